@@ -1,0 +1,50 @@
+# Void Haul: `make run` builds and starts the game, `make test` builds and runs every test.
+# Both install what is missing first (scripts/bootstrap).
+
+BUILD ?= build
+BUILD_ASAN ?= build-asan
+BUILD_BENCH ?= build-bench
+JOBS ?= $(shell nproc)
+RUN_SECONDS ?= 20
+CMAKE_FLAGS ?=
+
+# Tests and the game need a display; without one they run under a virtual X server.
+XVFB := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
+export SDL_VIDEODRIVER ?= x11
+export SDL_AUDIODRIVER ?= dummy
+export MESA_SHADER_CACHE_DISABLE ?= true
+
+.PHONY: all bootstrap configure build test run bench test-sanitize clean
+
+all: build
+
+bootstrap:
+	@bash scripts/bootstrap
+
+configure: bootstrap
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) > /dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && $(XVFB) ctest -j $(JOBS) --output-on-failure --timeout 300
+
+run: build
+	@RUN_SECONDS=$(RUN_SECONDS) bash scripts/run $(BUILD)/bin/voidhaul
+
+# A second build with AddressSanitizer and UndefinedBehaviorSanitizer; the engine heap is routed to
+# malloc there so that the sanitizer sees heap errors.
+test-sanitize: bootstrap
+	@cmake -S . -B $(BUILD_ASAN) -G Ninja -DZENGINE_SANITIZE=ON $(CMAKE_FLAGS) > /dev/null
+	@cmake --build $(BUILD_ASAN) -j $(JOBS)
+	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  UBSAN_OPTIONS=print_stacktrace=1 $(XVFB) ctest -j $(JOBS) --output-on-failure --timeout 600
+
+bench: bootstrap
+	@cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENGINE_BUILD_BENCH=ON $(CMAKE_FLAGS) > /dev/null
+	@cmake --build $(BUILD_BENCH) -j $(JOBS)
+	@bash scripts/bench $(BUILD_BENCH)
+
+clean:
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH)

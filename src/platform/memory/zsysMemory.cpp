@@ -1,0 +1,24 @@
+#include "platform/memory/zsysMemory.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace zsys {
+
+std::size_t PageSize() {
+  static const std::size_t size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  return size;
+}
+
+void* ReserveMemory(std::size_t size) {
+  if (size == 0) return nullptr;
+  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return p == MAP_FAILED ? nullptr : p;
+}
+
+bool ReleaseMemory(void* base, std::size_t size) {
+  if (!base || size == 0) return false;
+  return munmap(base, size) == 0;
+}
+
+}  // namespace zsys

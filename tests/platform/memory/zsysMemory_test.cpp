@@ -1,0 +1,26 @@
+#include "platform/memory/zsysMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+TEST(zsysMemory, ReservedMemoryIsPageAlignedZeroedAndWritable) {
+  const std::size_t page = zsys::PageSize();
+  ASSERT_GE(page, 4096u);
+  ASSERT_EQ(page & (page - 1), 0u) << "page size is a power of two";
+
+  const std::size_t size = 16 * page;
+  auto* p = static_cast<unsigned char*>(zsys::ReserveMemory(size));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % page, 0u);
+  for (std::size_t i = 0; i < size; i += 997) EXPECT_EQ(p[i], 0) << "at " << i;
+  std::memset(p, 0xAB, size);
+  EXPECT_EQ(p[size - 1], 0xAB);
+  EXPECT_TRUE(zsys::ReleaseMemory(p, size));
+}
+
+TEST(zsysMemory, RefusesEmptyRequests) {
+  EXPECT_EQ(zsys::ReserveMemory(0), nullptr);
+  EXPECT_FALSE(zsys::ReleaseMemory(nullptr, 4096));
+}
