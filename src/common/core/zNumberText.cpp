@@ -1,0 +1,88 @@
+#include "common/core/zNumberText.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Wide text goes through the narrow parsers: a number is 7-bit text, so the copy stops at the
+// first character outside that range, which cannot continue a number anyway.
+std::string AsciiPrefix(const zCharW* text) {
+  std::string s;
+  for (; *text != 0 && *text < 0x80; ++text) s.push_back(static_cast<char>(*text));
+  return s;
+}
+
+bool IsHexDigit(zUInt32 c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+zUInt32 HexValue(zUInt32 c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+
+template <class Ch>
+bool ParseAddressT(const Ch* text, zPtr& out) {
+  out = 0;
+  if (text[0] != '0' || text[1] != 'x') return false;
+  const Ch* p = text + 2;
+  zPtr v = 0;
+  int n = 0;
+  for (; n < int(sizeof(zPtr) * 2) && IsHexDigit(zUInt32(p[n])); ++n) v = (v << 4) | HexValue(zUInt32(p[n]));
+  if (n == 0) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+namespace znum {
+
+bool ParseLong(const zCharA* text, zInt32& out) {
+  out = 0;
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(text, &end, 10);
+  if (end == text || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
+  out = static_cast<zInt32>(v);
+  return true;
+}
+
+bool ParseULong(const zCharA* text, zUInt32& out) {
+  out = 0;
+  if (text[0] == '-') return false;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long v = std::strtoull(text, &end, 10);
+  if (end == text || errno == ERANGE || v > UINT32_MAX) return false;
+  out = static_cast<zUInt32>(v);
+  return true;
+}
+
+bool ParseHex(const zCharA* text, zUInt32& out) {
+  out = 0;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long v = std::strtoull(text, &end, 16);
+  if (end == text || errno == ERANGE || v > UINT32_MAX) return false;
+  out = static_cast<zUInt32>(v);
+  return true;
+}
+
+bool ParseFloat(const zCharA* text, zFloat& out) {
+  out = 0.0f;
+  char* end = nullptr;
+  errno = 0;
+  const float v = std::strtof(text, &end);
+  if (end == text || (errno == ERANGE && std::isinf(v))) return false;
+  out = v;
+  return true;
+}
+
+bool ParseAddress(const zCharA* text, zPtr& out) { return ParseAddressT(text, out); }
+bool ParseAddress(const zCharW* text, zPtr& out) { return ParseAddressT(text, out); }
+
+bool ParseLong(const zCharW* text, zInt32& out) { return ParseLong(AsciiPrefix(text).c_str(), out); }
+bool ParseULong(const zCharW* text, zUInt32& out) { return ParseULong(AsciiPrefix(text).c_str(), out); }
+bool ParseHex(const zCharW* text, zUInt32& out) { return ParseHex(AsciiPrefix(text).c_str(), out); }
+bool ParseFloat(const zCharW* text, zFloat& out) { return ParseFloat(AsciiPrefix(text).c_str(), out); }
+
+}  // namespace znum
