@@ -86,3 +86,79 @@ bool ParseHex(const zCharW* text, zUInt32& out) { return ParseHex(AsciiPrefix(te
 bool ParseFloat(const zCharW* text, zFloat& out) { return ParseFloat(AsciiPrefix(text).c_str(), out); }
 
 }  // namespace znum
+
+// ---------------------------------------------------------------------------------------------------
+// Number text members of the engine string
+
+#include "common/core/zString.h"
+#include "common/core/zTextUtils.h"
+
+template <class T>
+zCTString<T>& zCTString<T>::AppendHexDigits(zUInt64 uValue, zUInt32 uDigits) {
+  T buf[17];
+  for (zUInt32 i = uDigits; i-- > 0; uValue >>= 4) buf[i] = T("0123456789abcdef"[uValue & 0xF]);
+  buf[uDigits] = 0;
+  // A transient, owned view: the digits are copied.
+  return Append(View(buf, zSTRING_TRANSIENT | uDigits));
+}
+
+template <class T>
+zInt32 zCTString<T>::ToLong(bool* pbOk) const {
+  zInt32 v = 0;
+  const bool ok = znum::ParseLong(this->GetText(), v);
+  if (pbOk) *pbOk = ok;
+  return v;
+}
+
+template <class T>
+zUInt32 zCTString<T>::ToULong(bool* pbOk) const {
+  zUInt32 v = 0;
+  const bool ok = znum::ParseULong(this->GetText(), v);
+  if (pbOk) *pbOk = ok;
+  return v;
+}
+
+template <class T>
+zFloat zCTString<T>::ToFloat(bool* pbOk) const {
+  zFloat v = 0.0f;
+  const bool ok = znum::ParseFloat(this->GetText(), v);
+  if (pbOk) *pbOk = ok;
+  return v;
+}
+
+template <class T>
+zUInt32 zCTString<T>::ToHex(bool* pbOk) const {
+  zUInt32 v = 0;
+  const bool ok = znum::ParseHex(this->GetText(), v);
+  if (pbOk) *pbOk = ok;
+  return v;
+}
+
+template <class T>
+zPtr zCTString<T>::ToAddress(bool* pbOk) const {
+  zPtr v = 0;
+  const bool ok = znum::ParseAddress(this->GetText(), v);
+  if (pbOk) *pbOk = ok;
+  return v;
+}
+
+template <class T>
+int zCTString<T>::Scan(const T* pszFormat, ...) const {
+  va_list args;
+  va_start(args, pszFormat);
+  const int n = zSScanfV(this->GetText(), pszFormat, args);
+  va_end(args);
+  return n;
+}
+
+#define zSTRING_NUMBER_INSTANTIATE(T)                                           \
+  template zCTString<T>& zCTString<T>::AppendHexDigits(zUInt64, zUInt32);       \
+  template zInt32 zCTString<T>::ToLong(bool*) const;                            \
+  template zUInt32 zCTString<T>::ToULong(bool*) const;                          \
+  template zFloat zCTString<T>::ToFloat(bool*) const;                           \
+  template zUInt32 zCTString<T>::ToHex(bool*) const;                            \
+  template zPtr zCTString<T>::ToAddress(bool*) const;                           \
+  template int zCTString<T>::Scan(const T*, ...) const;
+
+zSTRING_NUMBER_INSTANTIATE(zCharA)
+zSTRING_NUMBER_INSTANTIATE(zCharW)
