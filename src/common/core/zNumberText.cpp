@@ -1,5 +1,9 @@
 #include "common/core/zNumberText.h"
 
+#include "common/core/zString.h"
+#include "common/core/zTextUtils.h"
+
+#include <cassert>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -90,11 +94,9 @@ bool ParseFloat(const zCharW* text, zFloat& out) { return ParseFloat(AsciiPrefix
 // ---------------------------------------------------------------------------------------------------
 // Number text members of the engine string
 
-#include "common/core/zString.h"
-#include "common/core/zTextUtils.h"
-
 template <class T>
 zCTString<T>& zCTString<T>::AppendHexDigits(zUInt64 uValue, zUInt32 uDigits) {
+  assert(uDigits <= 16 && "at most 64 bits of digits");
   T buf[17];
   for (zUInt32 i = uDigits; i-- > 0; uValue >>= 4) buf[i] = T("0123456789abcdef"[uValue & 0xF]);
   buf[uDigits] = 0;

@@ -26,10 +26,6 @@ Z_NUMBER_SPEC(zFloat, "%f");
 #undef Z_NUMBER_SPEC
 
 inline constexpr const zCharA* zAddressSpec = "0x%016" PRIxPTR;
-inline constexpr const zCharA* zHex32Spec = "%08x";
-inline constexpr const zCharA* zHex16Spec = "%04x";
-inline constexpr const zCharA* zHex8Spec = "%02x";
-inline constexpr const zCharA* zHexParseSpec = "%x";
 
 namespace znum {
 
@@ -49,10 +45,5 @@ bool ParseAddress(const zCharA* text, zPtr& out);
 bool ParseAddress(const zCharW* text, zPtr& out);
 bool ParseFloat(const zCharA* text, zFloat& out);
 bool ParseFloat(const zCharW* text, zFloat& out);
-
-// Writes `digits` lower-case hexadecimal digits of v (zero-padded, high digit first) to out.
-inline void WriteHexDigits(zUInt64 v, int digits, zCharA* out) {
-  for (int i = digits - 1; i >= 0; --i, v >>= 4) out[i] = "0123456789abcdef"[v & 0xF];
-}
 
 }  // namespace znum

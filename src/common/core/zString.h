@@ -381,12 +381,8 @@ public:
   zCTString& Append(const zCTStringView<zCharW>& v)
     requires(!kWide);
 
-private:
-  template <class S> zCTString& AssignOther(const zCTStringView<S>& v);
-
-public:
-
 protected:
+  template <class S> zCTString& AssignOther(const zCTStringView<S>& v);
   void ConstructFrom(const View& v);
   void Release();
   void SetLengthBits(zUInt32 n) { this->m_uLength = (this->m_uLength & zSTRING_FLAGS) | n; }

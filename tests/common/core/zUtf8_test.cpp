@@ -150,6 +150,10 @@ TEST(zUtf8, MalformedOrTruncatedInputStopsAndIsReportedAtTheEnd) {
   EXPECT_EQ(DecodeWide("ok\xE2\x82", 0, &t), u"ok");
   EXPECT_EQ(t.first, 4);
   EXPECT_EQ(t.failures, 1);
+  Report tc;
+  EXPECT_EQ(zCountUtf8<zCharW>("ok\xE2\x82", 0, tc.first, tc.failures), 2);
+  EXPECT_EQ(tc.first, 4);
+  EXPECT_EQ(tc.failures, 1);
 
   // The end position replaces an earlier failure's position.
   Report both;
