@@ -1,5 +1,8 @@
 #include "common/core/zArray.h"
 
+#include "common/core/zString.h"
+#include "zHeapSpy.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -249,11 +252,55 @@ TEST(zCTArray, CopiesAreIndependentAndMovesTakeTheBlock) {
   EXPECT_EQ(a.GetItems(), nullptr);
 }
 
-TEST(zCTArray, ARequestBeyondThirtyTwoBitCountsIsAnAllocationFailure) {
+TEST(zCTArray, AFailedAllocationIsThrownAndLeavesTheArrayAsItWas) {
   zCTArray<char> a;
+  zHeapSpyReset();
+  zHeapSpy().bFailNextAlloc = true;
+  EXPECT_THROW(a.Append('x'), std::bad_alloc);
+  EXPECT_EQ(a.GetCount(), 0u);
+  EXPECT_EQ(a.GetItems(), nullptr);
+
   a.Append('x');
-  EXPECT_THROW(a.InsertUninit(0, 0xFFFFFFFFu), std::bad_alloc);
+  EXPECT_THROW(a.InsertUninit(0, 0xFFFFFFFFu), std::bad_alloc) << "counts beyond 32 bits cannot be held";
   EXPECT_EQ(a.GetCount(), 1u);
+}
+
+TEST(zCTArray, StringArraysAssignCommonStringsAndFreeOnlyOwnedSurplusTexts) {
+  zCTArray<zCString> dest;
+  dest.Append(zCString(zCStringView("aaaaaaaaaaaaaaaaaaaa", 20)));  // owned copies and literal references
+  dest.Append(zCString("b"_zl));
+  dest.Append(zCString(zCStringView("cccc", 4)));
+  dest.Append(zCString("d"_zl));
+  const zCharA* ownedSurplus = dest[2].GetText();
+  zCTArray<zCString> source;
+  source.Append(zCString(zCStringView("xyz", 3)));
+  const zCharA* sourceText = source[0].GetText();
+
+  zHeapSpyReset();
+  dest.Assign(source);
+  EXPECT_EQ(zHeapSpy().uAllocs, 0u);
+  EXPECT_EQ(zHeapSpy().uFrees, 1u) << "literal texts and the kept block are not freed";
+  EXPECT_EQ(zHeapSpy().pLastFreed, ownedSurplus);
+  ASSERT_EQ(dest.GetCount(), 1u);
+  EXPECT_TRUE(dest[0].Equals("xyz"_zl));
+  EXPECT_NE(dest[0].GetText(), sourceText);
+
+  zCTArray<zCString> longer;
+  longer.Append(zCString("p"_zl));
+  longer.Append(zCString(zCStringView("qq", 2)));
+  longer.Append(zCString("r"_zl));
+  dest.Assign(longer);
+  ASSERT_EQ(dest.GetCount(), 3u);
+  EXPECT_EQ(dest[2].GetText(), longer[2].GetText()) << "a copy of a referencing string references";
+  EXPECT_NE(dest[1].GetText(), longer[1].GetText()) << "a copy of an owning string owns its own text";
+  EXPECT_TRUE(longer[1].Equals("qq"_zl));
+  EXPECT_EQ(source[0].GetText(), sourceText) << "sources are never changed";
+
+  zHeapSpyReset();
+  zCTArray<zCStringW> wide;
+  wide.InsertEmpty(0, 3);
+  EXPECT_EQ(zHeapSpy().uAllocs, 1u) << "empty strings own nothing; only the block is taken";
+  EXPECT_TRUE(wide[2].IsEmpty());
 }
 
 TEST(zCTArray, OnlyRelocatableTypesAreElements) {
