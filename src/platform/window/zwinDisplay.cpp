@@ -43,8 +43,7 @@ void SettleDisplayDevices(std::vector<DisplayDevice>& devices) {
 
 std::vector<DisplayDevice> EnumDisplayDevices() {
   std::vector<DisplayDevice> devices;
-  detail::VideoScope video;
-  if (!video.Ok()) return devices;
+  if (!detail::EnsureVideo()) return devices;
   int count = SDL_GetNumVideoDisplays();
   for (int i = 0; i < count; ++i) {
     DisplayDevice d;
@@ -72,8 +71,7 @@ std::vector<DisplayDevice> EnumDisplayDevices() {
 
 std::vector<DisplayMode> ListDisplayModes(const std::string& device) {
   std::vector<DisplayMode> modes;
-  detail::VideoScope video;
-  if (!video.Ok()) return modes;
+  if (!detail::EnsureVideo()) return modes;
   int display = DisplayIndexOf(device);
   if (display < 0) return modes;
   int count = SDL_GetNumDisplayModes(display);
@@ -110,8 +108,7 @@ bool FindFullscreenMode(const std::string& device, int width, int height, Displa
 }
 
 bool FindMonitor(const std::string& device, MonitorInfo& out) {
-  detail::VideoScope video;
-  if (!video.Ok()) return false;
+  if (!detail::EnsureVideo()) return false;
   for (const DisplayDevice& d : EnumDisplayDevices()) {
     if (d.name != device) continue;
     SDL_Rect full{}, work{};

@@ -1,11 +1,13 @@
 #include "platform/window/zwinVideo.h"
 
+#include "platform/window/zwinDisplay.h"
+
 #include <SDL2/SDL.h>
 
 namespace zwin {
 namespace {
 std::string g_lastError;
-int g_videoUsers = 0;
+bool g_videoUp = false;
 bool g_keepAwake = false;
 }  // namespace
 
@@ -15,8 +17,8 @@ namespace detail {
 
 void SetLastError(const std::string& text) { g_lastError = text; }
 
-bool AcquireVideo() {
-  if (g_videoUsers++ > 0) return true;
+bool EnsureVideo() {
+  if (g_videoUp) return true;
   // Debian's GLEW is built for GLX and cannot load entry points from an EGL context.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
   // Closing the last window is a close request like any other; the engine decides whether the
@@ -26,24 +28,20 @@ bool AcquireVideo() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     g_lastError = SDL_GetError();
-    --g_videoUsers;
     return false;
   }
+  g_videoUp = true;
   if (g_keepAwake) SDL_DisableScreenSaver();
   return true;
 }
 
-void ReleaseVideo() {
-  if (g_videoUsers > 0 && --g_videoUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-bool VideoActive() { return g_videoUsers > 0; }
+bool VideoActive() { return g_videoUp; }
 
 }  // namespace detail
 
 void KeepDisplayAwake(bool on) {
   g_keepAwake = on;
-  if (g_videoUsers == 0) return;
+  if (!g_videoUp) return;
   if (on)
     SDL_DisableScreenSaver();
   else

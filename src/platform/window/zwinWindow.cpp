@@ -60,7 +60,7 @@ bool Window::Create(const char* title, int width, int height) {
 
 bool Window::Create(const WindowDesc& desc) {
   Destroy();
-  if (!detail::AcquireVideo()) return false;
+  if (!detail::EnsureVideo()) return false;
 
   std::vector<DisplayDevice> devices = EnumDisplayDevices();
   Placement place;
@@ -81,7 +81,6 @@ bool Window::Create(const WindowDesc& desc) {
                                std::max(place.height, 1), flags);
   if (!m_pWindow) {
     detail::SetLastError(SDL_GetError());
-    detail::ReleaseVideo();
     return false;
   }
   SDL_SetWindowData(m_pWindow, kDataKey, this);
@@ -174,7 +173,6 @@ void Window::Destroy() {
   }
   m_pfnProc = nullptr;
   m_pUser = nullptr;
-  detail::ReleaseVideo();
 }
 
 bool Window::MakeCurrent() {

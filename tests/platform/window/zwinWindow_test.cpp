@@ -118,6 +118,7 @@ TEST(zwinWindow, TexturesAreSharedAcrossWindowsAndOutliveTheSecondWindow) {
   DrawTexturedViewport(texture, 64, 64);
   ExpectColour(ReadBackPixel(32, 32), 200, 40, 90);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  glDeleteTextures(1, &texture);
 }
 
 TEST(zwinWindow, MakeCurrentBindsOnlyWhenAnotherContextIsCurrent) {
