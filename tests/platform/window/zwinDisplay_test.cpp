@@ -72,7 +72,7 @@ TEST(zwinDisplay, FullscreenModeIsTheFastestExact32BitMatchAndTheFirstAmongEqual
   for (const Case& c : cases) {
     DisplayMode out;
     EXPECT_EQ(zwin::ChooseFullscreenMode(c.modes, 800, 600, out), c.found) << c.what;
-    if (c.found) EXPECT_EQ(out.format, c.tag) << c.what;
+    EXPECT_EQ(out.format, c.tag) << c.what;
   }
 }
 
@@ -101,7 +101,7 @@ TEST(zwinDisplay, FullscreenPlanPicksTheDeviceAndTakesItsCurrentSizeForZero) {
     EXPECT_EQ(p.width, c.w) << c.what;
     EXPECT_EQ(p.height, c.h) << c.what;
     EXPECT_EQ(p.fullscreen, c.found) << c.what;
-    if (c.found) EXPECT_EQ(p.mode.format, c.tag) << c.what;
+    EXPECT_EQ(p.mode.format, c.tag) << c.what;
   }
 }
 
