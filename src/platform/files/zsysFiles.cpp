@@ -203,8 +203,14 @@ bool ListDirectory(const char* folder, const char* pattern, std::vector<DirEntry
     entry.name = name;
     if (e->d_type == DT_DIR) {
       entry.isDirectory = true;
-    } else if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+    } else if (e->d_type == DT_LNK) {
+      entry.isLink = true;
       entry.isDirectory = IsDirectory((base + name).c_str());
+    } else if (e->d_type == DT_UNKNOWN) {
+      struct stat st;
+      const std::string path = base + name;
+      entry.isLink = lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+      entry.isDirectory = IsDirectory(path.c_str());
     }
     found.push_back(std::move(entry));
   }

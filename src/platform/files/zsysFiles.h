@@ -50,7 +50,9 @@ std::int64_t FileModifyTime(const char* path);
 // One entry of a folder listing.
 struct DirEntry {
   std::string name;
+  // Links count as what they point at; isLink tells them apart for those who must not follow.
   bool isDirectory = false;
+  bool isLink = false;
 };
 
 // Matches `name` against a wildcard pattern the way the data's patterns are written: '*' and '?'
