@@ -7,11 +7,7 @@
 namespace {
 
 class Texture : public zIResource {
- public:
-  static zCMetaClass* GetStaticMetaClass() {
-    static zCMetaClass* s_pMeta = nullptr;
-    return zGetOrCreateMetaClass(s_pMeta, zTMetaClassInit<Texture>("TestTexture"_zl, 0x7E57101, &zIResource::GetStaticMetaClass, nullptr));
-  }
+  Z_REFLECT_OBJECT(Texture, zIResource, 0x7E57101, concrete)
 };
 
 }  // namespace
