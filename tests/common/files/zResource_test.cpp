@@ -78,7 +78,8 @@ TEST(zCTResourceRef, ReferencesMovedByAnArrayPointTheirHandlesBackAtThemselves) 
 TEST(zIResource, TheUseCountStartsAtZeroAndTheClassIsAbstract) {
   Texture texture;
   EXPECT_EQ(texture.GetUseCount(), 0u);
-  EXPECT_EQ(texture.GetClassId(), 0x17b6u);
+  EXPECT_EQ(zIResource::GetStaticClassId(), 0x17b6u);
+  EXPECT_EQ(texture.GetClassId(), Texture::GetStaticClassId()) << "an instance answers its own class";
   EXPECT_TRUE(zIResource::GetStaticMetaClass()->HasFlags(zMETA_ABSTRACT));
   EXPECT_TRUE(Texture::GetStaticMetaClass()->IsKindOf(zISerializable::GetStaticMetaClass()));
 }
