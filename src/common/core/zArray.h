@@ -11,7 +11,6 @@
 
 #include <cassert>
 #include <cstring>
-#include <functional>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -256,7 +255,9 @@ class zCTArray {
   }
 
   bool Contains(const T* p) const {
-    return m_pItems && std::less_equal<const T*>()(m_pItems, p) && std::less<const T*>()(p, m_pItems + m_uCapacity);
+    const zPtr at = reinterpret_cast<zPtr>(p);
+    const zPtr first = reinterpret_cast<zPtr>(m_pItems);
+    return m_pItems && at >= first && at < first + zPtr(m_uCapacity) * sizeof(T);
   }
 
   // Growth rule: at least 8, doubled until the needed room fits.
