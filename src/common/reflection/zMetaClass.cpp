@@ -213,20 +213,16 @@ void zCMetaClass::InitDefaults() {
 
 void zCMetaClass::GetAllMembers(zCTArray<zCMetaMember*>& out, bool withParents) const {
   if (withParents && m_pParent) m_pParent->GetAllMembers(out, true);
-  const zUInt n = m_aFields.GetCount() + m_aProperties.GetCount();
+  // The chain holds the newest member first: filling from the end puts them in declaration order.
+  // Never more slots than the class lists fields and properties, whatever the chain holds.
+  const zUInt listed = m_aFields.GetCount() + m_aProperties.GetCount();
+  zUInt n = 0;
+  for (zCMetaMember* member = m_pMemberChain; member && n < listed; member = member->m_pNextInChain) ++n;
   if (n == 0) return;
   const zUInt start = out.GetCount();
   out.Resize(start + n);
-  // The chain holds the newest member first: filling from the end puts them in declaration order.
-  // A chain longer than the arrays (members linked without being listed) never writes past them.
   zUInt slot = start + n;
-  for (zCMetaMember* member = m_pMemberChain; member && slot > start; member = member->m_pNextInChain) {
-    out[--slot] = member;
-  }
-  if (slot > start) {
-    for (zUInt i = start; i + (slot - start) < start + n; ++i) out[i] = out[i + (slot - start)];
-    out.Truncate(start + n - (slot - start));
-  }
+  for (zCMetaMember* member = m_pMemberChain; slot > start; member = member->m_pNextInChain) out[--slot] = member;
 }
 
 void zCMetaClass::PropagateIcon() {

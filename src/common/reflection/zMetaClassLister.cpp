@@ -5,6 +5,8 @@
 
 #include <new>
 
+void zEmptyStaticConstructor(zCMetaClass*) {}
+
 zCMetaClassLister& zCMetaClassLister::Get() {
   // Built on first use, before any static initialiser that announces a type, and never torn down
   // by the C++ runtime: the shut-down init-term destroys the meta classes, not the exit handlers.
@@ -22,6 +24,7 @@ void zCMetaClassLister::Register(zCMetaClass* meta, zFnStaticConstructor staticC
   m_aClasses.Append(meta);
   // Once the static constructors have run, a class built later keeps none: the parallel array
   // stays released rather than holding entries for the late classes only.
+  if (staticConstructor == &zEmptyStaticConstructor) staticConstructor = nullptr;
   if (!m_bStaticConstructorsRun) m_aStaticConstructors.Append(staticConstructor);
 }
 

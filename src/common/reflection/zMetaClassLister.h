@@ -13,6 +13,9 @@
 
 using zFnMetaClassVisit = bool (*)(void* userData, zCMetaClass* meta);
 
+// The shared empty static constructor: a class whose static constructor is this one records none.
+void zEmptyStaticConstructor(zCMetaClass* meta);
+
 class zCMetaClassLister {
  public:
   // The registry, created on first use; it lives for the whole process.
@@ -26,7 +29,8 @@ class zCMetaClassLister {
     QueueTypeGetter(getter);
     return zMetaClassPending();
   }
-  // Appends the meta class and, at the same index, its static constructor (or null).
+  // Appends the meta class and, at the same index, its static constructor (null for none or for
+  // the shared empty one).
   void Register(zCMetaClass* meta, zFnStaticConstructor staticConstructor);
   bool IsRegistered(const zCMetaClass* meta) const;
 

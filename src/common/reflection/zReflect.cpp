@@ -1,7 +1,5 @@
 #include "common/reflection/zReflect.h"
 
-void zEmptyStaticConstructor(zCMetaClass*) {}
-
 zCMetaClass* zFindOrBuildMetaClass(zCMetaClass*& cache, zUInt32 classId, zFnMetaClassGetter parentGetter,
                                    void (*init)(zCMetaClass* meta)) {
   zCMetaClassLister& lister = zCMetaClassLister::Get();

@@ -15,7 +15,9 @@
 // and GetClassId, through which an instance answers its most derived class. Parent is the
 // reflected parent, zCNullClass for a root. kind is concrete or abstract (flag 0x40: never
 // constructed through the meta class). A class declares a StaticConstructor only when it has
-// members or labels to declare; one inherited from the parent is not run a second time.
+// members or labels to declare; one inherited from the parent is not run a second time, and
+//   static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
+// states that the class has none of its own.
 //
 // Nothing is built by a static initialiser: the program announces every type, in a fixed order,
 // through the ordered lists of the reflection glue (zAnnounceMetaTypes), and the registry builds
@@ -32,9 +34,6 @@
 
 enum class zEMetaClassKind { concrete, abstract };
 
-// The shared empty static constructor: a class whose static constructor is this one records none.
-void zEmptyStaticConstructor(zCMetaClass* meta);
-
 // The find-or-build step shared by every class: a class already registered under its key is taken
 // as it is; otherwise the meta class is created and cached first, the parent is built, then init
 // fills and registers the class. Answers null once the registry has been destroyed.
@@ -44,8 +43,9 @@ zCMetaClass* zFindOrBuildMetaClass(zCMetaClass*& cache, zUInt32 classId, zFnMeta
 // The static constructor a class has, its own or inherited; the empty one when it has none.
 template <class T>
 zFnStaticConstructor zTStaticConstructorOf() {
-  if constexpr (requires { { &T::StaticConstructor } -> std::convertible_to<zFnStaticConstructor>; }) {
-    return &T::StaticConstructor;
+  // Either a static member function or a constant naming one (such as the shared empty one).
+  if constexpr (requires { { T::StaticConstructor } -> std::convertible_to<zFnStaticConstructor>; }) {
+    return T::StaticConstructor;
   } else {
     return &zEmptyStaticConstructor;
   }
@@ -85,7 +85,6 @@ void zTRegisterMetaClass(zCMetaClass* meta, zFnStaticConstructor staticConstruct
   const bool isAbstract = T::kMetaClassKind == zEMetaClassKind::abstract;
   meta->SetFlags(isAbstract ? zMETA_ABSTRACT : 0u, zMETA_NATIVE | zMETA_ABSTRACT);
   meta->SetId(T::GetStaticClassId());
-  if (staticConstructor == &zEmptyStaticConstructor) staticConstructor = nullptr;
   zCMetaClassLister::Get().Register(meta, staticConstructor);
 }
 

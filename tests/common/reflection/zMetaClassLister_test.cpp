@@ -35,6 +35,13 @@ class Truck : public Vehicle {
   Z_REFLECT_OBJECT(Truck, Vehicle, 0x7E570102, concrete)
 };
 
+// States explicitly that it has no static constructor of its own.
+class Van : public Vehicle {
+  Z_REFLECT_OBJECT(Van, Vehicle, 0x7E570105, concrete)
+ public:
+  static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
+};
+
 class FireTruck : public Truck {
   Z_REFLECT_OBJECT(FireTruck, Truck, 0x7E570103, concrete)
  public:
@@ -61,6 +68,7 @@ void AnnounceTheTestProgram() {
       {&QueueTheLatecomerThenBuildTrucks, nullptr},
       Z_META_ANNOUNCE(Vehicle),  // announced twice, built once
       Z_META_ANNOUNCE(Counted),
+      Z_META_ANNOUNCE(Van),
   };
   zAnnounceMetaTypes(kRows);
 }
@@ -86,7 +94,7 @@ TEST(zCMetaClassLister, TheFirstPhaseBuildsTheAnnouncedTypesParentsFirstAndOnce)
   const char* expected[] = {"void",   "zCNullClass", "zDouble", "zFloat", "zInt8",  "zUInt8",        "zInt16",
                             "zUInt16", "zInt",       "zUInt",   "zInt64", "zUInt64", "zBool",        "zChar",
                             "zCharW", "zSz",         "zSzW",    "zPtr",   "zTimeT", "zISerializable", "Vehicle",
-                            "Truck",  "FireTruck",   "Counted"};
+                            "Truck",  "FireTruck",   "Counted", "Van"};
   const auto& classes = lister.GetClasses();
   ASSERT_EQ(classes.GetCount(), std::size(expected));
   for (zUInt i = 0; i < classes.GetCount(); ++i) {
@@ -97,7 +105,7 @@ TEST(zCMetaClassLister, TheFirstPhaseBuildsTheAnnouncedTypesParentsFirstAndOnce)
   EXPECT_EQ(g_pVoidMetaClass, classes[0]);
   EXPECT_EQ(zTBasicType<zEBasicTypeId::zFloat>::s_pMetaClass, classes[3]);
   EXPECT_EQ(Latecomer::GetCachedMetaClass(), nullptr) << "a getter queued during the phase waits";
-  EXPECT_EQ(lister.GetPendingGetters().GetCount(), 6u + 19u);
+  EXPECT_EQ(lister.GetPendingGetters().GetCount(), 7u + 19u);
 }
 
 TEST(zCMetaClassLister, TheSecondPhaseRunsEachOwnStaticConstructorOnceThenReleasesTheQueues) {
@@ -106,9 +114,12 @@ TEST(zCMetaClassLister, TheSecondPhaseRunsEachOwnStaticConstructorOnceThenReleas
   lister.InitializeRegisteredMetaClasses();
   EXPECT_EQ(lister.GetStaticConstructors().GetCount(), lister.GetClasses().GetCount());
   EXPECT_EQ(lister.GetStaticConstructor(0), nullptr) << "void has none";
+  EXPECT_EQ(lister.GetStaticConstructor(19), &zISerializable::StaticConstructor) << "an empty one of its own is kept";
+  EXPECT_EQ(lister.GetStaticConstructor(21), nullptr) << "Truck inherits Vehicle's";
+  EXPECT_EQ(lister.GetStaticConstructor(24), nullptr) << "Van names the shared empty one";
 
   lister.InvokeStaticConstructors();
-  EXPECT_EQ(g_vsConstructed, (std::vector<std::string>{"Vehicle", "FireTruck"})) << "parents first; none for Truck";
+  EXPECT_EQ(g_vsConstructed, (std::vector<std::string>{"Vehicle", "FireTruck"})) << "parents first; none for Truck or Van";
   EXPECT_TRUE(g_bGroupAlwaysEmpty) << "each static constructor starts with an empty group";
   EXPECT_TRUE(zCurrentMemberGroup().IsEmpty());
   EXPECT_EQ(lister.GetPendingGetters().GetCapacity(), 0u);
@@ -147,9 +158,10 @@ TEST(zCMetaClassLister, LookupsAnswerTheFirstMatchInRegistrationOrder) {
 
   zCTArray<zCMetaClass*> derived;
   lister.GetDerivedClasses(vehicle, derived);
-  ASSERT_EQ(derived.GetCount(), 2u) << "grandchildren included, the base left out";
+  ASSERT_EQ(derived.GetCount(), 3u) << "grandchildren included, the base left out";
   EXPECT_EQ(derived[0], Truck::GetStaticMetaClass());
   EXPECT_EQ(derived[1], FireTruck::GetStaticMetaClass());
+  EXPECT_EQ(derived[2], Van::GetStaticMetaClass());
 
   std::vector<std::string> visited;
   lister.ForEachDerived(zISerializable::GetStaticMetaClass(), &StopAtTruck, &visited);
@@ -157,8 +169,9 @@ TEST(zCMetaClassLister, LookupsAnswerTheFirstMatchInRegistrationOrder) {
 
   derived.Clear();
   lister.GetChildClasses(vehicle, derived);
-  ASSERT_EQ(derived.GetCount(), 1u);
+  ASSERT_EQ(derived.GetCount(), 2u);
   EXPECT_EQ(derived[0], Truck::GetStaticMetaClass());
+  EXPECT_EQ(derived[1], Van::GetStaticMetaClass());
 }
 
 TEST(zCMetaClassLister, TeardownDestroysEveryClassAndLeavesEveryLookupEmpty) {
