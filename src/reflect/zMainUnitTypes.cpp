@@ -10,14 +10,16 @@
 // game's units announce after this list, each from its own list, in a fixed order.
 
 #include "common/files/zResource.h"
+#include "common/reflection/zAccess.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
+#include "common/reflection/zSerializableCall.h"
 #include "reflect/zProgramTypes.h"
 
 // clang-format off
 #define Z_MAIN_UNIT_CLASSES(ROW, LATER) \
   ROW(zISerializable) LATER(zCResourceRef) LATER(zCVec2) LATER(zCVec3) LATER(zCQuaternion) LATER(zCMatrix4) \
-  LATER(zIAccess) LATER(zICollectionAccess) LATER(zIGameVar) LATER(zCFloatGameVar) LATER(zCUIntGameVar) \
+  ROW(zIAccess) LATER(zICollectionAccess) LATER(zIGameVar) LATER(zCFloatGameVar) LATER(zCUIntGameVar) \
   LATER(zCDelayGameVar) LATER(zIGameAtom) LATER(zIGameComposite) LATER(zCBox3) LATER(zCCone) LATER(zCOBox3) \
   LATER(zIResourceAction) LATER(zIGameObject) LATER(zCUInt2) LATER(zCVhLocalSettings) LATER(zCFogSettings) \
   LATER(zCClearSettings) LATER(zCCamera) LATER(zIApiObject) ROW(zIResource) LATER(zI3dObject) \
@@ -80,9 +82,9 @@
   LATER(zCVhControlSettings) LATER(zCVhPlayer) LATER(zCVhGameUiManager) LATER(zCVhMessageBoxManager) \
   LATER(zCVhMessageBox) LATER(zCVhTrackBkgKey) LATER(zCVhRunTrack) LATER(zCVhAbilityLauncher) \
   LATER(zCVhRunManager) LATER(zCVhGameScene) LATER(zCVhGame) LATER(zCVhLoadingScreen) LATER(zCVhRootGs) \
-  LATER(zIEngine) LATER(zGlEngine) LATER(zITextSerializationAccess) LATER(zIBinarySerializationAccess) \
-  LATER(zICollection) LATER(zCSerializableCallSignal0) LATER(zISerializableCall0) \
-  LATER(zITreeSerializationAccess)
+  LATER(zIEngine) LATER(zGlEngine) ROW(zITextSerializationAccess) ROW(zIBinarySerializationAccess) \
+  ROW(zICollection) ROW(zCSerializableCallSignal0) ROW(zISerializableCall0) \
+  ROW(zITreeSerializationAccess)
 // clang-format on
 
 namespace {

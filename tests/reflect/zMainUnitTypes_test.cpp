@@ -23,16 +23,18 @@ TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInTheListsOr
   const char* expected[] = {"void",   "zCNullClass", "zDouble", "zFloat", "zInt8",          "zUInt8",     "zInt16",
                             "zUInt16", "zInt",       "zUInt",   "zInt64", "zUInt64",        "zBool",      "zChar",
                             "zCharW", "zSz",         "zSzW",    "zPtr",   "zTimeT",         "zISerializable",
-                            "zIResource", "zIMapStorage"};
+                            "zIAccess", "zIResource", "zIMapStorage", "zITextSerializationAccess",
+                            "zIBinarySerializationAccess", "zICollection", "zCSerializableCallSignal0",
+                            "zISerializableCall0", "zITreeSerializationAccess"};
   const auto& classes = lister.GetClasses();
   ASSERT_EQ(classes.GetCount(), std::size(expected));
   for (zUInt i = 0; i < classes.GetCount(); ++i) {
     EXPECT_TRUE(classes[i]->GetName().Equals(zCStringView::FromSz(expected[i]))) << i << ": " << classes[i]->GetName().GetText();
   }
   EXPECT_EQ(zISerializable::GetCachedMetaClass(), classes[19]);
-  EXPECT_EQ(zIResource::GetCachedMetaClass(), classes[20]);
+  EXPECT_EQ(zIResource::GetCachedMetaClass(), classes[21]);
   EXPECT_EQ(zCNullClass::GetCachedMetaClass(), classes[1]);
   EXPECT_EQ(g_pVoidMetaClass, classes[0]);
-  EXPECT_EQ(classes[20]->GetParent(), classes[19]);
-  EXPECT_TRUE(classes[20]->HasFlags(zMETA_ABSTRACT));
+  EXPECT_EQ(classes[21]->GetParent(), classes[19]);
+  EXPECT_TRUE(classes[21]->HasFlags(zMETA_ABSTRACT));
 }

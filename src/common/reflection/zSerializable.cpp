@@ -14,9 +14,49 @@ bool zISerializable::AcceptStoredClass(zSStoredClassInfo* info) {
   return true;
 }
 
+bool zAcceptFormerClassName(zSStoredClassInfo* info, const zCStringView& oldName, const zCStringView& newName) {
+  if (!info || !info->psStoredName || !info->psExpectedName) return false;
+  if (!info->psStoredName->Equals(oldName) || !info->psExpectedName->Equals(newName)) return false;
+  *info->psStoredName = newName;
+  const zCMetaClass* meta = zCMetaClassLister::Get().FindByNameExact(newName);
+  info->uStoredClassId = meta ? meta->GetId() : 0;
+  return true;
+}
+
+bool zAcceptFormerClassAsParent(zSStoredClassInfo* info, const zCStringView& newName, const zCStringView& oldName) {
+  if (!info || !info->psStoredName || !info->psExpectedName || !info->pStoredVersion || !info->piSkipCount) return false;
+  if (!info->psStoredName->Equals(oldName) || !info->psExpectedName->Equals(newName)) return false;
+  *info->psStoredName = newName;
+  *info->pStoredVersion = zSStoredVersion{1, 0};
+  const zCMetaClass* newClass = zCMetaClassLister::Get().FindByNameExact(newName);
+  info->uStoredClassId = newClass ? newClass->GetId() : 0;
+  // The parent is read without an entry of its own: its Serialize finds its current version.
+  const zCMetaClass* oldClass = zCMetaClassLister::Get().FindByNameExact(oldName);
+  if (oldClass && info->pSerializer) {
+    const zSVersionPair current = oldClass->GetVersion();
+    info->pSerializer->RecordStoredClassVersion(oldClass->GetId(), oldClass->GetName(),
+                                                zSStoredVersion{current.m_u16Major, current.m_u16Minor});
+  }
+  *info->piSkipCount += 1;
+  return true;
+}
+
 void zISerializable::OnLoaded(zISerializer*) {}
 bool zISerializable::NeedsOnLoaded() const { return false; }
 void zISerializable::GetDebugName(zCString&) const {}
+
+// ---------------------------------------------------------------------------------------------------
+
+void zICollection::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Collection"_zl); }
+
+bool zAcceptCollectionStoredAsSerializable(zSStoredClassInfo* info) {
+  if (!info || !info->psStoredName || !info->pStoredVersion || !info->piSkipCount) return false;
+  if (!info->psStoredName->Equals("zISerializable"_zl)) return false;
+  if (info->pStoredVersion->m_uMajor != 1 || info->pStoredVersion->m_uMinor != 0) return false;
+  *info->psStoredName = zICollection::GetStaticClassInfo();
+  *info->piSkipCount += 1;
+  return true;
+}
 
 // ---------------------------------------------------------------------------------------------------
 

@@ -52,6 +52,16 @@ class zISerializable : public zIBase {
   virtual void GetDebugName(zCString& out) const;
 };
 
+// Acceptance routines that AcceptStoredClass overrides combine with their parent's answer.
+// A class that was renamed: an entry stored under the old name stands for the class of the new
+// name (the stored id becomes that class's id). False when the entry is not the old name or the
+// position expects another class.
+bool zAcceptFormerClassName(zSStoredClassInfo* info, const zCStringView& oldName, const zCStringView& newName);
+// A class that took over an old class's position in the chain while the old class became its
+// parent: the old entry stands for the new class at 1.0, and the parent, which such files did not
+// store, is accepted without an entry (at its current version).
+bool zAcceptFormerClassAsParent(zSStoredClassInfo* info, const zCStringView& newName, const zCStringView& oldName);
+
 // The storage part of containers that save themselves as keyed pairs (key maps, ramps). The
 // container supplies its pairs through the hooks below; this part writes the pair count and then
 // each pair as "Key" and "Value". Whatever class name a file stored for this part is accepted.
@@ -73,3 +83,15 @@ class zIMapStorage : public zISerializable {
   virtual bool SerializeKey(zISerializer& serializer, void* pair, zSz name) { return false; }
   virtual bool SerializeValue(zISerializer& serializer, void* pair, zSz name) { return false; }
 };
+
+// The collection interface of the editor's value panels.
+class zICollection : public zISerializable {
+  Z_REFLECT_OBJECT(zICollection, zISerializable, 0x66aadc, abstract)
+
+ public:
+  static void StaticConstructor(zCMetaClass* meta);
+};
+
+// Data stored before collections had a class of their own named only their root: an entry
+// "zISerializable" at 1.0 stands for the collection, and the root is accepted without an entry.
+bool zAcceptCollectionStoredAsSerializable(zSStoredClassInfo* info);

@@ -14,16 +14,116 @@ void zISerializer::ForgetObject(zISerializable* object) {
   RemoveFirst(m_aPostLoad, object);
 }
 
-bool zSerializeUIntMember(zISerializer& serializer, zUInt32& value, zSz name) {
+// ---------------------------------------------------------------------------------------------------
+// Stored class versions
+
+bool zISerializer::PushStoredClassScopes() {
+  if (m_uIdScopeCount >= kMaxScopeDepth || m_uNameScopeCount >= kMaxScopeDepth) return false;
+  // Records are reused from object to object: emptied, their storage kept.
+  m_aIdScopes[m_uIdScopeCount++].SetCount(0);
+  m_aNameScopes[m_uNameScopeCount++].SetCount(0);
+  return true;
+}
+
+void zISerializer::PopStoredClassScopes() {
+  if (m_uIdScopeCount > 0) --m_uIdScopeCount;
+  if (m_uNameScopeCount > 0) --m_uNameScopeCount;
+}
+
+void zISerializer::RecordStoredClassVersion(zUInt32 classId, const zCStringView& className, zSStoredVersion version) {
+  if (m_uIdScopeCount > 0) m_aIdScopes[m_uIdScopeCount - 1].Append(zSStoredIdEntry{classId, version});
+  if (m_uNameScopeCount > 0) {
+    m_aNameScopes[m_uNameScopeCount - 1].Append(zSStoredNameEntry{className, version});
+  }
+}
+
+zSStoredVersion zISerializer::GetStoredClassVersion(zUInt32 classId) {
+  if (IsSaving()) {
+    const zCMetaClass* meta = zCMetaClassLister::Get().FindById(classId);
+    if (!meta) return zSStoredVersion();
+    const zSVersionPair current = meta->GetVersion();
+    return zSStoredVersion{current.m_u16Major, current.m_u16Minor};
+  }
+  if (m_uIdScopeCount > 0) {
+    const zCTArray<zSStoredIdEntry>& record = m_aIdScopes[m_uIdScopeCount - 1];
+    for (zUInt32 i = record.GetCount(); i-- > 0;) {
+      if (record[i].m_uClassId == classId) return record[i].m_oVersion;
+    }
+  }
+  MarkFailed();
+  return zSStoredVersion();
+}
+
+zSStoredVersion zISerializer::GetStoredClassVersionByName(const zCStringView& className, bool* found) const {
+  if (found) *found = false;
+  if (m_uNameScopeCount == 0) return zSStoredVersion();
+  const zCTArray<zSStoredNameEntry>& record = m_aNameScopes[m_uNameScopeCount - 1];
+  for (zUInt32 i = record.GetCount(); i-- > 0;) {
+    if (record[i].m_sName.Equals(className)) {
+      if (found) *found = true;
+      return record[i].m_oVersion;
+    }
+  }
+  return zSStoredVersion();
+}
+
+void zISerializer::NotifyLoaded() {
+  if (m_pRoot && m_pRoot->NeedsOnLoaded()) m_pRoot->OnLoaded(this);
+  // OnLoaded may forget objects, which shrinks the lists under the walk: indexes are rechecked.
+  for (zUInt32 i = 0; i < m_aPostLoad.GetCount(); ++i) m_aPostLoad[i]->OnLoaded(this);
+  for (zUInt32 i = 0; i < m_aObjectTable.GetCount(); ++i) {
+    zISerializable* object = m_aObjectTable[i];
+    if (object->NeedsOnLoaded()) object->OnLoaded(this);
+  }
+  m_aPostLoad.Clear();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Member routines
+
+namespace {
+
+template <class F>
+bool OneLevelDeeper(zISerializer& serializer, F operation) {
   serializer.AddIndent(1);
-  const bool ok = serializer.UInt32(value, name);
+  const bool ok = operation();
   serializer.AddIndent(-1);
   return ok;
 }
 
+}  // namespace
+
+bool zSerializeUIntMember(zISerializer& serializer, zUInt32& value, zSz name) {
+  return OneLevelDeeper(serializer, [&] { return serializer.UInt32(value, name); });
+}
+
 bool zSerializeFloatMember(zISerializer& serializer, zFloat& value, zSz name) {
-  serializer.AddIndent(1);
-  const bool ok = serializer.Float(value, name);
-  serializer.AddIndent(-1);
-  return ok;
+  return OneLevelDeeper(serializer, [&] { return serializer.Float(value, name); });
+}
+
+bool zSerialize(zISerializer& serializer, bool& value, zSz name) {
+  return OneLevelDeeper(serializer, [&] { return serializer.Bool(value, name); });
+}
+
+bool zSerialize(zISerializer& serializer, zCString& value, zSz name) {
+  return OneLevelDeeper(serializer, [&] { return serializer.String(value, name); });
+}
+
+bool zSerializeUInt16(zISerializer& serializer, zUInt16& value, zSz name) {
+  zUInt32 wide = value;
+  if (!OneLevelDeeper(serializer, [&] { return serializer.UInt32(wide, name); })) return false;
+  value = zUInt16(wide);
+  return true;
+}
+
+bool zSerializeVersionPair(zISerializer& serializer, zSVersionPair& value) {
+  return zSerializeUInt16(serializer, value.m_u16Major, "m_u16Major") &&
+         zSerializeUInt16(serializer, value.m_u16Minor, "m_u16Minor");
+}
+
+bool zSerialize(zISerializer& serializer, zCUniqueId& value) {
+  return zSerializeUIntMember(serializer, value.m_u32Val1, "m_u32Val1") &&
+         zSerializeUIntMember(serializer, value.m_u32Val2, "m_u32Val2") &&
+         zSerializeUIntMember(serializer, value.m_u32Val3, "m_u32Val3") &&
+         zSerializeUIntMember(serializer, value.m_u32Val4, "m_u32Val4");
 }

@@ -7,14 +7,31 @@
 #include "common/core/zArray.h"
 #include "common/core/zString.h"
 #include "common/core/zTypes.h"
+#include "common/core/zUniqueId.h"
+#include "common/reflection/zMetaClass.h"
 #include "common/reflection/zSerializable.h"
 
 #include <concepts>
 #include <new>
 #include <type_traits>
 
+// One entry of a scope record: the version that a file stored for one class of the chain of the
+// object being read, under the class id or under the class name.
+struct zSStoredIdEntry {
+  zUInt32 m_uClassId;
+  zSStoredVersion m_oVersion;
+};
+
+struct zSStoredNameEntry {
+  zCStringView m_sName;  // a meta class's name, which outlives every serializer
+  zSStoredVersion m_oVersion;
+};
+
 class zISerializer {
  public:
+  // Room for the scope records of objects read inside objects: a 31st nested object fails the load.
+  static constexpr zUInt32 kMaxScopeDepth = 30;
+
   zISerializer() = default;
   zISerializer(const zISerializer&) = delete;
   zISerializer& operator=(const zISerializer&) = delete;
@@ -31,6 +48,7 @@ class zISerializer {
   // Nesting depth for the text formats: callers add +1 before each member and -1 after it.
   virtual void AddIndent(zInt32 delta) {}
   virtual bool Bytes(void* data, zUInt32 size, zSz name) = 0;
+  // length: characters written when saving; the buffer's size, terminator included, when loading.
   virtual bool WideText(zCharW* buffer, zUInt32 length, zSz name) = 0;
   virtual bool Text(zCharA* buffer, zUInt32 length, zSz name) = 0;
   virtual bool WideString(zCStringW& value, zSz name) = 0;
@@ -44,13 +62,34 @@ class zISerializer {
   virtual bool Int32(zInt32& value, zSz name) = 0;
   // An object held by value or owned by the caller, nested: its class chain and its members.
   virtual bool Object(zISerializable* object, zSz name) = 0;
-  // A pointer to another object of the graph.
+  // A pointer to another object of the graph: null, the root or an entry of the object table.
   virtual bool Link(zISerializable*& object, zSz name) = 0;
   virtual zSVersionPair GetFormatVersion(zSVersionPair& out) = 0;
 
-  // The version that the file stored for a class of the chain of the object being read; asked only
-  // while loading, for the reading class or one of its parents.
-  virtual zSStoredVersion GetStoredClassVersion(zUInt32 classId) { return zSStoredVersion(); }
+  // The version that the file stored for a class of the chain of the object being read, from the
+  // top scope record; asked by a loading Serialize routine for its own class or a parent. While
+  // saving it is the class's current version. A class that the file stored nothing for answers
+  // 0.0 and fails the load: reading on with a made-up version would misplace every later value.
+  virtual zSStoredVersion GetStoredClassVersion(zUInt32 classId);
+  // The same by class name; found false (and 0.0) when the top record holds no entry for it.
+  zSStoredVersion GetStoredClassVersionByName(const zCStringView& className, bool* found = nullptr) const;
+
+  // A loader pushes one record pair for each object it begins to read and pops it when the object
+  // is finished, whether or not the read succeeded. Push answers false when all records are in use.
+  bool PushStoredClassScopes();
+  void PopStoredClassScopes();
+  zUInt32 GetStoredClassScopeDepth() const { return m_uIdScopeCount; }
+  // Records a stored version in the top record pair; newer entries for a key hide older ones.
+  void RecordStoredClassVersion(zUInt32 classId, const zCStringView& className, zSStoredVersion version);
+
+  // The end of a load: OnLoaded for the root when it asks for it, for every object of the post-load
+  // list in order, then for every object of the table that asks for it (a table object that asks is
+  // thus told twice, as the engine's loaders always did); then the post-load list is released.
+  void NotifyLoaded();
+
+  // Set by operations that cannot answer false themselves; a loader fails the object being read.
+  bool HasFailed() const { return m_bFailed; }
+  void MarkFailed() { m_bFailed = true; }
 
   // The path with which the file was opened.
   const zCString& GetFileName() const { return m_sFileName; }
@@ -65,6 +104,10 @@ class zISerializer {
 
  protected:
   zCString m_sFileName;
+  zUInt32 m_uNameScopeCount = 0;
+  zCTArray<zSStoredNameEntry> m_aNameScopes[kMaxScopeDepth];
+  zUInt32 m_uIdScopeCount = 0;
+  zCTArray<zSStoredIdEntry> m_aIdScopes[kMaxScopeDepth];
   zCTArray<zISerializable*> m_aObjectTable;
   zISerializable* m_pRoot = nullptr;
   zCTArray<zISerializable*> m_aPostLoad;
@@ -77,13 +120,42 @@ class zISerializer {
   bool m_bFlag1 = true;
   bool m_bFlag2 = false;
   bool m_bCooked = false;
+
+ private:
+  bool m_bFailed = false;
 };
+
+// The version rule of stored classes: the same major, and a minor not above the current one. Older
+// minor versions load (the class reads only what they had); newer ones and other majors do not.
+inline bool zIsStoredVersionReadable(const zSStoredVersion& stored, const zSVersionPair& current) {
+  return stored.m_uMajor == current.m_u16Major && stored.m_uMinor <= current.m_u16Minor;
+}
+
+// Walks the object's class chain from its own class to the root, calling
+//   visit(const zCString& name, zUInt32 classId, zUInt32 major, zUInt32 minor) -> bool
+// with each class's current version; the first false answer ends the walk with false.
+template <class FVisit>
+bool zWriteClassChain(const zISerializable& object, FVisit&& visit) {
+  for (const zCMetaClass* meta = object.GetMetaClass(); meta; meta = meta->GetParent()) {
+    const zSVersionPair version = meta->GetVersion();
+    if (!visit(meta->GetName(), meta->GetId(), zUInt32(version.m_u16Major), zUInt32(version.m_u16Minor))) return false;
+  }
+  return true;
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Member routines: one typed operation one nesting level below the caller's.
 
 bool zSerializeUIntMember(zISerializer& serializer, zUInt32& value, zSz name);
 bool zSerializeFloatMember(zISerializer& serializer, zFloat& value, zSz name);
+bool zSerialize(zISerializer& serializer, bool& value, zSz name);
+bool zSerialize(zISerializer& serializer, zCString& value, zSz name);
+// Carried as a 32-bit value; the low 16 bits are stored back after a successful read.
+bool zSerializeUInt16(zISerializer& serializer, zUInt16& value, zSz name);
+// "m_u16Major", then "m_u16Minor"; stops at the first failure.
+bool zSerializeVersionPair(zISerializer& serializer, zSVersionPair& value);
+// "m_u32Val1" to "m_u32Val4", each one level deeper; stops at the first failure.
+bool zSerialize(zISerializer& serializer, zCUniqueId& value);
 
 // A colour record: four float channels, saved as "fR", "fG", "fB", "fA".
 template <class T>

@@ -1,0 +1,74 @@
+#include "common/reflection/zObjectCollector.h"
+
+zCObjectCollector::zCObjectCollector(zCTArray<zISerializable*>& table, zISerializable* root)
+    : m_rTable(table), m_pCollectRoot(root) {
+  m_pRoot = root;
+  for (const zISerializable* object : table) m_oMet.insert(object);
+}
+
+bool zCObjectCollector::Collect() {
+  if (!m_pCollectRoot) return true;
+  // The root's own answer does not decide: a root that fails here fails again when it is written.
+  m_pCollectRoot->Serialize(*this);
+  while (m_aWork.GetCount() > 0) {
+    zISerializable* object = m_aWork.GetLast();
+    m_aWork.RemoveLast();
+    if (!object->Serialize(*this)) return false;
+  }
+  return true;
+}
+
+bool zCObjectCollector::Object(zISerializable* object, zSz name) { return !object || object->Serialize(*this); }
+
+bool zCObjectCollector::Link(zISerializable*& object, zSz name) {
+  if (!object || object == m_pCollectRoot) return true;
+  if (!m_oMet.insert(object).second) return true;
+  m_rTable.Append(object);
+  m_aWork.Append(object);
+  return true;
+}
+
+bool zCollectObjectTable(zISerializer& saver, zISerializable* root) {
+  zCObjectCollector collector(saver.GetObjectTable(), root);
+  return collector.Collect();
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+namespace {
+
+class zCTableLinkClearer final : public zCObjectCollector {
+ public:
+  // The table is only read: this walk's Link never appends to it.
+  zCTableLinkClearer(zCTArray<zISerializable*>& table, zISerializable* root) : zCObjectCollector(table, root) {
+    for (const zISerializable* object : table) m_oTable.insert(object);
+  }
+
+  void Clear(zISerializable* root) {
+    if (root) root->Serialize(*this);
+  }
+
+  bool Link(zISerializable*& object, zSz name) override {
+    if (object && m_oTable.count(object)) object = nullptr;
+    return true;
+  }
+
+ private:
+  std::unordered_set<const zISerializable*> m_oTable;
+};
+
+}  // namespace
+
+void zDiscardObjectTable(zISerializer& loader) {
+  zCTArray<zISerializable*>& table = loader.GetObjectTable();
+  if (table.GetCount() > 0) {
+    zCTableLinkClearer clearer(table, loader.GetRoot());
+    clearer.Clear(loader.GetRoot());
+    for (zISerializable* object : table) {
+      const zCMetaClass* meta = object ? object->GetMetaClass() : nullptr;
+      if (meta) zDeleteInstance(*meta, object);
+    }
+  }
+  table.Clear();
+  loader.GetPostLoadList().Clear();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The pass that builds the object table before a graph is saved. It walks the root's Serialize as
+// a saving serializer that writes nothing: every object reached through a link (other than the
+// root) is appended to the table the first time it is met and then walked in turn; objects held by
+// value or owned (reached through Object) are walked at once and never enter the table.
+
+#include "common/core/zArray.h"
+#include "common/reflection/zSerializer.h"
+
+#include <unordered_set>
+
+class zCObjectCollector : public zISerializer {
+ public:
+  // Fills the given table; the root is never added to it.
+  zCObjectCollector(zCTArray<zISerializable*>& table, zISerializable* root);
+
+  // Walks the root, then every table object until none is left to walk; false when a table
+  // object's Serialize answers false.
+  bool Collect();
+
+  bool IsSaving() const override { return true; }
+  bool SerializeRoot(zISerializable* object, zSz name) override { return false; }
+  bool Bytes(void*, zUInt32, zSz) override { return true; }
+  bool WideText(zCharW*, zUInt32, zSz) override { return true; }
+  bool Text(zCharA*, zUInt32, zSz) override { return true; }
+  bool WideString(zCStringW&, zSz) override { return true; }
+  bool String(zCString&, zSz) override { return true; }
+  bool UChar(zUInt8&, zSz) override { return true; }
+  bool Bool(bool&, zSz) override { return true; }
+  bool Float(zFloat&, zSz) override { return true; }
+  bool UInt64(zUInt64&, zSz) override { return true; }
+  bool Int64(zInt64&, zSz) override { return true; }
+  bool UInt32(zUInt32&, zSz) override { return true; }
+  bool Int32(zInt32&, zSz) override { return true; }
+  bool Object(zISerializable* object, zSz name) override;
+  bool Link(zISerializable*& object, zSz name) override;
+  zSVersionPair GetFormatVersion(zSVersionPair& out) override { return out; }
+
+ private:
+  zCTArray<zISerializable*>& m_rTable;
+  zCTArray<zISerializable*> m_aWork;
+  zISerializable* m_pCollectRoot;
+  // The table's objects, for the membership test of every link (graphs reach 100,000 objects).
+  std::unordered_set<const zISerializable*> m_oMet;
+};
+
+// The collection step with which a saver's SerializeRoot begins: fills the saver's (empty) object
+// table from the root.
+bool zCollectObjectTable(zISerializer& saver, zISerializable* root);
+
+// What a loader does when a graph fails after its object table was made: every link that the
+// half-loaded root (and whatever it holds by value or owns) has to a table object is set to null,
+// then the table objects are destroyed through their meta classes and the table and the
+// post-load list are emptied. The root is walked through its own Serialize, as the collector
+// walks it, so that links in arrays and owned objects are found as well as the root's own.
+void zDiscardObjectTable(zISerializer& loader);

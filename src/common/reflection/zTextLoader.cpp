@@ -1,0 +1,520 @@
+#include "common/reflection/zTextLoader.h"
+
+#include "common/core/zHeap.h"
+#include "common/reflection/zObjectCollector.h"
+#include "platform/locale/zsysLocale.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// The line buffer holds one character more than the longest line allowed, so that a longer line
+// shows as one and is refused instead of being read as several.
+constexpr zUInt32 kDefaultLineCapacity = zCTextLoader::kMaxLineLength + 2;
+// Limits of a class entry's fields.
+constexpr zSize kMaxClassNameLength = 255;
+constexpr zSize kMaxNumberFieldLength = 63;
+
+// "%lu" and "%llu": white space, an optional sign, decimal digits. A value beyond 64 bits fails
+// (the C library's scan leaves it undefined).
+bool ScanUnsigned(const zCharA* text, zUInt64& value, const zCharA** end = nullptr) {
+  zCharA* stop = nullptr;
+  errno = 0;
+  const unsigned long long v = std::strtoull(text, &stop, 10);
+  if (end) *end = stop;
+  if (stop == text || errno == ERANGE) return false;
+  value = v;
+  return true;
+}
+
+// "%ld", "%lld" and "%d" before their range checks.
+bool ScanSigned(const zCharA* text, zInt64& value, const zCharA** end = nullptr) {
+  zCharA* stop = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(text, &stop, 10);
+  if (end) *end = stop;
+  if (stop == text || errno == ERANGE) return false;
+  value = v;
+  return true;
+}
+
+bool StartsWith(const zCharA* text, const zCharA* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+
+// A view of part of a zero-terminated text, for copying into an engine string.
+void AssignRange(zCString& out, const zCharA* text, zSize length) {
+  out.Clear();
+  if (length == 0) return;
+  const zCStringView whole(text, zUInt32(std::strlen(text)) | zSTRING_TRANSIENT);
+  out.AppendRange(whole, 0, zUInt32(length));
+}
+
+// A number field of a class entry, read as "%lu": a field beginning with "-", or holding no
+// number, is 0; a number beyond 32 bits fails.
+bool ParseEntryNumber(const zCharA* begin, const zCharA* end, zUInt32& value) {
+  if (zSize(end - begin) > kMaxNumberFieldLength) return false;
+  char field[kMaxNumberFieldLength + 1];
+  std::memcpy(field, begin, zSize(end - begin));
+  field[end - begin] = 0;
+  value = 0;
+  if (field[0] == '-') return true;
+  zCharA* stop = nullptr;
+  errno = 0;
+  const unsigned long long v = std::strtoull(field, &stop, 10);
+  if (stop == field) return true;
+  if (errno == ERANGE || v > 0xFFFFFFFFull) return false;
+  value = zUInt32(v);
+  return true;
+}
+
+}  // namespace
+
+zCTextLoader::~zCTextLoader() {
+  CloseTextFile();
+  ReleaseLineBuffer();
+}
+
+bool zCTextLoader::OpenFile(zSz path) {
+  CloseTextFile();
+  void* memory = zAlloc(sizeof(zCTextFile));
+  if (!memory) return false;
+  m_pFile = new (memory) zCTextFile();
+  if (!m_pFile->OpenRead(path)) {
+    CloseTextFile();
+    return false;
+  }
+  m_pReader = m_pFile;
+  return ReadHeader();
+}
+
+bool zCTextLoader::Open(zITextReader& reader) {
+  Attach(&reader);
+  return ReadHeader();
+}
+
+void zCTextLoader::Attach(zITextReader* reader) {
+  CloseTextFile();
+  m_pReader = reader;
+}
+
+void zCTextLoader::CloseTextFile() {
+  if (m_pFile) {
+    m_pFile->Close();
+    zDeleteHeapObject(m_pFile);
+  }
+  m_pFile = nullptr;
+  m_pReader = nullptr;
+}
+
+void zCTextLoader::ReleaseLineBuffer() {
+  zFree(m_pLine);
+  m_pLine = nullptr;
+  m_uLineCapacity = 0;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Lines and values
+
+bool zCTextLoader::ReadRawLine(zUInt32 maxLength, zCharA*& line, zUInt32& length) {
+  line = nullptr;
+  length = 0;
+  if (!m_pReader) return false;
+  const zUInt64 needed = zUInt64(maxLength) + 2;
+  if (needed > 0x7FFFFFFFull) return false;
+  if (m_uLineCapacity < needed) {
+    ReleaseLineBuffer();
+    m_pLine = static_cast<zCharA*>(zAlloc(zSize(needed)));
+    if (!m_pLine) return false;
+    m_uLineCapacity = zUInt32(needed);
+  }
+  m_pLine[0] = 0;
+  length = m_pReader->ReadLine(m_pLine, zUInt32(needed));
+  line = m_pLine;
+  if (length > maxLength) {
+    MarkFailed();
+    return false;
+  }
+  // A zero inside a line ends it for every reader of the text.
+  length = zUInt32(strnlen(m_pLine, length));
+  return true;
+}
+
+bool zCTextLoader::ReadValue(zSValue& value, zUInt32 maxLength) {
+  value = zSValue();
+  for (;;) {
+    if (!m_pReader) return false;
+    if (m_pReader->IsEof()) return true;
+    zCharA* line = nullptr;
+    zUInt32 length = 0;
+    if (!ReadRawLine(maxLength, line, length)) return false;
+    zUInt32 start = 0;
+    while (start < length && line[start] == '\t') ++start;
+    const zCharA* text = line + start;
+    if (start == length || text[0] == '/' || text[0] == '{' || text[0] == '}' || text[1] == '/') continue;
+    const zCharA* equals = static_cast<const zCharA*>(std::memchr(text, '=', length - start));
+    if (!equals) return true;
+    value.m_pText = equals + 1;
+    value.m_uLength = zUInt32(line + length - value.m_pText);
+    value.m_bFound = true;
+    return true;
+  }
+}
+
+bool zCTextLoader::ReadClosingBrace() {
+  for (;;) {
+    if (!m_pReader || m_pReader->IsEof()) return false;
+    zCharA* line = nullptr;
+    zUInt32 length = 0;
+    if (!ReadRawLine(kMaxLineLength, line, length)) return false;
+    zUInt32 start = 0;
+    while (start < length && line[start] == '\t') ++start;
+    const zCharA* text = line + start;
+    if (text[0] == '}') return true;
+    if (start == length || text[0] == '/' || text[0] == '{' || text[1] == '/') continue;
+    // A value that the object's class did not read: the text is not what the class writes.
+    return false;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Header
+
+bool zCTextLoader::ReadHeader() {
+  zCharA* line = nullptr;
+  zUInt32 length = 0;
+  // The first line names the writer; it is not examined.
+  if (!ReadRawLine(kMaxLineLength, line, length)) return false;
+  if (!ReadRawLine(kMaxLineLength, line, length)) return false;
+  const zCharA* v = std::strchr(line, 'V');
+  if (!v) return false;
+  zInt64 major = 0, minor = 0;
+  const zCharA* end = nullptr;
+  if (!ScanSigned(v + 1, major, &end) || *end != '.') return false;
+  if (!ScanSigned(end + 1, minor)) return false;
+  if (major != 1 || minor < 0 || minor > 7) return false;
+  m_oVersion = zSVersionPair{zUInt16(major), zUInt16(minor)};
+  return minor < 3 || ReadFlags();
+}
+
+bool zCTextLoader::ReadFlags() {
+  zCharA* line = nullptr;
+  zUInt32 length = 0;
+  if (!ReadRawLine(kMaxLineLength, line, length)) return false;
+  if (!StartsWith(line, "//FLAGS=")) return false;
+  zInt64 count = 0;
+  if (!ScanSigned(line + 8, count) || count < 0 || count > INT_MAX) return false;
+  // Each flag is a line of its own, so a count beyond the input fails at the input's end.
+  for (zInt64 i = 0; i < count; ++i) {
+    if (!ReadRawLine(kMaxLineLength, line, length)) return false;
+    if (!StartsWith(line, "//FLAG:")) return false;
+    const zCharA* name = line + 7;
+    const zCharA* equals = std::strchr(name, '=');
+    if (!equals || zSize(equals - name) > kMaxClassNameLength) return false;
+    if (zSize(equals - name) == 6 && std::strncmp(name, "Cooked", 6) == 0) m_bCooked = std::strcmp(equals + 1, "1") == 0;
+  }
+  return true;
+}
+
+zSVersionPair zCTextLoader::GetFormatVersion(zSVersionPair& out) {
+  out = m_oVersion;
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Objects
+
+bool zCTextLoader::CheckClassChain(zISerializable& object, const zCharA* entries, zUInt32 length) {
+  const zCharA* p = entries;
+  const zCharA* const end = entries + length;
+  bool stop = false;
+  zInt32 skip = 0;
+  zCString stored;
+  for (const zCMetaClass* meta = object.GetMetaClass(); meta; meta = meta->GetParent()) {
+    if (skip > 0) {
+      --skip;
+      continue;
+    }
+    if (stop) continue;
+    const zCString& expected = meta->GetName();
+    const zSVersionPair current = meta->GetVersion();
+    zSStoredVersion version;
+    zSStoredClassInfo info;
+    info.pSerializer = this;
+    info.psStoredName = &stored;
+    info.psExpectedName = &expected;
+    info.pStoredVersion = &version;
+    info.piSkipCount = &skip;
+
+    if (p >= end) {
+      // The file stored fewer classes: the class must vouch for the missing one itself.
+      stored.Clear();
+      if (!object.AcceptStoredClass(&info) || !stored.Equals(expected)) return false;
+      continue;
+    }
+
+    // name[id](major.minor)|  or  name(major.minor)|
+    const zCharA* name = p;
+    while (p < end && *p != '(' && *p != '[') ++p;
+    if (p >= end || zSize(p - name) > kMaxClassNameLength) return false;
+    AssignRange(stored, name, zSize(p - name));
+    bool hasId = false;
+    zUInt32 storedId = 0;
+    if (*p == '[') {
+      const zCharA* digits = ++p;
+      while (p < end && *p != ']') {
+        if (*p < '0' || *p > '9') return false;
+        ++p;
+      }
+      if (p >= end || !ParseEntryNumber(digits, p, storedId)) return false;
+      hasId = true;
+      ++p;
+      if (p >= end) return false;
+    }
+    ++p;  // the "("
+    const zCharA* major = p;
+    while (p < end && *p != '.') ++p;
+    if (p >= end || !ParseEntryNumber(major, p, version.m_uMajor)) return false;
+    const zCharA* minor = ++p;
+    while (p < end && *p != ')') ++p;
+    if (p >= end || !ParseEntryNumber(minor, p, version.m_uMinor)) return false;
+    ++p;
+    if (p < end) {
+      if (*p != '|') return false;
+      ++p;
+    }
+
+    zUInt32 recordedId = meta->GetId();
+    if (!stored.Equals(expected) || (hasId && storedId != meta->GetId())) {
+      const bool nameDiffered = !stored.Equals(expected);
+      info.uStoredClassId = storedId;
+      info.uExpectedClassId = meta->GetId();
+      if (!object.AcceptStoredClass(&info)) return false;
+      if (!nameDiffered || !stored.Equals(expected)) stop = true;
+      recordedId = info.uStoredClassId;
+    }
+    if (!zIsStoredVersionReadable(version, current)) return false;
+    RecordStoredClassVersion(recordedId, expected, version);
+  }
+  return true;
+}
+
+bool zCTextLoader::ReadObject(zISerializable* object, zSz name) {
+  if (!object) return false;
+  zSValue value;
+  if (!ReadValue(value)) return false;
+  // Objects nest only as deep as the scope records reach.
+  if (!PushStoredClassScopes()) return false;
+  bool ok = CheckClassChain(*object, value.m_pText, value.m_uLength);
+  ok = ok && object->Serialize(*this) && !HasFailed();
+  ok = ok && ReadClosingBrace();
+  if (ok && object != m_pRoot && object->NeedsOnLoaded()) m_aPostLoad.Append(object);
+  PopStoredClassScopes();
+  return ok;
+}
+
+bool zCTextLoader::ReadObjectTable() {
+  zSValue value;
+  if (!ReadValue(value)) return false;
+  zInt64 count = 0;
+  if (!ScanSigned(value.m_pText, count) || count < 0 || count > INT_MAX) return false;
+  const zCMetaClass* serializable = zISerializable::GetStaticMetaClass();
+  zCMetaClassLister& registry = zCMetaClassLister::Get();
+  // One line per object: a count beyond the input fails at its end, having made one object per
+  // line that was there.
+  for (zInt64 i = 0; i < count; ++i) {
+    if (!ReadValue(value)) return false;
+    const zCMetaClass* meta = nullptr;
+    const zCharA* bracket = static_cast<const zCharA*>(std::memchr(value.m_pText, '[', value.m_uLength));
+    if (bracket) {
+      zUInt64 id = 0;
+      if (bracket[1] != '-' && ScanUnsigned(bracket + 1, id) && id > 0xFFFFFFFFull) return false;
+      meta = registry.FindById(zUInt32(id));
+    } else {
+      zCString className;
+      AssignRange(className, value.m_pText, value.m_uLength);
+      if (className.Equals("zI3dParticleRendererBillboardSettings"_zl)) className = "zI3dBillboardParticleRendererSettings"_zl;
+      meta = registry.FindByNameExact(className);
+    }
+    // Only a class that can be made and read as a serializable object: anything else would be
+    // called through an interface it does not have.
+    if (!meta || !meta->IsKindOf(serializable) || meta->HasFlags(zMETA_ABSTRACT) || !meta->m_pfnConstruct) return false;
+    void* memory = meta->Alloc();
+    void* instance = meta->Construct(memory);
+    if (!instance) {
+      meta->Free(memory);
+      return false;
+    }
+    m_aObjectTable.Append(static_cast<zISerializable*>(instance));
+  }
+  return true;
+}
+
+bool zCTextLoader::SerializeRoot(zISerializable* root, zSz name) {
+  if (!root || !m_pReader) return false;
+  m_pRoot = root;
+  bool ok = m_oVersion.m_u16Minor == 0 || ReadObjectTable();
+  for (zUInt32 i = 0; ok && i < m_aObjectTable.GetCount(); ++i) ok = ReadObject(m_aObjectTable[i], "");
+  ok = ok && ReadObject(root, name);
+  if (!ok) {
+    zDiscardObjectTable(*this);
+    return false;
+  }
+  NotifyLoaded();
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Values
+
+bool zCTextLoader::Bytes(void* data, zUInt32 size, zSz name) {
+  if (!data && size != 0) return false;
+  const zUInt64 letters = zUInt64(size) * 2;
+  zUInt64 maxLength = letters + 201;
+  if (maxLength < kMaxLineLength) maxLength = kMaxLineLength;
+  if (maxLength > 0x7FFFFFF0ull) return false;
+  zSValue value;
+  bool ok = ReadValue(value, zUInt32(maxLength)) && value.m_bFound && value.m_uLength >= letters;
+  for (zUInt64 i = 0; ok && i < letters; ++i) ok = value.m_pText[i] >= 'a' && value.m_pText[i] <= 'p';
+  if (ok) {
+    const zCharA* rest = value.m_pText + letters;
+    ok = m_oVersion.m_u16Minor < 2 ? rest[0] == 0 : (rest[0] == 'z' && rest[1] == 0);
+  }
+  if (ok) {
+    zUInt8* bytes = static_cast<zUInt8*>(data);
+    for (zUInt32 i = 0; i < size; ++i) {
+      bytes[i] = zUInt8(((value.m_pText[2 * i + 1] - 'a') << 4) | (value.m_pText[2 * i] - 'a'));
+    }
+  }
+  if (m_uLineCapacity > kDefaultLineCapacity) ReleaseLineBuffer();
+  return ok;
+}
+
+bool zCTextLoader::Text(zCharA* buffer, zUInt32 length, zSz name) {
+  if (!buffer || length == 0) return false;
+  zSValue value;
+  if (!ReadValue(value)) return false;
+  zCString text;
+  AssignRange(text, value.m_pText, value.m_uLength);
+  if (text.ContainsChar('\\')) {
+    text.ReplaceText("\\n"_zl, "\n"_zl);
+    text.ReplaceText("\\\\"_zl, "\\"_zl);
+  }
+  if (text.GetLength() >= length) return false;
+  std::memcpy(buffer, text.GetText(), text.GetLength());
+  buffer[text.GetLength()] = 0;
+  return true;
+}
+
+bool zCTextLoader::String(zCString& value, zSz name) {
+  zSValue line;
+  if (!ReadValue(line)) return false;
+  if (!std::memchr(line.m_pText, '\\', line.m_uLength)) {
+    AssignRange(value, line.m_pText, line.m_uLength);
+    return true;
+  }
+  zCString text;
+  for (zUInt32 i = 0; i < line.m_uLength; ++i) {
+    const zCharA c = line.m_pText[i];
+    if (c == '\\' && i + 1 < line.m_uLength) {
+      const zCharA next = line.m_pText[i + 1];
+      if (next == '\\') {
+        text.AppendChar('\\');
+        ++i;
+        continue;
+      }
+      if (next == 'n') {
+        text.AppendChar('\n');
+        ++i;
+        continue;
+      }
+    }
+    text.AppendChar(c);
+  }
+  value = static_cast<zCString&&>(text);
+  return true;
+}
+
+bool zCTextLoader::UChar(zUInt8& value, zSz name) {
+  zSValue line;
+  zUInt64 v = 0;
+  if (!ReadValue(line) || line.m_pText[0] == '-' || !ScanUnsigned(line.m_pText, v) || v > 255) return false;
+  value = zUInt8(v);
+  return true;
+}
+
+bool zCTextLoader::Bool(bool& value, zSz name) {
+  zSValue line;
+  zUInt64 v = 0;
+  if (!ReadValue(line) || line.m_pText[0] == '-' || !ScanUnsigned(line.m_pText, v) || v > 1) return false;
+  value = v == 1;
+  return true;
+}
+
+bool zCTextLoader::Float(zFloat& value, zSz name) {
+  zSValue line;
+  if (!ReadValue(line)) return false;
+  zsys::CLocaleScope cLocale;
+  zCharA* end = nullptr;
+  const zFloat v = std::strtof(line.m_pText, &end);
+  const bool converted = end != line.m_pText;
+  value = converted ? v : 0.0f;
+  return converted;
+}
+
+bool zCTextLoader::UInt64(zUInt64& value, zSz name) {
+  zSValue line;
+  if (!ReadValue(line)) return false;
+  zUInt64 v = 0;
+  const bool ok = line.m_pText[0] != '-' && ScanUnsigned(line.m_pText, v);
+  value = ok ? v : 0;
+  return ok;
+}
+
+bool zCTextLoader::Int64(zInt64& value, zSz name) {
+  zSValue line;
+  if (!ReadValue(line)) return false;
+  zInt64 v = 0;
+  const bool ok = ScanSigned(line.m_pText, v);
+  value = ok ? v : 0;
+  return ok;
+}
+
+bool zCTextLoader::UInt32(zUInt32& value, zSz name) {
+  zSValue line;
+  if (!ReadValue(line)) return false;
+  zUInt64 v = 0;
+  const bool ok = line.m_pText[0] != '-' && ScanUnsigned(line.m_pText, v) && v <= 0xFFFFFFFFull;
+  value = ok ? zUInt32(v) : 0;
+  return ok;
+}
+
+bool zCTextLoader::Int32(zInt32& value, zSz name) {
+  zSValue line;
+  if (!ReadValue(line)) return false;
+  zInt64 v = 0;
+  const bool ok = ScanSigned(line.m_pText, v) && v >= INT32_MIN && v <= INT32_MAX;
+  value = ok ? zInt32(v) : 0;
+  return ok;
+}
+
+bool zCTextLoader::Link(zISerializable*& object, zSz name) {
+  zSValue line;
+  if (!ReadValue(line)) return false;
+  if (std::strcmp(line.m_pText, "NULL") == 0) {
+    object = nullptr;
+    return true;
+  }
+  if (std::strcmp(line.m_pText, "MAIN") == 0) {
+    object = m_pRoot;
+    return true;
+  }
+  zInt64 index = 0;
+  if (line.m_pText[0] != '&' || !ScanSigned(line.m_pText + 1, index)) return false;
+  // Only an object of the table: an index outside it names nothing.
+  if (index < 0 || index >= zInt64(m_aObjectTable.GetCount())) return false;
+  object = m_aObjectTable[zUInt32(index)];
+  return true;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The text object format, reading side (the layout is described with zCTextSaver). The loader takes
+// the values back by position: a value is the text after the first "=" of the next line that
+// carries one; empty lines, comments and brace lines between values are stepped over. Each
+// object's stored class chain is checked class by class against the object's own chain, so data
+// of an older minor version of a class loads and data of a newer minor or another major does not.
+//
+// Input is untrusted: every failure (a damaged or truncated text, a wrong version, a class that
+// cannot be made, counts beyond the input) answers false. A graph that fails after its object
+// table was made leaves the root without links to the table objects, which are destroyed.
+
+#include "common/files/zStream.h"
+#include "common/reflection/zSerializer.h"
+
+class zCTextLoader : public zISerializer {
+ public:
+  // Longest line read; a byte block's line may be as long as its letters need.
+  static constexpr zUInt32 kMaxLineLength = 64999;
+
+  zCTextLoader() = default;
+  ~zCTextLoader() override;
+
+  // Opens the file and reads the header; false when either fails. Line ends may be CR LF or LF.
+  bool OpenFile(zSz path);
+  // Reads from a reader that the caller keeps, starting with the header.
+  bool Open(zITextReader& reader);
+  // Reads from a reader that the caller keeps, from where it stands (no header read).
+  void Attach(zITextReader* reader);
+  void CloseTextFile();
+
+  // The header and version line, then (from version 1.3) the flag block. Versions 1.0 to 1.7 load.
+  bool ReadHeader();
+  bool ReadFlags();
+  // One object: its line of class entries, checked against its chain, then its members, then the
+  // line that closes it.
+  bool ReadObject(zISerializable* object, zSz name);
+
+  // The version the text was written with.
+  zSVersionPair GetStoredFormatVersion() const { return m_oVersion; }
+
+  // --- zISerializer
+  bool IsSaving() const override { return false; }
+  bool SerializeRoot(zISerializable* root, zSz name) override;
+  bool Bytes(void* data, zUInt32 size, zSz name) override;
+  bool WideText(zCharW* buffer, zUInt32 length, zSz name) override { return false; }
+  // Fails when the text and its terminator do not fit the buffer (length characters).
+  bool Text(zCharA* buffer, zUInt32 length, zSz name) override;
+  bool WideString(zCStringW& value, zSz name) override { return false; }
+  bool String(zCString& value, zSz name) override;
+  bool UChar(zUInt8& value, zSz name) override;
+  bool Bool(bool& value, zSz name) override;
+  bool Float(zFloat& value, zSz name) override;
+  bool UInt64(zUInt64& value, zSz name) override;
+  bool Int64(zInt64& value, zSz name) override;
+  // Values that do not fit 32 bits fail.
+  bool UInt32(zUInt32& value, zSz name) override;
+  bool Int32(zInt32& value, zSz name) override;
+  bool Object(zISerializable* object, zSz name) override { return ReadObject(object, name); }
+  bool Link(zISerializable*& object, zSz name) override;
+  zSVersionPair GetFormatVersion(zSVersionPair& out) override;
+
+ private:
+  struct zSValue {
+    const zCharA* m_pText = "";
+    zUInt32 m_uLength = 0;
+    bool m_bFound = false;  // the line had an "="
+  };
+
+  // The next line into the line buffer, or false when it is longer than maxLength (or no memory).
+  bool ReadRawLine(zUInt32 maxLength, zCharA*& line, zUInt32& length);
+  // The next value; the empty value at the end of the input. False for an overlong line.
+  bool ReadValue(zSValue& value, zUInt32 maxLength = kMaxLineLength);
+  // Steps over empty, comment and "{" lines to the "}" that ends an object.
+  bool ReadClosingBrace();
+  bool CheckClassChain(zISerializable& object, const zCharA* entries, zUInt32 length);
+  bool ReadObjectTable();
+  void ReleaseLineBuffer();
+
+  zITextReader* m_pReader = nullptr;
+  zCTextFile* m_pFile = nullptr;  // owned when the loader opened the file itself
+  zSVersionPair m_oVersion;
+  zCharA* m_pLine = nullptr;
+  zUInt32 m_uLineCapacity = 0;
+};
