@@ -1,9 +1,11 @@
 #include "common/reflection/zSerializer.h"
 
 #include "common/reflection/zRecordingSerializer.h"
+#include "common/reflection/zSerializationTestClasses.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -253,4 +255,143 @@ TEST(zISerializer, TheFileNameIsSetOnlyWhileEmpty) {
   s.SetFileNameIfEmpty("data/b.zt"_zl);
   EXPECT_TRUE(s.GetFileName().Equals("data/a.zt"_zl));
   EXPECT_TRUE(s.m_bFlag0 && s.m_bFlag1 && !s.m_bFlag2 && !s.m_bCooked);
+}
+
+TEST(zSerializeMember, SmallerValuesTravelAsThirtyTwoBitsAndRecordsStopAtTheFirstFailure) {
+  zCRecordingSerializer loader(false);
+  loader.Feed({"70000", "2", "1", "2", "3"});
+  zSVersionPair pair{9, 9};
+  EXPECT_TRUE(zSerializeVersionPair(loader, pair));
+  EXPECT_EQ(pair.m_u16Major, 70000 & 0xFFFF) << "the low 16 bits are kept";
+  EXPECT_EQ(pair.m_u16Minor, 2);
+  zCUniqueId id;
+  EXPECT_FALSE(zSerialize(loader, id)) << "the input ends at the fourth word";
+  EXPECT_EQ(id.m_u32Val3, 3u);
+  EXPECT_EQ(loader.ops.size(), 6u) << "nothing is asked after the failure";
+
+  zCRecordingSerializer saver(true);
+  bool on = true;
+  zCString name("x"_zl);
+  zUInt16 u16 = 65535;
+  ASSERT_TRUE(zSerialize(saver, on, "m_bOn") && zSerialize(saver, name, "m_sName") && zSerializeUInt16(saver, u16, "m_u16") &&
+              zSerializeVersionPair(saver, pair) && zSerialize(saver, id));
+  EXPECT_EQ(saver.Lines(), (Lines{"\tbool m_bOn=1", "\tstring m_sName=x", "\tuint m_u16=65535", "\tuint m_u16Major=4464",
+                                  "\tuint m_u16Minor=2", "\tuint m_u32Val1=1", "\tuint m_u32Val2=2", "\tuint m_u32Val3=3",
+                                  "\tuint m_u32Val4=0"}));
+  EXPECT_EQ(saver.depth, 0);
+}
+
+TEST(zISerializer, StoredVersionsLiveInTheTopScopeAndTheNewestEntryWins) {
+  zCRecordingSerializer s(false);
+  EXPECT_FALSE(s.GetStoredClassVersionByName("T"_zl).m_uMajor);
+  for (zUInt32 depth = 0; depth < zISerializer::kMaxScopeDepth; ++depth) ASSERT_TRUE(s.PushStoredClassScopes()) << depth;
+  EXPECT_FALSE(s.PushStoredClassScopes()) << "a 31st nested object has no records left";
+  EXPECT_EQ(s.GetStoredClassScopeDepth(), zISerializer::kMaxScopeDepth);
+
+  s.RecordStoredClassVersion(7, "T"_zl, zSStoredVersion{1, 1});
+  s.RecordStoredClassVersion(7, "T"_zl, zSStoredVersion{1, 2});
+  bool found = false;
+  EXPECT_EQ(s.GetStoredClassVersionByName("T"_zl, &found).m_uMinor, 2u);
+  EXPECT_TRUE(found);
+  s.GetStoredClassVersionByName("U"_zl, &found);
+  EXPECT_FALSE(found);
+
+  s.PopStoredClassScopes();
+  EXPECT_FALSE(s.GetStoredClassVersionByName("T"_zl, &found).m_uMinor);
+  EXPECT_FALSE(found) << "the record below does not see the popped one's entries";
+  ASSERT_TRUE(s.PushStoredClassScopes());
+  s.GetStoredClassVersionByName("T"_zl, &found);
+  EXPECT_FALSE(found) << "a reused record starts empty";
+}
+
+TEST(zISerializer, NotifyLoadedTellsTheRootThePostLoadListThenTheTable) {
+  struct Told : zISerializable {
+    std::vector<std::string>* log;
+    std::string name;
+    bool asks;
+    Told(std::vector<std::string>* l, std::string n, bool a) : log(l), name(std::move(n)), asks(a) {}
+    bool NeedsOnLoaded() const override { return asks; }
+    void OnLoaded(zISerializer*) override { log->push_back(name); }
+  };
+  struct Loader : zCRecordingSerializer {
+    Loader() : zCRecordingSerializer(false) {}
+    void SetRoot(zISerializable* root) { m_pRoot = root; }
+  };
+  std::vector<std::string> log;
+  Told root(&log, "root", true), nested(&log, "nested", true), table1(&log, "table1", true), table2(&log, "table2", false);
+  Loader s;
+  s.SetRoot(&root);
+  s.GetPostLoadList().Append(&nested);
+  s.GetPostLoadList().Append(&table1);
+  s.GetObjectTable().Append(&table1);
+  s.GetObjectTable().Append(&table2);
+  s.NotifyLoaded();
+  EXPECT_EQ(log, (std::vector<std::string>{"root", "nested", "table1", "table1"}));
+  EXPECT_EQ(s.GetPostLoadList().GetCapacity(), 0u);
+}
+
+TEST(zWriteClassChain, TheChainRunsFromTheObjectsClassToTheRootAndStopsAtARefusal) {
+  ztest::BuildTestRegistry();
+  ztest::ShaderNode node;
+  std::vector<std::string> seen;
+  EXPECT_TRUE(zWriteClassChain(node, [&](const zCString& name, zUInt32 id, zUInt32 major, zUInt32 minor) {
+    seen.push_back(ztest::Std(name) + " " + std::to_string(id) + " " + std::to_string(major) + "." + std::to_string(minor));
+    return true;
+  }));
+  EXPECT_EQ(seen, (std::vector<std::string>{"ShaderNode 2119634956 1.0", "GraphNode 2119634955 1.1", "zISerializable 1941868 1.0"}));
+  int visits = 0;
+  EXPECT_FALSE(zWriteClassChain(node, [&](const zCString&, zUInt32, zUInt32, zUInt32) { return ++visits < 2; }));
+  EXPECT_EQ(visits, 2);
+}
+
+TEST(zISerializable, AcceptanceRoutinesRenameOnlyTheEntriesTheyKnow) {
+  ztest::BuildTestRegistry();
+  struct Case {
+    const char* what;
+    const char* stored;
+    const char* expected;
+    std::function<bool(zSStoredClassInfo*)> accept;
+    bool accepted;
+    const char* after;
+    zUInt32 afterId;
+    zInt32 skip;
+  };
+  const auto formerName = [](zSStoredClassInfo* i) { return zAcceptFormerClassName(i, "OldName"_zl, "Renamed"_zl); };
+  const auto formerParent = [](zSStoredClassInfo* i) { return zAcceptFormerClassAsParent(i, "ShaderNode"_zl, "GraphNode"_zl); };
+  const Case cases[] = {
+      {"renamed", "OldName", "Renamed", formerName, true, "Renamed", 0x7E57100D, 0},
+      {"renamed, other position", "OldName", "Other", formerName, false, "OldName", 5, 0},
+      {"parent", "GraphNode", "ShaderNode", formerParent, true, "ShaderNode", 0x7E57100C, 1},
+      {"parent, other entry", "Graph", "ShaderNode", formerParent, false, "Graph", 5, 0},
+      {"collection", "zISerializable", "zICollection", zAcceptCollectionStoredAsSerializable, true, "zICollection", 5, 1},
+      {"map storage", "zCTMap<A,B>", "zIMapStorage", [](zSStoredClassInfo* i) { return zIMapStorage().AcceptStoredClass(i); }, true,
+       "zIMapStorage", 5, 1},
+  };
+  for (const Case& c : cases) {
+    zCRecordingSerializer s(false);
+    ASSERT_TRUE(s.PushStoredClassScopes());
+    zCString stored(zCStringView::FromSz(c.stored));
+    const zCString expected(zCStringView::FromSz(c.expected));
+    zSStoredVersion version{1, 0};
+    zInt32 skip = 0;
+    zSStoredClassInfo info{&s, &stored, &expected, 5, 6, &version, &skip};
+    EXPECT_EQ(c.accept(&info), c.accepted) << c.what;
+    EXPECT_EQ(ztest::Std(stored), c.after) << c.what;
+    EXPECT_EQ(info.uStoredClassId, c.afterId) << c.what;
+    EXPECT_EQ(skip, c.skip) << c.what;
+  }
+
+  // The former parent's current version is recorded for it, since its entry is not read.
+  zCRecordingSerializer s(false);
+  ASSERT_TRUE(s.PushStoredClassScopes());
+  zCString stored("GraphNode"_zl);
+  const zCString expected("ShaderNode"_zl);
+  zSStoredVersion version{1, 3};
+  zInt32 skip = 0;
+  zSStoredClassInfo info{&s, &stored, &expected, 0, 0, &version, &skip};
+  ASSERT_TRUE(zAcceptFormerClassAsParent(&info, "ShaderNode"_zl, "GraphNode"_zl));
+  EXPECT_EQ(version.m_uMinor, 0u) << "the entry stands for the new class at 1.0";
+  bool found = false;
+  EXPECT_EQ(s.GetStoredClassVersionByName("GraphNode"_zl, &found).m_uMinor, 1u);
+  EXPECT_TRUE(found);
 }

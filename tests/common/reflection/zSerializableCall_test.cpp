@@ -1,0 +1,86 @@
+#include "common/reflection/zSerializableCall.h"
+
+#include "common/reflection/zSerializationTestClasses.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ztest;
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+struct LoggingSignal : zCSerializableCallSignal0 {
+  Events* log;
+  explicit LoggingSignal(Events* l) : log(l) {}
+  ~LoggingSignal() override { zDeleteChildObjects(*this); }
+  void OnCallAdded(zISerializableCall0* call) override { log->push_back("added " + std::to_string(static_cast<TestCall*>(call)->m_iTag)); }
+  void OnCallRemoved(zISerializableCall0* call) override { log->push_back("removed " + std::to_string(static_cast<TestCall*>(call)->m_iTag)); }
+};
+
+// Calls are made through their meta class, as a load makes them.
+TestCall* MakeCall(int tag, Events* log) {
+  auto* call = static_cast<TestCall*>(zNewInstance(*TestCall::GetStaticMetaClass()));
+  call->m_iTag = tag;
+  call->m_vsEvents = log;
+  return call;
+}
+
+class zSerializableCallTest : public ::testing::Test {
+ protected:
+  void SetUp() override { BuildTestRegistry(); }
+  void TearDown() override { EXPECT_EQ(g_iLiveObjects, 0) << "the signal released every call"; }
+};
+
+}  // namespace
+
+TEST_F(zSerializableCallTest, ASignalTellsItsCallsLastToFirstAndDestroysThemWhenItLetsThemGo) {
+  Events log;
+  {
+    LoggingSignal signal(&log);
+    for (int tag : {1, 2, 3}) signal.m_vpCalls.Append(MakeCall(tag, &log));
+    zReconnectChildObjects(signal);
+    EXPECT_EQ(log, (Events{"connected 3", "added 3", "connected 2", "added 2", "connected 1", "added 1"}));
+
+    log.clear();
+    zDeleteChildObjects(signal);
+    EXPECT_EQ(log, (Events{"removed 3", "disconnected 3", "removed 2", "disconnected 2", "removed 1", "disconnected 1"}));
+    EXPECT_EQ(signal.GetCalls().GetCount(), 0u);
+    EXPECT_EQ(g_iLiveObjects, 0);
+
+    log.clear();
+    signal.AddCall(MakeCall(4, &log));
+    signal.AddCall(MakeCall(5, &log));
+    EXPECT_EQ(log, (Events{"connected 4", "added 4", "connected 5", "added 5"}));
+  }
+  EXPECT_EQ(g_iLiveObjects, 0) << "a destroyed signal destroys the calls it still holds";
+}
+
+TEST_F(zSerializableCallTest, FiringRunsEveryEnabledCallAndRemovalMayKeepTheCall) {
+  Events log;
+  zCSerializableCallSignal0 signal;
+  TestCall* first = MakeCall(1, &log);
+  TestCall* second = MakeCall(2, &log);
+  signal.AddCall(first);
+  signal.AddCall(second);
+  second->m_bEnable = false;
+  signal.Fire();
+  signal.Fire();
+  EXPECT_EQ(first->m_iInvoked, 2);
+  EXPECT_EQ(second->m_iInvoked, 0) << "a disabled call stays connected but does not run";
+
+  EXPECT_FALSE(signal.RemoveCallAt(2, true));
+  ASSERT_TRUE(signal.RemoveCallAt(0, false));
+  EXPECT_EQ(signal.GetCalls().GetCount(), 1u);
+  EXPECT_EQ(g_iLiveObjects, 2) << "the removed call is the caller's now";
+  zDeleteInstance(*first->GetMetaClass(), first);
+}
+
+TEST_F(zSerializableCallTest, TheCallBaseIsAnAbstractClassAtVersionOnePointOneAndTheSignalNoSerializableObject) {
+  EXPECT_EQ(zISerializableCall0::GetStaticMetaClass()->GetVersion().m_u16Minor, 1);
+  EXPECT_TRUE(zISerializableCall0::GetStaticMetaClass()->HasFlags(zMETA_ABSTRACT));
+  EXPECT_EQ(zCSerializableCallSignal0::GetStaticMetaClass()->GetParent(), nullptr);
+}
