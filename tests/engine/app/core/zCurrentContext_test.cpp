@@ -2,19 +2,18 @@
 
 #include <gtest/gtest.h>
 
-struct zSAppContext {
-  int iTag;
-};
-
 TEST(zCurrentContext, AContextGoingAwayClearsOnlyItself) {
-  zSAppContext older{1}, newer{2};
+  // Only the addresses matter to the holder.
+  alignas(8) char aOlder[8], aNewer[8];
+  auto* pOlder = reinterpret_cast<zSAppContext*>(aOlder);
+  auto* pNewer = reinterpret_cast<zSAppContext*>(aNewer);
   EXPECT_EQ(zCurrentContext.Get(), nullptr);
-  zCurrentContext.ClearIf(&older);  // holding none: stays none
+  zCurrentContext.ClearIf(pOlder);  // holding none: stays none
   EXPECT_EQ(zCurrentContext.Get(), nullptr);
-  zCurrentContext.Set(&older);
-  zCurrentContext.Set(&newer);
-  zCurrentContext.ClearIf(&older);
-  EXPECT_TRUE(zCurrentContext.Holds(&newer));
-  zCurrentContext.ClearIf(&newer);
+  zCurrentContext.Set(pOlder);
+  zCurrentContext.Set(pNewer);
+  zCurrentContext.ClearIf(pOlder);
+  EXPECT_TRUE(zCurrentContext.Holds(pNewer));
+  zCurrentContext.ClearIf(pNewer);
   EXPECT_EQ(zCurrentContext.Get(), nullptr);
 }
