@@ -3,6 +3,7 @@
 #include "common/core/zTextUtils.h"
 #include "engine/app/core/zCommandLine.h"
 #include "engine/app/core/zInitTerm.h"
+#include "engine/app/zRestart.h"
 #include "platform/process/zsysThread.h"
 
 namespace {
@@ -37,11 +38,13 @@ int zEngineMain(int iArgCount, const zCharA* const* apszArguments, const zSAppHa
   commandLine.Init(iArgCount > 0 ? zUInt32(iArgCount) : 0u, apszArguments);
 
   ApplyProcessOptions(commandLine);
+  zRegisterRestartRecovery();
 
   zInitTermSort();
   zInitTermRunAll(true);
   const int iExitCode = handler.m_pfnCallback(handler.m_pUserData, &commandLine);
   zInitTermRunAll(false);
 
+  zUnregisterRestart();
   return iExitCode;
 }
