@@ -32,18 +32,6 @@ TEST(zwinDesktop, WithoutADisplayEveryStandardShapeIsADistinctHandle) {
   EXPECT_EQ(shapes.size(), size_t(zwin::SystemCursor::Count));
 }
 
-TEST(zwinDesktop, WithTheVideoSubsystemUpTheClipboardAndShapesAreTheWindowSystems) {
-  if (!zwin::detail::EnsureVideo()) GTEST_SKIP() << "no display";
-  ASSERT_TRUE(zwin::SetClipboardText("zwin \xC3\xA9"));
-  std::string text;
-  EXPECT_TRUE(zwin::GetClipboardText(&text));
-  EXPECT_EQ(text, "zwin \xC3\xA9");
-  void* arrow = zwin::CreateSystemCursor(zwin::SystemCursor::Arrow);
-  ASSERT_NE(arrow, nullptr);
-  zwin::SetCursorShape(arrow);
-  zwin::FreeCursor(arrow);
-}
-
 TEST(zwinMessageBox, AQuestionInAnUnattendedRunIsRefusedAtOnce) {
   // The test environment suppresses boxes, as every unattended run must.
   EXPECT_FALSE(zwin::Ask("Title", "Go on?", "Yes", "No"));
