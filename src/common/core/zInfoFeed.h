@@ -27,12 +27,9 @@ class zIInfoFeedWriter {
 // Older name used by the core's own feeds.
 using zIInfoWriter = zIInfoFeedWriter;
 
+// A feed joins the list when its owner registers it (a copy is a new, unlisted feed).
 class zIInfoFeed {
  public:
-  zIInfoFeed() = default;
-  zIInfoFeed(const zIInfoFeed&) = delete;
-  zIInfoFeed& operator=(const zIInfoFeed&) = delete;
-
   // The section title.
   virtual zCString GetName() const = 0;
   virtual void WriteInfo(zIInfoFeedWriter& writer) = 0;
