@@ -31,5 +31,7 @@ zUInt32 zFindLanguageByName(const zCStringView& name);
 // otherwise.
 zUInt32 zGetSystemLanguage();
 
-// Init-term callback: at start-up the current language comes from "-loc" or else from the system.
+// Init-term callback: at start-up the current language comes from "-loc" (one separator character of
+// any kind, then a code or a name of the table, letter case ignored: "-loc=fr", "-loc:DE",
+// "-loc=German"), else from the system when it is one of the nine; otherwise it stays as it is.
 void zInitLocalCurrentLanguage(bool bStart);
