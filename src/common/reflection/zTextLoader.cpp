@@ -459,45 +459,45 @@ bool zCTextLoader::Float(zFloat& value, zSz name) {
   zsys::CLocaleScope cLocale;
   zCharA* end = nullptr;
   const zFloat v = std::strtof(line.m_pText, &end);
-  const bool converted = end != line.m_pText;
-  value = converted ? v : 0.0f;
-  return converted;
+  if (end == line.m_pText) return false;
+  value = v;
+  return true;
 }
 
 bool zCTextLoader::UInt64(zUInt64& value, zSz name) {
   zSValue line;
   if (!ReadValue(line)) return false;
   zUInt64 v = 0;
-  const bool ok = line.m_pText[0] != '-' && ScanUnsigned(line.m_pText, v);
-  value = ok ? v : 0;
-  return ok;
+  if (line.m_pText[0] == '-' || !ScanUnsigned(line.m_pText, v)) return false;
+  value = v;
+  return true;
 }
 
 bool zCTextLoader::Int64(zInt64& value, zSz name) {
   zSValue line;
   if (!ReadValue(line)) return false;
   zInt64 v = 0;
-  const bool ok = ScanSigned(line.m_pText, v);
-  value = ok ? v : 0;
-  return ok;
+  if (!ScanSigned(line.m_pText, v)) return false;
+  value = v;
+  return true;
 }
 
 bool zCTextLoader::UInt32(zUInt32& value, zSz name) {
   zSValue line;
   if (!ReadValue(line)) return false;
   zUInt64 v = 0;
-  const bool ok = line.m_pText[0] != '-' && ScanUnsigned(line.m_pText, v) && v <= 0xFFFFFFFFull;
-  value = ok ? zUInt32(v) : 0;
-  return ok;
+  if (line.m_pText[0] == '-' || !ScanUnsigned(line.m_pText, v) || v > 0xFFFFFFFFull) return false;
+  value = zUInt32(v);
+  return true;
 }
 
 bool zCTextLoader::Int32(zInt32& value, zSz name) {
   zSValue line;
   if (!ReadValue(line)) return false;
   zInt64 v = 0;
-  const bool ok = ScanSigned(line.m_pText, v) && v >= INT32_MIN && v <= INT32_MAX;
-  value = ok ? zInt32(v) : 0;
-  return ok;
+  if (!ScanSigned(line.m_pText, v) || v < INT32_MIN || v > INT32_MAX) return false;
+  value = zInt32(v);
+  return true;
 }
 
 bool zCTextLoader::Link(zISerializable*& object, zSz name) {

@@ -5,6 +5,8 @@
 // object's stored class chain is checked class by class against the object's own chain, so data
 // of an older minor version of a class loads and data of a newer minor or another major does not.
 //
+// Like every loader, a value operation that fails leaves the member as it was.
+//
 // Input is untrusted: every failure (a damaged or truncated text, a wrong version, a class that
 // cannot be made, counts beyond the input) answers false. A graph that fails after its object
 // table was made leaves the root without links to the table objects, which are destroyed.

@@ -201,16 +201,16 @@ TEST_F(zTextLoaderTest, ValuesReadBackByTheirKind) {
   const Case cases[] = {
       {"uint|m_uCount=7", true, "7", u32},
       {"uint|m_uCount=4294967295", true, "4294967295", u32},
-      {"uint|m_uCount=-3", false, "0", u32},
-      {"uint|m_uCount=4294967296", false, "0", u32},  // beyond 32 bits
-      {"uint|m_uCount=", false, "0", u32},
-      {"uint|m_uCount", false, "0", u32},  // no "=": the empty value
+      {"uint|m_uCount=-3", false, "99", u32},
+      {"uint|m_uCount=4294967296", false, "99", u32},  // beyond 32 bits
+      {"uint|m_uCount=", false, "99", u32},
+      {"uint|m_uCount", false, "99", u32},  // no "=": the empty value
       {"int|i=-2147483648", true, "-2147483648", i32},
-      {"int|i=2147483648", false, "0", i32},
-      {"int|i=x", false, "0", i32},
+      {"int|i=2147483648", false, "99", i32},
+      {"int|i=x", false, "99", i32},
       {"uint|u=18446744073709551615", true, "18446744073709551615", u64},
-      {"uint|u=18446744073709551616", false, "0", u64},
-      {"uint|u=-1", false, "0", u64},
+      {"uint|u=18446744073709551616", false, "99", u64},
+      {"uint|u=-1", false, "99", u64},
       {"int|i=-9223372036854775808", true, "-9223372036854775808", i64},
       {"uchar|c=255", true, "255", uc},
       {"uchar|c=256", false, "99", uc},
@@ -221,7 +221,7 @@ TEST_F(zTextLoaderTest, ValuesReadBackByTheirKind) {
       {"bool|m_bOn=-0", false, "7", boolean},
       {"float|f=-1.250000", true, "-1.25", f},
       {"float|f=0.333333", true, "0.333332986", f},  // six decimals are what comes back
-      {"float|f=none", false, "0", f},
+      {"float|f=none", false, "99", f},
       {"txt|s=a\\\\b\\nc", true, "a\\b\nc", str},
       {"txt|s=a=b=c", true, "a=b=c", str},  // only the first "=" separates
       {"txt|s=\\x\\", true, "\\x\\", str},  // other escapes and a final backslash stay
