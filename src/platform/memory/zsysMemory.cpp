@@ -10,6 +10,11 @@ std::size_t PageSize() {
   return size;
 }
 
+std::size_t AllocationGranularity() {
+  constexpr std::size_t kGranularity = 64 * 1024;
+  return PageSize() > kGranularity ? PageSize() : kGranularity;
+}
+
 void* ReserveMemory(std::size_t size) {
   if (size == 0) return nullptr;
   void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

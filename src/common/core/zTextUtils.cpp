@@ -1,0 +1,618 @@
+// Small text routines: the engine's printf and scanf for 8-bit and 16-bit text, bounded formatting,
+// byte comparison and case-insensitive character search.
+
+#include "common/core/zTextUtils.h"
+
+#include "common/core/zHeap.h"
+#include "common/core/zStringPrivate.h"
+
+#include <cctype>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------------
+// Conversion specifications
+
+// Length modifiers, MSVC's spellings folded onto the standard ones. Long is the engine's 32-bit long.
+enum class zELength { None, HH, H, L32, LL, LongDouble, J, Z, T };
+
+struct zSSpec {
+  char aFlags[8] = {};
+  int iFlags = 0;
+  bool bLeft = false;
+  int iWidth = -1;      // -1: none; -2: taken from the arguments
+  int iPrecision = -1;  // -1: none; -2: taken from the arguments
+  zELength eLength = zELength::None;
+  bool bNarrowMod = false;  // 'h' before s, c, S, C
+  bool bWideMod = false;    // 'l' or 'w' before s, c, S, C
+  char cConv = 0;
+  bool bValid = false;
+};
+
+template <class T>
+bool IsAsciiDigit(T c) {
+  return c >= T('0') && c <= T('9');
+}
+
+int ReadNumber(const auto*& p) {
+  long long v = 0;
+  while (IsAsciiDigit(*p)) {
+    if (v < INT_MAX / 2) v = v * 10 + (*p - '0');
+    ++p;
+  }
+  return int(v);
+}
+
+// Reads a specification from just after '%'. p is left after the conversion character; an invalid
+// specification leaves p after what could be read.
+template <class T>
+zSSpec ParseSpec(const T*& p) {
+  zSSpec s;
+  for (;; ++p) {
+    const T c = *p;
+    if (c == '-' || c == '+' || c == ' ' || c == '#' || c == '0' || c == '\'') {
+      if (c == '-') s.bLeft = true;
+      if (s.iFlags < 7) s.aFlags[s.iFlags++] = char(c);
+    } else {
+      break;
+    }
+  }
+  if (*p == '*') {
+    s.iWidth = -2;
+    ++p;
+  } else if (IsAsciiDigit(*p)) {
+    s.iWidth = ReadNumber(p);
+  }
+  if (*p == '.') {
+    ++p;
+    if (*p == '*') {
+      s.iPrecision = -2;
+      ++p;
+    } else {
+      s.iPrecision = ReadNumber(p);
+    }
+  }
+  switch (*p) {
+    case 'h':
+      ++p;
+      if (*p == 'h') {
+        s.eLength = zELength::HH;
+        ++p;
+      } else {
+        s.eLength = zELength::H;
+      }
+      s.bNarrowMod = true;
+      break;
+    case 'l':
+      ++p;
+      if (*p == 'l') {
+        s.eLength = zELength::LL;
+        ++p;
+      } else {
+        s.eLength = zELength::L32;
+        s.bWideMod = true;
+      }
+      break;
+    case 'w':
+      ++p;
+      s.bWideMod = true;
+      break;
+    case 'q':
+      ++p;
+      s.eLength = zELength::LL;
+      break;
+    case 'L':
+      ++p;
+      s.eLength = zELength::LongDouble;
+      break;
+    case 'j':
+      ++p;
+      s.eLength = zELength::J;
+      break;
+    case 'z':
+      ++p;
+      s.eLength = zELength::Z;
+      break;
+    case 't':
+      ++p;
+      s.eLength = zELength::T;
+      break;
+    case 'I':
+      if (p[1] == '6' && p[2] == '4') {
+        p += 3;
+        s.eLength = zELength::LL;
+      } else if (p[1] == '3' && p[2] == '2') {
+        p += 3;
+        s.eLength = zELength::L32;
+      } else {
+        ++p;
+        s.eLength = zELength::Z;
+      }
+      break;
+    default:
+      break;
+  }
+  const T c = *p;
+  if (c == 0 || unsigned(c) > 0x7F) return s;
+  ++p;
+  s.cConv = char(c);
+  s.bValid = true;
+  return s;
+}
+
+const char* LengthText(zELength e, bool bFloat) {
+  if (bFloat) return e == zELength::LongDouble ? "L" : "";
+  switch (e) {
+    case zELength::HH: return "hh";
+    case zELength::H: return "h";
+    case zELength::LL:
+    case zELength::LongDouble: return "ll";
+    case zELength::J: return "j";
+    case zELength::Z: return "z";
+    case zELength::T: return "t";
+    default: return "";
+  }
+}
+
+bool IsIntConv(char c) { return c == 'd' || c == 'i' || c == 'o' || c == 'u' || c == 'x' || c == 'X'; }
+bool IsFloatConv(char c) {
+  return c == 'e' || c == 'E' || c == 'f' || c == 'F' || c == 'g' || c == 'G' || c == 'a' || c == 'A';
+}
+
+// ---------------------------------------------------------------------------------------------------
+// printf
+
+template <class T>
+struct zSOut {
+  T* pBuffer;
+  zSize uSize;
+  zSize n = 0;
+
+  void Put(T c) {
+    if (n + 1 < uSize) pBuffer[n] = c;
+    ++n;
+  }
+  void Pad(int iCount) {
+    for (; iCount > 0; --iCount) Put(T(' '));
+  }
+  void PutBytes(const char* p, zSize uLen) {
+    for (zSize i = 0; i < uLen; ++i) Put(T(static_cast<unsigned char>(p[i])));
+  }
+};
+
+// Text of either width into output of either width: 8-bit text widens as Latin-1, 16-bit text keeps
+// the characters up to 0xFF and shows the others as '?'.
+template <class T, class S>
+T ConvertChar(S c) {
+  if constexpr (sizeof(T) == sizeof(S)) {
+    return T(c);
+  } else if constexpr (sizeof(T) > sizeof(S)) {
+    return T(static_cast<unsigned char>(c));
+  } else {
+    return c <= 0xFF ? T(static_cast<unsigned char>(c)) : T('?');
+  }
+}
+
+template <class T, class S>
+void PutText(zSOut<T>& out, const zSSpec& spec, int iWidth, int iPrecision, const S* pText) {
+  static const S aNull[] = {S('('), S('n'), S('u'), S('l'), S('l'), S(')'), S(0)};
+  if (!pText) pText = aNull;
+  int iLen = 0;
+  while ((iPrecision < 0 || iLen < iPrecision) && pText[iLen]) ++iLen;
+  const int iPad = iWidth > iLen ? iWidth - iLen : 0;
+  if (!spec.bLeft) out.Pad(iPad);
+  for (int i = 0; i < iLen; ++i) out.Put(ConvertChar<T>(pText[i]));
+  if (spec.bLeft) out.Pad(iPad);
+}
+
+template <class T, class S>
+void PutOneChar(zSOut<T>& out, const zSSpec& spec, int iWidth, S c) {
+  const int iPad = iWidth > 1 ? iWidth - 1 : 0;
+  if (!spec.bLeft) out.Pad(iPad);
+  out.Put(ConvertChar<T>(c));
+  if (spec.bLeft) out.Pad(iPad);
+}
+
+// One conversion handed to the C library's snprintf with a ready value.
+template <class T, class V>
+void PutDelegated(zSOut<T>& out, const char* pszSpec, V value) {
+  char aTmp[128];
+  const int r = std::snprintf(aTmp, sizeof aTmp, pszSpec, value);
+  if (r < 0) return;
+  if (zSize(r) < sizeof aTmp) {
+    out.PutBytes(aTmp, zSize(r));
+    return;
+  }
+  char* pLarge = static_cast<char*>(zAlloc(zSize(r) + 1));
+  if (!pLarge) throw std::bad_alloc();
+  std::snprintf(pLarge, zSize(r) + 1, pszSpec, value);
+  out.PutBytes(pLarge, zSize(r));
+  zFree(pLarge);
+}
+
+void StoreCount(const zSSpec& spec, void* p, zSize n) {
+  switch (spec.eLength) {
+    case zELength::HH: *static_cast<signed char*>(p) = static_cast<signed char>(n); break;
+    case zELength::H: *static_cast<short*>(p) = static_cast<short>(n); break;
+    case zELength::LL:
+    case zELength::LongDouble: *static_cast<long long*>(p) = static_cast<long long>(n); break;
+    case zELength::J: *static_cast<intmax_t*>(p) = static_cast<intmax_t>(n); break;
+    case zELength::Z: *static_cast<zSize*>(p) = n; break;
+    case zELength::T: *static_cast<ptrdiff_t*>(p) = static_cast<ptrdiff_t>(n); break;
+    default: *static_cast<int*>(p) = static_cast<int>(n); break;
+  }
+}
+
+template <class T>
+int PrintImpl(T* pBuffer, zSize uSize, const T* pszFormat, va_list args) {
+  constexpr bool kWide = sizeof(T) == 2;
+  zSOut<T> out{pBuffer, uSize};
+  const T* p = pszFormat;
+  while (*p) {
+    if (*p != '%') {
+      out.Put(*p++);
+      continue;
+    }
+    const T* pStart = p++;
+    if (*p == '%') {
+      out.Put(T('%'));
+      ++p;
+      continue;
+    }
+    zSSpec spec = ParseSpec(p);
+    if (!spec.bValid) {
+      while (pStart != p) out.Put(*pStart++);
+      continue;
+    }
+    int iWidth = spec.iWidth;
+    int iPrecision = spec.iPrecision;
+    if (iWidth == -2) {
+      iWidth = va_arg(args, int);
+      if (iWidth < 0) {
+        spec.bLeft = true;
+        if (spec.iFlags < 7) spec.aFlags[spec.iFlags++] = '-';
+        iWidth = iWidth == INT_MIN ? INT_MAX : -iWidth;
+      }
+    }
+    if (iPrecision == -2) {
+      iPrecision = va_arg(args, int);
+      if (iPrecision < 0) iPrecision = -1;
+    }
+    const char c = spec.cConv;
+    if (c == 's' || c == 'S' || c == 'c' || c == 'C') {
+      // The format's own width unless the conversion or its modifier names the other one.
+      bool bWideArg = (c == 's' || c == 'c') ? kWide : !kWide;
+      if (spec.bNarrowMod) bWideArg = false;
+      if (spec.bWideMod) bWideArg = true;
+      if (c == 's' || c == 'S') {
+        if (bWideArg) PutText(out, spec, iWidth, iPrecision, va_arg(args, const zCharW*));
+        else PutText(out, spec, iWidth, iPrecision, va_arg(args, const zCharA*));
+      } else {
+        const int v = va_arg(args, int);
+        if (bWideArg) PutOneChar(out, spec, iWidth, zCharW(v));
+        else PutOneChar(out, spec, iWidth, zCharA(v));
+      }
+      continue;
+    }
+    if (c == 'n') {
+      StoreCount(spec, va_arg(args, void*), out.n);
+      continue;
+    }
+    const bool bInt = IsIntConv(c);
+    const bool bFloat = IsFloatConv(c);
+    if (!bInt && !bFloat && c != 'p') {
+      while (pStart != p) out.Put(*pStart++);
+      continue;
+    }
+    char aSpec[64];
+    int k = std::snprintf(aSpec, sizeof aSpec, "%%%.*s", spec.iFlags, spec.aFlags);
+    if (iWidth >= 0) k += std::snprintf(aSpec + k, sizeof aSpec - k, "%d", iWidth);
+    if (iPrecision >= 0) k += std::snprintf(aSpec + k, sizeof aSpec - k, ".%d", iPrecision);
+    std::snprintf(aSpec + k, sizeof aSpec - k, "%s%c", c == 'p' ? "" : LengthText(spec.eLength, bFloat), c);
+    if (c == 'p') {
+      PutDelegated(out, aSpec, va_arg(args, void*));
+    } else if (bFloat) {
+      if (spec.eLength == zELength::LongDouble) PutDelegated(out, aSpec, va_arg(args, long double));
+      else PutDelegated(out, aSpec, va_arg(args, double));
+    } else {
+      switch (spec.eLength) {
+        case zELength::LL:
+        case zELength::LongDouble: PutDelegated(out, aSpec, va_arg(args, long long)); break;
+        case zELength::J: PutDelegated(out, aSpec, va_arg(args, intmax_t)); break;
+        case zELength::Z: PutDelegated(out, aSpec, va_arg(args, zSize)); break;
+        case zELength::T: PutDelegated(out, aSpec, va_arg(args, ptrdiff_t)); break;
+        default: PutDelegated(out, aSpec, va_arg(args, int)); break;
+      }
+    }
+  }
+  if (uSize) pBuffer[out.n < uSize ? out.n : uSize - 1] = 0;
+  return out.n > zSize(INT_MAX) ? INT_MAX : int(out.n);
+}
+
+// True when a narrow format can go to vsnprintf unchanged: no text of the other width and no 'l',
+// 'w' or 'I' modifier, whose meaning differs from the C library's here.
+bool IsPlainNarrowFormat(const zCharA* p) {
+  while ((p = std::strchr(p, '%')) != nullptr) {
+    ++p;
+    if (*p == '%') {
+      ++p;
+      continue;
+    }
+    while (*p && std::strchr("-+ #0'*.0123456789", *p)) ++p;
+    while (*p && std::strchr("hlwqLjztI", *p)) {
+      if (*p == 'l' || *p == 'w' || *p == 'I') return false;
+      ++p;
+    }
+    if (*p == 'S' || *p == 'C') return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// scanf
+
+// A scratch byte buffer from the engine heap.
+struct zSScratch {
+  char* p = nullptr;
+  explicit zSScratch(zSize n) {
+    p = static_cast<char*>(zAlloc(n ? n : 1));
+    if (!p) throw std::bad_alloc();
+  }
+  ~zSScratch() { zFree(p); }
+  zSScratch(const zSScratch&) = delete;
+  zSScratch& operator=(const zSScratch&) = delete;
+};
+
+// Characters above 0xFF become 0x1A when a 16-bit text is read by the 8-bit scanner: no numeric
+// conversion accepts it; text conversions copy the original characters instead.
+inline char NarrowForScan(zCharA c) { return c; }
+inline char NarrowForScan(zCharW c) { return c <= 0xFF ? char(static_cast<unsigned char>(c)) : char(0x1A); }
+
+bool IsScanSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// scanf walked conversion by conversion over a narrow copy of the text, each conversion handed to
+// sscanf with "%n" to learn how much it read. Used for 16-bit text and for text conversions of the
+// other width.
+template <class T>
+int ScanImpl(const T* pszText, const T* pszFormat, va_list args) {
+  constexpr bool kWide = sizeof(T) == 2;
+  const zSize uTextLen = zStringDetail::SzLength(pszText);
+  zSScratch narrow(uTextLen + 1);
+  for (zSize i = 0; i <= uTextLen; ++i) narrow.p[i] = NarrowForScan(pszText[i]);
+  zSScratch scratch(uTextLen + 1);
+
+  int iCount = 0;
+  zSize uPos = 0;
+  const T* f = pszFormat;
+  auto Failed = [&]() { return iCount == 0 && narrow.p[uPos] == 0 ? EOF : iCount; };
+  while (*f) {
+    if (unsigned(*f) <= 0x7F && IsScanSpace(int(*f))) {
+      while (unsigned(*f) <= 0x7F && IsScanSpace(int(*f))) ++f;
+      while (IsScanSpace(static_cast<unsigned char>(narrow.p[uPos]))) ++uPos;
+      continue;
+    }
+    if (*f != '%' || f[1] == '%') {
+      if (*f == '%') {
+        ++f;
+        while (IsScanSpace(static_cast<unsigned char>(narrow.p[uPos]))) ++uPos;
+      }
+      if (pszText[uPos] != *f) return Failed();
+      ++uPos;
+      ++f;
+      continue;
+    }
+    ++f;
+    const bool bSuppress = *f == '*';
+    if (bSuppress) ++f;
+    zSSpec spec = ParseSpec(f);
+    if (!spec.bValid || spec.iWidth == -2 || spec.iPrecision != -1) return iCount;
+    const char c = spec.cConv;
+    char aSpec[300];
+    int k = std::snprintf(aSpec, sizeof aSpec, "%%%s", bSuppress && c != 's' && c != 'S' && c != 'c' && c != 'C' && c != '[' ? "*" : "");
+    if (spec.iWidth >= 0) k += std::snprintf(aSpec + k, sizeof aSpec - k, "%d", spec.iWidth);
+
+    if (c == 'n') {
+      if (!bSuppress) StoreCount(spec, va_arg(args, void*), uPos);
+      continue;
+    }
+    if (c == 's' || c == 'S' || c == 'c' || c == 'C' || c == '[') {
+      bool bWideArg = (c == 'S' || c == 'C') ? !kWide : kWide;
+      if (spec.bNarrowMod) bWideArg = false;
+      if (spec.bWideMod) bWideArg = true;
+      const char cNarrow = (c == 'S') ? 's' : (c == 'C') ? 'c' : c;
+      k += std::snprintf(aSpec + k, sizeof aSpec - k, "%c", cNarrow);
+      if (c == '[') {
+        // The set runs to the first ']' that is not its first member.
+        const T* q = f;
+        if (*q == '^') ++q;
+        if (*q == ']') ++q;
+        while (*q && *q != ']') ++q;
+        if (!*q || zSize(q - f) + 1 + 3 > sizeof aSpec - zSize(k)) return iCount;
+        for (; f <= q; ++f) aSpec[k++] = NarrowForScan(*f);
+        aSpec[k] = 0;
+      }
+      std::strcat(aSpec, "%n");
+      int iConsumed = -1;
+      const int r = std::sscanf(narrow.p + uPos, aSpec, scratch.p, &iConsumed);
+      if (r == EOF) return iCount ? iCount : EOF;
+      if (iConsumed < 0) return iCount;
+      zSize uMatched = cNarrow == 'c' ? zSize(iConsumed) : std::strlen(scratch.p);
+      const zSize uFrom = uPos + zSize(iConsumed) - uMatched;
+      if (!bSuppress) {
+        void* pTarget = va_arg(args, void*);
+        if (bWideArg) {
+          zCharW* t = static_cast<zCharW*>(pTarget);
+          for (zSize i = 0; i < uMatched; ++i) t[i] = zCharW(pszText[uFrom + i]);
+          if (cNarrow != 'c') t[uMatched] = 0;
+        } else {
+          zCharA* t = static_cast<zCharA*>(pTarget);
+          for (zSize i = 0; i < uMatched; ++i) t[i] = narrow.p[uFrom + i];
+          if (cNarrow != 'c') t[uMatched] = 0;
+        }
+        ++iCount;
+      }
+      uPos += zSize(iConsumed);
+      continue;
+    }
+    const bool bFloat = IsFloatConv(c);
+    if (!IsIntConv(c) && !bFloat && c != 'p') return iCount;
+    // 'l' before a float conversion is the C library's double.
+    const char* pszLength = bFloat ? (spec.eLength == zELength::LongDouble ? "L" : (spec.eLength == zELength::L32 ? "l" : ""))
+                                   : LengthText(spec.eLength, false);
+    std::snprintf(aSpec + k, sizeof aSpec - k, "%s%c%%n", c == 'p' ? "" : pszLength, c);
+    int iConsumed = -1;
+    int r;
+    if (bSuppress) {
+      r = std::sscanf(narrow.p + uPos, aSpec, &iConsumed);
+    } else {
+      void* pTarget = va_arg(args, void*);
+      r = std::sscanf(narrow.p + uPos, aSpec, pTarget, &iConsumed);
+    }
+    if (r == EOF) return iCount ? iCount : EOF;
+    if (iConsumed < 0) return iCount;
+    if (!bSuppress) ++iCount;
+    uPos += zSize(iConsumed);
+  }
+  return iCount;
+}
+
+// The engine's 8-bit formats go to vsscanf with the 'l' of integer conversions removed (32-bit
+// targets) unless they hold text of the other width, which only the walking scanner can store.
+bool RewriteNarrowScanFormat(const zCharA* pszFormat, zCharA* pOut, zSize uOutSize) {
+  zSize n = 0;
+  for (const zCharA* p = pszFormat; *p;) {
+    if (n + 4 >= uOutSize) return false;
+    if (*p != '%') {
+      pOut[n++] = *p++;
+      continue;
+    }
+    pOut[n++] = *p++;
+    if (*p == '%') {
+      pOut[n++] = *p++;
+      continue;
+    }
+    while (*p && std::strchr("*0123456789", *p)) {
+      if (n + 4 >= uOutSize) return false;
+      pOut[n++] = *p++;
+    }
+    if (*p == 'w' || (*p == 'I' && p[1] != '6' && p[1] != '3')) return false;
+    if (p[0] == 'I' && p[1] == '6' && p[2] == '4') {
+      pOut[n++] = 'l';
+      pOut[n++] = 'l';
+      p += 3;
+    } else if (p[0] == 'I' && p[1] == '3' && p[2] == '2') {
+      p += 3;
+    } else if (p[0] == 'l' && p[1] != 'l') {
+      const char c = p[1];
+      if (c == 's' || c == 'c' || c == '[') return false;
+      if (IsIntConv(c) || c == 'n') {
+        ++p;  // 32-bit target
+      }
+    }
+    if (*p == 'S' || *p == 'C') return false;
+  }
+  pOut[n] = 0;
+  return true;
+}
+
+template <class T>
+bool FormatBoundedV(zUInt32 uSize, T* pBuffer, zUInt32& uLength, const T* pszFormat, va_list args) {
+  if (uSize == 0) {
+    uLength = 0;
+    return true;
+  }
+  pBuffer[0] = 0;
+  const int r = zPrintToBuffer(pBuffer, uSize, pszFormat, args);
+  if (r < 0) {
+    // An encoding error, not a length: whatever was written counts.
+    pBuffer[uSize - 1] = 0;
+    uLength = zUInt32(zStringDetail::SzLength(pBuffer));
+    return true;
+  }
+  if (zUInt32(r) >= uSize) {
+    pBuffer[uSize - 1] = 0;
+    uLength = uSize - 1;
+    return true;
+  }
+  uLength = zUInt32(r);
+  return false;
+}
+
+template <class T>
+const T* FindCharNoCase(T c, const T* pszText) {
+  const int lc = zStringDetail::ToLower(c);
+  for (; *pszText; ++pszText)
+    if (zStringDetail::ToLower(*pszText) == lc) return pszText;
+  return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+
+int zPrintToBuffer(zCharA* pBuffer, zSize uSize, const zCharA* pszFormat, va_list args) {
+  if (IsPlainNarrowFormat(pszFormat)) return std::vsnprintf(pBuffer, uSize, pszFormat, args);
+  return PrintImpl(pBuffer, uSize, pszFormat, args);
+}
+
+int zPrintToBuffer(zCharW* pBuffer, zSize uSize, const zCharW* pszFormat, va_list args) {
+  return PrintImpl(pBuffer, uSize, pszFormat, args);
+}
+
+bool zFormatBoundedV(zUInt32 uSize, zCharA* pBuffer, zUInt32& uLength, const zCharA* pszFormat, va_list args) {
+  return FormatBoundedV(uSize, pBuffer, uLength, pszFormat, args);
+}
+
+bool zFormatBoundedV(zUInt32 uSize, zCharW* pBuffer, zUInt32& uLength, const zCharW* pszFormat, va_list args) {
+  return FormatBoundedV(uSize, pBuffer, uLength, pszFormat, args);
+}
+
+#define zFORWARD_VARIADIC(call)   \
+  va_list args;                   \
+  va_start(args, pszFormat);      \
+  const auto result = call;       \
+  va_end(args);                   \
+  return result
+
+bool zFormatBounded(zUInt32 uSize, zCharA* pBuffer, zUInt32& uLength, const zCharA* pszFormat, ...) {
+  zFORWARD_VARIADIC(zFormatBoundedV(uSize, pBuffer, uLength, pszFormat, args));
+}
+bool zFormatBounded(zUInt32 uSize, zCharW* pBuffer, zUInt32& uLength, const zCharW* pszFormat, ...) {
+  zFORWARD_VARIADIC(zFormatBoundedV(uSize, pBuffer, uLength, pszFormat, args));
+}
+bool zFormatIntoBuffer(zUInt32 uSize, zCharA* pBuffer, zUInt32& uLength, const zCharA* pszFormat, ...) {
+  zFORWARD_VARIADIC(zFormatBoundedV(uSize, pBuffer, uLength, pszFormat, args));
+}
+bool zFormatIntoBuffer(zUInt32 uSize, zCharW* pBuffer, zUInt32& uLength, const zCharW* pszFormat, ...) {
+  zFORWARD_VARIADIC(zFormatBoundedV(uSize, pBuffer, uLength, pszFormat, args));
+}
+
+int zSScanfV(const zCharA* pszText, const zCharA* pszFormat, va_list args) {
+  char aFormat[512];
+  if (RewriteNarrowScanFormat(pszFormat, aFormat, sizeof aFormat)) return std::vsscanf(pszText, aFormat, args);
+  return ScanImpl(pszText, pszFormat, args);
+}
+
+int zSScanfV(const zCharW* pszText, const zCharW* pszFormat, va_list args) {
+  return ScanImpl(pszText, pszFormat, args);
+}
+
+int zSScanf(const zCharA* pszText, const zCharA* pszFormat, ...) {
+  zFORWARD_VARIADIC(zSScanfV(pszText, pszFormat, args));
+}
+int zSScanf(const zCharW* pszText, const zCharW* pszFormat, ...) {
+  zFORWARD_VARIADIC(zSScanfV(pszText, pszFormat, args));
+}
+
+#undef zFORWARD_VARIADIC
+
+bool zMemEqual(const void* pA, const void* pB, zSize n) { return n == 0 || std::memcmp(pA, pB, n) == 0; }
+
+const zCharA* zFindCharNoCase(zCharA c, const zCharA* pszText) { return FindCharNoCase(c, pszText); }
+const zCharW* zFindCharNoCase(zCharW c, const zCharW* pszText) { return FindCharNoCase(c, pszText); }

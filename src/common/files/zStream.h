@@ -1,0 +1,99 @@
+#pragma once
+// The stream interfaces through which readers and writers work without knowing where the bytes
+// go, and their implementations over C library files. A file object is opened for reading or for
+// writing, never both, and closes itself when destroyed.
+
+#include "common/core/zString.h"
+#include "common/core/zTypes.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+class zITextWriter {
+ public:
+  virtual ~zITextWriter() = default;
+  // True when at least one character was written.
+  bool Printf(zSz format, ...) __attribute__((format(printf, 2, 3)));
+  virtual bool PrintfV(zSz format, va_list args) = 0;
+  // The string, then a line end; true only when every byte of both was written.
+  virtual bool WriteLine(const zCStringView& line) = 0;
+};
+
+class zITextReader {
+ public:
+  virtual ~zITextReader() = default;
+  // Reads one line of at most size - 1 characters, cuts it at its first carriage return or line
+  // feed and answers the number of characters kept: 0 at the end and for an empty line.
+  virtual zUInt32 ReadLine(zCharA* buffer, zUInt32 size) = 0;
+  // One byte written as two hexadecimal digits.
+  virtual bool ReadHexByte(zUInt8& value) = 0;
+  virtual bool IsEof() = 0;
+};
+
+class zIBinaryWriter {
+ public:
+  virtual ~zIBinaryWriter() = default;
+  // Answers the number of bytes written.
+  virtual zUInt32 Write(const void* bytes, zUInt32 count) = 0;
+};
+
+class zIBinaryReader {
+ public:
+  virtual ~zIBinaryReader() = default;
+  // Answers the number of bytes read.
+  virtual zUInt32 Read(void* bytes, zUInt32 count) = 0;
+  virtual bool IsEof() = 0;
+  virtual void Rewind() = 0;
+};
+
+// A text file. Lines are written with carriage return and line feed, as the engine's text files
+// have always been stored; either line end reads back the same.
+class zCTextFile : public zITextWriter, public zITextReader {
+ public:
+  zCTextFile() = default;
+  zCTextFile(const zCTextFile&) = delete;
+  zCTextFile& operator=(const zCTextFile&) = delete;
+  ~zCTextFile() override { Close(); }
+
+  // Each closes a file still open first; true when the file opened.
+  bool OpenRead(zSz path);
+  bool OpenWrite(zSz path);
+  void Close();
+  bool IsOpen() const { return m_pFile != nullptr; }
+  bool IsOpenForReading() const { return m_pFile && m_bReading; }
+  bool IsOpenForWriting() const { return m_pFile && !m_bReading; }
+
+  bool PrintfV(zSz format, va_list args) override;
+  bool WriteLine(const zCStringView& line) override;
+  zUInt32 ReadLine(zCharA* buffer, zUInt32 size) override;
+  bool ReadHexByte(zUInt8& value) override;
+  bool IsEof() override;
+
+ private:
+  std::FILE* m_pFile = nullptr;
+  zUInt8 m_bReading = 0;
+};
+
+class zCBinaryFile : public zIBinaryWriter, public zIBinaryReader {
+ public:
+  zCBinaryFile() = default;
+  zCBinaryFile(const zCBinaryFile&) = delete;
+  zCBinaryFile& operator=(const zCBinaryFile&) = delete;
+  ~zCBinaryFile() override { Close(); }
+
+  bool OpenRead(zSz path);
+  bool OpenWrite(zSz path);
+  void Close();
+  bool IsOpen() const { return m_pFile != nullptr; }
+  bool IsOpenForReading() const { return m_pFile && m_bReading; }
+  bool IsOpenForWriting() const { return m_pFile && !m_bReading; }
+
+  zUInt32 Write(const void* bytes, zUInt32 count) override;
+  zUInt32 Read(void* bytes, zUInt32 count) override;
+  bool IsEof() override;
+  void Rewind() override;
+
+ private:
+  std::FILE* m_pFile = nullptr;
+  zUInt8 m_bReading = 0;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// zCValueHolder: the handle through which reflection, value access and script calls exchange a
+// value: its type, a pointer to it and whether the holder owns it. An owned value is destroyed
+// through its type and freed when the holder is emptied; a borrowed one is left alone.
+
+#include "common/core/zTypes.h"
+#include "common/reflection/zMetaClass.h"
+
+class zCValueHolder {
+ public:
+  zCValueHolder() = default;
+  zCValueHolder(zCMetaClass* type, void* instance, bool owned) : m_pType(type), m_pInstance(instance), m_bOwned(owned) {}
+  zCValueHolder(const zCValueHolder& other) { *this = other; }
+  ~zCValueHolder() { Clear(); }
+
+  // A borrowed instance is shared; an owned one is copied into a new instance of its type, so that
+  // each holder owns its own.
+  zCValueHolder& operator=(const zCValueHolder& other);
+
+  // Empties the holder; an owned instance is destroyed and freed.
+  void Clear();
+
+  zCMetaClass* GetType() const { return m_pType; }
+  void* GetInstance() const { return m_pInstance; }
+  bool IsOwned() const { return m_bOwned; }
+
+  zCMetaClass* m_pType = nullptr;
+  void* m_pInstance = nullptr;
+  bool m_bOwned = false;
+};
+
+// A reference to one element (point, segment, handle) of a reflected value, handed out by editing
+// adapters: the value, the aspect under which its adapters are looked up, and the element index.
+class zCMetaElementRef {
+ public:
+  // A null aspect is replaced by the root aspect of the value's class.
+  zCMetaElementRef(const zCValueHolder& value, zCMetaAspect* aspect, zInt32 index);
+  zCMetaElementRef(const zCMetaElementRef& other) = delete;
+  zCMetaElementRef& operator=(const zCMetaElementRef& other) = delete;
+  virtual ~zCMetaElementRef();
+
+  zPtr m_aReserved[3] = {0, 0, 0};  // list links, unused by the tools
+  zCValueHolder m_oValue;
+  zCMetaAspect* m_pAspect = nullptr;
+  zInt32 m_iIndex = 0;
+};
+
+// Older name used by the line editing adapters.
+using zCObjectElementRef = zCMetaElementRef;

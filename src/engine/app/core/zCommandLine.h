@@ -1,0 +1,46 @@
+#pragma once
+// The command line: the process arguments as the engine main received them, program path first.
+// It references the argument texts and owns nothing; the engine main keeps one in its frame and
+// names it the current command line while it runs.
+
+#include "common/core/zTypes.h"
+
+class zCCommandLine {
+public:
+  static constexpr zUInt32 kMaxArguments = 12;
+
+  // An empty command line, made current.
+  zCCommandLine();
+  // A command line that is still current when it goes away stops being current.
+  ~zCCommandLine();
+  zCCommandLine(const zCCommandLine&) = delete;
+  zCCommandLine& operator=(const zCCommandLine&) = delete;
+
+  // Makes this command line current and keeps the first arguments: at most 12, so the count is the
+  // number kept, never more than the slots. Unused slots hold the shared empty text.
+  void Init(zUInt32 uCount, const zCharA* const* apszArguments);
+
+  zUInt32 GetCount() const { return m_uCount; }
+  // The argument at an index; the shared empty text for an index past the slots.
+  const zCharA* Argument(zUInt32 uIndex) const;
+
+  zUInt32 m_uCount;
+  const zCharA* m_apszArguments[kMaxArguments];
+};
+
+// Holder of the current command line.
+class zCCurrentCommandLine {
+public:
+  zCCommandLine* Get() const { return m_pCommandLine; }
+  void Set(zCCommandLine* pCommandLine) { m_pCommandLine = pCommandLine; }
+  void Clear() { m_pCommandLine = nullptr; }
+  // Clears only when it holds the given command line.
+  void ClearIf(const zCCommandLine* pCommandLine) {
+    if (m_pCommandLine == pCommandLine) m_pCommandLine = nullptr;
+  }
+  bool Holds(const zCCommandLine* pCommandLine) const { return m_pCommandLine == pCommandLine; }
+
+  zCCommandLine* m_pCommandLine;
+};
+
+extern constinit zCCurrentCommandLine zCurrentCommandLine;
