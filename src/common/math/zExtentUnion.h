@@ -7,6 +7,8 @@
 
 class zCExtentUnion {
 public:
+  Z_VALUE_CLASS_IDENTITY(0x0000208A)
+
   enum EType : zInt { Box = 0, Sphere = 1, Cylinder = 2, Cone = 3 };
 
   zCVec3 m_v3HalfExtents{1.0f, 1.0f, 1.0f};
@@ -24,6 +26,8 @@ static_assert(sizeof(zCExtentUnion) == 36, "nine words, saved and copied as such
 // An extent placed by its frame.
 class zCOExtentUnion {
 public:
+  Z_VALUE_CLASS_IDENTITY(0x000020EE)
+
   zCExtentUnion m_oExtent;
   zCMatrix4 m_m4Frame;
 };

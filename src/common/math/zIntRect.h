@@ -5,6 +5,8 @@
 
 class zCIntRect {
 public:
+  Z_VALUE_CLASS_IDENTITY(0x001CBAD5)
+
   zCInt2 m_i2TopLeft;
   zCInt2 m_i2Size;
 

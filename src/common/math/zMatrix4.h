@@ -12,6 +12,8 @@ struct zSUnprojectInfo;
 
 class zCMatrix4 {
 public:
+  Z_VALUE_CLASS_IDENTITY(0x0066E2BA)
+
   // Saved as sixteen floats, each under the name "value[]".
   zFloat value[16] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,
                       0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};

@@ -5,6 +5,7 @@
 // Each component of a result is one double-precision expression rounded to float once; lengths are
 // the float square root of a double sum. +Y is up, +Z forward, a heading is atan2(x, z).
 
+#include "common/math/zMathMeta.h"
 #include "common/math/zScalar.h"
 
 #include <cfloat>
@@ -13,6 +14,8 @@ class zCVec3;
 
 class zCVec2 {
 public:
+  Z_VALUE_CLASS_IDENTITY(0x001CBAD2)
+
   zFloat m_fX = 0.0f;
   zFloat m_fY = 0.0f;
 
@@ -44,6 +47,8 @@ public:
 
 class zCVec3 {
 public:
+  Z_VALUE_CLASS_IDENTITY(0x001CBAD1)
+
   zFloat m_fX = 0.0f;
   zFloat m_fY = 0.0f;
   zFloat m_fZ = 0.0f;
@@ -67,6 +72,8 @@ public:
   void SetX(zFloat x) { m_fX = x; }
   void SetY(zFloat y) { m_fY = y; }
   void SetZ(zFloat z) { m_fZ = z; }
+  // "m_fX", "m_fY", "m_fZ", each one nesting level deeper; stops at the first failure.
+  bool Serialize(zISerializer& serializer);
   zFloat& operator[](zInt i) { return (&m_fX)[i]; }
   zFloat operator[](zInt i) const { return (&m_fX)[i]; }
 
@@ -214,6 +221,8 @@ zBool zIsPointInTriangle2d(const zCVec2& p, const zCVec2& a, const zCVec2& b, co
 
 class zCVec4 {
 public:
+  Z_VALUE_CLASS_IDENTITY(0x027EFC2A)
+
   zFloat m_fX = 0.0f;
   zFloat m_fY = 0.0f;
   zFloat m_fZ = 0.0f;
@@ -236,6 +245,8 @@ public:
 // Integer pairs. The lerp truncates toward zero: (int)(b*t + a*(1 - t)).
 class zCInt2 {
 public:
+  Z_VALUE_CLASS_IDENTITY(0x001CBAD4)
+
   zInt m_iX = 0;
   zInt m_iY = 0;
 
@@ -244,6 +255,8 @@ public:
   constexpr zCInt2() = default;
   constexpr zCInt2(zInt x, zInt y) : m_iX(x), m_iY(y) {}
   void Set(zInt x, zInt y) { m_iX = x; m_iY = y; }
+  // "m_iX", "m_iY".
+  bool Serialize(zISerializer& serializer);
   zBool IsZero() const { return m_iX == 0 && m_iY == 0; }
   friend bool operator==(const zCInt2& a, const zCInt2& b) { return a.m_iX == b.m_iX && a.m_iY == b.m_iY; }
   friend bool operator!=(const zCInt2& a, const zCInt2& b) { return !(a == b); }
@@ -264,6 +277,8 @@ inline constexpr zCInt2 zCInt2::One{1, 1};
 
 class zCUInt2 {
 public:
+  Z_VALUE_CLASS_IDENTITY(0x001CBAEA)
+
   zUInt m_uX = 0;
   zUInt m_uY = 0;
 
@@ -272,6 +287,8 @@ public:
   constexpr zCUInt2() = default;
   constexpr zCUInt2(zUInt x, zUInt y) : m_uX(x), m_uY(y) {}
   void Set(zUInt x, zUInt y) { m_uX = x; m_uY = y; }
+  // "m_uX", "m_uY".
+  bool Serialize(zISerializer& serializer);
   zBool IsZero() const { return m_uX == 0 && m_uY == 0; }
   friend bool operator==(const zCUInt2& a, const zCUInt2& b) { return a.m_uX == b.m_uX && a.m_uY == b.m_uY; }
   friend bool operator!=(const zCUInt2& a, const zCUInt2& b) { return !(a == b); }

@@ -2,12 +2,14 @@
 // The reflected face of the four-lane SIMD value: x, y, z and a fourth lane without meaning. Copies move
 // all sixteen bytes, the fourth lane included, so SIMD code may keep data there between operations.
 
-#include "common/core/zTypes.h"
+#include "common/math/zMathMeta.h"
 
 #include <xmmintrin.h>
 
 class alignas(16) zCVec3f {
 public:
+  Z_VALUE_CLASS_IDENTITY(0x001CBADB)
+
   __m128 m_v;
 
   zCVec3f() : m_v(_mm_setzero_ps()) {}
