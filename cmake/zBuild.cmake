@@ -21,8 +21,10 @@ function(z_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE ZTEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZTEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
   # Discovery at test time: some tests need the display that only `make test` provides.
+  # Message boxes only log in tests: a modal box nobody clicks would hang the run.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ZTEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "ZTEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+               ENVIRONMENT_MODIFICATION "ZENGINE_NO_MESSAGEBOX=set:1")
 endfunction()
 
 # z_add_bench(<name> SOURCES <files...> DEPS <targets...>)

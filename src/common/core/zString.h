@@ -37,6 +37,7 @@ template <> constexpr const zCharA* zEmptyText<zCharA>() { return zEmptyTextA; }
 template <> constexpr const zCharW* zEmptyText<zCharW>() { return zEmptyTextW; }
 
 template <class T> class zCTString;
+template <class T> class zCTArray;
 
 // ---------------------------------------------------------------------------------------------------
 // zCTStringView: text described, never owned
@@ -322,7 +323,66 @@ public:
   zCTString& AppendFormat(const T* pszFormat, ...);
   zCTString& AppendFormatV(const T* pszFormat, va_list args);
 
+  // --- split, replace and remove (zStringEdit.cpp)
+  // The parts of the source between separators, in order, into the cleared array. Empty parts are
+  // kept only with bKeepEmpty; non-empty parts are always copies, even of a literal.
+  static void Split(zCTArray<zCTString>& parts, const View& source, T separator, bool bKeepEmpty);
+  // Every occurrence replaced, left to right; returns the count. The text is always rebuilt, so a
+  // referencing string ends up owning a copy. An empty search text changes nothing and returns 0.
+  zUInt32 ReplaceText(const View& search, const View& replacement);
+  // Appends the source to the target with every occurrence replaced.
+  static void AppendReplaced(const View& source, zCTString& target, const View& search, const View& replacement);
+  // In place; a text without occurrences is never copied. Returns the count.
+  zUInt32 ReplaceChar(T find, T replacement);
+  // Answers whether the n characters at pAt equal pText.
+  using zFTextEquals = bool (*)(const T* pAt, const T* pText, zUInt32 n);
+  // Removes every occurrence in place; returns the number removed. An empty text removes nothing.
+  zUInt32 RemoveAll(const View& text, zFTextEquals pfEquals);
+  zUInt32 RemoveAll(const View& text);
+  zUInt32 RemoveAllNoCase(const View& text);
+  // Cuts a known ending; false and no change when the string does not end with it.
+  bool CutSuffix(const View& suffix);
+  bool ReplaceSuffix(const View& oldEnding, const View& newEnding);
+  // Drops the last n characters; n must not exceed the length.
+  void DropEnd(zUInt32 n) { SetLength(this->GetLength() - n); }
+  // Drops every trailing c; returns how many.
+  zUInt32 TrimEnd(T c);
+  // A copy of the C text, cut to n characters when longer.
+  static zCTString Truncated(const T* pszText, zUInt32 n);
+
+  // --- number text (zNumberText.cpp)
+  // Lower-case hexadecimal digits, zero-padded to the value's own width (2, 4, 8 or 16 digits); a
+  // negative value shows its two's-complement bits.
+  template <class I>
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
+  zCTString& AppendHex(I value) {
+    using U = std::make_unsigned_t<I>;
+    return AppendHexDigits(zUInt64(U(value)), zUInt32(sizeof(I) * 2));
+  }
+  zCTString& AppendHexDigits(zUInt64 uValue, zUInt32 uDigits);
+  // Parsers: the value, or 0 when the text does not start with one that fits (pbOk false). White
+  // space is skipped and reading stops at the first character that cannot continue ("12abc" is 12).
+  zInt32 ToLong(bool* pbOk = nullptr) const;
+  // A text starting with a minus sign fails at once.
+  zUInt32 ToULong(bool* pbOk = nullptr) const;
+  zFloat ToFloat(bool* pbOk = nullptr) const;
+  zUInt32 ToHex(bool* pbOk = nullptr) const;
+  // "0x" and up to 16 hexadecimal digits.
+  zPtr ToAddress(bool* pbOk = nullptr) const;
+  // scanf over the text; the number of fields converted.
+  int Scan(const T* pszFormat, ...) const;
+
+  // --- text of the other width (zUtf8.cpp): always copied, widened with sign or narrowed to the
+  // low 8 bits
+  zCTString& Assign(const zCTStringView<zCharA>& v)
+    requires kWide;
+  zCTString& Assign(const zCTStringView<zCharW>& v)
+    requires(!kWide);
+  zCTString& Append(const zCTStringView<zCharW>& v)
+    requires(!kWide);
+
 protected:
+  template <class S> zCTString& AssignOther(const zCTStringView<S>& v);
   void ConstructFrom(const View& v);
   void Release();
   void SetLengthBits(zUInt32 n) { this->m_uLength = (this->m_uLength & zSTRING_FLAGS) | n; }

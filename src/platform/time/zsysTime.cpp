@@ -23,4 +23,21 @@ void Sleep(std::uint32_t ms) {
   }
 }
 
+SystemTime UtcNow() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm t{};
+  gmtime_r(&ts.tv_sec, &t);
+  SystemTime st{};
+  st.year = static_cast<std::uint16_t>(t.tm_year + 1900);
+  st.month = static_cast<std::uint16_t>(t.tm_mon + 1);
+  st.dayOfWeek = static_cast<std::uint16_t>(t.tm_wday);
+  st.day = static_cast<std::uint16_t>(t.tm_mday);
+  st.hour = static_cast<std::uint16_t>(t.tm_hour);
+  st.minute = static_cast<std::uint16_t>(t.tm_min);
+  st.second = static_cast<std::uint16_t>(t.tm_sec);
+  st.milliseconds = static_cast<std::uint16_t>(ts.tv_nsec / 1000000L);
+  return st;
+}
+
 }  // namespace zsys

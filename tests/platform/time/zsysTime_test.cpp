@@ -23,3 +23,16 @@ TEST(zsysTime, SleepOfOneMillisecondLetsTheMillisecondClockMove) {
   EXPECT_GE(zsys::MicroClock() - before, 1000u);
   zsys::Sleep(0);  // a plain yield returns
 }
+
+TEST(zsysTime, UtcNowIsAPlausibleCalendarDate) {
+  const zsys::SystemTime t = zsys::UtcNow();
+  EXPECT_GE(t.year, 2020);
+  EXPECT_GE(t.month, 1);
+  EXPECT_LE(t.month, 12);
+  EXPECT_GE(t.day, 1);
+  EXPECT_LE(t.day, 31);
+  EXPECT_LE(t.hour, 23);
+  EXPECT_LE(t.minute, 59);
+  EXPECT_LE(t.second, 60);
+  EXPECT_LE(t.milliseconds, 999);
+}
