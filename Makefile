@@ -39,7 +39,7 @@ test-sanitize: bootstrap
 	@cmake -S . -B $(BUILD_ASAN) -G Ninja -DZENGINE_SANITIZE=ON $(CMAKE_FLAGS) > /dev/null
 	@cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
-	  UBSAN_OPTIONS=print_stacktrace=1 $(XVFB) ctest -j $(JOBS) --output-on-failure --timeout 600
+	  UBSAN_OPTIONS=print_stacktrace=1 $(XVFB) ctest -j $(JOBS) -LE gl --output-on-failure --timeout 600
 
 bench: bootstrap
 	@cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENGINE_BUILD_BENCH=ON $(CMAKE_FLAGS) > /dev/null

@@ -1,0 +1,303 @@
+#pragma once
+// Doubly linked lists with one link layout for two kinds:
+// - intrusive lists (zCTIntrusiveList), whose nodes are the listed objects themselves, carrying the
+//   links {m_pNext, m_pPrev, m_pOwner} as members; such a list never owns, allocates or frees them;
+// - pooled node lists (zCTNodeList), whose nodes {next, prev, owner, payload} come from the
+//   free-list pool of their size and belong to the list; zCTMap keeps key/value pairs in one.
+// The forward chain ends with the end marker (all bits set), not null; the backward chain ends with
+// null. A list is empty exactly when its count is 0: first is then the end marker and last is null.
+// Operations do not check their preconditions (popping an empty list, unlinking a foreign node).
+
+#include "common/core/zFreeList.h"
+#include "common/core/zTypes.h"
+
+#include <cstddef>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+template <class TNode>
+class zCTIntrusiveList {
+ public:
+  static TNode* End() { return reinterpret_cast<TNode*>(~zPtr(0)); }
+  static bool AtEnd(const TNode* pNode) { return pNode == End(); }
+  static TNode* Next(const TNode* pNode) { return pNode->m_pNext; }
+
+  zCTIntrusiveList() = default;
+  // Members link to their list's address: a list is neither copied nor moved.
+  zCTIntrusiveList(const zCTIntrusiveList&) = delete;
+  zCTIntrusiveList& operator=(const zCTIntrusiveList&) = delete;
+
+  zUInt32 GetCount() const { return m_uCount; }
+  bool IsEmpty() const { return m_uCount == 0; }
+  TNode* Begin() const { return m_pFirst; }
+  TNode* GetLast() const { return m_pLast; }
+
+  // Links an unlinked node (links all null) before `pPosition`, a node of this list; the end marker
+  // appends and the first node prepends.
+  void InsertBefore(TNode* pNode, TNode* pPosition) {
+    SetOwner(pNode);
+    if (AtEnd(pPosition)) {
+      if (m_uCount == 0) {
+        m_pFirst = pNode;
+      } else {
+        m_pLast->m_pNext = pNode;
+        pNode->m_pPrev = m_pLast;
+      }
+      pNode->m_pNext = End();
+      m_pLast = pNode;
+    } else if (pPosition == m_pFirst) {
+      m_pFirst->m_pPrev = pNode;
+      pNode->m_pNext = m_pFirst;
+      m_pFirst = pNode;
+    } else {
+      pNode->m_pPrev = pPosition->m_pPrev;
+      pNode->m_pNext = pPosition;
+      pPosition->m_pPrev->m_pNext = pNode;
+      pPosition->m_pPrev = pNode;
+    }
+    ++m_uCount;
+  }
+  void PushFrontNode(TNode* pNode) { InsertBefore(pNode, m_pFirst); }
+  void PushBackNode(TNode* pNode) { InsertBefore(pNode, End()); }
+
+  // Unlinks the first node (count at least 1) and clears its links; the node stays the caller's.
+  void PopFront() {
+    TNode* pNode = m_pFirst;
+    if (m_uCount == 1) {
+      m_pFirst = End();
+      m_pLast = nullptr;
+    } else {
+      m_pFirst = pNode->m_pNext;
+      m_pFirst->m_pPrev = nullptr;
+    }
+    --m_uCount;
+    ClearLinks(pNode);
+  }
+
+  // Unlinks a node from the list named in its owner field and clears its links.
+  static void Unlink(TNode* pNode) {
+    zCTIntrusiveList* pList = pNode->m_pOwner;
+    if (pNode->m_pPrev) pNode->m_pPrev->m_pNext = pNode->m_pNext;
+    else pList->m_pFirst = pNode->m_pNext;
+    if (AtEnd(pNode->m_pNext)) pList->m_pLast = pNode->m_pPrev;
+    else pNode->m_pNext->m_pPrev = pNode->m_pPrev;
+    ClearLinks(pNode);
+    --pList->m_uCount;
+  }
+
+  // Moves every node, in order, to the end of `to`; this list becomes empty.
+  void MoveAllToEnd(zCTIntrusiveList& to) {
+    if (m_uCount == 0) return;
+    for (TNode* p = m_pFirst; !AtEnd(p); p = p->m_pNext) to.SetOwner(p);
+    if (to.m_uCount != 0) {
+      to.m_pLast->m_pNext = m_pFirst;
+      m_pFirst->m_pPrev = to.m_pLast;
+      to.m_uCount += m_uCount;
+    } else {
+      to.m_pFirst = m_pFirst;
+      to.m_uCount = m_uCount;
+      m_pFirst->m_pPrev = nullptr;
+    }
+    to.m_pLast = m_pLast;
+    m_uCount = 0;
+    m_pFirst = End();
+    m_pLast = nullptr;
+  }
+
+ protected:
+  ~zCTIntrusiveList() = default;
+
+  static void ClearLinks(TNode* pNode) {
+    pNode->m_pNext = nullptr;
+    pNode->m_pPrev = nullptr;
+    pNode->m_pOwner = nullptr;
+  }
+  // The owner field may name a derived list type (the frame-updater list).
+  void SetOwner(TNode* pNode) { pNode->m_pOwner = static_cast<decltype(pNode->m_pOwner)>(this); }
+
+  zUInt32 m_uCount = 0;
+  TNode* m_pFirst = End();
+  TNode* m_pLast = nullptr;
+};
+
+// A node of a pooled list: the three links, then the payload, constructed in place.
+template <class T>
+struct zSTListNode {
+  zSTListNode* m_pNext;
+  zSTListNode* m_pPrev;
+  zCTIntrusiveList<zSTListNode>* m_pOwner;
+  alignas(T) unsigned char m_aPayload[sizeof(T)];
+
+  template <class... TArgs>
+  explicit zSTListNode(TArgs&&... args) : m_pNext(nullptr), m_pPrev(nullptr), m_pOwner(nullptr) {
+    ::new (static_cast<void*>(m_aPayload)) T(std::forward<TArgs>(args)...);
+  }
+  ~zSTListNode() { GetPayload()->~T(); }
+  zSTListNode(const zSTListNode&) = delete;
+  zSTListNode& operator=(const zSTListNode&) = delete;
+
+  T* GetPayload() { return std::launder(reinterpret_cast<T*>(m_aPayload)); }
+  const T* GetPayload() const { return std::launder(reinterpret_cast<const T*>(m_aPayload)); }
+  static zSTListNode* OfPayload(T* pPayload) {
+    return reinterpret_cast<zSTListNode*>(reinterpret_cast<unsigned char*>(pPayload) - offsetof(zSTListNode, m_aPayload));
+  }
+};
+
+template <class T>
+class zCTNodeList : public zCTIntrusiveList<zSTListNode<T>> {
+  using Base = zCTIntrusiveList<zSTListNode<T>>;
+
+ public:
+  using Node = zSTListNode<T>;
+  static_assert(alignof(Node) <= 16, "pool items are aligned to 16 bytes at most");
+
+  zCTNodeList() = default;
+  zCTNodeList(const zCTNodeList& other) { CopyFrom(other); }
+  zCTNodeList& operator=(const zCTNodeList& other) {
+    if (this != &other) {
+      UnlinkAll();
+      CopyFrom(other);
+    }
+    return *this;
+  }
+  ~zCTNodeList() { UnlinkAll(); }
+
+  static T* Payload(Node* pNode) { return pNode->GetPayload(); }
+  static const T* Payload(const Node* pNode) { return pNode->GetPayload(); }
+  static Node* NodeOf(T* pPayload) { return Node::OfPayload(pPayload); }
+  zCFreeListAllocator* GetAllocator() const { return m_pAllocator; }
+
+  // A new node at the tail, its payload built from the arguments (value-initialised without any:
+  // plain payloads start as zeros); returns the payload.
+  template <class... TArgs>
+  T* PushBack(TArgs&&... args) {
+    Node* pNode = NewNode(std::forward<TArgs>(args)...);
+    this->PushBackNode(pNode);
+    return pNode->GetPayload();
+  }
+
+  // A node taken from this list's pool, unlinked, its payload built from the arguments.
+  template <class... TArgs>
+  Node* NewNode(TArgs&&... args) {
+    void* pItem = zGetFreeListAllocator(sizeof(Node), &m_pAllocator)->Take();
+    return ::new (pItem) Node(std::forward<TArgs>(args)...);
+  }
+  // Gives an unlinked node back to the pool without destroying its payload.
+  void GiveBack(Node* pNode) { m_pAllocator->GiveBack(pNode); }
+  // Destroys the payload of an unlinked node, then gives the node back.
+  void ReleaseNode(Node* pNode) {
+    pNode->~Node();
+    GiveBack(pNode);
+  }
+
+  // Pops and releases every node, first to last.
+  void UnlinkAll() {
+    while (this->m_uCount != 0) {
+      Node* pNode = this->m_pFirst;
+      this->PopFront();
+      ReleaseNode(pNode);
+    }
+  }
+  // Older name used by the game-object framework's callers.
+  void Clear() { UnlinkAll(); }
+
+  // Unlinks and releases, first to last, every node whose payload equals the value.
+  void RemoveValue(const T& value) {
+    Node* pNode = this->m_pFirst;
+    while (!Base::AtEnd(pNode)) {
+      Node* pNext = pNode->m_pNext;
+      if (*pNode->GetPayload() == value) {
+        Base::Unlink(pNode);
+        ReleaseNode(pNode);
+      }
+      pNode = pNext;
+    }
+  }
+
+ private:
+  void CopyFrom(const zCTNodeList& other) {
+    for (Node* p = other.m_pFirst; !Base::AtEnd(p); p = p->m_pNext) PushBack(*p->GetPayload());
+  }
+
+  zCFreeListAllocator* m_pAllocator = nullptr;  // bound on the first node taken
+};
+
+// ---------------------------------------------------------------------------------------------------
+// zCTMap: key/value pairs in a node list, found by walking from the first node. Keys need not be
+// unique; the first match in list order wins.
+
+template <class K, class V>
+struct zSTMapPair {
+  K m_Key;
+  V m_Value;
+};
+
+// Keys compare with Equals when they have it (texts: same length, same bytes; case matters and a
+// prefix does not match), otherwise with ==.
+template <class K, class TKey>
+bool zMapKeyEquals(const K& key, const TKey& other) {
+  if constexpr (requires { key.Equals(other); }) return key.Equals(other);
+  else return key == other;
+}
+
+template <class K, class V>
+class zCTMap : public zCTNodeList<zSTMapPair<K, V>> {
+  using List = zCTNodeList<zSTMapPair<K, V>>;
+
+ public:
+  using Pair = zSTMapPair<K, V>;
+  using Node = typename List::Node;
+
+  zCTMap() = default;
+  zCTMap(const zCTMap&) = default;
+  zCTMap& operator=(const zCTMap&) = default;
+  virtual ~zCTMap() = default;
+
+  // The value of the first node whose key matches; null when none does.
+  template <class TKey>
+  V* Find(const TKey& key) {
+    for (Node* p = this->m_pFirst; !List::AtEnd(p); p = p->m_pNext)
+      if (zMapKeyEquals(p->GetPayload()->m_Key, key)) return &p->GetPayload()->m_Value;
+    return nullptr;
+  }
+  template <class TKey>
+  const V* Find(const TKey& key) const {
+    return const_cast<zCTMap*>(this)->Find(key);
+  }
+  template <class TKey>
+  bool Contains(const TKey& key) const {
+    return Find(key) != nullptr;
+  }
+
+  // A new entry holding copies of both, at the front (so that it shadows older entries of the same
+  // key); returns the entry.
+  template <class TKey, class TValue>
+  Pair* Insert(const TKey& key, const TValue& value) {
+    Node* pNode = this->NewNode(Pair{K(key), V(value)});
+    this->PushFrontNode(pNode);
+    return pNode->GetPayload();
+  }
+
+  // Assigns the value of the first matching entry, or inserts one; returns the value.
+  template <class TKey, class TValue>
+  V* Set(const TKey& key, const TValue& value) {
+    if (V* pValue = Find(key)) {
+      *pValue = value;
+      return pValue;
+    }
+    return &Insert(key, value)->m_Value;
+  }
+
+  // Removes the first matching entry; nothing happens when there is none.
+  template <class TKey>
+  void Remove(const TKey& key) {
+    for (Node* p = this->m_pFirst; !List::AtEnd(p); p = p->m_pNext) {
+      if (zMapKeyEquals(p->GetPayload()->m_Key, key)) {
+        List::Unlink(p);
+        this->ReleaseNode(p);
+        return;
+      }
+    }
+  }
+};

@@ -1,0 +1,200 @@
+#include "common/core/zNodeList.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Key {
+  float fTime;
+  float fValue;
+  bool operator==(const Key&) const = default;
+};
+using KeyList = zCTNodeList<Key>;
+using KeyNode = KeyList::Node;
+
+// An object that links itself: the intrusive form of the same links.
+struct Member {
+  Member* m_pNext = nullptr;
+  Member* m_pPrev = nullptr;
+  zCTIntrusiveList<Member>* m_pOwner = nullptr;
+  int iValue = 0;
+};
+struct MemberList : zCTIntrusiveList<Member> {};
+
+template <class TList, class TNode>
+std::vector<TNode*> Forward(const TList& list) {
+  std::vector<TNode*> out;
+  for (TNode* p = list.Begin(); !TList::AtEnd(p); p = TList::Next(p)) out.push_back(p);
+  return out;
+}
+
+// The chain read both ways must give the same nodes, all owned by the list, and agree with count,
+// first and last.
+template <class TList, class TNode>
+void ExpectConsistent(const TList& list, const std::vector<TNode*>& expected) {
+  EXPECT_EQ((Forward<TList, TNode>(list)), expected);
+  EXPECT_EQ(list.GetCount(), expected.size());
+  std::vector<TNode*> backward;
+  for (TNode* p = list.GetLast(); p; p = p->m_pPrev) backward.insert(backward.begin(), p);
+  EXPECT_EQ(backward, expected);
+  for (TNode* p : expected) EXPECT_EQ(p->m_pOwner, &list);
+  if (expected.empty()) {
+    EXPECT_EQ(list.Begin(), TList::End());
+    EXPECT_EQ(list.GetLast(), nullptr);
+  }
+}
+
+int g_iDestroyed = 0;
+struct Counted {
+  int iValue = 0;
+  ~Counted() { ++g_iDestroyed; }
+};
+
+}  // namespace
+
+TEST(zNodeList, PushingAndPoppingKeepTheEmptyFormAndTheChainEnds) {
+  KeyList list;
+  EXPECT_EQ(list.GetCount(), 0u);
+  EXPECT_EQ(list.Begin(), KeyList::End());
+  EXPECT_EQ(reinterpret_cast<zPtr>(KeyList::End()), ~zPtr(0));
+  EXPECT_TRUE(KeyList::AtEnd(list.Begin()));
+  EXPECT_EQ(list.GetLast(), nullptr);
+  EXPECT_EQ(list.GetAllocator(), nullptr);
+
+  Key* pKey = list.PushBack();
+  EXPECT_EQ(*pKey, (Key{0, 0})) << "a plain payload starts cleared";
+  KeyNode* a = KeyList::NodeOf(pKey);
+  EXPECT_EQ(reinterpret_cast<char*>(pKey) - reinterpret_cast<char*>(a), 3 * sizeof(void*));
+  EXPECT_EQ(KeyList::Payload(a), pKey);
+  EXPECT_EQ(a->m_pNext, KeyList::End());
+  EXPECT_EQ(a->m_pPrev, nullptr);
+  ExpectConsistent(list, std::vector<KeyNode*>{a});
+  EXPECT_EQ(list.GetAllocator()->GetItemSize(), sizeof(KeyNode));
+
+  list.PopFront();
+  EXPECT_EQ(a->m_pNext, nullptr);
+  EXPECT_EQ(a->m_pOwner, nullptr);
+  ExpectConsistent(list, std::vector<KeyNode*>{});
+  list.GiveBack(a);
+
+  KeyNode* b = KeyList::NodeOf(list.PushBack(Key{1, 10}));
+  KeyNode* c = KeyList::NodeOf(list.PushBack(Key{2, 20}));
+  EXPECT_EQ(b, a) << "the node given back is taken again";
+  list.PopFront();
+  EXPECT_EQ(c->m_pPrev, nullptr);
+  ExpectConsistent(list, std::vector<KeyNode*>{c});
+  list.ReleaseNode(b);
+}
+
+TEST(zNodeList, RemoveValueUnlinksEveryMatchAndKeepsTheOrderOfTheRest) {
+  KeyList list;
+  KeyNode* a = KeyList::NodeOf(list.PushBack(Key{1, 1}));
+  KeyNode* b = KeyList::NodeOf(list.PushBack(Key{2, 2}));
+  list.PushBack(Key{3, 3});
+  list.RemoveValue(Key{3, 3});  // the last of three
+  EXPECT_EQ(b->m_pNext, KeyList::End());
+  ExpectConsistent(list, std::vector<KeyNode*>{a, b});
+
+  list.PushBack(Key{7, 0});
+  list.PushBack(Key{7, 0});
+  KeyNode* e = KeyList::NodeOf(list.PushBack(Key{5, 0}));
+  list.PushFrontNode(list.NewNode(Key{7, 0}));
+  const zUInt32 uFree = list.GetAllocator()->GetFreeCount();
+  list.RemoveValue(Key{7, 0});  // the first node and two neighbours
+  ExpectConsistent(list, std::vector<KeyNode*>{a, b, e});
+  EXPECT_EQ(list.GetAllocator()->GetFreeCount(), uFree + 3);
+  list.RemoveValue(Key{42, 0});
+  ExpectConsistent(list, std::vector<KeyNode*>{a, b, e});
+}
+
+TEST(zNodeList, InsertBeforeAppendsAtTheEndMarkerPrependsAtTheFirstAndLinksInTheMiddle) {
+  MemberList list;
+  Member a, b, c, d;
+  list.InsertBefore(&a, MemberList::End());  // empty list
+  ExpectConsistent(list, std::vector<Member*>{&a});
+  list.InsertBefore(&b, &a);  // the first node
+  EXPECT_EQ(a.m_pPrev, &b);
+  ExpectConsistent(list, std::vector<Member*>{&b, &a});
+  list.InsertBefore(&c, &a);  // the middle
+  list.PushBackNode(&d);
+  ExpectConsistent(list, std::vector<Member*>{&b, &c, &a, &d});
+
+  MemberList::Unlink(&c);
+  EXPECT_EQ(c.m_pOwner, nullptr);
+  MemberList::Unlink(&b);
+  MemberList::Unlink(&d);
+  ExpectConsistent(list, std::vector<Member*>{&a});
+  MemberList::Unlink(&a);
+  ExpectConsistent(list, std::vector<Member*>{});
+}
+
+TEST(zNodeList, MoveAllToEndAppendsEveryNodeInOrderAndEmptiesTheSource) {
+  KeyList from, to;
+  std::vector<KeyNode*> expected;
+  for (float f : {1.f, 2.f, 3.f}) expected.push_back(KeyList::NodeOf(to.PushBack(Key{f, 0})));
+  KeyNode* x = KeyList::NodeOf(from.PushBack(Key{4, 0}));
+  KeyNode* y = KeyList::NodeOf(from.PushBack(Key{5, 0}));
+  from.MoveAllToEnd(to);
+  expected.push_back(x);
+  expected.push_back(y);
+  ExpectConsistent(to, expected);
+  ExpectConsistent(from, std::vector<KeyNode*>{});
+
+  to.MoveAllToEnd(from);  // onto an empty list
+  EXPECT_EQ(x->m_pOwner, &from);
+  EXPECT_EQ(expected.front()->m_pPrev, nullptr);
+  ExpectConsistent(from, expected);
+  to.MoveAllToEnd(from);  // from an empty list: nothing
+  ExpectConsistent(from, expected);
+}
+
+TEST(zNodeList, UnlinkAllDestroysEveryPayloadAndGivesEveryNodeBack) {
+  zCTNodeList<Counted> list;
+  for (int i = 0; i < 3; ++i) list.PushBack()->iValue = i;
+  zCFreeListAllocator* pPool = list.GetAllocator();
+  Counted* pLast = list.Payload(list.GetLast());
+  const zUInt32 uFree = pPool->GetFreeCount();
+  g_iDestroyed = 0;
+  list.UnlinkAll();
+  EXPECT_EQ(g_iDestroyed, 3);
+  EXPECT_EQ(pPool->GetFreeCount(), uFree + 3);
+  EXPECT_EQ(list.GetCount(), 0u);
+
+  zCTNodeList<Counted> other;  // same node size, same pool
+  EXPECT_EQ(other.PushBack(), pLast) << "the node given back last is reused first";
+  EXPECT_EQ(other.GetAllocator(), pPool);
+  EXPECT_EQ(pPool->GetFreeCount(), uFree + 2);
+}
+
+TEST(zNodeList, ACopyHoldsItsOwnNodesWithEqualPayloadsInOrder) {
+  KeyList source;
+  for (float f : {3.f, 1.f, 2.f}) source.PushBack(Key{f, f * 10});
+  KeyList copy(source);
+  KeyList assigned;
+  assigned.PushBack(Key{9, 9});
+  assigned = copy;
+  for (const KeyList* pList : {&copy, &assigned}) {
+    ASSERT_EQ(pList->GetCount(), 3u);
+    KeyNode* p = pList->Begin();
+    for (KeyNode* s = source.Begin(); !KeyList::AtEnd(s); s = s->m_pNext, p = p->m_pNext) {
+      EXPECT_NE(p, s);
+      EXPECT_EQ(*KeyList::Payload(p), *KeyList::Payload(s));
+      EXPECT_EQ(p->m_pOwner, pList);
+    }
+  }
+}
+
+TEST(zNodeList, MapFindGivesTheValueNearestToTheFirstNodeOrNull) {
+  zCTMap<zUInt32, float> map;
+  map.PushBack(zSTMapPair<zUInt32, float>{5, 1.f});
+  map.PushBack(zSTMapPair<zUInt32, float>{7, 2.f});
+  map.PushBack(zSTMapPair<zUInt32, float>{5, 3.f});
+  ASSERT_NE(map.Find(5u), nullptr);
+  EXPECT_EQ(*map.Find(5u), 1.f);
+  EXPECT_EQ(map.Find(5u), &map.Payload(map.Begin())->m_Value);
+  EXPECT_EQ(*map.Find(7u), 2.f);
+  EXPECT_EQ(map.Find(6u), nullptr);
+  EXPECT_FALSE(map.Contains(6u));
+}
