@@ -1,6 +1,7 @@
 #include "common/files/zStream.h"
 
 #include "common/core/zHeap.h"
+#include "platform/locale/zsysLocale.h"
 
 #include <cstring>
 
@@ -50,6 +51,8 @@ void zCTextFile::Close() {
 
 bool zCTextFile::PrintfV(zSz format, va_list args) {
   if (!IsOpenForWriting()) return false;
+  // Numbers in text files always use the decimal point, whatever a library set the locale to.
+  zsys::CLocaleScope cLocale;
   va_list measure;
   va_copy(measure, args);
   const int length = std::vsnprintf(nullptr, 0, format, measure);
