@@ -73,7 +73,8 @@ zBool zBoxMayOverlapCone(const zCVec3& min, const zCVec3& max, const zCVec3& ape
                          zFloat halfAngle);
 
 // The volume the editor selects with: an apex and the four corners of a rectangle, with the four side
-// planes, normals pointing out.
+// planes (plane i through the apex and corners i, i + 1). The corners are given in the order that puts
+// the volume in front of every plane.
 class zCSelectionPyramid {
 public:
   zCVec3 m_v3Apex;
@@ -82,7 +83,7 @@ public:
 
   static void Build(const zCVec3& apex, const zCVec3& c1, const zCVec3& c2, const zCVec3& c3, const zCVec3& c4,
                     zCSelectionPyramid& out);
-  // False only when all eight corners lie behind one side plane.
+  // False only when all eight corners lie strictly behind one side plane.
   static zBool TouchesBox(const zCSelectionPyramid& pyramid, const zCBox3& box);
   static zBool TouchesOBox(const zCOBox3& box, const zCSelectionPyramid& pyramid);
 };
