@@ -20,6 +20,10 @@ public:
   zFloat m_fConeHalfAngle = 0.0f;
   zFloat m_fConeHalfHeight = 0.0f;
   zInt iType = Box;
+
+  // "uVersion" (absent from files of format minor version below 6), "iType", then the fields of
+  // that kind only. A stored kind outside 0..3 fails the load.
+  bool Serialize(zISerializer& serializer);
 };
 
 static_assert(sizeof(zCExtentUnion) == 36, "nine words, saved and copied as such");
@@ -32,4 +36,7 @@ public:
 
   zCExtentUnion m_oExtent;
   zCMatrix4 m_m4Frame;
+
+  // The extent, then the frame.
+  bool Serialize(zISerializer& serializer);
 };

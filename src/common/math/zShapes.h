@@ -18,6 +18,8 @@ public:
   constexpr zCSphere() = default;
   zCSphere(const zCVec3& center, zFloat radius) : m_v3Center(center) { SetRadius(radius); }
   zFloat GetRadius() const { return m_fRadius; }
+  // Centre, "m_fRadius", "m_fSquareRadius".
+  bool Serialize(zISerializer& serializer);
   void SetRadius(zFloat r) {
     m_fRadius = r;
     m_fSquareRadius = r * r;
@@ -34,6 +36,19 @@ public:
   zCVec3 m_v3Axis;
   zFloat m_fHeight = 0.0f;
   zFloat m_fHalfAngle = 0.0f;
+
+  constexpr zCCone() = default;
+  constexpr zCCone(const zCVec3& apex, const zCVec3& axis, zFloat height, zFloat halfAngle)
+      : m_v3Apex(apex), m_v3Axis(axis), m_fHeight(height), m_fHalfAngle(halfAngle) {}
+  zCVec3 GetBaseCenter() const { return zCVec3::AddScaled(m_v3Apex, m_v3Axis, m_fHeight); }
+  zFloat GetBaseRadius() const {
+    return static_cast<zFloat>(static_cast<zDouble>(zTan(m_fHalfAngle)) * m_fHeight);
+  }
+  // True when the cone's bounding sphere (zGetConeBoundingSphere) reaches the box.
+  static zBool IntersectsBox(const zCVec3& axis, const zCVec3& apex, const zCBox3& box, zFloat length,
+                             zFloat halfAngle);
+  // Apex, axis, "m_fHeight", "m_fHalfAngle".
+  bool Serialize(zISerializer& serializer);
 
   // The point the axis aims at, as the editor's "At" property edits it: the axis direction. A vector
   // too short to give a direction leaves the axis as it was.
@@ -59,6 +74,10 @@ public:
 
   zCMatrix4 m_m4Transform;
   zCBox3 m_b3Box;
+
+  void SetBoxEmpty() { m_b3Box.SetEmpty(); }
+  // The frame, then the box.
+  bool Serialize(zISerializer& serializer);
 };
 
 class zCCylindrical {
@@ -89,4 +108,7 @@ public:
 
   zFloat m_fMin = 0.0f;
   zFloat m_fMax = 0.0f;
+
+  constexpr zCFloatInterval() = default;
+  constexpr zCFloatInterval(zFloat min, zFloat max) : m_fMin(min), m_fMax(max) {}
 };

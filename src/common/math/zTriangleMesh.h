@@ -19,6 +19,10 @@ struct zSVertex {
   zCVec3 m_v3Tangent;
   zCVec3 m_v3Binormal;
   zCColor m_oColor; // white
+
+  // Position, normal, texture coordinates, the four (bone, weight) pairs interleaved, tangent,
+  // binormal, colour.
+  bool Serialize(zISerializer& serializer);
 };
 
 // Three vertex indices. Construction writes nothing: every producer sets all three.
@@ -28,6 +32,8 @@ struct zSTriangle {
   zUInt m_uIndex0;
   zUInt m_uIndex1;
   zUInt m_uIndex2;
+
+  bool Serialize(zISerializer& serializer);
 };
 
 static_assert(sizeof(zSVertex) == 92, "vertex buffers and raw mesh files rely on the packed record");
@@ -53,6 +59,10 @@ public:
 
   zUInt32 GetNbVertices() const { return m_aVertices.GetCount(); }
   zUInt32 GetNbTriangles() const { return m_aTriangles.GetCount(); }
+
+  // "uVersion", the triangles, the vertices, the bone names, "m_sDbgName". A mesh loaded without a
+  // name is named after the file it came from.
+  bool Serialize(zISerializer& serializer);
 };
 
 // Its arrays and name hold no pointer into the mesh itself.

@@ -17,6 +17,9 @@ public:
   Z_REFLECT(zCVec2, zCNullClass, 0x001CBAD2, concrete)
   static void StaticConstructor(zCMetaClass* meta);
 
+  // "m_fX", "m_fY".
+  bool Serialize(zISerializer& serializer);
+
   zFloat m_fX = 0.0f;
   zFloat m_fY = 0.0f;
 
@@ -197,6 +200,30 @@ public:
   // (-z, 0, x): a quarter turn in the ground plane.
   zCVec3 GetPerpendicularXZ() const { return {zFlipSign(m_fZ), 0.0f, m_fX}; }
 
+  // Stepping and segments.
+  // Moves point towards target by at most maxStep; lands exactly on it, and answers true, when the
+  // step reaches it.
+  static zBool StepTowards(const zCVec3& target, zCVec3& point, zFloat maxStep);
+  // Moves a point inside the sphere onto its surface, away from the centre; true when it moved.
+  static zBool PushOutOfSphere(zCVec3& point, const zCVec3& center, zFloat radius);
+  // The nearest point of segment AB to p; answers 0 for A, 1 for B, 2 for a point between.
+  static zInt ClosestPointOnSegment(const zCVec3& p, const zCVec3& a, const zCVec3& b, zCVec3& out);
+  // The parameter of that point, 0 at A and 1 at B.
+  static zFloat GetSegmentParameter(const zCVec3& p, const zCVec3& a, const zCVec3& b);
+
+  // Basis tests. The perpendicular tolerance is about |a||b|/16384, rounded down to a power of two.
+  static zBool ArePerpendicular(const zCVec3& a, const zCVec3& b);
+  static zBool IsParallelToUp(const zCVec3& v);
+  static zBool AreOrthonormal(const zCVec3& a, const zCVec3& b, const zCVec3& c);
+  // t > a.b.
+  static zBool IsDotBelow(const zCVec3& a, const zCVec3& b, zFloat t);
+
+  // Component choice; ties go to x, then y, then z.
+  zInt GetLargestAbsComponent(zFloat& value) const;
+  zInt GetSmallestAbsComponent() const;
+  zInt GetLargestComponent() const;
+  zInt GetSmallestComponent() const;
+
 private:
   zDouble SquaredNormD() const {
     return static_cast<zDouble>(m_fX) * m_fX + static_cast<zDouble>(m_fY) * m_fY + static_cast<zDouble>(m_fZ) * m_fZ;
@@ -233,6 +260,8 @@ public:
 
   constexpr zCVec4() = default;
   constexpr zCVec4(zFloat x, zFloat y, zFloat z, zFloat w) : m_fX(x), m_fY(y), m_fZ(z), m_fW(w) {}
+  // "m_fX", "m_fY", "m_fZ", "m_fW".
+  bool Serialize(zISerializer& serializer);
   void Set(zFloat x, zFloat y, zFloat z, zFloat w) { m_fX = x; m_fY = y; m_fZ = z; m_fW = w; }
   // x, y, z with w = 0: a direction.
   void Set(zFloat x, zFloat y, zFloat z) { Set(x, y, z, 0.0f); }
