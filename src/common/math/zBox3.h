@@ -8,7 +8,8 @@ class zCMatrix4;
 
 class zCBox3 {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x028498F2)
+  Z_REFLECT(zCBox3, zCNullClass, 0x028498F2, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zCVec3 m_v3Min;
   zCVec3 m_v3Max;

@@ -12,7 +12,8 @@ struct zSDrawParams;
 
 class zCExtentUnion {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x0000208A)
+  Z_REFLECT(zCExtentUnion, zCNullClass, 0x0000208A, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   enum EType : zInt { Box = 0, Sphere = 1, Cylinder = 2, Cone = 3 };
 
@@ -92,7 +93,8 @@ static_assert(sizeof(zCExtentUnion) == 36, "nine words, saved and copied as such
 // An extent placed by its frame.
 class zCOExtentUnion {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x000020EE)
+  Z_REFLECT(zCOExtentUnion, zCNullClass, 0x000020EE, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zCExtentUnion m_oExtent;
   zCMatrix4 m_m4Frame;

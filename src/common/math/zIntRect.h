@@ -5,7 +5,8 @@
 
 class zCIntRect {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x001CBAD5)
+  Z_REFLECT(zCIntRect, zCNullClass, 0x001CBAD5, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zCInt2 m_i2TopLeft;
   zCInt2 m_i2Size;

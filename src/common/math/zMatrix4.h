@@ -12,7 +12,7 @@ struct zSUnprojectInfo;
 
 class zCMatrix4 {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x0066E2BA)
+  Z_REFLECT(zCMatrix4, zCNullClass, 0x0066E2BA, concrete)
 
   // Saved as sixteen floats, each under the name "value[]".
   zFloat value[16] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,

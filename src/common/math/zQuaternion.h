@@ -12,7 +12,8 @@ class zCMatrix4;
 
 class zCQuaternion {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x0150FB20)
+  Z_REFLECT(zCQuaternion, zCNullClass, 0x0150FB20, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zFloat m_fX = 0.0f;
   zFloat m_fY = 0.0f;

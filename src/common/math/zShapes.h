@@ -7,7 +7,8 @@
 
 class zCSphere {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x001CBACE)
+  Z_REFLECT(zCSphere, zCNullClass, 0x001CBACE, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zCVec3 m_v3Center;
   zFloat m_fRadius = 0.0f;
@@ -36,7 +37,8 @@ void zPointsBoundingSphere(zCVec3& centre, const zCVec3& a, const zCVec3& b, zFl
 // A cone from its apex along a unit axis; the half angle is in radians.
 class zCCone {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x000003A3)
+  Z_REFLECT(zCCone, zCNullClass, 0x000003A3, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zCVec3 m_v3Apex;
   zCVec3 m_v3Axis;
@@ -75,7 +77,8 @@ public:
 // A box in its own frame.
 class zCOBox3 {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x0820AE2F)
+  Z_REFLECT(zCOBox3, zCNullClass, 0x0820AE2F, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zCMatrix4 m_m4Transform;
   zCBox3 m_b3Box;
@@ -118,7 +121,8 @@ void zConeBounds(const zCVec3& apex, const zCVec3& axis, zFloat height, zFloat h
 
 class zCCylindrical {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x001CBAE3)
+  Z_REFLECT(zCCylindrical, zCNullClass, 0x001CBAE3, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zFloat m_fLongitude = 0.0f;
   zFloat m_fHeight = 0.0f;
@@ -127,7 +131,8 @@ public:
 
 class zCSpherical {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x001CBADD)
+  Z_REFLECT(zCSpherical, zCNullClass, 0x001CBADD, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zFloat m_fLongitude = 0.0f;
   zFloat m_fLatitude = 0.0f;
@@ -137,7 +142,8 @@ public:
 // The two ends of an interval, in that order.
 class zCFloatInterval {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x04DE8660)
+  Z_REFLECT(zCFloatInterval, zCNullClass, 0x04DE8660, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zFloat m_fMin = 0.0f;
   zFloat m_fMax = 0.0f;

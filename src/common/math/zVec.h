@@ -14,7 +14,8 @@ class zCVec3;
 
 class zCVec2 {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x001CBAD2)
+  Z_REFLECT(zCVec2, zCNullClass, 0x001CBAD2, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   // "m_fX", "m_fY".
   bool Serialize(zISerializer& serializer);
@@ -50,7 +51,8 @@ public:
 
 class zCVec3 {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x001CBAD1)
+  Z_REFLECT(zCVec3, zCNullClass, 0x001CBAD1, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zFloat m_fX = 0.0f;
   zFloat m_fY = 0.0f;
@@ -248,7 +250,8 @@ zBool zIsPointInTriangle2d(const zCVec2& p, const zCVec2& a, const zCVec2& b, co
 
 class zCVec4 {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x027EFC2A)
+  Z_REFLECT(zCVec4, zCNullClass, 0x027EFC2A, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zFloat m_fX = 0.0f;
   zFloat m_fY = 0.0f;
@@ -274,7 +277,8 @@ public:
 // Integer pairs. The lerp truncates toward zero: (int)(b*t + a*(1 - t)).
 class zCInt2 {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x001CBAD4)
+  Z_REFLECT(zCInt2, zCNullClass, 0x001CBAD4, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zInt m_iX = 0;
   zInt m_iY = 0;
@@ -306,7 +310,8 @@ inline constexpr zCInt2 zCInt2::One{1, 1};
 
 class zCUInt2 {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x001CBAEA)
+  Z_REFLECT(zCUInt2, zCNullClass, 0x001CBAEA, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zUInt m_uX = 0;
   zUInt m_uY = 0;
