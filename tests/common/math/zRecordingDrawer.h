@@ -19,6 +19,18 @@ public:
   };
   std::vector<zSCall> calls;
 
+  void Log(const char* op, std::vector<zCVec3> points = {}, zFloat value = 0.0f, const zCColor& colour = {},
+           const zCMatrix4& matrix = {}, const zSDrawParams& params = {}) {
+    zSCall c;
+    c.op = op;
+    c.points = std::move(points);
+    c.value = value;
+    c.colour = colour;
+    c.matrix = matrix;
+    c.params = params;
+    calls.push_back(std::move(c));
+  }
+
   std::vector<std::string> Ops() const {
     std::vector<std::string> out;
     for (const zSCall& c : calls) out.push_back(c.op);
@@ -31,64 +43,64 @@ public:
   }
 
   void DrawSphere(const zCMatrix4& m, zFloat radius, const zSDrawParams& params) override {
-    calls.push_back({"Sphere", {m.GetTranslation()}, radius, params.m_cColor, m, params});
+    Log("Sphere", {m.GetTranslation()}, radius, params.m_cColor, m, params);
   }
   void DrawTriangleMeshAt(const zSTriangleMesh&, const zCMatrix4& m, const zSDrawParams& params) override {
-    calls.push_back({"TriangleMeshAt", {}, 0.0f, params.m_cColor, m, params});
+    Log("TriangleMeshAt", {}, 0.0f, params.m_cColor, m, params);
   }
   void DrawModelAt(const zCModel&, const zCMatrix4& m, const zSDrawParams& params) override {
-    calls.push_back({"ModelAt", {}, 0.0f, params.m_cColor, m, params});
+    Log("ModelAt", {}, 0.0f, params.m_cColor, m, params);
   }
   void DrawCircleAxes(const zCVec3& c, zFloat radius, const zCVec3& u, const zCVec3& v,
                       const zSDrawParams& params) override {
-    calls.push_back({"CircleAxes", {c, u, v}, radius, params.m_cColor, {}, params});
+    Log("CircleAxes", {c, u, v}, radius, params.m_cColor, {}, params);
   }
-  void DrawArc(const zSArc&) override { calls.push_back({"Arc"}); }
-  void DrawSector(const zSArc&) override { calls.push_back({"Sector"}); }
+  void DrawArc(const zSArc&) override { Log("Arc"); }
+  void DrawSector(const zSArc&) override { Log("Sector"); }
   void DrawCylinder(zFloat radius, zFloat top, zFloat bottom, const zCMatrix4& m, const zSDrawParams& params) override {
-    calls.push_back({"Cylinder", {{top, bottom, 0.0f}}, radius, params.m_cColor, m, params});
+    Log("Cylinder", {{top, bottom, 0.0f}}, radius, params.m_cColor, m, params);
   }
   void DrawQuad(const zCVec3& a, const zCVec3& b, const zCVec3& c, const zCVec3& d,
                 const zSDrawParams& params) override {
-    calls.push_back({"Quad", {a, b, c, d}, 0.0f, params.m_cColor, {}, params});
+    Log("Quad", {a, b, c, d}, 0.0f, params.m_cColor, {}, params);
   }
-  void DrawIcon(const zCString&, const zCVec3& c, zFloat size) override { calls.push_back({"Icon", {c}, size}); }
+  void DrawIcon(const zCString&, const zCVec3& c, zFloat size) override { Log("Icon", {c}, size); }
   void DrawArrow(const zCVec3& from, const zCVec3& to, const zCColor& colour, zFloat head, zFloat,
                  const zSDrawParams& params) override {
-    calls.push_back({"Arrow", {from, to}, head, colour, {}, params});
+    Log("Arrow", {from, to}, head, colour, {}, params);
   }
   void DrawLine(const zCVec3& from, const zCVec3& to, const zSDrawParams& params) override {
-    calls.push_back({"Line", {from, to}, params.m_fWidth, params.m_cColor, {}, params});
+    Log("Line", {from, to}, params.m_fWidth, params.m_cColor, {}, params);
   }
   void DrawLineColoured(const zCVec3& from, const zCVec3& to, zFloat width, const zCColor& colour,
                         const zSDrawParams& params) override {
-    calls.push_back({"LineColoured", {from, to}, width, colour, {}, params});
+    Log("LineColoured", {from, to}, width, colour, {}, params);
   }
   void DrawPoints(const zSPointArray& p, const zSDrawParams& params) override {
-    calls.push_back({"Points", {p.m_pPoints, p.m_pPoints + p.m_uCount}, 0.0f, params.m_cColor, {}, params});
+    Log("Points", {p.m_pPoints, p.m_pPoints + p.m_uCount}, 0.0f, params.m_cColor, {}, params);
   }
   void DrawBoxCornersAt(const zCVec3& min, const zCVec3& max, const zCMatrix4& m,
                         const zSDrawParams& params) override {
-    calls.push_back({"BoxCornersAt", {min, max}, 0.0f, params.m_cColor, m, params});
+    Log("BoxCornersAt", {min, max}, 0.0f, params.m_cColor, m, params);
   }
   void DrawBoxCorners(const zCVec3& min, const zCVec3& max, const zCColor& colour,
                       const zSDrawParams& params) override {
-    calls.push_back({"BoxCorners", {min, max}, 0.0f, colour, {}, params});
+    Log("BoxCorners", {min, max}, 0.0f, colour, {}, params);
   }
   void DrawBoxCornersWide(const zCVec3& min, const zCVec3& max, const zCColor& colour, zFloat width,
                           const zSDrawParams& params) override {
-    calls.push_back({"BoxCornersWide", {min, max}, width, colour, {}, params});
+    Log("BoxCornersWide", {min, max}, width, colour, {}, params);
   }
-  void DrawTextRef(const zSDebugText&, const zCTResourceRef<zCFont>&) override { calls.push_back({"TextRef"}); }
-  void DrawText(const zSDebugText&, zCFont&) override { calls.push_back({"Text"}); }
-  void DrawTextEx(const zSDebugTextEx&, zCFont&) override { calls.push_back({"TextEx"}); }
-  void DrawTextExRef(const zSDebugTextEx&, const zCTResourceRef<zCFont>&) override { calls.push_back({"TextExRef"}); }
+  void DrawTextRef(const zSDebugText&, const zCTResourceRef<zCFont>&) override { Log("TextRef"); }
+  void DrawText(const zSDebugText&, zCFont&) override { Log("Text"); }
+  void DrawTextEx(const zSDebugTextEx&, zCFont&) override { Log("TextEx"); }
+  void DrawTextExRef(const zSDebugTextEx&, const zCTResourceRef<zCFont>&) override { Log("TextExRef"); }
 };
 
 // The same drawer with the renderer's single-strip replacement, to see strips as one call.
 class zCStripRecordingDrawer : public zCRecordingDrawer {
 public:
   void DrawLineStrip(const zSPointArray& p, const zSDrawParams& params) override {
-    calls.push_back({"LineStrip", {p.m_pPoints, p.m_pPoints + p.m_uCount}, 0.0f, params.m_cColor, {}, params});
+    Log("LineStrip", {p.m_pPoints, p.m_pPoints + p.m_uCount}, 0.0f, params.m_cColor, {}, params);
   }
 };
