@@ -1,5 +1,8 @@
 #include "engine/app/zInitTermTable.h"
 
+#include "common/core/zFreeList.h"
+#include "common/reflection/zMetaClassLister.h"
+#include "common/reflection/zMetaItem.h"
 #include "engine/app/zLanguage.h"
 
 #include <utility>
@@ -77,7 +80,11 @@ struct zSBodies {
 
 constexpr zSBodies DefaultBodies() {
   zSBodies bodies{};
+  bodies.m_apfn[Index(zEInitTerm::_zInitTermAllFreeAlloctors)] = &zInitTermAllFreeAllocators;
   bodies.m_apfn[Index(zEInitTerm::_zInitLocalCurrentLanguage)] = &zInitLocalCurrentLanguage;
+  bodies.m_apfn[Index(zEInitTerm::_zSetIconMetaItemUserDataApi)] = &zInitTermIconUserDataApi;
+  bodies.m_apfn[Index(zEInitTerm::_zCMetaClassListerInitializeRegisteredMetaClasses)] = &zInitTermMetaClassLister;
+  bodies.m_apfn[Index(zEInitTerm::_zCMetaClassListerInvokeStaticConstructors)] = &zInitTermMetaStaticConstructors;
   return bodies;
 }
 
