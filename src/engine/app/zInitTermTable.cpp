@@ -1,6 +1,8 @@
 #include "engine/app/zInitTermTable.h"
 
 #include "engine/app/zLanguage.h"
+#include "engine/app/zPlatformInfoFeed.h"
+#include "engine/app/zSystemText.h"
 
 #include <utility>
 
@@ -77,7 +79,10 @@ struct zSBodies {
 
 constexpr zSBodies DefaultBodies() {
   zSBodies bodies{};
+  bodies.m_apfn[Index(zEInitTerm::_zLogPlatformInfo)] = &zLogPlatformInfo;
   bodies.m_apfn[Index(zEInitTerm::_zInitLocalCurrentLanguage)] = &zInitLocalCurrentLanguage;
+  bodies.m_apfn[Index(zEInitTerm::_zRegisterExeNameFeed)] = &zRegisterExeNameFeed;
+  bodies.m_apfn[Index(zEInitTerm::_zInitTermLastMsErrorString)] = &zFreeLastErrorCodeText;
   return bodies;
 }
 
