@@ -1,5 +1,6 @@
 #include "engine/app/zInitTermTable.h"
 
+#include "common/core/zInfoFeed.h"
 #include "engine/app/zLanguage.h"
 #include "engine/app/zPlatformInfoFeed.h"
 #include "engine/app/zSystemText.h"
@@ -82,6 +83,7 @@ constexpr zSBodies DefaultBodies() {
   bodies.m_apfn[Index(zEInitTerm::_zLogPlatformInfo)] = &zLogPlatformInfo;
   bodies.m_apfn[Index(zEInitTerm::_zInitLocalCurrentLanguage)] = &zInitLocalCurrentLanguage;
   bodies.m_apfn[Index(zEInitTerm::_zRegisterExeNameFeed)] = &zRegisterExeNameFeed;
+  bodies.m_apfn[Index(zEInitTerm::_zInitTermMainContextStackInfoFeed)] = &zMainContextStackInfoFeedInitTerm;
   bodies.m_apfn[Index(zEInitTerm::_zInitTermLastMsErrorString)] = &zFreeLastErrorCodeText;
   return bodies;
 }
