@@ -1,6 +1,6 @@
 #include "common/core/zInfoFeed.h"
 
-#include "common/core/zHeapEngine.h"
+#include "zHeapSpy.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +114,8 @@ TEST(zInfoFeed, APlainAndAQuotedLineGiveFourLinesEachEndedByALineFeed) {
 }
 
 TEST(zInfoFeed, TheBufferFormWritesTheSameTextWithoutTouchingTheHeapAndCutsAtItsSize) {
-  zCTextInfoFeed text("Engine"_zl, "running"_zl);
+  const zCString engine("Engine"), running("running");  // owned copies, not literals
+  zCTextInfoFeed text(engine, running);
   TitledFeed quoted("B"_zl, true, "Path"_zl, "c:\\x"_zl);
   zRegisterInfoFeed(&text);
   zRegisterInfoFeed(&quoted);
@@ -125,14 +126,11 @@ TEST(zInfoFeed, TheBufferFormWritesTheSameTextWithoutTouchingTheHeapAndCutsAtIts
   EXPECT_EQ(comment, expected);
 
   char buffer[256];
-  const zSHeapStats before = zheap::Stats();
+  zHeapSpyReset();
   const zUInt32 uLength = zBuildCrashComment(buffer, sizeof buffer);
-  const zSHeapStats after = zheap::Stats();
+  EXPECT_EQ(zHeapSpy().uAllocs + zHeapSpy().uReallocs + zHeapSpy().uFrees, 0u);
   EXPECT_STREQ(buffer, expected);
   EXPECT_EQ(uLength, std::strlen(expected));
-  EXPECT_EQ(before.inUseBytes, after.inUseBytes);
-  EXPECT_EQ(before.freeChunks, after.freeChunks);
-  EXPECT_EQ(before.topBytes, after.topBytes);
 
   char small[8];
   std::memset(small, 'x', sizeof small);
