@@ -3,6 +3,7 @@
 #include "common/core/zFreeList.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zMetaItem.h"
+#include "common/core/zInfoFeed.h"
 #include "engine/app/zLanguage.h"
 #include "engine/app/zPlatformInfoFeed.h"
 #include "engine/app/zSystemText.h"
@@ -89,6 +90,7 @@ constexpr zSBodies DefaultBodies() {
   bodies.m_apfn[Index(zEInitTerm::_zSetIconMetaItemUserDataApi)] = &zInitTermIconUserDataApi;
   bodies.m_apfn[Index(zEInitTerm::_zCMetaClassListerInitializeRegisteredMetaClasses)] = &zInitTermMetaClassLister;
   bodies.m_apfn[Index(zEInitTerm::_zCMetaClassListerInvokeStaticConstructors)] = &zInitTermMetaStaticConstructors;
+  bodies.m_apfn[Index(zEInitTerm::_zInitTermMainContextStackInfoFeed)] = &zMainContextStackInfoFeedInitTerm;
   bodies.m_apfn[Index(zEInitTerm::_zInitTermLastMsErrorString)] = &zFreeLastErrorCodeText;
   return bodies;
 }
