@@ -171,3 +171,21 @@ zSInitTerm g_oMetaClassListerInitTerm(&zInitTermMetaClassLister, 7000, "_zCMetaC
 zSInitTerm g_oStaticConstructorsInitTerm(&zInitTermMetaStaticConstructors, 4000, "_zCMetaClassListerInvokeStaticConstructors");
 
 }  // namespace
+
+zCMetaClassLister& zCMetaClassLister::ResetObject() {
+  m_bStaticConstructorsRun = false;
+  m_bDestroyed = false;
+  return *this;
+}
+
+void zGetDerivedMetaClasses(const zCMetaClass* base, zCTArray<zCMetaClass*>& out) {
+  zCMetaClassLister::Get().GetDerivedClasses(base, out);
+}
+
+void zForEachDerivedMetaClass(const zCMetaClass* base, zFnMetaClassVisit callback, void* userData) {
+  zCMetaClassLister::Get().ForEachDerived(base, callback, userData);
+}
+
+void zForEachDerivedMetaClass(const zCMetaClass* base, const zSMetaClassVisitor& visitor) {
+  if (visitor.m_pfnCallback) zForEachDerivedMetaClass(base, visitor.m_pfnCallback, visitor.m_pUserData);
+}
