@@ -1,0 +1,60 @@
+#pragma once
+// Triangle-mesh records: the vertex with its skin influences and the indexed triangle.
+
+#include "common/core/zArray.h"
+#include "common/core/zString.h"
+#include "common/math/zColor.h"
+#include "common/math/zVec.h"
+
+// One vertex. The bone index and weight of each of the four skin influences sit side by side in two
+// arrays; the saved form interleaves them.
+struct zSVertex {
+  Z_VALUE_CLASS_IDENTITY(0x0066E2CA)
+
+  zCVec3 m_v3Position;
+  zCVec3 m_v3Normal;
+  zCVec2 m_v2TexCoord;
+  zUInt8 m_aSkinBones[4] = {0, 0, 0, 0};
+  zFloat m_aSkinWeights[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  zCVec3 m_v3Tangent;
+  zCVec3 m_v3Binormal;
+  zCColor m_oColor; // white
+};
+
+// Three vertex indices. Construction writes nothing: every producer sets all three.
+struct zSTriangle {
+  Z_VALUE_CLASS_IDENTITY(0x0066E2ED)
+
+  zUInt m_uIndex0;
+  zUInt m_uIndex1;
+  zUInt m_uIndex2;
+};
+
+static_assert(sizeof(zSVertex) == 92, "vertex buffers and raw mesh files rely on the packed record");
+static_assert(sizeof(zSTriangle) == 12, "three 32-bit indices");
+
+// A triangle mesh: vertices, triangles, the names of the bones its skin weights index, and a name for
+// reports. Copies are deep; the destructor frees the three arrays and the name (a name that does not
+// own its text frees nothing).
+class zSTriangleMesh {
+public:
+  Z_VALUE_CLASS_IDENTITY(0x001DA1E3)
+
+  zCTArray<zSVertex> m_aVertices;
+  zCTArray<zSTriangle> m_aTriangles;
+  zCTArray<zCString> m_asBoneNames;
+  zCString m_sDbgName;
+
+  zSTriangleMesh() = default;
+  zSTriangleMesh(const zSTriangleMesh&) = default;
+  zSTriangleMesh& operator=(const zSTriangleMesh&) = default;
+  virtual zCMetaClass* GetMetaClass() const;
+  virtual zUInt32 GetClassId() const { return kClassId; }
+  virtual ~zSTriangleMesh() = default;
+
+  zUInt32 GetNbVertices() const { return m_aVertices.GetCount(); }
+  zUInt32 GetNbTriangles() const { return m_aTriangles.GetCount(); }
+};
+
+// Its arrays and name hold no pointer into the mesh itself.
+Z_DECLARE_RELOCATABLE(zSTriangleMesh);
