@@ -2,23 +2,6 @@
 
 #include "common/reflection/zMetaClass.h"
 
-const zCString& zIResource::GetStaticClassInfo() {
-  static const zCString s_sName("zIResource"_zl);
-  return s_sName;
-}
-
-zCMetaClass* zIResource::GetStaticMetaClass() {
-  static zCMetaClass* s_pMeta = nullptr;
-  // Resources are made only by their managers, never by class id alone.
-  return zGetOrCreateMetaClass(s_pMeta, zTMetaClassInit<zIResource>(GetStaticClassInfo(), kClassId,
-                                                                     &zISerializable::GetStaticMetaClass, nullptr, true));
-}
-
-zCMetaClass* zIResource::GetMetaClass() const { return GetStaticMetaClass(); }
-zUInt32 zIResource::GetClassId() const { return kClassId; }
-
-// ---------------------------------------------------------------------------------------------------
-
 namespace {
 constexpr zCStringView kNullArchive = ">NULL_ARCHIVE"_zl;
 constexpr zCStringView kNullStream = ">NULL_STREAM"_zl;

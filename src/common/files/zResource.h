@@ -9,18 +9,10 @@
 #include "common/core/zTypes.h"
 #include "common/reflection/zSerializable.h"
 
-class zCMetaClass;
-
 // Base of every file-backed asset. The use count is the number of handles holding the resource.
+// Resources are made only by their managers, never by class id alone: the class is abstract.
 class zIResource : public zISerializable, public zCRefCounted {
- public:
-  static constexpr zUInt32 kClassId = 0x17b6;
-  static const zCString& GetStaticClassInfo();
-  static zUInt32 GetStaticClassId() { return kClassId; }
-  static zCMetaClass* GetStaticMetaClass();
-
-  zCMetaClass* GetMetaClass() const override;
-  zUInt32 GetClassId() const override;
+  Z_REFLECT_OBJECT(zIResource, zISerializable, 0x17b6, abstract)
 };
 
 // A reference to a resource: archive name, stream name (the file's path inside its archive), the

@@ -4,9 +4,12 @@
 
 #include "common/math/zVec.h"
 
+class zCMatrix4;
+
 class zCBox3 {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x028498F2)
+  Z_REFLECT(zCBox3, zCNullClass, 0x028498F2, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zCVec3 m_v3Min;
   zCVec3 m_v3Max;
@@ -15,7 +18,63 @@ public:
   constexpr zCBox3(const zCVec3& min, const zCVec3& max) : m_v3Min(min), m_v3Max(max) {}
   constexpr zCBox3(zFloat minX, zFloat minY, zFloat minZ, zFloat maxX, zFloat maxY, zFloat maxZ)
       : m_v3Min(minX, minY, minZ), m_v3Max(maxX, maxY, maxZ) {}
+  // A point box.
+  constexpr explicit zCBox3(const zCVec3& p) : m_v3Min(p), m_v3Max(p) {}
   friend bool operator==(const zCBox3& a, const zCBox3& b) { return a.m_v3Min == b.m_v3Min && a.m_v3Max == b.m_v3Max; }
+
+  // Construction and state. The empty box (min +FLT_MAX, max -FLT_MAX) is the neutral start of a
+  // union; a box is empty when min exceeds max on any axis.
+  static zCBox3 FromPoints(const zCVec3& a, const zCVec3& b);
+  static zCBox3 FromCenterRadius(const zCVec3& c, zFloat r);
+  static const zCBox3 Empty;
+  void SetEmpty();
+  zBool IsEmpty() const;
+  void SetZero() { *this = zCBox3(); }
+  // True only when all six values are exactly 0.
+  zBool IsZero() const { return m_v3Min.IsZero() && m_v3Max.IsZero(); }
+  // Swaps min and max on every axis where min > max.
+  void Order();
+  zCVec3 GetHalfExtent() const;
+
+  // Growth and union.
+  void AddPoint(const zCVec3& p);
+  void AddBox(const zCBox3& b);
+  // A zero box takes b whole: owners start from the default box and would otherwise always contain
+  // the origin.
+  void AddBoxOrSet(const zCBox3& b);
+  void AddSegment(const zCVec3& a, const zCVec3& b);
+  void Grow(zFloat r);
+  void Grow(const zCVec3& v);
+
+  // Tests, inclusive unless noted.
+  zBool Contains(const zCVec3& p) const;
+  // p lies in the box shrunk by r on every side.
+  zBool ContainsWithMargin(const zCVec3& p, zFloat r) const;
+  zBool Overlaps(const zCBox3& b) const;
+  // The nearest point of the box to p.
+  zCVec3 ClampPoint(const zCVec3& p) const;
+  zBool IntersectsSphere(const zCVec3& c, zFloat r) const;
+  // p lies within distance r of the box.
+  zBool IsNearPoint(const zCVec3& p, zFloat r) const;
+
+  // Matrices, corners and derived points. Transform gives the tight axis-aligned box of the
+  // transformed box; the corners may be passed separately. Corner k takes x from max when bit 2 of
+  // k is set, y when bit 1 is set, z when bit 0 is set.
+  static void Transform(const zCMatrix4& m, const zCBox3& box, zCBox3& out);
+  static void Transform(const zCMatrix4& m, const zCVec3& min, const zCVec3& max, zCBox3& out);
+  // Grows acc by the transformed box; an empty acc becomes the transformed box.
+  static void AddTransformed(const zCBox3& box, const zCMatrix4& m, zCBox3& acc);
+  void GetCorners(zCVec3 corners[8]) const;
+  // The bounds of the points; no point gives the empty box.
+  static void FromPointArray(zUInt count, const zCVec3* points, zCBox3& out);
+  // Half the diagonal: the sphere about the centre through the corners.
+  zFloat GetBoundingRadius() const;
+  void ScaleAboutCenter(const zCVec3& scale);
+  // -x, +x, -y, +y, -z, +z.
+  void GetFaceCenters(zCVec3 centers[6]) const;
+
+  // "m_fX", "m_fY", "m_fZ" of min, then of max, each corner one level deeper than the box.
+  bool Serialize(zISerializer& serializer);
 
   // The centre and extent accessors behind the editor's box properties. "Extent" is the full size,
   // max - min. Setting the centre moves both corners and keeps the size; setting the extent moves
@@ -55,3 +114,5 @@ private:
 };
 
 static_assert(sizeof(zCBox3) == 24, "six floats");
+
+inline constexpr zCBox3 zCBox3::Empty{FLT_MAX, FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX};

@@ -7,7 +7,8 @@
 
 class zCExtentUnion {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x0000208A)
+  Z_REFLECT(zCExtentUnion, zCNullClass, 0x0000208A, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   enum EType : zInt { Box = 0, Sphere = 1, Cylinder = 2, Cone = 3 };
 
@@ -19,6 +20,10 @@ public:
   zFloat m_fConeHalfAngle = 0.0f;
   zFloat m_fConeHalfHeight = 0.0f;
   zInt iType = Box;
+
+  // "uVersion" (absent from files of format minor version below 6), "iType", then the fields of
+  // that kind only. A stored kind outside 0..3 fails the load.
+  bool Serialize(zISerializer& serializer);
 };
 
 static_assert(sizeof(zCExtentUnion) == 36, "nine words, saved and copied as such");
@@ -26,8 +31,12 @@ static_assert(sizeof(zCExtentUnion) == 36, "nine words, saved and copied as such
 // An extent placed by its frame.
 class zCOExtentUnion {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x000020EE)
+  Z_REFLECT(zCOExtentUnion, zCNullClass, 0x000020EE, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zCExtentUnion m_oExtent;
   zCMatrix4 m_m4Frame;
+
+  // The extent, then the frame.
+  bool Serialize(zISerializer& serializer);
 };

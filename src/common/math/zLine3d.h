@@ -7,7 +7,8 @@
 
 class zCLine3d {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x002442C7)
+  Z_REFLECT_OBJECT(zCLine3d, zCNullClass, 0x002442C7, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zCTArray<zCVec3> m_vPoints;
   bool m_bEditable = true;
@@ -17,8 +18,6 @@ public:
   zCLine3d(const zCLine3d&) = default;
   zCLine3d& operator=(const zCLine3d&) = default;
 
-  virtual zCMetaClass* GetMetaClass() const;
-  virtual zUInt32 GetClassId() const { return kClassId; }
   virtual ~zCLine3d() = default;
   // The points in the array member form, one nesting level deeper than the line.
   virtual bool Serialize(zISerializer& serializer);
@@ -51,7 +50,8 @@ public:
 
 class zCThickLine3d : public zCLine3d {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x01CCE393)
+  Z_REFLECT_OBJECT(zCThickLine3d, zCLine3d, 0x01CCE393, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   // One width per point; a new point's width is 1.
   zCTArray<zFloat> m_vfWidth;
@@ -62,8 +62,6 @@ public:
   // The line's points, each with width 1.
   explicit zCThickLine3d(const zCLine3d& line);
 
-  zCMetaClass* GetMetaClass() const override;
-  zUInt32 GetClassId() const override { return kClassId; }
   // The points, then the widths; a width count that does not match the points fails the load.
   bool Serialize(zISerializer& serializer) override;
   void CopyTo(zCLine3d& other) const override;

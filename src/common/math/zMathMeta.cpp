@@ -13,33 +13,12 @@
 
 namespace {
 
-// The registration values of a value type. Polymorphic members answer their own meta class for the
-// dynamic class of an object; plain values answer the registered class itself.
-template <class T>
-zSMetaClassInit ValueInit(zFnMetaClassGetter parent, zFnStaticConstructor declare) {
-  zSMetaClassInit init = zTMetaClassInit<T>(T::GetStaticClassInfo(), T::kClassId, parent, declare);
-  if constexpr (std::is_polymorphic_v<T>) {
-    init.pfnClassOf = [](const void* object) { return static_cast<const T*>(object)->GetMetaClass(); };
-  }
-  return init;
-}
-
 zCTArray<const zSValueTypeDecl*>& RecordedDecls() {
   static zCTArray<const zSValueTypeDecl*> s_aDecls;
   return s_aDecls;
 }
 
 } // namespace
-
-#define Z_DEFINE_VALUE_CLASS(T, parent, declare)                                 \
-  const zCString& T::GetStaticClassInfo() {                                      \
-    static const zCString s_sName(#T ""_zl);                                     \
-    return s_sName;                                                              \
-  }                                                                              \
-  zCMetaClass* T::GetStaticMetaClass() {                                         \
-    static zCMetaClass* s_pMeta = nullptr;                                       \
-    return zGetOrCreateMetaClass(s_pMeta, ValueInit<T>(parent, declare));        \
-  }
 
 // ---------------------------------------------------------------------------------------------------
 // Declarations: what the editor shows of each type.
@@ -210,49 +189,38 @@ const zSValueTypeDecl* zFindValueTypeDecl(zUInt32 classId) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Registrations, in the order of the family table.
+// Static constructors: what each type declares to the editor when the registry runs them.
 
-Z_DEFINE_VALUE_CLASS(zCVec2, nullptr, &zTDeclareValueType<kVec2Decl>)
-Z_DEFINE_VALUE_CLASS(zCVec3, nullptr, &zTDeclareValueType<kVec3Decl>)
-Z_DEFINE_VALUE_CLASS(zCVec4, nullptr, &zTDeclareValueType<kVec4Decl>)
-Z_DEFINE_VALUE_CLASS(zCVec3f, nullptr, &zTDeclareValueType<kVec3fDecl>)
-Z_DEFINE_VALUE_CLASS(zCInt2, nullptr, &zTDeclareValueType<kInt2Decl>)
-Z_DEFINE_VALUE_CLASS(zCUInt2, nullptr, &zTDeclareValueType<kUInt2Decl>)
-Z_DEFINE_VALUE_CLASS(zCIntRect, nullptr, &zTDeclareValueType<kIntRectDecl>)
-Z_DEFINE_VALUE_CLASS(zCFloatInterval, nullptr, &zDeclareNothing)
-Z_DEFINE_VALUE_CLASS(zCQuaternion, nullptr, &zTDeclareValueType<kQuaternionDecl>)
-Z_DEFINE_VALUE_CLASS(zCMatrix4, nullptr, nullptr)
-Z_DEFINE_VALUE_CLASS(zCBox3, nullptr, &zTDeclareValueType<kBox3Decl>)
-Z_DEFINE_VALUE_CLASS(zCSphere, nullptr, &zTDeclareValueType<kSphereDecl>)
-Z_DEFINE_VALUE_CLASS(zCCone, nullptr, &zTDeclareValueType<kConeDecl>)
-Z_DEFINE_VALUE_CLASS(zCOBox3, nullptr, &zTDeclareValueType<kOBox3Decl>)
-Z_DEFINE_VALUE_CLASS(zCCylindrical, nullptr, &zTDeclareValueType<kCylindricalDecl>)
-Z_DEFINE_VALUE_CLASS(zCSpherical, nullptr, &zTDeclareValueType<kSphericalDecl>)
-Z_DEFINE_VALUE_CLASS(zCExtentUnion, nullptr, &zDeclareNothing)
-Z_DEFINE_VALUE_CLASS(zCOExtentUnion, nullptr, &zDeclareNothing)
-Z_DEFINE_VALUE_CLASS(zSVertex, nullptr, nullptr)
-Z_DEFINE_VALUE_CLASS(zSTriangle, nullptr, nullptr)
-Z_DEFINE_VALUE_CLASS(zCLine3d, nullptr, &zTDeclareValueType<kLine3dDecl>)
-Z_DEFINE_VALUE_CLASS(zCThickLine3d, &zCLine3d::GetStaticMetaClass, &zTDeclareValueType<kThickLine3dDecl>)
+#define Z_DECLARES(T, decl) \
+  void T::StaticConstructor(zCMetaClass* meta) { zDeclareValueType(meta, decl); }
+#define Z_DECLARES_NOTHING(T) \
+  void T::StaticConstructor(zCMetaClass* meta) { zDeclareNothing(meta); }
 
-const zCString& zSTriangleMesh::GetStaticClassInfo() {
-  static const zCString s_sName("zSTriangleMesh"_zl);
-  return s_sName;
-}
+Z_DECLARES(zCVec2, kVec2Decl)
+Z_DECLARES(zCVec3, kVec3Decl)
+Z_DECLARES(zCVec4, kVec4Decl)
+Z_DECLARES(zCVec3f, kVec3fDecl)
+Z_DECLARES(zCInt2, kInt2Decl)
+Z_DECLARES(zCUInt2, kUInt2Decl)
+Z_DECLARES(zCIntRect, kIntRectDecl)
+Z_DECLARES_NOTHING(zCFloatInterval)
+Z_DECLARES(zCQuaternion, kQuaternionDecl)
+Z_DECLARES(zCBox3, kBox3Decl)
+Z_DECLARES(zCSphere, kSphereDecl)
+Z_DECLARES(zCCone, kConeDecl)
+Z_DECLARES(zCOBox3, kOBox3Decl)
+Z_DECLARES(zCCylindrical, kCylindricalDecl)
+Z_DECLARES(zCSpherical, kSphericalDecl)
+Z_DECLARES_NOTHING(zCExtentUnion)
+Z_DECLARES_NOTHING(zCOExtentUnion)
+Z_DECLARES(zCLine3d, kLine3dDecl)
+Z_DECLARES(zCThickLine3d, kThickLine3dDecl)
 
-zCMetaClass* zSTriangleMesh::GetStaticMetaClass() {
-  static zCMetaClass* s_pMeta = nullptr;
-  if (s_pMeta) return s_pMeta;
-  zCMetaClass* meta =
-      zGetOrCreateMetaClass(s_pMeta, ValueInit<zSTriangleMesh>(nullptr, &zTDeclareValueType<kTriangleMeshDecl>));
+void zSTriangleMesh::StaticConstructor(zCMetaClass* meta) {
+  zDeclareValueType(meta, kTriangleMeshDecl);
   // Saved meshes carry version 1.1 in their object header.
   meta->SetVersion(1, 1);
-  return meta;
 }
-
-zCMetaClass* zSTriangleMesh::GetMetaClass() const { return GetStaticMetaClass(); }
-zCMetaClass* zCLine3d::GetMetaClass() const { return GetStaticMetaClass(); }
-zCMetaClass* zCThickLine3d::GetMetaClass() const { return GetStaticMetaClass(); }
 
 void zRegisterMathMetaClasses() {
   const zFnMetaClassGetter getters[] = {

@@ -1,25 +1,19 @@
 #pragma once
-// Reflection of the math value types: the identity every value type declares, and the editor
-// declarations of each type (display name, members, member ids, labels, accessor properties) kept as
-// data. The types register when their static meta class is first asked for.
+// Reflection of the math value types: every value type states its identity with the reflection glue
+// (Z_REFLECT: a root class, or Z_REFLECT_OBJECT for the few with virtual functions), and the editor
+// declarations of each type (display name, members, member ids, labels, accessor properties) are kept
+// as data that the type's static constructor records.
 
 #include "common/core/zString.h"
 #include "common/core/zTypes.h"
+#include "common/reflection/zReflect.h"
 
-class zCMetaClass;
 class zISerializer;
 
-// Class name, fixed class id and meta-class getter of a reflected value type.
-#define Z_VALUE_CLASS_IDENTITY(classId)                \
-  static constexpr zUInt32 kClassId = classId;         \
-  static const zCString& GetStaticClassInfo();         \
-  static zUInt32 GetStaticClassId() { return kClassId; } \
-  static zCMetaClass* GetStaticMetaClass();
-
 // Class ids of the native value types that members of the math types hold.
-inline constexpr zUInt32 zCLASSID_UINT = 7;
-inline constexpr zUInt32 zCLASSID_INT = 8;
-inline constexpr zUInt32 zCLASSID_FLOAT = 15;
+inline constexpr zUInt32 zCLASSID_UINT = zUInt32(zEBasicTypeId::zUInt);
+inline constexpr zUInt32 zCLASSID_INT = zUInt32(zEBasicTypeId::zInt);
+inline constexpr zUInt32 zCLASSID_FLOAT = zUInt32(zEBasicTypeId::zFloat);
 
 enum class zEValueMemberKind : zUInt8 {
   Field,            // a data member at an offset in the value
@@ -69,5 +63,6 @@ void zDeclareNothing(zCMetaClass* meta);
 // The declarations recorded for a class id by its member-declaration routine, or null.
 const zSValueTypeDecl* zFindValueTypeDecl(zUInt32 classId);
 
-// Builds the meta class of every math value type, in the order of the family table.
+// Builds the meta class of every math value type, in the order of the family table, for code that
+// needs them without the program's announcement lists.
 void zRegisterMathMetaClasses();

@@ -12,7 +12,7 @@ struct zSUnprojectInfo;
 
 class zCMatrix4 {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x0066E2BA)
+  Z_REFLECT(zCMatrix4, zCNullClass, 0x0066E2BA, concrete)
 
   // Saved as sixteen floats, each under the name "value[]".
   zFloat value[16] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,
@@ -29,6 +29,8 @@ public:
   friend bool operator==(const zCMatrix4& a, const zCMatrix4& b);
 
   static void Copy(zCMatrix4& dst, const zCMatrix4& src) { dst = src; }
+  // Sixteen floats, elements 0 to 15, each under the name "value[]".
+  bool Serialize(zISerializer& serializer);
 
   // Rotations from Euler angles. The Set forms write only the nine rotation elements.
   static void SetRotationEuler(zCMatrix4& out, const zCVec3& euler);
@@ -82,6 +84,9 @@ public:
   static void Invert(const zCMatrix4& src, zCMatrix4& dst);
   // (1/|row 0|^2, 1/|row 1|^2, 1/|row 2|^2), no zero check.
   static zCVec3 GetInverseSquaredScale(const zCMatrix4& m);
+  // Rows 0-2 unit length and mutually perpendicular (a rigid rotation), or only perpendicular.
+  static zBool HasOrthonormalRows(const zCMatrix4& m);
+  static zBool HasPerpendicularRows(const zCMatrix4& m);
 
   // Transforms.
   static void TransformPoint(zCVec3& out, const zCVec3& p, const zCMatrix4& m);

@@ -7,7 +7,8 @@
 
 class zCSphere {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x001CBACE)
+  Z_REFLECT(zCSphere, zCNullClass, 0x001CBACE, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zCVec3 m_v3Center;
   zFloat m_fRadius = 0.0f;
@@ -17,6 +18,8 @@ public:
   constexpr zCSphere() = default;
   zCSphere(const zCVec3& center, zFloat radius) : m_v3Center(center) { SetRadius(radius); }
   zFloat GetRadius() const { return m_fRadius; }
+  // Centre, "m_fRadius", "m_fSquareRadius".
+  bool Serialize(zISerializer& serializer);
   void SetRadius(zFloat r) {
     m_fRadius = r;
     m_fSquareRadius = r * r;
@@ -26,12 +29,26 @@ public:
 // A cone from its apex along a unit axis; the half angle is in radians.
 class zCCone {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x000003A3)
+  Z_REFLECT(zCCone, zCNullClass, 0x000003A3, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zCVec3 m_v3Apex;
   zCVec3 m_v3Axis;
   zFloat m_fHeight = 0.0f;
   zFloat m_fHalfAngle = 0.0f;
+
+  constexpr zCCone() = default;
+  constexpr zCCone(const zCVec3& apex, const zCVec3& axis, zFloat height, zFloat halfAngle)
+      : m_v3Apex(apex), m_v3Axis(axis), m_fHeight(height), m_fHalfAngle(halfAngle) {}
+  zCVec3 GetBaseCenter() const { return zCVec3::AddScaled(m_v3Apex, m_v3Axis, m_fHeight); }
+  zFloat GetBaseRadius() const {
+    return static_cast<zFloat>(static_cast<zDouble>(zTan(m_fHalfAngle)) * m_fHeight);
+  }
+  // True when the cone's bounding sphere (zGetConeBoundingSphere) reaches the box.
+  static zBool IntersectsBox(const zCVec3& axis, const zCVec3& apex, const zCBox3& box, zFloat length,
+                             zFloat halfAngle);
+  // Apex, axis, "m_fHeight", "m_fHalfAngle".
+  bool Serialize(zISerializer& serializer);
 
   // The point the axis aims at, as the editor's "At" property edits it: the axis direction. A vector
   // too short to give a direction leaves the axis as it was.
@@ -52,15 +69,21 @@ public:
 // A box in its own frame.
 class zCOBox3 {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x0820AE2F)
+  Z_REFLECT(zCOBox3, zCNullClass, 0x0820AE2F, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zCMatrix4 m_m4Transform;
   zCBox3 m_b3Box;
+
+  void SetBoxEmpty() { m_b3Box.SetEmpty(); }
+  // The frame, then the box.
+  bool Serialize(zISerializer& serializer);
 };
 
 class zCCylindrical {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x001CBAE3)
+  Z_REFLECT(zCCylindrical, zCNullClass, 0x001CBAE3, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zFloat m_fLongitude = 0.0f;
   zFloat m_fHeight = 0.0f;
@@ -69,7 +92,8 @@ public:
 
 class zCSpherical {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x001CBADD)
+  Z_REFLECT(zCSpherical, zCNullClass, 0x001CBADD, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zFloat m_fLongitude = 0.0f;
   zFloat m_fLatitude = 0.0f;
@@ -79,8 +103,12 @@ public:
 // The two ends of an interval, in that order.
 class zCFloatInterval {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x04DE8660)
+  Z_REFLECT(zCFloatInterval, zCNullClass, 0x04DE8660, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zFloat m_fMin = 0.0f;
   zFloat m_fMax = 0.0f;
+
+  constexpr zCFloatInterval() = default;
+  constexpr zCFloatInterval(zFloat min, zFloat max) : m_fMin(min), m_fMax(max) {}
 };

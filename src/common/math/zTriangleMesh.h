@@ -9,7 +9,7 @@
 // One vertex. The bone index and weight of each of the four skin influences sit side by side in two
 // arrays; the saved form interleaves them.
 struct zSVertex {
-  Z_VALUE_CLASS_IDENTITY(0x0066E2CA)
+  Z_REFLECT(zSVertex, zCNullClass, 0x0066E2CA, concrete)
 
   zCVec3 m_v3Position;
   zCVec3 m_v3Normal;
@@ -19,15 +19,21 @@ struct zSVertex {
   zCVec3 m_v3Tangent;
   zCVec3 m_v3Binormal;
   zCColor m_oColor; // white
+
+  // Position, normal, texture coordinates, the four (bone, weight) pairs interleaved, tangent,
+  // binormal, colour.
+  bool Serialize(zISerializer& serializer);
 };
 
 // Three vertex indices. Construction writes nothing: every producer sets all three.
 struct zSTriangle {
-  Z_VALUE_CLASS_IDENTITY(0x0066E2ED)
+  Z_REFLECT(zSTriangle, zCNullClass, 0x0066E2ED, concrete)
 
   zUInt m_uIndex0;
   zUInt m_uIndex1;
   zUInt m_uIndex2;
+
+  bool Serialize(zISerializer& serializer);
 };
 
 static_assert(sizeof(zSVertex) == 92, "vertex buffers and raw mesh files rely on the packed record");
@@ -38,7 +44,8 @@ static_assert(sizeof(zSTriangle) == 12, "three 32-bit indices");
 // own its text frees nothing).
 class zSTriangleMesh {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x001DA1E3)
+  Z_REFLECT_OBJECT(zSTriangleMesh, zCNullClass, 0x001DA1E3, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zCTArray<zSVertex> m_aVertices;
   zCTArray<zSTriangle> m_aTriangles;
@@ -48,12 +55,14 @@ public:
   zSTriangleMesh() = default;
   zSTriangleMesh(const zSTriangleMesh&) = default;
   zSTriangleMesh& operator=(const zSTriangleMesh&) = default;
-  virtual zCMetaClass* GetMetaClass() const;
-  virtual zUInt32 GetClassId() const { return kClassId; }
   virtual ~zSTriangleMesh() = default;
 
   zUInt32 GetNbVertices() const { return m_aVertices.GetCount(); }
   zUInt32 GetNbTriangles() const { return m_aTriangles.GetCount(); }
+
+  // "uVersion", the triangles, the vertices, the bone names, "m_sDbgName". A mesh loaded without a
+  // name is named after the file it came from.
+  bool Serialize(zISerializer& serializer);
 };
 
 // Its arrays and name hold no pointer into the mesh itself.

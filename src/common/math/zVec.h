@@ -14,7 +14,11 @@ class zCVec3;
 
 class zCVec2 {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x001CBAD2)
+  Z_REFLECT(zCVec2, zCNullClass, 0x001CBAD2, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
+
+  // "m_fX", "m_fY".
+  bool Serialize(zISerializer& serializer);
 
   zFloat m_fX = 0.0f;
   zFloat m_fY = 0.0f;
@@ -47,7 +51,8 @@ public:
 
 class zCVec3 {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x001CBAD1)
+  Z_REFLECT(zCVec3, zCNullClass, 0x001CBAD1, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zFloat m_fX = 0.0f;
   zFloat m_fY = 0.0f;
@@ -195,6 +200,30 @@ public:
   // (-z, 0, x): a quarter turn in the ground plane.
   zCVec3 GetPerpendicularXZ() const { return {zFlipSign(m_fZ), 0.0f, m_fX}; }
 
+  // Stepping and segments.
+  // Moves point towards target by at most maxStep; lands exactly on it, and answers true, when the
+  // step reaches it.
+  static zBool StepTowards(const zCVec3& target, zCVec3& point, zFloat maxStep);
+  // Moves a point inside the sphere onto its surface, away from the centre; true when it moved.
+  static zBool PushOutOfSphere(zCVec3& point, const zCVec3& center, zFloat radius);
+  // The nearest point of segment AB to p; answers 0 for A, 1 for B, 2 for a point between.
+  static zInt ClosestPointOnSegment(const zCVec3& p, const zCVec3& a, const zCVec3& b, zCVec3& out);
+  // The parameter of that point, 0 at A and 1 at B.
+  static zFloat GetSegmentParameter(const zCVec3& p, const zCVec3& a, const zCVec3& b);
+
+  // Basis tests. The perpendicular tolerance is about |a||b|/16384, rounded down to a power of two.
+  static zBool ArePerpendicular(const zCVec3& a, const zCVec3& b);
+  static zBool IsParallelToUp(const zCVec3& v);
+  static zBool AreOrthonormal(const zCVec3& a, const zCVec3& b, const zCVec3& c);
+  // t > a.b.
+  static zBool IsDotBelow(const zCVec3& a, const zCVec3& b, zFloat t);
+
+  // Component choice; ties go to x, then y, then z.
+  zInt GetLargestAbsComponent(zFloat& value) const;
+  zInt GetSmallestAbsComponent() const;
+  zInt GetLargestComponent() const;
+  zInt GetSmallestComponent() const;
+
 private:
   zDouble SquaredNormD() const {
     return static_cast<zDouble>(m_fX) * m_fX + static_cast<zDouble>(m_fY) * m_fY + static_cast<zDouble>(m_fZ) * m_fZ;
@@ -221,7 +250,8 @@ zBool zIsPointInTriangle2d(const zCVec2& p, const zCVec2& a, const zCVec2& b, co
 
 class zCVec4 {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x027EFC2A)
+  Z_REFLECT(zCVec4, zCNullClass, 0x027EFC2A, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zFloat m_fX = 0.0f;
   zFloat m_fY = 0.0f;
@@ -230,6 +260,8 @@ public:
 
   constexpr zCVec4() = default;
   constexpr zCVec4(zFloat x, zFloat y, zFloat z, zFloat w) : m_fX(x), m_fY(y), m_fZ(z), m_fW(w) {}
+  // "m_fX", "m_fY", "m_fZ", "m_fW".
+  bool Serialize(zISerializer& serializer);
   void Set(zFloat x, zFloat y, zFloat z, zFloat w) { m_fX = x; m_fY = y; m_fZ = z; m_fW = w; }
   // x, y, z with w = 0: a direction.
   void Set(zFloat x, zFloat y, zFloat z) { Set(x, y, z, 0.0f); }
@@ -245,7 +277,8 @@ public:
 // Integer pairs. The lerp truncates toward zero: (int)(b*t + a*(1 - t)).
 class zCInt2 {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x001CBAD4)
+  Z_REFLECT(zCInt2, zCNullClass, 0x001CBAD4, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zInt m_iX = 0;
   zInt m_iY = 0;
@@ -277,7 +310,8 @@ inline constexpr zCInt2 zCInt2::One{1, 1};
 
 class zCUInt2 {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x001CBAEA)
+  Z_REFLECT(zCUInt2, zCNullClass, 0x001CBAEA, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   zUInt m_uX = 0;
   zUInt m_uY = 0;

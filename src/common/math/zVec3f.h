@@ -8,7 +8,8 @@
 
 class alignas(16) zCVec3f {
 public:
-  Z_VALUE_CLASS_IDENTITY(0x001CBADB)
+  Z_REFLECT(zCVec3f, zCNullClass, 0x001CBADB, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   __m128 m_v;
 

@@ -1,15 +1,16 @@
 #pragma once
-// Meta classes and their registry. Every reflected class has one zCMetaClass, built once, that
-// knows its name, class id, flags, parent, size and alignment and the callbacks that construct,
-// copy and destroy an instance in raw memory; zCMetaClassLister keeps them all and finds them by
-// class id or by name. Lookups return the first match in registration order, or null.
+// Meta types and meta classes. Every reflected class has one zCMetaClass, built once at start-up,
+// that knows the class's name, label, id, flags, attributes, parent and children, version, size
+// and alignment, the callbacks that construct, copy, destroy and compare an instance in raw memory,
+// and the members the class declares. Types that are not classes (basic numbers, pointers,
+// references, containers) are described by the same machinery so that a member can name the type
+// of its value. The registry that owns them all is zCMetaClassLister (zMetaClassLister.h).
 
 #include "common/core/zArray.h"
 #include "common/core/zString.h"
 #include "common/core/zTypes.h"
-#include "common/reflection/zSerializable.h"
-
-#include <type_traits>
+#include "common/reflection/zMetaItem.h"
+#include "common/reflection/zMetaMember.h"
 
 class zCMetaClass;
 
@@ -21,165 +22,229 @@ using zFnMetaClassOf = zCMetaClass* (*)(const void* instance);
 using zFnMetaClassGetter = zCMetaClass* (*)();
 using zFnStaticConstructor = void (*)(zCMetaClass* meta);
 
-// Flag bits of a meta item.
-inline constexpr zUInt32 zMETA_STATIC = 0x01;    // never deleted by its owner
-inline constexpr zUInt32 zMETA_TYPE = 0x02;      // kind bit of types
-inline constexpr zUInt32 zMETA_CONST = 0x08;     // const (reference types)
-inline constexpr zUInt32 zMETA_DEFAULTS = 0x10;  // defaults done
-inline constexpr zUInt32 zMETA_NATIVE = 0x20;    // basic type without a virtual table
-inline constexpr zUInt32 zMETA_ABSTRACT = 0x40;  // never instantiated by the registry's users
-inline constexpr zUInt32 zMETA_HIDDEN = 0x80;
-
-// Base of every reflection record.
-class zCMetaItem {
- public:
-  zCMetaItem() = default;
-  zCMetaItem(const zCMetaItem&) = delete;
-  zCMetaItem& operator=(const zCMetaItem&) = delete;
-  virtual ~zCMetaItem() = default;
-
-  const zCString& GetName() const { return m_sName; }
-  const zCString& SetName(const zCStringView& name) { return m_sName = name; }
-  const zCString& GetLabel() const { return m_sLabel; }
-  const zCString& SetLabel(const zCStringView& label) { return m_sLabel = label; }
-  zUInt32 GetId() const { return m_uId; }
-  zUInt32 GetFlags() const { return m_uFlags; }
-  bool HasFlags(zUInt32 bits) const { return (m_uFlags & bits) == bits; }
-  void SetFlags(zUInt32 set, zUInt32 clear) { m_uFlags = (m_uFlags & ~clear) | set; }
-
-  zCString m_sName;
-  zCString m_sLabel;
-  zUInt32 m_uId = 0;
-  zUInt32 m_uFlags = 0;
+// {major, minor} of a format or a class, 16 bits each.
+struct zSVersionPair {
+  zUInt16 m_u16Major = 0;
+  zUInt16 m_u16Minor = 0;
 };
 
-// A record under which access adapters are attached to a class.
-class zCMetaAspect : public zCMetaItem {};
+struct zSMetaSizeAlign {
+  zUInt32 m_uSize = 0;
+  zUInt32 m_uAlignment = 0;
+};
+
+// Codes that type keys use besides class ids.
+inline constexpr zUInt32 zMETA_KEY_POINTER = 13;
+inline constexpr zUInt32 zMETA_KEY_REFERENCE = 20;
+
+// The identity of a type, template instances, pointers, references and const included: eight
+// codes (a class contributes its id, a pointer 13 then the pointee's codes, a reference 20 then the
+// referee's codes, a template its id then its arguments' codes), a const mask (bit i: the type
+// described from code i on is const) and the number of codes in use.
+struct zSMetaTypeKey {
+  static constexpr zUInt32 kMaxCodes = 8;
+
+  zUInt32 m_auCodes[kMaxCodes] = {};
+  zUInt16 m_u16ConstMask = 0;
+  zUInt8 m_u8Count = 0;
+
+  // Appends one code at position count. A key holds eight codes at most; further codes are dropped
+  // rather than written past the record.
+  void Append(zUInt32 code, bool isConst);
+  // Appends the other key's codes and const bits at the current count.
+  void AppendKey(const zSMetaTypeKey& other);
+  void Clear() { *this = zSMetaTypeKey(); }
+
+  // The eight codes and the low eight bits of the const mask; the count is not compared.
+  friend bool operator==(const zSMetaTypeKey& a, const zSMetaTypeKey& b);
+  friend bool operator!=(const zSMetaTypeKey& a, const zSMetaTypeKey& b) { return !(a == b); }
+};
+
+// The value of a cached meta-class pointer while its type is announced but not built yet: it
+// differs from null and from every real meta class.
+inline zCMetaClass* zMetaClassPending() { return reinterpret_cast<zCMetaClass*>(~zPtr(0)); }
+inline bool zIsBuiltMetaClass(const zCMetaClass* meta) { return meta && meta != zMetaClassPending(); }
 
 // Base of every type description.
 class zCMetaType : public zCMetaItem {
  public:
-  zCMetaType(zUInt32 id, bool isConst) {
-    m_uId = id;
-    m_uFlags = zMETA_TYPE | (isConst ? zMETA_CONST : 0u);
+  zCMetaType(zUInt32 id, bool isConst);
+
+  virtual void AppendTypeKey(zSMetaTypeKey& key) const;
+  virtual void AppendName(zCStringW& out) const;
+  virtual void AppendName(zCString& out) const;
+  virtual void AppendDisplayName(zCStringW& out) const;
+  virtual void AppendDisplayName(zCString& out) const;
+  // True when the argument is this type or, for classes, one of its ancestors.
+  virtual bool IsKindOf(const zCMetaType* type) const { return type == this; }
+  virtual bool IsSameType(const zCMetaType* type) const { return type == this; }
+  virtual zSMetaSizeAlign GetSizeAlign() const { return {}; }
+  virtual zCMetaAspect* GetRootAspect() const { return nullptr; }
+  virtual zCMetaAdapter* FindAdapter(const zCMetaClass* interfaceClass, const zCMetaAspect* aspect, bool searchParents) const {
+    return nullptr;
   }
+  // The most derived class of an instance; this type's own class when it cannot tell.
+  virtual zCMetaClass* GetDynamicClass(const void* instance) const { return nullptr; }
+  // Raw memory of the type's size and alignment from the engine heap, and its release.
+  virtual void* Alloc() const;
+  virtual void Free(void* memory) const;
+  // The four value operations answer null, nothing or false when the type has no such operation;
+  // each refusal is reported once, as a line on the error output.
+  virtual void* Construct(void* memory) const;
+  virtual void* CopyConstruct(void* memory, const void* source) const;
+  virtual void Destroy(void* instance) const;
+  // Byte by byte over the type's size.
+  virtual bool Equals(const void* a, const void* b) const;
+  // The shared zero version of types that are not classes.
+  virtual zSVersionPair GetTypeVersion() const { return {}; }
 };
+
+// Reports that a value operation was refused for a type (one line on the error output).
+void zReportMetaRefusal(const zCMetaType& type, const char* operation, const char* reason);
+
+// Intrusive list {count, first, last} of a class's direct children, oldest first.
+struct zSMetaChildList {
+  zUInt32 m_uCount = 0;
+  zCMetaClass* m_pFirst = nullptr;
+  zCMetaClass* m_pLast = nullptr;
+};
+
+inline constexpr zCStringView zMETA_DEFAULT_CLASS_ICON = "@ui\\16-file-archive.png"_zl;
+inline constexpr zCStringView zMETA_DEFAULT_ASPECT_NAME = "Default aspect"_zl;
 
 class zCMetaClass : public zCMetaType {
  public:
-  zCMetaClass() : zCMetaType(0, false) {}
+  // Empty: version 1.0, no callbacks, size and alignment 0, no parent.
+  zCMetaClass();
+  // The base of type descriptions that are not reflected classes: flags 0x10 and 0x40 clear,
+  // 0x20 set for native types.
+  zCMetaClass(zUInt32 id, bool native);
   ~zCMetaClass() override;
 
-  zCMetaClass* GetParent() const { return m_pParent; }
-  // True when meta is this class or one of its ancestors.
-  bool IsKindOf(const zCMetaClass* meta) const;
+  // --- meta-item and meta-type operations
+  void Clear() override;
+  zInt GetKind() const override { return zMETA_KIND_CLASS; }
+  void AppendTypeKey(zSMetaTypeKey& key) const override;
+  bool IsKindOf(const zCMetaType* type) const override;
+  zSMetaSizeAlign GetSizeAlign() const override { return {m_uSize, m_uAlignment}; }
   // The first aspect of the topmost ancestor, or null.
-  zCMetaAspect* GetRootAspect() const;
-  zCTArray<zCMetaAspect*>& GetAspects() { return m_aAspects; }
+  zCMetaAspect* GetRootAspect() const override;
+  // This class's adapters from the most recently attached backwards, then (when asked) the
+  // parent's: the first whose aspect is the given one and whose interface is the given class.
+  zCMetaAdapter* FindAdapter(const zCMetaClass* interfaceClass, const zCMetaAspect* aspect, bool searchParents) const override;
+  zCMetaClass* GetDynamicClass(const void* instance) const override;
+  // Construct is refused on an abstract class (flag 0x40); every operation is refused when its
+  // callback is missing. Reflected classes never compare: Equals answers false for them.
+  void* Construct(void* memory) const override;
+  void* CopyConstruct(void* memory, const void* source) const override;
+  void Destroy(void* instance) const override;
+  bool Equals(const void* a, const void* b) const override;
 
-  zSVersionPair GetVersion() const { return m_oVersion; }
-  void SetVersion(zUInt16 major, zUInt16 minor) { m_oVersion = {major, minor}; }
-  zUInt32 GetSize() const { return m_uSize; }
-  zUInt32 GetAlignment() const { return m_uAlignment; }
-  void SetSizeAlign(zUInt32 size, zUInt32 alignment) {
+  // --- class operations
+  // Run once per class by the first start-up phase: flag 0x10, the default icon, and for a root
+  // its "Default aspect".
+  virtual void InitDefaults();
+  virtual void SetSizeAlign(zUInt32 size, zUInt32 alignment) {
     m_uSize = size;
     m_uAlignment = alignment;
   }
+  zCMetaMember* GetMemberChain() const { return m_pMemberChain; }
+  // Fields and properties in declaration order, the ancestors' first when asked.
+  virtual void GetAllMembers(zCTArray<zCMetaMember*>& out, bool withParents) const;
+  const zCTArray<zCMetaField*>& GetFields() const { return m_aFields; }
+  const zCTArray<zCMetaProperty*>& GetProperties() const { return m_aProperties; }
+  const zCTArray<zCMetaMethod*>& GetMethods() const { return m_aMethods; }
+  const zCTArray<zCMetaMember*>& GetReservedMembers() const { return m_aReserved; }
+  zCTArray<zCMetaAspect*>& GetAspects() { return m_aAspects; }
+  const zCTArray<zCMetaAspect*>& GetAspects() const { return m_aAspects; }
+  const zSMetaAdapterList& GetAdapters() const { return m_oAdapters; }
+  // Gives this class's icon, when it has its own, to every child still showing the default icon,
+  // down the whole tree; children are visited from the most recently linked backwards.
+  virtual void PropagateIcon();
+  const zSMetaChildList& GetChildren() const { return m_oChildren; }
+  zCMetaClass* GetParent() const { return m_pParent; }
+  zCMetaClass* GetNextSibling() const { return m_pNextSibling; }
+  zCMetaClass* GetPreviousSibling() const { return m_pPreviousSibling; }
+  zSVersionPair GetVersion() const { return m_oVersion; }
+  void SetVersion(zUInt16 major, zUInt16 minor) { m_oVersion = {major, minor}; }
 
-  // The most derived class of an instance: the dynamic-class callback's answer, else this class.
-  zCMetaClass* GetDynamicClass(const void* instance) const;
+  zUInt32 GetSize() const { return m_uSize; }
+  zUInt32 GetAlignment() const { return m_uAlignment; }
+  void SetCallbacks(zFnMetaConstruct construct, zFnMetaCopy copy, zFnMetaDestroy destroy, zFnMetaEquals equals) {
+    m_pfnConstruct = construct;
+    m_pfnCopy = copy;
+    m_pfnDestroy = destroy;
+    m_pfnEquals = equals;
+  }
+  void SetClassOf(zFnMetaClassOf classOf) { m_pfnClassOf = classOf; }
 
-  // Raw memory of the class's size and alignment from the engine heap, and its release.
-  void* Alloc() const;
-  void Free(void* memory) const;
-  // Each answers null (or does nothing) when the class has no such callback; the classes that
-  // must never be built (abstract ones) get no construct callback.
-  void* Construct(void* memory) const;
-  void* CopyConstruct(void* memory, const void* source) const;
-  void Destroy(void* instance) const;
+  // Links the class at the tail of the parent's child list.
+  void LinkUnder(zCMetaClass* parent);
 
+  // --- attributes, searched through the ancestors
+  zCMetaAttribute* FindAttribute(zUInt32 key) const;
+
+  // --- attaching members; the class owns them and deletes them unless they carry flag 0x01.
+  // A record without an id takes the next automatic one; one without a name gets the default
+  // name of its kind. Fields and properties are linked at the head of the member chain and take
+  // the root aspect.
+  zCMetaField* AddField(zCMetaField* field);
+  zCMetaProperty* AddProperty(zCMetaProperty* property);
+  zCMetaMethod* AddMethod(zCMetaMethod* method);
+  // A null aspect is the root aspect; a non-zero id or non-empty name given here wins.
+  zCMetaAdapter* AddAdapter(zCMetaAdapter* adapter, const zCStringView& name, zCMetaAspect* aspect, zUInt32 id);
+  zCMetaAspect* AddAspect(zCMetaAspect* aspect, const zCStringView& name, zUInt32 id);
+
+  // b when a is a kind of b, a when b is a kind of a, otherwise the same question one level up;
+  // null when the two trees never meet.
+  static zCMetaClass* GetCommonBase(zCMetaClass* a, zCMetaClass* b);
+  // The topmost ancestor.
+  static zCMetaClass* GetRoot(zCMetaClass* meta);
+  // An empty class that no registry holds, standing for "no class"; tests compare by identity.
+  static zCMetaClass& GetNoClass();
+
+ private:
+  void ClearClass();
+  void LinkMember(zCMetaMember* member);
+
+ public:
+  // class-like part
+  zCMetaClass* m_pPreviousSibling = nullptr;
+  zCMetaClass* m_pNextSibling = nullptr;
+  zSMetaChildList* m_pOwningList = nullptr;
   zCMetaClass* m_pParent = nullptr;
+  zSMetaChildList m_oChildren;
   zFnMetaClassOf m_pfnClassOf = nullptr;
+  // class part
   zSVersionPair m_oVersion{1, 0};
+  zCTArray<zCMetaField*> m_aFields;
+  zCTArray<zCMetaProperty*> m_aProperties;
+  zCMetaMember* m_pMemberChain = nullptr;  // most recently added first
+  zCTArray<zCMetaMethod*> m_aMethods;
+  zCTArray<zCMetaMember*> m_aReserved;  // nothing fills it; searched and cleared like the others
   zCTArray<zCMetaAspect*> m_aAspects;
+  zSMetaAdapterList m_oAdapters;
   zFnMetaConstruct m_pfnConstruct = nullptr;
   zFnMetaCopy m_pfnCopy = nullptr;
   zFnMetaDestroy m_pfnDestroy = nullptr;
   zFnMetaEquals m_pfnEquals = nullptr;
   zUInt32 m_uSize = 0;
   zUInt32 m_uAlignment = 0;
+  // The cached pointer of the getter that built the class; the registry empties it at teardown so
+  // that nothing reads a destroyed meta class through it.
+  zCMetaClass** m_ppCache = nullptr;
 };
 
 // A new, empty meta class from the engine heap.
 zCMetaClass* zCreateMetaClass();
 
-// The one registry of meta classes, created on first use and kept for the life of the process.
-class zCMetaClassLister {
- public:
-  static zCMetaClassLister& Get();
+// Alloc then Construct; null when the type refuses construction (the memory is returned).
+void* zNewInstance(const zCMetaType& type);
+// Destroy then Free.
+void zDeleteInstance(const zCMetaType& type, void* instance);
 
-  // Appends the meta class and, at the same index, its member-declaration routine (or null).
-  void Register(zCMetaClass* meta, zFnStaticConstructor staticConstructor);
-  zCMetaClass* FindById(zUInt32 classId) const;
-  // exact false ignores letter case.
-  zCMetaClass* FindByName(const zCStringView& name, bool exact) const;
-  const zCTArray<zCMetaClass*>& GetClasses() const { return m_aClasses; }
-  zFnStaticConstructor GetStaticConstructor(zUInt32 index) const { return m_aStaticConstructors[index]; }
+// The short name of a type for the editor: "&" and "*" removed, then "zSz" becomes "string",
+// "zInt" and "zUInt" "int", "zFloat" "float", "zBool" "bool".
+void zShortTypeName(zCString& text);
 
- private:
-  zCMetaClassLister() = default;
-  zCTArray<zCMetaClass*> m_aClasses;
-  zCTArray<zFnStaticConstructor> m_aStaticConstructors;
-};
-
-// ---------------------------------------------------------------------------------------------------
-// Registration of a class: what its GetStaticMetaClass needs to build its meta class once.
-
-struct zSMetaClassInit {
-  zCStringView oName;  // the class-info literal
-  zUInt32 uClassId = 0;
-  zUInt32 uSize = 0;
-  zUInt32 uAlignment = 0;
-  zFnMetaConstruct pfnConstruct = nullptr;
-  zFnMetaCopy pfnCopy = nullptr;
-  zFnMetaDestroy pfnDestroy = nullptr;
-  zFnMetaClassOf pfnClassOf = nullptr;
-  zFnMetaClassGetter pfnParent = nullptr;  // null for a root
-  zFnStaticConstructor pfnStaticConstructor = nullptr;
-  bool bAbstract = false;
-};
-
-// The get-or-create step of every class's GetStaticMetaClass: a class already registered under
-// the id is taken as it is; otherwise the meta class is created and cached first, the parent is
-// built, and the class is filled and registered. The cache makes later calls free.
-zCMetaClass* zGetOrCreateMetaClass(zCMetaClass*& cache, const zSMetaClassInit& init);
-
-// The registration record of a C++ type, its callbacks made from the type's own operations.
-template <class T>
-zSMetaClassInit zTMetaClassInit(const zCStringView& name, zUInt32 classId, zFnMetaClassGetter parent,
-                                zFnStaticConstructor staticConstructor, bool isAbstract = false) {
-  zSMetaClassInit init;
-  init.oName = name;
-  init.uClassId = classId;
-  init.uSize = sizeof(T);
-  init.uAlignment = alignof(T);
-  init.pfnParent = parent;
-  init.pfnStaticConstructor = staticConstructor;
-  init.bAbstract = isAbstract || std::is_abstract_v<T>;
-  if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-    if (!init.bAbstract) init.pfnConstruct = [](void* memory) -> void* { return new (memory) T(); };
-  }
-  if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>) {
-    init.pfnCopy = [](void* memory, const void* source) -> void* { return new (memory) T(*static_cast<const T*>(source)); };
-  }
-  if constexpr (std::is_destructible_v<T>) {
-    init.pfnDestroy = [](void* instance) { static_cast<T*>(instance)->~T(); };
-  }
-  if constexpr (std::is_base_of_v<zISerializable, T>) {
-    init.pfnClassOf = [](const void* instance) { return static_cast<const T*>(instance)->GetMetaClass(); };
-  }
-  return init;
-}
-
-// The basic type of narrow C text pointers, "zSz" with class id 11.
-zCMetaClass* zGetSzMetaClass();
+#include "common/reflection/zMetaClassLister.h"

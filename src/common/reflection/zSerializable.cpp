@@ -3,18 +3,6 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zSerializer.h"
 
-const zCString& zISerializable::GetStaticClassInfo() {
-  static const zCString s_sName("zISerializable"_zl);
-  return s_sName;
-}
-
-zCMetaClass* zISerializable::GetStaticMetaClass() {
-  static zCMetaClass* s_pMeta = nullptr;
-  return zGetOrCreateMetaClass(s_pMeta, zTMetaClassInit<zISerializable>(GetStaticClassInfo(), kClassId, nullptr, nullptr));
-}
-
-zCMetaClass* zISerializable::GetMetaClass() const { return GetStaticMetaClass(); }
-zUInt32 zISerializable::GetClassId() const { return kClassId; }
 bool zISerializable::Serialize(zISerializer&) { return true; }
 
 // Objects saved before their root class took its present name stored "zIObject" at 1.0.
@@ -31,20 +19,6 @@ bool zISerializable::NeedsOnLoaded() const { return false; }
 void zISerializable::GetDebugName(zCString&) const {}
 
 // ---------------------------------------------------------------------------------------------------
-
-const zCString& zIMapStorage::GetStaticClassInfo() {
-  static const zCString s_sName("zIMapStorage"_zl);
-  return s_sName;
-}
-
-zCMetaClass* zIMapStorage::GetStaticMetaClass() {
-  static zCMetaClass* s_pMeta = nullptr;
-  return zGetOrCreateMetaClass(s_pMeta, zTMetaClassInit<zIMapStorage>(GetStaticClassInfo(), kClassId,
-                                                                       &zISerializable::GetStaticMetaClass, nullptr));
-}
-
-zCMetaClass* zIMapStorage::GetMetaClass() const { return GetStaticMetaClass(); }
-zUInt32 zIMapStorage::GetClassId() const { return kClassId; }
 
 // Containers of several kinds stored their pairs under their own class names; the pairs read the
 // same whatever the name, so the entry is taken as this part's and its parent's entry is skipped.

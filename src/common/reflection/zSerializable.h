@@ -6,20 +6,14 @@
 
 #include "common/core/zString.h"
 #include "common/core/zTypes.h"
+#include "common/reflection/zReflect.h"
 
-class zCMetaClass;
 class zISerializer;
 
 // Base of every class whose destruction ends through the engine's object root.
 class zIBase {
  public:
   virtual ~zIBase() = default;
-};
-
-// {major, minor} of a format or a class, 16 bits each.
-struct zSVersionPair {
-  zUInt16 m_u16Major = 0;
-  zUInt16 m_u16Minor = 0;
 };
 
 // A stored version pair {major, minor} as the files keep it for every class of an object's chain.
@@ -41,15 +35,13 @@ struct zSStoredClassInfo {
 };
 
 class zISerializable : public zIBase {
+  Z_REFLECT_OBJECT(zISerializable, zCNullClass, 0x1da16c, concrete)
+
  public:
-  static constexpr zUInt32 kClassId = 0x1da16c;
-  static const zCString& GetStaticClassInfo();
-  static zUInt32 GetStaticClassId() { return kClassId; }
-  static zCMetaClass* GetStaticMetaClass();
+  // Declares nothing; recorded and run like every class's own static constructor.
+  static void StaticConstructor(zCMetaClass* meta) {}
 
   ~zISerializable() override = default;
-  virtual zCMetaClass* GetMetaClass() const;
-  virtual zUInt32 GetClassId() const;
   // Writes or reads the object's members; true, with nothing written or read, in the base.
   virtual bool Serialize(zISerializer& serializer);
   virtual bool AcceptStoredClass(zSStoredClassInfo* info);
@@ -64,14 +56,9 @@ class zISerializable : public zIBase {
 // container supplies its pairs through the hooks below; this part writes the pair count and then
 // each pair as "Key" and "Value". Whatever class name a file stored for this part is accepted.
 class zIMapStorage : public zISerializable {
- public:
-  static constexpr zUInt32 kClassId = 0x1f23762;
-  static const zCString& GetStaticClassInfo();
-  static zUInt32 GetStaticClassId() { return kClassId; }
-  static zCMetaClass* GetStaticMetaClass();
+  Z_REFLECT_OBJECT(zIMapStorage, zISerializable, 0x1f23762, concrete)
 
-  zCMetaClass* GetMetaClass() const override;
-  zUInt32 GetClassId() const override;
+ public:
   bool Serialize(zISerializer& serializer) override;
   bool AcceptStoredClass(zSStoredClassInfo* info) override;
 

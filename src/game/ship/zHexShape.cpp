@@ -73,41 +73,15 @@ void zCHexShape::UI_SetShapeSize(const zCUInt2& size) {
   m_aoCells.Resize(static_cast<zUInt>(count));
 }
 
-const zCString& zCHexCell::GetStaticClassInfo() {
-  static const zCString s_sName("zCHexCell"_zl);
-  return s_sName;
-}
-
-zCMetaClass* zCHexCell::GetStaticMetaClass() {
-  static zCMetaClass* s_pMeta = nullptr;
-  if (s_pMeta) return s_pMeta;
-  zCMetaClass* meta = zGetOrCreateMetaClass(
-      s_pMeta, zTMetaClassInit<zCHexCell>(GetStaticClassInfo(), kClassId, &zISerializable::GetStaticMetaClass,
-                                          &zTDeclareValueType<kHexCellDecl>));
+void zCHexCell::StaticConstructor(zCMetaClass* meta) {
+  zDeclareValueType(meta, kHexCellDecl);
   meta->SetVersion(1, 1);
-  return meta;
 }
 
-zCMetaClass* zCHexCell::GetMetaClass() const { return GetStaticMetaClass(); }
-
-const zCString& zCHexShape::GetStaticClassInfo() {
-  static const zCString s_sName("zCHexShape"_zl);
-  return s_sName;
-}
-
-zCMetaClass* zCHexShape::GetStaticMetaClass() {
-  static zCMetaClass* s_pMeta = nullptr;
-  if (s_pMeta) return s_pMeta;
-  zSMetaClassInit init = zTMetaClassInit<zCHexShape>(GetStaticClassInfo(), kClassId, &zISerializable::GetStaticMetaClass,
-                                                     &zTDeclareValueType<kHexShapeDecl>);
-  // Copying a design is refused: the callback builds nothing and answers null.
-  init.pfnCopy = [](void*, const void*) -> void* { return nullptr; };
-  zCMetaClass* meta = zGetOrCreateMetaClass(s_pMeta, init);
+void zCHexShape::StaticConstructor(zCMetaClass* meta) {
+  zDeclareValueType(meta, kHexShapeDecl);
   meta->SetVersion(1, 1);
-  return meta;
 }
-
-zCMetaClass* zCHexShape::GetMetaClass() const { return GetStaticMetaClass(); }
 
 void zRegisterHexMetaClasses() {
   zCHexCell::GetStaticMetaClass();

@@ -8,8 +8,11 @@
 #include "common/reflection/zSerializable.h"
 
 class zCHexCell : public zISerializable {
+  Z_REFLECT_OBJECT(zCHexCell, zISerializable, 0x053E96F9, concrete)
+
 public:
-  Z_VALUE_CLASS_IDENTITY(0x053E96F9)
+  // Declares the editor's name, the class version and the two fields.
+  static void StaticConstructor(zCMetaClass* meta);
 
   // Index into the content library's hex array; -1 for an empty cell.
   zInt m_iHexLibraryIndex = -1;
@@ -20,8 +23,6 @@ public:
   zCHexCell(const zCHexCell&) = default;
   zCHexCell& operator=(const zCHexCell&) = default;
 
-  zCMetaClass* GetMetaClass() const override;
-  zUInt32 GetClassId() const override { return kClassId; }
   // "m_iHexLibraryIndex", then "m_uHexAngle".
   bool Serialize(zISerializer& serializer) override;
 
@@ -40,11 +41,14 @@ public:
   zCInt2 m_i2Center;  // centre column, centre row
 };
 
-// A design is never copied, nor is any record that holds one: the copy operations are deleted and the
-// registered copy callback refuses.
+// A design is never copied, nor is any record that holds one: the copy operations are deleted, so
+// the meta class has no copy callback and refuses a copy.
 class zCHexShape : public zISerializable {
+  Z_REFLECT_OBJECT(zCHexShape, zISerializable, 0x0534FA09, concrete)
+
 public:
-  Z_VALUE_CLASS_IDENTITY(0x0534FA09)
+  // Declares the editor's name, the class version and the two properties.
+  static void StaticConstructor(zCMetaClass* meta);
 
   zCHexGridDesc m_oGrid;
   // width x height cells.
@@ -54,8 +58,6 @@ public:
   zCHexShape(const zCHexShape&) = delete;
   zCHexShape& operator=(const zCHexShape&) = delete;
 
-  zCMetaClass* GetMetaClass() const override;
-  zUInt32 GetClassId() const override { return kClassId; }
   // The size pair, the centre pair, then the cells; a stored cell count other than width x height
   // fails the load.
   bool Serialize(zISerializer& serializer) override;

@@ -7,11 +7,7 @@
 namespace {
 
 class Texture : public zIResource {
- public:
-  static zCMetaClass* GetStaticMetaClass() {
-    static zCMetaClass* s_pMeta = nullptr;
-    return zGetOrCreateMetaClass(s_pMeta, zTMetaClassInit<Texture>("TestTexture"_zl, 0x7E57101, &zIResource::GetStaticMetaClass, nullptr));
-  }
+  Z_REFLECT_OBJECT(Texture, zIResource, 0x7E57101, concrete)
 };
 
 }  // namespace
@@ -82,7 +78,8 @@ TEST(zCTResourceRef, ReferencesMovedByAnArrayPointTheirHandlesBackAtThemselves) 
 TEST(zIResource, TheUseCountStartsAtZeroAndTheClassIsAbstract) {
   Texture texture;
   EXPECT_EQ(texture.GetUseCount(), 0u);
-  EXPECT_EQ(texture.GetClassId(), 0x17b6u);
+  EXPECT_EQ(zIResource::GetStaticClassId(), 0x17b6u);
+  EXPECT_EQ(texture.GetClassId(), Texture::GetStaticClassId()) << "an instance answers its own class";
   EXPECT_TRUE(zIResource::GetStaticMetaClass()->HasFlags(zMETA_ABSTRACT));
   EXPECT_TRUE(Texture::GetStaticMetaClass()->IsKindOf(zISerializable::GetStaticMetaClass()));
 }

@@ -72,6 +72,8 @@ TEST(zMathMeta, EveryValueTypeIsFoundByItsClassIdOnce) {
   EXPECT_EQ(lister.GetClasses().GetCount(), count);
   EXPECT_EQ(zCThickLine3d::GetStaticMetaClass()->GetParent(), zCLine3d::GetStaticMetaClass());
   EXPECT_EQ(zCVec3::GetStaticMetaClass()->GetParent(), nullptr);
+  // The mesh's class version is declared by its static constructor.
+  RunStaticConstructors();
   EXPECT_EQ(zSTriangleMesh::GetStaticMetaClass()->GetVersion().m_u16Minor, 1);
 }
 
@@ -134,6 +136,7 @@ TEST(zMathMeta, MemberDeclarationsCarryTheEditorNamesIdsAndAccessors) {
   // Types without declarations have no routine, those with an empty list an empty one.
   for (zUInt32 i = 0; i < lister.GetClasses().GetCount(); ++i) {
     const zUInt32 id = lister.GetClasses()[i]->GetId();
+    if (id == zCNullClass::kClassId) continue;  // the formal parent of the roots, not a math type
     if (id == zCMatrix4::kClassId || id == zSVertex::kClassId || id == zSTriangle::kClassId) {
       EXPECT_EQ(lister.GetStaticConstructor(i), nullptr) << id;
     } else {

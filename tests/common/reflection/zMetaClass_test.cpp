@@ -1,176 +1,321 @@
 #include "common/reflection/zMetaClass.h"
 
-#include "common/reflection/zValueHolder.h"
+#include "common/reflection/zReflectTestClasses.h"
 
 #include <gtest/gtest.h>
 
+using namespace ztest;
+
 namespace {
 
-int g_iLive = 0;
-
-// A value type whose constructions and destructions are counted.
-struct Counted {
-  static zCMetaClass* GetStaticMetaClass() {
-    static zCMetaClass* s_pMeta = nullptr;
-    return zGetOrCreateMetaClass(s_pMeta, zTMetaClassInit<Counted>("Counted"_zl, 0x7E57001, nullptr, &Declare));
-  }
-  static void Declare(zCMetaClass*) {}
-  Counted() { ++g_iLive; }
-  Counted(const Counted& o) : v(o.v) { ++g_iLive; }
-  ~Counted() { --g_iLive; }
-  int v = 3;
-};
-
-class Base : public zISerializable {
+// An adapter implementing a made-up interface, told apart by its number.
+class TestAdapter : public zCMetaAdapter {
  public:
-  static zCMetaClass* GetStaticMetaClass() {
-    static zCMetaClass* s_pMeta = nullptr;
-    return zGetOrCreateMetaClass(s_pMeta, zTMetaClassInit<Base>("TestBase"_zl, 0x7E57002, &zISerializable::GetStaticMetaClass,
-                                                                nullptr, true));
-  }
-  zCMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
+  TestAdapter(zCMetaClass* interfaceClass, int number) : m_pInterfaceClass(interfaceClass), m_iNumber(number) {}
+  void* GetInterface() override { return &m_iNumber; }
+  zCMetaClass* GetInterfaceMetaClass() const override { return m_pInterfaceClass; }
+  zCMetaClass* m_pInterfaceClass;
+  int m_iNumber;
 };
-
-class Derived : public Base {
- public:
-  static zCMetaClass* GetStaticMetaClass() {
-    static zCMetaClass* s_pMeta = nullptr;
-    return zGetOrCreateMetaClass(s_pMeta, zTMetaClassInit<Derived>("TestDerived"_zl, 0x7E57003, &Base::GetStaticMetaClass, nullptr));
-  }
-  zCMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
-};
-
-zUInt32 IndexOf(const zCMetaClass* meta) {
-  const auto& classes = zCMetaClassLister::Get().GetClasses();
-  for (zUInt32 i = 0; i < classes.GetCount(); ++i) {
-    if (classes[i] == meta) return i;
-  }
-  return ~0u;
-}
 
 }  // namespace
 
-TEST(zCMetaClassLister, AClassIsRegisteredOnceAndFoundByIdAndByName) {
-  zCMetaClassLister& lister = zCMetaClassLister::Get();
-  const zUInt32 before = lister.GetClasses().GetCount();
-  zCMetaClass* meta = Counted::GetStaticMetaClass();
-  EXPECT_EQ(Counted::GetStaticMetaClass(), meta);
-  EXPECT_EQ(lister.GetClasses().GetCount(), before + 1);
+TEST(zCMetaClass, TheClassTreeAnswersKindCommonBaseAndRoot) {
+  zCMetaClass* root = zISerializable::GetStaticMetaClass();
+  zCMetaClass* shape = Shape::GetStaticMetaClass();
+  zCMetaClass* circle = Circle::GetStaticMetaClass();
+  zCMetaClass* polygon = Polygon::GetStaticMetaClass();
+  zCMetaClass* square = Square::GetStaticMetaClass();
+  zCMetaClass* counted = Counted::GetStaticMetaClass();
 
-  EXPECT_EQ(lister.FindById(0x7E57001), meta);
-  EXPECT_EQ(lister.FindByName("Counted"_zl, true), meta);
-  EXPECT_EQ(lister.FindByName("counted"_zl, false), meta);
-  EXPECT_EQ(lister.FindByName("counted"_zl, true), nullptr);
-  EXPECT_EQ(lister.FindByName("Count"_zl, false), nullptr);
-  EXPECT_EQ(lister.FindById(0x7E57FFF), nullptr);
-  EXPECT_EQ(lister.GetStaticConstructor(IndexOf(meta)), &Counted::Declare);
+  struct Case {
+    zCMetaClass* meta;
+    zCMetaClass* base;
+    bool kind;
+  } cases[] = {
+      {square, square, true},  {square, polygon, true}, {square, root, true},     {square, circle, false},
+      {polygon, square, false}, {circle, counted, false}, {counted, counted, true}, {root, shape, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.meta->IsKindOf(c.base), c.kind) << c.meta->GetName().GetText() << " of " << c.base->GetName().GetText();
+  }
 
-  EXPECT_EQ(meta->GetSize(), sizeof(Counted));
-  EXPECT_EQ(meta->GetAlignment(), alignof(Counted));
-  EXPECT_EQ(meta->GetVersion().m_u16Major, 1);
-  EXPECT_EQ(meta->GetVersion().m_u16Minor, 0);
-  EXPECT_FALSE(meta->GetFlags() & (zMETA_NATIVE | zMETA_ABSTRACT));
+  EXPECT_EQ(zCMetaClass::GetCommonBase(circle, polygon), shape) << "siblings meet at their parent";
+  EXPECT_EQ(zCMetaClass::GetCommonBase(square, circle), shape);
+  EXPECT_EQ(zCMetaClass::GetCommonBase(circle, square), shape);
+  EXPECT_EQ(zCMetaClass::GetCommonBase(shape, square), shape);
+  EXPECT_EQ(zCMetaClass::GetCommonBase(circle, counted), nullptr) << "two trees never meet";
+  EXPECT_EQ(zCMetaClass::GetRoot(square), root);
+  EXPECT_EQ(zCMetaClass::GetRoot(counted), counted);
+  EXPECT_EQ(counted->GetParent(), nullptr) << "a root is not linked under the null class";
+  EXPECT_EQ(zCNullClass::GetStaticMetaClass()->GetChildren().m_uCount, 0u);
+
+  const zSMetaChildList& children = shape->GetChildren();
+  EXPECT_EQ(children.m_uCount, 2u);
+  EXPECT_EQ(children.m_pFirst, circle) << "children stand in the order they were linked";
+  EXPECT_EQ(children.m_pLast, polygon);
+  EXPECT_EQ(circle->GetNextSibling(), polygon);
+  EXPECT_EQ(polygon->GetPreviousSibling(), circle);
+  EXPECT_EQ(circle->GetPreviousSibling(), nullptr);
+
+  Square object;
+  EXPECT_EQ(root->GetDynamicClass(&object), square) << "an instance answers its most derived class";
+  EXPECT_EQ(counted->GetDynamicClass(&object), counted) << "a class without a virtual getter answers itself";
 }
 
-TEST(zCMetaClassLister, ParentsAreRegisteredBeforeTheirChildren) {
-  zCMetaClass* derived = Derived::GetStaticMetaClass();
-  zCMetaClass* base = Base::GetStaticMetaClass();
-  zCMetaClass* root = zISerializable::GetStaticMetaClass();
-  EXPECT_LT(IndexOf(root), IndexOf(base));
-  EXPECT_LT(IndexOf(base), IndexOf(derived));
-  EXPECT_EQ(derived->GetParent(), base);
-  EXPECT_EQ(base->GetParent(), root);
+TEST(zCMetaClass, AFreshMetaClassIsVersionOneWithoutSizeAndRegistrationFillsIt) {
+  zCMetaClass* fresh = zCreateMetaClass();
+  EXPECT_EQ(fresh->GetVersion().m_u16Major, 1);
+  EXPECT_EQ(fresh->GetVersion().m_u16Minor, 0);
+  EXPECT_EQ(fresh->GetSize(), 0u);
+  EXPECT_EQ(fresh->GetAlignment(), 0u);
+  EXPECT_EQ(fresh->GetFlags(), zMETA_TYPE);
+  EXPECT_EQ(fresh->GetKind(), zMETA_KIND_CLASS);
+  delete fresh;
 
-  EXPECT_TRUE(derived->IsKindOf(derived));
-  EXPECT_TRUE(derived->IsKindOf(root));
-  EXPECT_FALSE(base->IsKindOf(derived));
-  EXPECT_FALSE(derived->IsKindOf(Counted::GetStaticMetaClass()));
+  zCMetaClass* square = Square::GetStaticMetaClass();
+  EXPECT_TRUE(square->GetName().Equals("Square"_zl));
+  EXPECT_EQ(square->GetName().GetText(), Square::GetStaticClassInfo().GetText()) << "the class name is the literal, never copied";
+  EXPECT_EQ(square->GetId(), 0x7E570004u);
+  EXPECT_EQ(square->GetSize(), sizeof(Square));
+  EXPECT_EQ(square->GetAlignment(), alignof(Square));
+  EXPECT_EQ(square->GetFlags() & (zMETA_NATIVE | zMETA_ABSTRACT), 0u) << "a concrete class";
+  EXPECT_EQ(Shape::GetStaticMetaClass()->GetFlags() & (zMETA_NATIVE | zMETA_ABSTRACT), zMETA_ABSTRACT);
+  EXPECT_TRUE(Square::GetStaticClassInfo().IsNotOwned());
+  EXPECT_EQ(Square::GetStaticClassInfo().GetCapacity(), 0u);
 
-  EXPECT_TRUE(base->HasFlags(zMETA_ABSTRACT));
-  EXPECT_FALSE(derived->HasFlags(zMETA_ABSTRACT));
-  Derived object;
-  EXPECT_EQ(root->GetDynamicClass(&object), derived) << "the most derived class of an instance";
-  EXPECT_EQ(Counted::GetStaticMetaClass()->GetDynamicClass(nullptr), Counted::GetStaticMetaClass());
+  zSMetaTypeKey key;
+  square->AppendTypeKey(key);
+  EXPECT_EQ(key.m_u8Count, 1);
+  EXPECT_EQ(key.m_auCodes[0], 0x7E570004u);
+  EXPECT_EQ(key.m_u16ConstMask, 0);
+
+  Square object;
+  EXPECT_EQ(object.GetMetaClass(), square);
+  EXPECT_EQ(object.GetClassId(), 0x7E570004u);
+  EXPECT_EQ(Square::GetStaticMetaClass(), square) << "a second call builds nothing";
 }
 
 TEST(zCMetaClass, InstancesAreBuiltCopiedAndDestroyedInRawMemory) {
-  zCMetaClass* meta = Counted::GetStaticMetaClass();
-  void* a = meta->Alloc();
-  ASSERT_EQ(meta->Construct(a), a);
-  EXPECT_EQ(g_iLive, 1);
-  static_cast<Counted*>(a)->v = 8;
-  void* b = meta->Alloc();
-  ASSERT_EQ(meta->CopyConstruct(b, a), b);
-  EXPECT_EQ(static_cast<Counted*>(b)->v, 8);
-  meta->Destroy(a);
-  meta->Destroy(b);
-  meta->Free(a);
-  meta->Free(b);
-  EXPECT_EQ(g_iLive, 0);
+  zCMetaClass* counted = Counted::GetStaticMetaClass();
+  void* a = counted->Alloc();
+  ASSERT_EQ(counted->Construct(a), a);
+  static_cast<Counted*>(a)->m_iValue = 8;
+  void* b = counted->Alloc();
+  ASSERT_EQ(counted->CopyConstruct(b, a), b);
+  EXPECT_EQ(static_cast<Counted*>(b)->m_iValue, 8);
+  EXPECT_EQ(g_iLiveCounted, 2);
+  counted->Destroy(a);
+  counted->Destroy(b);
+  counted->Free(a);
+  counted->Free(b);
+  EXPECT_EQ(g_iLiveCounted, 0) << "constructions and destructions balance";
 
-  void* memory = Base::GetStaticMetaClass()->Alloc();
-  EXPECT_EQ(Base::GetStaticMetaClass()->Construct(memory), nullptr) << "an abstract class is never built";
-  Base::GetStaticMetaClass()->Free(memory);
+  // A holder of a base class copies and destroys the most derived object.
+  Square original;
+  original.m_dSide = 7.5;
+  zCMetaClass* dynamic = Shape::GetStaticMetaClass()->GetDynamicClass(&original);
+  ASSERT_EQ(dynamic, Square::GetStaticMetaClass());
+  void* copy = dynamic->CopyConstruct(dynamic->Alloc(), &original);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(static_cast<Square*>(copy)->m_dSide, 7.5);
+  EXPECT_EQ(g_iLiveShapes, 2);
+  Shape::GetStaticMetaClass()->Destroy(copy);
+  EXPECT_EQ(g_iLiveShapes, 1) << "destroying through the base runs the derived destructor";
+  dynamic->Free(copy);
 }
 
-TEST(zCMetaClass, TheTextPointerTypeIsABasicTypeWithId11) {
-  zCMetaClass* sz = zGetSzMetaClass();
-  EXPECT_EQ(zGetSzMetaClass(), sz);
-  EXPECT_EQ(sz->GetId(), 11u);
-  EXPECT_TRUE(sz->GetName().Equals("zSz"_zl));
-  EXPECT_EQ(sz->GetSize(), sizeof(const char*));
-  EXPECT_TRUE(sz->HasFlags(zMETA_NATIVE | zMETA_TYPE));
-  EXPECT_EQ(zCMetaClassLister::Get().FindById(11), sz);
-  EXPECT_EQ(zCMetaClassLister::Get().FindByName("zSz"_zl, true), sz);
-  zSz value = "x";
-  sz->Construct(&value);
-  EXPECT_EQ(value, nullptr);
+TEST(zCMetaClass, RefusedOperationsAnswerFailureWithoutRunningAnything) {
+  zCMetaClass* shape = Shape::GetStaticMetaClass();
+  zCMetaClass* sealed = Sealed::GetStaticMetaClass();
+  zCMetaClass* bare = zCreateMetaClass();  // no callbacks at all
+  bare->SetSizeAlign(8, 8);
+
+  void* memory = shape->Alloc();
+  EXPECT_EQ(shape->Construct(memory), nullptr) << "an abstract class is never built";
+  shape->Free(memory);
+  EXPECT_EQ(g_iLiveShapes, 0);
+
+  // An abstract class whose construct callback was set anyway is still refused by its flag.
+  zCMetaClass* forced = zCreateMetaClass();
+  forced->SetSizeAlign(sizeof(Circle), alignof(Circle));
+  forced->SetCallbacks(Circle::GetStaticMetaClass()->m_pfnConstruct, nullptr, nullptr, nullptr);
+  forced->SetFlags(zMETA_ABSTRACT, 0);
+  memory = forced->Alloc();
+  EXPECT_EQ(forced->Construct(memory), nullptr);
+  EXPECT_EQ(g_iLiveShapes, 0);
+  forced->Free(memory);
+  delete forced;
+
+  Sealed value(4);
+  memory = sealed->Alloc();
+  EXPECT_EQ(sealed->Construct(memory), nullptr) << "no default constructor";
+  EXPECT_EQ(sealed->CopyConstruct(memory, &value), nullptr) << "no copy constructor";
+  sealed->Free(memory);
+  EXPECT_EQ(zNewInstance(*sealed), nullptr);
+
+  zUInt64 x = 1, y = 1;
+  EXPECT_EQ(bare->Construct(&x), nullptr);
+  EXPECT_EQ(bare->CopyConstruct(&x, &y), nullptr);
+  bare->Destroy(&x);
+  EXPECT_FALSE(bare->Equals(&x, &y)) << "a class without a comparison never claims equality";
+  EXPECT_EQ(Counted::GetStaticMetaClass()->Construct(nullptr), nullptr);
+  EXPECT_EQ(x, 1u);
+  delete bare;
 }
 
-TEST(zCValueHolder, OwnedValuesAreCopiedAndFreedBorrowedOnesShared) {
-  zCMetaClass* meta = Counted::GetStaticMetaClass();
-  Counted local;
-  {
-    zCValueHolder borrowed(meta, &local, false);
-    zCValueHolder copy;
-    copy = borrowed;
-    EXPECT_EQ(copy.GetInstance(), &local);
-    EXPECT_FALSE(copy.IsOwned());
-  }
-  EXPECT_EQ(g_iLive, 1) << "a borrowed value outlives its holders";
+TEST(zCMetaClass, AttributesAreFoundThroughAncestorsAndSetAttributeReplacesTheText) {
+  zCMetaClass* shape = Shape::GetStaticMetaClass();
+  zCMetaClass* square = Square::GetStaticMetaClass();
+  shape->SetAttribute(zMETA_ATTR_HELP, "A shape"_zl);
+  shape->SetAttribute(4467238, "*.shp"_zl);
 
-  {
-    zCValueHolder owned(meta, meta->Construct(meta->Alloc()), true);
-    zCValueHolder copy(owned);
-    EXPECT_NE(copy.GetInstance(), owned.GetInstance());
-    EXPECT_TRUE(copy.IsOwned());
-    EXPECT_EQ(g_iLive, 3);
-    copy.Clear();
-    EXPECT_EQ(g_iLive, 2);
-    EXPECT_EQ(copy.GetInstance(), nullptr);
-  }
-  EXPECT_EQ(g_iLive, 1);
+  zCMetaAttribute* help = square->FindAttribute(zMETA_ATTR_HELP);
+  ASSERT_NE(help, nullptr) << "declared only on an ancestor";
+  EXPECT_TRUE(help->m_sText.Equals("A shape"_zl));
+  EXPECT_EQ(square->FindOwnAttribute(zMETA_ATTR_HELP), nullptr);
+  EXPECT_EQ(square->FindAttribute(12345), nullptr);
+
+  square->SetAttribute(zMETA_ATTR_HELP, "A square"_zl);
+  EXPECT_TRUE(square->FindAttribute(zMETA_ATTR_HELP)->m_sText.Equals("A square"_zl)) << "the nearest class wins";
+  shape->SetAttribute(zMETA_ATTR_HELP, "Any shape"_zl);
+  EXPECT_EQ(shape->GetAttributes().GetCount(), 2u) << "an existing key's text is replaced, not appended";
+  EXPECT_TRUE(shape->FindOwnAttribute(zMETA_ATTR_HELP)->m_sText.Equals("Any shape"_zl));
+
+  EXPECT_TRUE(shape->RemoveAttribute(4467238));
+  EXPECT_FALSE(shape->RemoveAttribute(4467238));
+  EXPECT_EQ(shape->GetAttributes().GetCount(), 1u);
 }
 
-TEST(zCMetaElementRef, ANullAspectIsTheRootClassesFirstAspectAndTheHolderIsEmptiedAtTheEnd) {
-  zCMetaClass* root = zISerializable::GetStaticMetaClass();
-  zCMetaAspect* aspect = new zCMetaAspect();
-  root->GetAspects().Append(aspect);
-  Derived object;
-  {
-    zCMetaElementRef ref(zCValueHolder(Derived::GetStaticMetaClass(), &object, false), nullptr, 2);
-    EXPECT_EQ(ref.m_pAspect, aspect);
-    EXPECT_EQ(ref.m_iIndex, 2);
-    EXPECT_EQ(ref.m_oValue.GetInstance(), &object);
-    zCObjectElementRef* older = &ref;
-    EXPECT_EQ(older->m_aReserved[0], 0u);
-  }
+// Icons behave the same whether they go through the installed accessor or the plain attribute.
+class zCMetaClassIcons : public testing::TestWithParam<bool> {};
 
-  zCMetaClass* meta = Counted::GetStaticMetaClass();
-  {
-    zCMetaElementRef ref(zCValueHolder(meta, meta->Construct(meta->Alloc()), true), aspect, 0);
-    EXPECT_EQ(ref.m_pAspect, aspect);
-    EXPECT_EQ(g_iLive, 1);
+TEST_P(zCMetaClassIcons, AClassWithoutAnIconShowsItsNearestAncestorsAfterPropagation) {
+  if (GetParam()) zSetIconUserDataApi(&zGetDefaultIconUserDataApi());
+  const zUInt32 key = GetParam() ? zMETA_ATTR_ICON : zMETA_ATTR_ICON_PATH;
+  zCMetaClass* classes[] = {zISerializable::GetStaticMetaClass(), Shape::GetStaticMetaClass(), Circle::GetStaticMetaClass(),
+                            Polygon::GetStaticMetaClass(),        Square::GetStaticMetaClass(), Counted::GetStaticMetaClass()};
+  for (zCMetaClass* meta : classes) meta->InitDefaults();
+  EXPECT_TRUE(Square::GetStaticMetaClass()->HasIcon());
+  EXPECT_NE(Square::GetStaticMetaClass()->FindOwnAttribute(key), nullptr);
+
+  Polygon::GetStaticMetaClass()->SetIcon("@ui\\polygon.png"_zl);
+  zISerializable::GetStaticMetaClass()->PropagateIcon();
+  Counted::GetStaticMetaClass()->PropagateIcon();
+
+  EXPECT_TRUE(Square::GetStaticMetaClass()->GetIcon().Equals("@ui\\polygon.png"_zl));
+  EXPECT_TRUE(Circle::GetStaticMetaClass()->GetIcon().Equals(zMETA_DEFAULT_CLASS_ICON));
+  EXPECT_TRUE(Counted::GetStaticMetaClass()->GetIcon().Equals("@ui\\16-file-archive.png"_zl)) << "a tree without icons keeps the default";
+
+  for (zCMetaClass* meta : {zISerializable::GetStaticMetaClass(), Counted::GetStaticMetaClass()}) {
+    ASSERT_EQ(meta->GetAspects().GetCount(), 1u);
+    EXPECT_TRUE(meta->GetAspects()[0]->GetName().Equals("Default aspect"_zl));
+    EXPECT_TRUE(meta->GetAspects()[0]->IsDefault());
+    EXPECT_EQ(meta->GetAspects()[0]->GetOwner(), meta);
   }
-  EXPECT_EQ(g_iLive, 0) << "the reference's own copy of an owned value is destroyed with it";
+  EXPECT_EQ(Shape::GetStaticMetaClass()->GetAspects().GetCount(), 0u) << "only roots get an aspect";
+  EXPECT_EQ(Square::GetStaticMetaClass()->GetRootAspect(), zISerializable::GetStaticMetaClass()->GetAspects()[0]);
+  zSetIconUserDataApi(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(ThroughAccessorOrAttribute, zCMetaClassIcons, testing::Bool());
+
+TEST(zCMetaClass, AllMembersListTheAncestorsFirstEachInDeclarationOrder) {
+  zCMetaClass* shape = Shape::GetStaticMetaClass();
+  zCMetaClass* square = Square::GetStaticMetaClass();
+  auto field = [](const char* name) {
+    zCMetaField* f = new zCMetaField();
+    f->SetName(zCStringView::FromSz(name));
+    return f;
+  };
+  auto property = [](const char* name) {
+    zCMetaProperty* p = new zCMetaProperty();
+    p->SetName(zCStringView::FromSz(name));
+    return p;
+  };
+  zCMetaField* x = shape->AddField(field("m_fX"));
+  shape->AddProperty(property("GetArea/SetArea"));
+  shape->AddField(field("m_fY"));
+  square->AddField(field("m_dSide"));
+  square->AddProperty(property(""));
+
+  zCTArray<zCMetaMember*> members;
+  square->GetAllMembers(members, true);
+  const char* expected[] = {"m_fX", "GetArea/SetArea", "m_fY", "m_dSide", "<unnamed meta member>"};
+  ASSERT_EQ(members.GetCount(), 5u);
+  for (zUInt i = 0; i < 5; ++i) EXPECT_TRUE(members[i]->GetName().Equals(zCStringView::FromSz(expected[i]))) << i;
+
+  members.Clear();
+  square->GetAllMembers(members, false);
+  EXPECT_EQ(members.GetCount(), 2u);
+
+  EXPECT_EQ(zInt32(shape->GetFields()[1]->GetId()), zInt32(x->GetId()) - 2) << "automatic ids count down in the order taken";
+  EXPECT_LT(zInt32(x->GetId()), 0);
+  EXPECT_EQ(x->GetOwner(), shape);
+}
+
+TEST(zCMetaClass, FindAdapterTakesTheNewestMatchingAdapterThenAsksTheParent) {
+  zCMetaClass* shape = Shape::GetStaticMetaClass();
+  zCMetaClass* square = Square::GetStaticMetaClass();
+  zCMetaClass* access = Counted::GetStaticMetaClass();  // stands for an access interface
+  zCMetaClass* other = Sealed::GetStaticMetaClass();
+  zCMetaAspect* aspect = shape->AddAspect(new zCMetaAspect(), "Edit"_zl, 0);
+
+  shape->AddAdapter(new TestAdapter(access, 1), "First"_zl, aspect, 0);
+  shape->AddAdapter(new TestAdapter(access, 2), zEmptyViewA, aspect, 77);
+  shape->AddAdapter(new TestAdapter(other, 3), zEmptyViewA, aspect, 0);
+
+  auto number = [](zCMetaAdapter* adapter) { return adapter ? static_cast<TestAdapter*>(adapter)->m_iNumber : 0; };
+  EXPECT_EQ(number(shape->FindAdapter(access, aspect, false)), 2) << "the most recently attached first";
+  EXPECT_EQ(number(square->FindAdapter(access, aspect, true)), 2);
+  EXPECT_EQ(number(square->FindAdapter(access, aspect, false)), 0);
+  EXPECT_EQ(number(shape->FindAdapter(other, aspect, false)), 3);
+  EXPECT_EQ(number(shape->FindAdapter(access, nullptr, false)), 0) << "the aspect must match";
+
+  EXPECT_EQ(shape->GetAdapters().m_uCount, 3u);
+  EXPECT_TRUE(shape->GetAdapters().m_pFirst->GetName().Equals("First"_zl));
+  EXPECT_EQ(shape->GetAdapters().m_pFirst->m_pNext->GetId(), 77u);
+  EXPECT_TRUE(shape->GetAdapters().m_pLast->GetName().Equals("<unnamed meta adapter>"_zl));
+}
+
+TEST(zSMetaTypeKey, KeysCompareTheirCodesAndTheLowConstBitsButNotTheCount) {
+  auto key = [](std::initializer_list<std::pair<zUInt32, bool>> codes) {
+    zSMetaTypeKey k;
+    for (auto [code, isConst] : codes) k.Append(code, isConst);
+    return k;
+  };
+  const zUInt32 t = Circle::GetStaticClassId();
+  const zSMetaTypeKey pointer = key({{zMETA_KEY_POINTER, false}, {t, false}});
+  const zSMetaTypeKey reference = key({{zMETA_KEY_REFERENCE, true}, {t, false}});
+  EXPECT_NE(pointer, reference);
+  EXPECT_EQ(reference.m_u16ConstMask, 1);
+  EXPECT_EQ(pointer.m_u16ConstMask, 0);
+  EXPECT_NE(key({{zMETA_KEY_POINTER, false}, {t, true}}), pointer) << "one const bit differs";
+
+  zSMetaTypeKey counted = pointer;
+  counted.m_u8Count = 5;
+  EXPECT_EQ(counted, pointer) << "the count is not compared";
+  zSMetaTypeKey high = pointer;
+  high.m_u16ConstMask = 0x0100;
+  EXPECT_EQ(high, pointer) << "const bits 8-15 are not compared";
+
+  zSMetaTypeKey outer;
+  outer.Append(zMETA_KEY_POINTER, false);
+  outer.AppendKey(reference);
+  EXPECT_EQ(outer, key({{zMETA_KEY_POINTER, false}, {zMETA_KEY_REFERENCE, true}, {t, false}}));
+
+  zSMetaTypeKey full;
+  for (zUInt32 i = 0; i < 12; ++i) full.Append(100 + i, true);
+  EXPECT_EQ(full.m_u8Count, 8) << "a ninth code is dropped, not written past the key";
+  EXPECT_EQ(full.m_auCodes[7], 107u);
+}
+
+TEST(zCMetaClass, ShortTypeNamesForTheEditor) {
+  const char* cases[][2] = {{"zSz", "string"}, {"zInt*", "int"}, {"zUInt&", "int"}, {"zFloat", "float"},
+                            {"zBool", "bool"}, {"zCVec3*", "zCVec3"}, {"zSzW", "zSzW"}};
+  for (auto& c : cases) {
+    zCString text(c[0]);
+    zShortTypeName(text);
+    EXPECT_TRUE(text.Equals(zCStringView::FromSz(c[1]))) << c[0];
+  }
 }

@@ -40,12 +40,13 @@ TEST(zHexShape, BothTypesRegisterUnderTheSerializableRootAndAShapeCannotBeCopied
   ASSERT_NE(shapeMeta, nullptr);
   EXPECT_EQ(cellMeta->GetParent(), zISerializable::GetStaticMetaClass());
   EXPECT_EQ(shapeMeta->GetParent(), zISerializable::GetStaticMetaClass());
-  EXPECT_EQ(cellMeta->GetVersion().m_u16Minor, 1);
-  EXPECT_EQ(shapeMeta->GetVersion().m_u16Minor, 1);
 
+  // The static constructors declare the labels and the class versions.
   for (zUInt32 i = 0; i < lister.GetClasses().GetCount(); ++i) {
     if (zFnStaticConstructor declare = lister.GetStaticConstructor(i)) declare(lister.GetClasses()[i]);
   }
+  EXPECT_EQ(cellMeta->GetVersion().m_u16Minor, 1);
+  EXPECT_EQ(shapeMeta->GetVersion().m_u16Minor, 1);
   EXPECT_STREQ(cellMeta->GetLabel().GetText(), "Hex Cell");
   EXPECT_STREQ(shapeMeta->GetLabel().GetText(), "Hex Shape");
   EXPECT_STREQ(zFindValueTypeDecl(0x053E96F9)->pMembers[0].pszLabel, "Library ship hex index");

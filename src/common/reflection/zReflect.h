@@ -1,0 +1,148 @@
+#pragma once
+// The per-class reflection glue. A reflected class states its identity once, at the top of its
+// body:
+//
+//   class zCFoo : public zCBar {
+//     Z_REFLECT_OBJECT(zCFoo, zCBar, 0x1234567, concrete)
+//    public:
+//     static void StaticConstructor(zCMetaClass* meta);  // optional
+//     ...
+//
+// Z_REFLECT(T, Parent, id, kind) gives a class without virtual functions its identity and chain:
+// GetStaticClassInfo (the literal class name), GetStaticClassId, GetStaticMetaClass (get or build,
+// parent first), InitMetaClass, RegisterMetaClass, the cached meta-class pointer s_pMetaClass and
+// its accessor GetCachedMetaClass. Z_REFLECT_OBJECT adds the two virtual operations GetMetaClass
+// and GetClassId, through which an instance answers its most derived class. Parent is the
+// reflected parent, zCNullClass for a root. kind is concrete or abstract (flag 0x40: never
+// constructed through the meta class). A class declares a StaticConstructor only when it has
+// members or labels to declare; one inherited from the parent is not run a second time, and
+//   static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
+// states that the class has none of its own.
+//
+// Nothing is built by a static initialiser: the program announces every type, in a fixed order,
+// through the ordered lists of the reflection glue (zAnnounceMetaTypes), and the registry builds
+// them at start-up. A getter may still be called earlier; it then builds its class on the spot.
+
+#include "common/core/zString.h"
+#include "common/core/zTypes.h"
+#include "common/reflection/zMetaBasicTypes.h"
+#include "common/reflection/zMetaClassLister.h"
+
+#include <concepts>
+#include <new>
+#include <type_traits>
+
+enum class zEMetaClassKind { concrete, abstract };
+
+// The find-or-build step shared by every class: a class already registered under its key is taken
+// as it is; otherwise the meta class is created and cached first, the parent is built, then init
+// fills and registers the class. Answers null once the registry has been destroyed.
+zCMetaClass* zFindOrBuildMetaClass(zCMetaClass*& cache, zUInt32 classId, zFnMetaClassGetter parentGetter,
+                                   void (*init)(zCMetaClass* meta));
+
+// The static constructor a class has, its own or inherited; the empty one when it has none.
+template <class T>
+zFnStaticConstructor zTStaticConstructorOf() {
+  // Either a static member function or a constant naming one (such as the shared empty one).
+  if constexpr (requires { { T::StaticConstructor } -> std::convertible_to<zFnStaticConstructor>; }) {
+    return T::StaticConstructor;
+  } else {
+    return &zEmptyStaticConstructor;
+  }
+}
+
+// The object callbacks of a class: construct and copy exist only where the class allows them.
+template <class T>
+struct zTMetaCallbacks {
+  static void* Construct(void* memory) { return new (memory) T(); }
+  static void* Copy(void* destination, const void* source) { return new (destination) T(*static_cast<const T*>(source)); }
+  // A virtual destructor runs the most derived one, whatever meta class the call comes through.
+  static void Destroy(void* instance) { static_cast<T*>(instance)->~T(); }
+  static zCMetaClass* ClassOf(const void* instance) { return static_cast<const T*>(instance)->GetMetaClass(); }
+
+  static constexpr bool kAbstract = T::kMetaClassKind == zEMetaClassKind::abstract;
+  static constexpr zFnMetaConstruct GetConstruct() {
+    if constexpr (!kAbstract && !std::is_abstract_v<T> && std::is_default_constructible_v<T>) return &Construct;
+    else return nullptr;
+  }
+  static constexpr zFnMetaCopy GetCopy() {
+    if constexpr (!kAbstract && !std::is_abstract_v<T> && std::is_copy_constructible_v<T>) return &Copy;
+    else return nullptr;
+  }
+  static constexpr zFnMetaDestroy GetDestroy() {
+    if constexpr (std::is_destructible_v<T>) return &Destroy;
+    else return nullptr;
+  }
+  static constexpr zFnMetaClassOf GetClassOf() {
+    if constexpr (requires(const T* p) { { p->GetMetaClass() } -> std::convertible_to<zCMetaClass*>; }) return &ClassOf;
+    else return nullptr;
+  }
+};
+
+template <class T>
+void zTRegisterMetaClass(zCMetaClass* meta, zFnStaticConstructor staticConstructor) {
+  meta->SetName(T::GetStaticClassInfo());
+  const bool isAbstract = T::kMetaClassKind == zEMetaClassKind::abstract;
+  meta->SetFlags(isAbstract ? zMETA_ABSTRACT : 0u, zMETA_NATIVE | zMETA_ABSTRACT);
+  meta->SetId(T::GetStaticClassId());
+  zCMetaClassLister::Get().Register(meta, staticConstructor);
+}
+
+template <class T>
+void zTInitMetaClass(zCMetaClass* meta) {
+  using Parent = typename T::zTReflectParent;
+  using Callbacks = zTMetaCallbacks<T>;
+  static_assert(!std::is_abstract_v<T> || Callbacks::kAbstract, "a class with pure virtual functions is reflected as abstract");
+
+  meta->SetSizeAlign(zUInt32(sizeof(T)), zUInt32(alignof(T)));
+  meta->SetCallbacks(Callbacks::GetConstruct(), Callbacks::GetCopy(), Callbacks::GetDestroy(), nullptr);
+  // Only a static constructor of the class's own runs for it: the parent's runs for the parent.
+  const zFnStaticConstructor own = zTStaticConstructorOf<T>();
+  T::RegisterMetaClass(meta, own == zTStaticConstructorOf<Parent>() ? nullptr : own);
+  if constexpr (!std::is_same_v<Parent, zCNullClass>) {
+    zCMetaClass* parent = Parent::s_pMetaClass;
+    if (zIsBuiltMetaClass(parent)) meta->LinkUnder(parent);
+  }
+  meta->SetClassOf(Callbacks::GetClassOf());
+}
+
+template <class T>
+zCMetaClass* zTGetStaticMetaClass() {
+  zCMetaClass* cached = T::s_pMetaClass;
+  if (zIsBuiltMetaClass(cached)) return cached;
+  return zFindOrBuildMetaClass(T::s_pMetaClass, T::GetStaticClassId(), &T::zTReflectParent::GetStaticMetaClass,
+                               &T::InitMetaClass);
+}
+
+// The meta class of T for its instances: the cached pointer once built, else the getter builds it.
+template <class T>
+zCMetaClass* zTMetaClassOf() {
+  zCMetaClass* cached = T::s_pMetaClass;
+  return zIsBuiltMetaClass(cached) ? cached : T::GetStaticMetaClass();
+}
+
+#define Z_REFLECT(T, PARENT, ID, KIND)                                                                  \
+ public:                                                                                               \
+  using zTReflectParent = PARENT;                                                                      \
+  static constexpr zUInt32 kClassId = ID;                                                              \
+  static constexpr zEMetaClassKind kMetaClassKind = zEMetaClassKind::KIND;                             \
+  static inline zCMetaClass* s_pMetaClass = nullptr;                                                   \
+  static const zCString& GetStaticClassInfo() {                                                        \
+    static const zCString s_sClassName(zLiteral(#T));                                                  \
+    return s_sClassName;                                                                               \
+  }                                                                                                    \
+  static zUInt32 GetStaticClassId() { return ID; }                                                     \
+  static zCMetaClass* GetStaticMetaClass() { return zTGetStaticMetaClass<T>(); }                       \
+  static zCMetaClass* GetCachedMetaClass() { return s_pMetaClass; }                                    \
+  static void InitMetaClass(zCMetaClass* meta) { zTInitMetaClass<T>(meta); }                           \
+  static void RegisterMetaClass(zCMetaClass* meta, zFnStaticConstructor staticConstructor) {           \
+    zTRegisterMetaClass<T>(meta, staticConstructor);                                                   \
+  }
+
+#define Z_REFLECT_OBJECT(T, PARENT, ID, KIND)                             \
+  Z_REFLECT(T, PARENT, ID, KIND)                                         \
+  virtual zCMetaClass* GetMetaClass() const { return zTMetaClassOf<T>(); } \
+  virtual zUInt32 GetClassId() const { return ID; }
+
+// One row of an announcement list.
+#define Z_META_ANNOUNCE(T) zSMetaTypeAnnouncement{&T::GetStaticMetaClass, &T::s_pMetaClass}

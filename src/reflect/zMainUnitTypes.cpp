@@ -1,0 +1,119 @@
+// The announcement list of the main unit: every reflected type it queues for the first start-up
+// phase, in the order the registry builds them (a class whose parent is not built yet builds the
+// parent first). The order fixes the classes array, hence the first match of every lookup and the
+// order of the static constructors, so it is written out once here instead of being left to the
+// order in which static initialisers of different units happen to run.
+//
+// "void", the null class and the basic types come first (zAnnounceBuiltinMetaTypes); the classes
+// follow. ROW(T) announces a class. LATER(T) holds the place of a class whose subsystem has not
+// built it yet: building it means turning its LATER into ROW and including its header below. The
+// game's units announce after this list, each from its own list, in a fixed order.
+
+#include "common/files/zResource.h"
+#include "common/math/zBox3.h"
+#include "common/math/zExtentUnion.h"
+#include "common/math/zIntRect.h"
+#include "common/math/zMatrix4.h"
+#include "common/math/zQuaternion.h"
+#include "common/math/zShapes.h"
+#include "common/math/zTriangleMesh.h"
+#include "common/math/zVec.h"
+#include "common/reflection/zReflect.h"
+#include "common/reflection/zSerializable.h"
+#include "game/ship/zHexShape.h"
+#include "reflect/zProgramTypes.h"
+
+// clang-format off
+#define Z_MAIN_UNIT_CLASSES(ROW, LATER) \
+  ROW(zISerializable) LATER(zCResourceRef) ROW(zCVec2) ROW(zCVec3) ROW(zCQuaternion) ROW(zCMatrix4) \
+  LATER(zIAccess) LATER(zICollectionAccess) LATER(zIGameVar) LATER(zCFloatGameVar) LATER(zCUIntGameVar) \
+  LATER(zCDelayGameVar) LATER(zIGameAtom) LATER(zIGameComposite) ROW(zCBox3) ROW(zCCone) ROW(zCOBox3) \
+  LATER(zIResourceAction) LATER(zIGameObject) ROW(zCUInt2) LATER(zCVhLocalSettings) LATER(zCFogSettings) \
+  LATER(zCClearSettings) LATER(zCCamera) LATER(zIApiObject) ROW(zIResource) LATER(zI3dObject) \
+  LATER(zI3dGraphNode) LATER(zC3dRootNode) LATER(zCBasic3dGraphNode) LATER(zC3dLightBase) LATER(zC3dOmniLight) \
+  LATER(zC3dSpotLight) LATER(zC3dDirectionalLight) LATER(zCSceneGraph) LATER(zIGame) LATER(zCVhPanelBlink) \
+  ROW(zCInt2) ROW(zCIntRect) LATER(zCTypedPtr) LATER(zCTexture) LATER(zCUIWindow) LATER(zCUILayoutWindow) \
+  LATER(zCVhButton) LATER(zCVhRunWarmupStartingShipHex) LATER(zCVhRunWarmup) LATER(zCGoComponent) \
+  LATER(zCGameObject) LATER(zCLocator) LATER(zCGeometry) LATER(zIShaderParam) LATER(zCShaderParamSet) \
+  LATER(zCShaderVariant) ROW(zIMapStorage) LATER(zCShader) LATER(zCTriBool) LATER(zCMaterial) \
+  LATER(zCFloatRamp) LATER(zCColorRamp) LATER(zIRsSettings) LATER(zIRsRuntime) ROW(zCExtentUnion) \
+  LATER(zI3dParticleEffectorSetting) LATER(zI3dParticleEffector) LATER(zC3dParticleEffectorConstraintZone) \
+  LATER(zC3dParticleEffectorConstraintZoneSettings) LATER(zC3dParticleEffectorGravityPoint) \
+  LATER(zC3dParticleEffectorGravityPointSettings) LATER(zC3dParticleEffectorCollisionPlane) \
+  LATER(zC3dParticleEffectorCollisionPlaneSettings) LATER(zC3dParticleEffectorDamping) \
+  LATER(zC3dParticleEffectorDampingSettings) LATER(zC3dParticleEffectorForceField) \
+  LATER(zC3dParticleEffectorForceFieldSettings) LATER(zC3dParticleEffectorOrientWithSpeed) \
+  LATER(zC3dParticleEffectorOrientWithSpeedSettings) LATER(zC3dParticleEffectorForceOrient) \
+  LATER(zC3dParticleEffectorForceOrientSettings) LATER(zC3dParticleEffectorColorRamp) \
+  LATER(zC3dParticleEffectorColorRampSettings) LATER(zC3dParticleEffectorSizeRamp) \
+  LATER(zC3dParticleEffectorSizeRampSettings) LATER(zC3dParticleEffectorSizeConstant) \
+  LATER(zC3dParticleEffectorSizeConstantSettings) LATER(zC3dParticleEffectorSelfRotate) \
+  LATER(zC3dParticleEffectorSelfRotateSettings) LATER(zC3dParticleEffectorFadeWithLife) \
+  LATER(zC3dParticleEffectorFadeWithLifeSettings) LATER(zC3dParticleEffectorApplyParentColor) \
+  LATER(zC3dParticleEffectorApplyParentColorSettings) LATER(zC3dParticleEffectorColorRampOld) \
+  LATER(zC3dParticleEffectorSizeRampOld) LATER(zC3dParticleModSizeWithLifeOld) ROW(zSVertex) \
+  ROW(zSTriangle) ROW(zSTriangleMesh) LATER(zCParticleTank) LATER(zCPartHolder3dObject) \
+  LATER(zI3dParticleRendererSetting) LATER(zI3dParticleRenderer) ROW(zCFloatInterval) \
+  LATER(zI3dParticleEmitterSetting) LATER(zI3dParticleEmitter) LATER(zIRsSettingsGroup) \
+  LATER(zCParticleEmittersSettings) LATER(zCParticleModifiersSettings) LATER(zCParticleRenderersSettings) \
+  LATER(zC3dParticleEffect) LATER(zC3dParticleEffectSetting) LATER(zCParticlesEmitter3dObject) \
+  LATER(zCParticlesEmitterLegacy3dObject) LATER(zCGoCptParticle) LATER(zCGoCpt3dIcon) \
+  LATER(zCVhRunCollisionManager) LATER(zCVhCollisionSettings) LATER(zCBasicHexNode) \
+  LATER(zCVhGlobalPositioningNode) LATER(zCVhManualMesh) LATER(zCSound) LATER(zCGoCptSound) \
+  LATER(zCAnimationTrack) LATER(zCAnimation) LATER(zCAnimSetEntry) LATER(zCAnimSet) \
+  LATER(zCAnimDictionnaryEntry) LATER(zCAnimDictionnary) LATER(zIGoPtr) LATER(zIBoneCtrl) \
+  LATER(zCFixedBoneCtrl) LATER(zCRotateBoneCtrl) LATER(zCBoneCtrlLookAt) LATER(zIAnimNode) \
+  LATER(zCAnimEvalNode) LATER(zCAnimBlendNode) LATER(zCMaterialOverride) LATER(zCLocalText) \
+  LATER(zCLocalSentence) LATER(zCVhShipHexSpecialAbility) LATER(zCVhShipHexSpecialAbilitySettings) \
+  LATER(zCVhShipHexSpecialAbilityRt) LATER(zCVhShipHexSettings) LATER(zCVhShipHex) LATER(zCMusic) \
+  LATER(zCGoCptMusic) LATER(zICineBloc) LATER(zCCinematic) LATER(zCGoCptCinematic) LATER(zCCinematicGo) \
+  LATER(zIImmaterialGo) LATER(zCFont) LATER(zCVhLibraryGo) LATER(zCVhToolTipRunThreatDesc) \
+  LATER(zCVhToolTipTrackDesc) LATER(zCVhToolTipMissionDesc) LATER(zCVhToolTipPictoDesc) \
+  LATER(zCVhToolTipReputation) LATER(zCVhToolTipSpaceCredit) LATER(zCVhToolTip) LATER(zCPosRotGo) \
+  LATER(zCVhTrackKeyGo) LATER(zCResourceUniqueId) LATER(zCGameLevel) LATER(zCGameStream) \
+  LATER(zCMultiGameObject) LATER(zCVhSpawn) LATER(zCVhWaypointUserData) LATER(zCVhWaypoint) \
+  LATER(zCVhSpawnWaypoint) LATER(zCVhSpawnData) ROW(zCHexCell) ROW(zCHexShape) ROW(zCVec4) \
+  LATER(zCVhShipSettings) LATER(zCVhShip) LATER(zCVhPatternWaypoint) LATER(zCVhPatternData) \
+  LATER(zCVhSteeringDef) LATER(zCVhLocator) LATER(zCVhParticlesOnLocator) LATER(zCVhParticlesOnPath) \
+  LATER(zCVhAIShipSettings) LATER(zCVhAIShip) LATER(zIPick3dAccess) LATER(zCFuncPick3dAccess) \
+  LATER(zCNoPick3dAdapter) LATER(zIDraw3dAccess) LATER(zCFuncDraw3dAccess) LATER(zCNoDraw3dAdapter) \
+  LATER(zIVhShipGo) LATER(zCVhAIShipGo) LATER(zCVhRunEntityGroupSettings) LATER(zCVhRunEntityGroup) \
+  LATER(zCGoCptGeometry) LATER(zCVhRunEntityGroupGo) LATER(zCVhRunTrackZone) LATER(zCVhTrackZoneGo) \
+  LATER(zICameraModifier) LATER(zCNoiseCameraModifier) LATER(zCPositionCameraModifier) \
+  LATER(zCDecalCameraModifier) LATER(zCVhRunCamera) LATER(zCVhTrackObjectiveGo) LATER(zCVhRunPlay) \
+  LATER(zCVhRunScore) LATER(zIGameMode) LATER(zIGameState) LATER(zCGameLevelLinks) LATER(zCGameLevelIdentifier) \
+  LATER(zCGameProjectLevel) LATER(zCGameProject) LATER(zCMultiStateStoreGo) LATER(zIGoState) \
+  LATER(zCMonoStateStoreGoEntry) LATER(zCMonoStateStoreGo) LATER(zIGameSceneContext) LATER(zIGameScene) \
+  LATER(zCGameScene) LATER(zCVhRunData) LATER(zCVhRunGs) LATER(zCVhProjectileManager) LATER(zCVhBonusManager) \
+  LATER(zCVhHelpbook) LATER(zCVhLevelScore) LATER(zCVhShipHexUnlock) LATER(zCVhThreatUnlock) \
+  LATER(zCVhControlSettings) LATER(zCVhPlayer) LATER(zCVhGameUiManager) LATER(zCVhMessageBoxManager) \
+  LATER(zCVhMessageBox) LATER(zCVhTrackBkgKey) LATER(zCVhRunTrack) LATER(zCVhAbilityLauncher) \
+  LATER(zCVhRunManager) LATER(zCVhGameScene) LATER(zCVhGame) LATER(zCVhLoadingScreen) LATER(zCVhRootGs) \
+  LATER(zIEngine) LATER(zGlEngine) LATER(zITextSerializationAccess) LATER(zIBinarySerializationAccess) \
+  LATER(zICollection) LATER(zCSerializableCallSignal0) LATER(zISerializableCall0) \
+  LATER(zITreeSerializationAccess)
+// clang-format on
+
+namespace {
+
+#define Z_ROW(T) Z_META_ANNOUNCE(T),
+#define Z_LATER(T)
+const zSMetaTypeAnnouncement kMainUnitClasses[] = {Z_MAIN_UNIT_CLASSES(Z_ROW, Z_LATER)};
+#undef Z_ROW
+#undef Z_LATER
+
+}  // namespace
+
+void zAnnounceProgramTypes() {
+  zAnnounceBuiltinMetaTypes();
+  zAnnounceMetaTypes(kMainUnitClasses);
+  zAnnounceMathEditorUnitTypes();
+}
+
+namespace {
+
+// The one static initialiser that announces types: it runs before the program entry, and the
+// order inside it is the list's, whatever the order of the units.
+const bool g_bProgramTypesAnnounced = (zAnnounceProgramTypes(), true);
+
+}  // namespace

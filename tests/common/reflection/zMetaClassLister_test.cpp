@@ -1,0 +1,213 @@
+#include "common/reflection/zMetaClassLister.h"
+
+#include "common/reflection/zReflectTestClasses.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ztest;
+
+namespace {
+
+std::vector<std::string> g_vsConstructed;  // static constructors in the order they ran
+bool g_bGroupAlwaysEmpty = true;
+
+void Record(zCMetaClass* meta) {
+  if (!zCurrentMemberGroup().IsEmpty()) g_bGroupAlwaysEmpty = false;
+  g_vsConstructed.push_back(meta->GetName().GetText());
+  // A static constructor sets a group before its members; the next one must not inherit it.
+  zCurrentMemberGroup() = "Settings"_zl;
+}
+
+class Vehicle : public zISerializable {
+  Z_REFLECT_OBJECT(Vehicle, zISerializable, 0x7E570101, concrete)
+ public:
+  static void StaticConstructor(zCMetaClass* meta) {
+    Record(meta);
+    meta->SetIcon("@ui\\vehicle.png"_zl);
+  }
+};
+
+// Declares no static constructor: the parent's must not run for it.
+class Truck : public Vehicle {
+  Z_REFLECT_OBJECT(Truck, Vehicle, 0x7E570102, concrete)
+};
+
+// States explicitly that it has no static constructor of its own.
+class Van : public Vehicle {
+  Z_REFLECT_OBJECT(Van, Vehicle, 0x7E570105, concrete)
+ public:
+  static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
+};
+
+class FireTruck : public Truck {
+  Z_REFLECT_OBJECT(FireTruck, Truck, 0x7E570103, concrete)
+ public:
+  static void StaticConstructor(zCMetaClass* meta) { Record(meta); }
+};
+
+// Built only by a getter that runs during the first phase's own loop.
+class Latecomer {
+  Z_REFLECT(Latecomer, zCNullClass, 0x7E570104, concrete)
+ public:
+  static void StaticConstructor(zCMetaClass* meta) { Record(meta); }
+};
+
+zCMetaClass* QueueTheLatecomerThenBuildTrucks() {
+  zCMetaClassLister::Get().QueueTypeGetter(&Latecomer::GetStaticMetaClass);
+  return Truck::GetStaticMetaClass();
+}
+
+void AnnounceTheTestProgram() {
+  zAnnounceBuiltinMetaTypes();
+  static const zSMetaTypeAnnouncement kRows[] = {
+      Z_META_ANNOUNCE(FireTruck),  // before its parents: they are built first all the same
+      Z_META_ANNOUNCE(Vehicle),
+      {&QueueTheLatecomerThenBuildTrucks, nullptr},
+      Z_META_ANNOUNCE(Vehicle),  // announced twice, built once
+      Z_META_ANNOUNCE(Counted),
+      Z_META_ANNOUNCE(Van),
+  };
+  zAnnounceMetaTypes(kRows);
+}
+
+bool StopAtTruck(void* userData, zCMetaClass* meta) {
+  static_cast<std::vector<std::string>*>(userData)->push_back(meta->GetName().GetText());
+  return meta->GetName().Equals("Truck"_zl);
+}
+
+}  // namespace
+
+TEST(zCMetaClassLister, TheFirstPhaseBuildsTheAnnouncedTypesParentsFirstAndOnce) {
+  AnnounceTheTestProgram();
+  zCMetaClassLister& lister = zCMetaClassLister::Get();
+  EXPECT_EQ(FireTruck::GetCachedMetaClass(), zMetaClassPending());
+  EXPECT_EQ(zTBasicType<zEBasicTypeId::zFloat>::s_pMetaClass, zMetaClassPending());
+  EXPECT_EQ(g_pVoidMetaClass, zMetaClassPending());
+  EXPECT_EQ(Truck::GetCachedMetaClass(), nullptr) << "never announced";
+  EXPECT_EQ(lister.GetClasses().GetCount(), 0u) << "announcing builds nothing";
+
+  lister.InitializeRegisteredMetaClasses();
+
+  const char* expected[] = {"void",   "zCNullClass", "zDouble", "zFloat", "zInt8",  "zUInt8",        "zInt16",
+                            "zUInt16", "zInt",       "zUInt",   "zInt64", "zUInt64", "zBool",        "zChar",
+                            "zCharW", "zSz",         "zSzW",    "zPtr",   "zTimeT", "zISerializable", "Vehicle",
+                            "Truck",  "FireTruck",   "Counted", "Van"};
+  const auto& classes = lister.GetClasses();
+  ASSERT_EQ(classes.GetCount(), std::size(expected));
+  for (zUInt i = 0; i < classes.GetCount(); ++i) {
+    EXPECT_TRUE(classes[i]->GetName().Equals(zCStringView::FromSz(expected[i]))) << i << ": " << classes[i]->GetName().GetText();
+    EXPECT_TRUE(classes[i]->HasFlags(zMETA_DEFAULTS)) << "every built class has its defaults";
+  }
+  EXPECT_EQ(FireTruck::GetCachedMetaClass(), classes[22]);
+  EXPECT_EQ(g_pVoidMetaClass, classes[0]);
+  EXPECT_EQ(zTBasicType<zEBasicTypeId::zFloat>::s_pMetaClass, classes[3]);
+  EXPECT_EQ(Latecomer::GetCachedMetaClass(), nullptr) << "a getter queued during the phase waits";
+  EXPECT_EQ(lister.GetPendingGetters().GetCount(), 7u + 19u);
+}
+
+TEST(zCMetaClassLister, TheSecondPhaseRunsEachOwnStaticConstructorOnceThenReleasesTheQueues) {
+  AnnounceTheTestProgram();
+  zCMetaClassLister& lister = zCMetaClassLister::Get();
+  lister.InitializeRegisteredMetaClasses();
+  EXPECT_EQ(lister.GetStaticConstructors().GetCount(), lister.GetClasses().GetCount());
+  EXPECT_EQ(lister.GetStaticConstructor(0), nullptr) << "void has none";
+  EXPECT_EQ(lister.GetStaticConstructor(19), &zISerializable::StaticConstructor) << "an empty one of its own is kept";
+  EXPECT_EQ(lister.GetStaticConstructor(21), nullptr) << "Truck inherits Vehicle's";
+  EXPECT_EQ(lister.GetStaticConstructor(24), nullptr) << "Van names the shared empty one";
+
+  lister.InvokeStaticConstructors();
+  EXPECT_EQ(g_vsConstructed, (std::vector<std::string>{"Vehicle", "FireTruck"})) << "parents first; none for Truck or Van";
+  EXPECT_TRUE(g_bGroupAlwaysEmpty) << "each static constructor starts with an empty group";
+  EXPECT_TRUE(zCurrentMemberGroup().IsEmpty());
+  EXPECT_EQ(lister.GetPendingGetters().GetCapacity(), 0u);
+  EXPECT_EQ(lister.GetStaticConstructors().GetCapacity(), 0u);
+  EXPECT_TRUE(FireTruck::GetStaticMetaClass()->GetIcon().Equals("@ui\\vehicle.png"_zl)) << "icons propagate after the constructors";
+
+  lister.InvokeStaticConstructors();
+  Latecomer::GetStaticMetaClass();
+  lister.InvokeStaticConstructors();
+  EXPECT_EQ(g_vsConstructed.size(), 2u) << "never twice, and never for a class built afterwards";
+  EXPECT_EQ(lister.GetStaticConstructors().GetCapacity(), 0u);
+  EXPECT_EQ(lister.FindById(Latecomer::GetStaticClassId()), Latecomer::GetStaticMetaClass());
+}
+
+TEST(zCMetaClassLister, LookupsAnswerTheFirstMatchInRegistrationOrder) {
+  AnnounceTheTestProgram();
+  zCMetaClassLister& lister = zCMetaClassLister::Get();
+  lister.InitializeRegisteredMetaClasses();
+  zCMetaClass* vehicle = Vehicle::GetStaticMetaClass();
+
+  EXPECT_EQ(lister.FindByName("firetruck"_zl, false), FireTruck::GetStaticMetaClass());
+  EXPECT_EQ(lister.FindByName("firetruck"_zl, true), nullptr);
+  EXPECT_EQ(lister.FindByName("FireTruck"_zl, true), FireTruck::GetStaticMetaClass());
+  EXPECT_EQ(lister.FindByName("FireTruc"_zl, false), nullptr);
+
+  zCMetaClass* twin = zCreateMetaClass();
+  twin->SetId(Vehicle::GetStaticClassId());
+  lister.Register(twin, nullptr);
+  EXPECT_EQ(lister.FindById(Vehicle::GetStaticClassId()), vehicle) << "the first of two classes sharing an id";
+  zSMetaTypeKey key;
+  key.Append(Vehicle::GetStaticClassId(), false);
+  EXPECT_EQ(lister.FindByKey(key), vehicle);
+  key.Append(zMETA_KEY_POINTER, false);
+  EXPECT_EQ(lister.FindByKey(key), nullptr);
+  EXPECT_TRUE(lister.IsRegistered(twin));
+
+  zCTArray<zCMetaClass*> derived;
+  lister.GetDerivedClasses(vehicle, derived);
+  ASSERT_EQ(derived.GetCount(), 3u) << "grandchildren included, the base left out";
+  EXPECT_EQ(derived[0], Truck::GetStaticMetaClass());
+  EXPECT_EQ(derived[1], FireTruck::GetStaticMetaClass());
+  EXPECT_EQ(derived[2], Van::GetStaticMetaClass());
+
+  std::vector<std::string> visited;
+  lister.ForEachDerived(zISerializable::GetStaticMetaClass(), &StopAtTruck, &visited);
+  EXPECT_EQ(visited, (std::vector<std::string>{"Vehicle", "Truck"})) << "stops at the first true";
+
+  derived.Clear();
+  lister.GetChildClasses(vehicle, derived);
+  ASSERT_EQ(derived.GetCount(), 2u);
+  EXPECT_EQ(derived[0], Truck::GetStaticMetaClass());
+  EXPECT_EQ(derived[1], Van::GetStaticMetaClass());
+}
+
+TEST(zCMetaClassLister, TeardownDestroysEveryClassAndLeavesEveryLookupEmpty) {
+  AnnounceTheTestProgram();
+  zCMetaClassLister& lister = zCMetaClassLister::Get();
+  lister.InitializeRegisteredMetaClasses();
+  lister.InvokeStaticConstructors();
+  zCMetaClass* fireTruck = FireTruck::GetStaticMetaClass();
+  fireTruck->AddField(new zCMetaField());
+  fireTruck->SetAttribute(zMETA_ATTR_HELP, "Puts fires out"_zl);
+
+  lister.DestroyAll();
+  EXPECT_TRUE(lister.IsDestroyed());
+  EXPECT_EQ(lister.GetClasses().GetCount(), 0u);
+  EXPECT_EQ(lister.FindById(FireTruck::GetStaticClassId()), nullptr);
+  EXPECT_EQ(lister.FindByName("FireTruck"_zl, true), nullptr);
+  EXPECT_EQ(FireTruck::GetCachedMetaClass(), nullptr) << "no cached pointer is left dangling";
+  EXPECT_EQ(g_pVoidMetaClass, nullptr);
+  EXPECT_EQ(FireTruck::GetStaticMetaClass(), nullptr) << "nothing is built after the teardown";
+  EXPECT_EQ(zGetBasicMetaClass<zEBasicTypeId::zInt>(), nullptr);
+  EXPECT_EQ(zGetVoidMetaClass(), nullptr);
+  zCMetaClass* late = zCreateMetaClass();
+  lister.Register(late, nullptr);
+  EXPECT_EQ(lister.GetClasses().GetCount(), 0u) << "the destroyed registry takes nothing in";
+  delete late;
+}
+
+TEST(zCMetaClassLister, TheInitTermsRunThePhasesInPriorityOrder) {
+  AnnounceTheTestProgram();
+  zInitTermIconUserDataApi(true);
+  zInitTermMetaClassLister(true);
+  zInitTermMetaStaticConstructors(true);
+  EXPECT_EQ(g_vsConstructed.size(), 2u);
+  EXPECT_NE(FireTruck::GetStaticMetaClass()->FindOwnAttribute(zMETA_ATTR_ICON), nullptr) << "icons went through the accessor";
+  zInitTermMetaStaticConstructors(false);
+  zInitTermMetaClassLister(false);
+  EXPECT_TRUE(zCMetaClassLister::Get().IsDestroyed());
+  zSetIconUserDataApi(nullptr);
+}
