@@ -1,7 +1,5 @@
 #include "common/math/zRamp.h"
 
-#include "common/reflection/zMetaClass.h"
-
 namespace {
 
 inline zDouble D(zFloat f) { return f; }
@@ -22,15 +20,6 @@ const zSValueMemberDecl kColorRampMembers[] = {
 };
 const zSValueTypeDecl kColorRampDecl{zCColorRamp::kClassId, "Color ramp", nullptr, kColorRampMembers, 1};
 
-// A ramp is a value: whatever the storage part answers for its own class, an object registered as a
-// ramp is a ramp.
-template <class T>
-zSMetaClassInit RampInit(zFnStaticConstructor declare) {
-  zSMetaClassInit init = zTMetaClassInit<T>(T::GetStaticClassInfo(), T::kClassId, nullptr, declare);
-  init.pfnClassOf = nullptr;
-  return init;
-}
-
 } // namespace
 
 zFloat zCFloatRamp::GetValue(zFloat t) const {
@@ -49,22 +38,6 @@ zCColor zCColorRamp::GetValue(zFloat t) const {
   return zCColor::Lerp(*span.pV0, *span.pV1, span.fT);
 }
 
-const zCString& zCFloatRamp::GetStaticClassInfo() {
-  static const zCString s_sName("zCFloatRamp"_zl);
-  return s_sName;
-}
+void zCFloatRamp::StaticConstructor(zCMetaClass* meta) { zDeclareValueType(meta, kFloatRampDecl); }
 
-zCMetaClass* zCFloatRamp::GetStaticMetaClass() {
-  static zCMetaClass* s_pMeta = nullptr;
-  return zGetOrCreateMetaClass(s_pMeta, RampInit<zCFloatRamp>(&zTDeclareValueType<kFloatRampDecl>));
-}
-
-const zCString& zCColorRamp::GetStaticClassInfo() {
-  static const zCString s_sName("zCColorRamp"_zl);
-  return s_sName;
-}
-
-zCMetaClass* zCColorRamp::GetStaticMetaClass() {
-  static zCMetaClass* s_pMeta = nullptr;
-  return zGetOrCreateMetaClass(s_pMeta, RampInit<zCColorRamp>(&zTDeclareValueType<kColorRampDecl>));
-}
+void zCColorRamp::StaticConstructor(zCMetaClass* meta) { zDeclareValueType(meta, kColorRampDecl); }

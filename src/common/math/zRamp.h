@@ -107,6 +107,12 @@ class zCTRamp : public zCTMapStorage<zFloat, V> {
   }
 
  private:
+  // A ramp is a value: the registry takes an object registered as a ramp for a ramp. Only its
+  // storage part, asked as a zIMapStorage, answers the storage's class, as the savers expect; these
+  // declarations keep the ramp itself from answering through that part.
+  using zIMapStorage::GetMetaClass;
+  using zIMapStorage::GetClassId;
+
   static Pair* PairOfValue(V* value) {
     return reinterpret_cast<Pair*>(reinterpret_cast<unsigned char*>(value) - offsetof(Pair, m_Value));
   }
@@ -123,16 +129,16 @@ class zCTRamp : public zCTMapStorage<zFloat, V> {
 };
 
 class zCFloatRamp : public zCTRamp<zFloat> {
- public:
-  Z_VALUE_CLASS_IDENTITY(0x022BBFBE)
+  Z_REFLECT(zCFloatRamp, zCNullClass, 0x022BBFBE, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   // 0 without keys; two keys blend by t unclamped; otherwise linear between the keys around t.
   zFloat GetValue(zFloat t) const;
 };
 
 class zCColorRamp : public zCTRamp<zCColor> {
- public:
-  Z_VALUE_CLASS_IDENTITY(0x020D83B2)
+  Z_REFLECT(zCColorRamp, zCNullClass, 0x020D83B2, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
 
   // White without keys; blends are clamped to 0..1, a key's own colour comes back as stored.
   zCColor GetValue(zFloat t) const;
