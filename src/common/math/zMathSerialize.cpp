@@ -83,20 +83,40 @@ bool zCExtentUnion::Serialize(zISerializer& s) {
   }
   if (hasVersion && !Field(s, version, "uVersion")) return false;
   if (!Field(s, iType, "iType")) return false;
+  bool ok;
   switch (iType) {
   case Box:
-    return Nested(s, m_v3HalfExtents);
+    ok = Nested(s, m_v3HalfExtents);
+    break;
   case Sphere:
-    return Field(s, m_fSphereRadius, "Sphere radius");
+    ok = Field(s, m_fSphereRadius, "Sphere radius");
+    break;
   case Cylinder:
-    return Field(s, m_fCylinderRadius, "Cylinder radius") && Field(s, m_fCylinderHalfHeight, "Cylinder half height");
+    ok = Field(s, m_fCylinderRadius, "Cylinder radius") && Field(s, m_fCylinderHalfHeight, "Cylinder half height");
+    break;
   case Cone:
-    return Field(s, m_fConeHalfAngle, "Cone half angle") && Field(s, m_fConeHalfHeight, "Cone half height");
+    ok = Field(s, m_fConeHalfAngle, "Cone half angle") && Field(s, m_fConeHalfHeight, "Cone half height");
+    break;
   default:
     // Every operation on an extent chooses its shape by the kind: a kind that none of them knows
     // is damage, not a shape.
     return s.IsSaving();
   }
+  if (ok && !hasVersion) {
+    // Files from before the version word could hold negative sizes; every operation expects them
+    // positive.
+    if (iType == Box) m_v3HalfExtents.Abs();
+    if (iType == Sphere) m_fSphereRadius = zAbs(m_fSphereRadius);
+    if (iType == Cylinder) {
+      m_fCylinderRadius = zAbs(m_fCylinderRadius);
+      m_fCylinderHalfHeight = zAbs(m_fCylinderHalfHeight);
+    }
+    if (iType == Cone) {
+      m_fConeHalfAngle = zAbs(m_fConeHalfAngle);
+      m_fConeHalfHeight = zAbs(m_fConeHalfHeight);
+    }
+  }
+  return ok;
 }
 
 bool zCOExtentUnion::Serialize(zISerializer& s) { return Nested(s, m_oExtent) && Nested(s, m_m4Frame); }

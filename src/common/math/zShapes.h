@@ -24,7 +24,15 @@ public:
     m_fRadius = r;
     m_fSquareRadius = r * r;
   }
+
+  // The sphere with the segment ab as diameter.
+  static void SetFromPoints(zCSphere& out, const zCVec3& a, const zCVec3& b);
+  // The sphere through the apex and the base rim of a cone: radius h / (2 cos^2 a) along the axis.
+  static void SetFromCone(zCSphere& out, const zCVec3& apex, const zCVec3& axis, zFloat halfAngle, zFloat height);
 };
+
+// Midpoint and half the distance of two points.
+void zPointsBoundingSphere(zCVec3& centre, const zCVec3& a, const zCVec3& b, zFloat& radius);
 
 // A cone from its apex along a unit axis; the half angle is in radians.
 class zCCone {
@@ -78,7 +86,38 @@ public:
   void SetBoxEmpty() { m_b3Box.SetEmpty(); }
   // The frame, then the box.
   bool Serialize(zISerializer& serializer);
+
+  // A local point q is the world point q x M3 + T. World to local divides by the squared row lengths,
+  // exact for perpendicular rows of any length. Corner i takes max.x when bit 2 is set, max.y for
+  // bit 1, max.z for bit 0; face centres go -X, +X, -Y, +Y, -Z, +Z.
+  static void GetCorners(const zCOBox3& box, zCVec3 corners[8]);
+  static void GetFaceCentres(const zCOBox3& box, zCVec3 centres[6]);
+  static void GetCentre(zCVec3& out, const zCOBox3& box);
+  static void Translate(zCOBox3& box, const zCVec3& offset);
+  static void GetWorldBox(const zCOBox3& box, zCBox3& out);
+  // Min x, min z, max x, max z of the world box.
+  static void GetWorldBoxXZ(const zCOBox3& box, zFloat out[4]);
+  static zBool OverlapsBox(const zCOBox3& box, const zCBox3& other);
+  static zBool OverlapsOBoxBounds(const zCOBox3& a, const zCOBox3& b);
+  // Bounds included.
+  static zBool IsInside(const zCVec3& p, const zCOBox3& box);
+  static void ClosestPoint(const zCVec3& p, zCVec3& out, const zCOBox3& box);
+  // The segment test of zIntersectSegmentBox in the box's frame: t runs from B towards A.
+  static zBool IntersectSegment(const zCVec3& a, const zCVec3& b, const zCOBox3& box, zFloat* t);
+  // The radius is carried into the frame by the length of the third row only.
+  static zBool OverlapsSphere(const zCVec3& centre, const zCOBox3& box, zFloat radius);
+  static zBool ContainsSphere(const zCVec3& centre, const zCOBox3& box, zFloat radius);
+  static void SortBounds(zCOBox3& box) { box.m_b3Box.Order(); }
+  // Each local axis j grows by |d (M[j] + M[4 + j] + M[8 + j])| on both sides.
+  static void Grow(zCOBox3& box, zFloat d);
+  // |(max - min) x M3| per component.
+  static void GetWorldDiagonal(const zCOBox3& box, zCVec3& out);
 };
+
+// Turns each point about the pivot by the rotation q.
+void zRotatePointsAboutPivot(const zCQuaternion& q, const zCVec3& pivot, zCVec3* points, zUInt count);
+// The axis-aligned box of a cone's apex and base disc.
+void zConeBounds(const zCVec3& apex, const zCVec3& axis, zFloat height, zFloat halfAngle, zCVec3& min, zCVec3& max);
 
 class zCCylindrical {
 public:

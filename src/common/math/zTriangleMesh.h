@@ -60,6 +60,16 @@ public:
   zUInt32 GetNbVertices() const { return m_aVertices.GetCount(); }
   zUInt32 GetNbTriangles() const { return m_aTriangles.GetCount(); }
 
+  // Ray casts from origin through end over the triangles in mesh order; triangles with
+  // |(V1 - V0) x (V2 - V0)|^2 <= 9e-12 are skipped. The hit is origin(1 - t) + end t. Nearest keeps the
+  // smallest t, First stops at the first hit, FrontFaces at the first hit on a triangle facing origin.
+  static zBool RaycastNearest(const zSTriangleMesh& mesh, const zCVec3& origin, const zCVec3& end, zCVec3& out);
+  static zBool RaycastFirst(const zSTriangleMesh& mesh, const zCVec3& origin, const zCVec3& end, zCVec3& out);
+  static zBool RaycastFrontFaces(const zCVec3& end, const zSTriangleMesh& mesh, const zCVec3& origin, zCVec3& out);
+  // The ground under (q.x, q.z): the first triangle in order that is not steep (|n.y|/|n| >= 0.1) and
+  // holds the point seen from above; colour (when given) gets its first vertex's colour.
+  static zBool GetHeightAt(const zSTriangleMesh& mesh, const zCVec3& q, zCVec3& out, zCColor* colour = nullptr);
+
   // "uVersion", the triangles, the vertices, the bone names, "m_sDbgName". A mesh loaded without a
   // name is named after the file it came from.
   bool Serialize(zISerializer& serializer);

@@ -1,7 +1,6 @@
 #include "common/reflection/zMetaClassLister.h"
 
 #include "common/core/zHeap.h"
-#include "engine/app/core/zInitTerm.h"
 
 #include <new>
 
@@ -163,11 +162,3 @@ void zInitTermMetaClassLister(bool start) {
 void zInitTermMetaStaticConstructors(bool start) {
   if (start) zCMetaClassLister::Get().InvokeStaticConstructors();
 }
-
-namespace {
-
-zSInitTerm g_oIconUserDataApiInitTerm(&zInitTermIconUserDataApi, 7001, "_zSetIconMetaItemUserDataApi");
-zSInitTerm g_oMetaClassListerInitTerm(&zInitTermMetaClassLister, 7000, "_zCMetaClassListerInitializeRegisteredMetaClasses");
-zSInitTerm g_oStaticConstructorsInitTerm(&zInitTermMetaStaticConstructors, 4000, "_zCMetaClassListerInvokeStaticConstructors");
-
-}  // namespace

@@ -96,7 +96,7 @@ void zAnnounceMetaTypes(const zSMetaTypeAnnouncement (&rows)[N]) {
   zAnnounceMetaTypes(rows, N);
 }
 
-// Init-term callbacks: priority 7000 builds (start-up) and destroys (shut-down) every meta class,
-// priority 4000 runs the static constructors (start-up only).
+// Bodies of the init-terms of the engine's init-term table: priority 7000 builds (start-up) and
+// destroys (shut-down) every meta class, priority 4000 runs the static constructors (start-up only).
 void zInitTermMetaClassLister(bool start);
 void zInitTermMetaStaticConstructors(bool start);

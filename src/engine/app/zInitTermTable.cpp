@@ -1,6 +1,12 @@
 #include "engine/app/zInitTermTable.h"
 
+#include "common/core/zFreeList.h"
+#include "common/reflection/zMetaClassLister.h"
+#include "common/reflection/zMetaItem.h"
+#include "common/core/zInfoFeed.h"
 #include "engine/app/zLanguage.h"
+#include "engine/app/zPlatformInfoFeed.h"
+#include "engine/app/zSystemText.h"
 
 #include <utility>
 
@@ -77,7 +83,15 @@ struct zSBodies {
 
 constexpr zSBodies DefaultBodies() {
   zSBodies bodies{};
+  bodies.m_apfn[Index(zEInitTerm::_zLogPlatformInfo)] = &zLogPlatformInfo;
+  bodies.m_apfn[Index(zEInitTerm::_zInitTermAllFreeAlloctors)] = &zInitTermAllFreeAllocators;
   bodies.m_apfn[Index(zEInitTerm::_zInitLocalCurrentLanguage)] = &zInitLocalCurrentLanguage;
+  bodies.m_apfn[Index(zEInitTerm::_zRegisterExeNameFeed)] = &zRegisterExeNameFeed;
+  bodies.m_apfn[Index(zEInitTerm::_zSetIconMetaItemUserDataApi)] = &zInitTermIconUserDataApi;
+  bodies.m_apfn[Index(zEInitTerm::_zCMetaClassListerInitializeRegisteredMetaClasses)] = &zInitTermMetaClassLister;
+  bodies.m_apfn[Index(zEInitTerm::_zCMetaClassListerInvokeStaticConstructors)] = &zInitTermMetaStaticConstructors;
+  bodies.m_apfn[Index(zEInitTerm::_zInitTermMainContextStackInfoFeed)] = &zMainContextStackInfoFeedInitTerm;
+  bodies.m_apfn[Index(zEInitTerm::_zInitTermLastMsErrorString)] = &zFreeLastErrorCodeText;
   return bodies;
 }
 
