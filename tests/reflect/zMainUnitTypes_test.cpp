@@ -26,9 +26,10 @@ TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInTheListsOr
   const char* expected[] = {"void",   "zCNullClass", "zDouble", "zFloat", "zInt8",          "zUInt8",     "zInt16",
                             "zUInt16", "zInt",       "zUInt",   "zInt64", "zUInt64",        "zBool",      "zChar",
                             "zCharW", "zSz",         "zSzW",    "zPtr",   "zTimeT",         "zISerializable",
-                            "zCVec2", "zCVec3", "zCQuaternion", "zCMatrix4", "zIAccess", "zCBox3", "zCCone", "zCOBox3", "zCUInt2",
-                            "zIResource", "zCInt2", "zCIntRect", "zIMapStorage", "zCExtentUnion", "zSVertex",
-                            "zSTriangle", "zSTriangleMesh", "zCFloatInterval", "zCHexCell", "zCHexShape", "zCVec4",
+                            "zCVec2", "zCVec3", "zCQuaternion", "zCMatrix4", "zIAccess", "zCBox3", "zCCone", "zCOBox3",
+                            "zCUInt2", "zIResource", "zCInt2", "zCIntRect", "zIMapStorage", "zCFloatRamp", "zCColorRamp",
+                            "zCExtentUnion", "zSVertex", "zSTriangle", "zSTriangleMesh", "zCFloatInterval",
+                            "zCHexCell", "zCHexShape", "zCVec4",
                             "zITextSerializationAccess", "zIBinarySerializationAccess", "zICollection",
                             "zCSerializableCallSignal0", "zISerializableCall0", "zITreeSerializationAccess",
                             // the math and editor unit's list follows the main unit's

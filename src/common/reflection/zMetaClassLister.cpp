@@ -162,3 +162,21 @@ void zInitTermMetaClassLister(bool start) {
 void zInitTermMetaStaticConstructors(bool start) {
   if (start) zCMetaClassLister::Get().InvokeStaticConstructors();
 }
+
+zCMetaClassLister& zCMetaClassLister::ResetObject() {
+  m_bStaticConstructorsRun = false;
+  m_bDestroyed = false;
+  return *this;
+}
+
+void zGetDerivedMetaClasses(const zCMetaClass* base, zCTArray<zCMetaClass*>& out) {
+  zCMetaClassLister::Get().GetDerivedClasses(base, out);
+}
+
+void zForEachDerivedMetaClass(const zCMetaClass* base, zFnMetaClassVisit callback, void* userData) {
+  zCMetaClassLister::Get().ForEachDerived(base, callback, userData);
+}
+
+void zForEachDerivedMetaClass(const zCMetaClass* base, const zSMetaClassVisitor& visitor) {
+  if (visitor.m_pfnCallback) zForEachDerivedMetaClass(base, visitor.m_pfnCallback, visitor.m_pUserData);
+}

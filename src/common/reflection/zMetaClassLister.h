@@ -13,6 +13,15 @@
 
 using zFnMetaClassVisit = bool (*)(void* userData, zCMetaClass* meta);
 
+// The {user data, callback} pair that the iterations take.
+struct zSMetaClassVisitor {
+  void* m_pUserData = nullptr;
+  zFnMetaClassVisit m_pfnCallback = nullptr;
+  zSMetaClassVisitor() = default;
+  zSMetaClassVisitor(void* userData, zFnMetaClassVisit callback) : m_pUserData(userData), m_pfnCallback(callback) {}
+  void Reset() { *this = zSMetaClassVisitor(); }
+};
+
 // The shared empty static constructor: a class whose static constructor is this one records none.
 void zEmptyStaticConstructor(zCMetaClass* meta);
 
@@ -70,6 +79,9 @@ class zCMetaClassLister {
   void DestroyAll();
   void DestroyIfCreated() { DestroyAll(); }
   bool IsDestroyed() const { return m_bDestroyed; }
+  // Returns the registry's own state to that of a new registry (static constructors not run, not
+  // destroyed) and answers it; the three arrays are left as they are.
+  zCMetaClassLister& ResetObject();
 
  private:
   zCMetaClassLister() = default;
@@ -80,6 +92,11 @@ class zCMetaClassLister {
   bool m_bStaticConstructorsRun = false;
   bool m_bDestroyed = false;
 };
+
+// The same iterations on the registry (created when needed).
+void zGetDerivedMetaClasses(const zCMetaClass* base, zCTArray<zCMetaClass*>& out);
+void zForEachDerivedMetaClass(const zCMetaClass* base, zFnMetaClassVisit callback, void* userData);
+void zForEachDerivedMetaClass(const zCMetaClass* base, const zSMetaClassVisitor& visitor);
 
 // One announcement: the type's getter and its cached meta-class pointer.
 struct zSMetaTypeAnnouncement {
