@@ -127,3 +127,10 @@ bool zSerialize(zISerializer& serializer, zCUniqueId& value) {
          zSerializeUIntMember(serializer, value.m_u32Val3, "m_u32Val3") &&
          zSerializeUIntMember(serializer, value.m_u32Val4, "m_u32Val4");
 }
+
+bool zSerializeIntMember(zISerializer& serializer, zInt32& value, zSz name) {
+  serializer.AddIndent(1);
+  const bool ok = serializer.Int32(value, name);
+  serializer.AddIndent(-1);
+  return ok;
+}

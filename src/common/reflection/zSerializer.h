@@ -148,6 +148,7 @@ bool zWriteClassChain(const zISerializable& object, FVisit&& visit) {
 
 bool zSerializeUIntMember(zISerializer& serializer, zUInt32& value, zSz name);
 bool zSerializeFloatMember(zISerializer& serializer, zFloat& value, zSz name);
+bool zSerializeIntMember(zISerializer& serializer, zInt32& value, zSz name);
 bool zSerialize(zISerializer& serializer, bool& value, zSz name);
 bool zSerialize(zISerializer& serializer, zCString& value, zSz name);
 // Carried as a 32-bit value; the low 16 bits are stored back after a successful read.
