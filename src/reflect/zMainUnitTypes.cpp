@@ -10,6 +10,7 @@
 // game's units announce after this list, each from its own list, in a fixed order.
 
 #include "common/files/zResource.h"
+#include "common/reflection/zContainerMetaClass.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
 #include "reflect/zProgramTypes.h"
@@ -98,6 +99,8 @@ const zSMetaTypeAnnouncement kMainUnitClasses[] = {Z_MAIN_UNIT_CLASSES(Z_ROW, Z_
 void zAnnounceProgramTypes() {
   zAnnounceBuiltinMetaTypes();
   zAnnounceMetaTypes(kMainUnitClasses);
+  // The other units of the engine follow the main unit; the game's come last.
+  zAnnounceContainerMetaTypes();
 }
 
 namespace {

@@ -5,5 +5,6 @@
 // is never dropped by the linker.
 
 // Announces "void", the null class, the basic types, then the main unit's classes in their fixed
-// order; the game's units follow.
+// order, then the other engine units' types (the collection base, the unique id, the colour); the
+// game's units follow.
 void zAnnounceProgramTypes();

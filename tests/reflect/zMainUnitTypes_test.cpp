@@ -23,7 +23,7 @@ TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInTheListsOr
   const char* expected[] = {"void",   "zCNullClass", "zDouble", "zFloat", "zInt8",          "zUInt8",     "zInt16",
                             "zUInt16", "zInt",       "zUInt",   "zInt64", "zUInt64",        "zBool",      "zChar",
                             "zCharW", "zSz",         "zSzW",    "zPtr",   "zTimeT",         "zISerializable",
-                            "zIResource", "zIMapStorage"};
+                            "zIResource", "zIMapStorage", "zICollectionBase", "zCUniqueId", "zCColor"};
   const auto& classes = lister.GetClasses();
   ASSERT_EQ(classes.GetCount(), std::size(expected));
   for (zUInt i = 0; i < classes.GetCount(); ++i) {

@@ -110,6 +110,7 @@ void zCMetaClassLister::InitializeRegisteredMetaClasses() {
     zCMetaClass* meta = m_aClasses[i];
     if (!meta->HasFlags(zMETA_DEFAULTS)) meta->InitDefaults();
   }
+  m_bClassesInitialized = true;
 }
 
 void zCMetaClassLister::InvokeStaticConstructors() {

@@ -70,6 +70,8 @@ class zCMetaClassLister {
   void DestroyAll();
   void DestroyIfCreated() { DestroyAll(); }
   bool IsDestroyed() const { return m_bDestroyed; }
+  // True once the first phase has run: a type built on demand afterwards gives itself its defaults.
+  bool HasInitializedClasses() const { return m_bClassesInitialized; }
 
  private:
   zCMetaClassLister() = default;
@@ -77,6 +79,7 @@ class zCMetaClassLister {
   zCTArray<zCMetaClass*> m_aClasses;
   zCTArray<zFnMetaClassGetter> m_aPending;
   zCTArray<zFnStaticConstructor> m_aStaticConstructors;
+  bool m_bClassesInitialized = false;
   bool m_bStaticConstructorsRun = false;
   bool m_bDestroyed = false;
 };
