@@ -13,6 +13,9 @@ XVFB := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 export SDL_VIDEODRIVER ?= x11
 export SDL_AUDIODRIVER ?= dummy
 export MESA_SHADER_CACHE_DISABLE ?= true
+# ccache hits across checkouts in different folders (CI builds a fresh clone).
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 
 .PHONY: all bootstrap configure build test run bench test-sanitize clean
 

@@ -1,6 +1,9 @@
-// Program entry of Void Haul. For now it finds the data root, opens the main window and presents
-// frames until the window is closed; the engine main takes over as it is built.
+// Program entry of Void Haul. For now the application handler finds the data root, opens the main
+// window and presents frames until the window is closed; the engine takes over as it is built.
 
+#include "engine/app/zEngineMain.h"
+#include "engine/app/zInitTermTable.h"
+#include "engine/app/zStaticUnits.h"
 #include "platform/process/zsysProcess.h"
 #include "platform/time/zsysTime.h"
 #include "platform/window/zwinWindow.h"
@@ -26,9 +29,13 @@ std::string FindDataRoot() {
   return {};
 }
 
-}  // namespace
+// The program's static units, in the order their registrations must come: the engine's lowest library
+// first, the game's last.
+constexpr zSStaticUnit kStaticUnits[] = {
+    zEngineInitTermsUnit,
+};
 
-int main(int argc, char** argv) {
+int AppMain(void*, zCCommandLine*) {
   std::string dataRoot = FindDataRoot();
   if (dataRoot.empty()) {
     std::fprintf(stderr, "voidhaul: the data root \"%s\" was not found beside the executable or up to three folders up\n",
@@ -50,4 +57,11 @@ int main(int argc, char** argv) {
     zsys::Sleep(16);
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zConstructStaticUnits(kStaticUnits);
+  return zEngineMain(argc, argv, zSAppHandler{nullptr, AppMain});
 }

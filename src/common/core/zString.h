@@ -340,6 +340,9 @@ public:
   zUInt32 RemoveAll(const View& text, zFTextEquals pfEquals);
   zUInt32 RemoveAll(const View& text);
   zUInt32 RemoveAllNoCase(const View& text);
+  // Removes every occurrence of the character in place; returns the number removed. A text without
+  // it is never copied.
+  zUInt32 RemoveChar(T c);
   // Cuts a known ending; false and no change when the string does not end with it.
   bool CutSuffix(const View& suffix);
   bool ReplaceSuffix(const View& oldEnding, const View& newEnding);

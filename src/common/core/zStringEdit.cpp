@@ -164,6 +164,20 @@ zUInt32 zCTString<T>::RemoveAllNoCase(const View& text) {
 }
 
 template <class T>
+zUInt32 zCTString<T>::RemoveChar(T c) {
+  const zUInt32 uLength = this->GetLength();
+  zUInt32 i = 0;
+  while (i < uLength && this->m_pText[i] != c) ++i;
+  if (i == uLength) return 0;
+  T* p = this->IsNotOwned() ? MakeOwned() : Text();
+  zUInt32 uWrite = i;
+  for (zUInt32 uRead = i + 1; uRead < uLength; ++uRead)
+    if (p[uRead] != c) p[uWrite++] = p[uRead];
+  SetLength(uWrite);
+  return uLength - uWrite;
+}
+
+template <class T>
 bool zCTString<T>::CutSuffix(const View& suffix) {
   if (!this->EndsWith(suffix)) return false;
   SetLength(this->GetLength() - suffix.GetLength());
@@ -202,6 +216,7 @@ zCTString<T> zCTString<T>::Truncated(const T* pszText, zUInt32 n) {
   template zUInt32 zCTString<T>::RemoveAll(const zCTStringView<T>&, zCTString<T>::zFTextEquals);                  \
   template zUInt32 zCTString<T>::RemoveAll(const zCTStringView<T>&);                                              \
   template zUInt32 zCTString<T>::RemoveAllNoCase(const zCTStringView<T>&);                                        \
+  template zUInt32 zCTString<T>::RemoveChar(T);                                                                   \
   template bool zCTString<T>::CutSuffix(const zCTStringView<T>&);                                                 \
   template bool zCTString<T>::ReplaceSuffix(const zCTStringView<T>&, const zCTStringView<T>&);                    \
   template zUInt32 zCTString<T>::TrimEnd(T);                                                                      \

@@ -216,3 +216,13 @@ zInt zConvertUtf8(const zCStringView& utf8, zCString& target, zCharA mode, zInt*
 zInt zConvertUtf8(const zCStringView& utf8, zCStringW& target, zCharW mode, zInt* piFirstFailure) {
   return ConvertUtf8(utf8, target, mode, piFirstFailure);
 }
+
+void zUtf8DecodeText(const zCharA* pszUtf8, zCTArray<zUInt32>& codePoints, zInt& iErrorPosition) {
+  zUInt32 state = zUtf8Accept, cp = 0;
+  zInt i = 0;
+  for (; pszUtf8[i] != 0; ++i) {
+    if (state == zUtf8Reject) continue;  // nothing more comes out, but the length is still counted
+    if (zUtf8DecodeStep(zUInt8(pszUtf8[i]), state, cp) == zUtf8Accept) codePoints.Append(cp);
+  }
+  iErrorPosition = (state == zUtf8Accept) ? -1 : i;
+}

@@ -7,6 +7,7 @@
 // of utfcpp, which throws utf8::invalid_code_point ("Invalid code point") for surrogates and values
 // above U+10FFFF.
 
+#include "common/core/zArray.h"
 #include "common/core/zString.h"
 #include "common/core/zUtf8Dfa.h"
 
@@ -44,3 +45,15 @@ template <class T> zInt zCountUtf8(const zCharA* pszUtf8, T mode, zInt& iFirstFa
 // and touches nothing. The first-failure position (-1 for none) is stored when a pointer is given.
 zInt zConvertUtf8(const zCStringView& utf8, zCString& target, zCharA mode, zInt* piFirstFailure = nullptr);
 zInt zConvertUtf8(const zCStringView& utf8, zCStringW& target, zCharW mode, zInt* piFirstFailure = nullptr);
+
+// Older name used by the font text layout: one decoder step on the shared tables; stores and
+// returns the new state (0 a code point is complete, 1 rejected for good, others wait for more).
+inline zUInt32 zUtf8DecodeStep(zUInt8 byte, zUInt32& state, zUInt32& codePoint) {
+  state = zUtf8Step(state, codePoint, byte);
+  return state;
+}
+
+// Decodes zero-terminated UTF-8 into code points, appended to the array. The error position is -1
+// when the text ends on a complete code point, else the text's length in bytes; a rejected
+// sequence ends all further output.
+void zUtf8DecodeText(const zCharA* pszUtf8, zCTArray<zUInt32>& codePoints, zInt& iErrorPosition);

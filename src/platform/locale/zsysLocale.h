@@ -1,10 +1,14 @@
 #pragma once
-// Numbers in data files are written and read with '.' as the decimal point whatever locale a
-// library may have set for the process: this scope switches the calling thread to the "C" locale
-// for formatting and scanning, and back when it ends.
+// Locale services: the "C" locale for numbers in data files, and the language the user chose for the
+// system's interface.
+
+#include <string>
 
 namespace zsys {
 
+// Numbers in data files are written and read with '.' as the decimal point whatever locale a
+// library may have set for the process: this scope switches the calling thread to the "C" locale
+// for formatting and scanning, and back when it ends.
 class CLocaleScope {
  public:
   CLocaleScope();
@@ -15,5 +19,10 @@ class CLocaleScope {
  private:
   void* m_pPrevious;
 };
+
+// The language letters of the user's interface locale, as the environment gives it: the first
+// non-empty of LANGUAGE (its first ':'-separated entry), LC_ALL, LC_MESSAGES and LANG, cut before the
+// first '_', '.' or '@' ("ru_RU.UTF-8" gives "ru", "C.UTF-8" gives "C"). Empty when none is set.
+std::string UserInterfaceLanguage();
 
 }  // namespace zsys

@@ -1,5 +1,6 @@
 #include "platform/time/zsysTime.h"
 
+#include <locale.h>
 #include <sched.h>
 #include <time.h>
 
@@ -38,6 +39,24 @@ SystemTime UtcNow() {
   st.second = static_cast<std::uint16_t>(t.tm_sec);
   st.milliseconds = static_cast<std::uint16_t>(ts.tv_nsec / 1000000L);
   return st;
+}
+
+std::int64_t RealTimeMicroseconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+std::string FormatLocalTime(std::int64_t seconds, const char* format) {
+  const time_t t = static_cast<time_t>(seconds);
+  tm local{};
+  if (localtime_r(&t, &local) == nullptr) return {};
+  // Made once and kept: the "C" locale object is never freed while the process may format.
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  char buf[256];
+  const std::size_t n = cLocale ? strftime_l(buf, sizeof(buf), format, &local, cLocale)
+                                : strftime(buf, sizeof(buf), format, &local);
+  return std::string(buf, n);
 }
 
 }  // namespace zsys

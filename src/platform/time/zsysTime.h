@@ -2,6 +2,7 @@
 // Clocks and sleeping.
 
 #include <cstdint>
+#include <string>
 
 namespace zsys {
 
@@ -28,5 +29,13 @@ struct SystemTime {
 
 // The wall clock in UTC.
 SystemTime UtcNow();
+
+// The wall clock: microseconds since 1970-01-01 00:00 UTC.
+std::int64_t RealTimeMicroseconds();
+
+// A time in seconds since 1970 as the user's local calendar time, formatted by strftime in the "C"
+// locale (English day and month names whatever language the user runs) and cut to 255 characters.
+// Empty when the time has no calendar form.
+std::string FormatLocalTime(std::int64_t seconds, const char* format);
 
 }  // namespace zsys

@@ -16,4 +16,18 @@ void ShowMessage(const std::string& title, const std::string& text);
 // Installs a hook (null restores the default) and returns the one it replaces.
 MessageHook SetMessageHook(MessageHook hook);
 
+// Receives every question the program would ask in a box with two buttons; answers true for the
+// accepting button.
+using QuestionHook = bool (*)(const std::string& title, const std::string& text, const std::string& accept,
+                              const std::string& refuse);
+
+// Asks through the current hook with a modal box whose two buttons carry the given captions
+// (Return presses the accepting one, Escape the refusing one). The default hook asks through a
+// real box; with boxes suppressed, or when no box can be shown, it writes the question to the error
+// output and answers false at once, the refusal being the safe answer of an unattended run.
+bool Ask(const std::string& title, const std::string& text, const std::string& accept, const std::string& refuse);
+
+// Installs a question hook (null restores the default) and returns the one it replaces.
+QuestionHook SetQuestionHook(QuestionHook hook);
+
 }  // namespace zwin

@@ -137,6 +137,25 @@ TEST(zStringRemove, RemoveAllWithAndWithoutCase) {
   EXPECT_TRUE(IsDefaultState(all));
 }
 
+TEST(zStringRemove, RemoveCharCountsAndCopiesALiteralOnlyWhenSomethingGoes) {
+  static const char kPath[] = "a\\b\\c\\";
+  zCString s(zLiteral(kPath));
+  EXPECT_EQ(s.RemoveChar('/'), 0u);
+  EXPECT_EQ(s.GetText(), kPath);
+  EXPECT_EQ(s.RemoveChar('\\'), 3u);
+  EXPECT_EQ(s, "abc");
+  EXPECT_EQ(s.GetLength(), 3u);
+  EXPECT_STREQ(kPath, "a\\b\\c\\");
+
+  zCString only("---"_zl.Transient());
+  EXPECT_EQ(only.RemoveChar('-'), 3u);
+  EXPECT_TRUE(IsDefaultState(only));
+
+  zCStringW wide(u"x.y.z"_zl.Transient());
+  EXPECT_EQ(wide.RemoveChar(u'.'), 2u);
+  EXPECT_TRUE(wide == u"xyz");
+}
+
 TEST(zStringRemove, RemoveAllHandsThePredicatePositionTextAndCount) {
   // A predicate that matches any two digits.
   auto twoDigits = [](const char* at, const char*, zUInt32 n) {

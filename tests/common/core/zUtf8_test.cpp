@@ -224,3 +224,37 @@ TEST(zUtf8, EncoderRejectsSurrogatesAndValuesAboveTheRange) {
   }
   EXPECT_EQ(out.size(), 4u);
 }
+
+TEST(zUtf8DecodeText, CodePointsComeOutUntilAByteIsRejectedAndTheErrorIsTheLength) {
+  struct Case {
+    const char* bytes;
+    std::vector<zUInt32> codePoints;
+    zInt error;
+  };
+  const Case cases[] = {
+      {"\x41\xC3\xA9", {0x41, 0xE9}, -1},
+      {"\x41\xC3", {0x41}, 2},
+      {"\xC0\x80", {}, 2},
+      {"\xED\xA0\x80", {}, 3},
+      {"\xF4\x90\x80\x80", {}, 4},
+      {"\x41\xFF\x42\x43", {0x41}, 4},
+      {"", {}, -1},
+  };
+  for (const Case& c : cases) {
+    zCTArray<zUInt32> out;
+    out.Append(7u);  // decoding appends
+    zInt error = 99;
+    zUtf8DecodeText(c.bytes, out, error);
+    std::vector<zUInt32> got(out.begin() + 1, out.end());
+    EXPECT_EQ(got, c.codePoints) << c.bytes;
+    EXPECT_EQ(error, c.error) << c.bytes;
+  }
+}
+
+TEST(zUtf8DecodeText, TheStepFormStoresAndReturnsTheNewState) {
+  zUInt32 state = zUtf8Accept, cp = 0;
+  EXPECT_EQ(zUtf8DecodeStep(0xC3, state, cp), 2u);
+  EXPECT_EQ(state, 2u);
+  EXPECT_EQ(zUtf8DecodeStep(0xA9, state, cp), zUtf8Accept);
+  EXPECT_EQ(cp, 0xE9u);
+}

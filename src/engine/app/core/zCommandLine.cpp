@@ -2,6 +2,8 @@
 
 #include "common/core/zString.h"
 
+#include <cstring>
+
 constinit zCCurrentCommandLine zCurrentCommandLine{nullptr};
 
 zCCommandLine::zCCommandLine() : m_uCount(0) {
@@ -23,4 +25,11 @@ void zCCommandLine::Init(zUInt32 uCount, const zCharA* const* apszArguments) {
 
 const zCharA* zCCommandLine::Argument(zUInt32 uIndex) const {
   return uIndex < kMaxArguments ? m_apszArguments[uIndex] : zEmptyTextA;
+}
+
+const zCharA* zCCommandLine::FindPrefix(const zCharA* pszOption) const {
+  const zSize uLength = std::strlen(pszOption);
+  for (zUInt32 i = 0; i < m_uCount; ++i)
+    if (std::strncmp(m_apszArguments[i], pszOption, uLength) == 0) return m_apszArguments[i] + uLength;
+  return nullptr;
 }

@@ -24,6 +24,12 @@ public:
   // The argument at an index; the shared empty text for an index past the slots.
   const zCharA* Argument(zUInt32 uIndex) const;
 
+  // The first argument, program path included, that begins with the option (letter case counts):
+  // the text behind the option in it ("12" of "-tam=12" for "-tam="), or null when none begins so.
+  const zCharA* FindPrefix(const zCharA* pszOption) const;
+  // True when some argument begins with the option: "-developer" counts as "-dev".
+  bool HasOption(const zCharA* pszOption) const { return FindPrefix(pszOption) != nullptr; }
+
   zUInt32 m_uCount;
   const zCharA* m_apszArguments[kMaxArguments];
 };

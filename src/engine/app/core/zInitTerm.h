@@ -36,7 +36,9 @@ struct zSInitTermList {
 inline zSInitTerm* zInitTermEnd() { return reinterpret_cast<zSInitTerm*>(~zPtr(0)); }
 
 // Clears the record's links, pushes it at the front of the list and stores callback, priority and
-// name. Returns the record.
+// name. Returns the record. During a pass the record goes straight to its sorted place instead, ahead
+// of the records of equal priority, so that the pass reaches it exactly when it lies ahead of the
+// record being run.
 zSInitTerm* zInitTermRegister(zSInitTerm* pRecord, zSInitTerm::zFnCallback pfnCallback, zUInt32 uPriority,
                               const zCharA* pszName);
 // Creates the list on first use and puts the record at its front.
@@ -46,3 +48,11 @@ void zInitTermPush(zSInitTerm* pRecord);
 void zInitTermUnlink(zSInitTerm* pRecord);
 // The list, or null while it does not exist.
 zSInitTermList* zInitTermGetList();
+
+// Sorts the list by descending priority, compared unsigned; records of equal priority keep the order
+// in which they were registered.
+void zInitTermSort();
+// Calls every callback with the argument: true from first to last, false from last to first. Returns
+// the number of records the list held when the pass began (0 and nothing called for an empty or
+// missing list). A callback may register new records; it must not unlink its own.
+zUInt32 zInitTermRunAll(bool bStart);

@@ -51,3 +51,48 @@ TEST(zCommandLine, SlotsPastTheCountHoldTheEmptyTextAndTheCurrentOneIsClearedWit
 }
 
 }  // namespace
+
+namespace {
+
+struct zSPrefixCase {
+  const char* pszOption;
+  const char* pszExpected;  // null: not found
+};
+
+TEST(zCommandLine, AnOptionIsFoundAtTheStartOfAnArgumentWithLetterCaseCounting) {
+  const char* apszArgs[] = {"prog", "-tam=12", "-loc=fr", "-developer"};
+  zCCommandLine commandLine;
+  commandLine.Init(4, apszArgs);
+  const zSPrefixCase cases[] = {
+      {"-tam=", "12"}, {"-loc", "=fr"}, {"-x", nullptr},      {"-TAM=", nullptr},
+      {"-dev", "eloper"}, {"pro", "g"},  // the program path is searched too
+      {"-tam=12", ""},  {"tam", nullptr},  // only the start of an argument counts
+  };
+  for (const zSPrefixCase& c : cases) {
+    const char* pszFound = commandLine.FindPrefix(c.pszOption);
+    if (!c.pszExpected) {
+      EXPECT_EQ(pszFound, nullptr) << c.pszOption;
+      EXPECT_FALSE(commandLine.HasOption(c.pszOption)) << c.pszOption;
+    } else {
+      ASSERT_NE(pszFound, nullptr) << c.pszOption;
+      EXPECT_STREQ(pszFound, c.pszExpected) << c.pszOption;
+      EXPECT_TRUE(commandLine.HasOption(c.pszOption)) << c.pszOption;
+    }
+  }
+}
+
+TEST(zCommandLine, OptionsPastTheTwelfthArgumentAreNotSeen) {
+  std::string aTexts[20];
+  const char* apszArgs[20];
+  for (int i = 0; i < 20; ++i) {
+    aTexts[i] = "-opt" + std::to_string(i) + "=x";
+    apszArgs[i] = aTexts[i].c_str();
+  }
+  zCCommandLine commandLine;
+  commandLine.Init(20, apszArgs);
+  EXPECT_STREQ(commandLine.FindPrefix("-opt11="), "x");
+  EXPECT_EQ(commandLine.FindPrefix("-opt12="), nullptr);
+  EXPECT_FALSE(commandLine.HasOption("-opt19"));
+}
+
+}  // namespace

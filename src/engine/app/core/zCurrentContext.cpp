@@ -1,0 +1,3 @@
+#include "engine/app/core/zCurrentContext.h"
+
+constinit zCCurrentContext zCurrentContext{nullptr};

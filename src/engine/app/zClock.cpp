@@ -1,0 +1,30 @@
+#include "engine/app/zClock.h"
+
+#include "platform/time/zsysTime.h"
+
+#include <x86intrin.h>
+
+namespace {
+
+zUInt32 g_uRunningStopwatches = 0;
+
+}  // namespace
+
+zUInt64 zGetTimeMicroseconds() { return zsys::MicroClock() / 1000u * 1000u; }
+
+zInt64 zGetSystemTimeMicroseconds() { return zsys::RealTimeMicroseconds(); }
+
+zUInt64 zReadTimeStamp() { return __rdtsc(); }
+
+void zSTimeStampStopwatch::Start() {
+  if (m_u64Start == 0) ++g_uRunningStopwatches;
+  m_u64Start = zReadTimeStamp();
+}
+
+void zSTimeStampStopwatch::Reset() {
+  if (m_u64Start == 0) return;
+  --g_uRunningStopwatches;
+  m_u64Start = 0;
+}
+
+zUInt32 zGetRunningStopwatchCount() { return g_uRunningStopwatches; }

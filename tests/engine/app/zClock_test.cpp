@@ -1,0 +1,39 @@
+#include "engine/app/zClock.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+TEST(zClock, TheFrameClockCountsWholeMillisecondsInMicrosecondsAndNeverGoesBack) {
+  zUInt64 previous = zGetTimeMicroseconds();
+  for (int i = 0; i < 10000; ++i) {
+    const zUInt64 now = zGetTimeMicroseconds();
+    ASSERT_EQ(now % 1000, 0u);
+    ASSERT_GE(now, previous);
+    previous = now;
+  }
+}
+
+TEST(zClock, TheWallClockIsTheSystemsRealTimeInMicroseconds) {
+  timespec before{}, after{};
+  clock_gettime(CLOCK_REALTIME, &before);
+  const zInt64 now = zGetSystemTimeMicroseconds();
+  clock_gettime(CLOCK_REALTIME, &after);
+  EXPECT_GE(now, zInt64(before.tv_sec) * 1000000 + before.tv_nsec / 1000);
+  EXPECT_LE(now, zInt64(after.tv_sec) * 1000000 + after.tv_nsec / 1000);
+}
+
+TEST(zClock, StopwatchesJoinAndLeaveTheRunningCountOnce) {
+  zSTimeStampStopwatch a, b;
+  EXPECT_EQ(zGetRunningStopwatchCount(), 0u);
+  a.Start();
+  a.Start();
+  b.Start();
+  EXPECT_TRUE(a.IsRunning());
+  EXPECT_EQ(zGetRunningStopwatchCount(), 2u);
+  a.Reset();
+  a.Reset();
+  EXPECT_FALSE(a.IsRunning());
+  EXPECT_EQ(zGetRunningStopwatchCount(), 1u);
+  EXPECT_DOUBLE_EQ(zTimeStampToSeconds(3000, 1000.0), 3.0);
+}

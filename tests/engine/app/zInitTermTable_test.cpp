@@ -1,0 +1,127 @@
+#include "engine/app/zInitTermTable.h"
+
+#include "engine/app/core/zCommandLine.h"
+#include "engine/app/zEngineMain.h"
+#include "engine/app/zLanguage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct zSExpectedRecord {
+  const char* pszName;
+  zUInt32 uPriority;
+};
+
+// The program's records in start-up order.
+const zSExpectedRecord kExpected[] = {
+    {"_zCrashReportInstallation", 0xFFFFFFFFu},
+    {"_zLogPlatformInfo", 10001},
+    {"_zInitTermAllFreeAlloctors", 10000},
+    {"_zInitLocalCurrentLanguage", 9999},
+    {"_zRegisterExeNameFeed", 9999},
+    {"_zInitTermModulesFromConfigFile", 9000},
+    {"_zLoadFbxDynamicModule", 8999},
+    {"_zLoadDefaultPhysicsModule", 8000},
+    {"_zLoadDefaultAudioModule", 8000},
+    {"_zSetIconMetaItemUserDataApi", 7001},
+    {"_zSetTreeViewAccessDefaultGetters", 7001},
+    {"_zCMetaClassListerInitializeRegisteredMetaClasses", 7000},
+    {"_zRegisterImportersIntoClasses", 6999},
+    {"_zCreateNativeStringFormatAccesses", 6000},
+    {"_zCreateNativeDbTypeAccesses", 6000},
+    {"_zCreateBasicUiHandlers", 6000},
+    {"_zCreateCollectionUiHandlers", 6000},
+    {"_zCreateColorUiHandlers", 6000},
+    {"_zRegisterDefaultEnumValuesUiHandler", 6000},
+    {"_zCreateKernelUiHandlers", 6000},
+    {"_zCreateMathSpecificAccessUiHandlers", 6000},
+    {"_zCreateResourceRefUiHandler", 6000},
+    {"_zCreateRootClassDefaultUiHandlers", 5000},
+    {"_zInitTermUnits", 4001},
+    {"_zCMetaClassListerInvokeStaticConstructors", 4000},
+    {"_zRegisterBufferObjectProperties", 3900},
+    {"zRegisterCollectionTvAdapter", 3900},
+    {"zRegisterPtrTvAdapter", 3900},
+    {"_zCreateExtentUnionUiHandlers", 3900},
+    {"_zCreateUniqueIdFieldsUiHandlers", 3900},
+    {"_zCreateMathAdditionnalAccessUiHandlers", 3900},
+    {"_zCreateEventTrackUiHandlers", 3900},
+    {"_zCreateLine3dUiHandlers", 3900},
+    {"_zLocalSentenceUiHandlers", 3900},
+    {"_zGamePtrUiHandler", 3900},
+    {"_zGoStateUiHandler", 3900},
+    {"_zRenderUiHandlers", 3900},
+    {"_zCreateGameCompositeUiHandlers", 3900},
+    {"_zGenerateDummyLabels", 3800},
+    {"_zInitTermMainContextStackInfoFeed", 3000},
+    {"_zInitTermNoStepInto", 3000},
+    {"_zInitTermLastMsErrorString", 3000},
+    {"_zInitTermDevCom", 3000},
+    {"_zInitTermAutoExpand", 3000},
+    {"_zInitTermVisualAssist", 3000},
+    {"_zInitTermLocalTextLanguageChangeNotifier", 3000},
+    {"_zUiModuleBuildInfos", 3000},
+    {"_zCleanOpenCloseMap", 3000},
+    {"_zFbxMemProcs", 3000},
+    {"_zFbxBuildInfos", 3000},
+    {"_zCineBuildInfos", 3000},
+    {"_zGameBuildInfos", 3000},
+    {"_zCTextureAdditionnalRscDependencies", 1500},
+    {"_zFbxAdditionnalRscDependencies", 1500},
+    {"_zCreateResourceRefUiPrefs", 1500},
+    {"_zInitTermImage", 1000},
+    {"_zSetAllSampleTestGoClassIcon", 999},
+    {"_zEngineMainInitTerm", 600},
+};
+static_assert(sizeof(kExpected) / sizeof(kExpected[0]) == 58);
+
+TEST(zInitTermTable, TheFiftyEightRecordsStartInTheTablesOrder) {
+  ASSERT_EQ(zINIT_TERM_COUNT, 58u);
+  zConstructEngineInitTerms();
+  zConstructEngineInitTerms();  // a unit registers its records once
+  zSInitTermList* pList = zInitTermGetList();
+  ASSERT_NE(pList, nullptr);
+  ASSERT_EQ(pList->m_uCount, 58u);
+
+  zInitTermSort();
+  const zSInitTerm* pRecord = pList->m_pFirst;
+  for (zUInt32 i = 0; i < 58; ++i, pRecord = pRecord->m_pNext) {
+    ASSERT_NE(pRecord, zInitTermEnd());
+    EXPECT_STREQ(pRecord->m_pszName, kExpected[i].pszName) << i;
+    EXPECT_EQ(pRecord->m_uPriority, kExpected[i].uPriority) << i;
+    EXPECT_STREQ(zGetInitTermRow(zEInitTerm(i)).m_pszName, kExpected[i].pszName);
+  }
+  EXPECT_EQ(pRecord, zInitTermEnd());
+}
+
+std::string g_trace;
+void EngineBody(bool bStart) {
+  // The language is set by an earlier record of the same pass.
+  g_trace += std::string(bStart ? "engine+ " : "engine- ") + zGetCurrentLanguageCode().GetText() + " ";
+}
+void ImageBody(bool bStart) { g_trace += bStart ? "image+ " : "image- "; }
+int Handler(void*, zCCommandLine*) {
+  g_trace += "handler ";
+  return 0;
+}
+
+TEST(zInitTermTable, InstalledBodiesRunInTheEngineMainsPassesAfterTheStartUpLanguage) {
+  unsetenv("LANGUAGE");
+  unsetenv("LC_ALL");
+  unsetenv("LC_MESSAGES");
+  unsetenv("LANG");
+  // Bodies may be installed before or after the records are registered.
+  EXPECT_EQ(zSetInitTermBody(zEInitTerm::_zEngineMainInitTerm, EngineBody), nullptr);
+  zConstructEngineInitTerms();
+  zSetInitTermBody(zEInitTerm::_zInitTermImage, ImageBody);
+
+  const char* apszArgs[] = {"prog", "-loc=de"};
+  EXPECT_EQ(zEngineMain(2, apszArgs, zSAppHandler{nullptr, Handler}), 0);
+  EXPECT_EQ(g_trace, "image+ engine+ DE handler engine- DE image- ");
+}
+
+}  // namespace
