@@ -180,10 +180,10 @@ void zAppendMemberPath(zCStringW& out, const zCMetaItem* const* enclosing, zUInt
 
 // ---------------------------------------------------------------------------------------------------
 // The start-up steps that complete the members, registered beside the code every program links.
+// (The unit links they read are set by the application core's init-term table, at 4001.)
 
 namespace {
 
-zSInitTerm g_oUnitsInitTerm(&zInitTermUnits, 4001, "_zInitTermUnits");
 zSInitTerm g_oBufferPropertiesInitTerm(&zRegisterBufferObjectProperties, 3900, "_zRegisterBufferObjectProperties");
 zSInitTerm g_oDummyLabelsInitTerm(&zGenerateDummyLabels, 3800, "_zGenerateDummyLabels");
 

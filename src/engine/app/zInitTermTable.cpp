@@ -1,5 +1,6 @@
 #include "engine/app/zInitTermTable.h"
 
+#include "engine/app/core/zPhysicalUnit.h"
 #include "engine/app/zLanguage.h"
 #include "engine/app/zPlatformInfoFeed.h"
 #include "engine/app/zSystemText.h"
@@ -83,6 +84,7 @@ constexpr zSBodies DefaultBodies() {
   bodies.m_apfn[Index(zEInitTerm::_zInitLocalCurrentLanguage)] = &zInitLocalCurrentLanguage;
   bodies.m_apfn[Index(zEInitTerm::_zRegisterExeNameFeed)] = &zRegisterExeNameFeed;
   bodies.m_apfn[Index(zEInitTerm::_zInitTermLastMsErrorString)] = &zFreeLastErrorCodeText;
+  bodies.m_apfn[Index(zEInitTerm::_zInitTermUnits)] = &zInitTermUnits;
   return bodies;
 }
 
