@@ -10,25 +10,34 @@
 // game's units announce after this list, each from its own list, in a fixed order.
 
 #include "common/files/zResource.h"
+#include "common/math/zBox3.h"
+#include "common/math/zExtentUnion.h"
+#include "common/math/zIntRect.h"
+#include "common/math/zMatrix4.h"
+#include "common/math/zQuaternion.h"
+#include "common/math/zShapes.h"
+#include "common/math/zTriangleMesh.h"
+#include "common/math/zVec.h"
 #include "common/reflection/zContainerMetaClass.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
+#include "game/ship/zHexShape.h"
 #include "reflect/zProgramTypes.h"
 
 // clang-format off
 #define Z_MAIN_UNIT_CLASSES(ROW, LATER) \
-  ROW(zISerializable) LATER(zCResourceRef) LATER(zCVec2) LATER(zCVec3) LATER(zCQuaternion) LATER(zCMatrix4) \
+  ROW(zISerializable) LATER(zCResourceRef) ROW(zCVec2) ROW(zCVec3) ROW(zCQuaternion) ROW(zCMatrix4) \
   LATER(zIAccess) LATER(zICollectionAccess) LATER(zIGameVar) LATER(zCFloatGameVar) LATER(zCUIntGameVar) \
-  LATER(zCDelayGameVar) LATER(zIGameAtom) LATER(zIGameComposite) LATER(zCBox3) LATER(zCCone) LATER(zCOBox3) \
-  LATER(zIResourceAction) LATER(zIGameObject) LATER(zCUInt2) LATER(zCVhLocalSettings) LATER(zCFogSettings) \
+  LATER(zCDelayGameVar) LATER(zIGameAtom) LATER(zIGameComposite) ROW(zCBox3) ROW(zCCone) ROW(zCOBox3) \
+  LATER(zIResourceAction) LATER(zIGameObject) ROW(zCUInt2) LATER(zCVhLocalSettings) LATER(zCFogSettings) \
   LATER(zCClearSettings) LATER(zCCamera) LATER(zIApiObject) ROW(zIResource) LATER(zI3dObject) \
   LATER(zI3dGraphNode) LATER(zC3dRootNode) LATER(zCBasic3dGraphNode) LATER(zC3dLightBase) LATER(zC3dOmniLight) \
   LATER(zC3dSpotLight) LATER(zC3dDirectionalLight) LATER(zCSceneGraph) LATER(zIGame) LATER(zCVhPanelBlink) \
-  LATER(zCInt2) LATER(zCIntRect) LATER(zCTypedPtr) LATER(zCTexture) LATER(zCUIWindow) LATER(zCUILayoutWindow) \
+  ROW(zCInt2) ROW(zCIntRect) LATER(zCTypedPtr) LATER(zCTexture) LATER(zCUIWindow) LATER(zCUILayoutWindow) \
   LATER(zCVhButton) LATER(zCVhRunWarmupStartingShipHex) LATER(zCVhRunWarmup) LATER(zCGoComponent) \
   LATER(zCGameObject) LATER(zCLocator) LATER(zCGeometry) LATER(zIShaderParam) LATER(zCShaderParamSet) \
   LATER(zCShaderVariant) ROW(zIMapStorage) LATER(zCShader) LATER(zCTriBool) LATER(zCMaterial) \
-  LATER(zCFloatRamp) LATER(zCColorRamp) LATER(zIRsSettings) LATER(zIRsRuntime) LATER(zCExtentUnion) \
+  LATER(zCFloatRamp) LATER(zCColorRamp) LATER(zIRsSettings) LATER(zIRsRuntime) ROW(zCExtentUnion) \
   LATER(zI3dParticleEffectorSetting) LATER(zI3dParticleEffector) LATER(zC3dParticleEffectorConstraintZone) \
   LATER(zC3dParticleEffectorConstraintZoneSettings) LATER(zC3dParticleEffectorGravityPoint) \
   LATER(zC3dParticleEffectorGravityPointSettings) LATER(zC3dParticleEffectorCollisionPlane) \
@@ -43,9 +52,9 @@
   LATER(zC3dParticleEffectorSelfRotateSettings) LATER(zC3dParticleEffectorFadeWithLife) \
   LATER(zC3dParticleEffectorFadeWithLifeSettings) LATER(zC3dParticleEffectorApplyParentColor) \
   LATER(zC3dParticleEffectorApplyParentColorSettings) LATER(zC3dParticleEffectorColorRampOld) \
-  LATER(zC3dParticleEffectorSizeRampOld) LATER(zC3dParticleModSizeWithLifeOld) LATER(zSVertex) \
-  LATER(zSTriangle) LATER(zSTriangleMesh) LATER(zCParticleTank) LATER(zCPartHolder3dObject) \
-  LATER(zI3dParticleRendererSetting) LATER(zI3dParticleRenderer) LATER(zCFloatInterval) \
+  LATER(zC3dParticleEffectorSizeRampOld) LATER(zC3dParticleModSizeWithLifeOld) ROW(zSVertex) \
+  ROW(zSTriangle) ROW(zSTriangleMesh) LATER(zCParticleTank) LATER(zCPartHolder3dObject) \
+  LATER(zI3dParticleRendererSetting) LATER(zI3dParticleRenderer) ROW(zCFloatInterval) \
   LATER(zI3dParticleEmitterSetting) LATER(zI3dParticleEmitter) LATER(zIRsSettingsGroup) \
   LATER(zCParticleEmittersSettings) LATER(zCParticleModifiersSettings) LATER(zCParticleRenderersSettings) \
   LATER(zC3dParticleEffect) LATER(zC3dParticleEffectSetting) LATER(zCParticlesEmitter3dObject) \
@@ -64,7 +73,7 @@
   LATER(zCVhToolTipReputation) LATER(zCVhToolTipSpaceCredit) LATER(zCVhToolTip) LATER(zCPosRotGo) \
   LATER(zCVhTrackKeyGo) LATER(zCResourceUniqueId) LATER(zCGameLevel) LATER(zCGameStream) \
   LATER(zCMultiGameObject) LATER(zCVhSpawn) LATER(zCVhWaypointUserData) LATER(zCVhWaypoint) \
-  LATER(zCVhSpawnWaypoint) LATER(zCVhSpawnData) LATER(zCHexCell) LATER(zCHexShape) LATER(zCVec4) \
+  LATER(zCVhSpawnWaypoint) LATER(zCVhSpawnData) ROW(zCHexCell) ROW(zCHexShape) ROW(zCVec4) \
   LATER(zCVhShipSettings) LATER(zCVhShip) LATER(zCVhPatternWaypoint) LATER(zCVhPatternData) \
   LATER(zCVhSteeringDef) LATER(zCVhLocator) LATER(zCVhParticlesOnLocator) LATER(zCVhParticlesOnPath) \
   LATER(zCVhAIShipSettings) LATER(zCVhAIShip) LATER(zIPick3dAccess) LATER(zCFuncPick3dAccess) \
@@ -99,7 +108,8 @@ const zSMetaTypeAnnouncement kMainUnitClasses[] = {Z_MAIN_UNIT_CLASSES(Z_ROW, Z_
 void zAnnounceProgramTypes() {
   zAnnounceBuiltinMetaTypes();
   zAnnounceMetaTypes(kMainUnitClasses);
-  // The other units of the engine follow the main unit; the game's come last.
+  zAnnounceMathEditorUnitTypes();
+  // The reflection unit's own types follow; the game's units come last.
   zAnnounceContainerMetaTypes();
 }
 

@@ -1,8 +1,11 @@
 #include "reflect/zProgramTypes.h"
 
 #include "common/files/zResource.h"
+#include "common/math/zLine3d.h"
+#include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
+#include "game/ship/zHexShape.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +26,27 @@ TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInTheListsOr
   const char* expected[] = {"void",   "zCNullClass", "zDouble", "zFloat", "zInt8",          "zUInt8",     "zInt16",
                             "zUInt16", "zInt",       "zUInt",   "zInt64", "zUInt64",        "zBool",      "zChar",
                             "zCharW", "zSz",         "zSzW",    "zPtr",   "zTimeT",         "zISerializable",
-                            "zIResource", "zIMapStorage", "zICollectionBase", "zCUniqueId", "zCColor"};
+                            "zCVec2", "zCVec3", "zCQuaternion", "zCMatrix4", "zCBox3", "zCCone", "zCOBox3", "zCUInt2",
+                            "zIResource", "zCInt2", "zCIntRect", "zIMapStorage", "zCExtentUnion", "zSVertex",
+                            "zSTriangle", "zSTriangleMesh", "zCFloatInterval", "zCHexCell", "zCHexShape", "zCVec4",
+                            // the math and editor unit's list follows the main unit's
+                            "zCCylindrical", "zCSpherical", "zCVec3f", "zCSphere", "zCOExtentUnion", "zCLine3d",
+                            "zCThickLine3d",
+                            // then the reflection unit's
+                            "zICollectionBase", "zCUniqueId", "zCColor"};
   const auto& classes = lister.GetClasses();
   ASSERT_EQ(classes.GetCount(), std::size(expected));
   for (zUInt i = 0; i < classes.GetCount(); ++i) {
     EXPECT_TRUE(classes[i]->GetName().Equals(zCStringView::FromSz(expected[i]))) << i << ": " << classes[i]->GetName().GetText();
   }
   EXPECT_EQ(zISerializable::GetCachedMetaClass(), classes[19]);
-  EXPECT_EQ(zIResource::GetCachedMetaClass(), classes[20]);
+  EXPECT_EQ(zIResource::GetCachedMetaClass(), classes[28]);
   EXPECT_EQ(zCNullClass::GetCachedMetaClass(), classes[1]);
   EXPECT_EQ(g_pVoidMetaClass, classes[0]);
-  EXPECT_EQ(classes[20]->GetParent(), classes[19]);
-  EXPECT_TRUE(classes[20]->HasFlags(zMETA_ABSTRACT));
+  EXPECT_EQ(classes[28]->GetParent(), classes[19]);
+  EXPECT_TRUE(classes[28]->HasFlags(zMETA_ABSTRACT));
+  // Every root is linked under no parent; a class whose parent is listed hangs under it.
+  EXPECT_EQ(zCVec2::GetCachedMetaClass()->GetParent(), nullptr);
+  EXPECT_EQ(zCHexShape::GetCachedMetaClass()->GetParent(), classes[19]);
+  EXPECT_EQ(zCThickLine3d::GetCachedMetaClass()->GetParent(), zCLine3d::GetCachedMetaClass());
 }

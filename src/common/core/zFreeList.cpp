@@ -1,6 +1,5 @@
 #include "common/core/zFreeList.h"
 
-#include "engine/app/core/zInitTerm.h"
 #include "platform/debug/zsysDebug.h"
 
 #include <cassert>
@@ -24,14 +23,12 @@ constexpr zPtr kItemAlignment = 32;
   zsys::StopWithDebugBreak(line, zSize(n));
 }
 
-void InitTermAllFreeAllocators(bool bStart) {
+}  // namespace
+
+void zInitTermAllFreeAllocators(bool bStart) {
   if (bStart) zSetFreeListAllocatorsLive(true);
   else zReleaseAllFreeListAllocators();
 }
-
-zSInitTerm s_InitTermAllFreeAllocators(InitTermAllFreeAllocators, 10000, "_zInitTermAllFreeAlloctors");
-
-}  // namespace
 
 void zCFreeListAllocator::AddBlock() {
   const zUInt32 n = GetItemsPerBlock();

@@ -119,6 +119,10 @@ void zReleaseAllFreeListAllocators();
 bool zAreFreeListAllocatorsLive();
 void zSetFreeListAllocatorsLive(bool bLive);
 
+// Body of the init-term `_zInitTermAllFreeAlloctors` (priority 10000, in the engine's init-term
+// table): the pools go live at start-up and are released at shut-down.
+void zInitTermAllFreeAllocators(bool bStart);
+
 // ---------------------------------------------------------------------------------------------------
 // Aligned buffer records
 

@@ -67,3 +67,84 @@ class zCCrashCommentWriter : public zIInfoFeedWriter {
 // Appends the crash comment: for every feed in list order "==== " title " ====\n", then its lines,
 // each ended by "\n". Nothing when no feed is listed.
 void zBuildCrashComment(zCString& out);
+
+// The same comment written into a fixed buffer, for the failure handler: after a heap fault the heap
+// may be locked or damaged, so nothing here takes memory from it. Text past the buffer is cut; the
+// buffer is always zero-terminated (when it has room for anything). Returns the length written.
+// Feeds whose titles are literals or whose GetName references their own title add nothing to the
+// heap either; what a feed does inside WriteInfo is its own affair.
+zUInt32 zBuildCrashComment(zCharA* pBuffer, zUInt32 uSize);
+
+// A report line kept as text.
+struct zSInfoPair {
+  zCString m_name;
+  zCString m_value;
+};
+Z_DECLARE_RELOCATABLE(zSInfoPair);
+
+// Collects a feed's lines as {name, value} pairs: quoted lines in one array, plain lines in the
+// other. Names and values are assigned from the views, so literal texts stay referenced.
+class zCInfoPairCollector : public zIInfoFeedWriter {
+ public:
+  using zSPair = zSInfoPair;
+
+  zCInfoPairCollector() = default;
+  ~zCInfoPairCollector() override;
+  void WriteQuotedLine(const zCStringView& name, const zCStringView& value, zUInt32 uUnused = 0) override;
+  void WriteLine(const zCStringView& name, const zCStringView& value) override;
+
+  zCTArray<zSPair> m_aQuoted;
+  zCTArray<zSPair> m_aPlain;
+};
+
+// A feed of one plain line "Value" carrying a text.
+class zCTextInfoFeed : public zIInfoFeed {
+ public:
+  zCTextInfoFeed() = default;
+  explicit zCTextInfoFeed(const zCStringView& title) : m_title(title) {}
+  zCTextInfoFeed(const zCStringView& title, const zCStringView& text) : m_title(title), m_text(text) {}
+
+  // References the feed's own title: nothing is copied, so the failure handler can ask for it.
+  zCString GetName() const override;
+  void WriteInfo(zIInfoFeedWriter& writer) override;
+
+  zCString m_title;
+  zCString m_text;
+};
+
+// A stack of up to 8 entries, each a callback that writes a value text for its user data: what the
+// program is busy with, asked only when something is reported.
+struct zSContextStack {
+  static constexpr zUInt32 kMaxEntries = 8;
+  using zFnValue = void (*)(zCString& out, zPtr uUserData);
+
+  zUInt32 m_uCount;
+  zFnValue m_apfnValue[kMaxEntries];
+  zPtr m_auUserData[kMaxEntries];
+
+  // Pushes an entry; false (nothing pushed) when the stack is full.
+  bool Push(zFnValue pfnValue, zPtr uUserData);
+  // Pops the top entry; nothing on an empty stack.
+  void Pop();
+  // Lets every entry append its text to the output, in order; the separator follows each entry
+  // that made the output longer.
+  void Join(zCString& out, const zCStringView& separator) const;
+};
+
+// A feed of one plain line per context-stack entry: name the entry's index, value its text.
+class zCContextStackInfoFeed : public zIInfoFeed {
+ public:
+  zCContextStackInfoFeed(const zCStringView& title, zSContextStack* pStack) : m_title(title), m_pStack(pStack) {}
+
+  zCString GetName() const override;
+  void WriteInfo(zIInfoFeedWriter& writer) override;
+
+  zCString m_title;
+  zSContextStack* m_pStack;
+};
+
+// The main context stack (empty at start) and its feed, titled "Main context stack".
+zSContextStack& zGetMainContextStack();
+zCContextStackInfoFeed& zGetMainContextStackInfoFeed();
+// Init-term body: lists the main context stack's feed at start-up, takes it out at shut-down.
+void zMainContextStackInfoFeedInitTerm(bool bStart);

@@ -1,5 +1,6 @@
 #include "common/files/zFiles.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -42,6 +43,38 @@ bool zAppendIfFile(zCTArray<zCString>& paths, const zCStringView& path) {
   if (!zIsFile(path)) return false;
   paths.Append(zCString(path));
   return true;
+}
+
+bool zAssignIfFile(zCString& out, const zCStringView& path) {
+  if (!zIsFile(path)) return false;
+  out = zCString(path);
+  return true;
+}
+
+bool zStatFile(const zCStringView& path, zSFileStat& out) {
+  zsys::FileInfo info;
+  if (!zsys::GetFileInfo(path.GetText(), &info)) return false;
+  out.m_u64Size = info.size;
+  out.m_iModifyTime = info.modifyTime;
+  out.m_bDirectory = info.isDirectory;
+  out.m_bReadOnly = info.readOnly;
+  return true;
+}
+
+zTimeT zGetTime(zTimeT* pTime) {
+  const zTimeT now = zTimeT(std::time(nullptr));
+  if (pTime) *pTime = now;
+  return now;
+}
+
+zInt32 zOpenCFile(std::FILE** ppFile, zSz path, zSz mode) {
+  if (!ppFile) return EINVAL;
+  *ppFile = nullptr;
+  if (!path || !mode) return EINVAL;
+  errno = 0;
+  *ppFile = std::fopen(path, mode);
+  if (*ppFile) return 0;
+  return errno ? errno : EINVAL;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include "common/core/zString.h"
 #include "common/core/zTypes.h"
 
+#include <cstdio>
+
 // One entry of a folder listing: its name and, when asked for, its path (folder + name, with
 // a trailing '/' for a folder).
 struct zSDirEntry {
@@ -32,6 +34,22 @@ bool zRemoveDirectory(const zCStringView& path);
 zTimeT zGetFileModifyTime(const zCStringView& path);
 // Appends path to the array when it names an existing file.
 bool zAppendIfFile(zCTArray<zCString>& paths, const zCStringView& path);
+// Assigns path to out when it names an existing file; out is left alone otherwise.
+bool zAssignIfFile(zCString& out, const zCStringView& path);
+
+// What the C run time's stat tells of a path (links followed).
+struct zSFileStat {
+  zUInt64 m_u64Size = 0;
+  zTimeT m_iModifyTime = 0;
+  bool m_bDirectory = false;
+  bool m_bReadOnly = false;
+};
+// False, leaving out alone, when the path cannot be examined.
+bool zStatFile(const zCStringView& path, zSFileStat& out);
+// The calendar time in seconds since 1970, also stored through pTime when it is given.
+zTimeT zGetTime(zTimeT* pTime);
+// Opens a C file; 0 with the handle in *ppFile, else the error number with *ppFile null.
+zInt32 zOpenCFile(std::FILE** ppFile, zSz path, zSz mode);
 
 // --- Folders
 // With createParents: zCreateDirectoryPath(path, false). Otherwise true when the folder exists,

@@ -30,16 +30,36 @@ bool WriteTextBytes(std::FILE* file, const zCharA* text, zSize length) {
 
 }  // namespace
 
+zSz zGetFileModeText(zUInt32 uMode) {
+  static constexpr zSz kModes[zFILE_MODE_COUNT] = {"r", "w+", "rb", "wb+"};
+  return uMode < zFILE_MODE_COUNT ? kModes[uMode] : nullptr;
+}
+
+namespace {
+
+template <class TFile>
+bool HandBack(bool opened, TFile* pFile, TFile** ppFile) {
+  if (opened && ppFile) *ppFile = pFile;
+  return opened;
+}
+
+}  // namespace
+
+bool zCTextFile::OpenRead(zSz path, zCTextFile** ppFile) { return HandBack(OpenRead(path), this, ppFile); }
+bool zCTextFile::OpenWrite(zSz path, zCTextFile** ppFile) { return HandBack(OpenWrite(path), this, ppFile); }
+bool zCBinaryFile::OpenRead(zSz path, zCBinaryFile** ppFile) { return HandBack(OpenRead(path), this, ppFile); }
+bool zCBinaryFile::OpenWrite(zSz path, zCBinaryFile** ppFile) { return HandBack(OpenWrite(path), this, ppFile); }
+
 bool zCTextFile::OpenRead(zSz path) {
   Close();
-  m_pFile = std::fopen(path, "r");
+  m_pFile = std::fopen(path, zGetFileModeText(zFILE_MODE_READ_TEXT));
   m_bReading = 1;
   return m_pFile != nullptr;
 }
 
 bool zCTextFile::OpenWrite(zSz path) {
   Close();
-  m_pFile = std::fopen(path, "w+");
+  m_pFile = std::fopen(path, zGetFileModeText(zFILE_MODE_WRITE_TEXT));
   m_bReading = 0;
   return m_pFile != nullptr;
 }
@@ -98,14 +118,14 @@ bool zCTextFile::IsEof() { return !m_pFile || std::feof(m_pFile) != 0; }
 
 bool zCBinaryFile::OpenRead(zSz path) {
   Close();
-  m_pFile = std::fopen(path, "rb");
+  m_pFile = std::fopen(path, zGetFileModeText(zFILE_MODE_READ_BINARY));
   m_bReading = 1;
   return m_pFile != nullptr;
 }
 
 bool zCBinaryFile::OpenWrite(zSz path) {
   Close();
-  m_pFile = std::fopen(path, "wb+");
+  m_pFile = std::fopen(path, zGetFileModeText(zFILE_MODE_WRITE_BINARY));
   m_bReading = 0;
   return m_pFile != nullptr;
 }

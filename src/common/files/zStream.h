@@ -46,6 +46,18 @@ class zIBinaryReader {
   virtual void Rewind() = 0;
 };
 
+// The C modes in which the file objects open their files. Text and binary files are the same on
+// this system, so the text modes carry no 't'.
+enum zEFileMode : zUInt32 {
+  zFILE_MODE_READ_TEXT,     // "r"
+  zFILE_MODE_WRITE_TEXT,    // "w+"
+  zFILE_MODE_READ_BINARY,   // "rb"
+  zFILE_MODE_WRITE_BINARY,  // "wb+"
+  zFILE_MODE_COUNT,
+};
+// The C mode text of a mode; null past the table.
+zSz zGetFileModeText(zUInt32 uMode);
+
 // A text file. Lines are written with carriage return and line feed, as the engine's text files
 // have always been stored; either line end reads back the same.
 class zCTextFile : public zITextWriter, public zITextReader {
@@ -58,6 +70,9 @@ class zCTextFile : public zITextWriter, public zITextReader {
   // Each closes a file still open first; true when the file opened.
   bool OpenRead(zSz path);
   bool OpenWrite(zSz path);
+  // The same, handing the object back through ppFile when the file opened (left alone otherwise).
+  bool OpenRead(zSz path, zCTextFile** ppFile);
+  bool OpenWrite(zSz path, zCTextFile** ppFile);
   void Close();
   bool IsOpen() const { return m_pFile != nullptr; }
   bool IsOpenForReading() const { return m_pFile && m_bReading; }
@@ -83,6 +98,9 @@ class zCBinaryFile : public zIBinaryWriter, public zIBinaryReader {
 
   bool OpenRead(zSz path);
   bool OpenWrite(zSz path);
+  // The same, handing the object back through ppFile when the file opened (left alone otherwise).
+  bool OpenRead(zSz path, zCBinaryFile** ppFile);
+  bool OpenWrite(zSz path, zCBinaryFile** ppFile);
   void Close();
   bool IsOpen() const { return m_pFile != nullptr; }
   bool IsOpenForReading() const { return m_pFile && m_bReading; }

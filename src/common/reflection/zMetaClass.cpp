@@ -35,9 +35,37 @@ void zReportMetaRefusal(const zCMetaType& type, const char* operation, const cha
                unsigned(type.GetId()), reason);
 }
 
+namespace {
+// Trivially constructed, so types built by static initialisers of any unit find it ready.
+constinit zSMetaTypeList g_MetaTypeList;
+}  // namespace
+
+zSMetaTypeList* zGetMetaTypeList() { return g_MetaTypeList.m_uCount ? &g_MetaTypeList : nullptr; }
+
 zCMetaType::zCMetaType(zUInt32 id, bool isConst) {
   m_uId = id;
   m_uFlags = zMETA_TYPE | (isConst ? zMETA_CONST : 0u);
+  m_pTypeList = &g_MetaTypeList;
+  m_pPrevType = g_MetaTypeList.m_pLast;
+  if (m_pPrevType) m_pPrevType->m_pNextType = this;
+  else g_MetaTypeList.m_pFirst = this;
+  g_MetaTypeList.m_pLast = this;
+  ++g_MetaTypeList.m_uCount;
+}
+
+zCMetaType::~zCMetaType() {
+  if (!m_pTypeList) return;
+  if (m_pPrevType) m_pPrevType->m_pNextType = m_pNextType;
+  else m_pTypeList->m_pFirst = m_pNextType;
+  if (m_pNextType) m_pNextType->m_pPrevType = m_pPrevType;
+  else m_pTypeList->m_pLast = m_pPrevType;
+  --m_pTypeList->m_uCount;
+  m_pTypeList = nullptr;
+}
+
+void zCMetaType::SetIdAndName(zUInt32 id, const zCStringView& name) {
+  m_uId = id;
+  SetName(name);
 }
 
 void zCMetaType::AppendTypeKey(zSMetaTypeKey& key) const { key.Append(m_uId, HasFlags(zMETA_CONST)); }

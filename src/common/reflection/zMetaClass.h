@@ -65,10 +65,22 @@ struct zSMetaTypeKey {
 inline zCMetaClass* zMetaClassPending() { return reinterpret_cast<zCMetaClass*>(~zPtr(0)); }
 inline bool zIsBuiltMetaClass(const zCMetaClass* meta) { return meta && meta != zMetaClassPending(); }
 
-// Base of every type description.
+class zCMetaType;
+
+// Every type description of the process, in construction order {count, first, last}.
+struct zSMetaTypeList {
+  zUInt32 m_uCount = 0;
+  zCMetaType* m_pFirst = nullptr;
+  zCMetaType* m_pLast = nullptr;
+};
+// The list, or null while it holds no type.
+zSMetaTypeList* zGetMetaTypeList();
+
+// Base of every type description. Each one joins the list of all types while it lives.
 class zCMetaType : public zCMetaItem {
  public:
   zCMetaType(zUInt32 id, bool isConst);
+  ~zCMetaType() override;
 
   virtual void AppendTypeKey(zSMetaTypeKey& key) const;
   virtual void AppendName(zCStringW& out) const;
@@ -95,8 +107,19 @@ class zCMetaType : public zCMetaItem {
   virtual void Destroy(void* instance) const;
   // Byte by byte over the type's size.
   virtual bool Equals(const void* a, const void* b) const;
+  // Whether the flag of the bit number given (0 for 0x01, 1 for 0x02, ...) is set.
+  virtual bool HasFlag(zUInt32 bitNumber) const { return bitNumber < 32 && ((GetFlags() >> bitNumber) & 1u) != 0; }
+  virtual void SetIdAndName(zUInt32 id, const zCStringView& name);
   // The shared zero version of types that are not classes.
   virtual zSVersionPair GetTypeVersion() const { return {}; }
+
+  zCMetaType* GetPreviousType() const { return m_pPrevType; }
+  zCMetaType* GetNextType() const { return m_pNextType; }
+
+ private:
+  zCMetaType* m_pPrevType = nullptr;
+  zCMetaType* m_pNextType = nullptr;
+  zSMetaTypeList* m_pTypeList = nullptr;
 };
 
 // Reports that a value operation was refused for a type (one line on the error output).

@@ -1,7 +1,6 @@
 #include "common/reflection/zMetaClassLister.h"
 
 #include "common/core/zHeap.h"
-#include "engine/app/core/zInitTerm.h"
 
 #include <new>
 
@@ -165,10 +164,21 @@ void zInitTermMetaStaticConstructors(bool start) {
   if (start) zCMetaClassLister::Get().InvokeStaticConstructors();
 }
 
-namespace {
+zCMetaClassLister& zCMetaClassLister::ResetObject() {
+  m_bClassesInitialized = false;
+  m_bStaticConstructorsRun = false;
+  m_bDestroyed = false;
+  return *this;
+}
 
-zSInitTerm g_oIconUserDataApiInitTerm(&zInitTermIconUserDataApi, 7001, "_zSetIconMetaItemUserDataApi");
-zSInitTerm g_oMetaClassListerInitTerm(&zInitTermMetaClassLister, 7000, "_zCMetaClassListerInitializeRegisteredMetaClasses");
-zSInitTerm g_oStaticConstructorsInitTerm(&zInitTermMetaStaticConstructors, 4000, "_zCMetaClassListerInvokeStaticConstructors");
+void zGetDerivedMetaClasses(const zCMetaClass* base, zCTArray<zCMetaClass*>& out) {
+  zCMetaClassLister::Get().GetDerivedClasses(base, out);
+}
 
-}  // namespace
+void zForEachDerivedMetaClass(const zCMetaClass* base, zFnMetaClassVisit callback, void* userData) {
+  zCMetaClassLister::Get().ForEachDerived(base, callback, userData);
+}
+
+void zForEachDerivedMetaClass(const zCMetaClass* base, const zSMetaClassVisitor& visitor) {
+  if (visitor.m_pfnCallback) zForEachDerivedMetaClass(base, visitor.m_pfnCallback, visitor.m_pUserData);
+}

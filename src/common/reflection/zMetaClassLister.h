@@ -13,6 +13,15 @@
 
 using zFnMetaClassVisit = bool (*)(void* userData, zCMetaClass* meta);
 
+// The {user data, callback} pair that the iterations take.
+struct zSMetaClassVisitor {
+  void* m_pUserData = nullptr;
+  zFnMetaClassVisit m_pfnCallback = nullptr;
+  zSMetaClassVisitor() = default;
+  zSMetaClassVisitor(void* userData, zFnMetaClassVisit callback) : m_pUserData(userData), m_pfnCallback(callback) {}
+  void Reset() { *this = zSMetaClassVisitor(); }
+};
+
 // The shared empty static constructor: a class whose static constructor is this one records none.
 void zEmptyStaticConstructor(zCMetaClass* meta);
 
@@ -72,6 +81,9 @@ class zCMetaClassLister {
   bool IsDestroyed() const { return m_bDestroyed; }
   // True once the first phase has run: a type built on demand afterwards gives itself its defaults.
   bool HasInitializedClasses() const { return m_bClassesInitialized; }
+  // Returns the registry's own state to that of a new registry (first phase and static
+  // constructors not run, not destroyed) and answers it; the three arrays are left as they are.
+  zCMetaClassLister& ResetObject();
 
  private:
   zCMetaClassLister() = default;
@@ -83,6 +95,11 @@ class zCMetaClassLister {
   bool m_bStaticConstructorsRun = false;
   bool m_bDestroyed = false;
 };
+
+// The same iterations on the registry (created when needed).
+void zGetDerivedMetaClasses(const zCMetaClass* base, zCTArray<zCMetaClass*>& out);
+void zForEachDerivedMetaClass(const zCMetaClass* base, zFnMetaClassVisit callback, void* userData);
+void zForEachDerivedMetaClass(const zCMetaClass* base, const zSMetaClassVisitor& visitor);
 
 // One announcement: the type's getter and its cached meta-class pointer.
 struct zSMetaTypeAnnouncement {
@@ -99,7 +116,7 @@ void zAnnounceMetaTypes(const zSMetaTypeAnnouncement (&rows)[N]) {
   zAnnounceMetaTypes(rows, N);
 }
 
-// Init-term callbacks: priority 7000 builds (start-up) and destroys (shut-down) every meta class,
-// priority 4000 runs the static constructors (start-up only).
+// Bodies of the init-terms of the engine's init-term table: priority 7000 builds (start-up) and
+// destroys (shut-down) every meta class, priority 4000 runs the static constructors (start-up only).
 void zInitTermMetaClassLister(bool start);
 void zInitTermMetaStaticConstructors(bool start);

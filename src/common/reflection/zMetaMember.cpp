@@ -4,7 +4,6 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zPointerMetaType.h"
 #include "common/reflection/zValueHolder.h"
-#include "engine/app/core/zInitTerm.h"
 
 // ---------------------------------------------------------------------------------------------------
 // Members
@@ -177,14 +176,3 @@ void zAppendMemberPath(zCString& out, const zCMetaItem* const* enclosing, zUInt 
 void zAppendMemberPath(zCStringW& out, const zCMetaItem* const* enclosing, zUInt count, const zCMetaItem& member) {
   zTAppendMemberPath(out, enclosing, count, member);
 }
-
-// ---------------------------------------------------------------------------------------------------
-// The start-up steps that complete the members, registered beside the code every program links.
-// (The unit links they read are set by the application core's init-term table, at 4001.)
-
-namespace {
-
-zSInitTerm g_oBufferPropertiesInitTerm(&zRegisterBufferObjectProperties, 3900, "_zRegisterBufferObjectProperties");
-zSInitTerm g_oDummyLabelsInitTerm(&zGenerateDummyLabels, 3800, "_zGenerateDummyLabels");
-
-}  // namespace

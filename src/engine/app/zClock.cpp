@@ -28,3 +28,13 @@ void zSTimeStampStopwatch::Reset() {
 }
 
 zUInt32 zGetRunningStopwatchCount() { return g_uRunningStopwatches; }
+
+zUInt64 zReadPerformanceCounter() { return zsys::MicroClock(); }
+
+zUInt64 zBusyWaitPerformanceTicks(zUInt64 u64Ticks) {
+  const zUInt64 u64StartStamp = zReadTimeStamp();
+  const zUInt64 u64Start = zReadPerformanceCounter();
+  while (zReadPerformanceCounter() - u64Start < u64Ticks) {
+  }
+  return zReadTimeStamp() - u64StartStamp;
+}

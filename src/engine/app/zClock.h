@@ -1,6 +1,7 @@
 #pragma once
 // The engine's clocks and the processor time-stamp stopwatch.
 
+#include "common/core/zFrameUpdater.h"
 #include "common/core/zTypes.h"
 
 // The frame clock: a monotonic millisecond clock read in microseconds (always a multiple of 1000).
@@ -29,3 +30,21 @@ struct zSTimeStampStopwatch {
 };
 
 zUInt32 zGetRunningStopwatchCount();
+
+// The performance counter: a monotonic count at zPERFORMANCE_FREQUENCY ticks per second.
+inline constexpr zUInt64 zPERFORMANCE_FREQUENCY = 1000000;
+zUInt64 zReadPerformanceCounter();
+// Spins until the performance counter has advanced by the ticks given; answers the time-stamp
+// ticks that passed meanwhile.
+zUInt64 zBusyWaitPerformanceTicks(zUInt64 u64Ticks);
+
+// The frame time pair: advancing stores dt and adds it to the time; moving to a time stores the
+// time and, as dt, how far it moved.
+inline void zAdvanceTimePair(zSTimePair& pair, zFloat fDt) {
+  pair.m_fDt = fDt;
+  pair.m_fTime += fDt;
+}
+inline void zMoveTimePairTo(zSTimePair& pair, zFloat fTime) {
+  pair.m_fDt = fTime - pair.m_fTime;
+  pair.m_fTime = fTime;
+}

@@ -1,5 +1,11 @@
 #include "engine/app/zInitTermTable.h"
 
+#include "common/core/zFreeList.h"
+#include "common/reflection/zContainerMetaClass.h"
+#include "common/reflection/zMetaClassLister.h"
+#include "common/reflection/zMetaItem.h"
+#include "common/reflection/zMetaMember.h"
+#include "common/core/zInfoFeed.h"
 #include "engine/app/core/zPhysicalUnit.h"
 #include "engine/app/zLanguage.h"
 #include "engine/app/zPlatformInfoFeed.h"
@@ -81,10 +87,17 @@ struct zSBodies {
 constexpr zSBodies DefaultBodies() {
   zSBodies bodies{};
   bodies.m_apfn[Index(zEInitTerm::_zLogPlatformInfo)] = &zLogPlatformInfo;
+  bodies.m_apfn[Index(zEInitTerm::_zInitTermAllFreeAlloctors)] = &zInitTermAllFreeAllocators;
   bodies.m_apfn[Index(zEInitTerm::_zInitLocalCurrentLanguage)] = &zInitLocalCurrentLanguage;
   bodies.m_apfn[Index(zEInitTerm::_zRegisterExeNameFeed)] = &zRegisterExeNameFeed;
+  bodies.m_apfn[Index(zEInitTerm::_zSetIconMetaItemUserDataApi)] = &zInitTermIconUserDataApi;
+  bodies.m_apfn[Index(zEInitTerm::_zCMetaClassListerInitializeRegisteredMetaClasses)] = &zInitTermMetaClassLister;
+  bodies.m_apfn[Index(zEInitTerm::_zCMetaClassListerInvokeStaticConstructors)] = &zInitTermMetaStaticConstructors;
+  bodies.m_apfn[Index(zEInitTerm::_zInitTermMainContextStackInfoFeed)] = &zMainContextStackInfoFeedInitTerm;
   bodies.m_apfn[Index(zEInitTerm::_zInitTermLastMsErrorString)] = &zFreeLastErrorCodeText;
   bodies.m_apfn[Index(zEInitTerm::_zInitTermUnits)] = &zInitTermUnits;
+  bodies.m_apfn[Index(zEInitTerm::_zRegisterBufferObjectProperties)] = &zRegisterBufferObjectProperties;
+  bodies.m_apfn[Index(zEInitTerm::_zGenerateDummyLabels)] = &zGenerateDummyLabels;
   return bodies;
 }
 

@@ -104,3 +104,10 @@ bool zCanLoadLibrary(const zCharA* pszName) {
 }
 
 void zFreeLibrary(void* pHandle) { zsys::CloseLibrary(pHandle); }
+
+bool zGetUserName(zCString& out) {
+  const std::string name = zsys::UserName();
+  if (name.empty()) return false;
+  out.Append(zCStringView(name.data(), zUInt32(name.size() < 256 ? name.size() : 256)));
+  return true;
+}

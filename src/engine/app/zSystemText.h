@@ -40,3 +40,7 @@ bool zSetEnvironmentVariable(const zCharA* pszName, const zCharA* pszValue);
 bool zLoadLibrary(const zCharA* pszName, void** ppHandle);
 bool zCanLoadLibrary(const zCharA* pszName);
 void zFreeLibrary(void* pHandle);
+
+// Appends the login name of the process's user (at most 256 characters); false, leaving out alone,
+// when the system does not know the user.
+bool zGetUserName(zCString& out);

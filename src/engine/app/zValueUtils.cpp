@@ -20,3 +20,36 @@ const zCString& zGetLogLevelName(zUInt32 uLevel) {
                                                         "Error"_zl, "Fatal"_zl, ""_zl};
   return kNames[uLevel < zLOG_LEVEL_COUNT ? uLevel : zLOG_LEVEL_COUNT];
 }
+
+void zMakeGrey(zUInt8 au8Rgb[3]) {
+  const zUInt8 grey = zUInt8((54u * au8Rgb[0] + 183u * au8Rgb[1] + 18u * au8Rgb[2]) / 255u);
+  au8Rgb[0] = au8Rgb[1] = au8Rgb[2] = grey;
+}
+
+const zCharA* const zMemberNamePrefixes[zMEMBER_PREFIX_COUNT] = {"Ui", "UI", "Sc", "SC"};
+
+const zCharA* zGetShapeKindName(zUInt32 uKind) {
+  static const zCharA* const kNames[zSHAPE_KIND_COUNT] = {"Box", "Cylinder"};
+  return uKind < zSHAPE_KIND_COUNT ? kNames[uKind] : nullptr;
+}
+
+const zCharA* const zInitTermLevelNames[zINIT_TERM_LEVEL_COUNT] = {
+    "Highest",
+    "Memory",
+    "AdditionalDynamicModules",
+    "DefaultDynamicModules",
+    "ReflectionClasses",
+    "ReflectionSpecificAccess",
+    "ReflectionDefaultAccess",
+    "ReflectionStaticConstructors",
+    "ReflectionAdditionalAccess",
+    "ReflectionDummyLabels",
+    "Utilities",
+    "Game",
+    "Editor",
+    "GameEditor",
+    "Low",
+    "Engine",
+    "Library",
+    "Lowest",
+};

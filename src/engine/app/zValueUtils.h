@@ -50,3 +50,18 @@ void zUnpackColor(const zUInt8 au8Rgba[4], TColor& color) {
 // The names of the log levels Trace to Fatal, by level; the empty string past them.
 inline constexpr zUInt32 zLOG_LEVEL_COUNT = 6;
 const zCString& zGetLogLevelName(zUInt32 uLevel);
+
+// Turns three colour bytes into their grey: each becomes (54 b0 + 183 b1 + 18 b2) / 255.
+void zMakeGrey(zUInt8 au8Rgb[3]);
+
+// Prefixes dropped from member names when labels are made of them.
+inline constexpr zUInt32 zMEMBER_PREFIX_COUNT = 4;
+extern const zCharA* const zMemberNamePrefixes[zMEMBER_PREFIX_COUNT];
+
+// The names of the shape kinds, by kind; null past them.
+inline constexpr zUInt32 zSHAPE_KIND_COUNT = 2;
+const zCharA* zGetShapeKindName(zUInt32 uKind);
+
+// The names of the init-term levels, from the first to run to the last.
+inline constexpr zUInt32 zINIT_TERM_LEVEL_COUNT = 18;
+extern const zCharA* const zInitTermLevelNames[zINIT_TERM_LEVEL_COUNT];

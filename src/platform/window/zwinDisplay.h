@@ -105,5 +105,7 @@ bool SetGammaRamp(const Window& window, const GammaRamp& ramp);
 // Keeps the display from blanking (screen saver, monitor power-down) while on.
 // Also holds across windows opened later.
 void KeepDisplayAwake(bool on);
+// Whether the display may blank: false while it is kept awake.
+bool IsScreenSaverEnabled();
 
 }  // namespace zwin

@@ -48,4 +48,6 @@ void KeepDisplayAwake(bool on) {
     SDL_EnableScreenSaver();
 }
 
+bool IsScreenSaverEnabled() { return g_videoUp ? SDL_IsScreenSaverEnabled() == SDL_TRUE : !g_keepAwake; }
+
 }  // namespace zwin

@@ -1,6 +1,5 @@
 #include "common/core/zFreeList.h"
 
-#include "engine/app/core/zInitTerm.h"
 #include "zHeapSpy.h"
 
 #include <gtest/gtest.h>
@@ -137,18 +136,13 @@ TEST(zFreeList, ReleaseIfUsedUnclaimsTheRecordWhileReleaseKeepsItsSize) {
   EXPECT_EQ(zHeapSpy().uFrees, 1u);
 }
 
+// The record that runs this body is the engine's init-term table's (tested with the table).
 TEST(zFreeList, TheInitTermMakesThePoolsLiveAtStartAndReleasesThemAtShutDown) {
-  const zSInitTerm* pRecord = nullptr;
-  for (zSInitTerm* p = zInitTermGetList()->m_pFirst; p != zInitTermEnd(); p = p->m_pNext)
-    if (std::strcmp(p->m_pszName, "_zInitTermAllFreeAlloctors") == 0) pRecord = p;
-  ASSERT_NE(pRecord, nullptr);
-  EXPECT_EQ(pRecord->m_uPriority, 10000u);
-
   zCFreeListAllocator* p = Pool(88);
   p->GiveBack(p->Take());
-  pRecord->m_pfnCallback(true);
+  zInitTermAllFreeAllocators(true);
   EXPECT_TRUE(zAreFreeListAllocatorsLive());
-  pRecord->m_pfnCallback(false);
+  zInitTermAllFreeAllocators(false);
   EXPECT_FALSE(zAreFreeListAllocatorsLive());
   EXPECT_EQ(p->GetItemSize(), 0u);
 }

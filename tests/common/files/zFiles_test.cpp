@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -260,4 +261,41 @@ TEST(zFiles, TheFolderWatchSeesAWriteInASubFolderOnce) {
   EXPECT_FALSE(watch.Arm(Str(dir / "missing/")));
   EXPECT_TRUE(watch.IsArmed()) << "armed, though the system refused";
   EXPECT_FALSE(watch.Poll());
+}
+
+TEST(zFiles, TheCFileHelpersStatOpenAndAssignOnlyWhatExists) {
+  zTestFolder dir;
+  const std::string path = dir / "five";
+  zTestFolder::Write(path, "12345");
+  Age(path);
+
+  zSFileStat st;
+  ASSERT_TRUE(zStatFile(Str(path), st));
+  EXPECT_EQ(st.m_u64Size, 5u);
+  EXPECT_EQ(st.m_iModifyTime, 1000);
+  EXPECT_FALSE(st.m_bDirectory);
+  zSFileStat untouched;
+  untouched.m_u64Size = 77;
+  EXPECT_FALSE(zStatFile(Str(dir / "missing"), untouched));
+  EXPECT_EQ(untouched.m_u64Size, 77u);
+  ASSERT_TRUE(zStatFile(Str(dir.Path()), st));
+  EXPECT_TRUE(st.m_bDirectory);
+
+  std::FILE* f = reinterpret_cast<std::FILE*>(1);
+  EXPECT_NE(zOpenCFile(&f, (dir / "missing").c_str(), "rb"), 0);
+  EXPECT_EQ(f, nullptr);
+  ASSERT_EQ(zOpenCFile(&f, path.c_str(), "rb"), 0);
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+
+  zCString out("before");
+  EXPECT_FALSE(zAssignIfFile(out, Str(dir.Path())));  // a folder is not a file
+  EXPECT_STREQ(out.GetText(), "before");
+  EXPECT_TRUE(zAssignIfFile(out, Str(path)));
+  EXPECT_STREQ(out.GetText(), path.c_str());
+
+  zTimeT stored = 0;
+  const zTimeT now = zGetTime(&stored);
+  EXPECT_EQ(stored, now);
+  EXPECT_GE(now, zTimeT(std::time(nullptr)) - 1);
 }

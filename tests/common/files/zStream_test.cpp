@@ -101,3 +101,25 @@ TEST(zCBinaryFile, BytesGoOutAndComeBackAndRewindStartsOver) {
   file.Close();
   std::remove(path.c_str());
 }
+
+TEST(zCBinaryFile, TheHandingBackFormsSetTheirOutParameterOnlyWhenTheFileOpened) {
+  const std::string path = TempPath();
+  zCBinaryFile bin;
+  zCBinaryFile* pBin = nullptr;
+  EXPECT_FALSE(bin.OpenRead("/nonexistent/zStream", &pBin));
+  EXPECT_EQ(pBin, nullptr);
+  ASSERT_TRUE(bin.OpenWrite(path.c_str(), &pBin));
+  EXPECT_EQ(pBin, &bin);
+  EXPECT_TRUE(bin.IsOpenForWriting());
+
+  zCTextFile text;
+  zCTextFile* pText = nullptr;
+  ASSERT_TRUE(text.OpenRead(path.c_str(), &pText));
+  EXPECT_EQ(pText, &text);
+  EXPECT_TRUE(text.IsOpenForReading());
+  unlink(path.c_str());
+
+  EXPECT_STREQ(zGetFileModeText(zFILE_MODE_READ_BINARY), "rb");
+  EXPECT_STREQ(zGetFileModeText(zFILE_MODE_WRITE_BINARY), "wb+");
+  EXPECT_EQ(zGetFileModeText(zFILE_MODE_COUNT), nullptr);
+}

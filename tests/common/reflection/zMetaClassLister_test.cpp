@@ -166,6 +166,12 @@ TEST(zCMetaClassLister, LookupsAnswerTheFirstMatchInRegistrationOrder) {
   std::vector<std::string> visited;
   lister.ForEachDerived(zISerializable::GetStaticMetaClass(), &StopAtTruck, &visited);
   EXPECT_EQ(visited, (std::vector<std::string>{"Vehicle", "Truck"})) << "stops at the first true";
+  visited.clear();
+  zForEachDerivedMetaClass(zISerializable::GetStaticMetaClass(), zSMetaClassVisitor(&visited, &StopAtTruck));
+  EXPECT_EQ(visited, (std::vector<std::string>{"Vehicle", "Truck"})) << "the free form walks the registry the same way";
+  zCTArray<zCMetaClass*> derivedFree;
+  zGetDerivedMetaClasses(vehicle, derivedFree);
+  EXPECT_EQ(derivedFree.GetCount(), 3u);
 
   derived.Clear();
   lister.GetChildClasses(vehicle, derived);
@@ -196,7 +202,12 @@ TEST(zCMetaClassLister, TeardownDestroysEveryClassAndLeavesEveryLookupEmpty) {
   zCMetaClass* late = zCreateMetaClass();
   lister.Register(late, nullptr);
   EXPECT_EQ(lister.GetClasses().GetCount(), 0u) << "the destroyed registry takes nothing in";
-  delete late;
+
+  EXPECT_EQ(&lister.ResetObject(), &lister);
+  EXPECT_FALSE(lister.IsDestroyed());
+  lister.Register(late, nullptr);
+  EXPECT_TRUE(lister.IsRegistered(late)) << "a reset registry takes classes in again";
+  lister.DestroyAll();
 }
 
 TEST(zCMetaClassLister, TheInitTermsRunThePhasesInPriorityOrder) {

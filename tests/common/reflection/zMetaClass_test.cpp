@@ -319,3 +319,35 @@ TEST(zCMetaClass, ShortTypeNamesForTheEditor) {
     EXPECT_TRUE(text.Equals(zCStringView::FromSz(c[1]))) << c[0];
   }
 }
+
+TEST(zCMetaType, EveryTypeJoinsTheListOfAllTypesWhileItLives) {
+  ASSERT_EQ(zGetMetaTypeList(), nullptr) << "no type is built before the test";
+  zCMetaClass* a = zCreateMetaClass();
+  zCMetaClass* b = zCreateMetaClass();
+  zCMetaClass* c = zCreateMetaClass();
+  zSMetaTypeList* list = zGetMetaTypeList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->m_uCount, 3u);
+  EXPECT_EQ(list->m_pFirst, a);
+  EXPECT_EQ(list->m_pLast, c);
+
+  delete b;  // from the middle
+  EXPECT_EQ(a->GetNextType(), c);
+  EXPECT_EQ(c->GetPreviousType(), a);
+  delete a;  // the first
+  EXPECT_EQ(list->m_pFirst, c);
+  EXPECT_EQ(c->GetPreviousType(), nullptr);
+  delete c;  // the last: the list is gone
+  EXPECT_EQ(zGetMetaTypeList(), nullptr);
+}
+
+TEST(zCMetaType, HasFlagTestsOneFlagByItsBitNumberAndSetIdAndNameSetsBoth) {
+  zCMetaClass meta(0x1234, true);
+  EXPECT_TRUE(meta.HasFlag(1));  // 0x02, a type
+  EXPECT_TRUE(meta.HasFlag(5));  // 0x20, native
+  EXPECT_FALSE(meta.HasFlag(6));
+  EXPECT_FALSE(meta.HasFlag(40));
+  meta.SetIdAndName(0x42, "Gadget"_zl);
+  EXPECT_EQ(meta.GetId(), 0x42u);
+  EXPECT_TRUE(meta.GetName().Equals("Gadget"_zl));
+}

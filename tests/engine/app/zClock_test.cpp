@@ -37,3 +37,20 @@ TEST(zClock, StopwatchesJoinAndLeaveTheRunningCountOnce) {
   EXPECT_EQ(zGetRunningStopwatchCount(), 1u);
   EXPECT_DOUBLE_EQ(zTimeStampToSeconds(3000, 1000.0), 3.0);
 }
+
+TEST(zClock, ATimePairAdvancesByDtOrMovesToATimeRecordingTheStep) {
+  zSTimePair pair{0.0f, 1.0f};
+  zAdvanceTimePair(pair, 0.25f);
+  EXPECT_FLOAT_EQ(pair.m_fDt, 0.25f);
+  EXPECT_FLOAT_EQ(pair.m_fTime, 1.25f);
+  zMoveTimePairTo(pair, 1.0f);  // backwards: a negative step
+  EXPECT_FLOAT_EQ(pair.m_fDt, -0.25f);
+  EXPECT_FLOAT_EQ(pair.m_fTime, 1.0f);
+}
+
+TEST(zClock, ABusyWaitLastsUntilThePerformanceCounterHasMovedOn) {
+  const zUInt64 u64Before = zReadPerformanceCounter();
+  const zUInt64 u64Stamps = zBusyWaitPerformanceTicks(50);
+  EXPECT_GE(zReadPerformanceCounter() - u64Before, 50u);
+  EXPECT_GT(u64Stamps, 0u);
+}

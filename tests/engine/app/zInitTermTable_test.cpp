@@ -1,5 +1,8 @@
 #include "engine/app/zInitTermTable.h"
 
+#include "common/core/zFreeList.h"
+#include "common/reflection/zMetaBasicTypes.h"
+#include "common/reflection/zMetaItem.h"
 #include "engine/app/core/zCommandLine.h"
 #include "engine/app/zEngineMain.h"
 #include "engine/app/zLanguage.h"
@@ -96,6 +99,24 @@ TEST(zInitTermTable, TheFiftyEightRecordsStartInTheTablesOrder) {
     EXPECT_STREQ(zGetInitTermRow(zEInitTerm(i)).m_pszName, kExpected[i].pszName);
   }
   EXPECT_EQ(pRecord, zInitTermEnd());
+}
+
+// The pools' and the registry's records run their bodies without any unit installing them.
+TEST(zInitTermTable, TheStartUpPassMakesThePoolsLiveAndBuildsTheRegistryWhichTheShutDownPassTearsDown) {
+  zAnnounceBuiltinMetaTypes();  // "void", the null class and the seventeen basic types
+  zConstructEngineInitTerms();
+  zInitTermSort();
+  zInitTermRunAll(true);
+  EXPECT_TRUE(zAreFreeListAllocatorsLive());
+  EXPECT_EQ(zGetIconUserDataApi(), &zGetDefaultIconUserDataApi());
+  zCMetaClassLister& lister = zCMetaClassLister::Get();
+  ASSERT_EQ(lister.GetClasses().GetCount(), 19u);
+  EXPECT_TRUE(lister.GetClasses()[1]->HasFlags(zMETA_DEFAULTS));
+  EXPECT_EQ(lister.GetPendingGetters().GetCount(), 0u) << "released once the static constructors have run";
+
+  zInitTermRunAll(false);
+  EXPECT_TRUE(lister.IsDestroyed());
+  EXPECT_FALSE(zAreFreeListAllocatorsLive());
 }
 
 std::string g_trace;

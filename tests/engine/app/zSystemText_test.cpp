@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <pwd.h>
+#include <string>
+#include <unistd.h>
 
 TEST(zSystemText, TheTimeTextIsTheLocalTimeOfTheTimeZone) {
   setenv("TZ", "UTC", 1);
@@ -81,4 +84,12 @@ TEST(zSystemText, LibrariesLoadByName) {
   EXPECT_FALSE(zCanLoadLibrary("libzproject-missing.so"));
   EXPECT_FALSE(zLoadLibrary("libzproject-missing.so", &h));
   EXPECT_EQ(h, nullptr);
+}
+
+TEST(zSystemText, TheUserNameIsAppendedFromTheUserDatabase) {
+  const passwd* pw = getpwuid(geteuid());
+  ASSERT_NE(pw, nullptr);
+  zCString out("user ");
+  ASSERT_TRUE(zGetUserName(out));
+  EXPECT_STREQ(out.GetText(), (std::string("user ") + pw->pw_name).c_str());
 }

@@ -55,3 +55,30 @@ TEST(zValueUtils, LogLevelsAreNamedInOrder) {
   for (zUInt32 i = 0; i <= zLOG_LEVEL_COUNT; ++i) EXPECT_EQ(zGetLogLevelName(i), names[i]) << i;
   EXPECT_EQ(zGetLogLevelName(99), "");
 }
+
+TEST(zValueUtils, GreyWeighsGreenMostAndKeepsWhiteWhite) {
+  struct Case {
+    zUInt8 in[3];
+    zUInt8 grey;
+  };
+  const Case cases[] = {{{255, 255, 255}, 255}, {{255, 0, 0}, 54}, {{0, 255, 0}, 183}, {{0, 0, 255}, 18},
+                        {{10, 20, 30}, 18}};  // 4740 / 255 = 18.6, truncated
+  for (const Case& c : cases) {
+    zUInt8 rgb[3] = {c.in[0], c.in[1], c.in[2]};
+    zMakeGrey(rgb);
+    EXPECT_EQ(rgb[0], c.grey);
+    EXPECT_EQ(rgb[1], c.grey);
+    EXPECT_EQ(rgb[2], c.grey);
+  }
+}
+
+TEST(zValueUtils, NameTablesHoldTheirNamesInOrder) {
+  EXPECT_STREQ(zMemberNamePrefixes[0], "Ui");
+  EXPECT_STREQ(zMemberNamePrefixes[3], "SC");
+  EXPECT_STREQ(zGetShapeKindName(0), "Box");
+  EXPECT_STREQ(zGetShapeKindName(1), "Cylinder");
+  EXPECT_EQ(zGetShapeKindName(2), nullptr);
+  EXPECT_STREQ(zInitTermLevelNames[0], "Highest");
+  EXPECT_STREQ(zInitTermLevelNames[7], "ReflectionStaticConstructors");
+  EXPECT_STREQ(zInitTermLevelNames[17], "Lowest");
+}

@@ -1,6 +1,7 @@
 #include "engine/app/core/zSystem.h"
 
 #include "platform/process/zsysSpawn.h"
+#include "platform/system/zsysLibrary.h"
 #include "platform/window/zwinDesktop.h"
 #include "platform/window/zwinDisplay.h"
 #include "platform/window/zwinMessageBox.h"
@@ -8,7 +9,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -177,4 +181,158 @@ zwin::Window* zFindProcessWindow() {
   zwin::Window* pFound = nullptr;
   zFindProcessWindowProc(zwin::MainWindow(), &pFound);
   return pFound;
+}
+
+bool zIsScreenSaverActive() { return zwin::IsScreenSaverEnabled(); }
+
+bool zSetDllDirectory(const zCharA* pszPath) { return zsys::SetLibraryFolder(pszPath); }
+
+namespace {
+
+bool EndsWithNoCase(const zCharA* pszName, size_t nameLen, const zCharA* pszEnd, size_t endLen) {
+  if (nameLen <= endLen) return false;
+  const zCharA* p = pszName + (nameLen - endLen);
+  for (size_t i = 0; i < endLen; ++i)
+    if (std::tolower(static_cast<unsigned char>(p[i])) != std::tolower(static_cast<unsigned char>(pszEnd[i])))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+bool zMatchFilePatterns(const zCharA* pszName, const zCharA* pszPatterns, zCharA cSeparator) {
+  if (!pszName || !pszPatterns) return false;
+  const size_t nameLen = std::strlen(pszName);
+  const zCharA* p = pszPatterns;
+  for (;;) {
+    const zCharA* pEnd = p;
+    while (*pEnd && *pEnd != cSeparator) ++pEnd;
+    const zCharA* pPattern = (*p == '*' && p < pEnd) ? p + 1 : p;
+    if (EndsWithNoCase(pszName, nameLen, pPattern, size_t(pEnd - pPattern))) return true;
+    if (!*pEnd) return false;
+    p = pEnd + 1;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Console
+
+namespace {
+
+struct zSRgba {
+  zFloat r, g, b, a;
+};
+std::vector<zSRgba> g_aConsoleText;
+std::vector<zSRgba> g_aConsoleBack;
+std::FILE* g_pConsole = nullptr;
+constexpr zUInt16 kDefaultConsoleAttribute = 0x07;
+
+std::FILE* Console() { return g_pConsole ? g_pConsole : stdout; }
+
+zUInt16 AttributeBits(const zSRgba& c) {
+  return zUInt16((c.b > 0.5f ? 1 : 0) | (c.g > 0.5f ? 2 : 0) | (c.r > 0.5f ? 4 : 0) | (c.a > 0.5f ? 8 : 0));
+}
+
+// Terminals number their colours red = 1, green = 2, blue = 4 and take brightness as a second range.
+int AnsiColor(zUInt16 bits) { return ((bits & 4) ? 1 : 0) | ((bits & 2) ? 2 : 0) | ((bits & 1) ? 4 : 0); }
+
+void ApplyConsoleColors() {
+  const zUInt16 attr = zGetConsoleAttribute();
+  const zUInt16 fg = attr & 0xF, bg = (attr >> 4) & 0xF;
+  std::fprintf(Console(), "\x1b[%d;%dm", ((fg & 8) ? 90 : 30) + AnsiColor(fg), ((bg & 8) ? 100 : 40) + AnsiColor(bg));
+}
+
+}  // namespace
+
+void zPushConsoleTextColor(zFloat fR, zFloat fG, zFloat fB, zFloat fA) {
+  g_aConsoleText.push_back({fR, fG, fB, fA});
+  ApplyConsoleColors();
+}
+
+void zPopConsoleTextColor() {
+  if (!g_aConsoleText.empty()) g_aConsoleText.pop_back();
+  ApplyConsoleColors();
+}
+
+void zPushConsoleBackColor(zFloat fR, zFloat fG, zFloat fB, zFloat fA) {
+  g_aConsoleBack.push_back({fR, fG, fB, fA});
+  ApplyConsoleColors();
+}
+
+void zPopConsoleBackColor() {
+  if (!g_aConsoleBack.empty()) g_aConsoleBack.pop_back();
+  ApplyConsoleColors();
+}
+
+zUInt16 zGetConsoleAttribute() {
+  const zUInt16 fg = g_aConsoleText.empty() ? (kDefaultConsoleAttribute & 0xF) : AttributeBits(g_aConsoleText.back());
+  const zUInt16 bg = g_aConsoleBack.empty() ? (kDefaultConsoleAttribute >> 4) : AttributeBits(g_aConsoleBack.back());
+  return zUInt16(fg | (bg << 4));
+}
+
+void zConsolePrintColored(const zCharA* pszText, zFloat fR, zFloat fG, zFloat fB, zFloat fA) {
+  zPushConsoleTextColor(fR, fG, fB, fA);
+  std::fprintf(Console(), "%s", pszText ? pszText : "");
+  zPopConsoleTextColor();
+}
+
+bool zSetConsoleBufferSize(zUInt32, zUInt32) { return false; }
+
+void zConsoleCursorForward(zUInt32 uColumns) { std::fprintf(Console(), "\x1b[%uC", uColumns); }
+void zConsoleCursorBack(zUInt32 uColumns) { std::fprintf(Console(), "\x1b[%uD", uColumns); }
+
+void zConsolePause() {
+  std::fputs("Press Enter to continue . . .", Console());
+  std::fflush(Console());
+  int c;
+  while ((c = std::getchar()) != EOF && c != '\n') {
+  }
+}
+
+std::FILE* zSetConsoleStream(std::FILE* pStream) {
+  std::FILE* pOld = Console();
+  g_pConsole = pStream;
+  return pOld;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Test runner
+
+namespace {
+zSTestCase* g_pFirstTestCase = nullptr;
+zSTestCase* g_pLastTestCase = nullptr;
+}  // namespace
+
+void zRegisterTestCase(zSTestCase* pCase) {
+  if (!pCase) return;
+  pCase->m_pNext = nullptr;
+  if (g_pLastTestCase) g_pLastTestCase->m_pNext = pCase;
+  else g_pFirstTestCase = pCase;
+  g_pLastTestCase = pCase;
+}
+
+zSTestCase* zGetFirstTestCase() { return g_pFirstTestCase; }
+
+void zCTestRunner::RunGroup(const zCharA* pszGroup, bool (*pfnFilter)(const zCharA* pszName)) {
+  zUInt32 uSkipped = 0, uDisabled = 0, uRun = 0;
+  for (zSTestCase* p = g_pFirstTestCase; p; p = p->m_pNext) {
+    if (!pszGroup || !p->m_pszGroup || std::strcmp(pszGroup, p->m_pszGroup) != 0) continue;
+    if (pfnFilter && !pfnFilter(p->m_pszName ? p->m_pszName : "")) {
+      ++uSkipped;
+    } else if (p->m_bDisabled) {
+      ++uDisabled;
+    } else {
+      RunCase(*p);
+      ++uRun;
+    }
+  }
+  Report(uSkipped, uDisabled, uRun);
+}
+
+void zCTestRunner::RunCase(const zSTestCase& testCase) {
+  if (testCase.m_pfnRun) testCase.m_pfnRun();
+}
+
+void zCTestRunner::Report(zUInt32 uSkipped, zUInt32 uDisabled, zUInt32 uRun) {
+  std::fprintf(Console(), "%u run, %u disabled, %u skipped\n", uRun, uDisabled, uSkipped);
 }

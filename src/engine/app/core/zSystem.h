@@ -7,6 +7,8 @@
 
 #include "common/core/zTypes.h"
 
+#include <cstdio>
+
 namespace zwin {
 class Window;
 }
@@ -118,3 +120,65 @@ bool zShellOpenInFolder(const zCharA* pszPath, const zCharA* pszParameters);
 bool zFindProcessWindowProc(zwin::Window* pWindow, zwin::Window** ppFound);
 // The program's own (main) window, or null.
 zwin::Window* zFindProcessWindow();
+
+// True when the display may blank (its screen saver is enabled); false while it is kept awake.
+bool zIsScreenSaverActive();
+
+// Makes libraries loaded by bare file name be looked for in the folder first (null or empty: the
+// system's search alone). Always true here: the search path can always be changed.
+bool zSetDllDirectory(const zCharA* pszPath);
+
+// True when the file name ends with one of the patterns of the list, which are separated by
+// cSeparator ("*.png;*.jpg"): case-insensitively, a leading '*' dropped, and only when the name is
+// longer than the pattern.
+bool zMatchFilePatterns(const zCharA* pszName, const zCharA* pszPatterns, zCharA cSeparator);
+
+// ---------------------------------------------------------------------------------------------------
+// Console
+
+// Colours of console text are kept on two stacks, one for the text and one for the background; a
+// push or pop applies the top colours. A channel above 0.5 turns on red, green or blue, an alpha
+// above 0.5 brightness. Empty stacks give light grey on black.
+void zPushConsoleTextColor(zFloat fR, zFloat fG, zFloat fB, zFloat fA);
+void zPopConsoleTextColor();
+void zPushConsoleBackColor(zFloat fR, zFloat fG, zFloat fB, zFloat fA);
+void zPopConsoleBackColor();
+// The applied colours as a text attribute: bit 0 blue, 1 green, 2 red, 3 bright for the text, the
+// same four bits shifted by 4 for the background.
+zUInt16 zGetConsoleAttribute();
+// Prints the text in the colour given, then returns to the previous colour.
+void zConsolePrintColored(const zCharA* pszText, zFloat fR, zFloat fG, zFloat fB, zFloat fA);
+// A terminal keeps its own scroll-back, so the buffer size cannot be set: false.
+bool zSetConsoleBufferSize(zUInt32 uWidth, zUInt32 uHeight);
+// Moves the console cursor right / left by the columns given.
+void zConsoleCursorForward(zUInt32 uColumns);
+void zConsoleCursorBack(zUInt32 uColumns);
+// Asks the user to press Enter and waits for it.
+void zConsolePause();
+// Where console output goes (initially stdout); returns the previous stream.
+std::FILE* zSetConsoleStream(std::FILE* pStream);
+
+// ---------------------------------------------------------------------------------------------------
+// Test runner
+
+// A test case registered with zRegisterTestCase; kept in registration order.
+struct zSTestCase {
+  const zCharA* m_pszGroup = nullptr;
+  const zCharA* m_pszName = nullptr;
+  void (*m_pfnRun)() = nullptr;
+  bool m_bDisabled = false;
+  zSTestCase* m_pNext = nullptr;
+};
+void zRegisterTestCase(zSTestCase* pCase);
+zSTestCase* zGetFirstTestCase();
+
+class zCTestRunner {
+ public:
+  virtual ~zCTestRunner() = default;
+  // Runs the registered cases of the group whose names pass the filter (null passes every name):
+  // counts those the filter skips and those disabled, runs the others with RunCase, then reports
+  // the three counts.
+  void RunGroup(const zCharA* pszGroup, bool (*pfnFilter)(const zCharA* pszName));
+  virtual void RunCase(const zSTestCase& testCase);
+  virtual void Report(zUInt32 uSkipped, zUInt32 uDisabled, zUInt32 uRun);
+};

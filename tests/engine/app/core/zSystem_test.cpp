@@ -3,7 +3,15 @@
 #include "platform/window/zwinDesktop.h"
 #include "platform/window/zwinMessageBox.h"
 
+#include "platform/system/zsysLibrary.h"
+
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -176,4 +184,125 @@ TEST(zSystem, WithoutAWindowTheProcessWindowSearchFindsNone) {
 TEST(zSystem, OpeningNothingFails) {
   EXPECT_FALSE(zShellOpen(nullptr));
   EXPECT_FALSE(zShellOpenInFolder("", "x"));
+}
+
+TEST(zSystem, TheScreenSaverIsActiveExceptWhileTheDisplayIsKeptAwake) {
+  EXPECT_TRUE(zIsScreenSaverActive());
+  zKeepDisplayAwake();
+  EXPECT_FALSE(zIsScreenSaverActive());
+  zAllowDisplaySleep();
+  EXPECT_TRUE(zIsScreenSaverActive());
+}
+
+TEST(zSystem, ALibraryFolderIsSearchedFirstForBareNames) {
+  Dl_info info{};
+  double (*pfnCos)(double) = &std::cos;
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(pfnCos), &info), 0);
+  char folder[] = "/tmp/zlibdirXXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string link = std::string(folder) + "/libzprobe.so";
+  ASSERT_EQ(symlink(info.dli_fname, link.c_str()), 0);
+
+  EXPECT_EQ(zsys::OpenLibrary("libzprobe.so"), nullptr);
+  EXPECT_TRUE(zSetDllDirectory(folder));
+  void* pLib = zsys::OpenLibrary("libzprobe.so");
+  EXPECT_NE(pLib, nullptr);
+  zsys::CloseLibrary(pLib);
+  EXPECT_TRUE(zSetDllDirectory(nullptr));
+  EXPECT_EQ(zsys::OpenLibrary("libzprobe.so"), nullptr);
+
+  unlink(link.c_str());
+  rmdir(folder);
+}
+
+TEST(zSystem, FileNamesMatchPatternsByTheirEndingCaseInsensitively) {
+  struct Case {
+    const char* name;
+    const char* patterns;
+    bool match;
+  };
+  const Case cases[] = {
+      {"shot.PNG", "*.png;*.jpg", true},
+      {"shot.jpg", "*.png;*.jpg", true},
+      {"shot.bmp", "*.png;*.jpg", false},
+      {".png", "*.png", false},  // not longer than the pattern
+      {"a.png", "png", true},    // no star needed
+      {"a.pn", "*.png", false},
+      {"x.tga", "*.png;*.tga", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(zMatchFilePatterns(c.name, c.patterns, ';'), c.match) << c.name;
+  EXPECT_FALSE(zMatchFilePatterns(nullptr, "*.png", ';'));
+}
+
+namespace {
+
+std::string CaptureConsole(void (*fn)()) {
+  char* pBuf = nullptr;
+  size_t size = 0;
+  std::FILE* pStream = open_memstream(&pBuf, &size);
+  std::FILE* pOld = zSetConsoleStream(pStream);
+  fn();
+  zSetConsoleStream(pOld);
+  std::fclose(pStream);
+  std::string out(pBuf, size);
+  std::free(pBuf);
+  return out;
+}
+
+}  // namespace
+
+TEST(zSystem, ConsoleColoursStackAndSetTheTopColoursAsTextAttributeAndTerminalCodes) {
+  EXPECT_EQ(zGetConsoleAttribute(), 0x07);
+  const std::string out = CaptureConsole([] {
+    zPushConsoleTextColor(1.0f, 0.0f, 0.0f, 1.0f);  // bright red
+    EXPECT_EQ(zGetConsoleAttribute(), 0x0C);
+    zPushConsoleBackColor(0.0f, 0.6f, 0.6f, 0.0f);  // cyan, not bright
+    EXPECT_EQ(zGetConsoleAttribute(), 0x3C);
+    zConsolePrintColored("hi", 0.0f, 0.0f, 1.0f, 0.4f);
+    EXPECT_EQ(zGetConsoleAttribute(), 0x3C);
+    zPopConsoleBackColor();
+    zPopConsoleTextColor();
+    zConsoleCursorForward(3);
+    zConsoleCursorBack(2);
+  });
+  EXPECT_EQ(zGetConsoleAttribute(), 0x07);
+  EXPECT_EQ(out,
+            "\x1b[91;40m"
+            "\x1b[91;46m"
+            "\x1b[34;46mhi\x1b[91;46m"
+            "\x1b[91;40m"
+            "\x1b[37;40m"
+            "\x1b[3C\x1b[2D");
+}
+
+namespace {
+
+std::vector<std::string> g_ran;
+zUInt32 g_report[3];
+
+struct RecordingRunner : zCTestRunner {
+  void RunCase(const zSTestCase& testCase) override { g_ran.push_back(testCase.m_pszName); }
+  void Report(zUInt32 uSkipped, zUInt32 uDisabled, zUInt32 uRun) override {
+    g_report[0] = uSkipped;
+    g_report[1] = uDisabled;
+    g_report[2] = uRun;
+  }
+};
+
+}  // namespace
+
+TEST(zSystem, TheTestRunnerCountsFilteredAndDisabledCasesOfItsGroupAndRunsTheRest) {
+  static zSTestCase cases[] = {
+      {"math", "add", nullptr, false}, {"math", "skip_sub", nullptr, false}, {"io", "read", nullptr, false},
+      {"math", "mul", nullptr, true},  {"math", "skip_div", nullptr, true},  {"math", "neg", nullptr, false},
+  };
+  for (zSTestCase& c : cases) zRegisterTestCase(&c);
+  EXPECT_EQ(zGetFirstTestCase(), &cases[0]);
+
+  RecordingRunner runner;
+  runner.RunGroup("math", [](const zCharA* name) { return std::strncmp(name, "skip_", 5) != 0; });
+  EXPECT_EQ(g_ran, (std::vector<std::string>{"add", "neg"}));
+  EXPECT_EQ(g_report[0], 2u);  // a filtered case counts as skipped even when disabled
+  EXPECT_EQ(g_report[1], 1u);
+  EXPECT_EQ(g_report[2], 2u);
 }

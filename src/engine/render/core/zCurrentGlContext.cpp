@@ -1,0 +1,3 @@
+#include "engine/render/core/zCurrentGlContext.h"
+
+void* zCurrentGlContext = nullptr;

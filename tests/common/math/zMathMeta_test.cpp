@@ -1,0 +1,202 @@
+#include "common/math/zExtentUnion.h"
+#include "common/math/zIntRect.h"
+#include "common/math/zLine3d.h"
+#include "common/math/zShapes.h"
+#include "common/math/zTriangleMesh.h"
+#include "common/math/zVec3f.h"
+#include "common/reflection/zMetaClass.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+struct Registered {
+  zFnMetaClassGetter get;
+  zUInt32 id;
+  const char* name;
+  zUInt32 size, alignment;
+};
+
+#define Z_ROW(T, size, align) {&T::GetStaticMetaClass, T::kClassId, #T, size, align}
+
+const Registered kFamily[] = {
+    Z_ROW(zCVec2, 8, 4),          Z_ROW(zCVec3, 12, 4),        Z_ROW(zCVec4, 16, 4),
+    Z_ROW(zCVec3f, 16, 16),       Z_ROW(zCInt2, 8, 4),         Z_ROW(zCUInt2, 8, 4),
+    Z_ROW(zCIntRect, 16, 4),      Z_ROW(zCFloatInterval, 8, 4), Z_ROW(zCQuaternion, 16, 4),
+    Z_ROW(zCMatrix4, 64, 4),      Z_ROW(zCBox3, 24, 4),        Z_ROW(zCSphere, 20, 4),
+    Z_ROW(zCCone, 32, 4),         Z_ROW(zCOBox3, 88, 4),       Z_ROW(zCCylindrical, 12, 4),
+    Z_ROW(zCSpherical, 12, 4),    Z_ROW(zCExtentUnion, 36, 4), Z_ROW(zCOExtentUnion, 100, 4),
+    Z_ROW(zSVertex, 92, 4),       Z_ROW(zSTriangle, 12, 4),
+    Z_ROW(zSTriangleMesh, sizeof(zSTriangleMesh), alignof(zSTriangleMesh)),
+    Z_ROW(zCLine3d, sizeof(zCLine3d), alignof(zCLine3d)),
+    Z_ROW(zCThickLine3d, sizeof(zCThickLine3d), alignof(zCThickLine3d)),
+};
+
+template <class T>
+T* Build(zCMetaClass* meta) {
+  return static_cast<T*>(meta->Construct(meta->Alloc()));
+}
+
+template <class T>
+void Release(zCMetaClass* meta, T* object) {
+  meta->Destroy(object);
+  meta->Free(object);
+}
+
+void RunStaticConstructors() {
+  zCMetaClassLister& lister = zCMetaClassLister::Get();
+  for (zUInt32 i = 0; i < lister.GetClasses().GetCount(); ++i) {
+    if (zFnStaticConstructor declare = lister.GetStaticConstructor(i)) declare(lister.GetClasses()[i]);
+  }
+}
+
+} // namespace
+
+TEST(zMathMeta, EveryValueTypeIsFoundByItsClassIdOnce) {
+  zRegisterMathMetaClasses();
+  zCMetaClassLister& lister = zCMetaClassLister::Get();
+  const zUInt32 count = lister.GetClasses().GetCount();
+  for (const Registered& r : kFamily) {
+    zCMetaClass* meta = lister.FindById(r.id);
+    ASSERT_NE(meta, nullptr) << r.name;
+    EXPECT_EQ(meta, r.get()) << r.name;
+    EXPECT_STREQ(meta->GetName().GetText(), r.name);
+    EXPECT_EQ(meta->GetSize(), r.size) << r.name;
+    EXPECT_EQ(meta->GetAlignment(), r.alignment) << r.name;
+    EXPECT_EQ(meta->GetFlags() & (zMETA_NATIVE | zMETA_ABSTRACT), 0u) << r.name;
+    EXPECT_EQ(lister.FindByName(meta->GetName(), true), meta) << r.name;
+  }
+  zRegisterMathMetaClasses();
+  EXPECT_EQ(lister.GetClasses().GetCount(), count);
+  EXPECT_EQ(zCThickLine3d::GetStaticMetaClass()->GetParent(), zCLine3d::GetStaticMetaClass());
+  EXPECT_EQ(zCVec3::GetStaticMetaClass()->GetParent(), nullptr);
+  // The mesh's class version is declared by its static constructor.
+  RunStaticConstructors();
+  EXPECT_EQ(zSTriangleMesh::GetStaticMetaClass()->GetVersion().m_u16Minor, 1);
+}
+
+TEST(zMathMeta, ObjectsBuiltThroughTheRegistryHoldTheDefaults) {
+  zCMetaClass* meta = zCOExtentUnion::GetStaticMetaClass();
+  zCOExtentUnion* extent = Build<zCOExtentUnion>(meta);
+  EXPECT_EQ(extent->m_oExtent.m_v3HalfExtents, zCVec3(1.0f, 1.0f, 1.0f));
+  EXPECT_EQ(extent->m_m4Frame, zCMatrix4::Identity);
+  Release(meta, extent);
+
+  meta = zCQuaternion::GetStaticMetaClass();
+  zCQuaternion* q = Build<zCQuaternion>(meta);
+  EXPECT_EQ(*q, zCQuaternion::Identity);
+  Release(meta, q);
+
+  meta = zCVec3f::GetStaticMetaClass();
+  zCVec3f* lanes = Build<zCVec3f>(meta);
+  EXPECT_EQ(reinterpret_cast<zPtr>(lanes) % 16, 0u);
+  EXPECT_EQ(lanes->GetW(), 0.0f);
+  const zCVec3f source(1.0f, 2.0f, 3.0f, 4.0f);
+  zCVec3f* copy = static_cast<zCVec3f*>(meta->CopyConstruct(meta->Alloc(), &source));
+  EXPECT_EQ(copy->GetW(), 4.0f);
+  Release(meta, lanes);
+  Release(meta, copy);
+
+  meta = zSVertex::GetStaticMetaClass();
+  zSVertex* v = Build<zSVertex>(meta);
+  EXPECT_EQ(v->m_oColor, zCColor(1.0f, 1.0f, 1.0f, 1.0f));
+  Release(meta, v);
+}
+
+TEST(zMathMeta, PolymorphicMembersAnswerTheirOwnClassAndCopyDeeply) {
+  zCMetaClass* lineMeta = zCLine3d::GetStaticMetaClass();
+  zCThickLine3d thick;
+  thick.AddPoint({1.0f, 2.0f, 3.0f});
+  EXPECT_EQ(lineMeta->GetDynamicClass(&thick), zCThickLine3d::GetStaticMetaClass());
+  const zCVec3 v;
+  EXPECT_EQ(zCVec3::GetStaticMetaClass()->GetDynamicClass(&v), zCVec3::GetStaticMetaClass());
+
+  zCMetaClass* meta = zCThickLine3d::GetStaticMetaClass();
+  auto* copy = static_cast<zCThickLine3d*>(meta->CopyConstruct(meta->Alloc(), &thick));
+  EXPECT_EQ(copy->GetPointCount(), 1u);
+  EXPECT_NE(copy->m_vPoints.GetItems(), thick.m_vPoints.GetItems());
+  EXPECT_EQ(copy->GetWidth(0), 1.0f);
+  Release(meta, copy);
+
+  zSTriangleMesh mesh;
+  mesh.m_asBoneNames.Append(zCString("Spine"_zl));
+  mesh.m_aVertices.AppendDefault();
+  meta = zSTriangleMesh::GetStaticMetaClass();
+  auto* meshCopy = static_cast<zSTriangleMesh*>(meta->CopyConstruct(meta->Alloc(), &mesh));
+  EXPECT_EQ(meshCopy->GetNbVertices(), 1u);
+  EXPECT_STREQ(meshCopy->m_asBoneNames[0].GetText(), "Spine");
+  Release(meta, meshCopy);
+}
+
+TEST(zMathMeta, MemberDeclarationsCarryTheEditorNamesIdsAndAccessors) {
+  zRegisterMathMetaClasses();
+  zCMetaClassLister& lister = zCMetaClassLister::Get();
+  // Types without declarations have no routine, those with an empty list an empty one.
+  for (zUInt32 i = 0; i < lister.GetClasses().GetCount(); ++i) {
+    const zUInt32 id = lister.GetClasses()[i]->GetId();
+    if (id == zCNullClass::kClassId) continue;  // the formal parent of the roots, not a math type
+    if (id == zCMatrix4::kClassId || id == zSVertex::kClassId || id == zSTriangle::kClassId) {
+      EXPECT_EQ(lister.GetStaticConstructor(i), nullptr) << id;
+    } else {
+      EXPECT_NE(lister.GetStaticConstructor(i), nullptr) << id;
+    }
+  }
+  RunStaticConstructors();
+  EXPECT_STREQ(zCVec3::GetStaticMetaClass()->GetLabel().GetText(), "3D vector");
+  EXPECT_STREQ(zCThickLine3d::GetStaticMetaClass()->GetLabel().GetText(), "Soldiers path");
+  EXPECT_STREQ(zSTriangleMesh::GetStaticMetaClass()->GetLabel().GetText(), "Triangle Mesh");
+  EXPECT_EQ(zFindValueTypeDecl(zCExtentUnion::kClassId), nullptr);
+  EXPECT_STREQ(zFindValueTypeDecl(zCLine3d::kClassId)->pszIcon, "ui\\icon_line3d_64_line.png");
+
+  // Box properties run the box's own accessors: "SetExtentX"(4) on 0..2 gives -1..3.
+  const zSValueTypeDecl* box = zFindValueTypeDecl(zCBox3::kClassId);
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->uMemberCount, 10u);
+  const zSValueMemberDecl& extentX = box->pMembers[7];
+  EXPECT_STREQ(extentX.pszName, "GetExtentX/SetExtentX");
+  EXPECT_EQ(extentX.uMemberId, 0x0284996Bu);
+  zCBox3 b(0, 0, 0, 2, 2, 2);
+  const zFloat four = 4.0f;
+  extentX.pfnSet(&b, &four);
+  EXPECT_EQ(b, zCBox3(-1, 0, 0, 3, 2, 2));
+  const zFloat five = 5.0f;
+  box->pMembers[4].pfnSet(&b, &five); // SetCenterX
+  EXPECT_EQ(b, zCBox3(3, 0, 0, 7, 2, 2));
+
+  // Fields name their place in the value.
+  const zSValueTypeDecl* sphere = zFindValueTypeDecl(zCSphere::kClassId);
+  EXPECT_EQ(sphere->pMembers[0].uOffset, offsetof(zCSphere, m_v3Center));
+  zCSphere s;
+  const zFloat three = 3.0f;
+  sphere->pMembers[1].pfnSet(&s, &three);
+  EXPECT_EQ(s.m_fSquareRadius, 9.0f);
+
+  // The cone's "At" keeps its axis for a zero vector and normalises any other.
+  const zSValueMemberDecl& at = zFindValueTypeDecl(zCCone::kClassId)->pMembers[1];
+  EXPECT_STREQ(at.pszName, "Ui_GetAt/Ui_SetAt");
+  zCCone cone;
+  cone.m_v3Axis = zCVec3::Up;
+  const zCVec3 zero, five_z{0.0f, 0.0f, 5.0f};
+  at.pfnSet(&cone, &zero);
+  EXPECT_EQ(cone.m_v3Axis, zCVec3::Up);
+  at.pfnSet(&cone, &five_z);
+  EXPECT_EQ(cone.m_v3Axis, zCVec3::Forward);
+
+  // The quaternion is edited as Euler angles.
+  const zSValueMemberDecl& angles = zFindValueTypeDecl(zCQuaternion::kClassId)->pMembers[0];
+  EXPECT_TRUE(angles.bAngle);
+  zCQuaternion q;
+  const zCVec3 turn{0.3f, -0.4f, 1.1f};
+  angles.pfnSet(&q, &turn);
+  zCVec3 read;
+  angles.pfnGet(&q, &read);
+  EXPECT_NEAR(read.m_fX, 0.3f, 1e-5f);
+  EXPECT_NEAR(read.m_fY, -0.4f, 1e-5f);
+  EXPECT_NEAR(read.m_fZ, 1.1f, 1e-5f);
+
+  const zSValueMemberDecl& vertices = zFindValueTypeDecl(zSTriangleMesh::kClassId)->pMembers[0];
+  EXPECT_EQ(vertices.pfnSet, nullptr);
+  EXPECT_EQ(vertices.uMemberId, 0x015F77A4u);
+}

@@ -1,0 +1,242 @@
+#include "common/math/zExtentUnion.h"
+#include "common/math/zFloatRect.h"
+#include "common/math/zIntRect.h"
+#include "common/math/zShapes.h"
+#include "common/math/zTriangleMesh.h"
+#include "common/reflection/zRecordingSerializer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+// "kind name" of every operation, without depth or value.
+Names KindsAndNames(const zCRecordingSerializer& s) {
+  Names out;
+  for (const auto& op : s.ops) out.push_back(op.kind + " " + op.name);
+  return out;
+}
+
+Names Repeat(const Names& names, int times) {
+  Names out;
+  for (int i = 0; i < times; ++i) out.insert(out.end(), names.begin(), names.end());
+  return out;
+}
+
+Names Join(std::initializer_list<Names> parts) {
+  Names out;
+  for (const Names& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+const Names kVec2 = {"float m_fX", "float m_fY"};
+const Names kVec3 = {"float m_fX", "float m_fY", "float m_fZ"};
+const Names kVec4 = {"float m_fX", "float m_fY", "float m_fZ", "float m_fW"};
+const Names kInt2 = {"int m_iX", "int m_iY"};
+const Names kMatrix = Repeat({"float value[]"}, 16);
+const Names kColor = {"float fR", "float fG", "float fB", "float fA"};
+
+// Saves the value, then loads what was written into a default value and compares the bytes.
+template <class T>
+void ExpectRoundTrip(T& value) {
+  zCRecordingSerializer saver(true);
+  ASSERT_TRUE(value.Serialize(saver));
+  EXPECT_EQ(saver.depth, 0);
+  std::vector<std::string> written;
+  for (const auto& op : saver.ops) written.push_back(op.value);
+  T loaded{};
+  zCRecordingSerializer loader(false);
+  loader.Feed(written);
+  ASSERT_TRUE(loaded.Serialize(loader));
+  EXPECT_EQ(loader.nextInput, written.size());
+  EXPECT_EQ(std::memcmp(&loaded, &value, sizeof(T)), 0);
+}
+
+} // namespace
+
+TEST(zMathSerialize, EveryValueTypeWritesItsFieldsUnderTheStoredNamesInOrder) {
+  zCVec2 v2(1, 2);
+  zCVec4 v4(1, 2, 3, 4);
+  zCQuaternion q(0, 0, 0.6f, 0.8f);
+  zCMatrix4 m;
+  zCIntRect ir(1, 2, 3, 4);
+  zCFloatRect fr(1, 2, 3, 4);
+  zCBox3 box(1, 2, 3, 4, 5, 6);
+  zCCone cone({1, 2, 3}, {0, 1, 0}, 4, 0.5f);
+  zCOBox3 obox;
+  zCSphere sphere({1, 2, 3}, 4);
+  zCOExtentUnion oextent;
+  zSTriangle tri{1, 2, 3};
+  struct Case {
+    const char* type;
+    std::function<bool(zISerializer&)> save;
+    Names expected;
+  } const cases[] = {
+      {"zCVec2", [&](zISerializer& s) { return v2.Serialize(s); }, kVec2},
+      {"zCVec4", [&](zISerializer& s) { return v4.Serialize(s); }, kVec4},
+      {"zCQuaternion", [&](zISerializer& s) { return q.Serialize(s); }, kVec4},
+      {"zCMatrix4", [&](zISerializer& s) { return m.Serialize(s); }, kMatrix},
+      {"zCIntRect", [&](zISerializer& s) { return ir.Serialize(s); }, Join({kInt2, kInt2})},
+      {"zCFloatRect", [&](zISerializer& s) { return fr.Serialize(s); }, Join({kVec2, kVec2})},
+      {"zCBox3", [&](zISerializer& s) { return box.Serialize(s); }, Join({kVec3, kVec3})},
+      {"zCCone", [&](zISerializer& s) { return cone.Serialize(s); },
+       Join({kVec3, kVec3, {"float m_fHeight", "float m_fHalfAngle"}})},
+      {"zCOBox3", [&](zISerializer& s) { return obox.Serialize(s); }, Join({kMatrix, kVec3, kVec3})},
+      {"zCSphere", [&](zISerializer& s) { return sphere.Serialize(s); },
+       Join({kVec3, {"float m_fRadius", "float m_fSquareRadius"}})},
+      {"zCOExtentUnion", [&](zISerializer& s) { return oextent.Serialize(s); },
+       Join({{"uint uVersion", "int iType"}, kVec3, kMatrix})},
+      {"zSTriangle", [&](zISerializer& s) { return tri.Serialize(s); },
+       {"uint m_uIndex0", "uint m_uIndex1", "uint m_uIndex2"}},
+  };
+  for (const Case& c : cases) {
+    zCRecordingSerializer saver(true);
+    EXPECT_TRUE(c.save(saver)) << c.type;
+    EXPECT_EQ(KindsAndNames(saver), c.expected) << c.type;
+    EXPECT_EQ(saver.depth, 0) << c.type;
+  }
+}
+
+TEST(zMathSerialize, ABoxWritesSixFloatsTwoLevelsBelowItself) {
+  zCBox3 box(1, 2, 3, 4, 5, 6);
+  zCRecordingSerializer saver(true);
+  ASSERT_TRUE(box.Serialize(saver));
+  const Names expected = {"\t\tfloat m_fX=1", "\t\tfloat m_fY=2", "\t\tfloat m_fZ=3",
+                          "\t\tfloat m_fX=4", "\t\tfloat m_fY=5", "\t\tfloat m_fZ=6"};
+  EXPECT_EQ(saver.Lines(), expected);
+}
+
+TEST(zMathSerialize, AVertexInterleavesBoneBytesAndWeightsUnderLiteralNames) {
+  zSVertex v;
+  for (zInt i = 0; i < 4; ++i) {
+    v.m_aSkinBones[i] = zUInt8(10 + i);
+    v.m_aSkinWeights[i] = 0.25f * i;
+  }
+  zCRecordingSerializer saver(true);
+  ASSERT_TRUE(v.Serialize(saver));
+  const Names expected =
+      Join({kVec3, kVec3, kVec2, Repeat({"uchar m_aSkinBones[i]", "float m_aSkinWeights[i]"}, 4), kVec3, kVec3, kColor});
+  EXPECT_EQ(KindsAndNames(saver), expected);
+  EXPECT_EQ(saver.ops[8].value, "10");
+  EXPECT_EQ(saver.ops[15].value, "0.75");
+  // The colour's channels sit one level below the vertex, like every nested value's fields.
+  EXPECT_EQ(saver.ops.back().depth, 2);
+}
+
+TEST(zMathSerialize, SavedValuesLoadBackUnchanged) {
+  zCQuaternion q(0.1f, -0.2f, 0.3f, 0.9f);
+  ExpectRoundTrip(q);
+  zCMatrix4 m;
+  for (zInt i = 0; i < 16; ++i) m[i] = 0.5f * i - 3.0f;
+  ExpectRoundTrip(m);
+  zCIntRect ir(-1, 2, 30, 40);
+  ExpectRoundTrip(ir);
+  zCCone cone({1, 2, 3}, {0, 0, 1}, 7, 0.3f);
+  ExpectRoundTrip(cone);
+  zCOBox3 obox;
+  obox.m_m4Transform[13] = 5.0f;
+  obox.m_b3Box = zCBox3(-1, -2, -3, 1, 2, 3);
+  ExpectRoundTrip(obox);
+  zSVertex v;
+  v.m_v3Position = {1, 2, 3};
+  v.m_aSkinBones[2] = 255;
+  v.m_aSkinWeights[3] = 0.125f;
+  v.m_oColor = {0.5f, 0.25f, 0, 1};
+  ExpectRoundTrip(v);
+}
+
+TEST(zMathSerialize, AFailedFieldStopsTheRoutineAndKeepsWhatWasRead) {
+  zCVec3 v(7, 8, 9);
+  zCRecordingSerializer loader(false);
+  loader.Feed({"1", "2", "3"});
+  loader.failAt = 1;
+  EXPECT_FALSE(v.Serialize(loader));
+  EXPECT_EQ(v, zCVec3(1, 8, 9));
+  EXPECT_EQ(loader.ops.size(), 2u);
+
+  // Inside a box: the enclosing routine fails as well and never reaches the max corner.
+  zCBox3 box(7, 7, 7, 8, 8, 8);
+  zCRecordingSerializer boxLoader(false);
+  boxLoader.Feed({"1", "2", "3", "4", "5", "6"});
+  boxLoader.failAt = 1;
+  EXPECT_FALSE(box.Serialize(boxLoader));
+  EXPECT_EQ(box, zCBox3(1, 7, 7, 8, 8, 8));
+  EXPECT_EQ(boxLoader.depth, 0);
+}
+
+TEST(zMathSerialize, AnExtentReadsItsVersionOnlyFromFilesThatHaveIt) {
+  struct Case {
+    zUInt16 minor;
+    std::vector<std::string> input;
+    Names expected;
+  } const cases[] = {
+      {5, {"1", "2.5"}, {"int iType", "float Sphere radius"}},
+      {6, {"1", "1", "2.5"}, {"uint uVersion", "int iType", "float Sphere radius"}},
+  };
+  for (const Case& c : cases) {
+    zCExtentUnion e;
+    zCRecordingSerializer loader(false);
+    loader.formatVersion = {1, c.minor};
+    loader.Feed(c.input);
+    EXPECT_TRUE(e.Serialize(loader)) << c.minor;
+    EXPECT_EQ(KindsAndNames(loader), c.expected) << c.minor;
+    EXPECT_EQ(e.iType, zCExtentUnion::Sphere);
+    EXPECT_EQ(e.m_fSphereRadius, 2.5f);
+  }
+
+  zCExtentUnion cyl;
+  cyl.iType = zCExtentUnion::Cylinder;
+  zCRecordingSerializer saver(true);
+  saver.formatVersion = {1, 5}; // a saver always writes the version
+  ASSERT_TRUE(cyl.Serialize(saver));
+  EXPECT_EQ(KindsAndNames(saver), (Names{"uint uVersion", "int iType", "float Cylinder radius",
+                                         "float Cylinder half height"}));
+  zCExtentUnion cone;
+  cone.iType = zCExtentUnion::Cone;
+  zCRecordingSerializer coneSaver(true);
+  ASSERT_TRUE(cone.Serialize(coneSaver));
+  EXPECT_EQ(KindsAndNames(coneSaver),
+            (Names{"uint uVersion", "int iType", "float Cone half angle", "float Cone half height"}));
+
+  // A kind no extent operation knows is damage.
+  zCExtentUnion bad;
+  zCRecordingSerializer badLoader(false);
+  badLoader.Feed({"1", "7", "0"});
+  EXPECT_FALSE(bad.Serialize(badLoader));
+}
+
+TEST(zMathSerialize, AMeshLoadedWithoutANameIsNamedAfterItsFile) {
+  zSTriangleMesh mesh;
+  mesh.m_aTriangles.Append(zSTriangle{0, 1, 2});
+  mesh.m_aVertices.InsertEmpty(0, 3);
+  mesh.m_asBoneNames.Append(zCString("spine"_zl));
+  zCRecordingSerializer saver(true);
+  ASSERT_TRUE(mesh.Serialize(saver));
+  const Names kVertex =
+      Join({kVec3, kVec3, kVec2, Repeat({"uchar m_aSkinBones[i]", "float m_aSkinWeights[i]"}, 4), kVec3, kVec3, kColor});
+  const Names expected = Join({{"uint uVersion", "uint Vector.Length", "uint m_uIndex0", "uint m_uIndex1",
+                                "uint m_uIndex2", "uint Vector.Length"},
+                               Repeat(kVertex, 3),
+                               {"uint Vector.Length", "string Vector.Item[0]", "string m_sDbgName"}});
+  EXPECT_EQ(KindsAndNames(saver), expected);
+  EXPECT_EQ(saver.depth, 0);
+
+  struct Case {
+    const char* stored;
+    const char* expected;
+  } const cases[] = {{"", "levels/hull.mesh"}, {"hull", "hull"}};
+  for (const Case& c : cases) {
+    zSTriangleMesh loaded;
+    zCRecordingSerializer loader(false);
+    loader.SetFileNameIfEmpty("levels/hull.mesh"_zl);
+    loader.Feed({"1", "1", "0", "1", "2", "0", "0", c.stored});
+    ASSERT_TRUE(loaded.Serialize(loader)) << c.stored;
+    EXPECT_EQ(loaded.GetNbTriangles(), 1u);
+    EXPECT_EQ(loaded.m_aTriangles[0].m_uIndex2, 2u);
+    EXPECT_STREQ(loaded.m_sDbgName.GetText(), c.expected);
+  }
+}

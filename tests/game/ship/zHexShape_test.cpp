@@ -1,0 +1,131 @@
+#include "game/ship/zHexShape.h"
+
+#include "common/reflection/zMetaClass.h"
+#include "common/reflection/zRecordingSerializer.h"
+
+#include <gtest/gtest.h>
+
+#include <type_traits>
+
+static_assert(!std::is_copy_constructible_v<zCHexShape> && !std::is_copy_assignable_v<zCHexShape>,
+              "a ship design is never copied");
+
+namespace {
+
+void MakeTwoByOne(zCHexShape& shape) {
+  shape.UI_SetShapeSize({2, 1});
+  shape.UI_SetShapeCenter({1, 0});
+  shape.m_aoCells[1].m_iHexLibraryIndex = 7;
+  shape.m_aoCells[1].m_uHexAngle = 3;
+}
+
+} // namespace
+
+TEST(zHexShape, DefaultsAreAnEmptyCellAndAnEmptyShape) {
+  const zCHexCell cell;
+  EXPECT_EQ(cell.m_iHexLibraryIndex, -1);
+  EXPECT_EQ(cell.m_uHexAngle, 0u);
+  const zCHexShape shape;
+  EXPECT_EQ(shape.UI_GetShapeSize(), zCUInt2(0, 0));
+  EXPECT_EQ(shape.UI_GetShapeCenter(), zCInt2(0, 0));
+  EXPECT_EQ(shape.m_aoCells.GetCount(), 0u);
+}
+
+TEST(zHexShape, BothTypesRegisterUnderTheSerializableRootAndAShapeCannotBeCopied) {
+  zRegisterHexMetaClasses();
+  zCMetaClassLister& lister = zCMetaClassLister::Get();
+  zCMetaClass* cellMeta = lister.FindById(0x053E96F9);
+  zCMetaClass* shapeMeta = lister.FindById(0x0534FA09);
+  ASSERT_NE(cellMeta, nullptr);
+  ASSERT_NE(shapeMeta, nullptr);
+  EXPECT_EQ(cellMeta->GetParent(), zISerializable::GetStaticMetaClass());
+  EXPECT_EQ(shapeMeta->GetParent(), zISerializable::GetStaticMetaClass());
+
+  // The static constructors declare the labels and the class versions.
+  for (zUInt32 i = 0; i < lister.GetClasses().GetCount(); ++i) {
+    if (zFnStaticConstructor declare = lister.GetStaticConstructor(i)) declare(lister.GetClasses()[i]);
+  }
+  EXPECT_EQ(cellMeta->GetVersion().m_u16Minor, 1);
+  EXPECT_EQ(shapeMeta->GetVersion().m_u16Minor, 1);
+  EXPECT_STREQ(cellMeta->GetLabel().GetText(), "Hex Cell");
+  EXPECT_STREQ(shapeMeta->GetLabel().GetText(), "Hex Shape");
+  EXPECT_STREQ(zFindValueTypeDecl(0x053E96F9)->pMembers[0].pszLabel, "Library ship hex index");
+
+  // A cell copies through its meta class and answers its own class.
+  zCHexCell cell;
+  cell.m_iHexLibraryIndex = 4;
+  auto* copy = static_cast<zCHexCell*>(cellMeta->CopyConstruct(cellMeta->Alloc(), &cell));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->m_iHexLibraryIndex, 4);
+  EXPECT_EQ(cellMeta->GetDynamicClass(copy), cellMeta);
+  cellMeta->Destroy(copy);
+  cellMeta->Free(copy);
+
+  // The shape's copy callback builds nothing.
+  zCHexShape shape;
+  MakeTwoByOne(shape);
+  void* memory = shapeMeta->Alloc();
+  EXPECT_EQ(shapeMeta->CopyConstruct(memory, &shape), nullptr);
+  shapeMeta->Free(memory);
+
+  // The "Size" property resizes the cells.
+  zCHexShape edited;
+  const zCUInt2 size{3, 2};
+  zFindValueTypeDecl(0x0534FA09)->pMembers[0].pfnSet(&edited, &size);
+  EXPECT_EQ(edited.m_aoCells.GetCount(), 6u);
+}
+
+TEST(zHexShape, ResizingKeepsArrayPositionsAndAddsEmptyCells) {
+  zCHexShape shape;
+  shape.UI_SetShapeSize({2, 2});
+  for (zInt i = 0; i < 4; ++i) shape.m_aoCells[i].m_iHexLibraryIndex = i;
+  shape.UI_SetShapeSize({3, 2});
+  ASSERT_EQ(shape.m_aoCells.GetCount(), 6u);
+  for (zInt i = 0; i < 4; ++i) EXPECT_EQ(shape.m_aoCells[i].m_iHexLibraryIndex, i);
+  EXPECT_EQ(shape.m_aoCells[4].m_iHexLibraryIndex, -1);
+  EXPECT_EQ(shape.m_aoCells[5].m_uHexAngle, 0u);
+  shape.UI_SetShapeSize({0x10000, 0x10000}); // more cells than the array can count: refused
+  EXPECT_EQ(shape.UI_GetShapeSize(), zCUInt2(3, 2));
+}
+
+TEST(zHexShape, ShapesSaveSizeCentreThenTheirCellsAsObjects) {
+  zCHexShape shape;
+  MakeTwoByOne(shape);
+  zCRecordingSerializer saver(true);
+  ASSERT_TRUE(shape.Serialize(saver));
+  const std::vector<std::string> expected = {
+      "\tuint m_uX=2", "\tuint m_uY=1", "\tint m_iX=1", "\tint m_iY=0",
+      "\tuint Vector.Length=2",
+      "\tobject Vector.Item[0]={", "\t\tint m_iHexLibraryIndex=-1", "\t\tuint m_uHexAngle=0",
+      "\tobject Vector.Item[1]={", "\t\tint m_iHexLibraryIndex=7", "\t\tuint m_uHexAngle=3",
+  };
+  EXPECT_EQ(saver.Lines(), expected);
+
+  zCHexShape loaded;
+  zCRecordingSerializer loader(false);
+  loader.Feed({"2", "1", "1", "0", "2", "{", "-1", "0", "{", "7", "3"});
+  ASSERT_TRUE(loaded.Serialize(loader));
+  EXPECT_EQ(loaded.UI_GetShapeCenter(), zCInt2(1, 0));
+  EXPECT_EQ(loaded.m_aoCells[1].m_iHexLibraryIndex, 7);
+  EXPECT_EQ(loaded.m_aoCells[1].m_uHexAngle, 3u);
+}
+
+TEST(zHexShape, ALoadWhoseCellCountDoesNotMatchTheSizeLeavesAnEmptyShape) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> input;
+  } cases[] = {
+      {"one cell for two", {"2", "1", "0", "0", "1", "{", "5", "1"}},
+      {"truncated cells", {"2", "1", "0", "0", "2", "{", "5", "1", "{"}},
+      {"a count no heap can hold", {"2", "1", "0", "0", "4000000000"}},
+  };
+  for (const Case& c : cases) {
+    zCHexShape loaded;
+    MakeTwoByOne(loaded);
+    zCRecordingSerializer loader(false);
+    loader.Feed(c.input);
+    EXPECT_FALSE(loaded.Serialize(loader)) << c.what;
+    EXPECT_EQ(loaded.UI_GetShapeSize(), zCUInt2(0, 0)) << c.what;
+    EXPECT_EQ(loaded.m_aoCells.GetCount(), 0u) << c.what;
+  }
+}
