@@ -15,6 +15,7 @@
 #include "common/math/zIntRect.h"
 #include "common/math/zMatrix4.h"
 #include "common/math/zQuaternion.h"
+#include "common/math/zRamp.h"
 #include "common/math/zShapes.h"
 #include "common/math/zTriangleMesh.h"
 #include "common/math/zVec.h"
@@ -37,7 +38,7 @@
   LATER(zCVhButton) LATER(zCVhRunWarmupStartingShipHex) LATER(zCVhRunWarmup) LATER(zCGoComponent) \
   LATER(zCGameObject) LATER(zCLocator) LATER(zCGeometry) LATER(zIShaderParam) LATER(zCShaderParamSet) \
   LATER(zCShaderVariant) ROW(zIMapStorage) LATER(zCShader) LATER(zCTriBool) LATER(zCMaterial) \
-  LATER(zCFloatRamp) LATER(zCColorRamp) LATER(zIRsSettings) LATER(zIRsRuntime) ROW(zCExtentUnion) \
+  ROW(zCFloatRamp) ROW(zCColorRamp) LATER(zIRsSettings) LATER(zIRsRuntime) ROW(zCExtentUnion) \
   LATER(zI3dParticleEffectorSetting) LATER(zI3dParticleEffector) LATER(zC3dParticleEffectorConstraintZone) \
   LATER(zC3dParticleEffectorConstraintZoneSettings) LATER(zC3dParticleEffectorGravityPoint) \
   LATER(zC3dParticleEffectorGravityPointSettings) LATER(zC3dParticleEffectorCollisionPlane) \

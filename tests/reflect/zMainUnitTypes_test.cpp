@@ -27,8 +27,9 @@ TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInTheListsOr
                             "zUInt16", "zInt",       "zUInt",   "zInt64", "zUInt64",        "zBool",      "zChar",
                             "zCharW", "zSz",         "zSzW",    "zPtr",   "zTimeT",         "zISerializable",
                             "zCVec2", "zCVec3", "zCQuaternion", "zCMatrix4", "zCBox3", "zCCone", "zCOBox3", "zCUInt2",
-                            "zIResource", "zCInt2", "zCIntRect", "zIMapStorage", "zCExtentUnion", "zSVertex",
-                            "zSTriangle", "zSTriangleMesh", "zCFloatInterval", "zCHexCell", "zCHexShape", "zCVec4",
+                            "zIResource", "zCInt2", "zCIntRect", "zIMapStorage", "zCFloatRamp", "zCColorRamp",
+                            "zCExtentUnion", "zSVertex", "zSTriangle", "zSTriangleMesh", "zCFloatInterval",
+                            "zCHexCell", "zCHexShape", "zCVec4",
                             // the math and editor unit's list follows the main unit's
                             "zCCylindrical", "zCSpherical", "zCVec3f", "zCSphere", "zCOExtentUnion", "zCLine3d",
                             "zCThickLine3d",

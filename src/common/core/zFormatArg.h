@@ -15,7 +15,7 @@
 
 #include <type_traits>
 
-// {reserved word (always 0), the spec text}; the spec has the output's width.
+// {reserved word (always 0), the format spec text}; the format spec has the output's width.
 template <class T>
 struct zTFormatSpec {
   zUInt32 m_uReserved;
@@ -37,7 +37,7 @@ const zTFormatSpec<T>& zDefaultFormatSpec() {
   else return zGetDefaultFormatSpecW();
 }
 
-// Spec queries: true when the spec holds the letter anywhere.
+// Spec queries: true when the format spec holds the letter anywhere.
 template <class T> bool zSpecHasN(const zTFormatSpec<T>& s) { return s.Contains(T('n')); }
 template <class T> bool zSpecHasL(const zTFormatSpec<T>& s) { return s.Contains(T('l')); }
 template <class T> bool zSpecHasNOrL(const zTFormatSpec<T>& s) { return zSpecHasN(s) || zSpecHasL(s); }
@@ -61,7 +61,7 @@ template <class T, class S>
   requires zIsTextChar<S>
 void zFormatArg(zCTString<T>& out, const zTFormatSpec<T>& spec, const S* pszText);
 
-// --- characters: the spec is ignored; a narrow character in a wide string is widened with its sign
+// --- characters: the format spec is ignored; a narrow character in a wide string is widened with its sign
 template <class T>
 void zFormatArg(zCTString<T>& out, const zTFormatSpec<T>& spec, zCharA c);
 void zFormatArg(zCStringW& out, const zSFormatSpecW& spec, zCharW c);

@@ -10,7 +10,7 @@
 inline constexpr zUInt32 zFORMAT_SPEC_MAX = 5;
 
 // Reads the rest of a placeholder from p, just after "{" and the digit. Returns the position after
-// its "}" with the spec copied into the buffer and its length stored, or null when the placeholder
+// its "}" with the format spec copied into the buffer and its length stored, or null when the placeholder
 // cannot be read.
 template <class T>
 const T* zParseFormatSpec(const T* p, T (&aSpec)[zFORMAT_SPEC_MAX + 1], zUInt32& uLength) {

@@ -15,6 +15,17 @@ public:
   friend bool operator==(const zCColor& a, const zCColor& b) {
     return a.m_fR == b.m_fR && a.m_fG == b.m_fG && a.m_fB == b.m_fB && a.m_fA == b.m_fA;
   }
+
+  // Operations of zColor.cpp.
+  // a(1 - t) + bt per channel, 1 - t rounded to float first, then clamped to 0..1.
+  static zCColor Lerp(const zCColor& a, const zCColor& b, zFloat t);
+  // Hue, saturation and lightness in 0..1 of r, g, b; alpha plays no part.
+  void ToHsl(zFloat& hue, zFloat& saturation, zFloat& lightness) const;
+  // Sets r, g and b; alpha is kept.
+  void FromHsl(zFloat hue, zFloat saturation, zFloat lightness);
+  static zFloat HueToRgb(zFloat v1, zFloat v2, zFloat hue);
+  // Same hue and saturation, another lightness.
+  void SetLightness(zFloat lightness);
 };
 
 static_assert(sizeof(zCColor) == 16, "four floats, saved and copied as sixteen bytes");

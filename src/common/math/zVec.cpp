@@ -10,24 +10,9 @@ zFloat ToFloat(zDouble d) { return static_cast<zFloat>(d); }
 zFloat InverseOf(zFloat length) { return ToFloat(1.0 / static_cast<zDouble>(length)); }
 
 // Each field one nesting level below the value; the first failure ends the routine.
-bool Field(zISerializer& s, zFloat& v, zSz name) {
-  s.AddIndent(1);
-  const bool ok = s.Float(v, name);
-  s.AddIndent(-1);
-  return ok;
-}
-bool Field(zISerializer& s, zInt& v, zSz name) {
-  s.AddIndent(1);
-  const bool ok = s.Int32(v, name);
-  s.AddIndent(-1);
-  return ok;
-}
-bool Field(zISerializer& s, zUInt& v, zSz name) {
-  s.AddIndent(1);
-  const bool ok = s.UInt32(v, name);
-  s.AddIndent(-1);
-  return ok;
-}
+bool Field(zISerializer& s, zFloat& v, zSz name) { return zSerializeFloatMember(s, v, name); }
+bool Field(zISerializer& s, zInt& v, zSz name) { return zSerializeIntMember(s, v, name); }
+bool Field(zISerializer& s, zUInt& v, zSz name) { return zSerializeUIntMember(s, v, name); }
 
 } // namespace
 

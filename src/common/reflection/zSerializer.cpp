@@ -27,3 +27,10 @@ bool zSerializeFloatMember(zISerializer& serializer, zFloat& value, zSz name) {
   serializer.AddIndent(-1);
   return ok;
 }
+
+bool zSerializeIntMember(zISerializer& serializer, zInt32& value, zSz name) {
+  serializer.AddIndent(1);
+  const bool ok = serializer.Int32(value, name);
+  serializer.AddIndent(-1);
+  return ok;
+}

@@ -84,6 +84,7 @@ class zISerializer {
 
 bool zSerializeUIntMember(zISerializer& serializer, zUInt32& value, zSz name);
 bool zSerializeFloatMember(zISerializer& serializer, zFloat& value, zSz name);
+bool zSerializeIntMember(zISerializer& serializer, zInt32& value, zSz name);
 
 // A colour record: four float channels, saved as "fR", "fG", "fB", "fA".
 template <class T>

@@ -7,19 +7,9 @@
 
 namespace {
 
-bool Field(zISerializer& s, zInt& v, zSz name) {
-  s.AddIndent(1);
-  const bool ok = s.Int32(v, name);
-  s.AddIndent(-1);
-  return ok;
-}
+bool Field(zISerializer& s, zInt& v, zSz name) { return zSerializeIntMember(s, v, name); }
 
-bool Field(zISerializer& s, zUInt& v, zSz name) {
-  s.AddIndent(1);
-  const bool ok = s.UInt32(v, name);
-  s.AddIndent(-1);
-  return ok;
-}
+bool Field(zISerializer& s, zUInt& v, zSz name) { return zSerializeUIntMember(s, v, name); }
 
 zUInt64 CellCount(const zCUInt2& size) { return zUInt64(size.m_uX) * size.m_uY; }
 

@@ -1,0 +1,167 @@
+#pragma once
+// Ramps: a value over time (normally 0..1), linear between keys sorted by time. A ramp is its key
+// map: the keys live in a pooled node list and the map's storage part is what the serializer sees
+// as the member "m_oData". Owners keep a key at 0 and one at 1, and GetValue of a two-key ramp rests
+// on that: it blends the two values by t directly, ignoring their times and not clamping t.
+
+#include "common/math/zColor.h"
+#include "common/math/zMathMeta.h"
+#include "common/reflection/zMapStorage.h"
+
+#include <cstddef>
+
+template <class V>
+class zCTRamp : public zCTMapStorage<zFloat, V> {
+  using Map = zCTMapStorage<zFloat, V>;
+
+ public:
+  using Pair = typename Map::Pair;
+  using Node = typename Map::Node;
+
+  // The key at exactly t (-0 matches 0); null when none. The first of equal times wins.
+  V* FindKey(zFloat t) {
+    Node* node = FindNode(t);
+    return node ? &Map::Payload(node)->m_Value : nullptr;
+  }
+  const V* FindKey(zFloat t) const { return const_cast<zCTRamp*>(this)->FindKey(t); }
+  bool HasKey(zFloat t) const { return FindKey(t) != nullptr; }
+
+  // A fresh key at t, after every key whose time is not above t; returns its value.
+  V& AddKey(zFloat t) {
+    Node* position = this->Begin();
+    while (!Map::AtEnd(position) && !(Map::Payload(position)->m_Key > t)) position = position->m_pNext;
+    zFloat& time = InsertKeyBefore(position);
+    time = t;
+    return ValueOfKey(time);
+  }
+  // The value of the key at t, made when there is none.
+  void SetKey(zFloat t, const V& value) {
+    V* slot = FindKey(t);
+    if (!slot) slot = &AddKey(t);
+    *slot = value;
+  }
+  // Removes the first key at exactly t; nothing happens when there is none.
+  void RemoveKey(zFloat t) {
+    if (Node* node = FindNode(t)) Release(node);
+  }
+  // The first key in list order whose time lies in [t - tolerance, t + tolerance] (both ends as
+  // floats); its time goes to *pTime when that is given.
+  bool FindKeyNear(zFloat t, zFloat tolerance, zFloat* pTime) const {
+    const zFloat lo = t - tolerance;
+    const zFloat hi = t + tolerance;
+    for (Node* node = this->Begin(); !Map::AtEnd(node); node = node->m_pNext) {
+      const zFloat time = Map::Payload(node)->m_Key;
+      if (lo <= time && time <= hi) {
+        if (pTime) *pTime = time;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // A fresh key linked before the node (the end marker appends); the caller sets the returned time.
+  zFloat& InsertKeyBefore(Node* position) {
+    Node* node = this->NewNode();
+    this->InsertBefore(node, position);
+    return Map::Payload(node)->m_Key;
+  }
+  // Removes the key whose value this is.
+  void RemoveKeyNode(V& value) { Release(Map::NodeOf(PairOfValue(&value))); }
+
+  static zFloat& TimeOf(Node* node) { return Map::Payload(node)->m_Key; }
+  static V& ValueOf(Node* node) { return Map::Payload(node)->m_Value; }
+
+ protected:
+  // Walks the keys for t: an exact key, the pair around t (f as a float), or the end key before the
+  // first or after the last.
+  struct zSSpan {
+    const V* pExact = nullptr;
+    const V* pV0 = nullptr;
+    const V* pV1 = nullptr;
+    zFloat fT = 0.0f;
+  };
+  zSSpan Locate(zFloat t) const {
+    zSSpan span;
+    const Node* prev = nullptr;
+    for (const Node* node = this->Begin(); !Map::AtEnd(node); node = node->m_pNext) {
+      const Pair* pair = Map::Payload(node);
+      if (pair->m_Key == t) {
+        span.pExact = &pair->m_Value;
+        return span;
+      }
+      if (pair->m_Key > t) {
+        if (!prev) {
+          span.pExact = &pair->m_Value;
+          return span;
+        }
+        const zDouble t0 = Map::Payload(prev)->m_Key;
+        span.fT = static_cast<zFloat>((static_cast<zDouble>(t) - t0) / (static_cast<zDouble>(pair->m_Key) - t0));
+        span.pV0 = &Map::Payload(prev)->m_Value;
+        span.pV1 = &pair->m_Value;
+        return span;
+      }
+      prev = node;
+    }
+    span.pExact = &Map::Payload(this->GetLast())->m_Value;
+    return span;
+  }
+
+ private:
+  // A ramp is a value: the registry takes an object registered as a ramp for a ramp. Only its
+  // storage part, asked as a zIMapStorage, answers the storage's class, as the savers expect; these
+  // declarations keep the ramp itself from answering through that part.
+  using zIMapStorage::GetMetaClass;
+  using zIMapStorage::GetClassId;
+
+  static Pair* PairOfValue(V* value) {
+    return reinterpret_cast<Pair*>(reinterpret_cast<unsigned char*>(value) - offsetof(Pair, m_Value));
+  }
+  static V& ValueOfKey(zFloat& time) { return reinterpret_cast<Pair*>(&time)->m_Value; }
+  Node* FindNode(zFloat t) const {
+    for (Node* node = this->Begin(); !Map::AtEnd(node); node = node->m_pNext)
+      if (Map::Payload(node)->m_Key == t) return node;
+    return nullptr;
+  }
+  void Release(Node* node) {
+    Map::Unlink(node);
+    this->ReleaseNode(node);
+  }
+};
+
+class zCFloatRamp : public zCTRamp<zFloat> {
+  Z_REFLECT(zCFloatRamp, zCNullClass, 0x022BBFBE, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
+
+  // 0 without keys; two keys blend by t unclamped; otherwise linear between the keys around t.
+  zFloat GetValue(zFloat t) const;
+};
+
+class zCColorRamp : public zCTRamp<zCColor> {
+  Z_REFLECT(zCColorRamp, zCNullClass, 0x020D83B2, concrete)
+  static void StaticConstructor(zCMetaClass* meta);
+
+  // White without keys; blends are clamped to 0..1, a key's own colour comes back as stored.
+  zCColor GetValue(zFloat t) const;
+};
+
+// The member visitors of a ramp's owner: the storage part as the nested object "m_oData" (a null
+// object when there is no ramp), one indentation level deeper, or at the caller's level.
+template <class V>
+bool zSerializeRampDataNoIndent(zISerializer& serializer, zCTRamp<V>* ramp) {
+  return serializer.Object(ramp ? static_cast<zIMapStorage*>(ramp) : nullptr, "m_oData");
+}
+template <class V>
+bool zSerializeRampData(zISerializer& serializer, zCTRamp<V>* ramp) {
+  serializer.AddIndent(1);
+  const bool ok = zSerializeRampDataNoIndent(serializer, ramp);
+  serializer.AddIndent(-1);
+  return ok;
+}
+
+// Where the storage part sits in a ramp: after the map, at the storage part's alignment. The
+// declared member "m_oData" is bound to this place.
+template <class V>
+constexpr zUInt32 zRampStorageOffset() {
+  constexpr zSize a = alignof(zIMapStorage);
+  return static_cast<zUInt32>((sizeof(zCTMap<zFloat, V>) + a - 1) / a * a);
+}
