@@ -20,6 +20,7 @@
 #include "common/math/zTriangleMesh.h"
 #include "common/math/zVec.h"
 #include "common/reflection/zAccess.h"
+#include "common/reflection/zContainerMetaClass.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
 #include "common/reflection/zSerializableCall.h"
@@ -111,6 +112,8 @@ void zAnnounceProgramTypes() {
   zAnnounceBuiltinMetaTypes();
   zAnnounceMetaTypes(kMainUnitClasses);
   zAnnounceMathEditorUnitTypes();
+  // The reflection unit's own types follow; the game's units come last.
+  zAnnounceContainerMetaTypes();
 }
 
 namespace {

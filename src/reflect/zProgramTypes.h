@@ -5,7 +5,8 @@
 // is never dropped by the linker.
 
 // Announces "void", the null class, the basic types, then the main unit's classes in their fixed
-// order, then the math and editor unit's; the game's units follow.
+// order, then the math and editor unit's, then the reflection unit's (the collection base, the
+// unique id, the colour); the game's units follow.
 void zAnnounceProgramTypes();
 
 // The math and editor unit's classes, in their fixed order.

@@ -34,7 +34,9 @@ TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInTheListsOr
                             "zCSerializableCallSignal0", "zISerializableCall0", "zITreeSerializationAccess",
                             // the math and editor unit's list follows the main unit's
                             "zCCylindrical", "zCSpherical", "zCVec3f", "zCSphere", "zCOExtentUnion", "zCLine3d",
-                            "zCThickLine3d"};
+                            "zCThickLine3d",
+                            // then the reflection unit's
+                            "zICollectionBase", "zCUniqueId", "zCColor"};
   const auto& classes = lister.GetClasses();
   ASSERT_EQ(classes.GetCount(), std::size(expected));
   for (zUInt i = 0; i < classes.GetCount(); ++i) {

@@ -295,11 +295,18 @@ void zAttach(zCMetaClass* owner, zCMetaAttachable* record, const zCStringView& n
 
 }  // namespace
 
-void zCMetaClass::LinkMember(zCMetaMember* member) {
+zCMetaMember* zCMetaClass::LinkMember(zCMetaMember* member) {
   zAttach(this, member, zEmptyViewA, 0, "<unnamed meta member>"_zl);
   member->m_pNextInChain = m_pMemberChain;
   m_pMemberChain = member;
   member->m_pAspect = GetRootAspect();
+  return member;
+}
+
+zCMetaMember* zCMetaClass::AddReservedMember(zCMetaMember* member) {
+  zAttach(this, member, zEmptyViewA, 0, "<unnamed meta member>"_zl);
+  m_aReserved.Append(member);
+  return member;
 }
 
 zCMetaField* zCMetaClass::AddField(zCMetaField* field) {

@@ -95,8 +95,8 @@ class zCMetaType : public zCMetaItem {
   virtual zCMetaAdapter* FindAdapter(const zCMetaClass* interfaceClass, const zCMetaAspect* aspect, bool searchParents) const {
     return nullptr;
   }
-  // The most derived class of an instance; this type's own class when it cannot tell.
-  virtual zCMetaClass* GetDynamicClass(const void* instance) const { return nullptr; }
+  // The most derived class of an instance; types that are not classes answer themselves.
+  virtual zCMetaType* GetDynamicClass(const void* instance) const { return const_cast<zCMetaType*>(this); }
   // Raw memory of the type's size and alignment from the engine heap, and its release.
   virtual void* Alloc() const;
   virtual void Free(void* memory) const;
@@ -217,6 +217,41 @@ class zCMetaClass : public zCMetaType {
   // A null aspect is the root aspect; a non-zero id or non-empty name given here wins.
   zCMetaAdapter* AddAdapter(zCMetaAdapter* adapter, const zCStringView& name, zCMetaAspect* aspect, zUInt32 id);
   zCMetaAspect* AddAspect(zCMetaAspect* aspect, const zCStringView& name, zUInt32 id);
+  // Attaches a member and links it in the chain without listing it as a field or a property.
+  zCMetaMember* LinkMember(zCMetaMember* member);
+  // Attaches a member to the reserved array (which nothing else fills).
+  zCMetaMember* AddReservedMember(zCMetaMember* member);
+
+  // --- member lookups: the first match in declaration order, then (when asked) the parent's; null
+  // on a miss (zMetaMemberLookup.cpp)
+  zCMetaField* FindFieldById(zUInt32 id, bool searchParents) const;
+  // The field whose value starts at the byte offset, in this class or any ancestor.
+  zCMetaField* FindFieldByOffset(zUInt32 offset) const;
+  zCMetaProperty* FindPropertyById(zUInt32 id, bool searchParents) const;
+  zCMetaMethod* FindMethodById(zUInt32 id, bool searchParents) const;
+  // Adapters from the most recently attached backwards.
+  zCMetaAdapter* FindAdapterById(zUInt32 id, bool searchParents) const;
+  zCMetaAspect* FindAspectById(zUInt32 id, bool searchParents) const;
+  zCMetaMember* FindReservedMember(zUInt32 id) const;
+  // The field with the id, else the property.
+  zCMetaMember* FindFieldOrProperty(zUInt32 id, bool searchParents) const;
+  // The first of field, property, method, adapter and aspect with the id, asked in that order.
+  zCMetaAttachable* FindMember(zUInt32 id, bool searchParents) const;
+  // Exact, case-sensitive comparison of the whole name.
+  zCMetaProperty* FindPropertyByName(const zCStringView& name, bool searchParents) const;
+  // Calls back for every method in array order, then (when asked) the ancestors'; never stops early.
+  void ForEachMethod(void (*callback)(void* userData, zCMetaMethod* method), void* userData, bool searchParents) const;
+  // The same over the member chain, most recently declared first.
+  void ForEachChainMember(void (*callback)(void* userData, zCMetaMember* member), void* userData, bool searchParents) const;
+  // The aspects of the class, then those of each ancestor.
+  void CollectAspects(zCTArray<zCMetaAspect*>& out) const;
+  // For the class and then each ancestor, the aspects of its adapters from the last adapter
+  // backwards, each aspect once.
+  void CollectAdapterAspects(zCTArray<zCMetaAspect*>& out) const;
+  // Names the property with the setter's name (the getter's when there is none) and, when the two
+  // names without their prefixes and without "Get" (or "Is") and "Set" are the same, labels it with
+  // that rest spelt in words ("MaxSpeed" gives "Max speed"); otherwise with its name.
+  static void MakePropertyLabel(zCMetaProperty* property, const zCStringView& setterName, const zCStringView& getterName);
 
   // b when a is a kind of b, a when b is a kind of a, otherwise the same question one level up;
   // null when the two trees never meet.
@@ -228,7 +263,6 @@ class zCMetaClass : public zCMetaType {
 
  private:
   void ClearClass();
-  void LinkMember(zCMetaMember* member);
 
  public:
   // class-like part

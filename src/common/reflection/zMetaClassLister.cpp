@@ -109,6 +109,7 @@ void zCMetaClassLister::InitializeRegisteredMetaClasses() {
     zCMetaClass* meta = m_aClasses[i];
     if (!meta->HasFlags(zMETA_DEFAULTS)) meta->InitDefaults();
   }
+  m_bClassesInitialized = true;
 }
 
 void zCMetaClassLister::InvokeStaticConstructors() {
@@ -164,6 +165,7 @@ void zInitTermMetaStaticConstructors(bool start) {
 }
 
 zCMetaClassLister& zCMetaClassLister::ResetObject() {
+  m_bClassesInitialized = false;
   m_bStaticConstructorsRun = false;
   m_bDestroyed = false;
   return *this;

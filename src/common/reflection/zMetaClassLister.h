@@ -79,8 +79,10 @@ class zCMetaClassLister {
   void DestroyAll();
   void DestroyIfCreated() { DestroyAll(); }
   bool IsDestroyed() const { return m_bDestroyed; }
-  // Returns the registry's own state to that of a new registry (static constructors not run, not
-  // destroyed) and answers it; the three arrays are left as they are.
+  // True once the first phase has run: a type built on demand afterwards gives itself its defaults.
+  bool HasInitializedClasses() const { return m_bClassesInitialized; }
+  // Returns the registry's own state to that of a new registry (first phase and static
+  // constructors not run, not destroyed) and answers it; the three arrays are left as they are.
   zCMetaClassLister& ResetObject();
 
  private:
@@ -89,6 +91,7 @@ class zCMetaClassLister {
   zCTArray<zCMetaClass*> m_aClasses;
   zCTArray<zFnMetaClassGetter> m_aPending;
   zCTArray<zFnStaticConstructor> m_aStaticConstructors;
+  bool m_bClassesInitialized = false;
   bool m_bStaticConstructorsRun = false;
   bool m_bDestroyed = false;
 };

@@ -1,5 +1,7 @@
 #include "common/reflection/zValueHolder.h"
 
+#include "common/reflection/zPointerMetaType.h"
+
 zCValueHolder& zCValueHolder::operator=(const zCValueHolder& other) {
   if (this == &other) return *this;
   Clear();
@@ -29,6 +31,66 @@ void zCValueHolder::Clear() {
   m_pType = nullptr;
   m_pInstance = nullptr;
   m_bOwned = false;
+}
+
+void zCValueHolder::Borrow(zCMetaType* type, void* instance) {
+  Clear();
+  m_pType = type;
+  m_pInstance = instance;
+}
+
+bool zCValueHolder::SetCopy(zCMetaType* type, const void* source) {
+  Clear();
+  if (!type || !source) return false;
+  void* memory = type->Alloc();
+  void* instance = type->CopyConstruct(memory, source);
+  if (!instance) {
+    type->Free(memory);
+    return false;
+  }
+  m_pType = type;
+  m_pInstance = instance;
+  m_bOwned = true;
+  return true;
+}
+
+namespace {
+
+// The value type a holder carries, seen through a reference: the referee for a reference holder.
+const zCMetaType* zValueTypeOf(const zCMetaType* type) {
+  if (type && type->GetKind() == zMETA_KIND_REFERENCE) return static_cast<const zCReferenceMetaType*>(type)->GetTarget();
+  return type;
+}
+
+}  // namespace
+
+bool zHolderHoldsValueOf(const zCValueHolder& holder, const zCMetaType* type) {
+  if (!holder.m_pInstance || !holder.m_pType || !type) return false;
+  const zCMetaType* have = zValueTypeOf(holder.m_pType);
+  const zCMetaType* want = zValueTypeOf(type);
+  return have && want && have->IsKindOf(want);
+}
+
+const void* zHolderValueAddress(const zCValueHolder& holder) {
+  if (!holder.m_pInstance) return nullptr;
+  if (holder.m_pType && holder.m_pType->GetKind() == zMETA_KIND_REFERENCE) return *static_cast<void* const*>(holder.m_pInstance);
+  return holder.m_pInstance;
+}
+
+bool zReplaceValue(const zCMetaType& type, void* address, const void* source) {
+  if (!address || !source) return false;
+  if (address == source) return true;
+  void* memory = type.Alloc();
+  void* copy = type.CopyConstruct(memory, source);
+  if (!copy) {
+    type.Free(memory);
+    return false;
+  }
+  type.Destroy(address);
+  type.CopyConstruct(address, copy);
+  type.Destroy(copy);
+  type.Free(memory);
+  return true;
 }
 
 zCMetaElementRef::zCMetaElementRef(const zCValueHolder& value, zCMetaAspect* aspect, zInt32 index)

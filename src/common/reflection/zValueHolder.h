@@ -9,7 +9,7 @@
 class zCValueHolder {
  public:
   zCValueHolder() = default;
-  zCValueHolder(zCMetaClass* type, void* instance, bool owned) : m_pType(type), m_pInstance(instance), m_bOwned(owned) {}
+  zCValueHolder(zCMetaType* type, void* instance, bool owned) : m_pType(type), m_pInstance(instance), m_bOwned(owned) {}
   zCValueHolder(const zCValueHolder& other) { *this = other; }
   ~zCValueHolder() { Clear(); }
 
@@ -19,15 +19,33 @@ class zCValueHolder {
 
   // Empties the holder; an owned instance is destroyed and freed.
   void Clear();
+  // Empties the holder, then lets it borrow the instance.
+  void Borrow(zCMetaType* type, void* instance);
+  // Empties the holder, then makes it own a copy of the source value: memory from the type's Alloc,
+  // copy-constructed through the type. False, with the holder empty, when the type cannot copy.
+  bool SetCopy(zCMetaType* type, const void* source);
 
-  zCMetaClass* GetType() const { return m_pType; }
+  zCMetaType* GetType() const { return m_pType; }
   void* GetInstance() const { return m_pInstance; }
   bool IsOwned() const { return m_bOwned; }
 
-  zCMetaClass* m_pType = nullptr;
+  zCMetaType* m_pType = nullptr;  // a meta class, or the meta type of a pointer or a reference
   void* m_pInstance = nullptr;
   bool m_bOwned = false;
 };
+
+// True when the holder has a value that can stand for a value of the type: one of the type or of a
+// class derived from it, held directly or through a reference.
+bool zHolderHoldsValueOf(const zCValueHolder& holder, const zCMetaType* type);
+// The address of the holder's value: its instance, or the referee of a reference holder.
+const void* zHolderValueAddress(const zCValueHolder& holder);
+
+// Replaces the value at address, a value of the type, by a copy of the value at source: the copy is
+// made first, so that a type that cannot copy leaves the old value as it was (false).
+bool zReplaceValue(const zCMetaType& type, void* address, const void* source);
+
+// Holders hold no pointer into themselves: arrays of them (argument lists) may move them.
+Z_DECLARE_RELOCATABLE(zCValueHolder);
 
 // A reference to one element (point, segment, handle) of a reflected value, handed out by editing
 // adapters: the value, the aspect under which its adapters are looked up, and the element index.

@@ -1,9 +1,12 @@
 #include "engine/app/zInitTermTable.h"
 
 #include "common/core/zFreeList.h"
+#include "common/reflection/zContainerMetaClass.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zMetaItem.h"
+#include "common/reflection/zMetaMember.h"
 #include "common/core/zInfoFeed.h"
+#include "engine/app/core/zPhysicalUnit.h"
 #include "engine/app/zLanguage.h"
 #include "engine/app/zPlatformInfoFeed.h"
 #include "engine/app/zSystemText.h"
@@ -92,6 +95,9 @@ constexpr zSBodies DefaultBodies() {
   bodies.m_apfn[Index(zEInitTerm::_zCMetaClassListerInvokeStaticConstructors)] = &zInitTermMetaStaticConstructors;
   bodies.m_apfn[Index(zEInitTerm::_zInitTermMainContextStackInfoFeed)] = &zMainContextStackInfoFeedInitTerm;
   bodies.m_apfn[Index(zEInitTerm::_zInitTermLastMsErrorString)] = &zFreeLastErrorCodeText;
+  bodies.m_apfn[Index(zEInitTerm::_zInitTermUnits)] = &zInitTermUnits;
+  bodies.m_apfn[Index(zEInitTerm::_zRegisterBufferObjectProperties)] = &zRegisterBufferObjectProperties;
+  bodies.m_apfn[Index(zEInitTerm::_zGenerateDummyLabels)] = &zGenerateDummyLabels;
   return bodies;
 }
 
