@@ -2,7 +2,9 @@
 // Triangle-mesh records: the vertex with its skin influences and the indexed triangle.
 
 #include "common/core/zArray.h"
+#include "common/core/zHeap.h"
 #include "common/core/zString.h"
+#include "common/math/zBox3.h"
 #include "common/math/zColor.h"
 #include "common/math/zVec.h"
 
@@ -45,6 +47,7 @@ static_assert(sizeof(zSTriangle) == 12, "three 32-bit indices");
 class zSTriangleMesh {
 public:
   Z_REFLECT_OBJECT(zSTriangleMesh, zCNullClass, 0x001DA1E3, concrete)
+  Z_HEAP_OPERATORS
   static void StaticConstructor(zCMetaClass* meta);
 
   zCTArray<zSVertex> m_aVertices;
@@ -69,6 +72,29 @@ public:
   // The ground under (q.x, q.z): the first triangle in order that is not steep (|n.y|/|n| >= 0.1) and
   // holds the point seen from above; colour (when given) gets its first vertex's colour.
   static zBool GetHeightAt(const zSTriangleMesh& mesh, const zCVec3& q, zCVec3& out, zCColor* colour = nullptr);
+
+  // What the renderer and physics derive from positions and texture coordinates.
+  // The box of the vertex positions; the empty box (min +FLT_MAX, max -FLT_MAX) for no vertices.
+  static void ComputeBox(const zSTriangleMesh& mesh, zCBox3& out);
+  // Smooth normals: the unit face normals of the triangles summed per vertex, then normalised.
+  // Degenerate triangles add nothing and a vertex without a usable face keeps the zero normal.
+  static void ComputeNormals(zSTriangleMesh& mesh);
+  // Tangents (direction of growing u) and binormals (growing v) per vertex, summed over the faces.
+  static void ComputeTangents(zSTriangleMesh& mesh);
+  static zFloat GetTriangleArea(zUInt triangle, const zSTriangleMesh& mesh);
+  // Two draws of the shared generator (zRand), uniform over the triangle in steps of 0.001.
+  static void RandomPointOnTriangle(zUInt triangle, const zSTriangleMesh& mesh, zCVec3& out);
+  // Lights the vertex colours in place: with k = n.dir, faces turned to the light (k < 0) get
+  // min(1, c light (-k) + c ambient) per channel, the others c ambient. Alpha is kept.
+  static void BakeDirectionalLight(const zCVec3& dir, zSTriangleMesh& mesh, const zCColor& light,
+                                   const zCColor& ambient);
+  // Skin weights from bone positions: the n nearest bones (n in 1..4, at most the bone count) weigh
+  // 1/d^exponent, normalised to a sum of 1; slots n..3 get bone 0 and keep their weights. A vertex
+  // lying on a bone is bound to that bone alone.
+  static void ComputeSkinWeights(zCTArray<zSVertex>& vertices, const zCTArray<zCVec3>& bones, zFloat exponent,
+                                 zUInt n);
+  // Frees the triangles and vertices; the bone names and the name stay.
+  static void ClearGeometry(zSTriangleMesh& mesh);
 
   // "uVersion", the triangles, the vertices, the bone names, "m_sDbgName". A mesh loaded without a
   // name is named after the file it came from.
