@@ -2,6 +2,7 @@
 // The engine's clocks and the processor time-stamp stopwatch.
 
 #include "common/core/zFrameUpdater.h"
+#include "common/core/zString.h"
 #include "common/core/zTypes.h"
 
 // The frame clock: a monotonic millisecond clock read in microseconds (always a multiple of 1000).
@@ -30,6 +31,23 @@ struct zSTimeStampStopwatch {
 };
 
 zUInt32 zGetRunningStopwatchCount();
+
+// A stopwatch with a name, for measurements reported by name. It copies the name (a literal is
+// referenced, as every engine string does). Built started, it joins the running count; when it
+// goes away a running one leaves the count.
+class zCNamedStopwatch {
+public:
+  explicit zCNamedStopwatch(const zCStringView& name, bool bStart = false) : m_sName(name) {
+    if (bStart) m_oWatch.Start();
+  }
+  ~zCNamedStopwatch() { m_oWatch.Reset(); }
+  // Copies would leave the running count twice.
+  zCNamedStopwatch(const zCNamedStopwatch&) = delete;
+  zCNamedStopwatch& operator=(const zCNamedStopwatch&) = delete;
+
+  zSTimeStampStopwatch m_oWatch;
+  zCString m_sName;
+};
 
 // The performance counter: a monotonic count at zPERFORMANCE_FREQUENCY ticks per second.
 inline constexpr zUInt64 zPERFORMANCE_FREQUENCY = 1000000;
