@@ -56,6 +56,12 @@ zUInt64 zReadPerformanceCounter();
 // ticks that passed meanwhile.
 zUInt64 zBusyWaitPerformanceTicks(zUInt64 u64Ticks);
 
+// The processor clock in time-stamp ticks per second, estimated by counting time-stamp ticks over
+// 10 ms of the performance counter.
+zDouble zMeasureProcessorClock();
+// The same measured once, when first asked (processes that never ask pay nothing at start-up).
+zDouble zGetProcessorClock();
+
 // The frame time pair: advancing stores dt and adds it to the time; moving to a time stores the
 // time and, as dt, how far it moved.
 inline void zAdvanceTimePair(zSTimePair& pair, zFloat fDt) {

@@ -73,3 +73,9 @@ TEST(zClock, ABusyWaitLastsUntilThePerformanceCounterHasMovedOn) {
   EXPECT_GE(zReadPerformanceCounter() - u64Before, 50u);
   EXPECT_GT(u64Stamps, 0u);
 }
+
+TEST(zClock, TheProcessorClockIsMeasuredOnceAndKept) {
+  const zDouble dClock = zGetProcessorClock();
+  EXPECT_GT(dClock, 0.0);
+  EXPECT_EQ(zGetProcessorClock(), dClock);
+}
