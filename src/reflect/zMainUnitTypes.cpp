@@ -24,6 +24,7 @@
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
 #include "common/reflection/zSerializableCall.h"
+#include "common/reflection/zTriBool.h"
 #include "game/ship/zHexShape.h"
 #include "reflect/zProgramTypes.h"
 
@@ -36,10 +37,10 @@
   LATER(zCClearSettings) LATER(zCCamera) LATER(zIApiObject) ROW(zIResource) LATER(zI3dObject) \
   LATER(zI3dGraphNode) LATER(zC3dRootNode) LATER(zCBasic3dGraphNode) LATER(zC3dLightBase) LATER(zC3dOmniLight) \
   LATER(zC3dSpotLight) LATER(zC3dDirectionalLight) LATER(zCSceneGraph) LATER(zIGame) LATER(zCVhPanelBlink) \
-  ROW(zCInt2) ROW(zCIntRect) LATER(zCTypedPtr) LATER(zCTexture) LATER(zCUIWindow) LATER(zCUILayoutWindow) \
+  ROW(zCInt2) ROW(zCIntRect) ROW(zCTypedPtr) LATER(zCTexture) LATER(zCUIWindow) LATER(zCUILayoutWindow) \
   LATER(zCVhButton) LATER(zCVhRunWarmupStartingShipHex) LATER(zCVhRunWarmup) LATER(zCGoComponent) \
   LATER(zCGameObject) LATER(zCLocator) LATER(zCGeometry) LATER(zIShaderParam) LATER(zCShaderParamSet) \
-  LATER(zCShaderVariant) ROW(zIMapStorage) LATER(zCShader) LATER(zCTriBool) LATER(zCMaterial) \
+  LATER(zCShaderVariant) ROW(zIMapStorage) LATER(zCShader) ROW(zCTriBool) LATER(zCMaterial) \
   ROW(zCFloatRamp) ROW(zCColorRamp) LATER(zIRsSettings) LATER(zIRsRuntime) ROW(zCExtentUnion) \
   LATER(zI3dParticleEffectorSetting) LATER(zI3dParticleEffector) LATER(zC3dParticleEffectorConstraintZone) \
   LATER(zC3dParticleEffectorConstraintZoneSettings) LATER(zC3dParticleEffectorGravityPoint) \

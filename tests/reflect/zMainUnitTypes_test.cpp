@@ -27,7 +27,7 @@ TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInTheListsOr
                             "zUInt16", "zInt",       "zUInt",   "zInt64", "zUInt64",        "zBool",      "zChar",
                             "zCharW", "zSz",         "zSzW",    "zPtr",   "zTimeT",         "zISerializable",
                             "zCVec2", "zCVec3", "zCQuaternion", "zCMatrix4", "zIAccess", "zCBox3", "zCCone", "zCOBox3",
-                            "zCUInt2", "zIResource", "zCInt2", "zCIntRect", "zIMapStorage", "zCFloatRamp", "zCColorRamp",
+                            "zCUInt2", "zIResource", "zCInt2", "zCIntRect", "zCTypedPtr", "zIMapStorage", "zCTriBool", "zCFloatRamp", "zCColorRamp",
                             "zCExtentUnion", "zSVertex", "zSTriangle", "zSTriangleMesh", "zCFloatInterval",
                             "zCHexCell", "zCHexShape", "zCVec4",
                             "zITextSerializationAccess", "zIBinarySerializationAccess", "zICollection",

@@ -52,6 +52,10 @@ zSOsVersion zGetOsVersionFor(zUInt16 uMajor, zUInt16 uMinor);
 zSOsVersion zGetOsVersion();
 // True when the version comes before 6.0.
 bool zIsOsVersionBelow6(zSOsVersion version);
+// The development-tool versions a tool lookup walks, oldest first, and the engine's own (9.0).
+inline constexpr zSOsVersion zDevToolVersions[9] = {{5, 0}, {6, 0}, {7, 0}, {7, 1}, {8, 0},
+                                                    {9, 0}, {10, 0}, {11, 0}, {12, 0}};
+inline constexpr const zSOsVersion& zGetDevToolVersion() { return zDevToolVersions[5]; }
 
 // The processor's time-stamp counter (a monotonic clock in nanoseconds where there is none).
 zUInt64 zReadTimeStampCounter();

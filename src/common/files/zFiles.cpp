@@ -77,6 +77,8 @@ zInt32 zOpenCFile(std::FILE** ppFile, zSz path, zSz mode) {
   return errno ? errno : EINVAL;
 }
 
+bool zFilesAnswerFalse() { return false; }
+
 // ---------------------------------------------------------------------------------------------------
 // Folders
 

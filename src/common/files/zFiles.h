@@ -50,6 +50,8 @@ bool zStatFile(const zCStringView& path, zSFileStat& out);
 zTimeT zGetTime(zTimeT* pTime);
 // Opens a C file; 0 with the handle in *ppFile, else the error number with *ppFile null.
 zInt32 zOpenCFile(std::FILE** ppFile, zSz path, zSz mode);
+// Always false: the file layer's do-nothing predicate, for tables that need one.
+bool zFilesAnswerFalse();
 
 // --- Folders
 // With createParents: zCreateDirectoryPath(path, false). Otherwise true when the folder exists,

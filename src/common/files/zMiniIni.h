@@ -72,6 +72,12 @@ bool zMiniIniGetFloats(const zCString& file, zSz section, zSz key, zFloat* out1,
 bool zMiniIniGetFloats(const zCString& file, zSz section, zSz key, zFloat* out1, zFloat* out2, zFloat* out3);
 bool zMiniIniGetFloats(const zCString& file, zSz section, zSz key, zFloat* out1, zFloat* out2, zFloat* out3,
                        zFloat* out4);
+// A four-float vector (the engine's zCVec4, or any record with float members m_fX, m_fY, m_fZ,
+// m_fW), filled in that order with "%f %f %f %f".
+template <class TVec4>
+bool zMiniIniGetVec4(const zCString& file, zSz section, zSz key, TVec4& v) {
+  return zMiniIniGetFloats(file, section, key, &v.m_fX, &v.m_fY, &v.m_fZ, &v.m_fW);
+}
 bool zMiniIniGetInts(const zCString& file, zSz section, zSz key, zInt* out1, zInt* out2);
 bool zMiniIniGetInts(const zCString& file, zSz section, zSz key, zInt* out1, zInt* out2, zInt* out3);
 

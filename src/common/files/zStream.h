@@ -25,6 +25,11 @@ class zITextReader {
   // Reads one line of at most size - 1 characters, cuts it at its first carriage return or line
   // feed and answers the number of characters kept: 0 at the end and for an empty line.
   virtual zUInt32 ReadLine(zCharA* buffer, zUInt32 size) = 0;
+  // The same into a character array, its size the limit.
+  template <zUInt32 N>
+  zUInt32 ReadLineInto(zCharA (&buffer)[N]) {
+    return ReadLine(buffer, N);
+  }
   // One byte written as two hexadecimal digits.
   virtual bool ReadHexByte(zUInt8& value) = 0;
   virtual bool IsEof() = 0;

@@ -140,6 +140,13 @@ void zCBox3::GetCorners(zCVec3 corners[8]) const {
   }
 }
 
+void zCBox3::GetCornersYFirst(zCVec3 corners[8]) const {
+  for (zInt k = 0; k < 8; ++k) {
+    corners[k] = {(k & 4) ? m_v3Max.m_fX : m_v3Min.m_fX, (k & 1) ? m_v3Max.m_fY : m_v3Min.m_fY,
+                  (k & 2) ? m_v3Max.m_fZ : m_v3Min.m_fZ};
+  }
+}
+
 void zCBox3::FromPointArray(zUInt count, const zCVec3* points, zCBox3& out) {
   zCBox3 r = Empty;
   for (zUInt i = 0; i < count; ++i) r.AddPoint(points[i]);

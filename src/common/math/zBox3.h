@@ -65,6 +65,9 @@ public:
   // Grows acc by the transformed box; an empty acc becomes the transformed box.
   static void AddTransformed(const zCBox3& box, const zCMatrix4& m, zCBox3& acc);
   void GetCorners(zCVec3 corners[8]) const;
+  // The same corners listed with y taken from bit 0 and z from bit 1 (x still from bit 2):
+  // (min,min,min), (min,max,min), (min,min,max), (min,max,max), then the same with max x.
+  void GetCornersYFirst(zCVec3 corners[8]) const;
   // The bounds of the points; no point gives the empty box.
   static void FromPointArray(zUInt count, const zCVec3* points, zCBox3& out);
   // Half the diagonal: the sphere about the centre through the corners.

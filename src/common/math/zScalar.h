@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 // Pi and its multiples are the float values; comparisons widen them to double.
 inline constexpr zFloat zPI = 3.14159265358979323846f;      // 3.1415927
@@ -106,3 +107,33 @@ inline zFloat zScaleExponent(zFloat x) {
 // Decimal digits of 8- or 16-bit characters.
 inline zInt zDigitValue(zUInt16 c) { return static_cast<zInt>(c) - 48; }
 inline zBool zIsDigit(zUInt16 c) { return static_cast<zUInt16>(c - 48) < 10; }
+
+// Fills n bytes with zero.
+inline void zZeroBytes(void* p, zSize n) {
+  if (n != 0) std::memset(p, 0, n);
+}
+
+// Three bytes kept together (a colour or an index triple).
+struct zSByteTriple {
+  zUInt8 m_u8A;
+  zUInt8 m_u8B;
+  zUInt8 m_u8C;
+};
+static_assert(sizeof(zSByteTriple) == 3, "three bytes, no padding");
+inline constexpr zSByteTriple zMakeByteTriple(zUInt8 a, zUInt8 b, zUInt8 c) { return {a, b, c}; }
+
+// A 32-bit value paired with a float (an index or key with its weight). Copies move both words;
+// clearing sets both to 0.
+struct zSValueFloat {
+  zUInt32 m_uValue;
+  zFloat m_fValue;
+};
+static_assert(sizeof(zSValueFloat) == 8, "two 32-bit words");
+inline void zCopyValueFloat(zSValueFloat& dst, const zSValueFloat& src) {
+  dst.m_uValue = src.m_uValue;
+  dst.m_fValue = src.m_fValue;
+}
+inline void zClearValueFloat(zSValueFloat& r) {
+  r.m_uValue = 0;
+  r.m_fValue = 0.0f;
+}

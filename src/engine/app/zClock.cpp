@@ -38,3 +38,13 @@ zUInt64 zBusyWaitPerformanceTicks(zUInt64 u64Ticks) {
   }
   return zReadTimeStamp() - u64StartStamp;
 }
+
+zDouble zMeasureProcessorClock() {
+  constexpr zUInt64 kWindow = zPERFORMANCE_FREQUENCY / 100;
+  return zDouble(zBusyWaitPerformanceTicks(kWindow)) * zDouble(zPERFORMANCE_FREQUENCY) / zDouble(kWindow);
+}
+
+zDouble zGetProcessorClock() {
+  static const zDouble s_dClock = zMeasureProcessorClock();
+  return s_dClock;
+}

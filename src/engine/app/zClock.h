@@ -2,6 +2,7 @@
 // The engine's clocks and the processor time-stamp stopwatch.
 
 #include "common/core/zFrameUpdater.h"
+#include "common/core/zString.h"
 #include "common/core/zTypes.h"
 
 // The frame clock: a monotonic millisecond clock read in microseconds (always a multiple of 1000).
@@ -31,12 +32,35 @@ struct zSTimeStampStopwatch {
 
 zUInt32 zGetRunningStopwatchCount();
 
+// A stopwatch with a name, for measurements reported by name. It copies the name (a literal is
+// referenced, as every engine string does). Built started, it joins the running count; when it
+// goes away a running one leaves the count.
+class zCNamedStopwatch {
+public:
+  explicit zCNamedStopwatch(const zCStringView& name, bool bStart = false) : m_sName(name) {
+    if (bStart) m_oWatch.Start();
+  }
+  ~zCNamedStopwatch() { m_oWatch.Reset(); }
+  // Copies would leave the running count twice.
+  zCNamedStopwatch(const zCNamedStopwatch&) = delete;
+  zCNamedStopwatch& operator=(const zCNamedStopwatch&) = delete;
+
+  zSTimeStampStopwatch m_oWatch;
+  zCString m_sName;
+};
+
 // The performance counter: a monotonic count at zPERFORMANCE_FREQUENCY ticks per second.
 inline constexpr zUInt64 zPERFORMANCE_FREQUENCY = 1000000;
 zUInt64 zReadPerformanceCounter();
 // Spins until the performance counter has advanced by the ticks given; answers the time-stamp
 // ticks that passed meanwhile.
 zUInt64 zBusyWaitPerformanceTicks(zUInt64 u64Ticks);
+
+// The processor clock in time-stamp ticks per second, estimated by counting time-stamp ticks over
+// 10 ms of the performance counter.
+zDouble zMeasureProcessorClock();
+// The same measured once, when first asked (processes that never ask pay nothing at start-up).
+zDouble zGetProcessorClock();
 
 // The frame time pair: advancing stores dt and adds it to the time; moving to a time stores the
 // time and, as dt, how far it moved.

@@ -19,4 +19,10 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool IsTerminal(std::FILE* stream) {
+  if (!stream) return false;
+  const int fd = fileno(stream);
+  return fd >= 0 && isatty(fd) == 1;
+}
+
 }  // namespace zsys

@@ -1,6 +1,7 @@
 #pragma once
 // Facts about the running process.
 
+#include <cstdio>
 #include <string>
 
 namespace zsys {
@@ -10,5 +11,9 @@ std::string ExecutablePath();
 
 // True when `path` names an existing directory.
 bool IsDirectory(const std::string& path);
+
+// True when the stream writes to a terminal (which understands colour sequences); false for files,
+// pipes and memory streams.
+bool IsTerminal(std::FILE* stream);
 
 }  // namespace zsys

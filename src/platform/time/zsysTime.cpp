@@ -59,4 +59,12 @@ std::string FormatLocalTime(std::int64_t seconds, const char* format) {
   return std::string(buf, n);
 }
 
+bool LocalCalendarTime(std::int64_t seconds, std::tm& out) {
+  const time_t t = static_cast<time_t>(seconds);
+  tm local{};
+  if (localtime_r(&t, &local) == nullptr) return false;
+  out = local;
+  return true;
+}
+
 }  // namespace zsys

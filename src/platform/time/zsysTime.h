@@ -2,6 +2,7 @@
 // Clocks and sleeping.
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 namespace zsys {
@@ -37,5 +38,9 @@ std::int64_t RealTimeMicroseconds();
 // locale (English day and month names whatever language the user runs) and cut to 255 characters.
 // Empty when the time has no calendar form.
 std::string FormatLocalTime(std::int64_t seconds, const char* format);
+
+// A time in seconds since 1970 as the user's local calendar time (thread-safe); false, with out
+// untouched, when the time has no calendar form.
+bool LocalCalendarTime(std::int64_t seconds, std::tm& out);
 
 }  // namespace zsys

@@ -79,6 +79,8 @@ TEST(zSystemServices, RootNamesAndOsVersionsFollowTheirTables) {
   EXPECT_EQ(zGetOsVersion().m_uMinor, 2);
   EXPECT_FALSE(zIsOsVersionBelow6(zGetOsVersion()));
   EXPECT_TRUE(zIsOsVersionBelow6({5, 9}));
+  EXPECT_EQ(zGetDevToolVersion().m_uMajor, 9);
+  EXPECT_EQ(zGetDevToolVersion().m_uMinor, 0);
   EXPECT_FALSE(zIsWow64Process());
   EXPECT_FALSE(zIsOsVersion5());
 }

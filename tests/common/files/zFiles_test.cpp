@@ -246,6 +246,8 @@ TEST(zFiles, TheAppDataFolderEndsWithASeparatorOrIsEmpty) {
   EXPECT_TRUE(zFileDialog(true, "All/*.*//"_zl, ""_zl, ""_zl, "Open"_zl).IsEmpty());
 }
 
+TEST(zFiles, TheDoNothingPredicateAnswersFalse) { EXPECT_FALSE(zFilesAnswerFalse()); }
+
 TEST(zFiles, TheFolderWatchSeesAWriteInASubFolderOnce) {
   zTestFolder dir;
   std::filesystem::create_directories(dir / "sub");

@@ -12,6 +12,7 @@
 
 #include "common/core/zArray.h"
 #include "common/files/zMemoryStream.h"
+#include "common/math/zVec.h"
 #include "platform/files/zsysFiles.h"
 #include "zTestFolder.h"
 
@@ -213,7 +214,7 @@ TEST_F(zMiniIniTest, SectionsAndKeysAreListedInFileOrderUntilAnEmptyName) {
 
 TEST_F(zMiniIniTest, NumbersAreReadByTheirFormats) {
   const zCString& ini = Write("[S]\r\nn125=1" + std::string(124, 'x') + "\r\nn126=1" + std::string(125, 'x') +
-                              "\r\n" + CrLf({"three=1 2 3", "two=1 2", "one=1", "half=1.5", "pair=1.5 -2", "none=",
+                              "\r\n" + CrLf({"three=1 2 3", "four=1 -2 3.5 4", "two=1 2", "one=1", "half=1.5", "pair=1.5 -2", "none=",
                                               "word=x", "big=12345678901"}));
   zInt i = 0;
   EXPECT_TRUE(zMiniIniGetInt(ini, "S", "n125", i));
@@ -235,6 +236,12 @@ TEST_F(zMiniIniTest, NumbersAreReadByTheirFormats) {
   EXPECT_TRUE(zMiniIniGetFloats(ini, "S", "three", &x, &y, &z, nullptr));
   EXPECT_EQ(z, 3.0f);
   EXPECT_TRUE(zMiniIniGetFloats(ini, "S", "one", &x, nullptr, nullptr, nullptr));
+
+  zCVec4 v4(9, 9, 9, 9);
+  EXPECT_FALSE(zMiniIniGetVec4(ini, "S", "three", v4)) << "three numbers for four components";
+  EXPECT_EQ(v4, zCVec4(1, 2, 3, 9)) << "the numbers read stay in their components";
+  EXPECT_TRUE(zMiniIniGetVec4(ini, "S", "four", v4));
+  EXPECT_EQ(v4, zCVec4(1, -2, 3.5f, 4));
 
   struct Vec {
     const char* key;

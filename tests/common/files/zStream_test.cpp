@@ -65,7 +65,8 @@ TEST(zCTextFile, ALongLineArrivesInPiecesAndHexBytesRead) {
   char buffer[5];
   EXPECT_EQ(file.ReadLine(buffer, sizeof buffer), 4u);
   EXPECT_STREQ(buffer, "abcd");
-  EXPECT_EQ(file.ReadLine(buffer, sizeof buffer), 4u);
+  EXPECT_EQ(file.ReadLineInto(buffer), 4u) << "the array's size is the limit";
+  EXPECT_STREQ(buffer, "efgh");
   EXPECT_EQ(file.ReadLine(buffer, sizeof buffer), 2u);
   EXPECT_STREQ(buffer, "ij");
   zUInt8 byte = 0;

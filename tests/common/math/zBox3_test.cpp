@@ -151,6 +151,12 @@ TEST(zBox3, CornersFacesRadiusAndScaleFollowTheBoxAxes) {
   const zCVec3 expectedCorners[8] = {{0, 0, 0}, {0, 0, 6}, {0, 4, 0}, {0, 4, 6},
                                      {2, 0, 0}, {2, 0, 6}, {2, 4, 0}, {2, 4, 6}};
   for (zInt k = 0; k < 8; ++k) EXPECT_EQ(corners[k], expectedCorners[k]) << k;
+  // The second list takes y from bit 0 and z from bit 1.
+  zCVec3 cornersYFirst[8];
+  box.GetCornersYFirst(cornersYFirst);
+  const zCVec3 expectedYFirst[8] = {{0, 0, 0}, {0, 4, 0}, {0, 0, 6}, {0, 4, 6},
+                                    {2, 0, 0}, {2, 4, 0}, {2, 0, 6}, {2, 4, 6}};
+  for (zInt k = 0; k < 8; ++k) EXPECT_EQ(cornersYFirst[k], expectedYFirst[k]) << k;
 
   zCVec3 faces[6];
   box.GetFaceCenters(faces);

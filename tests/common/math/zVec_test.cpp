@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -54,6 +55,28 @@ TEST(zScalar, RemapAndLerpBlendEnds) {
   EXPECT_TRUE(zIsDigit(u'7'));
   EXPECT_FALSE(zIsDigit(u'/'));
   EXPECT_EQ(zDigitValue('7'), 7);
+}
+
+TEST(zScalar, ByteAndRecordHelpersFillBuildCopyAndClearExactly) {
+  unsigned char bytes[6] = {1, 2, 3, 4, 5, 6};
+  zZeroBytes(bytes + 1, 4);
+  const unsigned char zeroed[6] = {1, 0, 0, 0, 0, 6};
+  EXPECT_EQ(std::memcmp(bytes, zeroed, 6), 0);
+  zZeroBytes(nullptr, 0);  // nothing to fill, nothing touched
+
+  const zSByteTriple t = zMakeByteTriple(0x10, 0x20, 0xFF);
+  EXPECT_EQ(t.m_u8A, 0x10);
+  EXPECT_EQ(t.m_u8B, 0x20);
+  EXPECT_EQ(t.m_u8C, 0xFF);
+
+  zSValueFloat a{7u, -0.0f};
+  zSValueFloat b{1u, 2.5f};
+  zCopyValueFloat(b, a);
+  EXPECT_EQ(b.m_uValue, 7u);
+  EXPECT_TRUE(std::signbit(b.m_fValue)) << "the float is copied as it is, sign bit included";
+  zClearValueFloat(a);
+  EXPECT_EQ(a.m_uValue, 0u);
+  EXPECT_EQ(std::bit_cast<zUInt32>(a.m_fValue), 0u);
 }
 
 TEST(zVec3, SumsOfProductsAreEvaluatedInDoubleAndRoundedOnce) {

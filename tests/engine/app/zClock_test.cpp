@@ -38,6 +38,25 @@ TEST(zClock, StopwatchesJoinAndLeaveTheRunningCountOnce) {
   EXPECT_DOUBLE_EQ(zTimeStampToSeconds(3000, 1000.0), 3.0);
 }
 
+TEST(zClock, ANamedStopwatchKeepsACopyOfItsNameAndLeavesTheRunningCountWhenDestroyed) {
+  char name[] = "load";
+  const zUInt32 uBefore = zGetRunningStopwatchCount();
+  {
+    zCNamedStopwatch stopped(zCStringView::FromSz(name));
+    EXPECT_FALSE(stopped.m_oWatch.IsRunning());
+    EXPECT_EQ(zGetRunningStopwatchCount(), uBefore);
+    {
+      zCNamedStopwatch running(zCStringView::FromSz(name), true);
+      name[0] = 'r';
+      EXPECT_STREQ(running.m_sName.GetText(), "load");
+      EXPECT_TRUE(running.m_oWatch.IsRunning());
+      EXPECT_EQ(zGetRunningStopwatchCount(), uBefore + 1);
+    }
+    EXPECT_EQ(zGetRunningStopwatchCount(), uBefore);
+  }
+  EXPECT_EQ(zGetRunningStopwatchCount(), uBefore) << "a stopwatch that never ran leaves nothing";
+}
+
 TEST(zClock, ATimePairAdvancesByDtOrMovesToATimeRecordingTheStep) {
   zSTimePair pair{0.0f, 1.0f};
   zAdvanceTimePair(pair, 0.25f);
@@ -53,4 +72,10 @@ TEST(zClock, ABusyWaitLastsUntilThePerformanceCounterHasMovedOn) {
   const zUInt64 u64Stamps = zBusyWaitPerformanceTicks(50);
   EXPECT_GE(zReadPerformanceCounter() - u64Before, 50u);
   EXPECT_GT(u64Stamps, 0u);
+}
+
+TEST(zClock, TheProcessorClockIsMeasuredOnceAndKept) {
+  const zDouble dClock = zGetProcessorClock();
+  EXPECT_GT(dClock, 0.0);
+  EXPECT_EQ(zGetProcessorClock(), dClock);
 }

@@ -1,5 +1,6 @@
 #include "engine/app/core/zSystem.h"
 
+#include "platform/process/zsysProcess.h"
 #include "platform/process/zsysSpawn.h"
 #include "platform/system/zsysLibrary.h"
 #include "platform/window/zwinDesktop.h"
@@ -12,7 +13,6 @@
 #include <cctype>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -217,57 +217,54 @@ bool zMatchFilePatterns(const zCharA* pszName, const zCharA* pszPatterns, zCharA
 // ---------------------------------------------------------------------------------------------------
 // Console
 
+constinit zCConsoleColorStack zConsoleTextColors{zCColor(1.0f, 1.0f, 1.0f, 1.0f)};
+constinit zCConsoleColorStack zConsoleBackColors{zCColor(0.0f, 0.0f, 0.0f, 0.0f)};
+
 namespace {
 
-struct zSRgba {
-  zFloat r, g, b, a;
-};
-std::vector<zSRgba> g_aConsoleText;
-std::vector<zSRgba> g_aConsoleBack;
 std::FILE* g_pConsole = nullptr;
-constexpr zUInt16 kDefaultConsoleAttribute = 0x07;
 
 std::FILE* Console() { return g_pConsole ? g_pConsole : stdout; }
 
-zUInt16 AttributeBits(const zSRgba& c) {
-  return zUInt16((c.b > 0.5f ? 1 : 0) | (c.g > 0.5f ? 2 : 0) | (c.r > 0.5f ? 4 : 0) | (c.a > 0.5f ? 8 : 0));
+zUInt16 AttributeBits(const zCColor& c) {
+  return zUInt16((c.m_fB > 0.5f ? 1 : 0) | (c.m_fG > 0.5f ? 2 : 0) | (c.m_fR > 0.5f ? 4 : 0) | (c.m_fA > 0.5f ? 8 : 0));
 }
 
 // Terminals number their colours red = 1, green = 2, blue = 4 and take brightness as a second range.
 int AnsiColor(zUInt16 bits) { return ((bits & 4) ? 1 : 0) | ((bits & 2) ? 2 : 0) | ((bits & 1) ? 4 : 0); }
 
-void ApplyConsoleColors() {
-  const zUInt16 attr = zGetConsoleAttribute();
-  const zUInt16 fg = attr & 0xF, bg = (attr >> 4) & 0xF;
-  std::fprintf(Console(), "\x1b[%d;%dm", ((fg & 8) ? 90 : 30) + AnsiColor(fg), ((bg & 8) ? 100 : 40) + AnsiColor(bg));
-}
-
 }  // namespace
 
+void zApplyConsoleColors() {
+  std::FILE* pConsole = Console();
+  if (!zsys::IsTerminal(pConsole)) return;
+  const zUInt16 attr = zGetConsoleAttribute();
+  const zUInt16 fg = attr & 0xF, bg = (attr >> 4) & 0xF;
+  std::fprintf(pConsole, "\x1b[%d;%dm", ((fg & 8) ? 90 : 30) + AnsiColor(fg), ((bg & 8) ? 100 : 40) + AnsiColor(bg));
+}
+
 void zPushConsoleTextColor(zFloat fR, zFloat fG, zFloat fB, zFloat fA) {
-  g_aConsoleText.push_back({fR, fG, fB, fA});
-  ApplyConsoleColors();
+  zConsoleTextColors.Push(zCColor(fR, fG, fB, fA));
+  zApplyConsoleColors();
 }
 
 void zPopConsoleTextColor() {
-  if (!g_aConsoleText.empty()) g_aConsoleText.pop_back();
-  ApplyConsoleColors();
+  zConsoleTextColors.Pop();
+  zApplyConsoleColors();
 }
 
 void zPushConsoleBackColor(zFloat fR, zFloat fG, zFloat fB, zFloat fA) {
-  g_aConsoleBack.push_back({fR, fG, fB, fA});
-  ApplyConsoleColors();
+  zConsoleBackColors.Push(zCColor(fR, fG, fB, fA));
+  zApplyConsoleColors();
 }
 
 void zPopConsoleBackColor() {
-  if (!g_aConsoleBack.empty()) g_aConsoleBack.pop_back();
-  ApplyConsoleColors();
+  zConsoleBackColors.Pop();
+  zApplyConsoleColors();
 }
 
 zUInt16 zGetConsoleAttribute() {
-  const zUInt16 fg = g_aConsoleText.empty() ? (kDefaultConsoleAttribute & 0xF) : AttributeBits(g_aConsoleText.back());
-  const zUInt16 bg = g_aConsoleBack.empty() ? (kDefaultConsoleAttribute >> 4) : AttributeBits(g_aConsoleBack.back());
-  return zUInt16(fg | (bg << 4));
+  return zUInt16(AttributeBits(zConsoleTextColors.Top()) | (AttributeBits(zConsoleBackColors.Top()) << 4));
 }
 
 void zConsolePrintColored(const zCharA* pszText, zFloat fR, zFloat fG, zFloat fB, zFloat fA) {
