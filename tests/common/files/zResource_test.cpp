@@ -469,6 +469,13 @@ TEST(zCResourceUniqueId, IsAReflectedValueWithTwoFlaggedMembers) {
   }
   EXPECT_STREQ(meta->FindFieldById(0x649704c, false)->GetType()->GetName().GetText(), "zCResourceRef");
   EXPECT_EQ(zCResourceRef::GetStaticMetaClass()->GetId(), 0x66e85bu);
+  EXPECT_STREQ(zCResourceRef::GetStaticMetaClass()->GetLabel().GetText(), "Resource");
+  EXPECT_STREQ(zCTResourceRef<TestResource>::GetStaticMetaClass()->GetLabel().GetText(), "Reference to Test resource");
+  const zCMetaClass* resource = zIResource::GetStaticMetaClass();
+  EXPECT_EQ(resource->GetVersion().m_u16Minor, 1u);
+  ASSERT_NE(resource->FindPropertyById(0x15d50a6, false), nullptr);
+  EXPECT_STREQ(resource->FindPropertyById(0x15d50a6, false)->GetLabel().GetText(), "Resource name");
+  EXPECT_STREQ(resource->FindPropertyById(0x15d47bc, false)->GetLabel().GetText(), "Lock");
 }
 
 TEST(zCTResourceRef, TheTypedReferenceClassIsAChildOfTheReferenceClass) {
