@@ -30,7 +30,7 @@
 
 // clang-format off
 #define Z_MAIN_UNIT_CLASSES(ROW, LATER) \
-  ROW(zISerializable) LATER(zCResourceRef) ROW(zCVec2) ROW(zCVec3) ROW(zCQuaternion) ROW(zCMatrix4) \
+  ROW(zISerializable) ROW(zCResourceRef) ROW(zCVec2) ROW(zCVec3) ROW(zCQuaternion) ROW(zCMatrix4) \
   ROW(zIAccess) LATER(zICollectionAccess) LATER(zIGameVar) LATER(zCFloatGameVar) LATER(zCUIntGameVar) \
   LATER(zCDelayGameVar) LATER(zIGameAtom) LATER(zIGameComposite) ROW(zCBox3) ROW(zCCone) ROW(zCOBox3) \
   LATER(zIResourceAction) LATER(zIGameObject) ROW(zCUInt2) LATER(zCVhLocalSettings) LATER(zCFogSettings) \
@@ -75,7 +75,7 @@
   LATER(zIImmaterialGo) LATER(zCFont) LATER(zCVhLibraryGo) LATER(zCVhToolTipRunThreatDesc) \
   LATER(zCVhToolTipTrackDesc) LATER(zCVhToolTipMissionDesc) LATER(zCVhToolTipPictoDesc) \
   LATER(zCVhToolTipReputation) LATER(zCVhToolTipSpaceCredit) LATER(zCVhToolTip) LATER(zCPosRotGo) \
-  LATER(zCVhTrackKeyGo) LATER(zCResourceUniqueId) LATER(zCGameLevel) LATER(zCGameStream) \
+  LATER(zCVhTrackKeyGo) ROW(zCResourceUniqueId) LATER(zCGameLevel) LATER(zCGameStream) \
   LATER(zCMultiGameObject) LATER(zCVhSpawn) LATER(zCVhWaypointUserData) LATER(zCVhWaypoint) \
   LATER(zCVhSpawnWaypoint) LATER(zCVhSpawnData) ROW(zCHexCell) ROW(zCHexShape) ROW(zCVec4) \
   LATER(zCVhShipSettings) LATER(zCVhShip) LATER(zCVhPatternWaypoint) LATER(zCVhPatternData) \

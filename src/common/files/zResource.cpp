@@ -1,11 +1,41 @@
 #include "common/files/zResource.h"
 
-#include "common/reflection/zMetaClass.h"
+#include "common/files/zArchive.h"
+#include "common/reflection/zMetaTypedMembers.h"
+#include "common/reflection/zSerializer.h"
+#include "engine/app/core/zFatalError.h"
+#include "engine/app/core/zSystem.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
+
 constexpr zCStringView kNullArchive = ">NULL_ARCHIVE"_zl;
 constexpr zCStringView kNullStream = ">NULL_STREAM"_zl;
+constexpr zCStringView kDynamicArchive = ">DYN"_zl;
+constexpr zCStringView kDefaultArchive = ">DEFARCHIVE"_zl;
+constexpr zCStringView kDefaultStream = ">DEFRSC"_zl;
+constexpr zCStringView kResourceIcon = "@ui\\16-circle-blue.png"_zl;
+
+bool StartsWithNoCase(const zCStringView& text, const zCStringView& prefix) {
+  if (prefix.GetLength() > text.GetLength()) return false;
+  for (zUInt32 i = 0; i < prefix.GetLength(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+      return false;
+  return true;
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// zCResourceRef
+
+void zCResourceRef::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Resource"_zl);
+  meta->SetIcon(kResourceIcon);
+}
 
 zCResourceRef::zCResourceRef() : m_sArchive(kNullArchive), m_sStream(kNullStream) {}
 
@@ -31,6 +61,317 @@ void zCResourceRef::UpdateNull() {
   m_bNull = (m_sArchive.Equals(kNullArchive) && m_sStream.Equals(kNullStream)) ? 1 : 0;
 }
 
+bool zCResourceRef::IsDynamic() const { return m_sArchive.Equals(kDynamicArchive); }
+
+bool zCResourceRef::IsDefault() const { return m_sArchive.Equals(kDefaultArchive) && m_sStream.Equals(kDefaultStream); }
+
 bool zCResourceRef::operator==(const zCResourceRef& other) const {
   return m_bNull == other.m_bNull && m_sArchive.Equals(other.m_sArchive) && m_sStream.Equals(other.m_sStream);
+}
+
+bool zCResourceRef::Serialize(zISerializer& serializer) {
+  // Read into copies: a reference whose load fails stays as it was.
+  zCString archive(m_sArchive), stream(m_sStream), unused;
+  if (!zSerialize(serializer, archive, "m_sArchive")) return false;
+  if (!zSerialize(serializer, stream, "m_sStream")) return false;
+  if (!zSerialize(serializer, unused, "")) return false;
+  if (!serializer.IsSaving()) Set(archive, stream);
+  return true;
+}
+
+bool zSerialize(zISerializer& serializer, zCResourceRef& value, zSz name) {
+  serializer.AddIndent(1);
+  const bool ok = value.Serialize(serializer);
+  serializer.AddIndent(-1);
+  return ok;
+}
+
+bool zCResourceRef::FromText(const zCStringView& text) {
+  if (text.IsEmpty()) {
+    SetNull();
+    return false;
+  }
+  zCString rest;
+  const zCString& root = zGetDataRoot();
+  if (root.GetLength() != 0 && StartsWithNoCase(text, root)) {
+    // A path under the data root: its folders may be written with the host's separator.
+    rest = text.ViewFrom(root.GetLength());
+    rest.ReplaceChar('/', '\\');
+  } else if (text.ContainsChar(':') || text.Contains("\\\\"_zl) || text.StartsWithChar('/')) {
+    // Any other absolute path: a file that some archive lists, or nothing.
+    if (zSArchiveStream* stream = zFindStreamByFilePath(text)) {
+      m_sArchive = stream->m_pArchive->GetName();
+      m_sStream = stream->m_sName;
+      m_bNull = 0;
+      return true;
+    }
+    SetNull();
+    return false;
+  } else {
+    rest = text;
+  }
+  const zCStringView separator = rest.FindChar('\\');
+  if (separator.GetLength() == 0) return false;
+  const zUInt32 split = rest.GetLength() - separator.GetLength();
+  const zUInt32 skip = rest.StartsWithChar('@') ? 1 : 0;
+  zCString archive;
+  if (split > skip) archive.AppendRange(rest, skip, split - skip);
+  m_sArchive = archive;
+  m_sStream = separator.ViewFrom(1);
+  m_bNull = 0;
+  return true;
+}
+
+zSArchiveStream* zCResourceRef::FindStream() const {
+  zCArchive* archive = zFindArchive(m_sArchive, true);
+  return archive ? archive->FindStream(m_sStream) : nullptr;
+}
+
+void zCResourceRef::GetFilePath(zCString& out) const {
+  zCArchive* archive = zFindArchive(m_sArchive, true);
+  if (archive) {
+    if (zSArchiveStream* stream = archive->FindStream(m_sStream)) {
+      out = stream->m_sFilePath;
+      return;
+    }
+    out = zJoinStreamPath(archive->GetFolder(), m_sStream);
+    return;
+  }
+  zCString folder(zGetDataRoot());
+  folder.Append(m_sArchive);
+  out = zJoinStreamPath(folder, m_sStream);
+}
+
+void zCResourceRef::GetDisplayText(zCString& out) const {
+  if (IsNull()) {
+    out = "(Empty)"_zl;
+    return;
+  }
+  out.AssignJoin({m_sArchive, "/"_zl, m_sStream});
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Handles
+
+void zFailEmptyResourceHandle(const zCResourceRef* owner) {
+  if (owner) {
+    zCString path;
+    owner->GetFilePath(path);
+    std::fprintf(stderr, "Fatal error: the resource \"%s\" was used but is not loaded\n", path.GetText());
+  } else {
+    std::fprintf(stderr, "Fatal error: a resource was used but is not loaded\n");
+  }
+  zFatalError(nullptr);
+  // A handler that lets the program go on cannot make an empty handle hold a resource.
+  std::fflush(nullptr);
+  std::_Exit(zFATAL_ERROR_EXIT_CODE);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// zIResource
+
+void zIResource::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Resource"_zl);
+  meta->SetIcon(kResourceIcon);
+  meta->SetVersion(1, 1);
+  zRegisterResourceFilePattern("*.*"_zl, meta);
+  Z_META_READ_ONLY_PROPERTY(meta, zIResource, Ui_GetName, 0x15d50a6)->SetLabel("Resource name"_zl);
+  Z_META_PROPERTY(meta, zIResource, Ui_GetLocked, Ui_SetLocked, 0x15d47bc)->SetLabel("Lock"_zl);
+}
+
+void zIResource::GetDebugName(zCString& out) const {
+  if (m_pStream) {
+    out = m_pStream->m_sName;
+    return;
+  }
+  out.AssignJoin({"[dynamic "_zl, GetMetaClass()->GetDisplayName(), "]"_zl});
+}
+
+void zIResource::Lock() { m_bLocked = 1; }
+void zIResource::OnReady() {}
+void zIResource::Unlock() { m_bLocked = 0; }
+void zIResource::GetInfoText(zCString& out) const { out.Clear(); }
+
+void zIResource::CollectReferences(zCTArray<zCResourceRef>& refs) const {
+  if (!m_pStream) return;
+  const zCResourceRef ref = GetRef();
+  for (const zCResourceRef& r : refs)
+    if (r == ref) return;
+  refs.Append(ref);
+}
+
+bool zIResource::StartWatching() { return true; }
+bool zIResource::StopWatching() { return true; }
+void zIResource::MakeDefault() { m_bDefaultContent = 1; }
+
+void zIResource::Unload() {
+  m_uLoaded = 0;
+  m_uWatching = 0;
+}
+
+bool zIResource::UsesCookedCopy() const { return false; }
+bool zIResource::EnsureCookedCopy(zSArchiveStream*, const zCString&) { return false; }
+
+bool zIResource::RebuildCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) {
+  BuildCookedCopy(stream, cookedPath);
+  return LoadCookedCopy(stream, cookedPath);
+}
+
+bool zIResource::LoadCookedCopy(zSArchiveStream*, const zCString&) { return false; }
+void zIResource::BuildCookedCopy(zSArchiveStream*, const zCString&) {}
+void zIResource::SaveCookedCopy(zSArchiveStream*, const zCString&) {}
+
+void zIResource::AppendLoadPath(zCTArray<zCString>& paths) const {
+  paths.Append(m_pStream ? m_pStream->m_sFilePath : zCString());
+}
+
+bool zIResource::LoadFromFile(bool cookedCopyAllowed) {
+  zLoadingProgressStep(1.0f);
+  zCString cooked;
+  if (cookedCopyAllowed && m_pStream) {
+    cooked = zCookedFileName(zCookedFilePath(*m_pStream), *GetMetaClass());
+    if (EnsureCookedCopy(m_pStream, cooked) &&
+        (LoadCookedCopy(m_pStream, cooked) || RebuildCookedCopy(m_pStream, cooked))) {
+      OnReady();
+      return true;
+    }
+  }
+  if (!LoadFromSource()) return false;
+  if (cookedCopyAllowed && m_pStream) SaveCookedCopy(m_pStream, cooked);
+  OnReady();
+  return true;
+}
+
+void zIResource::Reload() {
+  NotifyListeners(zRESOURCE_EVENT_BEFORE_RELOAD);
+  const bool wasLoaded = m_uLoaded != 0;
+  const bool wasWatching = m_uWatching != 0;
+  if (wasWatching && StopWatching()) m_uWatching = 0;
+  if (wasLoaded) {
+    Unload();
+    LoadFromFile((m_uLoadFlags & zRESOURCE_NO_COOKED_COPY) == 0 && UsesCookedCopy());
+    m_uLoaded = 1;
+  }
+  if (wasWatching && StartWatching()) m_uWatching = 1;
+  NotifyListeners(zRESOURCE_EVENT_AFTER_RELOAD);
+}
+
+void zIResource::EnsureWatching() {
+  bool watching = StartWatching();
+  if (!watching) {
+    Unload();
+    MakeDefault();
+    watching = StartWatching();
+  }
+  if (watching) m_uWatching = 1;
+}
+
+zCResourceRef zIResource::GetRef() const {
+  zCResourceRef ref;
+  if (m_pStream) ref.Set(m_pStream->m_pArchive->GetName(), m_pStream->m_sName);
+  return ref;
+}
+
+void zIResource::AddListener(zFnResourceListener callback, void* userData) {
+  m_aListeners.Append(zSResourceListener{callback, userData});
+}
+
+bool zIResource::RemoveListener(zFnResourceListener callback, void* userData) {
+  for (zUInt i = 0; i < m_aListeners.GetCount(); ++i) {
+    if (m_aListeners[i].m_pfnCallback != callback || m_aListeners[i].m_pUserData != userData) continue;
+    m_aListeners.RemoveAt(i);
+    // The running notification's position moves down with the entries after the removed one.
+    if (m_iNotifyIndex >= 0 && zInt32(i) <= m_iNotifyIndex) --m_iNotifyIndex;
+    return true;
+  }
+  return false;
+}
+
+void zIResource::NotifyListeners(zUInt32 event) {
+  const zInt32 outer = m_iNotifyIndex;
+  const zSResourceEvent record{this, event};
+  for (m_iNotifyIndex = 0; m_iNotifyIndex < zInt32(m_aListeners.GetCount()); ++m_iNotifyIndex) {
+    const zSResourceListener listener = m_aListeners[zUInt(m_iNotifyIndex)];
+    listener.m_pfnCallback(listener.m_pUserData, record);
+  }
+  m_iNotifyIndex = outer;
+}
+
+zCString zIResource::Ui_GetName() const { return m_pStream ? m_pStream->m_sName : zCString(); }
+
+void zIResource::Ui_SetLocked(bool locked) {
+  if (locked && !m_bLocked) {
+    Lock();
+    OnReady();
+  } else if (!locked && m_bLocked) {
+    Unlock();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Typed reference classes
+
+zCResourceRefMetaClass::zCResourceRefMetaClass(zCMetaClass* resourceClass) : m_pResourceClass(resourceClass) {
+  zCString name("zCTResourceRef<"_zl);
+  name.Append(resourceClass->GetName());
+  name.AppendChar('>');
+  SetName(name);
+  zCString label("Reference to "_zl);
+  label.Append(resourceClass->GetDisplayName());
+  SetLabel(label);
+  SetId(zCLASSID_TYPED_RESOURCE_REF);
+}
+
+void zCResourceRefMetaClass::AppendTypeKey(zSMetaTypeKey& key) const {
+  key.Append(zCLASSID_TYPED_RESOURCE_REF, false);
+  key.Append(m_pResourceClass->GetId(), false);
+}
+
+zCMetaClass* zFindOrBuildResourceRefMetaClass(zCMetaClass*& cache, zCMetaClass* resourceClass, zUInt32 size,
+                                              zUInt32 alignment, zFnMetaConstruct construct, zFnMetaCopy copy,
+                                              zFnMetaDestroy destroy) {
+  zCMetaClassLister& lister = zCMetaClassLister::Get();
+  if (zIsBuiltMetaClass(cache) && !lister.IsDestroyed()) return cache;
+  if (lister.IsDestroyed() || !resourceClass) return nullptr;
+  zSMetaTypeKey key;
+  key.Append(zCLASSID_TYPED_RESOURCE_REF, false);
+  key.Append(resourceClass->GetId(), false);
+  if (zCMetaClass* found = lister.FindByKey(key)) {
+    cache = found;
+    return found;
+  }
+  auto* meta = new zCResourceRefMetaClass(resourceClass);
+  meta->SetSizeAlign(size, alignment);
+  meta->SetCallbacks(construct, copy, destroy, nullptr);
+  cache = meta;
+  meta->m_ppCache = &cache;
+  meta->LinkUnder(zCResourceRef::GetStaticMetaClass());
+  lister.Register(meta, nullptr);
+  if (lister.HasInitializedClasses()) meta->InitDefaults();
+  return meta;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// zCResourceUniqueId
+
+void zCResourceUniqueId::StaticConstructor(zCMetaClass* meta) {
+  Z_META_FIELD(meta, zCResourceUniqueId, m_oRef, 0x649704c)->SetFlags(0x20, 0);
+  Z_META_FIELD(meta, zCResourceUniqueId, m_oId, 0x6497056)->SetFlags(0x20, 0);
+}
+
+bool zCResourceUniqueId::Serialize(zISerializer& serializer) {
+  zUInt32 version = 1;
+  if (!zSerializeUIntMember(serializer, version, "uVersion")) return false;
+  zCResourceRef ref(m_oRef);
+  if (!zSerialize(serializer, ref, "m_oRef")) return false;
+  zCUniqueId id = m_oId;
+  serializer.AddIndent(1);
+  const bool ok = zSerialize(serializer, id);
+  serializer.AddIndent(-1);
+  if (!ok) return false;
+  if (!serializer.IsSaving()) {
+    m_oRef.Set(ref.m_sArchive, ref.m_sStream);
+    m_oId = id;
+  }
+  return true;
 }

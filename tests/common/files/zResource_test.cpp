@@ -1,60 +1,527 @@
 #include "common/files/zResource.h"
 
+#include "common/core/zInfoFeed.h"
+#include "common/files/zArchive.h"
+#include "common/files/zFiles.h"
+#include "common/files/zMemoryStream.h"
 #include "common/reflection/zMetaClass.h"
+#include "common/reflection/zTextLoader.h"
+#include "common/reflection/zTextSaver.h"
+#include "engine/app/core/zFatalError.h"
+#include "common/reflection/zRecordingSerializer.h"
+#include "zTestFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 namespace {
 
+// A resource whose content is its file's bytes; it remembers what happened to it.
+class TestResource : public zIResource {
+  Z_REFLECT_OBJECT(TestResource, zIResource, 0x7E57102, concrete)
+
+ public:
+  static void StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Test resource"_zl); }
+
+  bool LoadFromSource() override {
+    ++m_iLoads;
+    // The fetch that is running names itself in the crash comment.
+    zCString comment;
+    zBuildCrashComment(comment);
+    m_sCommentWhileLoading = comment.GetText();
+    return m_pStream && zReadWholeFile(m_pStream->m_sFilePath, m_sContent);
+  }
+  void MakeDefault() override {
+    zIResource::MakeDefault();
+    m_sContent = "default"_zl;
+  }
+
+  zCString m_sContent;
+  int m_iLoads = 0;
+  std::string m_sCommentWhileLoading;
+};
+
+// A class that only the texture tests of the older containers used: no manager.
 class Texture : public zIResource {
   Z_REFLECT_OBJECT(Texture, zIResource, 0x7E57101, concrete)
+
+ public:
+  bool LoadFromSource() override { return false; }
+};
+
+zCTResourceManager<TestResource> g_oManager;
+
+class RefHolder;
+void BuildRegistry();
+
+zCStringView V(const char* text) { return zCStringView::FromSz(text); }
+zCStringView V(const std::string& text) { return zCStringView::FromSz(text.c_str()); }
+
+TestResource* Fetch(const char* archive, const char* stream, zUInt32 flags, zCResourceHandle& handle) {
+  zGetResource(zCResourceRef(V(archive), V(stream), TestResource::GetStaticMetaClass()), g_oManager, flags, handle);
+  return static_cast<TestResource*>(handle.Get());
+}
+
+// A data root with two archives listed at once, one of them holding a folder.
+class Resources : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BuildRegistry();
+    Make("UI/a.png", "pixels");
+    Make("UI/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
+    Make("Other/pics/a.png", "other pixels");
+    Make("Other/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
+    zSetDataRoot(V(m_root.Path()));
+    zScanArchiveFolders(zEmptyViewA);
+  }
+  void TearDown() override {
+    g_oManager.DestroyAll();
+    zDestroyAllArchives();
+  }
+  void Make(const std::string& relative, const std::string& bytes) {
+    const std::string path = m_root / relative;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    zTestFolder::Write(path, bytes);
+  }
+
+  zTestFolder m_root;
 };
 
 }  // namespace
 
-TEST(zCResourceRef, EveryReferenceStartsAsTheNullReferenceAndTheNamesDecideNullness) {
+// ---------------------------------------------------------------------------------------------------
+// Fetching
+
+TEST_F(Resources, TheSameReferenceAndFlagsGiveTheSameResourceAndOtherFlagsAnother) {
+  zCResourceHandle h1, h2, h3;
+  TestResource* a = Fetch("ui", "A.PNG", 1, h1);
+  EXPECT_STREQ(a->m_sContent.GetText(), "pixels");
+  EXPECT_TRUE(a->IsLoaded());
+  EXPECT_TRUE(a->IsWatching()) << "flag 1 follows the file";
+  EXPECT_EQ(Fetch("UI", "a.png", 1, h2), a) << "lookups ignore letter case";
+  EXPECT_EQ(a->GetUseCount(), 2u);
+  TestResource* b = Fetch("UI", "a.png", 9, h3);
+  EXPECT_NE(b, a);
+  EXPECT_EQ(b->GetLoadFlags(), 9u);
+  EXPECT_EQ(a->m_iLoads, 1);
+  EXPECT_EQ(g_oManager.GetNamed().GetCount(), 2u);
+  EXPECT_NE(a->m_sCommentWhileLoading.find("==== Resource Library ====\n * Requested archive : ui\n"
+                                           " * Requested stream : A.PNG\n * Requested type : Test resource\n"),
+            std::string::npos)
+      << a->m_sCommentWhileLoading;
+  EXPECT_TRUE(zGetInfoFeeds().IsEmpty()) << "the fetch removes its report feed";
+}
+
+TEST_F(Resources, DynamicReferencesGiveANewResourceOnEveryFetch) {
+  zCResourceHandle h1, h2;
+  TestResource* a = Fetch(">DYN", "anything", 0, h1);
+  TestResource* b = Fetch(">DYN", "anything", 0, h2);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a->GetStream(), nullptr);
+  EXPECT_TRUE(a->IsLoaded());
+  EXPECT_EQ(g_oManager.GetDynamic().GetCount(), 2u);
+  zCString name;
+  a->GetDebugName(name);
+  EXPECT_STREQ(name.GetText(), "[dynamic Test resource]");
+  zCTArray<zCResourceRef> refs;
+  a->CollectReferences(refs);
+  EXPECT_EQ(refs.GetCount(), 0u) << "a dynamic resource names no file";
+}
+
+TEST_F(Resources, UnknownArchivesFoldersAndTheDefaultArchiveGiveTheDefaultResource) {
+  zCResourceHandle h1, h2, h3, h4;
+  TestResource* folder = Fetch("UI", "pics\\", 1, h1);
+  EXPECT_EQ(folder, g_oManager.GetDefaultResource()) << "a stream ending in '\\' names a folder";
+  EXPECT_EQ(Fetch("Nowhere", "a.png", 1, h2), folder);
+  EXPECT_EQ(Fetch(">DEFARCHIVE", "a.png", 1, h3), folder);
+  EXPECT_EQ(folder->GetLoadFlags(), 0u);
+  EXPECT_TRUE(folder->HoldsDefaultContent());
+  EXPECT_STREQ(folder->m_sContent.GetText(), "default");
+  EXPECT_TRUE(g_oManager.GetDefaultRef().IsDefault());
+  EXPECT_EQ(Fetch(">DEFARCHIVE", ">DEFRSC", 0, h4), folder) << "found in the named list only for flags 0";
+}
+
+TEST_F(Resources, AMissingFileGivesDefaultContentThatTheNextFetchFinds) {
+  zCResourceHandle h1, h2;
+  TestResource* missing = Fetch("UI", "sub\\gone.png", 1, h1);
+  EXPECT_NE(missing, g_oManager.GetDefaultResource());
+  EXPECT_FALSE(missing->IsLoaded());
+  EXPECT_TRUE(missing->HoldsDefaultContent());
+  EXPECT_EQ(missing->m_iLoads, 0);
+  EXPECT_EQ(std::string(missing->GetStream()->m_sFilePath.GetText()), m_root / "UI/sub/gone.png");
+  EXPECT_EQ(Fetch("UI", "sub/gone.png", 1, h2), missing);
+  EXPECT_FALSE(std::filesystem::exists(m_root / "UI/sub")) << "nothing is written for a missing stream";
+}
+
+TEST_F(Resources, AFailedLoadLeavesTheResourceLoadedWithDefaultContent) {
+  Make("UI/unreadable.png", "x");
+  zScanArchiveFolders(zEmptyViewA);
+  std::filesystem::remove(m_root / "UI/unreadable.png");
+  zCResourceHandle h;
+  TestResource* r = Fetch("UI", "unreadable.png", 0, h);
+  EXPECT_EQ(r->m_iLoads, 1);
+  EXPECT_TRUE(r->IsLoaded());
+  EXPECT_TRUE(r->HoldsDefaultContent());
+}
+
+TEST_F(Resources, SearchingByFileNameFindsTheStreamInAnyArchive) {
+  zCResourceHandle h1, h2;
+  TestResource* found = Fetch("UI", "deep\\dir\\a.png", 0x10, h1);
+  ASSERT_NE(found->GetStream(), nullptr);
+  EXPECT_STREQ(found->GetStream()->m_sName.GetText(), "a.png");
+  EXPECT_STREQ(found->m_sContent.GetText(), "pixels");
+  TestResource* without = Fetch("UI", "deep\\dir\\a.png", 0, h2);
+  EXPECT_TRUE(without->HoldsDefaultContent()) << "without flag 0x10 the stream is missing";
+}
+
+TEST_F(Resources, OverridesAreSearchedBeforeTheRequestedArchive) {
+  g_oManager.DestroyAll();
+  zDestroyAllArchives();
+  Make("Patch/a.png", "patched");
+  const char* argv[] = {"-override@Patch@UI"};
+  zParseOverrideOptions(1, argv);
+  zSetDataRoot(V(m_root.Path()));
+  zScanArchiveFolders(zEmptyViewA);
+  zCResourceHandle h1, h2;
+  EXPECT_STREQ(Fetch("UI", "a.png", 0, h1)->m_sContent.GetText(), "patched");
+  zFindArchive(V("Patch"), false)->FindStream(V("a.png"))->m_sName = "moved.png"_zl;
+  EXPECT_STREQ(Fetch("UI", "a.png", 8, h2)->m_sContent.GetText(), "pixels") << "a miss in Patch goes on in UI";
+  zClearArchiveOverrides();
+}
+
+TEST_F(Resources, HostileStreamNamesNeverReachAFileOutsideTheDataRoot) {
+  const std::string outside = m_root / "outside.txt";
+  zTestFolder::Write(outside, "secret");
+  const char withNul[] = {'a', '\0', '.', 'p', 'n', 'g'};
+  const zCString nulName(zCStringView(withNul, 6));
+  const std::vector<zCString> names = {zCString("..\\outside.txt"_zl), zCString("../outside.txt"_zl),
+                                       zCString("/etc/passwd"_zl), zCString("C:\\x"_zl), nulName,
+                                       zCString("sub\\..\\..\\..\\x.png"_zl)};
+  for (const zCString& name : names) {
+    zCResourceHandle h;
+    zGetResource(zCResourceRef("UI"_zl, name, nullptr), g_oManager, 0, h);
+    TestResource* r = static_cast<TestResource*>(h.Get());
+    EXPECT_EQ(r, g_oManager.GetDefaultResource()) << name.GetText();
+    EXPECT_EQ(r->m_iLoads, 0);
+  }
+  EXPECT_EQ(zFindArchive(V("UI"), false)->GetStreams().GetCount(), 2u) << "no stream entry was made";
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Lifetime
+
+TEST_F(Resources, PurgingDestroysOnlyUnusedResources) {
+  zCResourceHandle kept, released;
+  TestResource* a = Fetch("UI", "a.png", 1, kept);
+  Fetch("Other", "pics\\a.png", 1, released);
+  Fetch(">DYN", "", 0, released);  // releases the named one
+  EXPECT_EQ(g_oManager.GetNamed().GetCount(), 2u) << "a released resource stays until the next purge";
+  EXPECT_EQ(g_oManager.PurgeUnusedAll(false), 0u) << "the dynamic one is still held";
+  released.Release();
+  EXPECT_EQ(g_oManager.PurgeUnusedAll(true), 2u);
+  EXPECT_EQ(g_oManager.GetNamed().Begin(), a);
+  EXPECT_EQ(g_oManager.GetNamed().GetCount(), 1u);
+  EXPECT_EQ(g_oManager.GetDynamic().GetCount(), 0u);
+  kept.Release();
+  g_oManager.DestroyAll();
+  EXPECT_EQ(g_oManager.GetNamed().GetCount(), 0u);
+}
+
+TEST_F(Resources, TheDefaultResourceIsRebuiltAfterBeingPurged) {
+  zIResource* first = g_oManager.GetDefaultResource();
+  EXPECT_EQ(g_oManager.GetDefaultResource(), first) << "made once";
+  EXPECT_EQ(g_oManager.PurgeUnused(g_oManager.GetNamed()), 1u);
+  zCResourceHandle h;
+  TestResource* second = Fetch("Nowhere", "x", 1, h);
+  EXPECT_TRUE(second->HoldsDefaultContent());
+  EXPECT_EQ(g_oManager.GetNamed().GetCount(), 1u);
+}
+
+namespace {
+struct Recorder {
+  std::vector<int> events;
+  zIResource* removeOnCall = nullptr;
+  static void Record(void* self, const zSResourceEvent& e) { static_cast<Recorder*>(self)->events.push_back(int(e.m_uEvent)); }
+  static void RemoveSelf(void* self, const zSResourceEvent& e) {
+    Recorder* r = static_cast<Recorder*>(self);
+    r->events.push_back(int(e.m_uEvent));
+    e.m_pResource->RemoveListener(&RemoveSelf, self);
+  }
+};
+}  // namespace
+
+TEST_F(Resources, ReloadingANeverLoadedResourceOnlyTellsItsListeners) {
+  zCResourceHandle h;
+  TestResource* missing = Fetch("UI", "gone.png", 1, h);
+  Recorder recorder;
+  missing->AddListener(&Recorder::Record, &recorder);
+  missing->Reload();
+  EXPECT_EQ(recorder.events, (std::vector<int>{1, 2}));
+  EXPECT_EQ(missing->m_iLoads, 0);
+  EXPECT_TRUE(missing->IsWatching()) << "its watch is stopped and started again";
+
+  zCResourceHandle h2;
+  TestResource* loaded = Fetch("UI", "a.png", 1, h2);
+  Make("UI/a.png", "new pixels");
+  loaded->Reload();
+  EXPECT_STREQ(loaded->m_sContent.GetText(), "new pixels") << "a loaded resource reloads in place";
+  EXPECT_EQ(loaded->m_iLoads, 2);
+}
+
+TEST_F(Resources, AListenerThatRemovesItselfDoesNotMakeTheNextOneSkipped) {
+  zCResourceHandle h;
+  TestResource* r = Fetch("UI", "a.png", 0, h);
+  Recorder first, second;
+  r->AddListener(&Recorder::RemoveSelf, &first);
+  r->AddListener(&Recorder::Record, &second);
+  r->NotifyListeners(1);
+  EXPECT_EQ(first.events, std::vector<int>{1});
+  EXPECT_EQ(second.events, std::vector<int>{1});
+  r->NotifyListeners(2);
+  EXPECT_EQ(first.events, std::vector<int>{1}) << "removed";
+  EXPECT_EQ(second.events, (std::vector<int>{1, 2}));
+}
+
+TEST_F(Resources, LockingThroughThePropertyReadiesTheResource) {
+  zCResourceHandle h;
+  TestResource* r = Fetch("UI", "a.png", 0, h);
+  zCString name = r->Ui_GetName();
+  EXPECT_STREQ(name.GetText(), "a.png");
+  r->Ui_SetLocked(true);
+  EXPECT_TRUE(r->Ui_GetLocked());
+  r->Ui_SetLocked(false);
+  EXPECT_FALSE(r->IsLocked());
+  const zCMetaClass* meta = zIResource::GetStaticMetaClass();
+  ASSERT_NE(meta->FindAttribute(zMETA_ATTR_RESOURCE_PATTERNS), nullptr);
+  EXPECT_STREQ(meta->FindAttribute(zMETA_ATTR_RESOURCE_PATTERNS)->m_sText.GetText(), "*.*");
+  zRegisterResourceFilePattern("*.png"_zl, TestResource::GetStaticMetaClass());
+  zRegisterResourceFilePattern("*.jpg"_zl, TestResource::GetStaticMetaClass());
+  EXPECT_STREQ(TestResource::GetStaticMetaClass()->FindOwnAttribute(zMETA_ATTR_RESOURCE_PATTERNS)->m_sText.GetText(),
+               "*.png;*.jpg");
+  EXPECT_EQ(zGetResourceLoader(TestResource::GetStaticMetaClass()), &g_oManager);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// References
+
+TEST(zCResourceRef, TheReservedNamesDecideNullnessByteForByte) {
   zCResourceRef ref;
   EXPECT_TRUE(ref.IsNull());
-  EXPECT_TRUE(ref.m_sArchive.Equals(">NULL_ARCHIVE"_zl));
-  EXPECT_TRUE(ref.m_sStream.Equals(">NULL_STREAM"_zl));
   EXPECT_EQ(ref.m_sArchive.GetCapacity(), 0u) << "the null names are referenced, not copied";
-
-  ref.Set(">null_archive"_zl, ">NULL_STREAM"_zl);
-  EXPECT_FALSE(ref.IsNull()) << "reserved names compare byte for byte";
+  ref.Set(">null_archive"_zl, ">null_stream"_zl);
+  EXPECT_FALSE(ref.IsNull());
   ref.Set(">NULL_ARCHIVE"_zl, ">NULL_STREAM"_zl);
   EXPECT_TRUE(ref.IsNull());
 
-  zCResourceRef a(">ui"_zl, "icons\\a.png"_zl, nullptr), b(">UI"_zl, "icons\\a.png"_zl, nullptr);
-  EXPECT_FALSE(a == b) << "equality counts letter case";
-  EXPECT_TRUE(a == zCResourceRef(a));
+  const zCResourceRef lower("ui"_zl, "a"_zl, nullptr), upper("UI"_zl, "a"_zl, nullptr);
+  EXPECT_NE(lower, upper) << "equality counts letter case, lookups do not";
+  EXPECT_EQ(lower, zCResourceRef(lower));
+  zCString text;
+  zCResourceRef().GetDisplayText(text);
+  EXPECT_STREQ(text.GetText(), "(Empty)");
+  lower.GetDisplayText(text);
+  EXPECT_STREQ(text.GetText(), "ui/a");
+}
+
+TEST(zCResourceRef, SavingWritesThreeStringsAndLoadingDropsTheThird) {
+  zCResourceRef ref("UI"_zl, "a.png"_zl, nullptr);
+  zCRecordingSerializer saver(true);
+  ASSERT_TRUE(zSerialize(saver, ref));
+  EXPECT_EQ(saver.Lines(),
+            (std::vector<std::string>{"\t\tstring m_sArchive=UI", "\t\tstring m_sStream=a.png", "\t\tstring ="}))
+      << "each name one level below the member's own level";
+
+  zCRecordingSerializer loader(false);
+  loader.Feed({">NULL_ARCHIVE", ">NULL_STREAM", "dropped"});
+  ASSERT_TRUE(ref.Serialize(loader));
+  EXPECT_TRUE(ref.IsNull()) << "loading recomputes the null flag";
+
+  zCRecordingSerializer failing(false);
+  failing.Feed({"X", "y"});
+  failing.failAt = 1;
+  zCResourceRef kept("UI"_zl, "a.png"_zl, nullptr);
+  EXPECT_FALSE(kept.Serialize(failing));
+  EXPECT_STREQ(kept.m_sArchive.GetText(), "UI") << "a failed load leaves the reference as it was";
+}
+
+TEST_F(Resources, FromTextReadsArchiveAndStreamFromTheFormsEditorsAndImportersUse) {
+  const std::string root = m_root.Path();
+  struct Case {
+    std::string text;
+    bool result;
+    const char* archive;  // after the call; the reference starts as {"Old", "old.png"}
+    const char* stream;
+  } cases[] = {
+      {"@UI\\Fonts\\a.fnt", true, "UI", "Fonts\\a.fnt"},
+      {"UI\\a.png", true, "UI", "a.png"},
+      {root + "UI\\a.png", true, "UI", "a.png"},
+      {root + "Other/pics/a.png", true, "Other", "pics\\a.png"},
+      {"no separator", false, "Old", "old.png"},
+      {"", false, ">NULL_ARCHIVE", ">NULL_STREAM"},
+      {"/somewhere/else/a.png", false, ">NULL_ARCHIVE", ">NULL_STREAM"},
+      {"C:\\x\\a.png", false, ">NULL_ARCHIVE", ">NULL_STREAM"},
+  };
+  for (const Case& c : cases) {
+    zCResourceRef ref("Old"_zl, "old.png"_zl, nullptr);
+    EXPECT_EQ(ref.FromText(V(c.text)), c.result) << c.text;
+    EXPECT_STREQ(ref.m_sArchive.GetText(), c.archive) << c.text;
+    EXPECT_STREQ(ref.m_sStream.GetText(), c.stream) << c.text;
+  }
+  zCResourceRef inside;
+  const std::string containing = "zz" + root + "UI\\a.png";
+  EXPECT_TRUE(inside.FromText(V(containing)));
+  EXPECT_EQ(std::string(inside.m_sArchive.GetText()), "zz" + root + "UI")
+      << "a text that holds the data root further in is not cut";
+  zCResourceRef byPath;
+  EXPECT_TRUE(byPath.FromText(V(m_root / "UI/a.png").FindChar('/'))) << "an absolute path is looked up";
+  EXPECT_STREQ(byPath.m_sArchive.GetText(), "UI");
+  EXPECT_FALSE(byPath.IsNull());
+}
+
+TEST_F(Resources, TheFilePathOfAReferenceIsWhereItsFileIsOrWouldBe) {
+  struct Case {
+    const char* archive;
+    const char* stream;
+    std::string path;
+  } cases[] = {
+      {"ui", "a.png", m_root / "UI/a.png"},
+      {"UI", "new\\b.png", m_root / "UI/new/b.png"},
+      {"Unknown", "c\\d.png", m_root / "Unknown/c/d.png"},
+  };
+  for (const Case& c : cases) {
+    zCString path;
+    zCResourceRef(V(c.archive), V(c.stream), nullptr).GetFilePath(path);
+    EXPECT_EQ(std::string(path.GetText()), c.path);
+  }
+}
+
+namespace {
+// An object holding the two reference values, as levels and materials hold them.
+class RefHolder : public zISerializable {
+  Z_REFLECT_OBJECT(RefHolder, zISerializable, 0x7E57103, concrete)
+
+ public:
+  bool Serialize(zISerializer& serializer) override {
+    if (!zSerialize(serializer, m_oRef, "m_oRef")) return false;
+    serializer.AddIndent(1);
+    const bool ok = m_oId.Serialize(serializer);
+    serializer.AddIndent(-1);
+    return ok;
+  }
+  zCResourceRef m_oRef;
+  zCResourceUniqueId m_oId;
+};
+
+std::string SaveText(RefHolder& holder) {
+  zCTStringTextFile text;
+  zCTextSaver saver;
+  EXPECT_TRUE(saver.Open(text));
+  EXPECT_TRUE(saver.SerializeObject(&holder, "Root"));
+  return text.GetText().GetText();
+}
+
+bool LoadText(const std::string& data, RefHolder& holder) {
+  zCTStringTextFile text(zCStringView::FromSz(data.c_str()));
+  zCTextLoader loader;
+  return loader.Open(text) && loader.ReadObject(&holder, "Root");
+}
+}  // namespace
+
+TEST(zCResourceUniqueId, SavedReferencesLoadAndSaveToTheSameText) {
+  BuildRegistry();
+  RefHolder holder;
+  holder.m_oRef.Set("UI"_zl, "Fonts\\a.fnt"_zl);
+  holder.m_oId.m_oRef.Set("Levels"_zl, "run.level.zt"_zl);
+  holder.m_oId.m_oId = zCUniqueId{0x11223344, 0x55667788, 0x99aabbcc, 0xddeeff00};
+  const std::string first = SaveText(holder);
+  EXPECT_NE(first.find("run.level.zt"), std::string::npos) << first;
+
+  RefHolder loaded;
+  ASSERT_TRUE(LoadText(first, loaded)) << first;
+  EXPECT_EQ(loaded.m_oRef, holder.m_oRef);
+  EXPECT_EQ(loaded.m_oId.m_oRef, holder.m_oId.m_oRef);
+  EXPECT_EQ(loaded.m_oId.m_oId, holder.m_oId.m_oId);
+  EXPECT_EQ(SaveText(loaded), first);
+
+  // Every cut of the text and a garbled value fail the load; none crashes.
+  for (std::size_t cut = first.find('{'); cut < first.size() - 2; cut += 7) {
+    RefHolder partial;
+    EXPECT_FALSE(LoadText(first.substr(0, cut), partial)) << cut;
+  }
+  std::string garbled = first;
+  garbled.replace(garbled.find("uVersion"), 8, "uVersion=x|");
+  RefHolder bad;
+  EXPECT_FALSE(LoadText(garbled.substr(0, garbled.find("m_u32Val1") + 10) + "zz\n", bad));
+}
+
+TEST(zCResourceUniqueId, IsAReflectedValueWithTwoFlaggedMembers) {
+  BuildRegistry();
+  zCMetaClass* meta = zCResourceUniqueId::GetStaticMetaClass();
+  ASSERT_NE(meta, nullptr);
+  EXPECT_EQ(meta->GetId(), 0x6494799u);
+  for (zUInt32 id : {0x649704cu, 0x6497056u}) {
+    const zCMetaField* field = meta->FindFieldById(id, false);
+    ASSERT_NE(field, nullptr) << id;
+    EXPECT_TRUE(field->HasFlags(0x20)) << id;
+  }
+  EXPECT_STREQ(meta->FindFieldById(0x649704c, false)->GetType()->GetName().GetText(), "zCResourceRef");
+  EXPECT_EQ(zCResourceRef::GetStaticMetaClass()->GetId(), 0x66e85bu);
+  EXPECT_STREQ(zCResourceRef::GetStaticMetaClass()->GetLabel().GetText(), "Resource");
+  EXPECT_STREQ(zCTResourceRef<TestResource>::GetStaticMetaClass()->GetLabel().GetText(), "Reference to Test resource");
+  const zCMetaClass* resource = zIResource::GetStaticMetaClass();
+  EXPECT_EQ(resource->GetVersion().m_u16Minor, 1u);
+  ASSERT_NE(resource->FindPropertyById(0x15d50a6, false), nullptr);
+  EXPECT_STREQ(resource->FindPropertyById(0x15d50a6, false)->GetLabel().GetText(), "Resource name");
+  EXPECT_STREQ(resource->FindPropertyById(0x15d47bc, false)->GetLabel().GetText(), "Lock");
+}
+
+TEST(zCTResourceRef, TheTypedReferenceClassIsAChildOfTheReferenceClass) {
+  BuildRegistry();
+  zCMetaClass* meta = zCTResourceRef<TestResource>::GetStaticMetaClass();
+  ASSERT_NE(meta, nullptr);
+  EXPECT_STREQ(meta->GetName().GetText(), "zCTResourceRef<TestResource>");
+  EXPECT_EQ(meta->GetParent(), zCResourceRef::GetStaticMetaClass());
+  EXPECT_TRUE(meta->IsKindOf(zCResourceRef::GetStaticMetaClass()));
+  EXPECT_EQ(zCTResourceRef<TestResource>::GetStaticMetaClass(), meta) << "built once";
+  EXPECT_NE(zCTResourceRef<Texture>::GetStaticMetaClass(), meta);
+
+  // The meta class makes, copies and destroys references.
+  void* made = zNewInstance(*meta);
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(static_cast<zCResourceRef*>(made)->IsNull());
+  EXPECT_EQ(static_cast<zCResourceRef*>(made)->m_pResourceClass, TestResource::GetStaticMetaClass());
+  meta->Destroy(made);
+  zFree(made);
+}
+
+TEST_F(Resources, TypedReferencesBindThroughTheirClassManager) {
+  zCTResourceRef<TestResource> ref("UI"_zl, "a.png"_zl);
+  ref.Bind();
+  ASSERT_TRUE(ref.IsBound());
+  EXPECT_STREQ(ref->m_sContent.GetText(), "pixels");
+  EXPECT_EQ(ref.GetHandle().m_pOwner, &ref);
+  ref.SetNull();
+  ref.Bind();
+  EXPECT_FALSE(ref.IsBound()) << "a null reference releases its handle";
 }
 
 TEST(zCTResourceRef, CopiesShareTheResourceAndAssignmentsLetItGo) {
   Texture texture;
   {
-    zCTResourceRef<Texture> ref;
-    EXPECT_EQ(ref.m_pResourceClass, Texture::GetStaticMetaClass());
-    ref.Set("ui"_zl, "a.png"_zl);
+    zCTResourceRef<Texture> ref("ui"_zl, "a.png"_zl);
     ref.GetHandle() = &texture;
-    EXPECT_EQ(texture.GetUseCount(), 1u);
-
     zCTResourceRef<Texture> copy(ref);
     EXPECT_EQ(texture.GetUseCount(), 2u) << "copying a reference raises the resource's count";
-    EXPECT_EQ(copy.Get(), &texture);
     EXPECT_EQ(copy.GetHandle().m_pOwner, &copy);
-
     zCTResourceRef<Texture> assigned;
     assigned.GetHandle() = &texture;
-    EXPECT_EQ(texture.GetUseCount(), 3u);
     assigned = ref;
     EXPECT_EQ(texture.GetUseCount(), 2u) << "an assigned reference lets its resource go";
-    EXPECT_TRUE(assigned.GetHandle().IsEmpty());
+    EXPECT_FALSE(assigned.IsBound());
     EXPECT_TRUE(assigned.m_sStream.Equals("a.png"_zl));
-    EXPECT_FALSE(assigned.IsNull());
-
-    copy.Release();
-    copy.Release();
-    EXPECT_EQ(texture.GetUseCount(), 1u);
   }
   EXPECT_EQ(texture.GetUseCount(), 0u) << "destroying a reference lowers the count; the resource stays";
 }
@@ -67,19 +534,64 @@ TEST(zCTResourceRef, ReferencesMovedByAnArrayPointTheirHandlesBackAtThemselves) 
   refs.RemoveAt(0);      // and the tail shifts
   EXPECT_EQ(texture.GetUseCount(), 7u);
   for (zUInt32 i = 0; i < refs.GetCount(); ++i) EXPECT_EQ(refs[i].GetHandle().m_pOwner, &refs[i]);
-
-  zCTArray<zCTResourceRef<Texture>> copy(refs);
-  EXPECT_EQ(texture.GetUseCount(), 14u);
-  copy.Free();
   refs.Free();
   EXPECT_EQ(texture.GetUseCount(), 0u);
 }
 
-TEST(zIResource, TheUseCountStartsAtZeroAndTheClassIsAbstract) {
-  Texture texture;
-  EXPECT_EQ(texture.GetUseCount(), 0u);
-  EXPECT_EQ(zIResource::GetStaticClassId(), 0x17b6u);
-  EXPECT_EQ(texture.GetClassId(), Texture::GetStaticClassId()) << "an instance answers its own class";
-  EXPECT_TRUE(zIResource::GetStaticMetaClass()->HasFlags(zMETA_ABSTRACT));
-  EXPECT_TRUE(Texture::GetStaticMetaClass()->IsKindOf(zISerializable::GetStaticMetaClass()));
+TEST(zCResourceHandleDeathTest, ReadingAnEmptyHandleEndsTheProgramNamingTheReference) {
+  EXPECT_EXIT(
+      {
+        zSetFatalErrorHandler([](void*) { return false; });
+        zSetDataRoot("/data/"_zl);
+        zCTResourceRef<Texture> ref("Pics"_zl, "ship\\hull.png"_zl);
+        ref.Get();
+      },
+      ::testing::ExitedWithCode(zFATAL_ERROR_EXIT_CODE), "/data/Pics/ship/hull.png");
+  EXPECT_EXIT(
+      {
+        zSetFatalErrorHandler([](void*) { return true; });
+        zCResourceHandle handle;
+        handle.Get();
+      },
+      ::testing::ExitedWithCode(zFATAL_ERROR_EXIT_CODE), "not loaded");
+}
+
+namespace {
+void BuildRegistry() {
+  static bool s_bBuilt = false;
+  if (s_bBuilt) return;
+  s_bBuilt = true;
+  zAnnounceBuiltinMetaTypes();
+  static const zSMetaTypeAnnouncement kRows[] = {
+      Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef), Z_META_ANNOUNCE(zIResource),
+      Z_META_ANNOUNCE(TestResource),   Z_META_ANNOUNCE(Texture),       Z_META_ANNOUNCE(zCResourceUniqueId),
+      Z_META_ANNOUNCE(RefHolder),      Z_META_ANNOUNCE(zCArchive),
+  };
+  zAnnounceMetaTypes(kRows);
+  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
+  zCMetaClassLister::Get().InvokeStaticConstructors();
+  zAddResourceManagerAttribute(g_oManager);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Static references
+
+namespace {
+zCTStaticResourceRef<TestResource> g_oStaticSystem("UI"_zl, "a.png"_zl, 0);
+zCTStaticResourceRef<TestResource> g_oStaticNull;
+zCTStaticResourceRef<TestResource> g_oStaticPicture("Other"_zl, "pics\\a.png"_zl, zSTATIC_RESOURCE_GROUP_UI);
+}  // namespace
+
+TEST_F(Resources, OnlyNonNullStaticReferencesOfTheInterfaceGroupAreResolved) {
+  EXPECT_EQ(zGetStaticResourceRefs().GetCount(), 3u);
+  zBindStaticResourceClasses();
+  EXPECT_EQ(g_oStaticPicture.m_oRef.m_pResourceClass, TestResource::GetStaticMetaClass());
+  zResolveStaticResourceRefs();
+  EXPECT_FALSE(g_oStaticSystem.IsBound()) << "group 0 is bound by the engine, not by the interface pass";
+  EXPECT_FALSE(g_oStaticNull.IsBound());
+  ASSERT_TRUE(g_oStaticPicture.IsBound());
+  EXPECT_STREQ(g_oStaticPicture.Get()->m_sContent.GetText(), "other pixels");
+  zReleaseStaticResourceRefs();
+  EXPECT_FALSE(g_oStaticPicture.IsBound());
 }

@@ -1,0 +1,302 @@
+#include "common/core/zInfoFeed.h"
+#include "common/files/zArchive.h"
+#include "common/files/zResource.h"
+
+namespace {
+
+constexpr zCStringView kDynamicArchive = ">DYN"_zl;
+constexpr zCStringView kDefaultArchive = ">DEFARCHIVE"_zl;
+constexpr zCStringView kDefaultStream = ">DEFRSC"_zl;
+constexpr zCStringView kNullStream = ">NULL_STREAM"_zl;
+
+class zCResourceManagerList : public zCTIntrusiveList<zIResourceManager> {};
+class zCStaticResourceRefList : public zCTIntrusiveList<zCStaticResourceRef> {};
+
+// Built on first use, so that managers and static references constructed by any static
+// initialiser find their list ready.
+zCResourceManagerList& Managers() {
+  static zCResourceManagerList s_oList;
+  return s_oList;
+}
+
+zCStaticResourceRefList& StaticRefs() {
+  static zCStaticResourceRefList s_oList;
+  return s_oList;
+}
+
+// What a crash comment tells of the resource being fetched.
+class zCResourceLibraryInfoFeed : public zIInfoFeed {
+ public:
+  zCResourceLibraryInfoFeed(const zCResourceRef& ref, const zIResourceManager& manager)
+      : m_rRef(ref), m_rManager(manager) {}
+  zCString GetName() const override { return zCString("Resource Library"_zl); }
+  void WriteInfo(zIInfoFeedWriter& writer) override {
+    writer.WriteLine("Requested archive"_zl, m_rRef.m_sArchive);
+    writer.WriteLine("Requested stream"_zl, m_rRef.m_sStream);
+    const zCMetaClass* meta = m_rManager.GetResourceClass();
+    writer.WriteLine("Requested type"_zl, meta ? zCStringView(meta->GetDisplayName()) : zEmptyViewA);
+  }
+
+ private:
+  const zCResourceRef& m_rRef;
+  const zIResourceManager& m_rManager;
+};
+
+// The stream name as saved data writes it.
+zCString BackslashedStream(const zCStringView& stream) {
+  zCString name(stream);
+  name.ReplaceChar('/', '\\');
+  return name;
+}
+
+zIResource* FindNamed(zIResourceManager& manager, const zCResourceRef& ref, zUInt32 flags) {
+  const zCString stream = BackslashedStream(ref.m_sStream);
+  for (zIResource* r = manager.GetNamed().Begin(); !zCResourceList::AtEnd(r); r = r->m_pNext) {
+    if (r->m_uLoadFlags != flags || !r->m_pStream) continue;
+    if (r->m_pStream->m_sName.EqualsNoCase(stream) && r->m_pStream->m_pArchive->GetName().EqualsNoCase(ref.m_sArchive))
+      return r;
+  }
+  return nullptr;
+}
+
+void LoadFromArchive(zCArchive* archive, const zCResourceRef& ref, zIResourceManager& manager, zUInt32 flags,
+                     zCResourceHandle& handle) {
+  // The chain of "-override@" archives, at most as long as the archive list.
+  zCArchive* last = archive;
+  zSArchiveStream* stream = archive->FindStream(ref.m_sStream);
+  const zUInt32 limit = zGetArchives().GetCount() + 1;
+  for (zUInt32 i = 0; !stream && i < limit && last->GetNextArchive(); ++i) {
+    last = last->GetNextArchive();
+    stream = last->FindStream(ref.m_sStream);
+  }
+
+  if (!stream && (flags & zRESOURCE_SEARCH_BY_NAME)) {
+    const zCString name = BackslashedStream(ref.m_sStream);
+    const zCStringView slash = name.FindLastChar('\\');
+    const zCStringView fileName = slash.GetLength() != 0 ? slash.ViewFrom(1) : zCStringView(name);
+    if (zSArchiveStream* found = fileName.IsEmpty() ? nullptr : zFindStreamBySuffix(fileName)) {
+      const zCResourceRef foundRef(found->m_pArchive->GetName(), found->m_sName, ref.m_pResourceClass);
+      LoadFromArchive(found->m_pArchive, foundRef, manager, flags, handle);
+      return;
+    }
+  }
+
+  bool missing = false;
+  if (!stream) {
+    const zCString path = zJoinStreamPath(last->GetFolder(), ref.m_sStream);
+    // The entry is created and later written to (its cooked copy): it must stay in the data.
+    if (!zIsUnderDataRoot(path)) {
+      handle = manager.GetDefaultResource();
+      return;
+    }
+    stream = last->AddStream(path, BackslashedStream(ref.m_sStream));
+    missing = true;
+  }
+
+  zIResource* resource = manager.CreateResource();
+  resource->m_pStream = stream;
+  resource->m_uLoadFlags = flags;
+  if (missing) {
+    resource->MakeDefault();
+    resource->OnReady();
+  } else {
+    const bool ok = resource->LoadFromFile((flags & zRESOURCE_NO_COOKED_COPY) == 0 && resource->UsesCookedCopy());
+    resource->m_uLoaded = 1;
+    if (!ok) {
+      resource->MakeDefault();
+      resource->OnReady();
+    }
+  }
+  manager.GetNamed().PushFrontNode(resource);
+  if ((flags & zRESOURCE_FOLLOW_FILE) && resource->StartWatching()) resource->m_uWatching = 1;
+  handle = resource;
+}
+
+void BindResource(const zCResourceRef& ref, zIResourceManager& manager, zUInt32 flags, zCResourceHandle& handle) {
+  if (ref.m_sArchive.Equals(kDynamicArchive)) {
+    zIResource* resource = manager.CreateResource();
+    resource->m_uLoadFlags = flags;
+    resource->m_uLoaded = 1;
+    if ((flags & zRESOURCE_FOLLOW_FILE) && resource->StartWatching()) resource->m_uWatching = 1;
+    manager.GetDynamic().PushFrontNode(resource);
+    handle = resource;
+    return;
+  }
+  // Stream names come from saved files and end up in paths that are opened and written: a name
+  // that could leave its archive folder behaves like an unknown archive.
+  if (ref.m_sStream.EndsWithChar('\\') || !zIsSafeStreamName(ref.m_sStream)) {
+    handle = manager.GetDefaultResource();
+    return;
+  }
+  if (zIResource* found = FindNamed(manager, ref, flags)) {
+    handle = found;
+    return;
+  }
+  if (!ref.m_sArchive.EqualsNoCase(kDefaultArchive)) {
+    if (zCArchive* archive = zFindArchive(ref.m_sArchive, true)) {
+      LoadFromArchive(archive, ref, manager, flags, handle);
+      return;
+    }
+  }
+  handle = manager.GetDefaultResource();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// zGetResource and the class attributes
+
+void zGetResource(const zCResourceRef& ref, zIResourceManager& manager, zUInt32 flags, zCResourceHandle& handle,
+                  zUInt32 reserved) {
+  // Each fetch lists its own feed, so a fetch inside a fetch shows both requests.
+  zCResourceLibraryInfoFeed feed(ref, manager);
+  zRegisterInfoFeed(&feed);
+  BindResource(ref, manager, flags, handle);
+  zUnregisterInfoFeed(&feed);
+}
+
+namespace {
+
+class zCResourceManagerAttribute : public zCMetaAttribute {
+ public:
+  explicit zCResourceManagerAttribute(zIResourceManager* manager)
+      : zCMetaAttribute(zMETA_ATTR_RESOURCE_MANAGER), m_pManager(manager) {}
+  zIResourceManager* m_pManager;
+};
+
+}  // namespace
+
+zIResourceManager* zGetResourceLoader(const zCMetaClass* resourceClass) {
+  if (!resourceClass) return nullptr;
+  zCMetaAttribute* attribute = resourceClass->FindAttribute(zMETA_ATTR_RESOURCE_MANAGER);
+  return attribute ? static_cast<zCResourceManagerAttribute*>(attribute)->m_pManager : nullptr;
+}
+
+void zAddResourceManagerAttribute(zIResourceManager& manager) {
+  if (zCMetaClass* meta = manager.GetResourceClass()) meta->AddAttribute(new zCResourceManagerAttribute(&manager));
+}
+
+void zRegisterResourceFilePattern(const zCStringView& pattern, zCMetaClass* resourceClass) {
+  if (!resourceClass) return;
+  if (zCMetaAttribute* attribute = resourceClass->FindOwnAttribute(zMETA_ATTR_RESOURCE_PATTERNS)) {
+    attribute->m_sText.AppendChar(';');
+    attribute->m_sText.Append(pattern);
+    return;
+  }
+  resourceClass->SetAttribute(zMETA_ATTR_RESOURCE_PATTERNS, pattern);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// zIResourceManager
+
+const zCTIntrusiveList<zIResourceManager>& zGetResourceManagers() { return Managers(); }
+
+zIResourceManager::zIResourceManager() { Managers().PushFrontNode(this); }
+
+zIResourceManager::~zIResourceManager() {
+  if (m_pOwner) zCTIntrusiveList<zIResourceManager>::Unlink(this);
+}
+
+zIResource* zIResourceManager::GetDefaultResource() {
+  if (m_pDefault) return m_pDefault;
+  zIResource* resource = CreateResource();
+  resource->m_pStream = zGetDefaultArchive()->AddStream(kDefaultStream, kNullStream);
+  m_oDefaultRef.Set(kDefaultArchive, kDefaultStream);
+  m_bDefaultRefNull = m_oDefaultRef.m_bNull;
+  resource->MakeDefault();
+  resource->OnReady();
+  resource->m_bDefaultContent = 1;
+  if (resource->StartWatching()) resource->m_uWatching = 1;
+  m_oNamed.PushFrontNode(resource);
+  m_pDefault = resource;
+  return resource;
+}
+
+void zIResourceManager::DestroyOne(zIResource* resource) {
+  if (resource->m_uWatching && resource->StopWatching()) resource->m_uWatching = 0;
+  if (resource->m_uLoaded || resource->m_bDefaultContent) resource->Unload();
+  if (resource->m_pOwner) zCResourceList::Unlink(resource);
+  if (resource == m_pDefault) m_pDefault = nullptr;
+  DestroyResource(resource);
+}
+
+zUInt32 zIResourceManager::PurgeUnused(zCResourceList& list) {
+  zUInt32 destroyed = 0;
+  zIResource* resource = list.Begin();
+  while (!zCResourceList::AtEnd(resource)) {
+    zIResource* next = resource->m_pNext;
+    if (resource->GetUseCount() == 0) {
+      DestroyOne(resource);
+      ++destroyed;
+    }
+    resource = next;
+  }
+  return destroyed;
+}
+
+zUInt32 zIResourceManager::PurgeUnusedAll(bool named) {
+  zUInt32 destroyed = PurgeUnused(m_oDynamic);
+  if (named) destroyed += PurgeUnused(m_oNamed);
+  return destroyed;
+}
+
+void zIResourceManager::DestroyAll() {
+  while (!m_oNamed.IsEmpty()) DestroyOne(m_oNamed.Begin());
+  while (!m_oDynamic.IsEmpty()) DestroyOne(m_oDynamic.Begin());
+}
+
+void zIResourceManager::ReloadAll() {
+  for (zIResource* r = m_oNamed.Begin(); !zCResourceList::AtEnd(r);) {
+    zIResource* next = r->m_pNext;
+    if (r != m_pDefault) r->Reload();
+    r = next;
+  }
+  for (zIResource* r = m_oDynamic.Begin(); !zCResourceList::AtEnd(r); r = r->m_pNext) {
+    r->Lock();
+    r->OnReady();
+    r->Unlock();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Static references
+
+const zCTIntrusiveList<zCStaticResourceRef>& zGetStaticResourceRefs() { return StaticRefs(); }
+
+zCStaticResourceRef::zCStaticResourceRef(const zCStringView& archive, const zCStringView& stream, zUInt32 group)
+    : m_oRef(archive, stream, nullptr), m_uGroup(group) {
+  StaticRefs().PushFrontNode(this);
+}
+
+zCStaticResourceRef::zCStaticResourceRef() { StaticRefs().PushFrontNode(this); }
+
+zCStaticResourceRef::zCStaticResourceRef(const zCStaticResourceRef& other, zUInt32 group) : m_uGroup(group) {
+  m_oRef.m_pResourceClass = other.m_oRef.m_pResourceClass;
+  StaticRefs().PushFrontNode(this);
+}
+
+zCStaticResourceRef::~zCStaticResourceRef() {
+  m_hResource.Release();
+  if (m_pOwner) zCTIntrusiveList<zCStaticResourceRef>::Unlink(this);
+}
+
+void zCStaticResourceRef::Bind(zUInt32 flags) {
+  if (m_oRef.IsNull()) {
+    m_hResource.Release();
+    return;
+  }
+  if (zIResourceManager* manager = zGetResourceLoader(m_oRef.m_pResourceClass)) manager->Get(m_oRef, flags, m_hResource, 0);
+}
+
+void zBindStaticResourceClasses() {
+  for (zCStaticResourceRef* r = StaticRefs().Begin(); !zCStaticResourceRefList::AtEnd(r); r = r->m_pNext) r->BindClass();
+}
+
+void zReleaseStaticResourceRefs() {
+  for (zCStaticResourceRef* r = StaticRefs().Begin(); !zCStaticResourceRefList::AtEnd(r); r = r->m_pNext) r->Release();
+}
+
+void zResolveStaticResourceRefs() {
+  for (zCStaticResourceRef* r = StaticRefs().Begin(); !zCStaticResourceRefList::AtEnd(r); r = r->m_pNext)
+    if (r->m_uGroup == zSTATIC_RESOURCE_GROUP_UI && !r->m_oRef.IsNull()) r->Bind(zRESOURCE_DEFAULT_FLAGS);
+}
