@@ -14,6 +14,8 @@ constexpr zUInt32 kAppId = 480;
 class zCTestIcon : public zIResource {
  public:
   zCTestIcon(zUInt32 w, zUInt32 h) : m_uWidth(w), m_uHeight(h) {}
+  // Made in memory by the store layer, never read from a file.
+  bool LoadFromSource() override { return true; }
   zUInt32 m_uWidth;
   zUInt32 m_uHeight;
   std::vector<zUInt8> m_aPixels;
