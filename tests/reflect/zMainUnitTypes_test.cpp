@@ -26,7 +26,7 @@ TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInTheListsOr
   const char* expected[] = {"void",   "zCNullClass", "zDouble", "zFloat", "zInt8",          "zUInt8",     "zInt16",
                             "zUInt16", "zInt",       "zUInt",   "zInt64", "zUInt64",        "zBool",      "zChar",
                             "zCharW", "zSz",         "zSzW",    "zPtr",   "zTimeT",         "zISerializable",
-                            "zCVec2", "zCVec3", "zCQuaternion", "zCMatrix4", "zIAccess", "zCBox3", "zCCone", "zCOBox3",
+                            "zCVec2", "zCVec3", "zCQuaternion", "zCMatrix4", "zIAccess", "zICollectionAccess", "zCBox3", "zCCone", "zCOBox3",
                             "zCUInt2", "zIResource", "zCInt2", "zCIntRect", "zIMapStorage", "zCFloatRamp", "zCColorRamp",
                             "zCExtentUnion", "zSVertex", "zSTriangle", "zSTriangleMesh", "zCFloatInterval",
                             "zCHexCell", "zCHexShape", "zCVec4",
@@ -43,11 +43,11 @@ TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInTheListsOr
     EXPECT_TRUE(classes[i]->GetName().Equals(zCStringView::FromSz(expected[i]))) << i << ": " << classes[i]->GetName().GetText();
   }
   EXPECT_EQ(zISerializable::GetCachedMetaClass(), classes[19]);
-  EXPECT_EQ(zIResource::GetCachedMetaClass(), classes[29]);
+  EXPECT_EQ(zIResource::GetCachedMetaClass(), classes[30]);
   EXPECT_EQ(zCNullClass::GetCachedMetaClass(), classes[1]);
   EXPECT_EQ(g_pVoidMetaClass, classes[0]);
-  EXPECT_EQ(classes[29]->GetParent(), classes[19]);
-  EXPECT_TRUE(classes[29]->HasFlags(zMETA_ABSTRACT));
+  EXPECT_EQ(classes[30]->GetParent(), classes[19]);
+  EXPECT_TRUE(classes[30]->HasFlags(zMETA_ABSTRACT));
   // Every root is linked under no parent; a class whose parent is listed hangs under it.
   EXPECT_EQ(zCVec2::GetCachedMetaClass()->GetParent(), nullptr);
   EXPECT_EQ(zCHexShape::GetCachedMetaClass()->GetParent(), classes[19]);
