@@ -502,6 +502,13 @@ TEST_F(zSerializeVectorTest, LinksAreOneWordEachAndRoundTripThroughBothFormats) 
             }).size(),
             12u);
 
+  // A root that fails after its array was read keeps no link to the table objects destroyed.
+  BLinks failed;
+  EXPECT_FALSE(LoadGraphBinary(bytes.substr(0, bytes.size() - 4), &failed));
+  ASSERT_EQ(failed.m_vpItems.GetCount(), 4u);
+  for (B* item : failed.m_vpItems) EXPECT_EQ(item, nullptr);
+  EXPECT_EQ(g_iLiveObjects, 2);
+
   for (bool binary : {true, false}) {
     BLinks loaded;
     zCTArray<zISerializable*> table;
