@@ -20,6 +20,7 @@
 #include "common/math/zTriangleMesh.h"
 #include "common/math/zVec.h"
 #include "common/reflection/zAccess.h"
+#include "common/reflection/zCollectionAccess.h"
 #include "common/reflection/zContainerMetaClass.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
@@ -33,7 +34,7 @@
 // clang-format off
 #define Z_MAIN_UNIT_CLASSES(ROW, LATER) \
   ROW(zISerializable) ROW(zCResourceRef) ROW(zCVec2) ROW(zCVec3) ROW(zCQuaternion) ROW(zCMatrix4) \
-  ROW(zIAccess) LATER(zICollectionAccess) LATER(zIGameVar) LATER(zCFloatGameVar) LATER(zCUIntGameVar) \
+  ROW(zIAccess) ROW(zICollectionAccess) LATER(zIGameVar) LATER(zCFloatGameVar) LATER(zCUIntGameVar) \
   LATER(zCDelayGameVar) LATER(zIGameAtom) LATER(zIGameComposite) ROW(zCBox3) ROW(zCCone) ROW(zCOBox3) \
   LATER(zIResourceAction) LATER(zIGameObject) ROW(zCUInt2) LATER(zCVhLocalSettings) LATER(zCFogSettings) \
   LATER(zCClearSettings) LATER(zCCamera) LATER(zIApiObject) ROW(zIResource) LATER(zI3dObject) \

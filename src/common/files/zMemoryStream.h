@@ -18,6 +18,7 @@ class zCMemoryStream : public zIBinaryWriter, public zIBinaryReader {
   zUInt32 Read(void* bytes, zUInt32 count) override;
   bool IsEof() override { return m_uPosition >= m_aBytes.GetCount(); }
   void Rewind() override { m_uPosition = 0; }
+  zUInt64 GetRemaining() override { return m_uPosition >= m_aBytes.GetCount() ? 0 : m_aBytes.GetCount() - m_uPosition; }
 
   // Makes the store n bytes long and answers it, to be filled by the caller. 0 frees the store,
   // puts the read position back to 0 and answers null.
@@ -51,6 +52,7 @@ class zCTStringTextFile : public zITextWriter, public zITextReader {
   // Two hexadecimal digits at the read position, which moves on by 2.
   bool ReadHexByte(zUInt8& value) override;
   bool IsEof() override { return m_uPosition >= m_sText.GetLength(); }
+  zUInt64 GetRemaining() override { return m_uPosition >= m_sText.GetLength() ? 0 : m_sText.GetLength() - m_uPosition; }
 
   const zCString& GetText() const { return m_sText; }
   zCString& GetText() { return m_sText; }

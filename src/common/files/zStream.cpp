@@ -28,6 +28,20 @@ bool WriteTextBytes(std::FILE* file, const zCharA* text, zSize length) {
   return std::fwrite(text + start, 1, length - start, file) == length - start;
 }
 
+// The size of a file just opened for reading, its position left at the start.
+zUInt64 zFileSize(std::FILE* file) {
+  if (!file || std::fseek(file, 0, SEEK_END) != 0) return 0;
+  const long size = std::ftell(file);
+  std::rewind(file);
+  return size > 0 ? zUInt64(size) : 0;
+}
+
+zUInt64 zFileBytesLeft(std::FILE* file, zUInt64 size) {
+  const long position = std::ftell(file);
+  if (position < 0 || zUInt64(position) >= size) return 0;
+  return size - zUInt64(position);
+}
+
 }  // namespace
 
 zSz zGetFileModeText(zUInt32 uMode) {
@@ -54,6 +68,7 @@ bool zCTextFile::OpenRead(zSz path) {
   Close();
   m_pFile = std::fopen(path, zGetFileModeText(zFILE_MODE_READ_TEXT));
   m_bReading = 1;
+  m_uReadSize = zFileSize(m_pFile);
   return m_pFile != nullptr;
 }
 
@@ -114,12 +129,15 @@ bool zCTextFile::ReadHexByte(zUInt8& value) {
 
 bool zCTextFile::IsEof() { return !m_pFile || std::feof(m_pFile) != 0; }
 
+zUInt64 zCTextFile::GetRemaining() { return IsOpenForReading() ? zFileBytesLeft(m_pFile, m_uReadSize) : 0; }
+
 // ---------------------------------------------------------------------------------------------------
 
 bool zCBinaryFile::OpenRead(zSz path) {
   Close();
   m_pFile = std::fopen(path, zGetFileModeText(zFILE_MODE_READ_BINARY));
   m_bReading = 1;
+  m_uReadSize = zFileSize(m_pFile);
   return m_pFile != nullptr;
 }
 
@@ -146,6 +164,8 @@ zUInt32 zCBinaryFile::Read(void* bytes, zUInt32 count) {
 }
 
 bool zCBinaryFile::IsEof() { return !m_pFile || std::feof(m_pFile) != 0; }
+
+zUInt64 zCBinaryFile::GetRemaining() { return IsOpenForReading() ? zFileBytesLeft(m_pFile, m_uReadSize) : 0; }
 
 void zCBinaryFile::Rewind() {
   if (m_pFile) std::rewind(m_pFile);

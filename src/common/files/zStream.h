@@ -33,6 +33,9 @@ class zITextReader {
   // One byte written as two hexadecimal digits.
   virtual bool ReadHexByte(zUInt8& value) = 0;
   virtual bool IsEof() = 0;
+  // Characters left to read; the largest value when the reader cannot tell. Loaders bound the
+  // counts they read by it before they allocate for them.
+  virtual zUInt64 GetRemaining() { return ~zUInt64(0); }
 };
 
 class zIBinaryWriter {
@@ -49,6 +52,9 @@ class zIBinaryReader {
   virtual zUInt32 Read(void* bytes, zUInt32 count) = 0;
   virtual bool IsEof() = 0;
   virtual void Rewind() = 0;
+  // Bytes left to read; the largest value when the reader cannot tell. Loaders bound the counts
+  // they read by it before they allocate for them.
+  virtual zUInt64 GetRemaining() { return ~zUInt64(0); }
 };
 
 // The C modes in which the file objects open their files. Text and binary files are the same on
@@ -88,10 +94,12 @@ class zCTextFile : public zITextWriter, public zITextReader {
   zUInt32 ReadLine(zCharA* buffer, zUInt32 size) override;
   bool ReadHexByte(zUInt8& value) override;
   bool IsEof() override;
+  zUInt64 GetRemaining() override;
 
  private:
   std::FILE* m_pFile = nullptr;
   zUInt8 m_bReading = 0;
+  zUInt64 m_uReadSize = 0;  // the file's size when it was opened for reading
 };
 
 class zCBinaryFile : public zIBinaryWriter, public zIBinaryReader {
@@ -115,8 +123,10 @@ class zCBinaryFile : public zIBinaryWriter, public zIBinaryReader {
   zUInt32 Read(void* bytes, zUInt32 count) override;
   bool IsEof() override;
   void Rewind() override;
+  zUInt64 GetRemaining() override;
 
  private:
   std::FILE* m_pFile = nullptr;
   zUInt8 m_bReading = 0;
+  zUInt64 m_uReadSize = 0;  // the file's size when it was opened for reading
 };

@@ -1,6 +1,7 @@
 #include "common/reflection/zContainerMetaClass.h"
 
 #include "common/core/zUniqueId.h"
+#include "common/reflection/zCollectionAccess.h"
 #include "common/reflection/zMetaBasicTypes.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zMetaTypedMembers.h"
@@ -150,9 +151,17 @@ void zCContainerMetaClass::AppendTypeKey(zSMetaTypeKey& key) const { BuildKey(ke
 
 void zCContainerMetaClass::InitDefaults() {
   if (m_eKind == zEContainerKind::kBuffer && !m_pParent) {
-    if (zCMetaClass* base = zGetCollectionBaseMetaClass()) LinkUnder(base);
+    if (zCMetaClass* base = zGetCollectionBaseMetaClass()) {
+      // The base's aspect is the one the buffer's adapter is attached under.
+      if (!base->HasFlags(zMETA_DEFAULTS)) base->InitDefaults();
+      LinkUnder(base);
+    }
   }
   zCMetaClass::InitDefaults();
+  // Every buffer lets the editor walk its elements, once.
+  if (m_eKind == zEContainerKind::kBuffer && !FindAdapter(zICollectionAccess::GetStaticMetaClass(), GetRootAspect(), false)) {
+    AddAdapter(new zCCollectionAccessAdapter(this), "Collection access"_zl, nullptr, 0);
+  }
 }
 
 void zCContainerMetaClass::SetGlue(const zSContainerGlue& glue) {

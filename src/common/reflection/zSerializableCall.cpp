@@ -1,6 +1,7 @@
 #include "common/reflection/zSerializableCall.h"
 
 #include "common/reflection/zMetaClass.h"
+#include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zSerializer.h"
 
 namespace {
@@ -15,7 +16,10 @@ void DestroyCall(zISerializableCall0* call) {
 
 }  // namespace
 
-void zISerializableCall0::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 1); }
+void zISerializableCall0::StaticConstructor(zCMetaClass* meta) {
+  meta->SetVersion(1, 1);
+  Z_META_FIELD(meta, zISerializableCall0, m_bEnable, 0);
+}
 
 bool zISerializableCall0::Serialize(zISerializer& serializer) {
   if (!serializer.IsSaving() && serializer.GetStoredClassVersion(GetStaticClassId()).m_uMinor == 0) return true;
@@ -26,7 +30,15 @@ bool zISerializableCall0::Serialize(zISerializer& serializer) {
 
 zCSerializableCallSignal0::~zCSerializableCallSignal0() { zDeleteChildObjects(*this); }
 
-bool zCSerializableCallSignal0::Serialize(zISerializer& serializer) { return false; }
+bool zCSerializableCallSignal0::Serialize(zISerializer& serializer) {
+  // The signal owns its calls: a load replaces them, so the ones it holds are let go first
+  // rather than forgotten by the array.
+  if (!serializer.IsSaving()) zDeleteChildObjects(*this);
+  serializer.AddIndent(1);
+  const bool ok = zSerializeVector(serializer, m_vpCalls);
+  serializer.AddIndent(-1);
+  return ok;
+}
 
 void zCSerializableCallSignal0::Fire() {
   for (zUInt32 i = 0; i < m_vpCalls.GetCount(); ++i) {

@@ -35,8 +35,8 @@ class zCSerializableCallSignal0 {
   zCSerializableCallSignal0& operator=(const zCSerializableCallSignal0&) = delete;
   // Destroys the calls still connected.
   virtual ~zCSerializableCallSignal0();
-  // The calls one level deeper, as an array member. Owned call pointers have no array form yet: the
-  // signal refuses to be saved or loaded rather than write what nothing could read back.
+  // The calls one level deeper, as an array of links: each call is an object of the file's table.
+  // A load destroys the calls the signal held before.
   virtual bool Serialize(zISerializer& serializer);
   virtual void OnCallAdded(zISerializableCall0* call) {}
   virtual void OnCallRemoved(zISerializableCall0* call) {}

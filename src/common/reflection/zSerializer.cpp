@@ -134,3 +134,21 @@ bool zSerializeIntMember(zISerializer& serializer, zInt32& value, zSz name) {
   serializer.AddIndent(-1);
   return ok;
 }
+
+bool zSerialize(zISerializer& serializer, zInt32& value, zSz name) { return zSerializeIntMember(serializer, value, name); }
+
+bool zSerializeRawFloatArray(zISerializer& serializer, zCTArray<zFloat>& array) {
+  serializer.AddIndent(1);
+  zUInt32 count = array.GetCount();
+  bool ok = OneLevelDeeper(serializer, [&] { return serializer.UInt32(count, "uLength"); });
+  // Four bytes per float, counted in 64 bits: the length comes from the input and must fit what
+  // is left of it before the array is sized for it.
+  const zUInt64 size = zUInt64(count) * sizeof(zFloat);
+  ok = ok && size <= 0xFFFFFFFFull && size <= serializer.GetRemainingInput();
+  if (ok) {
+    array.Resize(count);
+    ok = serializer.Bytes(array.GetItems(), zUInt32(size), "Bytes");
+  }
+  serializer.AddIndent(-1);
+  return ok;
+}

@@ -12,6 +12,7 @@
 #include "common/reflection/zSerializable.h"
 
 #include <concepts>
+#include <cstdint>
 #include <new>
 #include <type_traits>
 
@@ -65,6 +66,11 @@ class zISerializer {
   // A pointer to another object of the graph: null, the root or an entry of the object table.
   virtual bool Link(zISerializable*& object, zSz name) = 0;
   virtual zSVersionPair GetFormatVersion(zSVersionPair& out) = 0;
+
+  // What is left of a loader's input (bytes or characters); the largest value for savers and for
+  // inputs that cannot tell. Counts read from input are bounded by it before anything is sized
+  // for them, as every stored item takes at least one unit of input.
+  virtual zUInt64 GetRemainingInput() { return ~zUInt64(0); }
 
   // The version that the file stored for a class of the chain of the object being read, from the
   // top scope record; asked by a loading Serialize routine for its own class or a parent. While
@@ -149,6 +155,7 @@ bool zWriteClassChain(const zISerializable& object, FVisit&& visit) {
 bool zSerializeUIntMember(zISerializer& serializer, zUInt32& value, zSz name);
 bool zSerializeFloatMember(zISerializer& serializer, zFloat& value, zSz name);
 bool zSerializeIntMember(zISerializer& serializer, zInt32& value, zSz name);
+bool zSerialize(zISerializer& serializer, zInt32& value, zSz name);
 bool zSerialize(zISerializer& serializer, bool& value, zSz name);
 bool zSerialize(zISerializer& serializer, zCString& value, zSz name);
 // Carried as a 32-bit value; the low 16 bits are stored back after a successful read.
@@ -193,12 +200,65 @@ bool zSerializeColorMember(zISerializer& serializer, TColor& color) {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// Members of record type (vectors, integer pairs, quaternions, matrices ...): the record's own
+// field routine, one nesting level below the caller's, without a name of the member itself.
+
+// A value type with its own field routine that is not a serializable object.
+template <class T>
+concept zSerializableRecord = requires(T& record, zISerializer& serializer) {
+  { record.Serialize(serializer) } -> std::same_as<bool>;
+} && !std::is_base_of_v<zISerializable, T>;
+
+template <zSerializableRecord T>
+bool zSerializeRecordMember(zISerializer& serializer, T& record) {
+  serializer.AddIndent(1);
+  const bool ok = record.Serialize(serializer);
+  serializer.AddIndent(-1);
+  return ok;
+}
+
+// "m_fX", "m_fY", "m_fZ".
+template <zSerializableRecord T>
+bool zSerializeVec3Member(zISerializer& serializer, T& vector) {
+  return zSerializeRecordMember(serializer, vector);
+}
+
+template <zSerializableRecord T>
+  requires(!zColorRecord<T>)
+bool zSerialize(zISerializer& serializer, T& record) {
+  return zSerializeRecordMember(serializer, record);
+}
+
+// A record of four floats "m_fX", "m_fY", "m_fZ", "m_fW", whatever its own routine does.
+template <class T>
+concept zXyzwRecord = requires(T r) {
+  { r.m_fX } -> std::same_as<zFloat&>;
+  { r.m_fY } -> std::same_as<zFloat&>;
+  { r.m_fZ } -> std::same_as<zFloat&>;
+  { r.m_fW } -> std::same_as<zFloat&>;
+};
+
+template <zXyzwRecord T>
+bool zSerializeXyzw(zISerializer& serializer, T& record) {
+  serializer.AddIndent(1);
+  const bool ok = zSerializeFloatMember(serializer, record.m_fX, "m_fX") && zSerializeFloatMember(serializer, record.m_fY, "m_fY") &&
+                  zSerializeFloatMember(serializer, record.m_fZ, "m_fZ") && zSerializeFloatMember(serializer, record.m_fW, "m_fW");
+  serializer.AddIndent(-1);
+  return ok;
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Array members: "Vector.Length", then each item under "Vector.Item[%d]". The element kind decides
-// which operation carries one item and whether the item name is written.
+// which operation carries one item, how an item is made before it is read and whether the item
+// name is written:
+//   link            T* (T a serializable class)  Link           null; the target is never touched
+//   embedded object T  (a serializable class)    Object         default-constructed in place
+//   float, unsigned zFloat, zUInt32              Float, UInt32  0
+//   string          zCString, zCStringW          String, WideString (binary format only)
+//   structure       a record with its own field routine, which names its own fields
 
 template <class T>
 struct zTVectorItem {
-  // Structure kinds (records with their own field routine) name their own fields.
   static constexpr bool kNamed = false;
   static bool Serialize(zISerializer& serializer, T& item, zSz name) { return item.Serialize(serializer); }
 };
@@ -208,6 +268,29 @@ template <class T>
 struct zTVectorItem<T> {
   static constexpr bool kNamed = true;
   static bool Serialize(zISerializer& serializer, T& item, zSz name) { return serializer.Object(&item, name); }
+};
+
+template <class T>
+  requires std::is_base_of_v<zISerializable, T>
+struct zTVectorItem<T*> {
+  static constexpr bool kNamed = true;
+  static bool Serialize(zISerializer& serializer, T*& item, zSz name) {
+    zISerializable* target = item;
+    if (!serializer.Link(target, name)) return false;
+    if (serializer.IsSaving()) {
+      // Savers leave the link alone; the walk that unlinks a failed load's objects clears it.
+      if (!target) item = nullptr;
+      return true;
+    }
+    // A link names any object of the file: only one of the element's class may be stored in a
+    // typed pointer.
+    if (target) {
+      const zCMetaClass* meta = target->GetMetaClass();
+      if (!meta || !meta->IsKindOf(T::GetStaticMetaClass())) return false;
+    }
+    item = static_cast<T*>(target);
+    return true;
+  }
 };
 
 template <>
@@ -234,48 +317,84 @@ struct zTVectorItem<zCStringW> {
   static bool Serialize(zISerializer& serializer, zCStringW& item, zSz name) { return serializer.WideString(item, name); }
 };
 
-// Saves the count and every item, or loads into an emptied array: the stored count of made
-// elements is appended, then read in place; the first failing item ends the load with false and
-// leaves the rest in their made state.
+// The word that opens an object record of the binary format. Before arrays had a form of their
+// own they were saved as a nested collection object, so the word stands where the length is read.
+inline constexpr zUInt32 zVECTOR_OLD_LAYOUT_WORD = 0xAABB1111;
+
+namespace zVectorDetail {
+
+template <class F>
+bool OneLevelDeeper(zISerializer& serializer, F operation) {
+  serializer.AddIndent(1);
+  const bool ok = operation();
+  serializer.AddIndent(-1);
+  return ok;
+}
+
+// The class entries of the old collection object, read past: its own class and, unless that was
+// already the root, one parent. Only the count that follows is tested.
+inline bool ReadOldLayoutCount(zISerializer& serializer, zUInt32& count) {
+  zCString className;
+  zUInt32 number = 0;
+  OneLevelDeeper(serializer, [&] { return serializer.String(className, ""); });
+  OneLevelDeeper(serializer, [&] { return serializer.UInt32(number, ""); });
+  OneLevelDeeper(serializer, [&] { return serializer.UInt32(number, ""); });
+  if (!className.Equals("zISerializable"_zl)) {
+    OneLevelDeeper(serializer, [&] { return serializer.String(className, ""); });
+    OneLevelDeeper(serializer, [&] { return serializer.UInt32(number, ""); });
+    OneLevelDeeper(serializer, [&] { return serializer.UInt32(number, ""); });
+  }
+  return OneLevelDeeper(serializer, [&] { return serializer.UInt32(count, ""); });
+}
+
+}  // namespace zVectorDetail
+
+// Saves the count and every item, or loads into an emptied array. A load appends the stored count
+// of made elements and reads them in place; the first failing item ends it with false and leaves
+// that item and the rest in their made state. A failed first read of the length is tried once more
+// (the length then is the next value), and the oldest layout is read too.
 template <class T>
 bool zSerializeVector(zISerializer& serializer, zCTArray<T>& vector) {
   using Item = zTVectorItem<T>;
+  using zVectorDetail::OneLevelDeeper;
   if (serializer.IsSaving()) {
     zUInt32 count = vector.GetCount();
-    serializer.AddIndent(1);
-    bool ok = serializer.UInt32(count, "Vector.Length");
-    serializer.AddIndent(-1);
-    if (!ok) return false;
+    if (!OneLevelDeeper(serializer, [&] { return serializer.UInt32(count, "Vector.Length"); })) return false;
     for (zUInt32 i = 0; i < count; ++i) {
       zCFormattedText name("Vector.Item[%d]", int(i));
-      serializer.AddIndent(1);
-      ok = Item::Serialize(serializer, vector[i], Item::kNamed ? name.GetText() : "");
-      serializer.AddIndent(-1);
-      if (!ok) return false;
+      const zSz itemName = Item::kNamed ? name.GetText() : "";
+      if (!OneLevelDeeper(serializer, [&] { return Item::Serialize(serializer, vector[i], itemName); })) return false;
     }
     return true;
   }
 
+  // Link vectors only forget their targets: the objects belong to someone else.
   vector.Clear();
   zUInt32 count = 0;
-  serializer.AddIndent(1);
-  bool ok = serializer.UInt32(count, "");
-  serializer.AddIndent(-1);
-  if (!ok) return false;
-  if (count == 0) return true;
-  // The count comes from the input: a count that no heap can hold fails the load instead of the
-  // program.
-  try {
-    vector.InsertEmpty(0, count);
-  } catch (const std::bad_alloc&) {
-    vector.Clear();
+  if (!OneLevelDeeper(serializer, [&] { return serializer.UInt32(count, ""); }) &&
+      !OneLevelDeeper(serializer, [&] { return serializer.UInt32(count, ""); })) {
     return false;
   }
+  const bool oldLayout = count == zVECTOR_OLD_LAYOUT_WORD;
+  if (oldLayout && !zVectorDetail::ReadOldLayoutCount(serializer, count)) return false;
+  if (count > 0) {
+    // Every stored item takes input: a count beyond what is left is damaged data, and sizing the
+    // array for it first could ask for gigabytes.
+    if (count > serializer.GetRemainingInput()) return false;
+    try {
+      vector.InsertEmpty(0, count);
+    } catch (const std::bad_alloc&) {
+      vector.Clear();
+      return false;
+    }
+  }
   for (zUInt32 i = 0; i < count; ++i) {
-    serializer.AddIndent(1);
-    ok = Item::Serialize(serializer, vector[i], "");
-    serializer.AddIndent(-1);
-    if (!ok) return false;
+    if (!OneLevelDeeper(serializer, [&] { return Item::Serialize(serializer, vector[i], ""); })) return false;
+  }
+  if (oldLayout) {
+    // The old object's end word; neither its value nor its read is tested.
+    zUInt32 end = 0;
+    OneLevelDeeper(serializer, [&] { return serializer.UInt32(end, ""); });
   }
   return true;
 }
@@ -284,3 +403,14 @@ bool zSerializeVector(zISerializer& serializer, zCTArray<T>& vector) {
 inline bool zSerializeFloatVector(zISerializer& serializer, zCTArray<zFloat>& vector) {
   return zSerializeVector(serializer, vector);
 }
+
+// An array member one nesting level below the caller's.
+template <class T>
+bool zSerialize(zISerializer& serializer, zCTArray<T>& vector) {
+  return zVectorDetail::OneLevelDeeper(serializer, [&] { return zSerializeVector(serializer, vector); });
+}
+
+// Floats in their compact form: "uLength" (one level deeper again), then the floats' bytes in
+// storage order as one block "Bytes", both one level below the caller's. A load sizes the array
+// to the stored length first (zeroed floats), so a failed block leaves it at that size.
+bool zSerializeRawFloatArray(zISerializer& serializer, zCTArray<zFloat>& array);

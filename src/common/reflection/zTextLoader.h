@@ -60,6 +60,7 @@ class zCTextLoader : public zISerializer {
   bool Object(zISerializable* object, zSz name) override { return ReadObject(object, name); }
   bool Link(zISerializable*& object, zSz name) override;
   zSVersionPair GetFormatVersion(zSVersionPair& out) override;
+  zUInt64 GetRemainingInput() override { return m_pReader ? m_pReader->GetRemaining() : 0; }
 
  private:
   struct zSValue {

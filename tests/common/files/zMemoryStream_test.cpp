@@ -67,9 +67,12 @@ TEST(zCMemoryStream, BytesReadBackInPiecesUntilTheEnd) {
   EXPECT_EQ(s.Write("fg", 2), 2u);
 
   char out[8] = {};
+  EXPECT_EQ(s.GetRemaining(), 7u);
   EXPECT_EQ(s.Read(out, 4), 4u);
   EXPECT_EQ(std::string(out, 4), "abcd");
+  EXPECT_EQ(s.GetRemaining(), 3u);
   EXPECT_EQ(s.Read(out, 8), 3u);
+  EXPECT_EQ(s.GetRemaining(), 0u);
   EXPECT_EQ(std::string(out, 3), "efg");
   EXPECT_TRUE(s.IsEof());
   EXPECT_EQ(s.Read(out, 8), 0u);

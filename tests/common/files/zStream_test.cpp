@@ -103,6 +103,29 @@ TEST(zCBinaryFile, BytesGoOutAndComeBackAndRewindStartsOver) {
   std::remove(path.c_str());
 }
 
+TEST(zCBinaryFile, ReadersTellHowManyBytesAreLeftSoThatLoadersCanBoundWhatTheyRead) {
+  const std::string path = TempPath();
+  {
+    zCBinaryFile out;
+    ASSERT_TRUE(out.OpenWrite(path.c_str()));
+    out.Write("abcdef", 6);
+  }
+  zCBinaryFile bin;
+  ASSERT_TRUE(bin.OpenRead(path.c_str()));
+  EXPECT_EQ(bin.GetRemaining(), 6u);
+  char back[4];
+  bin.Read(back, 4);
+  EXPECT_EQ(bin.GetRemaining(), 2u);
+  bin.Read(back, 4);
+  EXPECT_EQ(bin.GetRemaining(), 0u);
+  zCTextFile text;
+  ASSERT_TRUE(text.OpenRead(path.c_str()));
+  EXPECT_EQ(text.GetRemaining(), 6u);
+  text.Close();
+  EXPECT_EQ(text.GetRemaining(), 0u);
+  std::remove(path.c_str());
+}
+
 TEST(zCBinaryFile, TheHandingBackFormsSetTheirOutParameterOnlyWhenTheFileOpened) {
   const std::string path = TempPath();
   zCBinaryFile bin;

@@ -1,6 +1,7 @@
 #include "common/reflection/zSerializableCall.h"
 
 #include "common/reflection/zSerializationTestClasses.h"
+#include "common/reflection/zValueHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -83,4 +84,51 @@ TEST_F(zSerializableCallTest, TheCallBaseIsAnAbstractClassAtVersionOnePointOneAn
   EXPECT_EQ(zISerializableCall0::GetStaticMetaClass()->GetVersion().m_u16Minor, 1);
   EXPECT_TRUE(zISerializableCall0::GetStaticMetaClass()->HasFlags(zMETA_ABSTRACT));
   EXPECT_EQ(zCSerializableCallSignal0::GetStaticMetaClass()->GetParent(), nullptr);
+}
+
+namespace {
+
+// A signal held by value, as game objects hold theirs.
+class SignalOwner : public zISerializable {
+  Z_REFLECT_OBJECT(SignalOwner, zISerializable, 0x7E571301, concrete)
+
+ public:
+  bool Serialize(zISerializer& s) override { return m_oSignal.Serialize(s); }
+  zCSerializableCallSignal0 m_oSignal;
+};
+
+}  // namespace
+
+TEST_F(zSerializableCallTest, TheCallBaseDeclaresItsEnableField) {
+  const zCMetaField* field = nullptr;
+  for (const zCMetaField* f : zISerializableCall0::GetStaticMetaClass()->GetFields()) {
+    if (f->GetName().Equals("m_bEnable"_zl)) field = f;
+  }
+  ASSERT_NE(field, nullptr);
+  TestCall call;
+  call.m_bEnable = false;
+  zCValueHolder value;
+  ASSERT_TRUE(field->GetValue(&call, value, -1));
+  EXPECT_EQ(*static_cast<bool*>(value.GetInstance()), false);
+}
+
+TEST_F(zSerializableCallTest, ASignalSavesItsCallsAsObjectsOfTheTableAndLoadsThemBackInBothFormats) {
+  Events log;
+  for (bool binary : {true, false}) {
+    SignalOwner owner;
+    owner.m_oSignal.AddCall(MakeCall(1, &log));
+    owner.m_oSignal.AddCall(MakeCall(2, &log));
+    owner.m_oSignal.m_vpCalls[1]->m_bEnable = false;
+    SignalOwner loaded;
+    loaded.m_oSignal.AddCall(MakeCall(9, &log));  // replaced by the load, not leaked
+    if (binary) {
+      ASSERT_TRUE(LoadGraphBinary(SaveGraphBinary(&owner), &loaded));
+    } else {
+      ASSERT_TRUE(LoadGraph(SaveGraph(&owner), &loaded));
+    }
+    ASSERT_EQ(loaded.m_oSignal.m_vpCalls.GetCount(), 2u);
+    EXPECT_TRUE(loaded.m_oSignal.m_vpCalls[0]->m_bEnable);
+    EXPECT_FALSE(loaded.m_oSignal.m_vpCalls[1]->m_bEnable);
+    EXPECT_EQ(g_iLiveObjects, 4) << binary;
+  }
 }

@@ -15,6 +15,8 @@
 //   Abstract, TestCall  an abstract class, and a concrete call
 
 #include "common/files/zMemoryStream.h"
+#include "common/reflection/zBinaryLoader.h"
+#include "common/reflection/zBinarySaver.h"
 #include "common/reflection/zSerializableCall.h"
 #include "common/reflection/zSerializer.h"
 #include "common/reflection/zTextLoader.h"
@@ -305,6 +307,50 @@ inline bool LoadObject(const std::string& data, zISerializable* object) {
   zCTStringTextFile text(View(data));
   zCTextLoader loader;
   return loader.Open(text) && loader.ReadObject(object, "Object");
+}
+
+// Bytes from hexadecimal digit pairs; blanks between them are ignored.
+inline std::string Hex(const std::string& digits) {
+  std::string bytes;
+  std::string pair;
+  for (char c : digits) {
+    if (c == ' ') continue;
+    pair += c;
+    if (pair.size() == 2) {
+      bytes += char(std::stoi(pair, nullptr, 16));
+      pair.clear();
+    }
+  }
+  return bytes;
+}
+
+// A string as the binary format stores it: its u32 length, then its characters.
+inline std::string BinaryString(const std::string& text) {
+  const zUInt32 n = zUInt32(text.size());
+  return std::string{char(n), char(n >> 8), char(n >> 16), char(n >> 24)} + text;
+}
+
+inline std::string StdBytes(const zCMemoryStream& stream) { return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize()); }
+
+inline zCMemoryStream StreamOf(const std::string& bytes) {
+  zCMemoryStream stream;
+  stream.Write(bytes.data(), zUInt32(bytes.size()));
+  return stream;
+}
+
+// A whole graph through the binary format in memory.
+inline std::string SaveGraphBinary(zISerializable* root, bool cooked = false) {
+  zCMemoryStream stream;
+  zCBinarySaver saver;
+  saver.m_bCooked = cooked;
+  if (!saver.Open(stream) || !saver.SerializeRoot(root, "Save")) return "(save failed)";
+  return StdBytes(stream);
+}
+
+inline bool LoadGraphBinary(const std::string& bytes, zISerializable* root) {
+  zCMemoryStream stream = StreamOf(bytes);
+  zCBinaryLoader loader;
+  return loader.Open(stream) && loader.SerializeRoot(root, "Save");
 }
 
 }  // namespace ztest

@@ -1,5 +1,7 @@
 #include "common/reflection/zSerializer.h"
 
+#include "common/math/zQuaternion.h"
+#include "common/math/zVec.h"
 #include "common/reflection/zRecordingSerializer.h"
 #include "common/reflection/zSerializationTestClasses.h"
 
@@ -394,4 +396,280 @@ TEST(zISerializable, AcceptanceRoutinesRenameOnlyTheEntriesTheyKnow) {
   bool found = false;
   EXPECT_EQ(s.GetStoredClassVersionByName("GraphNode"_zl, &found).m_uMinor, 1u);
   EXPECT_TRUE(found);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Array members in the object formats
+
+namespace {
+
+using namespace ztest;
+
+class Floats : public zISerializable {
+  Z_REFLECT_OBJECT(Floats, zISerializable, 0x7E571101, concrete)
+
+ public:
+  bool Serialize(zISerializer& s) override { return zSerialize(s, m_afValues); }
+  zCTArray<zFloat> m_afValues;
+};
+
+// The same saved form with two element types: links to any object, and links to B only.
+class AnyLinks : public zISerializable {
+  Z_REFLECT_OBJECT(AnyLinks, zISerializable, 0x7E571102, concrete)
+
+ public:
+  bool Serialize(zISerializer& s) override { return zSerialize(s, m_vpItems); }
+  zCTArray<zISerializable*> m_vpItems;
+};
+
+class BLinks : public zISerializable {
+  Z_REFLECT_OBJECT(BLinks, zISerializable, 0x7E571103, concrete)
+
+ public:
+  bool Serialize(zISerializer& s) override { return zSerialize(s, m_vpItems); }
+  zCTArray<B*> m_vpItems;
+};
+
+void BuildVectorRegistry() {
+  BuildTestRegistry();
+  static bool s_bBuilt = false;
+  if (s_bBuilt) return;
+  s_bBuilt = true;
+  Floats::GetStaticMetaClass();
+  AnyLinks::GetStaticMetaClass();
+  BLinks::GetStaticMetaClass();
+}
+
+class zSerializeVectorTest : public ::testing::Test {
+ protected:
+  void SetUp() override { BuildVectorRegistry(); }
+  void TearDown() override { EXPECT_EQ(g_iLiveObjects, 0); }
+};
+
+// The bytes of the members only, without header or object record.
+template <class F>
+std::string SaveBinaryValues(F write) {
+  zCMemoryStream stream;
+  zCBinarySaver saver;
+  saver.Attach(&stream);
+  write(saver);
+  return StdBytes(stream);
+}
+
+template <class F>
+bool LoadBinaryValues(const std::string& bytes, F read) {
+  zCMemoryStream stream = StreamOf(bytes);
+  zCBinaryLoader loader;
+  loader.Attach(&stream);
+  return read(loader);
+}
+
+}  // namespace
+
+Z_DECLARE_RELOCATABLE(ztest::B);
+
+TEST_F(zSerializeVectorTest, AFloatArrayInsideAnObjectIsItsLengthAndItemsOneLevelBelowTheOtherFields) {
+  Floats f;
+  f.m_afValues.Append(1.5f);
+  f.m_afValues.Append(2.0f);
+  EXPECT_EQ(SplitLines(SaveObject(&f)),
+            (Lines{"//ZPROJECT zCTextSaver", "//V1.7", "//FLAGS=0", "Object=Floats[2119635201](1.0)|zISerializable[1941868](1.0)|",
+                   "{", "\t\tuint|Vector.Length=2", "\t\tfloat|Vector.Item[0]=1.500000", "\t\tfloat|Vector.Item[1]=2.000000", "}"}));
+  EXPECT_EQ(SaveBinaryValues([&](zISerializer& s) { return zSerializeFloatVector(s, f.m_afValues); }),
+            Hex("02000000 0000C03F 00000040"));
+
+  Floats empty;
+  EXPECT_EQ(SaveBinaryValues([&](zISerializer& s) { return zSerializeFloatVector(s, empty.m_afValues); }), Hex("00000000"));
+  ASSERT_TRUE(LoadBinaryValues(Hex("00000000"), [&](zISerializer& s) { return zSerializeFloatVector(s, f.m_afValues); }));
+  EXPECT_EQ(f.m_afValues.GetCount(), 0u);
+  EXPECT_EQ(f.m_afValues.GetItems(), nullptr) << "an empty vector loads with no storage";
+}
+
+TEST_F(zSerializeVectorTest, LinksAreOneWordEachAndRoundTripThroughBothFormats) {
+  B b1, b2;
+  BLinks root;
+  root.m_vpItems.Append(&b1);
+  root.m_vpItems.Append(nullptr);
+  root.m_vpItems.Append(&b2);
+  root.m_vpItems.Append(&b1);
+  const std::string bytes = SaveGraphBinary(&root);
+  EXPECT_NE(bytes.find(Hex("04000000 00000000 FFFFFFFF 01000000 00000000 2222BBAA")), std::string::npos);
+  EXPECT_EQ(SaveBinaryValues([&](zISerializer& s) {
+              zCTArray<B*> two;
+              two.Append(nullptr);
+              two.Append(nullptr);
+              return zSerializeVector(s, two);
+            }).size(),
+            12u);
+
+  // A root that fails after its array was read keeps no link to the table objects destroyed.
+  BLinks failed;
+  EXPECT_FALSE(LoadGraphBinary(bytes.substr(0, bytes.size() - 4), &failed));
+  ASSERT_EQ(failed.m_vpItems.GetCount(), 4u);
+  for (B* item : failed.m_vpItems) EXPECT_EQ(item, nullptr);
+  EXPECT_EQ(g_iLiveObjects, 2);
+
+  for (bool binary : {true, false}) {
+    BLinks loaded;
+    zCTArray<zISerializable*> table;
+    if (binary) {
+      zCMemoryStream stream = StreamOf(bytes);
+      zCBinaryLoader loader;
+      ASSERT_TRUE(loader.Open(stream) && loader.SerializeRoot(&loaded, "Save"));
+      table = loader.GetObjectTable();
+    } else {
+      zCTStringTextFile text(View(SaveGraph(&root)));
+      zCTextLoader loader;
+      ASSERT_TRUE(loader.Open(text) && loader.SerializeRoot(&loaded, "Save"));
+      table = loader.GetObjectTable();
+    }
+    ASSERT_EQ(loaded.m_vpItems.GetCount(), 4u);
+    EXPECT_EQ(loaded.m_vpItems[1], nullptr);
+    EXPECT_EQ(loaded.m_vpItems[0], loaded.m_vpItems[3]);
+    EXPECT_NE(loaded.m_vpItems[0], loaded.m_vpItems[2]);
+    for (zISerializable* object : table) zDeleteInstance(*object->GetMetaClass(), object);
+  }
+}
+
+TEST_F(zSerializeVectorTest, ALinkToAnObjectOfAnotherClassThanTheElementsFailsTheLoad) {
+  Node node;
+  AnyLinks any;
+  any.m_vpItems.Append(&node);
+  const std::string bytes = SaveGraphBinary(&any);
+  // Entries with class ids are not compared by name: only the element check stops the Node.
+  BLinks typed;
+  EXPECT_FALSE(LoadGraphBinary(bytes, &typed));
+  ASSERT_EQ(typed.m_vpItems.GetCount(), 1u);
+  EXPECT_EQ(typed.m_vpItems[0], nullptr);
+
+  AnyLinks untyped;
+  zCMemoryStream stream = StreamOf(bytes);
+  zCBinaryLoader loader;
+  ASSERT_TRUE(loader.Open(stream) && loader.SerializeRoot(&untyped, "Save"));
+  ASSERT_EQ(untyped.m_vpItems.GetCount(), 1u);
+  zDeleteInstance(*untyped.m_vpItems[0]->GetMetaClass(), untyped.m_vpItems[0]);
+}
+
+TEST_F(zSerializeVectorTest, RecordsWriteTheirFieldsAndNoItemNames) {
+  zCTArray<zCVec3> points;
+  points.Append(zCVec3(1, 2, 3));
+  zCRecordingSerializer saver(true);
+  ASSERT_TRUE(zSerializeVector(saver, points));
+  EXPECT_EQ(saver.Lines(), (Lines{"\tuint Vector.Length=1", "\t\tfloat m_fX=1", "\t\tfloat m_fY=2", "\t\tfloat m_fZ=3"}));
+}
+
+TEST_F(zSerializeVectorTest, TheOldestLayoutIsANestedCollectionObjectAroundTheItems) {
+  const std::string floats = Hex("02000000 0000C03F 00000040 2222BBAA");
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"root class only", Hex("1111BBAA") + BinaryString("zISerializable") + Hex("01000000 00000000") + floats},
+      {"a class and its root", Hex("1111BBAA") + BinaryString("zICollection") + Hex("01000000 00000000") +
+                                   BinaryString("zISerializable") + Hex("01000000 00000000") + floats},
+  };
+  for (const Case& c : cases) {
+    zCTArray<zFloat> v;
+    ASSERT_TRUE(LoadBinaryValues(c.bytes + Hex("5A5A5A5A"), [&](zCBinaryLoader& s) {
+      const bool ok = zSerializeFloatVector(s, v);
+      zUInt32 next = 0;
+      return ok && s.UInt32(next, "") && next == 0x5A5A5A5A;
+    })) << c.what;
+    ASSERT_EQ(v.GetCount(), 2u) << c.what;
+    EXPECT_EQ(v[0], 1.5f);
+    EXPECT_EQ(v[1], 2.0f);
+  }
+}
+
+TEST_F(zSerializeVectorTest, AFailedLengthIsReadOnceMoreAndCountsBeyondTheInputFailUnsized) {
+  zCTArray<zFloat> v;
+  zCRecordingSerializer retry(false);
+  retry.Feed({"x", "2", "1", "2"});
+  ASSERT_TRUE(zSerializeVector(retry, v));
+  ASSERT_EQ(v.GetCount(), 2u);
+  EXPECT_EQ(v[1], 2.0f);
+
+  EXPECT_FALSE(LoadBinaryValues(Hex("F0FFFFFF 00000000"), [&](zISerializer& s) { return zSerializeFloatVector(s, v); }));
+  EXPECT_EQ(v.GetCapacity(), 0u);
+  zCTArray<zCString> texts;
+  EXPECT_FALSE(LoadBinaryValues(Hex("F0FFFFFF 00000000"), [&](zISerializer& s) { return zSerializeVector(s, texts); }));
+  EXPECT_EQ(texts.GetCapacity(), 0u);
+}
+
+TEST_F(zSerializeVectorTest, LoadingReplacesLinksWithoutTouchingTheirTargetsAndRemakesEmbeddedObjects) {
+  B kept;
+  zCTArray<B*> links;
+  links.Append(&kept);
+  zCRecordingSerializer linkLoader(false);
+  linkLoader.Feed({"1", "NULL"});
+  ASSERT_TRUE(zSerializeVector(linkLoader, links));
+  EXPECT_EQ(links[0], nullptr);
+  EXPECT_EQ(g_iLiveObjects, 1) << "the old target is alive";
+
+  {
+    zCTArray<B> objects;
+    objects.AppendDefault().m_fX = 9;
+    zCRecordingSerializer loader(false);
+    loader.Feed({"3", "{", "1.5", "{", "oops"});
+    EXPECT_FALSE(zSerializeVector(loader, objects));
+    EXPECT_EQ(g_iLiveObjects, 4) << "the old element was destroyed, three were made";
+    ASSERT_EQ(objects.GetCount(), 3u);
+    EXPECT_EQ(objects[0].m_fX, 1.5f);
+    EXPECT_EQ(objects[1].m_fX, 0.0f);
+    EXPECT_EQ(objects[2].m_fX, 0.0f);
+  }
+  EXPECT_EQ(g_iLiveObjects, 1);
+}
+
+TEST_F(zSerializeVectorTest, WideStringArraysHaveOnlyTheBinaryForm) {
+  zCTArray<zCStringW> sentences;
+  sentences.Append(zCStringW(u"h\u00e9"));
+  const std::string bytes = SaveBinaryValues([&](zISerializer& s) { return zSerializeVector(s, sentences); });
+  EXPECT_EQ(bytes, Hex("01000000 02000000 6800E900"));
+  zCTArray<zCStringW> loaded;
+  ASSERT_TRUE(LoadBinaryValues(bytes, [&](zISerializer& s) { return zSerializeVector(s, loaded); }));
+  EXPECT_TRUE(loaded[0].Equals(sentences[0]));
+
+  zCTStringTextFile text;
+  zCTextSaver saver;
+  saver.Attach(&text);
+  EXPECT_FALSE(zSerializeVector(saver, sentences));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Member routines of the other value kinds
+
+TEST(zSerializeMember, RecordsAndBoolsGoOneLevelBelowTheirCallerWithTheirOwnFieldNames) {
+  zCRecordingSerializer saver(true);
+  bool on = true;
+  zInt32 offset = -4;
+  zCVec3 position(1, 2, 3);
+  zCQuaternion rotation;
+  ASSERT_TRUE(zSerialize(saver, on, "m_bOn") && zSerialize(saver, offset, "m_iOffset") && zSerializeVec3Member(saver, position) &&
+              zSerializeXyzw(saver, rotation));
+  EXPECT_EQ(saver.Lines(), (Lines{"\tbool m_bOn=1", "\tint m_iOffset=-4", "\t\tfloat m_fX=1", "\t\tfloat m_fY=2", "\t\tfloat m_fZ=3",
+                                  "\t\tfloat m_fX=0", "\t\tfloat m_fY=0", "\t\tfloat m_fZ=0", "\t\tfloat m_fW=1"}));
+}
+
+TEST(zSerializeRawFloatArray, TheCountThenTheFloatsAsOneByteBlock) {
+  zCTArray<zFloat> heights;
+  for (float f : {1.5f, 2.0f, -1.0f}) heights.Append(f);
+  zCRecordingSerializer saver(true);
+  ASSERT_TRUE(zSerializeRawFloatArray(saver, heights));
+  EXPECT_EQ(saver.Lines(), (Lines{"\t\tuint uLength=3", "\tbytes Bytes=0000c03f00000040000080bf"}));
+  EXPECT_EQ(saver.depth, 0);
+
+  zCTArray<zFloat> loaded;
+  loaded.Append(7.0f);
+  ASSERT_TRUE(LoadBinaryValues(Hex("03000000 0C000000 0000C03F 00000040 000080BF"),
+                               [&](zISerializer& s) { return zSerializeRawFloatArray(s, loaded); }));
+  ASSERT_EQ(loaded.GetCount(), 3u);
+  EXPECT_EQ(loaded[2], -1.0f);
+  ASSERT_TRUE(LoadBinaryValues(Hex("00000000 00000000"), [&](zISerializer& s) { return zSerializeRawFloatArray(s, loaded); }));
+  EXPECT_EQ(loaded.GetCount(), 0u);
+  EXPECT_EQ(loaded.GetItems(), nullptr) << "a length of 0 leaves no storage";
+  EXPECT_FALSE(LoadBinaryValues(Hex("00000040 00000000"), [&](zISerializer& s) { return zSerializeRawFloatArray(s, loaded); }))
+      << "four bytes per float counted in 64 bits, bounded by the input";
+  EXPECT_EQ(loaded.GetCapacity(), 0u);
 }

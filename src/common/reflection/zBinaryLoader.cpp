@@ -1,0 +1,348 @@
+#include "common/reflection/zBinaryLoader.h"
+
+#include "common/core/zHeap.h"
+#include "common/reflection/zBinarySaver.h"
+#include "common/reflection/zObjectCollector.h"
+
+#include <cstring>
+#include <new>
+#include <unordered_map>
+
+namespace {
+
+zUInt32 GetU32(const zUInt8* in) { return zUInt32(in[0]) | zUInt32(in[1]) << 8 | zUInt32(in[2]) << 16 | zUInt32(in[3]) << 24; }
+
+// The smallest room a flag or a table entry takes: two u32 words.
+constexpr zUInt32 kMinEntryBytes = 8;
+
+}  // namespace
+
+zCBinaryLoader::~zCBinaryLoader() { CloseFile(); }
+
+bool zCBinaryLoader::OpenFile(zSz path) {
+  CloseFile();
+  if (path) SetFileNameIfEmpty(zCStringView::FromSz(path));
+  void* memory = zAlloc(sizeof(zCBinaryFile));
+  if (!memory) return false;
+  m_pFile = new (memory) zCBinaryFile();
+  if (!m_pFile->OpenRead(path)) {
+    CloseFile();
+    return false;
+  }
+  m_pReader = m_pFile;
+  return ReadHeader();
+}
+
+bool zCBinaryLoader::Open(zIBinaryReader& reader) {
+  Attach(&reader);
+  return ReadHeader();
+}
+
+void zCBinaryLoader::Attach(zIBinaryReader* reader) {
+  CloseFile();
+  m_pReader = reader;
+}
+
+void zCBinaryLoader::CloseFile() {
+  if (m_pFile) {
+    m_pFile->Close();
+    zDeleteHeapObject(m_pFile);
+  }
+  m_pFile = nullptr;
+  m_pReader = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Raw reads
+
+bool zCBinaryLoader::ReadBytes(void* bytes, zUInt32 count) {
+  if (count == 0) return true;
+  return m_pReader && m_pReader->Read(bytes, count) == count;
+}
+
+bool zCBinaryLoader::ReadU32(zUInt32& value) {
+  zUInt8 bytes[4];
+  if (!ReadBytes(bytes, 4)) return false;
+  value = GetU32(bytes);
+  return true;
+}
+
+bool zCBinaryLoader::ReadU64(zUInt64& value) {
+  zUInt8 bytes[8];
+  if (!ReadBytes(bytes, 8)) return false;
+  value = zUInt64(GetU32(bytes)) | zUInt64(GetU32(bytes + 4)) << 32;
+  return true;
+}
+
+bool zCBinaryLoader::FitsInput(zUInt64 length, zUInt32 unitSize) {
+  return m_pReader && length * unitSize <= m_pReader->GetRemaining();
+}
+
+bool zCBinaryLoader::ReadString(zCString& out, bool inPlace) {
+  zUInt32 length = 0;
+  if (!ReadU32(length) || length > kMaxStringLength) return false;
+  if (length == 0) {
+    out.Clear();
+    return true;
+  }
+  // The cap alone would still let a few bytes of input ask for 64 MB.
+  if (!FitsInput(length, 1)) return false;
+  if (inPlace) {
+    zCharA* chars = out.SetLength(length);
+    return chars && ReadBytes(chars, length);
+  }
+  zCString text;
+  zCharA* chars = text.SetLength(length);
+  if (!chars || !ReadBytes(chars, length)) return false;
+  out = static_cast<zCString&&>(text);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Header
+
+bool zCBinaryLoader::ReadHeader() {
+  zUInt32 word = 0;
+  if (!ReadU32(word)) return false;
+  if (word == zBINARY_OBJECT_BEGIN) {
+    // The oldest layout: no header, the data starts with an object record.
+    m_oVersion = zSVersionPair{1, 1};
+    m_pReader->Rewind();
+    return true;
+  }
+  if (word > 0xFFFF) return false;
+  // Versions after 7 are read with the rules of 7.
+  m_oVersion = zSVersionPair{1, zUInt16(word)};
+  return m_oVersion.m_u16Minor < 3 || ReadFlags();
+}
+
+bool zCBinaryLoader::ReadFlags() {
+  zUInt32 count = 0;
+  if (!UInt32(count, "uFlagsCount")) return false;
+  if (!FitsInput(count, kMinEntryBytes)) return false;
+  zCString name;
+  zCString value;
+  for (zUInt32 i = 0; i < count; ++i) {
+    if (!String(name, "sFlagName") || !String(value, "sFlagValue")) return false;
+    if (name.Equals("Cooked"_zl)) m_bCooked = value.Equals("1"_zl);
+  }
+  return true;
+}
+
+zSVersionPair zCBinaryLoader::GetFormatVersion(zSVersionPair& out) {
+  out = m_oVersion;
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Objects
+
+bool zCBinaryLoader::CheckClassChain(zISerializable& object) {
+  const bool hasIds = m_oVersion.m_u16Minor >= 5;
+  zCMetaClassLister& registry = zCMetaClassLister::Get();
+  bool stop = false;
+  zInt32 skip = 0;
+  for (const zCMetaClass* meta = object.GetMetaClass(); meta; meta = meta->GetParent()) {
+    if (skip > 0) {
+      --skip;
+      continue;
+    }
+    if (stop) continue;
+    const zCString& expected = meta->GetName();
+    zCString& stored = m_sEntryName;
+    zUInt32 storedId = 0;
+    zSStoredVersion version;
+    if (!ReadString(stored, true)) return false;
+    if (hasIds && !ReadU32(storedId)) return false;
+    if (!ReadU32(version.m_uMajor) || !ReadU32(version.m_uMinor)) return false;
+
+    // Only entries without an id are compared by name: with ids, only the versions are checked.
+    if (storedId == 0 && !stored.Equals(expected)) {
+      if (const zCMetaClass* known = registry.FindByNameExact(stored)) {
+        RecordStoredClassVersion(known->GetId(), known->GetName(), version);
+      }
+      zSStoredClassInfo info;
+      info.pSerializer = this;
+      info.psStoredName = &stored;
+      info.psExpectedName = &expected;
+      info.pStoredVersion = &version;
+      info.piSkipCount = &skip;
+      if (!object.AcceptStoredClass(&info)) return false;
+      if (!stored.Equals(expected)) stop = true;
+    }
+    if (!zIsStoredVersionReadable(version, meta->GetVersion())) return false;
+
+    // The records keep views of names: the meta classes' own names outlive the records, the
+    // entry's buffer does not.
+    const zCString* name = &expected;
+    if (!stored.Equals(expected)) {
+      if (const zCMetaClass* known = registry.FindByNameExact(stored)) name = &known->GetName();
+    }
+    RecordStoredClassVersion(storedId != 0 ? storedId : meta->GetId(), *name, version);
+  }
+  return true;
+}
+
+bool zCBinaryLoader::ReadObject(zISerializable* object) {
+  if (!object || !m_pReader) return false;
+  zUInt32 word = 0;
+  if (!ReadU32(word) || word != zBINARY_OBJECT_BEGIN) return false;
+  // Objects nest only as deep as the scope records reach.
+  if (!PushStoredClassScopes()) return false;
+  const bool ok = CheckClassChain(*object) && object->Serialize(*this) && !HasFailed();
+  PopStoredClassScopes();
+  if (!ok || !ReadU32(word) || word != zBINARY_OBJECT_END) return false;
+  if (object != m_pRoot && object->NeedsOnLoaded()) m_aPostLoad.Append(object);
+  return true;
+}
+
+bool zCBinaryLoader::ReadObjectTable() {
+  zUInt32 count = 0;
+  if (!UInt32(count, "uOjbectsCount")) return false;
+  if (!FitsInput(count, kMinEntryBytes)) return false;
+  const zCMetaClass* serializable = zISerializable::GetStaticMetaClass();
+  zCMetaClassLister& registry = zCMetaClassLister::Get();
+  // Tables repeat a few classes many times.
+  std::unordered_map<zUInt32, const zCMetaClass*> classes;
+  zCString className;
+  for (zUInt32 i = 0; i < count; ++i) {
+    zUInt32 id = 0;
+    // The name is read past; the id alone selects the class.
+    if (!UInt32(id, "uMetaClassId") || !String(className, "sMetaClassName")) return false;
+    auto found = classes.find(id);
+    if (found == classes.end()) found = classes.emplace(id, registry.FindById(id)).first;
+    const zCMetaClass* meta = found->second;
+    // Only a class that can be made and read as a serializable object: anything else would be
+    // called through an interface it does not have.
+    if (!meta || !meta->IsKindOf(serializable) || meta->HasFlags(zMETA_ABSTRACT) || !meta->m_pfnConstruct) return false;
+    void* memory = meta->Alloc();
+    void* instance = meta->Construct(memory);
+    if (!instance) {
+      meta->Free(memory);
+      return false;
+    }
+    m_aObjectTable.Append(static_cast<zISerializable*>(instance));
+  }
+  return true;
+}
+
+bool zCBinaryLoader::SerializeRoot(zISerializable* root, zSz name) {
+  if (!root || !m_pReader) return false;
+  m_pRoot = root;
+  bool ok = m_oVersion.m_u16Minor == 0 || ReadObjectTable();
+  for (zUInt32 i = 0; ok && i < m_aObjectTable.GetCount(); ++i) ok = ReadObject(m_aObjectTable[i]);
+  ok = ok && ReadObject(root);
+  if (!ok) {
+    zDiscardObjectTable(*this);
+    return false;
+  }
+  NotifyLoaded();
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Values
+
+bool zCBinaryLoader::Bytes(void* data, zUInt32 size, zSz name) {
+  zUInt32 count = 0;
+  if (!ReadU32(count)) return false;
+  if (count == 0) return true;
+  if (count != size || !data || !FitsInput(count, 1)) return false;
+  return ReadBytes(data, count);
+}
+
+bool zCBinaryLoader::Text(zCharA* buffer, zUInt32 length, zSz name) {
+  zUInt32 n = 0;
+  if (!ReadU32(n)) return false;
+  if (!buffer || n >= length || !FitsInput(n, 1)) return false;
+  if (!ReadBytes(buffer, n)) return false;
+  buffer[n] = 0;
+  return true;
+}
+
+bool zCBinaryLoader::WideText(zCharW* buffer, zUInt32 length, zSz name) {
+  zUInt32 n = 0;
+  if (!ReadU32(n)) return false;
+  if (!buffer || n >= length || !FitsInput(n, 2)) return false;
+  for (zUInt32 i = 0; i < n; ++i) {
+    zUInt8 unit[2];
+    if (!ReadBytes(unit, 2)) return false;
+    buffer[i] = zCharW(unit[0] | unit[1] << 8);
+  }
+  buffer[n] = 0;
+  return true;
+}
+
+bool zCBinaryLoader::WideString(zCStringW& value, zSz name) {
+  zUInt32 n = 0;
+  if (!ReadU32(n) || n > kMaxStringLength) return false;
+  if (n == 0) {
+    value.Clear();
+    return true;
+  }
+  if (!FitsInput(n, 2)) return false;
+  zCStringW text;
+  zCharW* chars = text.SetLength(n);
+  if (!chars) return false;
+  for (zUInt32 i = 0; i < n; ++i) {
+    zUInt8 unit[2];
+    if (!ReadBytes(unit, 2)) return false;
+    chars[i] = zCharW(unit[0] | unit[1] << 8);
+  }
+  value = static_cast<zCStringW&&>(text);
+  return true;
+}
+
+bool zCBinaryLoader::String(zCString& value, zSz name) { return ReadString(value); }
+
+bool zCBinaryLoader::UChar(zUInt8& value, zSz name) { return ReadBytes(&value, 1); }
+
+bool zCBinaryLoader::Bool(bool& value, zSz name) {
+  zUInt8 byte = 0;
+  if (!ReadBytes(&byte, 1)) return false;
+  // A bool may only hold 0 or 1: any other byte is taken as true rather than stored as it is.
+  value = byte != 0;
+  return true;
+}
+
+bool zCBinaryLoader::Float(zFloat& value, zSz name) {
+  zUInt32 bits = 0;
+  if (!ReadU32(bits)) return false;
+  std::memcpy(&value, &bits, 4);
+  return true;
+}
+
+bool zCBinaryLoader::UInt64(zUInt64& value, zSz name) { return ReadU64(value); }
+
+bool zCBinaryLoader::Int64(zInt64& value, zSz name) {
+  zUInt64 bits = 0;
+  if (!ReadU64(bits)) return false;
+  value = zInt64(bits);
+  return true;
+}
+
+bool zCBinaryLoader::UInt32(zUInt32& value, zSz name) { return ReadU32(value); }
+
+bool zCBinaryLoader::Int32(zInt32& value, zSz name) {
+  zUInt32 bits = 0;
+  if (!ReadU32(bits)) return false;
+  value = zInt32(bits);
+  return true;
+}
+
+bool zCBinaryLoader::Link(zISerializable*& object, zSz name) {
+  zInt32 index = 0;
+  if (!Int32(index, "uOjbectId")) return false;
+  if (index == zBINARY_LINK_NULL) {
+    object = nullptr;
+    return true;
+  }
+  if (index == zBINARY_LINK_ROOT) {
+    object = m_pRoot;
+    return true;
+  }
+  // Only an object of the table: an index outside it names nothing.
+  if (index < 0 || zUInt32(index) >= m_aObjectTable.GetCount()) return false;
+  object = m_aObjectTable[zUInt32(index)];
+  return true;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The binary object format, reading side (the layout is described with zCBinarySaver). Values are
+// taken back by position. The header's version word selects the rules: from 1 an object table,
+// from 3 a flag block, from 5 class ids in the class entries; later versions read like 7. A first
+// word 0xAABB1111 marks the oldest layout, a bare object record without header (read as 1.1), which
+// loads through ReadObject alone.
+//
+// Each object's stored class entries are checked against its chain: names are compared only in
+// entries without a class id, and every entry's version must pass the version rule.
+//
+// Input is untrusted: every failure (truncated or damaged data, a wrong version, a class that
+// cannot be made, lengths and counts beyond what is left of the input, a link outside the table)
+// answers false, and a failed value leaves the member as it was. A graph that fails after its
+// object table was made leaves the root without links to the table objects, which are destroyed.
+
+#include "common/files/zStream.h"
+#include "common/reflection/zSerializer.h"
+
+class zCBinaryLoader : public zISerializer {
+ public:
+  // Longest string or wide string accepted, in characters.
+  static constexpr zUInt32 kMaxStringLength = 0x4000000;
+
+  zCBinaryLoader() = default;
+  ~zCBinaryLoader() override;
+
+  // Opens the file and reads the header; false when either fails. The path becomes the source
+  // name unless one was given.
+  bool OpenFile(zSz path);
+  // Reads from a reader that the caller keeps, starting with the header.
+  bool Open(zIBinaryReader& reader);
+  // Reads from a reader that the caller keeps, from where it stands (no header read).
+  void Attach(zIBinaryReader* reader);
+  void CloseFile();
+
+  bool ReadHeader();
+  bool ReadFlags();
+  // One object record: the begin word, the class entries checked against the object's chain, the
+  // members, the end word.
+  bool ReadObject(zISerializable* object);
+
+  // The version the data was written with (1.7 until a header is read).
+  zSVersionPair GetStoredFormatVersion() const { return m_oVersion; }
+
+  // --- zISerializer
+  bool IsSaving() const override { return false; }
+  bool SerializeRoot(zISerializable* root, zSz name) override;
+  // A stored count of 0 leaves the data untouched; any count but 0 and size fails.
+  bool Bytes(void* data, zUInt32 size, zSz name) override;
+  // Both fail when the text and its terminator do not fit the buffer (length characters).
+  bool WideText(zCharW* buffer, zUInt32 length, zSz name) override;
+  bool Text(zCharA* buffer, zUInt32 length, zSz name) override;
+  bool WideString(zCStringW& value, zSz name) override;
+  bool String(zCString& value, zSz name) override;
+  bool UChar(zUInt8& value, zSz name) override;
+  // Any byte other than 0 reads as true.
+  bool Bool(bool& value, zSz name) override;
+  bool Float(zFloat& value, zSz name) override;
+  bool UInt64(zUInt64& value, zSz name) override;
+  bool Int64(zInt64& value, zSz name) override;
+  bool UInt32(zUInt32& value, zSz name) override;
+  bool Int32(zInt32& value, zSz name) override;
+  bool Object(zISerializable* object, zSz name) override { return ReadObject(object); }
+  bool Link(zISerializable*& object, zSz name) override;
+  zSVersionPair GetFormatVersion(zSVersionPair& out) override;
+  zUInt64 GetRemainingInput() override { return m_pReader ? m_pReader->GetRemaining() : 0; }
+
+ private:
+  bool ReadBytes(void* bytes, zUInt32 count);
+  bool ReadU32(zUInt32& value);
+  bool ReadU64(zUInt64& value);
+  // The length of a value of length units of unitSize bytes each, checked against the input left.
+  bool FitsInput(zUInt64 length, zUInt32 unitSize);
+  // A string into out, out changed only on success unless it is read in place (into a buffer
+  // that is kept from read to read).
+  bool ReadString(zCString& out, bool inPlace = false);
+  bool CheckClassChain(zISerializable& object);
+  bool ReadObjectTable();
+
+  zIBinaryReader* m_pReader = nullptr;
+  zCBinaryFile* m_pFile = nullptr;  // owned when the loader opened the file itself
+  zSVersionPair m_oVersion{1, 7};
+  zCString m_sEntryName;  // reused for the class entries of every object
+};

@@ -1,0 +1,209 @@
+#include "common/reflection/zBinarySaver.h"
+
+#include "common/core/zHeap.h"
+#include "common/reflection/zObjectCollector.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+void PutU32(zUInt8* out, zUInt32 value) {
+  out[0] = zUInt8(value);
+  out[1] = zUInt8(value >> 8);
+  out[2] = zUInt8(value >> 16);
+  out[3] = zUInt8(value >> 24);
+}
+
+}  // namespace
+
+zCBinarySaver::~zCBinarySaver() { CloseFile(); }
+
+bool zCBinarySaver::OpenFile(zSz path) {
+  CloseFile();
+  void* memory = zAlloc(sizeof(zCBinaryFile));
+  if (!memory) return false;
+  m_pFile = new (memory) zCBinaryFile();
+  if (!m_pFile->OpenWrite(path)) {
+    CloseFile();
+    return false;
+  }
+  m_pWriter = m_pFile;
+  if (!WriteHeader()) {
+    CloseFile();
+    return false;
+  }
+  return true;
+}
+
+bool zCBinarySaver::Open(zIBinaryWriter& writer) {
+  Attach(&writer);
+  if (WriteHeader()) return true;
+  m_pWriter = nullptr;
+  return false;
+}
+
+void zCBinarySaver::Attach(zIBinaryWriter* writer) {
+  CloseFile();
+  m_pWriter = writer;
+}
+
+void zCBinarySaver::CloseFile() {
+  if (m_pFile) {
+    m_pFile->Close();
+    zDeleteHeapObject(m_pFile);
+  }
+  m_pFile = nullptr;
+  m_pWriter = nullptr;
+}
+
+bool zCBinarySaver::WriteHeader() { return WriteU32(kFormatMinor) && WriteFlags(); }
+
+bool zCBinarySaver::WriteFlags() {
+  zUInt32 count = m_bCooked ? 1 : 0;
+  if (!UInt32(count, "uNbFlags")) return false;
+  if (!m_bCooked) return true;
+  zCString name("Cooked"_zl);
+  zCString value("1"_zl);
+  return String(name, "sFlagName") && String(value, "sFlagValue");
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+bool zCBinarySaver::WriteBytes(const void* bytes, zUInt32 count) {
+  if (count == 0) return true;
+  return m_pWriter && m_pWriter->Write(bytes, count) == count;
+}
+
+bool zCBinarySaver::WriteU32(zUInt32 value) {
+  zUInt8 bytes[4];
+  PutU32(bytes, value);
+  return WriteBytes(bytes, 4);
+}
+
+bool zCBinarySaver::WriteU64(zUInt64 value) {
+  zUInt8 bytes[8];
+  PutU32(bytes, zUInt32(value));
+  PutU32(bytes + 4, zUInt32(value >> 32));
+  return WriteBytes(bytes, 8);
+}
+
+bool zCBinarySaver::WriteText(const zCharA* text, zUInt32 length) {
+  if (length != 0 && !text) return false;
+  return WriteU32(length) && WriteBytes(text, length);
+}
+
+bool zCBinarySaver::SerializeObject(zISerializable* object) {
+  if (!object || !m_pWriter) return false;
+  if (!WriteU32(zBINARY_OBJECT_BEGIN)) return false;
+  const bool chainWritten = zWriteClassChain(*object, [this](const zCString& className, zUInt32 id, zUInt32 major, zUInt32 minor) {
+    return WriteText(className.GetText(), className.GetLength()) && WriteU32(id) && WriteU32(major) && WriteU32(minor);
+  });
+  if (!chainWritten) return false;
+  if (!object->Serialize(*this)) return false;
+  return WriteU32(zBINARY_OBJECT_END);
+}
+
+bool zCBinarySaver::SerializeRoot(zISerializable* root, zSz name) {
+  if (!root || !m_pWriter) return false;
+  m_pRoot = root;
+  m_bTableIndexValid = false;
+  if (!zCollectObjectTable(*this, root)) return false;
+
+  zUInt32 count = m_aObjectTable.GetCount();
+  // "uOjbectsCount" is spelt as it always was; the name is never written.
+  if (!UInt32(count, "uOjbectsCount")) return false;
+  for (zUInt32 i = 0; i < count; ++i) {
+    const zCMetaClass* meta = m_aObjectTable[i]->GetMetaClass();
+    if (!meta) return false;
+    zUInt32 id = meta->GetId();
+    // Saving only reads the string.
+    zCString& className = const_cast<zCString&>(meta->GetName());
+    if (!UInt32(id, "uMetaClassId") || !String(className, "(zCString&)sMetaClassName")) return false;
+  }
+  for (zUInt32 i = 0; i < m_aObjectTable.GetCount(); ++i) {
+    if (!SerializeObject(m_aObjectTable[i])) return false;
+  }
+  return Object(root, name);
+}
+
+void zCBinarySaver::ForgetObject(zISerializable* object) {
+  zISerializer::ForgetObject(object);
+  m_bTableIndexValid = false;
+}
+
+zInt64 zCBinarySaver::FindTableIndex(const zISerializable* object) {
+  if (!m_bTableIndexValid) {
+    m_oTableIndex.clear();
+    // The first occurrence wins, as a search of the table would answer.
+    for (zUInt32 i = 0; i < m_aObjectTable.GetCount(); ++i) m_oTableIndex.emplace(m_aObjectTable[i], i);
+    m_bTableIndexValid = true;
+  }
+  const auto it = m_oTableIndex.find(object);
+  return it == m_oTableIndex.end() ? -1 : zInt64(it->second);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Values
+
+bool zCBinarySaver::Bytes(void* data, zUInt32 size, zSz name) {
+  if (!data && size != 0) return false;
+  return WriteU32(size) && WriteBytes(data, size);
+}
+
+bool zCBinarySaver::WideText(zCharW* buffer, zUInt32 length, zSz name) {
+  if (!buffer && length != 0) return false;
+  if (!WriteU32(length)) return false;
+  for (zUInt32 i = 0; i < length; ++i) {
+    const zUInt8 unit[2] = {zUInt8(buffer[i]), zUInt8(buffer[i] >> 8)};
+    if (!WriteBytes(unit, 2)) return false;
+  }
+  return true;
+}
+
+bool zCBinarySaver::Text(zCharA* buffer, zUInt32 length, zSz name) { return WriteText(buffer, length); }
+
+bool zCBinarySaver::WideString(zCStringW& value, zSz name) { return WideText(const_cast<zCharW*>(value.GetText()), value.GetLength(), name); }
+
+bool zCBinarySaver::String(zCString& value, zSz name) { return WriteText(value.GetText(), value.GetLength()); }
+
+bool zCBinarySaver::UChar(zUInt8& value, zSz name) { return WriteBytes(&value, 1); }
+
+bool zCBinarySaver::Bool(bool& value, zSz name) {
+  const zUInt8 byte = value ? 1 : 0;
+  return WriteBytes(&byte, 1);
+}
+
+bool zCBinarySaver::Float(zFloat& value, zSz name) {
+  zUInt32 bits;
+  std::memcpy(&bits, &value, 4);
+  return WriteU32(bits);
+}
+
+bool zCBinarySaver::UInt64(zUInt64& value, zSz name) { return WriteU64(value); }
+
+bool zCBinarySaver::Int64(zInt64& value, zSz name) { return WriteU64(zUInt64(value)); }
+
+bool zCBinarySaver::UInt32(zUInt32& value, zSz name) { return WriteU32(value); }
+
+bool zCBinarySaver::Int32(zInt32& value, zSz name) { return WriteU32(zUInt32(value)); }
+
+bool zCBinarySaver::Link(zISerializable*& object, zSz name) {
+  zInt32 index = zBINARY_LINK_NULL;
+  if (object == nullptr) {
+    index = zBINARY_LINK_NULL;
+  } else if (object == m_pRoot) {
+    index = zBINARY_LINK_ROOT;
+  } else {
+    // A single object written without a table has no form for a link to another object: it is
+    // written as no link rather than as an index that a reader would resolve to anything.
+    const zInt64 found = FindTableIndex(object);
+    index = found < 0 ? zBINARY_LINK_NULL : zInt32(found);
+  }
+  return Int32(index, "uOjbectId");
+}
+
+zSVersionPair zCBinarySaver::GetFormatVersion(zSVersionPair& out) {
+  out = zSVersionPair{kFormatMajor, kFormatMinor};
+  return out;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The binary object format, writing side. All numbers are little-endian; a file is:
+//   u32 format version (7)
+//   flag block: u32 count, then per flag its name and value as strings (only "Cooked" = "1")
+//   for a whole graph, the object table: u32 N, then per object its u32 class id and class name
+//   as a string; then the N table objects and the root, each an object record
+// A string is its u32 length and its characters without terminator. An object record is the word
+// 0xAABB1111, one class entry per class of the object's chain (own class first: name, u32 id,
+// u32 major, u32 minor), the values its Serialize routine hands over (no names, no kinds) and
+// the word 0xAABB2222. A link is an i32: -1 null, -2 the root, else the object-table index.
+
+#include "common/files/zStream.h"
+#include "common/reflection/zSerializer.h"
+
+#include <unordered_map>
+
+// The words that frame an object record. A file starting with the begin word has no header: it
+// is the oldest layout, a bare object record.
+inline constexpr zUInt32 zBINARY_OBJECT_BEGIN = 0xAABB1111;
+inline constexpr zUInt32 zBINARY_OBJECT_END = 0xAABB2222;
+inline constexpr zInt32 zBINARY_LINK_NULL = -1;
+inline constexpr zInt32 zBINARY_LINK_ROOT = -2;
+
+class zCBinarySaver : public zISerializer {
+ public:
+  static constexpr zUInt16 kFormatMajor = 1;
+  static constexpr zUInt16 kFormatMinor = 7;
+
+  zCBinarySaver() = default;
+  ~zCBinarySaver() override;
+
+  // Creates the file and writes the version word and the flags; false (and no file kept open)
+  // when either fails.
+  bool OpenFile(zSz path);
+  // Writes to a writer that the caller keeps, starting with the version word and the flags; a
+  // writer that refuses them is forgotten.
+  bool Open(zIBinaryWriter& writer);
+  // Writes to a writer that the caller keeps and that already holds what comes before.
+  void Attach(zIBinaryWriter* writer);
+  // Closes and releases an owned file; forgets a caller's writer.
+  void CloseFile();
+
+  // The version word and the flag block.
+  bool WriteHeader();
+  // Count 0, or count 1 with "Cooked" = "1" for a cooked save.
+  bool WriteFlags();
+  // One object record. Links to objects that are neither the root nor in the table are written
+  // as null.
+  bool SerializeObject(zISerializable* object);
+
+  // --- zISerializer
+  void ForgetObject(zISerializable* object) override;
+  bool IsSaving() const override { return true; }
+  bool SerializeRoot(zISerializable* root, zSz name) override;
+  bool Bytes(void* data, zUInt32 size, zSz name) override;
+  bool WideText(zCharW* buffer, zUInt32 length, zSz name) override;
+  bool Text(zCharA* buffer, zUInt32 length, zSz name) override;
+  bool WideString(zCStringW& value, zSz name) override;
+  bool String(zCString& value, zSz name) override;
+  bool UChar(zUInt8& value, zSz name) override;
+  bool Bool(bool& value, zSz name) override;
+  bool Float(zFloat& value, zSz name) override;
+  bool UInt64(zUInt64& value, zSz name) override;
+  bool Int64(zInt64& value, zSz name) override;
+  bool UInt32(zUInt32& value, zSz name) override;
+  bool Int32(zInt32& value, zSz name) override;
+  bool Object(zISerializable* object, zSz name) override { return SerializeObject(object); }
+  bool Link(zISerializable*& object, zSz name) override;
+  zSVersionPair GetFormatVersion(zSVersionPair& out) override;
+
+ private:
+  // Every byte must be stored: a short write would leave a file that reads back out of step.
+  bool WriteBytes(const void* bytes, zUInt32 count);
+  bool WriteU32(zUInt32 value);
+  bool WriteU64(zUInt64 value);
+  bool WriteText(const zCharA* text, zUInt32 length);
+  // The index of a table object, or -1.
+  zInt64 FindTableIndex(const zISerializable* object);
+
+  zIBinaryWriter* m_pWriter = nullptr;
+  zCBinaryFile* m_pFile = nullptr;  // owned when the saver opened the file itself
+  std::unordered_map<const zISerializable*, zUInt32> m_oTableIndex;
+  bool m_bTableIndexValid = false;
+};

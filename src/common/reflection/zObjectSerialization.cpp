@@ -1,0 +1,254 @@
+#include "common/reflection/zObjectSerialization.h"
+
+#include "common/files/zMemoryStream.h"
+#include "common/reflection/zBinaryLoader.h"
+#include "common/reflection/zBinarySaver.h"
+#include "common/reflection/zTextLoader.h"
+#include "common/reflection/zTextSaver.h"
+#include "platform/files/zsysFiles.h"
+#include "platform/locale/zsysLocale.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr zSz kSaveRootName = "Save";
+constexpr zSz kObjectName = "Object";
+
+// Text bound for a file, kept in memory until it is complete: line ends are carriage return and
+// line feed, as the text file writer stores them.
+class zCFileTextBuffer final : public zITextWriter {
+ public:
+  bool PrintfV(zSz format, va_list args) override {
+    zsys::CLocaleScope cLocale;
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length <= 0) return false;
+    std::string text(zSize(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.resize(zSize(length));
+    Append(text.data(), text.size());
+    return true;
+  }
+  bool WriteLine(const zCStringView& line) override {
+    Append(line.GetText(), line.GetLength());
+    m_sText += "\r\n";
+    return true;
+  }
+  const std::string& GetText() const { return m_sText; }
+
+ private:
+  void Append(const zCharA* text, zSize length) {
+    for (zSize i = 0; i < length; ++i) {
+      if (text[i] == '\n') m_sText += '\r';
+      m_sText += text[i];
+    }
+  }
+  std::string m_sText;
+};
+
+// A new object of the class through its meta class; null when the class cannot be made.
+zISerializable* MakeObjectOfClass(const zCMetaClass* meta) {
+  if (!meta || meta->HasFlags(zMETA_ABSTRACT) || !meta->m_pfnConstruct) return nullptr;
+  return static_cast<zISerializable*>(zNewInstance(*meta));
+}
+
+void DestroyObject(zISerializable* object) {
+  if (!object) return;
+  const zCMetaClass* meta = object->GetMetaClass();
+  if (meta) zDeleteInstance(*meta, object);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Save files
+
+bool zWriteSaveFile(zSz path, zISerializable* root, bool binary) {
+  if (!path || !root) return false;
+  if (binary) {
+    zCMemoryStream stream;
+    zCBinarySaver saver;
+    if (!saver.Open(stream) || !saver.SerializeRoot(root, kSaveRootName)) return false;
+    return zsys::WriteFileAtomic(path, stream.GetData(), stream.GetSize());
+  }
+  zCFileTextBuffer text;
+  zCTextSaver saver;
+  if (!saver.Open(text) || !saver.SerializeRoot(root, kSaveRootName)) return false;
+  return zsys::WriteFileAtomic(path, text.GetText().data(), text.GetText().size());
+}
+
+bool zLoadSaveFile(zSz path, zISerializable* root, bool binary) {
+  if (!path || !root) return false;
+  if (binary) {
+    zCBinaryLoader loader;
+    return loader.OpenFile(path) && loader.SerializeRoot(root, kSaveRootName);
+  }
+  zCTextLoader loader;
+  return loader.OpenFile(path) && loader.SerializeRoot(root, kSaveRootName);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Single objects and graphs in memory
+
+bool zSaveObjectToText(zISerializable* object, zCString& out) {
+  if (!object) return false;
+  zCTStringTextFile text;
+  zCTextSaver saver;
+  if (!saver.Open(text) || !saver.SerializeObject(object, kObjectName)) return false;
+  saver.Attach(nullptr);
+  out = static_cast<zCString&&>(text.GetText());
+  return true;
+}
+
+bool zLoadObjectFromText(zISerializable* object, const zCStringView& text) {
+  if (!object) return false;
+  zCTStringTextFile file(text);
+  zCTextLoader loader;
+  return loader.Open(file) && loader.ReadObject(object, kObjectName);
+}
+
+bool zCopyObjectThroughText(zISerializable* destination, zISerializable* source) {
+  if (!destination || !source) return false;
+  zCString data;
+  if (!zSaveObjectToText(source, data)) return false;
+  zCTStringTextFile file(data);
+  zCTextLoader loader;
+  if (!loader.Open(file)) return false;
+  const bool ok = loader.ReadObject(destination, kObjectName);
+  if (destination->NeedsOnLoaded()) destination->OnLoaded(&loader);
+  return ok;
+}
+
+bool zCloneThroughBinary(zISerializable* source, zISerializable*& out) {
+  out = nullptr;
+  if (!source) return false;
+  zCMemoryStream stream;
+  {
+    zCBinarySaver saver;
+    if (!saver.Open(stream) || !saver.SerializeRoot(source, kObjectName)) return false;
+  }
+  stream.Rewind();
+  zCBinaryLoader loader;
+  if (!loader.Open(stream)) return false;
+  zISerializable* clone = MakeObjectOfClass(source->GetMetaClass());
+  if (!clone) return false;
+  out = clone;
+  if (!loader.SerializeRoot(clone, kObjectName)) {
+    DestroyObject(clone);
+    out = nullptr;
+    return false;
+  }
+  return true;
+}
+
+bool zCloneObject(zISerializable* source, zISerializable*& out) {
+  zISerializable* clone = nullptr;
+  if (!zCloneThroughBinary(source, clone)) return false;
+  out = clone;
+  return true;
+}
+
+bool zSaveGraphToText(zISerializable* object, zCString& out) {
+  if (!object) return false;
+  zCTStringTextFile text;
+  zCTextSaver saver;
+  if (!saver.Open(text) || !saver.SerializeRoot(object, kObjectName)) return false;
+  saver.Attach(nullptr);
+  out = static_cast<zCString&&>(text.GetText());
+  return true;
+}
+
+bool zLoadGraphFromText(const zCStringView& text, zISerializable* root) {
+  if (!root) return false;
+  zCTStringTextFile file(text);
+  zCTextLoader loader;
+  return loader.Open(file) && loader.SerializeRoot(root, kObjectName);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Lists of objects
+
+bool zCObjectVectorHolder::Serialize(zISerializer& serializer) {
+  serializer.AddIndent(1);
+  const bool ok = zSerializeVector(serializer, m_vpObjects);
+  serializer.AddIndent(-1);
+  return ok;
+}
+
+bool zSaveObjectVectorToText(const zCTArray<zISerializable*>& objects, zCString& out) {
+  zCObjectVectorHolder holder;
+  holder.m_vpObjects = objects;
+  zCTStringTextFile text;
+  zCTextSaver saver;
+  if (!saver.Open(text) || !saver.SerializeRoot(&holder, "Object Vector")) return false;
+  saver.Attach(nullptr);
+  out = static_cast<zCString&&>(text.GetText());
+  return true;
+}
+
+bool zLoadObjectVectorFromText(zCTArray<zISerializable*>& out, const zCStringView& text) {
+  zCObjectVectorHolder holder;
+  zCTStringTextFile file(text);
+  zCTextLoader loader;
+  if (!loader.Open(file) || !loader.SerializeRoot(&holder, "Object Vector")) return false;
+  out = static_cast<zCTArray<zISerializable*>&&>(holder.m_vpObjects);
+  return true;
+}
+
+bool zSaveSingleObjectToText(zISerializable* object, zCString& out) {
+  if (!object) return false;
+  zCTArray<zISerializable*> objects;
+  objects.Append(object);
+  return zSaveObjectVectorToText(objects, out);
+}
+
+bool zLoadSingleObjectFromText(const zCStringView& text, zISerializable*& out) {
+  zCTArray<zISerializable*> objects;
+  if (!zLoadObjectVectorFromText(objects, text)) return false;
+  if (objects.GetCount() != 1 || !objects[0]) {
+    // Each table object once, whether the list names it, names it twice or not at all.
+    for (zUInt32 i = 0; i < objects.GetCount(); ++i) {
+      zISerializable* object = objects[i];
+      if (!object) continue;
+      for (zUInt32 j = i + 1; j < objects.GetCount(); ++j) {
+        if (objects[j] == object) objects[j] = nullptr;
+      }
+      DestroyObject(object);
+    }
+    return false;
+  }
+  out = objects[0];
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Value panels
+
+bool zCopyValuesToText(zISerializable* value, zCString& out) {
+  if (!value) return false;
+  zCTStringTextFile text;
+  zCTextSaver saver;
+  if (!saver.Open(text)) return false;
+  saver.AddIndent(1);
+  const bool ok = saver.Object(value, "m_oData");
+  saver.AddIndent(-1);
+  if (!ok) return false;
+  saver.Attach(nullptr);
+  out = static_cast<zCString&&>(text.GetText());
+  return true;
+}
+
+bool zPasteValuesFromText(zISerializable* value, const zCStringView& text) {
+  if (!value) return false;
+  zCTStringTextFile file(text);
+  zCTextLoader loader;
+  if (!loader.Open(file)) return false;
+  loader.AddIndent(1);
+  const bool ok = loader.ReadObject(value, "m_oData");
+  loader.AddIndent(-1);
+  return ok;
+}

@@ -1,0 +1,178 @@
+#include "common/reflection/zBinaryLoader.h"
+
+#include "common/reflection/zObjectSerialization.h"
+#include "common/reflection/zSerializationTestClasses.h"
+#include "zTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace ztest;
+
+namespace {
+
+class zBinaryLoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { BuildTestRegistry(); }
+  void TearDown() override { EXPECT_EQ(g_iLiveObjects, 0) << "no object made by a load outlives it"; }
+};
+
+std::string U32(zUInt32 v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+
+// T's record as a file of the version writes it: class ids from version 5 on.
+std::string TRecord(zUInt32 version, zUInt32 major = 1, zUInt32 minor = 3, const std::string& name = BinaryString("ab")) {
+  const bool ids = version >= 5;
+  return U32(0xAABB1111) + BinaryString("T") + (ids ? U32(4097) : "") + U32(major) + U32(minor) + BinaryString("zISerializable") +
+         (ids ? U32(0x1da16c) : "") + U32(1) + U32(0) + U32(7) + name + Hex("0000A0BF") + U32(0xAABB2222);
+}
+
+// A whole save of T in the version's layout: flags from 3 on, a table from 1 on.
+std::string TFile(zUInt32 version, bool cooked = false) {
+  std::string bytes = U32(version);
+  if (version >= 3) bytes += cooked ? U32(1) + BinaryString("Cooked") + BinaryString("1") : U32(0);
+  if (version >= 1) bytes += U32(0);
+  return bytes + TRecord(version);
+}
+
+std::string ABFile() {
+  B b;
+  b.m_fX = 0.5f;
+  A a;
+  a.m_bOn = true;
+  a.m_pNext = &b;
+  return SaveGraphBinary(&a);
+}
+
+bool LoadT(const std::string& bytes, T& t) { return LoadGraphBinary(bytes, &t); }
+
+}  // namespace
+
+TEST_F(zBinaryLoaderTest, TheHeaderVersionSelectsTheFlagsTableAndClassIdsAndLaterVersionsReadLikeSeven) {
+  for (zUInt32 version : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 0xFFFFu}) {
+    T t;
+    ASSERT_TRUE(LoadT(TFile(version), t)) << version;
+    EXPECT_EQ(t.m_uCount, 7u) << version;
+    EXPECT_TRUE(t.m_sName.Equals("ab"_zl)) << version;
+    EXPECT_EQ(t.m_fX, -1.25f) << version;
+  }
+  T refused;
+  EXPECT_FALSE(LoadT(U32(0x10000) + TFile(7).substr(4), refused));
+  EXPECT_EQ(refused.m_uCount, 0u);
+
+  T cooked;
+  zCMemoryStream stream = StreamOf(TFile(7, true));
+  zCBinaryLoader loader;
+  ASSERT_TRUE(loader.Open(stream));
+  EXPECT_TRUE(loader.m_bCooked);
+  EXPECT_EQ(loader.GetStoredFormatVersion().m_u16Minor, 7);
+}
+
+TEST_F(zBinaryLoaderTest, TheOldestLayoutIsABareRecordThatOnlyTheSingleObjectReaderLoads) {
+  zTestFolder folder;
+  const std::string path = folder / "old.bin";
+  zTestFolder::Write(path, TRecord(1));
+
+  T t;
+  zCBinaryLoader loader;
+  ASSERT_TRUE(loader.OpenFile(path.c_str()));
+  EXPECT_EQ(loader.GetStoredFormatVersion().m_u16Major, 1);
+  EXPECT_EQ(loader.GetStoredFormatVersion().m_u16Minor, 1);
+  EXPECT_EQ(Std(loader.GetFileName()), path);
+  ASSERT_TRUE(loader.ReadObject(&t));
+  EXPECT_EQ(t.m_uCount, 7u);
+  EXPECT_EQ(t.m_fX, -1.25f);
+
+  T whole;
+  EXPECT_FALSE(zLoadSaveFile(path.c_str(), &whole, true)) << "the begin word is read as a table count";
+}
+
+TEST_F(zBinaryLoaderTest, DataOfAnOlderMinorVersionLoadsAndOfANewerOrAnotherMajorDoesNot) {
+  struct Case {
+    zUInt32 major, minor;
+    bool ok;
+  };
+  for (const Case& c : {Case{1, 0, true}, Case{1, 3, true}, Case{1, 4, false}, Case{2, 0, false}, Case{0, 3, false}}) {
+    T t;
+    EXPECT_EQ(LoadT(U32(7) + U32(0) + U32(0) + TRecord(7, c.major, c.minor), t), c.ok) << c.major << "." << c.minor;
+  }
+}
+
+TEST_F(zBinaryLoaderTest, EveryTruncationFailsWithoutLeavingObjectsOrLinksBehind) {
+  const std::string t = TFile(7);
+  ASSERT_EQ(t.size(), 81u);
+  for (zSize n = 0; n < t.size(); ++n) {
+    T target;
+    EXPECT_FALSE(LoadT(t.substr(0, n), target)) << n;
+  }
+  const std::string ab = ABFile();
+  for (zSize n = 0; n < ab.size(); ++n) {
+    A a;
+    EXPECT_FALSE(LoadGraphBinary(ab.substr(0, n), &a)) << n;
+    EXPECT_EQ(a.m_pNext, nullptr) << n;
+    EXPECT_EQ(g_iLiveObjects, 0) << n;
+  }
+}
+
+TEST_F(zBinaryLoaderTest, DamagedDataFailsTheLoad) {
+  const std::string table = U32(7) + U32(0) + U32(1) + U32(22136) + BinaryString("B");
+  const std::string bRecord = ABFile().substr(table.size(), 4 + 17 + 30 + 8);
+  const std::string aHead = U32(0xAABB1111) + BinaryString("A") + U32(4660) + U32(1) + U32(2) + BinaryString("zISerializable") +
+                            U32(0x1da16c) + U32(1) + U32(0);
+  ASSERT_EQ(table + bRecord + aHead + Hex("01 00000000") + U32(0xAABB2222), ABFile());
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const std::string header = U32(7) + U32(0) + U32(0);
+  const Case tCases[] = {
+      {"string length above the cap", header + TRecord(7, 1, 3, U32(0x4000001) + "ab")},
+      {"string longer than the input", header + TRecord(7, 1, 3, U32(1000000) + "ab")},
+      {"no begin word", header + TRecord(7).substr(4)},
+      {"no end word", header + TRecord(7).substr(0, TRecord(7).size() - 4) + U32(0xAABB2223)},
+      {"a table of 0xFFFFFFFF entries", U32(7) + U32(0) + U32(0xFFFFFFFF) + TRecord(7)},
+      {"a table entry of a basic type", U32(7) + U32(0) + U32(1) + U32(15) + BinaryString("zFloat") + TRecord(7)},
+      {"a table entry of an abstract class", U32(7) + U32(0) + U32(1) + U32(0x7E571009) + BinaryString("Abstract") + TRecord(7)},
+      {"a table entry of no class", U32(7) + U32(0) + U32(1) + U32(0x7E5710FF) + BinaryString("Gone") + TRecord(7)},
+  };
+  for (const Case& c : tCases) {
+    T t;
+    EXPECT_FALSE(LoadT(c.bytes, t)) << c.what;
+  }
+  ASSERT_LT(tCases[1].bytes.size(), 110u);
+
+  const Case abCases[] = {
+      {"a link past the table", table + bRecord + aHead + Hex("01 05000000") + U32(0xAABB2222)},
+      {"a link of -3", table + bRecord + aHead + Hex("01 FDFFFFFF") + U32(0xAABB2222)},
+      {"a root that fails after the table loaded", table + bRecord + aHead + Hex("01 00000000")},
+  };
+  for (const Case& c : abCases) {
+    A a;
+    EXPECT_FALSE(LoadGraphBinary(c.bytes, &a)) << c.what;
+    EXPECT_EQ(a.m_pNext, nullptr) << c.what;
+    EXPECT_EQ(g_iLiveObjects, 0) << c.what;
+  }
+}
+
+TEST_F(zBinaryLoaderTest, RawValuesKeepTheirBoundsAndABoolByteAboveOneIsTrue) {
+  zCMemoryStream stream = StreamOf(Hex("02 03000000 0A0B0C 00000000 02000000 0A0B"));
+  zCBinaryLoader loader;
+  loader.Attach(&stream);
+  bool flag = false;
+  ASSERT_TRUE(loader.Bool(flag, ""));
+  EXPECT_TRUE(flag);
+  zUInt8 block[3] = {0, 0, 0};
+  ASSERT_TRUE(loader.Bytes(block, 3, ""));
+  EXPECT_EQ(block[2], 0x0C);
+  zUInt8 kept[3] = {7, 7, 7};
+  ASSERT_TRUE(loader.Bytes(kept, 3, "")) << "a count of 0 leaves the data as it was";
+  EXPECT_EQ(kept[0], 7);
+  EXPECT_FALSE(loader.Bytes(kept, 3, "")) << "a count that is neither 0 nor the size";
+  zCharA text[3] = {};
+  zCMemoryStream texts = StreamOf(Hex("02000000 7879 03000000 78797A"));
+  loader.Attach(&texts);
+  ASSERT_TRUE(loader.Text(text, 3, ""));
+  EXPECT_STREQ(text, "xy");
+  EXPECT_FALSE(loader.Text(text, 3, "")) << "three characters and a terminator do not fit three";
+}

@@ -1,0 +1,132 @@
+#include "common/reflection/zBinarySaver.h"
+
+#include "common/reflection/zObjectSerialization.h"
+#include "common/reflection/zSerializationTestClasses.h"
+#include "zTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace ztest;
+
+namespace {
+
+class zBinarySaverTest : public ::testing::Test {
+ protected:
+  void SetUp() override { BuildTestRegistry(); }
+  void TearDown() override { EXPECT_EQ(g_iLiveObjects, 0); }
+};
+
+const std::string kSerializableEntry = BinaryString("zISerializable") + Hex("6CA11D00 01000000 00000000");
+
+// T with 7, "ab", -1.25: its record after a header and an empty table.
+std::string TRecord() {
+  return Hex("1111BBAA") + BinaryString("T") + Hex("01100000 01000000 03000000") + kSerializableEntry +
+         Hex("07000000") + BinaryString("ab") + Hex("0000A0BF 2222BBAA");
+}
+
+T MakeT() {
+  T t;
+  t.m_uCount = 7;
+  t.m_sName = "ab"_zl;
+  t.m_fX = -1.25f;
+  return t;
+}
+
+}  // namespace
+
+TEST_F(zBinarySaverTest, TheGraphOfARootLinkingOneObjectIsTheseBytes) {
+  B b;
+  b.m_fX = 0.5f;
+  A a;
+  a.m_bOn = true;
+  a.m_pNext = &b;
+  const std::string expected = Hex("07000000 00000000") +                                      // header
+                               Hex("01000000 78560000") + BinaryString("B") +                  // table
+                               Hex("1111BBAA") + BinaryString("B") + Hex("78560000 01000000 00000000") + kSerializableEntry +
+                               Hex("0000003F 2222BBAA") +                                      // B
+                               Hex("1111BBAA") + BinaryString("A") + Hex("34120000 01000000 02000000") + kSerializableEntry +
+                               Hex("01 00000000 2222BBAA");                                    // A
+  EXPECT_EQ(SaveGraphBinary(&a), expected);
+}
+
+TEST_F(zBinarySaverTest, ASaveFileOfOneObjectIsItsHeaderEmptyTableAndRecordAndCookedSavesSayCooked) {
+  zTestFolder folder;
+  T t = MakeT();
+  ASSERT_TRUE(zWriteSaveFile((folder / "t.sav").c_str(), &t, true));
+  const std::string plain = zTestFolder::Read(folder / "t.sav");
+  EXPECT_EQ(plain.size(), 81u);
+  EXPECT_EQ(plain, Hex("07000000 00000000 00000000") + TRecord());
+
+  EXPECT_EQ(SaveGraphBinary(&t, true), Hex("07000000 01000000") + BinaryString("Cooked") + BinaryString("1") + Hex("00000000") + TRecord());
+}
+
+TEST_F(zBinarySaverTest, GraphsSavedLoadedAndSavedAgainGiveTheSameBytes) {
+  // T alone; A linking B; a cycle reached from the root; two links to one object; links to the root.
+  T t = MakeT();
+  B b;
+  b.m_fX = 2.5f;
+  A a;
+  a.m_pNext = &b;
+  Node cycle, n1, n2;
+  cycle.m_pLink = &n1;
+  n1.m_pLink = &n2;
+  n2.m_pLink = &n1;
+  n2.m_pOther = &cycle;
+  Node shared, s1;
+  shared.m_pLink = &s1;
+  shared.m_pOther = &s1;
+  s1.m_iValue = 3;
+  s1.m_pLink = &shared;
+
+  struct Case {
+    const char* what;
+    zISerializable* root;
+    zCMetaClass* meta;
+  };
+  const Case cases[] = {{"T", &t, T::GetStaticMetaClass()},
+                        {"A/B", &a, A::GetStaticMetaClass()},
+                        {"cycle", &cycle, Node::GetStaticMetaClass()},
+                        {"shared and root links", &shared, Node::GetStaticMetaClass()}};
+  for (const Case& c : cases) {
+    const std::string first = SaveGraphBinary(c.root);
+    zISerializable* loaded = static_cast<zISerializable*>(zNewInstance(*c.meta));
+    zCMemoryStream stream = StreamOf(first);
+    zCBinaryLoader loader;
+    ASSERT_TRUE(loader.Open(stream) && loader.SerializeRoot(loaded, "Save")) << c.what;
+    EXPECT_EQ(SaveGraphBinary(loaded), first) << c.what;
+    for (zISerializable* object : loader.GetObjectTable()) zDeleteInstance(*object->GetMetaClass(), object);
+    zDeleteInstance(*c.meta, loaded);
+  }
+}
+
+TEST_F(zBinarySaverTest, OneObjectWithoutTableWritesItsLinksToOtherObjectsAsNull) {
+  B b;
+  A a;
+  a.m_bOn = true;
+  a.m_pNext = &b;
+  zCMemoryStream stream;
+  zCBinarySaver saver;
+  saver.Attach(&stream);
+  ASSERT_TRUE(saver.SerializeObject(&a));
+  const std::string bytes = StdBytes(stream);
+  EXPECT_EQ(bytes.substr(bytes.size() - 9), Hex("01 FFFFFFFF 2222BBAA"));
+}
+
+TEST_F(zBinarySaverTest, ValuesAreLittleEndianAndTextsCarryNoTerminator) {
+  zCMemoryStream stream;
+  zCBinarySaver saver;
+  saver.Attach(&stream);
+  zUInt8 u8 = 0xAB;
+  bool on = true;
+  zUInt64 u64 = 0x0102030405060708ull;
+  zInt32 i32 = -2;
+  zCharA text[8] = "xyz";
+  zCStringW wide(u"\u00e9a");
+  zUInt8 block[3] = {1, 2, 3};
+  zUInt8 empty[1] = {9};
+  ASSERT_TRUE(saver.UChar(u8, "") && saver.Bool(on, "") && saver.UInt64(u64, "") && saver.Int32(i32, "") &&
+              saver.Text(text, 2, "") && saver.WideString(wide, "") && saver.Bytes(block, 3, "") && saver.Bytes(empty, 0, ""));
+  EXPECT_EQ(StdBytes(stream), Hex("AB 01 0807060504030201 FEFFFFFF 02000000 7879 02000000 E9006100 03000000 010203 00000000"));
+}

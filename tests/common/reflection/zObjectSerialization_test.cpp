@@ -1,0 +1,187 @@
+#include "common/reflection/zObjectSerialization.h"
+
+#include "common/reflection/zSerializationTestClasses.h"
+#include "zTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace ztest;
+
+namespace {
+
+class zObjectSerializationTest : public ::testing::Test {
+ protected:
+  void SetUp() override { BuildTestRegistry(); }
+  void TearDown() override { EXPECT_EQ(g_iLiveObjects, 0); }
+};
+
+// Asks for OnLoaded and counts it, with a value that may fail to read.
+class Counted : public zISerializable {
+  Z_REFLECT_OBJECT(Counted, zISerializable, 0x7E571201, concrete)
+
+ public:
+  bool Serialize(zISerializer& s) override { return zSerializeUIntMember(s, m_uValue, "m_uValue"); }
+  bool NeedsOnLoaded() const override { return true; }
+  void OnLoaded(zISerializer*) override { ++m_iLoaded; }
+  zUInt32 m_uValue = 0;
+  int m_iLoaded = 0;
+};
+
+void DeleteObject(zISerializable* object) {
+  if (object) zDeleteInstance(*object->GetMetaClass(), object);
+}
+
+}  // namespace
+
+TEST_F(zObjectSerializationTest, SaveFilesRoundTripInBothFormatsAndTextFilesEndLinesWithCrLf) {
+  zTestFolder folder;
+  for (bool binary : {true, false}) {
+    const std::string path = folder / (binary ? "graph.bin" : "graph.txt");
+    B b;
+    b.m_fX = 0.25f;
+    A a;
+    a.m_bOn = true;
+    a.m_pNext = &b;
+    ASSERT_TRUE(zWriteSaveFile(path.c_str(), &a, binary));
+    const std::string bytes = zTestFolder::Read(path);
+    if (!binary) {
+      EXPECT_EQ(bytes.substr(0, 24), "//ZPROJECT zCTextSaver\r\n");
+      EXPECT_EQ(bytes.find("\n"), bytes.find("\r\n") + 1);
+    }
+    A loaded;
+    ASSERT_TRUE(zLoadSaveFile(path.c_str(), &loaded, binary)) << binary;
+    ASSERT_NE(loaded.m_pNext, nullptr);
+    EXPECT_TRUE(loaded.m_bOn);
+    EXPECT_EQ(static_cast<B*>(loaded.m_pNext)->m_fX, 0.25f);
+    DeleteObject(loaded.m_pNext);
+  }
+}
+
+TEST_F(zObjectSerializationTest, AFailedSaveLeavesTheOldFileAndAMissingFileFailsTheLoad) {
+  zTestFolder folder;
+  const std::string path = folder / "keep.sav";
+  zTestFolder::Write(path, "old");
+  class Refuses : public zISerializable {
+   public:
+    bool Serialize(zISerializer&) override { return false; }
+  } refuses;
+  EXPECT_FALSE(zWriteSaveFile(path.c_str(), &refuses, true));
+  EXPECT_FALSE(zWriteSaveFile(path.c_str(), &refuses, false));
+  EXPECT_EQ(zTestFolder::Read(path), "old");
+  T t;
+  EXPECT_FALSE(zLoadSaveFile((folder / "none.sav").c_str(), &t, true));
+  EXPECT_FALSE(zLoadSaveFile((folder / "none.sav").c_str(), &t, false));
+}
+
+TEST_F(zObjectSerializationTest, OneObjectTravelsAsTextWithoutItsLinksToOtherObjects) {
+  B b;
+  A a;
+  a.m_bOn = true;
+  a.m_pNext = &b;
+  zCString text;
+  ASSERT_TRUE(zSaveObjectToText(&a, text));
+  EXPECT_EQ(Std(text), std::string(kHeader) + "Object=A[4660](1.2)|zISerializable[1941868](1.0)|\n{\n\tbool|m_bOn=1\n\tm_pNext=NULL\n}\n");
+  A loaded;
+  loaded.m_pNext = &b;
+  ASSERT_TRUE(zLoadObjectFromText(&loaded, text));
+  EXPECT_TRUE(loaded.m_bOn);
+  EXPECT_EQ(loaded.m_pNext, nullptr);
+  EXPECT_FALSE(zLoadObjectFromText(&loaded, "//ZPROJECT zCTextSaver\n//V1.8\n"_zl));
+}
+
+TEST_F(zObjectSerializationTest, ACopyThroughTextNotifiesTheDestinationEvenWhenReadingFails) {
+  Counted source, destination;
+  source.m_uValue = 42;
+  ASSERT_TRUE(zCopyObjectThroughText(&destination, &source));
+  EXPECT_EQ(destination.m_uValue, 42u);
+  EXPECT_EQ(destination.m_iLoaded, 1);
+
+  T wrongClass;
+  Counted other;
+  EXPECT_FALSE(zCopyObjectThroughText(&other, &wrongClass));
+  EXPECT_EQ(other.m_iLoaded, 1);
+}
+
+TEST_F(zObjectSerializationTest, ACloneHasItsOwnCopiesOfLinkedObjectsAndLinksToTheSourceFollowTheClone) {
+  Node shared, source;
+  shared.m_iValue = 5;
+  source.m_iValue = 1;
+  source.m_pLink = &shared;
+  source.m_pOther = &source;
+  zISerializable* clone = reinterpret_cast<zISerializable*>(0x1);
+  ASSERT_TRUE(zCloneThroughBinary(&source, clone));
+  ASSERT_NE(clone, nullptr);
+  Node* copy = static_cast<Node*>(clone);
+  EXPECT_EQ(copy->m_iValue, 1);
+  EXPECT_EQ(copy->m_pOther, copy);
+  ASSERT_NE(copy->m_pLink, nullptr);
+  EXPECT_NE(copy->m_pLink, &shared);
+  EXPECT_EQ(static_cast<Node*>(copy->m_pLink)->m_iValue, 5);
+  DeleteObject(copy->m_pLink);
+  DeleteObject(copy);
+
+  Abstract* none = nullptr;
+  zISerializable* slot = &shared;
+  class Refuses : public zISerializable {
+   public:
+    bool Serialize(zISerializer&) override { return false; }
+  } refuses;
+  EXPECT_FALSE(zCloneThroughBinary(&refuses, slot));
+  EXPECT_EQ(slot, nullptr);
+  EXPECT_FALSE(zCloneThroughBinary(none, slot));
+}
+
+TEST_F(zObjectSerializationTest, CopiedValuesPasteBackIntoAValueOfTheSameClass) {
+  T t;
+  t.m_uCount = 3;
+  t.m_sName = "line\none"_zl;
+  t.m_fX = 0.5f;
+  zCString text;
+  ASSERT_TRUE(zCopyValuesToText(&t, text));
+  EXPECT_EQ(Std(text), std::string(kHeader) + "\tm_oData=T[4097](1.3)|zISerializable[1941868](1.0)|\n\t{\n"
+                                              "\t\tuint|m_uCount=3\n\t\ttxt|m_sName=line\\none\n\t\tfloat|m_fX=0.500000\n\t}\n");
+  T pasted;
+  ASSERT_TRUE(zPasteValuesFromText(&pasted, text));
+  EXPECT_EQ(pasted.m_uCount, 3u);
+  EXPECT_TRUE(pasted.m_sName.Equals(t.m_sName));
+  EXPECT_EQ(pasted.m_fX, 0.5f);
+
+  A other;
+  EXPECT_FALSE(zPasteValuesFromText(&other, text));
+  EXPECT_FALSE(zPasteValuesFromText(&pasted, "not an object text"_zl));
+}
+
+TEST_F(zObjectSerializationTest, ListsOfObjectsAndSingleObjectsTravelAsGraphsOfText) {
+  Node first, second;
+  first.m_iValue = 1;
+  second.m_iValue = 2;
+  zCTArray<zISerializable*> objects;
+  objects.Append(&first);
+  objects.Append(&second);
+  zCString text;
+  ASSERT_TRUE(zSaveObjectVectorToText(objects, text));
+  zCTArray<zISerializable*> loaded;
+  ASSERT_TRUE(zLoadObjectVectorFromText(loaded, text));
+  ASSERT_EQ(loaded.GetCount(), 2u);
+  EXPECT_EQ(static_cast<Node*>(loaded[1])->m_iValue, 2);
+
+  zISerializable* single = nullptr;
+  EXPECT_FALSE(zLoadSingleObjectFromText(text, single)) << "two objects are not one";
+  EXPECT_EQ(single, nullptr);
+  ASSERT_TRUE(zSaveSingleObjectToText(&second, text));
+  ASSERT_TRUE(zLoadSingleObjectFromText(text, single));
+  EXPECT_EQ(static_cast<Node*>(single)->m_iValue, 2);
+  DeleteObject(single);
+  for (zISerializable* object : loaded) DeleteObject(object);
+
+  zCString graph;
+  second.m_pLink = &first;
+  ASSERT_TRUE(zSaveGraphToText(&second, graph));
+  Node root;
+  ASSERT_TRUE(zLoadGraphFromText(graph, &root));
+  ASSERT_NE(root.m_pLink, nullptr);
+  EXPECT_EQ(static_cast<Node*>(root.m_pLink)->m_iValue, 1);
+  DeleteObject(root.m_pLink);
+}
