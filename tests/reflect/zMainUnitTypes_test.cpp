@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInTheListsOrder) {
   zCMetaClassLister& lister = zCMetaClassLister::Get();
   EXPECT_EQ(lister.GetClasses().GetCount(), 0u) << "nothing is built before the first phase";
@@ -43,11 +45,15 @@ TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInTheListsOr
     EXPECT_TRUE(classes[i]->GetName().Equals(zCStringView::FromSz(expected[i]))) << i << ": " << classes[i]->GetName().GetText();
   }
   EXPECT_EQ(zISerializable::GetCachedMetaClass(), classes[19]);
-  EXPECT_EQ(zIResource::GetCachedMetaClass(), classes[30]);
+  // Found by name so that classes joining the list ahead of it don't move the check.
+  zUInt uResource = 0;
+  while (uResource < classes.GetCount() && std::string_view(expected[uResource]) != "zIResource") ++uResource;
+  ASSERT_LT(uResource, classes.GetCount());
+  EXPECT_EQ(zIResource::GetCachedMetaClass(), classes[uResource]);
   EXPECT_EQ(zCNullClass::GetCachedMetaClass(), classes[1]);
   EXPECT_EQ(g_pVoidMetaClass, classes[0]);
-  EXPECT_EQ(classes[30]->GetParent(), classes[19]);
-  EXPECT_TRUE(classes[30]->HasFlags(zMETA_ABSTRACT));
+  EXPECT_EQ(classes[uResource]->GetParent(), classes[19]);
+  EXPECT_TRUE(classes[uResource]->HasFlags(zMETA_ABSTRACT));
   // Every root is linked under no parent; a class whose parent is listed hangs under it.
   EXPECT_EQ(zCVec2::GetCachedMetaClass()->GetParent(), nullptr);
   EXPECT_EQ(zCHexShape::GetCachedMetaClass()->GetParent(), classes[19]);
