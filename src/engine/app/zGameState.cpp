@@ -17,9 +17,19 @@ zIGameState::~zIGameState() = default;
 
 bool zIGameState::CanQuit() { return true; }
 
-void zIGameState::OnActivate(const zSTimePair*) {}
+void zIGameState::OnActivate(const zSTimePair*) {
+  zCInputModule* pModule = zGetInputModule();
+  if (!pModule) return;
+  for (zSInputActionStateLink* p = m_lInputActions.Begin(); !zCInputActionStateList::AtEnd(p); p = p->m_pNext)
+    pModule->AddAction(p->m_pAction);
+}
 
-void zIGameState::OnDeactivate(const zSTimePair*) {}
+void zIGameState::OnDeactivate(const zSTimePair*) {
+  zCInputModule* pModule = zGetInputModule();
+  if (!pModule) return;
+  for (zSInputActionStateLink* p = m_lInputActions.Begin(); !zCInputActionStateList::AtEnd(p); p = p->m_pNext)
+    pModule->RemoveAction(p->m_pAction);
+}
 
 void zIGameState::OnPushingChild(const zSTimePair*) {}
 void zIGameState::OnChildPushed(const zSTimePair*) {}

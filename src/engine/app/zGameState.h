@@ -8,6 +8,7 @@
 #include "common/core/zFrameUpdater.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zTriBool.h"
+#include "engine/input/zInputModule.h"
 
 class zIGame;
 
@@ -23,7 +24,8 @@ class zIGameState {
 
   // Whether the program may close while this state is the top: asked when the main window closes.
   virtual bool CanQuit();
-  // The state joins / leaves the stack.
+  // The state joins / leaves the stack: its input actions join / leave the input module's active
+  // list, reset.
   virtual void OnActivate(const zSTimePair* pTime);
   virtual void OnDeactivate(const zSTimePair* pTime);
   // A child is about to be pushed on this state / has just been linked as its child.
@@ -63,4 +65,6 @@ class zIGameState {
   // 0 hide the cursor, 1 show it, 2 leave it as it is.
   zCTriBool m_tbShowCursor;
   zUInt8 m_bSavedCursor;   // the cursor visibility found on entering the foreground
+  // The state's input actions; they receive input only while the state is on the stack.
+  zCInputActionStateList m_lInputActions;
 };

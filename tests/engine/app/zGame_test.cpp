@@ -279,6 +279,31 @@ TEST(zGameState, ANewStateHasNoLinksAndLeavesTheCursorAlone) {
   zDeleteInstance(*zIGameState::GetStaticMetaClass(), s);
 }
 
+TEST_F(zGameStack, AStatesInputActionsAreActiveWhileItIsOnTheStackEvenWhenCovered) {
+  zCInputAction a, b, other;
+  zGetInputModule()->AddAction(&other);
+  zCRecordingGs* r = zNewRecordingState("R");
+  r->m_lInputActions.Add(&b);
+  r->m_lInputActions.Add(&a);  // the state's list: a, b
+  a.m_bDown = 1;
+  m_game.PushState(&kTime, r);
+
+  // One by one in the state's order, each at the head of the module's list.
+  std::vector<zCInputAction*> active;
+  const zCInputActionList& list = zGetInputModule()->m_lActions;
+  for (zCInputAction* p = list.Begin(); !zCInputActionList::AtEnd(p); p = zCInputActionList::Next(p)) active.push_back(p);
+  EXPECT_EQ(active, (std::vector<zCInputAction*>{&b, &a, &other}));
+  EXPECT_FALSE(a.m_bDown);
+
+  m_game.PushState(&kTime, zNewRecordingState("C"));
+  EXPECT_TRUE(a.IsActive());
+  m_game.PopAllStates(&kTime);
+  EXPECT_FALSE(a.IsActive());
+  EXPECT_FALSE(b.IsActive());
+  EXPECT_EQ(list.GetCount(), 1u);
+  zGetInputModule()->RemoveAction(&other);
+}
+
 TEST(zGameActivation, TheDisplayIsKeptAwakeOnceAndReleasedOnce) {
   zCTestGame game;
   const zSTimePair t{0.0f, 2.0f};
