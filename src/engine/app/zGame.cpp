@@ -3,8 +3,10 @@
 #include "common/core/zFormatBraces.h"
 #include "common/core/zHeap.h"
 #include "engine/app/core/zSystem.h"
+#include "engine/render/zRenderLayer.h"
 
 #include <cstdio>
+#include <new>
 
 zIGame::zIGame() : m_iStateCount(0), m_apStates{}, m_oTime{0.0f, 0.0f}, m_bActive(0), m_bQuitting(0), m_bFreeCamera(0) {
   m_oFreeCamera.m_v3Position = zCVec3(100.0f, 30.0f, 80.0f);
@@ -44,6 +46,33 @@ void zIGame::Deactivate(const zSTimePair* pTime) {
 }
 
 zCString zIGame::GetReportName() const { return zCString("Game interface"_zl); }
+
+void zIGame::CreateRenderPipeline(zCGfxView* pView) {
+  if (!pView) return;
+  void* p = zAlloc(sizeof(zCViewRenderLayer));
+  if (!p) throw std::bad_alloc();
+  zCViewRenderLayer* pLayer = ::new (p) zCViewRenderLayer();
+  pView->m_pLayers->AddLayer(pLayer);
+  pLayer->m_sName = "scene"_zl;
+  pLayer->AddOpaquePass();
+  pLayer->AddTransparentPass();
+  pLayer->AddAdditivePass();
+  pLayer->AddImRenderPass("ImRender opaque"_zl);
+  pLayer->m_bOwnedByPipeline = 1;
+}
+
+zCViewRenderLayer* zIGame::SetScene(zCGfxView* pView, zCSceneGraph* pScene) {
+  if (!pView) return nullptr;
+  // Another kind of layer under that name has no scene to show.
+  auto* pLayer = dynamic_cast<zCViewRenderLayer*>(zFindRenderLayer(*pView->m_pLayers, "scene"_zl));
+  if (!pLayer) return nullptr;
+  pLayer->m_pScene = pScene;
+  if (pScene) {
+    pLayer->m_pCamera = m_bFreeCamera ? &m_oFreeCamera : &m_oCamera;
+    pLayer->m_pCullingCamera = &m_oCamera;
+  }
+  return pLayer;
+}
 
 bool zIGame::Update(const zSTimePair* pTime) {
   m_oTime = *pTime;

@@ -10,6 +10,10 @@
 #include "engine/app/zGameState.h"
 #include "engine/scene3d/zCamera.h"
 
+class zCGfxView;
+class zCSceneGraph;
+class zCViewRenderLayer;
+
 class zIGame : public zISerializable, public zIInfoFeed {
   Z_REFLECT_OBJECT(zIGame, zISerializable, 0x169d, abstract)
 
@@ -43,6 +47,14 @@ class zIGame : public zISerializable, public zIInfoFeed {
   virtual zCString GetReportName() const;
   // Stores the time, clears every state's per-frame flag and updates the chain from the root;
   // answers whether the stack still holds a state.
+  // Builds the game's layers on the main window's view, once, when the main window is made. The base
+  // appends a view layer "scene" with the passes "Opaque", "Transparent", "Additive" and
+  // "ImRender opaque".
+  virtual void CreateRenderPipeline(zCGfxView* pView);
+  // Shows the scene in the view's layer "scene", seen through the game camera (the free camera
+  // while m_bFreeCamera is set), culled by the game camera; null takes the scene away and leaves
+  // the cameras. Answers the layer, null when the view has no view layer of that name.
+  virtual zCViewRenderLayer* SetScene(zCGfxView* pView, zCSceneGraph* pScene);
   virtual bool Update(const zSTimePair* pTime);
   virtual void PostUpdate(const zSTimePair* pTime);
   // Hands the value to the top state; nothing when the stack is empty.

@@ -1,7 +1,9 @@
 #include "engine/app/zGame.h"
 
 #include "common/core/zInfoFeed.h"
+#include "common/core/zHeap.h"
 #include "engine/app/core/zSystem.h"
+#include "engine/render/zRenderLayer.h"
 #include "zEngineLinkDouble.h"
 #include "zRecordingStates.h"
 
@@ -351,6 +353,63 @@ TEST(zGameCameras, TheFreeCameraLooksAtTheOriginFromAfar) {
   EXPECT_NEAR(game.m_oFreeCamera.m_fDistance, 131.529f, 1e-3f);
   EXPECT_EQ(game.m_oCamera.m_v3Position, zCVec3(10.0f, 10.0f, 10.0f));
   EXPECT_FALSE(game.m_bFreeCamera);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> PassNames(const zCTArray<zCRenderPass*>& passes) {
+  std::vector<std::string> names;
+  for (zUInt32 i = 0; i < passes.GetCount(); ++i) names.push_back(passes[i]->m_sName.GetText());
+  return names;
+}
+
+TEST(zGamePipeline, TheBasePipelineIsOneSceneLayerWithTheStandardPassesThenImmediateDrawing) {
+  zCTestGame game;
+  zCGfxView view;
+  game.CreateRenderPipeline(&view);
+  ASSERT_EQ(view.m_pLayers->m_apLayers.GetCount(), 1u);
+  auto* layer = dynamic_cast<zCViewRenderLayer*>(zFindRenderLayer(*view.m_pLayers, "scene"_zl));
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->m_pOwner, view.m_pLayers);
+  EXPECT_TRUE(layer->m_bOwnedByPipeline);
+  EXPECT_EQ(PassNames(layer->m_apPasses),
+            (std::vector<std::string>{"Opaque", "Transparent", "Additive", "ImRender opaque"}));
+  EXPECT_EQ(PassNames(layer->m_apAutomaticPasses), (std::vector<std::string>{"Opaque", "Transparent", "Additive"}));
+}
+
+TEST(zGamePipeline, TheSceneIsSeenThroughTheGameCameraOrTheFreeCameraAndCulledByTheGameCamera) {
+  zCTestGame game;
+  zCGfxView view;
+  game.CreateRenderPipeline(&view);
+  auto* scene = reinterpret_cast<zCSceneGraph*>(&view);  // any address: the layer does not look into it
+
+  zCViewRenderLayer* layer = game.SetScene(&view, scene);
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->m_pScene, scene);
+  EXPECT_EQ(layer->m_pCamera, &game.m_oCamera);
+  EXPECT_EQ(layer->m_pCullingCamera, &game.m_oCamera);
+
+  game.m_bFreeCamera = 1;
+  game.SetScene(&view, scene);
+  EXPECT_EQ(layer->m_pCamera, &game.m_oFreeCamera);
+  EXPECT_EQ(layer->m_pCullingCamera, &game.m_oCamera);
+
+  // Taking the scene away leaves the cameras.
+  EXPECT_EQ(game.SetScene(&view, nullptr), layer);
+  EXPECT_EQ(layer->m_pScene, nullptr);
+  EXPECT_EQ(layer->m_pCamera, &game.m_oFreeCamera);
+}
+
+TEST(zGamePipeline, AViewWithoutASceneLayerHasNoSceneToShow) {
+  zCTestGame game;
+  zCGfxView view;
+  void* p = zAlloc(sizeof(zCDependantRenderLayer));
+  view.m_pLayers->AddLayer(::new (p) zCDependantRenderLayer("scene"_zl));
+  EXPECT_EQ(game.SetScene(&view, reinterpret_cast<zCSceneGraph*>(&view)), nullptr);
+  zCGfxView empty;
+  EXPECT_EQ(game.SetScene(&empty, reinterpret_cast<zCSceneGraph*>(&view)), nullptr);
 }
 
 }  // namespace
