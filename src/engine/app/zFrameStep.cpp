@@ -18,6 +18,11 @@ zUInt8 g_abPreviousDown[zSUiMouseRecord::kButtonCount] = {};
 
 }  // namespace
 
+zSFrameStepState& zGetFrameStepState() {
+  static zSFrameStepState s_state;
+  return s_state;
+}
+
 zUInt64 zReadFrameClock() { return g_pfnClock(); }
 
 zFnFrameClock zSetFrameClock(zFnFrameClock pfnClock) {

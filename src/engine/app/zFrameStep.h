@@ -26,6 +26,14 @@ inline constexpr zUInt64 zMAX_FRAME_STEP_US = 100000;
 // period 1 / uMaxFps in whole milliseconds, truncated; 0 when dt already fills it.
 zUInt32 zFrameCapSleepMilliseconds(zUInt32 uMaxFps, zFloat fDt);
 
+// What the frame step keeps from one pass to the next: the time that went by while frames were
+// skipped for want of focus (the first pass starts it with its own dt).
+struct zSFrameStepState {
+  zFloat m_fNoFocusTime = 0.0f;
+  zUInt8 m_bStarted = 0;
+};
+zSFrameStepState& zGetFrameStepState();
+
 // One mouse button in the UI's mouse record.
 struct zSUiMouseButton {
   zUInt8 m_bDown;
