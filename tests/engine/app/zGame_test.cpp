@@ -37,7 +37,7 @@ class zGameStack : public ::testing::Test {
   }
 
   zCCursorRecorder m_cursor;
-  zCTestGame m_game;
+  zCRecordingGame m_game;
 };
 
 TEST_F(zGameStack, PushingAChildTellsTheParentThenActivatesTheChildAndTheParentStaysActive) {
@@ -307,7 +307,7 @@ TEST_F(zGameStack, AStatesInputActionsAreActiveWhileItIsOnTheStackEvenWhenCovere
 }
 
 TEST(zGameActivation, TheDisplayIsKeptAwakeOnceAndReleasedOnce) {
-  zCTestGame game;
+  zCRecordingGame game;
   const zSTimePair t{0.0f, 2.0f};
   game.Activate(&t);
   game.Activate(&t);
@@ -325,7 +325,7 @@ TEST(zGameActivation, TheDisplayIsKeptAwakeOnceAndReleasedOnce) {
 }
 
 TEST(zGameReport, TheSectionListsTheStackRootFirstWithClassNames) {
-  zCTestGame game;
+  zCRecordingGame game;
   game.PushState(&kTime, zNewRecordingState("R"));
   game.PushState(&kTime, zNewRecordingState<zCOtherRecordingGs>("C"));
   zCString comment;
@@ -338,7 +338,7 @@ TEST(zGameReport, TheSectionListsTheStackRootFirstWithClassNames) {
 
 TEST(zGameReport, AGameLeavesTheReportWhenDestroyed) {
   {
-    zCTestGame game;
+    zCRecordingGame game;
     EXPECT_EQ(zFindInfoFeed(&game), 0);
   }
   zCString comment;
@@ -347,7 +347,7 @@ TEST(zGameReport, AGameLeavesTheReportWhenDestroyed) {
 }
 
 TEST(zGameCameras, TheFreeCameraLooksAtTheOriginFromAfar) {
-  zCTestGame game;
+  zCRecordingGame game;
   EXPECT_EQ(game.m_oFreeCamera.m_v3Position, zCVec3(100.0f, 30.0f, 80.0f));
   EXPECT_EQ(game.m_oFreeCamera.m_v3Target, zCVec3(0.0f, 0.0f, 0.0f));
   EXPECT_NEAR(game.m_oFreeCamera.m_fDistance, 131.529f, 1e-3f);
@@ -366,7 +366,7 @@ std::vector<std::string> PassNames(const zCTArray<zCRenderPass*>& passes) {
 }
 
 TEST(zGamePipeline, TheBasePipelineIsOneSceneLayerWithTheStandardPassesThenImmediateDrawing) {
-  zCTestGame game;
+  zCRecordingGame game;
   zCGfxView view;
   game.CreateRenderPipeline(&view);
   ASSERT_EQ(view.m_pLayers->m_apLayers.GetCount(), 1u);
@@ -380,7 +380,7 @@ TEST(zGamePipeline, TheBasePipelineIsOneSceneLayerWithTheStandardPassesThenImmed
 }
 
 TEST(zGamePipeline, TheSceneIsSeenThroughTheGameCameraOrTheFreeCameraAndCulledByTheGameCamera) {
-  zCTestGame game;
+  zCRecordingGame game;
   zCGfxView view;
   game.CreateRenderPipeline(&view);
   auto* scene = reinterpret_cast<zCSceneGraph*>(&view);  // any address: the layer does not look into it
@@ -403,7 +403,7 @@ TEST(zGamePipeline, TheSceneIsSeenThroughTheGameCameraOrTheFreeCameraAndCulledBy
 }
 
 TEST(zGamePipeline, AViewWithoutASceneLayerHasNoSceneToShow) {
-  zCTestGame game;
+  zCRecordingGame game;
   zCGfxView view;
   void* p = zAlloc(sizeof(zCDependantRenderLayer));
   view.m_pLayers->AddLayer(::new (p) zCDependantRenderLayer("scene"_zl));

@@ -56,8 +56,8 @@ T* zNewRecordingState(const char* pszName, zInt32 iCursorMode = zCTriBool::kNeit
   return pState;
 }
 
-class zCTestGame : public zIGame {
-  Z_REFLECT_OBJECT(zCTestGame, zIGame, 0x7e5a0003, concrete)
+class zCRecordingGame : public zIGame {
+  Z_REFLECT_OBJECT(zCRecordingGame, zIGame, 0x7e5a0003, concrete)
 };
 
 // Logs the pointer's visibility changes while it is installed.
