@@ -1,51 +1,48 @@
-// Program entry of Void Haul. For now the application handler finds the data root, opens the main
-// window and presents frames until the window is closed; the engine takes over as it is built.
+// Program entry of Void Haul: the crash handler and the catch-all of the program entry, then the
+// game entry with the engine object and the application context. The engine's own start-up (its
+// init-term) makes the game and its root state by class id; until the game's classes and the
+// renderer's window engine are part of the program, the application handler opens the main window
+// itself and presents frames until the window is closed.
 
+#include "common/files/zFiles.h"
+#include "engine/app/zAppContext.h"
+#include "engine/app/zEngine.h"
 #include "engine/app/zEngineMain.h"
 #include "engine/app/zInitTermTable.h"
+#include "engine/app/zProgramEntry.h"
 #include "engine/app/zStaticUnits.h"
-#include "platform/process/zsysProcess.h"
+#include "engine/app/zStoreLayer.h"
 #include "platform/time/zsysTime.h"
 #include "platform/window/zwinWindow.h"
 
 #include <GL/glew.h>
 
 #include <cstdio>
-#include <string>
 
 namespace {
-
-const char* const kAppName = "Void Haul";
-const char* const kResourceFolder = "VoidResources";
-
-// The data root is the resource folder beside the executable, or two or three folders up.
-std::string FindDataRoot() {
-  std::string exe = zsys::ExecutablePath();
-  std::string dir = exe.substr(0, exe.find_last_of('/') + 1);
-  for (const char* up : {"", "../../", "../../../"}) {
-    std::string candidate = dir + up + kResourceFolder;
-    if (zsys::IsDirectory(candidate)) return candidate;
-  }
-  return {};
-}
 
 // The program's static units, in the order their registrations must come: the engine's lowest library
 // first, the game's last.
 constexpr zSStaticUnit kStaticUnits[] = {
     zEngineInitTermsUnit,
+    zStoreLayerUnit,
 };
 
-int AppMain(void*, zCCommandLine*) {
-  std::string dataRoot = FindDataRoot();
-  if (dataRoot.empty()) {
-    std::fprintf(stderr, "voidhaul: the data root \"%s\" was not found beside the executable or up to three folders up\n",
-                 kResourceFolder);
-    return 1;
-  }
-  std::printf("voidhaul: data root %s\n", dataRoot.c_str());
+// Stands in for the renderer's window engine: it makes no windows of its own.
+class zCProgramEngine : public zIEngine {
+ public:
+  zIEngineWindow* CreateWindow(zIUIDesktop*, const zInt32*, bool, const zCString*, bool) override { return nullptr; }
+  void DestroyWindow(zIEngineWindow*) override {}
+};
+
+int AppMain(void* pUserData, zCCommandLine*) {
+  const auto* pContext = static_cast<const zSAppContext*>(pUserData);
+  const zCString dataRoot = zResolveDataRoot(pContext->m_sResourceFolderName);
+  if (!zIsDirectory(dataRoot)) return 1;
+  std::printf("voidhaul: data root %s\n", dataRoot.GetText());
 
   zwin::Window window;
-  if (!window.Create(kAppName, 1280, 720)) {
+  if (!window.Create(pContext->m_sAppName.GetText(), 1280, 720)) {
     std::fprintf(stderr, "voidhaul: cannot open the main window: %s\n", zwin::LastError());
     return 1;
   }
@@ -59,9 +56,15 @@ int AppMain(void*, zCCommandLine*) {
   return 0;
 }
 
+int GameEntry(int iArgCount, zCharA** apszArguments) {
+  // The engine's start-up needs the game's classes, which the program does not have yet.
+  zSetInitTermBody(zEInitTerm::_zEngineMainInitTerm, nullptr);
+  return zTGameEntry<zCProgramEngine>(iArgCount, apszArguments, &AppMain);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   zConstructStaticUnits(kStaticUnits);
-  return zEngineMain(argc, argv, zSAppHandler{nullptr, AppMain});
+  return zMainGuarded(argc, argv, &GameEntry);
 }

@@ -24,6 +24,8 @@
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
 #include "common/reflection/zSerializableCall.h"
+#include "engine/app/zEngine.h"
+#include "engine/app/zGame.h"
 #include "game/ship/zHexShape.h"
 #include "reflect/zProgramTypes.h"
 
@@ -35,7 +37,7 @@
   LATER(zIResourceAction) LATER(zIGameObject) ROW(zCUInt2) LATER(zCVhLocalSettings) LATER(zCFogSettings) \
   LATER(zCClearSettings) LATER(zCCamera) LATER(zIApiObject) ROW(zIResource) LATER(zI3dObject) \
   LATER(zI3dGraphNode) LATER(zC3dRootNode) LATER(zCBasic3dGraphNode) LATER(zC3dLightBase) LATER(zC3dOmniLight) \
-  LATER(zC3dSpotLight) LATER(zC3dDirectionalLight) LATER(zCSceneGraph) LATER(zIGame) LATER(zCVhPanelBlink) \
+  LATER(zC3dSpotLight) LATER(zC3dDirectionalLight) LATER(zCSceneGraph) ROW(zIGame) LATER(zCVhPanelBlink) \
   ROW(zCInt2) ROW(zCIntRect) LATER(zCTypedPtr) LATER(zCTexture) LATER(zCUIWindow) LATER(zCUILayoutWindow) \
   LATER(zCVhButton) LATER(zCVhRunWarmupStartingShipHex) LATER(zCVhRunWarmup) LATER(zCGoComponent) \
   LATER(zCGameObject) LATER(zCLocator) LATER(zCGeometry) LATER(zIShaderParam) LATER(zCShaderParamSet) \
@@ -85,7 +87,7 @@
   LATER(zCGoCptGeometry) LATER(zCVhRunEntityGroupGo) LATER(zCVhRunTrackZone) LATER(zCVhTrackZoneGo) \
   LATER(zICameraModifier) LATER(zCNoiseCameraModifier) LATER(zCPositionCameraModifier) \
   LATER(zCDecalCameraModifier) LATER(zCVhRunCamera) LATER(zCVhTrackObjectiveGo) LATER(zCVhRunPlay) \
-  LATER(zCVhRunScore) LATER(zIGameMode) LATER(zIGameState) LATER(zCGameLevelLinks) LATER(zCGameLevelIdentifier) \
+  LATER(zCVhRunScore) LATER(zIGameMode) ROW(zIGameState) LATER(zCGameLevelLinks) LATER(zCGameLevelIdentifier) \
   LATER(zCGameProjectLevel) LATER(zCGameProject) LATER(zCMultiStateStoreGo) LATER(zIGoState) \
   LATER(zCMonoStateStoreGoEntry) LATER(zCMonoStateStoreGo) LATER(zIGameSceneContext) LATER(zIGameScene) \
   LATER(zCGameScene) LATER(zCVhRunData) LATER(zCVhRunGs) LATER(zCVhProjectileManager) LATER(zCVhBonusManager) \
@@ -93,7 +95,7 @@
   LATER(zCVhControlSettings) LATER(zCVhPlayer) LATER(zCVhGameUiManager) LATER(zCVhMessageBoxManager) \
   LATER(zCVhMessageBox) LATER(zCVhTrackBkgKey) LATER(zCVhRunTrack) LATER(zCVhAbilityLauncher) \
   LATER(zCVhRunManager) LATER(zCVhGameScene) LATER(zCVhGame) LATER(zCVhLoadingScreen) LATER(zCVhRootGs) \
-  LATER(zIEngine) LATER(zGlEngine) ROW(zITextSerializationAccess) ROW(zIBinarySerializationAccess) \
+  ROW(zIEngine) LATER(zGlEngine) ROW(zITextSerializationAccess) ROW(zIBinarySerializationAccess) \
   ROW(zICollection) ROW(zCSerializableCallSignal0) ROW(zISerializableCall0) \
   ROW(zITreeSerializationAccess)
 // clang-format on

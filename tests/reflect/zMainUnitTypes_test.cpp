@@ -27,9 +27,9 @@ TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInTheListsOr
                             "zUInt16", "zInt",       "zUInt",   "zInt64", "zUInt64",        "zBool",      "zChar",
                             "zCharW", "zSz",         "zSzW",    "zPtr",   "zTimeT",         "zISerializable",
                             "zCVec2", "zCVec3", "zCQuaternion", "zCMatrix4", "zIAccess", "zCBox3", "zCCone", "zCOBox3",
-                            "zCUInt2", "zIResource", "zCInt2", "zCIntRect", "zIMapStorage", "zCFloatRamp", "zCColorRamp",
+                            "zCUInt2", "zIResource", "zIGame", "zCInt2", "zCIntRect", "zIMapStorage", "zCFloatRamp", "zCColorRamp",
                             "zCExtentUnion", "zSVertex", "zSTriangle", "zSTriangleMesh", "zCFloatInterval",
-                            "zCHexCell", "zCHexShape", "zCVec4",
+                            "zCHexCell", "zCHexShape", "zCVec4", "zIGameState", "zIEngine",
                             "zITextSerializationAccess", "zIBinarySerializationAccess", "zICollection",
                             "zCSerializableCallSignal0", "zISerializableCall0", "zITreeSerializationAccess",
                             // the math and editor unit's list follows the main unit's

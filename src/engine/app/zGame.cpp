@@ -3,12 +3,13 @@
 #include "common/core/zFormatBraces.h"
 #include "common/core/zHeap.h"
 #include "engine/app/core/zSystem.h"
+#include "engine/app/zEngine.h"
 #include "engine/render/zRenderLayer.h"
 
 #include <cstdio>
 #include <new>
 
-zIGame::zIGame() : m_iStateCount(0), m_apStates{}, m_oTime{0.0f, 0.0f}, m_bActive(0), m_bQuitting(0), m_bFreeCamera(0) {
+zIGame::zIGame() : m_iStateCount(0), m_apStates{}, m_oTime{0.0f, 0.0f}, m_bActive(0), m_bQuitting(0), m_bFreeCamera(0), m_pUIDesktop(nullptr) {
   m_oFreeCamera.m_v3Position = zCVec3(100.0f, 30.0f, 80.0f);
   m_oFreeCamera.LookAt(zCVec3(0.0f, 0.0f, 0.0f), true);
   zRegisterInfoFeed(this);
@@ -30,7 +31,11 @@ void zIGame::PopAllStates(const zSTimePair* pTime) {
 
 void zIGame::SetUp(zIGameState*) {}
 
-void zIGame::AttachEngine() {}
+void zIGame::AttachEngine() {
+  if (zIEngine* pEngine = zGetEngine()) m_pUIDesktop = pEngine->m_pUIDesktop;
+}
+
+bool zIGame::IsModalWindowOpen() const { return m_pUIDesktop && m_pUIDesktop->IsModalOpen(); }
 
 void zIGame::Activate(const zSTimePair* pTime) {
   m_bActive = 1;

@@ -11,6 +11,7 @@
 #include "engine/scene3d/zCamera.h"
 
 class zCGfxView;
+class zIUIDesktop;
 class zCSceneGraph;
 class zCViewRenderLayer;
 
@@ -38,7 +39,7 @@ class zIGame : public zISerializable, public zIInfoFeed {
   // Called once at start-up, before the main window exists; the program's game reads its local
   // settings here and fills the engine's main-window request. Empty in the base.
   virtual void SetUp(zIGameState* pRootState);
-  // Called once after the engine has started.
+  // Called once after the engine has started: the game keeps the engine's UI window manager.
   virtual void AttachEngine();
   // Marks the game active, stores the time and keeps the display awake while a game is active.
   virtual void Activate(const zSTimePair* pTime);
@@ -94,4 +95,5 @@ class zIGame : public zISerializable, public zIInfoFeed {
   // Looks at the origin from afar; the scene is seen through it instead of the game camera while
   // m_bFreeCamera is set.
   zCCamera m_oFreeCamera;
+  zIUIDesktop* m_pUIDesktop;  // the engine's UI window manager, from AttachEngine
 };

@@ -1,6 +1,7 @@
 #include "engine/app/zGameState.h"
 
 #include "engine/app/core/zSystem.h"
+#include "engine/app/zEngine.h"
 #include "engine/app/zGame.h"
 
 zIGameState::zIGameState()
@@ -51,6 +52,11 @@ void zIGameState::RestoreCursor(const zSTimePair*) {
 void zIGameState::Update(const zSTimePair*) {}
 void zIGameState::PostUpdate(const zSTimePair*) {}
 void zIGameState::OnGameEvent(zUInt32) {}
+
+bool zIGameState::IsEngineQuitting() {
+  const zIEngine* pEngine = zGetEngine();
+  return pEngine && pEngine->IsQuitting();
+}
 
 bool zIGameState::CanBePopped() const {
   return m_bForeground || (m_pGame && m_pGame->IsModalWindowOpen());

@@ -9,6 +9,7 @@
 #include "engine/app/core/zPhysicalUnit.h"
 #include "engine/app/zLanguage.h"
 #include "engine/app/zPlatformInfoFeed.h"
+#include "engine/app/zEngine.h"
 #include "engine/app/zSystemText.h"
 
 #include <utility>
@@ -98,6 +99,7 @@ constexpr zSBodies DefaultBodies() {
   bodies.m_apfn[Index(zEInitTerm::_zInitTermUnits)] = &zInitTermUnits;
   bodies.m_apfn[Index(zEInitTerm::_zRegisterBufferObjectProperties)] = &zRegisterBufferObjectProperties;
   bodies.m_apfn[Index(zEInitTerm::_zGenerateDummyLabels)] = &zGenerateDummyLabels;
+  bodies.m_apfn[Index(zEInitTerm::_zEngineMainInitTerm)] = &zEngineMainInitTerm;
   return bodies;
 }
 

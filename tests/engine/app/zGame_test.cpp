@@ -4,7 +4,6 @@
 #include "common/core/zHeap.h"
 #include "engine/app/core/zSystem.h"
 #include "engine/render/zRenderLayer.h"
-#include "zEngineLinkDouble.h"
 #include "zRecordingStates.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +22,11 @@ class zGameStack : public ::testing::Test {
   void SetUp() override {
     zTestLog().clear();
     zShowCursor(true);
+    m_engine.m_pUIDesktop = &m_desktop;
+    m_game.AttachEngine();
   }
   void TearDown() override {
-    g_bTestEngineQuitting = false;
-    g_bTestModalWindowOpen = false;
+    m_engine.m_bQuit = 0;
     m_game.PopAllStates(&kTime);
   }
   // The log from now on.
@@ -37,6 +37,8 @@ class zGameStack : public ::testing::Test {
   }
 
   zCCursorRecorder m_cursor;
+  zCBareEngine m_engine;
+  zCModalDesktop m_desktop;
   zCRecordingGame m_game;
 };
 
@@ -121,7 +123,7 @@ TEST_F(zGameStack, PopAllStatesPopsTopFirstAndWhileQuittingOnlyTheTopRestoresIts
   m_game.PushState(&kTime, zNewRecordingState("T", zCTriBool::kFalse));
   Take();
 
-  g_bTestEngineQuitting = true;
+  m_engine.m_bQuit = 1;
   m_game.PopAllStates(&kTime);
   EXPECT_EQ(Take(), (Log{"M.OnPoppingChild", "T.RestoreCursor", "ShowCursor 1", "T.OnDeactivate", "T.destroyed",
                          "M.OnChildPopped", "R.OnPoppingChild", "M.OnDeactivate", "M.destroyed", "R.OnChildPopped",
@@ -131,7 +133,7 @@ TEST_F(zGameStack, PopAllStatesPopsTopFirstAndWhileQuittingOnlyTheTopRestoresIts
 }
 
 TEST_F(zGameStack, AStatePushedWhileTheEngineQuitsLeavesTheCursorAlone) {
-  g_bTestEngineQuitting = true;
+  m_engine.m_bQuit = 1;
   zCRecordingGs* s = zNewRecordingState("S", zCTriBool::kFalse);
   m_game.PushState(&kTime, s);
   EXPECT_EQ(Take(), (Log{"S.OnActivate"}));
@@ -199,7 +201,7 @@ TEST_F(zGameStack, WithAModalWindowADoneStateBelowTheTopPopsTheTopFirstAndItself
   m_game.PushState(&kTime, r);
   m_game.PushState(&kTime, m);
   m_game.PushState(&kTime, t);
-  g_bTestModalWindowOpen = true;
+  m_desktop.m_bModal = true;
   Take();
 
   // M's post-update step pops the top state, T; M itself is not the top yet.
@@ -233,7 +235,7 @@ TEST_F(zGameStack, WhileTheEngineQuitsTheUpdatePopsTheTopAndTheStateBelowStaysOu
   zCRecordingGs* r = zNewRecordingState("R");
   m_game.PushState(&kTime, r);
   m_game.PushState(&kTime, zNewRecordingState("C"));
-  g_bTestEngineQuitting = true;
+  m_engine.m_bQuit = 1;
   Take();
   EXPECT_TRUE(m_game.Update(&kTime));
   EXPECT_EQ(Take(), (Log{"R.Update", "R.OnPoppingChild", "C.RestoreCursor", "C.OnDeactivate", "C.destroyed",

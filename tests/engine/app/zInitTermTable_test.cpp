@@ -1,4 +1,5 @@
 #include "engine/app/zInitTermTable.h"
+#include "engine/app/zEngine.h"
 
 #include "common/core/zFreeList.h"
 #include "common/reflection/zMetaBasicTypes.h"
@@ -136,7 +137,7 @@ TEST(zInitTermTable, InstalledBodiesRunInTheEngineMainsPassesAfterTheStartUpLang
   unsetenv("LC_MESSAGES");
   unsetenv("LANG");
   // Bodies may be installed before or after the records are registered.
-  EXPECT_EQ(zSetInitTermBody(zEInitTerm::_zEngineMainInitTerm, EngineBody), nullptr);
+  EXPECT_EQ(zSetInitTermBody(zEInitTerm::_zEngineMainInitTerm, EngineBody), &zEngineMainInitTerm);
   zConstructEngineInitTerms();
   zSetInitTermBody(zEInitTerm::_zInitTermImage, ImageBody);
 

@@ -4,6 +4,7 @@
 // ("ShowCursor 0"). States are made through their meta classes in the engine heap, as the pop
 // frees them there.
 
+#include "engine/app/zEngine.h"
 #include "engine/app/zGame.h"
 #include "platform/window/zwinDesktop.h"
 
@@ -58,6 +59,21 @@ T* zNewRecordingState(const char* pszName, zInt32 iCursorMode = zCTriBool::kNeit
 
 class zCRecordingGame : public zIGame {
   Z_REFLECT_OBJECT(zCRecordingGame, zIGame, 0x7e5a0003, concrete)
+};
+
+// An engine without windows: only its quit flag and its UI window manager matter to the states.
+class zCBareEngine : public zIEngine {
+ public:
+  ~zCBareEngine() override { m_pUIDesktop = nullptr; }
+  zIEngineWindow* CreateWindow(zIUIDesktop*, const zInt32*, bool, const zCString*, bool) override { return nullptr; }
+  void DestroyWindow(zIEngineWindow*) override {}
+};
+
+// A UI window manager whose modal window the test opens and closes.
+class zCModalDesktop : public zIUIDesktop {
+ public:
+  bool IsModalOpen() const override { return m_bModal; }
+  bool m_bModal = false;
 };
 
 // Logs the pointer's visibility changes while it is installed.

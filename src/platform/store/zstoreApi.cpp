@@ -1,0 +1,197 @@
+#include "platform/store/zstoreApi.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace zstore {
+
+namespace {
+
+NotRunningBackend g_NotRunning;
+Backend* g_pBackend = &g_NotRunning;
+std::vector<Callback*> g_aCallbacks;
+
+// Writes the whole text to a new file beside the target, then renames it over the target, so that
+// a crash while writing never leaves a half-written file.
+bool ReplaceFile(const std::string& path, const std::string& text) {
+  std::string temp = path + ".tmpXXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  zSize written = 0;
+  while (written < text.size()) {
+    const ssize_t n = write(fd, text.data() + written, text.size() - written);
+    if (n <= 0) break;
+    written += zSize(n);
+  }
+  const bool ok = written == text.size() && fsync(fd) == 0;
+  if (close(fd) != 0 || !ok || rename(temp.c_str(), path.c_str()) != 0) {
+    unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Backend& Current() { return *g_pBackend; }
+
+Backend* SetBackend(Backend* pBackend) {
+  Backend* pOld = g_pBackend;
+  g_pBackend = pBackend ? pBackend : &g_NotRunning;
+  return pOld;
+}
+
+void RegisterCallback(Callback* pCallback) {
+  if (std::find(g_aCallbacks.begin(), g_aCallbacks.end(), pCallback) == g_aCallbacks.end())
+    g_aCallbacks.push_back(pCallback);
+}
+
+void UnregisterCallback(Callback* pCallback) {
+  g_aCallbacks.erase(std::remove(g_aCallbacks.begin(), g_aCallbacks.end(), pCallback), g_aCallbacks.end());
+}
+
+void DispatchUserStatsReceived(const UserStatsReceived& payload) {
+  // A copy: a handler may register or unregister.
+  const std::vector<Callback*> aCallbacks = g_aCallbacks;
+  for (Callback* pCallback : aCallbacks)
+    if (pCallback->m_iKind == kUserStatsReceived && pCallback->m_pfnRun) pCallback->m_pfnRun(pCallback->m_pUser, payload);
+}
+
+FileStore::FileStore(std::string path, zUInt32 uAppId, std::vector<Achievement> achievements)
+    : m_sPath(std::move(path)), m_uAppId(uAppId), m_aAchievements(std::move(achievements)),
+      m_aAchieved(m_aAchievements.size(), false) {}
+
+bool FileStore::Init() {
+  std::fill(m_aAchieved.begin(), m_aAchieved.end(), false);
+  std::ifstream file(m_sPath);
+  if (file.is_open()) {
+    std::string line;
+    while (std::getline(file, line)) {
+      if (line.empty()) continue;
+      const zSize eq = line.rfind('=');
+      if (eq == std::string::npos || eq + 2 != line.size() || (line[eq + 1] != '0' && line[eq + 1] != '1')) return false;
+      // Lines of achievements this build does not know are dropped.
+      if (Achievement* pAchievement = Find(line.substr(0, eq).c_str()))
+        m_aAchieved[zSize(IndexOf(pAchievement))] = line[eq + 1] == '1';
+    }
+    if (file.bad()) return false;
+  }
+  m_bRunning = true;
+  m_bStatsReceived = false;
+  m_aQueue.clear();
+  return true;
+}
+
+void FileStore::RunCallbacks() {
+  if (!m_bRunning) return;
+  std::vector<UserStatsReceived> aQueue;
+  aQueue.swap(m_aQueue);
+  for (const UserStatsReceived& payload : aQueue) {
+    if (payload.m_iResult == 1 && payload.m_u64GameId == m_uAppId) m_bStatsReceived = true;
+    DispatchUserStatsReceived(payload);
+  }
+}
+
+bool FileStore::RequestCurrentStats() {
+  if (!IsLoggedOn()) return false;
+  PostUserStatsReceived(m_uAppId, 1);
+  return true;
+}
+
+void FileStore::PostUserStatsReceived(zUInt64 u64GameId, zInt32 iResult) {
+  UserStatsReceived payload{};
+  payload.m_u64GameId = u64GameId;
+  payload.m_iResult = iResult;
+  payload.m_u64UserId = 1;
+  m_aQueue.push_back(payload);
+}
+
+zUInt32 FileStore::GetNumAchievements() { return m_bStatsReceived ? zUInt32(m_aAchievements.size()) : 0u; }
+
+const char* FileStore::GetAchievementName(zUInt32 uIndex) {
+  if (!m_bStatsReceived || uIndex >= m_aAchievements.size()) return nullptr;
+  return m_aAchievements[uIndex].m_sApiName.c_str();
+}
+
+const char* FileStore::GetAchievementDisplayAttribute(const char* pszName, const char* pszKey) {
+  const Achievement* pAchievement = Find(pszName);
+  if (!pAchievement || !pszKey) return "";
+  if (strcmp(pszKey, "name") == 0) return pAchievement->m_sName.c_str();
+  if (strcmp(pszKey, "desc") == 0) return pAchievement->m_sDesc.c_str();
+  if (strcmp(pszKey, "hidden") == 0) return pAchievement->m_sHidden.c_str();
+  return "";
+}
+
+bool FileStore::GetAchievement(const char* pszName, bool* pbAchieved) {
+  const Achievement* pAchievement = m_bStatsReceived ? Find(pszName) : nullptr;
+  if (!pAchievement) return false;
+  if (pbAchieved) *pbAchieved = m_aAchieved[zSize(IndexOf(pAchievement))];
+  return true;
+}
+
+zInt32 FileStore::GetAchievementIcon(const char* pszName) {
+  const Achievement* pAchievement = m_bStatsReceived ? Find(pszName) : nullptr;
+  if (!pAchievement || pAchievement->m_uIconWidth == 0 || pAchievement->m_uIconHeight == 0) return 0;
+  return IndexOf(pAchievement) + 1;
+}
+
+bool FileStore::SetAchievement(const char* pszName) {
+  Achievement* pAchievement = m_bStatsReceived ? Find(pszName) : nullptr;
+  if (!pAchievement || pAchievement->m_bRefuseUnlock) return false;
+  m_aAchieved[zSize(IndexOf(pAchievement))] = true;
+  return true;
+}
+
+bool FileStore::StoreStats() {
+  if (!m_bRunning) return false;
+  std::ostringstream text;
+  for (zSize i = 0; i < m_aAchievements.size(); ++i)
+    text << m_aAchievements[i].m_sApiName << '=' << (m_aAchieved[i] ? '1' : '0') << '\n';
+  return ReplaceFile(m_sPath, text.str());
+}
+
+bool FileStore::IndicateAchievementProgress(const char* pszName, zUInt32 uCurrent, zUInt32 uMax) {
+  return m_bStatsReceived && Find(pszName) != nullptr && uCurrent <= uMax;
+}
+
+bool FileStore::ResetAllStats(bool bAchievementsToo) {
+  if (!m_bRunning) return false;
+  if (bAchievementsToo) std::fill(m_aAchieved.begin(), m_aAchieved.end(), false);
+  return StoreStats();
+}
+
+bool FileStore::GetImageSize(zInt32 iImage, zUInt32* puWidth, zUInt32* puHeight) {
+  if (iImage <= 0 || zSize(iImage) > m_aAchievements.size()) return false;
+  const Achievement& achievement = m_aAchievements[zSize(iImage - 1)];
+  if (puWidth) *puWidth = achievement.m_uIconWidth;
+  if (puHeight) *puHeight = achievement.m_uIconHeight;
+  return true;
+}
+
+bool FileStore::GetImageRGBA(zInt32 iImage, zUInt8* pDest, zUInt32 uSize) {
+  if (iImage <= 0 || zSize(iImage) > m_aAchievements.size() || !pDest) return false;
+  const Achievement& achievement = m_aAchievements[zSize(iImage - 1)];
+  const zUInt64 u64Needed = zUInt64(achievement.m_uIconWidth) * achievement.m_uIconHeight * 4;
+  if (uSize != u64Needed || achievement.m_aPixels.size() != u64Needed) return false;
+  memcpy(pDest, achievement.m_aPixels.data(), uSize);
+  return true;
+}
+
+FileStore::Achievement* FileStore::Find(const char* pszName) {
+  if (!pszName) return nullptr;
+  for (Achievement& achievement : m_aAchievements)
+    if (achievement.m_sApiName == pszName) return &achievement;
+  return nullptr;
+}
+
+zInt32 FileStore::IndexOf(const Achievement* pAchievement) const {
+  return zInt32(pAchievement - m_aAchievements.data());
+}
+
+}  // namespace zstore

@@ -1,0 +1,284 @@
+#include "engine/app/zEngine.h"
+
+#include "common/files/zArchive.h"
+#include "engine/app/zAppContext.h"
+#include "engine/app/core/zSystem.h"
+#include "zHeadlessEngine.h"
+#include "zTestFolder.h"
+
+#include <gtest/gtest.h>
+#include <utime.h>
+
+#include <algorithm>
+
+namespace {
+
+using Trace = std::vector<std::string>;
+
+void SetModifyTime(const std::string& path, time_t t) {
+  utimbuf times{t, t};
+  ASSERT_EQ(utime(path.c_str(), &times), 0);
+}
+
+// The part of the trace from the first entry equal to `from` on.
+Trace From(const std::string& from) {
+  const Trace& trace = zTestTrace();
+  return Trace(std::find(trace.begin(), trace.end(), from), trace.end());
+}
+
+class EngineOnAContext : public ::testing::Test {
+ protected:
+  EngineOnAContext() : m_context(&m_engine, zVH_RESOURCE_FOLDER) {
+    zTestTrace().clear();
+    // The program announces its classes to the registry; a test makes its own known.
+    zCTestGame::GetStaticMetaClass();
+    zCTestRootState::GetStaticMetaClass();
+    m_context.m_uGameClassId = zCTestGame::kClassId;
+    m_context.m_uRootStateClassId = zCTestRootState::kClassId;
+    zCTestGame::s_sDataRoot = m_root.Path();
+    zSetUIDesktopMaker(&zCFakeDesktop::Make);
+    m_engine.m_oMainWindowRequest.m_iWidth = 320;
+    m_engine.m_oMainWindowRequest.m_iHeight = 240;
+  }
+  ~EngineOnAContext() override { zSetUIDesktopMaker(nullptr); }
+
+  zTestFolder m_root;
+  zCHeadlessEngine m_engine;
+  zSAppContext m_context;
+};
+
+}  // namespace
+
+TEST_F(EngineOnAContext, start_up_and_shut_down_order_modules_windows_and_the_game) {
+  zTestFolder::Write(m_root / "EngineSettings.ini", "[Render]\nMaxFps=0\n");
+  std::filesystem::create_directory(m_root / "UI");
+  zCRecordingModule a("A");
+  zCRecordingModule b("B");
+  zCRecordingModule render("R", true);
+
+  zEngineMainInitTerm(true);
+  ASSERT_FALSE(m_context.m_bStartFailed);
+  ASSERT_NE(m_context.m_pGame, nullptr);
+  EXPECT_EQ(m_context.m_pGame->GetClassId(), zCTestGame::kClassId);
+  EXPECT_EQ(m_engine.m_pCurrentGame, m_context.m_pGame);
+  // The module list links the newest first.
+  ASSERT_EQ(m_engine.m_apModules.GetCount(), 3u);
+  EXPECT_EQ(m_engine.m_apModules[0], &render);
+  EXPECT_EQ(m_engine.m_apModules[1], &b);
+  EXPECT_EQ(m_engine.m_apModules[2], &a);
+  EXPECT_EQ(From("game set-up"),
+            (Trace{"game set-up", "B start", "B settings", "A start", "A settings", "desktop made", "main window",
+                   "R start", "desktop post-create", "game attached"}));
+  ASSERT_NE(m_engine.m_pMainWindow, nullptr);
+  EXPECT_TRUE(m_engine.m_pMainWindow->GetTitle().Equals("Void Haul"_zl));
+  EXPECT_EQ(m_engine.m_pMainWindow->m_iClientWidth, 320);
+  EXPECT_EQ(m_engine.m_pUIDesktop, m_context.m_pGame->m_pUIDesktop);
+  // The renderer's reader ran once, on the data root's settings file.
+  EXPECT_EQ(m_engine.m_uRenderReads, 1u);
+  EXPECT_EQ(m_engine.m_oRender.m_uMaxFps, 1u);
+  EXPECT_NE(zFindArchive("ui"_zl, false), nullptr);
+  m_engine.m_apWindows.Append(new zCHeadlessWindow());
+  m_engine.m_apWindows.GetLast()->SetTitle("tool"_zl);
+  // As the application handler does before the run loop.
+  const zSTimePair time{0.0f, 0.0f};
+  m_context.m_pGame->Activate(&time);
+
+  zTestTrace().clear();
+  zEngineMainInitTerm(false);
+  EXPECT_EQ(zTestTrace(), (Trace{"destroy tool", "root state destroyed", "A release", "B release", "R release",
+                                 "desktop shut-down", "destroy Void Haul", "desktop destroyed", "A stop", "B stop",
+                                 "R stop", "game destroyed"}));
+  EXPECT_FALSE(m_engine.m_pCurrentGame);
+  EXPECT_TRUE(m_engine.IsQuitting());
+  EXPECT_EQ(m_context.m_pGame, nullptr);
+  EXPECT_TRUE(m_engine.m_apGames.IsEmpty());
+  EXPECT_TRUE(m_engine.m_apWindows.IsEmpty());
+  EXPECT_TRUE(m_engine.m_apModules.IsEmpty());
+  EXPECT_EQ(m_engine.m_pMainWindow, nullptr);
+  EXPECT_EQ(m_engine.m_pUIDesktop, nullptr);
+  EXPECT_EQ(m_engine.m_pDataRootWatch, nullptr);
+  EXPECT_TRUE(zGetArchives().IsEmpty());
+  EXPECT_TRUE(zGetDataRoot().IsEmpty());
+}
+
+TEST_F(EngineOnAContext, an_unknown_game_class_fails_start_up_without_making_anything) {
+  m_context.m_uGameClassId = 0x7e57ffff;
+  zEngineMainInitTerm(true);
+  EXPECT_TRUE(m_context.m_bStartFailed);
+  EXPECT_EQ(m_context.m_pGame, nullptr);
+  EXPECT_EQ(m_context.m_pRootState, nullptr);
+  EXPECT_EQ(m_engine.m_pMainWindow, nullptr);
+  zEngineMainInitTerm(false);
+  EXPECT_TRUE(zTestTrace().empty());
+}
+
+TEST_F(EngineOnAContext, a_root_state_class_that_is_no_game_state_fails_start_up) {
+  m_context.m_uRootStateClassId = zCTestGame::kClassId;
+  zEngineMainInitTerm(true);
+  EXPECT_TRUE(m_context.m_bStartFailed);
+  EXPECT_EQ(m_context.m_pGame, nullptr);
+}
+
+TEST(EngineSettings, readers_rerun_only_on_a_reported_change_of_an_existing_file) {
+  zTestFolder root;
+  const std::string file = root / "EngineSettings.ini";
+  zTestFolder::Write(file, "[Render]\nMaxFps=30\n");
+  SetModifyTime(file, 1000);
+  zCHeadlessEngine engine;
+  zSetDataRoot(zCStringView::FromSz(root.Path().c_str()));
+  int iRuns = 0;
+  engine.AddSettingsReader(&iRuns, [](void* p, const zCString*) { ++*static_cast<int*>(p); });
+
+  // The first call finds the file: the handle takes its path, without a rerun.
+  const zCString* pHandle = engine.GetSettingsIniAt(5000);
+  EXPECT_TRUE(pHandle->Equals(zCStringView::FromSz(file.c_str())));
+  EXPECT_EQ(iRuns, 0);
+
+  // Two writes within one second: one test, one rerun.
+  SetModifyTime(file, 2000);
+  engine.GetSettingsIniAt(5001);
+  SetModifyTime(file, 2001);
+  engine.GetSettingsIniAt(5001);
+  EXPECT_EQ(iRuns, 0);
+  engine.GetSettingsIniAt(5002);
+  EXPECT_EQ(iRuns, 1);
+  engine.GetSettingsIniAt(5010);
+  EXPECT_EQ(iRuns, 1);
+
+  // A deleted file is not noticed: the handle keeps the path.
+  std::filesystem::remove(file);
+  EXPECT_FALSE(engine.GetSettingsIniAt(5020)->IsEmpty());
+  EXPECT_EQ(iRuns, 1);
+
+  // Written again: one rerun.
+  zTestFolder::Write(file, "[Render]\n");
+  SetModifyTime(file, 3000);
+  engine.GetSettingsIniAt(5030);
+  engine.GetSettingsIniAt(5040);
+  EXPECT_EQ(iRuns, 2);
+}
+
+TEST(EngineSettings, a_missing_file_gives_an_empty_handle_and_is_picked_up_later_without_a_rerun) {
+  zTestFolder root;
+  zCHeadlessEngine engine;
+  zSetDataRoot(zCStringView::FromSz(root.Path().c_str()));
+  int iRuns = 0;
+  engine.AddSettingsReader(&iRuns, [](void* p, const zCString*) { ++*static_cast<int*>(p); });
+  EXPECT_TRUE(engine.GetSettingsIniAt(100)->IsEmpty());
+  zTestFolder::Write(root / "EngineSettings.ini", "[Render]\n");
+  SetModifyTime(root / "EngineSettings.ini", 50);
+  EXPECT_FALSE(engine.GetSettingsIniAt(200)->IsEmpty());
+  EXPECT_EQ(iRuns, 0);
+}
+
+TEST(EngineSettings, render_keys_keep_their_defaults_when_absent_and_rates_of_zero_read_as_one) {
+  struct Case {
+    const char* text;
+    zUInt32 maxFps, fpsNoFocus, lowFps;
+    bool runNoFocus, simulateLow;
+  } cases[] = {
+      {"[Render]\n", 60, 5, 8, false, false},
+      {"[Render]\nMaxFps=0\nFpsIfNoFocus=0\nLowFPS=0\nSimulateLowFps=1\n", 1, 1, 1, false, true},
+      {"[Render]\nMaxFps=144\nFpsIfNoFocus=10\nRunIfNoFocus=1\nLowFPS=12\n", 144, 10, 12, true, false},
+  };
+  for (const Case& c : cases) {
+    zTestFolder root;
+    zTestFolder::Write(root / "EngineSettings.ini", c.text);
+    zCHeadlessEngine engine;
+    const zCString file(zCStringView::FromSz((root / "EngineSettings.ini").c_str()));
+    engine.ReadRenderSettings(&file);
+    EXPECT_EQ(engine.m_oRender.m_uMaxFps, c.maxFps) << c.text;
+    EXPECT_EQ(engine.m_oRender.m_uFpsIfNoFocus, c.fpsNoFocus) << c.text;
+    EXPECT_EQ(engine.m_oRender.m_bRunIfNoFocus, c.runNoFocus) << c.text;
+    EXPECT_EQ(engine.m_uLowFps, c.lowFps) << c.text;
+    EXPECT_EQ(engine.m_bSimulateLowFps != 0, c.simulateLow) << c.text;
+  }
+}
+
+TEST(EngineWindows, a_close_during_the_dispatch_waits_for_its_end) {
+  zTestTrace().clear();
+  zCHeadlessEngine engine;
+  const zInt32 aiSize[2] = {64, 48};
+  zIEngineWindow* pWindow = engine.CreateWindow(nullptr, aiSize, false, nullptr, true);
+  pWindow->SetTitle("popup"_zl);
+  engine.m_bDispatching = 1;
+  engine.CloseWindow(pWindow);
+  engine.CloseWindow(pWindow);
+  EXPECT_EQ(engine.m_apWindows.GetCount(), 1u);
+  EXPECT_TRUE(zTestTrace().empty());
+  engine.m_bDispatching = 0;
+  engine.DestroyDeferredWindows();
+  EXPECT_EQ(zTestTrace(), Trace{"destroy popup"});
+  EXPECT_TRUE(engine.m_apWindows.IsEmpty());
+  EXPECT_TRUE(engine.m_apDeferredCloses.IsEmpty());
+}
+
+TEST(EngineWindows, closing_a_window_the_engine_does_not_hold_does_nothing) {
+  zTestTrace().clear();
+  zCHeadlessEngine engine;
+  zCHeadlessWindow stranger;
+  engine.CloseWindow(&stranger);
+  engine.CloseWindow(nullptr);
+  EXPECT_TRUE(zTestTrace().empty());
+}
+
+TEST(EngineReport, the_engine_section_names_the_class_and_the_system) {
+  zCHeadlessEngine engine;
+  zCInfoPairCollector lines;
+  engine.WriteInfo(lines);
+  EXPECT_TRUE(engine.GetName().Equals("zIEngine"_zl));
+  ASSERT_EQ(lines.m_aPlain.GetCount(), 2u);
+  EXPECT_TRUE(lines.m_aPlain[0].m_name.Equals("Engine class"_zl));
+  EXPECT_STREQ(lines.m_aPlain[0].m_value.GetText(), "zCHeadlessEngine (zCHeadlessEngine) 6004");
+  EXPECT_TRUE(lines.m_aPlain[1].m_name.Equals("Operating system"_zl));
+  EXPECT_FALSE(lines.m_aPlain[1].m_value.IsEmpty());
+
+  zCHeadlessEngine::GetStaticMetaClass()->SetLabel("Window engine"_zl);
+  zCInfoPairCollector labelled;
+  engine.WriteInfo(labelled);
+  EXPECT_STREQ(labelled.m_aPlain[0].m_value.GetText(), "Window engine (zCHeadlessEngine) 6004");
+}
+
+TEST(EngineReport, the_engine_is_a_report_feed_from_init_until_it_is_destroyed) {
+  {
+    zCHeadlessEngine engine;
+    EXPECT_EQ(zGetEngine(), &engine);
+    EXPECT_EQ(zGetEngineRoot(), &engine);
+    engine.Init(zVH_RESOURCE_FOLDER);
+    EXPECT_GE(zFindInfoFeed(&engine), 0);
+    EXPECT_TRUE(zGetDataRoot().EndsWithChar('/'));
+  }
+  EXPECT_EQ(zGetEngine(), nullptr);
+  EXPECT_EQ(zGetInfoFeeds().GetCount(), 0u);
+}
+
+TEST(LoadingDisplay, steps_add_trailing_dots_to_the_title_and_the_end_removes_them) {
+  zCHeadlessEngine engine;
+  const zInt32 aiSize[2] = {64, 48};
+  engine.m_pMainWindow = engine.CreateWindow(nullptr, aiSize, false, nullptr, true);
+  engine.m_pMainWindow->SetTitle("Void Haul"_zl);
+  zShowLoadingProgress(zPROGRESS_START, 0.0f);
+  std::vector<size_t> dots;
+  for (int i = 1; i <= 9; ++i) {
+    zShowLoadingProgress(zPROGRESS_STEP, 0.0f);
+    const std::string title = engine.m_pMainWindow->GetTitle().GetText();
+    dots.push_back(title.size() - std::string("Void Haul").size());
+  }
+  EXPECT_EQ(dots, (std::vector<size_t>{0, 1, 2, 3, 4, 5, 6, 0, 0}));
+  zShowLoadingProgress(zPROGRESS_STEP, 0.0f);
+  zShowLoadingProgress(zPROGRESS_END, 0.0f);
+  EXPECT_STREQ(engine.m_pMainWindow->GetTitle().GetText(), "Void Haul");
+  EXPECT_EQ(static_cast<zCHeadlessWindow*>(engine.m_pMainWindow)->m_uLoadingRefreshes, 12u);
+}
+
+TEST(EngineFrame, a_frame_runs_only_while_the_current_game_is_active) {
+  zCHeadlessEngine engine;
+  zCTestGame game;
+  engine.m_pCurrentGame = &game;
+  EXPECT_FALSE(engine.Frame());
+  const zSTimePair time{0.0f, 0.0f};
+  game.Activate(&time);
+  EXPECT_TRUE(engine.Frame());
+  engine.m_bQuit = 1;
+  EXPECT_FALSE(engine.Frame());
+}
