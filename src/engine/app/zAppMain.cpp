@@ -6,7 +6,7 @@
 
 int zAppMain(void* pContext, zCCommandLine*) {
   zSAppContext* pApp = pContext ? static_cast<zSAppContext*>(pContext) : zGetAppContext();
-  if (!pApp || !pApp->m_pGame) return 0;
+  if (!pApp || !pApp->m_pGame || !pApp->m_pEngine) return 0;
   const zSTimePair zero{0.0f, 0.0f};
   pApp->m_pGame->Activate(&zero);
   pApp->m_pGame->PushState(&zero, pApp->m_pRootState);

@@ -7,6 +7,8 @@
 #include "engine/input/zInputModule.h"
 #include "engine/render/zRenderSettings.h"
 
+#include <utility>
+
 void zIEngine::Run() {
   zUInt64 uPrevious = zReadFrameClock();
   zUInt64 uAccumulated = 0;
@@ -103,9 +105,8 @@ void zIEngine::DispatchUiInput(const zSTimePair* pTime) {
   DestroyDeferredWindows();
 
   if (!pInput->m_sTypedText.IsEmpty()) {
-    // A handler may type in turn: the characters of this frame are taken first.
-    const zCString text(pInput->m_sTypedText);
-    pInput->m_sTypedText.Clear();
+    // A handler may type in turn: the characters of this frame are taken out first.
+    const zCString text(std::move(pInput->m_sTypedText));
     for (zUInt32 i = 0; i < text.GetLength(); ++i) pDesktop->Char(text.GetText()[i]);
   }
 

@@ -256,9 +256,10 @@ TEST_F(zFrameStepTest, DoubleClicksReachTheUiOutsideTheWindowButTheMouseRecordDo
 
 TEST_F(zFrameStepTest, TypedCharactersGoToTheUiInOrderAndAreUsedUp) {
   zGetInputModule()->m_sTypedText = "ok"_zl;
+  zGetInputModule()->m_sTypedText.AppendChar('!');  // a buffer of the string's own
   const zSTimePair t{0.01f, 1.0f};
   m_engine.DispatchUiInput(&t);
-  EXPECT_EQ(Take(), (Log{"ui update", "char o", "char k"}));
+  EXPECT_EQ(Take(), (Log{"ui update", "char o", "char k", "char !"}));
   EXPECT_TRUE(zGetInputModule()->m_sTypedText.IsEmpty());
 }
 
