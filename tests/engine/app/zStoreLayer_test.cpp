@@ -55,6 +55,8 @@ class StoreLayerWithFileStore : public ::testing::Test {
     zSetStoreIconMaker(&kIconMaker);
   }
   ~StoreLayerWithFileStore() override {
+    // The records hold the icons: they go first.
+    m_layer.m_aAchievements.Clear();
     zSetStoreIconMaker(nullptr);
     zstore::SetBackend(m_pOld);
     delete m_pStore;
