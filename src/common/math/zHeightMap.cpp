@@ -13,6 +13,14 @@ zFloat F(D d) { return static_cast<zFloat>(d); }
 
 zUInt64 HeightCountFor(const zCUInt2& count) { return (zUInt64(count.m_uX) + 1) * (zUInt64(count.m_uY) + 1); }
 
+// Counts that a grid of that many heights can have: at least one tile per axis, and vertex indices
+// that fit in 32 bits.
+bool FitsCounts(const zCUInt2& count, zUInt64 heights) {
+  const zUInt kMax = 0xFFFFFFFFu; // count + 1 must not wrap, nor the product of two such
+  return count.m_uX != 0 && count.m_uY != 0 && count.m_uX < kMax && count.m_uY < kMax &&
+         HeightCountFor(count) <= kMax && HeightCountFor(count) == heights;
+}
+
 // One axis of the cell lookup: true when the distance d from the corner lies outside [0, size).
 zBool FindAxis(zFloat d, zFloat size, zFloat tile, zUInt count, zUInt& index, zFloat& fraction) {
   if (d < 0.0f) {
@@ -79,7 +87,7 @@ bool zCHeightMap::Serialize(zISerializer& serializer) {
       if (ok && !serializer.IsSaving()) {
         // The length comes from the file: one that does not match the counts is refused before any
         // memory is asked for it.
-        if (zUInt64(length) != HeightCountFor(m_u2TilesCount) || m_u2TilesCount.m_uX == 0 || m_u2TilesCount.m_uY == 0) {
+        if (!FitsCounts(m_u2TilesCount, length)) {
           ok = false;
         } else {
           try {
@@ -97,9 +105,7 @@ bool zCHeightMap::Serialize(zISerializer& serializer) {
   }
   serializer.AddIndent(-1);
   if (!serializer.IsSaving()) {
-    const bool consistent = m_u2TilesCount.m_uX != 0 && m_u2TilesCount.m_uY != 0 &&
-                            zUInt64(m_vfHeights.GetCount()) == HeightCountFor(m_u2TilesCount);
-    if (!ok || !consistent) {
+    if (!ok || !FitsCounts(m_u2TilesCount, m_vfHeights.GetCount())) {
       // Cell lookups index the heights by the counts: a map whose two disagree is not kept.
       ResetToSingleTile();
       return false;
