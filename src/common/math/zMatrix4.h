@@ -100,6 +100,12 @@ public:
   // Per point (p . row_k - T_k)/|row_k|^2: the translation component is subtracted after the dot.
   static void InverseTransformPoints(const zCVec3* in, zCVec3* out, const zCMatrix4& m, zUInt count);
   static void DotRowsMinusTranslation(const zCVec3* in, zCVec3* out, const zCMatrix4& m, zUInt count);
+  // Into a rigid frame: ((p - T).row0, (p - T).row1, (p - T).row2), rows not divided by their lengths.
+  // The direction forms leave T out.
+  static void CarryPointIntoFrame(zCVec3& out, const zCVec3& p, const zCMatrix4& m);
+  static void CarryDirectionIntoFrame(zCVec3& out, const zCVec3& d, const zCMatrix4& m);
+  static void CarryDirectionsIntoFrame(zCVec3& out0, const zCVec3& d0, zCVec3& out1, const zCVec3& d1,
+                                       const zCMatrix4& m);
 
   // Homogeneous projection: (p x M3 + T) / (p . column 3 + M15); no test for w = 0.
   static void ProjectPoint(zCVec3& out, const zCVec3& p, const zCMatrix4& m);

@@ -220,6 +220,15 @@ void zCQuaternion::RotateByMatrix(const zCMatrix4& m, const zCQuaternion& q, zCQ
   SetLookRotation(y, z, out);
 }
 
+void zCQuaternion::RotateFrame(const zCQuaternion& q, const zCMatrix4& frame, zCQuaternion& out) {
+  zCVec3 r[3];
+  RowForm(q, r);
+  const zCVec3 y = TimesRows(frame.GetRow(1), r);
+  const zCVec3 z = TimesRows(frame.GetRow(2), r);
+  out = Identity;
+  SetLookRotation(y, z, out);
+}
+
 void zCQuaternion::Conjugate(zCQuaternion& out, const zCQuaternion& q) {
   out.Set(zFlipSign(q.m_fX), zFlipSign(q.m_fY), zFlipSign(q.m_fZ), q.m_fW);
 }

@@ -66,6 +66,8 @@ public:
   // Frames.
   static void ToLocalFrame(const zCQuaternion& q, zCQuaternion& out, const zCMatrix4& m);
   static void RotateByMatrix(const zCMatrix4& m, const zCQuaternion& q, zCQuaternion& out);
+  // The frame's Y and Z axes (rows 1 and 2) turned by q, then their look rotation.
+  static void RotateFrame(const zCQuaternion& q, const zCMatrix4& frame, zCQuaternion& out);
 
   // Component-wise building blocks (not renormalised).
   static void Conjugate(zCQuaternion& out, const zCQuaternion& q);

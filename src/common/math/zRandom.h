@@ -8,6 +8,7 @@
 
 #include "common/core/zTypes.h"
 #include "common/math/zSimd.h"
+#include "common/math/zVec.h"
 
 class zCRandom {
  public:
@@ -35,6 +36,38 @@ class zCRandom {
   // Within [-a, a].
   zFloat NextSymmetric(zFloat a) { return NextRange(-a, a); }
 };
+
+// Random vectors between a minimum and a maximum, with a seed of their own. Several steps of the
+// generator are taken at once through the composed recurrence; the draws are those of single steps.
+class zCRandomRange {
+ public:
+  zUInt32 m_uSeed = 1;
+  zFloat m_fMin = 0.0f;
+  zFloat m_fMax = 1.0f;
+
+  zCRandomRange() = default;
+  // (seed, 0, 1).
+  explicit zCRandomRange(zUInt32 seed) : m_uSeed(seed) {}
+  // (1, min, max).
+  zCRandomRange(zFloat min, zFloat max) : m_fMin(min), m_fMax(max) {}
+
+  // The seed after one, two and three steps of s x 214013 + 2531011.
+  static zUInt32 Step(zUInt32 s) { return s * 214013u + 2531011u; }
+  static zUInt32 Step2(zUInt32 s) { return 505908858u - s * 1443076087u; }
+  static zUInt32 Step3(zUInt32 s) { return s * 1170746341u - 755606699u; }
+  // ((s >> 16) & 0x7FFF) / 32767 of a stepped seed.
+  static zFloat Unit(zUInt32 s) { return static_cast<zFloat>(static_cast<zDouble>((s >> 16) & 0x7FFFu) / 32767.0); }
+
+  // Three steps: z from the first, y from the second, x from the third; min + r (max - min) each.
+  zCVec3 GetVec3();
+  // Two steps: y from the first, x from the second.
+  zCVec2 GetVec2();
+};
+
+// The three-step draw of zCRandomRange::GetVec3 with the caller's seed: per axis between a and b.
+void zRandomPointInBox(zUInt32& seed, const zCVec3& a, const zCVec3& b, zCVec3& out);
+// The same between centre - extent and centre + extent.
+void zRandomPointAround(zUInt32& seed, const zCVec3& centre, const zCVec3& extent, zCVec3& out);
 
 // The shared generator: seeded like srand (the state starts at 1), stepped like zCRandom, 0..32767.
 void zSrand(zUInt32 seed);

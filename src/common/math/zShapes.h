@@ -31,6 +31,10 @@ public:
   static void SetFromCone(zCSphere& out, const zCVec3& apex, const zCVec3& axis, zFloat halfAngle, zFloat height);
 };
 
+// A point of the ball from three draws of the shared generator (zRandBias): the distance
+// radius u1^(1/3), the latitude spread over [-pi/2, pi/2] by u2 and the longitude over [0, 2pi) by u3.
+void zRandomPointInSphere(const zCSphere& sphere, zCVec3& out);
+
 // Midpoint and half the distance of two points.
 void zPointsBoundingSphere(zCVec3& centre, const zCVec3& a, const zCVec3& b, zFloat& radius);
 
@@ -127,6 +131,9 @@ public:
   zFloat m_fLongitude = 0.0f;
   zFloat m_fHeight = 0.0f;
   zFloat m_fRadius = 0.0f;
+
+  // (sin(longitude) radius, height, cos(longitude) radius).
+  zCVec3 ToVec3() const;
 };
 
 class zCSpherical {
@@ -137,6 +144,36 @@ public:
   zFloat m_fLongitude = 0.0f;
   zFloat m_fLatitude = 0.0f;
   zFloat m_fRadius = 0.0f;
+
+  constexpr zCSpherical() = default;
+  constexpr zCSpherical(zFloat longitude, zFloat latitude, zFloat radius)
+      : m_fLongitude(longitude), m_fLatitude(latitude), m_fRadius(radius) {}
+
+  // Longitude 0 points along +Z and pi/2 along +X; latitude pi/2 is +Y.
+  zCVec3 ToVec3() const;
+  // The inverse of ToVec3 with the longitude in (0, 2pi]: a vector along +Z gives 2pi, not 0. A
+  // vector shorter than 1e-6 gives three zeros.
+  static zCSpherical FromVec3(const zCVec3& v);
+  // Longitude through fmod by 2pi (its sign kept); latitude clamped to [-pi/2, pi/2].
+  void Normalize();
+};
+
+// A circular arc for gizmos and debug drawing: angles in radians measured from the cosine axis V
+// towards the sine axis U.
+struct zSArc {
+  zFloat m_fRadius = 0.0f;
+  zFloat m_fStartAngle = 0.0f;
+  zFloat m_fEndAngle = 0.0f;
+  zCVec3 m_v3Centre;
+  zCVec3 m_v3AxisSin;
+  zCVec3 m_v3AxisCos;
+
+  // centre + U radius sin(a) + V radius cos(a); the scaled forms multiply the radius first.
+  zCVec3 GetPoint(zFloat angle) const;
+  zCVec3 GetPoint(zFloat angle, zFloat scale) const;
+  // The point at t in [0, 1] between the start angle and the end angle.
+  zCVec3 GetPointAt(zFloat t) const;
+  zCVec3 GetPointAt(zFloat t, zFloat scale) const;
 };
 
 // The two ends of an interval, in that order.

@@ -2,9 +2,13 @@
 // Triangle-mesh records: the vertex with its skin influences and the indexed triangle.
 
 #include "common/core/zArray.h"
+#include "common/core/zHeap.h"
 #include "common/core/zString.h"
+#include "common/math/zBox3.h"
 #include "common/math/zColor.h"
 #include "common/math/zVec.h"
+
+class zCMatrix4;
 
 // One vertex. The bone index and weight of each of the four skin influences sit side by side in two
 // arrays; the saved form interleaves them.
@@ -45,6 +49,7 @@ static_assert(sizeof(zSTriangle) == 12, "three 32-bit indices");
 class zSTriangleMesh {
 public:
   Z_REFLECT_OBJECT(zSTriangleMesh, zCNullClass, 0x001DA1E3, concrete)
+  Z_HEAP_OPERATORS
   static void StaticConstructor(zCMetaClass* meta);
 
   zCTArray<zSVertex> m_aVertices;
@@ -70,6 +75,106 @@ public:
   // holds the point seen from above; colour (when given) gets its first vertex's colour.
   static zBool GetHeightAt(const zSTriangleMesh& mesh, const zCVec3& q, zCVec3& out, zCColor* colour = nullptr);
 
+  // What the renderer and physics derive from positions and texture coordinates.
+  // The box of the vertex positions; the empty box (min +FLT_MAX, max -FLT_MAX) for no vertices.
+  static void ComputeBox(const zSTriangleMesh& mesh, zCBox3& out);
+  // Smooth normals: the unit face normals of the triangles summed per vertex, then normalised.
+  // Degenerate triangles add nothing and a vertex without a usable face keeps the zero normal.
+  static void ComputeNormals(zSTriangleMesh& mesh);
+  // Tangents (direction of growing u) and binormals (growing v) per vertex, summed over the faces.
+  static void ComputeTangents(zSTriangleMesh& mesh);
+  static zFloat GetTriangleArea(zUInt triangle, const zSTriangleMesh& mesh);
+  // Two draws of the shared generator (zRand), uniform over the triangle in steps of 0.001.
+  static void RandomPointOnTriangle(zUInt triangle, const zSTriangleMesh& mesh, zCVec3& out);
+  // Lights the vertex colours in place: with k = n.dir, faces turned to the light (k < 0) get
+  // min(1, c light (-k) + c ambient) per channel, the others c ambient. Alpha is kept.
+  static void BakeDirectionalLight(const zCVec3& dir, zSTriangleMesh& mesh, const zCColor& light,
+                                   const zCColor& ambient);
+  // Skin weights from bone positions: the n nearest bones (n in 1..4, at most the bone count) weigh
+  // 1/d^exponent, normalised to a sum of 1; slots n..3 get bone 0 and keep their weights. A vertex
+  // lying on a bone is bound to that bone alone.
+  static void ComputeSkinWeights(zCTArray<zSVertex>& vertices, const zCTArray<zCVec3>& bones, zFloat exponent,
+                                 zUInt n);
+  // Frees the triangles and vertices; the bone names and the name stay.
+  static void ClearGeometry(zSTriangleMesh& mesh);
+
+  // Clean-up after import. Vertices are equal for welding when position, normal, texture coordinates
+  // and colour are equal as floats; of equal vertices the first supplies the rest (skin, tangents).
+  // Every operation keeps the kept vertices in their order and answers how many it removed.
+  static zBool AreWeldEqual(const zSVertex& a, const zSVertex& b);
+  // Exhaustive comparison up to kWeldHashThreshold vertices, the hashed grid beyond.
+  static constexpr zUInt kWeldHashThreshold = 100000;
+  static zUInt Weld(zSTriangleMesh& mesh);
+  static zUInt WeldExact(zCTArray<zSVertex>& vertices, zCTArray<zSTriangle>& triangles);
+  // The same result through a grid of 2048 cells per axis over box (the box of the positions).
+  static zUInt WeldHashed(const zCBox3& box, zCTArray<zSVertex>& vertices, zCTArray<zSTriangle>& triangles);
+  // Older names used by the asset importer.
+  static zUInt WeldVertices(zSTriangleMesh& mesh) { return WeldExact(mesh.m_aVertices, mesh.m_aTriangles); }
+  static zUInt WeldVerticesInGrid(zSTriangleMesh& mesh);
+  static zUInt RemoveUnusedVertices(zSTriangleMesh& mesh);
+  // Bones no vertex uses with a weight above 0 leave the name list; the vertices are renumbered.
+  static zUInt RemoveUnusedBones(zSTriangleMesh& mesh);
+  // The renderer skins with at most kMaxPartBones bones per draw. A mesh with more bone names is cut
+  // into parts, each with its own bone list, appended to parts as new heap meshes: the caller owns
+  // them and frees each with delete. False (nothing appended) when no split is needed; the source
+  // mesh is never changed.
+  static constexpr zUInt kMaxPartBones = 47;
+  static zBool SplitByBones(const zSTriangleMesh& mesh, zCTArray<zSTriangleMesh*>& parts);
+  // True when no vertex is a corner of two triangles.
+  static zBool HasUnsharedVertices(const zSTriangleMesh& mesh);
+  // Gives every triangle three vertices of its own.
+  static void Unshare(zSTriangleMesh& mesh);
+
+  // Combining meshes.
+  static void Append(const zSTriangleMesh& src, zSTriangleMesh& dst);
+  // Also carries the appended vertices through m: positions as points, normals, tangents and
+  // binormals by the 3x3 part, not renormalised.
+  static void AppendTransformed(const zSTriangleMesh& src, zSTriangleMesh& dst, const zCMatrix4& m);
+  // dst takes over the arrays and the name; src is left empty without storage.
+  static void MoveFrom(zSTriangleMesh& src, zSTriangleMesh& dst);
+  static void CopyFrom(const zSTriangleMesh& src, zSTriangleMesh& dst);
+  // Triangles whose area is below minArea (strictly) are removed; the last triangle takes the place.
+  static zUInt RemoveSmallTriangles(zSTriangleMesh& mesh, zFloat minArea);
+
+  // Builders. Added vertices are default vertices (zero, white) unless stated; the pointers returned
+  // stay valid until the vertex array next grows.
+  // 16 white vertices and 12 triangles, texture coordinates in world units.
+  static void SetBox(zSTriangleMesh& mesh, const zCVec3& min, const zCVec3& max);
+  // The box centred on the origin with the given full size.
+  static void SetBoxCentred(zSTriangleMesh& mesh, const zCVec3& size);
+  static zSVertex* AddVertices(zSTriangleMesh& mesh, zUInt n);
+  // Index values are left for the caller.
+  static zSTriangle* AddTriangles(zSTriangleMesh& mesh, zUInt n);
+  // A quad at z = 0 turned by angle about its centre: triangles (a, a+1, a+2), (a+2, a+3, a).
+  static zSVertex* AddQuad(zSTriangleMesh& mesh, const zCVec2& centre, const zCVec2& half, zFloat angle);
+  static zSVertex* AddQuadUv(zSTriangleMesh& mesh, const zCVec2& centre, const zCVec2& half, zFloat angle, zFloat u0,
+                             zFloat v0, zFloat u1, zFloat v1);
+  static zSVertex* AddQuadIndices(zSTriangleMesh& mesh);
+  // n quads of the opposite winding: (b, b+2, b+1), (b+2, b, b+3).
+  static zSVertex* AddQuads(zUInt n, zSTriangleMesh& mesh);
+  static zSVertex* AddTriangle(zSTriangleMesh& mesh);
+  // n - 2 triangles around the first of n vertices.
+  static zSVertex* AddFan(zUInt n, zSTriangleMesh& mesh);
+  // A strip of m steps: 2m + 2 vertices and 2m triangles (4m with both windings). Add appends to the
+  // mesh; Set makes the mesh exactly that strip.
+  static zSVertex* AddRibbon(zSTriangleMesh& mesh, zUInt m, zBool bothWindings);
+  static zSVertex* SetRibbon(zSTriangleMesh& mesh, zUInt m, zBool bothWindings);
+  // Splits the triangles along an edge through p (strictly between 1% and 99% of it) at a new vertex.
+  static void InsertPointOnEdges(zSTriangleMesh& mesh, const zCVec3& p);
+  // The profile repeated at every path point. Mode 0 adds it as it is; mode 2 turns its x across
+  // the path direction; mode 1 turns its x along the direction from aim to the path point. A profile
+  // whose first and last points are equal is closed.
+  static void Sweep(zSTriangleMesh& mesh, const zCTArray<zCVec3>& profile, const zCTArray<zCVec3>& path, zInt mode,
+                    const zCVec3& aim);
+  static void SetAllUvs(zSTriangleMesh& mesh, const zCVec2& uv);
+  static void SetAllWhite(zSTriangleMesh& mesh);
+
+  // The raw mesh file: little-endian words 1, tag, triangle count, vertex count, then the 12-byte
+  // triangles and the 92-byte vertices. A failed load leaves the mesh as it was; error (when given)
+  // receives the reason of a failure.
+  static zBool LoadRaw(zSTriangleMesh& mesh, zSz path, zUInt32 tag, zCString* error = nullptr);
+  static zBool SaveRaw(const zSTriangleMesh& mesh, zSz path, zUInt32 tag, zCString* error = nullptr);
+
   // "uVersion", the triangles, the vertices, the bone names, "m_sDbgName". A mesh loaded without a
   // name is named after the file it came from.
   bool Serialize(zISerializer& serializer);
@@ -77,3 +182,13 @@ public:
 
 // Its arrays and name hold no pointer into the mesh itself.
 Z_DECLARE_RELOCATABLE(zSTriangleMesh);
+
+// Writes the triangles of a strip of m steps from vertex a: per step, with b = a + 1 + 2i,
+// (b-1, b, b+1), (b+1, b, b+2); with both windings also each reversed right after it.
+void zWriteRibbonTriangles(zUInt a, zSTriangle* out, zUInt m, zBool bothWindings);
+
+// A qsort comparison of two vertex indices into the vertex array made current by
+// zSetCompareVertices: by position x, z, y, normal x, z, y, u, v, red, green, blue, alpha.
+// The array is one process-wide pointer: main thread only.
+void zSetCompareVertices(const zSVertex* vertices);
+int zCompareVertices(const void* a, const void* b);

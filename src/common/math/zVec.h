@@ -11,6 +11,8 @@
 #include <cfloat>
 
 class zCVec3;
+class zCInt2;
+class zCUInt2;
 
 class zCVec2 {
 public:
@@ -27,6 +29,15 @@ public:
   constexpr zCVec2(zFloat x, zFloat y) : m_fX(x), m_fY(y) {}
   // The (x, z) pair of a space vector: the ground plane seen from above.
   static zCVec2 FromXZ(const zCVec3& v);
+  // The (x, y) pair of a space vector: the screen plane.
+  static zCVec2 FromXY(const zCVec3& v);
+  // Each component converted; unsigned values of 2^31 and above stay positive.
+  static zCVec2 FromInt2(const zCInt2& v);
+  static zCVec2 FromUInt2(const zCUInt2& v);
+  // Both pairs exactly equal.
+  zBool EqualsXZ(const zCVec3& v) const;
+  // Each component carried from [a, b] to [c, d]: t = (v - a)/(b - a), (1 - t)c + td. out may be v.
+  static void Remap(zCVec2& out, const zCVec2& v, const zCVec2& a, const zCVec2& b, const zCVec2& c, const zCVec2& d);
 
   void Set(zFloat x, zFloat y) { m_fX = x; m_fY = y; }
   void SetZero() { m_fX = m_fY = 0.0f; }
@@ -69,6 +80,14 @@ public:
   constexpr zCVec3(zFloat x, zFloat y, zFloat z) : m_fX(x), m_fY(y), m_fZ(z) {}
   // (x, 0, z): the vector flattened onto the ground plane.
   static constexpr zCVec3 FromXZ(const zCVec3& v) { return {v.m_fX, 0.0f, v.m_fZ}; }
+  // (x, y, 0) of a plane vector.
+  static constexpr zCVec3 FromVec2(const zCVec2& v) { return {v.m_fX, v.m_fY, 0.0f}; }
+  // Writes the pair into x and z; y is kept.
+  void SetXZ(const zCVec2& v) { m_fX = v.m_fX; m_fZ = v.m_fY; }
+  // One shared vector set from three floats and handed back by reference, for callers that need a
+  // vector object for an argument list. Every call overwrites it: main thread only, and the result
+  // is used before the next call.
+  static zCVec3& SetScratch(zFloat x, zFloat y, zFloat z);
 
   void Set(zFloat x, zFloat y, zFloat z) { m_fX = x; m_fY = y; m_fZ = z; }
   zFloat GetX() const { return m_fX; }
@@ -106,6 +125,10 @@ public:
   zCVec3 GetAbs() const { return {zAbs(m_fX), zAbs(m_fY), zAbs(m_fZ)}; }
   void Abs() { *this = GetAbs(); }
   zCVec3 GetNegAbs() const { return {zNegAbs(m_fX), zNegAbs(m_fY), zNegAbs(m_fZ)}; }
+  // Each component keeps its magnitude and takes the sign bit of the matching component of source
+  // (so -0.0 and NaN signs count); the static form writes into out.
+  void CopySign(const zCVec3& source) { CopySign(*this, *this, source); }
+  static void CopySign(zCVec3& out, const zCVec3& target, const zCVec3& source);
 
   // Products.
   static zCVec3 Cross(const zCVec3& a, const zCVec3& b);
@@ -210,6 +233,16 @@ public:
   static zInt ClosestPointOnSegment(const zCVec3& p, const zCVec3& a, const zCVec3& b, zCVec3& out);
   // The parameter of that point, 0 at A and 1 at B.
   static zFloat GetSegmentParameter(const zCVec3& p, const zCVec3& a, const zCVec3& b);
+  // StepTowards with a separate output: when the step is shorter than |to - from| (and that distance
+  // is not vanishing, squared above 1e-24) out = from + (to - from) step/distance and the result is 0;
+  // otherwise out = to and the result is 1.
+  static zInt StepTowardsInto(const zCVec3& from, const zCVec3& to, zFloat step, zCVec3& out);
+
+  // Parts along a unit direction n: n (n.v), and what is left, v - n (n.v).
+  static zCVec3 ProjectOnto(const zCVec3& v, const zCVec3& n);
+  static zCVec3 RemoveAlong(const zCVec3& v, const zCVec3& n);
+  // Both parts at once.
+  static void SplitAlong(const zCVec3& v, const zCVec3& n, zCVec3& parallel, zCVec3& perpendicular);
 
   // Basis tests. The perpendicular tolerance is about |a||b|/16384, rounded down to a power of two.
   static zBool ArePerpendicular(const zCVec3& a, const zCVec3& b);
@@ -240,6 +273,8 @@ inline constexpr zCVec3 zCVec3::Lowest{-FLT_MAX, -FLT_MAX, -FLT_MAX};
 inline constexpr zCVec3 zCVec3::Highest{FLT_MAX, FLT_MAX, FLT_MAX};
 
 inline zCVec2 zCVec2::FromXZ(const zCVec3& v) { return {v.m_fX, v.m_fZ}; }
+inline zCVec2 zCVec2::FromXY(const zCVec3& v) { return {v.m_fX, v.m_fY}; }
+inline zBool zCVec2::EqualsXZ(const zCVec3& v) const { return m_fX == v.m_fX && m_fY == v.m_fZ; }
 
 // The unit vector from b towards a; points closer than sqrt(1e-7) give the forward vector (0, 0, 1).
 zCVec3 zGetDirection(const zCVec3& a, const zCVec3& b);
@@ -287,6 +322,11 @@ public:
 
   constexpr zCInt2() = default;
   constexpr zCInt2(zInt x, zInt y) : m_iX(x), m_iY(y) {}
+  // Each component truncated toward zero through a 64-bit integer of which the low 32 bits are kept.
+  static zCInt2 FromVec2(const zCVec2& v);
+  // Each component through a 32-bit truncation; values outside the 32-bit range (and NaN) give
+  // INT_MIN, as the processor's conversion does. Differs from FromVec2 only outside that range.
+  static zCInt2 FromVec2Trunc32(const zCVec2& v);
   void Set(zInt x, zInt y) { m_iX = x; m_iY = y; }
   // "m_iX", "m_iY".
   bool Serialize(zISerializer& serializer);
@@ -333,6 +373,8 @@ public:
   static zCUInt2 Lerp(const zCUInt2& a, const zCUInt2& b, zFloat t) {
     return {LerpC(a.m_uX, b.m_uX, t), LerpC(a.m_uY, b.m_uY, t)};
   }
+  // t a + (1 - t) b: the weight goes to the first pair.
+  static zCUInt2 Blend(const zCUInt2& a, const zCUInt2& b, zFloat t) { return Lerp(b, a, t); }
   zCUInt2 PlusOne() const { return {m_uX + 1, m_uY + 1}; }
   zCUInt2 AtLeastOne() const { return {m_uX > 1 ? m_uX : 1u, m_uY > 1 ? m_uY : 1u}; }
 
@@ -343,6 +385,9 @@ private:
   }
 };
 inline constexpr zCUInt2 zCUInt2::One{1u, 1u};
+
+inline zCVec2 zCVec2::FromInt2(const zCInt2& v) { return {static_cast<zFloat>(v.m_iX), static_cast<zFloat>(v.m_iY)}; }
+inline zCVec2 zCVec2::FromUInt2(const zCUInt2& v) { return {static_cast<zFloat>(v.m_uX), static_cast<zFloat>(v.m_uY)}; }
 
 // The headings of the six rotation steps of a hexagonal cell: k * pi/3.
 extern const zFloat zHexHeadings[6];

@@ -3,6 +3,7 @@
 // all sixteen bytes, the fourth lane included, so SIMD code may keep data there between operations.
 
 #include "common/math/zMathMeta.h"
+#include "common/math/zVec.h"
 
 #include <xmmintrin.h>
 
@@ -25,6 +26,11 @@ public:
   void SetX(zFloat x) { SetLane(0, x); }
   void SetY(zFloat y) { SetLane(1, y); }
   void SetZ(zFloat z) { SetLane(2, z); }
+  // The pair into x and z; y and the fourth lane stay.
+  void SetXZ(const zCVec2& v) {
+    SetLane(0, v.m_fX);
+    SetLane(2, v.m_fY);
+  }
 
 private:
   zFloat Lane(zInt i) const {
