@@ -1,5 +1,7 @@
 #include "common/math/zEditAspect.h"
 
+#include "common/math/zShapes.h"
+
 #include "common/reflection/zMetaTypedMembers.h"
 
 #include <gtest/gtest.h>
@@ -86,4 +88,34 @@ TEST(zEditAspect, BindingsReadTheirGetterThenTheirMemberThenTheDefault) {
   EXPECT_FALSE(arc.UsesMember(nullptr));
   EXPECT_EQ(arc.GetElementCount(), 2);
   EXPECT_TRUE(arc.GetName().Equals("Angle"_zl));
+}
+
+TEST(zEditAspect, ArcsOpenAroundTheDirectionAndFallBackWhereItHasNoSide) {
+  zCAngleAspect aspect;
+  aspect.m_oAngle = zSGetBinding<zFloat>(zHALF_PI);
+  aspect.m_oRadius = zSGetBinding<zFloat>(2.0f);
+  aspect.m_oCentre = zSGetBinding<zCVec3>(zCVec3(1, 0, 0));
+  const zCMetaElementRef start(zCValueHolder(), nullptr, 0);
+  const zCMetaElementRef end(zCValueHolder(), nullptr, 1);
+
+  aspect.m_oDirection = zSGetBinding<zCVec3>(zCVec3(3, 0, 0));
+  zSArc arc;
+  aspect.BuildArc(start, arc);
+  EXPECT_EQ(arc.m_v3AxisCos, zCVec3(1, 0, 0));
+  EXPECT_EQ(arc.m_v3AxisSin, zCVec3(0, 0, -1));
+  EXPECT_FLOAT_EQ(arc.m_fStartAngle, -zHALF_PI / 2);
+  EXPECT_FLOAT_EQ(arc.m_fEndAngle, zHALF_PI / 2);
+  EXPECT_EQ(arc.m_fRadius, 2.0f);
+  EXPECT_EQ(arc.m_v3Centre, zCVec3(1, 0, 0));
+  const zCVec3 h0 = aspect.GetHandle(start), h1 = aspect.GetHandle(end);
+  EXPECT_NEAR(h0.m_fX, h1.m_fX, 1e-6f);
+  EXPECT_NEAR(h0.m_fZ, -h1.m_fZ, 1e-6f);
+
+  // No direction, and a direction straight up: the cosine axis +z and the sine axis +x.
+  for (const zCVec3& d : {zCVec3(), zCVec3(0, 4, 0), zCVec3(0, -1, 0)}) {
+    aspect.m_oDirection = zSGetBinding<zCVec3>(d);
+    aspect.BuildArc(start, arc);
+    EXPECT_EQ(arc.m_v3AxisCos, zCVec3(0, 0, 1)) << d.m_fY;
+    EXPECT_EQ(arc.m_v3AxisSin, zCVec3(1, 0, 0)) << d.m_fY;
+  }
 }
