@@ -16,6 +16,19 @@
 
 // Builds the framework's classes and runs their static constructors (labels, versions, fields),
 // as the start-up does; once per process.
+// Classes of one test file, built after the start-up's pass: their own static constructor is run
+// once on the spot.
+template <class T>
+void zPrepareTestClass() {
+  static const bool s_bDone = [] {
+    zCMetaClass* meta = T::GetStaticMetaClass();
+    const zFnStaticConstructor own = zTStaticConstructorOf<T>();
+    if (own != zTStaticConstructorOf<typename T::zTReflectParent>()) own(meta);
+    return true;
+  }();
+  (void)s_bDone;
+}
+
 template <class... TExtra>
 void zPrepareGameClasses() {
   static const bool s_bDone = [] {
@@ -29,11 +42,11 @@ void zPrepareGameClasses() {
     zCBoolGoDelegateGameTest::GetStaticMetaClass();
     zCCombinerGameTest::GetStaticMetaClass();
     zCGameProbe::GetStaticMetaClass();
-    (TExtra::GetStaticMetaClass(), ...);
     zCMetaClassLister::Get().InvokeStaticConstructors();
     return true;
   }();
   (void)s_bDone;
+  (zPrepareTestClass<TExtra>(), ...);
 }
 
 struct zSTestWorld {
