@@ -83,6 +83,8 @@ class zIEngine : public zIInfoFeed {
   // The same with the calendar time given (seconds).
   const zCString* GetSettingsIniAt(zTimeT now);
   void AddSettingsReader(void* pObject, void (*pfnCallback)(void*, const zCString*));
+  // Removes the first reader with this object and callback.
+  void RemoveSettingsReader(void* pObject, void (*pfnCallback)(void*, const zCString*));
 
   // Rescans the data root's archives when the watch reports a change. Once per frame.
   void PollResourceChanges();

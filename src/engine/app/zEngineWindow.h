@@ -57,6 +57,13 @@ class zIUIDesktop {
   virtual void KeyEvent(zUInt32 uKey, zUInt32 uUp) { (void)uKey, (void)uUp; }
   // A modal window is open: the modal stack is not empty and its top is not null.
   virtual bool IsModalOpen() const { return false; }
+
+  // The desktop (root UI window) of an engine window: made when the window opens, sized with its
+  // client area, drawn after the window's layers, removed when the window releases its resources.
+  virtual void* CreateDesktop(zIEngineWindow* pWindow) { (void)pWindow; return nullptr; }
+  virtual void RemoveDesktop(void* pDesktop) { (void)pDesktop; }
+  virtual void SetDesktopSize(void* pDesktop, zInt32 iWidth, zInt32 iHeight) { (void)pDesktop, (void)iWidth, (void)iHeight; }
+  virtual void RenderDesktop(void* pDesktop, void* pTarget) { (void)pDesktop, (void)pTarget; }
 };
 
 // The UI toolkit installs the maker of its desktop; without one the engine runs without a desktop.

@@ -125,6 +125,8 @@ class zCInputModule {
   zCString m_sTypedText;
   // Double clicks of the frame: 0 left, 1 right.
   zCTArray<zUInt32> m_aDoubleClicks;
+  // The wheel of the frame: +1 turned away from the user, -1 towards, 0 unturned.
+  zInt32 m_iWheel = 0;
 };
 
 // The one input module of the process; null once it is destroyed.

@@ -1,5 +1,6 @@
 #include "engine/render/zRenderSettings.h"
 
-zSRenderSettings g_oRenderSettings = {0, 5, 60};
+zSRenderSettings g_oRenderSettings;
+zSFrameDrawCounters g_oFrameDrawCounters;
 
-void zResetRenderSettings() { g_oRenderSettings = {0, 5, 60}; }
+void zResetRenderSettings() { g_oRenderSettings = zSRenderSettings(); }

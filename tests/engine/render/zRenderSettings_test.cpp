@@ -7,7 +7,9 @@ TEST(zRenderSettings, TheBlockStartsAndResetsToSixtyFramesFiveWithoutFocusAndNoR
     EXPECT_EQ(g_oRenderSettings.m_uMaxFps, 60u);
     EXPECT_EQ(g_oRenderSettings.m_uFpsIfNoFocus, 5u);
     EXPECT_EQ(g_oRenderSettings.m_bRunIfNoFocus, 0);
-    g_oRenderSettings = {1, 1, 1};
+    g_oRenderSettings.m_uMaxFps = 1;
+    g_oRenderSettings.m_uFpsIfNoFocus = 1;
+    g_oRenderSettings.m_bRunIfNoFocus = 1;
     zResetRenderSettings();
   }
 }
