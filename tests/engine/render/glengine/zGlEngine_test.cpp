@@ -254,3 +254,18 @@ TEST_F(zGlEngineFrame, ADroppedFileReachesTheDroppedFileListeners) {
   zwin::PumpEvents();
   EXPECT_EQ(s_sDropped, "/tmp/dropped ship.zt");
 }
+
+TEST_F(zGlEngineFrame, TheEngineHasFocusExactlyWhenOneOfItsWindowsHoldsTheKeyboard) {
+  zCGlWindow* pSecond = OpenSecondWindow();
+  ASSERT_NE(pSecond, nullptr);
+  SDL_PumpEvents();
+  const bool bAnyFocused = m_engine.GetMainGlWindow()->HasFocus() || pSecond->HasFocus();
+  EXPECT_EQ(m_engine.HasFocus(), bAnyFocused);
+  EXPECT_EQ(bAnyFocused, SDL_GetKeyboardFocus() != nullptr);
+  while (m_engine.m_apWindows.GetCount() != 0) {
+    zIEngineWindow* pWindow = m_engine.m_apWindows.GetLast();
+    m_engine.m_apWindows.RemoveLast();
+    m_engine.DestroyWindow(pWindow);
+  }
+  EXPECT_FALSE(m_engine.HasFocus());
+}
