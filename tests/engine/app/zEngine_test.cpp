@@ -64,6 +64,12 @@ class EngineOnAContext : public ::testing::Test {
     m_engine.m_oMainWindowRequest.m_iHeight = 240;
   }
   ~EngineOnAContext() override { zSetUIDesktopMaker(nullptr); }
+  // As the application handler does before the run loop; the shut-down's stop empties the stack of
+  // an active game only.
+  void ActivateTheGame() {
+    const zSTimePair time{0.0f, 0.0f};
+    m_context.m_pGame->Activate(&time);
+  }
 
   zTestFolder m_root;
   zCHeadlessEngine m_engine;
@@ -149,6 +155,7 @@ TEST_F(EngineOnAContext, start_up_names_the_managers_binds_the_static_references
 
   zEngineMainInitTerm(true);
   ASSERT_FALSE(m_context.m_bStartFailed);
+  ActivateTheGame();
   // The managers in the order of their list, each named on its resource class.
   const zCTIntrusiveList<zIResourceManager>& managers = zGetResourceManagers();
   ASSERT_EQ(m_engine.m_apResourceManagers.GetCount(), managers.GetCount());
@@ -178,6 +185,7 @@ TEST_F(EngineOnAContext, no_resource_remains_after_shut_down_even_one_still_in_u
   WriteIn(m_root / "UI/unused.png", "pixels");
   zEngineMainInitTerm(true);
   ASSERT_FALSE(m_context.m_bStartFailed);
+  ActivateTheGame();
   zResolveStaticResourceRefs();
   ASSERT_TRUE(g_oStaticLogo.IsBound());
   g_oTestManager.GetDefaultResource();
