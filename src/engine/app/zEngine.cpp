@@ -3,6 +3,7 @@
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "common/files/zFolderWatch.h"
+#include "common/files/zResource.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "engine/app/core/zCommandLine.h"
@@ -40,17 +41,6 @@ struct zSLoadingDisplay {
   zUInt32 m_uCounter = 0;
 };
 zSLoadingDisplay g_Loading;
-
-// The resource managers and the static references.
-void zBindStaticResourceRefs() {}
-void zReleaseStaticResourceRefs() {}
-void zCollectResourceManagers(zCTArray<zIResourceManager*>& managers) { (void)managers; }
-void zAttachResourceManagersToClasses(const zCTArray<zIResourceManager*>& managers) { (void)managers; }
-void zDestroyManagedResources(const zCTArray<zIResourceManager*>& managers) { (void)managers; }
-zUInt32 zPurgeUnusedResources(zIResourceManager& manager, bool bNamedToo) {
-  (void)manager, (void)bNamedToo;
-  return 0;
-}
 
 bool Contains(const zCTArray<zIEngineWindow*>& windows, const zIEngineWindow* pWindow, zUInt* pIndex = nullptr) {
   for (zUInt i = 0; i < windows.GetCount(); ++i) {
@@ -109,13 +99,16 @@ void zIEngine::Init(const zCStringView& resourceFolderName) {
 
 void zIEngine::Start() {
   m_pDataRootWatch = new zCFolderWatch();
-  zBindStaticResourceRefs();
+  zBindStaticResourceClasses();
   m_pDataRootWatch->Arm(zGetDataRoot());
 
-  zCollectResourceManagers(m_apResourceManagers);
+  const zCTIntrusiveList<zIResourceManager>& managers = zGetResourceManagers();
+  for (zIResourceManager* pManager = managers.Begin(); !managers.AtEnd(pManager); pManager = pManager->m_pNext)
+    m_apResourceManagers.Append(pManager);
   for (zIEngineModule* pModule = zGetFirstEngineModule(); pModule; pModule = pModule->m_pNextModule)
     m_apModules.Append(pModule);
-  zAttachResourceManagersToClasses(m_apResourceManagers);
+  // zGetResourceLoader finds a class's manager through this attribute.
+  for (zIResourceManager* pManager : m_apResourceManagers) zAddResourceManagerAttribute(*pManager);
 
   if (const zCCommandLine* pCommandLine = zCurrentCommandLine.Get())
     zParseOverrideOptions(zInt(pCommandLine->GetCount()), pCommandLine->m_apszArguments);
@@ -164,7 +157,8 @@ void zIEngine::Shutdown() {
 
   if (m_pUIDesktop) m_pUIDesktop->Shutdown();
   PurgeResources(true);
-  zDestroyManagedResources(m_apResourceManagers);
+  // What is still held goes too: named resources first, then dynamic ones, whatever their counts.
+  for (zIResourceManager* pManager : m_apResourceManagers) pManager->DestroyAll();
   OnShutdown();
 
   if (m_pMainWindow) {
@@ -264,7 +258,7 @@ zUInt32 zIEngine::PurgeResources(bool bNamedToo) {
   zUInt32 uTotal = 0;
   for (;;) {
     zUInt32 uPass = 0;
-    for (zIResourceManager* pManager : m_apResourceManagers) uPass += zPurgeUnusedResources(*pManager, bNamedToo);
+    for (zIResourceManager* pManager : m_apResourceManagers) uPass += pManager->PurgeUnusedAll(bNamedToo);
     if (uPass == 0) return uTotal;
     uTotal += uPass;
   }

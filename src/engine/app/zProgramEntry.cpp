@@ -21,6 +21,19 @@ zUInt32 WriteCrashComment(zCharA* pBuffer, zUInt32 uSize) {
   return uLength;
 }
 
+// The application handler runs only on a started engine: after a failed start-up there is no game
+// for it to run.
+struct zSGuardedAppMain {
+  zSAppContext* m_pContext;
+  zFnAppMain m_pfnAppMain;
+};
+
+int RunAppMainIfStarted(void* pUserData, zCCommandLine* pCommandLine) {
+  const auto& guarded = *static_cast<const zSGuardedAppMain*>(pUserData);
+  if (guarded.m_pContext->m_bStartFailed) return 1;
+  return guarded.m_pfnAppMain(guarded.m_pContext, pCommandLine);
+}
+
 }  // namespace
 
 bool zInstallCrashReport() {
@@ -40,7 +53,8 @@ int zMainGuarded(int iArgCount, zCharA** apszArguments, zFnGameEntry pfnGameEntr
 }
 
 int zRunGameEntry(zSAppContext& context, int iArgCount, zCharA** apszArguments, zFnAppMain pfnAppMain) {
-  const zSAppHandler handler{&context, pfnAppMain};
+  zSGuardedAppMain guarded{&context, pfnAppMain};
+  const zSAppHandler handler{&guarded, &RunAppMainIfStarted};
   const int iResult = zEngineMain(iArgCount, apszArguments, handler);
   zCurrentContext.Clear();
   return context.m_bStartFailed ? 1 : iResult;

@@ -23,9 +23,9 @@ int zMainGuarded(int iArgCount, zCharA** apszArguments, zFnGameEntry pfnGameEntr
 // platform.
 bool zInstallCrashReport();
 
-// The game entry's steps after the engine exists: the handler {context, pfnAppMain}, the engine
-// main, the current context cleared. Answers the engine main's result, or 1 when start-up could not
-// make the game.
+// The game entry's steps after the engine exists: the engine main with the handler pfnAppMain on
+// the context, the current context cleared. Answers the handler's result, or 1 when start-up could
+// not make the game; the handler then does not run.
 int zRunGameEntry(zSAppContext& context, int iArgCount, zCharA** apszArguments, zFnAppMain pfnAppMain);
 
 // The game entry on an engine class: the engine is built first and destroyed last, after the

@@ -1,6 +1,7 @@
 #include "engine/app/zEngine.h"
 
 #include "common/files/zArchive.h"
+#include "common/files/zResource.h"
 #include "engine/app/zAppContext.h"
 #include "engine/app/core/zSystem.h"
 #include "zHeadlessEngine.h"
@@ -26,6 +27,28 @@ Trace From(const std::string& from) {
   return Trace(std::find(trace.begin(), trace.end(), from), trace.end());
 }
 
+// A resource that may hold another: destroying it lets the other go.
+class zCTestResource : public zIResource {
+  Z_REFLECT_OBJECT(zCTestResource, zIResource, 0x7e570003, concrete)
+ public:
+  bool LoadFromSource() override { return true; }
+  zCResourceHandle m_hHeld;
+};
+zCTResourceManager<zCTestResource> g_oTestManager;
+zCTStaticResourceRef<zCTestResource> g_oStaticLogo("UI"_zl, "logo.png"_zl, zSTATIC_RESOURCE_GROUP_UI);
+
+void WriteIn(const std::string& path, const std::string& bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  zTestFolder::Write(path, bytes);
+}
+
+zIResource* Fetch(const char* pszArchive, const char* pszStream, zCResourceHandle& handle) {
+  zGetResource(zCResourceRef(zCStringView::FromSz(pszArchive), zCStringView::FromSz(pszStream),
+                             zCTestResource::GetStaticMetaClass()),
+               g_oTestManager, zRESOURCE_DEFAULT_FLAGS, handle);
+  return handle.Peek();
+}
+
 class EngineOnAContext : public ::testing::Test {
  protected:
   EngineOnAContext() : m_context(&m_engine, zVH_RESOURCE_FOLDER) {
@@ -41,6 +64,12 @@ class EngineOnAContext : public ::testing::Test {
     m_engine.m_oMainWindowRequest.m_iHeight = 240;
   }
   ~EngineOnAContext() override { zSetUIDesktopMaker(nullptr); }
+  // As the application handler does before the run loop; the shut-down's stop empties the stack of
+  // an active game only.
+  void ActivateTheGame() {
+    const zSTimePair time{0.0f, 0.0f};
+    m_context.m_pGame->Activate(&time);
+  }
 
   zTestFolder m_root;
   zCHeadlessEngine m_engine;
@@ -117,6 +146,98 @@ TEST_F(EngineOnAContext, a_root_state_class_that_is_no_game_state_fails_start_up
   zEngineMainInitTerm(true);
   EXPECT_TRUE(m_context.m_bStartFailed);
   EXPECT_EQ(m_context.m_pGame, nullptr);
+}
+
+TEST_F(EngineOnAContext, start_up_names_the_managers_binds_the_static_references_and_scans_the_archives) {
+  WriteIn(m_root / "UI/logo.png", "pixels");
+  ASSERT_EQ(zGetResourceLoader(zCTestResource::GetStaticMetaClass()), nullptr);
+  ASSERT_EQ(g_oStaticLogo.m_oRef.m_pResourceClass, nullptr);
+
+  zEngineMainInitTerm(true);
+  ASSERT_FALSE(m_context.m_bStartFailed);
+  ActivateTheGame();
+  // The managers in the order of their list, each named on its resource class.
+  const zCTIntrusiveList<zIResourceManager>& managers = zGetResourceManagers();
+  ASSERT_EQ(m_engine.m_apResourceManagers.GetCount(), managers.GetCount());
+  zUInt i = 0;
+  for (zIResourceManager* p = managers.Begin(); !managers.AtEnd(p); p = p->m_pNext, ++i)
+    EXPECT_EQ(m_engine.m_apResourceManagers[i], p);
+  EXPECT_EQ(zGetResourceLoader(zCTestResource::GetStaticMetaClass()), &g_oTestManager);
+  EXPECT_EQ(g_oStaticLogo.m_oRef.m_pResourceClass, zCTestResource::GetStaticMetaClass());
+  EXPECT_TRUE(zGetArchiveScanFlag());
+  // The scan found the file: the reference binds to it, not to the default resource.
+  zResolveStaticResourceRefs();
+  ASSERT_TRUE(g_oStaticLogo.IsBound());
+  EXPECT_TRUE(g_oStaticLogo.Get()->IsLoaded());
+  EXPECT_FALSE(g_oStaticLogo.Get()->HoldsDefaultContent());
+
+  // A folder written under the data root becomes an archive at the next poll.
+  WriteIn(m_root / "Levels/run.level.zt", "level");
+  EXPECT_EQ(zFindArchive("levels"_zl, false), nullptr);
+  m_engine.PollResourceChanges();
+  EXPECT_NE(zFindArchive("levels"_zl, false), nullptr);
+
+  zEngineMainInitTerm(false);
+}
+
+TEST_F(EngineOnAContext, no_resource_remains_after_shut_down_even_one_still_in_use) {
+  WriteIn(m_root / "UI/logo.png", "pixels");
+  WriteIn(m_root / "UI/unused.png", "pixels");
+  zEngineMainInitTerm(true);
+  ASSERT_FALSE(m_context.m_bStartFailed);
+  ActivateTheGame();
+  zResolveStaticResourceRefs();
+  ASSERT_TRUE(g_oStaticLogo.IsBound());
+  g_oTestManager.GetDefaultResource();
+  zCResourceHandle unused;
+  Fetch("UI", "unused.png", unused);
+  unused.Release();
+  // Something beyond the engine's reach keeps a use of this one.
+  zCResourceHandle kept;
+  Fetch(">DYN", "kept", kept)->AddUse();
+  kept.Clear();
+  ASSERT_EQ(g_oTestManager.GetNamed().GetCount(), 3u);
+  ASSERT_EQ(g_oTestManager.GetDynamic().GetCount(), 1u);
+
+  zEngineMainInitTerm(false);
+  EXPECT_FALSE(g_oStaticLogo.IsBound());
+  EXPECT_TRUE(g_oTestManager.GetNamed().IsEmpty());
+  EXPECT_TRUE(g_oTestManager.GetDynamic().IsEmpty());
+  EXPECT_TRUE(zGetArchives().IsEmpty());
+}
+
+TEST(EngineResources, a_purge_repeats_passes_until_nothing_goes_and_keeps_named_resources_unless_asked) {
+  struct Case {
+    bool bNamedToo;
+    zUInt32 uPurged;
+    zUInt32 uNamedLeft;
+  } cases[] = {{false, 3, 1}, {true, 4, 0}};
+  for (const Case& c : cases) {
+    zTestFolder root;
+    WriteIn(root / "UI/a.png", "pixels");
+    zCHeadlessEngine engine;
+    zSetDataRoot(zCStringView::FromSz(root.Path().c_str()));
+    zScanArchiveFolders(zCStringView());
+    engine.m_apResourceManagers.Append(&g_oTestManager);
+
+    zCResourceHandle named, unused, holder, held;
+    Fetch("UI", "a.png", named);
+    named.Release();
+    Fetch(">DYN", "unused", unused);
+    unused.Release();
+    // The held resource is newer, so a pass meets it before the holder that lets it go: only a
+    // second pass can take it.
+    auto* pHolder = static_cast<zCTestResource*>(Fetch(">DYN", "holder", holder));
+    Fetch(">DYN", "held", pHolder->m_hHeld);
+    holder.Release();
+    ASSERT_EQ(g_oTestManager.GetDynamic().GetCount(), 3u);
+
+    EXPECT_EQ(engine.PurgeResources(c.bNamedToo), c.uPurged) << c.bNamedToo;
+    EXPECT_TRUE(g_oTestManager.GetDynamic().IsEmpty()) << c.bNamedToo;
+    EXPECT_EQ(g_oTestManager.GetNamed().GetCount(), c.uNamedLeft) << c.bNamedToo;
+    EXPECT_EQ(engine.PurgeResources(true), c.uNamedLeft) << c.bNamedToo;
+    zDestroyAllArchives();
+  }
 }
 
 TEST(EngineSettings, readers_rerun_only_on_a_reported_change_of_an_existing_file) {

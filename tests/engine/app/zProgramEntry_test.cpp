@@ -1,7 +1,9 @@
 #include "engine/app/zProgramEntry.h"
 
 #include "common/core/zInfoFeed.h"
+#include "engine/app/zInitTermTable.h"
 #include "engine/app/zPlatformInfoFeed.h"
+#include "common/reflection/zMetaBasicTypes.h"
 #include "zHeadlessEngine.h"
 #include "zTestFolder.h"
 
@@ -63,6 +65,20 @@ TEST(ProgramEntry, an_escaped_exception_ends_with_status_255_after_the_engine_is
   const int status = InChild([] { exit(zMainGuarded(1, g_apszArgs, &ThrowingEntry)); });
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 255);
+}
+
+TEST(ProgramEntry, a_game_class_the_registry_does_not_know_ends_with_exit_code_1_and_a_message_without_the_handler) {
+  // The engine's start-up runs in the engine main's init-terms; the test program announces no game.
+  zAnnounceBuiltinMetaTypes();
+  zConstructEngineInitTerms();
+  zTestTrace().clear();
+  testing::internal::CaptureStderr();
+  const int iResult = zMainGuarded(1, g_apszArgs, &NormalEntry);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(iResult, 1);
+  EXPECT_EQ(zTestTrace(), std::vector<std::string>{"engine destroyed"});
+  EXPECT_NE(errors.find("0x27c6e78"), std::string::npos) << errors;
+  EXPECT_EQ(zGetAppContext(), nullptr);
 }
 
 TEST(ProgramEntry, a_crash_leaves_a_crash_file_with_the_report_and_a_backtrace) {
