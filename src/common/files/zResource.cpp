@@ -1,10 +1,16 @@
 #include "common/files/zResource.h"
 
 #include "common/files/zArchive.h"
+#include "common/files/zFiles.h"
+#include "common/files/zMemoryStream.h"
+#include "common/files/zResourceImporter.h"
+#include "common/reflection/zBinaryLoader.h"
+#include "common/reflection/zBinarySaver.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zSerializer.h"
 #include "engine/app/core/zFatalError.h"
 #include "engine/app/core/zSystem.h"
+#include "platform/files/zsysFiles.h"
 
 #include <cctype>
 #include <cstdio>
@@ -210,16 +216,54 @@ void zIResource::Unload() {
 }
 
 bool zIResource::UsesCookedCopy() const { return false; }
-bool zIResource::EnsureCookedCopy(zSArchiveStream*, const zCString&) { return false; }
+
+// The cooked copy is never compared with its source: an existing one is used as it is until it is
+// deleted. Only a copy whose recorded modification time is impossible is built again.
+bool zIResource::EnsureCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) {
+  if (!stream || !zIsFile(stream->m_sFilePath)) return true;
+  const zCStringView slash = cookedPath.FindLastChar('/');
+  if (slash.GetLength() != 0) {
+    zCString folder;
+    folder.AppendRange(cookedPath, 0, cookedPath.GetLength() - slash.GetLength() + 1);
+    if (!zCreateDirectoryPath(folder, false)) return false;
+  }
+  zSFileStat status;
+  if (zIsFile(cookedPath)) {
+    if (zStatFile(cookedPath, status) && status.m_iModifyTime < 0) {
+      if (status.m_bReadOnly && !zClearReadOnly(cookedPath)) return false;
+      if (!zDeleteFile(cookedPath)) return false;
+      BuildCookedCopy(stream, cookedPath);
+    }
+  } else {
+    BuildCookedCopy(stream, cookedPath);
+  }
+  return zIsFile(cookedPath) && zStatFile(cookedPath, status);
+}
 
 bool zIResource::RebuildCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) {
   BuildCookedCopy(stream, cookedPath);
   return LoadCookedCopy(stream, cookedPath);
 }
 
-bool zIResource::LoadCookedCopy(zSArchiveStream*, const zCString&) { return false; }
+bool zIResource::LoadCookedCopy(zSArchiveStream*, const zCString& cookedPath) {
+  zCBinaryLoader loader;
+  if (loader.OpenFile(cookedPath.GetText()) && zSerializeCacheRoot(loader, this)) return true;
+  loader.CloseFile();
+  MakeDefault();
+  return false;
+}
+
 void zIResource::BuildCookedCopy(zSArchiveStream*, const zCString&) {}
-void zIResource::SaveCookedCopy(zSArchiveStream*, const zCString&) {}
+
+// The copy appears whole or not at all: a crash in the middle of a write must not leave a
+// truncated file that every later start would load.
+void zIResource::SaveCookedCopy(zSArchiveStream*, const zCString& cookedPath) {
+  zCMemoryStream bytes;
+  zCBinarySaver saver;
+  if (!saver.Open(bytes) || !zSerializeCacheRoot(saver, this)) return;
+  saver.CloseFile();
+  zsys::WriteFileAtomic(cookedPath.GetText(), bytes.GetData(), bytes.GetSize());
+}
 
 void zIResource::AppendLoadPath(zCTArray<zCString>& paths) const {
   paths.Append(m_pStream ? m_pStream->m_sFilePath : zCString());
