@@ -245,10 +245,64 @@ bool zIResource::RebuildCookedCopy(zSArchiveStream* stream, const zCString& cook
   return LoadCookedCopy(stream, cookedPath);
 }
 
+namespace {
+
+// Whether the root record of a cooked file names the class, by id where the file stores ids. The
+// loader takes values by position and checks only versions where ids are stored, so a file of
+// another class with a similar layout would otherwise load as garbage. Files whose root cannot be
+// found this simply (an object table with entries) are left to the loader.
+bool CookedRootIsOfClass(const zCString& bytes, const zCMetaClass& meta) {
+  zUInt32 at = 0;
+  const zUInt32 size = bytes.GetLength();
+  auto u32 = [&](zUInt32& value) {
+    if (size - at < 4) return false;
+    value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | zUInt8(bytes[at + zUInt32(i)]);
+    at += 4;
+    return true;
+  };
+  auto text = [&](zCString* out) {
+    zUInt32 length = 0;
+    if (!u32(length) || length > size - at) return false;
+    if (out) out->AppendRange(bytes, at, length);
+    at += length;
+    return true;
+  };
+  zUInt32 version = 0, word = 0;
+  if (!u32(version)) return false;
+  if (version == zBINARY_OBJECT_BEGIN) {
+    version = 1;
+    at = 0;
+  } else {
+    if (version >= 3) {
+      zUInt32 flags = 0;
+      if (!u32(flags)) return false;
+      for (zUInt32 i = 0; i < flags; ++i)
+        if (!text(nullptr) || !text(nullptr)) return false;
+    }
+    zUInt32 tableCount = 0;
+    if (!u32(tableCount)) return false;
+    if (tableCount != 0) return true;
+  }
+  zCString name;
+  if (!u32(word) || word != zBINARY_OBJECT_BEGIN || !text(&name)) return false;
+  zUInt32 id = 0;
+  if (version >= 5 && !u32(id)) return false;
+  return id != 0 ? id == meta.GetId() : name.Equals(meta.GetName());
+}
+
+}  // namespace
+
 bool zIResource::LoadCookedCopy(zSArchiveStream*, const zCString& cookedPath) {
-  zCBinaryLoader loader;
-  if (loader.OpenFile(cookedPath.GetText()) && zSerializeCacheRoot(loader, this)) return true;
-  loader.CloseFile();
+  zCString bytes;
+  if (zReadWholeFile(cookedPath, bytes) && CookedRootIsOfClass(bytes, *GetMetaClass())) {
+    zCMemoryStream stream;
+    stream.Write(bytes.GetText(), bytes.GetLength());
+    stream.Rewind();
+    zCBinaryLoader loader;
+    loader.SetFileNameIfEmpty(cookedPath);
+    if (loader.Open(stream) && zSerializeCacheRoot(loader, this)) return true;
+  }
   MakeDefault();
   return false;
 }
