@@ -8,6 +8,7 @@
 #include "common/core/zTypes.h"
 
 class zIEngine;
+struct zSUiMouseRecord;
 
 class zIEngineWindow {
  public:
@@ -25,6 +26,8 @@ class zIEngineWindow {
   virtual void Render() {}
   virtual void Flush() {}
   virtual void SwapBuffers() {}
+  // The window's UI root window, to which its mouse input goes.
+  virtual void* GetUiRootWindow() const { return nullptr; }
 
   zCString m_sTitle;
   zInt32 m_iClientWidth = 0;
@@ -46,7 +49,7 @@ class zIUIDesktop {
 
   // Per-frame input.
   virtual void Update(const zSTimePair* pTime) { (void)pTime; }
-  virtual void DispatchMouse(void* pRootWindow, zInt32 iX, zInt32 iY, const void* pMouse) {
+  virtual void DispatchMouse(void* pRootWindow, zInt32 iX, zInt32 iY, const zSUiMouseRecord* pMouse) {
     (void)pRootWindow, (void)iX, (void)iY, (void)pMouse;
   }
   virtual void DoubleClick(zInt32 iX, zInt32 iY, zUInt32 uButton) { (void)iX, (void)iY, (void)uButton; }
