@@ -4,6 +4,7 @@
 #include "common/files/zLocalTextImport.h"
 #include "common/reflection/zMetaClass.h"
 #include "zTestFolder.h"
+#include "zTestWorkbook.h"
 
 #include <gtest/gtest.h>
 
@@ -371,4 +372,23 @@ TEST_F(LocalText, DamagedTablesAreRefused) {
   }
   EXPECT_FALSE(zCompileLocalTextSource(V(m_root / "bad.xls"), V(m_root / "out.gen")));
   EXPECT_FALSE(std::filesystem::exists(m_root / "out.gen"));
+}
+
+TEST_F(LocalText, AnXlsWorkbookCompilesLikeTheSameCsvTableAndAppendsItsWorksheets) {
+  Make("Text/Menu~GAM.xls",
+       zCTestWorkbook::Make({{"Main", {{"ID", "RAW", "EN", "FR"}, {"hello", "Hi", "Hello", "Bonjour"}}},
+                             {"Notes", {{"just", "notes"}, {"x", "y"}}},
+                             {"More", {{"FR", "RAW", "ID"}, {"Salut", "Bye", "bye"}}}}));
+  zCResourceHandle handle;
+  zCLocalText* text = Fetch("Menu~GAM.xls", 0, handle);
+  EXPECT_STREQ(text->GetGroupName().GetText(), "GAM");
+  EXPECT_STREQ(text->GetSentence(0).GetText(), "Hello");
+  EXPECT_STREQ(text->GetSentence(1).GetText(), "*Bye");
+  const std::string main = Cooked("Menu~GAM.xls");
+  ASSERT_TRUE(std::filesystem::is_regular_file(main));
+  Make("Text/Menu~GAM.csv", kHelloCsv);
+  zCResourceHandle csvHandle;
+  Fetch("Menu~GAM.csv", 0, csvHandle);
+  for (const char* suffix : {"", ".RAW.A", ".RAW.W", ".EN.A", ".EN.W", ".FR.A", ".FR.W"})
+    EXPECT_EQ(zTestFolder::Read(main + suffix), zTestFolder::Read(Cooked("Menu~GAM.csv") + suffix)) << suffix;
 }
