@@ -9,7 +9,10 @@
 // built it yet: building it means turning its LATER into ROW and including its header below. The
 // game's units announce after this list, each from its own list, in a fixed order.
 
+#include "common/files/zLocalSentence.h"
+#include "common/files/zLocalText.h"
 #include "common/files/zResource.h"
+#include "common/files/zResourceImporter.h"
 #include "common/math/zBox3.h"
 #include "common/math/zEditAccess.h"
 #include "common/math/zExtentUnion.h"
@@ -29,6 +32,7 @@
 #include "common/reflection/zTriBool.h"
 #include "engine/app/zEngine.h"
 #include "engine/app/zGame.h"
+#include "engine/scene/zGameStream.h"
 #include "game/ship/zHexShape.h"
 #include "reflect/zProgramTypes.h"
 
@@ -37,8 +41,8 @@
   ROW(zISerializable) ROW(zCResourceRef) ROW(zCVec2) ROW(zCVec3) ROW(zCQuaternion) ROW(zCMatrix4) \
   ROW(zIAccess) ROW(zICollectionAccess) LATER(zIGameVar) LATER(zCFloatGameVar) LATER(zCUIntGameVar) \
   LATER(zCDelayGameVar) LATER(zIGameAtom) LATER(zIGameComposite) ROW(zCBox3) ROW(zCCone) ROW(zCOBox3) \
-  LATER(zIResourceAction) LATER(zIGameObject) ROW(zCUInt2) LATER(zCVhLocalSettings) LATER(zCFogSettings) \
-  LATER(zCClearSettings) LATER(zCCamera) LATER(zIApiObject) ROW(zIResource) LATER(zI3dObject) \
+  ROW(zIResourceAction) LATER(zIGameObject) ROW(zCUInt2) LATER(zCVhLocalSettings) LATER(zCFogSettings) \
+  LATER(zCClearSettings) LATER(zCCamera) ROW(zIApiObject) ROW(zIResource) LATER(zI3dObject) \
   LATER(zI3dGraphNode) LATER(zC3dRootNode) LATER(zCBasic3dGraphNode) LATER(zC3dLightBase) LATER(zC3dOmniLight) \
   LATER(zC3dSpotLight) LATER(zC3dDirectionalLight) LATER(zCSceneGraph) ROW(zIGame) LATER(zCVhPanelBlink) \
   ROW(zCInt2) ROW(zCIntRect) ROW(zCTypedPtr) LATER(zCTexture) LATER(zCUIWindow) LATER(zCUILayoutWindow) \
@@ -72,14 +76,14 @@
   LATER(zCAnimationTrack) LATER(zCAnimation) LATER(zCAnimSetEntry) LATER(zCAnimSet) \
   LATER(zCAnimDictionnaryEntry) LATER(zCAnimDictionnary) LATER(zIGoPtr) LATER(zIBoneCtrl) \
   LATER(zCFixedBoneCtrl) LATER(zCRotateBoneCtrl) LATER(zCBoneCtrlLookAt) LATER(zIAnimNode) \
-  LATER(zCAnimEvalNode) LATER(zCAnimBlendNode) LATER(zCMaterialOverride) LATER(zCLocalText) \
-  LATER(zCLocalSentence) LATER(zCVhShipHexSpecialAbility) LATER(zCVhShipHexSpecialAbilitySettings) \
+  LATER(zCAnimEvalNode) LATER(zCAnimBlendNode) LATER(zCMaterialOverride) ROW(zCLocalText) \
+  ROW(zCLocalSentence) LATER(zCVhShipHexSpecialAbility) LATER(zCVhShipHexSpecialAbilitySettings) \
   LATER(zCVhShipHexSpecialAbilityRt) LATER(zCVhShipHexSettings) LATER(zCVhShipHex) LATER(zCMusic) \
   LATER(zCGoCptMusic) LATER(zICineBloc) LATER(zCCinematic) LATER(zCGoCptCinematic) LATER(zCCinematicGo) \
   LATER(zIImmaterialGo) LATER(zCFont) LATER(zCVhLibraryGo) LATER(zCVhToolTipRunThreatDesc) \
   LATER(zCVhToolTipTrackDesc) LATER(zCVhToolTipMissionDesc) LATER(zCVhToolTipPictoDesc) \
   LATER(zCVhToolTipReputation) LATER(zCVhToolTipSpaceCredit) LATER(zCVhToolTip) LATER(zCPosRotGo) \
-  LATER(zCVhTrackKeyGo) ROW(zCResourceUniqueId) LATER(zCGameLevel) LATER(zCGameStream) \
+  LATER(zCVhTrackKeyGo) ROW(zCResourceUniqueId) LATER(zCGameLevel) ROW(zCGameStream) \
   LATER(zCMultiGameObject) LATER(zCVhSpawn) LATER(zCVhWaypointUserData) LATER(zCVhWaypoint) \
   LATER(zCVhSpawnWaypoint) LATER(zCVhSpawnData) ROW(zCHexCell) ROW(zCHexShape) ROW(zCVec4) \
   LATER(zCVhShipSettings) LATER(zCVhShip) LATER(zCVhPatternWaypoint) LATER(zCVhPatternData) \
@@ -90,7 +94,7 @@
   LATER(zCGoCptGeometry) LATER(zCVhRunEntityGroupGo) LATER(zCVhRunTrackZone) LATER(zCVhTrackZoneGo) \
   LATER(zICameraModifier) LATER(zCNoiseCameraModifier) LATER(zCPositionCameraModifier) \
   LATER(zCDecalCameraModifier) LATER(zCVhRunCamera) LATER(zCVhTrackObjectiveGo) LATER(zCVhRunPlay) \
-  LATER(zCVhRunScore) LATER(zIGameMode) ROW(zIGameState) LATER(zCGameLevelLinks) LATER(zCGameLevelIdentifier) \
+  LATER(zCVhRunScore) LATER(zIGameMode) ROW(zIGameState) LATER(zCGameLevelLinks) ROW(zCGameLevelIdentifier) \
   LATER(zCGameProjectLevel) LATER(zCGameProject) LATER(zCMultiStateStoreGo) LATER(zIGoState) \
   LATER(zCMonoStateStoreGoEntry) LATER(zCMonoStateStoreGo) LATER(zIGameSceneContext) LATER(zIGameScene) \
   LATER(zCGameScene) LATER(zCVhRunData) LATER(zCVhRunGs) LATER(zCVhProjectileManager) LATER(zCVhBonusManager) \

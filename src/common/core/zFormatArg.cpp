@@ -17,7 +17,8 @@ constexpr const T* Lit(const zCharA* pszNarrow, const zCharW* pszWide) {
 }
 #define zLIT(T, s) Lit<T>(s, u"" s)
 
-inline zCharW Widen(zCharA c) { return zCharW(zInt16(static_cast<signed char>(c))); }
+// Narrow text is Latin-1: a byte widens to the code point of the same value.
+inline zCharW Widen(zCharA c) { return zCharW(static_cast<unsigned char>(c)); }
 
 // One source character, case-mapped by the C library's single-byte mapping, in the output width:
 // a narrow character is widened with its sign, a wide one is cut to its low 8 bits.

@@ -16,8 +16,8 @@ zUInt32 CheckedLength(zSize n) {
   return zUInt32(n);
 }
 
-// Signed widening: 0x00-0x7F stay, 0x80-0xFF become 0xFF80-0xFFFF.
-inline zCharW Widen(zCharA c) { return zCharW(zInt16(static_cast<signed char>(c))); }
+// Narrow text is Latin-1: a byte widens to the code point of the same value (0xE9 to U+00E9).
+inline zCharW Widen(zCharA c) { return zCharW(static_cast<unsigned char>(c)); }
 
 }  // namespace
 

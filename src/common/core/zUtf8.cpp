@@ -6,8 +6,8 @@
 
 namespace {
 
-// Signed widening keeps what compiled sentence files were built with: 0xE9 becomes 0xFFE9.
-inline zCharW Widen(zCharA c) { return zCharW(zInt16(static_cast<signed char>(c))); }
+// Narrow text is Latin-1: a byte widens to the code point of the same value (0xE9 to U+00E9).
+inline zCharW Widen(zCharA c) { return zCharW(static_cast<unsigned char>(c)); }
 inline zCharA Narrow(zCharW c) { return zCharA(zUInt8(c & 0xFF)); }
 
 // The narrow storage rule: Latin-1 as it is, a few typographic characters spelled with ASCII.

@@ -1,7 +1,7 @@
 #pragma once
 // Text moving between the narrow form (8-bit), the wide form (16-bit) and UTF-8.
 //
-// Widening treats a narrow character as a signed byte (0x80-0xFF become 0xFF80-0xFFFF); narrowing
+// Narrow text is Latin-1: widening gives each byte's code point (0xE9 becomes U+00E9); narrowing
 // keeps the low 8 bits. Decoding UTF-8 stores each code point by the rule of the target form and
 // reports the code points it could not store. Encoding code points back to UTF-8 is utf8::append
 // of utfcpp, which throws utf8::invalid_code_point ("Invalid code point") for surrogates and values

@@ -1,10 +1,16 @@
 #include "common/files/zResource.h"
 
 #include "common/files/zArchive.h"
+#include "common/files/zFiles.h"
+#include "common/files/zMemoryStream.h"
+#include "common/files/zResourceImporter.h"
+#include "common/reflection/zBinaryLoader.h"
+#include "common/reflection/zBinarySaver.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zSerializer.h"
 #include "engine/app/core/zFatalError.h"
 #include "engine/app/core/zSystem.h"
+#include "platform/files/zsysFiles.h"
 
 #include <cctype>
 #include <cstdio>
@@ -210,16 +216,108 @@ void zIResource::Unload() {
 }
 
 bool zIResource::UsesCookedCopy() const { return false; }
-bool zIResource::EnsureCookedCopy(zSArchiveStream*, const zCString&) { return false; }
+
+// The cooked copy is never compared with its source: an existing one is used as it is until it is
+// deleted. Only a copy whose recorded modification time is impossible is built again.
+bool zIResource::EnsureCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) {
+  if (!stream || !zIsFile(stream->m_sFilePath)) return true;
+  const zCStringView slash = cookedPath.FindLastChar('/');
+  if (slash.GetLength() != 0) {
+    zCString folder;
+    folder.AppendRange(cookedPath, 0, cookedPath.GetLength() - slash.GetLength() + 1);
+    if (!zCreateDirectoryPath(folder, false)) return false;
+  }
+  zSFileStat status;
+  if (zIsFile(cookedPath)) {
+    if (zStatFile(cookedPath, status) && status.m_iModifyTime < 0) {
+      if (status.m_bReadOnly && !zClearReadOnly(cookedPath)) return false;
+      if (!zDeleteFile(cookedPath)) return false;
+      BuildCookedCopy(stream, cookedPath);
+    }
+  } else {
+    BuildCookedCopy(stream, cookedPath);
+  }
+  return zIsFile(cookedPath) && zStatFile(cookedPath, status);
+}
 
 bool zIResource::RebuildCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) {
   BuildCookedCopy(stream, cookedPath);
   return LoadCookedCopy(stream, cookedPath);
 }
 
-bool zIResource::LoadCookedCopy(zSArchiveStream*, const zCString&) { return false; }
+namespace {
+
+// Whether the root record of a cooked file names the class, by id where the file stores ids. The
+// loader takes values by position and checks only versions where ids are stored, so a file of
+// another class with a similar layout would otherwise load as garbage. Files whose root cannot be
+// found this simply (an object table with entries) are left to the loader.
+bool CookedRootIsOfClass(const zCString& bytes, const zCMetaClass& meta) {
+  zUInt32 at = 0;
+  const zUInt32 size = bytes.GetLength();
+  auto u32 = [&](zUInt32& value) {
+    if (size - at < 4) return false;
+    value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | zUInt8(bytes[at + zUInt32(i)]);
+    at += 4;
+    return true;
+  };
+  auto text = [&](zCString* out) {
+    zUInt32 length = 0;
+    if (!u32(length) || length > size - at) return false;
+    if (out) out->AppendRange(bytes, at, length);
+    at += length;
+    return true;
+  };
+  zUInt32 version = 0, word = 0;
+  if (!u32(version)) return false;
+  if (version == zBINARY_OBJECT_BEGIN) {
+    version = 1;
+    at = 0;
+  } else {
+    if (version >= 3) {
+      zUInt32 flags = 0;
+      if (!u32(flags)) return false;
+      for (zUInt32 i = 0; i < flags; ++i)
+        if (!text(nullptr) || !text(nullptr)) return false;
+    }
+    zUInt32 tableCount = 0;
+    if (!u32(tableCount)) return false;
+    if (tableCount != 0) return true;
+  }
+  zCString name;
+  if (!u32(word) || word != zBINARY_OBJECT_BEGIN || !text(&name)) return false;
+  zUInt32 id = 0;
+  if (version >= 5 && !u32(id)) return false;
+  return id != 0 ? id == meta.GetId() : name.Equals(meta.GetName());
+}
+
+}  // namespace
+
+bool zIResource::LoadCookedCopy(zSArchiveStream*, const zCString& cookedPath) {
+  zCString bytes;
+  if (zReadWholeFile(cookedPath, bytes) && CookedRootIsOfClass(bytes, *GetMetaClass())) {
+    zCMemoryStream stream;
+    stream.Write(bytes.GetText(), bytes.GetLength());
+    stream.Rewind();
+    zCBinaryLoader loader;
+    loader.SetFileNameIfEmpty(cookedPath);
+    if (loader.Open(stream) && zSerializeCacheRoot(loader, this)) return true;
+  }
+  MakeDefault();
+  return false;
+}
+
 void zIResource::BuildCookedCopy(zSArchiveStream*, const zCString&) {}
-void zIResource::SaveCookedCopy(zSArchiveStream*, const zCString&) {}
+
+// The copy appears whole or not at all: a crash in the middle of a write must not leave a
+// truncated file that every later start would load.
+void zIResource::SaveCookedCopy(zSArchiveStream*, const zCString& cookedPath) {
+  zCMemoryStream bytes;
+  zCBinarySaver saver;
+  if (!saver.Open(bytes) || !zSerializeCacheRoot(saver, this)) return;
+  saver.CloseFile();
+  zsys::WriteFileAtomic(cookedPath.GetText(), bytes.GetData(), bytes.GetSize());
+}
 
 void zIResource::AppendLoadPath(zCTArray<zCString>& paths) const {
   paths.Append(m_pStream ? m_pStream->m_sFilePath : zCString());

@@ -181,7 +181,10 @@ class zIResource : public zISerializable, public zCRefCounted {
   virtual void MakeDefault();
   virtual void Unload();
   virtual bool UsesCookedCopy() const;
-  // Cooked copies: the base keeps none, so loads go to the source.
+  // Cooked copies, used only when UsesCookedCopy answers true: the resource itself saved as the
+  // root "Cache" of a binary object file. Ensure builds a missing copy (BuildCookedCopy; the base
+  // builds nothing, so the first load reads the source and then saves the copy); Load reads it,
+  // giving default content when it cannot; Save writes it through a temporary file.
   virtual bool EnsureCookedCopy(zSArchiveStream* stream, const zCString& cookedPath);
   virtual bool RebuildCookedCopy(zSArchiveStream* stream, const zCString& cookedPath);
   virtual bool LoadCookedCopy(zSArchiveStream* stream, const zCString& cookedPath);

@@ -1,4 +1,5 @@
 #include "engine/app/zGame.h"
+#include "engine/app/zUserProfiles.h"
 
 #include "common/core/zFormatBraces.h"
 #include "common/core/zHeap.h"
@@ -9,7 +10,7 @@
 #include <cstdio>
 #include <new>
 
-zIGame::zIGame() : m_iStateCount(0), m_apStates{}, m_oTime{0.0f, 0.0f}, m_bActive(0), m_bQuitting(0), m_bFreeCamera(0), m_pUIDesktop(nullptr) {
+zIGame::zIGame() : m_iStateCount(0), m_apStates{}, m_oTime{0.0f, 0.0f}, m_bActive(0), m_bQuitting(0), m_bFreeCamera(0), m_pUIDesktop(nullptr), m_pLocalGameInfo(nullptr) {
   m_oFreeCamera.m_v3Position = zCVec3(100.0f, 30.0f, 80.0f);
   m_oFreeCamera.LookAt(zCVec3(0.0f, 0.0f, 0.0f), true);
   zRegisterInfoFeed(this);
@@ -33,6 +34,7 @@ void zIGame::SetUp(zIGameState*) {}
 
 void zIGame::AttachEngine() {
   if (zIEngine* pEngine = zGetEngine()) m_pUIDesktop = pEngine->m_pUIDesktop;
+  m_pLocalGameInfo = zGetLocalGameInfo();
 }
 
 bool zIGame::IsModalWindowOpen() const { return m_pUIDesktop && m_pUIDesktop->IsModalOpen(); }

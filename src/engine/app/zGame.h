@@ -12,6 +12,7 @@
 
 class zCGfxView;
 class zIUIDesktop;
+class zCLocalGameInfo;
 class zCSceneGraph;
 class zCViewRenderLayer;
 
@@ -39,7 +40,8 @@ class zIGame : public zISerializable, public zIInfoFeed {
   // Called once at start-up, before the main window exists; the program's game reads its local
   // settings here and fills the engine's main-window request. Empty in the base.
   virtual void SetUp(zIGameState* pRootState);
-  // Called once after the engine has started: the game keeps the engine's UI window manager.
+  // Called once after the engine has started: the game keeps the engine's UI window manager and the
+  // local game information (the user profiles).
   virtual void AttachEngine();
   // Marks the game active, stores the time and keeps the display awake while a game is active.
   virtual void Activate(const zSTimePair* pTime);
@@ -96,4 +98,5 @@ class zIGame : public zISerializable, public zIInfoFeed {
   // m_bFreeCamera is set.
   zCCamera m_oFreeCamera;
   zIUIDesktop* m_pUIDesktop;  // the engine's UI window manager, from AttachEngine
+  zCLocalGameInfo* m_pLocalGameInfo;  // the user profiles, from AttachEngine
 };

@@ -8,6 +8,7 @@
 #include "common/core/zInfoFeed.h"
 #include "engine/app/core/zPhysicalUnit.h"
 #include "engine/app/zLanguage.h"
+#include "engine/app/zLocalTextLanguage.h"
 #include "engine/app/zPlatformInfoFeed.h"
 #include "engine/app/zEngine.h"
 #include "engine/app/zSystemText.h"
@@ -97,6 +98,7 @@ constexpr zSBodies DefaultBodies() {
   bodies.m_apfn[Index(zEInitTerm::_zInitTermMainContextStackInfoFeed)] = &zMainContextStackInfoFeedInitTerm;
   bodies.m_apfn[Index(zEInitTerm::_zInitTermLastMsErrorString)] = &zFreeLastErrorCodeText;
   bodies.m_apfn[Index(zEInitTerm::_zInitTermUnits)] = &zInitTermUnits;
+  bodies.m_apfn[Index(zEInitTerm::_zInitTermLocalTextLanguageChangeNotifier)] = &zInitTermLocalTextLanguage;
   bodies.m_apfn[Index(zEInitTerm::_zRegisterBufferObjectProperties)] = &zRegisterBufferObjectProperties;
   bodies.m_apfn[Index(zEInitTerm::_zGenerateDummyLabels)] = &zGenerateDummyLabels;
   bodies.m_apfn[Index(zEInitTerm::_zEngineMainInitTerm)] = &zEngineMainInitTerm;

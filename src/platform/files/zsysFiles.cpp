@@ -297,6 +297,14 @@ bool WriteFileAtomic(const char* target, const void* data, std::size_t size) {
   return w.Commit();
 }
 
+bool WritePrivateFileAtomic(const char* target, const void* data, std::size_t size) {
+  AtomicFileWriter w;
+  if (!w.Open(target)) return false;
+  if (fchmod(fileno(w.File()), S_IRUSR | S_IWUSR) != 0) return false;
+  if (size != 0 && std::fwrite(data, 1, size, w.File()) != size) return false;
+  return w.Commit();
+}
+
 void SetBeforeRenameHook(BeforeRenameHook hook) { g_beforeRename = hook; }
 
 bool GetAppDataFolder(std::string* out) {

@@ -95,6 +95,8 @@ class AtomicFileWriter {
 
 // Whole-buffer form of AtomicFileWriter.
 bool WriteFileAtomic(const char* target, const void* data, std::size_t size);
+// The same for a file that only its owner may read and write (mode 0600 whatever the target had).
+bool WritePrivateFileAtomic(const char* target, const void* data, std::size_t size);
 
 // Called by AtomicFileWriter::Commit after the data is on disk and before the rename, so tests
 // can stand for a crash or a failing rename at that point. Null removes it.

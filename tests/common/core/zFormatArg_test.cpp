@@ -95,7 +95,7 @@ TEST(zFormatArg, TextAndCharactersOfTheOtherWidth) {
   zFormatArgToString(w, zCString("Ab"_zl));
   zFormatArgToString(w, "c", u"U"_zl);
   zFormatArgToString(w, char(0xE9));
-  EXPECT_EQ(w, u"AbC\xFFE9");
+  EXPECT_EQ(w, u"AbC\u00E9");
 
   zCString n;
   zFormatArgToString(n, zCStringW(u"wide"_zl));

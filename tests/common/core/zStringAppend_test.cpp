@@ -151,14 +151,14 @@ TEST_F(zStringAppendTest, PathsJoinWithBackslashes) {
   EXPECT_TRUE(w == u"x;y");
 }
 
-TEST_F(zStringAppendTest, AWideStringWidensNarrowTextAsSignedBytes) {
+TEST_F(zStringAppendTest, AWideStringWidensNarrowTextAsLatin1) {
   zCStringW s;
   s.Append("\x41"_zl);
   s.AppendChar(zCharA(0xE9));
   s.Append("z");
   ASSERT_EQ(s.GetLength(), 3u);
   EXPECT_EQ(s[0], zCharW(0x0041));
-  EXPECT_EQ(s[1], zCharW(0xFFE9));
+  EXPECT_EQ(s[1], zCharW(0x00E9));
   EXPECT_EQ(s[2], zCharW(u'z'));
   EXPECT_EQ(s[3], zCharW(0));
 }

@@ -183,10 +183,10 @@ TEST(zUtf8, ConvertStartsFreshReportsAndLeavesEmptyInputAlone) {
   EXPECT_EQ(s, "kept");
 }
 
-TEST(zUtf8, WideningIsSignedAndNarrowingKeepsTheLowByte) {
+TEST(zUtf8, WideningKeepsLatin1CodePointsAndNarrowingKeepsTheLowByte) {
   zCStringW w;
   w.Assign("\xE9"_zl);
-  EXPECT_EQ(w, u"\xFFE9");
+  EXPECT_EQ(w, u"\u00E9") << "a Latin-1 letter keeps its code point";
   zCString n;
   n.Assign(u"\u20AC"_zl);
   EXPECT_EQ(n, "\xAC");
@@ -205,7 +205,7 @@ TEST(zUtf8, WideningIsSignedAndNarrowingKeepsTheLowByte) {
 
   zCharW wide[3];
   EXPECT_EQ(zWidenChars(wide, "a\x80", 3), 3u);
-  EXPECT_EQ(wide[1], 0xFF80);
+  EXPECT_EQ(wide[1], 0x0080);
   EXPECT_EQ(wide[2], 0);
 }
 

@@ -1,0 +1,46 @@
+#include "common/files/zTextStream.h"
+
+#include "common/files/zArchive.h"
+#include "engine/app/core/zFatalError.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+zCTResourceManager<zCTextStream> g_oTextStreams;
+}  // namespace
+
+zIResourceManager& zGetTextStreamManager() { return g_oTextStreams; }
+
+void zFailResourceCopy(const zCMetaClass* meta) {
+  std::fprintf(stderr, "Fatal error: the resource class \"%s\" was asked to copy a resource; resources are never copied\n",
+               meta ? meta->GetName().GetText() : "?");
+  zFatalError(nullptr);
+  std::fflush(nullptr);
+  std::_Exit(zFATAL_ERROR_EXIT_CODE);
+}
+
+void zCTextStream::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Text resource"_zl);
+  zRegisterResourceFilePattern("*.gm"_zl, meta);
+  zRefuseResourceCopies<zCTextStream>(meta);
+}
+
+bool zCTextStream::LoadFromSource() {
+  if (m_pStream)
+    m_sText = m_pStream->m_sFilePath;
+  else
+    m_sText.Clear();
+  return true;
+}
+
+void zCTextStream::MakeDefault() {
+  zIResource::MakeDefault();
+  m_sText.Clear();
+}
+
+void zCTextStream::Unload() {
+  m_sText.Clear();
+  m_uLoaded = 0;
+  m_uWatching = 0;
+}

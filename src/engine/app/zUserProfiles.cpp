@@ -1,0 +1,145 @@
+#include "engine/app/zUserProfiles.h"
+
+#include "common/core/zStdText.h"
+#include "common/core/zUniqueId.h"
+#include "common/files/zFiles.h"
+#include "common/files/zMemoryStream.h"
+#include "common/reflection/zBinaryLoader.h"
+#include "common/reflection/zBinarySaver.h"
+#include "common/reflection/zSerializer.h"
+#include "engine/app/zGame.h"
+#include "engine/app/zSystemText.h"
+#include "platform/files/zsysFiles.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr zSz kRootName = "UserProfiles";
+constexpr zCStringView kFileName = "UserProfiles.zb"_zl;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// zCUserProfile
+
+void zCUserProfile::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 4); }
+
+bool zCUserProfile::Serialize(zISerializer& serializer) {
+  const zUInt32 minor = serializer.IsSaving() ? 4 : serializer.GetStoredClassVersion(kClassId).m_uMinor;
+  if (!zSerialize(serializer, m_sGUID, "m_sGUID")) return false;
+  if (!zSerialize(serializer, m_sName, "m_sName")) return false;
+  if (minor >= 1 && !zSerialize(serializer, m_sPassword, "m_sPassword")) return false;
+  if (minor >= 2 && !zSerialize(serializer, m_sFirstName, "m_sFirstName")) return false;
+  if (minor >= 2 && !zSerialize(serializer, m_sLastName, "m_sLastName")) return false;
+  if (minor >= 3 && !zSerializeUIntMember(serializer, m_uGlobalSoundVolume, "m_uGlobalSoundVolume")) return false;
+  if (minor >= 4 && !zSerializeUIntMember(serializer, m_uGlobalMusicVolume, "m_uGlobalMusicVolume")) return false;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// zCLocalGameInfo
+
+bool zCLocalGameInfo::Serialize(zISerializer& serializer) { return zSerialize(serializer, m_aProfiles); }
+
+zCUserProfile* zCLocalGameInfo::GetCurrentProfile() {
+  if (m_iCurrentProfile < 0 || zUInt32(m_iCurrentProfile) >= m_aProfiles.GetCount()) return nullptr;
+  return &m_aProfiles[zUInt32(m_iCurrentProfile)];
+}
+
+zCLocalGameInfo* zGetLocalGameInfo() {
+  static zCLocalGameInfo s_oInfo;
+  return &s_oInfo;
+}
+
+namespace {
+// Built with the static objects, before the program entry, as the engine's other singletons.
+zCLocalGameInfo* const g_pLocalGameInfo = zGetLocalGameInfo();
+}  // namespace
+
+void zNewGuidString(zCString& out) {
+  zCUniqueId id;
+  id.CreateNew();
+  out.Clear();
+  zAppendUniqueIdText(out, id, true);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Loading and saving
+
+namespace zUserProfiles {
+
+zCString GetFolder() {
+  zCString folder = zGetAppDataFolder();
+  if (folder.IsEmpty()) return folder;
+  folder.Append("zProject/"_zl);
+  return folder;
+}
+
+namespace {
+
+zCString FilePath() {
+  zCString path = GetFolder();
+  if (!path.IsEmpty()) path.Append(kFileName);
+  return path;
+}
+
+}  // namespace
+
+bool Load(zCLocalGameInfo& container) {
+  const zCString path = FilePath();
+  if (path.IsEmpty()) return false;
+  // Read into a second container: a file that fails half-way changes nothing.
+  zCLocalGameInfo read;
+  zCBinaryLoader loader;
+  if (!loader.OpenFile(path.GetText()) || !loader.SerializeRoot(&read, kRootName)) return false;
+  container.m_aProfiles = read.m_aProfiles;
+  container.m_uReserved = read.m_uReserved;
+  container.m_iCurrentProfile = zInt32(container.m_aProfiles.GetCount()) - 1;
+  return true;
+}
+
+bool Save(zCLocalGameInfo& container) {
+  const zCString folder = GetFolder();
+  if (folder.IsEmpty() || !zCreateDirectoryPath(folder, false)) return false;
+  zCMemoryStream bytes;
+  zCBinarySaver saver;
+  if (!saver.Open(bytes) || !saver.SerializeRoot(&container, kRootName)) return false;
+  saver.CloseFile();
+  const zCString path = FilePath();
+  return zsys::WritePrivateFileAtomic(path.GetText(), bytes.GetData(), bytes.GetSize());
+}
+
+void AddNew(zCLocalGameInfo& container) {
+  zCUserProfile& profile = container.m_aProfiles.AppendDefault();
+  zNewGuidString(profile.m_sGUID);
+  zGetUserName(profile.m_sName);
+  container.m_iCurrentProfile = zInt32(container.m_aProfiles.GetCount()) - 1;
+}
+
+void EnsureLoaded(zCLocalGameInfo& container) {
+  const bool loaded = Load(container);
+  if (!container.m_aProfiles.IsEmpty()) return;
+  const zCString path = FilePath();
+  if (!loaded && !path.IsEmpty() && zIsFile(path)) {
+    // The unreadable file may still hold profiles worth recovering by hand.
+    zCString aside(path);
+    aside.Append(".bad"_zl);
+    zDeleteFile(aside);
+    if (!zMoveFile(path, aside)) {
+      std::fprintf(stderr, "Error: the unreadable profile file \"%s\" could not be set aside; it is kept\n",
+                   path.GetText());
+      return;
+    }
+    std::fprintf(stderr, "Error: the profile file \"%s\" could not be read; it was kept as \"%s\"\n", path.GetText(),
+                 aside.GetText());
+  }
+  AddNew(container);
+  Save(container);
+}
+
+void EnsureLoaded(zIGame& game) {
+  if (game.m_pLocalGameInfo) EnsureLoaded(*game.m_pLocalGameInfo);
+}
+
+}  // namespace zUserProfiles

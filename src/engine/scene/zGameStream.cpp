@@ -1,0 +1,83 @@
+#include "engine/scene/zGameStream.h"
+
+#include "common/files/zTextStream.h"
+#include "common/reflection/zMetaTypedMembers.h"
+#include "common/reflection/zSerializer.h"
+#include "engine/app/core/zSystem.h"
+
+namespace {
+zCTResourceManager<zCGameStream> g_oGameStreams;
+}  // namespace
+
+zIResourceManager& zGetGameStreamManager() { return g_oGameStreams; }
+
+// ---------------------------------------------------------------------------------------------------
+// zCGameStream
+
+void zCGameStream::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Game Stream"_zl);
+  meta->SetVersion(1, 1);
+  zRegisterResourceFilePattern("*.level.zt"_zl, meta);
+  zRefuseResourceCopies<zCGameStream>(meta);
+}
+
+bool zCGameStream::Serialize(zISerializer& serializer) {
+  if (!zSerialize(serializer, m_sFilePath, "m_sFilePath")) return false;
+  if (!serializer.IsSaving() && serializer.GetStoredClassVersion(kClassId).m_uMinor == 0) return true;
+  zUInt32 length = m_aBuffer.GetCount();
+  if (!zSerializeUIntMember(serializer, length, "BufferLen")) return false;
+  if (!serializer.IsSaving()) {
+    // The length comes from the file: it cannot be more than what is left of it.
+    if (length > serializer.GetRemainingInput()) return false;
+    m_aBuffer.SetCount(length);
+  }
+  serializer.AddIndent(1);
+  const bool ok = length == 0 || serializer.Bytes(m_aBuffer.GetItems(), length, "GameStream");
+  serializer.AddIndent(-1);
+  return ok;
+}
+
+void zCGameStream::MakeDefault() {
+  zIResource::MakeDefault();
+  m_sFilePath.Clear();
+}
+
+void zCGameStream::Unload() {
+  m_sFilePath.Clear();
+  zIResource::Unload();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// zCGameLevelIdentifier
+
+void zCGameLevelIdentifier::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Game level links"_zl);
+  meta->SetVersion(1, 2);
+  Z_META_FIELD(meta, zCGameLevelIdentifier, m_oIdentifier, 0x649476d);
+  Z_META_FIELD(meta, zCGameLevelIdentifier, m_sLevelFolder, 0x649476e)->SetLabel("Editor folder"_zl);
+  zCMetaMember* shortId = Z_META_PROPERTY(meta, zCGameLevelIdentifier, GetLevelShortId, UiSetLevelShortId, 0x7df283c);
+  shortId->SetLabel("Pointer short Id"_zl);
+  shortId->SetAttribute(zMETA_ATTR_HELP, "Used for pointing objects in this level. Must not contain 'scene', 'sibling', 'level' nor ':'"_zl);
+}
+
+bool zCGameLevelIdentifier::Serialize(zISerializer& serializer) {
+  serializer.AddIndent(1);
+  const bool ok = m_oIdentifier.Serialize(serializer);
+  serializer.AddIndent(-1);
+  if (!ok) return false;
+  const bool saving = serializer.IsSaving();
+  const zUInt32 minor = saving ? 0 : serializer.GetStoredClassVersion(kClassId).m_uMinor;
+  if ((saving || minor >= 1) && !zSerialize(serializer, m_sLevelFolder, "m_sLevelFolder")) return false;
+  if ((saving || minor >= 2) && !zSerialize(serializer, m_sLevelShortId, "m_sLevelShortId")) return false;
+  return true;
+}
+
+void zCGameLevelIdentifier::UiSetLevelShortId(const zCString& text) {
+  if (text.StartsWith("level"_zl) || text.StartsWith("scene"_zl) || text.StartsWith("sibling"_zl) ||
+      text.ContainsChar(':')) {
+    // The box shows the pointer while it is up and restores it afterwards.
+    zShowMessageBox("Invalid short ID", "Message");
+    return;
+  }
+  m_sLevelShortId = text;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Level streams: the resource that keeps one level file as a binary image in memory, and the
+// value that names a level by its reference, unique id, editor folder and short id.
+
+#include "common/core/zArray.h"
+#include "common/files/zResource.h"
+
+class zCGameStream : public zIResource {
+  Z_REFLECT_OBJECT(zCGameStream, zIResource, 0x14c31bf, concrete)
+
+ public:
+  // Label "Game Stream", version 1.1, file pattern "*.level.zt".
+  static void StaticConstructor(zCMetaClass* meta);
+
+  // "m_sFilePath"; from version 1.1 also "BufferLen" and the bytes "GameStream".
+  bool Serialize(zISerializer& serializer) override;
+
+  // The level conversion belongs to the level code; until it reads level files, only cooked
+  // copies load.
+  bool LoadFromSource() override { return false; }
+  // Default content: the path emptied (the buffer stays until it is replaced).
+  void MakeDefault() override;
+  void Unload() override;
+  bool UsesCookedCopy() const override { return true; }
+
+  zCString m_sFilePath;
+  zCTArray<zUInt8> m_aBuffer;
+};
+
+zIResourceManager& zGetGameStreamManager();
+
+class zCGameLevelIdentifier : public zISerializable {
+  Z_REFLECT_OBJECT(zCGameLevelIdentifier, zISerializable, 0x6494652, concrete)
+
+ public:
+  // Label "Game level links", version 1.2, the identifier, the editor folder and the short id.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  // The identifier; the folder from stored version 1.1; the short id from 1.2. Saving writes all.
+  bool Serialize(zISerializer& serializer) override;
+
+  const zCString& GetLevelShortId() const { return m_sLevelShortId; }
+  // Refuses ids that start with "level", "scene" or "sibling" or hold a ':' (game-object pointers
+  // use those words and that character) with a message box, leaving the id unchanged.
+  void UiSetLevelShortId(const zCString& text);
+
+  zCResourceUniqueId m_oIdentifier;
+  zCString m_sLevelFolder;
+  zCString m_sLevelShortId;
+};

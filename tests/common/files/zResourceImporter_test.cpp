@@ -1,0 +1,235 @@
+#include "common/files/zResourceImporter.h"
+
+#include "common/files/zArchive.h"
+#include "common/files/zFiles.h"
+#include "common/files/zResource.h"
+#include "common/files/zTextStream.h"
+#include "common/reflection/zMetaClass.h"
+#include "common/reflection/zSerializer.h"
+#include "zTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// A resource kept as a cooked copy: its content is its file's bytes, and it counts source reads.
+class CookedResource : public zIResource {
+  Z_REFLECT_OBJECT(CookedResource, zIResource, 0x7E57201, concrete)
+
+ public:
+  bool Serialize(zISerializer& serializer) override { return zSerialize(serializer, m_sContent, "m_sContent"); }
+  bool LoadFromSource() override {
+    ++s_iSourceReads;
+    return m_pStream && zReadWholeFile(m_pStream->m_sFilePath, m_sContent);
+  }
+  void MakeDefault() override {
+    zIResource::MakeDefault();
+    m_sContent = "default"_zl;
+  }
+  bool UsesCookedCopy() const override { return s_bUsesCookedCopy; }
+
+  zCString m_sContent;
+  static inline int s_iSourceReads = 0;
+  static inline bool s_bUsesCookedCopy = true;
+};
+
+// Another class, so that its cooked files are of the wrong class for CookedResource.
+class OtherResource : public zIResource {
+  Z_REFLECT_OBJECT(OtherResource, zIResource, 0x7E57202, concrete)
+
+ public:
+  bool Serialize(zISerializer& serializer) override { return zSerialize(serializer, m_sContent, "m_sContent"); }
+  bool LoadFromSource() override { return false; }
+  zCString m_sContent;
+};
+
+// Accepts every file; records what it was asked.
+class TestImporter : public zIResourceImporter {
+  Z_REFLECT_OBJECT(TestImporter, zIResourceImporter, 0x7E57203, concrete)
+
+ public:
+  bool CanImport(const zCResourceRef&, const zCMetaClass*) override { return true; }
+  bool Import(const zCResourceRef& ref, const zCMetaClass*, zIResource* target) override {
+    ++s_iImports;
+    static_cast<CookedResource*>(target)->m_sContent = "imported"_zl;
+    return true;
+  }
+  void GetFilePatterns(const zCMetaClass*, zCString& out) override { out = "*.fbx"_zl; }
+  static inline int s_iImports = 0;
+};
+
+class SilentImporter : public zIResourceImporter {
+  Z_REFLECT_OBJECT(SilentImporter, zIResourceImporter, 0x7E57204, concrete)
+
+ public:
+  bool CanImport(const zCResourceRef&, const zCMetaClass*) override { return false; }
+  bool Import(const zCResourceRef&, const zCMetaClass*, zIResource*) override { return false; }
+  void GetFilePatterns(const zCMetaClass*, zCString& out) override { out.Clear(); }
+};
+
+zCTResourceManager<CookedResource> g_oManager;
+
+void BuildRegistry() {
+  static bool s_bBuilt = false;
+  if (s_bBuilt) return;
+  s_bBuilt = true;
+  zAnnounceBuiltinMetaTypes();
+  static const zSMetaTypeAnnouncement kRows[] = {
+      Z_META_ANNOUNCE(zISerializable),     Z_META_ANNOUNCE(zCResourceRef), Z_META_ANNOUNCE(zIResource),
+      Z_META_ANNOUNCE(CookedResource),     Z_META_ANNOUNCE(OtherResource), Z_META_ANNOUNCE(zIResourceImporter),
+      Z_META_ANNOUNCE(SilentImporter),     Z_META_ANNOUNCE(TestImporter),  Z_META_ANNOUNCE(zCTextStream),
+      Z_META_ANNOUNCE(zCArchive),
+  };
+  zAnnounceMetaTypes(kRows);
+  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
+  zCMetaClassLister::Get().InvokeStaticConstructors();
+  zAddResourceManagerAttribute(g_oManager);
+  zAddResourceManagerAttribute(zGetTextStreamManager());
+}
+
+zCStringView V(const std::string& text) { return zCStringView::FromSz(text.c_str()); }
+
+class CookedCopies : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BuildRegistry();
+    CookedResource::s_iSourceReads = 0;
+    CookedResource::s_bUsesCookedCopy = true;
+    TestImporter::s_iImports = 0;
+    Make("Art/a.txt", "source");
+    Make("Art/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
+    zSetDataRoot(V(m_root.Path()));
+    zScanArchiveFolders(zEmptyViewA);
+  }
+  void TearDown() override {
+    g_oManager.DestroyAll();
+    zGetTextStreamManager().DestroyAll();
+    zDestroyAllArchives();
+  }
+  void Make(const std::string& relative, const std::string& bytes) {
+    const std::string path = m_root / relative;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    zTestFolder::Write(path, bytes);
+  }
+  std::string Cooked() const { return m_root / "_Cooking/Art/a.txt.okedResource.gen"; }
+  // A fresh resource each time: the earlier one is destroyed first.
+  std::string Fetch(zUInt32 flags = 0) {
+    g_oManager.DestroyAll();
+    zCResourceHandle handle;
+    zGetResource(zCResourceRef("Art"_zl, "a.txt"_zl, CookedResource::GetStaticMetaClass()), g_oManager, flags, handle);
+    return static_cast<CookedResource*>(handle.Get())->m_sContent.GetText();
+  }
+
+  zTestFolder m_root;
+};
+
+}  // namespace
+
+TEST_F(CookedCopies, TheFirstLoadSavesTheCopyAndTheNextReadsItWithoutTheSource) {
+  EXPECT_EQ(Fetch(), "source");
+  EXPECT_EQ(CookedResource::s_iSourceReads, 1);
+  ASSERT_TRUE(std::filesystem::is_regular_file(Cooked()));
+  const std::string first = zTestFolder::Read(Cooked());
+
+  zTestFolder::Write(m_root / "Art/a.txt", "edited");
+  EXPECT_EQ(Fetch(), "source") << "an existing copy is used as it is";
+  EXPECT_EQ(CookedResource::s_iSourceReads, 1);
+
+  std::filesystem::remove(Cooked());
+  EXPECT_EQ(Fetch(), "edited") << "a deleted copy is built again";
+  EXPECT_EQ(CookedResource::s_iSourceReads, 2);
+
+  // Written, loaded and written again: the same bytes.
+  zTestFolder::Write(m_root / "Art/a.txt", "source");
+  std::filesystem::remove(Cooked());
+  Fetch();
+  g_oManager.DestroyAll();
+  zCResourceHandle handle;
+  zGetResource(zCResourceRef("Art"_zl, "a.txt"_zl, CookedResource::GetStaticMetaClass()), g_oManager, 0, handle);
+  zIResource* loaded = handle.Get();
+  std::filesystem::remove(Cooked());
+  loaded->SaveCookedCopy(loaded->GetStream(), zCString(V(Cooked())));
+  EXPECT_EQ(zTestFolder::Read(Cooked()), first);
+}
+
+TEST_F(CookedCopies, FlagEightOrAClassWithoutCopiesNeverTouchesTheCookedFolder) {
+  EXPECT_EQ(Fetch(zRESOURCE_NO_COOKED_COPY), "source");
+  EXPECT_FALSE(std::filesystem::exists(m_root / "_Cooking"));
+  CookedResource::s_bUsesCookedCopy = false;
+  EXPECT_EQ(Fetch(), "source");
+  EXPECT_FALSE(std::filesystem::exists(m_root / "_Cooking"));
+}
+
+TEST_F(CookedCopies, DamagedCopiesAreRebuiltFromTheSource) {
+  Fetch();
+  const std::string good = zTestFolder::Read(Cooked());
+  // Truncated copies, and a copy of another class.
+  std::string otherClass;
+  {
+    OtherResource other;
+    other.m_sContent = "other"_zl;
+    const std::string path = m_root / "other.gen";
+    other.SaveCookedCopy(nullptr, zCString(V(path)));
+    otherClass = zTestFolder::Read(path);
+  }
+  for (const std::string& bytes : {good.substr(0, good.size() / 2), good.substr(0, 3), otherClass}) {
+    zTestFolder::Write(Cooked(), bytes);
+    const int reads = CookedResource::s_iSourceReads;
+    EXPECT_EQ(Fetch(), "source");
+    EXPECT_EQ(CookedResource::s_iSourceReads, reads + 1);
+    EXPECT_EQ(zTestFolder::Read(Cooked()), good);
+  }
+}
+
+TEST_F(CookedCopies, WithNeitherSourceNorCopyTheResourceHasDefaultContent) {
+  std::filesystem::remove(m_root / "Art/a.txt");
+  EXPECT_EQ(Fetch(), "default");
+  EXPECT_FALSE(std::filesystem::exists(Cooked()));
+}
+
+TEST_F(CookedCopies, CacheStreamsAreReadAsObjectFilesAndOthersGoToTheImporters) {
+  CookedResource written;
+  written.m_sContent = "cached"_zl;
+  const std::string cache = m_root / "Art/m.zgeo";
+  written.SaveCookedCopy(nullptr, zCString(V(cache)));
+  zScanArchiveFolders(zEmptyViewA);
+
+  CookedResource target;
+  const zCMetaClass* meta = CookedResource::GetStaticMetaClass();
+  EXPECT_TRUE(zLoadResourceCache(zCResourceRef("Art"_zl, "m.zgeo"_zl, nullptr), meta, &target));
+  EXPECT_STREQ(target.m_sContent.GetText(), "cached");
+  EXPECT_EQ(TestImporter::s_iImports, 0) << "an importer that would accept it is not asked";
+
+  Make("Art/m.fbx", "mesh");
+  EXPECT_TRUE(zLoadResourceCache(zCResourceRef("Art"_zl, "m.fbx"_zl, nullptr), meta, &target));
+  EXPECT_STREQ(target.m_sContent.GetText(), "imported");
+  EXPECT_EQ(TestImporter::s_iImports, 1);
+
+  zTestFolder::Write(cache, "\x07");
+  EXPECT_FALSE(zLoadResourceCache(zCResourceRef("Art"_zl, "m.zgeo"_zl, nullptr), meta, &target));
+
+  zCString patterns("old"_zl);
+  zCollectImporterFilePatterns(patterns, meta);
+  EXPECT_STREQ(patterns.GetText(), "*.fbx");
+}
+
+TEST_F(CookedCopies, ATextStreamHoldsItsFilePathOrNothingForAMissingFile) {
+  Make("Art/story.gm", "text");
+  zScanArchiveFolders(zEmptyViewA);
+  zCResourceHandle handle;
+  zGetResource(zCResourceRef("Art"_zl, "story.gm"_zl, zCTextStream::GetStaticMetaClass()), zGetTextStreamManager(), 0,
+               handle);
+  auto* text = static_cast<zCTextStream*>(handle.Get());
+  EXPECT_EQ(std::string(text->GetText().GetText()), m_root / "Art/story.gm");
+  EXPECT_FALSE(text->HoldsDefaultContent());
+
+  zCResourceHandle missing;
+  zGetResource(zCResourceRef("Art"_zl, "gone.gm"_zl, zCTextStream::GetStaticMetaClass()), zGetTextStreamManager(), 0,
+               missing);
+  auto* empty = static_cast<zCTextStream*>(missing.Get());
+  EXPECT_TRUE(empty->GetText().IsEmpty());
+  EXPECT_TRUE(empty->HoldsDefaultContent());
+}
