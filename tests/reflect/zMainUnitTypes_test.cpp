@@ -38,7 +38,10 @@ TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInTheListsOr
                             "zCCylindrical", "zCSpherical", "zCVec3f", "zCSphere", "zCOExtentUnion", "zCLine3d",
                             "zCThickLine3d",
                             // then the reflection unit's
-                            "zICollectionBase", "zCUniqueId", "zCColor"};
+                            "zICollectionBase", "zCUniqueId", "zCColor",
+                            // and the value-access units'
+                            "zIStringFormatAccess", "zIEnumSuperType", "zIValuesUiAccess", "zCFuncValuesUiAccess",
+                            "zIDbNativeTypeAccess"};
   const auto& classes = lister.GetClasses();
   ASSERT_EQ(classes.GetCount(), std::size(expected));
   for (zUInt i = 0; i < classes.GetCount(); ++i) {
