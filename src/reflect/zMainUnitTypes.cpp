@@ -11,6 +11,7 @@
 
 #include "common/files/zResource.h"
 #include "common/math/zBox3.h"
+#include "common/math/zEditAccess.h"
 #include "common/math/zExtentUnion.h"
 #include "common/math/zIntRect.h"
 #include "common/math/zMatrix4.h"
@@ -83,8 +84,8 @@
   LATER(zCVhSpawnWaypoint) LATER(zCVhSpawnData) ROW(zCHexCell) ROW(zCHexShape) ROW(zCVec4) \
   LATER(zCVhShipSettings) LATER(zCVhShip) LATER(zCVhPatternWaypoint) LATER(zCVhPatternData) \
   LATER(zCVhSteeringDef) LATER(zCVhLocator) LATER(zCVhParticlesOnLocator) LATER(zCVhParticlesOnPath) \
-  LATER(zCVhAIShipSettings) LATER(zCVhAIShip) LATER(zIPick3dAccess) LATER(zCFuncPick3dAccess) \
-  LATER(zCNoPick3dAdapter) LATER(zIDraw3dAccess) LATER(zCFuncDraw3dAccess) LATER(zCNoDraw3dAdapter) \
+  LATER(zCVhAIShipSettings) LATER(zCVhAIShip) ROW(zIPick3dAccess) ROW(zCFuncPick3dAccess) \
+  ROW(zCNoPick3dAdapter) ROW(zIDraw3dAccess) ROW(zCFuncDraw3dAccess) ROW(zCNoDraw3dAdapter) \
   LATER(zIVhShipGo) LATER(zCVhAIShipGo) LATER(zCVhRunEntityGroupSettings) LATER(zCVhRunEntityGroup) \
   LATER(zCGoCptGeometry) LATER(zCVhRunEntityGroupGo) LATER(zCVhRunTrackZone) LATER(zCVhTrackZoneGo) \
   LATER(zICameraModifier) LATER(zCNoiseCameraModifier) LATER(zCPositionCameraModifier) \

@@ -3,22 +3,31 @@
 // defines them; then the math family's remaining value types, which no other unit announces. It is
 // announced after the main unit's list. ROW and LATER work as in the main unit's list.
 
+#include "common/math/zEditAccess.h"
 #include "common/math/zExtentUnion.h"
-#include "common/math/zLine3d.h"
+#include "common/math/zHeightMap.h"
+#include "common/math/zLine3dAdapters.h"
 #include "common/math/zShapes.h"
 #include "common/math/zVec3f.h"
 #include "common/reflection/zReflect.h"
+#include "engine/scene3d/zEventTrack.h"
 #include "reflect/zProgramTypes.h"
 
 // clang-format off
 #define Z_MATH_EDITOR_UNIT_CLASSES(ROW, LATER) \
-  LATER(zIEventTrackKey) LATER(zCEventTrackKeyString) LATER(zCEventTrack) LATER(zITrackEditionAccess) \
-  LATER(zITransform3dAccess) LATER(zIRotate3dAccess) LATER(zIScale3dAccess) LATER(zIMove3dAccess) \
-  LATER(zCFuncMove3dAccess) LATER(zCFieldMove3dAccess) ROW(zCCylindrical) ROW(zCSpherical) ROW(zCVec3f) \
-  LATER(zCHeightMap) LATER(zCHeightMapPick3dAdapter) LATER(zCHeightMapDraw3dAdapter) \
-  LATER(zCHeightMapMove3dAdapter) LATER(zCHeightMapPtPick3dAdapter) LATER(zCHeightMapPtDraw3dAdapter) \
-  LATER(zCHeightMapPtMove3dAdapter) \
-  ROW(zCSphere) ROW(zCOExtentUnion) ROW(zCLine3d) ROW(zCThickLine3d)
+  ROW(zIEventTrackKey) ROW(zCEventTrackKeyString) ROW(zCEventTrack) ROW(zITrackEditionAccess) \
+  ROW(zITransform3dAccess) ROW(zIRotate3dAccess) ROW(zIScale3dAccess) ROW(zIMove3dAccess) \
+  ROW(zCFuncMove3dAccess) ROW(zCFieldMove3dAccess) ROW(zCCylindrical) ROW(zCSpherical) ROW(zCVec3f) \
+  ROW(zCHeightMap) ROW(zCHeightMapPick3dAdapter) ROW(zCHeightMapDraw3dAdapter) \
+  ROW(zCHeightMapMove3dAdapter) ROW(zCHeightMapPtPick3dAdapter) ROW(zCHeightMapPtDraw3dAdapter) \
+  ROW(zCHeightMapPtMove3dAdapter) \
+  ROW(zCSphere) ROW(zCOExtentUnion) ROW(zCLine3d) ROW(zCThickLine3d) \
+  ROW(zCLine3dPick3dAdapter) ROW(zCLine3dDraw3dAdapter) ROW(zCLine3dMove3dAdapter) ROW(zCLine3dPtPick3dAdapter) \
+  ROW(zCLine3dPtDraw3dAdapter) ROW(zCLine3dPtMove3dAdapter) ROW(zCLine3dPtDeleteAdapter) \
+  ROW(zCLine3dPtDuplicateAdapter) ROW(zCLine3dSegmentPick3dAdapter) ROW(zCLine3dSegmentDeleteAdapter) \
+  ROW(zCLine3dSegmentDuplicateAdapter) ROW(zCLine3dSegmentDraw3dAdapter) ROW(zCLine3dSegmentMove3dAdapter) \
+  ROW(zCThickLine3dPtPick3dAdapter) ROW(zCThickLine3dPtDraw3dAdapter) ROW(zCThickLine3dPtScale3dAdapter) \
+  ROW(zCThickLine3dSegmentDraw3dAdapter)
 // clang-format on
 
 namespace {

@@ -31,12 +31,25 @@ TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInTheListsOr
                             "zCResourceRef", "zCVec2", "zCVec3", "zCQuaternion", "zCMatrix4", "zIAccess", "zICollectionAccess", "zCBox3", "zCCone", "zCOBox3",
                             "zCUInt2", "zIResource", "zIGame", "zCInt2", "zCIntRect", "zCTypedPtr", "zIMapStorage", "zCTriBool", "zCFloatRamp", "zCColorRamp",
                             "zCExtentUnion", "zSVertex", "zSTriangle", "zSTriangleMesh", "zCFloatInterval",
-                            "zCResourceUniqueId", "zCHexCell", "zCHexShape", "zCVec4", "zIGameState", "zIEngine",
+                            "zCResourceUniqueId", "zCHexCell", "zCHexShape", "zCVec4", "zIPick3dAccess", "zCFuncPick3dAccess",
+                            "zCNoPick3dAdapter", "zIDraw3dAccess", "zCFuncDraw3dAccess", "zCNoDraw3dAdapter", "zIGameState", "zIEngine",
                             "zITextSerializationAccess", "zIBinarySerializationAccess", "zICollection",
                             "zCSerializableCallSignal0", "zISerializableCall0", "zITreeSerializationAccess",
                             // the math and editor unit's list follows the main unit's
-                            "zCCylindrical", "zCSpherical", "zCVec3f", "zCSphere", "zCOExtentUnion", "zCLine3d",
-                            "zCThickLine3d",
+                            "zIEventTrackKey", "zCEventTrackKeyString", "zCEventTrack", "zITrackEditionAccess",
+                            "zITransform3dAccess", "zIRotate3dAccess", "zIScale3dAccess", "zIMove3dAccess",
+                            "zCFuncMove3dAccess", "zCFieldMove3dAccess", "zCCylindrical", "zCSpherical", "zCVec3f",
+                            "zCHeightMap", "zCHeightMapPick3dAdapter", "zCHeightMapDraw3dAdapter",
+                            "zCHeightMapMove3dAdapter", "zCHeightMapPtPick3dAdapter", "zCHeightMapPtDraw3dAdapter",
+                            "zCHeightMapPtMove3dAdapter", "zCSphere", "zCOExtentUnion", "zCLine3d", "zCThickLine3d",
+                            "zCLine3dPick3dAdapter", "zCLine3dDraw3dAdapter", "zCLine3dMove3dAdapter",
+                            "zCLine3dPtPick3dAdapter", "zCLine3dPtDraw3dAdapter", "zCLine3dPtMove3dAdapter",
+                            // an adapter's interface is built before the adapter
+                            "zIDeleteAccess", "zCLine3dPtDeleteAdapter", "zIDuplicateAccess",
+                            "zCLine3dPtDuplicateAdapter", "zCLine3dSegmentPick3dAdapter", "zCLine3dSegmentDeleteAdapter",
+                            "zCLine3dSegmentDuplicateAdapter", "zCLine3dSegmentDraw3dAdapter",
+                            "zCLine3dSegmentMove3dAdapter", "zCThickLine3dPtPick3dAdapter", "zCThickLine3dPtDraw3dAdapter",
+                            "zCThickLine3dPtScale3dAdapter", "zCThickLine3dSegmentDraw3dAdapter",
                             // then the reflection unit's
                             "zICollectionBase", "zCUniqueId", "zCColor",
                             // and the value-access units'

@@ -144,23 +144,13 @@ zPtr zCTString<T>::ToAddress(bool* pbOk) const {
   return v;
 }
 
-template <class T>
-int zCTString<T>::Scan(const T* pszFormat, ...) const {
-  va_list args;
-  va_start(args, pszFormat);
-  const int n = zSScanfV(this->GetText(), pszFormat, args);
-  va_end(args);
-  return n;
-}
-
 #define zSTRING_NUMBER_INSTANTIATE(T)                                           \
   template zCTString<T>& zCTString<T>::AppendHexDigits(zUInt64, zUInt32);       \
   template zInt32 zCTString<T>::ToLong(bool*) const;                            \
   template zUInt32 zCTString<T>::ToULong(bool*) const;                          \
   template zFloat zCTString<T>::ToFloat(bool*) const;                           \
   template zUInt32 zCTString<T>::ToHex(bool*) const;                            \
-  template zPtr zCTString<T>::ToAddress(bool*) const;                           \
-  template int zCTString<T>::Scan(const T*, ...) const;
+  template zPtr zCTString<T>::ToAddress(bool*) const;
 
 zSTRING_NUMBER_INSTANTIATE(zCharA)
 zSTRING_NUMBER_INSTANTIATE(zCharW)

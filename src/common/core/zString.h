@@ -9,6 +9,7 @@
 //
 // Everything exists twice: zCTString<zCharA> for 8-bit text and zCTString<zCharW> for 16-bit text.
 
+#include "common/core/zTextUtils.h"
 #include "common/core/zTypes.h"
 
 #include <cstdarg>
@@ -372,8 +373,11 @@ public:
   zUInt32 ToHex(bool* pbOk = nullptr) const;
   // "0x" and up to 16 hexadecimal digits.
   zPtr ToAddress(bool* pbOk = nullptr) const;
-  // scanf over the text; the number of fields converted.
-  int Scan(const T* pszFormat, ...) const;
+  // scanf over the text; the number of fields converted, with zSScanf's check of the targets.
+  template <class... TTargets>
+  int Scan(const T* pszFormat, TTargets*... pTargets) const {
+    return zSScanf(this->GetText(), pszFormat, pTargets...);
+  }
 
   // --- text of the other width (zUtf8.cpp): always copied, widened with sign or narrowed to the
   // low 8 bits

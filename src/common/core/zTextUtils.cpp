@@ -1,17 +1,22 @@
 // Small text routines: the engine's printf and scanf for 8-bit and 16-bit text, bounded formatting,
-// byte comparison and case-insensitive character search.
+// typed number readers, file-name characters, bounded copy, byte comparison and case-insensitive
+// character search.
 
 #include "common/core/zTextUtils.h"
 
 #include "common/core/zHeap.h"
+#include "common/core/zNumberText.h"
 #include "common/core/zStringPrivate.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
+#include <string>
 #include <new>
 
 namespace {
@@ -544,6 +549,50 @@ bool FormatBoundedV(zUInt32 uSize, T* pBuffer, zUInt32& uLength, const T* pszFor
   return false;
 }
 
+// Walks a scan format the way the scanners do and counts the target pointers it consumes.
+template <class T>
+zUInt32 CountScanTargets(const T* p) {
+  zUInt32 uSequential = 0;
+  zUInt32 uPositional = 0;
+  while (*p) {
+    if (*p++ != '%') continue;
+    if (*p == '%') {
+      ++p;
+      continue;
+    }
+    // "%3$d": the third target, whatever came before.
+    zUInt32 uPosition = 0;
+    const T* q = p;
+    while (IsAsciiDigit(*q) && uPosition < 1000) uPosition = uPosition * 10 + zUInt32(*q++ - '0');
+    if (q != p && *q == '$') {
+      p = q + 1;
+    } else {
+      uPosition = 0;
+    }
+    const bool bSuppress = *p == '*';
+    if (bSuppress) ++p;
+    while (IsAsciiDigit(*p)) ++p;
+    while (*p == 'h' || *p == 'l' || *p == 'L' || *p == 'q' || *p == 'j' || *p == 'z' || *p == 't' || *p == 'w' ||
+           *p == 'm' || *p == 'I' || *p == '6' || *p == '4' || *p == '3' || *p == '2')
+      ++p;
+    if (*p == 0) break;
+    const T c = *p++;
+    if (c == '[') {
+      if (*p == '^') ++p;
+      if (*p == ']') ++p;
+      while (*p && *p != ']') ++p;
+      if (*p) ++p;
+    }
+    if (bSuppress) continue;
+    if (uPosition) {
+      if (uPosition > uPositional) uPositional = uPosition;
+    } else {
+      ++uSequential;
+    }
+  }
+  return uSequential > uPositional ? uSequential : uPositional;
+}
+
 template <class T>
 const T* FindCharNoCase(T c, const T* pszText) {
   const int lc = zStringDetail::ToLower(c);
@@ -603,12 +652,21 @@ int zSScanfV(const zCharW* pszText, const zCharW* pszFormat, va_list args) {
   return ScanImpl(pszText, pszFormat, args);
 }
 
-int zSScanf(const zCharA* pszText, const zCharA* pszFormat, ...) {
+namespace ztext_detail {
+
+int ScanWithTargets(zUInt32 uTargets, const zCharA* pszText, const zCharA* pszFormat, ...) {
+  if (!pszText || !pszFormat || zCountScanTargets(pszFormat) > uTargets) return 0;
   zFORWARD_VARIADIC(zSScanfV(pszText, pszFormat, args));
 }
-int zSScanf(const zCharW* pszText, const zCharW* pszFormat, ...) {
+int ScanWithTargets(zUInt32 uTargets, const zCharW* pszText, const zCharW* pszFormat, ...) {
+  if (!pszText || !pszFormat || zCountScanTargets(pszFormat) > uTargets) return 0;
   zFORWARD_VARIADIC(zSScanfV(pszText, pszFormat, args));
 }
+
+}  // namespace ztext_detail
+
+zUInt32 zCountScanTargets(const zCharA* pszFormat) { return CountScanTargets(pszFormat); }
+zUInt32 zCountScanTargets(const zCharW* pszFormat) { return CountScanTargets(pszFormat); }
 
 #undef zFORWARD_VARIADIC
 
@@ -616,3 +674,155 @@ bool zMemEqual(const void* pA, const void* pB, zSize n) { return n == 0 || std::
 
 const zCharA* zFindCharNoCase(zCharA c, const zCharA* pszText) { return FindCharNoCase(c, pszText); }
 const zCharW* zFindCharNoCase(zCharW c, const zCharW* pszText) { return FindCharNoCase(c, pszText); }
+
+// ---------------------------------------------------------------------------------------------------
+// Typed readers
+
+namespace {
+
+bool IsReaderSpace(zUInt32 c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// A number is 7-bit text: wide text is read through a narrow copy of its leading ASCII characters.
+template <class T>
+std::string NumberPrefix(const T* pszText) {
+  std::string s;
+  for (; *pszText != 0 && zUInt32(*pszText) < 0x80; ++pszText) s.push_back(char(*pszText));
+  return s;
+}
+
+// Unsigned readers refuse a minus sign: the C library would read "-5" as 2^64 - 5.
+bool HasMinusSign(const zCharA* p) {
+  while (IsReaderSpace(static_cast<unsigned char>(*p))) ++p;
+  return *p == '-';
+}
+
+bool ReadInt64(const zCharA* pszText, zInt64& out) {
+  out = 0;
+  char* pEnd = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(pszText, &pEnd, 10);
+  if (pEnd == pszText || errno == ERANGE) return false;
+  out = zInt64(v);
+  return true;
+}
+
+bool ReadUInt64(const zCharA* pszText, zUInt64& out) {
+  out = 0;
+  if (HasMinusSign(pszText)) return false;
+  char* pEnd = nullptr;
+  errno = 0;
+  const unsigned long long v = std::strtoull(pszText, &pEnd, 10);
+  if (pEnd == pszText || errno == ERANGE) return false;
+  out = zUInt64(v);
+  return true;
+}
+
+bool ReadULong(const zCharA* pszText, zUInt32& out) {
+  zUInt64 v = 0;
+  out = 0;
+  if (!ReadUInt64(pszText, v) || v > 0xFFFFFFFFu) return false;
+  out = zUInt32(v);
+  return true;
+}
+
+bool ReadPointerHex(const zCharA* pszText, zUInt32& out) {
+  out = 0;
+  if (pszText[0] != '0' || pszText[1] != 'x') return false;
+  zUInt32 v = 0;
+  int n = 0;
+  for (const zCharA* p = pszText + 2; n < 8 && std::isxdigit(static_cast<unsigned char>(*p)); ++p, ++n) {
+    const int c = static_cast<unsigned char>(*p);
+    v = (v << 4) | zUInt32(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+  }
+  if (n == 0) return false;
+  out = v;
+  return true;
+}
+
+template <class V, class F>
+V ReadWith(const zCharA* pszText, bool& bOk, F read) {
+  V v{};
+  bOk = read(pszText, v);
+  return bOk ? v : V{};
+}
+
+template <class V, class F>
+V ReadWith(const zCharW* pszText, bool& bOk, F read) {
+  return ReadWith<V>(NumberPrefix(pszText).c_str(), bOk, read);
+}
+
+template <class T>
+bool IsFileNameText(const T* pszText) {
+  for (; *pszText; ++pszText)
+    if (!zIsFileNameChar(*pszText)) return false;
+  return true;
+}
+
+template <class T>
+zUInt32 CopyBounded(zUInt32 uCount, const T* pszSource, T* pBuffer) {
+  zUInt32 n = 0;
+  for (; n < uCount && pszSource[n]; ++n) pBuffer[n] = pszSource[n];
+  pBuffer[n] = 0;
+  return n;
+}
+
+}  // namespace
+
+#define zREADER_PAIR(TYPE, NAME, READ)                                                                        \
+  TYPE NAME(const zCharA* pszText, bool& bOk) { return ReadWith<TYPE>(pszText, bOk, READ); }                \
+  TYPE NAME(const zCharW* pszText, bool& bOk) { return ReadWith<TYPE>(pszText, bOk, READ); }
+
+zREADER_PAIR(zUInt32, zParseHex, [](const zCharA* p, zUInt32& v) { return znum::ParseHex(p, v); })
+zREADER_PAIR(zFloat, zParseFloat, [](const zCharA* p, zFloat& v) { return znum::ParseFloat(p, v); })
+zREADER_PAIR(zUInt64, zParseUInt64, ReadUInt64)
+zREADER_PAIR(zUInt32, zParseULong, ReadULong)
+zREADER_PAIR(zInt64, zParseInt64, ReadInt64)
+zREADER_PAIR(zInt32, zParseLong, [](const zCharA* p, zInt32& v) { return znum::ParseLong(p, v); })
+zREADER_PAIR(zUInt32, zParsePointerHex, ReadPointerHex)
+
+#undef zREADER_PAIR
+
+zInt32 zTextToLong(const zCharA* pszText) {
+  bool bOk = false;
+  return zParseLong(pszText, bOk);
+}
+zInt32 zTextToLong(const zCharW* pszText) {
+  bool bOk = false;
+  return zParseLong(pszText, bOk);
+}
+zFloat zTextToFloat(const zCharA* pszText) {
+  bool bOk = false;
+  return zParseFloat(pszText, bOk);
+}
+zFloat zTextToFloat(const zCharW* pszText) {
+  bool bOk = false;
+  return zParseFloat(pszText, bOk);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// File-name characters and bounded copy
+
+bool zIsFileNameChar(zCharW c) {
+  if (c < 0x20 || c > 0x7E) return false;
+  switch (c) {
+    case '"':
+    case '*':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '|': return false;
+    default: return true;
+  }
+}
+bool zIsFileNameChar(zCharA c) { return zIsFileNameChar(zCharW(static_cast<unsigned char>(c))); }
+
+bool zIsFileNameText(const zCharA* pszText) { return IsFileNameText(pszText); }
+bool zIsFileNameText(const zCharW* pszText) { return IsFileNameText(pszText); }
+
+zUInt32 zCopyBounded(zUInt32 uCount, const zCharA* pszSource, zCharA* pBuffer) {
+  return CopyBounded(uCount, pszSource, pBuffer);
+}
+zUInt32 zCopyBounded(zUInt32 uCount, const zCharW* pszSource, zCharW* pBuffer) {
+  return CopyBounded(uCount, pszSource, pBuffer);
+}

@@ -3,6 +3,7 @@
 #include "common/math/zExtentUnion.h"
 #include "common/math/zIntRect.h"
 #include "common/math/zLine3d.h"
+#include "common/math/zLine3dAdapters.h"
 #include "common/math/zShapes.h"
 #include "common/math/zTriangleMesh.h"
 #include "common/math/zVec3f.h"
@@ -156,7 +157,7 @@ const zSValueMemberDecl kTriangleMeshMembers[] = {
     Z_READ_ONLY(zSTriangleMesh, zUInt32, GetNbVertices, "Vertex count", 0x015F77A4, zCLASSID_UINT),
     Z_READ_ONLY(zSTriangleMesh, zUInt32, GetNbTriangles, "Triangle count", 0x015F77BD, zCLASSID_UINT),
 };
-const zSValueTypeDecl kTriangleMeshDecl{zSTriangleMesh::kClassId, "Triangle Mesh", nullptr, kTriangleMeshMembers,
+const zSValueTypeDecl kTriangleMeshDecl{zSTriangleMesh::kClassId, "Triangle Mesh", "@ui\\icon_geometry.png", kTriangleMeshMembers,
                                         Z_COUNT(kTriangleMeshMembers)};
 
 const zSValueTypeDecl kLine3dDecl{zCLine3d::kClassId, "Line 3D", "ui\\icon_line3d_64_line.png", nullptr, 0};
@@ -171,6 +172,11 @@ void zDeclareValueType(zCMetaClass* meta, const zSValueTypeDecl& decl) {
     zCStringView label;
     label.SetSzFlags(decl.pszEditorName, true, false);
     meta->SetLabel(label);
+  }
+  if (decl.pszIcon) {
+    zCStringView icon;
+    icon.SetSzFlags(decl.pszIcon, true, false);
+    meta->SetIcon(icon);
   }
   zCTArray<const zSValueTypeDecl*>& decls = RecordedDecls();
   for (const zSValueTypeDecl* d : decls) {
@@ -213,8 +219,17 @@ Z_DECLARES(zCCylindrical, kCylindricalDecl)
 Z_DECLARES(zCSpherical, kSphericalDecl)
 Z_DECLARES_NOTHING(zCExtentUnion)
 Z_DECLARES_NOTHING(zCOExtentUnion)
-Z_DECLARES(zCLine3d, kLine3dDecl)
-Z_DECLARES(zCThickLine3d, kThickLine3dDecl)
+
+// The line classes also attach their editor adapters (the thick line's refine the line's).
+void zCLine3d::StaticConstructor(zCMetaClass* meta) {
+  zDeclareValueType(meta, kLine3dDecl);
+  zAttachLine3dAdapters(meta);
+}
+
+void zCThickLine3d::StaticConstructor(zCMetaClass* meta) {
+  zDeclareValueType(meta, kThickLine3dDecl);
+  zAttachThickLine3dAdapters(meta);
+}
 
 void zSTriangleMesh::StaticConstructor(zCMetaClass* meta) {
   zDeclareValueType(meta, kTriangleMeshDecl);

@@ -99,3 +99,10 @@ zCMetaElementRef::zCMetaElementRef(const zCValueHolder& value, zCMetaAspect* asp
 }
 
 zCMetaElementRef::~zCMetaElementRef() { m_oValue.Clear(); }
+
+void* zCMetaElementRef::GetAccess(const zCMetaClass* interfaceClass, bool inherit) const {
+  const zCMetaType* type = m_oValue.GetType();
+  if (!type) return nullptr;
+  zCMetaAdapter* adapter = type->FindAdapter(interfaceClass, m_pAspect, inherit);
+  return adapter ? adapter->GetInterface() : nullptr;
+}

@@ -56,6 +56,9 @@ class zCMetaElementRef {
   zCMetaElementRef(const zCMetaElementRef& other) = delete;
   zCMetaElementRef& operator=(const zCMetaElementRef& other) = delete;
   virtual ~zCMetaElementRef();
+  // The interface that the value's class offers under the aspect: the adapter of that interface
+  // class (the class's own first, then, when inherit is set, its ancestors'), or null.
+  virtual void* GetAccess(const zCMetaClass* interfaceClass, bool inherit) const;
 
   zPtr m_aReserved[3] = {0, 0, 0};  // list links, unused by the tools
   zCValueHolder m_oValue;

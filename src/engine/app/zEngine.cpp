@@ -244,6 +244,15 @@ void zIEngine::AddSettingsReader(void* pObject, void (*pfnCallback)(void*, const
   m_aSettingsReaders.Append(zSSettingsReader{pObject, pfnCallback});
 }
 
+void zIEngine::RemoveSettingsReader(void* pObject, void (*pfnCallback)(void*, const zCString*)) {
+  for (zUInt i = 0; i < m_aSettingsReaders.GetCount(); ++i) {
+    if (m_aSettingsReaders[i].m_pObject == pObject && m_aSettingsReaders[i].m_pfnCallback == pfnCallback) {
+      m_aSettingsReaders.RemoveAt(i);
+      return;
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Resources
 

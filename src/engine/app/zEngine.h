@@ -62,6 +62,13 @@ class zIEngine : public zIInfoFeed {
   virtual void CreateMainWindow() {}
   virtual void OnShutdown() {}
   virtual void OnStarted() {}
+  // The run loop: one Step per pass, each after the millisecond clock has moved, with dt capped at
+  // 0.1 s, until the quit flag is set.
+  virtual void Run();
+  // The per-frame engine work: the cursor move, the aging of timed debug drawing, the UI input and
+  // every game's update. False (a game inactive or failing, or its state stack empty) asks the
+  // engine to stop. The window engine's frame wraps it.
+  virtual bool Update(const zSTimePair* pTime);
 
   // Registers the report feed, installs the loading display, resolves and sets the data root.
   void Init(const zCStringView& resourceFolderName);
@@ -76,6 +83,8 @@ class zIEngine : public zIInfoFeed {
   // The same with the calendar time given (seconds).
   const zCString* GetSettingsIniAt(zTimeT now);
   void AddSettingsReader(void* pObject, void (*pfnCallback)(void*, const zCString*));
+  // Removes the first reader with this object and callback.
+  void RemoveSettingsReader(void* pObject, void (*pfnCallback)(void*, const zCString*));
 
   // Rescans the data root's archives when the watch reports a change. Once per frame.
   void PollResourceChanges();
@@ -91,6 +100,12 @@ class zIEngine : public zIInfoFeed {
   zCString GetName() const override;
   void WriteInfo(zIInfoFeedWriter& writer) override { ReportInfo(writer); }
   void ReportInfo(zIInfoFeedWriter& writer);
+
+  // One pass of the run loop: the focus gate, the frame-updater list and the engine update (a
+  // failing update sets the quit flag and stops the engine), the frame-rate cap, the pulse.
+  void Step(const zSTimePair* pTime);
+  // Hands the frame's mouse, double clicks, typed characters and key edges to the UI window manager.
+  void DispatchUiInput(const zSTimePair* pTime);
 
   bool IsQuitting() const { return m_bQuit != 0; }
 

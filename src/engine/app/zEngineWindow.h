@@ -8,6 +8,7 @@
 #include "common/core/zTypes.h"
 
 class zIEngine;
+struct zSUiMouseRecord;
 
 class zIEngineWindow {
  public:
@@ -25,6 +26,8 @@ class zIEngineWindow {
   virtual void Render() {}
   virtual void Flush() {}
   virtual void SwapBuffers() {}
+  // The window's UI root window, to which its mouse input goes.
+  virtual void* GetUiRootWindow() const { return nullptr; }
 
   zCString m_sTitle;
   zInt32 m_iClientWidth = 0;
@@ -46,7 +49,7 @@ class zIUIDesktop {
 
   // Per-frame input.
   virtual void Update(const zSTimePair* pTime) { (void)pTime; }
-  virtual void DispatchMouse(void* pRootWindow, zInt32 iX, zInt32 iY, const void* pMouse) {
+  virtual void DispatchMouse(void* pRootWindow, zInt32 iX, zInt32 iY, const zSUiMouseRecord* pMouse) {
     (void)pRootWindow, (void)iX, (void)iY, (void)pMouse;
   }
   virtual void DoubleClick(zInt32 iX, zInt32 iY, zUInt32 uButton) { (void)iX, (void)iY, (void)uButton; }
@@ -54,6 +57,13 @@ class zIUIDesktop {
   virtual void KeyEvent(zUInt32 uKey, zUInt32 uUp) { (void)uKey, (void)uUp; }
   // A modal window is open: the modal stack is not empty and its top is not null.
   virtual bool IsModalOpen() const { return false; }
+
+  // The desktop (root UI window) of an engine window: made when the window opens, sized with its
+  // client area, drawn after the window's layers, removed when the window releases its resources.
+  virtual void* CreateDesktop(zIEngineWindow* pWindow) { (void)pWindow; return nullptr; }
+  virtual void RemoveDesktop(void* pDesktop) { (void)pDesktop; }
+  virtual void SetDesktopSize(void* pDesktop, zInt32 iWidth, zInt32 iHeight) { (void)pDesktop, (void)iWidth, (void)iHeight; }
+  virtual void RenderDesktop(void* pDesktop, void* pTarget) { (void)pDesktop, (void)pTarget; }
 };
 
 // The UI toolkit installs the maker of its desktop; without one the engine runs without a desktop.

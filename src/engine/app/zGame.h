@@ -1,60 +1,99 @@
 #pragma once
-// The game interface and the game-state base, as far as the engine object drives them: the engine
-// makes the game and its root state by class id, sets the game up with the root state, attaches it
-// once the engine has started, and at stop deactivates it and empties its state stack.
+// The game interface: how the engine drives a game. The game keeps its stack of game states,
+// is activated once before its root state is pushed, updates its state chain every frame and
+// writes its section of the crash report. The program's game derives from it.
 
 #include "common/core/zFrameUpdater.h"
-#include "common/core/zTypes.h"
-#include "common/reflection/zReflect.h"
+#include "common/core/zInfoFeed.h"
+#include "common/core/zString.h"
 #include "common/reflection/zSerializable.h"
+#include "engine/app/zGameState.h"
+#include "engine/scene3d/zCamera.h"
 
-class zIGameState;
+class zCGfxView;
 class zIUIDesktop;
+class zCSceneGraph;
+class zCViewRenderLayer;
 
-class zIGame : public zISerializable {
+class zIGame : public zISerializable, public zIInfoFeed {
   Z_REFLECT_OBJECT(zIGame, zISerializable, 0x169d, abstract)
 
  public:
-  zIGame() = default;
+  // The stack has room for this many states; a push beyond it is refused.
+  static constexpr zInt32 kMaxStates = 64;
+
+  // Joins the report feeds.
+  zIGame();
   zIGame(const zIGame&) = delete;
   zIGame& operator=(const zIGame&) = delete;
-  ~zIGame() override = default;
+  // Leaves the report feeds. States still on the stack are not popped: shut-down empties it first.
+  ~zIGame() override;
 
-  // Nothing of the game is saved.
-  bool Serialize(zISerializer& serializer) override {
-    (void)serializer;
-    return true;
-  }
+  // The game saves nothing.
+  bool Serialize(zISerializer& serializer) override;
 
-  // Pops every state, top first.
+  // Pushes the state (DoPushState) and clears the quitting flag.
+  virtual void PushState(const zSTimePair* pTime, zIGameState* pState);
+  // Sets the quitting flag, then pops the top state until the stack is empty.
   virtual void PopAllStates(const zSTimePair* pTime);
-  // The game reads its local settings here and fills the engine's main-window request.
-  virtual void SetUp(zIGameState* pRootState) { (void)pRootState; }
-  // Stores the UI window manager; run once, after the engine started.
+  // Called once at start-up, before the main window exists; the program's game reads its local
+  // settings here and fills the engine's main-window request. Empty in the base.
+  virtual void SetUp(zIGameState* pRootState);
+  // Called once after the engine has started: the game keeps the engine's UI window manager.
   virtual void AttachEngine();
+  // Marks the game active, stores the time and keeps the display awake while a game is active.
   virtual void Activate(const zSTimePair* pTime);
   virtual void Deactivate(const zSTimePair* pTime);
-  // The main window's render target; the window engine calls it once, when it makes the window.
-  virtual void CreateRenderPipeline(void* pRenderTarget) { (void)pRenderTarget; }
+  // The title of the game's report section.
+  virtual zCString GetReportName() const;
+  // Stores the time, clears every state's per-frame flag and updates the chain from the root;
+  // answers whether the stack still holds a state.
+  // Builds the game's layers on the main window's view, once, when the main window is made. The base
+  // appends a view layer "scene" with the passes "Opaque", "Transparent", "Additive" and
+  // "ImRender opaque".
+  virtual void CreateRenderPipeline(zCGfxView* pView);
+  // Shows the scene in the view's layer "scene", seen through the game camera (the free camera
+  // while m_bFreeCamera is set), culled by the game camera; null takes the scene away and leaves
+  // the cameras. Answers the layer, null when the view has no view layer of that name.
+  virtual zCViewRenderLayer* SetScene(zCGfxView* pView, zCSceneGraph* pScene);
+  virtual bool Update(const zSTimePair* pTime);
+  virtual void PostUpdate(const zSTimePair* pTime);
+  // Hands the value to the top state; nothing when the stack is empty.
+  virtual void SendToTopState(zUInt32 uValue);
 
+  // The push protocol: the top state is told and leaves the foreground, the new state is linked as
+  // its child, goes on the stack, is activated and (unless the engine is quitting) comes to the
+  // foreground. The game takes the state over: a state refused because the stack is full is
+  // destroyed and freed at once, and the push answers false.
+  bool DoPushState(const zSTimePair* pTime, zIGameState* pState);
+  // The pop protocol for the top state: the state below is told, the top leaves the foreground, is
+  // deactivated, destroyed and freed to the engine heap; the state below comes back to the
+  // foreground (unless the engine is quitting). Nothing on an empty stack.
+  void PopState(const zSTimePair* pTime);
+
+  // Whether a modal window of the game's UI window manager is open.
+  bool IsModalWindowOpen() const;
+
+  zInt32 GetStateCount() const { return m_iStateCount; }
+  zIGameState* GetState(zInt32 i) const { return m_apStates[i]; }
+  zIGameState* GetRootState() const { return m_iStateCount ? m_apStates[0] : nullptr; }
+  zIGameState* GetTopState() const { return m_iStateCount ? m_apStates[m_iStateCount - 1] : nullptr; }
   bool IsActive() const { return m_bActive != 0; }
 
-  zSTimePair m_oTime{0.0f, 0.0f};
-  zUInt8 m_bActive = 0;
-  zUInt8 m_bQuitting = 0;
-  zIUIDesktop* m_pUIDesktop = nullptr;
-};
+  // The report section: "States stack size", then "State <i>" with each state's class name, root first.
+  zCString GetName() const override;
+  void WriteInfo(zIInfoFeedWriter& writer) override;
 
-class zIGameState {
-  Z_REFLECT_OBJECT(zIGameState, zCNullClass, 0x169e, concrete)
-
- public:
-  zIGameState() = default;
-  zIGameState(const zIGameState&) = delete;
-  zIGameState& operator=(const zIGameState&) = delete;
-  virtual ~zIGameState() = default;
-
-  zIGameState* m_pParent = nullptr;
-  zIGameState* m_pChild = nullptr;
-  zIGame* m_pGame = nullptr;
+  zCCamera m_oCamera;  // the camera the scene is seen through
+  zInt32 m_iStateCount;
+  zIGameState* m_apStates[kMaxStates];  // entry 0 the root, entry count - 1 the top
+  zCString m_sName;
+  zSTimePair m_oTime;  // as stored by Activate, Deactivate and Update
+  zUInt8 m_bActive;
+  zUInt8 m_bQuitting;  // set while PopAllStates empties the stack
+  zUInt8 m_bFreeCamera;
+  // Looks at the origin from afar; the scene is seen through it instead of the game camera while
+  // m_bFreeCamera is set.
+  zCCamera m_oFreeCamera;
+  zIUIDesktop* m_pUIDesktop;  // the engine's UI window manager, from AttachEngine
 };

@@ -104,4 +104,6 @@ TEST(zNumberText, ScanReturnsTheConvertedFieldCount) {
   EXPECT_EQ(a, 7);
   EXPECT_EQ(zCString("3,4").Scan("%d,%d", &a, &b), 2);
   EXPECT_EQ(b, 4);
+  EXPECT_EQ(zCString("5 6").Scan("%d %d", &a), 0) << "a format naming more targets than given reads nothing";
+  EXPECT_EQ(a, 3);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -114,6 +115,9 @@ TEST(zTextUtils, MemEqualComparesBytes) {
   EXPECT_TRUE(zMemEqual(aA, aB, 7));
   EXPECT_FALSE(zMemEqual(aA, aB, 8));
   EXPECT_FALSE(zMemEqual(aA, aB + 1, 3));
+  // Seven bytes: one group of four, then three compared one by one.
+  EXPECT_FALSE(zMemEqual("abcdefg", "abcdefX", 7));
+  EXPECT_TRUE(zMemEqual("abcdefg", "abcdefg", 7));
 }
 
 TEST(zTextUtils, FindCharNoCaseLowerCasesBothSides) {
@@ -122,9 +126,173 @@ TEST(zTextUtils, FindCharNoCaseLowerCasesBothSides) {
   EXPECT_STREQ(zFindCharNoCase('B', psz), "bc");
   EXPECT_EQ(zFindCharNoCase('d', psz), nullptr);
   EXPECT_EQ(zFindCharNoCase('\0', psz), nullptr);
+  EXPECT_STREQ(zFindCharNoCase('A', "xay"), "ay");
   const zCharW* pszW = u"x\u20ACY";
   EXPECT_EQ(zFindCharNoCase(zCharW(u'y'), pszW), pszW + 2);
   EXPECT_EQ(zFindCharNoCase(zCharW(0x20AC), pszW), pszW + 1);
+}
+
+std::u16string Widen(const char* psz) { return std::u16string(psz, psz + std::strlen(psz)); }
+
+TEST(zTextUtils, AScanNeverWritesThroughATargetItWasNotGiven) {
+  int a = -1;
+  int b = -1;
+  EXPECT_EQ(zSScanf("1 2", "%d %d", &a), 0);
+  EXPECT_EQ(a, -1);
+  EXPECT_EQ(zSScanf("1 2", "%d %d", &a, static_cast<int*>(nullptr)), 0) << "a null target ends the targets";
+  EXPECT_EQ(a, -1);
+  EXPECT_EQ(zSScanf(u"1 2", u"%d %d", &a), 0);
+  EXPECT_EQ(a, -1);
+  EXPECT_EQ(zSScanf("1 2", "%*d %d", &b), 1) << "a suppressed field takes no target";
+  EXPECT_EQ(b, 2);
+  EXPECT_EQ(zSScanf("1 2", "%d", &a, static_cast<int*>(nullptr), &b), 1) << "unused targets are ignored";
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(zSScanf(static_cast<const char*>(nullptr), "%d", &a), 0);
+}
+
+TEST(zTextUtils, ScanFormatsAreCountedByTheTargetsTheyConsume) {
+  const struct {
+    const char* pszFormat;
+    zUInt32 uTargets;
+  } aCases[] = {
+      {"", 0},           {"%%d", 0},          {"%d %*s %n", 2},  {"%[^]x]%d", 2}, {"%2$d %1$d", 2},
+      {"%ls %I64d", 2}, {"%lld%", 1},        {"%[abc", 1},      {"-tam=%d", 1},  {"%*[^=]=%15s", 1},
+  };
+  for (const auto& c : aCases) {
+    EXPECT_EQ(zCountScanTargets(c.pszFormat), c.uTargets) << c.pszFormat;
+    EXPECT_EQ(zCountScanTargets(Widen(c.pszFormat).c_str()), c.uTargets) << c.pszFormat;
+  }
+}
+
+// Each reader in its 8-bit and 16-bit form over the same texts.
+enum class zEReader { Hex, UInt64, ULong, Int64, Long, PointerHex };
+
+struct zSReadResult {
+  zInt64 iValue;
+  zUInt64 uValue;
+  bool bOk;
+};
+
+template <class T>
+zSReadResult Read(zEReader eReader, const T* pszText) {
+  bool bOk = true;
+  switch (eReader) {
+    case zEReader::Hex: return {0, zParseHex(pszText, bOk), bOk};
+    case zEReader::UInt64: return {0, zParseUInt64(pszText, bOk), bOk};
+    case zEReader::ULong: return {0, zParseULong(pszText, bOk), bOk};
+    case zEReader::Int64: return {zParseInt64(pszText, bOk), 0, bOk};
+    case zEReader::Long: return {zParseLong(pszText, bOk), 0, bOk};
+    case zEReader::PointerHex: return {0, zParsePointerHex(pszText, bOk), bOk};
+  }
+  return {};
+}
+
+TEST(zTextUtils, IntegerReadersSetTheFlagOnlyForOneValueThatFits) {
+  const struct {
+    zEReader eReader;
+    const char* pszText;
+    bool bOk;
+    zInt64 iValue;
+    zUInt64 uValue;
+  } aCases[] = {
+      {zEReader::ULong, "-5", false, 0, 0},
+      {zEReader::ULong, " -5", false, 0, 0},
+      {zEReader::ULong, "4294967295", true, 0, 4294967295u},
+      {zEReader::ULong, "4294967296", false, 0, 0},
+      {zEReader::ULong, " 7x", true, 0, 7},
+      {zEReader::ULong, "", false, 0, 0},
+      {zEReader::ULong, "   ", false, 0, 0},
+      {zEReader::UInt64, "18446744073709551615", true, 0, 18446744073709551615u},
+      {zEReader::UInt64, "18446744073709551616", false, 0, 0},
+      {zEReader::UInt64, "-1", false, 0, 0},
+      {zEReader::UInt64, "\t-1", false, 0, 0},
+      {zEReader::Long, "-5", true, -5, 0},
+      {zEReader::Long, "+12abc", true, 12, 0},
+      {zEReader::Long, "-2147483648", true, -2147483648LL, 0},
+      {zEReader::Long, "2147483648", false, 0, 0},
+      {zEReader::Long, "99999999999999999999999999", false, 0, 0},
+      {zEReader::Long, "x1", false, 0, 0},
+      {zEReader::Int64, "-9223372036854775808", true, INT64_MIN, 0},
+      {zEReader::Int64, "9223372036854775808", false, 0, 0},
+      {zEReader::Hex, "zz", false, 0, 0},
+      {zEReader::Hex, "1f", true, 0, 0x1F},
+      {zEReader::Hex, " 0x1F", true, 0, 0x1F},
+      {zEReader::Hex, "ffffffff", true, 0, 0xFFFFFFFFu},
+      {zEReader::Hex, "100000000", false, 0, 0},
+      {zEReader::PointerHex, "0x1f", true, 0, 0x1F},
+      {zEReader::PointerHex, "1f", false, 0, 0},
+      {zEReader::PointerHex, "0x", false, 0, 0},
+      {zEReader::PointerHex, "0xg", false, 0, 0},
+      {zEReader::PointerHex, "0x123456789", true, 0, 0x12345678u},
+  };
+  for (const auto& c : aCases) {
+    for (int iWide = 0; iWide < 2; ++iWide) {
+      const zSReadResult r = iWide ? Read(c.eReader, Widen(c.pszText).c_str()) : Read(c.eReader, c.pszText);
+      EXPECT_EQ(r.bOk, c.bOk) << c.pszText << (iWide ? " (16-bit)" : "");
+      EXPECT_EQ(r.iValue, c.iValue) << c.pszText << (iWide ? " (16-bit)" : "");
+      EXPECT_EQ(r.uValue, c.uValue) << c.pszText << (iWide ? " (16-bit)" : "");
+    }
+  }
+  bool bOk = false;
+  EXPECT_EQ(zParseLong(u"4\u20AC", bOk), 4);
+  EXPECT_TRUE(bOk);
+  EXPECT_EQ(zParseLong(u"\u0663", bOk), 0) << "only ASCII digits count";
+  EXPECT_FALSE(bOk);
+}
+
+TEST(zTextUtils, FloatReaderAndFlaglessReadersAnswerZeroForNoNumber) {
+  bool bOk = false;
+  EXPECT_FLOAT_EQ(zParseFloat("2.5", bOk), 2.5f);
+  EXPECT_TRUE(bOk);
+  EXPECT_FLOAT_EQ(zParseFloat(u" -0.25m", bOk), -0.25f);
+  EXPECT_TRUE(bOk);
+  EXPECT_EQ(zParseFloat("x", bOk), 0.0f);
+  EXPECT_FALSE(bOk);
+  EXPECT_EQ(zParseFloat("1e999", bOk), 0.0f) << "too large for a float";
+  EXPECT_FALSE(bOk);
+
+  EXPECT_EQ(zTextToLong("12abc"), 12);
+  EXPECT_EQ(zTextToLong(u" -3"), -3);
+  EXPECT_EQ(zTextToLong("abc"), 0);
+  EXPECT_EQ(zTextToLong("4294967296"), 0);
+  EXPECT_FLOAT_EQ(zTextToFloat("0.5"), 0.5f);
+  EXPECT_EQ(zTextToFloat(u""), 0.0f);
+}
+
+TEST(zTextUtils, FileNameCharactersAreThePrintableAsciiOnesWindowsAllows) {
+  for (const char c : {':', '*', '"', '<', '>', '?', '|', '\x7F', '\xE9'}) {
+    EXPECT_FALSE(zIsFileNameChar(c)) << int(c);
+    EXPECT_FALSE(zIsFileNameChar(zCharW(static_cast<unsigned char>(c)))) << int(c);
+  }
+  for (int c = 0; c < 0x20; ++c) EXPECT_FALSE(zIsFileNameChar(char(c))) << c;
+  EXPECT_FALSE(zIsFileNameChar(zCharW(0x20AC)));
+  for (const char c : {' ', '!', '~', 'a', 'Z', '0', '9', '#', ')', '+', ';', '=', '@', '{', '}', '/', '\\', '.'}) {
+    EXPECT_TRUE(zIsFileNameChar(c)) << c;
+    EXPECT_TRUE(zIsFileNameChar(zCharW(c))) << c;
+  }
+  EXPECT_TRUE(zIsFileNameText(""));
+  EXPECT_TRUE(zIsFileNameText(u""));
+  EXPECT_TRUE(zIsFileNameText("Pilot 7"));
+  EXPECT_FALSE(zIsFileNameText("a:b"));
+  EXPECT_FALSE(zIsFileNameText(u"name\u00E9"));
+  // Separators pass here; whoever builds a path from a typed name must refuse them.
+  EXPECT_TRUE(zIsFileNameText("../../../x"));
+}
+
+TEST(zTextUtils, BoundedCopyStopsAtTheCountOrTheSourceAndTerminates) {
+  char aBuffer[8];
+  std::memset(aBuffer, '#', sizeof aBuffer);
+  EXPECT_EQ(zCopyBounded(3, "abcdef", aBuffer), 3u);
+  EXPECT_STREQ(aBuffer, "abc");
+  EXPECT_EQ(aBuffer[4], '#');
+  EXPECT_EQ(zCopyBounded(6, "ab", aBuffer), 2u);
+  EXPECT_STREQ(aBuffer, "ab");
+  EXPECT_EQ(zCopyBounded(0, "ab", aBuffer), 0u);
+  EXPECT_STREQ(aBuffer, "");
+  zCharW aWide[4] = {u'#', u'#', u'#', u'#'};
+  EXPECT_EQ(zCopyBounded(2, u"xyz", aWide), 2u);
+  EXPECT_EQ(std::u16string(aWide), u"xy");
+  EXPECT_EQ(aWide[3], u'#');
 }
 
 }  // namespace

@@ -200,3 +200,20 @@ TEST(zMathMeta, MemberDeclarationsCarryTheEditorNamesIdsAndAccessors) {
   EXPECT_EQ(vertices.pfnSet, nullptr);
   EXPECT_EQ(vertices.uMemberId, 0x015F77A4u);
 }
+
+TEST(zMathMeta, StaticConstructorsGiveTheEditorLabelsAndIcons) {
+  zRegisterMathMetaClasses();
+  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
+  RunStaticConstructors();
+  zCMetaClass* mesh = zSTriangleMesh::GetStaticMetaClass();
+  EXPECT_TRUE(mesh->GetLabel().Equals("Triangle Mesh"_zl));
+  EXPECT_TRUE(mesh->GetIcon().Equals("@ui\\icon_geometry.png"_zl)) << mesh->GetIcon().GetText();
+  EXPECT_EQ(mesh->GetVersion().m_u16Major, 1);
+  EXPECT_EQ(mesh->GetVersion().m_u16Minor, 1);
+  zCMetaClass* line = zCLine3d::GetStaticMetaClass();
+  EXPECT_TRUE(line->GetLabel().Equals("Line 3D"_zl));
+  EXPECT_TRUE(line->GetIcon().Equals("ui\\icon_line3d_64_line.png"_zl)) << line->GetIcon().GetText();
+  // The line classes bring their editor adapters with them.
+  EXPECT_EQ(line->GetAdapters().m_uCount, 13u);
+  EXPECT_EQ(zCThickLine3d::GetStaticMetaClass()->GetAdapters().m_uCount, 4u);
+}

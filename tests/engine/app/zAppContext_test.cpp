@@ -38,7 +38,10 @@ TEST(AppContext, the_context_holds_the_games_ids_and_names_and_is_current_while_
     EXPECT_TRUE(context.m_sAppName.Equals("Void Haul"_zl));
     // Both names reference their literals and carry the transient mark.
     EXPECT_TRUE(context.m_sAppName.IsTransient());
-    EXPECT_EQ(context.m_sResourceFolderName.GetText(), zVH_RESOURCE_FOLDER.GetText());
+    // Each unit may fold the literal into its own copy (the sanitizer build keeps them apart), so the
+    // text is compared, and the reference shows in the transient mark.
+    EXPECT_TRUE(context.m_sResourceFolderName.Equals(zVH_RESOURCE_FOLDER));
+    EXPECT_TRUE(context.m_sResourceFolderName.IsTransient());
     EXPECT_EQ(context.m_pGame, nullptr);
     EXPECT_EQ(context.m_pRootState, nullptr);
     const zCString path = zGetConfigurationPath();

@@ -1,0 +1,123 @@
+#include "engine/game/zGameCall.h"
+
+#include "common/reflection/zMetaClass.h"
+#include "common/reflection/zMetaTypedMembers.h"
+#include "common/reflection/zSerializer.h"
+#include "engine/game/zGameCallScheduler.h"
+#include "engine/scene/zGameObject.h"
+#include "engine/scene/zGameScene.h"
+
+zSGameCallContext zSGameCallContext::FromGameObject(zCGameObject* object) {
+  zSGameCallContext context;
+  if (!object) return context;
+  context.m_pGame = object->m_pGame;
+  context.m_pScene = object->m_pScene;
+  context.m_pSender = object;
+  context.m_vSenderPos = object->GetPos();
+  return context;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+void zIGameCall::StaticConstructor(zCMetaClass* meta) {
+  meta->SetVersion(1, 1);
+  Z_META_FIELD(meta, zIGameCall, m_fDelay, 0);
+}
+
+zIGameCall::~zIGameCall() { DetachFromSignal(); }
+
+bool zIGameCall::Serialize(zISerializer& serializer) {
+  if (!zISerializableCall0::Serialize(serializer)) return false;
+  if (!serializer.IsSaving() && serializer.GetStoredClassVersion(GetStaticClassId()).m_uMinor == 0) return true;
+  return zSerializeFloatMember(serializer, m_fDelay, "m_fDelay");
+}
+
+void zIGameCall::AttachToSignal(zCSerializableCallSignal0* signal) {
+  if (!signal || signal->GetClassId() != zCGameCallSignal::GetStaticClassId()) return;
+  if (m_pSignal) DetachFromSignal();
+  m_pSignal = static_cast<zCGameCallSignal*>(signal);
+  m_pSignal->m_oAttached.PushBackNode(this);
+}
+
+zCGameCallSignal* zIGameCall::DetachFromSignal() {
+  zCGameCallSignal* signal = m_pSignal;
+  if (!signal) return nullptr;
+  // Entries queued for the call would run a call that no longer belongs to the scene.
+  if (signal->m_pScene) signal->m_pScene->m_oScheduler.Unschedule(this);
+  if (m_pOwner) zCGameCallList::Unlink(this);
+  m_pSignal = nullptr;
+  return signal;
+}
+
+const zSGameCallContext* zIGameCall::GetContext() const { return m_pSignal ? m_pSignal->m_pContext : nullptr; }
+
+const zCGoArray& zIGameCall::GetScopeObjects(const zCString& scope) {
+  zIUniqueNameAccess* owner = m_pSignal ? m_pSignal->GetOwner() : nullptr;
+  return owner ? owner->GetScopeObjects(scope) : zEmptyGoArray();
+}
+
+zCGameObject* zIGameCall::FindObject(const zCString& name, const zCString& scope) {
+  zIUniqueNameAccess* owner = m_pSignal ? m_pSignal->GetOwner() : nullptr;
+  return owner ? owner->FindObject(name, scope) : nullptr;
+}
+
+void zIGameCall::EnumerateScopes(zIScopeVisitor& visitor) {
+  if (zIUniqueNameAccess* owner = m_pSignal ? m_pSignal->GetOwner() : nullptr) owner->EnumerateScopes(visitor);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+void zCGameCallSignal::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Game signal"_zl);
+  meta->SetIcon("ui\\icon_signal_32.png"_zl);
+}
+
+zCGameCallSignal::~zCGameCallSignal() { DestroyCalls(); }
+
+void zCGameCallSignal::OnCallAdded(zISerializableCall0* call) {
+  if (!m_bActive || !call) return;
+  const zCMetaClass* meta = call->GetMetaClass();
+  if (meta && meta->IsKindOf(zIGameCall::GetStaticMetaClass())) static_cast<zIGameCall*>(call)->Start();
+}
+
+void zCGameCallSignal::OnCallRemoved(zISerializableCall0* call) {
+  if (!m_bActive || !call) return;
+  const zCMetaClass* meta = call->GetMetaClass();
+  if (meta && meta->IsKindOf(zIGameCall::GetStaticMetaClass())) static_cast<zIGameCall*>(call)->Stop();
+}
+
+void zCGameCallSignal::Fire(const zSGameCallContext& context) {
+  if (!m_pScene) return;
+  const double time = double(m_pScene->m_fTime);
+  for (zIGameCall* call = m_oAttached.Begin(); !zCGameCallList::AtEnd(call); call = call->m_pNext) {
+    if (!call->m_bEnable) continue;
+    const zFloat due = zFloat(double(call->m_fDelay) + time);
+    m_pScene->m_oScheduler.Schedule(call, context, due);
+  }
+}
+
+void zCGameCallSignal::Start(zCGameScene* scene) {
+  m_pScene = scene;
+  m_bActive = 1;
+  for (zIGameCall* call = m_oAttached.GetLast(); call; call = call->m_pPrev) call->Start();
+}
+
+void zCGameCallSignal::Stop() {
+  for (zIGameCall* call = m_oAttached.GetLast(); call; call = call->m_pPrev) {
+    if (m_pScene) m_pScene->m_oScheduler.Unschedule(call);
+    call->Stop();
+  }
+  m_pScene = nullptr;
+  m_bActive = 0;
+}
+
+void zCGameCallSignal::DestroyCalls() { zDeleteChildObjects(*this); }
+
+bool zSerializeSignalMember(zCGameCallSignal& signal, zISerializer& serializer, zSz name) {
+  (void)name;
+  serializer.AddIndent(1);
+  const bool ok = signal.Serialize(serializer);
+  serializer.AddIndent(-1);
+  if (ok && !serializer.IsSaving()) signal.AttachAllCalls();
+  return ok;
+}

@@ -1,0 +1,151 @@
+#include "engine/game/zGameCalls.h"
+
+#include "common/reflection/zMetaClass.h"
+#include "common/reflection/zMetaTypedMembers.h"
+#include "common/reflection/zSerializer.h"
+#include "engine/scene/zGameObject.h"
+#include "engine/scene/zGameScene.h"
+#include "engine/scene/zStateStore.h"
+
+void zCLogGameCall::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Log"_zl);
+  meta->SetIcon("@ui\\16-file-page.png"_zl);
+  Z_META_FIELD(meta, zCLogGameCall, m_sMsg, 0)->SetLabel("Message"_zl);
+}
+
+bool zCLogGameCall::Serialize(zISerializer& serializer) {
+  if (!zIGameCall::Serialize(serializer)) return false;
+  if (!zSerialize(serializer, m_sMsg, "m_sMsg")) return false;
+  zUInt32 level = zUInt32(m_eLevel);
+  if (!zSerializeUIntMember(serializer, level, "m_eLevel")) return false;
+  if (level > zSLogLevel::Fatal) return false;
+  m_eLevel = zSLogLevel::EType(level);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+void zCConditionalGameCall::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Conditional"_zl);
+  meta->SetIcon("ui\\icon_question_32.png"_zl);
+}
+
+zCConditionalGameCall::zCConditionalGameCall() : m_oProbe(this), m_oSignalSuccess(this), m_oSignalFailure(this) {}
+
+// The signals' calls go before the call leaves its own signal.
+zCConditionalGameCall::~zCConditionalGameCall() {
+  m_oSignalSuccess.DestroyCalls();
+  m_oSignalFailure.DestroyCalls();
+}
+
+bool zCConditionalGameCall::Serialize(zISerializer& serializer) {
+  if (!zIGameCall::Serialize(serializer)) return false;
+  serializer.AddIndent(1);
+  const bool ok = serializer.Object(&m_oProbe, "m_oProbe");
+  serializer.AddIndent(-1);
+  if (!ok) return false;
+  return zSerializeSignalMember(m_oSignalSuccess, serializer, "m_oSignalSuccess") &&
+         zSerializeSignalMember(m_oSignalFailure, serializer, "m_oSignalFailure");
+}
+
+void zCConditionalGameCall::Execute() {
+  zIGameTest* test = m_oProbe.m_pRootTest;
+  const zSGameCallContext* context = GetContext();
+  if (!test || !context) return;
+  bool value = false;
+  if (!zEvaluateTestValue(*test, value)) return;
+  // A copy: firing may run nothing now, but the context belongs to the entry being run.
+  const zSGameCallContext copy = *context;
+  (value ? m_oSignalSuccess : m_oSignalFailure).Fire(copy);
+}
+
+void zCConditionalGameCall::Start() {
+  m_oProbe.Start();
+  zCGameScene* scene = GetSignal() ? GetSignal()->GetScene() : nullptr;
+  m_oSignalSuccess.Start(scene);
+  m_oSignalFailure.Start(scene);
+}
+
+void zCConditionalGameCall::Stop() {
+  m_oSignalSuccess.Stop();
+  m_oSignalFailure.Stop();
+  m_oProbe.Stop();
+}
+
+void zCConditionalGameCall::Refresh() {
+  if (m_oProbe.m_pRootTest) m_oProbe.m_pRootTest->Refresh();
+  for (const zCGameCallSignal* signal : {&m_oSignalSuccess, &m_oSignalFailure}) {
+    for (zIGameCall* call = signal->GetAttachedCalls().GetLast(); call; call = call->GetPreviousCall()) call->Refresh();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+void zCSetMasterLevelGameCall::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Set master level"_zl);
+  meta->SetIcon("@ui\\icon_level_16.png"_zl);
+}
+
+bool zCSetMasterLevelGameCall::Serialize(zISerializer& serializer) {
+  if (!zIGameCall::Serialize(serializer)) return false;
+  return zSerialize(serializer, m_oLevelRef);
+}
+
+void zCSetMasterLevelGameCall::Execute() {
+  const zSGameCallContext* context = GetContext();
+  zCGameScene* scene = context ? context->m_pScene : nullptr;
+  if (!scene) return;
+  if (!m_oLevelRef.IsNull()) {
+    scene->m_oMasterLevelRef = m_oLevelRef;
+    return;
+  }
+  zCGameObject* sender = context->m_pSender;
+  if (!sender || !sender->m_pLevel) return;
+  for (zUInt32 i = 0; i < scene->m_aLevels.GetCount(); ++i) {
+    if (scene->m_aLevels[i].m_pLevel == sender->m_pLevel) {
+      scene->m_oMasterLevelRef = scene->m_aLevels[i].m_oRef;
+      return;
+    }
+  }
+}
+
+void zCSetMasterLevelGameCall::GetDebugName(zCString& out) const {
+  if (m_oLevelRef.IsNull()) out = "This level"_zl;
+  else out = m_oLevelRef.m_sStream;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+void zCMultiStateCall::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Progress modify"_zl);
+  meta->SetIcon("ui\\icon_progressstore.png"_zl);
+  Z_META_FIELD(meta, zCMultiStateCall, m_uStateValue, 0);
+  Z_META_FIELD(meta, zCMultiStateCall, m_bForceApply, 0);
+}
+
+zCMultiStateCall::zCMultiStateCall() : m_oTarget(static_cast<zIUniqueNameAccess*>(this), zGOPTR_SCOPE_NONE) {}
+
+zCMultiStateCall::zCMultiStateCall(const zCMultiStateCall& other)
+    : zIGameCall(other),
+      m_oTarget(static_cast<zIUniqueNameAccess*>(this), zGOPTR_SCOPE_NONE),
+      m_uStateValue(other.m_uStateValue),
+      m_bForceApply(other.m_bForceApply) {
+  m_oTarget.SetTargetName(other.m_oTarget.GetTargetName());
+}
+
+bool zCMultiStateCall::Serialize(zISerializer& serializer) {
+  if (!zIGameCall::Serialize(serializer)) return false;
+  serializer.AddIndent(1);
+  const bool ok = m_oTarget.Serialize(serializer);
+  serializer.AddIndent(-1);
+  return ok && zSerializeUIntMember(serializer, m_uStateValue, "m_uStateValue") && zSerialize(serializer, m_bForceApply, "m_bForceApply");
+}
+
+void zCMultiStateCall::Execute() {
+  zCGameObject* target = m_oTarget.GetTarget();
+  // Names resolve whatever the class of the object: only a store is changed.
+  if (!zGoIsKindOf(target, zCMultiStateStoreGo::GetStaticMetaClass())) return;
+  zCMultiStateStoreGo* store = static_cast<zCMultiStateStoreGo*>(target);
+  store->m_uStateValue = m_uStateValue;
+  if (m_bForceApply) store->ApplyStateValue(m_uStateValue);
+}

@@ -1,0 +1,235 @@
+#include "engine/game/zGameTest.h"
+
+#include "common/reflection/zMetaClass.h"
+#include "common/reflection/zMetaMember.h"
+#include "common/reflection/zMetaTypedMembers.h"
+#include "common/reflection/zSerializer.h"
+#include "common/reflection/zValueHolder.h"
+#include "engine/scene/zGameObject.h"
+
+namespace {
+
+// Tests are made through their meta classes when a file is read, so they go the same way.
+void DestroyTest(zIGameTest* test) {
+  if (!test) return;
+  if (const zCMetaClass* meta = test->GetMetaClass()) zDeleteInstance(*meta, test);
+}
+
+zIUniqueNameAccess* OwnerAccess(const zIGameTest& test) {
+  return test.m_pOwner ? test.m_pOwner->m_pOwnerAccess : nullptr;
+}
+
+// A link read into a test pointer must be a test.
+bool ReadTestLink(zISerializer& serializer, zIGameTest*& test, zSz name) {
+  zISerializable* object = test;
+  if (!serializer.Link(object, name)) return false;
+  if (serializer.IsSaving()) return true;
+  if (object) {
+    const zCMetaClass* meta = object->GetMetaClass();
+    if (!meta || !meta->IsKindOf(zIGameTest::GetStaticMetaClass())) return false;
+  }
+  test = static_cast<zIGameTest*>(object);
+  return true;
+}
+
+}  // namespace
+
+void zIGameTest::StaticConstructor(zCMetaClass* meta) {
+  meta->SetVersion(1, 1);
+  Z_META_FIELD(meta, zIGameTest, m_bNegate, 0);
+}
+
+bool zIGameTest::Serialize(zISerializer& serializer) {
+  if (!serializer.IsSaving() && serializer.GetStoredClassVersion(GetStaticClassId()).m_uMinor == 0) return true;
+  return zSerialize(serializer, m_bNegate, "m_bNegate");
+}
+
+const zCGoArray& zIGameTest::GetScopeObjects(const zCString& scope) {
+  zIUniqueNameAccess* owner = OwnerAccess(*this);
+  return owner ? owner->GetScopeObjects(scope) : zEmptyGoArray();
+}
+
+zCGameObject* zIGameTest::FindObject(const zCString& name, const zCString& scope) {
+  zIUniqueNameAccess* owner = OwnerAccess(*this);
+  return owner ? owner->FindObject(name, scope) : nullptr;
+}
+
+void zIGameTest::EnumerateScopes(zIScopeVisitor& visitor) {
+  if (zIUniqueNameAccess* owner = OwnerAccess(*this)) owner->EnumerateScopes(visitor);
+}
+
+bool zEvaluateTestValue(zIGameTest& test, bool& value) {
+  bool raw = false;
+  if (!test.Evaluate(raw)) return false;
+  value = raw != test.m_bNegate;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+void zCBoolGoDelegateGameTest::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Invoke GO method"_zl);
+  meta->SetIcon("@ui\\16-character.png"_zl);
+}
+
+zCBoolGoDelegateGameTest::zCBoolGoDelegateGameTest() { m_oDelegate.SetOwner(this); }
+
+zCBoolGoDelegateGameTest::zCBoolGoDelegateGameTest(const zCBoolGoDelegateGameTest& other) : zIGameTest(other) {
+  m_pOwner = nullptr;
+  m_oDelegate.SetOwner(this);
+  m_oDelegate.m_uMethodId = other.m_oDelegate.m_uMethodId;
+  m_oDelegate.m_oTarget.SetTargetName(other.m_oDelegate.m_oTarget.GetTargetName());
+}
+
+zCBoolGoDelegateGameTest::~zCBoolGoDelegateGameTest() {
+  m_oDelegate.Unbind();
+  m_oDelegate.Clear();
+}
+
+bool zCBoolGoDelegateGameTest::Serialize(zISerializer& serializer) {
+  if (!zIGameTest::Serialize(serializer)) return false;
+  serializer.AddIndent(1);
+  const bool ok = m_oDelegate.SerializeFields(serializer);
+  serializer.AddIndent(-1);
+  return ok;
+}
+
+void zCBoolGoDelegateGameTest::Refresh() {
+  m_oDelegate.Unbind();
+  m_oDelegate.Bind();
+}
+
+bool zCBoolGoDelegateGameTest::Evaluate(bool& result) {
+  zCGameObject* target = m_oDelegate.GetBoundTarget();
+  const zCMetaMethod* method = m_oDelegate.GetBoundMethod();
+  if (!target || !method) return false;
+  zCValueHolder value;
+  if (!method->Invoke(target, zEmptyArguments(), &value)) return false;
+  const void* address = zHolderValueAddress(value);
+  if (!address) return false;
+  result = *static_cast<const zUInt8*>(address) != 0;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+void zCCombinerGameTest::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Combine"_zl);
+  meta->SetIcon("@ui\\16-script.png"_zl);
+  Z_META_FIELD(meta, zCCombinerGameTest, m_bAnd, 0);
+}
+
+zCCombinerGameTest::~zCCombinerGameTest() { DestroyChildren(); }
+
+void zCCombinerGameTest::DestroyChildren() {
+  for (zUInt32 i = m_vpTests.GetCount(); i-- > 0;) DestroyTest(m_vpTests[i]);
+  m_vpTests.Clear();
+}
+
+bool zCCombinerGameTest::Serialize(zISerializer& serializer) {
+  if (!zIGameTest::Serialize(serializer)) return false;
+  if (!serializer.IsSaving()) DestroyChildren();
+  serializer.AddIndent(1);
+  bool ok = zSerializeVector(serializer, m_vpTests);
+  serializer.AddIndent(-1);
+  if (!ok) return false;
+  return zSerialize(serializer, m_bAnd, "m_bAnd");
+}
+
+void zCCombinerGameTest::GetDebugName(zCString& out) const {
+  if (m_bAnd) out = m_bNegate ? "ANY FALSE"_zl : "ALL TRUE"_zl;
+  else out = m_bNegate ? "ALL FALSE"_zl : "ANY TRUE"_zl;
+}
+
+void zCCombinerGameTest::Bind() {
+  for (zUInt32 i = 0; i < m_vpTests.GetCount(); ++i) {
+    if (m_vpTests[i]) m_vpTests[i]->Bind();
+  }
+}
+
+void zCCombinerGameTest::Unbind() {
+  for (zUInt32 i = 0; i < m_vpTests.GetCount(); ++i) {
+    if (m_vpTests[i]) m_vpTests[i]->Unbind();
+  }
+}
+
+void zCCombinerGameTest::Refresh() {
+  for (zUInt32 i = 0; i < m_vpTests.GetCount(); ++i) {
+    if (m_vpTests[i]) m_vpTests[i]->Refresh();
+  }
+}
+
+bool zCCombinerGameTest::AddChild(zIGameTest* child) {
+  if (!child) return false;
+  child->SetOwner(m_pOwner);
+  if (m_pOwner && m_pOwner->IsActive()) child->Bind();
+  m_vpTests.Append(child);
+  return true;
+}
+
+void zCCombinerGameTest::SetOwner(zCGameProbe* owner) {
+  m_pOwner = owner;
+  for (zUInt32 i = 0; i < m_vpTests.GetCount(); ++i) {
+    if (m_vpTests[i]) m_vpTests[i]->SetOwner(owner);
+  }
+}
+
+bool zCCombinerGameTest::Evaluate(bool& result) {
+  for (zUInt32 i = 0; i < m_vpTests.GetCount(); ++i) {
+    bool value = false;
+    if (!m_vpTests[i] || !zEvaluateTestValue(*m_vpTests[i], value)) return false;
+    if (value != m_bAnd) {
+      result = value;
+      return true;
+    }
+  }
+  result = m_bAnd;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+void zCGameProbe::StaticConstructor(zCMetaClass* meta) {
+  meta->SetVersion(1, 1);
+  meta->SetLabel("Game probe"_zl);
+  meta->SetIcon("ui\\icon_probe_32.png"_zl);
+}
+
+zCGameProbe::~zCGameProbe() { SetRootTest(nullptr); }
+
+void zCGameProbe::SetRootTest(zIGameTest* test) {
+  if (test == m_pRootTest) return;
+  DestroyTest(m_pRootTest);
+  m_pRootTest = test;
+}
+
+bool zCGameProbe::Serialize(zISerializer& serializer) {
+  if (!serializer.IsSaving()) {
+    SetRootTest(nullptr);
+    if (serializer.GetStoredClassVersion(GetStaticClassId()).m_uMinor == 0) {
+      // Such data held a delegate here, which probes no longer have.
+      zCGoDelegate former;
+      serializer.AddIndent(1);
+      const bool ok = former.SerializeFields(serializer);
+      serializer.AddIndent(-1);
+      former.Clear();
+      return ok;
+    }
+  }
+  serializer.AddIndent(1);
+  const bool ok = ReadTestLink(serializer, m_pRootTest, "m_pRootTest");
+  serializer.AddIndent(-1);
+  return ok;
+}
+
+void zCGameProbe::Start() {
+  m_bActive = 1;
+  if (!m_pRootTest) return;
+  if (!m_pRootTest->GetOwner()) m_pRootTest->SetOwner(this);
+  m_pRootTest->Bind();
+}
+
+void zCGameProbe::Stop() {
+  if (m_pRootTest) m_pRootTest->Unbind();
+  m_bActive = 0;
+}

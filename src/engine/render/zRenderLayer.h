@@ -1,0 +1,125 @@
+#pragma once
+// Render layers: a window's frame is drawn as a set of layers held by its graphics view. The game
+// builds its pipeline once, when the main window is created, by adding layers to the main view's
+// set; a view layer draws a scene through a camera by its passes, in pass order.
+
+#include "common/core/zArray.h"
+#include "common/core/zString.h"
+#include "common/core/zTypes.h"
+
+class zCCamera;
+class zCRenderLayerSet;
+class zCSceneGraph;
+class zIRenderLayer;
+
+// Material alpha modes a pass may take, as bits: 1 << mode.
+enum zEAlphaModeBits : zUInt32 {
+  zALPHA_OPAQUE_BIT = 1u << 0,
+  zALPHA_BINARY_BIT = 1u << 1,
+  zALPHA_BLEND_BIT = 1u << 2,
+  zALPHA_TEXTURE_DEPENDENT_BIT = 1u << 3,
+  zALPHA_ADDITIVE_BIT = 1u << 4,
+};
+
+// A pass of a view layer: a name and the alpha modes of the objects it takes.
+class zCRenderPass {
+ public:
+  zCRenderPass(zIRenderLayer* pOwner, const zCStringView& name, zUInt32 uAlphaModes);
+  zCRenderPass(const zCRenderPass&) = delete;
+  zCRenderPass& operator=(const zCRenderPass&) = delete;
+  virtual ~zCRenderPass();
+
+  zIRenderLayer* m_pOwner;
+  zCString m_sName;
+  zUInt32 m_uAlphaModes;
+};
+
+// A pass that draws what immediate-mode debug drawing queued for the frame.
+class zCImRenderPass : public zCRenderPass {
+ public:
+  zCImRenderPass(zIRenderLayer* pOwner, const zCStringView& name) : zCRenderPass(pOwner, name, 0) {}
+};
+
+class zIRenderLayer {
+ public:
+  explicit zIRenderLayer(const zCStringView& name);
+  zIRenderLayer(const zIRenderLayer&) = delete;
+  zIRenderLayer& operator=(const zIRenderLayer&) = delete;
+  virtual ~zIRenderLayer();
+
+  zCRenderLayerSet* m_pOwner = nullptr;
+  // When not 0, the layer's target follows the view size times this factor.
+  zFloat m_fTargetScale = 0.0f;
+  // The game's pipeline builder made the layer.
+  zUInt8 m_bOwnedByPipeline = 0;
+  // A root of the render order: its result is shown, or it is drawn even when nothing reads it.
+  zUInt8 m_bOutput = 0;
+  zInt32 m_iRenderVariant = 0;
+  zCString m_sName;
+};
+
+// A layer that lists its inputs, the layers whose results it reads.
+class zCDependantRenderLayer : public zIRenderLayer {
+ public:
+  explicit zCDependantRenderLayer(const zCStringView& name = "Render layer"_zl) : zIRenderLayer(name) {}
+  ~zCDependantRenderLayer() override;
+
+  zCTArray<zIRenderLayer*> m_apInputs;  // not owned, in the order they were added
+};
+
+// The scene seen through a camera.
+class zCViewRenderLayer : public zCDependantRenderLayer {
+ public:
+  zCViewRenderLayer();
+  // Destroys its passes.
+  ~zCViewRenderLayer() override;
+
+  // The standard passes, each appended to both pass lists: "Opaque" takes opaque and binary
+  // alpha, "Transparent" blended alpha, "Additive" additive alpha.
+  zCRenderPass* AddOpaquePass();
+  zCRenderPass* AddTransparentPass();
+  zCRenderPass* AddAdditivePass();
+  // Appended to the drawing order only: it takes no objects by their material.
+  zCRenderPass* AddImRenderPass(const zCStringView& name);
+
+  zCSceneGraph* m_pScene = nullptr;               // not owned
+  const zCCamera* m_pCamera = nullptr;            // the view is seen through it
+  const zCCamera* m_pCullingCamera = nullptr;     // when set, its frustum culls instead
+  zCTArray<zCRenderPass*> m_apPasses;             // owned, in drawing order
+  zCTArray<zCRenderPass*> m_apAutomaticPasses;    // those that take objects by their alpha mode
+
+ private:
+  zCRenderPass* AddStandardPass(const zCStringView& name, zUInt32 uAlphaModes);
+};
+
+// The layers of one graphics view; it owns them.
+class zCRenderLayerSet {
+ public:
+  zCRenderLayerSet() = default;
+  zCRenderLayerSet(const zCRenderLayerSet&) = delete;
+  zCRenderLayerSet& operator=(const zCRenderLayerSet&) = delete;
+  ~zCRenderLayerSet();
+
+  // Appends the layer and becomes its owner.
+  void AddLayer(zIRenderLayer* pLayer);
+
+  zCSceneGraph* m_pScene = nullptr;  // handed to the layer named "scene" every frame
+  zCTArray<zIRenderLayer*> m_apLayers;
+};
+
+// The first layer of the set whose name is the text, or null.
+zIRenderLayer* zFindRenderLayer(const zCRenderLayerSet& set, const zCStringView& name);
+
+// What a window shows: its size and its layer set.
+class zCGfxView {
+ public:
+  zCGfxView();
+  zCGfxView(const zCGfxView&) = delete;
+  zCGfxView& operator=(const zCGfxView&) = delete;
+  ~zCGfxView();
+
+  zUInt8 m_bMainView = 0;  // the view of the main window
+  zCRenderLayerSet* m_pLayers;  // owned
+  zUInt32 m_uWidth = 0;
+  zUInt32 m_uHeight = 0;
+};

@@ -1,0 +1,48 @@
+#include "engine/scene/zGameScene.h"
+
+#include "engine/scene/zGameObject.h"
+
+zCGameObject* zCGameLevel::FindGo(const zCStringView& name) const {
+  if (name.IsEmpty()) return nullptr;
+  for (zUInt32 i = 0; i < m_vpObjects.GetCount(); ++i) {
+    zCGameObject* object = m_vpObjects[i];
+    if (object && object->m_sGoName.Equals(name)) return object;
+  }
+  return nullptr;
+}
+
+zCGameScene::zCGameScene() {
+  m_oScheduler.SetPriority(kSchedulerPriority);
+  m_oUpdaters.Insert(&m_oScheduler);
+}
+
+zCGameScene::~zCGameScene() {
+  m_oScheduler.Clear();
+  if (m_oScheduler.GetList()) m_oUpdaters.Remove(&m_oScheduler);
+}
+
+const zCGoArray& zCGameScene::GetObjects() {
+  m_vpAllObjects.Clear();
+  for (zUInt32 i = 0; i < m_aLevels.GetCount(); ++i) {
+    const zCGameLevel* level = m_aLevels[i].m_pLevel;
+    if (!level) continue;
+    for (zUInt32 j = 0; j < level->m_vpObjects.GetCount(); ++j) m_vpAllObjects.Append(level->m_vpObjects[j]);
+  }
+  return m_vpAllObjects;
+}
+
+zCGameObject* zCGameScene::FindGo(const zCStringView& name) const {
+  for (zUInt32 i = 0; i < m_aLevels.GetCount(); ++i) {
+    const zCGameLevel* level = m_aLevels[i].m_pLevel;
+    if (zCGameObject* object = level ? level->FindGo(name) : nullptr) return object;
+  }
+  return nullptr;
+}
+
+zCGameLevel* zCGameScene::FindLevel(const zCStringView& shortId) const {
+  for (zUInt32 i = 0; i < m_aLevels.GetCount(); ++i) {
+    zCGameLevel* level = m_aLevels[i].m_pLevel;
+    if (level && level->m_sShortId.Equals(shortId)) return level;
+  }
+  return nullptr;
+}

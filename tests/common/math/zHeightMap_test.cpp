@@ -1,0 +1,239 @@
+#include "common/math/zHeightMap.h"
+
+#include "common/reflection/zRecordingSerializer.h"
+#include "zRecordingDrawer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+zCMetaElementRef Ref(zCHeightMap& map, zInt index) {
+  return zCMetaElementRef(zCValueHolder(zCHeightMap::GetStaticMetaClass(), &map, false), nullptr, index);
+}
+
+// A 2 x 1 map with tiles of 2 x 4 at corner (10, 5, 20) and heights 0..5 by index.
+zCHeightMap Ramp() {
+  zCHeightMap map(zCUInt2(2, 1));
+  map.SetTileSize({2.0f, 4.0f});
+  map.SetTilesCount(zCUInt2(2, 1), 0.0f);
+  map.m_v3Corner = {10, 5, 20};
+  for (zUInt k = 0; k < map.GetHeightCount(); ++k) map.m_vfHeights[k] = zFloat(k);
+  return map;
+}
+
+} // namespace
+
+TEST(zHeightMap, ANewMapIsFlatWithUnitTiles) {
+  const zCHeightMap map;
+  EXPECT_EQ(map.GetTilesCount(), zCUInt2(4, 4));
+  EXPECT_EQ(map.GetTileSize(), zCVec2(1, 1));
+  EXPECT_EQ(map.m_v2Size, zCVec2(4, 4));
+  EXPECT_EQ(map.GetHeightCount(), 25u);
+  zCBox3 box;
+  map.GetBounds(box);
+  EXPECT_EQ(box, zCBox3(0, 0, 0, 4, 0, 4));
+
+  const zCHeightMap one(zCUInt2(1, 1));
+  EXPECT_EQ(one.GetHeightCount(), 4u);
+  one.GetBounds(box);
+  EXPECT_EQ(box, zCBox3(0, 0, 0, 1, 0, 1));
+
+  // A count of 0 still gives a tile to look up; the size keeps the count as given.
+  const zCHeightMap none(zCUInt2(0, 2));
+  EXPECT_EQ(none.GetTilesCount(), zCUInt2(1, 2));
+  EXPECT_EQ(none.GetHeightCount(), 6u);
+  EXPECT_EQ(none.m_v2Size, zCVec2(0, 2));
+}
+
+TEST(zHeightMap, CountAndTileSetters) {
+  zCHeightMap map;
+  map.SetTilesCountAndFill(zCUInt2(0, 3), 0.5f);
+  EXPECT_EQ(map.GetTilesCount(), zCUInt2(1, 3));
+  EXPECT_EQ(map.m_v2Size, zCVec2(0, 3));
+  ASSERT_EQ(map.GetHeightCount(), 8u);
+  for (zFloat h : map.m_vfHeights) EXPECT_EQ(h, 0.5f);
+
+  map.m_vfHeights[2] = 7.0f;
+  map._UiSetTilesCount(map.GetTilesCount());
+  EXPECT_EQ(map.m_vfHeights[2], 0.0f);
+
+  map.SetTileSize({0.05f, 2.0f});
+  EXPECT_EQ(map.GetTileSize(), zCVec2(0.1f, 2.0f));
+  map.SetTileSize({0.1f, 0.1f});
+  EXPECT_EQ(map.GetTileSize(), zCVec2(0.1f, 0.1f));
+}
+
+TEST(zHeightMap, CellLookupPlacesPointsInsideAndOnTheBorders) {
+  const zCHeightMap map = Ramp(); // ground 10..14 along x, 20..24 along z
+  struct Case {
+    zFloat x, z;
+    zUInt column, row;
+    zFloat fx, fz;
+    bool outside;
+  } cases[] = {
+      {11.0f, 21.0f, 0, 0, 0.5f, 0.25f, false}, {13.5f, 23.0f, 1, 0, 0.75f, 0.75f, false},
+      {14.0f, 21.0f, 1, 0, 1.0f, 0.25f, true},  {9.0f, 21.0f, 0, 0, 0.0f, 0.25f, true},
+      {12.0f, 30.0f, 1, 0, 0.0f, 1.0f, true},
+  };
+  for (const Case& c : cases) {
+    zSHeightMapCell cell;
+    EXPECT_EQ(map.FindCell(c.x, c.z, cell), c.outside) << c.x << " " << c.z;
+    EXPECT_EQ(cell.m_uColumn, c.column) << c.x;
+    EXPECT_EQ(cell.m_uRow, c.row) << c.z;
+    EXPECT_FLOAT_EQ(cell.m_fFractionX, c.fx) << c.x;
+    EXPECT_FLOAT_EQ(cell.m_fFractionZ, c.fz) << c.z;
+    EXPECT_EQ(cell.m_uI00, 3 * cell.m_uRow + cell.m_uColumn);
+    EXPECT_EQ(cell.m_uI11, cell.m_uI00 + 4);
+  }
+}
+
+TEST(zHeightMap, HeightsSlopesAndNormalsFollowTheCorners) {
+  zCHeightMap flat(zCUInt2(2, 2));
+  zSHeightMapCell cell;
+  flat.FindCell(0.3f, 1.6f, cell);
+  EXPECT_EQ(flat.GetNormalInCell(cell), zCVec3(0, 1, 0));
+  zCVec3 tx, tz;
+  flat.GetTangentsInCell(cell, tx, tz);
+  EXPECT_EQ(tx, zCVec3(1, 0, 0));
+  EXPECT_EQ(tz, zCVec3(0, 0, 1));
+
+  // Heights rise by 1 per vertex along x (2 units) and by 3 per row along z (4 units).
+  const zCHeightMap map = Ramp();
+  map.FindCell(11.0f, 22.0f, cell);
+  EXPECT_FLOAT_EQ(map.GetHeightInCell(cell), 5.0f + 0.5f + 1.5f);
+  const zCVec2 slope = map.GetSlopeInCell(cell);
+  EXPECT_FLOAT_EQ(slope.m_fX, 0.5f);
+  EXPECT_FLOAT_EQ(slope.m_fY, 0.75f);
+  const zCVec3 n = map.GetNormalInCell(cell);
+  EXPECT_NEAR(n.GetNorm(), 1.0f, 1e-6f);
+  EXPECT_NEAR(n.m_fX / n.m_fY, -0.5f, 1e-6f);
+  EXPECT_NEAR(n.m_fZ / n.m_fY, -0.75f, 1e-6f);
+  map.GetTangentsInCell(cell, tx, tz);
+  EXPECT_NEAR(zCVec3::Dot(tx, n), 0.0f, 1e-6f);
+  EXPECT_NEAR(zCVec3::Dot(tz, n), 0.0f, 1e-6f);
+
+  EXPECT_EQ(map.GetVertexPosition(4), zCVec3(12, 9, 24));
+  EXPECT_EQ(map.GetVertexPosition(1, 1), zCVec3(12, 9, 24));
+  zCBox3 box;
+  map.GetBounds(box);
+  EXPECT_EQ(box, zCBox3(10, 5, 20, 14, 10, 24));
+}
+
+TEST(zHeightMap, CopyingFromALargerMapKeepsLookupsInsideTheHeights) {
+  zCHeightMap big(zCUInt2(8, 8));
+  big.SetTileSize({2.0f, 2.0f});
+  big.SetTilesCount(zCUInt2(8, 8), 1.0f);
+  zCHeightMap small(zCUInt2(1, 1));
+  small.CopyFrom(big);
+  EXPECT_EQ(small.GetHeightCount(), 81u);
+  EXPECT_EQ(small.m_v2Size, zCVec2(16, 16));
+
+  big.CopyFrom(zCHeightMap(zCUInt2(1, 1)));
+  EXPECT_EQ(big.m_v2Size, zCVec2(1, 1));
+  for (zFloat x = -1.0f; x <= 20.0f; x += 0.5f) {
+    zSHeightMapCell cell;
+    big.FindCell(x, x, cell);
+    EXPECT_LT(cell.m_uI11, big.GetHeightCount()) << x;
+  }
+
+  // A size that disagrees with the counts (set from outside) still never indexes past the heights.
+  big.m_v2Size = {50, 50};
+  zSHeightMapCell cell;
+  EXPECT_FALSE(big.FindCell(30.0f, 30.0f, cell));
+  EXPECT_EQ(cell.m_uColumn, 0u);
+  EXPECT_EQ(cell.m_fFractionX, 1.0f);
+  EXPECT_LT(cell.m_uI11, big.GetHeightCount());
+}
+
+TEST(zHeightMap, SavesTheHeightsAsRawBytes) {
+  zCHeightMap map(zCUInt2(1, 1));
+  map.m_vfHeights[3] = 1.0f;
+  zCRecordingSerializer saver(true);
+  ASSERT_TRUE(map.Serialize(saver));
+  const std::vector<std::string> lines = saver.Lines();
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines[0], "\t\tfloat m_fX=0");
+  EXPECT_EQ(lines[7], "\t\tuint m_uX=1");
+  EXPECT_EQ(lines[9], "\t\tuint uLength=4");
+  EXPECT_EQ(lines[10], "\tbytes Bytes=000000000000000000000000" "0000803f");
+  EXPECT_EQ(saver.depth, 0);
+
+  zCHeightMap loaded(zCUInt2(3, 3));
+  zCRecordingSerializer loader(false);
+  loader.storedVersions[zCHeightMap::kClassId] = {1, 1};
+  loader.Feed({"1", "2", "3", "2", "2", "2", "2", "1", "1", "4", "0000803f000000400000404000008040"});
+  ASSERT_TRUE(loaded.Serialize(loader));
+  EXPECT_EQ(loaded.m_v3Corner, zCVec3(1, 2, 3));
+  EXPECT_EQ(loaded.GetTilesCount(), zCUInt2(1, 1));
+  ASSERT_EQ(loaded.GetHeightCount(), 4u);
+  EXPECT_EQ(loaded.m_vfHeights[3], 4.0f);
+}
+
+TEST(zHeightMap, OlderFilesCarryTheHeightsAsAFloatArray) {
+  zCHeightMap loaded;
+  zCRecordingSerializer loader(false);
+  loader.storedVersions[zCHeightMap::kClassId] = {1, 0};
+  loader.Feed({"0", "0", "0", "1", "1", "1", "1", "1", "1", "4", "1", "2", "3", "4"});
+  ASSERT_TRUE(loaded.Serialize(loader));
+  EXPECT_EQ(loaded.m_vfHeights[2], 3.0f);
+}
+
+TEST(zHeightMap, ALoadWhoseHeightsDoNotFitTheCountsIsRefused) {
+  const std::vector<std::vector<std::string>> inputs = {
+      {"0", "0", "0", "1", "1", "1", "1", "2", "2", "4", "00000000000000000000000000000000"},  // 9 needed
+      {"0", "0", "0", "1", "1", "1", "1", "0", "1", "2", "0000000000000000"},                  // count 0
+      {"0", "0", "0", "1", "1", "1", "1", "4294967295", "4294967295", "4294967295", ""},      // huge
+      {"0", "0", "0", "1", "1", "1", "1", "4294967295", "4294967295", "0", ""},               // wraps to 0
+  };
+  for (const auto& input : inputs) {
+    zCHeightMap loaded;
+    zCRecordingSerializer loader(false);
+    loader.storedVersions[zCHeightMap::kClassId] = {1, 1};
+    loader.Feed(input);
+    EXPECT_FALSE(loaded.Serialize(loader)) << input[7];
+    EXPECT_EQ(loaded.GetTilesCount(), zCUInt2(1, 1));
+    EXPECT_EQ(loaded.GetHeightCount(), 4u);
+  }
+  // The older array form is checked the same way.
+  zCHeightMap loaded;
+  zCRecordingSerializer loader(false);
+  loader.storedVersions[zCHeightMap::kClassId] = {1, 0};
+  loader.Feed({"0", "0", "0", "1", "1", "1", "1", "1", "1", "2", "1", "2"});
+  EXPECT_FALSE(loaded.Serialize(loader));
+  EXPECT_EQ(loaded.GetHeightCount(), 4u);
+}
+
+TEST(zHeightMap, AdaptersPickDrawAndMoveTheMapAndItsVertices) {
+  zCHeightMap map = Ramp();
+  zSPickVolume volume;
+  zCHeightMapPick3dAdapter().GetPickVolume(Ref(map, 0), volume);
+  EXPECT_EQ(volume.m_b3Box, zCBox3(10, 5, 20, 14, 10, 24));
+  zCHeightMapPtPick3dAdapter().GetPickVolume(Ref(map, 4), volume);
+  EXPECT_NEAR(volume.m_b3Box.m_v3Min.m_fX, 11.8f, 1e-5f);
+  EXPECT_NEAR(volume.m_b3Box.m_v3Max.m_fY, 9.2f, 1e-5f);
+
+  zCStripRecordingDrawer drawer;
+  zCHeightMapDraw3dAdapter().Draw(Ref(map, 0), drawer, zSGoDrawParams());
+  ASSERT_EQ(drawer.Count("LineStrip"), 5u); // three columns of two points, two rows of three
+  EXPECT_EQ(drawer.calls[0].points, (std::vector<zCVec3>{{10, 5, 20}, {10, 8, 24}}));
+  EXPECT_EQ(drawer.calls[4].points, (std::vector<zCVec3>{{10, 8, 24}, {12, 9, 24}, {14, 10, 24}}));
+
+  drawer.calls.clear();
+  zSGoDrawParams state;
+  zCHeightMapPtDraw3dAdapter().Draw(Ref(map, 4), drawer, state);
+  EXPECT_TRUE(drawer.calls.empty());
+  state.m_bHovered = 1;
+  zCHeightMapPtDraw3dAdapter().Draw(Ref(map, 4), drawer, state);
+  EXPECT_EQ(drawer.Ops(), std::vector<std::string>{"BoxCorners"});
+
+  zSEditAxes axes;
+  zCHeightMapPtMove3dAdapter().GetEditAxes(axes, Ref(map, 4));
+  EXPECT_EQ(axes, zSEditAxes({0, 1, 0}));
+  zCHeightMapPtMove3dAdapter().Move(Ref(map, 4), {5, 2, -3});
+  EXPECT_EQ(map.m_vfHeights[4], 6.0f);
+  EXPECT_EQ(map.m_vfHeights[3], 3.0f);
+  zCHeightMapMove3dAdapter().Move(Ref(map, 0), {1, 1, 1});
+  EXPECT_EQ(map.m_v3Corner, zCVec3(11, 6, 21));
+}

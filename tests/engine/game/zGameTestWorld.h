@@ -1,0 +1,81 @@
+#pragma once
+// A small scene for the framework's tests: two levels ("A" with short id "a", "B" with "b") and
+// game objects placed in them by name. Objects answer names from their level and scene.
+
+#include "common/reflection/zMetaClassLister.h"
+#include "engine/game/zGameCalls.h"
+#include "engine/game/zGameTest.h"
+#include "engine/scene/zGameObject.h"
+#include "engine/scene/zGameScene.h"
+#include "engine/scene/zStateStore.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Builds the framework's classes and runs their static constructors (labels, versions, fields),
+// as the start-up does; once per process.
+// Classes of one test file, built after the start-up's pass: their own static constructor is run
+// once on the spot.
+template <class T>
+void zPrepareTestClass() {
+  static const bool s_bDone = [] {
+    zCMetaClass* meta = T::GetStaticMetaClass();
+    const zFnStaticConstructor own = zTStaticConstructorOf<T>();
+    if (own != zTStaticConstructorOf<typename T::zTReflectParent>()) own(meta);
+    return true;
+  }();
+  (void)s_bDone;
+}
+
+template <class... TExtra>
+void zPrepareGameClasses() {
+  static const bool s_bDone = [] {
+    zCGameObject::GetStaticMetaClass();
+    zCMultiStateStoreGo::GetStaticMetaClass();
+    zCGameCallSignal::GetStaticMetaClass();
+    zCLogGameCall::GetStaticMetaClass();
+    zCConditionalGameCall::GetStaticMetaClass();
+    zCSetMasterLevelGameCall::GetStaticMetaClass();
+    zCMultiStateCall::GetStaticMetaClass();
+    zCBoolGoDelegateGameTest::GetStaticMetaClass();
+    zCCombinerGameTest::GetStaticMetaClass();
+    zCGameProbe::GetStaticMetaClass();
+    zCMetaClassLister::Get().InvokeStaticConstructors();
+    return true;
+  }();
+  (void)s_bDone;
+  (zPrepareTestClass<TExtra>(), ...);
+}
+
+struct zSTestWorld {
+  zSTestWorld() {
+    for (int i = 0; i < 2; ++i) {
+      levels[i].m_sShortId = zCString(i == 0 ? "a" : "b");
+      zSGameSceneLevel& entry = scene.m_aLevels.AppendDefault();
+      entry.m_pLevel = &levels[i];
+      entry.m_oRef.Set(zCString("Levels"), zCString(i == 0 ? "A.level.zt" : "B.level.zt"));
+    }
+  }
+  ~zSTestWorld() {
+    // Objects go before the scene and the levels that hold them.
+    objects.clear();
+  }
+
+  template <class T = zCGameObject>
+  T* Add(const char* name, int level) {
+    auto object = std::make_unique<T>();
+    object->m_sGoName = zCString(name);
+    object->m_pScene = &scene;
+    object->m_pLevel = &levels[level];
+    levels[level].m_vpObjects.Append(object.get());
+    T* raw = object.get();
+    objects.push_back(std::move(object));
+    return raw;
+  }
+
+  zCGameScene scene;
+  zCGameLevel levels[2];
+  std::vector<std::unique_ptr<zCGameObject>> objects;
+};

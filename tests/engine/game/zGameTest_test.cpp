@@ -1,0 +1,203 @@
+#include "engine/game/zGameTest.h"
+
+#include "common/reflection/zMetaTypedMembers.h"
+#include "common/reflection/zObjectSerialization.h"
+#include "engine/game/zGameCalls.h"
+#include "engine/game/zGameTestWorld.h"
+#include "engine/game/zTestCalls.h"
+#include "common/reflection/zRecordingSerializer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Runs = std::vector<std::string>;
+
+std::string Str(const zCStringView& s) { return std::string(s.GetText(), s.GetLength()); }
+
+// Game objects whose classes carry boolean script methods, one on a derived class only.
+class zCSwitchGo : public zCGameObject {
+  Z_REFLECT_OBJECT(zCSwitchGo, zCGameObject, 0x7e57c010, concrete)
+
+ public:
+  static void StaticConstructor(zCMetaClass* meta) { Z_META_METHOD(meta, zCSwitchGo, Sc_IsOn, 0x7e57c011); }
+  bool Sc_IsOn() { return m_bOn; }
+  bool m_bOn = false;
+};
+
+class zCLeverGo : public zCSwitchGo {
+  Z_REFLECT_OBJECT(zCLeverGo, zCSwitchGo, 0x7e57c012, concrete)
+};
+
+class zCLampGo : public zCGameObject {
+  Z_REFLECT_OBJECT(zCLampGo, zCGameObject, 0x7e57c013, concrete)
+};
+
+void Prepare() {
+  zPrepareGameClasses<zCRecordingTestCall, zCScriptedTestTest, zCSwitchGo, zCLeverGo, zCLampGo>();
+  // A method every game object has, declared once on the game-object class for these tests.
+  static const bool s_bDeclared = [] {
+    zDeclareMetaMethod<zCGameObject>(zCGameObject::GetStaticMetaClass(), 0x7e57c014, "Sc_IsVisibleForTests"_zl,
+                                     &zCGameObject::NeedsOnLoaded);
+    return true;
+  }();
+  (void)s_bDeclared;
+  zTestCallRuns().clear();
+}
+
+zCCombinerGameTest* NewCombiner(bool isAnd, std::initializer_list<zIGameTest*> children) {
+  auto* combiner = static_cast<zCCombinerGameTest*>(zNewInstance(*zCCombinerGameTest::GetStaticMetaClass()));
+  combiner->m_bAnd = isAnd;
+  for (zIGameTest* child : children) combiner->AddChild(child);
+  return combiner;
+}
+
+}  // namespace
+
+TEST(GameTests, CombinersApplyEachChildsNegationAndStopAtTheDecidingChild) {
+  Prepare();
+  struct Case {
+    bool isAnd;
+    bool expected;
+  } cases[] = {{true, false}, {false, false}};
+  for (const Case& c : cases) {
+    zCCombinerGameTest* combiner = NewCombiner(c.isAnd, {zNewScriptedTest(true, true), zNewScriptedTest(false)});
+    bool result = !c.expected;
+    EXPECT_TRUE(combiner->Evaluate(result));
+    EXPECT_EQ(result, c.expected) << (c.isAnd ? "AND" : "OR");
+    zDeleteInstance(*combiner->GetMetaClass(), combiner);
+  }
+  zCCombinerGameTest* emptyAnd = NewCombiner(true, {});
+  zCCombinerGameTest* emptyOr = NewCombiner(false, {});
+  bool andResult = false, orResult = true;
+  EXPECT_TRUE(emptyAnd->Evaluate(andResult));
+  EXPECT_TRUE(emptyOr->Evaluate(orResult));
+  EXPECT_TRUE(andResult);
+  EXPECT_FALSE(orResult);
+  zDeleteInstance(*emptyAnd->GetMetaClass(), emptyAnd);
+  zDeleteInstance(*emptyOr->GetMetaClass(), emptyOr);
+}
+
+TEST(GameTests, ACombinerFailsAtAChildThatCannotBeEvaluated) {
+  Prepare();
+  zCScriptedTestTest* later = zNewScriptedTest(false);
+  zCCombinerGameTest* combiner = NewCombiner(true, {zNewScriptedTest(false, false, false), later});
+  bool result = true;
+  EXPECT_FALSE(combiner->Evaluate(result));
+  EXPECT_EQ(later->m_iEvaluations, 0);
+  zDeleteInstance(*combiner->GetMetaClass(), combiner);
+}
+
+TEST(GameTests, CombinerDebugNamesShowModeAndNegation) {
+  Prepare();
+  struct Case {
+    bool isAnd, negate;
+    const char* name;
+  } cases[] = {{true, false, "ALL TRUE"}, {true, true, "ANY FALSE"}, {false, false, "ANY TRUE"}, {false, true, "ALL FALSE"}};
+  for (const Case& c : cases) {
+    zCCombinerGameTest combiner;
+    combiner.m_bAnd = c.isAnd;
+    combiner.m_bNegate = c.negate;
+    zCString name;
+    combiner.GetDebugName(name);
+    EXPECT_EQ(Str(name), c.name);
+  }
+}
+
+TEST(GameTests, AChildAddedToAnActiveProbesCombinerIsBound) {
+  Prepare();
+  zCGameProbe probe;
+  zCCombinerGameTest* combiner = NewCombiner(true, {});
+  probe.SetRootTest(combiner);
+  probe.Start();
+  EXPECT_EQ(combiner->GetOwner(), &probe);
+  zCScriptedTestTest* child = zNewScriptedTest(true);
+  EXPECT_TRUE(combiner->AddChild(child));
+  EXPECT_EQ(child->GetOwner(), &probe);
+  EXPECT_EQ(child->m_iBinds, 1);
+  probe.Stop();
+  EXPECT_EQ(child->m_iUnbinds, 1);
+}
+
+TEST(GameTests, DelegateTestsCallTheMethodFoundByIdOnTheTargetsClassOrItsParents) {
+  Prepare();
+  zSTestWorld world;
+  zCGameObject* owner = world.Add("Owner", 0);
+  zCLeverGo* lever = world.Add<zCLeverGo>("Lever", 0);
+  lever->m_bOn = true;
+  zCGameProbe probe(owner);
+  auto* test = static_cast<zCBoolGoDelegateGameTest*>(zNewInstance(*zCBoolGoDelegateGameTest::GetStaticMetaClass()));
+  test->m_oDelegate.m_uMethodId = 0x7e57c011;
+  test->m_oDelegate.m_oTarget.SetTargetName(zCString("Lever"));
+  probe.SetRootTest(test);
+  probe.Start();
+  ASSERT_NE(test->m_oDelegate.GetBoundMethod(), nullptr);
+  bool result = false;
+  EXPECT_TRUE(test->Evaluate(result));
+  EXPECT_TRUE(result);
+
+  test->Unbind();
+  test->m_oDelegate.m_uMethodId = 0x12345;
+  test->Bind();
+  EXPECT_EQ(test->m_oDelegate.GetBoundMethod(), nullptr);
+  EXPECT_FALSE(test->Evaluate(result)) << "an unknown id leaves the method unbound";
+  probe.Stop();
+}
+
+TEST(GameTests, RenamingADelegatesTargetKeepsOnlyMethodsOfEveryGameObject) {
+  Prepare();
+  zSTestWorld world;
+  zCGameObject* owner = world.Add("Owner", 0);
+  world.Add<zCLeverGo>("Lever", 0);
+  world.Add<zCLampGo>("Lamp", 0);
+  struct Case {
+    zUInt32 methodId;
+    bool kept;
+  } cases[] = {{0x7e57c011, false}, {0x7e57c014, true}};
+  for (const Case& c : cases) {
+    zCGoDelegate delegate;
+    delegate.SetOwner(owner);
+    delegate.m_uMethodId = c.methodId;
+    delegate.m_oTarget.SetTargetName(zCString("Lever"));
+    delegate.Bind();
+    ASSERT_NE(delegate.GetBoundMethod(), nullptr);
+    delegate.m_oTarget.SetTargetName(zCString("Lamp"));
+    EXPECT_EQ(delegate.GetBoundMethod() != nullptr, c.kept) << std::hex << c.methodId;
+    delegate.Unbind();
+  }
+}
+
+TEST(GameTests, DelegateOwnersTurnAScopeOnlyNameIntoTheEmptyName) {
+  zCGoDelegate delegate;
+  delegate.m_oTarget.SetTargetName(zCString("scene:"));
+  delegate.SetOwner(nullptr);
+  EXPECT_TRUE(delegate.m_oTarget.GetTargetName().IsEmpty());
+  delegate.m_oTarget.SetTargetName(zCString("Door"));
+  zCString text;
+  delegate.Describe(text);
+  EXPECT_EQ(Str(text), "[not found]Door.");
+}
+
+TEST(GameTests, AProbeStoredAtVersionOneZeroHasNoRootTest) {
+  Prepare();
+  zCGameProbe probe;
+  probe.SetRootTest(zNewScriptedTest(true));
+  zCRecordingSerializer loader(false);
+  loader.storedVersions[zCGameProbe::GetStaticClassId()] = {1, 0};
+  loader.Feed({"7", "2", "Door"});
+  EXPECT_TRUE(probe.Serialize(loader));
+  EXPECT_EQ(probe.m_pRootTest, nullptr);
+  EXPECT_EQ(loader.nextInput, 3u) << "the old delegate is read past";
+}
+
+TEST(GameTests, TestsStoredAtVersionOneZeroHaveNoNegation) {
+  Prepare();
+  zCCombinerGameTest combiner;
+  combiner.m_bNegate = true;
+  zCRecordingSerializer loader(false);
+  loader.storedVersions[zIGameTest::GetStaticClassId()] = {1, 0};
+  loader.Feed({"0", "1"});
+  EXPECT_TRUE(combiner.Serialize(loader));
+  EXPECT_TRUE(combiner.m_bNegate) << "nothing is read for it";
+  EXPECT_TRUE(combiner.m_bAnd);
+}

@@ -1,0 +1,271 @@
+#include "engine/game/zGoPtr.h"
+
+#include "common/reflection/zMetaClass.h"
+#include "engine/game/zGameTestWorld.h"
+#include "engine/game/zValidation.h"
+#include "common/reflection/zRecordingSerializer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Str(const zCStringView& s) { return std::string(s.GetText(), s.GetLength()); }
+
+// A resolver that records what it is asked and told.
+class zCRecordingAccess : public zIUniqueNameAccess {
+ public:
+  const zCGoArray& GetScopeObjects(const zCString&) override { return zEmptyGoArray(); }
+  zCGameObject* FindObject(const zCString& name, const zCString& scope) override {
+    asked.push_back(Str(scope) + "|" + Str(name));
+    return answer;
+  }
+  void EnumerateScopes(zIScopeVisitor& visitor) override {
+    for (const std::string& scope : scopes) visitor.Visit(zCString(scope.c_str()));
+  }
+  void OnGoPtrBound(zInt32 reason, zIGoPtr* pointer) override {
+    events.push_back("bound " + std::to_string(reason) + (pointer->IsBound() ? " linked" : ""));
+  }
+  void OnGoPtrUnbound(zInt32 reason, zIGoPtr* pointer) override {
+    events.push_back("unbound " + std::to_string(reason) + (pointer->IsBound() ? " linked" : ""));
+  }
+
+  zCGameObject* answer = nullptr;
+  std::vector<std::string> asked;
+  std::vector<std::string> events;
+  std::vector<std::string> scopes;
+};
+
+zCString Text(const char* s) { return zCString(s); }
+
+}  // namespace
+
+TEST(GoPtr, NamesResolveInTheScopeTheirPrefixNames) {
+  zSTestWorld world;
+  zCGameObject* asker = world.Add("Asker", 0);
+  zCGameObject* doorA = world.Add("Door", 0);
+  zCGameObject* doorB = world.Add("Door", 1);
+  zCGameObject* lampB = world.Add("Lamp", 1);
+  struct Case {
+    const char* name;
+    zCGameObject* expected;
+  } cases[] = {
+      {"Door", doorA},         {"scene:Door", doorA}, {"level:Door", doorA}, {"b:Door", doorB},
+      {"Lamp", lampB},         {"level:Lamp", nullptr}, {"scene:", nullptr}, {"", nullptr},
+      {"c:Door", nullptr},     {"door", nullptr},     {"b:", nullptr},
+  };
+  for (const Case& c : cases) {
+    zIGoPtr pointer(asker, zGOPTR_SCOPE_NONE);
+    pointer.SetTargetName(Text(c.name));
+    zCGameObject* found = nullptr;
+    EXPECT_EQ(pointer.Resolve(found), c.expected != nullptr) << c.name;
+    EXPECT_EQ(found, c.expected) << c.name;
+  }
+}
+
+TEST(GoPtr, TheScopeIsTheTextBeforeTheFirstColonAndSibIsAnOrdinaryWord) {
+  zCRecordingAccess access;
+  for (const char* name : {"sib:x", "scene:x", "x", "lvl:a:b"}) {
+    zIGoPtr pointer(&access, zGOPTR_SCOPE_NONE);
+    pointer.SetTargetName(Text(name));
+    zCGameObject* found = nullptr;
+    pointer.Resolve(found);
+  }
+  EXPECT_EQ(access.asked, (std::vector<std::string>{"sib|x", "scene|x", "scene|x", "lvl|a:b"}));
+}
+
+TEST(GoPtr, ShortNameAndScopeSplitAtTheFirstColon) {
+  struct Case {
+    const char* name;
+    const char* shortName;
+    const char* scope;
+  } cases[] = {{"sib:x", "x", "sib"}, {"x", "x", "scene"}, {"level:Door", "Door", "level"}, {"b:c:d", "c:d", "b"}, {"", "", "scene"}};
+  for (const Case& c : cases) {
+    zIGoPtr pointer;
+    pointer.SetTargetName(Text(c.name));
+    EXPECT_EQ(Str(pointer.GetShortName()), c.shortName) << c.name;
+    EXPECT_EQ(Str(pointer.GetScope()), c.scope) << c.name;
+  }
+}
+
+TEST(GoPtr, ScopeConstructorsStartWithTheScopeAsName) {
+  const char* expected[] = {"scene:", "level:", "sib:", "", ""};
+  for (int scope = 0; scope < 5; ++scope) {
+    zIGoPtr pointer(static_cast<zIUniqueNameAccess*>(nullptr), scope);
+    EXPECT_EQ(Str(pointer.GetTargetName()), expected[scope]);
+  }
+}
+
+TEST(GoPtr, ActivationBindsFirstInTheTargetsListAndNotifiesAfterLinking) {
+  zSTestWorld world;
+  zCGameObject* door = world.Add("Door", 0);
+  zCRecordingAccess access;
+  access.answer = door;
+  zIGoPtr first(&access, zGOPTR_SCOPE_NONE);
+  zIGoPtr second(&access, zGOPTR_SCOPE_NONE);
+  first.SetTargetName(Text("Door"));
+  second.SetTargetName(Text("Door"));
+  EXPECT_EQ(first.Activate(zGOPTR_ACTIVATION), door);
+  EXPECT_EQ(second.Activate(zGOPTR_ACTIVATION), door);
+  EXPECT_EQ(door->m_oReferrers.GetCount(), 2u);
+  EXPECT_EQ(door->m_oReferrers.Begin(), &second);
+  EXPECT_EQ(access.events, (std::vector<std::string>{"bound 2 linked", "bound 2 linked"}));
+
+  access.events.clear();
+  first.Deactivate();
+  EXPECT_FALSE(first.IsBound());
+  EXPECT_FALSE(first.IsActive());
+  EXPECT_EQ(door->m_oReferrers.GetCount(), 1u);
+  EXPECT_EQ(access.events, (std::vector<std::string>{"unbound 2 linked"}));
+}
+
+TEST(GoPtr, RenamingAnActivePointerRebindsEvenToTheSameObject) {
+  zSTestWorld world;
+  zCGameObject* door = world.Add("Door", 0);
+  zCRecordingAccess access;
+  access.answer = door;
+  zIGoPtr pointer(&access, zGOPTR_SCOPE_NONE);
+  pointer.SetTargetName(Text("Door"));
+  pointer.Activate(zGOPTR_ACTIVATION);
+  access.events.clear();
+
+  pointer.SetTargetName(Text("Door"));
+  EXPECT_TRUE(access.events.empty()) << "the same name changes nothing";
+  pointer.SetTargetName(Text("scene:Door"));
+  EXPECT_EQ(access.events, (std::vector<std::string>{"unbound 0 linked", "bound 0 linked"}));
+  EXPECT_EQ(pointer.GetBoundTarget(), door);
+}
+
+TEST(GoPtr, AnInactivePointerOnlyTakesTheName) {
+  zSTestWorld world;
+  zCGameObject* asker = world.Add("Asker", 0);
+  world.Add("Door", 0);
+  zIGoPtr pointer(asker, zGOPTR_SCOPE_NONE);
+  pointer.SetTargetName(Text("Door"));
+  EXPECT_FALSE(pointer.IsBound());
+  EXPECT_FALSE(pointer.Refresh());
+}
+
+TEST(GoPtr, RefreshFollowsTheNameExceptInLevelScope) {
+  zSTestWorld world;
+  zCGameObject* asker = world.Add("Asker", 0);
+  zCGameObject* door = world.Add("Door", 0);
+  zCGameObject* other = world.Add("Other", 0);
+  zIGoPtr scenePointer(asker, zGOPTR_SCOPE_NONE);
+  zIGoPtr levelPointer(asker, zGOPTR_SCOPE_NONE);
+  scenePointer.SetTargetName(Text("Door"));
+  levelPointer.SetTargetName(Text("level:Door"));
+  scenePointer.Activate(zGOPTR_ACTIVATION);
+  levelPointer.Activate(zGOPTR_ACTIVATION);
+  EXPECT_FALSE(scenePointer.Refresh());
+
+  door->m_sGoName = Text("Gone");
+  other->m_sGoName = Text("Door");
+  EXPECT_TRUE(scenePointer.Refresh());
+  EXPECT_EQ(scenePointer.GetBoundTarget(), other);
+  EXPECT_FALSE(levelPointer.Refresh());
+  EXPECT_EQ(levelPointer.GetBoundTarget(), door);
+}
+
+TEST(GoPtr, DestructionOfEitherSideLeavesNoLink) {
+  zSTestWorld world;
+  zCGameObject* asker = world.Add("Asker", 0);
+  auto door = std::make_unique<zCGameObject>();
+  door->m_sGoName = Text("Door");
+  world.levels[0].m_vpObjects.Append(door.get());
+  {
+    zIGoPtr pointer(asker, zGOPTR_SCOPE_NONE);
+    pointer.SetTargetName(Text("Door"));
+    pointer.Activate(zGOPTR_ACTIVATION);
+    EXPECT_EQ(door->m_oReferrers.GetCount(), 1u);
+  }
+  EXPECT_EQ(door->m_oReferrers.GetCount(), 0u);
+
+  zIGoPtr pointer(asker, zGOPTR_SCOPE_NONE);
+  pointer.SetTargetName(Text("Door"));
+  pointer.Activate(zGOPTR_ACTIVATION);
+  world.levels[0].m_vpObjects.RemoveLast();
+  door.reset();
+  EXPECT_FALSE(pointer.IsBound());
+}
+
+TEST(GoPtr, SavedFormIsVersionTwoAndTheName) {
+  zIGoPtr pointer;
+  pointer.SetTargetName(Text("scene:Door"));
+  zCRecordingSerializer saver(true);
+  ASSERT_TRUE(pointer.Serialize(saver));
+  EXPECT_EQ(saver.Lines(), (std::vector<std::string>{"\tint iVersion=2", "\tstring m_sTargetName=scene:Door"}));
+}
+
+TEST(GoPtr, VersionOneNoneLoadsAsTheEmptyNameButVersionTwoKeepsIt) {
+  struct Case {
+    const char* version;
+    const char* expected;
+  } cases[] = {{"1", ""}, {"2", "-- None --"}};
+  for (const Case& c : cases) {
+    zIGoPtr pointer;
+    pointer.SetTargetName(Text("old"));
+    zCRecordingSerializer loader(false);
+    loader.Feed({c.version, "-- None --"});
+    ASSERT_TRUE(pointer.Serialize(loader));
+    EXPECT_EQ(Str(pointer.GetTargetName()), c.expected);
+  }
+}
+
+TEST(GoPtr, AFailedReadKeepsTheName) {
+  zIGoPtr pointer;
+  pointer.SetTargetName(Text("Door"));
+  zCRecordingSerializer loader(false);
+  loader.Feed({"2", "Other"});
+  loader.failAt = 1;
+  EXPECT_FALSE(pointer.Serialize(loader));
+  EXPECT_EQ(Str(pointer.GetTargetName()), "Door");
+}
+
+TEST(GoPtr, ValidationMessagesNameTheObjectTheClassAndTheTarget) {
+  zPrepareGameClasses();
+  zSTestWorld world;
+  zCGameObject* owner = world.Add("Switch", 0);
+  zCValidationReport report;
+  zIGoPtr empty(owner, zGOPTR_SCOPE_SCENE);
+  empty.ValidateRequired(zCString("Switch"), report, nullptr);
+  zIGoPtr missing(owner, zGOPTR_SCOPE_NONE);
+  missing.SetTargetName(Text("a:Nowhere"));
+  missing.Validate(zCString("Switch"), report, nullptr);
+  zIGoPtr bare(owner, zGOPTR_SCOPE_NONE);
+  bare.SetTargetName(Text("Nowhere"));
+  bare.Validate(zCString("Switch"), report, nullptr);
+
+  ASSERT_EQ(report.GetMessages().GetCount(), 2u);
+  EXPECT_EQ(Str(report.GetMessages()[0].m_sText), "Switch: Pointer (Game object): scene: is empty in Switch");
+  EXPECT_EQ(Str(report.GetMessages()[1].m_sText), "Switch: Pointer (Game object): a:Nowhere not found");
+  EXPECT_EQ(report.GetMessages()[1].m_iSeverity, 1);
+}
+
+TEST(GoPtr, TargetClassComesFromTheEditorProvidersWhenNothingResolves) {
+  class zCProvider : public zIGoTargetClassProvider {
+   public:
+    const zCTArray<zSGoClassEntry>& GetEntries(const zCString& scope) override {
+      if (scope.Equals("b"_zl)) return entries;
+      return none;
+    }
+    zCTArray<zSGoClassEntry> entries, none;
+  } provider;
+  zCMetaClass* serializable = zISerializable::GetStaticMetaClass();
+  zSGoClassEntry& entry = provider.entries.AppendDefault();
+  entry.m_sName = Text("Door");
+  entry.m_pClass = serializable;
+
+  zSTestWorld world;
+  zCGameObject* asker = world.Add("Asker", 0);
+  zIGoPtr pointer(asker, zGOPTR_SCOPE_NONE);
+  pointer.SetTargetName(Text("b:Door"));
+  EXPECT_FALSE(pointer.IsValid());
+  EXPECT_EQ(pointer.GetTargetMetaClass(), zGetGameObjectMetaClass());
+  zAddGoTargetClassProvider(&provider);
+  EXPECT_TRUE(pointer.IsValid());
+  EXPECT_EQ(pointer.GetTargetMetaClass(), serializable);
+  zRemoveGoTargetClassProvider(&provider);
+}

@@ -1,0 +1,174 @@
+#include "engine/scene3d/zEventTrack.h"
+
+#include "common/files/zMemoryStream.h"
+#include "common/reflection/zRecordingSerializer.h"
+#include "common/reflection/zTextLoader.h"
+#include "common/reflection/zTextSaver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Keys of a second class, counting their hooks.
+int g_iCreated = 0;
+int g_iReleased = 0;
+
+class zCTestFloatKey : public zIEventTrackKey {
+  Z_REFLECT_OBJECT(zCTestFloatKey, zIEventTrackKey, 0x7A130001, concrete)
+public:
+  zFloat m_fValue = 0.0f;
+  bool Serialize(zISerializer& serializer) override {
+    return zIEventTrackKey::Serialize(serializer) && zSerializeFloatMember(serializer, m_fValue, "m_fValue");
+  }
+  void OnCreate() override { ++g_iCreated; }
+  void OnDestroy() override { ++g_iReleased; }
+  void Execute(void*) override {}
+};
+
+template <class K>
+K* NewKey(zFloat time) {
+  K* key = static_cast<K*>(zNewInstance(*K::GetStaticMetaClass()));
+  key->m_fTime = time;
+  return key;
+}
+
+zCEventTrackKeyString* StringKey(zFloat time, const char* name) {
+  zCEventTrackKeyString* key = NewKey<zCEventTrackKeyString>(time);
+  key->m_sEventName = zCString::FromSz(name);
+  return key;
+}
+
+std::string Save(zISerializable* root) {
+  zCTStringTextFile text;
+  zCTextSaver saver;
+  if (!saver.Open(text) || !saver.SerializeRoot(root, "Save")) return "(save failed)";
+  return std::string(text.GetText().GetText(), text.GetText().GetLength());
+}
+
+bool Load(const std::string& data, zISerializable* root) {
+  zCStringView view;
+  view.SetText(data.data(), zUInt32(data.size()));
+  zCTStringTextFile text(view);
+  zCTextLoader loader;
+  return loader.Open(text) && loader.SerializeRoot(root, "Save");
+}
+
+} // namespace
+
+TEST(zEventTrack, ClearingReleasesEveryKeyAndTheStorage) {
+  zCEventTrack empty;
+  empty.ClearKeys();
+  EXPECT_EQ(empty.m_vpKeys.GetCount(), 0u);
+  EXPECT_EQ(empty.m_vpKeys.GetCapacity(), 0u);
+
+  g_iCreated = g_iReleased = 0;
+  {
+    zCEventTrack track;
+    track.AddKey(NewKey<zCTestFloatKey>(1.0f));
+    track.AddKey(NewKey<zCTestFloatKey>(2.0f));
+    track.AddKey(NewKey<zCTestFloatKey>(3.0f));
+    EXPECT_EQ(g_iCreated, 3);
+    track.RemoveKey(1u);
+    EXPECT_EQ(g_iReleased, 1);
+    ASSERT_EQ(track.GetKeyCount(), 2u);
+    EXPECT_EQ(track.GetKey(1)->m_fTime, 3.0f);
+
+    // A key that is not in the list is still released.
+    track.RemoveKey(NewKey<zCTestFloatKey>(9.0f));
+    EXPECT_EQ(g_iReleased, 2);
+    track.RemoveKey(track.GetKey(0));
+    EXPECT_EQ(track.GetKeyCount(), 1u);
+  }
+  EXPECT_EQ(g_iReleased, 4);
+}
+
+TEST(zEventTrack, CopiesOwnKeysOfTheirOwn) {
+  zCEventTrack* first = new zCEventTrack();
+  first->AddKey(StringKey(1.5f, "Boom"));
+  first->AddKey(NewKey<zCTestFloatKey>(2.0f));
+  zCEventTrack copy(*first);
+  zCEventTrack assigned;
+  assigned = *first;
+  first->DuplicateKey(0);
+  EXPECT_EQ(first->GetKeyCount(), 3u);
+  delete first;
+
+  for (const zCEventTrack* track : {&copy, &assigned}) {
+    ASSERT_EQ(track->GetKeyCount(), 2u);
+    EXPECT_EQ(track->GetKey(0)->GetClassId(), zCEventTrackKeyString::kClassId);
+    EXPECT_TRUE(static_cast<zCEventTrackKeyString*>(track->GetKey(0))->m_sEventName.Equals("Boom"_zl));
+    EXPECT_EQ(track->GetKey(1)->GetClassId(), zCTestFloatKey::kClassId);
+  }
+}
+
+TEST(zEventTrack, CreatingKeysByClassIdAcceptsOnlyKeyClasses) {
+  zCEventTrack track;
+  EXPECT_EQ(track.Ui_GetKeyBaseClassId(), 0x06819E60u);
+  zCEventTrackKeyString::GetStaticMetaClass();
+  track.Ui_CreateKey(zCEventTrackKeyString::kClassId);
+  track.Ui_CreateKey(zCEventTrack::kClassId);
+  track.Ui_CreateKey(zIEventTrackKey::kClassId); // abstract: nothing to make
+  track.Ui_CreateKey(0x7FFFFFF1);
+  ASSERT_EQ(track.GetKeyCount(), 1u);
+  EXPECT_EQ(track.GetKey(0)->GetClassId(), zCEventTrackKeyString::kClassId);
+}
+
+TEST(zEventTrack, KeysNameThemselvesByTimeAndLabel) {
+  zCEventTrackKeyString::GetStaticMetaClass()->SetLabel("String key"_zl);
+  zCTestFloatKey::GetStaticMetaClass();
+  zCEventTrack track;
+  track.AddKey(StringKey(1.5f, "Boom"));
+  track.AddKey(NewKey<zCTestFloatKey>(2.0f));
+  zCString text;
+  track.GetKey(0)->GetDebugName(text);
+  EXPECT_TRUE(text.Equals("1.5s : Boom"_zl)) << text.GetText();
+  track.GetKey(1)->GetDebugName(text);
+  EXPECT_TRUE(text.Equals("2s : zCTestFloatKey"_zl)) << text.GetText();
+}
+
+TEST(zEventTrack, AStringKeyThatFailsOnItsNameKeepsTheTimeItRead) {
+  zCEventTrackKeyString key;
+  zCRecordingSerializer loader(false);
+  loader.Feed({"2.5"});
+  EXPECT_FALSE(key.Serialize(loader));
+  EXPECT_EQ(key.m_fTime, 2.5f);
+  EXPECT_TRUE(key.m_sEventName.IsEmpty());
+}
+
+TEST(zEventTrack, TracksSaveAndLoadKeysOfSeveralClassesInOrder) {
+  zCEventTrack track;
+  track.AddKey(StringKey(1.0f, ""));
+  zCTestFloatKey* f = NewKey<zCTestFloatKey>(2.0f);
+  f->m_fValue = 7.0f;
+  track.AddKey(f);
+  track.AddKey(StringKey(3.0f, "Go"));
+  const std::string text = Save(&track);
+
+  zCEventTrack loaded;
+  loaded.AddKey(StringKey(9.0f, "old"));
+  ASSERT_TRUE(Load(text, &loaded)) << text;
+  ASSERT_EQ(loaded.GetKeyCount(), 3u);
+  EXPECT_EQ(loaded.GetKey(0)->GetClassId(), zCEventTrackKeyString::kClassId);
+  EXPECT_TRUE(static_cast<zCEventTrackKeyString*>(loaded.GetKey(0))->m_sEventName.IsEmpty());
+  EXPECT_EQ(static_cast<zCTestFloatKey*>(loaded.GetKey(1))->m_fValue, 7.0f);
+  EXPECT_TRUE(static_cast<zCEventTrackKeyString*>(loaded.GetKey(2))->m_sEventName.Equals("Go"_zl));
+  EXPECT_EQ(Save(&loaded), text);
+}
+
+TEST(zEventTrack, ALoadRefusesLinksThatAreNotKeysOrRepeatAKey) {
+  zCEventTrack source;
+  source.AddKey(StringKey(1.0f, "a"));
+  source.AddKey(StringKey(2.0f, "b"));
+  const std::string text = Save(&source);
+  // Both items naming the first table object: the track would own one key twice.
+  std::string twice = text;
+  const std::size_t at = twice.find("&1");
+  ASSERT_NE(at, std::string::npos) << text;
+  twice.replace(at, 2, "&0");
+  zCEventTrack loaded;
+  EXPECT_FALSE(Load(twice, &loaded));
+  EXPECT_EQ(loaded.GetKeyCount(), 0u);
+}
