@@ -31,7 +31,9 @@ TEST(zValuesUiAccess, BothClassesAreRegisteredUnderTheAccessBase) {
   EXPECT_FALSE(func->HasFlags(zMETA_ABSTRACT));
   EXPECT_TRUE(base->GetLabel().IsEmpty());
   EXPECT_EQ(func->GetSize(), sizeof(zCFuncValuesUiAccess));
-  EXPECT_EQ(base->Construct(base->Alloc()), nullptr) << "the interface is never built";
+  void* memory = base->Alloc();
+  EXPECT_EQ(base->Construct(memory), nullptr) << "the interface is never built";
+  base->Free(memory);
 }
 
 TEST(zValuesUiAccess, TheFunctionIsNullWhenBuiltAndKeptWhenCopiedThroughTheMetaClass) {
