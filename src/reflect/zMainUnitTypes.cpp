@@ -123,6 +123,7 @@ void zAnnounceProgramTypes() {
   zAnnounceMathEditorUnitTypes();
   // The reflection unit's own types follow; the game's units come last.
   zAnnounceContainerMetaTypes();
+  zAnnounceAccessMetaTypes();
 }
 
 namespace {

@@ -51,7 +51,10 @@ TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInTheListsOr
                             "zCLine3dSegmentMove3dAdapter", "zCThickLine3dPtPick3dAdapter", "zCThickLine3dPtDraw3dAdapter",
                             "zCThickLine3dPtScale3dAdapter", "zCThickLine3dSegmentDraw3dAdapter",
                             // then the reflection unit's
-                            "zICollectionBase", "zCUniqueId", "zCColor"};
+                            "zICollectionBase", "zCUniqueId", "zCColor",
+                            // and the value-access units'
+                            "zIStringFormatAccess", "zIEnumSuperType", "zIValuesUiAccess", "zCFuncValuesUiAccess",
+                            "zIDbNativeTypeAccess"};
   const auto& classes = lister.GetClasses();
   ASSERT_EQ(classes.GetCount(), std::size(expected));
   for (zUInt i = 0; i < classes.GetCount(); ++i) {

@@ -26,3 +26,8 @@ class zIBinarySerializationAccess : public zIAccess {
 class zITreeSerializationAccess : public zIAccess {
   Z_REFLECT_OBJECT(zITreeSerializationAccess, zIAccess, 0x1c5259, abstract)
 };
+
+// Announces the types of the value-access units: the string-format and values-UI interfaces and
+// the function-backed values access, the enumeration super type and the native database access,
+// after the reflection unit's other types.
+void zAnnounceAccessMetaTypes();

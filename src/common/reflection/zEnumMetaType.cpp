@@ -88,3 +88,41 @@ zCMetaEnumValue* zCEnumMetaType::FindValue(zInt32 value) const {
   }
   return nullptr;
 }
+
+// ---------------------------------------------------------------------------------------------------
+// Declaring enumerations
+
+void zIEnumSuperType::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Enum super type"_zl); }
+
+zCMetaClass* zFindOrBuildEnumMetaType(zCMetaClass*& cache, zUInt32 classId, zUInt32 size, zFnStaticConstructor declare) {
+  if (zIsBuiltMetaClass(cache)) return cache;
+  zCMetaClassLister& lister = zCMetaClassLister::Get();
+  if (lister.IsDestroyed()) return nullptr;
+  if (zCMetaClass* found = lister.FindById(classId)) {
+    cache = found;
+    return found;
+  }
+  auto* meta = new zCEnumMetaType(classId, zIEnumSuperType::GetStaticMetaClass());
+  meta->SetSizeAlign(size, size);
+  cache = meta;
+  meta->m_ppCache = &cache;
+  lister.Register(meta, declare);
+  if (lister.HasInitializedClasses()) meta->InitDefaults();
+  return meta;
+}
+
+void zNameEnumMetaType(zCMetaClass* meta, const zCStringView& name, const zCStringView& label) {
+  meta->SetName(name);
+  meta->SetLabel(label);
+}
+
+zCMetaEnumValue* zDeclareEnumValue(zCMetaClass* meta, zUInt32 memberId, zInt32 value, const zCStringView& name) {
+  auto* type = dynamic_cast<zCEnumMetaType*>(meta);
+  return type ? type->AddValue(memberId, value, name) : nullptr;
+}
+
+zCMetaEnumValue* zDeclareEnumValue(zCMetaClass* meta, zUInt32 memberId, zInt32 value, const zCStringView& name,
+                                   const zCStringView& label) {
+  auto* type = dynamic_cast<zCEnumMetaType*>(meta);
+  return type ? type->AddValue(memberId, value, name, label) : nullptr;
+}

@@ -4,6 +4,17 @@
 // declares an enumeration builds, fills and registers it.
 
 #include "common/reflection/zMetaClass.h"
+#include "common/reflection/zReflect.h"
+
+// The common parent of every enumeration's meta type ("Enum super type"); it has no members.
+class zIEnumSuperType {
+  Z_REFLECT_OBJECT(zIEnumSuperType, zCNullClass, 1754, abstract)
+
+ public:
+  virtual ~zIEnumSuperType() = default;
+  // Sets the label.
+  static void StaticConstructor(zCMetaClass* meta);
+};
 
 // One value of an enumeration.
 class zCMetaEnumValue : public zCMetaItem {
@@ -50,3 +61,14 @@ class zCEnumMetaType : public zCMetaClass {
  private:
   void DeleteValues();
 };
+
+// Declaring an enumeration. Its getter finds the meta type by class id or builds one of the given
+// size under zIEnumSuperType and registers it with the static constructor that declares it; that
+// constructor names and labels the type (zNameEnumMetaType), then declares each value in order.
+zCMetaClass* zFindOrBuildEnumMetaType(zCMetaClass*& cache, zUInt32 classId, zUInt32 size, zFnStaticConstructor declare);
+void zNameEnumMetaType(zCMetaClass* meta, const zCStringView& name, const zCStringView& label);
+// The value with its member id, numeric value and qualified name ("zSLogLevel::Trace"), appended
+// to the type's values; the second form also labels it. Null when meta is not an enumeration.
+zCMetaEnumValue* zDeclareEnumValue(zCMetaClass* meta, zUInt32 memberId, zInt32 value, const zCStringView& name);
+zCMetaEnumValue* zDeclareEnumValue(zCMetaClass* meta, zUInt32 memberId, zInt32 value, const zCStringView& name,
+                                   const zCStringView& label);

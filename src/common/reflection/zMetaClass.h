@@ -13,6 +13,7 @@
 #include "common/reflection/zMetaMember.h"
 
 class zCMetaClass;
+class zIMetaLayoutReport;
 
 using zFnMetaConstruct = void* (*)(void* memory);
 using zFnMetaCopy = void* (*)(void* destination, const void* source);
@@ -203,6 +204,9 @@ class zCMetaClass : public zCMetaType {
 
   // Links the class at the tail of the parent's child list.
   void LinkUnder(zCMetaClass* parent);
+
+  // Writes the byte-by-byte layout of an instance into the report (zMetaLayout.cpp).
+  void DumpLayout(zIMetaLayoutReport& report) const;
 
   // --- attributes, searched through the ancestors
   zCMetaAttribute* FindAttribute(zUInt32 key) const;

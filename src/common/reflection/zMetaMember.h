@@ -18,6 +18,7 @@ class zCMetaType;
 class zCMetaAspect;
 class zCMetaAdapter;
 class zCValueHolder;
+class zCMemberCursor;
 
 // The icon every member starts with.
 inline constexpr zCStringView zMETA_DEFAULT_MEMBER_ICON = "@ui\\uiDefaultIcon.png"_zl;
@@ -109,6 +110,9 @@ class zCMetaField : public zCMetaMember {
   // no type, or the index is outside the field.
   void* GetAddress(void* instance, zInt index) const;
   zUInt32 GetOffset() const { return m_uOffset; }
+  // Appends one new member cursor lending the field's value in the instance (index -1), or one per
+  // element of a fixed-array field with its index (zValueCursor.cpp). The array owns them.
+  void Visit(void* instance, zCTArray<zCMemberCursor*>& cursors) const;
 
   zUInt32 m_uOffset = 0;  // byte offset of the value inside an instance of the owner
 

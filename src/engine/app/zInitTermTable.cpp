@@ -2,9 +2,11 @@
 
 #include "common/core/zFreeList.h"
 #include "common/reflection/zContainerMetaClass.h"
+#include "common/reflection/zDbAccess.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zMetaItem.h"
 #include "common/reflection/zMetaMember.h"
+#include "common/reflection/zStringFormatAccess.h"
 #include "common/core/zInfoFeed.h"
 #include "engine/app/core/zPhysicalUnit.h"
 #include "engine/app/zLanguage.h"
@@ -94,6 +96,8 @@ constexpr zSBodies DefaultBodies() {
   bodies.m_apfn[Index(zEInitTerm::_zRegisterExeNameFeed)] = &zRegisterExeNameFeed;
   bodies.m_apfn[Index(zEInitTerm::_zSetIconMetaItemUserDataApi)] = &zInitTermIconUserDataApi;
   bodies.m_apfn[Index(zEInitTerm::_zCMetaClassListerInitializeRegisteredMetaClasses)] = &zInitTermMetaClassLister;
+  bodies.m_apfn[Index(zEInitTerm::_zCreateNativeStringFormatAccesses)] = &zCreateNativeStringFormatAccesses;
+  bodies.m_apfn[Index(zEInitTerm::_zCreateNativeDbTypeAccesses)] = &zCreateNativeDbTypeAccesses;
   bodies.m_apfn[Index(zEInitTerm::_zCMetaClassListerInvokeStaticConstructors)] = &zInitTermMetaStaticConstructors;
   bodies.m_apfn[Index(zEInitTerm::_zInitTermMainContextStackInfoFeed)] = &zMainContextStackInfoFeedInitTerm;
   bodies.m_apfn[Index(zEInitTerm::_zInitTermLastMsErrorString)] = &zFreeLastErrorCodeText;

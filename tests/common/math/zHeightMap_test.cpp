@@ -237,3 +237,21 @@ TEST(zHeightMap, AdaptersPickDrawAndMoveTheMapAndItsVertices) {
   zCHeightMapMove3dAdapter().Move(Ref(map, 0), {1, 1, 1});
   EXPECT_EQ(map.m_v3Corner, zCVec3(11, 6, 21));
 }
+
+TEST(zHeightMap, ACopyOwnsItsHeights) {
+  zCHeightMap source(zCUInt2(3, 3));
+  ASSERT_EQ(source.GetHeightCount(), 16u);
+  for (zUInt k = 0; k < 16; ++k) source.m_vfHeights[k] = zFloat(k);
+  source.m_v3Corner = {1, 2, 3};
+  zCMetaClass* meta = zCHeightMap::GetStaticMetaClass();
+  auto* copy = static_cast<zCHeightMap*>(meta->CopyConstruct(meta->Alloc(), &source));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->GetHeightCount(), 16u);
+  EXPECT_NE(copy->m_vfHeights.GetItems(), source.m_vfHeights.GetItems());
+  EXPECT_EQ(copy->m_v3Corner, source.m_v3Corner);
+  EXPECT_EQ(copy->m_v2Size, source.m_v2Size);
+  EXPECT_EQ(copy->m_u2TilesCount, source.m_u2TilesCount);
+  copy->m_vfHeights[5] = 100.0f;
+  EXPECT_EQ(source.m_vfHeights[5], 5.0f);
+  zDeleteInstance(*meta, copy);
+}

@@ -111,7 +111,10 @@ TEST(zInitTermTable, TheStartUpPassMakesThePoolsLiveAndBuildsTheRegistryWhichThe
   EXPECT_TRUE(zAreFreeListAllocatorsLive());
   EXPECT_EQ(zGetIconUserDataApi(), &zGetDefaultIconUserDataApi());
   zCMetaClassLister& lister = zCMetaClassLister::Get();
-  ASSERT_EQ(lister.GetClasses().GetCount(), 19u);
+  // The nineteen announced types, and the narrow string that the database accesses attach to.
+  ASSERT_EQ(lister.GetClasses().GetCount(), 20u);
+  EXPECT_EQ(lister.FindById(0x10cca8a)->GetAdapters().m_uCount, 1u);
+  EXPECT_EQ(lister.GetClasses()[3]->GetAdapters().m_uCount, 2u) << "zFloat: its string-format and database accesses";
   EXPECT_TRUE(lister.GetClasses()[1]->HasFlags(zMETA_DEFAULTS));
   EXPECT_EQ(lister.GetPendingGetters().GetCount(), 0u) << "released once the static constructors have run";
 

@@ -172,3 +172,34 @@ TEST(zEventTrack, ALoadRefusesLinksThatAreNotKeysOrRepeatAKey) {
   EXPECT_FALSE(Load(twice, &loaded));
   EXPECT_EQ(loaded.GetKeyCount(), 0u);
 }
+
+TEST(zEventTrack, AStringKeyCopiedThroughItsClassHasTheTimeAndAnOwnedEqualName) {
+  zCEventTrackKeyString* key = StringKey(0.75f, "Spark");
+  zCMetaClass* meta = zCEventTrackKeyString::GetStaticMetaClass();
+  auto* copy = static_cast<zCEventTrackKeyString*>(meta->CopyConstruct(meta->Alloc(), key));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->m_fTime, 0.75f);
+  EXPECT_TRUE(copy->m_sEventName.Equals(key->m_sEventName));
+  EXPECT_NE(copy->m_sEventName.GetText(), key->m_sEventName.GetText());
+  zDeleteInstance(*meta, key);
+  EXPECT_TRUE(copy->m_sEventName.Equals("Spark"_zl)) << "the copy's name outlives the source";
+  zDeleteInstance(*meta, copy);
+}
+
+TEST(zEventTrack, ATrackCopiedThroughItsClassOwnsNewKeysAndBothFreeTheirOwn) {
+  zCMetaClass* meta = zCEventTrack::GetStaticMetaClass();
+  auto* track = static_cast<zCEventTrack*>(zNewInstance(*meta));
+  track->AddKey(StringKey(1.0f, "A"));
+  track->AddKey(NewKey<zCTestFloatKey>(2.0f));
+  auto* copy = static_cast<zCEventTrack*>(meta->CopyConstruct(meta->Alloc(), track));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->GetKeyCount(), 2u);
+  for (zUInt i = 0; i < 2; ++i) {
+    EXPECT_NE(copy->GetKey(i), track->GetKey(i));
+    EXPECT_EQ(copy->GetKey(i)->m_fTime, track->GetKey(i)->m_fTime);
+  }
+  // Each track frees only its own keys: no key is freed twice (the sanitizer build checks it).
+  zDeleteInstance(*meta, track);
+  EXPECT_EQ(copy->GetKey(1)->m_fTime, 2.0f);
+  zDeleteInstance(*meta, copy);
+}
