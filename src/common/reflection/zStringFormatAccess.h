@@ -23,7 +23,7 @@ class zIStringFormatAccess : public zIAccess {
 //   unsigned  "x" anywhere: eight hex digits; else "s" anywhere: byte size; else decimal
 //   signed    the same, hex of the value's bits, byte size of the value sign-extended
 //   bool      "%...": printf of the byte; exactly "l": true/false; exactly "x": 01/00; else 1/0
-//   pointer   "0x" and the hexadecimal address, at least eight digits, whatever the spec
+//   pointer   "0x" and the hexadecimal address, at least eight digits, whatever the format text asks
 //   text      "%...": printf of the text; else "f" quotes, "U" upper-cases, else "u" lower-cases;
 //             a null text is "NULL" ("null" under "u")
 // A "%" spec comes from data: it is used only when it holds exactly one conversion of the value's
