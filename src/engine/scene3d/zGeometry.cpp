@@ -1,0 +1,20 @@
+#include "engine/scene3d/zGeometry.h"
+
+#include "common/files/zResourceImporter.h"
+
+void zCGeometry::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Geometry"_zl); }
+
+bool zCGeometry::LoadFromSource() { return zLoadResourceCache(GetRef(), GetStaticMetaClass(), this); }
+
+bool zHasLoadedContent(const zCTResourceRef<zCGeometry>& ref) {
+  if (!ref.IsBound()) return false;
+  const zIResource* resource = const_cast<zCTResourceRef<zCGeometry>&>(ref).GetHandle().Peek();
+  return resource && resource->IsLoaded() && !resource->HoldsDefaultContent();
+}
+
+zCGraphic3dObject::zCGraphic3dObject(const zCTResourceRef<zCGeometry>& geometry) { AddGeometry(geometry); }
+
+void zCGraphic3dObject::AddGeometry(const zCTResourceRef<zCGeometry>& geometry) {
+  // The copy constructor shares the resource; appending through it keeps the handle.
+  ::new (m_aGeometries.InsertAt(m_aGeometries.GetCount())) zCTResourceRef<zCGeometry>(geometry);
+}

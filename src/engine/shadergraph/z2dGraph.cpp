@@ -1,0 +1,151 @@
+#include "engine/shadergraph/z2dGraph.h"
+
+#include "common/reflection/zMetaClass.h"
+#include "common/reflection/zMetaTypedMembers.h"
+#include "common/reflection/zSerializer.h"
+
+#include <unordered_set>
+
+namespace {
+
+template <class T>
+void DestroyObject(T* object) {
+  if (object) zDeleteInstance(*object->GetMetaClass(), object);
+}
+
+template <class T>
+void DestroyAll(zCTArray<T*>& objects) {
+  // Destroying one may not touch the array; take the items out first.
+  zCTArray<T*> taken(static_cast<zCTArray<T*>&&>(objects));
+  for (T* object : taken) DestroyObject(object);
+}
+
+bool Deeper(zISerializer& serializer, auto operation) {
+  serializer.AddIndent(1);
+  const bool ok = operation();
+  serializer.AddIndent(-1);
+  return ok;
+}
+
+// An owning array of objects saved as links: "Vector.Length", then one link per item. On loading
+// the caller has emptied the array; the objects read become its own. A link to an object of another
+// class, to the owner itself or to an object the array holds already would have it destroyed twice
+// or called as what it is not, so such data fails the load.
+template <class T>
+bool SerializeOwnedLinks(zISerializer& serializer, zCTArray<T*>& items, const zISerializable* owner) {
+  return Deeper(serializer, [&] {
+    if (serializer.IsSaving()) {
+      zUInt32 count = items.GetCount();
+      if (!Deeper(serializer, [&] { return serializer.UInt32(count, "Vector.Length"); })) return false;
+      for (zUInt32 i = 0; i < count; ++i) {
+        zISerializable* item = items[i];
+        const zCFormattedText name("Vector.Item[%d]", int(i));
+        if (!Deeper(serializer, [&] { return serializer.Link(item, name.GetText()); })) return false;
+        // A loader that gives up clears, through this walk, the links to the objects it destroys.
+        items[i] = static_cast<T*>(item);
+      }
+      return true;
+    }
+    zUInt32 count = 0;
+    if (!Deeper(serializer, [&] { return serializer.UInt32(count, ""); })) return false;
+    const zCMetaClass* itemClass = T::GetStaticMetaClass();
+    std::unordered_set<const zISerializable*> taken;
+    // Every item is a link line of the input: a huge count ends at the input's end.
+    for (zUInt32 i = 0; i < count; ++i) {
+      zISerializable* object = nullptr;
+      if (!Deeper(serializer, [&] { return serializer.Link(object, ""); })) return false;
+      if (!object) continue;
+      if (object == owner || !object->GetMetaClass()->IsKindOf(itemClass) || !taken.insert(object).second) {
+        return false;
+      }
+      items.Append(static_cast<T*>(object));
+    }
+    return true;
+  });
+}
+
+// A plain link to an object of class T; another class's object fails the load.
+template <class T>
+bool SerializeLink(zISerializer& serializer, T*& target, zSz name) {
+  return Deeper(serializer, [&] {
+    zISerializable* object = target;
+    if (!serializer.Link(object, name)) return false;
+    if (!serializer.IsSaving() && object && !object->GetMetaClass()->IsKindOf(T::GetStaticMetaClass())) return false;
+    target = static_cast<T*>(object);
+    return true;
+  });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// zI2dGraphPlug
+
+bool zI2dGraphPlug::Serialize(zISerializer& serializer) {
+  return zSerializeUIntMember(serializer, m_eSide, "m_eSide") && zSerialize(serializer, m_sName, "m_sName") &&
+         SerializeLink(serializer, m_pNode, "m_pNode");
+}
+
+// ---------------------------------------------------------------------------------------------------
+// zI2dGraphNode
+
+void zI2dGraphNode::StaticConstructor(zCMetaClass* meta) {
+  meta->SetVersion(1, 1);
+  Z_META_FIELD(meta, zI2dGraphNode, m_sName, 0x514934c)->SetLabel("Name"_zl);
+}
+
+zI2dGraphNode::~zI2dGraphNode() { ClearPlugs(); }
+
+void zI2dGraphNode::ClearPlugs() {
+  DestroyAll(m_vpPlugs[0]);
+  DestroyAll(m_vpPlugs[1]);
+}
+
+bool zI2dGraphNode::Serialize(zISerializer& serializer) {
+  const bool saving = serializer.IsSaving();
+  if (!saving) ClearPlugs();
+  if (!SerializeOwnedLinks(serializer, m_vpPlugs[0], this) || !SerializeOwnedLinks(serializer, m_vpPlugs[1], this)) {
+    return false;
+  }
+  if (!zSerialize(serializer, m_v2Position) || !zSerialize(serializer, m_v2Size)) return false;
+  if (!zSerialize(serializer, m_sName, "m_sName")) return false;
+  if (!saving && serializer.GetStoredClassVersion(kClassId).m_uMinor == 0) {
+    zCString className;
+    return zSerialize(serializer, className, "m_sNodeClassName");
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// zC2dGraphConnector
+
+bool zC2dGraphConnector::Serialize(zISerializer& serializer) {
+  return SerializeLink(serializer, m_pPlugFrom, "(zISerializable*&)m_pPlugFrom") &&
+         SerializeLink(serializer, m_pPlugTo, "(zISerializable*&)m_pPlugTo");
+}
+
+// ---------------------------------------------------------------------------------------------------
+// zC2dGraph
+
+void zC2dGraph::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 1); }
+
+zC2dGraph::~zC2dGraph() { Clear(); }
+
+void zC2dGraph::AddNode(zI2dGraphNode* node) { m_vpNodes.Append(node); }
+
+void zC2dGraph::Clear() {
+  DestroyAll(m_vpNodes);
+  m_aConnectors.Clear();
+}
+
+bool zC2dGraph::Serialize(zISerializer& serializer) {
+  if (!zI2dGraphNode::Serialize(serializer)) return false;
+  const bool saving = serializer.IsSaving();
+  if ((saving || serializer.GetStoredClassVersion(kClassId).m_uMinor != 0) &&
+      !zSerializeUIntMember(serializer, m_uTotalCreated, "m_uTotalCreated")) {
+    return false;
+  }
+  if (!saving) Clear();
+  if (!SerializeOwnedLinks(serializer, m_vpNodes, this)) return false;
+  return zSerialize(serializer, m_aConnectors);
+}

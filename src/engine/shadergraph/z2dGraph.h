@@ -1,0 +1,87 @@
+#pragma once
+// The node-graph framework: nodes with input and output plugs, placed on a 2D canvas, and the graph
+// that owns them and the connectors between their plugs. Graphs are built by the editor or loaded;
+// the shader graph and the game-object graph derive from these classes.
+
+#include "common/core/zArray.h"
+#include "common/core/zString.h"
+#include "common/math/zVec.h"
+#include "common/reflection/zReflect.h"
+#include "common/reflection/zSerializable.h"
+
+class zI2dGraphNode;
+
+// A named connection point of a node; side 0 is an input, side 1 an output.
+class zI2dGraphPlug : public zISerializable {
+  Z_REFLECT_OBJECT(zI2dGraphPlug, zISerializable, 0x179d, abstract)
+
+ public:
+  bool Serialize(zISerializer& serializer) override;
+
+  zUInt32 m_eSide = 0;
+  zCString m_sName;
+  zI2dGraphNode* m_pNode = nullptr;  // not owning
+};
+
+class zI2dGraphNode : public zISerializable {
+  Z_REFLECT_OBJECT(zI2dGraphNode, zISerializable, 0x179e, abstract)
+
+ public:
+  // Version 1.1; member "m_sName" labelled "Name".
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zI2dGraphNode() = default;
+  zI2dGraphNode(const zI2dGraphNode&) = delete;
+  zI2dGraphNode& operator=(const zI2dGraphNode&) = delete;
+  ~zI2dGraphNode() override;
+
+  // The plug lists, the position, the size and the name, each one level deeper. Data of version 1.0
+  // carries one more name after them, read and dropped.
+  bool Serialize(zISerializer& serializer) override;
+
+  // Destroys the plugs of both sides.
+  void ClearPlugs();
+
+  zCTArray<zI2dGraphPlug*> m_vpPlugs[2];  // owned; inputs, then outputs
+  zCVec2 m_v2Position;
+  zCVec2 m_v2Size;
+  zCString m_sName;
+};
+
+// The link between an output plug and an input plug.
+class zC2dGraphConnector : public zISerializable {
+  Z_REFLECT_OBJECT(zC2dGraphConnector, zISerializable, 0x16a7, concrete)
+
+ public:
+  bool Serialize(zISerializer& serializer) override;
+
+  zI2dGraphPlug* m_pPlugFrom = nullptr;
+  zI2dGraphPlug* m_pPlugTo = nullptr;
+};
+Z_DECLARE_RELOCATABLE(zC2dGraphConnector);
+
+class zC2dGraph : public zI2dGraphNode {
+  Z_REFLECT_OBJECT(zC2dGraph, zI2dGraphNode, 0x16a8, concrete)
+
+ public:
+  // Version 1.1.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zC2dGraph() = default;
+  ~zC2dGraph() override;
+
+  // The node part, "m_uTotalCreated" (read only from data of a minor version above 0), the node
+  // links and the connectors.
+  bool Serialize(zISerializer& serializer) override;
+
+  // The graph takes the node.
+  void AddNode(zI2dGraphNode* node);
+  // Destroys every node, releases the node array, then clears the connectors.
+  void Clear();
+  zUInt32 GetNodeCount() const { return m_vpNodes.GetCount(); }
+  zI2dGraphNode* GetNode(zUInt32 index) const { return m_vpNodes[index]; }
+
+  zUInt32 m_uTotalCreated = 0;
+  zCTArray<zI2dGraphNode*> m_vpNodes;  // owned
+  zCTArray<zC2dGraphConnector> m_aConnectors;
+};
