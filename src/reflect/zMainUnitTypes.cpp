@@ -33,6 +33,8 @@
 #include "engine/app/zEngine.h"
 #include "engine/app/zGame.h"
 #include "engine/scene/zGameStream.h"
+#include "engine/scene3d/z3dGraphNode.h"
+#include "engine/scene3d/zGeometry.h"
 #include "game/ship/zHexShape.h"
 #include "reflect/zProgramTypes.h"
 
@@ -42,12 +44,12 @@
   ROW(zIAccess) ROW(zICollectionAccess) LATER(zIGameVar) LATER(zCFloatGameVar) LATER(zCUIntGameVar) \
   LATER(zCDelayGameVar) LATER(zIGameAtom) LATER(zIGameComposite) ROW(zCBox3) ROW(zCCone) ROW(zCOBox3) \
   ROW(zIResourceAction) LATER(zIGameObject) ROW(zCUInt2) LATER(zCVhLocalSettings) LATER(zCFogSettings) \
-  LATER(zCClearSettings) LATER(zCCamera) ROW(zIApiObject) ROW(zIResource) LATER(zI3dObject) \
-  LATER(zI3dGraphNode) LATER(zC3dRootNode) LATER(zCBasic3dGraphNode) LATER(zC3dLightBase) LATER(zC3dOmniLight) \
+  LATER(zCClearSettings) LATER(zCCamera) ROW(zIApiObject) ROW(zIResource) ROW(zI3dObject) \
+  ROW(zI3dGraphNode) LATER(zC3dRootNode) ROW(zCBasic3dGraphNode) LATER(zC3dLightBase) LATER(zC3dOmniLight) \
   LATER(zC3dSpotLight) LATER(zC3dDirectionalLight) LATER(zCSceneGraph) ROW(zIGame) LATER(zCVhPanelBlink) \
   ROW(zCInt2) ROW(zCIntRect) ROW(zCTypedPtr) LATER(zCTexture) LATER(zCUIWindow) LATER(zCUILayoutWindow) \
   LATER(zCVhButton) LATER(zCVhRunWarmupStartingShipHex) LATER(zCVhRunWarmup) LATER(zCGoComponent) \
-  LATER(zCGameObject) LATER(zCLocator) LATER(zCGeometry) LATER(zIShaderParam) LATER(zCShaderParamSet) \
+  LATER(zCGameObject) LATER(zCLocator) ROW(zCGeometry) LATER(zIShaderParam) LATER(zCShaderParamSet) \
   LATER(zCShaderVariant) ROW(zIMapStorage) LATER(zCShader) ROW(zCTriBool) LATER(zCMaterial) \
   ROW(zCFloatRamp) ROW(zCColorRamp) LATER(zIRsSettings) LATER(zIRsRuntime) ROW(zCExtentUnion) \
   LATER(zI3dParticleEffectorSetting) LATER(zI3dParticleEffector) LATER(zC3dParticleEffectorConstraintZone) \
