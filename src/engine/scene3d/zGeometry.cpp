@@ -6,9 +6,8 @@ void zCGeometry::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Geometry
 
 bool zCGeometry::LoadFromSource() { return zLoadResourceCache(GetRef(), GetStaticMetaClass(), this); }
 
-bool zHasLoadedContent(const zCTResourceRef<zCGeometry>& ref) {
-  if (!ref.IsBound()) return false;
-  const zIResource* resource = const_cast<zCTResourceRef<zCGeometry>&>(ref).GetHandle().Peek();
+bool zHasLoadedContent(zCTResourceRef<zCGeometry>& ref) {
+  const zIResource* resource = ref.GetHandle().Peek();
   return resource && resource->IsLoaded() && !resource->HoldsDefaultContent();
 }
 

@@ -17,7 +17,7 @@ class zCGeometry : public zIResource {
 };
 
 // Loaded, with content of its own rather than the default stand-in of a missing file.
-bool zHasLoadedContent(const zCTResourceRef<zCGeometry>& ref);
+bool zHasLoadedContent(zCTResourceRef<zCGeometry>& ref);
 
 // A 3D object drawing its geometries, in the order they were added.
 class zCGraphic3dObject : public zI3dObject {
