@@ -33,6 +33,7 @@
 #include "engine/app/zEngine.h"
 #include "engine/app/zGame.h"
 #include "engine/scene/zGameStream.h"
+#include "engine/scene3d/zAnimDictionnary.h"
 #include "game/ship/zHexShape.h"
 #include "reflect/zProgramTypes.h"
 
@@ -73,8 +74,8 @@
   LATER(zCParticlesEmitterLegacy3dObject) LATER(zCGoCptParticle) LATER(zCGoCpt3dIcon) \
   LATER(zCVhRunCollisionManager) LATER(zCVhCollisionSettings) LATER(zCBasicHexNode) \
   LATER(zCVhGlobalPositioningNode) LATER(zCVhManualMesh) LATER(zCSound) LATER(zCGoCptSound) \
-  LATER(zCAnimationTrack) LATER(zCAnimation) LATER(zCAnimSetEntry) LATER(zCAnimSet) \
-  LATER(zCAnimDictionnaryEntry) LATER(zCAnimDictionnary) LATER(zIGoPtr) LATER(zIBoneCtrl) \
+  LATER(zCAnimationTrack) ROW(zCAnimation) ROW(zCAnimSetEntry) ROW(zCAnimSet) \
+  ROW(zCAnimDictionnaryEntry) ROW(zCAnimDictionnary) LATER(zIGoPtr) LATER(zIBoneCtrl) \
   LATER(zCFixedBoneCtrl) LATER(zCRotateBoneCtrl) LATER(zCBoneCtrlLookAt) LATER(zIAnimNode) \
   LATER(zCAnimEvalNode) LATER(zCAnimBlendNode) LATER(zCMaterialOverride) ROW(zCLocalText) \
   ROW(zCLocalSentence) LATER(zCVhShipHexSpecialAbility) LATER(zCVhShipHexSpecialAbilitySettings) \

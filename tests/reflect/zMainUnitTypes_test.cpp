@@ -31,6 +31,7 @@ TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInTheListsOr
                             "zCResourceRef", "zCVec2", "zCVec3", "zCQuaternion", "zCMatrix4", "zIAccess", "zICollectionAccess", "zCBox3", "zCCone", "zCOBox3",
                             "zIResourceAction", "zCUInt2", "zIApiObject", "zIResource", "zIGame", "zCInt2", "zCIntRect", "zCTypedPtr", "zIMapStorage", "zCTriBool", "zCFloatRamp", "zCColorRamp",
                             "zCExtentUnion", "zSVertex", "zSTriangle", "zSTriangleMesh", "zCFloatInterval",
+                            "zCAnimation", "zCAnimSetEntry", "zCAnimSet", "zCAnimDictionnaryEntry", "zCAnimDictionnary",
                             "zCLocalText", "zCLocalSentence", "zCResourceUniqueId", "zCGameStream", "zCHexCell", "zCHexShape", "zCVec4", "zIPick3dAccess", "zCFuncPick3dAccess",
                             "zCNoPick3dAdapter", "zIDraw3dAccess", "zCFuncDraw3dAccess", "zCNoDraw3dAdapter", "zIGameState", "zCGameLevelIdentifier", "zIEngine",
                             "zITextSerializationAccess", "zIBinarySerializationAccess", "zICollection",
