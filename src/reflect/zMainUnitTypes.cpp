@@ -32,6 +32,7 @@
 #include "common/reflection/zTriBool.h"
 #include "engine/app/zEngine.h"
 #include "engine/app/zGame.h"
+#include "engine/game/zGameCalls.h"
 #include "engine/scene/zGameStream.h"
 #include "engine/scene3d/zAnimDictionnary.h"
 #include "game/ship/zHexShape.h"
@@ -116,6 +117,10 @@ const zSMetaTypeAnnouncement kMainUnitClasses[] = {Z_MAIN_UNIT_CLASSES(Z_ROW, Z_
 #undef Z_ROW
 #undef Z_LATER
 
+// The visual-scripting unit's types that must exist before the static constructors run: the
+// log-level enumeration is the type of a member that the log call declares.
+const zSMetaTypeAnnouncement kGameFrameworkUnitTypes[] = {Z_META_ANNOUNCE(zSLogLevel)};
+
 }  // namespace
 
 void zAnnounceProgramTypes() {
@@ -125,6 +130,7 @@ void zAnnounceProgramTypes() {
   // The reflection unit's own types follow; the game's units come last.
   zAnnounceContainerMetaTypes();
   zAnnounceAccessMetaTypes();
+  zAnnounceMetaTypes(kGameFrameworkUnitTypes);
 }
 
 namespace {
