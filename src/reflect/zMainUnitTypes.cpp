@@ -32,7 +32,9 @@
 #include "common/reflection/zTriBool.h"
 #include "engine/app/zEngine.h"
 #include "engine/app/zGame.h"
+#include "engine/game/zGameCalls.h"
 #include "engine/scene/zGameStream.h"
+#include "engine/scene3d/zAnimDictionnary.h"
 #include "game/ship/zHexShape.h"
 #include "reflect/zProgramTypes.h"
 
@@ -73,8 +75,8 @@
   LATER(zCParticlesEmitterLegacy3dObject) LATER(zCGoCptParticle) LATER(zCGoCpt3dIcon) \
   LATER(zCVhRunCollisionManager) LATER(zCVhCollisionSettings) LATER(zCBasicHexNode) \
   LATER(zCVhGlobalPositioningNode) LATER(zCVhManualMesh) LATER(zCSound) LATER(zCGoCptSound) \
-  LATER(zCAnimationTrack) LATER(zCAnimation) LATER(zCAnimSetEntry) LATER(zCAnimSet) \
-  LATER(zCAnimDictionnaryEntry) LATER(zCAnimDictionnary) LATER(zIGoPtr) LATER(zIBoneCtrl) \
+  LATER(zCAnimationTrack) ROW(zCAnimation) ROW(zCAnimSetEntry) ROW(zCAnimSet) \
+  ROW(zCAnimDictionnaryEntry) ROW(zCAnimDictionnary) LATER(zIGoPtr) LATER(zIBoneCtrl) \
   LATER(zCFixedBoneCtrl) LATER(zCRotateBoneCtrl) LATER(zCBoneCtrlLookAt) LATER(zIAnimNode) \
   LATER(zCAnimEvalNode) LATER(zCAnimBlendNode) LATER(zCMaterialOverride) ROW(zCLocalText) \
   ROW(zCLocalSentence) LATER(zCVhShipHexSpecialAbility) LATER(zCVhShipHexSpecialAbilitySettings) \
@@ -115,6 +117,10 @@ const zSMetaTypeAnnouncement kMainUnitClasses[] = {Z_MAIN_UNIT_CLASSES(Z_ROW, Z_
 #undef Z_ROW
 #undef Z_LATER
 
+// The visual-scripting unit's types that must exist before the static constructors run: the
+// log-level enumeration is the type of a member that the log call declares.
+const zSMetaTypeAnnouncement kGameFrameworkUnitTypes[] = {Z_META_ANNOUNCE(zSLogLevel)};
+
 }  // namespace
 
 void zAnnounceProgramTypes() {
@@ -124,6 +130,7 @@ void zAnnounceProgramTypes() {
   // The reflection unit's own types follow; the game's units come last.
   zAnnounceContainerMetaTypes();
   zAnnounceAccessMetaTypes();
+  zAnnounceMetaTypes(kGameFrameworkUnitTypes);
 }
 
 namespace {
