@@ -162,6 +162,7 @@ void zGlEngine::CreateMainWindow() {
     if (pModule->IsRenderModule()) pModule->Start();
   zCGfxView* pView = GetMainGlWindow()->GetGfxView();
   if (m_pCurrentGame && pView) m_pCurrentGame->CreateRenderPipeline(pView);
+  if (pView) pView->m_pLayers->SortLayers();
   m_pMainView = pView;
   if (pView) pView->m_bMainView = 1;
   // The main view draws into the window's own framebuffer; without framebuffer objects there are
