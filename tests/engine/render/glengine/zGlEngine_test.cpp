@@ -1,6 +1,10 @@
 #include "engine/render/glengine/zGlEngine.h"
 
 #include "common/files/zArchive.h"
+#include "common/reflection/zMetaBasicTypes.h"
+#include "engine/app/zAppMain.h"
+#include "engine/app/zInitTermTable.h"
+#include "engine/app/zProgramEntry.h"
 #include "engine/app/zRecordingStates.h"
 #include "engine/input/zInputModule.h"
 #include "engine/render/zGlCaps.h"
@@ -358,4 +362,51 @@ TEST(zGlEngineMainWindow, ADataRootWithoutShadersOpensTheWindowAndSaysSo) {
   ASSERT_NE(run.m_engine.GetMainGlWindow(), nullptr);
   EXPECT_NE(errors.find("no archive \"shaders\""), std::string::npos) << errors;
   EXPECT_NE(errors.find(root.Path()), std::string::npos) << errors;
+}
+
+// The program's path on the window engine, with stand-ins under the game's class ids: the root state
+// notes the main window's title on its third frame and then leaves the stack, which ends the run.
+class zCEntryRootGs : public zIGameState {
+  Z_REFLECT_OBJECT(zCEntryRootGs, zIGameState, zVH_ROOT_STATE_CLASS_ID, concrete)
+ public:
+  void Update(const zSTimePair*) override {
+    if (++s_iFrames < 3) return;
+    zIEngine* pEngine = zGetEngine();
+    auto* pMain = pEngine ? static_cast<zCGlWindow*>(pEngine->m_pMainWindow) : nullptr;
+    if (pMain) {
+      s_sEngineTitle = pMain->GetTitle().GetText();
+      s_sWindowTitle = pMain->GetHandle().Title();
+    }
+    m_bDone = 1;
+  }
+  static inline int s_iFrames = 0;
+  static inline std::string s_sEngineTitle, s_sWindowTitle;
+};
+
+class zCEntryGame : public zIGame {
+  Z_REFLECT_OBJECT(zCEntryGame, zIGame, zVH_GAME_CLASS_ID, concrete)
+ public:
+  void SetUp(zIGameState*) override {
+    zGetEngine()->m_oMainWindowRequest.m_iWidth = 320;
+    zGetEngine()->m_oMainWindowRequest.m_iHeight = 240;
+  }
+};
+
+namespace {
+int GlGameEntry(int argc, zCharA** argv) { return zTGameEntry<zGlEngine>(argc, argv, &zAppMain); }
+}  // namespace
+
+TEST(zGlEngineProgram, TheGameEntryOpensTheMainWindowTitledWithTheApplicationNameAndRunsFramesUntilTheGameEnds) {
+  zAnnounceBuiltinMetaTypes();
+  zConstructEngineInitTerms();
+  zCEntryGame::GetStaticMetaClass();
+  zCEntryRootGs::GetStaticMetaClass();
+  char szProgram[] = "voidhaul";
+  char* apszArgs[] = {szProgram, nullptr};
+  EXPECT_EQ(zMainGuarded(1, apszArgs, &GlGameEntry), 0);
+  EXPECT_EQ(zCEntryRootGs::s_iFrames, 3);
+  EXPECT_EQ(zCEntryRootGs::s_sEngineTitle, "Void Haul");
+  EXPECT_EQ(zCEntryRootGs::s_sWindowTitle, "Void Haul");
+  EXPECT_EQ(zGetEngine(), nullptr);
+  EXPECT_TRUE(zwin::MainWindow() == nullptr) << "shut-down closes the main window";
 }
