@@ -109,7 +109,11 @@ void zGlEngineWndProc(zwin::Window& platformWindow, const zwin::Message& message
 
 zGlEngine::zGlEngine() = default;
 
-zGlEngine::~zGlEngine() { ReleaseRenderer(); }
+zGlEngine::~zGlEngine() {
+  ReleaseRenderer();
+  // An engine that never stopped its renderer must not stay behind in the input module's query.
+  zSetInputActivityQuery(nullptr, nullptr);
+}
 
 zIEngineWindow* zGlEngine::CreateWindow(zIUIDesktop* pUIManager, const zInt32* piSize, bool bFullScreen,
                                         const zCString* pDisplayDevice, bool bResizable) {

@@ -140,3 +140,12 @@ TEST(zGlEngineRenderer, WhileTheRendererRunsTheInputModuleAsksTheEngineWhetherIt
   engine.StopRenderer();
   EXPECT_TRUE(zIsInputWindowActive());
 }
+
+TEST(zGlEngineRenderer, AnEngineDestroyedWithoutStoppingItsRendererLeavesNoQueryBehind) {
+  {
+    zCFocusEngine engine;
+    engine.StartRenderer();
+    EXPECT_FALSE(zIsInputWindowActive());
+  }
+  EXPECT_TRUE(zIsInputWindowActive());
+}
