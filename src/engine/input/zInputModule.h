@@ -136,3 +136,9 @@ class zCInputModule {
 
 // The one input module of the process; null once it is destroyed.
 zCInputModule* zGetInputModule();
+
+// The activity query: whether one of the engine's windows is in the foreground. The window engine
+// installs it while the renderer runs (null removes it); without one the window counts as active.
+using zFnInputActivityQuery = bool (*)(void* pUserData);
+void zSetInputActivityQuery(zFnInputActivityQuery pfnQuery, void* pUserData);
+bool zIsInputWindowActive();
