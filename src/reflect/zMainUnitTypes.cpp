@@ -32,8 +32,13 @@
 #include "common/reflection/zTriBool.h"
 #include "engine/app/zEngine.h"
 #include "engine/app/zGame.h"
+#include "engine/game/zGameCalls.h"
+#include "engine/render/zMaterial.h"
+#include "engine/render/zShaderParam.h"
+#include "engine/render/zTexture.h"
 #include "engine/scene/zGameStream.h"
 #include "engine/scene3d/z3dGraphNode.h"
+#include "engine/scene3d/zAnimDictionnary.h"
 #include "engine/scene3d/zGeometry.h"
 #include "game/ship/zHexShape.h"
 #include "reflect/zProgramTypes.h"
@@ -47,10 +52,10 @@
   LATER(zCClearSettings) LATER(zCCamera) ROW(zIApiObject) ROW(zIResource) ROW(zI3dObject) \
   ROW(zI3dGraphNode) LATER(zC3dRootNode) ROW(zCBasic3dGraphNode) LATER(zC3dLightBase) LATER(zC3dOmniLight) \
   LATER(zC3dSpotLight) LATER(zC3dDirectionalLight) LATER(zCSceneGraph) ROW(zIGame) LATER(zCVhPanelBlink) \
-  ROW(zCInt2) ROW(zCIntRect) ROW(zCTypedPtr) LATER(zCTexture) LATER(zCUIWindow) LATER(zCUILayoutWindow) \
+  ROW(zCInt2) ROW(zCIntRect) ROW(zCTypedPtr) ROW(zCTexture) LATER(zCUIWindow) LATER(zCUILayoutWindow) \
   LATER(zCVhButton) LATER(zCVhRunWarmupStartingShipHex) LATER(zCVhRunWarmup) LATER(zCGoComponent) \
-  LATER(zCGameObject) LATER(zCLocator) ROW(zCGeometry) LATER(zIShaderParam) LATER(zCShaderParamSet) \
-  LATER(zCShaderVariant) ROW(zIMapStorage) LATER(zCShader) ROW(zCTriBool) LATER(zCMaterial) \
+  LATER(zCGameObject) LATER(zCLocator) ROW(zCGeometry) ROW(zIShaderParam) LATER(zCShaderParamSet) \
+  LATER(zCShaderVariant) ROW(zIMapStorage) LATER(zCShader) ROW(zCTriBool) ROW(zCMaterial) \
   ROW(zCFloatRamp) ROW(zCColorRamp) LATER(zIRsSettings) LATER(zIRsRuntime) ROW(zCExtentUnion) \
   LATER(zI3dParticleEffectorSetting) LATER(zI3dParticleEffector) LATER(zC3dParticleEffectorConstraintZone) \
   LATER(zC3dParticleEffectorConstraintZoneSettings) LATER(zC3dParticleEffectorGravityPoint) \
@@ -75,8 +80,8 @@
   LATER(zCParticlesEmitterLegacy3dObject) LATER(zCGoCptParticle) LATER(zCGoCpt3dIcon) \
   LATER(zCVhRunCollisionManager) LATER(zCVhCollisionSettings) LATER(zCBasicHexNode) \
   LATER(zCVhGlobalPositioningNode) LATER(zCVhManualMesh) LATER(zCSound) LATER(zCGoCptSound) \
-  LATER(zCAnimationTrack) LATER(zCAnimation) LATER(zCAnimSetEntry) LATER(zCAnimSet) \
-  LATER(zCAnimDictionnaryEntry) LATER(zCAnimDictionnary) LATER(zIGoPtr) LATER(zIBoneCtrl) \
+  LATER(zCAnimationTrack) ROW(zCAnimation) ROW(zCAnimSetEntry) ROW(zCAnimSet) \
+  ROW(zCAnimDictionnaryEntry) ROW(zCAnimDictionnary) LATER(zIGoPtr) LATER(zIBoneCtrl) \
   LATER(zCFixedBoneCtrl) LATER(zCRotateBoneCtrl) LATER(zCBoneCtrlLookAt) LATER(zIAnimNode) \
   LATER(zCAnimEvalNode) LATER(zCAnimBlendNode) LATER(zCMaterialOverride) ROW(zCLocalText) \
   ROW(zCLocalSentence) LATER(zCVhShipHexSpecialAbility) LATER(zCVhShipHexSpecialAbilitySettings) \
@@ -117,6 +122,10 @@ const zSMetaTypeAnnouncement kMainUnitClasses[] = {Z_MAIN_UNIT_CLASSES(Z_ROW, Z_
 #undef Z_ROW
 #undef Z_LATER
 
+// The visual-scripting unit's types that must exist before the static constructors run: the
+// log-level enumeration is the type of a member that the log call declares.
+const zSMetaTypeAnnouncement kGameFrameworkUnitTypes[] = {Z_META_ANNOUNCE(zSLogLevel)};
+
 }  // namespace
 
 void zAnnounceProgramTypes() {
@@ -126,6 +135,7 @@ void zAnnounceProgramTypes() {
   // The reflection unit's own types follow; the game's units come last.
   zAnnounceContainerMetaTypes();
   zAnnounceAccessMetaTypes();
+  zAnnounceMetaTypes(kGameFrameworkUnitTypes);
 }
 
 namespace {

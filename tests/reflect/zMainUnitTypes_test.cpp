@@ -5,6 +5,7 @@
 #include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
+#include "engine/game/zGameCalls.h"
 #include "game/ship/zHexShape.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,9 @@ TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInTheListsOr
                             "zUInt16", "zInt",       "zUInt",   "zInt64", "zUInt64",        "zBool",      "zChar",
                             "zCharW", "zSz",         "zSzW",    "zPtr",   "zTimeT",         "zISerializable",
                             "zCResourceRef", "zCVec2", "zCVec3", "zCQuaternion", "zCMatrix4", "zIAccess", "zICollectionAccess", "zCBox3", "zCCone", "zCOBox3",
-                            "zIResourceAction", "zCUInt2", "zIApiObject", "zIResource", "zI3dObject", "zI3dGraphNode", "zCBasic3dGraphNode", "zIGame", "zCInt2", "zCIntRect", "zCTypedPtr", "zCGeometry", "zIMapStorage", "zCTriBool", "zCFloatRamp", "zCColorRamp",
+                            "zIResourceAction", "zCUInt2", "zIApiObject", "zIResource", "zI3dObject", "zI3dGraphNode", "zCBasic3dGraphNode", "zIGame", "zCInt2", "zCIntRect", "zCTypedPtr", "zCTexture", "zCGeometry", "zIShaderParam", "zIMapStorage", "zCTriBool", "zCMaterial", "zCFloatRamp", "zCColorRamp",
                             "zCExtentUnion", "zSVertex", "zSTriangle", "zSTriangleMesh", "zCFloatInterval",
+                            "zCAnimation", "zCAnimSetEntry", "zCAnimSet", "zCAnimDictionnaryEntry", "zCAnimDictionnary",
                             "zCLocalText", "zCLocalSentence", "zCResourceUniqueId", "zCGameStream", "zCHexCell", "zCHexShape", "zCVec4", "zIPick3dAccess", "zCFuncPick3dAccess",
                             "zCNoPick3dAdapter", "zIDraw3dAccess", "zCFuncDraw3dAccess", "zCNoDraw3dAdapter", "zIGameState", "zCGameLevelIdentifier", "zIEngine",
                             "zITextSerializationAccess", "zIBinarySerializationAccess", "zICollection",
@@ -54,7 +56,9 @@ TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInTheListsOr
                             "zICollectionBase", "zCUniqueId", "zCColor",
                             // and the value-access units'
                             "zIStringFormatAccess", "zIEnumSuperType", "zIValuesUiAccess", "zCFuncValuesUiAccess",
-                            "zIDbNativeTypeAccess"};
+                            "zIDbNativeTypeAccess",
+                            // the visual-scripting unit's enumeration, named by its static constructor
+                            ""};
   const auto& classes = lister.GetClasses();
   ASSERT_EQ(classes.GetCount(), std::size(expected));
   for (zUInt i = 0; i < classes.GetCount(); ++i) {
@@ -74,4 +78,13 @@ TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInTheListsOr
   EXPECT_EQ(zCVec2::GetCachedMetaClass()->GetParent(), nullptr);
   EXPECT_EQ(zCHexShape::GetCachedMetaClass()->GetParent(), classes[19]);
   EXPECT_EQ(zCThickLine3d::GetCachedMetaClass()->GetParent(), zCLine3d::GetCachedMetaClass());
+
+  // The log-level enumeration is built with the rest, so its declaration runs in the start-up pass.
+  zCMetaClass* logLevel = classes[classes.GetCount() - 1];
+  EXPECT_EQ(logLevel, zSLogLevel::s_pMetaClass);
+  EXPECT_EQ(logLevel->GetId(), 2000u);
+  lister.InvokeStaticConstructors();
+  EXPECT_TRUE(logLevel->GetName().Equals("zSLogLevel::EType"_zl));
+  EXPECT_TRUE(logLevel->GetLabel().Equals("Log level"_zl));
+  EXPECT_EQ(logLevel->GetParent(), lister.FindById(1754));
 }

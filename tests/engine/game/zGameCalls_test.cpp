@@ -1,5 +1,6 @@
 #include "engine/game/zGameCalls.h"
 
+#include "common/reflection/zEnumMetaType.h"
 #include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zRecordingSerializer.h"
 #include "engine/game/zGameTestWorld.h"
@@ -126,6 +127,53 @@ TEST(GameCalls, ALogLevelAboveFatalFailsTheLoadAndKeepsTheField) {
   loader.Feed({"1", "0", "hello", "6"});
   EXPECT_FALSE(call.Serialize(loader));
   EXPECT_EQ(call.m_eLevel, zSLogLevel::Warn);
+}
+
+TEST(GameCalls, TheLogLevelIsAReflectedEnumerationOfSixLabelledLevels) {
+  zPrepareGameClasses();
+  zCMetaClassLister& lister = zCMetaClassLister::Get();
+  const zUInt built = lister.GetClasses().GetCount();
+  auto* type = dynamic_cast<zCEnumMetaType*>(zSLogLevel::GetStaticMetaClass());
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(zSLogLevel::GetStaticMetaClass(), type) << "the getter builds the type once";
+  EXPECT_EQ(lister.GetClasses().GetCount(), built);
+  EXPECT_EQ(lister.FindById(2000), type);
+  EXPECT_TRUE(type->GetName().Equals("zSLogLevel::EType"_zl));
+  EXPECT_TRUE(type->GetLabel().Equals("Log level"_zl));
+  EXPECT_EQ(type->GetSize(), 4u);
+  ASSERT_NE(type->GetParent(), nullptr);
+  EXPECT_TRUE(type->GetParent()->GetName().Equals("zIEnumSuperType"_zl));
+  EXPECT_TRUE(type->GetParent()->GetLabel().Equals("Enum super type"_zl));
+
+  const char* const names[] = {"zSLogLevel::Trace", "zSLogLevel::Debug", "zSLogLevel::Info",
+                               "zSLogLevel::Warn",  "zSLogLevel::Error", "zSLogLevel::Fatal"};
+  const char* const labels[] = {"Trace", "Debug", "Info", "Warn", "Error", "Fatal"};
+  ASSERT_EQ(type->GetValueCount(), 6u);
+  for (zUInt i = 0; i < 6; ++i) {
+    const zCMetaEnumValue* value = type->GetValueRecord(i);
+    EXPECT_EQ(value->m_iValue, zInt32(i)) << i;
+    EXPECT_EQ(value->GetId(), 2001u + i) << i;
+    EXPECT_TRUE(value->GetName().Equals(zCStringView::FromSz(names[i]))) << i;
+    EXPECT_TRUE(value->GetLabel().Equals(zCStringView::FromSz(labels[i]))) << i;
+  }
+  // The type itself takes any number; the log call's load is what refuses levels above Fatal.
+  zUInt32 stored = 0;
+  type->WriteValue(&stored, 7);
+  EXPECT_EQ(type->ReadValue(&stored), 7);
+  EXPECT_EQ(type->FindValue(7), nullptr);
+}
+
+TEST(GameCalls, TheLogCallsLevelIsAFieldOfTheLogLevelType) {
+  zPrepareGameClasses();
+  const zCMetaField* level = nullptr;
+  for (const zCMetaField* field : zCLogGameCall::GetStaticMetaClass()->GetFields()) {
+    if (field->GetName().Equals("m_eLevel"_zl)) level = field;
+  }
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->GetType(), zSLogLevel::GetStaticMetaClass());
+  EXPECT_TRUE(level->GetLabel().Equals("Level"_zl));
+  zCLogGameCall call;
+  EXPECT_EQ(level->m_uOffset, zUInt32(reinterpret_cast<const char*>(&call.m_eLevel) - reinterpret_cast<const char*>(&call)));
 }
 
 TEST(GameCalls, CallsStoredAtVersionOneZeroHaveNoDelay) {

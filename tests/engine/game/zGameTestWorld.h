@@ -32,6 +32,8 @@ void zPrepareTestClass() {
 template <class... TExtra>
 void zPrepareGameClasses() {
   static const bool s_bDone = [] {
+    // Announced at start-up: a type first built inside the pass would not be declared.
+    zSLogLevel::GetStaticMetaClass();
     zCGameObject::GetStaticMetaClass();
     zCMultiStateStoreGo::GetStaticMetaClass();
     zCGameCallSignal::GetStaticMetaClass();

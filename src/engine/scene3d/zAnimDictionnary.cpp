@@ -1,0 +1,74 @@
+#include "engine/scene3d/zAnimDictionnary.h"
+
+#include "common/reflection/zMetaTypedMembers.h"
+#include "common/reflection/zSerializer.h"
+
+#include <utility>
+
+// ---------------------------------------------------------------------------------------------------
+// zCAnimDictionnaryEntry
+
+void zCAnimDictionnaryEntry::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Animation dictionary entry"_zl);
+  meta->SetIcon("@ui\\anim-16.png"_zl);
+  Z_META_READ_ONLY_PROPERTY(meta, zCAnimDictionnaryEntry, GetEntryName, 0x2d34b00)->SetLabel("Entry name"_zl);
+}
+
+bool zCAnimDictionnaryEntry::Serialize(zISerializer& serializer) {
+  return zSerialize(serializer, m_sEntryName, "m_sEntryName") && zSerialize(serializer, m_sAnimName, "m_sAnimName") &&
+         zSerialize(serializer, m_rAnim, "m_rAnim");
+}
+
+void zCAnimDictionnaryEntry::GetDebugName(zCString& out) const { out = m_sEntryName; }
+
+// ---------------------------------------------------------------------------------------------------
+// zCAnimDictionnary
+
+void zCAnimDictionnary::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Animation Dictionnary"_zl);
+  meta->SetIcon("@ui\\anim-16.png"_zl);
+  Z_META_FIELD(meta, zCAnimDictionnary, m_vEntries, 0x2d2ff4e)->SetLabel("Entries"_zl);
+  Z_META_PROPERTY(meta, zCAnimDictionnary, Ui_GetAnimRef, Ui_SetAnimRef, 0x2d2ffcc)->SetLabel("Anim set"_zl);
+}
+
+bool zCAnimDictionnary::Serialize(zISerializer& serializer) {
+  zCTArray<zCAnimDictionnaryEntry> previous;
+  if (!serializer.IsSaving()) previous = std::move(m_vEntries);
+  return zSerialize(serializer, m_vEntries) && zSerialize(serializer, m_rAnimSet, "m_rAnimSet");
+}
+
+bool zCAnimDictionnary::AcceptStoredClass(zSStoredClassInfo* info) {
+  if (zISerializable::AcceptStoredClass(info)) return true;
+  if (!info || !info->psStoredName || !info->piSkipCount) return false;
+  if (!info->psStoredName->Equals("zISerializable"_zl)) return false;
+  // The one stored entry stands for the whole chain: the base's position needs none of its own.
+  *info->piSkipCount += 1;
+  return true;
+}
+
+const zCResourceHandle& zCAnimDictionnary::Find(const zCStringView& entryName) {
+  for (zCAnimDictionnaryEntry& entry : m_vEntries) {
+    if (!entry.m_sEntryName.Equals(entryName)) continue;
+    if (entry.m_rAnim.IsBound()) return entry.m_rAnim.GetHandle();
+    if (!entry.m_sAnimName.IsEmpty() && m_rAnimSet.IsBound()) return m_rAnimSet.Get()->FindAnimation(entry.m_sAnimName);
+    return zGetNullAnimationHandle();
+  }
+  return zGetNullAnimationHandle();
+}
+
+void zCAnimDictionnary::LoadAll() {
+  if (!m_rAnimSet.IsNull() && !m_rAnimSet.IsBound()) m_rAnimSet.Bind();
+  for (zCAnimDictionnaryEntry& entry : m_vEntries) {
+    if (!entry.m_rAnim.IsNull() && !entry.m_rAnim.IsBound()) entry.m_rAnim.Bind();
+  }
+}
+
+void zCAnimDictionnary::ReleaseAll() {
+  m_rAnimSet.Release();
+  for (zCAnimDictionnaryEntry& entry : m_vEntries) entry.m_rAnim.Release();
+}
+
+void zCAnimDictionnary::Ui_SetAnimRef(const zCResourceRef& ref) {
+  m_rAnimSet.Set(ref.m_sArchive, ref.m_sStream);
+  m_rAnimSet.Release();
+}

@@ -1,0 +1,299 @@
+#include "engine/scene3d/zAnimDictionnary.h"
+
+#include "common/files/zMemoryStream.h"
+#include "common/reflection/zBinaryLoader.h"
+#include "common/reflection/zBinarySaver.h"
+#include "common/reflection/zMetaMember.h"
+#include "common/reflection/zObjectSerialization.h"
+#include "common/reflection/zValueHolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+void BuildRegistry() {
+  static bool s_bBuilt = false;
+  if (s_bBuilt) return;
+  s_bBuilt = true;
+  zAnnounceBuiltinMetaTypes();
+  static const zSMetaTypeAnnouncement kRows[] = {
+      Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),          Z_META_ANNOUNCE(zIResource),
+      Z_META_ANNOUNCE(zCAnimation),    Z_META_ANNOUNCE(zCAnimSetEntry),         Z_META_ANNOUNCE(zCAnimSet),
+      Z_META_ANNOUNCE(zCAnimDictionnaryEntry), Z_META_ANNOUNCE(zCAnimDictionnary),
+  };
+  zAnnounceMetaTypes(kRows);
+  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
+  zCMetaClassLister::Get().InvokeStaticConstructors();
+  zAddResourceManagerAttribute(zGetAnimationManager());
+  zAddResourceManagerAttribute(zGetAnimSetManager());
+}
+
+zCStringView V(const char* text) { return zCStringView::FromSz(text); }
+
+// An entry; with bOwn its reference names a new dynamic animation, bound at once.
+zCAnimDictionnaryEntry& AddEntry(zCAnimDictionnary& dictionary, const char* entryName, const char* animName, bool bOwn) {
+  zCAnimDictionnaryEntry& entry = dictionary.m_vEntries.Append(zCAnimDictionnaryEntry());
+  entry.m_sEntryName = V(entryName);
+  entry.m_sAnimName = V(animName);
+  if (bOwn) {
+    entry.m_rAnim.Set(">DYN"_zl, zEmptyViewA);
+    entry.m_rAnim.Bind();
+  }
+  return entry;
+}
+
+// Gives the dictionary a loaded set (a dynamic one) holding animations of the names.
+zCAnimSet* BindSet(zCAnimDictionnary& dictionary, std::initializer_list<const char*> names) {
+  dictionary.m_rAnimSet.Set(">DYN"_zl, zEmptyViewA);
+  dictionary.m_rAnimSet.Bind();
+  zCAnimSet* set = dictionary.m_rAnimSet.Get();
+  for (const char* name : names) set->AddEntry(V(name));
+  return set;
+}
+
+zIResource* Anim(zCAnimDictionnaryEntry& entry) { return entry.m_rAnim.GetHandle().Peek(); }
+
+std::string SaveText(zISerializable& object) {
+  zCString saved;
+  EXPECT_TRUE(zSaveObjectToText(&object, saved));
+  return saved.GetText();
+}
+
+bool LoadText(zISerializable& object, const std::string& text) {
+  return zLoadObjectFromText(&object, zCStringView::FromSz(text.c_str()));
+}
+
+std::string SaveBinary(zISerializable& object) {
+  zCMemoryStream stream;
+  zCBinarySaver saver;
+  EXPECT_TRUE(saver.Open(stream) && saver.SerializeRoot(&object, "Root"));
+  saver.CloseFile();
+  return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
+}
+
+bool LoadBinary(zISerializable& object, const std::string& bytes) {
+  zCMemoryStream stream;
+  stream.Write(bytes.data(), zUInt32(bytes.size()));
+  stream.Rewind();
+  zCBinaryLoader loader;
+  return loader.Open(stream) && loader.SerializeRoot(&object, "Root");
+}
+
+std::string Str(const zCString& text) { return std::string(text.GetText(), text.GetLength()); }
+
+}  // namespace
+
+TEST(zCAnimDictionnary, FindAnswersTheFirstEntryOfTheNameAndNullForUnknownNames) {
+  BuildRegistry();
+  zCAnimDictionnary dictionary;
+  zCAnimDictionnaryEntry& first = AddEntry(dictionary, "walk", "", true);
+  zCAnimDictionnaryEntry& second = AddEntry(dictionary, "walk", "", true);
+  AddEntry(dictionary, "run", "", true);
+  ASSERT_NE(Anim(first), nullptr);
+  ASSERT_NE(Anim(first), Anim(second));
+
+  EXPECT_EQ(dictionary.Find("walk"_zl).Peek(), Anim(first));
+  EXPECT_EQ(dictionary.Find("run"_zl).Peek(), Anim(dictionary.m_vEntries[2]));
+  // Entry names are compared exactly.
+  EXPECT_TRUE(dictionary.Find("Walk"_zl).IsEmpty());
+  EXPECT_TRUE(dictionary.Find("jump"_zl).IsEmpty());
+  EXPECT_TRUE(dictionary.Find(zEmptyViewA).IsEmpty());
+}
+
+TEST(zCAnimDictionnary, AnEntryWithoutItsOwnAnimationFindsItInTheLoadedSetOnly) {
+  BuildRegistry();
+  zCAnimDictionnary dictionary;
+  AddEntry(dictionary, "Idle", "idle_take", false);
+  AddEntry(dictionary, "Nameless", "", false);
+  AddEntry(dictionary, "Missing", "not_in_set", false);
+  zCAnimDictionnaryEntry& own = AddEntry(dictionary, "Own", "idle_take", true);
+
+  EXPECT_TRUE(dictionary.Find("Idle"_zl).IsEmpty()) << "no set loaded yet";
+
+  zCAnimSet* set = BindSet(dictionary, {"run", "idle_take", "idle_take"});
+  EXPECT_EQ(dictionary.Find("Idle"_zl).Peek(), set->m_vAnimations[1].m_hAnimation.Peek());
+  EXPECT_TRUE(dictionary.Find("Nameless"_zl).IsEmpty());
+  EXPECT_TRUE(dictionary.Find("Missing"_zl).IsEmpty());
+  EXPECT_EQ(dictionary.Find("Own"_zl).Peek(), Anim(own)) << "a loaded own animation goes first";
+
+  dictionary.ReleaseAll();
+  EXPECT_TRUE(dictionary.Find("Idle"_zl).IsEmpty());
+  EXPECT_TRUE(dictionary.Find("Own"_zl).IsEmpty()) << "a released own animation is not looked up in the set";
+}
+
+TEST(zCAnimDictionnary, LoadAllBindsWhatIsNamedAndReleaseAllLetsEverythingGo) {
+  BuildRegistry();
+  zCAnimDictionnary dictionary;
+  AddEntry(dictionary, "a", "", false).m_rAnim.Set(">DYN"_zl, zEmptyViewA);
+  AddEntry(dictionary, "b", "take", false);
+  zCAnimDictionnaryEntry& bound = AddEntry(dictionary, "c", "", true);
+  zIResource* before = Anim(bound);
+  dictionary.m_rAnimSet.Set(">DYN"_zl, zEmptyViewA);
+
+  dictionary.LoadAll();
+  EXPECT_TRUE(dictionary.m_rAnimSet.IsBound());
+  EXPECT_TRUE(dictionary.m_vEntries[0].m_rAnim.IsBound());
+  EXPECT_FALSE(dictionary.m_vEntries[1].m_rAnim.IsBound()) << "a null reference stays unbound";
+  EXPECT_EQ(Anim(dictionary.m_vEntries[2]), before) << "a loaded entry is left as it is";
+  EXPECT_EQ(before->GetUseCount(), 1u);
+
+  zCAnimSet* set = dictionary.m_rAnimSet.Get();
+  set->AddUse();
+  dictionary.ReleaseAll();
+  EXPECT_FALSE(dictionary.m_rAnimSet.IsBound());
+  for (zCAnimDictionnaryEntry& entry : dictionary.m_vEntries) EXPECT_FALSE(entry.m_rAnim.IsBound());
+  EXPECT_EQ(set->GetUseCount(), 1u) << "the dictionary's count is given back";
+  set->DropUse();
+}
+
+TEST(zCAnimDictionnary, SavedFormsRoundTripInTextAndBinary) {
+  BuildRegistry();
+  zCAnimDictionnary source;
+  AddEntry(source, "Walk", "walk_take", false).m_rAnim.Set("Anims"_zl, "hero\\walk.zanm"_zl);
+  AddEntry(source, "Idle", "idle_take", false);
+  source.m_rAnimSet.Set("Anims"_zl, "hero\\set.zanm"_zl);
+
+  for (int binary = 0; binary < 2; ++binary) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    zCAnimDictionnary loaded;
+    AddEntry(loaded, "stale", "", true);
+    const bool ok = binary ? LoadBinary(loaded, SaveBinary(source)) : LoadText(loaded, SaveText(source));
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(loaded.m_vEntries.GetCount(), 2u) << "a load replaces the entries";
+    for (zUInt i = 0; i < 2; ++i) {
+      EXPECT_EQ(Str(loaded.m_vEntries[i].m_sEntryName), Str(source.m_vEntries[i].m_sEntryName));
+      EXPECT_EQ(Str(loaded.m_vEntries[i].m_sAnimName), Str(source.m_vEntries[i].m_sAnimName));
+      EXPECT_TRUE(loaded.m_vEntries[i].m_rAnim == source.m_vEntries[i].m_rAnim);
+      EXPECT_FALSE(loaded.m_vEntries[i].m_rAnim.IsBound());
+    }
+    EXPECT_TRUE(loaded.m_rAnimSet == source.m_rAnimSet);
+  }
+
+  // Entry name, animation name, then the reference.
+  const std::string text = SaveText(source);
+  const size_t entryName = text.find("m_sEntryName=Walk");
+  const size_t animName = text.find("m_sAnimName=walk_take");
+  const size_t archive = text.find("Anims", animName);
+  ASSERT_NE(entryName, std::string::npos);
+  EXPECT_LT(entryName, animName);
+  EXPECT_NE(archive, std::string::npos);
+}
+
+TEST(zCAnimDictionnary, DataStoredAsAPlainSerializableLoadsAsADictionary) {
+  BuildRegistry();
+  zCAnimDictionnary source;
+  AddEntry(source, "Walk", "walk_take", false);
+  std::string text = SaveText(source);
+  // The class chain of the root: the dictionary's entry, then its parent's.
+  const std::string chain = "zCAnimDictionnary[" + std::to_string(zCAnimDictionnary::kClassId) + "](1.0)|zISerializable[" +
+                            std::to_string(zISerializable::kClassId) + "](1.0)";
+  const size_t at = text.find(chain);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, chain.size(), "zISerializable(1.0)");
+
+  zCAnimDictionnary loaded;
+  ASSERT_TRUE(LoadText(loaded, text)) << text;
+  ASSERT_EQ(loaded.m_vEntries.GetCount(), 1u);
+  EXPECT_EQ(Str(loaded.m_vEntries[0].m_sEntryName), "Walk");
+
+  // Any other stranger's name is still refused.
+  zCString stored("zCSomethingElse"_zl);
+  const zCString& expected = zCAnimDictionnary::GetStaticMetaClass()->GetName();
+  zSStoredVersion version{1, 0};
+  zInt32 skip = 0;
+  zSStoredClassInfo info;
+  info.psStoredName = &stored;
+  info.psExpectedName = &expected;
+  info.pStoredVersion = &version;
+  info.piSkipCount = &skip;
+  EXPECT_FALSE(loaded.AcceptStoredClass(&info));
+  stored = "zISerializable"_zl;
+  EXPECT_TRUE(loaded.AcceptStoredClass(&info));
+  EXPECT_EQ(Str(stored), "zISerializable") << "the name stays";
+  EXPECT_EQ(skip, 1);
+}
+
+TEST(zCAnimDictionnary, ClassesAreDeclaredForTheEditor) {
+  BuildRegistry();
+  const zCMetaClass* dictionary = zCAnimDictionnary::GetStaticMetaClass();
+  const zCMetaClass* entry = zCAnimDictionnaryEntry::GetStaticMetaClass();
+  EXPECT_EQ(Str(dictionary->GetLabel()), "Animation Dictionnary");
+  EXPECT_EQ(Str(entry->GetLabel()), "Animation dictionary entry");
+  EXPECT_EQ(dictionary->GetParent(), zISerializable::GetStaticMetaClass());
+  EXPECT_EQ(dictionary->GetId(), 0x2d2fb72u);
+  EXPECT_EQ(entry->GetId(), 0x2d2febfu);
+
+  const zCMetaMember* entries = dictionary->FindFieldOrProperty(0x2d2ff4e, false);
+  ASSERT_NE(entries, nullptr);
+  EXPECT_EQ(Str(entries->GetName()), "m_vEntries");
+  EXPECT_EQ(Str(entries->GetLabel()), "Entries");
+  const zCMetaMember* animSet = dictionary->FindFieldOrProperty(0x2d2ffcc, false);
+  ASSERT_NE(animSet, nullptr);
+  EXPECT_EQ(Str(animSet->GetName()), "Ui_GetAnimRef/Ui_SetAnimRef");
+  EXPECT_EQ(Str(animSet->GetLabel()), "Anim set");
+
+  const auto* entryName = dynamic_cast<const zCMetaProperty*>(entry->FindFieldOrProperty(0x2d34b00, false));
+  ASSERT_NE(entryName, nullptr);
+  EXPECT_EQ(Str(entryName->GetLabel()), "Entry name");
+  EXPECT_FALSE(entryName->IsWritable()) << "the entry name is read-only";
+
+  zCAnimDictionnaryEntry value;
+  value.m_sEntryName = "Jump"_zl;
+  zCString debugName;
+  value.GetDebugName(debugName);
+  EXPECT_EQ(Str(debugName), "Jump");
+  zCValueHolder holder;
+  ASSERT_TRUE(entryName->GetValue(&value, holder, 0));
+  EXPECT_EQ(Str(*static_cast<const zCString*>(zHolderValueAddress(holder))), "Jump");
+  EXPECT_FALSE(entryName->SetValue(&value, holder, 0));
+}
+
+TEST(zCAnimDictionnary, TheEditorSetsTheSetReferenceAndLetsTheHeldSetGo) {
+  BuildRegistry();
+  zCAnimDictionnary dictionary;
+  BindSet(dictionary, {"a"});
+  const zCResourceRef ref("Anims"_zl, "boss.zanm"_zl, zCAnimSet::GetStaticMetaClass());
+  dictionary.Ui_SetAnimRef(ref);
+  EXPECT_FALSE(dictionary.m_rAnimSet.IsBound());
+  EXPECT_TRUE(dictionary.Ui_GetAnimRef() == ref);
+  EXPECT_TRUE(dictionary.Find("a"_zl).IsEmpty());
+}
+
+TEST(zCAnimSet, FindAnimationComparesNamesExactlyAndAnswersTheFirst) {
+  BuildRegistry();
+  zCResourceHandle setHandle;
+  zGetResource(zCResourceRef(">DYN"_zl, zEmptyViewA, zCAnimSet::GetStaticMetaClass()), zGetAnimSetManager(), 0, setHandle);
+  auto* set = static_cast<zCAnimSet*>(setHandle.Get());
+  zCAnimSetEntry& run = set->AddEntry("Run"_zl);
+  set->AddEntry("Run"_zl);
+  ASSERT_NE(run.GetAnimation(), nullptr);
+  EXPECT_EQ(Str(run.GetAnimation()->m_sName), "Run");
+  EXPECT_TRUE(run.GetAnimation()->IsDynamic());
+
+  EXPECT_EQ(set->FindAnimation("Run"_zl).Peek(), set->m_vAnimations[0].m_hAnimation.Peek());
+  EXPECT_TRUE(set->FindAnimation("run"_zl).IsEmpty());
+  EXPECT_TRUE(set->FindAnimation("Ru"_zl).IsEmpty());
+
+  // A copied entry shares the animation.
+  const zCAnimSetEntry copy(set->m_vAnimations[0]);
+  EXPECT_EQ(copy.GetAnimation(), set->m_vAnimations[0].GetAnimation());
+  EXPECT_EQ(copy.GetAnimation()->GetUseCount(), 2u);
+}
+
+TEST(zCAnimSet, LoadedEntriesNameTheirAnimationsAfterThemselves) {
+  BuildRegistry();
+  zCAnimSet source;
+  source.AddEntry("Walk"_zl).GetAnimation()->m_sName = "renamed"_zl;
+  source.AddEntry("Idle"_zl);
+  zCAnimSet loaded;
+  ASSERT_TRUE(LoadBinary(loaded, SaveBinary(source)));
+  ASSERT_EQ(loaded.m_vAnimations.GetCount(), 2u);
+  EXPECT_EQ(Str(loaded.m_vAnimations[0].GetAnimation()->m_sName), "Walk");
+  EXPECT_EQ(Str(loaded.m_vAnimations[1].GetAnimation()->m_sName), "Idle");
+  EXPECT_NE(loaded.m_vAnimations[0].GetAnimation(), source.m_vAnimations[0].GetAnimation());
+
+  loaded.Unload();
+  EXPECT_EQ(loaded.m_vAnimations.GetCount(), 0u);
+}
