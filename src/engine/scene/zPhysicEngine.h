@@ -158,17 +158,13 @@ class zCDynamicSphere : public zIDynamicObject {
 };
 
 // The engine's physics world. It never owns its objects: whoever registers an object removes it
-// again before destroying it.
+// again before destroying it. A copy shares the source's objects.
 class zCPhysicEngine : public zISerializable {
   Z_REFLECT_OBJECT(zCPhysicEngine, zISerializable, 0x1da1e7, concrete)
 
  public:
   // Label "Physic Engine".
   static void StaticConstructor(zCMetaClass* meta);
-
-  zCPhysicEngine() = default;
-  zCPhysicEngine(const zCPhysicEngine&) = delete;
-  zCPhysicEngine& operator=(const zCPhysicEngine&) = delete;
 
   virtual void Start() { m_bRunning = true; }
   virtual void Stop() { m_bRunning = false; }

@@ -86,8 +86,11 @@ TEST(zGoGraph, ANodeLinkToAnObjectThatIsNotAGameObjectFailsTheLoad) {
   graph.AddNode(NewNode("Odd", &go));
   zCString saved;
   ASSERT_TRUE(zSaveGraphToText(&graph, saved));
-  // The object the node names becomes a physic engine, a class that also saves no fields.
   std::string text = saved.GetText();
+  // The graph classes add no version of their own to the node-graph classes they derive from.
+  EXPECT_NE(text.find("zCGoGraph[5778](1.0)|zC2dGraph[5800](1.1)|zI2dGraphNode[6046](1.1)|"), std::string::npos);
+  EXPECT_NE(text.find("zCGoGraphNodeObject[5779](1.0)|zI2dGraphNode[6046](1.1)|"), std::string::npos);
+  // The object the node names becomes a physic engine, a class that also saves no fields.
   const std::string from = "zCGameObject[6034]";
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from)) {
     text.replace(at, from.size(), "zCPhysicEngine[1941991]");
