@@ -2,19 +2,12 @@
 // saved to and loaded from memory. Each iteration runs the binary saver (or loader) and, as the
 // named alternative, the text format's on the same graph. Counters: bytes per second of each and
 // "binary_over_text", binary time / text time.
-#include "common/files/zMemoryStream.h"
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
-#include "common/reflection/zTextLoader.h"
-#include "common/reflection/zTextSaver.h"
+#include "zBenchSerialize.h"
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
 #include <cstdlib>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -37,61 +30,21 @@ class BenchVectorNode : public zISerializable {
   zISerializable* m_pOther = nullptr;
 };
 
-void BuildRegistry() {
-  static bool built = false;
-  if (built) return;
-  built = true;
-  zAnnounceBuiltinMetaTypes();
-  static const zSMetaTypeAnnouncement kRows[] = {Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(BenchVectorNode)};
-  zAnnounceMetaTypes(kRows);
-  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
-  zCMetaClassLister::Get().InvokeStaticConstructors();
-}
-
-// A chain from the root through every node, each also linking a pseudo-random earlier node and
-// holding one to eight samples.
-struct Graph {
-  BenchVectorNode root;
-  std::vector<std::unique_ptr<BenchVectorNode>> nodes;
-  Graph() {
-    nodes.reserve(kObjects);
-    zUInt32 seed = 12345;
-    for (int i = 0; i < kObjects; ++i) {
-      auto node = std::make_unique<BenchVectorNode>();
-      node->m_uId = zUInt32(i);
-      seed = seed * 1664525u + 1013904223u;
-      for (zUInt32 k = 0; k <= (seed >> 8) % 8; ++k) node->m_afSamples.Append(float(i) * 0.5f + float(k));
-      if (i > 0) node->m_pOther = nodes[seed % zUInt32(i)].get();
-      if (i > 0) nodes.back()->m_pNext = node.get();
-      nodes.push_back(std::move(node));
-    }
-    root.m_pNext = nodes[0].get();
-  }
+// One to eight samples per node.
+struct Graph : zbench::Graph<BenchVectorNode> {
+  Graph()
+      : zbench::Graph<BenchVectorNode>(kObjects, [](BenchVectorNode& node, int i, zUInt32 seed) {
+          for (zUInt32 k = 0; k <= (seed >> 8) % 8; ++k) node.m_afSamples.Append(float(i) * 0.5f + float(k));
+        }) {}
 };
 
-template <class F>
-double Seconds(F work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using zbench::Seconds;
 
 std::string SaveBinary(BenchVectorNode& root) {
   zCMemoryStream stream;
   zCBinarySaver saver;
   if (!saver.Open(stream) || !saver.SerializeRoot(&root, "Save")) std::abort();
   return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
-}
-
-std::string SaveText(BenchVectorNode& root) {
-  zCTStringTextFile text;
-  zCTextSaver saver;
-  if (!saver.Open(text) || !saver.SerializeRoot(&root, "Save")) std::abort();
-  return std::string(text.GetText().GetText(), text.GetText().GetLength());
-}
-
-void ReleaseTable(zISerializer& loader) {
-  for (zISerializable* object : loader.GetObjectTable()) zDeleteInstance(*object->GetMetaClass(), object);
 }
 
 void LoadBinary(const std::string& data) {
@@ -101,16 +54,7 @@ void LoadBinary(const std::string& data) {
   BenchVectorNode root;
   if (!loader.Open(stream) || !loader.SerializeRoot(&root, "Save")) std::abort();
   benchmark::DoNotOptimize(root.m_pNext);
-  ReleaseTable(loader);
-}
-
-void LoadText(const std::string& data) {
-  zCTStringTextFile text(zCStringView(data.c_str(), zUInt32(data.size()) | zSTRING_TRANSIENT));
-  zCTextLoader loader;
-  BenchVectorNode root;
-  if (!loader.Open(text) || !loader.SerializeRoot(&root, "Save")) std::abort();
-  benchmark::DoNotOptimize(root.m_pNext);
-  ReleaseTable(loader);
+  zbench::ReleaseTable(loader);
 }
 
 void Report(benchmark::State& state, double binary, double text, double binaryBytes, double textBytes) {
@@ -120,13 +64,13 @@ void Report(benchmark::State& state, double binary, double text, double binaryBy
 }
 
 void BM_SaveVectorGraph(benchmark::State& state) {
-  BuildRegistry();
+  zbench::BuildRegistry<BenchVectorNode>();
   Graph g;
   double binary = 0, text = 0, binaryBytes = 0, textBytes = 0;
   for (auto _ : state) {
     std::string a, b;
     binary += Seconds([&] { a = SaveBinary(g.root); });
-    text += Seconds([&] { b = SaveText(g.root); });
+    text += Seconds([&] { b = zbench::SaveText(g.root); });
     binaryBytes += double(a.size());
     textBytes += double(b.size());
   }
@@ -134,14 +78,14 @@ void BM_SaveVectorGraph(benchmark::State& state) {
 }
 
 void BM_LoadVectorGraph(benchmark::State& state) {
-  BuildRegistry();
+  zbench::BuildRegistry<BenchVectorNode>();
   Graph g;
   const std::string binaryData = SaveBinary(g.root);
-  const std::string textData = SaveText(g.root);
+  const std::string textData = zbench::SaveText(g.root);
   double binary = 0, text = 0, binaryBytes = 0, textBytes = 0;
   for (auto _ : state) {
     binary += Seconds([&] { LoadBinary(binaryData); });
-    text += Seconds([&] { LoadText(textData); });
+    text += Seconds([&] { zbench::LoadText<BenchVectorNode>(textData); });
     binaryBytes += double(binaryData.size());
     textBytes += double(textData.size());
   }

@@ -3,16 +3,10 @@
 // alternative, the same text written with std::ostringstream (or read back with std::getline and
 // strtoul/strtof into plain structures). Counters: bytes per second of each, and
 // "text_over_std", engine time / standard-stream time.
-#include "common/files/zMemoryStream.h"
-#include "common/reflection/zTextLoader.h"
-#include "common/reflection/zTextSaver.h"
+#include "zBenchSerialize.h"
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,51 +33,17 @@ class BenchNode : public zISerializable {
   zISerializable* m_pOther = nullptr;
 };
 
-void BuildRegistry() {
-  static bool built = false;
-  if (built) return;
-  built = true;
-  zAnnounceBuiltinMetaTypes();
-  static const zSMetaTypeAnnouncement kRows[] = {Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(BenchNode)};
-  zAnnounceMetaTypes(kRows);
-  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
-  zCMetaClassLister::Get().InvokeStaticConstructors();
-}
-
-// A chain from the root through every node, each also linking a pseudo-random earlier node.
-struct Graph {
-  BenchNode root;
-  std::vector<std::unique_ptr<BenchNode>> nodes;
-  Graph() {
-    nodes.reserve(kObjects);
-    zUInt32 seed = 12345;
-    for (int i = 0; i < kObjects; ++i) {
-      auto node = std::make_unique<BenchNode>();
-      node->m_uId = zUInt32(i);
-      node->m_fX = float(i) * 0.25f;
-      node->m_sName = zCString(zCStringView::FromSz(("node" + std::to_string(i)).c_str()));
-      seed = seed * 1664525u + 1013904223u;
-      if (i > 0) node->m_pOther = nodes[seed % zUInt32(i)].get();
-      if (i > 0) nodes.back()->m_pNext = node.get();
-      nodes.push_back(std::move(node));
-    }
-    root.m_pNext = nodes[0].get();
-  }
+struct Graph : zbench::Graph<BenchNode> {
+  Graph()
+      : zbench::Graph<BenchNode>(kObjects, [](BenchNode& node, int i, zUInt32) {
+          node.m_fX = float(i) * 0.25f;
+          node.m_sName = zCString(zCStringView::FromSz(("node" + std::to_string(i)).c_str()));
+        }) {}
 };
 
-template <class F>
-double Seconds(F work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using zbench::Seconds;
 
-std::string SaveWithEngine(BenchNode& root) {
-  zCTStringTextFile text;
-  zCTextSaver saver;
-  if (!saver.Open(text) || !saver.SerializeRoot(&root, "Save")) std::abort();
-  return std::string(text.GetText().GetText(), text.GetText().GetLength());
-}
+std::string SaveWithEngine(BenchNode& root) { return zbench::SaveText(root); }
 
 // The alternative writer: the same lines through std::ostringstream, indexes from a plain map.
 std::string SaveWithStreams(Graph& g) {
@@ -107,14 +67,7 @@ std::string SaveWithStreams(Graph& g) {
   return out.str();
 }
 
-void LoadWithEngine(const std::string& data) {
-  zCTStringTextFile text(zCStringView(data.c_str(), zUInt32(data.size()) | zSTRING_TRANSIENT));
-  zCTextLoader loader;
-  BenchNode root;
-  if (!loader.Open(text) || !loader.SerializeRoot(&root, "Save")) std::abort();
-  benchmark::DoNotOptimize(root.m_pNext);
-  for (zISerializable* object : loader.GetObjectTable()) zDeleteInstance(*object->GetMetaClass(), object);
-}
+void LoadWithEngine(const std::string& data) { zbench::LoadText<BenchNode>(data); }
 
 // The alternative reader: std::getline and strtoul/strtof into plain records, links by index.
 struct PlainNode {
@@ -158,7 +111,7 @@ void Report(benchmark::State& state, double engine, double standard, double byte
 }
 
 void BM_SaveGraph(benchmark::State& state) {
-  BuildRegistry();
+  zbench::BuildRegistry<BenchNode>();
   Graph g;
   double engine = 0, standard = 0, bytes = 0;
   for (auto _ : state) {
@@ -172,7 +125,7 @@ void BM_SaveGraph(benchmark::State& state) {
 }
 
 void BM_LoadGraph(benchmark::State& state) {
-  BuildRegistry();
+  zbench::BuildRegistry<BenchNode>();
   Graph g;
   const std::string data = SaveWithEngine(g.root);
   double engine = 0, standard = 0, bytes = 0;

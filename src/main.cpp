@@ -1,23 +1,42 @@
 // Program entry of Void Haul: the crash handler and the catch-all of the program entry, then the
-// game entry with the engine object and the application context. The engine's own start-up (its
-// init-term) makes the game and its root state by class id; until the game's classes and the
-// renderer's window engine are part of the program, the application handler opens the main window
-// itself and presents frames until the window is closed.
+// game entry with the window engine and the application context. The engine's own start-up (its
+// init-term) makes the game and its root state by class id, opens the main window titled with the
+// application's name, and the application handler runs the engine's frames until the window closes.
+//
+// The game's own classes come with the game flow; until then the program registers two small
+// classes under the game's and the root state's class ids, so that the engine's real path runs.
 
-#include "common/files/zFiles.h"
 #include "engine/app/zAppContext.h"
-#include "engine/app/zEngine.h"
-#include "engine/app/zEngineMain.h"
+#include "engine/app/zAppMain.h"
+#include "engine/app/zGame.h"
+#include "engine/app/zGameState.h"
 #include "engine/app/zInitTermTable.h"
 #include "engine/app/zProgramEntry.h"
 #include "engine/app/zStaticUnits.h"
 #include "engine/app/zStoreLayer.h"
-#include "platform/time/zsysTime.h"
-#include "platform/window/zwinWindow.h"
+#include "engine/render/glengine/zGlEngine.h"
+#include "engine/render/zRenderLayer.h"
 
 #include <GL/glew.h>
 
-#include <cstdio>
+// Stands in for the game until the game flow exists: a windowed main window, nothing else.
+class zCProgramGame : public zIGame {
+  Z_REFLECT_OBJECT(zCProgramGame, zIGame, zVH_GAME_CLASS_ID, concrete)
+
+ public:
+  void SetUp(zIGameState* pRootState) override {
+    zIGame::SetUp(pRootState);
+    if (zIEngine* pEngine = zGetEngine()) {
+      pEngine->m_oMainWindowRequest.m_iWidth = 1280;
+      pEngine->m_oMainWindowRequest.m_iHeight = 720;
+    }
+  }
+};
+
+// Stands in for the game's root state: it stays on the stack and lets the program close.
+class zCProgramRootGs : public zIGameState {
+  Z_REFLECT_OBJECT(zCProgramRootGs, zIGameState, zVH_ROOT_STATE_CLASS_ID, concrete)
+};
 
 namespace {
 
@@ -28,38 +47,18 @@ constexpr zSStaticUnit kStaticUnits[] = {
     zStoreLayerUnit,
 };
 
-// Stands in for the renderer's window engine: it makes no windows of its own.
-class zCProgramEngine : public zIEngine {
- public:
-  zIEngineWindow* CreateWindow(zIUIDesktop*, const zInt32*, bool, const zCString*, bool) override { return nullptr; }
-  void DestroyWindow(zIEngineWindow*) override {}
-};
-
-int AppMain(void* pUserData, zCCommandLine*) {
-  const auto* pContext = static_cast<const zSAppContext*>(pUserData);
-  const zCString dataRoot = zResolveDataRoot(pContext->m_sResourceFolderName);
-  if (!zIsDirectory(dataRoot)) return 1;
-  std::printf("voidhaul: data root %s\n", dataRoot.GetText());
-
-  zwin::Window window;
-  if (!window.Create(pContext->m_sAppName.GetText(), 1280, 720)) {
-    std::fprintf(stderr, "voidhaul: cannot open the main window: %s\n", zwin::LastError());
-    return 1;
-  }
-  while (zwin::PumpEvents()) {
-    glViewport(0, 0, window.ClientWidth(), window.ClientHeight());
-    glClearColor(0.02f, 0.03f, 0.08f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    window.SwapBuffers();
-    zsys::Sleep(16);
-  }
-  return 0;
+// Until the game builds its render layers, the main view shows the empty space colour.
+void ClearMainView(zCGfxView& view, zIGame&) {
+  glViewport(0, 0, GLsizei(view.m_uWidth), GLsizei(view.m_uHeight));
+  glClearColor(0.02f, 0.03f, 0.08f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 int GameEntry(int iArgCount, zCharA** apszArguments) {
-  // The engine's start-up needs the game's classes, which the program does not have yet.
-  zSetInitTermBody(zEInitTerm::_zEngineMainInitTerm, nullptr);
-  return zTGameEntry<zCProgramEngine>(iArgCount, apszArguments, &AppMain);
+  zCProgramGame::GetStaticMetaClass();
+  zCProgramRootGs::GetStaticMetaClass();
+  zSetViewLayersRenderer(&ClearMainView);
+  return zTGameEntry<zGlEngine>(iArgCount, apszArguments, &zAppMain);
 }
 
 }  // namespace

@@ -33,6 +33,9 @@
 #include "engine/app/zEngine.h"
 #include "engine/app/zGame.h"
 #include "engine/game/zGameCalls.h"
+#include "engine/render/zMaterial.h"
+#include "engine/render/zShaderParam.h"
+#include "engine/render/zTexture.h"
 #include "engine/scene/zGameStream.h"
 #include "engine/scene3d/zAnimDictionnary.h"
 #include "game/ship/zHexShape.h"
@@ -47,10 +50,10 @@
   LATER(zCClearSettings) LATER(zCCamera) ROW(zIApiObject) ROW(zIResource) LATER(zI3dObject) \
   LATER(zI3dGraphNode) LATER(zC3dRootNode) LATER(zCBasic3dGraphNode) LATER(zC3dLightBase) LATER(zC3dOmniLight) \
   LATER(zC3dSpotLight) LATER(zC3dDirectionalLight) LATER(zCSceneGraph) ROW(zIGame) LATER(zCVhPanelBlink) \
-  ROW(zCInt2) ROW(zCIntRect) ROW(zCTypedPtr) LATER(zCTexture) LATER(zCUIWindow) LATER(zCUILayoutWindow) \
+  ROW(zCInt2) ROW(zCIntRect) ROW(zCTypedPtr) ROW(zCTexture) LATER(zCUIWindow) LATER(zCUILayoutWindow) \
   LATER(zCVhButton) LATER(zCVhRunWarmupStartingShipHex) LATER(zCVhRunWarmup) LATER(zCGoComponent) \
-  LATER(zCGameObject) LATER(zCLocator) LATER(zCGeometry) LATER(zIShaderParam) LATER(zCShaderParamSet) \
-  LATER(zCShaderVariant) ROW(zIMapStorage) LATER(zCShader) ROW(zCTriBool) LATER(zCMaterial) \
+  LATER(zCGameObject) LATER(zCLocator) LATER(zCGeometry) ROW(zIShaderParam) LATER(zCShaderParamSet) \
+  LATER(zCShaderVariant) ROW(zIMapStorage) LATER(zCShader) ROW(zCTriBool) ROW(zCMaterial) \
   ROW(zCFloatRamp) ROW(zCColorRamp) LATER(zIRsSettings) LATER(zIRsRuntime) ROW(zCExtentUnion) \
   LATER(zI3dParticleEffectorSetting) LATER(zI3dParticleEffector) LATER(zC3dParticleEffectorConstraintZone) \
   LATER(zC3dParticleEffectorConstraintZoneSettings) LATER(zC3dParticleEffectorGravityPoint) \

@@ -30,7 +30,7 @@ TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInTheListsOr
                             "zUInt16", "zInt",       "zUInt",   "zInt64", "zUInt64",        "zBool",      "zChar",
                             "zCharW", "zSz",         "zSzW",    "zPtr",   "zTimeT",         "zISerializable",
                             "zCResourceRef", "zCVec2", "zCVec3", "zCQuaternion", "zCMatrix4", "zIAccess", "zICollectionAccess", "zCBox3", "zCCone", "zCOBox3",
-                            "zIResourceAction", "zCUInt2", "zIApiObject", "zIResource", "zIGame", "zCInt2", "zCIntRect", "zCTypedPtr", "zIMapStorage", "zCTriBool", "zCFloatRamp", "zCColorRamp",
+                            "zIResourceAction", "zCUInt2", "zIApiObject", "zIResource", "zIGame", "zCInt2", "zCIntRect", "zCTypedPtr", "zCTexture", "zIShaderParam", "zIMapStorage", "zCTriBool", "zCMaterial", "zCFloatRamp", "zCColorRamp",
                             "zCExtentUnion", "zSVertex", "zSTriangle", "zSTriangleMesh", "zCFloatInterval",
                             "zCAnimation", "zCAnimSetEntry", "zCAnimSet", "zCAnimDictionnaryEntry", "zCAnimDictionnary",
                             "zCLocalText", "zCLocalSentence", "zCResourceUniqueId", "zCGameStream", "zCHexCell", "zCHexShape", "zCVec4", "zIPick3dAccess", "zCFuncPick3dAccess",

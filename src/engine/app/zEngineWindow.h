@@ -8,6 +8,7 @@
 #include "common/core/zTypes.h"
 
 class zIEngine;
+class zCMetaClass;
 struct zSUiMouseRecord;
 
 class zIEngineWindow {
@@ -28,6 +29,8 @@ class zIEngineWindow {
   virtual void SwapBuffers() {}
   // The window's UI root window, to which its mouse input goes.
   virtual void* GetUiRootWindow() const { return nullptr; }
+  // The class of that root window (the UI toolkit's window class); null while no toolkit tells.
+  virtual zCMetaClass* GetUiRootWindowClass() const { return nullptr; }
 
   zCString m_sTitle;
   zInt32 m_iClientWidth = 0;

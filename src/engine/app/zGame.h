@@ -7,6 +7,7 @@
 #include "common/core/zInfoFeed.h"
 #include "common/core/zString.h"
 #include "common/reflection/zSerializable.h"
+#include "common/reflection/zTriBool.h"
 #include "engine/app/zGameState.h"
 #include "engine/scene3d/zCamera.h"
 
@@ -85,6 +86,29 @@ class zIGame : public zISerializable, public zIInfoFeed {
   // The report section: "States stack size", then "State <i>" with each state's class name, root first.
   zCString GetName() const override;
   void WriteInfo(zIInfoFeedWriter& writer) override;
+
+  // The "Game" functions of visual scripting (zGameScript.cpp). Vector results live in one static
+  // vector per function, overwritten by its next call.
+  static void StaticConstructor(zCMetaClass* meta);
+  // Up/Down/Left/Right and the left stick: Up +Z, Left +X (see zGameScript.cpp).
+  const zCVec3& Sc_GetInputsDirection();
+  // The same on the game camera's horizontal forward and side.
+  const zCVec3& Sc_GetInputsCameraDirection();
+  // (mouse move x, mouse move y, 0).
+  const zCVec3& Sc_GetMouseLastMove();
+  // Where the mouse ray through the game camera meets the horizontal plane at the height; the
+  // origin when the ray runs parallel to it or there is no main window to aim through.
+  const zCVec3& Sc_GetMousePosOnPlane(zFloat fPlaneHeight);
+  // The main window's UI root window with its class; the null reference when there is none.
+  zCTypedPtr Sc_GetDesktop();
+  // The named key's down, went-down and went-up flags; false for a text that names no key.
+  bool Sc_IsKeyDown(zSz pszKeyName);
+  bool Sc_IsKeyJustStroke(zSz pszKeyName);
+  bool Sc_IsKeyJustReleased(zSz pszKeyName);
+  // Does nothing.
+  void Sc_Log(zSz pszTextMessage);
+  // A modal box with the text, captioned "Message".
+  void Sc_MessageBox(zSz pszTextMessage);
 
   zCCamera m_oCamera;  // the camera the scene is seen through
   zInt32 m_iStateCount;

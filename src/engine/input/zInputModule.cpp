@@ -2,7 +2,16 @@
 
 namespace {
 zCInputModule* g_pInputModule = nullptr;
+zFnInputActivityQuery g_pfnActivityQuery = nullptr;
+void* g_pActivityQueryUser = nullptr;
 }  // namespace
+
+void zSetInputActivityQuery(zFnInputActivityQuery pfnQuery, void* pUserData) {
+  g_pfnActivityQuery = pfnQuery;
+  g_pActivityQueryUser = pfnQuery ? pUserData : nullptr;
+}
+
+bool zIsInputWindowActive() { return !g_pfnActivityQuery || g_pfnActivityQuery(g_pActivityQueryUser); }
 
 zCInputAction::zCInputAction() { m_oStateLink.m_pAction = this; }
 

@@ -8,7 +8,8 @@
 #include "common/core/zString.h"
 #include "common/core/zTypes.h"
 
-// Key ids: 0 none, 1 to 82 keyboard keys, 83 Pause, 84 to 92 the mouse, 93 to 116 pad buttons.
+// Key ids: 0 none, 1 to 83 keyboard keys (83 Pause), 84 to 92 the mouse, 93 to 104 pad buttons and
+// 105 to 116 pad directions (d-pad and sticks). Their names are in zInputKeyNames.h.
 enum zEInputKey : zInt32 {
   zKEY_NONE = 0,
   zKEY_UP = 59,
@@ -113,6 +114,10 @@ class zCInputModule {
 
   zSInputKey& GetKey(zInt32 iKey) { return m_aKeys[iKey]; }
 
+  // The key id whose name (zGetKeyName) is the text, letter case ignored; 0 when the text names no
+  // key. Scripts name keys this way.
+  static zInt32 FindKeyByName(const zCStringView& name);
+
   zSInputKey m_aKeys[zKEY_COUNT];
   zCInputActionList m_lActions;
   // Client pixels of the main window's cursor, and its move since the previous frame; written by
@@ -131,3 +136,9 @@ class zCInputModule {
 
 // The one input module of the process; null once it is destroyed.
 zCInputModule* zGetInputModule();
+
+// The activity query: whether one of the engine's windows is in the foreground. The window engine
+// installs it while the renderer runs (null removes it); without one the window counts as active.
+using zFnInputActivityQuery = bool (*)(void* pUserData);
+void zSetInputActivityQuery(zFnInputActivityQuery pfnQuery, void* pUserData);
+bool zIsInputWindowActive();

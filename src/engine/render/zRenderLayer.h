@@ -4,13 +4,29 @@
 // set; a view layer draws a scene through a camera by its passes, in pass order.
 
 #include "common/core/zArray.h"
+#include "common/core/zNodeList.h"
 #include "common/core/zString.h"
 #include "common/core/zTypes.h"
 
 class zCCamera;
+class zCRenderLayerList;
 class zCRenderLayerSet;
 class zCSceneGraph;
 class zIRenderLayer;
+
+// What one sort of a layer set hands down the dependency walk: the layer array, one order value
+// per layer (an input gets a lower value than every layer that reads it), and the marks the walk
+// needs to end: which layers stand on the path being walked (meeting one of them again closes a
+// cycle) and whose faults were already told.
+struct zSRenderLayerOrder {
+  // The index of the layer in the array; false when the set does not hold it.
+  bool IndexOf(const zIRenderLayer* pLayer, zUInt* puIndex) const;
+
+  const zCTArray<zIRenderLayer*>* m_papLayers = nullptr;
+  zCTArray<zUInt32> m_auOrder;
+  zCTArray<zUInt8> m_abOnPath;
+  zCTArray<zUInt8> m_abReported;
+};
 
 // Material alpha modes a pass may take, as bits: 1 << mode.
 enum zEAlphaModeBits : zUInt32 {
@@ -45,9 +61,17 @@ class zIRenderLayer {
   explicit zIRenderLayer(const zCStringView& name);
   zIRenderLayer(const zIRenderLayer&) = delete;
   zIRenderLayer& operator=(const zIRenderLayer&) = delete;
+  // Leaves the render order it stands in.
   virtual ~zIRenderLayer();
 
-  zCRenderLayerSet* m_pOwner = nullptr;
+  // Gives the layer's inputs lower order values than the layer's own. The base has no inputs.
+  virtual void OrderDependencies(zSRenderLayerOrder& order);
+
+  // Links in the set's render order; all null while the layer stands in none.
+  zIRenderLayer* m_pNext = nullptr;
+  zIRenderLayer* m_pPrev = nullptr;
+  zCRenderLayerList* m_pOwner = nullptr;
+  zCRenderLayerSet* m_pLayerSet = nullptr;  // the set that holds the layer
   // When not 0, the layer's target follows the view size times this factor.
   zFloat m_fTargetScale = 0.0f;
   // The game's pipeline builder made the layer.
@@ -63,6 +87,10 @@ class zCDependantRenderLayer : public zIRenderLayer {
  public:
   explicit zCDependantRenderLayer(const zCStringView& name = "Render layer"_zl) : zIRenderLayer(name) {}
   ~zCDependantRenderLayer() override;
+
+  // Each input ends below this layer, earlier inputs below later ones; then each input orders its
+  // own. An input the set does not hold, or one that closes a cycle, is told once and left out.
+  void OrderDependencies(zSRenderLayerOrder& order) override;
 
   zCTArray<zIRenderLayer*> m_apInputs;  // not owned, in the order they were added
 };
@@ -92,23 +120,43 @@ class zCViewRenderLayer : public zCDependantRenderLayer {
   zCRenderPass* AddStandardPass(const zCStringView& name, zUInt32 uAlphaModes);
 };
 
+// The order in which a set's layers are drawn, first to last; it links the layers, never owns them.
+class zCRenderLayerList : public zCTIntrusiveList<zIRenderLayer> {
+ public:
+  ~zCRenderLayerList() { Clear(); }
+  // Unlinks every layer.
+  void Clear() {
+    while (!IsEmpty()) PopFront();
+  }
+};
+
 // The layers of one graphics view; it owns them.
 class zCRenderLayerSet {
  public:
   zCRenderLayerSet() = default;
   zCRenderLayerSet(const zCRenderLayerSet&) = delete;
   zCRenderLayerSet& operator=(const zCRenderLayerSet&) = delete;
+  // Destroys its layers, pending ones too.
   ~zCRenderLayerSet();
 
   // Appends the layer and becomes its owner.
   void AddLayer(zIRenderLayer* pLayer);
+  // Builds the render order: every input before the layers that read it, earlier inputs before
+  // later ones; the layers with the output flag, and those no such layer reaches, come last.
+  // Among equal places the layer added later is drawn first.
+  void SortLayers();
 
   zCSceneGraph* m_pScene = nullptr;  // handed to the layer named "scene" every frame
-  zCTArray<zIRenderLayer*> m_apLayers;
+  zCTArray<zIRenderLayer*> m_apLayers;         // owned, in the order they were added
+  zCTArray<zIRenderLayer*> m_apPendingLayers;  // owned; added during a frame, joining at the next update
+  zCRenderLayerList m_oRenderOrder;
 };
 
 // The first layer of the set whose name is the text, or null.
 zIRenderLayer* zFindRenderLayer(const zCRenderLayerSet& set, const zCStringView& name);
+// Takes the layer out of the set (its layers, pending ones, render order); the caller owns it then.
+// Layers that read it find it missing at the next sort.
+void zRemoveRenderLayer(zCRenderLayerSet& set, zIRenderLayer* pLayer);
 
 // What a window shows: its size and its layer set.
 class zCGfxView {

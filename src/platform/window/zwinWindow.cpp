@@ -313,6 +313,11 @@ void SetSwapIntervalFunction(SwapIntervalFn fn) {
   g_swapInterval = fn;
 }
 
+void* GetGlProcAddress(const char* name) {
+  if (!name || !detail::VideoActive() || !SDL_GL_GetCurrentContext()) return nullptr;
+  return SDL_GL_GetProcAddress(name);
+}
+
 SDL_Cursor* SetCursor(SDL_Cursor* cursor) {
   SDL_Cursor* previous = SDL_GetCursor();
   if (cursor) SDL_SetCursor(cursor);

@@ -115,6 +115,11 @@ SwapIntervalFn SwapIntervalFunction();
 // Replaces it (tests record the calls); the layer's own look-up never overrides a function set here.
 void SetSwapIntervalFunction(SwapIntervalFn fn);
 
+// The address of a GL entry point of the current context's driver; null when no context is current
+// or the driver does not know the name. (GLX would answer any name without a context: the check
+// keeps the answers tied to a context, as the engine's capability queries expect.)
+void* GetGlProcAddress(const char* name);
+
 // The mouse cursor of all windows. Returns the cursor it replaces.
 SDL_Cursor* SetCursor(SDL_Cursor* cursor);
 

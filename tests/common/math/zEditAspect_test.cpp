@@ -119,3 +119,352 @@ TEST(zEditAspect, ArcsOpenAroundTheDirectionAndFallBackWhereItHasNoSide) {
     EXPECT_EQ(arc.m_v3AxisSin, zCVec3(1, 0, 0)) << d.m_fY;
   }
 }
+
+// ---------------------------------------------------------------------------------------------------
+// The three aspects attached to classes, and their adapters
+
+#include "common/math/zQuaternion.h"
+#include "zRecordingDrawer.h"
+
+#include <cmath>
+
+namespace {
+
+class zCTestPosRotTarget {
+public:
+  Z_REFLECT(zCTestPosRotTarget, zCNullClass, 0x7A140002, concrete)
+  zCVec3 m_v3Pos;
+  zCQuaternion m_qRot;
+  zCVec3 m_v3Half{1.0f, 1.0f, 1.0f};
+  zCVec3 m_v3ParentPos;
+  zCQuaternion m_qParentRot;
+};
+
+class zCTestArcTarget {
+public:
+  Z_REFLECT(zCTestArcTarget, zCNullClass, 0x7A140003, concrete)
+  zFloat m_fAngle = zHALF_PI;
+};
+
+class zCTestRadiusTarget {
+public:
+  Z_REFLECT(zCTestRadiusTarget, zCNullClass, 0x7A140004, concrete)
+  zFloat m_fRadius = 2.0f;
+  zCVec3 m_v3Centre;
+};
+
+template <class T>
+const T& Owner(const zCMetaElementRef& e) {
+  return zElementValueAs<T>(e);
+}
+
+// Each class gets its aspect once per process, as a registration would attach it.
+zCPosRotAspect* PosRotAspect() {
+  static zCPosRotAspect* s_pAspect = [] {
+    zCMetaClass* meta = zCTestPosRotTarget::GetStaticMetaClass();
+    auto* aspect = new zCPosRotAspect();
+    zCMetaMember* pos = Z_META_FIELD(meta, zCTestPosRotTarget, m_v3Pos, 0);
+    zCMetaMember* rot = Z_META_FIELD(meta, zCTestPosRotTarget, m_qRot, 0);
+    aspect->m_oSetPosition.m_pMember = aspect->m_oLocalPosition.m_pMember = pos;
+    aspect->m_oSetRotation.m_pMember = aspect->m_oLocalRotation.m_pMember = rot;
+    aspect->m_oHalfExtent.m_pMember = Z_META_FIELD(meta, zCTestPosRotTarget, m_v3Half, 0);
+    // The parent frame through getters, as an object reads its parent's.
+    aspect->m_oParentPosition.m_pfnGet = [](const zCMetaElementRef& e) { return Owner<zCTestPosRotTarget>(e).m_v3ParentPos; };
+    aspect->m_oParentRotation.m_pfnGet = [](const zCMetaElementRef& e) { return Owner<zCTestPosRotTarget>(e).m_qParentRot; };
+    meta->AddAspect(aspect, zEmptyViewA, 0);
+    aspect->Attach(meta);
+    return aspect;
+  }();
+  return s_pAspect;
+}
+
+zCAngleAspect* ArcAspect() {
+  static zCAngleAspect* s_pAspect = [] {
+    zCMetaClass* meta = zCTestArcTarget::GetStaticMetaClass();
+    auto* aspect = new zCAngleAspect();
+    aspect->m_oAngle.m_pMember = Z_META_FIELD(meta, zCTestArcTarget, m_fAngle, 0);
+    aspect->m_oRadius = zSGetBinding<zFloat>(2.0f);
+    aspect->m_oDirection = zSGetBinding<zCVec3>(zCVec3(0, 0, 1));
+    meta->AddAspect(aspect, zEmptyViewA, 0);
+    aspect->Attach(meta);
+    return aspect;
+  }();
+  return s_pAspect;
+}
+
+zCRadiusAspect* RadiusAspect() {
+  static zCRadiusAspect* s_pAspect = [] {
+    zCMetaClass* meta = zCTestRadiusTarget::GetStaticMetaClass();
+    auto* aspect = new zCRadiusAspect();
+    aspect->m_pRadiusMember = Z_META_FIELD(meta, zCTestRadiusTarget, m_fRadius, 0);
+    aspect->m_oCentre.m_pMember = Z_META_FIELD(meta, zCTestRadiusTarget, m_v3Centre, 0);
+    meta->AddAspect(aspect, zEmptyViewA, 0);
+    aspect->Attach(meta);
+    return aspect;
+  }();
+  return s_pAspect;
+}
+
+template <class T>
+zCMetaElementRef Ref(T& target, zCMetaAspect* aspect, zInt32 index = 0) {
+  return zCMetaElementRef(zCValueHolder(T::GetStaticMetaClass(), &target, false), aspect, index);
+}
+
+void ExpectNear(const zCVec3& a, const zCVec3& b, const char* what) {
+  EXPECT_NEAR(a.m_fX, b.m_fX, 1e-5f) << what;
+  EXPECT_NEAR(a.m_fY, b.m_fY, 1e-5f) << what;
+  EXPECT_NEAR(a.m_fZ, b.m_fZ, 1e-5f) << what;
+}
+
+void ExpectNear(const zCQuaternion& a, const zCQuaternion& b, const char* what) {
+  EXPECT_NEAR(a.m_fX, b.m_fX, 1e-5f) << what;
+  EXPECT_NEAR(a.m_fY, b.m_fY, 1e-5f) << what;
+  EXPECT_NEAR(a.m_fZ, b.m_fZ, 1e-5f) << what;
+  EXPECT_NEAR(a.m_fW, b.m_fW, 1e-5f) << what;
+}
+
+const zFloat kRootHalf = std::sqrt(0.5f);
+const zCQuaternion kQuarterTurnY(0.0f, kRootHalf, 0.0f, kRootHalf);
+const zCQuaternion kQuarterTurnX(kRootHalf, 0.0f, 0.0f, kRootHalf);
+
+}  // namespace
+
+TEST(zEditAspect, AttachingAnAspectAttachesItsThreeAdaptersUnderItInTableOrder) {
+  struct Case {
+    zCMetaClass* meta;
+    zCEditAspect* aspect;
+    const char* names[3];
+    zCMetaClass* interfaces[3];
+  } cases[] = {
+      {zCTestPosRotTarget::GetStaticMetaClass(), PosRotAspect(), {"PosRotPick3d", "PosRotMove3d", "PosRotRotate3d"},
+       {zIPick3dAccess::GetStaticMetaClass(), zIMove3dAccess::GetStaticMetaClass(), zIRotate3dAccess::GetStaticMetaClass()}},
+      {zCTestArcTarget::GetStaticMetaClass(), ArcAspect(), {"RadiusDraw3d", "RadiusPick3d", "RadiusMove3d"},
+       {zIDraw3dAccess::GetStaticMetaClass(), zIPick3dAccess::GetStaticMetaClass(), zIMove3dAccess::GetStaticMetaClass()}},
+      {zCTestRadiusTarget::GetStaticMetaClass(), RadiusAspect(), {"RadiusDraw3d", "RadiusPick3d", "RadiusMove3d"},
+       {zIDraw3dAccess::GetStaticMetaClass(), zIPick3dAccess::GetStaticMetaClass(), zIMove3dAccess::GetStaticMetaClass()}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.aspect->m_pMetaClass, c.meta);
+    const zSMetaAdapterList& adapters = c.meta->GetAdapters();
+    ASSERT_EQ(adapters.m_uCount, 3u) << c.names[0];
+    zCMetaAdapter* adapter = adapters.m_pFirst;
+    zInt32 previousId = 0;
+    for (zInt i = 0; i < 3; ++i, adapter = adapter->m_pNext) {
+      EXPECT_TRUE(adapter->GetName().Equals(zCStringView::FromSz(c.names[i]))) << c.names[i];
+      EXPECT_EQ(adapter->GetAspect(), c.aspect) << c.names[i];
+      EXPECT_EQ(adapter->GetInterfaceMetaClass(), c.interfaces[i]) << c.names[i];
+      // Ids come from the shared decreasing counter.
+      const zInt32 id = zInt32(adapter->GetId());
+      EXPECT_LT(id, 0) << c.names[i];
+      if (i > 0) EXPECT_LT(id, previousId) << c.names[i];
+      previousId = id;
+    }
+  }
+  // The tools reach the adapters through the aspect named in the element reference; under the class's
+  // other aspects the class offers none.
+  zCTestPosRotTarget target;
+  const zCMetaElementRef e = Ref(target, PosRotAspect());
+  EXPECT_NE(zGetElementAccess<zIRotate3dAccess>(e), nullptr);
+  EXPECT_EQ(zGetElementAccess<zIDraw3dAccess>(e), nullptr);
+  zCRadiusAspect other;
+  const zCMetaElementRef elsewhere = Ref(target, &other);
+  EXPECT_EQ(zGetElementAccess<zIRotate3dAccess>(elsewhere), nullptr);
+
+  // Attached to no class, an aspect makes no adapters.
+  zCRadiusAspect loose;
+  loose.Attach(nullptr);
+  EXPECT_EQ(loose.m_pMetaClass, nullptr);
+}
+
+TEST(zEditAspect, APositionRotationObjectIsPickedAsTheOrientedBoxOfItsHalfExtent) {
+  zCTestPosRotTarget target;
+  target.m_v3Pos = {0, 0, 5};
+  target.m_v3ParentPos = {10, 0, 0};
+  target.m_qParentRot = kQuarterTurnY;  // the local +Z lands on the parent's +X
+  const zCMetaElementRef e = Ref(target, PosRotAspect());
+  zIPick3dAccess* pick = zGetElementAccess<zIPick3dAccess>(e);
+  ASSERT_NE(pick, nullptr);
+
+  // The local position carried by the parent's turn, then its translation.
+  zCVec3 c;
+  zCQuaternion::Rotate(c, target.m_v3Pos, target.m_qParentRot);
+  c = {c.m_fX + 10, c.m_fY, c.m_fZ};
+  ASSERT_GT(std::fabs(c.m_fZ - 5), 1.5f) << "the turn moves the object";
+
+  zSPickVolume volume;
+  ASSERT_TRUE(pick->GetPickVolume(e, volume));
+  ExpectNear(volume.m_b3Box.m_v3Min, zCVec3(-1, -1, -1), "box min");
+  ExpectNear(volume.m_m4Transform.GetTranslation(), c, "world centre");
+
+  // A vertical segment through the world centre hits the top face a quarter of the way down.
+  zFloat fraction = -1.0f;
+  EXPECT_EQ(pick->PickSegment(e, zCVec3(c.m_fX, 3, c.m_fZ), zCVec3(c.m_fX, -5, c.m_fZ), &fraction), zPICK_HIT);
+  EXPECT_NEAR(fraction, 0.25f, 1e-5f);
+  // Where the object would be without its parent's turn there is nothing.
+  EXPECT_EQ(pick->PickSegment(e, zCVec3(10, 3, 5), zCVec3(10, -5, 5), nullptr), zPICK_MISS);
+
+  // Without a positive extent on every axis nothing is picked: a miss, never "nothing to pick".
+  for (const zCVec3& half : {zCVec3(0, 1, 1), zCVec3(1, -1, 1), zCVec3(1, 1, 0), zCVec3()}) {
+    target.m_v3Half = half;
+    zSPickVolume untouched;
+    untouched.m_b3Box.SetZero();
+    EXPECT_FALSE(pick->GetPickVolume(e, untouched)) << half.m_fX << half.m_fY << half.m_fZ;
+    EXPECT_TRUE(untouched.m_b3Box.IsZero());
+    EXPECT_EQ(pick->PickSegment(e, zCVec3(c.m_fX, 3, c.m_fZ), zCVec3(c.m_fX, -5, c.m_fZ), nullptr), zPICK_MISS);
+  }
+}
+
+TEST(zEditAspect, MovingAPositionRotationObjectTurnsTheWorldDeltaIntoItsParentsFrame) {
+  zCTestPosRotTarget target;
+  target.m_v3Pos = {1, 2, 3};
+  const zCMetaElementRef e = Ref(target, PosRotAspect());
+  zIMove3dAccess* move = zGetElementAccess<zIMove3dAccess>(e);
+  ASSERT_NE(move, nullptr);
+  zSEditAxes axes;
+  axes.m_bY = 0;
+  move->GetEditAxes(axes, e);
+  EXPECT_EQ(axes, zSEditAxes());
+
+  move->Move(e, zCVec3(1, 0, 0));
+  ExpectNear(target.m_v3Pos, zCVec3(2, 2, 3), "identity parent");
+
+  // Under a parent turned a quarter about Y the local step, turned by the parent, is the world delta.
+  target.m_qParentRot = kQuarterTurnY;
+  target.m_v3Pos = {};
+  move->Move(e, zCVec3(1, 0, 0));
+  zCVec3 world;
+  zCQuaternion::Rotate(world, target.m_v3Pos, target.m_qParentRot);
+  ExpectNear(world, zCVec3(1, 0, 0), "turned parent");
+  EXPECT_NEAR(std::fabs(target.m_v3Pos.m_fZ), 1.0f, 1e-5f);
+}
+
+TEST(zEditAspect, RotatingAPositionRotationObjectAppliesTheTurnBeforeItsLocalRotation) {
+  zCTestPosRotTarget target;
+  const zCMetaElementRef e = Ref(target, PosRotAspect());
+  zIRotate3dAccess* rotate = zGetElementAccess<zIRotate3dAccess>(e);
+  ASSERT_NE(rotate, nullptr);
+
+  rotate->Rotate(e, nullptr, zCVec3(0, 1, 0), zHALF_PI);
+  ExpectNear(target.m_qRot, kQuarterTurnY, "from identity");
+
+  // Turn times local rotation (Hamilton product), not the other way round.
+  target.m_qRot = kQuarterTurnX;
+  rotate->Rotate(e, nullptr, zCVec3(0, 1, 0), zHALF_PI);
+  ExpectNear(target.m_qRot, zCQuaternion(0.5f, 0.5f, -0.5f, 0.5f), "after a local turn");
+
+  // The axis is taken as given.
+  target.m_qRot = zCQuaternion::Identity;
+  rotate->Rotate(e, nullptr, zCVec3(0, 2, 0), zHALF_PI);
+  ExpectNear(target.m_qRot, zCQuaternion(0, 2 * kRootHalf, 0, kRootHalf), "unnormalised axis");
+
+  // The gizmo's frame: local rotation, then the parent's.
+  target.m_qRot = kQuarterTurnX;
+  target.m_qParentRot = kQuarterTurnY;
+  zCQuaternion orientation;
+  rotate->GetOrientation(e, orientation);
+  ExpectNear(orientation, zCQuaternion(0.5f, 0.5f, 0.5f, 0.5f), "orientation");
+}
+
+TEST(zEditAspect, DraggingAnArcHandleSetsTheOpeningFromTheHandlesHeading) {
+  zCTestArcTarget target;  // opening pi/2 about +Z, radius 2
+  zCMetaElementRef start = Ref(target, ArcAspect(), 0);
+  zCMetaElementRef end = Ref(target, ArcAspect(), 1);
+  ExpectNear(ArcAspect()->GetHandle(end), zCVec3(2 * kRootHalf, 0, 2 * kRootHalf), "end handle at yaw pi/4");
+
+  zIMove3dAccess* move = zGetElementAccess<zIMove3dAccess>(end);
+  ASSERT_NE(move, nullptr);
+  zSEditAxes axes;
+  move->GetEditAxes(axes, end);
+  EXPECT_EQ(axes, (zSEditAxes{1, 0, 1}));
+
+  // Either handle dragged to yaw pi/3 gives 2 (0 - pi/3).
+  for (zCMetaElementRef* e : {&end, &start}) {
+    target.m_fAngle = zHALF_PI;
+    const zCVec3 handle = ArcAspect()->GetHandle(*e);
+    const zCVec3 goal = zCVec3::FromYaw(zPI / 3, 2.0f);
+    move->Move(*e, zCVec3(goal.m_fX - handle.m_fX, goal.m_fY - handle.m_fY, goal.m_fZ - handle.m_fZ));
+    EXPECT_NEAR(target.m_fAngle, -2 * zPI / 3, 1e-5f) << e->m_iIndex;
+  }
+
+  // The handles are picked within 0.1; the arc itself is drawn once.
+  target.m_fAngle = zHALF_PI;
+  zIPick3dAccess* pick = zGetElementAccess<zIPick3dAccess>(end);
+  ASSERT_NE(pick, nullptr);
+  const zCVec3 h = ArcAspect()->GetHandle(end);
+  EXPECT_EQ(pick->PickSegment(end, zCVec3(h.m_fX, 1, h.m_fZ), zCVec3(h.m_fX, -1, h.m_fZ), nullptr), zPICK_HIT);
+  EXPECT_EQ(pick->PickSegment(end, zCVec3(h.m_fX + 0.2f, 1, h.m_fZ), zCVec3(h.m_fX + 0.2f, -1, h.m_fZ), nullptr),
+            zPICK_MISS);
+  zCRecordingDrawer drawer;
+  zGetElementAccess<zIDraw3dAccess>(end)->Draw(end, drawer, zSGoDrawParams());
+  EXPECT_EQ(drawer.Ops(), std::vector<std::string>{"Arc"});
+}
+
+TEST(zEditAspect, ARadiusHandleIsDraggedPickedAndDrawnAroundItsCentre) {
+  zCTestRadiusTarget target;
+  target.m_v3Centre = {1, 5, 1};
+  const zCMetaElementRef e = Ref(target, RadiusAspect());
+  zIMove3dAccess* move = zGetElementAccess<zIMove3dAccess>(e);
+  zIPick3dAccess* pick = zGetElementAccess<zIPick3dAccess>(e);
+  zIDraw3dAccess* draw = zGetElementAccess<zIDraw3dAccess>(e);
+  ASSERT_TRUE(move && pick && draw);
+
+  zSEditAxes axes;
+  move->GetEditAxes(axes, e);
+  EXPECT_EQ(axes, (zSEditAxes{1, 0, 0}));
+  move->Move(e, zCVec3(1, 0, 0));
+  EXPECT_NEAR(target.m_fRadius, std::sqrt(5.0f), 1e-5f);
+
+  // The line through the points meets the circle's plane; the ring is 0.1 wide on each side.
+  target.m_fRadius = 2.0f;
+  struct Case {
+    zCVec3 start, end;
+    zInt result;
+    zFloat fraction;
+  } cases[] = {
+      {{1, 7, 3}, {1, 3, 3}, zPICK_HIT, 0.5f},      // through the handle
+      {{-1.05f, 9, 1}, {-1.05f, 7, 1}, zPICK_HIT, 2.0f},  // beyond the end point, still on the ring
+      {{1, 7, 3.2f}, {1, 3, 3.2f}, zPICK_MISS, 0.5f},  // outside the ring
+      {{1, 6, 1}, {1, 4, 1}, zPICK_MISS, 0.5f},     // the centre
+      {{0, 5, 3}, {4, 5, 3}, zPICK_MISS, -1.0f},    // parallel to the plane: untouched
+  };
+  for (const Case& c : cases) {
+    zFloat fraction = -1.0f;
+    EXPECT_EQ(pick->PickSegment(e, c.start, c.end, &fraction), c.result) << c.start.m_fX << " " << c.start.m_fZ;
+    EXPECT_NEAR(fraction, c.fraction, 1e-5f) << c.start.m_fX << " " << c.start.m_fZ;
+  }
+  zSPickVolume volume;
+  ASSERT_TRUE(pick->GetPickVolume(e, volume));
+  ExpectNear(volume.m_b3Box.m_v3Min, zCVec3(0.9f, 4.9f, 2.9f), "handle cube");
+
+  // A circle, then both arrows with a head of a quarter of the radius, at most 0.3.
+  for (const auto& [radius, head] : {std::pair{0.4f, 0.1f}, std::pair{1.2f, 0.3f}, std::pair{5.0f, 0.3f}}) {
+    target.m_fRadius = radius;
+    zCRecordingDrawer drawer;
+    zSGoDrawParams state;
+    state.m_cColor = kState;
+    draw->Draw(e, drawer, state);
+    ASSERT_EQ(drawer.Ops(), (std::vector<std::string>{"CircleAxes", "Arrow", "Arrow"})) << radius;
+    EXPECT_EQ(drawer.calls[0].value, radius);
+    EXPECT_EQ(drawer.calls[0].colour, kState);
+    EXPECT_NEAR(drawer.calls[1].value, head, 1e-6f) << radius;
+    ExpectNear(drawer.calls[1].points[1], zCVec3(1, 5, 1 + radius), "arrow to the handle");
+    ExpectNear(drawer.calls[2].points[1], zCVec3(1, 5, 1), "arrow back to the centre");
+  }
+  EXPECT_TRUE(RadiusAspect()->UsesMember(RadiusAspect()->m_pRadiusMember));
+}
+
+TEST(zEditAspect, ThePositionRotationAspectIsNamedAndUsesTheMembersItEdits) {
+  zCPosRotAspect* aspect = PosRotAspect();
+  EXPECT_TRUE(zCPosRotAspect().GetName().Equals("PosRot"_zl));
+  EXPECT_TRUE(zCRadiusAspect().GetName().IsEmpty());
+  EXPECT_EQ(aspect->GetElementCount(), 1);
+  EXPECT_TRUE(aspect->UsesMember(aspect->m_oSetPosition.m_pMember));
+  EXPECT_TRUE(aspect->UsesMember(aspect->m_oLocalRotation.m_pMember));
+  EXPECT_TRUE(aspect->UsesMember(aspect->m_oHalfExtent.m_pMember));
+  // A parent member belongs to the parent.
+  zCMetaMember* parent = Z_META_FIELD(zCTestPosRotTarget::GetStaticMetaClass(), zCTestPosRotTarget, m_v3ParentPos, 0);
+  zCPosRotAspect bound;
+  bound.m_oParentPosition.m_pMember = parent;
+  EXPECT_FALSE(bound.UsesMember(parent));
+  EXPECT_FALSE(bound.UsesMember(nullptr));
+}

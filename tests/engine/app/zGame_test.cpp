@@ -374,7 +374,7 @@ TEST(zGamePipeline, TheBasePipelineIsOneSceneLayerWithTheStandardPassesThenImmed
   ASSERT_EQ(view.m_pLayers->m_apLayers.GetCount(), 1u);
   auto* layer = dynamic_cast<zCViewRenderLayer*>(zFindRenderLayer(*view.m_pLayers, "scene"_zl));
   ASSERT_NE(layer, nullptr);
-  EXPECT_EQ(layer->m_pOwner, view.m_pLayers);
+  EXPECT_EQ(layer->m_pLayerSet, view.m_pLayers);
   EXPECT_TRUE(layer->m_bOwnedByPipeline);
   EXPECT_EQ(PassNames(layer->m_apPasses),
             (std::vector<std::string>{"Opaque", "Transparent", "Additive", "ImRender opaque"}));

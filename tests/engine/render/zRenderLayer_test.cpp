@@ -4,12 +4,207 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 namespace {
 
-zIRenderLayer* NewLayer(const zCStringView& name) {
+zCDependantRenderLayer* NewLayer(const zCStringView& name) {
   return ::new (zAlloc(sizeof(zCDependantRenderLayer))) zCDependantRenderLayer(name);
+}
+
+// Names of the tables below: literals, which the layers may reference.
+zCStringView LiteralView(const char* psz) { return zCStringView(psz, zSTRING_LITERAL | zUInt32(std::strlen(psz))); }
+
+void DeleteLayer(zIRenderLayer* pLayer) {
+  pLayer->~zIRenderLayer();
+  zFree(pLayer);
+}
+
+// The names of the set's render order, first to last, separated by spaces.
+std::string OrderNames(const zCRenderLayerSet& set) {
+  std::string names;
+  for (zIRenderLayer* p = set.m_oRenderOrder.Begin(); !zCRenderLayerList::AtEnd(p); p = p->m_pNext) {
+    if (!names.empty()) names += ' ';
+    names += p->m_sName.GetText();
+  }
+  return names;
+}
+
+constexpr int kOutside = -1;  // an input that the set does not hold
+constexpr int kNull = -2;
+
+struct SLayerSpec {
+  const char* m_pszName;
+  bool m_bOutput;
+  std::vector<int> m_aiInputs;  // indices into the set's layers, or kOutside / kNull
+};
+
+struct SSortCase {
+  const char* m_pszWhat;
+  std::vector<SLayerSpec> m_aLayers;
+  const char* m_pszOrder;
+  const char* m_pszLog;  // a text the sort writes to the error output; null: it writes nothing
+};
+
+const SSortCase kSortCases[] = {
+    {"a root's inputs come first, the earlier input before the later",
+     {{"root", true, {1, 2}}, {"A", false, {}}, {"B", false, {}}}, "A B root", nullptr},
+    {"the inputs of an input come before it",
+     {{"root", true, {1}}, {"A", false, {2}}, {"B", false, {}}}, "B A root", nullptr},
+    {"a layer that no root reaches is drawn after all inputs, the later added first among those",
+     {{"root", true, {1}}, {"A", false, {}}, {"loose", false, {}}}, "A loose root", nullptr},
+    {"two roots without inputs: the one added later is drawn first",
+     {{"R1", true, {}}, {"R2", true, {}}}, "R2 R1", nullptr},
+    {"without a root the layers are drawn in reverse order of adding",
+     {{"A", false, {}}, {"B", false, {}}, {"C", false, {}}}, "C B A", nullptr},
+    {"an input shared by two readers comes before both",
+     {{"root", true, {1, 2}}, {"A", false, {3}}, {"B", false, {3}}, {"C", false, {}}}, "C A B root", nullptr},
+    {"a root that another root reads is drawn before it",
+     {{"R1", true, {2}}, {"R2", true, {0}}, {"A", false, {}}}, "A R1 R2", nullptr},
+    {"a cycle is cut at the input that closes it",
+     {{"root", true, {1}}, {"A", false, {2}}, {"B", false, {1}}}, "B A root",
+     "render layer \"B\" reads \"A\", which itself depends on \"B\" (a cycle)"},
+    {"a layer that reads itself is still drawn",
+     {{"root", true, {0, 1}}, {"A", false, {}}}, "A root", "render layer \"root\" reads \"root\", which itself depends"},
+    {"an input the set does not hold is left out",
+     {{"root", true, {kOutside, 1}}, {"A", false, {}}}, "A root",
+     "render layer \"root\" reads \"outsider\", which its layer set does not hold"},
+    {"a null input is left out",
+     {{"root", true, {kNull, 1}}, {"A", false, {}}}, "A root", "render layer \"root\" reads no layer"},
+};
+
+TEST(zRenderLayerSet, SortingPutsEveryInputBeforeItsReaders) {
+  for (const SSortCase& c : kSortCases) {
+    SCOPED_TRACE(c.m_pszWhat);
+    zCRenderLayerSet set;
+    zCDependantRenderLayer* pOutsider = NewLayer("outsider"_zl);
+    std::vector<zCDependantRenderLayer*> layers;
+    for (const SLayerSpec& spec : c.m_aLayers) {
+      layers.push_back(NewLayer(LiteralView(spec.m_pszName)));
+      layers.back()->m_bOutput = spec.m_bOutput ? 1 : 0;
+      set.AddLayer(layers.back());
+    }
+    for (size_t i = 0; i < c.m_aLayers.size(); ++i)
+      for (int input : c.m_aLayers[i].m_aiInputs)
+        layers[i]->m_apInputs.Append(input == kOutside ? pOutsider : input == kNull ? nullptr : layers[size_t(input)]);
+
+    testing::internal::CaptureStderr();
+    set.SortLayers();
+    const std::string log = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(OrderNames(set), c.m_pszOrder);
+    EXPECT_EQ(set.m_oRenderOrder.GetCount(), set.m_apLayers.GetCount());
+    if (c.m_pszLog) {
+      EXPECT_NE(log.find(c.m_pszLog), std::string::npos) << log;
+      EXPECT_EQ(log.find('\n'), log.size() - 1) << "one line per fault: " << log;
+    } else {
+      EXPECT_EQ(log, "");
+    }
+    DeleteLayer(pOutsider);
+  }
+}
+
+// A ladder of diamonds: every rung's two layers read both layers of the rung below. A walk that
+// follows every path takes 2^rungs steps; the sort must not.
+TEST(zRenderLayerSet, ALadderOfSharedInputsSortsWithEveryInputBeforeItsReaders) {
+  constexpr int kRungs = 40;
+  zCRenderLayerSet set;
+  zCDependantRenderLayer* pRoot = NewLayer("root"_zl);
+  pRoot->m_bOutput = 1;
+  set.AddLayer(pRoot);
+  std::vector<zCDependantRenderLayer*> below;
+  std::vector<zCDependantRenderLayer*> all;
+  for (int r = 0; r < kRungs; ++r) {
+    std::vector<zCDependantRenderLayer*> rung;
+    for (int k = 0; k < 2; ++k) {
+      zCDependantRenderLayer* p = NewLayer(r % 2 ? "odd"_zl : "even"_zl);
+      for (zCDependantRenderLayer* pInput : below) p->m_apInputs.Append(pInput);
+      set.AddLayer(p);
+      rung.push_back(p);
+      all.push_back(p);
+    }
+    below = rung;
+  }
+  for (zCDependantRenderLayer* pInput : below) pRoot->m_apInputs.Append(pInput);
+  all.push_back(pRoot);
+
+  set.SortLayers();
+
+  ASSERT_EQ(set.m_oRenderOrder.GetCount(), zUInt32(all.size()));
+  std::vector<zIRenderLayer*> drawn;
+  for (zIRenderLayer* p = set.m_oRenderOrder.Begin(); !zCRenderLayerList::AtEnd(p); p = p->m_pNext) drawn.push_back(p);
+  auto place = [&](zIRenderLayer* p) { return std::find(drawn.begin(), drawn.end(), p) - drawn.begin(); };
+  for (zCDependantRenderLayer* pReader : all)
+    for (zIRenderLayer* pInput : pReader->m_apInputs) EXPECT_LT(place(pInput), place(pReader));
+}
+
+TEST(zRenderLayerSet, SortingAgainRebuildsTheOrderAndTakesInLaterLayers) {
+  zCRenderLayerSet set;
+  zCDependantRenderLayer* pRoot = NewLayer("root"_zl);
+  pRoot->m_bOutput = 1;
+  set.AddLayer(pRoot);
+  set.AddLayer(NewLayer("A"_zl));
+  pRoot->m_apInputs.Append(set.m_apLayers[1]);
+  set.SortLayers();
+  set.SortLayers();
+  EXPECT_EQ(OrderNames(set), "A root");
+
+  zCDependantRenderLayer* pLate = NewLayer("late"_zl);
+  set.AddLayer(pLate);
+  pRoot->m_apInputs.Append(pLate);
+  EXPECT_EQ(OrderNames(set), "A root") << "a layer added after the sort waits for the next one";
+  set.SortLayers();
+  EXPECT_EQ(OrderNames(set), "A late root");
+}
+
+TEST(zRenderLayerSet, ARemovedLayerLeavesTheSetAndItsReadersSortWithoutIt) {
+  zCRenderLayerSet set;
+  zCDependantRenderLayer* pRoot = NewLayer("root"_zl);
+  zCDependantRenderLayer* pA = NewLayer("A"_zl);
+  zCDependantRenderLayer* pB = NewLayer("B"_zl);
+  pRoot->m_bOutput = 1;
+  pRoot->m_apInputs.Append(pA);
+  pRoot->m_apInputs.Append(pB);
+  set.AddLayer(pRoot);
+  set.AddLayer(pA);
+  set.AddLayer(pB);
+  set.SortLayers();
+
+  zRemoveRenderLayer(set, pA);
+  EXPECT_EQ(pA->m_pLayerSet, nullptr);
+  EXPECT_EQ(pA->m_pOwner, nullptr);
+  EXPECT_EQ(set.m_apLayers.GetCount(), 2u);
+  EXPECT_EQ(OrderNames(set), "B root");
+
+  testing::internal::CaptureStderr();
+  set.SortLayers();
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(OrderNames(set), "B root");
+  EXPECT_NE(log.find("render layer \"root\" reads \"A\", which its layer set does not hold"), std::string::npos) << log;
+  DeleteLayer(pA);
+}
+
+// Counts destroyed layers, to show what the set destroys.
+struct zCCountedLayer : zCDependantRenderLayer {
+  explicit zCCountedLayer(int* piDestroyed) : m_piDestroyed(piDestroyed) {}
+  ~zCCountedLayer() override { ++*m_piDestroyed; }
+  int* m_piDestroyed;
+};
+
+TEST(zRenderLayerSet, TheSetDestroysItsLayersAndItsPendingLayers) {
+  int iDestroyed = 0;
+  {
+    zCRenderLayerSet set;
+    set.AddLayer(::new (zAlloc(sizeof(zCCountedLayer))) zCCountedLayer(&iDestroyed));
+    set.AddLayer(::new (zAlloc(sizeof(zCCountedLayer))) zCCountedLayer(&iDestroyed));
+    set.m_apPendingLayers.Append(::new (zAlloc(sizeof(zCCountedLayer))) zCCountedLayer(&iDestroyed));
+    set.SortLayers();
+  }
+  EXPECT_EQ(iDestroyed, 3);
 }
 
 TEST(zRenderLayerSet, FindingALayerTakesTheFirstWithTheSameNameAndLength) {
@@ -24,7 +219,7 @@ TEST(zRenderLayerSet, FindingALayerTakesTheFirstWithTheSameNameAndLength) {
   EXPECT_EQ(zFindRenderLayer(set, "sceneX"_zl), a);
   EXPECT_EQ(zFindRenderLayer(set, "scen"_zl), nullptr);
   EXPECT_EQ(zFindRenderLayer(set, "Scene"_zl), nullptr);
-  EXPECT_EQ(c->m_pOwner, &set);
+  EXPECT_EQ(c->m_pLayerSet, &set);
 }
 
 TEST(zRenderLayerSet, StandardPassesTakeTheirAlphaModes) {

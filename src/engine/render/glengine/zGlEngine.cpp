@@ -7,6 +7,7 @@
 #include "engine/app/zGame.h"
 #include "engine/app/zGameState.h"
 #include "engine/input/zInputModule.h"
+#include "engine/render/zGlCaps.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderSettings.h"
 
@@ -14,6 +15,8 @@
 #include <GL/glu.h>
 #include <IL/il.h>
 #include <IL/ilut.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -25,6 +28,21 @@ zCStringView AppName() {
   const zSAppContext* pContext = zGetAppContext();
   if (pContext && !pContext->m_sAppName.IsEmpty()) return pContext->m_sAppName;
   return "ZEngine"_zl;
+}
+
+// The input module's activity query: the engine's windows have the focus.
+bool EngineHasFocus(void* pEngine) { return static_cast<zGlEngine*>(pEngine)->HasFocus(); }
+
+// The shader sources are read through the archive "shaders" of the data root; an archive that waits
+// for its first search is listed now. Without one the program runs on (its shaders fall back).
+void LoadShaderArchive() {
+  zCArchive* pArchive = zFindArchive("shaders"_zl, true);
+  if (!pArchive) {
+    std::fprintf(stderr, "window engine: the data root \"%s\" has no archive \"shaders\"; shaders will not load\n",
+                 zGetDataRoot().GetText());
+    return;
+  }
+  if (pArchive->IsLoadOnDemand() && !pArchive->IsListed()) pArchive->ListOnDemand();
 }
 
 void StoreCursor(zCGlWindow& window) {
@@ -91,7 +109,11 @@ void zGlEngineWndProc(zwin::Window& platformWindow, const zwin::Message& message
 
 zGlEngine::zGlEngine() = default;
 
-zGlEngine::~zGlEngine() { ReleaseRenderer(); }
+zGlEngine::~zGlEngine() {
+  ReleaseRenderer();
+  // An engine that never stopped its renderer must not stay behind in the input module's query.
+  zSetInputActivityQuery(nullptr, nullptr);
+}
 
 zIEngineWindow* zGlEngine::CreateWindow(zIUIDesktop* pUIManager, const zInt32* piSize, bool bFullScreen,
                                         const zCString* pDisplayDevice, bool bResizable) {
@@ -144,11 +166,13 @@ void zGlEngine::SettingsReaderThunk(void* pObject, const zCString* pSettingsFile
 void zGlEngine::StartRenderer() {
   AddSettingsReader(this, &SettingsReaderThunk);
   ReadRenderSettings(*GetSettingsIni());
+  zSetInputActivityQuery(&EngineHasFocus, this);
 }
 
 void zGlEngine::StopRenderer() {
   m_pMainView = nullptr;
   RemoveSettingsReader(this, &SettingsReaderThunk);
+  zSetInputActivityQuery(nullptr, nullptr);
 }
 
 void zGlEngine::CreateMainWindow() {
@@ -162,12 +186,16 @@ void zGlEngine::CreateMainWindow() {
     if (pModule->IsRenderModule()) pModule->Start();
   zCGfxView* pView = GetMainGlWindow()->GetGfxView();
   if (m_pCurrentGame && pView) m_pCurrentGame->CreateRenderPipeline(pView);
+  if (pView) pView->m_pLayers->SortLayers();
+  // The answers belong to the first context, which is current now.
+  zGlHasBufferObjects();
+  zGlHasAnisotropicFiltering();
   m_pMainView = pView;
   if (pView) pView->m_bMainView = 1;
   // The main view draws into the window's own framebuffer; without framebuffer objects there are
   // no shadow maps.
   if (!glGenFramebuffers || !glDeleteFramebuffers) g_oRenderSettings.m_bShadowsEnabled = 0;
-  zFindArchive("shaders"_zl, true);
+  LoadShaderArchive();
   for (void*& pQuadric : m_apQuadrics) {
     GLUquadric* pNew = gluNewQuadric();
     if (pNew) gluQuadricDrawStyle(pNew, GLU_LINE);

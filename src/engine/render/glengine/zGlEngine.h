@@ -38,9 +38,10 @@ class zGlEngine : public zIEngine {
   // True when one of the engine's windows has the keyboard focus.
   bool HasFocus() override;
   void* GetMainWindowHandle() override;
-  // Registers the [Render] reader and runs it once on the current settings file.
+  // Registers the [Render] reader and runs it once on the current settings file; installs HasFocus
+  // as the input module's activity query.
   void StartRenderer() override;
-  // Drops the main view and unregisters the reader.
+  // Drops the main view, unregisters the reader and removes the activity query.
   void StopRenderer() override;
   void CreateMainWindow() override;
   // Deletes the debug drawer's two quadrics.

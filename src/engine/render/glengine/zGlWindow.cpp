@@ -1,14 +1,73 @@
 #include "engine/render/glengine/zGlWindow.h"
 
+#include "common/files/zArchive.h"
+#include "common/files/zFiles.h"
 #include "engine/app/zEngine.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderSettings.h"
 #include "platform/time/zsysTime.h"
 
 #include <GL/glew.h>
+#include <IL/il.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
+
+namespace {
+
+// Icons wider or taller than this are not taken: the window system scales icons down anyway, and a
+// damaged header must not make a huge buffer.
+constexpr zInt32 kMaxIconSide = 1024;
+
+void SetIconFromDataRoot(zwin::Window& window) {
+  const zCString& root = zGetDataRoot();
+  if (root.IsEmpty()) return;
+  zCString path;
+  path.AssignConcat(root, zWINDOW_ICON_FILE);
+  if (!zIsFile(path)) return;
+  zCTArray<zUInt8> rgba;
+  zInt32 iWidth = 0, iHeight = 0;
+  if (!zLoadWindowIcon(path, rgba, iWidth, iHeight)) {
+    std::fprintf(stderr, "window: the icon \"%s\" is no image that can be read; the window has no icon\n",
+                 path.GetText());
+    return;
+  }
+  window.SetIcon(rgba.GetItems(), iWidth, iHeight);
+}
+
+}  // namespace
+
+bool zLoadWindowIcon(const zCStringView& path, zCTArray<zUInt8>& rgba, zInt32& iWidth, zInt32& iHeight) {
+  // The image library's start-up belongs to its own init-term, which the program does not run yet.
+  static const bool s_bImageLibrary = (ilInit(), true);
+  (void)s_bImageLibrary;
+  const zCString file(path);
+  ILuint uImage = 0;
+  ilGenImages(1, &uImage);
+  ilBindImage(uImage);
+  bool bRead = ilLoadImage(file.GetText()) == IL_TRUE && ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE) == IL_TRUE;
+  const zInt32 iW = bRead ? zInt32(ilGetInteger(IL_IMAGE_WIDTH)) : 0;
+  const zInt32 iH = bRead ? zInt32(ilGetInteger(IL_IMAGE_HEIGHT)) : 0;
+  const ILubyte* pData = bRead ? ilGetData() : nullptr;
+  bRead = pData && iW > 0 && iH > 0 && iW <= kMaxIconSide && iH <= kMaxIconSide;
+  if (bRead) {
+    const zUInt uRow = zUInt(iW) * 4u;
+    rgba.SetCount(uRow * zUInt(iH));
+    // The library may hold the rows bottom first; the window system wants them top first.
+    const bool bBottomFirst = ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT;
+    for (zInt32 y = 0; y < iH; ++y) {
+      const zInt32 iSource = bBottomFirst ? iH - 1 - y : y;
+      std::memcpy(rgba.GetItems() + uRow * zUInt(y), pData + uRow * zUInt(iSource), uRow);
+    }
+    iWidth = iW;
+    iHeight = iH;
+  }
+  ilBindImage(0);
+  ilDeleteImages(1, &uImage);
+  return bRead;
+}
 
 zCGlWindow::~zCGlWindow() {
   Destroy();
@@ -26,6 +85,7 @@ bool zCGlWindow::Create(const zCStringView& caption, zInt32 iWidth, zInt32 iHeig
   desc.resizable = bResizable;
   if (!m_oWindow.Create(desc)) return false;
   m_sTitle = caption;
+  SetIconFromDataRoot(m_oWindow);
   // The new context is current: GL and the cache start from the same known state.
   zSetCurrentGlStateCache(&m_oStateCache);
   zResetGlStates(m_oStateCache);

@@ -1,6 +1,7 @@
 #include "engine/render/glengine/zGlEngine.h"
 
 #include "common/files/zArchive.h"
+#include "engine/input/zInputModule.h"
 #include "engine/render/zRenderSettings.h"
 #include "zTestFolder.h"
 
@@ -115,4 +116,36 @@ TEST_F(zGlEngineSettings, SettersWriteTheBlockAndTheLightsSwitchIsStoredNegated)
   EXPECT_EQ(g_oRenderSettings.m_bCustomOutputColor, 1);
   EXPECT_TRUE(m_engine.GetDebugFlagC() && m_engine.GetDebugFlagD());
   EXPECT_FALSE(m_engine.GetCullingEnabled());
+}
+
+namespace {
+
+// An engine whose focus the test decides.
+class zCFocusEngine : public zGlEngine {
+ public:
+  bool HasFocus() override { return m_bFocus; }
+  bool m_bFocus = false;
+};
+
+}  // namespace
+
+TEST(zGlEngineRenderer, WhileTheRendererRunsTheInputModuleAsksTheEngineWhetherItHasTheFocus) {
+  zCFocusEngine engine;
+  EXPECT_TRUE(zIsInputWindowActive()) << "without a query the window counts as active";
+  engine.StartRenderer();
+  EXPECT_FALSE(zIsInputWindowActive());
+  engine.m_bFocus = true;
+  EXPECT_TRUE(zIsInputWindowActive());
+  engine.m_bFocus = false;
+  engine.StopRenderer();
+  EXPECT_TRUE(zIsInputWindowActive());
+}
+
+TEST(zGlEngineRenderer, AnEngineDestroyedWithoutStoppingItsRendererLeavesNoQueryBehind) {
+  {
+    zCFocusEngine engine;
+    engine.StartRenderer();
+    EXPECT_FALSE(zIsInputWindowActive());
+  }
+  EXPECT_TRUE(zIsInputWindowActive());
 }

@@ -1,14 +1,23 @@
 #include "engine/render/glengine/zGlEngine.h"
 
+#include "common/files/zArchive.h"
+#include "common/reflection/zMetaBasicTypes.h"
+#include "engine/app/zAppMain.h"
+#include "engine/app/zInitTermTable.h"
+#include "engine/app/zProgramEntry.h"
 #include "engine/app/zRecordingStates.h"
 #include "engine/input/zInputModule.h"
+#include "engine/render/zGlCaps.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderSettings.h"
+
+#include "zTestFolder.h"
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -268,4 +277,136 @@ TEST_F(zGlEngineFrame, TheEngineHasFocusExactlyWhenOneOfItsWindowsHoldsTheKeyboa
     m_engine.DestroyWindow(pWindow);
   }
   EXPECT_FALSE(m_engine.HasFocus());
+}
+
+namespace {
+
+// A driver that records whether a context was current when the engine asked it.
+std::vector<std::string> g_aCapsAsked;
+void* RecordingProcAddress(const char* pszName) {
+  g_aCapsAsked.push_back(std::string(pszName) + (zwin::CurrentWindow() ? " in a context" : " without a context"));
+  static char s_entry;
+  return std::string(pszName) == "glGenBuffersEXT" ? &s_entry : nullptr;
+}
+const char* RecordingExtensions() {
+  g_aCapsAsked.push_back(zwin::CurrentWindow() ? "extensions in a context" : "extensions without a context");
+  return "GL_ARB_multitexture";
+}
+
+// Opens a 320x240 main window on an engine and closes it again.
+struct zSMainWindowRun {
+  zSMainWindowRun() {
+    m_engine.m_oMainWindowRequest.m_iWidth = 320;
+    m_engine.m_oMainWindowRequest.m_iHeight = 240;
+  }
+  ~zSMainWindowRun() {
+    while (m_engine.m_apWindows.GetCount() != 0) {
+      zIEngineWindow* pWindow = m_engine.m_apWindows.GetLast();
+      m_engine.m_apWindows.RemoveLast();
+      m_engine.DestroyWindow(pWindow);
+    }
+    zDestroyAllArchives();
+  }
+  zGlEngine m_engine;
+};
+
+}  // namespace
+
+TEST(zGlEngineMainWindow, TheCapabilitiesAreAskedOnceWhileTheFirstContextIsCurrent) {
+  zSetGlCapsSource(&RecordingProcAddress, &RecordingExtensions);
+  {
+    zSMainWindowRun run;
+    run.m_engine.CreateMainWindow();
+    ASSERT_NE(run.m_engine.GetMainGlWindow(), nullptr);
+    EXPECT_EQ(g_aCapsAsked, (std::vector<std::string>{"glGenBuffers in a context", "glGenBuffersARB in a context",
+                                                      "glGenBuffersEXT in a context", "extensions in a context"}));
+    EXPECT_TRUE(zGlHasBufferObjects());
+    EXPECT_FALSE(zGlHasAnisotropicFiltering());
+    EXPECT_EQ(g_aCapsAsked.size(), 4u) << "later calls answer from the cache";
+  }
+  zSetGlCapsSource(nullptr, nullptr);
+}
+
+TEST(zGlEngineMainWindow, MesasContextOffersBufferObjectsAndAnisotropicFiltering) {
+  zSMainWindowRun run;
+  run.m_engine.CreateMainWindow();
+  ASSERT_NE(run.m_engine.GetMainGlWindow(), nullptr);
+  EXPECT_TRUE(zGlHasBufferObjects());
+  EXPECT_TRUE(zGlHasAnisotropicFiltering());
+}
+
+TEST(zGlEngineMainWindow, TheShaderArchiveOfTheDataRootIsListedWhenTheMainWindowOpens) {
+  zTestFolder root;
+  std::filesystem::create_directories(root / "shaders");
+  zTestFolder::Write(root / "shaders/_default_vx.gl.vx", "void main() {}\n");
+  zSetDataRoot(zCStringView::FromSz(root.Path().c_str()));
+  ASSERT_TRUE(zScanArchiveFolders(zCStringView()));
+  zCArchive* pShaders = zFindArchive("shaders"_zl, true);
+  ASSERT_NE(pShaders, nullptr);
+  // Without an "Archive.ini" an archive waits for its first search.
+  EXPECT_FALSE(pShaders->IsListed());
+
+  zSMainWindowRun run;
+  run.m_engine.CreateMainWindow();
+  EXPECT_TRUE(pShaders->IsListed());
+  EXPECT_NE(pShaders->FindListedStream("_default_vx.gl.vx"_zl), nullptr);
+}
+
+TEST(zGlEngineMainWindow, ADataRootWithoutShadersOpensTheWindowAndSaysSo) {
+  zTestFolder root;
+  zSetDataRoot(zCStringView::FromSz(root.Path().c_str()));
+  zSMainWindowRun run;
+  testing::internal::CaptureStderr();
+  run.m_engine.CreateMainWindow();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  ASSERT_NE(run.m_engine.GetMainGlWindow(), nullptr);
+  EXPECT_NE(errors.find("no archive \"shaders\""), std::string::npos) << errors;
+  EXPECT_NE(errors.find(root.Path()), std::string::npos) << errors;
+}
+
+// The program's path on the window engine, with stand-ins under the game's class ids: the root state
+// notes the main window's title on its third frame and then leaves the stack, which ends the run.
+class zCEntryRootGs : public zIGameState {
+  Z_REFLECT_OBJECT(zCEntryRootGs, zIGameState, zVH_ROOT_STATE_CLASS_ID, concrete)
+ public:
+  void Update(const zSTimePair*) override {
+    if (++s_iFrames < 3) return;
+    zIEngine* pEngine = zGetEngine();
+    auto* pMain = pEngine ? static_cast<zCGlWindow*>(pEngine->m_pMainWindow) : nullptr;
+    if (pMain) {
+      s_sEngineTitle = pMain->GetTitle().GetText();
+      s_sWindowTitle = pMain->GetHandle().Title();
+    }
+    m_bDone = 1;
+  }
+  static inline int s_iFrames = 0;
+  static inline std::string s_sEngineTitle, s_sWindowTitle;
+};
+
+class zCEntryGame : public zIGame {
+  Z_REFLECT_OBJECT(zCEntryGame, zIGame, zVH_GAME_CLASS_ID, concrete)
+ public:
+  void SetUp(zIGameState*) override {
+    zGetEngine()->m_oMainWindowRequest.m_iWidth = 320;
+    zGetEngine()->m_oMainWindowRequest.m_iHeight = 240;
+  }
+};
+
+namespace {
+int GlGameEntry(int argc, zCharA** argv) { return zTGameEntry<zGlEngine>(argc, argv, &zAppMain); }
+}  // namespace
+
+TEST(zGlEngineProgram, TheGameEntryOpensTheMainWindowTitledWithTheApplicationNameAndRunsFramesUntilTheGameEnds) {
+  zAnnounceBuiltinMetaTypes();
+  zConstructEngineInitTerms();
+  zCEntryGame::GetStaticMetaClass();
+  zCEntryRootGs::GetStaticMetaClass();
+  char szProgram[] = "voidhaul";
+  char* apszArgs[] = {szProgram, nullptr};
+  EXPECT_EQ(zMainGuarded(1, apszArgs, &GlGameEntry), 0);
+  EXPECT_EQ(zCEntryRootGs::s_iFrames, 3);
+  EXPECT_EQ(zCEntryRootGs::s_sEngineTitle, "Void Haul");
+  EXPECT_EQ(zCEntryRootGs::s_sWindowTitle, "Void Haul");
+  EXPECT_EQ(zGetEngine(), nullptr);
+  EXPECT_TRUE(zwin::MainWindow() == nullptr) << "shut-down closes the main window";
 }

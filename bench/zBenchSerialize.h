@@ -1,0 +1,85 @@
+// What the serializer benchmarks share: a registry with one benchmark class, a chain of linked
+// objects to save, the engine's text saver and loader on memory, and a stopwatch for one step.
+#pragma once
+
+#include "common/files/zMemoryStream.h"
+#include "common/reflection/zTextLoader.h"
+#include "common/reflection/zTextSaver.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zbench {
+
+// Announces the built-in types, zISerializable and Node once per process.
+template <class Node>
+void BuildRegistry() {
+  static bool built = false;
+  if (built) return;
+  built = true;
+  zAnnounceBuiltinMetaTypes();
+  static const zSMetaTypeAnnouncement kRows[] = {Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(Node)};
+  zAnnounceMetaTypes(kRows);
+  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
+  zCMetaClassLister::Get().InvokeStaticConstructors();
+}
+
+// A chain from the root through every node (m_pNext), each also linking a pseudo-random earlier
+// node (m_pOther). Fill gives node i its own values and the generator's current seed.
+template <class Node>
+struct Graph {
+  Node root;
+  std::vector<std::unique_ptr<Node>> nodes;
+
+  template <class Fill>
+  Graph(int count, Fill fill) {
+    nodes.reserve(std::size_t(count));
+    zUInt32 seed = 12345;
+    for (int i = 0; i < count; ++i) {
+      auto node = std::make_unique<Node>();
+      node->m_uId = zUInt32(i);
+      seed = seed * 1664525u + 1013904223u;
+      fill(*node, i, seed);
+      if (i > 0) node->m_pOther = nodes[seed % zUInt32(i)].get();
+      if (i > 0) nodes.back()->m_pNext = node.get();
+      nodes.push_back(std::move(node));
+    }
+    root.m_pNext = nodes[0].get();
+  }
+};
+
+template <class F>
+double Seconds(F work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+inline std::string SaveText(zISerializable& root) {
+  zCTStringTextFile text;
+  zCTextSaver saver;
+  if (!saver.Open(text) || !saver.SerializeRoot(&root, "Save")) std::abort();
+  return std::string(text.GetText().GetText(), text.GetText().GetLength());
+}
+
+// Frees the objects a loader made; the benchmarks own nothing else of a load.
+inline void ReleaseTable(zISerializer& loader) {
+  for (zISerializable* object : loader.GetObjectTable()) zDeleteInstance(*object->GetMetaClass(), object);
+}
+
+template <class Node>
+void LoadText(const std::string& data) {
+  zCTStringTextFile text(zCStringView(data.c_str(), zUInt32(data.size()) | zSTRING_TRANSIENT));
+  zCTextLoader loader;
+  Node root;
+  if (!loader.Open(text) || !loader.SerializeRoot(&root, "Save")) std::abort();
+  benchmark::DoNotOptimize(root.m_pNext);
+  ReleaseTable(loader);
+}
+
+}  // namespace zbench
