@@ -32,9 +32,13 @@ void zCAnimDictionnary::StaticConstructor(zCMetaClass* meta) {
 }
 
 bool zCAnimDictionnary::Serialize(zISerializer& serializer) {
-  zCTArray<zCAnimDictionnaryEntry> previous;
-  if (!serializer.IsSaving()) previous = std::move(m_vEntries);
-  return zSerialize(serializer, m_vEntries) && zSerialize(serializer, m_rAnimSet, "m_rAnimSet");
+  if (serializer.IsSaving()) return zSerialize(serializer, m_vEntries) && zSerialize(serializer, m_rAnimSet, "m_rAnimSet");
+  const zCTArray<zCAnimDictionnaryEntry> previous(std::move(m_vEntries));
+  const zCResourceRef previousSet(m_rAnimSet);
+  const bool ok = zSerialize(serializer, m_vEntries) && zSerialize(serializer, m_rAnimSet, "m_rAnimSet");
+  // A set held for the old reference is not the one the loaded reference names.
+  if (!(m_rAnimSet == previousSet)) m_rAnimSet.Release();
+  return ok;
 }
 
 bool zCAnimDictionnary::AcceptStoredClass(zSStoredClassInfo* info) {

@@ -41,7 +41,8 @@ class zCAnimDictionnary : public zISerializable {
   static void StaticConstructor(zCMetaClass* meta);
 
   // The entries as a vector of nested objects, then the set reference. While loading, the previous
-  // entries are kept aside until the end so that the animations they hold stay loaded meanwhile.
+  // entries are kept aside until the end so that the animations they hold stay loaded meanwhile;
+  // a held set is let go when the loaded reference names another one.
   bool Serialize(zISerializer& serializer) override;
   // Besides the base's mapping, data stored as a plain serializable object is a dictionary.
   bool AcceptStoredClass(zSStoredClassInfo* info) override;

@@ -181,6 +181,24 @@ TEST(zCAnimDictionnary, SavedFormsRoundTripInTextAndBinary) {
   EXPECT_NE(archive, std::string::npos);
 }
 
+TEST(zCAnimDictionnary, ALoadNamingAnotherSetLetsTheHeldSetGo) {
+  BuildRegistry();
+  zCAnimDictionnary other;
+  other.m_rAnimSet.Set("Anims"_zl, "boss.zanm"_zl);
+  const std::string otherText = SaveText(other);
+
+  zCAnimDictionnary dictionary;
+  AddEntry(dictionary, "Idle", "idle", false);
+  BindSet(dictionary, {"idle"});
+  const std::string sameText = SaveText(dictionary);
+  ASSERT_TRUE(LoadText(dictionary, sameText));
+  EXPECT_TRUE(dictionary.m_rAnimSet.IsBound()) << "the same reference keeps its set";
+  EXPECT_FALSE(dictionary.Find("Idle"_zl).IsEmpty());
+
+  ASSERT_TRUE(LoadText(dictionary, otherText));
+  EXPECT_FALSE(dictionary.m_rAnimSet.IsBound());
+}
+
 TEST(zCAnimDictionnary, DataStoredAsAPlainSerializableLoadsAsADictionary) {
   BuildRegistry();
   zCAnimDictionnary source;
