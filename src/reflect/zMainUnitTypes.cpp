@@ -32,7 +32,9 @@
 #include "common/reflection/zTriBool.h"
 #include "engine/app/zEngine.h"
 #include "engine/app/zGame.h"
+#include "engine/game/zGameCall.h"
 #include "engine/game/zGameCalls.h"
+#include "engine/game/zGameTest.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zShaderParam.h"
 #include "engine/render/zTexture.h"
@@ -122,9 +124,15 @@ const zSMetaTypeAnnouncement kMainUnitClasses[] = {Z_MAIN_UNIT_CLASSES(Z_ROW, Z_
 #undef Z_ROW
 #undef Z_LATER
 
-// The visual-scripting unit's types that must exist before the static constructors run: the
-// log-level enumeration is the type of a member that the log call declares.
-const zSMetaTypeAnnouncement kGameFrameworkUnitTypes[] = {Z_META_ANNOUNCE(zSLogLevel)};
+// The visual-scripting unit's types. Level files name the calls, tests and probes by class, so
+// the loader must find them; the log-level enumeration is the type of a member the log call declares.
+const zSMetaTypeAnnouncement kGameFrameworkUnitTypes[] = {
+    Z_META_ANNOUNCE(zCGameProbe),           Z_META_ANNOUNCE(zIGameTest),
+    Z_META_ANNOUNCE(zCBoolGoDelegateGameTest), Z_META_ANNOUNCE(zCCombinerGameTest),
+    Z_META_ANNOUNCE(zIGameCall),            Z_META_ANNOUNCE(zCGameCallSignal),
+    Z_META_ANNOUNCE(zCLogGameCall),         Z_META_ANNOUNCE(zCConditionalGameCall),
+    Z_META_ANNOUNCE(zCSetMasterLevelGameCall), Z_META_ANNOUNCE(zCMultiStateCall),
+    Z_META_ANNOUNCE(zSLogLevel)};
 
 }  // namespace
 

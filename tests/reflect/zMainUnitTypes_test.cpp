@@ -57,8 +57,11 @@ TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInTheListsOr
                             // and the value-access units'
                             "zIStringFormatAccess", "zIEnumSuperType", "zIValuesUiAccess", "zCFuncValuesUiAccess",
                             "zIDbNativeTypeAccess",
-                            // the visual-scripting unit's enumeration, named by its static constructor
-                            ""};
+                            // the visual-scripting unit's classes, then its enumeration, named by its
+                            // static constructor
+                            "zCGameProbe", "zIGameTest", "zCBoolGoDelegateGameTest", "zCCombinerGameTest",
+                            "zIGameCall", "zCGameCallSignal", "zCLogGameCall", "zCConditionalGameCall",
+                            "zCSetMasterLevelGameCall", "zCMultiStateCall", ""};
   const auto& classes = lister.GetClasses();
   ASSERT_EQ(classes.GetCount(), std::size(expected));
   for (zUInt i = 0; i < classes.GetCount(); ++i) {
@@ -87,4 +90,14 @@ TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInTheListsOr
   EXPECT_TRUE(logLevel->GetName().Equals("zSLogLevel::EType"_zl));
   EXPECT_TRUE(logLevel->GetLabel().Equals("Log level"_zl));
   EXPECT_EQ(logLevel->GetParent(), lister.FindById(1754));
+
+  // Level files name the visual-scripting classes: the loader finds them by id with their parents.
+  const zCMetaClass* conditional = lister.FindById(0x22e4);
+  ASSERT_NE(conditional, nullptr);
+  EXPECT_TRUE(conditional->GetName().Equals("zCConditionalGameCall"_zl));
+  ASSERT_NE(conditional->GetParent(), nullptr);
+  EXPECT_TRUE(conditional->GetParent()->GetName().Equals("zIGameCall"_zl));
+  ASSERT_NE(conditional->GetParent()->GetParent(), nullptr);
+  EXPECT_TRUE(conditional->GetParent()->GetParent()->GetName().Equals("zISerializableCall0"_zl));
+  EXPECT_TRUE(lister.FindById(0x1f60)->GetLabel().Equals("Log"_zl));
 }
