@@ -9,6 +9,8 @@
 #include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zSerializer.h"
 #include "zTestFolder.h"
+#include "zTestRegistry.h"
+#include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
 
@@ -31,39 +33,17 @@ class SentenceHolder : public zISerializable {
 };
 
 void BuildRegistry() {
-  static bool s_bBuilt = false;
-  if (s_bBuilt) return;
-  s_bBuilt = true;
-  zAnnounceBuiltinMetaTypes();
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(zISerializable),  Z_META_ANNOUNCE(zCResourceRef),       Z_META_ANNOUNCE(zIResource),
       Z_META_ANNOUNCE(zCLocalText),     Z_META_ANNOUNCE(zCArchive),           Z_META_ANNOUNCE(zCLocalSentence),
       Z_META_ANNOUNCE(zCLocalSentencesSet), Z_META_ANNOUNCE(zCLocalSentencesSetItem), Z_META_ANNOUNCE(SentenceHolder),
   };
-  zAnnounceMetaTypes(kRows);
-  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
-  zCMetaClassLister::Get().InvokeStaticConstructors();
+  if (!zBuildTestRegistry(kRows)) return;
   zAddResourceManagerAttribute(zGetLocalTextManager());
 }
 
 zUInt32 English() { return 0; }
 zCStringView V(const std::string& text) { return zCStringView::FromSz(text.c_str()); }
-
-std::string SaveBinary(zISerializable& object) {
-  zCMemoryStream stream;
-  zCBinarySaver saver;
-  EXPECT_TRUE(saver.Open(stream) && saver.SerializeRoot(&object, "Root"));
-  saver.CloseFile();
-  return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
-}
-
-bool LoadBinary(zISerializable& object, const std::string& bytes) {
-  zCMemoryStream stream;
-  stream.Write(bytes.data(), zUInt32(bytes.size()));
-  stream.Rewind();
-  zCBinaryLoader loader;
-  return loader.Open(stream) && loader.SerializeRoot(&object, "Root");
-}
 
 class LocalSentences : public ::testing::Test {
  protected:
@@ -209,10 +189,10 @@ TEST_F(LocalSentences, SentencesAndSetsSurviveSaveLoadSaveInBothFormats) {
   source.m_lsSet.m_aItems[1].m_sSentenceId = "bye"_zl;
   source.m_lsSet.m_aItems[1].m_iSentenceIndex = 1;
 
-  const std::string binary = SaveBinary(source);
+  const std::string binary = zTestSaveBinary(source);
   SentenceHolder fromBinary;
-  ASSERT_TRUE(LoadBinary(fromBinary, binary));
-  EXPECT_EQ(SaveBinary(fromBinary), binary);
+  ASSERT_TRUE(zTestLoadBinary(fromBinary, binary));
+  EXPECT_EQ(zTestSaveBinary(fromBinary), binary);
   EXPECT_EQ(fromBinary.m_lsSet.m_aItems[1].m_pOwner, &fromBinary.m_lsSet);
   EXPECT_FALSE(fromBinary.m_lsTitle.m_oTable.IsBound());
 
@@ -226,7 +206,7 @@ TEST_F(LocalSentences, SentencesAndSetsSurviveSaveLoadSaveInBothFormats) {
 
   for (size_t length = 0; length < binary.size(); length += 5) {
     SentenceHolder truncated;
-    EXPECT_FALSE(LoadBinary(truncated, binary.substr(0, length))) << length;
+    EXPECT_FALSE(zTestLoadBinary(truncated, binary.substr(0, length))) << length;
   }
 }
 

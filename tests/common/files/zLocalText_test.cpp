@@ -5,6 +5,7 @@
 #include "common/reflection/zMetaClass.h"
 #include "zTestFolder.h"
 #include "zTestWorkbook.h"
+#include "zTestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,11 @@
 namespace {
 
 void BuildRegistry() {
-  static bool s_bBuilt = false;
-  if (s_bBuilt) return;
-  s_bBuilt = true;
-  zAnnounceBuiltinMetaTypes();
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef), Z_META_ANNOUNCE(zIResource),
       Z_META_ANNOUNCE(zCLocalText),    Z_META_ANNOUNCE(zCArchive),
   };
-  zAnnounceMetaTypes(kRows);
-  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
-  zCMetaClassLister::Get().InvokeStaticConstructors();
+  if (!zBuildTestRegistry(kRows)) return;
   zAddResourceManagerAttribute(zGetLocalTextManager());
 }
 

@@ -7,6 +7,7 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zSerializer.h"
 #include "zTestFolder.h"
+#include "zTestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -73,19 +74,13 @@ class SilentImporter : public zIResourceImporter {
 zCTResourceManager<CookedResource> g_oManager;
 
 void BuildRegistry() {
-  static bool s_bBuilt = false;
-  if (s_bBuilt) return;
-  s_bBuilt = true;
-  zAnnounceBuiltinMetaTypes();
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(zISerializable),     Z_META_ANNOUNCE(zCResourceRef), Z_META_ANNOUNCE(zIResource),
       Z_META_ANNOUNCE(CookedResource),     Z_META_ANNOUNCE(OtherResource), Z_META_ANNOUNCE(zIResourceImporter),
       Z_META_ANNOUNCE(SilentImporter),     Z_META_ANNOUNCE(TestImporter),  Z_META_ANNOUNCE(zCTextStream),
       Z_META_ANNOUNCE(zCArchive),
   };
-  zAnnounceMetaTypes(kRows);
-  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
-  zCMetaClassLister::Get().InvokeStaticConstructors();
+  if (!zBuildTestRegistry(kRows)) return;
   zAddResourceManagerAttribute(g_oManager);
   zAddResourceManagerAttribute(zGetTextStreamManager());
 }

@@ -10,6 +10,7 @@
 #include "engine/app/core/zFatalError.h"
 #include "common/reflection/zRecordingSerializer.h"
 #include "zTestFolder.h"
+#include "zTestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -558,18 +559,12 @@ TEST(zCResourceHandleDeathTest, ReadingAnEmptyHandleEndsTheProgramNamingTheRefer
 
 namespace {
 void BuildRegistry() {
-  static bool s_bBuilt = false;
-  if (s_bBuilt) return;
-  s_bBuilt = true;
-  zAnnounceBuiltinMetaTypes();
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef), Z_META_ANNOUNCE(zIResource),
       Z_META_ANNOUNCE(TestResource),   Z_META_ANNOUNCE(Texture),       Z_META_ANNOUNCE(zCResourceUniqueId),
       Z_META_ANNOUNCE(RefHolder),      Z_META_ANNOUNCE(zCArchive),
   };
-  zAnnounceMetaTypes(kRows);
-  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
-  zCMetaClassLister::Get().InvokeStaticConstructors();
+  if (!zBuildTestRegistry(kRows)) return;
   zAddResourceManagerAttribute(g_oManager);
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include "common/reflection/zObjectSerialization.h"
 #include "zRecordingStates.h"
 #include "zTestFolder.h"
+#include "zTestRegistry.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,18 +18,12 @@
 namespace {
 
 void BuildRegistry() {
-  static bool s_bBuilt = false;
-  if (s_bBuilt) return;
-  s_bBuilt = true;
-  zAnnounceBuiltinMetaTypes();
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(zISerializable),
       Z_META_ANNOUNCE(zCUserProfile),
       Z_META_ANNOUNCE(zCLocalGameInfo),
   };
-  zAnnounceMetaTypes(kRows);
-  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
-  zCMetaClassLister::Get().InvokeStaticConstructors();
+  zBuildTestRegistry(kRows);
 }
 
 // The user's data folder is a fresh folder for each test.

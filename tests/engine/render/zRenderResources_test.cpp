@@ -8,6 +8,7 @@
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zValueHolder.h"
 #include "engine/app/core/zPhysicalUnit.h"
+#include "zTestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -25,18 +26,12 @@ class zCTestFloatParam : public zIShaderParam {
 };
 
 void BuildRegistry() {
-  static bool s_bBuilt = false;
-  if (s_bBuilt) return;
-  s_bBuilt = true;
-  zAnnounceBuiltinMetaTypes();
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef), Z_META_ANNOUNCE(zIResource),
       Z_META_ANNOUNCE(zCTexture),      Z_META_ANNOUNCE(zIShaderParam), Z_META_ANNOUNCE(zCMaterial),
       Z_META_ANNOUNCE(zCTestFloatParam),
   };
-  zAnnounceMetaTypes(kRows);
-  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
-  zCMetaClassLister::Get().InvokeStaticConstructors();
+  zBuildTestRegistry(kRows);
 }
 
 // The value a property reads from an object, as the editor reads it.

@@ -4,6 +4,8 @@
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
 #include "common/reflection/zObjectSerialization.h"
+#include "zTestRegistry.h"
+#include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +17,11 @@
 namespace {
 
 void BuildRegistry() {
-  static bool s_bBuilt = false;
-  if (s_bBuilt) return;
-  s_bBuilt = true;
-  zAnnounceBuiltinMetaTypes();
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),        Z_META_ANNOUNCE(zIResource),
       Z_META_ANNOUNCE(zCGameStream),   Z_META_ANNOUNCE(zCResourceUniqueId), Z_META_ANNOUNCE(zCGameLevelIdentifier),
   };
-  zAnnounceMetaTypes(kRows);
-  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
-  zCMetaClassLister::Get().InvokeStaticConstructors();
+  zBuildTestRegistry(kRows);
 }
 
 zCGameLevelIdentifier MakeIdentifier() {
@@ -36,22 +32,6 @@ zCGameLevelIdentifier MakeIdentifier() {
   id.m_sLevelFolder = "Folder"_zl;
   id.m_sLevelShortId = "Short"_zl;
   return id;
-}
-
-std::string SaveBinary(zISerializable& object) {
-  zCMemoryStream stream;
-  zCBinarySaver saver;
-  EXPECT_TRUE(saver.Open(stream) && saver.SerializeRoot(&object, "Root"));
-  saver.CloseFile();
-  return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
-}
-
-bool LoadBinary(zISerializable& object, const std::string& bytes) {
-  zCMemoryStream stream;
-  stream.Write(bytes.data(), zUInt32(bytes.size()));
-  stream.Rewind();
-  zCBinaryLoader loader;
-  return loader.Open(stream) && loader.SerializeRoot(&object, "Root");
 }
 
 }  // namespace
@@ -94,10 +74,10 @@ TEST(zGameLevelIdentifier, OlderVersionsLoadWithoutTheFieldsTheyDidNotHave) {
 TEST(zGameLevelIdentifier, SurvivesSaveLoadSaveInBothFormatsWithIdenticalBytes) {
   BuildRegistry();
   zCGameLevelIdentifier source = MakeIdentifier();
-  const std::string binary = SaveBinary(source);
+  const std::string binary = zTestSaveBinary(source);
   zCGameLevelIdentifier fromBinary;
-  ASSERT_TRUE(LoadBinary(fromBinary, binary));
-  EXPECT_EQ(SaveBinary(fromBinary), binary);
+  ASSERT_TRUE(zTestLoadBinary(fromBinary, binary));
+  EXPECT_EQ(zTestSaveBinary(fromBinary), binary);
 
   zCString text, again;
   ASSERT_TRUE(zSaveObjectToText(&source, text));
@@ -110,10 +90,10 @@ TEST(zGameLevelIdentifier, SurvivesSaveLoadSaveInBothFormatsWithIdenticalBytes) 
 TEST(zGameLevelIdentifier, TruncatedBinaryDataFailsToLoad) {
   BuildRegistry();
   zCGameLevelIdentifier source = MakeIdentifier();
-  const std::string binary = SaveBinary(source);
+  const std::string binary = zTestSaveBinary(source);
   for (size_t length = 0; length < binary.size(); ++length) {
     zCGameLevelIdentifier loaded;
-    EXPECT_FALSE(LoadBinary(loaded, binary.substr(0, length))) << length;
+    EXPECT_FALSE(zTestLoadBinary(loaded, binary.substr(0, length))) << length;
   }
 }
 
@@ -152,10 +132,10 @@ TEST(zGameStream, BufferRoundTripsAndAHugeStoredLengthFails) {
   const zUInt8 bytes[] = {1, 2, 3, 4, 5};
   stream->m_aBuffer.InsertEmpty(0, 5);
   for (int i = 0; i < 5; ++i) stream->m_aBuffer[i] = bytes[i];
-  const std::string saved = SaveBinary(*stream);
+  const std::string saved = zTestSaveBinary(*stream);
 
   zCGameStream* loaded = static_cast<zCGameStream*>(zGetGameStreamManager().CreateResource());
-  ASSERT_TRUE(LoadBinary(*loaded, saved));
+  ASSERT_TRUE(zTestLoadBinary(*loaded, saved));
   EXPECT_STREQ(loaded->m_sFilePath.GetText(), "x.level.zt");
   ASSERT_EQ(loaded->m_aBuffer.GetCount(), 5u);
   EXPECT_EQ(loaded->m_aBuffer[4], 5);
@@ -165,7 +145,7 @@ TEST(zGameStream, BufferRoundTripsAndAHugeStoredLengthFails) {
   const size_t lengthAt = huge.size() - 4 - 5 - 4;
   huge[lengthAt] = huge[lengthAt + 1] = huge[lengthAt + 2] = huge[lengthAt + 3] = char(0xFF);
   zCGameStream* damaged = static_cast<zCGameStream*>(zGetGameStreamManager().CreateResource());
-  EXPECT_FALSE(LoadBinary(*damaged, huge));
+  EXPECT_FALSE(zTestLoadBinary(*damaged, huge));
   zGetGameStreamManager().DestroyResource(resource);
   zGetGameStreamManager().DestroyResource(loaded);
   zGetGameStreamManager().DestroyResource(damaged);

@@ -5,6 +5,7 @@
 #include "engine/scene/zGameObject.h"
 #include "engine/scene/zPhysicEngine.h"
 #include "zTestFolder.h"
+#include "zTestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +14,12 @@
 namespace {
 
 void BuildRegistry() {
-  static bool s_bBuilt = false;
-  if (s_bBuilt) return;
-  s_bBuilt = true;
-  zAnnounceBuiltinMetaTypes();
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(zISerializable),     Z_META_ANNOUNCE(zCGameObject), Z_META_ANNOUNCE(zI2dGraphPlug),
       Z_META_ANNOUNCE(zI2dGraphNode),      Z_META_ANNOUNCE(zC2dGraphConnector), Z_META_ANNOUNCE(zC2dGraph),
       Z_META_ANNOUNCE(zCGoGraph),          Z_META_ANNOUNCE(zCGoGraphNodeObject), Z_META_ANNOUNCE(zCPhysicEngine),
   };
-  zAnnounceMetaTypes(kRows);
-  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
-  zCMetaClassLister::Get().InvokeStaticConstructors();
+  zBuildTestRegistry(kRows);
 }
 
 void DeleteObject(zISerializable* object) {

@@ -2,6 +2,7 @@
 
 #include "common/reflection/zMetaClassLister.h"
 #include "engine/scene3d/z3dGraphNode.h"
+#include "zTestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +11,12 @@ namespace {
 zCTResourceManager<zCGeometry> g_oGeometries;
 
 void BuildRegistry() {
-  static bool s_bBuilt = false;
-  if (s_bBuilt) return;
-  s_bBuilt = true;
-  zAnnounceBuiltinMetaTypes();
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),    Z_META_ANNOUNCE(zIResource),
       Z_META_ANNOUNCE(zCGeometry),     Z_META_ANNOUNCE(zIPhysicalObject), Z_META_ANNOUNCE(zCDynamicSphere),
       Z_META_ANNOUNCE(zCPooledSphere), Z_META_ANNOUNCE(zCGraphicDynamicSphere),
   };
-  zAnnounceMetaTypes(kRows);
-  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
-  zCMetaClassLister::Get().InvokeStaticConstructors();
+  if (!zBuildTestRegistry(kRows)) return;
   zAddResourceManagerAttribute(g_oGeometries);
 }
 

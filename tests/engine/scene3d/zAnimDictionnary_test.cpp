@@ -6,6 +6,8 @@
 #include "common/reflection/zMetaMember.h"
 #include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zValueHolder.h"
+#include "zTestRegistry.h"
+#include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +16,12 @@
 namespace {
 
 void BuildRegistry() {
-  static bool s_bBuilt = false;
-  if (s_bBuilt) return;
-  s_bBuilt = true;
-  zAnnounceBuiltinMetaTypes();
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),          Z_META_ANNOUNCE(zIResource),
       Z_META_ANNOUNCE(zCAnimation),    Z_META_ANNOUNCE(zCAnimSetEntry),         Z_META_ANNOUNCE(zCAnimSet),
       Z_META_ANNOUNCE(zCAnimDictionnaryEntry), Z_META_ANNOUNCE(zCAnimDictionnary),
   };
-  zAnnounceMetaTypes(kRows);
-  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
-  zCMetaClassLister::Get().InvokeStaticConstructors();
+  if (!zBuildTestRegistry(kRows)) return;
   zAddResourceManagerAttribute(zGetAnimationManager());
   zAddResourceManagerAttribute(zGetAnimSetManager());
 }
@@ -54,32 +50,6 @@ zCAnimSet* BindSet(zCAnimDictionnary& dictionary, std::initializer_list<const ch
 }
 
 zIResource* Anim(zCAnimDictionnaryEntry& entry) { return entry.m_rAnim.GetHandle().Peek(); }
-
-std::string SaveText(zISerializable& object) {
-  zCString saved;
-  EXPECT_TRUE(zSaveObjectToText(&object, saved));
-  return saved.GetText();
-}
-
-bool LoadText(zISerializable& object, const std::string& text) {
-  return zLoadObjectFromText(&object, zCStringView::FromSz(text.c_str()));
-}
-
-std::string SaveBinary(zISerializable& object) {
-  zCMemoryStream stream;
-  zCBinarySaver saver;
-  EXPECT_TRUE(saver.Open(stream) && saver.SerializeRoot(&object, "Root"));
-  saver.CloseFile();
-  return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
-}
-
-bool LoadBinary(zISerializable& object, const std::string& bytes) {
-  zCMemoryStream stream;
-  stream.Write(bytes.data(), zUInt32(bytes.size()));
-  stream.Rewind();
-  zCBinaryLoader loader;
-  return loader.Open(stream) && loader.SerializeRoot(&object, "Root");
-}
 
 std::string Str(const zCString& text) { return std::string(text.GetText(), text.GetLength()); }
 
@@ -159,7 +129,7 @@ TEST(zCAnimDictionnary, SavedFormsRoundTripInTextAndBinary) {
     SCOPED_TRACE(binary ? "binary" : "text");
     zCAnimDictionnary loaded;
     AddEntry(loaded, "stale", "", true);
-    const bool ok = binary ? LoadBinary(loaded, SaveBinary(source)) : LoadText(loaded, SaveText(source));
+    const bool ok = binary ? zTestLoadBinary(loaded, zTestSaveBinary(source)) : zTestLoadText(loaded, zTestSaveText(source));
     ASSERT_TRUE(ok);
     ASSERT_EQ(loaded.m_vEntries.GetCount(), 2u) << "a load replaces the entries";
     for (zUInt i = 0; i < 2; ++i) {
@@ -172,7 +142,7 @@ TEST(zCAnimDictionnary, SavedFormsRoundTripInTextAndBinary) {
   }
 
   // Entry name, animation name, then the reference.
-  const std::string text = SaveText(source);
+  const std::string text = zTestSaveText(source);
   const size_t entryName = text.find("m_sEntryName=Walk");
   const size_t animName = text.find("m_sAnimName=walk_take");
   const size_t archive = text.find("Anims", animName);
@@ -185,17 +155,17 @@ TEST(zCAnimDictionnary, ALoadNamingAnotherSetLetsTheHeldSetGo) {
   BuildRegistry();
   zCAnimDictionnary other;
   other.m_rAnimSet.Set("Anims"_zl, "boss.zanm"_zl);
-  const std::string otherText = SaveText(other);
+  const std::string otherText = zTestSaveText(other);
 
   zCAnimDictionnary dictionary;
   AddEntry(dictionary, "Idle", "idle", false);
   BindSet(dictionary, {"idle"});
-  const std::string sameText = SaveText(dictionary);
-  ASSERT_TRUE(LoadText(dictionary, sameText));
+  const std::string sameText = zTestSaveText(dictionary);
+  ASSERT_TRUE(zTestLoadText(dictionary, sameText));
   EXPECT_TRUE(dictionary.m_rAnimSet.IsBound()) << "the same reference keeps its set";
   EXPECT_FALSE(dictionary.Find("Idle"_zl).IsEmpty());
 
-  ASSERT_TRUE(LoadText(dictionary, otherText));
+  ASSERT_TRUE(zTestLoadText(dictionary, otherText));
   EXPECT_FALSE(dictionary.m_rAnimSet.IsBound());
 }
 
@@ -203,7 +173,7 @@ TEST(zCAnimDictionnary, DataStoredAsAPlainSerializableLoadsAsADictionary) {
   BuildRegistry();
   zCAnimDictionnary source;
   AddEntry(source, "Walk", "walk_take", false);
-  std::string text = SaveText(source);
+  std::string text = zTestSaveText(source);
   // The class chain of the root: the dictionary's entry, then its parent's.
   const std::string chain = "zCAnimDictionnary[" + std::to_string(zCAnimDictionnary::kClassId) + "](1.0)|zISerializable[" +
                             std::to_string(zISerializable::kClassId) + "](1.0)";
@@ -212,7 +182,7 @@ TEST(zCAnimDictionnary, DataStoredAsAPlainSerializableLoadsAsADictionary) {
   text.replace(at, chain.size(), "zISerializable(1.0)");
 
   zCAnimDictionnary loaded;
-  ASSERT_TRUE(LoadText(loaded, text)) << text;
+  ASSERT_TRUE(zTestLoadText(loaded, text)) << text;
   ASSERT_EQ(loaded.m_vEntries.GetCount(), 1u);
   EXPECT_EQ(Str(loaded.m_vEntries[0].m_sEntryName), "Walk");
 
@@ -306,7 +276,7 @@ TEST(zCAnimSet, LoadedEntriesNameTheirAnimationsAfterThemselves) {
   source.AddEntry("Walk"_zl).GetAnimation()->m_sName = "renamed"_zl;
   source.AddEntry("Idle"_zl);
   zCAnimSet loaded;
-  ASSERT_TRUE(LoadBinary(loaded, SaveBinary(source)));
+  ASSERT_TRUE(zTestLoadBinary(loaded, zTestSaveBinary(source)));
   ASSERT_EQ(loaded.m_vAnimations.GetCount(), 2u);
   EXPECT_EQ(Str(loaded.m_vAnimations[0].GetAnimation()->m_sName), "Walk");
   EXPECT_EQ(Str(loaded.m_vAnimations[1].GetAnimation()->m_sName), "Idle");

@@ -2,6 +2,7 @@
 
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zObjectSerialization.h"
+#include "zTestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,12 @@ class Node : public zI2dGraphNode {
 };
 
 void BuildRegistry() {
-  static bool s_bBuilt = false;
-  if (s_bBuilt) return;
-  s_bBuilt = true;
-  zAnnounceBuiltinMetaTypes();
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(zISerializable),     Z_META_ANNOUNCE(zI2dGraphPlug), Z_META_ANNOUNCE(zI2dGraphNode),
       Z_META_ANNOUNCE(zC2dGraphConnector), Z_META_ANNOUNCE(zC2dGraph),     Z_META_ANNOUNCE(Plug),
       Z_META_ANNOUNCE(Node),
   };
-  zAnnounceMetaTypes(kRows);
-  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
-  zCMetaClassLister::Get().InvokeStaticConstructors();
+  zBuildTestRegistry(kRows);
 }
 
 template <class T>

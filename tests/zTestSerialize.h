@@ -1,0 +1,38 @@
+// Saving an object to memory and loading it back, in the text and the binary object formats, as
+// the round-trip tests of saved classes need them. The root record is named "Root".
+#pragma once
+
+#include "common/files/zMemoryStream.h"
+#include "common/reflection/zBinaryLoader.h"
+#include "common/reflection/zBinarySaver.h"
+#include "common/reflection/zObjectSerialization.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+inline std::string zTestSaveText(zISerializable& object) {
+  zCString saved;
+  EXPECT_TRUE(zSaveObjectToText(&object, saved));
+  return saved.GetText();
+}
+
+inline bool zTestLoadText(zISerializable& object, const std::string& text) {
+  return zLoadObjectFromText(&object, zCStringView::FromSz(text.c_str()));
+}
+
+inline std::string zTestSaveBinary(zISerializable& object) {
+  zCMemoryStream stream;
+  zCBinarySaver saver;
+  EXPECT_TRUE(saver.Open(stream) && saver.SerializeRoot(&object, "Root"));
+  saver.CloseFile();
+  return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
+}
+
+inline bool zTestLoadBinary(zISerializable& object, const std::string& bytes) {
+  zCMemoryStream stream;
+  stream.Write(bytes.data(), zUInt32(bytes.size()));
+  stream.Rewind();
+  zCBinaryLoader loader;
+  return loader.Open(stream) && loader.SerializeRoot(&object, "Root");
+}
