@@ -22,14 +22,8 @@ zCBinaryLoader::~zCBinaryLoader() { CloseFile(); }
 bool zCBinaryLoader::OpenFile(zSz path) {
   CloseFile();
   if (path) SetFileNameIfEmpty(zCStringView::FromSz(path));
-  void* memory = zAlloc(sizeof(zCBinaryFile));
-  if (!memory) return false;
-  m_pFile = new (memory) zCBinaryFile();
-  if (!m_pFile->OpenRead(path)) {
-    CloseFile();
-    return false;
-  }
-  m_pReader = m_pFile;
+  m_pReader = m_oFile.Open(path, false);
+  if (!m_pReader) return false;
   return ReadHeader();
 }
 
@@ -44,11 +38,7 @@ void zCBinaryLoader::Attach(zIBinaryReader* reader) {
 }
 
 void zCBinaryLoader::CloseFile() {
-  if (m_pFile) {
-    m_pFile->Close();
-    zDeleteHeapObject(m_pFile);
-  }
-  m_pFile = nullptr;
+  m_oFile.Close();
   m_pReader = nullptr;
 }
 

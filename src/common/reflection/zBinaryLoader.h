@@ -15,6 +15,7 @@
 
 #include "common/files/zStream.h"
 #include "common/reflection/zSerializer.h"
+#include "common/reflection/zSerializerFile.h"
 
 class zCBinaryLoader : public zISerializer {
  public:
@@ -78,7 +79,7 @@ class zCBinaryLoader : public zISerializer {
   bool ReadObjectTable();
 
   zIBinaryReader* m_pReader = nullptr;
-  zCBinaryFile* m_pFile = nullptr;  // owned when the loader opened the file itself
+  zTOwnedFile<zCBinaryFile> m_oFile;  // when the loader opened the file itself
   zSVersionPair m_oVersion{1, 7};
   zCString m_sEntryName;  // reused for the class entries of every object
 };

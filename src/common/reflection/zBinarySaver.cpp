@@ -21,14 +21,8 @@ zCBinarySaver::~zCBinarySaver() { CloseFile(); }
 
 bool zCBinarySaver::OpenFile(zSz path) {
   CloseFile();
-  void* memory = zAlloc(sizeof(zCBinaryFile));
-  if (!memory) return false;
-  m_pFile = new (memory) zCBinaryFile();
-  if (!m_pFile->OpenWrite(path)) {
-    CloseFile();
-    return false;
-  }
-  m_pWriter = m_pFile;
+  m_pWriter = m_oFile.Open(path, true);
+  if (!m_pWriter) return false;
   if (!WriteHeader()) {
     CloseFile();
     return false;
@@ -49,11 +43,7 @@ void zCBinarySaver::Attach(zIBinaryWriter* writer) {
 }
 
 void zCBinarySaver::CloseFile() {
-  if (m_pFile) {
-    m_pFile->Close();
-    zDeleteHeapObject(m_pFile);
-  }
-  m_pFile = nullptr;
+  m_oFile.Close();
   m_pWriter = nullptr;
 }
 
@@ -107,7 +97,7 @@ bool zCBinarySaver::SerializeObject(zISerializable* object) {
 bool zCBinarySaver::SerializeRoot(zISerializable* root, zSz name) {
   if (!root || !m_pWriter) return false;
   m_pRoot = root;
-  m_bTableIndexValid = false;
+  m_oTableIndex.Invalidate();
   if (!zCollectObjectTable(*this, root)) return false;
 
   zUInt32 count = m_aObjectTable.GetCount();
@@ -129,19 +119,10 @@ bool zCBinarySaver::SerializeRoot(zISerializable* root, zSz name) {
 
 void zCBinarySaver::ForgetObject(zISerializable* object) {
   zISerializer::ForgetObject(object);
-  m_bTableIndexValid = false;
+  m_oTableIndex.Invalidate();
 }
 
-zInt64 zCBinarySaver::FindTableIndex(const zISerializable* object) {
-  if (!m_bTableIndexValid) {
-    m_oTableIndex.clear();
-    // The first occurrence wins, as a search of the table would answer.
-    for (zUInt32 i = 0; i < m_aObjectTable.GetCount(); ++i) m_oTableIndex.emplace(m_aObjectTable[i], i);
-    m_bTableIndexValid = true;
-  }
-  const auto it = m_oTableIndex.find(object);
-  return it == m_oTableIndex.end() ? -1 : zInt64(it->second);
-}
+zInt64 zCBinarySaver::FindTableIndex(const zISerializable* object) { return m_oTableIndex.Find(m_aObjectTable, object); }
 
 // ---------------------------------------------------------------------------------------------------
 // Values

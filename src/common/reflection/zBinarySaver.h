@@ -11,8 +11,8 @@
 
 #include "common/files/zStream.h"
 #include "common/reflection/zSerializer.h"
+#include "common/reflection/zSerializerFile.h"
 
-#include <unordered_map>
 
 // The words that frame an object record. A file starting with the begin word has no header: it
 // is the oldest layout, a bare object record.
@@ -78,7 +78,6 @@ class zCBinarySaver : public zISerializer {
   zInt64 FindTableIndex(const zISerializable* object);
 
   zIBinaryWriter* m_pWriter = nullptr;
-  zCBinaryFile* m_pFile = nullptr;  // owned when the saver opened the file itself
-  std::unordered_map<const zISerializable*, zUInt32> m_oTableIndex;
-  bool m_bTableIndexValid = false;
+  zTOwnedFile<zCBinaryFile> m_oFile;  // when the saver opened the file itself
+  zCObjectTableIndex m_oTableIndex;
 };

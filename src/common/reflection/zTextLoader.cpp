@@ -79,14 +79,8 @@ zCTextLoader::~zCTextLoader() {
 
 bool zCTextLoader::OpenFile(zSz path) {
   CloseTextFile();
-  void* memory = zAlloc(sizeof(zCTextFile));
-  if (!memory) return false;
-  m_pFile = new (memory) zCTextFile();
-  if (!m_pFile->OpenRead(path)) {
-    CloseTextFile();
-    return false;
-  }
-  m_pReader = m_pFile;
+  m_pReader = m_oFile.Open(path, false);
+  if (!m_pReader) return false;
   return ReadHeader();
 }
 
@@ -101,11 +95,7 @@ void zCTextLoader::Attach(zITextReader* reader) {
 }
 
 void zCTextLoader::CloseTextFile() {
-  if (m_pFile) {
-    m_pFile->Close();
-    zDeleteHeapObject(m_pFile);
-  }
-  m_pFile = nullptr;
+  m_oFile.Close();
   m_pReader = nullptr;
 }
 

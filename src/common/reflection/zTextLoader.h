@@ -13,6 +13,7 @@
 
 #include "common/files/zStream.h"
 #include "common/reflection/zSerializer.h"
+#include "common/reflection/zSerializerFile.h"
 
 class zCTextLoader : public zISerializer {
  public:
@@ -80,7 +81,7 @@ class zCTextLoader : public zISerializer {
   void ReleaseLineBuffer();
 
   zITextReader* m_pReader = nullptr;
-  zCTextFile* m_pFile = nullptr;  // owned when the loader opened the file itself
+  zTOwnedFile<zCTextFile> m_oFile;  // when the loader opened the file itself
   zSVersionPair m_oVersion;
   zCharA* m_pLine = nullptr;
   zUInt32 m_uLineCapacity = 0;

@@ -42,14 +42,8 @@ zCTextSaver::~zCTextSaver() { CloseTextFile(); }
 
 bool zCTextSaver::OpenFile(zSz path) {
   CloseTextFile();
-  void* memory = zAlloc(sizeof(zCTextFile));
-  if (!memory) return false;
-  m_pFile = new (memory) zCTextFile();
-  if (!m_pFile->OpenWrite(path)) {
-    CloseTextFile();
-    return false;
-  }
-  m_pWriter = m_pFile;
+  m_pWriter = m_oFile.Open(path, true);
+  if (!m_pWriter) return false;
   return WriteHeader();
 }
 
@@ -64,11 +58,7 @@ void zCTextSaver::Attach(zITextWriter* writer) {
 }
 
 void zCTextSaver::CloseTextFile() {
-  if (m_pFile) {
-    m_pFile->Close();
-    zDeleteHeapObject(m_pFile);
-  }
-  m_pFile = nullptr;
+  m_oFile.Close();
   m_pWriter = nullptr;
 }
 
@@ -142,7 +132,7 @@ bool zCTextSaver::SerializeObject(zISerializable* object, zSz name) {
 bool zCTextSaver::SerializeRoot(zISerializable* root, zSz name) {
   if (!root || !m_pWriter) return false;
   m_pRoot = root;
-  m_bTableIndexValid = false;
+  m_oTableIndex.Invalidate();
   if (!zCollectObjectTable(*this, root)) return false;
 
   const zUInt32 count = m_aObjectTable.GetCount();
@@ -170,19 +160,10 @@ bool zCTextSaver::SerializeRoot(zISerializable* root, zSz name) {
 
 void zCTextSaver::ForgetObject(zISerializable* object) {
   zISerializer::ForgetObject(object);
-  m_bTableIndexValid = false;
+  m_oTableIndex.Invalidate();
 }
 
-zInt64 zCTextSaver::FindTableIndex(const zISerializable* object) {
-  if (!m_bTableIndexValid) {
-    m_oTableIndex.clear();
-    // The first occurrence wins, as a search of the table would answer.
-    for (zUInt32 i = 0; i < m_aObjectTable.GetCount(); ++i) m_oTableIndex.emplace(m_aObjectTable[i], i);
-    m_bTableIndexValid = true;
-  }
-  const auto it = m_oTableIndex.find(object);
-  return it == m_oTableIndex.end() ? -1 : zInt64(it->second);
-}
+zInt64 zCTextSaver::FindTableIndex(const zISerializable* object) { return m_oTableIndex.Find(m_aObjectTable, object); }
 
 void zCTextSaver::Comment(zSz text) {
   if (!text || !*text || !m_pWriter) return;

@@ -11,10 +11,9 @@
 
 #include "common/files/zStream.h"
 #include "common/reflection/zSerializer.h"
+#include "common/reflection/zSerializerFile.h"
 
 #include <string>
-#include <unordered_map>
-
 
 class zCTextSaver : public zISerializer {
  public:
@@ -77,9 +76,8 @@ class zCTextSaver : public zISerializer {
   zInt64 FindTableIndex(const zISerializable* object);
 
   zITextWriter* m_pWriter = nullptr;
-  zCTextFile* m_pFile = nullptr;  // owned when the saver opened the file itself
+  zTOwnedFile<zCTextFile> m_oFile;  // when the saver opened the file itself
   zInt32 m_iDepth = 0;
   std::string m_sLine;
-  std::unordered_map<const zISerializable*, zUInt32> m_oTableIndex;
-  bool m_bTableIndexValid = false;
+  zCObjectTableIndex m_oTableIndex;
 };
