@@ -2,7 +2,7 @@
 // size: the ratio is what the engine frame (messages, settings poll, update, per-window render and
 // present) costs over the swap itself. Frames per second are reported as the items rate.
 
-#include "engine/render/glengine/zGlEngine.h"
+#include "engine/glengine/zGlEngine.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>

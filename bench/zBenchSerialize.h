@@ -2,7 +2,7 @@
 // objects to save, the engine's text saver and loader on memory, and a stopwatch for one step.
 #pragma once
 
-#include "common/files/zMemoryStream.h"
+#include "common/streams/zMemoryStream.h"
 #include "common/reflection/zTextLoader.h"
 #include "common/reflection/zTextSaver.h"
 

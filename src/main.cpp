@@ -14,7 +14,7 @@
 #include "engine/app/zProgramEntry.h"
 #include "engine/app/zStaticUnits.h"
 #include "engine/app/zStoreLayer.h"
-#include "engine/render/glengine/zGlEngine.h"
+#include "engine/glengine/zGlEngine.h"
 #include "engine/render/zRenderLayer.h"
 
 #include <GL/glew.h>

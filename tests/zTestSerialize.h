@@ -2,7 +2,7 @@
 // the round-trip tests of saved classes need them. The root record is named "Root".
 #pragma once
 
-#include "common/files/zMemoryStream.h"
+#include "common/streams/zMemoryStream.h"
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
 #include "common/reflection/zObjectSerialization.h"

@@ -2,7 +2,7 @@
 
 #include "common/files/zFiles.h"
 #include "common/files/zLocalText.h"
-#include "common/files/zMemoryStream.h"
+#include "common/streams/zMemoryStream.h"
 #include "common/reflection/zBinarySaver.h"
 #include "platform/workbook/zsysWorkbook.h"
 

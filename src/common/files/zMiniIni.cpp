@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "common/core/zArray.h"
-#include "common/files/zStream.h"
+#include "common/streams/zStream.h"
 #include "platform/files/zsysFiles.h"
 #include "platform/locale/zsysLocale.h"
 

@@ -2,14 +2,14 @@
 
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
-#include "common/files/zMemoryStream.h"
+#include "common/streams/zMemoryStream.h"
 #include "common/files/zResourceImporter.h"
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zSerializer.h"
-#include "engine/app/core/zFatalError.h"
-#include "engine/app/core/zSystem.h"
+#include "common/core/zFatalError.h"
+#include "common/core/zSystem.h"
 #include "platform/files/zsysFiles.h"
 
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "common/files/zTextStream.h"
 
 #include "common/files/zArchive.h"
-#include "engine/app/core/zFatalError.h"
+#include "common/core/zFatalError.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -13,7 +13,7 @@
 // answers false, and a failed value leaves the member as it was. A graph that fails after its
 // object table was made leaves the root without links to the table objects, which are destroyed.
 
-#include "common/files/zStream.h"
+#include "common/streams/zStream.h"
 #include "common/reflection/zSerializer.h"
 #include "common/reflection/zSerializerFile.h"
 

@@ -9,7 +9,7 @@
 // u32 major, u32 minor), the values its Serialize routine hands over (no names, no kinds) and
 // the word 0xAABB2222. A link is an i32: -1 null, -2 the root, else the object-table index.
 
-#include "common/files/zStream.h"
+#include "common/streams/zStream.h"
 #include "common/reflection/zSerializer.h"
 #include "common/reflection/zSerializerFile.h"
 

@@ -11,7 +11,7 @@
 #include "common/core/zArray.h"
 #include "common/core/zString.h"
 #include "common/reflection/zMetaItem.h"
-#include "engine/app/core/zPhysicalUnit.h"
+#include "common/core/zPhysicalUnit.h"
 
 class zCMetaClass;
 class zCMetaType;

@@ -11,7 +11,7 @@
 // cannot be made, counts beyond the input) answers false. A graph that fails after its object
 // table was made leaves the root without links to the table objects, which are destroyed.
 
-#include "common/files/zStream.h"
+#include "common/streams/zStream.h"
 #include "common/reflection/zSerializer.h"
 #include "common/reflection/zSerializerFile.h"
 

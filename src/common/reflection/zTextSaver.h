@@ -9,7 +9,7 @@
 // Lines are built whole and handed to the writer one by one: a file writer ends them with CR LF,
 // the in-memory text with LF, and neither cuts long lines.
 
-#include "common/files/zStream.h"
+#include "common/streams/zStream.h"
 #include "common/reflection/zSerializer.h"
 #include "common/reflection/zSerializerFile.h"
 

@@ -1,7 +1,7 @@
 #include "engine/app/zAppContext.h"
 
 #include "common/files/zFiles.h"
-#include "engine/app/core/zCurrentContext.h"
+#include "common/core/zCurrentContext.h"
 #include "engine/app/zPlatformInfo.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "engine/app/zEngineMain.h"
 
 #include "common/core/zTextUtils.h"
-#include "engine/app/core/zCommandLine.h"
-#include "engine/app/core/zInitTerm.h"
+#include "common/core/zCommandLine.h"
+#include "common/core/zInitTerm.h"
 #include "engine/app/zRestart.h"
 #include "platform/process/zsysThread.h"
 

@@ -8,7 +8,7 @@
 #include "common/reflection/zMetaMember.h"
 #include "common/reflection/zStringFormatAccess.h"
 #include "common/core/zInfoFeed.h"
-#include "engine/app/core/zPhysicalUnit.h"
+#include "common/core/zPhysicalUnit.h"
 #include "engine/app/zLanguage.h"
 #include "engine/app/zLocalTextLanguage.h"
 #include "engine/app/zPlatformInfoFeed.h"

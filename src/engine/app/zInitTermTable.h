@@ -9,7 +9,7 @@
 // the engine main runs. A record without a body does nothing.
 
 #include "common/core/zTypes.h"
-#include "engine/app/core/zInitTerm.h"
+#include "common/core/zInitTerm.h"
 #include "engine/app/zStaticUnits.h"
 
 // One enumerator per record, named after it, in start-up order.

@@ -2,7 +2,7 @@
 
 #include "common/core/zInfoFeed.h"
 #include "common/files/zFiles.h"
-#include "engine/app/core/zCurrentContext.h"
+#include "common/core/zCurrentContext.h"
 #include "engine/app/zEngineMain.h"
 #include "platform/process/zsysCrash.h"
 #include "platform/store/zstoreApi.h"

@@ -1,6 +1,6 @@
 #include "engine/app/zRestart.h"
 
-#include "engine/app/core/zCommandLine.h"
+#include "common/core/zCommandLine.h"
 
 void zRegisterRestartRecovery() {
   zSetRestartRegistered(true);

@@ -3,7 +3,7 @@
 #include "common/core/zStdText.h"
 #include "common/core/zUniqueId.h"
 #include "common/files/zFiles.h"
-#include "common/files/zMemoryStream.h"
+#include "common/streams/zMemoryStream.h"
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
 #include "common/reflection/zSerializer.h"

@@ -1,7 +1,7 @@
 #include "engine/render/zMaterial.h"
 
 #include "common/reflection/zMetaTypedMembers.h"
-#include "engine/app/core/zPhysicalUnit.h"
+#include "common/core/zPhysicalUnit.h"
 
 void zCMaterial::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Material"_zl);

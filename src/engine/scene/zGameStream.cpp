@@ -3,7 +3,7 @@
 #include "common/files/zTextStream.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zSerializer.h"
-#include "engine/app/core/zSystem.h"
+#include "common/core/zSystem.h"
 
 namespace {
 zCTResourceManager<zCGameStream> g_oGameStreams;

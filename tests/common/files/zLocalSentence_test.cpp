@@ -2,7 +2,7 @@
 
 #include "common/files/zArchive.h"
 #include "common/files/zLocalTextImport.h"
-#include "common/files/zMemoryStream.h"
+#include "common/streams/zMemoryStream.h"
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
 #include "common/reflection/zMetaClass.h"

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "common/core/zArray.h"
-#include "common/files/zMemoryStream.h"
+#include "common/streams/zMemoryStream.h"
 #include "common/math/zVec.h"
 #include "platform/files/zsysFiles.h"
 #include "zTestFolder.h"

@@ -14,7 +14,7 @@
 //   GraphNode, ShaderNode, Renamed  classes that accept entries of their former names
 //   Abstract, TestCall  an abstract class, and a concrete call
 
-#include "common/files/zMemoryStream.h"
+#include "common/streams/zMemoryStream.h"
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
 #include "common/reflection/zSerializableCall.h"

@@ -1,6 +1,6 @@
 #include "engine/app/zAppContext.h"
 
-#include "engine/app/core/zCurrentContext.h"
+#include "common/core/zCurrentContext.h"
 #include "zTestFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/app/zEngineMain.h"
 
-#include "engine/app/core/zCommandLine.h"
-#include "engine/app/core/zInitTerm.h"
+#include "common/core/zCommandLine.h"
+#include "common/core/zInitTerm.h"
 #include "platform/process/zsysThread.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "common/files/zArchive.h"
 #include "common/files/zResource.h"
 #include "engine/app/zAppContext.h"
-#include "engine/app/core/zSystem.h"
+#include "common/core/zSystem.h"
 #include "zHeadlessEngine.h"
 #include "zTestFolder.h"
 

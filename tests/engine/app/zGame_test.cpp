@@ -2,7 +2,7 @@
 
 #include "common/core/zInfoFeed.h"
 #include "common/core/zHeap.h"
-#include "engine/app/core/zSystem.h"
+#include "common/core/zSystem.h"
 #include "engine/render/zRenderLayer.h"
 #include "zRecordingStates.h"
 

@@ -7,7 +7,7 @@
 #include "common/files/zMiniIni.h"
 #include "common/reflection/zMetaClass.h"
 #include "engine/app/zEngine.h"
-#include "engine/app/zEngineModule.h"
+#include "common/core/zEngineModule.h"
 #include "engine/app/zGame.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "common/core/zFreeList.h"
 #include "common/reflection/zMetaBasicTypes.h"
 #include "common/reflection/zMetaItem.h"
-#include "engine/app/core/zCommandLine.h"
+#include "common/core/zCommandLine.h"
 #include "engine/app/zEngineMain.h"
 #include "engine/app/zLanguage.h"
 

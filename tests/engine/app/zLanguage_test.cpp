@@ -1,6 +1,6 @@
 #include "engine/app/zLanguage.h"
 
-#include "engine/app/core/zCommandLine.h"
+#include "common/core/zCommandLine.h"
 #include "engine/app/zLanguageListeners.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "engine/app/zStaticUnits.h"
 
-#include "engine/app/core/zInitTerm.h"
+#include "common/core/zInitTerm.h"
 
 #include <gtest/gtest.h>
 

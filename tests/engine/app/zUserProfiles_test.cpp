@@ -1,6 +1,6 @@
 #include "engine/app/zUserProfiles.h"
 
-#include "common/files/zMemoryStream.h"
+#include "common/streams/zMemoryStream.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zObjectSerialization.h"
 #include "zRecordingStates.h"

@@ -7,7 +7,7 @@
 #include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zValueHolder.h"
-#include "engine/app/core/zPhysicalUnit.h"
+#include "common/core/zPhysicalUnit.h"
 #include "zTestRegistry.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "engine/scene/zGameStream.h"
 
-#include "common/files/zMemoryStream.h"
+#include "common/streams/zMemoryStream.h"
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
 #include "common/reflection/zObjectSerialization.h"

@@ -1,6 +1,6 @@
 #include "engine/scene3d/zEventTrack.h"
 
-#include "common/files/zMemoryStream.h"
+#include "common/streams/zMemoryStream.h"
 #include "common/reflection/zRecordingSerializer.h"
 #include "common/reflection/zTextLoader.h"
 #include "common/reflection/zTextSaver.h"

@@ -1,0 +1,3 @@
+#include "common/core/zCurrentContext.h"
+
+constinit zCCurrentContext zCurrentContext{nullptr};

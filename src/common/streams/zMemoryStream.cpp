@@ -1,0 +1,71 @@
+#include "common/streams/zMemoryStream.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/locale/zsysLocale.h"
+
+zUInt32 zCMemoryStream::Write(const void* bytes, zUInt32 count) {
+  if (count == 0) return 0;
+  m_aBytes.InsertCopies(m_aBytes.GetCount(), static_cast<const zUInt8*>(bytes), count);
+  return count;
+}
+
+zUInt32 zCMemoryStream::Read(void* bytes, zUInt32 count) {
+  const zUInt32 size = m_aBytes.GetCount();
+  if (m_uPosition >= size) return 0;
+  const zUInt32 n = count < size - m_uPosition ? count : size - m_uPosition;
+  if (n != 0) std::memcpy(bytes, m_aBytes.GetItems() + m_uPosition, n);
+  m_uPosition += n;
+  return n;
+}
+
+zUInt8* zCMemoryStream::Resize(zUInt32 n) {
+  if (n == 0) {
+    m_aBytes.Clear();
+    m_uPosition = 0;
+    return nullptr;
+  }
+  m_aBytes.Resize(n);
+  return m_aBytes.GetItems();
+}
+
+bool zCTStringTextFile::PrintfV(zSz format, va_list args) {
+  zsys::CLocaleScope cLocale;
+  m_sText.AppendFormatV(format, args);
+  return true;
+}
+
+bool zCTStringTextFile::WriteLine(const zCStringView& line) {
+  m_sText.Append(line);
+  m_sText.AppendChar('\n');
+  return true;
+}
+
+zUInt32 zCTStringTextFile::ReadLine(zCharA* buffer, zUInt32 size) {
+  if (buffer == nullptr || size == 0) return 0;
+  const zUInt32 length = m_sText.GetLength();
+  const zCharA* text = m_sText.GetText();
+  zUInt32 n = 0;
+  while (m_uPosition < length && n + 1 < size) {
+    const zCharA c = text[m_uPosition];
+    if (c == '\r' || c == '\n' || c == 0) break;
+    buffer[n++] = c;
+    ++m_uPosition;
+  }
+  buffer[n] = 0;
+  // A zero inside the text ends a line as a line end does: stopping on it would never move on.
+  while (m_uPosition < length && (text[m_uPosition] == '\r' || text[m_uPosition] == '\n' || text[m_uPosition] == 0))
+    ++m_uPosition;
+  return n;
+}
+
+bool zCTStringTextFile::ReadHexByte(zUInt8& value) {
+  if (m_uPosition >= m_sText.GetLength()) return false;
+  unsigned int v = 0;
+  const int converted = std::sscanf(m_sText.GetText() + m_uPosition, "%02x", &v);
+  m_uPosition += 2;
+  if (converted != 1) return false;
+  value = zUInt8(v);
+  return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The stream interfaces over memory: bytes in a growable array (the store of game streams and of
+// objects copied through the binary format) and text in an engine string (the clipboard exchange
+// and objects copied through the text format).
+
+#include "common/core/zArray.h"
+#include "common/core/zString.h"
+#include "common/core/zTypes.h"
+#include "common/streams/zStream.h"
+
+class zCMemoryStream : public zIBinaryWriter, public zIBinaryReader {
+ public:
+  zCMemoryStream() = default;
+
+  // Appends the bytes; 0 bytes change nothing. Answers count.
+  zUInt32 Write(const void* bytes, zUInt32 count) override;
+  // Copies what is left, up to count bytes, from the read position on; 0 at the end.
+  zUInt32 Read(void* bytes, zUInt32 count) override;
+  bool IsEof() override { return m_uPosition >= m_aBytes.GetCount(); }
+  void Rewind() override { m_uPosition = 0; }
+  zUInt64 GetRemaining() override { return m_uPosition >= m_aBytes.GetCount() ? 0 : m_aBytes.GetCount() - m_uPosition; }
+
+  // Makes the store n bytes long and answers it, to be filled by the caller. 0 frees the store,
+  // puts the read position back to 0 and answers null.
+  zUInt8* Resize(zUInt32 n);
+
+  const zUInt8* GetData() const { return m_aBytes.GetItems(); }
+  zUInt32 GetSize() const { return m_aBytes.GetCount(); }
+  const zCTArray<zUInt8>& GetBytes() const { return m_aBytes; }
+  zUInt32 GetPosition() const { return m_uPosition; }
+
+ private:
+  zCTArray<zUInt8> m_aBytes;
+  zUInt32 m_uPosition = 0;
+};
+
+// Text written to and read from an engine string. Lines read here skip empty lines, unlike a
+// text file's.
+class zCTStringTextFile : public zITextWriter, public zITextReader {
+ public:
+  zCTStringTextFile() = default;
+  // Reading starts at the beginning of the text.
+  explicit zCTStringTextFile(const zCStringView& text) : m_sText(text) {}
+
+  // Appends the formatted text (at most 2,047 characters); always true.
+  bool PrintfV(zSz format, va_list args) override;
+  // Appends the line and a line feed; always true.
+  bool WriteLine(const zCStringView& line) override;
+  // Copies up to a carriage return, line feed or zero, or size - 1 characters, then steps over
+  // the line ends (and zeros) that follow; answers the number copied.
+  zUInt32 ReadLine(zCharA* buffer, zUInt32 size) override;
+  // Two hexadecimal digits at the read position, which moves on by 2.
+  bool ReadHexByte(zUInt8& value) override;
+  bool IsEof() override { return m_uPosition >= m_sText.GetLength(); }
+  zUInt64 GetRemaining() override { return m_uPosition >= m_sText.GetLength() ? 0 : m_sText.GetLength() - m_uPosition; }
+
+  const zCString& GetText() const { return m_sText; }
+  zCString& GetText() { return m_sText; }
+  // Replaces the text and reads it from its beginning.
+  void SetText(const zCStringView& text) {
+    m_sText.Assign(text);
+    m_uPosition = 0;
+  }
+  zUInt32 GetPosition() const { return m_uPosition; }
+
+ private:
+  zCString m_sText;
+  zUInt32 m_uPosition = 0;
+};

@@ -1,3 +1,0 @@
-#include "engine/app/core/zCurrentContext.h"
-
-constinit zCCurrentContext zCurrentContext{nullptr};

@@ -1,0 +1,270 @@
+#include "engine/glengine/zGlWindow.h"
+
+#include "common/files/zArchive.h"
+#include "common/files/zFiles.h"
+#include "engine/app/zEngine.h"
+#include "engine/render/zRenderLayer.h"
+#include "engine/render/zRenderSettings.h"
+#include "platform/time/zsysTime.h"
+
+#include <GL/glew.h>
+#include <IL/il.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Icons wider or taller than this are not taken: the window system scales icons down anyway, and a
+// damaged header must not make a huge buffer.
+constexpr zInt32 kMaxIconSide = 1024;
+
+void SetIconFromDataRoot(zwin::Window& window) {
+  const zCString& root = zGetDataRoot();
+  if (root.IsEmpty()) return;
+  zCString path;
+  path.AssignConcat(root, zWINDOW_ICON_FILE);
+  if (!zIsFile(path)) return;
+  zCTArray<zUInt8> rgba;
+  zInt32 iWidth = 0, iHeight = 0;
+  if (!zLoadWindowIcon(path, rgba, iWidth, iHeight)) {
+    std::fprintf(stderr, "window: the icon \"%s\" is no image that can be read; the window has no icon\n",
+                 path.GetText());
+    return;
+  }
+  window.SetIcon(rgba.GetItems(), iWidth, iHeight);
+}
+
+}  // namespace
+
+bool zLoadWindowIcon(const zCStringView& path, zCTArray<zUInt8>& rgba, zInt32& iWidth, zInt32& iHeight) {
+  // The image library's start-up belongs to its own init-term, which the program does not run yet.
+  static const bool s_bImageLibrary = (ilInit(), true);
+  (void)s_bImageLibrary;
+  const zCString file(path);
+  ILuint uImage = 0;
+  ilGenImages(1, &uImage);
+  ilBindImage(uImage);
+  bool bRead = ilLoadImage(file.GetText()) == IL_TRUE && ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE) == IL_TRUE;
+  const zInt32 iW = bRead ? zInt32(ilGetInteger(IL_IMAGE_WIDTH)) : 0;
+  const zInt32 iH = bRead ? zInt32(ilGetInteger(IL_IMAGE_HEIGHT)) : 0;
+  const ILubyte* pData = bRead ? ilGetData() : nullptr;
+  bRead = pData && iW > 0 && iH > 0 && iW <= kMaxIconSide && iH <= kMaxIconSide;
+  if (bRead) {
+    const zUInt uRow = zUInt(iW) * 4u;
+    rgba.SetCount(uRow * zUInt(iH));
+    // The library may hold the rows bottom first; the window system wants them top first.
+    const bool bBottomFirst = ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT;
+    for (zInt32 y = 0; y < iH; ++y) {
+      const zInt32 iSource = bBottomFirst ? iH - 1 - y : y;
+      std::memcpy(rgba.GetItems() + uRow * zUInt(y), pData + uRow * zUInt(iSource), uRow);
+    }
+    iWidth = iW;
+    iHeight = iH;
+  }
+  ilBindImage(0);
+  ilDeleteImages(1, &uImage);
+  return bRead;
+}
+
+zCGlWindow::~zCGlWindow() {
+  Destroy();
+  delete m_pView;
+}
+
+bool zCGlWindow::Create(const zCStringView& caption, zInt32 iWidth, zInt32 iHeight, bool bFullScreen,
+                        const zCStringView& displayDevice, bool bResizable) {
+  zwin::WindowDesc desc;
+  desc.caption.assign(caption.GetText(), caption.GetLength());
+  desc.width = iWidth;
+  desc.height = iHeight;
+  desc.fullscreen = bFullScreen;
+  desc.device.assign(displayDevice.GetText(), displayDevice.GetLength());
+  desc.resizable = bResizable;
+  if (!m_oWindow.Create(desc)) return false;
+  m_sTitle = caption;
+  SetIconFromDataRoot(m_oWindow);
+  // The new context is current: GL and the cache start from the same known state.
+  zSetCurrentGlStateCache(&m_oStateCache);
+  zResetGlStates(m_oStateCache);
+  return true;
+}
+
+bool zCGlWindow::Open(zIEngine* pEngine, zIUIDesktop* pUIManager, const zCStringView& caption, const zInt32* piSize,
+                      bool bFullScreen, const zCStringView& displayDevice, bool bResizable) {
+  zwin::Window* pPrevious = zwin::CurrentWindow();
+  m_pEngine = pEngine;
+  const zInt32 iWidth = piSize ? piSize[0] : 0;
+  const zInt32 iHeight = piSize ? piSize[1] : 0;
+  if (!Create(caption, iWidth, iHeight, bFullScreen, displayDevice, bResizable)) return false;
+  m_iClientWidth = m_oWindow.ClientWidth();
+  m_iClientHeight = m_oWindow.ClientHeight();
+  m_pUIManager = pUIManager;
+  if (m_pUIManager) {
+    m_pRootUi = m_pUIManager->CreateDesktop(this);
+    m_pUIManager->SetDesktopSize(m_pRootUi, m_iClientWidth, m_iClientHeight);
+  }
+  m_oWindow.SetMessageProc(&zGlEngineWndProc, this);
+  MakeCurrent();
+  m_pView = new zCGfxView();
+  m_pView->m_uWidth = zUInt32(m_iClientWidth);
+  m_pView->m_uHeight = zUInt32(m_iClientHeight);
+  if (pPrevious && pPrevious != &m_oWindow) {
+    if (auto* pOwner = static_cast<zCGlWindow*>(pPrevious->UserData())) pOwner->MakeCurrent();
+    else pPrevious->MakeCurrent();
+  }
+  return true;
+}
+
+void zCGlWindow::Destroy() {
+  if (!m_oWindow.IsOpen()) return;
+  CallDestroyListeners();
+  if (zGetCurrentGlStateCache() == &m_oStateCache && (zwin::MainWindow() == &m_oWindow || IsCurrent()))
+    zSetCurrentGlStateCache(nullptr);
+  // The platform window unbinds the context first when it is the main window.
+  m_oWindow.Destroy();
+  ReleaseResources();
+}
+
+void zCGlWindow::Resize(zInt32 iWidth, zInt32 iHeight) {
+  if (iHeight == 0 || (iWidth == m_iClientWidth && iHeight == m_iClientHeight)) return;
+  m_iClientWidth = iWidth;
+  m_iClientHeight = iHeight;
+  if (m_pView) {
+    m_pView->m_uWidth = zUInt32(iWidth);
+    m_pView->m_uHeight = zUInt32(iHeight);
+  }
+  if (m_pUIManager && m_pRootUi) m_pUIManager->SetDesktopSize(m_pRootUi, iWidth, iHeight);
+}
+
+bool zCGlWindow::HasFocus() const { return m_oWindow.HasFocus(); }
+
+void zCGlWindow::ReleaseResources() {
+  if (m_pUIManager && m_pRootUi) m_pUIManager->RemoveDesktop(m_pRootUi);
+  m_pRootUi = nullptr;
+  delete m_pView;
+  m_pView = nullptr;
+}
+
+void zCGlWindow::GetPosition(zInt32& x, zInt32& y) const { m_oWindow.GetPosition(x, y); }
+void zCGlWindow::SetPosition(zInt32 x, zInt32 y) { m_oWindow.SetPosition(x, y); }
+void zCGlWindow::Activate() { m_oWindow.Activate(); }
+void zCGlWindow::SetClientSize(zInt32 iWidth, zInt32 iHeight) { m_oWindow.SetClientSize(iWidth, iHeight); }
+void zCGlWindow::GetSize(zInt32& iWidth, zInt32& iHeight) const { m_oWindow.GetSize(iWidth, iHeight); }
+void zCGlWindow::GetBorders(zInt32& iLeft, zInt32& iTop, zInt32& iRight, zInt32& iBottom) const {
+  m_oWindow.GetBorders(iLeft, iTop, iRight, iBottom);
+}
+
+void zCGlWindow::SetTitle(const zCStringView& title) {
+  zIEngineWindow::SetTitle(title);
+  m_oWindow.SetTitle(std::string(title.GetText(), title.GetLength()));
+}
+
+void zCGlWindow::Flush() {
+  if (m_pEngine && m_pEngine->m_bQuit) return;
+  glFlush();
+}
+
+void zCGlWindow::SwapBuffers() {
+  if (m_pEngine && m_pEngine->m_bQuit) return;
+  m_oWindow.SwapBuffers();
+}
+
+void zCGlWindow::MakeCurrent() {
+  if (m_oWindow.IsCurrent()) {
+    zSetCurrentGlStateCache(&m_oStateCache);
+    return;
+  }
+  if (m_oWindow.MakeCurrent()) zSetCurrentGlStateCache(&m_oStateCache);
+}
+
+void zCGlWindow::DrawLoadingProgress() {
+  if (!g_oRenderSettings.m_bShowLoadingProgress || !m_oWindow.IsOpen()) return;
+  // A 64-bit microsecond clock: a 32-bit one wraps after 71.6 minutes and would stall the bar.
+  const zUInt64 uNow = zsys::MicroClock();
+  if (m_uLastLoadingDrawUs != 0 && uNow - m_uLastLoadingDrawUs < 10000) return;
+  m_uLastLoadingDrawUs = uNow;
+  m_fLoadingProgress = std::fmod(m_fLoadingProgress + 0.02f, 1.0f);
+
+  MakeCurrent();
+  if (glBindFramebuffer) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(5, 5, 50, 5);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0.0, 50.0, 5.0, 0.0, 0.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  m_oStateCache.m_bTexture2d = 0;
+  m_oStateCache.m_bDepthTest = 0;
+  m_oStateCache.m_bDepthWrite = 0;
+  m_oStateCache.m_uCullMode = 0;
+  const zFloat fEnd = m_fLoadingProgress * 50.0f;
+  glBegin(GL_QUADS);
+  glColor3f(0.0f, 0.0f, 0.0f);
+  glVertex2f(0.0f, 0.0f);
+  glVertex2f(50.0f, 0.0f);
+  glVertex2f(50.0f, 5.0f);
+  glVertex2f(0.0f, 5.0f);
+  glColor3f(1.0f, 1.0f, 1.0f);
+  glVertex2f(0.0f, 0.0f);
+  glVertex2f(fEnd, 0.0f);
+  glVertex2f(fEnd, 5.0f);
+  glVertex2f(0.0f, 5.0f);
+  glEnd();
+  zwin::PumpEvents();
+}
+
+bool zCGlWindow::CallCloseListeners() {
+  zSWindowCloseRequest request{this, false};
+  for (zUInt i = 0; i < m_aCloseListeners.GetCount(); ++i) {
+    const auto entry = m_aCloseListeners[i];
+    entry.m_pfnCallback(entry.m_pUserData, request);
+    if (request.m_bHandled) return true;
+  }
+  return false;
+}
+
+void zCGlWindow::CallDestroyListeners() {
+  for (zUInt i = 0; i < m_aDestroyListeners.GetCount(); ++i) {
+    const auto entry = m_aDestroyListeners[i];
+    entry.m_pfnCallback(entry.m_pUserData, *this);
+  }
+}
+
+void zCGlWindow::CallActivationListeners(bool bActive) {
+  m_bActive = bActive ? 1 : 0;
+  const auto& listeners = bActive ? m_aActivationListeners : m_aDeactivationListeners;
+  for (zUInt i = 0; i < listeners.GetCount(); ++i) {
+    const auto entry = listeners[i];
+    entry.m_pfnCallback(entry.m_pUserData, *this);
+  }
+}
+
+void zCGlWindow::CallDroppedFileListeners(const zCString& path) {
+  const zUInt uCount = m_aDroppedFileListeners.GetCount();
+  for (zUInt i = 0; i < uCount && i < m_aDroppedFileListeners.GetCount(); ++i) {
+    const auto entry = m_aDroppedFileListeners[i];
+    entry.m_pfnCallback(entry.m_pUserData, path);
+  }
+}
+
+void zEnumDisplayDevices(zCTArray<zSDisplayDevice>& out) {
+  out.Clear();
+  for (const zwin::DisplayDevice& d : zwin::EnumDisplayDevices()) {
+    zSDisplayDevice device;
+    device.m_sName = zCStringView(d.name.c_str(), zUInt32(d.name.size()));
+    device.m_sDescription = zCStringView(d.description.c_str(), zUInt32(d.description.size()));
+    device.m_iWidth = d.width;
+    device.m_iHeight = d.height;
+    device.m_iLeft = d.left;
+    device.m_iTop = d.top;
+    device.m_bPrimary = d.primary;
+    out.Append(device);
+  }
+}

@@ -1,3 +1,0 @@
-#include "engine/render/core/zCurrentGlContext.h"
-
-void* zCurrentGlContext = nullptr;

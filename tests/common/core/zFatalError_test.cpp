@@ -1,0 +1,48 @@
+#include "common/core/zFatalError.h"
+
+#include "platform/window/zwinMessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_boxes;
+void RecordBox(const std::string& title, const std::string& text) { g_boxes.push_back(title + "|" + text); }
+
+}  // namespace
+
+TEST(zFatalError, TheDefaultHandlerLetsARecordWithItsFifthWordSetGoOnAndStopsOthers) {
+  zwin::SetMessageHook(&RecordBox);
+  zUInt32 record[6] = {1, 2, 3, 4, 5, 0};
+  EXPECT_TRUE(zCallFatalErrorHandler(record));
+  EXPECT_TRUE(g_boxes.empty());
+  record[4] = 0;
+  EXPECT_FALSE(zCallFatalErrorHandler(record));
+  EXPECT_FALSE(zCallFatalErrorHandler(nullptr));
+  EXPECT_EQ(g_boxes, (std::vector<std::string>{"Fatal error|A fatal error occurred", "Fatal error|A fatal error occurred"}));
+  zwin::SetMessageHook(nullptr);
+}
+
+TEST(zFatalError, ANullHandlerIsRefusedAndAnInstalledOneDecides) {
+  zwin::SetMessageHook(&RecordBox);
+  zSetFatalErrorHandler(nullptr);
+  EXPECT_EQ(zGetFatalErrorHandler(), &zDefaultFatalErrorHandler);
+  EXPECT_EQ(g_boxes.size(), 1u);
+  zSetFatalErrorHandler([](void*) { return true; });
+  zFatalError(nullptr);  // the handler lets the program go on
+  SUCCEED();
+  zwin::SetMessageHook(nullptr);
+}
+
+TEST(zFatalErrorDeathTest, AFatalErrorTheHandlerDoesNotAcceptEndsTheProcessAsAFailure) {
+  EXPECT_EXIT(
+      {
+        zSetFatalErrorHandler([](void*) { return false; });
+        zFatalError(nullptr);
+      },
+      ::testing::ExitedWithCode(zFATAL_ERROR_EXIT_CODE), "");
+  EXPECT_NE(zFATAL_ERROR_EXIT_CODE, 0);
+}

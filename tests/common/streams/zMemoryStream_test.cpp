@@ -1,0 +1,94 @@
+#include "common/streams/zMemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Lines(zITextReader& reader, zUInt32 size = 64) {
+  std::vector<std::string> out;
+  std::vector<zCharA> buffer(size);
+  while (!reader.IsEof()) {
+    reader.ReadLine(buffer.data(), size);
+    out.emplace_back(buffer.data());
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(zCTStringTextFile, LinesSkipEmptyLinesAndComeInPiecesWhenLong) {
+  struct Case {
+    std::string text;
+    zUInt32 size;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\n\nb", 64, {"a", "b"}},
+      {"a\r\n\r\nb\r\n", 64, {"a", "b"}},
+      {"abcdefg\nh", 4, {"abc", "def", "g", "h"}},
+      // A zero byte ends a line as a line end does, so a reader always moves on.
+      {std::string("a\0\0b\n", 5), 64, {"a", "b"}},
+      {"\n\nonly", 64, {"", "only"}},
+  };
+  for (const Case& c : cases) {
+    zCString text;
+    text.AppendRange(zCStringView(c.text.data(), zUInt32(c.text.size())), 0, zUInt32(c.text.size()));
+    zCTStringTextFile file(text);
+    EXPECT_EQ(Lines(file, c.size), c.lines) << c.text;
+  }
+}
+
+TEST(zCTStringTextFile, WritesAppendAndHexBytesReadTwoDigitsAtATime) {
+  zCTStringTextFile file;
+  EXPECT_TRUE(file.WriteLine("first"_zl));
+  EXPECT_TRUE(file.Printf("%d %.2f %s", 7, 0.5, "x"));
+  EXPECT_STREQ(file.GetText().GetText(), "first\n7 0.50 x");
+
+  file.SetText("0aFFzz"_zl);
+  zUInt8 b = 0;
+  EXPECT_TRUE(file.ReadHexByte(b));
+  EXPECT_EQ(b, 0x0a);
+  EXPECT_TRUE(file.ReadHexByte(b));
+  EXPECT_EQ(b, 0xff);
+  EXPECT_FALSE(file.ReadHexByte(b));
+  EXPECT_EQ(b, 0xff);
+  EXPECT_TRUE(file.IsEof());
+  EXPECT_FALSE(file.ReadHexByte(b)) << "nothing is read past the end";
+}
+
+TEST(zCMemoryStream, BytesReadBackInPiecesUntilTheEnd) {
+  zCMemoryStream s;
+  EXPECT_TRUE(s.IsEof());
+  EXPECT_EQ(s.Write("abc", 0), 0u);
+  EXPECT_EQ(s.GetSize(), 0u);
+  EXPECT_EQ(s.Write("abcde", 5), 5u);
+  EXPECT_EQ(s.Write("fg", 2), 2u);
+
+  char out[8] = {};
+  EXPECT_EQ(s.GetRemaining(), 7u);
+  EXPECT_EQ(s.Read(out, 4), 4u);
+  EXPECT_EQ(std::string(out, 4), "abcd");
+  EXPECT_EQ(s.GetRemaining(), 3u);
+  EXPECT_EQ(s.Read(out, 8), 3u);
+  EXPECT_EQ(s.GetRemaining(), 0u);
+  EXPECT_EQ(std::string(out, 3), "efg");
+  EXPECT_TRUE(s.IsEof());
+  EXPECT_EQ(s.Read(out, 8), 0u);
+  s.Rewind();
+  EXPECT_EQ(s.GetPosition(), 0u);
+  EXPECT_EQ(s.Read(out, 2), 2u);
+  EXPECT_EQ(std::string(out, 2), "ab");
+
+  // Read back from saved data: size first, then the bytes copied in.
+  zUInt8* data = s.Resize(3);
+  ASSERT_NE(data, nullptr);
+  data[2] = 'Z';
+  EXPECT_EQ(s.Read(out, 8), 1u);
+  EXPECT_EQ(out[0], 'Z');
+  EXPECT_EQ(s.Resize(0), nullptr);
+  EXPECT_EQ(s.GetPosition(), 0u);
+  EXPECT_EQ(s.GetSize(), 0u);
+  EXPECT_EQ(s.Read(out, 8), 0u);
+}
