@@ -14,33 +14,33 @@ namespace zsys {
 namespace {
 
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr zSize kPathSize = 4096;
-constexpr zSize kCommentSize = 64 * 1024;
-constexpr zSize kAltStackSize = 64 * 1024;
+constexpr std::size_t kPathSize = 4096;
+constexpr std::size_t kCommentSize = 64 * 1024;
+constexpr std::size_t kAltStackSize = 64 * 1024;
 constexpr int kMaxFrames = 64;
 
 // Everything the handler touches is reserved here, before any crash.
-zCharA g_szFolder[kPathSize];
-zCharA g_szPath[kPathSize];
-zCharA g_szComment[kCommentSize];
-alignas(16) zUInt8 g_aAltStack[kAltStackSize];
+char g_szFolder[kPathSize];
+char g_szPath[kPathSize];
+char g_szComment[kCommentSize];
+alignas(16) std::uint8_t g_aAltStack[kAltStackSize];
 CrashCommentWriter g_pfnWriter = nullptr;
 volatile sig_atomic_t g_bInHandler = 0;
 
-void WriteAll(int fd, const zCharA* pText, zSize uLength) {
+void WriteAll(int fd, const char* pText, std::size_t uLength) {
   while (uLength != 0) {
     const ssize_t n = write(fd, pText, uLength);
     if (n <= 0) return;
     pText += n;
-    uLength -= zSize(n);
+    uLength -= std::size_t(n);
   }
 }
 
-void WriteText(int fd, const zCharA* pszText) { WriteAll(fd, pszText, strlen(pszText)); }
+void WriteText(int fd, const char* pszText) { WriteAll(fd, pszText, strlen(pszText)); }
 
 // mkdir -p of the folder, in place on a copy of the path.
-void MakeFolder(zCharA* pszFolder) {
-  for (zCharA* p = pszFolder + 1; *p; ++p) {
+void MakeFolder(char* pszFolder) {
+  for (char* p = pszFolder + 1; *p; ++p) {
     if (*p != '/') continue;
     *p = 0;
     mkdir(pszFolder, 0700);
@@ -52,7 +52,7 @@ void OnCrash(int iSignal) {
   // A fault inside the handler itself goes straight to the default action.
   if (!g_bInHandler) {
     g_bInHandler = 1;
-    zCharA szFolder[kPathSize];
+    char szFolder[kPathSize];
     memcpy(szFolder, g_szFolder, sizeof(szFolder));
     MakeFolder(szFolder);
     const int fd = open(g_szPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -61,7 +61,7 @@ void OnCrash(int iSignal) {
       WriteText(fd, sigabbrev_np(iSignal) ? sigabbrev_np(iSignal) : "?");
       WriteText(fd, "\n");
       if (g_pfnWriter) {
-        const zUInt32 uLength = g_pfnWriter(g_szComment, zUInt32(sizeof(g_szComment)));
+        const std::uint32_t uLength = g_pfnWriter(g_szComment, std::uint32_t(sizeof(g_szComment)));
         WriteAll(fd, g_szComment, uLength < sizeof(g_szComment) ? uLength : sizeof(g_szComment) - 1);
       }
       WriteText(fd, "==== Backtrace ====\n");
@@ -79,9 +79,9 @@ void OnCrash(int iSignal) {
 
 }  // namespace
 
-bool InstallCrashHandler(const zCharA* pszFolder, CrashCommentWriter pfnWriter) {
+bool InstallCrashHandler(const char* pszFolder, CrashCommentWriter pfnWriter) {
   const int iLength = std::snprintf(g_szPath, sizeof(g_szPath), "%scrash-%ld.txt", pszFolder, long(getpid()));
-  if (iLength < 0 || zSize(iLength) >= sizeof(g_szPath)) {
+  if (iLength < 0 || std::size_t(iLength) >= sizeof(g_szPath)) {
     g_szPath[0] = 0;
     return false;
   }
@@ -106,6 +106,6 @@ bool InstallCrashHandler(const zCharA* pszFolder, CrashCommentWriter pfnWriter) 
   return bOk;
 }
 
-const zCharA* CrashFilePath() { return g_szPath; }
+const char* CrashFilePath() { return g_szPath; }
 
 }  // namespace zsys

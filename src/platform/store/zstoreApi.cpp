@@ -23,11 +23,11 @@ bool ReplaceFile(const std::string& path, const std::string& text) {
   std::string temp = path + ".tmpXXXXXX";
   const int fd = mkstemp(temp.data());
   if (fd < 0) return false;
-  zSize written = 0;
+  std::size_t written = 0;
   while (written < text.size()) {
     const ssize_t n = write(fd, text.data() + written, text.size() - written);
     if (n <= 0) break;
-    written += zSize(n);
+    written += std::size_t(n);
   }
   const bool ok = written == text.size() && fsync(fd) == 0;
   if (close(fd) != 0 || !ok || rename(temp.c_str(), path.c_str()) != 0) {
@@ -63,7 +63,7 @@ void DispatchUserStatsReceived(const UserStatsReceived& payload) {
     if (pCallback->m_iKind == kUserStatsReceived && pCallback->m_pfnRun) pCallback->m_pfnRun(pCallback->m_pUser, payload);
 }
 
-FileStore::FileStore(std::string path, zUInt32 uAppId, std::vector<Achievement> achievements)
+FileStore::FileStore(std::string path, std::uint32_t uAppId, std::vector<Achievement> achievements)
     : m_sPath(std::move(path)), m_uAppId(uAppId), m_aAchievements(std::move(achievements)),
       m_aAchieved(m_aAchievements.size(), false) {}
 
@@ -74,11 +74,11 @@ bool FileStore::Init() {
     std::string line;
     while (std::getline(file, line)) {
       if (line.empty()) continue;
-      const zSize eq = line.rfind('=');
+      const std::size_t eq = line.rfind('=');
       if (eq == std::string::npos || eq + 2 != line.size() || (line[eq + 1] != '0' && line[eq + 1] != '1')) return false;
       // Lines of achievements this build does not know are dropped.
       if (Achievement* pAchievement = Find(line.substr(0, eq).c_str()))
-        m_aAchieved[zSize(IndexOf(pAchievement))] = line[eq + 1] == '1';
+        m_aAchieved[std::size_t(IndexOf(pAchievement))] = line[eq + 1] == '1';
     }
     if (file.bad()) return false;
   }
@@ -104,7 +104,7 @@ bool FileStore::RequestCurrentStats() {
   return true;
 }
 
-void FileStore::PostUserStatsReceived(zUInt64 u64GameId, zInt32 iResult) {
+void FileStore::PostUserStatsReceived(std::uint64_t u64GameId, std::int32_t iResult) {
   UserStatsReceived payload{};
   payload.m_u64GameId = u64GameId;
   payload.m_iResult = iResult;
@@ -112,9 +112,9 @@ void FileStore::PostUserStatsReceived(zUInt64 u64GameId, zInt32 iResult) {
   m_aQueue.push_back(payload);
 }
 
-zUInt32 FileStore::GetNumAchievements() { return m_bStatsReceived ? zUInt32(m_aAchievements.size()) : 0u; }
+std::uint32_t FileStore::GetNumAchievements() { return m_bStatsReceived ? std::uint32_t(m_aAchievements.size()) : 0u; }
 
-const char* FileStore::GetAchievementName(zUInt32 uIndex) {
+const char* FileStore::GetAchievementName(std::uint32_t uIndex) {
   if (!m_bStatsReceived || uIndex >= m_aAchievements.size()) return nullptr;
   return m_aAchievements[uIndex].m_sApiName.c_str();
 }
@@ -131,11 +131,11 @@ const char* FileStore::GetAchievementDisplayAttribute(const char* pszName, const
 bool FileStore::GetAchievement(const char* pszName, bool* pbAchieved) {
   const Achievement* pAchievement = m_bStatsReceived ? Find(pszName) : nullptr;
   if (!pAchievement) return false;
-  if (pbAchieved) *pbAchieved = m_aAchieved[zSize(IndexOf(pAchievement))];
+  if (pbAchieved) *pbAchieved = m_aAchieved[std::size_t(IndexOf(pAchievement))];
   return true;
 }
 
-zInt32 FileStore::GetAchievementIcon(const char* pszName) {
+std::int32_t FileStore::GetAchievementIcon(const char* pszName) {
   const Achievement* pAchievement = m_bStatsReceived ? Find(pszName) : nullptr;
   if (!pAchievement || pAchievement->m_uIconWidth == 0 || pAchievement->m_uIconHeight == 0) return 0;
   return IndexOf(pAchievement) + 1;
@@ -144,19 +144,19 @@ zInt32 FileStore::GetAchievementIcon(const char* pszName) {
 bool FileStore::SetAchievement(const char* pszName) {
   Achievement* pAchievement = m_bStatsReceived ? Find(pszName) : nullptr;
   if (!pAchievement || pAchievement->m_bRefuseUnlock) return false;
-  m_aAchieved[zSize(IndexOf(pAchievement))] = true;
+  m_aAchieved[std::size_t(IndexOf(pAchievement))] = true;
   return true;
 }
 
 bool FileStore::StoreStats() {
   if (!m_bRunning) return false;
   std::ostringstream text;
-  for (zSize i = 0; i < m_aAchievements.size(); ++i)
+  for (std::size_t i = 0; i < m_aAchievements.size(); ++i)
     text << m_aAchievements[i].m_sApiName << '=' << (m_aAchieved[i] ? '1' : '0') << '\n';
   return ReplaceFile(m_sPath, text.str());
 }
 
-bool FileStore::IndicateAchievementProgress(const char* pszName, zUInt32 uCurrent, zUInt32 uMax) {
+bool FileStore::IndicateAchievementProgress(const char* pszName, std::uint32_t uCurrent, std::uint32_t uMax) {
   return m_bStatsReceived && Find(pszName) != nullptr && uCurrent <= uMax;
 }
 
@@ -166,18 +166,18 @@ bool FileStore::ResetAllStats(bool bAchievementsToo) {
   return StoreStats();
 }
 
-bool FileStore::GetImageSize(zInt32 iImage, zUInt32* puWidth, zUInt32* puHeight) {
-  if (iImage <= 0 || zSize(iImage) > m_aAchievements.size()) return false;
-  const Achievement& achievement = m_aAchievements[zSize(iImage - 1)];
+bool FileStore::GetImageSize(std::int32_t iImage, std::uint32_t* puWidth, std::uint32_t* puHeight) {
+  if (iImage <= 0 || std::size_t(iImage) > m_aAchievements.size()) return false;
+  const Achievement& achievement = m_aAchievements[std::size_t(iImage - 1)];
   if (puWidth) *puWidth = achievement.m_uIconWidth;
   if (puHeight) *puHeight = achievement.m_uIconHeight;
   return true;
 }
 
-bool FileStore::GetImageRGBA(zInt32 iImage, zUInt8* pDest, zUInt32 uSize) {
-  if (iImage <= 0 || zSize(iImage) > m_aAchievements.size() || !pDest) return false;
-  const Achievement& achievement = m_aAchievements[zSize(iImage - 1)];
-  const zUInt64 u64Needed = zUInt64(achievement.m_uIconWidth) * achievement.m_uIconHeight * 4;
+bool FileStore::GetImageRGBA(std::int32_t iImage, std::uint8_t* pDest, std::uint32_t uSize) {
+  if (iImage <= 0 || std::size_t(iImage) > m_aAchievements.size() || !pDest) return false;
+  const Achievement& achievement = m_aAchievements[std::size_t(iImage - 1)];
+  const std::uint64_t u64Needed = std::uint64_t(achievement.m_uIconWidth) * achievement.m_uIconHeight * 4;
   if (uSize != u64Needed || achievement.m_aPixels.size() != u64Needed) return false;
   memcpy(pDest, achievement.m_aPixels.data(), uSize);
   return true;
@@ -190,8 +190,8 @@ FileStore::Achievement* FileStore::Find(const char* pszName) {
   return nullptr;
 }
 
-zInt32 FileStore::IndexOf(const Achievement* pAchievement) const {
-  return zInt32(pAchievement - m_aAchievements.data());
+std::int32_t FileStore::IndexOf(const Achievement* pAchievement) const {
+  return std::int32_t(pAchievement - m_aAchievements.data());
 }
 
 }  // namespace zstore

@@ -4,7 +4,8 @@
 // By default that is the "not running" back end: the platform never starts, so the store layer
 // stays down and the game runs without a store. Tests install the file-backed store instead.
 
-#include "common/core/zTypes.h"
+#include <cstddef>
+#include <cstdint>
 
 #include <string>
 #include <vector>
@@ -12,18 +13,18 @@
 namespace zstore {
 
 // Notification kind "user statistics received" and its 24-byte payload.
-inline constexpr zInt32 kUserStatsReceived = 1101;
+inline constexpr std::int32_t kUserStatsReceived = 1101;
 struct UserStatsReceived {
-  zUInt64 m_u64GameId;
-  zInt32 m_iResult;  // 1 success
-  zUInt32 m_uPadding;
-  zUInt64 m_u64UserId;
+  std::uint64_t m_u64GameId;
+  std::int32_t m_iResult;  // 1 success
+  std::uint32_t m_uPadding;
+  std::uint64_t m_u64UserId;
 };
 static_assert(sizeof(UserStatsReceived) == 24, "the platform's payload is 24 bytes");
 
 // A registered handler of one notification kind.
 struct Callback {
-  zInt32 m_iKind;
+  std::int32_t m_iKind;
   void (*m_pfnRun)(void* pUser, const UserStatsReceived& payload);
   void* m_pUser;
 };
@@ -40,29 +41,29 @@ class Backend {
 
   virtual bool IsLoggedOn() = 0;
   virtual bool RequestCurrentStats() = 0;
-  virtual zUInt32 GetNumAchievements() = 0;
+  virtual std::uint32_t GetNumAchievements() = 0;
   // Null when there is no achievement i.
-  virtual const char* GetAchievementName(zUInt32 uIndex) = 0;
+  virtual const char* GetAchievementName(std::uint32_t uIndex) = 0;
   // Empty text when the attribute is unknown.
   virtual const char* GetAchievementDisplayAttribute(const char* pszName, const char* pszKey) = 0;
   virtual bool GetAchievement(const char* pszName, bool* pbAchieved) = 0;
   // 0 when the achievement has no icon.
-  virtual zInt32 GetAchievementIcon(const char* pszName) = 0;
+  virtual std::int32_t GetAchievementIcon(const char* pszName) = 0;
   virtual bool SetAchievement(const char* pszName) = 0;
   virtual bool StoreStats() = 0;
-  virtual bool IndicateAchievementProgress(const char* pszName, zUInt32 uCurrent, zUInt32 uMax) = 0;
+  virtual bool IndicateAchievementProgress(const char* pszName, std::uint32_t uCurrent, std::uint32_t uMax) = 0;
   virtual bool ResetAllStats(bool bAchievementsToo) = 0;
 
-  virtual zUInt32 GetAppId() = 0;
-  virtual bool GetImageSize(zInt32 iImage, zUInt32* puWidth, zUInt32* puHeight) = 0;
+  virtual std::uint32_t GetAppId() = 0;
+  virtual bool GetImageSize(std::int32_t iImage, std::uint32_t* puWidth, std::uint32_t* puHeight) = 0;
   // 8-bit RGBA, uSize bytes.
-  virtual bool GetImageRGBA(zInt32 iImage, zUInt8* pDest, zUInt32 uSize) = 0;
+  virtual bool GetImageRGBA(std::int32_t iImage, std::uint8_t* pDest, std::uint32_t uSize) = 0;
   // Empty text when the platform gives none.
   virtual const char* GetUILanguage() = 0;
   virtual const char* GetCurrentGameLanguage() = 0;
 
   virtual void SetMiniDumpComment(const char* pszComment) = 0;
-  virtual void WriteMiniDump(zUInt32 uCode, void* pInfo, zUInt32 uBuildId) = 0;
+  virtual void WriteMiniDump(std::uint32_t uCode, void* pInfo, std::uint32_t uBuildId) = 0;
 };
 
 // The back end every call goes to. Installing null restores the "not running" one; answers the
@@ -83,22 +84,22 @@ class NotRunningBackend final : public Backend {
   void RunCallbacks() override {}
   bool IsLoggedOn() override { return false; }
   bool RequestCurrentStats() override { return false; }
-  zUInt32 GetNumAchievements() override { return 0; }
-  const char* GetAchievementName(zUInt32) override { return nullptr; }
+  std::uint32_t GetNumAchievements() override { return 0; }
+  const char* GetAchievementName(std::uint32_t) override { return nullptr; }
   const char* GetAchievementDisplayAttribute(const char*, const char*) override { return ""; }
   bool GetAchievement(const char*, bool*) override { return false; }
-  zInt32 GetAchievementIcon(const char*) override { return 0; }
+  std::int32_t GetAchievementIcon(const char*) override { return 0; }
   bool SetAchievement(const char*) override { return false; }
   bool StoreStats() override { return false; }
-  bool IndicateAchievementProgress(const char*, zUInt32, zUInt32) override { return false; }
+  bool IndicateAchievementProgress(const char*, std::uint32_t, std::uint32_t) override { return false; }
   bool ResetAllStats(bool) override { return false; }
-  zUInt32 GetAppId() override { return 0; }
-  bool GetImageSize(zInt32, zUInt32*, zUInt32*) override { return false; }
-  bool GetImageRGBA(zInt32, zUInt8*, zUInt32) override { return false; }
+  std::uint32_t GetAppId() override { return 0; }
+  bool GetImageSize(std::int32_t, std::uint32_t*, std::uint32_t*) override { return false; }
+  bool GetImageRGBA(std::int32_t, std::uint8_t*, std::uint32_t) override { return false; }
   const char* GetUILanguage() override { return ""; }
   const char* GetCurrentGameLanguage() override { return ""; }
   void SetMiniDumpComment(const char*) override {}
-  void WriteMiniDump(zUInt32, void*, zUInt32) override {}
+  void WriteMiniDump(std::uint32_t, void*, std::uint32_t) override {}
 };
 
 // A local store for tests: the achievements are given when it is made; which of them the player
@@ -111,14 +112,14 @@ class FileStore final : public Backend {
     std::string m_sDesc;
     std::string m_sHidden;
     // An icon when both are not 0; m_aPixels holds width x height x 4 bytes.
-    zUInt32 m_uIconWidth = 0;
-    zUInt32 m_uIconHeight = 0;
-    std::vector<zUInt8> m_aPixels;
+    std::uint32_t m_uIconWidth = 0;
+    std::uint32_t m_uIconHeight = 0;
+    std::vector<std::uint8_t> m_aPixels;
     // The platform refuses to set this one.
     bool m_bRefuseUnlock = false;
   };
 
-  FileStore(std::string path, zUInt32 uAppId, std::vector<Achievement> achievements);
+  FileStore(std::string path, std::uint32_t uAppId, std::vector<Achievement> achievements);
 
   // Reads the file (a missing file: nothing achieved); false when it is unreadable or garbled.
   bool Init() override;
@@ -127,23 +128,23 @@ class FileStore final : public Backend {
   bool IsLoggedOn() override { return m_bRunning && m_bLoggedOn; }
   // Queues a successful statistics notification for this application.
   bool RequestCurrentStats() override;
-  zUInt32 GetNumAchievements() override;
-  const char* GetAchievementName(zUInt32 uIndex) override;
+  std::uint32_t GetNumAchievements() override;
+  const char* GetAchievementName(std::uint32_t uIndex) override;
   const char* GetAchievementDisplayAttribute(const char* pszName, const char* pszKey) override;
   bool GetAchievement(const char* pszName, bool* pbAchieved) override;
-  zInt32 GetAchievementIcon(const char* pszName) override;
+  std::int32_t GetAchievementIcon(const char* pszName) override;
   bool SetAchievement(const char* pszName) override;
   // Writes the file: one line "<api name>=<0|1>" per achievement.
   bool StoreStats() override;
-  bool IndicateAchievementProgress(const char* pszName, zUInt32 uCurrent, zUInt32 uMax) override;
+  bool IndicateAchievementProgress(const char* pszName, std::uint32_t uCurrent, std::uint32_t uMax) override;
   bool ResetAllStats(bool bAchievementsToo) override;
-  zUInt32 GetAppId() override { return m_uAppId; }
-  bool GetImageSize(zInt32 iImage, zUInt32* puWidth, zUInt32* puHeight) override;
-  bool GetImageRGBA(zInt32 iImage, zUInt8* pDest, zUInt32 uSize) override;
+  std::uint32_t GetAppId() override { return m_uAppId; }
+  bool GetImageSize(std::int32_t iImage, std::uint32_t* puWidth, std::uint32_t* puHeight) override;
+  bool GetImageRGBA(std::int32_t iImage, std::uint8_t* pDest, std::uint32_t uSize) override;
   const char* GetUILanguage() override { return m_sUILanguage.c_str(); }
   const char* GetCurrentGameLanguage() override { return m_sGameLanguage.c_str(); }
   void SetMiniDumpComment(const char* pszComment) override { m_sMiniDumpComment = pszComment ? pszComment : ""; }
-  void WriteMiniDump(zUInt32, void*, zUInt32) override {}
+  void WriteMiniDump(std::uint32_t, void*, std::uint32_t) override {}
 
   // Test controls.
   void SetLoggedOn(bool bLoggedOn) { m_bLoggedOn = bLoggedOn; }
@@ -152,16 +153,16 @@ class FileStore final : public Backend {
     m_sGameLanguage = std::move(game);
   }
   // Queues a notification as the platform would send it.
-  void PostUserStatsReceived(zUInt64 u64GameId, zInt32 iResult);
+  void PostUserStatsReceived(std::uint64_t u64GameId, std::int32_t iResult);
   const std::string& GetMiniDumpComment() const { return m_sMiniDumpComment; }
   bool IsRunning() const { return m_bRunning; }
 
  private:
   Achievement* Find(const char* pszName);
-  zInt32 IndexOf(const Achievement* pAchievement) const;
+  std::int32_t IndexOf(const Achievement* pAchievement) const;
 
   std::string m_sPath;
-  zUInt32 m_uAppId;
+  std::uint32_t m_uAppId;
   std::vector<Achievement> m_aAchievements;
   std::vector<bool> m_aAchieved;
   std::vector<UserStatsReceived> m_aQueue;
