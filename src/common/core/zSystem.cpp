@@ -217,61 +217,13 @@ bool zMatchFilePatterns(const zCharA* pszName, const zCharA* pszPatterns, zCharA
 // ---------------------------------------------------------------------------------------------------
 // Console
 
-constinit zCConsoleColorStack zConsoleTextColors{zCColor(1.0f, 1.0f, 1.0f, 1.0f)};
-constinit zCConsoleColorStack zConsoleBackColors{zCColor(0.0f, 0.0f, 0.0f, 0.0f)};
-
 namespace {
 
 std::FILE* g_pConsole = nullptr;
 
 std::FILE* Console() { return g_pConsole ? g_pConsole : stdout; }
 
-zUInt16 AttributeBits(const zCColor& c) {
-  return zUInt16((c.m_fB > 0.5f ? 1 : 0) | (c.m_fG > 0.5f ? 2 : 0) | (c.m_fR > 0.5f ? 4 : 0) | (c.m_fA > 0.5f ? 8 : 0));
-}
-
-// Terminals number their colours red = 1, green = 2, blue = 4 and take brightness as a second range.
-int AnsiColor(zUInt16 bits) { return ((bits & 4) ? 1 : 0) | ((bits & 2) ? 2 : 0) | ((bits & 1) ? 4 : 0); }
-
 }  // namespace
-
-void zApplyConsoleColors() {
-  std::FILE* pConsole = Console();
-  if (!zsys::IsTerminal(pConsole)) return;
-  const zUInt16 attr = zGetConsoleAttribute();
-  const zUInt16 fg = attr & 0xF, bg = (attr >> 4) & 0xF;
-  std::fprintf(pConsole, "\x1b[%d;%dm", ((fg & 8) ? 90 : 30) + AnsiColor(fg), ((bg & 8) ? 100 : 40) + AnsiColor(bg));
-}
-
-void zPushConsoleTextColor(zFloat fR, zFloat fG, zFloat fB, zFloat fA) {
-  zConsoleTextColors.Push(zCColor(fR, fG, fB, fA));
-  zApplyConsoleColors();
-}
-
-void zPopConsoleTextColor() {
-  zConsoleTextColors.Pop();
-  zApplyConsoleColors();
-}
-
-void zPushConsoleBackColor(zFloat fR, zFloat fG, zFloat fB, zFloat fA) {
-  zConsoleBackColors.Push(zCColor(fR, fG, fB, fA));
-  zApplyConsoleColors();
-}
-
-void zPopConsoleBackColor() {
-  zConsoleBackColors.Pop();
-  zApplyConsoleColors();
-}
-
-zUInt16 zGetConsoleAttribute() {
-  return zUInt16(AttributeBits(zConsoleTextColors.Top()) | (AttributeBits(zConsoleBackColors.Top()) << 4));
-}
-
-void zConsolePrintColored(const zCharA* pszText, zFloat fR, zFloat fG, zFloat fB, zFloat fA) {
-  zPushConsoleTextColor(fR, fG, fB, fA);
-  std::fprintf(Console(), "%s", pszText ? pszText : "");
-  zPopConsoleTextColor();
-}
 
 bool zSetConsoleBufferSize(zUInt32, zUInt32) { return false; }
 
@@ -292,44 +244,4 @@ std::FILE* zSetConsoleStream(std::FILE* pStream) {
   return pOld;
 }
 
-// ---------------------------------------------------------------------------------------------------
-// Test runner
-
-namespace {
-zSTestCase* g_pFirstTestCase = nullptr;
-zSTestCase* g_pLastTestCase = nullptr;
-}  // namespace
-
-void zRegisterTestCase(zSTestCase* pCase) {
-  if (!pCase) return;
-  pCase->m_pNext = nullptr;
-  if (g_pLastTestCase) g_pLastTestCase->m_pNext = pCase;
-  else g_pFirstTestCase = pCase;
-  g_pLastTestCase = pCase;
-}
-
-zSTestCase* zGetFirstTestCase() { return g_pFirstTestCase; }
-
-void zCTestRunner::RunGroup(const zCharA* pszGroup, bool (*pfnFilter)(const zCharA* pszName)) {
-  zUInt32 uSkipped = 0, uDisabled = 0, uRun = 0;
-  for (zSTestCase* p = g_pFirstTestCase; p; p = p->m_pNext) {
-    if (!pszGroup || !p->m_pszGroup || std::strcmp(pszGroup, p->m_pszGroup) != 0) continue;
-    if (pfnFilter && !pfnFilter(p->m_pszName ? p->m_pszName : "")) {
-      ++uSkipped;
-    } else if (p->m_bDisabled) {
-      ++uDisabled;
-    } else {
-      RunCase(*p);
-      ++uRun;
-    }
-  }
-  Report(uSkipped, uDisabled, uRun);
-}
-
-void zCTestRunner::RunCase(const zSTestCase& testCase) {
-  if (testCase.m_pfnRun) testCase.m_pfnRun();
-}
-
-void zCTestRunner::Report(zUInt32 uSkipped, zUInt32 uDisabled, zUInt32 uRun) {
-  std::fprintf(Console(), "%u run, %u disabled, %u skipped\n", uRun, uDisabled, uSkipped);
-}
+std::FILE* zGetConsoleStream() { return Console(); }

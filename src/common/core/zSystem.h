@@ -6,7 +6,6 @@
 // a display: without one, boxes are logged and the pointer state is kept in the process.
 
 #include "common/core/zTypes.h"
-#include "common/math/zColor.h"
 
 #include <cstdio>
 
@@ -137,58 +136,6 @@ bool zMatchFilePatterns(const zCharA* pszName, const zCharA* pszPatterns, zCharA
 // ---------------------------------------------------------------------------------------------------
 // Console
 
-// A stack of console colours: a count and 20 colour slots, all white when it is built. The top
-// is the slot below the count.
-class zCConsoleColorStack {
-public:
-  static constexpr zUInt32 kCapacity = 20;
-
-  constexpr zCConsoleColorStack() = default;
-  // Built holding one colour.
-  constexpr explicit zCConsoleColorStack(const zCColor& first) { Push(first); }
-
-  // Copies the colour into the slot at the count and raises the count. A full stack keeps its 20
-  // colours, writes nothing and answers false.
-  constexpr bool Push(const zCColor& color) {
-    if (m_uCount >= kCapacity) return false;
-    m_aSlots[m_uCount++] = color;
-    return true;
-  }
-  // Drops the top colour; an empty stack stays empty.
-  constexpr void Pop() {
-    if (m_uCount != 0) --m_uCount;
-  }
-  // The top colour, which a caller may also change in place. An emptied stack answers its bottom
-  // slot, which still holds the first colour it was given (white when it never held one).
-  constexpr zCColor& Top() { return m_aSlots[m_uCount != 0 ? m_uCount - 1 : 0]; }
-  constexpr const zCColor& Top() const { return m_aSlots[m_uCount != 0 ? m_uCount - 1 : 0]; }
-
-  constexpr zUInt32 GetCount() const { return m_uCount; }
-  constexpr const zCColor& GetSlot(zUInt32 uIndex) const { return m_aSlots[uIndex]; }
-
-private:
-  zUInt32 m_uCount = 0;
-  zCColor m_aSlots[kCapacity];
-};
-
-// The colours of console text and of its background. The text stack starts holding white, the
-// background stack (0, 0, 0, 0). Each push and pop below applies the top colours; a caller that
-// changes a top colour in place calls zApplyConsoleColors itself.
-extern zCConsoleColorStack zConsoleTextColors;
-extern zCConsoleColorStack zConsoleBackColors;
-// Sets the console's colours from the two top colours: a channel above 0.5 turns on red, green or
-// blue, an alpha above 0.5 brightness. A terminal gets the matching colour sequence; a console
-// stream that is no terminal (a file, a pipe) gets nothing.
-void zApplyConsoleColors();
-void zPushConsoleTextColor(zFloat fR, zFloat fG, zFloat fB, zFloat fA);
-void zPopConsoleTextColor();
-void zPushConsoleBackColor(zFloat fR, zFloat fG, zFloat fB, zFloat fA);
-void zPopConsoleBackColor();
-// The top colours as a text attribute: bit 0 blue, 1 green, 2 red, 3 bright for the text, the
-// same four bits shifted by 4 for the background.
-zUInt16 zGetConsoleAttribute();
-// Prints the text in the colour given, then returns to the previous colour.
-void zConsolePrintColored(const zCharA* pszText, zFloat fR, zFloat fG, zFloat fB, zFloat fA);
 // A terminal keeps its own scroll-back, so the buffer size cannot be set: false.
 bool zSetConsoleBufferSize(zUInt32 uWidth, zUInt32 uHeight);
 // Moves the console cursor right / left by the columns given.
@@ -198,28 +145,4 @@ void zConsoleCursorBack(zUInt32 uColumns);
 void zConsolePause();
 // Where console output goes (initially stdout); returns the previous stream.
 std::FILE* zSetConsoleStream(std::FILE* pStream);
-
-// ---------------------------------------------------------------------------------------------------
-// Test runner
-
-// A test case registered with zRegisterTestCase; kept in registration order.
-struct zSTestCase {
-  const zCharA* m_pszGroup = nullptr;
-  const zCharA* m_pszName = nullptr;
-  void (*m_pfnRun)() = nullptr;
-  bool m_bDisabled = false;
-  zSTestCase* m_pNext = nullptr;
-};
-void zRegisterTestCase(zSTestCase* pCase);
-zSTestCase* zGetFirstTestCase();
-
-class zCTestRunner {
- public:
-  virtual ~zCTestRunner() = default;
-  // Runs the registered cases of the group whose names pass the filter (null passes every name):
-  // counts those the filter skips and those disabled, runs the others with RunCase, then reports
-  // the three counts.
-  void RunGroup(const zCharA* pszGroup, bool (*pfnFilter)(const zCharA* pszName));
-  virtual void RunCase(const zSTestCase& testCase);
-  virtual void Report(zUInt32 uSkipped, zUInt32 uDisabled, zUInt32 uRun);
-};
+std::FILE* zGetConsoleStream();

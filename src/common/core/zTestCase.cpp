@@ -1,5 +1,8 @@
 #include "common/core/zTestCase.h"
 
+#include "common/core/zSystem.h"
+
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -74,4 +77,14 @@ void zSelectTestCases(zSTestCaseCounts& counts, zUInt32 uGroup, const zSTestCase
     }
     p = pNext;
   }
+}
+
+void zCTestRunner::RunSelected(const zCharA* const* apszExcluded, const zCharA* pszIncluded) {
+  const zSTestCaseCallback run{this, [](void* pRunner, zCTestCase* pEntry) {
+                                 std::fprintf(zGetConsoleStream(), "Case %s\n", pEntry->m_pszName);
+                                 static_cast<zCTestRunner*>(pRunner)->RunOne(pEntry, nullptr);
+                               }};
+  zSTestCaseCounts counts;
+  zSelectTestCases(counts, m_uValue, run, {nullptr, nullptr}, {nullptr, nullptr}, apszExcluded, pszIncluded);
+  Report(counts.m_uRun, counts.m_uSkipped, counts.m_uFiltered);
 }

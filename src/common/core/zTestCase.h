@@ -77,20 +77,27 @@ void zSelectTestCases(zSTestCaseCounts& counts, zUInt32 uGroup, const zSTestCase
                       const zSTestCaseCallback& skip, const zSTestCaseCallback& filter,
                       const zCharA* const* apszExcluded, const zCharA* pszIncluded);
 
-// Base of test runners. RunAll belongs to the application core's runner.
+// Base of test runners: a runner runs the cases of its group (m_uValue).
 class zCTestRunner {
  public:
   zCTestRunner() : m_uValue(0) {}
   explicit zCTestRunner(zUInt32 uValue) : m_uValue(uValue) {}
   virtual ~zCTestRunner() = default;
-  virtual void RunAll() {}
+  // Runs every case of the group: RunSelected(nullptr, nullptr).
+  virtual void RunAll() { RunSelected(nullptr, nullptr); }
   // Set-up, run and tear-down of one entry, in that order.
   virtual void RunOne(zCTestCase* pEntry, void* pArguments) {
     pEntry->SetUp();
     pEntry->Run(pArguments);
     pEntry->TearDown();
   }
-  virtual void Report(zUInt32, zUInt32, zUInt32) {}
+  // The counts of a RunSelected: run, skipped, filtered. Nothing in the base.
+  virtual void Report(zUInt32 uRun, zUInt32 uSkipped, zUInt32 uFiltered) {}
+
+  // Selects the cases of the group with zSelectTestCases and the filter texts given; each case to
+  // run is announced on the console as "Case <name>" and run by RunOne without arguments; then
+  // Report gets the counts.
+  void RunSelected(const zCharA* const* apszExcluded, const zCharA* pszIncluded);
 
   zUInt32 m_uValue;
 };

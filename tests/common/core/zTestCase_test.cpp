@@ -1,7 +1,11 @@
 #include "common/core/zTestCase.h"
 
+#include "common/core/zSystem.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -69,4 +73,52 @@ TEST(zTestCase, EntriesUnlinkInAnyOrderAndTheRunnerCallsTheBodyWithItsArguments)
   zCTestRunner runner;
   runner.RunOne(&b, &calls);
   EXPECT_EQ(calls, 1);
+}
+
+namespace {
+
+struct RecordingRunner : zCTestRunner {
+  using zCTestRunner::zCTestRunner;
+  std::vector<std::string> ran;
+  zUInt32 report[3] = {9, 9, 9};
+  void RunOne(zCTestCase* pEntry, void*) override { ran.push_back(pEntry->m_pszName); }
+  void Report(zUInt32 uRun, zUInt32 uSkipped, zUInt32 uFiltered) override {
+    report[0] = uRun;
+    report[1] = uSkipped;
+    report[2] = uFiltered;
+  }
+};
+
+}  // namespace
+
+TEST(zTestCase, TheRunnerRunsTheCasesOfItsGroupThatPassTheFilterAndReportsTheCounts) {
+  // Built in reverse: each entry links itself at the front.
+  zCTestCase neg("neg", nullptr, false, 7);
+  zCTestCase slowDiv("slow_div", nullptr, true, 7);
+  zCTestCase mul("mul", nullptr, true, 7);
+  zCTestCase read("read", nullptr, false, 3);
+  zCTestCase slowSub("slow_sub", nullptr, false, 7);
+  zCTestCase add("add", nullptr, false, 7);
+
+  char* pBuf = nullptr;
+  size_t size = 0;
+  std::FILE* pStream = open_memstream(&pBuf, &size);
+  std::FILE* pOld = zSetConsoleStream(pStream);
+  RecordingRunner runner(7);
+  const zCharA* excluded[] = {"slow", nullptr};
+  runner.RunSelected(excluded, nullptr);
+  zSetConsoleStream(pOld);
+  std::fclose(pStream);
+  const std::string console(pBuf, size);
+  std::free(pBuf);
+
+  EXPECT_EQ(runner.ran, (std::vector<std::string>{"add", "neg"}));
+  EXPECT_EQ(runner.report[0], 2u);
+  EXPECT_EQ(runner.report[1], 1u);
+  EXPECT_EQ(runner.report[2], 2u) << "a filtered case counts as filtered even when it is skipped";
+  EXPECT_EQ(console, "Case add\nCase neg\n");
+
+  RecordingRunner all(7);
+  all.RunAll();
+  EXPECT_EQ(all.ran, (std::vector<std::string>{"add", "slow_sub", "neg"}));
 }
