@@ -33,7 +33,7 @@
 #include "engine/app/zEngine.h"
 #include "engine/app/zGame.h"
 #include "engine/game/zGameCall.h"
-#include "engine/game/zGameCalls.h"
+#include "engine/scene/zGameCalls.h"
 #include "engine/game/zGameTest.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zShaderParam.h"

@@ -4,8 +4,8 @@
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zSerializer.h"
 #include "engine/game/zGameCallScheduler.h"
-#include "engine/scene/zGameObject.h"
-#include "engine/scene/zGameScene.h"
+#include "engine/game/zGameObject.h"
+#include "engine/game/zGameScene.h"
 
 zSGameCallContext zSGameCallContext::FromGameObject(zCGameObject* object) {
   zSGameCallContext context;

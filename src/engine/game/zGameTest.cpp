@@ -5,7 +5,7 @@
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zSerializer.h"
 #include "common/reflection/zValueHolder.h"
-#include "engine/scene/zGameObject.h"
+#include "engine/game/zGameObject.h"
 
 namespace {
 

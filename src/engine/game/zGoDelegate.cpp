@@ -3,7 +3,7 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaMember.h"
 #include "common/reflection/zSerializer.h"
-#include "engine/scene/zGameObject.h"
+#include "engine/game/zGameObject.h"
 
 zCGoDelegate::zCGoDelegate() : m_oTarget(static_cast<zIUniqueNameAccess*>(this), zGOPTR_SCOPE_NONE) {}
 

@@ -3,7 +3,7 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zSerializer.h"
 #include "engine/game/zValidation.h"
-#include "engine/scene/zGameObject.h"
+#include "engine/game/zGameObject.h"
 
 namespace {
 

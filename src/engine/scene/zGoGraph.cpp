@@ -2,7 +2,7 @@
 
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zSerializer.h"
-#include "engine/scene/zGameObject.h"
+#include "engine/game/zGameObject.h"
 
 zCGoGraph::zCGoGraph() { m_sName = "GoGraph"_zl; }
 

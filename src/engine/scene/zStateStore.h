@@ -2,7 +2,7 @@
 // The multi-state store as far as the progress call needs it: a game object keeping a numbered
 // state value for its targets, which it applies to them on request.
 
-#include "engine/scene/zGameObject.h"
+#include "engine/game/zGameObject.h"
 
 class zCMultiStateStoreGo : public zCGameObject {
   Z_REFLECT_OBJECT(zCMultiStateStoreGo, zCGameObject, 0x6ad6c2b, concrete)

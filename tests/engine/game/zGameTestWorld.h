@@ -3,11 +3,10 @@
 // game objects placed in them by name. Objects answer names from their level and scene.
 
 #include "common/reflection/zMetaClassLister.h"
-#include "engine/game/zGameCalls.h"
+#include "engine/game/zGameCall.h"
+#include "engine/game/zGameObject.h"
+#include "engine/game/zGameScene.h"
 #include "engine/game/zGameTest.h"
-#include "engine/scene/zGameObject.h"
-#include "engine/scene/zGameScene.h"
-#include "engine/scene/zStateStore.h"
 
 #include <memory>
 #include <string>
@@ -33,14 +32,8 @@ template <class... TExtra>
 void zPrepareGameClasses() {
   static const bool s_bDone = [] {
     // Announced at start-up: a type first built inside the pass would not be declared.
-    zSLogLevel::GetStaticMetaClass();
     zCGameObject::GetStaticMetaClass();
-    zCMultiStateStoreGo::GetStaticMetaClass();
     zCGameCallSignal::GetStaticMetaClass();
-    zCLogGameCall::GetStaticMetaClass();
-    zCConditionalGameCall::GetStaticMetaClass();
-    zCSetMasterLevelGameCall::GetStaticMetaClass();
-    zCMultiStateCall::GetStaticMetaClass();
     zCBoolGoDelegateGameTest::GetStaticMetaClass();
     zCCombinerGameTest::GetStaticMetaClass();
     zCGameProbe::GetStaticMetaClass();

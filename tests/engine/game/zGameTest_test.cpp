@@ -2,7 +2,6 @@
 
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zObjectSerialization.h"
-#include "engine/game/zGameCalls.h"
 #include "engine/game/zGameTestWorld.h"
 #include "engine/game/zTestCalls.h"
 #include "common/reflection/zRecordingSerializer.h"

@@ -2,7 +2,7 @@
 
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zObjectSerialization.h"
-#include "engine/scene/zGameObject.h"
+#include "engine/game/zGameObject.h"
 #include "engine/scene/zPhysicEngine.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"

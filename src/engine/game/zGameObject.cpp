@@ -1,7 +1,7 @@
-#include "engine/scene/zGameObject.h"
+#include "engine/game/zGameObject.h"
 
 #include "common/reflection/zMetaClass.h"
-#include "engine/scene/zGameScene.h"
+#include "engine/game/zGameScene.h"
 
 void zCGameObject::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Game object"_zl); }
 

@@ -1,6 +1,6 @@
-#include "engine/scene/zGameScene.h"
+#include "engine/game/zGameScene.h"
 
-#include "engine/scene/zGameObject.h"
+#include "engine/game/zGameObject.h"
 
 zCGameObject* zCGameLevel::FindGo(const zCStringView& name) const {
   if (name.IsEmpty()) return nullptr;

@@ -1,10 +1,11 @@
-#include "engine/game/zGameCalls.h"
+#include "engine/scene/zGameCalls.h"
 
 #include "common/reflection/zEnumMetaType.h"
 #include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zRecordingSerializer.h"
 #include "engine/game/zGameTestWorld.h"
 #include "engine/game/zTestCalls.h"
+#include "engine/scene/zStateStore.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,21 @@ class zCRecordingStoreGo : public zCMultiStateStoreGo {
   std::vector<zUInt32> applied;
 };
 
+// The engine's calls and the store are announced before the framework's pass, as at start-up.
+template <class... TExtra>
+void zPrepareCallClasses() {
+  zSLogLevel::GetStaticMetaClass();
+  zCMultiStateStoreGo::GetStaticMetaClass();
+  zCLogGameCall::GetStaticMetaClass();
+  zCConditionalGameCall::GetStaticMetaClass();
+  zCSetMasterLevelGameCall::GetStaticMetaClass();
+  zCMultiStateCall::GetStaticMetaClass();
+  zPrepareGameClasses<TExtra...>();
+}
+
 struct zSCallFixture {
   zSCallFixture() {
-    zPrepareGameClasses<zCRecordingTestCall, zCScriptedTestTest, zCRecordingStoreGo>();
+    zPrepareCallClasses<zCRecordingTestCall, zCScriptedTestTest, zCRecordingStoreGo>();
     zTestCallRuns().clear();
     sender = world.Add("Sender", 1);
     signal.SetOwner(sender);
@@ -118,7 +131,7 @@ TEST(GameCalls, AProgressCallLeavesAnObjectThatIsNoStoreAlone) {
 }
 
 TEST(GameCalls, ALogLevelAboveFatalFailsTheLoadAndKeepsTheField) {
-  zPrepareGameClasses();
+  zPrepareCallClasses();
   zCLogGameCall call;
   call.m_eLevel = zSLogLevel::Warn;
   zCRecordingSerializer loader(false);
@@ -130,7 +143,7 @@ TEST(GameCalls, ALogLevelAboveFatalFailsTheLoadAndKeepsTheField) {
 }
 
 TEST(GameCalls, TheLogLevelIsAReflectedEnumerationOfSixLabelledLevels) {
-  zPrepareGameClasses();
+  zPrepareCallClasses();
   zCMetaClassLister& lister = zCMetaClassLister::Get();
   const zUInt built = lister.GetClasses().GetCount();
   auto* type = dynamic_cast<zCEnumMetaType*>(zSLogLevel::GetStaticMetaClass());
@@ -164,7 +177,7 @@ TEST(GameCalls, TheLogLevelIsAReflectedEnumerationOfSixLabelledLevels) {
 }
 
 TEST(GameCalls, TheLogCallsLevelIsAFieldOfTheLogLevelType) {
-  zPrepareGameClasses();
+  zPrepareCallClasses();
   const zCMetaField* level = nullptr;
   for (const zCMetaField* field : zCLogGameCall::GetStaticMetaClass()->GetFields()) {
     if (field->GetName().Equals("m_eLevel"_zl)) level = field;
@@ -177,7 +190,7 @@ TEST(GameCalls, TheLogCallsLevelIsAFieldOfTheLogLevelType) {
 }
 
 TEST(GameCalls, CallsStoredAtVersionOneZeroHaveNoDelay) {
-  zPrepareGameClasses();
+  zPrepareCallClasses();
   zCLogGameCall call;
   call.m_fDelay = 2.0f;
   zCRecordingSerializer loader(false);
@@ -190,7 +203,7 @@ TEST(GameCalls, CallsStoredAtVersionOneZeroHaveNoDelay) {
 }
 
 TEST(GameCalls, EveryCallKindSurvivesTextAndBinaryRoundTrips) {
-  zPrepareGameClasses();
+  zPrepareCallClasses();
   auto* conditional = NewCall<zCConditionalGameCall>();
   conditional->m_fDelay = 0.5f;
   auto* combiner = static_cast<zCCombinerGameTest*>(zNewInstance(*zCCombinerGameTest::GetStaticMetaClass()));

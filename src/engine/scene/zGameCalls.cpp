@@ -1,11 +1,11 @@
-#include "engine/game/zGameCalls.h"
+#include "engine/scene/zGameCalls.h"
 
 #include "common/reflection/zEnumMetaType.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zSerializer.h"
-#include "engine/scene/zGameObject.h"
-#include "engine/scene/zGameScene.h"
+#include "engine/game/zGameObject.h"
+#include "engine/game/zGameScene.h"
 #include "engine/scene/zStateStore.h"
 
 zCMetaClass* zSLogLevel::GetStaticMetaClass() {
