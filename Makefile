@@ -17,7 +17,7 @@ export MESA_SHADER_CACHE_DISABLE ?= true
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: all bootstrap configure build test run bench test-sanitize clean
+.PHONY: all bootstrap configure build check-layers test run bench test-sanitize clean
 
 all: build
 
@@ -30,7 +30,11 @@ configure: bootstrap
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+# Every include and library dependency in src/ points to its own folder or an earlier one.
+check-layers: bootstrap
+	@python3 scripts/check-layers
+
+test: check-layers build
 	cd $(BUILD) && $(XVFB) ctest -j $(JOBS) --output-on-failure --timeout 300
 
 run: build

@@ -5,7 +5,7 @@
 #include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
-#include "engine/game/zGameCalls.h"
+#include "engine/scene/zGameCalls.h"
 #include "game/ship/zHexShape.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Checks scripts/check-layers on small made-up trees (an upward include, an upward library
+# dependency, a folder outside the order, a clean tree) and then on the real tree.
+# Usage: check-layers_test.sh <check-layers script> <source root>
+set -u
+SCRIPT=$1
+ROOT=$2
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+# A tree with one library per floor used below, every include pointing down or sideways.
+make_clean_tree() {
+  local t=$1
+  rm -rf "$t"
+  mkdir -p "$t/src/platform/window" "$t/src/platform/process" "$t/src/common/core" "$t/src/engine/game" \
+           "$t/src/engine/scene"
+  printf '#pragma once\n' > "$t/src/platform/process/zsysProcess.h"
+  printf '#pragma once\n#include "platform/process/zsysProcess.h"\n' > "$t/src/platform/window/zwinWindow.h"
+  printf '#pragma once\n#include "platform/window/zwinWindow.h"\n#include <cstdint>\n' > "$t/src/common/core/zTypes.h"
+  printf '#pragma once\n#include "common/core/zTypes.h"\n' > "$t/src/engine/game/zGoPtr.h"
+  printf '#include "engine/game/zGoPtr.h"\n#include "engine/scene/zGameStream.h"\n' > "$t/src/engine/scene/zGameStream.cpp"
+  printf '#pragma once\n#include "engine/game/zGoPtr.h"\n' > "$t/src/engine/scene/zGameStream.h"
+  printf '#include "engine/scene/zGameStream.h"\nint main() { return 0; }\n' > "$t/src/main.cpp"
+  printf 'z_add_library(zplatform\n  SOURCES window/zwinWindow.cpp\n  DEPS Threads::Threads)\n' > "$t/src/platform/CMakeLists.txt"
+  printf '# the core\nz_add_library(zcore SOURCES zTypes.cpp DEPS zplatform)\n' > "$t/src/common/core/CMakeLists.txt"
+  printf 'z_add_library(zgame\n  SOURCES\n    zGoPtr.cpp\n  DEPS zcore zplatform)\n' > "$t/src/engine/game/CMakeLists.txt"
+  printf 'z_add_library(zscene\n  SOURCES\n    zGameStream.cpp\n  DEPS zgame zcore)\n' > "$t/src/engine/scene/CMakeLists.txt"
+  printf 'add_subdirectory(platform)\nadd_executable(voidhaul main.cpp)\ntarget_link_libraries(voidhaul PRIVATE zscene)\n' \
+    > "$t/src/CMakeLists.txt"
+}
+
+# expect_failure <tree> <line the script must print>
+expect_failure() {
+  local out rc
+  out=$("$SCRIPT" "$1" 2>/dev/null)
+  rc=$?
+  [ "$rc" -eq 1 ] || fail "exit code $rc instead of 1 for: $2"
+  grep -qxF -- "$2" <<< "$out" || fail "missing line '$2' in output: $out"
+}
+
+T="$WORK/tree"
+
+make_clean_tree "$T"
+out=$("$SCRIPT" "$T" 2>&1)
+rc=$?
+[ "$rc" -eq 0 ] || fail "the clean tree fails (exit $rc): $out"
+[ -z "$out" ] || fail "the clean tree prints: $out"
+
+# An upward include: the core reaching into the game-object framework.
+make_clean_tree "$T"
+printf '#pragma once\n#include <cstdint>\n#include "engine/game/zGoPtr.h"\n' > "$T/src/common/core/zTypes.h"
+expect_failure "$T" "src/common/core/zTypes.h:3: includes engine/game/zGoPtr.h of engine/game, which is above common/core"
+
+# Two neighbours of one floor list, the earlier including the later.
+make_clean_tree "$T"
+printf '#pragma once\n#include "engine/scene/zGameStream.h"\n' > "$T/src/engine/game/zGoPtr.h"
+expect_failure "$T" "src/engine/game/zGoPtr.h:2: includes engine/scene/zGameStream.h of engine/scene, which is above engine/game"
+
+# A platform header including the core: every platform subfolder is the one floor "platform".
+make_clean_tree "$T"
+printf '#pragma once\n  #  include "common/core/zTypes.h"\n' > "$T/src/platform/process/zsysProcess.h"
+expect_failure "$T" "src/platform/process/zsysProcess.h:2: includes common/core/zTypes.h of common/core, which is above platform"
+
+# An upward library dependency, named on a continuation line after a comment.
+make_clean_tree "$T"
+printf 'z_add_library(zgame\n  SOURCES zGoPtr.cpp  # zscene would be a cycle\n  DEPS zcore\n       zscene)\n' \
+  > "$T/src/engine/game/CMakeLists.txt"
+expect_failure "$T" "src/engine/game/CMakeLists.txt:4: zgame depends on zscene of engine/scene, which is above engine/game"
+
+# A folder that is not in the order.
+make_clean_tree "$T"
+mkdir -p "$T/src/engine/audio"
+printf '#pragma once\n' > "$T/src/engine/audio/zSound.h"
+expect_failure "$T" "src/engine/audio/zSound.h: lies in no folder of the layer order"
+
+# The real tree keeps the order.
+out=$("$SCRIPT" "$ROOT" 2>&1)
+rc=$?
+[ "$rc" -eq 0 ] || fail "the source tree breaks the order (exit $rc):
+$out"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "check-layers behaves"
