@@ -106,6 +106,4 @@ bool InstallCrashHandler(const zCharA* pszFolder, CrashCommentWriter pfnWriter) 
   return bOk;
 }
 
-const zCharA* CrashFilePath() { return g_szPath; }
-
 }  // namespace zsys

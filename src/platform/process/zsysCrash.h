@@ -20,7 +20,4 @@ using CrashCommentWriter = zUInt32 (*)(zCharA* pBuffer, zUInt32 uSize);
 // folder and the writer. False when the folder path is too long or a signal could not be taken.
 bool InstallCrashHandler(const zCharA* pszFolder, CrashCommentWriter pfnWriter);
 
-// The crash file path the handler would write now; empty before installation.
-const zCharA* CrashFilePath();
-
 }  // namespace zsys
