@@ -66,11 +66,8 @@ zFnMakeUIDesktop zSetUIDesktopMaker(zFnMakeUIDesktop pfnMaker) {
   return pfnOld;
 }
 
-zFnMakeUIDesktop zGetUIDesktopMaker() { return g_pfnMakeUIDesktop; }
-
 zIEngine* zGetEngine() { return g_pEngine; }
 zIEngine* zGetEngineRoot() { return g_pEngineRoot; }
-const zCString& zGetEngineDataRoot() { return zGetDataRoot(); }
 
 zIEngine::zIEngine() {
   g_pEngine = this;

@@ -131,9 +131,6 @@ class zIEngine : public zIInfoFeed {
 zIEngine* zGetEngine();
 zIEngine* zGetEngineRoot();
 
-// The data root that Init resolved (ending with '/'); empty outside the engine's run.
-const zCString& zGetEngineDataRoot();
-
 // The loading display: phase 0 starts it, 1 steps it (the main window's title ends with a growing
 // run of dots), 2 ends it; the value is not used.
 void zShowLoadingProgress(zUInt32 uPhase, zFloat fValue);

@@ -72,4 +72,3 @@ class zIUIDesktop {
 // The UI toolkit installs the maker of its desktop; without one the engine runs without a desktop.
 using zFnMakeUIDesktop = zIUIDesktop* (*)(zIEngine& engine);
 zFnMakeUIDesktop zSetUIDesktopMaker(zFnMakeUIDesktop pfnMaker);
-zFnMakeUIDesktop zGetUIDesktopMaker();

@@ -105,7 +105,7 @@ class zIGame : public zISerializable, public zIInfoFeed {
   bool Sc_IsKeyDown(zSz pszKeyName);
   bool Sc_IsKeyJustStroke(zSz pszKeyName);
   bool Sc_IsKeyJustReleased(zSz pszKeyName);
-  // Does nothing.
+  // Logs the text at level Info.
   void Sc_Log(zSz pszTextMessage);
   // A modal box with the text, captioned "Message".
   void Sc_MessageBox(zSz pszTextMessage);

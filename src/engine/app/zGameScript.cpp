@@ -1,5 +1,5 @@
 // The "Game" functions that visual scripting calls on the game: input directions, the mouse, the
-// desktop, key states, a message box and a log entry.
+// desktop, key states, a message box and a log line.
 
 #include "engine/app/zGame.h"
 
@@ -7,6 +7,7 @@
 #include "common/core/zSystem.h"
 #include "engine/app/zEngine.h"
 #include "engine/app/zEngineWindow.h"
+#include "engine/app/zLog.h"
 #include "engine/input/zInputModule.h"
 #include "engine/input/zPadState.h"
 
@@ -153,6 +154,7 @@ bool zIGame::Sc_IsKeyJustReleased(zSz pszKeyName) {
   return pKey && pKey->m_bWentUp;
 }
 
-void zIGame::Sc_Log(zSz) {}
+// The message gets no level from the script: it is news, not a fault.
+void zIGame::Sc_Log(zSz pszTextMessage) { zLog(zSLogLevel::Info, pszTextMessage); }
 
 void zIGame::Sc_MessageBox(zSz pszTextMessage) { zShowMessageBox(pszTextMessage ? pszTextMessage : "", "Message"); }

@@ -5,29 +5,12 @@
 #include "common/core/zString.h"
 #include "common/files/zResource.h"
 #include "common/reflection/zMetaTypeOf.h"
+#include "engine/app/zLog.h"
 #include "engine/game/zGameCall.h"
 #include "engine/game/zGameTest.h"
 #include "engine/game/zGoPtr.h"
 
 #include "engine/scene/zStateStore.h"
-
-struct zSLogLevel {
-  enum EType : zUInt32 { Trace = 0, Debug = 1, Info = 2, Warn = 3, Error = 4, Fatal = 5 };
-
-  // The reflected enumeration "zSLogLevel::EType" ("Log level"), type id 2000: the six levels in
-  // order, value ids 2001 to 2006, each labelled with the level's name. It accepts any stored
-  // number; the users of a level check its range.
-  static constexpr zUInt32 kClassId = 2000;
-  static inline zCMetaClass* s_pMetaClass = nullptr;
-  static zCMetaClass* GetStaticMetaClass();
-  // Names and labels the type, then declares the values.
-  static void StaticConstructor(zCMetaClass* meta);
-};
-
-template <>
-struct zTMetaTypeTraits<zSLogLevel::EType> {
-  static zCMetaType* Get() { return zSLogLevel::GetStaticMetaClass(); }
-};
 
 // "Log": a message and a level for the editor and the level files; running it does nothing.
 class zCLogGameCall : public zIGameCall {

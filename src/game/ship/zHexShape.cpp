@@ -72,8 +72,3 @@ void zCHexShape::StaticConstructor(zCMetaClass* meta) {
   zDeclareValueType(meta, kHexShapeDecl);
   meta->SetVersion(1, 1);
 }
-
-void zRegisterHexMetaClasses() {
-  zCHexCell::GetStaticMetaClass();
-  zCHexShape::GetStaticMetaClass();
-}

@@ -71,5 +71,3 @@ public:
   void UI_SetShapeCenter(const zCInt2& center) { m_oGrid.m_i2Center = center; }
 };
 
-// Builds the meta classes of the two hex types.
-void zRegisterHexMetaClasses();

@@ -106,6 +106,4 @@ bool InstallCrashHandler(const char* pszFolder, CrashCommentWriter pfnWriter) {
   return bOk;
 }
 
-const char* CrashFilePath() { return g_szPath; }
-
 }  // namespace zsys

@@ -21,7 +21,4 @@ using CrashCommentWriter = std::uint32_t (*)(char* pBuffer, std::uint32_t uSize)
 // folder and the writer. False when the folder path is too long or a signal could not be taken.
 bool InstallCrashHandler(const char* pszFolder, CrashCommentWriter pfnWriter);
 
-// The crash file path the handler would write now; empty before installation.
-const char* CrashFilePath();
-
 }  // namespace zsys

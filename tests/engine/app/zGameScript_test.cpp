@@ -5,6 +5,7 @@
 #include "engine/input/zInputModule.h"
 #include "engine/input/zPadState.h"
 #include "platform/window/zwinMessageBox.h"
+#include "zLogCapture.h"
 #include "zRecordingStates.h"
 
 #include <gtest/gtest.h>
@@ -206,15 +207,18 @@ TEST_F(zGameScript, KeyQueriesReadTheNamedKeysFlagsAndAnswerFalseForNamesOfNoKey
   }
 }
 
-TEST_F(zGameScript, AMessageBoxShowsTheTextUnderTheCaptionMessageAndALogShowsNothing) {
+TEST_F(zGameScript, AMessageBoxShowsTheTextUnderTheCaptionMessageAndALogWritesAnInfoLineButNoBox) {
   static std::vector<std::string> boxes;
   boxes.clear();
   const zwin::MessageHook previous =
       zwin::SetMessageHook([](const std::string& title, const std::string& text) { boxes.push_back(title + "|" + text); });
+  zCLogCapture log;
   m_game.Sc_MessageBox("Door locked");
   m_game.Sc_Log("Door locked");
+  m_game.Sc_Log(nullptr);
   zwin::SetMessageHook(previous);
   EXPECT_EQ(boxes, std::vector<std::string>{"Message|Door locked"});
+  EXPECT_EQ(log.Written(), "Info: Door locked\nInfo: \n");
 }
 
 TEST(zGameScriptDeclarations, TheTenFunctionsCarryTheirIdsNamesAndTextsOnTheGameClass) {

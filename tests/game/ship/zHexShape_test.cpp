@@ -32,7 +32,8 @@ TEST(zHexShape, DefaultsAreAnEmptyCellAndAnEmptyShape) {
 }
 
 TEST(zHexShape, BothTypesRegisterUnderTheSerializableRootAndAShapeCannotBeCopied) {
-  zRegisterHexMetaClasses();
+  zCHexCell::GetStaticMetaClass();
+  zCHexShape::GetStaticMetaClass();
   zCMetaClassLister& lister = zCMetaClassLister::Get();
   zCMetaClass* cellMeta = lister.FindById(0x053E96F9);
   zCMetaClass* shapeMeta = lister.FindById(0x0534FA09);
