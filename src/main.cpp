@@ -54,9 +54,12 @@ void ClearMainView(zCGfxView& view, zIGame&) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+// Announced like the glue's lists, after them: the engine's start-up builds them with the rest and
+// then finds them by class id.
+const zSMetaTypeAnnouncement kProgramStandInClasses[] = {Z_META_ANNOUNCE(zCProgramGame), Z_META_ANNOUNCE(zCProgramRootGs)};
+
 int GameEntry(int iArgCount, zCharA** apszArguments) {
-  zCProgramGame::GetStaticMetaClass();
-  zCProgramRootGs::GetStaticMetaClass();
+  zAnnounceMetaTypes(kProgramStandInClasses);
   zSetViewLayersRenderer(&ClearMainView);
   return zTGameEntry<zGlEngine>(iArgCount, apszArguments, &zAppMain);
 }

@@ -16,15 +16,15 @@
 // clang-format off
 #define Z_MATH_EDITOR_UNIT_CLASSES(ROW, LATER) \
   ROW(zIEventTrackKey) ROW(zCEventTrackKeyString) ROW(zCEventTrack) ROW(zITrackEditionAccess) \
-  ROW(zITransform3dAccess) ROW(zIRotate3dAccess) ROW(zIScale3dAccess) ROW(zIMove3dAccess) \
+  ROW(zITransform3dAccess) ROW(zIRotate3dAccess) ROW(zIScale3dAccess) ROW(zIMove3dAccess) ROW(zISnap3dAccess) \
   ROW(zCFuncMove3dAccess) ROW(zCFieldMove3dAccess) ROW(zCCylindrical) ROW(zCSpherical) ROW(zCVec3f) \
   ROW(zCHeightMap) ROW(zCHeightMapPick3dAdapter) ROW(zCHeightMapDraw3dAdapter) \
   ROW(zCHeightMapMove3dAdapter) ROW(zCHeightMapPtPick3dAdapter) ROW(zCHeightMapPtDraw3dAdapter) \
   ROW(zCHeightMapPtMove3dAdapter) \
   ROW(zCSphere) ROW(zCOExtentUnion) ROW(zCLine3d) ROW(zCThickLine3d) \
   ROW(zCLine3dPick3dAdapter) ROW(zCLine3dDraw3dAdapter) ROW(zCLine3dMove3dAdapter) ROW(zCLine3dPtPick3dAdapter) \
-  ROW(zCLine3dPtDraw3dAdapter) ROW(zCLine3dPtMove3dAdapter) ROW(zCLine3dPtDeleteAdapter) \
-  ROW(zCLine3dPtDuplicateAdapter) ROW(zCLine3dSegmentPick3dAdapter) ROW(zCLine3dSegmentDeleteAdapter) \
+  ROW(zCLine3dPtDraw3dAdapter) ROW(zCLine3dPtMove3dAdapter) ROW(zIDeleteAccess) ROW(zCLine3dPtDeleteAdapter) \
+  ROW(zIDuplicateAccess) ROW(zCLine3dPtDuplicateAdapter) ROW(zCLine3dSegmentPick3dAdapter) ROW(zCLine3dSegmentDeleteAdapter) \
   ROW(zCLine3dSegmentDuplicateAdapter) ROW(zCLine3dSegmentDraw3dAdapter) ROW(zCLine3dSegmentMove3dAdapter) \
   ROW(zCThickLine3dPtPick3dAdapter) ROW(zCThickLine3dPtDraw3dAdapter) ROW(zCThickLine3dPtScale3dAdapter) \
   ROW(zCThickLine3dSegmentDraw3dAdapter)

@@ -6,8 +6,12 @@
 
 // Announces "void", the null class, the basic types, then the main unit's classes in their fixed
 // order, then the math and editor unit's, then the reflection unit's (the collection base, the
-// unique id, the colour); the game's units follow.
+// unique id, the colour), the value-access units', the visual-scripting unit's, then the engine's
+// classes that the main unit's list does not name.
 void zAnnounceProgramTypes();
 
 // The math and editor unit's classes, in their fixed order.
 void zAnnounceMathEditorUnitTypes();
+
+// The engine's classes that the main unit's list does not name, in their fixed order.
+void zAnnounceEngineUnitTypes();

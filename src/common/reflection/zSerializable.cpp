@@ -41,6 +41,26 @@ bool zAcceptFormerClassAsParent(zSStoredClassInfo* info, const zCStringView& new
   return true;
 }
 
+namespace {
+
+// Renames of classes that files name in their object tables, former name first.
+struct zSFormerClassName {
+  zCStringView m_sFormer;
+  zCStringView m_sPresent;
+};
+const zSFormerClassName kFormerClassNames[] = {
+    {"zI3dParticleRendererBillboardSettings"_zl, "zI3dBillboardParticleRendererSettings"_zl},
+};
+
+}  // namespace
+
+zCMetaClass* zFindClassByStoredName(const zCStringView& name) {
+  for (const zSFormerClassName& row : kFormerClassNames) {
+    if (name.Equals(row.m_sFormer)) return zCMetaClassLister::Get().FindByNameExact(row.m_sPresent);
+  }
+  return zCMetaClassLister::Get().FindByNameExact(name);
+}
+
 void zISerializable::OnLoaded(zISerializer*) {}
 bool zISerializable::NeedsOnLoaded() const { return false; }
 void zISerializable::GetDebugName(zCString&) const {}

@@ -61,6 +61,10 @@ bool zAcceptFormerClassName(zSStoredClassInfo* info, const zCStringView& oldName
 // parent: the old entry stands for the new class at 1.0, and the parent, which such files did not
 // store, is accepted without an entry (at its current version).
 bool zAcceptFormerClassAsParent(zSStoredClassInfo* info, const zCStringView& newName, const zCStringView& oldName);
+// The class that an object table names: for a former name (a class renamed after files had named
+// it in their tables) the class of its present name, else the class of the name itself; null when
+// no such class is registered.
+zCMetaClass* zFindClassByStoredName(const zCStringView& name);
 
 // The storage part of containers that save themselves as keyed pairs (key maps, ramps). The
 // container supplies its pairs through the hooks below; this part writes the pair count and then

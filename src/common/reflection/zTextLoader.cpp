@@ -325,8 +325,7 @@ bool zCTextLoader::ReadObjectTable() {
     } else {
       zCString className;
       AssignRange(className, value.m_pText, value.m_uLength);
-      if (className.Equals("zI3dParticleRendererBillboardSettings"_zl)) className = "zI3dBillboardParticleRendererSettings"_zl;
-      meta = registry.FindByNameExact(className);
+      meta = zFindClassByStoredName(className);
     }
     // Only a class that can be made and read as a serializable object: anything else would be
     // called through an interface it does not have.

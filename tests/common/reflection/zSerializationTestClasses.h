@@ -218,6 +218,12 @@ class Renamed : public zISerializable {
   zSStoredVersion m_oStored;
 };
 
+// Named like the engine's billboard renderer settings, whose object-table entries in older files
+// name the class's former name.
+class zI3dBillboardParticleRendererSettings : public zISerializable {
+  Z_REFLECT_OBJECT(zI3dBillboardParticleRendererSettings, zISerializable, 0x7E57100E, concrete)
+};
+
 class Abstract : public zISerializable {
   Z_REFLECT_OBJECT(Abstract, zISerializable, 0x7E571009, abstract)
 };
@@ -250,7 +256,7 @@ inline void BuildTestRegistry() {
       Z_META_ANNOUNCE(zIApiObject),    Z_META_ANNOUNCE(Gadget),              Z_META_ANNOUNCE(Middle),
       Z_META_ANNOUNCE(Lonely),         Z_META_ANNOUNCE(Probe),               Z_META_ANNOUNCE(Abstract),
       Z_META_ANNOUNCE(TestCall),       Z_META_ANNOUNCE(zCSerializableCallSignal0), Z_META_ANNOUNCE(GraphNode),
-      Z_META_ANNOUNCE(ShaderNode),     Z_META_ANNOUNCE(Renamed),
+      Z_META_ANNOUNCE(ShaderNode),     Z_META_ANNOUNCE(Renamed),             Z_META_ANNOUNCE(zI3dBillboardParticleRendererSettings),
   };
   zAnnounceMetaTypes(kRows);
   zCMetaClassLister::Get().InitializeRegisteredMetaClasses();

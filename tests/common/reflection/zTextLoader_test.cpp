@@ -405,6 +405,17 @@ TEST_F(zTextLoaderTest, EntriesOfFormerClassNamesStandForTheirSuccessors) {
   EXPECT_NE(SaveObject(&node).find("Object=ShaderNode[2119634956](1.0)|GraphNode[2119634955](1.1)|zISerializable"), std::string::npos);
 }
 
+TEST_F(zTextLoaderTest, AnObjectTableEntryUnderAFormerClassNameMakesAnObjectOfThePresentClass) {
+  const std::string text = std::string(kHeader) + "*Objects=1\n*SingleObject0=zI3dParticleRendererBillboardSettings\n" +
+                           "SingleObject0=zI3dBillboardParticleRendererSettings[2119634958](1.0)|zISerializable[1941868](1.0)|\n{\n}\n" +
+                           "Save=Node(1.0)|zISerializable(1.0)|\n{\n\tint|m_iValue=0\n\tm_pLink=&0\n\tm_pOther=NULL\n}\n";
+  Node root;
+  ASSERT_TRUE(LoadGraph(text, &root));
+  ASSERT_NE(root.m_pLink, nullptr);
+  EXPECT_EQ(root.m_pLink->GetMetaClass(), zI3dBillboardParticleRendererSettings::GetCachedMetaClass());
+  zDeleteInstance(*root.m_pLink->GetMetaClass(), root.m_pLink);
+}
+
 TEST_F(zTextLoaderTest, CallsStoredBeforeVersionOnePointOneStayEnabled) {
   const std::string chain = "Object=TestCall[2119634954](1.0)|zISerializableCall0[8230](1.";
   TestCall call;

@@ -1,0 +1,40 @@
+// The announcement list of the engine's classes that the main unit's list does not name: the
+// archive, text-stream and sentence-set classes of the files unit, the drawable 3D object, the 2D
+// graph, the user profiles, the physics and the game-object graph, in the order of the floors that
+// define them (a parent before its children). It is announced after the visual-scripting unit's
+// types, so the main unit's fixed order stays as it is. ROW works as in the main unit's list.
+
+#include "common/files/zArchive.h"
+#include "common/files/zLocalSentence.h"
+#include "common/files/zResourceImporter.h"
+#include "common/files/zTextStream.h"
+#include "common/reflection/zReflect.h"
+#include "engine/app/zUserProfiles.h"
+#include "engine/scene/zGoGraph.h"
+#include "engine/scene/zPhysicEmitter.h"
+#include "engine/scene/zPhysicEngine.h"
+#include "engine/scene3d/zGeometry.h"
+#include "engine/shadergraph/z2dGraph.h"
+#include "reflect/zProgramTypes.h"
+
+// clang-format off
+#define Z_ENGINE_UNIT_CLASSES(ROW) \
+  ROW(zIResourceImporter) ROW(zIResourceAccess) ROW(zCArchive) ROW(zCTextStream) \
+  ROW(zCLocalSentencesSetItem) ROW(zCLocalSentencesSet) \
+  ROW(zCGraphic3dObject) \
+  ROW(zI2dGraphPlug) ROW(zI2dGraphNode) ROW(zC2dGraphConnector) ROW(zC2dGraph) \
+  ROW(zCUserProfile) ROW(zCLocalGameInfo) \
+  ROW(zIPhysicalObject) ROW(zIDynamicObject) ROW(zCDynamicSphere) ROW(zCPhysicEngine) \
+  ROW(zCPooledSphere) ROW(zCGraphicDynamicSphere) ROW(zCPhysicEmitter) ROW(zCObjectEmitter) \
+  ROW(zCGoGraph) ROW(zCGoGraphNodeObject)
+// clang-format on
+
+namespace {
+
+#define Z_ROW(T) Z_META_ANNOUNCE(T),
+const zSMetaTypeAnnouncement kEngineUnitClasses[] = {Z_ENGINE_UNIT_CLASSES(Z_ROW)};
+#undef Z_ROW
+
+}  // namespace
+
+void zAnnounceEngineUnitTypes() { zAnnounceMetaTypes(kEngineUnitClasses); }

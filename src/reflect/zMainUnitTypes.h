@@ -1,0 +1,76 @@
+#pragma once
+// The main unit's fixed order of 265 types: the 19 built-in types (zAnnounceBuiltinMetaTypes), then
+// the rows below. ROW(T) is a class the program builds; LATER(T) holds the place of a class whose
+// subsystem has not built it yet. Only a token list: the glue expands it into the announcement
+// list, the tests into names.
+
+// clang-format off
+#define Z_MAIN_UNIT_CLASSES(ROW, LATER) \
+  ROW(zISerializable) ROW(zCResourceRef) ROW(zCVec2) ROW(zCVec3) ROW(zCQuaternion) ROW(zCMatrix4) \
+  ROW(zIAccess) ROW(zICollectionAccess) LATER(zIGameVar) LATER(zCFloatGameVar) LATER(zCUIntGameVar) \
+  LATER(zCDelayGameVar) LATER(zIGameAtom) LATER(zIGameComposite) ROW(zCBox3) ROW(zCCone) ROW(zCOBox3) \
+  ROW(zIResourceAction) LATER(zIGameObject) ROW(zCUInt2) LATER(zCVhLocalSettings) LATER(zCFogSettings) \
+  LATER(zCClearSettings) LATER(zCCamera) ROW(zIApiObject) ROW(zIResource) ROW(zI3dObject) \
+  ROW(zI3dGraphNode) LATER(zC3dRootNode) ROW(zCBasic3dGraphNode) LATER(zC3dLightBase) LATER(zC3dOmniLight) \
+  LATER(zC3dSpotLight) LATER(zC3dDirectionalLight) LATER(zCSceneGraph) ROW(zIGame) LATER(zCVhPanelBlink) \
+  ROW(zCInt2) ROW(zCIntRect) ROW(zCTypedPtr) ROW(zCTexture) LATER(zCUIWindow) LATER(zCUILayoutWindow) \
+  LATER(zCVhButton) LATER(zCVhRunWarmupStartingShipHex) LATER(zCVhRunWarmup) LATER(zCGoComponent) \
+  ROW(zCGameObject) LATER(zCLocator) ROW(zCGeometry) ROW(zIShaderParam) LATER(zCShaderParamSet) \
+  LATER(zCShaderVariant) ROW(zIMapStorage) LATER(zCShader) ROW(zCTriBool) ROW(zCMaterial) \
+  ROW(zCFloatRamp) ROW(zCColorRamp) LATER(zIRsSettings) LATER(zIRsRuntime) ROW(zCExtentUnion) \
+  LATER(zI3dParticleEffectorSetting) LATER(zI3dParticleEffector) LATER(zC3dParticleEffectorConstraintZone) \
+  LATER(zC3dParticleEffectorConstraintZoneSettings) LATER(zC3dParticleEffectorGravityPoint) \
+  LATER(zC3dParticleEffectorGravityPointSettings) LATER(zC3dParticleEffectorCollisionPlane) \
+  LATER(zC3dParticleEffectorCollisionPlaneSettings) LATER(zC3dParticleEffectorDamping) \
+  LATER(zC3dParticleEffectorDampingSettings) LATER(zC3dParticleEffectorForceField) \
+  LATER(zC3dParticleEffectorForceFieldSettings) LATER(zC3dParticleEffectorOrientWithSpeed) \
+  LATER(zC3dParticleEffectorOrientWithSpeedSettings) LATER(zC3dParticleEffectorForceOrient) \
+  LATER(zC3dParticleEffectorForceOrientSettings) LATER(zC3dParticleEffectorColorRamp) \
+  LATER(zC3dParticleEffectorColorRampSettings) LATER(zC3dParticleEffectorSizeRamp) \
+  LATER(zC3dParticleEffectorSizeRampSettings) LATER(zC3dParticleEffectorSizeConstant) \
+  LATER(zC3dParticleEffectorSizeConstantSettings) LATER(zC3dParticleEffectorSelfRotate) \
+  LATER(zC3dParticleEffectorSelfRotateSettings) LATER(zC3dParticleEffectorFadeWithLife) \
+  LATER(zC3dParticleEffectorFadeWithLifeSettings) LATER(zC3dParticleEffectorApplyParentColor) \
+  LATER(zC3dParticleEffectorApplyParentColorSettings) LATER(zC3dParticleEffectorColorRampOld) \
+  LATER(zC3dParticleEffectorSizeRampOld) LATER(zC3dParticleModSizeWithLifeOld) ROW(zSVertex) \
+  ROW(zSTriangle) ROW(zSTriangleMesh) LATER(zCParticleTank) LATER(zCPartHolder3dObject) \
+  LATER(zI3dParticleRendererSetting) LATER(zI3dParticleRenderer) ROW(zCFloatInterval) \
+  LATER(zI3dParticleEmitterSetting) LATER(zI3dParticleEmitter) LATER(zIRsSettingsGroup) \
+  LATER(zCParticleEmittersSettings) LATER(zCParticleModifiersSettings) LATER(zCParticleRenderersSettings) \
+  LATER(zC3dParticleEffect) LATER(zC3dParticleEffectSetting) LATER(zCParticlesEmitter3dObject) \
+  LATER(zCParticlesEmitterLegacy3dObject) LATER(zCGoCptParticle) LATER(zCGoCpt3dIcon) \
+  LATER(zCVhRunCollisionManager) LATER(zCVhCollisionSettings) LATER(zCBasicHexNode) \
+  LATER(zCVhGlobalPositioningNode) LATER(zCVhManualMesh) LATER(zCSound) LATER(zCGoCptSound) \
+  LATER(zCAnimationTrack) ROW(zCAnimation) ROW(zCAnimSetEntry) ROW(zCAnimSet) \
+  ROW(zCAnimDictionnaryEntry) ROW(zCAnimDictionnary) LATER(zIGoPtr) LATER(zIBoneCtrl) \
+  LATER(zCFixedBoneCtrl) LATER(zCRotateBoneCtrl) LATER(zCBoneCtrlLookAt) LATER(zIAnimNode) \
+  LATER(zCAnimEvalNode) LATER(zCAnimBlendNode) LATER(zCMaterialOverride) ROW(zCLocalText) \
+  ROW(zCLocalSentence) LATER(zCVhShipHexSpecialAbility) LATER(zCVhShipHexSpecialAbilitySettings) \
+  LATER(zCVhShipHexSpecialAbilityRt) LATER(zCVhShipHexSettings) LATER(zCVhShipHex) LATER(zCMusic) \
+  LATER(zCGoCptMusic) LATER(zICineBloc) LATER(zCCinematic) LATER(zCGoCptCinematic) LATER(zCCinematicGo) \
+  LATER(zIImmaterialGo) LATER(zCFont) LATER(zCVhLibraryGo) LATER(zCVhToolTipRunThreatDesc) \
+  LATER(zCVhToolTipTrackDesc) LATER(zCVhToolTipMissionDesc) LATER(zCVhToolTipPictoDesc) \
+  LATER(zCVhToolTipReputation) LATER(zCVhToolTipSpaceCredit) LATER(zCVhToolTip) LATER(zCPosRotGo) \
+  LATER(zCVhTrackKeyGo) ROW(zCResourceUniqueId) LATER(zCGameLevel) ROW(zCGameStream) \
+  LATER(zCMultiGameObject) LATER(zCVhSpawn) LATER(zCVhWaypointUserData) LATER(zCVhWaypoint) \
+  LATER(zCVhSpawnWaypoint) LATER(zCVhSpawnData) ROW(zCHexCell) ROW(zCHexShape) ROW(zCVec4) \
+  LATER(zCVhShipSettings) LATER(zCVhShip) LATER(zCVhPatternWaypoint) LATER(zCVhPatternData) \
+  LATER(zCVhSteeringDef) LATER(zCVhLocator) LATER(zCVhParticlesOnLocator) LATER(zCVhParticlesOnPath) \
+  LATER(zCVhAIShipSettings) LATER(zCVhAIShip) ROW(zIPick3dAccess) ROW(zCFuncPick3dAccess) \
+  ROW(zCNoPick3dAdapter) ROW(zIDraw3dAccess) ROW(zCFuncDraw3dAccess) ROW(zCNoDraw3dAdapter) \
+  LATER(zIVhShipGo) LATER(zCVhAIShipGo) LATER(zCVhRunEntityGroupSettings) LATER(zCVhRunEntityGroup) \
+  LATER(zCGoCptGeometry) LATER(zCVhRunEntityGroupGo) LATER(zCVhRunTrackZone) LATER(zCVhTrackZoneGo) \
+  LATER(zICameraModifier) LATER(zCNoiseCameraModifier) LATER(zCPositionCameraModifier) \
+  LATER(zCDecalCameraModifier) LATER(zCVhRunCamera) LATER(zCVhTrackObjectiveGo) LATER(zCVhRunPlay) \
+  LATER(zCVhRunScore) LATER(zIGameMode) ROW(zIGameState) LATER(zCGameLevelLinks) ROW(zCGameLevelIdentifier) \
+  LATER(zCGameProjectLevel) LATER(zCGameProject) ROW(zCMultiStateStoreGo) LATER(zIGoState) \
+  LATER(zCMonoStateStoreGoEntry) LATER(zCMonoStateStoreGo) LATER(zIGameSceneContext) LATER(zIGameScene) \
+  LATER(zCGameScene) LATER(zCVhRunData) LATER(zCVhRunGs) LATER(zCVhProjectileManager) LATER(zCVhBonusManager) \
+  LATER(zCVhHelpbook) LATER(zCVhLevelScore) LATER(zCVhShipHexUnlock) LATER(zCVhThreatUnlock) \
+  LATER(zCVhControlSettings) LATER(zCVhPlayer) LATER(zCVhGameUiManager) LATER(zCVhMessageBoxManager) \
+  LATER(zCVhMessageBox) LATER(zCVhTrackBkgKey) LATER(zCVhRunTrack) LATER(zCVhAbilityLauncher) \
+  LATER(zCVhRunManager) LATER(zCVhGameScene) LATER(zCVhGame) LATER(zCVhLoadingScreen) LATER(zCVhRootGs) \
+  ROW(zIEngine) LATER(zGlEngine) ROW(zITextSerializationAccess) ROW(zIBinarySerializationAccess) \
+  ROW(zICollection) ROW(zCSerializableCallSignal0) ROW(zISerializableCall0) \
+  ROW(zITreeSerializationAccess)
+// clang-format on

@@ -1,0 +1,287 @@
+// One walk over the whole registry of the program, as its start-up builds it: every announced type
+// is found by id and by name, made by id, copied, saved and loaded in both object formats, compared
+// member by member and destroyed; and every class given the reflection macro in the source tree is
+// announced. The test program calls no class's getter before the registry is built, so a load here
+// finds a class only because its list announced it.
+
+#include "reflect/zProgramStartup.h"
+
+#include "common/core/zHeapEngine.h"
+#include "common/files/zResource.h"
+#include "common/reflection/zMetaMember.h"
+#include "common/reflection/zObjectSerialization.h"
+#include "common/reflection/zValueHolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Name(const zCMetaItem& type) {
+  const zCString& name = type.GetName();
+  return std::string(name.GetText(), name.GetLength());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Every class given the reflection macro
+
+// The classes that the source text gives Z_REFLECT or Z_REFLECT_OBJECT, outside comments and
+// preprocessor directives (the macro's own definition, and macros that wrap it, name parameters).
+std::vector<std::string> ReflectedClassNames(const std::string& source) {
+  static const std::regex kUse(R"(\bZ_REFLECT(_OBJECT)?\s*\(\s*([A-Za-z_]\w*))");
+  std::vector<std::string> names;
+  std::istringstream lines(source);
+  std::string line;
+  bool inDirective = false;
+  bool inBlockComment = false;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const bool continues = !line.empty() && line.back() == '\\';
+    const size_t first = line.find_first_not_of(" \t");
+    if (inDirective || (first != std::string::npos && line[first] == '#')) {
+      inDirective = continues;
+      continue;
+    }
+    std::string code;
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (inBlockComment) {
+        if (line.compare(i, 2, "*/") == 0) inBlockComment = false, ++i;
+      } else if (line.compare(i, 2, "/*") == 0) {
+        inBlockComment = true, ++i;
+      } else if (line.compare(i, 2, "//") == 0) {
+        break;
+      } else {
+        code += line[i];
+      }
+    }
+    for (std::sregex_iterator it(code.begin(), code.end(), kUse), end; it != end; ++it) names.push_back((*it)[2]);
+  }
+  return names;
+}
+
+std::vector<std::string> Unannounced(const std::vector<std::string>& names) {
+  std::vector<std::string> missing;
+  for (const std::string& name : names) {
+    if (!zCMetaClassLister::Get().FindByNameExact(zCStringView::FromSz(name.c_str()))) missing.push_back(name);
+  }
+  return missing;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TEST(zRegistry, TheScanFindsAPlantedClassThatNoListAnnounces) {
+  zStartProgramRegistry();
+  const std::string planted =
+      "// Z_REFLECT_OBJECT(zCInAComment, zISerializable, 1, concrete)\n"
+      "#define Z_WRAP(T, P) \\\n"
+      "  Z_REFLECT_OBJECT(T, P, 2, concrete) \\\n"
+      "  Z_REFLECT(zCInADefinition, zCNullClass, 3, concrete)\n"
+      "/* Z_REFLECT(zCInABlockComment, zCNullClass, 4, concrete) */\n"
+      "class zCPlantedUnannounced : public zISerializable {\n"
+      "  Z_REFLECT_OBJECT(zCPlantedUnannounced, zISerializable, 0x7E5710FF, concrete)\n"
+      "};\n"
+      "struct zCVec3 {\n"
+      "  Z_REFLECT( zCVec3 , zCNullClass, 0x001CBAD1, concrete)\n"
+      "};\n";
+  EXPECT_EQ(ReflectedClassNames(planted), (std::vector<std::string>{"zCPlantedUnannounced", "zCVec3"}));
+  EXPECT_EQ(Unannounced(ReflectedClassNames(planted)), std::vector<std::string>{"zCPlantedUnannounced"});
+}
+
+TEST(zRegistry, EveryClassGivenTheReflectionMacroInTheSourceTreeIsAnnounced) {
+  zStartProgramRegistry();
+  const std::filesystem::path root = std::filesystem::path(ZTEST_SOURCE_DIR) / "src";
+  // The program entry's two stand-ins for the game are announced by the entry itself, which no test
+  // program links.
+  const std::filesystem::path entry = root / "main.cpp";
+  std::vector<std::string> names;
+  for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string extension = item.path().extension().string();
+    if (!item.is_regular_file() || (extension != ".h" && extension != ".cpp") || item.path() == entry) continue;
+    for (std::string& name : ReflectedClassNames(ReadFile(item.path()))) names.push_back(std::move(name));
+  }
+  EXPECT_GT(names.size(), 100u) << "the scan reads the source tree";
+  const std::vector<std::string> missing = Unannounced(names);
+  std::string list;
+  for (const std::string& name : missing) list += " " + name;
+  EXPECT_TRUE(missing.empty()) << "reflected but on no announcement list:" << list;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Every announced type, made, copied, saved, loaded and destroyed
+
+// Compares two values of the type member by member and appends what differs, named by its path.
+// Basic types, enumerations and classes with a comparison compare whole; links compare by whether
+// they are set, since a load makes objects of its own.
+void CompareValues(const zCMetaType* type, const void* a, const void* b, const std::string& path, int depth,
+                   std::vector<std::string>& differences) {
+  if (!type || depth > 8) return;
+  const zInt kind = type->GetKind();
+  if (kind == zMETA_KIND_POINTER || kind == zMETA_KIND_REFERENCE) {
+    const bool setA = a && *static_cast<void* const*>(a);
+    const bool setB = b && *static_cast<void* const*>(b);
+    if (setA != setB) differences.push_back(path + ": one link is set, the other not");
+    return;
+  }
+  if (kind != zMETA_KIND_CLASS) return;
+  const zCMetaClass* meta = static_cast<const zCMetaClass*>(type);
+  if (meta->HasFlags(zMETA_NATIVE) || meta->m_pfnEquals) {
+    if (!meta->Equals(a, b)) differences.push_back(path + " (" + Name(*meta) + ") differs");
+    return;
+  }
+  zCTArray<zCMetaMember*> members;
+  meta->GetAllMembers(members, true);
+  for (const zCMetaMember* member : members) {
+    const std::string memberPath = path + "." + Name(*member);
+    void* instanceA = const_cast<void*>(a);
+    void* instanceB = const_cast<void*>(b);
+    const zInt count = member->GetElementCount(instanceA);
+    if (count != member->GetElementCount(instanceB)) {
+      differences.push_back(memberPath + ": the element counts differ");
+      continue;
+    }
+    for (zInt index = count < 0 ? -1 : 0; index < (count < 0 ? 0 : count) && index < 256; ++index) {
+      zCValueHolder valueA, valueB;
+      const bool gotA = member->GetValue(instanceA, valueA, index);
+      const bool gotB = member->GetValue(instanceB, valueB, index);
+      const std::string at = index < 0 ? memberPath : memberPath + "[" + std::to_string(index) + "]";
+      if (gotA != gotB) {
+        differences.push_back(at + ": read from one value only");
+      } else if (gotA) {
+        CompareValues(valueA.GetType(), zHolderValueAddress(valueA), zHolderValueAddress(valueB), at, depth + 1, differences);
+      }
+    }
+  }
+}
+
+bool IsResource(const zCMetaClass& meta) { return meta.IsKindOf(zIResource::GetCachedMetaClass()); }
+
+// What goes wrong with one class, each problem as a line; empty when all is well.
+std::vector<std::string> ExerciseClass(zCMetaClass& meta) {
+  std::vector<std::string> problems;
+  zCMetaClassLister& lister = zCMetaClassLister::Get();
+  if (lister.FindById(meta.GetId()) != &meta) problems.push_back("its id finds another class or none");
+  if (lister.FindByNameExact(meta.GetName()) != &meta) problems.push_back("its name finds another class or none");
+
+  zCMetaClass* byId = lister.FindById(meta.GetId());
+  if (!byId) return problems;
+  void* object = zNewInstance(*byId);
+  // An abstract class, and "void", which holds no value, are never made.
+  if (meta.HasFlags(zMETA_ABSTRACT) || meta.GetSize() == 0) {
+    if (object) {
+      problems.push_back("an abstract class was constructed");
+      zDeleteInstance(meta, object);
+    }
+    return problems;
+  }
+  if (!object) {
+    problems.push_back("a concrete class refused construction");
+    return problems;
+  }
+  const auto compare = [&](const void* other, const char* what) {
+    std::vector<std::string> differences;
+    CompareValues(&meta, object, other, what, 0, differences);
+    for (std::string& difference : differences) problems.push_back(std::move(difference));
+  };
+
+  // A class without a copy callback refuses copying: that is its answer, not a fault. Resources
+  // refuse too, by ending the program (see the test below).
+  if ((meta.HasFlags(zMETA_NATIVE) || meta.m_pfnCopy) && !IsResource(meta)) {
+    void* memory = meta.Alloc();
+    void* copy = meta.CopyConstruct(memory, object);
+    if (!copy) {
+      problems.push_back("a class with a copy operation did not copy");
+      meta.Free(memory);
+    } else {
+      compare(copy, "copy");
+      zDeleteInstance(meta, copy);
+    }
+  }
+
+  // Value types that are not serializable objects are saved by their owners' routines.
+  zCMetaClass* serializable = zISerializable::GetCachedMetaClass();
+  if (meta.IsKindOf(serializable)) {
+    zISerializable* source = static_cast<zISerializable*>(object);
+    zCString text;
+    if (!zSaveSingleObjectToText(source, text)) {
+      problems.push_back("the text save failed");
+    } else {
+      // As saved (the table names the class with its id), then with the name alone.
+      std::string byName(text.GetText(), text.GetLength());
+      const size_t entry = byName.find("*SingleObject0=");
+      const size_t open = byName.find('[', entry);
+      const size_t close = byName.find(']', open);
+      if (entry == std::string::npos || open == std::string::npos || close == std::string::npos ||
+          byName.find('\n', entry) < open) {
+        problems.push_back("the text has no table entry naming the class");
+      } else {
+        byName.erase(open, close + 1 - open);
+      }
+      const zCStringView asSaved(text.GetText(), text.GetLength());
+      const zCStringView named(byName.c_str(), zUInt32(byName.size()));
+      for (const zCStringView& saved : {asSaved, named}) {
+        zISerializable* loaded = nullptr;
+        if (!zLoadSingleObjectFromText(saved, loaded) || !loaded) {
+          problems.push_back("the text load failed");
+          continue;
+        }
+        if (loaded->GetMetaClass() != &meta) problems.push_back("the text load made an object of another class");
+        else compare(loaded, "text");
+        zDeleteInstance(*loaded->GetMetaClass(), loaded);
+      }
+    }
+    zISerializable* clone = nullptr;
+    if (!zCloneThroughBinary(source, clone) || !clone) {
+      problems.push_back("the binary round trip failed");
+    } else {
+      if (clone->GetMetaClass() != &meta) problems.push_back("the binary load made an object of another class");
+      else compare(clone, "binary");
+      zDeleteInstance(*clone->GetMetaClass(), clone);
+    }
+  }
+  zDeleteInstance(meta, object);
+  return problems;
+}
+
+// Resources are never copied: a resource class either has no copy operation or ends the program
+// when asked for a copy through its meta class.
+TEST(zRegistryDeathTest, EveryResourceClassRefusesCopying) {
+  const zSProgramStartup& startup = zStartProgramRegistry();
+  int resources = 0;
+  for (zCMetaClass* meta : startup.m_vBuilt) {
+    if (!IsResource(*meta) || meta->HasFlags(zMETA_ABSTRACT) || !meta->m_pfnCopy) continue;
+    SCOPED_TRACE(Name(*meta));
+    ++resources;
+    void* object = zNewInstance(*meta);
+    ASSERT_NE(object, nullptr);
+    void* memory = meta->Alloc();
+    EXPECT_DEATH(meta->CopyConstruct(memory, object), "resources are never copied");
+    meta->Free(memory);
+    zDeleteInstance(*meta, object);
+  }
+  EXPECT_GT(resources, 0);
+}
+
+TEST(zRegistry, EveryAnnouncedClassIsFoundMadeCopiedSavedLoadedAndDestroyed) {
+  const zSProgramStartup& startup = zStartProgramRegistry();
+  ASSERT_FALSE(startup.m_vBuilt.empty());
+  for (zCMetaClass* meta : startup.m_vBuilt) {
+    SCOPED_TRACE(Name(*meta));
+    for (const std::string& problem : ExerciseClass(*meta)) ADD_FAILURE() << problem;
+    // The first pass made whatever is made once (types of members, shared records); a second pass
+    // must give back to the engine heap every byte it takes.
+    const zSize inUse = zheap::Stats().inUseBytes;
+    ExerciseClass(*meta);
+    EXPECT_EQ(zheap::Stats().inUseBytes, inUse) << "bytes left on the engine heap";
+  }
+}
+
+}  // namespace
