@@ -40,7 +40,7 @@
 #include "engine/render/zMaterial.h"
 #include "engine/render/zShaderParam.h"
 #include "engine/render/zTexture.h"
-#include "engine/scene/zGameObject.h"
+#include "engine/game/zGameObject.h"
 #include "engine/scene/zGameStream.h"
 #include "engine/scene/zStateStore.h"
 #include "engine/scene3d/z3dGraphNode.h"
