@@ -137,52 +137,33 @@ Z_SERIALIZE_MEMBER_LIST(zCLine3d)
 // ---------------------------------------------------------------------------------------------------
 // Static constructors: what each type declares to the editor when the registry runs them.
 
-#define Z_DECLARES_MEMBER_LIST(T) \
-  void T::StaticConstructor(zCMetaClass* meta) { zDeclareMemberList(meta, GetMemberList()); }
+void zDeclareValueType(zCMetaClass* meta, const zCStringView& label, const zSMemberList& members) {
+  if (!label.IsEmpty()) meta->SetLabel(label);
+  zDeclareMemberList(meta, members);
+}
+
+#define Z_DECLARES_MEMBER_LIST(T, LABEL) \
+  void T::StaticConstructor(zCMetaClass* meta) { zDeclareValueType(meta, LABEL, GetMemberList()); }
 #define Z_DECLARES_NOTHING(T) \
   void T::StaticConstructor(zCMetaClass*) {}
 
-Z_DECLARES_MEMBER_LIST(zCVec2)
-Z_DECLARES_MEMBER_LIST(zCVec4)
-Z_DECLARES_MEMBER_LIST(zCVec3f)
-Z_DECLARES_MEMBER_LIST(zCInt2)
-Z_DECLARES_MEMBER_LIST(zCUInt2)
-Z_DECLARES_MEMBER_LIST(zCIntRect)
-Z_DECLARES_MEMBER_LIST(zCBox3)
-Z_DECLARES_MEMBER_LIST(zCOBox3)
+Z_DECLARES_MEMBER_LIST(zCVec2, zEmptyViewA)
+Z_DECLARES_MEMBER_LIST(zCVec3, "3D vector"_zl)
+Z_DECLARES_MEMBER_LIST(zCVec4, zEmptyViewA)
+Z_DECLARES_MEMBER_LIST(zCVec3f, zEmptyViewA)
+Z_DECLARES_MEMBER_LIST(zCInt2, zEmptyViewA)
+Z_DECLARES_MEMBER_LIST(zCUInt2, zEmptyViewA)
+Z_DECLARES_MEMBER_LIST(zCIntRect, zEmptyViewA)
+Z_DECLARES_MEMBER_LIST(zCQuaternion, "Quaternion"_zl)
+Z_DECLARES_MEMBER_LIST(zCBox3, zEmptyViewA)
+Z_DECLARES_MEMBER_LIST(zCSphere, "Sphere"_zl)
+Z_DECLARES_MEMBER_LIST(zCCone, "Cone"_zl)
+Z_DECLARES_MEMBER_LIST(zCOBox3, zEmptyViewA)
+Z_DECLARES_MEMBER_LIST(zCCylindrical, "Cylindrical"_zl)
+Z_DECLARES_MEMBER_LIST(zCSpherical, "Spherical"_zl)
 Z_DECLARES_NOTHING(zCFloatInterval)
 Z_DECLARES_NOTHING(zCExtentUnion)
 Z_DECLARES_NOTHING(zCOExtentUnion)
-
-void zCVec3::StaticConstructor(zCMetaClass* meta) {
-  meta->SetLabel("3D vector"_zl);
-  zDeclareMemberList(meta, GetMemberList());
-}
-
-void zCQuaternion::StaticConstructor(zCMetaClass* meta) {
-  meta->SetLabel("Quaternion"_zl);
-  zDeclareMemberList(meta, GetMemberList());
-}
-
-void zCSphere::StaticConstructor(zCMetaClass* meta) {
-  meta->SetLabel("Sphere"_zl);
-  zDeclareMemberList(meta, GetMemberList());
-}
-
-void zCCone::StaticConstructor(zCMetaClass* meta) {
-  meta->SetLabel("Cone"_zl);
-  zDeclareMemberList(meta, GetMemberList());
-}
-
-void zCCylindrical::StaticConstructor(zCMetaClass* meta) {
-  meta->SetLabel("Cylindrical"_zl);
-  zDeclareMemberList(meta, GetMemberList());
-}
-
-void zCSpherical::StaticConstructor(zCMetaClass* meta) {
-  meta->SetLabel("Spherical"_zl);
-  zDeclareMemberList(meta, GetMemberList());
-}
 
 // The line classes also attach their editor adapters (the thick line's refine the line's). The thick
 // line shows the members of the line it derives from.
@@ -198,9 +179,8 @@ void zCThickLine3d::StaticConstructor(zCMetaClass* meta) {
 }
 
 void zSTriangleMesh::StaticConstructor(zCMetaClass* meta) {
-  meta->SetLabel("Triangle Mesh"_zl);
+  zDeclareValueType(meta, "Triangle Mesh"_zl, GetMemberList());
   meta->SetIcon("@ui\\icon_geometry.png"_zl);
-  zDeclareMemberList(meta, GetMemberList());
   // Saved meshes carry version 1.1 in their object header.
   meta->SetVersion(1, 1);
 }

@@ -35,12 +35,6 @@ zCColor zCColorRamp::GetValue(zFloat t) const {
 Z_MEMBER_LIST(zCFloatRamp, Z_RAMP_STORAGE_ROW(zFloat))
 Z_MEMBER_LIST(zCColorRamp, Z_RAMP_STORAGE_ROW(zCColor))
 
-void zCFloatRamp::StaticConstructor(zCMetaClass* meta) {
-  meta->SetLabel("Float ramp"_zl);
-  zDeclareMemberList(meta, GetMemberList());
-}
+void zCFloatRamp::StaticConstructor(zCMetaClass* meta) { zDeclareValueType(meta, "Float ramp"_zl, GetMemberList()); }
 
-void zCColorRamp::StaticConstructor(zCMetaClass* meta) {
-  meta->SetLabel("Color ramp"_zl);
-  zDeclareMemberList(meta, GetMemberList());
-}
+void zCColorRamp::StaticConstructor(zCMetaClass* meta) { zDeclareValueType(meta, "Color ramp"_zl, GetMemberList()); }

@@ -27,15 +27,18 @@
 //   }
 //
 // Z_SERIALIZE_MEMBER_LIST(T) is T::Serialize: the reflected parent's Serialize (none for a root),
-// then every saved row in list order, each one nesting level below the object, stopping at the
-// first failure. A saved field goes through the member routine of its type (zSerializeMemberValue:
+// then every saved row in list order, stopping at the first failure. A saved field goes one nesting
+// level below the object, through the member routine of its type (zSerializeMemberValue:
 // numbers, booleans, texts, colours, records with their own Serialize, arrays); Z_SAVED_WITH and
 // Z_FIELD_WITH name another routine, Z_SAVED_NAMED another saved name. Rows that older versions of
 // the class read differently carry the version: zSince(n, row) is read only from files that stored
 // the class at minor version n or later, zOnlyBefore(n, row) only from files older than n and never
 // written (the hook in which a step reads what such files held). zDeclareMemberList declares the
 // fields and properties in list order, with the row's id (0: the automatic one) and label (null: the
-// generated one); zShownAsAngles(row) gives the editor radians to show as angles.
+// generated one); zShownAsAngles(row) gives the editor radians to show as angles. Z_SHOWN is a meta
+// field that is not saved, Z_READ_ONLY a property without a setter, Z_PROPERTY_NAMED a property
+// named other than its accessors. A class whose saved form is not its member list keeps its own
+// Serialize, with one comment saying why, and still takes its meta members from the list.
 //
 // The rows are made where the list is: only the .cpp files that state a list include this header.
 

@@ -43,14 +43,12 @@ void zCHexShape::UI_SetShapeSize(const zCUInt2& size) {
 }
 
 void zCHexCell::StaticConstructor(zCMetaClass* meta) {
-  meta->SetLabel("Hex Cell"_zl);
-  zDeclareMemberList(meta, GetMemberList());
+  zDeclareValueType(meta, "Hex Cell"_zl, GetMemberList());
   meta->SetVersion(1, 1);
 }
 
 void zCHexShape::StaticConstructor(zCMetaClass* meta) {
-  meta->SetLabel("Hex Shape"_zl);
-  zDeclareMemberList(meta, GetMemberList());
+  zDeclareValueType(meta, "Hex Shape"_zl, GetMemberList());
   meta->SetVersion(1, 1);
 }
 
