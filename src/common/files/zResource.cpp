@@ -6,8 +6,7 @@
 #include "common/files/zResourceImporter.h"
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
-#include "common/reflection/zMetaTypedMembers.h"
-#include "common/reflection/zSerializer.h"
+#include "common/reflection/zReflectMembers.h"
 #include "common/core/zFatalError.h"
 #include "common/core/zSystem.h"
 #include "platform/files/zsysFiles.h"
@@ -452,11 +451,16 @@ zCMetaClass* zFindOrBuildResourceRefMetaClass(zCMetaClass*& cache, zCMetaClass* 
 // ---------------------------------------------------------------------------------------------------
 // zCResourceUniqueId
 
+Z_MEMBER_LIST(zCResourceUniqueId,
+  Z_SHOWN(m_oRef, 0x649704c, nullptr),
+  Z_SHOWN(m_oId, 0x6497056, nullptr))
+
 void zCResourceUniqueId::StaticConstructor(zCMetaClass* meta) {
-  Z_META_FIELD(meta, zCResourceUniqueId, m_oRef, 0x649704c)->SetFlags(0x20, 0);
-  Z_META_FIELD(meta, zCResourceUniqueId, m_oId, 0x6497056)->SetFlags(0x20, 0);
+  zDeclareMemberList(meta, GetMemberList());
+  for (zCMetaField* field : meta->GetFields()) field->SetFlags(0x20, 0);
 }
 
+// Not its member list: a version word leads, and the reference and the id are read all or nothing.
 bool zCResourceUniqueId::Serialize(zISerializer& serializer) {
   zUInt32 version = 1;
   if (!zSerializeUIntMember(serializer, version, "uVersion")) return false;

@@ -478,6 +478,7 @@ void zResolveStaticResourceRefs();
 // A level's reference with its unique id.
 class zCResourceUniqueId {
   Z_REFLECT(zCResourceUniqueId, zCNullClass, 0x6494799, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   // The members m_oRef and m_oId.

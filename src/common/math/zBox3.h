@@ -9,6 +9,7 @@ class zCMatrix4;
 class zCBox3 {
 public:
   Z_REFLECT(zCBox3, zCNullClass, 0x028498F2, concrete)
+  Z_REFLECT_MEMBERS
   static void StaticConstructor(zCMetaClass* meta);
 
   zCVec3 m_v3Min;
@@ -76,7 +77,7 @@ public:
   // -x, +x, -y, +y, -z, +z.
   void GetFaceCenters(zCVec3 centers[6]) const;
 
-  // "m_fX", "m_fY", "m_fZ" of min, then of max, each corner one level deeper than the box.
+  // The saved rows of the member list, in order (zMathMeta.cpp).
   bool Serialize(zISerializer& serializer);
 
   // The centre and extent accessors behind the editor's box properties. "Extent" is the full size,

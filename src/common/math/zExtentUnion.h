@@ -94,12 +94,13 @@ static_assert(sizeof(zCExtentUnion) == 36, "nine words, saved and copied as such
 class zCOExtentUnion {
 public:
   Z_REFLECT(zCOExtentUnion, zCNullClass, 0x000020EE, concrete)
+  Z_REFLECT_MEMBERS
   static void StaticConstructor(zCMetaClass* meta);
 
   zCExtentUnion m_oExtent;
   zCMatrix4 m_m4Frame;
 
-  // The extent, then the frame.
+  // The saved rows of the member list, in order (zMathMeta.cpp).
   bool Serialize(zISerializer& serializer);
 
   static void GetOBox(const zCOExtentUnion& e, zCOBox3& out);

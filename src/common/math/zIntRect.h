@@ -6,6 +6,7 @@
 class zCIntRect {
 public:
   Z_REFLECT(zCIntRect, zCNullClass, 0x001CBAD5, concrete)
+  Z_REFLECT_MEMBERS
   static void StaticConstructor(zCMetaClass* meta);
 
   zCInt2 m_i2TopLeft;
@@ -37,6 +38,6 @@ public:
     return {m_i2TopLeft.m_iX + 10, m_i2TopLeft.m_iY + 10, m_i2Size.m_iX - 20, m_i2Size.m_iY - 20};
   }
 
-  // The corner, then the size, each an integer pair.
+  // The saved rows of the member list, in order (zMathMeta.cpp).
   bool Serialize(zISerializer& serializer);
 };

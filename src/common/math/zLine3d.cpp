@@ -15,13 +15,6 @@ bool IsThick(const zCLine3d& line) { return line.GetClassId() == zCThickLine3d::
 
 } // namespace
 
-bool zCLine3d::Serialize(zISerializer& serializer) {
-  serializer.AddIndent(1);
-  const bool ok = zSerializeVector(serializer, m_vPoints);
-  serializer.AddIndent(-1);
-  return ok;
-}
-
 void zCLine3d::CopyTo(zCLine3d& other) const {
   other.m_vPoints = m_vPoints;
   // A thick line given new points through the plain line's copy keeps one width per point.

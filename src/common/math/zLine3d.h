@@ -8,6 +8,7 @@
 class zCLine3d {
 public:
   Z_REFLECT_OBJECT(zCLine3d, zCNullClass, 0x002442C7, concrete)
+  Z_REFLECT_MEMBERS
   static void StaticConstructor(zCMetaClass* meta);
 
   zCTArray<zCVec3> m_vPoints;
@@ -19,7 +20,7 @@ public:
   zCLine3d& operator=(const zCLine3d&) = default;
 
   virtual ~zCLine3d() = default;
-  // The points in the array member form, one nesting level deeper than the line.
+  // The saved rows of the member list, in order (zMathMeta.cpp).
   virtual bool Serialize(zISerializer& serializer);
   // The other line's points become a copy of this line's.
   virtual void CopyTo(zCLine3d& other) const;

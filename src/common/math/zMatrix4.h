@@ -13,6 +13,7 @@ struct zSUnprojectInfo;
 class zCMatrix4 {
 public:
   Z_REFLECT(zCMatrix4, zCNullClass, 0x0066E2BA, concrete)
+  Z_REFLECT_MEMBERS
 
   // Saved as sixteen floats, each under the name "value[]".
   zFloat value[16] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,
@@ -29,7 +30,7 @@ public:
   friend bool operator==(const zCMatrix4& a, const zCMatrix4& b);
 
   static void Copy(zCMatrix4& dst, const zCMatrix4& src) { dst = src; }
-  // Sixteen floats, elements 0 to 15, each under the name "value[]".
+  // The saved rows of the member list, in order (zMathMeta.cpp).
   bool Serialize(zISerializer& serializer);
 
   // Rotations from Euler angles. The Set forms write only the nine rotation elements.

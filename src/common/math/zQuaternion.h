@@ -13,6 +13,7 @@ class zCMatrix4;
 class zCQuaternion {
 public:
   Z_REFLECT(zCQuaternion, zCNullClass, 0x0150FB20, concrete)
+  Z_REFLECT_MEMBERS
   static void StaticConstructor(zCMetaClass* meta);
 
   zFloat m_fX = 0.0f;
@@ -25,7 +26,7 @@ public:
   constexpr zCQuaternion() = default;
   constexpr zCQuaternion(zFloat x, zFloat y, zFloat z, zFloat w) : m_fX(x), m_fY(y), m_fZ(z), m_fW(w) {}
   void Set(zFloat x, zFloat y, zFloat z, zFloat w) { m_fX = x; m_fY = y; m_fZ = z; m_fW = w; }
-  // "m_fX", "m_fY", "m_fZ", "m_fW".
+  // The saved rows of the member list, in order (zMathMeta.cpp).
   bool Serialize(zISerializer& serializer);
   friend bool operator==(const zCQuaternion& a, const zCQuaternion& b) {
     return a.m_fX == b.m_fX && a.m_fY == b.m_fY && a.m_fZ == b.m_fZ && a.m_fW == b.m_fW;

@@ -1,24 +1,13 @@
 #include "common/math/zRamp.h"
 
+#include "common/reflection/zReflectMembers.h"
+
 namespace {
 
 inline zDouble D(zFloat f) { return f; }
 inline zFloat F(zDouble d) { return static_cast<zFloat>(d); }
 
 zFloat Blend(zFloat v0, zFloat v1, zFloat t) { return F((1.0 - D(t)) * v0 + D(t) * v1); }
-
-// The storage part is the ramp's one member as the editor and the savers see it.
-const zSValueMemberDecl kFloatRampMembers[] = {
-    {"m_oData", 0, nullptr, zEValueMemberKind::Field, zIMapStorage::kClassId, zRampStorageOffset<zFloat>(), nullptr,
-     nullptr, false},
-};
-const zSValueTypeDecl kFloatRampDecl{zCFloatRamp::kClassId, "Float ramp", nullptr, kFloatRampMembers, 1};
-
-const zSValueMemberDecl kColorRampMembers[] = {
-    {"m_oData", 0, nullptr, zEValueMemberKind::Field, zIMapStorage::kClassId, zRampStorageOffset<zCColor>(), nullptr,
-     nullptr, false},
-};
-const zSValueTypeDecl kColorRampDecl{zCColorRamp::kClassId, "Color ramp", nullptr, kColorRampMembers, 1};
 
 } // namespace
 
@@ -38,6 +27,14 @@ zCColor zCColorRamp::GetValue(zFloat t) const {
   return zCColor::Lerp(*span.pV0, *span.pV1, span.fT);
 }
 
-void zCFloatRamp::StaticConstructor(zCMetaClass* meta) { zDeclareValueType(meta, kFloatRampDecl); }
+// The storage part is the ramp's one member as the editor and the savers see it: a base, not a data
+// member, so its row is written out rather than made from a member pointer.
+#define Z_RAMP_STORAGE_ROW(VALUE) \
+  zSMemberRow{"m_oData", 0, nullptr, zRampStorageOffset<VALUE>(), nullptr, &zTDeclareField<zIMapStorage>}
 
-void zCColorRamp::StaticConstructor(zCMetaClass* meta) { zDeclareValueType(meta, kColorRampDecl); }
+Z_MEMBER_LIST(zCFloatRamp, Z_RAMP_STORAGE_ROW(zFloat))
+Z_MEMBER_LIST(zCColorRamp, Z_RAMP_STORAGE_ROW(zCColor))
+
+void zCFloatRamp::StaticConstructor(zCMetaClass* meta) { zDeclareValueType(meta, "Float ramp"_zl, GetMemberList()); }
+
+void zCColorRamp::StaticConstructor(zCMetaClass* meta) { zDeclareValueType(meta, "Color ramp"_zl, GetMemberList()); }

@@ -130,6 +130,7 @@ class zCTRamp : public zCTMapStorage<zFloat, V> {
 
 class zCFloatRamp : public zCTRamp<zFloat> {
   Z_REFLECT(zCFloatRamp, zCNullClass, 0x022BBFBE, concrete)
+  Z_REFLECT_MEMBERS
   static void StaticConstructor(zCMetaClass* meta);
 
   // 0 without keys; two keys blend by t unclamped; otherwise linear between the keys around t.
@@ -138,6 +139,7 @@ class zCFloatRamp : public zCTRamp<zFloat> {
 
 class zCColorRamp : public zCTRamp<zCColor> {
   Z_REFLECT(zCColorRamp, zCNullClass, 0x020D83B2, concrete)
+  Z_REFLECT_MEMBERS
   static void StaticConstructor(zCMetaClass* meta);
 
   // White without keys; blends are clamped to 0..1, a key's own colour comes back as stored.

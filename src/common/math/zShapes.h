@@ -8,6 +8,7 @@
 class zCSphere {
 public:
   Z_REFLECT(zCSphere, zCNullClass, 0x001CBACE, concrete)
+  Z_REFLECT_MEMBERS
   static void StaticConstructor(zCMetaClass* meta);
 
   zCVec3 m_v3Center;
@@ -18,7 +19,7 @@ public:
   constexpr zCSphere() = default;
   zCSphere(const zCVec3& center, zFloat radius) : m_v3Center(center) { SetRadius(radius); }
   zFloat GetRadius() const { return m_fRadius; }
-  // Centre, "m_fRadius", "m_fSquareRadius".
+  // The saved rows of the member list, in order (zMathMeta.cpp).
   bool Serialize(zISerializer& serializer);
   void SetRadius(zFloat r) {
     m_fRadius = r;
@@ -42,6 +43,7 @@ void zPointsBoundingSphere(zCVec3& centre, const zCVec3& a, const zCVec3& b, zFl
 class zCCone {
 public:
   Z_REFLECT(zCCone, zCNullClass, 0x000003A3, concrete)
+  Z_REFLECT_MEMBERS
   static void StaticConstructor(zCMetaClass* meta);
 
   zCVec3 m_v3Apex;
@@ -59,7 +61,7 @@ public:
   // True when the cone's bounding sphere (zGetConeBoundingSphere) reaches the box.
   static zBool IntersectsBox(const zCVec3& axis, const zCVec3& apex, const zCBox3& box, zFloat length,
                              zFloat halfAngle);
-  // Apex, axis, "m_fHeight", "m_fHalfAngle".
+  // The saved rows of the member list, in order (zMathMeta.cpp).
   bool Serialize(zISerializer& serializer);
 
   // The point the axis aims at, as the editor's "At" property edits it: the axis direction. A vector
@@ -82,13 +84,14 @@ public:
 class zCOBox3 {
 public:
   Z_REFLECT(zCOBox3, zCNullClass, 0x0820AE2F, concrete)
+  Z_REFLECT_MEMBERS
   static void StaticConstructor(zCMetaClass* meta);
 
   zCMatrix4 m_m4Transform;
   zCBox3 m_b3Box;
 
   void SetBoxEmpty() { m_b3Box.SetEmpty(); }
-  // The frame, then the box.
+  // The saved rows of the member list, in order (zMathMeta.cpp).
   bool Serialize(zISerializer& serializer);
 
   // A local point q is the world point q x M3 + T. World to local divides by the squared row lengths,
@@ -126,6 +129,7 @@ void zConeBounds(const zCVec3& apex, const zCVec3& axis, zFloat height, zFloat h
 class zCCylindrical {
 public:
   Z_REFLECT(zCCylindrical, zCNullClass, 0x001CBAE3, concrete)
+  Z_REFLECT_MEMBERS
   static void StaticConstructor(zCMetaClass* meta);
 
   zFloat m_fLongitude = 0.0f;
@@ -139,6 +143,7 @@ public:
 class zCSpherical {
 public:
   Z_REFLECT(zCSpherical, zCNullClass, 0x001CBADD, concrete)
+  Z_REFLECT_MEMBERS
   static void StaticConstructor(zCMetaClass* meta);
 
   zFloat m_fLongitude = 0.0f;

@@ -32,6 +32,7 @@ struct zSVertex {
 // Three vertex indices. Construction writes nothing: every producer sets all three.
 struct zSTriangle {
   Z_REFLECT(zSTriangle, zCNullClass, 0x0066E2ED, concrete)
+  Z_REFLECT_MEMBERS
 
   zUInt m_uIndex0;
   zUInt m_uIndex1;
@@ -49,6 +50,7 @@ static_assert(sizeof(zSTriangle) == 12, "three 32-bit indices");
 class zSTriangleMesh {
 public:
   Z_REFLECT_OBJECT(zSTriangleMesh, zCNullClass, 0x001DA1E3, concrete)
+  Z_REFLECT_MEMBERS
   Z_HEAP_OPERATORS
   static void StaticConstructor(zCMetaClass* meta);
 

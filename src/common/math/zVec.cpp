@@ -9,16 +9,7 @@ zFloat ToFloat(zDouble d) { return static_cast<zFloat>(d); }
 // The float 1/L of a float length, by which every normalisation multiplies.
 zFloat InverseOf(zFloat length) { return ToFloat(1.0 / static_cast<zDouble>(length)); }
 
-// Each field one nesting level below the value; the first failure ends the routine.
-bool Field(zISerializer& s, zFloat& v, zSz name) { return zSerializeFloatMember(s, v, name); }
-bool Field(zISerializer& s, zInt& v, zSz name) { return zSerializeIntMember(s, v, name); }
-bool Field(zISerializer& s, zUInt& v, zSz name) { return zSerializeUIntMember(s, v, name); }
-
 } // namespace
-
-bool zCVec3::Serialize(zISerializer& s) { return Field(s, m_fX, "m_fX") && Field(s, m_fY, "m_fY") && Field(s, m_fZ, "m_fZ"); }
-bool zCInt2::Serialize(zISerializer& s) { return Field(s, m_iX, "m_iX") && Field(s, m_iY, "m_iY"); }
-bool zCUInt2::Serialize(zISerializer& s) { return Field(s, m_uX, "m_uX") && Field(s, m_uY, "m_uY"); }
 
 const zFloat zHexHeadings[6] = {0.0f, 1.0471976f, 2.0943951f, 3.1415927f, 4.1887903f, 5.2359878f};
 

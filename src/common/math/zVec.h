@@ -17,9 +17,10 @@ class zCUInt2;
 class zCVec2 {
 public:
   Z_REFLECT(zCVec2, zCNullClass, 0x001CBAD2, concrete)
+  Z_REFLECT_MEMBERS
   static void StaticConstructor(zCMetaClass* meta);
 
-  // "m_fX", "m_fY".
+  // The saved rows of the member list, in order (zMathMeta.cpp).
   bool Serialize(zISerializer& serializer);
 
   zFloat m_fX = 0.0f;
@@ -63,6 +64,7 @@ public:
 class zCVec3 {
 public:
   Z_REFLECT(zCVec3, zCNullClass, 0x001CBAD1, concrete)
+  Z_REFLECT_MEMBERS
   static void StaticConstructor(zCMetaClass* meta);
 
   zFloat m_fX = 0.0f;
@@ -96,7 +98,7 @@ public:
   void SetX(zFloat x) { m_fX = x; }
   void SetY(zFloat y) { m_fY = y; }
   void SetZ(zFloat z) { m_fZ = z; }
-  // "m_fX", "m_fY", "m_fZ", each one nesting level deeper; stops at the first failure.
+  // The saved rows of the member list, in order (zMathMeta.cpp).
   bool Serialize(zISerializer& serializer);
   zFloat& operator[](zInt i) { return (&m_fX)[i]; }
   zFloat operator[](zInt i) const { return (&m_fX)[i]; }
@@ -286,6 +288,7 @@ zBool zIsPointInTriangle2d(const zCVec2& p, const zCVec2& a, const zCVec2& b, co
 class zCVec4 {
 public:
   Z_REFLECT(zCVec4, zCNullClass, 0x027EFC2A, concrete)
+  Z_REFLECT_MEMBERS
   static void StaticConstructor(zCMetaClass* meta);
 
   zFloat m_fX = 0.0f;
@@ -295,7 +298,7 @@ public:
 
   constexpr zCVec4() = default;
   constexpr zCVec4(zFloat x, zFloat y, zFloat z, zFloat w) : m_fX(x), m_fY(y), m_fZ(z), m_fW(w) {}
-  // "m_fX", "m_fY", "m_fZ", "m_fW".
+  // The saved rows of the member list, in order (zMathMeta.cpp).
   bool Serialize(zISerializer& serializer);
   void Set(zFloat x, zFloat y, zFloat z, zFloat w) { m_fX = x; m_fY = y; m_fZ = z; m_fW = w; }
   // x, y, z with w = 0: a direction.
@@ -313,6 +316,7 @@ public:
 class zCInt2 {
 public:
   Z_REFLECT(zCInt2, zCNullClass, 0x001CBAD4, concrete)
+  Z_REFLECT_MEMBERS
   static void StaticConstructor(zCMetaClass* meta);
 
   zInt m_iX = 0;
@@ -328,7 +332,7 @@ public:
   // INT_MIN, as the processor's conversion does. Differs from FromVec2 only outside that range.
   static zCInt2 FromVec2Trunc32(const zCVec2& v);
   void Set(zInt x, zInt y) { m_iX = x; m_iY = y; }
-  // "m_iX", "m_iY".
+  // The saved rows of the member list, in order (zMathMeta.cpp).
   bool Serialize(zISerializer& serializer);
   zBool IsZero() const { return m_iX == 0 && m_iY == 0; }
   friend bool operator==(const zCInt2& a, const zCInt2& b) { return a.m_iX == b.m_iX && a.m_iY == b.m_iY; }
@@ -351,6 +355,7 @@ inline constexpr zCInt2 zCInt2::One{1, 1};
 class zCUInt2 {
 public:
   Z_REFLECT(zCUInt2, zCNullClass, 0x001CBAEA, concrete)
+  Z_REFLECT_MEMBERS
   static void StaticConstructor(zCMetaClass* meta);
 
   zUInt m_uX = 0;
@@ -361,7 +366,7 @@ public:
   constexpr zCUInt2() = default;
   constexpr zCUInt2(zUInt x, zUInt y) : m_uX(x), m_uY(y) {}
   void Set(zUInt x, zUInt y) { m_uX = x; m_uY = y; }
-  // "m_uX", "m_uY".
+  // The saved rows of the member list, in order (zMathMeta.cpp).
   bool Serialize(zISerializer& serializer);
   zBool IsZero() const { return m_uX == 0 && m_uY == 0; }
   friend bool operator==(const zCUInt2& a, const zCUInt2& b) { return a.m_uX == b.m_uX && a.m_uY == b.m_uY; }

@@ -10,6 +10,7 @@
 class alignas(16) zCVec3f {
 public:
   Z_REFLECT(zCVec3f, zCNullClass, 0x001CBADB, concrete)
+  Z_REFLECT_MEMBERS
   static void StaticConstructor(zCMetaClass* meta);
 
   __m128 m_v;

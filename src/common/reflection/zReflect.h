@@ -19,6 +19,16 @@
 //   static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
 // states that the class has none of its own.
 //
+// A class that declares members or saves fields states them once, in a member list
+// (zReflectMembers.h): Z_REFLECT_MEMBERS, after the identity line, declares its getter
+//
+//   class zCFoo : public zISerializable {
+//     Z_REFLECT_OBJECT(zCFoo, zISerializable, 0x1234567, concrete)
+//     Z_REFLECT_MEMBERS
+//
+// and the class's .cpp gives the list (Z_MEMBER_LIST), from which its static constructor declares
+// the meta members and, unless the saved form is something else, Serialize is made.
+//
 // Nothing is built by a static initialiser: the program announces every type, in a fixed order,
 // through the ordered lists of the reflection glue (zAnnounceMetaTypes), and the registry builds
 // them at start-up. A getter may still be called earlier; it then builds its class on the spot.
@@ -143,6 +153,11 @@ zCMetaClass* zTMetaClassOf() {
   Z_REFLECT(T, PARENT, ID, KIND)                                         \
   virtual zCMetaClass* GetMetaClass() const { return zTMetaClassOf<T>(); } \
   virtual zUInt32 GetClassId() const { return ID; }
+
+struct zSMemberList;
+
+// The class's member list, stated in its .cpp with Z_MEMBER_LIST (zReflectMembers.h).
+#define Z_REFLECT_MEMBERS static const zSMemberList& GetMemberList();
 
 // One row of an announcement list.
 #define Z_META_ANNOUNCE(T) zSMetaTypeAnnouncement{&T::GetStaticMetaClass, &T::s_pMetaClass}

@@ -1,8 +1,7 @@
 #include "common/reflection/zSerializableCall.h"
 
 #include "common/reflection/zMetaClass.h"
-#include "common/reflection/zMetaTypedMembers.h"
-#include "common/reflection/zSerializer.h"
+#include "common/reflection/zReflectMembers.h"
 
 namespace {
 
@@ -16,14 +15,13 @@ void DestroyCall(zISerializableCall0* call) {
 
 }  // namespace
 
+Z_MEMBER_LIST(zISerializableCall0,
+  zSince(1, Z_FIELD(m_bEnable, 0, nullptr)))
+Z_SERIALIZE_MEMBER_LIST(zISerializableCall0)
+
 void zISerializableCall0::StaticConstructor(zCMetaClass* meta) {
   meta->SetVersion(1, 1);
-  Z_META_FIELD(meta, zISerializableCall0, m_bEnable, 0);
-}
-
-bool zISerializableCall0::Serialize(zISerializer& serializer) {
-  if (!serializer.IsSaving() && serializer.GetStoredClassVersion(GetStaticClassId()).m_uMinor == 0) return true;
-  return zSerialize(serializer, m_bEnable, "m_bEnable");
+  zDeclareMemberList(meta, GetMemberList());
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@ class zCSerializableCallSignal0;
 
 class zISerializableCall0 : public zISerializable {
   Z_REFLECT_OBJECT(zISerializableCall0, zISerializable, 0x2026, abstract)
+  Z_REFLECT_MEMBERS
 
  public:
   // Version 1.1 added m_bEnable.

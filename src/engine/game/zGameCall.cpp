@@ -1,8 +1,7 @@
 #include "engine/game/zGameCall.h"
 
 #include "common/reflection/zMetaClass.h"
-#include "common/reflection/zMetaTypedMembers.h"
-#include "common/reflection/zSerializer.h"
+#include "common/reflection/zReflectMembers.h"
 #include "engine/game/zGameCallScheduler.h"
 #include "engine/game/zGameObject.h"
 #include "engine/game/zGameScene.h"
@@ -19,18 +18,16 @@ zSGameCallContext zSGameCallContext::FromGameObject(zCGameObject* object) {
 
 // ---------------------------------------------------------------------------------------------------
 
+Z_MEMBER_LIST(zIGameCall,
+  zSince(1, Z_FIELD(m_fDelay, 0, nullptr)))
+Z_SERIALIZE_MEMBER_LIST(zIGameCall)
+
 void zIGameCall::StaticConstructor(zCMetaClass* meta) {
   meta->SetVersion(1, 1);
-  Z_META_FIELD(meta, zIGameCall, m_fDelay, 0);
+  zDeclareMemberList(meta, GetMemberList());
 }
 
 zIGameCall::~zIGameCall() { DetachFromSignal(); }
-
-bool zIGameCall::Serialize(zISerializer& serializer) {
-  if (!zISerializableCall0::Serialize(serializer)) return false;
-  if (!serializer.IsSaving() && serializer.GetStoredClassVersion(GetStaticClassId()).m_uMinor == 0) return true;
-  return zSerializeFloatMember(serializer, m_fDelay, "m_fDelay");
-}
 
 void zIGameCall::AttachToSignal(zCSerializableCallSignal0* signal) {
   if (!signal || signal->GetClassId() != zCGameCallSignal::GetStaticClassId()) return;

@@ -32,6 +32,7 @@ class zCGameCallList : public zCTIntrusiveList<zIGameCall> {};
 
 class zIGameCall : public zISerializableCall0, public zIUniqueNameAccess {
   Z_REFLECT_OBJECT(zIGameCall, zISerializableCall0, 0x202b, abstract)
+  Z_REFLECT_MEMBERS
 
  public:
   // Version 1.1 added m_fDelay.

@@ -2,8 +2,7 @@
 
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaMember.h"
-#include "common/reflection/zMetaTypedMembers.h"
-#include "common/reflection/zSerializer.h"
+#include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zValueHolder.h"
 #include "engine/game/zGameObject.h"
 
@@ -34,14 +33,13 @@ bool ReadTestLink(zISerializer& serializer, zIGameTest*& test, zSz name) {
 
 }  // namespace
 
+Z_MEMBER_LIST(zIGameTest,
+  zSince(1, Z_FIELD(m_bNegate, 0, nullptr)))
+Z_SERIALIZE_MEMBER_LIST(zIGameTest)
+
 void zIGameTest::StaticConstructor(zCMetaClass* meta) {
   meta->SetVersion(1, 1);
-  Z_META_FIELD(meta, zIGameTest, m_bNegate, 0);
-}
-
-bool zIGameTest::Serialize(zISerializer& serializer) {
-  if (!serializer.IsSaving() && serializer.GetStoredClassVersion(GetStaticClassId()).m_uMinor == 0) return true;
-  return zSerialize(serializer, m_bNegate, "m_bNegate");
+  zDeclareMemberList(meta, GetMemberList());
 }
 
 const zCGoArray& zIGameTest::GetScopeObjects(const zCString& scope) {
@@ -113,10 +111,15 @@ bool zCBoolGoDelegateGameTest::Evaluate(bool& result) {
 
 // ---------------------------------------------------------------------------------------------------
 
+Z_MEMBER_LIST(zCCombinerGameTest,
+  Z_STEP(SerializeTests),
+  Z_FIELD(m_bAnd, 0, nullptr))
+Z_SERIALIZE_MEMBER_LIST(zCCombinerGameTest)
+
 void zCCombinerGameTest::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Combine"_zl);
   meta->SetIcon("@ui\\16-script.png"_zl);
-  Z_META_FIELD(meta, zCCombinerGameTest, m_bAnd, 0);
+  zDeclareMemberList(meta, GetMemberList());
 }
 
 zCCombinerGameTest::~zCCombinerGameTest() { DestroyChildren(); }
@@ -126,14 +129,9 @@ void zCCombinerGameTest::DestroyChildren() {
   m_vpTests.Clear();
 }
 
-bool zCCombinerGameTest::Serialize(zISerializer& serializer) {
-  if (!zIGameTest::Serialize(serializer)) return false;
-  if (!serializer.IsSaving()) DestroyChildren();
-  serializer.AddIndent(1);
-  bool ok = zSerializeVector(serializer, m_vpTests);
-  serializer.AddIndent(-1);
-  if (!ok) return false;
-  return zSerialize(serializer, m_bAnd, "m_bAnd");
+bool zCCombinerGameTest::SerializeTests(zISerializer& serializer, zCCombinerGameTest& test) {
+  if (!serializer.IsSaving()) test.DestroyChildren();
+  return zSerialize(serializer, test.m_vpTests);
 }
 
 void zCCombinerGameTest::GetDebugName(zCString& out) const {

@@ -13,6 +13,7 @@ class zCGameProbe;
 
 class zIGameTest : public zISerializable, public zIUniqueNameAccess {
   Z_REFLECT_OBJECT(zIGameTest, zISerializable, 0x202e, abstract)
+  Z_REFLECT_MEMBERS
 
  public:
   // Version 1.1 added m_bNegate.
@@ -70,6 +71,7 @@ class zCBoolGoDelegateGameTest : public zIGameTest {
 // "Combine": all children (AND) or one of them (OR), in order, stopping at the one that decides.
 class zCCombinerGameTest : public zIGameTest {
   Z_REFLECT_OBJECT(zCCombinerGameTest, zIGameTest, 0x2019, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   static void StaticConstructor(zCMetaClass* meta);
@@ -96,6 +98,8 @@ class zCCombinerGameTest : public zIGameTest {
 
  private:
   void DestroyChildren();
+  // The children, as owned links: a load destroys the ones held first.
+  static bool SerializeTests(zISerializer& serializer, zCCombinerGameTest& test);
 };
 
 class zCGameProbe : public zISerializable {

@@ -2,26 +2,34 @@
 
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaTypedMembers.h"
+#include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zSerializer.h"
 #include "engine/game/zGameObject.h"
 #include "engine/game/zGameScene.h"
 #include "engine/scene/zStateStore.h"
 
+namespace {
+
+// Saved as its number; a number outside the levels is damage and leaves the level as it was.
+bool SerializeLogLevel(zISerializer& serializer, zSLogLevel::EType& level, zSz name) {
+  zUInt32 value = zUInt32(level);
+  if (!zSerializeUIntMember(serializer, value, name)) return false;
+  if (value > zSLogLevel::Fatal) return false;
+  level = zSLogLevel::EType(value);
+  return true;
+}
+
+}  // namespace
+
+Z_MEMBER_LIST(zCLogGameCall,
+  Z_FIELD(m_sMsg, 0, "Message"),
+  Z_FIELD_WITH(m_eLevel, 0, "Level", SerializeLogLevel))
+Z_SERIALIZE_MEMBER_LIST(zCLogGameCall)
+
 void zCLogGameCall::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Log"_zl);
   meta->SetIcon("@ui\\16-file-page.png"_zl);
-  Z_META_FIELD(meta, zCLogGameCall, m_sMsg, 0)->SetLabel("Message"_zl);
-  Z_META_FIELD(meta, zCLogGameCall, m_eLevel, 0)->SetLabel("Level"_zl);
-}
-
-bool zCLogGameCall::Serialize(zISerializer& serializer) {
-  if (!zIGameCall::Serialize(serializer)) return false;
-  if (!zSerialize(serializer, m_sMsg, "m_sMsg")) return false;
-  zUInt32 level = zUInt32(m_eLevel);
-  if (!zSerializeUIntMember(serializer, level, "m_eLevel")) return false;
-  if (level > zSLogLevel::Fatal) return false;
-  m_eLevel = zSLogLevel::EType(level);
-  return true;
+  zDeclareMemberList(meta, GetMemberList());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -117,11 +125,16 @@ void zCSetMasterLevelGameCall::GetDebugName(zCString& out) const {
 
 // ---------------------------------------------------------------------------------------------------
 
+Z_MEMBER_LIST(zCMultiStateCall,
+  Z_SAVED(m_oTarget),
+  Z_FIELD(m_uStateValue, 0, nullptr),
+  Z_FIELD(m_bForceApply, 0, nullptr))
+Z_SERIALIZE_MEMBER_LIST(zCMultiStateCall)
+
 void zCMultiStateCall::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Progress modify"_zl);
   meta->SetIcon("ui\\icon_progressstore.png"_zl);
-  Z_META_FIELD(meta, zCMultiStateCall, m_uStateValue, 0);
-  Z_META_FIELD(meta, zCMultiStateCall, m_bForceApply, 0);
+  zDeclareMemberList(meta, GetMemberList());
 }
 
 zCMultiStateCall::zCMultiStateCall() : m_oTarget(static_cast<zIUniqueNameAccess*>(this), zGOPTR_SCOPE_NONE) {}
@@ -132,14 +145,6 @@ zCMultiStateCall::zCMultiStateCall(const zCMultiStateCall& other)
       m_uStateValue(other.m_uStateValue),
       m_bForceApply(other.m_bForceApply) {
   m_oTarget.SetTargetName(other.m_oTarget.GetTargetName());
-}
-
-bool zCMultiStateCall::Serialize(zISerializer& serializer) {
-  if (!zIGameCall::Serialize(serializer)) return false;
-  serializer.AddIndent(1);
-  const bool ok = m_oTarget.Serialize(serializer);
-  serializer.AddIndent(-1);
-  return ok && zSerializeUIntMember(serializer, m_uStateValue, "m_uStateValue") && zSerialize(serializer, m_bForceApply, "m_bForceApply");
 }
 
 void zCMultiStateCall::Execute() {

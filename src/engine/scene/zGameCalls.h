@@ -15,6 +15,7 @@
 // "Log": a message and a level for the editor and the level files; running it does nothing.
 class zCLogGameCall : public zIGameCall {
   Z_REFLECT_OBJECT(zCLogGameCall, zIGameCall, 0x1f60, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   static void StaticConstructor(zCMetaClass* meta);
@@ -73,6 +74,7 @@ class zCSetMasterLevelGameCall : public zIGameCall {
 // "Progress modify": sets a multi-state store's value, and applies it at once when forced.
 class zCMultiStateCall : public zIGameCall {
   Z_REFLECT_OBJECT(zCMultiStateCall, zIGameCall, 0x6aecd41, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   static void StaticConstructor(zCMetaClass* meta);

@@ -1,8 +1,7 @@
 #include "engine/scene/zGameStream.h"
 
 #include "common/files/zTextStream.h"
-#include "common/reflection/zMetaTypedMembers.h"
-#include "common/reflection/zSerializer.h"
+#include "common/reflection/zReflectMembers.h"
 #include "common/core/zSystem.h"
 
 namespace {
@@ -50,26 +49,24 @@ void zCGameStream::Unload() {
 // ---------------------------------------------------------------------------------------------------
 // zCGameLevelIdentifier
 
+namespace {
+constexpr zUInt32 kShortIdMemberId = 0x7df283c;
+}  // namespace
+
+// The short id is edited through its setter, which refuses the words that pointers use.
+Z_MEMBER_LIST(zCGameLevelIdentifier,
+  Z_FIELD(m_oIdentifier, 0x649476d, nullptr),
+  zSince(1, Z_FIELD(m_sLevelFolder, 0x649476e, "Editor folder")),
+  zSince(2, Z_SAVED(m_sLevelShortId)),
+  Z_PROPERTY(GetLevelShortId, UiSetLevelShortId, kShortIdMemberId, "Pointer short Id"))
+Z_SERIALIZE_MEMBER_LIST(zCGameLevelIdentifier)
+
 void zCGameLevelIdentifier::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Game level links"_zl);
   meta->SetVersion(1, 2);
-  Z_META_FIELD(meta, zCGameLevelIdentifier, m_oIdentifier, 0x649476d);
-  Z_META_FIELD(meta, zCGameLevelIdentifier, m_sLevelFolder, 0x649476e)->SetLabel("Editor folder"_zl);
-  zCMetaMember* shortId = Z_META_PROPERTY(meta, zCGameLevelIdentifier, GetLevelShortId, UiSetLevelShortId, 0x7df283c);
-  shortId->SetLabel("Pointer short Id"_zl);
-  shortId->SetAttribute(zMETA_ATTR_HELP, "Used for pointing objects in this level. Must not contain 'scene', 'sibling', 'level' nor ':'"_zl);
-}
-
-bool zCGameLevelIdentifier::Serialize(zISerializer& serializer) {
-  serializer.AddIndent(1);
-  const bool ok = m_oIdentifier.Serialize(serializer);
-  serializer.AddIndent(-1);
-  if (!ok) return false;
-  const bool saving = serializer.IsSaving();
-  const zUInt32 minor = saving ? 0 : serializer.GetStoredClassVersion(kClassId).m_uMinor;
-  if ((saving || minor >= 1) && !zSerialize(serializer, m_sLevelFolder, "m_sLevelFolder")) return false;
-  if ((saving || minor >= 2) && !zSerialize(serializer, m_sLevelShortId, "m_sLevelShortId")) return false;
-  return true;
+  zDeclareMemberList(meta, GetMemberList());
+  meta->FindPropertyById(kShortIdMemberId, false)
+      ->SetAttribute(zMETA_ATTR_HELP, "Used for pointing objects in this level. Must not contain 'scene', 'sibling', 'level' nor ':'"_zl);
 }
 
 void zCGameLevelIdentifier::UiSetLevelShortId(const zCString& text) {

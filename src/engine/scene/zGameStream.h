@@ -31,6 +31,7 @@ zIResourceManager& zGetGameStreamManager();
 
 class zCGameLevelIdentifier : public zISerializable {
   Z_REFLECT_OBJECT(zCGameLevelIdentifier, zISerializable, 0x6494652, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   // Label "Game level links", version 1.2, the identifier, the editor folder and the short id.

@@ -1,7 +1,6 @@
 #include "engine/scene3d/zAnimDictionnary.h"
 
-#include "common/reflection/zMetaTypedMembers.h"
-#include "common/reflection/zSerializer.h"
+#include "common/reflection/zReflectMembers.h"
 
 #include <utility>
 
@@ -24,13 +23,18 @@ void zCAnimDictionnaryEntry::GetDebugName(zCString& out) const { out = m_sEntryN
 // ---------------------------------------------------------------------------------------------------
 // zCAnimDictionnary
 
+Z_MEMBER_LIST(zCAnimDictionnary,
+  Z_SHOWN(m_vEntries, 0x2d2ff4e, "Entries"),
+  Z_PROPERTY(Ui_GetAnimRef, Ui_SetAnimRef, 0x2d2ffcc, "Anim set"))
+
 void zCAnimDictionnary::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Animation Dictionnary"_zl);
   meta->SetIcon("@ui\\anim-16.png"_zl);
-  Z_META_FIELD(meta, zCAnimDictionnary, m_vEntries, 0x2d2ff4e)->SetLabel("Entries"_zl);
-  Z_META_PROPERTY(meta, zCAnimDictionnary, Ui_GetAnimRef, Ui_SetAnimRef, 0x2d2ffcc)->SetLabel("Anim set"_zl);
+  zDeclareMemberList(meta, GetMemberList());
 }
 
+// Not its member list: a load holds on to the entries and the set it had until the new ones are
+// read, and lets the held set go when the reference read names another.
 bool zCAnimDictionnary::Serialize(zISerializer& serializer) {
   if (serializer.IsSaving()) return zSerialize(serializer, m_vEntries) && zSerialize(serializer, m_rAnimSet, "m_rAnimSet");
   const zCTArray<zCAnimDictionnaryEntry> previous(std::move(m_vEntries));

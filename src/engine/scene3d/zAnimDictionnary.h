@@ -34,6 +34,7 @@ Z_DECLARE_RELOCATABLE(zCAnimDictionnaryEntry);
 
 class zCAnimDictionnary : public zISerializable {
   Z_REFLECT_OBJECT(zCAnimDictionnary, zISerializable, 0x2d2fb72, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   // Label "Animation Dictionnary", icon "@ui\anim-16.png", "m_vEntries" ("Entries") and the

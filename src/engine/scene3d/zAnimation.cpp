@@ -1,8 +1,7 @@
 #include "engine/scene3d/zAnimation.h"
 
 #include "common/files/zResourceImporter.h"
-#include "common/reflection/zMetaTypedMembers.h"
-#include "common/reflection/zSerializer.h"
+#include "common/reflection/zReflectMembers.h"
 
 namespace {
 
@@ -39,10 +38,41 @@ bool zCAnimation::LoadFromSource() { return zLoadResourceCache(GetRef(), GetMeta
 // ---------------------------------------------------------------------------------------------------
 // zCAnimSetEntry
 
+namespace {
+
+// The animation as the nested object "rAnim". A load gives the entry a new, empty dynamic animation
+// first and names it after the entry once it has been read; an entry made without an animation
+// saves an empty one, so that it loads again.
+bool SerializeAnimation(zISerializer& serializer, zCAnimSetEntry& entry) {
+  if (serializer.IsSaving()) {
+    zCAnimation empty;
+    zCAnimation* animation = entry.GetAnimation() ? entry.GetAnimation() : &empty;
+    serializer.AddIndent(1);
+    const bool ok = serializer.Object(animation, "rAnim");
+    serializer.AddIndent(-1);
+    return ok;
+  }
+  MakeDynamicAnimation(entry.m_hAnimation);
+  zCAnimation* animation = entry.GetAnimation();
+  if (!animation) return false;
+  serializer.AddIndent(1);
+  const bool ok = serializer.Object(animation, "rAnim");
+  serializer.AddIndent(-1);
+  if (ok) animation->m_sName = entry.m_sName;
+  return ok;
+}
+
+}  // namespace
+
+Z_MEMBER_LIST(zCAnimSetEntry,
+  Z_FIELD(m_sName, 0x2d2055a, nullptr),
+  Z_STEP(SerializeAnimation))
+Z_SERIALIZE_MEMBER_LIST(zCAnimSetEntry)
+
 void zCAnimSetEntry::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Animation Set Entry"_zl);
   meta->SetIcon("@ui\\animset-16.png"_zl);
-  Z_META_FIELD(meta, zCAnimSetEntry, m_sName, 0x2d2055a);
+  zDeclareMemberList(meta, GetMemberList());
 }
 
 zCAnimSetEntry::zCAnimSetEntry(const zCAnimSetEntry& other)
@@ -52,27 +82,6 @@ zCAnimSetEntry& zCAnimSetEntry::operator=(const zCAnimSetEntry& other) {
   m_sName = other.m_sName;
   m_hAnimation = other.m_hAnimation;
   return *this;
-}
-
-bool zCAnimSetEntry::Serialize(zISerializer& serializer) {
-  if (!zSerialize(serializer, m_sName, "m_sName")) return false;
-  if (serializer.IsSaving()) {
-    // An entry made without an animation saves an empty one, so that it loads again.
-    zCAnimation empty;
-    zCAnimation* animation = GetAnimation() ? GetAnimation() : &empty;
-    serializer.AddIndent(1);
-    const bool ok = serializer.Object(animation, "rAnim");
-    serializer.AddIndent(-1);
-    return ok;
-  }
-  MakeDynamicAnimation(m_hAnimation);
-  zCAnimation* animation = GetAnimation();
-  if (!animation) return false;
-  serializer.AddIndent(1);
-  const bool ok = serializer.Object(animation, "rAnim");
-  serializer.AddIndent(-1);
-  if (ok) animation->m_sName = m_sName;
-  return ok;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -34,6 +34,7 @@ const zCResourceHandle& zGetNullAnimationHandle();
 // held through a counted handle.
 class zCAnimSetEntry : public zISerializable {
   Z_REFLECT_OBJECT(zCAnimSetEntry, zISerializable, 0x2d204aa, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   // Label "Animation Set Entry", icon "@ui\animset-16.png", the editable name.

@@ -1,7 +1,6 @@
 #include "engine/scene3d/zEventTrack.h"
 
-#include "common/reflection/zMetaTypedMembers.h"
-#include "common/reflection/zSerializer.h"
+#include "common/reflection/zReflectMembers.h"
 
 #include <new>
 #include <unordered_set>
@@ -35,26 +34,26 @@ void AppendDebugName(zCString& out, zFloat time, const zCString& label) {
 // ---------------------------------------------------------------------------------------------------
 // Keys
 
+Z_MEMBER_LIST(zIEventTrackKey,
+  Z_FIELD(m_fTime, 0, nullptr))
+Z_SERIALIZE_MEMBER_LIST(zIEventTrackKey)
+
 void zIEventTrackKey::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Event track key"_zl);
-  Z_META_FIELD(meta, zIEventTrackKey, m_fTime, 0);
-}
-
-bool zIEventTrackKey::Serialize(zISerializer& serializer) {
-  return zSerializeFloatMember(serializer, m_fTime, "m_fTime");
+  zDeclareMemberList(meta, GetMemberList());
 }
 
 void zIEventTrackKey::GetDebugName(zCString& out) const {
   AppendDebugName(out, m_fTime, GetMetaClass()->GetDisplayName());
 }
 
+Z_MEMBER_LIST(zCEventTrackKeyString,
+  Z_FIELD(m_sEventName, 0, nullptr))
+Z_SERIALIZE_MEMBER_LIST(zCEventTrackKeyString)
+
 void zCEventTrackKeyString::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("String key"_zl);
-  Z_META_FIELD(meta, zCEventTrackKeyString, m_sEventName, 0);
-}
-
-bool zCEventTrackKeyString::Serialize(zISerializer& serializer) {
-  return zIEventTrackKey::Serialize(serializer) && zSerialize(serializer, m_sEventName, "m_sEventName");
+  zDeclareMemberList(meta, GetMemberList());
 }
 
 void zCEventTrackKeyString::GetDebugName(zCString& out) const { AppendDebugName(out, m_fTime, m_sEventName); }

@@ -10,6 +10,7 @@
 
 class zIEventTrackKey : public zISerializable {
   Z_REFLECT_OBJECT(zIEventTrackKey, zISerializable, 0x06819E60, abstract)
+  Z_REFLECT_MEMBERS
 
 public:
   static void StaticConstructor(zCMetaClass* meta);
@@ -30,6 +31,7 @@ public:
 
 class zCEventTrackKeyString : public zIEventTrackKey {
   Z_REFLECT_OBJECT(zCEventTrackKeyString, zIEventTrackKey, 0x0681AB4D, concrete)
+  Z_REFLECT_MEMBERS
 
 public:
   static void StaticConstructor(zCMetaClass* meta);

@@ -1,8 +1,7 @@
 #include "engine/shadergraph/z2dGraph.h"
 
 #include "common/reflection/zMetaClass.h"
-#include "common/reflection/zMetaTypedMembers.h"
-#include "common/reflection/zSerializer.h"
+#include "common/reflection/zReflectMembers.h"
 
 #include <unordered_set>
 
@@ -89,9 +88,45 @@ bool zI2dGraphPlug::Serialize(zISerializer& serializer) {
 // ---------------------------------------------------------------------------------------------------
 // zI2dGraphNode
 
+namespace {
+
+// The plugs of both sides; a load destroys the ones held first.
+bool SerializePlugs(zISerializer& serializer, zI2dGraphNode& node) {
+  if (!serializer.IsSaving()) node.ClearPlugs();
+  return SerializeOwnedLinks(serializer, node.m_vpPlugs[0], &node) && SerializeOwnedLinks(serializer, node.m_vpPlugs[1], &node);
+}
+
+// Data of version 1.0 carries the node's class name after its own name, read and dropped.
+bool ReadFormerClassName(zISerializer& serializer, zI2dGraphNode&) {
+  zCString className;
+  return zSerialize(serializer, className, "m_sNodeClassName");
+}
+
+// The node links; a load destroys the nodes held first.
+bool SerializeNodes(zISerializer& serializer, zC2dGraph& graph) {
+  if (!serializer.IsSaving()) graph.Clear();
+  return SerializeOwnedLinks(serializer, graph.m_vpNodes, &graph);
+}
+
+}  // namespace
+
+Z_MEMBER_LIST(zI2dGraphNode,
+  Z_STEP(SerializePlugs),
+  Z_SAVED(m_v2Position),
+  Z_SAVED(m_v2Size),
+  Z_FIELD(m_sName, 0x514934c, "Name"),
+  zOnlyBefore(1, Z_STEP(ReadFormerClassName)))
+Z_SERIALIZE_MEMBER_LIST(zI2dGraphNode)
+
+Z_MEMBER_LIST(zC2dGraph,
+  zSince(1, Z_SAVED(m_uTotalCreated)),
+  Z_STEP(SerializeNodes),
+  Z_SAVED(m_aConnectors))
+Z_SERIALIZE_MEMBER_LIST(zC2dGraph)
+
 void zI2dGraphNode::StaticConstructor(zCMetaClass* meta) {
   meta->SetVersion(1, 1);
-  Z_META_FIELD(meta, zI2dGraphNode, m_sName, 0x514934c)->SetLabel("Name"_zl);
+  zDeclareMemberList(meta, GetMemberList());
 }
 
 zI2dGraphNode::~zI2dGraphNode() { ClearPlugs(); }
@@ -99,21 +134,6 @@ zI2dGraphNode::~zI2dGraphNode() { ClearPlugs(); }
 void zI2dGraphNode::ClearPlugs() {
   DestroyAll(m_vpPlugs[0]);
   DestroyAll(m_vpPlugs[1]);
-}
-
-bool zI2dGraphNode::Serialize(zISerializer& serializer) {
-  const bool saving = serializer.IsSaving();
-  if (!saving) ClearPlugs();
-  if (!SerializeOwnedLinks(serializer, m_vpPlugs[0], this) || !SerializeOwnedLinks(serializer, m_vpPlugs[1], this)) {
-    return false;
-  }
-  if (!zSerialize(serializer, m_v2Position) || !zSerialize(serializer, m_v2Size)) return false;
-  if (!zSerialize(serializer, m_sName, "m_sName")) return false;
-  if (!saving && serializer.GetStoredClassVersion(kClassId).m_uMinor == 0) {
-    zCString className;
-    return zSerialize(serializer, className, "m_sNodeClassName");
-  }
-  return true;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -138,14 +158,3 @@ void zC2dGraph::Clear() {
   m_aConnectors.Clear();
 }
 
-bool zC2dGraph::Serialize(zISerializer& serializer) {
-  if (!zI2dGraphNode::Serialize(serializer)) return false;
-  const bool saving = serializer.IsSaving();
-  if ((saving || serializer.GetStoredClassVersion(kClassId).m_uMinor != 0) &&
-      !zSerializeUIntMember(serializer, m_uTotalCreated, "m_uTotalCreated")) {
-    return false;
-  }
-  if (!saving) Clear();
-  if (!SerializeOwnedLinks(serializer, m_vpNodes, this)) return false;
-  return zSerialize(serializer, m_aConnectors);
-}

@@ -25,6 +25,7 @@ class zI2dGraphPlug : public zISerializable {
 
 class zI2dGraphNode : public zISerializable {
   Z_REFLECT_OBJECT(zI2dGraphNode, zISerializable, 0x179e, abstract)
+  Z_REFLECT_MEMBERS
 
  public:
   // Version 1.1; member "m_sName" labelled "Name".
@@ -62,6 +63,7 @@ Z_DECLARE_RELOCATABLE(zC2dGraphConnector);
 
 class zC2dGraph : public zI2dGraphNode {
   Z_REFLECT_OBJECT(zC2dGraph, zI2dGraphNode, 0x16a8, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   // Version 1.1.

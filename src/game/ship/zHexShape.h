@@ -9,6 +9,7 @@
 
 class zCHexCell : public zISerializable {
   Z_REFLECT_OBJECT(zCHexCell, zISerializable, 0x053E96F9, concrete)
+  Z_REFLECT_MEMBERS
 
 public:
   // Declares the editor's name, the class version and the two fields.
@@ -45,6 +46,7 @@ public:
 // the meta class has no copy callback and refuses a copy.
 class zCHexShape : public zISerializable {
   Z_REFLECT_OBJECT(zCHexShape, zISerializable, 0x0534FA09, concrete)
+  Z_REFLECT_MEMBERS
 
 public:
   // Declares the editor's name, the class version and the two properties.

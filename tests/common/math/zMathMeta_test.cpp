@@ -5,9 +5,11 @@
 #include "common/math/zTriangleMesh.h"
 #include "common/math/zVec3f.h"
 #include "common/reflection/zMetaClass.h"
+#include "common/reflection/zValueHolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -50,6 +52,21 @@ void RunStaticConstructors() {
   for (zUInt32 i = 0; i < lister.GetClasses().GetCount(); ++i) {
     if (zFnStaticConstructor declare = lister.GetStaticConstructor(i)) declare(lister.GetClasses()[i]);
   }
+}
+
+template <class V>
+bool SetMember(const zCMetaMember* member, void* object, const V& value) {
+  if (!member) return false;
+  zCValueHolder holder;
+  return holder.SetCopy(member->GetType(), &value) && member->SetValue(object, holder, -1);
+}
+
+template <class V>
+V GetMember(const zCMetaMember* member, void* object) {
+  zCValueHolder holder;
+  EXPECT_TRUE(member->GetValue(object, holder, -1));
+  const void* address = zHolderValueAddress(holder);
+  return address ? *static_cast<const V*>(address) : V();
 }
 
 } // namespace
@@ -147,58 +164,67 @@ TEST(zMathMeta, MemberDeclarationsCarryTheEditorNamesIdsAndAccessors) {
   EXPECT_STREQ(zCVec3::GetStaticMetaClass()->GetLabel().GetText(), "3D vector");
   EXPECT_STREQ(zCThickLine3d::GetStaticMetaClass()->GetLabel().GetText(), "Soldiers path");
   EXPECT_STREQ(zSTriangleMesh::GetStaticMetaClass()->GetLabel().GetText(), "Triangle Mesh");
-  EXPECT_EQ(zFindValueTypeDecl(zCExtentUnion::kClassId), nullptr);
-  EXPECT_STREQ(zFindValueTypeDecl(zCLine3d::kClassId)->pszIcon, "ui\\icon_line3d_64_line.png");
+  EXPECT_TRUE(zCExtentUnion::GetStaticMetaClass()->GetFields().IsEmpty());
+  EXPECT_TRUE(zCExtentUnion::GetStaticMetaClass()->GetProperties().IsEmpty());
+  EXPECT_STREQ(zCLine3d::GetStaticMetaClass()->GetIcon().GetText(), "ui\\icon_line3d_64_line.png");
 
   // Box properties run the box's own accessors: "SetExtentX"(4) on 0..2 gives -1..3.
-  const zSValueTypeDecl* box = zFindValueTypeDecl(zCBox3::kClassId);
-  ASSERT_NE(box, nullptr);
-  ASSERT_EQ(box->uMemberCount, 10u);
-  const zSValueMemberDecl& extentX = box->pMembers[7];
-  EXPECT_STREQ(extentX.pszName, "GetExtentX/SetExtentX");
-  EXPECT_EQ(extentX.uMemberId, 0x0284996Bu);
+  zCMetaClass* box = zCBox3::GetStaticMetaClass();
+  ASSERT_GE(box->GetFields().GetCount(), 2u);
+  ASSERT_GE(box->GetProperties().GetCount(), 8u);
+  zCMetaMember* extentX = box->FindPropertyById(0x0284996B, false);
+  ASSERT_NE(extentX, nullptr);
+  EXPECT_STREQ(extentX->GetName().GetText(), "GetExtentX/SetExtentX");
+  EXPECT_STREQ(extentX->GetLabel().GetText(), "ExtentX");
   zCBox3 b(0, 0, 0, 2, 2, 2);
-  const zFloat four = 4.0f;
-  extentX.pfnSet(&b, &four);
+  EXPECT_TRUE(SetMember(extentX, &b, 4.0f));
   EXPECT_EQ(b, zCBox3(-1, 0, 0, 3, 2, 2));
-  const zFloat five = 5.0f;
-  box->pMembers[4].pfnSet(&b, &five); // SetCenterX
+  EXPECT_TRUE(SetMember(box->FindPropertyById(0x02849939, false), &b, 5.0f)); // SetCenterX
   EXPECT_EQ(b, zCBox3(3, 0, 0, 7, 2, 2));
 
-  // Fields name their place in the value.
-  const zSValueTypeDecl* sphere = zFindValueTypeDecl(zCSphere::kClassId);
-  EXPECT_EQ(sphere->pMembers[0].uOffset, offsetof(zCSphere, m_v3Center));
+  // Fields carry their saved names and their place in the value.
+  zCMetaClass* sphere = zCSphere::GetStaticMetaClass();
+  zCMetaField* center = sphere->FindFieldById(0x001CBACF, false);
+  ASSERT_NE(center, nullptr);
+  EXPECT_STREQ(center->GetName().GetText(), "m_v3Center");
+  EXPECT_EQ(center->GetOffset(), offsetof(zCSphere, m_v3Center));
+  EXPECT_EQ(center->GetType(), zCVec3::GetStaticMetaClass());
   zCSphere s;
-  const zFloat three = 3.0f;
-  sphere->pMembers[1].pfnSet(&s, &three);
+  EXPECT_TRUE(SetMember(sphere->FindPropertyById(0x001CBAD0, false), &s, 3.0f));
   EXPECT_EQ(s.m_fSquareRadius, 9.0f);
+  zCMetaField* x = zCVec2::GetStaticMetaClass()->FindFieldById(0x006414C6, false);
+  ASSERT_NE(x, nullptr);
+  EXPECT_STREQ(x->GetName().GetText(), "m_fX");
+  EXPECT_STREQ(x->GetLabel().GetText(), "X");
 
   // The cone's "At" keeps its axis for a zero vector and normalises any other.
-  const zSValueMemberDecl& at = zFindValueTypeDecl(zCCone::kClassId)->pMembers[1];
-  EXPECT_STREQ(at.pszName, "Ui_GetAt/Ui_SetAt");
+  zCMetaMember* at = zCCone::GetStaticMetaClass()->FindPropertyById(0x000003A5, false);
+  ASSERT_NE(at, nullptr);
+  EXPECT_STREQ(at->GetName().GetText(), "Ui_GetAt/Ui_SetAt");
   zCCone cone;
   cone.m_v3Axis = zCVec3::Up;
-  const zCVec3 zero, five_z{0.0f, 0.0f, 5.0f};
-  at.pfnSet(&cone, &zero);
+  EXPECT_TRUE(SetMember(at, &cone, zCVec3()));
   EXPECT_EQ(cone.m_v3Axis, zCVec3::Up);
-  at.pfnSet(&cone, &five_z);
+  EXPECT_TRUE(SetMember(at, &cone, zCVec3{0.0f, 0.0f, 5.0f}));
   EXPECT_EQ(cone.m_v3Axis, zCVec3::Forward);
 
   // The quaternion is edited as Euler angles.
-  const zSValueMemberDecl& angles = zFindValueTypeDecl(zCQuaternion::kClassId)->pMembers[0];
-  EXPECT_TRUE(angles.bAngle);
+  zCMetaMember* angles = zCQuaternion::GetStaticMetaClass()->FindPropertyById(0x0150FC03, false);
+  ASSERT_NE(angles, nullptr);
+  EXPECT_EQ(angles->GetUnits().storage, &zUnitRadian);
   zCQuaternion q;
-  const zCVec3 turn{0.3f, -0.4f, 1.1f};
-  angles.pfnSet(&q, &turn);
-  zCVec3 read;
-  angles.pfnGet(&q, &read);
+  EXPECT_TRUE(SetMember(angles, &q, zCVec3{0.3f, -0.4f, 1.1f}));
+  const zCVec3 read = GetMember<zCVec3>(angles, &q);
   EXPECT_NEAR(read.m_fX, 0.3f, 1e-5f);
   EXPECT_NEAR(read.m_fY, -0.4f, 1e-5f);
   EXPECT_NEAR(read.m_fZ, 1.1f, 1e-5f);
 
-  const zSValueMemberDecl& vertices = zFindValueTypeDecl(zSTriangleMesh::kClassId)->pMembers[0];
-  EXPECT_EQ(vertices.pfnSet, nullptr);
-  EXPECT_EQ(vertices.uMemberId, 0x015F77A4u);
+  zCMetaMember* vertices = zSTriangleMesh::GetStaticMetaClass()->FindPropertyById(0x015F77A4, false);
+  ASSERT_NE(vertices, nullptr);
+  EXPECT_FALSE(vertices->IsWritable());
+  zSTriangleMesh mesh;
+  mesh.m_aVertices.AppendDefault();
+  EXPECT_EQ(GetMember<zUInt32>(vertices, &mesh), 1u);
 }
 
 TEST(zMathMeta, StaticConstructorsGiveTheEditorLabelsAndIcons) {

@@ -253,12 +253,11 @@ TEST(zCFloatRamp, RampsAreRegisteredValueClassesWithTheStorageAsTheirMember) {
     EXPECT_STREQ(r.meta->GetName().GetText(), r.name);
     EXPECT_STREQ(r.meta->GetLabel().GetText(), r.label);
     EXPECT_EQ(r.meta->GetSize(), r.size);
-    const zSValueTypeDecl* decl = zFindValueTypeDecl(r.id);
-    ASSERT_NE(decl, nullptr);
-    ASSERT_EQ(decl->uMemberCount, 1u);
-    EXPECT_STREQ(decl->pMembers[0].pszName, "m_oData");
-    EXPECT_EQ(decl->pMembers[0].uValueClassId, zIMapStorage::kClassId);
-    EXPECT_EQ(decl->pMembers[0].uOffset, r.storageOffset) << r.name;
+    ASSERT_GE(r.meta->GetFields().GetCount(), 1u);
+    const zCMetaField* storage = r.meta->GetFields()[0];
+    EXPECT_STREQ(storage->GetName().GetText(), "m_oData");
+    EXPECT_EQ(storage->GetType(), zIMapStorage::GetStaticMetaClass());
+    EXPECT_EQ(storage->GetOffset(), r.storageOffset) << r.name;
   }
 
   // Built, copied and destroyed through the registry; the storage part does not make it a

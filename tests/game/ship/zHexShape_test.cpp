@@ -2,6 +2,7 @@
 
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zRecordingSerializer.h"
+#include "common/reflection/zValueHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,9 @@ TEST(zHexShape, BothTypesRegisterUnderTheSerializableRootAndAShapeCannotBeCopied
   EXPECT_EQ(shapeMeta->GetVersion().m_u16Minor, 1);
   EXPECT_STREQ(cellMeta->GetLabel().GetText(), "Hex Cell");
   EXPECT_STREQ(shapeMeta->GetLabel().GetText(), "Hex Shape");
-  EXPECT_STREQ(zFindValueTypeDecl(0x053E96F9)->pMembers[0].pszLabel, "Library ship hex index");
+  ASSERT_GE(cellMeta->GetFields().GetCount(), 2u);
+  EXPECT_STREQ(cellMeta->GetFields()[0]->GetName().GetText(), "m_iHexLibraryIndex");
+  EXPECT_STREQ(cellMeta->GetFields()[0]->GetLabel().GetText(), "Library ship hex index");
 
   // A cell copies through its meta class and answers its own class.
   zCHexCell cell;
@@ -72,7 +75,12 @@ TEST(zHexShape, BothTypesRegisterUnderTheSerializableRootAndAShapeCannotBeCopied
   // The "Size" property resizes the cells.
   zCHexShape edited;
   const zCUInt2 size{3, 2};
-  zFindValueTypeDecl(0x0534FA09)->pMembers[0].pfnSet(&edited, &size);
+  ASSERT_GE(shapeMeta->GetProperties().GetCount(), 1u);
+  const zCMetaProperty* sizeProperty = shapeMeta->GetProperties()[0];
+  EXPECT_STREQ(sizeProperty->GetName().GetText(), "UI_GetShapeSize/UI_SetShapeSize");
+  zCValueHolder holder;
+  ASSERT_TRUE(holder.SetCopy(sizeProperty->GetType(), &size));
+  EXPECT_TRUE(sizeProperty->SetValue(&edited, holder, -1));
   EXPECT_EQ(edited.m_aoCells.GetCount(), 6u);
 }
 

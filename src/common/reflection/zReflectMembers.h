@@ -1,0 +1,242 @@
+#pragma once
+// The member list of a reflected class: one table, in the class's own .cpp, from which the meta
+// class takes its member records and the default Serialize takes its saved members, in order.
+// The class body announces it next to its identity,
+//
+//   class zCFoo : public zISerializable {
+//     Z_REFLECT_OBJECT(zCFoo, zISerializable, 0x1234567, concrete)
+//     Z_REFLECT_MEMBERS
+//    public:
+//     static void StaticConstructor(zCMetaClass* meta);
+//     bool Serialize(zISerializer& serializer) override;
+//     ...
+//
+// and its .cpp states the list once:
+//
+//   Z_MEMBER_LIST(zCFoo,
+//     Z_FIELD(m_fSpeed, 0x1234, "Speed"),                  // a meta field, saved as "m_fSpeed"
+//     zSince(1, Z_FIELD(m_bLoop, 0, nullptr)),             // only files of version 1.1 on hold it
+//     Z_SAVED(m_fCache),                                   // saved, but no meta record
+//     Z_PROPERTY(GetRadius, SetRadius, 0x1235, "Radius"),  // a meta property, never saved
+//     Z_STEP(SerializeChildren))                           // bool SerializeChildren(zISerializer&, zCFoo&)
+//   Z_SERIALIZE_MEMBER_LIST(zCFoo)
+//
+//   void zCFoo::StaticConstructor(zCMetaClass* meta) {
+//     meta->SetLabel("Foo"_zl);
+//     zDeclareMemberList(meta, GetMemberList());
+//   }
+//
+// Z_SERIALIZE_MEMBER_LIST(T) is T::Serialize: the reflected parent's Serialize (none for a root),
+// then every saved row in list order, stopping at the first failure. A saved field goes one nesting
+// level below the object, through the member routine of its type (zSerializeMemberValue:
+// numbers, booleans, texts, colours, records with their own Serialize, arrays); Z_SAVED_WITH and
+// Z_FIELD_WITH name another routine, Z_SAVED_NAMED another saved name. Rows that older versions of
+// the class read differently carry the version: zSince(n, row) is read only from files that stored
+// the class at minor version n or later, zOnlyBefore(n, row) only from files older than n and never
+// written (the hook in which a step reads what such files held). zDeclareMemberList declares the
+// fields and properties in list order, with the row's id (0: the automatic one) and label (null: the
+// generated one); zShownAsAngles(row) gives the editor radians to show as angles. Z_SHOWN is a meta
+// field that is not saved, Z_READ_ONLY a property without a setter, Z_PROPERTY_NAMED a property
+// named other than its accessors. A class whose saved form is not its member list keeps its own
+// Serialize, with one comment saying why, and still takes its meta members from the list.
+//
+// The rows are made where the list is: only the .cpp files that state a list include this header.
+
+#include "common/core/zPhysicalUnit.h"
+#include "common/core/zTypes.h"
+#include "common/reflection/zMetaTypedMembers.h"
+#include "common/reflection/zReflect.h"
+#include "common/reflection/zSerializer.h"
+
+#include <bit>
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+
+struct zSMemberRow;
+
+// Saves or loads one row of the object.
+using zFnMemberSave = bool (*)(zISerializer& serializer, void* object, const zSMemberRow& row);
+// Declares the row's member record to the meta class.
+using zFnMemberDeclare = zCMetaMember* (*)(zCMetaClass* meta, const zSMemberRow& row);
+
+struct zSMemberRow {
+  zSz pszName;                  // the saved name and the meta field's name; "Getter/Setter" for properties
+  zUInt32 uId;                  // fixed member id, or 0 for the automatic one
+  zSz pszLabel;                 // shown label, or null for the generated one
+  zUInt32 uOffset;              // fields: place of the value in the object, in bytes
+  zFnMemberSave pfnSave;        // null: not saved
+  zFnMemberDeclare pfnDeclare;  // null: no meta record
+  zUInt16 u16SinceMinor = 0;    // read only from files that stored the class at this minor or later
+  zUInt16 u16BeforeMinor = 0;   // not 0: read only from files older than this minor, never written
+  bool bAngles = false;         // radians that the editor shows as angles
+};
+
+struct zSMemberList {
+  const zSMemberRow* pRows;
+  zUInt32 uCount;
+  zUInt32 uClassId;  // the class whose stored version decides the versioned rows
+};
+
+// Every saved row of the list in order; the first failure ends it with false.
+bool zSerializeMemberList(zISerializer& serializer, void* object, const zSMemberList& list);
+// Declares the fields and properties of the list, in list order.
+void zDeclareMemberList(zCMetaClass* meta, const zSMemberList& list);
+
+inline zSMemberRow zSince(zUInt16 minor, zSMemberRow row) {
+  row.u16SinceMinor = minor;
+  return row;
+}
+inline zSMemberRow zOnlyBefore(zUInt16 minor, zSMemberRow row) {
+  row.u16BeforeMinor = minor;
+  return row;
+}
+inline zSMemberRow zShownAsAngles(zSMemberRow row) {
+  row.bAngles = true;
+  return row;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The member routine of each kind of value: one value, one nesting level below the caller's.
+
+inline bool zSerializeMemberValue(zISerializer& s, zFloat& v, zSz name) { return zSerializeFloatMember(s, v, name); }
+inline bool zSerializeMemberValue(zISerializer& s, zUInt32& v, zSz name) { return zSerializeUIntMember(s, v, name); }
+inline bool zSerializeMemberValue(zISerializer& s, zInt32& v, zSz name) { return zSerializeIntMember(s, v, name); }
+inline bool zSerializeMemberValue(zISerializer& s, bool& v, zSz name) { return zSerialize(s, v, name); }
+inline bool zSerializeMemberValue(zISerializer& s, zCString& v, zSz name) { return zSerialize(s, v, name); }
+inline bool zSerializeMemberValue(zISerializer& s, zUInt8& v, zSz name) {
+  s.AddIndent(1);
+  const bool ok = s.UChar(v, name);
+  s.AddIndent(-1);
+  return ok;
+}
+template <zColorRecord T>
+bool zSerializeMemberValue(zISerializer& s, T& v, zSz) {
+  return zSerializeColorMember(s, v);
+}
+// A record names its own fields; the holder gives it no name.
+template <zSerializableRecord T>
+  requires(!zColorRecord<T>)
+bool zSerializeMemberValue(zISerializer& s, T& v, zSz) {
+  return zSerializeRecordMember(s, v);
+}
+template <class T>
+bool zSerializeMemberValue(zISerializer& s, zCTArray<T>& v, zSz) {
+  return zSerialize(s, v);
+}
+// Each element under the same name.
+template <class T, zSize N>
+bool zSerializeMemberValue(zISerializer& s, T (&v)[N], zSz name) {
+  for (T& element : v) {
+    if (!zSerializeMemberValue(s, element, name)) return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Row parts; the macros below use them with the class of the list as C.
+
+// The byte offset of a member of C, also one declared in a base of C.
+template <class C, class M>
+zUInt32 zOffsetInClass(M C::*member) {
+  static_assert(sizeof(member) == sizeof(std::ptrdiff_t), "pointers to data members hold the offset");
+  return zUInt32(std::bit_cast<std::ptrdiff_t>(member));
+}
+
+template <class M>
+M& zMemberAt(void* object, const zSMemberRow& row) {
+  return *reinterpret_cast<M*>(static_cast<char*>(object) + row.uOffset);
+}
+
+template <class M>
+bool zTSaveField(zISerializer& s, void* object, const zSMemberRow& row) {
+  return zSerializeMemberValue(s, zMemberAt<M>(object, row), row.pszName);
+}
+
+template <class M, auto FRoutine>
+bool zTSaveFieldWith(zISerializer& s, void* object, const zSMemberRow& row) {
+  return FRoutine(s, zMemberAt<M>(object, row), row.pszName);
+}
+
+template <class C, auto FStep>
+bool zTRunStep(zISerializer& s, void* object, const zSMemberRow&) {
+  return FStep(s, *static_cast<C*>(object));
+}
+
+template <class M>
+zCMetaMember* zTDeclareField(zCMetaClass* meta, const zSMemberRow& row) {
+  zCStringView name;
+  name.SetSzFlags(row.pszName, true, false);
+  return zNewMetaField<M>(meta, row.uId, name, row.uOffset);
+}
+
+// The setter of a property by the getter's value type, among overloads of the same name.
+template <class C, class V>
+auto zPickSetter(void (C::*setter)(const V&)) {
+  return setter;
+}
+template <class C, class V>
+auto zPickSetter(void (C::*setter)(V)) {
+  return setter;
+}
+
+#define Z_GETTER_VALUE_(GETTER) std::remove_cvref_t<decltype(std::declval<const zTSelf&>().GETTER())>
+#define Z_MEMBER_OFFSET_(MEMBER) zOffsetInClass<zTSelf, decltype(zTSelf::MEMBER)>(&zTSelf::MEMBER)
+
+// A meta field saved under its own name.
+#define Z_FIELD(MEMBER, ID, LABEL)                                                                      \
+  zSMemberRow{#MEMBER, ID, LABEL, Z_MEMBER_OFFSET_(MEMBER), &zTSaveField<decltype(zTSelf::MEMBER)>,   \
+              &zTDeclareField<decltype(zTSelf::MEMBER)>}
+// A meta field saved by ROUTINE(zISerializer&, M& value, zSz name).
+#define Z_FIELD_WITH(MEMBER, ID, LABEL, ROUTINE)                                                             \
+  zSMemberRow{#MEMBER, ID, LABEL, Z_MEMBER_OFFSET_(MEMBER), &zTSaveFieldWith<decltype(zTSelf::MEMBER), ROUTINE>, \
+              &zTDeclareField<decltype(zTSelf::MEMBER)>}
+// A meta field that is not saved.
+#define Z_SHOWN(MEMBER, ID, LABEL) \
+  zSMemberRow{#MEMBER, ID, LABEL, Z_MEMBER_OFFSET_(MEMBER), nullptr, &zTDeclareField<decltype(zTSelf::MEMBER)>}
+// A saved member without a meta record.
+#define Z_SAVED(MEMBER) Z_SAVED_NAMED(MEMBER, #MEMBER)
+#define Z_SAVED_NAMED(MEMBER, NAME) \
+  zSMemberRow{NAME, 0, nullptr, Z_MEMBER_OFFSET_(MEMBER), &zTSaveField<decltype(zTSelf::MEMBER)>, nullptr}
+#define Z_SAVED_WITH(MEMBER, ROUTINE)                                                                      \
+  zSMemberRow{#MEMBER, 0, nullptr, Z_MEMBER_OFFSET_(MEMBER), &zTSaveFieldWith<decltype(zTSelf::MEMBER), ROUTINE>, \
+              nullptr}
+// A saved step over the whole object: STEP(zISerializer&, C& object).
+#define Z_STEP(STEP) zSMemberRow{#STEP, 0, nullptr, 0, &zTRunStep<zTSelf, STEP>, nullptr}
+// Meta properties, named "Getter/Setter" (or as given) and never saved.
+#define Z_PROPERTY(GETTER, SETTER, ID, LABEL) Z_PROPERTY_NAMED(#GETTER, #SETTER, GETTER, SETTER, ID, LABEL)
+#define Z_PROPERTY_NAMED(GETTER_NAME, SETTER_NAME, GETTER, SETTER, ID, LABEL)                                  \
+  zSMemberRow{GETTER_NAME "/" SETTER_NAME, ID, LABEL, 0, nullptr,                                             \
+              [](zCMetaClass* meta, const zSMemberRow& row) -> zCMetaMember* {                                 \
+                return zNewMetaProperty<zTSelf>(meta, row.uId, zLiteral(GETTER_NAME), &zTSelf::GETTER,          \
+                                                zLiteral(SETTER_NAME), zPickSetter<zTSelf, Z_GETTER_VALUE_(GETTER)>(&zTSelf::SETTER)); \
+              }}
+#define Z_READ_ONLY(GETTER, ID, LABEL)                                                                     \
+  zSMemberRow{#GETTER, ID, LABEL, 0, nullptr, [](zCMetaClass* meta, const zSMemberRow& row) -> zCMetaMember* { \
+                return zNewMetaProperty<zTSelf>(meta, row.uId, zLiteral(#GETTER), &zTSelf::GETTER, zEmptyViewA, nullptr); \
+              }}
+
+// T::GetMemberList(): the rows, made on the first call.
+#define Z_MEMBER_LIST(T, ...)                                                                                   \
+  const zSMemberList& T::GetMemberList() {                                                                     \
+    using zTSelf = T;                                                                                          \
+    static const zSMemberRow s_aRows[] = {__VA_ARGS__};                                                        \
+    static const zSMemberList s_oList{s_aRows, zUInt32(sizeof(s_aRows) / sizeof(s_aRows[0])), T::kClassId};    \
+    return s_oList;                                                                                            \
+  }
+
+// The parent's saved members first; a root and zISerializable itself have none.
+template <class T>
+bool zTSerializeParentMembers(zISerializer& serializer, T& object) {
+  using Parent = typename T::zTReflectParent;
+  if constexpr (std::is_same_v<Parent, zCNullClass>) {
+    return true;
+  } else {
+    return object.Parent::Serialize(serializer);
+  }
+}
+
+#define Z_SERIALIZE_MEMBER_LIST(T)                                                             \
+  bool T::Serialize(zISerializer& serializer) {                                                \
+    return zTSerializeParentMembers(serializer, *this) && zSerializeMemberList(serializer, this, GetMemberList()); \
+  }

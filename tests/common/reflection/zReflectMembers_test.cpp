@@ -1,0 +1,121 @@
+#include "common/reflection/zReflectMembers.h"
+
+#include "common/math/zVec.h"
+#include "common/reflection/zRecordingSerializer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A class of version 1.2 whose list holds every kind of row: fields, a saved-only record, a field
+// saved since 1.1, a property, a step, and a step only files older than 1.2 held.
+class zCMemberListProbe : public zISerializable {
+  Z_REFLECT_OBJECT(zCMemberListProbe, zISerializable, 0x7E57A001, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  bool Serialize(zISerializer& serializer) override;
+
+  zFloat GetHalfSpeed() const { return m_fSpeed / 2; }
+  void SetHalfSpeed(zFloat half) { m_fSpeed = half * 2; }
+
+  static bool CountStep(zISerializer&, zCMemberListProbe& probe) {
+    ++probe.m_iSteps;
+    return true;
+  }
+  static bool ReadFormerTag(zISerializer& serializer, zCMemberListProbe& probe) {
+    return zSerialize(serializer, probe.m_sFormerTag, "m_sTag");
+  }
+
+  zFloat m_fSpeed = 1.5f;
+  zCVec2 m_v2Where{4.0f, 5.0f};
+  zUInt32 m_uCount = 3;
+  bool m_bLoop = true;
+  zCString m_sFormerTag;
+  int m_iSteps = 0;
+};
+
+}  // namespace
+
+Z_MEMBER_LIST(zCMemberListProbe,
+  Z_FIELD(m_fSpeed, 0x51, "Speed"),
+  Z_SAVED(m_v2Where),
+  Z_FIELD(m_uCount, 0, nullptr),
+  zSince(1, Z_FIELD(m_bLoop, 0x52, nullptr)),
+  Z_PROPERTY(GetHalfSpeed, SetHalfSpeed, 0x53, "Half speed"),
+  Z_STEP(CountStep),
+  zOnlyBefore(2, Z_STEP(ReadFormerTag)))
+Z_SERIALIZE_MEMBER_LIST(zCMemberListProbe)
+
+TEST(zReflectMembers, SavingWritesTheSavedRowsInListOrderEachOneLevelDeeper) {
+  zCMemberListProbe probe;
+  zCRecordingSerializer saver(true);
+  ASSERT_TRUE(probe.Serialize(saver));
+  // A record names its own fields; rows only older files held are never written.
+  const std::vector<std::string> expected = {
+      "\tfloat m_fSpeed=1.5", "\t\tfloat m_fX=4", "\t\tfloat m_fY=5", "\tuint m_uCount=3", "\tbool m_bLoop=1",
+  };
+  EXPECT_EQ(saver.Lines(), expected);
+  EXPECT_EQ(probe.m_iSteps, 1);
+}
+
+TEST(zReflectMembers, LoadingReadsTheRowsOfTheStoredClassVersion) {
+  struct Case {
+    zUInt32 storedMinor;
+    std::vector<std::string> input;
+    bool ok;
+    bool loop;
+    const char* formerTag;
+    zUInt32 count;
+  };
+  const Case cases[] = {
+      // 1.0: no loop flag yet, and the tag that such files held after the members.
+      {0, {"2", "1", "1", "7", "old"}, true, true, "old", 7},
+      // 1.1: the loop flag, and still the tag.
+      {1, {"2", "1", "1", "7", "0", "old"}, true, false, "old", 7},
+      // 1.2: the loop flag, no tag.
+      {2, {"2", "1", "1", "7", "0"}, true, false, "", 7},
+      // The first failing row ends the load; what was read before it stays read.
+      {2, {"2", "1", "1", "-7", "0"}, false, true, "", 3},
+  };
+  for (const Case& c : cases) {
+    zCMemberListProbe probe;
+    zCRecordingSerializer loader(false);
+    loader.storedVersions[zCMemberListProbe::kClassId] = zSStoredVersion{1, c.storedMinor};
+    loader.Feed(c.input);
+    EXPECT_EQ(probe.Serialize(loader), c.ok) << c.storedMinor;
+    EXPECT_EQ(probe.m_fSpeed, 2.0f);
+    EXPECT_EQ(probe.m_uCount, c.count) << c.storedMinor;
+    EXPECT_EQ(probe.m_bLoop, c.loop) << c.storedMinor;
+    EXPECT_STREQ(probe.m_sFormerTag.GetText(), c.formerTag) << c.storedMinor;
+    if (c.ok) EXPECT_EQ(loader.nextInput, c.input.size()) << c.storedMinor;
+  }
+}
+
+TEST(zReflectMembers, DeclaringGivesTheFieldsAndPropertiesInListOrder) {
+  zCMetaClass meta;
+  zDeclareMemberList(&meta, zCMemberListProbe::GetMemberList());
+  // Saved-only rows and steps have no meta record.
+  ASSERT_EQ(meta.GetFields().GetCount(), 3u);
+  ASSERT_EQ(meta.GetProperties().GetCount(), 1u);
+  const zCMetaField* speed = meta.GetFields()[0];
+  EXPECT_STREQ(speed->GetName().GetText(), "m_fSpeed");
+  EXPECT_EQ(speed->GetId(), 0x51u);
+  EXPECT_STREQ(speed->GetLabel().GetText(), "Speed");
+  EXPECT_EQ(speed->GetType(), zTMetaTypeOf<zFloat>());
+  EXPECT_STREQ(meta.GetFields()[1]->GetName().GetText(), "m_uCount");
+  EXPECT_NE(meta.GetFields()[1]->GetId(), 0u);  // the automatic one
+  EXPECT_STREQ(meta.GetFields()[2]->GetName().GetText(), "m_bLoop");
+
+  zCMemberListProbe probe;
+  EXPECT_EQ(meta.GetFields()[1]->GetAddress(&probe, -1), &probe.m_uCount);
+  zCValueHolder half;
+  const zFloat four = 4.0f;
+  ASSERT_TRUE(half.SetCopy(meta.GetProperties()[0]->GetType(), &four));
+  EXPECT_TRUE(meta.GetProperties()[0]->SetValue(&probe, half, -1));
+  EXPECT_EQ(probe.m_fSpeed, 8.0f);
+  EXPECT_STREQ(meta.GetProperties()[0]->GetName().GetText(), "GetHalfSpeed/SetHalfSpeed");
+}
