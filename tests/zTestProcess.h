@@ -8,24 +8,24 @@
 #include <cstdio>
 #include <cstdlib>
 
+// In the child: runs the body, prints its failures (a child's results are not printed by the
+// runner) for the parent to show, and exits 0 only when it passed.
+[[noreturn]] inline void zRunInChildThenExit(void (*body)()) {
+  body();
+  const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+  for (int i = 0; i < result->total_part_count(); ++i) {
+    const ::testing::TestPartResult& part = result->GetTestPartResult(i);
+    if (part.failed())
+      std::fprintf(stderr, "%s:%d: %s\n", part.file_name() ? part.file_name() : "?", part.line_number(), part.message());
+  }
+  std::fflush(stderr);
+  std::_Exit(result->Failed() ? 1 : 0);
+}
+
 // Runs `body` in this program started anew and fails when the body fails there. Forking would copy
 // the process as the earlier tests left it; the re-executed child runs only the calling test, up to
 // this call, before the body.
 inline void zRunInAFreshProcess(void (*body)()) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        body();
-        // A child's results are not printed by the runner: print its failures for the parent to show.
-        const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
-        for (int i = 0; i < result->total_part_count(); ++i) {
-          const ::testing::TestPartResult& part = result->GetTestPartResult(i);
-          if (part.failed())
-            std::fprintf(stderr, "%s:%d: %s\n", part.file_name() ? part.file_name() : "?", part.line_number(),
-                         part.message());
-        }
-        std::fflush(stderr);
-        std::_Exit(result->Failed() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(zRunInChildThenExit(body), ::testing::ExitedWithCode(0), "");
 }
