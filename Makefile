@@ -36,6 +36,7 @@ check-layers: bootstrap
 
 test: check-layers build
 	cd $(BUILD) && $(XVFB) ctest -j $(JOBS) --output-on-failure --timeout 300
+	$(XVFB) bash scripts/run-shuffled $(BUILD) $(JOBS)
 
 run: build
 	@RUN_SECONDS=$(RUN_SECONDS) bash scripts/run $(BUILD)/bin/voidhaul

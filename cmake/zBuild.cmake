@@ -12,21 +12,36 @@ function(z_add_library target)
   endif()
 endfunction()
 
-# z_add_test(<name> SOURCES <files...> DEPS <targets...> [LABELS <labels...>])
+# z_add_test(<name> SOURCES <files...> DEPS <targets...> [LABELS <labels...>] [OWN_PROCESS_PER_TEST])
 # Tests that open GL windows carry the label "gl": the sanitizer pass leaves them out, since the GL
 # driver under the sanitizer runtime makes each of them many times slower and they test little of our own.
-# Every TEST becomes its own CTest entry and runs in its own process, so tests may rely on a fresh heap.
+# A program's tests share one process: the program is one CTest entry (printing only its failures),
+# and it is listed in <build>/shuffled-tests.txt, which scripts/run-shuffled runs shuffled and
+# repeated. Programs with the label "gl" and those marked OWN_PROCESS_PER_TEST (whose tests still
+# need a process each) get one CTest entry per TEST instead, and stay off the list.
 function(z_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_PROCESS_PER_TEST" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE "${ZENGINE_SRC_ROOT}" "${PROJECT_SOURCE_DIR}/tests")
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} ztestmain GTest::gtest Threads::Threads)
   target_compile_definitions(${name} PRIVATE ZTEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZTEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  # Discovery at test time: some tests need the display that only `make test` provides.
   # Message boxes only log in tests: a modal box nobody clicks would hang the run.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "ZTEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-               ENVIRONMENT_MODIFICATION "ZENGINE_NO_MESSAGEBOX=set:1")
+  set(environment ENVIRONMENT "ZTEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ENVIRONMENT_MODIFICATION "ZENGINE_NO_MESSAGEBOX=set:1")
+  if(NOT "gl" IN_LIST ARG_LABELS AND NOT ARG_OWN_PROCESS_PER_TEST)
+    set_property(GLOBAL APPEND PROPERTY ZENGINE_SHUFFLED_TESTS "$<TARGET_FILE:${name}>")
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" ${environment})
+  else()
+    # Discovery at test time: some tests need the display that only `make test` provides.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}" ${environment})
+  endif()
+endfunction()
+
+# Writes the list of z_add_test programs that run whole in one process; called once all are declared.
+function(z_write_shuffled_test_list)
+  get_property(programs GLOBAL PROPERTY ZENGINE_SHUFFLED_TESTS)
+  list(JOIN programs "\n" lines)
+  file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/shuffled-tests.txt" CONTENT "${lines}\n")
 endfunction()
 
 # z_add_bench(<name> SOURCES <files...> DEPS <targets...>)

@@ -1,17 +1,16 @@
 // The reflection registry of a test program: the built-in types and the rows a test file names,
-// built once per process as the program's start-up would build its own lists.
+// built as the program's start-up would build its own lists.
 #pragma once
 
 #include "common/reflection/zMetaBasicTypes.h"
 #include "common/reflection/zMetaClassLister.h"
 
 // Announces the built-in types and the rows, builds the meta classes and runs their static
-// constructors. Answers true on the call that built the registry, false on later calls, so that
-// the caller can add what goes with the classes (resource managers, say) once.
+// constructors. Answers true on the call that built the registry, false while it stands, so that
+// the caller can add what goes with the classes (resource managers, say) once per registry: a
+// program linking zTestRegistryReset.cpp gets a new registry for each test.
 inline bool zBuildTestRegistry(const zSMetaTypeAnnouncement* pRows, zUInt uCount) {
-  static bool s_bBuilt = false;
-  if (s_bBuilt) return false;
-  s_bBuilt = true;
+  if (zCMetaClassLister::Get().HasInitializedClasses()) return false;
   zAnnounceBuiltinMetaTypes();
   zAnnounceMetaTypes(pRows, uCount);
   zCMetaClassLister::Get().InitializeRegisteredMetaClasses();

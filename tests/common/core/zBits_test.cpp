@@ -39,6 +39,7 @@ struct HeapObject {
 }  // namespace
 
 TEST(zBits, ADeletingDestructorWithAnEvenArgumentDestroysWithoutFreeing) {
+  HeapObject::s_iDestroyed = 0;
   HeapObject* p = new HeapObject;
   void* memory = p;
   zHeapSpyReset();

@@ -14,7 +14,20 @@ void RecordBox(const std::string& title, const std::string& text) { g_boxes.push
 
 }  // namespace
 
-TEST(zFatalError, TheDefaultHandlerLetsARecordWithItsFifthWordSetGoOnAndStopsOthers) {
+// The fatal-error handler is one per process: each test starts with the default one and no box shown.
+class zFatalErrorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_boxes.clear();
+    zSetFatalErrorHandler(&zDefaultFatalErrorHandler);
+  }
+  void TearDown() override {
+    zSetFatalErrorHandler(&zDefaultFatalErrorHandler);
+    zwin::SetMessageHook(nullptr);
+  }
+};
+
+TEST_F(zFatalErrorTest, TheDefaultHandlerLetsARecordWithItsFifthWordSetGoOnAndStopsOthers) {
   zwin::SetMessageHook(&RecordBox);
   zUInt32 record[6] = {1, 2, 3, 4, 5, 0};
   EXPECT_TRUE(zCallFatalErrorHandler(record));
@@ -26,7 +39,7 @@ TEST(zFatalError, TheDefaultHandlerLetsARecordWithItsFifthWordSetGoOnAndStopsOth
   zwin::SetMessageHook(nullptr);
 }
 
-TEST(zFatalError, ANullHandlerIsRefusedAndAnInstalledOneDecides) {
+TEST_F(zFatalErrorTest, ANullHandlerIsRefusedAndAnInstalledOneDecides) {
   zwin::SetMessageHook(&RecordBox);
   zSetFatalErrorHandler(nullptr);
   EXPECT_EQ(zGetFatalErrorHandler(), &zDefaultFatalErrorHandler);

@@ -18,7 +18,22 @@ zPtr Address(const void* p) { return reinterpret_cast<zPtr>(p); }
 
 }  // namespace
 
-TEST(zFreeList, BlocksHoldBetween16And256ItemsAndAsk40BytesBeyondThem) {
+// The pool table is one per process. Nothing else in this program takes items from it, so every
+// test starts from, and leaves behind, a table with no record claimed: items a test still holds at
+// its end are its own and die with it.
+class zFreeList : public ::testing::Test {
+ protected:
+  void SetUp() override { UnclaimEveryRecord(); }
+  void TearDown() override { UnclaimEveryRecord(); }
+
+  static void UnclaimEveryRecord() {
+    for (zUInt32 i = 0; i < zCFreeListAllocator::kTableSize; ++i) zGetFreeListAllocatorRecord(i)->ReleaseIfUsed();
+    zSetFreeListAllocatorsLive(false);
+  }
+};
+using zFreeListDeathTest = zFreeList;
+
+TEST_F(zFreeList, BlocksHoldBetween16And256ItemsAndAsk40BytesBeyondThem) {
   struct Case {
     zUInt32 uItemSize, uItems;
     zSize uBlockBytes;
@@ -37,7 +52,7 @@ TEST(zFreeList, BlocksHoldBetween16And256ItemsAndAsk40BytesBeyondThem) {
   EXPECT_EQ(zHeapSpy().uLastAllocSize, 1060u);
 }
 
-TEST(zFreeList, ANewBlockIsTakenFromItsLastItemDownwardsAndAGivenBackItemComesBackFirst) {
+TEST_F(zFreeList, ANewBlockIsTakenFromItsLastItemDownwardsAndAGivenBackItemComesBackFirst) {
   zCFreeListAllocator* p = Pool(20);  // odd size: free links sit at addresses that are not word-aligned
   void* a = p->Take();
   void* pBlock = p->GetFirstBlock();
@@ -72,7 +87,7 @@ TEST(zFreeList, ANewBlockIsTakenFromItsLastItemDownwardsAndAGivenBackItemComesBa
   EXPECT_EQ(p->FindBlock(c), p->GetFirstBlock());
 }
 
-TEST(zFreeList, EachSizeHasOneRecordThatEveryOwnerShares) {
+TEST_F(zFreeList, EachSizeHasOneRecordThatEveryOwnerShares) {
   zCFreeListAllocator* pCache = nullptr;
   zCFreeListAllocator* p40 = zGetFreeListAllocator(40, &pCache);
   EXPECT_EQ(pCache, p40);
@@ -82,7 +97,7 @@ TEST(zFreeList, EachSizeHasOneRecordThatEveryOwnerShares) {
   EXPECT_EQ(Pool(1), Pool(8)) << "an item must hold the free link";
 }
 
-TEST(zFreeList, ReleaseFreesEveryReturnedPoolAndLeavesItsRecordForAnySize) {
+TEST_F(zFreeList, ReleaseFreesEveryReturnedPoolAndLeavesItsRecordForAnySize) {
   zCFreeListAllocator* p = Pool(24);
   void* a = p->Take();
   p->GiveBack(a);
@@ -119,7 +134,7 @@ TEST(zFreeList, ReleaseFreesEveryReturnedPoolAndLeavesItsRecordForAnySize) {
   EXPECT_EQ(pCache, p24);
 }
 
-TEST(zFreeList, ReleaseIfUsedUnclaimsTheRecordWhileReleaseKeepsItsSize) {
+TEST_F(zFreeList, ReleaseIfUsedUnclaimsTheRecordWhileReleaseKeepsItsSize) {
   zCFreeListAllocator* p = Pool(32);
   p->Take();
   p->Release();
@@ -137,7 +152,7 @@ TEST(zFreeList, ReleaseIfUsedUnclaimsTheRecordWhileReleaseKeepsItsSize) {
 }
 
 // The record that runs this body is the engine's init-term table's (tested with the table).
-TEST(zFreeList, TheInitTermMakesThePoolsLiveAtStartAndReleasesThemAtShutDown) {
+TEST_F(zFreeList, TheInitTermMakesThePoolsLiveAtStartAndReleasesThemAtShutDown) {
   zCFreeListAllocator* p = Pool(88);
   p->GiveBack(p->Take());
   zInitTermAllFreeAllocators(true);
@@ -147,7 +162,7 @@ TEST(zFreeList, TheInitTermMakesThePoolsLiveAtStartAndReleasesThemAtShutDown) {
   EXPECT_EQ(p->GetItemSize(), 0u);
 }
 
-TEST(zFreeListDeathTest, MoreSizesThanRecordsOrAFailedBlockStopTheProcessWithAMessage) {
+TEST_F(zFreeListDeathTest, MoreSizesThanRecordsOrAFailedBlockStopTheProcessWithAMessage) {
   EXPECT_DEATH(
       {
         for (zUInt32 i = 0; i <= zCFreeListAllocator::kTableSize; ++i) Pool(8 * (i + 1));
@@ -162,7 +177,7 @@ TEST(zFreeListDeathTest, MoreSizesThanRecordsOrAFailedBlockStopTheProcessWithAMe
       "cannot supply a block of 1064 bytes");
 }
 
-TEST(zFreeList, AlignedBufferRecordsKeepSizeAndAlignment) {
+TEST_F(zFreeList, AlignedBufferRecordsKeepSizeAndAlignment) {
   zSAlignedBuffer record;
   ASSERT_EQ(zAllocAlignedBuffer(&record, 100, 64), &record);
   EXPECT_EQ(Address(record.m_pData) % 64, 0u);
@@ -175,7 +190,7 @@ TEST(zFreeList, AlignedBufferRecordsKeepSizeAndAlignment) {
   zFree(p);
 }
 
-TEST(zFreeList, AnInlineBufferMovesToTheHeapAndBackAsItsSizeAndAlignmentDemand) {
+TEST_F(zFreeList, AnInlineBufferMovesToTheHeapAndBackAsItsSizeAndAlignmentDemand) {
   alignas(16) zSize aInline[4];  // 32 bytes at 16
   void* pData = aInline;
   const auto resize = [&](zSize size, zSize alignment) {

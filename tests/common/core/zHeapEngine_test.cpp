@@ -1,6 +1,9 @@
-// The engine heap itself, reached directly so that these hold in the sanitizer build too. Each test
-// runs in a process of its own (one ctest entry per test), so a test starts with an unused heap.
+// The engine heap itself, reached directly so that these hold in the sanitizer build too. The heap
+// is one per process and cannot be reset, so the tests that count on an unused heap (its layout,
+// footprint and statistics) run in a new process of this program: see zRunInAFreshProcess.
 #include "common/core/zHeapEngine.h"
+
+#include "zTestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -27,128 +30,138 @@ using zByte = unsigned char;
 }  // namespace
 
 TEST(zHeapEngine, ANeverUsedHeapReportsAllZeroStatistics) {
-  const zSHeapStats stats = zheap::Stats();
-  const zSHeapStats zero{};
-  EXPECT_EQ(std::memcmp(&stats, &zero, sizeof stats), 0);
-  EXPECT_EQ(zheap::Footprint(), 0u);
-  EXPECT_EQ(zheap::MaxFootprint(), 0u);
+  zRunInAFreshProcess([] {
+    const zSHeapStats stats = zheap::Stats();
+    const zSHeapStats zero{};
+    EXPECT_EQ(std::memcmp(&stats, &zero, sizeof stats), 0);
+    EXPECT_EQ(zheap::Footprint(), 0u);
+    EXPECT_EQ(zheap::MaxFootprint(), 0u);
+  });
 }
 
 TEST(zHeapEngine, ChunksAreSixteenByteMultiplesWithAnEightByteHeadAndNeverBelow32Bytes) {
-  struct Case {
-    std::size_t request, usable;
-  };
-  const Case cases[] = {{0, 24}, {1, 24}, {23, 24}, {24, 24}, {25, 40}, {40, 40}, {41, 56},
-                        {232, 232}, {233, 248}, {1000, 1000}, {1001, 1016}};
-  for (const Case& c : cases) {
-    void* p = zheap::Alloc(c.request);
-    ASSERT_NE(p, nullptr);
-    EXPECT_EQ(zheap::UsableSize(p), c.usable) << "request " << c.request;
-    zheap::Free(p);
-  }
-  // Neighbours carved from the top lie one chunk apart: the smallest chunk takes 32 bytes.
-  auto* a = static_cast<zByte*>(zheap::Alloc(1));
-  auto* b = static_cast<zByte*>(zheap::Alloc(1));
-  auto* c = static_cast<zByte*>(zheap::Alloc(25));
-  auto* d = static_cast<zByte*>(zheap::Alloc(1));
-  EXPECT_EQ(b - a, 32);
-  EXPECT_EQ(c - b, 32);
-  EXPECT_EQ(d - c, 48);
-  for (void* p : {a, b, c, d}) zheap::Free(p);
-  EXPECT_EQ(zheap::UsableSize(nullptr), 0u);
+  zRunInAFreshProcess([] {
+    struct Case {
+      std::size_t request, usable;
+    };
+    const Case cases[] = {{0, 24}, {1, 24}, {23, 24}, {24, 24}, {25, 40}, {40, 40}, {41, 56},
+                          {232, 232}, {233, 248}, {1000, 1000}, {1001, 1016}};
+    for (const Case& c : cases) {
+      void* p = zheap::Alloc(c.request);
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(zheap::UsableSize(p), c.usable) << "request " << c.request;
+      zheap::Free(p);
+    }
+    // Neighbours carved from the top lie one chunk apart: the smallest chunk takes 32 bytes.
+    auto* a = static_cast<zByte*>(zheap::Alloc(1));
+    auto* b = static_cast<zByte*>(zheap::Alloc(1));
+    auto* c = static_cast<zByte*>(zheap::Alloc(25));
+    auto* d = static_cast<zByte*>(zheap::Alloc(1));
+    EXPECT_EQ(b - a, 32);
+    EXPECT_EQ(c - b, 32);
+    EXPECT_EQ(d - c, 48);
+    for (void* p : {a, b, c, d}) zheap::Free(p);
+    EXPECT_EQ(zheap::UsableSize(nullptr), 0u);
+  });
 }
 
 TEST(zHeapEngine, ReallocStaysInPlaceWhereTheChunkAllows) {
-  void* guard = zheap::Alloc(16);
-  // Shrinking a segment block keeps its address and contents.
-  auto* p = static_cast<zByte*>(zheap::Alloc(1000));
-  std::memset(p, 0x5A, 1000);
-  EXPECT_EQ(zheap::Realloc(p, 100), p);
-  EXPECT_EQ(zheap::UsableSize(p), 104u);
-  for (int i = 0; i < 100; ++i) ASSERT_EQ(p[i], 0x5A);
-  // The last block before the top grows into the top.
-  EXPECT_EQ(zheap::Realloc(p, 20000), p);
-  for (int i = 0; i < 100; ++i) ASSERT_EQ(p[i], 0x5A);
-  zheap::Free(p);
+  zRunInAFreshProcess([] {
+    void* guard = zheap::Alloc(16);
+    // Shrinking a segment block keeps its address and contents.
+    auto* p = static_cast<zByte*>(zheap::Alloc(1000));
+    std::memset(p, 0x5A, 1000);
+    EXPECT_EQ(zheap::Realloc(p, 100), p);
+    EXPECT_EQ(zheap::UsableSize(p), 104u);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(p[i], 0x5A);
+    // The last block before the top grows into the top.
+    EXPECT_EQ(zheap::Realloc(p, 20000), p);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(p[i], 0x5A);
+    zheap::Free(p);
 
-  // A block with its own mapping keeps it when the new size wastes at most two granularity units...
-  auto* m = static_cast<zByte*>(zheap::Alloc(300 * KiB));
-  std::memset(m, 0x33, 300 * KiB);
-  EXPECT_EQ(zheap::Realloc(m, 200 * KiB), m);
-  // ... and moves into a segment when it becomes small.
-  auto* s = static_cast<zByte*>(zheap::Realloc(m, 100));
-  ASSERT_NE(s, nullptr);
-  EXPECT_NE(s, m);
-  for (int i = 0; i < 100; ++i) ASSERT_EQ(s[i], 0x33);
-  zheap::Free(s);
-  zheap::Free(guard);
+    // A block with its own mapping keeps it when the new size wastes at most two granularity units...
+    auto* m = static_cast<zByte*>(zheap::Alloc(300 * KiB));
+    std::memset(m, 0x33, 300 * KiB);
+    EXPECT_EQ(zheap::Realloc(m, 200 * KiB), m);
+    // ... and moves into a segment when it becomes small.
+    auto* s = static_cast<zByte*>(zheap::Realloc(m, 100));
+    ASSERT_NE(s, nullptr);
+    EXPECT_NE(s, m);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(s[i], 0x33);
+    zheap::Free(s);
+    zheap::Free(guard);
+  });
 }
 
 TEST(zHeapEngine, BlocksOf256KiBGetAMappingOfTheirOwnAndSmallerOnesComeFromSegments) {
-  void* warm = zheap::Alloc(16);
-  const std::size_t base = zheap::Footprint();
-  EXPECT_EQ(base, kGranularity);
+  zRunInAFreshProcess([] {
+    void* warm = zheap::Alloc(16);
+    const std::size_t base = zheap::Footprint();
+    EXPECT_EQ(base, kGranularity);
 
-  // 256 KiB + 8 bytes of head, padded, + the mapping's own overhead, rounded down after adding a
-  // whole granularity unit: five units.
-  void* big = zheap::Alloc(256 * KiB);
-  ASSERT_NE(big, nullptr);
-  EXPECT_EQ(zheap::Footprint() - base, 5 * kGranularity);
-  EXPECT_EQ(zheap::UsableSize(big), 5 * kGranularity - 48);
-  std::memset(big, 1, 256 * KiB);
-  zheap::Free(big);
-  EXPECT_EQ(zheap::Footprint(), base);
+    // 256 KiB + 8 bytes of head, padded, + the mapping's own overhead, rounded down after adding a
+    // whole granularity unit: five units.
+    void* big = zheap::Alloc(256 * KiB);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(zheap::Footprint() - base, 5 * kGranularity);
+    EXPECT_EQ(zheap::UsableSize(big), 5 * kGranularity - 48);
+    std::memset(big, 1, 256 * KiB);
+    zheap::Free(big);
+    EXPECT_EQ(zheap::Footprint(), base);
 
-  // An aligned block with its own mapping keeps the whole mapping and gives it all back.
-  void* aligned = zheap::AllocAligned(300 * KiB, 4096);
-  ASSERT_NE(aligned, nullptr);
-  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(aligned) % 4096, 0u);
-  EXPECT_GT(zheap::Footprint(), base);
-  zheap::Free(aligned);
-  EXPECT_EQ(zheap::Footprint(), base);
+    // An aligned block with its own mapping keeps the whole mapping and gives it all back.
+    void* aligned = zheap::AllocAligned(300 * KiB, 4096);
+    ASSERT_NE(aligned, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(aligned) % 4096, 0u);
+    EXPECT_GT(zheap::Footprint(), base);
+    zheap::Free(aligned);
+    EXPECT_EQ(zheap::Footprint(), base);
 
-  // 255 KiB stays below the mapping threshold: the heap grows by a segment region and keeps it.
-  void* seg = zheap::Alloc(255 * KiB);
-  ASSERT_NE(seg, nullptr);
-  EXPECT_EQ(zheap::UsableSize(seg), 255 * KiB + 8);
-  const std::size_t grown = zheap::Footprint();
-  EXPECT_EQ(grown - base, 4 * kGranularity);
-  zheap::Free(seg);
-  EXPECT_EQ(zheap::Footprint(), grown);
-  EXPECT_EQ(zheap::MaxFootprint(), base + 5 * kGranularity) << "the highest footprint was with the mapping";
-  zheap::Free(warm);
+    // 255 KiB stays below the mapping threshold: the heap grows by a segment region and keeps it.
+    void* seg = zheap::Alloc(255 * KiB);
+    ASSERT_NE(seg, nullptr);
+    EXPECT_EQ(zheap::UsableSize(seg), 255 * KiB + 8);
+    const std::size_t grown = zheap::Footprint();
+    EXPECT_EQ(grown - base, 4 * kGranularity);
+    zheap::Free(seg);
+    EXPECT_EQ(zheap::Footprint(), grown);
+    EXPECT_EQ(zheap::MaxFootprint(), base + 5 * kGranularity) << "the highest footprint was with the mapping";
+    zheap::Free(warm);
+  });
 }
 
 TEST(zHeapEngine, TheGranularityIsAPowerOfTwoNoSmallerThanAPage) {
-  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  struct Case {
-    int value, accepted;
-  };
-  const Case refused[] = {{static_cast<int>(page / 2), 0}, {static_cast<int>(page - 1), 0},
-                          {static_cast<int>(3 * kGranularity), 0}, {3, 0}, {0, 0}, {-1, 0}};
-  for (const Case& c : refused) EXPECT_EQ(zheap::SetParam(zHEAP_PARAM_GRANULARITY, c.value), c.accepted) << c.value;
-  EXPECT_EQ(zheap::SetParam(-4, 1), 0) << "unknown code";
+  zRunInAFreshProcess([] {
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    struct Case {
+      int value, accepted;
+    };
+    const Case refused[] = {{static_cast<int>(page / 2), 0}, {static_cast<int>(page - 1), 0},
+                            {static_cast<int>(3 * kGranularity), 0}, {3, 0}, {0, 0}, {-1, 0}};
+    for (const Case& c : refused) EXPECT_EQ(zheap::SetParam(zHEAP_PARAM_GRANULARITY, c.value), c.accepted) << c.value;
+    EXPECT_EQ(zheap::SetParam(-4, 1), 0) << "unknown code";
 
-  // The refused values changed nothing: a mapping is still rounded to 64 KiB.
-  std::size_t before = zheap::Footprint();
-  void* p = zheap::Alloc(256 * KiB);
-  EXPECT_EQ(zheap::Footprint() - before, 5 * kGranularity);
-  zheap::Free(p);
+    // The refused values changed nothing: a mapping is still rounded to 64 KiB.
+    std::size_t before = zheap::Footprint();
+    void* p = zheap::Alloc(256 * KiB);
+    EXPECT_EQ(zheap::Footprint() - before, 5 * kGranularity);
+    zheap::Free(p);
 
-  ASSERT_EQ(zheap::SetParam(zHEAP_PARAM_GRANULARITY, static_cast<int>(MiB)), 1);
-  before = zheap::Footprint();
-  p = zheap::Alloc(256 * KiB);
-  EXPECT_EQ(zheap::Footprint() - before, MiB);
-  zheap::Free(p);
+    ASSERT_EQ(zheap::SetParam(zHEAP_PARAM_GRANULARITY, static_cast<int>(MiB)), 1);
+    before = zheap::Footprint();
+    p = zheap::Alloc(256 * KiB);
+    EXPECT_EQ(zheap::Footprint() - before, MiB);
+    zheap::Free(p);
 
-  // The mapping threshold decides which requests get a mapping of their own.
-  ASSERT_EQ(zheap::SetParam(zHEAP_PARAM_GRANULARITY, static_cast<int>(kGranularity)), 1);
-  ASSERT_EQ(zheap::SetParam(zHEAP_PARAM_MAP_THRESHOLD, static_cast<int>(16 * KiB)), 1);
-  before = zheap::Footprint();
-  p = zheap::Alloc(20 * KiB);
-  EXPECT_EQ(zheap::UsableSize(p), kGranularity - 48);
-  zheap::Free(p);
-  EXPECT_EQ(zheap::Footprint(), before);
+    // The mapping threshold decides which requests get a mapping of their own.
+    ASSERT_EQ(zheap::SetParam(zHEAP_PARAM_GRANULARITY, static_cast<int>(kGranularity)), 1);
+    ASSERT_EQ(zheap::SetParam(zHEAP_PARAM_MAP_THRESHOLD, static_cast<int>(16 * KiB)), 1);
+    before = zheap::Footprint();
+    p = zheap::Alloc(20 * KiB);
+    EXPECT_EQ(zheap::UsableSize(p), kGranularity - 48);
+    zheap::Free(p);
+    EXPECT_EQ(zheap::Footprint(), before);
+  });
 }
 
 namespace {
@@ -171,66 +184,72 @@ class zHeapEngineTrim : public ::testing::TestWithParam<bool> {};
 // small block leaves the first segment wholly free; freeing the big one lifts the top above the trim
 // threshold, which releases the first segment -- unless an earlier trim released nothing.
 TEST_P(zHeapEngineTrim, AfterATrimThatReleasedNothingFreesNoLongerTrim) {
-  const bool trimFirst = GetParam();
-  void* first = zheap::Alloc(16);
-  ASSERT_EQ(zheap::Footprint(), kGranularity);
-  zByte* segment = static_cast<zByte*>(first) - 16;
-  // Keep the next region away from the first segment so that it cannot join it.
-  ASSERT_TRUE(Occupy(segment - sysconf(_SC_PAGESIZE)));
-  ASSERT_TRUE(Occupy(segment + kGranularity));
-  ASSERT_EQ(zheap::SetParam(zHEAP_PARAM_MAP_THRESHOLD, 0x7FFFFFFF), 1);
+  static bool s_bTrimFirst;
+  s_bTrimFirst = GetParam();
+  zRunInAFreshProcess([] {
+    const bool trimFirst = s_bTrimFirst;
+    void* first = zheap::Alloc(16);
+    ASSERT_EQ(zheap::Footprint(), kGranularity);
+    zByte* segment = static_cast<zByte*>(first) - 16;
+    // Keep the next region away from the first segment so that it cannot join it.
+    ASSERT_TRUE(Occupy(segment - sysconf(_SC_PAGESIZE)));
+    ASSERT_TRUE(Occupy(segment + kGranularity));
+    ASSERT_EQ(zheap::SetParam(zHEAP_PARAM_MAP_THRESHOLD, 0x7FFFFFFF), 1);
 
-  void* big = zheap::Alloc(3 * MiB);
-  ASSERT_NE(big, nullptr);
-  ASSERT_EQ(zheap::UsableSize(big), 3 * MiB + 8) << "the big block must come from a segment";
+    void* big = zheap::Alloc(3 * MiB);
+    ASSERT_NE(big, nullptr);
+    ASSERT_EQ(zheap::UsableSize(big), 3 * MiB + 8) << "the big block must come from a segment";
 
-  if (trimFirst) {
-    EXPECT_EQ(zheap::Trim(0), 0) << "nothing can be released while both segments are used";
-  }
-  zheap::Free(first);
-  const std::size_t before = zheap::Footprint();
-  zheap::Free(big);
+    if (trimFirst) {
+      EXPECT_EQ(zheap::Trim(0), 0) << "nothing can be released while both segments are used";
+    }
+    zheap::Free(first);
+    const std::size_t before = zheap::Footprint();
+    zheap::Free(big);
 
-  if (trimFirst) {
-    EXPECT_EQ(zheap::Footprint(), before);
-    EXPECT_EQ(zheap::Trim(0), 1) << "an explicit trim still releases the free segment";
-    EXPECT_EQ(zheap::Footprint(), before - kGranularity);
-  } else {
-    EXPECT_EQ(zheap::Footprint(), before - kGranularity);
-  }
-  EXPECT_EQ(zheap::Trim(SIZE_MAX), 0);
+    if (trimFirst) {
+      EXPECT_EQ(zheap::Footprint(), before);
+      EXPECT_EQ(zheap::Trim(0), 1) << "an explicit trim still releases the free segment";
+      EXPECT_EQ(zheap::Footprint(), before - kGranularity);
+    } else {
+      EXPECT_EQ(zheap::Footprint(), before - kGranularity);
+    }
+    EXPECT_EQ(zheap::Trim(SIZE_MAX), 0);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(, zHeapEngineTrim, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "TrimmedFirst" : "NotTrimmedFirst"; });
 
 TEST(zHeapEngine, StatisticsAddUpAndPrintAsThreeLines) {
-  void* keep[6];
-  for (int i = 0; i < 6; ++i) keep[i] = zheap::Alloc(100 + i * 300);
-  void* mapped = zheap::Alloc(MiB);
-  zheap::Free(keep[1]);
-  zheap::Free(keep[3]);
+  zRunInAFreshProcess([] {
+    void* keep[6];
+    for (int i = 0; i < 6; ++i) keep[i] = zheap::Alloc(100 + i * 300);
+    void* mapped = zheap::Alloc(MiB);
+    zheap::Free(keep[1]);
+    zheap::Free(keep[3]);
 
-  const zSHeapStats s = zheap::Stats();
-  EXPECT_EQ(s.segmentBytes + s.mappedBytes, zheap::Footprint());
-  EXPECT_EQ(s.inUseBytes + s.freeBytes, zheap::Footprint());
-  EXPECT_EQ(s.maxFootprint, zheap::MaxFootprint());
-  EXPECT_EQ(s.freeChunks, 3u) << "two freed blocks and the top";
-  EXPECT_GE(s.mappedBytes, MiB);
-  // The top, the 80 bytes kept at the end of the segment and the two freed chunks (416 and 1008).
-  EXPECT_EQ(s.freeBytes, s.topBytes + 80 + 416 + 1008);
-  EXPECT_EQ(s.unused0 + s.unused1 + s.unused2, 0u);
+    const zSHeapStats s = zheap::Stats();
+    EXPECT_EQ(s.segmentBytes + s.mappedBytes, zheap::Footprint());
+    EXPECT_EQ(s.inUseBytes + s.freeBytes, zheap::Footprint());
+    EXPECT_EQ(s.maxFootprint, zheap::MaxFootprint());
+    EXPECT_EQ(s.freeChunks, 3u) << "two freed blocks and the top";
+    EXPECT_GE(s.mappedBytes, MiB);
+    // The top, the 80 bytes kept at the end of the segment and the two freed chunks (416 and 1008).
+    EXPECT_EQ(s.freeBytes, s.topBytes + 80 + 416 + 1008);
+    EXPECT_EQ(s.unused0 + s.unused1 + s.unused2, 0u);
 
-  testing::internal::CaptureStderr();
-  zheap::PrintStats();
-  const std::string printed = testing::internal::GetCapturedStderr();
-  char expected[256];
-  std::snprintf(expected, sizeof expected, "max system bytes = %10zu\nsystem bytes     = %10zu\nin use bytes     = %10zu\n",
-                s.maxFootprint, zheap::Footprint(), s.inUseBytes);
-  EXPECT_EQ(printed, expected);
+    testing::internal::CaptureStderr();
+    zheap::PrintStats();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    char expected[256];
+    std::snprintf(expected, sizeof expected, "max system bytes = %10zu\nsystem bytes     = %10zu\nin use bytes     = %10zu\n",
+                  s.maxFootprint, zheap::Footprint(), s.inUseBytes);
+    EXPECT_EQ(printed, expected);
 
-  zheap::Free(mapped);
-  for (int i : {0, 2, 4, 5}) zheap::Free(keep[i]);
+    zheap::Free(mapped);
+    for (int i : {0, 2, 4, 5}) zheap::Free(keep[i]);
+  });
 }
 
 TEST(zHeapEngine, GroupedBlocksAreAdjacentChunksOfOneRequest) {

@@ -1,33 +1,38 @@
 #include "common/core/zPhysicalUnit.h"
 
+#include "zTestProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+// The preferred units stay linked after shut-down, so "before start-up" holds only in a new process.
 TEST(zSPhysicalUnit, FamiliesShowTheirValuesInThePreferredUnitOnlyAfterStartUp) {
-  zSPhysicalUnitPair before;
-  before.Set(&zUnitMeterPerSecond);
-  EXPECT_EQ(before.display, nullptr) << "before start-up every base unit prefers itself";
+  zRunInAFreshProcess([] {
+    zSPhysicalUnitPair before;
+    before.Set(&zUnitMeterPerSecond);
+    EXPECT_EQ(before.display, nullptr) << "before start-up every base unit prefers itself";
 
-  zInitTermUnits(true);
-  struct Case {
-    const zSPhysicalUnit* storage;
-    const zSPhysicalUnit* display;
-  } cases[] = {
-      {&zUnitMeterPerSecond, &zUnitKilometerPerHour}, {&zUnitRadian, &zUnitDegree},
-      {&zUnitRadianPerSecond, &zUnitRotationPerSecond}, {&zUnitDegreePerSecond, &zUnitRotationPerSecond},
-      {&zUnitRadianPerSecond2, &zUnitRotationPerSecond2}, {&zUnitRatio, &zUnitPercent},
-      {&zUnitMeter, nullptr}, {&zUnitDegree, nullptr}, {&zUnitSecond, nullptr}, {&zUnitPixel, nullptr},
-      {&zUnitKelvin, &zUnitCelsius}, {&zUnitMillisecond, &zUnitSecond},  // families that prefer their base
-  };
-  for (const Case& c : cases) {
-    zSPhysicalUnitPair pair;
-    pair.Set(c.storage);
-    EXPECT_EQ(pair.storage, c.storage);
-    EXPECT_EQ(pair.display, c.display) << c.storage->abbreviation;
-  }
-  zInitTermUnits(false);
-  EXPECT_EQ(zUnitRadian.next, &zUnitDegree) << "shut-down leaves the links";
+    zInitTermUnits(true);
+    struct Case {
+      const zSPhysicalUnit* storage;
+      const zSPhysicalUnit* display;
+    } cases[] = {
+        {&zUnitMeterPerSecond, &zUnitKilometerPerHour}, {&zUnitRadian, &zUnitDegree},
+        {&zUnitRadianPerSecond, &zUnitRotationPerSecond}, {&zUnitDegreePerSecond, &zUnitRotationPerSecond},
+        {&zUnitRadianPerSecond2, &zUnitRotationPerSecond2}, {&zUnitRatio, &zUnitPercent},
+        {&zUnitMeter, nullptr}, {&zUnitDegree, nullptr}, {&zUnitSecond, nullptr}, {&zUnitPixel, nullptr},
+        {&zUnitKelvin, &zUnitCelsius}, {&zUnitMillisecond, &zUnitSecond},  // families that prefer their base
+    };
+    for (const Case& c : cases) {
+      zSPhysicalUnitPair pair;
+      pair.Set(c.storage);
+      EXPECT_EQ(pair.storage, c.storage);
+      EXPECT_EQ(pair.display, c.display) << c.storage->abbreviation;
+    }
+    zInitTermUnits(false);
+    EXPECT_EQ(zUnitRadian.next, &zUnitDegree) << "shut-down leaves the links";
+  });
 }
 
 TEST(zSPhysicalUnit, EveryUnitBelongsToTheFamilyOfItsBase) {

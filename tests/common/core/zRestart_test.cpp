@@ -8,7 +8,18 @@ std::u16string Text(const zCStringW& s) { return std::u16string(s.GetText(), s.G
 
 }  // namespace
 
-TEST(zRestart, TheCommandLineIsEveryArgumentFollowedByOneBlankAndLongLinesAreRefused) {
+// The restart record is one per process: each test starts from an empty one and leaves it so.
+class zRestart : public ::testing::Test {
+ protected:
+  void SetUp() override { Empty(); }
+  void TearDown() override { Empty(); }
+  static void Empty() {
+    zRestartArguments.m_asArguments.Clear();
+    zRestartArguments.m_pfnCollector = nullptr;
+  }
+};
+
+TEST_F(zRestart, TheCommandLineIsEveryArgumentFollowedByOneBlankAndLongLinesAreRefused) {
   zSRestartArguments record;
   zCStringW line;
   EXPECT_FALSE(zFormatRestartCommandLine(record, line)) << "no argument, no command line";
@@ -29,7 +40,7 @@ TEST(zRestart, TheCommandLineIsEveryArgumentFollowedByOneBlankAndLongLinesAreRef
   EXPECT_EQ(line.GetLength(), 0u);
 }
 
-TEST(zRestart, RemovingByPrefixTakesEveryMatchAndKeepsTheRest) {
+TEST_F(zRestart, RemovingByPrefixTakesEveryMatchAndKeepsTheRest) {
   zRestartArguments.m_asArguments.Append(zCString("x"_zl));
   zRestartArguments.m_asArguments.Append(zCString("-recovery"_zl));
   EXPECT_EQ(zRemoveRestartArguments("-rec"_zl), 1u);
@@ -43,7 +54,7 @@ TEST(zRestart, RemovingByPrefixTakesEveryMatchAndKeepsTheRest) {
   EXPECT_EQ(zRestartArguments.m_asArguments.GetCount(), 1u);
 }
 
-TEST(zRestart, TheRecoveryCallbackRefillsTheArgumentsThroughTheCollector) {
+TEST_F(zRestart, TheRecoveryCallbackRefillsTheArgumentsThroughTheCollector) {
   zRestartArguments.m_pfnCollector = [](zCTArray<zCString>& as) { as.Append(zCString("-game=2"_zl)); };
   testing::internal::CaptureStdout();
   EXPECT_EQ(zRecoveryCallback(nullptr), 0u);

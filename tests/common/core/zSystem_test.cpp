@@ -5,6 +5,8 @@
 
 #include "platform/system/zsysLibrary.h"
 
+#include "zTestProcess.h"
+
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -52,20 +54,29 @@ class zSystemTest : public ::testing::Test {
     g_rec = Recorder();
     zwin::SetDesktopBackend(&kRecording);
   }
-  void TearDown() override { zwin::SetDesktopBackend(nullptr); }
+  // The pointer state is one per process: put it back as a new process has it, so far as it can
+  // be (the standard shapes stay loaded once loaded: see the first test).
+  void TearDown() override {
+    zSetCustomCursor(nullptr);
+    zShowCursor(true);
+    zwin::SetDesktopBackend(nullptr);
+  }
 };
 
 }  // namespace
 
+// Only the first request of a process loads the shapes, and nothing unloads them.
 TEST_F(zSystemTest, TheFirstStandardShapeRequestLoadsAllEightAndLaterOnesLoadNothing) {
-  EXPECT_EQ(zGetSystemCursorIndex(), zUInt32(zSYSTEM_CURSOR_COUNT));
-  zSetSystemCursor(zSYSTEM_CURSOR_WAIT);
-  EXPECT_EQ(g_rec.created, 8);
-  zSetSystemCursor(zSYSTEM_CURSOR_HAND);
-  zSetSystemCursor(zSYSTEM_CURSOR_COUNT);  // past the table: ignored
-  EXPECT_EQ(g_rec.created, 8);
-  EXPECT_EQ(g_rec.set, (std::vector<void*>{&g_rec.shapes[6], &g_rec.shapes[1]}));
-  EXPECT_EQ(zGetSystemCursorIndex(), zUInt32(zSYSTEM_CURSOR_HAND));
+  zRunInAFreshProcess([] {
+    EXPECT_EQ(zGetSystemCursorIndex(), zUInt32(zSYSTEM_CURSOR_COUNT));
+    zSetSystemCursor(zSYSTEM_CURSOR_WAIT);
+    EXPECT_EQ(g_rec.created, 8);
+    zSetSystemCursor(zSYSTEM_CURSOR_HAND);
+    zSetSystemCursor(zSYSTEM_CURSOR_COUNT);  // past the table: ignored
+    EXPECT_EQ(g_rec.created, 8);
+    EXPECT_EQ(g_rec.set, (std::vector<void*>{&g_rec.shapes[6], &g_rec.shapes[1]}));
+    EXPECT_EQ(zGetSystemCursorIndex(), zUInt32(zSYSTEM_CURSOR_HAND));
+  });
 }
 
 TEST_F(zSystemTest, ACustomShapeHoldsOffStandardShapesUntilItGoes) {
@@ -102,6 +113,7 @@ TEST_F(zSystemTest, VisibilityReachesTheWindowSystemOnlyWhenItChanges) {
 
 TEST_F(zSystemTest, ABoxShowsAHiddenPointerWhileItIsUpAndOtherwiseLeavesVisibilityAlone) {
   static std::vector<std::string> boxes;
+  boxes.clear();
   zwin::SetMessageHook([](const std::string& title, const std::string& text) {
     boxes.push_back(title + "|" + text + (zIsCursorShown() ? "|shown" : "|hidden"));
   });
@@ -144,6 +156,7 @@ TEST(zSystem, CursorFilesLoadThroughTheInstalledReader) {
   EXPECT_EQ(zLoadCursorFromFile("a.cur"), &shape);
   EXPECT_EQ(zLoadCursorFromFile("b.cur"), nullptr);
   EXPECT_EQ(zLoadCursorFromFile(nullptr), nullptr);
+  zSetCursorFileLoader(nullptr);
 }
 
 TEST(zSystem, TheDisplayAwakeFlagChangesOnceEachWay) {
@@ -157,6 +170,8 @@ TEST(zSystem, TheDisplayAwakeFlagChangesOnceEachWay) {
 
 TEST(zSystem, ProgressWrappersCallTheHookWithTheirModeAndNoValueMarker) {
   static std::vector<std::pair<zUInt32, zFloat>> calls;
+  calls.clear();
+  const zFnLoadingProgress pfnInitial = zLoadingProgressCallback;
   zLoadingProgressStart();  // the initial hook does nothing
   zLoadingProgressCallback = [](zUInt32 mode, zFloat value) { calls.push_back({mode, value}); };
   zLoadingProgressStart();
@@ -164,6 +179,7 @@ TEST(zSystem, ProgressWrappersCallTheHookWithTheirModeAndNoValueMarker) {
   zLoadingProgressEnd();
   EXPECT_EQ(calls, (std::vector<std::pair<zUInt32, zFloat>>{
                        {zPROGRESS_START, 3.4028235e38f}, {zPROGRESS_STEP, 0.5f}, {zPROGRESS_END, 3.4028235e38f}}));
+  zLoadingProgressCallback = pfnInitial;
 }
 
 TEST(zSystem, InputIsAcceptedUnlessAnInstalledPredicateRefuses) {

@@ -158,10 +158,15 @@ const T& Owner(const zCMetaElementRef& e) {
   return zElementValueAs<T>(e);
 }
 
-// Each class gets its aspect once per process, as a registration would attach it.
+// Each class gets its aspect once, as a registration would attach it; the meta class owns it, so a
+// new registry (a later test) attaches a new one.
+template <class A>
+A* AttachedAspect(zCMetaClass* meta, A* (*attach)(zCMetaClass* meta)) {
+  return meta->GetAspects().GetCount() ? static_cast<A*>(meta->GetAspects()[0]) : attach(meta);
+}
+
 zCPosRotAspect* PosRotAspect() {
-  static zCPosRotAspect* s_pAspect = [] {
-    zCMetaClass* meta = zCTestPosRotTarget::GetStaticMetaClass();
+  return AttachedAspect<zCPosRotAspect>(zCTestPosRotTarget::GetStaticMetaClass(), [](zCMetaClass* meta) {
     auto* aspect = new zCPosRotAspect();
     zCMetaMember* pos = Z_META_FIELD(meta, zCTestPosRotTarget, m_v3Pos, 0);
     zCMetaMember* rot = Z_META_FIELD(meta, zCTestPosRotTarget, m_qRot, 0);
@@ -174,13 +179,11 @@ zCPosRotAspect* PosRotAspect() {
     meta->AddAspect(aspect, zEmptyViewA, 0);
     aspect->Attach(meta);
     return aspect;
-  }();
-  return s_pAspect;
+  });
 }
 
 zCAngleAspect* ArcAspect() {
-  static zCAngleAspect* s_pAspect = [] {
-    zCMetaClass* meta = zCTestArcTarget::GetStaticMetaClass();
+  return AttachedAspect<zCAngleAspect>(zCTestArcTarget::GetStaticMetaClass(), [](zCMetaClass* meta) {
     auto* aspect = new zCAngleAspect();
     aspect->m_oAngle.m_pMember = Z_META_FIELD(meta, zCTestArcTarget, m_fAngle, 0);
     aspect->m_oRadius = zSGetBinding<zFloat>(2.0f);
@@ -188,21 +191,18 @@ zCAngleAspect* ArcAspect() {
     meta->AddAspect(aspect, zEmptyViewA, 0);
     aspect->Attach(meta);
     return aspect;
-  }();
-  return s_pAspect;
+  });
 }
 
 zCRadiusAspect* RadiusAspect() {
-  static zCRadiusAspect* s_pAspect = [] {
-    zCMetaClass* meta = zCTestRadiusTarget::GetStaticMetaClass();
+  return AttachedAspect<zCRadiusAspect>(zCTestRadiusTarget::GetStaticMetaClass(), [](zCMetaClass* meta) {
     auto* aspect = new zCRadiusAspect();
     aspect->m_pRadiusMember = Z_META_FIELD(meta, zCTestRadiusTarget, m_fRadius, 0);
     aspect->m_oCentre.m_pMember = Z_META_FIELD(meta, zCTestRadiusTarget, m_v3Centre, 0);
     meta->AddAspect(aspect, zEmptyViewA, 0);
     aspect->Attach(meta);
     return aspect;
-  }();
-  return s_pAspect;
+  });
 }
 
 template <class T>

@@ -1,5 +1,7 @@
 #include "common/math/zRandom.h"
 
+#include "zTestProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -104,8 +106,11 @@ TEST(zCSimdRandom, EachLaneIsAnXorshift128FromItsOwnStart) {
   const zCSimdVec s = r.Next();
   for (int i = 0; i < 4; ++i) EXPECT_EQ(s.IntLane(i), seeded[i].Next()) << i;
 
-  // The program's generator starts from the same state.
-  EXPECT_EQ(g_oSimdRandom.Next().IntLane(0), first);
+  // The program's generator starts from the same state (in a new process: other tests draw from it).
+  zRunInAFreshProcess([] {
+    const zUInt32 t0 = 123456789u ^ (123456789u << 11);
+    EXPECT_EQ(g_oSimdRandom.Next().IntLane(0), 123456789u ^ (123456789u >> 19) ^ (t0 ^ (t0 >> 8)));
+  });
 }
 
 TEST(zCSimdRandom, DerivedFloatsStayInTheirRanges) {

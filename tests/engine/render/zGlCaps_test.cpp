@@ -1,5 +1,7 @@
 #include "engine/render/zGlCaps.h"
 
+#include "zTestProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -59,23 +61,28 @@ TEST(GlCaps, anisotropy_is_a_plain_substring_of_the_extension_string) {
         << (c.extensions ? c.extensions : "(null)");
 }
 
+// The answers are kept for the life of the process: each of these asks in a new one.
 TEST(GlCaps, the_first_answers_are_kept_when_the_driver_changes_later) {
-  g_exported = {"glGenBuffersARB"};
-  g_pszExtensions = "GL_EXT_texture_filter_anisotropic";
-  zSetGlCapsSource(&FakeProcAddress, &FakeExtensions);
-  EXPECT_TRUE(zGlHasBufferObjects());
-  EXPECT_TRUE(zGlHasAnisotropicFiltering());
+  zRunInAFreshProcess([] {
+    g_exported = {"glGenBuffersARB"};
+    g_pszExtensions = "GL_EXT_texture_filter_anisotropic";
+    zSetGlCapsSource(&FakeProcAddress, &FakeExtensions);
+    EXPECT_TRUE(zGlHasBufferObjects());
+    EXPECT_TRUE(zGlHasAnisotropicFiltering());
 
-  // Another context that offers neither: the process keeps the first answers.
-  g_exported.clear();
-  g_pszExtensions = "GL_ARB_multitexture";
-  EXPECT_TRUE(zGlHasBufferObjects());
-  EXPECT_TRUE(zGlHasAnisotropicFiltering());
-  zSetGlCapsSource(nullptr, nullptr);
+    // Another context that offers neither: the process keeps the first answers.
+    g_exported.clear();
+    g_pszExtensions = "GL_ARB_multitexture";
+    EXPECT_TRUE(zGlHasBufferObjects());
+    EXPECT_TRUE(zGlHasAnisotropicFiltering());
+    zSetGlCapsSource(nullptr, nullptr);
+  });
 }
 
 TEST(GlCaps, without_a_current_context_both_answers_are_false) {
-  // The window layer's own finder and glGetString, with no window opened in this process.
-  EXPECT_FALSE(zGlHasBufferObjects());
-  EXPECT_FALSE(zGlHasAnisotropicFiltering());
+  zRunInAFreshProcess([] {
+    // The window layer's own finder and glGetString, with no window opened in this process.
+    EXPECT_FALSE(zGlHasBufferObjects());
+    EXPECT_FALSE(zGlHasAnisotropicFiltering());
+  });
 }

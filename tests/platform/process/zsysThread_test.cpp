@@ -22,6 +22,7 @@ bool RecordMask(std::uint64_t mask) {
 }  // namespace
 
 TEST(zsysThread, AnInstalledHookSeesTheMaskAndRemovingItRestoresTheSystemCall) {
+  g_calls = 0;
   EXPECT_EQ(zsys::SetAffinityHook(RecordMask), nullptr);
   EXPECT_TRUE(zsys::SetCurrentThreadAffinityMask(0x5));
   EXPECT_EQ(g_seenMask, 0x5u);
