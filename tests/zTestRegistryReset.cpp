@@ -3,6 +3,7 @@
 // it is torn down (every meta class destroyed, every cached pointer cleared) and made new: each
 // test starts where a program starts, before its types are announced.
 #include "common/reflection/zMetaClassLister.h"
+#include "zTestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ class zCRegistryReset : public ::testing::EmptyTestEventListener {
     zCMetaClassLister& lister = zCMetaClassLister::Get();
     lister.DestroyAll();
     lister.ResetObject();
+    ++zTestRegistryGeneration();
   }
 };
 

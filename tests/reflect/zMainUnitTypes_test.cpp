@@ -104,14 +104,13 @@ TEST(zMainUnitTypes, ClassesHangUnderTheirParentsAndTheCallsUnderTheirInterfaces
   EXPECT_TRUE(logLevel->GetLabel().Equals("Log level"_zl));
   EXPECT_EQ(logLevel->GetParent(), lister.FindById(1754));
 
-    // Level files name the visual-scripting classes: the loader finds them by id with their parents.
-    const zCMetaClass* conditional = lister.FindById(0x22e4);
-    ASSERT_NE(conditional, nullptr);
-    EXPECT_TRUE(conditional->GetName().Equals("zCConditionalGameCall"_zl));
-    ASSERT_NE(conditional->GetParent(), nullptr);
-    EXPECT_TRUE(conditional->GetParent()->GetName().Equals("zIGameCall"_zl));
-    ASSERT_NE(conditional->GetParent()->GetParent(), nullptr);
-    EXPECT_TRUE(conditional->GetParent()->GetParent()->GetName().Equals("zISerializableCall0"_zl));
-    EXPECT_TRUE(lister.FindById(0x1f60)->GetLabel().Equals("Log"_zl));
-  });
+  // Level files name the visual-scripting classes: the loader finds them by id with their parents.
+  const zCMetaClass* conditional = lister.FindById(0x22e4);
+  ASSERT_NE(conditional, nullptr);
+  EXPECT_TRUE(conditional->GetName().Equals("zCConditionalGameCall"_zl));
+  ASSERT_NE(conditional->GetParent(), nullptr);
+  EXPECT_TRUE(conditional->GetParent()->GetName().Equals("zIGameCall"_zl));
+  ASSERT_NE(conditional->GetParent()->GetParent(), nullptr);
+  EXPECT_TRUE(conditional->GetParent()->GetParent()->GetName().Equals("zISerializableCall0"_zl));
+  EXPECT_TRUE(lister.FindById(0x1f60)->GetLabel().Equals("Log"_zl));
 }

@@ -7,40 +7,36 @@
 #include "engine/game/zGameObject.h"
 #include "engine/game/zGameScene.h"
 #include "engine/game/zGameTest.h"
+#include "zTestRegistry.h"
 
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-// Builds the framework's classes and runs their static constructors (labels, versions, fields),
-// as the start-up does; once per process.
 // Classes of one test file, built after the start-up's pass: their own static constructor is run
-// once on the spot.
+// once per registry, on the spot.
 template <class T>
 void zPrepareTestClass() {
-  static const bool s_bDone = [] {
-    zCMetaClass* meta = T::GetStaticMetaClass();
-    const zFnStaticConstructor own = zTStaticConstructorOf<T>();
-    if (own != zTStaticConstructorOf<typename T::zTReflectParent>()) own(meta);
-    return true;
-  }();
-  (void)s_bDone;
+  static zUInt32 s_uDoneFor = ~0u;
+  if (s_uDoneFor == zTestRegistryGeneration()) return;
+  s_uDoneFor = zTestRegistryGeneration();
+  zCMetaClass* meta = T::GetStaticMetaClass();
+  const zFnStaticConstructor own = zTStaticConstructorOf<T>();
+  if (own != zTStaticConstructorOf<typename T::zTReflectParent>()) own(meta);
 }
 
+// Builds the framework's classes and runs their static constructors (labels, versions, fields),
+// as the start-up does; once per registry.
 template <class... TExtra>
 void zPrepareGameClasses() {
-  static const bool s_bDone = [] {
-    // Announced at start-up: a type first built inside the pass would not be declared.
-    zCGameObject::GetStaticMetaClass();
-    zCGameCallSignal::GetStaticMetaClass();
-    zCBoolGoDelegateGameTest::GetStaticMetaClass();
-    zCCombinerGameTest::GetStaticMetaClass();
-    zCGameProbe::GetStaticMetaClass();
-    zCMetaClassLister::Get().InvokeStaticConstructors();
-    return true;
-  }();
-  (void)s_bDone;
+  // Announced at start-up: a type first built inside the pass would not be declared.
+  zCGameObject::GetStaticMetaClass();
+  zCGameCallSignal::GetStaticMetaClass();
+  zCBoolGoDelegateGameTest::GetStaticMetaClass();
+  zCCombinerGameTest::GetStaticMetaClass();
+  zCGameProbe::GetStaticMetaClass();
+  zCMetaClassLister::Get().InvokeStaticConstructors();  // does nothing once it has run
   (zPrepareTestClass<TExtra>(), ...);
 }
 
