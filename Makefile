@@ -40,14 +40,13 @@ run: build
 
 # A second build with AddressSanitizer and UndefinedBehaviorSanitizer; the engine heap is routed to
 # malloc there so that the sanitizer sees heap errors. The GL tests run there too, on the software
-# driver with a single rasteriser thread (LP_NUM_THREADS): their windows are small, and each thread
-# the driver starts costs more under the sanitizer runtime than it saves. The driver's own leaks are
+# driver: their windows are small enough that the pass stays short; the driver's own leaks are
 # suppressed by scripts/lsan.supp.
 test-sanitize: bootstrap
 	@cmake -S . -B $(BUILD_ASAN) -G Ninja -DZENGINE_SANITIZE=ON $(CMAKE_FLAGS) > /dev/null
 	@cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
-	  UBSAN_OPTIONS=print_stacktrace=1 LP_NUM_THREADS=1 $(XVFB) ctest -j $(JOBS) --output-on-failure --timeout 600
+	  UBSAN_OPTIONS=print_stacktrace=1 $(XVFB) ctest -j $(JOBS) --output-on-failure --timeout 600
 
 bench: bootstrap
 	@cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENGINE_BUILD_BENCH=ON $(CMAKE_FLAGS) > /dev/null

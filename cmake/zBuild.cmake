@@ -63,8 +63,7 @@ function(z_add_library target)
 endfunction()
 
 # z_add_test(<name> SOURCES <files...> DEPS <targets...> [LABELS <labels...>])
-# Tests that open GL windows carry the label "gl": the sanitizer pass leaves them out, since the GL
-# driver under the sanitizer runtime makes each of them many times slower and they test little of our own.
+# Tests that open GL windows carry the label "gl", so that a run can pick them (ctest -L gl) or leave them out.
 # Every TEST becomes its own CTest entry and runs in its own process, so tests may rely on a fresh heap.
 function(z_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
