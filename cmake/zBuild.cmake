@@ -2,51 +2,38 @@
 
 set(ZENGINE_SRC_ROOT "${PROJECT_SOURCE_DIR}/src")
 
-# Precompiled headers: the standard headers most files pull in, the core headers nearly every file
-# includes, and GoogleTest for the test programs. One header is compiled per kind and reused by every
-# target of that kind (REUSE_FROM needs the same compile flags, hence the holders below link what
-# their users link). Headers are named in angle brackets so that the generated prefix header holds
-# no absolute path and ccache hits across checkouts. The platform floor keeps no prefix header: it
-# must not see the core headers.
-option(ZENGINE_PCH "Precompile the common headers" ON)
-set(ZENGINE_PCH_STD <algorithm> <cmath> <cstdio> <cstdlib> <cstring> <functional> <memory> <new>
-                    <string> <type_traits> <utility> <vector>)
-set(ZENGINE_PCH_CORE <common/core/zTypes.h> <common/core/zHeap.h> <common/core/zArray.h>
-                     <common/core/zString.h>)
+# Precompiled header of the test programs: GoogleTest, the standard headers it and most tests pull in,
+# and the core headers nearly every test includes. It is compiled once and reused by every test
+# program (REUSE_FROM needs the same compile flags, hence the holder links what the tests link). The
+# headers are named in angle brackets so that the generated prefix header holds no absolute path and
+# ccache hits across checkouts. The libraries keep none: measured, it saved them nothing (their files
+# include little of the standard library) and it would hide a missing include across the floors.
+option(ZENGINE_PCH "Precompile the headers common to the test programs" ON)
 
-# The holder of a prefix header: an object library of one empty file.
-function(z_pch_holder holder)
-  set(stub "${PROJECT_BINARY_DIR}/zpch_stub.cpp")
-  if(NOT EXISTS "${stub}")
-    file(WRITE "${stub}" "")
-  endif()
-  add_library(${holder} OBJECT "${stub}")
-  target_include_directories(${holder} PRIVATE "${ZENGINE_SRC_ROOT}")
-  target_precompile_headers(${holder} PRIVATE ${ARGN})
-  if(ZENGINE_HEAP_MALLOC)
-    target_compile_definitions(${holder} PRIVATE ZENGINE_HEAP_MALLOC=1)
-  endif()
-endfunction()
-
-function(z_use_pch target kind)
+function(z_use_test_pch target)
   if(NOT ZENGINE_PCH)
     return()
   endif()
-  if(kind STREQUAL "lib")
-    if(NOT TARGET zpch_lib)
-      z_pch_holder(zpch_lib ${ZENGINE_PCH_STD} ${ZENGINE_PCH_CORE})
-      target_link_libraries(zpch_lib PRIVATE zplatform)
+  if(NOT TARGET zpch_test)
+    set(stub "${PROJECT_BINARY_DIR}/zpch_stub.cpp")
+    if(NOT EXISTS "${stub}")
+      file(WRITE "${stub}" "")
     endif()
-    target_precompile_headers(${target} REUSE_FROM zpch_lib)
-  else()
-    if(NOT TARGET zpch_test)
-      z_pch_holder(zpch_test ${ZENGINE_PCH_STD} ${ZENGINE_PCH_CORE} <gtest/gtest.h>)
-      target_link_libraries(zpch_test PRIVATE zplatform GTest::gtest)
-      target_compile_definitions(zpch_test PRIVATE ZTEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                                   ZTEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    add_library(zpch_test OBJECT "${stub}")
+    target_include_directories(zpch_test PRIVATE "${ZENGINE_SRC_ROOT}")
+    target_link_libraries(zpch_test PRIVATE zplatform GTest::gtest)
+    target_compile_definitions(zpch_test PRIVATE ZTEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                                 ZTEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    if(ZENGINE_HEAP_MALLOC)
+      target_compile_definitions(zpch_test PRIVATE ZENGINE_HEAP_MALLOC=1)
     endif()
-    target_precompile_headers(${target} REUSE_FROM zpch_test)
+    target_precompile_headers(zpch_test PRIVATE
+      <algorithm> <cmath> <cstdio> <cstdlib> <cstring> <functional> <memory> <new> <string>
+      <type_traits> <utility> <vector>
+      <common/core/zTypes.h> <common/core/zHeap.h> <common/core/zArray.h> <common/core/zString.h>
+      <gtest/gtest.h>)
   endif()
+  target_precompile_headers(${target} REUSE_FROM zpch_test)
 endfunction()
 
 # z_add_library(<target> SOURCES <files...> DEPS <targets/libs...>)
@@ -56,9 +43,6 @@ function(z_add_library target)
   target_include_directories(${target} PUBLIC "${ZENGINE_SRC_ROOT}")
   if(ARG_DEPS)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
-  endif()
-  if(NOT target STREQUAL "zplatform")
-    z_use_pch(${target} lib)
   endif()
 endfunction()
 
@@ -71,7 +55,7 @@ function(z_add_test name)
   target_include_directories(${name} PRIVATE "${ZENGINE_SRC_ROOT}" "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE ZTEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZTEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  z_use_pch(${name} test)
+  z_use_test_pch(${name})
   # Discovery at test time: some tests need the display that only `make test` provides.
   # Message boxes only log in tests: a modal box nobody clicks would hang the run.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
