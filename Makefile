@@ -16,6 +16,8 @@ export MESA_SHADER_CACHE_DISABLE ?= true
 # ccache hits across checkouts in different folders (CI builds a fresh clone).
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
+# Compiles that use a precompiled header are cached only with these.
+export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 .PHONY: all bootstrap configure build check-layers test run bench test-sanitize clean
 
@@ -42,12 +44,14 @@ run: build
 	@RUN_SECONDS=$(RUN_SECONDS) bash scripts/run $(BUILD)/bin/voidhaul
 
 # A second build with AddressSanitizer and UndefinedBehaviorSanitizer; the engine heap is routed to
-# malloc there so that the sanitizer sees heap errors.
+# malloc there so that the sanitizer sees heap errors. The GL tests run there too, on the software
+# driver: their windows are small enough that the pass stays short; the driver's own leaks are
+# suppressed by scripts/lsan.supp.
 test-sanitize: bootstrap
 	@cmake -S . -B $(BUILD_ASAN) -G Ninja -DZENGINE_SANITIZE=ON $(CMAKE_FLAGS) > /dev/null
 	@cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
-	  UBSAN_OPTIONS=print_stacktrace=1 $(XVFB) ctest -j $(JOBS) -LE gl --output-on-failure --timeout 600
+	  UBSAN_OPTIONS=print_stacktrace=1 $(XVFB) ctest -j $(JOBS) --output-on-failure --timeout 600
 
 bench: bootstrap
 	@cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENGINE_BUILD_BENCH=ON $(CMAKE_FLAGS) > /dev/null

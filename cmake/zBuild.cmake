@@ -2,6 +2,40 @@
 
 set(ZENGINE_SRC_ROOT "${PROJECT_SOURCE_DIR}/src")
 
+# Precompiled header of the test programs: GoogleTest, the standard headers it and most tests pull in,
+# and the core headers nearly every test includes. It is compiled once and reused by every test
+# program (REUSE_FROM needs the same compile flags, hence the holder links what the tests link). The
+# headers are named in angle brackets so that the generated prefix header holds no absolute path and
+# ccache hits across checkouts. The libraries keep none: measured, it saved them nothing (their files
+# include little of the standard library) and it would hide a missing include across the floors.
+option(ZENGINE_PCH "Precompile the headers common to the test programs" ON)
+
+function(z_use_test_pch target)
+  if(NOT ZENGINE_PCH)
+    return()
+  endif()
+  if(NOT TARGET zpch_test)
+    set(stub "${PROJECT_BINARY_DIR}/zpch_stub.cpp")
+    if(NOT EXISTS "${stub}")
+      file(WRITE "${stub}" "")
+    endif()
+    add_library(zpch_test OBJECT "${stub}")
+    target_include_directories(zpch_test PRIVATE "${ZENGINE_SRC_ROOT}")
+    target_link_libraries(zpch_test PRIVATE zplatform GTest::gtest)
+    target_compile_definitions(zpch_test PRIVATE ZTEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                                 ZTEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    if(ZENGINE_HEAP_MALLOC)
+      target_compile_definitions(zpch_test PRIVATE ZENGINE_HEAP_MALLOC=1)
+    endif()
+    target_precompile_headers(zpch_test PRIVATE
+      <algorithm> <cmath> <cstdio> <cstdlib> <cstring> <functional> <memory> <new> <string>
+      <type_traits> <utility> <vector>
+      <common/core/zTypes.h> <common/core/zHeap.h> <common/core/zArray.h> <common/core/zString.h>
+      <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM zpch_test)
+endfunction()
+
 # z_add_library(<target> SOURCES <files...> DEPS <targets/libs...>)
 function(z_add_library target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -13,8 +47,7 @@ function(z_add_library target)
 endfunction()
 
 # z_add_test(<name> SOURCES <files...> DEPS <targets...> [LABELS <labels...>] [OWN_PROCESS_PER_TEST])
-# Tests that open GL windows carry the label "gl": the sanitizer pass leaves them out, since the GL
-# driver under the sanitizer runtime makes each of them many times slower and they test little of our own.
+# Tests that open GL windows carry the label "gl", so that a run can pick them (ctest -L gl) or leave them out.
 # A program's tests share one process: the program is one CTest entry (printing only its failures),
 # and it is listed in <build>/shuffled-tests.txt, which scripts/run-shuffled runs shuffled and
 # repeated. Programs with the label "gl" and those marked OWN_PROCESS_PER_TEST (whose tests still
@@ -25,6 +58,7 @@ function(z_add_test name)
   target_include_directories(${name} PRIVATE "${ZENGINE_SRC_ROOT}" "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ztestmain GTest::gtest Threads::Threads)
   target_compile_definitions(${name} PRIVATE ZTEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZTEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  z_use_test_pch(${name})
   # Message boxes only log in tests: a modal box nobody clicks would hang the run.
   set(environment ENVIRONMENT "ZTEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ENVIRONMENT_MODIFICATION "ZENGINE_NO_MESSAGEBOX=set:1")
   if(NOT "gl" IN_LIST ARG_LABELS AND NOT ARG_OWN_PROCESS_PER_TEST)
