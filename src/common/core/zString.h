@@ -232,6 +232,8 @@ template <class T>
 class zCTString : public zCTStringView<T> {
   using View = zCTStringView<T>;
   static constexpr bool kWide = std::is_same_v<T, zCharW>;
+  // The character of the other width, for the conversions between them.
+  using OtherChar = std::conditional_t<kWide, zCharA, zCharW>;
 
 public:
   // Empty, not owned: {shared empty text, 0x40000000}, capacity 0.
@@ -304,14 +306,18 @@ public:
   zCTString& AssignJoinPath(const zCTString* pItems, zUInt32 uCount) { return AssignJoinWith(pItems, uCount, T('\\')); }
 
   // Narrow text into a wide string: each byte widened as a signed value (0x80-0xFF become
-  // 0xFF80-0xFFFF).
-  zCTString& Append(const zCTStringView<zCharA>& v)
-    requires kWide;
-  zCTString& Append(const zCharA* pszText)
-    requires kWide
-  { return Append(zCTStringView<zCharA>::FromSz(pszText)); }
-  zCTString& AppendChar(zCharA c)
-    requires kWide;
+  // 0xFF80-0xFFFF). Templates rather than constrained members, so that a narrow string has no
+  // member of the same signature as its own Append and AppendChar.
+  template <class C>
+    requires(kWide && std::is_same_v<C, zCharA>)
+  zCTString& Append(const C* pszText) {
+    return Append(zCTStringView<zCharA>::FromSz(pszText));
+  }
+  template <class C>
+    requires(kWide && std::is_same_v<C, zCharA>)
+  zCTString& AppendChar(C c) {
+    return AppendChar(T(static_cast<unsigned char>(c)));
+  }
 
   zCTString& operator+=(const View& v) { return Append(v); }
   zCTString& operator+=(const T* pszText) { return Append(pszText); }
@@ -381,12 +387,8 @@ public:
 
   // --- text of the other width (zUtf8.cpp): always copied, widened with sign or narrowed to the
   // low 8 bits
-  zCTString& Assign(const zCTStringView<zCharA>& v)
-    requires kWide;
-  zCTString& Assign(const zCTStringView<zCharW>& v)
-    requires(!kWide);
-  zCTString& Append(const zCTStringView<zCharW>& v)
-    requires(!kWide);
+  zCTString& Assign(const zCTStringView<OtherChar>& v);
+  zCTString& Append(const zCTStringView<OtherChar>& v);
 
 protected:
   template <class S> zCTString& AssignOther(const zCTStringView<S>& v);

@@ -7,17 +7,10 @@
 #include <cstring>
 #include <stdexcept>
 
+using zStringDetail::CheckedLength;
 using zStringDetail::CopyChars;
 
 namespace {
-
-zUInt32 CheckedLength(zSize n) {
-  if (n > zSTRING_LENGTH_MASK) throw std::length_error("string length beyond 30 bits");
-  return zUInt32(n);
-}
-
-// Narrow text is Latin-1: a byte widens to the code point of the same value (0xE9 to U+00E9).
-inline zCharW Widen(zCharA c) { return zCharW(static_cast<unsigned char>(c)); }
 
 }  // namespace
 
@@ -171,29 +164,6 @@ zCTString<T>& zCTString<T>::AssignJoinWith(const zCTString* pItems, zUInt32 uCou
   return *this;
 }
 
-template <class T>
-zCTString<T>& zCTString<T>::Append(const zCTStringView<zCharA>& v)
-  requires kWide
-{
-  const zUInt32 uAdd = v.GetLength();
-  if (uAdd == 0) return *this;
-  const zUInt32 uOld = this->GetLength();
-  const zUInt32 n = CheckedLength(zSize(uOld) + uAdd);
-  T* p = Reserve(n);
-  const zCharA* s = v.GetText();
-  for (zUInt32 i = 0; i < uAdd; ++i) p[uOld + i] = Widen(s[i]);
-  p[n] = 0;
-  SetLengthBits(n);
-  return *this;
-}
-
-template <class T>
-zCTString<T>& zCTString<T>::AppendChar(zCharA c)
-  requires kWide
-{
-  return AppendChar(Widen(c));
-}
-
 #undef zSTRING_ALIASES
 
 #define zSTRING_INSTANTIATE(T)                                                                        \
@@ -209,5 +179,3 @@ zCTString<T>& zCTString<T>::AppendChar(zCharA c)
 zSTRING_INSTANTIATE(zCharA)
 zSTRING_INSTANTIATE(zCharW)
 
-template zCTString<zCharW>& zCTString<zCharW>::Append(const zCTStringView<zCharA>&);
-template zCTString<zCharW>& zCTString<zCharW>::AppendChar(zCharA);

@@ -4,10 +4,12 @@
 // are plain loops; case folding of wide characters applies the C library's single-character
 // functions to values up to 0xFF and leaves every other value unchanged.
 
+#include "common/core/zString.h"
 #include "common/core/zTypes.h"
 
 #include <cctype>
 #include <cstring>
+#include <stdexcept>
 
 namespace zStringDetail {
 
@@ -21,6 +23,12 @@ inline zSize SzLength(const zCharW* p) {
 template <class T>
 inline void CopyChars(T* pDest, const T* pSource, zSize n) {
   if (n) std::memcpy(pDest, pSource, n * sizeof(T));
+}
+
+// Lengths are 30 bits wide: the two top bits of the length word are flags.
+inline zUInt32 CheckedLength(zSize n) {
+  if (n > zSTRING_LENGTH_MASK) throw std::length_error("string length beyond 30 bits");
+  return zUInt32(n);
 }
 
 inline unsigned Unsigned(zCharA c) { return static_cast<unsigned char>(c); }

@@ -254,6 +254,18 @@ void StoreCount(const zSSpec& spec, void* p, zSize n) {
   }
 }
 
+// Room beyond the buffer that a width or precision keeps: more than the longest conversion has
+// without them (a long double in "%Lf" runs to about 4,950 digits).
+constexpr zSize kShownSlack = 8192;
+
+// Widths and precisions may come from data ("%99999999999s"), and output past the buffer is only
+// counted, so one is cut to the buffer's capacity plus the slack: the characters that fit stay the
+// same and a text that did not fit still does not, yet a format costs no more than what it shows.
+int ClampToShown(int iValue, zSize uSize) {
+  const zSize uLimit = uSize + kShownSlack;
+  return iValue > 0 && zSize(iValue) > uLimit && uLimit < zSize(INT_MAX) ? int(uLimit) : iValue;
+}
+
 template <class T>
 int PrintImpl(T* pBuffer, zSize uSize, const T* pszFormat, va_list args) {
   constexpr bool kWide = sizeof(T) == 2;
@@ -289,6 +301,8 @@ int PrintImpl(T* pBuffer, zSize uSize, const T* pszFormat, va_list args) {
       iPrecision = va_arg(args, int);
       if (iPrecision < 0) iPrecision = -1;
     }
+    iWidth = ClampToShown(iWidth, uSize);
+    iPrecision = ClampToShown(iPrecision, uSize);
     const char c = spec.cConv;
     if (c == 's' || c == 'S' || c == 'c' || c == 'C') {
       // The format's own width unless the conversion or its modifier names the other one.
@@ -340,16 +354,24 @@ int PrintImpl(T* pBuffer, zSize uSize, const T* pszFormat, va_list args) {
   return out.n > zSize(INT_MAX) ? INT_MAX : int(out.n);
 }
 
-// True when a narrow format can go to vsnprintf unchanged: no text of the other width and no 'l',
-// 'w' or 'I' modifier, whose meaning differs from the C library's here.
-bool IsPlainNarrowFormat(const zCharA* p) {
+// True when a narrow format can go to vsnprintf unchanged: no text of the other width, no 'l',
+// 'w' or 'I' modifier, whose meaning differs from the C library's here, and no width or precision
+// that the buffer cannot show (the C library would pad it out character by character).
+bool IsPlainNarrowFormat(const zCharA* p, zSize uSize) {
   while ((p = std::strchr(p, '%')) != nullptr) {
     ++p;
     if (*p == '%') {
       ++p;
       continue;
     }
-    while (*p && std::strchr("-+ #0'*.0123456789", *p)) ++p;
+    while (*p && std::strchr("-+ #0'*.0123456789", *p)) {
+      if (IsAsciiDigit(*p) && *p != '0') {
+        const int iNumber = ReadNumber(p);
+        if (ClampToShown(iNumber, uSize) != iNumber) return false;
+        continue;
+      }
+      ++p;
+    }
     while (*p && std::strchr("hlwqLjztI", *p)) {
       if (*p == 'l' || *p == 'w' || *p == 'I') return false;
       ++p;
@@ -390,7 +412,9 @@ int ScanImpl(const T* pszText, const T* pszFormat, va_list args) {
   const zSize uTextLen = zStringDetail::SzLength(pszText);
   zSScratch narrow(uTextLen + 1);
   for (zSize i = 0; i <= uTextLen; ++i) narrow.p[i] = NarrowForScan(pszText[i]);
-  zSScratch scratch(uTextLen + 1);
+  // A text conversion stores at most what is left of the text, and its width is cut to one more
+  // than that (which reads the same), so the scratch holds any of them with its terminator.
+  zSScratch scratch(uTextLen + 2);
 
   int iCount = 0;
   zSize uPos = 0;
@@ -420,13 +444,16 @@ int ScanImpl(const T* pszText, const T* pszFormat, va_list args) {
     const char c = spec.cConv;
     char aSpec[300];
     int k = std::snprintf(aSpec, sizeof aSpec, "%%%s", bSuppress && c != 's' && c != 'S' && c != 'c' && c != 'C' && c != '[' ? "*" : "");
-    if (spec.iWidth >= 0) k += std::snprintf(aSpec + k, sizeof aSpec - k, "%d", spec.iWidth);
+    int iWidth = spec.iWidth;
+    const bool bText = c == 's' || c == 'S' || c == 'c' || c == 'C' || c == '[';
+    if (bText && iWidth >= 0 && zSize(iWidth) > uTextLen - uPos + 1) iWidth = int(uTextLen - uPos + 1);
+    if (iWidth >= 0) k += std::snprintf(aSpec + k, sizeof aSpec - k, "%d", iWidth);
 
     if (c == 'n') {
       if (!bSuppress) StoreCount(spec, va_arg(args, void*), uPos);
       continue;
     }
-    if (c == 's' || c == 'S' || c == 'c' || c == 'C' || c == '[') {
+    if (bText) {
       bool bWideArg = (c == 'S' || c == 'C') ? !kWide : kWide;
       if (spec.bNarrowMod) bWideArg = false;
       if (spec.bWideMod) bWideArg = true;
@@ -606,7 +633,7 @@ const T* FindCharNoCase(T c, const T* pszText) {
 // ---------------------------------------------------------------------------------------------------
 
 int zPrintToBuffer(zCharA* pBuffer, zSize uSize, const zCharA* pszFormat, va_list args) {
-  if (IsPlainNarrowFormat(pszFormat)) return std::vsnprintf(pBuffer, uSize, pszFormat, args);
+  if (IsPlainNarrowFormat(pszFormat, uSize)) return std::vsnprintf(pBuffer, uSize, pszFormat, args);
   return PrintImpl(pBuffer, uSize, pszFormat, args);
 }
 

@@ -14,7 +14,9 @@
 #include <cstdarg>
 
 // printf into a buffer of uSize characters. The result is the length the whole text has (it may be
-// larger than what fitted), or -1 on an encoding error. The buffer always ends with a terminator
+// larger than what fitted), or -1 on an encoding error. Widths and precisions far beyond uSize are
+// cut to what the buffer can show: the buffer's text is the same and the result still exceeds
+// uSize, but it is not the length the uncut width would have given. The buffer always ends with a terminator
 // (when uSize is not 0) and never receives more than uSize - 1 characters.
 int zPrintToBuffer(zCharA* pBuffer, zSize uSize, const zCharA* pszFormat, va_list args);
 int zPrintToBuffer(zCharW* pBuffer, zSize uSize, const zCharW* pszFormat, va_list args);

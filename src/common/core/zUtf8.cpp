@@ -2,6 +2,8 @@
 
 #include "common/core/zUtf8.h"
 
+#include "common/core/zStringPrivate.h"
+
 #include <cstring>
 
 namespace {
@@ -114,34 +116,26 @@ zCTString<T>& zCTString<T>::AssignOther(const zCTStringView<S>& v) {
 }
 
 template <class T>
-zCTString<T>& zCTString<T>::Assign(const zCTStringView<zCharA>& v)
-  requires kWide
-{
+zCTString<T>& zCTString<T>::Assign(const zCTStringView<OtherChar>& v) {
   return AssignOther(v);
 }
 
 template <class T>
-zCTString<T>& zCTString<T>::Assign(const zCTStringView<zCharW>& v)
-  requires(!kWide)
-{
-  return AssignOther(v);
-}
-
-template <class T>
-zCTString<T>& zCTString<T>::Append(const zCTStringView<zCharW>& v)
-  requires(!kWide)
-{
+zCTString<T>& zCTString<T>::Append(const zCTStringView<OtherChar>& v) {
   const zUInt32 n = v.GetLength();
   if (n == 0) return *this;
   const zUInt32 uOld = this->GetLength();
   if (uOld == 0) return AssignOther(v);
-  T* p = Reserve(uOld + n);
-  ConvertChars(p + uOld, v.GetText(), n + 1);
-  SetLengthBits(uOld + n);
+  const zUInt32 uNew = zStringDetail::CheckedLength(zSize(uOld) + n);
+  T* p = Reserve(uNew);
+  ConvertChars(p + uOld, v.GetText(), n);
+  p[uNew] = 0;
+  SetLengthBits(uNew);
   return *this;
 }
 
 template zCStringW& zCStringW::Assign(const zCTStringView<zCharA>&);
+template zCStringW& zCStringW::Append(const zCTStringView<zCharA>&);
 template zCString& zCString::Assign(const zCTStringView<zCharW>&);
 template zCString& zCString::Append(const zCTStringView<zCharW>&);
 

@@ -226,6 +226,7 @@ bool zCBinaryLoader::SerializeRoot(zISerializable* root, zSz name) {
     zDiscardObjectTable(*this);
     return false;
   }
+  zReleaseUnreachedTableObjects(*this);
   NotifyLoaded();
   return true;
 }

@@ -1,5 +1,7 @@
 #include "common/reflection/zObjectCollector.h"
 
+#include "common/reflection/zMetaClass.h"
+
 zCObjectCollector::zCObjectCollector(zCTArray<zISerializable*>& table, zISerializable* root)
     : m_rTable(table), m_pCollectRoot(root) {
   m_pRoot = root;
@@ -7,9 +9,10 @@ zCObjectCollector::zCObjectCollector(zCTArray<zISerializable*>& table, zISeriali
 }
 
 bool zCObjectCollector::Collect() {
+  m_bRootWalked = true;
   if (!m_pCollectRoot) return true;
   // The root's own answer does not decide: a root that fails here fails again when it is written.
-  m_pCollectRoot->Serialize(*this);
+  m_bRootWalked = m_pCollectRoot->Serialize(*this);
   while (m_aWork.GetCount() > 0) {
     zISerializable* object = m_aWork.GetLast();
     m_aWork.RemoveLast();
@@ -71,4 +74,36 @@ void zDiscardObjectTable(zISerializer& loader) {
   }
   table.Clear();
   loader.GetPostLoadList().Clear();
+}
+
+void zReleaseUnreachedTableObjects(zISerializer& loader) {
+  zCTArray<zISerializable*>& table = loader.GetObjectTable();
+  if (table.GetCount() == 0) return;
+  zCTArray<zISerializable*> reached;
+  zCObjectCollector collector(reached, loader.GetRoot());
+  if (!collector.Collect() || !collector.WalkedWholeRoot() || reached.GetCount() == table.GetCount()) return;
+  const std::unordered_set<const zISerializable*> kept(reached.begin(), reached.end());
+  std::unordered_set<const zISerializable*> dropped;
+  zCTArray<zISerializable*> doomed;
+  zUInt32 count = 0;
+  for (zISerializable* object : table) {
+    if (kept.count(object)) {
+      table[count++] = object;
+    } else {
+      dropped.insert(object);
+      doomed.Append(object);
+    }
+  }
+  table.Truncate(count);
+  // The post-load list also holds objects read by value, which are not the table's.
+  zCTArray<zISerializable*>& postLoad = loader.GetPostLoadList();
+  count = 0;
+  for (zISerializable* object : postLoad) {
+    if (!dropped.count(object)) postLoad[count++] = object;
+  }
+  postLoad.Truncate(count);
+  for (zISerializable* object : doomed) {
+    const zCMetaClass* meta = object ? object->GetMetaClass() : nullptr;
+    if (meta) zDeleteInstance(*meta, object);
+  }
 }

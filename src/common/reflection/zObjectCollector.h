@@ -17,6 +17,8 @@ class zCObjectCollector : public zISerializer {
   // Walks the root, then every table object until none is left to walk; false when a table
   // object's Serialize answers false.
   bool Collect();
+  // Whether the last Collect walked the root's Serialize to its end (it answered true).
+  bool WalkedWholeRoot() const { return m_bRootWalked; }
 
   bool IsSaving() const override { return true; }
   bool SerializeRoot(zISerializable* object, zSz name) override { return false; }
@@ -40,6 +42,7 @@ class zCObjectCollector : public zISerializer {
   zCTArray<zISerializable*>& m_rTable;
   zCTArray<zISerializable*> m_aWork;
   zISerializable* m_pCollectRoot;
+  bool m_bRootWalked = false;
   // The table's objects, for the membership test of every link (graphs reach 100,000 objects).
   std::unordered_set<const zISerializable*> m_oMet;
 };
@@ -54,3 +57,10 @@ bool zCollectObjectTable(zISerializer& saver, zISerializable* root);
 // post-load list are emptied. The root is walked through its own Serialize, as the collector
 // walks it, so that links in arrays and owned objects are found as well as the root's own.
 void zDiscardObjectTable(zISerializer& loader);
+
+// What a loader does when a graph has loaded, before the objects are told OnLoaded: a table object
+// that the root does not reach through its links (a file may list objects nothing names) would be
+// handed to no one, so it is destroyed and leaves the table and the post-load list. When a walk
+// stops early (a Serialize answers false) every object stays: one that is still linked must not
+// be freed.
+void zReleaseUnreachedTableObjects(zISerializer& loader);

@@ -3,6 +3,7 @@
 #include "common/streams/zMemoryStream.h"
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
+#include "common/reflection/zObjectCollector.h"
 #include "common/reflection/zTextLoader.h"
 #include "common/reflection/zTextSaver.h"
 #include "platform/files/zsysFiles.h"
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -190,11 +192,31 @@ bool zSaveObjectVectorToText(const zCTArray<zISerializable*>& objects, zCString&
   return true;
 }
 
+namespace {
+
+// The list of a vector text into the holder. The caller owns every entry it is handed, so a list
+// that names its own holder (a stack object) or one object twice fails, and with it the whole load.
+bool LoadObjectVector(zCTextLoader& loader, zCObjectVectorHolder& holder) {
+  if (!loader.SerializeRoot(&holder, "Object Vector")) return false;
+  const zCTArray<zISerializable*>& list = holder.m_vpObjects;
+  std::unordered_set<const zISerializable*> named;
+  for (const zISerializable* object : list) {
+    if (object == &holder || (object && !named.insert(object).second)) {
+      zDiscardObjectTable(loader);
+      holder.m_vpObjects.Clear();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool zLoadObjectVectorFromText(zCTArray<zISerializable*>& out, const zCStringView& text) {
   zCObjectVectorHolder holder;
   zCTStringTextFile file(text);
   zCTextLoader loader;
-  if (!loader.Open(file) || !loader.SerializeRoot(&holder, "Object Vector")) return false;
+  if (!loader.Open(file) || !LoadObjectVector(loader, holder)) return false;
   out = static_cast<zCTArray<zISerializable*>&&>(holder.m_vpObjects);
   return true;
 }
@@ -207,18 +229,14 @@ bool zSaveSingleObjectToText(zISerializable* object, zCString& out) {
 }
 
 bool zLoadSingleObjectFromText(const zCStringView& text, zISerializable*& out) {
-  zCTArray<zISerializable*> objects;
-  if (!zLoadObjectVectorFromText(objects, text)) return false;
+  zCObjectVectorHolder holder;
+  zCTStringTextFile file(text);
+  zCTextLoader loader;
+  if (!loader.Open(file) || !LoadObjectVector(loader, holder)) return false;
+  const zCTArray<zISerializable*>& objects = holder.m_vpObjects;
   if (objects.GetCount() != 1 || !objects[0]) {
-    // Each table object once, whether the list names it, names it twice or not at all.
-    for (zUInt32 i = 0; i < objects.GetCount(); ++i) {
-      zISerializable* object = objects[i];
-      if (!object) continue;
-      for (zUInt32 j = i + 1; j < objects.GetCount(); ++j) {
-        if (objects[j] == object) objects[j] = nullptr;
-      }
-      DestroyObject(object);
-    }
+    // Every object the load made, named or only linked, goes.
+    zDiscardObjectTable(loader);
     return false;
   }
   out = objects[0];

@@ -45,7 +45,8 @@ class zCObjectVectorHolder : public zISerializable {
 };
 
 // The objects as one graph of text under the root name "Object Vector"; loading hands the objects
-// read to the caller, who then owns them.
+// read to the caller, who then owns them (and those they link). Table objects that nothing handed
+// out reaches are destroyed; a list that names one object twice or its own holder fails.
 bool zSaveObjectVectorToText(const zCTArray<zISerializable*>& objects, zCString& out);
 bool zLoadObjectVectorFromText(zCTArray<zISerializable*>& out, const zCStringView& text);
 // One object through the vector form; loading fails (and destroys what it read) unless the text

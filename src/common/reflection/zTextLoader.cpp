@@ -351,6 +351,7 @@ bool zCTextLoader::SerializeRoot(zISerializable* root, zSz name) {
     zDiscardObjectTable(*this);
     return false;
   }
+  zReleaseUnreachedTableObjects(*this);
   NotifyLoaded();
   return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Reading workbooks (".xls", the binary format of spreadsheet programs) through FreeXL. Only the
 // text cells are kept; numbers and dates give no text. The files come from outside: FreeXL checks
-// their structure, and every count it reports is bounded here before anything is sized for it.
+// their structure (in a child process, since a damaged file can still crash it), and every count
+// it reports is bounded here before anything is sized for it.
 
 #include <map>
 #include <string>
@@ -18,7 +19,8 @@ struct WorkbookSheet {
 };
 
 // Every worksheet in index order. False, with `error` telling why, when the file cannot be opened
-// as a workbook, a sheet cannot be read or the workbook has no worksheet.
+// as a workbook, a sheet cannot be read or the workbook has no worksheet. The file is read in a
+// child process: one that crashes or hangs the reader is an error naming the file.
 bool ReadXlsWorkbook(const char* path, std::vector<WorkbookSheet>* out, std::string* error);
 
 }  // namespace zsys

@@ -108,6 +108,70 @@ TEST(zTextUtils, WideScanningConvertsNumbersAndStoresTextOfEitherWidth) {
   EXPECT_EQ(std::u16string(aWideInNarrow), u"value");
 }
 
+// Widths and precisions far beyond the buffer, as a format from data may hold: the buffer's text is
+// what the full width would give, and the call costs what it shows (it used to pad a billion
+// characters one at a time).
+TEST(zTextUtils, AWidthBeyondTheBufferFormatsWhatTheBufferShows) {
+  struct zSCase {
+    const char* pszFormat;
+    const char16_t* pszWide;  // the same format as 16-bit text, where it reads the same argument
+    int iArg;                 // for integer conversions
+    const char* pszKept;
+  };
+  const zSCase aCases[] = {
+      {"%99999999999999999999s", u"%99999999999999999999s", 0, "          "},
+      {"%-999999999s|", u"%-999999999s|", 0, "abc       "},
+      {"%.999999999s", u"%.999999999s", 0, "abc"},
+      {"%999999999d", nullptr, 7, "          "},
+      {"%.999999999d", nullptr, 7, "0000000000"},
+      {"%0999999999d", nullptr, -7, "-000000000"},
+      {"%-999999999d|", nullptr, 7, "7         "},
+  };
+  for (const zSCase& c : aCases) {
+    char aBuffer[11];
+    zUInt32 uLength = 0;
+    const bool bInt = std::strchr(c.pszFormat, 'd') != nullptr;
+    const bool bCut = bInt ? zFormatBounded(sizeof aBuffer, aBuffer, uLength, c.pszFormat, c.iArg)
+                           : zFormatBounded(sizeof aBuffer, aBuffer, uLength, c.pszFormat, "abc");
+    EXPECT_EQ(bCut, std::strlen(c.pszKept) == 10) << c.pszFormat;
+    EXPECT_STREQ(aBuffer, c.pszKept) << c.pszFormat;
+    EXPECT_EQ(uLength, std::strlen(c.pszKept)) << c.pszFormat;
+    if (c.pszWide) {
+      zCharW aWide[11];
+      zFormatBounded(11, aWide, uLength, c.pszWide, u"abc");
+      EXPECT_EQ(std::u16string(aWide), std::u16string(c.pszKept, c.pszKept + std::strlen(c.pszKept))) << c.pszFormat;
+    }
+  }
+  // A width read from the arguments, and a float's precision.
+  char aBuffer[11];
+  zUInt32 uLength = 0;
+  EXPECT_TRUE(zFormatBounded(sizeof aBuffer, aBuffer, uLength, "%*ls", 999999999, u"abc"));
+  EXPECT_STREQ(aBuffer, "          ");
+  EXPECT_TRUE(zFormatBounded(sizeof aBuffer, aBuffer, uLength, "%.999999999f", 0.5));
+  EXPECT_STREQ(aBuffer, "0.50000000");
+}
+
+// A text conversion whose width exceeds what is left of the text ("%4c" with one character left)
+// reads what is there; the scanner's scratch copy must hold what the width allows.
+TEST(zTextUtils, ATextWidthBeyondTheTextReadsWhatIsLeft) {
+  zSize x = 0;
+  char aChars[8] = "#######";
+  const int r = zSScanf("d\xff", "%Ix %4c", &x, aChars);
+  EXPECT_EQ(x, 0xDu);
+  char aExpected[8] = "#######";
+  zUInt32 ux = 0;
+  EXPECT_EQ(r, std::sscanf("d\xff", "%x %4c", &ux, aExpected)) << "as the C library reads it";
+  EXPECT_EQ(std::string(aChars, 7), std::string(aExpected, 7));
+
+  char aWord[40] = {};
+  EXPECT_EQ(zSScanf("d ab", "%Ix %30s", &x, aWord), 2);
+  EXPECT_STREQ(aWord, "ab");
+  zCharW aWide[40] = {};
+  int i = 0;
+  EXPECT_EQ(zSScanf(u"1 ab", u"%d %30[ab]", &i, aWide), 2);
+  EXPECT_EQ(std::u16string(aWide), u"ab");
+}
+
 TEST(zTextUtils, MemEqualComparesBytes) {
   const char aA[] = "abcdefgh";
   const char aB[] = "abcdefgX";

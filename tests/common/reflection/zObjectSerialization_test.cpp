@@ -2,10 +2,12 @@
 
 #include "common/reflection/zSerializationTestClasses.h"
 #include "zTestFolder.h"
+#include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace ztest;
 
@@ -184,4 +186,83 @@ TEST_F(zObjectSerializationTest, ListsOfObjectsAndSingleObjectsTravelAsGraphsOfT
   ASSERT_NE(root.m_pLink, nullptr);
   EXPECT_EQ(static_cast<Node*>(root.m_pLink)->m_iValue, 1);
   DeleteObject(root.m_pLink);
+}
+
+// A table object that the list or the root does not reach is handed to no one: the load destroys
+// it (the teardown counts the objects left alive).
+TEST_F(zObjectSerializationTest, ALoadDestroysTheTableObjectsItHandsToNoOne) {
+  // Three nodes; node 2 links node 0. The list that follows names some of them.
+  const auto node = [](int value, const char* link) {
+    return "SingleObject" + std::to_string(value) + "=Node[2119634945](1.0)|zISerializable[1941868](1.0)|\n{\n\tint|m_iValue=" +
+           std::to_string(value) + "\n\tm_pLink=" + link + "\n\tm_pOther=NULL\n}\n";
+  };
+  const std::string table = std::string(kHeader) + "*Objects=3\n*SingleObject0=Node\n*SingleObject1=Node\n*SingleObject2=Node\n" +
+                            node(0, "NULL") + node(1, "NULL") + node(2, "&0");
+  const auto list = [&](std::initializer_list<const char*> links) {
+    std::string text = table + "Object Vector=zISerializable[1941868](1.0)|\n{\n\t\tuint|Vector.Length=" + std::to_string(links.size()) + "\n";
+    int i = 0;
+    for (const char* link : links) text += "\t\tVector.Item[" + std::to_string(i++) + "]=" + link + "\n";
+    return text + "}\n";
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    bool ok;
+    std::vector<int> values;  // of the objects handed out
+    int alive;                // after the load: the objects handed out and those they link
+  };
+  const Case cases[] = {
+      {"a list that names one of three", list({"&1"}), true, {1}, 1},
+      {"a list whose object links another", list({"&2"}), true, {2}, 2},
+      {"a list that names nothing", list({}), true, {}, 0},
+      {"a list that names an object twice", list({"&1", "&1"}), false, {}, 0},
+      {"a list that names its holder", list({"MAIN"}), false, {}, 0},
+  };
+  const auto release = [](zISerializable* object) {
+    if (object) DeleteObject(static_cast<Node*>(object)->m_pLink);
+    DeleteObject(object);
+  };
+  for (const Case& c : cases) {
+    const zCStringView text = zCStringView::FromSz(c.text.c_str());
+    zCTArray<zISerializable*> loaded;
+    EXPECT_EQ(zLoadObjectVectorFromText(loaded, text), c.ok) << c.what;
+    EXPECT_EQ(g_iLiveObjects, c.alive) << c.what;
+    ASSERT_EQ(loaded.GetCount(), c.values.size()) << c.what;
+    for (zUInt32 i = 0; i < loaded.GetCount(); ++i) EXPECT_EQ(static_cast<Node*>(loaded[i])->m_iValue, c.values[i]) << c.what;
+    for (zISerializable* object : loaded) release(object);
+
+    zISerializable* single = nullptr;
+    EXPECT_EQ(zLoadSingleObjectFromText(text, single), c.values.size() == 1) << c.what;
+    EXPECT_EQ(g_iLiveObjects, c.values.size() == 1 ? c.alive : 0) << c.what;
+    release(single);
+    EXPECT_EQ(g_iLiveObjects, 0) << c.what;
+  }
+  // Two named, one of them linking a third, are not one object: all three go.
+  zISerializable* single = nullptr;
+  EXPECT_FALSE(zLoadSingleObjectFromText(zCStringView::FromSz(list({"&1", "&2"}).c_str()), single));
+  EXPECT_EQ(single, nullptr);
+  EXPECT_EQ(g_iLiveObjects, 0);
+
+  // A graph in either format whose root no longer links the second of its two table objects.
+  Node first, second, root;
+  root.m_pLink = &first;
+  root.m_pOther = &second;
+  zCString saved;
+  ASSERT_TRUE(zSaveGraphToText(&root, saved));
+  std::string text = saved.GetText();
+  const size_t other = text.rfind("m_pOther=&1");
+  ASSERT_NE(other, std::string::npos) << text;
+  text.replace(other, 11, "m_pOther=NULL");
+  std::string bytes = zTestSaveBinary(root);
+  const size_t index = bytes.rfind(std::string("\x01\x00\x00\x00", 4));  // the root's last link, to &1
+  ASSERT_NE(index, std::string::npos);
+  bytes.replace(index, 4, std::string("\xff\xff\xff\xff", 4));
+  for (bool binary : {false, true}) {
+    Node loaded;
+    ASSERT_TRUE(binary ? zTestLoadBinary(loaded, bytes) : zLoadGraphFromText(zCStringView::FromSz(text.c_str()), &loaded)) << binary;
+    ASSERT_NE(loaded.m_pLink, nullptr);
+    EXPECT_EQ(loaded.m_pOther, nullptr);
+    EXPECT_EQ(g_iLiveObjects, 5) << "the four nodes here and the one linked, in the binary format too: " << binary;
+    DeleteObject(loaded.m_pLink);
+  }
 }

@@ -43,3 +43,25 @@ TEST(zsysWorkbook, DamagedWorkbooksAreRefusedWithoutCrashing) {
     }
   }
 }
+
+// The reader runs in a child process: a workbook that damages it gives an error, and the next
+// workbook reads as if nothing happened. The damaged one ends inside its compound-file header.
+TEST(zsysWorkbook, ADamagedWorkbookIsAnErrorAndReadingGoesOn) {
+  zTestFolder folder;
+  const std::string path = folder / "book.xls";
+  const std::string good = zCTestWorkbook::Make({{"S", {{"ID", "RAW"}, {"a", "b"}}}});
+  for (size_t length : {size_t(100), size_t(0)}) {
+    zTestFolder::Write(path, good.substr(0, length));
+    std::vector<zsys::WorkbookSheet> sheets;
+    std::string error;
+    EXPECT_FALSE(zsys::ReadXlsWorkbook(path.c_str(), &sheets, &error)) << length;
+    EXPECT_FALSE(error.empty()) << length;
+    EXPECT_TRUE(sheets.empty()) << length;
+  }
+  zTestFolder::Write(path, good);
+  std::vector<zsys::WorkbookSheet> sheets;
+  std::string error;
+  ASSERT_TRUE(zsys::ReadXlsWorkbook(path.c_str(), &sheets, &error)) << error;
+  ASSERT_EQ(sheets.size(), 1u);
+  EXPECT_EQ(sheets[0].m_oTexts.at({1u, 1u}), "b");
+}
