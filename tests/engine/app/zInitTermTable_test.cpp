@@ -139,10 +139,20 @@ TEST(zInitTermTable, InstalledBodiesRunInTheEngineMainsPassesAfterTheStartUpLang
   unsetenv("LC_ALL");
   unsetenv("LC_MESSAGES");
   unsetenv("LANG");
-  // Bodies may be installed before or after the records are registered.
-  EXPECT_EQ(zSetInitTermBody(zEInitTerm::_zEngineMainInitTerm, EngineBody), &zEngineMainInitTerm);
+  g_trace.clear();
+  // Bodies may be installed before or after the records are registered; the ones they replace go
+  // back at the end, for the tests that run the engine main after this one.
+  const zSInitTerm::zFnCallback pfnEngineMain = zSetInitTermBody(zEInitTerm::_zEngineMainInitTerm, EngineBody);
+  EXPECT_EQ(pfnEngineMain, &zEngineMainInitTerm);
   zConstructEngineInitTerms();
-  zSetInitTermBody(zEInitTerm::_zInitTermImage, ImageBody);
+  const zSInitTerm::zFnCallback pfnImage = zSetInitTermBody(zEInitTerm::_zInitTermImage, ImageBody);
+  struct zSRestore {
+    zSInitTerm::zFnCallback pfnEngineMain, pfnImage;
+    ~zSRestore() {
+      zSetInitTermBody(zEInitTerm::_zEngineMainInitTerm, pfnEngineMain);
+      zSetInitTermBody(zEInitTerm::_zInitTermImage, pfnImage);
+    }
+  } restore{pfnEngineMain, pfnImage};
 
   const char* apszArgs[] = {"prog", "-loc=de"};
   EXPECT_EQ(zEngineMain(2, apszArgs, zSAppHandler{nullptr, Handler}), 0);

@@ -1,6 +1,7 @@
 #include "engine/app/zPlatformInfo.h"
 
 #include "zTestFolder.h"
+#include "zTestProcess.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -19,7 +20,8 @@ TEST(zPlatformInfo, TheExecutableFolderIsItsPathUpToTheLastSeparator) {
 }
 
 TEST(zPlatformInfo, TheSystemNameIsKeptInItsBufferAndAppended) {
-  EXPECT_STREQ(zGetOsNameText(), "");
+  // The buffer is filled on first use: empty in a process that has not asked yet.
+  zRunInAFreshProcess([] { EXPECT_STREQ(zGetOsNameText(), ""); });
   zCString out("OS: ");
   zAppendOsName(out);
   EXPECT_TRUE(zCStringView::FromSz(zGetOsNameText()).GetLength() > 0);
