@@ -78,8 +78,8 @@ class zCMetaClassLister {
   // Such types are not classes: no lookup finds them.
   void AdoptAddressType(zCMetaType** cache);
   // Shut-down: destroys every meta class and every adopted pointer and reference type, and
-  // releases the three arrays. The registry stays
-  // destroyed: lookups answer null and nothing registers any more.
+  // releases the three arrays. The registry stays destroyed: lookups answer null and nothing
+  // registers any more.
   void DestroyAll();
   void DestroyIfCreated() { DestroyAll(); }
   bool IsDestroyed() const { return m_bDestroyed; }
