@@ -410,6 +410,7 @@ zInt32 g_iNextMemberId = -1;
 }
 
 zInt32 zTakeMetaMemberId() { return g_iNextMemberId--; }
+void zResetMetaMemberIds() { g_iNextMemberId = -1; }
 
 zCString& zCurrentMemberGroup() {
   static zCString* s_pGroup = new zCString();

@@ -132,7 +132,18 @@ void zCMetaClassLister::InvokeStaticConstructors() {
   m_bStaticConstructorsRun = true;
 }
 
+void zCMetaClassLister::AdoptAddressType(zCMetaType** cache) {
+  // Taken even by a destroyed registry: the type exists already, and the next teardown frees it.
+  if (cache && *cache) m_aAddressTypeCaches.Append(cache);
+}
+
 void zCMetaClassLister::DestroyAll() {
+  // Pointer and reference types first: they hold classes destroyed just below.
+  for (zCMetaType** cache : m_aAddressTypeCaches) {
+    delete *cache;
+    *cache = nullptr;
+  }
+  m_aAddressTypeCaches.Clear();
   for (zCMetaClass* meta : m_aClasses) {
     if (meta->m_ppCache && *meta->m_ppCache == meta) *meta->m_ppCache = nullptr;
     delete meta;
@@ -168,6 +179,7 @@ zCMetaClassLister& zCMetaClassLister::ResetObject() {
   m_bClassesInitialized = false;
   m_bStaticConstructorsRun = false;
   m_bDestroyed = false;
+  zResetMetaMemberIds();
   return *this;
 }
 

@@ -74,15 +74,20 @@ class zCMetaClassLister {
   // releases the pending queue and the static-constructor array. Classes built later keep no
   // static constructor.
   void InvokeStaticConstructors();
-  // Shut-down: destroys every meta class and releases the three arrays. The registry stays
-  // destroyed: lookups answer null and nothing registers any more.
+  // Takes a pointer or reference type built on demand: DestroyAll destroys it and nulls *cache.
+  // Such types are not classes: no lookup finds them.
+  void AdoptAddressType(zCMetaType** cache);
+  // Shut-down: destroys every meta class and every adopted pointer and reference type, and
+  // releases the three arrays. The registry stays destroyed: lookups answer null and nothing
+  // registers any more.
   void DestroyAll();
   void DestroyIfCreated() { DestroyAll(); }
   bool IsDestroyed() const { return m_bDestroyed; }
   // True once the first phase has run: a type built on demand afterwards gives itself its defaults.
   bool HasInitializedClasses() const { return m_bClassesInitialized; }
   // Returns the registry's own state to that of a new registry (first phase and static
-  // constructors not run, not destroyed) and answers it; the three arrays are left as they are.
+  // constructors not run, not destroyed, automatic member ids counting from -1 again) and answers
+  // it; the three arrays are left as they are.
   zCMetaClassLister& ResetObject();
 
  private:
@@ -91,6 +96,7 @@ class zCMetaClassLister {
   zCTArray<zCMetaClass*> m_aClasses;
   zCTArray<zFnMetaClassGetter> m_aPending;
   zCTArray<zFnStaticConstructor> m_aStaticConstructors;
+  zCTArray<zCMetaType**> m_aAddressTypeCaches;
   bool m_bClassesInitialized = false;
   bool m_bStaticConstructorsRun = false;
   bool m_bDestroyed = false;

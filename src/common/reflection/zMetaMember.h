@@ -280,8 +280,10 @@ class zCMetaAdapterAttribute : public zCMetaAttribute {
 };
 
 // Member ids that the declaring code does not fix come from one counter: -1, -2, -3 ... in the
-// order they are taken, across all classes.
+// order they are taken, across all classes. A new registry (zCMetaClassLister::ResetObject) starts
+// the count again at -1.
 zInt32 zTakeMetaMemberId();
+void zResetMetaMemberIds();
 
 // The group text that static constructors set before a run of member declarations; every member
 // declared while it is not empty copies it. The registry empties it around each static constructor.

@@ -1,6 +1,7 @@
 #include "common/reflection/zPointerMetaType.h"
 
 #include "common/reflection/zMetaBasicTypes.h"
+#include "common/reflection/zMetaClassLister.h"
 
 #include <cstring>
 
@@ -164,3 +165,5 @@ zSVersionPair zCPlainMetaType::GetTypeVersion() const {
   }
   return m_pTarget->GetTypeVersion();
 }
+
+void zAdoptAddressMetaType(zCMetaType** cache) { zCMetaClassLister::Get().AdoptAddressType(cache); }

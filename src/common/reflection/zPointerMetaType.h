@@ -2,10 +2,10 @@
 // Meta types of pointers and references: the type description of a value that is the address of a
 // value of another type (a script argument passed by reference, a texture pointer kept by a field,
 // an untyped pointer shown in the editor). An instance is one pointer-wide cell holding the address.
-// Every pointer to T and reference to T the program needs is one function-local static, built on
-// first use and destroyed at exit; they are not in the registry and are never found by key, id or
-// name. Their targets are registry meta classes, destroyed before them: nothing may use a pointer or
-// reference type once the registry has been torn down.
+// Every pointer to T and reference to T the program needs is built on first use and kept in one
+// function-local cache; they are never found by key, id or name. Their targets are registry meta
+// classes, so the registry owns them too: its teardown destroys them with the classes and clears
+// their caches, and the next use after a new registry builds them again for the new targets.
 
 #include "common/reflection/zMetaClass.h"
 
@@ -102,15 +102,27 @@ class zCPlainMetaType : public zCMetaType {
   zCMetaType* m_pTarget;
 };
 
-// The get-or-create glue: one static type per target, built on the first call from the target's
-// meta type (which the getter builds when it does not exist yet).
+// Hands a pointer or reference type to the registry, which destroys it and nulls *cache in its
+// teardown (zCMetaClassLister::DestroyAll).
+void zAdoptAddressMetaType(zCMetaType** cache);
+
+// The get-or-create glue: one type per target, built on the first call from the target's meta type
+// (which the getter builds when it does not exist yet) and again after a registry teardown.
 template <class T>
 zCPointerMetaType* zTGetPointerMetaType(zCMetaType* (*targetGetter)()) {
-  static zCPointerMetaType s_oType(targetGetter());
-  return &s_oType;
+  static zCMetaType* s_pType = nullptr;
+  if (!s_pType) {
+    s_pType = new zCPointerMetaType(targetGetter());
+    zAdoptAddressMetaType(&s_pType);
+  }
+  return static_cast<zCPointerMetaType*>(s_pType);
 }
 template <class T>
 zCReferenceMetaType* zTGetReferenceMetaType(zCMetaType* (*targetGetter)()) {
-  static zCReferenceMetaType s_oType(targetGetter());
-  return &s_oType;
+  static zCMetaType* s_pType = nullptr;
+  if (!s_pType) {
+    s_pType = new zCReferenceMetaType(targetGetter());
+    zAdoptAddressMetaType(&s_pType);
+  }
+  return static_cast<zCReferenceMetaType*>(s_pType);
 }

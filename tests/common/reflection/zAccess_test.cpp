@@ -21,6 +21,7 @@ TEST(zAccess, AnAccessInterfaceRefusesConstructAndCopyButDestroysInPlaceAndAnswe
   zCMetaClass* meta = zIAccess::GetStaticMetaClass();
   ASSERT_NE(meta, nullptr);
   EXPECT_TRUE(meta->HasFlags(zMETA_ABSTRACT));
+  g_iDestroyed = 0;
 
   alignas(TestAccess) unsigned char memory[sizeof(TestAccess)];
   EXPECT_EQ(meta->Construct(memory), nullptr);

@@ -60,7 +60,10 @@ zCMetaClass* QueueTheLatecomerThenBuildTrucks() {
   return Truck::GetStaticMetaClass();
 }
 
+// Every test starts from here, with a new registry and nothing recorded yet.
 void AnnounceTheTestProgram() {
+  g_vsConstructed.clear();
+  g_bGroupAlwaysEmpty = true;
   zAnnounceBuiltinMetaTypes();
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(FireTruck),  // before its parents: they are built first all the same

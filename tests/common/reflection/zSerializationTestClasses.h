@@ -21,6 +21,7 @@
 #include "common/reflection/zSerializer.h"
 #include "common/reflection/zTextLoader.h"
 #include "common/reflection/zTextSaver.h"
+#include "zTestRegistry.h"
 
 #include <string>
 #include <vector>
@@ -244,11 +245,8 @@ class TestCall : public zISerializableCall0 {
 };
 
 // The registry as start-up leaves it, with the classes above: built, static constructors run.
-inline void BuildTestRegistry() {
-  static bool s_bBuilt = false;
-  if (s_bBuilt) return;
-  s_bBuilt = true;
-  zAnnounceBuiltinMetaTypes();
+// Answers true on the call that built it (see zBuildTestRegistry).
+inline bool BuildTestRegistry() {
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zISerializableCall0), Z_META_ANNOUNCE(T),
       Z_META_ANNOUNCE(A),              Z_META_ANNOUNCE(B),                   Z_META_ANNOUNCE(Node),
@@ -258,9 +256,7 @@ inline void BuildTestRegistry() {
       Z_META_ANNOUNCE(TestCall),       Z_META_ANNOUNCE(zCSerializableCallSignal0), Z_META_ANNOUNCE(GraphNode),
       Z_META_ANNOUNCE(ShaderNode),     Z_META_ANNOUNCE(Renamed),             Z_META_ANNOUNCE(zI3dBillboardParticleRendererSettings),
   };
-  zAnnounceMetaTypes(kRows);
-  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
-  zCMetaClassLister::Get().InvokeStaticConstructors();
+  return zBuildTestRegistry(kRows);
 }
 
 inline zCStringView View(const std::string& text) { return zCStringView(text.c_str(), zUInt32(text.size()) | zSTRING_TRANSIENT); }

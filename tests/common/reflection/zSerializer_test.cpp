@@ -431,10 +431,7 @@ class BLinks : public zISerializable {
 };
 
 void BuildVectorRegistry() {
-  BuildTestRegistry();
-  static bool s_bBuilt = false;
-  if (s_bBuilt) return;
-  s_bBuilt = true;
+  if (!BuildTestRegistry()) return;
   Floats::GetStaticMetaClass();
   AnyLinks::GetStaticMetaClass();
   BLinks::GetStaticMetaClass();

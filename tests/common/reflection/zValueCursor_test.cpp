@@ -211,7 +211,8 @@ TEST_F(zValueCursorTest, AnAccessorWithChecksReceivesACopyCheckedUntilACheckRefu
   zCTArray<zFnValueCheck> checks;
   EXPECT_EQ(&zPrepareAccessorValue(value, checks, copy), &value);
 
-  static int s_iCalls = 0;
+  static int s_iCalls;  // static: the checks are plain functions
+  s_iCalls = 0;
   checks.Append([](zCValueHolder&) -> zInt { return ++s_iCalls, 1; });
   checks.Append([](zCValueHolder&) -> zInt { return ++s_iCalls, 0; });
   checks.Append([](zCValueHolder&) -> zInt { return s_iCalls += 100, 1; });

@@ -36,6 +36,7 @@ TEST(zClock, StopwatchesJoinAndLeaveTheRunningCountOnce) {
   EXPECT_FALSE(a.IsRunning());
   EXPECT_EQ(zGetRunningStopwatchCount(), 1u);
   EXPECT_DOUBLE_EQ(zTimeStampToSeconds(3000, 1000.0), 3.0);
+  b.Reset();  // a plain stopwatch leaves the count only when stopped
 }
 
 TEST(zClock, ANamedStopwatchKeepsACopyOfItsNameAndLeavesTheRunningCountWhenDestroyed) {

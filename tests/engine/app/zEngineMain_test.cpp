@@ -24,6 +24,7 @@ int Handler(void* pUserData, zCCommandLine* pCommandLine) {
 }
 
 TEST(zEngineMain, TheHandlerRunsBetweenTheTwoPassesAndItsResultIsTheExitCode) {
+  g_trace.clear();
   zSInitTerm second(Second, 600, "_zSecond");
   zSInitTerm first(First, 10000, "_zFirst");
   const char* apszArgs[] = {"prog", "-x"};

@@ -53,6 +53,9 @@ class EngineOnAContext : public ::testing::Test {
  protected:
   EngineOnAContext() : m_context(&m_engine, zVH_RESOURCE_FOLDER) {
     zTestTrace().clear();
+    // The test's own static reference as a new process has it: a class is bound only by start-up
+    // (the one an earlier test bound went with its registry).
+    g_oStaticLogo.m_oRef.m_pResourceClass = nullptr;
     // The program announces its classes to the registry; a test makes its own known.
     zCTestGame::GetStaticMetaClass();
     zCTestRootState::GetStaticMetaClass();

@@ -33,6 +33,7 @@ TEST(zFrameStep, ClockAndSleepCanBeReplacedAndRestored) {
   zSetFrameClock(&FixedClock);
   EXPECT_EQ(zReadFrameClock(), 42000u);
   zSetFrameSleep(&RecordSleep);
+  g_uSlept = 0;
   zFrameSleep(3);
   EXPECT_EQ(g_uSlept, 3u);
   EXPECT_EQ(zSetFrameClock(nullptr), &FixedClock);

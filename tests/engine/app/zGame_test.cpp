@@ -20,8 +20,10 @@ const zSTimePair kTime{0.016f, 1.0f};
 class zGameStack : public ::testing::Test {
  protected:
   void SetUp() override {
-    zTestLog().clear();
+    // The cursor shown, as at the start of a program; an earlier test may have left it hidden, and
+    // showing it again is no part of what the test watches.
     zShowCursor(true);
+    zTestLog().clear();
     m_engine.m_pUIDesktop = &m_desktop;
     m_game.AttachEngine();
   }

@@ -8,6 +8,8 @@
 #include "engine/app/zEngineMain.h"
 #include "engine/app/zLanguage.h"
 
+#include "zTestProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -84,22 +86,26 @@ const zSExpectedRecord kExpected[] = {
 static_assert(sizeof(kExpected) / sizeof(kExpected[0]) == 58);
 
 TEST(zInitTermTable, TheFiftyEightRecordsStartInTheTablesOrder) {
-  ASSERT_EQ(zINIT_TERM_COUNT, 58u);
-  zConstructEngineInitTerms();
-  zConstructEngineInitTerms();  // a unit registers its records once
-  zSInitTermList* pList = zInitTermGetList();
-  ASSERT_NE(pList, nullptr);
-  ASSERT_EQ(pList->m_uCount, 58u);
+  // The list a new process builds: the sort orders records registered since the last sort, so
+  // one sorted by an earlier engine main would not show the registration order.
+  zRunInAFreshProcess([] {
+    ASSERT_EQ(zINIT_TERM_COUNT, 58u);
+    zConstructEngineInitTerms();
+    zConstructEngineInitTerms();  // a unit registers its records once
+    zSInitTermList* pList = zInitTermGetList();
+    ASSERT_NE(pList, nullptr);
+    ASSERT_EQ(pList->m_uCount, 58u);
 
-  zInitTermSort();
-  const zSInitTerm* pRecord = pList->m_pFirst;
-  for (zUInt32 i = 0; i < 58; ++i, pRecord = pRecord->m_pNext) {
-    ASSERT_NE(pRecord, zInitTermEnd());
-    EXPECT_STREQ(pRecord->m_pszName, kExpected[i].pszName) << i;
-    EXPECT_EQ(pRecord->m_uPriority, kExpected[i].uPriority) << i;
-    EXPECT_STREQ(zGetInitTermRow(zEInitTerm(i)).m_pszName, kExpected[i].pszName);
-  }
-  EXPECT_EQ(pRecord, zInitTermEnd());
+    zInitTermSort();
+    const zSInitTerm* pRecord = pList->m_pFirst;
+    for (zUInt32 i = 0; i < 58; ++i, pRecord = pRecord->m_pNext) {
+      ASSERT_NE(pRecord, zInitTermEnd());
+      EXPECT_STREQ(pRecord->m_pszName, kExpected[i].pszName) << i;
+      EXPECT_EQ(pRecord->m_uPriority, kExpected[i].uPriority) << i;
+      EXPECT_STREQ(zGetInitTermRow(zEInitTerm(i)).m_pszName, kExpected[i].pszName);
+    }
+    EXPECT_EQ(pRecord, zInitTermEnd());
+  });
 }
 
 // The pools' and the registry's records run their bodies without any unit installing them.
@@ -139,10 +145,20 @@ TEST(zInitTermTable, InstalledBodiesRunInTheEngineMainsPassesAfterTheStartUpLang
   unsetenv("LC_ALL");
   unsetenv("LC_MESSAGES");
   unsetenv("LANG");
-  // Bodies may be installed before or after the records are registered.
-  EXPECT_EQ(zSetInitTermBody(zEInitTerm::_zEngineMainInitTerm, EngineBody), &zEngineMainInitTerm);
+  g_trace.clear();
+  // Bodies may be installed before or after the records are registered; the ones they replace go
+  // back at the end, for the tests that run the engine main after this one.
+  const zSInitTerm::zFnCallback pfnEngineMain = zSetInitTermBody(zEInitTerm::_zEngineMainInitTerm, EngineBody);
+  EXPECT_EQ(pfnEngineMain, &zEngineMainInitTerm);
   zConstructEngineInitTerms();
-  zSetInitTermBody(zEInitTerm::_zInitTermImage, ImageBody);
+  const zSInitTerm::zFnCallback pfnImage = zSetInitTermBody(zEInitTerm::_zInitTermImage, ImageBody);
+  struct zSRestore {
+    zSInitTerm::zFnCallback pfnEngineMain, pfnImage;
+    ~zSRestore() {
+      zSetInitTermBody(zEInitTerm::_zEngineMainInitTerm, pfnEngineMain);
+      zSetInitTermBody(zEInitTerm::_zInitTermImage, pfnImage);
+    }
+  } restore{pfnEngineMain, pfnImage};
 
   const char* apszArgs[] = {"prog", "-loc=de"};
   EXPECT_EQ(zEngineMain(2, apszArgs, zSAppHandler{nullptr, Handler}), 0);

@@ -23,6 +23,7 @@ TEST(zLanguageListeners, AListenerAddedTwiceIsToldTwiceAndLeavesOneEntryAtATime)
   const zSLanguageChangeListener la{a, Listen}, lb{b, Listen};
   EXPECT_EQ(sizeof(la), 2 * sizeof(void*));
   EXPECT_FALSE(zRemoveLanguageChangeListener(la));
+  g_calls.clear();
   zAddLanguageChangeListener(la, zGetLanguageChangeListenerCount());
   zAddLanguageChangeListener(lb, zGetLanguageChangeListenerCount());
   zAddLanguageChangeListener(la, zGetLanguageChangeListenerCount());

@@ -2,6 +2,7 @@
 
 #include "common/core/zCommandLine.h"
 #include "engine/app/zLanguageListeners.h"
+#include "zTestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,11 @@ void SetLanguageEnvironment(const char* pszLang) {
 }
 
 TEST(zLanguage, TheTableHoldsTwentyFourLanguagesAndFrenchIsCurrentAtLoad) {
-  EXPECT_EQ(zGetCurrentLanguage(), 1u);
-  EXPECT_TRUE(zGetCurrentLanguageCode() == "FR");
+  // At load: before any test of this process set a language.
+  zRunInAFreshProcess([] {
+    EXPECT_EQ(zGetCurrentLanguage(), 1u);
+    EXPECT_TRUE(zGetCurrentLanguageCode() == "FR");
+  });
   const struct {
     zUInt32 uIndex;
     const char* pszCode;
@@ -118,6 +122,8 @@ void Listen(void* pObject, zUInt32 uOld, zUInt32 uNew) {
 TEST(zLanguage, SettingTheLanguageTellsEveryListenerTheOldAndNewIndexBeforeStoringIt) {
   char a[] = "a", b[] = "b";
   const zSLanguageChangeListener la{a, Listen}, lb{b, Listen};
+  zSetCurrentLanguage(1);
+  g_calls.clear();
   zAddLanguageChangeListener(la, zGetLanguageChangeListenerCount());
   zAddLanguageChangeListener(lb, zGetLanguageChangeListenerCount());
   zSetCurrentLanguage(2);

@@ -1,6 +1,7 @@
 #include "engine/app/zPlatformInfo.h"
 
 #include "zTestFolder.h"
+#include "zTestProcess.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -19,7 +20,8 @@ TEST(zPlatformInfo, TheExecutableFolderIsItsPathUpToTheLastSeparator) {
 }
 
 TEST(zPlatformInfo, TheSystemNameIsKeptInItsBufferAndAppended) {
-  EXPECT_STREQ(zGetOsNameText(), "");
+  // The buffer is filled on first use: empty in a process that has not asked yet.
+  zRunInAFreshProcess([] { EXPECT_STREQ(zGetOsNameText(), ""); });
   zCString out("OS: ");
   zAppendOsName(out);
   EXPECT_TRUE(zCStringView::FromSz(zGetOsNameText()).GetLength() > 0);
@@ -42,17 +44,20 @@ TEST(zPlatformInfo, EnvironmentVariablesAppendTheirValue) {
 TEST(zPlatformInfo, TempNamesAreDistinctExistingFilesInAFolderOfTheUserAlone) {
   zTestFolder root;
   setenv("TMPDIR", root.Path().c_str(), 1);
-  zCString folder, a, b;
-  zGetTempFolder(folder);
-  zMakeTempFileName(a);
-  zMakeTempFileName(b);
-  ASSERT_TRUE(folder.EndsWith("/"_zl));
-  EXPECT_TRUE(a.StartsWith(folder + "tmp"));
-  EXPECT_TRUE(b.StartsWith(folder + "tmp"));
-  EXPECT_FALSE(a == b);
-  struct stat st {};
-  ASSERT_EQ(stat(folder.GetText(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
-  EXPECT_EQ(stat(a.GetText(), &st), 0);
-  EXPECT_EQ(stat(b.GetText(), &st), 0);
+  // The folder is settled on first use in a process: the new one sees TMPDIR from its start.
+  zRunInAFreshProcess([] {
+    zCString folder, a, b;
+    zGetTempFolder(folder);
+    zMakeTempFileName(a);
+    zMakeTempFileName(b);
+    ASSERT_TRUE(folder.EndsWith("/"_zl));
+    EXPECT_TRUE(a.StartsWith(folder + "tmp"));
+    EXPECT_TRUE(b.StartsWith(folder + "tmp"));
+    EXPECT_FALSE(a == b);
+    struct stat st {};
+    ASSERT_EQ(stat(folder.GetText(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(stat(a.GetText(), &st), 0);
+    EXPECT_EQ(stat(b.GetText(), &st), 0);
+  });
 }

@@ -6,6 +6,7 @@
 #include "common/reflection/zMetaBasicTypes.h"
 #include "zHeadlessEngine.h"
 #include "zTestFolder.h"
+#include "zTestProcess.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -47,24 +48,32 @@ int InChild(F body) {
 
 }  // namespace
 
+// A program that has not constructed the engine's init-term records (their list is process-wide
+// and never shrinks) runs the handler between empty passes; the tests below that need such a
+// process get a new one.
 TEST(ProgramEntry, a_normal_run_answers_the_handlers_result_and_leaves_no_current_context) {
-  zTestTrace().clear();
-  EXPECT_EQ(zMainGuarded(1, g_apszArgs, &NormalEntry), 0);
-  ASSERT_NE(g_pSeenContext, nullptr);
-  EXPECT_EQ(zGetAppContext(), nullptr);
-  EXPECT_EQ(zGetEngine(), nullptr);
-  EXPECT_EQ(zTestTrace(), (std::vector<std::string>{"handler", "engine destroyed"}));
+  zRunInAFreshProcess([] {
+    zTestTrace().clear();
+    EXPECT_EQ(zMainGuarded(1, g_apszArgs, &NormalEntry), 0);
+    ASSERT_NE(g_pSeenContext, nullptr);
+    EXPECT_EQ(zGetAppContext(), nullptr);
+    EXPECT_EQ(zGetEngine(), nullptr);
+    EXPECT_EQ(zTestTrace(), (std::vector<std::string>{"handler", "engine destroyed"}));
+  });
 }
 
 TEST(ProgramEntry, an_escaped_exception_ends_with_status_255_after_the_engine_is_destroyed) {
-  zTestTrace().clear();
-  EXPECT_EQ(zMainGuarded(1, g_apszArgs, &ThrowingEntry), -1);
-  EXPECT_EQ(zTestTrace(), std::vector<std::string>{"engine destroyed"});
-  EXPECT_EQ(zGetAppContext(), nullptr);
+  // The escape also skips the shut-down pass, as in a program about to end.
+  zRunInAFreshProcess([] {
+    zTestTrace().clear();
+    EXPECT_EQ(zMainGuarded(1, g_apszArgs, &ThrowingEntry), -1);
+    EXPECT_EQ(zTestTrace(), std::vector<std::string>{"engine destroyed"});
+    EXPECT_EQ(zGetAppContext(), nullptr);
 
-  const int status = InChild([] { exit(zMainGuarded(1, g_apszArgs, &ThrowingEntry)); });
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 255);
+    const int status = InChild([] { exit(zMainGuarded(1, g_apszArgs, &ThrowingEntry)); });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+  });
 }
 
 TEST(ProgramEntry, a_game_class_the_registry_does_not_know_ends_with_exit_code_1_and_a_message_without_the_handler) {

@@ -2,6 +2,8 @@
 
 #include "common/core/zInitTerm.h"
 
+#include "zTestProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,14 +19,17 @@ void FromUnitTwo(bool bStart) { g_trace += bStart ? "two+ " : "two- "; }
 void ConstructUnitOne() { static zSInitTerm s_record(FromUnitOne, 3000, "_zUnitOne"); }
 void ConstructUnitTwo() { static zSInitTerm s_record(FromUnitTwo, 3000, "_zUnitTwo"); }
 
+// The units' records are statics that stay on the process-wide list: a new process each time.
 TEST(zStaticUnits, RecordsOfEqualPriorityRunInUnitListOrderAndShutDownInReverse) {
-  // The list, not the order of definition, decides.
-  const zSStaticUnit units[] = {{"two", ConstructUnitTwo}, {"one", ConstructUnitOne}};
-  zConstructStaticUnits(units);
-  zInitTermSort();
-  zInitTermRunAll(true);
-  zInitTermRunAll(false);
-  EXPECT_EQ(g_trace, "two+ one+ one- two- ");
+  zRunInAFreshProcess([] {
+    // The list, not the order of definition, decides.
+    const zSStaticUnit units[] = {{"two", ConstructUnitTwo}, {"one", ConstructUnitOne}};
+    zConstructStaticUnits(units);
+    zInitTermSort();
+    zInitTermRunAll(true);
+    zInitTermRunAll(false);
+    EXPECT_EQ(g_trace, "two+ one+ one- two- ");
+  });
 }
 
 void CheckListGone() { _exit(zInitTermGetList() == nullptr ? 0 : 3); }
@@ -42,6 +47,8 @@ void ConstructUnitFour() { static zSInitTerm s_record(nullptr, 2, "_zUnitFour");
 }
 
 TEST(zStaticUnitsDeathTest, TheInitTermListIsGoneOnceTheStaticsAreDestroyed) {
+  // Re-executed rather than forked: a fork would carry the records earlier tests put on the list.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(ConstructUnitsThenExit(), ::testing::ExitedWithCode(0), "");
 }
 

@@ -57,8 +57,9 @@ class StoreLayerWithFileStore : public ::testing::Test {
     zSetStoreIconMaker(&kIconMaker);
   }
   ~StoreLayerWithFileStore() override {
-    // The records hold the icons: they go first.
+    // The records hold the icons: they go first, the program layer's copies too.
     m_layer.m_aAchievements.Clear();
+    m_pProgramLayer->m_aAchievements.Clear();
     zSetStoreIconMaker(nullptr);
     zstore::SetBackend(m_pOld);
     delete m_pStore;
@@ -76,6 +77,9 @@ class StoreLayerWithFileStore : public ::testing::Test {
   zTestFolder m_folder;
   zstore::FileStore* m_pStore;
   zstore::Backend* m_pOld;
+  // The program's own layer lives as long as the process and hears every notification, so it makes
+  // icons as well; taken before m_layer exists, while Get still answers it.
+  zCStoreLayer* m_pProgramLayer = zCStoreLayer::Get();
   zCStoreLayer m_layer;
 };
 

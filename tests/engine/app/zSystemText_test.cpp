@@ -2,6 +2,8 @@
 
 #include "platform/window/zwinDesktop.h"
 
+#include "zTestProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -46,9 +48,12 @@ TEST(zSystemText, DurationsNameOnlyTheUnitsTheyExceed) {
 }
 
 TEST(zSystemText, AnEmptyClipboardAnswersFalseAndLeavesTheStringAlone) {
-  zCString out("kept");
-  EXPECT_FALSE(zGetClipboardText(out));
-  EXPECT_EQ(out, "kept");
+  // Empty: nothing in this process has put text there yet.
+  zRunInAFreshProcess([] {
+    zCString out("kept");
+    EXPECT_FALSE(zGetClipboardText(out));
+    EXPECT_EQ(out, "kept");
+  });
 }
 
 TEST(zSystemText, ClipboardTextArrivesAsEightBitText) {

@@ -33,6 +33,11 @@ class UserProfiles : public ::testing::Test {
     BuildRegistry();
     setenv("XDG_DATA_HOME", m_home.Path().c_str(), 1);
   }
+  // The program's own profile list is process-wide: the next test finds it as a new program does.
+  void TearDown() override {
+    zGetLocalGameInfo()->m_aProfiles.Clear();
+    zGetLocalGameInfo()->SetCurrentProfile(-1);
+  }
   std::string File() const { return m_home / "zProject/UserProfiles.zb"; }
   static zCUserProfile& Add(zCLocalGameInfo& info, const char* name) {
     zCUserProfile& p = info.m_aProfiles.AppendDefault();
