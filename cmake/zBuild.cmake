@@ -36,6 +36,65 @@ function(z_use_test_pch target)
   target_precompile_headers(${target} REUSE_FROM zpch_test)
 endfunction()
 
+# Test programs compile their files in batches: one translation unit includes several test files, so
+# that GoogleTest and the engine headers are parsed once per batch instead of once per file, which
+# is most of a test file's compile time. The batch files include the sources by a path relative to
+# the build tree (CMake's own unity build writes absolute paths), so that a fresh clone in another
+# folder still hits ccache.
+option(ZENGINE_UNITY "Compile the test programs' files in batches" ON)
+set(ZENGINE_UNITY_BATCH 8 CACHE STRING "Test files per batch")
+
+# Replaces the C++ files of <sources_var> by batch files written beside the target's build files.
+# Files that cannot share a translation unit (a name defined twice, a macro that leaks) are listed
+# in NO_UNITY and keep their own.
+function(z_batch_sources target sources_var no_unity)
+  set(sources ${${sources_var}})
+  if(NOT ZENGINE_UNITY)
+    return()
+  endif()
+  set(kept "")
+  set(batch "")
+  set(batches "")
+  set(index 0)
+  foreach(src IN LISTS sources)
+    get_filename_component(abs "${src}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    get_filename_component(name "${src}" NAME)
+    if(NOT src MATCHES "\\.cpp$" OR name IN_LIST no_unity)
+      list(APPEND kept "${src}")
+      continue()
+    endif()
+    list(APPEND batch "${abs}")
+    list(LENGTH batch count)
+    if(count EQUAL ZENGINE_UNITY_BATCH)
+      list(APPEND batches "${batch}")
+      string(REPLACE ";" "|" joined "${batch}")
+      set(batch_${index} "${joined}")
+      math(EXPR index "${index} + 1")
+      set(batch "")
+    endif()
+  endforeach()
+  if(batch)
+    string(REPLACE ";" "|" joined "${batch}")
+    set(batch_${index} "${joined}")
+    math(EXPR index "${index} + 1")
+  endif()
+  set(dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_batches")
+  if(index GREATER 0)
+    math(EXPR last "${index} - 1")
+    foreach(i RANGE ${last})
+      string(REPLACE "|" ";" files "${batch_${i}}")
+      set(content "// Generated: the test files of one batch.\n")
+      foreach(f IN LISTS files)
+        file(RELATIVE_PATH rel "${dir}" "${f}")
+        string(APPEND content "#include \"${rel}\"\n")
+      endforeach()
+      file(CONFIGURE OUTPUT "${dir}/batch_${i}.cpp" CONTENT "${content}" @ONLY)
+      list(APPEND kept "${dir}/batch_${i}.cpp")
+    endforeach()
+  endif()
+  set(${sources_var} ${kept} PARENT_SCOPE)
+endfunction()
+
 # z_add_library(<target> SOURCES <files...> DEPS <targets/libs...>)
 function(z_add_library target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -46,14 +105,16 @@ function(z_add_library target)
   endif()
 endfunction()
 
-# z_add_test(<name> SOURCES <files...> DEPS <targets...> [LABELS <labels...>] [OWN_PROCESS_PER_TEST])
+# z_add_test(<name> SOURCES <files...> DEPS <targets...> [LABELS <labels...>] [NO_UNITY <file names...>]
+#            [OWN_PROCESS_PER_TEST])
 # Tests that open GL windows carry the label "gl", so that a run can pick them (ctest -L gl) or leave them out.
 # A program's tests share one process: the program is one CTest entry (printing only its failures),
 # and it is listed in <build>/shuffled-tests.txt, which scripts/run-shuffled runs shuffled and
 # repeated. Programs with the label "gl" and those marked OWN_PROCESS_PER_TEST (whose tests still
 # need a process each) get one CTest entry per TEST instead, and stay off the list.
 function(z_add_test name)
-  cmake_parse_arguments(ARG "OWN_PROCESS_PER_TEST" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_PROCESS_PER_TEST" "" "SOURCES;DEPS;LABELS;NO_UNITY" ${ARGN})
+  z_batch_sources(${name} ARG_SOURCES "${ARG_NO_UNITY}")
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE "${ZENGINE_SRC_ROOT}" "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ztestmain GTest::gtest Threads::Threads)
