@@ -10,6 +10,15 @@ set(ZENGINE_SRC_ROOT "${PROJECT_SOURCE_DIR}/src")
 # include little of the standard library) and it would hide a missing include across the floors.
 option(ZENGINE_PCH "Precompile the headers common to the test programs" ON)
 
+# Tests are compiled with less optimisation than the engine: their code runs once, and at -O2 the
+# assertion macros cost most of a test file's compile time. The sanitizer tree compiles them at -O0,
+# where instrumented assertion-heavy functions otherwise take tens of seconds each.
+if(ZENGINE_SANITIZE)
+  set(ZENGINE_TEST_OPTIMIZE -O0)
+else()
+  set(ZENGINE_TEST_OPTIMIZE -O1)
+endif()
+
 function(z_use_test_pch target)
   if(NOT ZENGINE_PCH)
     return()
@@ -22,6 +31,7 @@ function(z_use_test_pch target)
     add_library(zpch_test OBJECT "${stub}")
     target_include_directories(zpch_test PRIVATE "${ZENGINE_SRC_ROOT}")
     target_link_libraries(zpch_test PRIVATE zplatform GTest::gtest)
+    target_compile_options(zpch_test PRIVATE ${ZENGINE_TEST_OPTIMIZE})
     target_compile_definitions(zpch_test PRIVATE ZTEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                  ZTEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
     if(ZENGINE_HEAP_MALLOC)
@@ -95,9 +105,10 @@ function(z_batch_sources target sources_var no_unity)
   set(${sources_var} ${kept} PARENT_SCOPE)
 endfunction()
 
-# z_add_library(<target> SOURCES <files...> DEPS <targets/libs...>)
+# z_add_library(<target> SOURCES <files...> DEPS <targets/libs...> [NO_UNITY <file names...>])
 function(z_add_library target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;NO_UNITY" ${ARGN})
+  z_batch_sources(${target} ARG_SOURCES "${ARG_NO_UNITY}")
   add_library(${target} STATIC ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC "${ZENGINE_SRC_ROOT}")
   if(ARG_DEPS)
@@ -106,29 +117,34 @@ function(z_add_library target)
 endfunction()
 
 # z_add_test(<name> SOURCES <files...> DEPS <targets...> [LABELS <labels...>] [NO_UNITY <file names...>]
-#            [OWN_PROCESS_PER_TEST])
+#            [OWN_PROCESS_PER_TEST] [RUN_ALONE])
+# RUN_ALONE: no other test runs at the same time (tests that change the shared display).
 # Tests that open GL windows carry the label "gl", so that a run can pick them (ctest -L gl) or leave them out.
 # A program's tests share one process: the program is one CTest entry (printing only its failures),
 # and it is listed in <build>/shuffled-tests.txt, which scripts/run-shuffled runs shuffled and
 # repeated. Programs with the label "gl" and those marked OWN_PROCESS_PER_TEST (whose tests still
 # need a process each) get one CTest entry per TEST instead, and stay off the list.
 function(z_add_test name)
-  cmake_parse_arguments(ARG "OWN_PROCESS_PER_TEST" "" "SOURCES;DEPS;LABELS;NO_UNITY" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_PROCESS_PER_TEST;RUN_ALONE" "" "SOURCES;DEPS;LABELS;NO_UNITY" ${ARGN})
   z_batch_sources(${name} ARG_SOURCES "${ARG_NO_UNITY}")
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE "${ZENGINE_SRC_ROOT}" "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ztestmain GTest::gtest Threads::Threads)
+  target_compile_options(${name} PRIVATE ${ZENGINE_TEST_OPTIMIZE})
   target_compile_definitions(${name} PRIVATE ZTEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZTEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
   z_use_test_pch(${name})
   # Message boxes only log in tests: a modal box nobody clicks would hang the run.
-  set(environment ENVIRONMENT "ZTEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ENVIRONMENT_MODIFICATION "ZENGINE_NO_MESSAGEBOX=set:1")
+  set(properties ENVIRONMENT "ZTEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ENVIRONMENT_MODIFICATION "ZENGINE_NO_MESSAGEBOX=set:1")
+  if(ARG_RUN_ALONE)
+    list(APPEND properties RUN_SERIAL TRUE)
+  endif()
   if(NOT "gl" IN_LIST ARG_LABELS AND NOT ARG_OWN_PROCESS_PER_TEST)
     set_property(GLOBAL APPEND PROPERTY ZENGINE_SHUFFLED_TESTS "$<TARGET_FILE:${name}>")
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" ${environment})
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" ${properties})
   else()
     # Discovery at test time: some tests need the display that only `make test` provides.
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}" ${environment})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}" ${properties})
   endif()
 endfunction()
 

@@ -1,10 +1,9 @@
 #include "common/math/zApproach.h"
+#include "common/math/zDoubleSteps.h"
 
 namespace {
 
-using D = zDouble;
-
-zFloat F(D d) { return static_cast<zFloat>(d); }
+using namespace zdoublesteps;
 
 constexpr D kPi = zPI;
 constexpr D k2Pi = z2PI;

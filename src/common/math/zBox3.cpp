@@ -1,12 +1,11 @@
 #include "common/math/zBox3.h"
 
 #include "common/math/zMatrix4.h"
+#include "common/math/zDoubleSteps.h"
 
 namespace {
 
-using D = zDouble;
-
-zFloat F(D d) { return static_cast<zFloat>(d); }
+using namespace zdoublesteps;
 
 zFloat MaxOf(zFloat a, zFloat b) { return a > b ? a : b; }
 

@@ -3,12 +3,11 @@
 #include "common/math/zLine3d.h"
 #include "common/math/zViewVolume.h"
 #include "common/reflection/zMetaClass.h"
+#include "common/math/zDoubleSteps.h"
 
 namespace {
 
-using D = zDouble;
-
-zFloat F(D d) { return static_cast<zFloat>(d); }
+using namespace zdoublesteps;
 
 constexpr zCVec3 kAxisY{0.0f, 1.0f, 0.0f};
 constexpr zCVec3 kAxisZ{0.0f, 0.0f, 1.0f};

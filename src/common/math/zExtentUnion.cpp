@@ -3,12 +3,11 @@
 #include "common/math/zDebugDrawer.h"
 #include "common/math/zGeomQueries.h"
 #include "common/math/zShapes.h"
+#include "common/math/zDoubleSteps.h"
 
 namespace {
 
-using D = zDouble;
-
-zFloat F(D d) { return static_cast<zFloat>(d); }
+using namespace zdoublesteps;
 
 zFloat RadialSq(const zCVec3& p) { return p.GetSquaredNormXZ(); }
 zFloat AtLeastZero(zFloat v) { return v > 0.0f ? v : 0.0f; }

@@ -1,12 +1,11 @@
 #include "common/math/zFloatRect.h"
 
 #include "common/math/zTriangle2d.h"
+#include "common/math/zDoubleSteps.h"
 
 namespace {
 
-using D = zDouble;
-
-zFloat F(D d) { return static_cast<zFloat>(d); }
+using namespace zdoublesteps;
 
 // The point of the line through p and q at x = X, and at y = Y.
 zCVec2 AtX(const zCVec2& p, const zCVec2& q, zFloat x) {

@@ -1,12 +1,11 @@
 #include "common/math/zFrustum.h"
 
 #include "common/math/zMatrix4.h"
+#include "common/math/zDoubleSteps.h"
 
 namespace {
 
-using D = zDouble;
-
-zFloat F(D d) { return static_cast<zFloat>(d); }
+using namespace zdoublesteps;
 
 // n.p summed in double from the float inputs.
 D DotD(const zCVec3& n, const zCVec3& p) { return D(n.m_fX) * p.m_fX + D(n.m_fY) * p.m_fY + D(n.m_fZ) * p.m_fZ; }

@@ -4,12 +4,11 @@
 #include "common/math/zTriangleMesh.h"
 
 #include <cfloat>
+#include "common/math/zDoubleSteps.h"
 
 namespace {
 
-using D = zDouble;
-
-zFloat F(D d) { return static_cast<zFloat>(d); }
+using namespace zdoublesteps;
 
 // One slab of the segment-box test: narrows [t0, t1]; false when the segment misses the slab or the
 // interval empties.

@@ -5,11 +5,11 @@
 #include "common/reflection/zSerializer.h"
 
 #include <new>
+#include "common/math/zDoubleSteps.h"
 
 namespace {
 
-using D = zDouble;
-zFloat F(D d) { return static_cast<zFloat>(d); }
+using namespace zdoublesteps;
 
 zUInt64 HeightCountFor(const zCUInt2& count) { return (zUInt64(count.m_uX) + 1) * (zUInt64(count.m_uY) + 1); }
 

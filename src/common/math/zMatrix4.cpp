@@ -1,10 +1,9 @@
 #include "common/math/zMatrix4.h"
+#include "common/math/zDoubleSteps.h"
 
 namespace {
 
-using D = zDouble;
-
-zFloat F(D d) { return static_cast<zFloat>(d); }
+using namespace zdoublesteps;
 
 void EulerRows(const zCVec3& e, zFloat r[3][3]) {
   const D sx = std::sin(D(e.m_fX)), cx = std::cos(D(e.m_fX));

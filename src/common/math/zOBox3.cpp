@@ -2,12 +2,11 @@
 
 #include "common/math/zGeomQueries.h"
 #include "common/math/zShapes.h"
+#include "common/math/zDoubleSteps.h"
 
 namespace {
 
-using D = zDouble;
-
-zFloat F(D d) { return static_cast<zFloat>(d); }
+using namespace zdoublesteps;
 
 zCVec3 ToWorld(const zCVec3& q, const zCMatrix4& m) {
   zCVec3 out;

@@ -3,11 +3,11 @@
 #include "common/math/zLine3d.h"
 
 #include <cfloat>
+#include "common/math/zDoubleSteps.h"
 
 namespace {
 
-using D = zDouble;
-zFloat F(D d) { return static_cast<zFloat>(d); }
+using namespace zdoublesteps;
 
 zFloat SegmentLength(const zCPointList& p, zInt i) { return zCVec3::Distance(p[zUInt(i)], p[zUInt(i + 1)]); }
 

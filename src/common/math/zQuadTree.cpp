@@ -5,11 +5,11 @@
 
 #include <cfloat>
 #include <new>
+#include "common/math/zDoubleSteps.h"
 
 namespace {
 
-using D = zDouble;
-zFloat F(D d) { return static_cast<zFloat>(d); }
+using namespace zdoublesteps;
 
 // --- bounds of the two kinds: x and z for both, y for boxes only
 

@@ -1,12 +1,11 @@
 #include "common/math/zQuaternion.h"
 
 #include "common/math/zMatrix4.h"
+#include "common/math/zDoubleSteps.h"
 
 namespace {
 
-using D = zDouble;
-
-zFloat F(D d) { return static_cast<zFloat>(d); }
+using namespace zdoublesteps;
 
 // The row-form rotation of q: r[0..2] are the images of X, Y and Z.
 void RowForm(const zCQuaternion& q, zCVec3 r[3]) {

@@ -1,4 +1,5 @@
 #include "common/math/zTriangle2d.h"
+#include "common/math/zDoubleSteps.h"
 
 // The two-dimensional triangle overlap test of Guigue and Devillers: both triangles are turned
 // counter-clockwise, then the position of the first triangle's vertex p1 against the three edges of
@@ -7,7 +8,7 @@
 
 namespace {
 
-using D = zDouble;
+using namespace zdoublesteps;
 
 // Positive when a, b, c turn counter-clockwise.
 D Orient(const zCVec2& a, const zCVec2& b, const zCVec2& c) {

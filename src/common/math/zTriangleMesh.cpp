@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include "common/math/zDoubleSteps.h"
 
 namespace {
 
-using D = zDouble;
-
-zFloat F(D d) { return static_cast<zFloat>(d); }
+using namespace zdoublesteps;
 
 const zCVec3& Position(const zSTriangleMesh& mesh, zUInt index) { return mesh.m_aVertices[index].m_v3Position; }
 

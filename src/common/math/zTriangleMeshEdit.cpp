@@ -7,12 +7,11 @@
 
 #include <unordered_map>
 #include <vector>
+#include "common/math/zDoubleSteps.h"
 
 namespace {
 
-using D = zDouble;
-
-zFloat F(D d) { return static_cast<zFloat>(d); }
+using namespace zdoublesteps;
 
 // Old-to-new index table of a compaction.
 using IndexTable = std::vector<zUInt>;

@@ -8,12 +8,11 @@
 #include "common/math/zShapes.h"
 
 #include <climits>
+#include "common/math/zDoubleSteps.h"
 
 namespace {
 
-using D = zDouble;
-
-zFloat F(D d) { return static_cast<zFloat>(d); }
+using namespace zdoublesteps;
 
 // The processor's 64-bit truncation: NaN and values outside the range give the "indefinite"
 // integer 0x8000000000000000, whose low word is 0. Written out because the C++ conversion is

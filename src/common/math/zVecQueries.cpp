@@ -1,12 +1,11 @@
 // Stepping, segment and basis queries of 3-vectors.
 
 #include "common/math/zMatrix4.h"
+#include "common/math/zDoubleSteps.h"
 
 namespace {
 
-using D = zDouble;
-
-zFloat F(D d) { return static_cast<zFloat>(d); }
+using namespace zdoublesteps;
 
 // Picks among the three components by a strict comparison, so ties keep the earlier axis.
 template <class TBetter>

@@ -1,10 +1,9 @@
 #include "common/math/zViewVolume.h"
+#include "common/math/zDoubleSteps.h"
 
 namespace {
 
-using D = zDouble;
-
-zFloat F(D d) { return static_cast<zFloat>(d); }
+using namespace zdoublesteps;
 
 // a c + b s, one rounding per component.
 zCVec3 Blend(const zCVec3& a, zFloat c, const zCVec3& b, zFloat s) {
