@@ -46,13 +46,13 @@ function(z_use_test_pch target)
   target_precompile_headers(${target} REUSE_FROM zpch_test)
 endfunction()
 
-# Test programs compile their files in batches: one translation unit includes several test files, so
-# that GoogleTest and the engine headers are parsed once per batch instead of once per file, which
-# is most of a test file's compile time. The batch files include the sources by a path relative to
-# the build tree (CMake's own unity build writes absolute paths), so that a fresh clone in another
-# folder still hits ccache.
-option(ZENGINE_UNITY "Compile the test programs' files in batches" ON)
-set(ZENGINE_UNITY_BATCH 8 CACHE STRING "Test files per batch")
+# Libraries and test programs compile their files in batches: one translation unit includes several
+# source files, so that the headers they share (GoogleTest, the standard library, the engine's own)
+# are parsed once per batch instead of once per file, which is most of a file's compile time. The
+# batch files include the sources by a path relative to the build tree (CMake's own unity build
+# writes absolute paths), so that a fresh clone in another folder still hits ccache.
+option(ZENGINE_UNITY "Compile the files of each library and test program in batches" ON)
+set(ZENGINE_UNITY_BATCH 8 CACHE STRING "Source files per batch")
 
 # Replaces the C++ files of <sources_var> by batch files written beside the target's build files.
 # Files that cannot share a translation unit (a name defined twice, a macro that leaks) are listed
@@ -93,7 +93,7 @@ function(z_batch_sources target sources_var no_unity)
     math(EXPR last "${index} - 1")
     foreach(i RANGE ${last})
       string(REPLACE "|" ";" files "${batch_${i}}")
-      set(content "// Generated: the test files of one batch.\n")
+      set(content "// Generated: the source files of one batch.\n")
       foreach(f IN LISTS files)
         file(RELATIVE_PATH rel "${dir}" "${f}")
         string(APPEND content "#include \"${rel}\"\n")
