@@ -13,10 +13,12 @@ option(ZENGINE_PCH "Precompile the headers common to the test programs" ON)
 # Tests are compiled with less optimisation than the engine: their code runs once, and at -O2 the
 # assertion macros cost most of a test file's compile time. The sanitizer tree compiles them at -O0,
 # where instrumented assertion-heavy functions otherwise take tens of seconds each.
+# Their debug information is left out in the normal tree: a failing assertion names its own file and
+# line, and the sanitizer tree keeps line tables for its reports.
 if(ZENGINE_SANITIZE)
   set(ZENGINE_TEST_OPTIMIZE -O0)
 else()
-  set(ZENGINE_TEST_OPTIMIZE -O1)
+  set(ZENGINE_TEST_OPTIMIZE -Og -g0)
 endif()
 
 function(z_use_test_pch target)
