@@ -13,6 +13,9 @@ XVFB := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 export SDL_VIDEODRIVER ?= x11
 export SDL_AUDIODRIVER ?= dummy
 export MESA_SHADER_CACHE_DISABLE ?= true
+# The software GL driver starts a rendering thread per core for every context; the test windows are
+# small, and on a busy machine the threads cost more than they draw.
+export LP_NUM_THREADS ?= 2
 # ccache hits across checkouts in different folders (CI builds a fresh clone).
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
