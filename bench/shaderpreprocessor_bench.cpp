@@ -34,17 +34,15 @@ std::string MakeSource() {
   return source;
 }
 
-double RunPreprocessor(const std::string& source, zCString& output) {
+double RunPreprocessor(const std::string& source, zCString& output, bool& ok) {
   static const zCharA* const options[] = {"-DSH_LIGHTS=2", "-DSH_LIGHT0=1", "-DSH_SKINNING_ON=1", nullptr};
   const zCTArray<zCString> folders;
   zSPreprocessorContext context;
   zCShaderPreprocessor preprocessor(context);
   output.Clear();
   const auto start = std::chrono::steady_clock::now();
-  const bool ok = preprocessor.RunOnText(folders, source.data(), zUInt32(source.size()), output, options, true);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  benchmark::DoNotOptimize(ok);
-  return seconds;
+  ok = preprocessor.RunOnText(folders, source.data(), zUInt32(source.size()), output, options, true);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 double RunPlain(const std::string& source, zCString& output) {
@@ -70,11 +68,18 @@ void BM_PreprocessShaderSource(benchmark::State& state) {
   zCString copied;
   double preprocessorTime = 0, plainTime = 0;
   for (auto _ : state) {
-    preprocessorTime += RunPreprocessor(source, processed);
+    bool ok = false;
+    preprocessorTime += RunPreprocessor(source, processed, ok);
+    if (!ok) {
+      state.SkipWithError("the source did not preprocess");
+      return;
+    }
     plainTime += RunPlain(source, copied);
     benchmark::ClobberMemory();
   }
   const double runs = static_cast<double>(state.iterations());
+  state.counters["lines_out"] = 0;
+  for (zUInt32 i = 0; i < processed.GetLength(); ++i) state.counters["lines_out"] += processed[i] == '\n';
   state.counters["preprocessor_us"] = preprocessorTime / runs * 1e6;
   state.counters["plain_us"] = plainTime / runs * 1e6;
   state.counters["preprocessor_over_plain"] = preprocessorTime / plainTime;
