@@ -94,6 +94,7 @@ TEST_F(zInputActionTest, AllThreeModifiersMustMatchSoShiftStopsAPlainKeyAndFires
 
 TEST_F(zInputActionTest, AnyOfTheThreeCombinationsTriggersAndAnEmptyOneNever) {
   zCInputAction a;
+  a.m_aCombos[0].Set(zKEY_COUNT + 100, 0);  // an id from bad data: never down, never read
   a.m_aCombos[1].Set(kKeyB, 0);
   a.m_aCombos[2].Set(kKeyC, zKEY_MODIFIER_ALT);
   Add(a, "a");

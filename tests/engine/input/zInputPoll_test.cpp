@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 namespace {
 
 using zInputPoll = zInputTest;
@@ -234,6 +237,15 @@ TEST_F(zInputPoll, StartOpensAtMostFourPadsControllersFirstAndStopClosesThemWith
   EXPECT_EQ(m_module.GetCurrentPad(), nullptr);
   EXPECT_EQ(m_pads.m_aSent, (std::vector<zCFakePadBackend::zSSent>{{0, 0, 0}, {1, 0, 0}}));
   EXPECT_EQ(m_pads.m_uCloses, 1u);
+}
+
+TEST_F(zInputPoll, AJoystickNameThatFillsItsWholeFieldIsCutThereAndNotReadBeyond) {
+  m_pads.AddJoystick(0x1234, 0x5678);
+  std::memset(m_pads.m_aJoysticks[0].szPname, 'n', sizeof(m_pads.m_aJoysticks[0].szPname));  // no terminator
+  std::memset(m_pads.m_aJoysticks[0].szRegKey, 'r', sizeof(m_pads.m_aJoysticks[0].szRegKey));
+  m_module.Start();
+  ASSERT_EQ(m_module.GetPadCount(), 1u);
+  EXPECT_EQ(std::string(m_module.GetPad(0)->GetDeviceName().GetText()), "Pad 0 " + std::string(32, 'n') + ": Generic");
 }
 
 TEST_F(zInputPoll, TheModuleIsAnEngineModuleNamedInputModule) {

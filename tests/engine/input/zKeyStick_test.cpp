@@ -15,7 +15,7 @@ namespace {
 
 class zKeyStickTest : public zInputTest {
  protected:
-  void Hold(std::initializer_list<zInt32> keys) {
+  void Hold(const std::vector<zInt32>& keys) {
     for (zSInputKey& key : m_module.m_aKeys) key.m_bDown = 0;
     for (zInt32 iKey : keys) m_module.GetKey(iKey).m_bDown = 1;
   }
@@ -41,8 +41,7 @@ TEST_F(zKeyStickTest, KeysMakeAUnitStickOppositeKeysCancelAndWithoutKeysThePadSt
   for (const auto& c : cases) {
     zCKeyStick stick;
     stick.SetLeftStick(c.left);
-    for (zSInputKey& key : m_module.m_aKeys) key.m_bDown = 0;
-    for (zInt32 iKey : c.keys) m_module.GetKey(iKey).m_bDown = 1;
+    Hold(c.keys);
     zFloat x = 9.0f, y = 9.0f;
     stick.Evaluate(x, y);
     EXPECT_FLOAT_EQ(x, c.x) << c.keys.size();
