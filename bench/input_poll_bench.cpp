@@ -2,7 +2,9 @@
 // SDL's keyboard state into 117 bytes. Both read SDL's real key state and pump its events, so the
 // ratio shows what the key step, the virtual-key lookups, the pad mapping and the actions add to
 // the least work a poll can do. The pad is a fake joystick with a fixed reading (no device needed).
-// The counter "poll_over_copy" is poll time / copy time.
+// The counter "poll_over_copy" is poll time / copy time. With a display the video subsystem runs, as
+// in the program: the keymap is then known, and the letters are found in the first rows of it
+// (counter "video" 1); without one every letter is looked for through the whole empty keymap.
 #include "engine/input/zInputModule.h"
 #include "engine/input/zInputPad.h"
 #include "platform/pad/zpadApi.h"
@@ -66,7 +68,8 @@ double RunCopies() {
 }
 
 void BM_InputPoll(benchmark::State& state) {
-  SDL_InitSubSystem(SDL_INIT_EVENTS);
+  const bool bVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!bVideo) SDL_InitSubSystem(SDL_INIT_EVENTS);
   OneJoystick pads;
   zpad::Backend* pPrevious = zpad::SetBackend(&pads);
   zCInputModule& module = *zGetInputModule();
@@ -86,11 +89,12 @@ void BM_InputPoll(benchmark::State& state) {
   for (zCInputAction& action : actions) module.RemoveAction(&action);
   module.Stop();
   zpad::SetBackend(pPrevious);
-  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  SDL_QuitSubSystem(bVideo ? SDL_INIT_VIDEO : SDL_INIT_EVENTS);
   const double polls = static_cast<double>(state.iterations()) * kPolls;
   state.counters["poll_ns"] = pollTime / polls * 1e9;
   state.counters["copy_ns"] = copyTime / polls * 1e9;
   state.counters["poll_over_copy"] = pollTime / copyTime;
+  state.counters["video"] = bVideo ? 1 : 0;
 }
 
 }  // namespace
