@@ -7,8 +7,8 @@
 // clang-format off
 #define Z_MAIN_UNIT_CLASSES(ROW, LATER) \
   ROW(zISerializable) ROW(zCResourceRef) ROW(zCVec2) ROW(zCVec3) ROW(zCQuaternion) ROW(zCMatrix4) \
-  ROW(zIAccess) ROW(zICollectionAccess) LATER(zIGameVar) LATER(zCFloatGameVar) LATER(zCUIntGameVar) \
-  LATER(zCDelayGameVar) LATER(zIGameAtom) LATER(zIGameComposite) ROW(zCBox3) ROW(zCCone) ROW(zCOBox3) \
+  ROW(zIAccess) ROW(zICollectionAccess) ROW(zIGameVar) ROW(zCFloatGameVar) ROW(zCUIntGameVar) \
+  ROW(zCDelayGameVar) ROW(zIGameAtom) ROW(zIGameComposite) ROW(zCBox3) ROW(zCCone) ROW(zCOBox3) \
   ROW(zIResourceAction) LATER(zIGameObject) ROW(zCUInt2) LATER(zCVhLocalSettings) LATER(zCFogSettings) \
   LATER(zCClearSettings) LATER(zCCamera) ROW(zIApiObject) ROW(zIResource) ROW(zI3dObject) \
   ROW(zI3dGraphNode) LATER(zC3dRootNode) ROW(zCBasic3dGraphNode) LATER(zC3dLightBase) LATER(zC3dOmniLight) \

@@ -6,6 +6,9 @@
 #include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
+#include "engine/game/zGameAtom.h"
+#include "engine/game/zGameVar.h"
+#include "engine/game/zUniqueNameAccess.h"
 #include "engine/scene/zGameCalls.h"
 #include "game/ship/zHexShape.h"
 
@@ -113,4 +116,43 @@ TEST(zMainUnitTypes, ClassesHangUnderTheirParentsAndTheCallsUnderTheirInterfaces
   ASSERT_NE(conditional->GetParent()->GetParent(), nullptr);
   EXPECT_TRUE(conditional->GetParent()->GetParent()->GetName().Equals("zISerializableCall0"_zl));
   EXPECT_TRUE(lister.FindById(0x1f60)->GetLabel().Equals("Log"_zl));
+}
+
+TEST(zMainUnitTypes, TheAtomsTheVariablesAndTheNameAccessAreFoundByIdUnderTheirParents) {
+  zStartProgramRegistry();
+  zCMetaClassLister& lister = zCMetaClassLister::Get();
+  const struct {
+    zUInt32 id;
+    const char* name;
+    const char* parent;
+    bool creatable;
+    const char* label;
+  } cases[] = {
+      {0xb174, "zIGameAtom", "zISerializable", false, ""},
+      {0xb173, "zIGameComposite", "zIGameAtom", false, ""},
+      {0xb17e, "zIGameLeaf", "zIGameAtom", false, ""},
+      {0x2837c2, "zIUniqueNameAccess", "zIAccess", false, ""},
+      {0x2b678fe, "zIGameVar", "zISerializable", true, ""},
+      {0x2b67ce7, "zCFloatGameVar", "zIGameVar", true, "Float game variable"},
+      {0x2b67ce9, "zCUIntGameVar", "zIGameVar", true, "UInt game variable"},
+      {0x2b67912, "zCDelayGameVar", "zIGameVar", true, "Delay"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    zCMetaClass* meta = lister.FindById(c.id);
+    ASSERT_NE(meta, nullptr);
+    EXPECT_TRUE(meta->GetName().Equals(zCStringView::FromSz(c.name)));
+    ASSERT_NE(meta->GetParent(), nullptr);
+    EXPECT_TRUE(meta->GetParent()->GetName().Equals(zCStringView::FromSz(c.parent)));
+    EXPECT_TRUE(meta->GetLabel().Equals(zCStringView::FromSz(c.label)));
+    EXPECT_EQ(meta->HasFlags(zMETA_ABSTRACT), !c.creatable);
+    void* object = zNewInstance(*meta);
+    EXPECT_EQ(object != nullptr, c.creatable) << "made only when creatable";
+    if (!object) continue;
+    EXPECT_EQ(static_cast<zISerializable*>(object)->GetMetaClass(), meta);
+    void* memory = meta->Alloc();
+    EXPECT_EQ(meta->CopyConstruct(memory, object), nullptr) << "a variable is never copied";
+    meta->Free(memory);
+    zDeleteInstance(*meta, object);
+  }
 }

@@ -202,17 +202,31 @@ class zCTNodeList : public zCTIntrusiveList<zSTListNode<T>> {
   // Older name used by the game-object framework's callers.
   void Clear() { UnlinkAll(); }
 
+  // Unlinks and releases the node at the position, a node of this list, after moving the
+  // position on to the following node (the end marker after the last), so that a walk can go on.
+  void Remove(Node*& position) {
+    Node* pNode = position;
+    position = pNode->m_pNext;
+    Base::Unlink(pNode);
+    ReleaseNode(pNode);
+  }
+
   // Unlinks and releases, first to last, every node whose payload equals the value.
   void RemoveValue(const T& value) {
     Node* pNode = this->m_pFirst;
     while (!Base::AtEnd(pNode)) {
-      Node* pNext = pNode->m_pNext;
-      if (*pNode->GetPayload() == value) {
-        Base::Unlink(pNode);
-        ReleaseNode(pNode);
-      }
-      pNode = pNext;
+      if (*pNode->GetPayload() == value) Remove(pNode);
+      else pNode = pNode->m_pNext;
     }
+  }
+
+  // The payload of the first node, in list order, that the predicate accepts; null when none does.
+  template <class TPredicate>
+  T* FindIf(TPredicate&& predicate) {
+    for (Node* p = this->m_pFirst; !Base::AtEnd(p); p = p->m_pNext) {
+      if (predicate(*p->GetPayload())) return p->GetPayload();
+    }
+    return nullptr;
   }
 
  private:
@@ -257,9 +271,8 @@ class zCTMap : public zCTNodeList<zSTMapPair<K, V>> {
   // The value of the first node whose key matches; null when none does.
   template <class TKey>
   V* Find(const TKey& key) {
-    for (Node* p = this->m_pFirst; !List::AtEnd(p); p = p->m_pNext)
-      if (zMapKeyEquals(p->GetPayload()->m_Key, key)) return &p->GetPayload()->m_Value;
-    return nullptr;
+    Pair* pPair = this->FindIf([&key](const Pair& pair) { return zMapKeyEquals(pair.m_Key, key); });
+    return pPair ? &pPair->m_Value : nullptr;
   }
   template <class TKey>
   const V* Find(const TKey& key) const {
@@ -294,8 +307,7 @@ class zCTMap : public zCTNodeList<zSTMapPair<K, V>> {
   void Remove(const TKey& key) {
     for (Node* p = this->m_pFirst; !List::AtEnd(p); p = p->m_pNext) {
       if (zMapKeyEquals(p->GetPayload()->m_Key, key)) {
-        List::Unlink(p);
-        this->ReleaseNode(p);
+        List::Remove(p);
         return;
       }
     }

@@ -405,6 +405,12 @@ bool zGetArchiveScanFlag() { return Globals().m_bScanCooked; }
 
 void zSetArchiveScanFlag(bool scanCooked) { Globals().m_bScanCooked = scanCooked; }
 
+void zReadArchiveIncludes(const zCArchive& archive, zCTArray<zCString>& out) {
+  out.Clear();
+  const zCTArray<zCString>& folders = archive.GetFolders();
+  for (zUInt i = 1; i < folders.GetCount(); ++i) out.Append(WithTrailingSlash(folders[i]));
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Safe stream names
 

@@ -104,6 +104,10 @@ struct zSArchiveOverride {
 };
 Z_DECLARE_RELOCATABLE(zSArchiveOverride);
 
+// The archive's include folders (its folders after its own), in the order Archive.ini names them,
+// each ending with '/'; out is emptied first. Shader sources look for their includes here.
+void zReadArchiveIncludes(const zCArchive& archive, zCTArray<zCString>& out);
+
 // Sets every sub-folder of root (the data root when empty) up as an archive, then, while the scan
 // flag is set, the cooked folder's streams. True when an archive was set up or an include folder or
 // a cooked stream was added; false for a root that is no folder.

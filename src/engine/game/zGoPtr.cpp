@@ -4,25 +4,9 @@
 #include "common/reflection/zSerializer.h"
 #include "engine/game/zValidation.h"
 #include "engine/game/zGameObject.h"
+#include "engine/game/zUniqueNameAccess.h"
 
 namespace {
-
-zCString SubText(const zCString& text, zUInt32 start, zUInt32 length) {
-  zCStringView view;
-  view.SetText(text.GetText() + start, length);
-  zCString out;
-  out.Assign(view);
-  return out;
-}
-
-// The position of the first ':', or the length when there is none.
-zUInt32 FindColon(const zCString& text) {
-  const zUInt32 length = text.GetLength();
-  for (zUInt32 i = 0; i < length; ++i) {
-    if (text[i] == ':') return i;
-  }
-  return length;
-}
 
 zCTArray<zIGoTargetClassProvider*>& Providers() {
   static zCTArray<zIGoTargetClassProvider*> s_aProviders;
@@ -87,14 +71,9 @@ void zIGoPtr::SetScopeName(zInt32 scope) {
 bool zIGoPtr::Resolve(zCGameObject*& out) const {
   out = nullptr;
   if (m_sTargetName.IsEmpty() || !m_pResolver) return false;
-  const zUInt32 length = m_sTargetName.GetLength();
-  const zUInt32 colon = FindColon(m_sTargetName);
-  if (colon == length) {
-    out = m_pResolver->FindObject(m_sTargetName, zCString("scene"_zl));
-  } else {
-    if (colon + 1 == length) return false;
-    out = m_pResolver->FindObject(SubText(m_sTargetName, colon + 1, length - colon - 1), SubText(m_sTargetName, 0, colon));
-  }
+  zCString scope, name;
+  if (!zSplitScopedName(m_sTargetName, scope, name)) return false;
+  out = m_pResolver->FindObject(name, scope);
   return out != nullptr;
 }
 
@@ -195,16 +174,15 @@ bool zIGoPtr::IsValid() const {
 }
 
 zCString zIGoPtr::GetScope() const {
-  const zUInt32 colon = FindColon(m_sTargetName);
-  if (colon == m_sTargetName.GetLength()) return zCString("scene"_zl);
-  return SubText(m_sTargetName, 0, colon);
+  zCString scope, name;
+  zSplitScopedName(m_sTargetName, scope, name);
+  return scope;
 }
 
 zCString zIGoPtr::GetShortName() const {
-  const zUInt32 length = m_sTargetName.GetLength();
-  const zUInt32 colon = FindColon(m_sTargetName);
-  if (colon == length) return m_sTargetName;
-  return SubText(m_sTargetName, colon + 1, length - colon - 1);
+  zCString scope, name;
+  zSplitScopedName(m_sTargetName, scope, name);
+  return name;
 }
 
 bool zIGoPtr::HasLevelScope() const {

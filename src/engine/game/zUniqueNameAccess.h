@@ -7,6 +7,8 @@
 #include "common/core/zArray.h"
 #include "common/core/zString.h"
 #include "common/core/zTypes.h"
+#include "common/reflection/zAccess.h"
+#include "common/reflection/zReflect.h"
 
 class zCGameObject;
 class zIGoPtr;
@@ -20,7 +22,11 @@ class zIScopeVisitor {
 
 using zCGoArray = zCTArray<zCGameObject*>;
 
+// A plain interface that classes carry as an additional base: its identity is static only, so
+// that the class an object answers is always that of its serializable base.
 class zIUniqueNameAccess {
+  Z_REFLECT(zIUniqueNameAccess, zIAccess, 0x2837c2, abstract)
+
  public:
   virtual ~zIUniqueNameAccess() = default;
   // The objects of the scope; the shared empty array when the word names nothing.
@@ -33,6 +39,11 @@ class zIUniqueNameAccess {
   virtual void OnGoPtrBound(zInt32 reason, zIGoPtr* pointer) {}
   virtual void OnGoPtrUnbound(zInt32 reason, zIGoPtr* pointer) {}
 };
+
+// Splits a scoped name ("scope:object") at its first colon into the scope word and the object
+// name, which keeps any further colon; a name without a colon is looked up in "scene". False when
+// the object part is empty: such a name names nothing.
+bool zSplitScopedName(const zCStringView& name, zCString& scope, zCString& object);
 
 // The one empty answer of every access; never written.
 const zCGoArray& zEmptyGoArray();

@@ -39,9 +39,65 @@ const zCString g_aKeyNames[zKEY_NAME_COUNT] = {
     zCString("---"_zl),
 };
 
+// The short names: the long ones where no abbreviation is given, so both tables hold the same
+// literal texts. Built after the long names (same unit, declaration order).
+struct SShortNames {
+  SShortNames() {
+    static constexpr zCStringView kNumpad[10] = {"N0"_zl, "N1"_zl, "N2"_zl, "N3"_zl, "N4"_zl,
+                                                 "N5"_zl, "N6"_zl, "N7"_zl, "N8"_zl, "N9"_zl};
+    // Ids 59 to 83; an empty entry keeps the long name.
+    static constexpr zCStringView kNamed[25] = {
+        "Up"_zl,  "Do"_zl,  "Le"_zl,  "Ri"_zl,  {},       {},       {},       {},           "Ins"_zl,
+        "Del"_zl, "PUp"_zl, "PDo"_zl, "Beg"_zl, "End"_zl, "Esc"_zl, "Ret"_zl, "Sht"_zl,      "Ctr"_zl,
+        "Alt"_zl, "Spc"_zl, "Tab"_zl, "Caps lock"_zl,     "Bac"_zl, "PrintScreen"_zl, "Pause"_zl,
+    };
+    for (zInt32 i = 1; i < zKEY_NAME_COUNT; ++i) m_aNames[i] = g_aKeyNames[i];
+    for (zInt32 i = 0; i < 10; ++i) m_aNames[37 + i] = kNumpad[i];
+    for (zInt32 i = 0; i < 25; ++i)
+      if (!kNamed[i].IsEmpty()) m_aNames[59 + i] = kNamed[i];
+  }
+  zCString m_aNames[zKEY_NAME_COUNT];
+};
+const SShortNames g_oShortNames;
+
+const zCString g_aPadScriptNames[24] = {
+    zCString("ButtonQuadDown"_zl),   zCString("ButtonQuadRight"_zl),  zCString("ButtonQuadLeft"_zl),
+    zCString("ButtonQuadUp"_zl),     zCString("ShoulderLeft"_zl),     zCString("ShoulderRight"_zl),
+    zCString("TriggerLeft"_zl),      zCString("TriggerRight"_zl),     zCString("Back"_zl),
+    zCString("Start"_zl),            zCString("LeftStickThumb"_zl),   zCString("RightStickThumb"_zl),
+    zCString("DirectionalUp"_zl),    zCString("DirectionalDown"_zl),  zCString("DirectionalLeft"_zl),
+    zCString("DirectionalRight"_zl), zCString("LeftStickUp"_zl),      zCString("LeftStickDown"_zl),
+    zCString("LeftStickLeft"_zl),    zCString("LeftStickRight"_zl),   zCString("RightStickUp"_zl),
+    zCString("RightStickDown"_zl),   zCString("RightStickLeft"_zl),   zCString("RightStickRight"_zl),
+};
+
+const zCString g_aPadGenericNames[24] = {
+    zCString("Button 0"_zl),  zCString("Button 1"_zl),  zCString("Button 2"_zl),  zCString("Button 3"_zl),
+    zCString("Button 4"_zl),  zCString("Button 5"_zl),  zCString("Button 6"_zl),  zCString("Button 7"_zl),
+    zCString("Button 8"_zl),  zCString("Button 9"_zl),  zCString("Button 10"_zl), zCString("Button 11"_zl),
+    zCString("Button 12"_zl), zCString("Button 13"_zl), zCString("Button 14"_zl), zCString("Button 15"_zl),
+    zCString("Button 16"_zl), zCString("Button 17"_zl), zCString("Button 18"_zl), zCString("Button 19"_zl),
+    zCString("Button 20"_zl), zCString("Button 21"_zl), zCString("Button 22"_zl), zCString("Button 23"_zl),
+};
+
+const zCString g_aPadX360Names[24] = {
+    zCString("A"_zl),                 zCString("B"_zl),                zCString("X"_zl),
+    zCString("Y"_zl),                 zCString("LB"_zl),               zCString("RB"_zl),
+    zCString("LT"_zl),                zCString("RT"_zl),               zCString("Back"_zl),
+    zCString("Start"_zl),             zCString("Left stick thumb"_zl), zCString("Right stick thumb"_zl),
+    zCString("D-pad up"_zl),          zCString("D-pad down"_zl),       zCString("D-pad left"_zl),
+    zCString("D-pad right"_zl),       zCString("Left stick up"_zl),    zCString("Left stick down"_zl),
+    zCString("Left stick left"_zl),   zCString("Left stick right"_zl), zCString("Right stick up"_zl),
+    zCString("Right stick down"_zl),  zCString("Right stick left"_zl), zCString("Right stick right"_zl),
+};
+
 }  // namespace
 
 const zCString& zGetKeyName(zInt32 iKey) { return g_aKeyNames[iKey]; }
+const zCString& zGetKeyShortName(zInt32 iKey) { return g_oShortNames.m_aNames[iKey]; }
+const zCString& zGetPadButtonScriptName(zInt32 iBit) { return g_aPadScriptNames[iBit]; }
+const zCString& zGetPadButtonGenericName(zInt32 iBit) { return g_aPadGenericNames[iBit]; }
+const zCString& zGetPadButtonX360Name(zInt32 iBit) { return g_aPadX360Names[iBit]; }
 
 zInt32 zCInputModule::FindKeyByName(const zCStringView& name) {
   // Entry 117 only closes the table: it is never a key. A name found at 0 ("(empty)") is no key

@@ -1,9 +1,23 @@
 #include "engine/input/zInputModule.h"
 
+#include "common/files/zMiniIni.h"
+#include "engine/input/zInputPad.h"
+#include "platform/input/zinputKeys.h"
+#include "platform/pad/zpadApi.h"
+
 namespace {
+
 zCInputModule* g_pInputModule = nullptr;
 zFnInputActivityQuery g_pfnActivityQuery = nullptr;
 void* g_pActivityQueryUser = nullptr;
+
+// The module exists before main, so that the engine finds it in the module list when it starts.
+[[maybe_unused]] const bool g_bInputModuleBuilt = zGetInputModule() != nullptr;
+
+// The mouse ids that read a button; the others (double clicks, wheel) come from the window's feed.
+constexpr zInt32 kMouseButtonKeys[] = {zKEY_MOUSE_LEFT, zKEY_MOUSE_RIGHT, zKEY_MOUSE_MIDDLE, zKEY_MOUSE_BACK,
+                                       zKEY_MOUSE_FORWARD};
+
 }  // namespace
 
 void zSetInputActivityQuery(zFnInputActivityQuery pfnQuery, void* pUserData) {
@@ -13,55 +27,197 @@ void zSetInputActivityQuery(zFnInputActivityQuery pfnQuery, void* pUserData) {
 
 bool zIsInputWindowActive() { return !g_pfnActivityQuery || g_pfnActivityQuery(g_pActivityQueryUser); }
 
-zCInputAction::zCInputAction() { m_oStateLink.m_pAction = this; }
-
-zCInputAction::~zCInputAction() {
-  if (m_pOwner) zCInputActionList::Unlink(this);
-  if (m_oStateLink.m_pOwner) zCInputActionStateList::Remove(this);
+zInt32 zKeyIdToVirtualKey(zInt32 iKey) {
+  using namespace zinput;
+  if (iKey >= 1 && iKey <= 26) return iKey + 64;   // 'A' to 'Z'
+  if (iKey >= 27 && iKey <= 36) return iKey + 21;  // '0' to '9'
+  if (iKey >= 37 && iKey <= 46) return iKey + 59;  // the numeric pad's digits
+  if (iKey >= 47 && iKey <= 58) return iKey + 65;  // F1 to F12
+  static constexpr zInt32 kNamed[] = {
+      kVkUp,     kVkDown,     kVkLeft,     kVkRight,                                  // 59 to 62
+      kVkAdd,    kVkSubtract, kVkMultiply, kVkDivide,                                 // 63 to 66
+      kVkInsert, kVkDelete,   kVkPrior,    kVkNext,  kVkHome,  kVkEnd,                // 67 to 72
+      kVkEscape, kVkReturn,   kVkShift,    kVkControl, kVkMenu,                       // 73 to 77
+      kVkSpace,  kVkTab,      kVkCapital,  kVkBack,  kVkSnapshot, kVkPause,           // 78 to 83
+      kVkLButton, kVkRButton, kVkNone,     kVkNone,  kVkMButton, kVkXButton1, kVkXButton2,  // 84 to 90
+  };
+  if (iKey >= 59 && iKey <= 90) return kNamed[iKey - 59];
+  return 0;
 }
 
-void zCInputAction::Reset() {
-  m_bDown = 0;
-  m_bTriggered = 0;
-  m_bReleased = 0;
-  m_fTimeSinceTrigger = -1.0f;
-  m_fLastTriggerTime = -1.0f;
-  m_fReleaseTime = -1.0f;
-}
+bool zIsFrenchKeyboardLayout() { return zinput::CurrentKeySource().IsFrenchLayout(); }
 
-zCInputActionList::~zCInputActionList() {
-  while (!IsEmpty()) PopFront();
-}
-
-zCInputActionStateList::~zCInputActionStateList() {
-  while (!IsEmpty()) PopFront();
-}
-
-void zCInputActionStateList::Add(zCInputAction* pAction) {
-  if (pAction->m_oStateLink.m_pOwner) Remove(pAction);
-  PushFrontNode(&pAction->m_oStateLink);
-}
-
-void zCInputActionStateList::Remove(zCInputAction* pAction) {
-  if (pAction->m_oStateLink.m_pOwner) Unlink(&pAction->m_oStateLink);
-  pAction->m_oStateLink.m_pAction = pAction;
-}
+// ---------------------------------------------------------------------------------------------------
+// The module
 
 zCInputModule::zCInputModule() { g_pInputModule = this; }
 
 zCInputModule::~zCInputModule() {
+  DestroyPads();
   if (g_pInputModule == this) g_pInputModule = nullptr;
 }
 
+zCString zCInputModule::GetName() const { return zCString("Input module"_zl); }
+
+bool zCInputModule::ReadIgnoreJoysticks() const {
+  zInt iValue = 0;
+  if (m_pSettingsFile) zMiniIniGetInt(*m_pSettingsFile, "Inputs", "IgnoreJoysticks", iValue);
+  return iValue != 0;
+}
+
+void zCInputModule::Start() {
+  m_bIgnoreJoysticks = ReadIgnoreJoysticks();
+  if (!m_bIgnoreJoysticks) {
+    DestroyPads();
+    zpad::Current().Open();
+    m_bPadLayerOpen = true;
+    EnumerateXInputPads();
+    EnumerateJoysticks();
+    m_pCurrentPad = m_uPadCount != 0 ? m_apPads[0] : nullptr;
+  }
+  zGetPadState().Reset();
+  UpdateUsableKeys();
+  m_oPollUpdater.SetPriority(kPollPriority);
+  zCFrameUpdaters* pUpdaters = *zGetGlobalFrameUpdaters();
+  if (pUpdaters && !IsPolling()) pUpdaters->Insert(&m_oPollUpdater);
+}
+
+void zCInputModule::Stop() {
+  if (zCFrameUpdaters* pList = m_oPollUpdater.GetList()) pList->Remove(&m_oPollUpdater);
+  m_pCurrentPad = nullptr;
+  StopAllVibrations();
+  DestroyPads();
+  if (m_bPadLayerOpen) zpad::Current().Close();
+  m_bPadLayerOpen = false;
+}
+
+void zCInputModule::OnSettingsChanged() {
+  const bool bIgnore = ReadIgnoreJoysticks();
+  if (bIgnore == m_bIgnoreJoysticks) return;
+  m_bIgnoreJoysticks = bIgnore;
+  UpdateUsableKeys();
+}
+
+void zCInputModule::UpdateUsableKeys() {
+  for (zInt32 i = 0; i < zKEY_COUNT; ++i)
+    m_aKeys[i].m_bUsable = zKeyIdToVirtualKey(i) != 0 || i == zKEY_WHEEL_UP || i == zKEY_WHEEL_DOWN;
+}
+
+void zCInputModule::StepKey(zInt32 iKey, bool bDown, const zSTimePair* pTime) {
+  zSInputKey& key = m_aKeys[iKey];
+  key.m_bWentDown = 0;
+  key.m_bWentUp = 0;
+  if (key.m_bDown) key.m_fTimeHeld = zFloat(double(key.m_fTimeHeld) + double(pTime->m_fDt));
+  if (bDown == (key.m_bDown != 0)) return;
+  if (bDown) {
+    key.m_bDown = 1;
+    key.m_bWentDown = 1;
+    key.m_fTimeHeld = 0.0f;
+    key.m_fPressTime = pTime->m_fTime;
+  } else {
+    key.m_bDown = 0;
+    key.m_bWentUp = 1;
+  }
+}
+
+void zCInputModule::ReleaseKey(zInt32 iKey, const zSTimePair* pTime) { StepKey(iKey, false, pTime); }
+
+void zCInputModule::PollKeyboard(const zSTimePair* pTime) {
+  zinput::IKeySource& keys = zinput::CurrentKeySource();
+  keys.Refresh();
+  zSPadState& pad = zGetPadState();
+
+  for (zSInputAxisBinding& binding : m_aAxisBindings)
+    if (binding.m_iAxis >= 0 && binding.m_iAxis < zPAD_AXIS_COUNT) binding.m_fValue = pad.m_aAxes[binding.m_iAxis].m_fValue;
+
+  if (!zIsInputWindowActive()) {
+    // Held keys are let go once, and nothing is read until the window is active again.
+    pad.Reset();
+    for (zInt32 i = 0; i < zKEY_COUNT; ++i)
+      if (m_aKeys[i].m_bUsable) ReleaseKey(i, pTime);
+    // Pad keys are not usable once the usable keys are known; those that still are were released
+    // above, and a second step would take back their went-up.
+    for (zInt32 i = zKEY_PAD_FIRST; i <= zKEY_PAD_LAST; ++i)
+      if (!m_aKeys[i].m_bUsable) ReleaseKey(i, pTime);
+  } else {
+    if (m_pCurrentPad)
+      m_pCurrentPad->Poll(pad);
+    else
+      pad.Reset();
+    for (zInt32 i = zKEY_A; i <= zKEY_PAUSE; ++i) StepKey(i, keys.IsDown(zKeyIdToVirtualKey(i)), pTime);
+    for (zInt32 i : kMouseButtonKeys) StepKey(i, keys.IsDown(zKeyIdToVirtualKey(i)), pTime);
+    bool abDoubleClicks[2] = {false, false};
+    for (zUInt32 uButton : m_aDoubleClicks)
+      if (uButton < 2) abDoubleClicks[uButton] = true;
+    StepKey(zKEY_MOUSE_LEFT_DOUBLE, abDoubleClicks[0], pTime);
+    StepKey(zKEY_MOUSE_RIGHT_DOUBLE, abDoubleClicks[1], pTime);
+    StepKey(zKEY_WHEEL_UP, m_iWheel > 0, pTime);
+    StepKey(zKEY_WHEEL_DOWN, m_iWheel < 0, pTime);
+    for (zInt32 i = zKEY_PAD_FIRST; i <= zKEY_PAD_LAST; ++i)
+      StepKey(i, ((pad.m_uButtons >> (i - zKEY_PAD_FIRST)) & 1u) != 0, pTime);
+  }
+
+  m_lActions.UpdateAll(pTime);
+
+  m_iWheel = 0;
+  m_aDoubleClicks.Clear();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Pads
+
+void zCInputModule::AddPad(zIInputPad* pPad) {
+  if (m_uPadCount < kMaxPads)
+    m_apPads[m_uPadCount++] = pPad;
+  else
+    delete pPad;
+}
+
+void zCInputModule::DestroyPads() {
+  m_pCurrentPad = nullptr;
+  for (zUInt32 i = 0; i < m_uPadCount; ++i) {
+    delete m_apPads[i];
+    m_apPads[i] = nullptr;
+  }
+  m_uPadCount = 0;
+}
+
+void zCInputModule::EnumerateXInputPads() {
+  zpad::Backend& backend = zpad::Current();
+  for (zUInt32 uIndex = 0; uIndex < zpad::kMaxXInputPads && m_uPadCount < kMaxPads; ++uIndex) {
+    zpad::XInputCapabilities caps;
+    if (!backend.XInputGetCapabilities(uIndex, zpad::kXInputFlagGamepad, &caps)) continue;
+    if ((caps.Type == 0 || caps.Type == zpad::kXInputDevTypeGamepad) && caps.SubType == zpad::kXInputDevSubTypeGamepad)
+      AddPad(new zCXInputPad(zInt32(uIndex), caps));
+  }
+}
+
+void zCInputModule::EnumerateJoysticks() {
+  zpad::Backend& backend = zpad::Current();
+  const zUInt32 uCount = backend.JoyGetNumDevs();
+  for (zUInt32 uId = 0; uId < uCount && m_uPadCount < kMaxPads; ++uId) {
+    zpad::JoyCaps caps;
+    if (backend.JoyGetDevCaps(uId, &caps)) AddPad(zNewJoystickPad(zInt32(uId), caps));
+  }
+}
+
+void zCInputModule::StopAllVibrations() {
+  for (zUInt32 i = 0; i < m_uPadCount; ++i)
+    if (m_apPads[i]->m_iKind == zINPUT_PAD_KIND_XINPUT) static_cast<zCXInputPad*>(m_apPads[i])->StopVibration();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Actions
+
 void zCInputModule::AddAction(zCInputAction* pAction) {
   // An action is in one active list at most: linking it twice would break the chain.
-  if (pAction->IsActive()) zCInputActionList::Unlink(pAction);
+  if (pAction->IsActive()) zCInputActionList::Leave(pAction);
   m_lActions.PushFrontNode(pAction);
   pAction->Reset();
 }
 
 void zCInputModule::RemoveAction(zCInputAction* pAction) {
-  if (pAction->IsActive()) zCInputActionList::Unlink(pAction);
+  if (pAction->IsActive()) zCInputActionList::Leave(pAction);
   pAction->Reset();
 }
 

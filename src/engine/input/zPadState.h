@@ -47,3 +47,39 @@ struct zSPadState {
 
 // The one pad state of the process.
 zSPadState& zGetPadState();
+
+// The button mask bits.
+enum zEPadButton : zUInt32 {
+  zPAD_BUTTON_A = 0x1,
+  zPAD_BUTTON_B = 0x2,
+  zPAD_BUTTON_X = 0x4,
+  zPAD_BUTTON_Y = 0x8,
+  zPAD_BUTTON_LEFT_SHOULDER = 0x10,
+  zPAD_BUTTON_RIGHT_SHOULDER = 0x20,
+  zPAD_BUTTON_LEFT_TRIGGER = 0x40,
+  zPAD_BUTTON_RIGHT_TRIGGER = 0x80,
+  zPAD_BUTTON_BACK = 0x100,
+  zPAD_BUTTON_START = 0x200,
+  zPAD_BUTTON_LEFT_THUMB = 0x400,
+  zPAD_BUTTON_RIGHT_THUMB = 0x800,
+  zPAD_BUTTON_DPAD_UP = 0x1000,
+  zPAD_BUTTON_DPAD_DOWN = 0x2000,
+  zPAD_BUTTON_DPAD_LEFT = 0x4000,
+  zPAD_BUTTON_DPAD_RIGHT = 0x8000,
+  zPAD_BUTTON_LEFT_STICK_UP = 0x10000,  // the stick directions follow in the axis order
+};
+
+// The number of mask bits that are pad keys.
+inline constexpr zInt32 zPAD_BUTTON_COUNT = 24;
+
+// The radial dead zone: the stick takes (a, b), (0, 0) inside its dead zone, and length 1 beyond
+// full travel. Values just outside the dead zone are not rescaled.
+void zApplyStickDeadZone(zSPadStick& stick, zFloat a, zFloat b);
+// The axis takes v, or 0 when |v| is below its dead zone.
+void zApplyAxisDeadZone(zSPadAxis& axis, zFloat v);
+// The eight stick-direction axes from the sticks, and with bSetBits their mask bits (16 to 23),
+// each set only when its direction is strictly above 0.5 before the axis dead zone.
+void zUpdatePadDirections(zSPadState& state, bool bSetBits);
+// ORs the d-pad bits of a hat angle (hundredths of a degree, clockwise from up) into the mask;
+// angles other than the eight multiples of 4500 add nothing, and no bit is ever cleared.
+void zPovToDpadBits(zUInt32 uPov, zSPadState& state);

@@ -198,3 +198,58 @@ TEST(zNodeList, MapFindGivesTheValueNearestToTheFirstNodeOrNull) {
   EXPECT_EQ(map.Find(6u), nullptr);
   EXPECT_FALSE(map.Contains(6u));
 }
+
+TEST(zNodeList, RemoveDuringAWalkGoesOnWithTheFollowingNode) {
+  // Each case removes the nodes whose value is odd while walking: first, middle, last, all.
+  struct Case {
+    std::vector<float> values;
+    std::vector<float> kept;
+  } cases[] = {{{1, 2, 4}, {2, 4}}, {{2, 3, 4}, {2, 4}}, {{2, 4, 5}, {2, 4}}, {{1, 3, 5}, {}}, {{3}, {}}};
+  for (const Case& c : cases) {
+    KeyList list;
+    for (float f : c.values) list.PushBack(Key{f, 0});
+    const zUInt32 uFree = list.GetAllocator()->GetFreeCount();
+    std::vector<float> visited;
+    for (KeyNode* p = list.Begin(); !KeyList::AtEnd(p);) {
+      visited.push_back(KeyList::Payload(p)->fTime);
+      if (int(KeyList::Payload(p)->fTime) % 2 == 1) list.Remove(p);
+      else p = p->m_pNext;
+    }
+    EXPECT_EQ(visited, c.values) << "every node is visited once";
+    std::vector<KeyNode*> kept;
+    for (KeyNode* p = list.Begin(); !KeyList::AtEnd(p); p = p->m_pNext) kept.push_back(p);
+    ExpectConsistent(list, kept);
+    std::vector<float> keptValues;
+    for (KeyNode* p : kept) keptValues.push_back(KeyList::Payload(p)->fTime);
+    EXPECT_EQ(keptValues, c.kept);
+    EXPECT_EQ(list.GetAllocator()->GetFreeCount(), uFree + (c.values.size() - c.kept.size()));
+  }
+}
+
+TEST(zNodeList, RemoveDestroysThePayloadAndTheOtherListOfTheSameSizeTakesTheNodeNext) {
+  zCTNodeList<Counted> first, second;
+  first.PushBack()->iValue = 1;
+  Counted* pMiddle = first.PushBack();
+  first.PushBack()->iValue = 3;
+  second.PushBack();
+  EXPECT_EQ(first.GetAllocator(), second.GetAllocator()) << "one pool per node size";
+  zCTNodeList<Counted>::Node* p = zCTNodeList<Counted>::NodeOf(pMiddle);
+  g_iDestroyed = 0;
+  first.Remove(p);
+  EXPECT_EQ(g_iDestroyed, 1);
+  EXPECT_EQ(first.Payload(p)->iValue, 3) << "the position moved to the following node";
+  EXPECT_EQ(second.PushBack(), pMiddle) << "the block given back is the next one taken";
+  first.UnlinkAll();
+  second.UnlinkAll();
+}
+
+TEST(zNodeList, FindIfAnswersTheFirstAcceptedPayloadInListOrderOrNull) {
+  KeyList list;
+  const auto big = [](const Key& key) { return key.fValue > 5; };
+  EXPECT_EQ(list.FindIf(big), nullptr) << "an empty list";
+  list.PushBack(Key{1, 1});
+  Key* pFirstBig = list.PushBack(Key{2, 7});
+  list.PushBack(Key{3, 9});
+  EXPECT_EQ(list.FindIf(big), pFirstBig);
+  EXPECT_EQ(list.FindIf([](const Key& key) { return key.fValue > 100; }), nullptr);
+}

@@ -161,6 +161,20 @@ TEST_F(DataRoot, CookedNamesJoinTheArchiveFolderTheStreamAndTheClass) {
            m_root / "_Cooking/@UI/sub/b.png.Archive.gen");
 }
 
+TEST_F(DataRoot, AnArchiveGivesItsIncludeFoldersInOrder) {
+  zTestFolder::Write(m_root / "Eager/Archive.ini", "[Updates]\nLoadOnDemand=0\n[Include]\nInclude0=Other\nInclude1=Extra\\\n");
+  ASSERT_TRUE(zScanArchiveFolders(zEmptyViewA));
+  zCTArray<zCString> folders;
+  folders.Append(zCString("stale"_zl));
+  zReadArchiveIncludes(*zFindArchive(V("Eager"), false), folders);
+  ASSERT_EQ(folders.GetCount(), 2u) << "the archive's own folder is not one of its includes";
+  EXPECT_EQ(std::string(folders[0].GetText()), m_root / "Other/") << "in the order of Archive.ini, each ending with '/'";
+  EXPECT_EQ(std::string(folders[1].GetText()), m_root / "Extra/");
+
+  zReadArchiveIncludes(*zFindArchive(V("UI"), false), folders);
+  EXPECT_EQ(folders.GetCount(), 0u) << "an archive without includes gives none";
+}
+
 TEST_F(DataRoot, DestroyingTheArchivesForgetsThemAndTheDataRoot) {
   ASSERT_TRUE(zScanArchiveFolders(zEmptyViewA));
   zGetDefaultArchive()->AddStream(">DEFRSC"_zl, ">NULL_STREAM"_zl);

@@ -48,3 +48,30 @@ TEST(zInputKeyNames, EveryKeyIdHasItsOwnNameAndTheTableEndsWithTheMarker) {
   // The table's own text is found as itself (same address), a copy by its letters.
   EXPECT_EQ(zCInputModule::FindKeyByName(zCString(zGetKeyName(80).GetText())), 80);
 }
+
+TEST(zInputKeyNames, ShortNamesAbbreviateSomeLongNamesAndKeepTheOthers) {
+  const struct {
+    zInt32 key;
+    const char* name;
+  } cases[] = {
+      {0, ""},         {1, "A"},         {36, "9"},        {37, "N0"},       {46, "N9"},      {47, "F1"},
+      {58, "F12"},     {59, "Up"},       {60, "Do"},       {61, "Le"},       {62, "Ri"},      {63, "+"},
+      {66, "/"},       {67, "Ins"},      {68, "Del"},      {69, "PUp"},      {70, "PDo"},     {71, "Beg"},
+      {72, "End"},     {73, "Esc"},      {74, "Ret"},      {75, "Sht"},      {76, "Ctr"},     {77, "Alt"},
+      {78, "Spc"},     {79, "Tab"},      {80, "Caps lock"}, {81, "Bac"},     {82, "PrintScreen"}, {83, "Pause"},
+      {84, "Mouse left button"}, {92, "Mouse wheel down"}, {105, "Pad button 12"}, {116, "Pad right stick right"},
+      {117, "---"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(zGetKeyShortName(c.key).GetText(), c.name) << c.key;
+  // Where no abbreviation is given, both tables share the literal text.
+  EXPECT_EQ(zGetKeyShortName(84).GetText(), zGetKeyName(84).GetText());
+}
+
+TEST(zInputKeyNames, PadBitsHaveScriptNamesInTheOrderOfThePadKeys) {
+  const struct {
+    zInt32 bit;
+    const char* name;
+  } cases[] = {{0, "ButtonQuadDown"},    {3, "ButtonQuadUp"},   {7, "TriggerRight"},     {11, "RightStickThumb"},
+               {12, "DirectionalUp"},    {15, "DirectionalRight"}, {16, "LeftStickUp"},    {23, "RightStickRight"}};
+  for (const auto& c : cases) EXPECT_STREQ(zGetPadButtonScriptName(c.bit).GetText(), c.name) << c.bit;
+}

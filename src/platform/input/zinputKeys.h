@@ -1,0 +1,91 @@
+#pragma once
+// zinput: the keyboard and mouse as the input module asks for them, one virtual key at a time ("is
+// it down now?"), in the Windows virtual-key vocabulary that the key tables are written in. The
+// calls go to one key source: SDL's key and mouse state by default, a table of keys in tests.
+
+#include <cstdint>
+
+namespace zinput {
+
+// The virtual keys the key tables use. Letters are 'A' to 'Z' and digits '0' to '9'.
+enum VirtualKey : int {
+  kVkNone = 0x00,
+  kVkLButton = 0x01,
+  kVkRButton = 0x02,
+  kVkMButton = 0x04,
+  kVkXButton1 = 0x05,
+  kVkXButton2 = 0x06,
+  kVkBack = 0x08,
+  kVkTab = 0x09,
+  kVkReturn = 0x0D,
+  kVkShift = 0x10,    // either side
+  kVkControl = 0x11,  // either side
+  kVkMenu = 0x12,     // Alt, either side
+  kVkPause = 0x13,
+  kVkCapital = 0x14,
+  kVkEscape = 0x1B,
+  kVkSpace = 0x20,
+  kVkPrior = 0x21,
+  kVkNext = 0x22,
+  kVkEnd = 0x23,
+  kVkHome = 0x24,
+  kVkLeft = 0x25,
+  kVkUp = 0x26,
+  kVkRight = 0x27,
+  kVkDown = 0x28,
+  kVkSnapshot = 0x2C,
+  kVkInsert = 0x2D,
+  kVkDelete = 0x2E,
+  kVk0 = 0x30,
+  kVkA = 0x41,
+  kVkNumpad0 = 0x60,
+  kVkMultiply = 0x6A,
+  kVkAdd = 0x6B,
+  kVkSubtract = 0x6D,
+  kVkDivide = 0x6F,
+  kVkF1 = 0x70,
+  kVkF12 = 0x7B,
+};
+
+class IKeySource {
+ public:
+  virtual ~IKeySource() = default;
+  // Brings the key and button state up to what has happened so far; called once per poll, before
+  // the keys are asked.
+  virtual void Refresh() = 0;
+  // The virtual key (0 to 255) is down; false for keys the source does not know.
+  virtual bool IsDown(int iVirtualKey) = 0;
+  // The keyboard layout is French (AZERTY).
+  virtual bool IsFrenchLayout() = 0;
+};
+
+// The source every call goes to. Installing null restores the SDL source; answers the source that
+// was installed.
+IKeySource& CurrentKeySource();
+IKeySource* SetKeySource(IKeySource* pSource);
+
+// SDL's keyboard and mouse state. Letters follow the keyboard layout, as virtual-key letters do
+// (the key that types "a" is 'A' wherever it sits); every other key is its physical position.
+class SdlKeySource final : public IKeySource {
+ public:
+  SdlKeySource();
+  // SDL moves its key state only while events are pumped, and the input poll runs before the
+  // frame's own pump: this pumps (queueing, not dispatching) so that the poll sees this frame.
+  void Refresh() override;
+  bool IsDown(int iVirtualKey) override;
+  // SDL cannot name the layout. The nearest question it answers is which key the physical Q key
+  // types: "a" on AZERTY keyboards (French and Belgian alike), "q" on most others.
+  bool IsFrenchLayout() override;
+
+ private:
+  void MapLetters();
+
+  // The SDL scancode of every virtual key, 0 when it has none; letters are remapped at each
+  // refresh, since the layout may change while the program runs.
+  std::uint16_t m_aScancodes[256] = {};
+  const std::uint8_t* m_pKeys = nullptr;
+  int m_iKeyCount = 0;
+  std::uint32_t m_uMouseButtons = 0;
+};
+
+}  // namespace zinput
