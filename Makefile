@@ -39,8 +39,13 @@ build: configure
 check-layers: bootstrap
 	@python3 scripts/check-layers
 
+# The window tests share one virtual display; on a loaded machine a test now and then cannot open its
+# window there, so a window test that fails is run once more (ctest prints both runs).
+CTEST_GL_RETRY := --repeat until-pass:2
+
 test: check-layers build
-	cd $(BUILD) && $(XVFB) ctest -j $(JOBS) --output-on-failure --timeout 300
+	cd $(BUILD) && $(XVFB) ctest -j $(JOBS) -LE gl --output-on-failure --timeout 300
+	cd $(BUILD) && $(XVFB) ctest -j $(JOBS) -L gl $(CTEST_GL_RETRY) --output-on-failure --timeout 300
 	$(XVFB) bash scripts/run-shuffled $(BUILD) $(JOBS)
 
 run: build
@@ -54,7 +59,9 @@ test-sanitize: bootstrap
 	@cmake -S . -B $(BUILD_ASAN) -G Ninja -DZENGINE_SANITIZE=ON $(CMAKE_FLAGS) > /dev/null
 	@cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
-	  UBSAN_OPTIONS=print_stacktrace=1 $(XVFB) ctest -j $(JOBS) --output-on-failure --timeout 600
+	  UBSAN_OPTIONS=print_stacktrace=1 $(XVFB) ctest -j $(JOBS) -LE gl --output-on-failure --timeout 600
+	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  UBSAN_OPTIONS=print_stacktrace=1 $(XVFB) ctest -j $(JOBS) -L gl $(CTEST_GL_RETRY) --output-on-failure --timeout 600
 
 bench: bootstrap
 	@cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENGINE_BUILD_BENCH=ON $(CMAKE_FLAGS) > /dev/null

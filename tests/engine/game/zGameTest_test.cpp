@@ -5,6 +5,7 @@
 #include "engine/game/zGameTestWorld.h"
 #include "engine/game/zTestCalls.h"
 #include "common/reflection/zRecordingSerializer.h"
+#include "zTestText.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@ namespace {
 
 using Runs = std::vector<std::string>;
 
-std::string Str(const zCStringView& s) { return std::string(s.GetText(), s.GetLength()); }
 
 // Game objects whose classes carry boolean script methods, one on a derived class only.
 class zCSwitchGo : public zCGameObject {
@@ -99,7 +99,7 @@ TEST(GameTests, CombinerDebugNamesShowModeAndNegation) {
     combiner.m_bNegate = c.negate;
     zCString name;
     combiner.GetDebugName(name);
-    EXPECT_EQ(Str(name), c.name);
+    EXPECT_EQ(zTestStr(name), c.name);
   }
 }
 
@@ -174,7 +174,7 @@ TEST(GameTests, DelegateOwnersTurnAScopeOnlyNameIntoTheEmptyName) {
   delegate.m_oTarget.SetTargetName(zCString("Door"));
   zCString text;
   delegate.Describe(text);
-  EXPECT_EQ(Str(text), "[not found]Door.");
+  EXPECT_EQ(zTestStr(text), "[not found]Door.");
 }
 
 TEST(GameTests, AProbeStoredAtVersionOneZeroHasNoRootTest) {

@@ -4,6 +4,7 @@
 #include "engine/game/zGameTestWorld.h"
 #include "engine/game/zValidation.h"
 #include "common/reflection/zRecordingSerializer.h"
+#include "zTestText.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,13 @@
 
 namespace {
 
-std::string Str(const zCStringView& s) { return std::string(s.GetText(), s.GetLength()); }
 
 // A resolver that records what it is asked and told.
 class zCRecordingAccess : public zIUniqueNameAccess {
  public:
   const zCGoArray& GetScopeObjects(const zCString&) override { return zEmptyGoArray(); }
   zCGameObject* FindObject(const zCString& name, const zCString& scope) override {
-    asked.push_back(Str(scope) + "|" + Str(name));
+    asked.push_back(zTestStr(scope) + "|" + zTestStr(name));
     return answer;
   }
   void EnumerateScopes(zIScopeVisitor& visitor) override {
@@ -85,8 +85,8 @@ TEST(GoPtr, ShortNameAndScopeSplitAtTheFirstColon) {
   for (const Case& c : cases) {
     zIGoPtr pointer;
     pointer.SetTargetName(Text(c.name));
-    EXPECT_EQ(Str(pointer.GetShortName()), c.shortName) << c.name;
-    EXPECT_EQ(Str(pointer.GetScope()), c.scope) << c.name;
+    EXPECT_EQ(zTestStr(pointer.GetShortName()), c.shortName) << c.name;
+    EXPECT_EQ(zTestStr(pointer.GetScope()), c.scope) << c.name;
   }
 }
 
@@ -94,7 +94,7 @@ TEST(GoPtr, ScopeConstructorsStartWithTheScopeAsName) {
   const char* expected[] = {"scene:", "level:", "sib:", "", ""};
   for (int scope = 0; scope < 5; ++scope) {
     zIGoPtr pointer(static_cast<zIUniqueNameAccess*>(nullptr), scope);
-    EXPECT_EQ(Str(pointer.GetTargetName()), expected[scope]);
+    EXPECT_EQ(zTestStr(pointer.GetTargetName()), expected[scope]);
   }
 }
 
@@ -210,7 +210,7 @@ TEST(GoPtr, VersionOneNoneLoadsAsTheEmptyNameButVersionTwoKeepsIt) {
     zCRecordingSerializer loader(false);
     loader.Feed({c.version, "-- None --"});
     ASSERT_TRUE(pointer.Serialize(loader));
-    EXPECT_EQ(Str(pointer.GetTargetName()), c.expected);
+    EXPECT_EQ(zTestStr(pointer.GetTargetName()), c.expected);
   }
 }
 
@@ -221,7 +221,7 @@ TEST(GoPtr, AFailedReadKeepsTheName) {
   loader.Feed({"2", "Other"});
   loader.failAt = 1;
   EXPECT_FALSE(pointer.Serialize(loader));
-  EXPECT_EQ(Str(pointer.GetTargetName()), "Door");
+  EXPECT_EQ(zTestStr(pointer.GetTargetName()), "Door");
 }
 
 TEST(GoPtr, ValidationMessagesNameTheObjectTheClassAndTheTarget) {
@@ -239,8 +239,8 @@ TEST(GoPtr, ValidationMessagesNameTheObjectTheClassAndTheTarget) {
   bare.Validate(zCString("Switch"), report, nullptr);
 
   ASSERT_EQ(report.GetMessages().GetCount(), 2u);
-  EXPECT_EQ(Str(report.GetMessages()[0].m_sText), "Switch: Pointer (Game object): scene: is empty in Switch");
-  EXPECT_EQ(Str(report.GetMessages()[1].m_sText), "Switch: Pointer (Game object): a:Nowhere not found");
+  EXPECT_EQ(zTestStr(report.GetMessages()[0].m_sText), "Switch: Pointer (Game object): scene: is empty in Switch");
+  EXPECT_EQ(zTestStr(report.GetMessages()[1].m_sText), "Switch: Pointer (Game object): a:Nowhere not found");
   EXPECT_EQ(report.GetMessages()[1].m_iSeverity, 1);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/game/zUniqueNameAccess.h"
+#include "zTestText.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,6 @@
 
 namespace {
 
-std::string Str(const zCStringView& s) { return std::string(s.GetText(), s.GetLength()); }
 
 TEST(zSplitScopedName, SplitsAtTheFirstColonAndAnEmptyObjectPartNamesNothing) {
   const struct {
@@ -22,20 +22,20 @@ TEST(zSplitScopedName, SplitsAtTheFirstColonAndAnEmptyObjectPartNamesNothing) {
   for (const auto& c : cases) {
     zCString scope("old"_zl), object("old"_zl);
     EXPECT_EQ(zSplitScopedName(zCStringView::FromSz(c.name), scope, object), c.names) << c.name;
-    EXPECT_EQ(Str(scope), c.scope) << c.name;
-    EXPECT_EQ(Str(object), c.object) << c.name;
+    EXPECT_EQ(zTestStr(scope), c.scope) << c.name;
+    EXPECT_EQ(zTestStr(object), c.object) << c.name;
   }
 }
 
 TEST(zSplitScopedName, TheNameMayBeOneOfTheOutputs) {
   zCString name("lvl:a:b"_zl), object;
   EXPECT_TRUE(zSplitScopedName(name, name, object));
-  EXPECT_EQ(Str(name), "lvl");
-  EXPECT_EQ(Str(object), "a:b");
+  EXPECT_EQ(zTestStr(name), "lvl");
+  EXPECT_EQ(zTestStr(object), "a:b");
   zCString whole("Door"_zl), scope;
   EXPECT_TRUE(zSplitScopedName(whole, scope, whole));
-  EXPECT_EQ(Str(scope), "scene");
-  EXPECT_EQ(Str(whole), "Door");
+  EXPECT_EQ(zTestStr(scope), "scene");
+  EXPECT_EQ(zTestStr(whole), "Door");
 }
 
 TEST(zUniqueNameAccessForwarder, WithoutAParentItAnswersTheEmptyArrayNullAndNothing) {

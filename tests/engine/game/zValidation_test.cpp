@@ -1,4 +1,5 @@
 #include "engine/game/zValidation.h"
+#include "zTestText.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +8,15 @@
 
 namespace {
 
-std::string Str(const zCStringView& s) { return std::string(s.GetText(), s.GetLength()); }
 
 // Logs every change with what the report holds at that moment.
 class zCRecordingListener : public zIValidationListener {
  public:
   void OnMessageAdded(zCValidationReport& report, const zSValidationMessage& message) override {
-    log.push_back("added " + Str(message.m_sText) + Holds(report, message));
+    log.push_back("added " + zTestStr(message.m_sText) + Holds(report, message));
   }
   void OnMessageRemoved(zCValidationReport& report, const zSValidationMessage& message) override {
-    log.push_back("removed " + Str(message.m_sText) + Holds(report, message));
+    log.push_back("removed " + zTestStr(message.m_sText) + Holds(report, message));
   }
   void OnCleared(zCValidationReport& report) override {
     log.push_back("cleared with " + std::to_string(report.GetMessages().GetCount()));
@@ -63,7 +63,7 @@ TEST(zValidationReport, ALiteralTextIsReferencedAndAnyOtherCopied) {
   char buffer[] = "Cine bloc 4 ends before zero";
   report.Add(1, zCStringView::FromSz(buffer));
   buffer[0] = 'X';
-  EXPECT_EQ(Str(report.GetMessages()[1].m_sText), "Cine bloc 4 ends before zero");
+  EXPECT_EQ(zTestStr(report.GetMessages()[1].m_sText), "Cine bloc 4 ends before zero");
 }
 
 TEST(zValidationReport, RemovingTheOnlyMessageReleasesTheStorageAndTheListenerHearsFirst) {
@@ -87,8 +87,8 @@ TEST(zValidationReport, RemoveTakesOutThatEntryOnlyAndIgnoresAMessageItDoesNotHo
   EXPECT_EQ(report.GetMessages().GetCount(), 3u) << "an equal copy is not the report's message";
   report.Remove(report.GetMessages()[1]);
   ASSERT_EQ(report.GetMessages().GetCount(), 2u);
-  EXPECT_EQ(Str(report.GetMessages()[0].m_sText), "a");
-  EXPECT_EQ(Str(report.GetMessages()[1].m_sText), "c");
+  EXPECT_EQ(zTestStr(report.GetMessages()[0].m_sText), "a");
+  EXPECT_EQ(zTestStr(report.GetMessages()[1].m_sText), "c");
   EXPECT_EQ(report.GetCount(1), 2u);
 }
 
@@ -115,7 +115,7 @@ TEST(zValidationReport, SeverityNamesAndSeveritiesNoCounterStandsFor) {
     zInt32 severity;
     const char* name;
   } cases[] = {{0, "Info"}, {1, "Warn"}, {2, "Error"}, {3, ""}, {-1, ""}};
-  for (const auto& c : cases) EXPECT_EQ(Str(zCValidationReport::GetSeverityName(c.severity)), c.name) << c.severity;
+  for (const auto& c : cases) EXPECT_EQ(zTestStr(zCValidationReport::GetSeverityName(c.severity)), c.name) << c.severity;
 
   // Kept, but counted nowhere (no counter is written past the three).
   zCValidationReport report;
