@@ -200,6 +200,13 @@ class zIResource : public zISerializable, public zCRefCounted {
   // Watches the file, with default content when the resource cannot watch otherwise.
   void EnsureWatching();
 
+  // Older names used by the renderer's and the audio's callers: for their resources the watch is
+  // the object the render or audio module holds for them.
+  bool CreateDeviceObject() { return StartWatching(); }
+  bool ReleaseDeviceObject() { return StopWatching(); }
+  void EnsureDeviceObject() { EnsureWatching(); }
+  bool HasDeviceObject() const { return IsWatching(); }
+
   // The archive and stream names of its stream entry; no class.
   zCResourceRef GetRef() const;
   zSArchiveStream* GetStream() const { return m_pStream; }
