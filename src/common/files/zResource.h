@@ -244,6 +244,11 @@ class zIResource : public zISerializable, public zCRefCounted {
 
 class zCResourceList : public zCTIntrusiveList<zIResource> {};
 
+// Reads a cooked copy held in memory into the resource: a binary object file whose root "Cache" is
+// of the resource's class. False, the resource possibly half-read, when the bytes are not that;
+// name is the file named in the loader's reports.
+bool zLoadCookedBytes(zIResource& resource, const void* bytes, zUInt32 size, const zCStringView& name);
+
 // ---------------------------------------------------------------------------------------------------
 // Managers
 

@@ -259,6 +259,23 @@ TEST_F(Textures, AnUnreadableCookedCopyGivesTheCheckerSaysSoOnceAndStaysOnDisk) 
   }
 }
 
+TEST_F(Textures, EveryCutOfACookedTextureFailsInMemoryAndOnlyTheWholeLoads) {
+  zCTexture good;
+  NewRgba(good, 3, 2, {1, 2, 3, 4, 5, 6});
+  good.SetFilterModes(2, 3);
+  WriteCooked(good, 6);
+  const std::string whole = zTestFolder::Read(CookedPath());
+  ASSERT_GT(whole.size(), 24u);
+  for (size_t cut = 0; cut < whole.size(); ++cut) {
+    zCTexture t;
+    EXPECT_FALSE(zLoadCookedBytes(t, whole.data(), zUInt32(cut), "cut"_zl)) << cut;
+  }
+  zCTexture t;
+  ASSERT_TRUE(zLoadCookedBytes(t, whole.data(), zUInt32(whole.size()), "whole"_zl));
+  EXPECT_EQ(t.m_eFilterModeMag, 3u);
+  EXPECT_EQ(PixelAt(t, 2, 1), 6u);
+}
+
 TEST_F(Textures, ATextureWithoutACookedCopyTakesTheCheckerAndCooksNothing) {
   zCResourceHandle h;
   ExpectPlaceholder(*Fetch(h));
