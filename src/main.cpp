@@ -15,7 +15,9 @@
 #include "engine/app/zStaticUnits.h"
 #include "engine/app/zStoreLayer.h"
 #include "engine/glengine/zGlEngine.h"
+#include "engine/render/glengine/zGlRenderModule.h"
 #include "engine/render/zRenderLayer.h"
+#include "engine/render/zRenderTarget.h"
 
 #include <GL/glew.h>
 
@@ -39,6 +41,9 @@ class zCProgramRootGs : public zIGameState {
 };
 
 namespace {
+
+// The program's render module, started with the main window.
+zCGlRenderModule g_oRenderModule;
 
 // The program's static units, in the order their registrations must come: the engine's lowest library
 // first, the game's last.

@@ -250,9 +250,8 @@ namespace {
 // loader takes values by position and checks only versions where ids are stored, so a file of
 // another class with a similar layout would otherwise load as garbage. Files whose root cannot be
 // found this simply (an object table with entries) are left to the loader.
-bool CookedRootIsOfClass(const zCString& bytes, const zCMetaClass& meta) {
+bool CookedRootIsOfClass(const zCharA* bytes, zUInt32 size, const zCMetaClass& meta) {
   zUInt32 at = 0;
-  const zUInt32 size = bytes.GetLength();
   auto u32 = [&](zUInt32& value) {
     if (size - at < 4) return false;
     value = 0;
@@ -263,7 +262,7 @@ bool CookedRootIsOfClass(const zCString& bytes, const zCMetaClass& meta) {
   auto text = [&](zCString* out) {
     zUInt32 length = 0;
     if (!u32(length) || length > size - at) return false;
-    if (out) out->AppendRange(bytes, at, length);
+    if (out) out->Append(zCStringView(bytes + at, length));
     at += length;
     return true;
   };
@@ -292,16 +291,20 @@ bool CookedRootIsOfClass(const zCString& bytes, const zCMetaClass& meta) {
 
 }  // namespace
 
+bool zLoadCookedBytes(zIResource& resource, const void* bytes, zUInt32 size, const zCStringView& name) {
+  if (!CookedRootIsOfClass(static_cast<const zCharA*>(bytes), size, *resource.GetMetaClass())) return false;
+  zCMemoryStream stream;
+  stream.Write(bytes, size);
+  stream.Rewind();
+  zCBinaryLoader loader;
+  loader.SetFileNameIfEmpty(name);
+  return loader.Open(stream) && zSerializeCacheRoot(loader, &resource);
+}
+
 bool zIResource::LoadCookedCopy(zSArchiveStream*, const zCString& cookedPath) {
   zCString bytes;
-  if (zReadWholeFile(cookedPath, bytes) && CookedRootIsOfClass(bytes, *GetMetaClass())) {
-    zCMemoryStream stream;
-    stream.Write(bytes.GetText(), bytes.GetLength());
-    stream.Rewind();
-    zCBinaryLoader loader;
-    loader.SetFileNameIfEmpty(cookedPath);
-    if (loader.Open(stream) && zSerializeCacheRoot(loader, this)) return true;
-  }
+  if (zReadWholeFile(cookedPath, bytes) && zLoadCookedBytes(*this, bytes.GetText(), bytes.GetLength(), cookedPath))
+    return true;
   MakeDefault();
   return false;
 }

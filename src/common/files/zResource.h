@@ -200,6 +200,13 @@ class zIResource : public zISerializable, public zCRefCounted {
   // Watches the file, with default content when the resource cannot watch otherwise.
   void EnsureWatching();
 
+  // Older names used by the renderer's and the audio's callers: for their resources the watch is
+  // the object the render or audio module holds for them.
+  bool CreateDeviceObject() { return StartWatching(); }
+  bool ReleaseDeviceObject() { return StopWatching(); }
+  void EnsureDeviceObject() { EnsureWatching(); }
+  bool HasDeviceObject() const { return IsWatching(); }
+
   // The archive and stream names of its stream entry; no class.
   zCResourceRef GetRef() const;
   zSArchiveStream* GetStream() const { return m_pStream; }
@@ -236,6 +243,11 @@ class zIResource : public zISerializable, public zCRefCounted {
 };
 
 class zCResourceList : public zCTIntrusiveList<zIResource> {};
+
+// Reads a cooked copy held in memory into the resource: a binary object file whose root "Cache" is
+// of the resource's class. False, the resource possibly half-read, when the bytes are not that;
+// name is the file named in the loader's reports.
+bool zLoadCookedBytes(zIResource& resource, const void* bytes, zUInt32 size, const zCStringView& name);
 
 // ---------------------------------------------------------------------------------------------------
 // Managers

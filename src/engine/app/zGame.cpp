@@ -6,6 +6,7 @@
 #include "common/core/zSystem.h"
 #include "engine/app/zEngine.h"
 #include "engine/render/zRenderLayer.h"
+#include "engine/render/zRenderTarget.h"
 
 #include <cstdio>
 #include <new>

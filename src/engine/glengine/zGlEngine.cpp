@@ -9,6 +9,8 @@
 #include "engine/input/zInputModule.h"
 #include "engine/render/zGlCaps.h"
 #include "engine/render/zRenderLayer.h"
+#include "engine/render/zRenderModule.h"
+#include "engine/render/zRenderTarget.h"
 #include "engine/render/zRenderSettings.h"
 
 #include <GL/glew.h>
@@ -132,6 +134,7 @@ void zGlEngine::DestroyWindow(zIEngineWindow* pWindow) {
   auto* pGlWindow = static_cast<zCGlWindow*>(pWindow);
   if (!pGlWindow) return;
   if (pGlWindow == m_pMainWindow) {
+    if (zGetMainGfxView() == m_pMainView) zSetMainGfxView(nullptr);
     m_pMainView = nullptr;
     m_pMainWindow = nullptr;
   }
@@ -170,6 +173,7 @@ void zGlEngine::StartRenderer() {
 }
 
 void zGlEngine::StopRenderer() {
+  if (zGetMainGfxView() == m_pMainView) zSetMainGfxView(nullptr);
   m_pMainView = nullptr;
   RemoveSettingsReader(this, &SettingsReaderThunk);
   zSetInputActivityQuery(nullptr, nullptr);
@@ -182,6 +186,8 @@ void zGlEngine::CreateMainWindow() {
                                        &m_oMainWindowRequest.m_sDisplayDevice, m_oMainWindowRequest.m_bResizable != 0);
   if (!pMain) return;
   m_pMainWindow = pMain;
+  // The render modules bind the window's own framebuffer at the main view's size.
+  zSetMainGfxView(GetMainGlWindow()->GetGfxView());
   for (zIEngineModule* pModule : m_apModules)
     if (pModule->IsRenderModule()) pModule->Start();
   zCGfxView* pView = GetMainGlWindow()->GetGfxView();
@@ -192,9 +198,6 @@ void zGlEngine::CreateMainWindow() {
   zGlHasAnisotropicFiltering();
   m_pMainView = pView;
   if (pView) pView->m_bMainView = 1;
-  // The main view draws into the window's own framebuffer; without framebuffer objects there are
-  // no shadow maps.
-  if (!glGenFramebuffers || !glDeleteFramebuffers) g_oRenderSettings.m_bShadowsEnabled = 0;
   LoadShaderArchive();
   for (void*& pQuadric : m_apQuadrics) {
     GLUquadric* pNew = gluNewQuadric();
@@ -295,26 +298,8 @@ zFnSetFrameTime zSetFrameTimeHook(zFnSetFrameTime pfn) {
 }
 
 void zRenderUiWindowTree(zIUIDesktop& manager, void* pDesktop, zCGfxView& view) {
-  zBegin2d(view.m_uWidth, view.m_uHeight);
+  zIRenderModule* pModule = zGetRenderModule();
+  if (pModule) pModule->Begin2d(view.m_uWidth, view.m_uHeight);
   manager.RenderDesktop(pDesktop, &view);
-  zEnd2d();
-}
-
-void zBegin2d(zUInt32 uWidth, zUInt32 uHeight) {
-  glViewport(0, 0, GLsizei(uWidth), GLsizei(uHeight));
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0.0, double(uWidth), double(uHeight), 0.0, -1.0, 1.0);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-}
-
-void zEnd2d() {
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
+  if (pModule) pModule->End2d();
 }

@@ -88,7 +88,6 @@ zFnRenderViewLayers zSetViewLayersRenderer(zFnRenderViewLayers pfn);
 using zFnSetFrameTime = void (*)(zFloat fTime);
 zFnSetFrameTime zSetFrameTimeHook(zFnSetFrameTime pfn);
 
-// Draws a window's desktop into its view: 2D mode at the view's size, the manager's drawing, back.
+// Draws a window's desktop into its view: the current render module's 2D mode at the view's size,
+// the manager's drawing, back. Without a render module the desktop draws in the states it finds.
 void zRenderUiWindowTree(zIUIDesktop& manager, void* pDesktop, zCGfxView& view);
-void zBegin2d(zUInt32 uWidth, zUInt32 uHeight);
-void zEnd2d();

@@ -4,6 +4,7 @@
 #include "common/files/zFiles.h"
 #include "engine/app/zEngine.h"
 #include "engine/render/zRenderLayer.h"
+#include "engine/render/zRenderTarget.h"
 #include "engine/render/zRenderSettings.h"
 #include "platform/time/zsysTime.h"
 

@@ -29,3 +29,11 @@ void zCMaterial::UiSetSpecIntensityMul(zFloat value) {
   m_fSpecIntensityMul = value;
   Unlock();
 }
+
+namespace {
+zCTResourceManager<zCMaterial> g_oMaterialManager;
+}  // namespace
+
+zIResourceManager& zGetMaterialManager() { return g_oMaterialManager; }
+
+void zGetMaterial(zCResourceHandle& handle, const zCResourceRef& path) { zGetResource(path, g_oMaterialManager, 5, handle); }

@@ -69,3 +69,10 @@ class zCMaterial : public zIResource {
   zCTString<zCharA> m_sForceRenderPassName;
   zCRenderPass* m_pForceRenderPass = nullptr;  // looked up from the name by the render layers
 };
+
+// The material manager's entry point: the material at the path, fetched with the options word 5
+// (device object at once, embedded-part flag).
+void zGetMaterial(zCResourceHandle& handle, const zCResourceRef& path);
+zIResourceManager& zGetMaterialManager();
+
+inline zCMaterial* zMaterialOf(const zCResourceHandle& handle) { return static_cast<zCMaterial*>(handle.Peek()); }

@@ -181,6 +181,6 @@ void zRemoveRenderLayer(zCRenderLayerSet& set, zIRenderLayer* pLayer) {
   pLayer->m_pLayerSet = nullptr;
 }
 
-zCGfxView::zCGfxView() : m_pLayers(NewInHeap<zCRenderLayerSet>()) {}
+zCRenderLayerSet* zNewRenderLayerSet() { return NewInHeap<zCRenderLayerSet>(); }
 
-zCGfxView::~zCGfxView() { DeleteInHeap(m_pLayers); }
+void zDeleteRenderLayerSet(zCRenderLayerSet* pSet) { DeleteInHeap(pSet); }

@@ -7,6 +7,7 @@
 #include "common/core/zNodeList.h"
 #include "common/core/zString.h"
 #include "common/core/zTypes.h"
+#include "common/files/zResource.h"
 
 class zCCamera;
 class zCRenderLayerList;
@@ -80,6 +81,8 @@ class zIRenderLayer {
   zUInt8 m_bOutput = 0;
   zInt32 m_iRenderVariant = 0;
   zCString m_sName;
+  // The target the layer draws into (a zCRenderTarget); empty: the window.
+  zCResourceHandle m_hRenderTarget;
 };
 
 // A layer that lists its inputs, the layers whose results it reads.
@@ -158,16 +161,6 @@ zIRenderLayer* zFindRenderLayer(const zCRenderLayerSet& set, const zCStringView&
 // Layers that read it find it missing at the next sort.
 void zRemoveRenderLayer(zCRenderLayerSet& set, zIRenderLayer* pLayer);
 
-// What a window shows: its size and its layer set.
-class zCGfxView {
- public:
-  zCGfxView();
-  zCGfxView(const zCGfxView&) = delete;
-  zCGfxView& operator=(const zCGfxView&) = delete;
-  ~zCGfxView();
-
-  zUInt8 m_bMainView = 0;  // the view of the main window
-  zCRenderLayerSet* m_pLayers;  // owned
-  zUInt32 m_uWidth = 0;
-  zUInt32 m_uHeight = 0;
-};
+// A layer set in the engine heap, where its layers live too; graphics views own theirs this way.
+zCRenderLayerSet* zNewRenderLayerSet();
+void zDeleteRenderLayerSet(zCRenderLayerSet* pSet);

@@ -4,6 +4,7 @@
 #include "common/core/zHeap.h"
 #include "common/core/zSystem.h"
 #include "engine/render/zRenderLayer.h"
+#include "engine/render/zRenderTarget.h"
 #include "zRecordingStates.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "engine/app/zRecordingStates.h"
 #include "engine/render/zRenderLayer.h"
+#include "engine/render/zRenderTarget.h"
 #include "engine/render/zRenderSettings.h"
 
 #include <gtest/gtest.h>

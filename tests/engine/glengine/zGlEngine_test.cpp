@@ -9,6 +9,7 @@
 #include "engine/input/zInputModule.h"
 #include "engine/render/zGlCaps.h"
 #include "engine/render/zRenderLayer.h"
+#include "engine/render/zRenderTarget.h"
 #include "engine/render/zRenderSettings.h"
 
 #include "zTestFolder.h"

@@ -1,0 +1,285 @@
+#include "engine/render/glengine/zGlRenderModule.h"
+
+#include "engine/render/zGlCaps.h"
+#include "engine/render/zGlStateCache.h"
+#include "engine/render/zMaterial.h"
+#include "engine/render/zRenderLayer.h"
+#include "engine/render/zRenderSettings.h"
+#include "engine/render/zRenderTarget.h"
+#include "engine/render/zTexture.h"
+
+#include <GL/glew.h>
+
+namespace {
+
+// A switch of GL and the cache together; a valid cache that holds the state already saves the call.
+void SetSwitch(GLenum cap, zUInt8 zSGlStateCache::*field, bool on) {
+  zSGlStateCache* cache = zGetCurrentGlStateCache();
+  if (cache && cache->m_bValid && (cache->*field != 0) == on) return;
+  if (on) glEnable(cap);
+  else glDisable(cap);
+  if (cache) cache->*field = on ? 1 : 0;
+}
+
+void SetDepthWrite(bool on) {
+  zSGlStateCache* cache = zGetCurrentGlStateCache();
+  if (cache && cache->m_bValid && (cache->m_bDepthWrite != 0) == on) return;
+  glDepthMask(on ? GL_TRUE : GL_FALSE);
+  if (cache) cache->m_bDepthWrite = on ? 1 : 0;
+}
+
+// Cache blend modes: 0 alpha, 1 additive.
+void SetBlendFunction(zUInt8 mode) {
+  zSGlStateCache* cache = zGetCurrentGlStateCache();
+  if (cache && cache->m_bValid && cache->m_uBlendMode == mode) return;
+  glBlendFunc(GL_SRC_ALPHA, mode == 0 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
+  if (cache) cache->m_uBlendMode = mode;
+}
+
+// 0 fill, 1 line.
+void SetPolygonMode(zUInt8 mode) {
+  zSGlStateCache* cache = zGetCurrentGlStateCache();
+  if (cache && cache->m_bValid && cache->m_uPolygonMode == mode) return;
+  glPolygonMode(GL_FRONT_AND_BACK, mode == 0 ? GL_FILL : GL_LINE);
+  if (cache) cache->m_uPolygonMode = mode;
+}
+
+// 0 none, 1 front faces, 2 back faces.
+void SetCullMode(zUInt32 mode) {
+  zSGlStateCache* cache = zGetCurrentGlStateCache();
+  if (cache && cache->m_bValid && cache->m_uCullMode == mode) return;
+  if (mode == 0) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(mode == 1 ? GL_FRONT : GL_BACK);
+  }
+  if (cache) cache->m_uCullMode = mode;
+}
+
+void SetAlphaTest(bool on) {
+  if (on) glAlphaFunc(GL_GREATER, 0.5f);
+  SetSwitch(GL_ALPHA_TEST, &zSGlStateCache::m_bAlphaTest, on);
+}
+
+// Turning blending on also turns the alpha test off: a blended object keeps its soft edges.
+void SetBlend(zUInt32 mode) {
+  if (mode == 0) {
+    SetSwitch(GL_BLEND, &zSGlStateCache::m_bBlend, false);
+    return;
+  }
+  SetBlendFunction(mode == 1 ? 0 : 1);
+  SetSwitch(GL_BLEND, &zSGlStateCache::m_bBlend, true);
+  SetAlphaTest(false);
+}
+
+// Decals are drawn filled on both faces, pulled towards the eye.
+void SetDecalOffset(bool on) {
+  zSGlStateCache* cache = zGetCurrentGlStateCache();
+  if (cache && cache->m_bValid && (cache->m_bDecalOffset != 0) == on) return;
+  if (on) {
+    SetPolygonMode(0);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-0.1f, 1.0f);
+  } else {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+  if (cache) cache->m_bDecalOffset = on ? 1 : 0;
+}
+
+void SetScissor(bool on) { SetSwitch(GL_SCISSOR_TEST, &zSGlStateCache::m_bScissor, on); }
+
+bool IsWireframe(const zIRenderModule& module, const zCMaterial* material) {
+  return g_oRenderSettings.m_bWireframe || (material && material == zMaterialOf(module.m_hWireframeMaterial));
+}
+
+GLuint GlNameOf(const zCResourceHandle& texture) {
+  const zCTexture* p = zTextureOf(texture);
+  return p ? GLuint(p->m_uGlTexture) : 0;
+}
+
+void AttachIfChanged(zCResourceHandle& attached, const zCResourceHandle& wanted, GLenum attachment) {
+  if (attached.Peek() == wanted.Peek()) return;
+  glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, GlNameOf(wanted), 0);
+  attached = wanted.Peek();
+}
+
+}  // namespace
+
+bool zGlHasFramebufferObjects() { return glGenFramebuffers && glDeleteFramebuffers; }
+
+void zCGlRenderModule::Start() {
+  g_oRenderSettings.m_bShadowsEnabled = zGlHasFramebufferObjects() ? 1 : 0;
+  m_oCapabilities.m_bValid = 1;
+  m_oCapabilities.m_bAnisotropicFiltering = zGlHasAnisotropicFiltering() ? 1 : 0;
+  m_oCapabilities.m_fMaxAnisotropy = 1.0f;
+  if (m_oCapabilities.m_bAnisotropicFiltering) glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &m_oCapabilities.m_fMaxAnisotropy);
+  zIRenderModule::Start();
+  m_uCurrentProgram = 0;
+}
+
+void zCGlRenderModule::Stop() { m_uCurrentProgram = 0; }
+
+zCString zCGlRenderModule::GetName() const { return zCString("GL render module"_zl); }
+
+void zCGlRenderModule::Begin2d(zUInt32 width, zUInt32 height) {
+  SetDepthBias(0.0f, 0.0f);
+  BeginMaterial(zMaterialOf(m_h2dMaterial));
+  glViewport(0, 0, GLsizei(width), GLsizei(height));
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0.0, double(width), double(height), 0.0, 0.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  SetSwitch(GL_DEPTH_TEST, &zSGlStateCache::m_bDepthTest, false);
+  SetDepthWrite(false);
+  SetBlend(1);
+  SetAlphaTest(false);
+  SetPolygonMode(0);
+}
+
+void zCGlRenderModule::End2d() {
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  EndMaterial(zMaterialOf(m_h2dMaterial));
+}
+
+zUInt32 zCGlRenderModule::GetMaxTextureSize() {
+  GLint size = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+  return zUInt32(size);
+}
+
+void zCGlRenderModule::BindRenderTarget(zCRenderTarget* target) {
+  GLuint framebuffer = 0;
+  zUInt32 width = 0, height = 0;
+  if (target) {
+    framebuffer = target->m_uFramebuffer;
+    width = target->m_uWidth;
+    height = target->m_uHeight;
+  } else if (const zCGfxView* view = zGetMainGfxView()) {
+    width = view->m_uWidth;
+    height = view->m_uHeight;
+  }
+  const bool framebuffers = zGlHasFramebufferObjects();
+  if (framebuffers) glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  if (target && framebuffers) {
+    AttachIfChanged(target->m_hAttachedColor, target->m_hColorTexture, GL_COLOR_ATTACHMENT0);
+    AttachIfChanged(target->m_hAttachedDepth, target->m_hDepthTexture, GL_DEPTH_ATTACHMENT);
+    glDrawBuffer(target->m_hColorTexture.IsEmpty() ? GL_NONE : GL_COLOR_ATTACHMENT0);
+  }
+  glViewport(0, 0, GLsizei(width), GLsizei(height));
+  SetScissor(false);
+  if (target && framebuffers && target->m_hColorTexture.IsEmpty()) glReadBuffer(GL_NONE);
+}
+
+void zCGlRenderModule::BeginMaterial(zCMaterial* material) {
+  if (IsWireframe(*this, material)) {
+    glLineWidth(1.0f);
+    SetPolygonMode(1);
+    SetSwitch(GL_TEXTURE_2D, &zSGlStateCache::m_bTexture2d, false);
+    return;
+  }
+  SetPolygonMode(0);
+  if (!material) {
+    SetCullMode(0);
+    SetAlphaTest(false);
+    return;
+  }
+  SetCullMode(material->m_eFaceCulling <= 2 ? material->m_eFaceCulling : 0);
+  bool alphaTest = material->m_eAlphaMode == zMATERIAL_ALPHA_BINARY;
+  if (material->m_eAlphaMode == zMATERIAL_ALPHA_TEXTURE) {
+    const zCTexture* diffuse = zTextureOf(material->m_ahTextures[zMATERIAL_SLOT_DIFFUSE]);
+    alphaTest = diffuse && diffuse->IsLoaded() && diffuse->HasDeviceObject() &&
+                diffuse->m_eAlphaMode == zTEXTURE_ALPHA_BINARY;
+  }
+  SetAlphaTest(alphaTest);
+}
+
+void zCGlRenderModule::EndMaterial(zCMaterial* material) {
+  if (IsWireframe(*this, material)) SetPolygonMode(0);
+  SetCullMode(0);
+}
+
+void zCGlRenderModule::ApplyRenderStates(const zSRenderStates& states) {
+  SetSwitch(GL_DEPTH_TEST, &zSGlStateCache::m_bDepthTest, states.m_bDepthTest != 0);
+  SetDecalOffset(states.m_bDecalOffset != 0);
+  SetDepthWrite(states.m_bDepthWrite != 0);
+  SetSwitch(GL_TEXTURE_2D, &zSGlStateCache::m_bTexture2d, states.m_bTexture2d != 0);
+  const zInt32* scissor = states.m_aiScissor;
+  const bool scissorOn = scissor[2] != 0 || scissor[3] != 0;
+  if (scissorOn) glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+  SetScissor(scissorOn);
+  // A zero bias must not switch off the polygon offset that a decal has just turned on.
+  if (states.m_fDepthBiasFactor != 0.0f || states.m_fDepthBiasUnits != 0.0f || !states.m_bDecalOffset)
+    SetDepthBias(states.m_fDepthBiasFactor, states.m_fDepthBiasUnits);
+  SetBlend(states.m_uBlendMode);
+}
+
+void zCGlRenderModule::SetViewMatrix(const zCMatrix4& matrix) {
+  zIRenderModule::SetViewMatrix(matrix);
+  // Row vectors with the translation in 12 to 14 are GL's column-major layout as they stand.
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixf(matrix.value);
+}
+
+void zCGlRenderModule::SetProjectionMatrix(const zCMatrix4& matrix) {
+  zIRenderModule::SetProjectionMatrix(matrix);
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixf(matrix.value);
+  glMatrixMode(GL_MODELVIEW);
+}
+
+void zCGlRenderModule::SetDepthBias(zFloat factor, zFloat units) {
+  const bool on = factor != 0.0f || units != 0.0f;
+  zSGlStateCache* cache = zGetCurrentGlStateCache();
+  if (!on && cache && cache->m_bValid && !cache->m_bDepthBias) return;
+  if (on) {
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(factor, units);
+  } else {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+  if (cache) cache->m_bDepthBias = on ? 1 : 0;
+}
+
+void zCGlRenderModule::Clear(bool color, bool depth, bool stencil, const zCColor& clearColor, zFloat clearDepth) {
+  SetScissor(false);
+  GLbitfield bits = 0;
+  if (color) {
+    glClearColor(clearColor.m_fR, clearColor.m_fG, clearColor.m_fB, clearColor.m_fA);
+    bits |= GL_COLOR_BUFFER_BIT;
+  }
+  if (depth) {
+    // A depth clear with writing off clears nothing.
+    SetDepthWrite(true);
+    bits |= GL_DEPTH_BUFFER_BIT;
+  }
+  if (bits) glClear(bits);
+}
+
+void zCGlRenderModule::BeginView(zIRenderLayer* layer, zCGfxView* view) {
+  if (view) glViewport(0, 0, GLsizei(view->m_uWidth), GLsizei(view->m_uHeight));
+  if (zGlHasFramebufferObjects()) BindRenderTarget(layer ? zRenderTargetOf(layer->m_hRenderTarget) : nullptr);
+}
+
+void zCGlRenderModule::BindDefaultFramebuffer() {
+  if (zGlHasFramebufferObjects()) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void zCGlRenderModule::UnbindShader() {
+  if (!m_uCurrentProgram) return;
+  glUseProgram(0);
+  m_uCurrentProgram = 0;
+}
+
+void zCGlRenderModule::GetCapabilities(zSRenderCapabilities& out) { out = m_oCapabilities; }
+
+void zCGlRenderModule::GetShaderFileName(const zCStringView& name, zCString& out) {
+  out.AssignJoin({name, ".gl.px"_zl});
+}

@@ -1,0 +1,56 @@
+#include "engine/render/zRenderModule.h"
+
+#include "engine/render/zMaterial.h"
+#include "engine/render/zTexture.h"
+
+#include <cstring>
+
+namespace {
+
+zIRenderModule* g_pRenderModule = nullptr;
+
+// A 1 x 1 texture whose pixel is the four bytes. The pixel copy is kept (4 bytes) so that what the
+// module holds can be read back without the GPU.
+void MakePixelTexture(zCResourceHandle& handle, const zUInt8 (&pixel)[4]) {
+  zCreateTexture(handle, zCUInt2(1, 1), zRESOURCE_FOLLOW_FILE | zTEXTURE_KEEP_PIXELS);
+  zCTexture* texture = zTextureOf(handle);
+  if (!texture) return;
+  texture->Lock();
+  if (zUInt8* pixels = texture->LockPixels()) std::memcpy(pixels, pixel, 4);
+  texture->Unlock();
+}
+
+}  // namespace
+
+zIRenderModule* zGetRenderModule() { return g_pRenderModule; }
+
+zIRenderModule::zIRenderModule() { g_pRenderModule = this; }
+
+zIRenderModule::~zIRenderModule() {
+  if (g_pRenderModule == this) g_pRenderModule = nullptr;
+}
+
+void zIRenderModule::Start() { CreateDefaultResources(); }
+
+// In the order the engine has always made them; the default font joins with the fonts, the default
+// material's shader with the shaders.
+void zIRenderModule::CreateDefaultResources() {
+  zGetTexture(m_hDefaultTexture, zCResourceRef(">DEFARCHIVE"_zl, ">DEFRSC"_zl, zCTexture::GetStaticMetaClass()),
+              zRESOURCE_FOLLOW_FILE);
+  MakePixelTexture(m_hWhiteTexture, {255, 255, 255, 255});
+  MakePixelTexture(m_hBlackTexture, {0, 0, 0, 0});
+  MakePixelTexture(m_hGreyTexture, {136, 136, 136, 136});
+  // A normal of (0, 0, 1) in tangent space.
+  MakePixelTexture(m_hFlatNormalTexture, {128, 128, 255, 255});
+  const zCResourceRef dynamic(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass());
+  zGetMaterial(m_hDefaultMaterial, dynamic);
+  zGetMaterial(m_hWireframeMaterial, dynamic);
+  zGetMaterial(m_h2dMaterial, dynamic);
+}
+
+void zIRenderModule::ReleaseResources() {
+  for (zCResourceHandle* handle : {&m_hDefaultFont, &m_hDefaultTexture, &m_hWhiteTexture, &m_hBlackTexture,
+                                   &m_hGreyTexture, &m_hFlatNormalTexture, &m_hDefaultMaterial, &m_hWireframeMaterial,
+                                   &m_h2dMaterial})
+    handle->Release();
+}

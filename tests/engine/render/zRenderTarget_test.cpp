@@ -1,0 +1,145 @@
+#include "engine/render/zRenderTarget.h"
+
+#include "engine/render/zMaterial.h"
+#include "engine/render/zRenderLayer.h"
+#include "engine/render/zTexture.h"
+#include "zRenderTestModule.h"
+#include "zTestRegistry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void BuildRegistry() {
+  static const zSMetaTypeAnnouncement kRows[] = {
+      Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef), Z_META_ANNOUNCE(zIResource),
+      Z_META_ANNOUNCE(zCTexture),      Z_META_ANNOUNCE(zCMaterial),    Z_META_ANNOUNCE(zCRenderTarget),
+      Z_META_ANNOUNCE(zCGfxView),
+  };
+  zBuildTestRegistry(kRows);
+}
+
+class RenderTargets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BuildRegistry();
+    m_view.m_uWidth = 1366;
+    m_view.m_uHeight = 768;
+  }
+  void TearDown() override {
+    m_layer.m_hRenderTarget.Release();
+    zGetRenderTargetManager().DestroyAll();
+    zGetTextureManager().DestroyAll();
+  }
+
+  zCCountingRenderModule m_module;
+  zCGfxView m_view;
+  zIRenderLayer m_layer{"layer"_zl};
+};
+
+}  // namespace
+
+TEST_F(RenderTargets, EveryCreationGivesANewTargetHoldingItsDeviceObject) {
+  zCResourceHandle a, b;
+  zCreateRenderTarget(a);
+  zCreateRenderTarget(b);
+  ASSERT_NE(a.Peek(), nullptr);
+  EXPECT_NE(a.Peek(), b.Peek());
+  EXPECT_TRUE(zRenderTargetOf(a)->HasDeviceObject());
+  EXPECT_EQ(zRenderTargetOf(a)->GetLoadFlags(), 1u);
+}
+
+TEST_F(RenderTargets, LayerTargetsTakeTheViewSizeWithColourAndOptionallyDepth) {
+  struct Case {
+    bool depth;
+    void (*setup)(zIRenderLayer&, const zCGfxView&);
+  } cases[] = {{true, &zSetupLayerTarget}, {false, &zSetupLayerColorTarget}};
+  for (const Case& c : cases) {
+    c.setup(m_layer, m_view);
+    zCRenderTarget* target = zRenderTargetOf(m_layer.m_hRenderTarget);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->m_uWidth, 1366u);
+    EXPECT_EQ(target->m_uHeight, 768u);
+    EXPECT_TRUE(target->m_bNeedsFramebuffer);
+    EXPECT_FALSE(target->IsLocked());
+    zCTexture* color = zTextureOf(target->m_hColorTexture);
+    ASSERT_NE(color, nullptr);
+    EXPECT_TRUE(target->m_bHasColor);
+    EXPECT_EQ(color->m_ePixelFormat, zTEXTURE_RGBA8);
+    EXPECT_EQ(color->m_bRenderTarget, 1);
+    EXPECT_EQ(color->m_bLegacyFlag, 0);
+    EXPECT_EQ(color->m_eUvClampMode, 1u);
+    EXPECT_EQ(color->GetWidth(), 1366u);
+    EXPECT_EQ(target->m_bHasDepth, c.depth ? 1 : 0);
+    zCTexture* depth = zTextureOf(target->m_hDepthTexture);
+    EXPECT_EQ(depth != nullptr, c.depth);
+    if (depth) {
+      EXPECT_EQ(depth->m_ePixelFormat, zTEXTURE_DEPTH);
+      EXPECT_EQ(depth->m_bRenderTarget, 1);
+      EXPECT_EQ(depth->GetHeight(), 768u);
+    }
+  }
+}
+
+TEST_F(RenderTargets, ResizeTruncatesTheScaledViewAndLeavesAnEqualSizeAlone) {
+  zSetupLayerTarget(m_layer, m_view);
+  zCRenderTarget* target = zRenderTargetOf(m_layer.m_hRenderTarget);
+  zCTexture* color = zTextureOf(target->m_hColorTexture);
+  zCTexture* depth = zTextureOf(target->m_hDepthTexture);
+  const int builds = m_module.m_iTextureCreates;
+
+  target->m_bNeedsFramebuffer = 0;
+  target->Resize(m_view, 1.0f);
+  EXPECT_EQ(m_module.m_iTextureCreates, builds) << "the same size touches neither texture";
+  EXPECT_EQ(target->m_bNeedsFramebuffer, 0);
+
+  target->Resize(m_view, 0.25f);
+  EXPECT_EQ(target->m_uWidth, 341u);
+  EXPECT_EQ(target->m_uHeight, 192u);
+  EXPECT_EQ(target->m_bNeedsFramebuffer, 1);
+  for (zCTexture* t : {color, depth}) {
+    EXPECT_EQ(t->GetWidth(), 341u);
+    EXPECT_EQ(t->GetHeight(), 192u);
+    EXPECT_FALSE(t->IsLocked());
+  }
+  EXPECT_EQ(m_module.m_iTextureCreates, builds + 2) << "both textures rebuilt once";
+}
+
+TEST_F(RenderTargets, ADepthOnlyTargetHasNoColourTexture) {
+  zCResourceHandle h;
+  zCreateRenderTarget(h);
+  zCRenderTarget* target = zRenderTargetOf(h);
+  target->Lock();
+  target->m_uWidth = target->m_uHeight = 512;
+  target->CreateDepthTexture();
+  target->Unlock();
+  EXPECT_TRUE(target->m_hColorTexture.IsEmpty());
+  EXPECT_FALSE(target->m_bHasColor);
+  EXPECT_TRUE(target->m_bHasDepth);
+  target->Resize(m_view, 0.5f);
+  EXPECT_EQ(zTextureOf(target->m_hDepthTexture)->GetWidth(), 683u);
+}
+
+TEST_F(RenderTargets, ViewsAndTargetsAreRegisteredResourcesThatAreNeverCopied) {
+  struct Case {
+    zCMetaClass* meta;
+    zUInt32 id;
+  } cases[] = {{zCRenderTarget::GetStaticMetaClass(), 0x283040c}, {zCGfxView::GetStaticMetaClass(), 0x16b9}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.meta->GetId(), c.id);
+    EXPECT_EQ(c.meta->GetParent(), zIResource::GetStaticMetaClass());
+    alignas(16) unsigned char memory[sizeof(zCRenderTarget) > sizeof(zCGfxView) ? sizeof(zCRenderTarget)
+                                                                                 : sizeof(zCGfxView)];
+    void* built = c.meta->Construct(memory);
+    ASSERT_NE(built, nullptr);
+    alignas(16) unsigned char copy[sizeof(memory)];
+    EXPECT_EQ(c.meta->CopyConstruct(copy, built), nullptr);
+    c.meta->Destroy(built);
+  }
+  EXPECT_TRUE(zCRenderTarget::GetStaticMetaClass()->GetDisplayName().Equals("RenderTarget"_zl));
+  zCGfxView view;
+  EXPECT_NE(view.m_pLayers, nullptr);
+  EXPECT_EQ(view.m_cColor, zCColor(0.0f, 0.0f, 0.0f, 0.0f));
+  view.MakeDefault();
+  EXPECT_TRUE(view.IsLoaded());
+}
