@@ -201,6 +201,26 @@ TEST(zAudioModule, StoppingAPlayingHandleAnswersTheModuleAndDropsChannelAndSound
   }
 }
 
+TEST(zAudioModule, AHandleThatOutlivesEveryModuleAnswersFalseAndStillDropsItsSound) {
+  zCSound oSound;
+  auto* pModule = new zCScriptedModule();
+  zSSound3dHandle oHandle;
+  oHandle.Set(&oSound, zCVec3(), 1.0f, 25.0f, 100.0f);
+  delete pModule;
+  ASSERT_EQ(zGetAudioModule(), nullptr);
+  int iChannel = 0;
+  oHandle.m_pChannel = &iChannel;
+  EXPECT_FALSE(oHandle.SetVolume(0.5f));
+  EXPECT_FALSE(oHandle.SetDistances(1.0f, 2.0f));
+  EXPECT_EQ(oHandle.m_fMaxDistance, 2.0f);
+  EXPECT_FALSE(oHandle.Stop());
+  EXPECT_EQ(oSound.GetUseCount(), 0u);
+  oHandle.Set(&oSound, zCVec3(), 1.0f, 25.0f, 100.0f);
+  oHandle.Release();
+  EXPECT_EQ(oSound.GetUseCount(), 0u);
+  oSound.Play();
+}
+
 TEST(zAudioModule, PlayGoesToTheHandlesModuleAndAOneShotPlayReleasesItsHandle) {
   zCScriptedModule oModule;
   zCSound oSound;
