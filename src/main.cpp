@@ -14,6 +14,7 @@
 #include "engine/app/zProgramEntry.h"
 #include "engine/app/zStaticUnits.h"
 #include "engine/app/zStoreLayer.h"
+#include "engine/audio/zFModModule.h"
 #include "engine/glengine/zGlEngine.h"
 #include "engine/render/glengine/zGlRenderModule.h"
 #include "engine/render/zRenderLayer.h"
@@ -58,6 +59,10 @@ void ClearMainView(zCGfxView& view, zIGame&) {
   glClearColor(0.02f, 0.03f, 0.08f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
+
+// The audio module is a static object of the audio library; naming it here links it into the
+// program, whose every build must have one.
+[[maybe_unused]] zCFModModule& g_rAudioModule = zGetFModModule();
 
 // Announced like the glue's lists, after them: the engine's start-up builds them with the rest and
 // then finds them by class id.

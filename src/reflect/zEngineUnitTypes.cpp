@@ -1,9 +1,10 @@
 // The announcement list of the engine's classes that the main unit's list does not name: the
 // archive, text-stream and sentence-set classes of the files unit, the render modules, render
-// targets and graphics views, the drawable 3D object, the 2D graph, the user profiles, the name
-// access and the game leaf, the physics and the game-object graph, in the order of the floors that
-// define them (a parent before its children). It is announced after the visual-scripting unit's
-// types, so the main unit's fixed order stays as it is. ROW works as in the main unit's list.
+// targets and graphics views, the drawable 3D object, the 2D graph, the user profiles, the audio
+// modules, the name access and the game leaf, the physics and the game-object graph, in the order
+// of the floors that define them (a parent before its children). It is announced after the
+// visual-scripting unit's types, so the main unit's fixed order stays as it is. ROW works as in the
+// main unit's list.
 
 #include "common/files/zArchive.h"
 #include "common/files/zLocalSentence.h"
@@ -11,6 +12,8 @@
 #include "common/files/zTextStream.h"
 #include "common/reflection/zReflect.h"
 #include "engine/app/zUserProfiles.h"
+#include "engine/audio/zAudioModule.h"
+#include "engine/audio/zFModModule.h"
 #include "engine/game/zGameAtom.h"
 #include "engine/game/zUniqueNameAccess.h"
 #include "engine/scene/zGoGraph.h"
@@ -30,6 +33,7 @@
   ROW(zCGraphic3dObject) \
   ROW(zI2dGraphPlug) ROW(zI2dGraphNode) ROW(zC2dGraphConnector) ROW(zC2dGraph) \
   ROW(zCUserProfile) ROW(zCLocalGameInfo) \
+  ROW(zIAudioModule) ROW(zCNullAudioModule) ROW(zCFModModule) \
   ROW(zIUniqueNameAccess) ROW(zIGameLeaf) \
   ROW(zIPhysicalObject) ROW(zIDynamicObject) ROW(zCDynamicSphere) ROW(zCPhysicEngine) \
   ROW(zCPooledSphere) ROW(zCGraphicDynamicSphere) ROW(zCPhysicEmitter) ROW(zCObjectEmitter) \

@@ -1,0 +1,85 @@
+#pragma once
+// The audio module of the program, on the zsnd mixer. It is one static object: building it makes it
+// the current audio module. Start brings the mixer up on the best driver, the per-frame update
+// mixes and raises channel ends on the main thread, and Stop takes everything down again.
+
+#include "common/core/zArray.h"
+#include "common/core/zCallbackList.h"
+#include "common/core/zFrameUpdater.h"
+#include "common/core/zString.h"
+#include "common/core/zTypes.h"
+#include "engine/audio/zAudioModule.h"
+#include "platform/audio/zsndSystem.h"
+
+class zCFModModule : public zIAudioModule {
+  // Never made through its meta class: the program has its one static object.
+  Z_REFLECT_OBJECT(zCFModModule, zIAudioModule, 0x161f, abstract)
+
+ public:
+  zCFModModule();
+  ~zCFModModule() override;
+
+  zCString GetName() const override;
+  void Start() override;
+  void Stop() override;
+  // Once per frame through the embedded updater: mixes, updates the event system, then runs the
+  // per-frame callbacks (also when there is no mixer).
+  void Update(const zSTimePair* pTime);
+
+  // A new unnamed sound group that the module keeps and releases at Stop; null when the module is
+  // unavailable, has no mixer, or the mixer refuses.
+  zsnd::SoundGroup* CreateSoundGroup();
+  // Section "MasterCompressorDsp" of the file: Active switches the compressor on (creating it) or
+  // bypasses an existing one; Threshold, Attack, Release and GainMakeup set its parameters.
+  void ApplyMasterCompressor(const zCString& sIniPath);
+
+  // Stores the volume and sets the "sound" group to it.
+  void SetSoundsVolume(zFloat fVolume) override;
+  // Stores the volume and sets the "music" group and the event system's music to it.
+  void SetMusicsVolume(zFloat fVolume) override;
+  // Stores the vectors, then hands them to the mixer and the event system with up's Y negated.
+  void SetListener(const zCVec3& vPosition, const zCVec3& vForward, const zCVec3& vUp, const zCVec3& vVelocity) override;
+  // The base rule for the stored language; then the event projects are reloaded and the event
+  // system's language set to the code of the requested language, even when the base refused it.
+  void SetLanguage(zInt32 iLanguage) override;
+
+  void PlaySound(zSSoundHandle& oHandle) override;
+  // Sound resources carry no sample yet, so there is nothing to start.
+  void PlaySoundEx(zSSoundHandle& oHandle, zSSoundChannel* pChannel) override;
+  // The channel's volume becomes the sounds volume times the value, on top of the "sound" group's
+  // volume: the sounds volume so acts twice, as the game's mix was tuned with.
+  void SetChannelVolume(void* pChannel, zFloat fVolume) override;
+  // Detaches the channel from its handle (callback and user data cleared), then stops it.
+  void StopChannel(void* pChannel) override;
+
+  // Reloads the loaded event projects when the language changes; installed by the event projects.
+  using zFnReloadEventProjects = void (*)();
+  static void SetEventProjectReloader(zFnReloadEventProjects pfnReload);
+
+  zsnd::System* m_pSystem = nullptr;
+  zsnd::SoundGroup* m_pSoundGroup = nullptr;
+  zsnd::SoundGroup* m_pMusicGroup = nullptr;
+  zCTArray<zsnd::SoundGroup*> m_apExtraGroups;
+  zsnd::EventSystem* m_pEventSystem = nullptr;
+  // Whether the network interface was started (it offers nothing: no port is ever opened).
+  zUInt8 m_bNetEventSystem = 1;
+  zsnd::MusicSystem* m_pMusicSystem = nullptr;
+  zsnd::DSP* m_pMasterCompressor = nullptr;
+  zSTimePair m_oLastTime = {0.0f, 0.0f};
+  // Run with the time pair after each update, by index: a callback may add or remove entries.
+  zCTCallbackList<const zSTimePair*> m_lFrameCallbacks;
+
+ private:
+  class zCUpdater : public zIFrameUpdater {
+   public:
+    explicit zCUpdater(zCFModModule* pModule) : zIFrameUpdater(200), m_pModule(pModule) {}
+    void Update(const zSTimePair* pTime) override { m_pModule->Update(pTime); }
+
+   private:
+    zCFModModule* m_pModule;
+  };
+  zCUpdater m_oUpdater;
+};
+
+// The program's module (its static object).
+zCFModModule& zGetFModModule();

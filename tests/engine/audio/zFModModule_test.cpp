@@ -1,0 +1,423 @@
+// The program's audio module on the mixer's capture output: the driver choice and the output
+// request at Start, the too-old mixer, the master compressor from "zFMod.ini", sound groups,
+// volumes, the listener's pan, the language and the per-frame update. No sound device is used.
+
+#include "engine/audio/zFModModule.h"
+
+#include "common/core/zFrameUpdater.h"
+#include "common/files/zArchive.h"
+#include "engine/app/zLanguage.h"
+#include "engine/app/zLanguageListeners.h"
+#include "engine/app/zLogCapture.h"
+#include "zTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Driver = zsnd::CaptureOutput::Driver;
+
+// A module on a capture output, with a settings file and a data root of its own; everything comes
+// back as it was at the end.
+class zFModModuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_pPreviousOutput = zsnd::SetOutput(&output);
+    m_sPreviousRoot = zGetDataRoot();
+    zSetDataRoot(zCStringView::FromSz(folder.Path().c_str()));
+    m_sSettings = zCString(zCStringView::FromSz((folder / "EngineSettings.ini").c_str()));
+    m_uListeners = zGetLanguageChangeListenerCount();
+  }
+  void TearDown() override {
+    module.Stop();
+    if (module.IsUnavailable()) zRemoveLanguageChangeListener({&module, &zIAudioModule::OnLanguageChanged});
+    EXPECT_EQ(zGetLanguageChangeListenerCount(), m_uListeners);
+    zSetDataRoot(m_sPreviousRoot);
+    zsnd::SetOutput(m_pPreviousOutput);
+  }
+
+  void Start(const std::string& settings = "") {
+    zTestFolder::Write(folder / "EngineSettings.ini", settings);
+    module.m_pSettingsFile = &m_sSettings;
+    module.Start();
+  }
+
+  // One frame of the module's update: `frames` frames of mix.
+  std::size_t Frame(int frames) {
+    const std::size_t start = output.samples.size() / 2;
+    const zSTimePair time{float(frames) / zsnd::kMixRate, 1.0f};
+    module.Update(&time);
+    return start;
+  }
+
+  float Peak(std::size_t first, std::size_t frames, int side) const {
+    float peak = 0.0f;
+    for (std::size_t i = first; i < first + frames && i < output.samples.size() / 2; ++i)
+      peak = std::max(peak, std::fabs(output.samples[i * 2 + std::size_t(side)]));
+    return peak;
+  }
+
+  zsnd::Sound* MakeTone(zsnd::Mode mode) {
+    m_vTone.resize(4800);
+    for (std::size_t i = 0; i < m_vTone.size(); ++i) m_vTone[i] = std::sin(2.0f * 3.14159265f * 500.0f * float(i) / 48000.0f);
+    zsnd::SampleData data;
+    data.samples = m_vTone.data();
+    data.frames = unsigned(m_vTone.size());
+    zsnd::Sound* sound = nullptr;
+    EXPECT_EQ(module.m_pSystem->createSound(data, mode | zsnd::MODE_LOOP_NORMAL, &sound), zsnd::OK);
+    return sound;
+  }
+
+  zsnd::Channel* Play(zsnd::Sound* sound) {
+    zsnd::Channel* channel = nullptr;
+    EXPECT_EQ(module.m_pSystem->playSound(-1, sound, false, &channel), zsnd::OK);
+    return channel;
+  }
+
+  zsnd::CaptureOutput output;
+  zTestFolder folder;
+  zCFModModule module;
+  zUInt32 m_uListeners = 0;
+
+ private:
+  zsnd::Output* m_pPreviousOutput = nullptr;
+  zCString m_sPreviousRoot;
+  zCString m_sSettings;
+  std::vector<float> m_vTone;
+};
+
+TEST_F(zFModModuleTest, ItIsTheNamedCurrentModuleAndStartLinksItsUpdaterAtTwoHundredUntilStop) {
+  EXPECT_EQ(std::string(module.GetName().GetText()), "FMOD audio module");
+  EXPECT_EQ(zGetAudioModule(), &module);
+  Start();
+  zCFrameUpdaters* pList = *zGetGlobalFrameUpdaters();
+  bool bLinked = false;
+  for (zIFrameUpdater* p = pList->Begin(); !zCFrameUpdaters::AtEnd(p); p = p->GetNext())
+    if (p->GetPriority() == 200 && p->GetList() == pList) bLinked = true;
+  EXPECT_TRUE(bLinked);
+  EXPECT_EQ(zGetLanguageChangeListenerCount(), m_uListeners + 1);
+  const zUInt32 uCount = pList->GetCount();
+  module.Stop();
+  EXPECT_EQ(pList->GetCount(), uCount - 1);
+  EXPECT_EQ(module.m_pSystem, nullptr);
+  EXPECT_FALSE(output.isOpen);
+}
+
+struct DriverCase {
+  const char* what;
+  std::vector<Driver> drivers;
+  const char* settings;
+  int chosen;  // -1: no system
+};
+
+TEST(zFModModuleStart, TheDriverIsTheFirstReadableOneUnlessALaterOneNamesTheDevice) {
+  const std::vector<DriverCase> cases = {
+      {"no Device key", {{"Speakers"}, {"USB Headset"}}, "", 0},
+      {"Device only in the second name", {{"Speakers"}, {"USB Headset"}}, "[Audio]\nDevice=USB\n", 1},
+      {"the match is case-sensitive", {{"Speakers"}, {"USB Headset"}}, "[Audio]\nDevice=usb\n", 0},
+      {"an empty Device matches all", {{"Speakers"}, {"USB Headset"}}, "[Audio]\nDevice=\n", 0},
+      {"no name matches", {{"Speakers"}, {"USB Headset"}}, "[Audio]\nDevice=HDMI\n", 0},
+      {"unreadable capabilities are never chosen", {{"USB Headset", true, false}, {"Speakers"}}, "[Audio]\nDevice=USB\n", 1},
+      {"an unreadable name is never chosen", {{"USB Headset", false, true}, {"Speakers"}}, "", 1},
+      {"no readable driver", {{"A", true, false}, {"B", false, true}}, "", -1},
+      {"no driver", {}, "", -1},
+  };
+  for (const DriverCase& c : cases) {
+    zsnd::CaptureOutput output;
+    output.drivers = c.drivers;
+    zsnd::Output* previous = zsnd::SetOutput(&output);
+    zTestFolder folder;
+    zTestFolder::Write(folder / "EngineSettings.ini", c.settings);
+    const zCString settings(zCStringView::FromSz((folder / "EngineSettings.ini").c_str()));
+    {
+      zCFModModule module;
+      module.m_pSettingsFile = &settings;
+      module.Start();
+      EXPECT_FALSE(module.IsUnavailable()) << c.what;
+      EXPECT_EQ(module.m_pSystem != nullptr, c.chosen >= 0) << c.what;
+      ASSERT_EQ(output.requests.size(), c.chosen >= 0 ? 1u : 0u) << c.what;
+      if (c.chosen >= 0) {
+        const zsnd::OutputRequest& request = output.requests[0];
+        EXPECT_EQ(request.driver, c.chosen) << c.what;
+        EXPECT_EQ(request.speakerMode, zsnd::SPEAKERMODE_STEREO) << c.what;
+        EXPECT_EQ(request.maxChannels, 64) << c.what;
+        EXPECT_EQ(request.flags, zsnd::INIT_3D_RIGHTHANDED) << c.what;
+      }
+      module.Stop();
+    }
+    zsnd::SetOutput(previous);
+  }
+}
+
+TEST_F(zFModModuleTest, AnEmulatedDriverGetsTenBuffersOf1024AndASigmaTelOneFloatAt48k) {
+  output.drivers = {{"SigmaTel HD Audio", true, true, zsnd::CAPS_HARDWARE_EMULATED}};
+  Start();
+  ASSERT_EQ(output.requests.size(), 1u);
+  EXPECT_EQ(output.requests[0].bufferLength, 1024u);
+  EXPECT_EQ(output.requests[0].numBuffers, 10);
+  EXPECT_EQ(output.requests[0].rate, 48000);
+  EXPECT_EQ(output.requests[0].format, zsnd::SOUND_FORMAT_PCMFLOAT);
+  module.Stop();
+
+  output.requests.clear();
+  output.drivers = {{"Plain Codec", true, true, 0}};
+  Start();
+  ASSERT_EQ(output.requests.size(), 1u);
+  EXPECT_EQ(output.requests[0].bufferLength, 0u);
+  EXPECT_EQ(output.requests[0].rate, 0) << "the output's own format";
+}
+
+TEST_F(zFModModuleTest, ASpeakerModeFailureGivesExactlyOneMoreInitWithSixtyFourChannels) {
+  output.openResults = {zsnd::ERR_OUTPUT_SPEAKERMODE, zsnd::ERR_OUTPUT_SPEAKERMODE};
+  Start();
+  ASSERT_EQ(output.requests.size(), 2u) << "the second result is not read";
+  for (const zsnd::OutputRequest& request : output.requests) {
+    EXPECT_EQ(request.maxChannels, 64);
+    EXPECT_EQ(request.speakerMode, zsnd::SPEAKERMODE_STEREO);
+  }
+  EXPECT_NE(module.m_pSystem, nullptr) << "the system is kept";
+  module.Stop();
+
+  output.requests.clear();
+  output.openResults = {zsnd::ERR_OUTPUT_SPEAKERMODE};
+  Start();
+  EXPECT_EQ(output.requests.size(), 2u);
+  Frame(480);
+  EXPECT_EQ(output.samples.size(), 960u) << "the retry initialised the mixer";
+}
+
+void CountFrame(void* pCount, const zSTimePair*) { ++*static_cast<int*>(pCount); }
+
+TEST_F(zFModModuleTest, AMixerOlderThanTheMinimumMakesTheModuleUnavailableAndEveryGuardedOperationRefuse) {
+  output.version = 0x44413;
+  Start();
+  EXPECT_TRUE(module.IsUnavailable());
+  EXPECT_TRUE(output.requests.empty());
+  EXPECT_EQ(module.m_pSystem, nullptr);
+  EXPECT_EQ(module.CreateSoundGroup(), nullptr);
+  EXPECT_EQ(module.SafeGetSoundLength(nullptr), 0.0f);
+  int iChannel = 0;
+  EXPECT_FALSE(module.SafeSetChannelVolume(&iChannel, 0.5f));
+  int iFrames = 0;
+  module.m_lFrameCallbacks.Add({&iFrames, &CountFrame});
+  Frame(480);
+  EXPECT_EQ(iFrames, 0) << "the update does nothing";
+  const zUInt32 uListeners = zGetLanguageChangeListenerCount();
+  module.Stop();
+  EXPECT_EQ(zGetLanguageChangeListenerCount(), uListeners) << "Stop does nothing, the listener stays";
+}
+
+TEST_F(zFModModuleTest, TheMinimumVersionItselfIsNewEnough) {
+  output.version = 0x44414;
+  Start();
+  EXPECT_FALSE(module.IsUnavailable());
+  EXPECT_NE(module.m_pSystem, nullptr);
+}
+
+struct CompressorCase {
+  const char* what;
+  const char* ini;  // null: no file
+  bool created;
+  float params[4];
+  bool bypass;
+  const char* log;  // a text the log must hold; null: nothing logged
+};
+
+TEST_F(zFModModuleTest, TheMasterCompressorFollowsZFModIni) {
+  const std::vector<CompressorCase> cases = {
+      {"active with a threshold", "[MasterCompressorDsp]\nActive=1\nThreshold=-12\n", true, {-12, 50, 50, 0}, false, nullptr},
+      {"all four keys", "[MasterCompressorDsp]\nActive=2\nThreshold=-6\nAttack=20\nRelease=300\nGainMakeup=3\n", true,
+       {-6, 20, 300, 3}, false, nullptr},
+      {"a key that does not convert", "[MasterCompressorDsp]\nActive=1\nThreshold=abc\nAttack=20\n", true, {0, 20, 50, 0},
+       false, "[MasterCompressorDsp] Threshold=abc"},
+      {"an empty value", "[MasterCompressorDsp]\nActive=1\nRelease=\n", true, {0, 50, 50, 0}, false, "Release="},
+      {"inactive", "[MasterCompressorDsp]\nActive=0\nThreshold=-12\n", false, {}, false, nullptr},
+      {"another section", "[Compressor]\nActive=1\n", false, {}, false, nullptr},
+      {"no file", nullptr, false, {}, false, nullptr},
+  };
+  for (const CompressorCase& c : cases) {
+    const std::string ini = folder / "zFMod.ini";
+    std::remove(ini.c_str());
+    if (c.ini) zTestFolder::Write(ini, c.ini);
+    zCLogCapture log;
+    Start();
+    ASSERT_EQ(module.m_pMasterCompressor != nullptr, c.created) << c.what;
+    const std::string written = log.Written();
+    if (c.log) {
+      EXPECT_NE(written.find(c.log), std::string::npos) << c.what << ": " << written;
+      EXPECT_NE(written.find(ini), std::string::npos) << c.what << ": the line names the file";
+      EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1) << c.what;
+    } else {
+      EXPECT_EQ(written, "") << c.what;
+    }
+    if (c.created) {
+      for (int i = 0; i < 4; ++i) {
+        float value = -99.0f;
+        module.m_pMasterCompressor->getParameter(i, &value);
+        EXPECT_EQ(value, c.params[i]) << c.what << ", parameter " << i;
+      }
+      bool bypass = true, active = false;
+      module.m_pMasterCompressor->getBypass(&bypass);
+      module.m_pMasterCompressor->getActive(&active);
+      EXPECT_EQ(bypass, c.bypass) << c.what;
+      EXPECT_TRUE(active) << c.what;
+    }
+    module.Stop();
+    EXPECT_EQ(module.m_pMasterCompressor, nullptr) << "gone with the mixer";
+  }
+}
+
+TEST_F(zFModModuleTest, ApplyingAgainBypassesOrResumesTheExistingCompressor) {
+  const std::string ini = folder / "zFMod.ini";
+  zTestFolder::Write(ini, "[MasterCompressorDsp]\nActive=1\n");
+  Start();
+  zsnd::DSP* pCompressor = module.m_pMasterCompressor;
+  ASSERT_NE(pCompressor, nullptr);
+  const zCString path(zCStringView::FromSz(ini.c_str()));
+  zTestFolder::Write(ini, "[MasterCompressorDsp]\nActive=0\nThreshold=-3\n");
+  module.ApplyMasterCompressor(path);
+  bool bypass = false;
+  pCompressor->getBypass(&bypass);
+  EXPECT_TRUE(bypass);
+  float threshold = 0;
+  pCompressor->getParameter(0, &threshold);
+  EXPECT_EQ(threshold, -3.0f) << "an existing compressor still takes the parameters";
+  zTestFolder::Write(ini, "[MasterCompressorDsp]\nActive=1\n");
+  module.ApplyMasterCompressor(path);
+  EXPECT_EQ(module.m_pMasterCompressor, pCompressor) << "no second compressor";
+  pCompressor->getBypass(&bypass);
+  EXPECT_FALSE(bypass);
+}
+
+TEST_F(zFModModuleTest, ACreatedSoundGroupScalesItsSoundsAndIsNullWithoutMixer) {
+  EXPECT_EQ(module.CreateSoundGroup(), nullptr) << "not started";
+  Start();
+  zsnd::SoundGroup* pGroup = module.CreateSoundGroup();
+  ASSERT_NE(pGroup, nullptr);
+  EXPECT_NE(pGroup, module.m_pSoundGroup);
+  zsnd::Sound* pSound = MakeTone(zsnd::MODE_2D);
+  pSound->setSoundGroup(pGroup);
+  Play(pSound);
+  const float reference = Peak(Frame(4800), 4800, 0);
+  ASSERT_GT(reference, 0.99f);
+  pGroup->setVolume(0.5f);
+  EXPECT_NEAR(Peak(Frame(4800), 4800, 0), 0.5f * reference, 1e-5f);
+}
+
+TEST_F(zFModModuleTest, TheSoundsVolumeActsOnTheSoundGroupAndAgainOnChannelVolumes) {
+  Start();
+  zsnd::Sound* pSound = MakeTone(zsnd::MODE_2D);
+  pSound->setSoundGroup(module.m_pSoundGroup);
+  zsnd::Channel* pChannel = Play(pSound);
+  const float reference = Peak(Frame(4800), 4800, 0);
+  module.SetSoundsVolume(0.5f);
+  float volume = 0;
+  module.m_pSoundGroup->getVolume(&volume);
+  EXPECT_EQ(volume, 0.5f);
+  module.SetChannelVolume(pChannel, 0.5f);
+  pChannel->getVolume(&volume);
+  EXPECT_EQ(volume, 0.25f);
+  EXPECT_NEAR(Peak(Frame(4800), 4800, 0), 0.125f * reference, 1e-5f);
+
+  module.SetMusicsVolume(0.3f);
+  module.m_pMusicGroup->getVolume(&volume);
+  EXPECT_EQ(volume, 0.3f);
+  module.m_pMusicSystem->getVolume(&volume);
+  EXPECT_EQ(volume, 0.3f);
+  EXPECT_EQ(module.m_fMusicsVolume, 0.3f);
+}
+
+TEST_F(zFModModuleTest, ASourceOnTheListenersRightIsHeardOnTheRight) {
+  Start();
+  zsnd::Channel* pChannel = Play(MakeTone(zsnd::MODE_3D));
+  const zsnd::Vector position{10.0f, 0.0f, 0.0f};
+  pChannel->set3DAttributes(&position, nullptr);
+  pChannel->set3DMinMaxDistance(25.0f, 100.0f);
+  struct Case {
+    zCVec3 forward;
+    int louder;  // 0 left, 1 right
+  };
+  for (const Case& c : {Case{zCVec3(0, 0, 1), 1}, Case{zCVec3(0, 0, -1), 0}}) {
+    module.SetListener(zCVec3(), c.forward, zCVec3(0, 1, 0), zCVec3());
+    const std::size_t start = Frame(4800);
+    EXPECT_GT(Peak(start, 4800, c.louder), 0.5f) << c.forward.m_fZ;
+    EXPECT_LT(Peak(start, 4800, 1 - c.louder), 0.01f) << c.forward.m_fZ;
+  }
+  EXPECT_EQ(module.m_vListenerUp.m_fY, 1.0f) << "the module keeps the vectors as given";
+  EXPECT_EQ(module.m_pEventSystem->listenerUp.y, -1.0f) << "the mixers get up with Y negated";
+}
+
+int g_iReloads = 0;
+void Reload() { ++g_iReloads; }
+
+TEST_F(zFModModuleTest, SetLanguageReloadsTheProjectsAndSetsTheRequestedCodeEvenWhenRefused) {
+  Start();
+  zCFModModule::SetEventProjectReloader(&Reload);
+  g_iReloads = 0;
+  const zInt32 iStored = module.m_iLanguage;
+  const zInt32 iOther = (iStored + 1) % zInt32(zLANGUAGE_COUNT);
+  module.SetLanguage(iOther);
+  EXPECT_EQ(module.m_iLanguage, iStored) << "refused: not in the list";
+  char language[64] = {};
+  module.m_pEventSystem->getLanguage(language, sizeof language);
+  EXPECT_STREQ(language, zGetLanguageCode(zUInt32(iOther)).GetText());
+  EXPECT_EQ(g_iReloads, 1);
+  module.SetLanguage(iStored);
+  module.m_pEventSystem->getLanguage(language, sizeof language);
+  EXPECT_STREQ(language, zGetLanguageCode(zUInt32(iStored)).GetText());
+  EXPECT_EQ(g_iReloads, 2) << "also with the stored language";
+  zCFModModule::SetEventProjectReloader(nullptr);
+}
+
+TEST_F(zFModModuleTest, TheUpdateMixesKeepsTheTimeAndThenRunsTheFrameCallbacks) {
+  int iFrames = 0;
+  module.m_lFrameCallbacks.Add({&iFrames, &CountFrame});
+  Frame(480);
+  EXPECT_EQ(iFrames, 1) << "the callbacks run also without a mixer";
+  Start();
+  Frame(480);
+  EXPECT_EQ(iFrames, 2);
+  EXPECT_EQ(output.samples.size(), 960u);
+  EXPECT_EQ(module.m_oLastTime.m_fDt, 0.01f);
+}
+
+// The sockets this process has open.
+int OpenSockets() {
+  int count = 0;
+  if (DIR* dir = opendir("/proc/self/fd")) {
+    while (dirent* entry = readdir(dir)) {
+      char target[256] = {};
+      const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+      const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+      if (n > 0 && std::string(target, std::size_t(n)).rfind("socket:", 0) == 0) ++count;
+    }
+    closedir(dir);
+  }
+  return count;
+}
+
+TEST_F(zFModModuleTest, StartOpensNoSocketAndNothingListensOnTheTweakingPort) {
+  const int before = OpenSockets();
+  Start();
+  Frame(480);
+  EXPECT_EQ(OpenSockets(), before);
+  EXPECT_EQ(module.m_bNetEventSystem, 1) << "the call is recorded";
+  for (const char* table : {"/proc/self/net/tcp", "/proc/self/net/tcp6"}) {
+    std::ifstream file(table);
+    std::string line;
+    while (std::getline(file, line)) EXPECT_EQ(line.find(":464D "), std::string::npos) << table << ": " << line;
+  }
+}
+
+}  // namespace
