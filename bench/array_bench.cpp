@@ -2,6 +2,7 @@
 // each container; the counter "zarray_over_std" is array time / std::vector time.
 #include "common/core/zArray.h"
 #include "common/core/zString.h"
+#include "zBenchTime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,12 +12,7 @@
 
 namespace {
 
-template <class F>
-double Seconds(F work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using zbench::Seconds;
 
 void Report(benchmark::State& state, double engine, double standard, double ops) {
   state.counters["zarray_ns_per_op"] = engine / ops * 1e9;

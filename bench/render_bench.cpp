@@ -15,6 +15,7 @@
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zTexture.h"
+#include "zBenchTime.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
@@ -29,12 +30,7 @@
 
 namespace {
 
-template <class F>
-double Seconds(F work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using zbench::Seconds;
 
 void BuildRegistry() {
   static bool s_bBuilt = false;
