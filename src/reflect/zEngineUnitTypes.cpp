@@ -28,6 +28,7 @@
   ROW(zCUserProfile) ROW(zCLocalGameInfo) \
   ROW(zIUniqueNameAccess) ROW(zIGameLeaf) \
   ROW(zIPhysicalObject) ROW(zIDynamicObject) ROW(zCDynamicSphere) ROW(zCPhysicEngine) \
+  ROW(zCBloc) ROW(zCGrindBar) ROW(zCStaticOBox) ROW(zCStaticOCylinder) ROW(zIStaticObject) ROW(zCStaticSphere) \
   ROW(zCPooledSphere) ROW(zCGraphicDynamicSphere) ROW(zCPhysicEmitter) ROW(zCObjectEmitter) \
   ROW(zCGoGraph) ROW(zCGoGraphNodeObject)
 // clang-format on
