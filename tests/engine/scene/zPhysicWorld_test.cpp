@@ -407,6 +407,30 @@ TEST(zPhysicEngine, ThePairQueryAndTheListsFindTheSameContacts) {
   }
 }
 
+TEST(zPhysicEngine, ABodyDisabledByItsContactStopsMeetingCandidates) {
+  // The body's listener disables it at its first contact: the second sphere is never tested, and
+  // the first still hears its own record after the body's.
+  struct Disabler {
+    static void Hear(void* target, const zSPhysicContact& contact) {
+      static_cast<zIPhysicalObject*>(target)->SetEnabled(false);
+    }
+  };
+  zCPhysicEngine engine;
+  Body body(zCVec3(), 1.0f);
+  body.m_oContactListener.Bind(&body, &Disabler::Hear);
+  zCStaticSphere first;
+  zCStaticSphere second;
+  first.m_v3Center = zCVec3(1.0f, 0.0f, 0.0f);
+  second.m_v3Center = zCVec3(-1.0f, 0.0f, 0.0f);
+  engine.AddDynamicObject(&body);
+  engine.AddStaticSphere(&first);
+  engine.AddStaticSphere(&second);
+  engine.Update({0.1f, 0.0f});
+  EXPECT_TRUE(first.m_bHasContact);
+  EXPECT_FALSE(second.m_bHasContact);
+  EXPECT_FALSE(body.m_bEnabled);
+}
+
 TEST(zPhysicEngine, ADefaultGameHasNoPhysicEngine) {
   struct Game : zIGame {
   } game;
@@ -784,6 +808,8 @@ TEST(zPhysicSerialize, OlderFilesLoad) {
     loaded.m_uFlags = 9;
     ASSERT_EQ(zTestLoadText(loaded, c.text), c.loads);
     EXPECT_EQ(loaded.m_uFlags, c.flags);
-    if (c.loads) EXPECT_EQ(loaded.m_fRadius, 2.0f);
+    if (c.loads) {
+      EXPECT_EQ(loaded.m_fRadius, 2.0f);
+    }
   }
 }
