@@ -36,6 +36,7 @@
   ROW(zIAudioModule) ROW(zCNullAudioModule) ROW(zCFModModule) \
   ROW(zIUniqueNameAccess) ROW(zIGameLeaf) \
   ROW(zIPhysicalObject) ROW(zIDynamicObject) ROW(zCDynamicSphere) ROW(zCPhysicEngine) \
+  ROW(zCBloc) ROW(zCGrindBar) ROW(zCStaticOBox) ROW(zCStaticOCylinder) ROW(zIStaticObject) ROW(zCStaticSphere) \
   ROW(zCPooledSphere) ROW(zCGraphicDynamicSphere) ROW(zCPhysicEmitter) ROW(zCObjectEmitter) \
   ROW(zCGoGraph) ROW(zCGoGraphNodeObject)
 // clang-format on

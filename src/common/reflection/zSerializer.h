@@ -127,6 +127,13 @@ class zISerializer {
   bool m_bFlag2 = false;
   bool m_bCooked = false;
 
+  // The two passes: the data pass (m_bFlag0) carries settings and level data, the state pass
+  // (m_bFlag2) the run-time state that the state save keeps.
+  bool IsDataPass() const { return m_bFlag0; }
+  void SetDataPass(bool on) { m_bFlag0 = on; }
+  bool IsStatePass() const { return m_bFlag2; }
+  void SetStatePass(bool on) { m_bFlag2 = on; }
+
  private:
   bool m_bFailed = false;
 };

@@ -12,6 +12,7 @@
 #include "engine/scene3d/zCamera.h"
 
 class zCGfxView;
+class zCPhysicEngine;
 class zIUIDesktop;
 class zCLocalGameInfo;
 class zCSceneGraph;
@@ -63,6 +64,9 @@ class zIGame : public zISerializable, public zIInfoFeed {
   virtual void PostUpdate(const zSTimePair* pTime);
   // Hands the value to the top state; nothing when the stack is empty.
   virtual void SendToTopState(zUInt32 uValue);
+  // The physics engine that the game creates, starts, updates every frame and stops; none unless a
+  // game supplies one.
+  virtual zCPhysicEngine* GetPhysicEngine() { return nullptr; }
 
   // The push protocol: the top state is told and leaves the foreground, the new state is linked as
   // its child, goes on the stack, is activated and (unless the engine is quitting) comes to the
