@@ -33,7 +33,9 @@ Z_MEMBER_LIST(zCGameObject,
   zSince(5, Z_SAVED(bExcludedFromPrefab)),
   zSince(7, Z_SAVED(bVisibleOnStart)),
   zSince(7, Z_SAVED(bVisibleInEdition)),
-  Z_PROPERTY(Ui_GetGoName, Ui_SetGoName, 0, "Game object name"))
+  Z_PROPERTY(Ui_GetGoName, Ui_SetGoName, 0, "Game object name"),
+  Z_PROPERTY_NAMED("Ui_GetInitialPos", "Ui_SetInitialPos", GetPosition, SetPosition, 0, "Initial position"),
+  Z_PROPERTY_NAMED("Ui_GetInitialRot", "Ui_SetInitialRot", GetRotation, SetRotation, 0, "Initial orientation"))
 Z_SERIALIZE_MEMBER_LIST(zCGameObject)
 
 void zCGameObject::StaticConstructor(zCMetaClass* meta) {

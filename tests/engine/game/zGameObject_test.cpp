@@ -2,6 +2,9 @@
 
 #include "common/math/zRecordingDrawer.h"
 #include "common/math/zDrawParams.h"
+#include "common/reflection/zFieldConstraint.h"
+#include "common/reflection/zMetaTypeOf.h"
+#include "common/reflection/zValueHolder.h"
 #include "common/reflection/zMetaBasicTypes.h"
 #include "engine/game/zGameScene.h"
 #include "engine/game/zGoComponent.h"
@@ -485,6 +488,42 @@ TEST(zGameObject, RenamingTurnsColonsIntoUnderscoresAndTheDefaultsHold) {
   object.ToggleVisible();
   EXPECT_FALSE(object.IsVisible());
   EXPECT_FALSE(object.IsLightSource());
+}
+
+// An object with an edited position of its own, as placed objects have.
+class zCPlacedObject : public zCTestGameObject {
+ public:
+  zCVec3 GetPosition() const override { return m_v3Position; }
+  void SetPosition(const zCVec3& position) override { m_v3Position = position; }
+  zCVec3 m_v3Position;
+};
+
+TEST(zGameObject, TheEditorPropertiesGoThroughTheNameAndTheEditedTransform) {
+  Prepare();
+  const zCMetaClass* meta = zCGameObject::GetStaticMetaClass();
+  struct Case {
+    const char* name;
+    const char* label;
+  } cases[] = {{"Ui_GetGoName/Ui_SetGoName", "Game object name"},
+               {"Ui_GetInitialPos/Ui_SetInitialPos", "Initial position"},
+               {"Ui_GetInitialRot/Ui_SetInitialRot", "Initial orientation"}};
+  for (const Case& c : cases) {
+    const zCMetaProperty* property = meta->FindPropertyByName(zCStringView::FromSz(c.name), false);
+    ASSERT_NE(property, nullptr) << c.name;
+    EXPECT_TRUE(property->GetLabel().Equals(zCStringView::FromSz(c.label))) << c.name;
+  }
+  zCPlacedObject object;
+  zCString name("Hatch:2");
+  ASSERT_TRUE(zSetMemberValue(*meta->FindPropertyByName("Ui_GetGoName/Ui_SetGoName"_zl, false), &object,
+                              zCValueHolder(zTMetaTypeOf<zCString>(), &name, false), -1));
+  EXPECT_TRUE(object.m_sGoName.Equals("Hatch_2"_zl));
+  zCVec3 position(1.f, 2.f, 3.f);
+  ASSERT_TRUE(zSetMemberValue(*meta->FindPropertyByName("Ui_GetInitialPos/Ui_SetInitialPos"_zl, false), &object,
+                              zCValueHolder(zTMetaTypeOf<zCVec3>(), &position, false), -1));
+  EXPECT_EQ(object.GetPos(), position) << "the run-time position follows the edited one";
+  zSBounds bounds;
+  object.GetBounds(bounds);
+  EXPECT_EQ(bounds.m_oBox.m_v3Max, zCVec3(1.5f, 2.5f, 3.5f));
 }
 
 TEST(zGameObject, TheRegistryMakesComponentsButNeitherGameObjectClass) {
