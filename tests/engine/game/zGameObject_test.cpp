@@ -7,6 +7,7 @@
 #include "common/reflection/zValueHolder.h"
 #include "common/reflection/zMetaBasicTypes.h"
 #include "engine/game/zGameScene.h"
+#include "engine/game/zGameVar.h"
 #include "engine/game/zGoComponent.h"
 #include "engine/game/zGoPtr.h"
 #include "zGameTestWorld.h"
@@ -135,6 +136,47 @@ TEST(zGameObject, StopAndResetReachTheChildrenFirstThenTheComponents) {
     c.run(s.object);
     EXPECT_EQ(s.log, c.expected);
   }
+}
+
+// A child that changes its parent's variable when it starts.
+class zCMeddlingChild : public zIGameLeaf {
+ public:
+  explicit zCMeddlingChild(zCFloatGameVar* var) : m_pVar(var) {}
+  void Start() override {
+    zIGameLeaf::Start();
+    m_pVar->SetValue(9.f);
+  }
+  zCFloatGameVar* m_pVar;
+};
+
+TEST(zGameObject, StartResetsTheObjectsVariablesAgainAfterItsChildren) {
+  Prepare();
+  zCTestGameObject object;
+  zCFloatGameVar var(&object, 1.f);
+  var.SetValue(5.f);
+  zCMeddlingChild child(&var);
+  object.m_oChildren.AddFirst(&child);
+  object.Start();
+  EXPECT_EQ(var.GetValue(), 1.f);
+  EXPECT_TRUE(child.IsStarted());
+  object.m_oChildren.Remove(&child);
+}
+
+TEST(zGameObject, ReapplyingTheTransformSetsItAgainOnlyInAScene) {
+  Prepare();
+  class zCCountingObject : public zCTestGameObject {
+   public:
+    void SetPosition(const zCVec3&) override { ++m_iSets; }
+    void SetRotation(const zCQuaternion&) override { ++m_iSets; }
+    int m_iSets = 0;
+  };
+  zCGameScene scene;
+  zCCountingObject object;
+  object.ReapplyTransform();
+  EXPECT_EQ(object.m_iSets, 0);
+  object.m_pScene = &scene;
+  object.ReapplyTransform();
+  EXPECT_EQ(object.m_iSets, 2);
 }
 
 TEST(zGameObject, TheVisibilityAtStartFollowsTheFlagAndTheLevelsOwnerObject) {
