@@ -230,8 +230,10 @@ TEST(zGameObject, AComponentAddedLateIsRegisteredAtOnceAndAnOwnedOneIsDestroyedO
   s.log.clear();
   s.object.Update(nullptr);
   EXPECT_EQ(s.log, (Log{"B update", "A update"}));
-  s.object.RemoveComponent(late);  // no longer in either array: nothing happens
+  zCRecordingComponent stranger;
+  s.object.RemoveComponent(&stranger);  // in neither array: nothing happens
   EXPECT_EQ(zCRecordingComponent::s_iDestroyed, destroyedBefore + 1);
+  EXPECT_EQ(s.object.m_vpComponents.GetCount(), 2u);
 }
 
 TEST(zGameObject, OwnedObjectsDieWithTheObjectEvenWhenDeletedThroughTheNameAccess) {
