@@ -42,6 +42,7 @@
 #include "engine/render/zShaderParam.h"
 #include "engine/render/zTexture.h"
 #include "engine/game/zGameObject.h"
+#include "engine/game/zGoComponent.h"
 #include "engine/game/zGameVar.h"
 #include "engine/scene/zGameStream.h"
 #include "engine/scene/zStateStore.h"

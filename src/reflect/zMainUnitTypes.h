@@ -9,12 +9,12 @@
   ROW(zISerializable) ROW(zCResourceRef) ROW(zCVec2) ROW(zCVec3) ROW(zCQuaternion) ROW(zCMatrix4) \
   ROW(zIAccess) ROW(zICollectionAccess) ROW(zIGameVar) ROW(zCFloatGameVar) ROW(zCUIntGameVar) \
   ROW(zCDelayGameVar) ROW(zIGameAtom) ROW(zIGameComposite) ROW(zCBox3) ROW(zCCone) ROW(zCOBox3) \
-  ROW(zIResourceAction) LATER(zIGameObject) ROW(zCUInt2) LATER(zCVhLocalSettings) LATER(zCFogSettings) \
+  ROW(zIResourceAction) ROW(zIGameObject) ROW(zCUInt2) LATER(zCVhLocalSettings) LATER(zCFogSettings) \
   LATER(zCClearSettings) LATER(zCCamera) ROW(zIApiObject) ROW(zIResource) ROW(zI3dObject) \
   ROW(zI3dGraphNode) LATER(zC3dRootNode) ROW(zCBasic3dGraphNode) LATER(zC3dLightBase) LATER(zC3dOmniLight) \
   LATER(zC3dSpotLight) LATER(zC3dDirectionalLight) LATER(zCSceneGraph) ROW(zIGame) LATER(zCVhPanelBlink) \
   ROW(zCInt2) ROW(zCIntRect) ROW(zCTypedPtr) ROW(zCTexture) LATER(zCUIWindow) LATER(zCUILayoutWindow) \
-  LATER(zCVhButton) LATER(zCVhRunWarmupStartingShipHex) LATER(zCVhRunWarmup) LATER(zCGoComponent) \
+  LATER(zCVhButton) LATER(zCVhRunWarmupStartingShipHex) LATER(zCVhRunWarmup) ROW(zCGoComponent) \
   ROW(zCGameObject) LATER(zCLocator) ROW(zCGeometry) ROW(zIShaderParam) LATER(zCShaderParamSet) \
   LATER(zCShaderVariant) ROW(zIMapStorage) LATER(zCShader) ROW(zCTriBool) ROW(zCMaterial) \
   ROW(zCFloatRamp) ROW(zCColorRamp) LATER(zIRsSettings) LATER(zIRsRuntime) ROW(zCExtentUnion) \

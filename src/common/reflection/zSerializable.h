@@ -32,6 +32,8 @@ struct zSStoredClassInfo {
   zUInt32 uExpectedClassId = 0;
   zSStoredVersion* pStoredVersion = nullptr;  // writable
   zInt32* piSkipCount = nullptr;              // further chain classes accepted without an entry
+  // The name of the entry stored after this one, when the loader can see it; null otherwise.
+  const zCString* psNextStoredName = nullptr;
 };
 
 class zISerializable : public zIBase {

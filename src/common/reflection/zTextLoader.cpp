@@ -279,6 +279,13 @@ bool zCTextLoader::CheckClassChain(zISerializable& object, const zCharA* entries
     zUInt32 recordedId = meta->GetId();
     if (!stored.Equals(expected) || (hasId && storedId != meta->GetId())) {
       const bool nameDiffered = !stored.Equals(expected);
+      // Some classes decide what an old entry stood for by the entry after it.
+      const zCharA* nextName = p;
+      while (p < end && *p != '(' && *p != '[') ++p;
+      zCString next;
+      if (p < end && zSize(p - nextName) <= kMaxClassNameLength) AssignRange(next, nextName, zSize(p - nextName));
+      p = nextName;
+      info.psNextStoredName = &next;
       info.uStoredClassId = storedId;
       info.uExpectedClassId = meta->GetId();
       if (!object.AcceptStoredClass(&info)) return false;

@@ -19,6 +19,8 @@ class zCGameLevel {
 
   zCGoArray m_vpObjects;
   zCString m_sShortId;
+  // The prefab-instance object that embeds the level; its objects start hidden while it is.
+  zCGameObject* m_pOwnerGo = nullptr;
 };
 
 // One level of a scene with the reference it was loaded from.

@@ -219,6 +219,22 @@ class Renamed : public zISerializable {
   zSStoredVersion m_oStored;
 };
 
+// Takes an old entry where its parent sits and notes the entry the loader showed after it.
+class Peeker : public Middle {
+  Z_REFLECT_OBJECT(Peeker, Middle, 0x7E571030, concrete)
+
+ public:
+  bool AcceptStoredClass(zSStoredClassInfo* info) override {
+    if (!info->psStoredName->Equals("OldMiddle"_zl)) return Middle::AcceptStoredClass(info);
+    m_bSawNext = info->psNextStoredName != nullptr;
+    if (m_bSawNext) m_sNext = *info->psNextStoredName;
+    *info->psStoredName = "Middle"_zl;
+    return true;
+  }
+  bool m_bSawNext = false;
+  zCString m_sNext;
+};
+
 // Named like the engine's billboard renderer settings, whose object-table entries in older files
 // name the class's former name.
 class zI3dBillboardParticleRendererSettings : public zISerializable {
@@ -254,7 +270,7 @@ inline bool BuildTestRegistry() {
       Z_META_ANNOUNCE(zIApiObject),    Z_META_ANNOUNCE(Gadget),              Z_META_ANNOUNCE(Middle),
       Z_META_ANNOUNCE(Lonely),         Z_META_ANNOUNCE(Probe),               Z_META_ANNOUNCE(Abstract),
       Z_META_ANNOUNCE(TestCall),       Z_META_ANNOUNCE(zCSerializableCallSignal0), Z_META_ANNOUNCE(GraphNode),
-      Z_META_ANNOUNCE(ShaderNode),     Z_META_ANNOUNCE(Renamed),             Z_META_ANNOUNCE(zI3dBillboardParticleRendererSettings),
+      Z_META_ANNOUNCE(ShaderNode),     Z_META_ANNOUNCE(Renamed),             Z_META_ANNOUNCE(Peeker),             Z_META_ANNOUNCE(zI3dBillboardParticleRendererSettings),
   };
   return zBuildTestRegistry(kRows);
 }

@@ -386,6 +386,24 @@ TEST_F(zTextLoaderTest, StoredEntriesThatDifferAreAcceptedOnlyByTheClassesThatKn
   EXPECT_FALSE(LoadObject(std::string(kHeader) + "Object=Middle[2119634950](1.0)|\n{\n}\n", &middle));
 }
 
+TEST_F(zTextLoaderTest, AClassTakingUpAnOldEntrySeesTheNameOfTheEntryAfterIt) {
+  struct Case {
+    const char* chain;
+    const char* next;
+  } cases[] = {
+      {"Peeker[2119634992](1.0)|OldMiddle(1.0)|zISerializable[1941868](1.0)|", "zISerializable"},
+      {"Peeker[2119634992](1.0)|OldMiddle[5](1.0)|Other[7](1.0)|", "Other"},
+      {"Peeker[2119634992](1.0)|OldMiddle(1.0)|", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chain);
+    Peeker peeker;
+    LoadObject(std::string(kHeader) + "Object=" + c.chain + "\n{\n}\n", &peeker);
+    ASSERT_TRUE(peeker.m_bSawNext);
+    EXPECT_STREQ(peeker.m_sNext.GetText(), c.next);
+  }
+}
+
 TEST_F(zTextLoaderTest, EntriesOfFormerClassNamesStandForTheirSuccessors) {
   // A renamed class: the old entry counts as the new class, under the new class's id.
   Renamed renamed;

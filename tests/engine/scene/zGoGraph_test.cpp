@@ -4,6 +4,7 @@
 #include "common/reflection/zObjectSerialization.h"
 #include "engine/game/zGameObject.h"
 #include "engine/scene/zPhysicEngine.h"
+#include "engine/game/zTestGameObject.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 void BuildRegistry() {
   static const zSMetaTypeAnnouncement kRows[] = {
-      Z_META_ANNOUNCE(zISerializable),     Z_META_ANNOUNCE(zCGameObject), Z_META_ANNOUNCE(zI2dGraphPlug),
+      Z_META_ANNOUNCE(zISerializable),     Z_META_ANNOUNCE(zCTestGameObject), Z_META_ANNOUNCE(zI2dGraphPlug),
       Z_META_ANNOUNCE(zI2dGraphNode),      Z_META_ANNOUNCE(zC2dGraphConnector), Z_META_ANNOUNCE(zC2dGraph),
       Z_META_ANNOUNCE(zCGoGraph),          Z_META_ANNOUNCE(zCGoGraphNodeObject), Z_META_ANNOUNCE(zCPhysicEngine),
   };
@@ -48,7 +49,7 @@ TEST(zGoGraph, NodesAndTheObjectsTheyStandForSurviveASaveAndLoadInBothFormats) {
   for (bool binary : {false, true}) {
     SCOPED_TRACE(binary ? "binary" : "text");
     const std::string path = folder / (binary ? "graph.bin" : "graph.txt");
-    zCGameObject go;
+    zCTestGameObject go;
     go.m_sGoName = "Door"_zl;
     zCGoGraph graph;
     graph.AddNode(NewNode("Opens", &go));
@@ -69,14 +70,14 @@ TEST(zGoGraph, NodesAndTheObjectsTheyStandForSurviveASaveAndLoadInBothFormats) {
     EXPECT_EQ(second->m_pGo, nullptr);
     ASSERT_NE(first->m_pGo, nullptr);
     EXPECT_NE(first->m_pGo, &go) << "the link names the object read from the same file";
-    EXPECT_EQ(first->m_pGo->GetClassId(), zCGameObject::kClassId);
+    EXPECT_EQ(first->m_pGo->GetClassId(), zCTestGameObject::kClassId);
     DeleteObject(first->m_pGo);
   }
 }
 
 TEST(zGoGraph, ANodeLinkToAnObjectThatIsNotAGameObjectFailsTheLoad) {
   BuildRegistry();
-  zCGameObject go;
+  zCTestGameObject go;
   zCGoGraph graph;
   graph.AddNode(NewNode("Odd", &go));
   zCString saved;
@@ -85,8 +86,8 @@ TEST(zGoGraph, ANodeLinkToAnObjectThatIsNotAGameObjectFailsTheLoad) {
   // The graph classes add no version of their own to the node-graph classes they derive from.
   EXPECT_NE(text.find("zCGoGraph[5778](1.0)|zC2dGraph[5800](1.1)|zI2dGraphNode[6046](1.1)|"), std::string::npos);
   EXPECT_NE(text.find("zCGoGraphNodeObject[5779](1.0)|zI2dGraphNode[6046](1.1)|"), std::string::npos);
-  // The object the node names becomes a physic engine, a class that also saves no fields.
-  const std::string from = "zCGameObject[6034]";
+  // The object the node names becomes a physic engine.
+  const std::string from = "zCTestGameObject[" + std::to_string(zCTestGameObject::kClassId) + "]";
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from)) {
     text.replace(at, from.size(), "zCPhysicEngine[1941991]");
   }
