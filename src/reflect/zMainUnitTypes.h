@@ -9,8 +9,8 @@
   ROW(zISerializable) ROW(zCResourceRef) ROW(zCVec2) ROW(zCVec3) ROW(zCQuaternion) ROW(zCMatrix4) \
   ROW(zIAccess) ROW(zICollectionAccess) ROW(zIGameVar) ROW(zCFloatGameVar) ROW(zCUIntGameVar) \
   ROW(zCDelayGameVar) ROW(zIGameAtom) ROW(zIGameComposite) ROW(zCBox3) ROW(zCCone) ROW(zCOBox3) \
-  ROW(zIResourceAction) ROW(zIGameObject) ROW(zCUInt2) LATER(zCVhLocalSettings) LATER(zCFogSettings) \
-  LATER(zCClearSettings) LATER(zCCamera) ROW(zIApiObject) ROW(zIResource) ROW(zI3dObject) \
+  ROW(zIResourceAction) ROW(zIGameObject) ROW(zCUInt2) LATER(zCVhLocalSettings) ROW(zCFogSettings) \
+  ROW(zCClearSettings) ROW(zCCamera) ROW(zIApiObject) ROW(zIResource) ROW(zI3dObject) \
   ROW(zI3dGraphNode) LATER(zC3dRootNode) ROW(zCBasic3dGraphNode) LATER(zC3dLightBase) LATER(zC3dOmniLight) \
   LATER(zC3dSpotLight) LATER(zC3dDirectionalLight) LATER(zCSceneGraph) ROW(zIGame) LATER(zCVhPanelBlink) \
   ROW(zCInt2) ROW(zCIntRect) ROW(zCTypedPtr) ROW(zCTexture) LATER(zCUIWindow) LATER(zCUILayoutWindow) \
@@ -60,8 +60,8 @@
   ROW(zCNoPick3dAdapter) ROW(zIDraw3dAccess) ROW(zCFuncDraw3dAccess) ROW(zCNoDraw3dAdapter) \
   LATER(zIVhShipGo) LATER(zCVhAIShipGo) LATER(zCVhRunEntityGroupSettings) LATER(zCVhRunEntityGroup) \
   LATER(zCGoCptGeometry) LATER(zCVhRunEntityGroupGo) LATER(zCVhRunTrackZone) LATER(zCVhTrackZoneGo) \
-  LATER(zICameraModifier) LATER(zCNoiseCameraModifier) LATER(zCPositionCameraModifier) \
-  LATER(zCDecalCameraModifier) LATER(zCVhRunCamera) LATER(zCVhTrackObjectiveGo) LATER(zCVhRunPlay) \
+  ROW(zICameraModifier) ROW(zCNoiseCameraModifier) ROW(zCPositionCameraModifier) \
+  ROW(zCDecalCameraModifier) LATER(zCVhRunCamera) LATER(zCVhTrackObjectiveGo) LATER(zCVhRunPlay) \
   LATER(zCVhRunScore) LATER(zIGameMode) ROW(zIGameState) LATER(zCGameLevelLinks) ROW(zCGameLevelIdentifier) \
   LATER(zCGameProjectLevel) LATER(zCGameProject) ROW(zCMultiStateStoreGo) LATER(zIGoState) \
   LATER(zCMonoStateStoreGoEntry) LATER(zCMonoStateStoreGo) LATER(zIGameSceneContext) LATER(zIGameScene) \
