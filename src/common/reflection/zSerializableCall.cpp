@@ -35,7 +35,7 @@ bool zCSerializableCallSignal0::Serialize(zISerializer& serializer) {
   serializer.AddIndent(1);
   const bool ok = zSerializeVector(serializer, m_vpCalls);
   serializer.AddIndent(-1);
-  return ok;
+  return ok && zClaimLinkedObjects(serializer, m_vpCalls);
 }
 
 void zCSerializableCallSignal0::Fire() {

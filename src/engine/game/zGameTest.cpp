@@ -131,7 +131,7 @@ void zCCombinerGameTest::DestroyChildren() {
 
 bool zCCombinerGameTest::SerializeTests(zISerializer& serializer, zCCombinerGameTest& test) {
   if (!serializer.IsSaving()) test.DestroyChildren();
-  return zSerialize(serializer, test.m_vpTests);
+  return zSerialize(serializer, test.m_vpTests) && zClaimLinkedObjects(serializer, test.m_vpTests);
 }
 
 void zCCombinerGameTest::GetDebugName(zCString& out) const {
@@ -217,7 +217,7 @@ bool zCGameProbe::Serialize(zISerializer& serializer) {
   serializer.AddIndent(1);
   const bool ok = ReadTestLink(serializer, m_pRootTest, "m_pRootTest");
   serializer.AddIndent(-1);
-  return ok;
+  return ok && zClaimLinkedObject(serializer, m_pRootTest);
 }
 
 void zCGameProbe::Start() {

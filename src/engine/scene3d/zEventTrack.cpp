@@ -156,11 +156,14 @@ bool zCEventTrack::Serialize(zISerializer& serializer) {
         ok = false;
         break;
       }
+      // A key that another object owns would be destroyed twice.
+      if (!serializer.ClaimLinkedObject(object)) {
+        ok = false;
+        break;
+      }
       m_vpKeys.Append(static_cast<zIEventTrackKey*>(object));
     }
-    // The linked objects belong to the loader's table until the load succeeds; a failed load
-    // destroys them there.
-    if (!ok) m_vpKeys.Clear();
+    // The keys held are the ones claimed: they go with the track even when the load fails.
   }
   serializer.AddIndent(-1);
   return ok;

@@ -28,8 +28,9 @@ bool Deeper(zISerializer& serializer, auto operation) {
 
 // An owning array of objects saved as links: "Vector.Length", then one link per item. On loading
 // the caller has emptied the array; the objects read become its own. A link to an object of another
-// class, to the owner itself or to an object the array holds already would have it destroyed twice
-// or called as what it is not, so such data fails the load.
+// class, to the owner itself, to an object the array holds already or that another object owns
+// (zClaimLinkedObjects) would have it destroyed twice or called as what it is not, so such data
+// fails the load.
 template <class T>
 bool SerializeOwnedLinks(zISerializer& serializer, zCTArray<T*>& items, const zISerializable* owner) {
   return Deeper(serializer, [&] {
@@ -59,7 +60,7 @@ bool SerializeOwnedLinks(zISerializer& serializer, zCTArray<T*>& items, const zI
       }
       items.Append(static_cast<T*>(object));
     }
-    return true;
+    return zClaimLinkedObjects(serializer, items);
   });
 }
 
