@@ -1,0 +1,35 @@
+// Workbooks (".xls") through the reader that runs FreeXL in a child process, and through the
+// text-table import that uses it. A damaged file may crash the child: that is an error here, so
+// the child dies of its signal as it would in the program instead of reporting to the fuzzer.
+#include "zFuzzSupport.h"
+
+#include "common/files/zLocalTextImport.h"
+#include "platform/workbook/zsysWorkbook.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+namespace {
+
+void PlainSignalsInChild() {
+  for (const int s : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) signal(s, SIG_DFL);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  pthread_atfork(nullptr, nullptr, &PlainSignalsInChild);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string path = zfuzz::ScratchFolder() + "book.xls";
+  if (!zfuzz::WriteFile(path, std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
+  std::vector<zsys::WorkbookSheet> sheets;
+  std::string error;
+  if (zsys::ReadXlsWorkbook(path.c_str(), &sheets, &error)) {
+    zCLocalTextTable table;
+    zImportWorkbook(zCStringView::FromSz(path.c_str()), table);
+  }
+  return 0;
+}
