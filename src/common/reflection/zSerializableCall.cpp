@@ -35,6 +35,9 @@ bool zCSerializableCallSignal0::Serialize(zISerializer& serializer) {
   serializer.AddIndent(1);
   const bool ok = zSerializeVector(serializer, m_vpCalls);
   serializer.AddIndent(-1);
+  if (serializer.IsSaving()) return ok;
+  // Calls of a list read only in part were claimed by no one: they stay the table's.
+  if (!ok) m_vpCalls.Clear();
   return ok && zClaimLinkedObjects(serializer, m_vpCalls);
 }
 

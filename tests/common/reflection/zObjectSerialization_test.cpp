@@ -220,6 +220,9 @@ TEST_F(zObjectSerializationTest, ALoadRefusesCallsOwnedTwiceOrByThemselves) {
     t.replace(signal, std::strlen("Vector.Item[0]=&1"), signalItem);
     return t;
   };
+  // The fuzzer's input: the signal names the call itself, and its list is cut before its end.
+  std::string partial = edited("Vector.Item[0]=&0", "Vector.Item[0]=&0", "1");
+  partial.replace(partial.find("Vector.Length=1"), std::strlen("Vector.Length=1"), "Vector.Length=2");
   struct Case {
     const char* what;
     std::string text;
@@ -233,6 +236,7 @@ TEST_F(zObjectSerializationTest, ALoadRefusesCallsOwnedTwiceOrByThemselves) {
       {"a call both owned and handed out", edited("Vector.Item[0]=&1", "Vector.Item[0]=&0\n\t\tVector.Item[1]=&1", "2"), false, 0, 0},
       {"an owned call handed out without its owner", edited("Vector.Item[0]=&1", "Vector.Item[0]=&1", "1"), false, 0, 0},
       {"a list that names neither", edited("Vector.Item[0]=&1", "", "0"), true, 0, 0},
+      {"a call whose signal, read in part, names the call itself", partial, false, 0, 0},
   };
   for (const Case& c : cases) {
     zCTArray<zISerializable*> loaded;
