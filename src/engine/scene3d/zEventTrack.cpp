@@ -156,14 +156,12 @@ bool zCEventTrack::Serialize(zISerializer& serializer) {
         ok = false;
         break;
       }
-      // A key that another object owns would be destroyed twice.
-      if (!serializer.ClaimLinkedObject(object)) {
-        ok = false;
-        break;
-      }
       m_vpKeys.Append(static_cast<zIEventTrackKey*>(object));
     }
-    // The keys held are the ones claimed: they go with the track even when the load fails.
+    // The linked objects belong to the loader's table until the load succeeds; a failed load
+    // destroys them there. A key that another object owns would be destroyed twice.
+    if (!ok) m_vpKeys.Clear();
+    else ok = zClaimLinkedObjects(serializer, m_vpKeys);
   }
   serializer.AddIndent(-1);
   return ok;
