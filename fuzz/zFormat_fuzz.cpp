@@ -11,6 +11,7 @@
 #include "common/core/zFormatBraces.h"
 #include "common/core/zTextUtils.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -18,6 +19,8 @@ namespace {
 // A conversion takes at most four argument slots: a '*' width, a '*' precision and a long double
 // (two slots, aligned to two).
 constexpr size_t kMaxConversions = 8;
+// Scan formats whose widths would need larger targets are skipped.
+constexpr size_t kMaxScanWidth = 1 << 16;
 
 alignas(16) char g_aBlock[64];
 
@@ -53,11 +56,31 @@ void Braces(const T* pattern) {
   zFormatBraces(pattern, more, zUInt64(1) << 40, 'c');
 }
 
+// The largest field width of a scan format: a caller gives a text conversion room for its width
+// (the sanitizer holds the C library's scanf to that), whatever the text.
+template <class T>
+size_t LargestScanWidth(const T* format) {
+  size_t largest = 0;
+  for (const T* p = format; *p; ++p) {
+    if (*p != T('%')) continue;
+    const T* q = p + 1;
+    while (*q >= T('0') && *q <= T('9')) ++q;
+    if (*q == T('$')) p = q;
+    if (p[1] == T('*')) ++p;
+    size_t width = 0;
+    for (q = p + 1; *q >= T('0') && *q <= T('9') && width <= kMaxScanWidth; ++q) width = width * 10 + size_t(*q - T('0'));
+    if (width > largest) largest = width;
+  }
+  return largest;
+}
+
 template <class T>
 void Scan(const T* text, size_t textLength, const T* format) {
-  // A text conversion stores at most the whole text; "%ls" of the C library stores 4 bytes a
-  // character.
-  const size_t blockSize = (textLength + 2) * 4 + 32;
+  const size_t width = LargestScanWidth(format);
+  if (width > kMaxScanWidth) return;
+  // A text conversion stores at most its width or the whole text, and "%ls" of the C library
+  // stores 4 bytes a character.
+  const size_t blockSize = (std::max(textLength, width) + 2) * 4 + 32;
   std::vector<std::vector<long double>> blocks(zSCANF_MAX_TARGETS, std::vector<long double>(blockSize / sizeof(long double) + 1));
 #define zFUZZ_T(i) blocks[i].data()
   zSScanf(text, format, zFUZZ_T(0), zFUZZ_T(1), zFUZZ_T(2), zFUZZ_T(3), zFUZZ_T(4), zFUZZ_T(5), zFUZZ_T(6), zFUZZ_T(7),
