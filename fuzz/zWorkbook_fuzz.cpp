@@ -1,18 +1,21 @@
 // Workbooks (".xls") through the reader that runs FreeXL in a child process, and through the
-// text-table import that uses it. A damaged file may crash the child: that is an error here, so
-// the child dies of its signal as it would in the program instead of reporting to the fuzzer.
+// text-table import that uses it. A damaged file may crash the child (FreeXL overruns a stack buffer
+// in iconv, which the sanitizer reports there): that is an error here, so the child dies as it would
+// in the program instead of handing the fuzzer a crash of its own.
 #include "zFuzzSupport.h"
 
 #include "common/files/zLocalTextImport.h"
 #include "platform/workbook/zsysWorkbook.h"
 
 #include <pthread.h>
+#include <sanitizer/common_interface_defs.h>
 #include <signal.h>
 
 namespace {
 
 void PlainSignalsInChild() {
   for (const int s : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) signal(s, SIG_DFL);
+  __sanitizer_set_death_callback(nullptr);
 }
 
 }  // namespace
