@@ -552,6 +552,11 @@ bool RewriteNarrowScanFormat(const zCharA* pszFormat, zCharA* pOut, zSize uOutSi
       }
     }
     if (*p == 'S' || *p == 'C') return false;
+    // A conversion cut off or unknown ("%z" at the end) has no meaning in the C library; the walk
+    // here stops at it.
+    const zCharA* q = p;
+    while (*q && std::strchr("hlLqjzt", *q)) ++q;
+    if (*q == 0 || !std::strchr("diouxXaAeEfFgGsc[pn", *q)) return false;
   }
   pOut[n] = 0;
   return true;

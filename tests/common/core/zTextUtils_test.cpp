@@ -64,6 +64,16 @@ TEST(zTextUtils, ADamagedConversionShowsAsText) {
   }
 }
 
+// The same for scan formats: the fuzzer's "%[a-c] %3s %*d%z" stopped the sanitizer's check of
+// vsscanf at its cut-off "%z".
+TEST(zTextUtils, ADamagedScanConversionEndsTheScan) {
+  char aFirst[8] = "";
+  char aSecond[8] = "";
+  EXPECT_EQ(zSScanf("abc def 5", "%[a-c] %3s %*d%z", aFirst, aSecond), 2);
+  EXPECT_STREQ(aFirst, "abc");
+  EXPECT_STREQ(aSecond, "def");
+}
+
 TEST(zTextUtils, ScanningReturnsTheNumberOfConvertedFields) {
   int i = 0;
   float f = 0;
