@@ -4,6 +4,8 @@
 BUILD ?= build
 BUILD_ASAN ?= build-asan
 BUILD_BENCH ?= build-bench
+BUILD_FUZZ ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 RUN_SECONDS ?= 20
 CMAKE_FLAGS ?=
@@ -22,7 +24,7 @@ export CCACHE_NOHASHDIR ?= 1
 # Compiles that use a precompiled header are cached only with these.
 export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-.PHONY: all bootstrap configure build check-layers test run bench test-sanitize clean
+.PHONY: all bootstrap configure build check-layers test run bench test-sanitize fuzz clean
 
 all: build
 
@@ -68,5 +70,12 @@ bench: bootstrap
 	@cmake --build $(BUILD_BENCH) -j $(JOBS)
 	@bash scripts/bench $(BUILD_BENCH)
 
+# The clang tree with the fuzzer's coverage hooks and the sanitizers (the tests build there too), and
+# each fuzz target run for FUZZ_SECONDS from its seeds; scripts/fuzz prints one line per target.
+fuzz: bootstrap
+	@cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZENGINE_FUZZ=ON $(CMAKE_FLAGS) > /dev/null
+	@cmake --build $(BUILD_FUZZ) -j $(JOBS)
+	@bash scripts/fuzz $(BUILD_FUZZ) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) $(BUILD_FUZZ)

@@ -7,6 +7,8 @@
 #include "common/core/zStringPrivate.h"
 #include "common/core/zTextUtils.h"
 
+#include <cstring>
+
 namespace {
 
 // The same literal in the width T.
@@ -30,10 +32,29 @@ T CaseMapped(S c, bool bUpper) {
   else return zCharA(zUInt8(m));
 }
 
+// A spec that starts with '%' goes to the printf formatter with the argument, and patterns (so their
+// specs) come from data: "{1:%s}" with a number would read the number as a text's address. Such a
+// spec is used only when it is one conversion of the argument's kinds, without '*' or a length
+// modifier; otherwise the argument is formatted as without a spec.
+template <class T>
+bool IsPrintfSpecFor(const zCTStringView<T>& spec, const char* pszConversions) {
+  const zUInt32 n = spec.GetLength();
+  if (n == 0 || spec[0] != T('%')) return false;
+  zUInt32 i = 1;
+  while (i < n && (spec[i] == T('-') || spec[i] == T('+') || spec[i] == T(' ') || spec[i] == T('#') ||
+                   spec[i] == T('.') || (spec[i] >= T('0') && spec[i] <= T('9'))))
+    ++i;
+  if (i == n || spec[i] > T(0x7F) || !std::strchr(pszConversions, int(spec[i]))) return false;
+  for (++i; i < n; ++i)
+    if (spec[i] == T('%')) return false;
+  return true;
+}
+
 // Text rules over a text of length n (an engine string's length, or up to a C text's terminator).
 template <class T, class S>
 void FormatText(zCTString<T>& out, const zTFormatSpec<T>& spec, const S* p, zUInt32 n) {
-  if (spec.StartsWith(T('%'))) {
+  // "%s" is text of the format's own width, "%S" of the other one.
+  if (IsPrintfSpecFor(spec.GetSpec(), std::is_same_v<T, S> ? "s" : "S")) {
     out.AppendFormat(spec.GetSpec().GetText(), p);
     return;
   }
@@ -100,7 +121,7 @@ void zFormatArg(zCTString<T>& out, const zTFormatSpec<T>& spec, const bool& bVal
   // The byte itself: callers hand over flags whose byte may hold any value.
   const zUInt8 uByte = *reinterpret_cast<const zUInt8*>(&bValue);
   const zCTStringView<T>& s = spec.GetSpec();
-  if (s.StartsWithChar(T('%'))) {
+  if (IsPrintfSpecFor(s, "diouxXc")) {
     out.AppendFormat(s.GetText(), int(uByte));
     return;
   }
@@ -118,7 +139,8 @@ void zFormatArg(zCTString<T>& out, const zTFormatSpec<T>& spec, double dValue) {
   const zCTStringView<T>& s = spec.GetSpec();
   const T* pszFormat = zLIT(T, "%a");
   if (s.GetLength() == 0 || s.First() == T('f')) pszFormat = zLIT(T, "%g");
-  else if (s.First() == T('%')) pszFormat = s.GetText();
+  else if (IsPrintfSpecFor(s, "eEfFgGaA")) pszFormat = s.GetText();
+  else if (s.First() == T('%')) pszFormat = zLIT(T, "%g");
   out.AppendFormat(pszFormat, dValue);
 }
 

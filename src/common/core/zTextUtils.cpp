@@ -355,8 +355,10 @@ int PrintImpl(T* pBuffer, zSize uSize, const T* pszFormat, va_list args) {
 }
 
 // True when a narrow format can go to vsnprintf unchanged: no text of the other width, no 'l',
-// 'w' or 'I' modifier, whose meaning differs from the C library's here, and no width or precision
-// that the buffer cannot show (the C library would pad it out character by character).
+// 'w' or 'I' modifier, whose meaning differs from the C library's here, no width or precision
+// that the buffer cannot show or that comes from the arguments (the C library would pad it out
+// character by character), and every conversion complete and known: the C library leaves a
+// damaged one undefined, while the walk here shows it as text.
 bool IsPlainNarrowFormat(const zCharA* p, zSize uSize) {
   while ((p = std::strchr(p, '%')) != nullptr) {
     ++p;
@@ -365,6 +367,8 @@ bool IsPlainNarrowFormat(const zCharA* p, zSize uSize) {
       continue;
     }
     while (*p && std::strchr("-+ #0'*.0123456789", *p)) {
+      // A width or precision from the arguments is known only when it is read.
+      if (*p == '*') return false;
       if (IsAsciiDigit(*p) && *p != '0') {
         const int iNumber = ReadNumber(p);
         if (ClampToShown(iNumber, uSize) != iNumber) return false;
@@ -376,7 +380,7 @@ bool IsPlainNarrowFormat(const zCharA* p, zSize uSize) {
       if (*p == 'l' || *p == 'w' || *p == 'I') return false;
       ++p;
     }
-    if (*p == 'S' || *p == 'C') return false;
+    if (*p == 0 || !std::strchr("diouxXeEfFgGaAcspn", *p)) return false;
   }
   return true;
 }
@@ -548,6 +552,11 @@ bool RewriteNarrowScanFormat(const zCharA* pszFormat, zCharA* pOut, zSize uOutSi
       }
     }
     if (*p == 'S' || *p == 'C') return false;
+    // A conversion cut off or unknown ("%z" at the end) has no meaning in the C library; the walk
+    // here stops at it.
+    const zCharA* q = p;
+    while (*q && std::strchr("hlLqjzt", *q)) ++q;
+    if (*q == 0 || !std::strchr("diouxXaAeEfFgGsc[pn", *q)) return false;
   }
   pOut[n] = 0;
   return true;

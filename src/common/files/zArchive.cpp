@@ -100,6 +100,8 @@ void LinkOverrideChains() {
 
 bool ReadIncludeFolders(const zCString& ini, zCArchive* archive, const zCStringView& root) {
   bool added = false;
+  zCString normalizedRoot(root);
+  zNormalizePath(normalizedRoot);
   for (zInt n = 0;; ++n) {
     zCFormattedText key("Include%d", int(n));
     zCString value;
@@ -110,7 +112,9 @@ bool ReadIncludeFolders(const zCString& ini, zCArchive* archive, const zCStringV
     folder.Append(value);
     if (folder.GetLength() != 0 && folder.Last() != '/') folder.AppendChar('/');
     zNormalizePath(folder);
-    if (!zIsDirectory(folder)) continue;
+    // Archive.ini files come with the data: a folder outside the scanned root ("..\..\") would list
+    // whatever the machine holds.
+    if (!folder.StartsWith(normalizedRoot) || !zIsDirectory(folder)) continue;
     std::fprintf(stderr, "Archive \"%s\" includes the folder \"%s\"\n", archive->GetName().GetText(), folder.GetText());
     archive->AddFolder(folder);
     added = true;

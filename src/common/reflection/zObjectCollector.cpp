@@ -68,6 +68,9 @@ void zDiscardObjectTable(zISerializer& loader) {
     zCTableLinkClearer clearer(table, loader.GetRoot());
     clearer.Clear(loader.GetRoot());
     for (zISerializable* object : table) {
+      // One that another table object owns goes with its owner.
+      const zISerializable* owner = loader.GetLinkOwner(object);
+      if (owner && owner != loader.GetRoot()) continue;
       const zCMetaClass* meta = object ? object->GetMetaClass() : nullptr;
       if (meta) zDeleteInstance(*meta, object);
     }
@@ -76,13 +79,18 @@ void zDiscardObjectTable(zISerializer& loader) {
   loader.GetPostLoadList().Clear();
 }
 
-void zReleaseUnreachedTableObjects(zISerializer& loader) {
+bool zReleaseUnreachedTableObjects(zISerializer& loader) {
   zCTArray<zISerializable*>& table = loader.GetObjectTable();
-  if (table.GetCount() == 0) return;
+  if (table.GetCount() == 0) return true;
   zCTArray<zISerializable*> reached;
   zCObjectCollector collector(reached, loader.GetRoot());
-  if (!collector.Collect() || !collector.WalkedWholeRoot() || reached.GetCount() == table.GetCount()) return;
+  if (!collector.Collect() || !collector.WalkedWholeRoot() || reached.GetCount() == table.GetCount()) return true;
   const std::unordered_set<const zISerializable*> kept(reached.begin(), reached.end());
+  // A reached object would go with an unreached owner.
+  for (const zISerializable* object : reached) {
+    const zISerializable* owner = loader.GetLinkOwner(object);
+    if (owner && owner != loader.GetRoot() && !kept.count(owner)) return false;
+  }
   std::unordered_set<const zISerializable*> dropped;
   zCTArray<zISerializable*> doomed;
   zUInt32 count = 0;
@@ -103,7 +111,10 @@ void zReleaseUnreachedTableObjects(zISerializer& loader) {
   }
   postLoad.Truncate(count);
   for (zISerializable* object : doomed) {
+    // One that another unreached object owns goes with its owner.
+    if (loader.GetLinkOwner(object)) continue;
     const zCMetaClass* meta = object ? object->GetMetaClass() : nullptr;
     if (meta) zDeleteInstance(*meta, object);
   }
+  return true;
 }

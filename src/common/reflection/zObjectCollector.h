@@ -53,14 +53,16 @@ bool zCollectObjectTable(zISerializer& saver, zISerializable* root);
 
 // What a loader does when a graph fails after its object table was made: every link that the
 // half-loaded root (and whatever it holds by value or owns) has to a table object is set to null,
-// then the table objects are destroyed through their meta classes and the table and the
-// post-load list are emptied. The root is walked through its own Serialize, as the collector
+// then the table objects are destroyed through their meta classes (one that another table object
+// claimed, zISerializer::ClaimLinkedObject, goes with its owner) and the table and the post-load
+// list are emptied. The root is walked through its own Serialize, as the collector
 // walks it, so that links in arrays and owned objects are found as well as the root's own.
 void zDiscardObjectTable(zISerializer& loader);
 
 // What a loader does when a graph has loaded, before the objects are told OnLoaded: a table object
 // that the root does not reach through its links (a file may list objects nothing names) would be
-// handed to no one, so it is destroyed and leaves the table and the post-load list. When a walk
-// stops early (a Serialize answers false) every object stays: one that is still linked must not
-// be freed.
-void zReleaseUnreachedTableObjects(zISerializer& loader);
+// handed to no one, so it is destroyed (or goes with the unreached object that claimed it) and
+// leaves the table and the post-load list. When a walk stops early (a Serialize answers false)
+// every object stays: one that is still linked must not be freed. False, with nothing changed,
+// when an unreached object claimed a reached one: the file is damaged and the load fails.
+bool zReleaseUnreachedTableObjects(zISerializer& loader);

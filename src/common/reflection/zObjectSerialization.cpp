@@ -178,7 +178,11 @@ bool zCObjectVectorHolder::Serialize(zISerializer& serializer) {
   serializer.AddIndent(1);
   const bool ok = zSerializeVector(serializer, m_vpObjects);
   serializer.AddIndent(-1);
-  return ok;
+  if (!ok || serializer.IsSaving()) return ok;
+  // The objects go to the caller: none may be owned by another object of the file.
+  for (zISerializable* object : m_vpObjects)
+    if (object != this && !serializer.ClaimLinkedObject(object)) return false;
+  return true;
 }
 
 bool zSaveObjectVectorToText(const zCTArray<zISerializable*>& objects, zCString& out) {

@@ -36,7 +36,8 @@ bool zSaveGraphToText(zISerializable* object, zCString& out);
 bool zLoadGraphFromText(const zCStringView& text, zISerializable* root);
 
 // The root through which a list of objects is saved as one graph: it stands as a zISerializable
-// (its chain is that class alone) and holds the objects as an array of links it does not own.
+// (its chain is that class alone) and holds the objects as an array of links it does not own. A
+// load claims them for the caller, so an object that another object of the file owns fails it.
 class zCObjectVectorHolder : public zISerializable {
  public:
   bool Serialize(zISerializer& serializer) override;

@@ -35,7 +35,10 @@ bool zCSerializableCallSignal0::Serialize(zISerializer& serializer) {
   serializer.AddIndent(1);
   const bool ok = zSerializeVector(serializer, m_vpCalls);
   serializer.AddIndent(-1);
-  return ok;
+  if (serializer.IsSaving()) return ok;
+  // Calls of a list read only in part were claimed by no one: they stay the table's.
+  if (!ok) m_vpCalls.Clear();
+  return ok && zClaimLinkedObjects(serializer, m_vpCalls);
 }
 
 void zCSerializableCallSignal0::Fire() {

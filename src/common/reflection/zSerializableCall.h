@@ -37,7 +37,9 @@ class zCSerializableCallSignal0 {
   // Destroys the calls still connected.
   virtual ~zCSerializableCallSignal0();
   // The calls one level deeper, as an array of links: each call is an object of the file's table.
-  // A load destroys the calls the signal held before.
+  // A load destroys the calls the signal held before, and claims the ones it reads
+  // (zISerializer::ClaimLinkedObject): a call another object owns, or one that owns this signal's
+  // holder, fails the load, and the signal keeps only the calls it claimed.
   virtual bool Serialize(zISerializer& serializer);
   virtual void OnCallAdded(zISerializableCall0* call) {}
   virtual void OnCallRemoved(zISerializableCall0* call) {}

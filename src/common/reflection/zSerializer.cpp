@@ -14,6 +14,20 @@ void zISerializer::ForgetObject(zISerializable* object) {
   RemoveFirst(m_aPostLoad, object);
 }
 
+bool zISerializer::ClaimLinkedObject(zISerializable* object) {
+  if (!object) return true;
+  if (object == m_pRoot || m_oLinkOwners.count(object)) return false;
+  for (const zISerializable* owner = m_pClaimant; owner; owner = GetLinkOwner(owner))
+    if (owner == object) return false;
+  m_oLinkOwners.emplace(object, m_pClaimant);
+  return true;
+}
+
+zISerializable* zISerializer::GetLinkOwner(const zISerializable* object) const {
+  const auto found = m_oLinkOwners.find(object);
+  return found == m_oLinkOwners.end() ? nullptr : found->second;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Stored class versions
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <new>
 #include <type_traits>
+#include <unordered_map>
 
 // One entry of a scope record: the version that a file stored for one class of the chain of the
 // object being read, under the class id or under the class name.
@@ -108,7 +109,19 @@ class zISerializer {
   zCTArray<zISerializable*>& GetObjectTable() { return m_aObjectTable; }
   zCTArray<zISerializable*>& GetPostLoadList() { return m_aPostLoad; }
 
+  // Objects that own what they link (a signal owns its calls; a list that is loaded is handed to
+  // its caller) claim each linked object while they load, for the table object or root whose
+  // record is being read. An object has at most one owner, is never the root and never owns one
+  // of its own owners: no file can have an object destroyed twice, or by itself. False, with
+  // nothing recorded, for a claim that would break that; true for null.
+  bool ClaimLinkedObject(zISerializable* object);
+  // The table object or root that claimed the object; null when none did.
+  zISerializable* GetLinkOwner(const zISerializable* object) const;
+
  protected:
+  // Set by a loader to the table object or root whose record it reads.
+  zISerializable* m_pClaimant = nullptr;
+  std::unordered_map<const zISerializable*, zISerializable*> m_oLinkOwners;
   zCString m_sFileName;
   zUInt32 m_uNameScopeCount = 0;
   zCTArray<zSStoredNameEntry> m_aNameScopes[kMaxScopeDepth];
@@ -137,6 +150,29 @@ class zISerializer {
  private:
   bool m_bFailed = false;
 };
+
+// Claims, after a load, every object of an owning array of links (zISerializer::ClaimLinkedObject).
+// On a refused claim the array keeps only the objects claimed before it, its owner destroys those
+// alone, and the load fails. Nothing happens while saving.
+template <class T>
+bool zClaimLinkedObjects(zISerializer& serializer, zCTArray<T*>& objects) {
+  if (serializer.IsSaving()) return true;
+  for (zUInt32 i = 0; i < objects.GetCount(); ++i) {
+    if (!serializer.ClaimLinkedObject(objects[i])) {
+      objects.Truncate(i);
+      return false;
+    }
+  }
+  return true;
+}
+
+// The same for an owning single link, which is cleared when its claim is refused.
+template <class T>
+bool zClaimLinkedObject(zISerializer& serializer, T*& object) {
+  if (serializer.IsSaving() || serializer.ClaimLinkedObject(object)) return true;
+  object = nullptr;
+  return false;
+}
 
 // The version rule of stored classes: the same major, and a minor not above the current one. Older
 // minor versions load (the class reads only what they had); newer ones and other majors do not.

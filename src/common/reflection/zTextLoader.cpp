@@ -351,14 +351,19 @@ bool zCTextLoader::ReadObjectTable() {
 bool zCTextLoader::SerializeRoot(zISerializable* root, zSz name) {
   if (!root || !m_pReader) return false;
   m_pRoot = root;
+  m_oLinkOwners.clear();
   bool ok = m_oVersion.m_u16Minor == 0 || ReadObjectTable();
-  for (zUInt32 i = 0; ok && i < m_aObjectTable.GetCount(); ++i) ok = ReadObject(m_aObjectTable[i], "");
+  for (zUInt32 i = 0; ok && i < m_aObjectTable.GetCount(); ++i) {
+    m_pClaimant = m_aObjectTable[i];
+    ok = ReadObject(m_aObjectTable[i], "");
+  }
+  m_pClaimant = root;
   ok = ok && ReadObject(root, name);
-  if (!ok) {
+  m_pClaimant = nullptr;
+  if (!ok || !zReleaseUnreachedTableObjects(*this)) {
     zDiscardObjectTable(*this);
     return false;
   }
-  zReleaseUnreachedTableObjects(*this);
   NotifyLoaded();
   return true;
 }

@@ -131,7 +131,13 @@ void zCCombinerGameTest::DestroyChildren() {
 
 bool zCCombinerGameTest::SerializeTests(zISerializer& serializer, zCCombinerGameTest& test) {
   if (!serializer.IsSaving()) test.DestroyChildren();
-  return zSerialize(serializer, test.m_vpTests);
+  if (serializer.IsSaving()) return zSerialize(serializer, test.m_vpTests);
+  // Tests of a list read only in part were claimed by no one: they stay the table's.
+  if (!zSerialize(serializer, test.m_vpTests)) {
+    test.m_vpTests.Clear();
+    return false;
+  }
+  return zClaimLinkedObjects(serializer, test.m_vpTests);
 }
 
 void zCCombinerGameTest::GetDebugName(zCString& out) const {
@@ -217,7 +223,7 @@ bool zCGameProbe::Serialize(zISerializer& serializer) {
   serializer.AddIndent(1);
   const bool ok = ReadTestLink(serializer, m_pRootTest, "m_pRootTest");
   serializer.AddIndent(-1);
-  return ok;
+  return ok && zClaimLinkedObject(serializer, m_pRootTest);
 }
 
 void zCGameProbe::Start() {

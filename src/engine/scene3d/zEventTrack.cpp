@@ -159,8 +159,9 @@ bool zCEventTrack::Serialize(zISerializer& serializer) {
       m_vpKeys.Append(static_cast<zIEventTrackKey*>(object));
     }
     // The linked objects belong to the loader's table until the load succeeds; a failed load
-    // destroys them there.
+    // destroys them there. A key that another object owns would be destroyed twice.
     if (!ok) m_vpKeys.Clear();
+    else ok = zClaimLinkedObjects(serializer, m_vpKeys);
   }
   serializer.AddIndent(-1);
   return ok;

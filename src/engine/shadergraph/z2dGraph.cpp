@@ -28,8 +28,9 @@ bool Deeper(zISerializer& serializer, auto operation) {
 
 // An owning array of objects saved as links: "Vector.Length", then one link per item. On loading
 // the caller has emptied the array; the objects read become its own. A link to an object of another
-// class, to the owner itself or to an object the array holds already would have it destroyed twice
-// or called as what it is not, so such data fails the load.
+// class, to the owner itself, to an object the array holds already or that another object owns
+// (zISerializer::ClaimLinkedObject) would have it destroyed twice or called as what it is not, so
+// such data fails the load.
 template <class T>
 bool SerializeOwnedLinks(zISerializer& serializer, zCTArray<T*>& items, const zISerializable* owner) {
   return Deeper(serializer, [&] {
@@ -54,9 +55,11 @@ bool SerializeOwnedLinks(zISerializer& serializer, zCTArray<T*>& items, const zI
       zISerializable* object = nullptr;
       if (!Deeper(serializer, [&] { return serializer.Link(object, ""); })) return false;
       if (!object) continue;
-      if (object == owner || !object->GetMetaClass()->IsKindOf(itemClass) || !taken.insert(object).second) {
+      if (object == owner || !object->GetMetaClass()->IsKindOf(itemClass) || !taken.insert(object).second ||
+          !serializer.ClaimLinkedObject(object)) {
         return false;
       }
+      // Held only once claimed: a load that fails later leaves the owner the items it claimed.
       items.Append(static_cast<T*>(object));
     }
     return true;

@@ -40,6 +40,21 @@ TEST(zFormatBraces, SpecsReachTheTypedFormatter) {
   EXPECT_EQ(Expand("{0:%5.2f}", 3.14159f), " 3.14");
 }
 
+// Patterns come from data, and a spec that starts with '%' is a printf format for the argument:
+// one that would read the argument as another kind (the fuzzer's "{1:%s2f}" read a float as a
+// text's address), or read more than it, formats the argument as without a spec.
+TEST(zFormatBraces, APrintfSpecConvertsOnlyItsOwnKindOfArgument) {
+  EXPECT_EQ(Expand("{0:%s2f}", 2.5f), "2.5");
+  EXPECT_EQ(Expand("{0:%Lf}", 2.5f), "2.5");
+  EXPECT_EQ(Expand("{0:%.1e}", 2.5f), "2.5e+00");
+  EXPECT_EQ(Expand("{0:%d}", "text"), "text");
+  EXPECT_EQ(Expand("[{0:%4s}]", "ab"), "[  ab]");
+  EXPECT_EQ(Expand("{0:%n}", true), "1");
+  EXPECT_EQ(Expand("{0:%*d}", true), "1");
+  EXPECT_EQ(Expand("{0:%s%d}", true), "1");
+  EXPECT_EQ(Expand("{0:%03d}", false), "000");
+}
+
 TEST(zFormatBraces, UnreadablePlaceholdersComeOutAsWritten) {
   struct Case {
     const char* pattern;

@@ -47,6 +47,33 @@ TEST(zTextUtils, BoundedFormattingReportsCutTexts) {
   EXPECT_EQ(uLength, 8u);
 }
 
+// Formats can come from data. A conversion that is cut off or unknown has no meaning in the C
+// library (the fuzzer's "-%1" stopped the sanitizer's check of vsnprintf): it shows as the text it
+// is, in both widths alike.
+TEST(zTextUtils, ADamagedConversionShowsAsText) {
+  const char* const apszFormats[] = {"-%1", "%", "a%R", "%5%b", "%-.3"};
+  for (const char* pszFormat : apszFormats) {
+    char aBuffer[32];
+    zUInt32 uLength = 0;
+    EXPECT_FALSE(zFormatBounded(sizeof aBuffer, aBuffer, uLength, pszFormat, 1));
+    EXPECT_STREQ(aBuffer, pszFormat);
+    const std::u16string wideFormat(pszFormat, pszFormat + std::strlen(pszFormat));
+    zCharW aWide[32];
+    EXPECT_FALSE(zFormatBounded(32, aWide, uLength, wideFormat.c_str(), 1));
+    EXPECT_EQ(std::u16string(aWide), wideFormat);
+  }
+}
+
+// The same for scan formats: the fuzzer's "%[a-c] %3s %*d%z" stopped the sanitizer's check of
+// vsscanf at its cut-off "%z".
+TEST(zTextUtils, ADamagedScanConversionEndsTheScan) {
+  char aFirst[8] = "";
+  char aSecond[8] = "";
+  EXPECT_EQ(zSScanf("abc def 5", "%[a-c] %3s %*d%z", aFirst, aSecond), 2);
+  EXPECT_STREQ(aFirst, "abc");
+  EXPECT_STREQ(aSecond, "def");
+}
+
 TEST(zTextUtils, ScanningReturnsTheNumberOfConvertedFields) {
   int i = 0;
   float f = 0;
@@ -147,6 +174,11 @@ TEST(zTextUtils, AWidthBeyondTheBufferFormatsWhatTheBufferShows) {
   zUInt32 uLength = 0;
   EXPECT_TRUE(zFormatBounded(sizeof aBuffer, aBuffer, uLength, "%*ls", 999999999, u"abc"));
   EXPECT_STREQ(aBuffer, "          ");
+  // The same in a format the C library could take as it stands (the fuzzer's "%*d").
+  EXPECT_TRUE(zFormatBounded(sizeof aBuffer, aBuffer, uLength, "%*d|", 999999999, 7));
+  EXPECT_STREQ(aBuffer, "          ");
+  EXPECT_TRUE(zFormatBounded(sizeof aBuffer, aBuffer, uLength, "%.*d|", 999999999, 7));
+  EXPECT_STREQ(aBuffer, "0000000000");
   EXPECT_TRUE(zFormatBounded(sizeof aBuffer, aBuffer, uLength, "%.999999999f", 0.5));
   EXPECT_STREQ(aBuffer, "0.50000000");
 }

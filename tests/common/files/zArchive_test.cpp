@@ -77,6 +77,19 @@ TEST_F(DataRoot, TheScanMakesArchivesOfTheFoldersItDoesNotSkip) {
   EXPECT_STREQ(zGetDefaultArchive()->GetName().GetText(), ">DEFARCHIVE");
 }
 
+// "Include0=../../../../../../" in an Archive.ini, run through the archive fuzz target, made the
+// archive list the whole machine (over 2 GB and a minute).
+TEST_F(DataRoot, IncludeFoldersOutsideTheRootAreLeftOut) {
+  zTestFolder::Write(m_root / "Eager/Archive.ini",
+                     "[Updates]\nLoadOnDemand=0\n[Include]\nInclude0=../../../../../../\nInclude1=..\\\nInclude2=Extra/../../\n"
+                     "Include3=Other/../Extra\n");
+  ASSERT_TRUE(zScanArchiveFolders(zEmptyViewA));
+  zCArchive* eager = zFindArchive(V("Eager"), false);
+  ASSERT_NE(eager, nullptr);
+  ASSERT_EQ(eager->GetFolders().GetCount(), 2u) << "its own folder and Extra";
+  EXPECT_EQ(std::string(eager->GetFolders()[1].GetText()), m_root / "Extra/");
+}
+
 TEST_F(DataRoot, AnArchiveWithoutArchiveIniIsListedAtItsFirstSearch) {
   ASSERT_TRUE(zScanArchiveFolders(zEmptyViewA));
   zCArchive* ui = zFindArchive(V("UI"), false);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,65 @@ TEST_F(zObjectSerializationTest, ListsOfObjectsAndSingleObjectsTravelAsGraphsOfT
   ASSERT_NE(root.m_pLink, nullptr);
   EXPECT_EQ(static_cast<Node*>(root.m_pLink)->m_iValue, 1);
   DeleteObject(root.m_pLink);
+}
+
+// A signal owns its calls, which a file names as links: a file can make a call owned twice, owned by
+// itself, or owned by an object the list leaves out. Such a load fails and every object it made is
+// destroyed once (the fuzzer's input: a call whose signal named the call itself, in a load that
+// failed, freed the call from inside its own destructor).
+TEST_F(zObjectSerializationTest, ALoadRefusesCallsOwnedTwiceOrByThemselves) {
+  auto* relay = static_cast<Relay*>(zNewInstance(*Relay::GetStaticMetaClass()));
+  relay->m_oCalls.AddCall(static_cast<TestCall*>(zNewInstance(*TestCall::GetStaticMetaClass())));
+  zCTArray<zISerializable*> objects;
+  objects.Append(relay);
+  zCString saved;
+  ASSERT_TRUE(zSaveObjectVectorToText(objects, saved));
+  DeleteObject(relay);
+  ASSERT_EQ(g_iLiveObjects, 0);
+  // The relay is &0, its call &1; the signal's list comes before the list of the vector.
+  const std::string text = Std(saved);
+  const size_t signal = text.find("Vector.Item[0]=&1");
+  const size_t list = text.find("Vector.Item[0]=&0", signal);
+  ASSERT_NE(signal, std::string::npos) << text;
+  ASSERT_NE(list, std::string::npos) << text;
+  const auto edited = [&](const char* signalItem, const char* listItems, const char* listLength) {
+    std::string t = text;
+    if (*listItems) {
+      t.replace(list, std::strlen("Vector.Item[0]=&0"), listItems);
+    } else {
+      const size_t start = t.rfind('\n', list) + 1;
+      t.erase(start, t.find('\n', list) + 1 - start);
+    }
+    t.replace(t.rfind("Vector.Length=1"), std::strlen("Vector.Length=1"), std::string("Vector.Length=") + listLength);
+    t.replace(signal, std::strlen("Vector.Item[0]=&1"), signalItem);
+    return t;
+  };
+  // The fuzzer's input: the signal names the call itself, and its list is cut before its end.
+  std::string partial = edited("Vector.Item[0]=&0", "Vector.Item[0]=&0", "1");
+  partial.replace(partial.find("Vector.Length=1"), std::strlen("Vector.Length=1"), "Vector.Length=2");
+  struct Case {
+    const char* what;
+    std::string text;
+    bool ok;
+    int handedOut;
+    int alive;  // after the load: the objects handed out and the calls they own
+  };
+  const Case cases[] = {
+      {"the relay and its call", text, true, 1, 2},
+      {"a call whose signal names the call itself", edited("Vector.Item[0]=&0", "Vector.Item[0]=&0", "1"), false, 0, 0},
+      {"a call both owned and handed out", edited("Vector.Item[0]=&1", "Vector.Item[0]=&0\n\t\tVector.Item[1]=&1", "2"), false, 0, 0},
+      {"an owned call handed out without its owner", edited("Vector.Item[0]=&1", "Vector.Item[0]=&1", "1"), false, 0, 0},
+      {"a list that names neither", edited("Vector.Item[0]=&1", "", "0"), true, 0, 0},
+      {"a call whose signal, read in part, names the call itself", partial, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    zCTArray<zISerializable*> loaded;
+    EXPECT_EQ(zLoadObjectVectorFromText(loaded, View(c.text)), c.ok) << c.what;
+    EXPECT_EQ(int(loaded.GetCount()), c.handedOut) << c.what;
+    EXPECT_EQ(g_iLiveObjects, c.alive) << c.what;
+    for (zISerializable* object : loaded) DeleteObject(object);
+    EXPECT_EQ(g_iLiveObjects, 0) << c.what;
+  }
 }
 
 // A table object that the list or the root does not reach is handed to no one: the load destroys

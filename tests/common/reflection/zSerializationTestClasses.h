@@ -13,6 +13,7 @@
 //   Probe   asks for stored versions while it loads
 //   GraphNode, ShaderNode, Renamed  classes that accept entries of their former names
 //   Abstract, TestCall  an abstract class, and a concrete call
+//   Relay   a call whose signal owns further calls, as the scene's conditional call does
 
 #include "common/streams/zMemoryStream.h"
 #include "common/reflection/zBinaryLoader.h"
@@ -260,6 +261,17 @@ class TestCall : public zISerializableCall0 {
   std::vector<std::string> m_vsOwnEvents;
 };
 
+class Relay : public zISerializableCall0 {
+  Z_REFLECT_OBJECT(Relay, zISerializableCall0, 0x7E571010, concrete)
+
+ public:
+  Relay() { ++g_iLiveObjects; }
+  ~Relay() override { --g_iLiveObjects; }
+  bool Serialize(zISerializer& s) override { return zISerializableCall0::Serialize(s) && m_oCalls.Serialize(s); }
+  void Invoke() override { m_oCalls.Fire(); }
+  zCSerializableCallSignal0 m_oCalls;
+};
+
 // The registry as start-up leaves it, with the classes above: built, static constructors run.
 // Answers true on the call that built it (see zBuildTestRegistry).
 inline bool BuildTestRegistry() {
@@ -269,8 +281,9 @@ inline bool BuildTestRegistry() {
       Z_META_ANNOUNCE(Holder),         Z_META_ANNOUNCE(Nest),                Z_META_ANNOUNCE(Notified),
       Z_META_ANNOUNCE(zIApiObject),    Z_META_ANNOUNCE(Gadget),              Z_META_ANNOUNCE(Middle),
       Z_META_ANNOUNCE(Lonely),         Z_META_ANNOUNCE(Probe),               Z_META_ANNOUNCE(Abstract),
-      Z_META_ANNOUNCE(TestCall),       Z_META_ANNOUNCE(zCSerializableCallSignal0), Z_META_ANNOUNCE(GraphNode),
-      Z_META_ANNOUNCE(ShaderNode),     Z_META_ANNOUNCE(Renamed),             Z_META_ANNOUNCE(Peeker),             Z_META_ANNOUNCE(zI3dBillboardParticleRendererSettings),
+      Z_META_ANNOUNCE(TestCall),       Z_META_ANNOUNCE(Relay),               Z_META_ANNOUNCE(zCSerializableCallSignal0),
+      Z_META_ANNOUNCE(GraphNode),      Z_META_ANNOUNCE(ShaderNode),          Z_META_ANNOUNCE(Renamed),
+      Z_META_ANNOUNCE(Peeker),         Z_META_ANNOUNCE(zI3dBillboardParticleRendererSettings),
   };
   return zBuildTestRegistry(kRows);
 }

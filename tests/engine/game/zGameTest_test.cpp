@@ -200,3 +200,47 @@ TEST(GameTests, TestsStoredAtVersionOneZeroHaveNoNegation) {
   EXPECT_TRUE(combiner.m_bNegate) << "nothing is read for it";
   EXPECT_TRUE(combiner.m_bAnd);
 }
+
+// A combiner owns its child tests, which a file names as links: a file can make two combiners hold
+// each other (the fuzzer's input, whose destruction recursed without end), one hold itself, or a
+// child be both held and handed out. Such a load fails and destroys what it made once.
+TEST(GameTests, ALoadRefusesCombinersThatHoldEachOtherOrThemselves) {
+  Prepare();
+  const auto text = [](const char* firstChild, const char* secondChild, const char* list) {
+    const auto combiner = [](int index, const char* child) {
+      std::string record = "SingleObject" + std::to_string(index) +
+                           "=zCCombinerGameTest[8217](1.0)|zIGameTest[8238](1.1)|zISerializable[1941868](1.0)|\n{\n"
+                           "\tbool|m_bNegate=0\n";
+      record += *child ? std::string("\t\tuint|Vector.Length=1\n\t\tVector.Item[0]=") + child + "\n" : "\t\tuint|Vector.Length=0\n";
+      return record + "\tbool|m_bAnd=1\n}\n";
+    };
+    return std::string("//ZPROJECT zCTextSaver\n//V1.7\n//FLAGS=0\n*Objects=2\n*SingleObject0=zCCombinerGameTest[8217]\n"
+                       "*SingleObject1=zCCombinerGameTest[8217]\n") +
+           combiner(0, firstChild) + combiner(1, secondChild) + "Object Vector=zISerializable[1941868](1.0)|\n{\n" + list + "}\n";
+  };
+  const std::string kFirst = "\t\tuint|Vector.Length=1\n\t\tVector.Item[0]=&0\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"a combiner holding another", text("&1", "", kFirst.c_str()), true},
+      {"two combiners that hold each other", text("&1", "&0", kFirst.c_str()), false},
+      {"a combiner that holds itself", text("&0", "", kFirst.c_str()), false},
+      {"a child both held and handed out", text("&1", "", "\t\tuint|Vector.Length=2\n\t\tVector.Item[0]=&0\n\t\tVector.Item[1]=&1\n"),
+       false},
+  };
+  for (const Case& c : cases) {
+    zCTArray<zISerializable*> loaded;
+    EXPECT_EQ(zLoadObjectVectorFromText(loaded, zCStringView::FromSz(c.text.c_str())), c.ok) << c.what;
+    if (!c.ok) {
+      EXPECT_EQ(loaded.GetCount(), 0u) << c.what;
+      continue;
+    }
+    ASSERT_EQ(loaded.GetCount(), 1u) << c.what;
+    auto* combiner = static_cast<zCCombinerGameTest*>(loaded[0]);
+    EXPECT_EQ(combiner->m_vpTests.GetCount(), 1u) << c.what;
+    zDeleteInstance(*combiner->GetMetaClass(), combiner);
+  }
+}
