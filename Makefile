@@ -4,7 +4,6 @@
 BUILD ?= build
 BUILD_ASAN ?= build-asan
 BUILD_BENCH ?= build-bench
-BUILD_FUZZ ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 RUN_SECONDS ?= 20
@@ -53,29 +52,31 @@ test: check-layers build
 run: build
 	@RUN_SECONDS=$(RUN_SECONDS) bash scripts/run $(BUILD)/bin/voidhaul
 
-# A second build with AddressSanitizer and UndefinedBehaviorSanitizer; the engine heap is routed to
-# malloc there so that the sanitizer sees heap errors. The GL tests run there too, on the software
-# driver: their windows are small enough that the pass stays short; the driver's own leaks are
-# suppressed by scripts/lsan.supp.
+# A second build, with clang, AddressSanitizer and UndefinedBehaviorSanitizer; the engine heap is
+# routed to malloc there so that the sanitizer sees heap errors. The same tree carries the fuzzer's
+# coverage hooks and builds the fuzz targets, so that `make fuzz` and CI's short fuzz pass need no
+# third build. The GL tests run there too, on the software driver: their windows are small enough
+# that the pass stays short; the driver's own leaks are suppressed by scripts/lsan.supp.
+SANITIZE_TREE = cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DZENGINE_FUZZ=ON $(CMAKE_FLAGS) > /dev/null && cmake --build $(BUILD_ASAN) -j $(JOBS)
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+  UBSAN_OPTIONS=print_stacktrace=1
+
 test-sanitize: bootstrap
-	@cmake -S . -B $(BUILD_ASAN) -G Ninja -DZENGINE_SANITIZE=ON $(CMAKE_FLAGS) > /dev/null
-	@cmake --build $(BUILD_ASAN) -j $(JOBS)
-	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
-	  UBSAN_OPTIONS=print_stacktrace=1 $(XVFB) ctest -j $(JOBS) -LE gl --output-on-failure --timeout 600
-	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
-	  UBSAN_OPTIONS=print_stacktrace=1 $(XVFB) ctest -j $(JOBS) -L gl $(CTEST_GL_RETRY) --output-on-failure --timeout 600
+	@$(SANITIZE_TREE)
+	cd $(BUILD_ASAN) && $(SANITIZE_ENV) $(XVFB) ctest -j $(JOBS) -LE gl --output-on-failure --timeout 600
+	cd $(BUILD_ASAN) && $(SANITIZE_ENV) $(XVFB) ctest -j $(JOBS) -L gl $(CTEST_GL_RETRY) --output-on-failure --timeout 600
 
 bench: bootstrap
 	@cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENGINE_BUILD_BENCH=ON $(CMAKE_FLAGS) > /dev/null
 	@cmake --build $(BUILD_BENCH) -j $(JOBS)
 	@bash scripts/bench $(BUILD_BENCH)
 
-# The clang tree with the fuzzer's coverage hooks and the sanitizers (the tests build there too), and
-# each fuzz target run for FUZZ_SECONDS from its seeds; scripts/fuzz prints one line per target.
+# The sanitizer tree's fuzz targets, each run for FUZZ_SECONDS from its seeds; scripts/fuzz prints one
+# line per target.
 fuzz: bootstrap
-	@cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZENGINE_FUZZ=ON $(CMAKE_FLAGS) > /dev/null
-	@cmake --build $(BUILD_FUZZ) -j $(JOBS)
-	@bash scripts/fuzz $(BUILD_FUZZ) $(FUZZ_SECONDS)
+	@$(SANITIZE_TREE)
+	@bash scripts/fuzz $(BUILD_ASAN) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH)
