@@ -227,3 +227,52 @@ TEST(zCShaderParamSet, TheGlobalTimeParameterTakesTheFrameTime) {
   EXPECT_EQ(time->m_bChanged, 1);
   global.Clear();
 }
+
+namespace {
+
+// One float parameter "abc" = 1.5 in the graph text form; the parameter's record and the set's
+// item link are the parts the cases below change.
+std::string OneParamText(const std::string& chain, const std::string& record, const std::string& items) {
+  return "//ZPROJECT zCTextSaver\n//V1.7\n//FLAGS=0\n*Objects=1\n*SingleObject0=zCFloatShaderParam[5819]\n"
+         "SingleObject0=zCFloatShaderParam[5819](1.0)|" + chain + "|zISerializable[1941868](1.0)|\n{\n" + record +
+         "\tfloat|m_tValue=1.500000\n}\nObject=zCShaderParamSet[40046466](1.0)|zISerializable[1941868](1.0)|\n{\n" + items +
+         "}\n";
+}
+
+const std::string kRecord = "\tuint|uVer=0\n\ttxt|m_sName=abc\n\tuint|m_uId=851708461\n";
+const std::string kItems = "\t\tuint|Vector.Length=1\n\t\tVector.Item[0]=&0\n";
+
+}  // namespace
+
+TEST(zCShaderParamSet, HostileInputFailsAndLeavesTheSetEmpty) {
+  BuildRegistry();
+  const std::string chain = "zIShaderParam[1941981](1.1)";
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"the valid text", OneParamText(chain, kRecord, kItems)},
+      {"a huge vector length", OneParamText(chain, kRecord, "\t\tuint|Vector.Length=4294967295\n\t\tVector.Item[0]=&0\n")},
+      {"an unknown class id", [&] {
+         std::string t = OneParamText(chain, kRecord, kItems);
+         for (size_t at = t.find("[5819]"); at != std::string::npos; at = t.find("[5819]", at)) t.replace(at, 6, "[7777777]");
+         for (size_t at = t.find("zCFloatShaderParam"); at != std::string::npos; at = t.find("zCFloatShaderParam", at))
+           t.replace(at, 18, "zCNoSuchShaderParam");
+         return t;
+       }()},
+      {"the set linked as its own item", OneParamText(chain, kRecord, "\t\tuint|Vector.Length=1\n\t\tVector.Item[0]=MAIN\n")},
+      {"one parameter linked twice", OneParamText(chain, kRecord, "\t\tuint|Vector.Length=2\n\t\tVector.Item[0]=&0\n\t\tVector.Item[1]=&0\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zCShaderParamSet loaded;
+    const bool ok = LoadText(loaded, c.text);
+    if (&c == &cases[0]) {
+      ASSERT_TRUE(ok) << c.text;
+      EXPECT_EQ(loaded.m_apParams.GetCount(), 1u);
+    } else {
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(loaded.m_apParams.GetCount(), 0u);
+    }
+  }
+}
