@@ -44,8 +44,24 @@ class zCFModModule : public zIAudioModule {
   void SetLanguage(zInt32 iLanguage) override;
 
   void PlaySound(zSSoundHandle& oHandle) override;
-  // Sound resources carry no sample yet, so there is nothing to start.
+  // Starts the handle's sound on the lowest free channel (see StartHandle) and lets it play.
   void PlaySoundEx(zSSoundHandle& oHandle, zSSoundChannel* pChannel) override;
+  // As PlaySoundEx, then the handle's position, zero velocity, its distances, full 3D pan and no
+  // spread before the channel plays.
+  void PlaySound3d(zSSound3dHandle& oHandle) override;
+  bool SetHandleVolume(zSSoundHandle& oHandle, zFloat fVolume) override;
+  bool StopHandle(zSSoundHandle& oHandle) override;
+  // The attached nodes are let go and the channel forgets the handle: the sound plays on untracked.
+  void ReleaseHandle(zSSoundHandle& oHandle) override;
+  bool SetHandle3dPosition(zSSound3dHandle& oHandle, const zCVec3& vPosition) override;
+  bool SetHandle3dDistances(zSSound3dHandle& oHandle, zFloat fMinDistance, zFloat fMaxDistance) override;
+  // The file is decoded by its contents into a sample of the "sound" group, hardware, 2D or 3D and
+  // looping or not from the sound's flags, with logarithmic roll-off. False, and nothing listed,
+  // when the path is no file or the sample cannot be made.
+  bool LoadSound(zCSound* pSound, const zCString& sPath) override;
+  void ReleaseSound(zCSound* pSound) override;
+  void SetSoundLoop(zCSound* pSound, bool bLoop) override;
+  zFloat GetSoundLength(zCSound* pSound) override;
   // The channel's volume becomes the sounds volume times the value, on top of the "sound" group's
   // volume: the sounds volume so acts twice, as the game's mix was tuned with.
   void SetChannelVolume(void* pChannel, zFloat fVolume) override;
@@ -79,6 +95,9 @@ class zCFModModule : public zIAudioModule {
     zCFModModule* m_pModule;
   };
   zCUpdater m_oUpdater;
+
+  // The start steps shared by the 2D and 3D plays: the channel, still paused, or null.
+  zsnd::Channel* StartHandle(zSSoundHandle& oHandle, zSSoundChannel* pChannel);
 };
 
 // The program's module (its static object).
