@@ -62,6 +62,18 @@ class zCFModModule : public zIAudioModule {
   void ReleaseSound(zCSound* pSound) override;
   void SetSoundLoop(zCSound* pSound, bool bLoop) override;
   zFloat GetSoundLength(zCSound* pSound) override;
+  // The music's file decoded by its contents into a 2D software sample of the "music" group; its
+  // length is stored in the music and a stream record in its native data.
+  bool LoadMusic(zCMusic* pMusic, const zCString& sPath) override;
+  void ReleaseMusic(zCMusic* pMusic) override;
+  // Its index in the list of loaded musics, the count when it is not there.
+  zUInt32 FindMusic(zCMusic* pMusic, zUInt32 uUnused) override;
+  // Plays on the lowest free channel with the music as the end callback's user data.
+  void PlayMusic(zCMusic* pMusic) override;
+  void PauseMusic(zCMusic* pMusic, bool bPaused) override;
+  // The channel's volume directly: the musics volume acts through the group only.
+  void SetMusicVolume(zCMusic* pMusic, zFloat fVolume) override;
+  void StopMusic(zCMusic* pMusic) override;
   // The channel's volume becomes the sounds volume times the value, on top of the "sound" group's
   // volume: the sounds volume so acts twice, as the game's mix was tuned with.
   void SetChannelVolume(void* pChannel, zFloat fVolume) override;

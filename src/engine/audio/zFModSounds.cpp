@@ -161,3 +161,64 @@ bool zCFModModule::SetHandle3dDistances(zSSound3dHandle& oHandle, zFloat fMinDis
     pMixerChannel->set3DMinMaxDistance(fMinDistance, fMaxDistance);
   return true;
 }
+
+// --- Musics. The mixer has no streams yet: a music is decoded whole into a software sample of the
+// "music" group, which plays and ends the same way.
+
+bool zCFModModule::LoadMusic(zCMusic* pMusic, const zCString& sPath) {
+  if (m_bUnavailable || !m_pSystem || !m_pMusicGroup || !pMusic) return false;
+  if (!zIsFile(sPath) || zIsDirectory(sPath)) return false;
+  const zsnd::Mode uMode =
+      zsnd::MODE_SOFTWARE | zsnd::MODE_2D | (pMusic->m_bLoop ? zsnd::MODE_LOOP_NORMAL : zsnd::MODE_LOOP_OFF);
+  zsnd::Sound* pStream = CreateSample(m_pSystem, sPath, uMode);
+  if (!pStream) return false;
+  pStream->setSoundGroup(m_pMusicGroup);
+  unsigned uLength = 0;
+  pStream->getLength(&uLength, zsnd::TIMEUNIT_MS);
+  pMusic->m_fLength = zFloat(uLength) * 0.001f;
+  pMusic->m_pNativeData = new zSMusicStream{pStream, nullptr, 0};
+  m_apLoadedMusics.Append(pMusic);
+  return true;
+}
+
+void zCFModModule::ReleaseMusic(zCMusic* pMusic) {
+  if (m_bUnavailable || !pMusic) return;
+  zUInt uIndex = 0;
+  if (m_apLoadedMusics.Find(pMusic, &uIndex)) m_apLoadedMusics.RemoveAt(uIndex);
+  if (zSMusicStream* pStream = StreamOf(pMusic)) {
+    if (pStream->m_pStream) pStream->m_pStream->release();
+    delete pStream;
+  }
+  pMusic->m_pNativeData = nullptr;
+}
+
+zUInt32 zCFModModule::FindMusic(zCMusic* pMusic, zUInt32) {
+  if (m_bUnavailable) return 0;
+  zUInt uIndex = 0;
+  return m_apLoadedMusics.Find(pMusic, &uIndex) ? zUInt32(uIndex) : zUInt32(m_apLoadedMusics.GetCount());
+}
+
+void zCFModModule::PlayMusic(zCMusic* pMusic) {
+  zSMusicStream* pStream = StreamOf(pMusic);
+  if (m_bUnavailable || !m_pSystem || !pStream || !pStream->m_pStream) return;
+  zsnd::Channel* pChannel = nullptr;
+  if (m_pSystem->playSound(-1, pStream->m_pStream, false, &pChannel) != zsnd::OK || !pChannel) return;
+  pChannel->setCallback(&MusicEnded);
+  pChannel->setUserData(pMusic);
+  pStream->m_pChannel = pChannel;
+}
+
+void zCFModModule::PauseMusic(zCMusic* pMusic, bool bPaused) {
+  zSMusicStream* pStream = StreamOf(pMusic);
+  if (!m_bUnavailable && pStream && pStream->m_pChannel) pStream->m_pChannel->setPaused(bPaused);
+}
+
+void zCFModModule::SetMusicVolume(zCMusic* pMusic, zFloat fVolume) {
+  zSMusicStream* pStream = StreamOf(pMusic);
+  if (!m_bUnavailable && pStream && pStream->m_pChannel) pStream->m_pChannel->setVolume(fVolume);
+}
+
+void zCFModModule::StopMusic(zCMusic* pMusic) {
+  zSMusicStream* pStream = StreamOf(pMusic);
+  if (!m_bUnavailable && pStream && pStream->m_pChannel) pStream->m_pChannel->stop();
+}

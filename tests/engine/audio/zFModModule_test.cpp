@@ -599,4 +599,27 @@ TEST_F(zFModSoundTest, AReleasedHandlePlaysOnUntracked) {
   oHandle.m_pChannel = nullptr;
 }
 
+TEST_F(zFModSoundTest, AMusicThatEndsByItselfRunsItsCallbackOnceAndForgetsItsChannel) {
+  Start();
+  zTestFolder::Write(folder / "Theme.wav", SquareWav(0.1f));
+  zCMusic oMusic, oNeverLoaded;
+  int iCalls = 0;
+  oMusic.m_oEndCallback.m_pObject = &iCalls;
+  oMusic.m_oEndCallback.m_pfnCall = [](void* pObject, zCMusic*) { ++*static_cast<int*>(pObject); };
+  EXPECT_EQ(module.FindMusic(&oNeverLoaded, 0), 0u) << "an empty list";
+  ASSERT_TRUE(module.LoadMusic(&oMusic, zCString(zCStringView::FromSz((folder / "Theme.wav").c_str()))));
+  EXPECT_NEAR(oMusic.m_fLength, 0.1f, 1e-3f);
+  EXPECT_EQ(module.FindMusic(&oMusic, 0), 0u);
+  EXPECT_EQ(module.FindMusic(&oNeverLoaded, 0), 1u) << "absent: the count of loaded musics";
+  oMusic.Play();
+  for (int i = 0; i < 20; ++i) Frame(480);
+  EXPECT_EQ(iCalls, 1);
+  EXPECT_TRUE(oMusic.m_bEnded);
+  EXPECT_EQ(static_cast<zsnd::Channel**>(oMusic.m_pNativeData)[1], nullptr) << "the stream record forgets its channel";
+  oMusic.Stop();
+  module.ReleaseMusic(&oMusic);
+  EXPECT_EQ(oMusic.m_pNativeData, nullptr);
+  EXPECT_EQ(module.FindMusic(&oMusic, 0), 0u);
+}
+
 }  // namespace
