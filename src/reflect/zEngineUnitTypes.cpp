@@ -1,10 +1,11 @@
 // The announcement list of the engine's classes that the main unit's list does not name: the
 // archive, text-stream and sentence-set classes of the files unit, the render modules, render
-// targets and graphics views, the drawable 3D object, the 2D graph, the user profiles, the audio
-// modules, the name access and the game leaf, the physics and the game-object graph, in the order
-// of the floors that define them (a parent before its children). It is announced after the
-// visual-scripting unit's types, so the main unit's fixed order stays as it is. ROW works as in the
-// main unit's list.
+// targets and graphics views, the shader parameter kinds (the array kinds are made only with a
+// length, at run time, and never by class id), the drawable 3D object, the 2D graph, the user
+// profiles, the audio modules, the name access and the game leaf, the physics and the game-object
+// graph, in the order of the floors that define them (a parent before its children). It is
+// announced after the visual-scripting unit's types, so the main unit's fixed order stays as it is.
+// ROW works as in the main unit's list.
 
 #include "common/files/zArchive.h"
 #include "common/files/zLocalSentence.h"
@@ -22,6 +23,7 @@
 #include "engine/scene3d/zGeometry.h"
 #include "engine/render/glengine/zGlRenderModule.h"
 #include "engine/render/zRenderTarget.h"
+#include "engine/render/zShaderParam.h"
 #include "engine/shadergraph/z2dGraph.h"
 #include "reflect/zProgramTypes.h"
 
@@ -30,6 +32,8 @@
   ROW(zIResourceImporter) ROW(zIResourceAccess) ROW(zCArchive) ROW(zCTextStream) \
   ROW(zCLocalSentencesSetItem) ROW(zCLocalSentencesSet) \
   ROW(zIRenderModule) ROW(zCRenderTarget) ROW(zCGfxView) ROW(zCGlRenderModule) \
+  ROW(zCFloatShaderParam) ROW(zCIntShaderParam) ROW(zCVec2ShaderParam) ROW(zCVec3ShaderParam) \
+  ROW(zCVec4ShaderParam) ROW(zCMatrix4ShaderParam) ROW(zCTextureShaderParam) \
   ROW(zCGraphic3dObject) \
   ROW(zI2dGraphPlug) ROW(zI2dGraphNode) ROW(zC2dGraphConnector) ROW(zC2dGraph) \
   ROW(zCUserProfile) ROW(zCLocalGameInfo) \

@@ -121,6 +121,8 @@ class zCResourceHandle {
   zCTRefPtr<zIResource> m_pResource;
   zCResourceRef* m_pOwner = nullptr;
 };
+// Two plain pointers: the count lives in the resource, so a moved handle needs no fix-up.
+Z_DECLARE_RELOCATABLE(zCResourceHandle);
 
 // ---------------------------------------------------------------------------------------------------
 // Resources

@@ -16,6 +16,7 @@
 #include <new>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 
 // One entry of a scope record: the version that a file stored for one class of the chain of the
 // object being read, under the class id or under the class name.
@@ -440,6 +441,46 @@ bool zSerializeVector(zISerializer& serializer, zCTArray<T>& vector) {
     OneLevelDeeper(serializer, [&] { return serializer.UInt32(end, ""); });
   }
   return true;
+}
+
+// An owning array of objects saved as links, one level below the caller's: "Vector.Length", then
+// one link per item. On loading the caller has emptied the array; the objects read become its own.
+// A link to an object of another class, to the owner itself, to an object the array holds already or
+// that another object owns (zISerializer::ClaimLinkedObject) would have it destroyed twice or called
+// as what it is not, so such data fails the load.
+template <class T>
+bool zSerializeOwnedLinks(zISerializer& serializer, zCTArray<T*>& items, const zISerializable* owner) {
+  return zVectorDetail::OneLevelDeeper(serializer, [&] {
+    if (serializer.IsSaving()) {
+      zUInt32 count = items.GetCount();
+      if (!zVectorDetail::OneLevelDeeper(serializer, [&] { return serializer.UInt32(count, "Vector.Length"); })) return false;
+      for (zUInt32 i = 0; i < count; ++i) {
+        zISerializable* item = items[i];
+        const zCFormattedText name("Vector.Item[%d]", int(i));
+        if (!zVectorDetail::OneLevelDeeper(serializer, [&] { return serializer.Link(item, name.GetText()); })) return false;
+        // A loader that gives up clears, through this walk, the links to the objects it destroys.
+        items[i] = static_cast<T*>(item);
+      }
+      return true;
+    }
+    zUInt32 count = 0;
+    if (!zVectorDetail::OneLevelDeeper(serializer, [&] { return serializer.UInt32(count, ""); })) return false;
+    const zCMetaClass* itemClass = T::GetStaticMetaClass();
+    std::unordered_set<const zISerializable*> taken;
+    // Every item is a link line of the input: a huge count ends at the input's end.
+    for (zUInt32 i = 0; i < count; ++i) {
+      zISerializable* object = nullptr;
+      if (!zVectorDetail::OneLevelDeeper(serializer, [&] { return serializer.Link(object, ""); })) return false;
+      if (!object) continue;
+      if (object == owner || !object->GetMetaClass()->IsKindOf(itemClass) || !taken.insert(object).second ||
+          !serializer.ClaimLinkedObject(object)) {
+        return false;
+      }
+      // Held only once claimed: a load that fails later leaves the owner the items it claimed.
+      items.Append(static_cast<T*>(object));
+    }
+    return true;
+  });
 }
 
 // The float instance, under the name its callers use.

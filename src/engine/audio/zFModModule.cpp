@@ -234,8 +234,6 @@ void zCFModModule::SetLanguage(zInt32 iLanguage) {
 
 void zCFModModule::PlaySound(zSSoundHandle& oHandle) { PlaySoundEx(oHandle, nullptr); }
 
-void zCFModModule::PlaySoundEx(zSSoundHandle&, zSSoundChannel*) {}
-
 void zCFModModule::SetChannelVolume(void* pChannel, zFloat fVolume) {
   if (pChannel) static_cast<zsnd::Channel*>(pChannel)->setVolume(m_fSoundsVolume * fVolume);
 }

@@ -44,8 +44,36 @@ class zCFModModule : public zIAudioModule {
   void SetLanguage(zInt32 iLanguage) override;
 
   void PlaySound(zSSoundHandle& oHandle) override;
-  // Sound resources carry no sample yet, so there is nothing to start.
+  // Starts the handle's sound on the lowest free channel (see StartHandle) and lets it play.
   void PlaySoundEx(zSSoundHandle& oHandle, zSSoundChannel* pChannel) override;
+  // As PlaySoundEx, then the handle's position, zero velocity, its distances, full 3D pan and no
+  // spread before the channel plays.
+  void PlaySound3d(zSSound3dHandle& oHandle) override;
+  bool SetHandleVolume(zSSoundHandle& oHandle, zFloat fVolume) override;
+  bool StopHandle(zSSoundHandle& oHandle) override;
+  // The attached nodes are let go and the channel forgets the handle: the sound plays on untracked.
+  void ReleaseHandle(zSSoundHandle& oHandle) override;
+  bool SetHandle3dPosition(zSSound3dHandle& oHandle, const zCVec3& vPosition) override;
+  bool SetHandle3dDistances(zSSound3dHandle& oHandle, zFloat fMinDistance, zFloat fMaxDistance) override;
+  // The file is decoded by its contents into a sample of the "sound" group, hardware, 2D or 3D and
+  // looping or not from the sound's flags, with logarithmic roll-off. False, and nothing listed,
+  // when the path is no file or the sample cannot be made.
+  bool LoadSound(zCSound* pSound, const zCString& sPath) override;
+  void ReleaseSound(zCSound* pSound) override;
+  void SetSoundLoop(zCSound* pSound, bool bLoop) override;
+  zFloat GetSoundLength(zCSound* pSound) override;
+  // The music's file decoded by its contents into a 2D software sample of the "music" group; its
+  // length is stored in the music and a stream record in its native data.
+  bool LoadMusic(zCMusic* pMusic, const zCString& sPath) override;
+  void ReleaseMusic(zCMusic* pMusic) override;
+  // Its index in the list of loaded musics, the count when it is not there.
+  zUInt32 FindMusic(zCMusic* pMusic, zUInt32 uUnused) override;
+  // Plays on the lowest free channel with the music as the end callback's user data.
+  void PlayMusic(zCMusic* pMusic) override;
+  void PauseMusic(zCMusic* pMusic, bool bPaused) override;
+  // The channel's volume directly: the musics volume acts through the group only.
+  void SetMusicVolume(zCMusic* pMusic, zFloat fVolume) override;
+  void StopMusic(zCMusic* pMusic) override;
   // The channel's volume becomes the sounds volume times the value, on top of the "sound" group's
   // volume: the sounds volume so acts twice, as the game's mix was tuned with.
   void SetChannelVolume(void* pChannel, zFloat fVolume) override;
@@ -79,6 +107,9 @@ class zCFModModule : public zIAudioModule {
     zCFModModule* m_pModule;
   };
   zCUpdater m_oUpdater;
+
+  // The start steps shared by the 2D and 3D plays: the channel, still paused, or null.
+  zsnd::Channel* StartHandle(zSSoundHandle& oHandle, zSSoundChannel* pChannel);
 };
 
 // The program's module (its static object).

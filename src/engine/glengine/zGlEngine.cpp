@@ -18,12 +18,15 @@
 #include <IL/il.h>
 #include <IL/ilut.h>
 
+#include "engine/render/zShaderParam.h"
+
 #include <cstdio>
 
 namespace {
 
 zFnRenderViewLayers g_pfnRenderViewLayers = nullptr;
-zFnSetFrameTime g_pfnSetFrameTime = nullptr;
+// The global "time" shader parameter follows the engine time of every frame.
+zFnSetFrameTime g_pfnSetFrameTime = &zSetGlobalShaderTime;
 
 // The caption of every window: the application's name, "ZEngine" without one.
 zCStringView AppName() {

@@ -83,8 +83,8 @@ void zRenderGlWindow(zGlEngine& engine, zCGlWindow& window);
 using zFnRenderViewLayers = void (*)(zCGfxView& view, zIGame& game);
 zFnRenderViewLayers zSetViewLayersRenderer(zFnRenderViewLayers pfn);
 
-// Sets the frame's engine time on the global "time" shader parameter once the parameter sets exist;
-// until then a hook (null: nothing).
+// Sets the frame's engine time on the global "time" shader parameter (zSetGlobalShaderTime unless a
+// caller installs another; null: nothing).
 using zFnSetFrameTime = void (*)(zFloat fTime);
 zFnSetFrameTime zSetFrameTimeHook(zFnSetFrameTime pfn);
 

@@ -26,46 +26,6 @@ bool Deeper(zISerializer& serializer, auto operation) {
   return ok;
 }
 
-// An owning array of objects saved as links: "Vector.Length", then one link per item. On loading
-// the caller has emptied the array; the objects read become its own. A link to an object of another
-// class, to the owner itself, to an object the array holds already or that another object owns
-// (zISerializer::ClaimLinkedObject) would have it destroyed twice or called as what it is not, so
-// such data fails the load.
-template <class T>
-bool SerializeOwnedLinks(zISerializer& serializer, zCTArray<T*>& items, const zISerializable* owner) {
-  return Deeper(serializer, [&] {
-    if (serializer.IsSaving()) {
-      zUInt32 count = items.GetCount();
-      if (!Deeper(serializer, [&] { return serializer.UInt32(count, "Vector.Length"); })) return false;
-      for (zUInt32 i = 0; i < count; ++i) {
-        zISerializable* item = items[i];
-        const zCFormattedText name("Vector.Item[%d]", int(i));
-        if (!Deeper(serializer, [&] { return serializer.Link(item, name.GetText()); })) return false;
-        // A loader that gives up clears, through this walk, the links to the objects it destroys.
-        items[i] = static_cast<T*>(item);
-      }
-      return true;
-    }
-    zUInt32 count = 0;
-    if (!Deeper(serializer, [&] { return serializer.UInt32(count, ""); })) return false;
-    const zCMetaClass* itemClass = T::GetStaticMetaClass();
-    std::unordered_set<const zISerializable*> taken;
-    // Every item is a link line of the input: a huge count ends at the input's end.
-    for (zUInt32 i = 0; i < count; ++i) {
-      zISerializable* object = nullptr;
-      if (!Deeper(serializer, [&] { return serializer.Link(object, ""); })) return false;
-      if (!object) continue;
-      if (object == owner || !object->GetMetaClass()->IsKindOf(itemClass) || !taken.insert(object).second ||
-          !serializer.ClaimLinkedObject(object)) {
-        return false;
-      }
-      // Held only once claimed: a load that fails later leaves the owner the items it claimed.
-      items.Append(static_cast<T*>(object));
-    }
-    return true;
-  });
-}
-
 // A plain link to an object of class T; another class's object fails the load.
 template <class T>
 bool SerializeLink(zISerializer& serializer, T*& target, zSz name) {
@@ -96,7 +56,7 @@ namespace {
 // The plugs of both sides; a load destroys the ones held first.
 bool SerializePlugs(zISerializer& serializer, zI2dGraphNode& node) {
   if (!serializer.IsSaving()) node.ClearPlugs();
-  return SerializeOwnedLinks(serializer, node.m_vpPlugs[0], &node) && SerializeOwnedLinks(serializer, node.m_vpPlugs[1], &node);
+  return zSerializeOwnedLinks(serializer, node.m_vpPlugs[0], &node) && zSerializeOwnedLinks(serializer, node.m_vpPlugs[1], &node);
 }
 
 // Data of version 1.0 carries the node's class name after its own name, read and dropped.
@@ -108,7 +68,7 @@ bool ReadFormerClassName(zISerializer& serializer, zI2dGraphNode&) {
 // The node links; a load destroys the nodes held first.
 bool SerializeNodes(zISerializer& serializer, zC2dGraph& graph) {
   if (!serializer.IsSaving()) graph.Clear();
-  return SerializeOwnedLinks(serializer, graph.m_vpNodes, &graph);
+  return zSerializeOwnedLinks(serializer, graph.m_vpNodes, &graph);
 }
 
 }  // namespace

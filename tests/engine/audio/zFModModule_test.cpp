@@ -4,6 +4,8 @@
 
 #include "engine/audio/zFModModule.h"
 
+#include "engine/audio/zSound.h"
+
 #include "common/core/zFrameUpdater.h"
 #include "common/files/zArchive.h"
 #include "engine/app/zLanguage.h"
@@ -19,7 +21,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -418,6 +422,204 @@ TEST_F(zFModModuleTest, StartOpensNoSocketAndNothingListensOnTheTweakingPort) {
     std::string line;
     while (std::getline(file, line)) EXPECT_EQ(line.find(":464D "), std::string::npos) << table << ": " << line;
   }
+}
+
+// --- Sounds on the mixer
+
+void PutLe(std::string& s, std::uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) s += char((v >> (8 * i)) & 0xff);
+}
+
+// A 16-bit mono 1 kHz square wave at 48 kHz, written as WAV.
+std::string SquareWav(float seconds, float amplitude = 0.5f) {
+  const std::uint32_t frames = std::uint32_t(std::lround(seconds * 48000.0f));
+  std::string data;
+  for (std::uint32_t i = 0; i < frames; ++i)
+    PutLe(data, std::uint16_t(std::int16_t(((i / 24) % 2 ? -1.0f : 1.0f) * amplitude * 32767.0f)), 2);
+  std::string wav = "RIFF";
+  PutLe(wav, std::uint32_t(36 + data.size()), 4);
+  wav += "WAVEfmt ";
+  for (std::uint32_t v : {16u}) PutLe(wav, v, 4);
+  PutLe(wav, 1, 2);
+  PutLe(wav, 1, 2);
+  PutLe(wav, 48000, 4);
+  PutLe(wav, 96000, 4);
+  PutLe(wav, 2, 2);
+  PutLe(wav, 16, 2);
+  wav += "data";
+  PutLe(wav, std::uint32_t(data.size()), 4);
+  return wav + data;
+}
+
+class zFModSoundTest : public zFModModuleTest {
+ protected:
+  // A sound resource named as given, loaded by the module from a WAV of that length.
+  zCSound* Load(const std::string& name, float seconds, zUInt32 flags = 0) {
+    zTestFolder::Write(folder / name, SquareWav(seconds));
+    auto* pSound = new zCSound();
+    m_vSounds.push_back(pSound);
+    m_vStreams.emplace_back(new zSArchiveStream());
+    m_vStreams.back()->m_sName = zCString(zCStringView::FromSz(name.c_str()));
+    m_vStreams.back()->m_sFilePath = zCString(zCStringView::FromSz((folder / name).c_str()));
+    pSound->m_pStream = m_vStreams.back().get();
+    pSound->m_uLoadFlags = flags;
+    EXPECT_TRUE(pSound->LoadFromSource()) << name;
+    return pSound;
+  }
+  void TearDown() override {
+    for (zCSound* pSound : m_vSounds) {
+      pSound->Unload();
+      pSound->m_pStream = nullptr;
+      delete pSound;
+    }
+    zFModModuleTest::TearDown();
+  }
+  // Frames until the first frame after `from` whose left side is silent for a whole block.
+  std::size_t SoundingFrames(std::size_t from) const {
+    const std::size_t total = output.samples.size() / 2;
+    std::size_t last = from;
+    for (std::size_t i = from; i < total; ++i)
+      if (std::fabs(output.samples[i * 2]) > 1e-4f) last = i + 1;
+    return last - from;
+  }
+
+  std::vector<zCSound*> m_vSounds;
+  std::vector<std::unique_ptr<zSArchiveStream>> m_vStreams;
+};
+
+TEST_F(zFModSoundTest, LoadSoundMakesASampleOfTheFlagsModeAndListsIt) {
+  Start();
+  struct Case {
+    const char* name;
+    zUInt32 flags;
+    zsnd::Mode mode;
+  };
+  const Case kCases[] = {
+      {"Explosion~2D.wav", 0, zsnd::MODE_HARDWARE | zsnd::MODE_2D | zsnd::MODE_LOOP_OFF},
+      {"Engine~L~2D.wav", 0, zsnd::MODE_HARDWARE | zsnd::MODE_2D | zsnd::MODE_LOOP_NORMAL},
+      {"Wind~L.wav", 0, zsnd::MODE_HARDWARE | zsnd::MODE_3D | zsnd::MODE_LOOP_NORMAL},
+      {"Hit.wav", 0x40, zsnd::MODE_HARDWARE | zsnd::MODE_3D | zsnd::MODE_LOOP_NORMAL},
+  };
+  for (const Case& c : kCases) {
+    zCSound* pSound = Load(c.name, 0.1f, c.flags);
+    auto* pSample = static_cast<zsnd::Sound*>(pSound->m_pNativeData);
+    ASSERT_NE(pSample, nullptr) << c.name;
+    zsnd::Mode mode = 0;
+    pSample->getMode(&mode);
+    EXPECT_EQ(mode, c.mode | zsnd::MODE_3D_LOGROLLOFF) << c.name;
+    zsnd::SoundGroup* pGroup = nullptr;
+    pSample->getSoundGroup(&pGroup);
+    EXPECT_EQ(pGroup, module.m_pSoundGroup);
+    EXPECT_NEAR(module.GetSoundLength(pSound), 0.1f, 1e-3f);
+  }
+  EXPECT_EQ(module.m_apLoadedSounds.GetCount(), 4u);
+  m_vSounds.front()->Unload();
+  EXPECT_EQ(module.m_apLoadedSounds.GetCount(), 3u);
+}
+
+TEST_F(zFModSoundTest, AFolderOrAnUnreadableFileIsAFailedLoadThatListsNothing) {
+  Start();
+  std::filesystem::create_directory(folder / "Folder.wav");
+  zTestFolder::Write(folder / "Foreign.wav", "not audio at all");
+  for (const char* name : {"Folder.wav", "Foreign.wav", "Missing.wav"}) {
+    zCSound oSound;
+    EXPECT_FALSE(module.LoadSound(&oSound, zCString(zCStringView::FromSz((folder / name).c_str())))) << name;
+    EXPECT_EQ(oSound.m_pNativeData, nullptr) << name;
+  }
+  EXPECT_EQ(module.m_apLoadedSounds.GetCount(), 0u);
+}
+
+TEST_F(zFModSoundTest, LoopCountsActOnlyOnLoopingSamplesAndTheEndForgetsTheChannel) {
+  Start();
+  struct Case {
+    const char* name;
+    zInt32 loops;
+    std::size_t frames;  // how long it sounds
+  };
+  const Case kCases[] = {{"Once~2D.wav", -1, 4800}, {"Beep~L~2D.wav", 2, 14400}};
+  for (const Case& c : kCases) {
+    zSSoundHandle oHandle(Load(c.name, 0.1f));
+    oHandle.m_iLoopCount = c.loops;
+    module.PlaySound(oHandle);
+    ASSERT_NE(oHandle.m_pChannel, nullptr);
+    const std::size_t start = Frame(480);
+    for (int i = 0; i < 40; ++i) Frame(480);
+    EXPECT_NEAR(double(SoundingFrames(start)), double(c.frames), 48.0) << c.name;
+    EXPECT_EQ(oHandle.m_pChannel, nullptr) << c.name << ": the end callback forgets the channel";
+    EXPECT_TRUE(module.StopHandle(oHandle)) << "stopping an ended sound does nothing";
+  }
+}
+
+TEST_F(zFModSoundTest, PitchTwoHalvesTheLengthAndVolumesMultiply) {
+  Start();
+  zSSoundHandle oHandle(Load("Short~2D.wav", 0.1f));
+  oHandle.m_fPitch = 2.0f;
+  module.PlaySound(oHandle);
+  const std::size_t start = Frame(480);
+  for (int i = 0; i < 20; ++i) Frame(480);
+  EXPECT_NEAR(double(SoundingFrames(start)), 2400.0, 480.0);
+
+  module.SetSoundsVolume(0.5f);
+  oHandle.m_fPitch = 1.0f;
+  oHandle.m_fVolume = 0.5f;
+  module.PlaySound(oHandle);
+  float fVolume = 0.0f;
+  static_cast<zsnd::Channel*>(oHandle.m_pChannel)->getVolume(&fVolume);
+  EXPECT_EQ(fVolume, 0.25f);
+  float fFrequency = 0.0f;
+  static_cast<zsnd::Channel*>(oHandle.m_pChannel)->getFrequency(&fFrequency);
+  EXPECT_EQ(fFrequency, 48000.0f) << "pitch 1 leaves the frequency alone";
+  module.StopHandle(oHandle);
+}
+
+TEST_F(zFModSoundTest, A3dSoundOnTheRightIsLouderThereAndFollowsItsNewPosition) {
+  Start();
+  zSSound3dHandle oHandle;
+  oHandle.Set(Load("Hum~L.wav", 0.1f), zCVec3(10.0f, 0.0f, 0.0f), 1.0f, 1.0f, 100.0f);
+  oHandle.m_iLoopCount = -1;
+  module.SetListener(zCVec3(), zCVec3(0, 0, 1), zCVec3(0, 1, 0), zCVec3());
+  module.PlaySound3d(oHandle);
+  ASSERT_NE(oHandle.m_pChannel, nullptr);
+  std::size_t start = Frame(4800);
+  EXPECT_GT(Peak(start, 4800, 1), 10.0f * Peak(start, 4800, 0));
+  EXPECT_TRUE(module.SetHandle3dPosition(oHandle, zCVec3(-10.0f, 0.0f, 0.0f)));
+  start = Frame(4800);
+  EXPECT_GT(Peak(start, 4800, 0), 10.0f * Peak(start, 4800, 1));
+  module.StopHandle(oHandle);
+}
+
+TEST_F(zFModSoundTest, AReleasedHandlePlaysOnUntracked) {
+  Start();
+  zSSoundHandle oHandle(Load("Long~2D.wav", 0.1f));
+  module.PlaySound(oHandle);
+  void* pChannel = oHandle.m_pChannel;
+  module.ReleaseHandle(oHandle);
+  for (int i = 0; i < 20; ++i) Frame(480);
+  EXPECT_EQ(oHandle.m_pChannel, pChannel) << "no callback reaches the released handle";
+  oHandle.m_pChannel = nullptr;
+}
+
+TEST_F(zFModSoundTest, AMusicThatEndsByItselfRunsItsCallbackOnceAndForgetsItsChannel) {
+  Start();
+  zTestFolder::Write(folder / "Theme.wav", SquareWav(0.1f));
+  zCMusic oMusic, oNeverLoaded;
+  int iCalls = 0;
+  oMusic.m_oEndCallback.m_pObject = &iCalls;
+  oMusic.m_oEndCallback.m_pfnCall = [](void* pObject, zCMusic*) { ++*static_cast<int*>(pObject); };
+  EXPECT_EQ(module.FindMusic(&oNeverLoaded, 0), 0u) << "an empty list";
+  ASSERT_TRUE(module.LoadMusic(&oMusic, zCString(zCStringView::FromSz((folder / "Theme.wav").c_str()))));
+  EXPECT_NEAR(oMusic.m_fLength, 0.1f, 1e-3f);
+  EXPECT_EQ(module.FindMusic(&oMusic, 0), 0u);
+  EXPECT_EQ(module.FindMusic(&oNeverLoaded, 0), 1u) << "absent: the count of loaded musics";
+  oMusic.Play();
+  for (int i = 0; i < 20; ++i) Frame(480);
+  EXPECT_EQ(iCalls, 1);
+  EXPECT_TRUE(oMusic.m_bEnded);
+  EXPECT_EQ(static_cast<zsnd::Channel**>(oMusic.m_pNativeData)[1], nullptr) << "the stream record forgets its channel";
+  oMusic.Stop();
+  module.ReleaseMusic(&oMusic);
+  EXPECT_EQ(oMusic.m_pNativeData, nullptr);
+  EXPECT_EQ(module.FindMusic(&oMusic, 0), 0u);
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ class zCTestFloatParam : public zIShaderParam {
  public:
   void Reset() override { m_fValue = 0.0f; }
   zFloat m_fValue = 0.0f;
+
+ protected:
+  bool SerializeValue(zISerializer& serializer) override { return false; }
 };
 
 void BuildRegistry() {
