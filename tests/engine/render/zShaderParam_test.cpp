@@ -101,13 +101,13 @@ TEST(zIShaderParam, ResetGivesTheInitialValueAndRaisesTheFlagForScalarsOnly) {
   EXPECT_TRUE(m->m_tValue == zCMatrix4::Identity);
 
   zCTextureShaderParam* t = set.AddTextureParam(Name("t"));
-  zCTexture* texture = new zCTexture();
+  zCTexture texture;  // outlives the handles below, which are destroyed first
   zCResourceHandle hold;
-  hold = texture;
+  hold = &texture;
   t->Set(hold);
-  const zUInt32 held = texture->GetUseCount();
+  const zUInt32 held = texture.GetUseCount();
   t->Reset();
-  EXPECT_EQ(texture->GetUseCount(), held - 1);
+  EXPECT_EQ(texture.GetUseCount(), held - 1);
   EXPECT_TRUE(t->m_tValue.IsEmpty());
 
   zCFloatArrayShaderParam* fa = set.AddFloatArrayParam(4, Name("fa"));
