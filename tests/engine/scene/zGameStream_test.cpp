@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/window/zwinMessageBox.h"
+#include "zTestText.h"
 
 namespace {
 
@@ -36,12 +37,6 @@ zCGameLevelIdentifier MakeIdentifier() {
 
 }  // namespace
 
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  const size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
 
 TEST(zGameLevelIdentifier, OlderVersionsLoadWithoutTheFieldsTheyDidNotHave) {
   BuildRegistry();
@@ -49,8 +44,8 @@ TEST(zGameLevelIdentifier, OlderVersionsLoadWithoutTheFieldsTheyDidNotHave) {
   zCString saved;
   ASSERT_TRUE(zSaveObjectToText(&source, saved));
   const std::string text = saved.GetText();
-  const std::string v11 = Replace(Replace(text, "(1.2)", "(1.1)"), "\ttxt|m_sLevelShortId=Short\n", "");
-  const std::string v10 = Replace(Replace(v11, "(1.1)", "(1.0)"), "\ttxt|m_sLevelFolder=Folder\n", "");
+  const std::string v11 = zTestReplace(zTestReplace(text, "(1.2)", "(1.1)"), "\ttxt|m_sLevelShortId=Short\n", "");
+  const std::string v10 = zTestReplace(zTestReplace(v11, "(1.1)", "(1.0)"), "\ttxt|m_sLevelFolder=Folder\n", "");
   struct Case {
     const std::string& text;
     const char* folder;

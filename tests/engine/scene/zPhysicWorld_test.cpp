@@ -4,6 +4,7 @@
 #include "../../zTestRegistry.h"
 #include "../../zTestSerialize.h"
 #include "zPhysicWorld.h"
+#include "zTestText.h"
 
 #include <gtest/gtest.h>
 
@@ -771,12 +772,6 @@ TEST(zPhysicSerialize, ABarWhoseLineFailsKeepsItsLineAndBox) {
 
 namespace {
 
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  const size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
 
 }  // namespace
 
@@ -795,12 +790,12 @@ TEST(zPhysicSerialize, OlderFilesLoad) {
   } cases[] = {
       {"current", text, true, 7},
       {"before the flags",
-       Replace(Replace(text, chain, "zIPhysicalObject[5901](1.0)|zISerializable[1941868](1.0)|"), "\tuint|m_uFlags=7\n", ""),
+       zTestReplace(zTestReplace(text, chain, "zIPhysicalObject[5901](1.0)|zISerializable[1941868](1.0)|"), "\tuint|m_uFlags=7\n", ""),
        true, 0},
-      {"an api-object root", Replace(text, "zISerializable[1941868](1.0)", "zIApiObject[5001](1.0)"), true, 7},
-      {"an api-object root of another version", Replace(text, "zISerializable[1941868](1.0)", "zIApiObject[5001](1.1)"),
+      {"an api-object root", zTestReplace(text, "zISerializable[1941868](1.0)", "zIApiObject[5001](1.0)"), true, 7},
+      {"an api-object root of another version", zTestReplace(text, "zISerializable[1941868](1.0)", "zIApiObject[5001](1.1)"),
        false, 9},
-      {"another root", Replace(text, "zISerializable[1941868](1.0)", "zIOtherObject[5001](1.0)"), false, 9},
+      {"another root", zTestReplace(text, "zISerializable[1941868](1.0)", "zIOtherObject[5001](1.0)"), false, 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

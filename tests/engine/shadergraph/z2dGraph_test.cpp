@@ -3,6 +3,7 @@
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zObjectSerialization.h"
 #include "zTestRegistry.h"
+#include "zTestText.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +43,6 @@ Plug* AddPlug(zI2dGraphNode* node, zUInt32 side, const char* name) {
   return plug;
 }
 
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  const size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
 
 }  // namespace
 
@@ -85,7 +80,7 @@ TEST(z2dGraph, AGraphReloadsItsNodesPlugsAndConnectors) {
   EXPECT_EQ(loaded.m_aConnectors[0].m_pPlugTo, lb->m_vpPlugs[0][0]);
 
   // Data of node version 1.0 carries a class name after the node's name, which is read past.
-  const std::string older = Replace(Replace(text.GetText(), "zI2dGraphNode[6046](1.1)|zISerializable[1941868](1.0)|\n{",
+  const std::string older = zTestReplace(zTestReplace(text.GetText(), "zI2dGraphNode[6046](1.1)|zISerializable[1941868](1.0)|\n{",
                                             "zI2dGraphNode[6046](1.0)|zISerializable[1941868](1.0)|\n{"),
                                     "\ttxt|m_sName=A\n", "\ttxt|m_sName=A\n\ttxt|m_sNodeClassName=Node\n");
   zC2dGraph fromOlder;
@@ -106,8 +101,8 @@ TEST(z2dGraph, NodeListsThatWouldMakeAnObjectOwnedTwiceFailTheLoad) {
     const char* what;
     std::string text;
   } cases[] = {
-      {"the same node twice", Replace(text, "Vector.Item[1]=&1", "Vector.Item[1]=&0")},
-      {"the graph itself", Replace(text, "Vector.Item[1]=&1", "Vector.Item[1]=MAIN")},
+      {"the same node twice", zTestReplace(text, "Vector.Item[1]=&1", "Vector.Item[1]=&0")},
+      {"the graph itself", zTestReplace(text, "Vector.Item[1]=&1", "Vector.Item[1]=MAIN")},
   };
   for (const Case& c : cases) {
     zC2dGraph loaded;
