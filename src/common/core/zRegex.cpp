@@ -95,6 +95,8 @@ class zCRegexCompiler {
 public:
   explicit zCRegexCompiler(zCRegex& regex) : m_regex(regex) {}
 
+  static constexpr zInt kMaxGroupDepth = 200;
+
   bool CompileRoot() {
     // The whole pattern is group 0.
     const zInt iRoot = NewNode(kGroup);
@@ -242,8 +244,14 @@ private:
         } else {
           iAtom = NewNode(kGroup);
         }
+        // Each group is a level of recursion here and in the matcher: a pattern from data must not
+        // run the stack out.
+        if (m_iGroupDepth == kMaxGroupDepth) return Fail("groups nested too deeply");
+        ++m_iGroupDepth;
         zInt iBody;
-        if (!ParseList(iBody)) return false;
+        const bool bBody = ParseList(iBody);
+        --m_iGroupDepth;
+        if (!bBody) return false;
         Node(iAtom).iLeft = iBody;
         return Expect(')');
       }
@@ -320,6 +328,7 @@ private:
 
   zCRegex& m_regex;
   zSz m_pszError = nullptr;
+  zInt m_iGroupDepth = 0;
 };
 
 // ---------------------------------------------------------------------------------------------------

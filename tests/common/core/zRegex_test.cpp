@@ -120,6 +120,19 @@ TEST(zRegex, SyntaxErrorsReturnNullWithTheirMessage) {
   EXPECT_EQ(zCRegex::Compile("a)", nullptr), nullptr);
 }
 
+TEST(zRegex, GroupsNestedDeeperThan200AreRefusedInsteadOfRunningTheStackOut) {
+  const auto nested = [](int depth) { return std::string(depth, '(') + "a" + std::string(depth, ')'); };
+  zCRegex* pRegex = zCRegex::Compile(nested(200).c_str(), nullptr);
+  ASSERT_NE(pRegex, nullptr);
+  EXPECT_TRUE(pRegex->Match("a"));
+  zCRegex::Free(pRegex);
+  for (int depth : {201, 8000}) {
+    zSz pszError = nullptr;
+    EXPECT_EQ(zCRegex::Compile(nested(depth).c_str(), &pszError), nullptr) << depth;
+    EXPECT_STREQ(pszError, "groups nested too deeply") << depth;
+  }
+}
+
 TEST(zRegex, SearchReportsWhereTheFirstMatchBeginsAndEnds) {
   zCRegex* pRegex = zCRegex::Compile("b+c?", nullptr);
   ASSERT_NE(pRegex, nullptr);
