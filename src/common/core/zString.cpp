@@ -272,3 +272,4 @@ void zCopyToPathBuffer(zCharW* pBuffer, const zCharW* pszText) { CopyToPathBuffe
 
 zSTRING_INSTANTIATE(zCharA)
 zSTRING_INSTANTIATE(zCharW)
+#undef zSTRING_INSTANTIATE

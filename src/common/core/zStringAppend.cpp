@@ -178,4 +178,5 @@ zCTString<T>& zCTString<T>::AssignJoinWith(const zCTString* pItems, zUInt32 uCou
 
 zSTRING_INSTANTIATE(zCharA)
 zSTRING_INSTANTIATE(zCharW)
+#undef zSTRING_INSTANTIATE
 

@@ -77,3 +77,4 @@ zCTFormattedText<T>::zCTFormattedText(zSFormatArgs, const T* pszFormat, va_list 
 
 zSTRING_INSTANTIATE(zCharA)
 zSTRING_INSTANTIATE(zCharW)
+#undef zSTRING_INSTANTIATE

@@ -283,3 +283,4 @@ int zCTStringView<T>::SzCompare(const T* pA, const T* pB) {
 
 zSTRING_INSTANTIATE(zCharA)
 zSTRING_INSTANTIATE(zCharW)
+#undef zSTRING_INSTANTIATE

@@ -219,7 +219,7 @@ auto zPickSetter(void (C::*setter)(V)) {
 // T::GetMemberList(): the rows, made on the first call.
 #define Z_MEMBER_LIST(T, ...)                                                                                   \
   const zSMemberList& T::GetMemberList() {                                                                     \
-    using zTSelf = T;                                                                                          \
+    using zTSelf [[maybe_unused]] = T;                                                                         \
     static const zSMemberRow s_aRows[] = {__VA_ARGS__};                                                        \
     static const zSMemberList s_oList{s_aRows, zUInt32(sizeof(s_aRows) / sizeof(s_aRows[0])), T::kClassId};    \
     return s_oList;                                                                                            \

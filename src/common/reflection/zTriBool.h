@@ -12,6 +12,8 @@ class zCTriBool {
   static constexpr zInt32 kNeither = 2;
 
   zCTriBool() : m_iValue(kNeither) {}
+  // Instances are destroyed through the meta class, which deletes by this type's pointer.
+  virtual ~zCTriBool() = default;
   explicit zCTriBool(zInt32 iValue) : m_iValue(iValue) {}
   zCTriBool(const zCTriBool& other) : m_iValue(other.m_iValue) {}
   zCTriBool& operator=(const zCTriBool& other) {
