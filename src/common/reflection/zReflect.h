@@ -134,8 +134,8 @@ zCMetaClass* zTMetaClassOf() {
 #define Z_REFLECT(T, PARENT, ID, KIND)                                                                  \
  public:                                                                                               \
   using zTReflectParent = PARENT;                                                                      \
-  static constexpr zUInt32 kClassId = ID;                                                              \
-  static constexpr zEMetaClassKind kMetaClassKind = zEMetaClassKind::KIND;                             \
+  [[maybe_unused]] static constexpr zUInt32 kClassId = ID;                                             \
+  [[maybe_unused]] static constexpr zEMetaClassKind kMetaClassKind = zEMetaClassKind::KIND;            \
   static inline zCMetaClass* s_pMetaClass = nullptr;                                                   \
   static const zCString& GetStaticClassInfo() {                                                        \
     static const zCString s_sClassName(zLiteral(#T));                                                  \

@@ -165,7 +165,8 @@ TEST_F(zStringTest, AssignmentFromItsOwnTailCopiesBeforeOverwriting) {
   s = s.ViewFrom(6);
   EXPECT_STREQ(s.GetText(), "world");
   EXPECT_EQ(s.GetLength(), 5u);
-  s = s;
+  const zCString& same = s;
+  s = same;
   EXPECT_STREQ(s.GetText(), "world");
 }
 
