@@ -82,8 +82,8 @@ void CookedCopySeeds() {
 void LocalTextSeeds() {
   static const char* kCsv[] = {
       "ID,RAW,EN,FR\nhello,Hi,Hello,Bonjour\nbye,Bye,,Salut\n",
-      "ID,ID,RAW,EN (English),ENGLISH,FR\na,b,first,one,ignored,un\n,,blank,x,,\n  ,,spaces,y,,\na,b,again,z,,\n"
-      "c,,\"quoted, with comma\",\"say \"\"hi\"\"\",,\n",
+      ("ID,ID,RAW,EN (English),ENGLISH,FR\na,b,first,one,ignored,un\n,,blank,x,,\n  ,,spaces,y,,\na,b,again,z,,\n"
+       "c,,\"quoted, with comma\",\"say \"\"hi\"\"\",,\n"),
       "RAW,ID\n2,two\n",
   };
   const std::string source = zfuzz::ScratchFolder() + "Table~GAM.csv";
