@@ -9,7 +9,7 @@
 #include "common/core/zString.h"
 #include "common/core/zTypes.h"
 #include "engine/audio/zAudioModule.h"
-#include "platform/audio/zsndSystem.h"
+#include "platform/audio/zsndEvents.h"
 
 class zCFModModule : public zIAudioModule {
   // Never made through its meta class: the program has its one static object.
