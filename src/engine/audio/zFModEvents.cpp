@@ -61,6 +61,15 @@ zIResourceManager& zGetEventProjectManager() { return g_oEventProjects; }
 
 void zReloadEventProjects() { g_oEventProjects.ReloadAll(); }
 
+void zReleaseEventProjects() {
+  for (zCResourceList* pList : {&g_oEventProjects.GetNamed(), &g_oEventProjects.GetDynamic()}) {
+    for (zIResource* r = pList->Begin(); !zCResourceList::AtEnd(r); r = r->m_pNext) {
+      zCFModEventProject* pProject = static_cast<zCFModEventProject*>(r);
+      if (pProject->m_pProject) pProject->Unload();
+    }
+  }
+}
+
 zCFModProjectCallbackList& zCFModEventProject::GetLoadedCallbacks() {
   static zCFModProjectCallbackList s_oList;
   return s_oList;

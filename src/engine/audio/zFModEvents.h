@@ -52,6 +52,9 @@ class zCFModEventProject : public zIResource {
 zIResourceManager& zGetEventProjectManager();
 // Reloads every loaded project (the language changed).
 void zReloadEventProjects();
+// Unloads every project that holds an event-system project: the event system is going away, and a
+// project handle kept past it would be released into freed memory later.
+void zReleaseEventProjects();
 
 class zCFModEvent : public zISerializable {
   Z_REFLECT_OBJECT(zCFModEvent, zISerializable, 0x226a, concrete)

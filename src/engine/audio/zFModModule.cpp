@@ -159,6 +159,7 @@ void zCFModModule::Stop() {
   if (zCFrameUpdaters* pList = m_oUpdater.GetList()) pList->Remove(&m_oUpdater);
   if (m_pEventSystem) {
     if (m_bNetEventSystem) zsnd::NetEventSystem_Shutdown();
+    zReleaseEventProjects();
     m_pEventSystem->unload();
     m_pEventSystem->release();
     m_pEventSystem = nullptr;
