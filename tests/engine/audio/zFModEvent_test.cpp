@@ -6,6 +6,7 @@
 #include "engine/audio/zFModEvents.h"
 
 #include "common/files/zArchive.h"
+#include "engine/app/zLanguage.h"
 #include "engine/audio/zFModModule.h"
 #include "common/math/zRecordingDrawer.h"
 #include "zTestFolder.h"
@@ -463,4 +464,26 @@ TEST(zFModEventSaved, ADataDrivenEventSavesTheCurrentFormAndReadsItBackInBothFor
     EXPECT_EQ(Parameters(*loaded), "A=7.000000(unbound) C=-0.500000(unbound) ");
     EXPECT_TRUE(loaded->m_rrProject == event.m_rrProject);
   }
+}
+
+TEST_F(zFModEventTest, ALanguageChangeReloadsTheLoadedProjects) {
+  zCResourceHandle handle;
+  zCFModEventProject* project = Fetch("Game.fev", handle);
+  ASSERT_NE(project->m_pProject, nullptr);
+  g_aProjectCalls.clear();
+  zCFModEventProject::GetLoadedCallbacks().Add({nullptr, &RecordLoaded});
+  zCFModEventProject::GetUnloadedCallbacks().Add({nullptr, &RecordUnloaded});
+  const zInt32 iStored = module.m_iLanguage;
+  module.SetLanguage((iStored + 1) % zInt32(zLANGUAGE_COUNT));
+  zCFModEventProject::GetLoadedCallbacks().Remove({nullptr, &RecordLoaded});
+  zCFModEventProject::GetUnloadedCallbacks().Remove({nullptr, &RecordUnloaded});
+  ASSERT_EQ(g_aProjectCalls.size(), 2u);
+  EXPECT_EQ(g_aProjectCalls[0].list, "unloaded");
+  EXPECT_EQ(g_aProjectCalls[1].list, "loaded");
+  EXPECT_TRUE(g_aProjectCalls[1].hadHandle);
+  EXPECT_NE(project->m_pProject, nullptr);
+  int count = 0;
+  module.m_pEventSystem->getNumProjects(&count);
+  EXPECT_EQ(count, 1);
+  module.SetLanguage(iStored);
 }
