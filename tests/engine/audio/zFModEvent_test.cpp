@@ -213,6 +213,11 @@ void CallSecond(void* data, zCFModEventProject*) {
   record->list->Remove({data, &CallFirst});
 }
 void CallThird(void* data, zCFModEventProject*) { static_cast<zSRemovingCallbacks*>(data)->calls.push_back("third"); }
+void CallOnce(void* data, zCFModEventProject*) {
+  auto* record = static_cast<zSRemovingCallbacks*>(data);
+  record->calls.push_back("once");
+  record->list->Remove({data, &CallOnce});
+}
 
 }  // namespace
 
@@ -229,6 +234,16 @@ TEST(zFModProjectCallbacks, ACallbackRemovingAnEarlierEntryDoesNotMakeTheNextBeS
   EXPECT_EQ(record.calls, (std::vector<std::string>{"first", "second", "third"}));
   EXPECT_EQ(list.GetRunningIndex(), -1);
   list.Remove({&record, &CallSecond});
+  list.Remove({&record, &CallThird});
+  EXPECT_EQ(list.GetCount(), before);
+
+  // Removing itself is removing the entry at the running index: the next one still runs.
+  record.calls.clear();
+  list.Add({&record, &CallOnce});
+  list.Add({&record, &CallThird});
+  list.Invoke(nullptr);
+  list.Invoke(nullptr);
+  EXPECT_EQ(record.calls, (std::vector<std::string>{"once", "third", "third"}));
   list.Remove({&record, &CallThird});
   EXPECT_EQ(list.GetCount(), before);
 }
