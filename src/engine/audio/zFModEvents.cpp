@@ -87,17 +87,13 @@ void zCFModEventProject::StaticConstructor(zCMetaClass* meta) {
 
 bool zCFModEventProject::LoadFromSource() {
   zsnd::EventSystem* pEventSystem = zGetEventSystem();
-  bool bLoaded = false;
   if (pEventSystem && !m_pProject) {
     const zCString sName = ProjectMediaName(ProjectFilePath(*this));
     zsnd::EventProject* pProject = nullptr;
-    if (pEventSystem->load(sName.GetText(), nullptr, &pProject) == zsnd::OK && pProject) {
-      m_pProject = pProject;
-      bLoaded = true;
-    }
+    if (pEventSystem->load(sName.GetText(), nullptr, &pProject) == zsnd::OK) m_pProject = pProject;
   }
   GetLoadedCallbacks().Invoke(this);
-  return bLoaded;
+  return m_pProject != nullptr;
 }
 
 void zCFModEventProject::Unload() {

@@ -132,6 +132,7 @@ class EventSystem;
 class EventProject;
 class EventGroup;
 class Event;
+class EventCategory;
 
 class EventParameter {
  public:
@@ -214,7 +215,7 @@ class EventProject {
   ProjectDesc m_oDesc;
   std::vector<std::unique_ptr<EventGroup>> m_apGroups;
   // The categories the project defines, each once (parents included).
-  std::vector<class EventCategory*> m_apCategories;
+  std::vector<EventCategory*> m_apCategories;
 };
 
 class EventCategory {
