@@ -2,7 +2,7 @@
 // archive, text-stream and sentence-set classes of the files unit, the render modules, render
 // targets and graphics views, the shader parameter kinds (the array kinds are made only with a
 // length, at run time, and never by class id), the drawable 3D object, the 2D graph, the user
-// profiles, the audio modules, the name access and the game leaf, the physics and the game-object
+// profiles, the audio modules with the event system's types, the name access and the game leaf, the physics and the game-object
 // graph, in the order of the floors that define them (a parent before its children). It is
 // announced after the visual-scripting unit's types, so the main unit's fixed order stays as it is.
 // ROW works as in the main unit's list.
@@ -14,6 +14,8 @@
 #include "common/reflection/zReflect.h"
 #include "engine/app/zUserProfiles.h"
 #include "engine/audio/zAudioModule.h"
+#include "engine/audio/zFModCategories.h"
+#include "engine/audio/zFModEvents.h"
 #include "engine/audio/zFModModule.h"
 #include "engine/game/zGameAtom.h"
 #include "engine/game/zUniqueNameAccess.h"
@@ -38,6 +40,9 @@
   ROW(zI2dGraphPlug) ROW(zI2dGraphNode) ROW(zC2dGraphConnector) ROW(zC2dGraph) \
   ROW(zCUserProfile) ROW(zCLocalGameInfo) \
   ROW(zIAudioModule) ROW(zCNullAudioModule) ROW(zCFModModule) \
+  ROW(zCFModEventProject) ROW(zCFModEvent) ROW(zCFModDataDrivenEventParameter) ROW(zCFModDataDrivenEvent) \
+  ROW(zCFModCodeDrivenEventParameter) ROW(zCFModCodeDrivenEvent) ROW(zCFModEventReverbPreset) ROW(zCFModCue) \
+  ROW(zCFModEventCategory) ROW(zCFModEventCategorySetup) \
   ROW(zIUniqueNameAccess) ROW(zIGameLeaf) \
   ROW(zIPhysicalObject) ROW(zIDynamicObject) ROW(zCDynamicSphere) ROW(zCPhysicEngine) \
   ROW(zCBloc) ROW(zCGrindBar) ROW(zCStaticOBox) ROW(zCStaticOCylinder) ROW(zIStaticObject) ROW(zCStaticSphere) \

@@ -5,6 +5,7 @@
 #include "common/files/zMiniIni.h"
 #include "engine/app/zLanguage.h"
 #include "engine/app/zLog.h"
+#include "engine/audio/zFModEvents.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,7 +19,7 @@ constexpr int kSpeakerModeFailed = 56;
 // The event system's network tweaking port; nothing listens there (see NetEventSystem_Init).
 constexpr unsigned short kNetEventPort = 17997;
 
-zCFModModule::zFnReloadEventProjects g_pfnReloadEventProjects = nullptr;
+zCFModModule::zFnReloadEventProjects g_pfnReloadEventProjects = &zReloadEventProjects;
 
 zsnd::Vector ToMixer(const zCVec3& v) { return zsnd::Vector{v.m_fX, v.m_fY, v.m_fZ}; }
 
@@ -35,7 +36,33 @@ zCFModModule::~zCFModModule() = default;
 
 zCString zCFModModule::GetName() const { return zCString(zLiteral("FMOD audio module")); }
 
-void zCFModModule::SetEventProjectReloader(zFnReloadEventProjects pfnReload) { g_pfnReloadEventProjects = pfnReload; }
+zCFModModule* zGetCurrentFModModule() {
+  zIAudioModule* pModule = zGetAudioModule();
+  if (!pModule || !pModule->GetMetaClass()->IsKindOf(zCFModModule::GetStaticMetaClass())) return nullptr;
+  return static_cast<zCFModModule*>(pModule);
+}
+
+zsnd::EventSystem* zGetEventSystem() {
+  zCFModModule* pModule = zGetCurrentFModModule();
+  return pModule && !pModule->IsUnavailable() ? pModule->m_pEventSystem : nullptr;
+}
+
+void zCFModModule::ResetReverb() {
+  if (m_pEventSystem) m_pEventSystem->setReverbProperties(zsnd::ReverbOffProperties());
+}
+
+zsnd::EventCategory* zCFModModule::FindCategory(const zCString& sName) {
+  if (m_bUnavailable || !m_pEventSystem) return nullptr;
+  zsnd::EventCategory* pCategory = nullptr;
+  if (m_pEventSystem->getCategory(sName.GetText(), &pCategory) != zsnd::OK) return nullptr;
+  return pCategory;
+}
+
+zCFModModule::zFnReloadEventProjects zCFModModule::SetEventProjectReloader(zFnReloadEventProjects pfnReload) {
+  const zFnReloadEventProjects pfnPrevious = g_pfnReloadEventProjects;
+  g_pfnReloadEventProjects = pfnReload;
+  return pfnPrevious;
+}
 
 void zCFModModule::Start() {
   zIAudioModule::Start();
@@ -132,6 +159,7 @@ void zCFModModule::Stop() {
   if (zCFrameUpdaters* pList = m_oUpdater.GetList()) pList->Remove(&m_oUpdater);
   if (m_pEventSystem) {
     if (m_bNetEventSystem) zsnd::NetEventSystem_Shutdown();
+    zReleaseEventProjects();
     m_pEventSystem->unload();
     m_pEventSystem->release();
     m_pEventSystem = nullptr;

@@ -9,7 +9,7 @@
 #include "common/core/zString.h"
 #include "common/core/zTypes.h"
 #include "engine/audio/zAudioModule.h"
-#include "platform/audio/zsndSystem.h"
+#include "platform/audio/zsndEvents.h"
 
 class zCFModModule : public zIAudioModule {
   // Never made through its meta class: the program has its one static object.
@@ -80,9 +80,17 @@ class zCFModModule : public zIAudioModule {
   // Detaches the channel from its handle (callback and user data cleared), then stops it.
   void StopChannel(void* pChannel) override;
 
-  // Reloads the loaded event projects when the language changes; installed by the event projects.
+  // When there is an event system: its reverb becomes the standard reverb-off set (environment -1).
+  void ResetReverb();
+  // The event system's category of the path; null when the module is unavailable, has no event
+  // system, or the path names no category.
+  zsnd::EventCategory* FindCategory(const zCString& sName);
+
+  // Reloads the loaded event projects when the language changes (the event projects' manager
+  // unless a test installs another).
   using zFnReloadEventProjects = void (*)();
-  static void SetEventProjectReloader(zFnReloadEventProjects pfnReload);
+  // Answers the one installed before.
+  static zFnReloadEventProjects SetEventProjectReloader(zFnReloadEventProjects pfnReload);
 
   zsnd::System* m_pSystem = nullptr;
   zsnd::SoundGroup* m_pSoundGroup = nullptr;
@@ -114,3 +122,8 @@ class zCFModModule : public zIAudioModule {
 
 // The program's module (its static object).
 zCFModModule& zGetFModModule();
+// The current audio module when it is of this class; null otherwise.
+zCFModModule* zGetCurrentFModModule();
+// The event system of the current audio module when that is an available module of this class;
+// null otherwise.
+zsnd::EventSystem* zGetEventSystem();

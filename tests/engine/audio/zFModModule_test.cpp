@@ -367,7 +367,7 @@ void Reload() { ++g_iReloads; }
 
 TEST_F(zFModModuleTest, SetLanguageReloadsTheProjectsAndSetsTheRequestedCodeEvenWhenRefused) {
   Start();
-  zCFModModule::SetEventProjectReloader(&Reload);
+  const zCFModModule::zFnReloadEventProjects pfnPrevious = zCFModModule::SetEventProjectReloader(&Reload);
   g_iReloads = 0;
   const zInt32 iStored = module.m_iLanguage;
   const zInt32 iOther = (iStored + 1) % zInt32(zLANGUAGE_COUNT);
@@ -381,7 +381,7 @@ TEST_F(zFModModuleTest, SetLanguageReloadsTheProjectsAndSetsTheRequestedCodeEven
   module.m_pEventSystem->getLanguage(language, sizeof language);
   EXPECT_STREQ(language, zGetLanguageCode(zUInt32(iStored)).GetText());
   EXPECT_EQ(g_iReloads, 2) << "also with the stored language";
-  zCFModModule::SetEventProjectReloader(nullptr);
+  zCFModModule::SetEventProjectReloader(pfnPrevious);
 }
 
 TEST_F(zFModModuleTest, TheUpdateMixesKeepsTheTimeAndThenRunsTheFrameCallbacks) {
