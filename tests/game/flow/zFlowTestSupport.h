@@ -53,6 +53,14 @@ inline std::vector<std::string> zFlowFolderEntries(const std::string& folder) {
   return names;
 }
 
+// A rename hook that makes the rename of a complete temporary file fail: the target moves aside
+// to "<target>.old" and a folder that is not empty takes its place.
+inline void zFlowBlockRename(const char*, const char* target) {
+  std::error_code ec;
+  std::filesystem::rename(target, std::string(target) + ".old", ec);
+  std::filesystem::create_directories(std::string(target) + "/blocker", ec);
+}
+
 // A content library with the one sound component the profile plays.
 class zCRecordingSoundLibrary : public zIVhSoundLibrary {
  public:

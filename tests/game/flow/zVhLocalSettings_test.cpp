@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -187,8 +188,19 @@ TEST(zVhLocalSettings, AFailedSaveLeavesThePreviousFileAndNoTemporaryFile) {
   EXPECT_EQ(zFlowFolderEntries(root.SaveFolder()), std::vector<std::string>{"LocalSettings.sav"});
 
   ASSERT_TRUE(settings.Save());
-  EXPECT_NE(zTestFolder::Read(SettingsPath(root)), before);
+  const std::string after = zTestFolder::Read(SettingsPath(root));
+  EXPECT_NE(after, before);
   EXPECT_EQ(zFlowFolderEntries(root.SaveFolder()), std::vector<std::string>{"LocalSettings.sav"});
+
+  // A rename that fails after the whole file was written: the temporary file goes too.
+  settings.m_sLastPlayer = "Cid"_zl;
+  zsys::SetBeforeRenameHook(zFlowBlockRename);
+  EXPECT_FALSE(settings.Save());
+  zsys::SetBeforeRenameHook(nullptr);
+  std::vector<std::string> left = zFlowFolderEntries(root.SaveFolder());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"LocalSettings.sav", "LocalSettings.sav.old"}));
+  EXPECT_EQ(zTestFolder::Read(SettingsPath(root) + ".old"), after);
 }
 
 TEST(zVhLocalSettings, ASaveFolderThatCannotBeMadeFailsTheSave) {

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -296,6 +297,15 @@ TEST(zVhPlayer, AFailedSaveLeavesThePreviousFileAndNoTemporaryFile) {
   zsys::SetBeforeRenameHook(nullptr);
   EXPECT_EQ(zTestFolder::Read(PlayerPath(root, "Ann")), before);
   EXPECT_EQ(zFlowFolderEntries(root.PlayerFolder()), std::vector<std::string>{"Ann.sav"});
+
+  // A rename that fails after the whole file was written: the temporary file goes too.
+  zsys::SetBeforeRenameHook(zFlowBlockRename);
+  EXPECT_FALSE(player.Save());
+  zsys::SetBeforeRenameHook(nullptr);
+  std::vector<std::string> left = zFlowFolderEntries(root.PlayerFolder());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"Ann.sav", "Ann.sav.old"}));
+  EXPECT_EQ(zTestFolder::Read(PlayerPath(root, "Ann") + ".old"), before);
 
   // A player folder that cannot be made: a file stands in its place.
   zCFlowSaveRoot blocked;
