@@ -215,10 +215,15 @@ TEST(zVhLocalSettings, ASaveFolderThatCannotBeMadeFailsTheSave) {
 TEST(zVhLocalSettings, SettersApplyAtOnceAndWriteNothing) {
   zCFlowSaveRoot root;
   zResetRenderSettings();
-  zCVolumeRecordingModule audio;
-  zCRecordingSpeechGroup speech;
-  zIVhSpeechGroup* old = zVhSetSpeechGroup(&speech);
   zCVhLocalSettings settings;
+  // Without a speech group the value is only kept.
+  zIVhSpeechGroup* old = zVhSetSpeechGroup(nullptr);
+  settings.SetSpeechVolume(0.5f);
+  EXPECT_EQ(settings.m_fSpeechVolume, 0.5f);
+
+  zCRecordingSpeechGroup speech;
+  zVhSetSpeechGroup(&speech);
+  zCVolumeRecordingModule audio;
 
   settings.SetSfxVolume(0.3f);
   EXPECT_EQ(audio.m_fSoundsVolume, 0.3f);
