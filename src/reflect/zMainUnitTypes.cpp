@@ -52,6 +52,8 @@
 #include "engine/scene3d/zCamera.h"
 #include "engine/scene3d/zCameraModifier.h"
 #include "engine/scene3d/zGeometry.h"
+#include "game/flow/zVhLocalSettings.h"
+#include "game/flow/zVhPlayer.h"
 #include "game/ship/zHexShape.h"
 #include "reflect/zMainUnitTypes.h"
 #include "reflect/zProgramTypes.h"

@@ -9,7 +9,7 @@
   ROW(zISerializable) ROW(zCResourceRef) ROW(zCVec2) ROW(zCVec3) ROW(zCQuaternion) ROW(zCMatrix4) \
   ROW(zIAccess) ROW(zICollectionAccess) ROW(zIGameVar) ROW(zCFloatGameVar) ROW(zCUIntGameVar) \
   ROW(zCDelayGameVar) ROW(zIGameAtom) ROW(zIGameComposite) ROW(zCBox3) ROW(zCCone) ROW(zCOBox3) \
-  ROW(zIResourceAction) ROW(zIGameObject) ROW(zCUInt2) LATER(zCVhLocalSettings) ROW(zCFogSettings) \
+  ROW(zIResourceAction) ROW(zIGameObject) ROW(zCUInt2) ROW(zCVhLocalSettings) ROW(zCFogSettings) \
   ROW(zCClearSettings) ROW(zCCamera) ROW(zIApiObject) ROW(zIResource) ROW(zI3dObject) \
   ROW(zI3dGraphNode) LATER(zC3dRootNode) ROW(zCBasic3dGraphNode) LATER(zC3dLightBase) LATER(zC3dOmniLight) \
   LATER(zC3dSpotLight) LATER(zC3dDirectionalLight) LATER(zCSceneGraph) ROW(zIGame) LATER(zCVhPanelBlink) \
@@ -66,8 +66,8 @@
   LATER(zCGameProjectLevel) LATER(zCGameProject) ROW(zCMultiStateStoreGo) LATER(zIGoState) \
   LATER(zCMonoStateStoreGoEntry) LATER(zCMonoStateStoreGo) LATER(zIGameSceneContext) LATER(zIGameScene) \
   LATER(zCGameScene) LATER(zCVhRunData) LATER(zCVhRunGs) LATER(zCVhProjectileManager) LATER(zCVhBonusManager) \
-  LATER(zCVhHelpbook) LATER(zCVhLevelScore) LATER(zCVhShipHexUnlock) LATER(zCVhThreatUnlock) \
-  LATER(zCVhControlSettings) LATER(zCVhPlayer) LATER(zCVhGameUiManager) LATER(zCVhMessageBoxManager) \
+  LATER(zCVhHelpbook) ROW(zCVhLevelScore) ROW(zCVhShipHexUnlock) ROW(zCVhThreatUnlock) \
+  ROW(zCVhControlSettings) ROW(zCVhPlayer) LATER(zCVhGameUiManager) LATER(zCVhMessageBoxManager) \
   LATER(zCVhMessageBox) LATER(zCVhTrackBkgKey) LATER(zCVhRunTrack) LATER(zCVhAbilityLauncher) \
   LATER(zCVhRunManager) LATER(zCVhGameScene) LATER(zCVhGame) LATER(zCVhLoadingScreen) LATER(zCVhRootGs) \
   ROW(zIEngine) LATER(zGlEngine) ROW(zITextSerializationAccess) ROW(zIBinarySerializationAccess) \

@@ -14,6 +14,8 @@
 // complete save: the data goes to a new file in the same folder that is then renamed over it.
 bool zWriteSaveFile(zSz path, zISerializable* root, bool binary);
 bool zLoadSaveFile(zSz path, zISerializable* root, bool binary);
+// The same from the bytes of such a file, for loaders that have read it already.
+bool zLoadSaveFromMemory(const void* data, zSize size, zISerializable* root, bool binary);
 
 // One object without a table, as text in memory under the name "Object", and back into an
 // existing object (no OnLoaded). The editor copies and pastes whole objects with these.

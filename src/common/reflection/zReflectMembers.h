@@ -30,7 +30,8 @@
 // then every saved row in list order, stopping at the first failure. A saved field goes one nesting
 // level below the object, through the member routine of its type (zSerializeMemberValue:
 // numbers, booleans, texts, colours, records with their own Serialize, arrays); Z_SAVED_WITH and
-// Z_FIELD_WITH name another routine, Z_SAVED_NAMED another saved name. Rows that older versions of
+// Z_FIELD_WITH name another routine, Z_SAVED_NAMED another saved name, Z_FIXED_ARRAY the counted
+// form of a fixed array ("t_uLength", then "<name>[<index>]" items). Rows that older versions of
 // the class read differently carry the version: zSince(n, row) is read only from files that stored
 // the class at minor version n or later, zOnlyBefore(n, row) only from files older than n and never
 // written (the hook in which a step reads what such files held). zDeclareMemberList declares the
@@ -124,6 +125,15 @@ template <class T>
 bool zSerializeMemberValue(zISerializer& s, zCTArray<T>& v, zSz) {
   return zSerialize(s, v);
 }
+// An object held by value, under the member's name with its class chain, one level deeper.
+template <class T>
+  requires std::is_base_of_v<zISerializable, T>
+bool zSerializeMemberValue(zISerializer& s, T& v, zSz name) {
+  s.AddIndent(1);
+  const bool ok = s.Object(&v, name);
+  s.AddIndent(-1);
+  return ok;
+}
 // Each element under the same name.
 template <class T, zSize N>
 bool zSerializeMemberValue(zISerializer& s, T (&v)[N], zSz name) {
@@ -156,6 +166,11 @@ bool zTSaveField(zISerializer& s, void* object, const zSMemberRow& row) {
 template <class M, auto FRoutine>
 bool zTSaveFieldWith(zISerializer& s, void* object, const zSMemberRow& row) {
   return FRoutine(s, zMemberAt<M>(object, row), row.pszName);
+}
+
+template <class M>
+bool zTSerializeFixedArrayMember(zISerializer& s, M& array, zSz name) {
+  return zSerializeFixedArray(s, array, name);
 }
 
 template <class C, auto FStep>
@@ -191,6 +206,9 @@ auto zPickSetter(void (C::*setter)(V)) {
 #define Z_FIELD_WITH(MEMBER, ID, LABEL, ROUTINE)                                                             \
   zSMemberRow{#MEMBER, ID, LABEL, Z_MEMBER_OFFSET_(MEMBER), &zTSaveFieldWith<decltype(zTSelf::MEMBER), ROUTINE>, \
               &zTDeclareField<decltype(zTSelf::MEMBER)>}
+// A meta field saved in the counted fixed-array form (zSerializeFixedArray) under its own name.
+#define Z_FIXED_ARRAY(MEMBER, ID, LABEL) \
+  Z_FIELD_WITH(MEMBER, ID, LABEL, zTSerializeFixedArrayMember<decltype(zTSelf::MEMBER)>)
 // A meta field that is not saved.
 #define Z_SHOWN(MEMBER, ID, LABEL) \
   zSMemberRow{#MEMBER, ID, LABEL, Z_MEMBER_OFFSET_(MEMBER), nullptr, &zTDeclareField<decltype(zTSelf::MEMBER)>}

@@ -350,6 +350,18 @@ struct zTVectorItem<zUInt32> {
 };
 
 template <>
+struct zTVectorItem<bool> {
+  static constexpr bool kNamed = true;
+  static bool Serialize(zISerializer& serializer, bool& item, zSz name) { return serializer.Bool(item, name); }
+};
+
+template <>
+struct zTVectorItem<zInt32> {
+  static constexpr bool kNamed = true;
+  static bool Serialize(zISerializer& serializer, zInt32& item, zSz name) { return serializer.Int32(item, name); }
+};
+
+template <>
 struct zTVectorItem<zCString> {
   static constexpr bool kNamed = true;
   static bool Serialize(zISerializer& serializer, zCString& item, zSz name) { return serializer.String(item, name); }
@@ -441,6 +453,42 @@ bool zSerializeVector(zISerializer& serializer, zCTArray<T>& vector) {
     OneLevelDeeper(serializer, [&] { return serializer.UInt32(end, ""); });
   }
   return true;
+}
+
+// A fixed array member, one nesting level below the caller's: "t_uLength" (the array's size N),
+// then every element under "<name>[<index>]" followed by an empty comment; the element kinds are
+// those of zTVectorItem. A load reads min(stored length, N) elements in place; further stored items
+// are read into a default-made temporary and dropped, so that the owner's later fields still line
+// up, and elements past a shorter stored length keep their values.
+template <class T, zSize N>
+bool zSerializeFixedArray(zISerializer& serializer, T (&array)[N], zSz name) {
+  using Item = zTVectorItem<T>;
+  using zVectorDetail::OneLevelDeeper;
+  const zSz arrayName = name && *name ? name : "<array>";
+  return OneLevelDeeper(serializer, [&] {
+    if (serializer.IsSaving()) {
+      zUInt32 count = zUInt32(N);
+      if (!OneLevelDeeper(serializer, [&] { return serializer.UInt32(count, "t_uLength"); })) return false;
+      for (zSize i = 0; i < N; ++i) {
+        const zCFormattedText itemName("%s[%d]", arrayName, int(i));
+        const zSz named = Item::kNamed ? itemName.GetText() : "";
+        if (!OneLevelDeeper(serializer, [&] { return Item::Serialize(serializer, array[i], named); })) return false;
+        serializer.Comment("\n");
+      }
+      return true;
+    }
+    zUInt32 stored = 0;
+    if (!OneLevelDeeper(serializer, [&] { return serializer.UInt32(stored, ""); })) return false;
+    for (zUInt32 i = 0; i < stored; ++i) {
+      if (i < N) {
+        if (!OneLevelDeeper(serializer, [&] { return Item::Serialize(serializer, array[i], ""); })) return false;
+        continue;
+      }
+      T surplus{};
+      if (!OneLevelDeeper(serializer, [&] { return Item::Serialize(serializer, surplus, ""); })) return false;
+    }
+    return true;
+  });
 }
 
 // An owning array of objects saved as links, one level below the caller's: "Vector.Length", then

@@ -122,6 +122,51 @@ TEST(zSerializeVector, LoadingEmptiesThenRefillsToTheStoredLength) {
   }
 }
 
+TEST(zSerializeFixedArray, SavingWritesTheSizeThenEveryElementUnderItsIndexedName) {
+  bool flags[3] = {true, false, true};
+  zCRecordingSerializer saver(true);
+  ASSERT_TRUE(zSerializeFixedArray(saver, flags, "m_abFlag"));
+  EXPECT_EQ(saver.Lines(), (Lines{"\t\tuint t_uLength=3", "\t\tbool m_abFlag[0]=1", "\t\tbool m_abFlag[1]=0",
+                                  "\t\tbool m_abFlag[2]=1"}));
+  EXPECT_EQ(saver.depth, 0);
+
+  zUInt32 values[2] = {7, 8};
+  zCRecordingSerializer unnamed(true);
+  ASSERT_TRUE(zSerializeFixedArray(unnamed, values, ""));
+  EXPECT_EQ(unnamed.Lines(), (Lines{"\t\tuint t_uLength=2", "\t\tuint <array>[0]=7", "\t\tuint <array>[1]=8"}));
+}
+
+TEST(zSerializeFixedArray, LoadingReadsWhatFitsDropsTheSurplusAndKeepsTheTail) {
+  struct Case {
+    Lines input;  // the array's items, then one more value that the owner's next field reads
+    bool ok;
+    std::vector<zUInt32> expected;
+    std::string next;
+  };
+  const Case cases[] = {
+      {{"3", "1", "2", "3", "42"}, true, {1, 2, 3}, "42"},
+      {{"0", "42"}, true, {9, 9, 9}, "42"},                      // nothing stored: nothing changes
+      {{"5", "1", "2", "3", "4", "5", "42"}, true, {1, 2, 3}, "42"},  // the surplus is read and dropped
+      {{"1", "1", "42"}, true, {1, 9, 9}, "42"},                 // a shorter array leaves the tail
+      {{"3", "1", "x", "3", "42"}, false, {1, 9, 9}, ""},        // stops at the failed item
+      {{"4294967280", "1"}, false, {1, 9, 9}, ""},               // a huge length ends with the input
+      {{"x"}, false, {9, 9, 9}, ""},
+  };
+  for (const Case& c : cases) {
+    zUInt32 values[3] = {9, 9, 9};
+    zCRecordingSerializer loader(false);
+    loader.Feed(c.input);
+    ASSERT_EQ(zSerializeFixedArray(loader, values, "m_auValue"), c.ok) << c.input[0];
+    EXPECT_EQ(std::vector<zUInt32>(values, values + 3), c.expected) << c.input[0];
+    EXPECT_EQ(loader.depth, 0);
+    if (c.ok) {
+      zUInt32 next = 0;
+      ASSERT_TRUE(loader.UInt32(next, ""));
+      EXPECT_EQ(std::to_string(next), c.next) << c.input[0];
+    }
+  }
+}
+
 TEST(zSerializeColor, TheColourIsWrittenBackOnlyWhenAllFourChannelsLoad) {
   Rgba color{0.1f, 0.2f, 0.3f, 0.4f};
   zCRecordingSerializer failing(false);

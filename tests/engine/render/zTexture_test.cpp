@@ -75,6 +75,11 @@ class Textures : public ::testing::Test {
  protected:
   void SetUp() override {
     BuildRegistry();
+    // Tests of other classes may leave textures behind (a shader parameter set read back from a cut
+    // file keeps the default texture it fetched while no render module was up), and these tests
+    // count on managers that hold nothing yet.
+    zGetTextureManager().DestroyAll();
+    zGetMaterialManager().DestroyAll();
     Make("UI/a.png", "not decoded");
     Make("UI/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
     zSetDataRoot(V(m_root.Path()));

@@ -1,0 +1,125 @@
+#include "game/flow/zVhLocalSettings.h"
+
+#include "common/files/zFiles.h"
+#include "common/reflection/zMetaClass.h"
+#include "common/reflection/zObjectSerialization.h"
+#include "common/reflection/zReflectMembers.h"
+#include "engine/app/zEngine.h"
+#include "engine/audio/zAudioModule.h"
+#include "engine/glengine/zGlEngine.h"
+#include "engine/render/zRenderSettings.h"
+#include "game/flow/zSaveFolder.h"
+
+#include <algorithm>
+
+namespace {
+
+zIVhSpeechGroup* g_pSpeechGroup = nullptr;
+
+zUInt32 StoredLocalSettingsMinor(zISerializer& s) {
+  return s.GetStoredClassVersion(zCVhLocalSettings::kClassId).m_uMinor;
+}
+
+// Files of version 5 and older were written when player files were text: they keep being read as
+// text until the main menu's player scan rewrites them.
+bool SerializePlayerSaveBinary(zISerializer& s, zCVhLocalSettings& settings) {
+  if (!s.IsSaving() && StoredLocalSettingsMinor(s) < 6) {
+    settings.m_bPlayerSaveBinary = false;
+    return true;
+  }
+  return zSerialize(s, settings.m_bPlayerSaveBinary, "m_bPlayerSaveBinary");
+}
+
+// Version 3 alone stored one more flag after the shadows; it meant nothing later.
+bool SkipVersion3Flag(zISerializer& s, zCVhLocalSettings&) {
+  if (s.IsSaving() || StoredLocalSettingsMinor(s) != 3) return true;
+  bool dropped = false;
+  return zSerialize(s, dropped, "");
+}
+
+}  // namespace
+
+zIVhSpeechGroup* zVhSetSpeechGroup(zIVhSpeechGroup* pGroup) {
+  zIVhSpeechGroup* old = g_pSpeechGroup;
+  g_pSpeechGroup = pGroup;
+  return old;
+}
+
+Z_MEMBER_LIST(zCVhLocalSettings,
+  Z_SHOWN(m_bPlayerSaveBinary, 0, "Player save binary"),
+  Z_STEP(SerializePlayerSaveBinary),
+  Z_FIELD(m_sLastPlayer, 0, "Last player"),
+  zSince(1, Z_FIELD(m_fSfxVolume, 0, "Sfx volume")),
+  zSince(1, Z_FIELD(m_fMusicVolume, 0, "Music volume")),
+  zSince(5, Z_FIELD(m_fSpeechVolume, 0, "Speech volume")),
+  zSince(2, Z_FIELD(m_bVSync, 0, "Vertical sync")),
+  zSince(2, Z_FIELD(m_bShadow, 0, "Shadow")),
+  Z_STEP(SkipVersion3Flag),
+  // Saved without a name of its own: its two values one level deeper.
+  zSince(4, Z_FIELD(m_u2Resolution, 0, "Resolution")),
+  zSince(4, Z_FIELD(m_sDisplayAdapterName, 0, "Display adapter")))
+Z_SERIALIZE_MEMBER_LIST(zCVhLocalSettings)
+
+void zCVhLocalSettings::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Void Haul Local Settings"_zl);
+  meta->SetVersion(1, 6);
+  zDeclareMemberList(meta, GetMemberList());
+}
+
+void zCVhLocalSettings::ResetToDefaults() {
+  const bool binary = m_bPlayerSaveBinary;
+  *this = zCVhLocalSettings();
+  m_bPlayerSaveBinary = binary;
+}
+
+void zVhGetLocalSettingsPath(zCString& out) {
+  zGetSaveFolder(out);
+  out.Append("LocalSettings.sav");
+}
+
+bool zCVhLocalSettings::Load() {
+  zCString path;
+  zVhGetLocalSettingsPath(path);
+  zCString bytes;
+  if (!zIsFile(path) || !zReadWholeFile(path, bytes)) return false;
+  return LoadFromMemory(bytes.GetText(), bytes.GetLength());
+}
+
+bool zCVhLocalSettings::LoadFromMemory(const void* pData, zSize uSize) {
+  return zLoadSaveFromMemory(pData, uSize, this, false);
+}
+
+bool zCVhLocalSettings::Save() {
+  zCString folder;
+  zGetSaveFolder(folder);
+  if (!zCreateDirectoryPath(folder, false)) return false;
+  zCString path;
+  zVhGetLocalSettingsPath(path);
+  return zWriteSaveFile(path.GetText(), this, false);
+}
+
+void zCVhLocalSettings::SetSpeechVolume(zFloat fVolume) {
+  m_fSpeechVolume = fVolume;
+  if (g_pSpeechGroup && zGetAudioModule()) g_pSpeechGroup->SetSpeechGroupVolume(std::clamp(fVolume, 0.0f, 1.0f));
+}
+
+void zCVhLocalSettings::SetSfxVolume(zFloat fVolume) {
+  m_fSfxVolume = fVolume;
+  if (zIAudioModule* audio = zGetAudioModule()) audio->SetSoundsVolume(fVolume);
+}
+
+void zCVhLocalSettings::SetMusicVolume(zFloat fVolume) {
+  m_fMusicVolume = fVolume;
+  if (zIAudioModule* audio = zGetAudioModule()) audio->SetMusicsVolume(fVolume);
+}
+
+void zCVhLocalSettings::SetShadow(bool bShadow) {
+  m_bShadow = bShadow;
+  if (auto* engine = dynamic_cast<zGlEngine*>(zGetEngine())) engine->SetShadowsEnabled(bShadow);
+}
+
+void zCVhLocalSettings::SetVSync(bool bVSync) {
+  m_bVSync = bVSync;
+  // The window engine applies it at the next frame.
+  g_oRenderSettings.m_bVerticalSync = bVSync ? 1 : 0;
+}
