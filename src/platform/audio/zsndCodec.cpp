@@ -362,9 +362,15 @@ class Mp3Decoder final : public Decoder {
     return done / frameBytes;
   }
 
+  // Opened anew rather than sought: a seek back to the start keeps what the synthesis filters
+  // hold from the end, and a loop would then not sound like the first play.
   bool Rewind() override {
     m_bEnded = false;
-    m_bDamaged = mpg123_seek(m_pHandle, 0, SEEK_SET) < 0;
+    mpg123_close(m_pHandle);
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    m_bDamaged = !m_pSource->Seek(0, SEEK_SET) || mpg123_open_handle(m_pHandle, m_pSource.get()) != MPG123_OK ||
+                 mpg123_getformat(m_pHandle, &rate, &channels, &encoding) != MPG123_OK || channels != m_iChannels;
     return !m_bDamaged;
   }
 

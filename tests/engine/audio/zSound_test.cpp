@@ -7,6 +7,7 @@
 #include "common/files/zArchive.h"
 #include "engine/audio/zAudioModule.h"
 #include "platform/audio/zsndCodec.h"
+#include "zTestAudio.h"
 #include "zTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -180,34 +181,8 @@ TEST(zMusic, OnEndedCallsTheCallbackWithTheMusicThenSetsEnded) {
 
 // --- Conversion
 
-void PutU32(std::string& s, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) s += char((v >> (8 * i)) & 0xff);
-}
-void PutU16(std::string& s, std::uint16_t v) {
-  s += char(v & 0xff);
-  s += char(v >> 8);
-}
-
 // A 16-bit mono sine of the given length and amplitude at 48 kHz.
-std::string SineWav(float seconds, float amplitude, float hz = 440.0f) {
-  const std::uint32_t frames = std::uint32_t(seconds * 48000.0f);
-  std::string data;
-  for (std::uint32_t i = 0; i < frames; ++i)
-    PutU16(data, std::uint16_t(std::int16_t(std::lround(amplitude * 32767.0f * std::sin(6.2831853f * hz * float(i) / 48000.0f)))));
-  std::string wav = "RIFF";
-  PutU32(wav, std::uint32_t(36 + data.size()));
-  wav += "WAVEfmt ";
-  PutU32(wav, 16);
-  PutU16(wav, 1);
-  PutU16(wav, 1);
-  PutU32(wav, 48000);
-  PutU32(wav, 96000);
-  PutU16(wav, 2);
-  PutU16(wav, 16);
-  wav += "data";
-  PutU32(wav, std::uint32_t(data.size()));
-  return wav + data;
-}
+std::string SineWav(float seconds, float amplitude) { return ztest::WavBytes(ztest::Sine(seconds, amplitude), 1, 48000); }
 
 double Rms(const zsnd::DecodedAudio& audio) {
   double sum = 0.0;
