@@ -422,12 +422,12 @@ bool DecodeWhole(Decoder* decoder, DecodedAudio* out, std::string* error) {
   out->samples.clear();
   // The announced length is only a hint: a damaged file may announce anything.
   out->samples.reserve(std::size_t(std::min<std::uint64_t>(decoder->Frames(), 1u << 20)) * std::size_t(out->channels));
+  // Blocks go through a small buffer that stays in cache, so that the result is written once.
   constexpr std::size_t kBlock = 4096;
+  std::vector<float> block(kBlock * std::size_t(out->channels));
   for (;;) {
-    const std::size_t start = out->samples.size();
-    out->samples.resize(start + kBlock * std::size_t(out->channels));
-    const std::size_t got = decoder->Read(out->samples.data() + start, kBlock);
-    out->samples.resize(start + got * std::size_t(out->channels));
+    const std::size_t got = decoder->Read(block.data(), kBlock);
+    out->samples.insert(out->samples.end(), block.begin(), block.begin() + std::ptrdiff_t(got * std::size_t(out->channels)));
     if (got < kBlock) break;
   }
   if (decoder->Damaged()) return CodecFail(error, "damaged audio data");
