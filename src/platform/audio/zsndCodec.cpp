@@ -1,5 +1,7 @@
 #include "platform/audio/zsndCodec.h"
 
+#include "platform/files/zsysFiles.h"
+
 #include <vorbis/codec.h>
 #include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
@@ -541,14 +543,8 @@ bool DecodeFile(const char* path, DecodedAudio* out, std::string* error) {
 bool EncodeOggVorbis(const char* source, const char* target) {
   DecodedAudio audio;
   if (!DecodeFile(source, &audio) || audio.Frames() == 0) return false;
-  const std::string temporary = std::string(target) + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) return false;
-  bool ok = EncodeTo(audio, file);
-  ok = std::fclose(file) == 0 && ok;
-  if (ok && std::rename(temporary.c_str(), target) == 0) return true;
-  std::remove(temporary.c_str());
-  return false;
+  zsys::AtomicFileWriter writer;
+  return writer.Open(target) && EncodeTo(audio, writer.File()) && writer.Commit();
 }
 
 }  // namespace zsnd

@@ -61,8 +61,8 @@ bool DecodeMemory(const void* bytes, std::size_t size, DecodedAudio* out, std::s
 bool DecodeFile(const char* path, DecodedAudio* out, std::string* error = nullptr);
 
 // Encodes the source file, decoded by its contents, as Ogg Vorbis (VBR, quality 0.5) into target.
-// The bytes go to target + ".tmp", which is renamed only when everything worked and deleted
-// otherwise, so that a failure never leaves a target that looks usable.
+// The bytes go to a temporary file beside the target, which is renamed over it only when everything
+// worked and deleted otherwise, so that a failure never leaves a target that looks usable.
 bool EncodeOggVorbis(const char* source, const char* target);
 
 }  // namespace zsnd

@@ -7,10 +7,13 @@
 #include "common/files/zArchive.h"
 #include "engine/audio/zAudioModule.h"
 #include "platform/audio/zsndCodec.h"
+#include "platform/files/zsysFiles.h"
 #include "zTestAudio.h"
 #include "zTestFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -225,6 +228,24 @@ TEST(zSoundConversion, AWavIsEncodedToAnOggOfTheSameLoudnessWhateverItsNameHolds
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "pwned"));
 }
 
+TEST(zSoundConversion, AnMp3SourceConvertsWhenBuiltInAndIsOtherwiseUnsupportedWithNoCookedFile) {
+  zTestFolder oFolder;
+  const std::string sSource = oFolder / "Theme~L~2D.mp3", sTarget = oFolder / "Theme~L~2D.mp3.Music.gen";
+  zTestFolder::Write(sSource, ztest::Mp3Bytes(20));
+  const bool bConverted = ConvertFiles(sSource, sTarget);
+  EXPECT_EQ(bConverted, zsnd::Mp3Supported());
+  EXPECT_EQ(std::filesystem::exists(sTarget), zsnd::Mp3Supported());
+  EXPECT_FALSE(std::filesystem::exists(sTarget + ".tmp"));
+  if (!bConverted) return;
+  const std::string sCooked = zTestFolder::Read(sTarget);
+  ASSERT_EQ(zsnd::DetectFileType(sCooked.data(), sCooked.size()), zsnd::FileType::Ogg);
+  zsnd::DecodedAudio oSource, oCooked;
+  ASSERT_TRUE(zsnd::DecodeFile(sSource.c_str(), &oSource));
+  ASSERT_TRUE(zsnd::DecodeFile(sTarget.c_str(), &oCooked));
+  EXPECT_EQ(oCooked.Frames(), oSource.Frames());
+  EXPECT_NEAR(20.0 * std::log10(Rms(oCooked) / Rms(oSource)), 0.0, 1.0);
+}
+
 TEST(zSoundConversion, AnUnreadableSourceLeavesNoCookedFileNorATemporaryOne) {
   zTestFolder oFolder;
   std::string sCut = SineWav(0.5f, 0.5f);
@@ -237,6 +258,19 @@ TEST(zSoundConversion, AnUnreadableSourceLeavesNoCookedFileNorATemporaryOne) {
     EXPECT_FALSE(std::filesystem::exists(oFolder / (sName + ".gen"))) << sName;
     EXPECT_FALSE(std::filesystem::exists(oFolder / (sName + ".gen.tmp"))) << sName;
   }
+}
+
+TEST(zSoundConversion, AnEncodingWhoseRenameFailsKeepsTheOldCookedFileAndLeavesNothingElse) {
+  zTestFolder oFolder;
+  zTestFolder::Write(oFolder / "s.wav", SineWav(0.1f, 0.5f));
+  zTestFolder::Write(oFolder / "s.wav.Sound.gen", "the copy of before");
+  zsys::SetBeforeRenameHook([](const char* temp, const char*) { unlink(temp); });
+  EXPECT_FALSE(ConvertFiles(oFolder / "s.wav", oFolder / "s.wav.Sound.gen"));
+  zsys::SetBeforeRenameHook(nullptr);
+  EXPECT_EQ(zTestFolder::Read(oFolder / "s.wav.Sound.gen"), "the copy of before");
+  std::size_t uFiles = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(oFolder.Path())) uFiles += entry.is_regular_file();
+  EXPECT_EQ(uFiles, 2u) << "no temporary file stays behind";
 }
 
 TEST(zSoundConversion, DecodersGoByContentsNotByName) {
