@@ -111,6 +111,9 @@ class zCFModModule : public zIAudioModule {
 
   // The start steps shared by the 2D and 3D plays: the channel, still paused, or null.
   zsnd::Channel* StartHandle(zSSoundHandle& oHandle, zSSoundChannel* pChannel);
+  // Before the mixer goes: the loaded sounds and musics lose their native data (the mixer frees
+  // it) and leave the lists, so that unloading them later asks nothing of freed memory.
+  void ForgetLoadedResources();
 };
 
 // The program's module (its static object).

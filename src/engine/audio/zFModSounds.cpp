@@ -191,6 +191,16 @@ void zCFModModule::ReleaseMusic(zCMusic* pMusic) {
   pMusic->m_pNativeData = nullptr;
 }
 
+void zCFModModule::ForgetLoadedResources() {
+  for (zCSound* pSound : m_apLoadedSounds) pSound->m_pNativeData = nullptr;
+  m_apLoadedSounds.Clear();
+  for (zCMusic* pMusic : m_apLoadedMusics) {
+    delete StreamOf(pMusic);
+    pMusic->m_pNativeData = nullptr;
+  }
+  m_apLoadedMusics.Clear();
+}
+
 zUInt32 zCFModModule::FindMusic(zCMusic* pMusic, zUInt32) {
   if (m_bUnavailable) return 0;
   zUInt uIndex = 0;

@@ -321,6 +321,17 @@ TEST_F(zFModModuleTest, ACreatedSoundGroupScalesItsSoundsAndIsNullWithoutMixer) 
   EXPECT_NEAR(Peak(Frame(4800), 4800, 0), 0.5f * reference, 1e-5f);
 }
 
+TEST_F(zFModModuleTest, EachStopReleasesTheExtraGroupsOfItsOwnRunOnly) {
+  for (int run = 0; run < 3; ++run) {
+    Start();
+    ASSERT_NE(module.CreateSoundGroup(), nullptr) << run;
+    EXPECT_EQ(module.m_apExtraGroups.GetCount(), 1u) << run;
+    module.Stop();
+    EXPECT_EQ(module.m_apExtraGroups.GetCount(), 0u) << run;
+    module.Stop();
+  }
+}
+
 TEST_F(zFModModuleTest, TheSoundsVolumeActsOnTheSoundGroupAndAgainOnChannelVolumes) {
   Start();
   zsnd::Sound* pSound = MakeTone(zsnd::MODE_2D);
@@ -644,6 +655,29 @@ TEST_F(zFModSoundTest, AnMp3MusicMarkedToLoopStreamsOnAndIgnores2d) {
   oMusic.Unload();
   oMusic.m_pStream = nullptr;
   EXPECT_EQ(module.m_apLoadedMusics.GetCount(), 0u);
+}
+
+TEST_F(zFModSoundTest, StopLeavesNoLoadedSoundOrMusicPointingIntoTheMixerItReleased) {
+  Start();
+  zCSound* pSound = Load("Hum~L~2D.wav", 0.1f);
+  zTestFolder::Write(folder / "Theme.wav", SquareWav(0.1f));
+  zCMusic oMusic;
+  ASSERT_TRUE(module.LoadMusic(&oMusic, zCString(zCStringView::FromSz((folder / "Theme.wav").c_str()))));
+  oMusic.Play();
+  Frame(480);
+  module.Stop();
+  EXPECT_EQ(pSound->m_pNativeData, nullptr);
+  EXPECT_EQ(oMusic.m_pNativeData, nullptr);
+  EXPECT_EQ(module.m_apLoadedSounds.GetCount(), 0u);
+  EXPECT_EQ(module.m_apLoadedMusics.GetCount(), 0u);
+  // Unloading and controlling them now reaches nothing that went with the mixer.
+  pSound->Unload();
+  oMusic.Pause(true);
+  oMusic.Stop();
+  oMusic.Unload();
+  Start();
+  EXPECT_TRUE(pSound->LoadFromSource()) << "a new mixer loads it again";
+  EXPECT_EQ(module.m_apLoadedSounds.GetCount(), 1u);
 }
 
 // Sounds fetched by path from an archive "Sfx" of the data root, through their cooked copies.
