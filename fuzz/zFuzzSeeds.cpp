@@ -1,9 +1,10 @@
 // Writes the seeds of the targets whose formats are binary or long (the text seeds are kept by
 // hand): objects of every class the program announces in both object formats, each cooked-copy
-// class's own copy, a compiled sentence table, a profile file and small workbooks. Run it after a
+// class's own copy, a compiled sentence table, a profile file, small workbooks and sound files. Run it after a
 // format changes: fuzz_seeds <fuzz/corpus folder>. The workbooks come from the writer the import
 // tests use.
 #include "zFuzzObjects.h"
+#include "zFuzzSoundSeeds.h"
 #include "zFuzzSupport.h"
 
 #include "common/files/zLocalText.h"
@@ -121,6 +122,10 @@ void WorkbookSeeds() {
        zCTestWorkbook::Make({{"A", {{"ID", "RAW"}, {"one", "1"}}}, {"B", {{"RAW", "ID"}, {"2", "two"}, {"", "x"}}}}));
 }
 
+void SoundSeeds() {
+  zfuzz::WriteSoundSeeds(zfuzz::ScratchFolder(), [](const std::string& name, const std::string& bytes) { Seed("sound", name, bytes); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,5 +140,6 @@ int main(int argc, char** argv) {
   LocalTextSeeds();
   ProfileSeeds();
   WorkbookSeeds();
+  SoundSeeds();
   return 0;
 }

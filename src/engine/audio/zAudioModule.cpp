@@ -149,7 +149,7 @@ void zIAudioModule::Start() { zAddLanguageChangeListener(LanguageListener(this),
 
 void zIAudioModule::Stop() {
   zRemoveLanguageChangeListener(LanguageListener(this));
-  m_aiLanguages.SetCapacity(0);
+  m_aiLanguages.Clear();
 }
 
 void zIAudioModule::SetSoundsVolume(zFloat fVolume) { m_fSoundsVolume = fVolume; }

@@ -170,7 +170,8 @@ void zCFModModule::Stop() {
   if (m_pMusicGroup) m_pMusicGroup->release();
   m_pMusicGroup = nullptr;
   for (zsnd::SoundGroup* pGroup : m_apExtraGroups) pGroup->release();
-  m_apExtraGroups.SetCapacity(0);
+  m_apExtraGroups.Clear();
+  ForgetLoadedResources();
   if (m_pSystem) {
     m_pSystem->close();
     m_pSystem->release();

@@ -62,8 +62,9 @@ class zCFModModule : public zIAudioModule {
   void ReleaseSound(zCSound* pSound) override;
   void SetSoundLoop(zCSound* pSound, bool bLoop) override;
   zFloat GetSoundLength(zCSound* pSound) override;
-  // The music's file decoded by its contents into a 2D software sample of the "music" group; its
-  // length is stored in the music and a stream record in its native data.
+  // The music's file, recognised by its contents, as a 2D software stream of the "music" group that
+  // decodes as it plays; its length is stored in the music and a stream record in its native data.
+  // False, and nothing listed, when the path is no file or holds no audio the mixer reads.
   bool LoadMusic(zCMusic* pMusic, const zCString& sPath) override;
   void ReleaseMusic(zCMusic* pMusic) override;
   // Its index in the list of loaded musics, the count when it is not there.
@@ -118,6 +119,9 @@ class zCFModModule : public zIAudioModule {
 
   // The start steps shared by the 2D and 3D plays: the channel, still paused, or null.
   zsnd::Channel* StartHandle(zSSoundHandle& oHandle, zSSoundChannel* pChannel);
+  // Before the mixer goes: the loaded sounds and musics lose their native data (the mixer frees
+  // it) and leave the lists, so that unloading them later asks nothing of freed memory.
+  void ForgetLoadedResources();
 };
 
 // The program's module (its static object).

@@ -1,5 +1,5 @@
 // The sound and music operations of the program's module on zsnd: sounds become samples of the
-// "sound" group, musics samples of the "music" group, and channel ends come back through the
+// "sound" group, musics streams of the "music" group, and channel ends come back through the
 // callbacks below inside the mixer's update, on the main thread.
 
 #include "common/files/zFiles.h"
@@ -162,16 +162,15 @@ bool zCFModModule::SetHandle3dDistances(zSSound3dHandle& oHandle, zFloat fMinDis
   return true;
 }
 
-// --- Musics. The mixer has no streams yet: a music is decoded whole into a software sample of the
-// "music" group, which plays and ends the same way.
+// --- Musics
 
 bool zCFModModule::LoadMusic(zCMusic* pMusic, const zCString& sPath) {
   if (m_bUnavailable || !m_pSystem || !m_pMusicGroup || !pMusic) return false;
   if (!zIsFile(sPath) || zIsDirectory(sPath)) return false;
   const zsnd::Mode uMode =
       zsnd::MODE_SOFTWARE | zsnd::MODE_2D | (pMusic->m_bLoop ? zsnd::MODE_LOOP_NORMAL : zsnd::MODE_LOOP_OFF);
-  zsnd::Sound* pStream = CreateSample(m_pSystem, sPath, uMode);
-  if (!pStream) return false;
+  zsnd::Sound* pStream = nullptr;
+  if (m_pSystem->createStream(sPath.GetText(), uMode, &pStream) != zsnd::OK || !pStream) return false;
   pStream->setSoundGroup(m_pMusicGroup);
   unsigned uLength = 0;
   pStream->getLength(&uLength, zsnd::TIMEUNIT_MS);
@@ -190,6 +189,16 @@ void zCFModModule::ReleaseMusic(zCMusic* pMusic) {
     delete pStream;
   }
   pMusic->m_pNativeData = nullptr;
+}
+
+void zCFModModule::ForgetLoadedResources() {
+  for (zCSound* pSound : m_apLoadedSounds) pSound->m_pNativeData = nullptr;
+  m_apLoadedSounds.Clear();
+  for (zCMusic* pMusic : m_apLoadedMusics) {
+    delete StreamOf(pMusic);
+    pMusic->m_pNativeData = nullptr;
+  }
+  m_apLoadedMusics.Clear();
 }
 
 zUInt32 zCFModModule::FindMusic(zCMusic* pMusic, zUInt32) {

@@ -23,6 +23,14 @@ const zCString& SourcePath(const zIResource& resource) {
   return resource.GetStream() ? resource.GetStream()->m_sFilePath : kNone;
 }
 
+// A load that worked clears the default-content flag that an earlier try of the same load (a
+// cooked copy that failed before it was rebuilt) set: with the flag left, Unload would never give
+// the module's data back, and the module would keep listing a resource that is gone.
+bool Loaded(zIResource& resource, bool ok) {
+  if (ok) resource.m_bDefaultContent = 0;
+  return ok;
+}
+
 void ReportCookedFailure(const zCString& cookedPath) {
   std::fprintf(stderr, "Audio: the cooked file \"%s\" could not be loaded\n", cookedPath.GetText());
 }
@@ -68,13 +76,13 @@ void zCSound::ReadFlags() {
 bool zCSound::LoadFromSource() {
   ReadFlags();
   zIAudioModule* pModule = zGetAudioModule();
-  return pModule && pModule->LoadSound(this, SourcePath(*this));
+  return Loaded(*this, pModule && pModule->LoadSound(this, SourcePath(*this)));
 }
 
 bool zCSound::LoadCookedCopy(zSArchiveStream*, const zCString& cookedPath) {
   ReadFlags();
   zIAudioModule* pModule = zGetAudioModule();
-  if (pModule && pModule->LoadSound(this, cookedPath)) return true;
+  if (Loaded(*this, pModule && pModule->LoadSound(this, cookedPath))) return true;
   ReportCookedFailure(cookedPath);
   MakeDefault();
   return false;
@@ -102,13 +110,13 @@ void zCMusic::ReadFlags() { m_bLoop = StreamName(*this).Contains("~L"_zl); }
 bool zCMusic::LoadFromSource() {
   ReadFlags();
   zIAudioModule* pModule = zGetAudioModule();
-  return pModule && pModule->LoadMusic(this, SourcePath(*this));
+  return Loaded(*this, pModule && pModule->LoadMusic(this, SourcePath(*this)));
 }
 
 bool zCMusic::LoadCookedCopy(zSArchiveStream*, const zCString& cookedPath) {
   ReadFlags();
   zIAudioModule* pModule = zGetAudioModule();
-  if (pModule && pModule->LoadMusic(this, cookedPath)) return true;
+  if (Loaded(*this, pModule && pModule->LoadMusic(this, cookedPath))) return true;
   ReportCookedFailure(cookedPath);
   MakeDefault();
   return false;

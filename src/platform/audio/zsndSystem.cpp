@@ -27,6 +27,9 @@ float Length(const Vector& v) { return std::sqrt(Dot(v, v)); }
 
 // Frames mixed at once: bounds the scratch buffer, and the compressor follows the mix block by block.
 constexpr int kBlockFrames = 1024;
+// Frames a stream decodes at once: about 85 ms at 48 kHz, so a playing stream decodes once every few
+// updates and holds 32 KB at most.
+constexpr unsigned kStreamFrames = 4096;
 
 }  // namespace
 
@@ -145,6 +148,43 @@ Result Sound::release() {
   sounds.erase(std::remove(sounds.begin(), sounds.end(), this), sounds.end());
   delete this;
   return OK;
+}
+
+void Sound::RewindStream() {
+  m_pDecoder->Rewind();
+  m_uFirst = 0;
+  m_uCount = 0;
+}
+
+void Sound::Fill(unsigned index) {
+  const std::size_t width = std::size_t(m_iChannels);
+  if (index < m_uFirst) RewindStream();
+  const unsigned end = m_uFirst + m_uCount;
+  unsigned keep = 0;
+  if (index < end) {
+    keep = end - index;
+    std::memmove(m_afSamples.data(), FrameAt(index), std::size_t(keep) * width * sizeof(float));
+  } else {
+    // Frames stepped over (a high pitch, a long update) are decoded and dropped.
+    unsigned at = end;
+    while (at < index) {
+      const std::size_t wanted = std::min(index - at, kStreamFrames);
+      const std::size_t got = m_pDecoder->Read(m_afSamples.data(), wanted);
+      at += unsigned(got);
+      if (got < wanted) {
+        m_uFrames = std::min(m_uFrames, at);
+        m_uFirst = at;
+        m_uCount = 0;
+        return;
+      }
+    }
+  }
+  m_uFirst = index;
+  const std::size_t wanted = kStreamFrames - keep;
+  const std::size_t got = m_pDecoder->Read(m_afSamples.data() + std::size_t(keep) * width, wanted);
+  m_uCount = keep + unsigned(got);
+  // Decoders give fewer frames only at the end: the file held less than it announced.
+  if (got < wanted) m_uFrames = std::min(m_uFrames, m_uFirst + m_uCount);
 }
 
 // --- Channels
@@ -419,9 +459,36 @@ Result System::createSound(const SampleData& data, Mode mode, Sound** sound) {
   created->m_pSystem = this;
   created->m_afSamples.assign(data.samples, data.samples + std::size_t(data.frames) * std::size_t(data.channels));
   created->m_uFrames = data.frames;
+  created->m_uCount = data.frames;
   created->m_iChannels = data.channels;
   created->m_fFrequency = data.frequency;
   created->m_uMode = mode;
+  m_apSounds.push_back(created);
+  *sound = created;
+  return OK;
+}
+
+Result System::createStream(const char* path, Mode mode, Sound** sound) {
+  if (!sound) return ERR_INVALID_PARAM;
+  *sound = nullptr;
+  if (!path) return ERR_INVALID_PARAM;
+  std::string error;
+  std::unique_ptr<Decoder> decoder = OpenDecoder(path, &error);
+  if (!decoder) return error == "cannot read the file" ? ERR_FILE_NOTFOUND : ERR_FORMAT;
+  auto* created = new Sound();
+  created->m_pSystem = this;
+  created->m_iChannels = decoder->Channels();
+  created->m_fFrequency = float(decoder->Rate());
+  created->m_uFrames = unsigned(std::min<std::uint64_t>(decoder->Frames(), 0xFFFFFFFFu));
+  created->m_uMode = mode;
+  created->m_pDecoder = std::move(decoder);
+  created->m_afSamples.resize(std::size_t(kStreamFrames) * std::size_t(created->m_iChannels));
+  created->Fill(0);
+  if (created->m_uCount == 0) {
+    delete created;
+    return ERR_FORMAT;
+  }
+  for (int c = 0; c < created->m_iChannels; ++c) created->m_afHead[c] = created->m_afSamples[std::size_t(c)];
   m_apSounds.push_back(created);
   *sound = created;
   return OK;
@@ -449,6 +516,11 @@ Result System::playSound(int channelIndex, Sound* sound, bool paused, Channel** 
   if (channel) *channel = nullptr;
   if (!m_bInitialised) return ERR_UNINITIALIZED;
   if (!sound || sound->m_pSystem != this) return ERR_INVALID_PARAM;
+  if (sound->m_pDecoder) {
+    for (Channel& other : m_aChannels)
+      if (other.m_bInUse && other.m_pSound == sound) other.Clear();
+    if (sound->m_uFirst != 0) sound->RewindStream();
+  }
   Channel* slot = nullptr;
   if (channelIndex < 0) {
     for (int i = 0; i < m_iNumChannels && !slot; ++i)
@@ -480,9 +552,10 @@ void System::EndChannel(Channel& channel) {
 }
 
 // Adds the channel's next frames into out (stereo), resampling by linear interpolation. A 3D
-// channel is heard as mono through its distance gain and its pan; a 2D one as it is.
+// channel is heard as mono through its distance gain and its pan; a 2D one as it is. A stream
+// decodes its next block whenever the frames it needs run past its window.
 void System::MixChannel(Channel& channel, float* out, int frames) {
-  const Sound& sound = *channel.m_pSound;
+  Sound& sound = *channel.m_pSound;
   float gain = channel.m_fVolume;
   if (sound.m_pGroup) gain *= sound.m_pGroup->m_fVolume;
   float left = gain, right = gain;
@@ -507,41 +580,45 @@ void System::MixChannel(Channel& channel, float* out, int frames) {
   }
   const double step = double(channel.m_fFrequency) / kMixRate;
   const bool loops = (sound.m_uMode & MODE_LOOP_NORMAL) != 0;
-  const unsigned length = sound.m_uFrames;
-  const float* data = sound.m_afSamples.data();
+  const bool streamed = sound.m_pDecoder != nullptr;
   const int width = sound.m_iChannels;
+  const float* head = streamed ? sound.m_afHead : sound.m_afSamples.data();
   double position = channel.m_dPosition;
-  for (int i = 0; i < frames; ++i) {
+  for (int i = 0; i < frames;) {
+    const unsigned length = sound.m_uFrames;
     if (position >= double(length)) {
       if (loops && length && channel.m_iLoopsLeft != 0) {
         position -= double(length);
         if (channel.m_iLoopsLeft > 0) --channel.m_iLoopsLeft;
         if (position >= double(length)) position = std::fmod(position, double(length));
+        if (streamed) sound.RewindStream();
       } else {
         EndChannel(channel);
         return;
       }
     }
     const unsigned index = unsigned(position);
-    const float t = float(position - double(index));
-    unsigned next = index + 1;
-    if (next >= length) next = loops ? 0 : index;
-    float a, b;
-    if (width == 2) {
-      const float l = data[index * 2] + t * (data[next * 2] - data[index * 2]);
-      const float r = data[index * 2 + 1] + t * (data[next * 2 + 1] - data[index * 2 + 1]);
-      if (is3d) {
-        a = b = 0.5f * (l + r);
-      } else {
-        a = l;
-        b = r;
-      }
-    } else {
-      a = b = data[index] + t * (data[next] - data[index]);
+    const unsigned next = index + 1;
+    if (streamed && (index < sound.m_uFirst || next - sound.m_uFirst >= sound.m_uCount + (next >= length ? 1u : 0u))) {
+      sound.Fill(index);
+      // The file ended before the frame: the length is now known, and the loop or the end follows.
+      if (index >= sound.m_uFrames) continue;
     }
-    out[i * 2] += a * left;
-    out[i * 2 + 1] += b * right;
+    const float* a = sound.FrameAt(index);
+    const float* b = next < sound.m_uFrames ? sound.FrameAt(next) : loops ? head : a;
+    const float t = float(position - double(index));
+    float l, r;
+    if (width == 2) {
+      l = a[0] + t * (b[0] - a[0]);
+      r = a[1] + t * (b[1] - a[1]);
+      if (is3d) l = r = 0.5f * (l + r);
+    } else {
+      l = r = a[0] + t * (b[0] - a[0]);
+    }
+    out[i * 2] += l * left;
+    out[i * 2 + 1] += r * right;
     position += step;
+    ++i;
   }
   channel.m_dPosition = position;
 }

@@ -7,7 +7,10 @@
 //
 // Results are codes, OK (0) meaning success.
 
+#include "platform/audio/zsndCodec.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,9 @@ inline constexpr Result ERR_UNINITIALIZED = 67;
 inline constexpr Result ERR_OUTPUT_INIT = 52;
 inline constexpr Result ERR_CHANNEL_ALLOC = 8;
 inline constexpr Result ERR_MEMORY = 43;
+inline constexpr Result ERR_FILE_NOTFOUND = 23;
+// The file is no audio this mixer decodes.
+inline constexpr Result ERR_FORMAT = 25;
 // The speaker mode the output was asked for could not be set; callers retry in stereo.
 inline constexpr Result ERR_OUTPUT_SPEAKERMODE = 56;
 
@@ -187,6 +193,8 @@ class SoundGroup {
   float m_fVolume = 1.0f;
 };
 
+// A sample held whole in memory, or a stream: a file decoded a block at a time as it plays, which
+// plays on one channel at a time.
 class Sound {
  public:
   Result setSoundGroup(SoundGroup* group);
@@ -205,8 +213,23 @@ class Sound {
   friend class System;
   friend class Channel;
   friend class SoundGroup;
+  // A stream's window of decoded frames, filled so that it holds `index` and the frame after it,
+  // or, at the end of the data, with the length cut to what the file really held.
+  void Fill(unsigned index);
+  void RewindStream();
+  const float* FrameAt(unsigned index) const {
+    return m_afSamples.data() + std::size_t(index - m_uFirst) * std::size_t(m_iChannels);
+  }
   System* m_pSystem = nullptr;
+  // The decoded frames m_uFirst to m_uFirst + m_uCount - 1: the whole sound for a sample, a window
+  // for a stream.
   std::vector<float> m_afSamples;
+  unsigned m_uFirst = 0;
+  unsigned m_uCount = 0;
+  // A stream's decoder, which stands at frame m_uFirst + m_uCount; null for a sample.
+  std::unique_ptr<Decoder> m_pDecoder;
+  // A stream's first frame, which a loop blends into from its last one.
+  float m_afHead[2] = {0.0f, 0.0f};
   unsigned m_uFrames = 0;
   int m_iChannels = 1;
   float m_fFrequency = float(kMixRate);
@@ -310,9 +333,13 @@ class System {
   Result createSoundGroup(const char* name, SoundGroup** group);
   // A sample held in memory, with MODE_2D or MODE_3D and MODE_LOOP_OFF or MODE_LOOP_NORMAL.
   Result createSound(const SampleData& data, Mode mode, Sound** sound);
+  // A stream of the file, decoded by its contents as it plays; its first block is decoded here.
+  // ERR_FILE_NOTFOUND when the file cannot be opened, ERR_FORMAT when it holds no audio it reads.
+  Result createStream(const char* path, Mode mode, Sound** sound);
   Result createDSPByType(int type, DSP** dsp);
   Result addDSP(DSP* dsp);
-  // channelIndex -1 takes the lowest free channel.
+  // channelIndex -1 takes the lowest free channel. A stream starts from its beginning, taken from
+  // the channel that played it before, which ends without an end callback.
   Result playSound(int channelIndex, Sound* sound, bool paused, Channel** channel);
   Result getChannelsPlaying(int* count) const;
   // Closes the output; channels stop without callbacks.

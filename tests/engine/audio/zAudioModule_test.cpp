@@ -290,6 +290,10 @@ TEST(zAudioModule, ALanguageChangeReachesAModuleStillOnThePreviousLanguageOnly) 
     oModule.Stop();
     EXPECT_EQ(zGetLanguageChangeListenerCount(), uListeners);
     EXPECT_EQ(oModule.m_aiLanguages.GetCapacity(), 0u) << "Stop frees the list";
+    EXPECT_EQ(oModule.m_aiLanguages.GetCount(), 0u) << "and empties it";
+    const zInt32 iBefore = oModule.m_iLanguage;
+    oModule.SetLanguage(7);
+    EXPECT_EQ(oModule.m_iLanguage, iBefore) << "a stopped module has no language list to take 7 from";
   }
   zSetCurrentLanguage(uOriginal);
 }

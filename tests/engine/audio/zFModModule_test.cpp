@@ -11,7 +11,9 @@
 #include "engine/app/zLanguage.h"
 #include "engine/app/zLanguageListeners.h"
 #include "engine/app/zLogCapture.h"
+#include "zTestAudio.h"
 #include "zTestFolder.h"
+#include "zTestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -319,6 +321,17 @@ TEST_F(zFModModuleTest, ACreatedSoundGroupScalesItsSoundsAndIsNullWithoutMixer) 
   EXPECT_NEAR(Peak(Frame(4800), 4800, 0), 0.5f * reference, 1e-5f);
 }
 
+TEST_F(zFModModuleTest, EachStopReleasesTheExtraGroupsOfItsOwnRunOnly) {
+  for (int run = 0; run < 3; ++run) {
+    Start();
+    ASSERT_NE(module.CreateSoundGroup(), nullptr) << run;
+    EXPECT_EQ(module.m_apExtraGroups.GetCount(), 1u) << run;
+    module.Stop();
+    EXPECT_EQ(module.m_apExtraGroups.GetCount(), 0u) << run;
+    module.Stop();
+  }
+}
+
 TEST_F(zFModModuleTest, TheSoundsVolumeActsOnTheSoundGroupAndAgainOnChannelVolumes) {
   Start();
   zsnd::Sound* pSound = MakeTone(zsnd::MODE_2D);
@@ -426,29 +439,9 @@ TEST_F(zFModModuleTest, StartOpensNoSocketAndNothingListensOnTheTweakingPort) {
 
 // --- Sounds on the mixer
 
-void PutLe(std::string& s, std::uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) s += char((v >> (8 * i)) & 0xff);
-}
-
 // A 16-bit mono 1 kHz square wave at 48 kHz, written as WAV.
 std::string SquareWav(float seconds, float amplitude = 0.5f) {
-  const std::uint32_t frames = std::uint32_t(std::lround(seconds * 48000.0f));
-  std::string data;
-  for (std::uint32_t i = 0; i < frames; ++i)
-    PutLe(data, std::uint16_t(std::int16_t(((i / 24) % 2 ? -1.0f : 1.0f) * amplitude * 32767.0f)), 2);
-  std::string wav = "RIFF";
-  PutLe(wav, std::uint32_t(36 + data.size()), 4);
-  wav += "WAVEfmt ";
-  for (std::uint32_t v : {16u}) PutLe(wav, v, 4);
-  PutLe(wav, 1, 2);
-  PutLe(wav, 1, 2);
-  PutLe(wav, 48000, 4);
-  PutLe(wav, 96000, 4);
-  PutLe(wav, 2, 2);
-  PutLe(wav, 16, 2);
-  wav += "data";
-  PutLe(wav, std::uint32_t(data.size()), 4);
-  return wav + data;
+  return ztest::WavBytes(ztest::Square(seconds, amplitude), 1, 48000);
 }
 
 class zFModSoundTest : public zFModModuleTest {
@@ -615,11 +608,149 @@ TEST_F(zFModSoundTest, AMusicThatEndsByItselfRunsItsCallbackOnceAndForgetsItsCha
   for (int i = 0; i < 20; ++i) Frame(480);
   EXPECT_EQ(iCalls, 1);
   EXPECT_TRUE(oMusic.m_bEnded);
-  EXPECT_EQ(static_cast<zsnd::Channel**>(oMusic.m_pNativeData)[1], nullptr) << "the stream record forgets its channel";
+
+  // The channel the music ended on is free again and a sound takes it; the music's controls must
+  // no longer reach it.
+  zSSoundHandle oHandle(Load("Hum~L~2D.wav", 0.1f));
+  oHandle.m_iLoopCount = -1;
+  module.PlaySound(oHandle);
+  ASSERT_NE(oHandle.m_pChannel, nullptr);
+  oMusic.Pause(true);
+  oMusic.SetVolume(0.0f);
   oMusic.Stop();
+  const std::size_t start = Frame(4800);
+  EXPECT_NE(oHandle.m_pChannel, nullptr) << "the sound was not stopped through the music";
+  EXPECT_NEAR(Peak(start, 4800, 0), 0.5f, 1e-3f) << "nor paused or silenced";
+  EXPECT_EQ(iCalls, 1);
+  module.StopHandle(oHandle);
   module.ReleaseMusic(&oMusic);
   EXPECT_EQ(oMusic.m_pNativeData, nullptr);
   EXPECT_EQ(module.FindMusic(&oMusic, 0), 0u);
+}
+
+TEST_F(zFModSoundTest, AnMp3MusicMarkedToLoopStreamsOnAndIgnores2d) {
+  Start();
+  zTestFolder::Write(folder / "Theme~L~2D.mp3", ztest::Mp3Bytes(5));
+  zSArchiveStream oStream;
+  oStream.m_sName = zCString("Theme~L~2D.mp3"_zl);
+  oStream.m_sFilePath = zCString(zCStringView::FromSz((folder / "Theme~L~2D.mp3").c_str()));
+  zCMusic oMusic;
+  oMusic.m_pStream = &oStream;
+  if (!zsnd::Mp3Supported()) {
+    EXPECT_FALSE(oMusic.LoadFromSource()) << "MP3 is reported unsupported";
+    oMusic.m_pStream = nullptr;
+    return;
+  }
+  ASSERT_TRUE(oMusic.LoadFromSource());
+  EXPECT_TRUE(oMusic.m_bLoop);
+  EXPECT_NEAR(oMusic.m_fLength, 5 * 1152 / 48000.0f, 1e-3f);
+  oMusic.Play();
+  // Four times its length.
+  for (int i = 0; i < 48; ++i) Frame(480);
+  const std::size_t last = Frame(4800);
+  EXPECT_GT(Peak(last, 4800, 0), 0.3f) << "still sounding";
+  EXPECT_EQ(Peak(last, 4800, 0), Peak(last, 4800, 1)) << "2D: the same on both sides";
+  EXPECT_FALSE(oMusic.m_bEnded);
+  oMusic.Stop();
+  oMusic.Unload();
+  oMusic.m_pStream = nullptr;
+  EXPECT_EQ(module.m_apLoadedMusics.GetCount(), 0u);
+}
+
+TEST_F(zFModSoundTest, StopLeavesNoLoadedSoundOrMusicPointingIntoTheMixerItReleased) {
+  Start();
+  zCSound* pSound = Load("Hum~L~2D.wav", 0.1f);
+  zTestFolder::Write(folder / "Theme.wav", SquareWav(0.1f));
+  zCMusic oMusic;
+  ASSERT_TRUE(module.LoadMusic(&oMusic, zCString(zCStringView::FromSz((folder / "Theme.wav").c_str()))));
+  oMusic.Play();
+  Frame(480);
+  module.Stop();
+  EXPECT_EQ(pSound->m_pNativeData, nullptr);
+  EXPECT_EQ(oMusic.m_pNativeData, nullptr);
+  EXPECT_EQ(module.m_apLoadedSounds.GetCount(), 0u);
+  EXPECT_EQ(module.m_apLoadedMusics.GetCount(), 0u);
+  // Unloading and controlling them now reaches nothing that went with the mixer.
+  pSound->Unload();
+  oMusic.Pause(true);
+  oMusic.Stop();
+  oMusic.Unload();
+  Start();
+  EXPECT_TRUE(pSound->LoadFromSource()) << "a new mixer loads it again";
+  EXPECT_EQ(module.m_apLoadedSounds.GetCount(), 1u);
+}
+
+// Sounds fetched by path from an archive "Sfx" of the data root, through their cooked copies.
+class zFModResourceTest : public zFModSoundTest {
+ protected:
+  void SetUp() override {
+    zFModSoundTest::SetUp();
+    static const zSMetaTypeAnnouncement kRows[] = {Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),
+                                                   Z_META_ANNOUNCE(zIResource), Z_META_ANNOUNCE(zCSound),
+                                                   Z_META_ANNOUNCE(zCMusic)};
+    zBuildTestRegistry(kRows);
+    std::filesystem::create_directories(folder / "Sfx");
+    zTestFolder::Write(folder / "Sfx/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
+  }
+  void TearDown() override {
+    zGetSoundManager().DestroyAll();
+    zDestroyAllArchives();
+    zFModSoundTest::TearDown();
+  }
+  zCSound* Fetch(zCResourceHandle& handle, const char* name) {
+    zScanArchiveFolders(zEmptyViewA);
+    zGetSound(handle, zCResourceRef("Sfx"_zl, zCStringView::FromSz(name), zCSound::GetStaticMetaClass()), 0);
+    return static_cast<zCSound*>(handle.Get());
+  }
+  std::string CookedPath(const char* name) {
+    zSArchiveStream* stream = zFindArchive("Sfx"_zl, false)->FindStream(zCStringView::FromSz(name));
+    return zCookedFileName(zCookedFilePath(*stream), *zCSound::GetStaticMetaClass()).GetText();
+  }
+};
+
+TEST_F(zFModResourceTest, ACorruptWavFetchedByPathHoldsDefaultContentPlaysNothingAndLeavesNoCookedFile) {
+  Start();
+  std::string sCut = SquareWav(0.1f);
+  sCut.resize(sCut.size() / 2);  // the data chunk claims twice what is there
+  zTestFolder::Write(folder / "Sfx/Bad.wav", sCut);
+  zCResourceHandle oHandle;
+  zCSound* pSound = Fetch(oHandle, "Bad.wav");
+  EXPECT_TRUE(pSound->HoldsDefaultContent());
+  EXPECT_EQ(pSound->m_pNativeData, nullptr);
+  EXPECT_EQ(module.m_apLoadedSounds.GetCount(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(CookedPath("Bad.wav")));
+  EXPECT_FALSE(std::filesystem::exists(CookedPath("Bad.wav") + ".tmp"));
+  pSound->Play();
+  EXPECT_EQ(Peak(Frame(4800), 4800, 0), 0.0f);
+  EXPECT_EQ(zTestFolder::Read(folder / "Sfx/Bad.wav"), sCut) << "the source is left as it was";
+  oHandle.Release();
+  zGetSoundManager().DestroyAll();
+  EXPECT_EQ(module.m_apLoadedSounds.GetCount(), 0u);
+}
+
+TEST_F(zFModResourceTest, ASoundLoadedAfterItsCookedCopyFailedIsGivenBackToTheModuleWhenDestroyed) {
+  Start();
+  const std::string sSource = SquareWav(0.1f);
+  zTestFolder::Write(folder / "Sfx/Good~2D.wav", sSource);
+  zScanArchiveFolders(zEmptyViewA);
+  const std::string sCooked = CookedPath("Good~2D.wav");
+  std::filesystem::create_directories(std::filesystem::path(sCooked).parent_path());
+  zTestFolder::Write(sCooked, "OggS, but cut short");
+  zCResourceHandle oHandle;
+  testing::internal::CaptureStderr();
+  zCSound* pSound = Fetch(oHandle, "Good~2D.wav");
+  const std::string sLog = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(sLog.begin(), sLog.end(), '\n'), 1) << sLog;
+  EXPECT_NE(sLog.find(sCooked), std::string::npos) << sLog;
+  ASSERT_NE(pSound->m_pNativeData, nullptr) << "the rebuilt copy loaded";
+  EXPECT_FALSE(pSound->HoldsDefaultContent());
+  EXPECT_EQ(zTestFolder::Read(folder / "Sfx/Good~2D.wav"), sSource);
+  pSound->Play();
+  EXPECT_GT(Peak(Frame(4800), 4800, 0), 0.3f);
+  EXPECT_EQ(module.m_apLoadedSounds.GetCount(), 1u);
+  oHandle.Release();
+  zGetSoundManager().DestroyAll();
+  EXPECT_EQ(module.m_apLoadedSounds.GetCount(), 0u) << "released, not left listed behind a destroyed sound";
 }
 
 }  // namespace

@@ -7,9 +7,13 @@
 #include "common/files/zArchive.h"
 #include "engine/audio/zAudioModule.h"
 #include "platform/audio/zsndCodec.h"
+#include "platform/files/zsysFiles.h"
+#include "zTestAudio.h"
 #include "zTestFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -180,34 +184,8 @@ TEST(zMusic, OnEndedCallsTheCallbackWithTheMusicThenSetsEnded) {
 
 // --- Conversion
 
-void PutU32(std::string& s, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) s += char((v >> (8 * i)) & 0xff);
-}
-void PutU16(std::string& s, std::uint16_t v) {
-  s += char(v & 0xff);
-  s += char(v >> 8);
-}
-
 // A 16-bit mono sine of the given length and amplitude at 48 kHz.
-std::string SineWav(float seconds, float amplitude, float hz = 440.0f) {
-  const std::uint32_t frames = std::uint32_t(seconds * 48000.0f);
-  std::string data;
-  for (std::uint32_t i = 0; i < frames; ++i)
-    PutU16(data, std::uint16_t(std::int16_t(std::lround(amplitude * 32767.0f * std::sin(6.2831853f * hz * float(i) / 48000.0f)))));
-  std::string wav = "RIFF";
-  PutU32(wav, std::uint32_t(36 + data.size()));
-  wav += "WAVEfmt ";
-  PutU32(wav, 16);
-  PutU16(wav, 1);
-  PutU16(wav, 1);
-  PutU32(wav, 48000);
-  PutU32(wav, 96000);
-  PutU16(wav, 2);
-  PutU16(wav, 16);
-  wav += "data";
-  PutU32(wav, std::uint32_t(data.size()));
-  return wav + data;
-}
+std::string SineWav(float seconds, float amplitude) { return ztest::WavBytes(ztest::Sine(seconds, amplitude), 1, 48000); }
 
 double Rms(const zsnd::DecodedAudio& audio) {
   double sum = 0.0;
@@ -250,6 +228,24 @@ TEST(zSoundConversion, AWavIsEncodedToAnOggOfTheSameLoudnessWhateverItsNameHolds
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "pwned"));
 }
 
+TEST(zSoundConversion, AnMp3SourceConvertsWhenBuiltInAndIsOtherwiseUnsupportedWithNoCookedFile) {
+  zTestFolder oFolder;
+  const std::string sSource = oFolder / "Theme~L~2D.mp3", sTarget = oFolder / "Theme~L~2D.mp3.Music.gen";
+  zTestFolder::Write(sSource, ztest::Mp3Bytes(20));
+  const bool bConverted = ConvertFiles(sSource, sTarget);
+  EXPECT_EQ(bConverted, zsnd::Mp3Supported());
+  EXPECT_EQ(std::filesystem::exists(sTarget), zsnd::Mp3Supported());
+  EXPECT_FALSE(std::filesystem::exists(sTarget + ".tmp"));
+  if (!bConverted) return;
+  const std::string sCooked = zTestFolder::Read(sTarget);
+  ASSERT_EQ(zsnd::DetectFileType(sCooked.data(), sCooked.size()), zsnd::FileType::Ogg);
+  zsnd::DecodedAudio oSource, oCooked;
+  ASSERT_TRUE(zsnd::DecodeFile(sSource.c_str(), &oSource));
+  ASSERT_TRUE(zsnd::DecodeFile(sTarget.c_str(), &oCooked));
+  EXPECT_EQ(oCooked.Frames(), oSource.Frames());
+  EXPECT_NEAR(20.0 * std::log10(Rms(oCooked) / Rms(oSource)), 0.0, 1.0);
+}
+
 TEST(zSoundConversion, AnUnreadableSourceLeavesNoCookedFileNorATemporaryOne) {
   zTestFolder oFolder;
   std::string sCut = SineWav(0.5f, 0.5f);
@@ -262,6 +258,19 @@ TEST(zSoundConversion, AnUnreadableSourceLeavesNoCookedFileNorATemporaryOne) {
     EXPECT_FALSE(std::filesystem::exists(oFolder / (sName + ".gen"))) << sName;
     EXPECT_FALSE(std::filesystem::exists(oFolder / (sName + ".gen.tmp"))) << sName;
   }
+}
+
+TEST(zSoundConversion, AnEncodingWhoseRenameFailsKeepsTheOldCookedFileAndLeavesNothingElse) {
+  zTestFolder oFolder;
+  zTestFolder::Write(oFolder / "s.wav", SineWav(0.1f, 0.5f));
+  zTestFolder::Write(oFolder / "s.wav.Sound.gen", "the copy of before");
+  zsys::SetBeforeRenameHook([](const char* temp, const char*) { unlink(temp); });
+  EXPECT_FALSE(ConvertFiles(oFolder / "s.wav", oFolder / "s.wav.Sound.gen"));
+  zsys::SetBeforeRenameHook(nullptr);
+  EXPECT_EQ(zTestFolder::Read(oFolder / "s.wav.Sound.gen"), "the copy of before");
+  std::size_t uFiles = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(oFolder.Path())) uFiles += entry.is_regular_file();
+  EXPECT_EQ(uFiles, 2u) << "no temporary file stays behind";
 }
 
 TEST(zSoundConversion, DecodersGoByContentsNotByName) {

@@ -4,11 +4,15 @@
 
 #include "platform/audio/zsndSystem.h"
 
+#include "zTestAudio.h"
+#include "zTestFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -274,6 +278,143 @@ TEST_F(zsndMix, ThreeDGainHalvesFromTheMinimumDistanceToTwiceItAndAPositiveXSour
     EXPECT_GT(right, 0.99f * c.gain) << c.x;
     EXPECT_LT(left, 1e-4f) << "fully right at " << c.x;
     EXPECT_NEAR(right / reference, c.gain, 1e-4f) << c.x;
+  }
+}
+
+// --- Streams
+
+// A sample of the file's whole decode, for comparison with its stream.
+zsnd::Sound* WholeSampleOf(zsnd::System* system, const std::string& path, zsnd::Mode mode, zsnd::DecodedAudio* audio) {
+  EXPECT_TRUE(zsnd::DecodeFile(path.c_str(), audio)) << path;
+  zsnd::SampleData data;
+  data.samples = audio->samples.data();
+  data.frames = unsigned(audio->Frames());
+  data.channels = audio->channels;
+  data.frequency = float(audio->rate);
+  zsnd::Sound* sound = nullptr;
+  EXPECT_EQ(system->createSound(data, mode, &sound), zsnd::OK);
+  return sound;
+}
+
+std::vector<float> StereoTone(float seconds) {
+  std::vector<float> stereo;
+  for (float v : ztest::Sine(seconds, 0.6f, 700.0f)) {
+    stereo.push_back(v);
+    stereo.push_back(0.5f * v);
+  }
+  return stereo;
+}
+
+TEST_F(zsndMix, AStreamSoundsExactlyLikeItsFileDecodedWholeAtAnyPitchAndThroughItsLoops) {
+  zTestFolder folder;
+  zTestFolder::Write(folder / "tone.wav", ztest::WavBytes(StereoTone(0.25f), 2, 48000));
+  ASSERT_TRUE(zsnd::EncodeOggVorbis((folder / "tone.wav").c_str(), (folder / "tone.gen").c_str()));
+  std::vector<std::string> files = {"tone.wav", "tone.gen"};
+  if (zsnd::Mp3Supported()) {
+    zTestFolder::Write(folder / "tone.mp3", ztest::Mp3Bytes(11));
+    files.push_back("tone.mp3");
+  }
+  struct Case {
+    float pitch;
+    zsnd::Mode loop;
+    int loopCount;
+  };
+  // Pitches that land between frames, and 3.3, which steps over frames at the ends of the blocks.
+  const Case kCases[] = {{1.0f, zsnd::MODE_LOOP_OFF, 0}, {0.61f, zsnd::MODE_LOOP_OFF, 0},
+                         {1.37f, zsnd::MODE_LOOP_NORMAL, 2}, {3.3f, zsnd::MODE_LOOP_NORMAL, 3}};
+  for (const std::string& name : files) {
+    for (const Case& c : kCases) {
+      const zsnd::Mode mode = zsnd::MODE_2D | c.loop;
+      zsnd::DecodedAudio audio;
+      zsnd::Sound* whole = WholeSampleOf(system, folder / name, mode, &audio);
+      zsnd::Sound* stream = nullptr;
+      ASSERT_EQ(system->createStream((folder / name).c_str(), mode, &stream), zsnd::OK) << name;
+      unsigned wholeLength = 0, streamLength = 0;
+      whole->getLength(&wholeLength, zsnd::TIMEUNIT_PCM);
+      stream->getLength(&streamLength, zsnd::TIMEUNIT_PCM);
+      EXPECT_EQ(streamLength, wholeLength) << name;
+      std::vector<float> heard[2];
+      for (zsnd::Sound* sound : {whole, stream}) {
+        const std::size_t start = output.samples.size();
+        zsnd::Channel* channel = Play(sound, true);
+        channel->setFrequency(c.pitch * float(audio.rate));
+        channel->setLoopCount(c.loopCount);
+        channel->setPaused(false);
+        // Four times the length at the lowest pitch: everything has ended by then.
+        for (int i = 0; i < 80; ++i) Mix(800);
+        heard[sound == stream].assign(output.samples.begin() + std::ptrdiff_t(start), output.samples.end());
+      }
+      EXPECT_GT(AudibleFrames(output.samples.size() / 2 - 64000), 0u) << name;
+      ASSERT_EQ(heard[0].size(), heard[1].size());
+      std::size_t differing = 0;
+      for (std::size_t i = 0; i < heard[0].size(); ++i) differing += heard[0][i] != heard[1][i];
+      EXPECT_EQ(differing, 0u) << name << " at pitch " << c.pitch << ", loop count " << c.loopCount;
+      whole->release();
+      stream->release();
+    }
+  }
+}
+
+TEST_F(zsndMix, AStreamReadsItsFileAsItPlaysAndEndsWhereTheFileNowEnds) {
+  zTestFolder folder;
+  const std::string path = folder / "long.wav";
+  zTestFolder::Write(path, ztest::WavBytes(std::vector<float>(48000, 0.5f), 1, 48000));
+  zsnd::Sound* stream = nullptr;
+  ASSERT_EQ(system->createStream(path.c_str(), zsnd::MODE_2D | zsnd::MODE_LOOP_OFF, &stream), zsnd::OK);
+  zsnd::Channel* channel = Play(stream);
+  EndRecord record;
+  channel->setUserData(&record);
+  channel->setCallback(&RecordEnd);
+  Mix(4800);
+  // The file loses all but its first 0.2 s while the stream is at 0.1 s.
+  std::filesystem::resize_file(path, 44 + 2 * 9600);
+  for (int i = 0; i < 20; ++i) Mix(4800);
+  EXPECT_EQ(record.calls, 1) << "the end comes with its callback";
+  const std::size_t heard = AudibleFrames(0);
+  EXPECT_GE(heard, 4800u);
+  EXPECT_LE(heard, 9600u) << "nothing past the new end, nothing decoded ahead beyond a block";
+  stream->release();
+}
+
+TEST_F(zsndMix, PlayingAStreamAgainRestartsItAndTakesItFromItsChannelWithoutAnEndCallback) {
+  zTestFolder folder;
+  std::vector<float> ramp(12000);
+  for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = float(i + 1) / float(ramp.size());
+  zTestFolder::Write(folder / "ramp.wav", ztest::WavBytes(ramp, 1, 48000, 32, true));
+  zsnd::Sound* stream = nullptr;
+  ASSERT_EQ(system->createStream((folder / "ramp.wav").c_str(), zsnd::MODE_2D | zsnd::MODE_LOOP_OFF, &stream), zsnd::OK);
+  zsnd::Channel* first = Play(stream);
+  EndRecord record;
+  first->setUserData(&record);
+  first->setCallback(&RecordEnd);
+  Mix(6000);
+  zsnd::Channel* second = Play(stream);
+  int playing = 0;
+  system->getChannelsPlaying(&playing);
+  EXPECT_EQ(playing, 1);
+  const std::size_t start = Mix(100);
+  EXPECT_FLOAT_EQ(output.samples[start * 2], ramp[0]) << "from the beginning";
+  EXPECT_FLOAT_EQ(output.samples[(start + 99) * 2], ramp[99]);
+  for (int i = 0; i < 10; ++i) Mix(4800);
+  EXPECT_EQ(record.calls, 0) << "the first play was taken over, not ended";
+  bool stillPlaying = true;
+  second->isPlaying(&stillPlaying);
+  EXPECT_FALSE(stillPlaying);
+}
+
+TEST_F(zsndMix, AStreamOfAMissingOrForeignFileIsRefused) {
+  zTestFolder folder;
+  zTestFolder::Write(folder / "text.ogg", "plain text, no audio");
+  zTestFolder::Write(folder / "empty.wav", ztest::WavBytes({}, 1, 48000));
+  struct Case {
+    const char* name;
+    zsnd::Result result;
+  };
+  for (const Case& c : {Case{"missing.ogg", zsnd::ERR_FILE_NOTFOUND}, Case{"text.ogg", zsnd::ERR_FORMAT},
+                        Case{"empty.wav", zsnd::ERR_FORMAT}}) {
+    zsnd::Sound* stream = reinterpret_cast<zsnd::Sound*>(1);
+    EXPECT_EQ(system->createStream((folder / c.name).c_str(), zsnd::MODE_2D, &stream), c.result) << c.name;
+    EXPECT_EQ(stream, nullptr) << c.name;
   }
 }
 
