@@ -26,7 +26,6 @@
 namespace zsnd {
 
 inline constexpr Result ERR_FILE_BAD = 19;
-inline constexpr Result ERR_FILE_NOTFOUND = 23;
 inline constexpr Result ERR_EVENT_NOTFOUND = 74;
 
 // Event modes: an info-only event describes the event and is shared; any other mode makes an
