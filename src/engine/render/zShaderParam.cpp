@@ -23,8 +23,9 @@ void zIShaderParam::StaticConstructor(zCMetaClass* meta) {
 
 bool zIShaderParam::Serialize(zISerializer& serializer) {
   bool ok;
-  if (!serializer.IsSaving() && serializer.GetStoredClassVersion(kClassId).m_uMajor == 0) {
-    // Files from before the id was stored name the parameter only; the id is the name's hash.
+  // Files of version 1.0, from before the id was stored, name the parameter only; the id is the
+  // name's hash. (A major of 0 never gets here: the loaders refuse another major.)
+  if (!serializer.IsSaving() && serializer.GetStoredClassVersion(kClassId).m_uMinor == 0) {
     zCString name;
     ok = zSerialize(serializer, name, "sName");
     if (ok) {
