@@ -207,6 +207,11 @@ void zGlEngine::CreateMainWindow() {
     if (pNew) gluQuadricDrawStyle(pNew, GLU_LINE);
     pQuadric = pNew;
   }
+  // The frame's time reaches every draw through the global "time" parameter; a second main window
+  // finds it there already.
+  zCShaderParamSet& global = zGetGlobalShaderParams();
+  const zSShaderParamName& time = zGetFixedShaderParamNames().m_oTime;
+  if (!global.FindParam(time.m_uId)) global.AddFloatParam(time);
 }
 
 void zGlEngine::ReleaseRenderer() {

@@ -276,3 +276,18 @@ TEST(zCShaderParamSet, HostileInputFailsAndLeavesTheSetEmpty) {
     }
   }
 }
+
+TEST(zCShaderParamSet, AParameterStoredAtVersionOneZeroNamesItselfAndGetsTheIdOfTheName) {
+  BuildRegistry();
+  zCShaderParamSet loaded;
+  const std::string text = OneParamText("zIShaderParam[1941981](1.0)", "\ttxt|sName=abc\n", kItems);
+  ASSERT_TRUE(LoadText(loaded, text)) << text;
+  ASSERT_EQ(loaded.m_apParams.GetCount(), 1u);
+  EXPECT_EQ(loaded.m_apParams[0]->m_oName.m_uId, Name("abc").m_uId);
+  EXPECT_EQ(std::string(loaded.m_apParams[0]->m_oName.m_sName.GetText()), "abc");
+  EXPECT_EQ(static_cast<zCFloatShaderParam*>(loaded.m_apParams[0])->m_tValue, 1.5f);
+  // A file of another major is refused by the loaders' version rule.
+  zCShaderParamSet refused;
+  EXPECT_FALSE(LoadText(refused, OneParamText("zIShaderParam[1941981](0.0)", "\ttxt|sName=abc\n", kItems)));
+  EXPECT_EQ(refused.m_apParams.GetCount(), 0u);
+}
