@@ -1,6 +1,7 @@
 #include "engine/render/zShaderParam.h"
 
 #include "common/core/zCrc32.h"
+#include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zSerializer.h"
 #include "engine/render/zTexture.h"
 
@@ -53,7 +54,10 @@ bool zSerializeShaderValue(zISerializer& serializer, zCResourceHandle& value) { 
 
 // ---------------------------------------------------------------------------------------------------
 
-void zCShaderParamSet::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Shaders params"_zl); }
+void zCShaderParamSet::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Shaders params"_zl);
+  Z_META_READ_ONLY_PROPERTY(meta, zCShaderParamSet, UiGetParams, 0x2645D71)->SetLabel("Params"_zl);
+}
 
 void zCShaderParamSet::Clear() {
   for (zIShaderParam* param : m_apParams) zDeleteInstance(*param->GetMetaClass(), param);

@@ -1,5 +1,7 @@
 #include "engine/render/zShaderParam.h"
 
+#include "common/reflection/zMetaMember.h"
+#include "common/reflection/zValueHolder.h"
 #include "engine/render/zTexture.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
@@ -290,4 +292,20 @@ TEST(zCShaderParamSet, AParameterStoredAtVersionOneZeroNamesItselfAndGetsTheIdOf
   zCShaderParamSet refused;
   EXPECT_FALSE(LoadText(refused, OneParamText("zIShaderParam[1941981](0.0)", "\ttxt|sName=abc\n", kItems)));
   EXPECT_EQ(refused.m_apParams.GetCount(), 0u);
+}
+
+TEST(zCShaderParamSet, TheEditorReadsTheParameterListThroughItsReadOnlyParamsProperty) {
+  BuildRegistry();
+  zCMetaProperty* property = zCShaderParamSet::GetStaticMetaClass()->FindPropertyById(0x2645D71, false);
+  ASSERT_NE(property, nullptr);
+  EXPECT_TRUE(property->GetName().Equals("UiGetParams"_zl));
+  EXPECT_TRUE(property->GetDisplayName().Equals("Params"_zl));
+  EXPECT_FALSE(property->IsWritable());
+  zCShaderParamSet set;
+  zIShaderParam* f = set.AddFloatParam(Name("f"));
+  zCValueHolder holder;
+  ASSERT_TRUE(property->GetValue(&set, holder, -1));
+  const auto& list = *static_cast<const zCTArray<zIShaderParam*>*>(zHolderValueAddress(holder));
+  ASSERT_EQ(list.GetCount(), 1u);
+  EXPECT_EQ(list[0], f);
 }
