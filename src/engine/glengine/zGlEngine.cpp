@@ -180,6 +180,9 @@ void zGlEngine::StopRenderer() {
   m_pMainView = nullptr;
   RemoveSettingsReader(this, &SettingsReaderThunk);
   zSetInputActivityQuery(nullptr, nullptr);
+  // The "time" parameter made with the main window goes with the renderer: at exit the classes it
+  // was made from are gone before the global set is.
+  zGetGlobalShaderParams().Clear();
 }
 
 void zGlEngine::CreateMainWindow() {

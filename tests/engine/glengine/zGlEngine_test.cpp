@@ -167,6 +167,8 @@ TEST_F(zGlEngineFrame, TheGlobalTimeParameterHoldsTheEngineTimeOfTheLastFrame) {
   EXPECT_EQ(static_cast<zCFloatShaderParam*>(time)->m_tValue, m_oTime.m_fTime);
   EXPECT_EQ(time->m_bChanged, 1);
   EXPECT_EQ(global.m_apParams.GetCount(), 1u) << "one parameter, however many main windows opened";
+  m_engine.StopRenderer();
+  EXPECT_TRUE(global.m_apParams.IsEmpty()) << "it goes with the renderer";
 }
 
 TEST_F(zGlEngineFrame, VerticalSyncIsAppliedOnTheFirstFrameAndThenOnlyWhenItChanges) {
