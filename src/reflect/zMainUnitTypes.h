@@ -16,7 +16,7 @@
   ROW(zCInt2) ROW(zCIntRect) ROW(zCTypedPtr) ROW(zCTexture) LATER(zCUIWindow) LATER(zCUILayoutWindow) \
   LATER(zCVhButton) LATER(zCVhRunWarmupStartingShipHex) LATER(zCVhRunWarmup) ROW(zCGoComponent) \
   ROW(zCGameObject) LATER(zCLocator) ROW(zCGeometry) ROW(zIShaderParam) ROW(zCShaderParamSet) \
-  LATER(zCShaderVariant) ROW(zIMapStorage) LATER(zCShader) ROW(zCTriBool) ROW(zCMaterial) \
+  ROW(zCShaderVariant) ROW(zIMapStorage) ROW(zCShader) ROW(zCTriBool) ROW(zCMaterial) \
   ROW(zCFloatRamp) ROW(zCColorRamp) LATER(zIRsSettings) LATER(zIRsRuntime) ROW(zCExtentUnion) \
   LATER(zI3dParticleEffectorSetting) LATER(zI3dParticleEffector) LATER(zC3dParticleEffectorConstraintZone) \
   LATER(zC3dParticleEffectorConstraintZoneSettings) LATER(zC3dParticleEffectorGravityPoint) \
@@ -33,7 +33,7 @@
   LATER(zC3dParticleEffectorFadeWithLifeSettings) LATER(zC3dParticleEffectorApplyParentColor) \
   LATER(zC3dParticleEffectorApplyParentColorSettings) LATER(zC3dParticleEffectorColorRampOld) \
   LATER(zC3dParticleEffectorSizeRampOld) LATER(zC3dParticleModSizeWithLifeOld) ROW(zSVertex) \
-  ROW(zSTriangle) ROW(zSTriangleMesh) LATER(zCParticleTank) LATER(zCPartHolder3dObject) \
+  ROW(zSTriangle) ROW(zSTriangleMesh) ROW(zCParticleTank) LATER(zCPartHolder3dObject) \
   LATER(zI3dParticleRendererSetting) LATER(zI3dParticleRenderer) ROW(zCFloatInterval) \
   LATER(zI3dParticleEmitterSetting) LATER(zI3dParticleEmitter) LATER(zIRsSettingsGroup) \
   LATER(zCParticleEmittersSettings) LATER(zCParticleModifiersSettings) LATER(zCParticleRenderersSettings) \

@@ -180,6 +180,9 @@ void zGlEngine::StopRenderer() {
   m_pMainView = nullptr;
   RemoveSettingsReader(this, &SettingsReaderThunk);
   zSetInputActivityQuery(nullptr, nullptr);
+  // The "time" parameter made with the main window goes with the renderer: at exit the classes it
+  // was made from are gone before the global set is.
+  zGetGlobalShaderParams().Clear();
 }
 
 void zGlEngine::CreateMainWindow() {
@@ -207,6 +210,11 @@ void zGlEngine::CreateMainWindow() {
     if (pNew) gluQuadricDrawStyle(pNew, GLU_LINE);
     pQuadric = pNew;
   }
+  // The frame's time reaches every draw through the global "time" parameter; a second main window
+  // finds it there already.
+  zCShaderParamSet& global = zGetGlobalShaderParams();
+  const zSShaderParamName& time = zGetFixedShaderParamNames().m_oTime;
+  if (!global.FindParam(time.m_uId)) global.AddFloatParam(time);
 }
 
 void zGlEngine::ReleaseRenderer() {

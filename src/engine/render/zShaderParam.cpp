@@ -1,6 +1,7 @@
 #include "engine/render/zShaderParam.h"
 
 #include "common/core/zCrc32.h"
+#include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zSerializer.h"
 #include "engine/render/zTexture.h"
 
@@ -23,8 +24,9 @@ void zIShaderParam::StaticConstructor(zCMetaClass* meta) {
 
 bool zIShaderParam::Serialize(zISerializer& serializer) {
   bool ok;
-  if (!serializer.IsSaving() && serializer.GetStoredClassVersion(kClassId).m_uMajor == 0) {
-    // Files from before the id was stored name the parameter only; the id is the name's hash.
+  // Files of version 1.0, from before the id was stored, name the parameter only; the id is the
+  // name's hash. (A major of 0 never gets here: the loaders refuse another major.)
+  if (!serializer.IsSaving() && serializer.GetStoredClassVersion(kClassId).m_uMinor == 0) {
     zCString name;
     ok = zSerialize(serializer, name, "sName");
     if (ok) {
@@ -52,7 +54,10 @@ bool zSerializeShaderValue(zISerializer& serializer, zCResourceHandle& value) { 
 
 // ---------------------------------------------------------------------------------------------------
 
-void zCShaderParamSet::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Shaders params"_zl); }
+void zCShaderParamSet::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Shaders params"_zl);
+  Z_META_READ_ONLY_PROPERTY(meta, zCShaderParamSet, UiGetParams, 0x2645D71)->SetLabel("Params"_zl);
+}
 
 void zCShaderParamSet::Clear() {
   for (zIShaderParam* param : m_apParams) zDeleteInstance(*param->GetMetaClass(), param);

@@ -182,8 +182,11 @@ class zCShaderParamSet : public zISerializable {
     zIShaderParam* m_pParam;
   };
 
-  // Label "Shaders params" and the "UiGetParams" property.
+  // Label "Shaders params" and the read-only "UiGetParams" property.
   static void StaticConstructor(zCMetaClass* meta);
+
+  // The editor's view of the parameter list.
+  const zCTArray<zIShaderParam*>& UiGetParams() const { return m_apParams; }
 
   zCShaderParamSet() = default;
   // Sets are never copied: the registry's copy of one is refused.

@@ -11,6 +11,7 @@
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zRenderSettings.h"
+#include "engine/render/zShaderParam.h"
 
 #include "zTestFolder.h"
 
@@ -152,6 +153,22 @@ TEST_F(zGlEngineFrame, OneFrameRendersTheGameIntoTheMainWindowBeforeTheUi) {
   EXPECT_NEAR(m_ui.m_aPixel[2], 153, 2);
   EXPECT_EQ(m_engine.GetMainView(), m_engine.GetMainGlWindow()->GetGfxView());
   EXPECT_EQ(m_engine.GetMainView()->m_bMainView, 1);
+}
+
+TEST_F(zGlEngineFrame, TheGlobalTimeParameterHoldsTheEngineTimeOfTheLastFrame) {
+  StartGame();
+  zCShaderParamSet& global = zGetGlobalShaderParams();
+  zIShaderParam* time = global.FindParam(zGetFixedShaderParamNames().m_oTime.m_uId);
+  ASSERT_NE(time, nullptr) << "the main window made it";
+  ASSERT_EQ(time->GetClassId(), zCFloatShaderParam::kClassId);
+  time->m_bChanged = 0;
+  m_oTime.m_fTime = 41.5f;
+  EXPECT_TRUE(Frame());
+  EXPECT_EQ(static_cast<zCFloatShaderParam*>(time)->m_tValue, m_oTime.m_fTime);
+  EXPECT_EQ(time->m_bChanged, 1);
+  EXPECT_EQ(global.m_apParams.GetCount(), 1u) << "one parameter, however many main windows opened";
+  m_engine.StopRenderer();
+  EXPECT_TRUE(global.m_apParams.IsEmpty()) << "it goes with the renderer";
 }
 
 TEST_F(zGlEngineFrame, VerticalSyncIsAppliedOnTheFirstFrameAndThenOnlyWhenItChanges) {

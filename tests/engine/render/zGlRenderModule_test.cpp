@@ -5,6 +5,7 @@
 #include "engine/render/zMaterial.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
+#include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
 #include "zTestRegistry.h"
 
@@ -350,4 +351,106 @@ TEST_F(zGlModule, MaterialsSetCullingAndTheAlphaTest) {
   m_module.EndMaterial(wireframe);
   glGetIntegerv(GL_POLYGON_MODE, polygon);
   EXPECT_EQ(polygon[0], GL_FILL);
+}
+
+namespace {
+
+GLuint CompileStage(GLenum stage, const char* text) {
+  const GLuint shader = glCreateShader(stage);
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  EXPECT_EQ(ok, GL_TRUE);
+  return shader;
+}
+
+// Red from the first sampler, green from the second.
+GLuint LinkTwoSamplerProgram() {
+  const GLuint vx = CompileStage(GL_VERTEX_SHADER,
+                                 "#version 120\nvoid main() { gl_TexCoord[0] = gl_MultiTexCoord0; gl_Position = gl_Vertex; }\n");
+  const GLuint px = CompileStage(GL_FRAGMENT_SHADER,
+                                 "#version 120\nuniform sampler2D texA;\nuniform sampler2D texB;\n"
+                                 "void main() { gl_FragColor = vec4(texture2D(texA, gl_TexCoord[0].xy).r,"
+                                 " texture2D(texB, gl_TexCoord[0].xy).g, 0.0, 1.0); }\n");
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vx);
+  glAttachShader(program, px);
+  glLinkProgram(program);
+  glDeleteShader(vx);
+  glDeleteShader(px);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  EXPECT_EQ(ok, GL_TRUE);
+  return program;
+}
+
+// A 1 x 1 GL texture of the colour, made by hand: the module builds no GL textures yet.
+void MakeGlTexture(zCTexture& texture, const unsigned char (&rgba)[4]) {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  texture.m_uGlTexture = name;
+  texture.m_uLoaded = 1;
+  texture.m_uWatching = 1;
+}
+
+}  // namespace
+
+TEST_F(zGlModule, TwoSamplersOfOneProgramAreBoundToTwoUnitsThatTheirUniformsName) {
+  const GLuint program = LinkTwoSamplerProgram();
+  zCTexture red, green;
+  MakeGlTexture(red, {255, 0, 0, 255});
+  MakeGlTexture(green, {0, 255, 0, 255});
+  {
+    zCShaderVariant variant;
+    variant.m_oParams.AddTextureParam(zMakeShaderParamName("texA"_zl));
+    variant.m_oParams.AddTextureParam(zMakeShaderParamName("texB"_zl));
+    zCResourceHandle hRed, hGreen;
+    hRed = &red;
+    hGreen = &green;
+    zCShaderParamSet params;
+    // In another order than the program declares them: the unit follows the declaration.
+    params.AddTextureParam(zMakeShaderParamName("texB"_zl))->Set(hGreen);
+    params.AddTextureParam(zMakeShaderParamName("texA"_zl))->Set(hRed);
+
+    glUseProgram(program);
+    m_module.m_uCurrentProgram = program;
+    m_module.ApplyShaderParams(&variant, &params);
+    GLint units[2] = {-1, -1};
+    glGetUniformiv(program, glGetUniformLocation(program, "texA"), &units[0]);
+    glGetUniformiv(program, glGetUniformLocation(program, "texB"), &units[1]);
+    EXPECT_EQ(units[0], 0);
+    EXPECT_EQ(units[1], 1);
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    EXPECT_EQ(active, GL_TEXTURE0) << "the fixed-function unit is active again";
+
+    FillBlack();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.5f, 0.5f);
+    glVertex2f(-1.0f, -1.0f);
+    glVertex2f(1.0f, -1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glVertex2f(-1.0f, 1.0f);
+    glEnd();
+    for (const auto& probe : {std::array<int, 2>{5, 5}, std::array<int, 2>{kWidth - 5, kHeight - 5}}) {
+      const std::array<int, 4> pixel = ReadPixel(probe[0], probe[1]);
+      EXPECT_EQ(pixel[0], 255) << "red through texA";
+      EXPECT_EQ(pixel[1], 255) << "green through texB";
+      EXPECT_EQ(pixel[2], 0);
+    }
+    m_module.UnbindShader();
+  }
+  for (zCTexture* t : {&red, &green}) {
+    GLuint name = t->m_uGlTexture;
+    glDeleteTextures(1, &name);
+  }
+  glDeleteProgram(program);
 }

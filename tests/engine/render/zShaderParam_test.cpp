@@ -1,5 +1,7 @@
 #include "engine/render/zShaderParam.h"
 
+#include "common/reflection/zMetaMember.h"
+#include "common/reflection/zValueHolder.h"
 #include "engine/render/zTexture.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
@@ -275,4 +277,35 @@ TEST(zCShaderParamSet, HostileInputFailsAndLeavesTheSetEmpty) {
       EXPECT_EQ(loaded.m_apParams.GetCount(), 0u);
     }
   }
+}
+
+TEST(zCShaderParamSet, AParameterStoredAtVersionOneZeroNamesItselfAndGetsTheIdOfTheName) {
+  BuildRegistry();
+  zCShaderParamSet loaded;
+  const std::string text = OneParamText("zIShaderParam[1941981](1.0)", "\ttxt|sName=abc\n", kItems);
+  ASSERT_TRUE(LoadText(loaded, text)) << text;
+  ASSERT_EQ(loaded.m_apParams.GetCount(), 1u);
+  EXPECT_EQ(loaded.m_apParams[0]->m_oName.m_uId, Name("abc").m_uId);
+  EXPECT_EQ(std::string(loaded.m_apParams[0]->m_oName.m_sName.GetText()), "abc");
+  EXPECT_EQ(static_cast<zCFloatShaderParam*>(loaded.m_apParams[0])->m_tValue, 1.5f);
+  // A file of another major is refused by the loaders' version rule.
+  zCShaderParamSet refused;
+  EXPECT_FALSE(LoadText(refused, OneParamText("zIShaderParam[1941981](0.0)", "\ttxt|sName=abc\n", kItems)));
+  EXPECT_EQ(refused.m_apParams.GetCount(), 0u);
+}
+
+TEST(zCShaderParamSet, TheEditorReadsTheParameterListThroughItsReadOnlyParamsProperty) {
+  BuildRegistry();
+  zCMetaProperty* property = zCShaderParamSet::GetStaticMetaClass()->FindPropertyById(0x2645D71, false);
+  ASSERT_NE(property, nullptr);
+  EXPECT_TRUE(property->GetName().Equals("UiGetParams"_zl));
+  EXPECT_TRUE(property->GetDisplayName().Equals("Params"_zl));
+  EXPECT_FALSE(property->IsWritable());
+  zCShaderParamSet set;
+  zIShaderParam* f = set.AddFloatParam(Name("f"));
+  zCValueHolder holder;
+  ASSERT_TRUE(property->GetValue(&set, holder, -1));
+  const auto& list = *static_cast<const zCTArray<zIShaderParam*>*>(zHolderValueAddress(holder));
+  ASSERT_EQ(list.GetCount(), 1u);
+  EXPECT_EQ(list[0], f);
 }

@@ -1,4 +1,4 @@
-#include "engine/shadergraph/zShaderVariantKey.h"
+#include "engine/shadergraph/zShaderDefines.h"
 
 #include <gtest/gtest.h>
 

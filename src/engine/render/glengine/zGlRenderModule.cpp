@@ -6,6 +6,7 @@
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
+#include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
 
 #include <GL/glew.h>
@@ -276,6 +277,55 @@ void zCGlRenderModule::UnbindShader() {
   if (!m_uCurrentProgram) return;
   glUseProgram(0);
   m_uCurrentProgram = 0;
+}
+
+namespace {
+
+// The texture unit of a declared sampler: its place among the declared samplers, so that two
+// samplers of one program never share a unit. -1 when the program declares no sampler of the id.
+GLint GlSamplerUnit(const zCShaderParamSet& declared, zUInt32 id) {
+  GLint unit = 0;
+  for (const zIShaderParam* q : declared.m_apParams) {
+    if (q->GetClassId() != zCTextureShaderParam::kClassId) continue;
+    if (q->m_oName.m_uId == id) return unit;
+    ++unit;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void zCGlRenderModule::ApplyShaderParams(zCShaderVariant* variant, zCShaderParamSet* params) {
+  if (!m_uCurrentProgram || !variant || !params) return;
+  zCShaderParamSet& declared = variant->m_oParams;
+  const zCTexture* defaultTexture = zTextureOf(m_hDefaultTexture);
+  bool unitChanged = false;
+  for (const zIShaderParam* p : params->m_apParams) {
+    if (!p->m_bChanged || !declared.FindParam(p->m_oName.m_uId)) continue;
+    const GLint location = glGetUniformLocation(GLuint(m_uCurrentProgram), p->m_oName.m_sName.GetText());
+    switch (p->GetClassId()) {
+      case zCFloatShaderParam::kClassId:
+        glUniform1f(location, static_cast<const zCFloatShaderParam*>(p)->m_tValue);
+        break;
+      case zCMatrix4ShaderParam::kClassId:
+        glUniformMatrix4fv(location, 1, GL_FALSE, static_cast<const zCMatrix4ShaderParam*>(p)->m_tValue.value);
+        break;
+      case zCTextureShaderParam::kClassId: {
+        const GLint unit = GlSamplerUnit(declared, p->m_oName.m_uId);
+        if (unit < 0) break;
+        const zCTexture* texture = zTextureOf(static_cast<const zCTextureShaderParam*>(p)->m_tValue);
+        if (!texture || !texture->IsLoaded() || !texture->HasDeviceObject()) texture = defaultTexture;
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        glBindTexture(GL_TEXTURE_2D, texture ? GLuint(texture->m_uGlTexture) : 0);
+        glUniform1i(location, unit);
+        unitChanged = true;
+        break;
+      }
+      default: break;
+    }
+  }
+  // The fixed-function paths bind their textures on unit 0.
+  if (unitChanged) glActiveTexture(GL_TEXTURE0);
 }
 
 void zCGlRenderModule::GetCapabilities(zSRenderCapabilities& out) { out = m_oCapabilities; }

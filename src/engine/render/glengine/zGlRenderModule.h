@@ -36,6 +36,9 @@ class zCGlRenderModule : public zIRenderModule {
   void Clear(bool color, bool depth, bool stencil, const zCColor& clearColor, zFloat clearDepth) override;
   void BeginView(zIRenderLayer* layer, zCGfxView* view) override;
   void BindDefaultFramebuffer() override;
+  // Uploads the changed float, matrix and texture parameters that the variant declares into the
+  // current program; each declared sampler has a texture unit of its own, named by its uniform.
+  void ApplyShaderParams(zCShaderVariant* variant, zCShaderParamSet* params) override;
   void UnbindShader() override;
   void GetCapabilities(zSRenderCapabilities& out) override;
   // name + ".gl.px".

@@ -1,24 +1,9 @@
-#include "engine/shadergraph/zShaderVariantKey.h"
+#include "engine/shadergraph/zShaderDefines.h"
 
 namespace {
 
-constexpr zUInt32 kShadowQualityShift = 4;
-constexpr zUInt32 kLightCountShift = 21;
-constexpr zUInt32 kFirstLightShift = 24;
-constexpr zUInt32 kLightSlotBits = 4;
 constexpr zUInt32 kMaxLightKind = 5;
 constexpr zUInt32 kMaxShadowQuality = 3;
-
-// The slot of light n starts at bit 24 + 4n: three bits of kind, then the specular bit.
-zUInt32 LightShift(zUInt32 uLight) { return kFirstLightShift + kLightSlotBits * uLight; }
-
-void WriteBits(zSShaderVariantKey& key, zUInt32 uShift, zUInt64 u64Mask, zUInt64 u64Value) {
-  const zUInt64 bits = (key.GetBits() & ~(u64Mask << uShift)) | ((u64Value & u64Mask) << uShift);
-  key.m_uLow = zUInt32(bits);
-  key.m_uHigh = zUInt32(bits >> 32);
-}
-
-zUInt32 ReadBits(zUInt64 u64Bits, zUInt32 uShift, zUInt64 u64Mask) { return zUInt32((u64Bits >> uShift) & u64Mask); }
 
 // The flags in the order the shaders have always received them: the specular bits of the lights
 // come before the normal map although they lie higher in the key.
@@ -56,26 +41,16 @@ zUInt32 AtMost(zUInt32 uValue, zUInt32 uMax) { return uValue < uMax ? uValue : u
 
 }  // namespace
 
-void zSShaderVariantKey::SetShadow(zUInt32 uLight, bool bShadow) { WriteBits(*this, uLight, 1, bShadow ? 1 : 0); }
-
-void zSShaderVariantKey::SetLightKind(zUInt32 uLight, zUInt32 uKind) { WriteBits(*this, LightShift(uLight), 7, uKind); }
-
-void zSShaderVariantKey::SetSpecular(zUInt32 uLight, bool bSpecular) {
-  WriteBits(*this, LightShift(uLight) + 3, 1, bSpecular ? 1 : 0);
-}
-
 void zBuildShaderDefines(zSz (&apszDefines)[zSHADER_DEFINE_SLOTS], const zSShaderVariantKey& key) {
-  const zUInt64 bits = key.GetBits();
   zUInt32 n = 0;
   for (const zSFlagDefine& flag : kFlagDefines)
-    if (ReadBits(bits, flag.m_uBit, 1)) apszDefines[n++] = flag.m_pszDefine;
-  for (zUInt32 uLight = 0; uLight < 4; ++uLight) apszDefines[n++] = kShadowDefines[uLight][ReadBits(bits, uLight, 1)];
+    if (key.HasBit(flag.m_uBit)) apszDefines[n++] = flag.m_pszDefine;
+  for (zUInt32 uLight = 0; uLight < 4; ++uLight) apszDefines[n++] = kShadowDefines[uLight][key.HasBit(uLight) ? 1 : 0];
   // The quality means nothing without a shadow; the default key holds 3 and names no quality.
-  if (ReadBits(bits, 0, 0xF))
-    apszDefines[n++] = kShadowQualityDefines[AtMost(ReadBits(bits, kShadowQualityShift, 7), kMaxShadowQuality)];
-  apszDefines[n++] = kLightCountDefines[ReadBits(bits, kLightCountShift, 7)];
+  if (key.GetShadowFlags()) apszDefines[n++] = kShadowQualityDefines[AtMost(key.GetShadowQuality(), kMaxShadowQuality)];
+  apszDefines[n++] = kLightCountDefines[key.GetLightCount()];
   for (zUInt32 uLight = 0; uLight < 4; ++uLight) {
-    const zUInt32 uKind = AtMost(ReadBits(bits, LightShift(uLight), 7), kMaxLightKind);
+    const zUInt32 uKind = AtMost(key.GetLightKind(uLight), kMaxLightKind);
     apszDefines[n++] = kLightKindDefines[(kMaxLightKind + 1) * uLight + uKind];
   }
   apszDefines[n] = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The shader variant key: 64 bits naming one combination of rendering state a shader is compiled
-// for, and the two texts made from it: the list of "-DSH_" defines that the preprocessor and the
-// compiler receive, and the readable name of the variant.
+// for. Shader variants carry it and their compile loop lowers its shadow quality; the shader graph
+// turns it into the "-DSH_" defines (zShaderDefines.h).
 //
 // Bits, counted from the low word's least significant bit:
 //   0-3 shadow of light 0-3, 4-6 shadow quality (0-3), 7 skinning, 8 specular map, 9 normal map,
@@ -12,12 +12,14 @@
 // Light count codes: 0-4 lights in the key, 5 more lights than slots, 6 unlit, 7 forced by a render
 // setting. Light kinds: 0 omni, 1 spot, 2 directional, 3 cascaded directional, 4 and 5 spot modes.
 
-#include "common/core/zString.h"
 #include "common/core/zTypes.h"
 
 struct zSShaderVariantKey {
   // Shadow quality 3, everything else 0.
   static constexpr zUInt32 kDefaultLow = 0x30;
+
+  zSShaderVariantKey() = default;
+  explicit zSShaderVariantKey(zUInt64 bits) { SetBits(bits); }
 
   // Writes the default key.
   void Reset() {
@@ -29,24 +31,27 @@ struct zSShaderVariantKey {
   // Only the kind's low three bits are written.
   void SetLightKind(zUInt32 uLight, zUInt32 uKind);
   void SetSpecular(zUInt32 uLight, bool bSpecular);
+  // Only the quality's low three bits are written.
+  void SetShadowQuality(zUInt32 uQuality);
+
+  // The field readers: the four shadow flags as bits 0-3, the quality, the light count code, the
+  // kind and specular bit of light slot uLight.
+  zUInt32 GetShadowFlags() const { return m_uLow & 0xF; }
+  zUInt32 GetShadowQuality() const { return (m_uLow >> 4) & 7; }
+  zUInt32 GetLightCount() const { return (m_uLow >> 21) & 7; }
+  zUInt32 GetLightKind(zUInt32 uLight) const { return zUInt32(GetBits() >> LightShift(uLight)) & 7; }
+  bool HasBit(zUInt32 uBit) const { return ((GetBits() >> uBit) & 1) != 0; }
 
   zUInt64 GetBits() const { return (zUInt64(m_uHigh) << 32) | m_uLow; }
+  void SetBits(zUInt64 bits) {
+    m_uLow = zUInt32(bits);
+    m_uHigh = zUInt32(bits >> 32);
+  }
+
+  // The slot of light n starts at bit 24 + 4n: three bits of kind, then the specular bit.
+  static zUInt32 LightShift(zUInt32 uLight) { return 24 + 4 * uLight; }
 
   // Saved and compared as the low word followed by the high word.
   zUInt32 m_uLow = kDefaultLow;
   zUInt32 m_uHigh = 0;
 };
-
-// Every caller hands the define builder an array of this many entries.
-inline constexpr zUInt32 zSHADER_DEFINE_SLOTS = 64;
-
-// Fills the array with the key's defines and a null after the last: the set flags in a fixed order,
-// four "-DSH_SHADOWn=" defines, the shadow quality when a light casts a shadow, the light count and
-// the four light kinds; at most 30 defines. The texts are static; the array owns nothing. Kinds
-// above 5 and qualities above 3 have no define of their own and are written as 5 and 3.
-void zBuildShaderDefines(zSz (&apszDefines)[zSHADER_DEFINE_SLOTS], const zSShaderVariantKey& key);
-
-// Replaces out with the variant's name: every define of the key that does not hold "=0", each with
-// "-DSH_" turned into "/" ("/SKINNING/SHADOW0=1/SHADOWQUALITY=1/LIGHTS=1"); the default key gives
-// the empty text. Returns the number of defines named.
-zUInt32 zMakeShaderVariantName(const zSShaderVariantKey& key, zCString& out);

@@ -1,0 +1,34 @@
+#include "engine/particles/zParticleTank.h"
+
+#include "engine/render/zRenderModule.h"
+
+zUInt zCParticleTank::AllocParticle() {
+  zUInt index = m_aParticles.GetCount();
+  if (m_uLivingParticles < m_aParticles.GetCount()) {
+    if (IsCompact()) {
+      index = m_uLivingParticles;
+    } else {
+      for (zUInt i = 0; i < m_aParticles.GetCount(); ++i)
+        if (m_aParticles[i].m_fLife <= 0.0f) {
+          index = i;
+          break;
+        }
+    }
+  }
+  // A scattered tank whose living count is behind its records finds no dead one: it grows too.
+  if (index == m_aParticles.GetCount()) m_aParticles.Append(zSParticle());
+  ++m_uLivingParticles;
+  m_aParticles[index].m_fLife = 1.0f;
+  m_bBoundsValid = 0;
+  return index;
+}
+
+bool zCParticleTank::StartWatching() {
+  zIRenderModule* module = zGetRenderModule();
+  return module && module->CreateParticleTank(this);
+}
+
+bool zCParticleTank::StopWatching() {
+  zIRenderModule* module = zGetRenderModule();
+  return !module || module->ReleaseParticleTank(this);
+}

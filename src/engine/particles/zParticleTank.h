@@ -1,0 +1,68 @@
+#pragma once
+// The particle tank: the store of particles, a growable array of fixed-size records with the count
+// of the living ones. Emitters take records through AllocParticle and fill them; the render module
+// draws the tank from its records, counts, tile size and refresh settings.
+
+#include "common/core/zArray.h"
+#include "common/core/zTypes.h"
+#include "common/files/zResource.h"
+#include "common/math/zBox3.h"
+#include "common/math/zColor.h"
+#include "common/math/zVec.h"
+
+// One particle, fields in their stored order.
+struct zSParticle {
+  zUInt32 m_eOrient = 0;  // 0 default, 1 along the second axis, 2 both axes given
+  zCVec3 m_v3Position;
+  zCVec3 m_v3Velocity;    // units per second
+  zCVec3 m_v3Axis1;       // orientation axis scaled by the height (mode 2)
+  zCVec3 m_v3Axis2;       // mode 1: unit direction of motion; mode 2: axis scaled by the width
+  zCColor m_cColor;
+  zCVec2 m_v2Size{1.0f, 1.0f};
+  zCVec2 m_v2Extra;       // left to renderers
+  zFloat m_fSizeFactor = 1.0f;
+  zFloat m_fLife = 0.0f;  // seconds left; living while above 0
+  zFloat m_fLifeMax = 0.0f;
+  zFloat m_fUvSlide = 0.0f;
+  zFloat m_fRotation = 0.0f;
+  zFloat m_fRotationSpeed = 0.0f;
+  zUInt32 m_uRandom = 0;  // 0 to 32767, drawn at birth; not saved
+};
+
+class zCParticleTank : public zIResource {
+  Z_REFLECT_OBJECT(zCParticleTank, zIResource, 0x16C2, concrete)
+
+ public:
+  zCParticleTank() = default;
+  // Tanks are never copied: the registry's copy of one is refused.
+  zCParticleTank(const zCParticleTank&) = delete;
+  zCParticleTank& operator=(const zCParticleTank&) = delete;
+  ~zCParticleTank() override = default;
+
+  // The index of a record for a new particle, counted as living with life 1.0: while fewer records
+  // live than exist, the record at the living count (compact mode) or the first dead one (scattered
+  // mode); otherwise a new record appended. A reused record keeps its old values.
+  zUInt AllocParticle();
+
+  // The render module's per-tank render data.
+  bool StartWatching() override;
+  bool StopWatching() override;
+  // A tank has no source file of its own.
+  bool LoadFromSource() override { return false; }
+
+  bool IsCompact() const { return m_eMemoryMgmt != 0; }
+
+  zCBox3 m_oBounds;
+  zUInt8 m_bBoundsValid = 0;
+  zInt32 m_iChangeStamp = 0;       // the render module rebuilds its data when it differs (mode 1, 2)
+  zFloat m_fResortDistance = 0.0f; // camera move that makes mode 2 rebuild
+  zUInt32 m_uParticleFixedHeight = 0;  // texels of one tile of the particle texture; 0: the texture's height
+  zFloat m_fParticleMaxSize = -1.0f;
+  zCTArray<zSParticle> m_aParticles;
+  zUInt8 m_bLockedFlag = 0;
+  zInt32 m_eInstanciationMode = 0;  // 0 rebuild every frame, 1 on a new change stamp, 2 also on camera moves
+  zInt32 m_eMemoryMgmt = 0;         // 0 scattered, else compact: the living records come first
+  zUInt32 m_uParticleCount = 0;
+  zUInt32 m_uLockedParticleCount = 0;
+  zUInt32 m_uLivingParticles = 0;
+};

@@ -1,0 +1,101 @@
+#pragma once
+// Shaders and their variants. A shader stands for one vertex and pixel program source by name; it
+// is compiled once per variant key, and each compiled combination is a shader variant, a resource of
+// its own holding the parameters its programs declare. The shader keeps its variants in a table
+// sorted by key, which makes and compiles a missing one on first request.
+
+#include "common/core/zArray.h"
+#include "common/core/zTypes.h"
+#include "common/files/zResource.h"
+#include "engine/render/zShaderParam.h"
+#include "engine/render/zShaderVariantKey.h"
+
+class zCShader;
+
+class zCShaderVariant : public zIResource {
+  Z_REFLECT_OBJECT(zCShaderVariant, zIResource, 0x2638B9F, concrete)
+
+ public:
+  // Label "zCShaderVariant" and the read-only "UiGetParams" property.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zCShaderVariant() = default;
+  // Variants are never copied: the registry's copy of one is refused.
+  zCShaderVariant(const zCShaderVariant&) = delete;
+  zCShaderVariant& operator=(const zCShaderVariant&) = delete;
+  ~zCShaderVariant() override = default;
+
+  // In the loaded state, compiles the variant; a compile that fails while a light casts a shadow is
+  // tried again one shadow quality lower, down to 0, so the key ends with the quality that compiled.
+  void Unlock() override;
+  // The programs of the key, through the render module; a variant without a shader has none to
+  // build or free and succeeds at once.
+  bool StartWatching() override;
+  bool StopWatching() override;
+  // A variant has no source of its own to read.
+  bool LoadFromSource() override { return false; }
+
+  zCShaderParamSet* UiGetParams() { return &m_oParams; }
+
+  // The parameters the compiled programs declare, filled by the render module.
+  zCShaderParamSet m_oParams;
+  zSShaderVariantKey m_oKey;
+  // Not counted: the shader's table holds the variant, not the other way round.
+  zCShader* m_pShader = nullptr;
+};
+
+class zCShader : public zIResource {
+  Z_REFLECT_OBJECT(zCShader, zIResource, 0x2637F6E, concrete)
+
+ public:
+  struct zSVariantEntry {
+    zUInt64 m_uKey;
+    zCResourceHandle m_hVariant;
+  };
+
+  // Label "Shader", icon and the shader file patterns.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zCShader() = default;
+  // Shaders are never copied: the registry's copy of one is refused.
+  zCShader(const zCShader&) = delete;
+  zCShader& operator=(const zCShader&) = delete;
+  ~zCShader() override { ClearVariants(); }
+
+  // The table entry of the key: the one found, else a new one from CreateVariant. The reference
+  // stays valid until the next entry is made.
+  const zCResourceHandle& GetVariant(zUInt64 key);
+  // A new variant is made at the dynamic path, given the key and this shader and unlocked, which
+  // compiles it; a shader without a file gets an unbuilt variant of the default key instead.
+  const zCResourceHandle& CreateVariant(zUInt64 key);
+  // Releases every variant of the table and frees it.
+  void ClearVariants();
+  // The entry of the key, or null.
+  const zSVariantEntry* FindVariant(zUInt64 key) const;
+
+  // Every variant is made again after the device object is released, the source reloaded or the
+  // shader unloaded.
+  bool StartWatching() override;
+  bool StopWatching() override;
+  bool LoadFromSource() override;
+  void Unload() override;
+
+  // Sorted by key as unsigned 64-bit numbers; one reference to each variant.
+  zCTArray<zSVariantEntry> m_aVariants;
+
+ private:
+  // The index of the first entry whose key is not below the key.
+  zUInt LowerBound(zUInt64 key) const;
+};
+
+Z_DECLARE_RELOCATABLE(zCShader::zSVariantEntry);
+
+// The shader manager's entry point: the one shader of the path.
+void zGetShader(zCResourceHandle& handle, const zCResourceRef& path, zUInt32 options = zRESOURCE_DEFAULT_FLAGS);
+zIResourceManager& zGetShaderManager();
+zIResourceManager& zGetShaderVariantManager();
+
+inline zCShader* zShaderOf(const zCResourceHandle& handle) { return static_cast<zCShader*>(handle.Peek()); }
+inline zCShaderVariant* zShaderVariantOf(const zCResourceHandle& handle) {
+  return static_cast<zCShaderVariant*>(handle.Peek());
+}
