@@ -78,3 +78,18 @@ void zCGameLevelIdentifier::UiSetLevelShortId(const zCString& text) {
   }
   m_sLevelShortId = text;
 }
+
+// ---------------------------------------------------------------------------------------------------
+// zCGameLevelLinks
+
+Z_MEMBER_LIST(zCGameLevelLinks,
+  Z_FIELD(m_vSiblings, 0x64945c8, nullptr),
+  Z_FIELD(m_vDependencies, 0x6496e98, nullptr),
+  Z_FIELD(m_vPrefabs, 0x6496e9b, nullptr))
+Z_SERIALIZE_MEMBER_LIST(zCGameLevelLinks)
+
+void zCGameLevelLinks::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Game level links"_zl);
+  meta->SetVersion(1, 0);
+  zDeclareMemberList(meta, GetMemberList());
+}

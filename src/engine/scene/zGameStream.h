@@ -1,6 +1,7 @@
 #pragma once
-// Level streams: the resource that keeps one level file as a binary image in memory, and the
-// value that names a level by its reference, unique id, editor folder and short id.
+// Level streams: the resource that keeps one level file as a binary image in memory, the value that
+// names a level by its reference, unique id, editor folder and short id, and the links that name
+// the other levels a level pulls in.
 
 #include "common/core/zArray.h"
 #include "common/files/zResource.h"
@@ -48,4 +49,21 @@ class zCGameLevelIdentifier : public zISerializable {
   zCResourceUniqueId m_oIdentifier;
   zCString m_sLevelFolder;
   zCString m_sLevelShortId;
+};
+
+// The levels a level pulls in: siblings loaded with it, dependencies it needs, prefabs it uses.
+class zCGameLevelLinks : public zISerializable {
+  Z_REFLECT_OBJECT(zCGameLevelLinks, zISerializable, 0x6494583, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // Label "Game level links", version 1.0, the three arrays as fields.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  // The three arrays in order, each element as the reference's own values with no item name.
+  bool Serialize(zISerializer& serializer) override;
+
+  zCTArray<zCResourceUniqueId> m_vSiblings;
+  zCTArray<zCResourceUniqueId> m_vDependencies;
+  zCTArray<zCResourceUniqueId> m_vPrefabs;
 };

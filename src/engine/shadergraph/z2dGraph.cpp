@@ -49,6 +49,21 @@ bool zI2dGraphPlug::Serialize(zISerializer& serializer) {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// Typed plugs
+
+#define Z_DEFINE_2D_GRAPH_PLUG(Class, MemberId)                               \
+  Z_MEMBER_LIST(Class, Z_FIELD(m_tDefaultValue, MemberId, "Value"))           \
+  Z_SERIALIZE_MEMBER_LIST(Class)                                              \
+  void Class::StaticConstructor(zCMetaClass* meta) { zDeclareMemberList(meta, GetMemberList()); }
+
+Z_DEFINE_2D_GRAPH_PLUG(zC2dGraphPlugBool, 0x514941b)
+Z_DEFINE_2D_GRAPH_PLUG(zC2dGraphPlugColor, 0x51493ef)
+Z_DEFINE_2D_GRAPH_PLUG(zC2dGraphPlugFloat, 0x51493ca)
+Z_DEFINE_2D_GRAPH_PLUG(zC2dGraphPlugFloat2, 0x51493db)
+Z_DEFINE_2D_GRAPH_PLUG(zC2dGraphPlugFloat3, 0x51493e3)
+#undef Z_DEFINE_2D_GRAPH_PLUG
+
+// ---------------------------------------------------------------------------------------------------
 // zI2dGraphNode
 
 namespace {

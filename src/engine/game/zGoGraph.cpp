@@ -1,4 +1,4 @@
-#include "engine/scene/zGoGraph.h"
+#include "engine/game/zGoGraph.h"
 
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zSerializer.h"
