@@ -16,10 +16,13 @@ class zCGameStream : public zIResource {
   // "m_sFilePath"; from version 1.1 also "BufferLen" and the bytes "GameStream".
   bool Serialize(zISerializer& serializer) override;
 
-  // The level conversion belongs to the level code; until it reads level files, only cooked
-  // copies load.
-  bool LoadFromSource() override { return false; }
-  // Default content: the path emptied (the buffer stays until it is replaced).
+  // Reads the level file: unless the resource was fetched never to use cooked copies (load flag 8),
+  // the level stream is read, the objects that prefabs leave out are removed, the engine's first
+  // game sees the level, and the whole stream is kept as a cooked binary buffer; with the flag the
+  // buffer stays empty and every read goes to the file. Stores the file's path. A failure (also a
+  // stream name that would lead outside the data root) leaves path and buffer as they were.
+  bool LoadFromSource() override;
+  // Default content: the failed mark and the path emptied (the buffer stays until it is replaced).
   void MakeDefault() override;
   void Unload() override;
   bool UsesCookedCopy() const override { return true; }
