@@ -181,6 +181,10 @@ inline bool zIsStoredVersionReadable(const zSStoredVersion& stored, const zSVers
   return stored.m_uMajor == current.m_u16Major && stored.m_uMinor <= current.m_u16Minor;
 }
 
+// Tells the person who loads a file why it failed: the data of the class was written by a program
+// that has a newer (or another major) version of it. Written to the error output.
+void zReportUnreadableStoredVersion(const zISerializer& loader, const zCMetaClass& meta, const zSStoredVersion& stored);
+
 // Walks the object's class chain from its own class to the root, calling
 //   visit(const zCString& name, zUInt32 classId, zUInt32 major, zUInt32 minor) -> bool
 // with each class's current version; the first false answer ends the walk with false.
