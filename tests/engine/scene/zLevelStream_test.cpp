@@ -397,3 +397,4 @@ TEST(zLevelStream, ALevelFileIsReadAsTextOnlyWhenItsPathEndsInZt) {
     EXPECT_STREQ(id.m_sLevelShortId.GetText(), "A");
   }
 }
+
