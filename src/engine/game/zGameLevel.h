@@ -55,6 +55,8 @@ class zCGameLevel : public zISerializable {
   // 1.2, a dropped bloc vector in 1.1 and 1.2, the extra objects from 1.4, a dropped vector of paths
   // in 1.5 only. Loading replaces what the level held.
   bool Serialize(zISerializer& serializer) override;
+  // No stored class name stands for a level's classes.
+  bool AcceptStoredClass(zSStoredClassInfo* info) override { return false; }
   // Gives every object its level link, then tells the change listeners {level, 0}.
   void OnLoaded(zISerializer* serializer) override;
   bool NeedsOnLoaded() const override { return true; }

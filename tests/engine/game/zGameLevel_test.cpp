@@ -375,3 +375,39 @@ TEST(zGameLevel, DamagedDataFailsCleanlyWithAnEmptyLevel) {
   EXPECT_NE(message.find("\"zCGameLevel\" was stored at version 1.7; this program reads 1.0 to 1.6"), std::string::npos) << message;
   EXPECT_TRUE(IsEmptyLevel(level));
 }
+
+namespace {
+
+std::string LevelU32(zUInt32 value) { return std::string(reinterpret_cast<const char*>(&value), 4); }
+std::string LevelString(const std::string& text) { return LevelU32(zUInt32(text.size())) + text; }
+
+}  // namespace
+
+TEST(zGameLevel, TheObjectVectorOfTheOldestBinaryLayoutLoads) {
+  PrepareLevelClasses();
+  zCGameLevel source;
+  AddGo(source, "Door");
+  const std::string saved = zTestSaveBinary(source);
+  // The level's record: its class entries end with the root class's, then the object count (1)
+  // and the object's link (0).
+  const std::string rootEntry = LevelString("zISerializable") + LevelU32(0x1da16c) + LevelU32(1) + LevelU32(0);
+  const size_t countAt = saved.rfind(rootEntry) + rootEntry.size();
+  ASSERT_EQ(saved.substr(countAt, 8), LevelU32(1) + LevelU32(0));
+  struct Case {
+    const char* what;
+    std::string header;  // what stands before the real count
+  } cases[] = {
+      {"a collection stored as the root class", LevelString("zISerializable") + LevelU32(1) + LevelU32(0)},
+      {"a collection of its own class", LevelString("zCGoArray") + LevelU32(7) + LevelU32(1) + LevelString("zISerializable") +
+                                            LevelU32(0x1da16c) + LevelU32(1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string old = saved;
+    old.replace(countAt, 8, LevelU32(0xAABB1111) + c.header + LevelU32(1) + LevelU32(0) + LevelU32(0xAABB2222));
+    zCGameLevel level;
+    ASSERT_TRUE(zTestLoadBinary(level, old));
+    ASSERT_EQ(level.m_vpGos.GetCount(), 1u);
+    EXPECT_STREQ(level.m_vpGos[0]->m_sGoName.GetText(), "Door");
+  }
+}
