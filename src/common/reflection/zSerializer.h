@@ -502,6 +502,21 @@ bool zSerializeOwnedLinks(zISerializer& serializer, zCTArray<T*>& items, const z
   });
 }
 
+// A link to an object of class T (not owned), one level below the caller's. A load that fails
+// keeps the member; a link to an object of another class fails the load, as the member could only
+// call it as what it is not.
+template <class T>
+bool zSerializeLinkMember(zISerializer& serializer, T*& target, zSz name) {
+  return zVectorDetail::OneLevelDeeper(serializer, [&] {
+    zISerializable* object = target;
+    if (!serializer.Link(object, name)) return false;
+    if (!serializer.IsSaving() && object && !object->GetMetaClass()->IsKindOf(T::GetStaticMetaClass())) return false;
+    // Savers leave the link alone; the walk that unlinks a failed load's objects clears it.
+    target = static_cast<T*>(object);
+    return true;
+  });
+}
+
 // The float instance, under the name its callers use.
 inline bool zSerializeFloatVector(zISerializer& serializer, zCTArray<zFloat>& vector) {
   return zSerializeVector(serializer, vector);

@@ -66,20 +66,9 @@ bool ReadDroppedBlocs(zISerializer& serializer) {
   });
 }
 
+// The graph is the level's own: a load claims it.
 bool SerializeLevelGraph(zISerializer& serializer, zCGoGraph*& graph) {
-  return LevelDeeper(serializer, [&] {
-    zISerializable* object = graph;
-    const bool ok = serializer.Link(object, "m_pGoGraph");
-    if (serializer.IsSaving()) {
-      graph = static_cast<zCGoGraph*>(object);
-      return ok;
-    }
-    if (!ok) return false;
-    if (object && !object->GetMetaClass()->IsKindOf(zCGoGraph::GetStaticMetaClass())) return false;
-    if (!zClaimLinkedObject(serializer, object)) return false;
-    graph = static_cast<zCGoGraph*>(object);
-    return true;
-  });
+  return zSerializeLinkMember(serializer, graph, "m_pGoGraph") && zClaimLinkedObject(serializer, graph);
 }
 
 bool IsBlankOrDigit(char c) { return c == ' ' || c == '\t' || (c >= '0' && c <= '9'); }

@@ -19,25 +19,6 @@ void DestroyAll(zCTArray<T*>& objects) {
   for (T* object : taken) DestroyObject(object);
 }
 
-bool Deeper(zISerializer& serializer, auto operation) {
-  serializer.AddIndent(1);
-  const bool ok = operation();
-  serializer.AddIndent(-1);
-  return ok;
-}
-
-// A plain link to an object of class T; another class's object fails the load.
-template <class T>
-bool SerializeLink(zISerializer& serializer, T*& target, zSz name) {
-  return Deeper(serializer, [&] {
-    zISerializable* object = target;
-    if (!serializer.Link(object, name)) return false;
-    if (!serializer.IsSaving() && object && !object->GetMetaClass()->IsKindOf(T::GetStaticMetaClass())) return false;
-    target = static_cast<T*>(object);
-    return true;
-  });
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -45,7 +26,7 @@ bool SerializeLink(zISerializer& serializer, T*& target, zSz name) {
 
 bool zI2dGraphPlug::Serialize(zISerializer& serializer) {
   return zSerializeUIntMember(serializer, m_eSide, "m_eSide") && zSerialize(serializer, m_sName, "m_sName") &&
-         SerializeLink(serializer, m_pNode, "m_pNode");
+         zSerializeLinkMember(serializer, m_pNode, "m_pNode");
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -118,8 +99,8 @@ void zI2dGraphNode::ClearPlugs() {
 // zC2dGraphConnector
 
 bool zC2dGraphConnector::Serialize(zISerializer& serializer) {
-  return SerializeLink(serializer, m_pPlugFrom, "(zISerializable*&)m_pPlugFrom") &&
-         SerializeLink(serializer, m_pPlugTo, "(zISerializable*&)m_pPlugTo");
+  return zSerializeLinkMember(serializer, m_pPlugFrom, "(zISerializable*&)m_pPlugFrom") &&
+         zSerializeLinkMember(serializer, m_pPlugTo, "(zISerializable*&)m_pPlugTo");
 }
 
 // ---------------------------------------------------------------------------------------------------

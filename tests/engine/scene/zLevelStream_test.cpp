@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -398,3 +399,52 @@ TEST(zLevelStream, ALevelFileIsReadAsTextOnlyWhenItsPathEndsInZt) {
   }
 }
 
+
+TEST(zLevelStream, ReferencesReadTheLinksAndTheIdentifierOfFilesUnderTheDataRoot) {
+  BuildStreamRegistry();
+  zTestFolder root;
+  // The data root is the process's: it comes back as it was, whatever the test's end.
+  struct zSRootScope {
+    explicit zSRootScope(const std::string& path) : previous(zGetDataRoot()) { zSetDataRoot(zCStringView::FromSz(path.c_str())); }
+    ~zSRootScope() { zSetDataRoot(previous); }
+    zCString previous;
+  } scope(root.Path());
+  std::filesystem::create_directories(root / "Levels");
+  zSLevelFile file;
+  ASSERT_TRUE(zSaveLevelStreamText((root / "Levels/a.level.zt").c_str(), false, &file.id, &file.links, &file.level));
+  file.id.m_oIdentifier.m_oId = zCUniqueId();
+  ASSERT_TRUE(zSaveLevelStreamText((root / "Levels/zero.level.zt").c_str(), false, &file.id, &file.links, &file.level));
+
+  zCResourceRef ref;
+  ref.Set("Levels"_zl, "a.level.zt"_zl);
+  zCGameLevelLinks links;
+  ASSERT_TRUE(zReadLevelLinks(ref, &links));
+  EXPECT_EQ(links.m_vSiblings.GetCount(), 1u);
+  zCGameLevelIdentifier id;
+  EXPECT_TRUE(zReadLevelIdentifier(ref, &id));
+  EXPECT_STREQ(id.m_sLevelShortId.GetText(), "A");
+
+  struct Case {
+    const char* archive;
+    const char* stream;
+  } refused[] = {{"Levels", "zero.level.zt"},  // a unique id of zero names no level
+                 {"Levels", "missing.level.zt"}, {"Levels", "..\\Levels\\a.level.zt"}, {"..", "Levels\\a.level.zt"}};
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.stream);
+    ref.Set(zCStringView::FromSz(c.archive), zCStringView::FromSz(c.stream));
+    EXPECT_FALSE(zReadLevelIdentifier(ref, &id));
+  }
+  ref.SetNull();
+  EXPECT_FALSE(zReadLevelIdentifier(ref, &id));
+  EXPECT_FALSE(zReadLevelLinks(ref, &links));
+
+  // A game stream whose file lies outside the data root reads nothing.
+  zTestFolder elsewhere;
+  const std::string outside = elsewhere / "a.level.zt";
+  ASSERT_TRUE(zSaveLevelStreamText(outside.c_str(), false, &file.id, &file.links, &file.level));
+  {
+    zSStreamOfFile source(outside);
+    EXPECT_FALSE(source.stream->LoadFromSource());
+    EXPECT_TRUE(source.stream->m_sFilePath.IsEmpty());
+  }
+}
