@@ -1,6 +1,7 @@
 #include "engine/game/zGameLevel.h"
 
 #include "common/core/zHeap.h"
+#include "common/files/zResource.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zSerializer.h"
@@ -131,12 +132,13 @@ bool zCGameLevel::Load(zISerializer& serializer) {
     zCTArray<zCResourceRef> paths;
     if (!zSerialize(serializer, paths)) return false;
   }
-  // Files from before the graph, and files that stored none, give the level an empty one.
-  if (!m_pGoGraph) m_pGoGraph = NewLevelGraph();
   return true;
 }
 
 void zCGameLevel::OnLoaded(zISerializer* serializer) {
+  // Files from before the graph, and files that stored none, give the level an empty one. It is
+  // made only now: the loader's look for table objects that nothing reaches must not meet it.
+  if (!m_pGoGraph) m_pGoGraph = NewLevelGraph();
   for (zCGameObject* object : m_vpGos) {
     if (object) object->m_pLevel = this;
   }
@@ -214,6 +216,13 @@ void zCGameLevel::RemoveGosExcludedFromPrefab() {
     m_vpGos.RemoveAt(i);
     Notify(zLEVEL_CHANGE_EDITED);
     zDeleteInstance(*object->GetMetaClass(), object);
+  }
+}
+
+void zCGameLevel::SetGame(zIGame* game) {
+  m_pGame = game;
+  for (zCGameObject* object : m_vpGos) {
+    if (object) object->m_pGame = game;
   }
 }
 

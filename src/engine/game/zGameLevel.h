@@ -57,7 +57,8 @@ class zCGameLevel : public zISerializable {
   bool Serialize(zISerializer& serializer) override;
   // No stored class name stands for a level's classes.
   bool AcceptStoredClass(zSStoredClassInfo* info) override { return false; }
-  // Gives every object its level link, then tells the change listeners {level, 0}.
+  // Gives a level read without a graph an empty one and every object its level link, then tells
+  // the change listeners {level, 0}.
   void OnLoaded(zISerializer* serializer) override;
   bool NeedsOnLoaded() const override { return true; }
 
@@ -74,6 +75,8 @@ class zCGameLevel : public zISerializable {
   void RenameGo(zCGameObject* object, const zCString& name);
   // Detaches and destroys every object flagged as excluded from prefabs.
   void RemoveGosExcludedFromPrefab();
+  // Gives the level and every object of it the game that runs them.
+  void SetGame(zIGame* game);
   // Tells the change listeners {level, 1}.
   void NotifyChanged();
   // Stores the flag and tells the active listeners.
@@ -84,7 +87,7 @@ class zCGameLevel : public zISerializable {
   void AddActiveListener(void* userData, zFnLevelActiveListener callback);
   bool RemoveActiveListener(void* userData, zFnLevelActiveListener callback);
 
-  zCGoGraph* m_pGoGraph = nullptr;  // owned; null only after a failed load
+  zCGoGraph* m_pGoGraph = nullptr;  // owned; null only after a failed or unfinished load
   zCTArray<zISerializable*> m_vpExtraObjects;  // owned
   zCTArray<zSLevelChangeListener> m_vChangeListeners;
   zCTArray<zSLevelActiveListener> m_vActiveListeners;

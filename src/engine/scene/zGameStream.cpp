@@ -6,7 +6,6 @@
 #include "engine/app/zEngine.h"
 #include "engine/app/zGame.h"
 #include "engine/game/zGameLevel.h"
-#include "engine/game/zGameObject.h"
 #include "engine/scene/zLevelStream.h"
 #include "common/reflection/zReflectMembers.h"
 #include "common/core/zSystem.h"
@@ -61,9 +60,7 @@ bool ConvertLevelFile(const zCString& path, zCMemoryStream& out) {
   if (!zReadLevelStreamFromText(path.GetText(), &id, &links, &level)) return false;
   level.RemoveGosExcludedFromPrefab();
   zIGame* game = FirstGameOfTheEngine();
-  for (zCGameObject* object : level.m_vpGos) {
-    if (object) object->m_pGame = game;
-  }
+  level.SetGame(game);
   if (game) game->OnLevelConverted(&level);
   return zWriteLevelStreamToBuffer(out, true, &id, &links, &level);
 }

@@ -4,12 +4,12 @@
 #include "common/files/zResource.h"
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
+#include "common/reflection/zObjectCollector.h"
 #include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zTextLoader.h"
 #include "common/streams/zMemoryStream.h"
 #include "engine/app/zEngine.h"
 #include "engine/game/zGameLevel.h"
-#include "engine/game/zGameObject.h"
 #include "engine/scene/zGameStream.h"
 
 #include <cfloat>
@@ -26,7 +26,17 @@ bool SerializeStreamRoot(zISerializer& serializer, zISerializable* object, zSz n
   serializer.AddIndent(1);
   const bool ok = serializer.SerializeRoot(object, name);
   serializer.AddIndent(-1);
-  return ok;
+  if (!ok || serializer.IsSaving()) return ok;
+  // Everything a level file makes belongs to the object read or to an object it owns. One that only
+  // a plain link names (a graph node's object that is not among the level's) would be destroyed by
+  // no one: the data is damaged.
+  for (const zISerializable* table : serializer.GetObjectTable()) {
+    if (!serializer.GetLinkOwner(table)) {
+      zDiscardObjectTable(serializer);
+      return false;
+    }
+  }
+  return true;
 }
 
 // Reads the root into the object asked for, or into a throw-away one when none was asked for.
@@ -84,13 +94,6 @@ bool LevelFileOf(const zCResourceRef& ref, zCString& path) {
   if (ref.IsNull() || !zIsSafeStreamName(ref.m_sArchive) || !zIsSafeStreamName(ref.m_sStream)) return false;
   ref.GetFilePath(path);
   return zIsUnderDataRoot(path);
-}
-
-void GiveLevelTheGame(zCGameLevel& level, zIGame* game) {
-  level.m_pGame = game;
-  for (zCGameObject* object : level.m_vpGos) {
-    if (object) object->m_pGame = game;
-  }
 }
 
 }  // namespace
@@ -160,7 +163,7 @@ bool zLoadLevelFileIntoScene(zSz path, zCGameScene* /*scene*/, zIGame* game, zCG
     ok = loader.OpenFile(path) && zSerializeGameLevelStream(loader, id, links, level);
   }
   // Attaching the level to the scene (and registering its objects) is the scene's own step.
-  if (ok && level) GiveLevelTheGame(*level, game);
+  if (ok && level) level->SetGame(game);
   zShowLoadingProgress(2, kNoProgressAmount);
   return ok;
 }

@@ -448,3 +448,24 @@ TEST(zLevelStream, ReferencesReadTheLinksAndTheIdentifierOfFilesUnderTheDataRoot
     EXPECT_TRUE(source.stream->m_sFilePath.IsEmpty());
   }
 }
+
+TEST(zLevelStream, ALevelWhoseGraphNamesAnObjectTheLevelDoesNotOwnIsRefused) {
+  BuildStreamRegistry();
+  zSLevelFile file;
+  auto* node = static_cast<zCGoGraphNodeObject*>(zNewInstance(*zCGoGraphNodeObject::GetStaticMetaClass()));
+  node->m_pGo = file.level.m_vpGos[1];
+  file.level.m_pGoGraph->AddNode(node);
+  const std::string good = BufferOf(&file.id, &file.links, &file.level);
+  // The level record's object vector (2, then the links 0 and 1) loses its second object, which
+  // the node still names.
+  const std::string vector = std::string("\x02\0\0\0\0\0\0\0\x01\0\0\0", 12);
+  const size_t at = good.rfind(vector);
+  ASSERT_NE(at, std::string::npos);
+  std::string orphan = good;
+  orphan.replace(at, 12, std::string("\x01\0\0\0\0\0\0\0", 8));
+  zCGameLevel level;
+  ASSERT_TRUE(ReadBuffer(good, nullptr, nullptr, &level));
+  zCGameLevel damaged;
+  EXPECT_FALSE(ReadBuffer(orphan, nullptr, nullptr, &damaged));
+  EXPECT_TRUE(damaged.m_vpGos.IsEmpty());
+}
