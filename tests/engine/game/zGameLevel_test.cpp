@@ -270,12 +270,13 @@ TEST(zGameLevel, AVersion6LevelRoundTripsInBothFormats) {
 
 namespace {
 
-// The text of a level of one object "Door" and an empty graph named "FromFile", with the level's
-// own record replaced by one of the given minor version and body.
+// The text of a level of one object "Door", an empty graph named "FromFile" and one extra object,
+// with the level's own record replaced by one of the given minor version and body.
 std::string OlderLevelText(const char* minor, const std::string& body) {
   zCGameLevel source;
   AddGo(source, "Door");
   source.m_pGoGraph->m_sName = "FromFile"_zl;
+  source.m_vpExtraObjects.Append(NewOf<zCTestLevelExtra>());
   zCString saved;
   EXPECT_TRUE(zSaveGraphToText(&source, saved));
   std::string text = saved.GetText();
@@ -286,6 +287,7 @@ std::string OlderLevelText(const char* minor, const std::string& body) {
 const std::string kObjects = "\t\tuint|Vector.Length=1\n\t\tVector.Item[0]=&0\n";
 const std::string kGraph = "\tm_pGoGraph=&1\n";
 const std::string kNoItems = "\t\tuint|Vector.Length=0\n";
+const std::string kExtras = "\t\tuint|Vector.Length=1\n\t\tVector.Item[0]=&2\n";
 
 }  // namespace
 
@@ -297,16 +299,18 @@ TEST(zGameLevel, EveryOlderVersionLoadsWhatItHeld) {
     std::string body;
     bool ok;
     const char* graphName;  // the stored graph, or the empty one a level is given without it
+    zUInt32 extras;
   } cases[] = {
-      {"0", kObjects, true, "GoGraph"},
-      {"1", kObjects + kNoItems, true, "GoGraph"},
-      {"1", kObjects + "\t\tuint|Vector.Length=1\n", false, nullptr},  // no bloc class: a bloc fails
-      {"2", kObjects + kGraph + kNoItems, true, "FromFile"},
-      {"3", kObjects + kGraph, true, "FromFile"},
-      {"4", kObjects + kGraph + kNoItems, true, "FromFile"},
-      {"5", kObjects + kGraph + kNoItems + paths, true, "FromFile"},
-      {"6", kObjects + kGraph + kNoItems, true, "FromFile"},
-      {"6", kObjects + kGraph + kNoItems + "\t\tuint|Vector.Length=1\n", false, nullptr},  // a path vector in 1.6
+      {"0", kObjects, true, "GoGraph", 0},
+      {"1", kObjects + kNoItems, true, "GoGraph", 0},
+      {"1", kObjects + "\t\tuint|Vector.Length=1\n", false, nullptr, 0},  // no bloc class: a bloc fails
+      {"2", kObjects + kGraph + kNoItems, true, "FromFile", 0},
+      {"3", kObjects + kGraph, true, "FromFile", 0},
+      {"4", kObjects + kGraph + kExtras, true, "FromFile", 1},
+      {"5", kObjects + kGraph + kExtras + paths, true, "FromFile", 1},
+      {"5", kObjects + kGraph + kExtras, false, nullptr, 0},  // 1.5 without its path vector
+      {"6", kObjects + kGraph + kExtras, true, "FromFile", 1},
+      {"6", kObjects + kGraph + kExtras + "\t\tuint|Vector.Length=1\n", false, nullptr, 0},  // a path vector in 1.6
   };
   for (const Case& c : cases) {
     const std::string text = OlderLevelText(c.minor, c.body);
@@ -319,7 +323,7 @@ TEST(zGameLevel, EveryOlderVersionLoadsWhatItHeld) {
     }
     ASSERT_EQ(level.m_vpGos.GetCount(), 1u);
     EXPECT_STREQ(level.m_vpGos[0]->m_sGoName.GetText(), "Door");
-    EXPECT_TRUE(level.m_vpExtraObjects.IsEmpty());
+    EXPECT_EQ(level.m_vpExtraObjects.GetCount(), c.extras);
     ASSERT_NE(level.m_pGoGraph, nullptr);
     EXPECT_STREQ(level.m_pGoGraph->m_sName.GetText(), c.graphName);
   }
