@@ -1,8 +1,8 @@
 // Writes the seeds of the targets whose formats are binary or long (the text seeds are kept by
 // hand): objects of every class the program announces in both object formats, each cooked-copy
-// class's own copy, a compiled sentence table, a profile file, small workbooks and sound files. Run it after a
-// format changes: fuzz_seeds <fuzz/corpus folder>. The workbooks come from the writer the import
-// tests use.
+// class's own copy, a compiled sentence table, a profile file, level streams, small workbooks and
+// sound files. Run it after a format changes: fuzz_seeds <fuzz/corpus folder>. The workbooks come
+// from the writer the import tests use.
 #include "zFuzzObjects.h"
 #include "zFuzzSoundSeeds.h"
 #include "zFuzzSupport.h"
@@ -16,6 +16,11 @@
 #include "common/reflection/zObjectSerialization.h"
 #include "common/streams/zMemoryStream.h"
 #include "engine/app/zUserProfiles.h"
+#include "engine/game/zGameLevel.h"
+#include "engine/game/zGoGraph.h"
+#include "engine/scene/zGameStream.h"
+#include "engine/scene/zLevelStream.h"
+#include "engine/scene/zStateStore.h"
 #include "zTestWorkbook.h"
 
 #include <cstdio>
@@ -116,6 +121,48 @@ void ProfileSeeds() {
   if (zUserProfiles::Save(info)) Seed("user_profiles", "two", ReadFile(std::string(zUserProfiles::GetFolder().GetText()) + "UserProfiles.zb"));
 }
 
+// Level streams: a level of two objects, a graph node standing for the first, identifier and
+// links, as a cooked buffer and as text files (all three objects, no identifier, the format-3 form
+// of the level alone), and an identifier-only buffer. The first byte picks the subset read.
+void LevelStreamSeeds() {
+  zCGameLevelIdentifier id;
+  id.m_oIdentifier.m_oRef.Set("Levels"_zl, "a.level.zt"_zl);
+  id.m_oIdentifier.m_oId.m_u32Val1 = 0x1234;
+  id.m_sLevelShortId = "A"_zl;
+  zCGameLevelLinks links;
+  links.m_vSiblings.AppendDefault().m_oRef.Set("Levels"_zl, "sib.level.zt"_zl);
+  zCGameLevel level;
+  for (const char* name : {"Door", "Hidden"}) {
+    auto* object = static_cast<zCGameObject*>(zNewInstance(*zCMultiStateStoreGo::GetStaticMetaClass()));
+    object->m_sGoName = zCStringView::FromSz(name);
+    level.m_vpGos.Append(object);
+  }
+  level.m_vpGos[1]->bExcludedFromPrefab = true;
+  auto* node = static_cast<zCGoGraphNodeObject*>(zNewInstance(*zCGoGraphNodeObject::GetStaticMetaClass()));
+  node->m_pGo = level.m_vpGos[0];
+  level.m_pGoGraph->AddNode(node);
+
+  const auto buffer = [&](zCGameLevelIdentifier* i, zCGameLevelLinks* l, zCGameLevel* v) {
+    zCMemoryStream stream;
+    zWriteLevelStreamToBuffer(stream, true, i, l, v);
+    return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
+  };
+  const std::string path = zfuzz::ScratchFolder() + "a.level.zt";
+  const auto text = [&](zCGameLevelIdentifier* i, zCGameLevelLinks* l, zCGameLevel* v) {
+    zSaveLevelStreamText(path.c_str(), false, i, l, v);
+    return ReadFile(path);
+  };
+  Seed("level_stream", "cooked-all", "\x07" + buffer(&id, &links, &level));
+  Seed("level_stream", "cooked-id-only", "\x01" + buffer(&id, nullptr, nullptr));
+  Seed("level_stream", "text-all", "\x07" + text(&id, &links, &level));
+  Seed("level_stream", "text-no-id", "\x06" + text(nullptr, &links, &level));
+  zCString graph;
+  zSaveGraphToText(&level, graph);
+  std::string old(graph.GetText(), graph.GetLength());
+  old.replace(old.find("//V1.7"), 6, "//V1.3");
+  Seed("level_stream", "text-format-3", "\x05" + old);
+}
+
 void WorkbookSeeds() {
   Seed("workbook", "one-sheet", zCTestWorkbook::Make({{"Text", {{"ID", "RAW", "EN", "FR"}, {"hello", "Hi", "Hello", "Bonjour"}}}}));
   Seed("workbook", "two-sheets",
@@ -139,6 +186,7 @@ int main(int argc, char** argv) {
   CookedCopySeeds();
   LocalTextSeeds();
   ProfileSeeds();
+  LevelStreamSeeds();
   WorkbookSeeds();
   SoundSeeds();
   return 0;

@@ -1,9 +1,8 @@
 // The announcement list of the engine's classes that the main unit's list does not name: the
 // archive, text-stream and sentence-set classes of the files unit, the render modules, render
 // targets and graphics views, the shader parameter kinds (the array kinds are made only with a
-// length, at run time, and never by class id), the drawable 3D object, the 2D graph, the user
-// profiles, the audio modules with the event system's types, the name access and the game leaf, the physics and the game-object
-// graph, in the order of the floors that define them (a parent before its children). It is
+// length, at run time, and never by class id), the drawable 3D object, the 2D graph with its typed plugs, the user
+// profiles, the audio modules with the event system's types, the name access and the game leaf, in the order of the floors that define them (a parent before its children). It is
 // announced after the visual-scripting unit's types, so the main unit's fixed order stays as it is.
 // ROW works as in the main unit's list.
 
@@ -19,9 +18,6 @@
 #include "engine/audio/zFModModule.h"
 #include "engine/game/zGameAtom.h"
 #include "engine/game/zUniqueNameAccess.h"
-#include "engine/scene/zGoGraph.h"
-#include "engine/scene/zPhysicEmitter.h"
-#include "engine/scene/zPhysicEngine.h"
 #include "engine/scene3d/zGeometry.h"
 #include "engine/render/glengine/zGlRenderModule.h"
 #include "engine/render/zRenderTarget.h"
@@ -37,17 +33,14 @@
   ROW(zCFloatShaderParam) ROW(zCIntShaderParam) ROW(zCVec2ShaderParam) ROW(zCVec3ShaderParam) \
   ROW(zCVec4ShaderParam) ROW(zCMatrix4ShaderParam) ROW(zCTextureShaderParam) \
   ROW(zCGraphic3dObject) \
-  ROW(zI2dGraphPlug) ROW(zI2dGraphNode) ROW(zC2dGraphConnector) ROW(zC2dGraph) \
+  ROW(zI2dGraphPlug) ROW(zC2dGraphPlugBool) ROW(zC2dGraphPlugColor) ROW(zC2dGraphPlugFloat) \
+  ROW(zC2dGraphPlugFloat2) ROW(zC2dGraphPlugFloat3) ROW(zI2dGraphNode) ROW(zC2dGraphConnector) ROW(zC2dGraph) \
   ROW(zCUserProfile) ROW(zCLocalGameInfo) \
   ROW(zIAudioModule) ROW(zCNullAudioModule) ROW(zCFModModule) \
   ROW(zCFModEventProject) ROW(zCFModEvent) ROW(zCFModDataDrivenEventParameter) ROW(zCFModDataDrivenEvent) \
   ROW(zCFModCodeDrivenEventParameter) ROW(zCFModCodeDrivenEvent) ROW(zCFModEventReverbPreset) ROW(zCFModCue) \
   ROW(zCFModEventCategory) ROW(zCFModEventCategorySetup) \
-  ROW(zIUniqueNameAccess) ROW(zIGameLeaf) \
-  ROW(zIPhysicalObject) ROW(zIDynamicObject) ROW(zCDynamicSphere) ROW(zCPhysicEngine) \
-  ROW(zCBloc) ROW(zCGrindBar) ROW(zCStaticOBox) ROW(zCStaticOCylinder) ROW(zIStaticObject) ROW(zCStaticSphere) \
-  ROW(zCPooledSphere) ROW(zCGraphicDynamicSphere) ROW(zCPhysicEmitter) ROW(zCObjectEmitter) \
-  ROW(zCGoGraph) ROW(zCGoGraphNodeObject)
+  ROW(zIUniqueNameAccess) ROW(zIGameLeaf)
 // clang-format on
 
 namespace {

@@ -44,10 +44,14 @@
 #include "engine/render/zShader.h"
 #include "engine/render/zShaderParam.h"
 #include "engine/render/zTexture.h"
+#include "engine/game/zGameLevel.h"
 #include "engine/game/zGameObject.h"
+#include "engine/game/zGoGraph.h"
 #include "engine/game/zGoComponent.h"
 #include "engine/game/zGameVar.h"
 #include "engine/scene/zGameStream.h"
+#include "engine/scene/zPhysicEmitter.h"
+#include "engine/scene/zPhysicEngine.h"
 #include "engine/scene/zStateStore.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zAnimDictionnary.h"
@@ -78,6 +82,18 @@ const zSMetaTypeAnnouncement kGameFrameworkUnitTypes[] = {
     Z_META_ANNOUNCE(zCSetMasterLevelGameCall), Z_META_ANNOUNCE(zCMultiStateCall),
     Z_META_ANNOUNCE(zSLogLevel)};
 
+// The scene unit's own registrations, in the order its static initialisers queue them: the physics
+// engine, the game-object graph, the physical objects; then the physical objects that draw or emit
+// game objects. It follows the engine's list, which holds the node-graph classes the graph derives
+// from.
+const zSMetaTypeAnnouncement kSceneUnitTypes[] = {
+    Z_META_ANNOUNCE(zCPhysicEngine),   Z_META_ANNOUNCE(zCGoGraph),       Z_META_ANNOUNCE(zCGoGraphNodeObject),
+    Z_META_ANNOUNCE(zIPhysicalObject), Z_META_ANNOUNCE(zCBloc),          Z_META_ANNOUNCE(zIDynamicObject),
+    Z_META_ANNOUNCE(zCDynamicSphere),  Z_META_ANNOUNCE(zCGrindBar),      Z_META_ANNOUNCE(zCPooledSphere),
+    Z_META_ANNOUNCE(zCPhysicEmitter),  Z_META_ANNOUNCE(zCStaticOBox),    Z_META_ANNOUNCE(zCStaticOCylinder),
+    Z_META_ANNOUNCE(zIStaticObject),   Z_META_ANNOUNCE(zCStaticSphere),  Z_META_ANNOUNCE(zCGraphicDynamicSphere),
+    Z_META_ANNOUNCE(zCObjectEmitter)};
+
 }  // namespace
 
 void zAnnounceProgramTypes() {
@@ -89,6 +105,7 @@ void zAnnounceProgramTypes() {
   zAnnounceAccessMetaTypes();
   zAnnounceMetaTypes(kGameFrameworkUnitTypes);
   zAnnounceEngineUnitTypes();
+  zAnnounceMetaTypes(kSceneUnitTypes);
 }
 
 namespace {

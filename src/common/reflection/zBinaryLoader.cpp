@@ -160,7 +160,10 @@ bool zCBinaryLoader::CheckClassChain(zISerializable& object) {
       if (!object.AcceptStoredClass(&info)) return false;
       if (!stored.Equals(expected)) stop = true;
     }
-    if (!zIsStoredVersionReadable(version, meta->GetVersion())) return false;
+    if (!zIsStoredVersionReadable(version, meta->GetVersion())) {
+      zReportUnreadableStoredVersion(*this, *meta, version);
+      return false;
+    }
 
     // The records keep views of names: the meta classes' own names outlive the records, the
     // entry's buffer does not.

@@ -10,6 +10,7 @@
 #include "platform/locale/zsysLocale.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <unordered_set>
 
@@ -69,18 +70,25 @@ void DestroyObject(zISerializable* object) {
 // ---------------------------------------------------------------------------------------------------
 // Save files
 
-bool zWriteSaveFile(zSz path, zISerializable* root, bool binary) {
-  if (!path || !root) return false;
+bool zWriteObjectFile(zSz path, bool binary, bool cooked, const std::function<bool(zISerializer&)>& write) {
+  if (!path) return false;
   if (binary) {
     zCMemoryStream stream;
     zCBinarySaver saver;
-    if (!saver.Open(stream) || !saver.SerializeRoot(root, kSaveRootName)) return false;
+    saver.m_bCooked = cooked;
+    if (!saver.Open(stream) || !write(saver)) return false;
     return zsys::WriteFileAtomic(path, stream.GetData(), stream.GetSize());
   }
   zCFileTextBuffer text;
   zCTextSaver saver;
-  if (!saver.Open(text) || !saver.SerializeRoot(root, kSaveRootName)) return false;
+  saver.m_bCooked = cooked;
+  if (!saver.Open(text) || !write(saver)) return false;
   return zsys::WriteFileAtomic(path, text.GetText().data(), text.GetText().size());
+}
+
+bool zWriteSaveFile(zSz path, zISerializable* root, bool binary) {
+  if (!root) return false;
+  return zWriteObjectFile(path, binary, false, [root](zISerializer& saver) { return saver.SerializeRoot(root, kSaveRootName); });
 }
 
 bool zLoadSaveFile(zSz path, zISerializable* root, bool binary) {

@@ -9,10 +9,15 @@
 #include "common/core/zString.h"
 #include "common/reflection/zSerializable.h"
 
+#include <functional>
+
 // A whole graph to or from a file, under the root name "Save": the binary format when binary is
 // true, else the text format. The game's saves go through them. A file is replaced only by a
 // complete save: the data goes to a new file in the same folder that is then renamed over it.
 bool zWriteSaveFile(zSz path, zISerializable* root, bool binary);
+// The same road for any content: write hands it to a saver of the format whose header (with the
+// "Cooked" flag when cooked is set) is written; the file is replaced only when write answers true.
+bool zWriteObjectFile(zSz path, bool binary, bool cooked, const std::function<bool(zISerializer&)>& write);
 bool zLoadSaveFile(zSz path, zISerializable* root, bool binary);
 // The same from the bytes of such a file, for loaders that have read it already.
 bool zLoadSaveFromMemory(const void* data, zSize size, zISerializable* root, bool binary);

@@ -1,5 +1,7 @@
 #include "common/reflection/zSerializer.h"
 
+#include <cstdio>
+
 namespace {
 
 void RemoveFirst(zCTArray<zISerializable*>& list, zISerializable* object) {
@@ -165,4 +167,13 @@ bool zSerializeRawFloatArray(zISerializer& serializer, zCTArray<zFloat>& array) 
   }
   serializer.AddIndent(-1);
   return ok;
+}
+
+void zReportUnreadableStoredVersion(const zISerializer& loader, const zCMetaClass& meta, const zSStoredVersion& stored) {
+  const zSVersionPair current = meta.GetVersion();
+  const zCString& file = loader.GetFileName();
+  std::fprintf(stderr, "Error: %s%sthe class \"%s\" was stored at version %u.%u; this program reads %u.0 to %u.%u\n",
+               file.GetText(), file.IsEmpty() ? "" : ": ", meta.GetName().GetText(), unsigned(stored.m_uMajor),
+               unsigned(stored.m_uMinor), unsigned(current.m_u16Major), unsigned(current.m_u16Major),
+               unsigned(current.m_u16Minor));
 }

@@ -181,6 +181,10 @@ inline bool zIsStoredVersionReadable(const zSStoredVersion& stored, const zSVers
   return stored.m_uMajor == current.m_u16Major && stored.m_uMinor <= current.m_u16Minor;
 }
 
+// Tells the person who loads a file why it failed: the data of the class was written by a program
+// that has a newer (or another major) version of it. Written to the error output.
+void zReportUnreadableStoredVersion(const zISerializer& loader, const zCMetaClass& meta, const zSStoredVersion& stored);
+
 // Walks the object's class chain from its own class to the root, calling
 //   visit(const zCString& name, zUInt32 classId, zUInt32 major, zUInt32 minor) -> bool
 // with each class's current version; the first false answer ends the walk with false.
@@ -405,6 +409,26 @@ inline bool ReadOldLayoutCount(zISerializer& serializer, zUInt32& count) {
 
 }  // namespace zVectorDetail
 
+// The length with which a loaded vector begins, one level below the caller's. A failed first read
+// is tried once more (the length then is the next value); the oldest layout's collection record is
+// read past, and oldLayout tells the caller to end with zReadVectorOldLayoutEnd.
+inline bool zReadVectorLength(zISerializer& serializer, zUInt32& count, bool& oldLayout) {
+  using zVectorDetail::OneLevelDeeper;
+  count = 0;
+  if (!OneLevelDeeper(serializer, [&] { return serializer.UInt32(count, ""); }) &&
+      !OneLevelDeeper(serializer, [&] { return serializer.UInt32(count, ""); })) {
+    return false;
+  }
+  oldLayout = count == zVECTOR_OLD_LAYOUT_WORD;
+  return !oldLayout || zVectorDetail::ReadOldLayoutCount(serializer, count);
+}
+
+// The old collection record's end word; neither its value nor its read is tested.
+inline void zReadVectorOldLayoutEnd(zISerializer& serializer) {
+  zUInt32 end = 0;
+  zVectorDetail::OneLevelDeeper(serializer, [&] { return serializer.UInt32(end, ""); });
+}
+
 // Saves the count and every item, or loads into an emptied array. A load appends the stored count
 // of made elements and reads them in place; the first failing item ends it with false and leaves
 // that item and the rest in their made state. A failed first read of the length is tried once more
@@ -427,12 +451,8 @@ bool zSerializeVector(zISerializer& serializer, zCTArray<T>& vector) {
   // Link vectors only forget their targets: the objects belong to someone else.
   vector.Clear();
   zUInt32 count = 0;
-  if (!OneLevelDeeper(serializer, [&] { return serializer.UInt32(count, ""); }) &&
-      !OneLevelDeeper(serializer, [&] { return serializer.UInt32(count, ""); })) {
-    return false;
-  }
-  const bool oldLayout = count == zVECTOR_OLD_LAYOUT_WORD;
-  if (oldLayout && !zVectorDetail::ReadOldLayoutCount(serializer, count)) return false;
+  bool oldLayout = false;
+  if (!zReadVectorLength(serializer, count, oldLayout)) return false;
   if (count > 0) {
     // Every stored item takes input: a count beyond what is left is damaged data, and sizing the
     // array for it first could ask for gigabytes.
@@ -447,11 +467,7 @@ bool zSerializeVector(zISerializer& serializer, zCTArray<T>& vector) {
   for (zUInt32 i = 0; i < count; ++i) {
     if (!OneLevelDeeper(serializer, [&] { return Item::Serialize(serializer, vector[i], ""); })) return false;
   }
-  if (oldLayout) {
-    // The old object's end word; neither its value nor its read is tested.
-    zUInt32 end = 0;
-    OneLevelDeeper(serializer, [&] { return serializer.UInt32(end, ""); });
-  }
+  if (oldLayout) zReadVectorOldLayoutEnd(serializer);
   return true;
 }
 
@@ -492,7 +508,8 @@ bool zSerializeFixedArray(zISerializer& serializer, T (&array)[N], zSz name) {
 }
 
 // An owning array of objects saved as links, one level below the caller's: "Vector.Length", then
-// one link per item. On loading the caller has emptied the array; the objects read become its own.
+// one link per item (a load reads the length as zReadVectorLength does). On loading the caller has
+// emptied the array; the objects read become its own.
 // A link to an object of another class, to the owner itself, to an object the array holds already or
 // that another object owns (zISerializer::ClaimLinkedObject) would have it destroyed twice or called
 // as what it is not, so such data fails the load.
@@ -512,7 +529,8 @@ bool zSerializeOwnedLinks(zISerializer& serializer, zCTArray<T*>& items, const z
       return true;
     }
     zUInt32 count = 0;
-    if (!zVectorDetail::OneLevelDeeper(serializer, [&] { return serializer.UInt32(count, ""); })) return false;
+    bool oldLayout = false;
+    if (!zReadVectorLength(serializer, count, oldLayout)) return false;
     const zCMetaClass* itemClass = T::GetStaticMetaClass();
     std::unordered_set<const zISerializable*> taken;
     // Every item is a link line of the input: a huge count ends at the input's end.
@@ -527,6 +545,22 @@ bool zSerializeOwnedLinks(zISerializer& serializer, zCTArray<T*>& items, const z
       // Held only once claimed: a load that fails later leaves the owner the items it claimed.
       items.Append(static_cast<T*>(object));
     }
+    if (oldLayout) zReadVectorOldLayoutEnd(serializer);
+    return true;
+  });
+}
+
+// A link to an object of class T (not owned), one level below the caller's. A load that fails
+// keeps the member; a link to an object of another class fails the load, as the member could only
+// call it as what it is not.
+template <class T>
+bool zSerializeLinkMember(zISerializer& serializer, T*& target, zSz name) {
+  return zVectorDetail::OneLevelDeeper(serializer, [&] {
+    zISerializable* object = target;
+    if (!serializer.Link(object, name)) return false;
+    if (!serializer.IsSaving() && object && !object->GetMetaClass()->IsKindOf(T::GetStaticMetaClass())) return false;
+    // Savers leave the link alone; the walk that unlinks a failed load's objects clears it.
+    target = static_cast<T*>(object);
     return true;
   });
 }

@@ -292,7 +292,10 @@ bool zCTextLoader::CheckClassChain(zISerializable& object, const zCharA* entries
       if (!nameDiffered || !stored.Equals(expected)) stop = true;
       recordedId = info.uStoredClassId;
     }
-    if (!zIsStoredVersionReadable(version, current)) return false;
+    if (!zIsStoredVersionReadable(version, current)) {
+      zReportUnreadableStoredVersion(*this, *meta, version);
+      return false;
+    }
     RecordStoredClassVersion(recordedId, expected, version);
   }
   return true;

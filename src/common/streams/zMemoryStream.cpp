@@ -20,6 +20,13 @@ zUInt32 zCMemoryStream::Read(void* bytes, zUInt32 count) {
   return n;
 }
 
+zUInt32 zCMemoryReader::Read(void* bytes, zUInt32 count) {
+  const zUInt32 n = count < m_uSize - m_uPosition ? count : m_uSize - m_uPosition;
+  if (n != 0) std::memcpy(bytes, m_pBytes + m_uPosition, n);
+  m_uPosition += n;
+  return n;
+}
+
 zUInt8* zCMemoryStream::Resize(zUInt32 n) {
   if (n == 0) {
     m_aBytes.Clear();

@@ -34,6 +34,23 @@ class zCMemoryStream : public zIBinaryWriter, public zIBinaryReader {
   zUInt32 m_uPosition = 0;
 };
 
+// Reading bytes that someone else keeps (a game stream's buffer, a fuzzer's input) without copying
+// them; the bytes must outlive the reader.
+class zCMemoryReader : public zIBinaryReader {
+ public:
+  zCMemoryReader(const void* bytes, zUInt32 size) : m_pBytes(static_cast<const zUInt8*>(bytes)), m_uSize(bytes ? size : 0) {}
+  // Copies what is left, up to count bytes; 0 at the end.
+  zUInt32 Read(void* bytes, zUInt32 count) override;
+  bool IsEof() override { return m_uPosition >= m_uSize; }
+  void Rewind() override { m_uPosition = 0; }
+  zUInt64 GetRemaining() override { return m_uSize - m_uPosition; }
+
+ private:
+  const zUInt8* m_pBytes;
+  zUInt32 m_uSize;
+  zUInt32 m_uPosition = 0;
+};
+
 // Text written to and read from an engine string. Lines read here skip empty lines, unlike a
 // text file's.
 class zCTStringTextFile : public zITextWriter, public zITextReader {

@@ -11,6 +11,7 @@
 #include "engine/app/zGameState.h"
 #include "engine/scene3d/zCamera.h"
 
+class zCGameLevel;
 class zCGfxView;
 class zCPhysicEngine;
 class zIUIDesktop;
@@ -67,6 +68,9 @@ class zIGame : public zISerializable, public zIInfoFeed {
   // The physics engine that the game creates, starts, updates every frame and stops; none unless a
   // game supplies one.
   virtual zCPhysicEngine* GetPhysicEngine() { return nullptr; }
+  // Called with the level of a level file that is being turned into a game stream, after the objects
+  // that prefabs leave out are gone; the game may prepare it before it is stored. Empty in the base.
+  virtual void OnLevelConverted(zCGameLevel* level) {}
 
   // The push protocol: the top state is told and leaves the foreground, the new state is linked as
   // its child, goes on the stack, is activated and (unless the engine is quitting) comes to the

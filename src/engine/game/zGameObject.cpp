@@ -5,6 +5,7 @@
 #include "common/reflection/zMetaBasicTypes.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
+#include "engine/game/zGameLevel.h"
 #include "engine/game/zGameScene.h"
 #include "engine/game/zGameVar.h"
 
@@ -197,15 +198,18 @@ void zCGameObject::RemoveComponent(zCGoComponent* component) {
 void zCGameObject::Ui_SetGoName(const zCString& name) {
   zCString renamed(name);
   renamed.ReplaceChar(':', '_');
-  m_sGoName = renamed;
+  if (m_pLevel)
+    m_pLevel->RenameGo(this, renamed);
+  else
+    m_sGoName = renamed;
 }
 
 const zCGoArray& zCGameObject::GetScopeObjects(const zCString& scope) {
-  if (scope.Equals("level"_zl)) return m_pLevel ? m_pLevel->m_vpObjects : zEmptyGoArray();
+  if (scope.Equals("level"_zl)) return m_pLevel ? m_pLevel->m_vpGos : zEmptyGoArray();
   if (!m_pScene) return zEmptyGoArray();
   if (scope.Equals("scene"_zl)) return m_pScene->GetObjects();
   const zCGameLevel* level = m_pScene->FindLevel(scope);
-  return level ? level->m_vpObjects : zEmptyGoArray();
+  return level ? level->m_vpGos : zEmptyGoArray();
 }
 
 zCGameObject* zCGameObject::FindObject(const zCString& name, const zCString& scope) {

@@ -136,7 +136,8 @@ class zCGameObject : public zIGameObject {
   // owned component is destroyed. A component of neither array changes nothing.
   void RemoveComponent(zCGoComponent* component);
   void ToggleVisible() { SetVisible(!IsVisible()); }
-  // Every ':' becomes '_': the colon separates a scope from a name.
+  // Every ':' becomes '_': the colon separates a scope from a name. In a level the name is made
+  // unique there (zCGameLevel::RenameGo).
   void Ui_SetGoName(const zCString& name);
   const zCString& Ui_GetGoName() const { return m_sGoName; }
 

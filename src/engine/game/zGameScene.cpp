@@ -2,15 +2,6 @@
 
 #include "engine/game/zGameObject.h"
 
-zCGameObject* zCGameLevel::FindGo(const zCStringView& name) const {
-  if (name.IsEmpty()) return nullptr;
-  for (zUInt32 i = 0; i < m_vpObjects.GetCount(); ++i) {
-    zCGameObject* object = m_vpObjects[i];
-    if (object && object->m_sGoName.Equals(name)) return object;
-  }
-  return nullptr;
-}
-
 zCGameScene::zCGameScene() {
   m_oScheduler.SetPriority(kSchedulerPriority);
   m_oUpdaters.Insert(&m_oScheduler);
@@ -26,7 +17,7 @@ const zCGoArray& zCGameScene::GetObjects() {
   for (zUInt32 i = 0; i < m_aLevels.GetCount(); ++i) {
     const zCGameLevel* level = m_aLevels[i].m_pLevel;
     if (!level) continue;
-    for (zUInt32 j = 0; j < level->m_vpObjects.GetCount(); ++j) m_vpAllObjects.Append(level->m_vpObjects[j]);
+    for (zUInt32 j = 0; j < level->m_vpGos.GetCount(); ++j) m_vpAllObjects.Append(level->m_vpGos[j]);
   }
   return m_vpAllObjects;
 }

@@ -1,27 +1,16 @@
 #pragma once
-// Scenes and levels as far as the visual scripting needs them: a scene keeps its time, its own
-// frame-updater list with the call scheduler in it, its master-level request and its levels; a
-// level keeps its objects and its short id.
+// Scenes as far as the visual scripting needs them: a scene keeps its time, its own frame-updater
+// list with the call scheduler in it, its master-level request and its levels.
 
 #include "common/core/zArray.h"
 #include "common/core/zFrameUpdater.h"
 #include "common/core/zString.h"
 #include "common/files/zResource.h"
 #include "engine/game/zGameCallScheduler.h"
+#include "engine/game/zGameLevel.h"
 #include "engine/game/zUniqueNameAccess.h"
 
 class zCGameObject;
-
-class zCGameLevel {
- public:
-  // The first object of the level with the name; null for the empty name.
-  zCGameObject* FindGo(const zCStringView& name) const;
-
-  zCGoArray m_vpObjects;
-  zCString m_sShortId;
-  // The prefab-instance object that embeds the level; its objects start hidden while it is.
-  zCGameObject* m_pOwnerGo = nullptr;
-};
 
 // One level of a scene with the reference it was loaded from.
 struct zSGameSceneLevel {

@@ -1,6 +1,12 @@
 #include "engine/scene/zGameStream.h"
 
+#include "common/files/zArchive.h"
 #include "common/files/zTextStream.h"
+#include "common/streams/zMemoryStream.h"
+#include "engine/app/zEngine.h"
+#include "engine/app/zGame.h"
+#include "engine/game/zGameLevel.h"
+#include "engine/scene/zLevelStream.h"
 #include "common/reflection/zReflectMembers.h"
 #include "common/core/zSystem.h"
 
@@ -23,6 +29,8 @@ void zCGameStream::StaticConstructor(zCMetaClass* meta) {
 bool zCGameStream::Serialize(zISerializer& serializer) {
   if (!zSerialize(serializer, m_sFilePath, "m_sFilePath")) return false;
   if (!serializer.IsSaving() && serializer.GetStoredClassVersion(kClassId).m_uMinor == 0) return true;
+  // The length is a 32-bit word on disk; arrays count in 32 bits, so no buffer is too long for it.
+  static_assert(sizeof(m_aBuffer.GetCount()) == sizeof(zUInt32));
   zUInt32 length = m_aBuffer.GetCount();
   if (!zSerializeUIntMember(serializer, length, "BufferLen")) return false;
   if (!serializer.IsSaving()) {
@@ -34,6 +42,45 @@ bool zCGameStream::Serialize(zISerializer& serializer) {
   const bool ok = length == 0 || serializer.Bytes(m_aBuffer.GetItems(), length, "GameStream");
   serializer.AddIndent(-1);
   return ok;
+}
+
+namespace {
+
+zIGame* FirstGameOfTheEngine() {
+  zIEngine* engine = zGetEngine();
+  return engine && !engine->m_apGames.IsEmpty() ? engine->m_apGames[0] : nullptr;
+}
+
+// Reads the level file, drops what prefabs leave out, lets the game see the level and writes the
+// whole stream as cooked binary into out.
+bool ConvertLevelFile(const zCString& path, zCMemoryStream& out) {
+  zCGameLevel level;
+  zCGameLevelIdentifier id;
+  zCGameLevelLinks links;
+  if (!zReadLevelStreamFromText(path.GetText(), &id, &links, &level)) return false;
+  level.RemoveGosExcludedFromPrefab();
+  zIGame* game = FirstGameOfTheEngine();
+  level.SetGame(game);
+  if (game) game->OnLevelConverted(&level);
+  return zWriteLevelStreamToBuffer(out, true, &id, &links, &level);
+}
+
+}  // namespace
+
+bool zCGameStream::LoadFromSource() {
+  zCString path;
+  if (m_pStream) {
+    // The stream's name comes from data: it must not lead outside the data root.
+    if (!zIsSafeStreamName(m_pStream->m_sName) || !zIsUnderDataRoot(m_pStream->m_sFilePath)) return false;
+    path = m_pStream->m_sFilePath;
+  }
+  if (!(m_uLoadFlags & zRESOURCE_NO_COOKED_COPY)) {
+    zCMemoryStream converted;
+    if (!ConvertLevelFile(path, converted)) return false;
+    m_aBuffer = converted.GetBytes();
+  }
+  m_sFilePath = path;
+  return true;
 }
 
 void zCGameStream::MakeDefault() {
@@ -77,4 +124,19 @@ void zCGameLevelIdentifier::UiSetLevelShortId(const zCString& text) {
     return;
   }
   m_sLevelShortId = text;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// zCGameLevelLinks
+
+Z_MEMBER_LIST(zCGameLevelLinks,
+  Z_FIELD(m_vSiblings, 0x64945c8, nullptr),
+  Z_FIELD(m_vDependencies, 0x6496e98, nullptr),
+  Z_FIELD(m_vPrefabs, 0x6496e9b, nullptr))
+Z_SERIALIZE_MEMBER_LIST(zCGameLevelLinks)
+
+void zCGameLevelLinks::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Game level links"_zl);
+  meta->SetVersion(1, 0);
+  zDeclareMemberList(meta, GetMemberList());
 }

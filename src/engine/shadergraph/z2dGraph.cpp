@@ -19,25 +19,6 @@ void DestroyAll(zCTArray<T*>& objects) {
   for (T* object : taken) DestroyObject(object);
 }
 
-bool Deeper(zISerializer& serializer, auto operation) {
-  serializer.AddIndent(1);
-  const bool ok = operation();
-  serializer.AddIndent(-1);
-  return ok;
-}
-
-// A plain link to an object of class T; another class's object fails the load.
-template <class T>
-bool SerializeLink(zISerializer& serializer, T*& target, zSz name) {
-  return Deeper(serializer, [&] {
-    zISerializable* object = target;
-    if (!serializer.Link(object, name)) return false;
-    if (!serializer.IsSaving() && object && !object->GetMetaClass()->IsKindOf(T::GetStaticMetaClass())) return false;
-    target = static_cast<T*>(object);
-    return true;
-  });
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -45,8 +26,23 @@ bool SerializeLink(zISerializer& serializer, T*& target, zSz name) {
 
 bool zI2dGraphPlug::Serialize(zISerializer& serializer) {
   return zSerializeUIntMember(serializer, m_eSide, "m_eSide") && zSerialize(serializer, m_sName, "m_sName") &&
-         SerializeLink(serializer, m_pNode, "m_pNode");
+         zSerializeLinkMember(serializer, m_pNode, "m_pNode");
 }
+
+// ---------------------------------------------------------------------------------------------------
+// Typed plugs
+
+#define Z_DEFINE_2D_GRAPH_PLUG(Class, MemberId)                               \
+  Z_MEMBER_LIST(Class, Z_FIELD(m_tDefaultValue, MemberId, "Value"))           \
+  Z_SERIALIZE_MEMBER_LIST(Class)                                              \
+  void Class::StaticConstructor(zCMetaClass* meta) { zDeclareMemberList(meta, GetMemberList()); }
+
+Z_DEFINE_2D_GRAPH_PLUG(zC2dGraphPlugBool, 0x514941b)
+Z_DEFINE_2D_GRAPH_PLUG(zC2dGraphPlugColor, 0x51493ef)
+Z_DEFINE_2D_GRAPH_PLUG(zC2dGraphPlugFloat, 0x51493ca)
+Z_DEFINE_2D_GRAPH_PLUG(zC2dGraphPlugFloat2, 0x51493db)
+Z_DEFINE_2D_GRAPH_PLUG(zC2dGraphPlugFloat3, 0x51493e3)
+#undef Z_DEFINE_2D_GRAPH_PLUG
 
 // ---------------------------------------------------------------------------------------------------
 // zI2dGraphNode
@@ -103,8 +99,8 @@ void zI2dGraphNode::ClearPlugs() {
 // zC2dGraphConnector
 
 bool zC2dGraphConnector::Serialize(zISerializer& serializer) {
-  return SerializeLink(serializer, m_pPlugFrom, "(zISerializable*&)m_pPlugFrom") &&
-         SerializeLink(serializer, m_pPlugTo, "(zISerializable*&)m_pPlugTo");
+  return zSerializeLinkMember(serializer, m_pPlugFrom, "(zISerializable*&)m_pPlugFrom") &&
+         zSerializeLinkMember(serializer, m_pPlugTo, "(zISerializable*&)m_pPlugTo");
 }
 
 // ---------------------------------------------------------------------------------------------------

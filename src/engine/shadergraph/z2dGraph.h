@@ -5,6 +5,7 @@
 
 #include "common/core/zArray.h"
 #include "common/core/zString.h"
+#include "common/math/zColor.h"
 #include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
@@ -22,6 +23,33 @@ class zI2dGraphPlug : public zISerializable {
   zCString m_sName;
   zI2dGraphNode* m_pNode = nullptr;  // not owning
 };
+
+// The value layer of the typed plugs: the value an unconnected plug stands for.
+template <class T>
+class zT2dGraphPlug : public zI2dGraphPlug {
+ public:
+  T m_tDefaultValue{};
+};
+
+// The typed plugs: the plug fields, then "m_tDefaultValue" one level deeper (the colour as its
+// four channels, the vectors as their coordinates).
+#define Z_DECLARE_2D_GRAPH_PLUG(Class, Value, ClassId)                                                  \
+  class Class : public zT2dGraphPlug<Value> {                                                            \
+    Z_REFLECT_OBJECT(Class, zI2dGraphPlug, ClassId, concrete)                                           \
+    Z_REFLECT_MEMBERS                                                                                    \
+                                                                                                         \
+   public:                                                                                               \
+    /* Member "m_tDefaultValue" labelled "Value". */                                                     \
+    static void StaticConstructor(zCMetaClass* meta);                                                    \
+    bool Serialize(zISerializer& serializer) override;                                                   \
+  };
+
+Z_DECLARE_2D_GRAPH_PLUG(zC2dGraphPlugBool, bool, 0x169f)
+Z_DECLARE_2D_GRAPH_PLUG(zC2dGraphPlugColor, zCColor, 0x16a0)
+Z_DECLARE_2D_GRAPH_PLUG(zC2dGraphPlugFloat, zFloat, 0x16a3)
+Z_DECLARE_2D_GRAPH_PLUG(zC2dGraphPlugFloat2, zCVec2, 0x16a4)
+Z_DECLARE_2D_GRAPH_PLUG(zC2dGraphPlugFloat3, zCVec3, 0x16a5)
+#undef Z_DECLARE_2D_GRAPH_PLUG
 
 class zI2dGraphNode : public zISerializable {
   Z_REFLECT_OBJECT(zI2dGraphNode, zISerializable, 0x179e, abstract)

@@ -50,7 +50,9 @@ struct zSTestWorld {
     }
   }
   ~zSTestWorld() {
-    // Objects go before the scene and the levels that hold them.
+    // The world owns the objects, not the levels: the levels let go of them first, then the objects
+    // go before the scene and the levels that name them.
+    for (zCGameLevel& level : levels) level.m_vpGos.Clear();
     objects.clear();
   }
 
@@ -60,7 +62,7 @@ struct zSTestWorld {
     object->m_sGoName = zCString(name);
     object->m_pScene = &scene;
     object->m_pLevel = &levels[level];
-    levels[level].m_vpObjects.Append(object.get());
+    levels[level].m_vpGos.Append(object.get());
     T* raw = object.get();
     objects.push_back(std::move(object));
     return raw;

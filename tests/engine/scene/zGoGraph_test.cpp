@@ -1,4 +1,4 @@
-#include "engine/scene/zGoGraph.h"
+#include "engine/game/zGoGraph.h"
 
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zObjectSerialization.h"
