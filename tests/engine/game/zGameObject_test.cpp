@@ -393,6 +393,66 @@ TEST(zGameObject, OldClassChainsAreTakenUpWithTheirSkipCounts) {
   }
 }
 
+namespace {
+
+std::string U32Bytes(zUInt32 v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+std::string StringBytes(const std::string& text) { return U32Bytes(zUInt32(text.size())) + text; }
+
+}  // namespace
+
+TEST(zGameObject, OldStoredChainsLoadInBothFormatsWhereTheEntriesLeftFitTheChain) {
+  Prepare();
+  zCTestGameObject source;
+  source.m_sGoName = "Door"_zl;
+  source.bExcludedFromPrefab = true;
+  source.bVisibleOnStart = false;
+  const std::string saved = zTestSaveText(source);
+  const std::string ownEntries = "zCTestGameObject(1.0)|zCGameObject(1.7)|";
+  const size_t chain = saved.find("zCTestGameObject[");
+  ASSERT_NE(chain, std::string::npos) << saved;
+  const size_t chainEnd = saved.find('\n', chain);
+  struct Case {
+    const char* what;
+    std::vector<std::string> rest;  // the entries after the game object's own, at version 1.0
+    bool textLoads, binaryLoads;
+  };
+  const Case cases[] = {
+      {"the atom where the composite is", {"zIGameObject", "zIGameAtom", "zISerializable"}, true, true},
+      {"the root where the composite is, nothing after it", {"zIGameObject", "zISerializable"}, true, true},
+      {"the root where the object interface is, another root after it", {"zISerializable", "zISerializable"}, true, true},
+      // The atom's name ends the check; the entries left are not read, and in the binary form
+      // they stand where the values are read.
+      {"the root where the object interface is, the atom after it", {"zISerializable", "zIGameAtom", "zISerializable"}, true, false},
+      // Two classes are taken without entries, and nothing is left for the root.
+      {"the root where the object interface is, nothing after it", {"zISerializable"}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = saved;
+    std::string entries = ownEntries;
+    // Files of format 4 stored no class ids, so every entry is compared by name.
+    std::string binary = U32Bytes(4) + U32Bytes(0) + U32Bytes(0) + U32Bytes(0xAABB1111) + StringBytes("zCTestGameObject") +
+                         U32Bytes(1) + U32Bytes(0) + StringBytes("zCGameObject") + U32Bytes(1) + U32Bytes(7);
+    for (const std::string& name : c.rest) {
+      entries += name + "(1.0)|";
+      binary += StringBytes(name) + U32Bytes(1) + U32Bytes(0);
+    }
+    text.replace(chain, chainEnd - chain, entries);
+    binary += StringBytes("Door") + StringBytes("") + std::string("\x01\x00\x01", 3) + U32Bytes(0xAABB2222);
+    for (bool inBinary : {false, true}) {
+      SCOPED_TRACE(inBinary ? "binary" : "text");
+      zCTestGameObject loaded;
+      loaded.m_sGoName = "Before"_zl;
+      const bool ok = inBinary ? zTestLoadBinary(loaded, binary) : zTestLoadText(loaded, text);
+      EXPECT_EQ(ok, inBinary ? c.binaryLoads : c.textLoads) << text;
+      EXPECT_TRUE(loaded.m_sGoName.Equals(ok ? "Door"_zl : "Before"_zl)) << loaded.m_sGoName.GetText();
+      EXPECT_EQ(loaded.bExcludedFromPrefab, ok);
+      EXPECT_EQ(loaded.bVisibleOnStart, !ok);
+      EXPECT_TRUE(loaded.bVisibleInEdition);
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Components
 
