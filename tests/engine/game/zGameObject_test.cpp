@@ -505,6 +505,14 @@ class zCZeroBoxObject : public zCTestGameObject {
   void GetBounds(zSBounds& bounds) const override {}
 };
 
+// An object with an edited position of its own, as placed objects have.
+class zCPlacedObject : public zCTestGameObject {
+ public:
+  zCVec3 GetPosition() const override { return m_v3Position; }
+  void SetPosition(const zCVec3& position) override { m_v3Position = position; }
+  zCVec3 m_v3Position;
+};
+
 TEST(zGameObject, TheSelectionBoxIsDrawnOnlyWhenFlaggedAndNoComponentDrewIt) {
   Prepare();
   zSGoDrawParams flagged;
@@ -515,6 +523,12 @@ TEST(zGameObject, TheSelectionBoxIsDrawnOnlyWhenFlaggedAndNoComponentDrewIt) {
     object.GetBounds(bounds);
     EXPECT_EQ(bounds.m_oBox.m_v3Min, zCVec3(-0.5f, -0.5f, -0.5f));
     EXPECT_EQ(bounds.m_oBox.m_v3Max, zCVec3(0.5f, 0.5f, 0.5f));
+    zCPlacedObject moved;
+    moved.m_v3Position = zCVec3(1.f, -2.f, 3.f);
+    zSBounds placed;
+    moved.GetBounds(placed);
+    EXPECT_EQ(placed.m_oBox.m_v3Min, zCVec3(0.5f, -2.5f, 2.5f));
+    EXPECT_EQ(placed.m_oBox.m_v3Max, zCVec3(1.5f, -1.5f, 3.5f));
     zCBoxDrawer unflaggedDrawer;
     object.DrawSelection(unflaggedDrawer, zSGoDrawParams{});
     EXPECT_TRUE(unflaggedDrawer.calls.empty());
@@ -593,14 +607,6 @@ TEST(zGameObject, RenamingTurnsColonsIntoUnderscoresAndTheDefaultsHold) {
   EXPECT_FALSE(object.IsVisible());
   EXPECT_FALSE(object.IsLightSource());
 }
-
-// An object with an edited position of its own, as placed objects have.
-class zCPlacedObject : public zCTestGameObject {
- public:
-  zCVec3 GetPosition() const override { return m_v3Position; }
-  void SetPosition(const zCVec3& position) override { m_v3Position = position; }
-  zCVec3 m_v3Position;
-};
 
 TEST(zGameObject, TheEditorPropertiesGoThroughTheNameAndTheEditedTransform) {
   Prepare();
