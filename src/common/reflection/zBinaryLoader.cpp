@@ -172,7 +172,9 @@ zSVersionPair zCBinaryLoader::GetFormatVersion(zSVersionPair& out) {
 
 // Nothing marks where an object's class entries end: after the last one comes the object's first
 // value. Only bytes that make a whole entry (a name of a class name's length, then the id and the
-// two version words) are taken for one; otherwise there is no next entry and the name is empty.
+// two version words) are taken for one, and only when they name a class the registry knows or
+// carry a class id: a string value followed by a few more bytes makes a whole entry too. Otherwise
+// there is no next entry and the name is empty.
 void zCBinaryLoader::PeekNextEntryName(zCString& out) {
   out.Clear();
   if (!LookAhead(4)) return;
@@ -180,8 +182,12 @@ void zCBinaryLoader::PeekNextEntryName(zCString& out) {
   if (length > kMaxAheadClassNameLength) return;
   const zUInt32 idBytes = m_oVersion.m_u16Minor >= 5 ? 4 : 0;
   if (!LookAhead(4 + length + idBytes + 8)) return;
+  const zUInt8* entry = m_aAhead.GetItems() + m_uAheadAt;
+  const zCStringView name(reinterpret_cast<const zCharA*>(entry + 4), length | zSTRING_TRANSIENT);
+  const bool hasId = idBytes > 0 && GetU32(entry + 4 + length) != 0;
+  if (!hasId && !zCMetaClassLister::Get().FindByNameExact(name)) return;
   zCharA* chars = length > 0 ? out.SetLength(length) : nullptr;
-  if (chars) std::memcpy(chars, m_aAhead.GetItems() + m_uAheadAt + 4, length);
+  if (chars) std::memcpy(chars, entry + 4, length);
 }
 
 bool zCBinaryLoader::CheckClassChain(zISerializable& object) {

@@ -196,6 +196,11 @@ TEST_F(zBinaryLoaderTest, AClassTakingUpAnOldEntrySeesTheNameOfTheEntryAfterIt) 
       {"an entry with an id after it",
        file(7, entry(7, "Peeker", 0x7E571030) + entry(7, "OldMiddle", 0) + entry(7, "Other", 7)), "Other", true},
       {"the end word after it", file(4, entry(4, "Peeker", 0) + entry(4, "OldMiddle", 0)), "", false},
+      // A string value and the bytes after it make a whole entry, but name no class.
+      {"a value shaped like an entry after it",
+       file(4, entry(4, "Peeker", 0) + entry(4, "OldMiddle", 0) + entry(4, "Door", 0)), "", false},
+      {"a value shaped like an entry of id 0 after it",
+       file(7, entry(7, "Peeker", 0x7E571030) + entry(7, "OldMiddle", 0) + entry(7, "Door", 0)), "", false},
       {"input that ends inside the next entry",
        U32(4) + U32(0) + U32(0) + U32(0xAABB1111) + entry(4, "Peeker", 0) + entry(4, "OldMiddle", 0) + U32(5) + "zIG", "", false},
   };

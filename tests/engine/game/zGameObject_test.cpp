@@ -370,7 +370,8 @@ TEST(zGameObject, OldClassChainsAreTakenUpWithTheirSkipCounts) {
   const Case cases[] = {
       {"object, atom where the composite is", &object, "zIGameAtom", nullptr, true, "zIGameComposite", 1},
       {"object, root followed by the atom", &object, "zISerializable", "zIGameAtom", true, "zIGameAtom", 2},
-      {"object, root alone", &object, "zISerializable", "", true, "zIGameObject", 2},
+      {"object, root alone", &object, "zISerializable", "", true, "zIGameObject", 3},
+      {"object, root, the loader could not tell", &object, "zISerializable", nullptr, true, "zIGameObject", 2},
       {"object, root followed by another", &object, "zISerializable", "zIGameComposite", true, "zIGameObject", 2},
       {"object, another name", &object, "zCLight", nullptr, false, "zCLight", 0},
       {"component, root", &component, "zISerializable", nullptr, true, "zIGameAtom", 1},
@@ -423,8 +424,8 @@ TEST(zGameObject, OldStoredChainsLoadInBothFormatsWhereTheEntriesLeftFitTheChain
       // The atom's name ends the check; the entries left are not read, and in the binary form
       // they stand where the values are read.
       {"the root where the object interface is, the atom after it", {"zISerializable", "zIGameAtom", "zISerializable"}, true, false},
-      // Two classes are taken without entries, and nothing is left for the root.
-      {"the root where the object interface is, nothing after it", {"zISerializable"}, false, false},
+      // The root, which saves nothing, is taken up with the two classes between.
+      {"the root where the object interface is, nothing after it", {"zISerializable"}, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
