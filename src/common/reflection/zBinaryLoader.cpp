@@ -2,6 +2,7 @@
 
 #include "common/core/zHeap.h"
 #include "common/reflection/zBinarySaver.h"
+#include "common/reflection/zLoadSnapshot.h"
 #include "common/reflection/zObjectCollector.h"
 
 #include <cstring>
@@ -14,6 +15,9 @@ zUInt32 GetU32(const zUInt8* in) { return zUInt32(in[0]) | zUInt32(in[1]) << 8 |
 
 // The smallest room a flag or a table entry takes: two u32 words.
 constexpr zUInt32 kMinEntryBytes = 8;
+
+// The longest class name taken for one when reading ahead.
+constexpr zUInt32 kMaxAheadClassNameLength = 255;
 
 }  // namespace
 
@@ -40,6 +44,15 @@ void zCBinaryLoader::Attach(zIBinaryReader* reader) {
 void zCBinaryLoader::CloseFile() {
   m_oFile.Close();
   m_pReader = nullptr;
+  m_aAhead.Clear();
+  m_uAheadAt = 0;
+}
+
+zUInt64 zCBinaryLoader::GetRemainingInput() {
+  if (!m_pReader) return 0;
+  const zUInt64 rest = m_pReader->GetRemaining();
+  const zUInt64 ahead = m_aAhead.GetCount() - m_uAheadAt;
+  return rest > ~zUInt64(0) - ahead ? rest : rest + ahead;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -47,7 +60,35 @@ void zCBinaryLoader::CloseFile() {
 
 bool zCBinaryLoader::ReadBytes(void* bytes, zUInt32 count) {
   if (count == 0) return true;
-  return m_pReader && m_pReader->Read(bytes, count) == count;
+  if (!m_pReader) return false;
+  zUInt8* out = static_cast<zUInt8*>(bytes);
+  const zUInt32 ahead = m_aAhead.GetCount() - m_uAheadAt;
+  if (ahead > 0) {
+    const zUInt32 taken = count < ahead ? count : ahead;
+    std::memcpy(out, m_aAhead.GetItems() + m_uAheadAt, taken);
+    m_uAheadAt += taken;
+    if (m_uAheadAt == m_aAhead.GetCount()) {
+      m_aAhead.Clear();
+      m_uAheadAt = 0;
+    }
+    out += taken;
+    count -= taken;
+    if (count == 0) return true;
+  }
+  return m_pReader->Read(out, count) == count;
+}
+
+bool zCBinaryLoader::LookAhead(zUInt32 count) {
+  if (!m_pReader) return false;
+  const zUInt32 ahead = m_aAhead.GetCount() - m_uAheadAt;
+  if (ahead >= count) return true;
+  const zUInt32 missing = count - ahead;
+  const zUInt32 at = m_aAhead.GetCount();
+  m_aAhead.InsertEmpty(at, missing);
+  const zUInt32 got = m_pReader->Read(m_aAhead.GetItems() + at, missing);
+  // What was read stays ahead for the reads that follow.
+  m_aAhead.Truncate(at + got);
+  return got == missing;
 }
 
 bool zCBinaryLoader::ReadU32(zUInt32& value) {
@@ -65,7 +106,7 @@ bool zCBinaryLoader::ReadU64(zUInt64& value) {
 }
 
 bool zCBinaryLoader::FitsInput(zUInt64 length, zUInt32 unitSize) {
-  return m_pReader && length * unitSize <= m_pReader->GetRemaining();
+  return m_pReader && length * unitSize <= GetRemainingInput();
 }
 
 bool zCBinaryLoader::ReadString(zCString& out, bool inPlace) {
@@ -98,6 +139,8 @@ bool zCBinaryLoader::ReadHeader() {
     // The oldest layout: no header, the data starts with an object record.
     m_oVersion = zSVersionPair{1, 1};
     m_pReader->Rewind();
+    m_aAhead.Clear();
+    m_uAheadAt = 0;
     return true;
   }
   if (word > 0xFFFF) return false;
@@ -126,6 +169,26 @@ zSVersionPair zCBinaryLoader::GetFormatVersion(zSVersionPair& out) {
 
 // ---------------------------------------------------------------------------------------------------
 // Objects
+
+// Nothing marks where an object's class entries end: after the last one comes the object's first
+// value. Only bytes that make a whole entry (a name of a class name's length, then the id and the
+// two version words) are taken for one, and only when they name a class the registry knows or
+// carry a class id: a string value followed by a few more bytes makes a whole entry too. Otherwise
+// there is no next entry and the name is empty.
+void zCBinaryLoader::PeekNextEntryName(zCString& out) {
+  out.Clear();
+  if (!LookAhead(4)) return;
+  const zUInt32 length = GetU32(m_aAhead.GetItems() + m_uAheadAt);
+  if (length > kMaxAheadClassNameLength) return;
+  const zUInt32 idBytes = m_oVersion.m_u16Minor >= 5 ? 4 : 0;
+  if (!LookAhead(4 + length + idBytes + 8)) return;
+  const zUInt8* entry = m_aAhead.GetItems() + m_uAheadAt;
+  const zCStringView name(reinterpret_cast<const zCharA*>(entry + 4), length | zSTRING_TRANSIENT);
+  const bool hasId = idBytes > 0 && GetU32(entry + 4 + length) != 0;
+  if (!hasId && !zCMetaClassLister::Get().FindByNameExact(name)) return;
+  zCharA* chars = length > 0 ? out.SetLength(length) : nullptr;
+  if (chars) std::memcpy(chars, entry + 4, length);
+}
 
 bool zCBinaryLoader::CheckClassChain(zISerializable& object) {
   const bool hasIds = m_oVersion.m_u16Minor >= 5;
@@ -157,6 +220,9 @@ bool zCBinaryLoader::CheckClassChain(zISerializable& object) {
       info.psExpectedName = &expected;
       info.pStoredVersion = &version;
       info.piSkipCount = &skip;
+      // Some classes decide what an old entry stood for by the entry after it.
+      PeekNextEntryName(m_sNextEntryName);
+      info.psNextStoredName = &m_sNextEntryName;
       if (!object.AcceptStoredClass(&info)) return false;
       if (!stored.Equals(expected)) stop = true;
     }
@@ -177,6 +243,14 @@ bool zCBinaryLoader::CheckClassChain(zISerializable& object) {
 }
 
 bool zCBinaryLoader::ReadObject(zISerializable* object) {
+  if (!object || !m_pReader) return false;
+  zCLoadSnapshot before(object, *this);
+  if (ReadObjectRecord(object)) return true;
+  before.Restore();
+  return false;
+}
+
+bool zCBinaryLoader::ReadObjectRecord(zISerializable* object) {
   if (!object || !m_pReader) return false;
   zUInt32 word = 0;
   if (!ReadU32(word) || word != zBINARY_OBJECT_BEGIN) return false;
@@ -221,19 +295,25 @@ bool zCBinaryLoader::ReadObjectTable() {
 
 bool zCBinaryLoader::SerializeRoot(zISerializable* root, zSz name) {
   if (!root || !m_pReader) return false;
+  zCLoadSnapshot before(root, *this);
   m_pRoot = root;
   m_oLinkOwners.clear();
   bool ok = m_oVersion.m_u16Minor == 0 || ReadObjectTable();
   for (zUInt32 i = 0; ok && i < m_aObjectTable.GetCount(); ++i) {
     m_pClaimant = m_aObjectTable[i];
-    ok = ReadObject(m_aObjectTable[i]);
+    ok = ReadObjectRecord(m_aObjectTable[i]);
   }
   m_pClaimant = root;
-  ok = ok && ReadObject(root);
+  ok = ok && ReadObjectRecord(root);
   m_pClaimant = nullptr;
   if (!ok || !zReleaseUnreachedTableObjects(*this)) {
     zDiscardObjectTable(*this);
+    before.Restore();
     return false;
+  }
+  if (IsRestoring() && m_aObjectTable.GetCount() == 0) {
+    m_aPostLoad.Clear();
+    return true;
   }
   NotifyLoaded();
   return true;

@@ -10,8 +10,9 @@
 //
 // Input is untrusted: every failure (truncated or damaged data, a wrong version, a class that
 // cannot be made, lengths and counts beyond what is left of the input, a link outside the table)
-// answers false, and a failed value leaves the member as it was. A graph that fails after its
-// object table was made leaves the root without links to the table objects, which are destroyed.
+// answers false, and a failed value leaves the member as it was. A graph or record that fails
+// anywhere, even in the end word read after its values, leaves the root or the object as it was
+// before the load (zCLoadSnapshot); the table objects made for it are destroyed.
 
 #include "common/streams/zStream.h"
 #include "common/reflection/zSerializer.h"
@@ -37,7 +38,7 @@ class zCBinaryLoader : public zISerializer {
   bool ReadHeader();
   bool ReadFlags();
   // One object record: the begin word, the class entries checked against the object's chain, the
-  // members, the end word.
+  // members, the end word. A record that fails leaves the object as it was.
   bool ReadObject(zISerializable* object);
 
   // The version the data was written with (1.7 until a header is read).
@@ -61,10 +62,10 @@ class zCBinaryLoader : public zISerializer {
   bool Int64(zInt64& value, zSz name) override;
   bool UInt32(zUInt32& value, zSz name) override;
   bool Int32(zInt32& value, zSz name) override;
-  bool Object(zISerializable* object, zSz name) override { return ReadObject(object); }
+  bool Object(zISerializable* object, zSz name) override { return ReadObjectRecord(object); }
   bool Link(zISerializable*& object, zSz name) override;
   zSVersionPair GetFormatVersion(zSVersionPair& out) override;
-  zUInt64 GetRemainingInput() override { return m_pReader ? m_pReader->GetRemaining() : 0; }
+  zUInt64 GetRemainingInput() override;
 
  private:
   bool ReadBytes(void* bytes, zUInt32 count);
@@ -75,11 +76,20 @@ class zCBinaryLoader : public zISerializer {
   // A string into out, out changed only on success unless it is read in place (into a buffer
   // that is kept from read to read).
   bool ReadString(zCString& out, bool inPlace = false);
+  // Makes sure that count bytes not yet read are held ahead; false when the input has fewer.
+  bool LookAhead(zUInt32 count);
+  // The name of the class entry that follows, read ahead and left to be read.
+  void PeekNextEntryName(zCString& out);
   bool CheckClassChain(zISerializable& object);
+  bool ReadObjectRecord(zISerializable* object);
   bool ReadObjectTable();
 
   zIBinaryReader* m_pReader = nullptr;
   zTOwnedFile<zCBinaryFile> m_oFile;  // when the loader opened the file itself
   zSVersionPair m_oVersion{1, 7};
   zCString m_sEntryName;  // reused for the class entries of every object
+  zCString m_sNextEntryName;
+  // Bytes read ahead of the position, from m_uAheadAt on.
+  zCTArray<zUInt8> m_aAhead;
+  zUInt32 m_uAheadAt = 0;
 };

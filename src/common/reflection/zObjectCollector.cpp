@@ -40,24 +40,30 @@ bool zCollectObjectTable(zISerializer& saver, zISerializable* root) {
 
 namespace {
 
-class zCTableLinkClearer final : public zCObjectCollector {
+// Walks objects as the collector does and points their links to table objects elsewhere: to the
+// mapped object, or to null for a table object that the map does not hold.
+class zCTableLinkMapper final : public zCObjectCollector {
  public:
   // The table is only read: this walk's Link never appends to it.
-  zCTableLinkClearer(zCTArray<zISerializable*>& table, zISerializable* root) : zCObjectCollector(table, root) {
-    for (const zISerializable* object : table) m_oTable.insert(object);
+  zCTableLinkMapper(zCTArray<zISerializable*>& table, zISerializable* root) : zCObjectCollector(table, root) {
+    for (const zISerializable* object : table) m_oMap.emplace(object, nullptr);
   }
 
-  void Clear(zISerializable* root) {
-    if (root) root->Serialize(*this);
+  void Map(const zISerializable* from, zISerializable* to) { m_oMap[from] = to; }
+
+  void Walk(zISerializable* object) {
+    if (object) object->Serialize(*this);
   }
 
   bool Link(zISerializable*& object, zSz name) override {
-    if (object && m_oTable.count(object)) object = nullptr;
+    if (!object) return true;
+    const auto found = m_oMap.find(object);
+    if (found != m_oMap.end()) object = found->second;
     return true;
   }
 
  private:
-  std::unordered_set<const zISerializable*> m_oTable;
+  std::unordered_map<const zISerializable*, zISerializable*> m_oMap;
 };
 
 }  // namespace
@@ -65,8 +71,8 @@ class zCTableLinkClearer final : public zCObjectCollector {
 void zDiscardObjectTable(zISerializer& loader) {
   zCTArray<zISerializable*>& table = loader.GetObjectTable();
   if (table.GetCount() > 0) {
-    zCTableLinkClearer clearer(table, loader.GetRoot());
-    clearer.Clear(loader.GetRoot());
+    zCTableLinkMapper clearer(table, loader.GetRoot());
+    clearer.Walk(loader.GetRoot());
     for (zISerializable* object : table) {
       // One that another table object owns goes with its owner.
       const zISerializable* owner = loader.GetLinkOwner(object);
@@ -117,4 +123,59 @@ bool zReleaseUnreachedTableObjects(zISerializer& loader) {
     if (meta) zDeleteInstance(*meta, object);
   }
   return true;
+}
+
+void zRelinkUnownedTableObjects(zISerializer& loader, const zCTArray<zISerializable*>& originals) {
+  zCTArray<zISerializable*>& table = loader.GetObjectTable();
+  zISerializable* root = loader.GetRoot();
+  if (table.GetCount() == 0 || table.GetCount() != originals.GetCount()) return;
+  // Kept: claimed by the root, or by an object that is kept. Claims never form a cycle.
+  std::unordered_map<const zISerializable*, bool> kept;
+  auto isKept = [&](const zISerializable* object) {
+    zCTArray<const zISerializable*> path;
+    bool answer = false;
+    for (const zISerializable* at = object;;) {
+      const auto known = kept.find(at);
+      if (known != kept.end()) {
+        answer = known->second;
+        break;
+      }
+      path.Append(at);
+      const zISerializable* owner = loader.GetLinkOwner(at);
+      if (!owner || owner == root) {
+        answer = owner == root;
+        break;
+      }
+      at = owner;
+    }
+    for (const zISerializable* step : path) kept[step] = answer;
+    return answer;
+  };
+  zCTableLinkMapper mapper(table, root);
+  zCTArray<zISerializable*> copies;
+  bool any = false;
+  for (zUInt32 i = 0; i < table.GetCount(); ++i) {
+    if (isKept(table[i])) {
+      mapper.Map(table[i], table[i]);
+    } else {
+      mapper.Map(table[i], originals[i]);
+      any = true;
+    }
+  }
+  if (!any) return;
+  mapper.Walk(root);
+  for (zISerializable* object : table) {
+    if (kept[object]) mapper.Walk(object);
+  }
+  for (zISerializable* object : table) {
+    // One that another object owns goes with its owner.
+    if (kept[object] || loader.GetLinkOwner(object)) continue;
+    const zCMetaClass* meta = object->GetMetaClass();
+    if (meta) zDeleteInstance(*meta, object);
+  }
+  zUInt32 count = 0;
+  for (zISerializable* object : table) {
+    if (kept[object]) table[count++] = object;
+  }
+  table.Truncate(count);
 }

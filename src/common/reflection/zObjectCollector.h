@@ -66,3 +66,10 @@ void zDiscardObjectTable(zISerializer& loader);
 // every object stays: one that is still linked must not be freed. False, with nothing changed,
 // when an unreached object claimed a reached one: the file is damaged and the load fails.
 bool zReleaseUnreachedTableObjects(zISerializer& loader);
+
+// What the loader that puts an object back from a copy saved before a failed load
+// (zCLoadSnapshot) does with the table it made: the objects that the root owns, through its claims
+// or those of objects it owns, are the root's again; every other table object stands for an
+// object that the root only pointed at and that the failed load left alone. Links to those go
+// back to the original objects, given in table order, and the copies are destroyed.
+void zRelinkUnownedTableObjects(zISerializer& loader, const zCTArray<zISerializable*>& originals);

@@ -32,7 +32,9 @@ struct zSStoredClassInfo {
   zUInt32 uExpectedClassId = 0;
   zSStoredVersion* pStoredVersion = nullptr;  // writable
   zInt32* piSkipCount = nullptr;              // further chain classes accepted without an entry
-  // The name of the entry stored after this one, when the loader can see it; null otherwise.
+  // The name of the entry stored after this one, empty when none follows; null when the caller
+  // is not a loader. Binary entries are followed by the object's values with nothing between, so
+  // there the next bytes count as an entry only when they make a whole one.
   const zCString* psNextStoredName = nullptr;
 };
 

@@ -106,6 +106,12 @@ class zISerializer {
     if (m_sFileName.IsEmpty()) m_sFileName = path;
   }
 
+  // Loaders give the object of a load that fails back as it was before the load (zCLoadSnapshot).
+  // The loader that gives it back keeps no copy of its own, and tells the object OnLoaded only
+  // when it made the objects it links anew: it was told already when it got its values.
+  bool IsRestoring() const { return m_bRestoring; }
+  void SetRestoring(bool on) { m_bRestoring = on; }
+
   zISerializable* GetRoot() const { return m_pRoot; }
   zCTArray<zISerializable*>& GetObjectTable() { return m_aObjectTable; }
   zCTArray<zISerializable*>& GetPostLoadList() { return m_aPostLoad; }
@@ -150,6 +156,7 @@ class zISerializer {
 
  private:
   bool m_bFailed = false;
+  bool m_bRestoring = false;
 };
 
 // Claims, after a load, every object of an owning array of links (zISerializer::ClaimLinkedObject).
@@ -326,8 +333,9 @@ struct zTVectorItem<T*> {
     zISerializable* target = item;
     if (!serializer.Link(target, name)) return false;
     if (serializer.IsSaving()) {
-      // Savers leave the link alone; the walk that unlinks a failed load's objects clears it.
-      if (!target) item = nullptr;
+      // Savers leave the link alone; the walks after a failed load clear it or point it back to
+      // the object it named before (an object of the same class).
+      item = static_cast<T*>(target);
       return true;
     }
     // A link names any object of the file: only one of the element's class may be stored in a

@@ -1,6 +1,7 @@
 #include "common/reflection/zTextLoader.h"
 
 #include "common/core/zHeap.h"
+#include "common/reflection/zLoadSnapshot.h"
 #include "common/reflection/zObjectCollector.h"
 #include "platform/locale/zsysLocale.h"
 
@@ -303,6 +304,14 @@ bool zCTextLoader::CheckClassChain(zISerializable& object, const zCharA* entries
 
 bool zCTextLoader::ReadObject(zISerializable* object, zSz name) {
   if (!object) return false;
+  zCLoadSnapshot before(object, *this);
+  if (ReadObjectRecord(object, name)) return true;
+  before.Restore();
+  return false;
+}
+
+bool zCTextLoader::ReadObjectRecord(zISerializable* object, zSz name) {
+  if (!object) return false;
   zSValue value;
   if (!ReadValue(value)) return false;
   // Objects nest only as deep as the scope records reach.
@@ -353,18 +362,20 @@ bool zCTextLoader::ReadObjectTable() {
 
 bool zCTextLoader::SerializeRoot(zISerializable* root, zSz name) {
   if (!root || !m_pReader) return false;
+  zCLoadSnapshot before(root, *this);
   m_pRoot = root;
   m_oLinkOwners.clear();
   bool ok = m_oVersion.m_u16Minor == 0 || ReadObjectTable();
   for (zUInt32 i = 0; ok && i < m_aObjectTable.GetCount(); ++i) {
     m_pClaimant = m_aObjectTable[i];
-    ok = ReadObject(m_aObjectTable[i], "");
+    ok = ReadObjectRecord(m_aObjectTable[i], "");
   }
   m_pClaimant = root;
-  ok = ok && ReadObject(root, name);
+  ok = ok && ReadObjectRecord(root, name);
   m_pClaimant = nullptr;
   if (!ok || !zReleaseUnreachedTableObjects(*this)) {
     zDiscardObjectTable(*this);
+    before.Restore();
     return false;
   }
   NotifyLoaded();

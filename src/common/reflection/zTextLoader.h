@@ -8,8 +8,9 @@
 // Like every loader, a value operation that fails leaves the member as it was.
 //
 // Input is untrusted: every failure (a damaged or truncated text, a wrong version, a class that
-// cannot be made, counts beyond the input) answers false. A graph that fails after its object
-// table was made leaves the root without links to the table objects, which are destroyed.
+// cannot be made, counts beyond the input) answers false. A graph or object that fails anywhere
+// leaves the root or the object as it was before the load (zCLoadSnapshot); the table objects made
+// for it are destroyed.
 
 #include "common/streams/zStream.h"
 #include "common/reflection/zSerializer.h"
@@ -35,7 +36,7 @@ class zCTextLoader : public zISerializer {
   bool ReadHeader();
   bool ReadFlags();
   // One object: its line of class entries, checked against its chain, then its members, then the
-  // line that closes it.
+  // line that closes it. An object that fails is left as it was.
   bool ReadObject(zISerializable* object, zSz name);
 
   // The version the text was written with.
@@ -58,7 +59,7 @@ class zCTextLoader : public zISerializer {
   // Values that do not fit 32 bits fail.
   bool UInt32(zUInt32& value, zSz name) override;
   bool Int32(zInt32& value, zSz name) override;
-  bool Object(zISerializable* object, zSz name) override { return ReadObject(object, name); }
+  bool Object(zISerializable* object, zSz name) override { return ReadObjectRecord(object, name); }
   bool Link(zISerializable*& object, zSz name) override;
   zSVersionPair GetFormatVersion(zSVersionPair& out) override;
   zUInt64 GetRemainingInput() override { return m_pReader ? m_pReader->GetRemaining() : 0; }
@@ -77,6 +78,7 @@ class zCTextLoader : public zISerializer {
   // Steps over empty, comment and "{" lines to the "}" that ends an object.
   bool ReadClosingBrace();
   bool CheckClassChain(zISerializable& object, const zCharA* entries, zUInt32 length);
+  bool ReadObjectRecord(zISerializable* object, zSz name);
   bool ReadObjectTable();
   void ReleaseLineBuffer();
 

@@ -66,7 +66,10 @@ bool zCGameObject::AcceptStoredClass(zSStoredClassInfo* info) {
   if (!info->psStoredName->Equals("zISerializable"_zl)) return false;
   const bool atomFollows = info->psNextStoredName && info->psNextStoredName->Equals("zIGameAtom"_zl);
   *info->psStoredName = atomFollows ? "zIGameAtom"_zl : "zIGameObject"_zl;
-  *info->piSkipCount += 2;
+  // Objects saved as the root alone stored no entry for the root either; it saves nothing, so
+  // it is taken up with the rest rather than left without an entry to read.
+  const bool chainEnds = info->psNextStoredName && info->psNextStoredName->IsEmpty();
+  *info->piSkipCount += chainEnds ? 3 : 2;
   return true;
 }
 

@@ -75,7 +75,7 @@ class zCGameObject : public zIGameObject {
 
   bool Serialize(zISerializer& serializer) override;
   // A stored "zISerializable" stands for "zIGameAtom" when that name follows it, else for
-  // "zIGameObject".
+  // "zIGameObject"; when no entry follows it, it also stands for the root.
   bool AcceptStoredClass(zSStoredClassInfo* info) override;
 
   // The children, then each component with the object's scene, game and owner; the components

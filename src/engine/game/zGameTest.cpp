@@ -22,8 +22,7 @@ zIUniqueNameAccess* OwnerAccess(const zIGameTest& test) {
 bool ReadTestLink(zISerializer& serializer, zIGameTest*& test, zSz name) {
   zISerializable* object = test;
   if (!serializer.Link(object, name)) return false;
-  if (serializer.IsSaving()) return true;
-  if (object) {
+  if (object && !serializer.IsSaving()) {
     const zCMetaClass* meta = object->GetMetaClass();
     if (!meta || !meta->IsKindOf(zIGameTest::GetStaticMetaClass())) return false;
   }

@@ -176,3 +176,39 @@ TEST_F(zBinaryLoaderTest, RawValuesKeepTheirBoundsAndABoolByteAboveOneIsTrue) {
   EXPECT_STREQ(text, "xy");
   EXPECT_FALSE(loader.Text(text, 3, "")) << "three characters and a terminator do not fit three";
 }
+
+TEST_F(zBinaryLoaderTest, AClassTakingUpAnOldEntrySeesTheNameOfTheEntryAfterIt) {
+  // Entries without ids (format 4) are compared by name; with ids (format 7) an entry of id 0 is.
+  const auto entry = [](zUInt32 format, const std::string& name, zUInt32 id) {
+    return BinaryString(name) + (format >= 5 ? U32(id) : "") + U32(1) + U32(0);
+  };
+  const auto file = [](zUInt32 format, const std::string& entries) {
+    return U32(format) + U32(0) + U32(0) + U32(0xAABB1111) + entries + U32(0xAABB2222);
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* next;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"the root after it", file(4, entry(4, "Peeker", 0) + entry(4, "OldMiddle", 0) + entry(4, "zISerializable", 0)), "zISerializable", true},
+      {"an entry with an id after it",
+       file(7, entry(7, "Peeker", 0x7E571030) + entry(7, "OldMiddle", 0) + entry(7, "Other", 7)), "Other", true},
+      {"the end word after it", file(4, entry(4, "Peeker", 0) + entry(4, "OldMiddle", 0)), "", false},
+      // A string value and the bytes after it make a whole entry, but name no class.
+      {"a value shaped like an entry after it",
+       file(4, entry(4, "Peeker", 0) + entry(4, "OldMiddle", 0) + entry(4, "Door", 0)), "", false},
+      {"a value shaped like an entry of id 0 after it",
+       file(7, entry(7, "Peeker", 0x7E571030) + entry(7, "OldMiddle", 0) + entry(7, "Door", 0)), "", false},
+      {"input that ends inside the next entry",
+       U32(4) + U32(0) + U32(0) + U32(0xAABB1111) + entry(4, "Peeker", 0) + entry(4, "OldMiddle", 0) + U32(5) + "zIG", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Peeker peeker;
+    EXPECT_EQ(LoadGraphBinary(c.bytes, &peeker), c.loads);
+    ASSERT_TRUE(peeker.m_bSawNext);
+    EXPECT_STREQ(peeker.m_sNext.GetText(), c.next);
+  }
+}

@@ -544,11 +544,13 @@ TEST_F(zSerializeVectorTest, LinksAreOneWordEachAndRoundTripThroughBothFormats) 
             }).size(),
             12u);
 
-  // A root that fails after its array was read keeps no link to the table objects destroyed.
+  // A root that fails after its array was read is left as it was: no link to the table objects
+  // destroyed.
   BLinks failed;
+  failed.m_vpItems.Append(&b2);
   EXPECT_FALSE(LoadGraphBinary(bytes.substr(0, bytes.size() - 4), &failed));
-  ASSERT_EQ(failed.m_vpItems.GetCount(), 4u);
-  for (B* item : failed.m_vpItems) EXPECT_EQ(item, nullptr);
+  ASSERT_EQ(failed.m_vpItems.GetCount(), 1u);
+  EXPECT_EQ(failed.m_vpItems[0], &b2);
   EXPECT_EQ(g_iLiveObjects, 2);
 
   for (bool binary : {true, false}) {
@@ -581,8 +583,7 @@ TEST_F(zSerializeVectorTest, ALinkToAnObjectOfAnotherClassThanTheElementsFailsTh
   // Entries with class ids are not compared by name: only the element check stops the Node.
   BLinks typed;
   EXPECT_FALSE(LoadGraphBinary(bytes, &typed));
-  ASSERT_EQ(typed.m_vpItems.GetCount(), 1u);
-  EXPECT_EQ(typed.m_vpItems[0], nullptr);
+  EXPECT_EQ(typed.m_vpItems.GetCount(), 0u) << "left as it was";
 
   AnyLinks untyped;
   zCMemoryStream stream = StreamOf(bytes);

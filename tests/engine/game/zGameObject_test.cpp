@@ -370,7 +370,8 @@ TEST(zGameObject, OldClassChainsAreTakenUpWithTheirSkipCounts) {
   const Case cases[] = {
       {"object, atom where the composite is", &object, "zIGameAtom", nullptr, true, "zIGameComposite", 1},
       {"object, root followed by the atom", &object, "zISerializable", "zIGameAtom", true, "zIGameAtom", 2},
-      {"object, root alone", &object, "zISerializable", "", true, "zIGameObject", 2},
+      {"object, root alone", &object, "zISerializable", "", true, "zIGameObject", 3},
+      {"object, root, the loader could not tell", &object, "zISerializable", nullptr, true, "zIGameObject", 2},
       {"object, root followed by another", &object, "zISerializable", "zIGameComposite", true, "zIGameObject", 2},
       {"object, another name", &object, "zCLight", nullptr, false, "zCLight", 0},
       {"component, root", &component, "zISerializable", nullptr, true, "zIGameAtom", 1},
@@ -390,6 +391,66 @@ TEST(zGameObject, OldClassChainsAreTakenUpWithTheirSkipCounts) {
     EXPECT_EQ(c.object->AcceptStoredClass(&info), c.accepted);
     EXPECT_TRUE(stored.Equals(zCStringView::FromSz(c.becomes))) << stored.GetText();
     EXPECT_EQ(skip, c.skip);
+  }
+}
+
+namespace {
+
+std::string U32Bytes(zUInt32 v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+std::string StringBytes(const std::string& text) { return U32Bytes(zUInt32(text.size())) + text; }
+
+}  // namespace
+
+TEST(zGameObject, OldStoredChainsLoadInBothFormatsWhereTheEntriesLeftFitTheChain) {
+  Prepare();
+  zCTestGameObject source;
+  source.m_sGoName = "Door"_zl;
+  source.bExcludedFromPrefab = true;
+  source.bVisibleOnStart = false;
+  const std::string saved = zTestSaveText(source);
+  const std::string ownEntries = "zCTestGameObject(1.0)|zCGameObject(1.7)|";
+  const size_t chain = saved.find("zCTestGameObject[");
+  ASSERT_NE(chain, std::string::npos) << saved;
+  const size_t chainEnd = saved.find('\n', chain);
+  struct Case {
+    const char* what;
+    std::vector<std::string> rest;  // the entries after the game object's own, at version 1.0
+    bool textLoads, binaryLoads;
+  };
+  const Case cases[] = {
+      {"the atom where the composite is", {"zIGameObject", "zIGameAtom", "zISerializable"}, true, true},
+      {"the root where the composite is, nothing after it", {"zIGameObject", "zISerializable"}, true, true},
+      {"the root where the object interface is, another root after it", {"zISerializable", "zISerializable"}, true, true},
+      // The atom's name ends the check; the entries left are not read, and in the binary form
+      // they stand where the values are read.
+      {"the root where the object interface is, the atom after it", {"zISerializable", "zIGameAtom", "zISerializable"}, true, false},
+      // The root, which saves nothing, is taken up with the two classes between.
+      {"the root where the object interface is, nothing after it", {"zISerializable"}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = saved;
+    std::string entries = ownEntries;
+    // Files of format 4 stored no class ids, so every entry is compared by name.
+    std::string binary = U32Bytes(4) + U32Bytes(0) + U32Bytes(0) + U32Bytes(0xAABB1111) + StringBytes("zCTestGameObject") +
+                         U32Bytes(1) + U32Bytes(0) + StringBytes("zCGameObject") + U32Bytes(1) + U32Bytes(7);
+    for (const std::string& name : c.rest) {
+      entries += name + "(1.0)|";
+      binary += StringBytes(name) + U32Bytes(1) + U32Bytes(0);
+    }
+    text.replace(chain, chainEnd - chain, entries);
+    binary += StringBytes("Door") + StringBytes("") + std::string("\x01\x00\x01", 3) + U32Bytes(0xAABB2222);
+    for (bool inBinary : {false, true}) {
+      SCOPED_TRACE(inBinary ? "binary" : "text");
+      zCTestGameObject loaded;
+      loaded.m_sGoName = "Before"_zl;
+      const bool ok = inBinary ? zTestLoadBinary(loaded, binary) : zTestLoadText(loaded, text);
+      EXPECT_EQ(ok, inBinary ? c.binaryLoads : c.textLoads) << text;
+      EXPECT_TRUE(loaded.m_sGoName.Equals(ok ? "Door"_zl : "Before"_zl)) << loaded.m_sGoName.GetText();
+      EXPECT_EQ(loaded.bExcludedFromPrefab, ok);
+      EXPECT_EQ(loaded.bVisibleOnStart, !ok);
+      EXPECT_TRUE(loaded.bVisibleInEdition);
+    }
   }
 }
 
@@ -445,6 +506,14 @@ class zCZeroBoxObject : public zCTestGameObject {
   void GetBounds(zSBounds& bounds) const override {}
 };
 
+// An object with an edited position of its own, as placed objects have.
+class zCPlacedObject : public zCTestGameObject {
+ public:
+  zCVec3 GetPosition() const override { return m_v3Position; }
+  void SetPosition(const zCVec3& position) override { m_v3Position = position; }
+  zCVec3 m_v3Position;
+};
+
 TEST(zGameObject, TheSelectionBoxIsDrawnOnlyWhenFlaggedAndNoComponentDrewIt) {
   Prepare();
   zSGoDrawParams flagged;
@@ -455,6 +524,12 @@ TEST(zGameObject, TheSelectionBoxIsDrawnOnlyWhenFlaggedAndNoComponentDrewIt) {
     object.GetBounds(bounds);
     EXPECT_EQ(bounds.m_oBox.m_v3Min, zCVec3(-0.5f, -0.5f, -0.5f));
     EXPECT_EQ(bounds.m_oBox.m_v3Max, zCVec3(0.5f, 0.5f, 0.5f));
+    zCPlacedObject moved;
+    moved.m_v3Position = zCVec3(1.f, -2.f, 3.f);
+    zSBounds placed;
+    moved.GetBounds(placed);
+    EXPECT_EQ(placed.m_oBox.m_v3Min, zCVec3(0.5f, -2.5f, 2.5f));
+    EXPECT_EQ(placed.m_oBox.m_v3Max, zCVec3(1.5f, -1.5f, 3.5f));
     zCBoxDrawer unflaggedDrawer;
     object.DrawSelection(unflaggedDrawer, zSGoDrawParams{});
     EXPECT_TRUE(unflaggedDrawer.calls.empty());
@@ -533,14 +608,6 @@ TEST(zGameObject, RenamingTurnsColonsIntoUnderscoresAndTheDefaultsHold) {
   EXPECT_FALSE(object.IsVisible());
   EXPECT_FALSE(object.IsLightSource());
 }
-
-// An object with an edited position of its own, as placed objects have.
-class zCPlacedObject : public zCTestGameObject {
- public:
-  zCVec3 GetPosition() const override { return m_v3Position; }
-  void SetPosition(const zCVec3& position) override { m_v3Position = position; }
-  zCVec3 m_v3Position;
-};
 
 TEST(zGameObject, TheEditorPropertiesGoThroughTheNameAndTheEditedTransform) {
   Prepare();

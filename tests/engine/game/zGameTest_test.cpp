@@ -5,6 +5,7 @@
 #include "engine/game/zGameTestWorld.h"
 #include "engine/game/zTestCalls.h"
 #include "common/reflection/zRecordingSerializer.h"
+#include "zTestSerialize.h"
 #include "zTestText.h"
 
 #include <gtest/gtest.h>
@@ -243,4 +244,27 @@ TEST(GameTests, ALoadRefusesCombinersThatHoldEachOtherOrThemselves) {
     EXPECT_EQ(combiner->m_vpTests.GetCount(), 1u) << c.what;
     zDeleteInstance(*combiner->GetMetaClass(), combiner);
   }
+}
+
+// A probe owns its root test, which a file names as a link. A load that fails after the link was
+// read destroys the test it made; the probe must not be left pointing at it (its next load or its
+// destructor would destroy it again), and gets back the test it had.
+TEST(GameTests, AProbeWhoseLoadFailsKeepsTheRootTestItHad) {
+  Prepare();
+  zCGameProbe source;
+  source.SetRootTest(NewCombiner(false, {}));
+  const std::string bytes = zTestSaveBinary(source);
+  for (size_t n = 0; n < bytes.size(); ++n) {
+    zCGameProbe probe;
+    probe.SetRootTest(NewCombiner(true, {}));
+    EXPECT_FALSE(zTestLoadBinary(probe, bytes.substr(0, n))) << n;
+    const auto* kept = dynamic_cast<const zCCombinerGameTest*>(probe.m_pRootTest);
+    ASSERT_NE(kept, nullptr) << n;
+    EXPECT_TRUE(kept->m_bAnd) << n;
+  }
+  zCGameProbe loaded;
+  ASSERT_TRUE(zTestLoadBinary(loaded, bytes));
+  const auto* read = dynamic_cast<const zCCombinerGameTest*>(loaded.m_pRootTest);
+  ASSERT_NE(read, nullptr);
+  EXPECT_FALSE(read->m_bAnd);
 }

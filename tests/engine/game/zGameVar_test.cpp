@@ -199,19 +199,16 @@ TEST(zGameVar, LoadingSetsTheInitialValueAndLeavesTheCurrentValueUntilTheNextRes
   }
 }
 
-TEST(zGameVar, EveryCutOfASavedVariableFailsAndACutBeforeTheValueEndsKeepsThePreviousOne) {
+TEST(zGameVar, EveryCutOfASavedVariableFailsAndKeepsThePreviousValues) {
   Prepare();
   zCDelayGameVar source(0.75f);
   const std::string binary = zTestSaveBinary(source);
-  // The object's end word follows the value: a cut inside it fails only after the value was read.
-  const size_t valueEnd = binary.size() - 4;
+  // The cuts inside the object's end word fail only after the value was read.
   for (size_t length = 0; length < binary.size(); ++length) {
     zCDelayGameVar loaded(3.f);
     loaded.SetValue(5.f);
     EXPECT_FALSE(zTestLoadBinary(loaded, binary.substr(0, length))) << length;
-    if (length < valueEnd) {
-      EXPECT_EQ(loaded.m_tInit, 3.f) << length;
-    }
+    EXPECT_EQ(loaded.m_tInit, 3.f) << length;
     EXPECT_EQ(loaded.GetValue(), 5.f) << length;
   }
   const std::string text = zTestSaveText(source);

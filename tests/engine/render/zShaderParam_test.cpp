@@ -199,6 +199,11 @@ TEST(zCShaderParamSet, ASetHoldingAnArrayKindRefusesToSave) {
 
 TEST(zCShaderParamSet, EveryCutOfASavedSetFailsAndLeavesTheSetEmpty) {
   BuildRegistry();
+  // A cut texture path falls back to the default texture, which the manager keeps after the
+  // sets are gone; later tests expect to make it themselves.
+  struct zSPurgeUnusedTextures {
+    ~zSPurgeUnusedTextures() { zGetTextureManager().PurgeUnusedAll(true); }
+  } purge;
   zCShaderParamSet source;
   FillSet(source);
   const std::string text = SaveText(source);

@@ -757,7 +757,22 @@ TEST(zPhysicSerialize, ABarWhoseLineFailsKeepsItsLineAndBox) {
     loaded.m_oLine.AddPoint(zCVec3(0.0f, 9.0f, 0.0f));
     loaded.UpdateBox();
     const zCBox3 box = loaded.m_oBox;
-    ASSERT_FALSE(zTestLoadBinary(loaded, bytes.substr(0, length)));
+    // A whole load that fails leaves the whole bar as it was.
+    zCGrindBar whole;
+    whole.m_oLine.AddPoint(zCVec3(0.0f, 9.0f, 0.0f));
+    whole.UpdateBox();
+    ASSERT_FALSE(zTestLoadBinary(whole, bytes.substr(0, length)));
+    EXPECT_EQ(whole.m_oLine.GetPointCount(), 1u);
+    EXPECT_EQ(whole.m_oBox, box);
+    EXPECT_EQ(whole.m_eGrindType, 0);
+    // The record read as a nested object is, with nothing kept for it: the line's own routine
+    // keeps the line and the box whole.
+    zCMemoryStream stream;
+    stream.Write(bytes.data(), zUInt32(length));
+    stream.Rewind();
+    zCBinaryLoader loader;
+    zUInt32 tableCount = 0;
+    ASSERT_FALSE(loader.Open(stream) && loader.UInt32(tableCount, "") && loader.Object(&loaded, "Root"));
     if (loaded.m_oLine.GetPointCount() == 1) {
       EXPECT_EQ(loaded.m_oLine.GetPoint(0), zCVec3(0.0f, 9.0f, 0.0f));
       EXPECT_EQ(loaded.m_oBox, box);

@@ -1,0 +1,44 @@
+#include "common/reflection/zLoadSnapshot.h"
+
+#include "common/reflection/zBinaryLoader.h"
+#include "common/reflection/zBinarySaver.h"
+#include "common/reflection/zObjectCollector.h"
+
+namespace {
+
+constexpr zSz kSnapshotRootName = "Snapshot";
+
+// The passes decide which members a Serialize routine carries: the copy must carry the same ones
+// as the load it stands in for.
+void CopyPasses(zISerializer& to, const bool (&flags)[3]) {
+  to.m_bFlag0 = flags[0];
+  to.m_bFlag1 = flags[1];
+  to.m_bFlag2 = flags[2];
+}
+
+}  // namespace
+
+zCLoadSnapshot::zCLoadSnapshot(zISerializable* object, const zISerializer& loader) : m_pObject(object) {
+  if (!object || loader.IsRestoring()) return;
+  m_bFlags[0] = loader.m_bFlag0;
+  m_bFlags[1] = loader.m_bFlag1;
+  m_bFlags[2] = loader.m_bFlag2;
+  // The binary form carries every kind of value (the text form has no wide texts).
+  zCBinarySaver saver;
+  CopyPasses(saver, m_bFlags);
+  m_bTaken = saver.Open(m_oData) && saver.SerializeRoot(object, kSnapshotRootName);
+  saver.CloseFile();
+  if (m_bTaken) m_aLinked = saver.GetObjectTable();
+  if (!m_bTaken) m_oData.Resize(0);
+}
+
+bool zCLoadSnapshot::Restore() {
+  if (!m_bTaken) return false;
+  m_oData.Rewind();
+  zCBinaryLoader loader;
+  loader.SetRestoring(true);
+  CopyPasses(loader, m_bFlags);
+  if (!loader.Open(m_oData) || !loader.SerializeRoot(m_pObject, kSnapshotRootName)) return false;
+  zRelinkUnownedTableObjects(loader, m_aLinked);
+  return true;
+}
