@@ -2,10 +2,14 @@
 
 #include "common/reflection/zMetaClass.h"
 
+#include <utility>
+
 zCObjectCollector::zCObjectCollector(zCTArray<zISerializable*>& table, zISerializable* root)
     : m_rTable(table), m_pCollectRoot(root) {
   m_pRoot = root;
-  for (const zISerializable* object : table) m_oMet.insert(object);
+  m_oMet.Reserve(table.GetCount());
+  for (zUInt32 i = 0; i < table.GetCount(); ++i)
+    if (table[i]) m_oMet.Insert(table[i], i);
 }
 
 bool zCObjectCollector::Collect() {
@@ -25,15 +29,17 @@ bool zCObjectCollector::Object(zISerializable* object, zSz name) { return !objec
 
 bool zCObjectCollector::Link(zISerializable*& object, zSz name) {
   if (!object || object == m_pCollectRoot) return true;
-  if (!m_oMet.insert(object).second) return true;
+  if (!m_oMet.Insert(object, m_rTable.GetCount())) return true;
   m_rTable.Append(object);
   m_aWork.Append(object);
   return true;
 }
 
-bool zCollectObjectTable(zISerializer& saver, zISerializable* root) {
+bool zCollectObjectTable(zISerializer& saver, zISerializable* root, zCObjectTableIndex* index) {
   zCObjectCollector collector(saver.GetObjectTable(), root);
-  return collector.Collect();
+  if (!collector.Collect()) return false;
+  if (index) index->Adopt(std::move(collector.GetTableIndex()));
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -85,17 +91,19 @@ bool zReleaseUnreachedTableObjects(zISerializer& loader) {
   zCTArray<zISerializable*> reached;
   zCObjectCollector collector(reached, loader.GetRoot());
   if (!collector.Collect() || !collector.WalkedWholeRoot() || reached.GetCount() == table.GetCount()) return true;
-  const std::unordered_set<const zISerializable*> kept(reached.begin(), reached.end());
+  zCPointerIndex kept;
+  kept.Reserve(reached.GetCount());
+  for (const zISerializable* object : reached) kept.Insert(object, 0);
   // A reached object would go with an unreached owner.
   for (const zISerializable* object : reached) {
     const zISerializable* owner = loader.GetLinkOwner(object);
-    if (owner && owner != loader.GetRoot() && !kept.count(owner)) return false;
+    if (owner && owner != loader.GetRoot() && !kept.Contains(owner)) return false;
   }
   std::unordered_set<const zISerializable*> dropped;
   zCTArray<zISerializable*> doomed;
   zUInt32 count = 0;
   for (zISerializable* object : table) {
-    if (kept.count(object)) {
+    if (kept.Contains(object)) {
       table[count++] = object;
     } else {
       dropped.insert(object);

@@ -133,7 +133,7 @@ bool zCTextSaver::SerializeRoot(zISerializable* root, zSz name) {
   if (!root || !m_pWriter) return false;
   m_pRoot = root;
   m_oTableIndex.Invalidate();
-  if (!zCollectObjectTable(*this, root)) return false;
+  if (!zCollectObjectTable(*this, root, &m_oTableIndex)) return false;
 
   const zUInt32 count = m_aObjectTable.GetCount();
   m_sLine = "*Objects=";

@@ -7,8 +7,22 @@
 
 zUInt32 zCMemoryStream::Write(const void* bytes, zUInt32 count) {
   if (count == 0) return 0;
-  m_aBytes.InsertCopies(m_aBytes.GetCount(), static_cast<const zUInt8*>(bytes), count);
+  const zUInt32 size = m_aBytes.GetCount();
+  const auto* source = static_cast<const zUInt8*>(bytes);
+  if (source >= m_aBytes.GetItems() && source < m_aBytes.GetItems() + size) {
+    // Bytes of the store itself would move with it when it grows.
+    m_aBytes.InsertCopies(size, source, count);
+    return count;
+  }
+  // Savers write a few bytes at a time: one block copy, with the array's growth rule.
+  m_aBytes.SetCount(size + count);
+  std::memcpy(m_aBytes.GetItems() + size, source, count);
   return count;
+}
+
+void zCMemoryStream::ExpectMore(zUInt64 count) {
+  const zUInt64 needed = zUInt64(m_aBytes.GetCount()) + count;
+  if (needed > m_aBytes.GetCapacity() && needed <= 0xFFFFFFFFu) m_aBytes.SetCapacity(zUInt32(needed));
 }
 
 zUInt32 zCMemoryStream::Read(void* bytes, zUInt32 count) {

@@ -43,6 +43,10 @@ class zIBinaryWriter {
   virtual ~zIBinaryWriter() = default;
   // Answers the number of bytes written.
   virtual zUInt32 Write(const void* bytes, zUInt32 count) = 0;
+  // A hint from a writer that knows how much it is about to write: about `count` more bytes follow.
+  // A writer that keeps its bytes in memory makes room for them at once instead of growing step by
+  // step; the others ignore it.
+  virtual void ExpectMore(zUInt64 count) {}
 };
 
 class zIBinaryReader {
