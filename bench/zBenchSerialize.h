@@ -2,6 +2,7 @@
 // objects to save, the engine's text saver and loader on memory, and a stopwatch for one step.
 #pragma once
 
+#include "common/core/zHeap.h"
 #include "common/streams/zMemoryStream.h"
 #include "common/reflection/zTextLoader.h"
 #include "common/reflection/zTextSaver.h"
@@ -67,14 +68,15 @@ inline std::string SaveText(zISerializable& root) {
   return std::string(text.GetText().GetText(), text.GetText().GetLength());
 }
 
-// The least work a save or load of `size` bytes can do: the bytes copied into memory of their own.
+// The least work a save or load of `size` bytes can do: the bytes copied into memory of their own,
+// taken from the engine heap as a saver's stream is (a block this large is a fresh mapping).
 inline void CopyPayload(const void* bytes, std::size_t size) {
-  void* copy = std::malloc(size);
+  void* copy = zAlloc(size);
   if (!copy) std::abort();
   std::memcpy(copy, bytes, size);
   benchmark::DoNotOptimize(copy);
   benchmark::ClobberMemory();
-  std::free(copy);
+  zFree(copy);
 }
 
 // Frees the objects a loader made; the benchmarks own nothing else of a load.
@@ -84,7 +86,7 @@ inline void ReleaseTable(zISerializer& loader) {
 
 template <class Node>
 void LoadText(const std::string& data) {
-  zCTStringTextFile text(zCStringView(data.c_str(), zUInt32(data.size()) | zSTRING_TRANSIENT));
+  zCTStringTextFile text(zCStringView(data.c_str(), zUInt32(data.size()) | zSTRING_NOT_OWNED));
   zCTextLoader loader;
   Node root;
   if (!loader.Open(text) || !loader.SerializeRoot(&root, "Save")) std::abort();
