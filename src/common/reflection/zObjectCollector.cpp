@@ -12,6 +12,11 @@ zCObjectCollector::zCObjectCollector(zCTArray<zISerializable*>& table, zISeriali
     if (table[i]) m_oMet.Insert(table[i], i);
 }
 
+void zCObjectCollector::Reserve(zUInt32 objects) {
+  m_oMet.Reserve(m_rTable.GetCount() + objects);
+  if (m_rTable.GetCapacity() < m_rTable.GetCount() + objects) m_rTable.SetCapacity(m_rTable.GetCount() + objects);
+}
+
 bool zCObjectCollector::Collect() {
   m_bRootWalked = true;
   if (!m_pCollectRoot) return true;
@@ -90,6 +95,7 @@ bool zReleaseUnreachedTableObjects(zISerializer& loader) {
   if (table.GetCount() == 0) return true;
   zCTArray<zISerializable*> reached;
   zCObjectCollector collector(reached, loader.GetRoot());
+  collector.Reserve(table.GetCount());
   if (!collector.Collect() || !collector.WalkedWholeRoot() || reached.GetCount() == table.GetCount()) return true;
   zCPointerIndex kept;
   kept.Reserve(reached.GetCount());

@@ -18,6 +18,9 @@ class zCObjectCollector : public zISerializer {
   bool Collect();
   // Whether the last Collect walked the root's Serialize to its end (it answered true).
   bool WalkedWholeRoot() const { return m_bRootWalked; }
+  // Makes room for a walk that is expected to meet that many objects, so that the table and the
+  // index are not grown step by step.
+  void Reserve(zUInt32 objects);
   // Each table object's place in the table (its first one), kept up to date as the table grows.
   zCPointerIndex& GetTableIndex() { return m_oMet; }
 

@@ -60,14 +60,19 @@ zUInt32 zCTStringTextFile::ReadLine(zCharA* buffer, zUInt32 size) {
   if (buffer == nullptr || size == 0) return 0;
   const zUInt32 length = m_sText.GetLength();
   const zCharA* text = m_sText.GetText();
+  // The line's end is found first, then the line is copied in one go.
+  const zUInt32 left = m_uPosition < length ? length - m_uPosition : 0;
+  const zUInt32 limit = left < size - 1 ? left : size - 1;
+  const zCharA* start = text + m_uPosition;
   zUInt32 n = 0;
-  while (m_uPosition < length && n + 1 < size) {
-    const zCharA c = text[m_uPosition];
+  while (n < limit) {
+    const zCharA c = start[n];
     if (c == '\r' || c == '\n' || c == 0) break;
-    buffer[n++] = c;
-    ++m_uPosition;
+    ++n;
   }
+  std::memcpy(buffer, start, n);
   buffer[n] = 0;
+  m_uPosition += n;
   // A zero inside the text ends a line as a line end does: stopping on it would never move on.
   while (m_uPosition < length && (text[m_uPosition] == '\r' || text[m_uPosition] == '\n' || text[m_uPosition] == 0))
     ++m_uPosition;
