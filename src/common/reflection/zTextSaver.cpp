@@ -16,11 +16,9 @@ void AppendNumber(std::string& out, T value) {
   out.append(digits, result.ptr);
 }
 
-// "%f": six decimals, the decimal point whatever the locale.
-void AppendFloat(std::string& out, zFloat value) {
-  char digits[400];  // "%f" of the largest float needs 46 characters; of a double, 316
-  const auto result = std::to_chars(digits, digits + sizeof digits, double(value), std::chars_format::fixed, 6);
-  out.append(digits, result.ptr);
+// "%f": six decimals, the decimal point whatever the locale. Answers the end of the digits.
+char* FormatFloat(char (&digits)[400], zFloat value) {  // "%f" of the largest float takes 46 characters; of a double, 316
+  return std::to_chars(digits, digits + sizeof digits, double(value), std::chars_format::fixed, 6).ptr;
 }
 
 // Backslashes double and line feeds become "\n" so that a text stays on its line. Carriage returns
@@ -151,9 +149,10 @@ bool zCTextSaver::SerializeRoot(zISerializable* root, zSz name) {
     m_sLine += ']';
     if (!WriteLine()) return false;
   }
+  char objectName[sizeof("SingleObject") + 10] = "SingleObject";
   for (zUInt32 i = 0; i < m_aObjectTable.GetCount(); ++i) {
-    const std::string objectName = "SingleObject" + std::to_string(i);
-    if (!SerializeObject(m_aObjectTable[i], objectName.c_str())) return false;
+    *std::to_chars(objectName + sizeof("SingleObject") - 1, objectName + sizeof objectName - 1, i).ptr = 0;
+    if (!SerializeObject(m_aObjectTable[i], objectName)) return false;
   }
   return SerializeObject(root, name);
 }
@@ -219,9 +218,9 @@ bool zCTextSaver::UChar(zUInt8& value, zSz name) {
 bool zCTextSaver::Bool(bool& value, zSz name) { return WriteValue("bool", name, value ? "1" : "0", 1); }
 
 bool zCTextSaver::Float(zFloat& value, zSz name) {
-  std::string digits;
-  AppendFloat(digits, value);
-  return WriteValue("float", name, digits.data(), digits.size());
+  char digits[400];
+  const char* end = FormatFloat(digits, value);
+  return WriteValue("float", name, digits, zSize(end - digits));
 }
 
 bool zCTextSaver::UInt64(zUInt64& value, zSz name) {
