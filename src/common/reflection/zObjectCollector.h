@@ -21,6 +21,7 @@ class zCObjectCollector : public zISerializer {
   // Makes room for a walk that is expected to meet that many objects, so that the table and the
   // index are not grown step by step.
   void Reserve(zUInt32 objects);
+  zUInt32 GetTableCount() const { return m_rTable.GetCount(); }
   // Each table object's place in the table (its first one), kept up to date as the table grows.
   zCPointerIndex& GetTableIndex() { return m_oMet; }
 

@@ -56,6 +56,11 @@ bool zCTStringTextFile::WriteLine(const zCStringView& line) {
   return true;
 }
 
+void zCTStringTextFile::ExpectMore(zUInt64 characters, zUInt64 lines) {
+  const zUInt64 needed = zUInt64(m_sText.GetLength()) + characters + lines;
+  if (needed <= zSTRING_LENGTH_MASK) m_sText.Reserve(zUInt32(needed));
+}
+
 zUInt32 zCTStringTextFile::ReadLine(zCharA* buffer, zUInt32 size) {
   if (buffer == nullptr || size == 0) return 0;
   const zUInt32 length = m_sText.GetLength();

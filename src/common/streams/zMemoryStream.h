@@ -48,6 +48,8 @@ class zCTStringTextFile : public zITextWriter, public zITextReader {
   bool PrintfV(zSz format, va_list args) override;
   // Appends the line and a line feed; always true.
   bool WriteLine(const zCStringView& line) override;
+  // Grows the string's buffer to hold that much more (within the string's length limit).
+  void ExpectMore(zUInt64 characters, zUInt64 lines) override;
   // Copies up to a carriage return, line feed or zero, or size - 1 characters, then steps over
   // the line ends (and zeros) that follow; answers the number copied.
   zUInt32 ReadLine(zCharA* buffer, zUInt32 size) override;
