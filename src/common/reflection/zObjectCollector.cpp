@@ -2,8 +2,6 @@
 
 #include "common/reflection/zMetaClass.h"
 
-#include <utility>
-
 zCObjectCollector::zCObjectCollector(zCTArray<zISerializable*>& table, zISerializable* root)
     : m_rTable(table), m_pCollectRoot(root) {
   m_pRoot = root;
@@ -37,13 +35,6 @@ bool zCObjectCollector::Link(zISerializable*& object, zSz name) {
   if (!m_oMet.Insert(object, m_rTable.GetCount())) return true;
   m_rTable.Append(object);
   m_aWork.Append(object);
-  return true;
-}
-
-bool zCollectObjectTable(zISerializer& saver, zISerializable* root, zCObjectTableIndex* index) {
-  zCObjectCollector collector(saver.GetObjectTable(), root);
-  if (!collector.Collect()) return false;
-  if (index) index->Adopt(std::move(collector.GetTableIndex()));
   return true;
 }
 

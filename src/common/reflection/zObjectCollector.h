@@ -53,10 +53,6 @@ class zCObjectCollector : public zISerializer {
   zCPointerIndex m_oMet;
 };
 
-// The collection step with which a saver's SerializeRoot begins: fills the saver's (empty) object
-// table from the root, and the saver's index of it when one is given.
-bool zCollectObjectTable(zISerializer& saver, zISerializable* root, zCObjectTableIndex* index = nullptr);
-
 // What a loader does when a graph fails after its object table was made: every link that the
 // half-loaded root (and whatever it holds by value or owns) has to a table object is set to null,
 // then the table objects are destroyed through their meta classes (one that another table object
