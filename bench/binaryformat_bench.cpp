@@ -102,6 +102,8 @@ void BM_LoadVectorGraph(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SaveVectorGraph)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadVectorGraph)->Unit(benchmark::kMillisecond);
+// One round takes most of a second: a single one, all that the default time allows, is mostly
+// the first touch of fresh memory and swings by a factor of two from run to run.
+BENCHMARK(BM_SaveVectorGraph)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_LoadVectorGraph)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK_MAIN();

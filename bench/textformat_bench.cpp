@@ -157,6 +157,8 @@ void BM_LoadGraph(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SaveGraph)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadGraph)->Unit(benchmark::kMillisecond);
+// One round takes most of a second: a single one, all that the default time allows, is mostly
+// the first touch of fresh memory and swings by a factor of two from run to run.
+BENCHMARK(BM_SaveGraph)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_LoadGraph)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK_MAIN();
