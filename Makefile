@@ -67,10 +67,12 @@ test-sanitize: bootstrap
 	cd $(BUILD_ASAN) && $(SANITIZE_ENV) $(XVFB) ctest -j $(JOBS) -LE gl --output-on-failure --timeout 600
 	cd $(BUILD_ASAN) && $(SANITIZE_ENV) $(XVFB) ctest -j $(JOBS) -L gl $(CTEST_GL_RETRY) --output-on-failure --timeout 600
 
+# The benchmarks, in a Release tree of their own; the window benchmark needs a display as the tests
+# do. A summary of every benchmark's ratio against its named alternative ends the output.
 bench: bootstrap
 	@cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENGINE_BUILD_BENCH=ON $(CMAKE_FLAGS) > /dev/null
 	@cmake --build $(BUILD_BENCH) -j $(JOBS)
-	@bash scripts/bench $(BUILD_BENCH)
+	@$(XVFB) bash scripts/bench $(BUILD_BENCH)
 
 # The sanitizer tree's fuzz targets, each run for FUZZ_SECONDS from its seeds; scripts/fuzz prints one
 # line per target.

@@ -1,12 +1,14 @@
 // The binary object format on a graph of 100,000 linked objects that each hold a float array,
-// saved to and loaded from memory. Each iteration runs the binary saver (or loader) and, as the
-// named alternative, the text format's on the same graph. Counters: bytes per second of each and
-// "binary_over_text", binary time / text time.
+// saved to and loaded from memory. Each iteration runs the binary saver (or loader), the text
+// format's on the same graph, and a plain memcpy of the binary file's bytes into memory of their own
+// (the upper bound of any format). Counters: bytes per second of each, "binary_over_text" (binary
+// time / text time) and "binary_over_memcpy" (binary time / copy time).
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
 #include "zBenchSerialize.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -40,16 +42,13 @@ struct Graph : zbench::Graph<BenchVectorNode> {
 
 using zbench::Seconds;
 
-std::string SaveBinary(BenchVectorNode& root) {
-  zCMemoryStream stream;
+void SaveBinary(BenchVectorNode& root, zCMemoryStream& stream) {
   zCBinarySaver saver;
   if (!saver.Open(stream) || !saver.SerializeRoot(&root, "Save")) std::abort();
-  return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
 }
 
-void LoadBinary(const std::string& data) {
-  zCMemoryStream stream;
-  stream.Write(data.data(), zUInt32(data.size()));
+void LoadBinary(zCMemoryStream& stream) {
+  stream.Rewind();
   zCBinaryLoader loader;
   BenchVectorNode root;
   if (!loader.Open(stream) || !loader.SerializeRoot(&root, "Save")) std::abort();
@@ -57,43 +56,54 @@ void LoadBinary(const std::string& data) {
   zbench::ReleaseTable(loader);
 }
 
-void Report(benchmark::State& state, double binary, double text, double binaryBytes, double textBytes) {
+void Report(benchmark::State& state, double binary, double text, double copy, double binaryBytes, double textBytes) {
   state.counters["binary_bytes_per_s"] = binaryBytes / binary;
   state.counters["text_bytes_per_s"] = textBytes / text;
+  state.counters["memcpy_bytes_per_s"] = binaryBytes / copy;
   state.counters["binary_over_text"] = binary / text;
+  state.counters["binary_over_memcpy"] = binary / copy;
 }
 
 void BM_SaveVectorGraph(benchmark::State& state) {
   zbench::BuildRegistry<BenchVectorNode>();
   Graph g;
-  double binary = 0, text = 0, binaryBytes = 0, textBytes = 0;
+  zCMemoryStream reference;
+  SaveBinary(g.root, reference);
+  double binary = 0, text = 0, copy = 0, binaryBytes = 0, textBytes = 0;
   for (auto _ : state) {
-    std::string a, b;
-    binary += Seconds([&] { a = SaveBinary(g.root); });
-    text += Seconds([&] { b = zbench::SaveText(g.root); });
-    binaryBytes += double(a.size());
-    textBytes += double(b.size());
+    zCMemoryStream a;
+    zCTStringTextFile b;
+    binary += Seconds([&] { SaveBinary(g.root, a); });
+    text += Seconds([&] { zbench::SaveTextInto(g.root, b); });
+    copy += Seconds([&] { zbench::CopyPayload(reference.GetData(), reference.GetSize()); });
+    if (a.GetSize() != reference.GetSize() || std::memcmp(a.GetData(), reference.GetData(), a.GetSize()) != 0) std::abort();
+    binaryBytes += double(a.GetSize());
+    textBytes += double(b.GetText().GetLength());
   }
-  Report(state, binary, text, binaryBytes, textBytes);
+  Report(state, binary, text, copy, binaryBytes, textBytes);
 }
 
 void BM_LoadVectorGraph(benchmark::State& state) {
   zbench::BuildRegistry<BenchVectorNode>();
   Graph g;
-  const std::string binaryData = SaveBinary(g.root);
+  zCMemoryStream binaryData;
+  SaveBinary(g.root, binaryData);
   const std::string textData = zbench::SaveText(g.root);
-  double binary = 0, text = 0, binaryBytes = 0, textBytes = 0;
+  double binary = 0, text = 0, copy = 0, binaryBytes = 0, textBytes = 0;
   for (auto _ : state) {
     binary += Seconds([&] { LoadBinary(binaryData); });
     text += Seconds([&] { zbench::LoadText<BenchVectorNode>(textData); });
-    binaryBytes += double(binaryData.size());
+    copy += Seconds([&] { zbench::CopyPayload(binaryData.GetData(), binaryData.GetSize()); });
+    binaryBytes += double(binaryData.GetSize());
     textBytes += double(textData.size());
   }
-  Report(state, binary, text, binaryBytes, textBytes);
+  Report(state, binary, text, copy, binaryBytes, textBytes);
 }
 
 }  // namespace
 
-BENCHMARK(BM_SaveVectorGraph)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadVectorGraph)->Unit(benchmark::kMillisecond);
+// One round takes most of a second: a single one, all that the default time allows, is mostly
+// the first touch of fresh memory and swings by a factor of two from run to run.
+BENCHMARK(BM_SaveVectorGraph)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_LoadVectorGraph)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK_MAIN();

@@ -57,6 +57,11 @@ void BM_PushBackPopFront(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   zCTNodeList<Key> nodes;
   std::list<Key> standard;
+  // One untimed round each first: the pool keeps its blocks and glibc its freed chunks, so the
+  // timed rounds compare the lists on memory they already hold rather than the system's first touch
+  // of 32-48 MB, which a single timed round of a million items would otherwise mostly be.
+  RunNodeList(nodes, count);
+  RunStdList(standard, count);
   double pooledTime = 0, standardTime = 0;
   for (auto _ : state) {
     pooledTime += RunNodeList(nodes, count);

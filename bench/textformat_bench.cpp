@@ -2,7 +2,10 @@
 // loaded from memory. Each iteration runs the engine's saver (or loader) and, as the named
 // alternative, the same text written with std::ostringstream (or read back with std::getline and
 // strtoul/strtof into plain structures). Counters: bytes per second of each, and
-// "text_over_std", engine time / standard-stream time.
+// "text_over_std", engine time / standard-stream time. The load also runs the binary format's
+// loader on the same graph: "text_over_binary" is text load time / binary load time.
+#include "common/reflection/zBinaryLoader.h"
+#include "common/reflection/zBinarySaver.h"
 #include "zBenchSerialize.h"
 
 #include <cstdio>
@@ -43,7 +46,6 @@ struct Graph : zbench::Graph<BenchNode> {
 
 using zbench::Seconds;
 
-std::string SaveWithEngine(BenchNode& root) { return zbench::SaveText(root); }
 
 // The alternative writer: the same lines through std::ostringstream, indexes from a plain map.
 std::string SaveWithStreams(Graph& g) {
@@ -64,7 +66,7 @@ std::string SaveWithStreams(Graph& g) {
   };
   for (int i = 0; i < kObjects; ++i) node("SingleObject" + std::to_string(i), *g.nodes[i]);
   node("Save", g.root);
-  return out.str();
+  return std::move(out).str();
 }
 
 void LoadWithEngine(const std::string& data) { zbench::LoadText<BenchNode>(data); }
@@ -104,6 +106,15 @@ void LoadWithStreams(const std::string& data) {
   benchmark::DoNotOptimize(nodes.data());
 }
 
+void LoadBinary(zCMemoryStream& stream) {
+  stream.Rewind();
+  zCBinaryLoader loader;
+  BenchNode root;
+  if (!loader.Open(stream) || !loader.SerializeRoot(&root, "Save")) std::abort();
+  benchmark::DoNotOptimize(root.m_pNext);
+  zbench::ReleaseTable(loader);
+}
+
 void Report(benchmark::State& state, double engine, double standard, double bytes) {
   state.counters["text_bytes_per_s"] = bytes / engine;
   state.counters["std_bytes_per_s"] = bytes / standard;
@@ -115,11 +126,12 @@ void BM_SaveGraph(benchmark::State& state) {
   Graph g;
   double engine = 0, standard = 0, bytes = 0;
   for (auto _ : state) {
-    std::string a, b;
-    engine += Seconds([&] { a = SaveWithEngine(g.root); });
+    zCTStringTextFile a;
+    std::string b;
+    engine += Seconds([&] { zbench::SaveTextInto(g.root, a); });
     standard += Seconds([&] { b = SaveWithStreams(g); });
-    if (a != b) std::abort();  // both write the same text
-    bytes += double(a.size());
+    if (std::string(a.GetText().GetText(), a.GetText().GetLength()) != b) std::abort();  // both write the same text
+    bytes += double(b.size());
   }
   Report(state, engine, standard, bytes);
 }
@@ -127,18 +139,26 @@ void BM_SaveGraph(benchmark::State& state) {
 void BM_LoadGraph(benchmark::State& state) {
   zbench::BuildRegistry<BenchNode>();
   Graph g;
-  const std::string data = SaveWithEngine(g.root);
-  double engine = 0, standard = 0, bytes = 0;
+  const std::string data = zbench::SaveText(g.root);
+  zCMemoryStream binaryData;
+  zCBinarySaver saver;
+  if (!saver.Open(binaryData) || !saver.SerializeRoot(&g.root, "Save")) std::abort();
+  double engine = 0, standard = 0, binary = 0, bytes = 0;
   for (auto _ : state) {
     engine += Seconds([&] { LoadWithEngine(data); });
     standard += Seconds([&] { LoadWithStreams(data); });
+    binary += Seconds([&] { LoadBinary(binaryData); });
     bytes += double(data.size());
   }
   Report(state, engine, standard, bytes);
+  state.counters["binary_bytes_per_s"] = double(binaryData.GetSize()) * double(state.iterations()) / binary;
+  state.counters["text_over_binary"] = engine / binary;
 }
 
 }  // namespace
 
-BENCHMARK(BM_SaveGraph)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadGraph)->Unit(benchmark::kMillisecond);
+// One round takes most of a second: a single one, all that the default time allows, is mostly
+// the first touch of fresh memory and swings by a factor of two from run to run.
+BENCHMARK(BM_SaveGraph)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_LoadGraph)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK_MAIN();

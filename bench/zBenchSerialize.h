@@ -2,14 +2,16 @@
 // objects to save, the engine's text saver and loader on memory, and a stopwatch for one step.
 #pragma once
 
+#include "common/core/zHeap.h"
 #include "common/streams/zMemoryStream.h"
 #include "common/reflection/zTextLoader.h"
 #include "common/reflection/zTextSaver.h"
+#include "zBenchTime.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,18 +55,28 @@ struct Graph {
   }
 };
 
-template <class F>
-double Seconds(F work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// The engine's text save into a string of its own; the copy into a std::string is left to the
+// caller, outside what it times.
+inline void SaveTextInto(zISerializable& root, zCTStringTextFile& text) {
+  zCTextSaver saver;
+  if (!saver.Open(text) || !saver.SerializeRoot(&root, "Save")) std::abort();
 }
 
 inline std::string SaveText(zISerializable& root) {
   zCTStringTextFile text;
-  zCTextSaver saver;
-  if (!saver.Open(text) || !saver.SerializeRoot(&root, "Save")) std::abort();
+  SaveTextInto(root, text);
   return std::string(text.GetText().GetText(), text.GetText().GetLength());
+}
+
+// The least work a save or load of `size` bytes can do: the bytes copied into memory of their own,
+// taken from the engine heap as a saver's stream is (a block this large is a fresh mapping).
+inline void CopyPayload(const void* bytes, std::size_t size) {
+  void* copy = zAlloc(size);
+  if (!copy) std::abort();
+  std::memcpy(copy, bytes, size);
+  benchmark::DoNotOptimize(copy);
+  benchmark::ClobberMemory();
+  zFree(copy);
 }
 
 // Frees the objects a loader made; the benchmarks own nothing else of a load.
@@ -74,7 +86,7 @@ inline void ReleaseTable(zISerializer& loader) {
 
 template <class Node>
 void LoadText(const std::string& data) {
-  zCTStringTextFile text(zCStringView(data.c_str(), zUInt32(data.size()) | zSTRING_TRANSIENT));
+  zCTStringTextFile text(zCStringView(data.c_str(), zUInt32(data.size()) | zSTRING_NOT_OWNED));
   zCTextLoader loader;
   Node root;
   if (!loader.Open(text) || !loader.SerializeRoot(&root, "Save")) std::abort();

@@ -216,11 +216,15 @@ bool HasSegmentLink(State& m, const Segment* ss) {
 inline zSize GranularityAlign(zSize s) { return (s + s_params.granularity) & ~(s_params.granularity - 1); }
 inline zSize PageAlign(zSize s) { return (s + s_params.pageSize - 1) & ~(s_params.pageSize - 1); }
 
-void Lock(State& m) {
-  if (UseLock(m)) zHeapSpinLock(m.lock);
+// A process that never started a second thread has nobody to lock against: the two interlocked
+// instructions would be most of the cost of a small block. Whether the lock was skipped cannot
+// change between the two calls, as only the thread inside the heap could start another.
+inline bool NeedsLock(const State& m) { return UseLock(m) && !zsys::IsSingleThreaded(); }
+inline void Lock(State& m) {
+  if (NeedsLock(m)) zHeapSpinLock(m.lock);
 }
-void Unlock(State& m) {
-  if (UseLock(m)) zHeapSpinUnlock(m.lock);
+inline void Unlock(State& m) {
+  if (NeedsLock(m)) zHeapSpinUnlock(m.lock);
 }
 
 constexpr char kDamageLine[] = "engine heap: damaged heap structure, process stopped\n";

@@ -272,6 +272,8 @@ bool zCBinaryLoader::ReadObjectTable() {
   // Tables repeat a few classes many times.
   std::unordered_map<zUInt32, const zCMetaClass*> classes;
   zCString className;
+  // The count fits the input (checked above): the table is sized once.
+  if (m_aObjectTable.GetCapacity() < m_aObjectTable.GetCount() + count) m_aObjectTable.SetCapacity(m_aObjectTable.GetCount() + count);
   for (zUInt32 i = 0; i < count; ++i) {
     zUInt32 id = 0;
     // The name is read past; the id alone selects the class.

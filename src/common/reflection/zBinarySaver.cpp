@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -14,6 +15,55 @@ void PutU32(zUInt8* out, zUInt32 value) {
   out[2] = zUInt8(value >> 16);
   out[3] = zUInt8(value >> 24);
 }
+
+// The object-table pass of a graph save, counting on the way the bytes that the values it meets
+// take in this format, so that a writer in memory is sized once instead of growing as the graph is
+// written. A Serialize routine that writes otherwise than it walks only makes the count a worse
+// hint; the table is the plain collector's.
+class zCBinarySizeCollector final : public zCObjectCollector {
+ public:
+  using zCObjectCollector::zCObjectCollector;
+
+  zUInt64 GetValueBytes() const { return m_uBytes; }
+
+  bool Bytes(void*, zUInt32 size, zSz) override { return Add(4 + zUInt64(size)); }
+  bool WideText(zCharW*, zUInt32 length, zSz) override { return Add(4 + 2 * zUInt64(length)); }
+  bool Text(zCharA*, zUInt32 length, zSz) override { return Add(4 + zUInt64(length)); }
+  bool WideString(zCStringW& value, zSz) override { return Add(4 + 2 * zUInt64(value.GetLength())); }
+  bool String(zCString& value, zSz) override { return Add(4 + zUInt64(value.GetLength())); }
+  bool UChar(zUInt8&, zSz) override { return Add(1); }
+  bool Bool(bool&, zSz) override { return Add(1); }
+  bool Float(zFloat&, zSz) override { return Add(4); }
+  bool UInt64(zUInt64&, zSz) override { return Add(8); }
+  bool Int64(zInt64&, zSz) override { return Add(8); }
+  bool UInt32(zUInt32&, zSz) override { return Add(4); }
+  bool Int32(zInt32&, zSz) override { return Add(4); }
+  bool Object(zISerializable* object, zSz name) override {
+    if (object) Add(RecordFrameBytes(*object));
+    return zCObjectCollector::Object(object, name);
+  }
+  bool Link(zISerializable*& object, zSz name) override {
+    Add(4);
+    return zCObjectCollector::Link(object, name);
+  }
+
+  // The begin and end words and the class entries of the object's record.
+  static zUInt64 RecordFrameBytes(const zISerializable& object) {
+    zUInt64 bytes = 8;
+    zWriteClassChain(object, [&](const zCString& className, zUInt32, zUInt32, zUInt32) {
+      bytes += 16 + className.GetLength();
+      return true;
+    });
+    return bytes;
+  }
+
+ private:
+  bool Add(zUInt64 bytes) {
+    m_uBytes += bytes;
+    return true;
+  }
+  zUInt64 m_uBytes = 0;
+};
 
 }  // namespace
 
@@ -98,9 +148,18 @@ bool zCBinarySaver::SerializeRoot(zISerializable* root, zSz name) {
   if (!root || !m_pWriter) return false;
   m_pRoot = root;
   m_oTableIndex.Invalidate();
-  if (!zCollectObjectTable(*this, root)) return false;
+  zCBinarySizeCollector collector(m_aObjectTable, root);
+  if (!collector.Collect()) return false;
 
   zUInt32 count = m_aObjectTable.GetCount();
+  // The table, then a record for every table object and the root around the values counted.
+  zUInt64 expected = 4 + collector.GetValueBytes() + zCBinarySizeCollector::RecordFrameBytes(*root);
+  for (const zISerializable* object : m_aObjectTable) {
+    if (const zCMetaClass* meta = object->GetMetaClass()) expected += 8 + meta->GetName().GetLength();
+    expected += zCBinarySizeCollector::RecordFrameBytes(*object);
+  }
+  m_pWriter->ExpectMore(expected);
+  m_oTableIndex.Adopt(std::move(collector.GetTableIndex()));
   // "uOjbectsCount" is spelt as it always was; the name is never written.
   if (!UInt32(count, "uOjbectsCount")) return false;
   for (zUInt32 i = 0; i < count; ++i) {

@@ -5,7 +5,14 @@
 zCObjectCollector::zCObjectCollector(zCTArray<zISerializable*>& table, zISerializable* root)
     : m_rTable(table), m_pCollectRoot(root) {
   m_pRoot = root;
-  for (const zISerializable* object : table) m_oMet.insert(object);
+  m_oMet.Reserve(table.GetCount());
+  for (zUInt32 i = 0; i < table.GetCount(); ++i)
+    if (table[i]) m_oMet.Insert(table[i], i);
+}
+
+void zCObjectCollector::Reserve(zUInt32 objects) {
+  m_oMet.Reserve(m_rTable.GetCount() + objects);
+  if (m_rTable.GetCapacity() < m_rTable.GetCount() + objects) m_rTable.SetCapacity(m_rTable.GetCount() + objects);
 }
 
 bool zCObjectCollector::Collect() {
@@ -25,15 +32,10 @@ bool zCObjectCollector::Object(zISerializable* object, zSz name) { return !objec
 
 bool zCObjectCollector::Link(zISerializable*& object, zSz name) {
   if (!object || object == m_pCollectRoot) return true;
-  if (!m_oMet.insert(object).second) return true;
+  if (!m_oMet.Insert(object, m_rTable.GetCount())) return true;
   m_rTable.Append(object);
   m_aWork.Append(object);
   return true;
-}
-
-bool zCollectObjectTable(zISerializer& saver, zISerializable* root) {
-  zCObjectCollector collector(saver.GetObjectTable(), root);
-  return collector.Collect();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -90,18 +92,21 @@ bool zReleaseUnreachedTableObjects(zISerializer& loader) {
   if (table.GetCount() == 0) return true;
   zCTArray<zISerializable*> reached;
   zCObjectCollector collector(reached, loader.GetRoot());
+  collector.Reserve(table.GetCount());
   if (!collector.Collect() || !collector.WalkedWholeRoot() || reached.GetCount() == table.GetCount()) return true;
-  const std::unordered_set<const zISerializable*> kept(reached.begin(), reached.end());
+  zCPointerIndex kept;
+  kept.Reserve(reached.GetCount());
+  for (const zISerializable* object : reached) kept.Insert(object, 0);
   // A reached object would go with an unreached owner.
   for (const zISerializable* object : reached) {
     const zISerializable* owner = loader.GetLinkOwner(object);
-    if (owner && owner != loader.GetRoot() && !kept.count(owner)) return false;
+    if (owner && owner != loader.GetRoot() && !kept.Contains(owner)) return false;
   }
   std::unordered_set<const zISerializable*> dropped;
   zCTArray<zISerializable*> doomed;
   zUInt32 count = 0;
   for (zISerializable* object : table) {
-    if (kept.count(object)) {
+    if (kept.Contains(object)) {
       table[count++] = object;
     } else {
       dropped.insert(object);

@@ -6,8 +6,7 @@
 
 #include "common/core/zArray.h"
 #include "common/reflection/zSerializer.h"
-
-#include <unordered_set>
+#include "common/reflection/zSerializerFile.h"
 
 class zCObjectCollector : public zISerializer {
  public:
@@ -19,6 +18,12 @@ class zCObjectCollector : public zISerializer {
   bool Collect();
   // Whether the last Collect walked the root's Serialize to its end (it answered true).
   bool WalkedWholeRoot() const { return m_bRootWalked; }
+  // Makes room for a walk that is expected to meet that many objects, so that the table and the
+  // index are not grown step by step.
+  void Reserve(zUInt32 objects);
+  zUInt32 GetTableCount() const { return m_rTable.GetCount(); }
+  // Each table object's place in the table (its first one), kept up to date as the table grows.
+  zCPointerIndex& GetTableIndex() { return m_oMet; }
 
   bool IsSaving() const override { return true; }
   bool SerializeRoot(zISerializable* object, zSz name) override { return false; }
@@ -43,13 +48,10 @@ class zCObjectCollector : public zISerializer {
   zCTArray<zISerializable*> m_aWork;
   zISerializable* m_pCollectRoot;
   bool m_bRootWalked = false;
-  // The table's objects, for the membership test of every link (graphs reach 100,000 objects).
-  std::unordered_set<const zISerializable*> m_oMet;
+  // The table's objects and their places, for the membership test of every link (graphs reach
+  // 100,000 objects); a saver takes it over as its index once the table is made.
+  zCPointerIndex m_oMet;
 };
-
-// The collection step with which a saver's SerializeRoot begins: fills the saver's (empty) object
-// table from the root.
-bool zCollectObjectTable(zISerializer& saver, zISerializable* root);
 
 // What a loader does when a graph fails after its object table was made: every link that the
 // half-loaded root (and whatever it holds by value or owns) has to a table object is set to null,

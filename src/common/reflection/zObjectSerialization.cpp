@@ -42,6 +42,7 @@ class zCFileTextBuffer final : public zITextWriter {
     return true;
   }
   const std::string& GetText() const { return m_sText; }
+  void ExpectMore(zUInt64 characters, zUInt64 lines) override { m_sText.reserve(m_sText.size() + characters + 2 * lines); }
 
  private:
   void Append(const zCharA* text, zSize length) {

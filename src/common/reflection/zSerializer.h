@@ -391,6 +391,31 @@ inline constexpr zUInt32 zVECTOR_OLD_LAYOUT_WORD = 0xAABB1111;
 
 namespace zVectorDetail {
 
+// "Vector.Item[i]", built in place: an array of floats names every item, and formatting each name
+// through the C library cost more than the binary format's whole write of it.
+class zCItemName {
+ public:
+  explicit zCItemName(zUInt32 index) {
+    static constexpr char kHead[] = "Vector.Item[";
+    char digits[10];
+    int n = 0;
+    do {
+      digits[n++] = char('0' + index % 10);
+      index /= 10;
+    } while (index != 0);
+    char* out = m_acText;
+    for (char c : kHead)
+      if (c) *out++ = c;
+    while (n > 0) *out++ = digits[--n];
+    *out++ = ']';
+    *out = 0;
+  }
+  zSz GetText() const { return m_acText; }
+
+ private:
+  char m_acText[sizeof("Vector.Item[") + 10 + 1];
+};
+
 template <class F>
 bool OneLevelDeeper(zISerializer& serializer, F operation) {
   serializer.AddIndent(1);
@@ -449,7 +474,7 @@ bool zSerializeVector(zISerializer& serializer, zCTArray<T>& vector) {
     zUInt32 count = vector.GetCount();
     if (!OneLevelDeeper(serializer, [&] { return serializer.UInt32(count, "Vector.Length"); })) return false;
     for (zUInt32 i = 0; i < count; ++i) {
-      zCFormattedText name("Vector.Item[%d]", int(i));
+      const zVectorDetail::zCItemName name(i);
       const zSz itemName = Item::kNamed ? name.GetText() : "";
       if (!OneLevelDeeper(serializer, [&] { return Item::Serialize(serializer, vector[i], itemName); })) return false;
     }
@@ -529,7 +554,7 @@ bool zSerializeOwnedLinks(zISerializer& serializer, zCTArray<T*>& items, const z
       if (!zVectorDetail::OneLevelDeeper(serializer, [&] { return serializer.UInt32(count, "Vector.Length"); })) return false;
       for (zUInt32 i = 0; i < count; ++i) {
         zISerializable* item = items[i];
-        const zCFormattedText name("Vector.Item[%d]", int(i));
+        const zVectorDetail::zCItemName name(i);
         if (!zVectorDetail::OneLevelDeeper(serializer, [&] { return serializer.Link(item, name.GetText()); })) return false;
         // A loader that gives up clears, through this walk, the links to the objects it destroys.
         items[i] = static_cast<T*>(item);

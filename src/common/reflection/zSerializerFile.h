@@ -6,9 +6,67 @@
 #include "common/core/zHeap.h"
 #include "common/core/zTypes.h"
 
-#include <unordered_map>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 class zISerializable;
+
+// Objects to numbers by address, in one flat table probed in place: the savers meet every link of
+// a graph here, and a node allocated per entry cost more than the rest of a save. The first number
+// stored for an object stays.
+class zCPointerIndex {
+ public:
+  void Clear() {
+    m_aSlots.clear();
+    m_uCount = 0;
+  }
+  // Sizes the table for n entries at once, so that filling it never rehashes.
+  void Reserve(zUInt32 n) {
+    std::size_t size = 16;
+    while (size < std::size_t(n) * 2) size *= 2;
+    if (size > m_aSlots.size()) Rehash(size);
+  }
+  // False when the object was there already (its number is kept).
+  bool Insert(const void* key, zUInt32 value) {
+    if ((std::size_t(m_uCount) + 1) * 2 > m_aSlots.size()) Rehash(m_aSlots.empty() ? 16 : m_aSlots.size() * 2);
+    Slot& slot = Probe(key);
+    if (slot.key) return false;
+    slot = Slot{key, value};
+    ++m_uCount;
+    return true;
+  }
+  // The number stored for the object, or -1.
+  zInt64 Find(const void* key) const {
+    if (m_aSlots.empty() || !key) return -1;
+    const Slot& slot = const_cast<zCPointerIndex*>(this)->Probe(key);
+    return slot.key ? zInt64(slot.value) : -1;
+  }
+  bool Contains(const void* key) const { return Find(key) >= 0; }
+
+ private:
+  struct Slot {
+    const void* key = nullptr;
+    zUInt32 value = 0;
+  };
+  // The slot holding the key, or the empty one where it belongs.
+  Slot& Probe(const void* key) {
+    const std::size_t mask = m_aSlots.size() - 1;
+    // Objects are at least 16 bytes apart: the low bits say nothing; the multiplier spreads the rest.
+    std::size_t i = std::size_t((std::uint64_t(reinterpret_cast<std::uintptr_t>(key)) >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+    while (m_aSlots[i].key && m_aSlots[i].key != key) i = (i + 1) & mask;
+    return m_aSlots[i];
+  }
+  void Rehash(std::size_t size) {
+    std::vector<Slot> old(size);
+    old.swap(m_aSlots);
+    for (const Slot& slot : old)
+      if (slot.key) Probe(slot.key) = slot;
+  }
+
+  std::vector<Slot> m_aSlots;
+  zUInt32 m_uCount = 0;
+};
 
 // A text or binary file that a loader or saver opens, owns and closes.
 template <class File>
@@ -49,19 +107,25 @@ class zTOwnedFile {
 class zCObjectTableIndex {
  public:
   void Invalidate() { m_bValid = false; }
+  // Takes over an index that already maps each table object to its first place.
+  void Adopt(zCPointerIndex&& index) {
+    m_oIndex = std::move(index);
+    m_bValid = true;
+  }
 
   // The place of the object's first occurrence in the table, or -1.
   zInt64 Find(const zCTArray<zISerializable*>& table, const zISerializable* object) {
     if (!m_bValid) {
-      m_oIndex.clear();
-      for (zUInt32 i = 0; i < table.GetCount(); ++i) m_oIndex.emplace(table[i], i);
+      m_oIndex.Clear();
+      m_oIndex.Reserve(table.GetCount());
+      for (zUInt32 i = 0; i < table.GetCount(); ++i)
+        if (table[i]) m_oIndex.Insert(table[i], i);
       m_bValid = true;
     }
-    const auto it = m_oIndex.find(object);
-    return it == m_oIndex.end() ? -1 : zInt64(it->second);
+    return m_oIndex.Find(object);
   }
 
  private:
-  std::unordered_map<const zISerializable*, zUInt32> m_oIndex;
+  zCPointerIndex m_oIndex;
   bool m_bValid = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/locale/zsysLocale.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -20,9 +21,20 @@ constexpr zUInt32 kDefaultLineCapacity = zCTextLoader::kMaxLineLength + 2;
 constexpr zSize kMaxClassNameLength = 255;
 constexpr zSize kMaxNumberFieldLength = 63;
 
+bool IsDigit(zCharA c) { return c >= '0' && c <= '9'; }
+
 // "%lu" and "%llu": white space, an optional sign, decimal digits. A value beyond 64 bits fails
-// (the C library's scan leaves it undefined).
+// (the C library's scan leaves it undefined). Digits first, as the savers write them, read the same
+// without the C library's locale and error state.
 bool ScanUnsigned(const zCharA* text, zUInt64& value, const zCharA** end = nullptr) {
+  if (IsDigit(text[0])) {
+    unsigned long long v = 0;
+    const auto result = std::from_chars(text, text + std::strlen(text), v);
+    if (end) *end = result.ptr;
+    if (result.ec != std::errc()) return false;
+    value = v;
+    return true;
+  }
   zCharA* stop = nullptr;
   errno = 0;
   const unsigned long long v = std::strtoull(text, &stop, 10);
@@ -34,6 +46,14 @@ bool ScanUnsigned(const zCharA* text, zUInt64& value, const zCharA** end = nullp
 
 // "%ld", "%lld" and "%d" before their range checks.
 bool ScanSigned(const zCharA* text, zInt64& value, const zCharA** end = nullptr) {
+  if (IsDigit(text[0]) || (text[0] == '-' && IsDigit(text[1]))) {
+    long long v = 0;
+    const auto result = std::from_chars(text, text + std::strlen(text), v);
+    if (end) *end = result.ptr;
+    if (result.ec != std::errc()) return false;
+    value = v;
+    return true;
+  }
   zCharA* stop = nullptr;
   errno = 0;
   const long long v = std::strtoll(text, &stop, 10);
@@ -62,6 +82,14 @@ bool ParseEntryNumber(const zCharA* begin, const zCharA* end, zUInt32& value) {
   field[end - begin] = 0;
   value = 0;
   if (field[0] == '-') return true;
+  zUInt64 digits = 0;
+  if (IsDigit(field[0])) {
+    // The same scan as the C library's for a field that starts with a digit.
+    if (!ScanUnsigned(field, digits)) return false;
+    if (digits > 0xFFFFFFFFull) return false;
+    value = zUInt32(digits);
+    return true;
+  }
   zCharA* stop = nullptr;
   errno = 0;
   const unsigned long long v = std::strtoull(field, &stop, 10);
@@ -250,7 +278,12 @@ bool zCTextLoader::CheckClassChain(zISerializable& object, const zCharA* entries
     const zCharA* name = p;
     while (p < end && *p != '(' && *p != '[') ++p;
     if (p >= end || zSize(p - name) > kMaxClassNameLength) return false;
-    AssignRange(stored, name, zSize(p - name));
+    // Nearly every entry names the expected class: only another name is copied out.
+    const bool sameName = zSize(p - name) == expected.GetLength() && std::memcmp(name, expected.GetText(), zSize(p - name)) == 0;
+    if (sameName)
+      stored = expected;
+    else
+      AssignRange(stored, name, zSize(p - name));
     bool hasId = false;
     zUInt32 storedId = 0;
     if (*p == '[') {
@@ -332,7 +365,11 @@ bool zCTextLoader::ReadObjectTable() {
   const zCMetaClass* serializable = zISerializable::GetStaticMetaClass();
   zCMetaClassLister& registry = zCMetaClassLister::Get();
   // One line per object: a count beyond the input fails at its end, having made one object per
-  // line that was there.
+  // line that was there. The table is sized once for as many lines as the input can hold
+  // ("*SingleObject0=" alone takes 16 characters).
+  const zUInt64 fits = m_pReader->GetRemaining() / 16;
+  const zUInt64 room = zUInt64(m_aObjectTable.GetCount()) + (zUInt64(count) < fits ? zUInt64(count) : fits);
+  if (room > m_aObjectTable.GetCapacity()) m_aObjectTable.SetCapacity(zUInt32(room));
   for (zInt64 i = 0; i < count; ++i) {
     if (!ReadValue(value)) return false;
     const zCMetaClass* meta = nullptr;
@@ -472,6 +509,18 @@ bool zCTextLoader::Bool(bool& value, zSz name) {
 bool zCTextLoader::Float(zFloat& value, zSz name) {
   zSValue line;
   if (!ReadValue(line)) return false;
+  // What the savers write ("%f": a sign, digits and a point) reads the same without switching the
+  // locale. A hexadecimal form, white space or a '+' first, or a value out of range, go to the C
+  // library as before.
+  const zCharA* text = line.m_pText;
+  if (IsDigit(text[0]) || (text[0] == '-' && IsDigit(text[1]))) {
+    float v = 0;
+    const auto result = std::from_chars(text, text + line.m_uLength, v);
+    if (result.ec == std::errc() && *result.ptr != 'x' && *result.ptr != 'X') {
+      value = v;
+      return true;
+    }
+  }
   zsys::CLocaleScope cLocale;
   zCharA* end = nullptr;
   const zFloat v = std::strtof(line.m_pText, &end);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -16,11 +17,9 @@ void AppendNumber(std::string& out, T value) {
   out.append(digits, result.ptr);
 }
 
-// "%f": six decimals, the decimal point whatever the locale.
-void AppendFloat(std::string& out, zFloat value) {
-  char digits[400];  // "%f" of the largest float needs 46 characters; of a double, 316
-  const auto result = std::to_chars(digits, digits + sizeof digits, double(value), std::chars_format::fixed, 6);
-  out.append(digits, result.ptr);
+// "%f": six decimals, the decimal point whatever the locale. Answers the end of the digits.
+char* FormatFloat(char (&digits)[400], zFloat value) {  // "%f" of the largest float takes 46 characters; of a double, 316
+  return std::to_chars(digits, digits + sizeof digits, double(value), std::chars_format::fixed, 6).ptr;
 }
 
 // Backslashes double and line feeds become "\n" so that a text stays on its line. Carriage returns
@@ -35,6 +34,100 @@ void AppendEscaped(std::string& out, const zCharA* text, zSize length) {
 }
 
 zSz OrEmpty(zSz name) { return name ? name : ""; }
+
+template <class T>
+zUInt64 DigitsOf(T value) {
+  char digits[24];
+  return zUInt64(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+}
+
+// The characters "%f" takes for the value, without formatting it: sign, whole digits, the point and
+// six decimals (a value that rounds up to another power of ten may take one more).
+zUInt64 FloatWidth(zFloat value) {
+  double magnitude = value < 0 ? -double(value) : double(value);
+  const zUInt64 sign = value < 0 ? 1 : 0;
+  if (!(magnitude <= 3.5e38)) return sign + 3;  // "inf", "nan"
+  zUInt64 whole = 1;
+  for (magnitude += 5e-7; magnitude >= 10; magnitude /= 10) ++whole;
+  return sign + whole + 7;
+}
+
+// The escaped form of a text written up to its first zero character (AppendEscaped).
+zUInt64 EscapedLength(const zCharA* text, zSize length) {
+  length = strnlen(text, length);
+  zUInt64 n = length;
+  for (zSize i = 0; i < length; ++i) {
+    if (text[i] == '\\' || text[i] == '\n') ++n;
+    else if (text[i] == '\r') --n;
+  }
+  return n;
+}
+
+// The object-table pass of a graph save, counting on the way the characters and lines that the
+// values and records it meets take in this format, so that a writer in memory is sized once instead
+// of growing as the graph is written. A Serialize routine that writes otherwise than it walks (or
+// writes comments) only makes the count a worse hint; the table is the plain collector's.
+class zCTextSizeCollector final : public zCObjectCollector {
+ public:
+  using zCObjectCollector::zCObjectCollector;
+
+  zUInt64 GetCharacters() const { return m_uCharacters; }
+  zUInt64 GetLines() const { return m_uLines; }
+
+  void AddIndent(zInt32 delta) override { m_iDepth += delta; }
+  bool Bytes(void*, zUInt32 size, zSz name) override { return Line(Name(name) + 6 + 2 * zUInt64(size) + 1); }
+  bool Text(zCharA* buffer, zUInt32 length, zSz name) override {
+    return !buffer || Line(4 + Name(name) + 1 + EscapedLength(buffer, length));
+  }
+  bool String(zCString& value, zSz name) override {
+    return Line(4 + Name(name) + 1 + EscapedLength(value.GetText(), value.GetLength()));
+  }
+  bool UChar(zUInt8& value, zSz name) override { return Value(5, name, DigitsOf(unsigned(value))); }
+  bool Bool(bool&, zSz name) override { return Value(4, name, 1); }
+  bool Float(zFloat& value, zSz name) override { return Value(5, name, FloatWidth(value)); }
+  bool UInt64(zUInt64& value, zSz name) override { return Value(4, name, DigitsOf(value)); }
+  bool Int64(zInt64& value, zSz name) override { return Value(3, name, DigitsOf(value)); }
+  bool UInt32(zUInt32& value, zSz name) override { return Value(4, name, DigitsOf(value)); }
+  bool Int32(zInt32& value, zSz name) override { return Value(3, name, DigitsOf(value)); }
+  bool Object(zISerializable* object, zSz name) override {
+    if (object) Record(*object, name);
+    return zCObjectCollector::Object(object, name);
+  }
+  bool Link(zISerializable*& object, zSz name) override {
+    zUInt64 target = 5;  // "=NULL", "=MAIN"
+    if (object && object != m_pRoot) {
+      const zInt64 found = GetTableIndex().Find(object);
+      target = 2 + DigitsOf(found >= 0 ? zUInt64(found) : zUInt64(GetTableCount()));
+    }
+    Line(Name(name) + target);
+    return zCObjectCollector::Link(object, name);
+  }
+
+  // The lines around an object's values: name and class entries, "{" and "}".
+  void Record(const zISerializable& object, zSz name) {
+    zUInt64 entries = 0;
+    zWriteClassChain(object, [&](const zCString& className, zUInt32 id, zUInt32 major, zUInt32 minor) {
+      entries += className.GetLength() + 1 + DigitsOf(id) + 2 + DigitsOf(major) + 1 + DigitsOf(minor) + 2;
+      return true;
+    });
+    Line(Name(name) + 1 + entries);
+    Line(1);
+    Line(1);
+  }
+
+ private:
+  static zUInt64 Name(zSz name) { return name ? std::strlen(name) : 0; }
+  bool Value(zUInt64 kind, zSz name, zUInt64 value) { return Line(kind + 1 + Name(name) + 1 + value); }
+  bool Line(zUInt64 characters) {
+    m_uCharacters += characters + zUInt64(m_iDepth > 0 ? m_iDepth : 0);
+    ++m_uLines;
+    return true;
+  }
+
+  zInt32 m_iDepth = 0;
+  zUInt64 m_uCharacters = 0;
+  zUInt64 m_uLines = 0;
+};
 
 }  // namespace
 
@@ -133,9 +226,26 @@ bool zCTextSaver::SerializeRoot(zISerializable* root, zSz name) {
   if (!root || !m_pWriter) return false;
   m_pRoot = root;
   m_oTableIndex.Invalidate();
-  if (!zCollectObjectTable(*this, root)) return false;
+  zCTextSizeCollector collector(m_aObjectTable, root);
+  if (!collector.Collect()) return false;
 
   const zUInt32 count = m_aObjectTable.GetCount();
+  // The table lines, then a record for every table object and the root around the values counted;
+  // a little more, as a float now and then takes a character more than its width says.
+  zUInt64 tableCharacters = 9 + DigitsOf(count);  // "*Objects=" N
+  char recordName[sizeof("SingleObject") + 10] = "SingleObject";
+  for (zUInt32 i = 0; i < count; ++i) {
+    // "*SingleObject" i "=" class "[" id "]"
+    if (const zCMetaClass* meta = m_aObjectTable[i]->GetMetaClass())
+      tableCharacters += 16 + DigitsOf(i) + meta->GetName().GetLength() + DigitsOf(meta->GetId());
+    *std::to_chars(recordName + sizeof("SingleObject") - 1, recordName + sizeof recordName - 1, i).ptr = 0;
+    collector.Record(*m_aObjectTable[i], recordName);
+  }
+  collector.Record(*root, name);
+  const zUInt64 characters = tableCharacters + collector.GetCharacters();
+  const zUInt64 lines = 1 + count + collector.GetLines();
+  m_pWriter->ExpectMore(characters + characters / 256 + 64, lines);
+  m_oTableIndex.Adopt(std::move(collector.GetTableIndex()));
   m_sLine = "*Objects=";
   AppendNumber(m_sLine, count);
   if (!WriteLine()) return false;
@@ -151,9 +261,10 @@ bool zCTextSaver::SerializeRoot(zISerializable* root, zSz name) {
     m_sLine += ']';
     if (!WriteLine()) return false;
   }
+  char objectName[sizeof("SingleObject") + 10] = "SingleObject";
   for (zUInt32 i = 0; i < m_aObjectTable.GetCount(); ++i) {
-    const std::string objectName = "SingleObject" + std::to_string(i);
-    if (!SerializeObject(m_aObjectTable[i], objectName.c_str())) return false;
+    *std::to_chars(objectName + sizeof("SingleObject") - 1, objectName + sizeof objectName - 1, i).ptr = 0;
+    if (!SerializeObject(m_aObjectTable[i], objectName)) return false;
   }
   return SerializeObject(root, name);
 }
@@ -219,9 +330,9 @@ bool zCTextSaver::UChar(zUInt8& value, zSz name) {
 bool zCTextSaver::Bool(bool& value, zSz name) { return WriteValue("bool", name, value ? "1" : "0", 1); }
 
 bool zCTextSaver::Float(zFloat& value, zSz name) {
-  std::string digits;
-  AppendFloat(digits, value);
-  return WriteValue("float", name, digits.data(), digits.size());
+  char digits[400];
+  const char* end = FormatFloat(digits, value);
+  return WriteValue("float", name, digits, zSize(end - digits));
 }
 
 bool zCTextSaver::UInt64(zUInt64& value, zSz name) {

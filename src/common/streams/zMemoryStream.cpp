@@ -7,8 +7,22 @@
 
 zUInt32 zCMemoryStream::Write(const void* bytes, zUInt32 count) {
   if (count == 0) return 0;
-  m_aBytes.InsertCopies(m_aBytes.GetCount(), static_cast<const zUInt8*>(bytes), count);
+  const zUInt32 size = m_aBytes.GetCount();
+  const auto* source = static_cast<const zUInt8*>(bytes);
+  if (source >= m_aBytes.GetItems() && source < m_aBytes.GetItems() + size) {
+    // Bytes of the store itself would move with it when it grows.
+    m_aBytes.InsertCopies(size, source, count);
+    return count;
+  }
+  // Savers write a few bytes at a time: one block copy, with the array's growth rule.
+  m_aBytes.SetCount(size + count);
+  std::memcpy(m_aBytes.GetItems() + size, source, count);
   return count;
+}
+
+void zCMemoryStream::ExpectMore(zUInt64 count) {
+  const zUInt64 needed = zUInt64(m_aBytes.GetCount()) + count;
+  if (needed > m_aBytes.GetCapacity() && needed <= 0xFFFFFFFFu) m_aBytes.SetCapacity(zUInt32(needed));
 }
 
 zUInt32 zCMemoryStream::Read(void* bytes, zUInt32 count) {
@@ -49,18 +63,28 @@ bool zCTStringTextFile::WriteLine(const zCStringView& line) {
   return true;
 }
 
+void zCTStringTextFile::ExpectMore(zUInt64 characters, zUInt64 lines) {
+  const zUInt64 needed = zUInt64(m_sText.GetLength()) + characters + lines;
+  if (needed <= zSTRING_LENGTH_MASK) m_sText.Reserve(zUInt32(needed));
+}
+
 zUInt32 zCTStringTextFile::ReadLine(zCharA* buffer, zUInt32 size) {
   if (buffer == nullptr || size == 0) return 0;
   const zUInt32 length = m_sText.GetLength();
   const zCharA* text = m_sText.GetText();
+  // The line's end is found first, then the line is copied in one go.
+  const zUInt32 left = m_uPosition < length ? length - m_uPosition : 0;
+  const zUInt32 limit = left < size - 1 ? left : size - 1;
+  const zCharA* start = text + m_uPosition;
   zUInt32 n = 0;
-  while (m_uPosition < length && n + 1 < size) {
-    const zCharA c = text[m_uPosition];
+  while (n < limit) {
+    const zCharA c = start[n];
     if (c == '\r' || c == '\n' || c == 0) break;
-    buffer[n++] = c;
-    ++m_uPosition;
+    ++n;
   }
+  std::memcpy(buffer, start, n);
   buffer[n] = 0;
+  m_uPosition += n;
   // A zero inside the text ends a line as a line end does: stopping on it would never move on.
   while (m_uPosition < length && (text[m_uPosition] == '\r' || text[m_uPosition] == '\n' || text[m_uPosition] == 0))
     ++m_uPosition;

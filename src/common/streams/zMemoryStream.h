@@ -14,6 +14,8 @@ class zCMemoryStream : public zIBinaryWriter, public zIBinaryReader {
 
   // Appends the bytes; 0 bytes change nothing. Answers count.
   zUInt32 Write(const void* bytes, zUInt32 count) override;
+  // Grows the store to hold that many more bytes (within the 32-bit size), never shrinks it.
+  void ExpectMore(zUInt64 count) override;
   // Copies what is left, up to count bytes, from the read position on; 0 at the end.
   zUInt32 Read(void* bytes, zUInt32 count) override;
   bool IsEof() override { return m_uPosition >= m_aBytes.GetCount(); }
@@ -63,6 +65,8 @@ class zCTStringTextFile : public zITextWriter, public zITextReader {
   bool PrintfV(zSz format, va_list args) override;
   // Appends the line and a line feed; always true.
   bool WriteLine(const zCStringView& line) override;
+  // Grows the string's buffer to hold that much more (within the string's length limit).
+  void ExpectMore(zUInt64 characters, zUInt64 lines) override;
   // Copies up to a carriage return, line feed or zero, or size - 1 characters, then steps over
   // the line ends (and zeros) that follow; answers the number copied.
   zUInt32 ReadLine(zCharA* buffer, zUInt32 size) override;

@@ -17,6 +17,10 @@ class zITextWriter {
   virtual bool PrintfV(zSz format, va_list args) = 0;
   // The string, then a line end; true only when every byte of both was written.
   virtual bool WriteLine(const zCStringView& line) = 0;
+  // A hint from a writer that knows how much it is about to write: about `characters` more in
+  // `lines` lines (line ends not counted) follow. A writer that keeps its text in memory makes room
+  // for it at once; the others ignore it.
+  virtual void ExpectMore(zUInt64 characters, zUInt64 lines) {}
 };
 
 class zITextReader {
@@ -43,6 +47,10 @@ class zIBinaryWriter {
   virtual ~zIBinaryWriter() = default;
   // Answers the number of bytes written.
   virtual zUInt32 Write(const void* bytes, zUInt32 count) = 0;
+  // A hint from a writer that knows how much it is about to write: about `count` more bytes follow.
+  // A writer that keeps its bytes in memory makes room for them at once instead of growing step by
+  // step; the others ignore it.
+  virtual void ExpectMore(zUInt64 count) {}
 };
 
 class zIBinaryReader {

@@ -101,6 +101,28 @@ TEST_F(zBinarySaverTest, GraphsSavedLoadedAndSavedAgainGiveTheSameBytes) {
   }
 }
 
+// The saver counts a graph's bytes before it writes them, and a memory stream is sized once: a
+// count that missed a byte would show as a store larger than the file.
+TEST_F(zBinarySaverTest, AMemoryStreamIsSizedOnceForTheWholeGraph) {
+  T t = MakeT();
+  B b;
+  Holder holder;  // an object held by value, linking a table object
+  holder.m_oInner.m_pNext = &b;
+  holder.m_pLink = &t;
+  Nest nest;  // objects nested three deep
+  nest.m_pChild = new Nest;
+  nest.m_pChild->m_pChild = new Nest;
+  for (zISerializable* root : {static_cast<zISerializable*>(&t), static_cast<zISerializable*>(&holder), static_cast<zISerializable*>(&nest)}) {
+    for (bool cooked : {false, true}) {
+      zCMemoryStream stream;
+      zCBinarySaver saver;
+      saver.m_bCooked = cooked;
+      ASSERT_TRUE(saver.Open(stream) && saver.SerializeRoot(root, "Save"));
+      EXPECT_EQ(stream.GetBytes().GetCapacity(), stream.GetSize()) << root->GetMetaClass()->GetName().GetText();
+    }
+  }
+}
+
 TEST_F(zBinarySaverTest, OneObjectWithoutTableWritesItsLinksToOtherObjectsAsNull) {
   B b;
   A a;

@@ -244,6 +244,58 @@ TEST_F(zTextLoaderTest, ValuesReadBackByTheirKind) {
   }
 }
 
+// Numbers as the savers write them take a quicker path than the C library's scan; anything else
+// still reads as that scan reads it.
+TEST_F(zTextLoaderTest, NumbersReadAsTheCLibraryScansThemWhateverTheirForm) {
+  struct Case {
+    const char* line;
+    bool ok;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"float|f=12.500000", true, "12.5"},
+      {"float|f=1.5x", true, "1.5"},
+      {"float|f=1e3", true, "1000"},
+      {"float|f=0x10", true, "16"},  // hexadecimal, as strtof reads it
+      {"float|f=-0x1p3", true, "-8"},
+      {"float|f= 2.5", true, "2.5"},
+      {"float|f=+2.5", true, "2.5"},
+      {"float|f=1e39", true, "inf"},  // out of range: the C library's infinity
+      {"float|f=inf", true, "inf"},
+      {"float|f=-", false, "99"},
+      {"uint|u=007", true, "7"},
+      {"uint|u=12abc", true, "12"},
+      {"uint|u= 7", true, "7"},
+      {"uint|u=+7", true, "7"},
+      {"int|i=-0", true, "0"},
+      {"int|i= -7", true, "-7"},
+      {"int|i=-", false, "99"},
+  };
+  for (const Case& c : cases) {
+    MemoryLoader m(std::string(kHeader) + "{\n\t" + c.line + "\n");
+    ASSERT_TRUE(m.headerRead);
+    std::string value;
+    bool ok = false;
+    if (c.line[0] == 'f') {
+      zFloat v = 99;
+      ok = m.loader.Float(v, "");
+      char text[32];
+      std::snprintf(text, sizeof text, "%g", double(v));
+      value = text;
+    } else if (c.line[0] == 'u') {
+      zUInt32 v = 99;
+      ok = m.loader.UInt32(v, "");
+      value = std::to_string(v);
+    } else {
+      zInt32 v = 99;
+      ok = m.loader.Int32(v, "");
+      value = std::to_string(v);
+    }
+    EXPECT_EQ(ok, c.ok) << c.line;
+    EXPECT_EQ(value, c.expected) << c.line;
+  }
+}
+
 TEST_F(zTextLoaderTest, ByteBlocksAreTwoLettersPerByteLowHalfFirstThenZ) {
   struct Case {
     const char* version;

@@ -162,6 +162,31 @@ TEST_F(zTextSaverTest, ALinkToAnObjectOutsideTheTableOfASingleObjectIsWrittenAsN
   EXPECT_NE(Std(text.GetText()).find("\tm_pNext=MAIN\n"), std::string::npos) << "a root that links to itself";
 }
 
+// The saver counts a graph's text before it writes it, and a text in memory is sized once: a count
+// short of the slack it adds would show as a doubled buffer, one far over as a wasted one.
+TEST_F(zTextSaverTest, ATextInMemoryIsSizedOnceForTheWholeGraph) {
+  T t;
+  t.m_uCount = 4000000000u;
+  t.m_sName = "a\\b\nc\rd"_zl;  // escapes take more characters, a carriage return none
+  t.m_fX = -123456.75f;
+  B b;
+  b.m_fX = 9.9999999f;  // rounds up to "10.000000"
+  Holder holder;  // an object held by value, linking a table object
+  holder.m_oInner.m_pNext = &b;
+  holder.m_pLink = &t;
+  Nest nest;  // objects nested three deep
+  nest.m_pChild = new Nest;
+  nest.m_pChild->m_pChild = new Nest;
+  for (zISerializable* root : {static_cast<zISerializable*>(&t), static_cast<zISerializable*>(&holder), static_cast<zISerializable*>(&nest)}) {
+    zCTStringTextFile text;
+    zCTextSaver saver;
+    ASSERT_TRUE(saver.Open(text) && saver.SerializeRoot(root, "Save"));
+    const zUInt32 length = text.GetText().GetLength(), capacity = text.GetText().GetCapacity();
+    EXPECT_GE(capacity, length) << root->GetMetaClass()->GetName().GetText();
+    EXPECT_LE(capacity - length, length / 128 + 128) << root->GetMetaClass()->GetName().GetText();
+  }
+}
+
 TEST_F(zTextSaverTest, CommentsAreSlashLinesAtTheCurrentDepth) {
   const std::string out = SaveValues([](zCTextSaver& s) {
     s.Comment("");
