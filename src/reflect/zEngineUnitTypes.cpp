@@ -1,6 +1,6 @@
 // The announcement list of the engine's classes that the main unit's list does not name: the
 // archive, text-stream and sentence-set classes of the files unit, the render modules, render
-// targets and graphics views, the shader parameter kinds (the array kinds are made only with a
+// targets and graphics views, the shader parameter kinds, mesh buffers and meshes (the array kinds are made only with a
 // length, at run time, and never by class id), the drawable 3D object, the 2D graph, the user
 // profiles, the audio modules, the name access and the game leaf, the physics and the game-object
 // graph, in the order of the floors that define them (a parent before its children). It is
@@ -22,6 +22,8 @@
 #include "engine/scene/zPhysicEngine.h"
 #include "engine/scene3d/zGeometry.h"
 #include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/render/zMesh.h"
+#include "engine/render/zMeshBuffer.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zShaderParam.h"
 #include "engine/shadergraph/z2dGraph.h"
@@ -33,7 +35,7 @@
   ROW(zCLocalSentencesSetItem) ROW(zCLocalSentencesSet) \
   ROW(zIRenderModule) ROW(zCRenderTarget) ROW(zCGfxView) ROW(zCGlRenderModule) \
   ROW(zCFloatShaderParam) ROW(zCIntShaderParam) ROW(zCVec2ShaderParam) ROW(zCVec3ShaderParam) \
-  ROW(zCVec4ShaderParam) ROW(zCMatrix4ShaderParam) ROW(zCTextureShaderParam) \
+  ROW(zCVec4ShaderParam) ROW(zCMatrix4ShaderParam) ROW(zCTextureShaderParam) ROW(zCMeshBuffer) ROW(zCMesh) \
   ROW(zCGraphic3dObject) \
   ROW(zI2dGraphPlug) ROW(zI2dGraphNode) ROW(zC2dGraphConnector) ROW(zC2dGraph) \
   ROW(zCUserProfile) ROW(zCLocalGameInfo) \
