@@ -6,6 +6,7 @@
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zTextLoader.h"
+#include "common/reflection/zTextSaver.h"
 #include "common/streams/zMemoryStream.h"
 #include "engine/render/zRenderModule.h"
 #include "engine/render/zTexture.h"
@@ -83,7 +84,7 @@ void zCMaterial::SetShaderName(const zCStringView& name) {
   zCString file;
   if (zIRenderModule* module = zGetRenderModule()) module->GetShaderFileName(name, file);
   m_oShader.Set(kShaderArchive, file);
-  m_oShader.Bind();
+  BindShader();
   m_uDirtyMask |= zMATERIAL_DIRTY_SHADER;
 }
 
@@ -93,7 +94,12 @@ void zCMaterial::SetShaderRef(const zCResourceRef& path) {
   m_oShaderParamOverrides.Clear();
   if (path.IsNull()) m_oShader.SetNull();
   else m_oShader.Set(path.m_sArchive, path.m_sStream);
+  BindShader();
+}
+
+void zCMaterial::BindShader() {
   m_oShader.Bind();
+  if (!m_oShader.IsNull() && !m_oShader.IsBound()) m_oShader.FailUnresolved();
 }
 
 void zCMaterial::SetForceRenderPassName(const zCStringView& name) {
@@ -148,7 +154,8 @@ bool zCMaterial::Serialize(zISerializer& s) {
       continue;
     }
     zCResourceRef path = saving ? held->GetRef() : zCResourceRef();
-    if (!zSerialize(s, path, "oTexture")) {
+    // A slot that says it holds a texture must name one: the null path is damage, not "none".
+    if (!zSerialize(s, path, "oTexture") || path.IsNull()) {
       s.AddIndent(-1);
       return fail("oTexture");
     }
@@ -185,7 +192,8 @@ bool zCMaterial::Serialize(zISerializer& s) {
   if (!saving && (version == 5 || version == 6)) {
     bool receives = false;
     if (!zSerialize(s, receives, "bReceivesShadow")) return fail("bReceivesShadow");
-    m_bReceivesShadow.m_iValue = receives ? zCTriBool::kTrue : zCTriBool::kFalse;
+    // Only a set flag says anything: files of these versions wrote false for "not asked".
+    if (receives) m_bReceivesShadow.m_iValue = zCTriBool::kTrue;
   }
   if (saving || version >= 6) {
     if (!zSerialize(s, static_cast<zCResourceRef&>(m_oShader), "m_oShader")) return fail("m_oShader");
@@ -224,7 +232,7 @@ bool zCMaterial::Serialize(zISerializer& s) {
     if (!zSerialize(s, vertexColor, "m_bUsesVertexColor")) return fail("m_bUsesVertexColor");
     m_bUsesVertexColor = vertexColor;
   }
-  if (!saving && !m_oShader.IsNull()) m_oShader.Bind();
+  if (!saving && !m_oShader.IsNull()) BindShader();
   return true;
 }
 
@@ -298,6 +306,15 @@ bool zCMaterial::LoadFromText(const zCStringView& text, const zCStringView& name
   ReleaseContent();
   MakeDefault();
   return false;
+}
+
+bool zCMaterial::SaveToText(zCString& out) {
+  zCTStringTextFile file;
+  zCTextSaver saver;
+  if (!saver.Open(file) || !saver.SerializeRoot(this, kMaterialRoot.GetText())) return false;
+  saver.Attach(nullptr);
+  out = static_cast<zCString&&>(file.GetText());
+  return true;
 }
 
 void zCMaterial::MakeDefault() {

@@ -87,9 +87,13 @@ class zCMaterial : public zIResource {
   // named in the report of a failure, which names the member that did not read too. On failure the
   // material holds the placeholder content.
   bool LoadFromText(const zCStringView& text, const zCStringView& name);
+  // The material as a material file in memory (text, root "Material").
+  bool SaveToText(zCString& out);
 
   // Releases the eight textures, the shader and the overrides.
   void ReleaseContent();
+  // Binds the shader reference; a path that binds nothing is reported and the shader stays empty.
+  void BindShader();
 
   zFloat GetSpecPowerMul() const { return m_fSpecPowerMul; }
   zFloat GetSpecIntensityMul() const { return m_fSpecIntensityMul; }

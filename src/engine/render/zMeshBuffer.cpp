@@ -106,6 +106,14 @@ void zCMeshBuffer::Unload() {
   zIResource::Unload();
 }
 
+zUInt32 zCMeshBuffer::GetStreamsToBuild(bool buffersHeld) const {
+  const bool sameCounts = m_uUploadedVertices == m_oTriMesh.GetNbVertices() &&
+                          m_uUploadedTriangles == m_oTriMesh.GetNbTriangles();
+  zUInt32 streams = (sameCounts && buffersHeld) ? (m_uDirtyStreams & m_uStreamMask) : m_uStreamMask;
+  if (m_oTriMesh.m_asBoneNames.IsEmpty()) streams &= ~zMESH_STREAM_SKIN;
+  return streams;
+}
+
 void zCMeshBuffer::ComputeBounds() { zSTriangleMesh::ComputeBox(m_oTriMesh, m_oBounds); }
 
 namespace {

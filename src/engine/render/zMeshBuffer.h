@@ -54,6 +54,10 @@ class zCMeshBuffer : public zIResource {
 
   // The box of the vertex positions; the empty box without vertices.
   void ComputeBounds();
+  // The streams a render module builds now: with the counts of the last upload unchanged and its
+  // buffers held, the dirty streams of the stream mask; otherwise every stream of the mask. Never
+  // the skinning stream without bone names: its indices would name no bone.
+  zUInt32 GetStreamsToBuild(bool buffersHeld) const;
   zSTriangleMesh* UiGetTriMesh() { return &m_oTriMesh; }
 
   zSTriangleMesh m_oTriMesh;
