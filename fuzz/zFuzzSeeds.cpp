@@ -1,6 +1,7 @@
 // Writes the seeds of the targets whose formats are binary or long (the text seeds are kept by
 // hand): objects of every class the program announces in both object formats, each cooked-copy
-// class's own copy, a compiled sentence table, a profile file and small workbooks. Run it after a
+// class's own copy, a compiled sentence table, a profile file, small workbooks, and materials, mesh
+// buffers and meshes. Run it after a
 // format changes: fuzz_seeds <fuzz/corpus folder>. The workbooks come from the writer the import
 // tests use.
 #include "zFuzzObjects.h"
@@ -9,12 +10,14 @@
 #include "common/files/zLocalText.h"
 #include "common/files/zLocalTextImport.h"
 #include "common/files/zResource.h"
+#include "common/files/zResourceImporter.h"
 #include "common/reflection/zBinarySaver.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zObjectSerialization.h"
 #include "common/streams/zMemoryStream.h"
 #include "engine/app/zUserProfiles.h"
+#include "engine/render/zMesh.h"
 #include "zTestWorkbook.h"
 
 #include <cstdio>
@@ -121,6 +124,43 @@ void WorkbookSeeds() {
        zCTestWorkbook::Make({{"A", {{"ID", "RAW"}, {"one", "1"}}}, {"B", {{"RAW", "ID"}, {"2", "two"}, {"", "x"}}}}));
 }
 
+std::string CacheBytes(zIResource& resource) {
+  zCMemoryStream stream;
+  zCBinarySaver saver;
+  if (!saver.Open(stream) || !zSerializeCacheRoot(saver, &resource)) return std::string();
+  saver.CloseFile();
+  return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
+}
+
+void RenderResourceSeeds() {
+  const zCResourceRef dynamic(">DYN"_zl, zEmptyViewA, nullptr);
+  zCMaterial plain;
+  zCString text;
+  if (plain.SaveToText(text)) Seed("material", "plain.mat.zt", std::string_view(text.GetText(), text.GetLength()));
+  zCMaterial full;
+  full.m_eAlphaMode = 2;
+  full.SetShaderRef(zCResourceRef("shaders"_zl, "Water.cg.px"_zl, nullptr));
+  full.m_oShaderParamOverrides.AddFloatParam(zMakeShaderParamName("fWave"_zl))->Set(0.5f);
+  full.SetForceRenderPassName("glow"_zl);
+  if (full.SaveToText(text)) Seed("material", "full.mat.zt", std::string_view(text.GetText(), text.GetLength()));
+
+  zCMeshBuffer box;
+  box.MakeDefault();
+  box.m_oTriMesh.m_asBoneNames.Append(zCString("root"_zl));
+  Seed("mesh_buffer", "box", CacheBytes(box));
+  zCMeshBuffer empty;
+  Seed("mesh_buffer", "empty", CacheBytes(empty));
+
+  zCMesh own;
+  zGetMeshBuffer(own.m_hMeshBuffer, dynamic, 4);
+  zMeshBufferOf(own.m_hMeshBuffer)->MakeDefault();
+  own.m_sOriginalName = "box"_zl;
+  Seed("mesh", "own-material", CacheBytes(own));
+  zCMesh byPath;
+  zGetMaterial(byPath.m_hMaterial, zCResourceRef("Mats"_zl, "hull.mat.zt"_zl, zCMaterial::GetStaticMetaClass()));
+  Seed("mesh", "material-by-path", CacheBytes(byPath));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,5 +175,6 @@ int main(int argc, char** argv) {
   LocalTextSeeds();
   ProfileSeeds();
   WorkbookSeeds();
+  RenderResourceSeeds();
   return 0;
 }

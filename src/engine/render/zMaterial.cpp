@@ -35,6 +35,10 @@ void zCMaterial::StaticConstructor(zCMetaClass* meta) {
   meta->SetIcon("@ui\\material.png"_zl);
   meta->SetVersion(1, 13);
   zRegisterResourceFilePattern("*.mat.zt"_zl, meta);
+  Z_META_READ_ONLY_PROPERTY(meta, zCMaterial, UiGetDiffuse, 0x15d5287)->SetLabel("Diffuse map"_zl);
+  Z_META_READ_ONLY_PROPERTY(meta, zCMaterial, UiGetNormal, 0x15d5289)->SetLabel("Normal map"_zl);
+  Z_META_READ_ONLY_PROPERTY(meta, zCMaterial, UiGetSpec, 0x15d528a)->SetLabel("Spec map"_zl);
+  Z_META_READ_ONLY_PROPERTY(meta, zCMaterial, UiGetShader, 0x2645cbd)->SetLabel("Shader"_zl);
   zCMetaProperty* power = Z_META_PROPERTY(meta, zCMaterial, GetSpecPowerMul, UiSetSpecPowerMul, 0x15d53ad);
   power->SetLabel("Specular power multiplier"_zl);
   power->SetUnit(&zUnitPercent);

@@ -12,6 +12,7 @@
 #include "common/reflection/zTriBool.h"
 #include "engine/render/zShader.h"
 #include "engine/render/zShaderParam.h"
+#include "engine/render/zTexture.h"
 
 class zCRenderPass;
 
@@ -94,6 +95,12 @@ class zCMaterial : public zIResource {
   void ReleaseContent();
   // Binds the shader reference; a path that binds nothing is reported and the shader stays empty.
   void BindShader();
+
+  // The editor's views of the first three texture slots and of the shader.
+  zCTexture* UiGetDiffuse() const { return zTextureOf(m_ahTextures[zMATERIAL_SLOT_DIFFUSE]); }
+  zCTexture* UiGetNormal() const { return zTextureOf(m_ahTextures[zMATERIAL_SLOT_NORMAL]); }
+  zCTexture* UiGetSpec() const { return zTextureOf(m_ahTextures[zMATERIAL_SLOT_SPECULAR]); }
+  zCShader* UiGetShader() { return zShaderOf(m_oShader.GetHandle()); }
 
   zFloat GetSpecPowerMul() const { return m_fSpecPowerMul; }
   zFloat GetSpecIntensityMul() const { return m_fSpecIntensityMul; }

@@ -31,7 +31,7 @@ class zIDebugDrawer;
 class zIRenderLayer;
 struct zSRenderItem;
 struct zSRenderObjectState;
-struct zSTriangleMesh;
+class zSTriangleMesh;
 
 // The render-state block of ApplyRenderStates.
 struct zSRenderStates {

@@ -432,6 +432,8 @@ TEST_F(Materials, ABadValueFailsWithOneLineNamingTheFileAndTheMemberAndLeavesThe
                     "m_sStream=>NULL_STREAM"),
        "oTexture"},
       {"not a flag", zTestReplace(good, "bHasTexture=1", "bHasTexture=7"), "bHasTexture"},
+      // Three states only: the renderer reads anything else as "true" in places and "neither" in others.
+      {"a fourth shadow state", zTestReplace(good, "m_bCastsShadows=2", "m_bCastsShadows=7"), "m_bCastsShadows"},
       {"cut in the colour", good.substr(0, good.find("fB")), "m_cDiffuse"},
       {"cut in the shader", good.substr(0, good.find("m_oShader") + 12), "m_oShader"},
   };

@@ -403,3 +403,29 @@ TEST_F(Meshes, MakeDefaultGivesTheSharedUnitBoxAndKeepsTheMaterial) {
   EXPECT_EQ(mesh.m_hMeshBuffer.Peek(), zGetMeshBufferManager().GetDefaultResource());
   EXPECT_TRUE(mesh.m_hMeshBuffer.Peek()->HasDeviceObject()) << "options 1";
 }
+
+TEST_F(Meshes, TheUnnamedPartsAMeshMadeGoWithItAndSharedOnesStay) {
+  zCResourceHandle shared;
+  FetchMaterialFile(shared, "hull.mat.zt", 1);
+  const auto count = [](zCResourceList& list) {
+    zUInt n = 0;
+    for (zIResource* r = list.Begin(); !zCResourceList::AtEnd(r); r = r->m_pNext) ++n;
+    return n;
+  };
+  const zUInt buffers = count(zGetMeshBufferManager().GetDynamic());
+  const zUInt materials = count(zGetMaterialManager().GetDynamic());
+  {
+    zCMesh source;
+    source.m_hMaterial = shared.Peek();
+    zCString text;
+    ASSERT_TRUE(zSaveObjectToText(&source, text));
+    zCMesh loaded;
+    ASSERT_TRUE(zLoadObjectFromText(&loaded, text));
+    zCMesh own;
+    ASSERT_TRUE(zSaveObjectToText(&own, text)) << "a mesh saved without parts gets blank ones";
+    EXPECT_EQ(count(zGetMaterialManager().GetDynamic()), materials + 1);
+  }
+  EXPECT_EQ(count(zGetMeshBufferManager().GetDynamic()), buffers);
+  EXPECT_EQ(count(zGetMaterialManager().GetDynamic()), materials);
+  EXPECT_EQ(shared.Peek()->GetUseCount(), 1u) << "the file's material stays with its other holder";
+}
