@@ -158,8 +158,7 @@ bool zCMaterial::Serialize(zISerializer& s) {
       continue;
     }
     zCResourceRef path = saving ? held->GetRef() : zCResourceRef();
-    // A slot that says it holds a texture must name one: the null path is damage, not "none".
-    if (!zSerialize(s, path, "oTexture") || path.IsNull()) {
+    if (!zSerialize(s, path, "oTexture")) {
       s.AddIndent(-1);
       return fail("oTexture");
     }
@@ -169,7 +168,9 @@ bool zCMaterial::Serialize(zISerializer& s) {
       zCString text;
       text.AssignJoin({path.m_sArchive, "\\"_zl, path.m_sStream});
       if (!path.IsNull() && normalised.FromText(text)) path.Set(normalised.m_sArchive, normalised.m_sStream);
-      zGetTexture(slot, path, zMATERIAL_TEXTURE_OPTIONS);
+      // An unnamed texture is saved with the null path: nothing can find it again.
+      if (path.IsNull()) slot.Release();
+      else zGetTexture(slot, path, zMATERIAL_TEXTURE_OPTIONS);
     }
   }
   s.AddIndent(-1);

@@ -427,10 +427,6 @@ TEST_F(Materials, ABadValueFailsWithOneLineNamingTheFileAndTheMemberAndLeavesThe
     const char* member;
   } cases[] = {
       // A slot that says it holds a texture and then gives no reference.
-      {"no reference",
-       zTestReplace(zTestReplace(good, "m_sArchive=Mats", "m_sArchive=>NULL_ARCHIVE"), "m_sStream=wall.png",
-                    "m_sStream=>NULL_STREAM"),
-       "oTexture"},
       {"not a flag", zTestReplace(good, "bHasTexture=1", "bHasTexture=7"), "bHasTexture"},
       // Three states only: the renderer reads anything else as "true" in places and "neither" in others.
       {"a fourth shadow state", zTestReplace(good, "m_bCastsShadows=2", "m_bCastsShadows=7"), "m_bCastsShadows"},
@@ -450,4 +446,39 @@ TEST_F(Materials, ABadValueFailsWithOneLineNamingTheFileAndTheMemberAndLeavesThe
     for (const zCResourceHandle& t : m.m_ahTextures) EXPECT_TRUE(t.IsEmpty());
     EXPECT_EQ(m.m_cDiffuse.m_fR, 1.0f);
   }
+}
+
+TEST_F(Materials, ACookedSlotWhoseReferenceDoesNotReadFailsNamingTheFileAndTheMember) {
+  zCCountingRenderModule module;
+  zCMaterial written;
+  zGetTexture(written.m_ahTextures[0], Wall(), zMATERIAL_TEXTURE_OPTIONS);
+  const std::string path = m_root / "a.Material.gen";
+  written.SaveCookedCopy(nullptr, zCString(MatView(path)));
+  std::string bytes = zTestFolder::Read(path);
+  // The archive name's length word, made larger than the file.
+  const size_t at = bytes.find(std::string("\x04\0\0\0Mats", 8));
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 3] = '\x7f';
+  zTestFolder::Write(path, bytes);
+
+  zCMaterial m;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(m.LoadCookedCopy(nullptr, zCString(MatView(path))));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find(path), std::string::npos) << said;
+  EXPECT_NE(said.find("oTexture"), std::string::npos) << said;
+  EXPECT_TRUE(m.HoldsDefaultContent());
+  EXPECT_TRUE(m.m_ahTextures[0].IsEmpty());
+}
+
+TEST_F(Materials, AnUnnamedTextureIsSavedWithTheNullPathAndLoadsAsAnEmptySlot) {
+  zCCountingRenderModule module;
+  zCMaterial written;
+  zCreateTexture(written.m_ahTextures[3], zCUInt2(2, 2), 0);
+  zCString text;
+  ASSERT_TRUE(written.SaveToText(text));
+  zCMaterial m;
+  ASSERT_TRUE(m.LoadFromText(text, "unnamed.mat.zt"_zl)) << text.GetText();
+  EXPECT_TRUE(m.m_ahTextures[3].IsEmpty());
 }
