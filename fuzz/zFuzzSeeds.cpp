@@ -1,8 +1,8 @@
 // Writes the seeds of the targets whose formats are binary or long (the text seeds are kept by
 // hand): objects of every class the program announces in both object formats, each cooked-copy
-// class's own copy, a compiled sentence table, a profile file, level streams, small workbooks and
-// sound files. Run it after a format changes: fuzz_seeds <fuzz/corpus folder>. The workbooks come
-// from the writer the import tests use.
+// class's own copy, a compiled sentence table, a profile file, level streams, small workbooks,
+// sound files, and materials, mesh buffers and meshes. Run it after a format changes: fuzz_seeds
+// <fuzz/corpus folder>. The workbooks come from the writer the import tests use.
 #include "zFuzzObjects.h"
 #include "zFuzzSoundSeeds.h"
 #include "zFuzzSupport.h"
@@ -10,6 +10,7 @@
 #include "common/files/zLocalText.h"
 #include "common/files/zLocalTextImport.h"
 #include "common/files/zResource.h"
+#include "common/files/zResourceImporter.h"
 #include "common/reflection/zBinarySaver.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaClassLister.h"
@@ -21,6 +22,7 @@
 #include "engine/scene/zGameStream.h"
 #include "engine/scene/zLevelStream.h"
 #include "engine/scene/zStateStore.h"
+#include "engine/render/zMesh.h"
 #include "zTestWorkbook.h"
 
 #include <cstdio>
@@ -171,6 +173,41 @@ void WorkbookSeeds() {
 
 void SoundSeeds() {
   zfuzz::WriteSoundSeeds(zfuzz::ScratchFolder(), [](const std::string& name, const std::string& bytes) { Seed("sound", name, bytes); });
+std::string CacheBytes(zIResource& resource) {
+  zCMemoryStream stream;
+  zCBinarySaver saver;
+  if (!saver.Open(stream) || !zSerializeCacheRoot(saver, &resource)) return std::string();
+  saver.CloseFile();
+  return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
+}
+
+void RenderResourceSeeds() {
+  const zCResourceRef dynamic(">DYN"_zl, zEmptyViewA, nullptr);
+  zCMaterial plain;
+  zCString text;
+  if (plain.SaveToText(text)) Seed("material", "plain.mat.zt", std::string_view(text.GetText(), text.GetLength()));
+  zCMaterial full;
+  full.m_eAlphaMode = 2;
+  full.SetShaderRef(zCResourceRef("shaders"_zl, "Water.cg.px"_zl, nullptr));
+  full.m_oShaderParamOverrides.AddFloatParam(zMakeShaderParamName("fWave"_zl))->Set(0.5f);
+  full.SetForceRenderPassName("glow"_zl);
+  if (full.SaveToText(text)) Seed("material", "full.mat.zt", std::string_view(text.GetText(), text.GetLength()));
+
+  zCMeshBuffer box;
+  box.MakeDefault();
+  box.m_oTriMesh.m_asBoneNames.Append(zCString("root"_zl));
+  Seed("mesh_buffer", "box", CacheBytes(box));
+  zCMeshBuffer empty;
+  Seed("mesh_buffer", "empty", CacheBytes(empty));
+
+  zCMesh own;
+  zGetMeshBuffer(own.m_hMeshBuffer, dynamic, 4);
+  zMeshBufferOf(own.m_hMeshBuffer)->MakeDefault();
+  own.m_sOriginalName = "box"_zl;
+  Seed("mesh", "own-material", CacheBytes(own));
+  zCMesh byPath;
+  zGetMaterial(byPath.m_hMaterial, zCResourceRef("Mats"_zl, "hull.mat.zt"_zl, zCMaterial::GetStaticMetaClass()));
+  Seed("mesh", "material-by-path", CacheBytes(byPath));
 }
 
 }  // namespace
@@ -189,5 +226,6 @@ int main(int argc, char** argv) {
   LevelStreamSeeds();
   WorkbookSeeds();
   SoundSeeds();
+  RenderResourceSeeds();
   return 0;
 }

@@ -1,7 +1,7 @@
 // The announcement list of the engine's classes that the main unit's list does not name: the
 // archive, text-stream and sentence-set classes of the files unit, the render modules, render
 // targets and graphics views, the shader parameter kinds (the array kinds are made only with a
-// length, at run time, and never by class id), the drawable 3D object, the 2D graph with its typed plugs, the user
+// length, at run time, and never by class id), mesh buffers and meshes, the drawable 3D object, the 2D graph with its typed plugs, the user
 // profiles, the audio modules with the event system's types, the name access and the game leaf, in the order of the floors that define them (a parent before its children). It is
 // announced after the visual-scripting unit's types, so the main unit's fixed order stays as it is.
 // ROW works as in the main unit's list.
@@ -20,6 +20,8 @@
 #include "engine/game/zUniqueNameAccess.h"
 #include "engine/scene3d/zGeometry.h"
 #include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/render/zMesh.h"
+#include "engine/render/zMeshBuffer.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zShaderParam.h"
 #include "engine/shadergraph/z2dGraph.h"
@@ -31,7 +33,7 @@
   ROW(zCLocalSentencesSetItem) ROW(zCLocalSentencesSet) \
   ROW(zIRenderModule) ROW(zCRenderTarget) ROW(zCGfxView) ROW(zCGlRenderModule) \
   ROW(zCFloatShaderParam) ROW(zCIntShaderParam) ROW(zCVec2ShaderParam) ROW(zCVec3ShaderParam) \
-  ROW(zCVec4ShaderParam) ROW(zCMatrix4ShaderParam) ROW(zCTextureShaderParam) \
+  ROW(zCVec4ShaderParam) ROW(zCMatrix4ShaderParam) ROW(zCTextureShaderParam) ROW(zCMeshBuffer) ROW(zCMesh) \
   ROW(zCGraphic3dObject) \
   ROW(zI2dGraphPlug) ROW(zC2dGraphPlugBool) ROW(zC2dGraphPlugColor) ROW(zC2dGraphPlugFloat) \
   ROW(zC2dGraphPlugFloat2) ROW(zC2dGraphPlugFloat3) ROW(zI2dGraphNode) ROW(zC2dGraphConnector) ROW(zC2dGraph) \

@@ -14,6 +14,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -153,6 +155,35 @@ void zCResourceRef::GetDisplayText(zCString& out) const {
     return;
   }
   out.AssignJoin({m_sArchive, "/"_zl, m_sStream});
+}
+
+namespace {
+zFnUnresolvedResourceHook g_pfnUnresolvedHook = nullptr;
+// Paths already reported: a draw that runs every frame must not fill the log with the same line.
+std::set<std::string>& UnresolvedReported() {
+  static std::set<std::string> s_oReported;
+  return s_oReported;
+}
+}  // namespace
+
+zFnUnresolvedResourceHook zSetUnresolvedResourceHook(zFnUnresolvedResourceHook hook) {
+  const zFnUnresolvedResourceHook old = g_pfnUnresolvedHook;
+  g_pfnUnresolvedHook = hook;
+  return old;
+}
+
+void zForgetUnresolvedResourceReports() { UnresolvedReported().clear(); }
+
+void zCResourceRef::FailUnresolved() const {
+  zCString path;
+  if (IsNull()) path = "(Empty)"_zl;
+  else GetFilePath(path);
+  if (!UnresolvedReported().insert(path.GetText()).second) return;
+  if (g_pfnUnresolvedHook) {
+    g_pfnUnresolvedHook(path);
+    return;
+  }
+  std::fprintf(stderr, "Error: the resource \"%s\" is needed but could not be loaded\n", path.GetText());
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -66,6 +66,10 @@ class zCResourceRef {
   void GetDisplayText(zCString& out) const;
   // The stream entry the reference names, through the archive's redirection; null when none.
   zSArchiveStream* FindStream() const;
+  // Missing data is never a reason to stop the program: reports once per reference (by its file
+  // path) that a resource it must hold is not there, and returns. The caller goes on with the
+  // empty handle.
+  void FailUnresolved() const;
 
   zCString m_sArchive;
   zCString m_sStream;
@@ -75,6 +79,13 @@ class zCResourceRef {
  private:
   void UpdateNull();
 };
+
+// Tests turn unresolved-resource reports into failures: the hook receives each report's file path
+// in place of the line on stderr. Null restores the line. Forget clears the record of references
+// already reported.
+using zFnUnresolvedResourceHook = void (*)(const zCString& path);
+zFnUnresolvedResourceHook zSetUnresolvedResourceHook(zFnUnresolvedResourceHook hook);
+void zForgetUnresolvedResourceReports();
 
 // Older name used by the core containers.
 using zCResourceRefPath = zCResourceRef;

@@ -2,14 +2,17 @@
 // Materials: how a mesh is drawn (textures, base colour, alpha treatment, depth test, culling,
 // shadows, specular multipliers, texture-coordinate modes, a forced render pass). This is the
 // material's reflected core: its fields in their order, its class registration and the editor's
-// specular multiplier properties. The shader reference and the parameter overrides join when the
-// shader classes are built.
+// specular multiplier properties, the shader reference with its parameter overrides, the material
+// file and its cooked copy.
 
 #include "common/core/zString.h"
 #include "common/core/zTypes.h"
 #include "common/files/zResource.h"
 #include "common/math/zColor.h"
 #include "common/reflection/zTriBool.h"
+#include "engine/render/zShader.h"
+#include "engine/render/zShaderParam.h"
+#include "engine/render/zTexture.h"
 
 class zCRenderPass;
 
@@ -28,6 +31,11 @@ inline constexpr zUInt zMATERIAL_SLOT_NORMAL = 1;
 inline constexpr zUInt zMATERIAL_SLOT_SPECULAR = 2;
 inline constexpr zUInt zMATERIAL_TEXTURE_SLOTS = 8;
 
+// Dirty-mask bit: the shader changed since the render module built the material's device state.
+inline constexpr zUInt32 zMATERIAL_DIRTY_SHADER = 0x08;
+// Options word of textures a material file names: the default word and 0x10.
+inline constexpr zUInt32 zMATERIAL_TEXTURE_OPTIONS = zRESOURCE_DEFAULT_FLAGS | 0x10;
+
 class zCMaterial : public zIResource {
   Z_REFLECT_OBJECT(zCMaterial, zIResource, 0x16BE, concrete)
 
@@ -42,8 +50,57 @@ class zCMaterial : public zIResource {
   zCMaterial& operator=(const zCMaterial&) = delete;
   ~zCMaterial() override = default;
 
-  // Materials are read by the text object loader, not from a source of their own here.
-  bool LoadFromSource() override { return false; }
+  // The material file (the text root "Material" and the cooked root "Cache"): every field of
+  // version 13 when saving; any minor version from 0 on when loading, older files keeping the
+  // defaults of what they lack.
+  bool Serialize(zISerializer& serializer) override;
+
+  // Mode 3 resolved from the diffuse texture's alpha mode; the other modes as they are.
+  zUInt32 GetEffectiveAlphaMode() const;
+  // The shader of that name under the current render module's file naming, in the archive
+  // "shaders"; sets the shader dirty bit.
+  void SetShaderName(const zCStringView& name);
+  // A different path releases the shader and the overrides, then binds the new one.
+  void SetShaderRef(const zCResourceRef& path);
+  void SetForceRenderPassName(const zCStringView& name);
+
+  // Lock clears the dirty mask, OnReady sets every bit, Unlock rebuilds the device state when the
+  // render module holds one.
+  void Lock() override;
+  void OnReady() override;
+  void Unlock() override;
+  // Its own path, then its textures', its shader's and its texture overrides'.
+  void CollectReferences(zCTArray<zCResourceRef>& refs) const override;
+  // The render module's material device state.
+  bool StartWatching() override;
+  bool StopWatching() override;
+  // Textures, shader and overrides go before the text root "Material" is read.
+  bool LoadFromSource() override;
+  // White, no textures, no shader.
+  void MakeDefault() override;
+  void Unload() override;
+  bool UsesCookedCopy() const override { return true; }
+  // A cooked copy that does not read is told once, naming the file; the material is the placeholder.
+  bool LoadCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) override;
+  bool RebuildCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) override;
+
+  // Reads a material file held in memory (the text object format, root "Material"); name is the file
+  // named in the report of a failure, which names the member that did not read too. On failure the
+  // material holds the placeholder content.
+  bool LoadFromText(const zCStringView& text, const zCStringView& name);
+  // The material as a material file in memory (text, root "Material").
+  bool SaveToText(zCString& out);
+
+  // Releases the eight textures, the shader and the overrides.
+  void ReleaseContent();
+  // Binds the shader reference; a path that binds nothing is reported and the shader stays empty.
+  void BindShader();
+
+  // The editor's views of the first three texture slots and of the shader.
+  zCTexture* UiGetDiffuse() const { return zTextureOf(m_ahTextures[zMATERIAL_SLOT_DIFFUSE]); }
+  zCTexture* UiGetNormal() const { return zTextureOf(m_ahTextures[zMATERIAL_SLOT_NORMAL]); }
+  zCTexture* UiGetSpec() const { return zTextureOf(m_ahTextures[zMATERIAL_SLOT_SPECULAR]); }
+  zCShader* UiGetShader() { return zShaderOf(m_oShader.GetHandle()); }
 
   zFloat GetSpecPowerMul() const { return m_fSpecPowerMul; }
   zFloat GetSpecIntensityMul() const { return m_fSpecIntensityMul; }
@@ -61,6 +118,8 @@ class zCMaterial : public zIResource {
   zUInt32 m_aTexCoordMode[4] = {1, 0, 0, 0};  // per UV set: 0 none, 1 mesh, 2 screen
   zCResourceHandle m_ahTextures[zMATERIAL_TEXTURE_SLOTS];
   zCColor m_cDiffuse{1.0f, 1.0f, 1.0f, 1.0f};
+  zCTResourceRef<zCShader> m_oShader;
+  zCShaderParamSet m_oShaderParamOverrides;
   zUInt8 m_bSelfIllum = 0;
   zCTriBool m_bCastsShadows;
   zCTriBool m_bReceivesShadow;
@@ -68,6 +127,8 @@ class zCMaterial : public zIResource {
   zBool m_bUsesVertexColor = true;
   zCTString<zCharA> m_sForceRenderPassName;
   zCRenderPass* m_pForceRenderPass = nullptr;  // looked up from the name by the render layers
+  // The member at which the last load stopped, for its report; null after a load that read.
+  zSz m_szFailedMember = nullptr;
 };
 
 // The material manager's entry point: the material at the path, fetched with the options word 5

@@ -12,7 +12,10 @@
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <string>
@@ -589,4 +592,34 @@ TEST_F(Resources, OnlyNonNullStaticReferencesOfTheInterfaceGroupAreResolved) {
   EXPECT_STREQ(g_oStaticPicture.Get()->m_sContent.GetText(), "other pixels");
   zReleaseStaticResourceRefs();
   EXPECT_FALSE(g_oStaticPicture.IsBound());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Unresolved references
+
+namespace {
+void FailTheTestOnUnresolved(const zCString& path) { ADD_FAILURE() << "unresolved resource " << path.GetText(); }
+}  // namespace
+
+TEST(zCResourceRef, AnUnresolvedReferenceIsReportedOnceByItsPathAndTheCallerGoesOn) {
+  zForgetUnresolvedResourceReports();
+  const zCResourceRef missing("NoSuchArchive"_zl, "gone\\picture.png"_zl, nullptr);
+  zCString path;
+  missing.GetFilePath(path);
+  testing::internal::CaptureStderr();
+  missing.FailUnresolved();
+  const std::string first = testing::internal::GetCapturedStderr();
+  EXPECT_NE(first.find(path.GetText()), std::string::npos) << first;
+  EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 1) << first;
+
+  testing::internal::CaptureStderr();
+  missing.FailUnresolved();
+  zCResourceRef(missing).FailUnresolved();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the same reference is told once";
+
+  const zFnUnresolvedResourceHook old = zSetUnresolvedResourceHook(&FailTheTestOnUnresolved);
+  const zCResourceRef other("NoSuchArchive"_zl, "other.png"_zl, nullptr);
+  EXPECT_NONFATAL_FAILURE(other.FailUnresolved(), "other.png");
+  zSetUnresolvedResourceHook(old);
+  zForgetUnresolvedResourceReports();
 }

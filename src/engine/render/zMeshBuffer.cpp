@@ -1,0 +1,127 @@
+#include "engine/render/zMeshBuffer.h"
+
+#include "common/reflection/zMetaTypedMembers.h"
+#include "common/reflection/zReflectMembers.h"
+#include "engine/render/zRenderModule.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr zUInt32 kMeshBufferClassId = 0x16C1;
+constexpr zUInt32 kMeshBufferMinor = 3;
+
+// Indices come from files: one that points past the vertices (or a skin bone past the bone names)
+// would make the render module's upload and the skinning read outside the arrays.
+bool MeshIndicesAreInRange(const zSTriangleMesh& mesh) {
+  const zUInt32 vertices = mesh.GetNbVertices();
+  for (const zSTriangle& t : mesh.m_aTriangles)
+    if (t.m_uIndex0 >= vertices || t.m_uIndex1 >= vertices || t.m_uIndex2 >= vertices) return false;
+  const zUInt32 bones = mesh.m_asBoneNames.GetCount();
+  if (bones == 0) return true;
+  for (const zSVertex& v : mesh.m_aVertices)
+    for (zUInt8 bone : v.m_aSkinBones)
+      if (bone >= bones) return false;
+  return true;
+}
+
+}  // namespace
+
+void zCMeshBuffer::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("MeshBuffer"_zl);
+  meta->SetIcon("@ui\\icon_geometry.png"_zl);
+  meta->SetVersion(1, kMeshBufferMinor);
+  Z_META_READ_ONLY_PROPERTY(meta, zCMeshBuffer, UiGetTriMesh, 0x15d465f)->SetLabel("Triangle mesh"_zl);
+}
+
+// Not its member list: the box, the dropped float and the bone distance depend on the stored minor
+// version, and a load checks the indices it read.
+bool zCMeshBuffer::Serialize(zISerializer& s) {
+  const bool saving = s.IsSaving();
+  const zUInt32 minor = saving ? kMeshBufferMinor : s.GetStoredClassVersion(kMeshBufferClassId).m_uMinor;
+  if (!zSerializeRecordMember(s, m_oTriMesh)) return false;
+  if (saving || minor >= 1) {
+    if (!zSerializeRecordMember(s, m_oBounds)) return false;
+  }
+  if (!saving && minor == 2) {
+    zFloat dropped = 0.0f;
+    if (!zSerializeFloatMember(s, dropped, "")) return false;
+  }
+  if (saving || minor >= 3) {
+    if (!zSerializeFloatMember(s, m_fMaxDistanceBoneToVx, "m_fMaxDistanceBoneToVx")) return false;
+  }
+  if (!saving && !MeshIndicesAreInRange(m_oTriMesh)) {
+    std::fprintf(stderr, "Error: mesh buffer in \"%s\" has a triangle or skin bone index out of range\n",
+                 s.GetFileName().GetText());
+    return false;
+  }
+  return true;
+}
+
+void zCMeshBuffer::Lock() {
+  zIResource::Lock();
+  m_uDirtyStreams = 0;
+  m_uUploadedVertices = m_oTriMesh.GetNbVertices();
+  m_uUploadedTriangles = m_oTriMesh.GetNbTriangles();
+}
+
+void zCMeshBuffer::OnReady() {
+  m_uDirtyStreams = 0xFFFFFFFFu;
+  m_uUploadedVertices = 0;
+  m_uUploadedTriangles = 0;
+}
+
+void zCMeshBuffer::Unlock() {
+  if (m_uDirtyStreams != 0) {
+    if (m_uDirtyStreams & zMESH_STREAM_POSITIONS) ComputeBounds();
+    if (HasDeviceObject()) {
+      // The render module compares the counts with the uploaded ones before they are stored.
+      CreateDeviceObject();
+      m_uUploadedVertices = m_oTriMesh.GetNbVertices();
+      m_uUploadedTriangles = m_oTriMesh.GetNbTriangles();
+      m_uDirtyStreams = 0;
+    }
+  }
+  zIResource::Unlock();
+}
+
+bool zCMeshBuffer::StartWatching() {
+  zIRenderModule* module = zGetRenderModule();
+  return module && module->CreateMeshBuffer(this);
+}
+
+bool zCMeshBuffer::StopWatching() {
+  zIRenderModule* module = zGetRenderModule();
+  return module && module->ReleaseMeshBuffer(this);
+}
+
+void zCMeshBuffer::MakeDefault() {
+  zIResource::MakeDefault();
+  zSTriangleMesh::SetBox(m_oTriMesh, zCVec3(-0.5f, -0.5f, -0.5f), zCVec3(0.5f, 0.5f, 0.5f));
+  ComputeBounds();
+}
+
+void zCMeshBuffer::Unload() {
+  zSTriangleMesh::ClearGeometry(m_oTriMesh);
+  zIResource::Unload();
+}
+
+zUInt32 zCMeshBuffer::GetStreamsToBuild(bool buffersHeld) const {
+  const bool sameCounts = m_uUploadedVertices == m_oTriMesh.GetNbVertices() &&
+                          m_uUploadedTriangles == m_oTriMesh.GetNbTriangles();
+  zUInt32 streams = (sameCounts && buffersHeld) ? (m_uDirtyStreams & m_uStreamMask) : m_uStreamMask;
+  if (m_oTriMesh.m_asBoneNames.IsEmpty()) streams &= ~zMESH_STREAM_SKIN;
+  return streams;
+}
+
+void zCMeshBuffer::ComputeBounds() { zSTriangleMesh::ComputeBox(m_oTriMesh, m_oBounds); }
+
+namespace {
+zCTResourceManager<zCMeshBuffer> g_oMeshBufferManager;
+}  // namespace
+
+zIResourceManager& zGetMeshBufferManager() { return g_oMeshBufferManager; }
+
+void zGetMeshBuffer(zCResourceHandle& handle, const zCResourceRef& path, zUInt32 options) {
+  zGetResource(path, g_oMeshBufferManager, options, handle);
+}
