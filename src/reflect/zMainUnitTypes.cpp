@@ -45,6 +45,7 @@
 #include "engine/game/zGameObject.h"
 #include "engine/game/zGoComponent.h"
 #include "engine/game/zGameVar.h"
+#include "engine/particles/zRsSettings.h"
 #include "engine/scene/zGameStream.h"
 #include "engine/scene/zStateStore.h"
 #include "engine/scene3d/z3dGraphNode.h"
