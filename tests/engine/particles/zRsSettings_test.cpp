@@ -240,6 +240,12 @@ TEST_F(zRsSettingsTest, AChangedItemResyncsOnlyItsOwnRuntimeObjectsInEveryAttach
   static_cast<zIRsSettingsOwner&>(group).OnSettingsChanged(shared);
   EXPECT_EQ(first.At(1)->m_iSeen, 8);
   EXPECT_EQ(changes.m_iCalls, 2);
+
+  // A callback with a target but no routine is no callback.
+  group.m_oChanged.m_pfnInvoke = nullptr;
+  group.NotifySettingsChanged(shared);
+  EXPECT_EQ(changes.m_iCalls, 2);
+  EXPECT_EQ(first.At(1)->m_iSyncs, 4);
 }
 
 TEST_F(zRsSettingsTest, AttachedListsAreKeptNewestFirstAndUnlinkThemselves) {
