@@ -49,6 +49,7 @@
 #include "engine/game/zGoGraph.h"
 #include "engine/game/zGoComponent.h"
 #include "engine/game/zGameVar.h"
+#include "engine/particles/zRsSettings.h"
 #include "engine/scene/zGameStream.h"
 #include "engine/scene/zPhysicEmitter.h"
 #include "engine/scene/zPhysicEngine.h"

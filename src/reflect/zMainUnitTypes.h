@@ -17,7 +17,7 @@
   LATER(zCVhButton) LATER(zCVhRunWarmupStartingShipHex) LATER(zCVhRunWarmup) ROW(zCGoComponent) \
   ROW(zCGameObject) LATER(zCLocator) ROW(zCGeometry) ROW(zIShaderParam) ROW(zCShaderParamSet) \
   ROW(zCShaderVariant) ROW(zIMapStorage) ROW(zCShader) ROW(zCTriBool) ROW(zCMaterial) \
-  ROW(zCFloatRamp) ROW(zCColorRamp) LATER(zIRsSettings) LATER(zIRsRuntime) ROW(zCExtentUnion) \
+  ROW(zCFloatRamp) ROW(zCColorRamp) ROW(zIRsSettings) ROW(zIRsRuntime) ROW(zCExtentUnion) \
   LATER(zI3dParticleEffectorSetting) LATER(zI3dParticleEffector) LATER(zC3dParticleEffectorConstraintZone) \
   LATER(zC3dParticleEffectorConstraintZoneSettings) LATER(zC3dParticleEffectorGravityPoint) \
   LATER(zC3dParticleEffectorGravityPointSettings) LATER(zC3dParticleEffectorCollisionPlane) \
@@ -35,7 +35,7 @@
   LATER(zC3dParticleEffectorSizeRampOld) LATER(zC3dParticleModSizeWithLifeOld) ROW(zSVertex) \
   ROW(zSTriangle) ROW(zSTriangleMesh) ROW(zCParticleTank) LATER(zCPartHolder3dObject) \
   LATER(zI3dParticleRendererSetting) LATER(zI3dParticleRenderer) ROW(zCFloatInterval) \
-  LATER(zI3dParticleEmitterSetting) LATER(zI3dParticleEmitter) LATER(zIRsSettingsGroup) \
+  LATER(zI3dParticleEmitterSetting) LATER(zI3dParticleEmitter) ROW(zIRsSettingsGroup) \
   LATER(zCParticleEmittersSettings) LATER(zCParticleModifiersSettings) LATER(zCParticleRenderersSettings) \
   LATER(zC3dParticleEffect) LATER(zC3dParticleEffectSetting) LATER(zCParticlesEmitter3dObject) \
   LATER(zCParticlesEmitterLegacy3dObject) LATER(zCGoCptParticle) LATER(zCGoCpt3dIcon) \

@@ -75,9 +75,9 @@ expect_failure "$T" "src/engine/game/CMakeLists.txt:4: zgame depends on zscene o
 
 # A folder that is not in the order.
 make_clean_tree "$T"
-mkdir -p "$T/src/engine/cine"
-printf '#pragma once\n' > "$T/src/engine/cine/zCinematic.h"
-expect_failure "$T" "src/engine/cine/zCinematic.h: lies in no folder of the layer order"
+mkdir -p "$T/src/engine/unplaced"
+printf '#pragma once\n' > "$T/src/engine/unplaced/zUnplaced.h"
+expect_failure "$T" "src/engine/unplaced/zUnplaced.h: lies in no folder of the layer order"
 
 # The real tree keeps the order.
 out=$("$SCRIPT" "$ROOT" 2>&1)

@@ -545,9 +545,11 @@ bool zSerializeFixedArray(zISerializer& serializer, T (&array)[N], zSz name) {
 // emptied the array; the objects read become its own.
 // A link to an object of another class, to the owner itself, to an object the array holds already or
 // that another object owns (zISerializer::ClaimLinkedObject) would have it destroyed twice or called
-// as what it is not, so such data fails the load.
+// as what it is not, so such data fails the load. An owner whose items must be of a narrower class
+// than T (known only at run time) names it as itemClass.
 template <class T>
-bool zSerializeOwnedLinks(zISerializer& serializer, zCTArray<T*>& items, const zISerializable* owner) {
+bool zSerializeOwnedLinks(zISerializer& serializer, zCTArray<T*>& items, const zISerializable* owner,
+                          const zCMetaClass* itemClass = nullptr) {
   return zVectorDetail::OneLevelDeeper(serializer, [&] {
     if (serializer.IsSaving()) {
       zUInt32 count = items.GetCount();
@@ -564,7 +566,7 @@ bool zSerializeOwnedLinks(zISerializer& serializer, zCTArray<T*>& items, const z
     zUInt32 count = 0;
     bool oldLayout = false;
     if (!zReadVectorLength(serializer, count, oldLayout)) return false;
-    const zCMetaClass* itemClass = T::GetStaticMetaClass();
+    if (!itemClass) itemClass = T::GetStaticMetaClass();
     std::unordered_set<const zISerializable*> taken;
     // Every item is a link line of the input: a huge count ends at the input's end.
     for (zUInt32 i = 0; i < count; ++i) {

@@ -92,3 +92,20 @@ void zCDecalCameraModifier::Apply(const zSTimePair*, zCCamera* pCamera) {
   c.m_v3Target = c.m_v3Target + m_v3Offset;
   RecomputeDistance(c);
 }
+
+void zApplyCameraModifiers(zCTArray<zICameraModifier*>& modifiers, const zSTimePair* pTime, zCCamera* pCamera) {
+  zUInt i = 0;
+  while (i < modifiers.GetCount()) {
+    zICameraModifier* modifier = modifiers[i];
+    modifier->Apply(pTime, pCamera);
+    if (modifier->m_fRemainingTime > 0.0f) {
+      modifier->m_fRemainingTime -= pTime->m_fDt;
+      if (modifier->m_fRemainingTime <= 0.0f) {
+        // The next modifier moves into this slot and still applies this frame.
+        modifiers.RemoveAt(i);
+        continue;
+      }
+    }
+    ++i;
+  }
+}

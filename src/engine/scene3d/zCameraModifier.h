@@ -3,6 +3,7 @@
 // towards a stored view, an offset. They own no camera and keep no history; the code that registers
 // one with the camera context owns it.
 
+#include "common/core/zArray.h"
 #include "common/core/zFrameUpdater.h"
 #include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
@@ -59,3 +60,8 @@ class zCDecalCameraModifier : public zICameraModifier {
 
 // One noise channel at time t: amplitude x the cosine-interpolated smooth noise at q t + offset.
 zFloat zCameraNoiseChannel(zFloat fAmplitude, zFloat fFrequency, zFloat fOffset, zFloat fTime);
+
+// One frame of a camera context's modifiers: each applies itself in array order; one with a
+// positive remaining time then loses dt and, at 0 or below, leaves the array before the next one
+// applies. A modifier that leaves is not destroyed: whoever registered it owns it.
+void zApplyCameraModifiers(zCTArray<zICameraModifier*>& modifiers, const zSTimePair* pTime, zCCamera* pCamera);

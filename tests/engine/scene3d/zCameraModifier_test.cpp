@@ -149,3 +149,72 @@ TEST(zCameraModifier, TheDecalAddsItsOffsetToTheShakenCamera) {
   ExpectNear(both.m_v3Position, shaken.m_v3Position + decal.m_v3Offset, 1e-6f);
   ExpectNear(both.m_v3Target, shaken.m_v3Target + decal.m_v3Offset, 1e-6f);
 }
+
+namespace {
+
+// Counts its applications and moves the eye by its step, so that order and count show on the camera.
+class CountingCameraModifier : public zICameraModifier {
+ public:
+  void Apply(const zSTimePair*, zCCamera* pCamera) override {
+    ++m_iApplied;
+    pCamera->m_v3Position.m_fX = pCamera->m_v3Position.m_fX * 10.0f + m_fStep;
+  }
+  int m_iApplied = 0;
+  zFloat m_fStep = 0.0f;
+};
+
+}  // namespace
+
+TEST(zCameraModifier, AContextsModifiersCountDownTheirLifetimeAndLeaveWithoutBeingDestroyed) {
+  const struct {
+    zFloat remaining;
+    int applied;  // of three frames of 0.2 s
+    bool stays;
+  } cases[] = {
+      {0.5f, 3, false},  // 0.3, 0.1, then below 0 after the third frame
+      {0.2f, 1, false},  // exactly 0 leaves
+      {0.7f, 3, true},
+      {-1.0f, 3, true},  // unlimited
+      {0.0f, 3, true},   // unlimited too
+  };
+  const zSTimePair frame{0.2f, 1.0f};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.remaining);
+    CountingCameraModifier timed, next;
+    timed.m_fRemainingTime = k.remaining;
+    timed.m_fStep = 1.0f;
+    next.m_fStep = 2.0f;
+    zCTArray<zICameraModifier*> modifiers;
+    modifiers.Append(&timed);
+    modifiers.Append(&next);
+    for (int f = 0; f < 3; ++f) {
+      zCCamera c = Camera();
+      c.m_v3Position.m_fX = 0.0f;
+      zApplyCameraModifiers(modifiers, &frame, &c);
+      // Array order: the timed one first while it is there (x = 12), else the next alone (x = 2).
+      EXPECT_EQ(c.m_v3Position.m_fX, f < k.applied ? 12.0f : 2.0f) << "frame " << f;
+    }
+    EXPECT_EQ(timed.m_iApplied, k.applied);
+    EXPECT_EQ(next.m_iApplied, 3) << "the one behind a leaving modifier is never skipped";
+    EXPECT_EQ(modifiers.GetCount(), k.stays ? 2u : 1u);
+    EXPECT_EQ(modifiers[modifiers.GetCount() - 1], &next);
+  }
+}
+
+TEST(zCameraModifier, ANoiseRegisteredBeforeADecalIsOffsetByIt) {
+  zCNoiseCameraModifier noise;
+  noise.m_v3MoveAmount = zCVec3(0.5f, 0.5f, 0.5f);
+  noise.m_v3MoveFrequency = zCVec3(1.0f, 2.0f, 3.0f);
+  zCDecalCameraModifier decal;
+  decal.m_v3Offset = zCVec3(1.0f, 2.0f, 3.0f);
+  zCTArray<zICameraModifier*> modifiers;
+  modifiers.Append(&noise);
+  modifiers.Append(&decal);
+  zCCamera shaken = Camera();
+  noise.Apply(&kTime, &shaken);
+  zCCamera both = Camera();
+  zApplyCameraModifiers(modifiers, &kTime, &both);
+  ExpectNear(both.m_v3Position, shaken.m_v3Position + decal.m_v3Offset, 1e-6f);
+  ExpectNear(both.m_v3Target, shaken.m_v3Target + decal.m_v3Offset, 1e-6f);
+  EXPECT_EQ(modifiers.GetCount(), 2u);
+}
