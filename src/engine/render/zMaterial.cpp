@@ -124,7 +124,8 @@ bool zCMaterial::Serialize(zISerializer& s) {
     m_szFailedMember = member;
     return false;
   };
-  m_szFailedMember = nullptr;
+  // A failed load puts the material back through a second load: the member that failed stays named.
+  if (!s.IsRestoring()) m_szFailedMember = nullptr;
 
   if (!zSerializeUIntMember(s, m_eAlphaMode, "m_eAlphaMode")) return fail("m_eAlphaMode");
   zCString oldShader;
