@@ -173,6 +173,8 @@ void WorkbookSeeds() {
 
 void SoundSeeds() {
   zfuzz::WriteSoundSeeds(zfuzz::ScratchFolder(), [](const std::string& name, const std::string& bytes) { Seed("sound", name, bytes); });
+}
+
 std::string CacheBytes(zIResource& resource) {
   zCMemoryStream stream;
   zCBinarySaver saver;
