@@ -1,0 +1,135 @@
+#include "engine/render/zImage.h"
+
+#include "common/files/zFiles.h"
+
+#include <IL/il.h>
+#include <IL/ilu.h>
+#include <IL/ilut.h>
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <mutex>
+
+namespace {
+
+// Constant-initialised, so it exists before any static constructor could load a picture.
+std::mutex g_ImageLibraryMutex;
+bool g_bImageLibraryStarted = false;
+
+void* ILAPIENTRY zImageHeapAlloc(const ILsizei uSize) { return zAlloc(uSize); }
+void ILAPIENTRY zImageHeapFree(const void* pBlock) { zFree(const_cast<void*>(pBlock)); }
+
+// Under the lock.
+void StartLocked() {
+  if (g_bImageLibraryStarted) return;
+  g_bImageLibraryStarted = true;
+  // A library already started by someone else (a test's own writer) holds blocks from its default
+  // allocator; handing it the engine heap now would free those blocks there. Its origin mode is 0
+  // only before its start.
+  if (ilGetInteger(IL_ORIGIN_MODE) == 0) ilSetMemory(&zImageHeapAlloc, &zImageHeapFree);
+  ilInit();
+  iluInit();
+  ilutInit();
+}
+
+// The bound image, just read, into the picture. Under the lock.
+bool TakeBoundImage(bool bFlip, zSRgbaImage& image, zSImageLoadInfo* pInfo) {
+  if (ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE) != IL_TRUE) return false;
+  const ILint iWidth = ilGetInteger(IL_IMAGE_WIDTH);
+  const ILint iHeight = ilGetInteger(IL_IMAGE_HEIGHT);
+  if (iWidth <= 0 || iHeight <= 0) return false;
+  if (bFlip && iluFlipImage() != IL_TRUE) return false;
+  const ILubyte* pPixels = ilGetData();
+  if (!pPixels) return false;
+  zResizeRgbaImage(zUInt32(iWidth), zUInt32(iHeight), image);
+  if (!image.m_pData) return false;
+  std::memcpy(image.m_pData, pPixels, zSize(iWidth) * zSize(iHeight) * 4u);
+  if (pInfo) {
+    pInfo->m_uBytesPerPixel = zUInt32(ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL));
+    pInfo->m_bColourIndexed = ilGetInteger(IL_IMAGE_FORMAT) == IL_COLOUR_INDEX;
+  }
+  return true;
+}
+
+}  // namespace
+
+zSRgbaImage::~zSRgbaImage() {
+  if (m_pData) m_pAllocator->Free(m_pData);
+}
+
+void zResizeRgbaImage(zUInt32 uWidth, zUInt32 uHeight, zSRgbaImage& image) {
+  if (image.m_pData) image.m_pAllocator->Free(image.m_pData);
+  image.m_pData = static_cast<zUInt8*>(image.m_pAllocator->Alloc(zSize(uWidth) * zSize(uHeight) * 4u, 4));
+  image.m_uWidth = image.m_pData ? uWidth : 0;
+  image.m_uHeight = image.m_pData ? uHeight : 0;
+}
+
+zCBoundImage::zCBoundImage() {
+  ILuint uName = 0;
+  ilGenImages(1, &uName);
+  ilBindImage(uName);
+  m_uName = uName;
+}
+
+zCBoundImage::~zCBoundImage() {
+  ILuint uName = m_uName;
+  ilBindImage(0);
+  ilDeleteImages(1, &uName);
+}
+
+zCImageLibraryLock::zCImageLibraryLock() { g_ImageLibraryMutex.lock(); }
+zCImageLibraryLock::~zCImageLibraryLock() { g_ImageLibraryMutex.unlock(); }
+
+void zStartImageLibrary() {
+  zCImageLibraryLock lock;
+  StartLocked();
+}
+
+bool zLoadImageFile(const zCStringView& path, zSRgbaImage& image, zSImageLoadInfo* pInfo) {
+  const zCString file(path);
+  bool bRead = false;
+  {
+    zCImageLibraryLock lock;
+    StartLocked();
+    zCBoundImage bound;
+    // The library keeps these two formats bottom row first.
+    const bool bFlip = file.EndsWithNoCase(".bmp"_zl) || file.EndsWithNoCase(".tga"_zl);
+    bRead = ilLoadImage(file.GetText()) == IL_TRUE && TakeBoundImage(bFlip, image, pInfo);
+  }
+  if (!bRead) std::fprintf(stderr, "Error: image file \"%s\" cannot be read\n", file.GetText());
+  return bRead;
+}
+
+bool zLoadImageMemory(const void* pData, zSize uSize, zUInt32 uKind, zSRgbaImage& image, zSImageLoadInfo* pInfo) {
+  if (uKind != zIMAGE_MEMORY_BMP && uKind != zIMAGE_MEMORY_PNG) return false;
+  // The library takes a 32-bit size.
+  if (!pData || uSize == 0 || uSize > std::numeric_limits<ILuint>::max()) return false;
+  zCImageLibraryLock lock;
+  StartLocked();
+  zCBoundImage bound;
+  const ILenum eType = uKind == zIMAGE_MEMORY_BMP ? IL_BMP : IL_PNG;
+  return ilLoadL(eType, pData, ILuint(uSize)) == IL_TRUE && TakeBoundImage(uKind == zIMAGE_MEMORY_BMP, image, pInfo);
+}
+
+bool zSaveBoundImage(const zCStringView& path) {
+  const zCString file(path);
+  const bool bExisted = zIsFile(file);
+  ilHint(IL_COMPRESSION_HINT, IL_USE_COMPRESSION);
+  ilSetInteger(IL_JPG_QUALITY, 90);
+  ilEnable(IL_FILE_OVERWRITE);
+  if (ilSaveImage(file.GetText()) == IL_TRUE) return true;
+  if (!bExisted && zIsFile(file)) zDeleteFile(file);
+  return false;
+}
+
+bool zSaveImageFile(const zSRgbaImage& image, const zCStringView& path) {
+  if (!image.m_pData || image.m_uWidth == 0 || image.m_uHeight == 0) return false;
+  zCImageLibraryLock lock;
+  StartLocked();
+  zCBoundImage bound;
+  // The library takes these pixels bottom row first; the flip makes the file's top row our row 0.
+  if (ilTexImage(image.m_uWidth, image.m_uHeight, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, image.m_pData) != IL_TRUE) return false;
+  if (iluFlipImage() != IL_TRUE) return false;
+  return zSaveBoundImage(path);
+}
