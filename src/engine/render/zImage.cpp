@@ -33,6 +33,28 @@ void StartLocked() {
   ilutInit();
 }
 
+constexpr zUInt8 kPngSignature[8] = {137, 'P', 'N', 'G', 13, 10, 26, 10};
+
+bool StartsAsPng(const zUInt8* p, zSize uSize) { return uSize >= 8 && std::memcmp(p, kPngSignature, 8) == 0; }
+
+zUInt32 BigEndian32(const zUInt8* p) { return zUInt32(p[0]) << 24 | zUInt32(p[1]) << 16 | zUInt32(p[2]) << 8 | p[3]; }
+
+// The library's PNG reader ignores reads that come up short and then loops on what is left in its
+// buffer: a PNG is handed over only when its chunks, each length, type, data and check word, lead
+// within the bytes to the end chunk.
+bool PngChunksComplete(const zUInt8* p, zSize uSize) {
+  if (uSize < 8) return false;
+  zSize at = 8;
+  while (uSize - at >= 12) {
+    const zUInt32 uLength = BigEndian32(p + at);
+    if (uLength > uSize - at - 12) return false;
+    const bool bEnd = std::memcmp(p + at + 4, "IEND", 4) == 0;
+    at += 12 + zSize(uLength);
+    if (bEnd) return true;
+  }
+  return false;
+}
+
 // The bound image, just read, into the picture. Under the lock.
 bool TakeBoundImage(bool bFlip, zSRgbaImage& image, zSImageLoadInfo* pInfo) {
   if (ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE) != IL_TRUE) return false;
@@ -88,8 +110,13 @@ void zStartImageLibrary() {
 
 bool zLoadImageFile(const zCStringView& path, zSRgbaImage& image, zSImageLoadInfo* pInfo) {
   const zCString file(path);
-  bool bRead = false;
-  {
+  zCString bytes;
+  bool bRead = zReadWholeFile(file, bytes);
+  if (bRead) {
+    const auto* pBytes = reinterpret_cast<const zUInt8*>(bytes.GetText());
+    bRead = !StartsAsPng(pBytes, bytes.GetLength()) || PngChunksComplete(pBytes, bytes.GetLength());
+  }
+  if (bRead) {
     zCImageLibraryLock lock;
     StartLocked();
     zCBoundImage bound;
@@ -108,6 +135,7 @@ bool zLoadImageMemory(const void* pData, zSize uSize, zUInt32 uKind, zSRgbaImage
   zCImageLibraryLock lock;
   StartLocked();
   zCBoundImage bound;
+  if (uKind == zIMAGE_MEMORY_PNG && !PngChunksComplete(static_cast<const zUInt8*>(pData), uSize)) return false;
   const ILenum eType = uKind == zIMAGE_MEMORY_BMP ? IL_BMP : IL_PNG;
   return ilLoadL(eType, pData, ILuint(uSize)) == IL_TRUE && TakeBoundImage(uKind == zIMAGE_MEMORY_BMP, image, pInfo);
 }
