@@ -55,6 +55,32 @@ bool PngChunksComplete(const zUInt8* p, zSize uSize) {
   return false;
 }
 
+zUInt32 LittleEndian32(const zUInt8* p) { return zUInt32(p[0]) | zUInt32(p[1]) << 8 | zUInt32(p[2]) << 16 | zUInt32(p[3]) << 24; }
+
+// Larger pictures than this are refused before the library allocates what a damaged header claims.
+constexpr zUInt32 kMaxImageSide = 16384;
+
+bool SidesAcceptable(zUInt32 uWidth, zUInt32 uHeight) { return uWidth <= kMaxImageSide && uHeight <= kMaxImageSide; }
+
+// What can be told of BMP and PNG bytes before the library reads them: a PNG's chunks are complete,
+// and the sides either header gives are within bounds. Other bytes are left to the library.
+bool ImageBytesAcceptable(const zUInt8* p, zSize uSize) {
+  if (StartsAsPng(p, uSize)) {
+    // The header chunk comes first: its width and height follow the chunk's length and type.
+    return PngChunksComplete(p, uSize) && uSize >= 24 && SidesAcceptable(BigEndian32(p + 16), BigEndian32(p + 20));
+  }
+  if (uSize >= 2 && p[0] == 'B' && p[1] == 'M') {
+    if (uSize < 26) return false;
+    // The old 12-byte header holds 16-bit sides; the later ones 32-bit sides, the height negative
+    // for rows stored top first.
+    if (LittleEndian32(p + 14) == 12) return true;
+    const zInt32 iHeight = zInt32(LittleEndian32(p + 22));
+    const zUInt32 uHeight = iHeight < 0 ? 0u - zUInt32(iHeight) : zUInt32(iHeight);
+    return SidesAcceptable(LittleEndian32(p + 18), uHeight);
+  }
+  return true;
+}
+
 // The bound image, just read, into the picture. Under the lock.
 bool TakeBoundImage(bool bFlip, zSRgbaImage& image, zSImageLoadInfo* pInfo) {
   if (ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE) != IL_TRUE) return false;
@@ -114,7 +140,7 @@ bool zLoadImageFile(const zCStringView& path, zSRgbaImage& image, zSImageLoadInf
   bool bRead = zReadWholeFile(file, bytes);
   if (bRead) {
     const auto* pBytes = reinterpret_cast<const zUInt8*>(bytes.GetText());
-    bRead = !StartsAsPng(pBytes, bytes.GetLength()) || PngChunksComplete(pBytes, bytes.GetLength());
+    bRead = ImageBytesAcceptable(pBytes, bytes.GetLength());
   }
   if (bRead) {
     zCImageLibraryLock lock;
@@ -135,7 +161,8 @@ bool zLoadImageMemory(const void* pData, zSize uSize, zUInt32 uKind, zSRgbaImage
   zCImageLibraryLock lock;
   StartLocked();
   zCBoundImage bound;
-  if (uKind == zIMAGE_MEMORY_PNG && !PngChunksComplete(static_cast<const zUInt8*>(pData), uSize)) return false;
+  const auto* pBytes = static_cast<const zUInt8*>(pData);
+  if (!ImageBytesAcceptable(pBytes, uSize)) return false;
   const ILenum eType = uKind == zIMAGE_MEMORY_BMP ? IL_BMP : IL_PNG;
   return ilLoadL(eType, pData, ILuint(uSize)) == IL_TRUE && TakeBoundImage(uKind == zIMAGE_MEMORY_BMP, image, pInfo);
 }

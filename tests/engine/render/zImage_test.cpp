@@ -145,10 +145,16 @@ TEST(zImage, MemoryLoadsOfBmpAndPngGiveThePicture) {
   }
 }
 
-TEST(zImage, MemoryBytesOfTheOtherKindOrAnUnknownKindAreRefused) {
+TEST(zImage, MemoryBytesOfTheOtherKindAnUnknownKindOrAHugeClaimedSizeAreRefused) {
   const std::string png = SavedBytes(".png");
   const std::string bmp = HandMadeBmp();
   zSRgbaImage image;
+  // A damaged header claiming 100000 x 2 pixels in a few bytes.
+  std::string huge = bmp;
+  huge[18] = char(0xa0);
+  huge[19] = char(0x86);
+  huge[20] = 1;
+  EXPECT_FALSE(zLoadImageMemory(huge.data(), huge.size(), zIMAGE_MEMORY_BMP, image));
   EXPECT_FALSE(zLoadImageMemory(png.data(), png.size(), zIMAGE_MEMORY_BMP, image));
   EXPECT_FALSE(zLoadImageMemory(bmp.data(), bmp.size(), zIMAGE_MEMORY_PNG, image));
   EXPECT_FALSE(zLoadImageMemory(png.data(), png.size(), 2, image));
