@@ -82,7 +82,10 @@ bool ImageBytesAcceptable(const zUInt8* p, zSize uSize) {
 }
 
 // The bound image, just read, into the picture. Under the lock.
-bool TakeBoundImage(bool bFlip, zSRgbaImage& image, zSImageLoadInfo* pInfo) {
+bool TakeBoundImage(zSRgbaImage& image, zSImageLoadInfo* pInfo) {
+  // BMP and TGA files usually keep the bottom row first, but either may say it keeps the top row
+  // first: the origin the library read, not the file's ending, tells whether to turn the picture.
+  const bool bFlip = ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT;
   if (ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE) != IL_TRUE) return false;
   const ILint iWidth = ilGetInteger(IL_IMAGE_WIDTH);
   const ILint iHeight = ilGetInteger(IL_IMAGE_HEIGHT);
@@ -146,9 +149,7 @@ bool zLoadImageFile(const zCStringView& path, zSRgbaImage& image, zSImageLoadInf
     zCImageLibraryLock lock;
     StartLocked();
     zCBoundImage bound;
-    // The library keeps these two formats bottom row first.
-    const bool bFlip = file.EndsWithNoCase(".bmp"_zl) || file.EndsWithNoCase(".tga"_zl);
-    bRead = ilLoadImage(file.GetText()) == IL_TRUE && TakeBoundImage(bFlip, image, pInfo);
+    bRead = ilLoadImage(file.GetText()) == IL_TRUE && TakeBoundImage(image, pInfo);
   }
   if (!bRead) std::fprintf(stderr, "Error: image file \"%s\" cannot be read\n", file.GetText());
   return bRead;
@@ -164,7 +165,7 @@ bool zLoadImageMemory(const void* pData, zSize uSize, zUInt32 uKind, zSRgbaImage
   const auto* pBytes = static_cast<const zUInt8*>(pData);
   if (!ImageBytesAcceptable(pBytes, uSize)) return false;
   const ILenum eType = uKind == zIMAGE_MEMORY_BMP ? IL_BMP : IL_PNG;
-  return ilLoadL(eType, pData, ILuint(uSize)) == IL_TRUE && TakeBoundImage(uKind == zIMAGE_MEMORY_BMP, image, pInfo);
+  return ilLoadL(eType, pData, ILuint(uSize)) == IL_TRUE && TakeBoundImage(image, pInfo);
 }
 
 bool zSaveBoundImage(const zCStringView& path) {

@@ -33,7 +33,8 @@ const std::vector<zUInt8> kExpected(std::begin(kImagePixels), std::end(kImagePix
 
 // A 24-bit BMP of the picture written by hand: the format keeps the bottom row first and pixels as
 // blue, green, red, each row padded to 4 bytes. Alpha is not stored, so it reads back as 255.
-std::string HandMadeBmp() {
+// With bTopFirst the height is negative, which says the rows are kept top first.
+std::string HandMadeBmp(bool bTopFirst = false) {
   const zUInt32 uRow = 12;
   const zUInt32 uSize = 54 + uRow * 2;
   std::string bytes(uSize, '\0');
@@ -46,12 +47,12 @@ std::string HandMadeBmp() {
   put32(10, 54);
   put32(14, 40);
   put32(18, 3);
-  put32(22, 2);
+  put32(22, bTopFirst ? zUInt32(-2) : 2u);
   bytes[26] = 1;
   bytes[28] = 24;
   put32(34, uRow * 2);
   for (zUInt32 y = 0; y < 2; ++y) {
-    const zUInt8* pRow = kImagePixels + (1 - y) * 12;
+    const zUInt8* pRow = kImagePixels + (bTopFirst ? y : 1 - y) * 12;
     for (zUInt32 x = 0; x < 3; ++x) {
       bytes[54 + y * uRow + x * 3 + 0] = char(pRow[x * 4 + 2]);
       bytes[54 + y * uRow + x * 3 + 1] = char(pRow[x * 4 + 1]);
@@ -79,7 +80,18 @@ std::string SavedBytes(const std::string& ending) {
 
 }  // namespace
 
-TEST(zImage, ABmpFileReadsTopRowFirst) {
+TEST(zImage, ABmpFileReadsTopRowFirstWhicheverRowOrderItKeeps) {
+  for (const bool bTopFirst : {false, true}) {
+    zTestFolder folder;
+    const std::string file = folder / "hand.bmp";
+    zTestFolder::Write(file, HandMadeBmp(bTopFirst));
+    zSRgbaImage image;
+    ASSERT_TRUE(zLoadImageFile(ImagePathOf(file), image)) << bTopFirst;
+    EXPECT_EQ(PixelsOf(image), OpaqueExpected()) << "rows kept top first: " << bTopFirst;
+  }
+}
+
+TEST(zImage, LoadInfoTellsTheConvertedImagesPixelSize) {
   zTestFolder folder;
   const std::string file = folder / "hand.bmp";
   zTestFolder::Write(file, HandMadeBmp());
@@ -88,7 +100,6 @@ TEST(zImage, ABmpFileReadsTopRowFirst) {
   ASSERT_TRUE(zLoadImageFile(ImagePathOf(file), image, &info));
   EXPECT_EQ(image.m_uWidth, 3u);
   EXPECT_EQ(image.m_uHeight, 2u);
-  EXPECT_EQ(PixelsOf(image), OpaqueExpected());
   EXPECT_EQ(info.m_uBytesPerPixel, 4u) << "the converted image's";
   EXPECT_FALSE(info.m_bColourIndexed);
 }
@@ -132,6 +143,7 @@ TEST(zImage, MemoryLoadsOfBmpAndPngGiveThePicture) {
     std::vector<zUInt8> expected;
   } const aCases[] = {
       {zIMAGE_MEMORY_BMP, HandMadeBmp(), OpaqueExpected()},
+      {zIMAGE_MEMORY_BMP, HandMadeBmp(true), OpaqueExpected()},
       {zIMAGE_MEMORY_BMP, SavedBytes(".bmp"), OpaqueExpected()},
       {zIMAGE_MEMORY_PNG, SavedBytes(".png"), kExpected},
   };
