@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <mutex>
 
 namespace {
@@ -17,7 +16,15 @@ namespace {
 std::mutex g_ImageLibraryMutex;
 bool g_bImageLibraryStarted = false;
 
-void* ILAPIENTRY zImageHeapAlloc(const ILsizei uSize) { return zAlloc(uSize); }
+// Larger pictures than this are refused before the library allocates what a damaged header claims.
+constexpr zUInt32 kMaxImageSide = 16384;
+// Nothing the library does for a picture of that size needs more; a request beyond it comes from a
+// size the library computed wrong out of a damaged header, and failing it makes the load fail.
+constexpr zSize kMaxImageLibraryBlock = zSize(kMaxImageSide) * kMaxImageSide * 4u + (zSize(1) << 20);
+
+void* ILAPIENTRY zImageHeapAlloc(const ILsizei uSize) {
+  return uSize <= kMaxImageLibraryBlock ? zAlloc(uSize) : nullptr;
+}
 void ILAPIENTRY zImageHeapFree(const void* pBlock) { zFree(const_cast<void*>(pBlock)); }
 
 // Under the lock.
@@ -57,9 +64,6 @@ bool PngChunksComplete(const zUInt8* p, zSize uSize) {
 
 zUInt32 LittleEndian32(const zUInt8* p) { return zUInt32(p[0]) | zUInt32(p[1]) << 8 | zUInt32(p[2]) << 16 | zUInt32(p[3]) << 24; }
 
-// Larger pictures than this are refused before the library allocates what a damaged header claims.
-constexpr zUInt32 kMaxImageSide = 16384;
-
 bool SidesAcceptable(zUInt32 uWidth, zUInt32 uHeight) { return uWidth <= kMaxImageSide && uHeight <= kMaxImageSide; }
 
 // What can be told of BMP and PNG bytes before the library reads them: a PNG's chunks are complete,
@@ -71,6 +75,9 @@ bool ImageBytesAcceptable(const zUInt8* p, zSize uSize) {
   }
   if (uSize >= 2 && p[0] == 'B' && p[1] == 'M') {
     if (uSize < 26) return false;
+    // The library's BMP reader seeks to the pixels and then reads past the bytes when the header or
+    // the pixels' offset lies beyond them.
+    if (LittleEndian32(p + 10) > uSize || LittleEndian32(p + 14) > uSize - 14) return false;
     // The old 12-byte header holds 16-bit sides; the later ones 32-bit sides, the height negative
     // for rows stored top first.
     if (LittleEndian32(p + 14) == 12) return true;
@@ -157,15 +164,22 @@ bool zLoadImageFile(const zCStringView& path, zSRgbaImage& image, zSImageLoadInf
 
 bool zLoadImageMemory(const void* pData, zSize uSize, zUInt32 uKind, zSRgbaImage& image, zSImageLoadInfo* pInfo) {
   if (uKind != zIMAGE_MEMORY_BMP && uKind != zIMAGE_MEMORY_PNG) return false;
-  // The library takes a 32-bit size.
-  if (!pData || uSize == 0 || uSize > std::numeric_limits<ILuint>::max()) return false;
-  zCImageLibraryLock lock;
-  StartLocked();
-  zCBoundImage bound;
-  const auto* pBytes = static_cast<const zUInt8*>(pData);
-  if (!ImageBytesAcceptable(pBytes, uSize)) return false;
-  const ILenum eType = uKind == zIMAGE_MEMORY_BMP ? IL_BMP : IL_PNG;
-  return ilLoadL(eType, pData, ILuint(uSize)) == IL_TRUE && TakeBoundImage(image, pInfo);
+  if (!pData || uSize == 0) return false;
+  if (!ImageBytesAcceptable(static_cast<const zUInt8*>(pData), uSize)) return false;
+  // Read as a stream over the bytes rather than as the library's memory lump: its lump reader reads
+  // past the end once a damaged header has made it seek there, a stream's reads stop at the end.
+  std::FILE* pStream = fmemopen(const_cast<void*>(pData), uSize, "rb");
+  if (!pStream) return false;
+  bool bRead = false;
+  {
+    zCImageLibraryLock lock;
+    StartLocked();
+    zCBoundImage bound;
+    const ILenum eType = uKind == zIMAGE_MEMORY_BMP ? IL_BMP : IL_PNG;
+    bRead = ilLoadF(eType, pStream) == IL_TRUE && TakeBoundImage(image, pInfo);
+  }
+  std::fclose(pStream);
+  return bRead;
 }
 
 bool zSaveBoundImage(const zCStringView& path) {

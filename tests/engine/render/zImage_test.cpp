@@ -157,7 +157,7 @@ TEST(zImage, MemoryLoadsOfBmpAndPngGiveThePicture) {
   }
 }
 
-TEST(zImage, MemoryBytesOfTheOtherKindAnUnknownKindOrAHugeClaimedSizeAreRefused) {
+TEST(zImage, MemoryBytesOfTheOtherKindAnUnknownKindOrAHeaderPointingAwayAreRefused) {
   const std::string png = SavedBytes(".png");
   const std::string bmp = HandMadeBmp();
   zSRgbaImage image;
@@ -167,6 +167,12 @@ TEST(zImage, MemoryBytesOfTheOtherKindAnUnknownKindOrAHugeClaimedSizeAreRefused)
   huge[19] = char(0x86);
   huge[20] = 1;
   EXPECT_FALSE(zLoadImageMemory(huge.data(), huge.size(), zIMAGE_MEMORY_BMP, image));
+  // Pixels said to start, or a header said to end, beyond the bytes.
+  for (const zUInt32 uAt : {10u, 14u}) {
+    std::string far = bmp;
+    far[uAt + 1] = 0x10;
+    EXPECT_FALSE(zLoadImageMemory(far.data(), far.size(), zIMAGE_MEMORY_BMP, image)) << uAt;
+  }
   EXPECT_FALSE(zLoadImageMemory(png.data(), png.size(), zIMAGE_MEMORY_BMP, image));
   EXPECT_FALSE(zLoadImageMemory(bmp.data(), bmp.size(), zIMAGE_MEMORY_PNG, image));
   EXPECT_FALSE(zLoadImageMemory(png.data(), png.size(), 2, image));
