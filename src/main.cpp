@@ -16,6 +16,7 @@
 #include "engine/app/zStoreLayer.h"
 #include "engine/audio/zFModModule.h"
 #include "engine/glengine/zGlEngine.h"
+#include "engine/glengine/zRendererUnit.h"
 #include "engine/render/glengine/zGlRenderModule.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderTarget.h"
@@ -51,6 +52,7 @@ zCGlRenderModule g_oRenderModule;
 constexpr zSStaticUnit kStaticUnits[] = {
     zEngineInitTermsUnit,
     zStoreLayerUnit,
+    zRendererUnit,
 };
 
 // Until the game builds its render layers, the main view shows the empty space colour.

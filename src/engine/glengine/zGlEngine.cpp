@@ -8,6 +8,7 @@
 #include "engine/app/zGameState.h"
 #include "engine/input/zInputModule.h"
 #include "engine/render/zGlCaps.h"
+#include "engine/render/zImage.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderModule.h"
 #include "engine/render/zRenderTarget.h"
@@ -15,7 +16,6 @@
 
 #include <GL/glew.h>
 #include <GL/glu.h>
-#include <IL/il.h>
 #include <IL/ilut.h>
 
 #include "engine/render/zShaderParam.h"
@@ -186,7 +186,10 @@ void zGlEngine::StopRenderer() {
 }
 
 void zGlEngine::CreateMainWindow() {
-  ilutRenderer(ILUT_OPENGL);
+  {
+    zCImageLibraryLock lock;
+    ilutRenderer(ILUT_OPENGL);
+  }
   const zInt32 aiSize[2] = {m_oMainWindowRequest.m_iWidth, m_oMainWindowRequest.m_iHeight};
   zIEngineWindow* pMain = CreateWindow(m_pUIDesktop, aiSize, m_oMainWindowRequest.m_bFullScreen != 0,
                                        &m_oMainWindowRequest.m_sDisplayDevice, m_oMainWindowRequest.m_bResizable != 0);

@@ -3,13 +3,13 @@
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "engine/app/zEngine.h"
+#include "engine/render/zImage.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zRenderSettings.h"
 #include "platform/time/zsysTime.h"
 
 #include <GL/glew.h>
-#include <IL/il.h>
 
 #include <cmath>
 #include <cstdio>
@@ -41,33 +41,15 @@ void SetIconFromDataRoot(zwin::Window& window) {
 }  // namespace
 
 bool zLoadWindowIcon(const zCStringView& path, zCTArray<zUInt8>& rgba, zInt32& iWidth, zInt32& iHeight) {
-  // The image library's start-up belongs to its own init-term, which the program does not run yet.
-  static const bool s_bImageLibrary = (ilInit(), true);
-  (void)s_bImageLibrary;
-  const zCString file(path);
-  ILuint uImage = 0;
-  ilGenImages(1, &uImage);
-  ilBindImage(uImage);
-  bool bRead = ilLoadImage(file.GetText()) == IL_TRUE && ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE) == IL_TRUE;
-  const zInt32 iW = bRead ? zInt32(ilGetInteger(IL_IMAGE_WIDTH)) : 0;
-  const zInt32 iH = bRead ? zInt32(ilGetInteger(IL_IMAGE_HEIGHT)) : 0;
-  const ILubyte* pData = bRead ? ilGetData() : nullptr;
-  bRead = pData && iW > 0 && iH > 0 && iW <= kMaxIconSide && iH <= kMaxIconSide;
-  if (bRead) {
-    const zUInt uRow = zUInt(iW) * 4u;
-    rgba.SetCount(uRow * zUInt(iH));
-    // The library may hold the rows bottom first; the window system wants them top first.
-    const bool bBottomFirst = ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT;
-    for (zInt32 y = 0; y < iH; ++y) {
-      const zInt32 iSource = bBottomFirst ? iH - 1 - y : y;
-      std::memcpy(rgba.GetItems() + uRow * zUInt(y), pData + uRow * zUInt(iSource), uRow);
-    }
-    iWidth = iW;
-    iHeight = iH;
-  }
-  ilBindImage(0);
-  ilDeleteImages(1, &uImage);
-  return bRead;
+  zSRgbaImage image;
+  if (!zLoadImageFile(path, image)) return false;
+  if (image.m_uWidth > zUInt32(kMaxIconSide) || image.m_uHeight > zUInt32(kMaxIconSide)) return false;
+  const zUInt uBytes = zUInt(image.m_uWidth) * zUInt(image.m_uHeight) * 4u;
+  rgba.SetCount(uBytes);
+  std::memcpy(rgba.GetItems(), image.m_pData, uBytes);
+  iWidth = zInt32(image.m_uWidth);
+  iHeight = zInt32(image.m_uHeight);
+  return true;
 }
 
 zCGlWindow::~zCGlWindow() {

@@ -115,6 +115,7 @@ bool FindMonitor(const std::string& device, MonitorInfo& out) {
     if (SDL_GetDisplayBounds(d.index, &full) != 0) return false;
     if (SDL_GetDisplayUsableBounds(d.index, &work) != 0) work = full;
     out.device = d.name;
+    out.display = d.index;
     out.full = {full.x, full.y, full.x + full.w, full.y + full.h};
     out.work = {work.x, work.y, work.x + work.w, work.y + work.h};
     return true;

@@ -43,6 +43,7 @@ struct Rect {
 
 struct MonitorInfo {
   std::string device;
+  int display = -1;  // the window system's display number: the monitor's handle
   Rect full;  // the monitor's rectangle on the desktop
   Rect work;  // the part not taken by panels and docks
 };

@@ -166,6 +166,7 @@ TEST(zwinDisplay, RealDevicesAreUniqueAndListTheirCurrentModeAmongTheirModes) {
 
     zwin::MonitorInfo monitor;
     ASSERT_TRUE(zwin::FindMonitor(d.name, monitor)) << d.name;
+    EXPECT_EQ(monitor.display, d.index) << d.name;
     EXPECT_EQ(monitor.full.left, d.left);
     EXPECT_EQ(monitor.full.top, d.top);
     EXPECT_EQ(monitor.full.right, d.left + d.width);
