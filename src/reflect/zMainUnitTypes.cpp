@@ -46,6 +46,7 @@
 #include "engine/render/zTexture.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zGameObject.h"
+#include "engine/game/zGameScene.h"
 #include "engine/game/zGoGraph.h"
 #include "engine/game/zGoComponent.h"
 #include "engine/game/zPosRotGo.h"

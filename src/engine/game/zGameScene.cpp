@@ -18,6 +18,8 @@ bool zSceneObjectIsPrefabInstance(const zCGameObject* object) {
 
 }  // namespace
 
+void zIGameScene::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Game scene"_zl); }
+
 zIGameScene::~zIGameScene() {
   while (!m_oContexts.IsEmpty()) zCGameSceneContexts::Unlink(m_oContexts.Begin());
 }
@@ -31,6 +33,8 @@ void zIGameScene::RemoveContext(zIGameSceneContext* context) {
   zCGameSceneContexts::Unlink(context);
   context->OnRemovedFromScene(this);
 }
+
+void zCGameScene::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Game scene"_zl); }
 
 zCGameScene::zCGameScene() {
   m_oCallScheduler.SetPriority(kSchedulerPriority);

@@ -10,6 +10,7 @@
 #include "common/core/zNodeList.h"
 #include "common/core/zString.h"
 #include "common/files/zResource.h"
+#include "common/reflection/zReflect.h"
 #include "common/reflection/zTriBool.h"
 #include "engine/game/zGameCallScheduler.h"
 #include "engine/game/zGameLevel.h"
@@ -48,6 +49,9 @@ struct zCDeferredCall {
 
 // A service plugged into a scene, told of the scene's start, stop and frames.
 class zIGameSceneContext {
+  // A root class the registry never constructs or copies.
+  Z_REFLECT_OBJECT(zIGameSceneContext, zCNullClass, 0x3641989, abstract)
+
  public:
   zIGameSceneContext() = default;
   zIGameSceneContext(const zIGameSceneContext&) = delete;
@@ -84,7 +88,12 @@ class zCGameSceneContexts : public zCTIntrusiveList<zIGameSceneContext> {};
 // What every scene keeps: its contexts (the one added last first), the physic world a physics
 // context set, the deferred calls and the frame-updater list.
 class zIGameScene {
+  Z_REFLECT_OBJECT(zIGameScene, zCNullClass, 0x146fd51, concrete)
+
  public:
+  // Label "Game scene".
+  static void StaticConstructor(zCMetaClass* meta);
+
   zIGameScene() = default;
   zIGameScene(const zIGameScene&) = delete;
   zIGameScene& operator=(const zIGameScene&) = delete;
@@ -111,7 +120,12 @@ class zIGameScene {
 };
 
 class zCGameScene : public zIGameScene {
+  Z_REFLECT_OBJECT(zCGameScene, zIGameScene, 0x1563f91, concrete)
+
  public:
+  // Label "Game scene".
+  static void StaticConstructor(zCMetaClass* meta);
+
   static constexpr zInt32 kSchedulerPriority = -1000;
   // A flush that has run this many calls leaves the rest for the next frame: a call that queues
   // itself every time would otherwise never let the frame end.
