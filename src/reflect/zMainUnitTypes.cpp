@@ -50,6 +50,7 @@
 #include "engine/game/zGoGraph.h"
 #include "engine/game/zGoComponent.h"
 #include "engine/game/zPosRotGo.h"
+#include "engine/golibrary/zMultiGameObject.h"
 #include "engine/game/zGameVar.h"
 #include "engine/scene/zGameStream.h"
 #include "engine/scene/zPhysicEmitter.h"
