@@ -37,6 +37,7 @@ void zIGameScene::RemoveContext(zIGameSceneContext* context) {
 void zCGameScene::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Game scene"_zl); }
 
 zCGameScene::zCGameScene() {
+  zRegisterInfoFeed(&m_oReportFeed);
   m_oCallScheduler.SetPriority(kSchedulerPriority);
   m_oUpdaters.Insert(&m_oCallScheduler);
 }
@@ -44,6 +45,14 @@ zCGameScene::zCGameScene() {
 zCGameScene::~zCGameScene() {
   m_oCallScheduler.Clear();
   if (m_oCallScheduler.GetList()) m_oUpdaters.Remove(&m_oCallScheduler);
+}
+
+zCString zCGameScene::zCReportFeed::GetName() const { return zCGameScene::GetStaticMetaClass()->GetName(); }
+
+void zCGameScene::zCReportFeed::WriteInfo(zIInfoFeedWriter& writer) {
+  // The level manager lists its master and streamed levels here once the scene has one.
+  writer.WriteLine("Master levels count"_zl, "0"_zl);
+  writer.WriteLine("Streamed levels count"_zl, "0"_zl);
 }
 
 void zCGameScene::Validate(zInt32 mode, zCValidationReport* report) {

@@ -7,6 +7,7 @@
 
 #include "common/core/zArray.h"
 #include "common/core/zFrameUpdater.h"
+#include "common/core/zInfoFeed.h"
 #include "common/core/zNodeList.h"
 #include "common/core/zString.h"
 #include "common/files/zResource.h"
@@ -177,6 +178,19 @@ class zCGameScene : public zIGameScene {
   bool IsPlaying() const { return m_bPlaying; }
   bool IsPaused() const { return m_bPaused; }
 
+  // The scene's section of the crash report, listed while the scene lives; titled by the name the
+  // zCGameScene meta class holds, also for scenes derived from it.
+  class zCReportFeed : public zIInfoFeed {
+   public:
+    explicit zCReportFeed(zCGameScene& scene) : m_rScene(scene) {}
+    zCString GetName() const override;
+    void WriteInfo(zIInfoFeedWriter& writer) override;
+
+   private:
+    zCGameScene& m_rScene;
+  };
+
+  zCReportFeed m_oReportFeed{*this};
   zCTArray<zCString> m_vsExtraObjectNames;
   zCTArray<zCTypedPtr> m_vExtraObjects;
   zIGame* m_pGame = nullptr;

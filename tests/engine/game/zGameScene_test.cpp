@@ -319,3 +319,18 @@ TEST(GameScene, NamesAnswerFromTheObjectsLevelAndScene) {
     EXPECT_EQ(asker->FindObject(zCString(c.name), zCString(c.scope)), c.found);
   }
 }
+
+TEST(GameScene, ItsReportSectionLivesAsLongAsTheScene) {
+  zPrepareGameClasses<>();
+  const zUInt32 before = zGetInfoFeeds().GetCount();
+  {
+    zCGameScene scene;
+    EXPECT_EQ(zGetInfoFeeds().GetCount(), before + 1);
+    zCString comment;
+    zBuildCrashComment(comment);
+    const std::string text = comment.GetText();
+    EXPECT_NE(text.find("==== zCGameScene ====\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Master levels count"), std::string::npos) << text;
+  }
+  EXPECT_EQ(zGetInfoFeeds().GetCount(), before);
+}
