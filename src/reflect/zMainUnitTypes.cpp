@@ -62,6 +62,7 @@
 #include "engine/scene3d/zCameraModifier.h"
 #include "engine/scene3d/zGeometry.h"
 #include "engine/scene3d/zLocator.h"
+#include "engine/scene3d/zSceneGraph.h"
 #include "game/flow/zVhLocalSettings.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/ship/zHexShape.h"

@@ -38,6 +38,8 @@ void zCGameScene::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Game sc
 
 zCGameScene::zCGameScene() {
   zRegisterInfoFeed(&m_oReportFeed);
+  m_oSceneGraph.m_pUpdateList = &m_oUpdaters;
+  m_oUpdaters.Insert(&m_oSceneGraph);
   m_oCallScheduler.SetPriority(kSchedulerPriority);
   m_oUpdaters.Insert(&m_oCallScheduler);
 }
@@ -45,6 +47,7 @@ zCGameScene::zCGameScene() {
 zCGameScene::~zCGameScene() {
   m_oCallScheduler.Clear();
   if (m_oCallScheduler.GetList()) m_oUpdaters.Remove(&m_oCallScheduler);
+  if (m_oSceneGraph.GetList()) m_oUpdaters.Remove(&m_oSceneGraph);
 }
 
 zCString zCGameScene::zCReportFeed::GetName() const { return zCGameScene::GetStaticMetaClass()->GetName(); }
@@ -174,6 +177,7 @@ void zCGameScene::AddLevel(zCGameLevel* level, bool postRegister) {
   level->m_bInScene = true;
   if (postRegister) PostRegisterAll();
   if (m_bPlaying) StartObjects(objects);
+  m_oSceneGraph.m_oRoot.UpdateTransforms(false);
 }
 
 void zCGameScene::RemoveLevel(zCGameLevel* level) {
@@ -184,6 +188,7 @@ void zCGameScene::RemoveLevel(zCGameLevel* level) {
   for (zUInt32 i = 0; i < objects.GetCount(); ++i) RemoveObject(objects[i]);
   level->m_bInScene = false;
   level->m_pScene = nullptr;
+  m_oSceneGraph.m_oRoot.UpdateTransforms(false);
   for (zUInt32 i = 0; i < m_aLevels.GetCount(); ++i) {
     if (m_aLevels[i].m_pLevel == level) {
       m_aLevels.RemoveAt(i);

@@ -16,6 +16,7 @@
 #include "engine/game/zGameCallScheduler.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zUniqueNameAccess.h"
+#include "engine/scene3d/zSceneGraph.h"
 
 class zCGameObject;
 class zIGameScene;
@@ -132,9 +133,9 @@ class zCGameScene : public zIGameScene {
   // itself every time would otherwise never let the frame end.
   static constexpr zUInt32 kMaxDeferredCallsPerFlush = 100000;
 
-  // Links the scheduler into the scene's updater list.
+  // Links the scene graph and the scheduler into the scene's updater list.
   zCGameScene();
-  // Unlinks the scheduler; the objects stay with their levels.
+  // Unlinks both; the objects stay with their levels.
   ~zCGameScene() override;
 
   virtual void Validate(zInt32 mode, zCValidationReport* report);
@@ -193,6 +194,7 @@ class zCGameScene : public zIGameScene {
   zCReportFeed m_oReportFeed{*this};
   zCTArray<zCString> m_vsExtraObjectNames;
   zCTArray<zCTypedPtr> m_vExtraObjects;
+  zCSceneGraph m_oSceneGraph;
   zIGame* m_pGame = nullptr;
   // Null while no master-level request is pending.
   zCResourceRef m_oMasterRequest;

@@ -334,3 +334,23 @@ TEST(GameScene, ItsReportSectionLivesAsLongAsTheScene) {
   }
   EXPECT_EQ(zGetInfoFeeds().GetCount(), before);
 }
+
+TEST(GameScene, TheSceneGraphRunsLastOfTheUpdatersAndKeepsTheRootAtTheOrigin) {
+  zSSceneFixture f;
+  zCGameScene& scene = f.world.scene;
+  EXPECT_EQ(scene.m_oSceneGraph.GetList(), &scene.m_oUpdaters);
+  EXPECT_EQ(scene.m_oSceneGraph.m_pUpdateList, &scene.m_oUpdaters);
+  EXPECT_EQ(scene.m_oSceneGraph.GetPriority(), -21000);
+  auto* node = new zCBasic3dGraphNode;
+  node->AttachTo(&scene.m_oSceneGraph.m_oRoot);
+  node->SetPosition(zCVec3(1.0f, 2.0f, 3.0f));
+  scene.Start();
+  f.Frame();
+  EXPECT_EQ(node->GetWorldMatrix().GetTranslation().m_fY, 2.0f);
+  EXPECT_TRUE(scene.m_oSceneGraph.m_oRoot.GetWorldMatrix() == zCMatrix4::Identity);
+  node->SetPosition(zCVec3(4.0f, 5.0f, 6.0f));
+  scene.SetPaused(true);
+  f.Frame();
+  EXPECT_EQ(node->GetWorldMatrix().GetTranslation().m_fY, 2.0f) << "paused: the graph waits too";
+  scene.Stop();
+}
