@@ -1,6 +1,7 @@
 #include "engine/scene/zLevelStream.h"
 
 #include "common/files/zArchive.h"
+#include "common/core/zSystem.h"
 #include "common/files/zResource.h"
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
@@ -162,7 +163,7 @@ static bool zLevelStreamReadIntoScene(zISerializer& loader, zCGameScene* scene, 
 
 bool zLoadLevelFileIntoScene(zSz path, zCGameScene* scene, zIGame* game, zCGameLevel* level, bool postRegister,
                              zCGameLevelIdentifier* id, zCGameLevelLinks* links) {
-  zShowLoadingProgress(0, kNoProgressAmount);
+  zLoadingProgressCallback(zPROGRESS_START, kNoProgressAmount);
   const zCStringView name = zCStringView::FromSz(path ? path : "");
   // Exact case; a path of two characters or fewer has no room for the ending.
   const bool text = name.GetLength() > 2 && name.EndsWith(".zt"_zl);
@@ -174,17 +175,17 @@ bool zLoadLevelFileIntoScene(zSz path, zCGameScene* scene, zIGame* game, zCGameL
     zCBinaryLoader loader;
     ok = loader.OpenFile(path) && zLevelStreamReadIntoScene(loader, scene, game, level, postRegister, id, links);
   }
-  zShowLoadingProgress(2, kNoProgressAmount);
+  zLoadingProgressCallback(zPROGRESS_END, kNoProgressAmount);
   return ok;
 }
 
 bool zLoadLevelBufferIntoScene(zIBinaryReader& stream, zCGameScene* scene, zIGame* game, zCGameLevel* level,
                                bool postRegister, zCGameLevelIdentifier* id, zCGameLevelLinks* links) {
-  zShowLoadingProgress(0, kNoProgressAmount);
+  zLoadingProgressCallback(zPROGRESS_START, kNoProgressAmount);
   zCBinaryLoader loader;
   const bool ok = loader.Open(stream) && zLevelStreamReadIntoScene(loader, scene, game, level, postRegister, id, links);
   loader.Attach(nullptr);
-  zShowLoadingProgress(2, kNoProgressAmount);
+  zLoadingProgressCallback(zPROGRESS_END, kNoProgressAmount);
   return ok;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/scene/zLevelStream.h"
 
+#include "common/core/zSystem.h"
 #include "common/files/zArchive.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zObjectSerialization.h"
@@ -21,6 +22,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A game object whose writer gives up, as a full disk would make it.
@@ -409,7 +411,15 @@ TEST(zLevelStream, ALevelFileIsReadAsTextOnlyWhenItsPathEndsInZt) {
     scene.m_pGame = game;
     zCGameLevel level;
     zCGameLevelIdentifier id;
-    ASSERT_EQ(zLoadLevelFileIntoScene(path.c_str(), &scene, game, &level, false, &id, nullptr), c.ok);
+    // The loading display is told the start and the end, with no amount, whatever the outcome.
+    static std::vector<std::pair<zUInt32, zFloat>> s_progress;
+    s_progress.clear();
+    const zFnLoadingProgress previous = zLoadingProgressCallback;
+    zLoadingProgressCallback = [](zUInt32 kind, zFloat value) { s_progress.emplace_back(kind, value); };
+    const bool ok = zLoadLevelFileIntoScene(path.c_str(), &scene, game, &level, false, &id, nullptr);
+    zLoadingProgressCallback = previous;
+    ASSERT_EQ(ok, c.ok);
+    EXPECT_EQ(s_progress, (std::vector<std::pair<zUInt32, zFloat>>{{0u, -3.4028235e38f}, {2u, -3.4028235e38f}}));
     if (!c.ok) {
       EXPECT_EQ(scene.m_vpObjects.GetCount(), 0u);
       continue;

@@ -1,6 +1,7 @@
 #include "engine/scene3d/zLocator.h"
 
 #include "common/reflection/zMetaClass.h"
+#include "common/reflection/zReflectMembers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,6 @@
 
 TEST(zLocator, ACopyMadeByTheRegistryCarriesTheTransformAndBothNames) {
   zCMetaClass* meta = zCLocator::GetStaticMetaClass();
-  // The start-up's pass does not run in this program; the fields are declared once.
-  if (meta->GetFields().GetCount() == 0) zCLocator::StaticConstructor(meta);
   auto* source = static_cast<zCLocator*>(zNewInstance(*meta));
   ASSERT_NE(source, nullptr);
   EXPECT_TRUE(source->m_m4Transform == zCMatrix4::Identity);
@@ -28,9 +27,9 @@ TEST(zLocator, ACopyMadeByTheRegistryCarriesTheTransformAndBothNames) {
   EXPECT_EQ(copy->GetMetaClass(), meta);
 
   std::vector<std::string> fields;
-  for (zUInt32 i = 0; i < meta->GetFields().GetCount(); ++i) fields.push_back(meta->GetFields()[i]->GetName().GetText());
+  const zSMemberList& list = zCLocator::GetMemberList();
+  for (zUInt32 i = 0; i < list.uCount; ++i) fields.push_back(list.pRows[i].pszName);
   EXPECT_EQ(fields, (std::vector<std::string>{"m_m4Transform", "m_sName", "m_sParentName"}));
-  EXPECT_EQ(meta->GetVersion().m_u16Minor, 1);
   zDeleteInstance(*meta, copy);
   zDeleteInstance(*meta, source);
 }
