@@ -15,6 +15,8 @@ class zC3dRootNode : public zI3dGraphNode {
 };
 
 class zCSceneGraph : public zIFrameUpdater {
+  Z_REFLECT_OBJECT(zCSceneGraph, zCNullClass, 0x1da1c2, concrete)
+
  public:
   static constexpr zInt32 kPriority = -21000;
 
@@ -25,9 +27,6 @@ class zCSceneGraph : public zIFrameUpdater {
   // The dirty nodes' world matrices, from the root.
   void Update(const zSTimePair* time) override { m_oRoot.UpdateTransforms(false); }
 
-  Z_REFLECT_OBJECT(zCSceneGraph, zCNullClass, 0x1da1c2, concrete)
-
- public:
   // The list the graph's nodes link their own updaters into: the owning scene's.
   zCFrameUpdaters* m_pUpdateList = nullptr;
   zC3dRootNode m_oRoot;

@@ -31,6 +31,7 @@ class zCSceneRecordingGo : public zCGameObject {
     Note("update");
     if (onUpdate) onUpdate();
   }
+  void Validate(zInt32 mode, zCValidationReport* report) override { Note("validate"); }
   void Poke(void* argument) { Note(static_cast<const char*>(argument)); }
   void Note(const char* step) { zSceneTestLog().push_back(std::string(step) + " " + m_sGoName.GetText()); }
 
@@ -353,4 +354,14 @@ TEST(GameScene, TheSceneGraphRunsLastOfTheUpdatersAndKeepsTheRootAtTheOrigin) {
   f.Frame();
   EXPECT_EQ(node->GetWorldMatrix().GetTranslation().m_fY, 2.0f) << "paused: the graph waits too";
   scene.Stop();
+}
+
+TEST(GameScene, ValidatingWithoutAGameChecksEveryObjectInJoiningOrder) {
+  zSSceneFixture f;
+  f.Add("B", 1);
+  f.Add("A", 0);
+  f.Take();
+  ASSERT_EQ(f.world.scene.m_pGame, nullptr);
+  f.world.scene.Validate(0, nullptr);
+  EXPECT_EQ(f.Take(), (Log{"validate B", "validate A"}));
 }
