@@ -40,7 +40,7 @@ zCGameCallSignal* zIGameCall::DetachFromSignal() {
   zCGameCallSignal* signal = m_pSignal;
   if (!signal) return nullptr;
   // Entries queued for the call would run a call that no longer belongs to the scene.
-  if (signal->m_pScene) signal->m_pScene->m_oScheduler.Unschedule(this);
+  if (signal->m_pScene) signal->m_pScene->m_oCallScheduler.Unschedule(this);
   if (m_pOwner) zCGameCallList::Unlink(this);
   m_pSignal = nullptr;
   return signal;
@@ -85,11 +85,11 @@ void zCGameCallSignal::OnCallRemoved(zISerializableCall0* call) {
 
 void zCGameCallSignal::Fire(const zSGameCallContext& context) {
   if (!m_pScene) return;
-  const double time = double(m_pScene->m_fTime);
+  const double time = double(m_pScene->m_oTime.m_fTime);
   for (zIGameCall* call = m_oAttached.Begin(); !zCGameCallList::AtEnd(call); call = call->m_pNext) {
     if (!call->m_bEnable) continue;
     const zFloat due = zFloat(double(call->m_fDelay) + time);
-    m_pScene->m_oScheduler.Schedule(call, context, due);
+    m_pScene->m_oCallScheduler.Schedule(call, context, due);
   }
 }
 
@@ -101,7 +101,7 @@ void zCGameCallSignal::Start(zCGameScene* scene) {
 
 void zCGameCallSignal::Stop() {
   for (zIGameCall* call = m_oAttached.GetLast(); call; call = call->m_pPrev) {
-    if (m_pScene) m_pScene->m_oScheduler.Unschedule(call);
+    if (m_pScene) m_pScene->m_oCallScheduler.Unschedule(call);
     call->Stop();
   }
   m_pScene = nullptr;

@@ -105,14 +105,14 @@ void zCSetMasterLevelGameCall::Execute() {
   zCGameScene* scene = context ? context->m_pScene : nullptr;
   if (!scene) return;
   if (!m_oLevelRef.IsNull()) {
-    scene->m_oMasterLevelRef = m_oLevelRef;
+    scene->m_oMasterRequest = m_oLevelRef;
     return;
   }
   zCGameObject* sender = context->m_pSender;
   if (!sender || !sender->m_pLevel) return;
   for (zUInt32 i = 0; i < scene->m_aLevels.GetCount(); ++i) {
     if (scene->m_aLevels[i].m_pLevel == sender->m_pLevel) {
-      scene->m_oMasterLevelRef = scene->m_aLevels[i].m_oRef;
+      scene->m_oMasterRequest = scene->m_aLevels[i].m_oRef;
       return;
     }
   }

@@ -1,6 +1,7 @@
 #include "engine/scene/zLevelStream.h"
 
 #include "common/files/zArchive.h"
+#include "common/core/zSystem.h"
 #include "common/files/zResource.h"
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
@@ -10,6 +11,7 @@
 #include "common/streams/zMemoryStream.h"
 #include "engine/app/zEngine.h"
 #include "engine/game/zGameLevel.h"
+#include "engine/game/zGameScene.h"
 #include "engine/scene/zGameStream.h"
 
 #include <cfloat>
@@ -148,23 +150,42 @@ bool zReadLevelIdentifier(const zCResourceRef& ref, zCGameLevelIdentifier* id) {
   return !id->m_oIdentifier.m_oRef.IsNull() && !(id->m_oIdentifier.m_oId == zCUniqueId());
 }
 
-bool zLoadLevelFileIntoScene(zSz path, zCGameScene* /*scene*/, zIGame* game, zCGameLevel* level, bool /*postRegister*/,
+// The shared tail of the two loads into a scene: the read level takes the game and joins the scene.
+static bool zLevelStreamReadIntoScene(zISerializer& loader, zCGameScene* scene, zIGame* game, zCGameLevel* level,
+                                      bool postRegister, zCGameLevelIdentifier* id, zCGameLevelLinks* links) {
+  if (!zSerializeGameLevelStream(loader, id, links, level)) return false;
+  if (level) {
+    level->SetGame(game);
+    if (scene) scene->AddLevel(level, postRegister);
+  }
+  return true;
+}
+
+bool zLoadLevelFileIntoScene(zSz path, zCGameScene* scene, zIGame* game, zCGameLevel* level, bool postRegister,
                              zCGameLevelIdentifier* id, zCGameLevelLinks* links) {
-  zShowLoadingProgress(0, kNoProgressAmount);
+  zLoadingProgressCallback(zPROGRESS_START, kNoProgressAmount);
   const zCStringView name = zCStringView::FromSz(path ? path : "");
   // Exact case; a path of two characters or fewer has no room for the ending.
   const bool text = name.GetLength() > 2 && name.EndsWith(".zt"_zl);
   bool ok = false;
   if (text) {
     zCTextLoader loader;
-    ok = loader.OpenFile(path) && zSerializeGameLevelStream(loader, id, links, level);
+    ok = loader.OpenFile(path) && zLevelStreamReadIntoScene(loader, scene, game, level, postRegister, id, links);
   } else {
     zCBinaryLoader loader;
-    ok = loader.OpenFile(path) && zSerializeGameLevelStream(loader, id, links, level);
+    ok = loader.OpenFile(path) && zLevelStreamReadIntoScene(loader, scene, game, level, postRegister, id, links);
   }
-  // Attaching the level to the scene (and registering its objects) is the scene's own step.
-  if (ok && level) level->SetGame(game);
-  zShowLoadingProgress(2, kNoProgressAmount);
+  zLoadingProgressCallback(zPROGRESS_END, kNoProgressAmount);
+  return ok;
+}
+
+bool zLoadLevelBufferIntoScene(zIBinaryReader& stream, zCGameScene* scene, zIGame* game, zCGameLevel* level,
+                               bool postRegister, zCGameLevelIdentifier* id, zCGameLevelLinks* links) {
+  zLoadingProgressCallback(zPROGRESS_START, kNoProgressAmount);
+  zCBinaryLoader loader;
+  const bool ok = loader.Open(stream) && zLevelStreamReadIntoScene(loader, scene, game, level, postRegister, id, links);
+  loader.Attach(nullptr);
+  zLoadingProgressCallback(zPROGRESS_END, kNoProgressAmount);
   return ok;
 }
 

@@ -42,9 +42,12 @@ bool zReadLevelLinks(const zCResourceRef& ref, zCGameLevelLinks* links);
 bool zReadLevelIdentifier(const zCResourceRef& ref, zCGameLevelIdentifier* id);
 
 // Reads a level file (binary unless the path ends in ".zt") between the loading display's start and
-// end, and gives the level and its objects the game.
+// end, gives the level and its objects the game and attaches the level to the scene.
 bool zLoadLevelFileIntoScene(zSz path, zCGameScene* scene, zIGame* game, zCGameLevel* level, bool postRegister,
                              zCGameLevelIdentifier* id, zCGameLevelLinks* links);
+// The same from a binary level stream in memory.
+bool zLoadLevelBufferIntoScene(zIBinaryReader& stream, zCGameScene* scene, zIGame* game, zCGameLevel* level,
+                               bool postRegister, zCGameLevelIdentifier* id, zCGameLevelLinks* links);
 
 // A level from a game stream: from its buffer when it has one, else from its text file; true with
 // nothing read when it has neither.

@@ -37,13 +37,13 @@ TEST(GameCallScheduler, CallsDueAtTheSameTimeRunNewestFirst) {
   f.signal.AddCall(zNewTestCall("B"));
   f.signal.Start(&f.world.scene);
   zTestCallRuns().clear();
-  f.world.scene.m_fTime = 1.0f;
+  f.world.scene.m_oTime.m_fTime = 1.0f;
   f.signal.Fire(zSGameCallContext::FromGameObject(f.sender));
   f.signal.Fire(zSGameCallContext::FromGameObject(f.other));
   f.Update(1.0f);
   EXPECT_EQ(zTestCallRuns(), (Runs{"B@Other", "A@Other", "B@Sender", "A@Sender"}));
-  EXPECT_EQ(f.world.scene.m_oScheduler.GetFirstDue(), nullptr);
-  EXPECT_EQ(f.world.scene.m_oScheduler.GetEntryCount(), 0u);
+  EXPECT_EQ(f.world.scene.m_oCallScheduler.GetFirstDue(), nullptr);
+  EXPECT_EQ(f.world.scene.m_oCallScheduler.GetEntryCount(), 0u);
 }
 
 TEST(GameCallScheduler, ADelayedCallRunsInTheFirstUpdateAtOrAfterItsDueTime) {
@@ -52,7 +52,7 @@ TEST(GameCallScheduler, ADelayedCallRunsInTheFirstUpdateAtOrAfterItsDueTime) {
   f.signal.AddCall(zNewTestCall("Now", 0.0f));
   f.signal.Start(&f.world.scene);
   zTestCallRuns().clear();
-  f.world.scene.m_fTime = 1.0f;
+  f.world.scene.m_oTime.m_fTime = 1.0f;
   f.signal.Fire(zSGameCallContext::FromGameObject(f.sender));
   EXPECT_TRUE(zTestCallRuns().empty()) << "firing runs nothing by itself";
   f.Update(1.0f);
@@ -70,7 +70,7 @@ TEST(GameCallScheduler, ADisabledCallIsNeverQueued) {
   f.signal.AddCall(call);
   f.signal.Start(&f.world.scene);
   f.signal.Fire(zSGameCallContext::FromGameObject(f.sender));
-  EXPECT_EQ(f.world.scene.m_oScheduler.GetEntryCount(), 0u);
+  EXPECT_EQ(f.world.scene.m_oCallScheduler.GetEntryCount(), 0u);
 }
 
 TEST(GameCallScheduler, ASignalThatWasNotStartedQueuesNothing) {
@@ -110,7 +110,7 @@ TEST(GameCallScheduler, ACycleWithoutDelayEndsTheUpdateAfterTheCap) {
   const std::string log = testing::internal::GetCapturedStderr();
   EXPECT_EQ(zTestCallRuns().size(), zCGameCallScheduler::kMaxRunsPerUpdate);
   EXPECT_NE(log.find("zCGameCallScheduler"), std::string::npos);
-  EXPECT_NE(f.world.scene.m_oScheduler.GetFirstDue(), nullptr) << "the rest waits for the next update";
+  EXPECT_NE(f.world.scene.m_oCallScheduler.GetFirstDue(), nullptr) << "the rest waits for the next update";
   f.signal.Stop();
 }
 
@@ -150,7 +150,7 @@ TEST(GameCallScheduler, ClearFreesEveryEntryAndUnscheduleKeepsThemUntilThen) {
   f.signal.Start(&f.world.scene);
   f.signal.Fire(zSGameCallContext::FromGameObject(f.sender));
   f.signal.Fire(zSGameCallContext::FromGameObject(f.sender));
-  zCGameCallScheduler& scheduler = f.world.scene.m_oScheduler;
+  zCGameCallScheduler& scheduler = f.world.scene.m_oCallScheduler;
   scheduler.Unschedule(call);
   EXPECT_EQ(scheduler.GetFirstDue(), nullptr);
   EXPECT_EQ(scheduler.GetEntryCount(), 2u);

@@ -44,9 +44,8 @@ struct zSTestWorld {
   zSTestWorld() {
     for (int i = 0; i < 2; ++i) {
       levels[i].m_sShortId = zCString(i == 0 ? "a" : "b");
-      zSGameSceneLevel& entry = scene.m_aLevels.AppendDefault();
-      entry.m_pLevel = &levels[i];
-      entry.m_oRef.Set(zCString("Levels"), zCString(i == 0 ? "A.level.zt" : "B.level.zt"));
+      scene.AddLevel(&levels[i], false);
+      scene.m_aLevels[i].m_oRef.Set(zCString("Levels"), zCString(i == 0 ? "A.level.zt" : "B.level.zt"));
     }
   }
   ~zSTestWorld() {
@@ -60,9 +59,9 @@ struct zSTestWorld {
   T* Add(const char* name, int level) {
     auto object = std::make_unique<T>();
     object->m_sGoName = zCString(name);
-    object->m_pScene = &scene;
     object->m_pLevel = &levels[level];
     levels[level].m_vpGos.Append(object.get());
+    if (levels[level].m_bInScene) scene.AddObject(object.get());
     T* raw = object.get();
     objects.push_back(std::move(object));
     return raw;

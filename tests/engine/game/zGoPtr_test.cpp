@@ -175,6 +175,7 @@ TEST(GoPtr, DestructionOfEitherSideLeavesNoLink) {
   auto door = std::make_unique<zCGameObject>();
   door->m_sGoName = Text("Door");
   world.levels[0].m_vpGos.Append(door.get());
+  world.scene.AddObject(door.get());
   {
     zIGoPtr pointer(asker, zGOPTR_SCOPE_NONE);
     pointer.SetTargetName(Text("Door"));
@@ -187,6 +188,7 @@ TEST(GoPtr, DestructionOfEitherSideLeavesNoLink) {
   pointer.SetTargetName(Text("Door"));
   pointer.Activate(zGOPTR_ACTIVATION);
   world.levels[0].m_vpGos.RemoveLast();
+  world.scene.RemoveObject(door.get());
   door.reset();
   EXPECT_FALSE(pointer.IsBound());
 }

@@ -96,7 +96,7 @@ TEST(GameCalls, AnEmptyMasterLevelReferenceChoosesTheSendersLevel) {
   call->GetDebugName(name);
   EXPECT_TRUE(name.Equals("This level"_zl));
   f.Run(call);
-  EXPECT_TRUE(f.world.scene.m_oMasterLevelRef == f.world.scene.m_aLevels[1].m_oRef);
+  EXPECT_TRUE(f.world.scene.m_oMasterRequest == f.world.scene.m_aLevels[1].m_oRef);
 }
 
 TEST(GameCalls, ANamedMasterLevelReferenceIsCopied) {
@@ -104,7 +104,7 @@ TEST(GameCalls, ANamedMasterLevelReferenceIsCopied) {
   auto* call = NewCall<zCSetMasterLevelGameCall>();
   call->m_oLevelRef.Set("Levels"_zl, "C.level.zt"_zl);
   f.Run(call);
-  EXPECT_TRUE(f.world.scene.m_oMasterLevelRef.m_sStream.Equals("C.level.zt"_zl));
+  EXPECT_TRUE(f.world.scene.m_oMasterRequest.m_sStream.Equals("C.level.zt"_zl));
 }
 
 TEST(GameCalls, AProgressCallSetsTheStoresValueAndAppliesItOnlyWhenForced) {

@@ -1,5 +1,6 @@
 #include "engine/scene/zLevelStream.h"
 
+#include "common/core/zSystem.h"
 #include "common/files/zArchive.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zObjectSerialization.h"
@@ -7,6 +8,7 @@
 #include "engine/app/zEngine.h"
 #include "engine/app/zGame.h"
 #include "engine/game/zGameLevel.h"
+#include "engine/game/zGameScene.h"
 #include "engine/game/zGoGraph.h"
 #include "engine/game/zTestGameObject.h"
 #include "engine/scene/zGameStream.h"
@@ -20,6 +22,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A game object whose writer gives up, as a full disk would make it.
@@ -170,6 +173,22 @@ TEST(zLevelStream, TheCookedBufferBeginsWithTheVersionTheFlagsAndTheHeader) {
   EXPECT_EQ(links.m_vPrefabs.GetCount(), 1u);
   EXPECT_EQ(NamesOf(level), (std::vector<std::string>{"Door", "Hidden"}));
   EXPECT_EQ(level.m_vpGos[0]->m_pLevel, &level) << "the readers let the loaded objects finish";
+}
+
+TEST(zLevelStream, ABufferLoadedIntoASceneAttachesOnlyWhenWhole) {
+  BuildStreamRegistry();
+  zSLevelFile file;
+  const std::string bytes = BufferOf(&file.id, &file.links, &file.level);
+  for (const zSize length : {bytes.size(), bytes.size() - 1, zSize(4), zSize(0)}) {
+    SCOPED_TRACE(length);
+    zCGameScene scene;
+    zCGameLevel level;
+    zCMemoryReader reader(bytes.data(), zUInt32(length));
+    const bool whole = length == bytes.size();
+    EXPECT_EQ(zLoadLevelBufferIntoScene(reader, &scene, nullptr, &level, true, nullptr, nullptr), whole);
+    EXPECT_EQ(scene.m_vpObjects.GetCount(), whole ? 2u : 0u);
+    EXPECT_EQ(level.m_bInScene, whole);
+  }
 }
 
 TEST(zLevelStream, AReaderGetsTheSubsetItAsksForAndNothingThatIsMissing) {
@@ -388,13 +407,32 @@ TEST(zLevelStream, ALevelFileIsReadAsTextOnlyWhenItsPathEndsInZt) {
                                   : zSaveLevelStreamBinary(path.c_str(), false, &file.id, &file.links, &file.level));
     }
     zIGame* game = reinterpret_cast<zIGame*>(&folder);  // only stored, never called
+    zCGameScene scene;
+    scene.m_pGame = game;
     zCGameLevel level;
     zCGameLevelIdentifier id;
-    ASSERT_EQ(zLoadLevelFileIntoScene(path.c_str(), nullptr, game, &level, false, &id, nullptr), c.ok);
-    if (!c.ok) continue;
+    // The loading display is told the start and the end, with no amount, whatever the outcome.
+    static std::vector<std::pair<zUInt32, zFloat>> s_progress;
+    s_progress.clear();
+    const zFnLoadingProgress previous = zLoadingProgressCallback;
+    zLoadingProgressCallback = [](zUInt32 kind, zFloat value) { s_progress.emplace_back(kind, value); };
+    const bool ok = zLoadLevelFileIntoScene(path.c_str(), &scene, game, &level, false, &id, nullptr);
+    zLoadingProgressCallback = previous;
+    ASSERT_EQ(ok, c.ok);
+    EXPECT_EQ(s_progress, (std::vector<std::pair<zUInt32, zFloat>>{{0u, -3.4028235e38f}, {2u, -3.4028235e38f}}));
+    if (!c.ok) {
+      EXPECT_EQ(scene.m_vpObjects.GetCount(), 0u);
+      continue;
+    }
     EXPECT_EQ(level.m_pGame, game);
     ASSERT_EQ(level.m_vpGos.GetCount(), 2u);
     EXPECT_EQ(level.m_vpGos[1]->m_pGame, game);
+    // Attached: the objects joined the scene and registered.
+    EXPECT_TRUE(level.m_bInScene);
+    ASSERT_EQ(scene.m_vpObjects.GetCount(), 2u);
+    EXPECT_EQ(scene.m_vpObjects[1], level.m_vpGos[1]);
+    EXPECT_EQ(level.m_vpGos[1]->m_pScene, &scene);
+    EXPECT_TRUE(level.m_vpGos[1]->IsRegistered());
     EXPECT_STREQ(id.m_sLevelShortId.GetText(), "A");
   }
 }
