@@ -16,6 +16,10 @@ zCTResourceManager<zCGameStream> g_oGameStreams;
 
 zIResourceManager& zGetGameStreamManager() { return g_oGameStreams; }
 
+void zGetGameStream(zCResourceHandle& handle, const zCResourceRef& path) {
+  zGetResource(path, g_oGameStreams, zRESOURCE_DEFAULT_FLAGS, handle);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // zCGameStream
 

@@ -32,6 +32,9 @@ class zCGameStream : public zIResource {
 };
 
 zIResourceManager& zGetGameStreamManager();
+// Binds the handle to the game stream of the level file at the path, with the default resource
+// access; the caller releases the handle.
+void zGetGameStream(zCResourceHandle& handle, const zCResourceRef& path);
 
 class zCGameLevelIdentifier : public zISerializable {
   Z_REFLECT_OBJECT(zCGameLevelIdentifier, zISerializable, 0x6494652, concrete)

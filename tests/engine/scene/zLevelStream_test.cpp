@@ -328,6 +328,32 @@ TEST(zGameStream, AConvertedStreamLeavesOutWhatPrefabsExcludeAndTheFirstGameSees
   EXPECT_EQ(game.m_iCalls, 1);
 }
 
+TEST(zGameStream, AGameStreamFetchedByItsLevelPathReadsThatLevel) {
+  BuildStreamRegistry();
+  zSLevelFile file;
+  zTestFolder root;
+  std::filesystem::create_directories(root / "Levels");
+  zTestFolder::Write(root / "Levels/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
+  ASSERT_TRUE(zSaveLevelStreamText((root / "Levels/a.level.zt").c_str(), false, &file.id, &file.links, &file.level));
+  const zCString previousRoot = zGetDataRoot();
+  const std::string rootPath = root.Path();
+  zSetDataRoot(zCStringView::FromSz(rootPath.c_str()));
+  zScanArchiveFolders(zEmptyViewA);
+  {
+    zCResourceHandle handle;
+    zGetGameStream(handle, zCResourceRef("Levels"_zl, "a.level.zt"_zl, zCGameStream::GetStaticMetaClass()));
+    ASSERT_FALSE(handle.IsEmpty());
+    auto* stream = static_cast<zCGameStream*>(handle.Get());
+    ASSERT_TRUE(stream->GetMetaClass()->IsKindOf(zCGameStream::GetStaticMetaClass()));
+    zCGameLevel level;
+    ASSERT_TRUE(zReadGameStreamLevel(*stream, nullptr, nullptr, &level));
+    EXPECT_EQ(NamesOf(level), (std::vector<std::string>{"Door"})) << "read from the converted stream";
+  }
+  zGetGameStreamManager().DestroyAll();
+  zDestroyAllArchives();
+  zSetDataRoot(previousRoot);
+}
+
 TEST(zGameStream, WithoutCookedCopiesTheBufferStaysEmptyAndEveryReadGoesToTheFile) {
   BuildStreamRegistry();
   zSLevelFile file;
