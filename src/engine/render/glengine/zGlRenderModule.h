@@ -4,6 +4,7 @@
 // cache together, and skips the GL call when the valid cache already holds the state.
 
 #include "engine/render/zRenderModule.h"
+#include "engine/render/zShaderVariantKey.h"
 
 class zCGlRenderModule : public zIRenderModule {
   Z_REFLECT_OBJECT(zCGlRenderModule, zIRenderModule, 0x19ebc50, concrete)
@@ -18,6 +19,20 @@ class zCGlRenderModule : public zIRenderModule {
   // No program stays current.
   void Stop() override;
   zCString GetName() const override;
+
+  // Device objects. A texture's GL name and mipmapped flag live on the texture itself.
+  bool CreateTexture(zCTexture* texture) override;
+  bool ReleaseTexture(zCTexture* texture) override;
+  bool CreateMeshBuffer(zCMeshBuffer* buffer) override;
+  bool ReleaseMeshBuffer(zCMeshBuffer* buffer) override;
+  bool CreateRenderTarget(zCRenderTarget* target) override;
+  bool ReleaseRenderTarget(zCRenderTarget* target) override;
+  bool ReadDepth(zCRenderTarget* target, const zCInt2& pixel, zFloat& depth) override;
+  // The texture's level 0 as RGBA8 rows.
+  bool ReadTexture(zCTexture* texture, zCTArray<zUInt8>& pixels) override;
+  // One quad over the corners in the current states.
+  void DrawTexturedQuad(const zCVec2& p0, const zCVec2& p1, const zCVec2& uv0, const zCVec2& uv1,
+                        const zCColor& color) override;
 
   // Orthographic pixel space, top-left origin, over the view: alpha blending on, depth off, the
   // 2D material begun. End2d restores both matrices and ends the material.
@@ -39,6 +54,11 @@ class zCGlRenderModule : public zIRenderModule {
   // Uploads the changed float, matrix and texture parameters that the variant declares into the
   // current program; each declared sampler has a texture unit of its own, named by its uniform.
   void ApplyShaderParams(zCShaderVariant* variant, zCShaderParamSet* params) override;
+  // The variant's GLSL pair from the files beside its shader, compiled now and linked at the first
+  // bind; a failed link is tried again at the next bind.
+  bool CreateShaderVariant(zCShaderVariant* variant) override;
+  bool ReleaseShaderVariant(zCShaderVariant* variant) override;
+  void BindShaderVariant(zCShaderVariant* variant) override;
   void UnbindShader() override;
   void GetCapabilities(zSRenderCapabilities& out) override;
   // name + ".gl.px".
@@ -50,3 +70,24 @@ class zCGlRenderModule : public zIRenderModule {
 
 // Framebuffer objects are usable: both entry points are loaded.
 bool zGlHasFramebufferObjects();
+
+// The GLSL device object of a shader variant.
+struct zSGlslProgram {
+  zUInt32 m_uFragmentShader = 0;
+  zUInt32 m_uVertexShader = 0;
+  zUInt32 m_uProgram = 0;  // 0 until linked
+};
+
+// The shader preprocessor lives in the shader graph, a floor above the renderer; the window engine
+// installs it. It reads the file with the defines of the key into output (which only grows) and
+// returns false when the file, an include or a directive fails. Without one no variant compiles.
+using zFnPreprocessShaderFile = bool (*)(const zCStringView& path, const zSShaderVariantKey& key, zCString& output);
+void zSetShaderFilePreprocessor(zFnPreprocessShaderFile fn);
+
+// The GLSL sources of a shader file path: ".cg." turned into ".gl.", every ".vx" and then every
+// ".px" cut; the fragment source is that + ".px", the vertex source that + ".vx" unless no such file
+// exists, when the archive "shaders" gives "_default_vx.gl.vx".
+void zGetGlslSourcePaths(const zCStringView& shaderPath, zCString& vertex, zCString& fragment);
+// Compiles the pair into the variant's device object; false (with nothing kept) when either fails.
+// A compile failure is told with the file name and the compiler's listing.
+bool zCompileGlslVariant(zCShaderVariant& variant, const zCStringView& vertexPath, const zCStringView& fragmentPath);
