@@ -890,3 +890,187 @@ TEST_F(zGlModule, AGlslSourceThatDoesNotCompileLeavesTheVariantWithoutPrograms) 
   m_module.BindShaderVariant(&variant);
   EXPECT_EQ(m_module.m_uCurrentProgram, 0u);
 }
+
+// ---------------------------------------------------------------------------------------------------
+// Drawing
+
+namespace {
+
+// A stand-in skeleton: every bone's inverse bind matrix is the identity, bones 0 to 3 exist.
+const zCSkeleton* const kFakeSkeleton = reinterpret_cast<const zCSkeleton*>(&zCMatrix4::Identity);
+const zCMatrix4* FakeInverseBind(const zCSkeleton*, zUInt32 bone) { return bone < 4 ? &zCMatrix4::Identity : nullptr; }
+
+struct zSFakeSkeletonReader {
+  zSFakeSkeletonReader() { zSetSkeletonInverseBindReader(&FakeInverseBind); }
+  ~zSFakeSkeletonReader() { zSetSkeletonInverseBindReader(nullptr); }
+};
+
+zCMatrix4 Translation(zFloat x) {
+  zCMatrix4 m;
+  m.SetRow(3, zCVec3(x, 0.0f, 0.0f));
+  return m;
+}
+
+zSVertex WeightedVertex(zFloat x, zFloat y, std::array<zUInt8, 2> bones, std::array<zFloat, 2> weights) {
+  zSVertex v;
+  v.m_v3Position = zCVec3(x, y, 0.0f);
+  v.m_v3Normal = zCVec3(0.0f, 0.0f, 1.0f);
+  for (int k = 0; k < 2; ++k) {
+    v.m_aSkinBones[k] = bones[k];
+    v.m_aSkinWeights[k] = weights[k];
+  }
+  return v;
+}
+
+void ResetMatricesAndStates() {
+  glViewport(0, 0, kWidth, kHeight);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDisable(GL_TEXTURE_2D);
+  zResetGlStates(*zGetCurrentGlStateCache());
+}
+
+}  // namespace
+
+TEST_F(zGlModule, ProcessorSkinningSumsTheWeightedBonesUpToTheFirstZeroWeight) {
+  zSFakeSkeletonReader reader;
+  const zCMatrix4 bones[2] = {Translation(1.0f), Translation(-1.0f)};
+  zCTArray<zUInt32> indices;
+  indices.Append(0);
+  indices.Append(1);
+  zCMatrix4 skin[zGL_SKIN_MATRICES];
+  ASSERT_TRUE(zBuildSkinMatrices(&indices, kFakeSkeleton, bones, skin));
+  struct Case {
+    zSVertex vertex;
+    zFloat x;
+    zFloat normalZ;
+  } cases[] = {
+      {WeightedVertex(0.5f, 0.0f, {0, 1}, {1.0f, 0.0f}), 1.5f, 1.0f},
+      {WeightedVertex(0.5f, 0.0f, {1, 0}, {1.0f, 0.0f}), -0.5f, 1.0f},
+      {WeightedVertex(0.5f, 0.0f, {0, 1}, {0.5f, 0.5f}), 0.5f, 1.0f},
+      {WeightedVertex(0.5f, 0.0f, {0, 1}, {0.25f, 0.75f}), 0.0f, 1.0f},
+      {WeightedVertex(0.5f, 0.0f, {0, 1}, {0.0f, 1.0f}), 0.0f, 0.0f},  // the first weight ends the sum
+  };
+  for (const Case& c : cases) {
+    zCVec3 position, normal;
+    zSkinVertex(c.vertex, skin, position, normal);
+    EXPECT_FLOAT_EQ(position.m_fX, c.x) << c.vertex.m_aSkinWeights[0];
+    EXPECT_FLOAT_EQ(normal.m_fZ, c.normalZ) << c.vertex.m_aSkinWeights[0];
+  }
+  indices.Append(0xFFFFFFFFu);
+  EXPECT_FALSE(zBuildSkinMatrices(&indices, kFakeSkeleton, bones, skin)) << "a missing bone: unskinned";
+  EXPECT_EQ(std::memcmp(skin[0].value, zCMatrix4::Identity.value, sizeof(skin[0].value)), 0);
+  EXPECT_FALSE(zBuildSkinMatrices(&indices, kFakeSkeleton, nullptr, skin));
+}
+
+TEST_F(zGlModule, ASkinnedTriangleLandsWhereItsBonesMoveItAndAMissingBoneDrawsTheBindPose) {
+  zSFakeSkeletonReader reader;
+  // A triangle left of the centre, all on bone 0; bone 0 moves it right by one half view.
+  zSTriangleMesh mesh;
+  for (const zCVec3& p : {zCVec3(-0.9f, -0.5f, 0.0f), zCVec3(-0.1f, -0.5f, 0.0f), zCVec3(-0.5f, 0.5f, 0.0f)}) {
+    zSVertex v = WeightedVertex(p.m_fX, p.m_fY, {0, 1}, {1.0f, 0.0f});
+    v.m_oColor = zCColor(0.0f, 1.0f, 0.0f, 1.0f);
+    mesh.m_aVertices.Append(v);
+  }
+  zSTriangle t;
+  t.m_uIndex0 = 0;
+  t.m_uIndex1 = 1;
+  t.m_uIndex2 = 2;
+  mesh.m_aTriangles.Append(t);
+  const zCMatrix4 bones[2] = {Translation(1.0f), Translation(-1.0f)};
+  zCTArray<zUInt32> indices;
+  indices.Append(0);
+  indices.Append(1);
+  const std::array<int, 4> green{0, 255, 0, 255}, black{0, 0, 0, 255};
+
+  ResetMatricesAndStates();
+  FillBlack();
+  m_module.DrawTriangleMesh(mesh, true, 1.0f, &indices, kFakeSkeleton, bones);
+  EXPECT_EQ(ReadPixel(3 * kWidth / 4, kHeight / 2), green) << "moved right";
+  EXPECT_EQ(ReadPixel(kWidth / 4, kHeight / 2), black);
+
+  indices.Append(0xFFFFFFFFu);
+  FillBlack();
+  m_module.DrawTriangleMesh(mesh, true, 1.0f, &indices, kFakeSkeleton, bones);
+  EXPECT_EQ(ReadPixel(kWidth / 4, kHeight / 2), green) << "bind pose";
+  EXPECT_EQ(ReadPixel(3 * kWidth / 4, kHeight / 2), black);
+}
+
+TEST_F(zGlModule, AMeshBufferDrawnThroughAGlslVariantShowsItsUniformColourAndWithoutOneItsVertexColours) {
+  zSGlslFolder folder;
+  const std::string vx = folder.Write("c.gl.vx",
+                                      "#version 120\nattribute vec3 vPosition;\n"
+                                      "void main() { gl_Position = vec4(vPosition, 1.0); }\n");
+  const std::string px = folder.Write("c.gl.px",
+                                      "#version 120\nuniform float fLevel;\n"
+                                      "void main() { gl_FragColor = vec4(fLevel, 0.0, 1.0, 1.0); }\n");
+  zCShaderVariant variant;
+  ASSERT_TRUE(zCompileGlslVariant(variant, zCStringView::FromSz(vx.c_str()), zCStringView::FromSz(px.c_str())));
+  zCMeshBuffer buffer;
+  zSTriangleMesh::SetBox(buffer.m_oTriMesh, zCVec3(-1.0f, -1.0f, 0.0f), zCVec3(1.0f, 1.0f, 0.0f));
+  for (zSVertex& v : buffer.m_oTriMesh.m_aVertices) v.m_oColor = zCColor(0.0f, 1.0f, 0.0f, 1.0f);
+  buffer.m_uDirtyStreams = 0xFFFFFFFFu;
+  ASSERT_TRUE(m_module.CreateMeshBuffer(&buffer));
+
+  ResetMatricesAndStates();
+  FillBlack();
+  m_module.BindShaderVariant(&variant);
+  zCShaderParamSet params;
+  params.AddFloatParam(zMakeShaderParamName("fLevel"_zl))->Set(1.0f);
+  m_module.ApplyShaderParams(&variant, &params);
+  m_module.DrawMeshBuffer(buffer, nullptr, nullptr, nullptr);
+  EXPECT_EQ(ReadPixel(kWidth / 2, kHeight / 2), (std::array<int, 4>{255, 0, 255, 255}));
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+  m_module.UnbindShader();
+  FillBlack();
+  m_module.DrawMeshBuffer(buffer, nullptr, nullptr, nullptr);
+  EXPECT_EQ(ReadPixel(kWidth / 2, kHeight / 2), (std::array<int, 4>{0, 255, 0, 255})) << "immediate triangles";
+  m_module.ReleaseMeshBuffer(&buffer);
+  m_module.ReleaseShaderVariant(&variant);
+}
+
+TEST_F(zGlModule, TheScreenQuadCoversTheViewWithTheBoundTextureWhateverTheStates) {
+  zCTexture texture;
+  const zUInt8 rgba[4] = {10, 200, 30, 255};
+  texture.m_u2Dimensions.Set(1, 1);
+  std::memcpy(texture.LockPixels(), rgba, sizeof(rgba));
+  BuildTexture(m_module, texture, zTEXTURE_RGBA8, 1, 1, zTEXTURE_NO_MIPMAPS);
+  FillBlack();
+  zResetGlStates(*zGetCurrentGlStateCache());
+  zSRenderStates states;
+  states.m_bDepthTest = 1;
+  states.m_uBlendMode = 2;
+  m_module.ApplyRenderStates(states);
+  glDepthFunc(GL_NEVER);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT_AND_BACK);
+  zGetCurrentGlStateCache()->m_uCullMode = 2;
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixf(Translation(5.0f).value);
+  glBindTexture(GL_TEXTURE_2D, GLuint(texture.m_uGlTexture));
+  m_module.DrawScreenQuad();
+  glDepthFunc(GL_LESS);
+  for (const auto& probe : {std::array<int, 2>{1, 1}, std::array<int, 2>{kWidth - 2, kHeight - 2}})
+    EXPECT_EQ(ReadPixel(probe[0], probe[1]), (std::array<int, 4>{10, 200, 30, 255}));
+  m_module.ReleaseTexture(&texture);
+}
+
+TEST_F(zGlModule, TheSharedDefaultVertexProgramLinksWithAFragmentProgram) {
+  zSGlslFolder folder;
+  const std::string px = folder.Write("d.gl.px",
+                                      "#version 120\nvarying vec3 v3Normal;\nvarying vec2 v2TexCoord;\n"
+                                      "void main() { gl_FragColor = vec4(v3Normal + vec3(v2TexCoord, 0.0), 1.0); }\n");
+  const std::string vx = std::string(ZTEST_SOURCE_DIR) + "/VoidResources/shaders/_default_vx.gl.vx";
+  zCShaderVariant variant;
+  ASSERT_TRUE(zCompileGlslVariant(variant, zCStringView::FromSz(vx.c_str()), zCStringView::FromSz(px.c_str())));
+  m_module.BindShaderVariant(&variant);
+  EXPECT_NE(m_module.m_uCurrentProgram, 0u);
+  EXPECT_TRUE(Declares(variant, "modelViewProj"));
+  m_module.ReleaseShaderVariant(&variant);
+}

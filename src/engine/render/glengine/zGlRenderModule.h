@@ -3,6 +3,7 @@
 // calls of a compatibility context. Every state operation writes GL and the current window's state
 // cache together, and skips the GL call when the valid cache already holds the state.
 
+#include "common/math/zTriangleMesh.h"
 #include "engine/render/zRenderModule.h"
 #include "engine/render/zShaderVariantKey.h"
 
@@ -61,6 +62,17 @@ class zCGlRenderModule : public zIRenderModule {
   void BindShaderVariant(zCShaderVariant* variant) override;
   void UnbindShader() override;
   void GetCapabilities(zSRenderCapabilities& out) override;
+  // Immediate triangles, skinned on the processor when the skeleton, the bone-index list and the
+  // bone matrices are all given and the list names no missing bone.
+  void DrawTriangleMesh(const zSTriangleMesh& mesh, bool withColors, zFloat alpha, const zCTArray<zUInt32>* boneIndices,
+                        const zCSkeleton* skeleton, const zCMatrix4* boneMatrices) override;
+  // The buffers of the mesh buffer through the current GLSL program; without a program (or without
+  // buffers) its triangle mesh as immediate triangles. Only vPosition and vNormal are fed: the
+  // program runs on the Cg module, whose drawing feeds every stream.
+  void DrawMeshBuffer(zCMeshBuffer& buffer, const zCTArray<zUInt32>* boneIndices, const zCSkeleton* skeleton,
+                      const zCMatrix4* boneMatrices);
+  // The whole view in one quad, in identity matrices, textured, without depth, blending or culling.
+  void DrawScreenQuad() override;
   // name + ".gl.px".
   void GetShaderFileName(const zCStringView& name, zCString& out) override;
 
@@ -91,3 +103,19 @@ void zGetGlslSourcePaths(const zCStringView& shaderPath, zCString& vertex, zCStr
 // Compiles the pair into the variant's device object; false (with nothing kept) when either fails.
 // A compile failure is told with the file name and the compiler's listing.
 bool zCompileGlslVariant(zCShaderVariant& variant, const zCStringView& vertexPath, const zCStringView& fragmentPath);
+
+// The skeleton belongs to the 3D scene, a floor above the renderer, which installs this reader: the
+// inverse bind matrix of a bone, null when the skeleton has no such bone. Without it nothing is
+// skinned on the processor.
+using zFnSkeletonInverseBind = const zCMatrix4* (*)(const zCSkeleton* skeleton, zUInt32 bone);
+void zSetSkeletonInverseBindReader(zFnSkeletonInverseBind fn);
+
+// Processor skinning works on at most this many bones.
+inline constexpr zUInt32 zGL_SKIN_MATRICES = 48;
+// Skin matrix i = inverse bind of bone b x bone matrix b for entry i (= b) of the list, identity
+// past the list. False, leaving the mesh unskinned, when an input is missing or an entry is -1.
+bool zBuildSkinMatrices(const zCTArray<zUInt32>* boneIndices, const zCSkeleton* skeleton, const zCMatrix4* boneMatrices,
+                        zCMatrix4 (&out)[zGL_SKIN_MATRICES]);
+// The weighted sum of the vertex's position and normal through its bones' skin matrices, in order,
+// up to the first zero weight (so a first weight of 0 gives zero vectors, as the vertex programs do).
+void zSkinVertex(const zSVertex& vertex, const zCMatrix4 (&skin)[zGL_SKIN_MATRICES], zCVec3& position, zCVec3& normal);
