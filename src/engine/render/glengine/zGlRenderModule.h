@@ -119,3 +119,32 @@ bool zBuildSkinMatrices(const zCTArray<zUInt32>* boneIndices, const zCSkeleton* 
 // The weighted sum of the vertex's position and normal through its bones' skin matrices, in order,
 // up to the first zero weight (so a first weight of 0 gives zero vectors, as the vertex programs do).
 void zSkinVertex(const zSVertex& vertex, const zCMatrix4 (&skin)[zGL_SKIN_MATRICES], zCVec3& position, zCVec3& normal);
+
+// What the shader-variant key of one object draw depends on, as BeginObject gathers it from the
+// draw item, the view and the draw state.
+struct zSObjectKeyInputs {
+  const zCMaterial* m_pMaterial = nullptr;
+  const void* m_pLights = nullptr;     // the item's light list; null for none
+  zUInt8 m_bParticles = 0;             // the item draws a particle tank
+  zUInt8 m_bSelfIlluminated = 0;
+  zUInt8 m_bReceivesShadows = 0;
+  zUInt8 m_bViewUnlit = 0;             // the view disables lighting
+  zUInt8 m_bSceneHasLights = 1;
+  zUInt8 m_bSkinned = 0;               // the item has skinning inputs
+  zUInt8 m_bViewFog = 0;               // the view has fog settings with fog enabled
+  zUInt32 m_uUserFlags = 0;            // the draw state's user-flag value
+  zUInt32 m_uOverrideVariantFlag = 0;  // the variant flag of the item's material override
+};
+
+// The light setup of the render layers, a floor above the renderer, which installs it: writes the
+// kind and specular bits of up to four lights (and, with shadows, their shadow bits and the shadow
+// quality) into the key, fills the lighting set when given, and returns how many lights reach the
+// object, more than four included.
+using zFnObjectLightSetup = zUInt32 (*)(const void* lights, bool shadows, zSShaderVariantKey& key,
+                                        zCShaderParamSet* lighting);
+void zSetObjectLightSetup(zFnObjectLightSetup fn);
+
+// The key of one object draw. The steps run in a fixed order because later ones overwrite bit fields
+// that earlier ones wrote. Lighting applies to an item without particles, not self-illuminated, in
+// a view that does not disable it, with a light list; the lighting set is filled only then.
+zUInt64 zBuildObjectVariantKey(const zSObjectKeyInputs& in, zCShaderParamSet* lighting);
