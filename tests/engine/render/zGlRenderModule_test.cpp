@@ -1074,3 +1074,18 @@ TEST_F(zGlModule, TheSharedDefaultVertexProgramLinksWithAFragmentProgram) {
   EXPECT_TRUE(Declares(variant, "modelViewProj"));
   m_module.ReleaseShaderVariant(&variant);
 }
+
+TEST_F(zGlModule, AViewsRecordHoldsOneFramebufferUntilItIsReleased) {
+  zCGfxView view;
+  ASSERT_TRUE(m_module.CreateGfxView(&view));
+  const zInt32 name = view.m_iGlFramebuffer;
+  ASSERT_NE(name, -1);
+  EXPECT_TRUE(m_module.CreateGfxView(&view));
+  EXPECT_EQ(view.m_iGlFramebuffer, name) << "a second build keeps the record";
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(name));
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  EXPECT_EQ(glIsFramebuffer(GLuint(name)), GL_TRUE);
+  EXPECT_TRUE(m_module.ReleaseGfxView(&view));
+  EXPECT_EQ(view.m_iGlFramebuffer, -1);
+  EXPECT_EQ(glIsFramebuffer(GLuint(name)), GL_FALSE);
+}

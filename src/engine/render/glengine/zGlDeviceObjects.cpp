@@ -348,6 +348,23 @@ bool zCGlRenderModule::ReleaseRenderTarget(zCRenderTarget* target) {
   return true;
 }
 
+bool zCGlRenderModule::CreateGfxView(zCGfxView* view) {
+  if (view->m_iGlFramebuffer != -1 || !zGlHasFramebufferObjects()) return true;
+  GLuint name = 0;
+  glGenFramebuffers(1, &name);
+  view->m_iGlFramebuffer = zInt32(name);
+  return true;
+}
+
+bool zCGlRenderModule::ReleaseGfxView(zCGfxView* view) {
+  if (view->m_iGlFramebuffer != -1 && zGlHasFramebufferObjects()) {
+    const GLuint name = GLuint(view->m_iGlFramebuffer);
+    glDeleteFramebuffers(1, &name);
+  }
+  view->m_iGlFramebuffer = -1;
+  return true;
+}
+
 bool zCGlRenderModule::ReadDepth(zCRenderTarget* target, const zCInt2& pixel, zFloat& depth) {
   if (!target || !zGlHasFramebufferObjects()) return false;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(target->m_uFramebuffer));

@@ -28,6 +28,9 @@ class zCGlRenderModule : public zIRenderModule {
   bool ReleaseMeshBuffer(zCMeshBuffer* buffer) override;
   bool CreateRenderTarget(zCRenderTarget* target) override;
   bool ReleaseRenderTarget(zCRenderTarget* target) override;
+  // A view's record holds one framebuffer, made only where framebuffer objects exist.
+  bool CreateGfxView(zCGfxView* view) override;
+  bool ReleaseGfxView(zCGfxView* view) override;
   bool ReadDepth(zCRenderTarget* target, const zCInt2& pixel, zFloat& depth) override;
   // The texture's level 0 as RGBA8 rows.
   bool ReadTexture(zCTexture* texture, zCTArray<zUInt8>& pixels) override;
