@@ -745,10 +745,9 @@ TEST_F(zGlModule, MeshBufferStreamsAreBuiltFromTheMaskAndOnlyTheDirtyOnesAreRebu
     EXPECT_EQ(count.s_iData, 0);
     EXPECT_EQ(count.s_iSubData, 1);
   }
-  zSGlBuffer positions;
-  positions = streams[zGL_STREAM_POSITIONS];
+  const zInt32 positions = streams[zGL_STREAM_POSITIONS].m_iName;
   float read[9] = {};
-  glBindBuffer(GL_ARRAY_BUFFER, GLuint(positions.m_iName));
+  glBindBuffer(GL_ARRAY_BUFFER, GLuint(positions));
   glGetBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(read), read);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   EXPECT_EQ(read[3], 1.0f);
@@ -758,7 +757,7 @@ TEST_F(zGlModule, MeshBufferStreamsAreBuiltFromTheMaskAndOnlyTheDirtyOnesAreRebu
   buffer.m_oTriMesh.m_aTriangles.Truncate(0);
   ASSERT_TRUE(m_module.CreateMeshBuffer(&buffer));
   EXPECT_EQ(buffer.m_pGlObject, nullptr);
-  EXPECT_EQ(glIsBuffer(GLuint(positions.m_iName)), GL_FALSE);
+  EXPECT_EQ(glIsBuffer(GLuint(positions)), GL_FALSE);
 
   // Device mode 0 keeps none; other modes build nothing.
   MakeTriangle(buffer);
@@ -1088,4 +1087,40 @@ TEST_F(zGlModule, AViewsRecordHoldsOneFramebufferUntilItIsReleased) {
   EXPECT_TRUE(m_module.ReleaseGfxView(&view));
   EXPECT_EQ(view.m_iGlFramebuffer, -1);
   EXPECT_EQ(glIsFramebuffer(GLuint(name)), GL_FALSE);
+}
+
+TEST_F(zGlModule, ParticleStreamsKeepALargerBlockAndStartNewVerticesWhite) {
+  zSGlParticleBufferObject particles;
+  EXPECT_EQ(particles.m_iParticleCount, -1);
+  zSGlParticleVertex* v = particles.SizeVertices(4);
+  EXPECT_EQ(v[3].m_afColor[0], 1.0f);
+  EXPECT_EQ(v[3].m_afColor[3], 1.0f);
+  EXPECT_EQ(v[3].m_afPosition[0], 0.0f);
+  EXPECT_EQ(v[3].m_afTexCoord[2], 0.0f);
+  const zUInt capacity = particles.m_oVertices.m_aElements.GetCapacity();
+  particles.SizeVertices(2);
+  EXPECT_EQ(particles.m_oVertices.GetElementCount(), 2u);
+  EXPECT_EQ(particles.m_oVertices.m_aElements.GetCapacity(), capacity) << "a dynamic stream keeps its block";
+  particles.SizeVertices(6);
+  EXPECT_EQ(particles.m_oVertices.m_aElements.GetCapacity(), 6u * 52u);
+
+  zSGlBuffer exact;
+  exact.Init(GL_ARRAY_BUFFER, 12, false, true);
+  exact.SizeElements(4);
+  exact.SizeElements(2);
+  EXPECT_EQ(exact.m_aElements.GetCapacity(), 24u) << "an exact-size stream fits its elements";
+
+  particles.m_oVertices.Upload(particles.m_oVertices.m_aElements.begin(), 6 * 52);
+  EXPECT_NE(particles.m_oVertices.m_iName, -1);
+  EXPECT_FALSE(particles.SetDynamic(true)) << "already dynamic";
+  EXPECT_TRUE(particles.SetDynamic(false));
+  EXPECT_EQ(particles.m_oVertices.m_iName, -1) << "the next upload makes a static store";
+  particles.m_oVertices.Upload(particles.m_oVertices.m_aElements.begin(), 6 * 52);
+  GLint usage = 0;
+  glBindBuffer(GL_ARRAY_BUFFER, GLuint(particles.m_oVertices.m_iName));
+  glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_USAGE, &usage);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  EXPECT_EQ(usage, GL_STATIC_DRAW);
+  particles.Release();
+  EXPECT_EQ(particles.m_oVertices.m_iName, -1);
 }

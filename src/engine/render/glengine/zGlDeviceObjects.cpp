@@ -46,6 +46,53 @@ void zSGlBuffer::Release() {
   m_uAllocated = m_uUsed = 0;
 }
 
+zUInt8* zSGlBuffer::SizeElements(zUInt32 n) {
+  const zUInt32 capacity = m_uElementSize ? zUInt32(m_aElements.GetCapacity() / m_uElementSize) : 0;
+  const zUInt32 bytes = n * m_uElementSize;
+  if ((m_bExactSize || n >= capacity) && n != capacity) {
+    if (n == 0) {
+      m_aElements.Clear();
+    } else {
+      if (m_aElements.GetCount() > bytes) m_aElements.SetCount(bytes);
+      m_aElements.SetCapacity(bytes);
+    }
+  }
+  m_aElements.SetCount(bytes);
+  return m_aElements.begin();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// zSGlParticleBufferObject
+
+zSGlParticleBufferObject::zSGlParticleBufferObject() {
+  m_oVertices.Init(GL_ARRAY_BUFFER, sizeof(zSGlParticleVertex), true, false);
+  m_oIndices.Init(GL_ELEMENT_ARRAY_BUFFER, 4, true, false);
+}
+
+bool zSGlParticleBufferObject::SetDynamic(bool dynamic) {
+  if ((m_bDynamic != 0) == dynamic) return false;
+  m_bDynamic = dynamic ? 1 : 0;
+  for (zSGlBuffer* stream : {&m_oVertices, &m_oIndices}) {
+    stream->Release();
+    stream->m_bDynamic = m_bDynamic;
+  }
+  return true;
+}
+
+zSGlParticleVertex* zSGlParticleBufferObject::SizeVertices(zUInt32 n) {
+  const zUInt32 old = m_oVertices.GetElementCount();
+  zSGlParticleVertex* vertices = reinterpret_cast<zSGlParticleVertex*>(m_oVertices.SizeElements(n));
+  for (zUInt32 i = old; i < n; ++i) vertices[i] = zSGlParticleVertex{{0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, {}, {}};
+  return vertices;
+}
+
+void zSGlParticleBufferObject::Release() {
+  for (zSGlBuffer* stream : {&m_oVertices, &m_oIndices}) {
+    stream->Release();
+    stream->m_aElements.Clear();
+  }
+}
+
 // ---------------------------------------------------------------------------------------------------
 // zSGlMeshBufferObject
 
