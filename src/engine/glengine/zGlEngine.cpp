@@ -7,6 +7,7 @@
 #include "engine/app/zGame.h"
 #include "engine/app/zGameState.h"
 #include "engine/input/zInputModule.h"
+#include "engine/render/glengine/zGlRenderModule.h"
 #include "engine/render/zGlCaps.h"
 #include "engine/render/zImage.h"
 #include "engine/render/zRenderLayer.h"
@@ -19,6 +20,7 @@
 #include <IL/ilut.h>
 
 #include "engine/render/zShaderParam.h"
+#include "engine/shadergraph/zShaderDefines.h"
 
 #include <cstdio>
 
@@ -208,6 +210,7 @@ void zGlEngine::CreateMainWindow() {
   m_pMainView = pView;
   if (pView) pView->m_bMainView = 1;
   LoadShaderArchive();
+  zSetShaderFilePreprocessor(&zPreprocessShaderFile);
   for (void*& pQuadric : m_apQuadrics) {
     GLUquadric* pNew = gluNewQuadric();
     if (pNew) gluQuadricDrawStyle(pNew, GLU_LINE);

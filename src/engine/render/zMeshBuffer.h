@@ -19,6 +19,8 @@ inline constexpr zUInt32 zMESH_STREAM_BINORMALS = 0x20;
 inline constexpr zUInt32 zMESH_STREAM_TANGENTS = 0x40;
 inline constexpr zUInt32 zMESH_STREAM_SKIN = 0x80;  // only for a mesh buffer with bone names
 
+struct zSGlMeshBufferObject;
+
 class zCMeshBuffer : public zIResource {
   Z_REFLECT_OBJECT(zCMeshBuffer, zIResource, 0x16C1, concrete)
 
@@ -68,6 +70,7 @@ class zCMeshBuffer : public zIResource {
   zUInt32 m_uDeviceMode = 1;  // 1: GPU buffers kept; 0: none kept; other values: nothing built
   zUInt32 m_uStreamMask = 0xFFFFFFFFu;
   zFloat m_fMaxDistanceBoneToVx = 0.0f;
+  zSGlMeshBufferObject* m_pGlObject = nullptr;  // the GL module's buffers; made and freed by it
 };
 
 // The mesh-buffer manager's entry point: the dynamic path gives a new unnamed mesh buffer, the

@@ -79,6 +79,7 @@ class zCGfxView : public zIResource {
   zUInt32 m_uWidth = 0;    // every layer reads the view size from here
   zUInt32 m_uHeight = 0;
   zCColor m_cColor{0.0f, 0.0f, 0.0f, 0.0f};
+  zInt32 m_iGlFramebuffer = -1;  // the GL module's framebuffer record; -1 while it holds none
 };
 
 // A new unnamed render target (options 1).

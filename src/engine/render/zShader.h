@@ -12,6 +12,8 @@
 
 class zCShader;
 
+struct zSGlslProgram;
+
 class zCShaderVariant : public zIResource {
   Z_REFLECT_OBJECT(zCShaderVariant, zIResource, 0x2638B9F, concrete)
 
@@ -42,6 +44,7 @@ class zCShaderVariant : public zIResource {
   zSShaderVariantKey m_oKey;
   // Not counted: the shader's table holds the variant, not the other way round.
   zCShader* m_pShader = nullptr;
+  zSGlslProgram* m_pGlProgram = nullptr;  // the GL module's programs; made and freed by it
 };
 
 class zCShader : public zIResource {

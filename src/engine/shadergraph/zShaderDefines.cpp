@@ -1,5 +1,7 @@
 #include "engine/shadergraph/zShaderDefines.h"
 
+#include "engine/shadergraph/zShaderPreprocessor.h"
+
 namespace {
 
 constexpr zUInt32 kMaxLightKind = 5;
@@ -65,4 +67,11 @@ zUInt32 zMakeShaderVariantName(const zSShaderVariantKey& key, zCString& out) {
     if (!define.Contains("=0"_zl)) out.Append(define);
   }
   return out.ReplaceText("-DSH_"_zl, "/"_zl);
+}
+
+bool zPreprocessShaderFile(const zCStringView& path, const zSShaderVariantKey& key, zCString& output) {
+  zSz defines[zSHADER_DEFINE_SLOTS];
+  zBuildShaderDefines(defines, key);
+  zSPreprocessorContext context;
+  return zCShaderPreprocessor(context).RunOnFile(path, output, defines, true);
 }

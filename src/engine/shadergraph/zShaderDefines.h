@@ -20,3 +20,7 @@ void zBuildShaderDefines(zSz (&apszDefines)[zSHADER_DEFINE_SLOTS], const zSShade
 // "-DSH_" turned into "/" ("/SKINNING/SHADOW0=1/SHADOWQUALITY=1/LIGHTS=1"); the default key gives
 // the empty text. Returns the number of defines named.
 zUInt32 zMakeShaderVariantName(const zSShaderVariantKey& key, zCString& out);
+
+// Preprocesses the shader file with the key's defines into output (which only grows), the file's
+// folder being the include folder; false when the file, an include or a directive fails.
+bool zPreprocessShaderFile(const zCStringView& path, const zSShaderVariantKey& key, zCString& output);

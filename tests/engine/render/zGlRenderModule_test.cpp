@@ -1,5 +1,8 @@
 #include "engine/render/glengine/zGlRenderModule.h"
 
+#include "engine/render/glengine/zGlDeviceObjects.h"
+#include "engine/render/zMeshBuffer.h"
+
 #include "engine/glengine/zGlEngine.h"
 #include "engine/render/zGlStateCache.h"
 #include "engine/render/zMaterial.h"
@@ -14,6 +17,10 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -21,7 +28,7 @@ void BuildRegistry() {
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef), Z_META_ANNOUNCE(zIResource),
       Z_META_ANNOUNCE(zCTexture),      Z_META_ANNOUNCE(zCMaterial),    Z_META_ANNOUNCE(zCRenderTarget),
-      Z_META_ANNOUNCE(zCGfxView),      Z_META_ANNOUNCE(zIRenderModule), Z_META_ANNOUNCE(zCGlRenderModule),
+      Z_META_ANNOUNCE(zCGfxView),      Z_META_ANNOUNCE(zIRenderModule), Z_META_ANNOUNCE(zCGlRenderModule), Z_META_ANNOUNCE(zCMeshBuffer),
   };
   zBuildTestRegistry(kRows);
 }
@@ -453,4 +460,667 @@ TEST_F(zGlModule, TwoSamplersOfOneProgramAreBoundToTwoUnitsThatTheirUniformsName
     glDeleteTextures(1, &name);
   }
   glDeleteProgram(program);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Device objects
+
+namespace {
+
+// A texture built by the module from its fields, as Unlock would hand it over.
+void BuildTexture(zIRenderModule& module, zCTexture& texture, zUInt32 format, zUInt32 width, zUInt32 height,
+                  zUInt32 options, bool expectBuilt = true) {
+  texture.m_uLoadFlags = options;
+  texture.m_ePixelFormat = format;
+  texture.m_u2Dimensions.Set(width, height);
+  texture.m_uDirtyMask = 0xFF;
+  EXPECT_EQ(module.CreateTexture(&texture), expectBuilt) << format << ": " << width << " x " << height;
+}
+
+GLint TexParameter(const zCTexture& texture, GLenum name) {
+  GLint value = 0;
+  glBindTexture(GL_TEXTURE_2D, GLuint(texture.m_uGlTexture));
+  glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
+  return value;
+}
+
+// Counts the two ways of filling a GL buffer store, passing each call on.
+struct zSBufferCallCount {
+  static inline int s_iData = 0;
+  static inline int s_iSubData = 0;
+  static inline PFNGLBUFFERDATAPROC s_pfnData = nullptr;
+  static inline PFNGLBUFFERSUBDATAPROC s_pfnSubData = nullptr;
+  static void GLAPIENTRY Data(GLenum t, GLsizeiptr n, const void* d, GLenum u) {
+    ++s_iData;
+    s_pfnData(t, n, d, u);
+  }
+  static void GLAPIENTRY SubData(GLenum t, GLintptr o, GLsizeiptr n, const void* d) {
+    ++s_iSubData;
+    s_pfnSubData(t, o, n, d);
+  }
+  zSBufferCallCount() {
+    s_iData = s_iSubData = 0;
+    s_pfnData = __glewBufferData;
+    s_pfnSubData = __glewBufferSubData;
+    __glewBufferData = &Data;
+    __glewBufferSubData = &SubData;
+  }
+  ~zSBufferCallCount() {
+    __glewBufferData = s_pfnData;
+    __glewBufferSubData = s_pfnSubData;
+  }
+};
+
+void MakeTriangle(zCMeshBuffer& buffer) {
+  buffer.m_oTriMesh.m_aVertices.Resize(3);
+  buffer.m_oTriMesh.m_aVertices[0].m_v3Position = zCVec3(-1.0f, -1.0f, 0.0f);
+  buffer.m_oTriMesh.m_aVertices[1].m_v3Position = zCVec3(1.0f, -1.0f, 0.0f);
+  buffer.m_oTriMesh.m_aVertices[2].m_v3Position = zCVec3(0.0f, 1.0f, 0.0f);
+  zSTriangle t;
+  t.m_uIndex0 = 0;
+  t.m_uIndex1 = 1;
+  t.m_uIndex2 = 2;
+  buffer.m_oTriMesh.m_aTriangles.Append(t);
+}
+
+}  // namespace
+
+TEST_F(zGlModule, ATwoByTwoTextureDrawnOverTheViewShowsItsFourColoursInTheQuadrants) {
+  zCTexture texture;
+  const zUInt8 rgba[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  texture.m_u2Dimensions.Set(2, 2);
+  std::memcpy(texture.LockPixels(), rgba, sizeof(rgba));
+  texture.m_eFilterModeMin = 3;
+  texture.m_eFilterModeMag = 3;
+  BuildTexture(m_module, texture, zTEXTURE_RGBA8, 2, 2, 0);
+  EXPECT_EQ(texture.m_bMipmapped, 1);
+  EXPECT_EQ(TexParameter(texture, GL_TEXTURE_MIN_FILTER), GL_NEAREST);
+  EXPECT_EQ(TexParameter(texture, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
+
+  glViewport(0, 0, kWidth, kHeight);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glEnable(GL_TEXTURE_2D);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glBindTexture(GL_TEXTURE_2D, GLuint(texture.m_uGlTexture));
+  m_module.DrawTexturedQuad(zCVec2(-1.0f, -1.0f), zCVec2(1.0f, 1.0f), zCVec2(0.0f, 0.0f), zCVec2(1.0f, 1.0f),
+                            zCColor(1.0f, 1.0f, 1.0f, 1.0f));
+  glDisable(GL_TEXTURE_2D);
+  // Row 0 of the image is at v = 0, the bottom of the view.
+  EXPECT_EQ(ReadPixel(kWidth / 4, kHeight / 4), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(ReadPixel(3 * kWidth / 4, kHeight / 4), (std::array<int, 4>{0, 255, 0, 255}));
+  EXPECT_EQ(ReadPixel(kWidth / 4, 3 * kHeight / 4), (std::array<int, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(ReadPixel(3 * kWidth / 4, 3 * kHeight / 4), (std::array<int, 4>{255, 255, 255, 255}));
+
+  zCTArray<zUInt8> back;
+  ASSERT_TRUE(m_module.ReadTexture(&texture, back));
+  ASSERT_EQ(back.GetCount(), 16u);
+  EXPECT_EQ(std::memcmp(back.begin(), rgba, sizeof(rgba)), 0);
+  const GLuint name = GLuint(texture.m_uGlTexture);
+  EXPECT_TRUE(m_module.ReleaseTexture(&texture));
+  EXPECT_EQ(texture.m_uGlTexture, 0u);
+  EXPECT_EQ(glIsTexture(name), GL_FALSE);
+}
+
+TEST_F(zGlModule, TexturesOfEveryPixelFormatBuildWithinTheSizeLimit) {
+  struct Case {
+    zUInt32 format, width, height;
+    bool built;
+    GLint compressedBytes;  // 0: not compressed
+  } cases[] = {
+      {zTEXTURE_RGBA8, 4, 4, true, 0},   {zTEXTURE_A8, 3, 5, true, 0},    {zTEXTURE_DEPTH_FLOAT32, 8, 8, true, 0},
+      {zTEXTURE_DEPTH, 8, 8, true, 0},   {zTEXTURE_DXT1, 5, 3, true, 16}, {zTEXTURE_DXT5, 5, 3, true, 32},
+      {zTEXTURE_RGBA8, 16385, 1, false, 0},
+  };
+  for (const Case& c : cases) {
+    zCTexture texture;
+    std::vector<zUInt8> pixels(zSize(zTexturePixelBytes(c.format, c.width, c.height < 2 ? 1 : c.height)) + 64);
+    texture.m_pLockedData = c.built ? pixels.data() : nullptr;
+    texture.m_bOwnsLockedData = 0;
+    BuildTexture(m_module, texture, c.format, c.width, c.height, 0, c.built);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << c.format;
+    if (c.compressedBytes) {
+      GLint bytes = 0;
+      glBindTexture(GL_TEXTURE_2D, GLuint(texture.m_uGlTexture));
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_COMPRESSED_IMAGE_SIZE, &bytes);
+      EXPECT_EQ(bytes, c.compressedBytes) << c.format;
+    }
+    texture.m_pLockedData = nullptr;
+    m_module.ReleaseTexture(&texture);
+  }
+}
+
+TEST_F(zGlModule, TextureWrapFollowsTheClampModeUnlessTheOptionsClampToTheEdge) {
+  struct Case {
+    zUInt32 clampMode, options;
+    GLint wrap;
+  } cases[] = {{0, 0, GL_REPEAT},     {1, 0, GL_CLAMP_TO_EDGE},    {2, 0, GL_CLAMP_TO_BORDER},
+               {3, 0, GL_CLAMP_TO_BORDER}, {2, 0x80, GL_CLAMP_TO_EDGE}, {0, 0x80, GL_CLAMP_TO_EDGE}};
+  for (const Case& c : cases) {
+    zCTexture texture;
+    texture.m_eUvClampMode = c.clampMode;
+    BuildTexture(m_module, texture, zTEXTURE_RGBA8, 2, 2, c.options);
+    EXPECT_EQ(TexParameter(texture, GL_TEXTURE_WRAP_S), c.wrap) << c.clampMode << " " << c.options;
+    EXPECT_EQ(TexParameter(texture, GL_TEXTURE_WRAP_T), c.wrap) << c.clampMode << " " << c.options;
+    if (c.options & 0x80) {
+      EXPECT_EQ(texture.m_eUvClampMode, 1u);
+    }
+    m_module.ReleaseTexture(&texture);
+  }
+  // Render-target textures and those whose options say so get no mipmaps.
+  zCTexture target, plain;
+  target.m_bRenderTarget = 1;
+  BuildTexture(m_module, target, zTEXTURE_RGBA8, 2, 2, 0);
+  BuildTexture(m_module, plain, zTEXTURE_RGBA8, 2, 2, zTEXTURE_NO_MIPMAPS);
+  for (zCTexture* t : {&target, &plain}) {
+    EXPECT_EQ(t->m_bMipmapped, 0);
+    EXPECT_EQ(TexParameter(*t, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+    m_module.ReleaseTexture(t);
+  }
+}
+
+TEST_F(zGlModule, ARenderTargetClearsIntoItsTexturesAndItsReleaseLeavesThemAlive) {
+  zCTexture color, depth;
+  color.m_bRenderTarget = 1;
+  depth.m_bRenderTarget = 1;
+  BuildTexture(m_module, color, zTEXTURE_RGBA8, 8, 8, 0);
+  BuildTexture(m_module, depth, zTEXTURE_DEPTH, 8, 8, 0);
+  {
+    zCRenderTarget target;
+    target.m_bNeedsFramebuffer = 1;
+    target.m_bHasColor = 1;
+    target.m_bHasDepth = 1;
+    target.m_uWidth = 8;
+    target.m_uHeight = 8;
+    target.m_hColorTexture = &color;
+    target.m_hDepthTexture = &depth;
+    ASSERT_TRUE(m_module.CreateRenderTarget(&target));
+    ASSERT_NE(target.m_uFramebuffer, 0u);
+    m_module.BindRenderTarget(&target);
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    m_module.Clear(true, true, false, zCColor(0.2f, 0.4f, 0.6f, 1.0f), 1.0f);
+    m_module.BindDefaultFramebuffer();
+
+    zCTArray<zUInt8> pixels;
+    ASSERT_TRUE(m_module.ReadTexture(&color, pixels));
+    ASSERT_EQ(pixels.GetCount(), 8u * 8u * 4u);
+    EXPECT_NEAR(pixels[0], 51, 1);
+    EXPECT_NEAR(pixels[1], 102, 1);
+    EXPECT_NEAR(pixels[2], 153, 1);
+    zFloat value = 0.0f;
+    ASSERT_TRUE(m_module.ReadDepth(&target, zCInt2(3, 3), value));
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    // Building again makes a new framebuffer in place of the old one, attached as before.
+    const GLuint first = GLuint(target.m_uFramebuffer);
+    ASSERT_TRUE(m_module.CreateRenderTarget(&target));
+    if (first != target.m_uFramebuffer) EXPECT_EQ(glIsFramebuffer(first), GL_FALSE);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target.m_uFramebuffer));
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    const GLuint framebuffer = GLuint(target.m_uFramebuffer);
+    EXPECT_TRUE(m_module.ReleaseRenderTarget(&target));
+    EXPECT_EQ(target.m_uFramebuffer, 0u);
+    EXPECT_EQ(glIsFramebuffer(framebuffer), GL_FALSE);
+    EXPECT_EQ(glIsTexture(GLuint(color.m_uGlTexture)), GL_TRUE);
+    EXPECT_EQ(glIsTexture(GLuint(depth.m_uGlTexture)), GL_TRUE);
+
+    // A colour texture that never resolved is left out; the target still builds.
+    zCRenderTarget unresolved;
+    unresolved.m_bNeedsFramebuffer = 1;
+    unresolved.m_bHasColor = 1;
+    EXPECT_TRUE(m_module.CreateRenderTarget(&unresolved));
+    m_module.ReleaseRenderTarget(&unresolved);
+  }
+  m_module.ReleaseTexture(&color);
+  m_module.ReleaseTexture(&depth);
+}
+
+TEST_F(zGlModule, AStaticStreamIsRefilledOnlyAtItsSizeWhileAParticleStreamIsRefilledWhenSmaller) {
+  struct Case {
+    bool dynamic, exactSize;
+    zUInt32 second;
+    int data, subData;
+    zUInt32 allocated;
+  } cases[] = {
+      {false, true, 48, 1, 1, 48},  // same size: refilled
+      {false, true, 24, 2, 0, 24},  // smaller: a new store of the exact size
+      {false, true, 96, 2, 0, 96},
+      {true, false, 24, 1, 1, 48},  // smaller: the store is kept
+      {true, false, 48, 1, 1, 48},
+      {true, false, 96, 2, 0, 96},
+  };
+  const zUInt8 bytes[96] = {};
+  for (const Case& c : cases) {
+    zSGlBuffer buffer;
+    buffer.Init(GL_ARRAY_BUFFER, c.dynamic ? 52 : 12, c.dynamic, c.exactSize);
+    {
+      zSBufferCallCount count;
+      buffer.Upload(bytes, 48);
+      buffer.Upload(bytes, c.second);
+      EXPECT_EQ(count.s_iData, c.data) << c.dynamic << " " << c.second;
+      EXPECT_EQ(count.s_iSubData, c.subData) << c.dynamic << " " << c.second;
+    }
+    EXPECT_EQ(buffer.m_uAllocated, c.allocated);
+    EXPECT_EQ(buffer.m_uUsed, c.second);
+    GLint usage = 0;
+    glBindBuffer(GL_ARRAY_BUFFER, GLuint(buffer.m_iName));
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_USAGE, &usage);
+    EXPECT_EQ(usage, c.dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    buffer.Release();
+    EXPECT_EQ(buffer.m_iName, -1);
+  }
+}
+
+TEST_F(zGlModule, MeshBufferStreamsAreBuiltFromTheMaskAndOnlyTheDirtyOnesAreRebuilt) {
+  zCMeshBuffer buffer;
+  MakeTriangle(buffer);
+  buffer.m_uDirtyStreams = 0xFFFFFFFFu;
+  ASSERT_TRUE(m_module.CreateMeshBuffer(&buffer));
+  ASSERT_NE(buffer.m_pGlObject, nullptr);
+  const zSGlBuffer* streams = buffer.m_pGlObject->m_aStreams;
+  EXPECT_EQ(streams[zGL_STREAM_POSITIONS].m_uAllocated, 36u);
+  EXPECT_EQ(streams[zGL_STREAM_COLORS].m_uAllocated, 48u);
+  EXPECT_EQ(streams[zGL_STREAM_TEXCOORDS].m_uAllocated, 24u);
+  EXPECT_EQ(streams[zGL_STREAM_INDICES].m_uAllocated, 12u);
+  EXPECT_EQ(streams[zGL_STREAM_INDICES].m_eTarget, zUInt32(GL_ELEMENT_ARRAY_BUFFER));
+  EXPECT_EQ(streams[zGL_STREAM_SKIN_BONES].m_iName, -1) << "no bone names: no skinning streams";
+  EXPECT_EQ(streams[zGL_STREAM_TEXCOORDS2].m_iName, -1);
+
+  // The same counts with only the normals dirty: one stream refilled, nothing else touched.
+  buffer.m_uUploadedVertices = 3;
+  buffer.m_uUploadedTriangles = 1;
+  buffer.m_uDirtyStreams = zMESH_STREAM_NORMALS;
+  {
+    zSBufferCallCount count;
+    ASSERT_TRUE(m_module.CreateMeshBuffer(&buffer));
+    EXPECT_EQ(count.s_iData, 0);
+    EXPECT_EQ(count.s_iSubData, 1);
+  }
+  const zInt32 positions = streams[zGL_STREAM_POSITIONS].m_iName;
+  float read[9] = {};
+  glBindBuffer(GL_ARRAY_BUFFER, GLuint(positions));
+  glGetBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(read), read);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  EXPECT_EQ(read[3], 1.0f);
+  EXPECT_EQ(read[7], 1.0f);
+
+  // Vertices without triangles: the device object goes.
+  buffer.m_oTriMesh.m_aTriangles.Truncate(0);
+  ASSERT_TRUE(m_module.CreateMeshBuffer(&buffer));
+  EXPECT_EQ(buffer.m_pGlObject, nullptr);
+  EXPECT_EQ(glIsBuffer(GLuint(positions)), GL_FALSE);
+
+  // Device mode 0 keeps none; other modes build nothing.
+  MakeTriangle(buffer);
+  buffer.m_uDeviceMode = 2;
+  ASSERT_TRUE(m_module.CreateMeshBuffer(&buffer));
+  EXPECT_EQ(buffer.m_pGlObject, nullptr);
+  buffer.m_uDeviceMode = 1;
+  ASSERT_TRUE(m_module.CreateMeshBuffer(&buffer));
+  EXPECT_NE(buffer.m_pGlObject, nullptr);
+  buffer.m_uDeviceMode = 0;
+  ASSERT_TRUE(m_module.CreateMeshBuffer(&buffer));
+  EXPECT_EQ(buffer.m_pGlObject, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// GLSL programs
+
+namespace {
+
+// A folder of shader sources for one test, removed afterwards.
+struct zSGlslFolder {
+  std::filesystem::path m_oPath;
+  zSGlslFolder() {
+    m_oPath = std::filesystem::temp_directory_path() /
+              ("zglsl_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(m_oPath);
+  }
+  ~zSGlslFolder() { std::filesystem::remove_all(m_oPath); }
+  std::string Write(const std::string& name, const std::string& text) const {
+    const std::string path = (m_oPath / name).string();
+    std::ofstream(path) << text;
+    return path;
+  }
+};
+
+constexpr const char* kGlslVertex =
+    "#version 120\n"
+    "attribute vec3 vPosition;\n"
+    "uniform mat4 modelViewProj;\n"
+    "void main() { gl_Position = modelViewProj * vec4(vPosition, 1.0); }\n";
+
+constexpr const char* kGlslFragment =
+    "#version 120\n"
+    "uniform float fLevel;\n"
+    "uniform vec3 v3Tint;\n"
+    "uniform sampler2D Texture0;\n"
+    "void main() {\n"
+    "#ifdef SH_SKINNING\n"
+    "  gl_FragColor = vec4(0.0, 0.0, 1.0, 1.0);\n"
+    "#else\n"
+    "  gl_FragColor = vec4(fLevel, v3Tint.y, texture2D(Texture0, vec2(0.5)).b, 1.0);\n"
+    "#endif\n"
+    "}\n";
+
+bool Declares(zCShaderVariant& variant, const char* name) {
+  return variant.m_oParams.FindParam(zMakeShaderParamName(zCStringView::FromSz(name)).m_uId) != nullptr;
+}
+
+}  // namespace
+
+TEST_F(zGlModule, GlslSourcesAreTheGlFilesOfTheShadersBaseName) {
+  zSGlslFolder folder;
+  const std::string root = folder.m_oPath.string() + "/";
+  folder.Write("x.gl.vx", kGlslVertex);
+  zCString vertex, fragment;
+  zGetGlslSourcePaths(zCString(zCStringView::FromSz((root + "x.cg.px").c_str())), vertex, fragment);
+  EXPECT_STREQ(vertex.GetText(), (root + "x.gl.vx").c_str());
+  EXPECT_STREQ(fragment.GetText(), (root + "x.gl.px").c_str());
+  zGetGlslSourcePaths(zCString(zCStringView::FromSz((root + "y.gl.vx").c_str())), vertex, fragment);
+  EXPECT_STREQ(fragment.GetText(), (root + "y.gl.px").c_str());
+  EXPECT_TRUE(std::string(vertex.GetText()).ends_with("_default_vx.gl.vx")) << vertex.GetText()
+      << ": a missing vertex file falls back to the shared one";
+}
+
+TEST_F(zGlModule, AGlslVariantLinksAtItsFirstBindAndDeclaresItsFloatMatrixAndSamplerUniforms) {
+  zSGlslFolder folder;
+  const std::string vx = folder.Write("x.gl.vx", kGlslVertex);
+  const std::string px = folder.Write("x.gl.px", kGlslFragment);
+  zCShaderVariant variant;
+  ASSERT_TRUE(zCompileGlslVariant(variant, zCStringView::FromSz(vx.c_str()), zCStringView::FromSz(px.c_str())));
+  ASSERT_NE(variant.m_pGlProgram, nullptr);
+  EXPECT_EQ(variant.m_pGlProgram->m_uProgram, 0u) << "linked at the first bind";
+
+  m_module.BindShaderVariant(&variant);
+  const zUInt32 program = variant.m_pGlProgram->m_uProgram;
+  ASSERT_NE(program, 0u);
+  EXPECT_EQ(m_module.m_uCurrentProgram, program);
+  EXPECT_TRUE(Declares(variant, "fLevel"));
+  EXPECT_TRUE(Declares(variant, "modelViewProj"));
+  EXPECT_TRUE(Declares(variant, "Texture0"));
+  EXPECT_FALSE(Declares(variant, "v3Tint")) << "vectors are not declared";
+  const zUInt declared = variant.m_oParams.m_apParams.GetCount();
+
+  m_module.UnbindShader();
+  EXPECT_EQ(m_module.m_uCurrentProgram, 0u);
+  m_module.BindShaderVariant(&variant);
+  EXPECT_EQ(variant.m_pGlProgram->m_uProgram, program) << "a second bind only makes the program current";
+  EXPECT_EQ(variant.m_oParams.m_apParams.GetCount(), declared);
+  GLint current = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+  EXPECT_EQ(GLuint(current), program);
+
+  // The key's defines reach the source: the skinning branch compiles instead.
+  zCShaderVariant skinned;
+  skinned.m_oKey.SetBits(0x30 | (1u << 7));
+  ASSERT_TRUE(zCompileGlslVariant(skinned, zCStringView::FromSz(vx.c_str()), zCStringView::FromSz(px.c_str())));
+  m_module.BindShaderVariant(&skinned);
+  EXPECT_FALSE(Declares(skinned, "fLevel")) << "the branch that reads it is off";
+
+  EXPECT_TRUE(m_module.ReleaseShaderVariant(&variant));
+  EXPECT_EQ(variant.m_pGlProgram, nullptr);
+  EXPECT_EQ(glIsProgram(program), GL_FALSE);
+  m_module.ReleaseShaderVariant(&skinned);
+  EXPECT_EQ(m_module.m_uCurrentProgram, 0u) << "releasing the current program unbinds it";
+}
+
+TEST_F(zGlModule, AGlslSourceThatDoesNotCompileLeavesTheVariantWithoutPrograms) {
+  zSGlslFolder folder;
+  const std::string vx = folder.Write("x.gl.vx", kGlslVertex);
+  const std::string px = folder.Write("x.gl.px", "#version 120\nvoid main() { gl_FragColor = ; }\n");
+  zCShaderVariant variant;
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(zCompileGlslVariant(variant, zCStringView::FromSz(vx.c_str()), zCStringView::FromSz(px.c_str())));
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(variant.m_pGlProgram, nullptr);
+  EXPECT_NE(log.find(px), std::string::npos) << log;
+  EXPECT_FALSE(zCompileGlslVariant(variant, zCStringView::FromSz(vx.c_str()), zCStringView::FromSz((px + ".missing").c_str())));
+  m_module.BindShaderVariant(&variant);
+  EXPECT_EQ(m_module.m_uCurrentProgram, 0u);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Drawing
+
+namespace {
+
+// A stand-in skeleton: every bone's inverse bind matrix is the identity, bones 0 to 3 exist.
+const zCSkeleton* const kFakeSkeleton = reinterpret_cast<const zCSkeleton*>(&zCMatrix4::Identity);
+const zCMatrix4* FakeInverseBind(const zCSkeleton*, zUInt32 bone) { return bone < 4 ? &zCMatrix4::Identity : nullptr; }
+
+struct zSFakeSkeletonReader {
+  zSFakeSkeletonReader() { zSetSkeletonInverseBindReader(&FakeInverseBind); }
+  ~zSFakeSkeletonReader() { zSetSkeletonInverseBindReader(nullptr); }
+};
+
+zCMatrix4 Translation(zFloat x) {
+  zCMatrix4 m;
+  m.SetRow(3, zCVec3(x, 0.0f, 0.0f));
+  return m;
+}
+
+zSVertex WeightedVertex(zFloat x, zFloat y, std::array<zUInt8, 2> bones, std::array<zFloat, 2> weights) {
+  zSVertex v;
+  v.m_v3Position = zCVec3(x, y, 0.0f);
+  v.m_v3Normal = zCVec3(0.0f, 0.0f, 1.0f);
+  for (int k = 0; k < 2; ++k) {
+    v.m_aSkinBones[k] = bones[k];
+    v.m_aSkinWeights[k] = weights[k];
+  }
+  return v;
+}
+
+void ResetMatricesAndStates() {
+  glViewport(0, 0, kWidth, kHeight);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDisable(GL_TEXTURE_2D);
+  zResetGlStates(*zGetCurrentGlStateCache());
+}
+
+}  // namespace
+
+TEST_F(zGlModule, ProcessorSkinningSumsTheWeightedBonesUpToTheFirstZeroWeight) {
+  zSFakeSkeletonReader reader;
+  const zCMatrix4 bones[2] = {Translation(1.0f), Translation(-1.0f)};
+  zCTArray<zUInt32> indices;
+  indices.Append(0);
+  indices.Append(1);
+  zCMatrix4 skin[zGL_SKIN_MATRICES];
+  ASSERT_TRUE(zBuildSkinMatrices(&indices, kFakeSkeleton, bones, skin));
+  struct Case {
+    zSVertex vertex;
+    zFloat x;
+    zFloat normalZ;
+  } cases[] = {
+      {WeightedVertex(0.5f, 0.0f, {0, 1}, {1.0f, 0.0f}), 1.5f, 1.0f},
+      {WeightedVertex(0.5f, 0.0f, {1, 0}, {1.0f, 0.0f}), -0.5f, 1.0f},
+      {WeightedVertex(0.5f, 0.0f, {0, 1}, {0.5f, 0.5f}), 0.5f, 1.0f},
+      {WeightedVertex(0.5f, 0.0f, {0, 1}, {0.25f, 0.75f}), 0.0f, 1.0f},
+      {WeightedVertex(0.5f, 0.0f, {0, 1}, {0.0f, 1.0f}), 0.0f, 0.0f},  // the first weight ends the sum
+  };
+  for (const Case& c : cases) {
+    zCVec3 position, normal;
+    zSkinVertex(c.vertex, skin, position, normal);
+    EXPECT_FLOAT_EQ(position.m_fX, c.x) << c.vertex.m_aSkinWeights[0];
+    EXPECT_FLOAT_EQ(normal.m_fZ, c.normalZ) << c.vertex.m_aSkinWeights[0];
+  }
+  indices.Append(0xFFFFFFFFu);
+  EXPECT_FALSE(zBuildSkinMatrices(&indices, kFakeSkeleton, bones, skin)) << "a missing bone: unskinned";
+  EXPECT_EQ(std::memcmp(skin[0].value, zCMatrix4::Identity.value, sizeof(skin[0].value)), 0);
+  EXPECT_FALSE(zBuildSkinMatrices(&indices, kFakeSkeleton, nullptr, skin));
+}
+
+TEST_F(zGlModule, ASkinnedTriangleLandsWhereItsBonesMoveItAndAMissingBoneDrawsTheBindPose) {
+  zSFakeSkeletonReader reader;
+  // A triangle left of the centre, all on bone 0; bone 0 moves it right by one half view.
+  zSTriangleMesh mesh;
+  for (const zCVec3& p : {zCVec3(-0.9f, -0.5f, 0.0f), zCVec3(-0.1f, -0.5f, 0.0f), zCVec3(-0.5f, 0.5f, 0.0f)}) {
+    zSVertex v = WeightedVertex(p.m_fX, p.m_fY, {0, 1}, {1.0f, 0.0f});
+    v.m_oColor = zCColor(0.0f, 1.0f, 0.0f, 1.0f);
+    mesh.m_aVertices.Append(v);
+  }
+  zSTriangle t;
+  t.m_uIndex0 = 0;
+  t.m_uIndex1 = 1;
+  t.m_uIndex2 = 2;
+  mesh.m_aTriangles.Append(t);
+  const zCMatrix4 bones[2] = {Translation(1.0f), Translation(-1.0f)};
+  zCTArray<zUInt32> indices;
+  indices.Append(0);
+  indices.Append(1);
+  const std::array<int, 4> green{0, 255, 0, 255}, black{0, 0, 0, 255};
+
+  ResetMatricesAndStates();
+  FillBlack();
+  m_module.DrawTriangleMesh(mesh, true, 1.0f, &indices, kFakeSkeleton, bones);
+  EXPECT_EQ(ReadPixel(3 * kWidth / 4, kHeight / 2), green) << "moved right";
+  EXPECT_EQ(ReadPixel(kWidth / 4, kHeight / 2), black);
+
+  indices.Append(0xFFFFFFFFu);
+  FillBlack();
+  m_module.DrawTriangleMesh(mesh, true, 1.0f, &indices, kFakeSkeleton, bones);
+  EXPECT_EQ(ReadPixel(kWidth / 4, kHeight / 2), green) << "bind pose";
+  EXPECT_EQ(ReadPixel(3 * kWidth / 4, kHeight / 2), black);
+}
+
+TEST_F(zGlModule, AMeshBufferDrawnThroughAGlslVariantShowsItsUniformColourAndWithoutOneItsVertexColours) {
+  zSGlslFolder folder;
+  const std::string vx = folder.Write("c.gl.vx",
+                                      "#version 120\nattribute vec3 vPosition;\n"
+                                      "void main() { gl_Position = vec4(vPosition, 1.0); }\n");
+  const std::string px = folder.Write("c.gl.px",
+                                      "#version 120\nuniform float fLevel;\n"
+                                      "void main() { gl_FragColor = vec4(fLevel, 0.0, 1.0, 1.0); }\n");
+  zCShaderVariant variant;
+  ASSERT_TRUE(zCompileGlslVariant(variant, zCStringView::FromSz(vx.c_str()), zCStringView::FromSz(px.c_str())));
+  zCMeshBuffer buffer;
+  zSTriangleMesh::SetBox(buffer.m_oTriMesh, zCVec3(-1.0f, -1.0f, 0.0f), zCVec3(1.0f, 1.0f, 0.0f));
+  for (zSVertex& v : buffer.m_oTriMesh.m_aVertices) v.m_oColor = zCColor(0.0f, 1.0f, 0.0f, 1.0f);
+  buffer.m_uDirtyStreams = 0xFFFFFFFFu;
+  ASSERT_TRUE(m_module.CreateMeshBuffer(&buffer));
+
+  ResetMatricesAndStates();
+  FillBlack();
+  m_module.BindShaderVariant(&variant);
+  zCShaderParamSet params;
+  params.AddFloatParam(zMakeShaderParamName("fLevel"_zl))->Set(1.0f);
+  m_module.ApplyShaderParams(&variant, &params);
+  m_module.DrawMeshBuffer(buffer, nullptr, nullptr, nullptr);
+  EXPECT_EQ(ReadPixel(kWidth / 2, kHeight / 2), (std::array<int, 4>{255, 0, 255, 255}));
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+  m_module.UnbindShader();
+  FillBlack();
+  m_module.DrawMeshBuffer(buffer, nullptr, nullptr, nullptr);
+  EXPECT_EQ(ReadPixel(kWidth / 2, kHeight / 2), (std::array<int, 4>{0, 255, 0, 255})) << "immediate triangles";
+  m_module.ReleaseMeshBuffer(&buffer);
+  m_module.ReleaseShaderVariant(&variant);
+}
+
+TEST_F(zGlModule, TheScreenQuadCoversTheViewWithTheBoundTextureWhateverTheStates) {
+  zCTexture texture;
+  const zUInt8 rgba[4] = {10, 200, 30, 255};
+  texture.m_u2Dimensions.Set(1, 1);
+  std::memcpy(texture.LockPixels(), rgba, sizeof(rgba));
+  BuildTexture(m_module, texture, zTEXTURE_RGBA8, 1, 1, zTEXTURE_NO_MIPMAPS);
+  FillBlack();
+  zResetGlStates(*zGetCurrentGlStateCache());
+  zSRenderStates states;
+  states.m_bDepthTest = 1;
+  states.m_uBlendMode = 2;
+  m_module.ApplyRenderStates(states);
+  glDepthFunc(GL_NEVER);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT_AND_BACK);
+  zGetCurrentGlStateCache()->m_uCullMode = 2;
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixf(Translation(5.0f).value);
+  glBindTexture(GL_TEXTURE_2D, GLuint(texture.m_uGlTexture));
+  m_module.DrawScreenQuad();
+  glDepthFunc(GL_LESS);
+  for (const auto& probe : {std::array<int, 2>{1, 1}, std::array<int, 2>{kWidth - 2, kHeight - 2}})
+    EXPECT_EQ(ReadPixel(probe[0], probe[1]), (std::array<int, 4>{10, 200, 30, 255}));
+  m_module.ReleaseTexture(&texture);
+}
+
+TEST_F(zGlModule, TheSharedDefaultVertexProgramLinksWithAFragmentProgram) {
+  zSGlslFolder folder;
+  const std::string px = folder.Write("d.gl.px",
+                                      "#version 120\nvarying vec3 v3Normal;\nvarying vec2 v2TexCoord;\n"
+                                      "void main() { gl_FragColor = vec4(v3Normal + vec3(v2TexCoord, 0.0), 1.0); }\n");
+  const std::string vx = std::string(ZTEST_SOURCE_DIR) + "/VoidResources/shaders/_default_vx.gl.vx";
+  zCShaderVariant variant;
+  ASSERT_TRUE(zCompileGlslVariant(variant, zCStringView::FromSz(vx.c_str()), zCStringView::FromSz(px.c_str())));
+  m_module.BindShaderVariant(&variant);
+  EXPECT_NE(m_module.m_uCurrentProgram, 0u);
+  EXPECT_TRUE(Declares(variant, "modelViewProj"));
+  m_module.ReleaseShaderVariant(&variant);
+}
+
+TEST_F(zGlModule, AViewsRecordHoldsOneFramebufferUntilItIsReleased) {
+  zCGfxView view;
+  ASSERT_TRUE(m_module.CreateGfxView(&view));
+  const zInt32 name = view.m_iGlFramebuffer;
+  ASSERT_NE(name, -1);
+  EXPECT_TRUE(m_module.CreateGfxView(&view));
+  EXPECT_EQ(view.m_iGlFramebuffer, name) << "a second build keeps the record";
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(name));
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  EXPECT_EQ(glIsFramebuffer(GLuint(name)), GL_TRUE);
+  EXPECT_TRUE(m_module.ReleaseGfxView(&view));
+  EXPECT_EQ(view.m_iGlFramebuffer, -1);
+  EXPECT_EQ(glIsFramebuffer(GLuint(name)), GL_FALSE);
+}
+
+TEST_F(zGlModule, ParticleStreamsKeepALargerBlockAndStartNewVerticesWhite) {
+  zSGlParticleBufferObject particles;
+  EXPECT_EQ(particles.m_iParticleCount, -1);
+  zSGlParticleVertex* v = particles.SizeVertices(4);
+  EXPECT_EQ(v[3].m_afColor[0], 1.0f);
+  EXPECT_EQ(v[3].m_afColor[3], 1.0f);
+  EXPECT_EQ(v[3].m_afPosition[0], 0.0f);
+  EXPECT_EQ(v[3].m_afTexCoord[2], 0.0f);
+  const zUInt capacity = particles.m_oVertices.m_aElements.GetCapacity();
+  particles.SizeVertices(2);
+  EXPECT_EQ(particles.m_oVertices.GetElementCount(), 2u);
+  EXPECT_EQ(particles.m_oVertices.m_aElements.GetCapacity(), capacity) << "a dynamic stream keeps its block";
+  particles.SizeVertices(6);
+  EXPECT_EQ(particles.m_oVertices.m_aElements.GetCapacity(), 6u * 52u);
+
+  zSGlBuffer exact;
+  exact.Init(GL_ARRAY_BUFFER, 12, false, true);
+  exact.SizeElements(4);
+  exact.SizeElements(2);
+  EXPECT_EQ(exact.m_aElements.GetCapacity(), 24u) << "an exact-size stream fits its elements";
+
+  particles.m_oVertices.Upload(particles.m_oVertices.m_aElements.begin(), 6 * 52);
+  EXPECT_NE(particles.m_oVertices.m_iName, -1);
+  EXPECT_FALSE(particles.SetDynamic(true)) << "already dynamic";
+  EXPECT_TRUE(particles.SetDynamic(false));
+  EXPECT_EQ(particles.m_oVertices.m_iName, -1) << "the next upload makes a static store";
+  particles.m_oVertices.Upload(particles.m_oVertices.m_aElements.begin(), 6 * 52);
+  GLint usage = 0;
+  glBindBuffer(GL_ARRAY_BUFFER, GLuint(particles.m_oVertices.m_iName));
+  glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_USAGE, &usage);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  EXPECT_EQ(usage, GL_STATIC_DRAW);
+  particles.Release();
+  EXPECT_EQ(particles.m_oVertices.m_iName, -1);
 }

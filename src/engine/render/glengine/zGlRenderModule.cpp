@@ -333,3 +333,20 @@ void zCGlRenderModule::GetCapabilities(zSRenderCapabilities& out) { out = m_oCap
 void zCGlRenderModule::GetShaderFileName(const zCStringView& name, zCString& out) {
   out.AssignJoin({name, ".gl.px"_zl});
 }
+
+void zCGlRenderModule::DrawScreenQuad() {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  SetSwitch(GL_DEPTH_TEST, &zSGlStateCache::m_bDepthTest, false);
+  SetDepthWrite(false);
+  SetBlend(0);
+  SetAlphaTest(false);
+  SetCullMode(0);
+  SetSwitch(GL_TEXTURE_2D, &zSGlStateCache::m_bTexture2d, true);
+  SetPolygonMode(0);
+  SetScissor(false);
+  DrawTexturedQuad(zCVec2(-1.0f, -1.0f), zCVec2(1.0f, 1.0f), zCVec2(0.0f, 0.0f), zCVec2(1.0f, 1.0f),
+                   zCColor(1.0f, 1.0f, 1.0f, 1.0f));
+}

@@ -3,7 +3,9 @@
 // calls of a compatibility context. Every state operation writes GL and the current window's state
 // cache together, and skips the GL call when the valid cache already holds the state.
 
+#include "common/math/zTriangleMesh.h"
 #include "engine/render/zRenderModule.h"
+#include "engine/render/zShaderVariantKey.h"
 
 class zCGlRenderModule : public zIRenderModule {
   Z_REFLECT_OBJECT(zCGlRenderModule, zIRenderModule, 0x19ebc50, concrete)
@@ -18,6 +20,23 @@ class zCGlRenderModule : public zIRenderModule {
   // No program stays current.
   void Stop() override;
   zCString GetName() const override;
+
+  // Device objects. A texture's GL name and mipmapped flag live on the texture itself.
+  bool CreateTexture(zCTexture* texture) override;
+  bool ReleaseTexture(zCTexture* texture) override;
+  bool CreateMeshBuffer(zCMeshBuffer* buffer) override;
+  bool ReleaseMeshBuffer(zCMeshBuffer* buffer) override;
+  bool CreateRenderTarget(zCRenderTarget* target) override;
+  bool ReleaseRenderTarget(zCRenderTarget* target) override;
+  // A view's record holds one framebuffer, made only where framebuffer objects exist.
+  bool CreateGfxView(zCGfxView* view) override;
+  bool ReleaseGfxView(zCGfxView* view) override;
+  bool ReadDepth(zCRenderTarget* target, const zCInt2& pixel, zFloat& depth) override;
+  // The texture's level 0 as RGBA8 rows.
+  bool ReadTexture(zCTexture* texture, zCTArray<zUInt8>& pixels) override;
+  // One quad over the corners in the current states.
+  void DrawTexturedQuad(const zCVec2& p0, const zCVec2& p1, const zCVec2& uv0, const zCVec2& uv1,
+                        const zCColor& color) override;
 
   // Orthographic pixel space, top-left origin, over the view: alpha blending on, depth off, the
   // 2D material begun. End2d restores both matrices and ends the material.
@@ -39,8 +58,24 @@ class zCGlRenderModule : public zIRenderModule {
   // Uploads the changed float, matrix and texture parameters that the variant declares into the
   // current program; each declared sampler has a texture unit of its own, named by its uniform.
   void ApplyShaderParams(zCShaderVariant* variant, zCShaderParamSet* params) override;
+  // The variant's GLSL pair from the files beside its shader, compiled now and linked at the first
+  // bind; a failed link is tried again at the next bind.
+  bool CreateShaderVariant(zCShaderVariant* variant) override;
+  bool ReleaseShaderVariant(zCShaderVariant* variant) override;
+  void BindShaderVariant(zCShaderVariant* variant) override;
   void UnbindShader() override;
   void GetCapabilities(zSRenderCapabilities& out) override;
+  // Immediate triangles, skinned on the processor when the skeleton, the bone-index list and the
+  // bone matrices are all given and the list names no missing bone.
+  void DrawTriangleMesh(const zSTriangleMesh& mesh, bool withColors, zFloat alpha, const zCTArray<zUInt32>* boneIndices,
+                        const zCSkeleton* skeleton, const zCMatrix4* boneMatrices) override;
+  // The buffers of the mesh buffer through the current GLSL program; without a program (or without
+  // buffers) its triangle mesh as immediate triangles. Only vPosition and vNormal are fed: the
+  // program runs on the Cg module, whose drawing feeds every stream.
+  void DrawMeshBuffer(zCMeshBuffer& buffer, const zCTArray<zUInt32>* boneIndices, const zCSkeleton* skeleton,
+                      const zCMatrix4* boneMatrices);
+  // The whole view in one quad, in identity matrices, textured, without depth, blending or culling.
+  void DrawScreenQuad() override;
   // name + ".gl.px".
   void GetShaderFileName(const zCStringView& name, zCString& out) override;
 
@@ -50,3 +85,69 @@ class zCGlRenderModule : public zIRenderModule {
 
 // Framebuffer objects are usable: both entry points are loaded.
 bool zGlHasFramebufferObjects();
+
+// The GLSL device object of a shader variant.
+struct zSGlslProgram {
+  zUInt32 m_uFragmentShader = 0;
+  zUInt32 m_uVertexShader = 0;
+  zUInt32 m_uProgram = 0;  // 0 until linked
+};
+
+// The shader preprocessor lives in the shader graph, a floor above the renderer; the window engine
+// installs it. It reads the file with the defines of the key into output (which only grows) and
+// returns false when the file, an include or a directive fails. Without one no variant compiles.
+using zFnPreprocessShaderFile = bool (*)(const zCStringView& path, const zSShaderVariantKey& key, zCString& output);
+void zSetShaderFilePreprocessor(zFnPreprocessShaderFile fn);
+
+// The GLSL sources of a shader file path: ".cg." turned into ".gl.", every ".vx" and then every
+// ".px" cut; the fragment source is that + ".px", the vertex source that + ".vx" unless no such file
+// exists, when the archive "shaders" gives "_default_vx.gl.vx".
+void zGetGlslSourcePaths(const zCStringView& shaderPath, zCString& vertex, zCString& fragment);
+// Compiles the pair into the variant's device object; false (with nothing kept) when either fails.
+// A compile failure is told with the file name and the compiler's listing.
+bool zCompileGlslVariant(zCShaderVariant& variant, const zCStringView& vertexPath, const zCStringView& fragmentPath);
+
+// The skeleton belongs to the 3D scene, a floor above the renderer, which installs this reader: the
+// inverse bind matrix of a bone, null when the skeleton has no such bone. Without it nothing is
+// skinned on the processor.
+using zFnSkeletonInverseBind = const zCMatrix4* (*)(const zCSkeleton* skeleton, zUInt32 bone);
+void zSetSkeletonInverseBindReader(zFnSkeletonInverseBind fn);
+
+// Processor skinning works on at most this many bones.
+inline constexpr zUInt32 zGL_SKIN_MATRICES = 48;
+// Skin matrix i = inverse bind of bone b x bone matrix b for entry i (= b) of the list, identity
+// past the list. False, leaving the mesh unskinned, when an input is missing or an entry is -1.
+bool zBuildSkinMatrices(const zCTArray<zUInt32>* boneIndices, const zCSkeleton* skeleton, const zCMatrix4* boneMatrices,
+                        zCMatrix4 (&out)[zGL_SKIN_MATRICES]);
+// The weighted sum of the vertex's position and normal through its bones' skin matrices, in order,
+// up to the first zero weight (so a first weight of 0 gives zero vectors, as the vertex programs do).
+void zSkinVertex(const zSVertex& vertex, const zCMatrix4 (&skin)[zGL_SKIN_MATRICES], zCVec3& position, zCVec3& normal);
+
+// What the shader-variant key of one object draw depends on, as BeginObject gathers it from the
+// draw item, the view and the draw state.
+struct zSObjectKeyInputs {
+  const zCMaterial* m_pMaterial = nullptr;
+  const void* m_pLights = nullptr;     // the item's light list; null for none
+  zUInt8 m_bParticles = 0;             // the item draws a particle tank
+  zUInt8 m_bSelfIlluminated = 0;
+  zUInt8 m_bReceivesShadows = 0;
+  zUInt8 m_bViewUnlit = 0;             // the view disables lighting
+  zUInt8 m_bSceneHasLights = 1;
+  zUInt8 m_bSkinned = 0;               // the item has skinning inputs
+  zUInt8 m_bViewFog = 0;               // the view has fog settings with fog enabled
+  zUInt32 m_uUserFlags = 0;            // the draw state's user-flag value
+  zUInt32 m_uOverrideVariantFlag = 0;  // the variant flag of the item's material override
+};
+
+// The light setup of the render layers, a floor above the renderer, which installs it: writes the
+// kind and specular bits of up to four lights (and, with shadows, their shadow bits and the shadow
+// quality) into the key, fills the lighting set when given, and returns how many lights reach the
+// object, more than four included.
+using zFnObjectLightSetup = zUInt32 (*)(const void* lights, bool shadows, zSShaderVariantKey& key,
+                                        zCShaderParamSet* lighting);
+void zSetObjectLightSetup(zFnObjectLightSetup fn);
+
+// The key of one object draw. The steps run in a fixed order because later ones overwrite bit fields
+// that earlier ones wrote. Lighting applies to an item without particles, not self-illuminated, in
+// a view that does not disable it, with a light list; the lighting set is filled only then.
+zUInt64 zBuildObjectVariantKey(const zSObjectKeyInputs& in, zCShaderParamSet* lighting);

@@ -1,0 +1,70 @@
+#include "engine/render/glengine/zGlRenderModule.h"
+
+#include "engine/render/zMaterial.h"
+#include "engine/render/zRenderSettings.h"
+
+namespace {
+
+zFnObjectLightSetup g_pfnObjectLightSetup = nullptr;
+
+constexpr zUInt64 Bit(zUInt32 n) { return zUInt64(1) << n; }
+
+// Light count codes of bits 21 to 23.
+constexpr zUInt32 kMoreLightsThanSlots = 5;
+constexpr zUInt32 kUnlit = 6;
+
+zUInt64 WithLightCount(zUInt64 key, zUInt32 code) { return (key & ~(zUInt64(7) << 21)) | (zUInt64(code) << 21); }
+
+}  // namespace
+
+void zSetObjectLightSetup(zFnObjectLightSetup fn) { g_pfnObjectLightSetup = fn; }
+
+zUInt64 zBuildObjectVariantKey(const zSObjectKeyInputs& in, zCShaderParamSet* lighting) {
+  const zCMaterial* material = in.m_pMaterial;
+  const bool lit = !in.m_bParticles && !in.m_bSelfIlluminated && !in.m_bViewUnlit && in.m_pLights;
+  const bool shadows = lit && in.m_bReceivesShadows && g_oRenderSettings.m_bShadowsEnabled;
+
+  // a
+  zUInt64 key = zSShaderVariantKey::kDefaultLow;
+  if (in.m_bParticles) key |= Bit(19);
+
+  // b
+  if (!lit) {
+    key = WithLightCount(key, kUnlit);
+  } else if (g_oRenderSettings.m_bLightsOff || !in.m_bSceneHasLights) {
+    key = WithLightCount(key, kUnlit);
+  } else {
+    zSShaderVariantKey lights(key);
+    const zUInt32 reaching = g_pfnObjectLightSetup ? g_pfnObjectLightSetup(in.m_pLights, shadows, lights, lighting) : 0;
+    zUInt32 code = reaching < 4 ? reaching : 4;
+    if (reaching > 4 && g_oRenderSettings.m_bLightLimit) code = kMoreLightsThanSlots;
+    key = WithLightCount(lights.GetBits(), code);
+  }
+
+  // c
+  key &= ~(Bit(15) | Bit(16) | Bit(17) | Bit(18));
+  if (in.m_uUserFlags != 0 || in.m_uOverrideVariantFlag != 0) key |= Bit(15);
+
+  if (material) {
+    // d
+    if (material->m_aTexCoordMode[1] == 2) key |= Bit(40);
+    // e
+    if (lit && (material->m_eAlphaMode == zMATERIAL_ALPHA_BLEND || material->m_eAlphaMode == zMATERIAL_ALPHA_ADDITIVE))
+      key |= Bit(41);
+    // f
+    if (!material->m_ahTextures[zMATERIAL_SLOT_SPECULAR].IsEmpty()) key |= Bit(8);
+    // g
+    if (!material->m_ahTextures[zMATERIAL_SLOT_NORMAL].IsEmpty() || material->m_bUsesNormalOutput) key |= Bit(9);
+  }
+
+  // h
+  if (!g_oRenderSettings.m_bSoftSkinning && in.m_bSkinned) key |= Bit(7);
+  if (g_oRenderSettings.m_bOffsetMap) key |= Bit(13);
+  if (g_oRenderSettings.m_bCustomOutputColor) key |= Bit(14);
+
+  // i, j
+  const bool fog = g_oRenderSettings.m_bFog && in.m_bViewFog;
+  if (fog) key |= Bit(11);
+  if (fog && material && material->GetEffectiveAlphaMode() == zMATERIAL_ALPHA_ADDITIVE) key |= Bit(12);
+  return key;
+}
