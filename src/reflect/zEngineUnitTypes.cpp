@@ -2,7 +2,7 @@
 // archive, text-stream and sentence-set classes of the files unit, the render modules, render
 // targets and graphics views, the shader parameter kinds (the array kinds are made only with a
 // length, at run time, and never by class id), mesh buffers and meshes, the drawable 3D object, the 2D graph with its typed plugs, the user
-// profiles, the audio modules with the event system's types, the name access and the game leaf, in the order of the floors that define them (a parent before its children). It is
+// profiles, the audio modules with the event system's types, the name access, the game leaf and the camera scene context, in the order of the floors that define them (a parent before its children). It is
 // announced after the visual-scripting unit's types, so the main unit's fixed order stays as it is.
 // ROW works as in the main unit's list.
 
@@ -18,6 +18,7 @@
 #include "engine/audio/zFModModule.h"
 #include "engine/game/zGameAtom.h"
 #include "engine/game/zUniqueNameAccess.h"
+#include "engine/golibrary/zCameraSceneContext.h"
 #include "engine/scene3d/zGeometry.h"
 #include "engine/render/glengine/zGlRenderModule.h"
 #include "engine/render/zMesh.h"
@@ -42,7 +43,7 @@
   ROW(zCFModEventProject) ROW(zCFModEvent) ROW(zCFModDataDrivenEventParameter) ROW(zCFModDataDrivenEvent) \
   ROW(zCFModCodeDrivenEventParameter) ROW(zCFModCodeDrivenEvent) ROW(zCFModEventReverbPreset) ROW(zCFModCue) \
   ROW(zCFModEventCategory) ROW(zCFModEventCategorySetup) \
-  ROW(zIUniqueNameAccess) ROW(zIGameLeaf)
+  ROW(zIUniqueNameAccess) ROW(zIGameLeaf) ROW(zCCameraSceneContext)
 // clang-format on
 
 namespace {
