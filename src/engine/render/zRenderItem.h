@@ -1,0 +1,37 @@
+#pragma once
+// The draw record a render layer builds for every mesh part (or particle tank) it submits, and the
+// per-draw state the render module keeps between BeginObject, DrawItem and EndObject. The layers
+// fill the record; the render module only reads it.
+
+#include "common/core/zArray.h"
+#include "common/core/zTypes.h"
+#include "common/math/zBox3.h"
+#include "common/math/zMatrix4.h"
+
+class zCMaterial;
+class zCMaterialOverride;
+class zCMeshBuffer;
+class zCParticleTank;
+class zCRenderTarget;
+class zCSkeleton;
+struct zSRenderLightLists;  // a view layer's three light lists of the frame
+
+struct zSRenderItem {
+  zCMeshBuffer* m_pMeshBuffer = nullptr;
+  zCParticleTank* m_pParticleTank = nullptr;
+  zCMaterialOverride* m_pMaterialOverride = nullptr;
+  zCMaterial* m_pMaterial = nullptr;
+  zCMatrix4 m_mWorld;
+  zCBox3 m_oBox;
+  const zSRenderLightLists* m_pLights = nullptr;
+  zUInt8 m_bSelfIllum = 0;
+  zUInt8 m_bNoCull = 0;
+  zUInt8 m_bFlag = 0;
+  zUInt8 m_bReceivesShadows = 0;
+  zUInt8 m_bCastsShadows = 0;
+  zCRenderTarget* m_apShadowMaps[4] = {nullptr, nullptr, nullptr, nullptr};
+  // Skinning inputs of an animated object; any of them may be absent.
+  const zCTArray<zCMatrix4>* m_pBoneMatrices = nullptr;  // one per skeleton bone, current pose
+  const zCTArray<zUInt32>* m_pBoneIndices = nullptr;     // per mesh bone name; -1 when missing
+  const zCSkeleton* m_pSkeleton = nullptr;
+};
