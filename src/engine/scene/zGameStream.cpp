@@ -10,6 +10,8 @@
 #include "common/reflection/zReflectMembers.h"
 #include "common/core/zSystem.h"
 
+#include <cstdio>
+
 namespace {
 zCTResourceManager<zCGameStream> g_oGameStreams;
 }  // namespace
@@ -80,7 +82,11 @@ bool zCGameStream::LoadFromSource() {
   }
   if (!(m_uLoadFlags & zRESOURCE_NO_COOKED_COPY)) {
     zCMemoryStream converted;
-    if (!ConvertLevelFile(path, converted)) return false;
+    if (!ConvertLevelFile(path, converted)) {
+      // A level that does not read leaves its scene empty; the line says which file to look at.
+      std::fprintf(stderr, "Error: the level file \"%s\" cannot be read; the level stays empty\n", path.GetText());
+      return false;
+    }
     m_aBuffer = converted.GetBytes();
   }
   m_sFilePath = path;
