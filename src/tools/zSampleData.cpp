@@ -29,8 +29,8 @@
 
 namespace {
 
-// The files of the project's shader sources (src/engine/render/glengine/shaders), carried in the
-// program so that a changed shader makes a newer generator and so a stale data root.
+// The project's shader sources (the "shaders" folders of src/engine/render and its modules), carried
+// in the program so that a changed shader makes a newer generator and so a stale data root.
 struct zSEmbeddedFile {
   const char* m_pszName;
   const unsigned char* m_pBytes;
@@ -239,7 +239,8 @@ bool CookMaterials(zSSampleWriter& w) {
 
 // --- Meshes
 
-// Appends a flat quad a-b-c-d (counter-clockwise seen from outside) with its texture coordinates.
+// Appends a flat quad a-b-c-d with its texture coordinates; front faces wind counter-clockwise seen
+// from outside, as the renderer culls.
 void AddQuad(zSTriangleMesh& mesh, const zCVec3 (&p)[4], const zCVec2 (&uv)[4]) {
   const zUInt base = mesh.m_aVertices.GetCount();
   for (int i = 0; i < 4; ++i) {
@@ -269,11 +270,11 @@ void BuildBevelledHexPrism(zSTriangleMesh& mesh) {
   const float ringY[4] = {half, half - bevel, -half + bevel, -half};
   for (int k = 0; k < 6; ++k) {
     for (int ring = 0; ring < 3; ++ring) {
-      const zCVec3 p[4] = {corner(ringRadius[ring], k + 1, ringY[ring]), corner(ringRadius[ring], k, ringY[ring]),
-                           corner(ringRadius[ring + 1], k, ringY[ring + 1]), corner(ringRadius[ring + 1], k + 1, ringY[ring + 1])};
+      const zCVec3 p[4] = {corner(ringRadius[ring], k, ringY[ring]), corner(ringRadius[ring], k + 1, ringY[ring]),
+                           corner(ringRadius[ring + 1], k + 1, ringY[ring + 1]), corner(ringRadius[ring + 1], k, ringY[ring + 1])};
       const float u0 = k / 6.0f, u1 = (k + 1) / 6.0f;
       const float v0 = (half - ringY[ring]) / (2 * half), v1 = (half - ringY[ring + 1]) / (2 * half);
-      const zCVec2 uv[4] = {zCVec2(u1, v0), zCVec2(u0, v0), zCVec2(u0, v1), zCVec2(u1, v1)};
+      const zCVec2 uv[4] = {zCVec2(u0, v0), zCVec2(u1, v0), zCVec2(u1, v1), zCVec2(u0, v1)};
       AddQuad(mesh, p, uv);
     }
   }

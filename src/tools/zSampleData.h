@@ -11,7 +11,7 @@
 enum class zESampleFileKind {
   ShaderSource,     // a file of the "shaders" archive, copied as it is
   ArchiveSettings,  // an archive's Archive.ini
-  TextureSource,    // the picture a cooked texture was made from (never read at run time)
+  TextureSource,    // a cooked texture's picture as a PNG, for people (the engine never reads it)
   CookedTexture,
   Material,
   CookedMaterial,

@@ -268,6 +268,42 @@ TEST(zSampleData, TheCommittedDataRootIsWhatTheGeneratorWrites) {
   }
 }
 
+// Back faces are culled: every triangle of a sample mesh must wind so that its normal points away
+// from the mesh's centre, and its vertex normals must agree.
+TEST(zSampleData, MeshTrianglesFaceOutwards) {
+  const zSGeneratedRoot& root = GeneratedRoot();
+  ASSERT_TRUE(root.ok);
+  zCSampleRootScope scope(root.folder.Path());
+  int meshes = 0;
+  for (const zSSampleFile& file : root.files) {
+    if (file.m_eKind != zESampleFileKind::CookedMesh) continue;
+    SCOPED_TRACE(file.m_sPath);
+    ++meshes;
+    const std::string bytes = zTestFolder::Read(root.folder.Path() + file.m_sPath);
+    zCMesh* mesh = new zCMesh();
+    ASSERT_TRUE(zLoadCookedBytes(*mesh, bytes.data(), zUInt32(bytes.size()), SampleView(file.m_sPath)));
+    const zSTriangleMesh& triangles = mesh->UiGetMeshBuffer()->m_oTriMesh;
+    int inward = 0, disagreeing = 0;
+    for (const zSTriangle& t : triangles.m_aTriangles) {
+      const zCVec3& a = triangles.m_aVertices[t.m_uIndex0].m_v3Position;
+      const zCVec3& b = triangles.m_aVertices[t.m_uIndex1].m_v3Position;
+      const zCVec3& c = triangles.m_aVertices[t.m_uIndex2].m_v3Position;
+      const zCVec3 e1(b.m_fX - a.m_fX, b.m_fY - a.m_fY, b.m_fZ - a.m_fZ);
+      const zCVec3 e2(c.m_fX - a.m_fX, c.m_fY - a.m_fY, c.m_fZ - a.m_fZ);
+      const zCVec3 n(e1.m_fY * e2.m_fZ - e1.m_fZ * e2.m_fY, e1.m_fZ * e2.m_fX - e1.m_fX * e2.m_fZ,
+                     e1.m_fX * e2.m_fY - e1.m_fY * e2.m_fX);
+      const zCVec3 centroid((a.m_fX + b.m_fX + c.m_fX) / 3, (a.m_fY + b.m_fY + c.m_fY) / 3, (a.m_fZ + b.m_fZ + c.m_fZ) / 3);
+      if (n.m_fX * centroid.m_fX + n.m_fY * centroid.m_fY + n.m_fZ * centroid.m_fZ <= 0) ++inward;
+      const zCVec3& vn = triangles.m_aVertices[t.m_uIndex0].m_v3Normal;
+      if (n.m_fX * vn.m_fX + n.m_fY * vn.m_fY + n.m_fZ * vn.m_fZ <= 0) ++disagreeing;
+    }
+    EXPECT_EQ(inward, 0);
+    EXPECT_EQ(disagreeing, 0);
+    delete mesh;
+  }
+  EXPECT_EQ(meshes, 2);
+}
+
 // A damaged file: the loader says which file it could not read, and the placeholder stands in.
 TEST(zSampleData, ADamagedFileGivesItsLoadersErrorLineAndThePlaceholder) {
   const zSGeneratedRoot& root = GeneratedRoot();
