@@ -40,5 +40,6 @@ void zStartSampleDataRegistry();
 // Writes the sample data root into the folder (its path ending with '/'), created when missing:
 // the generated folders are emptied and written again, other files are left alone. Appends what
 // it wrote, in writing order, to written. False, with a line naming the file on stderr, at the first
-// failure. Uses the data root and the resource managers while it runs and leaves neither set.
+// failure. Sets the data root to the folder while it runs; it leaves no data root, archive or
+// resource behind, whatever was there before.
 bool zWriteSampleDataRoot(const std::string& root, std::vector<zSSampleFile>* written);
