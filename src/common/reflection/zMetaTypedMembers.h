@@ -197,6 +197,26 @@ zCMetaMethod* zDeclareMetaMethod(zCMetaClass* meta, zUInt32 id, const zCStringVi
 #define Z_META_METHOD(META, CLASS, METHOD, ID, ...) \
   zDeclareMetaMethod<CLASS>(META, ID, zLiteral(#METHOD), &CLASS::METHOD __VA_OPT__(, ) __VA_ARGS__)
 
+// The editor's texts of a declared method: help text, label and the result's label; a null text
+// sets nothing.
+inline zCMetaMethod* zDescribeMetaMethod(zCMetaMethod* method, zSz help, zSz label = nullptr, zSz resultLabel = nullptr) {
+  if (help) method->SetAttribute(zMETA_ATTR_HELP, zCStringView::FromSz(help));
+  if (label) method->SetLabel(zCStringView::FromSz(label));
+  if (resultLabel) method->GetReturn().SetLabel(zCStringView::FromSz(resultLabel));
+  return method;
+}
+
+// The editor's view of parameter i of a declared method: its label, value unit and minimum text;
+// a null one sets nothing. The minimum text is kept, not copied.
+inline zCMetaMethod* zDescribeMetaParameter(zCMetaMethod* method, zUInt i, zSz label, const zSPhysicalUnit* unit = nullptr,
+                                            zSz minimum = nullptr) {
+  zCMetaParameter* parameter = method->GetParameter(i);
+  if (label) parameter->SetLabel(zCStringView::FromSz(label));
+  if (unit) parameter->SetUnit(unit);
+  if (minimum) parameter->m_pszMin = minimum;
+  return method;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Properties
 

@@ -1,5 +1,6 @@
 #include "engine/game/zGameScene.h"
 
+#include "common/reflection/zMetaTypedMembers.h"
 #include "engine/app/zLog.h"
 #include "engine/game/zGameObject.h"
 
@@ -34,7 +35,14 @@ void zIGameScene::RemoveContext(zIGameSceneContext* context) {
   context->OnRemovedFromScene(this);
 }
 
-void zCGameScene::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Game scene"_zl); }
+void zCGameScene::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Game scene"_zl);
+  meta->SetFlags(zMETA_CALLABLE, 0);  // the class offers script methods
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCGameScene, Sc_FindObject, 0x1563fdb, "Name"),
+                      "Find extra object which has given name");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCGameScene, Sc_FindGo, 0x25b6a68, "Name"),
+                      "Find game object which has given name");
+}
 
 zCGameScene::zCGameScene() {
   zRegisterInfoFeed(&m_oReportFeed);
@@ -124,6 +132,8 @@ zCGameObject* zCGameScene::FindGo(const zCStringView& name) const {
   }
   return nullptr;
 }
+
+zCGameObject* zCGameScene::Sc_FindGo(zSz name) { return FindGo(zCStringView::FromSz(name ? name : "")); }
 
 zCGameLevel* zCGameScene::FindLevel(const zCStringView& shortId) const {
   for (zUInt32 i = 0; i < m_aLevels.GetCount(); ++i) {

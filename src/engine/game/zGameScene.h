@@ -125,7 +125,7 @@ class zCGameScene : public zIGameScene {
   Z_REFLECT_OBJECT(zCGameScene, zIGameScene, 0x1563f91, concrete)
 
  public:
-  // Label "Game scene".
+  // Label "Game scene", the flag of classes that offer script methods, the script methods.
   static void StaticConstructor(zCMetaClass* meta);
 
   static constexpr zInt32 kSchedulerPriority = -1000;
@@ -154,6 +154,9 @@ class zCGameScene : public zIGameScene {
   zCGameLevel* FindLevel(const zCStringView& shortId) const;
 
   zCTypedPtr FindExtraObject(zSz name) const;
+  // Script forms of the two finders; a null text is the empty name.
+  zCTypedPtr Sc_FindObject(zSz name) { return FindExtraObject(name); }
+  zCGameObject* Sc_FindGo(zSz name);
   void AddExtraObject(const zCString& name, const zCTypedPtr& object);
   void RemoveExtraObject(void* object);
 

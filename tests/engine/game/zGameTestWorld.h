@@ -32,6 +32,8 @@ template <class... TExtra>
 void zPrepareGameClasses() {
   // Announced at start-up: a type first built inside the pass would not be declared.
   zCGameObject::GetStaticMetaClass();
+  zCGameLevel::GetStaticMetaClass();
+  zCGameScene::GetStaticMetaClass();
   zCGameCallSignal::GetStaticMetaClass();
   zCBoolGoDelegateGameTest::GetStaticMetaClass();
   zCCombinerGameTest::GetStaticMetaClass();
