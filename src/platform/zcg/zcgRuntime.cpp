@@ -4,7 +4,6 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -105,10 +104,16 @@ long Fit(const Resolved& r, long offset, long count) {
   return count < left ? count : left;
 }
 
+// A destroyed context's address may come back for a new one, which does not know the old name:
+// a name the context does not hold as a pipeline is made anew (and bound once, which is what makes
+// it a pipeline).
 GLuint Pipeline() {
   void* context = SDL_GL_GetCurrentContext();
   GLuint& pipeline = S().m_oPipelines[context];
-  if (!pipeline && glGenProgramPipelines) glGenProgramPipelines(1, &pipeline);
+  if (!pipeline || !glIsProgramPipeline(pipeline)) {
+    glGenProgramPipelines(1, &pipeline);
+    glBindProgramPipeline(pipeline);
+  }
   return pipeline;
 }
 
@@ -426,19 +431,8 @@ void GLSetTextureParameter(Parameter param, unsigned int glTexture) {
 void GLEnableTextureParameter(Parameter param) {
   const Resolved r = Resolve(param);
   if (!r || r.m_pParam->m_iUnit < 0) return;
-  GLenum target = TargetOf(r.m_pInfo->m_eType);
-  GLint actual = 0;
-  if (r.m_pParam->m_uTexture && glGetTextureParameteriv) glGetTextureParameteriv(r.m_pParam->m_uTexture, GL_TEXTURE_TARGET, &actual);
-  // A multisample texture cannot be sampled through a sampler2D; render targets are the only such
-  // textures and no program samples them.
-  if (actual == GL_TEXTURE_2D_MULTISAMPLE) {
-    static bool told = false;
-    if (!told) std::fprintf(stderr, "zcg: a multisample texture given to sampler \"%s\" is not bound\n", r.m_pInfo->m_sName.c_str());
-    told = true;
-    return;
-  }
   glActiveTexture(GLenum(GL_TEXTURE0 + r.m_pParam->m_iUnit));
-  glBindTexture(target, r.m_pParam->m_uTexture);
+  glBindTexture(TargetOf(r.m_pInfo->m_eType), r.m_pParam->m_uTexture);
   // The fixed-function paths bind their textures on unit 0.
   glActiveTexture(GL_TEXTURE0);
 }
