@@ -279,20 +279,22 @@ bool Translate(bool vertex, const char* text, const char* entry, const char** ar
         p.m_iComponents = n;
         std::string builtin;
         int builtinComponents = 4;
-        if (semantic == "POSITION" || semantic == "SV_POSITION") {
+        // The conventional arrays carry floats; anything else comes through a generic attribute.
+        const bool floats = type.basetype == spirv_cross::SPIRType::Float;
+        if (floats && (semantic == "POSITION" || semantic == "SV_POSITION")) {
           p.m_eSource = INPUT_VERTEX;
           builtin = "gl_Vertex";
-        } else if (semantic == "NORMAL") {
+        } else if (floats && semantic == "NORMAL") {
           p.m_eSource = INPUT_NORMAL;
           builtin = "gl_Normal";
           builtinComponents = 3;
-        } else if (semantic == "COLOR" && index == 0) {
+        } else if (floats && semantic == "COLOR" && index == 0) {
           p.m_eSource = INPUT_COLOR;
           builtin = "gl_Color";
-        } else if (semantic == "COLOR" && index == 1) {
+        } else if (floats && semantic == "COLOR" && index == 1) {
           p.m_eSource = INPUT_SECONDARY_COLOR;
           builtin = "gl_SecondaryColor";
-        } else if (semantic == "TEXCOORD" && index < 8) {
+        } else if (floats && semantic == "TEXCOORD" && index < 8) {
           p.m_eSource = INPUT_TEXCOORD;
           p.m_iIndex = index;
           builtin = "gl_MultiTexCoord" + std::to_string(index);
@@ -307,10 +309,7 @@ bool Translate(bool vertex, const char* text, const char* entry, const char** ar
           glsl.set_decoration(r.id, spv::DecorationLocation, uint32_t(p.m_iIndex));
           p.m_sGlName = name;
         }
-        if (!builtin.empty() && type.basetype == spirv_cross::SPIRType::Float)
-          ins.push_back({name, builtin, n, builtinComponents});
-        else if (!builtin.empty())
-          ins.push_back({name, "", n, builtinComponents});
+        if (!builtin.empty()) ins.push_back({name, builtin, n, builtinComponents});
         out.m_aParams.push_back(p);
       } else {
         std::string builtin;

@@ -202,6 +202,12 @@ TEST_F(zCgModule, TheKeysDefinesReachTheCompilerForEveryLightCount) {
     EXPECT_FALSE(variant->m_oCgPrograms.IsEmpty()) << lights << " lights";
     EXPECT_EQ(variant->m_oParams.FindParam(zShaderParamId("lightsColorArray"_zl)) != nullptr, lights != 0) << lights;
     EXPECT_NE(variant->m_oParams.FindParam(zShaderParamId("modelViewProj"_zl)), nullptr) << "the default vertex program";
+    const zIShaderParam* slide = variant->m_oParams.FindParam(zShaderParamId("UvSlide"_zl));
+    ASSERT_NE(slide, nullptr);
+    EXPECT_EQ(slide->m_bChanged, 1) << "reset to (0, 0) and marked for upload";
+    EXPECT_EQ(static_cast<const zCVec2ShaderParam*>(slide)->m_tValue.m_fX, 0.0f);
+    EXPECT_NE(slide->m_auParamHandles[0], 0u);
+    EXPECT_EQ(slide->m_auProgramHandles[0], variant->m_oCgPrograms.m_auProgram[0]);
   }
   const size_t compiles = m_module.m_aTries.size();
   Variant("lit.cg.px", KeyWithLights(4));
@@ -252,6 +258,12 @@ TEST_F(zCgModule, AScreenQuadUnderAVariantShowsItsTextureCoordinatesAsColour) {
   // Render states without the keep flag turn both stages back to fixed function.
   zSRenderStates states;
   m_module.ApplyRenderStates(states);
+  EXPECT_EQ(zcg::GLGetActiveProgram(zcg::CG_PROFILE_GLSLV), 0u);
+  EXPECT_EQ(zcg::GLGetActiveProgram(zcg::CG_PROFILE_GLSLF), 0u);
+  // So does a material without a shader.
+  m_module.BindShaderVariant(variant);
+  EXPECT_EQ(zcg::GLGetActiveProgram(zcg::CG_PROFILE_GLSLV), variant->m_oCgPrograms.m_auProgram[0]);
+  m_module.BeginMaterial(nullptr);
   EXPECT_EQ(zcg::GLGetActiveProgram(zcg::CG_PROFILE_GLSLV), 0u);
   EXPECT_EQ(zcg::GLGetActiveProgram(zcg::CG_PROFILE_GLSLF), 0u);
 }

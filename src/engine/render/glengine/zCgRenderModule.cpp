@@ -308,17 +308,6 @@ void zCCgRenderModule::DrawMeshBuffer(const zSRenderItem& item, zSRenderObjectSt
 
 namespace {
 
-// The Cg particle vertex: colour, normal, texture coordinates with the frame, position.
-struct zSCgParticleVertex {
-  zFloat m_afColor[4];
-  zFloat m_afNormal[3];
-  zFloat m_afTexCoord[3];
-  zFloat m_afPosition[3];
-};
-static_assert(sizeof(zSCgParticleVertex) == 52 && offsetof(zSCgParticleVertex, m_afNormal) == 16 &&
-                  offsetof(zSCgParticleVertex, m_afTexCoord) == 28 && offsetof(zSCgParticleVertex, m_afPosition) == 40,
-              "the programs read the particle stream at these offsets");
-
 zFloat Distance2(const zFloat* a, const zFloat* b) {
   const zFloat x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
   return x * x + y * y + z * z;

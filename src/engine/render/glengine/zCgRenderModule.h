@@ -9,6 +9,8 @@
 #include "engine/render/zCgShaderParams.h"
 #include "platform/zcg/zcgApi.h"
 
+#include <cstddef>
+
 struct zSGlParticleBufferObject;
 
 class zCCgRenderModule : public zCGlRenderModule {
@@ -89,6 +91,18 @@ inline constexpr zUInt32 zCG_MAX_BONE_MATRICES = 48;
 zUInt32 zBuildGpuSkinMatrices(const zCTArray<zUInt32>& boneIndices, const zCSkeleton* skeleton,
                               const zCTArray<zCMatrix4>& boneMatrices, zUInt32 capacity,
                               zCMatrix4 (&out)[zCG_MAX_BONE_MATRICES]);
+
+// One particle corner of the Cg module's vertex stream, in the order its programs read it: colour,
+// normal (the view direction), texture coordinates with the frame, position.
+struct zSCgParticleVertex {
+  zFloat m_afColor[4];
+  zFloat m_afNormal[3];
+  zFloat m_afTexCoord[3];
+  zFloat m_afPosition[3];
+};
+static_assert(sizeof(zSCgParticleVertex) == 52 && offsetof(zSCgParticleVertex, m_afNormal) == 16 &&
+                  offsetof(zSCgParticleVertex, m_afTexCoord) == 28 && offsetof(zSCgParticleVertex, m_afPosition) == 40,
+              "the programs read the particle stream at these offsets");
 
 // What decides whether a particle tank's vertex stream is built again.
 struct zSCgParticleRefresh {
