@@ -198,6 +198,11 @@ bool GLLoadProgram(Program program) {
   ProgramRecord* record = FindProgram(program);
   if (!record) return false;
   if (record->m_uGl) return true;
+  // Without separable programs nothing loads, and every draw stays fixed function.
+  if (!glCreateShaderProgramv || !glGenProgramPipelines || !glProgramUniform1f) {
+    s.m_sListing = "the GL context has no separate shader objects";
+    return false;
+  }
   const char* text = record->m_oTranslated.m_sGlsl.c_str();
   const GLenum kind = record->m_eProfile == CG_PROFILE_GLSLV ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER;
   const GLuint gl = glCreateShaderProgramv(kind, 1, &text);

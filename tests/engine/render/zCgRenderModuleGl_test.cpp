@@ -11,6 +11,7 @@
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
+#include "zRenderTestWindow.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
 
@@ -107,14 +108,7 @@ class zCgModule : public ::testing::Test {
     zSetDataRoot(zCStringView::FromSz(m_root.Path().c_str()));
     zScanArchiveFolders(zEmptyViewA);
     zSetSkeletonInverseBindReader(&CgInverseBind);
-    m_engine.m_apModules.Append(&m_module);
-    m_engine.m_pUIDesktop = &m_desktop;
-    m_engine.m_oMainWindowRequest.m_iWidth = kCgWidth;
-    m_engine.m_oMainWindowRequest.m_iHeight = kCgHeight;
-    m_engine.m_oMainWindowRequest.m_bResizable = 0;
-    m_engine.CreateMainWindow();
-    ASSERT_NE(m_engine.GetMainGlWindow(), nullptr);
-    m_engine.GetMainGlWindow()->MakeCurrent();
+    ASSERT_TRUE(zOpenRenderTestWindow(m_engine, m_module, &m_desktop, kCgWidth, kCgHeight));
     glViewport(0, 0, kCgWidth, kCgHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -131,21 +125,9 @@ class zCgModule : public ::testing::Test {
     zGetShaderManager().DestroyAll();
     zGetShaderVariantManager().DestroyAll();
     m_module.DisableStages(true);
-    m_module.ReleaseResources();
-    m_module.Stop();
-    while (m_engine.m_apWindows.GetCount() != 0) {
-      zIEngineWindow* pWindow = m_engine.m_apWindows.GetLast();
-      m_engine.m_apWindows.RemoveLast();
-      m_engine.DestroyWindow(pWindow);
-    }
-    m_engine.m_apModules.RemoveLast();
-    m_engine.m_pUIDesktop = nullptr;
-    zGetTextureManager().DestroyAll();
-    zGetMaterialManager().DestroyAll();
-    zGetRenderTargetManager().DestroyAll();
+    zCloseRenderTestWindow(m_engine, m_module);
     zDestroyAllArchives();
     zSetSkeletonInverseBindReader(nullptr);
-    zResetRenderSettings();
   }
   void Write(const std::string& relative, const std::string& bytes) {
     const std::string path = m_root / relative;
