@@ -5,8 +5,6 @@
 // - a scene of lit mesh buffers drawn through a Cg variant with one light against the same scene
 //   through a GLSL variant of the GL module, after 3 warm-up frames ("cg_over_glsl").
 
-#include "common/reflection/zMetaBasicTypes.h"
-#include "common/reflection/zMetaClassLister.h"
 #include "engine/glengine/zGlEngine.h"
 #include "engine/render/glengine/zCgRenderModule.h"
 #include "engine/render/glengine/zGlDeviceObjects.h"
@@ -16,6 +14,7 @@
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
+#include "zBenchRegistry.h"
 #include "zBenchTime.h"
 
 #include <GL/glew.h>
@@ -30,9 +29,6 @@ namespace {
 using zbench::Seconds;
 
 void BuildCgBenchRegistry() {
-  static bool s_bBuilt = false;
-  if (s_bBuilt) return;
-  s_bBuilt = true;
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(zISerializable),     Z_META_ANNOUNCE(zCResourceRef),     Z_META_ANNOUNCE(zIResource),
       Z_META_ANNOUNCE(zCTexture),          Z_META_ANNOUNCE(zCMaterial),        Z_META_ANNOUNCE(zCRenderTarget),
@@ -41,10 +37,7 @@ void BuildCgBenchRegistry() {
       Z_META_ANNOUNCE(zCShaderParamSet),   Z_META_ANNOUNCE(zCShaderVariant),   Z_META_ANNOUNCE(zCFloatShaderParam),
       Z_META_ANNOUNCE(zCVec4ShaderParam),  Z_META_ANNOUNCE(zCMatrix4ShaderParam), Z_META_ANNOUNCE(zCTextureShaderParam),
   };
-  zAnnounceBuiltinMetaTypes();
-  zAnnounceMetaTypes(kRows, sizeof(kRows) / sizeof(kRows[0]));
-  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
-  zCMetaClassLister::Get().InvokeStaticConstructors();
+  zbench::BuildRegistry(kRows);
 }
 
 const char* const kCgVertex =
@@ -80,6 +73,9 @@ void BM_CgVariantCompile(benchmark::State& state) {
     state.SkipWithError("no window");
     return;
   }
+  // The first compile of a process sets up the compiler's tables; rounds measure what follows.
+  const char* warmArgs[] = {"-DSH_LIGHTS=1", nullptr};
+  zcg::DestroyProgram(zcg::CreateProgram(module.m_uContext, zcg::CG_SOURCE, kCgFragment, zcg::CG_PROFILE_GLSLF, "main_f", warmArgs));
   double zcgTime = 0, driverTime = 0;
   int serial = 0;
   for (auto _ : state) {
