@@ -17,7 +17,7 @@
 #include "engine/audio/zFModModule.h"
 #include "engine/glengine/zGlEngine.h"
 #include "engine/glengine/zRendererUnit.h"
-#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/render/glengine/zCgRenderModule.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderTarget.h"
 
@@ -45,7 +45,7 @@ class zCProgramRootGs : public zIGameState {
 namespace {
 
 // The program's render module, started with the main window.
-zCGlRenderModule g_oRenderModule;
+zCCgRenderModule g_oRenderModule;
 
 // The program's static units, in the order their registrations must come: the engine's lowest library
 // first, the game's last.

@@ -7,6 +7,7 @@
 #include "engine/app/zGame.h"
 #include "engine/app/zGameState.h"
 #include "engine/input/zInputModule.h"
+#include "engine/render/glengine/zCgRenderModule.h"
 #include "engine/render/glengine/zGlRenderModule.h"
 #include "engine/render/zGlCaps.h"
 #include "engine/render/zImage.h"
@@ -211,6 +212,8 @@ void zGlEngine::CreateMainWindow() {
   if (pView) pView->m_bMainView = 1;
   LoadShaderArchive();
   zSetShaderFilePreprocessor(&zPreprocessShaderFile);
+  static_assert(zCG_DEFINE_SLOTS == zSHADER_DEFINE_SLOTS);
+  zSetShaderDefineBuilder(&zBuildShaderDefines);
   for (void*& pQuadric : m_apQuadrics) {
     GLUquadric* pNew = gluNewQuadric();
     if (pNew) gluQuadricDrawStyle(pNew, GLU_LINE);
