@@ -63,7 +63,12 @@ bool zCCollisionMesh::Serialize(zISerializer& serializer) {
   return true;
 }
 
-bool zCCollisionMesh::LoadFromSource() { return zLoadResourceCache(GetRef(), GetStaticMetaClass(), this); }
+bool zCCollisionMesh::LoadFromSource() {
+  // A damaged cooked copy leaves the stand-in cube before the source is read: the mesh is the file's
+  // shapes alone.
+  zCCollisionShapeList::Clear(m_oShapes);
+  return zLoadResourceCache(GetRef(), GetStaticMetaClass(), this);
+}
 
 void zCCollisionMesh::MakeDefault() {
   zIResource::MakeDefault();

@@ -20,7 +20,7 @@ class zCCollisionMesh : public zIResource {
   // load appends the shapes in stored order and stops at the first shape it cannot read, which is
   // not added: the count comes from the file and is never trusted for an allocation.
   bool Serialize(zISerializer& serializer) override;
-  // The object loader's answer on the stream's file.
+  // The stream file's shapes, read by the object loader; its answer.
   bool LoadFromSource() override;
   // A failed mesh is a unit cube around the origin, whatever was read before the failure.
   void MakeDefault() override;

@@ -257,3 +257,29 @@ TEST_F(CollisionMeshFiles, AMissingOrDamagedFileGivesAFailedUnitCubeAndAGoodOneI
     EXPECT_EQ(shapes.m_pFirst->m_m4Frame.GetTranslation().m_fX, 0.0f);
   }
 }
+
+TEST_F(CollisionMeshFiles, ADamagedCookedCopyLeavesNoCubeBesideTheSourcesShapes) {
+  {
+    zCCollisionMesh source;
+    MakeTwoShapes(source);
+    source.SaveCookedCopy(nullptr, zCString(zCStringView::FromSz((m_root / "Art/hull.zgeo").c_str())));
+  }
+  zScanArchiveFolders(zEmptyViewA);
+  const zCResourceRef ref("Art"_zl, "hull.zgeo"_zl, zCCollisionMesh::GetStaticMetaClass());
+  zGetResource(ref, zGetCollisionMeshManager(), 0, m_hMesh);
+  ASSERT_EQ(static_cast<zCCollisionMesh*>(m_hMesh.Get())->GetShapes().m_uCount, 2u);
+  m_hMesh.Release();
+  zGetCollisionMeshManager().DestroyAll();
+
+  int damaged = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root / "_Cooking")) {
+    if (!entry.is_regular_file()) continue;
+    zTestFolder::Write(entry.path().string(), "\x07 damaged");
+    ++damaged;
+  }
+  ASSERT_EQ(damaged, 1);
+  zGetResource(ref, zGetCollisionMeshManager(), 0, m_hMesh);
+  const zCCollisionShapeList& shapes = static_cast<zCCollisionMesh*>(m_hMesh.Get())->GetShapes();
+  ASSERT_EQ(shapes.m_uCount, 2u);
+  EXPECT_TRUE(SameBox(static_cast<const zCCollisionShapeBox*>(shapes.m_pFirst)->m_b3Box, kHullBox));
+}
