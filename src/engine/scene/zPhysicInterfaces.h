@@ -1,8 +1,8 @@
 #pragma once
 // The contracts of a pluggable physics module: the physics-object interfaces, the physic world with
 // its segment casts, the scene context that connects a world to a game scene, and the process-wide
-// module through which collision meshes make their collision objects. The engine ships no module:
-// none is installed unless a caller (a test, a future module) installs one.
+// module through which collision meshes make their collision objects. The engine ships no module
+// and installs none.
 
 #include "common/core/zFrameUpdater.h"
 #include "common/math/zMatrix4.h"
@@ -28,7 +28,6 @@ class zIPhysicObject {
   void SetActiveIfChanged(bool active) {
     if (active != m_bActive) SetActive(active);
   }
-  zPtr GetUserData() const { return m_uUserData; }
   bool IsActive() const { return m_bActive; }
 
  protected:
