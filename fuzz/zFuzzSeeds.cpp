@@ -19,6 +19,7 @@
 #include "engine/app/zUserProfiles.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zGoGraph.h"
+#include "engine/scene/zCollisionMesh.h"
 #include "engine/scene/zGameStream.h"
 #include "engine/scene/zLevelStream.h"
 #include "engine/scene/zStateStore.h"
@@ -212,6 +213,25 @@ void RenderResourceSeeds() {
   Seed("mesh", "material-by-path", CacheBytes(byPath));
 }
 
+void CollisionMeshSeeds() {
+  zCCollisionMesh empty;
+  Seed("collision_mesh", "empty", CacheBytes(empty));
+  zCCollisionMesh cube;
+  cube.MakeDefault();
+  Seed("collision_mesh", "unit-cube", CacheBytes(cube));
+  zCCollisionMesh two;
+  const zCBox3 box(-1.0f, -1.0f, -1.0f, 2.0f, 2.0f, 2.0f);
+  zCCollisionShapeList::AddBox(two.GetShapes(), &box).m_m4Frame.SetRow(3, zCVec3(5.0f, 0.0f, 0.0f));
+  zSTriangleMesh triangle;
+  triangle.m_aVertices.SetCount(3);
+  triangle.m_aVertices[1].m_v3Position = zCVec3(1.0f, 0.0f, 0.0f);
+  triangle.m_aVertices[2].m_v3Position = zCVec3(0.0f, 0.0f, 1.0f);
+  triangle.m_aTriangles.SetCount(1);
+  triangle.m_aTriangles[0] = zSTriangle{0, 1, 2};
+  zCCollisionShapeList::AddMesh(two.GetShapes(), zCMatrix4::Identity, triangle);
+  Seed("collision_mesh", "box-and-mesh", CacheBytes(two));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -229,5 +249,6 @@ int main(int argc, char** argv) {
   WorkbookSeeds();
   SoundSeeds();
   RenderResourceSeeds();
+  CollisionMeshSeeds();
   return 0;
 }

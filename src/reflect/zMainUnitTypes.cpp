@@ -53,9 +53,11 @@
 #include "engine/golibrary/zMultiGameObject.h"
 #include "engine/game/zGameVar.h"
 #include "engine/particles/zRsSettings.h"
+#include "engine/scene/zCollisionMesh.h"
 #include "engine/scene/zGameStream.h"
 #include "engine/scene/zPhysicEmitter.h"
 #include "engine/scene/zPhysicEngine.h"
+#include "engine/scene/zPhysicInterfaces.h"
 #include "engine/scene/zStateStore.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zAnimDictionnary.h"
@@ -100,6 +102,16 @@ const zSMetaTypeAnnouncement kSceneUnitTypes[] = {
     Z_META_ANNOUNCE(zIStaticObject),   Z_META_ANNOUNCE(zCStaticSphere),  Z_META_ANNOUNCE(zCGraphicDynamicSphere),
     Z_META_ANNOUNCE(zCObjectEmitter)};
 
+// The pluggable physics module's interfaces and the collision mesh. They were never among the scene
+// unit's queued getters, so no earlier order binds them: they follow that unit's list.
+const zSMetaTypeAnnouncement kPhysicsModuleTypes[] = {
+    Z_META_ANNOUNCE(zIPhysicObject),         Z_META_ANNOUNCE(zIRigidObject),        Z_META_ANNOUNCE(zIDynamicBody),
+    Z_META_ANNOUNCE(zIDynamicBox),           Z_META_ANNOUNCE(zIDynamicSphere),      Z_META_ANNOUNCE(zIDynamicConvex),
+    Z_META_ANNOUNCE(zIPhysicCharacter),      Z_META_ANNOUNCE(zIStaticSphere),       Z_META_ANNOUNCE(zIStaticBox),
+    Z_META_ANNOUNCE(zIStaticConvex),         Z_META_ANNOUNCE(zISoftRope),           Z_META_ANNOUNCE(zIStaticShapeList),
+    Z_META_ANNOUNCE(zIStaticSharedShapeList), Z_META_ANNOUNCE(zIStaticTriangleMesh), Z_META_ANNOUNCE(zIStaticCylinder),
+    Z_META_ANNOUNCE(zIPhysicWorld),          Z_META_ANNOUNCE(zIPhysicSceneContext), Z_META_ANNOUNCE(zCCollisionMesh)};
+
 }  // namespace
 
 void zAnnounceProgramTypes() {
@@ -112,6 +124,7 @@ void zAnnounceProgramTypes() {
   zAnnounceMetaTypes(kGameFrameworkUnitTypes);
   zAnnounceEngineUnitTypes();
   zAnnounceMetaTypes(kSceneUnitTypes);
+  zAnnounceMetaTypes(kPhysicsModuleTypes);
 }
 
 namespace {

@@ -22,6 +22,7 @@ class zCGameObject;
 class zIGameScene;
 class zIDebugDrawer;
 class zCValidationReport;
+class zIPhysicWorld;
 
 // One level of a scene with the reference it was loaded from.
 struct zSGameSceneLevel {
@@ -116,7 +117,7 @@ class zIGameScene {
   }
 
   zCGameSceneContexts m_oContexts;
-  void* m_pPhysicWorld = nullptr;
+  zIPhysicWorld* m_pPhysicWorld = nullptr;
   zCTNodeList<zCDeferredCall> m_oDeferredCalls;
   zCFrameUpdaters m_oUpdaters;
 };
