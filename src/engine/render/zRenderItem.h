@@ -40,6 +40,8 @@ struct zSRenderItem {
 // What the render module keeps of one object's draw between BeginObject, DrawItem and EndObject; the
 // passes make one per draw record.
 struct zSRenderObjectState {
+  zInt32 m_iRenderVariant = 0;     // the drawing layer's, for the material's shader choice
+  zUInt8 m_bRenderVariantFlag = 0;
   zUInt64 m_uVariantKey = 0;
   zCShaderVariant* m_pVariant = nullptr;
   zUInt32 m_uUserFlags = 0;

@@ -301,6 +301,8 @@ void zCBucketRenderPass::Render(zSRenderContext& context) {
       for (zSRenderDrawEntry* pEntry : pBucket->m_apEntries) {
         const zSRenderItem& item = pEntry->m_oItem;
         zSRenderObjectState state;
+        state.m_iRenderVariant = context.m_iRenderVariant;
+        state.m_bRenderVariantFlag = context.m_bRenderVariantFlag;
         pModule->BeginObject(item.m_pMaterial, item, context.m_pView, state);
         pModule->DrawItem(item, context.m_pView, state);
         pModule->EndObject(item.m_pMaterial, item, state);

@@ -98,6 +98,52 @@ class SpawningLayer : public zIRenderLayer {
   bool m_bSpawn;
 };
 
+// The game's glow layer, as the game builds it: one material pass, render variant 1 with its flag,
+// the depth of the layers before it kept.
+class GlowLayer : public zCViewRenderLayer {
+ public:
+  GlowLayer() {
+    m_sName = "glow"_zl;
+    m_fTargetScale = 1.0f;
+    m_iRenderVariant = 1;
+    m_bRenderVariantFlag = 1;
+    m_bKeepDepth = 1;
+    m_pPass = AddNamedPass("Material"_zl);
+  }
+  bool SubmitObject(const zSRenderItem& item, zSRenderRegistration* pRegistration) override {
+    if (IsCulled(item)) return false;
+    m_pPass->AddItem(item, pRegistration);
+    return true;
+  }
+  zCBucketRenderPass* m_pPass;
+};
+
+// What a view layer's scene is asked, recorded.
+class RecordingScene : public zIRenderScene {
+ public:
+  void SetUpView(zCViewRenderLayer& layer, zUInt32 uWidth, zUInt32 uHeight) override {
+    m_uWidth = uWidth;
+    m_uHeight = uHeight;
+    layer.m_oFrustum = CubeFrustum();
+  }
+  void GatherLights(zCViewRenderLayer& layer) override { ++m_iGathers; }
+  void SubmitObjects(zCViewRenderLayer& layer) override {
+    for (const zSRenderItem& item : m_vItems) layer.SubmitObject(item, nullptr);
+  }
+  zUInt32 m_uWidth = 0, m_uHeight = 0;
+  int m_iGathers = 0;
+  std::vector<zSRenderItem> m_vItems;
+};
+
+// Keeps the render variant each object draw is begun with.
+class VariantModule : public LoggingModule {
+ public:
+  void BeginObject(zCMaterial*, const zSRenderItem&, zCGfxView*, zSRenderObjectState& state) override {
+    m_vVariants.push_back(state.m_iRenderVariant * 10 + state.m_bRenderVariantFlag);
+  }
+  std::vector<int> m_vVariants;
+};
+
 class RenderPasses : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -349,4 +395,40 @@ TEST(zRenderPassBase, TheBaseTakesNothingAndTheAutoMaterialPassReleasesItsHandle
   EXPECT_EQ(resource->GetUseCount(), before);
   held.Release();
   zGetRenderTargetManager().DestroyAll();
+}
+
+TEST_F(RenderPasses, AGlowStyleLayerCullsLikeTheViewAndDrawsItsOnePassWithItsVariant) {
+  VariantModule module;
+  zCRenderLayerSet set;
+  void* p = zAlloc(sizeof(GlowLayer));
+  auto* glow = ::new (p) GlowLayer();
+  set.AddLayer(glow);
+  set.SortLayers();
+  RecordingScene scene;
+  scene.m_vItems = {ItemAt(1.0f, &m_blend), ItemAt(50.0f, &m_opaque), ItemAt(2.0f, &m_additive)};
+  glow->m_pScene = &scene;
+  zRenderViewLayers(set, m_view);
+  EXPECT_EQ(module.Draws(), (std::vector<std::string>{"draw 1.000000", "draw 2.000000"}))
+      << "every alpha mode in the one pass; the far object culled";
+  EXPECT_EQ(module.m_vVariants, (std::vector<int>{11, 11}));
+  EXPECT_EQ(glow->m_apPasses.GetCount(), 1u);
+  EXPECT_TRUE(glow->m_apAutomaticPasses.IsEmpty());
+}
+
+TEST_F(RenderPasses, AViewportOverrideReplacesTheViewSizeForTheCamera) {
+  zCRenderLayerSet set;
+  zCViewRenderLayer* layer = NewViewLayer(set, "scene");
+  RecordingScene scene;
+  layer->m_pScene = &scene;
+  zUpdateRenderLayers(set, m_view);
+  EXPECT_EQ(scene.m_uWidth, 640u);
+  EXPECT_EQ(scene.m_uHeight, 360u);
+  EXPECT_EQ(scene.m_iGathers, 1);
+  layer->m_uViewportWidth = 100;
+  zUpdateRenderLayers(set, m_view);
+  EXPECT_EQ(scene.m_uWidth, 100u);
+  EXPECT_EQ(scene.m_uHeight, 0u) << "either value set: the override holds whole";
+  layer->m_pScene = nullptr;
+  zUpdateRenderLayers(set, m_view);
+  EXPECT_EQ(scene.m_iGathers, 2) << "without a scene nothing but the target is updated";
 }
