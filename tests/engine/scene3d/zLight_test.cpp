@@ -163,3 +163,34 @@ TEST(zLmSettings, ACutSavedFormFailsAndKeepsTheDefaults) {
     EXPECT_FALSE(loaded.m_bAmbientOc);
   }
 }
+
+TEST(zLight, AViewGathersTheVisibleLightsTheFrustumDoesNotCull) {
+  zCSceneGraph graph;
+  zC3dOmniLight inside, outside, hidden, dark;
+  zC3dSpotLight shadowOnly;
+  zC3dDirectionalLight sun;
+  for (zC3dLightBase* l : {static_cast<zC3dLightBase*>(&inside), static_cast<zC3dLightBase*>(&outside),
+                            static_cast<zC3dLightBase*>(&hidden), static_cast<zC3dLightBase*>(&dark),
+                            static_cast<zC3dLightBase*>(&shadowOnly), static_cast<zC3dLightBase*>(&sun)})
+    l->AttachTo(&graph.m_oRoot);
+  outside.SetTranslation(zCVec3(100.0f, 0.0f, 0.0f));
+  hidden.SetVisible(false);
+  dark.m_fDiffuseIntensity = 0.0f;
+  shadowOnly.m_fDiffuseIntensity = 0.0f;
+  shadowOnly.m_uShadowMode = 1;  // gathered for its shadow even without light of its own
+  graph.m_oRoot.UpdateTransforms(false);
+  auto* layer = new zCViewRenderLayer();
+  layer->m_oFrustum = HalfSpaceXBelowZero();
+  graph.GatherLights(*layer);
+  const zSRenderLightLists& lists = layer->m_oLights;
+  ASSERT_EQ(lists.m_uOmniCount, 1u);
+  EXPECT_EQ(lists.m_aOmni[0].m_pLight, &inside);
+  ASSERT_EQ(lists.m_uSpotCount, 1u);
+  EXPECT_EQ(lists.m_aSpot[0].m_uKind, zUInt32(zRENDER_LIGHT_SPOT_SHADOW_ONLY));
+  EXPECT_EQ(lists.m_uDirectionalCount, 1u);
+  delete layer;
+  for (zC3dLightBase* l : {static_cast<zC3dLightBase*>(&inside), static_cast<zC3dLightBase*>(&outside),
+                            static_cast<zC3dLightBase*>(&hidden), static_cast<zC3dLightBase*>(&dark),
+                            static_cast<zC3dLightBase*>(&shadowOnly), static_cast<zC3dLightBase*>(&sun)})
+    l->Detach(&graph.m_oRoot);
+}

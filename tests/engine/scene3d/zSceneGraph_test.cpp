@@ -140,3 +140,49 @@ TEST(zSceneGraph, AttachingGivesTheSubtreeTheSceneAndDetachingTakesItAway) {
   EXPECT_EQ(child->GetScene(), nullptr);
   EXPECT_TRUE(graph.m_oRoot.IsDirty());
 }
+
+namespace {
+
+// Counts what the scene walk offers, by the box's minimum x.
+class CountingViewLayer : public zCViewRenderLayer {
+ public:
+  bool SubmitObject(const zSRenderItem& item, zSRenderRegistration*) override {
+    m_vOffered.push_back(item.m_oBox.m_v3Min.m_fX);
+    return true;
+  }
+  std::vector<zFloat> m_vOffered;
+};
+
+class SubmittingObject : public zI3dObject {
+ public:
+  void SubmitTo(zCViewRenderLayer& layer, zI3dGraphNode& node) override {
+    zSRenderItem item;
+    zBuildMeshPartItem(layer, node, *this, nullptr, nullptr, item);
+    layer.SubmitObject(item, &node.m_oRenderRegistration);
+  }
+};
+
+}  // namespace
+
+TEST(zSceneGraph, TheWalkOffersEnabledObjectsOfVisibleNodesOnly) {
+  zCSceneGraph graph;
+  auto add = [&](zI3dGraphNode* parent, zFloat x) {
+    auto* node = new zCBasic3dGraphNode();
+    node->AttachTo(parent);
+    node->SetPosition(zCVec3(x, 0.0f, 0.0f));
+    auto* object = new SubmittingObject();
+    object->m_oBox = zCBox3(0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.5f);
+    node->AddObject(object);
+    return node;
+  };
+  zI3dGraphNode* shown = add(&graph.m_oRoot, 1.0f);
+  zI3dGraphNode* hidden = add(&graph.m_oRoot, 2.0f);
+  add(hidden, 3.0f);  // under a hidden node: not visited at all
+  zI3dGraphNode* disabled = add(shown, 4.0f);
+  hidden->SetVisible(false);
+  disabled->GetFirstObject()->m_bEnabled = false;
+  graph.m_oRoot.UpdateTransforms(false);
+  CountingViewLayer layer;
+  graph.SubmitObjects(layer);
+  ASSERT_EQ(layer.m_vOffered, (std::vector<zFloat>{1.0f}));
+}
