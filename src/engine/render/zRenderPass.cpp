@@ -129,6 +129,8 @@ zUInt32 zSelectObjectLights(const zSRenderItem& item, zUInt64& key, const zSRend
         }
         return;
       }
+      // The light's slot of the key names its kind.
+      key = (key & ~(zUInt64(7) << (24 + 4 * uTaken))) | (zUInt64(light.m_uKind & 7u) << (24 + 4 * uTaken));
       if (pSelected) {
         zSRenderLight& out = pSelected->m_aLights[uTaken];
         out = light;

@@ -102,7 +102,8 @@ inline void zBuildDrawContext(zSRenderContext& context, zCGfxView* pView, const 
 
 // The lights of the item's lists that reach it, at most four, each with its intensity scaled by the
 // context's light factor. The key's light count: 7 while lights are forced, 6 while they are off or
-// none is listed, else the number taken (5 when the light limit meets a fifth light).
+// none is listed, else the number taken (5 when the light limit meets a fifth light); the kind of
+// each light taken goes into its slot of the key.
 struct zSSelectedLights {
   zSRenderLight m_aLights[4];
   zUInt32 m_uCount = 0;

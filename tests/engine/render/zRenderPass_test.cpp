@@ -359,6 +359,7 @@ TEST(zRenderLightLists, SelectingAnObjectsLightsWritesTheLightCount) {
   EXPECT_EQ(countOf(key), 4u) << "at most four";
   EXPECT_EQ(selected.m_uCount, 4u);
   EXPECT_EQ(selected.m_aLights[0].m_fDiffuseIntensity, 1.0f) << "scaled by the context's light factor";
+  EXPECT_EQ((key >> 24) & 0x7777u, 0x2000u) << "three omni lights (kind 0), then a directional one (kind 2)";
   g_oRenderSettings.m_bLightLimit = 1;
   zSelectObjectLights(item, key, context, &selected);
   EXPECT_EQ(countOf(key), 5u) << "the limit turns a fifth light into more lights than slots";
