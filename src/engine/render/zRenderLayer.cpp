@@ -114,30 +114,31 @@ zCRenderPass* zCViewRenderLayer::AddStandardPass(const zCStringView& name, zUInt
   return pPass;
 }
 
-zCRenderPass* zCViewRenderLayer::AddOpaquePass() {
-  zCRenderPass* pPass = AddStandardPass("Opaque"_zl, zALPHA_OPAQUE_BIT | zALPHA_BINARY_BIT);
+namespace {
+
+// The presets: depth tested and textured; only opaque objects write depth; blended objects are
+// drawn farthest first.
+zCRenderPass* SetPassPreset(zCRenderPass* pPass, zUInt32 uBlendMode) {
   pPass->m_oState.m_bDepthTest = 1;
-  pPass->m_oState.m_bDepthWrite = 1;
+  pPass->m_oState.m_bDepthWrite = uBlendMode == 0 ? 1 : 0;
   pPass->m_oState.m_bTexture2d = 1;
-  pPass->m_oState.m_uBlendMode = 0;
+  pPass->m_oState.m_uBlendMode = uBlendMode;
+  static_cast<zCBucketRenderPass*>(pPass)->m_bSort = uBlendMode == 1 ? 1 : 0;
   return pPass;
+}
+
+}  // namespace
+
+zCRenderPass* zCViewRenderLayer::AddOpaquePass() {
+  return SetPassPreset(AddStandardPass("Opaque"_zl, zALPHA_OPAQUE_BIT | zALPHA_BINARY_BIT), 0);
 }
 
 zCRenderPass* zCViewRenderLayer::AddTransparentPass() {
-  zCRenderPass* pPass = AddStandardPass("Transparent"_zl, zALPHA_BLEND_BIT);
-  pPass->m_oState.m_bDepthTest = 1;
-  pPass->m_oState.m_bTexture2d = 1;
-  pPass->m_oState.m_uBlendMode = 1;
-  static_cast<zCBucketRenderPass*>(pPass)->m_bSort = 1;
-  return pPass;
+  return SetPassPreset(AddStandardPass("Transparent"_zl, zALPHA_BLEND_BIT), 1);
 }
 
 zCRenderPass* zCViewRenderLayer::AddAdditivePass() {
-  zCRenderPass* pPass = AddStandardPass("Additive"_zl, zALPHA_ADDITIVE_BIT);
-  pPass->m_oState.m_bDepthTest = 1;
-  pPass->m_oState.m_bTexture2d = 1;
-  pPass->m_oState.m_uBlendMode = 2;
-  return pPass;
+  return SetPassPreset(AddStandardPass("Additive"_zl, zALPHA_ADDITIVE_BIT), 2);
 }
 
 zCRenderPass* zCViewRenderLayer::AddImRenderPass(const zCStringView& name) {
@@ -154,7 +155,7 @@ zCBucketRenderPass* zCViewRenderLayer::AddNamedPass(const zCStringView& name) {
 
 namespace {
 
-bool SameName(const zCString& s, const zCStringView& name) {
+bool SameLayerItemName(const zCString& s, const zCStringView& name) {
   return s.GetLength() == name.GetLength() && std::memcmp(s.GetText(), name.GetText(), name.GetLength()) == 0;
 }
 
@@ -178,7 +179,7 @@ void zCViewRenderLayer::ReleaseResources() {
 
 zCRenderPass* zCViewRenderLayer::FindPass(const zCStringView& name) const {
   for (zCRenderPass* pPass : m_apPasses)
-    if (SameName(pPass->m_sName, name)) return pPass;
+    if (SameLayerItemName(pPass->m_sName, name)) return pPass;
   return nullptr;
 }
 

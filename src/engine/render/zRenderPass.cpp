@@ -37,7 +37,7 @@ void ForgetEntry(zSRenderDrawEntry* pEntry) {
   pEntry->m_pRegistration = nullptr;
 }
 
-zSRenderLight* AddToList(const zSRenderLight& light, zSRenderLight* aList, zUInt32& uCount, zUInt32& uSkipped,
+zSRenderLight* AddLightRecord(const zSRenderLight& light, zSRenderLight* aList, zUInt32& uCount, zUInt32& uSkipped,
                          zUInt32 uKind) {
   if (uCount >= zSRenderLightLists::kMax) {
     ++uSkipped;
@@ -55,22 +55,22 @@ bool IsSpotKind(zUInt32 uKind) {
 }
 
 // Scratch of the far-to-near sort, shared by every pass and grown to the largest bucket.
-struct SortKey {
+struct PassSortKey {
   zFloat m_fDistance;
   zSRenderDrawEntry* m_pEntry;
 };
-zCTArray<SortKey> g_aSortScratch;
+zCTArray<PassSortKey> g_aSortScratch;
 
 int CompareFarthestFirst(const void* a, const void* b) {
-  const zFloat da = static_cast<const SortKey*>(a)->m_fDistance;
-  const zFloat db = static_cast<const SortKey*>(b)->m_fDistance;
+  const zFloat da = static_cast<const PassSortKey*>(a)->m_fDistance;
+  const zFloat db = static_cast<const PassSortKey*>(b)->m_fDistance;
   return da < db ? 1 : (da > db ? -1 : 0);
 }
 
-constexpr zUInt64 kLightCountMask = zUInt64(7) << 21;
-constexpr zUInt32 kLightsForced = 7;
-constexpr zUInt32 kUnlit = 6;
-constexpr zUInt32 kMoreLightsThanSlots = 5;
+constexpr zUInt64 kKeyLightCountMask = zUInt64(7) << 21;
+constexpr zUInt32 kKeyLightsForced = 7;
+constexpr zUInt32 kKeyUnlit = 6;
+constexpr zUInt32 kKeyMoreLights = 5;
 
 }  // namespace
 
@@ -78,18 +78,18 @@ constexpr zUInt32 kMoreLightsThanSlots = 5;
 // Light lists
 
 zSRenderLight* zAddPointLight(const zSRenderLight& light, zSRenderLightLists& lists) {
-  return AddToList(light, lists.m_aOmni, lists.m_uOmniCount, lists.m_uSkipped, zRENDER_LIGHT_OMNI);
+  return AddLightRecord(light, lists.m_aOmni, lists.m_uOmniCount, lists.m_uSkipped, zRENDER_LIGHT_OMNI);
 }
 
 zSRenderLight* zAddSpotLight(const zSRenderLight& light, zSRenderLightLists& lists) {
   const zUInt32 uKind = IsSpotKind(light.m_uKind) ? light.m_uKind : zUInt32(zRENDER_LIGHT_SPOT);
-  return AddToList(light, lists.m_aSpot, lists.m_uSpotCount, lists.m_uSkipped, uKind);
+  return AddLightRecord(light, lists.m_aSpot, lists.m_uSpotCount, lists.m_uSkipped, uKind);
 }
 
 zSRenderLight* zAddDirectionalLight(const zSRenderLight& light, zSRenderLightLists& lists) {
   const zUInt32 uKind = light.m_uKind == zRENDER_LIGHT_CASCADED_DIRECTIONAL ? light.m_uKind
                                                                             : zUInt32(zRENDER_LIGHT_DIRECTIONAL);
-  return AddToList(light, lists.m_aDirectional, lists.m_uDirectionalCount, lists.m_uSkipped, uKind);
+  return AddLightRecord(light, lists.m_aDirectional, lists.m_uDirectionalCount, lists.m_uSkipped, uKind);
 }
 
 zSRenderLight* zAddLightToList(const zSRenderLight& light, zSRenderLightLists& lists) {
@@ -114,9 +114,9 @@ zUInt32 zSelectObjectLights(const zSRenderItem& item, zUInt64& key, const zSRend
   zUInt32 uTaken = 0;
   if (pSelected) pSelected->m_uCount = 0;
   if (g_oRenderSettings.m_bLightsForced) {
-    uCode = kLightsForced;
+    uCode = kKeyLightsForced;
   } else if (g_oRenderSettings.m_bLightsOff || uListed == 0) {
-    uCode = kUnlit;
+    uCode = kKeyUnlit;
   } else {
     const zCBox3& box = item.m_oBox;
     bool bEnded = false;
@@ -124,7 +124,7 @@ zUInt32 zSelectObjectLights(const zSRenderItem& item, zUInt64& key, const zSRend
       if (uTaken == 4) {
         // The limit turns a fifth light into "more lights than slots" and stops looking.
         if (g_oRenderSettings.m_bLightLimit) {
-          uCode = kMoreLightsThanSlots;
+          uCode = kKeyMoreLights;
           bEnded = true;
         }
         return;
@@ -156,7 +156,7 @@ zUInt32 zSelectObjectLights(const zSRenderItem& item, zUInt64& key, const zSRend
     }
     for (zUInt32 i = 0; i < pLists->m_uDirectionalCount && !bEnded; ++i) take(pLists->m_aDirectional[i]);
   }
-  key = (key & ~kLightCountMask) | (zUInt64(uCode) << 21);
+  key = (key & ~kKeyLightCountMask) | (zUInt64(uCode) << 21);
   return uTaken;
 }
 
@@ -285,9 +285,9 @@ void zCBucketRenderPass::SortFarthestFirst(zSRenderBucket& bucket, const zSRende
   for (zUInt32 i = 0; i < n; ++i) {
     zSRenderDrawEntry* pEntry = bucket.m_apEntries[i];
     const zCVec3 d = pEntry->m_oItem.m_oBox.GetCenter() - context.m_v3CameraPosition;
-    g_aSortScratch[i] = SortKey{zCVec3::Dot(d, d), pEntry};
+    g_aSortScratch[i] = PassSortKey{zCVec3::Dot(d, d), pEntry};
   }
-  std::qsort(&g_aSortScratch[0], n, sizeof(SortKey), &CompareFarthestFirst);
+  std::qsort(&g_aSortScratch[0], n, sizeof(PassSortKey), &CompareFarthestFirst);
   for (zUInt32 i = 0; i < n; ++i) bucket.m_apEntries[i] = g_aSortScratch[i].m_pEntry;
 }
 

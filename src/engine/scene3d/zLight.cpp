@@ -4,6 +4,16 @@
 #include "engine/scene3d/zSceneGraph.h"
 
 #include <cstdio>
+#include <initializer_list>
+
+namespace {
+
+void SetMemberUnit(zCMetaClass* meta, std::initializer_list<zUInt32> ids, const zSPhysicalUnit* unit) {
+  for (zUInt32 id : ids)
+    if (auto* member = static_cast<zCMetaMember*>(meta->FindMember(id, false))) member->SetUnit(unit);
+}
+
+}  // namespace
 
 zC3dLightList::~zC3dLightList() {
   while (!IsEmpty()) PopFront();
@@ -47,8 +57,7 @@ Z_MEMBER_LIST(zC3dOmniLight,
 void zC3dOmniLight::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Omni light"_zl);
   zDeclareMemberList(meta, GetMemberList());
-  for (zUInt32 id : {0x275312u, 0x275313u})
-    if (auto* member = static_cast<zCMetaMember*>(meta->FindMember(id, false))) member->SetUnit(&zUnitMeter);
+  SetMemberUnit(meta, {0x275312u, 0x275313u}, &zUnitMeter);
 }
 
 bool zC3dOmniLight::IsCulled(const zCFrustum& frustum) const {
@@ -69,9 +78,8 @@ Z_MEMBER_LIST(zC3dSpotLight,
 void zC3dSpotLight::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Spot light"_zl);
   zDeclareMemberList(meta, GetMemberList());
-  for (zUInt32 id : {0x3102u, 0x3103u})
-    if (auto* member = static_cast<zCMetaMember*>(meta->FindMember(id, false))) member->SetUnit(&zUnitMeter);
-  if (auto* member = static_cast<zCMetaMember*>(meta->FindMember(0x3105u, false))) member->SetUnit(&zUnitRadian);
+  SetMemberUnit(meta, {0x3102u, 0x3103u}, &zUnitMeter);
+  SetMemberUnit(meta, {0x3105u}, &zUnitRadian);
 }
 
 zCVec3 zC3dSpotLight::GetAxis() const {
