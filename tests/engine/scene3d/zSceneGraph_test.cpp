@@ -62,6 +62,10 @@ TEST(zSceneGraph, ANewGraphHasEmptyListsItsPriorityAndNoUpdaterList) {
   EXPECT_EQ(graph.m_oRoot.GetChildCount(), 0u);
   EXPECT_EQ(graph.m_oRoot.GetScene(), &graph);
   EXPECT_TRUE(graph.m_oRoot.GetWorldBox().IsEmpty());
+
+  // A copy would have no updater list, priority or scene of its own: the meta class refuses it.
+  alignas(16) unsigned char copy[sizeof(zCSceneGraph)];
+  EXPECT_EQ(zCSceneGraph::GetStaticMetaClass()->CopyConstruct(copy, &graph), nullptr);
 }
 
 TEST(zSceneGraph, MovingADeepLeafRecomputesItsMatrixAndOnlyTheBoxesAbove) {
