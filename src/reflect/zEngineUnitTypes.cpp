@@ -21,6 +21,7 @@
 #include "engine/golibrary/zCameraSceneContext.h"
 #include "engine/scene3d/zGeometry.h"
 #include "engine/render/glengine/zCgRenderModule.h"
+#include "engine/scene3d/zLight.h"
 #include "engine/render/glengine/zGlRenderModule.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zMeshBuffer.h"
@@ -45,7 +46,7 @@
   ROW(zCFModCodeDrivenEventParameter) ROW(zCFModCodeDrivenEvent) ROW(zCFModEventReverbPreset) ROW(zCFModCue) \
   ROW(zCFModEventCategory) ROW(zCFModEventCategorySetup) \
   ROW(zIUniqueNameAccess) ROW(zIGameLeaf) ROW(zCCameraSceneContext) \
-  ROW(zCCgRenderModule)
+  ROW(zCCgRenderModule) ROW(zCLmSettings)
 // clang-format on
 
 namespace {

@@ -64,6 +64,7 @@
 #include "engine/scene3d/zCamera.h"
 #include "engine/scene3d/zCameraModifier.h"
 #include "engine/scene3d/zGeometry.h"
+#include "engine/scene3d/zLight.h"
 #include "engine/scene3d/zLocator.h"
 #include "engine/scene3d/zSceneGraph.h"
 #include "game/flow/zVhLocalSettings.h"

@@ -27,7 +27,7 @@
 
 namespace {
 
-zFnRenderViewLayers g_pfnRenderViewLayers = nullptr;
+zFnRenderViewLayers g_pfnRenderViewLayers = &zRenderGameViewLayers;
 // The global "time" shader parameter follows the engine time of every frame.
 zFnSetFrameTime g_pfnSetFrameTime = &zSetGlobalShaderTime;
 
@@ -303,6 +303,10 @@ void zRenderGlWindow(zGlEngine& engine, zCGlWindow& window) {
   zCGfxView* pView = window.GetGfxView();
   if (engine.m_pUIDesktop && pView && window.GetUiRootWindow())
     zRenderUiWindowTree(*engine.m_pUIDesktop, window.GetUiRootWindow(), *pView);
+}
+
+void zRenderGameViewLayers(zCGfxView& view, zIGame&) {
+  if (view.m_pLayers) zRenderViewLayers(*view.m_pLayers, view);
 }
 
 zFnRenderViewLayers zSetViewLayersRenderer(zFnRenderViewLayers pfn) {

@@ -13,6 +13,7 @@ class zCMaterialOverride;
 class zCMeshBuffer;
 class zCParticleTank;
 class zCRenderTarget;
+class zCShaderVariant;
 class zCSkeleton;
 struct zSRenderLightLists;  // a view layer's three light lists of the frame
 
@@ -34,4 +35,14 @@ struct zSRenderItem {
   const zCTArray<zCMatrix4>* m_pBoneMatrices = nullptr;  // one per skeleton bone, current pose
   const zCTArray<zUInt32>* m_pBoneIndices = nullptr;     // per mesh bone name; -1 when missing
   const zCSkeleton* m_pSkeleton = nullptr;
+};
+
+// What the render module keeps of one object's draw between BeginObject, DrawItem and EndObject; the
+// passes make one per draw record.
+struct zSRenderObjectState {
+  zInt32 m_iRenderVariant = 0;     // the drawing layer's, for the material's shader choice
+  zUInt8 m_bRenderVariantFlag = 0;
+  zUInt64 m_uVariantKey = 0;
+  zCShaderVariant* m_pVariant = nullptr;
+  zUInt32 m_uUserFlags = 0;
 };
