@@ -100,11 +100,14 @@ bool zCBoolGoDelegateGameTest::Evaluate(bool& result) {
   zCGameObject* target = m_oDelegate.GetBoundTarget();
   const zCMetaMethod* method = m_oDelegate.GetBoundMethod();
   if (!target || !method) return false;
+  // Only a method without parameters answering a boolean can be read: the first byte of any other
+  // result (a float's, say) is no answer, and a method with parameters would be called without them.
+  if (method->GetParameterCount() != 0 || method->GetReturn().GetType() != zGetBasicMetaClass<zEBasicTypeId::zBool>()) return false;
   zCValueHolder value;
   if (!method->Invoke(target, zEmptyArguments(), &value)) return false;
   const void* address = zHolderValueAddress(value);
   if (!address) return false;
-  result = *static_cast<const zUInt8*>(address) != 0;
+  result = *static_cast<const bool*>(address);
   return true;
 }
 

@@ -20,9 +20,23 @@ class zCSwitchGo : public zCGameObject {
   Z_REFLECT_OBJECT(zCSwitchGo, zCGameObject, 0x7e57c010, concrete)
 
  public:
-  static void StaticConstructor(zCMetaClass* meta) { Z_META_METHOD(meta, zCSwitchGo, Sc_IsOn, 0x7e57c011); }
+  static void StaticConstructor(zCMetaClass* meta) {
+    Z_META_METHOD(meta, zCSwitchGo, Sc_IsOn, 0x7e57c011);
+    Z_META_METHOD(meta, zCSwitchGo, Sc_GetLevel, 0x7e57c015);
+    Z_META_METHOD(meta, zCSwitchGo, Sc_IsAbove, 0x7e57c016, "Level");
+  }
   bool Sc_IsOn() { return m_bOn; }
+  // A float whose first byte is not zero: read as a boolean it would look true.
+  float Sc_GetLevel() {
+    ++m_iCalls;
+    return 1.0f / 3.0f;
+  }
+  bool Sc_IsAbove(float level) {
+    ++m_iCalls;
+    return level > 0.5f;
+  }
   bool m_bOn = false;
+  int m_iCalls = 0;
 };
 
 class zCLeverGo : public zCSwitchGo {
@@ -267,4 +281,55 @@ TEST(GameTests, AProbeWhoseLoadFailsKeepsTheRootTestItHad) {
   const auto* read = dynamic_cast<const zCCombinerGameTest*>(loaded.m_pRootTest);
   ASSERT_NE(read, nullptr);
   EXPECT_FALSE(read->m_bAnd);
+}
+
+TEST(GameTests, TheMethodTestReadsOnlyMethodsWithoutParametersAnsweringABoolean) {
+  Prepare();
+  zSTestWorld world;
+  zCGameObject* owner = world.Add("Owner", 0);
+  zCSwitchGo* target = world.Add<zCSwitchGo>("Switch", 0);
+  target->m_bOn = true;
+  struct Case {
+    zUInt32 methodId;
+    bool evaluates;
+  } cases[] = {{0x7e57c011, true}, {0x7e57c015, false}, {0x7e57c016, false}};
+  for (const Case& c : cases) {
+    zCGameProbe probe(owner);
+    auto* test = static_cast<zCBoolGoDelegateGameTest*>(zNewInstance(*zCBoolGoDelegateGameTest::GetStaticMetaClass()));
+    test->m_oDelegate.m_uMethodId = c.methodId;
+    test->m_oDelegate.m_oTarget.SetTargetName(zCString("Switch"));
+    probe.SetRootTest(test);
+    probe.Start();
+    ASSERT_NE(test->m_oDelegate.GetBoundMethod(), nullptr) << std::hex << c.methodId;
+    bool result = false;
+    EXPECT_EQ(test->Evaluate(result), c.evaluates) << std::hex << c.methodId;
+    probe.Stop();
+  }
+  EXPECT_EQ(target->m_iCalls, 0) << "methods that cannot be read are not called";
+}
+
+TEST(GameTests, ADelegateIsValidWhenItsTargetsClassHasTheMethodOrTheTargetIsNotLoaded) {
+  Prepare();
+  zSTestWorld world;
+  zCGameObject* owner = world.Add("Owner", 0);
+  world.Add<zCSwitchGo>("Switch", 0);
+  world.Add<zCLampGo>("Lamp", 0);
+  struct Case {
+    const char* target;
+    zUInt32 methodId;
+    bool valid;
+  } cases[] = {
+      {"Switch", 0x7e57c011, true},
+      {"Lamp", 0x7e57c011, false},
+      {"Lamp", 0x7e57c014, true},
+      {"c:Lamp", 0x7e57c011, true},
+      {"Switch", 0, false},
+  };
+  for (const Case& c : cases) {
+    zCGoDelegate delegate;
+    delegate.SetOwner(owner);
+    delegate.m_uMethodId = c.methodId;
+    delegate.m_oTarget.SetTargetName(zCString(c.target));
+    EXPECT_EQ(delegate.IsValid(), c.valid) << c.target << " " << std::hex << c.methodId;
+  }
 }
