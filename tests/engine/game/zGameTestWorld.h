@@ -33,6 +33,7 @@ void zPrepareGameClasses() {
   // Announced at start-up: a type first built inside the pass would not be declared.
   zCGameObject::GetStaticMetaClass();
   zCGameCallSignal::GetStaticMetaClass();
+  zIGameCall::GetStaticMetaClass();
   zCBoolGoDelegateGameTest::GetStaticMetaClass();
   zCCombinerGameTest::GetStaticMetaClass();
   zCGameProbe::GetStaticMetaClass();

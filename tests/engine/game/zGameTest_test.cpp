@@ -333,3 +333,47 @@ TEST(GameTests, ADelegateIsValidWhenItsTargetsClassHasTheMethodOrTheTargetIsNotL
     EXPECT_EQ(delegate.IsValid(), c.valid) << c.target << " " << std::hex << c.methodId;
   }
 }
+
+TEST(GameTests, ProbesSaveTheirTestTreesInFieldOrderAndLoadThemBack) {
+  Prepare();
+  zCGameProbe probe;
+  auto* method = static_cast<zCBoolGoDelegateGameTest*>(zNewInstance(*zCBoolGoDelegateGameTest::GetStaticMetaClass()));
+  method->m_oDelegate.m_uMethodId = 0x7e57c011;
+  method->m_oDelegate.m_oTarget.SetTargetName(zCString("level:Lever"));
+  method->m_bNegate = true;
+  probe.SetRootTest(NewCombiner(true, {method, NewCombiner(false, {})}));
+  zCString text;
+  ASSERT_TRUE(zSaveGraphToText(&probe, text));
+  EXPECT_EQ(zTestStr(text),
+            "//ZPROJECT zCTextSaver\n//V1.7\n//FLAGS=0\n*Objects=3\n*SingleObject0=zCCombinerGameTest[8217]\n"
+            "*SingleObject1=zCBoolGoDelegateGameTest[8216]\n*SingleObject2=zCCombinerGameTest[8217]\n"
+            "SingleObject0=zCCombinerGameTest[8217](1.0)|zIGameTest[8238](1.1)|zISerializable[1941868](1.0)|\n{\n"
+            "\tbool|m_bNegate=0\n\t\tuint|Vector.Length=2\n\t\tVector.Item[0]=&1\n\t\tVector.Item[1]=&2\n\tbool|m_bAnd=1\n}\n"
+            "SingleObject1=zCBoolGoDelegateGameTest[8216](1.0)|zIGameTest[8238](1.1)|zISerializable[1941868](1.0)|\n{\n"
+            "\tbool|m_bNegate=1\n\t\tuint|m_uMethodId=2119680017\n\t\t\tint|iVersion=2\n\t\t\ttxt|m_sTargetName=level:Lever\n}\n"
+            "SingleObject2=zCCombinerGameTest[8217](1.0)|zIGameTest[8238](1.1)|zISerializable[1941868](1.0)|\n{\n"
+            "\tbool|m_bNegate=0\n\t\tuint|Vector.Length=0\n\tbool|m_bAnd=0\n}\n"
+            "Object=zCGameProbe[8219](1.1)|zISerializable[1941868](1.0)|\n{\n\tm_pRootTest=&0\n}\n");
+
+  const auto check = [](const zCGameProbe& loaded, const char* format) {
+    const auto* root = dynamic_cast<const zCCombinerGameTest*>(loaded.m_pRootTest);
+    ASSERT_NE(root, nullptr) << format;
+    EXPECT_TRUE(root->m_bAnd) << format;
+    ASSERT_EQ(root->m_vpTests.GetCount(), 2u) << format;
+    const auto* child = dynamic_cast<const zCBoolGoDelegateGameTest*>(root->m_vpTests[0]);
+    ASSERT_NE(child, nullptr) << format;
+    EXPECT_TRUE(child->m_bNegate) << format;
+    EXPECT_EQ(child->m_oDelegate.m_uMethodId, 0x7e57c011u) << format;
+    EXPECT_EQ(zTestStr(child->m_oDelegate.m_oTarget.GetTargetName()), "level:Lever") << format;
+    const auto* empty = dynamic_cast<const zCCombinerGameTest*>(root->m_vpTests[1]);
+    ASSERT_NE(empty, nullptr) << format;
+    EXPECT_FALSE(empty->m_bAnd) << format;
+    EXPECT_EQ(empty->m_vpTests.GetCount(), 0u) << format;
+  };
+  zCGameProbe fromText;
+  ASSERT_TRUE(zLoadGraphFromText(text, &fromText));
+  check(fromText, "text");
+  zCGameProbe fromBinary;
+  ASSERT_TRUE(zTestLoadBinary(fromBinary, zTestSaveBinary(probe)));
+  check(fromBinary, "binary");
+}
