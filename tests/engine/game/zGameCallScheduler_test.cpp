@@ -213,11 +213,16 @@ TEST(GameCallScheduler, StoppingASignalDropsItsQueuedCallsAndStopsThem) {
 }
 
 TEST(GameCallScheduler, ACallThatStopsItsSignalDropsTheSignalsCallsDueInTheSameFrame) {
-  const std::pair<const char*, void (*)(zCGameCallSignal&)> stops[] = {
+  struct Case {
+    const char* what;
+    void (*stop)(zCGameCallSignal&);
+  } cases[] = {
       {"Stop", [](zCGameCallSignal& signal) { signal.Stop(); }},
       {"zCancelScheduledCalls", [](zCGameCallSignal& signal) { zCancelScheduledCalls(signal); }},
   };
-  for (const auto& [what, stop] : stops) {
+  for (const Case& c : cases) {
+    const char* what = c.what;
+    void (*stop)(zCGameCallSignal&) = c.stop;
     zSSignalFixture f;
     auto* sender = f.world.Add<zCSignalSenderTestGo>("Trigger", 0);
     zCRecordingTestCall* stopper = zNewTestCall("Stopper");
