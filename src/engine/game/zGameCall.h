@@ -86,8 +86,10 @@ class zIGameCall : public zISerializableCall0, public zIUniqueNameAccess {
   zCGameCallSignal* m_pSignal = nullptr;
 };
 
+// A signal is made only as a member of its holder, with the holder's name access: its meta class
+// neither constructs nor copies one.
 class zCGameCallSignal : public zCSerializableCallSignal0 {
-  Z_REFLECT_OBJECT(zCGameCallSignal, zCSerializableCallSignal0, 0x2012, concrete)
+  Z_REFLECT_OBJECT(zCGameCallSignal, zCSerializableCallSignal0, 0x2012, abstract)
 
  public:
   // Label "Game signal", its icon, and the "Calls" field.

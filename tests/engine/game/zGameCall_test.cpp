@@ -126,3 +126,10 @@ TEST(GameSignals, ADetachedCallFindsNothingAndHasNoContext) {
   EXPECT_EQ(call->GetContext(), nullptr);
   zDeleteInstance(*call->GetMetaClass(), call);
 }
+
+TEST(GameSignals, TheRegistryNeitherMakesNorCopiesASignal) {
+  zPrepareSignalTests();
+  zCMetaClass* meta = zCGameCallSignal::GetStaticMetaClass();
+  EXPECT_EQ(zNewInstance(*meta), nullptr);
+  EXPECT_EQ(meta->m_pfnCopy, nullptr);
+}
