@@ -92,7 +92,7 @@ class zCGameCallSignal : public zCSerializableCallSignal0 {
   Z_REFLECT_OBJECT(zCGameCallSignal, zCSerializableCallSignal0, 0x2012, abstract)
 
  public:
-  // Label "Game signal", its icon, and the "Calls" field.
+  // Label "Game signal" and its icon.
   static void StaticConstructor(zCMetaClass* meta);
 
   explicit zCGameCallSignal(zIUniqueNameAccess* owner = nullptr) : m_pOwner(owner) {}
