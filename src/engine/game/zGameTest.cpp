@@ -1,5 +1,6 @@
 #include "engine/game/zGameTest.h"
 
+#include "common/reflection/zMetaBasicTypes.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaMember.h"
 #include "common/reflection/zReflectMembers.h"
@@ -102,7 +103,8 @@ bool zCBoolGoDelegateGameTest::Evaluate(bool& result) {
   if (!target || !method) return false;
   // Only a method without parameters answering a boolean can be read: the first byte of any other
   // result (a float's, say) is no answer, and a method with parameters would be called without them.
-  if (method->GetParameterCount() != 0 || method->GetReturn().GetType() != zGetBasicMetaClass<zEBasicTypeId::zBool>()) return false;
+  const zCMetaType* answers = method->GetReturn().GetType();
+  if (method->GetParameterCount() != 0 || answers != zGetBasicMetaClass<zEBasicTypeId::zBool>()) return false;
   zCValueHolder value;
   if (!method->Invoke(target, zEmptyArguments(), &value)) return false;
   const void* address = zHolderValueAddress(value);
