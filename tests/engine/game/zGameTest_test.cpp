@@ -66,6 +66,14 @@ zCCombinerGameTest* NewCombiner(bool isAnd, std::initializer_list<zIGameTest*> c
   return combiner;
 }
 
+// An "Invoke GO method" test of the method on the named target, made as loaders make tests.
+zCBoolGoDelegateGameTest* NewMethodTest(zUInt32 methodId, const char* target) {
+  auto* test = static_cast<zCBoolGoDelegateGameTest*>(zNewInstance(*zCBoolGoDelegateGameTest::GetStaticMetaClass()));
+  test->m_oDelegate.m_uMethodId = methodId;
+  test->m_oDelegate.m_oTarget.SetTargetName(zCString(target));
+  return test;
+}
+
 }  // namespace
 
 TEST(GameTests, CombinersApplyEachChildsNegationAndStopAtTheDecidingChild) {
@@ -140,9 +148,7 @@ TEST(GameTests, DelegateTestsCallTheMethodFoundByIdOnTheTargetsClassOrItsParents
   zCLeverGo* lever = world.Add<zCLeverGo>("Lever", 0);
   lever->m_bOn = true;
   zCGameProbe probe(owner);
-  auto* test = static_cast<zCBoolGoDelegateGameTest*>(zNewInstance(*zCBoolGoDelegateGameTest::GetStaticMetaClass()));
-  test->m_oDelegate.m_uMethodId = 0x7e57c011;
-  test->m_oDelegate.m_oTarget.SetTargetName(zCString("Lever"));
+  zCBoolGoDelegateGameTest* test = NewMethodTest(0x7e57c011, "Lever");
   probe.SetRootTest(test);
   probe.Start();
   ASSERT_NE(test->m_oDelegate.GetBoundMethod(), nullptr);
@@ -295,9 +301,7 @@ TEST(GameTests, TheMethodTestReadsOnlyMethodsWithoutParametersAnsweringABoolean)
   } cases[] = {{0x7e57c011, true}, {0x7e57c015, false}, {0x7e57c016, false}};
   for (const Case& c : cases) {
     zCGameProbe probe(owner);
-    auto* test = static_cast<zCBoolGoDelegateGameTest*>(zNewInstance(*zCBoolGoDelegateGameTest::GetStaticMetaClass()));
-    test->m_oDelegate.m_uMethodId = c.methodId;
-    test->m_oDelegate.m_oTarget.SetTargetName(zCString("Switch"));
+    zCBoolGoDelegateGameTest* test = NewMethodTest(c.methodId, "Switch");
     probe.SetRootTest(test);
     probe.Start();
     ASSERT_NE(test->m_oDelegate.GetBoundMethod(), nullptr) << std::hex << c.methodId;
@@ -337,9 +341,7 @@ TEST(GameTests, ADelegateIsValidWhenItsTargetsClassHasTheMethodOrTheTargetIsNotL
 TEST(GameTests, ProbesSaveTheirTestTreesInFieldOrderAndLoadThemBack) {
   Prepare();
   zCGameProbe probe;
-  auto* method = static_cast<zCBoolGoDelegateGameTest*>(zNewInstance(*zCBoolGoDelegateGameTest::GetStaticMetaClass()));
-  method->m_oDelegate.m_uMethodId = 0x7e57c011;
-  method->m_oDelegate.m_oTarget.SetTargetName(zCString("level:Lever"));
+  zCBoolGoDelegateGameTest* method = NewMethodTest(0x7e57c011, "level:Lever");
   method->m_bNegate = true;
   probe.SetRootTest(NewCombiner(true, {method, NewCombiner(false, {})}));
   zCString text;
