@@ -163,9 +163,11 @@ class zTMetaMethod final : public zCMetaMethod {
     if constexpr (std::is_void_v<R>) {
       (object->*m_pfn)(zArgumentOf<A>(arguments[I])...);
     } else if constexpr (std::is_reference_v<R>) {
-      // The result is the address of the referee, held in a cell of the reference type.
-      auto* address = &(object->*m_pfn)(zArgumentOf<A>(arguments[I])...);
-      if (result) result->SetCopy(m_oReturn.GetType(), &address);
+      // A copy of the referee, held as a value of its own type: methods answer references to
+      // static values that their next call overwrites, so a kept address would change under the
+      // holder.
+      const std::remove_reference_t<R>& value = (object->*m_pfn)(zArgumentOf<A>(arguments[I])...);
+      if (result) result->SetCopy(zTMetaTypeOf<std::remove_cvref_t<R>>(), &value);
     } else {
       R value = (object->*m_pfn)(zArgumentOf<A>(arguments[I])...);
       if (result) result->SetCopy(m_oReturn.GetType(), &value);

@@ -35,6 +35,7 @@ void zPrepareGameClasses() {
   zCGameLevel::GetStaticMetaClass();
   zCGameScene::GetStaticMetaClass();
   zCGameCallSignal::GetStaticMetaClass();
+  zIGameCall::GetStaticMetaClass();
   zCBoolGoDelegateGameTest::GetStaticMetaClass();
   zCCombinerGameTest::GetStaticMetaClass();
   zCGameProbe::GetStaticMetaClass();
