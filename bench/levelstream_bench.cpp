@@ -7,8 +7,8 @@
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zGameObject.h"
 #include "engine/game/zGoGraph.h"
-#include "engine/scene/zGameStream.h"
-#include "engine/scene/zLevelStream.h"
+#include "engine/game/zGameStream.h"
+#include "engine/game/zLevelStream.h"
 #include "zBenchTime.h"
 
 #include <benchmark/benchmark.h>

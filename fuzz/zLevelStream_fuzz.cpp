@@ -6,8 +6,8 @@
 #include "common/reflection/zTextLoader.h"
 #include "common/streams/zMemoryStream.h"
 #include "engine/game/zGameLevel.h"
-#include "engine/scene/zGameStream.h"
-#include "engine/scene/zLevelStream.h"
+#include "engine/game/zGameStream.h"
+#include "engine/game/zLevelStream.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   zfuzz::BuildProgramRegistry();

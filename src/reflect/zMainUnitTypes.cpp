@@ -53,7 +53,7 @@
 #include "engine/golibrary/zMultiGameObject.h"
 #include "engine/game/zGameVar.h"
 #include "engine/particles/zRsSettings.h"
-#include "engine/scene/zGameStream.h"
+#include "engine/game/zGameStream.h"
 #include "engine/scene/zPhysicEmitter.h"
 #include "engine/scene/zPhysicEngine.h"
 #include "engine/scene/zStateStore.h"

@@ -211,8 +211,7 @@ const zCGoArray& zCGameObject::GetScopeObjects(const zCString& scope) {
   if (scope.Equals("level"_zl)) return m_pLevel ? m_pLevel->m_vpGos : zEmptyGoArray();
   if (!m_pScene) return zEmptyGoArray();
   if (scope.Equals("scene"_zl)) return m_pScene->GetObjects();
-  const zCGameLevel* level = m_pScene->FindLevel(scope);
-  return level ? level->m_vpGos : zEmptyGoArray();
+  return m_pScene->FindLevelObjects(scope);
 }
 
 zCGameObject* zCGameObject::FindObject(const zCString& name, const zCString& scope) {
@@ -225,8 +224,7 @@ zCGameObject* zCGameObject::FindObject(const zCString& name, const zCString& sco
 
 void zCGameObject::EnumerateScopes(zIScopeVisitor& visitor) {
   if (!m_pScene) return;
-  for (zUInt32 i = 0; i < m_pScene->m_aLevels.GetCount(); ++i) {
-    const zCGameLevel* level = m_pScene->m_aLevels[i].m_pLevel;
-    if (level && level->m_sShortId.IsNotEmpty()) visitor.Visit(level->m_sShortId);
+  for (const zCStreamedLevel* r = m_pScene->m_oLevelManager.GetFirst(); r; r = r->GetNext()) {
+    if (r->GetShortId().IsNotEmpty()) visitor.Visit(r->GetShortId());
   }
 }

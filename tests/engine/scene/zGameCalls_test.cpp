@@ -96,7 +96,7 @@ TEST(GameCalls, AnEmptyMasterLevelReferenceChoosesTheSendersLevel) {
   call->GetDebugName(name);
   EXPECT_TRUE(name.Equals("This level"_zl));
   f.Run(call);
-  EXPECT_TRUE(f.world.scene.m_oMasterRequest == f.world.scene.m_aLevels[1].m_oRef);
+  EXPECT_TRUE(f.world.scene.m_oMasterRequest == f.world.records[1]->m_oPath);
 }
 
 TEST(GameCalls, ANamedMasterLevelReferenceIsCopied) {
