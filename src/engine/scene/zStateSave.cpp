@@ -147,7 +147,8 @@ void zCMonoStateSaveEntry::GetDebugName(zCString& out) const {
   zUInt32 holding = 0;
   for (const zCMonoStateSaveEntryItem* item : m_vpItems) holding += item->m_pState ? 1 : 0;
   out.Clear();
-  zFormatBraces("{0}: {1}/{2} entries saved", out, m_oStore.GetTargetName(), holding, m_vpItems.GetCount());
+  // The store by its own name, without the scope word.
+  zFormatBraces("{0}: {1}/{2} entries saved", out, m_oStore.GetShortName(), holding, m_vpItems.GetCount());
 }
 
 void zCMonoStateSaveEntry::SetOwner(zCStateSave* owner) {

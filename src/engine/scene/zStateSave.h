@@ -106,7 +106,7 @@ class zCMonoStateSaveEntry : public zISerializable {
   // Gives every item this entry as owner and name parent.
   void OnLoaded(zISerializer* serializer) override;
   bool NeedsOnLoaded() const override { return true; }
-  // "<store>: <items holding a state>/<items> entries saved".
+  // "<store name>: <items holding a state>/<items> entries saved".
   void GetDebugName(zCString& out) const override;
   void SetOwner(zCStateSave* owner);
   zCMonoStateStoreGo* ResolveStore() const;
