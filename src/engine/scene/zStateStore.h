@@ -203,6 +203,8 @@ class zCMultiStateApplyGo : public zIImmaterialGo {
   void UnlinkFromStore();
   // Applies the states of that value to the targets; an index past the states does nothing.
   void ApplyState(zUInt32 index);
+  // The game object's own state protocol stays reachable beside it.
+  using zIImmaterialGo::ApplyState;
   // The editor's refresh: exactly two states, each fitted to the resolved targets.
   void PrepareStates();
 

@@ -53,11 +53,11 @@ inline zCResourceUniqueId LevelId(const std::string& name) {
 
 struct zSLevelSpec {
   std::string name;
-  std::vector<std::string> siblings;
-  std::vector<std::string> dependencies;
+  std::vector<std::string> siblings = {};
+  std::vector<std::string> dependencies = {};
   int objects = 1;
   // The level's name unless given; "-" for none.
-  std::string shortId;
+  std::string shortId = {};
 };
 
 // Fills the three objects of a level stream: the short id, the links and objects "Door", "Obj1"...
