@@ -69,7 +69,9 @@ TEST(LevelStreaming, TheMasterRequestSwitchesOnlyFromOneOtherMasterAndIsAlwaysCl
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request);
-    if (c.loadSecondMaster) ASSERT_NE(f.manager.LoadMaster(LevelPath("C"), false), nullptr);
+    if (c.loadSecondMaster) {
+      ASSERT_NE(f.manager.LoadMaster(LevelPath("C"), false), nullptr);
+    }
     f.Take();
     f.scene.m_oMasterRequest = LevelPath(c.request);
     f.scene.Update(&frame);
