@@ -136,6 +136,22 @@ const zCGoArray& zCGameScene::FindLevelObjects(const zCStringView& shortId) cons
   return level ? level->m_vpGos : zEmptyGoArray();
 }
 
+const zCGoArray& zCGameScene::GetScopeObjects(const zCString& scope) {
+  return scope.Equals("scene"_zl) ? GetObjects() : FindLevelObjects(scope);
+}
+
+zCGameObject* zCGameScene::FindObjectInScope(const zCString& name, const zCString& scope) const {
+  if (scope.Equals("scene"_zl)) return FindGo(name);
+  const zCGameLevel* level = FindLevel(scope);
+  return level ? level->FindGo(name) : nullptr;
+}
+
+void zCGameScene::EnumerateScopes(zIScopeVisitor& visitor) const {
+  for (const zCStreamedLevel* r = m_oLevelManager.GetFirst(); r; r = r->GetNext()) {
+    if (r->GetShortId().IsNotEmpty()) visitor.Visit(r->GetShortId());
+  }
+}
+
 zCTypedPtr zCGameScene::FindExtraObject(zSz name) const {
   const zSz text = name ? name : "";
   for (zUInt32 i = 0; i < m_vsExtraObjectNames.GetCount(); ++i) {

@@ -155,6 +155,12 @@ class zCGameScene : public zIGameScene {
   zCGameLevel* FindLevel(const zCStringView& shortId) const;
   // The objects of that level; the shared empty array when no record has the short id.
   const zCGoArray& FindLevelObjects(const zCStringView& shortId) const;
+  // Scoped names as the scene answers them: "scene" is the scene, another word the level with that
+  // short id; the empty array and null when the word names nothing.
+  const zCGoArray& GetScopeObjects(const zCString& scope);
+  zCGameObject* FindObjectInScope(const zCString& name, const zCString& scope) const;
+  // Visits the short id of every level record that has one, newest record first.
+  void EnumerateScopes(zIScopeVisitor& visitor) const;
 
   zCTypedPtr FindExtraObject(zSz name) const;
   void AddExtraObject(const zCString& name, const zCTypedPtr& object);

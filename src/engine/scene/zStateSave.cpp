@@ -23,23 +23,15 @@ T* zResolveAs(const zCTGoPtr<T>& pointer) {
 // Name access
 
 const zCGoArray& zCStateSaveNameAccess::GetScopeObjects(const zCString& scope) {
-  if (!m_pScene) return zEmptyGoArray();
-  if (scope.Equals("scene"_zl)) return m_pScene->GetObjects();
-  return m_pScene->FindLevelObjects(scope);
+  return m_pScene ? m_pScene->GetScopeObjects(scope) : zEmptyGoArray();
 }
 
 zCGameObject* zCStateSaveNameAccess::FindObject(const zCString& name, const zCString& scope) {
-  if (!m_pScene) return nullptr;
-  if (scope.Equals("scene"_zl)) return m_pScene->FindGo(name);
-  const zCGameLevel* level = m_pScene->FindLevel(scope);
-  return level ? level->FindGo(name) : nullptr;
+  return m_pScene ? m_pScene->FindObjectInScope(name, scope) : nullptr;
 }
 
 void zCStateSaveNameAccess::EnumerateScopes(zIScopeVisitor& visitor) {
-  if (!m_pScene) return;
-  for (const zCStreamedLevel* r = m_pScene->m_oLevelManager.GetFirst(); r; r = r->GetNext()) {
-    if (r->GetShortId().IsNotEmpty()) visitor.Visit(r->GetShortId());
-  }
+  if (m_pScene) m_pScene->EnumerateScopes(visitor);
 }
 
 // ---------------------------------------------------------------------------------------------------
