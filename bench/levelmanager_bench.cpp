@@ -11,6 +11,7 @@
 #include "engine/game/zGameStream.h"
 #include "engine/game/zGoGraph.h"
 #include "engine/game/zLevelStream.h"
+#include "zBenchLevels.h"
 #include "zBenchTime.h"
 
 #include <benchmark/benchmark.h>
@@ -28,22 +29,6 @@ constexpr int kObjectsPerLevel = 1000;
 class BenchManagedGo : public zCGameObject {
   Z_REFLECT_OBJECT(BenchManagedGo, zCGameObject, 0x7E572301, concrete)
 };
-
-void BuildManagerRegistry() {
-  static bool built = false;
-  if (built) return;
-  built = true;
-  zAnnounceBuiltinMetaTypes();
-  static const zSMetaTypeAnnouncement kRows[] = {
-      Z_META_ANNOUNCE(zISerializable),   Z_META_ANNOUNCE(zCResourceRef),       Z_META_ANNOUNCE(zIResource),
-      Z_META_ANNOUNCE(zCGameStream),     Z_META_ANNOUNCE(zCResourceUniqueId),  Z_META_ANNOUNCE(zCGameLevelIdentifier),
-      Z_META_ANNOUNCE(zCGameLevelLinks), Z_META_ANNOUNCE(zCGameLevel),         Z_META_ANNOUNCE(zI2dGraphPlug),
-      Z_META_ANNOUNCE(zI2dGraphNode),    Z_META_ANNOUNCE(zC2dGraphConnector),  Z_META_ANNOUNCE(zC2dGraph),
-      Z_META_ANNOUNCE(zCGoGraph),        Z_META_ANNOUNCE(BenchManagedGo)};
-  zAnnounceMetaTypes(kRows);
-  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
-  zCMetaClassLister::Get().InvokeStaticConstructors();
-}
 
 zCResourceUniqueId BenchLevelId(const std::string& name, zUInt32 id) {
   zCResourceUniqueId ref;
@@ -70,7 +55,7 @@ void WriteBenchLevel(const std::string& folder, const std::string& name, zUInt32
 }
 
 void BM_LoadAndUnloadAMasterWithItsLinks(benchmark::State& state) {
-  BuildManagerRegistry();
+  zbench::BuildLevelRegistry(Z_META_ANNOUNCE(BenchManagedGo));
   const std::filesystem::path root = std::filesystem::temp_directory_path() / ("levelmanager_bench_" + std::to_string(getpid()));
   std::filesystem::create_directories(root / "Levels");
   std::ofstream(root / "Levels/Archive.ini") << "[Updates]\nLoadOnDemand=0\n";
