@@ -1,7 +1,8 @@
 // Level streams from memory: the bytes read as a game stream's cooked buffer and as a level file's
 // text, asking for every subset of identifier, links and level in turn (the first byte picks the
 // subset: each reader stops at another place), and as a master level handed to a scene's level
-// manager, whose links name files that are not there. The objects read are the caller's and destroyed.
+// manager, whose links name files that are not there. The objects read are the caller's and
+// destroyed.
 #include "zFuzzSupport.h"
 
 #include "common/reflection/zTextLoader.h"

@@ -175,7 +175,8 @@ void zCMonoStateSaveEntry::Save(zCGameLevel* level) {
         continue;
       }
       bool listed = false;
-      for (const zCMonoStateStoreGoEntry* entry : store->m_vpEntries) listed = listed || entry->m_pTarget.GetTargetName().Equals(name);
+      for (const zCMonoStateStoreGoEntry* entry : store->m_vpEntries)
+        listed = listed || entry->m_pTarget.GetTargetName().Equals(name);
       if (listed) {
         ++kept;
         ++i;

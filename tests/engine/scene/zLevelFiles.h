@@ -90,7 +90,9 @@ struct zSStreamingFixture {
     BuildLevelManagerRegistry(extraClasses);
     std::filesystem::create_directories(root / "Levels");
     zTestFolder::Write(root / "Levels/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
-    manager.AddLoadedListener(this, [](void* self, zCStreamedLevel* r) { static_cast<zSStreamingFixture*>(self)->Heard("loaded", r); });
+    manager.AddLoadedListener(this, [](void* self, zCStreamedLevel* r) {
+      static_cast<zSStreamingFixture*>(self)->Heard("loaded", r);
+    });
     manager.AddUnloadingListener(this, [](void* self, zCStreamedLevel* r) {
       static_cast<zSStreamingFixture*>(self)->Heard("unloading", r);
     });
@@ -102,7 +104,9 @@ struct zSStreamingFixture {
     zSetDataRoot(previousRoot);
   }
 
-  void Heard(const char* what, zCStreamedLevel* record) { log.push_back(std::string(what) + " " + record->GetShortId().GetText()); }
+  void Heard(const char* what, zCStreamedLevel* record) {
+    log.push_back(std::string(what) + " " + record->GetShortId().GetText());
+  }
 
   void WriteOne(const zSLevelSpec& spec) {
     zCGameLevelIdentifier id;
