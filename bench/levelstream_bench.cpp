@@ -7,8 +7,9 @@
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zGameObject.h"
 #include "engine/game/zGoGraph.h"
-#include "engine/scene/zGameStream.h"
-#include "engine/scene/zLevelStream.h"
+#include "engine/game/zGameStream.h"
+#include "engine/game/zLevelStream.h"
+#include "zBenchLevels.h"
 #include "zBenchTime.h"
 
 #include <benchmark/benchmark.h>
@@ -26,22 +27,6 @@ class BenchLevelGo : public zCGameObject {
   Z_REFLECT_OBJECT(BenchLevelGo, zCGameObject, 0x7E572201, concrete)
 };
 
-void BuildLevelRegistry() {
-  static bool built = false;
-  if (built) return;
-  built = true;
-  zAnnounceBuiltinMetaTypes();
-  static const zSMetaTypeAnnouncement kRows[] = {
-      Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),     Z_META_ANNOUNCE(zIResource),
-      Z_META_ANNOUNCE(zCGameStream),   Z_META_ANNOUNCE(zCResourceUniqueId), Z_META_ANNOUNCE(zCGameLevelIdentifier),
-      Z_META_ANNOUNCE(zCGameLevelLinks), Z_META_ANNOUNCE(zCGameLevel),    Z_META_ANNOUNCE(zI2dGraphPlug),
-      Z_META_ANNOUNCE(zI2dGraphNode),  Z_META_ANNOUNCE(zC2dGraphConnector), Z_META_ANNOUNCE(zC2dGraph),
-      Z_META_ANNOUNCE(zCGoGraph),      Z_META_ANNOUNCE(BenchLevelGo)};
-  zAnnounceMetaTypes(kRows);
-  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
-  zCMetaClassLister::Get().InvokeStaticConstructors();
-}
-
 void ReadLevel(const zCGameStream& stream) {
   zCGameLevel level;
   if (!zReadGameStreamLevel(stream, nullptr, nullptr, &level) || level.m_vpGos.GetCount() != kObjects) std::abort();
@@ -49,7 +34,7 @@ void ReadLevel(const zCGameStream& stream) {
 }
 
 void BM_ReadLevelFromGameStream(benchmark::State& state) {
-  BuildLevelRegistry();
+  zbench::BuildLevelRegistry(Z_META_ANNOUNCE(BenchLevelGo));
   char folder[] = "/tmp/levelstream_benchXXXXXX";
   if (!mkdtemp(folder)) std::abort();
   const std::string path = std::string(folder) + "/big.level.zt";

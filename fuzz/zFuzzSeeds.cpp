@@ -1,8 +1,8 @@
 // Writes the seeds of the targets whose formats are binary or long (the text seeds are kept by
 // hand): objects of every class the program announces in both object formats, each cooked-copy
-// class's own copy, a compiled sentence table, a profile file, level streams, small workbooks,
-// sound files, and materials, mesh buffers and meshes. Run it after a format changes: fuzz_seeds
-// <fuzz/corpus folder>. The workbooks come from the writer the import tests use.
+// class's own copy, a compiled sentence table, a profile file, level streams, state saves, small
+// workbooks, sound files, and materials, mesh buffers and meshes. Run it after a format changes:
+// fuzz_seeds <fuzz/corpus folder>. The workbooks come from the writer the import tests use.
 #include "zFuzzObjects.h"
 #include "zFuzzSoundSeeds.h"
 #include "zFuzzSupport.h"
@@ -20,8 +20,9 @@
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zGoGraph.h"
 #include "engine/scene/zCollisionMesh.h"
-#include "engine/scene/zGameStream.h"
-#include "engine/scene/zLevelStream.h"
+#include "engine/game/zGameStream.h"
+#include "engine/game/zLevelStream.h"
+#include "engine/scene/zStateSave.h"
 #include "engine/scene/zStateStore.h"
 #include "engine/render/zMesh.h"
 #include "zTestWorkbook.h"
@@ -166,6 +167,36 @@ void LevelStreamSeeds() {
   Seed("level_stream", "text-format-3", "\x05" + old);
 }
 
+// State saves: an empty one, and one with a store value and a store entry of two items, in both
+// object formats.
+void StateSaveSeeds() {
+  const std::string path = zfuzz::ScratchFolder() + "state.sav";
+  const auto file = [&](zCStateSave& save, bool binary) {
+    save.SaveToFile(path.c_str(), binary);
+    return ReadFile(path);
+  };
+  zCStateSave empty;
+  Seed("state_save", "empty-text", file(empty, false));
+  zCStateSave full;
+  auto* multi = zNewOwnedItem<zCMultiStateSaveEntry>();
+  multi->SetOwner(&full);
+  multi->m_oStore.SetTargetName("scene:Progress"_zl);
+  multi->m_uStateValue = 1;
+  full.m_vpMultiEntries.Append(multi);
+  auto* mono = zNewOwnedItem<zCMonoStateSaveEntry>();
+  mono->SetOwner(&full);
+  mono->m_oStore.SetTargetName("scene:Doors"_zl);
+  for (const char* name : {"lvl1:Door", "lvl2:Door"}) {
+    auto* item = zNewOwnedItem<zCMonoStateSaveEntryItem>();
+    item->SetOwner(mono);
+    item->m_oObject.SetTargetName(zCStringView::FromSz(name));
+    mono->m_vpItems.Append(item);
+  }
+  full.m_vpMonoEntries.Append(mono);
+  Seed("state_save", "full-text", file(full, false));
+  Seed("state_save", "full-binary", file(full, true));
+}
+
 void WorkbookSeeds() {
   Seed("workbook", "one-sheet", zCTestWorkbook::Make({{"Text", {{"ID", "RAW", "EN", "FR"}, {"hello", "Hi", "Hello", "Bonjour"}}}}));
   Seed("workbook", "two-sheets",
@@ -246,6 +277,7 @@ int main(int argc, char** argv) {
   LocalTextSeeds();
   ProfileSeeds();
   LevelStreamSeeds();
+  StateSaveSeeds();
   WorkbookSeeds();
   SoundSeeds();
   RenderResourceSeeds();

@@ -53,11 +53,13 @@
 #include "engine/golibrary/zMultiGameObject.h"
 #include "engine/game/zGameVar.h"
 #include "engine/particles/zRsSettings.h"
+#include "engine/game/zGameStream.h"
 #include "engine/scene/zCollisionMesh.h"
-#include "engine/scene/zGameStream.h"
 #include "engine/scene/zPhysicEmitter.h"
 #include "engine/scene/zPhysicEngine.h"
 #include "engine/scene/zPhysicInterfaces.h"
+#include "engine/scene/zRunLevelGs.h"
+#include "engine/scene/zStateSave.h"
 #include "engine/scene/zStateStore.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zAnimDictionnary.h"
@@ -91,12 +93,17 @@ const zSMetaTypeAnnouncement kGameFrameworkUnitTypes[] = {
     Z_META_ANNOUNCE(zCSetMasterLevelGameCall), Z_META_ANNOUNCE(zCMultiStateCall),
     Z_META_ANNOUNCE(zSLogLevel)};
 
-// The scene unit's own registrations, in the order its static initialisers queue them: the physics
-// engine, the game-object graph, the physical objects; then the physical objects that draw or emit
-// game objects. It follows the engine's list, which holds the node-graph classes the graph derives
-// from.
+// The scene unit's own registrations, in the order its static initialisers queue them: the state
+// save and the parts of the stores, the physics engine, the level-running state, the game-object
+// graph, the physical objects; then the physical objects that draw or emit game objects. It follows
+// the engine's list, which holds the node-graph classes the graph derives from.
 const zSMetaTypeAnnouncement kSceneUnitTypes[] = {
-    Z_META_ANNOUNCE(zCPhysicEngine),   Z_META_ANNOUNCE(zCGoGraph),       Z_META_ANNOUNCE(zCGoGraphNodeObject),
+    Z_META_ANNOUNCE(zCGoStateBuffer),  Z_META_ANNOUNCE(zCStateApplyTarget),       Z_META_ANNOUNCE(zCStateApplyState),
+    Z_META_ANNOUNCE(zCMultiStateApplyGo), Z_META_ANNOUNCE(zCMonoStateSaveEntryItem), Z_META_ANNOUNCE(zCMonoStateSaveEntry),
+    Z_META_ANNOUNCE(zCMultiStateSaveEntry), Z_META_ANNOUNCE(zCStateSave),
+    Z_META_ANNOUNCE(zCPhysicEngine),
+    Z_META_ANNOUNCE(zCRunLevelGs),
+    Z_META_ANNOUNCE(zCGoGraph),       Z_META_ANNOUNCE(zCGoGraphNodeObject),
     Z_META_ANNOUNCE(zIPhysicalObject), Z_META_ANNOUNCE(zCBloc),          Z_META_ANNOUNCE(zIDynamicObject),
     Z_META_ANNOUNCE(zCDynamicSphere),  Z_META_ANNOUNCE(zCGrindBar),      Z_META_ANNOUNCE(zCPooledSphere),
     Z_META_ANNOUNCE(zCPhysicEmitter),  Z_META_ANNOUNCE(zCStaticOBox),    Z_META_ANNOUNCE(zCStaticOCylinder),

@@ -62,9 +62,9 @@
   LATER(zCGoCptGeometry) LATER(zCVhRunEntityGroupGo) LATER(zCVhRunTrackZone) LATER(zCVhTrackZoneGo) \
   ROW(zICameraModifier) ROW(zCNoiseCameraModifier) ROW(zCPositionCameraModifier) \
   ROW(zCDecalCameraModifier) LATER(zCVhRunCamera) LATER(zCVhTrackObjectiveGo) LATER(zCVhRunPlay) \
-  LATER(zCVhRunScore) LATER(zIGameMode) ROW(zIGameState) ROW(zCGameLevelLinks) ROW(zCGameLevelIdentifier) \
-  LATER(zCGameProjectLevel) LATER(zCGameProject) ROW(zCMultiStateStoreGo) LATER(zIGoState) \
-  LATER(zCMonoStateStoreGoEntry) LATER(zCMonoStateStoreGo) ROW(zIGameSceneContext) ROW(zIGameScene) \
+  LATER(zCVhRunScore) ROW(zIGameMode) ROW(zIGameState) ROW(zCGameLevelLinks) ROW(zCGameLevelIdentifier) \
+  LATER(zCGameProjectLevel) LATER(zCGameProject) ROW(zCMultiStateStoreGo) ROW(zIGoState) \
+  ROW(zCMonoStateStoreGoEntry) ROW(zCMonoStateStoreGo) ROW(zIGameSceneContext) ROW(zIGameScene) \
   ROW(zCGameScene) LATER(zCVhRunData) LATER(zCVhRunGs) LATER(zCVhProjectileManager) LATER(zCVhBonusManager) \
   LATER(zCVhHelpbook) ROW(zCVhLevelScore) ROW(zCVhShipHexUnlock) ROW(zCVhThreatUnlock) \
   ROW(zCVhControlSettings) ROW(zCVhPlayer) LATER(zCVhGameUiManager) LATER(zCVhMessageBoxManager) \

@@ -100,8 +100,6 @@ class zCGameLevel : public zISerializable {
   bool m_bInScene = false;
   bool m_bActive = false;
   zCGoArray m_vpGos;  // owned, in level order
-  // The short id by which scoped names address the level, until the level manager answers it.
-  zCString m_sShortId;
 
  private:
   void Notify(zUInt8 kind);

@@ -244,24 +244,14 @@ void zCGameObject::Ui_SetGoName(const zCString& name) {
 
 const zCGoArray& zCGameObject::GetScopeObjects(const zCString& scope) {
   if (scope.Equals("level"_zl)) return m_pLevel ? m_pLevel->m_vpGos : zEmptyGoArray();
-  if (!m_pScene) return zEmptyGoArray();
-  if (scope.Equals("scene"_zl)) return m_pScene->GetObjects();
-  const zCGameLevel* level = m_pScene->FindLevel(scope);
-  return level ? level->m_vpGos : zEmptyGoArray();
+  return m_pScene ? m_pScene->GetScopeObjects(scope) : zEmptyGoArray();
 }
 
 zCGameObject* zCGameObject::FindObject(const zCString& name, const zCString& scope) {
   if (scope.Equals("level"_zl)) return m_pLevel ? m_pLevel->FindGo(name) : nullptr;
-  if (!m_pScene) return nullptr;
-  if (scope.Equals("scene"_zl)) return m_pScene->FindGo(name);
-  const zCGameLevel* level = m_pScene->FindLevel(scope);
-  return level ? level->FindGo(name) : nullptr;
+  return m_pScene ? m_pScene->FindObjectInScope(name, scope) : nullptr;
 }
 
 void zCGameObject::EnumerateScopes(zIScopeVisitor& visitor) {
-  if (!m_pScene) return;
-  for (zUInt32 i = 0; i < m_pScene->m_aLevels.GetCount(); ++i) {
-    const zCGameLevel* level = m_pScene->m_aLevels[i].m_pLevel;
-    if (level && level->m_sShortId.IsNotEmpty()) visitor.Visit(level->m_sShortId);
-  }
+  if (m_pScene) m_pScene->EnumerateScopes(visitor);
 }

@@ -30,11 +30,11 @@ class zCPrefabOrderGo : public zCGameObject {
 TEST(zMultiGameObject, APrefabInstanceStandingLastInItsLevelRegistersFirst) {
   zPrepareGameClasses<zCMultiGameObject>();
   zSTestWorld world;
-  world.scene.RemoveLevel(&world.levels[0]);
+  world.scene.RemoveLevel(world.levels[0]);
   zCPrefabOrderGo* first = world.Add<zCPrefabOrderGo>("First", 0);
   zCPrefabOrderGo* second = world.Add<zCPrefabOrderGo>("Second", 0);
   world.Add<zCMultiGameObject>("Prefab", 0);
-  world.scene.AddLevel(&world.levels[0], false);
+  world.scene.AddLevel(world.levels[0], false);
   EXPECT_EQ(first->seenRegistered, std::vector<std::string>{"Prefab"});
   EXPECT_EQ(second->seenRegistered, (std::vector<std::string>{"First", "Prefab"}));
 }

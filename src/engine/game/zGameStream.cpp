@@ -1,4 +1,4 @@
-#include "engine/scene/zGameStream.h"
+#include "engine/game/zGameStream.h"
 
 #include "common/files/zArchive.h"
 #include "common/files/zTextStream.h"
@@ -6,7 +6,7 @@
 #include "engine/app/zEngine.h"
 #include "engine/app/zGame.h"
 #include "engine/game/zGameLevel.h"
-#include "engine/scene/zLevelStream.h"
+#include "engine/game/zLevelStream.h"
 #include "common/reflection/zReflectMembers.h"
 #include "common/core/zSystem.h"
 
