@@ -268,7 +268,7 @@ TEST(zGameObjectScript, TheNameAndTheLevelComeBackAsTheObjectsOwn) {
   EXPECT_EQ(*static_cast<const zSz*>(name.GetInstance()), door->m_sGoName.GetText()) << "not a copy";
   ASSERT_TRUE(ScriptCall(*door, kGetLevel, {}, &level));
   const auto& typed = *static_cast<const zCTypedPtr*>(level.GetInstance());
-  EXPECT_EQ(typed.m_pInstance, &world.levels[1]);
+  EXPECT_EQ(typed.m_pInstance, world.levels[1]);
   EXPECT_EQ(typed.m_pMetaClass, zCGameLevel::GetStaticMetaClass());
 
   zCTestGameObject loose;
@@ -302,13 +302,13 @@ TEST(zGameObjectScript, FindersCompareNamesExactlyAndOnlyTheScenesFindTheEmptyNa
     SCOPED_TRACE(c.name);
     zSz name = c.name;
     zCValueHolder inLevel, inScene;
-    ASSERT_TRUE(ScriptInvoke(&world.levels[1], levelMeta, 0x171124, {ScriptArg(name)}, &inLevel));
+    ASSERT_TRUE(ScriptInvoke(world.levels[1], levelMeta, 0x171124, {ScriptArg(name)}, &inLevel));
     ASSERT_TRUE(ScriptInvoke(&world.scene, sceneMeta, 0x25b6a68, {ScriptArg(name)}, &inScene));
     EXPECT_EQ(*static_cast<zCGameObject* const*>(inLevel.GetInstance()), c.inLevel);
     EXPECT_EQ(*static_cast<zCGameObject* const*>(inScene.GetInstance()), c.inScene);
   }
   EXPECT_EQ(world.scene.Sc_FindGo(nullptr), unnamed) << "a null text is the empty name";
-  EXPECT_EQ(world.levels[1].Sc_FindGo(nullptr), nullptr);
+  EXPECT_EQ(world.levels[1]->Sc_FindGo(nullptr), nullptr);
 
   zCVec3 spot(1.0f, 2.0f, 3.0f);
   world.scene.AddExtraObject(zCString("Spot"), ScriptVec(spot));
