@@ -88,6 +88,15 @@ public:
   static zFloat GetDeterminant3(const zCMatrix4& m);
   static zBool IsInvertible(const zCMatrix4& m);
   static void Invert(const zCMatrix4& src, zCMatrix4& dst);
+  // Rows become columns, in place.
+  static void Transpose(zCMatrix4& m) {
+    for (zInt r = 0; r < 4; ++r)
+      for (zInt c = r + 1; c < 4; ++c) {
+        const zFloat t = m.value[4 * r + c];
+        m.value[4 * r + c] = m.value[4 * c + r];
+        m.value[4 * c + r] = t;
+      }
+  }
   // (1/|row 0|^2, 1/|row 1|^2, 1/|row 2|^2), no zero check.
   static zCVec3 GetInverseSquaredScale(const zCMatrix4& m);
   // Rows 0-2 unit length and mutually perpendicular (a rigid rotation), or only perpendicular.

@@ -267,3 +267,11 @@ TEST(zMatrix4, UnprojectInvertsTheViewProjection) {
   zCMatrix4::UnprojectScreenPoint(flat, zInt{0}, zInt{0}, 0.25f, back);
   EXPECT_EQ(back, zCVec3(-1.0f, 1.0f, 0.25f));
 }
+
+TEST(zMatrix4, TransposeSwapsEveryOffDiagonalPairAndKeepsTheDiagonal) {
+  zCMatrix4 m;
+  for (zInt i = 0; i < 16; ++i) m.value[i] = zFloat(i);
+  zCMatrix4::Transpose(m);
+  for (zInt r = 0; r < 4; ++r)
+    for (zInt c = 0; c < 4; ++c) EXPECT_EQ(m.value[4 * r + c], zFloat(4 * c + r)) << r << "," << c;
+}
