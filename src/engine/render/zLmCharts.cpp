@@ -630,11 +630,14 @@ bool zCLmMesh::IsValidCollapse(zInt a, zInt b, zInt edge[2], zCTArray<zInt>* new
   if (newRender) newRender->Clear();
   for (zInt t : m_aoWeldVertices[zUInt(a)].m_aiTriangles) {
     const zSLmTriangle& tri = m_aoTriangles[zUInt(t)];
-    const zInt ra = tri.m_aiRender[LmCornerOf(tri, a)];
+    const zInt corner = LmCornerOf(tri, a);
+    if (corner < 0) return false;
+    const zInt ra = tri.m_aiRender[corner];
     zInt found = -1;
     for (zInt k = 0; k < 2 && found < 0; ++k) {
       const zSLmTriangle& et = m_aoTriangles[zUInt(edge[k])];
-      if (et.m_aiRender[LmCornerOf(et, a)] == ra) found = et.m_aiRender[LmCornerOf(et, b)];
+      const zInt ca = LmCornerOf(et, a), cb = LmCornerOf(et, b);
+      if (ca >= 0 && cb >= 0 && et.m_aiRender[ca] == ra) found = et.m_aiRender[cb];
     }
     if (found < 0) return false;
     if (newRender) newRender->Append(found);
@@ -663,10 +666,11 @@ void zCLmMesh::ComputeBestCollapse(zInt a) {
   }
 }
 
-void zCLmMesh::Collapse(zInt a, zInt b) {
+bool zCLmMesh::Collapse(zInt a, zInt b) {
   zInt edge[2];
   zCTArray<zInt> newRender;
-  IsValidCollapse(a, b, edge, &newRender);
+  // A target chosen before a neighbouring collapse changed the surface may no longer be valid.
+  if (!IsValidCollapse(a, b, edge, &newRender)) return false;
   zSLmCollapse record;
   record.m_iRemoved0 = edge[0];
   record.m_iRemoved1 = edge[1];
@@ -704,6 +708,7 @@ void zCLmMesh::Collapse(zInt a, zInt b) {
   CollectWeldNeighbours(b, neighbours);
   for (zInt n : neighbours) ComputeBestCollapse(n);
   m_aoHistory.Append(record);
+  return true;
 }
 
 void zCLmMesh::ApplyCollapse(const zSLmCollapse& record, bool forwards) {
@@ -749,7 +754,7 @@ void zCLmMesh::BuildProgressiveMesh() {
       if (best < 0 || v.m_fCollapseCost < m_aoWeldVertices[zUInt(best)].m_fCollapseCost) best = zInt(i);
     }
     if (best < 0) break;
-    Collapse(best, m_aoWeldVertices[zUInt(best)].m_iCollapseTarget);
+    if (!Collapse(best, m_aoWeldVertices[zUInt(best)].m_iCollapseTarget)) ComputeBestCollapse(best);
   }
   while (Refine()) {
   }

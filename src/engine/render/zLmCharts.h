@@ -170,6 +170,6 @@ class zCLmMesh {
   bool IsValidCollapse(zInt a, zInt b, zInt edge[2], zCTArray<zInt>* newRender) const;
   void ComputeBestCollapse(zInt a);
   void CollectWeldNeighbours(zInt a, zCTArray<zInt>& out) const;
-  void Collapse(zInt a, zInt b);
+  bool Collapse(zInt a, zInt b);
   void ApplyCollapse(const zSLmCollapse& record, bool forwards);
 };
