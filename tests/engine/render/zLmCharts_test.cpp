@@ -166,6 +166,19 @@ TEST(zLmCharts, ProgressiveMeshRestoresEveryTriangleAndRecordsItsCollapses) {
   // The first collapse took two faces away.
   EXPECT_GE(mesh.m_aoHistory[0].m_iRemoved0, 0);
   EXPECT_GE(mesh.m_aoHistory[0].m_iRemoved1, 0);
+  // Coarsening applies the record at the level and steps down; refining undoes it and steps up.
+  ASSERT_GE(mesh.m_aoHistory.GetCount(), 2u);
+  const zInt level = mesh.m_iHistoryLevel;
+  const zSLmCollapse& record = mesh.m_aoHistory[zUInt(level)];
+  ASSERT_TRUE(mesh.Coarsen());
+  EXPECT_EQ(mesh.m_iHistoryLevel, level - 1);
+  EXPECT_EQ(mesh.m_aoTriangles[zUInt(record.m_iRemoved0)].m_bExcluded, 1);
+  ASSERT_TRUE(mesh.Refine());
+  ASSERT_TRUE(mesh.Refine());
+  EXPECT_EQ(mesh.m_aoTriangles[zUInt(record.m_iRemoved0)].m_bExcluded, 0);
+  EXPECT_FALSE(mesh.Refine());  // the end of the history
+  mesh.m_iHistoryLevel = 0;
+  EXPECT_FALSE(mesh.Coarsen());
 }
 
 TEST(zLmCharts, ACollapseNeverCrossesASeamOrLeavesTheBorder) {
