@@ -8,6 +8,7 @@
 #include "common/core/zTypes.h"
 #include "common/files/zResource.h"
 #include "common/math/zColor.h"
+#include "engine/render/zRenderItem.h"
 
 class zCRenderLayerSet;
 class zIRenderLayer;
@@ -80,6 +81,8 @@ class zCGfxView : public zIResource {
   zUInt32 m_uHeight = 0;
   zCColor m_cColor{0.0f, 0.0f, 0.0f, 0.0f};
   zInt32 m_iGlFramebuffer = -1;  // the GL module's framebuffer record; -1 while it holds none
+  // What the objects drawn now read of the view: the view layer that draws fills it first.
+  zSRenderViewContext m_oDrawContext;
 };
 
 // A new unnamed render target (options 1).

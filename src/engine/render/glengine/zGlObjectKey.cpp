@@ -19,9 +19,30 @@ zUInt64 WithLightCount(zUInt64 key, zUInt32 code) { return (key & ~(zUInt64(7) <
 
 void zSetObjectLightSetup(zFnObjectLightSetup fn) { g_pfnObjectLightSetup = fn; }
 
+bool zObjectIsLit(const zSObjectKeyInputs& in) {
+  return !in.m_bParticles && !in.m_bSelfIlluminated && !in.m_bViewUnlit && in.m_pLights;
+}
+
+zSObjectKeyInputs zObjectKeyInputsOf(const zCMaterial& material, const zSRenderItem& item,
+                                     const zSRenderViewContext& view, const zSRenderObjectState& state) {
+  zSObjectKeyInputs in;
+  in.m_pMaterial = &material;
+  in.m_pLights = item.m_pLights;
+  in.m_bParticles = item.m_pParticleTank ? 1 : 0;
+  in.m_bSelfIlluminated = item.m_bSelfIllum;
+  in.m_bReceivesShadows = item.m_bReceivesShadows;
+  in.m_bViewUnlit = view.m_bUnlit;
+  // Skinning on the programs needs the whole pose: the bone matrices, the bone list and the skeleton.
+  in.m_bSkinned = item.m_pBoneMatrices && !item.m_pBoneMatrices->IsEmpty() && item.m_pBoneIndices && item.m_pSkeleton;
+  in.m_bViewFog = view.m_bFog;
+  in.m_uUserFlags = state.m_uUserFlags;
+  // Material overrides are not built yet: their variant flag counts as 0.
+  return in;
+}
+
 zUInt64 zBuildObjectVariantKey(const zSObjectKeyInputs& in, zCShaderParamSet* lighting) {
   const zCMaterial* material = in.m_pMaterial;
-  const bool lit = !in.m_bParticles && !in.m_bSelfIlluminated && !in.m_bViewUnlit && in.m_pLights;
+  const bool lit = zObjectIsLit(in);
   const bool shadows = lit && in.m_bReceivesShadows && g_oRenderSettings.m_bShadowsEnabled;
 
   // a
