@@ -1,6 +1,7 @@
 #include "engine/render/glengine/zGlRenderModule.h"
 
 #include "engine/render/zMaterial.h"
+#include "engine/render/zRenderItem.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zTexture.h"
 
@@ -177,4 +178,85 @@ TEST_F(zObjectKey, EachStepSetsItsBitsFromMaterialItemViewAndSettings) {
   }
   texture = nullptr;
   zGetTextureManager().DestroyAll();
+}
+
+TEST_F(zObjectKey, TheInputsComeFromTheItemTheViewAndTheDrawState) {
+  const zUInt32 one = 1;
+  const zCTArray<zCMatrix4> pose = [] {
+    zCTArray<zCMatrix4> m;
+    m.Append(zCMatrix4::Identity);
+    return m;
+  }();
+  const zCTArray<zCMatrix4> noPose;
+  const zCTArray<zUInt32> bones;
+  // Only whether these are given counts: they are never read.
+  const zCSkeleton* const skeleton = reinterpret_cast<const zCSkeleton*>(&one);
+  zCParticleTank* const tank = reinterpret_cast<zCParticleTank*>(&m_material);
+  struct Case {
+    const char* what;
+    void (*change)(zSRenderItem&, zSRenderViewContext&, zSRenderObjectState&);
+    zUInt8 zSObjectKeyInputs::*flag;  // the input that changes from 0 to 1; null: see below
+  } cases[] = {
+      {"self-illuminated", [](zSRenderItem& i, zSRenderViewContext&, zSRenderObjectState&) { i.m_bSelfIllum = 1; },
+       &zSObjectKeyInputs::m_bSelfIlluminated},
+      {"receives shadows", [](zSRenderItem& i, zSRenderViewContext&, zSRenderObjectState&) { i.m_bReceivesShadows = 1; },
+       &zSObjectKeyInputs::m_bReceivesShadows},
+      {"unlit view", [](zSRenderItem&, zSRenderViewContext& v, zSRenderObjectState&) { v.m_bUnlit = 1; },
+       &zSObjectKeyInputs::m_bViewUnlit},
+      {"fog", [](zSRenderItem&, zSRenderViewContext& v, zSRenderObjectState&) { v.m_bFog = 1; },
+       &zSObjectKeyInputs::m_bViewFog},
+  };
+  for (const Case& c : cases) {
+    zSRenderItem item;
+    zSRenderViewContext view;
+    zSRenderObjectState state;
+    EXPECT_EQ(zObjectKeyInputsOf(m_material, item, view, state).*c.flag, 0) << c.what;
+    c.change(item, view, state);
+    EXPECT_EQ(zObjectKeyInputsOf(m_material, item, view, state).*c.flag, 1) << c.what;
+  }
+
+  zSRenderItem item;
+  zSRenderViewContext view;
+  zSRenderObjectState state;
+  state.m_uUserFlags = 9;
+  item.m_pParticleTank = tank;
+  item.m_pLights = reinterpret_cast<const zSRenderLightLists*>(&one);
+  zSObjectKeyInputs in = zObjectKeyInputsOf(m_material, item, view, state);
+  EXPECT_EQ(in.m_pMaterial, &m_material);
+  EXPECT_EQ(in.m_pLights, &one);
+  EXPECT_EQ(in.m_bParticles, 1);
+  EXPECT_EQ(in.m_uUserFlags, 9u);
+
+  // Skinning needs the pose, the bone list and the skeleton together.
+  struct Skin {
+    const zCTArray<zCMatrix4>* pose;
+    const zCTArray<zUInt32>* bones;
+    const zCSkeleton* skeleton;
+    zUInt8 skinned;
+  } skins[] = {{&pose, &bones, skeleton, 1},
+               {&noPose, &bones, skeleton, 0},
+               {nullptr, &bones, skeleton, 0},
+               {&pose, nullptr, skeleton, 0},
+               {&pose, &bones, nullptr, 0}};
+  for (const Skin& s : skins) {
+    zSRenderItem skinned;
+    skinned.m_pBoneMatrices = s.pose;
+    skinned.m_pBoneIndices = s.bones;
+    skinned.m_pSkeleton = s.skeleton;
+    EXPECT_EQ(zObjectKeyInputsOf(m_material, skinned, view, state).m_bSkinned, s.skinned);
+  }
+}
+
+TEST_F(zObjectKey, ALitBlendMaterialAndAnAdditiveOneUnderFogGiveTheirBits) {
+  const zUInt32 one = 1;
+  zSRenderItem item;
+  item.m_pLights = reinterpret_cast<const zSRenderLightLists*>(&one);
+  zSRenderViewContext view;
+  const zSRenderObjectState state;
+  m_material.m_eAlphaMode = zMATERIAL_ALPHA_BLEND;
+  EXPECT_NE(zBuildObjectVariantKey(zObjectKeyInputsOf(m_material, item, view, state), nullptr) & KeyBit(41), 0u);
+  m_material.m_eAlphaMode = zMATERIAL_ALPHA_ADDITIVE;
+  view.m_bFog = 1;
+  const zUInt64 key = zBuildObjectVariantKey(zObjectKeyInputsOf(m_material, item, view, state), nullptr);
+  EXPECT_EQ(key & (KeyBit(11) | KeyBit(12)), KeyBit(11) | KeyBit(12));
 }
