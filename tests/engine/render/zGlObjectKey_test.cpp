@@ -76,6 +76,9 @@ TEST_F(zObjectKey, WithoutLightingTheKeyIsUnlitAndNoLightIsSetUp) {
 
   g_oRenderSettings.m_bLightsOff = 1;
   EXPECT_EQ(zBuildObjectVariantKey(Lit(one), nullptr) & kCountBits, LightCount(6)) << "lights off";
+  g_oRenderSettings.m_bLightsOff = 0;
+  zSetObjectLightSetup(nullptr);
+  EXPECT_EQ(zBuildObjectVariantKey(Lit(one), nullptr) & kCountBits, LightCount(6)) << "no light setup installed";
 }
 
 TEST_F(zObjectKey, TheLightSetupGivesTheCountAndAFifthLightGivesFiveOnlyUnderTheLimit) {

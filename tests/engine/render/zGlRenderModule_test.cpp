@@ -1128,8 +1128,9 @@ TEST_F(zGlModule, ParticleStreamsKeepALargerBlockAndStartNewVerticesWhite) {
 
 namespace {
 
-// A data root whose archive "SH" holds the GLSL pair "o": vPosition placed by modelViewProj, the
-// fog's near distance shown in red and "fLevel" in green.
+// A data root whose archive "SH" holds the shader "o.cg.px" with its GLSL pair: vPosition placed by
+// modelViewProj, the fog's near distance shown in red and "fLevel" in green; and "bad.cg.px", whose
+// GLSL fragment program does not compile.
 class zGlObjects : public zGlModule {
  protected:
   void SetUp() override {
@@ -1137,9 +1138,13 @@ class zGlObjects : public zGlModule {
     m_sOldRoot = zGetDataRoot();
     std::filesystem::create_directories(m_folder.m_oPath / "SH");
     m_folder.Write("SH/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
-    m_folder.Write("SH/o.gl.vx",
-                   "#version 120\nattribute vec3 vPosition;\nuniform mat4 modelViewProj;\n"
-                   "void main() { gl_Position = modelViewProj * vec4(vPosition, 1.0); }\n");
+    const char* vertex = "#version 120\nattribute vec3 vPosition;\nuniform mat4 modelViewProj;\n"
+                         "void main() { gl_Position = modelViewProj * vec4(vPosition, 1.0); }\n";
+    m_folder.Write("SH/o.cg.px", "// the Cg program\n");
+    m_folder.Write("SH/o.gl.vx", vertex);
+    m_folder.Write("SH/bad.cg.px", "// the Cg program\n");
+    m_folder.Write("SH/bad.gl.vx", vertex);
+    m_folder.Write("SH/bad.gl.px", "#version 120\nvoid main() { gl_FragColor = ; }\n");
     m_folder.Write("SH/o.gl.px",
                    "#version 120\nuniform float fFogNear;\nuniform float fLevel;\n"
                    "void main() { gl_FragColor = vec4(fFogNear, fLevel, 0.0, 1.0); }\n");
@@ -1185,7 +1190,8 @@ std::array<int, 4> PixelAt(zFloat x, zFloat y) {
 
 TEST_F(zGlObjects, AnObjectWithAShaderDrawsThroughTheVariantOfItsKeyWithTheSetsInTheirOrder) {
   zCMaterial* material = Material();
-  material->SetShaderRef(zCResourceRef("SH"_zl, "o.gl.px"_zl, zCShader::GetStaticMetaClass()));
+  // The Cg shader's name leads to its GLSL pair.
+  material->SetShaderRef(zCResourceRef("SH"_zl, "o.cg.px"_zl, zCShader::GetStaticMetaClass()));
   ASSERT_NE(zShaderOf(material->m_oShader.GetHandle()), nullptr);
   // The material's own set comes after the view's: its fFogNear wins while the view asks for it.
   material->m_oShaderParamOverrides.AddFloatParam(zMakeShaderParamName("fFogNear"_zl))->Set(1.0f);
@@ -1242,6 +1248,32 @@ TEST_F(zGlObjects, AnObjectWithAShaderDrawsThroughTheVariantOfItsKeyWithTheSetsI
   GLfloat modelView[16];
   glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
   EXPECT_EQ(std::memcmp(modelView, zCMatrix4::Identity.value, sizeof(modelView)), 0);
+  m_module.ReleaseMeshBuffer(&buffer);
+}
+
+TEST_F(zGlObjects, AVariantThatDoesNotCompileTellsItsFileAndDrawsWithoutPrograms) {
+  zCMaterial* material = Material();
+  material->SetShaderRef(zCResourceRef("SH"_zl, "bad.cg.px"_zl, zCShader::GetStaticMetaClass()));
+  zCMeshBuffer buffer;
+  MakeSquareBuffer(m_module, buffer, 0.25f, zCColor(0.0f, 0.0f, 1.0f, 1.0f));
+  zSRenderItem item;
+  item.m_pMeshBuffer = &buffer;
+  item.m_pMaterial = material;
+  zCGfxView view;
+  view.m_oDrawContext.SetMatrices(zCMatrix4::Identity, zCMatrix4::Identity);
+  ResetMatricesAndStates();
+  FillBlack();
+  zSRenderObjectState state;
+  ::testing::internal::CaptureStderr();
+  m_module.BeginObject(material, item, &view, state);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("bad.gl.px"), std::string::npos) << log;
+  ASSERT_NE(state.m_pVariant, nullptr);
+  EXPECT_EQ(state.m_pVariant->m_pGlProgram, nullptr);
+  EXPECT_EQ(m_module.m_uCurrentProgram, 0u);
+  m_module.DrawItem(item, &view, state);
+  m_module.EndObject(material, item, state);
+  EXPECT_EQ(PixelAt(0.0f, 0.0f), (std::array<int, 4>{0, 0, 255, 255})) << "immediate triangles in vertex colours";
   m_module.ReleaseMeshBuffer(&buffer);
 }
 

@@ -52,11 +52,12 @@ zUInt64 zBuildObjectVariantKey(const zSObjectKeyInputs& in, zCShaderParamSet* li
   // b
   if (!lit) {
     key = WithLightCount(key, kUnlit);
-  } else if (g_oRenderSettings.m_bLightsOff || !in.m_bSceneHasLights) {
+  } else if (g_oRenderSettings.m_bLightsOff || !in.m_bSceneHasLights || !g_pfnObjectLightSetup) {
+    // Without the render layers' light setup no light can be selected: drawn as in a scene without lights.
     key = WithLightCount(key, kUnlit);
   } else {
     zSShaderVariantKey lights(key);
-    const zUInt32 reaching = g_pfnObjectLightSetup ? g_pfnObjectLightSetup(in.m_pLights, shadows, lights, lighting) : 0;
+    const zUInt32 reaching = g_pfnObjectLightSetup(in.m_pLights, shadows, lights, lighting);
     zUInt32 code = reaching < 4 ? reaching : 4;
     if (reaching > 4 && g_oRenderSettings.m_bLightLimit) code = kMoreLightsThanSlots;
     key = WithLightCount(lights.GetBits(), code);

@@ -177,10 +177,11 @@ struct zSObjectKeyInputs {
   zUInt32 m_uOverrideVariantFlag = 0;  // the variant flag of the item's material override
 };
 
-// The light setup of the render layers, a floor above the renderer, which installs it: writes the
-// kind and specular bits of up to four lights (and, with shadows, their shadow bits and the shadow
+// The light setup of the render layers, which own the light lists and install it: writes the kind
+// and specular bits of up to four lights (and, with shadows, their shadow bits and the shadow
 // quality) into the key, fills the lighting set when given, and returns how many lights reach the
-// object, more than four included.
+// object, more than four included. While none is installed a lit object gets the light count of a
+// scene without lights.
 using zFnObjectLightSetup = zUInt32 (*)(const void* lights, bool shadows, zSShaderVariantKey& key,
                                         zCShaderParamSet* lighting);
 void zSetObjectLightSetup(zFnObjectLightSetup fn);
