@@ -17,6 +17,7 @@
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
+#include "zBenchGlModule.h"
 #include "zBenchTime.h"
 
 #include <GL/glew.h>
@@ -91,17 +92,12 @@ void BM_ObjectsThroughTheModule(benchmark::State& state) {
   zSetDataRoot(zCStringView::FromSz(rootText.c_str()));
   zScanArchiveFolders(zEmptyViewA);
 
-  zCGlRenderModule module;
-  zGlEngine engine;
-  engine.m_apModules.Append(&module);
-  engine.m_oMainWindowRequest.m_iWidth = 640;
-  engine.m_oMainWindowRequest.m_iHeight = 360;
-  engine.CreateMainWindow();
-  if (!engine.GetMainGlWindow()) {
+  zbench::GlModuleWindow window(640, 360);
+  if (!window.IsOpen()) {
     state.SkipWithError("no window");
     return;
   }
-  engine.GetMainGlWindow()->MakeCurrent();
+  zCGlRenderModule& module = window.m_module;
 
   zCResourceHandle hMaterial;
   zGetMaterial(hMaterial, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
@@ -193,14 +189,6 @@ void BM_ObjectsThroughTheModule(benchmark::State& state) {
   hMaterial.Release();
   zGetShaderManager().DestroyAll();
   zGetShaderVariantManager().DestroyAll();
-  module.ReleaseResources();
-  module.Stop();
-  engine.m_apModules.RemoveLast();
-  zIEngineWindow* pMain = engine.m_pMainWindow;
-  engine.m_apWindows.Clear();
-  engine.DestroyWindow(pMain);
-  zGetTextureManager().DestroyAll();
-  zGetMaterialManager().DestroyAll();
   zDestroyAllArchives();
   std::error_code ec;
   std::filesystem::remove_all(root, ec);
