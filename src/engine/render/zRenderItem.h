@@ -1,7 +1,8 @@
 #pragma once
-// The draw record a render layer builds for every mesh part (or particle tank) it submits, and the
-// per-draw state the render module keeps between BeginObject, DrawItem and EndObject. The layers
-// fill the record; the render module only reads it.
+// The draw record a render layer builds for every mesh part (or particle tank) it submits, what the
+// drawing reads of the view, and the per-draw state the render module keeps between BeginObject,
+// DrawItem and EndObject. The layers fill the record and the view's values; the render module only
+// reads them.
 
 #include "common/core/zArray.h"
 #include "common/core/zTypes.h"
