@@ -93,15 +93,11 @@ void BM_ObjectsThroughTheModule(benchmark::State& state) {
   zScanArchiveFolders(zEmptyViewA);
 
   zbench::GlModuleWindow window(640, 360);
-  if (!window.IsOpen()) {
-    state.SkipWithError("no window");
-    return;
-  }
+  if (!window.IsOpen(state)) return;
   zCGlRenderModule& module = window.m_module;
 
   zCResourceHandle hMaterial;
-  zGetMaterial(hMaterial, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
-  zCMaterial* material = zMaterialOf(hMaterial);
+  zCMaterial* material = zbench::GlModuleWindow::NewMaterial(hMaterial);
   material->SetShaderRef(zCResourceRef("SH"_zl, "o.gl.px"_zl, zCShader::GetStaticMetaClass()));
   material->m_oShaderParamOverrides.AddFloatParam(zMakeShaderParamName("fLevel"_zl))->Set(0.75f);
 

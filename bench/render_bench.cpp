@@ -107,14 +107,10 @@ void BM_StateChanges(benchmark::State& state) {
   constexpr int kRounds = 10000;
   BuildRegistry();
   zbench::GlModuleWindow window(64, 64);
-  if (!window.IsOpen()) {
-    state.SkipWithError("no window");
-    return;
-  }
+  if (!window.IsOpen(state)) return;
   zCGlRenderModule& module = window.m_module;
   zCResourceHandle material;
-  zGetMaterial(material, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
-  zCMaterial* pMaterial = zMaterialOf(material);
+  zCMaterial* pMaterial = zbench::GlModuleWindow::NewMaterial(material);
   pMaterial->m_eAlphaMode = zMATERIAL_ALPHA_BINARY;
   // What a layer switches between: opaque depth-tested objects, then blended ones.
   zSRenderStates opaque, blended;

@@ -7,6 +7,8 @@
 #include "engine/render/zMaterial.h"
 #include "engine/render/zTexture.h"
 
+#include <benchmark/benchmark.h>
+
 namespace zbench {
 
 class GlModuleWindow {
@@ -31,7 +33,17 @@ class GlModuleWindow {
   GlModuleWindow(const GlModuleWindow&) = delete;
   GlModuleWindow& operator=(const GlModuleWindow&) = delete;
 
-  bool IsOpen() { return m_engine.GetMainGlWindow() != nullptr; }
+  // False, with the benchmark skipped, when no window opened.
+  bool IsOpen(benchmark::State& state) {
+    if (m_engine.GetMainGlWindow()) return true;
+    state.SkipWithError("no window");
+    return false;
+  }
+  // A new unnamed material, held by the handle.
+  static zCMaterial* NewMaterial(zCResourceHandle& handle) {
+    zGetMaterial(handle, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
+    return zMaterialOf(handle);
+  }
 
   zCGlRenderModule m_module;
   zGlEngine m_engine;
