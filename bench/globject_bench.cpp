@@ -6,8 +6,6 @@
 // so that below 1 the module is the faster one, as every other summary ratio reads.
 
 #include "common/files/zArchive.h"
-#include "common/reflection/zMetaBasicTypes.h"
-#include "common/reflection/zMetaClassLister.h"
 #include "engine/glengine/zGlEngine.h"
 #include "engine/render/glengine/zGlDeviceObjects.h"
 #include "engine/render/glengine/zGlRenderModule.h"
@@ -18,6 +16,7 @@
 #include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
 #include "zBenchGlModule.h"
+#include "zBenchRegistry.h"
 #include "zBenchTime.h"
 
 #include <GL/glew.h>
@@ -37,9 +36,6 @@ constexpr int kObjects = 100;
 constexpr int kWarmUpFrames = 3;
 
 void BuildObjectRegistry() {
-  static bool s_bBuilt = false;
-  if (s_bBuilt) return;
-  s_bBuilt = true;
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(zISerializable),  Z_META_ANNOUNCE(zCResourceRef),    Z_META_ANNOUNCE(zIResource),
       Z_META_ANNOUNCE(zCTexture),       Z_META_ANNOUNCE(zCMaterial),       Z_META_ANNOUNCE(zCRenderTarget),
@@ -48,11 +44,7 @@ void BuildObjectRegistry() {
       Z_META_ANNOUNCE(zCShaderParamSet), Z_META_ANNOUNCE(zCShaderVariant), Z_META_ANNOUNCE(zCShader),
       Z_META_ANNOUNCE(zCTriBool),
   };
-  zAnnounceBuiltinMetaTypes();
-  zAnnounceMetaTypes(kRows, sizeof(kRows) / sizeof(kRows[0]));
-  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
-  zCMetaClassLister::Get().InvokeStaticConstructors();
-  zAddResourceManagerAttribute(zGetShaderManager());
+  if (zbench::BuildRegistryOnce(kRows)) zAddResourceManagerAttribute(zGetShaderManager());
 }
 
 // A grid of 10 x 5 quads (100 triangles) over a small square.

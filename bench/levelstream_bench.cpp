@@ -3,12 +3,12 @@
 // run. Counters: "binary_over_text" (buffer time / text-file time) and the objects read per second
 // by each road.
 #include "common/files/zArchive.h"
-#include "common/reflection/zMetaClassLister.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zGameObject.h"
 #include "engine/game/zGoGraph.h"
 #include "engine/scene/zGameStream.h"
 #include "engine/scene/zLevelStream.h"
+#include "zBenchRegistry.h"
 #include "zBenchTime.h"
 
 #include <benchmark/benchmark.h>
@@ -27,19 +27,13 @@ class BenchLevelGo : public zCGameObject {
 };
 
 void BuildLevelRegistry() {
-  static bool built = false;
-  if (built) return;
-  built = true;
-  zAnnounceBuiltinMetaTypes();
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),     Z_META_ANNOUNCE(zIResource),
       Z_META_ANNOUNCE(zCGameStream),   Z_META_ANNOUNCE(zCResourceUniqueId), Z_META_ANNOUNCE(zCGameLevelIdentifier),
       Z_META_ANNOUNCE(zCGameLevelLinks), Z_META_ANNOUNCE(zCGameLevel),    Z_META_ANNOUNCE(zI2dGraphPlug),
       Z_META_ANNOUNCE(zI2dGraphNode),  Z_META_ANNOUNCE(zC2dGraphConnector), Z_META_ANNOUNCE(zC2dGraph),
       Z_META_ANNOUNCE(zCGoGraph),      Z_META_ANNOUNCE(BenchLevelGo)};
-  zAnnounceMetaTypes(kRows);
-  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
-  zCMetaClassLister::Get().InvokeStaticConstructors();
+  zbench::BuildRegistryOnce(kRows);
 }
 
 void ReadLevel(const zCGameStream& stream) {

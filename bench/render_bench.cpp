@@ -7,8 +7,6 @@
 
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
-#include "common/reflection/zMetaBasicTypes.h"
-#include "common/reflection/zMetaClassLister.h"
 #include "engine/glengine/zGlEngine.h"
 #include "engine/render/glengine/zGlRenderModule.h"
 #include "engine/render/zMaterial.h"
@@ -16,6 +14,7 @@
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zTexture.h"
 #include "zBenchGlModule.h"
+#include "zBenchRegistry.h"
 #include "zBenchTime.h"
 
 #include <GL/glew.h>
@@ -34,18 +33,12 @@ namespace {
 using zbench::Seconds;
 
 void BuildRegistry() {
-  static bool s_bBuilt = false;
-  if (s_bBuilt) return;
-  s_bBuilt = true;
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef), Z_META_ANNOUNCE(zIResource),
       Z_META_ANNOUNCE(zCTexture),      Z_META_ANNOUNCE(zCMaterial),    Z_META_ANNOUNCE(zCRenderTarget),
       Z_META_ANNOUNCE(zCGfxView),      Z_META_ANNOUNCE(zIRenderModule), Z_META_ANNOUNCE(zCGlRenderModule),
   };
-  zAnnounceBuiltinMetaTypes();
-  zAnnounceMetaTypes(kRows, sizeof(kRows) / sizeof(kRows[0]));
-  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
-  zCMetaClassLister::Get().InvokeStaticConstructors();
+  zbench::BuildRegistryOnce(kRows);
 }
 
 void BM_CachedTextureLookups(benchmark::State& state) {
