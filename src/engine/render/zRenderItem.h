@@ -1,15 +1,12 @@
 #pragma once
-// The draw record a render layer builds for every mesh part (or particle tank) it submits, what the
-// drawing reads of the view, and the per-draw state the render module keeps between BeginObject,
-// DrawItem and EndObject. The layers fill the record and the view's values; the render module only
-// reads them.
+// The draw record a render layer builds for every mesh part (or particle tank) it submits, and the
+// per-draw state the render module keeps between BeginObject, DrawItem and EndObject. The layers
+// fill the record; the render module only reads it.
 
 #include "common/core/zArray.h"
 #include "common/core/zTypes.h"
 #include "common/math/zBox3.h"
-#include "common/math/zColor.h"
 #include "common/math/zMatrix4.h"
-#include "common/math/zVec.h"
 
 class zCMaterial;
 class zCMaterialOverride;
@@ -40,43 +37,12 @@ struct zSRenderItem {
   const zCSkeleton* m_pSkeleton = nullptr;
 };
 
-// What the object draws of a view read of it. The view layer fills it before its passes draw; the
-// camera vectors and the view-projection follow from the two matrices (SetMatrices).
-struct zSRenderViewContext {
-  // The view and projection matrices, and what follows from them: view x projection, and the
-  // camera's position, right, up and facing axes in the world.
-  void SetMatrices(const zCMatrix4& view, const zCMatrix4& projection) {
-    m_mView = view;
-    zCMatrix4::MultiplyFull(view, projection, m_mViewProjection);
-    zCMatrix4 camera;
-    zCMatrix4::Invert(view, camera);
-    m_v3CameraPos = camera.GetRow(3);
-    m_v3CameraRight = camera.GetRow(0);
-    m_v3CameraUp = camera.GetRow(1);
-    m_v3ViewNormal = camera.GetRow(2);  // towards the viewer: the camera looks down its -Z
-  }
-
-  zCMatrix4 m_mView;
-  zCMatrix4 m_mViewProjection;
-  zCVec3 m_v3CameraPos;
-  zCVec3 m_v3CameraRight{1.0f, 0.0f, 0.0f};
-  zCVec3 m_v3CameraUp{0.0f, 1.0f, 0.0f};
-  zCVec3 m_v3ViewNormal{0.0f, 0.0f, 1.0f};
-  zUInt8 m_bUnlit = 0;  // the view draws every object without its lights
-  zUInt8 m_bFog = 0;    // the view has fog settings with fog enabled
-  zFloat m_fFogNear = 0.0f;
-  zFloat m_fFogFar = 0.0f;
-  zCColor m_cFogColor{0.0f, 0.0f, 0.0f, 0.0f};
-  // Which parameter sets beyond the module's own reach the programs of this view.
-  zUInt8 m_bGlobalParams = 1;
-  zUInt8 m_bMaterialParams = 1;
-  zUInt8 m_bOverrideParams = 1;
-};
-
-// The state of one object draw, made by the render layer for each object: BeginObject binds the
-// variant and marks it bound; EndObject unbinds it.
+// What the render module keeps of one object's draw between BeginObject, DrawItem and EndObject; the
+// passes make one per draw record.
 struct zSRenderObjectState {
-  zUInt32 m_uUserFlags = 0;  // the view's user-flag value
-  zUInt8 m_bBound = 0;
+  zInt32 m_iRenderVariant = 0;     // the drawing layer's, for the material's shader choice
+  zUInt8 m_bRenderVariantFlag = 0;
+  zUInt64 m_uVariantKey = 0;
   zCShaderVariant* m_pVariant = nullptr;
+  zUInt32 m_uUserFlags = 0;
 };

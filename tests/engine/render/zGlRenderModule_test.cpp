@@ -1219,14 +1219,14 @@ TEST_F(zGlObjects, AnObjectWithAShaderDrawsThroughTheVariantOfItsKeyWithTheSetsI
     zSRenderObjectState state;
     m_module.BeginObject(material, item, &view, state);
     ASSERT_NE(state.m_pVariant, nullptr);
-    EXPECT_EQ(state.m_bBound, 1);
     EXPECT_NE(m_module.m_uCurrentProgram, 0u);
     const zSShaderVariantKey& key = state.m_pVariant->m_oKey;
+    EXPECT_EQ(key.GetBits(), state.m_uVariantKey);
     EXPECT_TRUE(key.HasBit(11)) << "fog";
     EXPECT_EQ(key.GetLightCount(), 6u) << "no light list";
     m_module.DrawItem(item, &view, state);
     m_module.EndObject(material, item, state);
-    EXPECT_EQ(state.m_bBound, 0);
+    EXPECT_EQ(state.m_pVariant, nullptr) << "no variant stays marked bound";
     EXPECT_EQ(m_module.m_uCurrentProgram, 0u);
     const std::array<int, 4> moved = PixelAt(0.5f, 0.0f);
     EXPECT_NEAR(moved[0], c.red, 1) << "material parameters " << int(c.materialParams);

@@ -359,9 +359,9 @@ void zCGlRenderModule::BeginObject(zCMaterial* material, const zSRenderItem& ite
   const bool lit = zObjectIsLit(in);
 
   zCShaderVariant* variant = zShaderVariantOf(shader->GetVariant(key));
+  state.m_uVariantKey = key;
   state.m_pVariant = variant;
   BindShaderVariant(variant);
-  state.m_bBound = 1;
 
   // Only what changes for this object is uploaded.
   ClearChangedMarks(m_oDrawParams);
@@ -406,7 +406,8 @@ void zCGlRenderModule::EndObject(zCMaterial* material, const zSRenderItem& item,
     return;
   }
   UnbindShader();
-  state.m_bBound = 0;
+  // The state's variant is its mark of a bound variant.
+  state.m_pVariant = nullptr;
 }
 
 void zCGlRenderModule::DrawItem(const zSRenderItem& item, zCGfxView* view, zSRenderObjectState& state) {

@@ -7,6 +7,7 @@
 #include "engine/render/zParticle.h"
 #include "engine/render/zRenderItem.h"
 #include "engine/render/zRenderModule.h"
+#include "engine/render/zRenderTarget.h"
 #include "engine/render/zShaderParam.h"
 #include "engine/render/zShaderVariantKey.h"
 
