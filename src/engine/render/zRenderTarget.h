@@ -91,7 +91,6 @@ struct zSRenderViewContext {
   // Which parameter sets beyond the module's own reach the programs of this view.
   zUInt8 m_bGlobalParams = 1;
   zUInt8 m_bMaterialParams = 1;
-  zUInt8 m_bOverrideParams = 1;
 };
 
 class zCGfxView : public zIResource {
