@@ -23,7 +23,7 @@ export CCACHE_NOHASHDIR ?= 1
 # Compiles that use a precompiled header are cached only with these.
 export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-.PHONY: all bootstrap configure build check-layers test run bench test-sanitize fuzz clean
+.PHONY: all bootstrap configure build data check-layers test run bench test-sanitize fuzz clean
 
 all: build
 
@@ -36,6 +36,14 @@ configure: bootstrap
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The sample data root VoidResources/ is the generator's output, committed (README): written again
+# when it is missing or older than the generator. `make test` also fails when what the generator
+# wrote differs from the committed files.
+DATAGEN = $(BUILD)/bin/voidhaul-datagen
+
+data: build
+	@bash scripts/sample-data $(DATAGEN) VoidResources
+
 # Every include and library dependency in src/ points to its own folder or an earlier one.
 check-layers: bootstrap
 	@python3 scripts/check-layers
@@ -45,11 +53,12 @@ check-layers: bootstrap
 CTEST_GL_RETRY := --repeat until-pass:2
 
 test: check-layers build
+	@bash scripts/sample-data $(DATAGEN) VoidResources --check-committed
 	cd $(BUILD) && $(XVFB) ctest -j $(JOBS) -LE gl --output-on-failure --timeout 300
 	cd $(BUILD) && $(XVFB) ctest -j $(JOBS) -L gl $(CTEST_GL_RETRY) --output-on-failure --timeout 300
 	$(XVFB) bash scripts/run-shuffled $(BUILD) $(JOBS)
 
-run: build
+run: data
 	@RUN_SECONDS=$(RUN_SECONDS) bash scripts/run $(BUILD)/bin/voidhaul
 
 # A second build, with clang, AddressSanitizer and UndefinedBehaviorSanitizer; the engine heap is

@@ -44,7 +44,7 @@ void BuildObjectRegistry() {
       Z_META_ANNOUNCE(zCShaderParamSet), Z_META_ANNOUNCE(zCShaderVariant), Z_META_ANNOUNCE(zCShader),
       Z_META_ANNOUNCE(zCTriBool),
   };
-  if (zbench::BuildRegistryOnce(kRows)) zAddResourceManagerAttribute(zGetShaderManager());
+  if (zbench::BuildRegistry(kRows)) zAddResourceManagerAttribute(zGetShaderManager());
 }
 
 // A grid of 10 x 5 quads (100 triangles) over a small square.

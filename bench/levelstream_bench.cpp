@@ -3,12 +3,13 @@
 // run. Counters: "binary_over_text" (buffer time / text-file time) and the objects read per second
 // by each road.
 #include "common/files/zArchive.h"
+#include "common/reflection/zMetaClassLister.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zGameObject.h"
 #include "engine/game/zGoGraph.h"
-#include "engine/scene/zGameStream.h"
-#include "engine/scene/zLevelStream.h"
-#include "zBenchRegistry.h"
+#include "engine/game/zGameStream.h"
+#include "engine/game/zLevelStream.h"
+#include "zBenchLevels.h"
 #include "zBenchTime.h"
 
 #include <benchmark/benchmark.h>
@@ -26,16 +27,6 @@ class BenchLevelGo : public zCGameObject {
   Z_REFLECT_OBJECT(BenchLevelGo, zCGameObject, 0x7E572201, concrete)
 };
 
-void BuildLevelRegistry() {
-  static const zSMetaTypeAnnouncement kRows[] = {
-      Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),     Z_META_ANNOUNCE(zIResource),
-      Z_META_ANNOUNCE(zCGameStream),   Z_META_ANNOUNCE(zCResourceUniqueId), Z_META_ANNOUNCE(zCGameLevelIdentifier),
-      Z_META_ANNOUNCE(zCGameLevelLinks), Z_META_ANNOUNCE(zCGameLevel),    Z_META_ANNOUNCE(zI2dGraphPlug),
-      Z_META_ANNOUNCE(zI2dGraphNode),  Z_META_ANNOUNCE(zC2dGraphConnector), Z_META_ANNOUNCE(zC2dGraph),
-      Z_META_ANNOUNCE(zCGoGraph),      Z_META_ANNOUNCE(BenchLevelGo)};
-  zbench::BuildRegistryOnce(kRows);
-}
-
 void ReadLevel(const zCGameStream& stream) {
   zCGameLevel level;
   if (!zReadGameStreamLevel(stream, nullptr, nullptr, &level) || level.m_vpGos.GetCount() != kObjects) std::abort();
@@ -43,7 +34,7 @@ void ReadLevel(const zCGameStream& stream) {
 }
 
 void BM_ReadLevelFromGameStream(benchmark::State& state) {
-  BuildLevelRegistry();
+  zbench::BuildLevelRegistry(Z_META_ANNOUNCE(BenchLevelGo));
   char folder[] = "/tmp/levelstream_benchXXXXXX";
   if (!mkdtemp(folder)) std::abort();
   const std::string path = std::string(folder) + "/big.level.zt";

@@ -33,7 +33,7 @@ void BuildMeshBufferRegistry() {
       Z_META_ANNOUNCE(zSVertex),       Z_META_ANNOUNCE(zSTriangle),    Z_META_ANNOUNCE(zSTriangleMesh),
       Z_META_ANNOUNCE(zCMeshBuffer),
   };
-  zbench::BuildRegistryOnce(kRows);
+  zbench::BuildRegistry(kRows);
 }
 
 std::string ReadBytes(const std::filesystem::path& path) {

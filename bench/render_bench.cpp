@@ -38,7 +38,7 @@ void BuildRegistry() {
       Z_META_ANNOUNCE(zCTexture),      Z_META_ANNOUNCE(zCMaterial),    Z_META_ANNOUNCE(zCRenderTarget),
       Z_META_ANNOUNCE(zCGfxView),      Z_META_ANNOUNCE(zIRenderModule), Z_META_ANNOUNCE(zCGlRenderModule),
   };
-  zbench::BuildRegistryOnce(kRows);
+  zbench::BuildRegistry(kRows);
 }
 
 void BM_CachedTextureLookups(benchmark::State& state) {

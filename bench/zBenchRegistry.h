@@ -1,4 +1,5 @@
-// The class registry of a benchmark program: the built-in types and the rows it names, built once.
+// The reflection registry of a benchmark program: the built-in types and the given classes,
+// initialised with their static constructors run, once per process.
 #pragma once
 
 #include "common/reflection/zMetaBasicTypes.h"
@@ -6,20 +7,19 @@
 
 namespace zbench {
 
-// One mark for the whole process, whatever rows each call names.
+// One mark for the whole process, whatever rows each call names: the registry takes its rows once.
 inline bool& RegistryBuilt() {
   static bool built = false;
   return built;
 }
 
-// Only the first call of a process announces and builds: the registry takes its rows once. True
-// for that call.
-template <zUInt N>
-bool BuildRegistryOnce(const zSMetaTypeAnnouncement (&rows)[N]) {
+// Only the first call of a process announces and builds; true for that call.
+template <size_t N>
+bool BuildRegistry(const zSMetaTypeAnnouncement (&rows)[N]) {
   if (RegistryBuilt()) return false;
   RegistryBuilt() = true;
   zAnnounceBuiltinMetaTypes();
-  zAnnounceMetaTypes(rows);
+  zAnnounceMetaTypes(rows, N);
   zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
   zCMetaClassLister::Get().InvokeStaticConstructors();
   return true;

@@ -23,7 +23,7 @@ namespace zbench {
 template <class Node>
 void BuildRegistry() {
   static const zSMetaTypeAnnouncement kRows[] = {Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(Node)};
-  BuildRegistryOnce(kRows);
+  BuildRegistry(kRows);
 }
 
 // A chain from the root through every node (m_pNext), each also linking a pseudo-random earlier

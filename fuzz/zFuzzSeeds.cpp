@@ -1,8 +1,8 @@
 // Writes the seeds of the targets whose formats are binary or long (the text seeds are kept by
 // hand): objects of every class the program announces in both object formats, each cooked-copy
-// class's own copy, a compiled sentence table, a profile file, level streams, small workbooks,
-// sound files, and materials, mesh buffers and meshes. Run it after a format changes: fuzz_seeds
-// <fuzz/corpus folder>. The workbooks come from the writer the import tests use.
+// class's own copy, a compiled sentence table, a profile file, level streams, state saves, small
+// workbooks, sound files, and materials, mesh buffers and meshes. Run it after a format changes:
+// fuzz_seeds <fuzz/corpus folder>. The workbooks come from the writer the import tests use.
 #include "zFuzzObjects.h"
 #include "zFuzzSoundSeeds.h"
 #include "zFuzzSupport.h"
@@ -19,8 +19,10 @@
 #include "engine/app/zUserProfiles.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zGoGraph.h"
-#include "engine/scene/zGameStream.h"
-#include "engine/scene/zLevelStream.h"
+#include "engine/scene/zCollisionMesh.h"
+#include "engine/game/zGameStream.h"
+#include "engine/game/zLevelStream.h"
+#include "engine/scene/zStateSave.h"
 #include "engine/scene/zStateStore.h"
 #include "engine/render/zMesh.h"
 #include "zTestWorkbook.h"
@@ -165,6 +167,36 @@ void LevelStreamSeeds() {
   Seed("level_stream", "text-format-3", "\x05" + old);
 }
 
+// State saves: an empty one, and one with a store value and a store entry of two items, in both
+// object formats.
+void StateSaveSeeds() {
+  const std::string path = zfuzz::ScratchFolder() + "state.sav";
+  const auto file = [&](zCStateSave& save, bool binary) {
+    save.SaveToFile(path.c_str(), binary);
+    return ReadFile(path);
+  };
+  zCStateSave empty;
+  Seed("state_save", "empty-text", file(empty, false));
+  zCStateSave full;
+  auto* multi = zNewOwnedItem<zCMultiStateSaveEntry>();
+  multi->SetOwner(&full);
+  multi->m_oStore.SetTargetName("scene:Progress"_zl);
+  multi->m_uStateValue = 1;
+  full.m_vpMultiEntries.Append(multi);
+  auto* mono = zNewOwnedItem<zCMonoStateSaveEntry>();
+  mono->SetOwner(&full);
+  mono->m_oStore.SetTargetName("scene:Doors"_zl);
+  for (const char* name : {"lvl1:Door", "lvl2:Door"}) {
+    auto* item = zNewOwnedItem<zCMonoStateSaveEntryItem>();
+    item->SetOwner(mono);
+    item->m_oObject.SetTargetName(zCStringView::FromSz(name));
+    mono->m_vpItems.Append(item);
+  }
+  full.m_vpMonoEntries.Append(mono);
+  Seed("state_save", "full-text", file(full, false));
+  Seed("state_save", "full-binary", file(full, true));
+}
+
 void WorkbookSeeds() {
   Seed("workbook", "one-sheet", zCTestWorkbook::Make({{"Text", {{"ID", "RAW", "EN", "FR"}, {"hello", "Hi", "Hello", "Bonjour"}}}}));
   Seed("workbook", "two-sheets",
@@ -212,6 +244,25 @@ void RenderResourceSeeds() {
   Seed("mesh", "material-by-path", CacheBytes(byPath));
 }
 
+void CollisionMeshSeeds() {
+  zCCollisionMesh empty;
+  Seed("collision_mesh", "empty", CacheBytes(empty));
+  zCCollisionMesh cube;
+  cube.MakeDefault();
+  Seed("collision_mesh", "unit-cube", CacheBytes(cube));
+  zCCollisionMesh two;
+  const zCBox3 box(-1.0f, -1.0f, -1.0f, 2.0f, 2.0f, 2.0f);
+  zCCollisionShapeList::AddBox(two.GetShapes(), &box).m_m4Frame.SetRow(3, zCVec3(5.0f, 0.0f, 0.0f));
+  zSTriangleMesh triangle;
+  triangle.m_aVertices.SetCount(3);
+  triangle.m_aVertices[1].m_v3Position = zCVec3(1.0f, 0.0f, 0.0f);
+  triangle.m_aVertices[2].m_v3Position = zCVec3(0.0f, 0.0f, 1.0f);
+  triangle.m_aTriangles.SetCount(1);
+  triangle.m_aTriangles[0] = zSTriangle{0, 1, 2};
+  zCCollisionShapeList::AddMesh(two.GetShapes(), zCMatrix4::Identity, triangle);
+  Seed("collision_mesh", "box-and-mesh", CacheBytes(two));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -226,8 +277,10 @@ int main(int argc, char** argv) {
   LocalTextSeeds();
   ProfileSeeds();
   LevelStreamSeeds();
+  StateSaveSeeds();
   WorkbookSeeds();
   SoundSeeds();
   RenderResourceSeeds();
+  CollisionMeshSeeds();
   return 0;
 }

@@ -17,11 +17,10 @@
 #include "engine/audio/zFModModule.h"
 #include "engine/glengine/zGlEngine.h"
 #include "engine/glengine/zRendererUnit.h"
-#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/render/glengine/zCgRenderModule.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderTarget.h"
 
-#include <GL/glew.h>
 
 // Stands in for the game until the game flow exists: a windowed main window, nothing else.
 class zCProgramGame : public zIGame {
@@ -35,6 +34,15 @@ class zCProgramGame : public zIGame {
       pEngine->m_oMainWindowRequest.m_iHeight = 720;
     }
   }
+  // Until the game shows a scene, its "scene" layer clears to the empty space colour.
+  void CreateRenderPipeline(zCGfxView* pView) override {
+    zIGame::CreateRenderPipeline(pView);
+    if (!pView) return;
+    if (auto* pLayer = dynamic_cast<zCViewRenderLayer*>(zFindRenderLayer(*pView->m_pLayers, "scene"_zl))) {
+      pLayer->m_bUseOwnClearColor = 1;
+      pLayer->m_cClearColor = zCColor(0.02f, 0.03f, 0.08f, 1.0f);
+    }
+  }
 };
 
 // Stands in for the game's root state: it stays on the stack and lets the program close.
@@ -45,7 +53,7 @@ class zCProgramRootGs : public zIGameState {
 namespace {
 
 // The program's render module, started with the main window.
-zCGlRenderModule g_oRenderModule;
+zCCgRenderModule g_oRenderModule;
 
 // The program's static units, in the order their registrations must come: the engine's lowest library
 // first, the game's last.
@@ -54,13 +62,6 @@ constexpr zSStaticUnit kStaticUnits[] = {
     zStoreLayerUnit,
     zRendererUnit,
 };
-
-// Until the game builds its render layers, the main view shows the empty space colour.
-void ClearMainView(zCGfxView& view, zIGame&) {
-  glViewport(0, 0, GLsizei(view.m_uWidth), GLsizei(view.m_uHeight));
-  glClearColor(0.02f, 0.03f, 0.08f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
 
 // The audio module is a static object of the audio library; naming it here links it into the
 // program, whose every build must have one.
@@ -72,7 +73,6 @@ const zSMetaTypeAnnouncement kProgramStandInClasses[] = {Z_META_ANNOUNCE(zCProgr
 
 int GameEntry(int iArgCount, zCharA** apszArguments) {
   zAnnounceMetaTypes(kProgramStandInClasses);
-  zSetViewLayersRenderer(&ClearMainView);
   return zTGameEntry<zGlEngine>(iArgCount, apszArguments, &zAppMain);
 }
 

@@ -20,6 +20,8 @@
 #include "engine/game/zUniqueNameAccess.h"
 #include "engine/golibrary/zCameraSceneContext.h"
 #include "engine/scene3d/zGeometry.h"
+#include "engine/render/glengine/zCgRenderModule.h"
+#include "engine/scene3d/zLight.h"
 #include "engine/render/glengine/zGlRenderModule.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zMeshBuffer.h"
@@ -43,7 +45,8 @@
   ROW(zCFModEventProject) ROW(zCFModEvent) ROW(zCFModDataDrivenEventParameter) ROW(zCFModDataDrivenEvent) \
   ROW(zCFModCodeDrivenEventParameter) ROW(zCFModCodeDrivenEvent) ROW(zCFModEventReverbPreset) ROW(zCFModCue) \
   ROW(zCFModEventCategory) ROW(zCFModEventCategorySetup) \
-  ROW(zIUniqueNameAccess) ROW(zIGameLeaf) ROW(zCCameraSceneContext)
+  ROW(zIUniqueNameAccess) ROW(zIGameLeaf) ROW(zCCameraSceneContext) \
+  ROW(zCCgRenderModule) ROW(zCLmSettings)
 // clang-format on
 
 namespace {

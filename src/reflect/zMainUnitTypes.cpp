@@ -53,15 +53,20 @@
 #include "engine/golibrary/zMultiGameObject.h"
 #include "engine/game/zGameVar.h"
 #include "engine/particles/zRsSettings.h"
-#include "engine/scene/zGameStream.h"
+#include "engine/game/zGameStream.h"
+#include "engine/scene/zCollisionMesh.h"
 #include "engine/scene/zPhysicEmitter.h"
 #include "engine/scene/zPhysicEngine.h"
+#include "engine/scene/zPhysicInterfaces.h"
+#include "engine/scene/zRunLevelGs.h"
+#include "engine/scene/zStateSave.h"
 #include "engine/scene/zStateStore.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zAnimDictionnary.h"
 #include "engine/scene3d/zCamera.h"
 #include "engine/scene3d/zCameraModifier.h"
 #include "engine/scene3d/zGeometry.h"
+#include "engine/scene3d/zLight.h"
 #include "engine/scene3d/zLocator.h"
 #include "engine/scene3d/zSceneGraph.h"
 #include "game/flow/zVhLocalSettings.h"
@@ -88,17 +93,32 @@ const zSMetaTypeAnnouncement kGameFrameworkUnitTypes[] = {
     Z_META_ANNOUNCE(zCSetMasterLevelGameCall), Z_META_ANNOUNCE(zCMultiStateCall),
     Z_META_ANNOUNCE(zSLogLevel)};
 
-// The scene unit's own registrations, in the order its static initialisers queue them: the physics
-// engine, the game-object graph, the physical objects; then the physical objects that draw or emit
-// game objects. It follows the engine's list, which holds the node-graph classes the graph derives
-// from.
+// The scene unit's own registrations, in the order its static initialisers queue them: the state
+// save and the parts of the stores, the physics engine, the level-running state, the game-object
+// graph, the physical objects; then the physical objects that draw or emit game objects. It follows
+// the engine's list, which holds the node-graph classes the graph derives from.
 const zSMetaTypeAnnouncement kSceneUnitTypes[] = {
-    Z_META_ANNOUNCE(zCPhysicEngine),   Z_META_ANNOUNCE(zCGoGraph),       Z_META_ANNOUNCE(zCGoGraphNodeObject),
+    Z_META_ANNOUNCE(zCGoStateBuffer),  Z_META_ANNOUNCE(zCStateApplyTarget),       Z_META_ANNOUNCE(zCStateApplyState),
+    Z_META_ANNOUNCE(zCMultiStateApplyGo), Z_META_ANNOUNCE(zCMonoStateSaveEntryItem), Z_META_ANNOUNCE(zCMonoStateSaveEntry),
+    Z_META_ANNOUNCE(zCMultiStateSaveEntry), Z_META_ANNOUNCE(zCStateSave),
+    Z_META_ANNOUNCE(zCPhysicEngine),
+    Z_META_ANNOUNCE(zCRunLevelGs),
+    Z_META_ANNOUNCE(zCGoGraph),       Z_META_ANNOUNCE(zCGoGraphNodeObject),
     Z_META_ANNOUNCE(zIPhysicalObject), Z_META_ANNOUNCE(zCBloc),          Z_META_ANNOUNCE(zIDynamicObject),
     Z_META_ANNOUNCE(zCDynamicSphere),  Z_META_ANNOUNCE(zCGrindBar),      Z_META_ANNOUNCE(zCPooledSphere),
     Z_META_ANNOUNCE(zCPhysicEmitter),  Z_META_ANNOUNCE(zCStaticOBox),    Z_META_ANNOUNCE(zCStaticOCylinder),
     Z_META_ANNOUNCE(zIStaticObject),   Z_META_ANNOUNCE(zCStaticSphere),  Z_META_ANNOUNCE(zCGraphicDynamicSphere),
     Z_META_ANNOUNCE(zCObjectEmitter)};
+
+// The pluggable physics module's interfaces and the collision mesh. They were never among the scene
+// unit's queued getters, so no earlier order binds them: they follow that unit's list.
+const zSMetaTypeAnnouncement kPhysicsModuleTypes[] = {
+    Z_META_ANNOUNCE(zIPhysicObject),         Z_META_ANNOUNCE(zIRigidObject),        Z_META_ANNOUNCE(zIDynamicBody),
+    Z_META_ANNOUNCE(zIDynamicBox),           Z_META_ANNOUNCE(zIDynamicSphere),      Z_META_ANNOUNCE(zIDynamicConvex),
+    Z_META_ANNOUNCE(zIPhysicCharacter),      Z_META_ANNOUNCE(zIStaticSphere),       Z_META_ANNOUNCE(zIStaticBox),
+    Z_META_ANNOUNCE(zIStaticConvex),         Z_META_ANNOUNCE(zISoftRope),           Z_META_ANNOUNCE(zIStaticShapeList),
+    Z_META_ANNOUNCE(zIStaticSharedShapeList), Z_META_ANNOUNCE(zIStaticTriangleMesh), Z_META_ANNOUNCE(zIStaticCylinder),
+    Z_META_ANNOUNCE(zIPhysicWorld),          Z_META_ANNOUNCE(zIPhysicSceneContext), Z_META_ANNOUNCE(zCCollisionMesh)};
 
 }  // namespace
 
@@ -112,6 +132,7 @@ void zAnnounceProgramTypes() {
   zAnnounceMetaTypes(kGameFrameworkUnitTypes);
   zAnnounceEngineUnitTypes();
   zAnnounceMetaTypes(kSceneUnitTypes);
+  zAnnounceMetaTypes(kPhysicsModuleTypes);
 }
 
 namespace {

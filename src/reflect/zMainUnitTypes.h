@@ -11,8 +11,8 @@
   ROW(zCDelayGameVar) ROW(zIGameAtom) ROW(zIGameComposite) ROW(zCBox3) ROW(zCCone) ROW(zCOBox3) \
   ROW(zIResourceAction) ROW(zIGameObject) ROW(zCUInt2) ROW(zCVhLocalSettings) ROW(zCFogSettings) \
   ROW(zCClearSettings) ROW(zCCamera) ROW(zIApiObject) ROW(zIResource) ROW(zI3dObject) \
-  ROW(zI3dGraphNode) ROW(zC3dRootNode) ROW(zCBasic3dGraphNode) LATER(zC3dLightBase) LATER(zC3dOmniLight) \
-  LATER(zC3dSpotLight) LATER(zC3dDirectionalLight) ROW(zCSceneGraph) ROW(zIGame) LATER(zCVhPanelBlink) \
+  ROW(zI3dGraphNode) ROW(zC3dRootNode) ROW(zCBasic3dGraphNode) ROW(zC3dLightBase) ROW(zC3dOmniLight) \
+  ROW(zC3dSpotLight) ROW(zC3dDirectionalLight) ROW(zCSceneGraph) ROW(zIGame) LATER(zCVhPanelBlink) \
   ROW(zCInt2) ROW(zCIntRect) ROW(zCTypedPtr) ROW(zCTexture) LATER(zCUIWindow) LATER(zCUILayoutWindow) \
   LATER(zCVhButton) LATER(zCVhRunWarmupStartingShipHex) LATER(zCVhRunWarmup) ROW(zCGoComponent) \
   ROW(zCGameObject) ROW(zCLocator) ROW(zCGeometry) ROW(zIShaderParam) ROW(zCShaderParamSet) \
@@ -62,9 +62,9 @@
   LATER(zCGoCptGeometry) LATER(zCVhRunEntityGroupGo) LATER(zCVhRunTrackZone) LATER(zCVhTrackZoneGo) \
   ROW(zICameraModifier) ROW(zCNoiseCameraModifier) ROW(zCPositionCameraModifier) \
   ROW(zCDecalCameraModifier) LATER(zCVhRunCamera) LATER(zCVhTrackObjectiveGo) LATER(zCVhRunPlay) \
-  LATER(zCVhRunScore) LATER(zIGameMode) ROW(zIGameState) ROW(zCGameLevelLinks) ROW(zCGameLevelIdentifier) \
-  LATER(zCGameProjectLevel) LATER(zCGameProject) ROW(zCMultiStateStoreGo) LATER(zIGoState) \
-  LATER(zCMonoStateStoreGoEntry) LATER(zCMonoStateStoreGo) ROW(zIGameSceneContext) ROW(zIGameScene) \
+  LATER(zCVhRunScore) ROW(zIGameMode) ROW(zIGameState) ROW(zCGameLevelLinks) ROW(zCGameLevelIdentifier) \
+  LATER(zCGameProjectLevel) LATER(zCGameProject) ROW(zCMultiStateStoreGo) ROW(zIGoState) \
+  ROW(zCMonoStateStoreGoEntry) ROW(zCMonoStateStoreGo) ROW(zIGameSceneContext) ROW(zIGameScene) \
   ROW(zCGameScene) LATER(zCVhRunData) LATER(zCVhRunGs) LATER(zCVhProjectileManager) LATER(zCVhBonusManager) \
   LATER(zCVhHelpbook) ROW(zCVhLevelScore) ROW(zCVhShipHexUnlock) ROW(zCVhThreatUnlock) \
   ROW(zCVhControlSettings) ROW(zCVhPlayer) LATER(zCVhGameUiManager) LATER(zCVhMessageBoxManager) \

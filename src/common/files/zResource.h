@@ -433,6 +433,8 @@ class zCTResourceRef : public zCResourceRef {
   // The bound resource; a fatal error naming this reference's file when nothing is bound.
   T* Get() { return static_cast<T*>(GetHandle().Get()); }
   T* operator->() { return Get(); }
+  // The bound resource or null, for code that only compares or tests.
+  T* Peek() const { return static_cast<T*>(m_hResource.Peek()); }
 
  private:
   zCResourceHandle m_hResource;

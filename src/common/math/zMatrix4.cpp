@@ -143,6 +143,18 @@ void zCMatrix4::SetBasisFromDirection(const zCVec3& d, zCMatrix4& out) {
   SetAxes(out, x, zCVec3::Cross(d, x), d);
 }
 
+void zCMatrix4::SetLookDirection(zCMatrix4& out, const zCVec3& direction, const zCVec3& up) {
+  // Plain division by the lengths, as the quaternion form always did.
+  const zFloat lf = direction.GetNorm(), lu = up.GetNorm();
+  const zCVec3 f{F(D(direction.m_fX) / lf), F(D(direction.m_fY) / lf), F(D(direction.m_fZ) / lf)};
+  const zCVec3 u{F(D(up.m_fX) / lu), F(D(up.m_fY) / lu), F(D(up.m_fZ) / lu)};
+  zCVec3 x = zCVec3::Cross(u, f);
+  if (!x.SafeNormalize()) x = zCVec3::AxisX;
+  zCVec3 y = zCVec3::Cross(f, x);
+  if (!y.SafeNormalize()) y = zCVec3::Up;
+  SetAxes(out, x, y, f);
+}
+
 void zCMatrix4::SetUniformScale(zCMatrix4& m, zFloat s) {
   for (zInt r = 0; r < 3; ++r) {
     for (zInt c = 0; c < 3; ++c) m.value[4 * r + c] = r == c ? s : 0.0f;

@@ -49,6 +49,11 @@ public:
   static void SetFromAxesAndPosition(const zCVec3& x, const zCVec3& y, const zCVec3& z, const zCVec3& p, zCMatrix4& out);
   // Rows 0-2 of a basis whose Z row is d (unchanged); d parallel to +Y gives NaN.
   static void SetBasisFromDirection(const zCVec3& d, zCMatrix4& out);
+  // The rotation looking along the direction: Z the normalised direction, X = up x Z and Y = Z x X,
+  // each normalised; X falls back to +X and Y to +Y when their cross product has no length (the
+  // direction parallel to up), so the rows never hold NaN. A zero direction is the caller's to
+  // avoid. Writes only the nine rotation elements.
+  static void SetLookDirection(zCMatrix4& out, const zCVec3& direction, const zCVec3& up);
   static void SetUniformScale(zCMatrix4& m, zFloat s);
 
   // Quarter turns, codes as zDominantAxisDirection numbers the axes (0 +X ... 5 -Z). Codes outside

@@ -158,16 +158,8 @@ void zCQuaternion::SetFromMatrix(zCQuaternion& out, const zCMatrix4& m) {
 }
 
 void zCQuaternion::SetLookRotation(const zCVec3& up, const zCVec3& forward, zCQuaternion& out) {
-  // Plain division by the lengths: a zero forward or up is the caller's to avoid.
-  const zFloat lf = forward.GetNorm(), lu = up.GetNorm();
-  const zCVec3 f{F(D(forward.m_fX) / lf), F(D(forward.m_fY) / lf), F(D(forward.m_fZ) / lf)};
-  const zCVec3 u{F(D(up.m_fX) / lu), F(D(up.m_fY) / lu), F(D(up.m_fZ) / lu)};
-  zCVec3 x = zCVec3::Cross(u, f);
-  if (!x.SafeNormalize()) x = zCVec3::AxisX;
-  zCVec3 y = zCVec3::Cross(f, x);
-  if (!y.SafeNormalize()) y = zCVec3::Up;
   zCMatrix4 m;
-  zCMatrix4::SetFromAxesAndPosition(x, y, f, zCVec3::Zero, m);
+  zCMatrix4::SetLookDirection(m, forward, up);
   SetFromMatrix(out, m);
 }
 

@@ -10,6 +10,8 @@
 #include "common/math/zSimd.h"
 #include "common/math/zVec.h"
 
+class zCBox3;
+
 class zCRandom {
  public:
   zUInt32 m_uSeed = 1;
@@ -66,6 +68,9 @@ class zCRandomRange {
 
 // The three-step draw of zCRandomRange::GetVec3 with the caller's seed: per axis between a and b.
 void zRandomPointInBox(zUInt32& seed, const zCVec3& a, const zCVec3& b, zCVec3& out);
+// A point of the box from the shared generator: three draws, the first for z, then y, then x; per
+// axis t = (draw % 1000) x 0.001, so a coordinate never reaches the maximum of an extended axis.
+zCVec3 zRandomPointInBox(const zCBox3& box);
 // The same between centre - extent and centre + extent.
 void zRandomPointAround(zUInt32& seed, const zCVec3& centre, const zCVec3& extent, zCVec3& out);
 

@@ -199,9 +199,10 @@ class zCMetaMethod : public zCMetaCallable {
   virtual bool IsConst() const = 0;
   // Calls the method on the target (an instance of the owner class or of a class derived from it)
   // with the arguments; when it returns a value and a result holder is given, the holder is emptied
-  // and then owns a copy of the result. A method returning nothing leaves the holder alone. Answers
-  // false without calling when there is no target, fewer holders than parameters, or a holder
-  // without a value of its parameter's type.
+  // and then owns a copy of the result (of the referee, for a method answering a reference; a
+  // pointer or a text is copied as the pointer). A method returning nothing leaves the holder
+  // alone. Answers false without calling when there is no target, fewer holders than parameters,
+  // or a holder without a value of its parameter's type.
   virtual bool Invoke(void* target, const zCTArray<zCValueHolder>& arguments, zCValueHolder* result) const = 0;
 };
 

@@ -163,9 +163,11 @@ class zTMetaMethod final : public zCMetaMethod {
     if constexpr (std::is_void_v<R>) {
       (object->*m_pfn)(zArgumentOf<A>(arguments[I])...);
     } else if constexpr (std::is_reference_v<R>) {
-      // The result is the address of the referee, held in a cell of the reference type.
-      auto* address = &(object->*m_pfn)(zArgumentOf<A>(arguments[I])...);
-      if (result) result->SetCopy(m_oReturn.GetType(), &address);
+      // A copy of the referee, held as a value of its own type: methods answer references to
+      // static values that their next call overwrites, so a kept address would change under the
+      // holder.
+      const std::remove_reference_t<R>& value = (object->*m_pfn)(zArgumentOf<A>(arguments[I])...);
+      if (result) result->SetCopy(zTMetaTypeOf<std::remove_cvref_t<R>>(), &value);
     } else {
       R value = (object->*m_pfn)(zArgumentOf<A>(arguments[I])...);
       if (result) result->SetCopy(m_oReturn.GetType(), &value);
@@ -196,6 +198,26 @@ zCMetaMethod* zDeclareMetaMethod(zCMetaClass* meta, zUInt32 id, const zCStringVi
 
 #define Z_META_METHOD(META, CLASS, METHOD, ID, ...) \
   zDeclareMetaMethod<CLASS>(META, ID, zLiteral(#METHOD), &CLASS::METHOD __VA_OPT__(, ) __VA_ARGS__)
+
+// The editor's texts of a declared method: help text, label and the result's label; a null text
+// sets nothing.
+inline zCMetaMethod* zDescribeMetaMethod(zCMetaMethod* method, zSz help, zSz label = nullptr, zSz resultLabel = nullptr) {
+  if (help) method->SetAttribute(zMETA_ATTR_HELP, zCStringView::FromSz(help));
+  if (label) method->SetLabel(zCStringView::FromSz(label));
+  if (resultLabel) method->GetReturn().SetLabel(zCStringView::FromSz(resultLabel));
+  return method;
+}
+
+// The editor's view of parameter i of a declared method: its label, value unit and minimum text;
+// a null one sets nothing. The minimum text is kept, not copied.
+inline zCMetaMethod* zDescribeMetaParameter(zCMetaMethod* method, zUInt i, zSz label, const zSPhysicalUnit* unit = nullptr,
+                                            zSz minimum = nullptr) {
+  zCMetaParameter* parameter = method->GetParameter(i);
+  if (label) parameter->SetLabel(zCStringView::FromSz(label));
+  if (unit) parameter->SetUnit(unit);
+  if (minimum) parameter->m_pszMin = minimum;
+  return method;
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Properties

@@ -24,16 +24,19 @@ bool zSerializeMemberList(zISerializer& serializer, void* object, const zSMember
 }
 
 void zDeclareMemberList(zCMetaClass* meta, const zSMemberList& list) {
+  // The list's texts are static: the member's texts reference them.
+  const auto text = [](zSz psz) {
+    zCStringView view;
+    view.SetSzFlags(psz, true, false);
+    return view;
+  };
   for (zUInt32 i = 0; i < list.uCount; ++i) {
     const zSMemberRow& row = list.pRows[i];
     if (!row.pfnDeclare) continue;
     zCMetaMember* member = row.pfnDeclare(meta, row);
-    if (row.pszLabel) {
-      // The list's texts are static: the label references them.
-      zCStringView label;
-      label.SetSzFlags(row.pszLabel, true, false);
-      member->SetLabel(label);
-    }
-    if (row.bAngles) member->SetUnit(&zUnitRadian);
+    if (row.pszLabel) member->SetLabel(text(row.pszLabel));
+    if (row.pUnit) member->SetUnit(row.pUnit);
+    if (row.pszGroup) member->m_sGroup = text(row.pszGroup);
+    if (row.pszIcon) member->SetIcon(text(row.pszIcon));
   }
 }

@@ -36,7 +36,8 @@
 // the class at minor version n or later, zOnlyBefore(n, row) only from files older than n and never
 // written (the hook in which a step reads what such files held). zDeclareMemberList declares the
 // fields and properties in list order, with the row's id (0: the automatic one) and label (null: the
-// generated one); zShownAsAngles(row) gives the editor radians to show as angles. Z_SHOWN is a meta
+// generated one); zShownAsAngles(row) gives the editor radians to show as angles, zShownAs(group,
+// icon, unit, row) the member's group, icon and value unit. Z_SHOWN is a meta
 // field that is not saved, Z_READ_ONLY a property without a setter, Z_PROPERTY_NAMED a property
 // named other than its accessors. A class whose saved form is not its member list keeps its own
 // Serialize, with one comment saying why, and still takes its meta members from the list.
@@ -70,7 +71,9 @@ struct zSMemberRow {
   zFnMemberDeclare pfnDeclare;  // null: no meta record
   zUInt16 u16SinceMinor = 0;    // read only from files that stored the class at this minor or later
   zUInt16 u16BeforeMinor = 0;   // not 0: read only from files older than this minor, never written
-  bool bAngles = false;         // radians that the editor shows as angles
+  const zSPhysicalUnit* pUnit = nullptr;  // the value unit the editor shows, or none
+  zSz pszGroup = nullptr;       // the editor's group, or null for the pending one
+  zSz pszIcon = nullptr;        // the member's icon, or null for the default one
 };
 
 struct zSMemberList {
@@ -93,7 +96,14 @@ inline zSMemberRow zOnlyBefore(zUInt16 minor, zSMemberRow row) {
   return row;
 }
 inline zSMemberRow zShownAsAngles(zSMemberRow row) {
-  row.bAngles = true;
+  row.pUnit = &zUnitRadian;
+  return row;
+}
+// The editor's group, icon and unit of a row; a null text or unit leaves that one as it was.
+inline zSMemberRow zShownAs(zSz group, zSz icon, const zSPhysicalUnit* unit, zSMemberRow row) {
+  if (group) row.pszGroup = group;
+  if (icon) row.pszIcon = icon;
+  if (unit) row.pUnit = unit;
   return row;
 }
 

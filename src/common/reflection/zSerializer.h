@@ -546,10 +546,11 @@ bool zSerializeFixedArray(zISerializer& serializer, T (&array)[N], zSz name) {
 // A link to an object of another class, to the owner itself, to an object the array holds already or
 // that another object owns (zISerializer::ClaimLinkedObject) would have it destroyed twice or called
 // as what it is not, so such data fails the load. An owner whose items must be of a narrower class
-// than T (known only at run time) names it as itemClass.
+// than T (known only at run time) names it as itemClass. Empty links are dropped on loading unless
+// the owner keeps its items by index (keepEmpty).
 template <class T>
 bool zSerializeOwnedLinks(zISerializer& serializer, zCTArray<T*>& items, const zISerializable* owner,
-                          const zCMetaClass* itemClass = nullptr) {
+                          const zCMetaClass* itemClass = nullptr, bool keepEmpty = false) {
   return zVectorDetail::OneLevelDeeper(serializer, [&] {
     if (serializer.IsSaving()) {
       zUInt32 count = items.GetCount();
@@ -572,7 +573,10 @@ bool zSerializeOwnedLinks(zISerializer& serializer, zCTArray<T*>& items, const z
     for (zUInt32 i = 0; i < count; ++i) {
       zISerializable* object = nullptr;
       if (!zVectorDetail::OneLevelDeeper(serializer, [&] { return serializer.Link(object, ""); })) return false;
-      if (!object) continue;
+      if (!object) {
+        if (keepEmpty) items.Append(nullptr);
+        continue;
+      }
       if (object == owner || !object->GetMetaClass()->IsKindOf(itemClass) || !taken.insert(object).second ||
           !serializer.ClaimLinkedObject(object)) {
         return false;

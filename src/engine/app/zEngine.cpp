@@ -13,6 +13,8 @@
 #include "common/core/zEngineModule.h"
 #include "engine/app/zGame.h"
 #include "engine/app/zPlatformInfo.h"
+#include "engine/render/zRenderLayer.h"
+#include "engine/render/zRenderTarget.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -148,6 +150,8 @@ void zIEngine::Shutdown() {
   zReleaseStaticResourceRefs();
   StopRenderer();
   for (zUInt i = m_apModules.GetCount(); i-- > 0;) m_apModules[i]->ReleaseResources();
+  // The layers' targets and materials would otherwise keep their resources from the purge.
+  if (zCGfxView* pView = zGetMainGfxView()) zReleaseRenderLayerResources(*pView->m_pLayers);
 
   CloseAllButMain(*this);
   if (m_pMainWindow) m_pMainWindow->ReleaseUiRootAndRenderTarget();

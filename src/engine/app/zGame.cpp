@@ -7,6 +7,7 @@
 #include "engine/app/zEngine.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderTarget.h"
+#include "engine/scene3d/zSceneGraph.h"
 
 #include <cstdio>
 #include <new>

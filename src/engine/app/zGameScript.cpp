@@ -59,13 +59,6 @@ const zSInputKey* NamedKey(zSz pszKeyName) {
   return iKey ? &pInput->GetKey(iKey) : nullptr;
 }
 
-// Help text, label and result label of a declared method; null leaves one out.
-void Describe(zCMetaMethod* method, const char* pszHelp, const char* pszLabel = nullptr, const char* pszResult = nullptr) {
-  if (pszHelp) method->SetAttribute(zMETA_ATTR_HELP, zCStringView::FromSz(pszHelp));
-  if (pszLabel) method->SetLabel(zCStringView::FromSz(pszLabel));
-  if (pszResult) method->GetReturn().SetLabel(zCStringView::FromSz(pszResult));
-}
-
 }  // namespace
 
 void zIGame::StaticConstructor(zCMetaClass* meta) {
@@ -73,22 +66,25 @@ void zIGame::StaticConstructor(zCMetaClass* meta) {
   meta->SetFlags(zMETA_CALLABLE, 0);  // the class offers script methods
   // The group the editor shows these functions under.
   zCurrentMemberGroup() = "Localization"_zl;
-  Describe(Z_META_METHOD(meta, zIGame, Sc_GetInputsCameraDirection, 0x16c7ccc),
-           "Return pad/key direction translated into to 3d camera");
-  Describe(Z_META_METHOD(meta, zIGame, Sc_GetInputsDirection, 0x170a2a9), "Return pad/key inputs directly (on X,Z)");
-  Describe(Z_META_METHOD(meta, zIGame, Sc_GetMouseLastMove, 0x170a33d), "Return mouse last 2D move (on X,Y)", nullptr,
-           "Mouse last 2D move");
-  Describe(Z_META_METHOD(meta, zIGame, Sc_GetMousePosOnPlane, 0x2a12fbb, "PlaneHeight"),
-           "Returns mouse ray intersection with an horizontal plane at given height",
-           "Get mouse position on horizontal plane", "Mouse 3D position");
-  Describe(Z_META_METHOD(meta, zIGame, Sc_GetDesktop, 0x2a13850), "Returns 2D desktop");
-  Describe(Z_META_METHOD(meta, zIGame, Sc_IsKeyDown, 0x25db9ac, "KeyName"), "Get whether the key is currently down");
-  Describe(Z_META_METHOD(meta, zIGame, Sc_IsKeyJustStroke, 0x25db9b0, "KeyName"),
-           "Get whether the key was stroke this frame");
-  Describe(Z_META_METHOD(meta, zIGame, Sc_IsKeyJustReleased, 0x25db9ae, "KeyName"),
-           "Get whether the key was released this frame");
-  Describe(Z_META_METHOD(meta, zIGame, Sc_Log, 0x27c1236, "TextMessage"), nullptr, "Log a message");
-  Describe(Z_META_METHOD(meta, zIGame, Sc_MessageBox, 0x27c1245, "TextMessage"), nullptr, "Display a message-box");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zIGame, Sc_GetInputsCameraDirection, 0x16c7ccc),
+                      "Return pad/key direction translated into to 3d camera");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zIGame, Sc_GetInputsDirection, 0x170a2a9),
+                      "Return pad/key inputs directly (on X,Z)");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zIGame, Sc_GetMouseLastMove, 0x170a33d), "Return mouse last 2D move (on X,Y)",
+                      nullptr, "Mouse last 2D move");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zIGame, Sc_GetMousePosOnPlane, 0x2a12fbb, "PlaneHeight"),
+                      "Returns mouse ray intersection with an horizontal plane at given height",
+                      "Get mouse position on horizontal plane", "Mouse 3D position");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zIGame, Sc_GetDesktop, 0x2a13850), "Returns 2D desktop");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zIGame, Sc_IsKeyDown, 0x25db9ac, "KeyName"),
+                      "Get whether the key is currently down");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zIGame, Sc_IsKeyJustStroke, 0x25db9b0, "KeyName"),
+                      "Get whether the key was stroke this frame");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zIGame, Sc_IsKeyJustReleased, 0x25db9ae, "KeyName"),
+                      "Get whether the key was released this frame");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zIGame, Sc_Log, 0x27c1236, "TextMessage"), nullptr, "Log a message");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zIGame, Sc_MessageBox, 0x27c1245, "TextMessage"), nullptr,
+                      "Display a message-box");
 }
 
 const zCVec3& zIGame::Sc_GetInputsDirection() {

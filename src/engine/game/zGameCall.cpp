@@ -6,6 +6,12 @@
 #include "engine/game/zGameObject.h"
 #include "engine/game/zGameScene.h"
 
+zIGameCall* zAsGameCall(zISerializableCall0* call) {
+  if (!call) return nullptr;
+  const zCMetaClass* meta = call->GetMetaClass();
+  return meta && meta->IsKindOf(zIGameCall::GetStaticMetaClass()) ? static_cast<zIGameCall*>(call) : nullptr;
+}
+
 zSGameCallContext zSGameCallContext::FromGameObject(zCGameObject* object) {
   zSGameCallContext context;
   if (!object) return context;
@@ -40,7 +46,7 @@ zCGameCallSignal* zIGameCall::DetachFromSignal() {
   zCGameCallSignal* signal = m_pSignal;
   if (!signal) return nullptr;
   // Entries queued for the call would run a call that no longer belongs to the scene.
-  if (signal->m_pScene) signal->m_pScene->m_oCallScheduler.Unschedule(this);
+  signal->UnscheduleCall(this);
   if (m_pOwner) zCGameCallList::Unlink(this);
   m_pSignal = nullptr;
   return signal;
@@ -69,18 +75,27 @@ void zCGameCallSignal::StaticConstructor(zCMetaClass* meta) {
   meta->SetIcon("ui\\icon_signal_32.png"_zl);
 }
 
-zCGameCallSignal::~zCGameCallSignal() { DestroyCalls(); }
+zCGameCallSignal::~zCGameCallSignal() {
+  DestroyCalls();
+  zCGameCallScheduler::ForgetSignal(this);
+}
 
 void zCGameCallSignal::OnCallAdded(zISerializableCall0* call) {
-  if (!m_bActive || !call) return;
-  const zCMetaClass* meta = call->GetMetaClass();
-  if (meta && meta->IsKindOf(zIGameCall::GetStaticMetaClass())) static_cast<zIGameCall*>(call)->Start();
+  if (!m_bActive) return;
+  if (zIGameCall* gameCall = zAsGameCall(call)) gameCall->Start();
 }
 
 void zCGameCallSignal::OnCallRemoved(zISerializableCall0* call) {
-  if (!m_bActive || !call) return;
-  const zCMetaClass* meta = call->GetMetaClass();
-  if (meta && meta->IsKindOf(zIGameCall::GetStaticMetaClass())) static_cast<zIGameCall*>(call)->Stop();
+  if (!m_bActive) return;
+  zIGameCall* gameCall = zAsGameCall(call);
+  if (!gameCall) return;
+  // The entries go first: queued, the call would run after it has left the signal.
+  UnscheduleCall(gameCall);
+  gameCall->Stop();
+}
+
+void zCGameCallSignal::UnscheduleCall(zIGameCall* call) {
+  if (m_pScene && call) m_pScene->m_oCallScheduler.Unschedule(call);
 }
 
 void zCGameCallSignal::Fire(const zSGameCallContext& context) {
@@ -101,14 +116,20 @@ void zCGameCallSignal::Start(zCGameScene* scene) {
 
 void zCGameCallSignal::Stop() {
   for (zIGameCall* call = m_oAttached.GetLast(); call; call = call->m_pPrev) {
-    if (m_pScene) m_pScene->m_oCallScheduler.Unschedule(call);
+    UnscheduleCall(call);
     call->Stop();
   }
   m_pScene = nullptr;
   m_bActive = 0;
 }
 
-void zCGameCallSignal::DestroyCalls() { zDeleteChildObjects(*this); }
+void zCGameCallSignal::DestroyCalls() {
+  while (m_vpCalls.GetCount() > 0) {
+    const zUInt32 last = m_vpCalls.GetCount() - 1;
+    UnscheduleCall(zAsGameCall(m_vpCalls[last]));
+    RemoveCallAt(last, true);
+  }
+}
 
 bool zSerializeSignalMember(zCGameCallSignal& signal, zISerializer& serializer, zSz name) {
   (void)name;

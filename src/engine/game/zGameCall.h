@@ -86,11 +86,13 @@ class zIGameCall : public zISerializableCall0, public zIUniqueNameAccess {
   zCGameCallSignal* m_pSignal = nullptr;
 };
 
+// A signal is made only as a member of its holder, with the holder's name access: its meta class
+// neither constructs nor copies one.
 class zCGameCallSignal : public zCSerializableCallSignal0 {
-  Z_REFLECT_OBJECT(zCGameCallSignal, zCSerializableCallSignal0, 0x2012, concrete)
+  Z_REFLECT_OBJECT(zCGameCallSignal, zCSerializableCallSignal0, 0x2012, abstract)
 
  public:
-  // Label "Game signal", its icon, and the "Calls" field.
+  // Label "Game signal" and its icon.
   static void StaticConstructor(zCMetaClass* meta);
 
   explicit zCGameCallSignal(zIUniqueNameAccess* owner = nullptr) : m_pOwner(owner) {}
@@ -107,7 +109,7 @@ class zCGameCallSignal : public zCSerializableCallSignal0 {
   void Start(zCGameScene* scene);
   // Drops the queued entries of every call, stops it, and forgets the scene.
   void Stop();
-  // Detaches, destroys and frees every call, last to first.
+  // Drops the queued entries of every call, then detaches, destroys and frees it, last to first.
   void DestroyCalls();
   // Attaches every call of the array, last to first: after a load.
   void AttachAllCalls() { zReconnectChildObjects(*this); }
@@ -123,11 +125,22 @@ class zCGameCallSignal : public zCSerializableCallSignal0 {
  private:
   friend class zIGameCall;
 
+  // Takes the call's entries out of the scene's queue; nothing is queued while the signal has no
+  // scene.
+  void UnscheduleCall(zIGameCall* call);
+
   zIUniqueNameAccess* m_pOwner = nullptr;
   zCGameScene* m_pScene = nullptr;
   zCGameCallList m_oAttached;
   zUInt8 m_bActive = 0;
 };
+
+// Older name used by the logic objects, which cancel what their signals queued when they
+// unregister.
+inline void zCancelScheduledCalls(zCGameCallSignal& signal) { signal.Stop(); }
+
+// The call as a game call; null for null and for calls of other kinds.
+zIGameCall* zAsGameCall(zISerializableCall0* call);
 
 // A signal member of a holder: one level deeper, the signal's calls; after a load the signal
 // attaches them. The member's name is not written.

@@ -7,7 +7,13 @@
 
 zSScheduledCall* const zCGameCallScheduler::kLeft = reinterpret_cast<zSScheduledCall*>(~zPtr(0));
 
+zCGameCallSignal* zCGameCallScheduler::s_pRunningSignal = nullptr;
+
 zCGameCallScheduler::~zCGameCallScheduler() { Clear(); }
+
+void zCGameCallScheduler::ForgetSignal(zCGameCallSignal* signal) {
+  if (signal && s_pRunningSignal == signal) s_pRunningSignal = nullptr;
+}
 
 void zCGameCallScheduler::Schedule(zIGameCall* call, const zSGameCallContext& context, zFloat dueTime) {
   if (!call) return;
@@ -54,17 +60,18 @@ void zCGameCallScheduler::Update(const zSTimePair* pTime) {
     ++runs;
     zSScheduledCall* entry = m_pFirst;
     zIGameCall* call = entry->m_pCall;
-    zCGameCallSignal* signal = call->GetSignal();
-    if (signal) signal->m_pContext = &entry->m_oContext;
+    zCGameCallSignal* outer = s_pRunningSignal;
+    s_pRunningSignal = call->GetSignal();
+    if (s_pRunningSignal) s_pRunningSignal->m_pContext = &entry->m_oContext;
     m_pRunning = entry;
     call->Execute();
     m_pRunning = nullptr;
-    // An entry taken out of the list while it ran belongs to a call that left its signal or was
-    // destroyed, or to a cleared queue: neither the call nor its signal is touched again.
-    if (entry->m_pNext != kLeft) {
-      if (signal) signal->m_pContext = nullptr;
-      RemoveFromDueList(entry);
-    }
+    // The call may have stopped or destroyed its signal, left it or been destroyed: the call is not
+    // touched again, and the signal only when it still exists, so that its context does not point
+    // at the freed entry.
+    if (s_pRunningSignal) s_pRunningSignal->m_pContext = nullptr;
+    s_pRunningSignal = outer;
+    if (entry->m_pNext != kLeft) RemoveFromDueList(entry);
     FreeEntry(entry);
   }
 }

@@ -37,6 +37,9 @@ class zCGameCallScheduler : public zIFrameUpdater {
   // Frees every entry.
   void Clear();
 
+  // A signal that goes away while one of its calls runs: the update does not clear its context.
+  static void ForgetSignal(zCGameCallSignal* signal);
+
   const zSScheduledCall* GetFirstDue() const { return m_pFirst; }
   zUInt32 GetEntryCount() const { return m_apEntries.GetCount(); }
 
@@ -49,4 +52,6 @@ class zCGameCallScheduler : public zIFrameUpdater {
   zCTArray<zSScheduledCall*> m_apEntries;
   zSScheduledCall* m_pFirst = nullptr;
   zSScheduledCall* m_pRunning = nullptr;  // the entry whose call executes
+  // The signal whose context points into the running entry, of whichever scheduler runs one.
+  static zCGameCallSignal* s_pRunningSignal;
 };

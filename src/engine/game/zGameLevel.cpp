@@ -4,6 +4,7 @@
 #include "common/files/zResource.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaClassLister.h"
+#include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zSerializer.h"
 #include "engine/game/zGameObject.h"
 #include "engine/game/zGoGraph.h"
@@ -81,6 +82,9 @@ void zCGameLevel::StaticConstructor(zCMetaClass* meta) {
   meta->SetIcon("@ui\\icon_level_16.png"_zl);
   meta->SetVersion(1, 6);
   meta->SetFlags(zMETA_CALLABLE, 0);  // the class offers script methods
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCGameLevel, Sc_FindGo, 0x171124, "Name"),
+                      "Find game object which has given name. No game object can be found with empty name.",
+                      "Find game object by name");
 }
 
 zCGameLevel::zCGameLevel() : m_pGoGraph(NewLevelGraph()) {}
@@ -155,6 +159,8 @@ zCGameObject* zCGameLevel::FindGo(const zCStringView& name) const {
   }
   return nullptr;
 }
+
+zCGameObject* zCGameLevel::Sc_FindGo(zSz name) { return FindGo(zCStringView::FromSz(name ? name : "")); }
 
 zCGameObject* zCGameLevel::FindGoByClassId(zUInt32 classId) const {
   for (zCGameObject* object : m_vpGos) {

@@ -66,6 +66,8 @@ class zCGameLevel : public zISerializable {
   void Clear();
   // The first object in level order with exactly that name; null for the empty name.
   zCGameObject* FindGo(const zCStringView& name) const;
+  // FindGo for scripts; a null text is the empty name.
+  zCGameObject* Sc_FindGo(zSz name);
   // The first object of exactly that class.
   zCGameObject* FindGoByClassId(zUInt32 classId) const;
   // The first extra object of the class or a class derived from it.
@@ -98,8 +100,6 @@ class zCGameLevel : public zISerializable {
   bool m_bInScene = false;
   bool m_bActive = false;
   zCGoArray m_vpGos;  // owned, in level order
-  // The short id by which scoped names address the level, until the level manager answers it.
-  zCString m_sShortId;
 
  private:
   void Notify(zUInt8 kind);

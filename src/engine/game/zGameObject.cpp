@@ -34,15 +34,50 @@ Z_MEMBER_LIST(zCGameObject,
   zSince(5, Z_SAVED(bExcludedFromPrefab)),
   zSince(7, Z_SAVED(bVisibleOnStart)),
   zSince(7, Z_SAVED(bVisibleInEdition)),
-  Z_PROPERTY(Ui_GetGoName, Ui_SetGoName, 0, "Game object name"),
-  Z_PROPERTY_NAMED("Ui_GetInitialPos", "Ui_SetInitialPos", GetPosition, SetPosition, 0, "Initial position"),
-  Z_PROPERTY_NAMED("Ui_GetInitialRot", "Ui_SetInitialRot", GetRotation, SetRotation, 0, "Initial orientation"))
+  zShownAs("Move", "@ui\\24-em-down.png", &zUnitMeter,
+           Z_PROPERTY_NAMED("Ui_GetInitialPos", "Ui_SetInitialPos", GetPosition, SetPosition, 0x175817, "Initial position")),
+  zShownAs("Move", "@ui\\ToolRotate.png", nullptr,
+           Z_PROPERTY_NAMED("Ui_GetInitialRot", "Ui_SetInitialRot", GetRotation, SetRotation, 0x150f9be, "Initial orientation")),
+  Z_PROPERTY(Ui_GetGoName, Ui_SetGoName, 0x133d4ef, "Game object name"))
 Z_SERIALIZE_MEMBER_LIST(zCGameObject)
 
 void zCGameObject::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Game object"_zl);
   meta->SetIcon("@ui\\16-character.png"_zl);
   meta->SetVersion(1, 7);
+  meta->SetFlags(zMETA_CALLABLE, 0);  // the class offers script methods
+  // Every game-object class offers these: delegates look methods up through the bases.
+  constexpr zSz kTarget = "Can be a zCGameObject or a zCVec3";
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCGameObject, Sc_GetGoName, 0x13701e), nullptr, "Get object name");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCGameObject, GetPos, 0x28966b0), nullptr, "Get object position");
+  zDescribeMetaParameter(zDescribeMetaMethod(Z_META_METHOD(meta, zCGameObject, Sc_GetDistanceTo, 0x15671ad, "Target"),
+                                             "Get distance between this game object and Target"),
+                         0, kTarget);
+  // The id next to the distance's: no other method of the game object or its bases uses it.
+  zCMetaMethod* proximity = zDescribeMetaMethod(
+      Z_META_METHOD(meta, zCGameObject, Sc_GetProximity, 0x15671ae, "Target", "Distance"),
+      "Get whether this game object is within Distance from Target");
+  zDescribeMetaParameter(proximity, 0, kTarget);
+  zDescribeMetaParameter(proximity, 1, nullptr, &zUnitMeter, "0");
+  zDescribeMetaParameter(zDescribeMetaMethod(Z_META_METHOD(meta, zCGameObject, Sc_LookTowards, 0x2997808, "Target"),
+                                             "Orient this game object so that it looks towards Target"),
+                         0, kTarget);
+  zCMetaMethod* move = zDescribeMetaMethod(Z_META_METHOD(meta, zCGameObject, Sc_MoveTowards, 0x2997809, "Target", "Speed"),
+                                           "Move this game object towards Target at Speed");
+  zDescribeMetaParameter(move, 0, kTarget);
+  zDescribeMetaParameter(move, 1, nullptr, &zUnitMeterPerSecond);
+  zDescribeMetaParameter(zDescribeMetaMethod(Z_META_METHOD(meta, zCGameObject, Sc_ForcePosition, 0x31bf6d7, "Target"),
+                                             "Teleport instantly this game object at Target"),
+                         0, kTarget);
+  zCMetaMethod* translate =
+      zDescribeMetaMethod(Z_META_METHOD(meta, zCGameObject, Sc_TranslatePosition, 0x2997b1c, "Direction", "Speed"),
+                          "Translate this game object in the given direction at given speed");
+  zDescribeMetaParameter(translate, 0, "Movement direction, not a position");
+  zDescribeMetaParameter(translate, 1, nullptr, &zUnitMeterPerSecond);
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCGameObject, Sc_SetOrientation, 0x2997d98, "Direction vector"),
+                      "Orient this game object in the specified direction");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCGameObject, Sc_GetLevel, 0x299b035),
+                      "Get the level where the game object is registered", nullptr, "An instance of zCGameLevel");
   zDeclareMemberList(meta, GetMemberList());
 }
 
@@ -209,24 +244,14 @@ void zCGameObject::Ui_SetGoName(const zCString& name) {
 
 const zCGoArray& zCGameObject::GetScopeObjects(const zCString& scope) {
   if (scope.Equals("level"_zl)) return m_pLevel ? m_pLevel->m_vpGos : zEmptyGoArray();
-  if (!m_pScene) return zEmptyGoArray();
-  if (scope.Equals("scene"_zl)) return m_pScene->GetObjects();
-  const zCGameLevel* level = m_pScene->FindLevel(scope);
-  return level ? level->m_vpGos : zEmptyGoArray();
+  return m_pScene ? m_pScene->GetScopeObjects(scope) : zEmptyGoArray();
 }
 
 zCGameObject* zCGameObject::FindObject(const zCString& name, const zCString& scope) {
   if (scope.Equals("level"_zl)) return m_pLevel ? m_pLevel->FindGo(name) : nullptr;
-  if (!m_pScene) return nullptr;
-  if (scope.Equals("scene"_zl)) return m_pScene->FindGo(name);
-  const zCGameLevel* level = m_pScene->FindLevel(scope);
-  return level ? level->FindGo(name) : nullptr;
+  return m_pScene ? m_pScene->FindObjectInScope(name, scope) : nullptr;
 }
 
 void zCGameObject::EnumerateScopes(zIScopeVisitor& visitor) {
-  if (!m_pScene) return;
-  for (zUInt32 i = 0; i < m_pScene->m_aLevels.GetCount(); ++i) {
-    const zCGameLevel* level = m_pScene->m_aLevels[i].m_pLevel;
-    if (level && level->m_sShortId.IsNotEmpty()) visitor.Visit(level->m_sShortId);
-  }
+  if (m_pScene) m_pScene->EnumerateScopes(visitor);
 }

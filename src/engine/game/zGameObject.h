@@ -14,6 +14,7 @@
 #include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
+#include "common/reflection/zTriBool.h"
 #include "engine/game/zGameAtom.h"
 #include "engine/game/zGoComponent.h"
 #include "engine/game/zGoPtr.h"
@@ -24,6 +25,10 @@ class zCGameScene;
 class zCGameLevel;
 class zIDebugDrawer;
 struct zSGoDrawParams;
+
+// The point a script target stands for: a visible game object's position, a vector itself. False
+// for an empty pointer, a hidden object and a value of any other class.
+bool zResolveTargetPosition(const zCTypedPtr& target, zCVec3& point);
 
 // What GetBounds fills: a transform (the caller sets it to identity) and a box under it.
 struct zSBounds {
@@ -63,7 +68,8 @@ class zCGameObject : public zIGameObject {
   Z_REFLECT_MEMBERS
 
  public:
-  // Label "Game object", its icon and version 1.7.
+  // Label "Game object", its icon, version 1.7, the flag of classes that offer script methods,
+  // the script methods, then the members.
   static void StaticConstructor(zCMetaClass* meta);
 
   zCGameObject() = default;
@@ -124,6 +130,27 @@ class zCGameObject : public zIGameObject {
   virtual void SetPos(const zCVec3& position) {}
   virtual zCQuaternion GetRot() const { return GetRotation(); }
   virtual void SetRot(const zCQuaternion& rotation) {}
+  // Script methods (zGameObjectScript.cpp). Targets and directions are game objects or vectors
+  // (zResolveTargetPosition); one that gives no point makes the queries answer -1 or false and
+  // the movers do nothing. Moving and turning go through SetPos and SetRot, so they act only on
+  // classes that keep a transform of their own.
+  // The object's own name text, valid while the object and its name live.
+  zSz Sc_GetGoName() const { return m_sGoName.GetText(); }
+  zFloat Sc_GetDistanceTo(zCTypedPtr target);
+  // Near when no axis differs by more than the distance and the straight distance is at most it.
+  zBool Sc_GetProximity(zCTypedPtr target, zFloat distance);
+  void Sc_LookTowards(zCTypedPtr target);
+  // Speed x the scene's dt along the line to the target, landing on it when the step reaches it.
+  void Sc_MoveTowards(zCTypedPtr target, zFloat speed);
+  void Sc_ForcePosition(zCTypedPtr target);
+  void Sc_TranslatePosition(zCTypedPtr direction, zFloat speed);
+  // Unlike LookTowards, only the exact zero vector is refused.
+  void Sc_SetOrientation(zCTypedPtr direction);
+  // {level, its class}, or two nulls outside a level.
+  zCTypedPtr Sc_GetLevel();
+  // The dt of the scene's time pair; 0 for an object in no scene.
+  zFloat GetSceneDt() const;
+
   // The state save: "void" means the object keeps no state.
   virtual zCMetaClass* GetStateMetaClass() const;
   virtual void SaveState(zISerializable* state) {}

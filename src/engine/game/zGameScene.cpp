@@ -1,5 +1,6 @@
 #include "engine/game/zGameScene.h"
 
+#include "common/reflection/zMetaTypedMembers.h"
 #include "engine/app/zLog.h"
 #include "engine/game/zGameObject.h"
 
@@ -34,7 +35,14 @@ void zIGameScene::RemoveContext(zIGameSceneContext* context) {
   context->OnRemovedFromScene(this);
 }
 
-void zCGameScene::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Game scene"_zl); }
+void zCGameScene::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Game scene"_zl);
+  meta->SetFlags(zMETA_CALLABLE, 0);  // the class offers script methods
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCGameScene, Sc_FindObject, 0x1563fdb, "Name"),
+                      "Find extra object which has given name");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCGameScene, Sc_FindGo, 0x25b6a68, "Name"),
+                      "Find game object which has given name");
+}
 
 zCGameScene::zCGameScene() {
   zRegisterInfoFeed(&m_oReportFeed);
@@ -45,6 +53,8 @@ zCGameScene::zCGameScene() {
 }
 
 zCGameScene::~zCGameScene() {
+  // First, while the scene is whole: the levels' objects leave it as a detached level's would.
+  m_oLevelManager.DestroyAll();
   m_oCallScheduler.Clear();
   if (m_oCallScheduler.GetList()) m_oUpdaters.Remove(&m_oCallScheduler);
   if (m_oSceneGraph.GetList()) m_oUpdaters.Remove(&m_oSceneGraph);
@@ -53,9 +63,7 @@ zCGameScene::~zCGameScene() {
 zCString zCGameScene::zCReportFeed::GetName() const { return zCGameScene::GetStaticMetaClass()->GetName(); }
 
 void zCGameScene::zCReportFeed::WriteInfo(zIInfoFeedWriter& writer) {
-  // The level manager lists its master and streamed levels here once the scene has one.
-  writer.WriteLine("Master levels count"_zl, "0"_zl);
-  writer.WriteLine("Streamed levels count"_zl, "0"_zl);
+  m_rScene.m_oLevelManager.WriteReport(writer);
 }
 
 void zCGameScene::Validate(zInt32 mode, zCValidationReport* report) {
@@ -125,12 +133,33 @@ zCGameObject* zCGameScene::FindGo(const zCStringView& name) const {
   return nullptr;
 }
 
+zCGameObject* zCGameScene::Sc_FindGo(zSz name) { return FindGo(zCStringView::FromSz(name ? name : "")); }
+
 zCGameLevel* zCGameScene::FindLevel(const zCStringView& shortId) const {
-  for (zUInt32 i = 0; i < m_aLevels.GetCount(); ++i) {
-    zCGameLevel* level = m_aLevels[i].m_pLevel;
-    if (level && level->m_sShortId.Equals(shortId)) return level;
+  zCStreamedLevel* record = m_oLevelManager.FindRecordByShortId(shortId);
+  // A record's level detached by hand is not the scene's until it is attached again.
+  return record && record->m_oLevel.m_bInScene ? &record->m_oLevel : nullptr;
+}
+
+const zCGoArray& zCGameScene::FindLevelObjects(const zCStringView& shortId) const {
+  const zCGameLevel* level = FindLevel(shortId);
+  return level ? level->m_vpGos : zEmptyGoArray();
+}
+
+const zCGoArray& zCGameScene::GetScopeObjects(const zCString& scope) {
+  return scope.Equals("scene"_zl) ? GetObjects() : FindLevelObjects(scope);
+}
+
+zCGameObject* zCGameScene::FindObjectInScope(const zCString& name, const zCString& scope) const {
+  if (scope.Equals("scene"_zl)) return FindGo(name);
+  const zCGameLevel* level = FindLevel(scope);
+  return level ? level->FindGo(name) : nullptr;
+}
+
+void zCGameScene::EnumerateScopes(zIScopeVisitor& visitor) const {
+  for (const zCStreamedLevel* r = m_oLevelManager.GetFirst(); r; r = r->GetNext()) {
+    if (r->GetShortId().IsNotEmpty()) visitor.Visit(r->GetShortId());
   }
-  return nullptr;
 }
 
 zCTypedPtr zCGameScene::FindExtraObject(zSz name) const {
@@ -159,9 +188,6 @@ void zCGameScene::RemoveExtraObject(void* object) {
 void zCGameScene::AddLevel(zCGameLevel* level, bool postRegister) {
   if (!level) return;
   level->m_pScene = this;
-  bool listed = false;
-  for (zUInt32 i = 0; i < m_aLevels.GetCount() && !listed; ++i) listed = m_aLevels[i].m_pLevel == level;
-  if (!listed) m_aLevels.AppendDefault().m_pLevel = level;
   const zCGoArray& objects = level->m_vpGos;
   for (zUInt32 i = 0; i < objects.GetCount(); ++i) {
     objects[i]->m_pScene = this;
@@ -189,12 +215,6 @@ void zCGameScene::RemoveLevel(zCGameLevel* level) {
   level->m_bInScene = false;
   level->m_pScene = nullptr;
   m_oSceneGraph.m_oRoot.UpdateTransforms(false);
-  for (zUInt32 i = 0; i < m_aLevels.GetCount(); ++i) {
-    if (m_aLevels[i].m_pLevel == level) {
-      m_aLevels.RemoveAt(i);
-      break;
-    }
-  }
 }
 
 void zCGameScene::UnloadLevel(zCGameLevel* level) {

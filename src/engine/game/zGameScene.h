@@ -15,6 +15,7 @@
 #include "common/reflection/zTriBool.h"
 #include "engine/game/zGameCallScheduler.h"
 #include "engine/game/zGameLevel.h"
+#include "engine/game/zGameLevelManager.h"
 #include "engine/game/zUniqueNameAccess.h"
 #include "engine/scene3d/zSceneGraph.h"
 
@@ -22,13 +23,13 @@ class zCGameObject;
 class zIGameScene;
 class zIDebugDrawer;
 class zCValidationReport;
+class zIPhysicWorld;
+class zCMultiStateStoreGo;
+class zCMonoStateStoreLink;
 
-// One level of a scene with the reference it was loaded from.
-struct zSGameSceneLevel {
-  zCGameLevel* m_pLevel = nullptr;
-  zCResourceRef m_oRef;
-};
-Z_DECLARE_RELOCATABLE(zSGameSceneLevel);
+// The scene's lists of registered state stores; the stores link themselves.
+class zCMultiStateStoreList : public zCTIntrusiveList<zCMultiStateStoreGo> {};
+class zCMonoStateStoreList : public zCTIntrusiveList<zCMonoStateStoreLink> {};
 
 // A call queued for the end of the objects' updates: a member function of the target with an
 // argument record. The member function is reached through a thunk made per function, so the record
@@ -116,7 +117,7 @@ class zIGameScene {
   }
 
   zCGameSceneContexts m_oContexts;
-  void* m_pPhysicWorld = nullptr;
+  zIPhysicWorld* m_pPhysicWorld = nullptr;
   zCTNodeList<zCDeferredCall> m_oDeferredCalls;
   zCFrameUpdaters m_oUpdaters;
 };
@@ -125,7 +126,7 @@ class zCGameScene : public zIGameScene {
   Z_REFLECT_OBJECT(zCGameScene, zIGameScene, 0x1563f91, concrete)
 
  public:
-  // Label "Game scene".
+  // Label "Game scene", the flag of classes that offer script methods, the script methods.
   static void StaticConstructor(zCMetaClass* meta);
 
   static constexpr zInt32 kSchedulerPriority = -1000;
@@ -135,7 +136,8 @@ class zCGameScene : public zIGameScene {
 
   // Links the scene graph and the scheduler into the scene's updater list.
   zCGameScene();
-  // Unlinks both; the objects stay with their levels.
+  // Unlinks both. The level manager's records detach and destroy their levels with their objects;
+  // levels attached from elsewhere keep theirs.
   ~zCGameScene() override;
 
   virtual void Validate(zInt32 mode, zCValidationReport* report);
@@ -150,10 +152,21 @@ class zCGameScene : public zIGameScene {
 
   // The first object to join with exactly that name; the empty name finds the first unnamed one.
   zCGameObject* FindGo(const zCStringView& name) const;
-  // The scene's level with the short id; null when none has it.
+  // The attached level of the scene's record with the short id; null when none has it.
   zCGameLevel* FindLevel(const zCStringView& shortId) const;
+  // The objects of that level; the shared empty array when no record has the short id.
+  const zCGoArray& FindLevelObjects(const zCStringView& shortId) const;
+  // Scoped names as the scene answers them: "scene" is the scene, another word the level with that
+  // short id; the empty array and null when the word names nothing.
+  const zCGoArray& GetScopeObjects(const zCString& scope);
+  zCGameObject* FindObjectInScope(const zCString& name, const zCString& scope) const;
+  // Visits the short id of every level record that has one, newest record first.
+  void EnumerateScopes(zIScopeVisitor& visitor) const;
 
   zCTypedPtr FindExtraObject(zSz name) const;
+  // Script forms of the two finders; a null text is the empty name.
+  zCTypedPtr Sc_FindObject(zSz name) { return FindExtraObject(name); }
+  zCGameObject* Sc_FindGo(zSz name);
   void AddExtraObject(const zCString& name, const zCTypedPtr& object);
   void RemoveExtraObject(void* object);
 
@@ -196,6 +209,10 @@ class zCGameScene : public zIGameScene {
   zCTArray<zCTypedPtr> m_vExtraObjects;
   zCSceneGraph m_oSceneGraph;
   zIGame* m_pGame = nullptr;
+  // The registered state stores, the one registered last first; the scene does not own them.
+  zCMultiStateStoreList m_lMultiStores;
+  zCMonoStateStoreList m_lMonoStores;
+  zCGameLevelManager m_oLevelManager{this};
   // Null while no master-level request is pending.
   zCResourceRef m_oMasterRequest;
   zCGameCallScheduler m_oCallScheduler;
@@ -205,13 +222,10 @@ class zCGameScene : public zIGameScene {
   bool m_bPaused = false;
   zSTimePair m_oTime{0.0f, 0.0f};
   zFloat m_fTimeFactor = 1.0f;
-  // The scene's levels until the level manager keeps them.
-  zCTArray<zSGameSceneLevel> m_aLevels;
 
  protected:
-  // The pending master-level request, handled before the request is dropped; the level manager
-  // fills it.
-  virtual void HandleMasterRequest() {}
+  // The pending master-level request, handled by the level manager before the request is dropped.
+  virtual void HandleMasterRequest() { m_oLevelManager.HandleMasterRequest(m_oMasterRequest); }
 
  private:
   void RemoveFromUpdateList(zCGameObject* object);

@@ -1,5 +1,6 @@
 #include "engine/game/zGameTest.h"
 
+#include "common/reflection/zMetaBasicTypes.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaMember.h"
 #include "common/reflection/zReflectMembers.h"
@@ -100,11 +101,15 @@ bool zCBoolGoDelegateGameTest::Evaluate(bool& result) {
   zCGameObject* target = m_oDelegate.GetBoundTarget();
   const zCMetaMethod* method = m_oDelegate.GetBoundMethod();
   if (!target || !method) return false;
+  // Only a method without parameters answering a boolean can be read: the first byte of any other
+  // result (a float's, say) is no answer, and a method with parameters would be called without them.
+  const zCMetaType* answers = method->GetReturn().GetType();
+  if (method->GetParameterCount() != 0 || answers != zGetBasicMetaClass<zEBasicTypeId::zBool>()) return false;
   zCValueHolder value;
   if (!method->Invoke(target, zEmptyArguments(), &value)) return false;
   const void* address = zHolderValueAddress(value);
   if (!address) return false;
-  result = *static_cast<const zUInt8*>(address) != 0;
+  result = *static_cast<const bool*>(address);
   return true;
 }
 

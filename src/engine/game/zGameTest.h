@@ -61,8 +61,8 @@ class zCBoolGoDelegateGameTest : public zIGameTest {
   void Bind() override { m_oDelegate.Bind(); }
   void Unbind() override { m_oDelegate.Unbind(); }
   void Refresh() override;
-  // Fails without a bound target and method, or when the method cannot be called without
-  // arguments or gives no value; else the first byte of the result.
+  // Fails without a bound target and method, and for a method that takes parameters or does not
+  // answer a boolean; else the method's answer.
   bool Evaluate(bool& result) override;
 
   zCGoDelegate m_oDelegate;

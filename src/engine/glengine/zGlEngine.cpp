@@ -7,6 +7,7 @@
 #include "engine/app/zGame.h"
 #include "engine/app/zGameState.h"
 #include "engine/input/zInputModule.h"
+#include "engine/render/glengine/zCgRenderModule.h"
 #include "engine/render/glengine/zGlRenderModule.h"
 #include "engine/render/zGlCaps.h"
 #include "engine/render/zImage.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-zFnRenderViewLayers g_pfnRenderViewLayers = nullptr;
+zFnRenderViewLayers g_pfnRenderViewLayers = &zRenderGameViewLayers;
 // The global "time" shader parameter follows the engine time of every frame.
 zFnSetFrameTime g_pfnSetFrameTime = &zSetGlobalShaderTime;
 
@@ -211,6 +212,8 @@ void zGlEngine::CreateMainWindow() {
   if (pView) pView->m_bMainView = 1;
   LoadShaderArchive();
   zSetShaderFilePreprocessor(&zPreprocessShaderFile);
+  static_assert(zCG_DEFINE_SLOTS == zSHADER_DEFINE_SLOTS);
+  zSetShaderDefineBuilder(&zBuildShaderDefines);
   for (void*& pQuadric : m_apQuadrics) {
     GLUquadric* pNew = gluNewQuadric();
     if (pNew) gluQuadricDrawStyle(pNew, GLU_LINE);
@@ -300,6 +303,10 @@ void zRenderGlWindow(zGlEngine& engine, zCGlWindow& window) {
   zCGfxView* pView = window.GetGfxView();
   if (engine.m_pUIDesktop && pView && window.GetUiRootWindow())
     zRenderUiWindowTree(*engine.m_pUIDesktop, window.GetUiRootWindow(), *pView);
+}
+
+void zRenderGameViewLayers(zCGfxView& view, zIGame&) {
+  if (view.m_pLayers) zRenderViewLayers(*view.m_pLayers, view);
 }
 
 zFnRenderViewLayers zSetViewLayersRenderer(zFnRenderViewLayers pfn) {

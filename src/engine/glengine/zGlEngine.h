@@ -78,10 +78,12 @@ class zGlEngine : public zIEngine {
 // desktop between Begin2d and End2d.
 void zRenderGlWindow(zGlEngine& engine, zCGlWindow& window);
 
-// Renders the main view's layers for a game. Until the render layers draw themselves this is a hook;
-// null draws nothing.
+// Renders the main view's layers for a game: one frame of the view's layer set (zRenderViewLayers)
+// unless a caller installs another renderer; null draws nothing. Returns the previous one.
 using zFnRenderViewLayers = void (*)(zCGfxView& view, zIGame& game);
 zFnRenderViewLayers zSetViewLayersRenderer(zFnRenderViewLayers pfn);
+// The default: the view's layers, whatever the game.
+void zRenderGameViewLayers(zCGfxView& view, zIGame& game);
 
 // Sets the frame's engine time on the global "time" shader parameter (zSetGlobalShaderTime unless a
 // caller installs another; null: nothing).

@@ -19,13 +19,15 @@ class zCMultiGameObject : public zCGameObject {
     zFloat m_afPosition[3];
   };
 
-  // Label "Prefab", version 1.5.
+  // Label "Prefab", version 1.5, the flag of classes that offer script methods, the script method.
   static void StaticConstructor(zCMetaClass* meta);
 
   // Makes itself the owner of the embedded level.
   zCMultiGameObject();
 
   void SetVisible(bool visible) override { m_bVisible = visible; }
+  // The embedded level's object of that name (zCGameLevel::FindGo); a null text is the empty name.
+  zCGameObject* Sc_FindGo(zSz name) { return m_oInstanceLevel.Sc_FindGo(name); }
 
   // Declared so that destruction goes: reference, transforms, name, then the embedded level.
   zCGameLevel m_oInstanceLevel;

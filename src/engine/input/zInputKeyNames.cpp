@@ -91,11 +91,20 @@ const zCString g_aPadX360Names[24] = {
     zCString("Right stick down"_zl),  zCString("Right stick left"_zl), zCString("Right stick right"_zl),
 };
 
+constexpr zInt32 kEndEntry = zKEY_NAME_COUNT - 1;
+constexpr zInt32 kPadBitCount = 24;
+
+// Ids and bits come from saved bindings and scripts: one out of range answers the end entry
+// rather than a read past a table.
+zInt32 KeyEntry(zInt32 iKey) { return iKey >= 0 && iKey < zKEY_NAME_COUNT ? iKey : kEndEntry; }
+
 }  // namespace
 
-const zCString& zGetKeyName(zInt32 iKey) { return g_aKeyNames[iKey]; }
-const zCString& zGetKeyShortName(zInt32 iKey) { return g_oShortNames.m_aNames[iKey]; }
-const zCString& zGetPadButtonScriptName(zInt32 iBit) { return g_aPadScriptNames[iBit]; }
+const zCString& zGetKeyName(zInt32 iKey) { return g_aKeyNames[KeyEntry(iKey)]; }
+const zCString& zGetKeyShortName(zInt32 iKey) { return g_oShortNames.m_aNames[KeyEntry(iKey)]; }
+const zCString& zGetPadBitName(zInt32 iBit) {
+  return iBit >= 0 && iBit < kPadBitCount ? g_aPadScriptNames[iBit] : g_aKeyNames[kEndEntry];
+}
 const zCString& zGetPadButtonGenericName(zInt32 iBit) { return g_aPadGenericNames[iBit]; }
 const zCString& zGetPadButtonX360Name(zInt32 iBit) { return g_aPadX360Names[iBit]; }
 

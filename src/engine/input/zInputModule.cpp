@@ -166,11 +166,29 @@ void zCInputModule::PollKeyboard(const zSTimePair* pTime) {
 // ---------------------------------------------------------------------------------------------------
 // Pads
 
-void zCInputModule::AddPad(zIInputPad* pPad) {
-  if (m_uPadCount < kMaxPads)
+zUInt32 zCInputModule::AddPad(zIInputPad* pPad) {
+  // A fifth slot would be written past the list.
+  if (CanAddPad())
     m_apPads[m_uPadCount++] = pPad;
   else
     delete pPad;
+  return m_uPadCount;
+}
+
+bool zCanAddInputPad() {
+  const zCInputModule* pModule = zGetInputModule();
+  return pModule && pModule->CanAddPad();
+}
+
+zUInt32 zAddInputPad(zIInputPad* pPad) {
+  if (zCInputModule* pModule = zGetInputModule()) return pModule->AddPad(pPad);
+  delete pPad;
+  return 0;
+}
+
+zSInputPadList zGetInputPads() {
+  const zCInputModule* pModule = zGetInputModule();
+  return pModule ? zSInputPadList{pModule->GetPadSlots(), pModule->GetPadCount()} : zSInputPadList{nullptr, 0};
 }
 
 void zCInputModule::DestroyPads() {
@@ -184,7 +202,7 @@ void zCInputModule::DestroyPads() {
 
 void zCInputModule::EnumerateXInputPads() {
   zpad::Backend& backend = zpad::Current();
-  for (zUInt32 uIndex = 0; uIndex < zpad::kMaxXInputPads && m_uPadCount < kMaxPads; ++uIndex) {
+  for (zUInt32 uIndex = 0; uIndex < zpad::kMaxXInputPads && CanAddPad(); ++uIndex) {
     zpad::XInputCapabilities caps;
     if (!backend.XInputGetCapabilities(uIndex, zpad::kXInputFlagGamepad, &caps)) continue;
     if ((caps.Type == 0 || caps.Type == zpad::kXInputDevTypeGamepad) && caps.SubType == zpad::kXInputDevSubTypeGamepad)
@@ -195,7 +213,7 @@ void zCInputModule::EnumerateXInputPads() {
 void zCInputModule::EnumerateJoysticks() {
   zpad::Backend& backend = zpad::Current();
   const zUInt32 uCount = backend.JoyGetNumDevs();
-  for (zUInt32 uId = 0; uId < uCount && m_uPadCount < kMaxPads; ++uId) {
+  for (zUInt32 uId = 0; uId < uCount && CanAddPad(); ++uId) {
     zpad::JoyCaps caps;
     if (backend.JoyGetDevCaps(uId, &caps)) AddPad(zNewJoystickPad(zInt32(uId), caps));
   }

@@ -38,9 +38,16 @@ enum zEInputKey : zInt32 {
   zKEY_WHEEL_UP = 91,
   zKEY_WHEEL_DOWN = 92,
   zKEY_PAD_FIRST = 93,  // bit (id - 93) of the pad state's button mask
+  zKEY_PAD_DIRECTION_FIRST = 105,  // the d-pad, then the sticks' directions
   zKEY_PAD_LAST = 116,
   zKEY_COUNT = 117,
 };
+
+// The kinds of key ids, by their ranges.
+inline bool zIsKeyboardKeyId(zInt32 iKey) { return iKey >= zKEY_A && iKey <= zKEY_PAUSE; }
+inline bool zIsMouseKeyId(zInt32 iKey) { return iKey >= zKEY_MOUSE_LEFT && iKey <= zKEY_WHEEL_DOWN; }
+inline bool zIsPadButtonKeyId(zInt32 iKey) { return iKey >= zKEY_PAD_FIRST && iKey < zKEY_PAD_DIRECTION_FIRST; }
+inline bool zIsPadDirectionKeyId(zInt32 iKey) { return iKey >= zKEY_PAD_DIRECTION_FIRST && iKey <= zKEY_PAD_LAST; }
 
 // The virtual key that a key id reads (zinput's vocabulary); 0 for ids without one (double clicks,
 // wheel, pad keys).
@@ -213,7 +220,12 @@ class zCInputModule final : public zIEngineModule {
   // key. Scripts name keys this way.
   static zInt32 FindKeyByName(const zCStringView& name);
 
+  // The pad list: at most four pads, in registration order; the module owns them.
+  bool CanAddPad() const { return m_uPadCount < kMaxPads; }
+  // Registers the pad and answers the new count. A pad beyond the fourth is refused and destroyed.
+  zUInt32 AddPad(zIInputPad* pPad);
   zUInt32 GetPadCount() const { return m_uPadCount; }
+  zIInputPad* const* GetPadSlots() const { return m_apPads; }
   zIInputPad* GetPad(zUInt32 uIndex) const { return uIndex < m_uPadCount ? m_apPads[uIndex] : nullptr; }
   zIInputPad* GetCurrentPad() const { return m_pCurrentPad; }
   bool IgnoresJoysticks() const { return m_bIgnoreJoysticks; }
@@ -255,7 +267,6 @@ class zCInputModule final : public zIEngineModule {
   void StepKey(zInt32 iKey, bool bDown, const zSTimePair* pTime);
   void ReleaseKey(zInt32 iKey, const zSTimePair* pTime);
   bool ReadIgnoreJoysticks() const;
-  void AddPad(zIInputPad* pPad);
   void DestroyPads();
 
   zIInputPad* m_apPads[kMaxPads] = {};
@@ -267,6 +278,16 @@ class zCInputModule final : public zIEngineModule {
 // The one input module of the process, built by a static initialiser (so that it is in the engine's
 // module list before the engine starts); null once it is destroyed.
 zCInputModule* zGetInputModule();
+
+// The input module's pad list under the names the pad code of other parts uses; without a module
+// no pad can be added (and one offered is destroyed).
+struct zSInputPadList {
+  zIInputPad* const* m_ppPads;  // the first of the four slots
+  zUInt32 m_uCount;
+};
+bool zCanAddInputPad();
+zUInt32 zAddInputPad(zIInputPad* pPad);
+zSInputPadList zGetInputPads();
 
 // The activity query: whether one of the engine's windows is in the foreground. The window engine
 // installs it while the renderer runs (null removes it); without one the window counts as active.

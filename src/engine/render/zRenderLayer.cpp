@@ -1,6 +1,10 @@
 #include "engine/render/zRenderLayer.h"
 
 #include "common/core/zHeap.h"
+#include "engine/render/zMaterial.h"
+#include "engine/render/zRenderModule.h"
+#include "engine/render/zRenderSettings.h"
+#include "engine/render/zRenderTarget.h"
 
 #include <cstdio>
 #include <cstring>
@@ -29,11 +33,6 @@ constexpr zUInt8 kCycle = 2;
 
 }  // namespace
 
-zCRenderPass::zCRenderPass(zIRenderLayer* pOwner, const zCStringView& name, zUInt32 uAlphaModes)
-    : m_pOwner(pOwner), m_sName(name), m_uAlphaModes(uAlphaModes) {}
-
-zCRenderPass::~zCRenderPass() = default;
-
 bool zSRenderLayerOrder::IndexOf(const zIRenderLayer* pLayer, zUInt* puIndex) const {
   return pLayer && m_papLayers->Find(const_cast<zIRenderLayer*>(pLayer), puIndex);
 }
@@ -45,6 +44,13 @@ zIRenderLayer::~zIRenderLayer() {
 }
 
 void zIRenderLayer::OrderDependencies(zSRenderLayerOrder&) {}
+
+void zIRenderLayer::ReleaseResources() { m_hRenderTarget.Release(); }
+
+void zIRenderLayer::Update(zCGfxView& view) {
+  zCRenderTarget* pTarget = zRenderTargetOf(m_hRenderTarget);
+  if (pTarget && m_fTargetScale != 0.0f) pTarget->Resize(view, m_fTargetScale);
+}
 
 zCDependantRenderLayer::~zCDependantRenderLayer() = default;
 
@@ -90,31 +96,156 @@ void zCDependantRenderLayer::OrderDependencies(zSRenderLayerOrder& order) {
   order.m_abOnPath[l] = 0;
 }
 
-zCViewRenderLayer::zCViewRenderLayer() : zCDependantRenderLayer("Render layer"_zl) { m_fTargetScale = 1.0f; }
+zCViewRenderLayer::zCViewRenderLayer() : zCDependantRenderLayer("Render layer"_zl) {
+  m_fTargetScale = 1.0f;
+  if (zIRenderModule* pModule = zGetRenderModule()) m_hDefaultMaterial = pModule->m_hDefaultMaterial;
+}
 
 zCViewRenderLayer::~zCViewRenderLayer() {
+  m_oActiveShadowLayers.MoveAllToEnd(m_oPooledShadowLayers);
+  m_oPooledShadowLayers.Clear();
   for (zUInt32 i = 0; i < m_apPasses.GetCount(); ++i) DeleteInHeap(m_apPasses[i]);
 }
 
 zCRenderPass* zCViewRenderLayer::AddStandardPass(const zCStringView& name, zUInt32 uAlphaModes) {
-  zCRenderPass* pPass = NewInHeap<zCRenderPass>(this, name, uAlphaModes);
+  zCRenderPass* pPass = NewInHeap<zCAutoMaterialRenderPass>(this, name, uAlphaModes);
   m_apPasses.Append(pPass);
   m_apAutomaticPasses.Append(pPass);
   return pPass;
 }
 
-zCRenderPass* zCViewRenderLayer::AddOpaquePass() {
-  return AddStandardPass("Opaque"_zl, zALPHA_OPAQUE_BIT | zALPHA_BINARY_BIT);
+namespace {
+
+// The presets: depth tested and textured; only opaque objects write depth; blended objects are
+// drawn farthest first.
+zCRenderPass* SetPassPreset(zCRenderPass* pPass, zUInt32 uBlendMode) {
+  pPass->m_oState.m_bDepthTest = 1;
+  pPass->m_oState.m_bDepthWrite = uBlendMode == 0 ? 1 : 0;
+  pPass->m_oState.m_bTexture2d = 1;
+  pPass->m_oState.m_uBlendMode = uBlendMode;
+  static_cast<zCBucketRenderPass*>(pPass)->m_bSort = uBlendMode == 1 ? 1 : 0;
+  return pPass;
 }
 
-zCRenderPass* zCViewRenderLayer::AddTransparentPass() { return AddStandardPass("Transparent"_zl, zALPHA_BLEND_BIT); }
+}  // namespace
 
-zCRenderPass* zCViewRenderLayer::AddAdditivePass() { return AddStandardPass("Additive"_zl, zALPHA_ADDITIVE_BIT); }
+zCRenderPass* zCViewRenderLayer::AddOpaquePass() {
+  return SetPassPreset(AddStandardPass("Opaque"_zl, zALPHA_OPAQUE_BIT | zALPHA_BINARY_BIT), 0);
+}
+
+zCRenderPass* zCViewRenderLayer::AddTransparentPass() {
+  return SetPassPreset(AddStandardPass("Transparent"_zl, zALPHA_BLEND_BIT), 1);
+}
+
+zCRenderPass* zCViewRenderLayer::AddAdditivePass() {
+  return SetPassPreset(AddStandardPass("Additive"_zl, zALPHA_ADDITIVE_BIT), 2);
+}
 
 zCRenderPass* zCViewRenderLayer::AddImRenderPass(const zCStringView& name) {
   zCRenderPass* pPass = NewInHeap<zCImRenderPass>(this, name);
   m_apPasses.Append(pPass);
   return pPass;
+}
+
+zCBucketRenderPass* zCViewRenderLayer::AddNamedPass(const zCStringView& name) {
+  zCBucketRenderPass* pPass = NewInHeap<zCBucketRenderPass>(this, name, 0u);
+  m_apPasses.Append(pPass);
+  return pPass;
+}
+
+namespace {
+
+bool SameLayerItemName(const zCString& s, const zCStringView& name) {
+  return s.GetLength() == name.GetLength() && std::memcmp(s.GetText(), name.GetText(), name.GetLength()) == 0;
+}
+
+// The pass a material forces, looked up once and kept in the material; a name that finds nothing is
+// looked up again for the next object.
+zCRenderPass* ForcedPassOf(zCMaterial* pMaterial, const zCRenderLayerSet* pSet) {
+  if (!pMaterial || pMaterial->m_sForceRenderPassName.IsEmpty()) return nullptr;
+  if (!pMaterial->m_pForceRenderPass && pSet)
+    pMaterial->m_pForceRenderPass = zFindChildByPath(*pSet, pMaterial->m_sForceRenderPassName);
+  return pMaterial->m_pForceRenderPass;
+}
+
+}  // namespace
+
+void zCViewRenderLayer::ReleaseResources() {
+  zIRenderLayer::ReleaseResources();
+  m_hDefaultMaterial.Release();
+  for (zCRenderPass* pPass : m_apPasses)
+    if (auto* pAuto = dynamic_cast<zCAutoMaterialRenderPass*>(pPass)) pAuto->m_hMaterial.Release();
+}
+
+zCRenderPass* zCViewRenderLayer::FindPass(const zCStringView& name) const {
+  for (zCRenderPass* pPass : m_apPasses)
+    if (SameLayerItemName(pPass->m_sName, name)) return pPass;
+  return nullptr;
+}
+
+bool zCViewRenderLayer::IsCulled(const zSRenderItem& item) const {
+  return g_oRenderSettings.m_bCullingEnabled && !item.m_bNoCull && m_oFrustum.IsBoxOutside(item.m_oBox);
+}
+
+bool zCViewRenderLayer::SubmitObject(const zSRenderItem& item, zSRenderRegistration* pRegistration) {
+  ++m_uSubmitted;
+  if (!m_oActiveShadowLayers.IsEmpty()) {
+    m_bBusy = 1;
+    for (zIRenderLayer* p = m_oActiveShadowLayers.Begin(); !zCRenderLayerList::AtEnd(p); p = p->m_pNext)
+      p->SubmitObject(item, pRegistration);
+    m_bBusy = 0;
+  }
+  if (IsCulled(item)) return false;
+  if (zCRenderPass* pForced = ForcedPassOf(item.m_pMaterial, m_pLayerSet)) {
+    if (pForced->m_pOwner != this) return false;
+    pForced->AddItem(item, pRegistration);
+    return true;
+  }
+  bool bTaken = false;
+  for (zCRenderPass* pPass : m_apAutomaticPasses) {
+    if (!pPass->Accepts(item)) continue;
+    pPass->AddItem(item, pRegistration);
+    bTaken = true;
+    if (pPass->m_bExclusive) return true;
+  }
+  return bTaken;
+}
+
+void zCViewRenderLayer::Update(zCGfxView& view) {
+  zIRenderLayer::Update(view);
+  m_uSubmitted = 0;
+  if (!m_pScene) return;
+  zResetLightLists(m_oLights);
+  const bool bOverride = m_uViewportWidth != 0 || m_uViewportHeight != 0;
+  const zUInt32 uWidth = bOverride ? m_uViewportWidth : view.m_uWidth;
+  const zUInt32 uHeight = bOverride ? m_uViewportHeight : view.m_uHeight;
+  m_pScene->SetUpView(*this, uWidth, uHeight);
+  m_pScene->GatherLights(*this);
+  m_pScene->SubmitObjects(*this);
+}
+
+void zCViewRenderLayer::Render(zCRenderLayerSet&, zCGfxView& view) {
+  if (!m_oActiveShadowLayers.IsEmpty()) {
+    m_bBusy = 1;
+    for (zIRenderLayer* p = m_oActiveShadowLayers.Begin(); !zCRenderLayerList::AtEnd(p); p = p->m_pNext)
+      p->Render(*m_pLayerSet, view);
+    m_bBusy = 0;
+  }
+  zSRenderContext context;
+  zCreateRenderContext(context, &view, m_mView, m_mProjection, m_iRenderVariant, m_bRenderVariantFlag);
+  context.m_fFar = m_fFar;
+  context.m_oFrustum = m_oFrustum;
+  zIRenderModule* pModule = zGetRenderModule();
+  if (pModule) {
+    pModule->BeginView(this, &view);
+    const zCColor color = m_bUseOwnClearColor ? m_cClearColor : m_cCameraColor;
+    pModule->Clear(!m_bKeepColor, !m_bKeepDepth, false, color, 1.0f);
+    pModule->SetProjectionMatrix(m_mProjection);
+    pModule->SetViewMatrix(m_mView);
+  }
+  for (zCRenderPass* pPass : m_apPasses) pPass->Render(context);
+  if (pModule) pModule->BindDefaultFramebuffer();
+  m_oActiveShadowLayers.MoveAllToEnd(m_oPooledShadowLayers);
 }
 
 zCRenderLayerSet::~zCRenderLayerSet() {
@@ -159,6 +290,53 @@ void zCRenderLayerSet::SortLayers() {
     if (pLayer->m_pOwner) zCRenderLayerList::Unlink(pLayer);
     m_oRenderOrder.PushFrontNode(pLayer);
   }
+}
+
+void zUpdateRenderLayers(zCRenderLayerSet& set, zCGfxView& view) {
+  for (zUInt32 i = 0; i < set.m_apLayers.GetCount(); ++i) set.m_apLayers[i]->Update(view);
+  // A pending layer's own update may add further layers; each is taken in the same frame.
+  while (!set.m_apPendingLayers.IsEmpty()) {
+    zIRenderLayer* pLayer = set.m_apPendingLayers[0];
+    set.m_apPendingLayers.RemoveAt(0);
+    set.m_apLayers.Insert(0, pLayer);
+    pLayer->m_pLayerSet = &set;
+    pLayer->Update(view);
+  }
+  set.m_apPendingLayers.Clear();
+}
+
+void zReleaseRenderLayerResources(zCRenderLayerSet& set) {
+  for (zIRenderLayer* pLayer : set.m_apLayers) pLayer->ReleaseResources();
+  for (zIRenderLayer* pLayer : set.m_apPendingLayers) pLayer->ReleaseResources();
+}
+
+void zRenderTopLayers(zCRenderLayerSet& set, zCGfxView& view) {
+  for (zIRenderLayer* p = set.m_oRenderOrder.Begin(); !zCRenderLayerList::AtEnd(p); p = p->m_pNext) p->Render(set, view);
+}
+
+void zRenderViewLayers(zCRenderLayerSet& set, zCGfxView& view) {
+  zIRenderModule* pModule = zGetRenderModule();
+  if (pModule) pModule->BeginFrame();
+  if (set.m_pScene)
+    if (auto* pLayer = dynamic_cast<zCViewRenderLayer*>(zFindRenderLayer(set, "scene"_zl))) pLayer->m_pScene = set.m_pScene;
+  zUpdateRenderLayers(set, view);
+  zRenderTopLayers(set, view);
+  if (pModule) pModule->EndFrame();
+}
+
+zCRenderPass* zFindChildByPath(const zCRenderLayerSet& set, const zCStringView& path) {
+  const zCharA* pText = path.GetText();
+  const zUInt uLength = path.GetLength();
+  zUInt uDot = 0;
+  while (uDot < uLength && pText[uDot] != '.') ++uDot;
+  if (uDot == uLength) {
+    for (zIRenderLayer* pLayer : set.m_apLayers)
+      if (auto* pView = dynamic_cast<zCViewRenderLayer*>(pLayer))
+        if (zCRenderPass* pPass = pView->FindPass(path)) return pPass;
+    return nullptr;
+  }
+  auto* pView = dynamic_cast<zCViewRenderLayer*>(zFindRenderLayer(set, zCStringView(pText, uDot)));
+  return pView ? pView->FindPass(zCStringView(pText + uDot + 1, uLength - uDot - 1)) : nullptr;
 }
 
 zIRenderLayer* zFindRenderLayer(const zCRenderLayerSet& set, const zCStringView& name) {

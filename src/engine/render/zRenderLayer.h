@@ -8,11 +8,16 @@
 #include "common/core/zString.h"
 #include "common/core/zTypes.h"
 #include "common/files/zResource.h"
+#include "common/math/zColor.h"
+#include "common/math/zFrustum.h"
+#include "common/math/zMatrix4.h"
+#include "engine/render/zRenderPass.h"
 
 class zCCamera;
+class zCGfxView;
 class zCRenderLayerList;
 class zCRenderLayerSet;
-class zCSceneGraph;
+class zCViewRenderLayer;
 class zIRenderLayer;
 
 // What one sort of a layer set hands down the dependency walk: the layer array, one order value
@@ -29,32 +34,19 @@ struct zSRenderLayerOrder {
   zCTArray<zUInt8> m_abReported;
 };
 
-// Material alpha modes a pass may take, as bits: 1 << mode.
-enum zEAlphaModeBits : zUInt32 {
-  zALPHA_OPAQUE_BIT = 1u << 0,
-  zALPHA_BINARY_BIT = 1u << 1,
-  zALPHA_BLEND_BIT = 1u << 2,
-  zALPHA_TEXTURE_DEPENDENT_BIT = 1u << 3,
-  zALPHA_ADDITIVE_BIT = 1u << 4,
-};
-
-// A pass of a view layer: a name and the alpha modes of the objects it takes.
-class zCRenderPass {
+// What a view layer asks of the scene it draws; the 3D scene graph, a floor above, answers it.
+class zIRenderScene {
  public:
-  zCRenderPass(zIRenderLayer* pOwner, const zCStringView& name, zUInt32 uAlphaModes);
-  zCRenderPass(const zCRenderPass&) = delete;
-  zCRenderPass& operator=(const zCRenderPass&) = delete;
-  virtual ~zCRenderPass();
+  // From the layer's cameras for the viewport: near and far distances, view and projection
+  // matrices, the culling frustum and the camera's clear colour.
+  virtual void SetUpView(zCViewRenderLayer& layer, zUInt32 uWidth, zUInt32 uHeight) = 0;
+  // The scene's lights that may reach the view, into the layer's light lists.
+  virtual void GatherLights(zCViewRenderLayer& layer) = 0;
+  // Every visible node's enabled objects, through the layer's SubmitObject.
+  virtual void SubmitObjects(zCViewRenderLayer& layer) = 0;
 
-  zIRenderLayer* m_pOwner;
-  zCString m_sName;
-  zUInt32 m_uAlphaModes;
-};
-
-// A pass that draws what immediate-mode debug drawing queued for the frame.
-class zCImRenderPass : public zCRenderPass {
- public:
-  zCImRenderPass(zIRenderLayer* pOwner, const zCStringView& name) : zCRenderPass(pOwner, name, 0) {}
+ protected:
+  ~zIRenderScene() = default;
 };
 
 class zIRenderLayer {
@@ -65,8 +57,19 @@ class zIRenderLayer {
   // Leaves the render order it stands in.
   virtual ~zIRenderLayer();
 
+  // Offers one draw record; true when the layer took it. The base takes nothing.
+  virtual bool SubmitObject(const zSRenderItem& item, zSRenderRegistration* pRegistration) { return false; }
+  // Older name used by the lens and post-effect layers.
+  bool Collect(const zSRenderItem& item, zSRenderRegistration* pRegistration) { return SubmitObject(item, pRegistration); }
   // Gives the layer's inputs lower order values than the layer's own. The base has no inputs.
   virtual void OrderDependencies(zSRenderLayerOrder& order);
+  // Before any layer of the frame draws: the target follows the view size times the target scale
+  // (a scale of 0 leaves it as it is).
+  virtual void Update(zCGfxView& view);
+  // Draws the layer; the base draws nothing.
+  virtual void Render(zCRenderLayerSet& set, zCGfxView& view) {}
+  // At engine shut-down, before the resources are purged: the layer lets go of what it holds.
+  virtual void ReleaseResources();
 
   // Links in the set's render order; all null while the layer stands in none.
   zIRenderLayer* m_pNext = nullptr;
@@ -85,6 +88,16 @@ class zIRenderLayer {
   zCResourceHandle m_hRenderTarget;
 };
 
+// The order in which a set's layers are drawn, first to last; it links the layers, never owns them.
+class zCRenderLayerList : public zCTIntrusiveList<zIRenderLayer> {
+ public:
+  ~zCRenderLayerList() { Clear(); }
+  // Unlinks every layer.
+  void Clear() {
+    while (!IsEmpty()) PopFront();
+  }
+};
+
 // A layer that lists its inputs, the layers whose results it reads.
 class zCDependantRenderLayer : public zIRenderLayer {
  public:
@@ -94,6 +107,8 @@ class zCDependantRenderLayer : public zIRenderLayer {
   // Each input ends below this layer, earlier inputs below later ones; then each input orders its
   // own. An input the set does not hold, or one that closes a cycle, is told once and left out.
   void OrderDependencies(zSRenderLayerOrder& order) override;
+  // Draws nothing: it only groups its inputs.
+  void Render(zCRenderLayerSet& set, zCGfxView& view) override {}
 
   zCTArray<zIRenderLayer*> m_apInputs;  // not owned, in the order they were added
 };
@@ -105,32 +120,65 @@ class zCViewRenderLayer : public zCDependantRenderLayer {
   // Destroys its passes.
   ~zCViewRenderLayer() override;
 
+  // Culled objects are dropped; an object whose material forces a pass goes to that pass when it is
+  // one of this layer's, else nowhere; any other object goes to every automatic pass that accepts
+  // it, up to the first exclusive one.
+  bool SubmitObject(const zSRenderItem& item, zSRenderRegistration* pRegistration) override;
+  // The target; then, with a scene: the camera's view, the lights and the scene's objects.
+  void Update(zCGfxView& view) override;
+  // Clears as its flags say, then draws its passes in order into its target (the window without
+  // one), and binds the window again.
+  void Render(zCRenderLayerSet& set, zCGfxView& view) override;
+
+  // The target, the default material and the passes' materials.
+  void ReleaseResources() override;
+
   // The standard passes, each appended to both pass lists: "Opaque" takes opaque and binary
   // alpha, "Transparent" blended alpha, "Additive" additive alpha.
   zCRenderPass* AddOpaquePass();
   zCRenderPass* AddTransparentPass();
   zCRenderPass* AddAdditivePass();
+  // Older name used by the game's pipeline builders.
+  zCRenderPass* zAddStandardPass(const zCStringView& name, zUInt32 uAlphaModes) { return AddStandardPass(name, uAlphaModes); }
   // Appended to the drawing order only: it takes no objects by their material.
   zCRenderPass* AddImRenderPass(const zCStringView& name);
+  // A pass of the program's own naming, drawn in order but fed only by materials that force it.
+  zCBucketRenderPass* AddNamedPass(const zCStringView& name);
+  // The first pass of the drawing order with the name, or null.
+  zCRenderPass* FindPass(const zCStringView& name) const;
 
-  zCSceneGraph* m_pScene = nullptr;               // not owned
+  zSRenderLightLists m_oLights;                   // of the frame
+  zIRenderScene* m_pScene = nullptr;              // not owned
   const zCCamera* m_pCamera = nullptr;            // the view is seen through it
   const zCCamera* m_pCullingCamera = nullptr;     // when set, its frustum culls instead
   zCTArray<zCRenderPass*> m_apPasses;             // owned, in drawing order
   zCTArray<zCRenderPass*> m_apAutomaticPasses;    // those that take objects by their alpha mode
+  zCRenderLayerList m_oActiveShadowLayers;        // hand their maps to this view this frame
+  zCRenderLayerList m_oPooledShadowLayers;
+  zUInt8 m_bRenderVariantFlag = 0;
+  zUInt8 m_bShadowsOff = 0;
+  zUInt8 m_bKeepColor = 0;                        // the colour buffer is not cleared
+  zUInt8 m_bUseOwnClearColor = 0;
+  zCColor m_cClearColor{1.0f, 1.0f, 1.0f, 1.0f};
+  zUInt8 m_bKeepDepth = 0;                        // the depth buffer is not cleared
+  zCMatrix4 m_mView;
+  zCMatrix4 m_mProjection;
+  zCFrustum m_oFrustum;
+  zFloat m_fNear = 0.0f;
+  zFloat m_fFar = 0.0f;
+  zUInt8 m_bBusy = 0;                             // set while the shadow layers get work
+  zUInt32 m_uViewportWidth = 0;                   // either not 0: the viewport instead of the view's size
+  zUInt32 m_uViewportHeight = 0;
+  zCResourceHandle m_hDefaultMaterial;            // for mesh parts without a material
+  // The camera's colour of the frame: its fog colour with the fog on, else its background.
+  zCColor m_cCameraColor{0.0f, 0.0f, 0.0f, 0.0f};
+  // Objects the scene walk offered this frame, culled ones included.
+  zUInt32 m_uSubmitted = 0;
 
- private:
+ protected:
   zCRenderPass* AddStandardPass(const zCStringView& name, zUInt32 uAlphaModes);
-};
-
-// The order in which a set's layers are drawn, first to last; it links the layers, never owns them.
-class zCRenderLayerList : public zCTIntrusiveList<zIRenderLayer> {
- public:
-  ~zCRenderLayerList() { Clear(); }
-  // Unlinks every layer.
-  void Clear() {
-    while (!IsEmpty()) PopFront();
-  }
+  // The culling test of the view and of layers that submit like it.
+  bool IsCulled(const zSRenderItem& item) const;
 };
 
 // The layers of one graphics view; it owns them.
@@ -149,11 +197,31 @@ class zCRenderLayerSet {
   // Among equal places the layer added later is drawn first.
   void SortLayers();
 
-  zCSceneGraph* m_pScene = nullptr;  // handed to the layer named "scene" every frame
+  zIRenderScene* m_pScene = nullptr;  // handed to the layer named "scene" every frame
   zCTArray<zIRenderLayer*> m_apLayers;         // owned, in the order they were added
   zCTArray<zIRenderLayer*> m_apPendingLayers;  // owned; added during a frame, joining at the next update
   zCRenderLayerList m_oRenderOrder;
 };
+
+// Every layer's Update in array order; then each layer added meanwhile joins the front of the
+// array, gets the set as owner and is updated. They are drawn from the next sort on.
+void zUpdateRenderLayers(zCRenderLayerSet& set, zCGfxView& view);
+// Every layer's Render in render order.
+void zRenderTopLayers(zCRenderLayerSet& set, zCGfxView& view);
+// One frame of the view's layers: the scene goes to the layer named "scene", every layer updates,
+// then renders.
+void zRenderViewLayers(zCRenderLayerSet& set, zCGfxView& view);
+// Every layer's ReleaseResources, pending ones too.
+void zReleaseRenderLayerResources(zCRenderLayerSet& set);
+// Older name used by the layer-set utilities.
+inline void zOrderRenderLayers(zCRenderLayerSet& set) { set.SortLayers(); }
+// "layer.pass" names a pass of the view layer of that name (the first of the name); a name without
+// a dot the first pass of that name of any view layer, in layer order. Null when none matches.
+zCRenderPass* zFindChildByPath(const zCRenderLayerSet& set, const zCStringView& path);
+// Older name used by the materials' forced passes.
+inline zCRenderPass* zFindRenderLayerItem(const zCRenderLayerSet& set, const zCStringView& path) {
+  return zFindChildByPath(set, path);
+}
 
 // The first layer of the set whose name is the text, or null.
 zIRenderLayer* zFindRenderLayer(const zCRenderLayerSet& set, const zCStringView& name);

@@ -14,6 +14,7 @@ struct zSRenderSettings {
   zUInt8 m_bBufferDrawing = 1;        // mesh buffers drawn from their GPU buffers
   zUInt8 m_bParticleBufferReuse = 1;  // particle vertex buffers rebuilt only when needed
   zUInt8 m_bFog = 1;
+  zUInt8 m_bLightsForced = 0;         // every object's key names its lights as forced (count 7)
   zUInt8 m_bLightsOff = 0;            // objects drawn without their lights
   zUInt8 m_bLightLimit = 1;           // a fifth light gives light count 5, else lights past four are ignored
   zUInt8 m_bCullingEnabled = 1;

@@ -7,6 +7,7 @@
 #include "common/core/zArray.h"
 #include "common/core/zTypes.h"
 #include "common/files/zResource.h"
+#include "engine/render/zCgShaderParams.h"
 #include "engine/render/zShaderParam.h"
 #include "engine/render/zShaderVariantKey.h"
 
@@ -45,6 +46,7 @@ class zCShaderVariant : public zIResource {
   // Not counted: the shader's table holds the variant, not the other way round.
   zCShader* m_pShader = nullptr;
   zSGlslProgram* m_pGlProgram = nullptr;  // the GL module's programs; made and freed by it
+  zSCgProgramPair m_oCgPrograms;          // the Cg module's programs; made and freed by it
 };
 
 class zCShader : public zIResource {

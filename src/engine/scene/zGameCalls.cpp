@@ -110,12 +110,8 @@ void zCSetMasterLevelGameCall::Execute() {
   }
   zCGameObject* sender = context->m_pSender;
   if (!sender || !sender->m_pLevel) return;
-  for (zUInt32 i = 0; i < scene->m_aLevels.GetCount(); ++i) {
-    if (scene->m_aLevels[i].m_pLevel == sender->m_pLevel) {
-      scene->m_oMasterRequest = scene->m_aLevels[i].m_oRef;
-      return;
-    }
-  }
+  const zCStreamedLevel* record = scene->m_oLevelManager.FindRecordOfLevel(sender->m_pLevel);
+  if (record) scene->m_oMasterRequest = record->m_oPath;
 }
 
 void zCSetMasterLevelGameCall::GetDebugName(zCString& out) const {

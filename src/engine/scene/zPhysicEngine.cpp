@@ -86,6 +86,17 @@ bool zIPhysicalObject::AcceptStoredClass(zSStoredClassInfo* info) {
   return true;
 }
 
+zIPhysicalObject::zIPhysicalObject(const zIPhysicalObject& other)
+    : zISerializable(other),
+      m_bHasContact(other.m_bHasContact),
+      m_oSurface(other.m_oSurface),
+      m_oContactListener(other.m_oContactListener),
+      m_pGroup(other.m_pGroup),
+      m_bEnabled(other.m_bEnabled),
+      m_uFlags(other.m_uFlags),
+      m_eType(other.m_eType),
+      m_cImColor(other.m_cImColor) {}
+
 void zIPhysicalObject::CopyFrom(const zIPhysicalObject& other) {
   m_oSurface = other.m_oSurface;
   m_oContactListener = other.m_oContactListener;
@@ -259,6 +270,13 @@ void zCStaticOCylinder::UpdateProxy() {
                     bounds);
   m_pProxy->SetBox(bounds);
 }
+
+zCGrindBar::zCGrindBar(const zCGrindBar& other)
+    : zIPhysicalObject(other),
+      m_oBox(other.m_oBox),
+      m_eGrindType(other.m_eGrindType),
+      m_oLine(other.m_oLine),
+      m_bCollisionnable(other.m_bCollisionnable) {}
 
 bool zCGrindBar::Serialize(zISerializer& serializer) {
   if (!zSerializeIntMember(serializer, m_eGrindType, "m_eGrindType")) return false;

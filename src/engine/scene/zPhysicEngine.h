@@ -110,7 +110,6 @@ class zIPhysicalObject : public zISerializable {
   static void StaticConstructor(zCMetaClass* meta);
 
   zIPhysicalObject() = default;
-  zIPhysicalObject(const zIPhysicalObject&) = delete;
   zIPhysicalObject& operator=(const zIPhysicalObject&) = delete;
 
   // Not a member list: the data and state passes choose the members, and old versions lack some.
@@ -142,6 +141,10 @@ class zIPhysicalObject : public zISerializable {
   zInt32 m_eType = zPHYSIC_NO_KIND;
   zCColor m_cImColor;
   zIPhysicProxy* m_pProxy = nullptr;
+
+ protected:
+  // A copy is registered in no engine: it takes neither the source's engine nor its proxy.
+  zIPhysicalObject(const zIPhysicalObject& other);
 };
 
 // A body that moves.
@@ -285,6 +288,8 @@ class zCGrindBar : public zIPhysicalObject {
   static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
 
   zCGrindBar() { m_eType = zPHYSIC_GRIND_BAR; }
+  // Registered in no engine, like every copied physical object.
+  zCGrindBar(const zCGrindBar& other);
 
   // Not the base's members: the type, the line and the flag. A line that fails to load leaves the
   // bar's line and box as they were.

@@ -1,8 +1,12 @@
 #include "engine/scene3d/z3dGraphNode.h"
 
+#include "engine/render/zRenderPass.h"
+
 #include <cassert>
 
 zI3dGraphNode::~zI3dGraphNode() {
+  // A node gone between the layers' update and their drawing leaves no entry behind.
+  zUnregisterFromRenderLayers(m_oRenderRegistration);
   while (!m_vpChildren.IsEmpty()) {
     zI3dGraphNode* child = m_vpChildren[0];
     child->Detach(this);
@@ -20,12 +24,14 @@ void zI3dGraphNode::AttachTo(zI3dGraphNode* parent) {
   assert(!m_pParent && "a node is attached under one parent at a time");
   parent->m_vpChildren.Insert(0, this);
   m_pParent = parent;
+  if (m_pScene != parent->m_pScene) SetScene(parent->m_pScene);
   OnAttached();
   parent->m_bDirty = true;
 }
 
 void zI3dGraphNode::Detach(zI3dGraphNode* parent) {
   OnDetaching();
+  if (m_pScene) SetScene(nullptr);
   zUInt index = 0;
   if (parent->m_vpChildren.Find(this, &index)) parent->m_vpChildren.RemoveAt(index);
   m_pParent = nullptr;
@@ -36,6 +42,8 @@ zI3dObject* zI3dGraphNode::AddObject(zI3dObject* object) {
   m_vpObjects.Insert(0, object);
   object->m_pNode = this;
   object->OnAttached();
+  // Whether or not the object is visible: the next ComputeObjectsBox sorts that out.
+  m_oLocalBox.AddBox(object->m_oBox);
   m_bDirty = true;
   return object;
 }
@@ -45,7 +53,26 @@ void zI3dGraphNode::RemoveObject(zI3dObject* object) {
   zUInt index = 0;
   if (m_vpObjects.Find(object, &index)) m_vpObjects.RemoveAt(index);
   object->m_pNode = nullptr;
+  ComputeObjectsBox();
   m_bDirty = true;
+}
+
+void zI3dGraphNode::ComputeObjectsBox() {
+  m_oLocalBox.SetEmpty();
+  for (const zI3dObject* object : m_vpObjects)
+    if (object->m_bVisible) m_oLocalBox.AddBox(object->m_oBox);
+}
+
+void zI3dGraphNode::UpdateWorldBox() {
+  if (m_oLocalBox.IsEmpty()) m_oWorldBox.SetEmpty();
+  else zCBox3::Transform(m_mWorld, m_oLocalBox, m_oWorldBox);
+  for (const zI3dGraphNode* child : m_vpChildren)
+    if (child->m_bVisible) m_oWorldBox.AddBox(child->m_oWorldBox);
+}
+
+void zI3dGraphNode::SetScene(zCSceneGraph* pScene) {
+  m_pScene = pScene;
+  for (zI3dGraphNode* child : m_vpChildren) child->SetScene(pScene);
 }
 
 void zI3dGraphNode::SetVisible(bool visible) {
@@ -53,11 +80,20 @@ void zI3dGraphNode::SetVisible(bool visible) {
   m_bVisible = visible;
 }
 
-void zI3dGraphNode::UpdateTransforms(bool force) {
-  const bool changed = force || m_bDirty;
-  if (changed) ComputeWorldMatrix(m_mWorld);
-  m_bDirty = false;
-  for (zI3dGraphNode* child : m_vpChildren) child->UpdateTransforms(changed);
+bool zI3dGraphNode::UpdateTransforms(bool force) {
+  if (force || m_bDirty) {
+    ComputeWorldMatrix(m_mWorld);
+    m_bDirty = false;
+    UpdateWorldBox();
+    for (zI3dGraphNode* child : m_vpChildren) child->UpdateTransforms(true);
+    UpdateWorldBox();
+    return true;
+  }
+  // Every child is visited: a change deep in one branch must not hide a change in the next.
+  bool changed = false;
+  for (zI3dGraphNode* child : m_vpChildren) changed |= child->UpdateTransforms(false);
+  if (changed) UpdateWorldBox();
+  return changed;
 }
 
 void zCBasic3dGraphNode::ComputeWorldMatrix(zCMatrix4& out) {

@@ -6,11 +6,15 @@
 
 #include "common/core/zArray.h"
 #include "common/core/zHeap.h"
+#include "common/math/zBox3.h"
 #include "common/math/zMatrix4.h"
 #include "common/math/zQuaternion.h"
 #include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
+#include "engine/render/zRenderPass.h"
 
+class zCSceneGraph;
+class zCViewRenderLayer;
 class zI3dGraphNode;
 
 // Something that hangs on a graph node.
@@ -28,7 +32,13 @@ class zI3dObject {
   // After the object was linked to a node, and before it is unlinked.
   virtual void OnAttached() {}
   virtual void OnDetached() {}
+  // Hands the object's draw records to a view layer that walks the node; an object without
+  // anything to draw hands none.
+  virtual void SubmitTo(zCViewRenderLayer& layer, zI3dGraphNode& node) {}
 
+  // The object's bounds in its node's space.
+  zCBox3 m_oBox = zCBox3::Empty;
+  bool m_bEnabled = true;  // the view layers submit only enabled objects
   bool m_bRender = false;
   bool m_bVisible = true;
   zI3dGraphNode* m_pNode = nullptr;  // the owner node, null while not attached
@@ -59,9 +69,17 @@ class zI3dGraphNode {
   // Unlinks the object without destroying it.
   void RemoveObject(zI3dObject* object);
 
-  // Recomputes the world matrices of the dirty nodes of the subtree (of all with force) and clears
-  // their dirty flags; a node's change carries down to its children.
-  void UpdateTransforms(bool force);
+  // Brings the subtree up to date: a dirty node (every node, with force) recomputes its world
+  // matrix, its whole subtree and its world box; a clean node recomputes only its box, once, when a
+  // child changed. True when anything in the subtree was recomputed.
+  bool UpdateTransforms(bool force);
+  // The local box carried into world space (empty stays empty), grown by the world boxes of the
+  // visible children.
+  void UpdateWorldBox();
+  // The union of the visible objects' boxes; the caller marks the node dirty.
+  void ComputeObjectsBox();
+  // The scene of the node and of its whole subtree.
+  void SetScene(zCSceneGraph* pScene);
 
   // Marks the node dirty only when the value changes.
   void SetVisible(bool visible);
@@ -75,12 +93,28 @@ class zI3dGraphNode {
   zUInt32 GetObjectCount() const { return m_vpObjects.GetCount(); }
   // The first object, null when none is attached.
   zI3dObject* GetFirstObject() const { return m_vpObjects.IsEmpty() ? nullptr : m_vpObjects[0]; }
+  zI3dObject* GetObject(zUInt32 index) const { return m_vpObjects[index]; }
   const zCMatrix4& GetWorldMatrix() const { return m_mWorld; }
+  const zCBox3& GetWorldBox() const { return m_oWorldBox; }
+  const zCBox3& GetLocalBox() const { return m_oLocalBox; }
+  zCSceneGraph* GetScene() const { return m_pScene; }
+
+  // The draw entries the view layers made for the node's objects this frame.
+  zSRenderRegistration m_oRenderRegistration;
+  bool m_bRender = false;
+  bool m_bNoLightCulling = false;
+  bool m_bLightOutOfShadow = false;
+  bool m_bCastsShadow = true;
+  bool m_bReceivesShadow = true;
+  bool m_bSelfIllum = false;
 
  protected:
   zI3dGraphNode* m_pParent = nullptr;
   zCTArray<zI3dGraphNode*> m_vpChildren;  // owned, first child first
   zCTArray<zI3dObject*> m_vpObjects;      // owned, first object first
+  zCBox3 m_oLocalBox = zCBox3::Empty;
+  zCBox3 m_oWorldBox = zCBox3::Empty;
+  zCSceneGraph* m_pScene = nullptr;
   zCMatrix4 m_mWorld = zCMatrix4::Identity;
   bool m_bDirty = true;
   bool m_bVisible = true;
@@ -96,6 +130,13 @@ class zCBasic3dGraphNode : public zI3dGraphNode {
   // Stores the position and marks the node dirty.
   void SetPosition(const zCVec3& position);
   const zCVec3& GetPosition() const { return m_v3Position; }
+  // The accessor pair of the lights' "Position" property; the world matrix follows at the next
+  // transform update.
+  const zCVec3& GetTranslation() const { return m_v3Position; }
+  const zCVec3& SetTranslation(const zCVec3& position) {
+    SetPosition(position);
+    return position;
+  }
 
   zCQuaternion m_qRotation;
   zCVec3 m_v3Scale = zCVec3(1.0f, 1.0f, 1.0f);

@@ -17,3 +17,12 @@ void zCGraphic3dObject::AddGeometry(const zCTResourceRef<zCGeometry>& geometry) 
   // The copy constructor shares the resource; appending through it keeps the handle.
   ::new (m_aGeometries.InsertAt(m_aGeometries.GetCount())) zCTResourceRef<zCGeometry>(geometry);
 }
+
+void zCGraphic3dObject::RemoveGeometry(const zCTResourceRef<zCGeometry>& geometry) {
+  const zCGeometry* resource = geometry.Peek();
+  for (zUInt32 i = 0; i < m_aGeometries.GetCount(); ++i) {
+    if (m_aGeometries[i].Peek() != resource) continue;
+    m_aGeometries.RemoveAt(i);
+    return;
+  }
+}

@@ -29,6 +29,8 @@ class zCGraphic3dObject : public zI3dObject {
   explicit zCGraphic3dObject(const zCTResourceRef<zCGeometry>& geometry);
 
   virtual void AddGeometry(const zCTResourceRef<zCGeometry>& geometry);
+  // Lets the first geometry of the same resource go; the others keep their order.
+  virtual void RemoveGeometry(const zCTResourceRef<zCGeometry>& geometry);
 
   zUInt32 GetGeometryCount() const { return m_aGeometries.GetCount(); }
   const zCTResourceRef<zCGeometry>& GetGeometry(zUInt32 index) const { return m_aGeometries[index]; }

@@ -362,7 +362,6 @@ class System {
 
   Output* m_pOutput = nullptr;
   bool m_bInitialised = false;
-  int m_iDriver = 0;
   OutputRequest m_oRequest;
   int m_iNumChannels = 0;
   Channel m_aChannels[kMaxChannels];

@@ -216,6 +216,33 @@ TEST(zMatrix4, BasisFromDirectionKeepsTheDirectionAsZ) {
   ExpectNearVec(m.GetRow(1), {0.0f, 2.0f, 0.0f});
 }
 
+TEST(zMatrix4, LookDirectionWritesOnlyTheRotationAndFallsBackWhenLookingAlongUp) {
+  const struct {
+    zCVec3 direction;
+    zCVec3 x, y, z;
+  } cases[] = {
+      {{0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+      {{0.0f, 0.0f, 4.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+      {{1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}},
+      // Along up the side axis has no length: +X is taken, and the up axis follows from it.
+      {{0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 1.0f, 0.0f}},
+      {{0.0f, -2.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, -1.0f, 0.0f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.direction.m_fX << " " << c.direction.m_fY << " " << c.direction.m_fZ);
+    zCMatrix4 m;
+    m.value[3] = 7.0f;
+    zCMatrix4::SetTranslation(m, {1.0f, 2.0f, 3.0f});
+    zCMatrix4::SetLookDirection(m, c.direction, zCVec3::Up);
+    for (zInt i = 0; i < 16; ++i) EXPECT_FALSE(std::isnan(m[i])) << "element " << i;
+    ExpectNearVec(m.GetRow(0), c.x, 1e-6f);
+    ExpectNearVec(m.GetRow(1), c.y, 1e-6f);
+    ExpectNearVec(m.GetRow(2), c.z, 1e-6f);
+    EXPECT_EQ(m.value[3], 7.0f);
+    EXPECT_EQ(m.GetTranslation(), zCVec3(1.0f, 2.0f, 3.0f));
+  }
+}
+
 TEST(zMatrix4, UnprojectInvertsTheViewProjection) {
   zCMatrix4 view, proj, vp;
   zCMatrix4::SetLookAt(zCVec3::Zero, view, {3.0f, 2.0f, 8.0f}, zCVec3::Up);

@@ -1,8 +1,11 @@
 #include "common/math/zRandom.h"
+#include "common/math/zBox3.h"
 
 #include "zTestProcess.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include <cmath>
 #include <cstring>
@@ -81,6 +84,34 @@ TEST(zRand, TheSharedGeneratorRepeatsItsSequenceFromASeed) {
   }
   zSrand(0);
   EXPECT_EQ(zRandBias(2.0f), 38.0f * 0.001f * 2.0f);
+}
+
+TEST(zRandomPointInBox, DrawsZThenYThenXAndNeverReachesTheMaximum) {
+  // A box without extent always answers its corner, whatever the draws.
+  zSrand(5);
+  const zCVec3 corner(1.5f, -2.0f, 3.25f);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(zRandomPointInBox(zCBox3(corner, corner)), corner);
+
+  const zCBox3 box(-1.0f, 0.0f, 10.0f, 1.0f, 4.0f, 30.0f);
+  zSrand(1234);
+  zCRandom same(1234);
+  std::vector<zCVec3> first;
+  for (int i = 0; i < 300; ++i) {
+    const zCVec3 p = zRandomPointInBox(box);
+    const zFloat tz = static_cast<zFloat>((same.NextInt() % 1000) * 0.001);
+    const zFloat ty = static_cast<zFloat>((same.NextInt() % 1000) * 0.001);
+    const zFloat tx = static_cast<zFloat>((same.NextInt() % 1000) * 0.001);
+    EXPECT_EQ(p.m_fZ, static_cast<zFloat>((1.0 - tz) * 10.0 + tz * 30.0));
+    EXPECT_EQ(p.m_fY, static_cast<zFloat>(ty * 4.0));
+    EXPECT_EQ(p.m_fX, static_cast<zFloat>((1.0 - tx) * -1.0 + tx * 1.0));
+    EXPECT_TRUE(p.m_fX < 1.0f && p.m_fY < 4.0f && p.m_fZ < 30.0f);
+    EXPECT_TRUE(p.m_fX >= -1.0f && p.m_fY >= 0.0f && p.m_fZ >= 10.0f);
+    first.push_back(p);
+  }
+  // The same seed repeats the points.
+  zSrand(1234);
+  for (const zCVec3& p : first) EXPECT_EQ(zRandomPointInBox(box), p);
+  zSrand(1);
 }
 
 TEST(zCSimdRandom, EachLaneIsAnXorshift128FromItsOwnStart) {

@@ -1,5 +1,6 @@
 #include "common/reflection/zMetaTypedMembers.h"
 
+#include "common/math/zVec.h"
 #include "common/reflection/zReflectTestClasses.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,31 @@ zCMetaMethod* Declare(zUInt32 id) {
     default: return Z_META_METHOD(meta, Robot, Sc_GetName, 7);
   }
 }
+
+// A base and a derived class whose methods are looked up by id, and a method that answers a vector
+// it keeps in one static slot, as the "Game" functions do.
+class zCMethodTestVehicle {
+  Z_REFLECT(zCMethodTestVehicle, zCNullClass, 0x7E575303, concrete)
+ public:
+  virtual ~zCMethodTestVehicle() = default;
+  void Sc_Honk() { ++m_iHonks; }
+  int m_iHonks = 0;
+};
+
+class zCMethodTestTruck : public zCMethodTestVehicle {
+  Z_REFLECT(zCMethodTestTruck, zCMethodTestVehicle, 0x7E575304, concrete)
+ public:
+  void Sc_Load() {}
+  void Sc_Unload() {}
+  void Sc_SetSpeed(float fSpeed) { m_fSpeed = fSpeed; }
+  const zCVec3& Sc_GetHeading() {
+    static zCVec3 s_heading;
+    s_heading.Set(float(++m_iHeadings), 0.0f, 0.0f);
+    return s_heading;
+  }
+  float m_fSpeed = 0.0f;
+  int m_iHeadings = 0;
+};
 
 zCTArray<zCValueHolder> Arguments(std::initializer_list<zCValueHolder> holders) {
   zCTArray<zCValueHolder> arguments;
@@ -136,9 +162,11 @@ TEST(zTMetaMethod, AResultHolderIsEmptiedBeforeItTakesTheNewResult) {
     EXPECT_EQ(g_iLiveCounted, 2) << "copying an owned holder makes a second instance";
   }
   EXPECT_EQ(g_iLiveCounted, 0);
+  ASSERT_TRUE(make->Invoke(&robot, zEmptyArguments(), nullptr));
+  EXPECT_EQ(g_iLiveCounted, 0) << "without a result holder the value is dropped";
 }
 
-TEST(zTMetaMethod, ReferencesPointersAndTextsTravelAsAddresses) {
+TEST(zTMetaMethod, ReferenceArgumentsPointersAndTextsTravelAsAddresses) {
   Robot robot;
   zCValueHolder result;
 
@@ -159,9 +187,11 @@ TEST(zTMetaMethod, ReferencesPointersAndTextsTravelAsAddresses) {
   EXPECT_EQ(robot.m_oPos.m_fX, 4.0f);
 
   ASSERT_TRUE(Declare(4)->Invoke(&robot, zEmptyArguments(), &result));
-  EXPECT_EQ(result.GetType(), pointRef);
-  EXPECT_EQ(*static_cast<Point**>(result.GetInstance()), &robot.m_oPos) << "a reference result holds the referee's address";
-  EXPECT_EQ(zHolderValueAddress(result), &robot.m_oPos);
+  EXPECT_EQ(Declare(4)->GetReturn().GetType(), pointRef) << "the return record keeps the reference type";
+  EXPECT_EQ(result.GetType(), Point::GetStaticMetaClass()) << "the holder keeps a copy of the referee";
+  EXPECT_TRUE(result.IsOwned());
+  EXPECT_NE(result.GetInstance(), &robot.m_oPos);
+  EXPECT_EQ(static_cast<Point*>(result.GetInstance())->m_fX, 4.0f);
 
   ASSERT_TRUE(Declare(6)->Invoke(&robot, zEmptyArguments(), &result));
   EXPECT_EQ(result.GetType()->GetKind(), zMETA_KIND_POINTER);
@@ -197,4 +227,51 @@ TEST(zTMetaProperty, GettersAnswerOwnedCopiesAndSettersTakeHoldersOfTheValueType
   zInt notAFloat = 2;
   EXPECT_FALSE(radius->SetValue(&robot, zCValueHolder(zGetBasicMetaClass<zEBasicTypeId::zInt>(), &notAFloat, false), -1));
   EXPECT_EQ(robot.m_fRadius, 6.0f);
+}
+
+TEST(zTMetaMethod, MethodsWithoutAnIdTakeTheNextNegativeOneAndLookupsClimbToBasesOnlyWhenAsked) {
+  zCMetaClass* vehicle = zCMethodTestVehicle::GetStaticMetaClass();
+  zCMetaClass* truck = zCMethodTestTruck::GetStaticMetaClass();
+  zCMetaMethod* honk = Z_META_METHOD(vehicle, zCMethodTestVehicle, Sc_Honk, 0x51);
+  zCMetaMethod* load = Z_META_METHOD(truck, zCMethodTestTruck, Sc_Load, 0);
+  zCMetaMethod* unload = Z_META_METHOD(truck, zCMethodTestTruck, Sc_Unload, 0);
+
+  EXPECT_LT(zInt32(load->GetId()), 0);
+  EXPECT_LT(zInt32(unload->GetId()), 0);
+  EXPECT_NE(load->GetId(), unload->GetId());
+  EXPECT_EQ(truck->FindMethodById(load->GetId(), false), load);
+  EXPECT_EQ(truck->FindMethodById(unload->GetId(), false), unload);
+  EXPECT_EQ(load->GetOwner(), truck);
+
+  EXPECT_EQ(truck->FindMethodById(0x51, true), honk);
+  EXPECT_EQ(truck->FindMethodById(0x51, false), nullptr);
+  EXPECT_EQ(truck->FindMethodById(0x52, true), nullptr);
+
+  zCMethodTestTruck object;
+  EXPECT_TRUE(truck->FindMethodById(0x51, true)->Invoke(&object, zEmptyArguments(), nullptr));
+  EXPECT_EQ(object.m_iHonks, 1) << "a base's method runs on the derived object";
+}
+
+TEST(zTMetaMethod, AVectorAnsweredByReferenceIsHeldAsItWasWhenTheMethodAnswered) {
+  zCMetaMethod* heading = Z_META_METHOD(zCMethodTestTruck::GetStaticMetaClass(), zCMethodTestTruck, Sc_GetHeading, 0x53);
+  EXPECT_EQ(heading->GetReturn().GetType()->GetKind(), zMETA_KIND_REFERENCE);
+  zCMethodTestTruck truck;
+  zCValueHolder first;
+  zCValueHolder second;
+  ASSERT_TRUE(heading->Invoke(&truck, zEmptyArguments(), &first));
+  ASSERT_TRUE(heading->Invoke(&truck, zEmptyArguments(), &second));
+  ASSERT_TRUE(zHolderHoldsValueOf(first, zCVec3::GetStaticMetaClass()));
+  EXPECT_EQ(static_cast<const zCVec3*>(zHolderValueAddress(first))->m_fX, 1.0f) << "the next call overwrote the static vector";
+  EXPECT_EQ(static_cast<const zCVec3*>(zHolderValueAddress(second))->m_fX, 2.0f);
+}
+
+TEST(zTMetaMethod, AFloatMethodHandedTheEmptyListIsNotCalled) {
+  zCMetaMethod* setSpeed = Z_META_METHOD(zCMethodTestTruck::GetStaticMetaClass(), zCMethodTestTruck, Sc_SetSpeed, 0x55, "Speed");
+  zCMethodTestTruck truck;
+  truck.m_fSpeed = 7.0f;
+  EXPECT_FALSE(setSpeed->Invoke(&truck, zEmptyArguments(), nullptr));
+  EXPECT_EQ(truck.m_fSpeed, 7.0f);
+  float speed = 3.0f;
+  EXPECT_TRUE(setSpeed->Invoke(&truck, Arguments({zCValueHolder(zGetBasicMetaClass<zEBasicTypeId::zFloat>(), &speed, false)}), nullptr));
+  EXPECT_EQ(truck.m_fSpeed, 3.0f);
 }

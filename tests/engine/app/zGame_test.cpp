@@ -5,6 +5,7 @@
 #include "common/core/zSystem.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderTarget.h"
+#include "engine/scene3d/zSceneGraph.h"
 #include "zRecordingStates.h"
 
 #include <gtest/gtest.h>
@@ -388,11 +389,12 @@ TEST(zGamePipeline, TheSceneIsSeenThroughTheGameCameraOrTheFreeCameraAndCulledBy
   zCRecordingGame game;
   zCGfxView view;
   game.CreateRenderPipeline(&view);
-  auto* scene = reinterpret_cast<zCSceneGraph*>(&view);  // any address: the layer does not look into it
+  zCSceneGraph graph;
+  zCSceneGraph* scene = &graph;
 
   zCViewRenderLayer* layer = game.SetScene(&view, scene);
   ASSERT_NE(layer, nullptr);
-  EXPECT_EQ(layer->m_pScene, scene);
+  EXPECT_EQ(layer->m_pScene, static_cast<zIRenderScene*>(scene));
   EXPECT_EQ(layer->m_pCamera, &game.m_oCamera);
   EXPECT_EQ(layer->m_pCullingCamera, &game.m_oCamera);
 

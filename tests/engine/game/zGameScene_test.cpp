@@ -232,15 +232,15 @@ TEST(GameScene, LevelsAttachedAndDetachedWhilePlaying) {
   zSSceneFixture f;
   f.Add("A", 0);
   f.world.scene.Start();
-  f.world.scene.RemoveLevel(&f.world.levels[1]);
+  f.world.scene.RemoveLevel(f.world.levels[1]);
   zCSceneRecordingGo* late = f.Add("Late", 1, true);
   EXPECT_EQ(late->m_pScene, nullptr);
   f.Take();
 
-  f.world.scene.AddLevel(&f.world.levels[1], true);
+  f.world.scene.AddLevel(f.world.levels[1], true);
   EXPECT_EQ(f.Take(), (Log{"register Late", "postregister A", "postregister Late", "start Late"}));
-  EXPECT_TRUE(f.world.levels[1].m_bInScene);
-  EXPECT_EQ(f.world.levels[1].m_pScene, &f.world.scene);
+  EXPECT_TRUE(f.world.levels[1]->m_bInScene);
+  EXPECT_EQ(f.world.levels[1]->m_pScene, &f.world.scene);
   f.Frame();
   EXPECT_EQ(f.Take(), Log{"update Late"});
 
@@ -250,10 +250,10 @@ TEST(GameScene, LevelsAttachedAndDetachedWhilePlaying) {
   f.Frame();
   EXPECT_EQ(f.Take(), Log{"update Late"});
 
-  f.world.scene.RemoveLevel(&f.world.levels[1]);
+  f.world.scene.RemoveLevel(f.world.levels[1]);
   EXPECT_EQ(f.Take(), (Log{"stop Late", "stop Joined", "unregister Late", "unregister Joined"}));
-  EXPECT_FALSE(f.world.levels[1].m_bInScene);
-  EXPECT_EQ(f.world.levels[1].m_pScene, nullptr);
+  EXPECT_FALSE(f.world.levels[1]->m_bInScene);
+  EXPECT_EQ(f.world.levels[1]->m_pScene, nullptr);
   EXPECT_EQ(joined->m_pScene, nullptr);
   EXPECT_EQ(f.world.scene.m_vpObjects.GetCount(), 1u);
   EXPECT_EQ(f.world.scene.m_vpUpdateObjects.GetCount(), 0u);

@@ -1,5 +1,5 @@
 #pragma once
-// A small scene for the framework's tests: two levels ("A" with short id "a", "B" with "b") and
+// A small scene for the framework's tests: two master levels ("A" with short id "a", "B" with "b") and
 // game objects placed in them by name. Objects answer names from their level and scene.
 
 #include "common/reflection/zMetaClassLister.h"
@@ -32,7 +32,10 @@ template <class... TExtra>
 void zPrepareGameClasses() {
   // Announced at start-up: a type first built inside the pass would not be declared.
   zCGameObject::GetStaticMetaClass();
+  zCGameLevel::GetStaticMetaClass();
+  zCGameScene::GetStaticMetaClass();
   zCGameCallSignal::GetStaticMetaClass();
+  zIGameCall::GetStaticMetaClass();
   zCBoolGoDelegateGameTest::GetStaticMetaClass();
   zCCombinerGameTest::GetStaticMetaClass();
   zCGameProbe::GetStaticMetaClass();
@@ -43,15 +46,16 @@ void zPrepareGameClasses() {
 struct zSTestWorld {
   zSTestWorld() {
     for (int i = 0; i < 2; ++i) {
-      levels[i].m_sShortId = zCString(i == 0 ? "a" : "b");
-      scene.AddLevel(&levels[i], false);
-      scene.m_aLevels[i].m_oRef.Set(zCString("Levels"), zCString(i == 0 ? "A.level.zt" : "B.level.zt"));
+      records[i] = scene.m_oLevelManager.NewMasterLevel();
+      records[i]->m_oIdentifier.m_sLevelShortId = zCString(i == 0 ? "a" : "b");
+      records[i]->m_oPath.Set(zCString("Levels"), zCString(i == 0 ? "A.level.zt" : "B.level.zt"));
+      levels[i] = &records[i]->m_oLevel;
     }
   }
   ~zSTestWorld() {
     // The world owns the objects, not the levels: the levels let go of them first, then the objects
     // go before the scene and the levels that name them.
-    for (zCGameLevel& level : levels) level.m_vpGos.Clear();
+    for (zCGameLevel* level : levels) level->m_vpGos.Clear();
     objects.clear();
   }
 
@@ -59,15 +63,17 @@ struct zSTestWorld {
   T* Add(const char* name, int level) {
     auto object = std::make_unique<T>();
     object->m_sGoName = zCString(name);
-    object->m_pLevel = &levels[level];
-    levels[level].m_vpGos.Append(object.get());
-    if (levels[level].m_bInScene) scene.AddObject(object.get());
+    object->m_pLevel = levels[level];
+    levels[level]->m_vpGos.Append(object.get());
+    if (levels[level]->m_bInScene) scene.AddObject(object.get());
     T* raw = object.get();
     objects.push_back(std::move(object));
     return raw;
   }
 
   zCGameScene scene;
-  zCGameLevel levels[2];
+  // The scene's level records; the levels are theirs.
+  zCStreamedLevel* records[2] = {};
+  zCGameLevel* levels[2] = {};
   std::vector<std::unique_ptr<zCGameObject>> objects;
 };

@@ -20,9 +20,23 @@ class zCSwitchGo : public zCGameObject {
   Z_REFLECT_OBJECT(zCSwitchGo, zCGameObject, 0x7e57c010, concrete)
 
  public:
-  static void StaticConstructor(zCMetaClass* meta) { Z_META_METHOD(meta, zCSwitchGo, Sc_IsOn, 0x7e57c011); }
+  static void StaticConstructor(zCMetaClass* meta) {
+    Z_META_METHOD(meta, zCSwitchGo, Sc_IsOn, 0x7e57c011);
+    Z_META_METHOD(meta, zCSwitchGo, Sc_GetLevel, 0x7e57c015);
+    Z_META_METHOD(meta, zCSwitchGo, Sc_IsAbove, 0x7e57c016, "Level");
+  }
   bool Sc_IsOn() { return m_bOn; }
+  // A float whose first byte is not zero: read as a boolean it would look true.
+  float Sc_GetLevel() {
+    ++m_iCalls;
+    return 1.0f / 3.0f;
+  }
+  bool Sc_IsAbove(float level) {
+    ++m_iCalls;
+    return level > 0.5f;
+  }
   bool m_bOn = false;
+  int m_iCalls = 0;
 };
 
 class zCLeverGo : public zCSwitchGo {
@@ -50,6 +64,14 @@ zCCombinerGameTest* NewCombiner(bool isAnd, std::initializer_list<zIGameTest*> c
   combiner->m_bAnd = isAnd;
   for (zIGameTest* child : children) combiner->AddChild(child);
   return combiner;
+}
+
+// An "Invoke GO method" test of the method on the named target, made as loaders make tests.
+zCBoolGoDelegateGameTest* NewMethodTest(zUInt32 methodId, const char* target) {
+  auto* test = static_cast<zCBoolGoDelegateGameTest*>(zNewInstance(*zCBoolGoDelegateGameTest::GetStaticMetaClass()));
+  test->m_oDelegate.m_uMethodId = methodId;
+  test->m_oDelegate.m_oTarget.SetTargetName(zCString(target));
+  return test;
 }
 
 }  // namespace
@@ -126,9 +148,7 @@ TEST(GameTests, DelegateTestsCallTheMethodFoundByIdOnTheTargetsClassOrItsParents
   zCLeverGo* lever = world.Add<zCLeverGo>("Lever", 0);
   lever->m_bOn = true;
   zCGameProbe probe(owner);
-  auto* test = static_cast<zCBoolGoDelegateGameTest*>(zNewInstance(*zCBoolGoDelegateGameTest::GetStaticMetaClass()));
-  test->m_oDelegate.m_uMethodId = 0x7e57c011;
-  test->m_oDelegate.m_oTarget.SetTargetName(zCString("Lever"));
+  zCBoolGoDelegateGameTest* test = NewMethodTest(0x7e57c011, "Lever");
   probe.SetRootTest(test);
   probe.Start();
   ASSERT_NE(test->m_oDelegate.GetBoundMethod(), nullptr);
@@ -267,4 +287,95 @@ TEST(GameTests, AProbeWhoseLoadFailsKeepsTheRootTestItHad) {
   const auto* read = dynamic_cast<const zCCombinerGameTest*>(loaded.m_pRootTest);
   ASSERT_NE(read, nullptr);
   EXPECT_FALSE(read->m_bAnd);
+}
+
+TEST(GameTests, TheMethodTestReadsOnlyMethodsWithoutParametersAnsweringABoolean) {
+  Prepare();
+  zSTestWorld world;
+  zCGameObject* owner = world.Add("Owner", 0);
+  zCSwitchGo* target = world.Add<zCSwitchGo>("Switch", 0);
+  target->m_bOn = true;
+  struct Case {
+    zUInt32 methodId;
+    bool evaluates;
+  } cases[] = {{0x7e57c011, true}, {0x7e57c015, false}, {0x7e57c016, false}};
+  for (const Case& c : cases) {
+    zCGameProbe probe(owner);
+    zCBoolGoDelegateGameTest* test = NewMethodTest(c.methodId, "Switch");
+    probe.SetRootTest(test);
+    probe.Start();
+    ASSERT_NE(test->m_oDelegate.GetBoundMethod(), nullptr) << std::hex << c.methodId;
+    bool result = false;
+    EXPECT_EQ(test->Evaluate(result), c.evaluates) << std::hex << c.methodId;
+    probe.Stop();
+  }
+  EXPECT_EQ(target->m_iCalls, 0) << "methods that cannot be read are not called";
+}
+
+TEST(GameTests, ADelegateIsValidWhenItsTargetsClassHasTheMethodOrTheTargetIsNotLoaded) {
+  Prepare();
+  zSTestWorld world;
+  zCGameObject* owner = world.Add("Owner", 0);
+  world.Add<zCSwitchGo>("Switch", 0);
+  world.Add<zCLampGo>("Lamp", 0);
+  struct Case {
+    const char* target;
+    zUInt32 methodId;
+    bool valid;
+  } cases[] = {
+      {"Switch", 0x7e57c011, true},
+      {"Lamp", 0x7e57c011, false},
+      {"Lamp", 0x7e57c014, true},
+      {"c:Lamp", 0x7e57c011, true},
+      {"Switch", 0, false},
+  };
+  for (const Case& c : cases) {
+    zCGoDelegate delegate;
+    delegate.SetOwner(owner);
+    delegate.m_uMethodId = c.methodId;
+    delegate.m_oTarget.SetTargetName(zCString(c.target));
+    EXPECT_EQ(delegate.IsValid(), c.valid) << c.target << " " << std::hex << c.methodId;
+  }
+}
+
+TEST(GameTests, ProbesSaveTheirTestTreesInFieldOrderAndLoadThemBack) {
+  Prepare();
+  zCGameProbe probe;
+  zCBoolGoDelegateGameTest* method = NewMethodTest(0x7e57c011, "level:Lever");
+  method->m_bNegate = true;
+  probe.SetRootTest(NewCombiner(true, {method, NewCombiner(false, {})}));
+  zCString text;
+  ASSERT_TRUE(zSaveGraphToText(&probe, text));
+  EXPECT_EQ(zTestStr(text),
+            "//ZPROJECT zCTextSaver\n//V1.7\n//FLAGS=0\n*Objects=3\n*SingleObject0=zCCombinerGameTest[8217]\n"
+            "*SingleObject1=zCBoolGoDelegateGameTest[8216]\n*SingleObject2=zCCombinerGameTest[8217]\n"
+            "SingleObject0=zCCombinerGameTest[8217](1.0)|zIGameTest[8238](1.1)|zISerializable[1941868](1.0)|\n{\n"
+            "\tbool|m_bNegate=0\n\t\tuint|Vector.Length=2\n\t\tVector.Item[0]=&1\n\t\tVector.Item[1]=&2\n\tbool|m_bAnd=1\n}\n"
+            "SingleObject1=zCBoolGoDelegateGameTest[8216](1.0)|zIGameTest[8238](1.1)|zISerializable[1941868](1.0)|\n{\n"
+            "\tbool|m_bNegate=1\n\t\tuint|m_uMethodId=2119680017\n\t\t\tint|iVersion=2\n\t\t\ttxt|m_sTargetName=level:Lever\n}\n"
+            "SingleObject2=zCCombinerGameTest[8217](1.0)|zIGameTest[8238](1.1)|zISerializable[1941868](1.0)|\n{\n"
+            "\tbool|m_bNegate=0\n\t\tuint|Vector.Length=0\n\tbool|m_bAnd=0\n}\n"
+            "Object=zCGameProbe[8219](1.1)|zISerializable[1941868](1.0)|\n{\n\tm_pRootTest=&0\n}\n");
+
+  const auto check = [](const zCGameProbe& loaded, const char* format) {
+    const auto* root = dynamic_cast<const zCCombinerGameTest*>(loaded.m_pRootTest);
+    ASSERT_NE(root, nullptr) << format;
+    EXPECT_TRUE(root->m_bAnd) << format;
+    ASSERT_EQ(root->m_vpTests.GetCount(), 2u) << format;
+    const auto* child = dynamic_cast<const zCBoolGoDelegateGameTest*>(root->m_vpTests[0]);
+    ASSERT_NE(child, nullptr) << format;
+    EXPECT_TRUE(child->m_bNegate) << format;
+    EXPECT_EQ(child->m_oDelegate.m_uMethodId, 0x7e57c011u) << format;
+    EXPECT_EQ(zTestStr(child->m_oDelegate.m_oTarget.GetTargetName()), "level:Lever") << format;
+    const auto* empty = dynamic_cast<const zCCombinerGameTest*>(root->m_vpTests[1]);
+    ASSERT_NE(empty, nullptr) << format;
+    EXPECT_FALSE(empty->m_bAnd) << format;
+    EXPECT_EQ(empty->m_vpTests.GetCount(), 0u) << format;
+  };
+  zCGameProbe fromText;
+  ASSERT_TRUE(zLoadGraphFromText(text, &fromText));
+  check(fromText, "text");
+  zCGameProbe fromBinary;
+  ASSERT_TRUE(zTestLoadBinary(fromBinary, zTestSaveBinary(probe)));
+  check(fromBinary, "binary");
 }

@@ -174,7 +174,7 @@ TEST(GoPtr, DestructionOfEitherSideLeavesNoLink) {
   zCGameObject* asker = world.Add("Asker", 0);
   auto door = std::make_unique<zCGameObject>();
   door->m_sGoName = Text("Door");
-  world.levels[0].m_vpGos.Append(door.get());
+  world.levels[0]->m_vpGos.Append(door.get());
   world.scene.AddObject(door.get());
   {
     zIGoPtr pointer(asker, zGOPTR_SCOPE_NONE);
@@ -187,7 +187,7 @@ TEST(GoPtr, DestructionOfEitherSideLeavesNoLink) {
   zIGoPtr pointer(asker, zGOPTR_SCOPE_NONE);
   pointer.SetTargetName(Text("Door"));
   pointer.Activate(zGOPTR_ACTIVATION);
-  world.levels[0].m_vpGos.RemoveLast();
+  world.levels[0]->m_vpGos.RemoveLast();
   world.scene.RemoveObject(door.get());
   door.reset();
   EXPECT_FALSE(pointer.IsBound());

@@ -104,7 +104,7 @@ class zGlEngineFrame : public ::testing::Test {
   }
   void TearDown() override {
     if (m_game.GetStateCount() != 0) m_game.PopAllStates(&m_game.m_oTime);
-    zSetViewLayersRenderer(nullptr);
+    zSetViewLayersRenderer(&zRenderGameViewLayers);
     zwin::SetSwapIntervalFunction(nullptr);
     while (m_engine.m_apWindows.GetCount() != 0) {
       zIEngineWindow* pWindow = m_engine.m_apWindows.GetLast();

@@ -1,5 +1,6 @@
 #include "engine/golibrary/zMultiGameObject.h"
 
+#include "common/reflection/zValueHolder.h"
 #include "engine/game/zGameScene.h"
 #include "engine/game/zTestGameObject.h"
 #include "engine/game/zGameTestWorld.h"
@@ -29,11 +30,11 @@ class zCPrefabOrderGo : public zCGameObject {
 TEST(zMultiGameObject, APrefabInstanceStandingLastInItsLevelRegistersFirst) {
   zPrepareGameClasses<zCMultiGameObject>();
   zSTestWorld world;
-  world.scene.RemoveLevel(&world.levels[0]);
+  world.scene.RemoveLevel(world.levels[0]);
   zCPrefabOrderGo* first = world.Add<zCPrefabOrderGo>("First", 0);
   zCPrefabOrderGo* second = world.Add<zCPrefabOrderGo>("Second", 0);
   world.Add<zCMultiGameObject>("Prefab", 0);
-  world.scene.AddLevel(&world.levels[0], false);
+  world.scene.AddLevel(world.levels[0], false);
   EXPECT_EQ(first->seenRegistered, std::vector<std::string>{"Prefab"});
   EXPECT_EQ(second->seenRegistered, (std::vector<std::string>{"First", "Prefab"}));
 }
@@ -58,4 +59,33 @@ TEST(zMultiGameObject, ObjectsOfAHiddenInstancesLevelStartHidden) {
     EXPECT_EQ(inside.IsVisible(), c.startsVisible);
     inside.Stop();
   }
+}
+
+TEST(zMultiGameObject, ItsFinderSearchesItsEmbeddedLevelOnlyAndNeverFindsTheEmptyName) {
+  zPrepareGameClasses<zCMultiGameObject, zCTestGameObject>();
+  zSTestWorld world;
+  world.Add("Barrel", 0);
+  zCMultiGameObject* prefab = world.Add<zCMultiGameObject>("Prefab", 0);
+  zCTestGameObject crate, unnamed;
+  crate.m_sGoName = zCString("Crate");
+  for (zCTestGameObject* inside : {&unnamed, &crate}) {
+    inside->m_pLevel = &prefab->m_oInstanceLevel;
+    prefab->m_oInstanceLevel.m_vpGos.Append(inside);
+  }
+  const zCMetaMethod* find = prefab->GetMetaClass()->FindMethodById(0x28935d3, false);
+  ASSERT_NE(find, nullptr);
+  const struct {
+    const char* name;
+    zCGameObject* found;
+  } cases[] = {{"Crate", &crate}, {"crate", nullptr}, {"", nullptr}, {"Barrel", nullptr}, {"Prefab", nullptr}};
+  for (const auto& c : cases) {
+    zSz name = c.name;
+    zCTArray<zCValueHolder> arguments;
+    arguments.Append(zCValueHolder(find->GetParameter(0)->GetType(), &name, false));
+    zCValueHolder result;
+    ASSERT_TRUE(find->Invoke(prefab, arguments, &result)) << c.name;
+    EXPECT_EQ(*static_cast<zCGameObject* const*>(result.GetInstance()), c.found) << c.name;
+  }
+  // The stack objects are not the embedded level's to destroy.
+  prefab->m_oInstanceLevel.m_vpGos.Clear();
 }

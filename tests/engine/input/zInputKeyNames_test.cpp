@@ -73,5 +73,35 @@ TEST(zInputKeyNames, PadBitsHaveScriptNamesInTheOrderOfThePadKeys) {
     const char* name;
   } cases[] = {{0, "ButtonQuadDown"},    {3, "ButtonQuadUp"},   {7, "TriggerRight"},     {11, "RightStickThumb"},
                {12, "DirectionalUp"},    {15, "DirectionalRight"}, {16, "LeftStickUp"},    {23, "RightStickRight"}};
-  for (const auto& c : cases) EXPECT_STREQ(zGetPadButtonScriptName(c.bit).GetText(), c.name) << c.bit;
+  for (const auto& c : cases) EXPECT_STREQ(zGetPadBitName(c.bit).GetText(), c.name) << c.bit;
+}
+
+TEST(zInputKeyNames, OutOfRangeIdsAndBitsAnswerTheEndEntry) {
+  const zCString& end = zGetKeyName(117);
+  EXPECT_STREQ(end.GetText(), "---");
+  EXPECT_STREQ(zGetKeyShortName(117).GetText(), "---");
+  for (zInt32 i : {-1, 118, -100000, 1 << 30}) {
+    EXPECT_EQ(&zGetKeyName(i), &end) << i;
+    EXPECT_EQ(&zGetKeyShortName(i), &zGetKeyShortName(117)) << i;
+  }
+  for (zInt32 bit : {-1, 24}) EXPECT_STREQ(zGetPadBitName(bit).GetText(), "---") << bit;
+  EXPECT_NE(&zGetKeyName(116), &end);
+}
+
+TEST(zInputKeyIds, EachIdBelongsToTheKindOfItsRange) {
+  const struct {
+    zInt32 key;
+    bool keyboard, mouse, padButton, padDirection;
+  } cases[] = {
+      {-1, false, false, false, false}, {0, false, false, false, false},  {1, true, false, false, false},
+      {83, true, false, false, false},  {84, false, true, false, false},  {92, false, true, false, false},
+      {93, false, false, true, false},  {104, false, false, true, false}, {105, false, false, false, true},
+      {116, false, false, false, true}, {117, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(zIsKeyboardKeyId(c.key), c.keyboard) << c.key;
+    EXPECT_EQ(zIsMouseKeyId(c.key), c.mouse) << c.key;
+    EXPECT_EQ(zIsPadButtonKeyId(c.key), c.padButton) << c.key;
+    EXPECT_EQ(zIsPadDirectionKeyId(c.key), c.padDirection) << c.key;
+  }
 }

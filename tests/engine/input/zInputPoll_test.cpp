@@ -239,6 +239,38 @@ TEST_F(zInputPoll, StartOpensAtMostFourPadsControllersFirstAndStopClosesThemWith
   EXPECT_EQ(m_pads.m_uCloses, 1u);
 }
 
+// A pad that tells when it is destroyed.
+class zCCountedPad final : public zIInputPad {
+ public:
+  explicit zCCountedPad(bool* pbDestroyed) : zIInputPad(0, 0), m_pbDestroyed(pbDestroyed) {}
+  ~zCCountedPad() override { *m_pbDestroyed = true; }
+  zCString GetDeviceName() const override { return zCString(); }
+  void Poll(zSPadState&) override {}
+
+  bool* m_pbDestroyed;
+};
+
+TEST_F(zInputPoll, ThePadListTakesFourPadsAndRefusesAFifth) {
+  bool abDestroyed[5] = {};
+  for (zUInt32 i = 0; i < 4; ++i) {
+    EXPECT_TRUE(zCanAddInputPad()) << i;
+    EXPECT_EQ(zAddInputPad(new zCCountedPad(&abDestroyed[i])), i + 1);
+  }
+  EXPECT_FALSE(zCanAddInputPad());
+  auto* pFifth = new zCCountedPad(&abDestroyed[4]);
+  EXPECT_EQ(zAddInputPad(pFifth), 4u);
+  EXPECT_TRUE(abDestroyed[4]) << "the module owns what it is handed, kept or not";
+  const zSInputPadList pads = zGetInputPads();
+  ASSERT_EQ(pads.m_uCount, 4u);
+  for (zUInt32 i = 0; i < 4; ++i) {
+    EXPECT_EQ(pads.m_ppPads[i], m_module.GetPad(i));
+    EXPECT_FALSE(abDestroyed[i]);
+  }
+  m_module.Stop();
+  for (bool bDestroyed : abDestroyed) EXPECT_TRUE(bDestroyed);
+  EXPECT_TRUE(zCanAddInputPad());
+}
+
 TEST_F(zInputPoll, AJoystickNameThatFillsItsWholeFieldIsCutThereAndNotReadBeyond) {
   m_pads.AddJoystick(0x1234, 0x5678);
   std::memset(m_pads.m_aJoysticks[0].szPname, 'n', sizeof(m_pads.m_aJoysticks[0].szPname));  // no terminator

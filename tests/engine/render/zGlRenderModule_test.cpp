@@ -12,6 +12,7 @@
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
+#include "zRenderTestWindow.h"
 #include "zTestRegistry.h"
 
 #include <GL/glew.h>
@@ -97,30 +98,9 @@ class zGlModule : public ::testing::Test {
   void SetUp() override {
     BuildRegistry();
     zResetRenderSettings();
-    m_engine.m_apModules.Append(&m_module);
-    m_engine.m_pUIDesktop = &m_desktop;
-    m_engine.m_oMainWindowRequest.m_iWidth = kWidth;
-    m_engine.m_oMainWindowRequest.m_iHeight = kHeight;
-    m_engine.m_oMainWindowRequest.m_bResizable = 0;
-    m_engine.CreateMainWindow();
-    ASSERT_NE(m_engine.GetMainGlWindow(), nullptr);
-    m_engine.GetMainGlWindow()->MakeCurrent();
+    ASSERT_TRUE(zOpenRenderTestWindow(m_engine, m_module, &m_desktop, kWidth, kHeight));
   }
-  void TearDown() override {
-    m_module.ReleaseResources();
-    m_module.Stop();
-    while (m_engine.m_apWindows.GetCount() != 0) {
-      zIEngineWindow* pWindow = m_engine.m_apWindows.GetLast();
-      m_engine.m_apWindows.RemoveLast();
-      m_engine.DestroyWindow(pWindow);
-    }
-    m_engine.m_apModules.RemoveLast();
-    m_engine.m_pUIDesktop = nullptr;
-    zGetTextureManager().DestroyAll();
-    zGetMaterialManager().DestroyAll();
-    zGetRenderTargetManager().DestroyAll();
-    zResetRenderSettings();
-  }
+  void TearDown() override { zCloseRenderTestWindow(m_engine, m_module); }
   zCMaterial* Material() {
     zGetMaterial(m_hMaterial, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
     return zMaterialOf(m_hMaterial);

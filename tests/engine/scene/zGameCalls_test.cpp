@@ -6,6 +6,7 @@
 #include "engine/game/zGameTestWorld.h"
 #include "engine/game/zTestCalls.h"
 #include "engine/scene/zStateStore.h"
+#include "zLevelFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ TEST(GameCalls, AnEmptyMasterLevelReferenceChoosesTheSendersLevel) {
   call->GetDebugName(name);
   EXPECT_TRUE(name.Equals("This level"_zl));
   f.Run(call);
-  EXPECT_TRUE(f.world.scene.m_oMasterRequest == f.world.scene.m_aLevels[1].m_oRef);
+  EXPECT_TRUE(f.world.scene.m_oMasterRequest == f.world.records[1]->m_oPath);
 }
 
 TEST(GameCalls, ANamedMasterLevelReferenceIsCopied) {
@@ -266,4 +267,28 @@ TEST(GameCalls, EveryCallKindSurvivesTextAndBinaryRoundTrips) {
   for (zISerializable* object : {static_cast<zISerializable*>(conditional), static_cast<zISerializable*>(fromText), clone}) {
     zDeleteInstance(*object->GetMetaClass(), object);
   }
+}
+
+TEST(GameCalls, AnEmptyMasterLevelReferenceMakesTheSendersLevelTheMasterAtTheNextUpdate) {
+  zlevelfiles::zSStreamingFixture levels({Z_META_ANNOUNCE(zIGameCall), Z_META_ANNOUNCE(zCGameCallSignal),
+                                          Z_META_ANNOUNCE(zCSetMasterLevelGameCall)});
+  zPrepareCallClasses<>();
+  levels.Write({{"A", {"B"}, {}}, {"B"}});
+  ASSERT_NE(levels.manager.LoadMaster(zlevelfiles::LevelPath("A"), false), nullptr);
+  zCGameObject* sender = levels.Record("B")->m_oLevel.m_vpGos[0];
+  zCGameCallSignal signal{nullptr};
+  signal.SetOwner(sender);
+  signal.AddCall(NewCall<zCSetMasterLevelGameCall>());
+  signal.Start(&levels.scene);
+  signal.Fire(zSGameCallContext::FromGameObject(sender));
+  const zSTimePair frame{0.0f, 0.0f};
+  levels.scene.Update(&frame);
+  EXPECT_TRUE(levels.scene.m_oMasterRequest == zlevelfiles::LevelPath("B"));
+
+  levels.scene.Update(&frame);
+  EXPECT_TRUE(levels.scene.m_oMasterRequest.IsNull());
+  ASSERT_EQ(levels.manager.GetMasterRefs().GetCount(), 1u);
+  EXPECT_TRUE(levels.manager.GetMasterRefs()[0] == zlevelfiles::LevelPath("B"));
+  EXPECT_EQ(levels.Loaded(), zlevelfiles::Log{"B"});
+  signal.Stop();
 }

@@ -1,4 +1,4 @@
-#include "engine/scene/zGameStream.h"
+#include "engine/game/zGameStream.h"
 
 #include "common/streams/zMemoryStream.h"
 #include "common/reflection/zBinaryLoader.h"

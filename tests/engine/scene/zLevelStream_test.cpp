@@ -1,4 +1,4 @@
-#include "engine/scene/zLevelStream.h"
+#include "engine/game/zLevelStream.h"
 
 #include "common/core/zSystem.h"
 #include "common/files/zArchive.h"
@@ -11,7 +11,7 @@
 #include "engine/game/zGameScene.h"
 #include "engine/game/zGoGraph.h"
 #include "engine/game/zTestGameObject.h"
-#include "engine/scene/zGameStream.h"
+#include "engine/game/zGameStream.h"
 #include "platform/files/zsysFiles.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"

@@ -13,6 +13,10 @@ zFnSkeletonInverseBind g_pfnInverseBind = nullptr;
 
 void zSetSkeletonInverseBindReader(zFnSkeletonInverseBind fn) { g_pfnInverseBind = fn; }
 
+const zCMatrix4* zSkeletonInverseBind(const zCSkeleton* skeleton, zUInt32 bone) {
+  return g_pfnInverseBind ? g_pfnInverseBind(skeleton, bone) : nullptr;
+}
+
 bool zBuildSkinMatrices(const zCTArray<zUInt32>* boneIndices, const zCSkeleton* skeleton, const zCMatrix4* boneMatrices,
                         zCMatrix4 (&out)[zGL_SKIN_MATRICES]) {
   for (zCMatrix4& m : out) m = zCMatrix4::Identity;

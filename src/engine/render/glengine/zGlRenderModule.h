@@ -137,6 +137,11 @@ struct zSGlslProgram {
 // returns false when the file, an include or a directive fails. Without one no variant compiles.
 using zFnPreprocessShaderFile = bool (*)(const zCStringView& path, const zSShaderVariantKey& key, zCString& output);
 void zSetShaderFilePreprocessor(zFnPreprocessShaderFile fn);
+// The installed preprocessor's text of the file; a failure (or no preprocessor) is told with the
+// file name.
+bool zPreprocessShaderSource(const zCStringView& path, const zSShaderVariantKey& key, zCString& output);
+// A vertex source path that names no file becomes the default of that name in the archive "shaders".
+void zUseDefaultVertexSourceIfMissing(zCString& vertex, const zCStringView& defaultName);
 
 // The GLSL sources of a shader file path: ".cg." turned into ".gl.", every ".vx" and then every
 // ".px" cut; the fragment source is that + ".px", the vertex source that + ".vx" unless no such file
@@ -151,6 +156,8 @@ bool zCompileGlslVariant(zCShaderVariant& variant, const zCStringView& vertexPat
 // skinned on the processor.
 using zFnSkeletonInverseBind = const zCMatrix4* (*)(const zCSkeleton* skeleton, zUInt32 bone);
 void zSetSkeletonInverseBindReader(zFnSkeletonInverseBind fn);
+// The installed reader's answer; null without a reader.
+const zCMatrix4* zSkeletonInverseBind(const zCSkeleton* skeleton, zUInt32 bone);
 
 // Processor skinning works on at most this many bones.
 inline constexpr zUInt32 zGL_SKIN_MATRICES = 48;

@@ -16,10 +16,7 @@ zFnPreprocessShaderFile g_pfnPreprocessShaderFile = nullptr;
 // Compiles one shader of the kind from the preprocessed file; 0 on failure, with nothing left.
 GLuint CompileGlslFile(GLenum kind, const zCStringView& path, const zSShaderVariantKey& key) {
   zCString source;
-  if (!g_pfnPreprocessShaderFile || !g_pfnPreprocessShaderFile(path, key, source)) {
-    std::fprintf(stderr, "Error: shader \"%s\" cannot be preprocessed\n", zCString(path).GetText());
-    return 0;
-  }
+  if (!zPreprocessShaderSource(path, key, source)) return 0;
   const GLuint shader = glCreateShader(kind);
   const GLchar* text = source.GetText();
   const GLint length = GLint(source.GetLength());
@@ -60,6 +57,18 @@ void DeclareUniforms(zCShaderVariant& variant, GLuint program) {
 
 void zSetShaderFilePreprocessor(zFnPreprocessShaderFile fn) { g_pfnPreprocessShaderFile = fn; }
 
+bool zPreprocessShaderSource(const zCStringView& path, const zSShaderVariantKey& key, zCString& output) {
+  if (g_pfnPreprocessShaderFile && g_pfnPreprocessShaderFile(path, key, output)) return true;
+  std::fprintf(stderr, "Error: shader \"%s\" cannot be preprocessed\n", zCString(path).GetText());
+  return false;
+}
+
+void zUseDefaultVertexSourceIfMissing(zCString& vertex, const zCStringView& defaultName) {
+  if (zIsFile(vertex)) return;
+  const zCArchive* archive = zFindArchive("shaders"_zl, true);
+  vertex.AssignJoin({archive ? zCStringView(archive->GetFolder()) : zEmptyViewA, defaultName});
+}
+
 void zGetGlslSourcePaths(const zCStringView& shaderPath, zCString& vertex, zCString& fragment) {
   zCString base(shaderPath);
   base.ReplaceText(".cg."_zl, ".gl."_zl);
@@ -67,9 +76,7 @@ void zGetGlslSourcePaths(const zCStringView& shaderPath, zCString& vertex, zCStr
   base.RemoveAll(".px"_zl);
   fragment.AssignJoin({base, ".px"_zl});
   vertex.AssignJoin({base, ".vx"_zl});
-  if (zIsFile(vertex)) return;
-  const zCArchive* archive = zFindArchive("shaders"_zl, true);
-  vertex.AssignJoin({archive ? zCStringView(archive->GetFolder()) : zEmptyViewA, "_default_vx.gl.vx"_zl});
+  zUseDefaultVertexSourceIfMissing(vertex, "_default_vx.gl.vx"_zl);
 }
 
 bool zCompileGlslVariant(zCShaderVariant& variant, const zCStringView& vertexPath, const zCStringView& fragmentPath) {

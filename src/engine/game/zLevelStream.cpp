@@ -1,4 +1,4 @@
-#include "engine/scene/zLevelStream.h"
+#include "engine/game/zLevelStream.h"
 
 #include "common/files/zArchive.h"
 #include "common/core/zSystem.h"
@@ -12,7 +12,7 @@
 #include "engine/app/zEngine.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zGameScene.h"
-#include "engine/scene/zGameStream.h"
+#include "engine/game/zGameStream.h"
 
 #include <cfloat>
 

@@ -1,4 +1,4 @@
-#include "engine/scene/zGameStream.h"
+#include "engine/game/zGameStream.h"
 
 #include "common/files/zArchive.h"
 #include "common/files/zTextStream.h"
@@ -6,9 +6,11 @@
 #include "engine/app/zEngine.h"
 #include "engine/app/zGame.h"
 #include "engine/game/zGameLevel.h"
-#include "engine/scene/zLevelStream.h"
+#include "engine/game/zLevelStream.h"
 #include "common/reflection/zReflectMembers.h"
 #include "common/core/zSystem.h"
+
+#include <cstdio>
 
 namespace {
 zCTResourceManager<zCGameStream> g_oGameStreams;
@@ -80,7 +82,11 @@ bool zCGameStream::LoadFromSource() {
   }
   if (!(m_uLoadFlags & zRESOURCE_NO_COOKED_COPY)) {
     zCMemoryStream converted;
-    if (!ConvertLevelFile(path, converted)) return false;
+    if (!ConvertLevelFile(path, converted)) {
+      // A level that does not read leaves its scene empty; the line says which file to look at.
+      std::fprintf(stderr, "Error: the level file \"%s\" cannot be read; the level stays empty\n", path.GetText());
+      return false;
+    }
     m_aBuffer = converted.GetBytes();
   }
   m_sFilePath = path;

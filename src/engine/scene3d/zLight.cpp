@@ -1,0 +1,134 @@
+#include "engine/scene3d/zLight.h"
+
+#include "common/reflection/zReflectMembers.h"
+#include "engine/scene3d/zSceneGraph.h"
+
+#include <cstdio>
+#include <initializer_list>
+
+namespace {
+
+void SetMemberUnit(zCMetaClass* meta, std::initializer_list<zUInt32> ids, const zSPhysicalUnit* unit) {
+  for (zUInt32 id : ids)
+    if (auto* member = static_cast<zCMetaMember*>(meta->FindMember(id, false))) member->SetUnit(unit);
+}
+
+}  // namespace
+
+zC3dLightList::~zC3dLightList() {
+  while (!IsEmpty()) PopFront();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Light base
+
+Z_MEMBER_LIST(zC3dLightBase,
+  Z_SHOWN(m_fAmbientIntensity, 0x275310, "Ambient"),
+  Z_SHOWN(m_fDiffuseIntensity, 0x275311, "Diffuse"),
+  Z_SHOWN(m_cColor, 0x27530f, nullptr))
+
+void zC3dLightBase::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Light base"_zl);
+  zDeclareMemberList(meta, GetMemberList());
+}
+
+zC3dLightBase::~zC3dLightBase() {
+  if (m_pOwner) zC3dLightList::Unlink(this);
+}
+
+void zC3dLightBase::OnAttached() {
+  if (!m_pScene || m_pOwner) return;
+  ListOf(*m_pScene)->PushFrontNode(this);
+}
+
+void zC3dLightBase::OnDetaching() {
+  if (m_pOwner) zC3dLightList::Unlink(this);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Omni light
+
+Z_MEMBER_LIST(zC3dOmniLight,
+  // The setter behind the name answers its argument; the property needs one that answers nothing.
+  Z_PROPERTY_NAMED("GetTranslation", "SetTranslation", GetTranslation, SetPosition, 0x2754b5, "Position"),
+  Z_SHOWN(m_fDistMin, 0x275312, "Min distance"),
+  Z_SHOWN(m_fDistMax, 0x275313, "Max distance"))
+
+void zC3dOmniLight::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Omni light"_zl);
+  zDeclareMemberList(meta, GetMemberList());
+  SetMemberUnit(meta, {0x275312u, 0x275313u}, &zUnitMeter);
+}
+
+bool zC3dOmniLight::IsCulled(const zCFrustum& frustum) const {
+  // The world position: a light hung under another node is where its parent puts it.
+  return frustum.IsSphereOutside(GetWorldMatrix().GetTranslation(), m_fDistMax);
+}
+
+zC3dLightList* zC3dOmniLight::ListOf(zCSceneGraph& graph) const { return &graph.m_oOmniLights; }
+
+// ---------------------------------------------------------------------------------------------------
+// Spot light
+
+Z_MEMBER_LIST(zC3dSpotLight,
+  Z_SHOWN(m_fDistMin, 0x3102, "Distance min"),
+  Z_SHOWN(m_fDistMax, 0x3103, "Distance max"),
+  Z_SHOWN(m_fAngleMax, 0x3105, "Angle max"))
+
+void zC3dSpotLight::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Spot light"_zl);
+  zDeclareMemberList(meta, GetMemberList());
+  SetMemberUnit(meta, {0x3102u, 0x3103u}, &zUnitMeter);
+  SetMemberUnit(meta, {0x3105u}, &zUnitRadian);
+}
+
+zCVec3 zC3dSpotLight::GetAxis() const {
+  zCVec3 axis = GetWorldMatrix().GetRow(2);
+  const zFloat length = axis.GetNorm();
+  // A scaled node still points its cone along a unit axis.
+  return length > 0.0f ? axis / length : zCVec3(0.0f, 0.0f, 1.0f);
+}
+
+bool zC3dSpotLight::IsCulled(const zCFrustum& frustum) const {
+  return frustum.IsConeOutside(GetWorldMatrix().GetTranslation(), GetAxis(), m_fDistMax, m_fAngleMax);
+}
+
+zC3dLightList* zC3dSpotLight::ListOf(zCSceneGraph& graph) const { return &graph.m_oSpotLights; }
+
+// ---------------------------------------------------------------------------------------------------
+// Directional light
+
+void zC3dDirectionalLight::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Directional light"_zl); }
+
+zC3dLightList* zC3dDirectionalLight::ListOf(zCSceneGraph& graph) const { return &graph.m_oDirectionalLights; }
+
+// ---------------------------------------------------------------------------------------------------
+// Light-map settings
+
+Z_MEMBER_LIST(zCLmSettings,
+  Z_FIELD(m_bAmbientOc, 0x30acd13, nullptr),
+  Z_FIELD(m_bGlobalIllum, 0x8f0611, nullptr),
+  Z_FIELD(m_fGiEmissiveFactor, 0x8f0612, nullptr),
+  Z_FIELD(m_fGiDistanceMax, 0x8f0613, nullptr),
+  Z_FIELD(m_fLumelRatio, 0x8f0614, nullptr),
+  Z_FIELD(m_uGiPassCount, 0x8f0615, nullptr),
+  Z_FIELD(m_fAoDistanceMax, 0x30accfe, nullptr),
+  Z_FIELD(m_fAoContrast, 0x30ad84a, nullptr),
+  Z_FIELD(m_uAoRaysCount, 0x30ad84b, nullptr))
+
+void zCLmSettings::StaticConstructor(zCMetaClass* meta) {
+  meta->SetVersion(1, 1);
+  zDeclareMemberList(meta, GetMemberList());
+}
+
+bool zCLmSettings::Serialize(zISerializer& serializer) {
+  // Through a copy: a saved form cut short keeps every value the settings had.
+  zCLmSettings copy = *this;
+  if (!zSerializeMemberList(serializer, &copy, GetMemberList())) {
+    if (!serializer.IsSaving())
+      std::fprintf(stderr, "Error: light-map settings cut short or unreadable; the settings keep their values\n");
+    return false;
+  }
+  *this = copy;
+  return true;
+}

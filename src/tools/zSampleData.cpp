@@ -1,0 +1,586 @@
+#include "tools/zSampleData.h"
+
+#include "common/core/zArray.h"
+#include "common/core/zString.h"
+#include "common/files/zArchive.h"
+#include "common/files/zFiles.h"
+#include "common/files/zLocalText.h"
+#include "common/files/zResource.h"
+#include "common/math/zNoise.h"
+#include "common/math/zTriangleMesh.h"
+#include "common/reflection/zMetaClassLister.h"
+#include "engine/audio/zSound.h"
+#include "engine/game/zGameLevel.h"
+#include "engine/render/zImage.h"
+#include "engine/render/zMaterial.h"
+#include "engine/render/zMesh.h"
+#include "engine/render/zTexture.h"
+#include "engine/game/zGameStream.h"
+#include "engine/game/zLevelStream.h"
+#include "platform/audio/zsndCodec.h"
+#include "platform/audio/zsndEvents.h"
+#include "platform/files/zsysFiles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The project's shader sources (the "shaders" folders of src/engine/render and its modules), carried
+// in the program so that a changed shader makes a newer generator and so a stale data root.
+struct zSEmbeddedFile {
+  const char* m_pszName;
+  const unsigned char* m_pBytes;
+  unsigned m_uSize;
+};
+#include "zSampleShaders.inc"
+
+constexpr double kPi = 3.14159265358979323846;
+
+zCStringView ViewOf(const std::string& text) { return zCStringView(text.data(), zUInt32(text.size())); }
+std::string StdOf(const zCString& text) { return std::string(text.GetText(), text.GetLength()); }
+
+// One generation: the data root, the list of written files and the first failure.
+struct zSSampleWriter {
+  std::string m_sRoot;
+  std::vector<zSSampleFile>* m_pWritten;
+
+  bool Fail(const std::string& path, const char* what) {
+    std::fprintf(stderr, "Error: the sample data file \"%s%s\" %s\n", m_sRoot.c_str(), path.c_str(), what);
+    return false;
+  }
+  void Record(const std::string& path, zESampleFileKind kind) {
+    if (m_pWritten) m_pWritten->push_back({path, kind});
+  }
+  std::string Full(const std::string& path) const { return m_sRoot + path; }
+  bool MakeFolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos || zCreateDirectoryPath(ViewOf(Full(path.substr(0, slash + 1))), false);
+  }
+  bool WriteBytes(const std::string& path, const void* data, std::size_t size, zESampleFileKind kind) {
+    if (!MakeFolderOf(path) || !zsys::WriteFileAtomic(Full(path).c_str(), data, size))
+      return Fail(path, "could not be written");
+    Record(path, kind);
+    return true;
+  }
+  bool WriteText(const std::string& path, const std::string& text, zESampleFileKind kind) {
+    return WriteBytes(path, text.data(), text.size(), kind);
+  }
+  // The path, relative to the root, of the cooked copy the engine reads for the stream of the
+  // archive: the archive layer names it, so the generator can never disagree with the loader.
+  bool CookedPathOf(const char* archive, const char* stream, const zCMetaClass& meta, std::string& out) {
+    zCArchive* found = zFindArchive(zCStringView::FromSz(archive), false);
+    zSArchiveStream* entry = found ? found->FindStream(zCStringView::FromSz(stream)) : nullptr;
+    if (!entry) return Fail(std::string(archive) + "/" + stream, "is not found in its archive");
+    const std::string full = StdOf(zCookedFileName(zCookedFilePath(*entry), meta));
+    out = full.substr(m_sRoot.size());
+    return MakeFolderOf(out);
+  }
+};
+
+// --- Shaders
+
+bool WriteShaders(zSSampleWriter& w) {
+  // The renderer finds its shaders by name when it starts: the archive is listed at once.
+  if (!w.WriteText("shaders/Archive.ini", "[Updates]\nLoadOnDemand=0\n", zESampleFileKind::ArchiveSettings)) return false;
+  for (const zSEmbeddedFile& file : kEmbeddedFiles)
+    if (!w.WriteBytes(std::string("shaders/") + file.m_pszName, file.m_pBytes, file.m_uSize, zESampleFileKind::ShaderSource))
+      return false;
+  return true;
+}
+
+// --- Textures
+
+constexpr zUInt32 kTextureSize = 128;
+
+// Plates of a hexagonal hull: flat grey cells, darker seams between them and a faint grain.
+void PaintHullPlates(zUInt8* rgba) {
+  std::vector<zUInt32> grain(kTextureSize * kTextureSize);
+  zFractalNoiseImageNormalized(0x4855, grain.data(), 0.5f, 4, kTextureSize, kTextureSize, 1.0f, 1.0f, 1.0f, 4.0f);
+  const double cell = kTextureSize / 4.0;  // four cells across, so that the picture tiles
+  for (zUInt32 y = 0; y < kTextureSize; ++y) {
+    for (zUInt32 x = 0; x < kTextureSize; ++x) {
+      // Distance to the nearest cell centre of two offset square lattices gives a brick-like
+      // hexagonal layout that wraps at the picture's edges.
+      double best = 1e9, second = 1e9;
+      for (int row = -1; row <= 4; ++row) {
+        const double cy = (row + 0.5) * cell;
+        const double shift = (row & 1) ? cell / 2 : 0.0;
+        for (int col = -1; col <= 5; ++col) {
+          const double cx = col * cell + shift;
+          const double d = std::hypot(x - cx, y - cy);
+          if (d < best) {
+            second = best;
+            best = d;
+          } else if (d < second) {
+            second = d;
+          }
+        }
+      }
+      const double edge = second - best;  // small near a seam between two cells
+      const double seam = edge < 2.0 ? 0.45 : edge < 4.0 ? 0.8 : 1.0;
+      const double noise = ((grain[y * kTextureSize + x] >> 16) & 0xFF) / 255.0;
+      const double value = (0.55 + 0.25 * noise) * seam;
+      zUInt8* p = rgba + (y * kTextureSize + x) * 4;
+      p[0] = zUInt8(std::lround(value * 200));
+      p[1] = zUInt8(std::lround(value * 210));
+      p[2] = zUInt8(std::lround(value * 225));
+      p[3] = 255;
+    }
+  }
+}
+
+// Rock of an asteroid: brown-grey fractal noise.
+void PaintRock(zUInt8* rgba) {
+  std::vector<zUInt32> noise(kTextureSize * kTextureSize);
+  zFractalNoiseImageNormalized(0x524f, noise.data(), 0.55f, 5, kTextureSize, kTextureSize, 1.0f, 0.85f, 0.7f, 16.0f);
+  for (zUInt32 i = 0; i < kTextureSize * kTextureSize; ++i) {
+    zUInt8* p = rgba + i * 4;
+    p[0] = zUInt8(noise[i] >> 16);
+    p[1] = zUInt8(noise[i] >> 8);
+    p[2] = zUInt8(noise[i]);
+    p[3] = 255;
+  }
+}
+
+struct zSSampleTexture {
+  const char* m_pszName;
+  void (*m_pfnPaint)(zUInt8* rgba);
+};
+constexpr zSSampleTexture kTextures[] = {{"Hull.png", &PaintHullPlates}, {"Rock.png", &PaintRock}};
+
+// The picture as a PNG for people to look at, and the texture's cooked copy, which is all the
+// engine reads of it.
+bool WriteTextureSources(zSSampleWriter& w) {
+  for (const zSSampleTexture& texture : kTextures) {
+    zSRgbaImage image;
+    zResizeRgbaImage(kTextureSize, kTextureSize, image);
+    texture.m_pfnPaint(image.m_pData);
+    const std::string path = std::string("Textures/") + texture.m_pszName;
+    if (!w.MakeFolderOf(path) || !zSaveImageFile(image, ViewOf(w.Full(path)))) return w.Fail(path, "could not be written");
+    w.Record(path, zESampleFileKind::TextureSource);
+  }
+  return true;
+}
+
+bool WriteCookedTextures(zSSampleWriter& w) {
+  for (const zSSampleTexture& texture : kTextures) {
+    std::string cooked;
+    if (!w.CookedPathOf("Textures", texture.m_pszName, *zCTexture::GetStaticMetaClass(), cooked)) return false;
+    zCResourceHandle handle;
+    zCreateTexture(handle, zCUInt2{kTextureSize, kTextureSize}, 0);
+    zCTexture* made = zTextureOf(handle);
+    texture.m_pfnPaint(made->LockPixels());
+    made->SetAlphaMode(zTEXTURE_ALPHA_OPAQUE);
+    made->SaveCookedCopy(nullptr, zCString(ViewOf(w.Full(cooked))));
+    handle.Release();
+    zGetTextureManager().PurgeUnusedAll(false);
+    if (!zIsFile(ViewOf(w.Full(cooked)))) return w.Fail(cooked, "could not be written");
+    w.Record(cooked, zESampleFileKind::CookedTexture);
+  }
+  return true;
+}
+
+// --- Materials
+
+struct zSSampleMaterial {
+  const char* m_pszName;
+  const char* m_pszTexture;
+  zCColor m_cDiffuse;
+  zFloat m_fSpecIntensity;
+};
+const zSSampleMaterial kMaterials[] = {
+    {"Hull.mat.zt", "Hull.png", zCColor(0.9f, 0.92f, 1.0f, 1.0f), 1.0f},
+    {"Rock.mat.zt", "Rock.png", zCColor(1.0f, 1.0f, 1.0f, 1.0f), 0.2f},
+};
+
+bool WriteMaterials(zSSampleWriter& w) {
+  for (const zSSampleMaterial& spec : kMaterials) {
+    zCResourceHandle handle;
+    zGetMaterial(handle, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
+    zCMaterial* material = zMaterialOf(handle);
+    material->m_eAlphaMode = zMATERIAL_ALPHA_OPAQUE;
+    material->m_cDiffuse = spec.m_cDiffuse;
+    material->m_fSpecIntensityMul = spec.m_fSpecIntensity;
+    zGetTexture(material->m_ahTextures[zMATERIAL_SLOT_DIFFUSE],
+                zCResourceRef("Textures"_zl, zCStringView::FromSz(spec.m_pszTexture), zCTexture::GetStaticMetaClass()),
+                zMATERIAL_TEXTURE_OPTIONS);
+    zCString text;
+    const bool saved = material->SaveToText(text);
+    material->ReleaseContent();
+    zIResource* resource = handle.Peek();
+    handle.Release();
+    zGetMaterialManager().DestroyOne(resource);
+    const std::string path = std::string("Materials/") + spec.m_pszName;
+    if (!saved) return w.Fail(path, "could not be saved");
+    if (!w.WriteText(path, StdOf(text), zESampleFileKind::Material)) return false;
+  }
+  return true;
+}
+
+// Each material read once through the material manager, which writes its cooked copy as it does
+// on the program's first start.
+bool CookMaterials(zSSampleWriter& w) {
+  for (const zSSampleMaterial& spec : kMaterials) {
+    std::string cooked;
+    if (!w.CookedPathOf("Materials", spec.m_pszName, *zCMaterial::GetStaticMetaClass(), cooked)) return false;
+    zCResourceHandle handle;
+    zGetMaterial(handle, zCResourceRef("Materials"_zl, zCStringView::FromSz(spec.m_pszName), zCMaterial::GetStaticMetaClass()));
+    const bool read = handle.Peek() && !handle.Peek()->HoldsDefaultContent();
+    handle.Release();
+    if (!read || !zIsFile(ViewOf(w.Full(cooked)))) return w.Fail(cooked, "was not cooked");
+    w.Record(cooked, zESampleFileKind::CookedMaterial);
+  }
+  return true;
+}
+
+// --- Meshes
+
+// Appends a flat quad a-b-c-d with its texture coordinates; front faces wind counter-clockwise seen
+// from outside, as the renderer culls.
+void AddQuad(zSTriangleMesh& mesh, const zCVec3 (&p)[4], const zCVec2 (&uv)[4]) {
+  const zUInt base = mesh.m_aVertices.GetCount();
+  for (int i = 0; i < 4; ++i) {
+    zSVertex v;
+    v.m_v3Position = p[i];
+    v.m_v2TexCoord = uv[i];
+    mesh.m_aVertices.Append(v);
+  }
+  zSTriangle first{base, base + 1, base + 2};
+  zSTriangle second{base, base + 2, base + 3};
+  mesh.m_aTriangles.Append(first);
+  mesh.m_aTriangles.Append(second);
+}
+
+// A hexagonal prism standing on its axis, its two rims bevelled: flat faces with their own vertices,
+// so that every face is lit evenly.
+void BuildBevelledHexPrism(zSTriangleMesh& mesh) {
+  const float radius = 1.0f, half = 0.3f, bevel = 0.08f;
+  auto corner = [](float r, int k, float y) {
+    const double a = kPi / 3.0 * k;
+    return zCVec3(float(r * std::cos(a)), y, float(r * std::sin(a)));
+  };
+  auto capUv = [](const zCVec3& p) { return zCVec2(0.5f + 0.5f * p.m_fX, 0.5f + 0.5f * p.m_fZ); };
+  const float inner = radius - bevel;
+  // The rings from top to bottom: cap rim, bevel foot, wall foot, bottom cap rim.
+  const float ringRadius[4] = {inner, radius, radius, inner};
+  const float ringY[4] = {half, half - bevel, -half + bevel, -half};
+  for (int k = 0; k < 6; ++k) {
+    for (int ring = 0; ring < 3; ++ring) {
+      const zCVec3 p[4] = {corner(ringRadius[ring], k, ringY[ring]), corner(ringRadius[ring], k + 1, ringY[ring]),
+                           corner(ringRadius[ring + 1], k + 1, ringY[ring + 1]), corner(ringRadius[ring + 1], k, ringY[ring + 1])};
+      const float u0 = k / 6.0f, u1 = (k + 1) / 6.0f;
+      const float v0 = (half - ringY[ring]) / (2 * half), v1 = (half - ringY[ring + 1]) / (2 * half);
+      const zCVec2 uv[4] = {zCVec2(u0, v0), zCVec2(u1, v0), zCVec2(u1, v1), zCVec2(u0, v1)};
+      AddQuad(mesh, p, uv);
+    }
+  }
+  // The caps as fans of four quads' worth of triangles around their centres.
+  for (int side = 0; side < 2; ++side) {
+    const float y = side == 0 ? half : -half;
+    const zUInt base = mesh.m_aVertices.GetCount();
+    zSVertex centre;
+    centre.m_v3Position = zCVec3(0.0f, y, 0.0f);
+    centre.m_v2TexCoord = capUv(centre.m_v3Position);
+    mesh.m_aVertices.Append(centre);
+    for (int k = 0; k < 6; ++k) {
+      zSVertex v;
+      v.m_v3Position = corner(inner, k, y);
+      v.m_v2TexCoord = capUv(v.m_v3Position);
+      mesh.m_aVertices.Append(v);
+    }
+    for (zUInt k = 0; k < 6; ++k) {
+      const zUInt a = base + 1 + k, b = base + 1 + (k + 1) % 6;
+      // The top cap faces up, the bottom one down: their windings are opposite.
+      zSTriangle t = side == 0 ? zSTriangle{base, b, a} : zSTriangle{base, a, b};
+      mesh.m_aTriangles.Append(t);
+    }
+  }
+}
+
+// A sphere whose radius wanders with value noise of the position, as a small asteroid. The noise is
+// a function of the position, so the vertices of the texture seam stay together.
+void BuildNoisySphere(zSTriangleMesh& mesh) {
+  const int rings = 16, segments = 24;
+  for (int i = 0; i <= rings; ++i) {
+    const double theta = kPi * i / rings;
+    for (int j = 0; j <= segments; ++j) {
+      const double phi = 2 * kPi * j / segments;
+      const double x = std::sin(theta) * std::cos(phi), y = std::cos(theta), z = std::sin(theta) * std::sin(phi);
+      const double bump = 0.18 * zInterpolatedNoise2(float(x * 2.5 + 7.0), float(y * 2.5 + z * 1.5 + 7.0)) +
+                          0.08 * zInterpolatedNoise2(float(z * 5.0 + 13.0), float(x * 5.0 - y * 3.0 + 13.0));
+      const double r = 1.0 + bump;
+      zSVertex v;
+      v.m_v3Position = zCVec3(float(x * r), float(y * r), float(z * r));
+      v.m_v2TexCoord = zCVec2(float(j) / segments, float(i) / rings);
+      mesh.m_aVertices.Append(v);
+    }
+  }
+  for (int i = 0; i < rings; ++i) {
+    for (int j = 0; j < segments; ++j) {
+      const zUInt a = zUInt(i * (segments + 1) + j), b = a + 1, c = a + segments + 1, d = c + 1;
+      if (i != 0) mesh.m_aTriangles.Append(zSTriangle{a, b, c});
+      if (i != rings - 1) mesh.m_aTriangles.Append(zSTriangle{b, d, c});
+    }
+  }
+}
+
+struct zSSampleMesh {
+  const char* m_pszName;
+  const char* m_pszMaterial;
+  void (*m_pfnBuild)(zSTriangleMesh& mesh);
+};
+constexpr zSSampleMesh kMeshes[] = {
+    {"HexPrism", "Hull.mat.zt", &BuildBevelledHexPrism},
+    {"Asteroid", "Rock.mat.zt", &BuildNoisySphere},
+};
+
+// No resource class reads a mesh file on its own yet (geometries will hold them): each mesh is
+// written as the resource layer writes cooked copies, the root "Cache" of a binary object file,
+// with its buffer in full and its material by path.
+bool WriteMeshes(zSSampleWriter& w) {
+  for (const zSSampleMesh& spec : kMeshes) {
+    zCMesh* mesh = new zCMesh();
+    zGetMaterial(mesh->m_hMaterial,
+                 zCResourceRef("Materials"_zl, zCStringView::FromSz(spec.m_pszMaterial), zCMaterial::GetStaticMetaClass()));
+    zGetMeshBuffer(mesh->m_hMeshBuffer, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMeshBuffer::GetStaticMetaClass()), 4);
+    zCMeshBuffer* buffer = zMeshBufferOf(mesh->m_hMeshBuffer);
+    zSTriangleMesh& triangles = buffer->m_oTriMesh;
+    spec.m_pfnBuild(triangles);
+    zSTriangleMesh::ComputeNormals(triangles);
+    zSTriangleMesh::ComputeTangents(triangles);
+    triangles.m_sDbgName = zCStringView::FromSz(spec.m_pszName);
+    buffer->ComputeBounds();
+    mesh->m_sOriginalName = zCStringView::FromSz(spec.m_pszName);
+    const std::string path = std::string("Meshes/") + spec.m_pszName + ".Mesh.gen";
+    const bool made = w.MakeFolderOf(path);
+    if (made) mesh->SaveCookedCopy(nullptr, zCString(ViewOf(w.Full(path))));
+    delete mesh;
+    zGetMeshBufferManager().PurgeUnusedAll(false);
+    if (!made || !zIsFile(ViewOf(w.Full(path)))) return w.Fail(path, "could not be written");
+    w.Record(path, zESampleFileKind::CookedMesh);
+  }
+  return true;
+}
+
+// --- The menu background level
+
+constexpr const char* kMenuLevel = "MenuBg.level.zt";
+
+// The level holds no objects yet: cameras, lights and meshes become level objects only with their
+// game-object classes. Its cooked copy is left to the game stream's first load: it records the
+// level file's host path, which differs from checkout to checkout.
+bool WriteMenuLevel(zSSampleWriter& w) {
+  zCGameLevelIdentifier id;
+  id.m_oIdentifier.m_oRef.Set("Zt"_zl, zCStringView::FromSz(kMenuLevel));
+  id.m_oIdentifier.m_oId.m_u32Val1 = 0x4d656e75;  // fixed, so that two runs write the same file
+  id.m_oIdentifier.m_oId.m_u32Val2 = 0x42670001;
+  id.m_sLevelShortId = "MenuBg"_zl;
+  zCGameLevelLinks links;
+  zCGameLevel level;
+  const std::string path = std::string("Zt/") + kMenuLevel;
+  if (!w.MakeFolderOf(path) || !zSaveLevelStreamText(w.Full(path).c_str(), false, &id, &links, &level))
+    return w.Fail(path, "could not be written");
+  w.Record(path, zESampleFileKind::Level);
+  return true;
+}
+
+// --- Sentence tables
+
+constexpr const char* kMenuText = "Menu~GAM.csv";
+
+bool WriteTextTables(zSSampleWriter& w) {
+  // UTF-8, as the table import reads it; the accent exercises the wide column files.
+  const std::string csv =
+      "ID,RAW,EN,FR,DE\n"
+      "MENU_TITLE,Void Haul,Void Haul,Void Haul,Void Haul\n"
+      "MENU_PLAY,Play,Play,Jouer,Spielen\n"
+      "MENU_OPTIONS,Options,Options,Options,Optionen\n"
+      "MENU_QUIT,Quit,Quit,Quitter,Beenden\n"
+      "MENU_START,Start,Start,D\xc3\xa9marrer,Starten\n";
+  return w.WriteText(std::string("Text/") + kMenuText, csv, zESampleFileKind::TextTable);
+}
+
+// The sentence table read once through its manager: its cooked copy is the engine's compile of the
+// csv, a main file and the column files beside it.
+bool CompileTextTables(zSSampleWriter& w) {
+  std::string cooked;
+  if (!w.CookedPathOf("Text", kMenuText, *zCLocalText::GetStaticMetaClass(), cooked)) return false;
+  zCResourceHandle handle;
+  zGetResource(zCResourceRef("Text"_zl, zCStringView::FromSz(kMenuText), zCLocalText::GetStaticMetaClass()),
+               zGetLocalTextManager(), zRESOURCE_DEFAULT_FLAGS, handle);
+  zCLocalText* text = static_cast<zCLocalText*>(handle.Peek());
+  const bool read = text && !text->HoldsDefaultContent() && text->GetSentenceCount() != 0;
+  zCTArray<zCString> paths;
+  if (text) text->AppendLoadPath(paths);
+  handle.Release();
+  if (!read) return w.Fail(cooked, "was not compiled");
+  for (const zCString& path : paths) {
+    const std::string full = StdOf(path);
+    if (full.compare(0, w.m_sRoot.size(), w.m_sRoot) != 0 || !zIsFile(path)) continue;
+    w.Record(full.substr(w.m_sRoot.size()), zESampleFileKind::CompiledText);
+  }
+  return true;
+}
+
+// --- Sounds and the event project
+
+// A 16-bit mono PCM WAV file of the samples (-1..1).
+std::string WavBytes(const std::vector<float>& samples, zUInt32 rate) {
+  std::string out;
+  auto u32 = [&](zUInt32 v) {
+    for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
+  };
+  auto u16 = [&](zUInt32 v) {
+    out.push_back(char(v & 0xFF));
+    out.push_back(char((v >> 8) & 0xFF));
+  };
+  const zUInt32 data = zUInt32(samples.size() * 2);
+  out += "RIFF";
+  u32(36 + data);
+  out += "WAVEfmt ";
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  out += "data";
+  u32(data);
+  for (float s : samples) u16(zUInt32(zUInt16(std::int16_t(std::lround(s * 32767.0f)))));
+  return out;
+}
+
+constexpr zUInt32 kSampleRate = 22050;
+
+// A short beep with soft edges, so that it starts and ends without a click.
+std::vector<float> BeepSamples() {
+  const zUInt32 count = kSampleRate * 2 / 5;
+  const zUInt32 edge = kSampleRate / 50;
+  std::vector<float> samples(count);
+  for (zUInt32 i = 0; i < count; ++i) {
+    const double envelope = std::min({1.0, double(i) / edge, double(count - 1 - i) / edge});
+    samples[i] = float(0.5 * envelope * std::sin(2 * kPi * 660.0 * i / kSampleRate));
+  }
+  return samples;
+}
+
+// One second of a low hum with whole periods of every partial, so that it loops without a seam.
+std::vector<float> HumSamples() {
+  std::vector<float> samples(kSampleRate);
+  for (zUInt32 i = 0; i < kSampleRate; ++i) {
+    const double t = double(i) / kSampleRate;
+    samples[i] = float(0.35 * std::sin(2 * kPi * 110.0 * t) + 0.15 * std::sin(2 * kPi * 220.0 * t) +
+                       0.05 * std::sin(2 * kPi * 330.0 * t));
+  }
+  return samples;
+}
+
+constexpr const char* kBeep = "Beep~2D.wav";
+constexpr const char* kHum = "Hum~L.ogg";
+constexpr const char* kEventProject = "Sample.fev";
+
+bool WriteSounds(zSSampleWriter& w) {
+  if (!w.WriteText(std::string("Sounds/") + kBeep, WavBytes(BeepSamples(), kSampleRate), zESampleFileKind::Sound))
+    return false;
+  // The Ogg file is the audio layer's own encoding of a WAV that is written only for it.
+  const std::string ogg = std::string("Sounds/") + kHum;
+  const std::string wav = w.Full(ogg + ".wav");
+  const std::string bytes = WavBytes(HumSamples(), kSampleRate);
+  const bool encoded = zsys::WriteFileAtomic(wav.c_str(), bytes.data(), bytes.size()) &&
+                       zsnd::EncodeOggVorbis(wav.c_str(), w.Full(ogg).c_str());
+  std::remove(wav.c_str());
+  if (!encoded) return w.Fail(ogg, "could not be encoded");
+  w.Record(ogg, zESampleFileKind::Sound);
+
+  const std::string project =
+      "; The sample project of the audio layer: a menu beep on the tone bank and the looping hum.\n"
+      "[Project]\n"
+      "Name=Sample\n"
+      "[Group Menu]\n"
+      "[Event Menu/Beep]\n"
+      "Bank=Tones\n"
+      "LengthMs=400\n"
+      "Mode=2D\n"
+      "[Event Menu/Hum]\n"
+      "Bank=Tones\n"
+      "LengthMs=1000\n"
+      "Mode=3D\n"
+      "MinDistance=2\n"
+      "MaxDistance=60\n"
+      "[Category Menu]\n"
+      "Volume=0.8\n";
+  return w.WriteText(std::string("Sounds/") + kEventProject, project, zESampleFileKind::EventProject);
+}
+
+// Sounds are cooked into Ogg Vorbis files by the sound resources' own conversion.
+bool CookSounds(zSSampleWriter& w) {
+  for (const char* name : {kBeep, kHum}) {
+    std::string cooked;
+    if (!w.CookedPathOf("Sounds", name, *zCSound::GetStaticMetaClass(), cooked)) return false;
+    if (!zConvertSoundSource(zCString(ViewOf(w.Full(std::string("Sounds/") + name))), zCString(ViewOf(w.Full(cooked)))))
+      return w.Fail(cooked, "was not cooked");
+    w.Record(cooked, zESampleFileKind::CookedSound);
+  }
+  return true;
+}
+
+// --- The run
+
+void ReleaseAllResources() {
+  const zCTIntrusiveList<zIResourceManager>& managers = zGetResourceManagers();
+  for (zIResourceManager* manager = managers.Begin(); !managers.AtEnd(manager); manager = manager->m_pNext)
+    manager->DestroyAll();
+}
+
+bool RescanArchives(zSSampleWriter&) {
+  zScanArchiveFolders(zCStringView());
+  return true;
+}
+
+}  // namespace
+
+const std::vector<std::string>& zGetSampleDataFolders() {
+  static const std::vector<std::string> kFolders = {"shaders", "Textures", "Materials", "Meshes",
+                                                    "Zt",      "Text",     "Sounds",    "_Cooking"};
+  return kFolders;
+}
+
+void zStartSampleDataRegistry() {
+  static const bool s_started = [] {
+    zCMetaClassLister& lister = zCMetaClassLister::Get();
+    lister.InitializeRegisteredMetaClasses();
+    lister.InvokeStaticConstructors();
+    const zCTIntrusiveList<zIResourceManager>& managers = zGetResourceManagers();
+    for (zIResourceManager* manager = managers.Begin(); !managers.AtEnd(manager); manager = manager->m_pNext)
+      zAddResourceManagerAttribute(*manager);
+    return true;
+  }();
+  (void)s_started;
+}
+
+bool zWriteSampleDataRoot(const std::string& folder, std::vector<zSSampleFile>* written) {
+  zSSampleWriter w{folder.empty() || folder.back() == '/' ? folder : folder + "/", written};
+  if (!zCreateDirectoryPath(ViewOf(w.m_sRoot), false)) return w.Fail("", "cannot be made as a folder");
+  for (const std::string& sub : zGetSampleDataFolders()) {
+    const std::string path = w.Full(sub + "/");
+    if (zIsDirectory(ViewOf(path)) && !zRemoveDirectoryTree(ViewOf(path), true)) return w.Fail(sub, "cannot be emptied");
+  }
+
+  // Sources first; the cooked copies are named and made through the archives that list them.
+  const bool scanCooked = zGetArchiveScanFlag();
+  zSetArchiveScanFlag(false);
+  zSetDataRoot(ViewOf(w.m_sRoot));
+  const bool ok = WriteShaders(w) && WriteTextureSources(w) && WriteMenuLevel(w) && WriteTextTables(w) &&
+                  WriteSounds(w) && RescanArchives(w) && WriteCookedTextures(w) && WriteMaterials(w) &&
+                  RescanArchives(w) && CookMaterials(w) && WriteMeshes(w) &&
+                  CompileTextTables(w) && CookSounds(w);
+  ReleaseAllResources();
+  zDestroyAllArchives();
+  zSetArchiveScanFlag(scanCooked);
+  return ok;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The sample data root: every file the program reads that code can make is written here through
+// the engine's own classes, savers and cookers, so that the data always has the form the engine
+// writes today. The window icon and the engine settings stay hand-written (the engine has no saver
+// for them), and so do the files nobody has a class for yet.
+
+#include <string>
+#include <vector>
+
+// What a written file is, so that a reader knows which loader it takes.
+enum class zESampleFileKind {
+  ShaderSource,     // a file of the "shaders" archive, copied as it is
+  ArchiveSettings,  // an archive's Archive.ini
+  TextureSource,    // a cooked texture's picture as a PNG, for people (the engine never reads it)
+  CookedTexture,
+  Material,
+  CookedMaterial,
+  CookedMesh,       // a mesh with its buffer and a material path, as a binary "Cache" file
+  Level,
+  TextTable,        // the csv source of a sentence table
+  CompiledText,     // the compiled sentence files (main file and column files)
+  Sound,            // a WAV or Ogg source
+  CookedSound,      // its Ogg Vorbis conversion
+  EventProject,
+};
+
+struct zSSampleFile {
+  std::string m_sPath;  // relative to the data root, '/' between folders
+  zESampleFileKind m_eKind;
+};
+
+// The top folders of the data root that hold generated files only; a run empties them first, so
+// that nothing of an earlier run (a cooked copy of a changed source) survives.
+const std::vector<std::string>& zGetSampleDataFolders();
+
+// Builds the program's registry as its start-up does (once per process) and gives every resource
+// manager its class attribute, as the engine does when it starts.
+void zStartSampleDataRegistry();
+
+// Writes the sample data root into the folder (its path ending with '/'), created when missing:
+// the generated folders are emptied and written again, other files are left alone. Appends what
+// it wrote, in writing order, to written. False, with a line naming the file on stderr, at the first
+// failure. Sets the data root to the folder while it runs; it leaves no data root, archive or
+// resource behind, whatever was there before.
+bool zWriteSampleDataRoot(const std::string& root, std::vector<zSSampleFile>* written);

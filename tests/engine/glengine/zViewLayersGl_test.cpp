@@ -1,0 +1,238 @@
+#include "engine/glengine/zGlEngine.h"
+
+#include "engine/app/zRecordingStates.h"
+#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/render/zMaterial.h"
+#include "engine/render/zMeshBuffer.h"
+#include "engine/render/zRenderLayer.h"
+#include "engine/render/zRenderSettings.h"
+#include "engine/render/zRenderTarget.h"
+#include "engine/scene3d/zCamera.h"
+#include "engine/scene3d/zSceneGraph.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+constexpr int kViewWidth = 160;
+constexpr int kViewHeight = 120;
+
+// Draws each record's mesh buffer as immediate triangles with its vertex colours and no shader,
+// under the record's world matrix; counts the draws per mesh buffer.
+class zCFixedFunctionGlModule : public zCGlRenderModule {
+ public:
+  void BeginObject(zCMaterial*, const zSRenderItem&, zCGfxView*, zSRenderObjectState&) override {}
+  void EndObject(zCMaterial*, const zSRenderItem&, zSRenderObjectState&) override {}
+  void DrawItem(const zSRenderItem& item, zCGfxView*, zSRenderObjectState&) override {
+    ++m_mDraws[item.m_pMeshBuffer];
+    UnbindShader();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glMultMatrixf(item.m_mWorld.value);
+    DrawMeshBuffer(*item.m_pMeshBuffer, nullptr, nullptr, nullptr);
+    glPopMatrix();
+  }
+  std::map<const zCMeshBuffer*, int> m_mDraws;
+};
+
+// A flat quad of one colour on its node, drawn with its material.
+class zCQuadObject : public zI3dObject {
+ public:
+  zCQuadObject(const zCVec3& min, const zCVec3& max, const zCColor& color, zUInt32 alphaMode) {
+    // Two triangles at the quad's depth (min z); a flat box would draw every pixel twice.
+    zSTriangleMesh& mesh = m_oBuffer.m_oTriMesh;
+    const zFloat z = min.m_fZ;
+    for (const zCVec3& p : {zCVec3(min.m_fX, min.m_fY, z), zCVec3(max.m_fX, min.m_fY, z), zCVec3(max.m_fX, max.m_fY, z),
+                            zCVec3(min.m_fX, max.m_fY, z)}) {
+      zSVertex& v = mesh.m_aVertices.AppendDefault();
+      v.m_v3Position = p;
+      v.m_oColor = color;
+    }
+    mesh.m_aTriangles.Append(zSTriangle{0, 1, 2});
+    mesh.m_aTriangles.Append(zSTriangle{0, 2, 3});
+    m_oBox = zCBox3(min, max);
+    m_oMaterial.m_eAlphaMode = alphaMode;
+    m_oMaterial.m_eFaceCulling = 0;
+  }
+  void SubmitTo(zCViewRenderLayer& layer, zI3dGraphNode& node) override {
+    zSRenderItem item;
+    zBuildMeshPartItem(layer, node, *this, &m_oBuffer, &m_oMaterial, item);
+    layer.SubmitObject(item, &node.m_oRenderRegistration);
+  }
+  zCMeshBuffer m_oBuffer;
+  zCMaterial m_oMaterial;
+};
+
+std::array<int, 3> ReadPixel(int x, int y) {
+  unsigned char rgba[4] = {};
+  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return {rgba[0], rgba[1], rgba[2]};
+}
+
+void ExpectNear(const std::array<int, 3>& got, const std::array<int, 3>& want, const char* what) {
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 2) << what << " channel " << i;
+}
+
+class zViewLayersGl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zResetRenderSettings();
+    m_engine.m_apModules.Append(&m_module);
+    m_engine.m_pUIDesktop = &m_ui;
+    m_engine.m_oMainWindowRequest.m_iWidth = kViewWidth;
+    m_engine.m_oMainWindowRequest.m_iHeight = kViewHeight;
+    m_engine.m_oMainWindowRequest.m_bResizable = 0;
+    m_engine.CreateMainWindow();
+    ASSERT_NE(m_engine.GetMainGlWindow(), nullptr);
+    m_engine.GetMainGlWindow()->MakeCurrent();
+    m_pView = m_engine.GetMainView();
+    ASSERT_NE(m_pView, nullptr);
+    m_pView->m_uWidth = kViewWidth;
+    m_pView->m_uHeight = kViewHeight;
+    m_oCamera.m_v3Position = zCVec3(0.0f, 0.0f, 10.0f);
+    m_oCamera.LookAt(zCVec3(0.0f, 0.0f, 0.0f), true);
+    m_oCamera.m_fNear = 1.0f;
+    m_oCamera.m_fFar = 100.0f;
+  }
+  void TearDown() override {
+    for (zCSceneGraph* graph : {&m_oScene, &m_oBackScene})
+      while (graph->m_oRoot.GetChildCount() != 0) delete graph->m_oRoot.GetChild(0);
+    m_module.ReleaseResources();
+    m_module.Stop();
+    while (m_engine.m_apWindows.GetCount() != 0) {
+      zIEngineWindow* pWindow = m_engine.m_apWindows.GetLast();
+      m_engine.m_apWindows.RemoveLast();
+      m_engine.DestroyWindow(pWindow);
+    }
+    m_engine.m_apModules.RemoveLast();
+    m_engine.m_pUIDesktop = nullptr;
+    zResetRenderSettings();
+  }
+
+  zCViewRenderLayer* AddViewLayer(const zCStringView& name, zCSceneGraph& scene) {
+    auto* layer = ::new (zAlloc(sizeof(zCViewRenderLayer))) zCViewRenderLayer();
+    layer->m_sName = name;
+    layer->AddOpaquePass();
+    layer->AddTransparentPass();
+    layer->AddAdditivePass();
+    layer->m_pScene = &scene;
+    layer->m_pCamera = &m_oCamera;
+    layer->m_bUseOwnClearColor = 1;
+    layer->m_cClearColor = zCColor(0.0f, 0.0f, 0.0f, 1.0f);
+    m_pView->m_pLayers->AddLayer(layer);
+    return layer;
+  }
+  zCQuadObject* AddQuad(zCSceneGraph& scene, const zCVec3& min, const zCVec3& max, const zCColor& color,
+                        zUInt32 alphaMode) {
+    auto* node = new zCBasic3dGraphNode();
+    node->AttachTo(&scene.m_oRoot);
+    auto* quad = new zCQuadObject(min, max, color, alphaMode);
+    node->AddObject(quad);
+    return quad;
+  }
+  // The window pixel under a world point, through the camera.
+  std::array<int, 3> PixelAt(const zCVec3& p) {
+    zCMatrix4 vp;
+    m_oCamera.GetViewProjection(kViewWidth, kViewHeight, vp);
+    const zFloat* m = vp.value;
+    const zFloat x = p.m_fX * m[0] + p.m_fY * m[4] + p.m_fZ * m[8] + m[12];
+    const zFloat y = p.m_fX * m[1] + p.m_fY * m[5] + p.m_fZ * m[9] + m[13];
+    const zFloat w = p.m_fX * m[3] + p.m_fY * m[7] + p.m_fZ * m[11] + m[15];
+    return ReadPixel(int((x / w + 1.0f) * 0.5f * kViewWidth), int((y / w + 1.0f) * 0.5f * kViewHeight));
+  }
+  void Frame() {
+    m_oScene.m_oRoot.UpdateTransforms(false);
+    m_oBackScene.m_oRoot.UpdateTransforms(false);
+    zRenderViewLayers(*m_pView->m_pLayers, *m_pView);
+  }
+
+  zIUIDesktop m_ui;
+  zCFixedFunctionGlModule m_module;
+  zGlEngine m_engine;
+  zCGfxView* m_pView = nullptr;
+  zCCamera m_oCamera;
+  zCSceneGraph m_oScene;
+  zCSceneGraph m_oBackScene;
+};
+
+}  // namespace
+
+TEST_F(zViewLayersGl, TheStandardPassesDrawOpaqueBlendedAndAdditiveQuads) {
+  zCViewRenderLayer* layer = AddViewLayer("scene"_zl, m_oScene);
+  m_pView->m_pLayers->SortLayers();
+  AddQuad(m_oScene, zCVec3(-1.0f, -1.0f, 0.0f), zCVec3(1.0f, 1.0f, 0.0f), zCColor(1.0f, 0.0f, 0.0f, 1.0f),
+          zMATERIAL_ALPHA_OPAQUE);
+  // Submitted before the red quad it covers: the passes, not the order of the scene, decide.
+  AddQuad(m_oScene, zCVec3(0.0f, -1.0f, 1.0f), zCVec3(2.0f, 1.0f, 1.0f), zCColor(0.0f, 1.0f, 0.0f, 0.5f),
+          zMATERIAL_ALPHA_BLEND);
+  AddQuad(m_oScene, zCVec3(-3.0f, -1.0f, 0.0f), zCVec3(-2.0f, 1.0f, 0.0f), zCColor(0.0f, 0.0f, 1.0f, 1.0f),
+          zMATERIAL_ALPHA_ADDITIVE);
+  zCQuadObject* outside = AddQuad(m_oScene, zCVec3(200.0f, -1.0f, 0.0f), zCVec3(201.0f, 1.0f, 0.0f),
+                                  zCColor(1.0f, 1.0f, 1.0f, 1.0f), zMATERIAL_ALPHA_OPAQUE);
+  Frame();
+  ExpectNear(PixelAt(zCVec3(-0.5f, 0.0f, 0.0f)), {255, 0, 0}, "opaque red");
+  ExpectNear(PixelAt(zCVec3(0.5f, 0.0f, 1.0f)), {128, 128, 0}, "green blended over red");
+  ExpectNear(PixelAt(zCVec3(1.5f, 0.0f, 1.0f)), {0, 128, 0}, "green blended over the clear colour");
+  ExpectNear(PixelAt(zCVec3(-2.5f, 0.0f, 0.0f)), {0, 0, 255}, "additive blue");
+  ExpectNear(PixelAt(zCVec3(-5.0f, 2.5f, 0.0f)), {0, 0, 0}, "the clear colour");
+  EXPECT_EQ(m_module.m_mDraws[&outside->m_oBuffer], 0) << "outside the frustum";
+  EXPECT_EQ(layer->m_uSubmitted, 4u) << "the walk offers every enabled object";
+
+  g_oRenderSettings.m_bCullingEnabled = 0;
+  Frame();
+  EXPECT_EQ(m_module.m_mDraws[&outside->m_oBuffer], 1) << "culling off";
+}
+
+TEST_F(zViewLayersGl, AMaterialForcedIntoAnotherLayersPassIsNotDrawnByThisOne) {
+  AddViewLayer("scene"_zl, m_oScene);
+  zCViewRenderLayer* other = AddViewLayer("other"_zl, m_oBackScene);
+  other->m_bKeepColor = 1;
+  m_pView->m_pLayers->SortLayers();
+  zCQuadObject* forced = AddQuad(m_oScene, zCVec3(-1.0f, -1.0f, 0.0f), zCVec3(1.0f, 1.0f, 0.0f),
+                                 zCColor(1.0f, 0.0f, 0.0f, 1.0f), zMATERIAL_ALPHA_OPAQUE);
+  forced->m_oMaterial.SetForceRenderPassName("other.Opaque"_zl);
+  Frame();
+  ExpectNear(PixelAt(zCVec3(0.0f, 0.0f, 0.0f)), {0, 0, 0}, "nothing drawn");
+  EXPECT_EQ(m_module.m_mDraws[&forced->m_oBuffer], 0);
+}
+
+TEST_F(zViewLayersGl, ASecondLayerKeepingColourAndDepthDrawsOverTheFirst) {
+  zCViewRenderLayer* back = AddViewLayer("backScene"_zl, m_oBackScene);
+  zCViewRenderLayer* front = AddViewLayer("scene"_zl, m_oScene);
+  front->m_bKeepColor = 1;
+  front->m_bKeepDepth = 1;
+  front->m_bOutput = 1;
+  front->m_apInputs.Append(back);
+  m_pView->m_pLayers->SortLayers();
+  AddQuad(m_oBackScene, zCVec3(-2.0f, -1.0f, 0.0f), zCVec3(2.0f, 1.0f, 0.0f), zCColor(1.0f, 0.0f, 0.0f, 1.0f),
+          zMATERIAL_ALPHA_OPAQUE);
+  // In front of the red quad on the left, behind it on the right: the kept depth decides.
+  AddQuad(m_oScene, zCVec3(-3.0f, -0.5f, 1.0f), zCVec3(-1.0f, 0.5f, 1.0f), zCColor(0.0f, 0.0f, 1.0f, 1.0f),
+          zMATERIAL_ALPHA_OPAQUE);
+  AddQuad(m_oScene, zCVec3(1.0f, -0.5f, -1.0f), zCVec3(3.0f, 0.5f, -1.0f), zCColor(0.0f, 1.0f, 0.0f, 1.0f),
+          zMATERIAL_ALPHA_OPAQUE);
+  Frame();
+  ExpectNear(PixelAt(zCVec3(-1.5f, 0.0f, 1.0f)), {0, 0, 255}, "over the back layer");
+  ExpectNear(PixelAt(zCVec3(0.0f, 0.0f, 0.0f)), {255, 0, 0}, "the back layer kept");
+  ExpectNear(PixelAt(zCVec3(1.5f, 0.0f, 0.0f)), {255, 0, 0}, "hidden by the kept depth");
+  ExpectNear(PixelAt(zCVec3(2.8f, 0.0f, -1.0f)), {0, 255, 0}, "beside the back layer's quad");
+}
+
+TEST_F(zViewLayersGl, TheMainViewsLayersAreTheWindowEnginesDefault) {
+  // Without a renderer of its own the window draws the main view's layers for every game.
+  zCViewRenderLayer* layer = AddViewLayer("scene"_zl, m_oScene);
+  layer->m_pScene = nullptr;
+  layer->m_cClearColor = zCColor(0.2f, 0.4f, 0.6f, 1.0f);
+  m_pView->m_pLayers->SortLayers();
+  zCRecordingGame game;
+  m_engine.m_apGames.Append(&game);
+  zRenderGlWindow(m_engine, *m_engine.GetMainGlWindow());
+  m_engine.m_apGames.RemoveLast();
+  ExpectNear(ReadPixel(5, 5), {51, 102, 153}, "the layer's clear colour");
+}

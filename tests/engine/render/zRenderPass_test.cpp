@@ -1,0 +1,435 @@
+#include "engine/render/zRenderPass.h"
+
+#include "engine/render/zMaterial.h"
+#include "engine/render/zRenderLayer.h"
+#include "engine/render/zRenderSettings.h"
+#include "engine/render/zRenderTarget.h"
+#include "engine/render/zTexture.h"
+#include "zRenderTestModule.h"
+#include "zTestRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+void BuildPassRegistry() {
+  static const zSMetaTypeAnnouncement kRows[] = {
+      Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef), Z_META_ANNOUNCE(zIResource),
+      Z_META_ANNOUNCE(zCTexture),      Z_META_ANNOUNCE(zCMaterial),    Z_META_ANNOUNCE(zCRenderTarget),
+      Z_META_ANNOUNCE(zCGfxView),
+  };
+  zBuildTestRegistry(kRows);
+}
+
+// Logs the layer-facing calls of the render module in order.
+class LoggingModule : public zCCountingRenderModule {
+ public:
+  void BeginFrame() override { m_vLog.push_back("frame"); }
+  void EndFrame() override { m_vLog.push_back("end frame"); }
+  void BeginView(zIRenderLayer* layer, zCGfxView*) override { m_vLog.push_back("view " + std::string(layer->m_sName.GetText())); }
+  void Clear(bool color, bool depth, bool, const zCColor& c, zFloat) override {
+    m_vLog.push_back(std::string("clear") + (color ? " colour" : "") + (depth ? " depth" : ""));
+    m_cLastClear = c;
+  }
+  void ApplyRenderStates(const zSRenderStates& s) override { m_vLog.push_back("state blend " + std::to_string(s.m_uBlendMode)); }
+  void DrawItem(const zSRenderItem& item, zCGfxView*, zSRenderObjectState&) override {
+    m_vLog.push_back("draw " + std::to_string(item.m_oBox.m_v3Min.m_fX));
+  }
+  void BindDefaultFramebuffer() override { m_vLog.push_back("window"); }
+  std::vector<std::string> Draws() const {
+    std::vector<std::string> out;
+    for (const std::string& s : m_vLog)
+      if (s.rfind("draw", 0) == 0) out.push_back(s);
+    return out;
+  }
+  std::vector<std::string> m_vLog;
+  zCColor m_cLastClear;
+};
+
+// A cube of half-size 10 around the origin, normals pointing out.
+zCFrustum CubeFrustum() {
+  zCFrustum f;
+  const zCVec3 axes[3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+  for (int i = 0; i < 3; ++i) {
+    f.m_aPlanes[2 * i] = zCPlane(axes[i], 10.0f);
+    f.m_aPlanes[2 * i + 1] = zCPlane(-axes[i], 10.0f);
+  }
+  return f;
+}
+
+// A record whose box starts at x (the logging module prints it) with the material.
+zSRenderItem ItemAt(zFloat x, zCMaterial* material) {
+  zSRenderItem item;
+  item.m_pMaterial = material;
+  item.m_oBox = zCBox3(x, 0.0f, 0.0f, x + 1.0f, 1.0f, 1.0f);
+  return item;
+}
+
+zCViewRenderLayer* NewViewLayer(zCRenderLayerSet& set, const char* name) {
+  void* p = zAlloc(sizeof(zCViewRenderLayer));
+  auto* layer = ::new (p) zCViewRenderLayer();
+  layer->m_sName = zCString::FromSz(name);
+  layer->AddOpaquePass();
+  layer->AddTransparentPass();
+  layer->AddAdditivePass();
+  layer->m_oFrustum = CubeFrustum();
+  set.AddLayer(layer);
+  return layer;
+}
+
+// A layer that adds another to its set's pending layers during its first update.
+class SpawningLayer : public zIRenderLayer {
+ public:
+  explicit SpawningLayer(std::vector<std::string>& log, const char* name, bool spawn)
+      : zIRenderLayer(zCStringView::FromSz(name)), m_rLog(log), m_bSpawn(spawn) {}
+  void Update(zCGfxView& view) override {
+    m_rLog.push_back("update " + std::string(m_sName.GetText()));
+    if (m_bSpawn) {
+      m_bSpawn = false;
+      void* p = zAlloc(sizeof(SpawningLayer));
+      m_pLayerSet->m_apPendingLayers.Append(::new (p) SpawningLayer(m_rLog, "late", false));
+    }
+  }
+  void Render(zCRenderLayerSet&, zCGfxView&) override { m_rLog.push_back("render " + std::string(m_sName.GetText())); }
+  std::vector<std::string>& m_rLog;
+  bool m_bSpawn;
+};
+
+// The game's glow layer, as the game builds it: one material pass, render variant 1 with its flag,
+// the depth of the layers before it kept.
+class GlowLayer : public zCViewRenderLayer {
+ public:
+  GlowLayer() {
+    m_sName = "glow"_zl;
+    m_fTargetScale = 1.0f;
+    m_iRenderVariant = 1;
+    m_bRenderVariantFlag = 1;
+    m_bKeepDepth = 1;
+    m_pPass = AddNamedPass("Material"_zl);
+  }
+  bool SubmitObject(const zSRenderItem& item, zSRenderRegistration* pRegistration) override {
+    if (IsCulled(item)) return false;
+    m_pPass->AddItem(item, pRegistration);
+    return true;
+  }
+  zCBucketRenderPass* m_pPass;
+};
+
+// What a view layer's scene is asked, recorded.
+class RecordingScene : public zIRenderScene {
+ public:
+  void SetUpView(zCViewRenderLayer& layer, zUInt32 uWidth, zUInt32 uHeight) override {
+    m_uWidth = uWidth;
+    m_uHeight = uHeight;
+    layer.m_oFrustum = CubeFrustum();
+  }
+  void GatherLights(zCViewRenderLayer& layer) override { ++m_iGathers; }
+  void SubmitObjects(zCViewRenderLayer& layer) override {
+    for (const zSRenderItem& item : m_vItems) layer.SubmitObject(item, nullptr);
+  }
+  zUInt32 m_uWidth = 0, m_uHeight = 0;
+  int m_iGathers = 0;
+  std::vector<zSRenderItem> m_vItems;
+};
+
+// Keeps the render variant each object draw is begun with.
+class VariantModule : public LoggingModule {
+ public:
+  void BeginObject(zCMaterial*, const zSRenderItem&, zCGfxView*, zSRenderObjectState& state) override {
+    m_vVariants.push_back(state.m_iRenderVariant * 10 + state.m_bRenderVariantFlag);
+  }
+  std::vector<int> m_vVariants;
+};
+
+class RenderPasses : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BuildPassRegistry();
+    m_view.m_uWidth = 640;
+    m_view.m_uHeight = 360;
+    m_opaque.m_eAlphaMode = zMATERIAL_ALPHA_OPAQUE;
+    m_blend.m_eAlphaMode = zMATERIAL_ALPHA_BLEND;
+    m_additive.m_eAlphaMode = zMATERIAL_ALPHA_ADDITIVE;
+  }
+  void TearDown() override {
+    zResetRenderSettings();
+    zGetRenderTargetManager().DestroyAll();
+    zGetTextureManager().DestroyAll();
+  }
+
+  LoggingModule m_module;
+  zCGfxView m_view;
+  zCMaterial m_opaque, m_blend, m_additive;
+};
+
+}  // namespace
+
+TEST_F(RenderPasses, ALayerAddedDuringAnUpdateIsUpdatedAtOnceAndDrawnFromTheNextSort) {
+  std::vector<std::string> log;
+  zCRenderLayerSet set;
+  void* p = zAlloc(sizeof(SpawningLayer));
+  set.AddLayer(::new (p) SpawningLayer(log, "first", true));
+  set.SortLayers();
+  ASSERT_EQ(zFindRenderLayer(set, "scene"_zl), nullptr) << "a set without a scene layer renders all the same";
+
+  zRenderViewLayers(set, m_view);
+  EXPECT_EQ(log, (std::vector<std::string>{"update first", "update late", "render first"}));
+  ASSERT_EQ(set.m_apLayers.GetCount(), 2u);
+  EXPECT_EQ(std::string(set.m_apLayers[0]->m_sName.GetText()), "late") << "it joins at the front";
+  EXPECT_TRUE(set.m_apPendingLayers.IsEmpty());
+
+  log.clear();
+  set.SortLayers();
+  zRenderViewLayers(set, m_view);
+  EXPECT_EQ(log, (std::vector<std::string>{"update late", "update first", "render first", "render late"}));
+}
+
+TEST_F(RenderPasses, TheStandardPassesTakeObjectsByAlphaModeAndDrawInPassOrder) {
+  zCRenderLayerSet set;
+  zCViewRenderLayer* layer = NewViewLayer(set, "scene");
+  set.SortLayers();
+  EXPECT_TRUE(layer->SubmitObject(ItemAt(3.0f, &m_additive), nullptr));
+  EXPECT_TRUE(layer->SubmitObject(ItemAt(2.0f, &m_blend), nullptr));
+  EXPECT_TRUE(layer->SubmitObject(ItemAt(1.0f, &m_opaque), nullptr));
+  zRenderTopLayers(set, m_view);
+  EXPECT_EQ(m_module.m_vLog,
+            (std::vector<std::string>{"view scene", "clear colour depth", "state blend 0", "draw 1.000000", "state blend 1",
+                                      "draw 2.000000", "state blend 2", "draw 3.000000", "window"}));
+  m_module.m_vLog.clear();
+  zRenderTopLayers(set, m_view);
+  EXPECT_TRUE(m_module.Draws().empty()) << "a pass keeps its entries for one drawing only";
+}
+
+TEST_F(RenderPasses, ObjectsOutsideTheFrustumAreDroppedUnlessCullingIsOff) {
+  zCRenderLayerSet set;
+  zCViewRenderLayer* layer = NewViewLayer(set, "scene");
+  set.SortLayers();
+  zSRenderItem outside = ItemAt(50.0f, &m_opaque);
+  EXPECT_FALSE(layer->SubmitObject(outside, nullptr));
+  outside.m_bNoCull = 1;
+  EXPECT_TRUE(layer->SubmitObject(outside, nullptr)) << "an object that asks not to be culled";
+  outside.m_bNoCull = 0;
+  g_oRenderSettings.m_bCullingEnabled = 0;
+  EXPECT_TRUE(layer->SubmitObject(outside, nullptr));
+  zRenderTopLayers(set, m_view);
+  EXPECT_EQ(m_module.Draws().size(), 2u);
+}
+
+TEST_F(RenderPasses, AForcedPassOfAnotherLayerKeepsTheObjectFromThisOne) {
+  zCRenderLayerSet set;
+  zCViewRenderLayer* scene = NewViewLayer(set, "scene");
+  zCViewRenderLayer* other = NewViewLayer(set, "other");
+  set.SortLayers();
+
+  // A name that matches nothing leaves the object to the automatic passes and is looked up again.
+  m_opaque.SetForceRenderPassName("other.Radar"_zl);
+  EXPECT_TRUE(scene->SubmitObject(ItemAt(1.0f, &m_opaque), nullptr));
+  EXPECT_EQ(m_opaque.m_pForceRenderPass, nullptr);
+  zCBucketRenderPass* radar = other->AddNamedPass("Radar"_zl);
+  EXPECT_FALSE(scene->SubmitObject(ItemAt(2.0f, &m_opaque), nullptr));
+  EXPECT_EQ(m_opaque.m_pForceRenderPass, radar);
+  EXPECT_TRUE(other->SubmitObject(ItemAt(3.0f, &m_opaque), nullptr));
+  EXPECT_EQ(radar->GetEntryCount(), 1u);
+
+  m_blend.SetForceRenderPassName("other.Opaque"_zl);
+  EXPECT_FALSE(scene->SubmitObject(ItemAt(4.0f, &m_blend), nullptr)) << "even though its own passes would take it";
+  EXPECT_EQ(zFindChildByPath(set, "Transparent"_zl), scene->m_apPasses[1]) << "a bare name: the first layer's pass";
+  EXPECT_EQ(zFindChildByPath(set, "other.Transparent"_zl), other->m_apPasses[1]);
+  EXPECT_EQ(zFindChildByPath(set, "none.Opaque"_zl), nullptr);
+
+  // Neither layer is a root: the one added later draws first.
+  zRenderTopLayers(set, m_view);
+  EXPECT_EQ(m_module.Draws(), (std::vector<std::string>{"draw 3.000000", "draw 1.000000"}));
+}
+
+TEST_F(RenderPasses, UnregisteringTakesANodesEntriesOutAndPoolsEmptiedBuckets) {
+  zCRenderLayerSet set;
+  zCViewRenderLayer* layer = NewViewLayer(set, "scene");
+  auto* opaque = static_cast<zCBucketRenderPass*>(layer->m_apPasses[0]);
+  zSRenderRegistration gone, kept;
+  zCMaterial second;
+  second.m_eAlphaMode = zMATERIAL_ALPHA_BINARY;
+  layer->SubmitObject(ItemAt(1.0f, &m_opaque), &gone);
+  layer->SubmitObject(ItemAt(2.0f, &second), &gone);
+  layer->SubmitObject(ItemAt(3.0f, &m_opaque), &kept);
+  EXPECT_EQ(opaque->m_apBuckets.GetCount(), 2u);
+  EXPECT_EQ(gone.m_pPass, opaque);
+  zUnregisterFromRenderLayers(gone);
+  EXPECT_TRUE(gone.m_apEntries.IsEmpty());
+  EXPECT_EQ(gone.m_pPass, nullptr);
+  EXPECT_EQ(opaque->m_apBuckets.GetCount(), 1u);
+  EXPECT_EQ(opaque->m_apFreeBuckets.GetCount(), 1u);
+  set.SortLayers();
+  zRenderTopLayers(set, m_view);
+  EXPECT_EQ(m_module.Draws(), (std::vector<std::string>{"draw 3.000000"}));
+  EXPECT_TRUE(kept.m_apEntries.IsEmpty()) << "drawn entries leave their registration";
+}
+
+TEST_F(RenderPasses, TheClearColourIsTheLayersOwnElseTheCamerasAndKeepFlagsSkipTheClears) {
+  zCRenderLayerSet set;
+  zCViewRenderLayer* back = NewViewLayer(set, "backScene");
+  zCViewRenderLayer* front = NewViewLayer(set, "scene");
+  front->m_bKeepColor = 1;
+  front->m_bKeepDepth = 1;
+  front->m_apInputs.Append(back);
+  front->m_bOutput = 1;
+  back->m_cCameraColor = zCColor(0.0f, 0.5f, 0.0f, 1.0f);
+  set.SortLayers();
+  zRenderTopLayers(set, m_view);
+  EXPECT_EQ(m_module.m_vLog, (std::vector<std::string>{"view backScene", "clear colour depth", "window", "view scene",
+                                                       "clear", "window"}));
+  back->m_bUseOwnClearColor = 1;
+  back->m_cClearColor = zCColor(0.25f, 0.0f, 0.0f, 1.0f);
+  front->m_bKeepColor = 0;
+  zRenderTopLayers(set, m_view);
+  EXPECT_TRUE(m_module.m_cLastClear == zCColor(0.0f, 0.0f, 0.0f, 0.0f)) << "the front layer's camera colour";
+}
+
+TEST_F(RenderPasses, ALayerTargetFollowsTheViewByItsScale) {
+  zCRenderLayerSet set;
+  zCViewRenderLayer* layer = NewViewLayer(set, "half");
+  layer->m_fTargetScale = 0.5f;
+  zSetupLayerTarget(*layer, m_view);
+  m_view.m_uWidth = 1280;
+  m_view.m_uHeight = 720;
+  zUpdateRenderLayers(set, m_view);
+  m_view.m_uWidth = 640;
+  m_view.m_uHeight = 360;
+  zUpdateRenderLayers(set, m_view);
+  zCRenderTarget* target = zRenderTargetOf(layer->m_hRenderTarget);
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->m_uWidth, 320u);
+  EXPECT_EQ(target->m_uHeight, 180u);
+  layer->m_fTargetScale = 0.0f;
+  m_view.m_uWidth = 100;
+  zUpdateRenderLayers(set, m_view);
+  EXPECT_EQ(target->m_uWidth, 320u) << "a scale of 0 leaves the target as it is";
+  layer->ReleaseResources();
+  EXPECT_TRUE(layer->m_hRenderTarget.IsEmpty());
+}
+
+TEST(zRenderLightLists, EachKindHoldsAtMost128Lights) {
+  auto* lists = new zSRenderLightLists();
+  zSRenderLight light;
+  for (int i = 0; i < 128; ++i) ASSERT_NE(zAddPointLight(light, *lists), nullptr);
+  EXPECT_EQ(zAddPointLight(light, *lists), nullptr) << "the 129th";
+  EXPECT_EQ(lists->m_uOmniCount, 128u);
+  EXPECT_EQ(lists->m_uSkipped, 1u);
+  light.m_uKind = zRENDER_LIGHT_SPOT_SHADOW_ONLY;
+  zSRenderLight* spot = zAddLightToList(light, *lists);
+  ASSERT_NE(spot, nullptr);
+  EXPECT_EQ(spot->m_uKind, zUInt32(zRENDER_LIGHT_SPOT_SHADOW_ONLY));
+  EXPECT_EQ(zAddDirectionalLight(zSRenderLight(), *lists)->m_uKind, zUInt32(zRENDER_LIGHT_DIRECTIONAL));
+  zResetLightLists(*lists);
+  EXPECT_EQ(lists->m_uOmniCount + lists->m_uSpotCount + lists->m_uDirectionalCount + lists->m_uSkipped, 0u);
+  delete lists;
+}
+
+TEST(zRenderLightLists, SelectingAnObjectsLightsWritesTheLightCount) {
+  auto* lists = new zSRenderLightLists();
+  zSRenderItem item;
+  item.m_oBox = zCBox3(-1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f);
+  item.m_pLights = lists;
+  zSRenderContext context;
+  context.m_fLightFactor = 0.5f;
+  auto countOf = [](zUInt64 key) { return zUInt32(key >> 21) & 7u; };
+  zUInt64 key = ~zUInt64(0);
+
+  zSelectObjectLights(item, key, context, nullptr);
+  EXPECT_EQ(countOf(key), 6u) << "no light listed";
+  EXPECT_EQ(key | (zUInt64(7) << 21), ~zUInt64(0)) << "only the count bits change";
+
+  zSRenderLight near;
+  near.m_fRangeMax = 5.0f;
+  near.m_fDiffuseIntensity = 2.0f;
+  zSRenderLight far = near;
+  far.m_v3Position = zCVec3(100.0f, 0.0f, 0.0f);
+  zAddPointLight(far, *lists);
+  zSSelectedLights selected;
+  zSelectObjectLights(item, key, context, &selected);
+  EXPECT_EQ(countOf(key), 0u) << "out of range";
+  for (int i = 0; i < 3; ++i) zAddPointLight(near, *lists);
+  zAddDirectionalLight(near, *lists);
+  zAddDirectionalLight(near, *lists);
+  g_oRenderSettings.m_bLightLimit = 0;
+  EXPECT_EQ(zSelectObjectLights(item, key, context, &selected), 4u);
+  EXPECT_EQ(countOf(key), 4u) << "at most four";
+  EXPECT_EQ(selected.m_uCount, 4u);
+  EXPECT_EQ(selected.m_aLights[0].m_fDiffuseIntensity, 1.0f) << "scaled by the context's light factor";
+  EXPECT_EQ((key >> 24) & 0x7777u, 0x2000u) << "three omni lights (kind 0), then a directional one (kind 2)";
+  g_oRenderSettings.m_bLightLimit = 1;
+  zSelectObjectLights(item, key, context, &selected);
+  EXPECT_EQ(countOf(key), 5u) << "the limit turns a fifth light into more lights than slots";
+
+  g_oRenderSettings.m_bLightsOff = 1;
+  zSelectObjectLights(item, key, context, nullptr);
+  EXPECT_EQ(countOf(key), 6u);
+  g_oRenderSettings.m_bLightsForced = 1;
+  zSelectObjectLights(item, key, context, nullptr);
+  EXPECT_EQ(countOf(key), 7u);
+  zResetRenderSettings();
+  delete lists;
+}
+
+TEST(zRenderPassBase, TheBaseTakesNothingAndTheAutoMaterialPassReleasesItsHandle) {
+  zCCountingRenderModule module;
+  BuildPassRegistry();
+  zCRenderPass base(nullptr, "Material"_zl, ~0u);
+  zCMaterial material;
+  EXPECT_FALSE(base.Accepts(ItemAt(0.0f, &material)));
+  EXPECT_EQ(base.m_uWord, 1u);
+  EXPECT_EQ(base.m_oState.m_bKeepShader, 1);
+  { zCAutoMaterialRenderPass empty(nullptr, "Auto-material"_zl, 1u); }  // an empty handle lowers no count
+
+  zCResourceHandle held;
+  zCreateRenderTarget(held);
+  zIResource* resource = held.Peek();
+  const zUInt before = resource->GetUseCount();
+  {
+    zCAutoMaterialRenderPass pass(nullptr, "Auto-material"_zl, 1u);
+    pass.m_hMaterial = held;
+    EXPECT_EQ(resource->GetUseCount(), before + 1);
+  }
+  EXPECT_EQ(resource->GetUseCount(), before);
+  held.Release();
+  zGetRenderTargetManager().DestroyAll();
+}
+
+TEST_F(RenderPasses, AGlowStyleLayerCullsLikeTheViewAndDrawsItsOnePassWithItsVariant) {
+  VariantModule module;
+  zCRenderLayerSet set;
+  void* p = zAlloc(sizeof(GlowLayer));
+  auto* glow = ::new (p) GlowLayer();
+  set.AddLayer(glow);
+  set.SortLayers();
+  RecordingScene scene;
+  scene.m_vItems = {ItemAt(1.0f, &m_blend), ItemAt(50.0f, &m_opaque), ItemAt(2.0f, &m_additive)};
+  glow->m_pScene = &scene;
+  zRenderViewLayers(set, m_view);
+  EXPECT_EQ(module.Draws(), (std::vector<std::string>{"draw 1.000000", "draw 2.000000"}))
+      << "every alpha mode in the one pass; the far object culled";
+  EXPECT_EQ(module.m_vVariants, (std::vector<int>{11, 11}));
+  EXPECT_EQ(glow->m_apPasses.GetCount(), 1u);
+  EXPECT_TRUE(glow->m_apAutomaticPasses.IsEmpty());
+}
+
+TEST_F(RenderPasses, AViewportOverrideReplacesTheViewSizeForTheCamera) {
+  zCRenderLayerSet set;
+  zCViewRenderLayer* layer = NewViewLayer(set, "scene");
+  RecordingScene scene;
+  layer->m_pScene = &scene;
+  zUpdateRenderLayers(set, m_view);
+  EXPECT_EQ(scene.m_uWidth, 640u);
+  EXPECT_EQ(scene.m_uHeight, 360u);
+  EXPECT_EQ(scene.m_iGathers, 1);
+  layer->m_uViewportWidth = 100;
+  zUpdateRenderLayers(set, m_view);
+  EXPECT_EQ(scene.m_uWidth, 100u);
+  EXPECT_EQ(scene.m_uHeight, 0u) << "either value set: the override holds whole";
+  layer->m_pScene = nullptr;
+  zUpdateRenderLayers(set, m_view);
+  EXPECT_EQ(scene.m_iGathers, 2) << "without a scene nothing but the target is updated";
+}

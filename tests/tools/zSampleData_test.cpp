@@ -1,0 +1,344 @@
+// The sample-data generator: what it writes loads through the engine's loaders without a word on
+// stderr, two runs write the same bytes, the committed data root is what it writes, and a damaged
+// file is met by its loader's error line and the placeholder.
+
+#include "tools/zSampleData.h"
+
+#include "common/files/zArchive.h"
+#include "common/files/zLocalText.h"
+#include "common/files/zMiniIni.h"
+#include "common/files/zResource.h"
+#include "engine/game/zGameLevel.h"
+#include "engine/render/zImage.h"
+#include "engine/render/zMaterial.h"
+#include "engine/render/zMesh.h"
+#include "engine/render/zTexture.h"
+#include "engine/game/zGameStream.h"
+#include "engine/game/zLevelStream.h"
+#include "platform/audio/zsndCodec.h"
+#include "platform/audio/zsndEvents.h"
+#include "zTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+zCStringView SampleView(const std::string& text) { return zCStringView(text.data(), zUInt32(text.size())); }
+
+// One generation into a folder of its own, kept for the whole process: the tests only read it (or
+// copy it before they damage a file).
+struct zSGeneratedRoot {
+  zTestFolder folder;
+  std::vector<zSSampleFile> files;
+  bool ok = false;
+};
+
+const zSGeneratedRoot& GeneratedRoot() {
+  static zSGeneratedRoot* s_pRoot = [] {
+    zStartSampleDataRegistry();
+    auto* root = new zSGeneratedRoot();
+    root->ok = zWriteSampleDataRoot(root->folder.Path(), &root->files);
+    return root;
+  }();
+  return *s_pRoot;
+}
+
+// FNV-1a over the file's bytes.
+std::uint64_t HashOfFile(const std::string& path) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : zTestFolder::Read(path)) hash = (hash ^ c) * 1099511628211ull;
+  return hash;
+}
+
+std::map<std::string, std::uint64_t> HashesOf(const std::string& root, const std::vector<zSSampleFile>& files) {
+  std::map<std::string, std::uint64_t> hashes;
+  for (const zSSampleFile& file : files) hashes[file.m_sPath] = HashOfFile(root + file.m_sPath);
+  return hashes;
+}
+
+// The data root of the engine for the scope: archives scanned as the engine scans them at start;
+// afterwards every resource, archive and report record goes again.
+class zCSampleRootScope {
+ public:
+  explicit zCSampleRootScope(const std::string& root) {
+    zStartSampleDataRegistry();
+    m_bScanFlag = zGetArchiveScanFlag();
+    zSetDataRoot(SampleView(root));
+    zSetArchiveScanFlag(true);
+    zScanArchiveFolders(zCStringView());
+  }
+  ~zCSampleRootScope() {
+    const zCTIntrusiveList<zIResourceManager>& managers = zGetResourceManagers();
+    for (zIResourceManager* manager = managers.Begin(); !managers.AtEnd(manager); manager = manager->m_pNext)
+      manager->DestroyAll();
+    zDestroyAllArchives();
+    zSetArchiveScanFlag(m_bScanFlag);
+    zForgetUnresolvedResourceReports();
+  }
+  zCSampleRootScope(const zCSampleRootScope&) = delete;
+  zCSampleRootScope& operator=(const zCSampleRootScope&) = delete;
+
+ private:
+  bool m_bScanFlag = false;
+};
+
+// The archive and stream of a path relative to the data root: the first folder is the archive.
+zCResourceRef RefOf(const std::string& path, zCMetaClass* meta) {
+  const std::size_t slash = path.find('/');
+  std::string stream = path.substr(slash + 1);
+  for (char& c : stream)
+    if (c == '/') c = '\\';
+  return zCResourceRef(SampleView(path.substr(0, slash)), SampleView(stream), meta);
+}
+
+bool IsLoadedResource(const zCResourceHandle& handle) {
+  return handle.Peek() && handle.Peek()->IsLoaded() && !handle.Peek()->HoldsDefaultContent();
+}
+
+// The source a cooked copy was made from: "_Cooking/Archive/stream.Class.gen" gives "Archive/stream".
+std::string SourceOfCooked(const std::string& cooked) {
+  std::string path = cooked.substr(std::string("_Cooking/").size());
+  path = path.substr(0, path.rfind(".gen"));
+  return path.substr(0, path.rfind('.'));
+}
+
+// Loads one generated file through the loader the engine uses for it; a failure says which.
+void ExpectLoads(const std::string& root, const zSSampleFile& file) {
+  SCOPED_TRACE(file.m_sPath);
+  const std::string full = root + file.m_sPath;
+  switch (file.m_eKind) {
+    case zESampleFileKind::ShaderSource: {
+      // The render module finds its shaders through the archive "shaders".
+      zCArchive* archive = zFindArchive("shaders"_zl, false);
+      ASSERT_NE(archive, nullptr);
+      EXPECT_NE(archive->FindStream(SampleView(file.m_sPath.substr(file.m_sPath.find('/') + 1))), nullptr);
+      break;
+    }
+    case zESampleFileKind::ArchiveSettings: {
+      zInt value = -1;
+      EXPECT_TRUE(zMiniIniGetInt(zCString(SampleView(full)), "Updates", "LoadOnDemand", value));
+      EXPECT_EQ(value, 0);
+      break;
+    }
+    case zESampleFileKind::TextureSource: {
+      zSRgbaImage image;
+      EXPECT_TRUE(zLoadImageFile(SampleView(full), image));
+      EXPECT_EQ(image.m_uWidth, 128u);
+      break;
+    }
+    case zESampleFileKind::CookedTexture: {
+      zCResourceHandle handle;
+      zGetTexture(handle, RefOf(SourceOfCooked(file.m_sPath), zCTexture::GetStaticMetaClass()), 0);
+      ASSERT_TRUE(IsLoadedResource(handle));
+      EXPECT_EQ(zTextureOf(handle)->GetWidth(), 128u);
+      break;
+    }
+    case zESampleFileKind::Material:
+    case zESampleFileKind::CookedMaterial: {
+      const std::string source = file.m_eKind == zESampleFileKind::Material ? file.m_sPath : SourceOfCooked(file.m_sPath);
+      zCResourceHandle handle;
+      zGetMaterial(handle, RefOf(source, zCMaterial::GetStaticMetaClass()));
+      ASSERT_TRUE(IsLoadedResource(handle));
+      zCMaterial* material = zMaterialOf(handle);
+      ASSERT_NE(material->UiGetDiffuse(), nullptr);
+      EXPECT_FALSE(material->UiGetDiffuse()->HoldsDefaultContent());
+      if (file.m_eKind == zESampleFileKind::Material) {
+        // The text itself reads too, not only the cooked copy the manager prefers.
+        zCResourceHandle fresh;
+        zGetMaterial(fresh, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
+        EXPECT_TRUE(zMaterialOf(fresh)->LoadFromText(SampleView(zTestFolder::Read(full)), SampleView(file.m_sPath)));
+      }
+      break;
+    }
+    case zESampleFileKind::CookedMesh: {
+      const std::string bytes = zTestFolder::Read(full);
+      zCMesh* mesh = new zCMesh();
+      EXPECT_TRUE(zLoadCookedBytes(*mesh, bytes.data(), zUInt32(bytes.size()), SampleView(full)));
+      ASSERT_NE(mesh->UiGetMeshBuffer(), nullptr);
+      EXPECT_GT(mesh->UiGetMeshBuffer()->m_oTriMesh.GetNbTriangles(), 0u);
+      ASSERT_NE(mesh->UiGetMaterial(), nullptr);
+      EXPECT_FALSE(mesh->UiGetMaterial()->IsDynamic());
+      EXPECT_FALSE(mesh->UiGetMaterial()->HoldsDefaultContent());
+      delete mesh;
+      break;
+    }
+    case zESampleFileKind::Level: {
+      zCGameLevelIdentifier id;
+      zCGameLevelLinks links;
+      zCGameLevel level;
+      EXPECT_TRUE(zReadLevelStreamFromText(full.c_str(), &id, &links, &level));
+      EXPECT_STREQ(id.GetLevelShortId().GetText(), "MenuBg");
+      zCResourceHandle handle;
+      zGetGameStream(handle, RefOf(file.m_sPath, zCGameStream::GetStaticMetaClass()));
+      ASSERT_TRUE(IsLoadedResource(handle));
+      EXPECT_NE(static_cast<zCGameStream*>(handle.Peek())->m_aBuffer.GetCount(), 0u);
+      break;
+    }
+    case zESampleFileKind::TextTable:
+    case zESampleFileKind::CompiledText: {
+      if (file.m_eKind == zESampleFileKind::CompiledText && file.m_sPath.find(".gen.") != std::string::npos) break;
+      const std::string source = file.m_eKind == zESampleFileKind::TextTable ? file.m_sPath : SourceOfCooked(file.m_sPath);
+      zCResourceHandle handle;
+      zGetResource(RefOf(source, zCLocalText::GetStaticMetaClass()), zGetLocalTextManager(), zRESOURCE_DEFAULT_FLAGS, handle);
+      ASSERT_TRUE(IsLoadedResource(handle));
+      const zCLocalText* text = static_cast<zCLocalText*>(handle.Peek());
+      EXPECT_EQ(text->GetSentenceCount(), 5u);
+      EXPECT_EQ(text->FindSentenceIndex("MENU_QUIT"_zl), 3);
+      break;
+    }
+    case zESampleFileKind::Sound:
+    case zESampleFileKind::CookedSound: {
+      zsnd::DecodedAudio audio;
+      std::string error;
+      EXPECT_TRUE(zsnd::DecodeFile(full.c_str(), &audio, &error)) << error;
+      EXPECT_EQ(audio.rate, 22050);
+      EXPECT_GT(audio.Frames(), 0u);
+      if (file.m_eKind == zESampleFileKind::CookedSound) {
+        EXPECT_EQ(zsnd::DetectFileType(zTestFolder::Read(full).data(), 64), zsnd::FileType::Ogg);
+      }
+      break;
+    }
+    case zESampleFileKind::EventProject: {
+      const std::string text = zTestFolder::Read(full);
+      zsnd::ProjectDesc project;
+      std::string error;
+      EXPECT_TRUE(zsnd::ParseEventProject(text.data(), text.size(), file.m_sPath, &project, &error)) << error;
+      ASSERT_EQ(project.groups.size(), 1u);
+      EXPECT_EQ(project.groups[0].events.size(), 2u);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+TEST(zSampleData, EveryGeneratedFileLoadsThroughItsLoaderWithoutAnErrorLine) {
+  const zSGeneratedRoot& root = GeneratedRoot();
+  ASSERT_TRUE(root.ok);
+  std::set<zESampleFileKind> kinds;
+  for (const zSSampleFile& file : root.files) kinds.insert(file.m_eKind);
+  EXPECT_EQ(kinds.size(), std::size_t(zESampleFileKind::EventProject) + 1) << "every kind of file is written";
+
+  zCSampleRootScope scope(root.folder.Path());
+  testing::internal::CaptureStderr();
+  for (const zSSampleFile& file : root.files) ExpectLoads(root.folder.Path(), file);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(zSampleData, TwoRunsWriteTheSameFilesByteForByte) {
+  const zSGeneratedRoot& first = GeneratedRoot();
+  ASSERT_TRUE(first.ok);
+  // The second run writes over a root that holds a first run already: nothing of that may survive
+  // into what it makes (a cooked copy is used as it is while it exists).
+  zTestFolder folder;
+  std::vector<zSSampleFile> once, again;
+  ASSERT_TRUE(zWriteSampleDataRoot(folder.Path(), &once));
+  ASSERT_TRUE(zWriteSampleDataRoot(folder.Path(), &again));
+  EXPECT_EQ(HashesOf(first.folder.Path(), first.files), HashesOf(folder.Path(), again));
+  EXPECT_EQ(once.size(), again.size());
+}
+
+TEST(zSampleData, TheCommittedDataRootIsWhatTheGeneratorWrites) {
+  const zSGeneratedRoot& root = GeneratedRoot();
+  ASSERT_TRUE(root.ok);
+  const std::string committed = std::string(ZTEST_SOURCE_DIR) + "/VoidResources/";
+  std::set<std::string> generated;
+  for (const zSSampleFile& file : root.files) {
+    generated.insert(file.m_sPath);
+    EXPECT_EQ(HashOfFile(committed + file.m_sPath), HashOfFile(root.folder.Path() + file.m_sPath))
+        << "VoidResources/" << file.m_sPath << " differs from a fresh generation: run build/bin/voidhaul-datagen VoidResources";
+  }
+  // Nothing in the generated folders that the generator did not write, but the cooked copies the
+  // engine writes on its own first load (git ignores them).
+  for (const std::string& sub : zGetSampleDataFolders()) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(committed + sub, error)) {
+      if (!entry.is_regular_file()) continue;
+      const std::string path = entry.path().string().substr(committed.size());
+      if (path.rfind("_Cooking/Zt/", 0) == 0) continue;
+      EXPECT_TRUE(generated.count(path)) << "VoidResources/" << path << " is no output of the generator";
+    }
+  }
+}
+
+// Back faces are culled: every triangle of a sample mesh must wind so that its normal points away
+// from the mesh's centre, and its vertex normals must agree.
+TEST(zSampleData, MeshTrianglesFaceOutwards) {
+  const zSGeneratedRoot& root = GeneratedRoot();
+  ASSERT_TRUE(root.ok);
+  zCSampleRootScope scope(root.folder.Path());
+  int meshes = 0;
+  for (const zSSampleFile& file : root.files) {
+    if (file.m_eKind != zESampleFileKind::CookedMesh) continue;
+    SCOPED_TRACE(file.m_sPath);
+    ++meshes;
+    const std::string bytes = zTestFolder::Read(root.folder.Path() + file.m_sPath);
+    zCMesh* mesh = new zCMesh();
+    ASSERT_TRUE(zLoadCookedBytes(*mesh, bytes.data(), zUInt32(bytes.size()), SampleView(file.m_sPath)));
+    const zSTriangleMesh& triangles = mesh->UiGetMeshBuffer()->m_oTriMesh;
+    int inward = 0, disagreeing = 0;
+    for (const zSTriangle& t : triangles.m_aTriangles) {
+      const zCVec3& a = triangles.m_aVertices[t.m_uIndex0].m_v3Position;
+      const zCVec3& b = triangles.m_aVertices[t.m_uIndex1].m_v3Position;
+      const zCVec3& c = triangles.m_aVertices[t.m_uIndex2].m_v3Position;
+      const zCVec3 e1(b.m_fX - a.m_fX, b.m_fY - a.m_fY, b.m_fZ - a.m_fZ);
+      const zCVec3 e2(c.m_fX - a.m_fX, c.m_fY - a.m_fY, c.m_fZ - a.m_fZ);
+      const zCVec3 n(e1.m_fY * e2.m_fZ - e1.m_fZ * e2.m_fY, e1.m_fZ * e2.m_fX - e1.m_fX * e2.m_fZ,
+                     e1.m_fX * e2.m_fY - e1.m_fY * e2.m_fX);
+      const zCVec3 centroid((a.m_fX + b.m_fX + c.m_fX) / 3, (a.m_fY + b.m_fY + c.m_fY) / 3, (a.m_fZ + b.m_fZ + c.m_fZ) / 3);
+      if (n.m_fX * centroid.m_fX + n.m_fY * centroid.m_fY + n.m_fZ * centroid.m_fZ <= 0) ++inward;
+      const zCVec3& vn = triangles.m_aVertices[t.m_uIndex0].m_v3Normal;
+      if (n.m_fX * vn.m_fX + n.m_fY * vn.m_fY + n.m_fZ * vn.m_fZ <= 0) ++disagreeing;
+    }
+    EXPECT_EQ(inward, 0);
+    EXPECT_EQ(disagreeing, 0);
+    delete mesh;
+  }
+  EXPECT_EQ(meshes, 2);
+}
+
+// A damaged file: the loader says which file it could not read, and the placeholder stands in.
+TEST(zSampleData, ADamagedFileGivesItsLoadersErrorLineAndThePlaceholder) {
+  const zSGeneratedRoot& root = GeneratedRoot();
+  ASSERT_TRUE(root.ok);
+  struct zSCase {
+    const char* path;
+    std::size_t keep;  // the bytes left of the file
+    const char* source;
+    zCMetaClass* meta;
+    const char* line;
+  };
+  const zSCase cases[] = {
+      {"Zt/MenuBg.level.zt", 300, "Zt/MenuBg.level.zt", zCGameStream::GetStaticMetaClass(), "MenuBg.level.zt"},
+      {"_Cooking/Textures/Hull.png.Texture.gen", 100, "Textures/Hull.png", zCTexture::GetStaticMetaClass(),
+       "Error: texture cooked copy"},
+  };
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    zTestFolder folder;
+    std::filesystem::copy(root.folder.Path(), folder.Path(), std::filesystem::copy_options::recursive);
+    // An earlier load of the level left its cooked copy, which would be read in place of the file.
+    std::filesystem::remove_all(folder.Path() + "_Cooking/Zt");
+    const std::string full = folder.Path() + c.path;
+    zTestFolder::Write(full, zTestFolder::Read(full).substr(0, c.keep));
+
+    zCSampleRootScope scope(folder.Path());
+    zIResourceManager* manager = zGetResourceLoader(c.meta);
+    ASSERT_NE(manager, nullptr);
+    zCResourceHandle handle;
+    testing::internal::CaptureStderr();
+    zGetResource(RefOf(c.source, c.meta), *manager, zRESOURCE_DEFAULT_FLAGS, handle);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_NE(handle.Peek(), nullptr);
+    EXPECT_TRUE(handle.Peek()->HoldsDefaultContent());
+    EXPECT_NE(said.find(c.line), std::string::npos) << said;
+    EXPECT_NE(said.find(c.path), std::string::npos) << "the line names the file: " << said;
+  }
+}
