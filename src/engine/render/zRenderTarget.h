@@ -65,10 +65,11 @@ class zCRenderTarget : public zIResource {
 // camera vectors and the view-projection follow from the two matrices (SetMatrices).
 struct zSRenderViewContext {
   // The view and projection matrices, and what follows from them: view x projection, and the
-  // camera's position, right, up and facing axes in the world.
+  // camera's position, right, up and facing axes in the world (kept when the view has no inverse).
   void SetMatrices(const zCMatrix4& view, const zCMatrix4& projection) {
     m_mView = view;
     zCMatrix4::MultiplyFull(view, projection, m_mViewProjection);
+    if (!zCMatrix4::IsInvertible(view)) return;
     zCMatrix4 camera;
     zCMatrix4::Invert(view, camera);
     m_v3CameraPos = camera.GetRow(3);

@@ -353,9 +353,9 @@ void zCGlRenderModule::BeginObject(zCMaterial* material, const zSRenderItem& ite
   }
   const zSRenderViewContext& context = DrawContextOf(view);
   const zSObjectKeyInputs in = zObjectKeyInputsOf(*material, item, context, state);
-  // The light setup refills the lighting set while it builds the key.
+  // The lighting set holds this object's lights only.
   m_oLightingParams.Clear();
-  const zUInt64 key = zBuildObjectVariantKey(in, &m_oLightingParams);
+  const zUInt64 key = zBuildObjectVariantKey(in);
   const bool lit = zObjectIsLit(in);
 
   zCShaderVariant* variant = zShaderVariantOf(shader->GetVariant(key));

@@ -173,33 +173,22 @@ void zSkinVertex(const zSVertex& vertex, const zCMatrix4 (&skin)[zGL_SKIN_MATRIC
 // draw item, the view and the draw state (zObjectKeyInputsOf).
 struct zSObjectKeyInputs {
   const zCMaterial* m_pMaterial = nullptr;
-  const void* m_pLights = nullptr;     // the item's light list; null for none
+  const zSRenderItem* m_pItem = nullptr;  // its light lists, box and all-lights flag select its lights
   zUInt8 m_bParticles = 0;             // the item draws a particle tank
   zUInt8 m_bSelfIlluminated = 0;
-  zUInt8 m_bReceivesShadows = 0;
   zUInt8 m_bViewUnlit = 0;             // the view disables lighting
-  zUInt8 m_bSceneHasLights = 1;
   zUInt8 m_bSkinned = 0;               // the item has skinning inputs
   zUInt8 m_bViewFog = 0;               // the view has fog settings with fog enabled
   zUInt32 m_uUserFlags = 0;            // the draw state's user-flag value
   zUInt32 m_uOverrideVariantFlag = 0;  // the variant flag of the item's material override
 };
 
-// The light setup of the render layers, which own the light lists and install it: writes the kind
-// and specular bits of up to four lights (and, with shadows, their shadow bits and the shadow
-// quality) into the key, fills the lighting set when given, and returns how many lights reach the
-// object, more than four included. While none is installed a lit object gets the light count of a
-// scene without lights.
-using zFnObjectLightSetup = zUInt32 (*)(const void* lights, bool shadows, zSShaderVariantKey& key,
-                                        zCShaderParamSet* lighting);
-void zSetObjectLightSetup(zFnObjectLightSetup fn);
-
 // The key of one object draw. The steps run in a fixed order because later ones overwrite bit fields
-// that earlier ones wrote. Lighting applies to an item without particles, not self-illuminated, in
-// a view that does not disable it, with a light list; the lighting set is filled only then.
-zUInt64 zBuildObjectVariantKey(const zSObjectKeyInputs& in, zCShaderParamSet* lighting);
+// that earlier ones wrote. A lit object's light count and light kinds come from the render layers'
+// light selection (zSelectObjectLights).
+zUInt64 zBuildObjectVariantKey(const zSObjectKeyInputs& in);
 // Lighting applies to an item without particles, not self-illuminated, in a view that does not
-// disable it, with a light list.
+// disable it, with light lists.
 bool zObjectIsLit(const zSObjectKeyInputs& in);
 // The inputs of the key of one object draw.
 zSObjectKeyInputs zObjectKeyInputsOf(const zCMaterial& material, const zSRenderItem& item,
