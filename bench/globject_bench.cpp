@@ -47,28 +47,6 @@ void BuildObjectRegistry() {
   if (zbench::BuildRegistry(kRows)) zAddResourceManagerAttribute(zGetShaderManager());
 }
 
-// A grid of 10 x 5 quads (100 triangles) over a small square.
-void MakeGrid(zCMeshBuffer& buffer) {
-  zSTriangleMesh& mesh = buffer.m_oTriMesh;
-  for (int y = 0; y <= 5; ++y)
-    for (int x = 0; x <= 10; ++x) {
-      zSVertex v;
-      v.m_v3Position = zCVec3(x * 0.01f, y * 0.02f, 0.0f);
-      v.m_v3Normal = zCVec3(0.0f, 0.0f, 1.0f);
-      mesh.m_aVertices.Append(v);
-    }
-  for (zUInt y = 0; y < 5; ++y)
-    for (zUInt x = 0; x < 10; ++x) {
-      const zUInt a = y * 11 + x, b = a + 1, c = a + 11, d = c + 1;
-      zSTriangle t;
-      t.m_uIndex0 = a, t.m_uIndex1 = b, t.m_uIndex2 = d;
-      mesh.m_aTriangles.Append(t);
-      t.m_uIndex0 = a, t.m_uIndex1 = d, t.m_uIndex2 = c;
-      mesh.m_aTriangles.Append(t);
-    }
-  buffer.m_uDirtyStreams = 0xFFFFFFFFu;
-}
-
 void BM_ObjectsThroughTheModule(benchmark::State& state) {
   BuildObjectRegistry();
   const std::filesystem::path root = std::filesystem::temp_directory_path() / "zglobject-bench";
@@ -97,7 +75,7 @@ void BM_ObjectsThroughTheModule(benchmark::State& state) {
   std::vector<zSRenderItem> items(kObjects);
   for (int i = 0; i < kObjects; ++i) {
     buffers.push_back(std::make_unique<zCMeshBuffer>());
-    MakeGrid(*buffers.back());
+    zbench::MakeGridBuffer(*buffers.back(), 10, 5, 0.1f, 0.1f);  // 100 triangles
     module.CreateMeshBuffer(buffers.back().get());
     items[i].m_pMeshBuffer = buffers.back().get();
     items[i].m_pMaterial = material;

@@ -5,6 +5,7 @@
 #include "engine/glengine/zGlEngine.h"
 #include "engine/render/glengine/zGlRenderModule.h"
 #include "engine/render/zMaterial.h"
+#include "engine/render/zMeshBuffer.h"
 #include "engine/render/zTexture.h"
 
 #include <benchmark/benchmark.h>
@@ -48,5 +49,29 @@ class GlModuleWindow {
   zCGlRenderModule m_module;
   zGlEngine m_engine;
 };
+
+// A grid of columns x rows quads (two triangles each) facing the viewer over (-width/2, -height/2)
+// to (width/2, height/2), texture coordinates over the grid, every stream to be built.
+inline void MakeGridBuffer(zCMeshBuffer& buffer, int columns, int rows, zFloat width, zFloat height) {
+  zSTriangleMesh& mesh = buffer.m_oTriMesh;
+  for (int y = 0; y <= rows; ++y)
+    for (int x = 0; x <= columns; ++x) {
+      zSVertex v;
+      v.m_v3Position = zCVec3(zFloat(x) / columns * width - width * 0.5f, zFloat(y) / rows * height - height * 0.5f, 0.0f);
+      v.m_v3Normal = zCVec3(0.0f, 0.0f, 1.0f);
+      v.m_v2TexCoord = zCVec2(zFloat(x) / columns, zFloat(y) / rows);
+      mesh.m_aVertices.Append(v);
+    }
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < columns; ++x) {
+      const zUInt32 a = zUInt32(y * (columns + 1) + x), b = a + 1, c = a + zUInt32(columns + 1), d = c + 1;
+      zSTriangle t;
+      t.m_uIndex0 = a, t.m_uIndex1 = b, t.m_uIndex2 = d;
+      mesh.m_aTriangles.Append(t);
+      t.m_uIndex0 = a, t.m_uIndex1 = d, t.m_uIndex2 = c;
+      mesh.m_aTriangles.Append(t);
+    }
+  buffer.m_uDirtyStreams = 0xFFFFFFFFu;
+}
 
 }  // namespace zbench
