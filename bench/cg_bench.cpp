@@ -14,6 +14,7 @@
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
+#include "zBenchGlModule.h"
 #include "zBenchRegistry.h"
 #include "zBenchTime.h"
 
@@ -122,29 +123,6 @@ void BM_CgVariantCompile(benchmark::State& state) {
 }
 BENCHMARK(BM_CgVariantCompile)->Unit(benchmark::kMillisecond);
 
-// A grid of n x n quads facing the viewer over (-0.5, -0.5) to (0.5, 0.5).
-void MakeGrid(zCMeshBuffer& buffer, int n) {
-  zSTriangleMesh& mesh = buffer.m_oTriMesh;
-  for (int y = 0; y <= n; ++y)
-    for (int x = 0; x <= n; ++x) {
-      zSVertex v;
-      v.m_v3Position = zCVec3(zFloat(x) / n - 0.5f, zFloat(y) / n - 0.5f, 0.0f);
-      v.m_v3Normal = zCVec3(0.0f, 0.0f, 1.0f);
-      v.m_v2TexCoord = zCVec2(zFloat(x) / n, zFloat(y) / n);
-      mesh.m_aVertices.Append(v);
-    }
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      const zUInt32 a = zUInt32(y * (n + 1) + x), b = a + 1, c = a + zUInt32(n + 1), d = c + 1;
-      zSTriangle t;
-      t.m_uIndex0 = a, t.m_uIndex1 = b, t.m_uIndex2 = d;
-      mesh.m_aTriangles.Append(t);
-      t.m_uIndex0 = a, t.m_uIndex1 = d, t.m_uIndex2 = c;
-      mesh.m_aTriangles.Append(t);
-    }
-  buffer.m_uDirtyStreams = 0xFFFFFFFFu;
-}
-
 void BM_CgSceneAgainstGlsl(benchmark::State& state) {
   constexpr int kObjects = 32;
   constexpr int kGrid = 20;  // 800 triangles an object
@@ -162,7 +140,7 @@ void BM_CgSceneAgainstGlsl(benchmark::State& state) {
     return;
   }
   zCMeshBuffer buffer;
-  MakeGrid(buffer, kGrid);
+  zbench::MakeGridBuffer(buffer, kGrid, kGrid, 1.0f, 1.0f);
   cg.CreateMeshBuffer(&buffer);
 
   zCShaderVariant cgVariant, glslVariant;

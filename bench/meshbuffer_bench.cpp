@@ -6,10 +6,9 @@
 #include "common/files/zResource.h"
 #include "common/files/zResourceImporter.h"
 #include "common/reflection/zBinarySaver.h"
-#include "common/reflection/zMetaBasicTypes.h"
-#include "common/reflection/zMetaClassLister.h"
 #include "common/streams/zMemoryStream.h"
 #include "engine/render/zMeshBuffer.h"
+#include "zBenchRegistry.h"
 #include "zBenchTime.h"
 
 #include <benchmark/benchmark.h>
@@ -28,19 +27,13 @@ constexpr zUInt kVertices = 100000;
 constexpr zUInt kTriangles = 200000;
 
 void BuildMeshBufferRegistry() {
-  static bool s_bBuilt = false;
-  if (s_bBuilt) return;
-  s_bBuilt = true;
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef), Z_META_ANNOUNCE(zIResource),
       Z_META_ANNOUNCE(zCVec2),         Z_META_ANNOUNCE(zCVec3),        Z_META_ANNOUNCE(zCBox3),
       Z_META_ANNOUNCE(zSVertex),       Z_META_ANNOUNCE(zSTriangle),    Z_META_ANNOUNCE(zSTriangleMesh),
       Z_META_ANNOUNCE(zCMeshBuffer),
   };
-  zAnnounceBuiltinMetaTypes();
-  zAnnounceMetaTypes(kRows, sizeof(kRows) / sizeof(kRows[0]));
-  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
-  zCMetaClassLister::Get().InvokeStaticConstructors();
+  zbench::BuildRegistry(kRows);
 }
 
 std::string ReadBytes(const std::filesystem::path& path) {

@@ -13,6 +13,7 @@
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zTexture.h"
+#include "zBenchGlModule.h"
 #include "zBenchRegistry.h"
 #include "zBenchTime.h"
 
@@ -98,19 +99,11 @@ BENCHMARK(BM_CachedTextureLookups)->Unit(benchmark::kMillisecond);
 void BM_StateChanges(benchmark::State& state) {
   constexpr int kRounds = 10000;
   BuildRegistry();
-  zCGlRenderModule module;
-  zGlEngine engine;
-  engine.m_apModules.Append(&module);
-  engine.m_oMainWindowRequest.m_iWidth = 64;
-  engine.m_oMainWindowRequest.m_iHeight = 64;
-  engine.CreateMainWindow();
-  if (!engine.GetMainGlWindow()) {
-    state.SkipWithError("no window");
-    return;
-  }
+  zbench::GlModuleWindow window(64, 64);
+  if (!window.IsOpen(state)) return;
+  zCGlRenderModule& module = window.m_module;
   zCResourceHandle material;
-  zGetMaterial(material, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
-  zCMaterial* pMaterial = zMaterialOf(material);
+  zCMaterial* pMaterial = zbench::GlModuleWindow::NewMaterial(material);
   pMaterial->m_eAlphaMode = zMATERIAL_ALPHA_BINARY;
   // What a layer switches between: opaque depth-tested objects, then blended ones.
   zSRenderStates opaque, blended;
@@ -161,13 +154,6 @@ void BM_StateChanges(benchmark::State& state) {
   state.counters["module_over_raw_gl"] = cached / raw;
 
   material.Release();
-  module.ReleaseResources();
-  engine.m_apModules.RemoveLast();
-  zIEngineWindow* pMain = engine.m_pMainWindow;
-  engine.m_apWindows.Clear();
-  engine.DestroyWindow(pMain);
-  zGetTextureManager().DestroyAll();
-  zGetMaterialManager().DestroyAll();
 }
 BENCHMARK(BM_StateChanges)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/reflection/zMetaClassLister.h"
+#include "zBenchRegistry.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zGameStream.h"
 #include "engine/game/zGoGraph.h"
@@ -10,19 +11,13 @@
 namespace zbench {
 
 inline void BuildLevelRegistry(const zSMetaTypeAnnouncement& objectClass) {
-  static bool built = false;
-  if (built) return;
-  built = true;
-  zAnnounceBuiltinMetaTypes();
   const zSMetaTypeAnnouncement rows[] = {
       Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),     Z_META_ANNOUNCE(zIResource),
       Z_META_ANNOUNCE(zCGameStream),   Z_META_ANNOUNCE(zCResourceUniqueId), Z_META_ANNOUNCE(zCGameLevelIdentifier),
       Z_META_ANNOUNCE(zCGameLevelLinks), Z_META_ANNOUNCE(zCGameLevel),    Z_META_ANNOUNCE(zI2dGraphPlug),
       Z_META_ANNOUNCE(zI2dGraphNode),  Z_META_ANNOUNCE(zC2dGraphConnector), Z_META_ANNOUNCE(zC2dGraph),
       Z_META_ANNOUNCE(zCGoGraph),      objectClass};
-  zAnnounceMetaTypes(rows);
-  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
-  zCMetaClassLister::Get().InvokeStaticConstructors();
+  BuildRegistry(rows);
 }
 
 }  // namespace zbench

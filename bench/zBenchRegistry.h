@@ -7,15 +7,22 @@
 
 namespace zbench {
 
+// One mark for the whole process, whatever rows each call names: the registry takes its rows once.
+inline bool& RegistryBuilt() {
+  static bool built = false;
+  return built;
+}
+
+// Only the first call of a process announces and builds; true for that call.
 template <size_t N>
-void BuildRegistry(const zSMetaTypeAnnouncement (&rows)[N]) {
-  static bool s_bBuilt = false;
-  if (s_bBuilt) return;
-  s_bBuilt = true;
+bool BuildRegistry(const zSMetaTypeAnnouncement (&rows)[N]) {
+  if (RegistryBuilt()) return false;
+  RegistryBuilt() = true;
   zAnnounceBuiltinMetaTypes();
   zAnnounceMetaTypes(rows, N);
   zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
   zCMetaClassLister::Get().InvokeStaticConstructors();
+  return true;
 }
 
 }  // namespace zbench

@@ -6,6 +6,7 @@
 #include "common/streams/zMemoryStream.h"
 #include "common/reflection/zTextLoader.h"
 #include "common/reflection/zTextSaver.h"
+#include "zBenchRegistry.h"
 #include "zBenchTime.h"
 
 #include <benchmark/benchmark.h>
@@ -21,14 +22,8 @@ namespace zbench {
 // Announces the built-in types, zISerializable and Node once per process.
 template <class Node>
 void BuildRegistry() {
-  static bool built = false;
-  if (built) return;
-  built = true;
-  zAnnounceBuiltinMetaTypes();
   static const zSMetaTypeAnnouncement kRows[] = {Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(Node)};
-  zAnnounceMetaTypes(kRows);
-  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
-  zCMetaClassLister::Get().InvokeStaticConstructors();
+  BuildRegistry(kRows);
 }
 
 // A chain from the root through every node (m_pNext), each also linking a pseudo-random earlier

@@ -2,6 +2,26 @@
 
 #include "engine/render/zRenderModule.h"
 
+namespace {
+
+bool ReadTankForDrawing(zCParticleTank* tank, zSParticleTankView& view) {
+  if (!tank) return false;
+  view.m_pParticles = tank->m_aParticles.begin();
+  view.m_uCount = tank->m_aParticles.GetCount();
+  view.m_uLiving = tank->m_uLivingParticles;
+  view.m_bCompact = tank->IsCompact() ? 1 : 0;
+  view.m_ppGlObject = &tank->m_pGlObject;
+  return true;
+}
+
+// The render module reads tanks through this from the start: a tank exists only where this file
+// is linked.
+struct zSTankReaderInstaller {
+  zSTankReaderInstaller() { zSetParticleTankReader(&ReadTankForDrawing); }
+} g_oTankReaderInstaller;
+
+}  // namespace
+
 zUInt zCParticleTank::AllocParticle() {
   zUInt index = m_aParticles.GetCount();
   if (m_uLivingParticles < m_aParticles.GetCount()) {

@@ -9,25 +9,7 @@
 #include "common/math/zBox3.h"
 #include "common/math/zColor.h"
 #include "common/math/zVec.h"
-
-// One particle, fields in their stored order.
-struct zSParticle {
-  zUInt32 m_eOrient = 0;  // 0 default, 1 along the second axis, 2 both axes given
-  zCVec3 m_v3Position;
-  zCVec3 m_v3Velocity;    // units per second
-  zCVec3 m_v3Axis1;       // orientation axis scaled by the height (mode 2)
-  zCVec3 m_v3Axis2;       // mode 1: unit direction of motion; mode 2: axis scaled by the width
-  zCColor m_cColor;
-  zCVec2 m_v2Size{1.0f, 1.0f};
-  zCVec2 m_v2Extra;       // left to renderers
-  zFloat m_fSizeFactor = 1.0f;
-  zFloat m_fLife = 0.0f;  // seconds left; living while above 0
-  zFloat m_fLifeMax = 0.0f;
-  zFloat m_fUvSlide = 0.0f;
-  zFloat m_fRotation = 0.0f;
-  zFloat m_fRotationSpeed = 0.0f;
-  zUInt32 m_uRandom = 0;  // 0 to 32767, drawn at birth; not saved
-};
+#include "engine/render/zParticle.h"
 
 class zCParticleTank : public zIResource {
   Z_REFLECT_OBJECT(zCParticleTank, zIResource, 0x16C2, concrete)
@@ -65,4 +47,5 @@ class zCParticleTank : public zIResource {
   zUInt32 m_uParticleCount = 0;
   zUInt32 m_uLockedParticleCount = 0;
   zUInt32 m_uLivingParticles = 0;
+  zSGlParticleBufferObject* m_pGlObject = nullptr;  // the GL module's buffers; made and freed by it
 };

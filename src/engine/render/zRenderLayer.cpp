@@ -235,6 +235,13 @@ void zCViewRenderLayer::Render(zCRenderLayerSet&, zCGfxView& view) {
   zCreateRenderContext(context, &view, m_mView, m_mProjection, m_iRenderVariant, m_bRenderVariantFlag);
   context.m_fFar = m_fFar;
   context.m_oFrustum = m_oFrustum;
+  // What the objects' programs read of this view while its passes draw.
+  zSRenderViewContext& draw = view.m_oDrawContext;
+  draw.SetMatrices(m_mView, m_mProjection);
+  draw.m_bFog = m_bFog;
+  draw.m_fFogNear = m_fFogNear;
+  draw.m_fFogFar = m_fFogFar;
+  draw.m_cFogColor = m_cCameraColor;
   zIRenderModule* pModule = zGetRenderModule();
   if (pModule) {
     pModule->BeginView(this, &view);

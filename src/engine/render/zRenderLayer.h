@@ -172,6 +172,10 @@ class zCViewRenderLayer : public zCDependantRenderLayer {
   zCResourceHandle m_hDefaultMaterial;            // for mesh parts without a material
   // The camera's colour of the frame: its fog colour with the fog on, else its background.
   zCColor m_cCameraColor{0.0f, 0.0f, 0.0f, 0.0f};
+  // The camera's fog of the frame, for the objects' programs.
+  zUInt8 m_bFog = 0;
+  zFloat m_fFogNear = 0.0f;
+  zFloat m_fFogFar = 0.0f;
   // Objects the scene walk offered this frame, culled ones included.
   zUInt32 m_uSubmitted = 0;
 

@@ -8,6 +8,8 @@
 #include "common/core/zTypes.h"
 #include "common/files/zResource.h"
 #include "common/math/zColor.h"
+#include "common/math/zMatrix4.h"
+#include "common/math/zVec.h"
 
 class zCRenderLayerSet;
 class zIRenderLayer;
@@ -59,6 +61,39 @@ class zCRenderTarget : public zIResource {
   void ReplaceTexture(zCResourceHandle& handle, zUInt32 format);
 };
 
+// What the object draws of a view read of it. The view layer fills it before its passes draw; the
+// camera vectors and the view-projection follow from the two matrices (SetMatrices).
+struct zSRenderViewContext {
+  // The view and projection matrices, and what follows from them: view x projection, and the
+  // camera's position, right, up and facing axes in the world (kept when the view has no inverse).
+  void SetMatrices(const zCMatrix4& view, const zCMatrix4& projection) {
+    m_mView = view;
+    zCMatrix4::MultiplyFull(view, projection, m_mViewProjection);
+    if (!zCMatrix4::IsInvertible(view)) return;
+    zCMatrix4 camera;
+    zCMatrix4::Invert(view, camera);
+    m_v3CameraPos = camera.GetRow(3);
+    m_v3CameraRight = camera.GetRow(0);
+    m_v3CameraUp = camera.GetRow(1);
+    m_v3ViewNormal = camera.GetRow(2);  // towards the viewer: the camera looks down its -Z
+  }
+
+  zCMatrix4 m_mView;
+  zCMatrix4 m_mViewProjection;
+  zCVec3 m_v3CameraPos;
+  zCVec3 m_v3CameraRight{1.0f, 0.0f, 0.0f};
+  zCVec3 m_v3CameraUp{0.0f, 1.0f, 0.0f};
+  zCVec3 m_v3ViewNormal{0.0f, 0.0f, 1.0f};
+  zUInt8 m_bUnlit = 0;  // the view draws every object without its lights
+  zUInt8 m_bFog = 0;    // the view has fog settings with fog enabled
+  zFloat m_fFogNear = 0.0f;
+  zFloat m_fFogFar = 0.0f;
+  zCColor m_cFogColor{0.0f, 0.0f, 0.0f, 0.0f};
+  // Which parameter sets beyond the module's own reach the programs of this view.
+  zUInt8 m_bGlobalParams = 1;
+  zUInt8 m_bMaterialParams = 1;
+};
+
 class zCGfxView : public zIResource {
   Z_REFLECT_OBJECT(zCGfxView, zIResource, 0x16b9, concrete)
 
@@ -80,6 +115,8 @@ class zCGfxView : public zIResource {
   zUInt32 m_uHeight = 0;
   zCColor m_cColor{0.0f, 0.0f, 0.0f, 0.0f};
   zInt32 m_iGlFramebuffer = -1;  // the GL module's framebuffer record; -1 while it holds none
+  // What the objects drawn now read of the view: the view layer that draws fills it first.
+  zSRenderViewContext m_oDrawContext;
 };
 
 // A new unnamed render target (options 1).

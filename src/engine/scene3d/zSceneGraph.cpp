@@ -25,6 +25,9 @@ void zCSceneGraph::SetUpView(zCViewRenderLayer& layer, zUInt32 uWidth, zUInt32 u
   pCulling->GetFrustum(uWidth, uHeight, layer.m_oFrustum);
   const zCFogSettings& fog = pCamera->m_oFogSettings;
   layer.m_cCameraColor = fog.m_bEnabled ? fog.m_cColor : pCamera->m_oClearSettings.m_cClearColor;
+  layer.m_bFog = fog.m_bEnabled ? 1 : 0;
+  layer.m_fFogNear = fog.m_fNear;
+  layer.m_fFogFar = fog.m_fFar;
 }
 
 namespace {

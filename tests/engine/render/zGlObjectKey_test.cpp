@@ -1,6 +1,8 @@
 #include "engine/render/glengine/zGlRenderModule.h"
 
 #include "engine/render/zMaterial.h"
+#include "engine/render/zRenderItem.h"
+#include "engine/render/zRenderPass.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zTexture.h"
 
@@ -12,45 +14,31 @@ constexpr zUInt64 KeyBit(zUInt32 n) { return zUInt64(1) << n; }
 constexpr zUInt64 kCountBits = zUInt64(7) << 21;
 constexpr zUInt64 LightCount(zUInt32 code) { return zUInt64(code) << 21; }
 
-// Fake lights: the list is the number of lights reaching the object; each of the first four is a
-// spot light, with its shadow bit when shadows are asked for.
-zUInt32 g_uLightSetupCalls = 0;
-zUInt32 FakeLightSetup(const void* lights, bool shadows, zSShaderVariantKey& key, zCShaderParamSet* lighting) {
-  ++g_uLightSetupCalls;
-  const zUInt32 count = *static_cast<const zUInt32*>(lights);
-  for (zUInt32 i = 0; i < count && i < 4; ++i) {
-    key.SetLightKind(i, 1);
-    key.SetShadow(i, shadows);
-  }
-  if (lighting) lighting->AddFloatParam(zMakeShaderParamName("fLightCount"_zl))->Set(zFloat(count));
-  return count;
-}
-
 class zObjectKey : public ::testing::Test {
  protected:
-  void SetUp() override {
-    zResetRenderSettings();
-    zSetObjectLightSetup(&FakeLightSetup);
-    g_uLightSetupCalls = 0;
-  }
-  void TearDown() override {
-    zSetObjectLightSetup(nullptr);
-    zResetRenderSettings();
-  }
-  // A lit item: one light reaches it.
-  zSObjectKeyInputs Lit(const zUInt32& lights) {
+  void SetUp() override { zResetRenderSettings(); }
+  void TearDown() override { zResetRenderSettings(); }
+  // A lit item whose lists hold the number of spot lights, each reaching every object.
+  zSObjectKeyInputs Lit(zUInt32 spots) {
+    zResetLightLists(m_lists);
+    zSRenderLight spot;
+    spot.m_uKind = zRENDER_LIGHT_SPOT;
+    spot.m_bReachesAll = 1;
+    for (zUInt32 i = 0; i < spots; ++i) zAddSpotLight(spot, m_lists);
+    m_item.m_pLights = &m_lists;
     zSObjectKeyInputs in;
     in.m_pMaterial = &m_material;
-    in.m_pLights = &lights;
+    in.m_pItem = &m_item;
     return in;
   }
   zCMaterial m_material;
+  zSRenderLightLists m_lists;
+  zSRenderItem m_item;
 };
 
 }  // namespace
 
-TEST_F(zObjectKey, WithoutLightingTheKeyIsUnlitAndNoLightIsSetUp) {
-  const zUInt32 one = 1;
+TEST_F(zObjectKey, WithoutLightingTheKeyIsUnlitAndNoLightIsTaken) {
   struct Case {
     const char* what;
     void (*change)(zSObjectKeyInputs&);
@@ -58,50 +46,43 @@ TEST_F(zObjectKey, WithoutLightingTheKeyIsUnlitAndNoLightIsSetUp) {
       {"particles", [](zSObjectKeyInputs& in) { in.m_bParticles = 1; }},
       {"self-illuminated", [](zSObjectKeyInputs& in) { in.m_bSelfIlluminated = 1; }},
       {"unlit view", [](zSObjectKeyInputs& in) { in.m_bViewUnlit = 1; }},
-      {"no light list", [](zSObjectKeyInputs& in) { in.m_pLights = nullptr; }},
-      {"scene without lights", [](zSObjectKeyInputs& in) { in.m_bSceneHasLights = 0; }},
+      {"no item", [](zSObjectKeyInputs& in) { in.m_pItem = nullptr; }},
   };
   for (const Case& c : cases) {
-    zSObjectKeyInputs in = Lit(one);
+    zSObjectKeyInputs in = Lit(1);
     c.change(in);
-    const zUInt64 key = zBuildObjectVariantKey(in, nullptr);
+    const zUInt64 key = zBuildObjectVariantKey(in);
     EXPECT_EQ(key & kCountBits, LightCount(6)) << c.what;
+    EXPECT_EQ(zSShaderVariantKey(key).GetLightKind(0), 0u) << c.what << ": no light taken";
     EXPECT_EQ(key & 0x7F, 0x30u) << c.what << ": shadow quality 3, no shadow bits";
   }
-  EXPECT_EQ(g_uLightSetupCalls, 0u);
-  zSObjectKeyInputs particles = Lit(one);
+  zSObjectKeyInputs particles = Lit(1);
   particles.m_bParticles = 1;
-  EXPECT_NE(zBuildObjectVariantKey(particles, nullptr) & KeyBit(19), 0u);
+  EXPECT_NE(zBuildObjectVariantKey(particles) & KeyBit(19), 0u);
+  zSObjectKeyInputs noLists = Lit(1);
+  m_item.m_pLights = nullptr;
+  EXPECT_EQ(zBuildObjectVariantKey(noLists) & kCountBits, LightCount(6)) << "no light lists";
 
+  EXPECT_EQ(zBuildObjectVariantKey(Lit(0)) & kCountBits, LightCount(6)) << "a scene without lights";
   g_oRenderSettings.m_bLightsOff = 1;
-  EXPECT_EQ(zBuildObjectVariantKey(Lit(one), nullptr) & kCountBits, LightCount(6)) << "lights off";
+  EXPECT_EQ(zBuildObjectVariantKey(Lit(1)) & kCountBits, LightCount(6)) << "lights off";
 }
 
-TEST_F(zObjectKey, TheLightSetupGivesTheCountAndAFifthLightGivesFiveOnlyUnderTheLimit) {
+TEST_F(zObjectKey, TheLayersSelectionGivesTheCountAndAFifthLightGivesFiveOnlyUnderTheLimit) {
   struct Case {
     zUInt32 lights;
     zUInt8 limit;
     zUInt32 code;
-  } cases[] = {{0, 1, 0}, {1, 1, 1}, {4, 1, 4}, {5, 1, 5}, {5, 0, 4}, {7, 1, 5}, {7, 0, 4}};
+  } cases[] = {{1, 1, 1}, {4, 1, 4}, {5, 1, 5}, {5, 0, 4}, {7, 1, 5}, {7, 0, 4}};
   for (const Case& c : cases) {
     g_oRenderSettings.m_bLightLimit = c.limit;
-    zCShaderParamSet lighting;
-    const zUInt64 key = zBuildObjectVariantKey(Lit(c.lights), &lighting);
+    const zUInt64 key = zBuildObjectVariantKey(Lit(c.lights));
     EXPECT_EQ(key & kCountBits, LightCount(c.code)) << c.lights << " lights, limit " << int(c.limit);
-    EXPECT_EQ(zSShaderVariantKey(key).GetLightKind(0), c.lights ? 1u : 0u);
-    EXPECT_EQ(lighting.m_apParams.GetCount(), 1u) << "the lighting set is filled";
+    EXPECT_EQ(zSShaderVariantKey(key).GetLightKind(0), zUInt32(zRENDER_LIGHT_SPOT)) << c.lights << " lights";
   }
-  // Shadows need the item's flag and the render settings' switch.
-  const zUInt32 one = 1;
-  zSObjectKeyInputs in = Lit(one);
-  in.m_bReceivesShadows = 1;
-  EXPECT_EQ(zBuildObjectVariantKey(in, nullptr) & 0xF, 0u) << "shadows switched off";
-  g_oRenderSettings.m_bShadowsEnabled = 1;
-  EXPECT_EQ(zBuildObjectVariantKey(in, nullptr) & 0xF, 1u);
 }
 
 TEST_F(zObjectKey, EachStepSetsItsBitsFromMaterialItemViewAndSettings) {
-  const zUInt32 one = 1;
   zCResourceHandle texture;
   zCreateTexture(texture, zCUInt2(1, 1), 0);
   struct Case {
@@ -164,11 +145,11 @@ TEST_F(zObjectKey, EachStepSetsItsBitsFromMaterialItemViewAndSettings) {
     zResetRenderSettings();
     zCMaterial material;
     material.m_eAlphaMode = zMATERIAL_ALPHA_OPAQUE;
-    zSObjectKeyInputs in = Lit(one);
+    zSObjectKeyInputs in = Lit(1);
     in.m_pMaterial = &material;
-    const zUInt64 plain = zBuildObjectVariantKey(in, nullptr);
+    const zUInt64 plain = zBuildObjectVariantKey(in);
     c.change(in, material, texture);
-    const zUInt64 key = zBuildObjectVariantKey(in, nullptr);
+    const zUInt64 key = zBuildObjectVariantKey(in);
     // An unlit case also loses the lit key's light bits.
     const zUInt64 expected = (c.bits & kCountBits) ? ((plain & ~kCountBits & ~(zUInt64(0xFFFF) << 24)) | c.bits)
                                                     : (plain | c.bits);
@@ -177,4 +158,81 @@ TEST_F(zObjectKey, EachStepSetsItsBitsFromMaterialItemViewAndSettings) {
   }
   texture = nullptr;
   zGetTextureManager().DestroyAll();
+}
+
+TEST_F(zObjectKey, TheInputsComeFromTheItemTheViewAndTheDrawState) {
+  const zUInt32 one = 1;
+  const zCTArray<zCMatrix4> pose = [] {
+    zCTArray<zCMatrix4> m;
+    m.Append(zCMatrix4::Identity);
+    return m;
+  }();
+  const zCTArray<zCMatrix4> noPose;
+  const zCTArray<zUInt32> bones;
+  // Only whether these are given counts: they are never read.
+  const zCSkeleton* const skeleton = reinterpret_cast<const zCSkeleton*>(&one);
+  zCParticleTank* const tank = reinterpret_cast<zCParticleTank*>(&m_material);
+  struct Case {
+    const char* what;
+    void (*change)(zSRenderItem&, zSRenderViewContext&, zSRenderObjectState&);
+    zUInt8 zSObjectKeyInputs::*flag;  // the input that changes from 0 to 1; null: see below
+  } cases[] = {
+      {"self-illuminated", [](zSRenderItem& i, zSRenderViewContext&, zSRenderObjectState&) { i.m_bSelfIllum = 1; },
+       &zSObjectKeyInputs::m_bSelfIlluminated},
+      {"unlit view", [](zSRenderItem&, zSRenderViewContext& v, zSRenderObjectState&) { v.m_bUnlit = 1; },
+       &zSObjectKeyInputs::m_bViewUnlit},
+      {"fog", [](zSRenderItem&, zSRenderViewContext& v, zSRenderObjectState&) { v.m_bFog = 1; },
+       &zSObjectKeyInputs::m_bViewFog},
+  };
+  for (const Case& c : cases) {
+    zSRenderItem item;
+    zSRenderViewContext view;
+    zSRenderObjectState state;
+    EXPECT_EQ(zObjectKeyInputsOf(m_material, item, view, state).*c.flag, 0) << c.what;
+    c.change(item, view, state);
+    EXPECT_EQ(zObjectKeyInputsOf(m_material, item, view, state).*c.flag, 1) << c.what;
+  }
+
+  zSRenderItem item;
+  zSRenderViewContext view;
+  zSRenderObjectState state;
+  state.m_uUserFlags = 9;
+  item.m_pParticleTank = tank;
+  zSObjectKeyInputs in = zObjectKeyInputsOf(m_material, item, view, state);
+  EXPECT_EQ(in.m_pMaterial, &m_material);
+  EXPECT_EQ(in.m_pItem, &item);
+  EXPECT_EQ(in.m_bParticles, 1);
+  EXPECT_EQ(in.m_uUserFlags, 9u);
+
+  // Skinning needs the pose, the bone list and the skeleton together.
+  struct Skin {
+    const zCTArray<zCMatrix4>* pose;
+    const zCTArray<zUInt32>* bones;
+    const zCSkeleton* skeleton;
+    zUInt8 skinned;
+  } skins[] = {{&pose, &bones, skeleton, 1},
+               {&noPose, &bones, skeleton, 0},
+               {nullptr, &bones, skeleton, 0},
+               {&pose, nullptr, skeleton, 0},
+               {&pose, &bones, nullptr, 0}};
+  for (const Skin& s : skins) {
+    zSRenderItem skinned;
+    skinned.m_pBoneMatrices = s.pose;
+    skinned.m_pBoneIndices = s.bones;
+    skinned.m_pSkeleton = s.skeleton;
+    EXPECT_EQ(zObjectKeyInputsOf(m_material, skinned, view, state).m_bSkinned, s.skinned);
+  }
+}
+
+TEST_F(zObjectKey, ALitBlendMaterialAndAnAdditiveOneUnderFogGiveTheirBits) {
+  Lit(1);
+  const zSRenderItem& item = m_item;
+  zSRenderViewContext view;
+  const zSRenderObjectState state;
+  m_material.m_eAlphaMode = zMATERIAL_ALPHA_BLEND;
+  EXPECT_NE(zBuildObjectVariantKey(zObjectKeyInputsOf(m_material, item, view, state)) & KeyBit(41), 0u);
+  m_material.m_eAlphaMode = zMATERIAL_ALPHA_ADDITIVE;
+  view.m_bFog = 1;
+  const zUInt64 key = zBuildObjectVariantKey(zObjectKeyInputsOf(m_material, item, view, state));
+  EXPECT_EQ(key & (KeyBit(11) | KeyBit(12)), KeyBit(11) | KeyBit(12));
 }

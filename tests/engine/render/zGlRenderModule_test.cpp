@@ -3,7 +3,9 @@
 #include "engine/render/glengine/zGlDeviceObjects.h"
 #include "engine/render/zMeshBuffer.h"
 
+#include "common/files/zArchive.h"
 #include "engine/glengine/zGlEngine.h"
+#include "engine/particles/zParticleTank.h"
 #include "engine/render/zGlStateCache.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zRenderSettings.h"
@@ -30,8 +32,10 @@ void BuildRegistry() {
       Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef), Z_META_ANNOUNCE(zIResource),
       Z_META_ANNOUNCE(zCTexture),      Z_META_ANNOUNCE(zCMaterial),    Z_META_ANNOUNCE(zCRenderTarget),
       Z_META_ANNOUNCE(zCGfxView),      Z_META_ANNOUNCE(zIRenderModule), Z_META_ANNOUNCE(zCGlRenderModule), Z_META_ANNOUNCE(zCMeshBuffer),
+      Z_META_ANNOUNCE(zIShaderParam),  Z_META_ANNOUNCE(zCFloatShaderParam), Z_META_ANNOUNCE(zCShaderParamSet),
+      Z_META_ANNOUNCE(zCShaderVariant), Z_META_ANNOUNCE(zCShader),   Z_META_ANNOUNCE(zCTriBool),
   };
-  zBuildTestRegistry(kRows);
+  if (zBuildTestRegistry(kRows)) zAddResourceManagerAttribute(zGetShaderManager());
 }
 
 constexpr int kWidth = 64;
@@ -53,6 +57,20 @@ void FillBlack() {
   glViewport(0, 0, kWidth, kHeight);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// Identity matrices over the whole view, and nothing that would hide or mix a drawn pixel.
+void ResetMatricesAndStates() {
+  glViewport(0, 0, kWidth, kHeight);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDisable(GL_TEXTURE_2D);
+  zResetGlStates(*zGetCurrentGlStateCache());
 }
 
 // A red quad over pixel space (0, 0) to (10, 10), wound so that it faces the viewer once y points
@@ -517,14 +535,7 @@ TEST_F(zGlModule, ATwoByTwoTextureDrawnOverTheViewShowsItsFourColoursInTheQuadra
   EXPECT_EQ(TexParameter(texture, GL_TEXTURE_MIN_FILTER), GL_NEAREST);
   EXPECT_EQ(TexParameter(texture, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
 
-  glViewport(0, 0, kWidth, kHeight);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
+  ResetMatricesAndStates();
   glEnable(GL_TEXTURE_2D);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glBindTexture(GL_TEXTURE_2D, GLuint(texture.m_uGlTexture));
@@ -901,19 +912,6 @@ zSVertex WeightedVertex(zFloat x, zFloat y, std::array<zUInt8, 2> bones, std::ar
   return v;
 }
 
-void ResetMatricesAndStates() {
-  glViewport(0, 0, kWidth, kHeight);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  glDisable(GL_TEXTURE_2D);
-  zResetGlStates(*zGetCurrentGlStateCache());
-}
-
 }  // namespace
 
 TEST_F(zGlModule, ProcessorSkinningSumsTheWeightedBonesUpToTheFirstZeroWeight) {
@@ -1103,4 +1101,289 @@ TEST_F(zGlModule, ParticleStreamsKeepALargerBlockAndStartNewVerticesWhite) {
   EXPECT_EQ(usage, GL_STATIC_DRAW);
   particles.Release();
   EXPECT_EQ(particles.m_oVertices.m_iName, -1);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Objects and particles
+
+namespace {
+
+// A data root whose archive "SH" holds the shader "o.cg.px" with its GLSL pair: vPosition placed by
+// modelViewProj, the fog's near distance shown in red and "fLevel" in green; and "bad.cg.px", whose
+// GLSL fragment program does not compile.
+class zGlObjects : public zGlModule {
+ protected:
+  void SetUp() override {
+    zGlModule::SetUp();
+    m_sOldRoot = zGetDataRoot();
+    std::filesystem::create_directories(m_folder.m_oPath / "SH");
+    m_folder.Write("SH/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
+    const char* vertex = "#version 120\nattribute vec3 vPosition;\nuniform mat4 modelViewProj;\n"
+                         "void main() { gl_Position = modelViewProj * vec4(vPosition, 1.0); }\n";
+    m_folder.Write("SH/o.cg.px", "// the Cg program\n");
+    m_folder.Write("SH/o.gl.vx", vertex);
+    m_folder.Write("SH/bad.cg.px", "// the Cg program\n");
+    m_folder.Write("SH/bad.gl.vx", vertex);
+    m_folder.Write("SH/bad.gl.px", "#version 120\nvoid main() { gl_FragColor = ; }\n");
+    m_folder.Write("SH/o.gl.px",
+                   "#version 120\nuniform float fFogNear;\nuniform float fLevel;\n"
+                   "void main() { gl_FragColor = vec4(fFogNear, fLevel, 0.0, 1.0); }\n");
+    zSetDataRoot(zCStringView::FromSz(m_folder.m_oPath.string().c_str()));
+    zScanArchiveFolders(zEmptyViewA);
+  }
+  void TearDown() override {
+    m_hMaterial.Release();
+    zGetShaderManager().DestroyAll();
+    zGetShaderVariantManager().DestroyAll();
+    zDestroyAllArchives();
+    zSetDataRoot(m_sOldRoot);
+    zGlModule::TearDown();
+  }
+
+  zSGlslFolder m_folder;
+  zCString m_sOldRoot;
+};
+
+// A square of the half size around the origin, in the colour, built into GL buffers.
+void MakeSquareBuffer(zIRenderModule& module, zCMeshBuffer& buffer, zFloat half, const zCColor& color) {
+  zSTriangleMesh::SetBox(buffer.m_oTriMesh, zCVec3(-half, -half, 0.0f), zCVec3(half, half, 0.0f));
+  for (zSVertex& v : buffer.m_oTriMesh.m_aVertices) v.m_oColor = color;
+  buffer.m_uDirtyStreams = 0xFFFFFFFFu;
+  ASSERT_TRUE(module.CreateMeshBuffer(&buffer));
+}
+
+zSParticle Particle(zCVec3 position, zCColor color, zFloat half) {
+  zSParticle p;
+  p.m_v3Position = position;
+  p.m_cColor = color;
+  p.m_v2Size = zCVec2(half, half);
+  p.m_fLife = 1.0f;
+  return p;
+}
+
+// The pixel under a point of the view in normalised device coordinates.
+std::array<int, 4> PixelAt(zFloat x, zFloat y) {
+  return ReadPixel(int((x + 1.0f) * 0.5f * kWidth), int((y + 1.0f) * 0.5f * kHeight));
+}
+
+}  // namespace
+
+TEST_F(zGlObjects, AnObjectWithAShaderDrawsThroughTheVariantOfItsKeyWithTheSetsInTheirOrder) {
+  zCMaterial* material = Material();
+  // The Cg shader's name leads to its GLSL pair.
+  material->SetShaderRef(zCResourceRef("SH"_zl, "o.cg.px"_zl, zCShader::GetStaticMetaClass()));
+  ASSERT_NE(zShaderOf(material->m_oShader.GetHandle()), nullptr);
+  // The material's own set comes after the view's: its fFogNear wins while the view asks for it.
+  material->m_oShaderParamOverrides.AddFloatParam(zMakeShaderParamName("fFogNear"_zl))->Set(1.0f);
+  material->m_oShaderParamOverrides.AddFloatParam(zMakeShaderParamName("fLevel"_zl))->Set(1.0f);
+  zCMeshBuffer buffer;
+  MakeSquareBuffer(m_module, buffer, 0.25f, zCColor(0.0f, 0.0f, 1.0f, 1.0f));
+
+  zSRenderItem item;
+  item.m_pMeshBuffer = &buffer;
+  item.m_pMaterial = material;
+  item.m_mWorld = Translation(0.5f);
+  zCGfxView view;
+  view.m_oDrawContext.SetMatrices(zCMatrix4::Identity, zCMatrix4::Identity);
+  view.m_oDrawContext.m_bFog = 1;
+  view.m_oDrawContext.m_fFogNear = 0.5f;
+
+  struct Case {
+    zUInt8 materialParams;
+    int red;
+  } cases[] = {{1, 255}, {0, 128}};
+  for (const Case& c : cases) {
+    view.m_oDrawContext.m_bMaterialParams = c.materialParams;
+    ResetMatricesAndStates();
+    FillBlack();
+    zSRenderObjectState state;
+    m_module.BeginObject(material, item, &view, state);
+    ASSERT_NE(state.m_pVariant, nullptr);
+    EXPECT_NE(m_module.m_uCurrentProgram, 0u);
+    const zSShaderVariantKey& key = state.m_pVariant->m_oKey;
+    EXPECT_EQ(key.GetBits(), state.m_uVariantKey);
+    EXPECT_TRUE(key.HasBit(11)) << "fog";
+    EXPECT_EQ(key.GetLightCount(), 6u) << "no light list";
+    m_module.DrawItem(item, &view, state);
+    m_module.EndObject(material, item, state);
+    EXPECT_EQ(state.m_pVariant, nullptr) << "no variant stays marked bound";
+    EXPECT_EQ(m_module.m_uCurrentProgram, 0u);
+    const std::array<int, 4> moved = PixelAt(0.5f, 0.0f);
+    EXPECT_NEAR(moved[0], c.red, 1) << "material parameters " << int(c.materialParams);
+    EXPECT_EQ(moved[1], 255);
+    EXPECT_EQ(PixelAt(0.0f, 0.0f), (std::array<int, 4>{0, 0, 0, 255})) << "the world matrix moved it";
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+  // Without a shader the world matrix is pushed for the fixed-function drawing and popped after.
+  material->SetShaderRef(zCResourceRef());
+  ResetMatricesAndStates();
+  FillBlack();
+  zSRenderObjectState state;
+  m_module.BeginObject(material, item, &view, state);
+  EXPECT_EQ(state.m_pVariant, nullptr);
+  m_module.DrawItem(item, &view, state);
+  m_module.EndObject(material, item, state);
+  EXPECT_EQ(PixelAt(0.5f, 0.0f), (std::array<int, 4>{0, 0, 255, 255})) << "vertex colours, moved";
+  GLfloat modelView[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+  EXPECT_EQ(std::memcmp(modelView, zCMatrix4::Identity.value, sizeof(modelView)), 0);
+  m_module.ReleaseMeshBuffer(&buffer);
+}
+
+TEST_F(zGlObjects, AVariantThatDoesNotCompileTellsItsFileAndDrawsWithoutPrograms) {
+  zCMaterial* material = Material();
+  material->SetShaderRef(zCResourceRef("SH"_zl, "bad.cg.px"_zl, zCShader::GetStaticMetaClass()));
+  zCMeshBuffer buffer;
+  MakeSquareBuffer(m_module, buffer, 0.25f, zCColor(0.0f, 0.0f, 1.0f, 1.0f));
+  zSRenderItem item;
+  item.m_pMeshBuffer = &buffer;
+  item.m_pMaterial = material;
+  zCGfxView view;
+  view.m_oDrawContext.SetMatrices(zCMatrix4::Identity, zCMatrix4::Identity);
+  ResetMatricesAndStates();
+  FillBlack();
+  zSRenderObjectState state;
+  ::testing::internal::CaptureStderr();
+  m_module.BeginObject(material, item, &view, state);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("bad.gl.px"), std::string::npos) << log;
+  ASSERT_NE(state.m_pVariant, nullptr);
+  EXPECT_EQ(state.m_pVariant->m_pGlProgram, nullptr);
+  EXPECT_EQ(m_module.m_uCurrentProgram, 0u);
+  m_module.DrawItem(item, &view, state);
+  m_module.EndObject(material, item, state);
+  EXPECT_EQ(PixelAt(0.0f, 0.0f), (std::array<int, 4>{0, 0, 255, 255})) << "immediate triangles in vertex colours";
+  m_module.ReleaseMeshBuffer(&buffer);
+}
+
+TEST_F(zGlModule, BlendedParticlesAreDrawnFarthestFirstAndAdditiveOnesInTankOrder) {
+  zCParticleTank tank;
+  // Nearest first in the tank.
+  tank.m_aParticles.Append(Particle(zCVec3(0.0f, 0.0f, -0.2f), zCColor(1.0f, 0.0f, 0.0f, 1.0f), 0.5f));
+  tank.m_aParticles.Append(Particle(zCVec3(0.1f, 0.0f, -0.5f), zCColor(0.0f, 1.0f, 0.0f, 1.0f), 0.5f));
+  tank.m_aParticles.Append(Particle(zCVec3(-0.1f, 0.0f, -0.8f), zCColor(0.0f, 0.0f, 1.0f, 1.0f), 0.5f));
+  tank.m_uLivingParticles = 3;
+  zCMaterial* material = Material();
+  zSRenderItem item;
+  item.m_pParticleTank = &tank;
+  item.m_pMaterial = material;
+  zCGfxView view;
+  view.m_oDrawContext.SetMatrices(zCMatrix4::Identity, zCMatrix4::Identity);
+  struct Case {
+    zUInt32 alphaMode;
+    std::array<int, 4> top;
+  } cases[] = {
+      {zMATERIAL_ALPHA_BLEND, {255, 0, 0, 255}},      // the nearest last
+      {zMATERIAL_ALPHA_ADDITIVE, {0, 0, 255, 255}},   // the last of the tank last
+      {zMATERIAL_ALPHA_OPAQUE, {0, 0, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    material->m_eAlphaMode = c.alphaMode;
+    ResetMatricesAndStates();
+    FillBlack();
+    zSRenderObjectState state;
+    m_module.DrawItem(item, &view, state);
+    EXPECT_EQ(PixelAt(0.0f, 0.0f), c.top) << c.alphaMode;
+  }
+  EXPECT_EQ(tank.m_aParticles[0].m_v3Position.m_fZ, -0.2f) << "the tank keeps its order";
+}
+
+TEST_F(zGlModule, ADeadRecordIsDrawnOnlyInCompactModeAmongTheLivingCount) {
+  zCParticleTank tank;
+  tank.m_aParticles.Append(Particle(zCVec3(-0.5f, 0.0f, 0.0f), zCColor(1.0f, 0.0f, 0.0f, 1.0f), 0.25f));
+  zSParticle dead = Particle(zCVec3(0.5f, 0.0f, 0.0f), zCColor(0.0f, 1.0f, 0.0f, 1.0f), 0.25f);
+  dead.m_fLife = 0.0f;
+  tank.m_aParticles.Append(dead);
+  tank.m_uLivingParticles = 2;  // stale in scattered mode; the count of the first records in compact mode
+  zSRenderItem item;
+  item.m_pParticleTank = &tank;
+  zSRenderViewContext view;
+  view.SetMatrices(zCMatrix4::Identity, zCMatrix4::Identity);
+  struct Case {
+    zInt32 memory;
+    std::array<int, 4> right;
+  } cases[] = {{0, {0, 0, 0, 255}}, {1, {0, 255, 0, 255}}};
+  for (const Case& c : cases) {
+    tank.m_eMemoryMgmt = c.memory;
+    ResetMatricesAndStates();
+    FillBlack();
+    m_module.DrawParticles(item, view);
+    EXPECT_EQ(PixelAt(-0.5f, 0.0f), (std::array<int, 4>{255, 0, 0, 255})) << c.memory;
+    EXPECT_EQ(PixelAt(0.5f, 0.0f), c.right) << c.memory;
+  }
+}
+
+TEST_F(zGlModule, ParticleQuadsFollowTheirOrientationPivotRotationAndMirroredFrame) {
+  // Red on the left half of the texture, green on the right.
+  zCTexture texture;
+  const zUInt8 rgba[8] = {255, 0, 0, 255, 0, 255, 0, 255};
+  texture.m_u2Dimensions.Set(2, 1);
+  std::memcpy(texture.LockPixels(), rgba, sizeof(rgba));
+  texture.m_eFilterModeMin = 3;
+  texture.m_eFilterModeMag = 3;
+  BuildTexture(m_module, texture, zTEXTURE_RGBA8, 2, 1, zTEXTURE_NO_MIPMAPS);
+
+  const std::array<int, 4> red{255, 0, 0, 255}, green{0, 255, 0, 255}, black{0, 0, 0, 255};
+  struct Probe {
+    zFloat x, y;
+    std::array<int, 4> colour;
+  };
+  struct Case {
+    const char* what;
+    void (*shape)(zSParticle&);
+    Probe probes[3];
+  } cases[] = {
+      {"facing the camera", [](zSParticle&) {}, {{-0.25f, 0.0f, red}, {0.25f, 0.0f, green}, {0.75f, 0.0f, black}}},
+      {"mirrored frame", [](zSParticle& p) { p.m_fUvSlide = -1.0f; },
+       {{-0.25f, 0.0f, green}, {0.25f, 0.0f, red}, {0.75f, 0.0f, black}}},
+      {"explicit axes: the second is the width, the first the height",
+       [](zSParticle& p) {
+         p.m_eOrient = 2;
+         p.m_v3Axis2 = zCVec3(0.25f, 0.0f, 0.0f);
+         p.m_v3Axis1 = zCVec3(0.0f, 0.75f, 0.0f);
+       },
+       {{-0.1f, 0.6f, green}, {0.1f, 0.6f, red}, {0.4f, 0.0f, black}}},
+      {"pivot", [](zSParticle& p) { p.m_v2Extra = zCVec2(0.5f, 0.0f); },
+       {{-0.75f, 0.0f, red}, {-0.25f, 0.0f, green}, {0.25f, 0.0f, black}}},
+      {"quarter turn: the halves lie above each other", [](zSParticle& p) { p.m_fRotation = 1.5707964f; },
+       {{0.0f, 0.25f, red}, {0.0f, -0.25f, green}, {0.75f, 0.0f, black}}},
+  };
+  zCParticleTank tank;
+  zSRenderItem item;
+  item.m_pParticleTank = &tank;
+  zSRenderViewContext view;
+  view.SetMatrices(zCMatrix4::Identity, zCMatrix4::Identity);
+  for (const Case& c : cases) {
+    zSParticle p = Particle(zCVec3(0.0f, 0.0f, 0.0f), zCColor(1.0f, 1.0f, 1.0f, 1.0f), 0.5f);
+    p.m_fUvSlide = 1.0f;
+    c.shape(p);
+    tank.m_aParticles.Clear();
+    tank.m_aParticles.Append(p);
+    ResetMatricesAndStates();
+    FillBlack();
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBindTexture(GL_TEXTURE_2D, GLuint(texture.m_uGlTexture));
+    m_module.DrawParticles(item, view);
+    glDisable(GL_TEXTURE_2D);
+    for (const Probe& probe : c.probes) EXPECT_EQ(PixelAt(probe.x, probe.y), probe.colour) << c.what << " at " << probe.x << ", " << probe.y;
+  }
+  m_module.ReleaseTexture(&texture);
+}
+
+TEST_F(zGlModule, ATanksObjectIsMadeOnceAndReleasedWithItsBuffers) {
+  zCParticleTank tank;
+  EXPECT_TRUE(m_module.CreateParticleTank(&tank));
+  zSGlParticleBufferObject* object = tank.m_pGlObject;
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->m_oVertices.m_iName, -1) << "no GL buffer before the first upload";
+  EXPECT_TRUE(m_module.CreateParticleTank(&tank));
+  EXPECT_EQ(tank.m_pGlObject, object);
+  object->m_oVertices.Upload(object->SizeVertices(4), 4 * 52);
+  const GLuint name = GLuint(object->m_oVertices.m_iName);
+  EXPECT_EQ(glIsBuffer(name), GL_TRUE);
+  EXPECT_TRUE(m_module.ReleaseParticleTank(&tank));
+  EXPECT_EQ(tank.m_pGlObject, nullptr);
+  EXPECT_EQ(glIsBuffer(name), GL_FALSE);
 }

@@ -1,4 +1,5 @@
 #include "engine/render/zRenderLayer.h"
+#include "engine/render/zRenderTarget.h"
 
 #include "common/core/zHeap.h"
 
@@ -235,3 +236,24 @@ TEST(zRenderLayerSet, StandardPassesTakeTheirAlphaModes) {
 }
 
 }  // namespace
+
+TEST(zRenderLayerSet, AViewLayerHandsItsCameraAndFogToTheObjectsOfItsView) {
+  zCViewRenderLayer layer;
+  layer.m_mView.SetRow(3, zCVec3(-1.0f, -2.0f, -3.0f));  // the camera stands at (1, 2, 3)
+  layer.m_bFog = 1;
+  layer.m_fFogNear = 5.0f;
+  layer.m_fFogFar = 9.0f;
+  layer.m_cCameraColor = zCColor(0.25f, 0.5f, 0.75f, 1.0f);
+  zCRenderLayerSet set;
+  zCGfxView view;
+  layer.Render(set, view);
+  const zSRenderViewContext& draw = view.m_oDrawContext;
+  EXPECT_EQ(draw.m_v3CameraPos.m_fX, 1.0f);
+  EXPECT_EQ(draw.m_v3CameraPos.m_fY, 2.0f);
+  EXPECT_EQ(draw.m_v3CameraPos.m_fZ, 3.0f);
+  EXPECT_TRUE(draw.m_mViewProjection == layer.m_mView) << "an identity projection";
+  EXPECT_EQ(draw.m_bFog, 1);
+  EXPECT_EQ(draw.m_fFogNear, 5.0f);
+  EXPECT_EQ(draw.m_fFogFar, 9.0f);
+  EXPECT_EQ(draw.m_cFogColor.m_fB, 0.75f);
+}

@@ -1,28 +1,43 @@
 #include "engine/render/glengine/zGlRenderModule.h"
 
 #include "engine/render/zMaterial.h"
+#include "engine/render/zRenderPass.h"
 #include "engine/render/zRenderSettings.h"
 
 namespace {
 
-zFnObjectLightSetup g_pfnObjectLightSetup = nullptr;
-
 constexpr zUInt64 Bit(zUInt32 n) { return zUInt64(1) << n; }
 
-// Light count codes of bits 21 to 23.
-constexpr zUInt32 kMoreLightsThanSlots = 5;
+// The light count code of bits 21 to 23 for an object drawn without lights.
 constexpr zUInt32 kUnlit = 6;
 
 zUInt64 WithLightCount(zUInt64 key, zUInt32 code) { return (key & ~(zUInt64(7) << 21)) | (zUInt64(code) << 21); }
 
 }  // namespace
 
-void zSetObjectLightSetup(zFnObjectLightSetup fn) { g_pfnObjectLightSetup = fn; }
+bool zObjectIsLit(const zSObjectKeyInputs& in) {
+  return !in.m_bParticles && !in.m_bSelfIlluminated && !in.m_bViewUnlit && in.m_pItem && in.m_pItem->m_pLights;
+}
 
-zUInt64 zBuildObjectVariantKey(const zSObjectKeyInputs& in, zCShaderParamSet* lighting) {
+zSObjectKeyInputs zObjectKeyInputsOf(const zCMaterial& material, const zSRenderItem& item,
+                                     const zSRenderViewContext& view, const zSRenderObjectState& state) {
+  zSObjectKeyInputs in;
+  in.m_pMaterial = &material;
+  in.m_pItem = &item;
+  in.m_bParticles = item.m_pParticleTank ? 1 : 0;
+  in.m_bSelfIlluminated = item.m_bSelfIllum;
+  in.m_bViewUnlit = view.m_bUnlit;
+  // Skinning on the programs needs the whole pose: the bone matrices, the bone list and the skeleton.
+  in.m_bSkinned = item.m_pBoneMatrices && !item.m_pBoneMatrices->IsEmpty() && item.m_pBoneIndices && item.m_pSkeleton;
+  in.m_bViewFog = view.m_bFog;
+  in.m_uUserFlags = state.m_uUserFlags;
+  // Material overrides are not built yet: their variant flag counts as 0.
+  return in;
+}
+
+zUInt64 zBuildObjectVariantKey(const zSObjectKeyInputs& in) {
   const zCMaterial* material = in.m_pMaterial;
-  const bool lit = !in.m_bParticles && !in.m_bSelfIlluminated && !in.m_bViewUnlit && in.m_pLights;
-  const bool shadows = lit && in.m_bReceivesShadows && g_oRenderSettings.m_bShadowsEnabled;
+  const bool lit = zObjectIsLit(in);
 
   // a
   zUInt64 key = zSShaderVariantKey::kDefaultLow;
@@ -31,14 +46,10 @@ zUInt64 zBuildObjectVariantKey(const zSObjectKeyInputs& in, zCShaderParamSet* li
   // b
   if (!lit) {
     key = WithLightCount(key, kUnlit);
-  } else if (g_oRenderSettings.m_bLightsOff || !in.m_bSceneHasLights) {
-    key = WithLightCount(key, kUnlit);
   } else {
-    zSShaderVariantKey lights(key);
-    const zUInt32 reaching = g_pfnObjectLightSetup ? g_pfnObjectLightSetup(in.m_pLights, shadows, lights, lighting) : 0;
-    zUInt32 code = reaching < 4 ? reaching : 4;
-    if (reaching > 4 && g_oRenderSettings.m_bLightLimit) code = kMoreLightsThanSlots;
-    key = WithLightCount(lights.GetBits(), code);
+    // The selection's light factor scales only the lights it hands out, which nothing uploads yet.
+    static const zSRenderContext kNoContext;
+    zSelectObjectLights(*in.m_pItem, key, kNoContext, nullptr);
   }
 
   // c

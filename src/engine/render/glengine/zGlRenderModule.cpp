@@ -5,6 +5,7 @@
 #include "engine/render/zMaterial.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderSettings.h"
+#include "engine/render/zRenderItem.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
@@ -109,6 +110,29 @@ void AttachIfChanged(zCResourceHandle& attached, const zCResourceHandle& wanted,
 
 bool zGlHasFramebufferObjects() { return glGenFramebuffers && glDeleteFramebuffers; }
 
+namespace {
+
+// The names of the module's own parameters, made once per process.
+struct zSStandardParamNames {
+  zSShaderParamName m_oWorld = zMakeShaderParamName("world"_zl);
+  zSShaderParamName m_oModelViewProj = zMakeShaderParamName("modelViewProj"_zl);
+  zSShaderParamName m_oViewPos = zMakeShaderParamName("viewPos"_zl);
+  zSShaderParamName m_oViewMatrix = zMakeShaderParamName("viewMatrix"_zl);
+  zSShaderParamName m_oFogNear = zMakeShaderParamName("fFogNear"_zl);
+  zSShaderParamName m_oFogFar = zMakeShaderParamName("fFogFar"_zl);
+  zSShaderParamName m_oFogColor = zMakeShaderParamName("f4FogColor"_zl);
+  zSShaderParamName m_oTexture0 = zMakeShaderParamName("Texture0"_zl);
+  zSShaderParamName m_oSpecularTexture = zMakeShaderParamName("specularTexture"_zl);
+  zSShaderParamName m_oNormalTexture = zMakeShaderParamName("normalTexture"_zl);
+};
+
+const zSStandardParamNames& StandardParamNames() {
+  static const zSStandardParamNames names;
+  return names;
+}
+
+}  // namespace
+
 void zCGlRenderModule::Start() {
   g_oRenderSettings.m_bShadowsEnabled = zGlHasFramebufferObjects() ? 1 : 0;
   m_oCapabilities.m_bValid = 1;
@@ -117,9 +141,30 @@ void zCGlRenderModule::Start() {
   if (m_oCapabilities.m_bAnisotropicFiltering) glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &m_oCapabilities.m_fMaxAnisotropy);
   zIRenderModule::Start();
   m_uCurrentProgram = 0;
+
+  m_oDrawParams.Clear();
+  m_oViewParams.Clear();
+  m_oLightingParams.Clear();
+  const zSStandardParamNames& names = StandardParamNames();
+  m_oParams.m_pWorld = m_oDrawParams.AddMatrix4Param(names.m_oWorld);
+  m_oParams.m_pModelViewProj = m_oDrawParams.AddMatrix4Param(names.m_oModelViewProj);
+  m_oParams.m_pViewPos = m_oViewParams.AddVec3Param(names.m_oViewPos);
+  m_oParams.m_pViewMatrix = m_oViewParams.AddMatrix4Param(names.m_oViewMatrix);
+  m_oParams.m_pFogNear = m_oViewParams.AddFloatParam(names.m_oFogNear);
+  m_oParams.m_pFogFar = m_oViewParams.AddFloatParam(names.m_oFogFar);
+  m_oParams.m_pFogColor = m_oViewParams.AddVec4Param(names.m_oFogColor);
+  m_oParams.m_pTexture0 = m_oViewParams.AddTextureParam(names.m_oTexture0);
+  m_oParams.m_pSpecularTexture = m_oViewParams.AddTextureParam(names.m_oSpecularTexture);
+  m_oParams.m_pNormalTexture = m_oViewParams.AddTextureParam(names.m_oNormalTexture);
 }
 
-void zCGlRenderModule::Stop() { m_uCurrentProgram = 0; }
+void zCGlRenderModule::Stop() {
+  m_uCurrentProgram = 0;
+  m_oDrawParams.Clear();
+  m_oViewParams.Clear();
+  m_oLightingParams.Clear();
+  m_oParams = zSStandardParams();
+}
 
 zCString zCGlRenderModule::GetName() const { return zCString("GL render module"_zl); }
 
@@ -277,6 +322,102 @@ void zCGlRenderModule::UnbindShader() {
   if (!m_uCurrentProgram) return;
   glUseProgram(0);
   m_uCurrentProgram = 0;
+}
+
+namespace {
+
+// The shader of a material drawn with its programs; null for the fixed-function path.
+zCShader* ShaderToDrawWith(const zIRenderModule& module, zCMaterial* material) {
+  if (!material || IsWireframe(module, material)) return nullptr;
+  return zShaderOf(material->m_oShader.GetHandle());
+}
+
+void ClearChangedMarks(zCShaderParamSet& set) {
+  for (zIShaderParam* p : set.m_apParams) p->m_bChanged = 0;
+}
+
+const zSRenderViewContext& DrawContextOf(const zCGfxView* view) {
+  static const zSRenderViewContext s_oNone;
+  return view ? view->m_oDrawContext : s_oNone;
+}
+
+}  // namespace
+
+void zCGlRenderModule::BeginObject(zCMaterial* material, const zSRenderItem& item, zCGfxView* view,
+                                   zSRenderObjectState& state) {
+  zCShader* shader = ShaderToDrawWith(*this, material);
+  if (!shader) {
+    glPushMatrix();
+    glMultMatrixf(item.m_mWorld.value);
+    return;
+  }
+  const zSRenderViewContext& context = DrawContextOf(view);
+  const zSObjectKeyInputs in = zObjectKeyInputsOf(*material, item, context, state);
+  // The lighting set holds this object's lights only.
+  m_oLightingParams.Clear();
+  const zUInt64 key = zBuildObjectVariantKey(in);
+  const bool lit = zObjectIsLit(in);
+
+  zCShaderVariant* variant = zShaderVariantOf(shader->GetVariant(key));
+  state.m_uVariantKey = key;
+  state.m_pVariant = variant;
+  BindShaderVariant(variant);
+
+  // Only what changes for this object is uploaded.
+  ClearChangedMarks(m_oDrawParams);
+  ClearChangedMarks(m_oViewParams);
+  zCMatrix4 modelViewProj;
+  zCMatrix4::MultiplyFull(item.m_mWorld, context.m_mViewProjection, modelViewProj);
+  m_oParams.m_pWorld->Set(item.m_mWorld);
+  m_oParams.m_pModelViewProj->Set(modelViewProj);
+  if (lit && !m_oLightingParams.m_apParams.IsEmpty()) ApplyShaderParams(variant, &m_oLightingParams);
+
+  m_oParams.m_pViewPos->Set(context.m_v3CameraPos);
+  m_oParams.m_pViewMatrix->Set(context.m_mView);
+  if (zSShaderVariantKey(key).HasBit(11)) {  // fog
+    m_oParams.m_pFogNear->Set(context.m_fFogNear);
+    m_oParams.m_pFogFar->Set(context.m_fFogFar);
+    const zCColor& c = context.m_cFogColor;
+    m_oParams.m_pFogColor->Set(zCVec4(c.m_fR, c.m_fG, c.m_fB, c.m_fA));
+  }
+
+  const zCResourceHandle& diffuse = material->m_ahTextures[zMATERIAL_SLOT_DIFFUSE];
+  m_oParams.m_pTexture0->Set(g_oRenderSettings.m_bTextureOverride ? m_hWhiteTexture : diffuse);
+  const zCResourceHandle& specular = material->m_ahTextures[zMATERIAL_SLOT_SPECULAR];
+  if (!specular.IsEmpty())
+    m_oParams.m_pSpecularTexture->Set(g_oRenderSettings.m_bSpecularOverride ? m_hWhiteTexture : specular);
+  const zCResourceHandle& normal = material->m_ahTextures[zMATERIAL_SLOT_NORMAL];
+  if (!normal.IsEmpty())
+    m_oParams.m_pNormalTexture->Set(g_oRenderSettings.m_bNormalMapOverride ? m_hFlatNormalTexture : normal);
+
+  // Later sets win where they name the same parameter.
+  if (!m_oDrawParams.m_apParams.IsEmpty()) ApplyShaderParams(variant, &m_oDrawParams);
+  if (!m_oViewParams.m_apParams.IsEmpty()) ApplyShaderParams(variant, &m_oViewParams);
+  zCShaderParamSet& global = zGetGlobalShaderParams();
+  if (context.m_bGlobalParams && !global.m_apParams.IsEmpty()) ApplyShaderParams(variant, &global);
+  if (context.m_bMaterialParams && !material->m_oShaderParamOverrides.m_apParams.IsEmpty())
+    ApplyShaderParams(variant, &material->m_oShaderParamOverrides);
+  // Material overrides are not built yet: an item's override adds no parameters.
+}
+
+void zCGlRenderModule::EndObject(zCMaterial* material, const zSRenderItem& item, zSRenderObjectState& state) {
+  if (!ShaderToDrawWith(*this, material)) {
+    glPopMatrix();
+    return;
+  }
+  UnbindShader();
+  // The state's variant is its mark of a bound variant.
+  state.m_pVariant = nullptr;
+}
+
+void zCGlRenderModule::DrawItem(const zSRenderItem& item, zCGfxView* view, zSRenderObjectState& state) {
+  if (item.m_pMeshBuffer) {
+    const zCTArray<zCMatrix4>* bones = item.m_pBoneMatrices;
+    DrawMeshBuffer(*item.m_pMeshBuffer, item.m_pBoneIndices, item.m_pSkeleton,
+                   bones && !bones->IsEmpty() ? bones->begin() : nullptr);
+  } else if (item.m_pParticleTank) {
+    DrawParticles(item, DrawContextOf(view));
+  }
 }
 
 namespace {

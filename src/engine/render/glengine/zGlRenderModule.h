@@ -4,7 +4,11 @@
 // cache together, and skips the GL call when the valid cache already holds the state.
 
 #include "common/math/zTriangleMesh.h"
+#include "engine/render/zParticle.h"
+#include "engine/render/zRenderItem.h"
 #include "engine/render/zRenderModule.h"
+#include "engine/render/zRenderTarget.h"
+#include "engine/render/zShaderParam.h"
 #include "engine/render/zShaderVariantKey.h"
 
 class zCGlRenderModule : public zIRenderModule {
@@ -15,15 +19,18 @@ class zCGlRenderModule : public zIRenderModule {
   ~zCGlRenderModule() override = default;
 
   // Framebuffer objects decide the shadows switch; the anisotropy capability is read; then the
-  // default resources are made.
+  // default resources are made and the module's parameter sets filled.
   void Start() override;
-  // No program stays current.
+  // No program stays current; the module's parameter sets are emptied.
   void Stop() override;
   zCString GetName() const override;
 
   // Device objects. A texture's GL name and mipmapped flag live on the texture itself.
   bool CreateTexture(zCTexture* texture) override;
   bool ReleaseTexture(zCTexture* texture) override;
+  // A tank's object holds its particle streams; the GL calls come with the first upload.
+  bool CreateParticleTank(zCParticleTank* tank) override;
+  bool ReleaseParticleTank(zCParticleTank* tank) override;
   bool CreateMeshBuffer(zCMeshBuffer* buffer) override;
   bool ReleaseMeshBuffer(zCMeshBuffer* buffer) override;
   bool CreateRenderTarget(zCRenderTarget* target) override;
@@ -65,6 +72,13 @@ class zCGlRenderModule : public zIRenderModule {
   void BindShaderVariant(zCShaderVariant* variant) override;
   void UnbindShader() override;
   void GetCapabilities(zSRenderCapabilities& out) override;
+  // With a shader (and no wireframe): the variant of the object's key is bound, the module's sets
+  // filled and the parameter sets applied in their order; otherwise the world matrix is pushed.
+  void BeginObject(zCMaterial* material, const zSRenderItem& item, zCGfxView* view,
+                   zSRenderObjectState& state) override;
+  void EndObject(zCMaterial* material, const zSRenderItem& item, zSRenderObjectState& state) override;
+  // The mesh buffer, else the living particles of the tank.
+  void DrawItem(const zSRenderItem& item, zCGfxView* view, zSRenderObjectState& state) override;
   // Immediate triangles, skinned on the processor when the skeleton, the bone-index list and the
   // bone matrices are all given and the list names no missing bone.
   void DrawTriangleMesh(const zSTriangleMesh& mesh, bool withColors, zFloat alpha, const zCTArray<zUInt32>* boneIndices,
@@ -74,6 +88,9 @@ class zCGlRenderModule : public zIRenderModule {
   // program runs on the Cg module, whose drawing feeds every stream.
   void DrawMeshBuffer(zCMeshBuffer& buffer, const zCTArray<zUInt32>* boneIndices, const zCSkeleton* skeleton,
                       const zCMatrix4* boneMatrices);
+  // The living particles of the item's tank as quads turned by their orientation modes, farthest
+  // first unless the material's alpha needs no order.
+  void DrawParticles(const zSRenderItem& item, const zSRenderViewContext& view);
   // The whole view in one quad, in identity matrices, textured, without depth, blending or culling.
   void DrawScreenQuad() override;
   // name + ".gl.px".
@@ -81,6 +98,28 @@ class zCGlRenderModule : public zIRenderModule {
 
   zSRenderCapabilities m_oCapabilities;
   zUInt32 m_uCurrentProgram = 0;  // the bound GLSL program; 0 for none
+  // The module's own parameters: per draw, per view, and the lighting of the object drawn.
+  zCShaderParamSet m_oDrawParams;
+  zCShaderParamSet m_oViewParams;
+  zCShaderParamSet m_oLightingParams;
+  struct zSStandardParams {
+    zCMatrix4ShaderParam* m_pWorld = nullptr;
+    zCMatrix4ShaderParam* m_pModelViewProj = nullptr;
+    zCVec3ShaderParam* m_pViewPos = nullptr;
+    zCMatrix4ShaderParam* m_pViewMatrix = nullptr;
+    zCFloatShaderParam* m_pFogNear = nullptr;
+    zCFloatShaderParam* m_pFogFar = nullptr;
+    zCVec4ShaderParam* m_pFogColor = nullptr;
+    zCTextureShaderParam* m_pTexture0 = nullptr;
+    zCTextureShaderParam* m_pSpecularTexture = nullptr;
+    zCTextureShaderParam* m_pNormalTexture = nullptr;
+  } m_oParams;
+  // The particles of the last DrawParticles, kept so that the array only grows.
+  struct zSParticleListEntry {
+    const zSParticle* m_pParticle;
+    zFloat m_fDistance2;
+  };
+  zCTArray<zSParticleListEntry> m_aParticleList;
 };
 
 // Framebuffer objects are usable: both entry points are loaded.
@@ -131,30 +170,26 @@ bool zBuildSkinMatrices(const zCTArray<zUInt32>* boneIndices, const zCSkeleton* 
 void zSkinVertex(const zSVertex& vertex, const zCMatrix4 (&skin)[zGL_SKIN_MATRICES], zCVec3& position, zCVec3& normal);
 
 // What the shader-variant key of one object draw depends on, as BeginObject gathers it from the
-// draw item, the view and the draw state.
+// draw item, the view and the draw state (zObjectKeyInputsOf).
 struct zSObjectKeyInputs {
   const zCMaterial* m_pMaterial = nullptr;
-  const void* m_pLights = nullptr;     // the item's light list; null for none
+  const zSRenderItem* m_pItem = nullptr;  // its light lists, box and all-lights flag select its lights
   zUInt8 m_bParticles = 0;             // the item draws a particle tank
   zUInt8 m_bSelfIlluminated = 0;
-  zUInt8 m_bReceivesShadows = 0;
   zUInt8 m_bViewUnlit = 0;             // the view disables lighting
-  zUInt8 m_bSceneHasLights = 1;
   zUInt8 m_bSkinned = 0;               // the item has skinning inputs
   zUInt8 m_bViewFog = 0;               // the view has fog settings with fog enabled
   zUInt32 m_uUserFlags = 0;            // the draw state's user-flag value
   zUInt32 m_uOverrideVariantFlag = 0;  // the variant flag of the item's material override
 };
 
-// The light setup of the render layers, a floor above the renderer, which installs it: writes the
-// kind and specular bits of up to four lights (and, with shadows, their shadow bits and the shadow
-// quality) into the key, fills the lighting set when given, and returns how many lights reach the
-// object, more than four included.
-using zFnObjectLightSetup = zUInt32 (*)(const void* lights, bool shadows, zSShaderVariantKey& key,
-                                        zCShaderParamSet* lighting);
-void zSetObjectLightSetup(zFnObjectLightSetup fn);
-
 // The key of one object draw. The steps run in a fixed order because later ones overwrite bit fields
-// that earlier ones wrote. Lighting applies to an item without particles, not self-illuminated, in
-// a view that does not disable it, with a light list; the lighting set is filled only then.
-zUInt64 zBuildObjectVariantKey(const zSObjectKeyInputs& in, zCShaderParamSet* lighting);
+// that earlier ones wrote. A lit object's light count and light kinds come from the render layers'
+// light selection (zSelectObjectLights).
+zUInt64 zBuildObjectVariantKey(const zSObjectKeyInputs& in);
+// Lighting applies to an item without particles, not self-illuminated, in a view that does not
+// disable it, with light lists.
+bool zObjectIsLit(const zSObjectKeyInputs& in);
+// The inputs of the key of one object draw.
+zSObjectKeyInputs zObjectKeyInputsOf(const zCMaterial& material, const zSRenderItem& item,
+                                     const zSRenderViewContext& view, const zSRenderObjectState& state);

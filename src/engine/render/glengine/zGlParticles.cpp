@@ -1,0 +1,118 @@
+#include "engine/render/glengine/zGlRenderModule.h"
+
+#include "engine/render/glengine/zGlDeviceObjects.h"
+#include "engine/render/zMaterial.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+zFnReadParticleTank g_pfnReadParticleTank = nullptr;
+
+// Alpha that needs no back-to-front order: drawn in the tank's order.
+bool NeedsNoParticleOrder(const zCMaterial* material) {
+  const zUInt32 mode = material ? material->GetEffectiveAlphaMode() : zUInt32(zMATERIAL_ALPHA_OPAQUE);
+  return mode == zMATERIAL_ALPHA_OPAQUE || mode == zMATERIAL_ALPHA_BINARY || mode == zMATERIAL_ALPHA_ADDITIVE;
+}
+
+// The side and up half-vectors of a particle's quad.
+void ParticleQuadAxes(const zSParticle& p, const zSRenderViewContext& view, zCVec3& side, zCVec3& up) {
+  const zFloat halfWidth = p.m_v2Size.m_fX, halfHeight = p.m_v2Size.m_fY;
+  switch (p.m_eOrient) {
+    case 0:
+      side = -view.m_v3CameraRight * halfWidth;
+      up = -view.m_v3CameraUp * halfHeight;
+      break;
+    case 1: {
+      const zCVec3& axis = p.m_v3Axis2;
+      zCVec3 towards(0.0f, 0.0f, 1.0f);
+      (p.m_v3Position - view.m_v3CameraPos).SafeNormalizeTo(towards);
+      up = zCVec3::Cross(zCVec3::Cross(towards, axis), axis);
+      up.SafeNormalize();
+      up *= halfHeight;
+      side = axis * halfWidth;
+      break;
+    }
+    default:
+      // The second axis carries the width and the first the height, as the emitters fill them.
+      side = p.m_v3Axis2;
+      up = p.m_v3Axis1;
+      break;
+  }
+}
+
+}  // namespace
+
+void zSetParticleTankReader(zFnReadParticleTank fn) { g_pfnReadParticleTank = fn; }
+
+bool zReadParticleTank(zCParticleTank* tank, zSParticleTankView& view) {
+  return g_pfnReadParticleTank && tank && g_pfnReadParticleTank(tank, view);
+}
+
+bool zCGlRenderModule::CreateParticleTank(zCParticleTank* tank) {
+  zSParticleTankView view;
+  if (!zReadParticleTank(tank, view)) return true;
+  if (!*view.m_ppGlObject) *view.m_ppGlObject = new zSGlParticleBufferObject;
+  return true;
+}
+
+bool zCGlRenderModule::ReleaseParticleTank(zCParticleTank* tank) {
+  zSParticleTankView view;
+  if (!zReadParticleTank(tank, view) || !*view.m_ppGlObject) return true;
+  (*view.m_ppGlObject)->Release();
+  delete *view.m_ppGlObject;
+  *view.m_ppGlObject = nullptr;
+  return true;
+}
+
+void zCGlRenderModule::DrawParticles(const zSRenderItem& item, const zSRenderViewContext& view) {
+  zSParticleTankView tank;
+  if (!zReadParticleTank(item.m_pParticleTank, tank)) return;
+  m_aParticleList.Truncate(0);
+  if (tank.m_bCompact) {
+    const zUInt32 living = tank.m_uLiving < tank.m_uCount ? tank.m_uLiving : tank.m_uCount;
+    for (zUInt32 i = 0; i < living; ++i) m_aParticleList.Append({&tank.m_pParticles[i], 0.0f});
+  } else {
+    for (zUInt32 i = 0; i < tank.m_uCount; ++i)
+      if (tank.m_pParticles[i].m_fLife > 0.0f) m_aParticleList.Append({&tank.m_pParticles[i], 0.0f});
+  }
+  if (m_aParticleList.IsEmpty()) return;
+  if (!NeedsNoParticleOrder(item.m_pMaterial)) {
+    for (zSParticleListEntry& e : m_aParticleList)
+      e.m_fDistance2 = zCVec3::SquaredDistance(e.m_pParticle->m_v3Position, view.m_v3CameraPos);
+    std::sort(m_aParticleList.begin(), m_aParticleList.end(),
+              [](const zSParticleListEntry& a, const zSParticleListEntry& b) { return a.m_fDistance2 > b.m_fDistance2; });
+  }
+
+  // Corner texture coordinates, plain and mirrored (a negative frame).
+  static constexpr zFloat kUv[2][4][2] = {{{1, 0}, {0, 0}, {0, 1}, {1, 1}}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+  const zCVec3& normal = view.m_v3ViewNormal;
+  glBegin(GL_QUADS);
+  for (const zSParticleListEntry& e : m_aParticleList) {
+    const zSParticle& p = *e.m_pParticle;
+    zCVec3 side, up;
+    ParticleQuadAxes(p, view, side, up);
+    zCVec3 centre = p.m_v3Position;
+    if (p.m_v2Extra.m_fX != 0.0f || p.m_v2Extra.m_fY != 0.0f)
+      centre += side * (2.0f * p.m_v2Extra.m_fX) + up * (2.0f * p.m_v2Extra.m_fY);
+    if (p.m_fRotation != 0.0f) {
+      const zFloat c = std::cos(p.m_fRotation), s = std::sin(p.m_fRotation);
+      const zCVec3 turnedSide = side * c - up * s;
+      up = side * s + up * c;
+      side = turnedSide;
+    }
+    const zCVec3 corners[4] = {centre - (side + up), centre + (side - up), centre + (side + up), centre - (side - up)};
+    const zFloat (&uv)[4][2] = kUv[p.m_fUvSlide < 0.0f ? 1 : 0];
+    const zFloat w = std::fabs(p.m_fUvSlide);
+    for (int k = 0; k < 4; ++k) {
+      glColor4f(p.m_cColor.m_fR, p.m_cColor.m_fG, p.m_cColor.m_fB, p.m_cColor.m_fA);
+      glNormal3f(normal.m_fX, normal.m_fY, normal.m_fZ);
+      glTexCoord3f(uv[k][0], uv[k][1], w);
+      glVertex3f(corners[k].m_fX, corners[k].m_fY, corners[k].m_fZ);
+    }
+  }
+  glEnd();
+}
