@@ -40,6 +40,7 @@
 #include "engine/scene/zGameCalls.h"
 #include "engine/game/zGameTest.h"
 #include "engine/particles/zParticleTank.h"
+#include "engine/render/zFont.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zShader.h"
 #include "engine/render/zShaderParam.h"

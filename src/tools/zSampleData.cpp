@@ -11,6 +11,7 @@
 #include "common/reflection/zMetaClassLister.h"
 #include "engine/audio/zSound.h"
 #include "engine/game/zGameLevel.h"
+#include "engine/render/zFont.h"
 #include "engine/render/zImage.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMesh.h"
@@ -181,6 +182,106 @@ bool WriteCookedTextures(zSSampleWriter& w) {
     if (!zIsFile(ViewOf(w.Full(cooked)))) return w.Fail(cooked, "could not be written");
     w.Record(cooked, zESampleFileKind::CookedTexture);
   }
+  return true;
+}
+
+// --- The system font
+
+// The engine's fallback font: 3 x 5 pixel glyphs, white on transparent, in 4 x 6 cells of a
+// 64 x 64 page. Lower-case letters share the capitals' pictures.
+struct zSSampleGlyph {
+  char m_cChar;
+  const char* m_pszRows;  // five rows of three pixels, '#' set
+};
+constexpr zSSampleGlyph kSystemGlyphs[] = {
+    {' ', "..............."}, {'0', "####.##.##.####"}, {'1', ".#.##..#..#.###"}, {'2', "###..#####..###"},
+    {'3', "###..#.##..####"}, {'4', "#.##.####..#..#"}, {'5', "####..###..####"}, {'6', "####..####.####"},
+    {'7', "###..#.#..#..#."}, {'8', "####.#####.####"}, {'9', "####.####..####"}, {'A', ".#.#.#####.##.#"},
+    {'B', "##.#.###.#.###."}, {'C', ".###..#..#...##"}, {'D', "##.#.##.##.###."}, {'E', "####..##.#..###"},
+    {'F', "####..##.#..#.."}, {'G', ".###..#.##.#.##"}, {'H', "#.##.#####.##.#"}, {'I', "###.#..#..#.###"},
+    {'J', "..#..#..##.#.#."}, {'K', "#.##.###.#.##.#"}, {'L', "#..#..#..#..###"}, {'M', "#.########.##.#"},
+    {'N', "##.#.##.##.##.#"}, {'O', ".#.#.##.##.#.#."}, {'P', "##.#.###.#..#.."}, {'Q', ".#.#.##.###..##"},
+    {'R', "##.#.###.#.##.#"}, {'S', ".###...#...###."}, {'T', "###.#..#..#..#."}, {'U', "#.##.##.##.####"},
+    {'V', "#.##.##.##.#.#."}, {'W', "#.##.########.#"}, {'X', "#.##.#.#.#.##.#"}, {'Y', "#.##.#.#..#..#."},
+    {'Z', "###..#.#.#..###"}, {'.', ".............#."}, {',', "..........#.#.."}, {':', "....#.....#...."},
+    {';', "....#.....#.#.."}, {'!', ".#..#..#.....#."}, {'?', "##...#.#.....#."}, {'-', "......###......"},
+    {'+', "....#.###.#...."}, {'\'', ".#..#.........."}, {'"', "#.##.#........."}, {'(', "..#.#..#..#...#"},
+    {')', "#...#..#..#.#.."}, {'/', "..#..#.#.#..#.."}, {'_', "............###"}, {'=', "...###...###..."},
+    {'%', "#.#..#.#.#..#.#"}, {'*', "...#.#.#.#.#..."}, {'<', "..#.#.#...#...#"}, {'>', "#...#...#.#.#.."},
+};
+constexpr zUInt32 kFontPage = 64;
+constexpr zUInt32 kFontCellWidth = 4;
+constexpr zUInt32 kFontCellHeight = 6;
+
+void PaintSystemFont(zUInt8* rgba) {
+  std::memset(rgba, 0, kFontPage * kFontPage * 4);
+  zUInt32 cell = 0;
+  for (const zSSampleGlyph& glyph : kSystemGlyphs) {
+    const zUInt32 x0 = cell % 16 * kFontCellWidth, y0 = cell / 16 * kFontCellHeight + 1;
+    const std::size_t n = std::strlen(glyph.m_pszRows);
+    for (zUInt32 i = 0; i < 15 && i < n; ++i) {
+      if (glyph.m_pszRows[i] != '#') continue;
+      zUInt8* p = rgba + ((y0 + i / 3) * kFontPage + x0 + i % 3) * 4;
+      p[0] = p[1] = p[2] = p[3] = 255;
+    }
+    ++cell;
+  }
+}
+
+std::string SystemFontText() {
+  std::string chars;
+  zUInt32 count = 0, cell = 0;
+  auto add = [&](int id, zUInt32 at) {
+    chars += "char id=" + std::to_string(id) + " x=" + std::to_string(at % 16 * kFontCellWidth) +
+             " y=" + std::to_string(at / 16 * kFontCellHeight + 1) +
+             " width=3 height=5 xoffset=0 yoffset=1 xadvance=4 page=0 chnl=15\n";
+    ++count;
+  };
+  for (const zSSampleGlyph& glyph : kSystemGlyphs) {
+    add(glyph.m_cChar, cell);
+    if (glyph.m_cChar >= 'A' && glyph.m_cChar <= 'Z') add(glyph.m_cChar - 'A' + 'a', cell);
+    ++cell;
+  }
+  return "info face=\"Void Haul System\" size=6 bold=0 italic=0\n"
+         "common lineHeight=7 base=6 scaleW=64 scaleH=64 pages=1 packed=0\n"
+         "page id=0 file=\"SystemFont_0.png\"\n"
+         "chars count=" + std::to_string(count) + "\n" + chars;
+}
+
+bool WriteSystemFont(zSSampleWriter& w) {
+  if (!w.WriteText("ui/SystemFont.fnt", SystemFontText(), zESampleFileKind::Font)) return false;
+  zSRgbaImage image;
+  zResizeRgbaImage(kFontPage, kFontPage, image);
+  PaintSystemFont(image.m_pData);
+  const std::string path = "ui/SystemFont_0.png";
+  if (!zSaveImageFile(image, ViewOf(w.Full(path)))) return w.Fail(path, "could not be written");
+  w.Record(path, zESampleFileKind::FontPage);
+  return true;
+}
+
+bool WriteCookedFontPage(zSSampleWriter& w) {
+  std::string cooked;
+  if (!w.CookedPathOf("ui", "SystemFont_0.png", *zCTexture::GetStaticMetaClass(), cooked)) return false;
+  zCResourceHandle handle;
+  zCreateTexture(handle, zCUInt2{kFontPage, kFontPage}, 0);
+  zCTexture* made = zTextureOf(handle);
+  PaintSystemFont(made->LockPixels());
+  made->SetAlphaMode(zTEXTURE_ALPHA_BLEND);
+  made->SaveCookedCopy(nullptr, zCString(ViewOf(w.Full(cooked))));
+  handle.Release();
+  zGetTextureManager().PurgeUnusedAll(false);
+  if (!zIsFile(ViewOf(w.Full(cooked)))) return w.Fail(cooked, "could not be written");
+  w.Record(cooked, zESampleFileKind::CookedFontPage);
+  // The font's cooked copy is its text, copied by the font's first load.
+  std::string cookedFont;
+  if (!w.CookedPathOf("ui", "SystemFont.fnt", *zCFont::GetStaticMetaClass(), cookedFont)) return false;
+  zCResourceHandle font;
+  zGetFont(font, zSystemFontRef());
+  font.Release();
+  zGetFontManager().PurgeUnusedAll(false);
+  zGetTextureManager().PurgeUnusedAll(false);
+  if (!zIsFile(ViewOf(w.Full(cookedFont)))) return w.Fail(cookedFont, "could not be written");
+  w.Record(cookedFont, zESampleFileKind::CookedFont);
   return true;
 }
 
@@ -546,7 +647,8 @@ bool RescanArchives(zSSampleWriter&) {
 
 const std::vector<std::string>& zGetSampleDataFolders() {
   static const std::vector<std::string> kFolders = {"shaders", "Textures", "Materials", "Meshes",
-                                                    "Zt",      "Text",     "Sounds",    "_Cooking"};
+                                                    "Zt",      "Text",     "Sounds",    "ui",
+                                                    "_Cooking"};
   return kFolders;
 }
 
@@ -576,7 +678,8 @@ bool zWriteSampleDataRoot(const std::string& folder, std::vector<zSSampleFile>* 
   zSetArchiveScanFlag(false);
   zSetDataRoot(ViewOf(w.m_sRoot));
   const bool ok = WriteShaders(w) && WriteTextureSources(w) && WriteMenuLevel(w) && WriteTextTables(w) &&
-                  WriteSounds(w) && RescanArchives(w) && WriteCookedTextures(w) && WriteMaterials(w) &&
+                  WriteSounds(w) && WriteSystemFont(w) && RescanArchives(w) && WriteCookedTextures(w) &&
+                  WriteCookedFontPage(w) && WriteMaterials(w) &&
                   RescanArchives(w) && CookMaterials(w) && WriteMeshes(w) &&
                   CompileTextTables(w) && CookSounds(w);
   ReleaseAllResources();

@@ -22,6 +22,10 @@ enum class zESampleFileKind {
   Sound,            // a WAV or Ogg source
   CookedSound,      // its Ogg Vorbis conversion
   EventProject,
+  Font,             // the system font's .fnt text
+  FontPage,         // its page picture as a PNG, for people
+  CookedFontPage,   // the page texture's cooked copy
+  CookedFont,       // the font's cooked copy, its text
 };
 
 struct zSSampleFile {

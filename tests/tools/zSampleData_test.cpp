@@ -10,6 +10,7 @@
 #include "common/files/zResource.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/render/zImage.h"
+#include "engine/render/zFont.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zTexture.h"
@@ -140,6 +141,34 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       EXPECT_EQ(zTextureOf(handle)->GetWidth(), 128u);
       break;
     }
+    case zESampleFileKind::Font:
+    case zESampleFileKind::CookedFont: {
+      const std::string source = file.m_eKind == zESampleFileKind::Font ? file.m_sPath : SourceOfCooked(file.m_sPath);
+      // The render module's default font: every printable capital and digit has a glyph on a page
+      // that loaded from its cooked copy.
+      zCResourceHandle handle;
+      zGetFont(handle, RefOf(source, zCFont::GetStaticMetaClass()));
+      ASSERT_TRUE(IsLoadedResource(handle));
+      const zCFont* font = zFontOf(handle);
+      for (const char c : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcz .,!?")) EXPECT_NE(font->FindGlyph(zUInt8(c)), nullptr) << c;
+      ASSERT_NE(font->GetPageTexture(), nullptr);
+      EXPECT_FALSE(font->GetPageTexture()->HoldsDefaultContent());
+      EXPECT_EQ(font->GetPageTexture()->GetWidth(), 64u);
+      break;
+    }
+    case zESampleFileKind::FontPage: {
+      zSRgbaImage image;
+      EXPECT_TRUE(zLoadImageFile(SampleView(full), image));
+      EXPECT_EQ(image.m_uWidth, 64u);
+      break;
+    }
+    case zESampleFileKind::CookedFontPage: {
+      zCResourceHandle handle;
+      zGetTexture(handle, RefOf(SourceOfCooked(file.m_sPath), zCTexture::GetStaticMetaClass()), 0);
+      ASSERT_TRUE(IsLoadedResource(handle));
+      EXPECT_EQ(zTextureOf(handle)->GetWidth(), 64u);
+      break;
+    }
     case zESampleFileKind::Material:
     case zESampleFileKind::CookedMaterial: {
       const std::string source = file.m_eKind == zESampleFileKind::Material ? file.m_sPath : SourceOfCooked(file.m_sPath);
@@ -224,7 +253,7 @@ TEST(zSampleData, EveryGeneratedFileLoadsThroughItsLoaderWithoutAnErrorLine) {
   ASSERT_TRUE(root.ok);
   std::set<zESampleFileKind> kinds;
   for (const zSSampleFile& file : root.files) kinds.insert(file.m_eKind);
-  EXPECT_EQ(kinds.size(), std::size_t(zESampleFileKind::EventProject) + 1) << "every kind of file is written";
+  EXPECT_EQ(kinds.size(), std::size_t(zESampleFileKind::CookedFont) + 1) << "every kind of file is written";
 
   zCSampleRootScope scope(root.folder.Path());
   testing::internal::CaptureStderr();

@@ -95,6 +95,21 @@ zUInt32 zApproximateCodePoint(zUInt32 cp) {
   }
 }
 
+zUInt32 zFallbackChar(zUInt32 cp) {
+  if (cp < 0x80) return (cp == 0x22 || cp == 0x60) ? zUInt32('\'') : 0;
+  if (cp >= 0xA0 && cp <= 0xFF) return zUInt8(kLatin1[cp - 0xA0]);
+  if (cp >= 0x100 && cp <= 0x17F) return zUInt8(kLatinExtendedA[cp - 0x100]);
+  if (cp >= 0x2000 && cp <= 0x200A) return ' ';
+  switch (cp) {
+    case 0x2018: case 0x2019: case 0x201A: case 0x201B:
+    case 0x201C: case 0x201D: case 0x201E: case 0x201F:
+    case 0x2032: case 0x2033: return '\'';
+    case 0x2039: case 0x203A: return '"';
+    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: return '-';
+    default: return 0;
+  }
+}
+
 zUInt32 zTransliterateCodePoint(zUInt32 cp, zUInt32 auOut[4]) {
   if (const zSMultiForm* f = FindMultiForm(cp)) {
     for (zUInt32 i = 0; i < f->m_uCount; ++i) auOut[i] = f->m_auForm[i];

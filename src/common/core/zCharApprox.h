@@ -12,6 +12,12 @@
 // function again until they reach a character they can show.
 zUInt32 zApproximateCodePoint(zUInt32 uCodePoint);
 
+// The plainer character a font shows for one it lacks, 0 when there is none: accented Latin
+// letters give their base letters, typographic spaces a space, quotes the apostrophe, guillemets the
+// double quote. Every ASCII code but the double quote and the grave accent gives 0, so repeating the
+// call on its own result always ends.
+zUInt32 zFallbackChar(zUInt32 uCodePoint);
+
 // The same with multi-character forms ("ss" for the sharp s, "..." for the ellipsis): writes up to
 // four code points and returns their count, 0 when there is none.
 zUInt32 zTransliterateCodePoint(zUInt32 uCodePoint, zUInt32 auOut[4]);

@@ -1,5 +1,6 @@
 #include "engine/render/zRenderModule.h"
 
+#include "engine/render/zFont.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zTexture.h"
 
@@ -37,6 +38,7 @@ void zIRenderModule::Start() { CreateDefaultResources(); }
 void zIRenderModule::CreateDefaultResources() {
   zGetTexture(m_hDefaultTexture, zCResourceRef(">DEFARCHIVE"_zl, ">DEFRSC"_zl, zCTexture::GetStaticMetaClass()),
               zRESOURCE_FOLLOW_FILE);
+  zGetFont(m_hDefaultFont, zSystemFontRef());
   MakePixelTexture(m_hWhiteTexture, {255, 255, 255, 255});
   MakePixelTexture(m_hBlackTexture, {0, 0, 0, 0});
   MakePixelTexture(m_hGreyTexture, {136, 136, 136, 136});

@@ -188,3 +188,26 @@ TEST(zCharApprox, CodePointsEncodeAsUtf8AndAnInvalidOneLeavesTheTextAlone) {
     EXPECT_EQ(kept, "old");
   }
 }
+
+TEST(zCharApprox, FallbackCharsGiveThePlainerCharacterAndEveryChainEnds) {
+  const struct {
+    zUInt32 code;
+    zUInt32 expected;
+  } kCases[] = {
+      {0xE9, 'e'},    {0xC5, 'A'},    {0x22, '\''},  {0x60, '\''},  {'A', 0},     {'\'', 0},
+      {0x21, 0},      {0x00, 0},      {0xA0, ' '},   {0xAB, '"'},   {0xBB, '"'},  {0xA9, 'c'},
+      {0xAE, 'r'},    {0xB2, '2'},    {0x201C, '\''}, {0x2019, '\''}, {0x2003, ' '}, {0x17E, 'z'},
+      {0x4E00, 0},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(zFallbackChar(c.code), c.expected) << std::hex << "U+" << c.code;
+  // A font walks the chain until a code it holds or 0; no code may lead back into itself.
+  for (zUInt32 cp = 0; cp < 0x3000; ++cp) {
+    zUInt32 c = cp;
+    int steps = 0;
+    while (c != 0 && steps < 4) {
+      c = zFallbackChar(c);
+      ++steps;
+    }
+    EXPECT_EQ(c, 0u) << std::hex << "U+" << cp;
+  }
+}

@@ -4,6 +4,7 @@
 #include "common/files/zResource.h"
 #include "engine/app/zAppContext.h"
 #include "engine/input/zInputModule.h"
+#include "engine/render/z2dRenderModule.h"
 #include "common/core/zSystem.h"
 #include "zHeadlessEngine.h"
 #include "zTestFolder.h"
@@ -12,6 +13,7 @@
 #include <utime.h>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -94,12 +96,14 @@ TEST_F(EngineOnAContext, start_up_and_shut_down_order_modules_windows_and_the_ga
   ASSERT_NE(m_context.m_pGame, nullptr);
   EXPECT_EQ(m_context.m_pGame->GetClassId(), zCTestGame::kClassId);
   EXPECT_EQ(m_engine.m_pCurrentGame, m_context.m_pGame);
-  // The module list links the newest first; the input module was built before the program began.
-  ASSERT_EQ(m_engine.m_apModules.GetCount(), 4u);
+  // The module list links the newest first; the input module and the 2D module were built before
+  // the program began, in the order of static construction.
+  ASSERT_EQ(m_engine.m_apModules.GetCount(), 5u);
   EXPECT_EQ(m_engine.m_apModules[0], &render);
   EXPECT_EQ(m_engine.m_apModules[1], &b);
   EXPECT_EQ(m_engine.m_apModules[2], &a);
-  EXPECT_EQ(m_engine.m_apModules[3], zGetInputModule());
+  const std::set<zIEngineModule*> statics{m_engine.m_apModules[3], m_engine.m_apModules[4]};
+  EXPECT_EQ(statics, (std::set<zIEngineModule*>{zGetInputModule(), zGet2dRenderModule()}));
   EXPECT_EQ(From("game set-up"),
             (Trace{"game set-up", "B start", "B settings", "A start", "A settings", "desktop made", "main window",
                    "R start", "desktop post-create", "game attached"}));

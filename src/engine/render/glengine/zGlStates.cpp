@@ -1,0 +1,71 @@
+#include "engine/render/glengine/zGlStates.h"
+
+#include "engine/render/zGlStateCache.h"
+
+#include <GL/glew.h>
+
+namespace zglstate {
+
+namespace {
+
+void Switch(GLenum cap, zUInt8 zSGlStateCache::*field, bool on) {
+  zSGlStateCache* cache = zGetCurrentGlStateCache();
+  if (cache && cache->m_bValid && (cache->*field != 0) == on) return;
+  if (on) glEnable(cap);
+  else glDisable(cap);
+  if (cache) cache->*field = on ? 1 : 0;
+}
+
+}  // namespace
+
+void SetTexture2d(bool on) { Switch(GL_TEXTURE_2D, &zSGlStateCache::m_bTexture2d, on); }
+void SetDepthTest(bool on) { Switch(GL_DEPTH_TEST, &zSGlStateCache::m_bDepthTest, on); }
+void SetScissor(bool on) { Switch(GL_SCISSOR_TEST, &zSGlStateCache::m_bScissor, on); }
+
+void SetDepthWrite(bool on) {
+  zSGlStateCache* cache = zGetCurrentGlStateCache();
+  if (cache && cache->m_bValid && (cache->m_bDepthWrite != 0) == on) return;
+  glDepthMask(on ? GL_TRUE : GL_FALSE);
+  if (cache) cache->m_bDepthWrite = on ? 1 : 0;
+}
+
+void SetCullMode(zUInt32 mode) {
+  zSGlStateCache* cache = zGetCurrentGlStateCache();
+  if (cache && cache->m_bValid && cache->m_uCullMode == mode) return;
+  if (mode == 0) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(mode == 1 ? GL_FRONT : GL_BACK);
+  }
+  if (cache) cache->m_uCullMode = mode;
+}
+
+void SetAlphaTest(bool on) {
+  if (on) glAlphaFunc(GL_GREATER, 0.5f);
+  Switch(GL_ALPHA_TEST, &zSGlStateCache::m_bAlphaTest, on);
+}
+
+void SetBlend(zUInt32 mode) {
+  if (mode == 0) {
+    Switch(GL_BLEND, &zSGlStateCache::m_bBlend, false);
+    return;
+  }
+  const zUInt8 cached = mode == 1 ? 0 : 1;
+  zSGlStateCache* cache = zGetCurrentGlStateCache();
+  if (!(cache && cache->m_bValid && cache->m_uBlendMode == cached)) {
+    glBlendFunc(GL_SRC_ALPHA, cached == 0 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
+    if (cache) cache->m_uBlendMode = cached;
+  }
+  Switch(GL_BLEND, &zSGlStateCache::m_bBlend, true);
+  SetAlphaTest(false);
+}
+
+void SetPolygonMode(zUInt8 mode) {
+  zSGlStateCache* cache = zGetCurrentGlStateCache();
+  if (cache && cache->m_bValid && cache->m_uPolygonMode == mode) return;
+  glPolygonMode(GL_FRONT_AND_BACK, mode == 0 ? GL_FILL : GL_LINE);
+  if (cache) cache->m_uPolygonMode = mode;
+}
+
+}  // namespace zglstate

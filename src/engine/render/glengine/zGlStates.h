@@ -1,0 +1,24 @@
+#pragma once
+// GL state switches that keep the current window's state cache in step: each writes GL and the
+// cache together and skips the GL call when the valid cache already holds the state. For drawing
+// code outside the render module (the 2D module, the debug drawer).
+
+#include "common/core/zTypes.h"
+
+namespace zglstate {
+
+void SetTexture2d(bool on);
+void SetDepthTest(bool on);
+void SetDepthWrite(bool on);
+// 0 none, 1 front faces, 2 back faces.
+void SetCullMode(zUInt32 mode);
+// On: passes above 0.5.
+void SetAlphaTest(bool on);
+// 0 off, 1 alpha (SRC_ALPHA, ONE_MINUS_SRC_ALPHA), any other additive (SRC_ALPHA, ONE); blending
+// turns the alpha test off.
+void SetBlend(zUInt32 mode);
+// 0 fill, 1 line.
+void SetPolygonMode(zUInt8 mode);
+void SetScissor(bool on);
+
+}  // namespace zglstate

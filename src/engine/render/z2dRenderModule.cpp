@@ -1,0 +1,148 @@
+#include "engine/render/z2dRenderModule.h"
+
+#include "engine/render/zFont.h"
+#include "engine/render/zRenderModule.h"
+#include "engine/render/zTexture.h"
+
+#include <cmath>
+
+namespace {
+
+zI2dRenderModule* g_p2dRenderModule = nullptr;
+
+const zCFont* FontOrDefault(const zCFont* font) {
+  if (font) return font;
+  zIRenderModule* module = zGetRenderModule();
+  return module ? zFontOf(module->m_hDefaultFont) : nullptr;
+}
+
+}  // namespace
+
+zI2dRenderModule* zGet2dRenderModule() { return g_p2dRenderModule; }
+
+zI2dRenderModule::zI2dRenderModule() { g_p2dRenderModule = this; }
+
+zI2dRenderModule::~zI2dRenderModule() {
+  if (g_p2dRenderModule == this) g_p2dRenderModule = nullptr;
+}
+
+void zI2dRenderModule::FillRect(const zCVec2& position, const zCVec2& size, const zCColor& colour) {
+  const zCColor colours[4] = {colour, colour, colour, colour};
+  FillRectGradient(position, size, colours);
+}
+
+void zI2dRenderModule::DrawRect(const zCVec2& p, const zCVec2& s, zFloat width, const zCColor& colour) {
+  const zCVec2 a = p, b(p.m_fX + s.m_fX, p.m_fY), c(p.m_fX + s.m_fX, p.m_fY + s.m_fY), d(p.m_fX, p.m_fY + s.m_fY);
+  DrawLine(a, b, width, colour);
+  DrawLine(b, c, width, colour);
+  DrawLine(c, d, width, colour);
+  DrawLine(d, a, width, colour);
+}
+
+void zI2dRenderModule::DrawPolylineScaled(const zCVec2* points, zUInt count, zFloat width, const zCColor& colour,
+                                          const zCVec2& scale, const zCVec2& offset) {
+  for (zUInt i = 1; i < count; ++i) {
+    const zCVec2 a(points[i - 1].m_fX * scale.m_fX + offset.m_fX, points[i - 1].m_fY * scale.m_fY + offset.m_fY);
+    const zCVec2 b(points[i].m_fX * scale.m_fX + offset.m_fX, points[i].m_fY * scale.m_fY + offset.m_fY);
+    DrawLine(a, b, width, colour);
+  }
+}
+
+void zI2dRenderModule::DrawPolyline(const zCVec2* points, zUInt count, zFloat width, const zCColor& colour) {
+  for (zUInt i = 1; i < count; ++i) DrawLine(points[i - 1], points[i], width, colour);
+}
+
+void zI2dRenderModule::DrawArrow(const zCVec2& from, const zCVec2& to, zFloat headSize, zFloat width,
+                                 const zCColor& colour) {
+  DrawLine(from, to, width, colour);
+  zCVec2 h(to.m_fX - from.m_fX, to.m_fY - from.m_fY);
+  const zFloat length = std::sqrt(h.m_fX * h.m_fX + h.m_fY * h.m_fY);
+  if (length > 0.0001f) {
+    const zFloat k = 2.0f * headSize / length;
+    h = zCVec2(h.m_fX * k, h.m_fY * k);
+  }
+  const zCVec2 n(h.m_fY / 2.0f, -h.m_fX / 2.0f);
+  DrawLine(to, zCVec2(to.m_fX - h.m_fX + n.m_fX, to.m_fY - h.m_fY + n.m_fY), width, colour);
+  DrawLine(to, zCVec2(to.m_fX - h.m_fX - n.m_fX, to.m_fY - h.m_fY - n.m_fY), width, colour);
+}
+
+void zI2dRenderModule::DrawFrame(zCTexture* texture, const zCVec2& p, const zCVec2& s, const zCColor& colour) {
+  zS2dQuad quad;
+  quad.m_fX0 = p.m_fX;
+  quad.m_fY0 = p.m_fY;
+  quad.m_fX1 = p.m_fX + s.m_fX;
+  quad.m_fY1 = p.m_fY + s.m_fY;
+  quad.m_cColor = colour;
+  DrawTexturedQuads(texture, &quad, 1, true);
+}
+
+void zI2dRenderModule::DrawFrameEx(zCTexture* texture, const zCVec2& p, const zCVec2& s, zFloat border,
+                                   const zCColor& colour) {
+  if (!texture || !texture->HasSize() || texture->GetWidth() == 0 || texture->GetHeight() == 0) return;
+  // Column and row edges on the screen and on the texture: the border keeps its pixel size.
+  const zFloat bx = std::fmin(border, s.m_fX / 2.0f), by = std::fmin(border, s.m_fY / 2.0f);
+  const zFloat xs[4] = {p.m_fX, p.m_fX + bx, p.m_fX + s.m_fX - bx, p.m_fX + s.m_fX};
+  const zFloat ys[4] = {p.m_fY, p.m_fY + by, p.m_fY + s.m_fY - by, p.m_fY + s.m_fY};
+  const zFloat bu = border / zFloat(texture->GetWidth()), bv = border / zFloat(texture->GetHeight());
+  const zFloat us[4] = {0.0f, bu, 1.0f - bu, 1.0f};
+  const zFloat vs[4] = {0.0f, bv, 1.0f - bv, 1.0f};
+  zS2dQuad quads[9];
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      zS2dQuad& q = quads[row * 3 + col];
+      q.m_fX0 = xs[col];
+      q.m_fX1 = xs[col + 1];
+      q.m_fY0 = ys[row];
+      q.m_fY1 = ys[row + 1];
+      const zFloat uv[8] = {us[col], vs[row], us[col + 1], vs[row], us[col + 1], vs[row + 1], us[col], vs[row + 1]};
+      for (int k = 0; k < 8; ++k) q.m_afUv[k] = uv[k];
+      q.m_cColor = colour;
+    }
+  }
+  DrawTexturedQuads(texture, quads, 9, true);
+}
+
+void zI2dRenderModule::DrawText(const zCFont* font, const zCStringView& text, const zCVec2& position,
+                                const zCColor& colour, zFloat scale) {
+  const zCFont* f = FontOrDefault(font);
+  if (f) zCFont::Draw2dText(*f, text, position, colour, scale, -1.0f);
+}
+
+void zI2dRenderModule::DrawTextBox(const zCFont* font, const zCStringView& text, const zCVec2& min, const zCVec2& max,
+                                   const zCColor& colour, zFloat scale, zUInt32 hAlign, zUInt32 vAlign, bool wrap) {
+  const zCFont* f = FontOrDefault(font);
+  if (f) zDrawTextInRect(*this, *f, text, min, max, colour, scale, hAlign, vAlign, wrap);
+}
+
+zCVec2 zTextInRectOrigin(const zCFont& font, const zCStringView& text, const zCVec2& min, const zCVec2& max,
+                         zFloat scale, zUInt32 hAlign, zUInt32 vAlign, bool wrap) {
+  zCVec2 size;
+  zCFont::GetTextSize(text, font, size, scale, -1);
+  if (wrap) hAlign = zTEXT_ALIGN_LEFT;
+  zFloat x = min.m_fX, y = min.m_fY;
+  if (hAlign == zTEXT_ALIGN_CENTRE) x = min.m_fX + (max.m_fX - min.m_fX - size.m_fX) / 2.0f;
+  else if (hAlign == zTEXT_ALIGN_RIGHT) x = max.m_fX - size.m_fX;
+  if (vAlign == zTEXT_ALIGN_MIDDLE) {
+    y = min.m_fY + (max.m_fY - min.m_fY - size.m_fY) / 2.0f;
+  } else if (vAlign == zTEXT_ALIGN_BOTTOM) {
+    const zFloat descent =
+        (zFloat(font.m_oAttributes.m_uLineHeight) - zFloat(font.m_oAttributes.m_uBase)) * scale;
+    y = max.m_fY - size.m_fY - descent;
+  }
+  return zCVec2(x, y);
+}
+
+void zDrawTextInRect(zI2dRenderModule& module, const zCFont& font, const zCStringView& text, const zCVec2& min,
+                     const zCVec2& max, const zCColor& colour, zFloat scale, zUInt32 hAlign, zUInt32 vAlign,
+                     bool wrap) {
+  (void)module;
+  if (text.GetLength() == 0) return;
+  zCString wrapped, work;
+  zCStringView shown = text;
+  if (wrap) {
+    zCFont::WrapText(font, wrapped, text, work, zCVec2(max.m_fX - min.m_fX, max.m_fY - min.m_fY), scale);
+    shown = wrapped;
+  }
+  const zCVec2 origin = zTextInRectOrigin(font, shown, min, max, scale, hAlign, vAlign, wrap);
+  zCFont::Draw2dText(font, shown, origin, colour, scale, -1.0f);
+}

@@ -1,0 +1,253 @@
+#include "engine/render/glengine/zGl2dRenderModule.h"
+
+#include "engine/glengine/zGlEngine.h"
+#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/render/zFont.h"
+#include "engine/render/zGlStateCache.h"
+#include "engine/render/zMaterial.h"
+#include "engine/render/zRenderSettings.h"
+#include "engine/render/zRenderTarget.h"
+#include "engine/render/zTexture.h"
+#include "zRenderTestWindow.h"
+#include "zTestRegistry.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+void Build2dRegistry() {
+  static const zSMetaTypeAnnouncement kRows[] = {
+      Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),    Z_META_ANNOUNCE(zIResource),
+      Z_META_ANNOUNCE(zCTexture),      Z_META_ANNOUNCE(zCMaterial),       Z_META_ANNOUNCE(zCRenderTarget),
+      Z_META_ANNOUNCE(zCGfxView),      Z_META_ANNOUNCE(zIRenderModule),   Z_META_ANNOUNCE(zCGlRenderModule),
+      Z_META_ANNOUNCE(zCFont),
+  };
+  zBuildTestRegistry(kRows);
+}
+
+constexpr int k2dWidth = 64;
+constexpr int k2dHeight = 48;
+using zTRgba = std::array<int, 4>;
+constexpr zTRgba kBlack{0, 0, 0, 255};
+constexpr zTRgba kRed{255, 0, 0, 255};
+constexpr zTRgba kGreen{0, 255, 0, 255};
+constexpr zTRgba kBlue{0, 0, 255, 255};
+constexpr zTRgba kWhite{255, 255, 255, 255};
+
+// A pixel in 2D coordinates: origin top-left, y down.
+zTRgba Pixel2d(int x, int y) {
+  unsigned char rgba[4] = {};
+  glReadPixels(x, k2dHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+// A texture of the RGBA pixels, rows from the top, sampled without filtering.
+zCTexture* MakeTexture(zCResourceHandle& handle, zUInt32 w, zUInt32 h, const std::vector<zUInt32>& pixels) {
+  zCreateTexture(handle, zCUInt2(w, h), zTEXTURE_UI_FLAGS);
+  zCTexture* t = zTextureOf(handle);
+  t->Lock();
+  t->SetFilterModes(3, 3);
+  std::memcpy(t->LockPixels(), pixels.data(), pixels.size() * 4);
+  t->Unlock();
+  t->EnsureDeviceObject();
+  return t;
+}
+
+constexpr zUInt32 kRedPixel = 0xFF0000FFu;
+constexpr zUInt32 kGreenPixel = 0xFF00FF00u;
+constexpr zUInt32 kBluePixel = 0xFFFF0000u;
+constexpr zUInt32 kWhitePixel = 0xFFFFFFFFu;
+
+// Draws through a desktop of the window engine: a nine-slice frame and a text.
+class zCTwoDDesktop : public zIUIDesktop {
+ public:
+  void* CreateDesktop(zIEngineWindow* pWindow) override { return pWindow; }
+  void RenderDesktop(void*, void*) override {
+    if (m_fnDraw) m_fnDraw();
+  }
+  std::function<void()> m_fnDraw;
+};
+
+class zGl2d : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Build2dRegistry();
+    zResetRenderSettings();
+    ASSERT_TRUE(zOpenRenderTestWindow(m_engine, m_module, &m_desktop, k2dWidth, k2dHeight));
+    glViewport(0, 0, k2dWidth, k2dHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    m_module.Begin2d(k2dWidth, k2dHeight);
+  }
+  void TearDown() override {
+    m_2d.ClearClip();
+    m_module.End2d();
+    m_font.Unload();
+    zCloseRenderTestWindow(m_engine, m_module);
+  }
+  // Solid-block glyphs on a white page: 'A' 3 wide advancing 4, 'B' 2 wide advancing 4.
+  void MakeBlockFont() {
+    MakeTexture(m_font.m_hPageTexture, 8, 8, std::vector<zUInt32>(64, kWhitePixel));
+    const std::string fnt =
+        "info\ncommon lineHeight=8 base=6 scaleW=8 scaleH=8 pages=1\npage id=0\nchars count=2\n"
+        "char id=65 x=0 y=0 width=3 height=6 xoffset=0 yoffset=0 xadvance=4 page=0\n"
+        "char id=66 x=4 y=0 width=2 height=6 xoffset=0 yoffset=0 xadvance=4 page=0\n";
+    ASSERT_TRUE(zCFont::ParseFnt(m_font.m_oAttributes, fnt.data(), zUInt32(fnt.size()), "blocks.fnt"_zl));
+    m_font.ComputeGlyphUVs();
+  }
+
+  zCGlRenderModule m_module;
+  zCTwoDDesktop m_desktop;
+  zGlEngine m_engine;
+  zCGl2dRenderModule& m_2d = zGetGl2dRenderModule();
+  zCFont m_font;
+};
+
+}  // namespace
+
+TEST_F(zGl2d, FillRectColoursExactlyItsRectangle) {
+  m_2d.FillRect(zCVec2(10, 5), zCVec2(20, 8), zCColor(1, 0, 0, 1));
+  EXPECT_EQ(Pixel2d(10, 5), kRed);
+  EXPECT_EQ(Pixel2d(29, 12), kRed);
+  EXPECT_EQ(Pixel2d(9, 5), kBlack);
+  EXPECT_EQ(Pixel2d(30, 12), kBlack);
+  EXPECT_EQ(Pixel2d(10, 4), kBlack);
+  EXPECT_EQ(Pixel2d(10, 13), kBlack);
+}
+
+TEST_F(zGl2d, DrawRectGivesAClosedOutline) {
+  m_2d.DrawRect(zCVec2(10.5f, 10.5f), zCVec2(20, 10), 1.0f, zCColor(0, 1, 0, 1));
+  // The middle of every side, the left one included: the fifth point closes the strip.
+  for (const auto& p : {std::array<int, 2>{20, 10}, {30, 15}, {20, 20}, {10, 15}}) EXPECT_EQ(Pixel2d(p[0], p[1]), kGreen) << p[0] << "," << p[1];
+  EXPECT_EQ(Pixel2d(20, 15), kBlack) << "the inside stays empty";
+}
+
+TEST_F(zGl2d, TheGradientsCornersShowTheirColours) {
+  const zCColor colours[4] = {zCColor(1, 0, 0, 1), zCColor(0, 1, 0, 1), zCColor(0, 0, 1, 1), zCColor(1, 1, 1, 1)};
+  m_2d.FillRectGradient(zCVec2(0, 0), zCVec2(64, 48), colours);
+  const auto near = [](const zTRgba& got, const zTRgba& want) {
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(got[i] - want[i]) > 12) return false;
+    return true;
+  };
+  EXPECT_TRUE(near(Pixel2d(0, 0), kRed));
+  EXPECT_TRUE(near(Pixel2d(0, 47), kGreen));
+  EXPECT_TRUE(near(Pixel2d(63, 47), kBlue));
+  EXPECT_TRUE(near(Pixel2d(63, 0), kWhite));
+  // The forwarder draws the same pixels.
+  std::array<zTRgba, 3> first{Pixel2d(20, 20), Pixel2d(40, 10), Pixel2d(5, 30)};
+  m_2d.FillRect(zCVec2(0, 0), zCVec2(64, 48), zCColor(0, 0, 0, 1));
+  m_2d.FillGradientRect(zCVec2(0, 0), zCVec2(64, 48), colours);
+  EXPECT_EQ((std::array<zTRgba, 3>{Pixel2d(20, 20), Pixel2d(40, 10), Pixel2d(5, 30)}), first);
+}
+
+TEST_F(zGl2d, TheClipIsTheScissorBoxOfTheTargetsHeightAndKeepsFillsOut) {
+  zCRenderTarget target;
+  target.m_uHeight = 600;
+  m_2d.SetClip(&target, 0, 0, 100, 50);
+  std::array<GLint, 4> box{};
+  glGetIntegerv(GL_SCISSOR_BOX, box.data());
+  EXPECT_EQ(box, (std::array<GLint, 4>{-1, 549, 101, 51}));
+  EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST), GL_TRUE);
+  EXPECT_EQ(zGetCurrentGlStateCache()->m_bScissor, 1);
+
+  // On the window: the clip (10, 10, 20, 10) keeps a fill of the whole window inside it.
+  m_2d.SetClip(nullptr, 10, 10, 20, 10);
+  m_2d.FillRect(zCVec2(0, 0), zCVec2(64, 48), zCColor(1, 0, 0, 1));
+  m_2d.ClearClip();
+  EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST), GL_FALSE);
+  EXPECT_EQ(Pixel2d(15, 15), kRed);
+  EXPECT_EQ(Pixel2d(40, 15), kBlack);
+  EXPECT_EQ(Pixel2d(15, 30), kBlack);
+}
+
+TEST_F(zGl2d, SwappedUvsMirrorATexture) {
+  zCResourceHandle h;
+  // Left column red, right column blue.
+  zCTexture* t = MakeTexture(h, 2, 2, {kRedPixel, kBluePixel, kRedPixel, kBluePixel});
+  zS2dQuad q;
+  q.m_fX0 = 0;
+  q.m_fY0 = 0;
+  q.m_fX1 = 20;
+  q.m_fY1 = 20;
+  m_2d.DrawTexturedQuads(t, &q, 1, false);
+  EXPECT_EQ(Pixel2d(5, 5), kRed);
+  EXPECT_EQ(Pixel2d(15, 5), kBlue);
+  const zFloat mirrored[8] = {1, 0, 0, 0, 0, 1, 1, 1};
+  std::memcpy(q.m_afUv, mirrored, sizeof(mirrored));
+  q.m_fX0 = 30;
+  q.m_fX1 = 50;
+  m_2d.DrawQuads(t, &q, 1, false);
+  EXPECT_EQ(Pixel2d(35, 15), kBlue);
+  EXPECT_EQ(Pixel2d(45, 15), kRed);
+  EXPECT_EQ(zGetCurrentGlStateCache()->m_bTexture2d, 1);
+  EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST), GL_FALSE);
+}
+
+TEST_F(zGl2d, APolylineOfOnePointDrawsNothing) {
+  const zCVec2 one[1] = {zCVec2(10.5f, 10.5f)};
+  m_2d.DrawPolyline(one, 1, 3.0f, zCColor(1, 1, 1, 1));
+  for (int x = 8; x < 13; ++x) EXPECT_EQ(Pixel2d(x, 10), kBlack) << x;
+  const zCVec2 two[2] = {zCVec2(10.5f, 10.5f), zCVec2(30.5f, 10.5f)};
+  m_2d.DrawLineStrip(two, 2, 1.0f, zCColor(1, 1, 1, 1));
+  EXPECT_EQ(Pixel2d(20, 10), kWhite);
+}
+
+TEST_F(zGl2d, ANineSliceFrameKeepsItsCornersAtTheirPixelSize) {
+  // 8 x 8: the 2-pixel corners red, everything else green.
+  std::vector<zUInt32> pixels(64);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) pixels[size_t(y * 8 + x)] = ((x < 2 || x >= 6) && (y < 2 || y >= 6)) ? kRedPixel : kGreenPixel;
+  zCResourceHandle h;
+  zCTexture* t = MakeTexture(h, 8, 8, pixels);
+  for (int size : {20, 40}) {
+    m_2d.FillRect(zCVec2(0, 0), zCVec2(64, 48), zCColor(0, 0, 0, 1));
+    m_2d.DrawFrameEx(t, zCVec2(2, 2), zCVec2(zFloat(size), zFloat(size) - 2), 2.0f, zCColor(1, 1, 1, 1));
+    EXPECT_EQ(Pixel2d(2, 2), kRed) << size;
+    EXPECT_EQ(Pixel2d(3, 3), kRed) << size;
+    EXPECT_EQ(Pixel2d(4, 3), kGreen) << size;
+    EXPECT_EQ(Pixel2d(3, 4), kGreen) << size;
+    EXPECT_EQ(Pixel2d(size + 1, size - 1), kRed) << size;
+    EXPECT_EQ(Pixel2d(size - 1, size - 1), kGreen) << size;
+    EXPECT_EQ(Pixel2d(size / 2, size / 2), kGreen) << size;
+  }
+}
+
+TEST_F(zGl2d, TextOfBlockGlyphsColoursTheirColumns) {
+  MakeBlockFont();
+  zCFont::Draw2dText(m_font, "AB"_zl, zCVec2(10, 10), zCColor(1, 0, 0, 1), 1.0f, -1.0f);
+  const zTRgba expected[] = {kBlack, kRed, kRed, kRed, kBlack, kRed, kRed, kBlack};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(Pixel2d(9 + i, 12), expected[i]) << "column " << 9 + i;
+  EXPECT_EQ(Pixel2d(11, 9), kBlack);
+  EXPECT_EQ(Pixel2d(11, 15), kRed);
+  EXPECT_EQ(Pixel2d(11, 16), kBlack);
+}
+
+TEST_F(zGl2d, TheDesktopDrawsAFrameAndTextThroughTheModuleInAnEngineFrame) {
+  MakeBlockFont();
+  zCResourceHandle h;
+  zCTexture* frame = MakeTexture(h, 4, 4, std::vector<zUInt32>(16, kGreenPixel));
+  m_module.End2d();
+  m_desktop.m_fnDraw = [&] {
+    zI2dRenderModule* module = zGet2dRenderModule();
+    module->DrawNineSlice(frame, zCVec2(0, 0), zCVec2(40, 20), 1.0f, zCColor(1, 1, 1, 1));
+    module->DrawTextBox(&m_font, "AB"_zl, zCVec2(0, 0), zCVec2(40, 20), zCColor(1, 0, 0, 1), 1.0f, zTEXT_ALIGN_CENTRE,
+                        zTEXT_ALIGN_TOP, false);
+  };
+  zCGlWindow* window = m_engine.GetMainGlWindow();
+  zRenderUiWindowTree(m_desktop, window->GetUiRootWindow(), *window->GetGfxView());
+  m_desktop.m_fnDraw = nullptr;
+  m_module.Begin2d(k2dWidth, k2dHeight);
+  // "AB" is 8 wide: centred in 40 it starts at 16.
+  EXPECT_EQ(Pixel2d(15, 2), kGreen);
+  EXPECT_EQ(Pixel2d(16, 2), kRed);
+  EXPECT_EQ(Pixel2d(21, 2), kRed);
+  EXPECT_EQ(Pixel2d(30, 15), kGreen);
+  EXPECT_EQ(Pixel2d(45, 15), kBlack);
+}
