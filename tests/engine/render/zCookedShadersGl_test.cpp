@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -326,4 +327,66 @@ TEST_F(zCookedShaders, AVariantBuiltFromItsRecordDrawsTheSamePixelsAsFromSource)
   }
   EXPECT_EQ(frames[0], frames[1]);
   EXPECT_EQ(frames[0][size_t((16 * kCookedSize + 8) * 4 + 2)], 191) << "the branch of one light";
+}
+
+namespace {
+
+// One omni light over a plane at z = 0 facing +z: ambient 0.1 plus the light's colour times the
+// cosine towards it. The plane's point comes from the quad's texture coordinates.
+const char* const kOmniFragment =
+    "uniform float4 lightsPosArray[4];\nuniform float4 lightsColorArray[4];\n"
+    "float4 main_f(float2 uv : TEXCOORD0) : COLOR\n{\n"
+    "  float3 p = float3(uv * 2 - 1, 0);\n"
+    "  float3 c = float3(0.1, 0.1, 0.1);\n"
+    "#if SH_LIGHTS > 0\n"
+    "  for (int i = 0; i < SH_LIGHTS; i++)\n"
+    "    c += lightsColorArray[i].rgb * saturate(dot(float3(0, 0, 1), normalize(lightsPosArray[i].xyz - p)));\n"
+    "#endif\n"
+    "  return float4(c, 1);\n}\n";
+
+// The formula above at the centre of pixel (x, y), in 0..255.
+double OmniExpected(int x, int y, bool lit) {
+  const double px = (x + 0.5) / kCookedSize * 2 - 1, py = (y + 0.5) / kCookedSize * 2 - 1;
+  const double cosine = 1.0 / std::sqrt(px * px + py * py + 1.0);
+  return (0.1 + (lit ? 0.5 * cosine : 0.0)) * 255.0;
+}
+
+}  // namespace
+
+TEST_F(zCookedShaders, OneWhiteOmniLightBrightensTheLitPointAsTheFormulaSays) {
+  Write("SH/omni.cg.px", kOmniFragment);
+  // The first run cooks both variants; the second draws with them from their records.
+  for (int run = 0; run < 2; ++run) {
+    zCShader* shader = Load("omni.cg.px");
+    ASSERT_NE(shader, nullptr);
+    shader->GetVariant(CookedKey(0));
+    shader->GetVariant(CookedKey(1));
+    if (run == 0) EndRun();
+  }
+  zCShader* shader = zShaderOf(m_hShader);
+  ASSERT_NE(shader->FindVariant(CookedKey(1)), nullptr) << "from its record";
+  zCShaderParamSet perDraw;
+  const zCVec4 position(0.0f, 0.0f, 1.0f, 1.0f), white(0.5f, 0.5f, 0.5f, 1.0f);
+  perDraw.AddVec4ArrayParam(4, zMakeShaderParamName("lightsPosArray"_zl))->Set(&position, 1);
+  perDraw.AddVec4ArrayParam(4, zMakeShaderParamName("lightsColorArray"_zl))->Set(&white, 1);
+  const int points[][2] = {{16, 16}, {4, 16}, {28, 3}};
+  std::vector<unsigned char> frames[2];
+  for (zUInt32 lights = 0; lights < 2; ++lights) {
+    zCShaderVariant* variant = zShaderVariantOf(shader->GetVariant(CookedKey(lights)));
+    ASSERT_FALSE(variant->m_oCgPrograms.IsEmpty()) << lights;
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    m_module.BindShaderVariant(variant);
+    m_module.ApplyShaderParams(variant, &perDraw);
+    m_module.DrawScreenQuad();
+    frames[lights] = CookedPixels();
+    m_module.DisableStages(true);
+    for (const auto& p : points) {
+      const int got = frames[lights][size_t((p[1] * kCookedSize + p[0]) * 4)];
+      EXPECT_NEAR(got, OmniExpected(p[0], p[1], lights == 1), 3.0) << lights << " lights at " << p[0] << "," << p[1];
+    }
+  }
+  const size_t centre = size_t((16 * kCookedSize + 16) * 4);
+  EXPECT_GT(int(frames[1][centre]) - int(frames[0][centre]), 100) << "the light shows";
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
