@@ -46,6 +46,15 @@ bool zCShaderVariant::StartWatching() {
   return module && module->CreateShaderVariant(this);
 }
 
+bool zCShaderVariant::LoadFromSource() {
+  return m_pStream && LoadCookedCopy(m_pStream, m_pStream->m_sFilePath);
+}
+
+bool zCShaderVariant::LoadCookedCopy(zSArchiveStream*, const zCString& cookedPath) {
+  zIRenderModule* module = zGetRenderModule();
+  return module && module->LoadCookedVariant(this, cookedPath, nullptr);
+}
+
 bool zCShaderVariant::StopWatching() {
   if (!m_pShader) return true;
   zIRenderModule* module = zGetRenderModule();

@@ -35,8 +35,10 @@ class zCShaderVariant : public zIResource {
   // build or free and succeeds at once.
   bool StartWatching() override;
   bool StopWatching() override;
-  // A variant has no source of its own to read.
-  bool LoadFromSource() override { return false; }
+  // A variant opened as a resource by its path is a cooked variant file: the render module builds
+  // it from the record, giving it the record's key and the default shader. False when it cannot.
+  bool LoadFromSource() override;
+  bool LoadCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) override;
 
   zCShaderParamSet* UiGetParams() { return &m_oParams; }
 

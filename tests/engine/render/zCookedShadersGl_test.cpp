@@ -390,3 +390,36 @@ TEST_F(zCookedShaders, OneWhiteOmniLightBrightensTheLitPointAsTheFormulaSays) {
   EXPECT_GT(int(frames[1][centre]) - int(frames[0][centre]), 100) << "the light shows";
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
+
+TEST_F(zCookedShaders, AVariantOpenedByItsPathIsBuiltFromTheRecordWithTheDefaultShader) {
+  Write("SH/lit.cg.px", kQuadFragment);
+  ASSERT_NE(Load("lit.cg.px"), nullptr);
+  zShaderOf(m_hShader)->GetVariant(CookedKey(1));
+  EndRun();
+  const std::string record = zTestFolder::Read(Cooked("lit.cg.px~UID" + std::to_string(CookedKey(1)) + ".ShaderVariant.gen"));
+  ASSERT_FALSE(record.empty());
+  Write("SH/one.ShaderVariant.gen", record);
+  Write("SH/broken.ShaderVariant.gen", record.substr(0, 20));
+  zCArchive* archive = zFindArchive("SH"_zl, false);
+  ASSERT_NE(archive, nullptr);
+  for (const char* name : {"one.ShaderVariant.gen", "broken.ShaderVariant.gen"})
+    archive->AddStream(Z(m_root / (std::string("SH/") + name)), zCStringView::FromSz(name));
+
+  zCResourceHandle handle;
+  zGetResource(zCResourceRef("SH"_zl, "one.ShaderVariant.gen"_zl, zCShaderVariant::GetStaticMetaClass()),
+               zGetShaderVariantManager(), zRESOURCE_FOLLOW_FILE, handle);
+  zCShaderVariant* variant = zShaderVariantOf(handle);
+  ASSERT_NE(variant, nullptr);
+  EXPECT_FALSE(variant->HoldsDefaultContent());
+  EXPECT_FALSE(variant->m_oCgPrograms.IsEmpty());
+  EXPECT_EQ(variant->m_oKey.GetBits(), CookedKey(1));
+  EXPECT_EQ(variant->m_pShader, zGetShaderManager().GetDefaultResource());
+
+  zCResourceHandle broken;
+  zGetResource(zCResourceRef("SH"_zl, "broken.ShaderVariant.gen"_zl, zCShaderVariant::GetStaticMetaClass()),
+               zGetShaderVariantManager(), zRESOURCE_FOLLOW_FILE, broken);
+  ASSERT_NE(zShaderVariantOf(broken), nullptr);
+  EXPECT_TRUE(zShaderVariantOf(broken)->m_oCgPrograms.IsEmpty());
+  handle.Release();
+  broken.Release();
+}
