@@ -25,6 +25,7 @@
 #include "engine/scene/zStateSave.h"
 #include "engine/scene/zStateStore.h"
 #include "engine/render/zMesh.h"
+#include "engine/render/zShaderVariantCache.h"
 #include "zTestWorkbook.h"
 
 #include <cstdio>
@@ -263,6 +264,28 @@ void CollisionMeshSeeds() {
   Seed("collision_mesh", "box-and-mesh", CacheBytes(two));
 }
 
+// Cooked shader variant records: a default variant's, an empty one and the largest key's.
+void ShaderVariantCacheSeeds() {
+  const std::string path = zfuzz::ScratchFolder() + "seed.ShaderVariant.gen";
+  const auto seed = [&](const char* name, zCShaderVariantCache& record) {
+    if (zWriteShaderVariantCache(record, zCString(zCStringView::FromSz(path.c_str()))))
+      Seed("shader_variant_cache", name, ReadFile(path));
+  };
+  zCShaderVariantCache record;
+  record.m_sVxCode = "void main_v(float4 p : POSITION, out float4 o : POSITION) { o = p; }\n"_zl;
+  record.m_sPxCode = "float4 main_f() : COLOR { return float4(1, 1, 1, 1); }\n"_zl;
+  record.m_sVxFileName = "VoidResources/shaders/_default_vx.cg.vx"_zl;
+  record.m_sPxFileName = "VoidResources/SH/lit.cg.px"_zl;
+  record.m_uUid = 48;
+  record.m_oShader.Set("SH"_zl, "lit.cg.px"_zl);
+  seed("default-variant", record);
+  record.m_uUid = ~zUInt64(0);
+  record.m_oShader.Set("SH"_zl, "sub\\lit.cg.px"_zl);
+  seed("largest-key", record);
+  zCShaderVariantCache empty;
+  seed("empty", empty);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -282,5 +305,6 @@ int main(int argc, char** argv) {
   SoundSeeds();
   RenderResourceSeeds();
   CollisionMeshSeeds();
+  ShaderVariantCacheSeeds();
   return 0;
 }

@@ -27,6 +27,7 @@
 #include "engine/render/zMeshBuffer.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zShaderParam.h"
+#include "engine/render/zShaderVariantCache.h"
 #include "engine/shadergraph/z2dGraph.h"
 #include "reflect/zProgramTypes.h"
 
@@ -46,7 +47,8 @@
   ROW(zCFModCodeDrivenEventParameter) ROW(zCFModCodeDrivenEvent) ROW(zCFModEventReverbPreset) ROW(zCFModCue) \
   ROW(zCFModEventCategory) ROW(zCFModEventCategorySetup) \
   ROW(zIUniqueNameAccess) ROW(zIGameLeaf) ROW(zCCameraSceneContext) \
-  ROW(zCCgRenderModule) ROW(zCLmSettings)
+  ROW(zCCgRenderModule) ROW(zCLmSettings) \
+  ROW(zCShaderVariantCache)
 // clang-format on
 
 namespace {

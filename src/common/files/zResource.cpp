@@ -322,7 +322,7 @@ bool CookedRootIsOfClass(const zCharA* bytes, zUInt32 size, const zCMetaClass& m
 
 }  // namespace
 
-bool zLoadCookedBytes(zIResource& resource, const void* bytes, zUInt32 size, const zCStringView& name) {
+bool zLoadCookedBytes(zISerializable& resource, const void* bytes, zUInt32 size, const zCStringView& name) {
   if (!CookedRootIsOfClass(static_cast<const zCharA*>(bytes), size, *resource.GetMetaClass())) return false;
   zCMemoryStream stream;
   stream.Write(bytes, size);
@@ -344,13 +344,15 @@ void zIResource::BuildCookedCopy(zSArchiveStream*, const zCString&) {}
 
 // The copy appears whole or not at all: a crash in the middle of a write must not leave a
 // truncated file that every later start would load.
-void zIResource::SaveCookedCopy(zSArchiveStream*, const zCString& cookedPath) {
+bool zSaveCookedFile(zISerializable& object, const zCStringView& path) {
   zCMemoryStream bytes;
   zCBinarySaver saver;
-  if (!saver.Open(bytes) || !zSerializeCacheRoot(saver, this)) return;
+  if (!saver.Open(bytes) || !zSerializeCacheRoot(saver, &object)) return false;
   saver.CloseFile();
-  zsys::WriteFileAtomic(cookedPath.GetText(), bytes.GetData(), bytes.GetSize());
+  return zsys::WriteFileAtomic(zCString(path).GetText(), bytes.GetData(), bytes.GetSize());
 }
+
+void zIResource::SaveCookedCopy(zSArchiveStream*, const zCString& cookedPath) { zSaveCookedFile(*this, cookedPath); }
 
 void zIResource::AppendLoadPath(zCTArray<zCString>& paths) const {
   paths.Append(m_pStream ? m_pStream->m_sFilePath : zCString());

@@ -257,10 +257,13 @@ class zIResource : public zISerializable, public zCRefCounted {
 
 class zCResourceList : public zCTIntrusiveList<zIResource> {};
 
-// Reads a cooked copy held in memory into the resource: a binary object file whose root "Cache" is
-// of the resource's class. False, the resource possibly half-read, when the bytes are not that;
-// name is the file named in the loader's reports.
-bool zLoadCookedBytes(zIResource& resource, const void* bytes, zUInt32 size, const zCStringView& name);
+// Reads a cooked copy held in memory into the object: a binary object file whose root "Cache" is
+// of the object's class. False, the object possibly half-read, when the bytes are not that; name
+// is the file named in the loader's reports.
+bool zLoadCookedBytes(zISerializable& object, const void* bytes, zUInt32 size, const zCStringView& name);
+// Saves the object as the root "Cache" of a binary object file at the path. The file appears whole
+// or not at all, through a temporary file renamed into place; false when nothing was written.
+bool zSaveCookedFile(zISerializable& object, const zCStringView& path);
 
 // ---------------------------------------------------------------------------------------------------
 // Managers

@@ -112,6 +112,7 @@ inline zSMemberRow zShownAs(zSz group, zSz icon, const zSPhysicalUnit* unit, zSM
 
 inline bool zSerializeMemberValue(zISerializer& s, zFloat& v, zSz name) { return zSerializeFloatMember(s, v, name); }
 inline bool zSerializeMemberValue(zISerializer& s, zUInt32& v, zSz name) { return zSerializeUIntMember(s, v, name); }
+inline bool zSerializeMemberValue(zISerializer& s, zUInt64& v, zSz name) { return zSerializeUInt64Member(s, v, name); }
 inline bool zSerializeMemberValue(zISerializer& s, zInt32& v, zSz name) { return zSerializeIntMember(s, v, name); }
 inline bool zSerializeMemberValue(zISerializer& s, bool& v, zSz name) { return zSerialize(s, v, name); }
 inline bool zSerializeMemberValue(zISerializer& s, zCString& v, zSz name) { return zSerialize(s, v, name); }

@@ -113,6 +113,10 @@ bool zSerializeUIntMember(zISerializer& serializer, zUInt32& value, zSz name) {
   return OneLevelDeeper(serializer, [&] { return serializer.UInt32(value, name); });
 }
 
+bool zSerializeUInt64Member(zISerializer& serializer, zUInt64& value, zSz name) {
+  return OneLevelDeeper(serializer, [&] { return serializer.UInt64(value, name); });
+}
+
 bool zSerializeFloatMember(zISerializer& serializer, zFloat& value, zSz name) {
   return OneLevelDeeper(serializer, [&] { return serializer.Float(value, name); });
 }

@@ -208,6 +208,7 @@ bool zWriteClassChain(const zISerializable& object, FVisit&& visit) {
 // Member routines: one typed operation one nesting level below the caller's.
 
 bool zSerializeUIntMember(zISerializer& serializer, zUInt32& value, zSz name);
+bool zSerializeUInt64Member(zISerializer& serializer, zUInt64& value, zSz name);
 bool zSerializeFloatMember(zISerializer& serializer, zFloat& value, zSz name);
 bool zSerializeIntMember(zISerializer& serializer, zInt32& value, zSz name);
 bool zSerialize(zISerializer& serializer, zInt32& value, zSz name);

@@ -124,10 +124,19 @@ class zIRenderModule : public zIEngineModule {
   virtual void DrawScreenQuad() {}
   virtual void DrawTexturedQuad(const zCVec2& p0, const zCVec2& p1, const zCVec2& uv0, const zCVec2& uv1,
                                 const zCColor& color) {}
-  // Only the Cg module cooks shader variants.
+  // Only the Cg module cooks shader variants: it writes the key's preprocessed sources into the
+  // cooked file, respectively builds the variant from such a file, giving it the file's key and the
+  // shader (or, without one, the default shader).
   virtual bool CookShaderVariant(zUInt64 key, zCShader* shader, const zCString& cookedPath) { return false; }
   virtual bool LoadCookedShaderVariant(zCShaderVariant* variant, const zCString& cookedPath, zCShader* shader) {
     return false;
+  }
+  // Older names used by the shader's variant table.
+  bool WriteCookedVariant(zUInt64 key, zCShader* shader, const zCString& cookedPath) {
+    return CookShaderVariant(key, shader, cookedPath);
+  }
+  bool LoadCookedVariant(zCShaderVariant* variant, const zCString& cookedPath, zCShader* shader) {
+    return LoadCookedShaderVariant(variant, cookedPath, shader);
   }
 
   // Shader loading through the Cg runtime belongs to the Cg module.

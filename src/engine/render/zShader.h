@@ -35,8 +35,10 @@ class zCShaderVariant : public zIResource {
   // build or free and succeeds at once.
   bool StartWatching() override;
   bool StopWatching() override;
-  // A variant has no source of its own to read.
-  bool LoadFromSource() override { return false; }
+  // A variant opened as a resource by its path is a cooked variant file: the render module builds
+  // it from the record, giving it the record's key and the default shader. False when it cannot.
+  bool LoadFromSource() override;
+  bool LoadCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) override;
 
   zCShaderParamSet* UiGetParams() { return &m_oParams; }
 
@@ -85,12 +87,34 @@ class zCShader : public zIResource {
   bool LoadFromSource() override;
   void Unload() override;
 
+  // Cooked variants, while the render setting EnableCookedShaders is on. The shader's own cooked
+  // copy is an empty marker ("<stream>.Shader.gen"); building it deletes the shader's cooked
+  // variant files, and loading it enters every readable, up-to-date variant file of the shader
+  // into the table, so the sources are not read. Nothing is saved after a load from source: the
+  // variant files are written one by one as CreateVariant makes them.
+  bool UsesCookedCopy() const override;
+  bool LoadCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) override;
+  void BuildCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) override;
+  void SaveCookedCopy(zSArchiveStream*, const zCString&) override {}
+  // Enters the cooked variant files in the marker's folder: files of another shader, with a name
+  // that holds no key, of a key already in the table, older than the shader's source or that the
+  // render module cannot build from are skipped (an unreadable one with a line naming it). True.
+  bool LoadCookedVariants(const zCStringView& markerPath);
+  // Deletes the shader's cooked variant files in the marker's folder.
+  void DeleteCookedFiles(const zCStringView& markerPath);
+  // Where the cooked file of the key lies; empty for a shader without a file.
+  zCString GetCookedVariantPath(zUInt64 key) const;
+
   // Sorted by key as unsigned 64-bit numbers; one reference to each variant.
   zCTArray<zSVariantEntry> m_aVariants;
 
  private:
   // The index of the first entry whose key is not below the key.
   zUInt LowerBound(zUInt64 key) const;
+  // Has the render module write the key's cooked file when it is missing or stale.
+  void EnsureCookedVariant(zUInt64 key);
+  // The stream name after its last folder: the start of every cooked file name of the shader.
+  zCString GetStreamFileName() const;
 };
 
 Z_DECLARE_RELOCATABLE(zCShader::zSVariantEntry);

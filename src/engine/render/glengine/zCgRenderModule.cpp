@@ -7,6 +7,7 @@
 #include "engine/render/zRenderItem.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zShader.h"
+#include "engine/render/zShaderVariantCache.h"
 #include "engine/render/zTexture.h"
 
 #include <GL/glew.h>
@@ -153,6 +154,47 @@ bool zCCgRenderModule::CreateShaderVariant(zCShaderVariant* variant) {
   const zcg::Program fragment = zPreprocessShaderSource(fragmentPath, variant->m_oKey, text)
                                     ? CreateProgram(*variant, "main_f", text, m_aeProfiles[1], fragmentPath)
                                     : 0;
+  if (!fragment) {
+    zcg::DestroyProgram(vertex);
+    return false;
+  }
+  variant->m_oCgPrograms.m_auProgram[0] = vertex;
+  variant->m_oCgPrograms.m_auProgram[1] = fragment;
+  return true;
+}
+
+bool zCCgRenderModule::CookShaderVariant(zUInt64 key, zCShader* shader, const zCString& cookedPath) {
+  if (!shader) return false;
+  zCShaderVariantCache record;
+  zCString path;
+  shader->GetRef().GetFilePath(path);
+  zGetCgSourcePaths(path, record.m_sVxFileName, record.m_sPxFileName);
+  const zSShaderVariantKey defines(key);
+  if (!zPreprocessShaderSource(record.m_sVxFileName, defines, record.m_sVxCode) ||
+      !zPreprocessShaderSource(record.m_sPxFileName, defines, record.m_sPxCode))
+    return false;
+  record.m_uUid = key;
+  record.m_oShader = shader->GetRef();
+  return zWriteShaderVariantCache(record, cookedPath);
+}
+
+bool zCCgRenderModule::LoadCookedShaderVariant(zCShaderVariant* variant, const zCString& cookedPath, zCShader* shader) {
+  zCShaderVariantCache record;
+  if (!variant || !zReadShaderVariantCache(cookedPath, record)) return false;
+  ReleaseShaderVariant(variant);
+  variant->m_oKey.SetBits(record.m_uUid);
+  variant->m_pShader = shader ? shader : static_cast<zCShader*>(zGetShaderManager().GetDefaultResource());
+  const zcg::Program vertex = CreateProgram(*variant, "main_v", record.m_sVxCode, m_aeProfiles[0], record.m_sVxFileName);
+  if (!vertex) return false;
+  zcg::Program fragment = 0;
+  for (;;) {
+    fragment = CreateProgram(*variant, "main_f", record.m_sPxCode, m_aeProfiles[1], record.m_sPxFileName);
+    const zUInt32 quality = variant->m_oKey.GetShadowQuality();
+    if (fragment || !variant->m_oKey.GetShadowFlags() || quality == 0) break;
+    // The text was preprocessed for the stored quality; only the compiler's defines see the
+    // lower one.
+    variant->m_oKey.SetShadowQuality(quality - 1);
+  }
   if (!fragment) {
     zcg::DestroyProgram(vertex);
     return false;

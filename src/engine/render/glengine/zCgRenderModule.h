@@ -43,6 +43,14 @@ class zCCgRenderModule : public zCGlRenderModule {
   void BeginView(zIRenderLayer* layer, zCGfxView* view) override;
   // name + ".cg.px".
   void GetShaderFileName(const zCStringView& name, zCString& out) override;
+  // Preprocesses the shader's two sources with the key's defines into a variant record and writes
+  // it to the cooked path; false when a source fails or nothing was written.
+  bool CookShaderVariant(zUInt64 key, zCShader* shader, const zCString& cookedPath) override;
+  // Builds the variant from the record at the cooked path: the record's key, the shader (the
+  // default shader without one), the programs from the record's texts. A fragment program that
+  // fails while a light casts a shadow is tried again one shadow quality lower, down to 0, keeping
+  // the vertex program. False, with no program kept, when the record cannot be read or built.
+  bool LoadCookedShaderVariant(zCShaderVariant* variant, const zCString& cookedPath, zCShader* shader) override;
 
   // The item's mesh buffer from its GPU streams through the enabled vertex program's named inputs,
   // skinned on the GPU; immediate triangles instead without buffers, without a vertex program, or
