@@ -26,6 +26,8 @@
 #include "engine/scene/zStateStore.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zShaderVariantCache.h"
+#include "engine/scene3d/zGeometry.h"
+#include "engine/scene3d/zSkeleton.h"
 #include "zTestWorkbook.h"
 
 #include <cstdio>
@@ -286,6 +288,26 @@ void ShaderVariantCacheSeeds() {
   seed("empty", empty);
 }
 
+// A geometry with a locator, a default mesh and a skeleton of a root and a child; one without parts.
+void GeometrySeeds() {
+  zCGeometry ship;
+  zCLocator& locator = ship.m_vLocators.AppendDefault();
+  locator.m_sName = "thruster1"_zl;
+  locator.m_sParentName = "hull"_zl;
+  zGetMesh(ship.m_vMeshes.AppendDefault(), zCResourceRef(">DYN"_zl, zEmptyViewA, zCMesh::GetStaticMetaClass()), 0);
+  zMeshOf(ship.m_vMeshes[0])->MakeDefault();
+  zGetResource(zCResourceRef(">DYN"_zl, zEmptyViewA, zCSkeleton::GetStaticMetaClass()), zGetSkeletonManager(), 0,
+               ship.m_hSkeleton);
+  auto* skeleton = static_cast<zCSkeleton*>(ship.m_hSkeleton.Peek());
+  skeleton->AddBone("root"_zl);
+  skeleton->AddBone("arm"_zl).m_uParentId = 0;
+  skeleton->Rebuild();
+  ship.UpdateBox();
+  Seed("geometry", "ship", CacheBytes(ship));
+  zCGeometry empty;
+  Seed("geometry", "empty", CacheBytes(empty));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -306,5 +328,6 @@ int main(int argc, char** argv) {
   RenderResourceSeeds();
   CollisionMeshSeeds();
   ShaderVariantCacheSeeds();
+  GeometrySeeds();
   return 0;
 }

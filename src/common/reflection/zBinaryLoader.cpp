@@ -2,6 +2,7 @@
 
 #include "common/core/zHeap.h"
 #include "common/reflection/zBinarySaver.h"
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zLoadSnapshot.h"
 #include "common/reflection/zObjectCollector.h"
 
@@ -32,6 +33,7 @@ bool zCBinaryLoader::OpenFile(zSz path) {
 }
 
 bool zCBinaryLoader::Open(zIBinaryReader& reader) {
+  zBeginLoadReports(*this);
   Attach(&reader);
   return ReadHeader();
 }

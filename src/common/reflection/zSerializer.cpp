@@ -1,5 +1,7 @@
 #include "common/reflection/zSerializer.h"
 
+#include "common/reflection/zLoadReport.h"
+
 #include <cstdio>
 
 namespace {
@@ -173,11 +175,31 @@ bool zSerializeRawFloatArray(zISerializer& serializer, zCTArray<zFloat>& array) 
   return ok;
 }
 
+namespace {
+
+// The loader whose input was last reported as unreadable: a refusal deep inside nested objects is
+// told once, not again by every owner it fails. Loaders forget it when they open a new input.
+const zISerializer* g_pReportedLoader = nullptr;
+
+}  // namespace
+
 void zReportUnreadableStoredVersion(const zISerializer& loader, const zCMetaClass& meta, const zSStoredVersion& stored) {
+  g_pReportedLoader = &loader;
   const zSVersionPair current = meta.GetVersion();
   const zCString& file = loader.GetFileName();
   std::fprintf(stderr, "Error: %s%sthe class \"%s\" was stored at version %u.%u; this program reads %u.0 to %u.%u\n",
                file.GetText(), file.IsEmpty() ? "" : ": ", meta.GetName().GetText(), unsigned(stored.m_uMajor),
                unsigned(stored.m_uMinor), unsigned(current.m_u16Major), unsigned(current.m_u16Major),
                unsigned(current.m_u16Minor));
+}
+
+void zBeginLoadReports(const zISerializer& loader) {
+  if (g_pReportedLoader == &loader) g_pReportedLoader = nullptr;
+}
+
+void zReportDamagedInput(const zISerializer& loader, zSz what) {
+  if (g_pReportedLoader == &loader) return;
+  g_pReportedLoader = &loader;
+  const zCString& file = loader.GetFileName();
+  std::fprintf(stderr, "Error: %s%s%s\n", file.GetText(), file.IsEmpty() ? "" : ": ", what);
 }

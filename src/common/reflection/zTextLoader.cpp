@@ -1,6 +1,7 @@
 #include "common/reflection/zTextLoader.h"
 
 #include "common/core/zHeap.h"
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zLoadSnapshot.h"
 #include "common/reflection/zObjectCollector.h"
 #include "platform/locale/zsysLocale.h"
@@ -114,6 +115,7 @@ bool zCTextLoader::OpenFile(zSz path) {
 }
 
 bool zCTextLoader::Open(zITextReader& reader) {
+  zBeginLoadReports(*this);
   Attach(&reader);
   return ReadHeader();
 }

@@ -15,6 +15,7 @@
 #include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
 
+class zCGeometry;
 class zCGfxView;
 class zCMaterial;
 class zCMesh;
@@ -138,6 +139,9 @@ class zIRenderModule : public zIEngineModule {
   bool LoadCookedVariant(zCShaderVariant* variant, const zCString& cookedPath, zCShader* shader) {
     return LoadCookedShaderVariant(variant, cookedPath, shader);
   }
+  // A geometry's meshes were prepared for drawing, respectively released.
+  virtual void OnGeometryPrepared(zCGeometry* geometry) {}
+  virtual void OnGeometryUnprepared(zCGeometry* geometry) {}
 
   // Shader loading through the Cg runtime belongs to the Cg module.
   bool LoadCgProgram() { return false; }

@@ -71,8 +71,17 @@ void zI3dGraphNode::UpdateWorldBox() {
 }
 
 void zI3dGraphNode::SetScene(zCSceneGraph* pScene) {
+  if (m_pScene == pScene) return;
   m_pScene = pScene;
   for (zI3dGraphNode* child : m_vpChildren) child->SetScene(pScene);
+}
+
+void zI3dObject::SetVisible(bool visible) {
+  if (m_bVisible == visible) return;
+  m_bVisible = visible;
+  if (!m_pNode) return;
+  m_pNode->ComputeObjectsBox();
+  m_pNode->SetDirty();
 }
 
 void zI3dGraphNode::SetVisible(bool visible) {

@@ -36,6 +36,10 @@ class zI3dObject {
   // anything to draw hands none.
   virtual void SubmitTo(zCViewRenderLayer& layer, zI3dGraphNode& node) {}
 
+  // A change recomputes the owner's local box (hidden objects leave it) and marks the owner dirty.
+  void SetVisible(bool visible);
+  bool IsVisible() const { return m_bVisible; }
+
   // The object's bounds in its node's space.
   zCBox3 m_oBox = zCBox3::Empty;
   bool m_bEnabled = true;  // the view layers submit only enabled objects
@@ -78,7 +82,7 @@ class zI3dGraphNode {
   void UpdateWorldBox();
   // The union of the visible objects' boxes; the caller marks the node dirty.
   void ComputeObjectsBox();
-  // The scene of the node and of its whole subtree.
+  // The scene of the node and of its whole subtree; a subtree already in that scene is left alone.
   void SetScene(zCSceneGraph* pScene);
 
   // Marks the node dirty only when the value changes.

@@ -4,17 +4,67 @@
 #include "common/core/zArray.h"
 #include "common/files/zResource.h"
 #include "engine/scene3d/z3dGraphNode.h"
+#include "engine/scene3d/zLocator.h"
 
-// A geometry: the meshes of one model file, read through the resource cache.
+// A geometry: the meshes of one model, the skeleton that skins them, their box and the named
+// locators that game code looks up. Meshes and skeleton are stored inside the geometry's own file.
 class zCGeometry : public zIResource {
   Z_REFLECT_OBJECT(zCGeometry, zIResource, 0x16b8, concrete)
 
  public:
-  // Label "Geometry".
+  // Label "Geometry", its icon, version 1.1 (the box is stored from minor 1 on).
   static void StaticConstructor(zCMetaClass* meta);
 
+  zCGeometry() = default;
+  zCGeometry(const zCGeometry&) = delete;
+  zCGeometry& operator=(const zCGeometry&) = delete;
+
+  // The locators, "uMeshesCount", "bHasSkeleton", the meshes and the skeleton as nested objects,
+  // then the box. Counts beyond the input left and entries of other versions are refused with one
+  // report; a failed load leaves no meshes, skeleton or locators and the box as it was.
+  bool Serialize(zISerializer& serializer) override;
+  // Its own path, then each mesh's.
+  void CollectReferences(zCTArray<zCResourceRef>& refs) const override;
+  // Prepares (respectively releases) every mesh's device object and tells the render module.
+  // A mesh that fails is given its default content and asked once more.
+  bool StartWatching() override;
+  bool StopWatching() override;
+  // Drops meshes, locators and skeleton, then reads the object file or an importer's source; the
+  // box stays until the data gives one.
   bool LoadFromSource() override;
+  // The default mesh alone.
+  void MakeDefault() override;
+  // No meshes, locators or skeleton, and the all-zero box.
+  void Unload() override;
+  bool UsesCookedCopy() const override { return true; }
+
+  // The first locator whose name equals the name with A-Z folded to a-z; null when none.
+  const zCLocator* FindDummy(const zCStringView& name) const;
+  // The union of the meshes' boxes; the empty box without meshes.
+  void UpdateBox();
+  // Pairs mesh i with name i (as many pairs as there are both) and puts the pairs in name order.
+  void SortMeshesByName(const zCTArray<zCString>& names);
+
+  zUInt32 GetMeshCount() const { return m_vMeshes.GetCount(); }
+  const zCResourceHandle& GetMesh(zUInt32 index) const { return m_vMeshes[index]; }
+  const zCResourceHandle& GetSkeleton() const { return m_hSkeleton; }
+  const zCBox3& GetBox() const { return m_oBox; }
+  zUInt32 GetLocatorCount() const { return m_vLocators.GetCount(); }
+  const zCLocator& GetLocator(zUInt32 index) const { return m_vLocators[index]; }
+
+  // All zeros until a box is computed or read: the object's box union takes that as unset.
+  zCBox3 m_oBox;
+  zCResourceHandle m_hSkeleton;
+  zCTArray<zCResourceHandle> m_vMeshes;
+  zCTArray<zCLocator> m_vLocators;
+
+ private:
+  void DropContent();
 };
+
+zIResourceManager& zGetGeometryManager();
+// The geometry at the path, found or loaded with the default options.
+void zGetGeometry(zCResourceHandle& handle, const zCResourceRef& path);
 
 // Loaded, with content of its own rather than the default stand-in of a missing file.
 bool zHasLoadedContent(zCTResourceRef<zCGeometry>& ref);

@@ -18,6 +18,9 @@ class zCLocator {
   zCLocator& operator=(const zCLocator& other) = default;
   virtual ~zCLocator() = default;
 
+  // The transform's 16 floats, "m_sName", "m_sParentName": the form geometries store.
+  bool Serialize(zISerializer& serializer);
+
   zCMatrix4 m_m4Transform = zCMatrix4::Identity;
   // The name by which the locator is found.
   zCString m_sName;

@@ -12,8 +12,6 @@
 
 namespace {
 
-zCTResourceManager<zCGeometry> g_oGeometries;
-
 void BuildRegistry() {
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),    Z_META_ANNOUNCE(zIResource),
@@ -22,7 +20,7 @@ void BuildRegistry() {
       Z_META_ANNOUNCE(zCPhysicEngine), Z_META_ANNOUNCE(zCPhysicEmitter),  Z_META_ANNOUNCE(zCObjectEmitter),
   };
   if (!zBuildTestRegistry(kRows)) return;
-  zAddResourceManagerAttribute(g_oGeometries);
+  zAddResourceManagerAttribute(zGetGeometryManager());
 }
 
 // A dynamic reference: the manager makes a new, loaded geometry for it.
@@ -34,7 +32,7 @@ class ObjectEmitter : public ::testing::Test {
     BuildRegistry();
     m_oEmitter.m_pParentNode = &m_oParent;
   }
-  void TearDown() override { g_oGeometries.DestroyAll(); }
+  void TearDown() override { zGetGeometryManager().DestroyAll(); }
 
   zCGraphicDynamicSphere* Create() {
     zIDynamicObject* object = m_oEmitter.CreateObject();

@@ -1,5 +1,7 @@
 #include "engine/scene3d/z3dGraphNode.h"
 
+#include "engine/scene3d/zSceneGraph.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,4 +78,151 @@ TEST(z3dGraphNode, MovingOrShowingANodeMarksItForTheNextTransformUpdate) {
   child->SetVisible(false);
   EXPECT_TRUE(child->IsDirty());
   EXPECT_FALSE(child->IsVisible());
+}
+
+namespace {
+
+// An object with a box; counts its destruction in the counter it is given.
+class GraphNodeBoxObject : public zI3dObject {
+ public:
+  explicit GraphNodeBoxObject(const zCBox3& box, int* destroyed = nullptr) : m_piDestroyed(destroyed) {
+    m_oBox = box;
+  }
+  ~GraphNodeBoxObject() override {
+    if (m_piDestroyed) ++*m_piDestroyed;
+  }
+  int* m_piDestroyed;
+};
+
+// A node that records the scene it sees when it enters and leaves a tree, and counts its destruction.
+class GraphNodeSceneWatcher : public zCBasic3dGraphNode {
+ public:
+  explicit GraphNodeSceneWatcher(int* destroyed = nullptr) : m_piDestroyed(destroyed) {}
+  ~GraphNodeSceneWatcher() override {
+    if (m_piDestroyed) ++*m_piDestroyed;
+  }
+  void OnAttached() override { m_pSceneOnAttached = GetScene(); }
+  void OnDetaching() override { m_pSceneOnDetaching = GetScene(); }
+  zCSceneGraph* m_pSceneOnAttached = nullptr;
+  zCSceneGraph* m_pSceneOnDetaching = nullptr;
+  int* m_piDestroyed;
+};
+
+const zCBox3 kGraphNodeUnitBox(-1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f);
+
+}  // namespace
+
+TEST(z3dGraphNode, AnUpdateCarriesTheObjectsBoxIntoTheWorldUpToTheRoot) {
+  struct Case {
+    const char* what;
+    zCVec3 position;
+    zFloat scale;
+    zCBox3 expected;
+  };
+  const Case cases[] = {
+      {"moved and scaled", zCVec3(1.0f, 2.0f, 3.0f), 2.0f, zCBox3(-1.0f, 0.0f, 1.0f, 3.0f, 4.0f, 5.0f)},
+      {"in place", zCVec3(0.0f, 0.0f, 0.0f), 1.0f, kGraphNodeUnitBox},
+      {"shrunk", zCVec3(0.0f, -4.0f, 0.0f), 0.5f, zCBox3(-0.5f, -4.5f, -0.5f, 0.5f, -3.5f, 0.5f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zCSceneGraph graph;
+    auto* node = new zCBasic3dGraphNode();
+    node->AttachTo(&graph.m_oRoot);
+    node->SetPosition(c.position);
+    node->m_v3Scale = zCVec3(c.scale, c.scale, c.scale);
+    node->AddObject(new GraphNodeBoxObject(kGraphNodeUnitBox));
+    graph.m_oRoot.UpdateTransforms(false);
+    EXPECT_EQ(node->GetWorldBox(), c.expected);
+    EXPECT_TRUE(graph.m_oRoot.GetLocalBox().IsEmpty()) << "the root carries nothing";
+    EXPECT_EQ(graph.m_oRoot.GetWorldBox(), c.expected);
+  }
+}
+
+TEST(z3dGraphNode, TheLocalBoxFollowsTheObjectsAndTheirVisibility) {
+  const zCBox3 far(4.0f, 4.0f, 4.0f, 5.0f, 5.0f, 5.0f);
+  zCBasic3dGraphNode node;
+  node.AddObject(new GraphNodeBoxObject(kGraphNodeUnitBox));
+  node.UpdateTransforms(false);
+
+  // Hidden objects count when added, until the box is computed again.
+  auto* hidden = new GraphNodeBoxObject(far);
+  hidden->m_bVisible = false;
+  node.AddObject(hidden);
+  EXPECT_TRUE(node.IsDirty());
+  EXPECT_EQ(node.GetLocalBox(), zCBox3(-1.0f, -1.0f, -1.0f, 5.0f, 5.0f, 5.0f));
+  node.ComputeObjectsBox();
+  EXPECT_EQ(node.GetLocalBox(), kGraphNodeUnitBox);
+
+  // A visible object with nothing in its box adds nothing.
+  node.AddObject(new GraphNodeBoxObject(zCBox3::Empty));
+  EXPECT_EQ(node.GetLocalBox(), kGraphNodeUnitBox);
+
+  // Showing and hiding an attached object recomputes the box at once and asks for an update.
+  node.UpdateTransforms(false);
+  hidden->SetVisible(true);
+  EXPECT_TRUE(node.IsDirty());
+  EXPECT_EQ(node.GetLocalBox(), zCBox3(-1.0f, -1.0f, -1.0f, 5.0f, 5.0f, 5.0f));
+  node.UpdateTransforms(false);
+  hidden->SetVisible(true);
+  EXPECT_FALSE(node.IsDirty()) << "the same visibility again changes nothing";
+  hidden->SetVisible(false);
+  EXPECT_TRUE(node.IsDirty());
+  EXPECT_EQ(node.GetLocalBox(), kGraphNodeUnitBox);
+
+  // Removing recomputes without the hidden ones.
+  node.RemoveObject(hidden);
+  EXPECT_EQ(node.GetLocalBox(), kGraphNodeUnitBox);
+  hidden->SetVisible(true);  // not attached: nothing to recompute
+  EXPECT_EQ(node.GetLocalBox(), kGraphNodeUnitBox);
+  delete hidden;
+}
+
+TEST(z3dGraphNode, ASubtreeTakesTheSceneOfWhereItIsAttachedBeforeItHearsOfIt) {
+  zCSceneGraph graph;
+  auto* holder = new zCBasic3dGraphNode();
+  holder->AttachTo(&graph.m_oRoot);
+  auto* top = new GraphNodeSceneWatcher();
+  auto* middle = new GraphNodeSceneWatcher();
+  auto* leaf = new GraphNodeSceneWatcher();
+  middle->AttachTo(top);
+  leaf->AttachTo(middle);
+  EXPECT_EQ(middle->m_pSceneOnAttached, nullptr);
+
+  top->AttachTo(holder);
+  EXPECT_EQ(top->m_pSceneOnAttached, &graph);
+  for (const zI3dGraphNode* n : {static_cast<zI3dGraphNode*>(top), static_cast<zI3dGraphNode*>(middle),
+                                 static_cast<zI3dGraphNode*>(leaf)})
+    EXPECT_EQ(n->GetScene(), &graph);
+
+  top->Detach(holder);
+  EXPECT_EQ(top->m_pSceneOnDetaching, &graph) << "the node hears of leaving while still in the scene";
+  for (const zI3dGraphNode* n : {static_cast<zI3dGraphNode*>(top), static_cast<zI3dGraphNode*>(middle),
+                                 static_cast<zI3dGraphNode*>(leaf)})
+    EXPECT_EQ(n->GetScene(), nullptr);
+  EXPECT_EQ(top->GetParent(), nullptr);
+  delete top;
+}
+
+TEST(z3dGraphNode, DestroyingANodeDestroysItsChildrenAndObjectsAndDirtiesItsParent) {
+  int destroyed = 0;
+  zCBasic3dGraphNode parent;
+  auto* node = new zCBasic3dGraphNode();
+  node->AttachTo(&parent);
+  (new GraphNodeSceneWatcher(&destroyed))->AttachTo(node);
+  (new GraphNodeSceneWatcher(&destroyed))->AttachTo(node);
+  for (int i = 0; i < 3; ++i) node->AddObject(new GraphNodeBoxObject(kGraphNodeUnitBox, &destroyed));
+  parent.UpdateTransforms(false);
+  ASSERT_FALSE(parent.IsDirty());
+  delete node;
+  EXPECT_EQ(destroyed, 5);
+  EXPECT_EQ(parent.GetChildCount(), 0u);
+  EXPECT_TRUE(parent.IsDirty());
+}
+
+TEST(z3dGraphNode, NodesRefuseCopiesThroughTheirMetaClasses) {
+  zCBasic3dGraphNode node;
+  alignas(16) unsigned char copy[sizeof(zCBasic3dGraphNode)];
+  EXPECT_EQ(zCBasic3dGraphNode::GetStaticMetaClass()->CopyConstruct(copy, &node), nullptr);
+  EXPECT_FALSE(node.m_bLightOutOfShadow);
 }
