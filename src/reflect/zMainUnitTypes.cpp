@@ -41,6 +41,7 @@
 #include "engine/game/zGameTest.h"
 #include "engine/particles/zParticleTank.h"
 #include "engine/render/zMaterial.h"
+#include "engine/render/zMaterialOverride.h"
 #include "engine/render/zShader.h"
 #include "engine/render/zShaderParam.h"
 #include "engine/render/zTexture.h"
