@@ -176,6 +176,20 @@ TEST_F(ShadowsAndEffects, TwoLightsOfOneFactorTakeTwoLayersAndTheLastAcquiredIsH
   EXPECT_EQ(zRenderTargetOf(LayerOf(*big, *view)->m_hRenderTarget)->m_uWidth, 4096u);
 }
 
+TEST_F(ShadowsAndEffects, TheLightsSecondShadowFlagPicksTheMapsBorderClamp) {
+  zCViewRenderLayer* view = NewScene();
+  for (const zUInt8 border : {zUInt8(0), zUInt8(1), zUInt8(0)}) {
+    zResetLightLists(view->m_oLights);
+    zSRenderLight light = CastingLight(zRENDER_LIGHT_SPOT);
+    light.m_bShadowBorder = border;
+    zSRenderLight* record = view->AddGatheredLight(light);
+    const zCRenderTarget* target = zRenderTargetOf(LayerOf(*record, *view)->m_hRenderTarget);
+    EXPECT_EQ(zTextureOf(target->m_hDepthTexture)->m_eUvClampMode, border ? 2u : 3u);
+    EXPECT_EQ(record->m_pShadowMap, target);
+    view->Render(*m_set, m_view);
+  }
+}
+
 TEST_F(ShadowsAndEffects, TheMapSizeIsTheSettingCutAtTheLargestTexture) {
   EXPECT_EQ(zGetShadowMapSize(), 2048u) << "no settings file: the default";
   SetShadowMapSize(20000);
