@@ -3,14 +3,25 @@
 // visible half drawn by DrawMeshBuffer called directly under the same matrices. Both draw every
 // mesh as immediate triangles without a shader, so the counter "layers_over_direct" is what the
 // layer machinery (walk, culling, records, buckets, pass states) adds to the drawing itself.
+// The same scene at 1280 x 720 on the Cg module then gives two more ratios, each pair of frames
+// measured in one run: the frame with the bloom chain over the frame without it, and the frame with
+// one spot light casting shadows over the same light without them.
+#include "zBenchRegistry.h"
 #include "zBenchTime.h"
 #include "engine/glengine/zGlEngine.h"
+#include "common/files/zArchive.h"
+#include "common/files/zFiles.h"
+#include "engine/render/glengine/zCgRenderModule.h"
 #include "engine/render/glengine/zGlRenderModule.h"
 #include "engine/render/zMaterial.h"
+#include "engine/render/zPostFxRenderLayer.h"
+#include "engine/render/zRenderSettings.h"
+#include "engine/render/zShader.h"
 #include "engine/render/zMeshBuffer.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/scene3d/zCamera.h"
+#include "engine/scene3d/zLight.h"
 #include "engine/scene3d/zSceneGraph.h"
 
 #include <GL/glew.h>
@@ -23,17 +34,20 @@ namespace {
 constexpr int kObjects = 1000;
 
 // Draws a record's mesh buffer under its world matrix, as the direct path below does.
-class zCBenchGlModule : public zCGlRenderModule {
+template <class TBase>
+class zTBenchDrawModule : public TBase {
  public:
   void BeginObject(zCMaterial*, const zSRenderItem&, zCGfxView*, zSRenderObjectState&) override {}
   void EndObject(zCMaterial*, const zSRenderItem&, zSRenderObjectState&) override {}
   void DrawItem(const zSRenderItem& item, zCGfxView*, zSRenderObjectState&) override {
     glPushMatrix();
     glMultMatrixf(item.m_mWorld.value);
-    DrawMeshBuffer(*item.m_pMeshBuffer, nullptr, nullptr, nullptr);
+    this->zCGlRenderModule::DrawMeshBuffer(*item.m_pMeshBuffer, nullptr, nullptr, nullptr);
     glPopMatrix();
   }
 };
+using zCBenchGlModule = zTBenchDrawModule<zCGlRenderModule>;
+using zCBenchCgModule = zTBenchDrawModule<zCCgRenderModule>;
 
 class zCBenchMeshObject : public zI3dObject {
  public:
@@ -49,75 +63,111 @@ class zCBenchMeshObject : public zI3dObject {
   zCMaterial* m_pMaterial;
 };
 
-void BM_ViewLayerFrame(benchmark::State& state) {
+// The window, 1,000 boxes (the odd ones behind the camera) and the view layer "scene" that draws them.
+struct zSBenchViewScene {
+  zSBenchViewScene(zCGlRenderModule& module, int width, int height) : m_rModule(module) {
+    engine.m_apModules.Append(&module);
+    engine.m_pUIDesktop = &ui;
+    engine.m_oMainWindowRequest.m_iWidth = width;
+    engine.m_oMainWindowRequest.m_iHeight = height;
+    engine.CreateMainWindow();
+    if (!engine.GetMainGlWindow()) return;
+    engine.GetMainGlWindow()->MakeCurrent();
+    pView = engine.GetMainView();
+    pView->m_uWidth = zUInt32(width);
+    pView->m_uHeight = zUInt32(height);
+
+    zSTriangleMesh::SetBox(buffer.m_oTriMesh, zCVec3(-0.5f, -0.5f, -0.5f), zCVec3(0.5f, 0.5f, 0.5f));
+    material.m_eAlphaMode = zMATERIAL_ALPHA_OPAQUE;
+    camera.m_v3Position = zCVec3(0.0f, 0.0f, 60.0f);
+    camera.LookAt(zCVec3(0.0f, 0.0f, 0.0f), true);
+    for (int i = 0; i < kObjects; ++i) {
+      auto* node = new zCBasic3dGraphNode();
+      node->AttachTo(&graph.m_oRoot);
+      // Odd objects far behind the camera: outside the frustum.
+      const zCVec3 p(zFloat(i % 25) - 12.0f, zFloat((i / 2) % 20) - 10.0f, (i % 2) ? 500.0f : 0.0f);
+      node->SetPosition(p);
+      node->m_bCastsShadow = true;
+      node->AddObject(new zCBenchMeshObject(&buffer, &material));
+    }
+    graph.m_oRoot.UpdateTransforms(false);
+    for (int i = 0; i < kObjects; ++i) {
+      zI3dGraphNode* node = graph.m_oRoot.GetChild(zUInt32(i));
+      if (node->GetWorldMatrix().GetTranslation().m_fZ < 100.0f) visible.push_back(node->GetWorldMatrix());
+    }
+    layer = NewSceneLayer(*pView->m_pLayers);
+  }
+  ~zSBenchViewScene() {
+    while (graph.m_oRoot.GetChildCount() != 0) delete graph.m_oRoot.GetChild(0);
+    if (pView) {
+      pView->m_pLayers->~zCRenderLayerSet();
+      ::new (pView->m_pLayers) zCRenderLayerSet();
+    }
+    m_rModule.ReleaseResources();
+    m_rModule.Stop();
+    while (engine.m_apWindows.GetCount() != 0) {
+      zIEngineWindow* pWindow = engine.m_apWindows.GetLast();
+      engine.m_apWindows.RemoveLast();
+      engine.DestroyWindow(pWindow);
+    }
+    engine.m_apModules.RemoveLast();
+    engine.m_pUIDesktop = nullptr;
+  }
+  // A view layer named "scene" with the three standard passes, fed by the graph.
+  zCViewRenderLayer* NewSceneLayer(zCRenderLayerSet& set) {
+    auto* scene = ::new (zAlloc(sizeof(zCViewRenderLayer))) zCViewRenderLayer();
+    scene->m_sName = "scene"_zl;
+    scene->AddOpaquePass();
+    scene->AddTransparentPass();
+    scene->AddAdditivePass();
+    scene->m_pCamera = &camera;
+    scene->m_bOutput = 1;
+    set.AddLayer(scene);
+    set.m_pScene = &graph;
+    set.SortLayers();
+    return scene;
+  }
+  void Frame(zCRenderLayerSet& set) {
+    zRenderViewLayers(set, *pView);
+    glFinish();
+  }
+
+  zCGlRenderModule& m_rModule;
   zIUIDesktop ui;
-  zCBenchGlModule module;
   zGlEngine engine;
-  engine.m_apModules.Append(&module);
-  engine.m_pUIDesktop = &ui;
-  engine.m_oMainWindowRequest.m_iWidth = 640;
-  engine.m_oMainWindowRequest.m_iHeight = 360;
-  engine.CreateMainWindow();
-  if (!engine.GetMainGlWindow()) {
+  zCGfxView* pView = nullptr;
+  zCMeshBuffer buffer;
+  zCMaterial material;
+  zCCamera camera;
+  zCSceneGraph graph;
+  std::vector<zCMatrix4> visible;
+  zCViewRenderLayer* layer = nullptr;
+};
+
+void BM_ViewLayerFrame(benchmark::State& state) {
+  zCBenchGlModule module;
+  zSBenchViewScene scene(module, 640, 360);
+  if (!scene.pView) {
     state.SkipWithError("no window");
     return;
   }
-  engine.GetMainGlWindow()->MakeCurrent();
-  zCGfxView& view = *engine.GetMainView();
-  view.m_uWidth = 640;
-  view.m_uHeight = 360;
-
-  zCMeshBuffer buffer;
-  zSTriangleMesh::SetBox(buffer.m_oTriMesh, zCVec3(-0.5f, -0.5f, -0.5f), zCVec3(0.5f, 0.5f, 0.5f));
-  zCMaterial material;
-  material.m_eAlphaMode = zMATERIAL_ALPHA_OPAQUE;
-  zCCamera camera;
-  camera.m_v3Position = zCVec3(0.0f, 0.0f, 60.0f);
-  camera.LookAt(zCVec3(0.0f, 0.0f, 0.0f), true);
-  zCSceneGraph graph;
-  std::vector<zCMatrix4> visible;
-  for (int i = 0; i < kObjects; ++i) {
-    auto* node = new zCBasic3dGraphNode();
-    node->AttachTo(&graph.m_oRoot);
-    // Odd objects far behind the camera: outside the frustum.
-    const zCVec3 p(zFloat(i % 25) - 12.0f, zFloat((i / 2) % 20) - 10.0f, (i % 2) ? 500.0f : 0.0f);
-    node->SetPosition(p);
-    node->AddObject(new zCBenchMeshObject(&buffer, &material));
-  }
-  graph.m_oRoot.UpdateTransforms(false);
-  for (int i = 0; i < kObjects; ++i) {
-    zI3dGraphNode* node = graph.m_oRoot.GetChild(zUInt32(i));
-    if (node->GetWorldMatrix().GetTranslation().m_fZ < 100.0f) visible.push_back(node->GetWorldMatrix());
-  }
-
-  auto* layer = ::new (zAlloc(sizeof(zCViewRenderLayer))) zCViewRenderLayer();
-  layer->m_sName = "scene"_zl;
-  layer->AddOpaquePass();
-  layer->AddTransparentPass();
-  layer->AddAdditivePass();
-  layer->m_pCamera = &camera;
-  view.m_pLayers->AddLayer(layer);
-  view.m_pLayers->m_pScene = &graph;
-  view.m_pLayers->SortLayers();
-
+  zCGfxView& view = *scene.pView;
+  zCViewRenderLayer* layer = scene.layer;
   auto direct = [&] {
     module.BeginView(layer, &view);
     module.Clear(true, true, false, zCColor(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
     module.SetProjectionMatrix(layer->m_mProjection);
     module.SetViewMatrix(layer->m_mView);
     module.ApplyRenderStates(layer->m_apPasses[0]->m_oState);
-    for (const zCMatrix4& m : visible) {
+    for (const zCMatrix4& m : scene.visible) {
       glPushMatrix();
       glMultMatrixf(m.value);
-      module.DrawMeshBuffer(buffer, nullptr, nullptr, nullptr);
+      module.DrawMeshBuffer(scene.buffer, nullptr, nullptr, nullptr);
       glPopMatrix();
     }
     glFinish();
   };
-  auto layers = [&] {
-    zRenderViewLayers(*view.m_pLayers, view);
-    glFinish();
-  };
+  auto layers = [&] { scene.Frame(*view.m_pLayers); };
   // Warm both paths (the first frames of a software driver compile code), and take the camera's
   // matrices for the direct path from the layer's first update.
   for (int i = 0; i < 3; ++i) {
@@ -130,19 +180,63 @@ void BM_ViewLayerFrame(benchmark::State& state) {
     directTime += zbench::Seconds(direct);
   }
   state.counters["layers_over_direct"] = directTime > 0 ? layerTime / directTime : 0;
-  state.counters["visible"] = double(visible.size());
-  while (graph.m_oRoot.GetChildCount() != 0) delete graph.m_oRoot.GetChild(0);
-  module.ReleaseResources();
-  module.Stop();
-  while (engine.m_apWindows.GetCount() != 0) {
-    zIEngineWindow* pWindow = engine.m_apWindows.GetLast();
-    engine.m_apWindows.RemoveLast();
-    engine.DestroyWindow(pWindow);
-  }
-  engine.m_apModules.RemoveLast();
-  engine.m_pUIDesktop = nullptr;
+  state.counters["visible"] = double(scene.visible.size());
 }
 BENCHMARK(BM_ViewLayerFrame)->Unit(benchmark::kMillisecond);
+
+// The effect and caster shaders come from the sample data root.
+void UseSampleShaders() {
+  static const zSMetaTypeAnnouncement kRows[] = {
+      Z_META_ANNOUNCE(zISerializable),         Z_META_ANNOUNCE(zCResourceRef),       Z_META_ANNOUNCE(zIResource),
+      Z_META_ANNOUNCE(zIShaderParam),          Z_META_ANNOUNCE(zCShaderParamSet),    Z_META_ANNOUNCE(zCShaderVariant),
+      Z_META_ANNOUNCE(zCShader),               Z_META_ANNOUNCE(zCTexture),           Z_META_ANNOUNCE(zCMaterial),
+      Z_META_ANNOUNCE(zCRenderTarget),         Z_META_ANNOUNCE(zCGfxView),           Z_META_ANNOUNCE(zCFloatShaderParam),
+      Z_META_ANNOUNCE(zCVec2ShaderParam),      Z_META_ANNOUNCE(zCVec4ShaderParam),   Z_META_ANNOUNCE(zCTextureShaderParam),
+      Z_META_ANNOUNCE(zCVec4ArrayShaderParam), Z_META_ANNOUNCE(zCMatrix4ShaderParam), Z_META_ANNOUNCE(zCTriBool),
+  };
+  zbench::BuildRegistry(kRows);
+  if (!zGetResourceLoader(zCShader::GetStaticMetaClass())) zAddResourceManagerAttribute(zGetShaderManager());
+  zSetDataRoot(zCStringView::FromSz(ZBENCH_DATA_ROOT));
+  zScanArchiveFolders(zEmptyViewA);
+}
+
+void BM_BloomAndShadowFrames(benchmark::State& state) {
+  UseSampleShaders();
+  zCBenchCgModule module;
+  zSBenchViewScene scene(module, 1280, 720);
+  if (!scene.pView) {
+    state.SkipWithError("no window");
+    return;
+  }
+  zCRenderLayerSet& plain = *scene.pView->m_pLayers;
+  zCRenderLayerSet bloom;
+  scene.NewSceneLayer(bloom);
+  zBuildBloomChain(bloom, *scene.pView);
+  zC3dSpotLight spot;
+  spot.AttachTo(&scene.graph.m_oRoot);
+  spot.SetPosition(zCVec3(0.0f, 0.0f, 40.0f));
+  scene.graph.m_oRoot.UpdateTransforms(false);
+  auto frame = [&](zCRenderLayerSet& set, bool bShadows) {
+    spot.m_bCastsShadows = bShadows;
+    scene.Frame(set);
+  };
+  for (int i = 0; i < 3; ++i) {
+    frame(plain, false);
+    frame(bloom, false);
+    frame(plain, true);
+  }
+  double plainTime = 0, bloomTime = 0, shadowTime = 0;
+  for (auto _ : state) {
+    plainTime += zbench::Seconds([&] { frame(plain, false); });
+    bloomTime += zbench::Seconds([&] { frame(bloom, false); });
+    shadowTime += zbench::Seconds([&] { frame(plain, true); });
+  }
+  // Ratios of frame rates: below 1 the effect costs frames.
+  state.counters["fps_bloom_over_plain"] = bloomTime > 0 ? plainTime / bloomTime : 0;
+  state.counters["fps_shadow_over_plain"] = shadowTime > 0 ? plainTime / shadowTime : 0;
+  spot.Detach(&scene.graph.m_oRoot);
+}
+BENCHMARK(BM_BloomAndShadowFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -42,6 +42,7 @@
 #include "engine/particles/zParticleTank.h"
 #include "engine/render/zFont.h"
 #include "engine/render/zMaterial.h"
+#include "engine/render/zMaterialOverride.h"
 #include "engine/render/zShader.h"
 #include "engine/render/zShaderParam.h"
 #include "engine/render/zTexture.h"

@@ -44,7 +44,7 @@
   LATER(zCAnimationTrack) ROW(zCAnimation) ROW(zCAnimSetEntry) ROW(zCAnimSet) \
   ROW(zCAnimDictionnaryEntry) ROW(zCAnimDictionnary) LATER(zIGoPtr) LATER(zIBoneCtrl) \
   LATER(zCFixedBoneCtrl) LATER(zCRotateBoneCtrl) LATER(zCBoneCtrlLookAt) LATER(zIAnimNode) \
-  LATER(zCAnimEvalNode) LATER(zCAnimBlendNode) LATER(zCMaterialOverride) ROW(zCLocalText) \
+  LATER(zCAnimEvalNode) LATER(zCAnimBlendNode) ROW(zCMaterialOverride) ROW(zCLocalText) \
   ROW(zCLocalSentence) LATER(zCVhShipHexSpecialAbility) LATER(zCVhShipHexSpecialAbilitySettings) \
   LATER(zCVhShipHexSpecialAbilityRt) LATER(zCVhShipHexSettings) LATER(zCVhShipHex) ROW(zCMusic) \
   LATER(zCGoCptMusic) LATER(zICineBloc) LATER(zCCinematic) LATER(zCGoCptCinematic) LATER(zCCinematicGo) \

@@ -15,6 +15,7 @@ class zCParticleTank;
 class zCRenderTarget;
 class zCShaderVariant;
 class zCSkeleton;
+struct zSShadowSlot;
 struct zSRenderLightLists;  // a view layer's three light lists of the frame
 
 struct zSRenderItem {
@@ -30,7 +31,8 @@ struct zSRenderItem {
   zUInt8 m_bFlag = 0;
   zUInt8 m_bReceivesShadows = 0;
   zUInt8 m_bCastsShadows = 0;
-  zCRenderTarget* m_apShadowMaps[4] = {nullptr, nullptr, nullptr, nullptr};
+  // The slots of the shadows the object receives, in the order the casters were collected.
+  const zSShadowSlot* m_apShadowMaps[4] = {nullptr, nullptr, nullptr, nullptr};
   // Skinning inputs of an animated object; any of them may be absent.
   const zCTArray<zCMatrix4>* m_pBoneMatrices = nullptr;  // one per skeleton bone, current pose
   const zCTArray<zUInt32>* m_pBoneIndices = nullptr;     // per mesh bone name; -1 when missing

@@ -5,6 +5,8 @@
 #include "engine/render/zRenderModule.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
+#include "engine/render/zShadowRenderLayer.h"
+#include "engine/render/zTexture.h"
 
 #include <cstdio>
 #include <cstring>
@@ -103,7 +105,11 @@ zCViewRenderLayer::zCViewRenderLayer() : zCDependantRenderLayer("Render layer"_z
 
 zCViewRenderLayer::~zCViewRenderLayer() {
   m_oActiveShadowLayers.MoveAllToEnd(m_oPooledShadowLayers);
-  m_oPooledShadowLayers.Clear();
+  while (!m_oPooledShadowLayers.IsEmpty()) {
+    zIRenderLayer* pLayer = m_oPooledShadowLayers.Begin();
+    m_oPooledShadowLayers.PopFront();
+    DeleteInHeap(static_cast<zCShadowRenderLayer*>(pLayer));
+  }
   for (zUInt32 i = 0; i < m_apPasses.GetCount(); ++i) DeleteInHeap(m_apPasses[i]);
 }
 
@@ -187,12 +193,14 @@ bool zCViewRenderLayer::IsCulled(const zSRenderItem& item) const {
   return g_oRenderSettings.m_bCullingEnabled && !item.m_bNoCull && m_oFrustum.IsBoxOutside(item.m_oBox);
 }
 
-bool zCViewRenderLayer::SubmitObject(const zSRenderItem& item, zSRenderRegistration* pRegistration) {
+bool zCViewRenderLayer::SubmitObject(const zSRenderItem& submitted, zSRenderRegistration* pRegistration) {
   ++m_uSubmitted;
+  // The casters' collection gives the record the slots of the shadows it receives.
+  zSRenderItem item = submitted;
   if (!m_oActiveShadowLayers.IsEmpty()) {
     m_bBusy = 1;
     for (zIRenderLayer* p = m_oActiveShadowLayers.Begin(); !zCRenderLayerList::AtEnd(p); p = p->m_pNext)
-      p->SubmitObject(item, pRegistration);
+      static_cast<zCShadowRenderLayer*>(p)->CollectCaster(item, pRegistration);
     m_bBusy = 0;
   }
   if (IsCulled(item)) return false;
@@ -214,6 +222,8 @@ bool zCViewRenderLayer::SubmitObject(const zSRenderItem& item, zSRenderRegistrat
 void zCViewRenderLayer::Update(zCGfxView& view) {
   zIRenderLayer::Update(view);
   m_uSubmitted = 0;
+  // Layers of a frame that was updated but never drawn are free again.
+  m_oActiveShadowLayers.MoveAllToEnd(m_oPooledShadowLayers);
   if (!m_pScene) return;
   zResetLightLists(m_oLights);
   const bool bOverride = m_uViewportWidth != 0 || m_uViewportHeight != 0;
@@ -224,11 +234,11 @@ void zCViewRenderLayer::Update(zCGfxView& view) {
   m_pScene->SubmitObjects(*this);
 }
 
-void zCViewRenderLayer::Render(zCRenderLayerSet&, zCGfxView& view) {
+void zCViewRenderLayer::Render(zCRenderLayerSet& set, zCGfxView& view) {
   if (!m_oActiveShadowLayers.IsEmpty()) {
     m_bBusy = 1;
     for (zIRenderLayer* p = m_oActiveShadowLayers.Begin(); !zCRenderLayerList::AtEnd(p); p = p->m_pNext)
-      p->Render(*m_pLayerSet, view);
+      p->Render(set, view);
     m_bBusy = 0;
   }
   zSRenderContext context;
@@ -253,6 +263,53 @@ void zCViewRenderLayer::Render(zCRenderLayerSet&, zCGfxView& view) {
   for (zCRenderPass* pPass : m_apPasses) pPass->Render(context);
   if (pModule) pModule->BindDefaultFramebuffer();
   m_oActiveShadowLayers.MoveAllToEnd(m_oPooledShadowLayers);
+}
+
+zSRenderLight* zCViewRenderLayer::AddGatheredLight(const zSRenderLight& light) {
+  zSRenderLight* pRecord = zAddLightToList(light, m_oLights);
+  if (pRecord) RequestShadow(*pRecord);
+  return pRecord;
+}
+
+void zCViewRenderLayer::RequestShadow(zSRenderLight& light) {
+  light.m_pShadowSlot = nullptr;
+  light.m_pShadowMap = nullptr;
+  if (m_bShadowsOff || !light.m_bCastsShadow || !g_oRenderSettings.m_bShadowsEnabled) return;
+  zCShadowRenderLayer* pLayer = AcquireShadowLayer(light.m_uShadowMapFactor);
+  if (!pLayer) return;
+  zCRenderTarget* pTarget = zRenderTargetOf(pLayer->m_hRenderTarget);
+  if (zCTexture* pDepth = pTarget ? zTextureOf(pTarget->m_hDepthTexture) : nullptr) {
+    const zUInt32 uClamp = light.m_bShadowBorder ? 2 : 3;
+    if (pDepth->m_eUvClampMode != uClamp) {
+      pDepth->Lock();
+      pDepth->SetUvClampMode(uClamp);
+      pDepth->Unlock();
+    }
+  }
+  pLayer->m_pCamera = m_pCamera;
+  if (zCMatrix4::IsInvertible(m_mView)) zCMatrix4::Invert(m_mView, pLayer->m_mCameraWorld);
+  else pLayer->m_mCameraWorld = zCMatrix4::Identity;
+  pLayer->m_fCameraNear = m_fNear;
+  pLayer->m_pLight = &light;
+  pLayer->m_bOutput = 1;
+  light.m_pShadowSlot = pLayer->m_pSlot;
+  light.m_pShadowMap = pTarget;
+  pLayer->SetUp();
+}
+
+zCShadowRenderLayer* zCViewRenderLayer::AcquireShadowLayer(zUInt32 uSizeFactor) {
+  for (zIRenderLayer* p = m_oPooledShadowLayers.Begin(); !zCRenderLayerList::AtEnd(p); p = p->m_pNext) {
+    auto* pLayer = static_cast<zCShadowRenderLayer*>(p);
+    if (!pLayer->m_pSlot || pLayer->m_pSlot->m_uSizeFactor != uSizeFactor) continue;
+    zCRenderLayerList::Unlink(pLayer);
+    m_oActiveShadowLayers.PushFrontNode(pLayer);
+    return pLayer;
+  }
+  if (!zGetRenderModule()) return nullptr;
+  zCShadowRenderLayer* pLayer = NewInHeap<zCShadowRenderLayer>();
+  pLayer->Init(uSizeFactor);
+  m_oActiveShadowLayers.PushFrontNode(pLayer);
+  return pLayer;
 }
 
 zCRenderLayerSet::~zCRenderLayerSet() {

@@ -117,7 +117,7 @@ class zCDependantRenderLayer : public zIRenderLayer {
 class zCViewRenderLayer : public zCDependantRenderLayer {
  public:
   zCViewRenderLayer();
-  // Destroys its passes.
+  // Destroys its passes and its shadow layers.
   ~zCViewRenderLayer() override;
 
   // Culled objects are dropped; an object whose material forces a pass goes to that pass when it is
@@ -132,6 +132,16 @@ class zCViewRenderLayer : public zCDependantRenderLayer {
 
   // The target, the default material and the passes' materials.
   void ReleaseResources() override;
+
+  // A gathered light: into the light list of its kind (a full list counts it as skipped), then its
+  // shadow is requested. Null when the list was full.
+  zSRenderLight* AddGatheredLight(const zSRenderLight& light);
+  // Marks the light as without shadow when this view, the light or the render settings have shadows
+  // off; else a shadow layer of the light's size factor serves it this frame.
+  void RequestShadow(zSRenderLight& light);
+  // The first pooled layer of that size factor moves to the front of the active list; without one a
+  // new layer is made for the factor. Null while the render module does not exist.
+  class zCShadowRenderLayer* AcquireShadowLayer(zUInt32 uSizeFactor);
 
   // The standard passes, each appended to both pass lists: "Opaque" takes opaque and binary
   // alpha, "Transparent" blended alpha, "Additive" additive alpha.

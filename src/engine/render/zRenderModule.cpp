@@ -56,3 +56,20 @@ void zIRenderModule::ReleaseResources() {
                                    &m_h2dMaterial})
     handle->Release();
 }
+
+void zIRenderModule::AddSettingsReader(void* pObject, zFnSettingsReader pfnReader) {
+  m_aSettingsReaders.Append(zSSettingsReader{pObject, pfnReader});
+}
+
+void zIRenderModule::RemoveSettingsReader(void* pObject, zFnSettingsReader pfnReader) {
+  for (zUInt i = 0; i < m_aSettingsReaders.GetCount(); ++i) {
+    if (m_aSettingsReaders[i].m_pObject != pObject || m_aSettingsReaders[i].m_pfnReader != pfnReader) continue;
+    m_aSettingsReaders.RemoveAt(i);
+    return;
+  }
+}
+
+void zIRenderModule::ReadSettings(const zCString* pSettingsFile) {
+  for (zUInt i = 0; i < m_aSettingsReaders.GetCount(); ++i)
+    m_aSettingsReaders[i].m_pfnReader(m_aSettingsReaders[i].m_pObject, pSettingsFile);
+}

@@ -143,6 +143,14 @@ class zIRenderModule : public zIEngineModule {
   virtual void OnGeometryPrepared(zCGeometry* geometry) {}
   virtual void OnGeometryUnprepared(zCGeometry* geometry) {}
 
+  // Render objects that follow the settings file (the shadow layers' map size) register here;
+  // every reread of the file runs them after the module's own readers.
+  using zFnSettingsReader = void (*)(void* pObject, const zCString* pSettingsFile);
+  void AddSettingsReader(void* pObject, zFnSettingsReader pfnReader);
+  // Removes the first reader with this object and function.
+  void RemoveSettingsReader(void* pObject, zFnSettingsReader pfnReader);
+  void ReadSettings(const zCString* pSettingsFile) override;
+
   // Shader loading through the Cg runtime belongs to the Cg module.
   bool LoadCgProgram() { return false; }
   bool CompileCgProgram() { return false; }
@@ -162,6 +170,11 @@ class zIRenderModule : public zIEngineModule {
   zCResourceHandle m_h2dMaterial;
   zCMatrix4 m_mView;
   zCMatrix4 m_mProjection;
+  struct zSSettingsReader {
+    void* m_pObject;
+    zFnSettingsReader m_pfnReader;
+  };
+  zCTArray<zSSettingsReader> m_aSettingsReaders;
 
  private:
   void CreateDefaultResources();

@@ -51,6 +51,20 @@ struct zSRenderLight {
   zCVec3 m_v3Direction;       // unit axis of a spot or directional light
   const void* m_pLight = nullptr;  // the scene's light it was copied from
   zCRenderTarget* m_pShadowMap = nullptr;
+  // Shadow inputs: the map's size factor; the map's border reads as its border colour (clamp mode
+  // 2) instead of transparent black (3); an omni light's frame for its one shadow view;
+  // a directional light's box (extent, near and far along the light).
+  zUInt32 m_uShadowMapFactor = 1;
+  zUInt8 m_bShadowBorder = 0;
+  zUInt8 m_bShadowFrameOverride = 0;
+  zCVec3 m_v3ShadowFramePosition;
+  zCVec3 m_v3ShadowFrameDirection;
+  zFloat m_fShadowFrameAngle = 0.0f;
+  zFloat m_fShadowExtent = 100.0f;
+  zFloat m_fShadowNear = 1.0f;
+  zFloat m_fShadowFar = 100.0f;
+  // What the view's shadow request gave the light: its layer's slot, or null for no shadow.
+  const zSShadowSlot* m_pShadowSlot = nullptr;
 };
 
 // The lights a view layer gathered for its frame: at most kMax of one kind; the view ignores the

@@ -48,6 +48,8 @@ void CopyLight(const zC3dLightBase& light, zSRenderLight& out) {
   out.m_bReachesAll = light.m_bNoLightCulling ? 1 : 0;
   out.m_bOutOfShadow = light.m_bLightOutOfShadow ? 1 : 0;
   out.m_bCastsShadow = light.m_bCastsShadows ? 1 : 0;
+  out.m_uShadowMapFactor = light.m_uShadowMapFactor;
+  out.m_bShadowBorder = light.m_bReserved;
   out.m_v3Position = light.GetWorldMatrix().GetTranslation();
   zCVec3 axis = light.GetWorldMatrix().GetRow(2);
   const zFloat length = axis.GetNorm();
@@ -67,19 +69,27 @@ void SubmitNode(zCViewRenderLayer& layer, zI3dGraphNode& node) {
 }  // namespace
 
 void zCSceneGraph::GatherLights(zCViewRenderLayer& layer) {
+  // The glow layer draws with the lights of no one.
+  if (layer.m_bRenderVariantFlag) return;
   zSRenderLightLists& lists = layer.m_oLights;
   for (zC3dLightBase* p = m_oOmniLights.Begin(); !zC3dLightList::AtEnd(p); p = p->m_pNext) {
     const auto& light = static_cast<const zC3dOmniLight&>(*p);
-    if (!LightsLayer(light, layer, false)) continue;
+    if (light.m_fDistMax <= 0.0f || !LightsLayer(light, layer, false)) {
+      ++lists.m_uSkipped;
+      continue;
+    }
     zSRenderLight record;
     CopyLight(light, record);
     record.m_fRangeMin = light.m_fDistMin;
     record.m_fRangeMax = light.m_fDistMax;
-    zAddPointLight(record, lists);
+    layer.AddGatheredLight(record);
   }
   for (zC3dLightBase* p = m_oSpotLights.Begin(); !zC3dLightList::AtEnd(p); p = p->m_pNext) {
     const auto& light = static_cast<const zC3dSpotLight&>(*p);
-    if (!LightsLayer(light, layer, light.m_uShadowMode == 1 || light.m_uShadowMode == 2)) continue;
+    if (light.m_fDistMax <= 0.0f || !LightsLayer(light, layer, light.m_uShadowMode == 1 || light.m_uShadowMode == 2)) {
+      ++lists.m_uSkipped;
+      continue;
+    }
     zSRenderLight record;
     CopyLight(light, record);
     record.m_uKind = light.m_uShadowMode == 0   ? zRENDER_LIGHT_SPOT
@@ -88,13 +98,21 @@ void zCSceneGraph::GatherLights(zCViewRenderLayer& layer) {
     record.m_fRangeMin = light.m_fDistMin;
     record.m_fRangeMax = light.m_fDistMax;
     record.m_fAngleMax = light.m_fAngleMax;
-    zAddSpotLight(record, lists);
+    layer.AddGatheredLight(record);
   }
   for (zC3dLightBase* p = m_oDirectionalLights.Begin(); !zC3dLightList::AtEnd(p); p = p->m_pNext) {
-    if (!LightsLayer(*p, layer, false)) continue;
+    const auto& light = static_cast<const zC3dDirectionalLight&>(*p);
+    if (!LightsLayer(light, layer, false)) {
+      ++lists.m_uSkipped;
+      continue;
+    }
     zSRenderLight record;
-    CopyLight(*p, record);
-    zAddDirectionalLight(record, lists);
+    CopyLight(light, record);
+    record.m_uKind = zRENDER_LIGHT_DIRECTIONAL;
+    record.m_fShadowExtent = light.m_fExtent;
+    record.m_fShadowNear = light.m_fNear;
+    record.m_fShadowFar = light.m_fFar;
+    layer.AddGatheredLight(record);
   }
 }
 

@@ -194,3 +194,40 @@ TEST(zLight, AViewGathersTheVisibleLightsTheFrustumDoesNotCull) {
                             static_cast<zC3dLightBase*>(&shadowOnly), static_cast<zC3dLightBase*>(&sun)})
     l->Detach(&graph.m_oRoot);
 }
+
+TEST(zLight, ANamedLightReachesOnlyTheViewOfItsNameAndTheGlowViewGathersNothing) {
+  zCSceneGraph graph;
+  zC3dOmniLight named, unranged, plain;
+  named.m_sName = "scene"_zl;
+  named.m_bCastsShadows = true;
+  unranged.m_fDistMax = 0.0f;
+  for (zC3dLightBase* l : {static_cast<zC3dLightBase*>(&named), static_cast<zC3dLightBase*>(&unranged),
+                            static_cast<zC3dLightBase*>(&plain)})
+    l->AttachTo(&graph.m_oRoot);
+  graph.m_oRoot.UpdateTransforms(false);
+  struct Case {
+    const char* m_pszView;
+    zUInt8 m_bGlow;
+    zUInt32 m_uOmni;
+    zUInt32 m_uSkipped;
+  } const kCases[] = {
+      {"scene", 0, 2, 1},  // the named light and the plain one; the one without range is skipped
+      {"glow", 0, 1, 2},   // the named light is not this view's
+      {"glow", 1, 0, 0},   // the glow pass gathers nothing at all
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.m_pszView) + (c.m_bGlow ? " with the render-variant flag" : ""));
+    auto* layer = new zCViewRenderLayer();
+    layer->m_sName = zCString::FromSz(c.m_pszView);
+    layer->m_bRenderVariantFlag = c.m_bGlow;
+    graph.GatherLights(*layer);
+    EXPECT_EQ(layer->m_oLights.m_uOmniCount, c.m_uOmni);
+    EXPECT_EQ(layer->m_oLights.m_uSkipped, c.m_uSkipped);
+    for (zUInt32 i = 0; i < layer->m_oLights.m_uOmniCount; ++i)
+      EXPECT_EQ(layer->m_oLights.m_aOmni[i].m_pShadowSlot, nullptr) << "no render module: no shadow layer";
+    delete layer;
+  }
+  for (zC3dLightBase* l : {static_cast<zC3dLightBase*>(&named), static_cast<zC3dLightBase*>(&unranged),
+                            static_cast<zC3dLightBase*>(&plain)})
+    l->Detach(&graph.m_oRoot);
+}

@@ -1,0 +1,507 @@
+#include "engine/render/zPostFxRenderLayer.h"
+#include "engine/render/zShadowRenderLayer.h"
+
+#include "common/files/zArchive.h"
+#include "common/files/zFiles.h"
+#include "engine/render/zMaterial.h"
+#include "engine/render/zMaterialOverride.h"
+#include "engine/render/zRenderSettings.h"
+#include "engine/render/zRenderTarget.h"
+#include "engine/render/zShader.h"
+#include "engine/render/zTexture.h"
+#include "zRenderTestModule.h"
+#include "zTestFolder.h"
+#include "zTestRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+void BuildFxRegistry() {
+  static const zSMetaTypeAnnouncement kRows[] = {
+      Z_META_ANNOUNCE(zISerializable),        Z_META_ANNOUNCE(zCResourceRef),      Z_META_ANNOUNCE(zIResource),
+      Z_META_ANNOUNCE(zCTexture),             Z_META_ANNOUNCE(zIShaderParam),      Z_META_ANNOUNCE(zCFloatShaderParam),
+      Z_META_ANNOUNCE(zCVec2ShaderParam),     Z_META_ANNOUNCE(zCVec4ShaderParam),  Z_META_ANNOUNCE(zCTextureShaderParam),
+      Z_META_ANNOUNCE(zCVec4ArrayShaderParam), Z_META_ANNOUNCE(zCShaderParamSet),  Z_META_ANNOUNCE(zCShaderVariant),
+      Z_META_ANNOUNCE(zCShader),              Z_META_ANNOUNCE(zCTriBool),          Z_META_ANNOUNCE(zCMaterial),
+      Z_META_ANNOUNCE(zCRenderTarget),        Z_META_ANNOUNCE(zCGfxView),          Z_META_ANNOUNCE(zCMaterialOverride),
+  };
+  if (zBuildTestRegistry(kRows)) zAddResourceManagerAttribute(zGetShaderManager());
+}
+
+std::string FxNameOf(const zIShaderParam* p) { return p->m_oName.m_sName.GetText(); }
+
+// Logs what the layers ask of the render module; its largest texture is llvmpipe's.
+class FxLoggingModule : public zCCountingRenderModule {
+ public:
+  zUInt32 GetMaxTextureSize() override { return 16384; }
+  void BeginView(zIRenderLayer* layer, zCGfxView*) override { m_vLog.push_back("view " + std::string(layer->m_sName.GetText())); }
+  void BindRenderTarget(zCRenderTarget* target) override {
+    m_vLog.push_back(target ? "target " + std::to_string(target->m_uWidth) : std::string("target window"));
+  }
+  void Clear(bool color, bool depth, bool, const zCColor&, zFloat) override {
+    m_vLog.push_back(std::string("clear") + (color ? " colour" : "") + (depth ? " depth" : ""));
+  }
+  void ApplyShaderParams(zCShaderVariant*, zCShaderParamSet* params) override {
+    std::string names = "params";
+    for (const zIShaderParam* p : params->m_apParams) names += " " + FxNameOf(p);
+    m_vLog.push_back(names);
+    m_vSets.push_back(params);
+  }
+  void DrawScreenQuad() override { m_vLog.push_back("quad"); }
+  void DrawItem(const zSRenderItem&, zCGfxView*, zSRenderObjectState&) override { m_vLog.push_back("draw"); }
+  void BeginMaterial(zCMaterial* material) override { m_pLastMaterial = material; }
+  int Count(const std::string& prefix) const {
+    int n = 0;
+    for (const std::string& s : m_vLog) n += s.rfind(prefix, 0) == 0 ? 1 : 0;
+    return n;
+  }
+  std::vector<std::string> m_vLog;
+  std::vector<zCShaderParamSet*> m_vSets;
+  zCMaterial* m_pLastMaterial = nullptr;
+};
+
+std::vector<std::string>* g_pFxReports = nullptr;
+void RecordFxReport(const zCString& path) {
+  if (g_pFxReports) g_pFxReports->push_back(path.GetText());
+}
+
+// A data root whose archive "shaders" holds the effect and caster shaders (their text is never
+// compiled here), the settings file beside it, and a recording module.
+class ShadowsAndEffects : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BuildFxRegistry();
+    MakeFile("shaders/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
+    for (const char* name : {m_bWithCasterShader ? "shadow" : "unused", "DownFilterFx", "BrightPassFx", "HorizontalBlurFx", "VerticalBlurFx", "CombineFx"})
+      MakeFile(std::string("shaders/") + name + ".cg.px", "float4 main_f() : COLOR { return 0; }\n");
+    zSetDataRoot(zCStringView::FromSz(m_root.Path().c_str()));
+    zScanArchiveFolders(zEmptyViewA);
+    m_sSettings = zCString::FromSz((m_root / "EngineSettings.ini").c_str());
+    m_module.m_pSettingsFile = &m_sSettings;
+    g_oRenderSettings.m_bShadowsEnabled = 1;
+    m_view.m_uWidth = 1280;
+    m_view.m_uHeight = 720;
+    g_pFxReports = &m_vReports;
+    m_pfnOldHook = zSetUnresolvedResourceHook(&RecordFxReport);
+    zForgetUnresolvedResourceReports();
+  }
+  void TearDown() override {
+    zSetUnresolvedResourceHook(m_pfnOldHook);
+    zForgetUnresolvedResourceReports();
+    g_pFxReports = nullptr;
+    m_set.reset();
+    zResetRenderSettings();
+    zGetMaterialManager().DestroyAll();
+    zGetShaderManager().DestroyAll();
+    zGetShaderVariantManager().DestroyAll();
+    zGetRenderTargetManager().DestroyAll();
+    zGetTextureManager().DestroyAll();
+    zDestroyAllArchives();
+  }
+  void MakeFile(const std::string& relative, const std::string& bytes) {
+    const std::string path = m_root / relative;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    zTestFolder::Write(path, bytes);
+  }
+  void SetShadowMapSize(int size) { MakeFile("EngineSettings.ini", "[Render]\nShadowMapSize=" + std::to_string(size) + "\n"); }
+  zCViewRenderLayer* NewScene(const char* name = "scene") {
+    if (!m_set) m_set = std::make_unique<zCRenderLayerSet>();
+    auto* layer = ::new (zAlloc(sizeof(zCViewRenderLayer))) zCViewRenderLayer();
+    layer->m_sName = zCString::FromSz(name);
+    layer->m_bOutput = 1;
+    layer->m_fNear = 0.5f;
+    m_set->AddLayer(layer);
+    return layer;
+  }
+  static zSRenderLight CastingLight(zUInt32 kind, zUInt32 factor = 1) {
+    zSRenderLight light;
+    light.m_uKind = kind;
+    light.m_bCastsShadow = 1;
+    light.m_uShadowMapFactor = factor;
+    light.m_fRangeMax = 30.0f;
+    light.m_fAngleMax = 0.5f;
+    light.m_v3Position = zCVec3(0.0f, 10.0f, 0.0f);
+    light.m_v3Direction = zCVec3(0.0f, -1.0f, 0.0f);
+    return light;
+  }
+  static zCShadowRenderLayer* LayerOf(const zSRenderLight& light, zCViewRenderLayer& view) {
+    for (zIRenderLayer* p = view.m_oActiveShadowLayers.Begin(); !zCRenderLayerList::AtEnd(p); p = p->m_pNext) {
+      auto* layer = static_cast<zCShadowRenderLayer*>(p);
+      if (layer->m_pSlot == light.m_pShadowSlot) return layer;
+    }
+    return nullptr;
+  }
+
+  bool m_bWithCasterShader = true;
+  zTestFolder m_root;
+  zCString m_sSettings;
+  FxLoggingModule m_module;
+  zCGfxView m_view;
+  std::unique_ptr<zCRenderLayerSet> m_set;
+  std::vector<std::string> m_vReports;
+  zFnUnresolvedResourceHook m_pfnOldHook = nullptr;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Shadow layers
+
+TEST_F(ShadowsAndEffects, TwoLightsOfOneFactorTakeTwoLayersAndTheLastAcquiredIsHandedOutFirstNextFrame) {
+  zCViewRenderLayer* view = NewScene();
+  zSRenderLight* a = view->AddGatheredLight(CastingLight(zRENDER_LIGHT_SPOT));
+  zSRenderLight* b = view->AddGatheredLight(CastingLight(zRENDER_LIGHT_SPOT));
+  ASSERT_NE(a->m_pShadowSlot, nullptr);
+  ASSERT_NE(b->m_pShadowSlot, nullptr);
+  EXPECT_NE(a->m_pShadowSlot, b->m_pShadowSlot);
+  const zSShadowSlot* lastAcquired = b->m_pShadowSlot;
+  zIRenderLayer* layerB = LayerOf(*b, *view);
+  EXPECT_EQ(view->m_oActiveShadowLayers.Begin(), layerB) << "the newest layer stands first";
+  view->Render(*m_set, m_view);
+  EXPECT_EQ(view->m_oActiveShadowLayers.GetCount(), 0u);
+  EXPECT_EQ(view->m_oPooledShadowLayers.GetCount(), 2u);
+
+  zResetLightLists(view->m_oLights);
+  zSRenderLight* next = view->AddGatheredLight(CastingLight(zRENDER_LIGHT_SPOT));
+  EXPECT_EQ(next->m_pShadowSlot, lastAcquired);
+  // A factor no pooled layer has makes a new layer.
+  zSRenderLight* big = view->AddGatheredLight(CastingLight(zRENDER_LIGHT_SPOT, 2));
+  EXPECT_EQ(view->m_oPooledShadowLayers.GetCount(), 1u);
+  EXPECT_EQ(view->m_oActiveShadowLayers.GetCount(), 2u);
+  EXPECT_EQ(zRenderTargetOf(LayerOf(*big, *view)->m_hRenderTarget)->m_uWidth, 4096u);
+}
+
+TEST_F(ShadowsAndEffects, TheLightsSecondShadowFlagPicksTheMapsBorderClamp) {
+  zCViewRenderLayer* view = NewScene();
+  for (const zUInt8 border : {zUInt8(0), zUInt8(1), zUInt8(0)}) {
+    zResetLightLists(view->m_oLights);
+    zSRenderLight light = CastingLight(zRENDER_LIGHT_SPOT);
+    light.m_bShadowBorder = border;
+    zSRenderLight* record = view->AddGatheredLight(light);
+    const zCRenderTarget* target = zRenderTargetOf(LayerOf(*record, *view)->m_hRenderTarget);
+    EXPECT_EQ(zTextureOf(target->m_hDepthTexture)->m_eUvClampMode, border ? 2u : 3u);
+    EXPECT_EQ(record->m_pShadowMap, target);
+    view->Render(*m_set, m_view);
+  }
+}
+
+TEST_F(ShadowsAndEffects, TheMapSizeIsTheSettingCutAtTheLargestTexture) {
+  EXPECT_EQ(zGetShadowMapSize(), 2048u) << "no settings file: the default";
+  SetShadowMapSize(20000);
+  EXPECT_EQ(zGetShadowMapSize(), 16384u);
+  SetShadowMapSize(-1);
+  EXPECT_EQ(zGetShadowMapSize(), 16384u) << "compared unsigned";
+  SetShadowMapSize(512);
+  EXPECT_EQ(zGetShadowMapSize(), 512u);
+  zCViewRenderLayer* view = NewScene();
+  zSRenderLight* light = view->AddGatheredLight(CastingLight(zRENDER_LIGHT_SPOT));
+  const zCRenderTarget* target = zRenderTargetOf(LayerOf(*light, *view)->m_hRenderTarget);
+  EXPECT_EQ(target->m_uWidth, 512u);
+  EXPECT_EQ(target->m_uHeight, 512u);
+  EXPECT_TRUE(target->m_hColorTexture.IsEmpty()) << "a depth texture only";
+  EXPECT_FALSE(target->m_hDepthTexture.IsEmpty());
+}
+
+TEST_F(ShadowsAndEffects, ASettingsChangeGivesTheNewSizeWithoutTheFactorAndAnA8ColourTexture) {
+  zCViewRenderLayer* view = NewScene();
+  zSRenderLight* light = view->AddGatheredLight(CastingLight(zRENDER_LIGHT_SPOT, 2));
+  zCShadowRenderLayer* layer = LayerOf(*light, *view);
+  zCRenderTarget* target = zRenderTargetOf(layer->m_hRenderTarget);
+  ASSERT_EQ(target->m_uWidth, 4096u);
+  SetShadowMapSize(1024);
+  m_module.ReadSettings(&m_sSettings);
+  EXPECT_EQ(target->m_uWidth, 1024u);
+  EXPECT_EQ(target->m_uHeight, 1024u);
+  const zCTexture* colour = zTextureOf(target->m_hColorTexture);
+  ASSERT_NE(colour, nullptr);
+  EXPECT_EQ(colour->m_ePixelFormat, zUInt32(zTEXTURE_A8));
+  EXPECT_EQ(layer->m_pSlot->m_hDepthTexture.Peek(), target->m_hDepthTexture.Peek());
+  // The same size again changes nothing.
+  const void* depth = target->m_hDepthTexture.Peek();
+  m_module.ReadSettings(&m_sSettings);
+  EXPECT_EQ(target->m_hDepthTexture.Peek(), depth);
+}
+
+TEST_F(ShadowsAndEffects, ShadowsOffKeepTheLayersPooledAndDrawNoMaps) {
+  zCViewRenderLayer* view = NewScene();
+  view->AddGatheredLight(CastingLight(zRENDER_LIGHT_SPOT));
+  view->Render(*m_set, m_view);
+  ASSERT_EQ(m_module.Count("target 2048"), 1);
+  ASSERT_EQ(view->m_oPooledShadowLayers.GetCount(), 1u);
+
+  g_oRenderSettings.m_bShadowsEnabled = 0;
+  m_module.m_vLog.clear();
+  zResetLightLists(view->m_oLights);
+  zSRenderLight* light = view->AddGatheredLight(CastingLight(zRENDER_LIGHT_SPOT));
+  EXPECT_EQ(light->m_pShadowSlot, nullptr);
+  view->Render(*m_set, m_view);
+  EXPECT_EQ(view->m_oPooledShadowLayers.GetCount(), 1u);
+  EXPECT_EQ(m_module.Count("target 2048"), 0);
+
+  // The view's own switch and the light's do the same.
+  g_oRenderSettings.m_bShadowsEnabled = 1;
+  view->m_bShadowsOff = 1;
+  EXPECT_EQ(view->AddGatheredLight(CastingLight(zRENDER_LIGHT_SPOT))->m_pShadowSlot, nullptr);
+  view->m_bShadowsOff = 0;
+  zSRenderLight quiet = CastingLight(zRENDER_LIGHT_SPOT);
+  quiet.m_bCastsShadow = 0;
+  EXPECT_EQ(view->AddGatheredLight(quiet)->m_pShadowSlot, nullptr);
+}
+
+TEST_F(ShadowsAndEffects, EachLightKindGetsItsShadowView) {
+  struct Case {
+    const char* m_pszWhat;
+    zUInt32 m_uKind;
+    bool m_bOverride;
+    zUInt32 m_uPasses;
+    bool m_bOrthographic;
+  } const kCases[] = {
+      {"directional", zRENDER_LIGHT_DIRECTIONAL, false, 1, true},
+      {"cascaded directional", zRENDER_LIGHT_CASCADED_DIRECTIONAL, false, 1, true},
+      {"spot", zRENDER_LIGHT_SPOT, false, 1, false},
+      {"spot, shadow only", zRENDER_LIGHT_SPOT_SHADOW_ONLY, false, 1, false},
+      {"omni without its shadow frame", zRENDER_LIGHT_OMNI, false, 0, false},
+      {"omni with its shadow frame", zRENDER_LIGHT_OMNI, true, 1, false},
+  };
+  zCViewRenderLayer* view = NewScene();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.m_pszWhat);
+    zResetLightLists(view->m_oLights);
+    zSRenderLight light = CastingLight(c.m_uKind);
+    light.m_bShadowFrameOverride = c.m_bOverride ? 1 : 0;
+    light.m_v3ShadowFrameDirection = zCVec3(0.0f, 0.0f, 1.0f);
+    light.m_fShadowFrameAngle = 0.4f;
+    zSRenderLight* record = view->AddGatheredLight(light);
+    zCShadowRenderLayer* layer = LayerOf(*record, *view);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->m_apPasses.GetCount(), c.m_uPasses);
+    if (!c.m_uPasses) continue;
+    const zCMatrix4& projection = layer->m_apPasses[0]->m_mProjection;
+    EXPECT_EQ(projection.value[15], c.m_bOrthographic ? 1.0f : 0.0f);
+    EXPECT_EQ(projection.value[11], c.m_bOrthographic ? 0.0f : -1.0f);
+    view->Render(*m_set, m_view);
+  }
+}
+
+TEST_F(ShadowsAndEffects, ASpotConeBelowTheMinimumIsWidenedAndAShortRangeReachesPastNear) {
+  zCViewRenderLayer* view = NewScene();
+  zSRenderLight light = CastingLight(zRENDER_LIGHT_SPOT);
+  light.m_fAngleMax = 0.05f;
+  light.m_fRangeMax = 0.1f;
+  zCShadowRenderLayer* layer = LayerOf(*view->AddGatheredLight(light), *view);
+  zCMatrix4 expected;
+  zCMatrix4::SetPerspective(expected, 0.2f, 1.0f, 0.5f, 0.6f);
+  EXPECT_EQ(layer->m_apPasses[0]->m_mProjection, expected);
+  EXPECT_FLOAT_EQ(layer->m_fFar, 0.6f);
+}
+
+TEST_F(ShadowsAndEffects, CastersKeepAtMostFourSlotsAndBlendedOnesCastNothing) {
+  zCViewRenderLayer* view = NewScene();
+  view->AddOpaquePass();
+  view->m_oFrustum = zCFrustum();
+  g_oRenderSettings.m_bCullingEnabled = 0;
+  std::vector<zSRenderLight*> lights;
+  for (int i = 0; i < 5; ++i) lights.push_back(view->AddGatheredLight(CastingLight(zRENDER_LIGHT_SPOT)));
+  zCMaterial opaque, blended;
+  opaque.m_eAlphaMode = zMATERIAL_ALPHA_OPAQUE;
+  blended.m_eAlphaMode = zMATERIAL_ALPHA_BLEND;
+  zSRenderItem item;
+  item.m_pMaterial = &opaque;
+  item.m_bCastsShadows = 1;
+  view->SubmitObject(item, nullptr);
+  for (zSRenderLight* light : lights)
+    EXPECT_EQ(static_cast<zCBucketRenderPass*>(LayerOf(*light, *view)->m_apPasses[0])->GetEntryCount(), 1u)
+        << "every map draws the caster";
+  const auto* opaquePass = static_cast<const zCBucketRenderPass*>(view->m_apPasses[0]);
+  const zSRenderItem& kept = opaquePass->m_apBuckets[0]->m_apEntries[0]->m_oItem;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(kept.m_apShadowMaps[i], lights[4 - i]->m_pShadowSlot) << "newest layer first";
+
+  zSRenderItem glass = item;
+  glass.m_pMaterial = &blended;
+  EXPECT_FALSE(LayerOf(*lights[0], *view)->SubmitObject(glass, nullptr));
+  zSRenderItem shy = item;
+  shy.m_bCastsShadows = 0;
+  EXPECT_FALSE(LayerOf(*lights[0], *view)->SubmitObject(shy, nullptr));
+}
+
+TEST_F(ShadowsAndEffects, AMapDrawsDepthOnlyWithTheCasterMaterialAndGlobalShadowsComeBack) {
+  zCViewRenderLayer* view = NewScene();
+  zSRenderLight* light = view->AddGatheredLight(CastingLight(zRENDER_LIGHT_SPOT));
+  zCShadowRenderLayer* layer = LayerOf(*light, *view);
+  zCMaterial opaque;
+  opaque.m_eAlphaMode = zMATERIAL_ALPHA_OPAQUE;
+  zSRenderItem item;
+  item.m_pMaterial = &opaque;
+  item.m_bCastsShadows = 1;
+  item.m_bNoCull = 1;
+  view->SubmitObject(item, nullptr);
+  layer->Render(*m_set, m_view);
+  const std::vector<std::string> expected = {"target 2048", "clear depth", "draw", "target window"};
+  EXPECT_EQ(m_module.m_vLog, expected);
+  EXPECT_EQ(m_module.m_pLastMaterial, zMaterialOf(layer->m_hMaterial));
+  EXPECT_EQ(zMaterialOf(layer->m_hMaterial)->m_eFaceCulling, 2u) << "back faces while the setting byte is clear";
+  EXPECT_EQ(g_oRenderSettings.m_bShadowsEnabled, 1);
+  g_oRenderSettings.m_bShadowFrontFaceCulling = 1;
+  layer->Render(*m_set, m_view);
+  EXPECT_EQ(zMaterialOf(layer->m_hMaterial)->m_eFaceCulling, 1u);
+}
+
+// The data root without the caster shader.
+class ShadowsWithoutCasterShader : public ShadowsAndEffects {
+ protected:
+  ShadowsWithoutCasterShader() { m_bWithCasterShader = false; }
+};
+
+TEST_F(ShadowsWithoutCasterShader, TheReportNamesItAndTheFrameGoesOnWithoutMaps) {
+  zCViewRenderLayer* view = NewScene();
+  view->AddOpaquePass();
+  zSRenderLight* light = view->AddGatheredLight(CastingLight(zRENDER_LIGHT_SPOT));
+  ASSERT_EQ(m_vReports.size(), 1u);
+  EXPECT_NE(m_vReports[0].find("shadow"), std::string::npos) << m_vReports[0];
+  EXPECT_TRUE(LayerOf(*light, *view)->m_hMaterial.IsEmpty());
+  view->Render(*m_set, m_view);
+  EXPECT_EQ(m_module.Count("target 2048"), 0);
+  EXPECT_EQ(m_module.Count("view scene"), 1) << "the view still draws";
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Post effects
+
+TEST_F(ShadowsAndEffects, TheBloomChainBuildsItsSevenLayersAtAQuarterOfTheView) {
+  zCViewRenderLayer* scene = NewScene();
+  zBuildBloomChain(*m_set, m_view);
+  EXPECT_EQ(scene->m_bOutput, 0);
+  const zCRenderTarget* sceneTarget = zRenderTargetOf(scene->m_hRenderTarget);
+  ASSERT_NE(sceneTarget, nullptr);
+  EXPECT_FALSE(sceneTarget->m_hColorTexture.IsEmpty());
+  EXPECT_FALSE(sceneTarget->m_hDepthTexture.IsEmpty());
+  std::string order;
+  for (zIRenderLayer* p = m_set->m_oRenderOrder.Begin(); !zCRenderLayerList::AtEnd(p); p = p->m_pNext)
+    order += std::string(order.empty() ? "" : " ") + p->m_sName.GetText();
+  EXPECT_EQ(order, "scene DownFilterFx BrightPassFx HorizontalBlurFx1 VerticalBlurFx1 HorizontalBlurFx2 VerticalBlurFx2 CombineFx");
+  for (const char* name : {"DownFilterFx", "BrightPassFx", "HorizontalBlurFx1", "VerticalBlurFx1", "HorizontalBlurFx2",
+                           "VerticalBlurFx2"}) {
+    SCOPED_TRACE(name);
+    const zIRenderLayer* layer = zFindRenderLayer(*m_set, zCStringView::FromSz(name));
+    const zCRenderTarget* target = zRenderTargetOf(layer->m_hRenderTarget);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->m_uWidth, 320u);
+    EXPECT_EQ(target->m_uHeight, 180u);
+    EXPECT_TRUE(target->m_hDepthTexture.IsEmpty());
+    EXPECT_EQ(layer->m_fTargetScale, 0.25f);
+  }
+  auto* combine = static_cast<zCPostFxRenderLayer*>(zFindRenderLayer(*m_set, "CombineFx"_zl));
+  EXPECT_EQ(combine->m_bOutput, 1);
+  EXPECT_TRUE(combine->m_hRenderTarget.IsEmpty());
+  ASSERT_EQ(combine->m_apInputs.GetCount(), 2u);
+  EXPECT_EQ(combine->m_apInputs[0], scene);
+  ASSERT_EQ(combine->m_av4PixelParams.GetCount(), 1u);
+  EXPECT_EQ(combine->m_av4PixelParams[0], zCVec4(1.0f, 1.0f, 1.0f, 0.0f));
+}
+
+TEST(zPostFxParams, TheBlurOffsetsUseTheViewAspectOnlyWhereItWidens) {
+  zCTArray<zCVec4> horizontal, vertical, tall;
+  zComputeBlurParams(true, 1.0f, 1.0f, 320, 180, 1280, 720, horizontal);
+  zComputeBlurParams(false, 1.0f, 1.0f, 320, 180, 1280, 720, vertical);
+  zComputeBlurParams(true, 1.0f, 1.0f, 180, 320, 720, 1280, tall);
+  ASSERT_EQ(horizontal.GetCount(), 9u);
+  EXPECT_NEAR(horizontal[5].m_fX * 320.0f, 1.7778f, 1e-4f);
+  EXPECT_NEAR(horizontal[0].m_fX * 320.0f, -4.0f * 1.7778f, 1e-3f);
+  EXPECT_NEAR(vertical[5].m_fX * 180.0f, 0.5625f, 1e-4f);
+  EXPECT_NEAR(tall[5].m_fX * 180.0f, 1.0f, 1e-6f) << "a tall view is not narrowed";
+  EXPECT_EQ(horizontal[4].m_fX, 0.0f);
+}
+
+TEST(zPostFxParams, TheNineWeightsAddUpToTheStrength) {
+  for (const zFloat strength : {1.0f, 2.5f})
+    for (const zFloat width : {1.0f, 3.0f}) {
+      zCTArray<zCVec4> taps;
+      zComputeBlurParams(true, strength, width, 320, 180, 1280, 720, taps);
+      zFloat sum = 0.0f;
+      for (const zCVec4& tap : taps) sum += tap.m_fY;
+      EXPECT_NEAR(sum, strength, 1e-6f) << "width " << width;
+      EXPECT_GT(taps[4].m_fY, taps[3].m_fY);
+      EXPECT_EQ(taps[3].m_fY, taps[5].m_fY);
+    }
+  EXPECT_NEAR(zGaussian(0.0f, 0.0f, 0.8f), 0.4986779f, 1e-6f);
+}
+
+TEST(zPostFxParams, TheDownFilterWalksA4By4BoxWithIOutside) {
+  zCTArray<zCVec4> taps;
+  zComputeDownFilterParams(320, 180, taps);
+  ASSERT_EQ(taps.GetCount(), 16u);
+  EXPECT_EQ(taps[0], zCVec4(-1.5f / 1280.0f, -1.5f / 720.0f, 0.0f, 0.0f));
+  EXPECT_EQ(taps[1], zCVec4(-1.5f / 1280.0f, -0.5f / 720.0f, 0.0f, 0.0f));
+  EXPECT_EQ(taps[4], zCVec4(-0.5f / 1280.0f, -1.5f / 720.0f, 0.0f, 0.0f));
+  EXPECT_EQ(taps[15], zCVec4(1.5f / 1280.0f, 1.5f / 720.0f, 0.0f, 0.0f));
+}
+
+TEST_F(ShadowsAndEffects, APostLayerWithoutInputsDrawsItsQuadWithTheScreenSizeOnly) {
+  auto* layer = ::new (zAlloc(sizeof(zCPostFxRenderLayer))) zCPostFxRenderLayer();
+  NewScene("unused");
+  m_set->AddLayer(layer);
+  zCPostFxRenderLayer::SetMaterial(*layer, "CombineFx"_zl);
+  layer->Render(*m_set, m_view);
+  EXPECT_EQ(m_module.Count("quad"), 1);
+  EXPECT_EQ(m_module.Count("params ScreenSize"), 1);
+  ASSERT_NE(layer->m_pScreenSize, nullptr);
+  EXPECT_EQ(layer->m_pScreenSize->m_tValue, zCVec2(1.0f / 1280.0f, 1.0f / 720.0f));
+}
+
+TEST_F(ShadowsAndEffects, DepthTexturesAreBoundOnlyWithBindDepth) {
+  zCViewRenderLayer* scene = NewScene();
+  zSetupLayerTarget(*scene, m_view);
+  auto* layer = ::new (zAlloc(sizeof(zCPostFxRenderLayer))) zCPostFxRenderLayer();
+  m_set->AddLayer(layer);
+  zCPostFxRenderLayer::SetMaterial(*layer, "BrightPassFx"_zl);
+  layer->AddInput(scene);
+  layer->Render(*m_set, m_view);
+  EXPECT_EQ(m_module.Count("params FxTexture0 ScreenSize"), 1);
+  for (const zIShaderParam* p : layer->m_oParams.m_apParams) EXPECT_EQ(FxNameOf(p).find("FxTextureDepth"), std::string::npos);
+  layer->m_bBindDepth = 1;
+  layer->Render(*m_set, m_view);
+  EXPECT_EQ(m_module.Count("params FxTexture0 ScreenSize FxTextureDepth0"), 1);
+  EXPECT_EQ(layer->m_apDepthInputs[0]->m_tValue.Peek(), zRenderTargetOf(scene->m_hRenderTarget)->m_hDepthTexture.Peek());
+}
+
+TEST_F(ShadowsAndEffects, AnInputWithoutTargetIsReportedAndOnlyItsReaderIsLeftOut) {
+  NewScene();
+  zBuildBloomChain(*m_set, m_view);
+  zFindRenderLayer(*m_set, "BrightPassFx"_zl)->m_hRenderTarget.Release();
+  zRenderTopLayers(*m_set, m_view);
+  EXPECT_EQ(m_module.Count("quad"), 6);
+  ASSERT_EQ(m_vReports.size(), 1u);
+  EXPECT_NE(m_vReports[0].find("BrightPassFx"), std::string::npos) << m_vReports[0];
+  // The down filter's parameters reach the vertex set, the blurs' the pixel set.
+  EXPECT_EQ(m_module.Count("params VertexParams"), 1);
+  EXPECT_EQ(m_module.Count("params FxTexture0 PixelParams ScreenSize"), 3);
+}
+
+TEST(zPostFxLayer, ANinthInputIsRefused) {
+  zCPostFxRenderLayer layer;
+  zCDependantRenderLayer inputs[9];
+  for (int i = 0; i < 8; ++i) EXPECT_TRUE(layer.AddInput(&inputs[i]));
+  EXPECT_FALSE(layer.AddInput(&inputs[8]));
+  EXPECT_EQ(layer.m_apInputs.GetCount(), 8u);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Material overrides
+
+TEST_F(ShadowsAndEffects, AnOverrideAppliesItsPixelThenItsVertexValuesAndADefaultOneNothing) {
+  zCMaterialOverride plain;
+  zApplyMaterialOverride(m_module, nullptr, &plain);
+  zApplyMaterialOverride(m_module, nullptr, nullptr);
+  EXPECT_TRUE(m_module.m_vLog.empty());
+  zCMaterialOverride tinted;
+  tinted.m_oVxParams.AddFloatParam(zMakeShaderParamName("Bend"_zl));
+  tinted.m_oPxParams.AddVec4Param(zMakeShaderParamName("MainColor"_zl));
+  zApplyMaterialOverride(m_module, nullptr, &tinted);
+  const std::vector<std::string> expected = {"params MainColor", "params Bend"};
+  EXPECT_EQ(m_module.m_vLog, expected);
+}
