@@ -47,6 +47,7 @@
 #include "common/core/zPhysicalUnit.h"
 #include "common/core/zTypes.h"
 #include "common/reflection/zMetaTypedMembers.h"
+#include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializer.h"
 
@@ -195,6 +196,55 @@ zCMetaMember* zTDeclareField(zCMetaClass* meta, const zSMemberRow& row) {
   return zNewMetaField<M>(meta, row.uId, name, row.uOffset);
 }
 
+// A vector of objects that its holder owns. A write gives the holder copies of its own (made
+// through the binary form, so that parts the objects own are copied too) and destroys what the
+// holder owned before; copying the pointers would leave two holders destroying the same objects.
+// Empty slots stay empty. The holder then adopts the copies (its owner links), when it asks to.
+template <class E>
+class zTMetaOwnedVectorField final : public zCMetaField {
+ public:
+  using Adopt = void (*)(void* holder);
+  explicit zTMetaOwnedVectorField(Adopt adopt) : m_pfnAdopt(adopt) {}
+
+ protected:
+  bool AssignValue(void* address, const void* value) const override {
+    auto& target = *static_cast<zCTArray<E*>*>(address);
+    const auto& source = *static_cast<const zCTArray<E*>*>(value);
+    zCTArray<E*> copies;
+    for (E* item : source) {
+      zISerializable* clone = nullptr;
+      if (item && !zCloneThroughBinary(item, clone)) {
+        DestroyAll(copies);
+        return false;
+      }
+      copies.Append(static_cast<E*>(clone));
+    }
+    DestroyAll(target);
+    target = static_cast<zCTArray<E*>&&>(copies);
+    if (m_pfnAdopt) m_pfnAdopt(static_cast<char*>(address) - m_uOffset);
+    return true;
+  }
+
+ private:
+  static void DestroyAll(zCTArray<E*>& items) {
+    for (E* item : items)
+      if (item) zDeleteInstance(*item->GetMetaClass(), item);
+    items.Clear();
+  }
+
+  Adopt m_pfnAdopt;
+};
+
+template <class M, auto FAdopt>
+zCMetaMember* zTDeclareOwnedVectorField(zCMetaClass* meta, const zSMemberRow& row) {
+  using E = std::remove_pointer_t<typename zMetaTypeDetail::ArrayOf<M>::Element>;
+  zCStringView name;
+  name.SetSzFlags(row.pszName, true, false);
+  typename zTMetaOwnedVectorField<E>::Adopt adopt = nullptr;
+  if constexpr (!std::is_null_pointer_v<decltype(FAdopt)>) adopt = FAdopt;
+  return zAttachMetaField(meta, new zTMetaOwnedVectorField<E>(adopt), row.uId, name, row.uOffset, zTMetaTypeOf<M>());
+}
+
 // The setter of a property by the getter's value type, among overloads of the same name.
 template <class C, class V>
 auto zPickSetter(void (C::*setter)(const V&)) {
@@ -222,6 +272,11 @@ auto zPickSetter(void (C::*setter)(V)) {
 // A meta field that is not saved.
 #define Z_SHOWN(MEMBER, ID, LABEL) \
   zSMemberRow{#MEMBER, ID, LABEL, Z_MEMBER_OFFSET_(MEMBER), nullptr, &zTDeclareField<decltype(zTSelf::MEMBER)>}
+// A meta field, not saved, over a vector of objects the class owns (zTMetaOwnedVectorField);
+// ADOPT(void* object) re-links the copies to their holder, or is nullptr.
+#define Z_SHOWN_OWNED(MEMBER, ID, LABEL, ADOPT)                                                  \
+  zSMemberRow{#MEMBER, ID, LABEL, Z_MEMBER_OFFSET_(MEMBER), nullptr,                            \
+              &zTDeclareOwnedVectorField<decltype(zTSelf::MEMBER), ADOPT>}
 // A saved member without a meta record.
 #define Z_SAVED(MEMBER) Z_SAVED_NAMED(MEMBER, #MEMBER)
 #define Z_SAVED_NAMED(MEMBER, NAME) \

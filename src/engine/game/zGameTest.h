@@ -122,6 +122,11 @@ class zCGameProbe : public zISerializable {
   void Stop();
   // Replaces (and destroys) the root test.
   void SetRootTest(zIGameTest* test);
+  // A probe value written over this one: the probe takes a copy of the other's test tree, owned by
+  // this probe (and bound when this probe is active); owner access and state stay this probe's.
+  // Sharing the other's tree would leave two probes destroying it. False, unchanged, when the copy
+  // fails.
+  bool AssignFrom(const zCGameProbe& other);
 
   bool IsActive() const { return m_bActive != 0; }
 

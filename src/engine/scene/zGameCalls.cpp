@@ -37,6 +37,9 @@ void zCLogGameCall::StaticConstructor(zCMetaClass* meta) {
 void zCConditionalGameCall::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Conditional"_zl);
   meta->SetIcon("ui\\icon_question_32.png"_zl);
+  Z_META_FIELD(meta, zCConditionalGameCall, m_oProbe, 0);
+  Z_META_FIELD(meta, zCConditionalGameCall, m_oSignalSuccess, 0);
+  Z_META_FIELD(meta, zCConditionalGameCall, m_oSignalFailure, 0);
 }
 
 zCConditionalGameCall::zCConditionalGameCall() : m_oProbe(this), m_oSignalSuccess(this), m_oSignalFailure(this) {}
@@ -93,6 +96,7 @@ void zCConditionalGameCall::Refresh() {
 void zCSetMasterLevelGameCall::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Set master level"_zl);
   meta->SetIcon("@ui\\icon_level_16.png"_zl);
+  Z_META_FIELD(meta, zCSetMasterLevelGameCall, m_oLevelRef, 0);
 }
 
 bool zCSetMasterLevelGameCall::Serialize(zISerializer& serializer) {
@@ -123,14 +127,14 @@ void zCSetMasterLevelGameCall::GetDebugName(zCString& out) const {
 
 Z_MEMBER_LIST(zCMultiStateCall,
   Z_SAVED(m_oTarget),
-  Z_FIELD(m_uStateValue, 0, nullptr),
-  Z_FIELD(m_bForceApply, 0, nullptr))
+  Z_SAVED(m_uStateValue),
+  Z_SAVED(m_bForceApply))
 Z_SERIALIZE_MEMBER_LIST(zCMultiStateCall)
 
 void zCMultiStateCall::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Progress modify"_zl);
+  meta->SetAttribute(zMETA_ATTR_HELP, "Modifies save game progress"_zl);
   meta->SetIcon("ui\\icon_progressstore.png"_zl);
-  zDeclareMemberList(meta, GetMemberList());
 }
 
 zCMultiStateCall::zCMultiStateCall() : m_oTarget(static_cast<zIUniqueNameAccess*>(this), zGOPTR_SCOPE_NONE) {}

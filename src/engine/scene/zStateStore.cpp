@@ -1,5 +1,6 @@
 #include "engine/scene/zStateStore.h"
 
+#include "common/reflection/zClassCategory.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zSerializer.h"
@@ -32,7 +33,7 @@ bool zFitGoState(zIGoState*& state, zCMetaClass* meta) {
   return state != nullptr;
 }
 
-Z_MEMBER_LIST(zCGoStateBuffer, Z_SHOWN(m_vpGoStates, 0x6ad717c, nullptr))
+Z_MEMBER_LIST(zCGoStateBuffer, Z_SHOWN_OWNED(m_vpGoStates, 0x6ad717c, nullptr, nullptr))
 
 void zCGoStateBuffer::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("GameObject States"_zl);
@@ -67,10 +68,13 @@ void zCGoStateBuffer::Prepare(const zCGoArray& targets) {
 // ---------------------------------------------------------------------------------------------------
 // Apply targets and states
 
-Z_MEMBER_LIST(zCStateApplyTarget, Z_SAVED(m_oTarget))
+Z_MEMBER_LIST(zCStateApplyTarget, Z_SAVED(m_oTarget), Z_PROPERTY(UiGetObject, UiSetObject, 0x6ad75d6, nullptr))
 Z_SERIALIZE_MEMBER_LIST(zCStateApplyTarget)
 
-void zCStateApplyTarget::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Multi State Apply Target"_zl); }
+void zCStateApplyTarget::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Multi State Apply Target"_zl);
+  zDeclareMemberList(meta, GetMemberList());
+}
 
 zCStateApplyTarget::zCStateApplyTarget() : m_oTarget(&m_oNameAccess, zGOPTR_SCOPE_NONE) {}
 
@@ -98,6 +102,7 @@ Z_MEMBER_LIST(zCMultiStateStoreGo,
 Z_SERIALIZE_MEMBER_LIST(zCMultiStateStoreGo)
 
 void zCMultiStateStoreGo::StaticConstructor(zCMetaClass* meta) {
+  zSetClassCategory(meta, zGetScriptAndStructureCategory());
   meta->SetLabel("Multi State Store"_zl);
   meta->SetIcon("ui\\icon_progressstore.png"_zl);
   zDeclareMemberList(meta, GetMemberList());
@@ -148,6 +153,7 @@ Z_MEMBER_LIST(zCMultiStateApplyGo, Z_SAVED(m_oStore), Z_STEP(zSerializeApplyItem
 Z_SERIALIZE_MEMBER_LIST(zCMultiStateApplyGo)
 
 void zCMultiStateApplyGo::StaticConstructor(zCMetaClass* meta) {
+  zSetClassCategory(meta, zGetScriptAndStructureCategory());
   meta->SetLabel("Multi State Apply"_zl);
   meta->SetIcon("ui\\icon_progressapply.png"_zl);
 }
@@ -267,12 +273,19 @@ namespace {
 bool zSerializeMonoStoreEntries(zISerializer& serializer, zCMonoStateStoreGo& store) {
   return zSerializeOwnedItems(serializer, store.m_vpEntries, &store);
 }
+void zAdoptMonoStoreEntries(void* object) {
+  auto* store = static_cast<zCMonoStateStoreGo*>(object);
+  for (zCMonoStateStoreGoEntry* entry : store->m_vpEntries)
+    if (entry) entry->SetOwner(store);
+}
 }  // namespace
 
-Z_MEMBER_LIST(zCMonoStateStoreGo, Z_SHOWN(m_vpEntries, 0x6b439f2, nullptr), Z_STEP(zSerializeMonoStoreEntries))
+Z_MEMBER_LIST(zCMonoStateStoreGo, Z_SHOWN_OWNED(m_vpEntries, 0x6b439f2, nullptr, &zAdoptMonoStoreEntries),
+              Z_STEP(zSerializeMonoStoreEntries))
 Z_SERIALIZE_MEMBER_LIST(zCMonoStateStoreGo)
 
 void zCMonoStateStoreGo::StaticConstructor(zCMetaClass* meta) {
+  zSetClassCategory(meta, zGetScriptAndStructureCategory());
   meta->SetLabel("Mono State Store"_zl);
   meta->SetIcon("ui\\icon_progressstore.png"_zl);
   zDeclareMemberList(meta, GetMemberList());

@@ -92,7 +92,7 @@ class zCStateApplyTarget : public zISerializable {
   Z_REFLECT_MEMBERS
 
  public:
-  // Label "Multi State Apply Target".
+  // Label "Multi State Apply Target", the property "UiGetObject/UiSetObject".
   static void StaticConstructor(zCMetaClass* meta);
 
   zCStateApplyTarget();
@@ -103,6 +103,9 @@ class zCStateApplyTarget : public zISerializable {
   // The pointer's target name.
   void GetDebugName(zCString& out) const override;
   void SetOwner(zCMultiStateApplyGo* owner);
+  // The editor's view of the target: the pointer, and a new target name taken from another one.
+  const zIGoPtr& UiGetObject() const { return m_oTarget; }
+  void UiSetObject(const zIGoPtr& pointer) { m_oTarget.SetTargetName(pointer.GetTargetName()); }
 
   zCUniqueNameAccessForwarder m_oNameAccess;
   zCTGoPtr<zCGameObject> m_oTarget;
