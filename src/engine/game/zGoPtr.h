@@ -72,6 +72,9 @@ class zIGoPtr {
   void Deactivate();
   // A different name is stored; an active pointer then rebinds at once (reason 0).
   void SetTargetName(const zCStringView& name);
+  // A pointer value written over this one takes its name only: class, resolver and owner are the
+  // holder's.
+  void AssignFrom(const zIGoPtr& other) { SetTargetName(other.GetTargetName()); }
   // Resolves an active pointer again unless its name is in "level:"; true when the target changed.
   bool Refresh();
   // "iVersion" (written as 2) and "m_sTargetName", one level deeper. Nothing is bound by loading.

@@ -255,10 +255,13 @@ zCStateApplyState* zCMultiStateApplyGo::AddState() {
 // ---------------------------------------------------------------------------------------------------
 // Mono-state store
 
-Z_MEMBER_LIST(zCMonoStateStoreGoEntry, Z_SAVED(m_pTarget))
+Z_MEMBER_LIST(zCMonoStateStoreGoEntry, Z_FIELD(m_pTarget, 0x6b44968, nullptr))
 Z_SERIALIZE_MEMBER_LIST(zCMonoStateStoreGoEntry)
 
-void zCMonoStateStoreGoEntry::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Mono State Store entry"_zl); }
+void zCMonoStateStoreGoEntry::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Mono State Store entry"_zl);
+  zDeclareMemberList(meta, GetMemberList());
+}
 
 zCMonoStateStoreGoEntry::zCMonoStateStoreGoEntry() : m_pTarget(&m_oNameAccess, zGOPTR_SCOPE_NONE) {}
 
