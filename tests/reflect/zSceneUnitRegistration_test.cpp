@@ -82,6 +82,10 @@ struct zSRegistrationCounted {
   ~zSRegistrationCounted() { ++s_iDestroyed; }
 };
 
+class zCRegistrationTestState : public zIGoState {
+  Z_REFLECT_OBJECT(zCRegistrationTestState, zIGoState, 0x7e57d03, concrete)
+};
+
 struct zSRegistrationTestTarget {
   void Nothing() {}
 };
@@ -505,6 +509,21 @@ TEST(zSceneUnitRegistration, OwningVectorsWrittenThroughTheirMembersHoldCopiesOf
     EXPECT_EQ(target.m_vpEntries[i]->m_pOwner, &target);
     EXPECT_TRUE(target.m_vpEntries[i]->m_pTarget.GetTargetName().Equals(source.m_vpEntries[i]->m_pTarget.GetTargetName()));
   }
+}
+
+TEST(zSceneUnitRegistration, AnApplyStateWrittenThroughItsMemberGetsStatesOfItsOwn) {
+  zStartProgramRegistry();
+  zCStateApplyState source, target;
+  source.m_oState.m_vpGoStates.Append(nullptr);
+  source.m_oState.m_vpGoStates.Append(NewOf<zCRegistrationTestState>());
+  const zCMetaField* state = zCStateApplyState::GetStaticMetaClass()->FindFieldById(0x6ad7137, false);
+  ASSERT_NE(state, nullptr);
+  ASSERT_TRUE(state->SetValue(&target, zCValueHolder(zCGoStateBuffer::GetStaticMetaClass(), &source.m_oState, false), -1));
+  ASSERT_EQ(target.m_oState.m_vpGoStates.GetCount(), 2u);
+  EXPECT_EQ(target.m_oState.m_vpGoStates[0], nullptr) << "empty slots keep their places";
+  ASSERT_NE(target.m_oState.m_vpGoStates[1], nullptr);
+  EXPECT_NE(target.m_oState.m_vpGoStates[1], source.m_oState.m_vpGoStates[1]);
+  EXPECT_EQ(target.m_oState.m_vpGoStates[1]->GetMetaClass(), zCRegistrationTestState::GetStaticMetaClass());
 }
 
 // ---------------------------------------------------------------------------------------------------

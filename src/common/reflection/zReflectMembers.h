@@ -196,10 +196,34 @@ zCMetaMember* zTDeclareField(zCMetaClass* meta, const zSMemberRow& row) {
   return zNewMetaField<M>(meta, row.uId, name, row.uOffset);
 }
 
-// A vector of objects that its holder owns. A write gives the holder copies of its own (made
-// through the binary form, so that parts the objects own are copied too) and destroys what the
-// holder owned before; copying the pointers would leave two holders destroying the same objects.
-// Empty slots stay empty. The holder then adopts the copies (its owner links), when it asks to.
+// Replaces the objects an owner holds by copies of its own of the source's (made through the binary
+// form, so that parts the objects own are copied too), destroying the ones it held; copying the
+// pointers would leave two owners destroying the same objects. Empty slots stay empty. False, with
+// the target unchanged, when a copy fails.
+template <class E>
+bool zAssignOwnedCopies(zCTArray<E*>& target, const zCTArray<E*>& source) {
+  const auto destroyAll = [](zCTArray<E*>& items) {
+    for (E* item : items)
+      if (item) zDeleteInstance(*item->GetMetaClass(), item);
+    items.Clear();
+  };
+  if (&target == &source) return true;
+  zCTArray<E*> copies;
+  for (E* item : source) {
+    zISerializable* clone = nullptr;
+    if (item && !zCloneThroughBinary(item, clone)) {
+      destroyAll(copies);
+      return false;
+    }
+    copies.Append(static_cast<E*>(clone));
+  }
+  destroyAll(target);
+  target = static_cast<zCTArray<E*>&&>(copies);
+  return true;
+}
+
+// A vector of objects that its holder owns: a write gives the holder copies of its own
+// (zAssignOwnedCopies), which the holder then adopts (its owner links) when it asks to.
 template <class E>
 class zTMetaOwnedVectorField final : public zCMetaField {
  public:
@@ -208,30 +232,12 @@ class zTMetaOwnedVectorField final : public zCMetaField {
 
  protected:
   bool AssignValue(void* address, const void* value) const override {
-    auto& target = *static_cast<zCTArray<E*>*>(address);
-    const auto& source = *static_cast<const zCTArray<E*>*>(value);
-    zCTArray<E*> copies;
-    for (E* item : source) {
-      zISerializable* clone = nullptr;
-      if (item && !zCloneThroughBinary(item, clone)) {
-        DestroyAll(copies);
-        return false;
-      }
-      copies.Append(static_cast<E*>(clone));
-    }
-    DestroyAll(target);
-    target = static_cast<zCTArray<E*>&&>(copies);
+    if (!zAssignOwnedCopies(*static_cast<zCTArray<E*>*>(address), *static_cast<const zCTArray<E*>*>(value))) return false;
     if (m_pfnAdopt) m_pfnAdopt(static_cast<char*>(address) - m_uOffset);
     return true;
   }
 
  private:
-  static void DestroyAll(zCTArray<E*>& items) {
-    for (E* item : items)
-      if (item) zDeleteInstance(*item->GetMetaClass(), item);
-    items.Clear();
-  }
-
   Adopt m_pfnAdopt;
 };
 

@@ -99,17 +99,10 @@ void zCGameCallSignal::StaticConstructor(zCMetaClass* meta) {
 bool zCGameCallSignal::AssignCallsFrom(const zCTArray<zISerializableCall0*>& calls) {
   if (&calls == &m_vpCalls) return true;
   zCTArray<zISerializableCall0*> copies;
-  for (zISerializableCall0* call : calls) {
-    zISerializable* copy = nullptr;
-    if (!call) continue;
-    if (!zCloneThroughBinary(call, copy)) {
-      for (zISerializableCall0* made : copies) zDeleteInstance(*made->GetMetaClass(), made);
-      return false;
-    }
-    copies.Append(static_cast<zISerializableCall0*>(copy));
-  }
+  if (!zAssignOwnedCopies(copies, calls)) return false;
   DestroyCalls();
-  for (zISerializableCall0* copy : copies) AddCall(copy);
+  for (zISerializableCall0* copy : copies)
+    if (copy) AddCall(copy);
   return true;
 }
 

@@ -40,6 +40,8 @@ void zCGoStateBuffer::StaticConstructor(zCMetaClass* meta) {
   zDeclareMemberList(meta, GetMemberList());
 }
 
+bool zCGoStateBuffer::AssignFrom(const zCGoStateBuffer& other) { return zAssignOwnedCopies(m_vpGoStates, other.m_vpGoStates); }
+
 bool zCGoStateBuffer::Serialize(zISerializer& serializer) {
   if (!serializer.IsSaving()) Clear();
   return zSerializeOwnedLinks(serializer, m_vpGoStates, this, nullptr, true);

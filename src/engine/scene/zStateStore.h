@@ -82,6 +82,8 @@ class zCGoStateBuffer : public zISerializable {
   // has one, null where the target is missing or keeps no state.
   void Prepare(const zCGoArray& targets);
   void Clear();
+  // A buffer value written over this one: copies of its own of the other's states.
+  bool AssignFrom(const zCGoStateBuffer& other);
 
   zCTArray<zIGoState*> m_vpGoStates;  // owned
 };
