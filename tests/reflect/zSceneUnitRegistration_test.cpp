@@ -181,12 +181,16 @@ TEST(zSceneUnitRegistration, EveryClassOfTheTwoUnitsIsFoundByIdWithItsIdentityTe
     EXPECT_EQ(meta->GetVersion().m_u16Major, 1);
     EXPECT_EQ(meta->GetVersion().m_u16Minor, c.minor);
     EXPECT_EQ(Text(meta->GetLabel()), c.label);
-    if (c.icon) EXPECT_EQ(Text(meta->GetIcon()), c.icon);
+    if (c.icon) {
+      EXPECT_EQ(Text(meta->GetIcon()), c.icon);
+    }
     EXPECT_EQ(CategoryOf(*meta), c.category);
     EXPECT_EQ(meta->HasFlags(zMETA_ABSTRACT), !c.creatable);
     EXPECT_EQ(meta->HasFlags(zMETA_CALLABLE), c.scripted);
     EXPECT_FALSE(meta->HasFlags(zMETA_NATIVE));
-    if (c.members) EXPECT_EQ(OwnMembers(*meta), c.members);
+    if (c.members) {
+      EXPECT_EQ(OwnMembers(*meta), c.members);
+    }
   }
   EXPECT_TRUE(zCMetaClassLister::Get().FindById(0x6aecd41)->FindOwnAttribute(zMETA_ATTR_HELP)->m_sText.Equals(
       "Modifies save game progress"_zl));
@@ -231,9 +235,13 @@ TEST(zSceneUnitRegistration, DeclaredMembersCarryTheirIdsLabelsGroupsIconsAndUni
     const zCMetaMember* member = owner->FindFieldOrProperty(c.id, false);
     ASSERT_NE(member, nullptr);
     EXPECT_EQ(Text(member->GetName()), c.name);
-    if (c.label) EXPECT_EQ(Text(member->GetLabel()), c.label);
+    if (c.label) {
+      EXPECT_EQ(Text(member->GetLabel()), c.label);
+    }
     EXPECT_EQ(Text(member->GetGroup()), c.group);
-    if (c.icon) EXPECT_EQ(Text(member->GetIcon()), c.icon);
+    if (c.icon) {
+      EXPECT_EQ(Text(member->GetIcon()), c.icon);
+    }
     EXPECT_EQ(member->GetUnits().storage, c.unit);
   }
   // The two state names share one id: the engine never looks them up by it.

@@ -65,10 +65,13 @@ bool zEvaluateTestValue(zIGameTest& test, bool& value) {
 
 // ---------------------------------------------------------------------------------------------------
 
+// The delegate's own fields are saved by the test's Serialize: the holder declares it whole.
+Z_MEMBER_LIST(zCBoolGoDelegateGameTest, Z_SHOWN(m_oDelegate, 0, nullptr))
+
 void zCBoolGoDelegateGameTest::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Invoke GO method"_zl);
   meta->SetIcon("@ui\\16-character.png"_zl);
-  Z_META_FIELD(meta, zCBoolGoDelegateGameTest, m_oDelegate, 0);
+  zDeclareMemberList(meta, GetMemberList());
 }
 
 zCBoolGoDelegateGameTest::zCBoolGoDelegateGameTest() { m_oDelegate.SetOwner(this); }

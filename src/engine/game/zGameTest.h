@@ -49,6 +49,7 @@ bool zEvaluateTestValue(zIGameTest& test, bool& value);
 // "Invoke GO method": the result of a script method of a game object without parameters.
 class zCBoolGoDelegateGameTest : public zIGameTest {
   Z_REFLECT_OBJECT(zCBoolGoDelegateGameTest, zIGameTest, 0x2018, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   static void StaticConstructor(zCMetaClass* meta);

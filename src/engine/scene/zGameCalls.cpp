@@ -34,12 +34,16 @@ void zCLogGameCall::StaticConstructor(zCMetaClass* meta) {
 
 // ---------------------------------------------------------------------------------------------------
 
+// Saved by the call's own Serialize: the signals write their calls one level deeper.
+Z_MEMBER_LIST(zCConditionalGameCall,
+  Z_SHOWN(m_oProbe, 0, nullptr),
+  Z_SHOWN(m_oSignalSuccess, 0, nullptr),
+  Z_SHOWN(m_oSignalFailure, 0, nullptr))
+
 void zCConditionalGameCall::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Conditional"_zl);
   meta->SetIcon("ui\\icon_question_32.png"_zl);
-  Z_META_FIELD(meta, zCConditionalGameCall, m_oProbe, 0);
-  Z_META_FIELD(meta, zCConditionalGameCall, m_oSignalSuccess, 0);
-  Z_META_FIELD(meta, zCConditionalGameCall, m_oSignalFailure, 0);
+  zDeclareMemberList(meta, GetMemberList());
 }
 
 zCConditionalGameCall::zCConditionalGameCall() : m_oProbe(this), m_oSignalSuccess(this), m_oSignalFailure(this) {}
@@ -93,10 +97,13 @@ void zCConditionalGameCall::Refresh() {
 
 // ---------------------------------------------------------------------------------------------------
 
+// Saved by the call's own Serialize, as the bare reference.
+Z_MEMBER_LIST(zCSetMasterLevelGameCall, Z_SHOWN(m_oLevelRef, 0, nullptr))
+
 void zCSetMasterLevelGameCall::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Set master level"_zl);
   meta->SetIcon("@ui\\icon_level_16.png"_zl);
-  Z_META_FIELD(meta, zCSetMasterLevelGameCall, m_oLevelRef, 0);
+  zDeclareMemberList(meta, GetMemberList());
 }
 
 bool zCSetMasterLevelGameCall::Serialize(zISerializer& serializer) {
