@@ -115,7 +115,8 @@ TEST(zSceneUnitRegistration, EveryClassOfTheTwoUnitsIsFoundByIdWithItsIdentityTe
       {0x6ad707f, "zCStateApplyState", "zISerializable", 0, "State", nullptr, "Default", true, false, "m_oState"},
       {0x6ad6c99, "zCMultiStateApplyGo", "zIImmaterialGo", 0, "Multi State Apply", "ui\\icon_progressapply.png",
        "Script & structure", true, false, ""},
-      {0x6b4678f, "zCMonoStateSaveEntryItem", "zISerializable", 0, "Store entry item", nullptr, "Default", true, false, ""},
+      {0x6b4678f, "zCMonoStateSaveEntryItem", "zISerializable", 0, "Store entry item", nullptr, "Default", true, false,
+       "m_pState"},
       {0x6b45f88, "zCMonoStateSaveEntry", "zISerializable", 0, "Store entry", nullptr, "Default", true, false, "m_vpItems"},
       {0x6add675, "zCMultiStateSaveEntry", "zISerializable", 0, "Progress Entry", nullptr, "Default", true, false, ""},
       {0x6adca68, "zCStateSave", "zISerializable", 0, "Progress State", nullptr, "Default", true, false,
@@ -209,6 +210,7 @@ TEST(zSceneUnitRegistration, DeclaredMembersCarryTheirIdsLabelsGroupsIconsAndUni
   } cases[] = {
       {"zCGoStateBuffer", 0x6ad717c, "m_vpGoStates", "", "", nullptr, nullptr},
       {"zCStateApplyState", 0x6ad7137, "m_oState", "", "", nullptr, nullptr},
+      {"zCMonoStateSaveEntryItem", 0x6b467fa, "m_pState", "", "", nullptr, nullptr},
       {"zCMonoStateSaveEntry", 0x6b46d81, "m_vpItems", "", "", nullptr, nullptr},
       {"zCStateSave", 0x6ade8f6, "m_vpMultiEntries", "", "", nullptr, nullptr},
       {"zCStateSave", 0x6b45a71, "m_vpMonoEntries", "", "", nullptr, nullptr},
@@ -528,6 +530,15 @@ TEST(zSceneUnitRegistration, AnApplyStateWrittenThroughItsMemberGetsStatesOfItsO
   ASSERT_NE(state, nullptr);
   ASSERT_TRUE(state->SetValue(&target, zCValueHolder(zCGoStateBuffer::GetStaticMetaClass(), &source.m_oState, false), -1));
   ASSERT_EQ(target.m_oState.m_vpGoStates.GetCount(), 2u);
+  // A saved object state held alone is copied the same way.
+  zCMonoStateSaveEntryItem item, itemCopy;
+  item.m_pState = NewOf<zCRegistrationTestState>();
+  const zCMetaField* held = zCMonoStateSaveEntryItem::GetStaticMetaClass()->FindFieldById(0x6b467fa, false);
+  ASSERT_NE(held, nullptr);
+  ASSERT_TRUE(held->SetValue(&itemCopy, zCValueHolder(held->GetType(), &item.m_pState, false), -1));
+  ASSERT_NE(itemCopy.m_pState, nullptr);
+  EXPECT_NE(itemCopy.m_pState, item.m_pState);
+
   EXPECT_EQ(target.m_oState.m_vpGoStates[0], nullptr) << "empty slots keep their places";
   ASSERT_NE(target.m_oState.m_vpGoStates[1], nullptr);
   EXPECT_NE(target.m_oState.m_vpGoStates[1], source.m_oState.m_vpGoStates[1]);

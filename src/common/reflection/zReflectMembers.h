@@ -222,17 +222,29 @@ bool zAssignOwnedCopies(zCTArray<E*>& target, const zCTArray<E*>& source) {
   return true;
 }
 
-// A vector of objects that its holder owns: a write gives the holder copies of its own
-// (zAssignOwnedCopies), which the holder then adopts (its owner links) when it asks to.
+// The same for one owned object: the target holds a copy of its own, or null for null.
 template <class E>
-class zTMetaOwnedVectorField final : public zCMetaField {
+bool zAssignOwnedCopies(E*& target, E* const& source) {
+  if (&target == &source) return true;
+  zISerializable* clone = nullptr;
+  if (source && !zCloneThroughBinary(source, clone)) return false;
+  if (target) zDeleteInstance(*target->GetMetaClass(), target);
+  target = static_cast<E*>(clone);
+  return true;
+}
+
+// A vector of objects, or one object, that its holder owns (M is zCTArray<E*> or E*): a write gives
+// the holder copies of its own (zAssignOwnedCopies), which the holder then adopts (its owner links)
+// when it asks to.
+template <class M>
+class zTMetaOwnedField final : public zCMetaField {
  public:
   using Adopt = void (*)(void* holder);
-  explicit zTMetaOwnedVectorField(Adopt adopt) : m_pfnAdopt(adopt) {}
+  explicit zTMetaOwnedField(Adopt adopt) : m_pfnAdopt(adopt) {}
 
  protected:
   bool AssignValue(void* address, const void* value) const override {
-    if (!zAssignOwnedCopies(*static_cast<zCTArray<E*>*>(address), *static_cast<const zCTArray<E*>*>(value))) return false;
+    if (!zAssignOwnedCopies(*static_cast<M*>(address), *static_cast<const M*>(value))) return false;
     if (m_pfnAdopt) m_pfnAdopt(static_cast<char*>(address) - m_uOffset);
     return true;
   }
@@ -242,13 +254,12 @@ class zTMetaOwnedVectorField final : public zCMetaField {
 };
 
 template <class M, auto FAdopt>
-zCMetaMember* zTDeclareOwnedVectorField(zCMetaClass* meta, const zSMemberRow& row) {
-  using E = std::remove_pointer_t<typename zMetaTypeDetail::ArrayOf<M>::Element>;
+zCMetaMember* zTDeclareOwnedField(zCMetaClass* meta, const zSMemberRow& row) {
   zCStringView name;
   name.SetSzFlags(row.pszName, true, false);
-  typename zTMetaOwnedVectorField<E>::Adopt adopt = nullptr;
+  typename zTMetaOwnedField<M>::Adopt adopt = nullptr;
   if constexpr (!std::is_null_pointer_v<decltype(FAdopt)>) adopt = FAdopt;
-  return zAttachMetaField(meta, new zTMetaOwnedVectorField<E>(adopt), row.uId, name, row.uOffset, zTMetaTypeOf<M>());
+  return zAttachMetaField(meta, new zTMetaOwnedField<M>(adopt), row.uId, name, row.uOffset, zTMetaTypeOf<M>());
 }
 
 // The setter of a property by the getter's value type, among overloads of the same name.
@@ -278,11 +289,11 @@ auto zPickSetter(void (C::*setter)(V)) {
 // A meta field that is not saved.
 #define Z_SHOWN(MEMBER, ID, LABEL) \
   zSMemberRow{#MEMBER, ID, LABEL, Z_MEMBER_OFFSET_(MEMBER), nullptr, &zTDeclareField<decltype(zTSelf::MEMBER)>}
-// A meta field, not saved, over a vector of objects the class owns (zTMetaOwnedVectorField);
-// ADOPT(void* object) re-links the copies to their holder, or is nullptr.
+// A meta field, not saved, over a vector of objects or one object the class owns
+// (zTMetaOwnedField); ADOPT(void* object) re-links the copies to their holder, or is nullptr.
 #define Z_SHOWN_OWNED(MEMBER, ID, LABEL, ADOPT)                                                  \
   zSMemberRow{#MEMBER, ID, LABEL, Z_MEMBER_OFFSET_(MEMBER), nullptr,                            \
-              &zTDeclareOwnedVectorField<decltype(zTSelf::MEMBER), ADOPT>}
+              &zTDeclareOwnedField<decltype(zTSelf::MEMBER), ADOPT>}
 // A saved member without a meta record.
 #define Z_SAVED(MEMBER) Z_SAVED_NAMED(MEMBER, #MEMBER)
 #define Z_SAVED_NAMED(MEMBER, NAME) \

@@ -63,10 +63,14 @@ bool zSerializeItemState(zISerializer& serializer, zCMonoStateSaveEntryItem& ite
 }
 }  // namespace
 
-Z_MEMBER_LIST(zCMonoStateSaveEntryItem, Z_SAVED(m_oObject), Z_STEP(zSerializeItemState))
+Z_MEMBER_LIST(zCMonoStateSaveEntryItem, Z_SAVED(m_oObject), Z_SHOWN_OWNED(m_pState, 0x6b467fa, nullptr, nullptr),
+              Z_STEP(zSerializeItemState))
 Z_SERIALIZE_MEMBER_LIST(zCMonoStateSaveEntryItem)
 
-void zCMonoStateSaveEntryItem::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Store entry item"_zl); }
+void zCMonoStateSaveEntryItem::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Store entry item"_zl);
+  zDeclareMemberList(meta, GetMemberList());
+}
 
 zCMonoStateSaveEntryItem::zCMonoStateSaveEntryItem() : m_oObject(&m_oNameAccess, zGOPTR_SCOPE_NONE) {}
 
