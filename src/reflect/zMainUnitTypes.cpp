@@ -28,6 +28,7 @@
 #include "common/reflection/zAccess.h"
 #include "common/reflection/zCollectionAccess.h"
 #include "common/reflection/zContainerMetaClass.h"
+#include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
 #include "common/reflection/zSerializableCall.h"
@@ -51,6 +52,8 @@
 #include "engine/game/zGameScene.h"
 #include "engine/game/zGoGraph.h"
 #include "engine/game/zGoComponent.h"
+#include "engine/game/zGoDelegate.h"
+#include "engine/game/zGoPtr.h"
 #include "engine/game/zPosRotGo.h"
 #include "engine/golibrary/zMultiGameObject.h"
 #include "engine/game/zGameVar.h"
@@ -87,7 +90,10 @@ const zSMetaTypeAnnouncement kMainUnitClasses[] = {Z_MAIN_UNIT_CLASSES(Z_ROW, Z_
 
 // The visual-scripting unit's types. Level files name the calls, tests and probes by class, so
 // the loader must find them; the log-level enumeration is the type of a member the log call declares.
+// The value holder and the delegate come first: script data names them as the argument and the
+// method.
 const zSMetaTypeAnnouncement kGameFrameworkUnitTypes[] = {
+    Z_META_ANNOUNCE(zCValueHolder),         Z_META_ANNOUNCE(zCGoDelegate),
     Z_META_ANNOUNCE(zCGameProbe),           Z_META_ANNOUNCE(zIGameTest),
     Z_META_ANNOUNCE(zCBoolGoDelegateGameTest), Z_META_ANNOUNCE(zCCombinerGameTest),
     Z_META_ANNOUNCE(zIGameCall),            Z_META_ANNOUNCE(zCGameCallSignal),
@@ -109,8 +115,16 @@ const zSMetaTypeAnnouncement kSceneUnitTypes[] = {
     Z_META_ANNOUNCE(zIPhysicalObject), Z_META_ANNOUNCE(zCBloc),          Z_META_ANNOUNCE(zIDynamicObject),
     Z_META_ANNOUNCE(zCDynamicSphere),  Z_META_ANNOUNCE(zCGrindBar),      Z_META_ANNOUNCE(zCPooledSphere),
     Z_META_ANNOUNCE(zCPhysicEmitter),  Z_META_ANNOUNCE(zCStaticOBox),    Z_META_ANNOUNCE(zCStaticOCylinder),
-    Z_META_ANNOUNCE(zIStaticObject),   Z_META_ANNOUNCE(zCStaticSphere),  Z_META_ANNOUNCE(zCGraphicDynamicSphere),
-    Z_META_ANNOUNCE(zCObjectEmitter)};
+    Z_META_ANNOUNCE(zIStaticObject),   Z_META_ANNOUNCE(zCStaticSphere),  Z_META_ANNOUNCE(zIGoPtr),
+    // The containers of the fields: the vectors, then their buffers (a vector builds its buffer
+    // first, so each buffer's row finds it built).
+    zTVectorAnnouncement<zCMonoStateStoreGoEntry*>(), zTVectorAnnouncement<zCMonoStateSaveEntryItem*>(),
+    zTVectorAnnouncement<zCMultiStateSaveEntry*>(),   zTVectorAnnouncement<zCMonoStateSaveEntry*>(),
+    zTVectorAnnouncement<zIGoState*>(),               zTVectorAnnouncement<zCResourceUniqueId>(),
+    zTBufferAnnouncement<zCResourceUniqueId>(),       zTBufferAnnouncement<zCMonoStateStoreGoEntry*>(),
+    zTBufferAnnouncement<zCMonoStateSaveEntryItem*>(), zTBufferAnnouncement<zCMultiStateSaveEntry*>(),
+    zTBufferAnnouncement<zCMonoStateSaveEntry*>(),    zTBufferAnnouncement<zIGoState*>(),
+    Z_META_ANNOUNCE(zCGraphicDynamicSphere), Z_META_ANNOUNCE(zCObjectEmitter)};
 
 // The pluggable physics module's interfaces and the collision mesh. They were never among the scene
 // unit's queued getters, so no earlier order binds them: they follow that unit's list.

@@ -4,6 +4,7 @@
 #include "common/files/zResource.h"
 #include "common/math/zLine3d.h"
 #include "common/math/zVec.h"
+#include "common/reflection/zContainerMetaClass.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
 #include "engine/game/zGameAtom.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
@@ -43,11 +45,23 @@ TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInAnnounceme
   EXPECT_EQ(startup.m_vPendingBefore[19], &zISerializable::GetStaticMetaClass);
 
   // Every announced type, and nothing else, in the order of the announcements: no class is built
-  // ahead of its row as the parent of an earlier one.
+  // ahead of its row as the parent of an earlier one. The exceptions are meant: a vector builds its
+  // buffer just before itself, so the buffer's own row finds it built, and a class announced by two
+  // lists is built by the first.
+  std::vector<zCMetaClass*> expected;
+  const auto expect = [&expected](zCMetaClass* meta) {
+    if (std::find(expected.begin(), expected.end(), meta) == expected.end()) expected.push_back(meta);
+  };
+  for (zFnMetaClassGetter getter : startup.m_vPendingBefore) {
+    zCMetaClass* meta = getter();
+    const auto* container = dynamic_cast<const zCContainerMetaClass*>(meta);
+    if (container && container->GetContainerKind() == zEContainerKind::kVector) expect(meta->GetParent());
+    expect(meta);
+  }
   const std::vector<zCMetaClass*>& built = startup.m_vBuilt;
-  ASSERT_EQ(built.size(), startup.m_vPendingBefore.size());
+  ASSERT_EQ(built.size(), expected.size());
   for (size_t i = 0; i < built.size(); ++i) {
-    EXPECT_EQ(built[i], startup.m_vPendingBefore[i]()) << i << ": " << startup.m_vNamesAfterFirstPhase[i];
+    EXPECT_EQ(built[i], expected[i]) << i << ": " << startup.m_vNamesAfterFirstPhase[i];
   }
 }
 

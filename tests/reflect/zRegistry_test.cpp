@@ -8,6 +8,7 @@
 
 #include "common/core/zHeapEngine.h"
 #include "common/files/zResource.h"
+#include "common/reflection/zContainerMetaClass.h"
 #include "common/reflection/zMetaMember.h"
 #include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zValueHolder.h"
@@ -168,6 +169,14 @@ bool IsResource(const zCMetaClass& meta) { return meta.IsKindOf(zIResource::GetC
 std::vector<std::string> ExerciseClass(zCMetaClass& meta) {
   std::vector<std::string> problems;
   zCMetaClassLister& lister = zCMetaClassLister::Get();
+  // Containers share their template's id and name: the registry tells them apart by their keys.
+  // Their elements are the classes', exercised by their own rows.
+  if (dynamic_cast<const zCContainerMetaClass*>(&meta)) {
+    zSMetaTypeKey key;
+    meta.AppendTypeKey(key);
+    if (lister.FindByKey(key) != &meta) problems.push_back("its key finds another type or none");
+    return problems;
+  }
   if (lister.FindById(meta.GetId()) != &meta) problems.push_back("its id finds another class or none");
   if (lister.FindByNameExact(meta.GetName()) != &meta) problems.push_back("its name finds another class or none");
 

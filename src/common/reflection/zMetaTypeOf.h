@@ -160,6 +160,16 @@ zCMetaClass* zTGetVectorMetaClass() {
                                zMetaTypeDetail::ObjectGlue<zCTArray<T>>(), buffer);
 }
 
+// Rows of an announcement list for the vector of T and for its buffer.
+template <class T>
+zSMetaTypeAnnouncement zTVectorAnnouncement() {
+  return {&zTGetVectorMetaClass<T>, &zMetaTypeDetail::Cache<zCTArray<T>>::s_pMetaClass};
+}
+template <class T>
+zSMetaTypeAnnouncement zTBufferAnnouncement() {
+  return {&zTGetBufferMetaClass<T>, &zMetaTypeDetail::Cache<zMetaTypeDetail::BufferTag<T>>::s_pMetaClass};
+}
+
 template <class T>
 zCMetaClass* zTGetNodeListMetaClass() {
   zCMetaClass*& cache = zMetaTypeDetail::Cache<zCTNodeList<T>>::s_pMetaClass;

@@ -18,6 +18,7 @@
 #include "common/reflection/zValueHolder.h"
 
 #include <bit>
+#include <concepts>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
@@ -33,12 +34,19 @@ zUInt32 zMemberOffset(M C::*member) {
 // ---------------------------------------------------------------------------------------------------
 // Fields
 
-// A field of type T: stores by assignment.
+// A field of type T: stores by assignment, or by the type's AssignFrom where it has one: values
+// that own parts or hold links into their holder (delegates, probes, signals) copy those their own
+// way and have no copy assignment.
 template <class T>
 class zTMetaField final : public zCMetaField {
  protected:
   bool AssignValue(void* address, const void* value) const override {
-    if constexpr (std::is_copy_assignable_v<T>) {
+    if constexpr (requires(T& a, const T& b) { { a.AssignFrom(b) } -> std::convertible_to<bool>; }) {
+      return static_cast<T*>(address)->AssignFrom(*static_cast<const T*>(value));
+    } else if constexpr (requires(T& a, const T& b) { a.AssignFrom(b); }) {
+      static_cast<T*>(address)->AssignFrom(*static_cast<const T*>(value));
+      return true;
+    } else if constexpr (std::is_copy_assignable_v<T>) {
       *static_cast<T*>(address) = *static_cast<const T*>(value);
       return true;
     } else {
@@ -61,6 +69,19 @@ class zTMetaArrayField final : public zCMetaArrayField {
   }
 };
 
+// Gives a new field its id, name, the pending group and its offset, attaches it to the class and
+// sets its type (after attaching, as the class's attach expects).
+inline zCMetaField* zAttachMetaField(zCMetaClass* meta, zCMetaField* field, zUInt32 id, const zCStringView& name, zUInt32 offset,
+                                     zCMetaType* type) {
+  field->SetId(id);
+  field->SetName(name);
+  if (!zCurrentMemberGroup().IsEmpty()) field->m_sGroup = zCurrentMemberGroup();
+  field->m_uOffset = offset;
+  meta->AddField(field);
+  field->SetType(type);
+  return field;
+}
+
 // Declares a field of type T (an array field for T = E[N]) at the byte offset: id, name, the
 // pending group, the offset; attaches it to the class; its type is T's (E's) meta type.
 template <class T>
@@ -77,13 +98,7 @@ zCMetaField* zNewMetaField(zCMetaClass* meta, zUInt32 id, const zCStringView& na
     field = new zTMetaField<std::remove_cv_t<T>>();
     type = zTMetaTypeOf<T>();
   }
-  field->SetId(id);
-  field->SetName(name);
-  if (!zCurrentMemberGroup().IsEmpty()) field->m_sGroup = zCurrentMemberGroup();
-  field->m_uOffset = offset;
-  meta->AddField(field);
-  field->SetType(type);
-  return field;
+  return zAttachMetaField(meta, field, id, name, offset, type);
 }
 
 // The same from a pointer to data member, taken as a member of C (of a base of C, too).

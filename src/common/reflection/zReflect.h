@@ -131,14 +131,18 @@ zCMetaClass* zTMetaClassOf() {
   return zIsBuiltMetaClass(cached) ? cached : T::GetStaticMetaClass();
 }
 
-#define Z_REFLECT(T, PARENT, ID, KIND)                                                                  \
+#define Z_REFLECT(T, PARENT, ID, KIND) Z_REFLECT_NAMED(T, #T, PARENT, ID, KIND)
+
+// The same for a class registered under another name than its own (saved data and the editor
+// know it by that name).
+#define Z_REFLECT_NAMED(T, NAME, PARENT, ID, KIND)                                                      \
  public:                                                                                               \
   using zTReflectParent = PARENT;                                                                      \
   [[maybe_unused]] static constexpr zUInt32 kClassId = ID;                                             \
   [[maybe_unused]] static constexpr zEMetaClassKind kMetaClassKind = zEMetaClassKind::KIND;            \
   static inline zCMetaClass* s_pMetaClass = nullptr;                                                   \
   static const zCString& GetStaticClassInfo() {                                                        \
-    static const zCString s_sClassName(zLiteral(#T));                                                  \
+    static const zCString s_sClassName(zLiteral(NAME));                                                \
     return s_sClassName;                                                                               \
   }                                                                                                    \
   static zUInt32 GetStaticClassId() { return ID; }                                                     \

@@ -47,6 +47,7 @@
 #include "common/core/zPhysicalUnit.h"
 #include "common/core/zTypes.h"
 #include "common/reflection/zMetaTypedMembers.h"
+#include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializer.h"
 
@@ -196,6 +197,72 @@ zCMetaMember* zTDeclareField(zCMetaClass* meta, const zSMemberRow& row) {
   return zNewMetaField<M>(meta, row.uId, name, row.uOffset);
 }
 
+// Replaces the objects an owner holds by copies of its own of the source's (made through the binary
+// form, so that parts the objects own are copied too), destroying the ones it held; copying the
+// pointers would leave two owners destroying the same objects. Empty slots stay empty. False, with
+// the target unchanged, when a copy fails.
+template <class E>
+bool zAssignOwnedCopies(zCTArray<E*>& target, const zCTArray<E*>& source) {
+  const auto destroyAll = [](zCTArray<E*>& items) {
+    for (E* item : items)
+      if (item) zDeleteInstance(*item->GetMetaClass(), item);
+    items.Clear();
+  };
+  if (&target == &source) return true;
+  zCTArray<E*> copies;
+  for (E* item : source) {
+    zISerializable* clone = nullptr;
+    if (item && !zCloneThroughBinary(item, clone)) {
+      destroyAll(copies);
+      return false;
+    }
+    copies.Append(static_cast<E*>(clone));
+  }
+  destroyAll(target);
+  target = static_cast<zCTArray<E*>&&>(copies);
+  return true;
+}
+
+// The same for one owned object: the target holds a copy of its own, or null for null.
+template <class E>
+bool zAssignOwnedCopies(E*& target, E* const& source) {
+  if (&target == &source) return true;
+  zISerializable* clone = nullptr;
+  if (source && !zCloneThroughBinary(source, clone)) return false;
+  if (target) zDeleteInstance(*target->GetMetaClass(), target);
+  target = static_cast<E*>(clone);
+  return true;
+}
+
+// A vector of objects, or one object, that its holder owns (M is zCTArray<E*> or E*): a write gives
+// the holder copies of its own (zAssignOwnedCopies), which the holder then adopts (its owner links)
+// when it asks to.
+template <class M>
+class zTMetaOwnedField final : public zCMetaField {
+ public:
+  using Adopt = void (*)(void* holder);
+  explicit zTMetaOwnedField(Adopt adopt) : m_pfnAdopt(adopt) {}
+
+ protected:
+  bool AssignValue(void* address, const void* value) const override {
+    if (!zAssignOwnedCopies(*static_cast<M*>(address), *static_cast<const M*>(value))) return false;
+    if (m_pfnAdopt) m_pfnAdopt(static_cast<char*>(address) - m_uOffset);
+    return true;
+  }
+
+ private:
+  Adopt m_pfnAdopt;
+};
+
+template <class M, auto FAdopt>
+zCMetaMember* zTDeclareOwnedField(zCMetaClass* meta, const zSMemberRow& row) {
+  zCStringView name;
+  name.SetSzFlags(row.pszName, true, false);
+  typename zTMetaOwnedField<M>::Adopt adopt = nullptr;
+  if constexpr (!std::is_null_pointer_v<decltype(FAdopt)>) adopt = FAdopt;
+  return zAttachMetaField(meta, new zTMetaOwnedField<M>(adopt), row.uId, name, row.uOffset, zTMetaTypeOf<M>());
+}
+
 // The setter of a property by the getter's value type, among overloads of the same name.
 template <class C, class V>
 auto zPickSetter(void (C::*setter)(const V&)) {
@@ -223,6 +290,11 @@ auto zPickSetter(void (C::*setter)(V)) {
 // A meta field that is not saved.
 #define Z_SHOWN(MEMBER, ID, LABEL) \
   zSMemberRow{#MEMBER, ID, LABEL, Z_MEMBER_OFFSET_(MEMBER), nullptr, &zTDeclareField<decltype(zTSelf::MEMBER)>}
+// A meta field, not saved, over a vector of objects or one object the class owns
+// (zTMetaOwnedField); ADOPT(void* object) re-links the copies to their holder, or is nullptr.
+#define Z_SHOWN_OWNED(MEMBER, ID, LABEL, ADOPT)                                                  \
+  zSMemberRow{#MEMBER, ID, LABEL, Z_MEMBER_OFFSET_(MEMBER), nullptr,                            \
+              &zTDeclareOwnedField<decltype(zTSelf::MEMBER), ADOPT>}
 // A saved member without a meta record.
 #define Z_SAVED(MEMBER) Z_SAVED_NAMED(MEMBER, #MEMBER)
 #define Z_SAVED_NAMED(MEMBER, NAME) \

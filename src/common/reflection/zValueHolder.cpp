@@ -1,6 +1,11 @@
 #include "common/reflection/zValueHolder.h"
 
+#include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zPointerMetaType.h"
+
+void zCValueHolder::StaticConstructor(zCMetaClass* meta) {
+  zDeclareMetaField<zCValueHolder>(meta, 0, "Value"_zl, &zCValueHolder::m_pInstance);
+}
 
 zCValueHolder& zCValueHolder::operator=(const zCValueHolder& other) {
   if (this == &other) return *this;

@@ -5,9 +5,16 @@
 
 #include "common/core/zTypes.h"
 #include "common/reflection/zMetaClass.h"
+#include "common/reflection/zReflect.h"
 
+// Registered under the name script data knows it by: the argument of a delegate's method.
 class zCValueHolder {
+  Z_REFLECT_NAMED(zCValueHolder, "zCGoDelegateArgument", zCNullClass, 0x208c, concrete)
+
  public:
+  // The member "Value": the held instance.
+  static void StaticConstructor(zCMetaClass* meta);
+
   zCValueHolder() = default;
   zCValueHolder(zCMetaType* type, void* instance, bool owned) : m_pType(type), m_pInstance(instance), m_bOwned(owned) {}
   zCValueHolder(const zCValueHolder& other) { *this = other; }

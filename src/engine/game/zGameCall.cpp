@@ -1,5 +1,6 @@
 #include "engine/game/zGameCall.h"
 
+#include "common/reflection/zFieldConstraint.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/game/zGameCallScheduler.h"
@@ -31,6 +32,8 @@ Z_SERIALIZE_MEMBER_LIST(zIGameCall)
 void zIGameCall::StaticConstructor(zCMetaClass* meta) {
   meta->SetVersion(1, 1);
   zDeclareMemberList(meta, GetMemberList());
+  // m_fDelay, the list's one field: a call cannot be queued before the signal fires.
+  meta->GetFields()[0]->AddHandler(zNewValueMinimum(0.f));
 }
 
 zIGameCall::~zIGameCall() { DetachFromSignal(); }
@@ -70,9 +73,37 @@ void zIGameCall::EnumerateScopes(zIScopeVisitor& visitor) {
 
 // ---------------------------------------------------------------------------------------------------
 
+namespace {
+
+// The signal's call vector: a write copies the calls into the signal that holds the vector.
+class zCSignalCallsField final : public zCMetaField {
+ protected:
+  bool AssignValue(void* address, const void* value) const override {
+    auto* signal = reinterpret_cast<zCGameCallSignal*>(static_cast<char*>(address) - m_uOffset);
+    return signal->AssignCallsFrom(*static_cast<const zCTArray<zISerializableCall0*>*>(value));
+  }
+};
+
+}  // namespace
+
 void zCGameCallSignal::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Game signal"_zl);
   meta->SetIcon("ui\\icon_signal_32.png"_zl);
+  using zTCalls = zCTArray<zISerializableCall0*>;
+  zTCalls zCGameCallSignal::*member = &zCGameCallSignal::m_vpCalls;
+  zCMetaField* calls =
+      zAttachMetaField(meta, new zCSignalCallsField(), 0, "m_vpCalls"_zl, zMemberOffset(member), zTMetaTypeOf<zTCalls>());
+  calls->SetLabel("Calls"_zl);
+}
+
+bool zCGameCallSignal::AssignCallsFrom(const zCTArray<zISerializableCall0*>& calls) {
+  if (&calls == &m_vpCalls) return true;
+  zCTArray<zISerializableCall0*> copies;
+  if (!zAssignOwnedCopies(copies, calls)) return false;
+  DestroyCalls();
+  for (zISerializableCall0* copy : copies)
+    if (copy) AddCall(copy);
+  return true;
 }
 
 zCGameCallSignal::~zCGameCallSignal() {

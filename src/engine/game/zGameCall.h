@@ -92,7 +92,7 @@ class zCGameCallSignal : public zCSerializableCallSignal0 {
   Z_REFLECT_OBJECT(zCGameCallSignal, zCSerializableCallSignal0, 0x2012, abstract)
 
  public:
-  // Label "Game signal" and its icon.
+  // Label "Game signal", its icon and the field m_vpCalls.
   static void StaticConstructor(zCMetaClass* meta);
 
   explicit zCGameCallSignal(zIUniqueNameAccess* owner = nullptr) : m_pOwner(owner) {}
@@ -113,6 +113,11 @@ class zCGameCallSignal : public zCSerializableCallSignal0 {
   void DestroyCalls();
   // Attaches every call of the array, last to first: after a load.
   void AttachAllCalls() { zReconnectChildObjects(*this); }
+  // A signal value, or its call vector, written over this signal: the signal destroys its calls and
+  // takes copies of the given ones, attached to it; owner, scene and state stay this signal's.
+  // Sharing the calls would leave two signals destroying them. False, unchanged, when a copy fails.
+  bool AssignFrom(const zCGameCallSignal& other) { return AssignCallsFrom(other.m_vpCalls); }
+  bool AssignCallsFrom(const zCTArray<zISerializableCall0*>& calls);
 
   bool IsActive() const { return m_bActive != 0; }
   zCGameScene* GetScene() const { return m_pScene; }

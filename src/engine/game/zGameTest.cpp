@@ -65,9 +65,13 @@ bool zEvaluateTestValue(zIGameTest& test, bool& value) {
 
 // ---------------------------------------------------------------------------------------------------
 
+// The delegate's own fields are saved by the test's Serialize: the holder declares it whole.
+Z_MEMBER_LIST(zCBoolGoDelegateGameTest, Z_SHOWN(m_oDelegate, 0, nullptr))
+
 void zCBoolGoDelegateGameTest::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Invoke GO method"_zl);
   meta->SetIcon("@ui\\16-character.png"_zl);
+  zDeclareMemberList(meta, GetMemberList());
 }
 
 zCBoolGoDelegateGameTest::zCBoolGoDelegateGameTest() { m_oDelegate.SetOwner(this); }
@@ -117,7 +121,7 @@ bool zCBoolGoDelegateGameTest::Evaluate(bool& result) {
 
 Z_MEMBER_LIST(zCCombinerGameTest,
   Z_STEP(SerializeTests),
-  Z_FIELD(m_bAnd, 0, nullptr))
+  Z_SAVED(m_bAnd))
 Z_SERIALIZE_MEMBER_LIST(zCCombinerGameTest)
 
 void zCCombinerGameTest::StaticConstructor(zCMetaClass* meta) {
@@ -228,6 +232,18 @@ bool zCGameProbe::Serialize(zISerializer& serializer) {
   const bool ok = ReadTestLink(serializer, m_pRootTest, "m_pRootTest");
   serializer.AddIndent(-1);
   return ok && zClaimLinkedObject(serializer, m_pRootTest);
+}
+
+bool zCGameProbe::AssignFrom(const zCGameProbe& other) {
+  if (&other == this) return true;
+  zISerializable* copy = nullptr;
+  if (other.m_pRootTest && !zCloneThroughBinary(other.m_pRootTest, copy)) return false;
+  SetRootTest(static_cast<zIGameTest*>(copy));
+  if (m_pRootTest) {
+    m_pRootTest->SetOwner(this);
+    if (m_bActive) m_pRootTest->Bind();
+  }
+  return true;
 }
 
 void zCGameProbe::Start() {

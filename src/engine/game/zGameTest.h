@@ -49,6 +49,7 @@ bool zEvaluateTestValue(zIGameTest& test, bool& value);
 // "Invoke GO method": the result of a script method of a game object without parameters.
 class zCBoolGoDelegateGameTest : public zIGameTest {
   Z_REFLECT_OBJECT(zCBoolGoDelegateGameTest, zIGameTest, 0x2018, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   static void StaticConstructor(zCMetaClass* meta);
@@ -122,6 +123,11 @@ class zCGameProbe : public zISerializable {
   void Stop();
   // Replaces (and destroys) the root test.
   void SetRootTest(zIGameTest* test);
+  // A probe value written over this one: the probe takes a copy of the other's test tree, owned by
+  // this probe (and bound when this probe is active); owner access and state stay this probe's.
+  // Sharing the other's tree would leave two probes destroying it. False, unchanged, when the copy
+  // fails.
+  bool AssignFrom(const zCGameProbe& other);
 
   bool IsActive() const { return m_bActive != 0; }
 

@@ -5,6 +5,11 @@
 #include "common/reflection/zSerializer.h"
 #include "engine/game/zGameObject.h"
 
+void zCGoDelegate::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Method"_zl);
+  meta->SetIcon("@ui\\16-file-page.png"_zl);
+}
+
 zCGoDelegate::zCGoDelegate() : m_oTarget(static_cast<zIUniqueNameAccess*>(this), zGOPTR_SCOPE_NONE) {}
 
 const zCGoArray& zCGoDelegate::GetScopeObjects(const zCString& scope) {

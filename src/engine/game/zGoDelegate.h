@@ -6,14 +6,22 @@
 
 #include "common/core/zString.h"
 #include "common/core/zTypes.h"
+#include "common/reflection/zReflect.h"
 #include "engine/game/zGoPtr.h"
 #include "engine/game/zUniqueNameAccess.h"
 
 class zCMetaMethod;
 class zISerializer;
 
+// A delegate is made only as a member of its holder, which gives it its owner: its meta class
+// neither constructs nor copies one.
 class zCGoDelegate : public zIUniqueNameAccess {
+  Z_REFLECT(zCGoDelegate, zCNullClass, 0x208b, abstract)
+
  public:
+  // Label "Method" and its icon.
+  static void StaticConstructor(zCMetaClass* meta);
+
   zCGoDelegate();
   zCGoDelegate(const zCGoDelegate&) = delete;
   zCGoDelegate& operator=(const zCGoDelegate&) = delete;

@@ -40,6 +40,18 @@ void zRemoveGoTargetClassProvider(zIGoTargetClassProvider* provider) {
 
 // ---------------------------------------------------------------------------------------------------
 
+void zIGoPtr::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("GO Pointer"_zl);
+  // The untyped base has no copy routine: its copy is refused.
+  meta->m_pfnCopy = [](void* destination, const void* source) -> void* {
+    const auto* pointer = static_cast<const zIGoPtr*>(source);
+    const zFnGoPtrCopy copy = pointer->GetCopyRoutine();
+    return copy ? copy(destination, pointer) : nullptr;
+  };
+  // The pointer has no meta-class operation of its own: every pointer answers the base's class.
+  meta->SetClassOf([](const void*) -> zCMetaClass* { return zIGoPtr::GetStaticMetaClass(); });
+}
+
 zIGoPtr::zIGoPtr() : m_pRequiredClass(zGetGameObjectMetaClass()) {}
 
 zIGoPtr::zIGoPtr(zCGameObject* owner, zInt32 scope)

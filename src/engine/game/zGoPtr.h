@@ -9,6 +9,9 @@
 #include "common/core/zNodeList.h"
 #include "common/core/zString.h"
 #include "common/core/zTypes.h"
+#include "common/reflection/zReflect.h"
+
+#include <new>
 
 class zCGameObject;
 class zCMetaClass;
@@ -35,10 +38,17 @@ enum zEGoPtrScope : zInt32 {
 // The pointers bound to one game object. It never owns them.
 class zCGoPtrList : public zCTIntrusiveList<zIGoPtr> {};
 
-using zFnGoPtrCopy = void (*)(zIGoPtr* destination, const zIGoPtr* source);
+// Builds, in raw memory of a pointer's size, a copy of the source of the routine's own pointer type.
+using zFnGoPtrCopy = zIGoPtr* (*)(void* memory, const zIGoPtr* source);
 
 class zIGoPtr {
+  Z_REFLECT(zIGoPtr, zCNullClass, 0x22e97d6, abstract)
+
  public:
+  // Label "GO Pointer"; copies through the meta class go through the source's own copy routine,
+  // so that every typed pointer copies as its own type.
+  static void StaticConstructor(zCMetaClass* meta);
+
   zIGoPtr();
   // The resolver is the owner's name access (none without an owner).
   zIGoPtr(zCGameObject* owner, zInt32 scope);
@@ -62,6 +72,9 @@ class zIGoPtr {
   void Deactivate();
   // A different name is stored; an active pointer then rebinds at once (reason 0).
   void SetTargetName(const zCStringView& name);
+  // A pointer value written over this one takes its name only: class, resolver and owner are the
+  // holder's.
+  void AssignFrom(const zIGoPtr& other) { SetTargetName(other.GetTargetName()); }
   // Resolves an active pointer again unless its name is in "level:"; true when the target changed.
   bool Refresh();
   // "iVersion" (written as 2) and "m_sTargetName", one level deeper. Nothing is bound by loading.
@@ -141,7 +154,11 @@ class zCTGoPtr : public zIGoPtr {
     return zGoIsKindOf(target, T::GetStaticMetaClass()) ? static_cast<T*>(target) : nullptr;
   }
 
-  static void Copy(zIGoPtr* destination, const zIGoPtr* source) { destination->SetTargetName(source->GetTargetName()); }
+  // Typed pointers add nothing to the base, so a copy fits memory of the base's size.
+  static zIGoPtr* Copy(void* memory, const zIGoPtr* source) {
+    static_assert(sizeof(zCTGoPtr) == sizeof(zIGoPtr));
+    return new (memory) zCTGoPtr(*static_cast<const zCTGoPtr*>(source));
+  }
 };
 
 // Where the editor learns the classes of objects in levels that are not loaded: each provider

@@ -34,9 +34,16 @@ void zCLogGameCall::StaticConstructor(zCMetaClass* meta) {
 
 // ---------------------------------------------------------------------------------------------------
 
+// Saved by the call's own Serialize: the signals write their calls one level deeper.
+Z_MEMBER_LIST(zCConditionalGameCall,
+  Z_SHOWN(m_oProbe, 0, nullptr),
+  Z_SHOWN(m_oSignalSuccess, 0, nullptr),
+  Z_SHOWN(m_oSignalFailure, 0, nullptr))
+
 void zCConditionalGameCall::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Conditional"_zl);
   meta->SetIcon("ui\\icon_question_32.png"_zl);
+  zDeclareMemberList(meta, GetMemberList());
 }
 
 zCConditionalGameCall::zCConditionalGameCall() : m_oProbe(this), m_oSignalSuccess(this), m_oSignalFailure(this) {}
@@ -90,9 +97,13 @@ void zCConditionalGameCall::Refresh() {
 
 // ---------------------------------------------------------------------------------------------------
 
+// Saved by the call's own Serialize, as the bare reference.
+Z_MEMBER_LIST(zCSetMasterLevelGameCall, Z_SHOWN(m_oLevelRef, 0, nullptr))
+
 void zCSetMasterLevelGameCall::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Set master level"_zl);
   meta->SetIcon("@ui\\icon_level_16.png"_zl);
+  zDeclareMemberList(meta, GetMemberList());
 }
 
 bool zCSetMasterLevelGameCall::Serialize(zISerializer& serializer) {
@@ -123,14 +134,14 @@ void zCSetMasterLevelGameCall::GetDebugName(zCString& out) const {
 
 Z_MEMBER_LIST(zCMultiStateCall,
   Z_SAVED(m_oTarget),
-  Z_FIELD(m_uStateValue, 0, nullptr),
-  Z_FIELD(m_bForceApply, 0, nullptr))
+  Z_SAVED(m_uStateValue),
+  Z_SAVED(m_bForceApply))
 Z_SERIALIZE_MEMBER_LIST(zCMultiStateCall)
 
 void zCMultiStateCall::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Progress modify"_zl);
+  meta->SetAttribute(zMETA_ATTR_HELP, "Modifies save game progress"_zl);
   meta->SetIcon("ui\\icon_progressstore.png"_zl);
-  zDeclareMemberList(meta, GetMemberList());
 }
 
 zCMultiStateCall::zCMultiStateCall() : m_oTarget(static_cast<zIUniqueNameAccess*>(this), zGOPTR_SCOPE_NONE) {}

@@ -32,6 +32,7 @@ class zCLogGameCall : public zIGameCall {
 // it was run with; nothing when the probe has no test or the test cannot be evaluated.
 class zCConditionalGameCall : public zIGameCall {
   Z_REFLECT_OBJECT(zCConditionalGameCall, zIGameCall, 0x22e4, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   static void StaticConstructor(zCMetaClass* meta);
@@ -59,6 +60,7 @@ class zCConditionalGameCall : public zIGameCall {
 // null reference stands for the sender's own level.
 class zCSetMasterLevelGameCall : public zIGameCall {
   Z_REFLECT_OBJECT(zCSetMasterLevelGameCall, zIGameCall, 0x5d2, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   static void StaticConstructor(zCMetaClass* meta);

@@ -63,10 +63,14 @@ bool zSerializeItemState(zISerializer& serializer, zCMonoStateSaveEntryItem& ite
 }
 }  // namespace
 
-Z_MEMBER_LIST(zCMonoStateSaveEntryItem, Z_SAVED(m_oObject), Z_STEP(zSerializeItemState))
+Z_MEMBER_LIST(zCMonoStateSaveEntryItem, Z_SAVED(m_oObject), Z_SHOWN_OWNED(m_pState, 0x6b467fa, nullptr, nullptr),
+              Z_STEP(zSerializeItemState))
 Z_SERIALIZE_MEMBER_LIST(zCMonoStateSaveEntryItem)
 
-void zCMonoStateSaveEntryItem::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Store entry item"_zl); }
+void zCMonoStateSaveEntryItem::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Store entry item"_zl);
+  zDeclareMemberList(meta, GetMemberList());
+}
 
 zCMonoStateSaveEntryItem::zCMonoStateSaveEntryItem() : m_oObject(&m_oNameAccess, zGOPTR_SCOPE_NONE) {}
 
@@ -114,9 +118,15 @@ namespace {
 bool zSerializeEntryItems(zISerializer& serializer, zCMonoStateSaveEntry& entry) {
   return zSerializeOwnedItems(serializer, entry.m_vpItems, &entry);
 }
+void zAdoptSaveEntryItems(void* object) {
+  auto* entry = static_cast<zCMonoStateSaveEntry*>(object);
+  for (zCMonoStateSaveEntryItem* item : entry->m_vpItems)
+    if (item) item->SetOwner(entry);
+}
 }  // namespace
 
-Z_MEMBER_LIST(zCMonoStateSaveEntry, Z_SAVED(m_oStore), Z_SHOWN(m_vpItems, 0x6b46d81, nullptr), Z_STEP(zSerializeEntryItems))
+Z_MEMBER_LIST(zCMonoStateSaveEntry, Z_SAVED(m_oStore), Z_SHOWN_OWNED(m_vpItems, 0x6b46d81, nullptr, &zAdoptSaveEntryItems),
+              Z_STEP(zSerializeEntryItems))
 Z_SERIALIZE_MEMBER_LIST(zCMonoStateSaveEntry)
 
 void zCMonoStateSaveEntry::StaticConstructor(zCMetaClass* meta) {
@@ -228,11 +238,18 @@ bool zSerializeSaveEntries(zISerializer& serializer, zCStateSave& save) {
   return zSerializeOwnedItems(serializer, save.m_vpMultiEntries, &save) &&
          zSerializeOwnedItems(serializer, save.m_vpMonoEntries, &save);
 }
+void zAdoptSaveEntries(void* object) {
+  auto* save = static_cast<zCStateSave*>(object);
+  for (zCMultiStateSaveEntry* entry : save->m_vpMultiEntries)
+    if (entry) entry->SetOwner(save);
+  for (zCMonoStateSaveEntry* entry : save->m_vpMonoEntries)
+    if (entry) entry->SetOwner(save);
+}
 }  // namespace
 
 Z_MEMBER_LIST(zCStateSave,
-  Z_SHOWN(m_vpMultiEntries, 0x6ade8f6, nullptr),
-  Z_SHOWN(m_vpMonoEntries, 0x6b45a71, nullptr),
+  Z_SHOWN_OWNED(m_vpMultiEntries, 0x6ade8f6, nullptr, &zAdoptSaveEntries),
+  Z_SHOWN_OWNED(m_vpMonoEntries, 0x6b45a71, nullptr, &zAdoptSaveEntries),
   Z_STEP(zSerializeSaveEntries))
 Z_SERIALIZE_MEMBER_LIST(zCStateSave)
 

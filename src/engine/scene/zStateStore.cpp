@@ -1,5 +1,6 @@
 #include "engine/scene/zStateStore.h"
 
+#include "common/reflection/zClassCategory.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zSerializer.h"
@@ -32,12 +33,14 @@ bool zFitGoState(zIGoState*& state, zCMetaClass* meta) {
   return state != nullptr;
 }
 
-Z_MEMBER_LIST(zCGoStateBuffer, Z_SHOWN(m_vpGoStates, 0x6ad717c, nullptr))
+Z_MEMBER_LIST(zCGoStateBuffer, Z_SHOWN_OWNED(m_vpGoStates, 0x6ad717c, nullptr, nullptr))
 
 void zCGoStateBuffer::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("GameObject States"_zl);
   zDeclareMemberList(meta, GetMemberList());
 }
+
+bool zCGoStateBuffer::AssignFrom(const zCGoStateBuffer& other) { return zAssignOwnedCopies(m_vpGoStates, other.m_vpGoStates); }
 
 bool zCGoStateBuffer::Serialize(zISerializer& serializer) {
   if (!serializer.IsSaving()) Clear();
@@ -67,10 +70,13 @@ void zCGoStateBuffer::Prepare(const zCGoArray& targets) {
 // ---------------------------------------------------------------------------------------------------
 // Apply targets and states
 
-Z_MEMBER_LIST(zCStateApplyTarget, Z_SAVED(m_oTarget))
+Z_MEMBER_LIST(zCStateApplyTarget, Z_SAVED(m_oTarget), Z_PROPERTY(UiGetObject, UiSetObject, 0x6ad75d6, nullptr))
 Z_SERIALIZE_MEMBER_LIST(zCStateApplyTarget)
 
-void zCStateApplyTarget::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Multi State Apply Target"_zl); }
+void zCStateApplyTarget::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Multi State Apply Target"_zl);
+  zDeclareMemberList(meta, GetMemberList());
+}
 
 zCStateApplyTarget::zCStateApplyTarget() : m_oTarget(&m_oNameAccess, zGOPTR_SCOPE_NONE) {}
 
@@ -98,6 +104,7 @@ Z_MEMBER_LIST(zCMultiStateStoreGo,
 Z_SERIALIZE_MEMBER_LIST(zCMultiStateStoreGo)
 
 void zCMultiStateStoreGo::StaticConstructor(zCMetaClass* meta) {
+  zSetClassCategory(meta, zGetScriptAndStructureCategory());
   meta->SetLabel("Multi State Store"_zl);
   meta->SetIcon("ui\\icon_progressstore.png"_zl);
   zDeclareMemberList(meta, GetMemberList());
@@ -148,6 +155,7 @@ Z_MEMBER_LIST(zCMultiStateApplyGo, Z_SAVED(m_oStore), Z_STEP(zSerializeApplyItem
 Z_SERIALIZE_MEMBER_LIST(zCMultiStateApplyGo)
 
 void zCMultiStateApplyGo::StaticConstructor(zCMetaClass* meta) {
+  zSetClassCategory(meta, zGetScriptAndStructureCategory());
   meta->SetLabel("Multi State Apply"_zl);
   meta->SetIcon("ui\\icon_progressapply.png"_zl);
 }
@@ -249,10 +257,13 @@ zCStateApplyState* zCMultiStateApplyGo::AddState() {
 // ---------------------------------------------------------------------------------------------------
 // Mono-state store
 
-Z_MEMBER_LIST(zCMonoStateStoreGoEntry, Z_SAVED(m_pTarget))
+Z_MEMBER_LIST(zCMonoStateStoreGoEntry, Z_FIELD(m_pTarget, 0x6b44968, nullptr))
 Z_SERIALIZE_MEMBER_LIST(zCMonoStateStoreGoEntry)
 
-void zCMonoStateStoreGoEntry::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Mono State Store entry"_zl); }
+void zCMonoStateStoreGoEntry::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Mono State Store entry"_zl);
+  zDeclareMemberList(meta, GetMemberList());
+}
 
 zCMonoStateStoreGoEntry::zCMonoStateStoreGoEntry() : m_pTarget(&m_oNameAccess, zGOPTR_SCOPE_NONE) {}
 
@@ -267,12 +278,19 @@ namespace {
 bool zSerializeMonoStoreEntries(zISerializer& serializer, zCMonoStateStoreGo& store) {
   return zSerializeOwnedItems(serializer, store.m_vpEntries, &store);
 }
+void zAdoptMonoStoreEntries(void* object) {
+  auto* store = static_cast<zCMonoStateStoreGo*>(object);
+  for (zCMonoStateStoreGoEntry* entry : store->m_vpEntries)
+    if (entry) entry->SetOwner(store);
+}
 }  // namespace
 
-Z_MEMBER_LIST(zCMonoStateStoreGo, Z_SHOWN(m_vpEntries, 0x6b439f2, nullptr), Z_STEP(zSerializeMonoStoreEntries))
+Z_MEMBER_LIST(zCMonoStateStoreGo, Z_SHOWN_OWNED(m_vpEntries, 0x6b439f2, nullptr, &zAdoptMonoStoreEntries),
+              Z_STEP(zSerializeMonoStoreEntries))
 Z_SERIALIZE_MEMBER_LIST(zCMonoStateStoreGo)
 
 void zCMonoStateStoreGo::StaticConstructor(zCMetaClass* meta) {
+  zSetClassCategory(meta, zGetScriptAndStructureCategory());
   meta->SetLabel("Mono State Store"_zl);
   meta->SetIcon("ui\\icon_progressstore.png"_zl);
   zDeclareMemberList(meta, GetMemberList());

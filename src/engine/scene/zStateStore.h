@@ -82,6 +82,8 @@ class zCGoStateBuffer : public zISerializable {
   // has one, null where the target is missing or keeps no state.
   void Prepare(const zCGoArray& targets);
   void Clear();
+  // A buffer value written over this one: copies of its own of the other's states.
+  bool AssignFrom(const zCGoStateBuffer& other);
 
   zCTArray<zIGoState*> m_vpGoStates;  // owned
 };
@@ -92,7 +94,7 @@ class zCStateApplyTarget : public zISerializable {
   Z_REFLECT_MEMBERS
 
  public:
-  // Label "Multi State Apply Target".
+  // Label "Multi State Apply Target", the property "UiGetObject/UiSetObject".
   static void StaticConstructor(zCMetaClass* meta);
 
   zCStateApplyTarget();
@@ -103,6 +105,9 @@ class zCStateApplyTarget : public zISerializable {
   // The pointer's target name.
   void GetDebugName(zCString& out) const override;
   void SetOwner(zCMultiStateApplyGo* owner);
+  // The editor's view of the target: the pointer, and a new target name taken from another one.
+  const zIGoPtr& UiGetObject() const { return m_oTarget; }
+  void UiSetObject(const zIGoPtr& pointer) { m_oTarget.SetTargetName(pointer.GetTargetName()); }
 
   zCUniqueNameAccessForwarder m_oNameAccess;
   zCTGoPtr<zCGameObject> m_oTarget;
