@@ -1,5 +1,7 @@
 #include "engine/render/glengine/zGlRenderModule.h"
 
+#include "engine/render/glengine/zGlStates.h"
+
 #include "engine/render/zGlCaps.h"
 #include "engine/render/zGlStateCache.h"
 #include "engine/render/zMaterial.h"
@@ -14,73 +16,12 @@
 
 namespace {
 
-// A switch of GL and the cache together; a valid cache that holds the state already saves the call.
-void SetSwitch(GLenum cap, zUInt8 zSGlStateCache::*field, bool on) {
-  zSGlStateCache* cache = zGetCurrentGlStateCache();
-  if (cache && cache->m_bValid && (cache->*field != 0) == on) return;
-  if (on) glEnable(cap);
-  else glDisable(cap);
-  if (cache) cache->*field = on ? 1 : 0;
-}
-
-void SetDepthWrite(bool on) {
-  zSGlStateCache* cache = zGetCurrentGlStateCache();
-  if (cache && cache->m_bValid && (cache->m_bDepthWrite != 0) == on) return;
-  glDepthMask(on ? GL_TRUE : GL_FALSE);
-  if (cache) cache->m_bDepthWrite = on ? 1 : 0;
-}
-
-// Cache blend modes: 0 alpha, 1 additive.
-void SetBlendFunction(zUInt8 mode) {
-  zSGlStateCache* cache = zGetCurrentGlStateCache();
-  if (cache && cache->m_bValid && cache->m_uBlendMode == mode) return;
-  glBlendFunc(GL_SRC_ALPHA, mode == 0 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
-  if (cache) cache->m_uBlendMode = mode;
-}
-
-// 0 fill, 1 line.
-void SetPolygonMode(zUInt8 mode) {
-  zSGlStateCache* cache = zGetCurrentGlStateCache();
-  if (cache && cache->m_bValid && cache->m_uPolygonMode == mode) return;
-  glPolygonMode(GL_FRONT_AND_BACK, mode == 0 ? GL_FILL : GL_LINE);
-  if (cache) cache->m_uPolygonMode = mode;
-}
-
-// 0 none, 1 front faces, 2 back faces.
-void SetCullMode(zUInt32 mode) {
-  zSGlStateCache* cache = zGetCurrentGlStateCache();
-  if (cache && cache->m_bValid && cache->m_uCullMode == mode) return;
-  if (mode == 0) {
-    glDisable(GL_CULL_FACE);
-  } else {
-    glEnable(GL_CULL_FACE);
-    glCullFace(mode == 1 ? GL_FRONT : GL_BACK);
-  }
-  if (cache) cache->m_uCullMode = mode;
-}
-
-void SetAlphaTest(bool on) {
-  if (on) glAlphaFunc(GL_GREATER, 0.5f);
-  SetSwitch(GL_ALPHA_TEST, &zSGlStateCache::m_bAlphaTest, on);
-}
-
-// Turning blending on also turns the alpha test off: a blended object keeps its soft edges.
-void SetBlend(zUInt32 mode) {
-  if (mode == 0) {
-    SetSwitch(GL_BLEND, &zSGlStateCache::m_bBlend, false);
-    return;
-  }
-  SetBlendFunction(mode == 1 ? 0 : 1);
-  SetSwitch(GL_BLEND, &zSGlStateCache::m_bBlend, true);
-  SetAlphaTest(false);
-}
-
 // Decals are drawn filled on both faces, pulled towards the eye.
 void SetDecalOffset(bool on) {
   zSGlStateCache* cache = zGetCurrentGlStateCache();
   if (cache && cache->m_bValid && (cache->m_bDecalOffset != 0) == on) return;
   if (on) {
-    SetPolygonMode(0);
+    zglstate::SetPolygonMode(0);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-0.1f, 1.0f);
   } else {
@@ -88,8 +29,6 @@ void SetDecalOffset(bool on) {
   }
   if (cache) cache->m_bDecalOffset = on ? 1 : 0;
 }
-
-void SetScissor(bool on) { SetSwitch(GL_SCISSOR_TEST, &zSGlStateCache::m_bScissor, on); }
 
 bool IsWireframe(const zIRenderModule& module, const zCMaterial* material) {
   return g_oRenderSettings.m_bWireframe || (material && material == zMaterialOf(module.m_hWireframeMaterial));
@@ -180,11 +119,11 @@ void zCGlRenderModule::Begin2d(zUInt32 width, zUInt32 height) {
   glPushMatrix();
   glLoadIdentity();
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-  SetSwitch(GL_DEPTH_TEST, &zSGlStateCache::m_bDepthTest, false);
-  SetDepthWrite(false);
-  SetBlend(1);
-  SetAlphaTest(false);
-  SetPolygonMode(0);
+  zglstate::SetDepthTest(false);
+  zglstate::SetDepthWrite(false);
+  zglstate::SetBlend(1);
+  zglstate::SetAlphaTest(false);
+  zglstate::SetPolygonMode(0);
 }
 
 void zCGlRenderModule::End2d() {
@@ -220,51 +159,51 @@ void zCGlRenderModule::BindRenderTarget(zCRenderTarget* target) {
     glDrawBuffer(target->m_hColorTexture.IsEmpty() ? GL_NONE : GL_COLOR_ATTACHMENT0);
   }
   glViewport(0, 0, GLsizei(width), GLsizei(height));
-  SetScissor(false);
+  zglstate::SetScissor(false);
   if (target && framebuffers && target->m_hColorTexture.IsEmpty()) glReadBuffer(GL_NONE);
 }
 
 void zCGlRenderModule::BeginMaterial(zCMaterial* material) {
   if (IsWireframe(*this, material)) {
     glLineWidth(1.0f);
-    SetPolygonMode(1);
-    SetSwitch(GL_TEXTURE_2D, &zSGlStateCache::m_bTexture2d, false);
+    zglstate::SetPolygonMode(1);
+    zglstate::SetTexture2d(false);
     return;
   }
-  SetPolygonMode(0);
+  zglstate::SetPolygonMode(0);
   if (!material) {
-    SetCullMode(0);
-    SetAlphaTest(false);
+    zglstate::SetCullMode(0);
+    zglstate::SetAlphaTest(false);
     return;
   }
-  SetCullMode(material->m_eFaceCulling <= 2 ? material->m_eFaceCulling : 0);
+  zglstate::SetCullMode(material->m_eFaceCulling <= 2 ? material->m_eFaceCulling : 0);
   bool alphaTest = material->m_eAlphaMode == zMATERIAL_ALPHA_BINARY;
   if (material->m_eAlphaMode == zMATERIAL_ALPHA_TEXTURE) {
     const zCTexture* diffuse = zTextureOf(material->m_ahTextures[zMATERIAL_SLOT_DIFFUSE]);
     alphaTest = diffuse && diffuse->IsLoaded() && diffuse->HasDeviceObject() &&
                 diffuse->m_eAlphaMode == zTEXTURE_ALPHA_BINARY;
   }
-  SetAlphaTest(alphaTest);
+  zglstate::SetAlphaTest(alphaTest);
 }
 
 void zCGlRenderModule::EndMaterial(zCMaterial* material) {
-  if (IsWireframe(*this, material)) SetPolygonMode(0);
-  SetCullMode(0);
+  if (IsWireframe(*this, material)) zglstate::SetPolygonMode(0);
+  zglstate::SetCullMode(0);
 }
 
 void zCGlRenderModule::ApplyRenderStates(const zSRenderStates& states) {
-  SetSwitch(GL_DEPTH_TEST, &zSGlStateCache::m_bDepthTest, states.m_bDepthTest != 0);
+  zglstate::SetDepthTest(states.m_bDepthTest != 0);
   SetDecalOffset(states.m_bDecalOffset != 0);
-  SetDepthWrite(states.m_bDepthWrite != 0);
-  SetSwitch(GL_TEXTURE_2D, &zSGlStateCache::m_bTexture2d, states.m_bTexture2d != 0);
+  zglstate::SetDepthWrite(states.m_bDepthWrite != 0);
+  zglstate::SetTexture2d(states.m_bTexture2d != 0);
   const zInt32* scissor = states.m_aiScissor;
   const bool scissorOn = scissor[2] != 0 || scissor[3] != 0;
   if (scissorOn) glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
-  SetScissor(scissorOn);
+  zglstate::SetScissor(scissorOn);
   // A zero bias must not switch off the polygon offset that a decal has just turned on.
   if (states.m_fDepthBiasFactor != 0.0f || states.m_fDepthBiasUnits != 0.0f || !states.m_bDecalOffset)
     SetDepthBias(states.m_fDepthBiasFactor, states.m_fDepthBiasUnits);
-  SetBlend(states.m_uBlendMode);
+  zglstate::SetBlend(states.m_uBlendMode);
 }
 
 void zCGlRenderModule::SetViewMatrix(const zCMatrix4& matrix) {
@@ -295,7 +234,7 @@ void zCGlRenderModule::SetDepthBias(zFloat factor, zFloat units) {
 }
 
 void zCGlRenderModule::Clear(bool color, bool depth, bool stencil, const zCColor& clearColor, zFloat clearDepth) {
-  SetScissor(false);
+  zglstate::SetScissor(false);
   GLbitfield bits = 0;
   if (color) {
     glClearColor(clearColor.m_fR, clearColor.m_fG, clearColor.m_fB, clearColor.m_fA);
@@ -303,7 +242,7 @@ void zCGlRenderModule::Clear(bool color, bool depth, bool stencil, const zCColor
   }
   if (depth) {
     // A depth clear with writing off clears nothing.
-    SetDepthWrite(true);
+    zglstate::SetDepthWrite(true);
     bits |= GL_DEPTH_BUFFER_BIT;
   }
   if (bits) glClear(bits);
@@ -480,14 +419,14 @@ void zCGlRenderModule::DrawScreenQuad() {
   glLoadIdentity();
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  SetSwitch(GL_DEPTH_TEST, &zSGlStateCache::m_bDepthTest, false);
-  SetDepthWrite(false);
-  SetBlend(0);
-  SetAlphaTest(false);
-  SetCullMode(0);
-  SetSwitch(GL_TEXTURE_2D, &zSGlStateCache::m_bTexture2d, true);
-  SetPolygonMode(0);
-  SetScissor(false);
+  zglstate::SetDepthTest(false);
+  zglstate::SetDepthWrite(false);
+  zglstate::SetBlend(0);
+  zglstate::SetAlphaTest(false);
+  zglstate::SetCullMode(0);
+  zglstate::SetTexture2d(true);
+  zglstate::SetPolygonMode(0);
+  zglstate::SetScissor(false);
   DrawTexturedQuad(zCVec2(-1.0f, -1.0f), zCVec2(1.0f, 1.0f), zCVec2(0.0f, 0.0f), zCVec2(1.0f, 1.0f),
                    zCColor(1.0f, 1.0f, 1.0f, 1.0f));
 }
