@@ -2,6 +2,7 @@
 
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zMetaClass.h"
+#include "engine/render/zMesh.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
@@ -32,7 +33,12 @@ class ObjectEmitter : public ::testing::Test {
     BuildRegistry();
     m_oEmitter.m_pParentNode = &m_oParent;
   }
-  void TearDown() override { zGetGeometryManager().DestroyAll(); }
+  // The geometries' meshes go too, while the managers of their materials and buffers still live:
+  // left to the exit, the mesh manager may outlive them.
+  void TearDown() override {
+    zGetGeometryManager().DestroyAll();
+    zGetMeshManager().DestroyAll();
+  }
 
   zCGraphicDynamicSphere* Create() {
     zIDynamicObject* object = m_oEmitter.CreateObject();
