@@ -126,11 +126,16 @@ void zCMesh::MakeDefault() {
 }
 
 namespace {
-zCTResourceManager<zCMesh> g_oMeshManager;
+// Made on first use, after the managers of the meshes' materials and buffers (made with the
+// program): at exit the meshes then go first and give their parts back to managers that still live.
+zCTResourceManager<zCMesh>& MeshManager() {
+  static zCTResourceManager<zCMesh> s_oManager;
+  return s_oManager;
+}
 }  // namespace
 
-zIResourceManager& zGetMeshManager() { return g_oMeshManager; }
+zIResourceManager& zGetMeshManager() { return MeshManager(); }
 
 void zGetMesh(zCResourceHandle& handle, const zCResourceRef& path, zUInt32 options) {
-  zGetResource(path, g_oMeshManager, options, handle);
+  zGetResource(path, MeshManager(), options, handle);
 }

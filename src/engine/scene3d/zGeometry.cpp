@@ -10,7 +10,14 @@
 
 namespace {
 
-zCTResourceManager<zCGeometry> g_oGeometries;
+// Made on first use, after the mesh and skeleton managers, so that at exit the geometries let go of
+// their meshes and skeletons before those managers go.
+zCTResourceManager<zCGeometry>& GeometryManager() {
+  zGetMeshManager();
+  zGetSkeletonManager();
+  static zCTResourceManager<zCGeometry> s_oManager;
+  return s_oManager;
+}
 
 // Bytes compared with A-Z folded to a-z and nothing else: locator names are ASCII, and the
 // locale must not decide which locator a ship fires from.
@@ -51,10 +58,10 @@ bool GeometryNested(zISerializer& serializer, zISerializable* object, zSz name) 
 
 }  // namespace
 
-zIResourceManager& zGetGeometryManager() { return g_oGeometries; }
+zIResourceManager& zGetGeometryManager() { return GeometryManager(); }
 
 void zGetGeometry(zCResourceHandle& handle, const zCResourceRef& path) {
-  zGetResource(path, g_oGeometries, zRESOURCE_DEFAULT_FLAGS, handle);
+  zGetResource(path, GeometryManager(), zRESOURCE_DEFAULT_FLAGS, handle);
 }
 
 void zCGeometry::StaticConstructor(zCMetaClass* meta) {
