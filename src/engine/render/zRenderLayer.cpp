@@ -2,6 +2,7 @@
 
 #include "common/core/zHeap.h"
 #include "engine/render/zMaterial.h"
+#include "engine/render/zMaterialOverride.h"
 #include "engine/render/zRenderModule.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
@@ -165,9 +166,12 @@ bool SameLayerItemName(const zCString& s, const zCStringView& name) {
   return s.GetLength() == name.GetLength() && std::memcmp(s.GetText(), name.GetText(), name.GetLength()) == 0;
 }
 
-// The pass a material forces, looked up once and kept in the material; a name that finds nothing is
-// looked up again for the next object.
-zCRenderPass* ForcedPassOf(zCMaterial* pMaterial, const zCRenderLayerSet* pSet) {
+// The override's pass, else the pass a material forces, looked up once and kept in the material; a
+// name that finds nothing is looked up again for the next object.
+zCRenderPass* ForcedPassOf(const zSRenderItem& item, const zCRenderLayerSet* pSet) {
+  if (const zCMaterialOverride* pOverride = item.m_pMaterialOverride)
+    if (pOverride->m_pForcedPass) return pOverride->m_pForcedPass;
+  zCMaterial* pMaterial = item.m_pMaterial;
   if (!pMaterial || pMaterial->m_sForceRenderPassName.IsEmpty()) return nullptr;
   if (!pMaterial->m_pForceRenderPass && pSet)
     pMaterial->m_pForceRenderPass = zFindChildByPath(*pSet, pMaterial->m_sForceRenderPassName);
@@ -204,7 +208,7 @@ bool zCViewRenderLayer::SubmitObject(const zSRenderItem& submitted, zSRenderRegi
     m_bBusy = 0;
   }
   if (IsCulled(item)) return false;
-  if (zCRenderPass* pForced = ForcedPassOf(item.m_pMaterial, m_pLayerSet)) {
+  if (zCRenderPass* pForced = ForcedPassOf(item, m_pLayerSet)) {
     if (pForced->m_pOwner != this) return false;
     pForced->AddItem(item, pRegistration);
     return true;

@@ -92,6 +92,7 @@ struct zSRenderViewContext {
   // Which parameter sets beyond the module's own reach the programs of this view.
   zUInt8 m_bGlobalParams = 1;
   zUInt8 m_bMaterialParams = 1;
+  zUInt8 m_bOverrideParams = 1;  // the draw record's material override
 };
 
 class zCGfxView : public zIResource {

@@ -1,6 +1,7 @@
 #include "engine/scene3d/zSceneGraph.h"
 
 #include "engine/render/zMaterial.h"
+#include "engine/render/zMaterialOverride.h"
 #include "engine/scene3d/zCamera.h"
 
 zCSceneGraph::zCSceneGraph() {
@@ -119,9 +120,12 @@ void zCSceneGraph::GatherLights(zCViewRenderLayer& layer) {
 void zCSceneGraph::SubmitObjects(zCViewRenderLayer& layer) { SubmitNode(layer, m_oRoot); }
 
 void zBuildMeshPartItem(zCViewRenderLayer& layer, const zI3dGraphNode& node, const zI3dObject& object,
-                        zCMeshBuffer* pMeshBuffer, zCMaterial* pMaterial, zSRenderItem& out) {
+                        zCMeshBuffer* pMeshBuffer, zCMaterial* pMaterial, zSRenderItem& out,
+                        zCMaterialOverride* pOverride) {
   out = zSRenderItem();
   out.m_pMeshBuffer = pMeshBuffer;
+  out.m_pMaterialOverride = pOverride;
+  if (zCMaterial* pOwn = pOverride ? zMaterialOf(pOverride->m_hMaterial) : nullptr) pMaterial = pOwn;
   out.m_pMaterial = pMaterial ? pMaterial : zMaterialOf(layer.m_hDefaultMaterial);
   out.m_mWorld = node.GetWorldMatrix();
   out.m_oBox = node.GetWorldBox();

@@ -50,8 +50,9 @@ class zCSceneGraph : public zIFrameUpdater, public zIRenderScene {
   zCFrameUpdaters m_oUpdaters;
 };
 
-// The draw record of one mesh part of an object on a node: the material (the layer's default
-// without one), the node's world matrix and world box, the layer's lights and the flags of the node,
-// the object and the material.
+// The draw record of one mesh part of an object on a node: the object's override for the part (if
+// any), the material (the override's, else the part's, else the layer's default), the node's world
+// matrix and world box, the layer's lights and the flags of the node, the object and the material.
 void zBuildMeshPartItem(zCViewRenderLayer& layer, const zI3dGraphNode& node, const zI3dObject& object,
-                        zCMeshBuffer* pMeshBuffer, zCMaterial* pMaterial, zSRenderItem& out);
+                        zCMeshBuffer* pMeshBuffer, zCMaterial* pMaterial, zSRenderItem& out,
+                        zCMaterialOverride* pOverride = nullptr);

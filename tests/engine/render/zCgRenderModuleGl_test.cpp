@@ -107,7 +107,7 @@ class zCgModule : public ::testing::Test {
     Write("SH/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
     zSetDataRoot(zCStringView::FromSz(m_root.Path().c_str()));
     zScanArchiveFolders(zEmptyViewA);
-    zSetSkeletonInverseBindReader(&CgInverseBind);
+    m_pfnOldInverseBind = zSetSkeletonInverseBindReader(&CgInverseBind);
     ASSERT_TRUE(zOpenRenderTestWindow(m_engine, m_module, &m_desktop, kCgWidth, kCgHeight));
     glViewport(0, 0, kCgWidth, kCgHeight);
     glMatrixMode(GL_PROJECTION);
@@ -127,7 +127,7 @@ class zCgModule : public ::testing::Test {
     m_module.DisableStages(true);
     zCloseRenderTestWindow(m_engine, m_module);
     zDestroyAllArchives();
-    zSetSkeletonInverseBindReader(nullptr);
+    zSetSkeletonInverseBindReader(m_pfnOldInverseBind);
   }
   void Write(const std::string& relative, const std::string& bytes) {
     const std::string path = m_root / relative;
@@ -148,6 +148,7 @@ class zCgModule : public ::testing::Test {
   zCNoDesktop m_desktop;
   zGlEngine m_engine;
   zCResourceHandle m_hShader;
+  zFnSkeletonInverseBind m_pfnOldInverseBind = nullptr;
 };
 
 TEST_F(zCgModule, StartsWithTheGlslProfilesAndNamesCgFiles) {

@@ -46,7 +46,7 @@ TEST(zCgRenderModule, CgSourcesAreFoundBesideTheShaderFile) {
 }
 
 TEST(zCgRenderModule, TheBoneMatricesSentAreCappedByTheListTheProgramsArrayAnd48) {
-  zSetSkeletonInverseBindReader(&GpuSkinInverseBind);
+  const zFnSkeletonInverseBind previous = zSetSkeletonInverseBindReader(&GpuSkinInverseBind);
   zCTArray<zCMatrix4> pose;
   zCTArray<zUInt32> list;
   for (zUInt32 b = 0; b < 60; ++b) {
@@ -71,7 +71,7 @@ TEST(zCgRenderModule, TheBoneMatricesSentAreCappedByTheListTheProgramsArrayAnd48
   }
   EXPECT_EQ(skin[3].value[12], 3.0f) << "inverse bind x pose of the listed bone";
   EXPECT_EQ(std::memcmp(skin[2].value, zCMatrix4::Identity.value, sizeof(skin[2].value)), 0) << "-1 stays identity";
-  zSetSkeletonInverseBindReader(nullptr);
+  zSetSkeletonInverseBindReader(previous);
 }
 
 // Counts the rebuilds a draw sequence makes, storing the count and camera as a rebuild does.

@@ -1,6 +1,7 @@
 #include "engine/render/glengine/zGlRenderModule.h"
 
 #include "engine/render/zMaterial.h"
+#include "engine/render/zMaterialOverride.h"
 #include "engine/render/zRenderItem.h"
 #include "engine/render/zRenderPass.h"
 #include "engine/render/zRenderSettings.h"
@@ -203,6 +204,19 @@ TEST_F(zObjectKey, TheInputsComeFromTheItemTheViewAndTheDrawState) {
   EXPECT_EQ(in.m_pItem, &item);
   EXPECT_EQ(in.m_bParticles, 1);
   EXPECT_EQ(in.m_uUserFlags, 9u);
+  EXPECT_EQ(in.m_uOverrideVariantFlag, 0u) << "no override";
+
+  // The override's variant flag reaches bit 15 of the key; a default override leaves it clear.
+  zCMaterialOverride materialOverride;
+  zSRenderItem overridden;
+  overridden.m_pMaterialOverride = &materialOverride;
+  EXPECT_EQ(zObjectKeyInputsOf(m_material, overridden, view, zSRenderObjectState()).m_uOverrideVariantFlag, 0u);
+  EXPECT_FALSE(zBuildObjectVariantKey(zObjectKeyInputsOf(m_material, overridden, view, zSRenderObjectState())) &
+               KeyBit(15));
+  materialOverride.m_uVariantFlag = 3;
+  EXPECT_EQ(zObjectKeyInputsOf(m_material, overridden, view, zSRenderObjectState()).m_uOverrideVariantFlag, 3u);
+  EXPECT_TRUE(zBuildObjectVariantKey(zObjectKeyInputsOf(m_material, overridden, view, zSRenderObjectState())) &
+              KeyBit(15));
 
   // Skinning needs the pose, the bone list and the skeleton together.
   struct Skin {

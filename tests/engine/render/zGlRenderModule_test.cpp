@@ -8,10 +8,12 @@
 #include "engine/particles/zParticleTank.h"
 #include "engine/render/zGlStateCache.h"
 #include "engine/render/zMaterial.h"
+#include "engine/render/zMaterialOverride.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
+#include "engine/scene3d/zSkeleton.h"
 #include "zRenderTestWindow.h"
 #include "zTestRegistry.h"
 
@@ -891,8 +893,9 @@ const zCSkeleton* const kFakeSkeleton = reinterpret_cast<const zCSkeleton*>(&zCM
 const zCMatrix4* FakeInverseBind(const zCSkeleton*, zUInt32 bone) { return bone < 4 ? &zCMatrix4::Identity : nullptr; }
 
 struct zSFakeSkeletonReader {
-  zSFakeSkeletonReader() { zSetSkeletonInverseBindReader(&FakeInverseBind); }
-  ~zSFakeSkeletonReader() { zSetSkeletonInverseBindReader(nullptr); }
+  zSFakeSkeletonReader() : m_pfnPrevious(zSetSkeletonInverseBindReader(&FakeInverseBind)) {}
+  ~zSFakeSkeletonReader() { zSetSkeletonInverseBindReader(m_pfnPrevious); }
+  zFnSkeletonInverseBind m_pfnPrevious;
 };
 
 zCMatrix4 Translation(zFloat x) {
@@ -976,6 +979,44 @@ TEST_F(zGlModule, ASkinnedTriangleLandsWhereItsBonesMoveItAndAMissingBoneDrawsTh
   m_module.DrawTriangleMesh(mesh, true, 1.0f, &indices, kFakeSkeleton, bones);
   EXPECT_EQ(ReadPixel(kWidth / 4, kHeight / 2), green) << "bind pose";
   EXPECT_EQ(ReadPixel(3 * kWidth / 4, kHeight / 2), black);
+}
+
+TEST_F(zGlModule, ASkeletonsSkinOffsetsCarryATriangleIntoItsBonesPose) {
+  // Bone 0 is bound half a view left of the centre; the pose puts it half a view right of it, so
+  // a triangle around the bind position moves a whole view width's half to the right.
+  zCSkeleton skeleton;
+  zCBone& bone = skeleton.AddBone("hip"_zl);
+  bone.m_mBind = Translation(-0.5f);
+  bone.m_mSkinOffset = Translation(0.5f);
+  ASSERT_TRUE(skeleton.Rebuild());
+  zSTriangleMesh mesh;
+  for (const zCVec3& p : {zCVec3(-0.9f, -0.5f, 0.0f), zCVec3(-0.1f, -0.5f, 0.0f), zCVec3(-0.5f, 0.5f, 0.0f)}) {
+    zSVertex v = WeightedVertex(p.m_fX, p.m_fY, {0, 0}, {1.0f, 0.0f});
+    v.m_oColor = zCColor(0.0f, 1.0f, 0.0f, 1.0f);
+    mesh.m_aVertices.Append(v);
+  }
+  zSTriangle t;
+  t.m_uIndex0 = 0;
+  t.m_uIndex1 = 1;
+  t.m_uIndex2 = 2;
+  mesh.m_aTriangles.Append(t);
+  const zCMatrix4 pose[1] = {Translation(0.5f)};
+  const std::array<int, 4> green{0, 255, 0, 255}, black{0, 0, 0, 255};
+
+  struct Case {
+    const char* what;
+    zUInt32 bone;
+    int movedX;  // where the triangle is found on the middle row
+  } cases[] = {{"the skeleton's bone", 0, 3 * kWidth / 4}, {"a bone the skeleton lacks: bind pose", 1, kWidth / 4}};
+  for (const Case& c : cases) {
+    zCTArray<zUInt32> indices;
+    indices.Append(c.bone);
+    ResetMatricesAndStates();
+    FillBlack();
+    m_module.DrawTriangleMesh(mesh, true, 1.0f, &indices, &skeleton, pose);
+    EXPECT_EQ(ReadPixel(c.movedX, kHeight / 2), green) << c.what;
+    EXPECT_EQ(ReadPixel(kWidth - c.movedX, kHeight / 2), black) << c.what;
+  }
 }
 
 TEST_F(zGlModule, AMeshBufferDrawnThroughAGlslVariantShowsItsUniformColourAndWithoutOneItsVertexColours) {
@@ -1228,6 +1269,46 @@ TEST_F(zGlObjects, AnObjectWithAShaderDrawsThroughTheVariantOfItsKeyWithTheSetsI
   GLfloat modelView[16];
   glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
   EXPECT_EQ(std::memcmp(modelView, zCMatrix4::Identity.value, sizeof(modelView)), 0);
+  m_module.ReleaseMeshBuffer(&buffer);
+}
+
+TEST_F(zGlObjects, AnItemsOverrideAppliesItsPixelSetThenItsVertexSetAfterTheMaterialsWhileTheViewAsksForIt) {
+  zCMaterial* material = Material();
+  material->SetShaderRef(zCResourceRef("SH"_zl, "o.cg.px"_zl, zCShader::GetStaticMetaClass()));
+  material->m_oShaderParamOverrides.AddFloatParam(zMakeShaderParamName("fLevel"_zl))->Set(1.0f);
+  zCMeshBuffer buffer;
+  MakeSquareBuffer(m_module, buffer, 0.25f, zCColor(0.0f, 0.0f, 1.0f, 1.0f));
+  // Both sets name fLevel: the vertex set comes last and wins over the pixel set and the material.
+  zCMaterialOverride materialOverride;
+  materialOverride.m_oPxParams.AddFloatParam(zMakeShaderParamName("fLevel"_zl))->Set(0.0f);
+  materialOverride.m_oVxParams.AddFloatParam(zMakeShaderParamName("fLevel"_zl))->Set(0.5f);
+
+  zSRenderItem item;
+  item.m_pMeshBuffer = &buffer;
+  item.m_pMaterial = material;
+  item.m_pMaterialOverride = &materialOverride;
+  zCGfxView view;
+  view.m_oDrawContext.SetMatrices(zCMatrix4::Identity, zCMatrix4::Identity);
+
+  struct Case {
+    const char* what;
+    zUInt8 overrideParams;
+    bool vertexSet;
+    int green;
+  } cases[] = {{"both sets", 1, true, 128}, {"pixel set only", 1, false, 0}, {"view without overrides", 0, false, 255}};
+  for (const Case& c : cases) {
+    if (!c.vertexSet) materialOverride.m_oVxParams.Clear();
+    view.m_oDrawContext.m_bOverrideParams = c.overrideParams;
+    ResetMatricesAndStates();
+    FillBlack();
+    zSRenderObjectState state;
+    m_module.BeginObject(material, item, &view, state);
+    ASSERT_NE(state.m_pVariant, nullptr);
+    m_module.DrawItem(item, &view, state);
+    m_module.EndObject(material, item, state);
+    EXPECT_NEAR(PixelAt(0.0f, 0.0f)[1], c.green, 1) << c.what;
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   m_module.ReleaseMeshBuffer(&buffer);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/zRenderPass.h"
 
 #include "engine/render/zMaterial.h"
+#include "engine/render/zMaterialOverride.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
@@ -243,6 +244,35 @@ TEST_F(RenderPasses, AForcedPassOfAnotherLayerKeepsTheObjectFromThisOne) {
   // Neither layer is a root: the one added later draws first.
   zRenderTopLayers(set, m_view);
   EXPECT_EQ(m_module.Draws(), (std::vector<std::string>{"draw 3.000000", "draw 1.000000"}));
+}
+
+TEST_F(RenderPasses, AnOverridesPassWinsOverTheMaterialsAndADefaultOverrideChangesNothing) {
+  zCRenderLayerSet set;
+  zCViewRenderLayer* scene = NewViewLayer(set, "scene");
+  zCViewRenderLayer* other = NewViewLayer(set, "other");
+  set.SortLayers();
+  zCBucketRenderPass* radar = other->AddNamedPass("Radar"_zl);
+  m_opaque.SetForceRenderPassName("scene.Transparent"_zl);
+
+  zCMaterialOverride materialOverride;
+  zSRenderItem item = ItemAt(1.0f, &m_opaque);
+  item.m_pMaterialOverride = &materialOverride;
+  EXPECT_TRUE(scene->SubmitObject(item, nullptr)) << "no pass in the override: the material's";
+  EXPECT_EQ(m_opaque.m_pForceRenderPass, scene->m_apPasses[1]);
+
+  materialOverride.m_pForcedPass = radar;
+  EXPECT_FALSE(scene->SubmitObject(item, nullptr)) << "the override's pass is another layer's";
+  EXPECT_TRUE(other->SubmitObject(item, nullptr));
+  EXPECT_EQ(radar->GetEntryCount(), 1u);
+  EXPECT_EQ(m_opaque.m_pForceRenderPass, scene->m_apPasses[1]) << "the material keeps its own";
+
+  // Without a forced pass anywhere the override leaves the automatic passes to choose.
+  zCMaterial plain;
+  zCMaterialOverride defaults;
+  zSRenderItem loose = ItemAt(2.0f, &plain);
+  loose.m_pMaterialOverride = &defaults;
+  EXPECT_TRUE(scene->SubmitObject(loose, nullptr));
+  EXPECT_EQ(static_cast<zCBucketRenderPass*>(scene->m_apPasses[0])->GetEntryCount(), 1u);
 }
 
 TEST_F(RenderPasses, UnregisteringTakesANodesEntriesOutAndPoolsEmptiedBuckets) {

@@ -1,5 +1,8 @@
 #include "engine/scene3d/zSceneGraph.h"
 
+#include "engine/render/zMaterial.h"
+#include "engine/render/zMaterialOverride.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -189,4 +192,35 @@ TEST(zSceneGraph, TheWalkOffersEnabledObjectsOfVisibleNodesOnly) {
   CountingViewLayer layer;
   graph.SubmitObjects(layer);
   ASSERT_EQ(layer.m_vOffered, (std::vector<zFloat>{1.0f}));
+}
+
+TEST(zSceneGraph, APartsRecordTakesTheOverridesMaterialElseItsOwnElseTheLayersDefault) {
+  zCMaterial fallback, own, replacement;
+  replacement.m_bSelfIllum = 1;
+  CountingViewLayer layer;
+  layer.m_hDefaultMaterial = &fallback;
+  zCMaterialOverride withMaterial, withoutMaterial;
+  withMaterial.m_hMaterial = &replacement;
+  zCBasic3dGraphNode node;
+  BoxObject object;
+  struct Case {
+    const char* what;
+    zCMaterialOverride* pOverride;
+    zCMaterial* pOwn;
+    const zCMaterial* pDrawn;
+  } cases[] = {
+      {"the override's material", &withMaterial, &own, &replacement},
+      {"an override without one: the part's", &withoutMaterial, &own, &own},
+      {"no override, no own: the default", nullptr, nullptr, &fallback},
+      {"an override without one, no own: the default", &withoutMaterial, nullptr, &fallback},
+  };
+  for (const Case& c : cases) {
+    zSRenderItem item;
+    zBuildMeshPartItem(layer, node, object, nullptr, c.pOwn, item, c.pOverride);
+    EXPECT_EQ(item.m_pMaterialOverride, c.pOverride) << c.what;
+    EXPECT_EQ(item.m_pMaterial, c.pDrawn) << c.what;
+    EXPECT_EQ(item.m_bSelfIllum, c.pDrawn == &replacement ? 1 : 0) << c.what << ": the drawn material's flags count";
+  }
+  withMaterial.m_hMaterial.Release();
+  layer.m_hDefaultMaterial.Release();
 }

@@ -11,7 +11,11 @@ zFnSkeletonInverseBind g_pfnInverseBind = nullptr;
 
 }  // namespace
 
-void zSetSkeletonInverseBindReader(zFnSkeletonInverseBind fn) { g_pfnInverseBind = fn; }
+zFnSkeletonInverseBind zSetSkeletonInverseBindReader(zFnSkeletonInverseBind fn) {
+  const zFnSkeletonInverseBind previous = g_pfnInverseBind;
+  g_pfnInverseBind = fn;
+  return previous;
+}
 
 const zCMatrix4* zSkeletonInverseBind(const zCSkeleton* skeleton, zUInt32 bone) {
   return g_pfnInverseBind ? g_pfnInverseBind(skeleton, bone) : nullptr;

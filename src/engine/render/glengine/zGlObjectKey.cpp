@@ -1,6 +1,7 @@
 #include "engine/render/glengine/zGlRenderModule.h"
 
 #include "engine/render/zMaterial.h"
+#include "engine/render/zMaterialOverride.h"
 #include "engine/render/zRenderPass.h"
 #include "engine/render/zRenderSettings.h"
 
@@ -31,7 +32,7 @@ zSObjectKeyInputs zObjectKeyInputsOf(const zCMaterial& material, const zSRenderI
   in.m_bSkinned = item.m_pBoneMatrices && !item.m_pBoneMatrices->IsEmpty() && item.m_pBoneIndices && item.m_pSkeleton;
   in.m_bViewFog = view.m_bFog;
   in.m_uUserFlags = state.m_uUserFlags;
-  // Material overrides are not built yet: their variant flag counts as 0.
+  if (const zCMaterialOverride* pOverride = item.m_pMaterialOverride) in.m_uOverrideVariantFlag = pOverride->m_uVariantFlag;
   return in;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/render/zGlCaps.h"
 #include "engine/render/zGlStateCache.h"
 #include "engine/render/zMaterial.h"
+#include "engine/render/zMaterialOverride.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderItem.h"
@@ -336,7 +337,7 @@ void zCGlRenderModule::BeginObject(zCMaterial* material, const zSRenderItem& ite
   if (context.m_bGlobalParams && !global.m_apParams.IsEmpty()) ApplyShaderParams(variant, &global);
   if (context.m_bMaterialParams && !material->m_oShaderParamOverrides.m_apParams.IsEmpty())
     ApplyShaderParams(variant, &material->m_oShaderParamOverrides);
-  // Material overrides are not built yet: an item's override adds no parameters.
+  if (context.m_bOverrideParams) zApplyMaterialOverride(*this, variant, item.m_pMaterialOverride);
 }
 
 void zCGlRenderModule::EndObject(zCMaterial* material, const zSRenderItem& item, zSRenderObjectState& state) {

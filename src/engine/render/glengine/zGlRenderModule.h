@@ -153,9 +153,9 @@ bool zCompileGlslVariant(zCShaderVariant& variant, const zCStringView& vertexPat
 
 // The skeleton belongs to the 3D scene, a floor above the renderer, which installs this reader: the
 // inverse bind matrix of a bone, null when the skeleton has no such bone. Without it nothing is
-// skinned on the processor.
+// skinned on the processor. Setting one gives back the reader it replaces.
 using zFnSkeletonInverseBind = const zCMatrix4* (*)(const zCSkeleton* skeleton, zUInt32 bone);
-void zSetSkeletonInverseBindReader(zFnSkeletonInverseBind fn);
+zFnSkeletonInverseBind zSetSkeletonInverseBindReader(zFnSkeletonInverseBind fn);
 // The installed reader's answer; null without a reader.
 const zCMatrix4* zSkeletonInverseBind(const zCSkeleton* skeleton, zUInt32 bone);
 
