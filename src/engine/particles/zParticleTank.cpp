@@ -11,6 +11,9 @@ bool ReadTankForDrawing(zCParticleTank* tank, zSParticleTankView& view) {
   view.m_uLiving = tank->m_uLivingParticles;
   view.m_bCompact = tank->IsCompact() ? 1 : 0;
   view.m_ppGlObject = &tank->m_pGlObject;
+  view.m_uTileSize = tank->m_uParticleFixedHeight;
+  view.m_iRefreshMode = tank->m_eInstanciationMode;
+  view.m_fRefreshThreshold = tank->m_fResortDistance;
   return true;
 }
 

@@ -36,6 +36,10 @@ struct zSParticleTankView {
   zUInt32 m_uLiving = 0;
   zUInt8 m_bCompact = 0;  // the living records are the first m_uLiving ones
   zSGlParticleBufferObject** m_ppGlObject = nullptr;  // the tank's slot for the GL module's object
+  // When a module that keeps the tank's vertices in a buffer builds them again.
+  zUInt32 m_uTileSize = 0;         // texels of one tile of the particle texture; 0: the texture's height
+  zInt32 m_iRefreshMode = 0;       // 0 every draw, 1 on a count change, 2 also on camera moves
+  zFloat m_fRefreshThreshold = 0.0f;  // mode 2: the camera move that counts; 0 or less: any move
 };
 
 // Fills the view of the tank; false when there is nothing to read.

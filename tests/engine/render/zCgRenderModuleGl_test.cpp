@@ -2,6 +2,7 @@
 
 #include "common/files/zArchive.h"
 #include "engine/glengine/zGlEngine.h"
+#include "engine/particles/zParticleTank.h"
 #include "engine/render/glengine/zGlDeviceObjects.h"
 #include "engine/render/zGlStateCache.h"
 #include "engine/render/zMaterial.h"
@@ -373,4 +374,161 @@ TEST_F(zCgModule, AGpuSkinnedTriangleLandsWhereTheProcessorSkinsIt) {
   EXPECT_EQ(LitBox()[2], -1) << "nothing drawn";
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   m_module.ReleaseMeshBuffer(&buffer);
+}
+
+namespace {
+
+zSParticle CgParticle(zFloat x, zFloat z, zCColor colour) {
+  zSParticle p;
+  p.m_v3Position = zCVec3(x, 0.0f, z);
+  p.m_cColor = colour;
+  p.m_v2Size = zCVec2(0.25f, 0.25f);
+  p.m_fLife = 1.0f;
+  return p;
+}
+
+// The pixel under a point of the view in normalised device coordinates.
+std::array<int, 4> CgPixelAt(zFloat x, zFloat y) {
+  return CgPixel(int((x + 1.0f) * 0.5f * kCgWidth), int((y + 1.0f) * 0.5f * kCgHeight));
+}
+
+}  // namespace
+
+// Particles drawn through a Cg variant: the default vertex program with a fragment program that
+// shows the vertex colour, the tank's device object made by the module.
+class zCgParticles : public zCgModule {
+ protected:
+  void SetUp() override {
+    zCgModule::SetUp();
+    Write("SH/colour.cg.px", "float4 main_f(float4 c : COLOR0) : COLOR { return c; }\n");
+    m_pVariant = Variant("colour.cg.px", KeyWithLights(0));
+    ASSERT_NE(m_pVariant, nullptr);
+    ASSERT_FALSE(m_pVariant->m_oCgPrograms.IsEmpty());
+    m_module.BindShaderVariant(m_pVariant);
+    zCShaderParamSet params;
+    params.AddMatrix4Param(zMakeShaderParamName("modelViewProj"_zl))->Set(zCMatrix4::Identity);
+    m_module.ApplyShaderParams(m_pVariant, &params);
+    ASSERT_TRUE(m_module.CreateParticleTank(&m_oTank));
+    ASSERT_NE(m_oTank.m_pGlObject, nullptr);
+    m_oItem.m_pParticleTank = &m_oTank;
+    m_oView.m_oDrawContext.SetMatrices(zCMatrix4::Identity, zCMatrix4::Identity);
+  }
+  void TearDown() override {
+    m_module.ReleaseParticleTank(&m_oTank);
+    m_hMaterial.Release();
+    zCgModule::TearDown();
+  }
+  void Draw() {
+    glClear(GL_COLOR_BUFFER_BIT);
+    zSRenderObjectState& state = DrawState();
+    m_module.DrawItem(m_oItem, &m_oView, state);
+  }
+  zCMaterial* Material() {
+    zGetMaterial(m_hMaterial, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
+    return zMaterialOf(m_hMaterial);
+  }
+
+  zCShaderVariant* m_pVariant = nullptr;
+  zCParticleTank m_oTank;
+  zSRenderItem m_oItem;
+  zCGfxView m_oView;
+  zCResourceHandle m_hMaterial;
+};
+
+TEST_F(zCgParticles, BlendedParticlesAreStreamedFarthestFirstAndAdditiveOnesInTankOrder) {
+  // Nearest first in the tank; all three overlap the centre.
+  m_oTank.m_aParticles.Append(CgParticle(0.0f, -0.2f, zCColor(1.0f, 0.0f, 0.0f, 1.0f)));
+  m_oTank.m_aParticles.Append(CgParticle(0.05f, -0.5f, zCColor(0.0f, 1.0f, 0.0f, 1.0f)));
+  m_oTank.m_aParticles.Append(CgParticle(-0.05f, -0.8f, zCColor(0.0f, 0.0f, 1.0f, 1.0f)));
+  m_oTank.m_uLivingParticles = 3;
+  zCMaterial* material = Material();
+  ASSERT_NE(material, nullptr);
+  m_oItem.m_pMaterial = material;
+  struct Case {
+    zUInt32 alphaMode;
+    int r, g, b;
+  } cases[] = {
+      {zMATERIAL_ALPHA_BLEND, 255, 0, 0},     // the nearest last
+      {zMATERIAL_ALPHA_ADDITIVE, 0, 0, 255},  // the last of the tank last
+  };
+  const int immediate = m_module.m_iImmediateDraws;
+  for (const Case& c : cases) {
+    material->m_eAlphaMode = c.alphaMode;
+    Draw();
+    const std::array<int, 4> got = CgPixelAt(0.0f, 0.0f);
+    EXPECT_TRUE(CgNear(got, c.r, c.g, c.b)) << c.alphaMode << ": " << got[0] << " " << got[1] << " " << got[2];
+    EXPECT_TRUE(CgNear(CgPixelAt(0.75f, 0.0f), 0, 0, 0)) << "nothing outside the quads";
+  }
+  EXPECT_EQ(m_module.m_iImmediateDraws, immediate);
+  EXPECT_GE(m_oTank.m_pGlObject->m_oVertices.m_iName, 0) << "drawn from the tank's vertex stream";
+  EXPECT_EQ(m_oTank.m_pGlObject->m_iParticleCount, 3);
+  EXPECT_EQ(m_oTank.m_aParticles[0].m_v3Position.m_fZ, -0.2f) << "the tank keeps its order";
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(zCgParticles, TheStreamIsBuiltAgainOnlyWhenTheRefreshModeSaysSo) {
+  const zCColor white(1.0f, 1.0f, 1.0f, 1.0f);
+  // Mode 1: a particle that moves is seen where it was until the count changes.
+  m_oTank.m_eInstanciationMode = 1;
+  m_oTank.m_aParticles.Append(CgParticle(-0.5f, 0.0f, white));
+  m_oTank.m_uLivingParticles = 1;
+  Draw();
+  EXPECT_TRUE(CgNear(CgPixelAt(-0.5f, 0.0f), 255, 255, 255));
+  m_oTank.m_aParticles[0].m_v3Position.m_fX = 0.5f;
+  Draw();
+  EXPECT_TRUE(CgNear(CgPixelAt(-0.5f, 0.0f), 255, 255, 255)) << "the stream of the last build";
+  EXPECT_TRUE(CgNear(CgPixelAt(0.5f, 0.0f), 0, 0, 0));
+  m_oTank.m_aParticles.Append(CgParticle(0.0f, 0.6f, white));
+  m_oTank.m_uLivingParticles = 2;
+  Draw();
+  EXPECT_TRUE(CgNear(CgPixelAt(-0.5f, 0.0f), 0, 0, 0)) << "built again for the new count";
+  EXPECT_TRUE(CgNear(CgPixelAt(0.5f, 0.0f), 255, 255, 255));
+
+  // Mode 2 with no threshold: a still camera keeps the stream; any camera move builds it again.
+  m_oTank.m_eInstanciationMode = 2;
+  m_oTank.m_fResortDistance = 0.0f;
+  m_oTank.m_aParticles[0].m_v3Position.m_fX = -0.5f;
+  Draw();
+  EXPECT_TRUE(CgNear(CgPixelAt(0.5f, 0.0f), 255, 255, 255)) << "camera still";
+  zCMatrix4 moved = zCMatrix4::Identity;
+  moved.SetRow(3, zCVec3(0.0f, 0.0f, 0.001f));
+  m_oView.m_oDrawContext.SetMatrices(moved, zCMatrix4::Identity);
+  Draw();
+  EXPECT_TRUE(CgNear(CgPixelAt(-0.5f, 0.0f), 255, 255, 255)) << "camera moved";
+  EXPECT_TRUE(CgNear(CgPixelAt(0.5f, 0.0f), 0, 0, 0));
+
+  // Without buffer reuse every draw builds.
+  g_oRenderSettings.m_bParticleBufferReuse = 0;
+  m_oTank.m_aParticles[0].m_v3Position.m_fX = 0.5f;
+  Draw();
+  EXPECT_TRUE(CgNear(CgPixelAt(0.5f, 0.0f), 255, 255, 255));
+  g_oRenderSettings.m_bParticleBufferReuse = 1;
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(zCgParticles, WithoutAVertexProgramTheQuadsAreImmediateAndOtherwiseTheProgramsGetTheTileHeight) {
+  m_oTank.m_aParticles.Append(CgParticle(0.0f, 0.0f, zCColor(0.0f, 0.0f, 1.0f, 1.0f)));
+  m_oTank.m_uLivingParticles = 1;
+  // Fixed function: the GL module's quads in the particle's colour.
+  m_module.DisableStages(true);
+  Draw();
+  EXPECT_TRUE(CgNear(CgPixelAt(0.0f, 0.0f), 0, 0, 255));
+  EXPECT_EQ(m_oTank.m_pGlObject->m_oVertices.m_iName, -1) << "nothing uploaded";
+
+  Write("SH/tile.cg.px",
+        "uniform float2 f2ParticleTextureUvHeight;\n"
+        "float4 main_f() : COLOR { return float4(f2ParticleTextureUvHeight * 0.5, 0, 1); }\n");
+  zCShaderVariant* variant = Variant("tile.cg.px", KeyWithLights(0));
+  ASSERT_NE(variant, nullptr);
+  ASSERT_FALSE(variant->m_oCgPrograms.IsEmpty());
+  m_module.BindShaderVariant(variant);
+  zCShaderParamSet params;
+  params.AddMatrix4Param(zMakeShaderParamName("modelViewProj"_zl))->Set(zCMatrix4::Identity);
+  m_module.ApplyShaderParams(variant, &params);
+  Draw();
+  // No texture: one tile is the whole texture.
+  const std::array<int, 4> got = CgPixelAt(0.0f, 0.0f);
+  EXPECT_TRUE(CgNear(got, 128, 128, 0)) << got[0] << " " << got[1] << " " << got[2];
+  EXPECT_GE(m_oTank.m_pGlObject->m_oVertices.m_iName, 0);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

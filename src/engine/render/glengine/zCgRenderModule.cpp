@@ -411,3 +411,65 @@ void zCgDrawParticleStream(zcg::Program vertexProgram, const zSGlParticleBufferO
   for (zcg::Parameter p : params)
     if (p) zcg::GLDisableClientState(p);
 }
+
+void zCCgRenderModule::DrawItem(const zSRenderItem& item, zCGfxView* view, zSRenderObjectState& state) {
+  if (item.m_pMeshBuffer || !item.m_pParticleTank) {
+    zCGlRenderModule::DrawItem(item, view, state);
+    return;
+  }
+  static const zSRenderViewContext s_oNoView;
+  DrawParticles(item, view ? view->m_oDrawContext : s_oNoView);
+}
+
+void zCCgRenderModule::DrawParticles(const zSRenderItem& item, const zSRenderViewContext& view) {
+  zSParticleTankView tank;
+  if (!zReadParticleTank(item.m_pParticleTank, tank)) return;
+  const zcg::Program vertexProgram = m_oEnabled.m_auProgram[0];
+  zSGlParticleBufferObject* object = tank.m_ppGlObject ? *tank.m_ppGlObject : nullptr;
+  if (!vertexProgram || !object || !zGlHasBufferObjects()) {
+    zCGlRenderModule::DrawParticles(item, view);
+    return;
+  }
+  zGatherLivingParticles(tank, m_aParticleSort);
+  const zUInt32 count = m_aParticleSort.GetCount();
+
+  zSCgParticleRefresh refresh;
+  refresh.m_iMode = tank.m_iRefreshMode;
+  refresh.m_uCount = count;
+  refresh.m_fThreshold = tank.m_fRefreshThreshold;
+  const zCVec3& position = view.m_v3CameraPos;
+  const zCVec3& direction = view.m_v3ViewNormal;
+  const zFloat camera[6] = {position.m_fX, position.m_fY, position.m_fZ, direction.m_fX, direction.m_fY, direction.m_fZ};
+  for (int i = 0; i < 6; ++i) refresh.m_afCamera[i] = camera[i];
+  const bool rebuild = zCgParticlesNeedRebuild(*object, refresh);
+
+  const zCMaterial* material = item.m_pMaterial;
+  const zCTexture* texture = material ? zTextureOf(material->m_ahTextures[zMATERIAL_SLOT_DIFFUSE]) : nullptr;
+  const zCVec2 uvHeight = texture && texture->HasSize()
+                              ? zCgParticleUvHeight(zUInt32(texture->GetWidth()), zUInt32(texture->GetHeight()), tank.m_uTileSize)
+                              : zCVec2(1.0f, 1.0f);
+  const zFloat uv[2] = {uvHeight.m_fX, uvHeight.m_fY};
+  for (const zcg::Program program : m_oEnabled.m_auProgram)
+    if (program) zcg::SetParameter2fv(zcg::GetNamedParameter(program, "f2ParticleTextureUvHeight"), uv);
+
+  if (rebuild) {
+    for (int i = 0; i < 6; ++i) object->m_afCamera[i] = camera[i];
+    object->m_iParticleCount = zInt32(count);
+    zSortParticlesForMaterial(material, position, m_aParticleSort);
+    static_assert(sizeof(zSCgParticleVertex) == sizeof(zSGlParticleVertex), "one element size for both modules");
+    zSCgParticleVertex* vertex = reinterpret_cast<zSCgParticleVertex*>(object->m_oVertices.SizeElements(count * 4));
+    zSParticleQuad quad;
+    for (const zSParticleListEntry& e : m_aParticleSort) {
+      const zSParticle& p = *e.m_pParticle;
+      zBuildParticleQuad(p, view, quad);
+      for (int k = 0; k < 4; ++k, ++vertex) {
+        *vertex = zSCgParticleVertex{{p.m_cColor.m_fR, p.m_cColor.m_fG, p.m_cColor.m_fB, p.m_cColor.m_fA},
+                                     {direction.m_fX, direction.m_fY, direction.m_fZ},
+                                     {quad.m_pafUv[k][0], quad.m_pafUv[k][1], quad.m_fFrame},
+                                     {quad.m_av3Corners[k].m_fX, quad.m_av3Corners[k].m_fY, quad.m_av3Corners[k].m_fZ}};
+      }
+    }
+    if (count) object->m_oVertices.Upload(object->m_oVertices.m_aElements.begin(), count * 4 * zUInt32(sizeof(zSCgParticleVertex)));
+  }
+  if (count) zCgDrawParticleStream(vertexProgram, *object, count);
+}

@@ -56,6 +56,14 @@ class zCCgRenderModule : public zCGlRenderModule {
   // skinned on the GPU; immediate triangles instead without buffers, without a vertex program, or
   // when the processor skins (SoftSkinning).
   void DrawMeshBuffer(const zSRenderItem& item, zSRenderObjectState& state);
+  // The living particles of the item's tank from the tank's vertex stream through the enabled vertex
+  // program, the stream built again as the tank's refresh mode asks (sorted farthest first when
+  // the material's alpha needs it); "f2ParticleTextureUvHeight" gives the programs one tile of the
+  // material's texture. The GL module's immediate quads instead without a vertex program, without
+  // the tank's object or without buffer objects.
+  void DrawParticles(const zSRenderItem& item, const zSRenderViewContext& view);
+  // A particle tank through DrawParticles above; everything else as the GL module draws it.
+  void DrawItem(const zSRenderItem& item, zCGfxView* view, zSRenderObjectState& state) override;
 
   // One program of the variant from Cg text: its uniforms are declared in the variant's set (or,
   // when already declared by the other program, given this program's handle), and "UvSlide" is
@@ -73,11 +81,7 @@ class zCCgRenderModule : public zCGlRenderModule {
   zSCgProgramPair m_oBound;   // the programs of the bound variant
   zSCgProgramPair m_oEnabled;  // the programs enabled per stage; 0 for fixed function
   // Particles with their squared distance, sorted farthest first for blended tanks.
-  struct zSSortedParticle {
-    const void* m_pParticle;
-    zFloat m_fDistance2;
-  };
-  zCTArray<zSSortedParticle> m_aParticleSort;
+  zCTArray<zSParticleListEntry> m_aParticleSort;
 };
 
 // The Cg sources of a shader file path: a trailing ".vx" cut, then a trailing ".px"; a path ending

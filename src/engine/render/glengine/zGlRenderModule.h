@@ -11,6 +11,12 @@
 #include "engine/render/zShaderParam.h"
 #include "engine/render/zShaderVariantKey.h"
 
+// One particle to draw with its squared distance to the camera.
+struct zSParticleListEntry {
+  const zSParticle* m_pParticle;
+  zFloat m_fDistance2;
+};
+
 class zCGlRenderModule : public zIRenderModule {
   Z_REFLECT_OBJECT(zCGlRenderModule, zIRenderModule, 0x19ebc50, concrete)
 
@@ -115,12 +121,23 @@ class zCGlRenderModule : public zIRenderModule {
     zCTextureShaderParam* m_pNormalTexture = nullptr;
   } m_oParams;
   // The particles of the last DrawParticles, kept so that the array only grows.
-  struct zSParticleListEntry {
-    const zSParticle* m_pParticle;
-    zFloat m_fDistance2;
-  };
   zCTArray<zSParticleListEntry> m_aParticleList;
 };
+
+// What both modules' particle drawing shares: which particles, in which order, on which quads.
+// The living particles of the tank, in its order, into list (emptied first).
+void zGatherLivingParticles(const zSParticleTankView& tank, zCTArray<zSParticleListEntry>& list);
+// Farthest first from the camera, unless the material's alpha needs no order (opaque, binary,
+// additive), when the tank's order stays.
+void zSortParticlesForMaterial(const zCMaterial* material, const zCVec3& camera, zCTArray<zSParticleListEntry>& list);
+// One particle's quad: the corners turned by its orientation mode, pivot and rotation, their
+// texture coordinates (mirrored for a negative frame) and the frame.
+struct zSParticleQuad {
+  zCVec3 m_av3Corners[4];
+  const zFloat (*m_pafUv)[2] = nullptr;
+  zFloat m_fFrame = 0.0f;
+};
+void zBuildParticleQuad(const zSParticle& p, const zSRenderViewContext& view, zSParticleQuad& out);
 
 // Framebuffer objects are usable: both entry points are loaded.
 bool zGlHasFramebufferObjects();
