@@ -2,7 +2,9 @@
 
 #include "engine/glengine/zGlEngine.h"
 #include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/render/zFont.h"
 #include "engine/render/zRenderSettings.h"
+#include "engine/render/zTexture.h"
 #include "zRenderTestWindow.h"
 #include "zTestRegistry.h"
 
@@ -12,6 +14,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -158,4 +161,50 @@ TEST_F(zGlDebugDraw, ACylinderStandsAlongTheMatrixYAxis) {
   }
   EXPECT_TRUE(below);
   EXPECT_FALSE(above);
+}
+
+TEST_F(zGlDebugDraw, TextInABoxLandsWhereItsAlignmentsPutIt) {
+  // A white page with 'A' a solid block of 3 x 6 font pixels.
+  zCFont font;
+  zCreateTexture(font.m_hPageTexture, zCUInt2(8, 8), zTEXTURE_UI_FLAGS);
+  zCTexture* page = zTextureOf(font.m_hPageTexture);
+  page->Lock();
+  page->SetFilterModes(3, 3);
+  std::memset(page->LockPixels(), 0xFF, 8 * 8 * 4);
+  page->Unlock();
+  page->EnsureDeviceObject();
+  const std::string fnt =
+      "info\ncommon lineHeight=8 base=6 scaleW=8 scaleH=8 pages=1\npage id=0\nchars count=1\n"
+      "char id=65 x=0 y=0 width=3 height=6 xoffset=0 yoffset=0 xadvance=4 page=0\n";
+  ASSERT_TRUE(zCFont::ParseFnt(font.m_oAttributes, fnt.data(), zUInt32(fnt.size()), "blocks.fnt"_zl));
+  font.ComputeGlyphUVs();
+
+  // At scale 0.05 the glyph is 0.15 wide and 0.3 high, hanging below its origin; the unit box's free
+  // height is 0.7, so centred it spans y -0.45 to -0.15 (pixel row 16 at y -0.3).
+  zSDebugTextEx text;
+  text.m_sText = "A";
+  text.m_v3CornerA = zCVec3(0.5f, 0.5f, 0);
+  text.m_v3CornerB = zCVec3(-0.5f, -0.5f, 0);
+  text.m_fScale = 0.05f;
+  text.m_cColor = zCColor(0, 1, 0, 1);
+  text.m_iHAlign = 1;
+  text.m_iVAlign = 1;
+  text.m_bNoWrap = 1;
+  text.m_oDrawParams.m_bDepthTest = 0;
+  m_pDrawer->DrawTextEx(text, font);
+  const std::array<int, 4> green{0, 255, 0, 255};
+  EXPECT_EQ(DebugPixel(32, 16), green) << "centred";
+  EXPECT_EQ(DebugPixel(18, 16), kDebugBlack);
+
+  glClear(GL_COLOR_BUFFER_BIT);
+  text.m_iHAlign = 0;
+  m_pDrawer->DrawTextEx(text, font);
+  EXPECT_EQ(DebugPixel(32, 16), kDebugBlack);
+  EXPECT_EQ(DebugPixel(18, 16), green) << "left";
+
+  const zUInt shapes = g_oFrameDrawCounters.m_uDebugShapes;
+  text.m_sText = "";
+  m_pDrawer->DrawTextEx(text, font);
+  EXPECT_EQ(g_oFrameDrawCounters.m_uDebugShapes, shapes) << "an empty text draws nothing";
+  font.Unload();
 }

@@ -2,6 +2,7 @@
 
 #include "common/math/zTriangleMesh.h"
 #include "engine/render/glengine/zGlStates.h"
+#include "engine/render/zFont.h"
 #include "engine/render/zRenderModule.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zTexture.h"
@@ -32,6 +33,27 @@ zCBox3 DebugBoxOfPoints(const zCVec3* points, zUInt count) {
     }
   }
   return box;
+}
+
+zCBox3 DebugMeshBox(const zSTriangleMesh& mesh) {
+  zCBox3 box(mesh.m_aVertices[0].m_v3Position, mesh.m_aVertices[0].m_v3Position);
+  for (zUInt i = 1; i < mesh.m_aVertices.GetCount(); ++i) {
+    const zCVec3& p = mesh.m_aVertices[i].m_v3Position;
+    for (zInt k = 0; k < 3; ++k) {
+      if (p[k] < box.m_v3Min[k]) box.m_v3Min[k] = p[k];
+      if (p[k] > box.m_v3Max[k]) box.m_v3Max[k] = p[k];
+    }
+  }
+  return box;
+}
+
+// Text is drawn blended over the scene without writing depth, filled.
+zSDrawParams DebugTextParams(const zSDrawParams& base) {
+  zSDrawParams p = base;
+  p.m_bDepthWrite = 0;
+  p.m_bAlphaBlend = 1;
+  p.m_bWireframe = 0;
+  return p;
 }
 
 bool DebugIsIdentity(const zCMatrix4& m) {
@@ -88,6 +110,10 @@ zUInt zCGlDebugDrawer::SectorSegments(const zSArc& arc) {
 }
 
 void zCGlDebugDrawer::ApplyDrawParams(const zSDrawParams& params) {
+  ApplyDrawParams(params, params.m_pTexture ? params.m_pTexture->Peek() : nullptr);
+}
+
+void zCGlDebugDrawer::ApplyDrawParams(const zSDrawParams& params, zCTexture* texture) {
   zglstate::SetBlend(params.m_bAdditive ? 2u : (params.m_bAlphaBlend ? 1u : 0u));
   if (!params.m_bAdditive && !params.m_bAlphaBlend) zglstate::SetAlphaTest(params.m_bAlphaTest != 0);
   zglstate::SetCullMode(zUInt32(params.m_iCullMode));
@@ -99,7 +125,6 @@ void zCGlDebugDrawer::ApplyDrawParams(const zSDrawParams& params) {
     glLineWidth(params.m_fWidth);
     glPointSize(params.m_fWidth);
   }
-  zCTexture* texture = params.m_pTexture ? params.m_pTexture->Peek() : nullptr;
   if (texture && texture->m_uGlTexture != 0) {
     zglstate::SetTexture2d(true);
     glBindTexture(GL_TEXTURE_2D, GLuint(texture->m_uGlTexture));
@@ -180,21 +205,18 @@ void zCGlDebugDrawer::DrawCylinder(zFloat radius, zFloat top, zFloat bottom, con
 }
 
 void zCGlDebugDrawer::DrawTriangleMeshAt(const zSTriangleMesh& mesh, const zCMatrix4& m, const zSDrawParams& params) {
+  DrawMeshUnder(mesh, m, params, params.m_pTexture ? params.m_pTexture->Peek() : nullptr);
+}
+
+void zCGlDebugDrawer::DrawMeshUnder(const zSTriangleMesh& mesh, const zCMatrix4& m, const zSDrawParams& params,
+                                    zCTexture* texture) {
   const zUInt count = mesh.m_aVertices.GetCount();
   if (count == 0) {
     ++g_oFrameDrawCounters.m_uDebugShapes;
     return;
   }
-  zCBox3 box(mesh.m_aVertices[0].m_v3Position, mesh.m_aVertices[0].m_v3Position);
-  for (zUInt i = 1; i < count; ++i) {
-    const zCVec3& p = mesh.m_aVertices[i].m_v3Position;
-    for (zInt k = 0; k < 3; ++k) {
-      if (p[k] < box.m_v3Min[k]) box.m_v3Min[k] = p[k];
-      if (p[k] > box.m_v3Max[k]) box.m_v3Max[k] = p[k];
-    }
-  }
-  if (CullBox(box, &m, params)) return;
-  ApplyDrawParams(params);
+  if (CullBox(DebugMeshBox(mesh), &m, params)) return;
+  ApplyDrawParams(params, texture);
   zIRenderModule* module = Module();
   if (!module) return;
   glPushMatrix();
@@ -403,11 +425,68 @@ void zCGlDebugDrawer::DrawBoxCornersWide(const zCVec3& min, const zCVec3& max, c
   glEnd();
 }
 
-void zCGlDebugDrawer::DrawTextRef(const zSDebugText&, const zCTResourceRef<zCFont>&) {
-  ++g_oFrameDrawCounters.m_uDebugShapes;
+zCFont* zCGlDebugDrawer::DefaultFont() const {
+  zIRenderModule* module = Module();
+  return module ? zFontOf(module->m_hDefaultFont) : nullptr;
 }
-void zCGlDebugDrawer::DrawText(const zSDebugText&, zCFont&) { ++g_oFrameDrawCounters.m_uDebugShapes; }
-void zCGlDebugDrawer::DrawTextEx(const zSDebugTextEx&, zCFont&) { ++g_oFrameDrawCounters.m_uDebugShapes; }
-void zCGlDebugDrawer::DrawTextExRef(const zSDebugTextEx&, const zCTResourceRef<zCFont>&) {
-  ++g_oFrameDrawCounters.m_uDebugShapes;
+
+void zCGlDebugDrawer::DrawTextRef(const zSDebugText& text, const zCTResourceRef<zCFont>& font) {
+  zCFont* f = font.Peek() ? font.Peek() : DefaultFont();
+  if (f) DrawText(text, *f);
+}
+
+void zCGlDebugDrawer::DrawText(const zSDebugText& text, zCFont& font) {
+  if (text.m_sText.IsEmpty()) return;
+  zSTriangleMesh mesh;
+  zCFont::BuildTextMesh(font, mesh, text.m_sText, text.m_cColor, 0.0f, 1.0f, -1.0f);
+  if (mesh.m_aVertices.GetCount() == 0) return;
+  const zCBox3 box = DebugMeshBox(mesh);
+  // The camera's frame is the inverse of the view: its rows are right, up, back and the position.
+  zIRenderModule* module = Module();
+  zCMatrix4 camera;
+  if (module) zCMatrix4::Invert(module->GetViewMatrix(), camera);
+  const zCVec3 right = camera.GetRow(0);
+  const zCVec3 up = camera.GetRow(1);
+  const zFloat s = zCVec3::Distance(camera.GetTranslation(), text.m_v3Position) * text.m_fSize * 0.002f;
+  zCMatrix4 m;
+  m.SetRow(0, right * s);
+  m.SetRow(1, up * s);
+  m.SetRow(2, zCVec3::Cross(right, up) * s);
+  m.SetRow(3, text.m_v3Position - right * ((box.m_v3Max.m_fX - box.m_v3Min.m_fX) * 0.5f * s));
+  zSDrawParams params = DebugTextParams(zSDrawParams(text.m_cColor));
+  DrawMeshUnder(mesh, m, params, font.GetPageTexture());
+}
+
+void zCGlDebugDrawer::DrawTextEx(const zSDebugTextEx& text, zCFont& font) {
+  if (text.m_sText.IsEmpty()) return;
+  const zCVec3& a = text.m_v3CornerA;
+  const zCVec3& b = text.m_v3CornerB;
+  const zCVec3 lo(a.m_fX < b.m_fX ? a.m_fX : b.m_fX, a.m_fY < b.m_fY ? a.m_fY : b.m_fY, a.m_fZ < b.m_fZ ? a.m_fZ : b.m_fZ);
+  const zCVec3 hi(a.m_fX > b.m_fX ? a.m_fX : b.m_fX, a.m_fY > b.m_fY ? a.m_fY : b.m_fY, a.m_fZ > b.m_fZ ? a.m_fZ : b.m_fZ);
+  const zCVec2 size(hi.m_fX - lo.m_fX, hi.m_fY - lo.m_fY);
+  zCString wrapped;
+  if (!text.m_bNoWrap) {
+    zCString work;
+    zCFont::WrapText(font, wrapped, text.m_sText, work, size, text.m_fScale);
+  } else {
+    wrapped = text.m_sText;
+  }
+  zSTriangleMesh mesh;
+  zCFont::BuildTextMesh(font, mesh, wrapped, text.m_cColor, 0.0f, text.m_fScale, -1.0f);
+  if (mesh.m_aVertices.GetCount() == 0) return;
+  const zCBox3 box = DebugMeshBox(mesh);
+  const zFloat freeWidth = size.m_fX - (box.m_v3Max.m_fX - box.m_v3Min.m_fX);
+  const zFloat freeHeight = size.m_fY - (box.m_v3Max.m_fY - box.m_v3Min.m_fY);
+  const zFloat dx = text.m_iHAlign == 1 ? freeWidth * 0.5f : (text.m_iHAlign == 2 ? freeWidth : 0.0f);
+  const zFloat dy = text.m_iVAlign == 1 ? freeHeight * 0.5f : (text.m_iVAlign == 0 ? freeHeight : 0.0f);
+  zCMatrix4 m;
+  zCMatrix4::SetTranslationMatrix(m, zCVec3(lo.m_fX + dx, lo.m_fY + dy, hi.m_fZ - box.m_v3Max.m_fZ));
+  // The mesh is drawn without its vertex colours: the record's colour goes into the parameters.
+  const zSDrawParams params = DebugTextParams(zSDrawParams::WithColour(text.m_oDrawParams, text.m_cColor));
+  DrawMeshUnder(mesh, m, params, font.GetPageTexture());
+}
+
+void zCGlDebugDrawer::DrawTextExRef(const zSDebugTextEx& text, const zCTResourceRef<zCFont>& font) {
+  zCFont* f = font.Peek() ? font.Peek() : DefaultFont();
+  if (f) DrawTextEx(text, *f);
 }

@@ -17,6 +17,9 @@ class zCGlDebugDrawer : public zIDebugDrawer {
   // Blend, alpha test, cull, depth, line width and polygon mode, texture, colour, then the
   // model-view matrix: the transform x the view, or the view alone for the exact identity.
   void ApplyDrawParams(const zSDrawParams& params);
+  // The same with a texture of the renderer's own in place of the parameters' reference (null:
+  // untextured).
+  void ApplyDrawParams(const zSDrawParams& params, zCTexture* texture);
 
   // The frustum the shapes are culled against.
   void SetFrustum(const zCFrustum& frustum) { m_oFrustum = frustum; }
@@ -75,6 +78,9 @@ class zCGlDebugDrawer : public zIDebugDrawer {
   bool CullSphere(const zCVec3& centre, zFloat radius, const zSDrawParams& params);
   bool CullPoints(const zCVec3* points, zUInt count, const zSDrawParams& params);
   zIRenderModule* Module() const;
+  // The mesh under the matrix in the parameters, textured with the given texture.
+  void DrawMeshUnder(const zSTriangleMesh& mesh, const zCMatrix4& m, const zSDrawParams& params, zCTexture* texture);
+  zCFont* DefaultFont() const;
 
   zIRenderModule* m_pModule;
   zCFrustum m_oFrustum;
