@@ -72,6 +72,22 @@ class zGlDebugDraw : public ::testing::Test {
   zGlEngine m_engine;
   std::unique_ptr<zCGlDebugDrawer> m_pDrawer;
   zSDrawParams m_oParams;
+
+  // A white page with 'A' a solid block of 3 x 6 font pixels.
+  static void MakeDebugBlockFont(zCFont& font) {
+    zCreateTexture(font.m_hPageTexture, zCUInt2(8, 8), zTEXTURE_UI_FLAGS);
+    zCTexture* page = zTextureOf(font.m_hPageTexture);
+    page->Lock();
+    page->SetFilterModes(3, 3);
+    std::memset(page->LockPixels(), 0xFF, 8 * 8 * 4);
+    page->Unlock();
+    page->EnsureDeviceObject();
+    const std::string fnt =
+        "info\ncommon lineHeight=8 base=6 scaleW=8 scaleH=8 pages=1\npage id=0\nchars count=1\n"
+        "char id=65 x=0 y=0 width=3 height=6 xoffset=0 yoffset=0 xadvance=4 page=0\n";
+    ASSERT_TRUE(zCFont::ParseFnt(font.m_oAttributes, fnt.data(), zUInt32(fnt.size()), "blocks.fnt"_zl));
+    font.ComputeGlyphUVs();
+  }
 };
 
 TEST(zGlDebugDrawerCounts, CircleSegmentsGrowWithTheRadiusUpTo48) {
@@ -164,20 +180,8 @@ TEST_F(zGlDebugDraw, ACylinderStandsAlongTheMatrixYAxis) {
 }
 
 TEST_F(zGlDebugDraw, TextInABoxLandsWhereItsAlignmentsPutIt) {
-  // A white page with 'A' a solid block of 3 x 6 font pixels.
   zCFont font;
-  zCreateTexture(font.m_hPageTexture, zCUInt2(8, 8), zTEXTURE_UI_FLAGS);
-  zCTexture* page = zTextureOf(font.m_hPageTexture);
-  page->Lock();
-  page->SetFilterModes(3, 3);
-  std::memset(page->LockPixels(), 0xFF, 8 * 8 * 4);
-  page->Unlock();
-  page->EnsureDeviceObject();
-  const std::string fnt =
-      "info\ncommon lineHeight=8 base=6 scaleW=8 scaleH=8 pages=1\npage id=0\nchars count=1\n"
-      "char id=65 x=0 y=0 width=3 height=6 xoffset=0 yoffset=0 xadvance=4 page=0\n";
-  ASSERT_TRUE(zCFont::ParseFnt(font.m_oAttributes, fnt.data(), zUInt32(fnt.size()), "blocks.fnt"_zl));
-  font.ComputeGlyphUVs();
+  MakeDebugBlockFont(font);
 
   // At scale 0.05 the glyph is 0.15 wide and 0.3 high, hanging below its origin; the unit box's free
   // height is 0.7, so centred it spans y -0.45 to -0.15 (pixel row 16 at y -0.3).
@@ -206,5 +210,27 @@ TEST_F(zGlDebugDraw, TextInABoxLandsWhereItsAlignmentsPutIt) {
   text.m_sText = "";
   m_pDrawer->DrawTextEx(text, font);
   EXPECT_EQ(g_oFrameDrawCounters.m_uDebugShapes, shapes) << "an empty text draws nothing";
+  font.Unload();
+}
+
+TEST_F(zGlDebugDraw, CameraFacingTextIsCentredOnItsPositionAtTheDistanceScale) {
+  zCFont font;
+  MakeDebugBlockFont(font);
+  // The camera at the origin and the text 0.5 away: s = 0.5 x 50 x 0.002 = 0.05 per font pixel.
+  zSDebugText text;
+  text.m_sText = "A";
+  text.m_fSize = 50.0f;
+  text.m_v3Position = zCVec3(0, 0, -0.5f);
+  text.m_cColor = zCColor(0, 0, 1, 1);
+  // The text keeps depth testing on; what the window's depth buffer holds is not this test's concern.
+  glDepthFunc(GL_ALWAYS);
+  m_pDrawer->DrawText(text, font);
+  glDepthFunc(GL_LESS);
+  // 0.15 wide centred on x 0 (columns 29.6 to 34.4), 0.3 high below the position (rows 16.8 to 24).
+  const std::array<int, 4> blue{0, 0, 255, 255};
+  EXPECT_EQ(DebugPixel(32, 20), blue);
+  EXPECT_EQ(DebugPixel(32, 28), kDebugBlack) << "nothing above the position";
+  EXPECT_EQ(DebugPixel(36, 20), kDebugBlack) << "centred, not starting at the position";
+  EXPECT_EQ(DebugPixel(28, 20), kDebugBlack);
   font.Unload();
 }
