@@ -16,8 +16,28 @@ class zCFont;
 class zSTriangleMesh;
 struct zSArc;
 struct zSViewVolume;
-struct zSDebugText;
-struct zSDebugTextEx;
+
+// Camera-facing text: centred on the position, keeping its apparent size at any distance.
+struct zSDebugText {
+  zCString m_sText;
+  zCVec3 m_v3Position;
+  zFloat m_fSize = 1.0f;
+  zCColor m_cColor;
+};
+
+// Text in the box between two corners, wrapped to its width unless told not to. Horizontal
+// alignment 0 left, 1 centred, 2 right; vertical 0 bottom, 1 centred, any other top.
+struct zSDebugTextEx {
+  zCString m_sText;
+  zCVec3 m_v3CornerA;
+  zCVec3 m_v3CornerB;
+  zFloat m_fScale = 1.0f;
+  zCColor m_cColor;
+  zInt32 m_iHAlign = 0;
+  zInt32 m_iVAlign = 0;
+  zUInt8 m_bNoWrap = 0;
+  zSDrawParams m_oDrawParams;
+};
 
 // A run of points: {pointer, count}.
 struct zSPointArray {

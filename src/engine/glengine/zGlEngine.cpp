@@ -8,6 +8,7 @@
 #include "engine/app/zGameState.h"
 #include "engine/input/zInputModule.h"
 #include "engine/render/glengine/zCgRenderModule.h"
+#include "engine/render/glengine/zGlDebugDrawer.h"
 #include "engine/render/glengine/zGlRenderModule.h"
 #include "engine/render/zGlCaps.h"
 #include "engine/render/zImage.h"
@@ -219,6 +220,7 @@ void zGlEngine::CreateMainWindow() {
     if (pNew) gluQuadricDrawStyle(pNew, GLU_LINE);
     pQuadric = pNew;
   }
+  zCGlDebugDrawer::SetQuadrics(m_apQuadrics[0], m_apQuadrics[1]);
   // The frame's time reaches every draw through the global "time" parameter; a second main window
   // finds it there already.
   zCShaderParamSet& global = zGetGlobalShaderParams();
@@ -227,6 +229,7 @@ void zGlEngine::CreateMainWindow() {
 }
 
 void zGlEngine::ReleaseRenderer() {
+  zCGlDebugDrawer::SetQuadrics(nullptr, nullptr);
   for (void*& pQuadric : m_apQuadrics) {
     if (pQuadric) gluDeleteQuadric(static_cast<GLUquadric*>(pQuadric));
     pQuadric = nullptr;

@@ -46,6 +46,9 @@ class zGlEngine : public zIEngine {
   void CreateMainWindow() override;
   // Deletes the debug drawer's two quadrics.
   void ReleaseRenderer();
+  // The debug drawer's quadrics: 0 spheres, 1 cylinders; null before the main window and after
+  // ReleaseRenderer.
+  void* GetQuadric(zUInt index) const { return index < 2 ? m_apQuadrics[index] : nullptr; }
 
   // The engine update slot of the run loop: the frame.
   bool Update(const zSTimePair* pTime) override { return Frame(pTime); }

@@ -43,9 +43,12 @@ extern zSRenderSettings g_oRenderSettings;
 // Gives the block its defaults.
 void zResetRenderSettings();
 
-// The two per-frame draw counters (draw calls and triangles), cleared at the start of every frame.
+// The per-frame draw counters, cleared at the start of every frame: draw calls and triangles, and the
+// debug drawer's shapes asked for and shapes culled.
 struct zSFrameDrawCounters {
   zUInt32 m_uDrawCalls = 0;
   zUInt32 m_uTriangles = 0;
+  zUInt32 m_uDebugShapes = 0;
+  zUInt32 m_uDebugShapesCulled = 0;
 };
 extern zSFrameDrawCounters g_oFrameDrawCounters;

@@ -1,5 +1,7 @@
 #include "engine/render/glengine/zGlRenderModule.h"
 
+#include "engine/render/glengine/zGlDebugDrawer.h"
+
 #include "engine/render/glengine/zGlStates.h"
 
 #include "engine/render/zGlCaps.h"
@@ -431,3 +433,5 @@ void zCGlRenderModule::DrawScreenQuad() {
   DrawTexturedQuad(zCVec2(-1.0f, -1.0f), zCVec2(1.0f, 1.0f), zCVec2(0.0f, 0.0f), zCVec2(1.0f, 1.0f),
                    zCColor(1.0f, 1.0f, 1.0f, 1.0f));
 }
+
+zIDebugDrawer* zCGlRenderModule::CreateDebugDrawer() { return new zCGlDebugDrawer(this); }

@@ -101,6 +101,8 @@ class zCGlRenderModule : public zIRenderModule {
   void DrawScreenQuad() override;
   // name + ".gl.px".
   void GetShaderFileName(const zCStringView& name, zCString& out) override;
+  // A new debug drawer on this module, the caller's to delete.
+  zIDebugDrawer* CreateDebugDrawer() override;
 
   zSRenderCapabilities m_oCapabilities;
   zUInt32 m_uCurrentProgram = 0;  // the bound GLSL program; 0 for none

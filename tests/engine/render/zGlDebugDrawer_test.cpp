@@ -1,0 +1,236 @@
+#include "engine/render/glengine/zGlDebugDrawer.h"
+
+#include "engine/glengine/zGlEngine.h"
+#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/render/zFont.h"
+#include "engine/render/zRenderSettings.h"
+#include "engine/render/zTexture.h"
+#include "zRenderTestWindow.h"
+#include "zTestRegistry.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+void BuildDebugDrawRegistry() {
+  static const zSMetaTypeAnnouncement kRows[] = {
+      Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),  Z_META_ANNOUNCE(zIResource),
+      Z_META_ANNOUNCE(zCTexture),      Z_META_ANNOUNCE(zCMaterial),     Z_META_ANNOUNCE(zCRenderTarget),
+      Z_META_ANNOUNCE(zCGfxView),      Z_META_ANNOUNCE(zIRenderModule), Z_META_ANNOUNCE(zCGlRenderModule),
+  };
+  zBuildTestRegistry(kRows);
+}
+
+constexpr int kDebugWidth = 64;
+constexpr int kDebugHeight = 48;
+
+std::array<int, 4> DebugPixel(int x, int y) {
+  unsigned char rgba[4] = {};
+  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+constexpr std::array<int, 4> kDebugBlack{0, 0, 0, 255};
+
+}  // namespace
+
+// Clip space as world space: identity view and projection, the frustum the unit cube.
+class zGlDebugDraw : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BuildDebugDrawRegistry();
+    zResetRenderSettings();
+    ASSERT_TRUE(zOpenRenderTestWindow(m_engine, m_module, nullptr, kDebugWidth, kDebugHeight));
+    m_pDrawer.reset(static_cast<zCGlDebugDrawer*>(m_module.CreateDebugDrawer()));
+    m_module.SetViewMatrix(zCMatrix4::Identity);
+    m_module.SetProjectionMatrix(zCMatrix4::Identity);
+    zCFrustum frustum;
+    frustum.SetFromMatrix(zCMatrix4::Identity);
+    m_pDrawer->SetFrustum(frustum);
+    g_oFrameDrawCounters = zSFrameDrawCounters();
+    glViewport(0, 0, kDebugWidth, kDebugHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_oParams.m_bDepthTest = 0;
+    m_oParams.m_bWireframe = 0;
+    m_oParams.m_cColor = zCColor(1, 0, 0, 1);
+  }
+  void TearDown() override {
+    m_pDrawer.reset();
+    g_oFrameDrawCounters = zSFrameDrawCounters();
+    m_engine.ReleaseRenderer();
+    zCloseRenderTestWindow(m_engine, m_module);
+  }
+
+  zCGlRenderModule m_module;
+  zGlEngine m_engine;
+  std::unique_ptr<zCGlDebugDrawer> m_pDrawer;
+  zSDrawParams m_oParams;
+
+  // A white page with 'A' a solid block of 3 x 6 font pixels.
+  static void MakeDebugBlockFont(zCFont& font) {
+    zCreateTexture(font.m_hPageTexture, zCUInt2(8, 8), zTEXTURE_UI_FLAGS);
+    zCTexture* page = zTextureOf(font.m_hPageTexture);
+    page->Lock();
+    page->SetFilterModes(3, 3);
+    std::memset(page->LockPixels(), 0xFF, 8 * 8 * 4);
+    page->Unlock();
+    page->EnsureDeviceObject();
+    const std::string fnt =
+        "info\ncommon lineHeight=8 base=6 scaleW=8 scaleH=8 pages=1\npage id=0\nchars count=1\n"
+        "char id=65 x=0 y=0 width=3 height=6 xoffset=0 yoffset=0 xadvance=4 page=0\n";
+    ASSERT_TRUE(zCFont::ParseFnt(font.m_oAttributes, fnt.data(), zUInt32(fnt.size()), "blocks.fnt"_zl));
+    font.ComputeGlyphUVs();
+  }
+};
+
+TEST(zGlDebugDrawerCounts, CircleSegmentsGrowWithTheRadiusUpTo48) {
+  const struct {
+    zFloat radius;
+    zUInt segments;
+  } kCases[] = {{5.0f, 24}, {100.0f, 34}, {1000.0f, 48}, {0.5f, 24}, {239.9f, 47}};
+  for (const auto& c : kCases) EXPECT_EQ(zCGlDebugDrawer::CircleSegments(c.radius), c.segments) << c.radius;
+}
+
+TEST(zGlDebugDrawerCounts, EverySectorHasThreeSegmentsAndTheArcTwelvePlus) {
+  zSArc arc;
+  arc.m_fRadius = 1000.0f;
+  arc.m_fStartAngle = 0.0f;
+  arc.m_fEndAngle = 3.14159265f;
+  EXPECT_EQ(zCGlDebugDrawer::SectorSegments(arc), 3u);
+  EXPECT_EQ(zCGlDebugDrawer::ArcSegments(arc), 12u + 50u);
+  arc.m_fRadius = 1.0f;
+  EXPECT_EQ(zCGlDebugDrawer::SectorSegments(arc), 3u);
+  EXPECT_EQ(zCGlDebugDrawer::ArcSegments(arc), 12u);
+}
+
+TEST_F(zGlDebugDraw, AQuadDrawsItsPixelsButNotWithTwoCoincidentFirstPoints) {
+  const zCVec3 a(-0.5f, -0.5f, 0), b(0.5f, -0.5f, 0), c(0.5f, 0.5f, 0), d(-0.5f, 0.5f, 0);
+  m_pDrawer->DrawQuad(a, a, c, d, m_oParams);
+  EXPECT_EQ(DebugPixel(kDebugWidth / 2, kDebugHeight / 2), kDebugBlack);
+  m_pDrawer->DrawQuad(a, b, c, d, m_oParams);
+  EXPECT_EQ(DebugPixel(kDebugWidth / 2, kDebugHeight / 2), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(g_oFrameDrawCounters.m_uDebugShapes, 2u) << "the empty quad counts as a shape too";
+}
+
+TEST_F(zGlDebugDraw, ShapesOutsideTheFrustumAreCulledOnlyWithCullingOn) {
+  const zCVec3 far1(5, 5, 0), far2(6, 5, 0);
+  m_pDrawer->DrawLine(far1, far2, m_oParams);
+  m_pDrawer->DrawCircleAxes(zCVec3(0, 0, 0), 0.5f, zCVec3(1, 0, 0), zCVec3(0, 1, 0), m_oParams);
+  EXPECT_EQ(g_oFrameDrawCounters.m_uDebugShapes, 2u);
+  EXPECT_EQ(g_oFrameDrawCounters.m_uDebugShapesCulled, 1u);
+
+  // The transform carries an inside shape out of the frustum.
+  zSDrawParams moved = m_oParams;
+  zCMatrix4::SetTranslationMatrix(moved.m_m4Transform, zCVec3(10, 0, 0));
+  m_pDrawer->DrawSphere(zCMatrix4::Identity, 0.5f, moved);
+  EXPECT_EQ(g_oFrameDrawCounters.m_uDebugShapesCulled, 2u);
+
+  g_oFrameDrawCounters = zSFrameDrawCounters();
+  g_oRenderSettings.m_bCullingEnabled = 0;
+  m_pDrawer->DrawLine(far1, far2, m_oParams);
+  m_pDrawer->DrawSphere(zCMatrix4::Identity, 0.5f, moved);
+  EXPECT_EQ(g_oFrameDrawCounters.m_uDebugShapes, 2u);
+  EXPECT_EQ(g_oFrameDrawCounters.m_uDebugShapesCulled, 0u);
+}
+
+TEST_F(zGlDebugDraw, AnIdentityTransformLeavesExactlyTheViewAsModelView) {
+  zCMatrix4 view;
+  zCMatrix4::SetLookAt(zCVec3(0, 0, 0), view, zCVec3(1, 2, 3), zCVec3(0, 1, 0));
+  m_module.SetViewMatrix(view);
+  m_pDrawer->ApplyDrawParams(m_oParams);
+  GLfloat modelView[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+  EXPECT_EQ(std::memcmp(modelView, view.value, sizeof(modelView)), 0);
+
+  zSDrawParams moved = m_oParams;
+  zCMatrix4::SetTranslationMatrix(moved.m_m4Transform, zCVec3(0, 0, 1));
+  m_pDrawer->ApplyDrawParams(moved);
+  zCMatrix4 expected;
+  zCMatrix4::MultiplyFull(moved.m_m4Transform, view, expected);
+  glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+  for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(modelView[i], expected.value[i]) << i;
+}
+
+TEST_F(zGlDebugDraw, ASphereAtTheViewCentreChangesTheCentrePixel) {
+  ASSERT_NE(m_engine.GetQuadric(0), nullptr);
+  m_pDrawer->DrawSphere(zCMatrix4::Identity, 0.5f, m_oParams);
+  EXPECT_NE(DebugPixel(kDebugWidth / 2, kDebugHeight / 2), kDebugBlack);
+}
+
+TEST_F(zGlDebugDraw, ACylinderStandsAlongTheMatrixYAxis) {
+  ASSERT_NE(m_engine.GetQuadric(1), nullptr);
+  m_oParams.m_bWireframe = 1;
+  m_oParams.m_fWidth = 3.0f;
+  // A cylinder in x = ±0.2 from y = -0.9 to -0.5: its outline sits below the centre, none above.
+  m_pDrawer->DrawCylinder(0.2f, -0.5f, -0.9f, zCMatrix4::Identity, m_oParams);
+  bool below = false, above = false;
+  for (int x = 0; x < kDebugWidth; ++x) {
+    for (int y = 0; y < kDebugHeight / 2 - 2; ++y) below |= DebugPixel(x, y) != kDebugBlack;
+    for (int y = kDebugHeight / 2 + 2; y < kDebugHeight; ++y) above |= DebugPixel(x, y) != kDebugBlack;
+  }
+  EXPECT_TRUE(below);
+  EXPECT_FALSE(above);
+}
+
+TEST_F(zGlDebugDraw, TextInABoxLandsWhereItsAlignmentsPutIt) {
+  zCFont font;
+  MakeDebugBlockFont(font);
+
+  // At scale 0.05 the glyph is 0.15 wide and 0.3 high, hanging below its origin; the unit box's free
+  // height is 0.7, so centred it spans y -0.45 to -0.15 (pixel row 16 at y -0.3).
+  zSDebugTextEx text;
+  text.m_sText = "A";
+  text.m_v3CornerA = zCVec3(0.5f, 0.5f, 0);
+  text.m_v3CornerB = zCVec3(-0.5f, -0.5f, 0);
+  text.m_fScale = 0.05f;
+  text.m_cColor = zCColor(0, 1, 0, 1);
+  text.m_iHAlign = 1;
+  text.m_iVAlign = 1;
+  text.m_bNoWrap = 1;
+  text.m_oDrawParams.m_bDepthTest = 0;
+  m_pDrawer->DrawTextEx(text, font);
+  const std::array<int, 4> green{0, 255, 0, 255};
+  EXPECT_EQ(DebugPixel(32, 16), green) << "centred";
+  EXPECT_EQ(DebugPixel(18, 16), kDebugBlack);
+
+  glClear(GL_COLOR_BUFFER_BIT);
+  text.m_iHAlign = 0;
+  m_pDrawer->DrawTextEx(text, font);
+  EXPECT_EQ(DebugPixel(32, 16), kDebugBlack);
+  EXPECT_EQ(DebugPixel(18, 16), green) << "left";
+
+  const zUInt shapes = g_oFrameDrawCounters.m_uDebugShapes;
+  text.m_sText = "";
+  m_pDrawer->DrawTextEx(text, font);
+  EXPECT_EQ(g_oFrameDrawCounters.m_uDebugShapes, shapes) << "an empty text draws nothing";
+  font.Unload();
+}
+
+TEST_F(zGlDebugDraw, CameraFacingTextIsCentredOnItsPositionAtTheDistanceScale) {
+  zCFont font;
+  MakeDebugBlockFont(font);
+  // The camera at the origin and the text 0.5 away: s = 0.5 x 50 x 0.002 = 0.05 per font pixel.
+  zSDebugText text;
+  text.m_sText = "A";
+  text.m_fSize = 50.0f;
+  text.m_v3Position = zCVec3(0, 0, -0.5f);
+  text.m_cColor = zCColor(0, 0, 1, 1);
+  // The text keeps depth testing on; what the window's depth buffer holds is not this test's concern.
+  glDepthFunc(GL_ALWAYS);
+  m_pDrawer->DrawText(text, font);
+  glDepthFunc(GL_LESS);
+  // 0.15 wide centred on x 0 (columns 29.6 to 34.4), 0.3 high below the position (rows 16.8 to 24).
+  const std::array<int, 4> blue{0, 0, 255, 255};
+  EXPECT_EQ(DebugPixel(32, 20), blue);
+  EXPECT_EQ(DebugPixel(32, 28), kDebugBlack) << "nothing above the position";
+  EXPECT_EQ(DebugPixel(36, 20), kDebugBlack) << "centred, not starting at the position";
+  EXPECT_EQ(DebugPixel(28, 20), kDebugBlack);
+  font.Unload();
+}
