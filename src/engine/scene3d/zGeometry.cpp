@@ -1,5 +1,6 @@
 #include "engine/scene3d/zGeometry.h"
 
+#include "common/core/zRoutines.h"
 #include "common/files/zResourceImporter.h"
 #include "common/reflection/zLoadReport.h"
 #include "engine/render/zMesh.h"
@@ -24,9 +25,7 @@ zCTResourceManager<zCGeometry>& GeometryManager() {
 int GeometryCompareNames(const zCStringView& a, const zCStringView& b) {
   const zUInt32 n = a.GetLength() < b.GetLength() ? a.GetLength() : b.GetLength();
   for (zUInt32 i = 0; i < n; ++i) {
-    zUInt8 x = zUInt8(a.GetText()[i]), y = zUInt8(b.GetText()[i]);
-    if (x >= 'A' && x <= 'Z') x = zUInt8(x + ('a' - 'A'));
-    if (y >= 'A' && y <= 'Z') y = zUInt8(y + ('a' - 'A'));
+    const zUInt8 x = zUInt8(zToLowerAscii(a.GetText()[i])), y = zUInt8(zToLowerAscii(b.GetText()[i]));
     if (x != y) return x < y ? -1 : 1;
   }
   return a.GetLength() == b.GetLength() ? 0 : (a.GetLength() < b.GetLength() ? -1 : 1);
