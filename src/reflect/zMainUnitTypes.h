@@ -43,8 +43,8 @@
   LATER(zCVhGlobalPositioningNode) LATER(zCVhManualMesh) ROW(zCSound) LATER(zCGoCptSound) \
   ROW(zCAnimationTrack) ROW(zCAnimation) ROW(zCAnimSetEntry) ROW(zCAnimSet) \
   ROW(zCAnimDictionnaryEntry) ROW(zCAnimDictionnary) ROW(zIGoPtr) LATER(zIBoneCtrl) \
-  LATER(zCFixedBoneCtrl) LATER(zCRotateBoneCtrl) LATER(zCBoneCtrlLookAt) LATER(zIAnimNode) \
-  LATER(zCAnimEvalNode) LATER(zCAnimBlendNode) ROW(zCMaterialOverride) ROW(zCLocalText) \
+  LATER(zCFixedBoneCtrl) LATER(zCRotateBoneCtrl) LATER(zCBoneCtrlLookAt) ROW(zIAnimNode) \
+  ROW(zCAnimEvalNode) ROW(zCAnimBlendNode) ROW(zCMaterialOverride) ROW(zCLocalText) \
   ROW(zCLocalSentence) LATER(zCVhShipHexSpecialAbility) LATER(zCVhShipHexSpecialAbilitySettings) \
   LATER(zCVhShipHexSpecialAbilityRt) LATER(zCVhShipHexSettings) LATER(zCVhShipHex) ROW(zCMusic) \
   LATER(zCGoCptMusic) LATER(zICineBloc) LATER(zCCinematic) LATER(zCGoCptCinematic) LATER(zCCinematicGo) \
