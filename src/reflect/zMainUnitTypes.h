@@ -42,8 +42,8 @@
   LATER(zCVhRunCollisionManager) LATER(zCVhCollisionSettings) LATER(zCBasicHexNode) \
   LATER(zCVhGlobalPositioningNode) LATER(zCVhManualMesh) ROW(zCSound) LATER(zCGoCptSound) \
   ROW(zCAnimationTrack) ROW(zCAnimation) ROW(zCAnimSetEntry) ROW(zCAnimSet) \
-  ROW(zCAnimDictionnaryEntry) ROW(zCAnimDictionnary) ROW(zIGoPtr) LATER(zIBoneCtrl) \
-  LATER(zCFixedBoneCtrl) LATER(zCRotateBoneCtrl) LATER(zCBoneCtrlLookAt) ROW(zIAnimNode) \
+  ROW(zCAnimDictionnaryEntry) ROW(zCAnimDictionnary) ROW(zIGoPtr) ROW(zIBoneCtrl) \
+  ROW(zCFixedBoneCtrl) ROW(zCRotateBoneCtrl) ROW(zCBoneCtrlLookAt) ROW(zIAnimNode) \
   ROW(zCAnimEvalNode) ROW(zCAnimBlendNode) ROW(zCMaterialOverride) ROW(zCLocalText) \
   ROW(zCLocalSentence) LATER(zCVhShipHexSpecialAbility) LATER(zCVhShipHexSpecialAbilitySettings) \
   LATER(zCVhShipHexSpecialAbilityRt) LATER(zCVhShipHexSettings) LATER(zCVhShipHex) ROW(zCMusic) \
