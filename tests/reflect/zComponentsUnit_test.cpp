@@ -6,6 +6,7 @@
 #include "reflect/zProgramStartup.h"
 
 #include "common/reflection/zMetaMember.h"
+#include "engine/components/zGoCptGeometry.h"
 #include "engine/game/zGoComponent.h"
 #include "engine/game/zPosRotGo.h"
 #include "engine/golibrary/zCameraSceneContext.h"
@@ -211,6 +212,7 @@ TEST(zComponentsUnit, AskingTwiceForAClassesMetaClassBuildsItOnce) {
   zStartProgramRegistry();
   ExpectBuiltOnce<zCPosRotGo>();
   ExpectBuiltOnce<zCCameraSceneContext>();
+  ExpectBuiltOnce<zCGoCptGeometry>();
 }
 
 TEST(zComponentsUnit, NoComponentIsCopiedThroughItsMetaClass) {

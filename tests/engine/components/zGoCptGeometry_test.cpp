@@ -14,6 +14,7 @@
 #include "engine/scene3d/zSceneGraph.h"
 #include "engine/scene3d/zSkeleton.h"
 #include "common/math/zRecordingDrawer.h"
+#include "zGeometryTestData.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
@@ -27,27 +28,6 @@
 #include <vector>
 
 namespace {
-
-void BuildComponentRegistry() {
-  static const zSMetaTypeAnnouncement kRows[] = {
-      Z_META_ANNOUNCE(zISerializable),   Z_META_ANNOUNCE(zCResourceRef),    Z_META_ANNOUNCE(zIResource),
-      Z_META_ANNOUNCE(zCVec2),           Z_META_ANNOUNCE(zCVec3),           Z_META_ANNOUNCE(zCQuaternion),
-      Z_META_ANNOUNCE(zCBox3),           Z_META_ANNOUNCE(zCMatrix4),        Z_META_ANNOUNCE(zSVertex),
-      Z_META_ANNOUNCE(zSTriangle),       Z_META_ANNOUNCE(zSTriangleMesh),   Z_META_ANNOUNCE(zCTexture),
-      Z_META_ANNOUNCE(zIShaderParam),    Z_META_ANNOUNCE(zCShaderParamSet), Z_META_ANNOUNCE(zCShaderVariant),
-      Z_META_ANNOUNCE(zCShader),         Z_META_ANNOUNCE(zCTriBool),        Z_META_ANNOUNCE(zCMaterial),
-      Z_META_ANNOUNCE(zCMeshBuffer),     Z_META_ANNOUNCE(zCMesh),           Z_META_ANNOUNCE(zCLocator),
-      Z_META_ANNOUNCE(zCBone),           Z_META_ANNOUNCE(zCSkeleton),       Z_META_ANNOUNCE(zCGeometry),
-      Z_META_ANNOUNCE(zCVec2ShaderParam), Z_META_ANNOUNCE(zIGameAtom),      Z_META_ANNOUNCE(zIGameComposite),
-      Z_META_ANNOUNCE(zIGameObject),     Z_META_ANNOUNCE(zCGameObject),     Z_META_ANNOUNCE(zCPosRotGo),
-      Z_META_ANNOUNCE(zCGoComponent),    Z_META_ANNOUNCE(zIGoPtr),          Z_META_ANNOUNCE(zCGoCptGeometry),
-  };
-  if (!zBuildTestRegistry(kRows)) return;
-  zAddResourceManagerAttribute(zGetShaderManager());
-  zAddResourceManagerAttribute(zGetGeometryManager());
-  zAddResourceManagerAttribute(zGetSkeletonManager());
-  zAddResourceManagerAttribute(zGetMaterialManager());
-}
 
 // A data root with geometry files: "Cube" (one mesh), "Two" (two meshes), "Boned" (one mesh and a
 // skeleton of two bones), "Boneless" (one mesh and a skeleton without bones).
@@ -81,31 +61,7 @@ class GeometryComponents : public ::testing::Test {
   }
 
   void WriteGeometry(const char* name, int meshes, int bones) {
-    zCGeometry geometry;
-    for (int i = 0; i < meshes; ++i) {
-      zCResourceHandle& handle = geometry.m_vMeshes.AppendDefault();
-      zGetMesh(handle, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMesh::GetStaticMetaClass()), 0);
-      zCMesh* mesh = zMeshOf(handle);
-      zGetMeshBuffer(mesh->m_hMeshBuffer, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMeshBuffer::GetStaticMetaClass()), 0);
-      zSTriangleMesh& triangles = zMeshBufferOf(mesh->m_hMeshBuffer)->m_oTriMesh;
-      for (int v = 0; v < 3; ++v) triangles.m_aVertices.AppendDefault().m_v3Position = zCVec3(zFloat(v == 1), zFloat(v == 2), zFloat(i));
-      triangles.m_aTriangles.Append(zSTriangle{0, 1, 2});
-      zMeshBufferOf(mesh->m_hMeshBuffer)->ComputeBounds();
-    }
-    if (bones >= 0) {
-      zGetResource(zCResourceRef(">DYN"_zl, zEmptyViewA, zCSkeleton::GetStaticMetaClass()), zGetSkeletonManager(), 0,
-                   geometry.m_hSkeleton);
-      auto* skeleton = static_cast<zCSkeleton*>(geometry.m_hSkeleton.Peek());
-      for (int i = 0; i < bones; ++i) skeleton->AddBone("bone"_zl).m_uParentId = i == 0 ? zCBone::kNoParent : zUInt32(i - 1);
-      skeleton->Rebuild();
-    }
-    geometry.UpdateBox();
-    zCMemoryStream stream;
-    zCBinarySaver saver;
-    ASSERT_TRUE(saver.Open(stream) && zSerializeCacheRoot(saver, &geometry));
-    saver.CloseFile();
-    zTestFolder::Write(m_oRoot / (std::string("Geo/") + name),
-                       std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize()));
+    zTestFolder::Write(m_oRoot / (std::string("Geo/") + name), zGeometryTestFile(meshes, bones));
   }
 
   // The component, named, in the owner; registered when the owner is.
@@ -190,6 +146,42 @@ TEST_F(GeometryComponents, WhatARegistrationBuildsDependsOnWhatTheReferenceYield
     EXPECT_EQ(SceneNodes(), 0u);
     EXPECT_FALSE(component.IsRegistered());
   }
+}
+
+TEST_F(GeometryComponents, OwnersMoveScaleAndReparentTheNode) {
+  zCGoCptGeometry& component = Add("Cube.zgeo");
+  // Without a node the operations only store.
+  component.SetScale(3.0f);
+  EXPECT_EQ(component.m_v3Scale, zCVec3(3.0f, 3.0f, 3.0f));
+  component.m_bConstrainToUniformScale = false;
+  component.m_v3Scale = zCVec3(1.0f, 2.0f, 3.0f);
+  RegisterOwner();
+  zCBasic3dGraphNode* node = component.GetNode();
+  ASSERT_NE(node, nullptr);
+  node->UpdateTransforms(true);
+  component.SetGoRestrictsToUniformScale(true);
+  EXPECT_TRUE(component.m_bConstrainToUniformScale);
+  EXPECT_EQ(node->m_v3Scale, zCVec3(1.0f, 1.0f, 1.0f)) << "x copied to y and z";
+  EXPECT_TRUE(node->IsDirty());
+  node->UpdateTransforms(true);
+  component.SetNodePosition(zCVec3(5.0f, 0.0f, 0.0f));
+  EXPECT_EQ(node->GetPosition(), zCVec3(5.0f, 0.0f, 0.0f));
+  EXPECT_TRUE(node->IsDirty());
+  zSBounds bounds;
+  component.GetBounds(bounds);
+  EXPECT_EQ(bounds.m_oBox, component.m_oGeometryRef.Peek()->GetBox());
+
+  zCBasic3dGraphNode parent;
+  component.SetParentNode(&parent);
+  EXPECT_EQ(node->GetParent(), &parent);
+  EXPECT_EQ(SceneNodes(), 0u);
+  component.SetParentNode(&m_oScene.m_oSceneGraph.m_oRoot);
+  EXPECT_EQ(SceneNodes(), 1u);
+  UnregisterOwner();
+  EXPECT_EQ(parent.GetChildCount(), 0u);
+  zSBounds none;
+  component.GetBounds(none);
+  EXPECT_EQ(none.m_oBox, zCBox3::Empty);
 }
 
 TEST_F(GeometryComponents, OverrideEntriesPastTheMeshesAreClearedAtRegistration) {
