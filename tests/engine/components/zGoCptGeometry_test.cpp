@@ -5,6 +5,7 @@
 #include "common/files/zResourceImporter.h"
 #include "common/reflection/zBinarySaver.h"
 #include "common/streams/zMemoryStream.h"
+#include "engine/components/zGoCptSharedUpdater.h"
 #include "engine/game/zGameScene.h"
 #include "engine/game/zPosRotGo.h"
 #include "engine/render/zMesh.h"
