@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -445,6 +446,9 @@ TEST_F(GeometryComponents, MalformedRecordsFailAndLeaveTheUnreadFieldsAtTheirDef
     testing::internal::CaptureStderr();
     EXPECT_FALSE(zTestLoadText(newer, zTestReplace(full, "(1.10)", version)));
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_NE(errors.find("zCGoCptGeometry"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("the class \"zCGoCptGeometry\" was stored at version " + std::string(version + 1, std::strlen(version) - 2) + ";"),
+              std::string::npos) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << "one error line: " << errors;
+    EXPECT_EQ(GeometryFieldsRead(newer), std::vector<bool>(15, false));
   }
 }
