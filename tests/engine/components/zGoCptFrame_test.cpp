@@ -24,12 +24,22 @@ class zCFrameTestCpt : public zCGoComponent {
  public:
   bool NeedsUpdate() override { return true; }
   void Update(const zSTimePair*) override { ++m_iUpdates; }
-  void Step(const zSTimePair*) { ++m_iSteps; }
+  void Step(const zSTimePair*);
   int m_iUpdates = 0;
   int m_iSteps = 0;
+  // Set: the step takes these components out of the scene's updater.
+  zCGameScene* m_pLeaveScene = nullptr;
+  zCFrameTestCpt* m_apLeavers[2] = {nullptr, nullptr};
 };
 
 using zTFrameTestSharing = zTGoCptSharedUpdater<zCFrameTestCpt, &zCFrameTestCpt::Step>;
+
+void zCFrameTestCpt::Step(const zSTimePair*) {
+  ++m_iSteps;
+  if (!m_pLeaveScene) return;
+  for (zCFrameTestCpt* leaver : m_apLeavers)
+    if (leaver) zTFrameTestSharing::Leave(*m_pLeaveScene, leaver);
+}
 using zTGeometrySharing = zTGoCptSharedUpdater<zCGoCptGeometry, &zCGoCptGeometry::StepUvSlide>;
 
 void BuildFrameRegistry() {
@@ -103,4 +113,31 @@ TEST(zGoCptFrame, ComponentsOfOneClassShareTheirScenesUpdaterAndAnotherClassGets
   EXPECT_EQ(zTFrameTestSharing::Find(scene), nullptr);
   zTGeometrySharing::Leave(scene, &geometry);
   EXPECT_EQ(zTGeometrySharing::Find(scene), nullptr);
+}
+
+TEST(zGoCptFrame, MembersLeavingDuringThePassAreSkippedAndTheEmptiedUpdaterGoesAfterIt) {
+  BuildFrameRegistry();
+  zCGameScene scene;
+  zCFrameTestCpt a, b, c;
+  zTFrameTestSharing::Join(scene, &a);
+  zTFrameTestSharing::Join(scene, &b);
+  zTFrameTestSharing::Join(scene, &c);
+  // a's step takes b out; b's would take c out, but b is not called any more.
+  a.m_pLeaveScene = &scene;
+  a.m_apLeavers[0] = &b;
+  scene.RunUpdaters(&scene.m_oTime);
+  EXPECT_EQ(a.m_iSteps, 1);
+  EXPECT_EQ(b.m_iSteps, 0);
+  EXPECT_EQ(c.m_iSteps, 1);
+  // Now c's step empties the updater, itself included: the list removes it after the walk.
+  a.m_pLeaveScene = nullptr;
+  c.m_pLeaveScene = &scene;
+  c.m_apLeavers[0] = &a;
+  c.m_apLeavers[1] = &c;
+  scene.RunUpdaters(&scene.m_oTime);
+  EXPECT_EQ(a.m_iSteps, 2);
+  EXPECT_EQ(c.m_iSteps, 2);
+  EXPECT_EQ(zTFrameTestSharing::Find(scene), nullptr);
+  scene.RunUpdaters(&scene.m_oTime);
+  EXPECT_EQ(c.m_iSteps, 2);
 }
