@@ -35,6 +35,7 @@
 #include "common/reflection/zTriBool.h"
 #include "engine/app/zEngine.h"
 #include "engine/audio/zSound.h"
+#include "engine/components/zGoCptGeometry.h"
 #include "engine/app/zGame.h"
 #include "engine/game/zGameAtom.h"
 #include "engine/game/zGameCall.h"
