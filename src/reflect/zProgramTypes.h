@@ -15,3 +15,6 @@ void zAnnounceMathEditorUnitTypes();
 
 // The engine's classes that the main unit's list does not name, in their fixed order.
 void zAnnounceEngineUnitTypes();
+
+// The UI toolkit's classes, in their fixed order.
+void zAnnounceUIUnitTypes();
