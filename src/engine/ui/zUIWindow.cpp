@@ -370,19 +370,9 @@ void zCUIWindow::SetVisible(bool bVisible) {
   m_bVisible = bVisible ? 1 : 0;
 }
 
-void zCUIWindow::ShowToolTip() {
-  zSUIToolTipEvent event{this, 0, 1, nullptr};
-  m_oOnToolTipRequest.Fire(&event);
-  if (event.m_pToolTip && event.m_pToolTip != m_pCustomToolTip) {
-    delete m_pCustomToolTip;
-    m_pCustomToolTip = event.m_pToolTip;
-  }
-  if (zCUIManager* pManager = zCUIManager::Get()) pManager->m_pToolTipOwner = this;
-}
+void zCUIWindow::ShowToolTip() {}
 
 void zCUIWindow::HideToolTip() {
-  zSUIToolTipEvent event{this, 0, 1, m_pCustomToolTip};
-  m_oOnToolTipHide.Fire(&event);
   zCUIManager* pManager = zCUIManager::Get();
   if (pManager && pManager->m_pToolTipOwner == this) pManager->m_pToolTipOwner = nullptr;
 }

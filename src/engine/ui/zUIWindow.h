@@ -231,7 +231,8 @@ class zCUIWindow : public zIBase {
   // Fires the visibility listener, which may cancel the change, then stores the flag; the fade is
   // the drawing's business.
   void SetVisible(bool bVisible);
-  // Asks the tool-tip-request listener; hiding clears the manager's tool-tip owner.
+  // The tool tip's routing and label belong to the input routing; hiding here only makes sure the
+  // manager no longer names this window as the owner.
   void ShowToolTip();
   void HideToolTip();
 
