@@ -270,4 +270,38 @@ TEST(zCUIWindowTree, TimersStepOnTheDesktopAndLeaveWithTheirWindow) {
                                            "destroyed lasting"}));
 }
 
+TEST(zCUIWindowTree, FindWindowAtGivesTheDeepestVisibleWindowUnderThePoint) {
+  zSUITestTree t;
+  zCUIWindow* root = t.m_pRoot.get();
+  root->SuspendLayout();
+  root->SetSizeRaw(100, 100);
+  zCUIWindow* panel = t.Add(root);
+  panel->SetPosition(10, 10);
+  panel->SetSizeRaw(50, 50);
+  zCUIWindow* button = t.Add(panel);
+  button->SetPosition(5, 5);
+  button->SetSizeRaw(10, 10);
+  zCUIWindow* hidden = t.Add(root);
+  hidden->SetSizeRaw(100, 100);
+  hidden->m_bVisible = 0;
+  const struct {
+    zInt32 iX, iY;
+    zCUIWindow* expected;
+  } kCases[] = {{20, 20, button}, {16, 16, button}, {15, 15, panel}, {70, 70, root}, {0, 0, nullptr}, {101, 5, nullptr}};
+  for (const auto& k : kCases) EXPECT_EQ(root->FindWindowAt(k.iX, k.iY), k.expected) << k.iX << "," << k.iY;
+}
+
+TEST(zCUIWindowTree, AWindowWithoutAFontUsesItsNearestAncestorsOrElseTheManagersDefault) {
+  zCUIManager manager;
+  manager.m_rDefaultFont.Set("ui"_zl, "Default.fnt"_zl);
+  zSUITestTree t;
+  zCUIWindow* mid = t.Add(t.m_pRoot.get());
+  zCUIWindow* leaf = t.Add(mid);
+  EXPECT_EQ(leaf->GetFont(), &manager.m_rDefaultFont);
+  zCTResourceRef<zCFont> font("ui"_zl, "Big.fnt"_zl);
+  mid->SetFont(font);
+  EXPECT_EQ(leaf->GetFont(), &mid->m_rFont);
+  EXPECT_STREQ(leaf->GetFont()->m_sStream.GetText(), "Big.fnt");
+}
+
 }  // namespace
