@@ -200,6 +200,14 @@ void zCUIWindow::DeleteChildren() {
 }
 
 void zCUIWindow::SetRoot(zCUIWindow* pWindow, zCUIWindow* pDesktop) {
+  // Timers are stepped by the desktop of their window's tree: they follow the window to its new
+  // desktop, or leave the old one's list, which must not call them once the window is gone.
+  if (pWindow->m_pDesktop != pDesktop) {
+    for (zCUIWindowTimer* pTimer = pWindow->m_pTimers; pTimer; pTimer = pTimer->m_pNext) {
+      if (pWindow->m_pDesktop) static_cast<zCUIDesktop*>(pWindow->m_pDesktop)->m_oFrameCallbacks.Remove(pTimer->GetStepCallback());
+      if (pDesktop) static_cast<zCUIDesktop*>(pDesktop)->m_oFrameCallbacks.Add(pTimer->GetStepCallback());
+    }
+  }
   pWindow->m_pDesktop = pDesktop;
   for (zCUIWindow* p = pWindow->m_oChildren.m_pFirst; !IsEnd(p); p = p->m_pNextSibling) SetRoot(p, pDesktop);
 }

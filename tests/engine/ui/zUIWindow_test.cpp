@@ -262,6 +262,11 @@ TEST(zCUIWindowTree, TimersStepOnTheDesktopAndLeaveWithTheirWindow) {
   desktop.m_oFrameCallbacks.Invoke(&early);
   desktop.m_oFrameCallbacks.Invoke(&late);
   EXPECT_EQ(desktop.m_oFrameCallbacks.GetCount(), 1u);
+  // A window taken off its desktop takes its timers off the desktop's list, and back again.
+  zCUIWindow::RemoveChild(&desktop, window);
+  EXPECT_EQ(desktop.m_oFrameCallbacks.GetCount(), 0u);
+  zCUIWindow::SetParent(window, &desktop);
+  EXPECT_EQ(desktop.m_oFrameCallbacks.GetCount(), 1u);
   delete window;
   EXPECT_EQ(desktop.m_oFrameCallbacks.GetCount(), 0u);
   EXPECT_EQ(log, (std::vector<std::string>{"attached finishing", "attached lasting", "attached kept", "detached kept",
