@@ -18,3 +18,6 @@ void zAnnounceEngineUnitTypes();
 
 // The UI toolkit's classes, in their fixed order.
 void zAnnounceUIUnitTypes();
+
+// The components unit's classes, in their fixed order; announced last.
+void zAnnounceComponentsUnitTypes();
