@@ -16,5 +16,8 @@ void zAnnounceMathEditorUnitTypes();
 // The engine's classes that the main unit's list does not name, in their fixed order.
 void zAnnounceEngineUnitTypes();
 
+// The UI toolkit's classes, in their fixed order.
+void zAnnounceUIUnitTypes();
+
 // The components unit's classes, in their fixed order; announced last.
 void zAnnounceComponentsUnitTypes();
