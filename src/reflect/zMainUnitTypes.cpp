@@ -79,6 +79,7 @@
 #include "game/ship/zHexShape.h"
 #include "reflect/zMainUnitTypes.h"
 #include "reflect/zProgramTypes.h"
+#include "reflect/zRendererUnitTypes.h"
 
 namespace {
 
@@ -149,6 +150,8 @@ void zAnnounceProgramTypes() {
   zAnnounceEngineUnitTypes();
   zAnnounceMetaTypes(kSceneUnitTypes);
   zAnnounceMetaTypes(kPhysicsModuleTypes);
+  // The renderer's units: after every other list, so that the order before them stays as it was.
+  zAnnounceRendererUnitTypes();
 }
 
 namespace {
