@@ -150,6 +150,7 @@ void zAnnounceProgramTypes() {
   zAnnounceEngineUnitTypes();
   zAnnounceMetaTypes(kSceneUnitTypes);
   zAnnounceMetaTypes(kPhysicsModuleTypes);
+  zAnnounceComponentsUnitTypes();
   // The renderer's units: after every other list, so that the order before them stays as it was.
   zAnnounceRendererUnitTypes();
 }

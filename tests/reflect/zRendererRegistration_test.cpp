@@ -595,7 +595,7 @@ TEST(zRendererRegistration, ResizingBonePosesAppendsIdentitiesAndShrinksByTheArr
   ASSERT_EQ(poses.GetCount(), 3u);
   EXPECT_EQ(poses.GetCapacity(), 8u);
   for (const zSBonePose& pose : poses) {
-    EXPECT_EQ(pose.m_qRotation, zCQuaternion(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(pose.m_oRotation, zCQuaternion(0.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_EQ(pose.m_v3Position, zCVec3(0.0f, 0.0f, 0.0f));
   }
   zResizeBonePoseArray(poses, 0);
