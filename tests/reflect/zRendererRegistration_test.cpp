@@ -5,6 +5,7 @@
 #include "reflect/zProgramStartup.h"
 #include "reflect/zRendererUnitTypes.h"
 
+#include "common/core/zHeapEngine.h"
 #include "common/files/zResource.h"
 #include "common/math/zColor.h"
 #include "common/math/zRamp.h"
@@ -584,6 +585,30 @@ TEST(zRendererRegistration, TheThreeStateBoxesReadAndStoreTheirValues) {
     ASSERT_TRUE(property->GetValue(&value, holder, -1));
     EXPECT_TRUE(*static_cast<const bool*>(zHolderValueAddress(holder)));
   }
+}
+
+TEST(zRendererRegistration, TheHelpTextIsOneKeyedAttributeAndAHoldersNewCopyReplacesItsOldOne) {
+  zStartProgramRegistry();
+  zCMetaClass* meta = zCreateMetaClass();
+  zCMetaField* field = zNewMetaField<zFloat>(meta, 0xd3de, "m_fWidthHeightRatio"_zl, 0);
+  field->SetAttribute(zMETA_ATTR_HELP, "first"_zl);
+  field->SetAttribute(zMETA_ATTR_HELP, "The flare is square with a width/height ratio of 100%"_zl);
+  int helpTexts = 0;
+  for (const zCMetaAttribute* attribute : field->GetAttributes()) helpTexts += attribute->m_uKey == 14857u;
+  ASSERT_EQ(helpTexts, 1) << "set again, not appended";
+  EXPECT_EQ(RrText(field->FindOwnAttribute(14857)->m_sText), "The flare is square with a width/height ratio of 100%");
+  delete meta;
+
+  // Each owned copy gives back the one before it: the heap holds one text however often it is set.
+  const zCString first("a text long enough to live on the engine heap, not inside the string"_zl);
+  const zCString second("another text long enough to live on the engine heap, not in the string"_zl);
+  zCValueHolder holder;
+  ASSERT_TRUE(holder.SetCopy(zTMetaTypeOf<zCString>(), &first));
+  ASSERT_TRUE(holder.SetCopy(zTMetaTypeOf<zCString>(), &second));
+  const zSize inUse = zheap::Stats().inUseBytes;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(holder.SetCopy(zTMetaTypeOf<zCString>(), &second));
+  EXPECT_EQ(zheap::Stats().inUseBytes, inUse);
+  EXPECT_TRUE(static_cast<const zCString*>(holder.GetInstance())->Equals(second));
 }
 
 // ---------------------------------------------------------------------------------------------------
