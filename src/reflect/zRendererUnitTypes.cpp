@@ -19,6 +19,7 @@
 #include "engine/render/zShaderParam.h"
 #include "engine/render/zShaderVariantCache.h"
 #include "engine/render/zShadowRenderLayer.h"
+#include "engine/scene3d/zAnimNode.h"
 #include "engine/scene3d/zSkeleton.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 // clang-format off
 #define Z_RENDERER_UNIT_CLASSES(ROW, LATER) \
-  LATER(zCAdvancedLensRenderQuadParam) ROW(zCBone) ROW(zCSkeleton) LATER(zCAnimLerpNode) LATER(zCAnimAutoLerpNode) \
+  LATER(zCAdvancedLensRenderQuadParam) ROW(zCBone) ROW(zCSkeleton) ROW(zCAnimLerpNode) ROW(zCAnimAutoLerpNode) \
   ROW(zIRenderModule) ROW(zCFloatShaderParam) ROW(zCFloatArrayShaderParam) ROW(zCIntShaderParam) \
   ROW(zCIntArrayShaderParam) ROW(zCVec2ShaderParam) ROW(zCVec2ArrayShaderParam) ROW(zCVec3ShaderParam) \
   ROW(zCVec3ArrayShaderParam) ROW(zCVec4ShaderParam) ROW(zCVec4ArrayShaderParam) ROW(zCMatrix4ShaderParam) \

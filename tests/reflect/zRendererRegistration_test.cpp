@@ -18,6 +18,7 @@
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMaterialOverride.h"
 #include "engine/render/zShaderParam.h"
+#include "engine/scene3d/zAnimNode.h"
 #include "engine/scene3d/zLight.h"
 #include "engine/scene3d/zSkeleton.h"
 #include "zTestProcess.h"
@@ -182,26 +183,41 @@ TEST(zRendererRegistration, ClassesUnderOneBaseHangInQueueOrderTheLaterOneLast) 
 
 // A getter called before its class's turn builds the base first and links the class under it; the
 // base's own queued getter later finds it and builds nothing twice.
-void RrBuildTheCgModuleBeforeItsTurn() {
-  zCMetaClass* cg = zCCgRenderModule::GetStaticMetaClass();
-  zCMetaClass* gl = zCGlRenderModule::GetCachedMetaClass();
-  ASSERT_TRUE(zIsBuiltMetaClass(gl)) << "the base was built first";
-  EXPECT_EQ(cg->GetParent(), gl);
-  EXPECT_EQ(gl->GetChildren().m_pLast, cg);
-  zStartProgramRegistry();
-  int modules = 0, cgModules = 0;
-  for (zCMetaClass* meta : zCMetaClassLister::Get().GetClasses()) {
-    modules += meta->GetId() == 0x19ebc50u;
-    cgModules += meta->GetId() == 0x2f1a5fdu;
+void RrBuildChildrenBeforeTheirTurn() {
+  const struct {
+    zFnMetaClassGetter child;
+    zCMetaClass** baseCache;
+    zUInt32 childId;
+    zUInt32 baseId;
+  } pairs[] = {
+      {&zCAnimAutoLerpNode::GetStaticMetaClass, &zCAnimLerpNode::s_pMetaClass, 0x30f9959, 0x2f5a7fc},
+      {&zCCgRenderModule::GetStaticMetaClass, &zCGlRenderModule::s_pMetaClass, 0x2f1a5fd, 0x19ebc50},
+  };
+  std::vector<zCMetaClass*> bases;
+  for (const auto& pair : pairs) {
+    zCMetaClass* child = pair.child();
+    zCMetaClass* base = *pair.baseCache;
+    ASSERT_TRUE(zIsBuiltMetaClass(base)) << "the base was built first";
+    EXPECT_EQ(child->GetParent(), base);
+    EXPECT_EQ(base->GetChildren().m_pLast, child);
+    bases.push_back(base);
   }
-  EXPECT_EQ(modules, 1);
-  EXPECT_EQ(cgModules, 1);
-  EXPECT_EQ(zCGlRenderModule::GetCachedMetaClass(), gl);
-  EXPECT_EQ(gl->GetChildren().m_uCount, 1u);
+  zStartProgramRegistry();
+  for (size_t i = 0; i < std::size(pairs); ++i) {
+    int children = 0, basesBuilt = 0;
+    for (zCMetaClass* meta : zCMetaClassLister::Get().GetClasses()) {
+      basesBuilt += meta->GetId() == pairs[i].baseId;
+      children += meta->GetId() == pairs[i].childId;
+    }
+    EXPECT_EQ(basesBuilt, 1);
+    EXPECT_EQ(children, 1);
+    EXPECT_EQ(*pairs[i].baseCache, bases[i]);
+    EXPECT_EQ(bases[i]->GetChildren().m_uCount, 1u);
+  }
 }
 
 TEST(zRendererRegistration, AClassBuiltAheadOfItsTurnIsBuiltOnceAfterItsBase) {
-  zRunInAFreshProcess(&RrBuildTheCgModuleBeforeItsTurn);
+  zRunInAFreshProcess(&RrBuildChildrenBeforeTheirTurn);
 }
 
 // The Error lines the call writes that name the class.
