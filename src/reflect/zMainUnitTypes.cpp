@@ -83,6 +83,7 @@
 #include "game/ship/zHexShape.h"
 #include "reflect/zMainUnitTypes.h"
 #include "reflect/zProgramTypes.h"
+#include "reflect/zRendererUnitTypes.h"
 
 namespace {
 
@@ -155,6 +156,8 @@ void zAnnounceProgramTypes() {
   zAnnounceMetaTypes(kPhysicsModuleTypes);
   zAnnounceUIUnitTypes();
   zAnnounceComponentsUnitTypes();
+  // The renderer's units: after every other list, so that the order before them stays as it was.
+  zAnnounceRendererUnitTypes();
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "common/files/zResource.h"
 #include "common/math/zColor.h"
 #include "common/math/zVec.h"
+#include "common/reflection/zReflect.h"
 #include "engine/render/z2dQuad.h"
 
 class zCFont;
@@ -37,6 +38,9 @@ enum zETextAlign : zUInt32 {
 };
 
 class zI2dRenderModule : public zIEngineModule {
+  // The one module of a run is a static object, never made through the meta class.
+  Z_REFLECT_OBJECT(zI2dRenderModule, zCNullClass, 0x19fd28f, abstract)
+
  public:
   // The module under construction becomes the current 2D module.
   zI2dRenderModule();

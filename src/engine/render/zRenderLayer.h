@@ -11,6 +11,7 @@
 #include "common/math/zColor.h"
 #include "common/math/zFrustum.h"
 #include "common/math/zMatrix4.h"
+#include "common/reflection/zReflect.h"
 #include "engine/render/zRenderPass.h"
 
 class zCCamera;
@@ -50,6 +51,9 @@ class zIRenderScene {
 };
 
 class zIRenderLayer {
+  // Layers are made by the pipeline builders only, never through the meta class.
+  Z_REFLECT_OBJECT(zIRenderLayer, zCNullClass, 0x48278cb, abstract)
+
  public:
   explicit zIRenderLayer(const zCStringView& name);
   zIRenderLayer(const zIRenderLayer&) = delete;
@@ -100,6 +104,8 @@ class zCRenderLayerList : public zCTIntrusiveList<zIRenderLayer> {
 
 // A layer that lists its inputs, the layers whose results it reads.
 class zCDependantRenderLayer : public zIRenderLayer {
+  Z_REFLECT_OBJECT(zCDependantRenderLayer, zIRenderLayer, 0x507f533, concrete)
+
  public:
   explicit zCDependantRenderLayer(const zCStringView& name = "Render layer"_zl) : zIRenderLayer(name) {}
   ~zCDependantRenderLayer() override;
@@ -115,6 +121,8 @@ class zCDependantRenderLayer : public zIRenderLayer {
 
 // The scene seen through a camera.
 class zCViewRenderLayer : public zCDependantRenderLayer {
+  Z_REFLECT_OBJECT(zCViewRenderLayer, zCDependantRenderLayer, 0x4827aae, concrete)
+
  public:
   zCViewRenderLayer();
   // Destroys its passes and its shadow layers.

@@ -288,3 +288,13 @@ void zCSkeleton::DrawPose(const zCMatrix4& transform, zIDebugDrawer& drawer, con
     SkeletonDrawBone(transform, drawer, colour, from, matrices[i]);
   }
 }
+
+void zResizeBonePoseArray(zCTArray<zSBonePose>& poses, zUInt n) {
+  const zUInt count = poses.GetCount();
+  if (n > count) {
+    zSBonePose* added = poses.InsertUninit(count, n - count);
+    for (zUInt i = 0; i < n - count; ++i) ::new (added + i) zSBonePose{zCQuaternion(0.0f, 0.0f, 0.0f, 1.0f), zCVec3(0.0f, 0.0f, 0.0f)};
+  } else if (n < count) {
+    poses.Truncate(n);
+  }
+}

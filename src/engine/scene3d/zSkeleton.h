@@ -23,6 +23,11 @@ struct zSBonePose {
 };
 Z_DECLARE_RELOCATABLE(zSBonePose);
 
+// Resizes an array of poses to n poses: new ones are identities (rotation 0, 0, 0, 1, position 0),
+// kept ones stay as they are; n = 0 frees the storage, and a shrink reallocates to max(n, 8) only
+// when that is at most half the capacity (the array's own shrink rule).
+void zResizeBonePoseArray(zCTArray<zSBonePose>& poses, zUInt n);
+
 // The pose of one skeleton: one local pose per bone in bone-array order, and the root motion of
 // the step. No bones means that no pose was produced.
 struct zSBonePosePair {
