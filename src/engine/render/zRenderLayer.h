@@ -19,6 +19,7 @@ class zCGfxView;
 class zCRenderLayerList;
 class zCRenderLayerSet;
 class zCViewRenderLayer;
+class zIDebugDrawer;
 class zIRenderLayer;
 
 // What one sort of a layer set hands down the dependency walk: the layer array, one order value
@@ -45,6 +46,8 @@ class zIRenderScene {
   virtual void GatherLights(zCViewRenderLayer& layer) = 0;
   // Every visible node's enabled objects, through the layer's SubmitObject.
   virtual void SubmitObjects(zCViewRenderLayer& layer) = 0;
+  // The scene bounds view: the boxes of the scene's parts through the drawer, after the objects.
+  virtual void DrawBounds(zIDebugDrawer& drawer) {}
 
  protected:
   ~zIRenderScene() = default;
@@ -135,7 +138,8 @@ class zCViewRenderLayer : public zCDependantRenderLayer {
   // The target; then, with a scene: the camera's view, the lights and the scene's objects.
   void Update(zCGfxView& view) override;
   // Clears as its flags say, then draws its passes in order into its target (the window without
-  // one), and binds the window again.
+  // one), with the scene bounds view after them when the settings ask for it, and binds the window
+  // again.
   void Render(zCRenderLayerSet& set, zCGfxView& view) override;
 
   // The target, the default material and the passes' materials.

@@ -23,6 +23,8 @@ class zCGlDebugDrawer : public zIDebugDrawer {
 
   // The frustum the shapes are culled against.
   void SetFrustum(const zCFrustum& frustum) { m_oFrustum = frustum; }
+  // The view being drawn: the frustum of view x projection, and billboards facing its camera.
+  void SetView(const zCMatrix4& view, const zCMatrix4& projection);
   const zCFrustum& GetFrustum() const { return m_oFrustum; }
 
   void DrawSphere(const zCMatrix4& m, zFloat radius, const zSDrawParams& params) override;
@@ -37,7 +39,11 @@ class zCGlDebugDrawer : public zIDebugDrawer {
   void DrawCylinder(zFloat radius, zFloat top, zFloat bottom, const zCMatrix4& m, const zSDrawParams& params) override;
   void DrawQuad(const zCVec3& a, const zCVec3& b, const zCVec3& c, const zCVec3& d,
                 const zSDrawParams& params) override;
+  // The billboard of the texture at the path, fetched for this draw only.
   void DrawIcon(const zCString& icon, const zCVec3& centre, zFloat size) override;
+  // The billboard of the class's icon image of the index (1 grey, 2 black, 3 red, else the icon);
+  // nothing for a class without an icon record.
+  void DrawObjectIcon(const zCMetaClass& metaClass, const zCVec3& centre, zFloat size, zInt iconSize) override;
   void DrawArrow(const zCVec3& from, const zCVec3& to, const zCColor& colour, zFloat headSize, zFloat width,
                  const zSDrawParams& params) override;
   void DrawLine(const zCVec3& from, const zCVec3& to, const zSDrawParams& params) override;
