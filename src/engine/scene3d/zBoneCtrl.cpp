@@ -8,7 +8,8 @@ const zCMatrix4* zCFixedBoneCtrl::Apply(const zCTArray<zCMatrix4>& matrices) {
   if (!skeleton || m_uBoneIndex >= skeleton->GetBoneCount()) return &m_mResult;
   const zUInt32 parent = skeleton->GetBone(m_uBoneIndex).m_uParentId;
   if (parent == zCBone::kNoParent || parent >= matrices.GetCount()) return &m_mResult;
-  const zCVec3 offset = m_pOwner ? m_pOwner->GetWorldMatrix().GetRow(3) : zCVec3();
+  // The owner's third axis (its Z row, not its position) is the offset.
+  const zCVec3 offset = m_pOwner ? m_pOwner->GetWorldMatrix().GetRow(2) : zCVec3();
   m_mResult.SetRow(3, matrices[parent].GetTranslation() + offset);
   return &m_mResult;
 }
@@ -37,8 +38,11 @@ const zCMatrix4* zCBoneCtrlLookAt::Apply(const zCTArray<zCMatrix4>& matrices) {
   zCMatrix4::TransformPoint(target, m_v3Target, toModel);
   const zCMatrix4& bone = matrices[m_uBoneIndex];
   m_mResult = bone;
+  // A target on the bone gives no direction to look along: the bone keeps the rotation it has.
+  const zCVec3 direction = target - bone.GetTranslation();
+  if (!direction.IsNonZero()) return &m_mResult;
   zCQuaternion look;
-  zCQuaternion::SetLookRotation(zCVec3(0.0f, 1.0f, 0.0f), target - bone.GetTranslation(), look);
+  zCQuaternion::SetLookRotation(zCVec3(0.0f, 1.0f, 0.0f), direction, look);
   zCMatrix4 rotation = zCMatrix4::Identity;
   zCMatrix4::SetRotationQuat(rotation, look);
   for (int row = 0; row < 3; ++row) {

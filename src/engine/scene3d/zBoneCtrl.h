@@ -31,12 +31,13 @@ class zIBoneCtrl {
   virtual const zCMatrix4* Apply(const zCTArray<zCMatrix4>& matrices) = 0;
   virtual void Update(const zSTimePair* time) { (void)time; }
 
+  // Keeps the skeleton loaded; a copied controller shares it, raising its count.
   zCTRefPtr<zCSkeleton> m_pSkeleton;
   zUInt32 m_uBoneIndex = 0;
 };
 
 // Pins the bone to a fixed matrix whose translation follows the parent bone, offset by the owner's
-// position.
+// Z axis (the third row of its world matrix, scale included).
 class zCFixedBoneCtrl : public zIBoneCtrl {
   Z_REFLECT_OBJECT(zCFixedBoneCtrl, zIBoneCtrl, 0x160a, concrete)
 
@@ -70,7 +71,7 @@ class zCRotateBoneCtrl : public zIBoneCtrl {
 };
 
 // Turns the bone so that its Z axis points at a world point, Y leaning towards +Y; the bone keeps
-// its position.
+// its position, and its rotation too while the point lies on it.
 class zCBoneCtrlLookAt : public zIBoneCtrl {
   Z_REFLECT_OBJECT(zCBoneCtrlLookAt, zIBoneCtrl, 0x1611, concrete)
 

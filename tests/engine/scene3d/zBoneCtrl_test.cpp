@@ -2,12 +2,15 @@
 
 #include "engine/scene3d/zBoneCtrl.h"
 
+#include "common/reflection/zMetaClass.h"
+#include "common/reflection/zMetaClassLister.h"
 #include "engine/scene3d/z3dGraphNode.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -57,13 +60,19 @@ TEST(zIBoneCtrl, EachControllerAnswersItsTwoQueries) {
   }
 }
 
-TEST(zCFixedBoneCtrl, ARootKeepsItsMatrixAndAChildFollowsItsParentOffsetByTheOwner) {
+TEST(zCFixedBoneCtrl, ARootKeepsItsMatrixAndAChildFollowsItsParentOffsetByTheOwnersZRow) {
   zCSkeleton skeleton;
   FillRootAndHand(skeleton);
   zCTArray<zCMatrix4> matrices;
   matrices.Append(TranslationBy(zCVec3(1.0f, 2.0f, 3.0f)));
   matrices.Append(zCMatrix4::Identity);
-  PlacedNode owner(TranslationBy(zCVec3(10.0f, 0.0f, 0.0f)));
+  // Turned a quarter about X, scaled by 2 and moved: its Z row (0, -2, 0) differs from its
+  // position (10, 0, 0).
+  zCMatrix4 ownerWorld = TranslationBy(zCVec3(10.0f, 0.0f, 0.0f));
+  ownerWorld.SetRow(0, zCVec3(2.0f, 0.0f, 0.0f));
+  ownerWorld.SetRow(1, zCVec3(0.0f, 0.0f, 2.0f));
+  ownerWorld.SetRow(2, zCVec3(0.0f, -2.0f, 0.0f));
+  PlacedNode owner(ownerWorld);
   zCFixedBoneCtrl ctrl;
   ctrl.m_pSkeleton = &skeleton;
   ctrl.m_pOwner = &owner;
@@ -77,7 +86,7 @@ TEST(zCFixedBoneCtrl, ARootKeepsItsMatrixAndAChildFollowsItsParentOffsetByTheOwn
 
   ctrl.m_uBoneIndex = 1;
   const zCMatrix4& result = *ctrl.Apply(matrices);
-  EXPECT_EQ(result.GetTranslation(), zCVec3(11.0f, 2.0f, 3.0f));
+  EXPECT_EQ(result.GetTranslation(), zCVec3(1.0f, 0.0f, 3.0f)) << "the parent's translation plus the owner's Z row";
   for (int i = 0; i < 12; ++i) EXPECT_EQ(result.value[i], fixed.value[i]) << "the rotation stays";
 }
 
@@ -116,16 +125,104 @@ TEST(zCBoneCtrlLookAt, PointsZAtTheTargetInModelSpaceAndKeepsTheTranslation) {
       // Along the up vector the cross product vanishes: X falls back to +X, Y to Z x X.
       {"straight above", {0.0f, 4.0f, 5.0f}, {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}, {0, 1, 0}}},
   };
+  // The bone's current rotation is replaced, so a turn of it shows only where it is kept.
+  zCMatrix4 bone;
+  zCMatrix4::SetRotationEuler(bone, zCVec3(0.0f, 0.0f, 0.5f));
+  bone.SetRow(3, zCVec3(0.0f, 1.0f, 0.0f));
   zCTArray<zCMatrix4> matrices;
   matrices.Append(zCMatrix4::Identity);
-  matrices.Append(TranslationBy(zCVec3(0.0f, 1.0f, 0.0f)));
+  matrices.Append(bone);
   PlacedNode owner(TranslationBy(zCVec3(0.0f, 0.0f, 5.0f)));
+  zCBoneCtrlLookAt ctrl;
+  ctrl.m_uBoneIndex = 1;
+  ctrl.m_pOwner = &owner;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    zCBoneCtrlLookAt ctrl;
-    ctrl.m_uBoneIndex = 1;
-    ctrl.m_pOwner = &owner;
     ctrl.m_v3Target = c.target;
     ExpectRows(*ctrl.Apply(matrices), c.rows);
   }
+
+  // On the bone there is no direction to look along: the bone's current matrix, rotation included.
+  ctrl.m_v3Target = zCVec3(0.0f, 1.0f, 5.0f);
+  EXPECT_EQ(*ctrl.Apply(matrices), bone);
+}
+
+namespace {
+
+struct BoneCtrlClass {
+  zCMetaClass* (*getMeta)();
+  zUInt32 id;
+  const char* name;
+};
+
+const BoneCtrlClass kBoneCtrlClasses[] = {
+    {&zCFixedBoneCtrl::GetStaticMetaClass, 0x160a, "zCFixedBoneCtrl"},
+    {&zCRotateBoneCtrl::GetStaticMetaClass, 0x160e, "zCRotateBoneCtrl"},
+    {&zCBoneCtrlLookAt::GetStaticMetaClass, 0x1611, "zCBoneCtrlLookAt"},
+};
+
+}  // namespace
+
+TEST(zIBoneCtrl, EachClassIsFoundByItsIdAndConstructsThroughItsMetaClass) {
+  zCMetaClass* base = zIBoneCtrl::GetStaticMetaClass();
+  EXPECT_EQ(zCMetaClassLister::Get().FindById(0x1da196), base);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(zNewInstance(*base), nullptr) << "the interface is never made";
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("abstract"), std::string::npos);
+  for (const BoneCtrlClass& c : kBoneCtrlClasses) {
+    SCOPED_TRACE(c.name);
+    zCMetaClass* meta = c.getMeta();
+    EXPECT_EQ(zCMetaClassLister::Get().FindById(c.id), meta);
+    EXPECT_EQ(std::string(meta->GetName().GetText()), c.name);
+    EXPECT_TRUE(meta->GetLabel().IsEmpty()) << "known by the class name alone";
+    EXPECT_EQ(meta->GetParent(), base);
+    auto* ctrl = static_cast<zIBoneCtrl*>(zNewInstance(*meta));
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_EQ(ctrl->GetClassId(), c.id);
+    EXPECT_EQ(ctrl->GetMetaClass(), meta);
+    EXPECT_TRUE(ctrl->m_pSkeleton.IsEmpty());
+    EXPECT_EQ(ctrl->m_uBoneIndex, 0u);
+    zDeleteInstance(*meta, ctrl);
+  }
+}
+
+TEST(zIBoneCtrl, ACopySharesTheSkeletonAndDestroyingBothGivesItBack) {
+  zCSkeleton skeleton;
+  FillRootAndHand(skeleton);
+  for (const BoneCtrlClass& c : kBoneCtrlClasses) {
+    SCOPED_TRACE(c.name);
+    zCMetaClass* meta = c.getMeta();
+    auto* ctrl = static_cast<zIBoneCtrl*>(zNewInstance(*meta));
+    ASSERT_NE(ctrl, nullptr);
+    ctrl->m_pSkeleton = &skeleton;
+    ctrl->m_uBoneIndex = 1;
+    EXPECT_EQ(skeleton.GetUseCount(), 1u);
+    auto* copy = static_cast<zIBoneCtrl*>(meta->CopyConstruct(meta->Alloc(), ctrl));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetClassId(), c.id);
+    EXPECT_EQ(copy->m_pSkeleton.Get(), &skeleton);
+    EXPECT_EQ(copy->m_uBoneIndex, 1u);
+    EXPECT_EQ(skeleton.GetUseCount(), 2u);
+    zDeleteInstance(*meta, ctrl);
+    EXPECT_EQ(skeleton.GetUseCount(), 1u);
+    zDeleteInstance(*meta, copy);
+    EXPECT_EQ(skeleton.GetUseCount(), 0u);
+  }
+
+  // The matrices, the owner (not counted) and the target come along.
+  PlacedNode owner(TranslationBy(zCVec3(0.0f, 0.0f, 5.0f)));
+  zCBoneCtrlLookAt lookAt;
+  lookAt.m_pOwner = &owner;
+  lookAt.m_v3Target = zCVec3(1.0f, 2.0f, 3.0f);
+  lookAt.m_mResult = TranslationBy(zCVec3(4.0f, 5.0f, 6.0f));
+  const zCBoneCtrlLookAt lookAtCopy(lookAt);
+  EXPECT_EQ(lookAtCopy.m_pOwner, &owner);
+  EXPECT_EQ(lookAtCopy.m_v3Target, lookAt.m_v3Target);
+  EXPECT_EQ(lookAtCopy.m_mResult, lookAt.m_mResult);
+  zCFixedBoneCtrl fixed;
+  fixed.m_pOwner = &owner;
+  fixed.m_mResult = TranslationBy(zCVec3(7.0f, 0.0f, 0.0f));
+  const zCFixedBoneCtrl fixedCopy(fixed);
+  EXPECT_EQ(fixedCopy.m_pOwner, &owner);
+  EXPECT_EQ(fixedCopy.m_mResult, fixed.m_mResult);
 }
