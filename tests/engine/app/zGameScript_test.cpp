@@ -221,6 +221,14 @@ TEST_F(zGameScript, AMessageBoxShowsTheTextUnderTheCaptionMessageAndALogWritesAn
   EXPECT_EQ(log.Written(), "Info: Door locked\nInfo: \n");
 }
 
+TEST(zGameScriptDeclarations, TheRegistryNeverConstructsOrCopiesTheGameInterface) {
+  zCMetaClass* meta = zIGame::GetStaticMetaClass();
+  EXPECT_TRUE(meta->HasFlags(0x40));
+  EXPECT_EQ(meta->m_pfnConstruct, nullptr);
+  EXPECT_EQ(meta->m_pfnCopy, nullptr);
+  EXPECT_EQ(zNewInstance(*meta), nullptr);
+}
+
 TEST(zGameScriptDeclarations, TheTenFunctionsCarryTheirIdsNamesAndTextsOnTheGameClass) {
   zCMetaClass* meta = zIGame::GetStaticMetaClass();
   zCMetaClassLister::Get().InvokeStaticConstructors();
