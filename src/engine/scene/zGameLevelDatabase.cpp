@@ -1,11 +1,73 @@
 #include "engine/scene/zGameLevelDatabase.h"
 
+#include "common/reflection/zCollectionAccess.h"
+#include "common/reflection/zMetaTypeOf.h"
 #include "engine/game/zGameStream.h"
 #include "engine/game/zLevelStream.h"
+
+namespace {
+
+zFnShowLevelPicker g_pfnLevelPickerHost = nullptr;
+zCGameLevelDatabase* g_pEditorLevelDatabase = nullptr;
+
+zCTArray<zCResourceUniqueId>* zLevelLinksOf(const zCValueHolder& value) {
+  return static_cast<zCTArray<zCResourceUniqueId>*>(const_cast<void*>(zHolderValueAddress(value)));
+}
+
+bool zAddPickedLevelLink(const zCValueHolder& value) {
+  zCTArray<zCResourceUniqueId>* edited = zLevelLinksOf(value);
+  if (!edited) return false;
+  const zUInt before = edited->GetCount();
+  zSLevelPickerRequest request;
+  request.m_pDatabase = &zGetEditorLevelDatabase();
+  request.m_pEdited = edited;
+  zBuildLevelPickerItems(*request.m_pDatabase, request.m_vItems);
+  if (g_pfnLevelPickerHost) g_pfnLevelPickerHost(request);
+  return edited->GetCount() != before;
+}
+
+bool zRemoveLevelLink(const zCValueHolder& value, zInt index) {
+  zCTArray<zCResourceUniqueId>* edited = zLevelLinksOf(value);
+  if (!edited || index < 0 || zUInt(index) >= edited->GetCount()) return false;
+  edited->RemoveAt(zUInt(index));
+  return true;
+}
+
+void zLevelLinkLabel(const zCValueHolder& value, zInt index, zCString& out) {
+  const zCTArray<zCResourceUniqueId>* edited = zLevelLinksOf(value);
+  if (edited && index >= 0 && zUInt(index) < edited->GetCount()) (*edited)[zUInt(index)].m_oRef.GetDisplayText(out);
+  else out.SetEmpty();
+}
+
+}  // namespace
 
 void zCGameLevelDatabase::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Game level database"_zl);
   meta->SetVersion(1, 0);
+  // The links' arrays are the one vector type of level references; its access serves all three.
+  if (zICollectionAccess* access = zFindCollectionAccess(zTGetVectorMetaClass<zCResourceUniqueId>())) {
+    access->m_pfnAddItem = &zAddPickedLevelLink;
+    access->m_pfnRemoveItem = &zRemoveLevelLink;
+    access->m_pfnItemLabel = &zLevelLinkLabel;
+  }
+}
+
+zFnShowLevelPicker zSetLevelPickerHost(zFnShowLevelPicker host) {
+  zFnShowLevelPicker previous = g_pfnLevelPickerHost;
+  g_pfnLevelPickerHost = host;
+  return previous;
+}
+
+zCGameLevelDatabase* zSetEditorLevelDatabase(zCGameLevelDatabase* database) {
+  zCGameLevelDatabase* previous = g_pEditorLevelDatabase;
+  g_pEditorLevelDatabase = database;
+  return previous;
+}
+
+zCGameLevelDatabase& zGetEditorLevelDatabase() {
+  if (g_pEditorLevelDatabase) return *g_pEditorLevelDatabase;
+  static zCGameLevelDatabase s_oDatabase;
+  return s_oDatabase;
 }
 
 bool zCGameLevelDatabase::Serialize(zISerializer&) { return false; }

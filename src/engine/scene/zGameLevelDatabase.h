@@ -20,7 +20,8 @@ class zCGameLevelDatabase : public zISerializable {
   Z_REFLECT_OBJECT(zCGameLevelDatabase, zISerializable, 0x64a9acd, concrete)
 
  public:
-  // Label "Game level database", version 1.0.
+  // Label "Game level database", version 1.0; gives the level links' arrays their element editors:
+  // add through the level picker, remove element i, element i named by its level reference.
   static void StaticConstructor(zCMetaClass* meta);
 
   // The database is never saved or loaded: always false.
@@ -63,3 +64,19 @@ void zBuildLevelPickerItems(zCGameLevelDatabase& database, zCTArray<zSLevelPicke
 // The choice of an item: appends the record's identifier to the array being edited. False, and
 // nothing appended, for a value that names no record.
 bool zPickLevel(zCGameLevelDatabase& database, zUInt32 value, zCTArray<zCResourceUniqueId>& edited);
+
+// The level picker as the editor opens it on the arrays of the level links (siblings, dependencies,
+// prefabs): the database it lists and the array a choice goes to, with the items to offer. The
+// pop-up host shows the items and hands the chosen value to zPickLevel.
+struct zSLevelPickerRequest {
+  zCGameLevelDatabase* m_pDatabase = nullptr;
+  zCTArray<zCResourceUniqueId>* m_pEdited = nullptr;
+  zCTArray<zSLevelPickerItem> m_vItems;
+};
+using zFnShowLevelPicker = void (*)(zSLevelPickerRequest& request);
+// The pop-up host (none: the picker shows nothing); answers the one it replaces.
+zFnShowLevelPicker zSetLevelPickerHost(zFnShowLevelPicker host);
+// The database the editor's pickers list: the one given (null: the unit's own, made on first use);
+// answers the one it replaces.
+zCGameLevelDatabase* zSetEditorLevelDatabase(zCGameLevelDatabase* database);
+zCGameLevelDatabase& zGetEditorLevelDatabase();

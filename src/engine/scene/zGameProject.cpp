@@ -1,5 +1,6 @@
 #include "engine/scene/zGameProject.h"
 
+#include "common/reflection/zCollectionAccess.h"
 #include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zTextLoader.h"
 #include "common/reflection/zTextSaver.h"
@@ -17,7 +18,57 @@ void zCGameProjectLevel::StaticConstructor(zCMetaClass* meta) { zDeclareMemberLi
 Z_MEMBER_LIST(zCGameProject,
   Z_SHOWN(m_lLevels, 0x20d6, "Levels"))
 
-void zCGameProject::StaticConstructor(zCMetaClass* meta) { zDeclareMemberList(meta, GetMemberList()); }
+namespace {
+
+zCGameProjectLevelList* zProjectListOf(const zCValueHolder& value) {
+  return static_cast<zCGameProjectLevelList*>(const_cast<void*>(zHolderValueAddress(value)));
+}
+
+// The editor's walk over the project's entries.
+class zCGameProjectLevelsAccess final : public zICollectionAccess {
+ public:
+  zCGameProjectLevelsAccess() {
+    m_pfnAddItem = [](const zCValueHolder& value) -> bool {
+      zCGameProjectLevelList* list = zProjectListOf(value);
+      if (!list || !list->m_pProject) return false;
+      list->m_pProject->AddLevel();
+      return true;
+    };
+    m_pfnItemLabel = [](const zCValueHolder& value, zInt index, zCString& out) {
+      const zCGameProjectLevelList* list = zProjectListOf(value);
+      const zCGameProjectLevel* level = list && index >= 0 ? list->GetAt(zUInt(index)) : nullptr;
+      if (level) out = level->m_rrLevel.m_sStream;
+      else out.SetEmpty();
+    };
+  }
+  zUInt GetCount(const zCValueHolder& value) const override {
+    const zCGameProjectLevelList* list = zProjectListOf(value);
+    return list ? list->GetCount() : 0;
+  }
+  zCMetaType* GetItemType() const override { return zCGameProjectLevel::GetStaticMetaClass(); }
+  void GetItem(const zCValueHolder& value, zInt index, zCValueHolder& out) const override {
+    const zCGameProjectLevelList* list = zProjectListOf(value);
+    out.Borrow(GetItemType(), list && index >= 0 ? list->GetAt(zUInt(index)) : nullptr);
+  }
+};
+
+class zCGameProjectLevelsAdapter final : public zCMetaAdapter {
+ public:
+  void* GetInterface() override { return static_cast<zICollectionAccess*>(&m_oAccess); }
+  zCMetaClass* GetInterfaceMetaClass() const override { return zICollectionAccess::GetStaticMetaClass(); }
+
+ private:
+  zCGameProjectLevelsAccess m_oAccess;
+};
+
+}  // namespace
+
+void zCGameProject::StaticConstructor(zCMetaClass* meta) {
+  zDeclareMemberList(meta, GetMemberList());
+  zCMetaClass* list = zGetGameProjectLevelListMetaClass();
+  if (list && !list->FindAdapter(zICollectionAccess::GetStaticMetaClass(), list->GetRootAspect(), false))
+    list->AddAdapter(new zCGameProjectLevelsAdapter(), zEmptyViewA, nullptr, 0);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // The list and its meta class

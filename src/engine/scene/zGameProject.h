@@ -43,12 +43,18 @@ class zCGameProjectLevel {
 // nodes would each free them.
 class zCGameProjectLevelList : public zCTIntrusiveList<zCGameProjectLevel> {
  public:
+  explicit zCGameProjectLevelList(zCGameProject* project = nullptr) : m_pProject(project) {}
   bool AssignFrom(const zCGameProjectLevelList&) { return false; }
   // Entry i from the head, or null past the end.
   zCGameProjectLevel* GetAt(zUInt index) const;
+
+  // The project holding the list: the editor's "add" goes through it.
+  zCGameProject* m_pProject;
 };
 
-// The node-list meta class of the project's list, keyed {0x10cca29, 0x20d4}.
+// The node-list meta class of the project's list, keyed {0x10cca29, 0x20d4}. Its collection access
+// (attached by the project's static constructor) adds an element through zCGameProject::AddLevel
+// and names element i by its level's stream.
 template <>
 struct zTMetaTypeTraits<zCGameProjectLevelList> {
   static inline zCMetaClass* s_pMetaClass = nullptr;
@@ -64,7 +70,7 @@ class zCGameProject {
   // "m_lLevels" ("Levels").
   static void StaticConstructor(zCMetaClass* meta);
 
-  zCGameProject() = default;
+  zCGameProject() : m_lLevels(this) {}
   zCGameProject(const zCGameProject&) = delete;
   zCGameProject& operator=(const zCGameProject&) = delete;
   virtual ~zCGameProject() { Clear(); }

@@ -1,5 +1,7 @@
 #include "engine/scene/zGameLevelDatabase.h"
 
+#include "common/reflection/zCollectionAccess.h"
+#include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zTextSaver.h"
 #include "zLevelFiles.h"
 
@@ -131,4 +133,49 @@ TEST(zGameLevelDatabase, ThePickerAppendsTheChosenRecordsIdentifierAndNothingPas
   EXPECT_FALSE(zPickLevel(database, 2, links.m_vSiblings));
   EXPECT_FALSE(zPickLevel(database, 0xffffffffu, links.m_vSiblings));
   EXPECT_EQ(links.m_vSiblings.GetCount(), 2u);
+}
+
+TEST(zGameLevelDatabase, TheLinksArraysAddThroughThePickerRemoveAndNameTheirElements) {
+  zSLevelDbRoot data;
+  data.Level("Zt", "a.level.zt", "a");
+  data.Scan();
+  zCGameLevelDatabase database;
+  zCGameLevelDatabase* previousDatabase = zSetEditorLevelDatabase(&database);
+  static std::vector<std::string> s_shown;
+  s_shown.clear();
+  zFnShowLevelPicker previousHost = zSetLevelPickerHost([](zSLevelPickerRequest& request) {
+    for (const zSLevelPickerItem& item : request.m_vItems) s_shown.emplace_back(item.m_sText.GetText());
+    zPickLevel(*request.m_pDatabase, request.m_vItems[0].m_uValue, *request.m_pEdited);
+  });
+
+  zCGameLevelLinks links;
+  const zCMetaClass* meta = zCGameLevelLinks::GetStaticMetaClass();
+  for (zUInt32 id : {0x64945c8u, 0x6496e98u, 0x6496e9bu}) {
+    const zCMetaField* field = meta->FindFieldById(id, false);
+    ASSERT_NE(field, nullptr);
+    SCOPED_TRACE(field->GetName().GetText());
+    zICollectionAccess* access = zFindCollectionAccess(field->GetType());
+    ASSERT_NE(access, nullptr);
+    auto* array = reinterpret_cast<zCTArray<zCResourceUniqueId>*>(reinterpret_cast<char*>(&links) + field->m_uOffset);
+    const zCValueHolder value(field->GetType(), array, false);
+    s_shown.clear();
+    ASSERT_TRUE(access->AddItem(value));
+    EXPECT_EQ(s_shown, std::vector<std::string>{"Zt/a.level.zt"});
+    ASSERT_EQ(array->GetCount(), 1u);
+    EXPECT_EQ((*array)[0].m_oId, LevelId("a").m_oId);
+    zCString label;
+    access->GetItemLabel(value, 0, label);
+    EXPECT_STREQ(label.GetText(), "Levels/a.level.zt");
+    EXPECT_FALSE(access->RemoveItem(value, 1));
+    EXPECT_TRUE(access->RemoveItem(value, 0));
+    EXPECT_EQ(array->GetCount(), 0u);
+  }
+
+  // Without a pop-up host nothing is shown and nothing added.
+  zSetLevelPickerHost(nullptr);
+  zICollectionAccess* access = zFindCollectionAccess(zTGetVectorMetaClass<zCResourceUniqueId>());
+  EXPECT_FALSE(access->AddItem(zCValueHolder(zTGetVectorMetaClass<zCResourceUniqueId>(), &links.m_vSiblings, false)));
+  EXPECT_EQ(links.m_vSiblings.GetCount(), 0u);
+  zSetLevelPickerHost(previousHost);
+  zSetEditorLevelDatabase(previousDatabase);
 }

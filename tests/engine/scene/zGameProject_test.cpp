@@ -1,6 +1,8 @@
 #include "engine/scene/zGameProject.h"
 
+#include "common/reflection/zCollectionAccess.h"
 #include "common/reflection/zMetaClassLister.h"
+#include "common/reflection/zFieldConstraint.h"
 #include "zTestRegistry.h"
 #include "zTestText.h"
 
@@ -140,4 +142,45 @@ TEST(zGameProject, MalformedListsFailAndKeepTheEntriesRead) {
     zCGameProject broken;
     EXPECT_FALSE(broken.LoadFromMemory(cut.data(), cut.size()));
   }
+}
+
+TEST(zGameProject, TheLevelsElementEditorAddsThroughTheProjectAndNamesEntriesByTheirStream) {
+  BuildProjectRegistry();
+  zCGameProject project;
+  const zCMetaField* field = zCGameProject::GetStaticMetaClass()->FindFieldById(0x20d6, false);
+  ASSERT_NE(field, nullptr);
+  zICollectionAccess* access = zFindCollectionAccess(field->GetType());
+  ASSERT_NE(access, nullptr);
+  const zCValueHolder value(field->GetType(), &project.m_lLevels, false);
+  AddNamedLevel(project, "first");
+  ASSERT_TRUE(access->AddItem(value));
+  ASSERT_EQ(access->GetCount(value), 2u);
+  zCGameProjectLevel* added = project.GetLevelAt(0);
+  EXPECT_EQ(added->m_oId.m_u32Val2 >> 28, 4u) << "a fresh id";
+  added->m_rrLevel.Set("Levels"_zl, "second"_zl);
+  zCString label;
+  access->GetItemLabel(value, 0, label);
+  EXPECT_STREQ(label.GetText(), "second");
+  access->GetItemLabel(value, 1, label);
+  EXPECT_STREQ(label.GetText(), "first");
+  zCValueHolder item;
+  access->GetItem(value, 1, item);
+  EXPECT_EQ(item.GetInstance(), project.GetLevelAt(1));
+  EXPECT_EQ(item.GetType(), zCGameProjectLevel::GetStaticMetaClass());
+}
+
+TEST(zGameProject, AFieldWriteOfTheLevelsIsRefusedAndLeavesBothListsAlone) {
+  BuildProjectRegistry();
+  zCGameProject target;
+  zCGameProject source;
+  zCGameProjectLevel* kept = AddNamedLevel(target, "kept");
+  AddNamedLevel(source, "s1");
+  AddNamedLevel(source, "s2");
+  const zCMetaField* field = zCGameProject::GetStaticMetaClass()->FindFieldById(0x20d6, false);
+  ASSERT_NE(field, nullptr);
+  const zCValueHolder value(field->GetType(), &source.m_lLevels, false);
+  EXPECT_FALSE(zSetMemberValue(*field, &target, value, -1));
+  EXPECT_EQ(ProjectOrder(target), std::vector<std::string>{"kept"});
+  EXPECT_EQ(target.GetLevelAt(0), kept);
+  EXPECT_EQ(ProjectOrder(source), (std::vector<std::string>{"s2", "s1"}));
 }
