@@ -35,6 +35,7 @@
 #include "common/reflection/zTriBool.h"
 #include "engine/app/zEngine.h"
 #include "engine/audio/zSound.h"
+#include "engine/components/zGoCptGeometry.h"
 #include "engine/app/zGame.h"
 #include "engine/game/zGameAtom.h"
 #include "engine/game/zGameCall.h"
@@ -70,6 +71,8 @@
 #include "engine/scene/zStateStore.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zAnimDictionnary.h"
+#include "engine/scene3d/zAnimNode.h"
+#include "engine/scene3d/zBoneCtrl.h"
 #include "engine/scene3d/zCamera.h"
 #include "engine/scene3d/zCameraModifier.h"
 #include "engine/scene3d/zGeometry.h"
@@ -153,6 +156,7 @@ void zAnnounceProgramTypes() {
   zAnnounceEngineUnitTypes();
   zAnnounceMetaTypes(kSceneUnitTypes);
   zAnnounceMetaTypes(kPhysicsModuleTypes);
+  zAnnounceComponentsUnitTypes();
 }
 
 namespace {
