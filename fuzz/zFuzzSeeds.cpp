@@ -22,6 +22,7 @@
 #include "engine/scene/zCollisionMesh.h"
 #include "engine/game/zGameStream.h"
 #include "engine/game/zLevelStream.h"
+#include "engine/scene/zGameProject.h"
 #include "engine/scene/zStateSave.h"
 #include "engine/scene/zStateStore.h"
 #include "engine/render/zMesh.h"
@@ -310,6 +311,23 @@ void GeometrySeeds() {
 
 }  // namespace
 
+// Game projects: an empty one, and three entries tied as the editor ties them, with one accessible
+// sibling.
+void GameProjectSeeds() {
+  zCGameProject empty;
+  zCString text;
+  if (empty.SaveToText(text)) Seed("game_project", "empty", std::string_view(text.GetText(), text.GetLength()));
+  zCGameProject three;
+  zCGameProjectLevel* first = nullptr;
+  for (const char* name : {"a.level.zt", "b.level.zt", "c.level.zt"}) {
+    zCGameProjectLevel* level = three.AddLevel();
+    level->m_rrLevel.Set("Levels"_zl, zCStringView::FromSz(name));
+    if (!first) first = level;
+  }
+  first->m_vpAccessibleSiblings.Append(three.GetLevelAt(0));
+  if (three.SaveToText(text)) Seed("game_project", "three", std::string_view(text.GetText(), text.GetLength()));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
@@ -329,5 +347,6 @@ int main(int argc, char** argv) {
   CollisionMeshSeeds();
   ShaderVariantCacheSeeds();
   GeometrySeeds();
+  GameProjectSeeds();
   return 0;
 }

@@ -163,6 +163,9 @@ void CompareValues(const zCMetaType* type, const void* a, const void* b, const s
   }
 }
 
+// zCGameLevelDatabase.
+constexpr zUInt32 kNeverSavedClassId = 0x64a9acd;
+
 bool IsResource(const zCMetaClass& meta) { return meta.IsKindOf(zIResource::GetCachedMetaClass()); }
 
 // The array kinds of shader parameters are made only with their length: their meta classes refuse
@@ -226,9 +229,13 @@ std::vector<std::string> ExerciseClass(zCMetaClass& meta) {
     }
   }
 
-  // Value types that are not serializable objects are saved by their owners' routines.
+  // Value types that are not serializable objects are saved by their owners' routines. The level
+  // database is rebuilt by scanning, never saved: its refusal is its answer.
   zCMetaClass* serializable = zISerializable::GetCachedMetaClass();
-  if (meta.IsKindOf(serializable)) {
+  if (meta.IsKindOf(serializable) && meta.GetId() == kNeverSavedClassId) {
+    zCString text;
+    if (zSaveSingleObjectToText(static_cast<zISerializable*>(object), text)) problems.push_back("a class that is never saved saved");
+  } else if (meta.IsKindOf(serializable)) {
     zISerializable* source = static_cast<zISerializable*>(object);
     zCString text;
     if (!zSaveSingleObjectToText(source, text)) {
