@@ -68,6 +68,8 @@
 #include "engine/scene/zStateStore.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zAnimDictionnary.h"
+#include "engine/scene3d/zAnimNode.h"
+#include "engine/scene3d/zBoneCtrl.h"
 #include "engine/scene3d/zCamera.h"
 #include "engine/scene3d/zCameraModifier.h"
 #include "engine/scene3d/zGeometry.h"

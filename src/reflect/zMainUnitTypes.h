@@ -42,9 +42,9 @@
   LATER(zCVhRunCollisionManager) LATER(zCVhCollisionSettings) LATER(zCBasicHexNode) \
   LATER(zCVhGlobalPositioningNode) LATER(zCVhManualMesh) ROW(zCSound) LATER(zCGoCptSound) \
   ROW(zCAnimationTrack) ROW(zCAnimation) ROW(zCAnimSetEntry) ROW(zCAnimSet) \
-  ROW(zCAnimDictionnaryEntry) ROW(zCAnimDictionnary) ROW(zIGoPtr) LATER(zIBoneCtrl) \
-  LATER(zCFixedBoneCtrl) LATER(zCRotateBoneCtrl) LATER(zCBoneCtrlLookAt) LATER(zIAnimNode) \
-  LATER(zCAnimEvalNode) LATER(zCAnimBlendNode) ROW(zCMaterialOverride) ROW(zCLocalText) \
+  ROW(zCAnimDictionnaryEntry) ROW(zCAnimDictionnary) ROW(zIGoPtr) ROW(zIBoneCtrl) \
+  ROW(zCFixedBoneCtrl) ROW(zCRotateBoneCtrl) ROW(zCBoneCtrlLookAt) ROW(zIAnimNode) \
+  ROW(zCAnimEvalNode) ROW(zCAnimBlendNode) ROW(zCMaterialOverride) ROW(zCLocalText) \
   ROW(zCLocalSentence) LATER(zCVhShipHexSpecialAbility) LATER(zCVhShipHexSpecialAbilitySettings) \
   LATER(zCVhShipHexSpecialAbilityRt) LATER(zCVhShipHexSettings) LATER(zCVhShipHex) ROW(zCMusic) \
   LATER(zCGoCptMusic) LATER(zICineBloc) LATER(zCCinematic) LATER(zCGoCptCinematic) LATER(zCCinematicGo) \
