@@ -19,6 +19,7 @@
 #include "engine/game/zGameAtom.h"
 #include "engine/game/zUniqueNameAccess.h"
 #include "engine/golibrary/zCameraSceneContext.h"
+#include "engine/particles/zAnimGraphic3dObject.h"
 #include "engine/scene3d/zGeometry.h"
 #include "engine/render/glengine/zCgRenderModule.h"
 #include "engine/scene3d/zAnimNode.h"
@@ -51,7 +52,8 @@
   ROW(zIUniqueNameAccess) ROW(zIGameLeaf) ROW(zCCameraSceneContext) \
   ROW(zCCgRenderModule) ROW(zCLmSettings) \
   ROW(zCShaderVariantCache) ROW(zCBone) ROW(zCSkeleton) \
-  ROW(zCAnimLerpNode) ROW(zCAnimAutoLerpNode)
+  ROW(zCAnimLerpNode) ROW(zCAnimAutoLerpNode) \
+  ROW(zCAnimGraphic3dObject)
 // clang-format on
 
 namespace {
