@@ -27,6 +27,7 @@
 #include "engine/scene/zStateStore.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zShaderVariantCache.h"
+#include "engine/scene3d/zAnimation.h"
 #include "engine/scene3d/zGeometry.h"
 #include "engine/scene3d/zSkeleton.h"
 #include "zTestWorkbook.h"
@@ -309,6 +310,25 @@ void GeometrySeeds() {
   Seed("geometry", "empty", CacheBytes(empty));
 }
 
+// An animation of two named tracks with bounds; one without tracks.
+void AnimationSeeds() {
+  zCAnimation walk;
+  walk.m_sName = "walk"_zl;
+  walk.m_fDuration = 1.0f;
+  walk.m_oBounds = zCBox3(-1.0f, 0.0f, -1.0f, 1.0f, 2.0f, 1.0f);
+  for (const char* name : {"hip", "knee"}) {
+    zCAnimationTrack& track = walk.m_vAnimTracks.Append(zCAnimationTrack());
+    track.m_sTrackName = zCStringView::FromSz(name);
+    for (int k = 0; k < 3; ++k) {
+      track.m_vKeyTimes.Append(0.5f * zFloat(k));
+      track.m_vKeys.Append(zSBonePose{zCQuaternion(0.0f, 0.6f, 0.0f, 0.8f), zCVec3(zFloat(k), 1.0f, 0.0f)});
+    }
+  }
+  Seed("animation", "walk", CacheBytes(walk));
+  zCAnimation empty;
+  Seed("animation", "empty", CacheBytes(empty));
+}
+
 }  // namespace
 
 // Game projects: an empty one, and three entries tied as the editor ties them, with one accessible
@@ -348,5 +368,6 @@ int main(int argc, char** argv) {
   ShaderVariantCacheSeeds();
   GeometrySeeds();
   GameProjectSeeds();
+  AnimationSeeds();
   return 0;
 }
