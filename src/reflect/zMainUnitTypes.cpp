@@ -149,6 +149,7 @@ void zAnnounceProgramTypes() {
   zAnnounceEngineUnitTypes();
   zAnnounceMetaTypes(kSceneUnitTypes);
   zAnnounceMetaTypes(kPhysicsModuleTypes);
+  zAnnounceComponentsUnitTypes();
 }
 
 namespace {

@@ -15,3 +15,6 @@ void zAnnounceMathEditorUnitTypes();
 
 // The engine's classes that the main unit's list does not name, in their fixed order.
 void zAnnounceEngineUnitTypes();
+
+// The components unit's classes, in their fixed order; announced last.
+void zAnnounceComponentsUnitTypes();

@@ -93,6 +93,14 @@ void zCGameScene::Stop() {
   m_bPlaying = false;
 }
 
+zIGameSceneContext* zCGameScene::FindContext(const zCMetaClass* meta) {
+  zIGameSceneContext* found = nullptr;
+  ForEachContext([&](zIGameSceneContext* c) {
+    if (!found && c->GetMetaClass() == meta) found = c;
+  });
+  return found;
+}
+
 void zCGameScene::Update(const zSTimePair* time) {
   if (!m_oMasterRequest.IsNull()) {
     HandleMasterRequest();

@@ -163,6 +163,10 @@ class zCGameScene : public zIGameScene {
   // Visits the short id of every level record that has one, newest record first.
   void EnumerateScopes(zIScopeVisitor& visitor) const;
 
+  // The first context, in the list's order, whose class is exactly the given one: a context of a
+  // class derived from it does not match. Null when none is.
+  zIGameSceneContext* FindContext(const zCMetaClass* meta);
+
   zCTypedPtr FindExtraObject(zSz name) const;
   // Script forms of the two finders; a null text is the empty name.
   zCTypedPtr Sc_FindObject(zSz name) { return FindExtraObject(name); }

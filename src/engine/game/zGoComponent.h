@@ -41,7 +41,8 @@ class zCGoComponent : public zIGameAtom, public zIUniqueNameAccess, public zCGoC
   bool AcceptStoredClass(zSStoredClassInfo* info) override;
   // The component's name, else its class's label, else its class name.
   void GetDebugName(zCString& out) const override;
-  zCString GetDisplayName() const;
+  // Components that show a resource override it with the resource's name.
+  virtual zCString GetDisplayName() const;
 
   // True when the component drew the owner's selection itself; the owner then draws no box.
   virtual bool DrawSelection(zIDebugDrawer& drawer, const zSGoDrawParams& params) { return false; }

@@ -69,3 +69,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, zCCameraSceneContextTest, testing::ValuesIn(kCam
                          [](const testing::TestParamInfo<zSCameraContextCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A context of no class of its own: it answers the context interface's class.
+class zCPlainSceneContextForFind : public zIGameSceneContext {};
+
+}  // namespace
+
+TEST(zCameraSceneContextFind, TheSceneFindsTheFirstContextOfExactlyTheClass) {
+  zCGameScene scene;
+  zCCameraSceneContext older, newer;
+  zCPlainSceneContextForFind plain;
+  scene.AddContext(&older);
+  scene.AddContext(&plain);
+  scene.AddContext(&newer);
+  // The list holds the context added last first.
+  EXPECT_EQ(scene.FindContext(zCCameraSceneContext::GetStaticMetaClass()), &newer);
+  // The camera contexts derive from the interface; only the plain one is exactly of its class.
+  EXPECT_EQ(scene.FindContext(zIGameSceneContext::GetStaticMetaClass()), &plain);
+  scene.RemoveContext(&plain);
+  EXPECT_EQ(scene.FindContext(zIGameSceneContext::GetStaticMetaClass()), nullptr);
+  scene.RemoveContext(&newer);
+  scene.RemoveContext(&older);
+  EXPECT_EQ(scene.FindContext(zCCameraSceneContext::GetStaticMetaClass()), nullptr);
+}

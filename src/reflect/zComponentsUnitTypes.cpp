@@ -1,0 +1,21 @@
+// The components unit's announcements (the list is in zComponentsUnitTypes.h). Level files create its
+// game objects, components and blocs by class id, so the loader must find every built one. It is
+// announced after the scene unit's and the physics module's lists, so that their order stays as it is.
+
+#include "common/reflection/zReflect.h"
+#include "engine/game/zPosRotGo.h"
+#include "engine/golibrary/zCameraSceneContext.h"
+#include "reflect/zComponentsUnitTypes.h"
+#include "reflect/zProgramTypes.h"
+
+namespace {
+
+#define Z_ROW(T) Z_META_ANNOUNCE(T),
+#define Z_LATER(T)
+const zSMetaTypeAnnouncement kComponentsUnitClasses[] = {Z_COMPONENTS_UNIT_CLASSES(Z_ROW, Z_LATER)};
+#undef Z_ROW
+#undef Z_LATER
+
+}  // namespace
+
+void zAnnounceComponentsUnitTypes() { zAnnounceMetaTypes(kComponentsUnitClasses); }

@@ -1,0 +1,19 @@
+#pragma once
+// The components unit's announcement list: its basic game objects, components, light and lens-flare
+// game objects and 3D cine blocs, in the unit's fixed order. ROW(T) is a class the program builds;
+// LATER(T) holds the place of a class not built yet. A class that an earlier list already announces
+// keeps its ROW here too: the first list builds it, so the place here changes nothing. The components
+// that the main unit's list names (geometry, particle, sound, music, cinematic, 3D icon) are announced
+// there. Only a token list: the glue expands it into announcements, the tests into names.
+
+// clang-format off
+#define Z_COMPONENTS_UNIT_CLASSES(ROW, LATER) \
+  ROW(zCPosRotGo) LATER(zCDynPosRotGo) LATER(zCMatrixGo) LATER(zCDynMatrixGo) LATER(zCExtentGo) \
+  LATER(zCBasicSoundGo) LATER(zCCineBlocCamAnim) LATER(zCCamAnimPointsCineBloc) LATER(zCCineBlocCamNoise) \
+  LATER(zCCineBlocDummyAnim) LATER(zCShowHideCineBloc) LATER(zCCineBlocDelegate) LATER(zCCineBlocGameCall) \
+  LATER(zCCineBlocObjectValueSet) LATER(zCGoCptShadow) LATER(zCGoCptGeometryAnim) LATER(zCGoCptAnimTrack) \
+  LATER(zCGoCptAnimDic) LATER(zCGoCptParticleEffect) LATER(zCGoCpt3dText) LATER(zCGoCptLightBase) \
+  LATER(zCGoCptSpotLight) LATER(zCGoCptOmniLight) LATER(zCGoCptDirectionnalLight) LATER(zCGoCptLensFlare) \
+  LATER(zCGoCptLensFlareRuntime) LATER(zCLensFlareSettingsGo) LATER(zCLightLensFlareGo) LATER(zCBaseLightGo) \
+  LATER(zCLightOverrideCineBloc) LATER(zCCameraGameObject) ROW(zCCameraSceneContext)
+// clang-format on
