@@ -8,7 +8,7 @@
 
 // clang-format off
 #define Z_COMPONENTS_UNIT_CLASSES(ROW, LATER) \
-  ROW(zCPosRotGo) LATER(zCDynPosRotGo) LATER(zCMatrixGo) LATER(zCDynMatrixGo) LATER(zCExtentGo) \
+  ROW(zCPosRotGo) ROW(zCDynPosRotGo) ROW(zCMatrixGo) ROW(zCDynMatrixGo) ROW(zCExtentGo) \
   LATER(zCBasicSoundGo) LATER(zCCineBlocCamAnim) LATER(zCCamAnimPointsCineBloc) LATER(zCCineBlocCamNoise) \
   LATER(zCCineBlocDummyAnim) LATER(zCShowHideCineBloc) LATER(zCCineBlocDelegate) LATER(zCCineBlocGameCall) \
   LATER(zCCineBlocObjectValueSet) LATER(zCGoCptShadow) LATER(zCGoCptGeometryAnim) LATER(zCGoCptAnimTrack) \
