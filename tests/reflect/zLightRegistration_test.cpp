@@ -1,6 +1,8 @@
 // The light classes in the program's registry: the light nodes' labels, members, units and bounds,
-// and that none of them is copied through its meta class.
+// and that none of them is copied through its meta class; the light components' labels, icons,
+// versions and properties.
 #include "common/reflection/zFieldConstraint.h"
+#include "engine/components/zGoCptLight.h"
 #include "engine/scene3d/zLight.h"
 #include "zProgramStartup.h"
 
@@ -64,4 +66,68 @@ TEST(zLightRegistration, TheLightNodeKindsAreRegisteredWithTheirNamesUnitsAndBou
       "GetTranslation/SetTranslation"_zl, false);
   ASSERT_NE(position, nullptr);
   EXPECT_STREQ(position->GetLabel().GetText(), "Position");
+}
+
+TEST(zLightRegistration, TheLightComponentsCarryTheirLabelsIconsVersionsAndProperties) {
+  zStartProgramRegistry();
+  struct Kind {
+    const zCMetaClass* meta;
+    const char* label;
+    const char* icon;
+    zUInt16 minor;
+  } const kinds[] = {
+      {zCGoCptLightBase::GetStaticMetaClass(), "Base light component", "@ui\\lightbulb.png", 9},
+      {zCGoCptOmniLight::GetStaticMetaClass(), "Omni light component", "@ui\\icon_omnilight.png", 2},
+      {zCGoCptSpotLight::GetStaticMetaClass(), "Spot light component", "@ui\\icon_spot.png", 3},
+      {zCGoCptDirectionnalLight::GetStaticMetaClass(), "Directionnal light component", "@ui\\icon_dirlight.png", 2},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.label);
+    EXPECT_STREQ(k.meta->GetLabel().GetText(), k.label);
+    EXPECT_STREQ(k.meta->GetIcon().GetText(), k.icon);
+    EXPECT_EQ(k.meta->GetVersion().m_u16Major, 1);
+    EXPECT_EQ(k.meta->GetVersion().m_u16Minor, k.minor);
+  }
+  EXPECT_TRUE(zCGoCptLightBase::GetStaticMetaClass()->GetProperties().IsEmpty());
+
+  struct Property {
+    const zCMetaClass* meta;
+    zUInt32 id;
+    const char* label;
+    const char* group;
+  } const properties[] = {
+      {zCGoCptOmniLight::GetStaticMetaClass(), 0x409843, "Position", ""},
+      {zCGoCptOmniLight::GetStaticMetaClass(), 0x4097fc, "Radius", ""},
+      {zCGoCptOmniLight::GetStaticMetaClass(), 0x4097fe, "Falloff", ""},
+      {zCGoCptOmniLight::GetStaticMetaClass(), 0x133d753, "Position offset", ""},
+      {zCGoCptSpotLight::GetStaticMetaClass(), 0x150f964, "Position", ""},
+      {zCGoCptSpotLight::GetStaticMetaClass(), 0x150f965, "Distance", ""},
+      {zCGoCptSpotLight::GetStaticMetaClass(), 0x150f966, "Distance falloff", ""},
+      {zCGoCptSpotLight::GetStaticMetaClass(), 0x150f9b6, "Angle max", ""},
+      {zCGoCptSpotLight::GetStaticMetaClass(), 0x691bb0f, nullptr, "Shadow"},
+      {zCGoCptSpotLight::GetStaticMetaClass(), 0x691bb10, nullptr, "Shadow"},
+      {zCGoCptDirectionnalLight::GetStaticMetaClass(), 0x16cc8ee, "Position", ""},
+      {zCGoCptDirectionnalLight::GetStaticMetaClass(), 0x63eb83f, "Extent", ""},
+      {zCGoCptDirectionnalLight::GetStaticMetaClass(), 0x63ec258, "Near", ""},
+      {zCGoCptDirectionnalLight::GetStaticMetaClass(), 0x63ec25a, "Far", ""},
+  };
+  for (const Property& p : properties) {
+    SCOPED_TRACE(p.id);
+    const zCMetaMember* member = p.meta->FindFieldOrProperty(p.id, false);
+    ASSERT_NE(member, nullptr);
+    if (p.label) EXPECT_STREQ(member->GetLabel().GetText(), p.label);
+    EXPECT_STREQ(member->GetGroup().GetText(), p.group);
+  }
+
+  // The spot's angle is in radians and the editor stops it short of a right angle; the inner angle
+  // is no property at all.
+  const zCMetaMember* angle = zCGoCptSpotLight::GetStaticMetaClass()->FindFieldOrProperty(0x150f9b6, false);
+  ASSERT_NE(angle, nullptr);
+  EXPECT_EQ(angle->GetUnits().storage, &zUnitRadian);
+  zCGoCptSpotLight spot;
+  zFloat wide = 2.0f;
+  ASSERT_TRUE(zSetMemberValue(*angle, &spot, zCValueHolder(zTMetaTypeOf<zFloat>(), &wide, false), -1));
+  EXPECT_EQ(spot.GetAngleMax(), 1.4707963f);
+  EXPECT_EQ(spot.m_oLight.m_fAngleMax, 1.4707963f);
+  EXPECT_EQ(zCGoCptSpotLight::GetStaticMetaClass()->FindPropertyByName("GetAngleMin/SetAngleMin"_zl, false), nullptr);
 }
