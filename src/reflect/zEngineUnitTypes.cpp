@@ -2,7 +2,7 @@
 // archive, text-stream and sentence-set classes of the files unit, the render modules, render
 // targets and graphics views, the shader parameter kinds (the array kinds are made only with a
 // length, at run time, and never by class id), mesh buffers and meshes, the drawable 3D object, the 2D graph with its typed plugs, the user
-// profiles, the audio modules with the event system's types, the name access, the game leaf, the camera scene context and the bones and skeletons, in the order of the floors that define them (a parent before its children). It is
+// profiles, the audio modules with the event system's types, the name access, the game leaf, the camera scene context, the bones and skeletons and the lerp animation nodes, in the order of the floors that define them (a parent before its children). It is
 // announced after the visual-scripting unit's types, so the main unit's fixed order stays as it is.
 // ROW works as in the main unit's list.
 
@@ -21,6 +21,7 @@
 #include "engine/golibrary/zCameraSceneContext.h"
 #include "engine/scene3d/zGeometry.h"
 #include "engine/render/glengine/zCgRenderModule.h"
+#include "engine/scene3d/zAnimNode.h"
 #include "engine/scene3d/zLight.h"
 #include "engine/scene3d/zSkeleton.h"
 #include "engine/render/glengine/zGlRenderModule.h"
@@ -49,7 +50,8 @@
   ROW(zCFModEventCategory) ROW(zCFModEventCategorySetup) \
   ROW(zIUniqueNameAccess) ROW(zIGameLeaf) ROW(zCCameraSceneContext) \
   ROW(zCCgRenderModule) ROW(zCLmSettings) \
-  ROW(zCShaderVariantCache) ROW(zCBone) ROW(zCSkeleton)
+  ROW(zCShaderVariantCache) ROW(zCBone) ROW(zCSkeleton) \
+  ROW(zCAnimLerpNode) ROW(zCAnimAutoLerpNode)
 // clang-format on
 
 namespace {

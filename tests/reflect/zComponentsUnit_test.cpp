@@ -6,6 +6,7 @@
 #include "reflect/zProgramStartup.h"
 
 #include "common/reflection/zMetaMember.h"
+#include "engine/components/zGoCptGeometry.h"
 #include "engine/game/zGoComponent.h"
 #include "engine/game/zPosRotGo.h"
 #include "engine/golibrary/zCameraSceneContext.h"
@@ -211,6 +212,7 @@ TEST(zComponentsUnit, AskingTwiceForAClassesMetaClassBuildsItOnce) {
   zStartProgramRegistry();
   ExpectBuiltOnce<zCPosRotGo>();
   ExpectBuiltOnce<zCCameraSceneContext>();
+  ExpectBuiltOnce<zCGoCptGeometry>();
 }
 
 TEST(zComponentsUnit, NoComponentIsCopiedThroughItsMetaClass) {
@@ -231,4 +233,40 @@ TEST(zComponentsUnit, NoComponentIsCopiedThroughItsMetaClass) {
     zDeleteInstance(*meta, source);
   }
   EXPECT_GT(components, 0);
+}
+
+TEST(zComponentsUnit, EachBuiltComponentClassCarriesItsLabelIconAndVersion) {
+  zStartProgramRegistry();
+  struct Row {
+    const char* name;
+    const char* label;  // empty: the class name is shown
+    const char* icon;   // empty: none of its own
+    zUInt16 minor;
+  };
+  const Row rows[] = {
+      {"zCGoCptGeometry", "Geometry component", "@ui\\icon_geometry.png", 10},
+      {"zCGoCptShadow", "Shadow component", "", 0},
+      {"zCGoCptGeometryAnim", "Geometry animated component", "@ui\\icon_geometry.png", 1},
+      {"zCGoCptAnimTrack", "Anim track component", "@ui\\anim-16.png", 1},
+      {"zCGoCptAnimDic", "Anim Dictionnary component", "@ui\\animset-16.png", 0},
+      {"zCGoCptParticle", "Particle component", "@ui\\particle-16.png", 12},
+      {"zCGoCptParticleEffect", "Particle component", "@ui\\particle-16.png", 1},
+      {"zCGoCptSound", "Sound component", "@ui\\speaker-yellow.png", 8},
+      {"zCGoCptMusic", "Music component", "@ui\\music-orange.png", 0},
+      {"zCGoCptCinematic", "Cinematic component", "@ui\\cine-go.png", 5},
+      {"zCGoCpt3dText", "", "@ui\\16-file-page.png", 1},
+      {"zCGoCpt3dIcon", "3d icon component", "", 2},
+  };
+  int built = 0;
+  for (const Row& row : rows) {
+    const zCMetaClass* meta = UnitClassNamed(row.name);
+    if (!meta) continue;
+    SCOPED_TRACE(row.name);
+    ++built;
+    EXPECT_EQ(UnitText(meta->GetLabel()), row.label);
+    if (*row.icon) EXPECT_EQ(UnitText(meta->GetIcon()), row.icon);
+    EXPECT_EQ(meta->GetVersion().m_u16Major, 1);
+    EXPECT_EQ(meta->GetVersion().m_u16Minor, row.minor);
+  }
+  EXPECT_GT(built, 0);
 }

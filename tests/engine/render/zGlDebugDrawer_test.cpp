@@ -3,6 +3,8 @@
 #include "engine/glengine/zGlEngine.h"
 #include "engine/render/glengine/zGlRenderModule.h"
 #include "engine/render/zFont.h"
+#include "engine/render/zMesh.h"
+#include "engine/render/zMeshBuffer.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zTexture.h"
 #include "zRenderTestWindow.h"
@@ -23,6 +25,7 @@ void BuildDebugDrawRegistry() {
       Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),  Z_META_ANNOUNCE(zIResource),
       Z_META_ANNOUNCE(zCTexture),      Z_META_ANNOUNCE(zCMaterial),     Z_META_ANNOUNCE(zCRenderTarget),
       Z_META_ANNOUNCE(zCGfxView),      Z_META_ANNOUNCE(zIRenderModule), Z_META_ANNOUNCE(zCGlRenderModule),
+      Z_META_ANNOUNCE(zCMeshBuffer),   Z_META_ANNOUNCE(zCMesh),
   };
   zBuildTestRegistry(kRows);
 }
@@ -233,4 +236,27 @@ TEST_F(zGlDebugDraw, CameraFacingTextIsCentredOnItsPositionAtTheDistanceScale) {
   EXPECT_EQ(DebugPixel(36, 20), kDebugBlack) << "centred, not starting at the position";
   EXPECT_EQ(DebugPixel(28, 20), kDebugBlack);
   font.Unload();
+}
+
+TEST_F(zGlDebugDraw, AMeshIsDrawnUnderItsMatrixAndAMeshWithoutBufferDrawsNothing) {
+  zCMesh mesh;
+  m_pDrawer->DrawModelAt(mesh, zCMatrix4::Identity, m_oParams);
+  EXPECT_EQ(g_oFrameDrawCounters.m_uDebugShapes, 1u) << "counted, though there is nothing to draw";
+
+  zGetMeshBuffer(mesh.m_hMeshBuffer, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMeshBuffer::GetStaticMetaClass()), 5);
+  zCMeshBuffer* buffer = zMeshBufferOf(mesh.m_hMeshBuffer);
+  ASSERT_NE(buffer, nullptr);
+  buffer->Lock();
+  zSTriangleMesh::AddQuad(buffer->m_oTriMesh, zCVec2(0, 0), zCVec2(0.2f, 0.2f), 0.0f);
+  buffer->m_uDirtyStreams = 0xFF;
+  buffer->Unlock();
+  // Moved right by half the view: the quad covers x 0.3 to 0.7 (columns 41.6 to 54.4).
+  zCMatrix4 m;
+  zCMatrix4::SetTranslationMatrix(m, zCVec3(0.5f, 0, 0));
+  m_oParams.m_iCullMode = 0;
+  m_pDrawer->DrawModelAt(mesh, m, m_oParams);
+  EXPECT_NE(DebugPixel(48, kDebugHeight / 2), kDebugBlack);
+  EXPECT_EQ(DebugPixel(kDebugWidth / 2, kDebugHeight / 2), kDebugBlack);
+  EXPECT_EQ(DebugPixel(38, kDebugHeight / 2), kDebugBlack);
+  mesh.m_hMeshBuffer.Release();
 }

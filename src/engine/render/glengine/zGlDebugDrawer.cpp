@@ -3,8 +3,13 @@
 #include "common/math/zTriangleMesh.h"
 #include "engine/render/glengine/zGlStates.h"
 #include "engine/render/zFont.h"
+#include "engine/render/zMaterial.h"
+#include "engine/render/zMesh.h"
+#include "engine/render/zMeshBuffer.h"
+#include "engine/render/zRenderItem.h"
 #include "engine/render/zRenderModule.h"
 #include "engine/render/zRenderSettings.h"
+#include "engine/render/zRenderTarget.h"
 #include "engine/render/zTexture.h"
 
 #include <GL/glew.h>
@@ -226,8 +231,27 @@ void zCGlDebugDrawer::DrawMeshUnder(const zSTriangleMesh& mesh, const zCMatrix4&
   zglstate::SetPolygonMode(0);
 }
 
-void zCGlDebugDrawer::DrawModelAt(const zCModel&, const zCMatrix4&, const zSDrawParams&) {
-  ++g_oFrameDrawCounters.m_uDebugShapes;
+void zCGlDebugDrawer::DrawModelAt(const zCMesh& mesh, const zCMatrix4& m, const zSDrawParams& params) {
+  const zCVec3 at = m.GetTranslation();
+  const zCVec3 reach(100000.0f, 100000.0f, 100000.0f);
+  if (CullBox(zCBox3(at - reach, at + reach), nullptr, params)) return;
+  zIRenderModule* module = Module();
+  zCMeshBuffer* buffer = zMeshBufferOf(mesh.m_hMeshBuffer);
+  if (!module || !buffer) return;
+  ApplyDrawParams(params);
+  zSRenderItem item;
+  item.m_pMeshBuffer = buffer;
+  item.m_pMaterial = zMaterialOf(module->m_hDefaultMaterial);
+  item.m_mWorld = m;
+  item.m_oBox = zCBox3(at - reach, at + reach);
+  zCGfxView* view = zGetMainGfxView();
+  zSRenderObjectState state;
+  module->BeginMaterial(item.m_pMaterial);
+  module->BeginObject(item.m_pMaterial, item, view, state);
+  module->DrawItem(item, view, state);
+  module->EndObject(item.m_pMaterial, item, state);
+  module->EndMaterial(item.m_pMaterial);
+  zglstate::SetPolygonMode(0);
 }
 
 void zCGlDebugDrawer::DrawCircleAxes(const zCVec3& centre, zFloat radius, const zCVec3& u, const zCVec3& v,

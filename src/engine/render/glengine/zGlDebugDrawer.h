@@ -27,7 +27,9 @@ class zCGlDebugDrawer : public zIDebugDrawer {
 
   void DrawSphere(const zCMatrix4& m, zFloat radius, const zSDrawParams& params) override;
   void DrawTriangleMeshAt(const zSTriangleMesh& mesh, const zCMatrix4& m, const zSDrawParams& params) override;
-  void DrawModelAt(const zCModel& model, const zCMatrix4& m, const zSDrawParams& params) override;
+  // A draw record of the mesh through the render module with its default material, never culled
+  // (its bounds reach 100000 around the mesh's position); nothing for a mesh without a buffer.
+  void DrawModelAt(const zCMesh& mesh, const zCMatrix4& m, const zSDrawParams& params) override;
   void DrawCircleAxes(const zCVec3& centre, zFloat radius, const zCVec3& u, const zCVec3& v,
                       const zSDrawParams& params) override;
   void DrawArc(const zSArc& arc) override;
