@@ -9,6 +9,7 @@
 #include "common/reflection/zReflectMembers.h"
 #include "engine/game/zGameObject.h"
 #include "engine/game/zGameScene.h"
+#include "engine/render/zFont.h"
 
 #include <algorithm>
 
@@ -195,10 +196,13 @@ void zCGoCptLightBase::SetDiffuseIntensity(zFloat value) {
 zCVec3 zCGoCptLightBase::GetOwnerPosition() const { return m_pOwner ? m_pOwner->GetPosition() : zCVec3::Zero; }
 
 bool zCGoCptLightBase::DrawSelection(zIDebugDrawer& drawer, const zSGoDrawParams& params) {
-  // The layer's name would be drawn as text at the owner's position; the debug drawer's text needs
-  // a font, which the components do not hold, so the name is marked by a point instead.
-  if (WantsDetails(params) && !m_sForceRenderLayerName.IsEmpty())
-    drawer.DrawPointMarker(GetOwnerPosition(), m_cColor, 0.05f, 0.05f, params.m_oDrawParams);
+  if (!WantsDetails(params) || m_sForceRenderLayerName.IsEmpty()) return false;
+  zSDebugText text;
+  text.m_sText = m_sForceRenderLayerName;
+  text.m_v3Position = GetOwnerPosition();
+  text.m_cColor = params.m_oDrawParams.m_cColor;
+  // No font of its own: the drawer's default one.
+  drawer.DrawTextRef(text, zCTResourceRef<zCFont>());
   return false;
 }
 

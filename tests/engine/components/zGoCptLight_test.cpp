@@ -1,5 +1,6 @@
 #include "engine/components/zGoCptLight.h"
 
+#include "common/math/zRecordingDrawer.h"
 #include "engine/game/zGameScene.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
@@ -386,4 +387,39 @@ TEST(zGoCptLight, DataOfALaterVersionOrCutShortIsRefusedWithOneErrorAndLeavesThe
     EXPECT_EQ(spotLight.GetDistance(), 10.0f);
     EXPECT_EQ(sunLight.GetExtent(), 100.0f);
   }
+}
+
+TEST(zGoCptLight, TheOmniLightDrawsItsRangeWhenSelectedAndItsLayerNameAtItsOwner) {
+  BuildLightRegistry();
+  zSLitWorld world;
+  world.omni.SetRadius(5.0f);
+  world.omni.SetFalloff(1.0f);
+  world.omni.m_sForceRenderLayerName = "scene"_zl;
+  world.owner.Register();
+  struct Case {
+    zUInt8 selected;
+    size_t spheres, texts;
+  } const cases[] = {{1, 3, 1}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.selected));
+    zCRecordingDrawer drawer;
+    zSGoDrawParams params;
+    params.m_bSelected = c.selected;
+    world.omni.DrawSelection(drawer, params);
+    EXPECT_EQ(drawer.Count("Sphere"), c.spheres);
+    EXPECT_EQ(drawer.Count("TextRef"), c.texts);
+    if (c.spheres == 3) {
+      std::vector<zFloat> radii;
+      for (const auto& call : drawer.calls)
+        if (call.op == "Sphere") radii.push_back(call.value);
+      EXPECT_EQ(radii, (std::vector<zFloat>{0.1f, 6.0f, 4.0f})) << "the marker, the outer range, the inner one";
+    }
+  }
+  // Outside a playing scene the omni light draws nothing of its own for debugging; the spot light
+  // always draws its cone.
+  zCRecordingDrawer debug;
+  world.omni.DrawDebug(debug);
+  EXPECT_TRUE(debug.calls.empty());
+  world.spot.DrawDebug(debug);
+  EXPECT_FALSE(debug.calls.empty());
 }
