@@ -39,8 +39,8 @@ TEST(zLightRegistration, TheLightNodeKindsAreRegisteredWithTheirNamesUnitsAndBou
   } const cases[] = {
       {zC3dOmniLight::GetStaticMetaClass(), 0x275312, "m_fDistMin", "Min distance", &zUnitMeter, 0.0f, 10.0f},
       {zC3dOmniLight::GetStaticMetaClass(), 0x275313, "m_fDistMax", "Max distance", &zUnitMeter, 0.0f, 10.0f},
-      {zC3dSpotLight::GetStaticMetaClass(), 0x3102, "m_fDistMin", "Distance min", &zUnitMeter, -1.0f, 10.0f},
-      {zC3dSpotLight::GetStaticMetaClass(), 0x3103, "m_fDistMax", "Distance max", &zUnitMeter, -1.0f, 10.0f},
+      {zC3dSpotLight::GetStaticMetaClass(), 0x3102, "m_fDistMin", "Distance min", &zUnitMeter, 0.0f, 10.0f},
+      {zC3dSpotLight::GetStaticMetaClass(), 0x3103, "m_fDistMax", "Distance max", &zUnitMeter, 0.0f, 10.0f},
       {zC3dSpotLight::GetStaticMetaClass(), 0x3105, "m_fAngleMax", "Angle max", &zUnitRadian, 0.0f, kPi},
   };
   for (const Case& c : cases) {
