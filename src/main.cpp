@@ -12,16 +12,12 @@
 #include "engine/app/zGameState.h"
 #include "engine/app/zInitTermTable.h"
 #include "engine/app/zProgramEntry.h"
-#include "engine/app/zStaticUnits.h"
-#include "engine/app/zStoreLayer.h"
 #include "engine/audio/zFModModule.h"
 #include "engine/glengine/zGlEngine.h"
-#include "engine/glengine/zRendererUnit.h"
-#include "engine/golibrary/zGoLibraryUnit.h"
 #include "engine/render/glengine/zCgRenderModule.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderTarget.h"
-#include "engine/ui/zUIUnit.h"
+#include "reflect/zProgramUnits.h"
 
 
 // Stands in for the game until the game flow exists: a windowed main window, nothing else.
@@ -57,16 +53,6 @@ namespace {
 // The program's render module, started with the main window.
 zCCgRenderModule g_oRenderModule;
 
-// The program's static units, in the order their registrations must come: the engine's lowest library
-// first, the game's last.
-constexpr zSStaticUnit kStaticUnits[] = {
-    zEngineInitTermsUnit,
-    zStoreLayerUnit,
-    zRendererUnit,
-    zUIUnit,
-    zGoLibraryUnit,
-};
-
 // The audio module is a static object of the audio library; naming it here links it into the
 // program, whose every build must have one.
 [[maybe_unused]] zCFModModule& g_rAudioModule = zGetFModModule();
@@ -83,6 +69,6 @@ int GameEntry(int iArgCount, zCharA** apszArguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  zConstructStaticUnits(kStaticUnits);
+  zConstructStaticUnits(kProgramStaticUnits);
   return zMainGuarded(argc, argv, &GameEntry);
 }

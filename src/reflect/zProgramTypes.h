@@ -20,5 +20,5 @@ void zAnnounceEngineUnitTypes();
 // The UI toolkit's classes, in their fixed order.
 void zAnnounceUIUnitTypes();
 
-// The components unit's classes, in their fixed order; announced last.
+// The components unit's classes, in their fixed order.
 void zAnnounceComponentsUnitTypes();
