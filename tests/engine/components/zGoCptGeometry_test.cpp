@@ -173,6 +173,20 @@ TEST_F(GeometryComponents, OwnersMoveScaleAndReparentTheNode) {
   component.GetBounds(bounds);
   EXPECT_EQ(bounds.m_oBox, component.m_oGeometryRef.Peek()->GetBox());
 
+  node->UpdateTransforms(true);
+  component.SetVisible(false);
+  EXPECT_FALSE(component.GetGraphicObject()->IsVisible());
+  EXPECT_TRUE(node->IsDirty());
+  component.SetVisible(true);
+  EXPECT_TRUE(component.GetGraphicObject()->IsVisible());
+  component.SetSelfIllum(true);
+  component.SetNoLightCulling(true);
+  component.m_bCastsShadow = false;
+  component.ApplyCastsShadow();
+  EXPECT_TRUE(node->m_bSelfIllum);
+  EXPECT_TRUE(node->m_bNoLightCulling);
+  EXPECT_FALSE(node->m_bCastsShadow);
+
   zCBasic3dGraphNode parent;
   component.SetParentNode(&parent);
   EXPECT_EQ(node->GetParent(), &parent);
