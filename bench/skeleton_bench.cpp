@@ -26,8 +26,8 @@ void BM_ComputeBoneMatrices(benchmark::State& state) {
   for (zUInt32 i = 0; i < kBones; ++i) {
     zSBonePose bone;
     const zFloat a = 0.01f * zFloat(i);
-    bone.m_qRotation.m_fZ = std::sin(a);
-    bone.m_qRotation.m_fW = std::cos(a);
+    bone.m_oRotation.m_fZ = std::sin(a);
+    bone.m_oRotation.m_fW = std::cos(a);
     bone.m_v3Position = zCVec3(0.0f, 0.1f, 0.0f);
     pose.m_vBonePoses.Append(bone);
   }
@@ -36,7 +36,7 @@ void BM_ComputeBoneMatrices(benchmark::State& state) {
   std::vector<zUInt32> parent(kBones);
   for (zUInt32 i = 0; i < kBones; ++i) {
     zCMatrix4 m = zCMatrix4::Identity;
-    zCMatrix4::SetRotationTranslation(pose.m_vBonePoses[i].m_qRotation, pose.m_vBonePoses[i].m_v3Position, m);
+    zCMatrix4::SetRotationTranslation(pose.m_vBonePoses[i].m_oRotation, pose.m_vBonePoses[i].m_v3Position, m);
     for (int k = 0; k < 16; ++k) local[i * 16 + k] = m.value[k];
     parent[i] = skeleton.GetBone(i).m_uParentId;
   }

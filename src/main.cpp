@@ -20,6 +20,7 @@
 #include "engine/render/glengine/zCgRenderModule.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderTarget.h"
+#include "engine/ui/zUIUnit.h"
 
 
 // Stands in for the game until the game flow exists: a windowed main window, nothing else.
@@ -61,6 +62,7 @@ constexpr zSStaticUnit kStaticUnits[] = {
     zEngineInitTermsUnit,
     zStoreLayerUnit,
     zRendererUnit,
+    zUIUnit,
 };
 
 // The audio module is a static object of the audio library; naming it here links it into the

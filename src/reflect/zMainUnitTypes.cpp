@@ -69,17 +69,21 @@
 #include "engine/scene/zStateStore.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zAnimDictionnary.h"
+#include "engine/scene3d/zAnimNode.h"
+#include "engine/scene3d/zBoneCtrl.h"
 #include "engine/scene3d/zCamera.h"
 #include "engine/scene3d/zCameraModifier.h"
 #include "engine/scene3d/zGeometry.h"
 #include "engine/scene3d/zLight.h"
 #include "engine/scene3d/zLocator.h"
 #include "engine/scene3d/zSceneGraph.h"
+#include "engine/ui/zUIWindow.h"
 #include "game/flow/zVhLocalSettings.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/ship/zHexShape.h"
 #include "reflect/zMainUnitTypes.h"
 #include "reflect/zProgramTypes.h"
+#include "reflect/zRendererUnitTypes.h"
 
 namespace {
 
@@ -150,7 +154,10 @@ void zAnnounceProgramTypes() {
   zAnnounceEngineUnitTypes();
   zAnnounceMetaTypes(kSceneUnitTypes);
   zAnnounceMetaTypes(kPhysicsModuleTypes);
+  zAnnounceUIUnitTypes();
   zAnnounceComponentsUnitTypes();
+  // The renderer's units: after every other list, so that the order before them stays as it was.
+  zAnnounceRendererUnitTypes();
 }
 
 namespace {

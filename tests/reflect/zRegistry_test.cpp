@@ -165,6 +165,17 @@ void CompareValues(const zCMetaType* type, const void* a, const void* b, const s
 
 bool IsResource(const zCMetaClass& meta) { return meta.IsKindOf(zIResource::GetCachedMetaClass()); }
 
+// The array kinds of shader parameters are made only with their length: their meta classes refuse
+// to make one without.
+bool IsMadeOnlyWithALength(const zCMetaClass& meta) {
+  static const char* const kNames[] = {"zCFloatArrayShaderParam", "zCIntArrayShaderParam", "zCVec2ArrayShaderParam",
+                                       "zCVec3ArrayShaderParam", "zCVec4ArrayShaderParam", "zCMatrix4ArrayShaderParam",
+                                       "zCTextureArrayShaderParam"};
+  for (const char* name : kNames)
+    if (meta.GetName().Equals(zCStringView::FromSz(name))) return true;
+  return false;
+}
+
 // What goes wrong with one class, each problem as a line; empty when all is well.
 std::vector<std::string> ExerciseClass(zCMetaClass& meta) {
   std::vector<std::string> problems;
@@ -184,9 +195,9 @@ std::vector<std::string> ExerciseClass(zCMetaClass& meta) {
   if (!byId) return problems;
   void* object = zNewInstance(*byId);
   // An abstract class, and "void", which holds no value, are never made.
-  if (meta.HasFlags(zMETA_ABSTRACT) || meta.GetSize() == 0) {
+  if (meta.HasFlags(zMETA_ABSTRACT) || meta.GetSize() == 0 || IsMadeOnlyWithALength(meta)) {
     if (object) {
-      problems.push_back("an abstract class was constructed");
+      problems.push_back("an abstract class, or one made only with a length, was constructed");
       zDeleteInstance(meta, object);
     }
     return problems;

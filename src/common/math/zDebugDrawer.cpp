@@ -50,8 +50,8 @@ void zIDebugDrawer::DrawTriangleMesh(const zSTriangleMesh& mesh, const zSDrawPar
   DrawTriangleMeshAt(mesh, zCMatrix4::Identity, params);
 }
 
-void zIDebugDrawer::DrawModel(const zCModel& model, const zSDrawParams& params) {
-  DrawModelAt(model, zCMatrix4::Identity, params);
+void zIDebugDrawer::DrawModel(const zCMesh& mesh, const zSDrawParams& params) {
+  DrawModelAt(mesh, zCMatrix4::Identity, params);
 }
 
 void zIDebugDrawer::DrawCircle(const zCVec3& centre, zFloat radius, const zCVec3& normal, const zSDrawParams& params) {

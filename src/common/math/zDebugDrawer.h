@@ -11,7 +11,7 @@
 
 class zCLine3d;
 class zCMetaClass;
-class zCModel;
+class zCMesh;  // the renderer's mesh resource; only named here, drawn by the renderer's drawer
 class zCFont;
 class zSTriangleMesh;
 struct zSArc;
@@ -59,8 +59,8 @@ public:
   virtual void DrawSphere(const zCMatrix4& m, zFloat radius, const zSDrawParams& params) = 0;
   virtual void DrawTriangleMesh(const zSTriangleMesh& mesh, const zSDrawParams& params);
   virtual void DrawTriangleMeshAt(const zSTriangleMesh& mesh, const zCMatrix4& m, const zSDrawParams& params) = 0;
-  virtual void DrawModel(const zCModel& model, const zSDrawParams& params);
-  virtual void DrawModelAt(const zCModel& model, const zCMatrix4& m, const zSDrawParams& params) = 0;
+  virtual void DrawModel(const zCMesh& mesh, const zSDrawParams& params);
+  virtual void DrawModelAt(const zCMesh& mesh, const zCMatrix4& m, const zSDrawParams& params) = 0;
   // The axes are normal x (1, 1, 1) and that x normal, not normalised (the circle primitive scales them
   // to the radius); a normal along (1, 1, 1) therefore draws a circle of zero size.
   virtual void DrawCircle(const zCVec3& centre, zFloat radius, const zCVec3& normal, const zSDrawParams& params);

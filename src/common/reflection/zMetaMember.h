@@ -136,6 +136,14 @@ class zCMetaProperty : public zCMetaMember {
   zCMetaProperty() { SetFlags(zMETA_TYPE | zMETA_CALLABLE, 0); }
   zInt GetKind() const override { return zMETA_KIND_PROPERTY; }
 
+  // A property is written only when it has a setter; the editor and the value access ask this
+  // before they write.
+  bool CanSet() const { return IsWritable(); }
+  // Every property has a getter.
+  virtual bool CanGet() const { return true; }
+  // A getter paired with a setter, as opposed to a read-only getter.
+  virtual bool IsAccessorPair() const { return false; }
+
   zCString m_sAccessor;  // the text the property's label is built in
 };
 

@@ -276,6 +276,8 @@ class zTMetaProperty final : public zCMetaProperty {
     if constexpr (kHasSetter) return m_pfnSetter != nullptr;
     else return false;
   }
+  bool CanGet() const override { return m_pfnGetter != nullptr; }
+  bool IsAccessorPair() const override { return kHasSetter; }
 
  private:
   Getter m_pfnGetter;

@@ -11,6 +11,16 @@ class zCTriBool {
   static constexpr zInt32 kTrue = 1;
   static constexpr zInt32 kNeither = 2;
 
+  // The editor shows the value as three exclusive check boxes, "Default", "True" and "False".
+  static void StaticConstructor(zCMetaClass* meta);
+  bool UiGetIsDefault() const { return m_iValue == kNeither; }
+  bool UiGetIsTrue() const { return m_iValue == kTrue; }
+  bool UiGetIsFalse() const { return m_iValue == kFalse; }
+  // Checking a box stores its value; unchecking one leaves the value to the box checked next.
+  void UiSetIsDefault(bool bSet) { Store(bSet, kNeither); }
+  void UiSetIsTrue(bool bSet) { Store(bSet, kTrue); }
+  void UiSetIsFalse(bool bSet) { Store(bSet, kFalse); }
+
   zCTriBool() : m_iValue(kNeither) {}
   // Instances are destroyed through the meta class, which deletes by this type's pointer.
   virtual ~zCTriBool() = default;
@@ -22,7 +32,19 @@ class zCTriBool {
   }
 
   zInt32 m_iValue;
+
+ private:
+  void Store(bool bSet, zInt32 iValue) {
+    if (bSet) m_iValue = iValue;
+  }
 };
+
+class zISerializer;
+
+// The member visitor of a three-state value saved as an unsigned 32-bit number under the name, one
+// indentation level deeper. A loaded number outside the three states fails and leaves the value
+// as it was.
+bool zSerializeTriBool(zISerializer& serializer, zCTriBool& value, zSz name);
 
 // A reference to a reflected value: the instance and the meta class it is an instance of. It has
 // no virtual table, so its meta class is always its own.

@@ -39,7 +39,7 @@ struct zSUiMouseButton {
   zUInt8 m_bDown;
   zUInt8 m_bPressed;   // down now, up at the previous dispatch
   zUInt8 m_bReleased;  // up now, down at the previous dispatch
-  zUInt8 m_uUnused;
+  zUInt8 m_bDoubleClicked;  // set only by the UI's double-click dispatch
 };
 
 // The mouse as the UI window manager receives it: left, right, middle, back, forward, then the
@@ -49,6 +49,8 @@ struct zSUiMouseRecord {
   zSUiMouseButton m_aButtons[kButtonCount];
   zInt32 m_iWheel;
 };
+// The UI toolkit's name of the record.
+using zSUIMouseState = zSUiMouseRecord;
 
 // Builds the record from the input module's key records and the button states of the previous
 // call, which then take the current states. Wheel-down wins when both wheel keys are down.

@@ -146,3 +146,121 @@ void zDrawTextInRect(zI2dRenderModule& module, const zCFont& font, const zCStrin
   const zCVec2 origin = zTextInRectOrigin(font, shown, min, max, scale, hAlign, vAlign, wrap);
   zCFont::Draw2dText(font, shown, origin, colour, scale, -1.0f);
 }
+
+// ---------------------------------------------------------------------------------------------------
+// Textures
+
+zCTexture* zResolve2dTexture(const zCResourceHandle& texture) {
+  if (zCTexture* t = zTextureOf(texture)) return t;
+  if (texture.m_pOwner && !texture.m_pOwner->IsNull()) texture.m_pOwner->FailUnresolved();
+  return nullptr;
+}
+
+namespace {
+
+// One quad of the texture over the screen rectangle with the texture coordinates of its corners
+// top-left, top-right, bottom-right, bottom-left.
+void Draw2dTextureCorners(zI2dRenderModule& module, zCTexture& texture, const zCVec2& corner1, const zCVec2& corner2,
+                          const zFloat (&uv)[8], const zCColor& colour) {
+  zS2dQuad quad;
+  for (int k = 0; k < 8; ++k) quad.m_afUv[k] = uv[k];
+  quad.m_fX0 = corner1.m_fX;
+  quad.m_fY0 = corner1.m_fY;
+  quad.m_fX1 = corner2.m_fX;
+  quad.m_fY1 = corner2.m_fY;
+  quad.m_cColor = colour;
+  module.DrawTexturedQuads(&texture, &quad, 1, true);
+}
+
+void Draw2dTexels(zI2dRenderModule& module, const zCResourceHandle& handle, const zCVec2& corner1,
+                  const zCVec2& corner2, const zCVec2& texel1, const zCVec2& texel2, const zCColor& colour) {
+  zCTexture* texture = zResolve2dTexture(handle);
+  if (!texture) return;
+  const zFloat u0 = texel1.m_fX * texture->m_fInvWidth, v0 = texel1.m_fY * texture->m_fInvHeight;
+  const zFloat u1 = texel2.m_fX * texture->m_fInvWidth, v1 = texel2.m_fY * texture->m_fInvHeight;
+  const zFloat uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
+  Draw2dTextureCorners(module, *texture, corner1, corner2, uv, colour);
+}
+
+void Draw2dWhole(zI2dRenderModule& module, const zCResourceHandle& handle, const zCVec2& corner1,
+                 const zCVec2& corner2, const zCColor& colour) {
+  zCTexture* texture = zResolve2dTexture(handle);
+  if (!texture) return;
+  const zFloat uv[8] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+  Draw2dTextureCorners(module, *texture, corner1, corner2, uv, colour);
+}
+
+zCVec2 TexelsOf(const zCInt2& t) { return zCVec2(zFloat(t.m_iX), zFloat(t.m_iY)); }
+
+}  // namespace
+
+void zDrawTextureQuad(const zCColor& colour, const zCVec2& corner1, const zCVec2& corner2, const zCInt2& texel1,
+                      const zCInt2& texel2, zI2dRenderModule& module, const zCResourceHandle& texture) {
+  Draw2dTexels(module, texture, corner1, corner2, TexelsOf(texel1), TexelsOf(texel2), colour);
+}
+
+void zDrawTextureQuadF(const zCColor& colour, const zCVec2& corner1, const zCVec2& corner2, const zCVec2& texel1,
+                       const zCVec2& texel2, zI2dRenderModule& module, const zCResourceHandle& texture) {
+  Draw2dTexels(module, texture, corner1, corner2, texel1, texel2, colour);
+}
+
+void zDraw2dTextureQuad(const zS2dDrawContext& context, const zCColor& colour, const zCVec2& corner1,
+                        const zCVec2& corner2, const zCInt2& texel1, const zCInt2& texel2,
+                        const zCResourceHandle& texture) {
+  if (context.m_pModule)
+    zDrawTextureQuad(colour, context.ToScreen(corner1), context.ToScreen(corner2), texel1, texel2, *context.m_pModule,
+                     texture);
+}
+
+void zDraw2dTextureQuadF(const zS2dDrawContext& context, const zCColor& colour, const zCVec2& corner1,
+                         const zCVec2& corner2, const zCVec2& texel1, const zCVec2& texel2,
+                         const zCResourceHandle& texture) {
+  if (context.m_pModule)
+    zDrawTextureQuadF(colour, context.ToScreen(corner1), context.ToScreen(corner2), texel1, texel2,
+                      *context.m_pModule, texture);
+}
+
+void zDraw2dTexturePart(const zS2dDrawContext& context, const zCVec2& position, const zCResourceHandle& texture,
+                        const zCVec2& corner, const zCColor& colour) {
+  if (context.m_pModule)
+    Draw2dWhole(*context.m_pModule, texture, context.ToScreen(position), context.ToScreen(corner), colour);
+}
+
+void zDraw2dTextureRect(const zCVec2& corner1, const zCVec2& corner2, const zCColor& colour,
+                        const zS2dDrawContext& context, const zCResourceHandle& texture, const zCVec2& texelTopLeft,
+                        const zCVec2& texelBottomRight) {
+  if (context.m_pModule)
+    Draw2dTexels(*context.m_pModule, texture, context.ToScreen(corner1), context.ToScreen(corner2), texelTopLeft,
+                 texelBottomRight, colour);
+}
+
+void zDraw2dTextureWhite(const zS2dDrawContext& context, const zCVec2& corner1, const zCVec2& corner2,
+                         const zCResourceHandle& texture, const zCVec2& texelTopLeft, const zCVec2& texelBottomRight) {
+  zDraw2dTextureRect(corner1, corner2, zCColor(1.0f, 1.0f, 1.0f, 1.0f), context, texture, texelTopLeft,
+                     texelBottomRight);
+}
+
+void zDraw2dTextureRotated(const zS2dDrawContext& context, const zCResourceHandle& handle, zFloat zoom, zFloat angle,
+                           const zCVec2& corner1, const zCVec2& corner2, const zCColor& colour) {
+  if (!context.m_pModule) return;
+  zCTexture* texture = zResolve2dTexture(handle);
+  if (!texture) return;
+  // The sampled square's corners lie on the circle through the texture's corners, shrunk by the
+  // zoom; the first is the top-left one when the angle is 0.
+  const zFloat hw = zFloat(texture->GetWidth()) / 2.0f, hh = zFloat(texture->GetHeight()) / 2.0f;
+  const zFloat r = std::sqrt(hw * hw + hh * hh) / zoom;
+  zFloat uv[8];
+  zFloat theta = angle - 2.35619455f;
+  for (int k = 0; k < 4; ++k, theta += 1.57079633f) {
+    uv[2 * k] = (hw + r * std::cos(theta)) * texture->m_fInvWidth;
+    uv[2 * k + 1] = (hh + r * std::sin(theta)) * texture->m_fInvHeight;
+  }
+  Draw2dTextureCorners(*context.m_pModule, *texture, context.ToScreen(corner1), context.ToScreen(corner2), uv, colour);
+}
+
+void zDraw2dTextureAt(const zS2dDrawContext& context, const zCColor& colour, const zCVec2& position, const zCVec2& size,
+                      const zCResourceHandle& texture) {
+  if (context.m_pModule)
+    Draw2dWhole(*context.m_pModule, texture, context.ToScreen(position),
+                context.ToScreen(zCVec2(position.m_fX + size.m_fX, position.m_fY + size.m_fY)), colour);
+}

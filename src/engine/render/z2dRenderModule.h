@@ -7,8 +7,10 @@
 #include "common/core/zEngineModule.h"
 #include "common/core/zString.h"
 #include "common/core/zTypes.h"
+#include "common/files/zResource.h"
 #include "common/math/zColor.h"
 #include "common/math/zVec.h"
+#include "common/reflection/zReflect.h"
 #include "engine/render/z2dQuad.h"
 
 class zCFont;
@@ -36,6 +38,9 @@ enum zETextAlign : zUInt32 {
 };
 
 class zI2dRenderModule : public zIEngineModule {
+  // The one module of a run is a static object, never made through the meta class.
+  Z_REFLECT_OBJECT(zI2dRenderModule, zCNullClass, 0x19fd28f, abstract)
+
  public:
   // The module under construction becomes the current 2D module.
   zI2dRenderModule();
@@ -100,3 +105,61 @@ void zDrawTextInRect(zI2dRenderModule& module, const zCFont& font, const zCStrin
 // Where zDrawTextInRect puts the text's top-left.
 zCVec2 zTextInRectOrigin(const zCFont& font, const zCStringView& text, const zCVec2& min, const zCVec2& max,
                          zFloat scale, zUInt32 hAlign, zUInt32 vAlign, bool wrap);
+
+// ---------------------------------------------------------------------------------------------------
+// Textures through the 2D module. The texture is a handle: an empty one bound for a reference that
+// names a file was not resolved, which is reported once and skips the draw; an empty handle that
+// names nothing draws nothing. Texel corners become texture coordinates through the texture's
+// inverse size.
+
+// The handle's texture, or null after the report of its unresolved reference.
+zCTexture* zResolve2dTexture(const zCResourceHandle& texture);
+
+// One quad from screen corner 1 to corner 2 showing the texels from texel corner 1 to texel
+// corner 2.
+void zDrawTextureQuad(const zCColor& colour, const zCVec2& corner1, const zCVec2& corner2, const zCInt2& texel1,
+                      const zCInt2& texel2, zI2dRenderModule& module, const zCResourceHandle& texture);
+void zDrawTextureQuadF(const zCColor& colour, const zCVec2& corner1, const zCVec2& corner2, const zCVec2& texel1,
+                       const zCVec2& texel2, zI2dRenderModule& module, const zCResourceHandle& texture);
+
+// A 2D module with a scale and an offset: a point p is drawn at offset + p x scale.
+struct zS2dDrawContext {
+  zI2dRenderModule* m_pModule = nullptr;
+  zFloat m_fScale = 1.0f;
+  zCVec2 m_v2Offset;
+
+  zCVec2 ToScreen(const zCVec2& p) const {
+    return zCVec2(m_v2Offset.m_fX + m_fScale * p.m_fX, m_v2Offset.m_fY + m_fScale * p.m_fY);
+  }
+};
+
+// The texture functions of a context; positions in context coordinates, nothing without a module.
+void zDraw2dTextureQuad(const zS2dDrawContext& context, const zCColor& colour, const zCVec2& corner1,
+                        const zCVec2& corner2, const zCInt2& texel1, const zCInt2& texel2,
+                        const zCResourceHandle& texture);
+void zDraw2dTextureQuadF(const zS2dDrawContext& context, const zCColor& colour, const zCVec2& corner1,
+                         const zCVec2& corner2, const zCVec2& texel1, const zCVec2& texel2,
+                         const zCResourceHandle& texture);
+// The whole texture stretched from the position to the corner.
+void zDraw2dTexturePart(const zS2dDrawContext& context, const zCVec2& position, const zCResourceHandle& texture,
+                        const zCVec2& corner, const zCColor& colour);
+// The texel rectangle stretched over the rectangle of the two corners.
+void zDraw2dTextureRect(const zCVec2& corner1, const zCVec2& corner2, const zCColor& colour,
+                        const zS2dDrawContext& context, const zCResourceHandle& texture, const zCVec2& texelTopLeft,
+                        const zCVec2& texelBottomRight);
+// zDraw2dTextureRect in white.
+void zDraw2dTextureWhite(const zS2dDrawContext& context, const zCVec2& corner1, const zCVec2& corner2,
+                         const zCResourceHandle& texture, const zCVec2& texelTopLeft, const zCVec2& texelBottomRight);
+// The texture turned about its centre by the angle (radians) and zoomed, inside the axis-aligned
+// rectangle of the two corners.
+void zDraw2dTextureRotated(const zS2dDrawContext& context, const zCResourceHandle& texture, zFloat zoom, zFloat angle,
+                           const zCVec2& corner1, const zCVec2& corner2, const zCColor& colour);
+// The whole texture at the position and size.
+void zDraw2dTextureAt(const zS2dDrawContext& context, const zCColor& colour, const zCVec2& position, const zCVec2& size,
+                      const zCResourceHandle& texture);
+// Older name used by the interface's windows.
+inline void zDraw2dTextureSubRect(const zCVec2& corner1, const zCVec2& corner2, const zCColor& colour,
+                                  const zS2dDrawContext& context, const zCResourceHandle& texture,
+                                  const zCVec2& texelTopLeft, const zCVec2& texelBottomRight) {
+  zDraw2dTextureRect(corner1, corner2, colour, context, texture, texelTopLeft, texelBottomRight);
+}

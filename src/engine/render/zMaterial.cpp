@@ -186,10 +186,7 @@ bool zCMaterial::Serialize(zISerializer& s) {
   }
 
   if (saving || version >= 3) {
-    s.AddIndent(1);
-    const bool ok = s.Object(&m_oShaderParamOverrides, "m_oShaderParamOverrides");
-    s.AddIndent(-1);
-    if (!ok) return fail("m_oShaderParamOverrides");
+    if (!zSerializeShaderParamOverrides(s, m_oShaderParamOverrides)) return fail("m_oShaderParamOverrides");
   }
   if (saving || version >= 4) {
     if (!zSerializeFloatMember(s, m_fSpecPowerMul, "m_fSpecPowerMul")) return fail("m_fSpecPowerMul");
@@ -205,14 +202,10 @@ bool zCMaterial::Serialize(zISerializer& s) {
     if (!zSerialize(s, static_cast<zCResourceRef&>(m_oShader), "m_oShader")) return fail("m_oShader");
   }
   if (saving || version >= 7) {
-    zUInt32 casts = zUInt32(m_bCastsShadows.m_iValue), receives = zUInt32(m_bReceivesShadow.m_iValue);
-    if (!zSerializeUIntMember(s, casts, "m_bCastsShadows")) return fail("m_bCastsShadows");
-    if (!zSerializeUIntMember(s, receives, "m_bReceivesShadow")) return fail("m_bReceivesShadow");
     // Anything but the three states would reach the renderer as "true" in some places and
-    // "neither" in others.
-    if (casts > 2 || receives > 2) return fail("m_bCastsShadows");
-    m_bCastsShadows.m_iValue = zInt32(casts);
-    m_bReceivesShadow.m_iValue = zInt32(receives);
+    // "neither" in others: the visitor refuses it.
+    if (!zSerializeTriBool(s, m_bCastsShadows, "m_bCastsShadows")) return fail("m_bCastsShadows");
+    if (!zSerializeTriBool(s, m_bReceivesShadow, "m_bReceivesShadow")) return fail("m_bReceivesShadow");
   }
   if (saving || version >= 8) {
     bool normal = m_bUsesNormalOutput;

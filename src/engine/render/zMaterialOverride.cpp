@@ -4,8 +4,8 @@
 #include "engine/render/zRenderModule.h"
 
 Z_MEMBER_LIST(zCMaterialOverride,
-  Z_FIELD(m_oVxParams, 0, "Vertex"),
-  Z_FIELD(m_oPxParams, 0, "Pixel"))
+  Z_FIELD(m_oVxParams, 0x2648b58, "Vertex"),
+  Z_FIELD(m_oPxParams, 0x2648b5a, "Pixel"))
 Z_SERIALIZE_MEMBER_LIST(zCMaterialOverride)
 
 void zCMaterialOverride::StaticConstructor(zCMetaClass* meta) {

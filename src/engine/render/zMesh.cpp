@@ -26,13 +26,6 @@ void ReleaseOwnedPart(zCResourceHandle& handle, zIResourceManager& manager) {
   if (part && part->IsDynamic() && part->GetUseCount() == 0 && part->m_pOwner) manager.DestroyOne(part);
 }
 
-bool NestedObject(zISerializer& s, zISerializable* object, zSz name) {
-  s.AddIndent(1);
-  const bool ok = s.Object(object, name);
-  s.AddIndent(-1);
-  return ok;
-}
-
 }  // namespace
 
 void zCMesh::StaticConstructor(zCMetaClass* meta) {
@@ -41,6 +34,27 @@ void zCMesh::StaticConstructor(zCMetaClass* meta) {
   meta->SetVersion(1, kMeshMinor);
   Z_META_READ_ONLY_PROPERTY(meta, zCMesh, UiGetMaterial, 0x15d465f)->SetLabel("Runtime material"_zl);
   Z_META_READ_ONLY_PROPERTY(meta, zCMesh, UiGetMeshBuffer, 0x15d465f)->SetLabel("Runtime mesh buffer"_zl);
+}
+
+namespace {
+
+// The two parts nested one indentation level deeper, under the names the mesh's files have always
+// carried, parentheses included.
+bool MeshNestedPart(zISerializer& s, zISerializable* part, zSz name) {
+  s.AddIndent(1);
+  const bool ok = s.Object(part, name);
+  s.AddIndent(-1);
+  return ok;
+}
+
+}  // namespace
+
+bool zSerializeMaterialRef(zISerializer& serializer, zISerializable* material) {
+  return MeshNestedPart(serializer, material, "m_pMaterial._GetRef()");
+}
+
+bool zSerializeMeshBufferRef(zISerializer& serializer, zISerializable* buffer) {
+  return MeshNestedPart(serializer, buffer, "m_pMeshBuffer._GetRef()");
 }
 
 // Not its member list: the material is saved whole or by path, and the stored minor version
@@ -64,7 +78,7 @@ bool zCMesh::Serialize(zISerializer& s) {
       zGetMaterial(m_hMaterial, DynamicRef(zCMaterial::GetStaticMetaClass()));
       material = m_hMaterial.Peek();
     }
-    if (!NestedObject(s, material, "m_pMaterial._GetRef()")) return false;
+    if (!zSerializeMaterialRef(s, material)) return false;
   } else {
     zCResourceRef path = saving ? material->GetRef() : zCResourceRef();
     if (!zSerialize(s, path, "m_pMaterial._GetRef()")) return false;
@@ -80,7 +94,7 @@ bool zCMesh::Serialize(zISerializer& s) {
     zGetMeshBuffer(m_hMeshBuffer, DynamicRef(zCMeshBuffer::GetStaticMetaClass()), kEmbeddedMeshBufferOptions);
     buffer = m_hMeshBuffer.Peek();
   }
-  if (!NestedObject(s, buffer, "m_pMeshBuffer._GetRef()")) return false;
+  if (!zSerializeMeshBufferRef(s, buffer)) return false;
 
   if (!saving && minor < 2) return true;
   return zSerialize(s, m_sOriginalName, "m_sOriginalName");

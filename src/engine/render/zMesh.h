@@ -50,4 +50,10 @@ class zCMesh : public zIResource {
 void zGetMesh(zCResourceHandle& handle, const zCResourceRef& path, zUInt32 options);
 zIResourceManager& zGetMeshManager();
 
+// The member visitors of a mesh's two parts saved in full: the material as the nested object
+// "m_pMaterial._GetRef()" and the mesh buffer as "m_pMeshBuffer._GetRef()", one indentation level
+// deeper.
+bool zSerializeMaterialRef(zISerializer& serializer, zISerializable* material);
+bool zSerializeMeshBufferRef(zISerializer& serializer, zISerializable* buffer);
+
 inline zCMesh* zMeshOf(const zCResourceHandle& handle) { return static_cast<zCMesh*>(handle.Peek()); }

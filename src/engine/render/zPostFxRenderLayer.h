@@ -12,8 +12,9 @@
 #include "engine/render/zShaderParam.h"
 
 class zCPostFxRenderLayer : public zCDependantRenderLayer {
+  Z_REFLECT_OBJECT(zCPostFxRenderLayer, zCDependantRenderLayer, 0x4827aa7, concrete)
+
  public:
-  static constexpr zUInt32 kClassId = 0x4827aa7;
   // Eight texture slots of each kind.
   static constexpr zUInt32 kMaxInputs = 8;
   // The variant key of the effect quad; the first user flag joins it for a render variant.

@@ -265,6 +265,9 @@ void zCViewRenderLayer::Render(zCRenderLayerSet& set, zCGfxView& view) {
     pModule->SetViewMatrix(m_mView);
   }
   for (zCRenderPass* pPass : m_apPasses) pPass->Render(context);
+  if (g_oRenderSettings.m_bShowSceneBounds && m_pScene && pModule) {
+    if (zIDebugDrawer* pDrawer = pModule->GetDebugDrawer()) m_pScene->DrawBounds(*pDrawer);
+  }
   if (pModule) pModule->BindDefaultFramebuffer();
   m_oActiveShadowLayers.MoveAllToEnd(m_oPooledShadowLayers);
 }

@@ -11,6 +11,7 @@
 #include "common/math/zColor.h"
 #include "common/math/zFrustum.h"
 #include "common/math/zMatrix4.h"
+#include "common/reflection/zReflect.h"
 #include "engine/render/zRenderPass.h"
 
 class zCCamera;
@@ -18,6 +19,7 @@ class zCGfxView;
 class zCRenderLayerList;
 class zCRenderLayerSet;
 class zCViewRenderLayer;
+class zIDebugDrawer;
 class zIRenderLayer;
 
 // What one sort of a layer set hands down the dependency walk: the layer array, one order value
@@ -44,12 +46,17 @@ class zIRenderScene {
   virtual void GatherLights(zCViewRenderLayer& layer) = 0;
   // Every visible node's enabled objects, through the layer's SubmitObject.
   virtual void SubmitObjects(zCViewRenderLayer& layer) = 0;
+  // The scene bounds view: the boxes of the scene's parts through the drawer, after the objects.
+  virtual void DrawBounds(zIDebugDrawer& drawer) {}
 
  protected:
   ~zIRenderScene() = default;
 };
 
 class zIRenderLayer {
+  // Layers are made by the pipeline builders only, never through the meta class.
+  Z_REFLECT_OBJECT(zIRenderLayer, zCNullClass, 0x48278cb, abstract)
+
  public:
   explicit zIRenderLayer(const zCStringView& name);
   zIRenderLayer(const zIRenderLayer&) = delete;
@@ -100,6 +107,8 @@ class zCRenderLayerList : public zCTIntrusiveList<zIRenderLayer> {
 
 // A layer that lists its inputs, the layers whose results it reads.
 class zCDependantRenderLayer : public zIRenderLayer {
+  Z_REFLECT_OBJECT(zCDependantRenderLayer, zIRenderLayer, 0x507f533, concrete)
+
  public:
   explicit zCDependantRenderLayer(const zCStringView& name = "Render layer"_zl) : zIRenderLayer(name) {}
   ~zCDependantRenderLayer() override;
@@ -115,6 +124,8 @@ class zCDependantRenderLayer : public zIRenderLayer {
 
 // The scene seen through a camera.
 class zCViewRenderLayer : public zCDependantRenderLayer {
+  Z_REFLECT_OBJECT(zCViewRenderLayer, zCDependantRenderLayer, 0x4827aae, concrete)
+
  public:
   zCViewRenderLayer();
   // Destroys its passes and its shadow layers.
@@ -127,7 +138,8 @@ class zCViewRenderLayer : public zCDependantRenderLayer {
   // The target; then, with a scene: the camera's view, the lights and the scene's objects.
   void Update(zCGfxView& view) override;
   // Clears as its flags say, then draws its passes in order into its target (the window without
-  // one), and binds the window again.
+  // one), with the scene bounds view after them when the settings ask for it, and binds the window
+  // again.
   void Render(zCRenderLayerSet& set, zCGfxView& view) override;
 
   // The target, the default material and the passes' materials.

@@ -1,5 +1,8 @@
 #include "engine/render/zRenderModule.h"
 
+#include "common/math/zDebugDrawer.h"
+#include "engine/render/zIconImages.h"
+
 #include "engine/render/zFont.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zTexture.h"
@@ -28,7 +31,13 @@ zIRenderModule* zGetRenderModule() { return g_pRenderModule; }
 zIRenderModule::zIRenderModule() { g_pRenderModule = this; }
 
 zIRenderModule::~zIRenderModule() {
+  delete m_pDebugDrawer;
   if (g_pRenderModule == this) g_pRenderModule = nullptr;
+}
+
+zIDebugDrawer* zIRenderModule::GetDebugDrawer() {
+  if (!m_pDebugDrawer) m_pDebugDrawer = CreateDebugDrawer();
+  return m_pDebugDrawer;
 }
 
 void zIRenderModule::Start() { CreateDefaultResources(); }
@@ -55,6 +64,7 @@ void zIRenderModule::ReleaseResources() {
                                    &m_hGreyTexture, &m_hFlatNormalTexture, &m_hDefaultMaterial, &m_hWireframeMaterial,
                                    &m_h2dMaterial})
     handle->Release();
+  zReleaseIconImages();
 }
 
 void zIRenderModule::AddSettingsReader(void* pObject, zFnSettingsReader pfnReader) {

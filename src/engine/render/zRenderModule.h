@@ -155,6 +155,9 @@ class zIRenderModule : public zIEngineModule {
   bool LoadCgProgram() { return false; }
   bool CompileCgProgram() { return false; }
 
+  // The module's one debug drawer, made on first use and owned; null for a module without one.
+  zIDebugDrawer* GetDebugDrawer();
+
   const zCMatrix4& GetViewMatrix() const { return m_mView; }
   const zCMatrix4& GetProjectionMatrix() const { return m_mProjection; }
 
@@ -170,6 +173,7 @@ class zIRenderModule : public zIEngineModule {
   zCResourceHandle m_h2dMaterial;
   zCMatrix4 m_mView;
   zCMatrix4 m_mProjection;
+  zIDebugDrawer* m_pDebugDrawer = nullptr;
   struct zSSettingsReader {
     void* m_pObject;
     zFnSettingsReader m_pfnReader;

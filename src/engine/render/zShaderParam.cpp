@@ -139,3 +139,10 @@ void zSetGlobalShaderTime(zFloat fTime) {
   zIShaderParam* param = zGetGlobalShaderParams().FindParam(zGetFixedShaderParamNames().m_oTime.m_uId);
   if (param && param->GetClassId() == zCFloatShaderParam::kClassId) static_cast<zCFloatShaderParam*>(param)->Set(fTime);
 }
+
+bool zSerializeShaderParamOverrides(zISerializer& serializer, zCShaderParamSet& params) {
+  serializer.AddIndent(1);
+  const bool ok = serializer.Object(&params, "m_oShaderParamOverrides");
+  serializer.AddIndent(-1);
+  return ok;
+}

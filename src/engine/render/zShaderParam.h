@@ -259,3 +259,7 @@ struct zSFixedShaderParamNames {
 const zSFixedShaderParamNames& zGetFixedShaderParamNames();
 // The engine's frame update of the global "time" parameter (nothing while the set has none).
 void zSetGlobalShaderTime(zFloat fTime);
+
+// The member visitor of a material's parameter overrides: the set as the nested object
+// "m_oShaderParamOverrides", one indentation level deeper.
+bool zSerializeShaderParamOverrides(zISerializer& serializer, zCShaderParamSet& params);

@@ -49,8 +49,9 @@ class zCShadowRenderPass : public zCAutoMaterialRenderPass {
 using zFnShadowCasterFilter = bool (*)(void* pObject, const zSRenderItem& item, const zSRenderLight& light);
 
 class zCShadowRenderLayer : public zIRenderLayer {
+  Z_REFLECT_OBJECT(zCShadowRenderLayer, zIRenderLayer, 0x4827a9b, concrete)
+
  public:
-  static constexpr zUInt32 kClassId = 0x4827a9b;
 
   // Registers its settings reader with the render module.
   zCShadowRenderLayer();

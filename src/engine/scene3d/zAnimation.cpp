@@ -3,6 +3,9 @@
 #include "common/files/zResourceImporter.h"
 #include "common/reflection/zReflectMembers.h"
 
+#include <climits>
+#include <cmath>
+
 namespace {
 
 zCTResourceManager<zCAnimation> g_oAnimations;
@@ -25,6 +28,76 @@ const zCResourceHandle& zGetNullAnimationHandle() {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// zCAnimationTrack
+
+void zCAnimationTrack::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 0); }
+
+zFloat zWrapLoopTime(zFloat time, zFloat length, zInt32* wraps) {
+  if (wraps) *wraps = 0;
+  const double t = time, L = length;
+  if (!(L > 0.0) || !std::isfinite(t) || (t >= 0.0 && t <= L)) return time;
+  // fmod is exact, so for one wrap (the ordinary case) the result is the one float subtraction or
+  // addition would give.
+  double r = std::fmod(t, L);
+  if (t < 0.0) {
+    r = r < 0.0 ? r + L : 0.0;
+  } else if (r == 0.0) {
+    r = L;  // repeated subtraction stops at the length itself
+  }
+  if (wraps) {
+    const double count = std::nearbyint((r - t) / L);
+    *wraps = count >= double(INT_MAX) ? INT_MAX : count <= double(INT_MIN) ? INT_MIN : zInt32(count);
+  }
+  return zFloat(r);
+}
+
+bool zCAnimationTrack::Sample(zFloat time, bool loop, zSBonePose& out) const {
+  // Times and keys come in pairs; a damaged track with more of one is read up to the shorter.
+  const zUInt n = m_vKeyTimes.GetCount() < m_vKeys.GetCount() ? m_vKeyTimes.GetCount() : m_vKeys.GetCount();
+  if (n == 0) return false;
+  const zFloat* t = m_vKeyTimes.GetItems();
+  const zFloat last = t[n - 1];
+  if (last == 0.0f) {
+    out = m_vKeys[0];
+    return true;
+  }
+  if (loop) {
+    if (time > last) time = zWrapLoopTime(time, last, nullptr);
+  } else if (time >= last) {
+    out = m_vKeys[n - 1];
+    return true;
+  }
+  if (t[0] >= time) {
+    out = m_vKeys[0];
+    return true;
+  }
+  zUInt lo = 1, hi = n - 1;
+  while (hi - lo >= 2) {
+    const zUInt mid = (lo + hi) / 2;
+    if (t[mid] > time) {
+      hi = mid;
+    } else {
+      lo = mid;
+    }
+  }
+  const zUInt i = t[lo] > time ? lo : hi;
+  const zSBonePose& a = m_vKeys[i - 1];
+  const zSBonePose& b = m_vKeys[i];
+  const double span = double(t[i]) - double(t[i - 1]);
+  // Two keys at one time: the later one, rather than a division by zero.
+  const zFloat f = span > 0.0 ? zFloat((double(time) - double(t[i - 1])) / span) : 1.0f;
+  zCQuaternion::Slerp(a.m_oRotation, b.m_oRotation, out.m_oRotation, f);
+  out.m_v3Position = a.m_v3Position * (1.0f - f) + b.m_v3Position * f;
+  return true;
+}
+
+void zSampleBoneTrack(bool loop, const zCAnimationTrack* track, zSBonePose& out, const zCBone& bone, zFloat time) {
+  if (track && track->Sample(time, loop, out)) return;
+  zCQuaternion::SetFromMatrix(out.m_oRotation, bone.m_mLocalBind);
+  out.m_v3Position = bone.m_mLocalBind.GetTranslation();
+}
+
+// ---------------------------------------------------------------------------------------------------
 // zCAnimation
 
 void zCAnimation::StaticConstructor(zCMetaClass* meta) {
@@ -34,6 +107,12 @@ void zCAnimation::StaticConstructor(zCMetaClass* meta) {
 }
 
 bool zCAnimation::LoadFromSource() { return zLoadResourceCache(GetRef(), GetMetaClass(), this); }
+
+void zCAnimation::Unload() {
+  m_vAnimTracks.Clear();
+  m_fDuration = 0.0f;
+  zIResource::Unload();
+}
 
 // ---------------------------------------------------------------------------------------------------
 // zCAnimSetEntry

@@ -1,13 +1,42 @@
 #pragma once
 // Animations and animation sets. An animation is a resource holding the key tracks of one motion;
-// a set is a resource file that embeds several animations, each under a name. What is here is what
-// the animation dictionary needs of them: the resources themselves, their managers, a set's named
-// entries and the lookup by name. The tracks, their sampling and their stored form come with the
-// animation code.
+// a set is a resource file that embeds several animations, each under a name. A track is a
+// time-sorted list of rigid transforms, sampled with linear positions and spherical rotations.
 
 #include "common/core/zArray.h"
 #include "common/core/zString.h"
 #include "common/files/zResource.h"
+#include "common/math/zBox3.h"
+#include "engine/scene3d/zSkeleton.h"
+
+// The keys of one bone (or node), named after it.
+class zCAnimationTrack : public zISerializable {
+  Z_REFLECT_OBJECT(zCAnimationTrack, zISerializable, 0x15f8, concrete)
+
+ public:
+  // Version 1.0, nothing else.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  // False, with the pose untouched, for a track without keys. Otherwise the pose at the time:
+  // looping wraps times beyond the last key into (0, last] (the last key time itself stays, negative
+  // times never wrap); not looping holds the last key from its time on; before the first key time
+  // the first key.
+  bool Sample(zFloat time, bool loop, zSBonePose& out) const;
+
+  // Empty for tracks read from key files.
+  zCString m_sTrackName;
+  // Ascending, one per key.
+  zCTArray<zFloat> m_vKeyTimes;
+  zCTArray<zSBonePose> m_vKeys;
+};
+Z_DECLARE_RELOCATABLE(zCAnimationTrack);
+
+// A time wrapped into [0, length] as repeatedly adding the length to a negative time and
+// subtracting it from a time above the length would leave it, without the repetition: a length
+// tiny beside the time would make that loop run for ages. `wraps` (may be null) gets +1 per
+// addition and -1 per subtraction, clamped to the 32-bit range. A length that is not positive or a
+// time that is not finite comes back unchanged with no wraps.
+zFloat zWrapLoopTime(zFloat time, zFloat length, zInt32* wraps);
 
 class zCAnimation : public zIResource {
   Z_REFLECT_OBJECT(zCAnimation, zIResource, 0x159d, concrete)
@@ -18,11 +47,23 @@ class zCAnimation : public zIResource {
 
   // The resource cache or an asset importer fills it.
   bool LoadFromSource() override;
+  // Destroys every track and sets the duration to 0; the name stays.
+  void Unload() override;
   bool UsesCookedCopy() const override { return true; }
 
+  // One per animated bone or node.
+  zCTArray<zCAnimationTrack> m_vAnimTracks;
+  // Seconds; looping playback wraps by it and the end of the animation is measured against it.
+  zFloat m_fDuration = 0.0f;
   // The name under which the animation was made or filed in its set.
   zCString m_sName;
+  // All six values 0 until something fills them (not the empty box).
+  zCBox3 m_oBounds;
 };
+
+// A track's pose at the time (zCAnimationTrack::Sample); a track without keys, or none, gives the
+// bone's bind pose, taken from its local bind matrix.
+void zSampleBoneTrack(bool loop, const zCAnimationTrack* track, zSBonePose& out, const zCBone& bone, zFloat time);
 
 // The manager of animations; its class attribute is set at start like every manager's.
 zIResourceManager& zGetAnimationManager();

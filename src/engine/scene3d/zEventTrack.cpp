@@ -1,5 +1,6 @@
 #include "engine/scene3d/zEventTrack.h"
 
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zReflectMembers.h"
 
 #include <new>
@@ -162,6 +163,7 @@ bool zCEventTrack::Serialize(zISerializer& serializer) {
     // destroys them there. A key that another object owns would be destroyed twice.
     if (!ok) m_vpKeys.Clear();
     else ok = zClaimLinkedObjects(serializer, m_vpKeys);
+    if (!ok) zReportDamagedInput(serializer, "the event track's keys cannot be read");
   }
   serializer.AddIndent(-1);
   return ok;

@@ -60,7 +60,8 @@ public:
   ~zCEventTrack() override;
 
   // The keys as links to objects stored with their classes. A load replaces the keys; it refuses
-  // objects that are not keys and a key linked twice, which the track could not own.
+  // objects that are not keys and a key linked twice, which the track could not own. A load that
+  // fails says so on the error output, once for the whole load.
   bool Serialize(zISerializer& serializer) override;
 
   // Every key is told, destroyed and freed; the storage is released.

@@ -1,5 +1,6 @@
 #include "engine/scene3d/zLight.h"
 
+#include "common/reflection/zFieldConstraint.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/scene3d/zSceneGraph.h"
 
@@ -12,6 +13,15 @@ void SetMemberUnit(zCMetaClass* meta, std::initializer_list<zUInt32> ids, const 
   for (zUInt32 id : ids)
     if (auto* member = static_cast<zCMetaMember*>(meta->FindMember(id, false))) member->SetUnit(unit);
 }
+
+// The editor clamps what it stores into the member; the constraint belongs to the member.
+void ConstrainMember(zCMetaClass* meta, zUInt32 id, zIFieldConstraint* constraint) {
+  if (auto* member = static_cast<zCMetaMember*>(meta->FindMember(id, false))) member->AddHandler(constraint);
+  else delete constraint;
+}
+
+// pi as a float: a spot's half-angle never passes a half turn.
+constexpr zFloat kLightAngleMax = 3.1415927f;
 
 }  // namespace
 
@@ -30,6 +40,8 @@ Z_MEMBER_LIST(zC3dLightBase,
 void zC3dLightBase::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Light base"_zl);
   zDeclareMemberList(meta, GetMemberList());
+  ConstrainMember(meta, 0x275310, zNewValueRange(0.0f, 10.0f));
+  ConstrainMember(meta, 0x275311, zNewValueRange(0.0f, 10.0f));
 }
 
 zC3dLightBase::~zC3dLightBase() {
@@ -58,6 +70,8 @@ void zC3dOmniLight::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Omni light"_zl);
   zDeclareMemberList(meta, GetMemberList());
   SetMemberUnit(meta, {0x275312u, 0x275313u}, &zUnitMeter);
+  ConstrainMember(meta, 0x275312, zNewValueMinimum(0.0f));
+  ConstrainMember(meta, 0x275313, zNewValueMinimum(0.0f));
 }
 
 bool zC3dOmniLight::IsCulled(const zCFrustum& frustum) const {
@@ -80,6 +94,9 @@ void zC3dSpotLight::StaticConstructor(zCMetaClass* meta) {
   zDeclareMemberList(meta, GetMemberList());
   SetMemberUnit(meta, {0x3102u, 0x3103u}, &zUnitMeter);
   SetMemberUnit(meta, {0x3105u}, &zUnitRadian);
+  ConstrainMember(meta, 0x3102, zNewValueMinimum(0.0f));
+  ConstrainMember(meta, 0x3103, zNewValueMinimum(0.0f));
+  ConstrainMember(meta, 0x3105, zNewValueRange(0.0f, kLightAngleMax));
 }
 
 zCVec3 zC3dSpotLight::GetAxis() const {

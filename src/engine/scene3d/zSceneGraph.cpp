@@ -1,8 +1,12 @@
 #include "engine/scene3d/zSceneGraph.h"
 
+#include "common/math/zDebugDrawer.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMaterialOverride.h"
 #include "engine/scene3d/zCamera.h"
+
+#include <algorithm>
+#include <cmath>
 
 zCSceneGraph::zCSceneGraph() {
   m_oRoot.SetScene(this);
@@ -118,6 +122,42 @@ void zCSceneGraph::GatherLights(zCViewRenderLayer& layer) {
 }
 
 void zCSceneGraph::SubmitObjects(zCViewRenderLayer& layer) { SubmitNode(layer, m_oRoot); }
+
+namespace {
+
+const zCColor kBoundsGrey(0.5f, 0.5f, 0.5f, 1.0f);
+
+// Hues wrap at 1; the lightness stays within 0..1.
+zCColor BoundsColourMoved(const zCColor& colour, zFloat hueStep, zFloat lightnessStep) {
+  zFloat hue, saturation, lightness;
+  colour.ToHsl(hue, saturation, lightness);
+  hue += hueStep;
+  hue -= std::floor(hue);
+  lightness = std::clamp(lightness + lightnessStep, 0.0f, 1.0f);
+  zCColor moved = colour;
+  moved.FromHsl(hue, saturation, lightness);
+  return moved;
+}
+
+void DrawNodeBounds(zIDebugDrawer& drawer, const zI3dGraphNode& node, const zCColor& colour) {
+  zCBox3 box = node.GetWorldBox();
+  if (!box.IsEmpty()) box.Grow(0.01f);
+  const zCColor& shown = node.IsVisible() ? colour : kBoundsGrey;
+  drawer.DrawBox(box, shown, zSDrawParams(shown));
+  const zCColor objectColour = BoundsColourMoved(colour, 0.05f, -0.3f);
+  for (zUInt32 i = 0; i < node.GetObjectCount(); ++i) {
+    const zI3dObject& object = *node.GetObject(i);
+    zSDrawParams params(object.m_bEnabled ? objectColour : kBoundsGrey);
+    params.m_m4Transform = node.GetWorldMatrix();
+    drawer.DrawBox(object.m_oBox, params.m_cColor, params);
+  }
+  const zCColor childColour = BoundsColourMoved(colour, 0.1f, 0.0f);
+  for (zUInt32 i = 0; i < node.GetChildCount(); ++i) DrawNodeBounds(drawer, *node.GetChild(i), childColour);
+}
+
+}  // namespace
+
+void zCSceneGraph::DrawBounds(zIDebugDrawer& drawer) { DrawNodeBounds(drawer, m_oRoot, zCColor(1.0f, 1.0f, 1.0f, 1.0f)); }
 
 void zBuildMeshPartItem(zCViewRenderLayer& layer, const zI3dGraphNode& node, const zI3dObject& object,
                         zCMeshBuffer* pMeshBuffer, zCMaterial* pMaterial, zSRenderItem& out,

@@ -40,6 +40,10 @@ class zCSceneGraph : public zIFrameUpdater, public zIRenderScene {
   void GatherLights(zCViewRenderLayer& layer) override;
   // Visible nodes only, from the root; each enabled object submits itself.
   void SubmitObjects(zCViewRenderLayer& layer) override;
+  // From the root in white: each node's world box grown by 0.01, grey when the node is hidden; its
+  // objects' boxes under its world matrix, its hue moved by 0.05 and lightness lowered by 0.3, grey
+  // when disabled; its children with its hue moved by 0.1.
+  void DrawBounds(zIDebugDrawer& drawer) override;
 
   // The list the graph's nodes link their own updaters into: the owning scene's.
   zCFrameUpdaters* m_pUpdateList = nullptr;

@@ -37,7 +37,7 @@ void SkeletonRotationRows(const zCQuaternion& q, zFloat (&r)[9]) {
 // The rigid transform as a matrix; the fourth column is left as it is.
 void SkeletonWritePose(const zSBonePose& pose, zCMatrix4& out) {
   zFloat r[9];
-  SkeletonRotationRows(pose.m_qRotation, r);
+  SkeletonRotationRows(pose.m_oRotation, r);
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) out.value[4 * row + col] = r[3 * row + col];
   out.SetRow(3, pose.m_v3Position);
@@ -227,7 +227,7 @@ void zCSkeleton::ComputeBoneMatrices(const zSBonePosePair& pose, zSBoneMatrices&
       SkeletonWritePose(local, m);
     } else {
       zFloat r[9];
-      SkeletonRotationRows(local.m_qRotation, r);
+      SkeletonRotationRows(local.m_oRotation, r);
       const zFloat* p = matrices[parent].value;
       const zFloat t[3] = {local.m_v3Position.m_fX, local.m_v3Position.m_fY, local.m_v3Position.m_fZ};
       // Rows (R, 0) and (t, 1) times the parent: the parent's fourth column is (0, 0, 0, 1).
@@ -286,5 +286,15 @@ void zCSkeleton::DrawPose(const zCMatrix4& transform, zIDebugDrawer& drawer, con
     if (parent != zCBone::kNoParent && parent >= matrices.GetCount()) return;
     const zCVec3 from = parent == zCBone::kNoParent ? zCVec3() : matrices[parent].GetTranslation();
     SkeletonDrawBone(transform, drawer, colour, from, matrices[i]);
+  }
+}
+
+void zResizeBonePoseArray(zCTArray<zSBonePose>& poses, zUInt n) {
+  const zUInt count = poses.GetCount();
+  if (n > count) {
+    zSBonePose* added = poses.InsertUninit(count, n - count);
+    for (zUInt i = 0; i < n - count; ++i) ::new (added + i) zSBonePose{zCQuaternion(0.0f, 0.0f, 0.0f, 1.0f), zCVec3(0.0f, 0.0f, 0.0f)};
+  } else if (n < count) {
+    poses.Truncate(n);
   }
 }

@@ -18,16 +18,25 @@ class zCColor;
 
 // A rigid transform: the rotation first, then the position.
 struct zSBonePose {
-  zCQuaternion m_qRotation;
+  zCQuaternion m_oRotation;
   zCVec3 m_v3Position;
 };
 Z_DECLARE_RELOCATABLE(zSBonePose);
 
+// Resizes an array of poses to n poses: new ones are identities (rotation 0, 0, 0, 1, position 0),
+// kept ones stay as they are; n = 0 frees the storage, and a shrink reallocates to max(n, 8) only
+// when that is at most half the capacity (the array's own shrink rule).
+void zResizeBonePoseArray(zCTArray<zSBonePose>& poses, zUInt n);
+
 // The pose of one skeleton: one local pose per bone in bone-array order, and the root motion of
-// the step.
+// the step. No bones means that no pose was produced.
 struct zSBonePosePair {
   zCTArray<zSBonePose> m_vBonePoses;
+  // The change of heading about +Y and of horizontal position over the last step; identity while
+  // root motion is off.
   zSBonePose m_oRootDelta;
+  // The root as sampled at the previous step, from which the next delta is taken.
+  zSBonePose m_oLastRoot;
 };
 
 // The model-space bone matrices of a pose, the matrix of its root motion and the box of the bone

@@ -48,7 +48,7 @@ public:
   void DrawTriangleMeshAt(const zSTriangleMesh&, const zCMatrix4& m, const zSDrawParams& params) override {
     Log("TriangleMeshAt", {}, 0.0f, params.m_cColor, m, params);
   }
-  void DrawModelAt(const zCModel&, const zCMatrix4& m, const zSDrawParams& params) override {
+  void DrawModelAt(const zCMesh&, const zCMatrix4& m, const zSDrawParams& params) override {
     Log("ModelAt", {}, 0.0f, params.m_cColor, m, params);
   }
   void DrawCircleAxes(const zCVec3& c, zFloat radius, const zCVec3& u, const zCVec3& v,

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -250,4 +251,134 @@ TEST_F(zGl2d, TheDesktopDrawsAFrameAndTextThroughTheModuleInAnEngineFrame) {
   EXPECT_EQ(Pixel2d(21, 2), kRed);
   EXPECT_EQ(Pixel2d(30, 15), kGreen);
   EXPECT_EQ(Pixel2d(45, 15), kBlack);
+}
+
+namespace {
+
+constexpr zTRgba kYellow{255, 255, 0, 255};
+constexpr zTRgba kCyan{0, 255, 255, 255};
+constexpr zTRgba kMagenta{255, 0, 255, 255};
+constexpr zTRgba kGrey{136, 136, 136, 255};
+
+// Rows from the top: red, green, blue, white, then yellow, cyan, magenta, grey.
+std::vector<zUInt32> EightTexels() {
+  return {kRedPixel, kGreenPixel, kBluePixel, kWhitePixel, 0xFF00FFFFu, 0xFFFFFF00u, 0xFFFF00FFu, 0xFF888888u};
+}
+
+struct zS2dTextureCase {
+  const char* m_pszName;
+  std::function<void(const zS2dDrawContext&, const zCResourceHandle&)> m_fnDraw;
+  std::vector<std::pair<std::array<int, 2>, zTRgba>> m_aProbes;
+};
+
+std::vector<std::string>& Unresolved2dReports() {
+  static std::vector<std::string> s_aReports;
+  return s_aReports;
+}
+
+}  // namespace
+
+TEST_F(zGl2d, EachTextureFunctionShowsItsTexelsWhereItsContextPutsThem) {
+  zCResourceHandle h;
+  MakeTexture(h, 4, 2, EightTexels());
+  // Scale 2, offset (4, 4): a context point p lands on 4 + 2p.
+  zS2dDrawContext context;
+  context.m_pModule = &m_2d;
+  context.m_fScale = 2.0f;
+  context.m_v2Offset = zCVec2(4, 4);
+  const zCColor white(1, 1, 1, 1);
+  // The texels (1, 0)-(3, 1), green and blue, stretched over (4, 4)-(12, 8).
+  const std::vector<std::pair<std::array<int, 2>, zTRgba>> greenBlue = {
+      {{5, 5}, kGreen}, {{7, 7}, kGreen}, {{9, 5}, kBlue}, {{11, 7}, kBlue}, {{13, 5}, kBlack}, {{5, 9}, kBlack}, {{3, 5}, kBlack}};
+  // The whole texture over (4, 4)-(20, 12), each texel 4 x 4.
+  const std::vector<std::pair<std::array<int, 2>, zTRgba>> whole = {
+      {{5, 5}, kRed}, {{19, 5}, kWhite}, {{5, 11}, kYellow}, {{19, 11}, kGrey}, {{21, 5}, kBlack}, {{5, 13}, kBlack}};
+  const zS2dTextureCase cases[] = {
+      {"rect",
+       [&](const zS2dDrawContext& c, const zCResourceHandle& t) {
+         zDraw2dTextureRect(zCVec2(0, 0), zCVec2(4, 2), white, c, t, zCVec2(1, 0), zCVec2(3, 1));
+       },
+       greenBlue},
+      {"sub-rect forwarder",
+       [&](const zS2dDrawContext& c, const zCResourceHandle& t) {
+         zDraw2dTextureSubRect(zCVec2(0, 0), zCVec2(4, 2), white, c, t, zCVec2(1, 0), zCVec2(3, 1));
+       },
+       greenBlue},
+      {"white",
+       [&](const zS2dDrawContext& c, const zCResourceHandle& t) {
+         zDraw2dTextureWhite(c, zCVec2(0, 0), zCVec2(4, 2), t, zCVec2(1, 0), zCVec2(3, 1));
+       },
+       greenBlue},
+      {"quad, integer texels",
+       [&](const zS2dDrawContext& c, const zCResourceHandle& t) {
+         zDraw2dTextureQuad(c, white, zCVec2(0, 0), zCVec2(4, 2), zCInt2(1, 0), zCInt2(3, 1), t);
+       },
+       greenBlue},
+      {"quad, float texels",
+       [&](const zS2dDrawContext& c, const zCResourceHandle& t) {
+         zDraw2dTextureQuadF(c, white, zCVec2(0, 0), zCVec2(4, 2), zCVec2(2, 1), zCVec2(4, 2), t);
+       },
+       {{{5, 5}, kMagenta}, {{11, 7}, kGrey}, {{13, 5}, kBlack}}},
+      {"part",
+       [&](const zS2dDrawContext& c, const zCResourceHandle& t) { zDraw2dTexturePart(c, zCVec2(0, 0), t, zCVec2(8, 4), white); },
+       whole},
+      {"at",
+       [&](const zS2dDrawContext& c, const zCResourceHandle& t) { zDraw2dTextureAt(c, white, zCVec2(0, 0), zCVec2(8, 4), t); },
+       whole},
+      {"at, coloured",
+       [&](const zS2dDrawContext& c, const zCResourceHandle& t) {
+         zDraw2dTextureAt(c, zCColor(1, 0, 0, 1), zCVec2(0, 0), zCVec2(8, 4), t);
+       },
+       {{{5, 5}, kRed}, {{13, 5}, kBlack}, {{19, 5}, kRed}, {{9, 11}, kBlack}}},
+  };
+  for (const zS2dTextureCase& c : cases) {
+    m_2d.FillRect(zCVec2(0, 0), zCVec2(64, 48), zCColor(0, 0, 0, 1));
+    c.m_fnDraw(context, h);
+    for (const auto& [at, colour] : c.m_aProbes) EXPECT_EQ(Pixel2d(at[0], at[1]), colour) << c.m_pszName << " at " << at[0] << "," << at[1];
+  }
+}
+
+TEST_F(zGl2d, ARotatedTextureTurnsAboutItsCentreWithinItsRectangle) {
+  zCResourceHandle h;
+  // Red green / blue white.
+  MakeTexture(h, 2, 2, {kRedPixel, kGreenPixel, kBluePixel, kWhitePixel});
+  zS2dDrawContext context;
+  context.m_pModule = &m_2d;
+  struct {
+    zFloat angle;
+    zTRgba topLeft, topRight, bottomRight, bottomLeft;
+  } const cases[] = {
+      // Zoom 1 and no turn: the sampled square's corners lie on the circle through the texture's
+      // corners, which for a square texture are its corners.
+      {0.0f, kRed, kGreen, kWhite, kBlue},
+      // A quarter turn: the top-left corner of the rectangle samples the texture's top-right.
+      {1.5707964f, kGreen, kWhite, kBlue, kRed},
+  };
+  for (const auto& c : cases) {
+    zDraw2dTextureRotated(context, h, 1.0f, c.angle, zCVec2(0, 0), zCVec2(20, 20), zCColor(1, 1, 1, 1));
+    EXPECT_EQ(Pixel2d(4, 4), c.topLeft) << c.angle;
+    EXPECT_EQ(Pixel2d(15, 4), c.topRight) << c.angle;
+    EXPECT_EQ(Pixel2d(15, 15), c.bottomRight) << c.angle;
+    EXPECT_EQ(Pixel2d(4, 15), c.bottomLeft) << c.angle;
+  }
+}
+
+TEST_F(zGl2d, AnUnresolvedTextureIsReportedOnceAndItsDrawIsSkipped) {
+  zForgetUnresolvedResourceReports();
+  Unresolved2dReports().clear();
+  const zFnUnresolvedResourceHook old =
+      zSetUnresolvedResourceHook([](const zCString& path) { Unresolved2dReports().push_back(path.GetText()); });
+  zS2dDrawContext context;
+  context.m_pModule = &m_2d;
+  zCTResourceRef<zCTexture> missing("UI"_zl, "missing.png"_zl);
+  for (int frame = 0; frame < 2; ++frame)
+    zDraw2dTextureAt(context, zCColor(1, 1, 1, 1), zCVec2(0, 0), zCVec2(10, 10), missing.GetHandle());
+  // A reference that names nothing was never asked for: no report.
+  zCTResourceRef<zCTexture> none;
+  zDraw2dTextureAt(context, zCColor(1, 1, 1, 1), zCVec2(0, 0), zCVec2(10, 10), none.GetHandle());
+  zSetUnresolvedResourceHook(old);
+  zForgetUnresolvedResourceReports();
+  ASSERT_EQ(Unresolved2dReports().size(), 1u);
+  EXPECT_NE(Unresolved2dReports()[0].find("missing.png"), std::string::npos) << Unresolved2dReports()[0];
+  EXPECT_EQ(Pixel2d(5, 5), kBlack);
 }

@@ -2,7 +2,11 @@
 
 #include "engine/glengine/zGlEngine.h"
 #include "engine/render/glengine/zGlRenderModule.h"
+#include "common/reflection/zMetaClass.h"
 #include "engine/render/zFont.h"
+#include "engine/render/zIconImages.h"
+#include "engine/render/zMesh.h"
+#include "engine/render/zMeshBuffer.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zTexture.h"
 #include "zRenderTestWindow.h"
@@ -23,6 +27,7 @@ void BuildDebugDrawRegistry() {
       Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),  Z_META_ANNOUNCE(zIResource),
       Z_META_ANNOUNCE(zCTexture),      Z_META_ANNOUNCE(zCMaterial),     Z_META_ANNOUNCE(zCRenderTarget),
       Z_META_ANNOUNCE(zCGfxView),      Z_META_ANNOUNCE(zIRenderModule), Z_META_ANNOUNCE(zCGlRenderModule),
+      Z_META_ANNOUNCE(zCMeshBuffer),   Z_META_ANNOUNCE(zCMesh),
   };
   zBuildTestRegistry(kRows);
 }
@@ -233,4 +238,106 @@ TEST_F(zGlDebugDraw, CameraFacingTextIsCentredOnItsPositionAtTheDistanceScale) {
   EXPECT_EQ(DebugPixel(36, 20), kDebugBlack) << "centred, not starting at the position";
   EXPECT_EQ(DebugPixel(28, 20), kDebugBlack);
   font.Unload();
+}
+
+TEST_F(zGlDebugDraw, AMeshIsDrawnUnderItsMatrixAndAMeshWithoutBufferDrawsNothing) {
+  zCMesh mesh;
+  m_pDrawer->DrawModelAt(mesh, zCMatrix4::Identity, m_oParams);
+  EXPECT_EQ(g_oFrameDrawCounters.m_uDebugShapes, 1u) << "counted, though there is nothing to draw";
+
+  zGetMeshBuffer(mesh.m_hMeshBuffer, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMeshBuffer::GetStaticMetaClass()), 5);
+  zCMeshBuffer* buffer = zMeshBufferOf(mesh.m_hMeshBuffer);
+  ASSERT_NE(buffer, nullptr);
+  buffer->Lock();
+  zSTriangleMesh::AddQuad(buffer->m_oTriMesh, zCVec2(0, 0), zCVec2(0.2f, 0.2f), 0.0f);
+  buffer->m_uDirtyStreams = 0xFF;
+  buffer->Unlock();
+  // Moved right by half the view: the quad covers x 0.3 to 0.7 (columns 41.6 to 54.4).
+  zCMatrix4 m;
+  zCMatrix4::SetTranslationMatrix(m, zCVec3(0.5f, 0, 0));
+  m_oParams.m_iCullMode = 0;
+  m_pDrawer->DrawModelAt(mesh, m, m_oParams);
+  EXPECT_NE(DebugPixel(48, kDebugHeight / 2), kDebugBlack);
+  EXPECT_EQ(DebugPixel(kDebugWidth / 2, kDebugHeight / 2), kDebugBlack);
+  EXPECT_EQ(DebugPixel(38, kDebugHeight / 2), kDebugBlack);
+  mesh.m_hMeshBuffer.Release();
+}
+
+TEST_F(zGlDebugDraw, TheModulesOneDrawerCullsByEveryViewTheModuleIsGiven) {
+  zIDebugDrawer* drawer = m_module.GetDebugDrawer();
+  ASSERT_NE(drawer, nullptr);
+  EXPECT_EQ(m_module.GetDebugDrawer(), drawer);
+  m_module.SetProjectionMatrix(zCMatrix4::Identity);
+  // The world moved 10 to the right: the origin leaves the view.
+  zCMatrix4 away;
+  zCMatrix4::SetTranslationMatrix(away, zCVec3(10, 0, 0));
+  const struct {
+    const zCMatrix4* view;
+    zUInt culled;
+  } cases[] = {{&away, 1}, {&zCMatrix4::Identity, 0}};
+  for (const auto& c : cases) {
+    m_module.SetViewMatrix(*c.view);
+    g_oFrameDrawCounters = zSFrameDrawCounters();
+    drawer->DrawLine(zCVec3(-0.1f, 0, 0), zCVec3(0.1f, 0, 0), m_oParams);
+    EXPECT_EQ(g_oFrameDrawCounters.m_uDebugShapesCulled, c.culled);
+  }
+}
+
+TEST_F(zGlDebugDraw, AClassIconGetsItsFourImagesOnceAndTheModulesReleaseDropsThem) {
+  // A missing icon file gives the grey and white checker, so the images are checker, grey checker
+  // and the two silhouettes.
+  zCMetaClass* meta = zCTexture::GetStaticMetaClass();
+  zCMetaAttribute* record = meta->FindOwnAttribute(zMETA_ATTR_ICON);
+  const bool added = record == nullptr;
+  if (added) record = meta->AddAttribute(new zCMetaAttribute(zMETA_ATTR_ICON));
+  const zCString oldText = record->m_sText;
+  record->m_sText = "UI\\no_such_icon.png";
+  // The module's drawer faces the camera of the view it was given.
+  m_module.SetProjectionMatrix(zCMatrix4::Identity);
+  m_module.SetViewMatrix(zCMatrix4::Identity);
+  zIDebugDrawer& drawer = *m_module.GetDebugDrawer();
+  // Billboards test depth; what the window's depth buffer holds is not this test's concern.
+  glDepthFunc(GL_ALWAYS);
+  const auto drawn = [&](zInt index) {
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawer.DrawObjectIcon(*meta, zCVec3(0, 0, 0), 1.0f, index);
+    return DebugPixel(28, 20);
+  };
+  const auto isGreyShade = [](const std::array<int, 4>& p) { return p[0] == p[1] && p[1] == p[2] && p[0] > 0; };
+  EXPECT_PRED1(isGreyShade, drawn(0));
+  EXPECT_PRED1(isGreyShade, drawn(zICON_IMAGE_GREY));
+  EXPECT_EQ(drawn(zICON_IMAGE_BLACK), kDebugBlack);
+  EXPECT_EQ(drawn(zICON_IMAGE_RED), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(drawn(7), drawn(0)) << "any other index gives the icon itself";
+
+  const zCTResourceRef<zCTexture>* images[4];
+  const zCTexture* textures[4];
+  for (zInt k = 0; k < 4; ++k) {
+    images[k] = zGetIconImage(*record, k);
+    ASSERT_NE(images[k], nullptr);
+    textures[k] = images[k]->Peek();
+    ASSERT_NE(textures[k], nullptr) << k;
+  }
+  EXPECT_NE(textures[zICON_IMAGE_GREY], textures[0]);
+  drawn(zICON_IMAGE_RED);
+  for (zInt k = 0; k < 4; ++k) EXPECT_EQ(images[k]->Peek(), textures[k]) << "made once: " << k;
+
+  m_module.ReleaseResources();
+  for (zInt k = 0; k < 4; ++k) EXPECT_EQ(images[k]->Peek(), nullptr) << k;
+
+  // A path drawn for one call only; text that is no path draws nothing but still counts.
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  drawer.DrawIcon(zCString("UI\\no_such_icon.png"_zl), zCVec3(0, 0, 0), 1.0f);
+  EXPECT_PRED1(isGreyShade, DebugPixel(28, 20));
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  g_oFrameDrawCounters = zSFrameDrawCounters();
+  drawer.DrawIcon(zCString("no path"_zl), zCVec3(0, 0, 0), 1.0f);
+  EXPECT_EQ(DebugPixel(28, 20), (std::array<int, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(g_oFrameDrawCounters.m_uDebugShapes, 1u);
+
+  glDepthFunc(GL_LESS);
+  if (added) meta->RemoveAttribute(zMETA_ATTR_ICON);
+  else record->m_sText = oldText;
+  zReleaseIconImages();
 }

@@ -1,5 +1,6 @@
 #include "engine/render/zRenderPass.h"
 
+#include "common/math/zRecordingDrawer.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMaterialOverride.h"
 #include "engine/render/zRenderLayer.h"
@@ -462,4 +463,49 @@ TEST_F(RenderPasses, AViewportOverrideReplacesTheViewSizeForTheCamera) {
   layer->m_pScene = nullptr;
   zUpdateRenderLayers(set, m_view);
   EXPECT_EQ(scene.m_iGathers, 2) << "without a scene nothing but the target is updated";
+}
+
+namespace {
+
+// Its debug drawer records; the bounds view shows in the module's log.
+class BoundsModule : public LoggingModule {
+ public:
+  zIDebugDrawer* CreateDebugDrawer() override { return new zCRecordingDrawer(); }
+};
+
+class BoundsScene : public RecordingScene {
+ public:
+  explicit BoundsScene(std::vector<std::string>& log) : m_rLog(log) {}
+  void DrawBounds(zIDebugDrawer& drawer) override {
+    m_rLog.push_back("bounds");
+    m_pDrawer = &drawer;
+  }
+  std::vector<std::string>& m_rLog;
+  zIDebugDrawer* m_pDrawer = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RenderPasses, TheSceneBoundsViewIsDrawnAfterTheObjectsOnlyWhenTheSettingsAskForIt) {
+  BoundsModule module;
+  zCRenderLayerSet set;
+  zCViewRenderLayer* layer = NewViewLayer(set, "scene");
+  set.SortLayers();
+  BoundsScene scene(module.m_vLog);
+  scene.m_vItems = {ItemAt(1.0f, &m_opaque)};
+  layer->m_pScene = &scene;
+  const struct {
+    zUInt8 on;
+    std::vector<std::string> tail;
+  } cases[] = {{0, {"draw 1.000000", "window"}}, {1, {"draw 1.000000", "bounds", "window"}}};
+  for (const auto& c : cases) {
+    g_oRenderSettings.m_bShowSceneBounds = c.on;
+    module.m_vLog.clear();
+    zRenderViewLayers(set, m_view);
+    std::vector<std::string> tail;
+    for (const std::string& s : module.m_vLog)
+      if (s.rfind("draw", 0) == 0 || s == "bounds" || s == "window") tail.push_back(s);
+    EXPECT_EQ(tail, c.tail) << int(c.on);
+  }
+  EXPECT_EQ(scene.m_pDrawer, module.GetDebugDrawer()) << "the module's one drawer";
 }

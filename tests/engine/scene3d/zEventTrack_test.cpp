@@ -4,9 +4,11 @@
 #include "common/reflection/zRecordingSerializer.h"
 #include "common/reflection/zTextLoader.h"
 #include "common/reflection/zTextSaver.h"
+#include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -169,7 +171,10 @@ TEST(zEventTrack, ALoadRefusesLinksThatAreNotKeysOrRepeatAKey) {
   ASSERT_NE(at, std::string::npos) << text;
   twice.replace(at, 2, "&0");
   zCEventTrack loaded;
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(Load(twice, &loaded));
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("Error: the event track's keys cannot be read"), std::string::npos) << errors;
   EXPECT_EQ(loaded.GetKeyCount(), 0u);
 }
 
@@ -202,4 +207,103 @@ TEST(zEventTrack, ATrackCopiedThroughItsClassOwnsNewKeysAndBothFreeTheirOwn) {
   zDeleteInstance(*meta, track);
   EXPECT_EQ(copy->GetKey(1)->m_fTime, 2.0f);
   zDeleteInstance(*meta, copy);
+}
+
+namespace {
+
+int CountTrackErrorLines(const std::string& text) {
+  int n = 0;
+  for (std::size_t at = text.find("Error:"); at != std::string::npos; at = text.find("Error:", at + 1)) ++n;
+  return n;
+}
+
+// A track holding a string key and a float key, saved in the binary format.
+std::string SaveTwoClassTrackBinary() {
+  zCEventTrack track;
+  track.AddKey(StringKey(0.5f, "Fire"));
+  zCTestFloatKey* f = NewKey<zCTestFloatKey>(1.25f);
+  f->m_fValue = -3.0f;
+  track.AddKey(f);
+  return zTestSaveBinary(track);
+}
+
+void PutWord(std::string& bytes, std::size_t at, zUInt32 value) {
+  ASSERT_LE(at + 4, bytes.size());
+  std::memcpy(bytes.data() + at, &value, 4);
+}
+
+}  // namespace
+
+TEST(zEventTrack, ABinaryTrackLoadsBackItsKeysWithTheirClassesInOrder) {
+  const std::string bytes = SaveTwoClassTrackBinary();
+  zCEventTrack loaded;
+  loaded.AddKey(StringKey(9.0f, "old"));
+  ASSERT_TRUE(zTestLoadBinary(loaded, bytes));
+  ASSERT_EQ(loaded.GetKeyCount(), 2u);
+  ASSERT_EQ(loaded.GetKey(0)->GetClassId(), zCEventTrackKeyString::kClassId);
+  EXPECT_EQ(loaded.GetKey(0)->m_fTime, 0.5f);
+  EXPECT_TRUE(static_cast<zCEventTrackKeyString*>(loaded.GetKey(0))->m_sEventName.Equals("Fire"_zl));
+  ASSERT_EQ(loaded.GetKey(1)->GetClassId(), zCTestFloatKey::kClassId);
+  EXPECT_EQ(loaded.GetKey(1)->m_fTime, 1.25f);
+  EXPECT_EQ(static_cast<zCTestFloatKey*>(loaded.GetKey(1))->m_fValue, -3.0f);
+  EXPECT_EQ(zTestSaveBinary(loaded), bytes);
+}
+
+// The track is the root, stored last: its record ends with the key count, one link per key and
+// the end word.
+TEST(zEventTrack, ACutOrOverlongBinaryTrackFailsWithOneErrorLineAndKeepsItsKeys) {
+  const std::string good = SaveTwoClassTrackBinary();
+  const std::size_t countAt = good.size() - 4 - 2 * 4 - 4;
+  struct Case {
+    std::string what;
+    std::string bytes;
+  };
+  std::vector<Case> cases;
+  for (std::size_t cut = countAt; cut < good.size() - 4; ++cut) {
+    cases.push_back({"cut after " + std::to_string(cut - countAt) + " bytes of the keys", good.substr(0, cut)});
+  }
+  std::string huge = good;
+  PutWord(huge, countAt, 0x7FFFFFFF);
+  cases.push_back({"count 0x7FFFFFFF", huge});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zCEventTrack track;
+    track.AddKey(StringKey(9.0f, "old"));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(zTestLoadBinary(track, c.bytes));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CountTrackErrorLines(errors), 1) << errors;
+    // Nothing of the failed load stays: the track holds what it held before.
+    ASSERT_EQ(track.GetKeyCount(), 1u);
+    EXPECT_EQ(track.GetKey(0)->m_fTime, 9.0f);
+    EXPECT_TRUE(static_cast<zCEventTrackKeyString*>(track.GetKey(0))->m_sEventName.Equals("old"_zl));
+  }
+}
+
+TEST(zEventTrack, ABinaryTrackOfANewerMinorOrAnotherMajorIsRefused) {
+  const std::string good = SaveTwoClassTrackBinary();
+  // The track's class entry: its name, then its id, major and minor.
+  std::string entry = "zCEventTrack";
+  const zUInt32 id = zCEventTrack::kClassId;
+  entry.append(reinterpret_cast<const char*>(&id), 4);
+  const std::size_t at = good.find(entry);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t majorAt = at + entry.size();
+  struct Case {
+    zUInt32 major, minor;
+    bool ok;
+  };
+  for (const Case& c : {Case{1, 0, true}, Case{1, 1, false}, Case{2, 0, false}, Case{0, 0, false}}) {
+    SCOPED_TRACE(std::to_string(c.major) + "." + std::to_string(c.minor));
+    std::string bytes = good;
+    PutWord(bytes, majorAt, c.major);
+    PutWord(bytes, majorAt + 4, c.minor);
+    zCEventTrack track;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(zTestLoadBinary(track, bytes), c.ok);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CountTrackErrorLines(errors), c.ok ? 0 : 1) << errors;
+    EXPECT_EQ(track.GetKeyCount(), c.ok ? 2u : 0u);
+  }
 }

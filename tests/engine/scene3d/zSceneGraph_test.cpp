@@ -1,5 +1,6 @@
 #include "engine/scene3d/zSceneGraph.h"
 
+#include "common/math/zRecordingDrawer.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMaterialOverride.h"
 
@@ -223,4 +224,49 @@ TEST(zSceneGraph, APartsRecordTakesTheOverridesMaterialElseItsOwnElseTheLayersDe
   }
   withMaterial.m_hMaterial.Release();
   layer.m_hDefaultMaterial.Release();
+}
+
+TEST(zSceneGraph, TheBoundsViewDrawsEveryNodeFromTheRootThenItsObjectsDimmerAndGreyWhenHiddenOrDisabled) {
+  zCSceneGraph graph;
+  Chain chain(graph);
+  chain.sibling->GetObject(0)->m_bEnabled = false;
+  graph.m_oRoot.UpdateTransforms(false);
+  // Hidden since the last transform walk, so that it still has its box.
+  chain.b->SetVisible(false);
+  zCRecordingDrawer drawer;
+  graph.DrawBounds(drawer);
+
+  const zCColor white(1, 1, 1, 1), grey(0.5f, 0.5f, 0.5f, 1), dim(0.7f, 0.7f, 0.7f, 1);
+  const zCVec3 grow(0.01f, 0.01f, 0.01f);
+  const zCVec3 unitMin(-1, -1, -1), unitMax(1, 1, 1);
+  const struct {
+    const char* what;
+    zCVec3 min, max;
+    zCColor colour;
+    const zI3dGraphNode* under;  // the node whose world matrix the box is drawn under, none for world boxes
+  } expected[] = {
+      {"root", graph.m_oRoot.GetWorldBox().m_v3Min - grow, graph.m_oRoot.GetWorldBox().m_v3Max + grow, white, nullptr},
+      {"a", chain.a->GetWorldBox().m_v3Min - grow, chain.a->GetWorldBox().m_v3Max + grow, white, nullptr},
+      // The node's children in the order the node keeps them: the later attached first.
+      {"sibling", chain.sibling->GetWorldBox().m_v3Min - grow, chain.sibling->GetWorldBox().m_v3Max + grow, white, nullptr},
+      {"sibling's disabled object", unitMin, unitMax, grey, chain.sibling},
+      {"b, hidden", chain.b->GetWorldBox().m_v3Min - grow, chain.b->GetWorldBox().m_v3Max + grow, grey, nullptr},
+      {"leaf", chain.leaf->GetWorldBox().m_v3Min - grow, chain.leaf->GetWorldBox().m_v3Max + grow, white, nullptr},
+      {"leaf's object", unitMin, unitMax, dim, chain.leaf},
+  };
+  ASSERT_EQ(drawer.calls.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const auto& e = expected[i];
+    const zCRecordingDrawer::zSCall& c = drawer.calls[i];
+    EXPECT_EQ(c.op, "BoxCorners") << e.what;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(c.points[0][k], e.min[k], 1e-5f) << e.what;
+      EXPECT_NEAR(c.points[1][k], e.max[k], 1e-5f) << e.what;
+    }
+    EXPECT_NEAR(c.colour.m_fR, e.colour.m_fR, 1e-5f) << e.what;
+    EXPECT_NEAR(c.colour.m_fG, e.colour.m_fG, 1e-5f) << e.what;
+    EXPECT_NEAR(c.colour.m_fB, e.colour.m_fB, 1e-5f) << e.what;
+    const zCMatrix4& m = e.under ? e.under->GetWorldMatrix() : zCMatrix4::Identity;
+    EXPECT_EQ(c.params.m_m4Transform.GetTranslation(), m.GetTranslation()) << e.what;
+  }
 }

@@ -65,7 +65,7 @@ int CountErrorLines(const std::string& text) {
 
 zSBonePose Pose(const zCVec3& position, const zCQuaternion& rotation = zCQuaternion::Identity) {
   zSBonePose pose;
-  pose.m_qRotation = rotation;
+  pose.m_oRotation = rotation;
   pose.m_v3Position = position;
   return pose;
 }
@@ -136,8 +136,8 @@ TEST(zCSkeleton, PosesBecomeModelSpaceMatricesLocalTimesParent) {
 
   // The child turned a quarter about Z carries the grandchild's x onto y.
   const zFloat h = std::sqrt(0.5f);
-  pose.m_vBonePoses[1].m_qRotation.m_fZ = h;
-  pose.m_vBonePoses[1].m_qRotation.m_fW = h;
+  pose.m_vBonePoses[1].m_oRotation.m_fZ = h;
+  pose.m_vBonePoses[1].m_oRotation.m_fW = h;
   skeleton.ComputeBoneMatrices(pose, out);
   ExpectNear(out.m_vMatrices[2].GetTranslation(), zCVec3(0.0f, 4.0f, 0.0f));
   ExpectNear(out.m_oBounds.m_v3Min, zCVec3(0.0f, 2.0f, 0.0f));

@@ -14,7 +14,7 @@
 struct zSGlParticleBufferObject;
 
 class zCCgRenderModule : public zCGlRenderModule {
-  Z_REFLECT_OBJECT(zCCgRenderModule, zCGlRenderModule, 0x2F1A5FD, concrete)
+  Z_REFLECT_OBJECT(zCCgRenderModule, zCGlRenderModule, 0x2F1A5FD, abstract)
 
  public:
   zCCgRenderModule() = default;

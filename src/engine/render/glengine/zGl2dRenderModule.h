@@ -5,6 +5,8 @@
 #include "engine/render/z2dRenderModule.h"
 
 class zCGl2dRenderModule : public zI2dRenderModule {
+  Z_REFLECT_OBJECT(zCGl2dRenderModule, zI2dRenderModule, 0x19fd3eb, abstract)
+
  public:
   zCString GetName() const override { return zCString("GL 2D graphics engine"_zl); }
 

@@ -1,10 +1,17 @@
 #include "engine/render/glengine/zGlDebugDrawer.h"
 
 #include "common/math/zTriangleMesh.h"
+#include "common/reflection/zMetaClass.h"
 #include "engine/render/glengine/zGlStates.h"
 #include "engine/render/zFont.h"
+#include "engine/render/zIconImages.h"
+#include "engine/render/zMaterial.h"
+#include "engine/render/zMesh.h"
+#include "engine/render/zMeshBuffer.h"
+#include "engine/render/zRenderItem.h"
 #include "engine/render/zRenderModule.h"
 #include "engine/render/zRenderSettings.h"
+#include "engine/render/zRenderTarget.h"
 #include "engine/render/zTexture.h"
 
 #include <GL/glew.h>
@@ -87,6 +94,20 @@ void DebugBoxFaces(const zCVec3& min, const zCVec3& max) {
 void zCGlDebugDrawer::SetQuadrics(void* sphere, void* cylinder) {
   g_apDebugQuadrics[0] = sphere;
   g_apDebugQuadrics[1] = cylinder;
+}
+
+void zCGlDebugDrawer::SetView(const zCMatrix4& view, const zCMatrix4& projection) {
+  zCMatrix4 viewProjection;
+  zCMatrix4::MultiplyFull(view, projection, viewProjection);
+  zCFrustum frustum;
+  frustum.SetFromMatrix(viewProjection);
+  SetFrustum(frustum);
+  if (!zCMatrix4::IsInvertible(view)) return;
+  // The camera's frame is the inverse of the view: its rows are right, up, back and the position.
+  zCMatrix4 camera;
+  zCMatrix4::Invert(view, camera);
+  m_v3BillboardUp = camera.GetRow(1);
+  m_v3BillboardNormal = camera.GetRow(2);
 }
 
 zIRenderModule* zCGlDebugDrawer::Module() const { return m_pModule ? m_pModule : zGetRenderModule(); }
@@ -226,8 +247,27 @@ void zCGlDebugDrawer::DrawMeshUnder(const zSTriangleMesh& mesh, const zCMatrix4&
   zglstate::SetPolygonMode(0);
 }
 
-void zCGlDebugDrawer::DrawModelAt(const zCModel&, const zCMatrix4&, const zSDrawParams&) {
-  ++g_oFrameDrawCounters.m_uDebugShapes;
+void zCGlDebugDrawer::DrawModelAt(const zCMesh& mesh, const zCMatrix4& m, const zSDrawParams& params) {
+  const zCVec3 at = m.GetTranslation();
+  const zCVec3 reach(100000.0f, 100000.0f, 100000.0f);
+  if (CullBox(zCBox3(at - reach, at + reach), nullptr, params)) return;
+  zIRenderModule* module = Module();
+  zCMeshBuffer* buffer = zMeshBufferOf(mesh.m_hMeshBuffer);
+  if (!module || !buffer) return;
+  ApplyDrawParams(params);
+  zSRenderItem item;
+  item.m_pMeshBuffer = buffer;
+  item.m_pMaterial = zMaterialOf(module->m_hDefaultMaterial);
+  item.m_mWorld = m;
+  item.m_oBox = zCBox3(at - reach, at + reach);
+  zCGfxView* view = zGetMainGfxView();
+  zSRenderObjectState state;
+  module->BeginMaterial(item.m_pMaterial);
+  module->BeginObject(item.m_pMaterial, item, view, state);
+  module->DrawItem(item, view, state);
+  module->EndObject(item.m_pMaterial, item, state);
+  module->EndMaterial(item.m_pMaterial);
+  zglstate::SetPolygonMode(0);
 }
 
 void zCGlDebugDrawer::DrawCircleAxes(const zCVec3& centre, zFloat radius, const zCVec3& u, const zCVec3& v,
@@ -307,7 +347,21 @@ void zCGlDebugDrawer::DrawQuad(const zCVec3& a, const zCVec3& b, const zCVec3& c
   glEnd();
 }
 
-void zCGlDebugDrawer::DrawIcon(const zCString&, const zCVec3&, zFloat) { ++g_oFrameDrawCounters.m_uDebugShapes; }
+void zCGlDebugDrawer::DrawIcon(const zCString& icon, const zCVec3& centre, zFloat size) {
+  zCTResourceRef<zCTexture> texture;
+  if (!texture.FromText(icon)) {
+    ++g_oFrameDrawCounters.m_uDebugShapes;
+    return;
+  }
+  zGetTexture(texture.GetHandle(), texture, zTEXTURE_UI_FLAGS);
+  DrawBillboard(&texture, centre, size);
+}
+
+void zCGlDebugDrawer::DrawObjectIcon(const zCMetaClass& metaClass, const zCVec3& centre, zFloat size, zInt iconSize) {
+  const zCMetaAttribute* record = metaClass.FindAttribute(zMETA_ATTR_ICON);
+  if (!record) return;
+  if (const zCTResourceRef<zCTexture>* image = zGetIconImage(*record, iconSize)) DrawBillboard(image, centre, size);
+}
 
 void zCGlDebugDrawer::DrawArrow(const zCVec3& from, const zCVec3& to, const zCColor& colour, zFloat headSize,
                                 zFloat width, const zSDrawParams& params) {

@@ -23,11 +23,15 @@ class zCGlDebugDrawer : public zIDebugDrawer {
 
   // The frustum the shapes are culled against.
   void SetFrustum(const zCFrustum& frustum) { m_oFrustum = frustum; }
+  // The view being drawn: the frustum of view x projection, and billboards facing its camera.
+  void SetView(const zCMatrix4& view, const zCMatrix4& projection);
   const zCFrustum& GetFrustum() const { return m_oFrustum; }
 
   void DrawSphere(const zCMatrix4& m, zFloat radius, const zSDrawParams& params) override;
   void DrawTriangleMeshAt(const zSTriangleMesh& mesh, const zCMatrix4& m, const zSDrawParams& params) override;
-  void DrawModelAt(const zCModel& model, const zCMatrix4& m, const zSDrawParams& params) override;
+  // A draw record of the mesh through the render module with its default material, never culled
+  // (its bounds reach 100000 around the mesh's position); nothing for a mesh without a buffer.
+  void DrawModelAt(const zCMesh& mesh, const zCMatrix4& m, const zSDrawParams& params) override;
   void DrawCircleAxes(const zCVec3& centre, zFloat radius, const zCVec3& u, const zCVec3& v,
                       const zSDrawParams& params) override;
   void DrawArc(const zSArc& arc) override;
@@ -35,7 +39,11 @@ class zCGlDebugDrawer : public zIDebugDrawer {
   void DrawCylinder(zFloat radius, zFloat top, zFloat bottom, const zCMatrix4& m, const zSDrawParams& params) override;
   void DrawQuad(const zCVec3& a, const zCVec3& b, const zCVec3& c, const zCVec3& d,
                 const zSDrawParams& params) override;
+  // The billboard of the texture at the path, fetched for this draw only.
   void DrawIcon(const zCString& icon, const zCVec3& centre, zFloat size) override;
+  // The billboard of the class's icon image of the index (1 grey, 2 black, 3 red, else the icon);
+  // nothing for a class without an icon record.
+  void DrawObjectIcon(const zCMetaClass& metaClass, const zCVec3& centre, zFloat size, zInt iconSize) override;
   void DrawArrow(const zCVec3& from, const zCVec3& to, const zCColor& colour, zFloat headSize, zFloat width,
                  const zSDrawParams& params) override;
   void DrawLine(const zCVec3& from, const zCVec3& to, const zSDrawParams& params) override;

@@ -211,6 +211,9 @@ void zCGlRenderModule::ApplyRenderStates(const zSRenderStates& states) {
 
 void zCGlRenderModule::SetViewMatrix(const zCMatrix4& matrix) {
   zIRenderModule::SetViewMatrix(matrix);
+  // Every view of the frame passes here after its projection: the drawer culls and turns its
+  // billboards by it.
+  if (m_pDebugDrawer) static_cast<zCGlDebugDrawer*>(m_pDebugDrawer)->SetView(matrix, m_mProjection);
   // Row vectors with the translation in 12 to 14 are GL's column-major layout as they stand.
   glMatrixMode(GL_MODELVIEW);
   glLoadMatrixf(matrix.value);
@@ -434,4 +437,9 @@ void zCGlRenderModule::DrawScreenQuad() {
                    zCColor(1.0f, 1.0f, 1.0f, 1.0f));
 }
 
-zIDebugDrawer* zCGlRenderModule::CreateDebugDrawer() { return new zCGlDebugDrawer(this); }
+zIDebugDrawer* zCGlRenderModule::CreateDebugDrawer() {
+  // A drawer made in the middle of a frame starts with the view being drawn.
+  zCGlDebugDrawer* drawer = new zCGlDebugDrawer(this);
+  drawer->SetView(m_mView, m_mProjection);
+  return drawer;
+}

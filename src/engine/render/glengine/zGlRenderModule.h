@@ -18,7 +18,8 @@ struct zSParticleListEntry {
 };
 
 class zCGlRenderModule : public zIRenderModule {
-  Z_REFLECT_OBJECT(zCGlRenderModule, zIRenderModule, 0x19ebc50, concrete)
+  // A module takes over the current-module slot when it is made: the meta class never makes one.
+  Z_REFLECT_OBJECT(zCGlRenderModule, zIRenderModule, 0x19ebc50, abstract)
 
  public:
   zCGlRenderModule() = default;

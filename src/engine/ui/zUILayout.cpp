@@ -1,0 +1,191 @@
+#include "engine/ui/zUILayout.h"
+
+#include "engine/ui/zUIWindow.h"
+
+#include <algorithm>
+
+constinit zCUIFixedLayout zUIFixedLayout;
+constinit zCUIAnchorLayout zUIAnchorLayout;
+constinit zCUIVerticalLayout zUIVerticalLayout;
+constinit zCUIHorizontalLayout zUIHorizontalLayout;
+constinit zCUIColumnsLayout zUIColumnsLayout;
+constinit zCUIWrapRowsLayout zUIWrapRowsLayout;
+constinit zCUIWrapColumnsLayout zUIWrapColumnsLayout;
+
+namespace {
+
+template <class TVisit>
+void ForEachVisibleChild(const zCUIWindow* pWindow, TVisit visit) {
+  for (zCUIWindow* p = pWindow->GetFirstChild(); !zCUIWindow::IsEnd(p); p = p->m_pNextSibling)
+    if (p->m_bVisible) visit(p);
+}
+
+// A square child counts the larger side of its preferred size for both sides.
+zCInt2 ListPreferredSize(const zCUIWindow* pChild) {
+  zCInt2 s = pChild->GetPreferredSize();
+  if (pChild->m_iSquare == 1) s.m_iX = s.m_iY = std::max(s.m_iX, s.m_iY);
+  return s;
+}
+
+zCInt2 RaiseToMinimum(const zCUIWindow* pWindow, zCInt2 size) {
+  const zCInt2 minimum = pWindow->GetMinimumSize();
+  return zCInt2(std::max(size.m_iX, minimum.m_iX), std::max(size.m_iY, minimum.m_iY));
+}
+
+void ArrangeOwnChildren(zCUIWindow* pChild) {
+  if (!pChild->m_bLayoutSuspended) pChild->m_pLayout->Arrange(pChild);
+}
+
+// The wrapping walk shared by the two wrap layouts, on the main axis (along a row for the rows
+// layout) and the cross axis. A line ends when the next child would pass the limit; the next line
+// starts beyond the thickest child met in the line, the wrapping child included. Each child is
+// handed to place() with its offsets along and across; the result is the longest line and the
+// sum of the lines' thicknesses.
+template <class TPlace>
+zCInt2 WalkWrapped(const zCUIWindow* pWindow, bool bRows, zInt32 iLimit, TPlace place) {
+  zInt32 iAlong = 0, iAcross = 0, iThickest = 0, iLongest = 0;
+  bool bAny = false;
+  ForEachVisibleChild(pWindow, [&](zCUIWindow* p) {
+    const zCInt2 s = ListPreferredSize(p);
+    const zInt32 iLength = bRows ? s.m_iX + p->m_iAnchorLeft + p->m_iAnchorRight : s.m_iY + p->m_iAnchorTop + p->m_iAnchorBottom;
+    const zInt32 iThickness = bRows ? s.m_iY + p->m_iAnchorTop + p->m_iAnchorBottom : s.m_iX + p->m_iAnchorLeft + p->m_iAnchorRight;
+    if (iAlong > 0 && iAlong + iLength > iLimit) {
+      iLongest = std::max(iLongest, iAlong);
+      iAcross += std::max(iThickest, iThickness);
+      iAlong = 0;
+      iThickest = 0;
+    }
+    place(p, iAlong, iAcross);
+    iAlong += iLength;
+    iThickest = std::max(iThickest, iThickness);
+    bAny = true;
+  });
+  if (bAny) {
+    iLongest = std::max(iLongest, iAlong);
+    iAcross += iThickest;
+  }
+  return zCInt2(iLongest, iAcross);
+}
+
+zCInt2 RaiseToContentMinimum(const zCUIWindow* pWindow, zInt32 iWidth, zInt32 iHeight) {
+  return zCInt2(std::max({iWidth, pWindow->m_iMinWidth, pWindow->m_iContentMinWidth}),
+                std::max({iHeight, pWindow->m_iMinHeight, pWindow->m_iContentMinHeight}));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Fixed and anchor
+
+zCInt2 zCUIFixedLayout::Measure(const zCUIWindow* pWindow) const { return zCInt2(pWindow->GetWidth(), pWindow->GetHeight()); }
+
+void zCUIFixedLayout::Arrange(zCUIWindow* pWindow) const { pWindow->ArrangeByAnchors(); }
+
+zCInt2 zCUIAnchorLayout::Measure(const zCUIWindow* pWindow) const {
+  zInt32 iW = std::max({pWindow->m_iMinWidth, pWindow->m_iContentMinWidth, 0});
+  zInt32 iH = std::max({pWindow->m_iMinHeight, pWindow->m_iContentMinHeight, 0});
+  ForEachVisibleChild(pWindow, [&](zCUIWindow* p) {
+    iW = std::max(iW, p->m_iAnchorLeft + p->m_iAnchorRight + p->GetX() + p->GetWidth());
+    iH = std::max(iH, p->m_iAnchorTop + p->m_iAnchorBottom + p->GetY() + p->GetHeight());
+  });
+  return zCInt2(iW, iH);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Vertical and horizontal
+
+zCInt2 zCUIVerticalLayout::Measure(const zCUIWindow* pWindow) const {
+  zInt32 iW = 0, iH = 0;
+  ForEachVisibleChild(pWindow, [&](zCUIWindow* p) {
+    const zCInt2 s = ListPreferredSize(p);
+    iW = std::max(iW, s.m_iX + p->m_iAnchorLeft + p->m_iAnchorRight);
+    iH += s.m_iY + p->m_iAnchorTop + p->m_iAnchorBottom;
+  });
+  return RaiseToMinimum(pWindow, zCInt2(iW, iH));
+}
+
+void zCUIVerticalLayout::Arrange(zCUIWindow* pWindow) const {
+  zInt32 iY = 0;
+  const zInt32 iClientWidth = pWindow->GetClientWidth();
+  ForEachVisibleChild(pWindow, [&](zCUIWindow* p) {
+    const zCInt2 s = p->GetPreferredSize();
+    const zInt32 iAvailable = (p->m_iSquare == 1 && s.m_iX != 0) ? std::max(s.m_iX, s.m_iY) : iClientWidth;
+    p->m_oRect = zCIntRect(p->m_iAnchorLeft, iY + p->m_iAnchorTop, iAvailable - p->m_iAnchorRight - p->m_iAnchorLeft, s.m_iY);
+    ArrangeOwnChildren(p);
+    iY += p->m_iAnchorTop + s.m_iY + p->m_iAnchorBottom;
+  });
+}
+
+zCInt2 zCUIHorizontalLayout::Measure(const zCUIWindow* pWindow) const {
+  zInt32 iW = 0, iH = 0;
+  ForEachVisibleChild(pWindow, [&](zCUIWindow* p) {
+    const zCInt2 s = p->GetPreferredSize();
+    iW += s.m_iX + p->m_iAnchorLeft + p->m_iAnchorRight;
+    iH = std::max(iH, s.m_iY + p->m_iAnchorTop + p->m_iAnchorBottom);
+  });
+  return RaiseToMinimum(pWindow, zCInt2(iW, iH));
+}
+
+void zCUIHorizontalLayout::Arrange(zCUIWindow* pWindow) const {
+  zInt32 iX = 0;
+  const zInt32 iClientHeight = pWindow->GetClientHeight();
+  ForEachVisibleChild(pWindow, [&](zCUIWindow* p) {
+    const zCInt2 s = p->GetPreferredSize();
+    iX += p->m_iAnchorLeft;
+    p->m_oRect = zCIntRect(iX, p->m_iAnchorTop + (iClientHeight - s.m_iY) / 2, s.m_iX,
+                           s.m_iY - p->m_iAnchorBottom - p->m_iAnchorTop);
+    ArrangeOwnChildren(p);
+    iX += s.m_iX + p->m_iAnchorRight;
+  });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Columns
+
+zCInt2 zCUIColumnsLayout::Measure(const zCUIWindow* pWindow) const {
+  zInt32 iWidest = 0, iH = 0;
+  ForEachVisibleChild(pWindow, [&](zCUIWindow* p) {
+    const zCInt2 s = ListPreferredSize(p);
+    iWidest = std::max(iWidest, s.m_iX);
+    iH = std::max(iH, s.m_iY + p->m_iAnchorTop + p->m_iAnchorBottom);
+  });
+  return RaiseToMinimum(pWindow, zCInt2(zInt32(pWindow->m_oChildren.m_uCount) * iWidest, iH));
+}
+
+void zCUIColumnsLayout::Arrange(zCUIWindow* pWindow) const {
+  // Hidden children keep their columns: the visible ones take the first columns in order.
+  const zInt32 iCount = zInt32(pWindow->m_oChildren.m_uCount);
+  const zInt32 iColumn = iCount ? pWindow->GetClientWidth() / iCount : pWindow->GetClientWidth();
+  const zInt32 iClientHeight = pWindow->GetClientHeight();
+  zInt32 iStart = 0;
+  ForEachVisibleChild(pWindow, [&](zCUIWindow* p) {
+    p->m_oRect = zCIntRect(iStart + p->m_iAnchorLeft, p->m_iAnchorTop, iColumn - p->m_iAnchorLeft - p->m_iAnchorRight,
+                           iClientHeight - p->m_iAnchorTop - p->m_iAnchorBottom);
+    iStart += iColumn;
+  });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Wrapping rows and columns
+
+zCInt2 zCUIWrapRowsLayout::Measure(const zCUIWindow* pWindow) const {
+  const zCInt2 extent = WalkWrapped(pWindow, true, pWindow->GetClientWidth(), [](zCUIWindow*, zInt32, zInt32) {});
+  return RaiseToContentMinimum(pWindow, extent.m_iX, extent.m_iY);
+}
+
+void zCUIWrapRowsLayout::Arrange(zCUIWindow* pWindow) const {
+  WalkWrapped(pWindow, true, pWindow->GetClientWidth(), [](zCUIWindow* p, zInt32 iAlong, zInt32 iAcross) {
+    p->SetPosition(iAlong + p->m_iAnchorLeft, iAcross + p->m_iAnchorTop);
+  });
+}
+
+zCInt2 zCUIWrapColumnsLayout::Measure(const zCUIWindow* pWindow) const {
+  const zCInt2 extent = WalkWrapped(pWindow, false, pWindow->GetHeight(), [](zCUIWindow*, zInt32, zInt32) {});
+  return RaiseToContentMinimum(pWindow, extent.m_iY, extent.m_iX);
+}
+
+void zCUIWrapColumnsLayout::Arrange(zCUIWindow* pWindow) const {
+  WalkWrapped(pWindow, false, pWindow->GetHeight(), [](zCUIWindow* p, zInt32 iAlong, zInt32 iAcross) {
+    p->SetPosition(iAcross + p->m_iAnchorLeft, iAlong + p->m_iAnchorTop);
+  });
+}

@@ -1,0 +1,375 @@
+#pragma once
+// The base of every window of the UI toolkit and of the game's HUD widgets: a node of a window tree
+// (parent, ordered children, the desktop at the root), a rectangle relative to the parent's client
+// origin, margins, anchor distances and attach flags, automatic sizing, a shared layout object,
+// visibility, a title, a font and eleven listener slots through which other objects observe it.
+//
+// Windows live in the engine heap and are never copied. A window that the UI may still dispatch to
+// during the current frame is not destroyed directly but queued on the manager
+// (zCUIManager::QueueDelete) and destroyed at the start of the next UI frame step.
+
+#include "common/core/zCallbackList.h"
+#include "common/core/zFrameUpdater.h"
+#include "common/core/zHeap.h"
+#include "common/core/zString.h"
+#include "common/core/zTypes.h"
+#include "common/files/zResource.h"
+#include "common/math/zColor.h"
+#include "common/math/zIntRect.h"
+#include "common/reflection/zSerializable.h"
+#include "engine/app/zFrameStep.h"
+#include "engine/render/zFont.h"
+
+#include <cstdint>
+
+class zCUIWindow;
+class zCUIDesktop;
+class zIUILayout;
+struct zSUIRenderContext;
+struct zSUIDragRecord;
+
+// ---------------------------------------------------------------------------------------------------
+// Event records: each begins with the window concerned.
+
+struct zSUIEvent {
+  zCUIWindow* m_pWindow = nullptr;
+  zInt32 m_iX = 0;
+  zInt32 m_iY = 0;
+  zSUIMouseState m_oMouse{};
+  // A handler that consumes a double click clears it, so the dispatch stops climbing to the parent.
+  zUInt8 m_bContinue = 1;
+};
+
+struct zSUIKeyEvent {
+  zCUIWindow* m_pWindow = nullptr;
+  zUInt8 m_bHandled = 0;
+  zInt32 m_iKey = 0;  // typed characters carry key id 0
+  zCharA m_cChar = 0;
+  zUInt8 m_bReleased = 0;
+  zUInt8 m_bStop = 0;
+};
+
+struct zSUIDragEvent {
+  zCUIWindow* m_pWindow = nullptr;
+  zInt32 m_iX = 0;
+  zInt32 m_iY = 0;
+  zSUIDragRecord* m_pDrag = nullptr;
+  zUInt8 m_bAccepted = 0;
+  zUInt8 m_bDropped = 0;
+  zUInt8 m_bStarted = 0;
+  zCString m_sStatus;
+};
+
+// Action: 1 for a click or a confirmed text, 0 for a text change.
+struct zSUIActionEvent {
+  zCUIWindow* m_pWindow = nullptr;
+  zUInt8 m_bFlag = 0;
+};
+
+// Visibility: a listener that sets the handled flag cancels the change.
+struct zSUIVisibilityEvent {
+  zCUIWindow* m_pWindow = nullptr;
+  zUInt8 m_bHandled = 0;
+  zUInt8 m_bVisible = 0;
+};
+
+struct zSUIDrawEvent {
+  zCUIWindow* m_pWindow = nullptr;
+  zSUIRenderContext* m_pContext = nullptr;
+};
+
+// Keyboard: the other window is the window itself on a gain, the new key window on a loss.
+struct zSUIKeyboardEvent {
+  zCUIWindow* m_pWindow = nullptr;
+  zUInt8 m_bHandled = 0;
+  zCUIWindow* m_pOther = nullptr;
+  zUInt8 m_bGained = 0;
+};
+
+// Tool-tip request and hide: the request's listener may hand back a custom tool-tip window.
+struct zSUIToolTipEvent {
+  zCUIWindow* m_pWindow = nullptr;
+  zUInt8 m_bHandled = 0;
+  zUInt8 m_bFlag = 1;
+  zCUIWindow* m_pToolTip = nullptr;
+};
+
+struct zSUIRectEvent {
+  zCUIWindow* m_pWindow = nullptr;
+  zCIntRect m_oPrevious;
+};
+
+// A listener slot: a flag set once a listener is bound, then the bound callback.
+template <class TRecord>
+struct zSTUIListener {
+  zUInt8 m_bSet = 0;
+  zSTCallback<void(TRecord*)> m_oCallback;
+
+  void Bind(const zSTCallback<void(TRecord*)>& callback) {
+    m_oCallback = callback;
+    m_bSet = callback.IsSet() ? 1 : 0;
+  }
+  void Fire(TRecord* pRecord) const {
+    if (m_bSet) m_oCallback.Invoke(pRecord);
+  }
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Timers bound to a window and stepped by its desktop's frame callback list.
+
+class zCUIWindowTimer {
+ public:
+  Z_HEAP_OPERATORS
+
+  virtual ~zCUIWindowTimer() = default;
+  virtual void OnAttached() {}
+  virtual void OnDetached() {}
+  virtual void Begin(const zSTimePair* pTime) { (void)pTime; }
+  virtual void End(const zSTimePair* pTime) { (void)pTime; }
+  // True once the timer is finished.
+  virtual bool Update(const zSTimePair* pTime) = 0;
+
+  // Begins the timer once, updates it and, when it reports finished, ends and detaches it.
+  void Step(const zSTimePair* pTime);
+  zSTCallback<void(const zSTimePair*)> GetStepCallback() {
+    return zSTCallback<void(const zSTimePair*)>::Bind<&zCUIWindowTimer::Step>(this);
+  }
+
+  zCUIWindowTimer* m_pNext = nullptr;
+  zCUIWindow* m_pWindow = nullptr;
+  zUInt8 m_bOwned = 0;  // destroyed when detached
+  zUInt8 m_bBegun = 0;
+};
+
+// The frame callback list of a desktop: fades and timers, each called with the time pair.
+using zCUIFrameCallbackList = zCTCallbackList<const zSTimePair*>;
+
+// ---------------------------------------------------------------------------------------------------
+// The window
+
+// The child list of a window. The last child's next link is the end marker, never null.
+struct zSUIChildList {
+  zUInt32 m_uCount = 0;
+  zCUIWindow* m_pFirst;
+  zCUIWindow* m_pLast = nullptr;
+};
+
+// Attach flags: the edges of the parent a window keeps its distance to.
+inline constexpr zUInt32 zUI_ATTACH_TOP = 1;
+inline constexpr zUInt32 zUI_ATTACH_BOTTOM = 2;
+inline constexpr zUInt32 zUI_ATTACH_LEFT = 4;
+inline constexpr zUInt32 zUI_ATTACH_RIGHT = 8;
+
+class zCUIWindow : public zIBase {
+  Z_REFLECT_OBJECT(zCUIWindow, zCNullClass, 0x168b, concrete)
+
+ public:
+  Z_HEAP_OPERATORS
+
+  zCUIWindow();
+  zCUIWindow(const zCUIWindow&) = delete;
+  zCUIWindow& operator=(const zCUIWindow&) = delete;
+  ~zCUIWindow() override;
+
+  // The end marker of a child list: all bits set.
+  static zCUIWindow* EndMarker() { return reinterpret_cast<zCUIWindow*>(~std::uintptr_t(0)); }
+
+  // ---- Virtual operations, in slot order ----------------------------------------------------------
+  virtual void OnMouseEvent(zSUIDragEvent* pEvent);
+  virtual void HandleMouse(zSUIEvent* pEvent);
+  virtual void HandleKey(zSUIKeyEvent* pEvent);
+  virtual void OnAction(zSUIActionEvent* pEvent);
+  virtual void UpdateContentSize();
+  virtual void OnChildAdded(zCUIWindow* pChild);
+  virtual void OnAttached();
+  virtual void SetTitle(const zCStringView& title);
+  virtual bool ContainsPoint(zInt32 iX, zInt32 iY) const;
+  virtual zCUIWindow* FindWindowAt(zInt32 iX, zInt32 iY);
+  virtual void RouteDrag(zInt32 iX, zInt32 iY, const zSUIMouseState* pMouse, zSUIDragRecord* pDrag);
+  virtual void RouteMouse(zInt32 iX, zInt32 iY, const zSUIMouseState* pMouse);
+  virtual void OnMouseLeave();
+  virtual void Relayout();
+  virtual void SetRect(const zCIntRect& previous);
+  virtual void OnKeyboardGained(zCUIWindow* pNewKey);
+  virtual void OnKeyboardLost(zCUIWindow* pNewKey);
+  virtual void SetTextColor(const zCColor& color);
+  virtual void ApplyIniProperties();
+  virtual void Render(zSUIRenderContext* pContext);
+  virtual void Draw(zSUIRenderContext* pContext);
+
+  // Older names used by the widgets' callers.
+  void DrawContent(zSUIRenderContext* pContext) { Draw(pContext); }
+  void SetAlpha(zFloat fOpacity) { SetOpacity(fOpacity); }
+  void Notify(zSUIActionEvent* pEvent) { OnAction(pEvent); }
+
+  // ---- Tree -----------------------------------------------------------------------------------------
+  static void SetParent(zCUIWindow* pWindow, zCUIWindow* pParent);
+  static void RemoveChild(zCUIWindow* pParent, zCUIWindow* pChild);
+  void SetParent(zCUIWindow* pParent) { SetParent(this, pParent); }
+  void DeleteChildren();
+  static void SetRoot(zCUIWindow* pWindow, zCUIWindow* pDesktop);
+  void BringToFront();
+  void SendToBack();
+  zCUIWindow* GetTopAncestor() const;
+  zCUIWindow* FindChild(const zCStringView& name) const;
+  zCUIWindow* FindCommandButton(std::uintptr_t uId) const;
+  zCUIWindow* FindDescendant(const zCStringView& name) const;
+  zCUIWindow* FindByPath(const zCStringView& path) const;
+  void SetIniFile(const zCString* psPath);
+  void SetSectionName(const zCStringView& name);
+  void SetToolTipText(const zCStringView& text);
+  const zCTResourceRef<zCFont>* GetFont() const;
+  void SetFont(const zCTResourceRef<zCFont>& font);
+  void SetOpacity(zFloat fOpacity);
+  zFloat GetEffectiveOpacity() const;
+  bool IsVisibleInTree() const;
+  bool IsEnabledInTree() const;
+  bool IsInteractiveInTree() const;
+  void AttachTimer(zCUIWindowTimer* pTimer);
+  static void DetachTimer(zCUIWindowTimer* pTimer);
+  void UpdateContentSizeRecursive();
+  // Fires the visibility listener, which may cancel the change, then stores the flag; the fade is
+  // the drawing's business.
+  void SetVisible(bool bVisible);
+  // The tool tip's routing and label belong to the input routing; hiding here only makes sure the
+  // manager no longer names this window as the owner.
+  void ShowToolTip();
+  void HideToolTip();
+
+  bool HasChildren() const { return m_oChildren.m_uCount != 0; }
+  zCUIWindow* GetFirstChild() const { return m_oChildren.m_pFirst; }
+  static bool IsEnd(const zCUIWindow* p) { return p == EndMarker(); }
+
+  // ---- Geometry -------------------------------------------------------------------------------------
+  zInt32 GetX() const { return m_oRect.m_i2TopLeft.m_iX; }
+  zInt32 GetY() const { return m_oRect.m_i2TopLeft.m_iY; }
+  zInt32 GetWidth() const { return m_oRect.m_i2Size.m_iX; }
+  zInt32 GetHeight() const { return m_oRect.m_i2Size.m_iY; }
+  zInt32 GetClientWidth() const { return GetWidth() - m_iMarginLeft - m_iMarginRight; }
+  zInt32 GetClientHeight() const { return GetHeight() - m_iMarginTop - m_iMarginBottom; }
+
+  void SetSize(zInt32 iWidth, zInt32 iHeight);
+  void SetWidth(zInt32 iWidth);
+  void SetHeight(zInt32 iHeight);
+  void SetSizeRaw(zInt32 iWidth, zInt32 iHeight);
+  void SetRelativeWidth(zFloat fFactor);
+  void SetRelativeHeight(zFloat fFactor);
+  void SetRelativeSize(zFloat fX, zFloat fY);
+  void SetContentMinSize(zInt32 iWidth, zInt32 iHeight);
+  zCInt2 GetMinimumSize() const;
+  zCInt2 GetPreferredSize() const;
+  void AutoSize();
+
+  void SetPosition(zInt32 iX, zInt32 iY);
+  void SetRelativePosition(zFloat fX, zFloat fY);
+  void FitToParent();
+  void AlignLeft();
+  void AlignTop();
+  void AlignRight();
+  void AlignBottom();
+  void CenterHorizontally();
+  void CenterVertically();
+  void CenterInParent();
+  void FitInParentKeepingAspect();
+  void ClampToParent(bool bShrink);
+  void PlaceBeside(const zCIntRect& rect);
+  void SetPositionSnapped(zInt32 iX, zInt32 iY);
+  zCInt2 GetScreenPosition() const;
+  zCInt2 ToScreen(zInt32 iX, zInt32 iY) const;
+  zCInt2 GetChildrenExtent() const;
+
+  void SetAttachFlags(zUInt32 uFlags);
+  void SetAttach(zUInt32 uFlags, bool bStore);
+
+  void Layout(bool bMeasure);
+  void UpdateLayout();
+  void SuspendLayout() { m_bLayoutSuspended = 1; }
+  void ResumeLayout();
+  // Moves and resizes the attached children by the change of the rectangle since the previous one
+  // was recorded (the anchored arrangement of the fixed and anchor layouts).
+  void ArrangeByAnchors();
+
+  // ---- Fields, in declaration order -----------------------------------------------------------------
+  zCUIWindow* m_pNextSibling = nullptr;
+  zCUIWindow* m_pPrevSibling = nullptr;
+  zSUIChildList* m_pOwnerList = nullptr;
+  zInt32 m_iScrollX = 0;
+  zInt32 m_iScrollY = 0;
+
+  zSTUIListener<zSUIActionEvent> m_oOnAction;
+  zSTUIListener<zSUIEvent> m_oOnMouse;
+  zSTUIListener<zSUIKeyEvent> m_oOnKeyBefore;
+  zSTUIListener<zSUIKeyEvent> m_oOnKeyAfter;
+  zSTUIListener<zSUIVisibilityEvent> m_oOnVisibility;
+  zSTUIListener<zSUIDrawEvent> m_oOnDraw;
+  zSTUIListener<zSUIKeyboardEvent> m_oOnKeyboard;
+  zSTUIListener<zSUIToolTipEvent> m_oOnToolTipRequest;
+  zSTUIListener<zSUIToolTipEvent> m_oOnToolTipHide;
+  zSTUIListener<zSUIDragEvent> m_oOnMouseEvent;
+  zSTUIListener<zSUIRectEvent> m_oOnRectChanged;
+
+  zCUIWindow* m_pCustomToolTip = nullptr;  // owned
+  zIUILayout* m_pLayout;
+  zCString m_sToolTip;
+  zInt32 m_iHAlign = 0;
+  zInt32 m_iVAlign = 1;
+  zCColor m_cTextColor{0.0f, 0.0f, 0.0f, 1.0f};
+  zCString m_sTitle;
+  zCTResourceRef<zCFont> m_rFont;
+  zUInt32 m_uAttach = 0;
+  zInt32 m_iSquare = 0;
+  zInt32 m_iAnchorLeft = 0;
+  zInt32 m_iAnchorRight = 0;
+  zInt32 m_iAnchorTop = 0;
+  zInt32 m_iAnchorBottom = 0;
+  zInt32 m_iMarginLeft = 5;
+  zInt32 m_iMarginRight = 5;
+  zInt32 m_iMarginTop = 5;
+  zInt32 m_iMarginBottom = 5;
+  zInt32 m_iMinWidth = 0;
+  zInt32 m_iMinHeight = 0;
+  zUInt8 m_bAutoWidth = 1;
+  zUInt8 m_bAutoHeight = 1;
+  zUInt8 m_bClipChildren = 1;
+  zUInt8 m_bDraggable = 0;
+  zUInt8 m_bHovered = 0;
+  zUInt8 m_bVisible = 1;
+  zUInt8 m_bEnabled = 1;
+  zUInt8 m_bInteractive = 1;
+  // Pointer-sized: the command bar keeps pointers in it.
+  std::uintptr_t m_uId = 0;
+  zInt32 m_iPositionGrid = 1;
+  zFloat m_fTargetOpacity = 1.0f;
+  zFloat m_fFadeDuration = 0.0f;
+  zFloat m_fRotation = 0.0f;
+  zUInt8 m_bNavigable = 0;
+  zCString m_sSectionName;
+  zCUIWindow* m_pDesktop = nullptr;
+  zCUIWindow* m_pParent = nullptr;
+  zSUIChildList m_oChildren;
+  const zCString* m_psIniFile = nullptr;
+  zUInt8 m_bLayoutSuspended = 0;
+  zUInt8 m_bBlocked = 0;
+  zUInt8 m_bModal = 0;
+  zFloat m_fOpacity = 1.0f;
+  zInt32 m_iContentMinWidth = 0;
+  zInt32 m_iContentMinHeight = 0;
+  zFloat m_fFadeTime = 0.0f;
+  zFloat m_fFadeStartOpacity = 0.0f;
+  zCUIFrameCallbackList* m_pFadeList = nullptr;
+  zSTCallback<void(const zSTimePair*)> m_oFadeCallback;
+  zCUIWindowTimer* m_pTimers = nullptr;
+  zCIntRect m_oPrevRect;
+  zCIntRect m_oRect{0, 0, 5, 5};
+
+ private:
+  // The fade step registered on the desktop's frame list; its body belongs to the drawing.
+  void FadeStep(const zSTimePair* pTime);
+  void KeepNotifiedSize(zCIntRect& previous) const;
+};
+
+// A new window with the defaults, unattached, in the engine heap.
+zCUIWindow* zNewUIWindow();
+
+// True while UpdateContentSizeRecursive runs: automatic resizing waits for the layout pass after it.
+bool zUIContentSizeUpdateRunning();

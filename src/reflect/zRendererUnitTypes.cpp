@@ -1,0 +1,41 @@
+// The renderer's units queue their classes in a fixed order of their own (zRendererUnitTypes.h):
+// a class of these units hangs under its base as the base's last child, so the order decides the
+// order of the children and of the static constructors.
+
+#include "reflect/zRendererUnitTypes.h"
+
+#include "common/reflection/zReflect.h"
+#include "engine/render/glengine/zCgRenderModule.h"
+#include "engine/render/glengine/zGl2dRenderModule.h"
+#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/render/z2dRenderModule.h"
+#include "engine/render/zLmSettings.h"
+#include "engine/render/zMesh.h"
+#include "engine/render/zMeshBuffer.h"
+#include "engine/render/zPostFxRenderLayer.h"
+#include "engine/render/zRenderLayer.h"
+#include "engine/render/zRenderModule.h"
+#include "engine/render/zRenderTarget.h"
+#include "engine/render/zShaderParam.h"
+#include "engine/render/zShaderVariantCache.h"
+#include "engine/render/zShadowRenderLayer.h"
+#include "engine/scene3d/zAnimNode.h"
+#include "engine/scene3d/zSkeleton.h"
+
+namespace {
+
+#define Z_ROW(T) Z_META_ANNOUNCE(T),
+#define Z_LATER(T)
+const zSMetaTypeAnnouncement kRendererUnitClasses[] = {Z_RENDERER_UNIT_CLASSES(Z_ROW, Z_LATER)};
+const zSMetaTypeAnnouncement kRenderLayerUnitClasses[] = {Z_RENDER_LAYER_UNIT_CLASSES(Z_ROW, Z_LATER)};
+const zSMetaTypeAnnouncement kGlModuleUnitClasses[] = {Z_GL_MODULE_UNIT_CLASSES(Z_ROW, Z_LATER)};
+#undef Z_ROW
+#undef Z_LATER
+
+}  // namespace
+
+void zAnnounceRendererUnitTypes() {
+  zAnnounceMetaTypes(kRendererUnitClasses);
+  zAnnounceMetaTypes(kRenderLayerUnitClasses);
+  zAnnounceMetaTypes(kGlModuleUnitClasses);
+}
