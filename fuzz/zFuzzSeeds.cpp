@@ -22,10 +22,12 @@
 #include "engine/scene/zCollisionMesh.h"
 #include "engine/game/zGameStream.h"
 #include "engine/game/zLevelStream.h"
+#include "engine/scene/zGameProject.h"
 #include "engine/scene/zStateSave.h"
 #include "engine/scene/zStateStore.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zShaderVariantCache.h"
+#include "engine/scene3d/zAnimation.h"
 #include "engine/scene3d/zGeometry.h"
 #include "engine/scene3d/zSkeleton.h"
 #include "zTestWorkbook.h"
@@ -308,7 +310,43 @@ void GeometrySeeds() {
   Seed("geometry", "empty", CacheBytes(empty));
 }
 
+// An animation of two named tracks with bounds; one without tracks.
+void AnimationSeeds() {
+  zCAnimation walk;
+  walk.m_sName = "walk"_zl;
+  walk.m_fDuration = 1.0f;
+  walk.m_oBounds = zCBox3(-1.0f, 0.0f, -1.0f, 1.0f, 2.0f, 1.0f);
+  for (const char* name : {"hip", "knee"}) {
+    zCAnimationTrack& track = walk.m_vAnimTracks.Append(zCAnimationTrack());
+    track.m_sTrackName = zCStringView::FromSz(name);
+    for (int k = 0; k < 3; ++k) {
+      track.m_vKeyTimes.Append(0.5f * zFloat(k));
+      track.m_vKeys.Append(zSBonePose{zCQuaternion(0.0f, 0.6f, 0.0f, 0.8f), zCVec3(zFloat(k), 1.0f, 0.0f)});
+    }
+  }
+  Seed("animation", "walk", CacheBytes(walk));
+  zCAnimation empty;
+  Seed("animation", "empty", CacheBytes(empty));
+}
+
 }  // namespace
+
+// Game projects: an empty one, and three entries tied as the editor ties them, with one accessible
+// sibling.
+void GameProjectSeeds() {
+  zCGameProject empty;
+  zCString text;
+  if (empty.SaveToText(text)) Seed("game_project", "empty", std::string_view(text.GetText(), text.GetLength()));
+  zCGameProject three;
+  zCGameProjectLevel* first = nullptr;
+  for (const char* name : {"a.level.zt", "b.level.zt", "c.level.zt"}) {
+    zCGameProjectLevel* level = three.AddLevel();
+    level->m_rrLevel.Set("Levels"_zl, zCStringView::FromSz(name));
+    if (!first) first = level;
+  }
+  first->m_vpAccessibleSiblings.Append(three.GetLevelAt(0));
+  if (three.SaveToText(text)) Seed("game_project", "three", std::string_view(text.GetText(), text.GetLength()));
+}
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -329,5 +367,7 @@ int main(int argc, char** argv) {
   CollisionMeshSeeds();
   ShaderVariantCacheSeeds();
   GeometrySeeds();
+  GameProjectSeeds();
+  AnimationSeeds();
   return 0;
 }

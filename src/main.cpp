@@ -17,6 +17,7 @@
 #include "engine/audio/zFModModule.h"
 #include "engine/glengine/zGlEngine.h"
 #include "engine/glengine/zRendererUnit.h"
+#include "engine/golibrary/zGoLibraryUnit.h"
 #include "engine/render/glengine/zCgRenderModule.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderTarget.h"
@@ -63,6 +64,7 @@ constexpr zSStaticUnit kStaticUnits[] = {
     zStoreLayerUnit,
     zRendererUnit,
     zUIUnit,
+    zGoLibraryUnit,
 };
 
 // The audio module is a static object of the audio library; naming it here links it into the

@@ -8,12 +8,12 @@
 
 // clang-format off
 #define Z_COMPONENTS_UNIT_CLASSES(ROW, LATER) \
-  ROW(zCPosRotGo) LATER(zCDynPosRotGo) LATER(zCMatrixGo) LATER(zCDynMatrixGo) LATER(zCExtentGo) \
+  ROW(zCPosRotGo) ROW(zCDynPosRotGo) ROW(zCMatrixGo) ROW(zCDynMatrixGo) ROW(zCExtentGo) \
   LATER(zCBasicSoundGo) LATER(zCCineBlocCamAnim) LATER(zCCamAnimPointsCineBloc) LATER(zCCineBlocCamNoise) \
   LATER(zCCineBlocDummyAnim) LATER(zCShowHideCineBloc) LATER(zCCineBlocDelegate) LATER(zCCineBlocGameCall) \
   LATER(zCCineBlocObjectValueSet) LATER(zCGoCptShadow) LATER(zCGoCptGeometryAnim) LATER(zCGoCptAnimTrack) \
-  LATER(zCGoCptAnimDic) LATER(zCGoCptParticleEffect) LATER(zCGoCpt3dText) LATER(zCGoCptLightBase) \
-  LATER(zCGoCptSpotLight) LATER(zCGoCptOmniLight) LATER(zCGoCptDirectionnalLight) LATER(zCGoCptLensFlare) \
+  LATER(zCGoCptAnimDic) LATER(zCGoCptParticleEffect) LATER(zCGoCpt3dText) ROW(zCGoCptLightBase) \
+  ROW(zCGoCptSpotLight) ROW(zCGoCptOmniLight) ROW(zCGoCptDirectionnalLight) LATER(zCGoCptLensFlare) \
   LATER(zCGoCptLensFlareRuntime) LATER(zCLensFlareSettingsGo) LATER(zCLightLensFlareGo) LATER(zCBaseLightGo) \
   LATER(zCLightOverrideCineBloc) LATER(zCCameraGameObject) ROW(zCCameraSceneContext)
 // clang-format on

@@ -19,6 +19,7 @@
 #include "engine/game/zGameAtom.h"
 #include "engine/game/zUniqueNameAccess.h"
 #include "engine/golibrary/zCameraSceneContext.h"
+#include "engine/particles/zAnimGraphic3dObject.h"
 #include "engine/scene3d/zGeometry.h"
 #include "engine/shadergraph/z2dGraph.h"
 #include "reflect/zProgramTypes.h"
@@ -35,7 +36,8 @@
   ROW(zCFModEventProject) ROW(zCFModEvent) ROW(zCFModDataDrivenEventParameter) ROW(zCFModDataDrivenEvent) \
   ROW(zCFModCodeDrivenEventParameter) ROW(zCFModCodeDrivenEvent) ROW(zCFModEventReverbPreset) ROW(zCFModCue) \
   ROW(zCFModEventCategory) ROW(zCFModEventCategorySetup) \
-  ROW(zIUniqueNameAccess) ROW(zIGameLeaf) ROW(zCCameraSceneContext)
+  ROW(zIUniqueNameAccess) ROW(zIGameLeaf) ROW(zCCameraSceneContext) \
+  ROW(zCAnimGraphic3dObject)
 // clang-format on
 
 namespace {

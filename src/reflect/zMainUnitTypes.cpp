@@ -61,6 +61,8 @@
 #include "engine/particles/zRsSettings.h"
 #include "engine/game/zGameStream.h"
 #include "engine/scene/zCollisionMesh.h"
+#include "engine/scene/zGameLevelDatabase.h"
+#include "engine/scene/zGameProject.h"
 #include "engine/scene/zPhysicEmitter.h"
 #include "engine/scene/zPhysicEngine.h"
 #include "engine/scene/zPhysicInterfaces.h"
@@ -115,7 +117,7 @@ const zSMetaTypeAnnouncement kSceneUnitTypes[] = {
     Z_META_ANNOUNCE(zCMultiStateApplyGo), Z_META_ANNOUNCE(zCMonoStateSaveEntryItem), Z_META_ANNOUNCE(zCMonoStateSaveEntry),
     Z_META_ANNOUNCE(zCMultiStateSaveEntry), Z_META_ANNOUNCE(zCStateSave),
     Z_META_ANNOUNCE(zCPhysicEngine),
-    Z_META_ANNOUNCE(zCRunLevelGs),
+    Z_META_ANNOUNCE(zCRunLevelGs),    Z_META_ANNOUNCE(zCGameLevelDatabase),
     Z_META_ANNOUNCE(zCGoGraph),       Z_META_ANNOUNCE(zCGoGraphNodeObject),
     Z_META_ANNOUNCE(zIPhysicalObject), Z_META_ANNOUNCE(zCBloc),          Z_META_ANNOUNCE(zIDynamicObject),
     Z_META_ANNOUNCE(zCDynamicSphere),  Z_META_ANNOUNCE(zCGrindBar),      Z_META_ANNOUNCE(zCPooledSphere),
@@ -126,9 +128,11 @@ const zSMetaTypeAnnouncement kSceneUnitTypes[] = {
     zTVectorAnnouncement<zCMonoStateStoreGoEntry*>(), zTVectorAnnouncement<zCMonoStateSaveEntryItem*>(),
     zTVectorAnnouncement<zCMultiStateSaveEntry*>(),   zTVectorAnnouncement<zCMonoStateSaveEntry*>(),
     zTVectorAnnouncement<zIGoState*>(),               zTVectorAnnouncement<zCResourceUniqueId>(),
+    zTVectorAnnouncement<zCGameProjectLevel*>(),      zSMetaTypeAnnouncement{&zGetGameProjectLevelListMetaClass, &zTMetaTypeTraits<zCGameProjectLevelList>::s_pMetaClass},
     zTBufferAnnouncement<zCResourceUniqueId>(),       zTBufferAnnouncement<zCMonoStateStoreGoEntry*>(),
     zTBufferAnnouncement<zCMonoStateSaveEntryItem*>(), zTBufferAnnouncement<zCMultiStateSaveEntry*>(),
     zTBufferAnnouncement<zCMonoStateSaveEntry*>(),    zTBufferAnnouncement<zIGoState*>(),
+    zTBufferAnnouncement<zCGameProjectLevel*>(),
     Z_META_ANNOUNCE(zCGraphicDynamicSphere), Z_META_ANNOUNCE(zCObjectEmitter)};
 
 // The pluggable physics module's interfaces and the collision mesh. They were never among the scene

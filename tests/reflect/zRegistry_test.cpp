@@ -10,11 +10,13 @@
 #include "common/files/zResource.h"
 #include "common/reflection/zContainerMetaClass.h"
 #include "common/reflection/zMetaMember.h"
+#include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zValueHolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -135,6 +137,13 @@ void CompareValues(const zCMetaType* type, const void* a, const void* b, const s
   if (kind != zMETA_KIND_CLASS) return;
   const zCMetaClass* meta = static_cast<const zCMetaClass*>(type);
   if (meta->HasFlags(zMETA_NATIVE) || meta->m_pfnEquals) {
+    // The text form writes six decimals: a float that came through it (a default such as pi / 8)
+    // comes back as close as that allows, not bit for bit.
+    if (type == zTMetaTypeOf<zFloat>() && path.rfind("text", 0) == 0) {
+      const zFloat fa = *static_cast<const zFloat*>(a), fb = *static_cast<const zFloat*>(b);
+      if (!(std::fabs(fa - fb) <= 1e-6f)) differences.push_back(path + " (zFloat) differs beyond the text form's decimals");
+      return;
+    }
     if (!meta->Equals(a, b)) differences.push_back(path + " (" + Name(*meta) + ") differs");
     return;
   }
@@ -162,6 +171,9 @@ void CompareValues(const zCMetaType* type, const void* a, const void* b, const s
     }
   }
 }
+
+// zCGameLevelDatabase.
+constexpr zUInt32 kNeverSavedClassId = 0x64a9acd;
 
 bool IsResource(const zCMetaClass& meta) { return meta.IsKindOf(zIResource::GetCachedMetaClass()); }
 
@@ -226,9 +238,13 @@ std::vector<std::string> ExerciseClass(zCMetaClass& meta) {
     }
   }
 
-  // Value types that are not serializable objects are saved by their owners' routines.
+  // Value types that are not serializable objects are saved by their owners' routines. The level
+  // database is rebuilt by scanning, never saved: its refusal is its answer.
   zCMetaClass* serializable = zISerializable::GetCachedMetaClass();
-  if (meta.IsKindOf(serializable)) {
+  if (meta.IsKindOf(serializable) && meta.GetId() == kNeverSavedClassId) {
+    zCString text;
+    if (zSaveSingleObjectToText(static_cast<zISerializable*>(object), text)) problems.push_back("a class that is never saved saved");
+  } else if (meta.IsKindOf(serializable)) {
     zISerializable* source = static_cast<zISerializable*>(object);
     zCString text;
     if (!zSaveSingleObjectToText(source, text)) {

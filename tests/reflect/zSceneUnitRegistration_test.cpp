@@ -19,6 +19,8 @@
 #include "engine/game/zGoGraph.h"
 #include "engine/game/zGoPtr.h"
 #include "engine/game/zPosRotGo.h"
+#include "engine/scene/zGameLevelDatabase.h"
+#include "engine/scene/zGameProject.h"
 #include "engine/scene/zGameCalls.h"
 #include "engine/scene/zPhysicEmitter.h"
 #include "engine/scene/zPhysicEngine.h"
@@ -124,6 +126,9 @@ TEST(zSceneUnitRegistration, EveryClassOfTheTwoUnitsIsFoundByIdWithItsIdentityTe
       {0x1da1e7, "zCPhysicEngine", "zISerializable", 0, "Physic Engine", nullptr, "Default", true, false,
        "m_bObjectsImRDraw HasStateImRDraw/SetStateImRDraw GetPartitioningImRDraw/SetPartitioningImRDraw"},
       {0x2e4, "zCRunLevelGs", "zIGameState", 0, "", nullptr, "Default", true, false, ""},
+      {0x64a9acd, "zCGameLevelDatabase", "zISerializable", 0, "Game level database", nullptr, "Default", true, false, ""},
+      {0x20d5, "zCGameProject", "", 0, "", nullptr, "Default", true, false, "m_lLevels"},
+      {0x20d4, "zCGameProjectLevel", "", 0, "", nullptr, "Default", true, false, "m_oId m_rrLevel m_vpLoadedSiblings"},
       {0x1692, "zCGoGraph", "zC2dGraph", 0, "", nullptr, "Default", true, false, ""},
       {0x1693, "zCGoGraphNodeObject", "zI2dGraphNode", 0, "", nullptr, "Default", true, false, ""},
       {0x170d, "zIPhysicalObject", "zISerializable", 2, "", nullptr, "Default", false, false, ""},
@@ -220,6 +225,10 @@ TEST(zSceneUnitRegistration, DeclaredMembersCarryTheirIdsLabelsGroupsIconsAndUni
       {"zCGameLevelLinks", 0x64945c8, "m_vSiblings", "", "", nullptr, nullptr},
       {"zCGameLevelLinks", 0x6496e98, "m_vDependencies", "", "", nullptr, nullptr},
       {"zCGameLevelLinks", 0x6496e9b, "m_vPrefabs", "", "", nullptr, nullptr},
+      {"zCGameProject", 0x20d6, "m_lLevels", "Levels", "", nullptr, nullptr},
+      {"zCGameProjectLevel", 0x20d7, "m_oId", "Unique identifier", "", nullptr, nullptr},
+      {"zCGameProjectLevel", 0x20d8, "m_rrLevel", "Resource", "", nullptr, nullptr},
+      {"zCGameProjectLevel", 0x20d9, "m_vpLoadedSiblings", "Loaded siblings", "", nullptr, nullptr},
       {"zCMonoStateStoreGo", 0x6b439f2, "m_vpEntries", "", "", nullptr, nullptr},
       {"zCMonoStateStoreGoEntry", 0x6b44968, "m_pTarget", "", "", nullptr, nullptr},
       {"zCMultiStateStoreGo", 0x6adf2ca, "m_sStateName0", "", "", nullptr, nullptr},
@@ -272,7 +281,8 @@ TEST(zSceneUnitRegistration, TheSceneListQueuesTheClassGettersInOrderThenTheCont
       &zCGoStateBuffer::GetStaticMetaClass, &zCStateApplyTarget::GetStaticMetaClass, &zCStateApplyState::GetStaticMetaClass,
       &zCMultiStateApplyGo::GetStaticMetaClass, &zCMonoStateSaveEntryItem::GetStaticMetaClass,
       &zCMonoStateSaveEntry::GetStaticMetaClass, &zCMultiStateSaveEntry::GetStaticMetaClass, &zCStateSave::GetStaticMetaClass,
-      &zCPhysicEngine::GetStaticMetaClass, &zCRunLevelGs::GetStaticMetaClass, &zCGoGraph::GetStaticMetaClass,
+      &zCPhysicEngine::GetStaticMetaClass, &zCRunLevelGs::GetStaticMetaClass, &zCGameLevelDatabase::GetStaticMetaClass,
+      &zCGoGraph::GetStaticMetaClass,
       &zCGoGraphNodeObject::GetStaticMetaClass, &zIPhysicalObject::GetStaticMetaClass, &zCBloc::GetStaticMetaClass,
       &zIDynamicObject::GetStaticMetaClass, &zCDynamicSphere::GetStaticMetaClass, &zCGrindBar::GetStaticMetaClass,
       &zCPooledSphere::GetStaticMetaClass, &zCPhysicEmitter::GetStaticMetaClass, &zCStaticOBox::GetStaticMetaClass,
@@ -281,9 +291,11 @@ TEST(zSceneUnitRegistration, TheSceneListQueuesTheClassGettersInOrderThenTheCont
       &zTGetVectorMetaClass<zCMonoStateStoreGoEntry*>, &zTGetVectorMetaClass<zCMonoStateSaveEntryItem*>,
       &zTGetVectorMetaClass<zCMultiStateSaveEntry*>, &zTGetVectorMetaClass<zCMonoStateSaveEntry*>,
       &zTGetVectorMetaClass<zIGoState*>, &zTGetVectorMetaClass<zCResourceUniqueId>,
+      &zTGetVectorMetaClass<zCGameProjectLevel*>, &zGetGameProjectLevelListMetaClass,
       &zTGetBufferMetaClass<zCResourceUniqueId>, &zTGetBufferMetaClass<zCMonoStateStoreGoEntry*>,
       &zTGetBufferMetaClass<zCMonoStateSaveEntryItem*>, &zTGetBufferMetaClass<zCMultiStateSaveEntry*>,
-      &zTGetBufferMetaClass<zCMonoStateSaveEntry*>, &zTGetBufferMetaClass<zIGoState*>};
+      &zTGetBufferMetaClass<zCMonoStateSaveEntry*>, &zTGetBufferMetaClass<zIGoState*>,
+      &zTGetBufferMetaClass<zCGameProjectLevel*>};
   const std::vector<zFnMetaClassGetter>& pending = startup.m_vPendingBefore;
   const auto first = std::find(pending.begin(), pending.end(), expected[0]);
   ASSERT_NE(first, pending.end());
@@ -335,6 +347,17 @@ TEST(zSceneUnitRegistration, ContainersAreFoundByKeysThatCodePointerElements) {
   EXPECT_EQ(keyOf(zTGetBufferMetaClass<zIGoState*>()), (std::vector<zUInt32>{0x10cca87, 0x7ce80b, 0x6ad6a40}));
   EXPECT_EQ(keyOf(zTGetVectorMetaClass<zISerializableCall0*>()), (std::vector<zUInt32>{0x10cca8c, 0x2108, 0x7ce80b, 0x2026}));
   EXPECT_EQ(zTGetVectorMetaClass<zCResourceUniqueId>()->GetParent(), zTGetBufferMetaClass<zCResourceUniqueId>());
+  EXPECT_EQ(keyOf(zTGetVectorMetaClass<zCGameProjectLevel*>()), (std::vector<zUInt32>{0x10cca8c, 0x2108, 0x7ce80b, 0x20d4}));
+  EXPECT_EQ(keyOf(zTGetBufferMetaClass<zCGameProjectLevel*>()), (std::vector<zUInt32>{0x10cca87, 0x7ce80b, 0x20d4}));
+  const zCMetaClass* levels = zGetGameProjectLevelListMetaClass();
+  EXPECT_EQ(keyOf(levels), (std::vector<zUInt32>{0x10cca29, 0x20d4}));
+  EXPECT_EQ(Text(levels->GetName()), "zCTNodeList<>");
+  EXPECT_EQ(Text(levels->GetParent()->GetLabel()), "Collection");
+  EXPECT_EQ(zCMetaClassLister::Get().FindByKey([&] {
+    zSMetaTypeKey key;
+    levels->AppendTypeKey(key);
+    return key;
+  }()), levels);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -119,6 +119,30 @@ void zCMatrix4::SetRotationTranslation(const zCQuaternion& q, const zCVec3& t, z
   out.SetRow(3, t);
 }
 
+void zCMatrix4::SetRotationRowsFloat(zCMatrix4& m, const zCQuaternion& q) {
+  // Plain float expressions: the build never contracts them into fused operations.
+  const zFloat x = q.m_fX, y = q.m_fY, z = q.m_fZ, w = q.m_fW;
+  const zFloat xx = x * x, yy = y * y, zz = z * z;
+  const zFloat xy = x * y, xz = x * z, yz = y * z;
+  const zFloat wx = w * x, wy = w * y, wz = w * z;
+  m.value[0] = 1.0f - 2.0f * (yy + zz);
+  m.value[1] = 2.0f * (xy + wz);
+  m.value[2] = 2.0f * (xz - wy);
+  m.value[4] = 2.0f * (xy - wz);
+  m.value[5] = 1.0f - 2.0f * (xx + zz);
+  m.value[6] = 2.0f * (yz + wx);
+  m.value[8] = 2.0f * (xz + wy);
+  m.value[9] = 2.0f * (yz - wx);
+  m.value[10] = 1.0f - 2.0f * (xx + yy);
+}
+
+void zCMatrix4::SetFromQuatPos(const zCQuaternion& q, const zCVec3& p, zCMatrix4& out) {
+  SetRotationRowsFloat(out, q);
+  out.value[3] = out.value[7] = out.value[11] = 0.0f;
+  out.SetRow(3, p);
+  out.value[15] = 1.0f;
+}
+
 void zCMatrix4::SetAxes(zCMatrix4& out, const zCVec3& x, const zCVec3& y, const zCVec3& z) {
   out.SetRow(0, x);
   out.SetRow(1, y);

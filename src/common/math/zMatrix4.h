@@ -44,6 +44,13 @@ public:
   static void SetScaledRotation(zCMatrix4& out, const zCQuaternion& q, const zCVec3& scale);
   static void SetScaleRotationTranslation(const zCVec3& scale, const zCQuaternion& q, const zCVec3& t, zCMatrix4& out);
   static void SetRotationTranslation(const zCQuaternion& q, const zCVec3& t, zCMatrix4& out);
+  // The nine rotation elements from q in single precision: each product rounded to float before it
+  // is added, unlike the double-precision sums of SetRotationQuat. The matrix game objects keep
+  // their saved matrices in this form.
+  static void SetRotationRowsFloat(zCMatrix4& m, const zCQuaternion& q);
+  // Every element: the single-precision rotation rows, 0 in elements 3, 7 and 11, the translation p
+  // and 1 in element 15.
+  static void SetFromQuatPos(const zCQuaternion& q, const zCVec3& p, zCMatrix4& out);
   static void SetAxes(zCMatrix4& out, const zCVec3& x, const zCVec3& y, const zCVec3& z);
   static void SetAxesAndPosition(zCMatrix4& m, const zCVec3& x, const zCVec3& y, const zCVec3& z, const zCVec3& p);
   static void SetFromAxesAndPosition(const zCVec3& x, const zCVec3& y, const zCVec3& z, const zCVec3& p, zCMatrix4& out);

@@ -22,3 +22,24 @@ Z_CATEGORY_QUERY(zGetSampleCategory, "Sample", "@ui\\icon_help_16.png")
 void zSetClassCategory(zCMetaClass* meta, const zSClassCategory& category) {
   meta->AddAttribute(zCClassCategoryAttribute::New(category));
 }
+
+void zSetClassHidingGroup(zCMetaClass* meta, const zCString& group) { meta->AddAttribute(zCClassGroupAttribute::New(group)); }
+
+const zSClassCategory& zCMetaClass::GetCategory() const {
+  // Only this file makes attributes under the key, so the cast holds.
+  if (const zCMetaAttribute* attribute = FindAttribute(zMETA_ATTR_CLASS_CATEGORY))
+    return static_cast<const zCClassCategoryAttribute*>(attribute)->GetCategory();
+  return zGetDefaultCategory();
+}
+
+const zCString& zCMetaClass::GetHidingGroup() const {
+  if (const zCMetaAttribute* attribute = FindAttribute(zMETA_ATTR_CLASS_GROUP))
+    return static_cast<const zCClassGroupAttribute*>(attribute)->GetGroup();
+  static const zCString s_sNoGroup;
+  return s_sNoGroup;
+}
+
+bool zCMetaClass::IsListable() const {
+  if (m_uFlags & (0x40 | 0x80)) return false;
+  return GetHidingGroup().IsEmpty();
+}

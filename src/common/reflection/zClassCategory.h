@@ -30,6 +30,21 @@ class zCClassCategoryAttribute : public zCMetaAttribute {
   zSClassCategory m_oCategory;
 };
 
+inline constexpr zUInt32 zMETA_ATTR_CLASS_GROUP = 13246;
+
+// A hiding group keeps a class out of the editor's class listings while its name is not empty.
+// The attribute holds its own copy of the group name, taken when the class declared it.
+class zCClassGroupAttribute : public zCMetaAttribute {
+ public:
+  explicit zCClassGroupAttribute(const zCString& group) : zCMetaAttribute(zMETA_ATTR_CLASS_GROUP), m_sGroup(group) {}
+  static zCClassGroupAttribute* New(const zCString& group) { return new zCClassGroupAttribute(group); }
+
+  const zCString& GetGroup() const { return m_sGroup; }
+
+ private:
+  zCString m_sGroup;
+};
+
 // The predefined records, each built on its first query and the same record ever after.
 const zSClassCategory& zGetDefaultCategory();
 const zSClassCategory& zGetAudioCategory();
@@ -42,3 +57,7 @@ const zSClassCategory& zGetSampleCategory();
 // Appends a category attribute with a copy of the record to the class: the static constructors'
 // way of filing a class.
 void zSetClassCategory(zCMetaClass* meta, const zSClassCategory& category);
+// Appends a hiding-group attribute holding a copy of the group name.
+void zSetClassHidingGroup(zCMetaClass* meta, const zCString& group);
+// The queries that read these attributes are zCMetaClass::GetCategory, GetHidingGroup and
+// IsListable.

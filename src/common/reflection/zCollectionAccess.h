@@ -18,6 +18,10 @@ class zICollectionAccess : public zIAccess {
  public:
   // Gives the label of item index into out.
   using zFnItemLabel = void (*)(const zCValueHolder& value, zInt index, zCString& out);
+  // The editor's element actions on a collection: add an element (the callback decides how), and
+  // remove element index. Each answers whether the collection changed.
+  using zFnAddItem = bool (*)(const zCValueHolder& value);
+  using zFnRemoveItem = bool (*)(const zCValueHolder& value, zInt index);
 
   virtual zUInt GetCount(const zCValueHolder& value) const = 0;
   // The meta type of the elements.
@@ -29,10 +33,15 @@ class zICollectionAccess : public zIAccess {
   virtual void GetItem(const zCValueHolder& value, zInt index, zCValueHolder& out) const = 0;
   // The label callback's answer, else "Item " and the index printed "% 2d" ("Item  5").
   virtual void GetItemLabel(const zCValueHolder& value, zInt index, zCString& out) const;
+  // The add and remove callbacks' answers; false when the collection has none.
+  bool AddItem(const zCValueHolder& value) const { return m_pfnAddItem && m_pfnAddItem(value); }
+  bool RemoveItem(const zCValueHolder& value, zInt index) const { return m_pfnRemoveItem && m_pfnRemoveItem(value, index); }
 
   // Further optional callbacks of the interface; nothing sets them.
   zPtr m_apReserved[8] = {};
   zFnItemLabel m_pfnItemLabel = nullptr;
+  zFnAddItem m_pfnAddItem = nullptr;
+  zFnRemoveItem m_pfnRemoveItem = nullptr;
 };
 
 // The access to the elements of a growable array, through its buffer meta class.

@@ -136,6 +136,8 @@ struct zSMetaChildList {
 inline constexpr zCStringView zMETA_DEFAULT_CLASS_ICON = "@ui\\16-file-archive.png"_zl;
 inline constexpr zCStringView zMETA_DEFAULT_ASPECT_NAME = "Default aspect"_zl;
 
+struct zSClassCategory;
+
 class zCMetaClass : public zCMetaType {
  public:
   // Empty: version 1.0, no callbacks, size and alignment 0, no parent.
@@ -210,6 +212,13 @@ class zCMetaClass : public zCMetaType {
 
   // --- attributes, searched through the ancestors
   zCMetaAttribute* FindAttribute(zUInt32 key) const;
+  // Editor data (zClassCategory.cpp): the category of the class or of its nearest ancestor that
+  // has one (a class's own attributes in array order first), else the "Default" record; the hiding
+  // group found the same way, else the shared empty string; listed: neither flag 0x40 nor 0x80,
+  // and an empty hiding group.
+  const zSClassCategory& GetCategory() const;
+  const zCString& GetHidingGroup() const;
+  bool IsListable() const;
 
   // --- attaching members; the class owns them and deletes them unless they carry flag 0x01.
   // A record without an id takes the next automatic one; one without a name gets the default

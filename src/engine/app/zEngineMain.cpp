@@ -32,6 +32,12 @@ void ApplyProcessOptions(const zCCommandLine& commandLine) {
 zUInt32 zGetRunMode() { return g_uRunMode; }
 void zSetRunMode(zUInt32 uRunMode) { g_uRunMode = uRunMode; }
 
+const zCString& zGetInternalGroup() {
+  static const zCString s_sInternal(zCStringView::FromSz("Internal"));
+  static const zCString s_sNone;
+  return g_uRunMode == zRUN_MODE_USER ? s_sInternal : s_sNone;
+}
+
 int zEngineMain(int iArgCount, const zCharA* const* apszArguments, const zSAppHandler& handler) {
   // The command line stops being current when it goes out of scope, an exception included.
   zCCommandLine commandLine;

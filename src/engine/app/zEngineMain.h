@@ -1,6 +1,7 @@
 #pragma once
 // The engine main: the whole run between the program entry and the exit code.
 
+#include "common/core/zString.h"
 #include "common/core/zTypes.h"
 
 class zCCommandLine;
@@ -23,3 +24,8 @@ inline constexpr zUInt32 zRUN_MODE_DEVELOPER = 0;
 inline constexpr zUInt32 zRUN_MODE_USER = 1;
 zUInt32 zGetRunMode();
 void zSetRunMode(zUInt32 uRunMode);
+
+// The hiding group of editor classes kept from players: "Internal" in user mode, the shared empty
+// string in developer mode. A class copies it when its static constructor runs, so the run mode at
+// that moment decides.
+const zCString& zGetInternalGroup();

@@ -1,10 +1,16 @@
 #include "engine/scene3d/zAnimation.h"
 
 #include "common/files/zResourceImporter.h"
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zReflectMembers.h"
 
+#include <cfloat>
+#include <charconv>
 #include <climits>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -30,7 +36,109 @@ const zCResourceHandle& zGetNullAnimationHandle() {
 // ---------------------------------------------------------------------------------------------------
 // zCAnimationTrack
 
-void zCAnimationTrack::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 0); }
+bool zSBonePose::Serialize(zISerializer& serializer) {
+  return zSerializeRecordMember(serializer, m_oRotation) && zSerializeRecordMember(serializer, m_v3Position);
+}
+
+namespace {
+
+// Files of version 1.0 hold a matrix per key: its upper 3x3 is the rotation (taken as it stands),
+// its fourth row the position.
+bool SerializeTrackKeys(zISerializer& serializer, zCAnimationTrack& track) {
+  if (serializer.IsSaving()) return zSerialize(serializer, track.m_vKeys);
+  bool ok;
+  if (serializer.GetStoredClassVersion(zCAnimationTrack::GetStaticClassId()).m_uMinor == 0) {
+    zCTArray<zCMatrix4> matrices;
+    ok = zSerialize(serializer, matrices);
+    track.m_vKeys.Clear();
+    if (ok) {
+      track.m_vKeys.Resize(matrices.GetCount());
+      for (zUInt32 i = 0; i < matrices.GetCount(); ++i) {
+        zCQuaternion::SetFromMatrix(track.m_vKeys[i].m_oRotation, matrices[i]);
+        track.m_vKeys[i].m_v3Position = matrices[i].GetTranslation();
+      }
+    }
+  } else {
+    ok = zSerialize(serializer, track.m_vKeys);
+  }
+  if (!ok) {
+    zReportDamagedInput(serializer, "the keys of an animation track cannot be read");
+    return false;
+  }
+  if (track.m_vKeys.GetCount() != track.m_vKeyTimes.GetCount()) {
+    zReportDamagedInput(serializer, "an animation track holds key times and keys of different counts");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Z_MEMBER_LIST(zCAnimationTrack,
+  Z_SAVED(m_sTrackName),
+  Z_SAVED(m_vKeyTimes),
+  Z_STEP(SerializeTrackKeys))
+
+// The member list, leaving an empty track when it is refused.
+bool zCAnimationTrack::Serialize(zISerializer& serializer) {
+  if (zSerializeMemberList(serializer, this, GetMemberList())) return true;
+  if (!serializer.IsSaving()) {
+    m_vKeyTimes.Clear();
+    m_vKeys.Clear();
+  }
+  return false;
+}
+
+void zCAnimationTrack::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 1); }
+
+void zCAnimationTrack::BuildFromSamples(const zCTArray<zFloat>& times, const zCTArray<zSBonePose>& poses) {
+  m_vKeyTimes.Clear();
+  m_vKeys.Clear();
+  const zUInt n = times.GetCount() < poses.GetCount() ? times.GetCount() : poses.GetCount();
+  for (zUInt i = 0; i < n; ++i) {
+    const zSBonePose& pose = poses[i];
+    if (i != 0) {
+      const zSBonePose& last = m_vKeys.GetLast();
+      if (last.m_oRotation == pose.m_oRotation && last.m_v3Position == pose.m_v3Position) {
+        m_vKeyTimes.GetLast() = times[i];
+        continue;
+      }
+    }
+    m_vKeyTimes.Append(times[i]);
+    m_vKeys.Append(pose);
+  }
+}
+
+namespace {
+
+bool TrackKeysClose(const zSBonePose& a, const zSBonePose& b, zFloat squaredDistance, zFloat angle) {
+  const bool positions = squaredDistance > 0.0f ? (a.m_v3Position - b.m_v3Position).GetSquaredNorm() <= squaredDistance
+                                                 : a.m_v3Position == b.m_v3Position;
+  if (!positions) return false;
+  if (angle > 0.0f) {
+    zFloat dot = zCQuaternion::Dot(a.m_oRotation, b.m_oRotation);
+    dot = dot < -1.0f ? -1.0f : dot > 1.0f ? 1.0f : dot;
+    return 2.0f * std::acos(dot) < angle;
+  }
+  return a.m_oRotation == b.m_oRotation;
+}
+
+}  // namespace
+
+void zCAnimationTrack::ReduceKeys(zFloat positionTolerance, zFloat rotationTolerance) {
+  if (m_vKeys.GetCount() < 3 || m_vKeys.GetCount() != m_vKeyTimes.GetCount()) return;
+  const zFloat squared = positionTolerance * positionTolerance;
+  zUInt i = 1;
+  while (i + 1 < m_vKeys.GetCount()) {
+    if (TrackKeysClose(m_vKeys[i], m_vKeys[i - 1], squared, rotationTolerance) &&
+        TrackKeysClose(m_vKeys[i], m_vKeys[i + 1], squared, rotationTolerance)) {
+      m_vKeys.RemoveAt(i);
+      m_vKeyTimes.RemoveAt(i);
+    } else {
+      ++i;
+    }
+  }
+}
 
 zFloat zWrapLoopTime(zFloat time, zFloat length, zInt32* wraps) {
   if (wraps) *wraps = 0;
@@ -103,10 +211,104 @@ void zSampleBoneTrack(bool loop, const zCAnimationTrack* track, zSBonePose& out,
 void zCAnimation::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Animation"_zl);
   meta->SetIcon("@ui\\anim-16.png"_zl);
-  meta->SetVersion(1, 0);
+  meta->SetVersion(1, 1);
 }
 
-bool zCAnimation::LoadFromSource() { return zLoadResourceCache(GetRef(), GetMetaClass(), this); }
+Z_MEMBER_LIST(zCAnimation,
+  Z_SAVED(m_sName),
+  Z_SAVED(m_vAnimTracks),
+  Z_SAVED(m_fDuration),
+  zSince(1, Z_SAVED(m_oBounds)))
+
+// The member list; a refused load keeps no track, as a half-read one could hold mismatched keys.
+bool zCAnimation::Serialize(zISerializer& serializer) {
+  if (zSerializeMemberList(serializer, this, GetMemberList())) return true;
+  if (!serializer.IsSaving()) {
+    zReportDamagedInput(serializer, "the animation's tracks cannot be read");
+    m_vAnimTracks.Clear();
+  }
+  return false;
+}
+
+bool zCAnimation::LoadFromSource() { return zLoadAnmBak(*this); }
+
+namespace {
+
+bool AnmBakIsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// One number as a %f conversion reads it (sign, decimal or hexadecimal digits, exponent, inf, nan),
+// in the C locale whatever the process's is. False when none starts at the position.
+bool AnmBakNumber(const char*& at, const char* end, zFloat& out) {
+  while (at < end && AnmBakIsSpace(*at)) ++at;
+  const char* p = at;
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  std::chars_format format = std::chars_format::general;
+  if (end - p > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') &&
+      (std::isxdigit(zUInt8(p[2])) || (p[2] == '.' && end - p > 3 && std::isxdigit(zUInt8(p[3]))))) {
+    p += 2;
+    format = std::chars_format::hex;
+  }
+  // The parser takes its own sign: one more would be a second sign.
+  if (p < end && (*p == '+' || *p == '-')) return false;
+  zFloat value = 0.0f;
+  const std::from_chars_result result = std::from_chars(p, end, value, format);
+  if (result.ptr == p) return false;
+  if (result.ec == std::errc::result_out_of_range) {
+    // Beyond the float range: the C library gives infinity for a large value and 0 for a tiny one.
+    double wide = 0.0;
+    const std::from_chars_result twice = std::from_chars(p, end, wide, format);
+    const bool large = twice.ec == std::errc() ? std::fabs(wide) >= 1.0 : [&] {
+      const char* e = result.ptr;
+      while (e > p && e[-1] != 'e' && e[-1] != 'E' && e[-1] != 'p' && e[-1] != 'P') --e;
+      return !(e > p && e < result.ptr && *e == '-');
+    }();
+    value = large ? HUGE_VALF : 0.0f;
+  }
+  out = negative ? -value : value;
+  at = result.ptr;
+  return true;
+}
+
+}  // namespace
+
+void zParseAnmBak(zCAnimation& animation, const char* text, zSize size) {
+  zCAnimationTrack& track = animation.m_vAnimTracks.Append(zCAnimationTrack());
+  const char* at = text;
+  const char* end = text + size;
+  zCMatrix4 m = zCMatrix4::Identity;
+  zFloat time = 0.0f;
+  for (;;) {
+    int read = 0;
+    while (read < 16 && AnmBakNumber(at, end, m.value[read])) ++read;
+    if (read != 16) break;
+    m.value[8] = -m.value[8];
+    m.value[9] = -m.value[9];
+    m.value[10] = -m.value[10];
+    zSBonePose& key = track.m_vKeys.AppendDefault();
+    zCQuaternion::SetFromMatrix(key.m_oRotation, m);
+    key.m_v3Position = zCVec3(m.value[12], m.value[13], m.value[14]);
+    track.m_vKeyTimes.Append(time);
+    // 1/24 s as a float, added in double.
+    time = zFloat(double(time) + 0.0416666679084301);
+  }
+}
+
+bool zLoadAnmBak(zCAnimation& animation) {
+  zCString path;
+  animation.GetRef().GetFilePath(path);
+  animation.m_sName = path;
+  // Letter case counts: "x.ANM.BAK" is an object file like any other.
+  if (!animation.m_sName.EndsWith(".anm.bak"_zl)) return zLoadResourceCache(animation.GetRef(), animation.GetMetaClass(), &animation);
+  std::FILE* file = std::fopen(animation.m_sName.GetText(), "r");
+  if (!file) return false;
+  std::vector<char> text;
+  char block[4096];
+  for (zSize got; (got = std::fread(block, 1, sizeof(block), file)) != 0;) text.insert(text.end(), block, block + got);
+  std::fclose(file);
+  zParseAnmBak(animation, text.data(), text.size());
+  return true;
+}
 
 void zCAnimation::Unload() {
   m_vAnimTracks.Clear();

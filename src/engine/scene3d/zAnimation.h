@@ -12,10 +12,23 @@
 // The keys of one bone (or node), named after it.
 class zCAnimationTrack : public zISerializable {
   Z_REFLECT_OBJECT(zCAnimationTrack, zISerializable, 0x15f8, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
-  // Version 1.0, nothing else.
+  // Version 1.1, nothing else.
   static void StaticConstructor(zCMetaClass* meta);
+
+  // "m_sTrackName", the key times, then the keys (rotation, then position). Files of version 1.0
+  // hold 4x4 matrices instead of keys. A load whose times and keys differ in count is refused with
+  // one report: sampling reads them in pairs.
+  bool Serialize(zISerializer& serializer) override;
+
+  // The samples as keys; a run of equal samples keeps one key at the time of the run's last sample.
+  void BuildFromSamples(const zCTArray<zFloat>& times, const zCTArray<zSBonePose>& poses);
+  // Removes every inner key that is close to both neighbours: positions within the distance (exactly
+  // equal for 0), rotations turned by less than the angle in radians (exactly equal for 0; q and -q
+  // are far apart). The first and the last key always stay.
+  void ReduceKeys(zFloat positionTolerance, zFloat rotationTolerance);
 
   // False, with the pose untouched, for a track without keys. Otherwise the pose at the time:
   // looping wraps times beyond the last key into (0, last] (the last key time itself stays, negative
@@ -40,12 +53,16 @@ zFloat zWrapLoopTime(zFloat time, zFloat length, zInt32* wraps);
 
 class zCAnimation : public zIResource {
   Z_REFLECT_OBJECT(zCAnimation, zIResource, 0x159d, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
-  // Label "Animation", icon "@ui\anim-16.png", version 1.0.
+  // Label "Animation", icon "@ui\anim-16.png", version 1.1.
   static void StaticConstructor(zCMetaClass* meta);
 
-  // The resource cache or an asset importer fills it.
+  // "m_sName", the tracks as nested objects, "m_fDuration", then (from version 1.1) the bounds. A
+  // refused load keeps no track.
+  bool Serialize(zISerializer& serializer) override;
+  // zLoadAnmBak.
   bool LoadFromSource() override;
   // Destroys every track and sets the duration to 0; the name stays.
   void Unload() override;
@@ -60,6 +77,16 @@ class zCAnimation : public zIResource {
   // All six values 0 until something fills them (not the empty box).
   zCBox3 m_oBounds;
 };
+
+// The animation's load: its name becomes its file's path; a ".anm.bak" key file (the name ends so,
+// letter case counting) appends one unnamed track of its keys and answers false only when the file
+// cannot be opened; any other file is read as the resource cache or by an importer.
+bool zLoadAnmBak(zCAnimation& animation);
+// The keys of a ".anm.bak" text as one new unnamed track of the animation: groups of sixteen
+// numbers, each a 4x4 matrix in rows (rotated axes, then the translation) whose third row is
+// negated, 1/24 s apart from 0 on. Reading stops at the first group that is not sixteen numbers;
+// what was read stays. Numbers are read alike in every locale.
+void zParseAnmBak(zCAnimation& animation, const char* text, zSize size);
 
 // A track's pose at the time (zCAnimationTrack::Sample); a track without keys, or none, gives the
 // bone's bind pose, taken from its local bind matrix.

@@ -3,8 +3,12 @@
 #include "common/core/zRoutines.h"
 #include "common/files/zResourceImporter.h"
 #include "common/reflection/zLoadReport.h"
+#include "engine/render/zMaterial.h"
 #include "engine/render/zMesh.h"
+#include "engine/render/zMeshBuffer.h"
+#include "engine/render/zRenderItem.h"
 #include "engine/render/zRenderModule.h"
+#include "engine/scene3d/zSceneGraph.h"
 #include "engine/scene3d/zSkeleton.h"
 
 #include <algorithm>
@@ -210,9 +214,17 @@ bool zHasLoadedContent(zCTResourceRef<zCGeometry>& ref) {
 
 zCGraphic3dObject::zCGraphic3dObject(const zCTResourceRef<zCGeometry>& geometry) { AddGeometry(geometry); }
 
+void zCGraphic3dObject::NotifyBoxChanged() {
+  if (!m_pNode) return;
+  m_pNode->ComputeObjectsBox();
+  m_pNode->SetDirty();
+}
+
 void zCGraphic3dObject::AddGeometry(const zCTResourceRef<zCGeometry>& geometry) {
   // The copy constructor shares the resource; appending through it keeps the handle.
   ::new (m_aGeometries.InsertAt(m_aGeometries.GetCount())) zCTResourceRef<zCGeometry>(geometry);
+  if (const zCGeometry* resource = geometry.Peek()) m_oBox.AddBoxOrSet(resource->GetBox());
+  NotifyBoxChanged();
 }
 
 void zCGraphic3dObject::RemoveGeometry(const zCTResourceRef<zCGeometry>& geometry) {
@@ -220,6 +232,40 @@ void zCGraphic3dObject::RemoveGeometry(const zCTResourceRef<zCGeometry>& geometr
   for (zUInt32 i = 0; i < m_aGeometries.GetCount(); ++i) {
     if (m_aGeometries[i].Peek() != resource) continue;
     m_aGeometries.RemoveAt(i);
-    return;
+    break;
+  }
+  UpdateBox();
+}
+
+void zCGraphic3dObject::UpdateBox() {
+  m_oBox = zCBox3::Empty;
+  bool first = true;
+  for (const zCTResourceRef<zCGeometry>& geometry : m_aGeometries) {
+    const zCGeometry* resource = geometry.Peek();
+    if (!resource) continue;
+    if (first)
+      m_oBox = resource->GetBox();
+    else
+      m_oBox.AddBox(resource->GetBox());
+    first = false;
+  }
+  NotifyBoxChanged();
+}
+
+void zCGraphic3dObject::SubmitTo(zCViewRenderLayer& layer, zI3dGraphNode& node) {
+  if (!m_bVisible) return;
+  zUInt32 uMeshIndex = 0;
+  for (const zCTResourceRef<zCGeometry>& geometry : m_aGeometries) {
+    const zCGeometry* resource = geometry.Peek();
+    if (!resource) continue;
+    for (zUInt32 i = 0; i < resource->GetMeshCount(); ++i, ++uMeshIndex) {
+      const zCMesh* mesh = static_cast<const zCMesh*>(resource->GetMesh(i).Peek());
+      zCMeshBuffer* buffer = mesh ? zMeshBufferOf(mesh->m_hMeshBuffer) : nullptr;
+      if (!buffer) continue;
+      zSRenderItem item;
+      zBuildMeshPartItem(layer, node, *this, buffer, zMaterialOf(mesh->m_hMaterial), item, GetMaterialOverride(i));
+      CompleteItem(item, uMeshIndex);
+      layer.SubmitObject(item, &node.m_oRenderRegistration);
+    }
   }
 }

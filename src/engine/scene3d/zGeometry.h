@@ -69,22 +69,52 @@ void zGetGeometry(zCResourceHandle& handle, const zCResourceRef& path);
 // Loaded, with content of its own rather than the default stand-in of a missing file.
 bool zHasLoadedContent(zCTResourceRef<zCGeometry>& ref);
 
-// A 3D object drawing its geometries, in the order they were added.
+class zCMaterialOverride;
+struct zSRenderItem;
+
+// A 3D object drawing its geometries, in the order they were added, each mesh i (0 to 3) with the
+// override its owner set for that index.
 class zCGraphic3dObject : public zI3dObject {
   Z_REFLECT_OBJECT(zCGraphic3dObject, zI3dObject, 0x16ab, concrete)
 
  public:
+  static constexpr zUInt32 kOverrideCount = 4;
+
   zCGraphic3dObject() = default;
   // Holds the geometry bound at the reference (shares its resource).
   explicit zCGraphic3dObject(const zCTResourceRef<zCGeometry>& geometry);
+  // Lets every geometry go.
+  ~zCGraphic3dObject() override = default;
 
+  // Shares the geometry and unites its box into the object's; a box still all zero (nothing added
+  // yet, or only geometries without a box) takes the geometry's whole.
   virtual void AddGeometry(const zCTResourceRef<zCGeometry>& geometry);
-  // Lets the first geometry of the same resource go; the others keep their order.
+  // Lets the first geometry of the same resource go; the others keep their order. The box is
+  // recomputed whether or not one was found.
   virtual void RemoveGeometry(const zCTResourceRef<zCGeometry>& geometry);
+  // The union of the geometries' boxes, the empty box without any.
+  virtual void UpdateBox();
+  // One draw record per mesh of every bound geometry.
+  void SubmitTo(zCViewRenderLayer& layer, zI3dGraphNode& node) override;
 
   zUInt32 GetGeometryCount() const { return m_aGeometries.GetCount(); }
   const zCTResourceRef<zCGeometry>& GetGeometry(zUInt32 index) const { return m_aGeometries[index]; }
+  // Null for an index without an override, and above 3.
+  zCMaterialOverride* GetMaterialOverride(zUInt32 index) const {
+    return index < kOverrideCount ? m_apMaterialOverrides[index] : nullptr;
+  }
+  // Owned by the caller, who keeps it alive while it is set.
+  void SetMaterialOverride(zUInt32 index, zCMaterialOverride* pOverride) {
+    if (index < kOverrideCount) m_apMaterialOverrides[index] = pOverride;
+  }
+
+ protected:
+  // The owner node's local box follows the object's, and the node is marked dirty.
+  void NotifyBoxChanged();
+  // The record of the mesh at the running index over all geometries, before it is submitted.
+  virtual void CompleteItem(zSRenderItem& item, zUInt32 uMeshIndex) const {}
 
  private:
   zCTArray<zCTResourceRef<zCGeometry>> m_aGeometries;
+  zCMaterialOverride* m_apMaterialOverrides[kOverrideCount] = {nullptr, nullptr, nullptr, nullptr};
 };

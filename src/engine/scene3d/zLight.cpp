@@ -4,19 +4,12 @@
 #include "common/reflection/zReflectMembers.h"
 #include "engine/scene3d/zSceneGraph.h"
 
-#include <cstdio>
-#include <initializer_list>
-
 namespace {
 
-void SetMemberUnit(zCMetaClass* meta, std::initializer_list<zUInt32> ids, const zSPhysicalUnit* unit) {
-  for (zUInt32 id : ids)
-    if (auto* member = static_cast<zCMetaMember*>(meta->FindMember(id, false))) member->SetUnit(unit);
-}
-
-// The editor clamps what it stores into the member; the constraint belongs to the member.
+// The editor clamps values it stores into the member; loading leaves them as saved.
 void ConstrainMember(zCMetaClass* meta, zUInt32 id, zIFieldConstraint* constraint) {
-  if (auto* member = static_cast<zCMetaMember*>(meta->FindMember(id, false))) member->AddHandler(constraint);
+  auto* member = static_cast<zCMetaMember*>(meta->FindMember(id, false));
+  if (member) member->AddHandler(constraint);
   else delete constraint;
 }
 
@@ -63,13 +56,12 @@ void zC3dLightBase::OnDetaching() {
 Z_MEMBER_LIST(zC3dOmniLight,
   // The setter behind the name answers its argument; the property needs one that answers nothing.
   Z_PROPERTY_NAMED("GetTranslation", "SetTranslation", GetTranslation, SetPosition, 0x2754b5, "Position"),
-  Z_SHOWN(m_fDistMin, 0x275312, "Min distance"),
-  Z_SHOWN(m_fDistMax, 0x275313, "Max distance"))
+  zShownAs(nullptr, nullptr, &zUnitMeter, Z_SHOWN(m_fDistMin, 0x275312, "Min distance")),
+  zShownAs(nullptr, nullptr, &zUnitMeter, Z_SHOWN(m_fDistMax, 0x275313, "Max distance")))
 
 void zC3dOmniLight::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Omni light"_zl);
   zDeclareMemberList(meta, GetMemberList());
-  SetMemberUnit(meta, {0x275312u, 0x275313u}, &zUnitMeter);
   ConstrainMember(meta, 0x275312, zNewValueMinimum(0.0f));
   ConstrainMember(meta, 0x275313, zNewValueMinimum(0.0f));
 }
@@ -85,15 +77,13 @@ zC3dLightList* zC3dOmniLight::ListOf(zCSceneGraph& graph) const { return &graph.
 // Spot light
 
 Z_MEMBER_LIST(zC3dSpotLight,
-  Z_SHOWN(m_fDistMin, 0x3102, "Distance min"),
-  Z_SHOWN(m_fDistMax, 0x3103, "Distance max"),
-  Z_SHOWN(m_fAngleMax, 0x3105, "Angle max"))
+  zShownAs(nullptr, nullptr, &zUnitMeter, Z_SHOWN(m_fDistMin, 0x3102, "Distance min")),
+  zShownAs(nullptr, nullptr, &zUnitMeter, Z_SHOWN(m_fDistMax, 0x3103, "Distance max")),
+  zShownAsAngles(Z_SHOWN(m_fAngleMax, 0x3105, "Angle max")))
 
 void zC3dSpotLight::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Spot light"_zl);
   zDeclareMemberList(meta, GetMemberList());
-  SetMemberUnit(meta, {0x3102u, 0x3103u}, &zUnitMeter);
-  SetMemberUnit(meta, {0x3105u}, &zUnitRadian);
   ConstrainMember(meta, 0x3102, zNewValueMinimum(0.0f));
   ConstrainMember(meta, 0x3103, zNewValueMinimum(0.0f));
   ConstrainMember(meta, 0x3105, zNewValueRange(0.0f, kLightAngleMax));

@@ -14,6 +14,15 @@ zCSceneGraph::zCSceneGraph() {
   SetPriority(kPriority);
 }
 
+zCSceneGraph::~zCSceneGraph() {
+  while (m_oRoot.GetChildCount() != 0) delete m_oRoot.GetChild(0);
+  while (m_oRoot.GetObjectCount() != 0) {
+    zI3dObject* object = m_oRoot.GetObject(0);
+    m_oRoot.RemoveObject(object);
+    delete object;
+  }
+}
+
 void zCSceneGraph::Update(const zSTimePair* time) {
   if (m_pUpdateList == &m_oUpdaters) m_oUpdaters.Run(time);
   m_oRoot.UpdateTransforms(false);

@@ -28,8 +28,9 @@ class zCSceneGraph : public zIFrameUpdater, public zIRenderScene {
   // A copy would have no updater list, priority or scene of its own: the meta class refuses it.
   zCSceneGraph(const zCSceneGraph&) = delete;
   zCSceneGraph& operator=(const zCSceneGraph&) = delete;
-  // Destroys the tree; the owner unlinks the graph and detaches the lights first.
-  ~zCSceneGraph() override = default;
+  // Destroys the tree while the graph's own updater list still stands, as objects leave the
+  // updaters they joined there; the owner unlinks the graph and detaches the lights first.
+  ~zCSceneGraph() override;
 
   // Runs the graph's own updater list when the list pointer names it, then the transform walk from
   // the root.

@@ -18,6 +18,9 @@ class zCColor;
 
 // A rigid transform: the rotation first, then the position.
 struct zSBonePose {
+  // The rotation's fields, then the position's, each one level deeper.
+  bool Serialize(zISerializer& serializer);
+
   zCQuaternion m_oRotation;
   zCVec3 m_v3Position;
 };

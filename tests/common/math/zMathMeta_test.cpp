@@ -116,6 +116,13 @@ TEST(zMathMeta, ObjectsBuiltThroughTheRegistryHoldTheDefaults) {
   Release(meta, lanes);
   Release(meta, copy);
 
+  // The zero box, not the empty one that the box's own constructor makes.
+  meta = zCBox3::GetStaticMetaClass();
+  zCBox3* box = Build<zCBox3>(meta);
+  EXPECT_EQ(box->m_v3Min, zCVec3(0.0f, 0.0f, 0.0f));
+  EXPECT_EQ(box->m_v3Max, zCVec3(0.0f, 0.0f, 0.0f));
+  Release(meta, box);
+
   meta = zSVertex::GetStaticMetaClass();
   zSVertex* v = Build<zSVertex>(meta);
   EXPECT_EQ(v->m_oColor, zCColor(1.0f, 1.0f, 1.0f, 1.0f));

@@ -275,3 +275,20 @@ TEST(zMatrix4, TransposeSwapsEveryOffDiagonalPairAndKeepsTheDiagonal) {
   for (zInt r = 0; r < 4; ++r)
     for (zInt c = 0; c < 4; ++c) EXPECT_EQ(m.value[4 * r + c], zFloat(4 * c + r)) << r << "," << c;
 }
+
+TEST(zMatrix4, FromQuatPosRoundsEachProductToFloatAndWritesEveryElement) {
+  // A quarter turn about Y: the double-precision rows would give 3.4e-08 on the diagonal.
+  const zCQuaternion q(0.0f, 0.70710677f, 0.0f, 0.70710677f);
+  zCMatrix4 m;
+  for (zFloat& v : m.value) v = 42.0f;
+  zCMatrix4::SetFromQuatPos(q, zCVec3(1.0f, 2.0f, 3.0f), m);
+  const zFloat expected[16] = {5.9604645e-08f, 0.0f, -0.99999994f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,
+                               0.99999994f, 0.0f, 5.9604645e-08f, 0.0f, 1.0f, 2.0f, 3.0f, 1.0f};
+  for (zInt i = 0; i < 16; ++i) EXPECT_EQ(m[i], expected[i]) << "element " << i;
+
+  // The rows alone leave the fourth column and the translation row as they were.
+  for (zFloat& v : m.value) v = 42.0f;
+  zCMatrix4::SetRotationRowsFloat(m, q);
+  for (zInt i : {3, 7, 11, 12, 13, 14, 15}) EXPECT_EQ(m[i], 42.0f) << "element " << i;
+  EXPECT_EQ(m[8], 0.99999994f);
+}

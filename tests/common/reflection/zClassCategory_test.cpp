@@ -50,3 +50,53 @@ TEST(zClassCategory, AClassFiledUnderACategoryHoldsACopyOfItsRecordUnderItsKey) 
   EXPECT_NE(&attribute->GetCategory(), &zGetRenderCategory()) << "a copy, not the record";
   parent.Clear();
 }
+
+TEST(zClassCategory, QueriesFallBackToDefaultAndFindTheNearestDeclaration) {
+  zCMetaClass root;
+  zCMetaClass parent;
+  zCMetaClass child;
+  parent.LinkUnder(&root);
+  child.LinkUnder(&parent);
+
+  EXPECT_EQ(&child.GetCategory(), &zGetDefaultCategory());
+  EXPECT_EQ(CategoryText(child.GetCategory().m_sIcon), "@ui\\16-character.png");
+  EXPECT_TRUE(child.GetHidingGroup().IsEmpty());
+
+  zSetClassCategory(&parent, zGetRenderCategory());
+  EXPECT_EQ(CategoryText(child.GetCategory().m_sName), "Render");
+  // The class's own attributes come first, in array order: a later one does not displace it.
+  zSetClassCategory(&child, zGetAudioCategory());
+  zSetClassCategory(&child, zGetSampleCategory());
+  EXPECT_EQ(CategoryText(child.GetCategory().m_sName), "Audio");
+
+  zSetClassHidingGroup(&root, zCString(zCStringView::FromSz("Internal")));
+  EXPECT_EQ(CategoryText(child.GetHidingGroup()), "Internal");
+  const auto* group = dynamic_cast<const zCClassGroupAttribute*>(child.FindAttribute(13246));
+  ASSERT_NE(group, nullptr);
+  root.Clear();
+  parent.Clear();
+  child.Clear();
+}
+
+TEST(zClassCategory, ListableNeedsNoHidingGroupAndNeitherFlag0x40Nor0x80) {
+  const struct {
+    zUInt32 flags;
+    const char* group;  // null: no attribute
+    bool listable;
+  } cases[] = {
+      {0, nullptr, true}, {0, "", true}, {0, "Internal", false}, {0x40, nullptr, false},
+      {0x80, nullptr, false}, {0x80, "", false}, {0x10 | 0x20, nullptr, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "flags " << c.flags << " group " << (c.group ? c.group : "(none)"));
+    zCMetaClass parent;
+    zCMetaClass meta;
+    meta.LinkUnder(&parent);
+    meta.m_uFlags = c.flags;
+    // Declared on the parent: a hiding group is inherited like a category.
+    if (c.group) zSetClassHidingGroup(&parent, zCString(zCStringView::FromSz(c.group)));
+    EXPECT_EQ(meta.IsListable(), c.listable);
+    parent.Clear();
+    meta.Clear();
+  }
+}

@@ -1,6 +1,8 @@
 #include "engine/app/zGame.h"
 
 #include "common/reflection/zMetaClassLister.h"
+#include "common/reflection/zMetaTypeOf.h"
+#include "common/reflection/zTriBool.h"
 #include "common/reflection/zValueHolder.h"
 #include "engine/input/zInputModule.h"
 #include "engine/input/zPadState.h"
@@ -219,6 +221,43 @@ TEST_F(zGameScript, AMessageBoxShowsTheTextUnderTheCaptionMessageAndALogWritesAn
   zwin::SetMessageHook(previous);
   EXPECT_EQ(boxes, std::vector<std::string>{"Message|Door locked"});
   EXPECT_EQ(log.Written(), "Info: Door locked\nInfo: \n");
+}
+
+TEST(zGameScriptDeclarations, EachFunctionHasTheMethodKindOfItsSignature) {
+  zCMetaClass* meta = zIGame::GetStaticMetaClass();
+  zCMetaClassLister::Get().InvokeStaticConstructors();
+  zCMetaType* vectorRef = zTMetaTypeOf<const zCVec3&>();
+  EXPECT_EQ(zTMetaTypeOf<zCVec3&>(), vectorRef) << "one reference type, built once";
+  zCMetaType* text = zTMetaTypeOf<zSz>();
+  const struct {
+    zUInt32 id;
+    zCMetaType* parameter;  // null: none
+    zCMetaType* result;
+  } cases[] = {
+      {0x16c7ccc, nullptr, vectorRef},           {0x170a2a9, nullptr, vectorRef},
+      {0x170a33d, nullptr, vectorRef},           {0x2a12fbb, zTMetaTypeOf<zFloat>(), vectorRef},
+      {0x2a13850, nullptr, zTMetaTypeOf<zCTypedPtr>()}, {0x25db9ac, text, zTMetaTypeOf<bool>()},
+      {0x25db9b0, text, zTMetaTypeOf<bool>()},   {0x25db9ae, text, zTMetaTypeOf<bool>()},
+      // A function without a result names the null class as its result type.
+      {0x27c1236, text, zCNullClass::GetStaticMetaClass()}, {0x27c1245, text, zCNullClass::GetStaticMetaClass()},
+  };
+  for (const auto& c : cases) {
+    const zCMetaMethod* method = meta->FindMethodById(c.id, false);
+    ASSERT_NE(method, nullptr) << c.id;
+    SCOPED_TRACE(method->GetName().GetText());
+    EXPECT_FALSE(method->IsConst());
+    EXPECT_EQ(method->GetParameterCount(), c.parameter ? 1u : 0u);
+    if (c.parameter && method->GetParameterCount() == 1) EXPECT_EQ(method->GetParameter(0)->GetType(), c.parameter);
+    EXPECT_EQ(method->GetReturn().GetType(), c.result);
+  }
+}
+
+TEST(zGameScriptDeclarations, TheRegistryNeverConstructsOrCopiesTheGameInterface) {
+  zCMetaClass* meta = zIGame::GetStaticMetaClass();
+  EXPECT_TRUE(meta->HasFlags(0x40));
+  EXPECT_EQ(meta->m_pfnConstruct, nullptr);
+  EXPECT_EQ(meta->m_pfnCopy, nullptr);
+  EXPECT_EQ(zNewInstance(*meta), nullptr);
 }
 
 TEST(zGameScriptDeclarations, TheTenFunctionsCarryTheirIdsNamesAndTextsOnTheGameClass) {

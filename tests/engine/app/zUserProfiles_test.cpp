@@ -160,3 +160,43 @@ TEST_F(UserProfiles, NewGuidsAreDifferentRegistryFormTexts) {
   }
   EXPECT_STRNE(a.GetText(), b.GetText());
 }
+
+// The registry's callbacks of the profile and the local information copy member by member and own
+// what they copy: a copy outlives and ignores its source.
+TEST_F(UserProfiles, RegistryCopiesOfProfilesAndLocalInformationAreWholeAndIndependent) {
+  zCUserProfile source;
+  source.m_sGUID = "{g}"_zl;
+  source.m_sName = "name"_zl;
+  source.m_sPassword = "secret"_zl;
+  source.m_uGlobalSoundVolume = 7;
+  source.m_uGlobalMusicVolume = 8;
+  source.m_sFirstName = "First"_zl;
+  source.m_sLastName = "Last"_zl;
+  zCMetaClass& profileMeta = *zCUserProfile::GetStaticMetaClass();
+  auto* copy = static_cast<zCUserProfile*>(profileMeta.CopyConstruct(profileMeta.Alloc(), &source));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_STREQ(copy->m_sGUID.GetText(), "{g}");
+  EXPECT_STREQ(copy->m_sName.GetText(), "name");
+  EXPECT_STREQ(copy->m_sPassword.GetText(), "secret");
+  EXPECT_EQ(copy->m_uGlobalSoundVolume, 7u);
+  EXPECT_EQ(copy->m_uGlobalMusicVolume, 8u);
+  EXPECT_STREQ(copy->m_sFirstName.GetText(), "First");
+  EXPECT_STREQ(copy->m_sLastName.GetText(), "Last");
+  zDeleteInstance(profileMeta, copy);
+
+  zCMetaClass& infoMeta = *zCLocalGameInfo::GetStaticMetaClass();
+  auto* info = static_cast<zCLocalGameInfo*>(zNewInstance(infoMeta));
+  ASSERT_NE(info, nullptr);
+  for (const char* name : {"A", "B", "C"}) Add(*info, name);
+  auto* infoCopy = static_cast<zCLocalGameInfo*>(infoMeta.CopyConstruct(infoMeta.Alloc(), info));
+  ASSERT_NE(infoCopy, nullptr);
+  ASSERT_EQ(infoCopy->m_aProfiles.GetCount(), 3u);
+  infoCopy->m_aProfiles[1].m_sName = "changed"_zl;
+  EXPECT_STREQ(info->m_aProfiles[1].m_sName.GetText(), "B");
+  // Destroying the source with its three profiles leaves the copy whole (the sanitizer tree
+  // checks that every profile's strings are freed once).
+  zDeleteInstance(infoMeta, info);
+  EXPECT_STREQ(infoCopy->m_aProfiles[0].m_sName.GetText(), "A");
+  EXPECT_STREQ(infoCopy->m_aProfiles[2].m_sGUID.GetText()[0] == '{' ? "guid" : "none", "guid");
+  zDeleteInstance(infoMeta, infoCopy);
+}

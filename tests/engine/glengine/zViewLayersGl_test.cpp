@@ -1,6 +1,8 @@
 #include "engine/glengine/zGlEngine.h"
 
 #include "engine/app/zRecordingStates.h"
+#include "engine/particles/zAnimGraphic3dObject.h"
+#include "engine/render/zMesh.h"
 #include "engine/render/glengine/zGlRenderModule.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMeshBuffer.h"
@@ -23,7 +25,8 @@ constexpr int kViewWidth = 160;
 constexpr int kViewHeight = 120;
 
 // Draws each record's mesh buffer as immediate triangles with its vertex colours and no shader,
-// under the record's world matrix; counts the draws per mesh buffer.
+// under the record's world matrix, skinned on the processor when the record carries a pose; counts
+// the draws per mesh buffer.
 class zCFixedFunctionGlModule : public zCGlRenderModule {
  public:
   void BeginObject(zCMaterial*, const zSRenderItem&, zCGfxView*, zSRenderObjectState&) override {}
@@ -35,7 +38,9 @@ class zCFixedFunctionGlModule : public zCGlRenderModule {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glMultMatrixf(item.m_mWorld.value);
-    DrawMeshBuffer(*item.m_pMeshBuffer, nullptr, nullptr, nullptr);
+    const zCTArray<zCMatrix4>* bones = item.m_pBoneMatrices;
+    DrawMeshBuffer(*item.m_pMeshBuffer, item.m_pBoneIndices, item.m_pSkeleton,
+                   bones && !bones->IsEmpty() ? bones->begin() : nullptr);
     glPopMatrix();
   }
   std::map<const zCMeshBuffer*, int> m_mDraws;
@@ -235,4 +240,78 @@ TEST_F(zViewLayersGl, TheMainViewsLayersAreTheWindowEnginesDefault) {
   zRenderGlWindow(m_engine, *m_engine.GetMainGlWindow());
   m_engine.m_apGames.RemoveLast();
   ExpectNear(ReadPixel(5, 5), {51, 102, 153}, "the layer's clear colour");
+}
+
+// A green square skinned wholly to the one bone of its skeleton; the animation moves that bone by
+// 2 units along x over a second.
+TEST_F(zViewLayersGl, AnAnimatedObjectShowsItsBindPoseThenFollowsItsPlayingBone) {
+  AddViewLayer("scene"_zl, m_oScene);
+  m_pView->m_pLayers->SortLayers();
+  m_oScene.m_pUpdateList = &m_oScene.m_oUpdaters;
+  zCSkeleton skeleton;
+  zCBone& bone = skeleton.AddBone("bone"_zl);
+  bone.m_sSkinId = "bone"_zl;
+  skeleton.Rebuild();
+  zCMeshBuffer buffer;
+  zSTriangleMesh& mesh = buffer.m_oTriMesh;
+  for (const zCVec3& p : {zCVec3(-0.5f, -0.5f, 0.0f), zCVec3(0.5f, -0.5f, 0.0f), zCVec3(0.5f, 0.5f, 0.0f),
+                          zCVec3(-0.5f, 0.5f, 0.0f)}) {
+    zSVertex& v = mesh.m_aVertices.AppendDefault();
+    v.m_v3Position = p;
+    v.m_oColor = zCColor(0.0f, 1.0f, 0.0f, 1.0f);
+    v.m_aSkinWeights[0] = 1.0f;
+  }
+  mesh.m_aTriangles.Append(zSTriangle{0, 1, 2});
+  mesh.m_aTriangles.Append(zSTriangle{0, 2, 3});
+  mesh.m_asBoneNames.Append(zCString("bone"_zl));
+  buffer.m_fMaxDistanceBoneToVx = 0.75f;
+  zCMaterial material;
+  material.m_eFaceCulling = 0;
+  zCMesh part;
+  part.m_hMeshBuffer = &buffer;
+  part.m_hMaterial = &material;
+  zCGeometry geometry;
+  geometry.m_hSkeleton = &skeleton;
+  geometry.m_vMeshes.AppendDefault() = &part;
+  geometry.m_oBox = zCBox3(-0.5f, -0.5f, 0.0f, 0.5f, 0.5f, 0.0f);
+  zCTResourceRef<zCGeometry> ref;
+  ref.GetHandle() = &geometry;
+  zCAnimation animation;
+  zCAnimationTrack& track = animation.m_vAnimTracks.Append(zCAnimationTrack());
+  track.m_sTrackName = "bone"_zl;
+  track.m_vKeyTimes.Append(0.0f);
+  track.m_vKeyTimes.Append(1.0f);
+  track.m_vKeys.Append(zSBonePose{zCQuaternion::Identity, zCVec3(0.0f, 0.0f, 0.0f)});
+  track.m_vKeys.Append(zSBonePose{zCQuaternion::Identity, zCVec3(2.0f, 0.0f, 0.0f)});
+  animation.m_fDuration = 1.0f;
+
+  auto* node = new zCBasic3dGraphNode();
+  node->AttachTo(&m_oScene.m_oRoot);
+  auto* object = new zCAnimGraphic3dObject();
+  object->AddGeometry(ref);
+  node->AddObject(object);
+
+  const std::array<int, 3> green{0, 255, 0}, black{0, 0, 0};
+  const zSTimePair step{1.0f, 1.0f};
+  m_oScene.Update(&step);  // nothing plays: the bind pose
+  Frame();
+  ExpectNear(PixelAt(zCVec3(0.0f, 0.0f, 0.0f)), green, "the bind pose at the origin");
+  ExpectNear(PixelAt(zCVec3(2.0f, 0.0f, 0.0f)), black, "nothing at x = 2 yet");
+
+  object->Play(&animation, false);
+  const zSTimePair start{1e-6f, 0.0f};
+  m_oScene.Update(&start);
+  Frame();
+  ExpectNear(PixelAt(zCVec3(0.0f, 0.0f, 0.0f)), green, "t = 0");
+  m_oScene.Update(&step);
+  Frame();
+  ExpectNear(PixelAt(zCVec3(2.0f, 0.0f, 0.0f)), green, "t = 1: moved by 2");
+  ExpectNear(PixelAt(zCVec3(0.0f, 0.0f, 0.0f)), black, "t = 1: gone from the origin");
+
+  delete node;
+  ref.Release();
+  geometry.m_vMeshes.Clear();
+  geometry.m_hSkeleton.Release();
+  part.m_hMeshBuffer.Release();
+  part.m_hMaterial.Release();
 }

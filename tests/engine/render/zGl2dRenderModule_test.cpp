@@ -2,6 +2,7 @@
 
 #include "engine/glengine/zGlEngine.h"
 #include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/render/glengine/zGlStates.h"
 #include "engine/render/zFont.h"
 #include "engine/render/zGlStateCache.h"
 #include "engine/render/zMaterial.h"
@@ -111,6 +112,13 @@ class zGl2d : public ::testing::Test {
 };
 
 }  // namespace
+
+TEST_F(zGl2d, TheEnableTableSwitchesACapabilityOffWithFalseAndOnWithTrue) {
+  for (const bool on : {false, true, false}) {
+    zGlEnableTable[on](GL_DEPTH_TEST);
+    EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST), on ? GL_TRUE : GL_FALSE);
+  }
+}
 
 TEST_F(zGl2d, FillRectColoursExactlyItsRectangle) {
   m_2d.FillRect(zCVec2(10, 5), zCVec2(20, 8), zCColor(1, 0, 0, 1));

@@ -3,12 +3,16 @@
 #include "engine/glengine/zGlEngine.h"
 #include "engine/render/glengine/zGlRenderModule.h"
 #include "common/reflection/zMetaClass.h"
+#include "engine/render/glengine/zGlStates.h"
 #include "engine/render/zFont.h"
 #include "engine/render/zIconImages.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zMeshBuffer.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zTexture.h"
+#include "engine/scene3d/zAnimDraw.h"
+#include "engine/scene3d/zAnimation.h"
+#include "engine/scene3d/zSkeleton.h"
 #include "zRenderTestWindow.h"
 #include "zTestRegistry.h"
 
@@ -16,9 +20,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -340,4 +346,61 @@ TEST_F(zGlDebugDraw, AClassIconGetsItsFourImagesOnceAndTheModulesReleaseDropsThe
   if (added) meta->RemoveAttribute(zMETA_ATTR_ICON);
   else record->m_sText = oldText;
   zReleaseIconImages();
+}
+
+// An animation's pose through the GL drawer: a root moved to (-0.5, 0) and its arm 0.5 above it,
+// each bone a red line from its parent (the origin for the root) with its short axes at its end.
+TEST_F(zGlDebugDraw, AnAnimationPoseDrawsRedAlongItsBonesAndNowhereElse) {
+  zCSkeleton skeleton;
+  skeleton.AddBone("root"_zl);
+  skeleton.AddBone("arm"_zl).m_uParentId = 0;
+  skeleton.Rebuild();
+  zCAnimation animation;
+  for (const char* name : {"root", "arm"}) {
+    zCAnimationTrack& track = animation.m_vAnimTracks.Append(zCAnimationTrack());
+    track.m_sTrackName = zCStringView::FromSz(name);
+    track.m_vKeyTimes.Append(0.0f);
+    const bool root = name[0] == 'r';
+    track.m_vKeys.Append(zSBonePose{zCQuaternion::Identity, root ? zCVec3(-0.5f, 0.0f, 0.0f) : zCVec3(0.0f, 0.5f, 0.0f)});
+  }
+  // The pose draws with depth testing: the depth buffer must really hold the far value.
+  zglstate::SetDepthWrite(true);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  zDrawAnimationPose(&animation, &skeleton, *m_pDrawer, 0.0f);
+
+  // Window pixels of clip space points, and their distance to the two bone lines (from the origin
+  // to the root, from the root to the arm).
+  auto toWindow = [](zFloat x, zFloat y) { return std::array<zFloat, 2>{(x + 1.0f) * 0.5f * kDebugWidth, (y + 1.0f) * 0.5f * kDebugHeight}; };
+  const std::array<zFloat, 2> origin = toWindow(0.0f, 0.0f), root = toWindow(-0.5f, 0.0f), arm = toWindow(-0.5f, 0.5f);
+  auto distanceToSegment = [](zFloat px, zFloat py, std::array<zFloat, 2> a, std::array<zFloat, 2> b) {
+    const zFloat dx = b[0] - a[0], dy = b[1] - a[1];
+    zFloat t = ((px - a[0]) * dx + (py - a[1]) * dy) / (dx * dx + dy * dy);
+    t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+    const zFloat ex = a[0] + t * dx - px, ey = a[1] + t * dy - py;
+    return std::sqrt(ex * ex + ey * ey);
+  };
+  std::vector<unsigned char> rgba(kDebugWidth * kDebugHeight * 4);
+  glReadPixels(0, 0, kDebugWidth, kDebugHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  int stray = 0, nearRoot = 0, nearArm = 0;
+  for (int y = 0; y < kDebugHeight; ++y) {
+    for (int x = 0; x < kDebugWidth; ++x) {
+      const unsigned char* p = &rgba[(y * kDebugWidth + x) * 4];
+      if (p[0] == 0 && p[1] == 0 && p[2] == 0) continue;
+      const zFloat cx = zFloat(x) + 0.5f, cy = zFloat(y) + 0.5f;
+      const zFloat d1 = distanceToSegment(cx, cy, origin, root), d2 = distanceToSegment(cx, cy, root, arm);
+      // Each bone's short axes at its joint, in their own colours.
+      if (std::hypot(cx - root[0], cy - root[1]) <= 4.0f || std::hypot(cx - arm[0], cy - arm[1]) <= 4.0f) continue;
+      const bool isRed = p[0] >= 200 && p[1] <= 60 && p[2] <= 60;
+      if (!isRed || (d1 > 1.5f && d2 > 1.5f)) {
+        ++stray;
+        continue;
+      }
+      nearRoot += d1 <= 1.5f;
+      nearArm += d2 <= 1.5f;
+    }
+  }
+  EXPECT_EQ(stray, 0) << "red along the bones, the axes at the joints, nothing else";
+  // Outside the joints' 4-pixel circles: 12 of the root's 16 pixels, 4 of the arm's 12.
+  EXPECT_GE(nearRoot, 10) << "the root's line";
+  EXPECT_GE(nearArm, 3) << "the arm's line";
 }

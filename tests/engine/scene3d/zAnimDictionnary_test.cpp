@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -247,6 +248,38 @@ TEST(zCAnimDictionnary, TheEditorSetsTheSetReferenceAndLetsTheHeldSetGo) {
   EXPECT_FALSE(dictionary.m_rAnimSet.IsBound());
   EXPECT_TRUE(dictionary.Ui_GetAnimRef() == ref);
   EXPECT_TRUE(dictionary.Find("a"_zl).IsEmpty());
+}
+
+// The member kinds of the dictionary: its entries' vector is written element by element, its set
+// property reads into an owned copy and writes through the setter.
+TEST(zCAnimDictionnary, TheEntriesFieldAssignsElementWiseAndTheSetPropertyMovesReferences) {
+  BuildRegistry();
+  const zCMetaClass* meta = zCAnimDictionnary::GetStaticMetaClass();
+  const auto* entries = dynamic_cast<const zCMetaField*>(meta->FindFieldOrProperty(0x2d2ff4e, false));
+  ASSERT_NE(entries, nullptr);
+  zSMetaTypeKey key;
+  entries->GetType()->AppendTypeKey(key);
+  EXPECT_EQ(std::vector<zUInt32>(key.m_auCodes, key.m_auCodes + key.m_u8Count), (std::vector<zUInt32>{0x10cca8c, 0x2108, 0x2d2febf}));
+
+  zCAnimDictionnary source;
+  zCAnimDictionnary target;
+  for (const char* name : {"a", "b"}) source.m_vEntries.AppendDefault().m_sEntryName = zCStringView::FromSz(name);
+  for (const char* name : {"x", "y", "z"}) target.m_vEntries.AppendDefault().m_sEntryName = zCStringView::FromSz(name);
+  const zCValueHolder value(entries->GetType(), &source.m_vEntries, false);
+  ASSERT_TRUE(entries->SetValue(&target, value, -1));
+  ASSERT_EQ(target.m_vEntries.GetCount(), 2u);
+  EXPECT_EQ(Str(target.m_vEntries[1].m_sEntryName), "b");
+  target.m_vEntries[0].m_sEntryName = "changed"_zl;
+  EXPECT_EQ(Str(source.m_vEntries[0].m_sEntryName), "a") << "the copy owns its entries";
+
+  const auto* animSet = dynamic_cast<const zCMetaProperty*>(meta->FindFieldOrProperty(0x2d2ffcc, false));
+  ASSERT_NE(animSet, nullptr);
+  zCResourceRef ref("Anims"_zl, "boss.zanm"_zl, zCAnimSet::GetStaticMetaClass());
+  ASSERT_TRUE(animSet->SetValue(&target, zCValueHolder(animSet->GetType(), &ref, false), -1));
+  zCValueHolder read;
+  ASSERT_TRUE(animSet->GetValue(&target, read, -1));
+  EXPECT_TRUE(*static_cast<const zCResourceRef*>(zHolderValueAddress(read)) == ref);
+  EXPECT_NE(zHolderValueAddress(read), static_cast<const void*>(&target.m_rAnimSet)) << "an owned copy";
 }
 
 TEST(zCAnimSet, FindAnimationComparesNamesExactlyAndAnswersTheFirst) {

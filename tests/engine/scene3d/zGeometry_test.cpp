@@ -5,10 +5,12 @@
 #include "common/files/zResourceImporter.h"
 #include "common/reflection/zBinarySaver.h"
 #include "common/streams/zMemoryStream.h"
+#include "engine/render/zMaterialOverride.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zMeshBuffer.h"
 #include "engine/render/zRenderModule.h"
 #include "engine/render/zTexture.h"
+#include "engine/scene3d/zSceneGraph.h"
 #include "engine/scene3d/zSkeleton.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
@@ -342,4 +344,115 @@ TEST_F(Geometries, TheGeometryAtAPathIsSharedThroughCountedHandles) {
   zGetGeometryManager().DestroyAll();
   zDestroyAllArchives();
   zSetDataRoot(previousRoot);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The graphic object
+
+namespace {
+
+class GraphicObjects : public Geometries {
+ protected:
+  // A new geometry of its own with the box (all zero: none yet).
+  zCTResourceRef<zCGeometry> NewGeometry(const zCBox3& box) {
+    zCTResourceRef<zCGeometry> ref(">DYN"_zl, zEmptyViewA);
+    ref.Bind();
+    EXPECT_NE(ref.Peek(), nullptr);
+    if (ref.Peek()) ref.Peek()->m_oBox = box;
+    return ref;
+  }
+};
+
+// Offers are recorded, not drawn.
+class GraphicRecordingLayer : public zCViewRenderLayer {
+ public:
+  bool SubmitObject(const zSRenderItem& item, zSRenderRegistration*) override {
+    m_vItems.push_back(item);
+    return true;
+  }
+  std::vector<zSRenderItem> m_vItems;
+};
+
+}  // namespace
+
+TEST_F(GraphicObjects, TheBoxFollowsTheGeometriesAndReachesTheNode) {
+  const zCBox3 a(0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+  const zCBox3 b(-2.0f, 0.5f, 0.0f, 0.5f, 3.0f, 1.0f);
+  const zCBox3 ab(-2.0f, 0.0f, 0.0f, 1.0f, 3.0f, 1.0f);
+  zCTResourceRef<zCGeometry> geoA = NewGeometry(a), geoB = NewGeometry(b), unset = NewGeometry(zCBox3());
+  zCTResourceRef<zCGeometry> stranger = NewGeometry(zCBox3(5.0f, 5.0f, 5.0f, 6.0f, 6.0f, 6.0f));
+  const zUInt32 baseline = geoA.Peek()->GetUseCount();
+
+  zCBasic3dGraphNode node;
+  auto* object = new zCGraphic3dObject();
+  node.AddObject(object);
+  node.ComputeObjectsBox();
+  EXPECT_TRUE(object->m_oBox.IsEmpty());
+  EXPECT_TRUE(node.GetLocalBox().IsEmpty()) << "no geometry: the node's box does not grow";
+
+  // A geometry without a box leaves the all-zero box, which the next one replaces whole.
+  object->AddGeometry(unset);
+  EXPECT_EQ(object->m_oBox, zCBox3());
+  object->AddGeometry(geoA);
+  EXPECT_EQ(object->m_oBox, a);
+  object->AddGeometry(geoB);
+  EXPECT_EQ(object->m_oBox, ab);
+  EXPECT_EQ(node.GetLocalBox(), ab);
+  EXPECT_TRUE(node.IsDirty());
+
+  // The same geometry twice is held twice; removing it once lets the first go.
+  object->AddGeometry(geoA);
+  EXPECT_EQ(geoA.Peek()->GetUseCount(), baseline + 2);
+  object->RemoveGeometry(geoA);
+  ASSERT_EQ(object->GetGeometryCount(), 3u);
+  EXPECT_EQ(object->GetGeometry(0).Peek(), unset.Peek());
+  EXPECT_EQ(object->GetGeometry(1).Peek(), geoB.Peek());
+  EXPECT_EQ(object->GetGeometry(2).Peek(), geoA.Peek());
+  // The plain union of the recomputation keeps the origin of the unset geometry's zero box.
+  EXPECT_EQ(object->m_oBox, zCBox3(-2.0f, 0.0f, 0.0f, 1.0f, 3.0f, 1.0f));
+
+  // Removing what was never added still recomputes.
+  object->RemoveGeometry(unset);
+  object->m_oBox = zCBox3(9.0f, 9.0f, 9.0f, 9.0f, 9.0f, 9.0f);
+  object->RemoveGeometry(stranger);
+  EXPECT_EQ(object->GetGeometryCount(), 2u);
+  EXPECT_EQ(object->m_oBox, ab);
+  EXPECT_EQ(node.GetLocalBox(), ab);
+
+  node.RemoveObject(object);
+  delete object;
+  EXPECT_EQ(geoA.Peek()->GetUseCount(), baseline) << "the destructor lets every handle go";
+}
+
+TEST_F(GraphicObjects, EveryMeshIsOfferedWithTheOverrideOfItsIndex) {
+  zCTResourceRef<zCGeometry> first = NewGeometry(zCBox3(0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f));
+  zCTResourceRef<zCGeometry> second = NewGeometry(zCBox3(0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f));
+  for (int i = 0; i < 5; ++i) AddMesh(*first.Peek(), zCBox3());
+  AddMesh(*second.Peek(), zCBox3());
+  zCMaterialOverride overrides[4];
+  zCBasic3dGraphNode node;
+  auto* object = new zCGraphic3dObject(first);
+  object->AddGeometry(second);
+  node.AddObject(object);
+  for (zUInt32 i = 0; i < 4; ++i) object->SetMaterialOverride(i, &overrides[i]);
+  object->SetMaterialOverride(4, &overrides[0]);
+  EXPECT_EQ(object->GetMaterialOverride(4), nullptr);
+  EXPECT_EQ(object->GetMaterialOverride(2), &overrides[2]);
+
+  GraphicRecordingLayer layer;
+  object->SubmitTo(layer, node);
+  ASSERT_EQ(layer.m_vItems.size(), 6u);
+  for (zUInt32 i = 0; i < 6; ++i) {
+    const zCGeometry& geometry = i < 5 ? *first.Peek() : *second.Peek();
+    const zCMesh* mesh = zMeshOf(geometry.GetMesh(i < 5 ? i : 0));
+    EXPECT_EQ(layer.m_vItems[i].m_pMeshBuffer, zMeshBufferOf(mesh->m_hMeshBuffer)) << i;
+    // Indices restart with every geometry; those above 3 have none.
+    zCMaterialOverride* expected = i < 4 ? &overrides[i] : i == 5 ? &overrides[0] : nullptr;
+    EXPECT_EQ(layer.m_vItems[i].m_pMaterialOverride, expected) << i;
+  }
+
+  layer.m_vItems.clear();
+  object->SetVisible(false);
+  object->SubmitTo(layer, node);
+  EXPECT_TRUE(layer.m_vItems.empty()) << "a hidden object offers nothing";
 }

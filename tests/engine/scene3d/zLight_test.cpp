@@ -110,6 +110,20 @@ TEST(zLight, ADirectionalLightIsNeverCulled) {
 }
 
 TEST(zLight, NewLightsHaveTheirDefaults) {
+  zC3dOmniLight omni;
+  EXPECT_EQ(omni.m_fDistMin, 0.0f);
+  EXPECT_EQ(omni.m_fDistMax, 20.0f);
+  // What every kind shares, on the omni light.
+  EXPECT_EQ(omni.m_cColor, zCColor(1.0f, 1.0f, 1.0f, 1.0f));
+  EXPECT_EQ(omni.m_fAmbientIntensity, 0.0f);
+  EXPECT_EQ(omni.m_fSpecularPower, 1.0f);
+  EXPECT_EQ(omni.m_fSpecularIntensity, 1.0f);
+  EXPECT_EQ(omni.m_uShadowMode, 0u);
+  EXPECT_TRUE(omni.m_sName.IsEmpty());
+  EXPECT_FALSE(omni.m_bShadowMask);
+  EXPECT_EQ(omni.m_fMaskAngle, 0.0f);
+  EXPECT_TRUE(omni.m_v3MaskAxis.IsZero() && omni.m_v3MaskApex.IsZero());
+  EXPECT_EQ(omni.m_pOwner, nullptr);
   zC3dSpotLight spot;
   EXPECT_EQ(spot.m_fDistMin, 0.0f);
   EXPECT_EQ(spot.m_fDistMax, 20.0f);
@@ -229,5 +243,42 @@ TEST(zLight, ANamedLightReachesOnlyTheViewOfItsNameAndTheGlowViewGathersNothing)
   }
   for (zC3dLightBase* l : {static_cast<zC3dLightBase*>(&named), static_cast<zC3dLightBase*>(&unranged),
                             static_cast<zC3dLightBase*>(&plain)})
+    l->Detach(&graph.m_oRoot);
+}
+
+TEST(zLight, ALightIsLinkedOnceAndLeavesItsListBeforeItsSceneIsCleared) {
+  // Records what the light saw when it was told it is being detached.
+  struct zCWatchedOmni : zC3dOmniLight {
+    void OnDetaching() override {
+      zC3dOmniLight::OnDetaching();
+      m_bSceneWhenDetaching = GetScene() != nullptr;
+      m_bLinkedAfterDetaching = m_pOwner != nullptr;
+    }
+    bool m_bSceneWhenDetaching = false;
+    bool m_bLinkedAfterDetaching = true;
+  };
+  zCSceneGraph graph;
+  zCWatchedOmni light;
+  zC3dOmniLight second;
+  zC3dSpotLight spot;
+  light.AttachTo(&graph.m_oRoot);
+  spot.AttachTo(&graph.m_oRoot);
+  second.AttachTo(&graph.m_oRoot);
+  EXPECT_EQ(ListOrder(graph.m_oOmniLights), (std::vector<zC3dLightBase*>{&second, &light}));
+  EXPECT_EQ(ListOrder(graph.m_oSpotLights), (std::vector<zC3dLightBase*>{&spot}));
+  // A second notice does not link the light again.
+  light.OnAttached();
+  EXPECT_EQ(graph.m_oOmniLights.GetCount(), 2u);
+
+  light.Detach(&graph.m_oRoot);
+  EXPECT_TRUE(light.m_bSceneWhenDetaching);
+  EXPECT_FALSE(light.m_bLinkedAfterDetaching);
+  EXPECT_EQ(light.GetScene(), nullptr);
+  EXPECT_EQ(ListOrder(graph.m_oOmniLights), (std::vector<zC3dLightBase*>{&second}));
+  // Attached again, it is back at the head.
+  light.AttachTo(&graph.m_oRoot);
+  EXPECT_EQ(ListOrder(graph.m_oOmniLights), (std::vector<zC3dLightBase*>{&light, &second}));
+  for (zC3dLightBase* l : {static_cast<zC3dLightBase*>(&light), static_cast<zC3dLightBase*>(&second),
+                            static_cast<zC3dLightBase*>(&spot)})
     l->Detach(&graph.m_oRoot);
 }

@@ -4,6 +4,16 @@
 
 #include <GL/glew.h>
 
+namespace {
+
+// Through a routine of this file: the GL entry points are not constant expressions.
+void zGlDisableCapability(zUInt32 cap) { glDisable(GLenum(cap)); }
+void zGlEnableCapability(zUInt32 cap) { glEnable(GLenum(cap)); }
+
+}  // namespace
+
+const zFnGlCapabilitySwitch zGlEnableTable[2] = {&zGlDisableCapability, &zGlEnableCapability};
+
 namespace zglstate {
 
 namespace {
@@ -11,8 +21,7 @@ namespace {
 void Switch(GLenum cap, zUInt8 zSGlStateCache::*field, bool on) {
   zSGlStateCache* cache = zGetCurrentGlStateCache();
   if (cache && cache->m_bValid && (cache->*field != 0) == on) return;
-  if (on) glEnable(cap);
-  else glDisable(cap);
+  zGlEnableTable[on ? 1 : 0](cap);
   if (cache) cache->*field = on ? 1 : 0;
 }
 

@@ -5,6 +5,11 @@
 
 #include "common/core/zTypes.h"
 
+// The renderer's switch of a GL capability by a boolean: index 0 glDisable, index 1 glEnable.
+// Filled before the program entry runs.
+using zFnGlCapabilitySwitch = void (*)(zUInt32 cap);
+extern const zFnGlCapabilitySwitch zGlEnableTable[2];
+
 namespace zglstate {
 
 void SetTexture2d(bool on);
