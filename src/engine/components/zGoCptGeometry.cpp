@@ -8,6 +8,7 @@
 #include "engine/game/zGameScene.h"
 #include "engine/game/zGoPtr.h"
 #include "engine/glengine/zGlEngine.h"
+#include "engine/particles/zAnimGraphic3dObject.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zMeshBuffer.h"
 #include "engine/render/zRenderLayer.h"
@@ -152,8 +153,7 @@ void zCGoCptGeometry::Register() {
 void zCGoCptGeometry::Build(zCGeometry& geometry) {
   const zCSkeleton* skeleton = static_cast<const zCSkeleton*>(geometry.GetSkeleton().Peek());
   m_bAnimated = skeleton && skeleton->GetBoneCount() > 0;
-  // The animated kind is not built yet: every geometry gets the plain object.
-  m_pGraphicObject = new zCGraphic3dObject();
+  m_pGraphicObject = m_bAnimated ? new zCAnimGraphic3dObject() : new zCGraphic3dObject();
   m_pNode = new zCBasic3dGraphNode();
   zCSceneGraph* graph = m_pSceneGraphOverride ? m_pSceneGraphOverride : m_pScene ? &m_pScene->m_oSceneGraph : nullptr;
   if (graph) m_pNode->AttachTo(&graph->m_oRoot);
@@ -183,6 +183,7 @@ void zCGoCptGeometry::ApplyMaterials() {
     const bool inUse = record.m_pForcedPass || !record.m_oVxParams.UiGetParams().IsEmpty() ||
                        !record.m_oPxParams.UiGetParams().IsEmpty() || !record.m_hMaterial.IsEmpty();
     record.m_uInUse = inUse ? 1 : 0;
+    m_pGraphicObject->SetMaterialOverride(i, inUse ? &record : nullptr);
   }
   if (!m_pUvSlide && SlidesUvs()) {
     m_pUvSlide = m_aoOverrides[0].m_oVxParams.AddVec2Param(UvSlideName());

@@ -26,7 +26,7 @@ class zCGoCptGeometry : public zCGoComponent {
   Z_REFLECT_MEMBERS
 
  public:
-  static constexpr zUInt32 kOverrideCount = 4;
+  static constexpr zUInt32 kOverrideCount = zCGraphic3dObject::kOverrideCount;
 
   // Label "Geometry component", its icon, version 1.10.
   static void StaticConstructor(zCMetaClass* meta);

@@ -1,4 +1,6 @@
-// A geometry component in a program with the GL engine's main window and its render layers.
+// A geometry component in a program with the GL engine's main window and its render layers: its
+// object is drawn while its owner is registered in a scene and leaves the picture when the owner
+// unregisters; its forced pass is one of the window's.
 
 #include "engine/components/zGoCptGeometry.h"
 
@@ -18,6 +20,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 namespace {
@@ -41,6 +44,12 @@ class zCVertexColourGlModule : public zCGlRenderModule {
     glPopMatrix();
   }
 };
+
+std::array<int, 3> CubePixel(int x, int y) {
+  unsigned char rgba[4] = {};
+  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return {rgba[0], rgba[1], rgba[2]};
+}
 
 class GeometryComponentsGl : public ::testing::Test {
  protected:
@@ -120,6 +129,19 @@ class GeometryComponentsGl : public ::testing::Test {
 };
 
 }  // namespace
+
+TEST_F(GeometryComponentsGl, TheCubeIsDrawnWhileRegisteredAndGoneAfterUnregister) {
+  m_oComponent.m_oGeometryRef.Set("Geo"_zl, "Cube.zgeo"_zl);
+  m_oOwner.AddComponent("cube"_zl, &m_oComponent);
+  m_oOwner.Register();
+  ASSERT_NE(m_oComponent.GetNode(), nullptr);
+  Frame();
+  EXPECT_NE(CubePixel(kCubeViewWidth / 2, kCubeViewHeight / 2), (std::array<int, 3>{0, 0, 0})) << "the cube";
+  EXPECT_EQ(CubePixel(2, 2), (std::array<int, 3>{0, 0, 0})) << "the clear colour beside it";
+  m_oOwner.Unregister();
+  Frame();
+  EXPECT_EQ(CubePixel(kCubeViewWidth / 2, kCubeViewHeight / 2), (std::array<int, 3>{0, 0, 0}));
+}
 
 TEST_F(GeometryComponentsGl, AForcedPassIsLookedUpAmongTheMainWindowsLayers) {
   m_oComponent.m_oGeometryRef.Set("Geo"_zl, "Cube.zgeo"_zl);

@@ -6,6 +6,7 @@
 #include "common/reflection/zBinarySaver.h"
 #include "common/streams/zMemoryStream.h"
 #include "engine/components/zGoCptSharedUpdater.h"
+#include "engine/particles/zAnimGraphic3dObject.h"
 #include "engine/game/zGameScene.h"
 #include "engine/game/zPosRotGo.h"
 #include "engine/render/zMesh.h"
@@ -143,6 +144,7 @@ TEST_F(GeometryComponents, WhatARegistrationBuildsDependsOnWhatTheReferenceYield
     EXPECT_EQ(component.GetNode() != nullptr, c.node);
     EXPECT_EQ(SceneNodes(), c.node ? 1u : 0u);
     EXPECT_EQ(component.IsAnimated(), c.animated);
+    EXPECT_EQ(dynamic_cast<zCAnimGraphic3dObject*>(component.GetGraphicObject()) != nullptr, c.animated);
     EXPECT_EQ(component.GetUvSlideParam(), nullptr);
     owner.Unregister();
     EXPECT_EQ(SceneNodes(), 0u);
@@ -172,6 +174,20 @@ TEST_F(GeometryComponents, OwnersMoveScaleAndReparentTheNode) {
   zSBounds bounds;
   component.GetBounds(bounds);
   EXPECT_EQ(bounds.m_oBox, component.m_oGeometryRef.Peek()->GetBox());
+
+  node->UpdateTransforms(true);
+  component.SetVisible(false);
+  EXPECT_FALSE(component.GetGraphicObject()->IsVisible());
+  EXPECT_TRUE(node->IsDirty());
+  component.SetVisible(true);
+  EXPECT_TRUE(component.GetGraphicObject()->IsVisible());
+  component.SetSelfIllum(true);
+  component.SetNoLightCulling(true);
+  component.m_bCastsShadow = false;
+  component.ApplyCastsShadow();
+  EXPECT_TRUE(node->m_bSelfIllum);
+  EXPECT_TRUE(node->m_bNoLightCulling);
+  EXPECT_FALSE(node->m_bCastsShadow);
 
   zCBasic3dGraphNode parent;
   component.SetParentNode(&parent);
@@ -204,6 +220,10 @@ TEST_F(GeometryComponents, OverrideEntriesPastTheMeshesAreClearedAtRegistration)
   EXPECT_TRUE(component.GetOverride(0).m_uInUse);
   EXPECT_TRUE(component.GetOverride(1).m_uInUse);
   EXPECT_FALSE(component.GetOverride(2).m_uInUse);
+  zCGraphic3dObject* object = component.GetGraphicObject();
+  EXPECT_EQ(object->GetMaterialOverride(0), &component.GetOverride(0));
+  EXPECT_EQ(object->GetMaterialOverride(1), &component.GetOverride(1));
+  EXPECT_EQ(object->GetMaterialOverride(2), nullptr) << "a record with nothing in it is not pointed at";
   UnregisterOwner();
   EXPECT_FALSE(component.m_oOverrideMat[0].IsBound());
 }
@@ -270,6 +290,9 @@ TEST_F(GeometryComponents, UvSlideFollowsTheScenesRunningTimeNotASumOfSteps) {
   zCVec2ShaderParam* slide = component.GetUvSlideParam();
   ASSERT_NE(slide, nullptr);
   EXPECT_EQ(component.GetOverride(0).m_oVxParams.UiGetParams().GetCount(), 1u) << "in the first set of record 0";
+  // Made after the records were pointed at: without a material or a forced pass, record 0 reaches
+  // mesh 0 only from the next registration on.
+  EXPECT_EQ(component.GetGraphicObject()->GetMaterialOverride(0), nullptr);
   Frame(1.0f);
   EXPECT_EQ(slide->m_tValue, zCVec2(0.5f, 0.0f));
   slide->m_bChanged = 0;
@@ -283,6 +306,7 @@ TEST_F(GeometryComponents, UvSlideFollowsTheScenesRunningTimeNotASumOfSteps) {
   RegisterOwner();
   EXPECT_EQ(component.GetUvSlideParam(), slide);
   EXPECT_EQ(component.GetOverride(0).m_oVxParams.UiGetParams().GetCount(), 1u) << "not made twice";
+  EXPECT_EQ(component.GetGraphicObject()->GetMaterialOverride(0), &component.GetOverride(0));
   UnregisterOwner();
 }
 
