@@ -282,3 +282,43 @@ TEST_F(zUIToolkitGl, AClickFromSdlReachesTheWindowAndMakesItTheKeyWindowWithOrWi
   }
   zForgetUnresolvedResourceReports();
 }
+
+TEST_F(zUIToolkitGl, WithTheCursorOutsideEveryWindowNoMousePassRunsButDeletionsAndCallbacksDo) {
+  zCGlWindow* main = m_engine.GetMainGlWindow();
+  SDL_Window* sdlWindow = SDL_GetWindowFromID(main->GetHandle().Id());
+  ASSERT_NE(sdlWindow, nullptr);
+  SDL_SetWindowInputFocus(sdlWindow);
+  for (int i = 0; i < 100 && !main->HasFocus(); ++i) zwin::PumpEvents();
+  ASSERT_TRUE(main->HasFocus()) << "without the focus no mouse pass would run anyway";
+
+  struct Seen {
+    int m_iMouse = 0;
+    int m_iCallbacks = 0;
+    void OnMouse(zSUIEvent*) { ++m_iMouse; }
+    void OnFrame(const zSTimePair*) { ++m_iCallbacks; }
+  } seen;
+  m_pDesktop->m_oOnMouse.Bind(zSTCallback<void(zSUIEvent*)>::Bind<&Seen::OnMouse>(&seen));
+  const auto frame = zSTCallback<void(const zSTimePair*)>::Bind<&Seen::OnFrame>(&seen);
+  m_pDesktop->m_oFrameCallbacks.Add(frame);
+  zCUIWindow* doomed = zNewUIWindow();
+  zCUIWindow::SetParent(doomed, m_pDesktop);
+  m_manager.QueueDelete(doomed);
+  const zUInt32 uChildren = m_pDesktop->m_oChildren.m_uCount;
+
+  const zSTimePair time{0.016f, 1.0f};
+  for (const auto& outside : {std::array<int, 2>{-5, 50}, std::array<int, 2>{50, kUIGlHeight + 5}, std::array<int, 2>{0, 0}}) {
+    main->m_iCursorX = outside[0];
+    main->m_iCursorY = outside[1];
+    m_engine.DispatchUiInput(&time);
+  }
+  EXPECT_EQ(seen.m_iMouse, 0);
+  EXPECT_EQ(seen.m_iCallbacks, 3);
+  EXPECT_EQ(m_pDesktop->m_oChildren.m_uCount, uChildren - 1);
+
+  main->m_iCursorX = 200;
+  main->m_iCursorY = 150;
+  m_engine.DispatchUiInput(&time);
+  EXPECT_EQ(seen.m_iMouse, 1) << "inside, the pass runs";
+  m_pDesktop->m_oFrameCallbacks.Remove(frame);
+  m_pDesktop->m_oOnMouse.Bind({});
+}
