@@ -174,6 +174,8 @@ class zCUIDesktop : public zCUIWindow {
 
  public:
   zCUIDesktop();
+  // The children go while the frame callback list they may be registered on still exists.
+  ~zCUIDesktop() override { DeleteChildren(); }
   // Keeps the aspect ratio with the size.
   void SetRect(const zCIntRect& previous) override;
   // The background colour, when it is not wholly transparent.
