@@ -85,6 +85,8 @@ class zCUITestKeys : public zinput::IKeySource {
   bool m_bLeft = false;
 };
 
+}  // namespace
+
 class zUIToolkitGl : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -158,6 +160,8 @@ class zUIToolkitGl : public ::testing::Test {
   zCUIWindow* m_pWindow = nullptr;
   zCResourceHandle m_hSkin;
 };
+
+namespace {
 
 // Probes of the 100 x 50 window at (20, 30): each slice of the frame, and the background around.
 struct zSUIProbe {
