@@ -246,29 +246,36 @@ TEST_F(zUIToolkitGl, AClickFromSdlReachesTheWindowAndMakesItTheKeyWindowWithOrWi
     } clicks;
     m_pWindow->m_oOnMouse.Bind(zSTCallback<void(zSUIEvent*)>::Bind<&Clicks::On>(&clicks));
 
-    // Focus is the window system's answer; a display that gives none cannot deliver a click. Its
-    // messages also store the pointer's place, so the pointer is put where the click goes.
-    SDL_WarpMouseInWindow(sdlWindow, 70, 55);
-    for (int i = 0; i < 100 && !main->HasFocus(); ++i) zwin::PumpEvents();
-    ASSERT_TRUE(main->HasFocus());
-    // The cursor arrives as SDL's motion event through the window's messages; the button as the
-    // key source reports it to the input poll.
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.windowID = main->GetHandle().Id();
-    motion.motion.x = 70;
-    motion.motion.y = 55;
-    SDL_PushEvent(&motion);
-    zwin::PumpEvents();
-    ASSERT_EQ(main->m_iCursorX, 70);
-
+    // Focus is the window system's answer, and other programs' windows on the same display may take
+    // it at any moment: a click that lost it on the way is given again. The focus messages also
+    // store the pointer's place, so the pointer is put where the click goes.
     const zSTimePair time{0.016f, 1.0f};
-    keys.m_bLeft = true;
-    pInput->PollKeyboard(&time);
-    m_engine.DispatchUiInput(&time);
-    keys.m_bLeft = false;
-    pInput->PollKeyboard(&time);
-    m_engine.DispatchUiInput(&time);
+    bool bDelivered = false;
+    for (int attempt = 0; attempt < 5 && !bDelivered; ++attempt) {
+      SDL_SetWindowInputFocus(sdlWindow);
+      SDL_WarpMouseInWindow(sdlWindow, 70, 55);
+      for (int i = 0; i < 100 && !main->HasFocus(); ++i) zwin::PumpEvents();
+      // The cursor arrives as SDL's motion event through the window's messages; the button as the
+      // key source reports it to the input poll.
+      SDL_Event motion{};
+      motion.type = SDL_MOUSEMOTION;
+      motion.motion.windowID = main->GetHandle().Id();
+      motion.motion.x = 70;
+      motion.motion.y = 55;
+      SDL_PushEvent(&motion);
+      zwin::PumpEvents();
+      if (!main->HasFocus() || main->m_iCursorX != 70 || main->m_iCursorY != 55) continue;
+      clicks.m_iPresses = 0;
+      m_manager.SetKeyWindow(nullptr);
+      keys.m_bLeft = true;
+      pInput->PollKeyboard(&time);
+      m_engine.DispatchUiInput(&time);
+      bDelivered = main->HasFocus();
+      keys.m_bLeft = false;
+      pInput->PollKeyboard(&time);
+      m_engine.DispatchUiInput(&time);
+    }
+    ASSERT_TRUE(bDelivered) << "the window never kept the focus";
     DrawFrame();
     DrawFrame();
 
@@ -291,9 +298,6 @@ TEST_F(zUIToolkitGl, WithTheCursorOutsideEveryWindowNoMousePassRunsButDeletionsA
   zCGlWindow* main = m_engine.GetMainGlWindow();
   SDL_Window* sdlWindow = SDL_GetWindowFromID(main->GetHandle().Id());
   ASSERT_NE(sdlWindow, nullptr);
-  SDL_SetWindowInputFocus(sdlWindow);
-  for (int i = 0; i < 100 && !main->HasFocus(); ++i) zwin::PumpEvents();
-  ASSERT_TRUE(main->HasFocus()) << "without the focus no mouse pass would run anyway";
 
   struct Seen {
     int m_iMouse = 0;
@@ -309,20 +313,37 @@ TEST_F(zUIToolkitGl, WithTheCursorOutsideEveryWindowNoMousePassRunsButDeletionsA
   m_manager.QueueDelete(doomed);
   const zUInt32 uChildren = m_pDesktop->m_oChildren.m_uCount;
 
+  // Without the focus no mouse pass would run anyway: the passes count only while the window kept
+  // it (other programs' windows on the display may take it).
   const zSTimePair time{0.016f, 1.0f};
-  for (const auto& outside : {std::array<int, 2>{-5, 50}, std::array<int, 2>{50, kUIGlHeight + 5}, std::array<int, 2>{0, 0}}) {
-    main->m_iCursorX = outside[0];
-    main->m_iCursorY = outside[1];
-    m_engine.DispatchUiInput(&time);
+  int iDispatches = 0;
+  bool bFocused = false;
+  for (int attempt = 0; attempt < 5 && !bFocused; ++attempt) {
+    SDL_SetWindowInputFocus(sdlWindow);
+    for (int i = 0; i < 100 && !main->HasFocus(); ++i) zwin::PumpEvents();
+    for (const auto& outside : {std::array<int, 2>{-5, 50}, std::array<int, 2>{50, kUIGlHeight + 5}, std::array<int, 2>{0, 0}}) {
+      main->m_iCursorX = outside[0];
+      main->m_iCursorY = outside[1];
+      m_engine.DispatchUiInput(&time);
+      ++iDispatches;
+    }
+    bFocused = main->HasFocus();
   }
+  ASSERT_TRUE(bFocused) << "the window never kept the focus";
   EXPECT_EQ(seen.m_iMouse, 0);
-  EXPECT_EQ(seen.m_iCallbacks, 3);
+  EXPECT_EQ(seen.m_iCallbacks, iDispatches);
   EXPECT_EQ(m_pDesktop->m_oChildren.m_uCount, uChildren - 1);
 
-  main->m_iCursorX = 200;
-  main->m_iCursorY = 150;
-  m_engine.DispatchUiInput(&time);
-  EXPECT_EQ(seen.m_iMouse, 1) << "inside, the pass runs";
+  // With the cursor inside (and the focus kept, which other programs' windows may take) the pass
+  // runs.
+  for (int attempt = 0; attempt < 5 && seen.m_iMouse == 0; ++attempt) {
+    SDL_SetWindowInputFocus(sdlWindow);
+    for (int i = 0; i < 100 && !main->HasFocus(); ++i) zwin::PumpEvents();
+    main->m_iCursorX = 200;
+    main->m_iCursorY = 150;
+    m_engine.DispatchUiInput(&time);
+  }
+  EXPECT_EQ(seen.m_iMouse, 1);
   m_pDesktop->m_oFrameCallbacks.Remove(frame);
   m_pDesktop->m_oOnMouse.Bind({});
 }
