@@ -79,6 +79,7 @@
 #include "engine/scene3d/zLight.h"
 #include "engine/scene3d/zLocator.h"
 #include "engine/scene3d/zSceneGraph.h"
+#include "engine/ui/zUIWidgets.h"
 #include "engine/ui/zUIWindow.h"
 #include "game/flow/zVhLocalSettings.h"
 #include "game/flow/zVhPlayer.h"

@@ -5,12 +5,13 @@
 
 #include "common/reflection/zReflect.h"
 #include "engine/ui/zUIManager.h"
+#include "engine/ui/zUIWidgets.h"
 #include "reflect/zProgramTypes.h"
 
 // clang-format off
 #define Z_UI_UNIT_CLASSES(ROW, LATER) \
   LATER(zCUIPicture) LATER(zCUISceneWindow) LATER(zCColorZoneWindow) LATER(zCColorPickWindow) \
-  ROW(zCUIDesktop) LATER(zCUILabel) LATER(zCUIButton) LATER(zCUISizeableWindow) LATER(zCUISplitterWindow) \
+  ROW(zCUIDesktop) ROW(zCUILabel) ROW(zCUIButton) LATER(zCUISizeableWindow) LATER(zCUISplitterWindow) \
   LATER(zCUIScrollWindow) LATER(zCUIOpenCloseWindow) LATER(zCUIOpenCloseWindowPanel) LATER(zCUIEdit) \
   LATER(zCUIPictureButton) LATER(zCUISlider) LATER(zCUI2DBoard) LATER(zCUIMenu) LATER(zCUIDropDown) \
   LATER(zCUITreeView) LATER(zCUIColorRamp) LATER(zCUIFloatRamp) LATER(zCUIColorCtrl) \

@@ -147,22 +147,55 @@ void PaintRock(zUInt8* rgba) {
   }
 }
 
+// The interface skin: a band of 196 x 43 texels per frame style (corners and edges of 6 texels
+// around a centre), eight bands, the last rows holding the check-box squares. Light edges around
+// a dark translucent centre, each band a little lighter than the one before.
+constexpr zUInt32 kSkinWidth = 196;
+constexpr zUInt32 kSkinHeight = 8 * 43;
+
+void PaintUISkin(zUInt8* rgba) {
+  for (zUInt32 y = 0; y < kSkinHeight; ++y) {
+    const zUInt32 band = y / 43, row = y % 43;
+    for (zUInt32 x = 0; x < kSkinWidth; ++x) {
+      zUInt8* p = rgba + (y * kSkinWidth + x) * 4;
+      const bool edge = x < 2 || x >= kSkinWidth - 2 || row < 2 || row >= 41;
+      const bool bevel = !edge && (x < 6 || x >= kSkinWidth - 6 || row < 6 || row >= 37);
+      const zUInt8 base = zUInt8(24 + band * 12);
+      p[0] = edge ? 150 : (bevel ? zUInt8(base + 30) : base);
+      p[1] = edge ? 190 : (bevel ? zUInt8(base + 40) : zUInt8(base + 8));
+      p[2] = edge ? 230 : (bevel ? zUInt8(base + 60) : zUInt8(base + 20));
+      p[3] = edge ? 255 : (bevel ? 230 : 200);
+    }
+  }
+}
+
 struct zSSampleTexture {
+  const char* m_pszFolder;
   const char* m_pszName;
+  zUInt32 m_uWidth, m_uHeight;
   void (*m_pfnPaint)(zUInt8* rgba);
+  zUInt32 m_uAlphaMode;
+  zESampleFileKind m_eSourceKind, m_eCookedKind;
 };
-constexpr zSSampleTexture kTextures[] = {{"Hull.png", &PaintHullPlates}, {"Rock.png", &PaintRock}};
+const zSSampleTexture kTextures[] = {
+    {"Textures", "Hull.png", kTextureSize, kTextureSize, &PaintHullPlates, zTEXTURE_ALPHA_OPAQUE,
+     zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},
+    {"Textures", "Rock.png", kTextureSize, kTextureSize, &PaintRock, zTEXTURE_ALPHA_OPAQUE,
+     zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},
+    {"ui", "UI.png", kSkinWidth, kSkinHeight, &PaintUISkin, zTEXTURE_ALPHA_BLEND, zESampleFileKind::UISkin,
+     zESampleFileKind::CookedUISkin},
+};
 
 // The picture as a PNG for people to look at, and the texture's cooked copy, which is all the
 // engine reads of it.
 bool WriteTextureSources(zSSampleWriter& w) {
   for (const zSSampleTexture& texture : kTextures) {
     zSRgbaImage image;
-    zResizeRgbaImage(kTextureSize, kTextureSize, image);
+    zResizeRgbaImage(texture.m_uWidth, texture.m_uHeight, image);
     texture.m_pfnPaint(image.m_pData);
-    const std::string path = std::string("Textures/") + texture.m_pszName;
+    const std::string path = std::string(texture.m_pszFolder) + "/" + texture.m_pszName;
     if (!w.MakeFolderOf(path) || !zSaveImageFile(image, ViewOf(w.Full(path)))) return w.Fail(path, "could not be written");
-    w.Record(path, zESampleFileKind::TextureSource);
+    w.Record(path, texture.m_eSourceKind);
   }
   return true;
 }
@@ -170,17 +203,17 @@ bool WriteTextureSources(zSSampleWriter& w) {
 bool WriteCookedTextures(zSSampleWriter& w) {
   for (const zSSampleTexture& texture : kTextures) {
     std::string cooked;
-    if (!w.CookedPathOf("Textures", texture.m_pszName, *zCTexture::GetStaticMetaClass(), cooked)) return false;
+    if (!w.CookedPathOf(texture.m_pszFolder, texture.m_pszName, *zCTexture::GetStaticMetaClass(), cooked)) return false;
     zCResourceHandle handle;
-    zCreateTexture(handle, zCUInt2{kTextureSize, kTextureSize}, 0);
+    zCreateTexture(handle, zCUInt2{texture.m_uWidth, texture.m_uHeight}, 0);
     zCTexture* made = zTextureOf(handle);
     texture.m_pfnPaint(made->LockPixels());
-    made->SetAlphaMode(zTEXTURE_ALPHA_OPAQUE);
+    made->SetAlphaMode(texture.m_uAlphaMode);
     made->SaveCookedCopy(nullptr, zCString(ViewOf(w.Full(cooked))));
     handle.Release();
     zGetTextureManager().PurgeUnusedAll(false);
     if (!zIsFile(ViewOf(w.Full(cooked)))) return w.Fail(cooked, "could not be written");
-    w.Record(cooked, zESampleFileKind::CookedTexture);
+    w.Record(cooked, texture.m_eCookedKind);
   }
   return true;
 }

@@ -26,6 +26,8 @@ enum class zESampleFileKind {
   FontPage,         // its page picture as a PNG, for people
   CookedFontPage,   // the page texture's cooked copy
   CookedFont,       // the font's cooked copy, its text
+  UISkin,           // the interface skin's picture as a PNG, for people
+  CookedUISkin,     // its cooked copy
 };
 
 struct zSSampleFile {

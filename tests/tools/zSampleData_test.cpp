@@ -169,6 +169,21 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       EXPECT_EQ(zTextureOf(handle)->GetWidth(), 64u);
       break;
     }
+    case zESampleFileKind::UISkin: {
+      zSRgbaImage image;
+      EXPECT_TRUE(zLoadImageFile(SampleView(full), image));
+      EXPECT_EQ(image.m_uWidth, 196u);
+      EXPECT_EQ(image.m_uHeight % 43u, 0u) << "whole frame bands";
+      break;
+    }
+    case zESampleFileKind::CookedUISkin: {
+      // The UI manager binds it as "UI.png" of the folder "ui".
+      zCResourceHandle handle;
+      zGetTexture(handle, RefOf(SourceOfCooked(file.m_sPath), zCTexture::GetStaticMetaClass()), 0);
+      ASSERT_TRUE(IsLoadedResource(handle));
+      EXPECT_EQ(zTextureOf(handle)->GetWidth(), 196u);
+      break;
+    }
     case zESampleFileKind::Material:
     case zESampleFileKind::CookedMaterial: {
       const std::string source = file.m_eKind == zESampleFileKind::Material ? file.m_sPath : SourceOfCooked(file.m_sPath);
@@ -253,7 +268,7 @@ TEST(zSampleData, EveryGeneratedFileLoadsThroughItsLoaderWithoutAnErrorLine) {
   ASSERT_TRUE(root.ok);
   std::set<zESampleFileKind> kinds;
   for (const zSSampleFile& file : root.files) kinds.insert(file.m_eKind);
-  EXPECT_EQ(kinds.size(), std::size_t(zESampleFileKind::CookedFont) + 1) << "every kind of file is written";
+  EXPECT_EQ(kinds.size(), std::size_t(zESampleFileKind::CookedUISkin) + 1) << "every kind of file is written";
 
   zCSampleRootScope scope(root.folder.Path());
   testing::internal::CaptureStderr();

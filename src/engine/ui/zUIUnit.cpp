@@ -1,6 +1,7 @@
 #include "engine/ui/zUIUnit.h"
 
 #include "engine/app/zInitTermTable.h"
+#include "engine/ui/zUIManager.h"
 
 namespace {
 
@@ -60,4 +61,5 @@ void zConstructUIUnit() {
   zUITranslucentBlack();
   zOpenCloseStates();
   zSetInitTermBody(zEInitTerm::_zCleanOpenCloseMap, &zCleanOpenCloseMap);
+  zSetUIDesktopMaker(&zMakeUIManager);
 }

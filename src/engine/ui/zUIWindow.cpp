@@ -74,8 +74,6 @@ zCUIWindow* zNewUIWindow() { return new zCUIWindow(); }
 
 void zCUIWindow::OnMouseEvent(zSUIDragEvent* pEvent) { m_oOnMouseEvent.Fire(pEvent); }
 
-void zCUIWindow::HandleMouse(zSUIEvent* pEvent) { (void)pEvent; }
-
 void zCUIWindow::HandleKey(zSUIKeyEvent* pEvent) { (void)pEvent; }
 
 void zCUIWindow::OnAction(zSUIActionEvent* pEvent) { m_oOnAction.Fire(pEvent); }
@@ -112,12 +110,6 @@ zCUIWindow* zCUIWindow::FindWindowAt(zInt32 iX, zInt32 iY) {
   return this;
 }
 
-void zCUIWindow::RouteDrag(zInt32 iX, zInt32 iY, const zSUIMouseState* pMouse, zSUIDragRecord* pDrag) {
-  (void)iX, (void)iY, (void)pMouse, (void)pDrag;
-}
-
-void zCUIWindow::RouteMouse(zInt32 iX, zInt32 iY, const zSUIMouseState* pMouse) { (void)iX, (void)iY, (void)pMouse; }
-
 void zCUIWindow::OnMouseLeave() {
   m_bHovered = 0;
   for (zCUIWindow* p = m_oChildren.m_pFirst; !IsEnd(p); p = p->m_pNextSibling)
@@ -140,19 +132,6 @@ void zCUIWindow::OnKeyboardLost(zCUIWindow* pNewKey) {
 void zCUIWindow::SetTextColor(const zCColor& color) { m_cTextColor = color; }
 
 void zCUIWindow::ApplyIniProperties() {}
-
-void zCUIWindow::Render(zSUIRenderContext* pContext) {
-  if (m_oOnDraw.m_bSet) {
-    zSUIDrawEvent event{this, pContext};
-    m_oOnDraw.Fire(&event);
-  } else {
-    Draw(pContext);
-  }
-}
-
-void zCUIWindow::Draw(zSUIRenderContext* pContext) { (void)pContext; }
-
-void zCUIWindow::FadeStep(const zSTimePair* pTime) { (void)pTime; }
 
 // ---------------------------------------------------------------------------------------------------
 // Tree
@@ -286,7 +265,7 @@ const zCTResourceRef<zCFont>* zCUIWindow::GetFont() const {
   for (const zCUIWindow* p = this; p; p = p->m_pParent)
     if (!p->m_rFont.IsNull()) return &p->m_rFont;
   zCUIManager* pManager = zCUIManager::Get();
-  return pManager ? &pManager->m_rDefaultFont : nullptr;
+  return pManager ? &pManager->m_pDefaults->m_rFont : nullptr;
 }
 
 void zCUIWindow::SetFont(const zCTResourceRef<zCFont>& font) {
@@ -369,20 +348,6 @@ void zCUIWindow::UpdateContentSizeRecursive() {
   };
   Visit::Run(this);
   --g_iContentSizeNesting;
-}
-
-void zCUIWindow::SetVisible(bool bVisible) {
-  zSUIVisibilityEvent event{this, 0, zUInt8(bVisible ? 1 : 0)};
-  m_oOnVisibility.Fire(&event);
-  if (event.m_bHandled) return;
-  m_bVisible = bVisible ? 1 : 0;
-}
-
-void zCUIWindow::ShowToolTip() {}
-
-void zCUIWindow::HideToolTip() {
-  zCUIManager* pManager = zCUIManager::Get();
-  if (pManager && pManager->m_pToolTipOwner == this) pManager->m_pToolTipOwner = nullptr;
 }
 
 bool zUIContentSizeUpdateRunning() { return g_iContentSizeNesting > 0; }

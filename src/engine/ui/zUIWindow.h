@@ -18,6 +18,7 @@
 #include "common/math/zIntRect.h"
 #include "common/reflection/zSerializable.h"
 #include "engine/app/zFrameStep.h"
+#include "engine/render/z2dRenderModule.h"
 #include "engine/render/zFont.h"
 
 #include <cstdint>
@@ -25,8 +26,38 @@
 class zCUIWindow;
 class zCUIDesktop;
 class zIUILayout;
-struct zSUIRenderContext;
 struct zSUIDragRecord;
+class zCRenderTarget;
+
+// What every drawing operation of a window tree is handed: the 2D module with its scale and offset
+// first (code that knows only the 2D draw context reads the record so), then the screen position of
+// the window being drawn and of its client area, its clip rectangle (intersected with its clipping
+// ancestors'), and the target the UI is drawn into.
+struct zSUIRenderContext {
+  zS2dDrawContext m_oDraw;
+  zCInt2 m_i2Origin;
+  zCInt2 m_i2ContentOrigin;
+  zCIntRect m_oClip;
+  zCRenderTarget* m_pTarget = nullptr;
+  // The clip the module holds now; the module keeps one rectangle, so a window that clips puts
+  // back its outer window's on the way out.
+  zCIntRect m_oModuleClip;
+  zUInt8 m_bModuleClip = 0;
+
+  zI2dRenderModule* GetModule() const { return m_oDraw.m_pModule; }
+};
+
+// Turns a press and a release of a listened button into one click.
+struct zCUIClickTracker {
+  zUInt8 m_bListenLeft = 1;
+  zUInt8 m_bListenRight = 1;
+  zUInt8 m_bArmed = 0;
+  zUInt8 m_bHeld = 0;
+  zUInt8 m_bUpdated = 0;
+
+  // True on the release of a listened button that was pressed before.
+  bool Update(zInt32 iX, zInt32 iY, const zSUIMouseState* pMouse);
+};
 
 // ---------------------------------------------------------------------------------------------------
 // Event records: each begins with the window concerned.
@@ -228,13 +259,32 @@ class zCUIWindow : public zIBase {
   void AttachTimer(zCUIWindowTimer* pTimer);
   static void DetachTimer(zCUIWindowTimer* pTimer);
   void UpdateContentSizeRecursive();
-  // Fires the visibility listener, which may cancel the change, then stores the flag; the fade is
-  // the drawing's business.
-  void SetVisible(bool bVisible);
-  // The tool tip's routing and label belong to the input routing; hiding here only makes sure the
-  // manager no longer names this window as the owner.
-  void ShowToolTip();
+  // Shows or hides the window at once or with its fade; the visibility listener may refuse the
+  // change. A window that ends up hidden gives up the tool tip and the key window either way.
+  void SetVisible(bool bVisible, bool bImmediate = true);
+  void ShowNow() { SetVisible(true, true); }
+  void SetVisibleNow(bool bVisible) { SetVisible(bVisible, true); }
+  void SetVisibleFaded(bool bVisible) { SetVisible(bVisible, false); }
+  void HideNow();
+  // The skin frame of a style over the window's rectangle; opacity 0 takes the window's own.
+  void DrawFrame(zSUIRenderContext* pContext, zInt32 iStyle, zFloat fOpacity);
+  // The tool tip of the window at a point of its client area.
+  void ShowToolTip(zInt32 iX, zInt32 iY);
   void HideToolTip();
+  bool IsKeyWindow() const;
+  // A strict ancestor of the key window.
+  bool ContainsKeyWindow() const;
+  // Directional navigation among navigable windows: the nearest in the direction, searching the
+  // parent's children, then their subtrees, then further up.
+  zCUIWindow* FindNeighbour(const zCVec2& direction);
+  zCUIWindow* FindSibling(const zCVec2& direction);
+  zCUIWindow* FindFirstNavigable();
+  // Older names of the widgets' callers.
+  void MakeKeyWindow();
+  // A flash window over this window's client area, or over an area at an offset from its client
+  // origin, under the parent (null: the window's desktop).
+  zCUIWindow* Flash(zCUIWindow* pParent);
+  zCUIWindow* FlashArea(const zCInt2& offset, const zCInt2& size, zCUIWindow* pParent);
 
   bool HasChildren() const { return m_oChildren.m_uCount != 0; }
   zCUIWindow* GetFirstChild() const { return m_oChildren.m_pFirst; }
@@ -363,7 +413,7 @@ class zCUIWindow : public zIBase {
   zCIntRect m_oRect{0, 0, 5, 5};
 
  private:
-  // The fade step registered on the desktop's frame list; its body belongs to the drawing.
+  // The fade step, on the desktop's frame list while the opacity changes.
   void FadeStep(const zSTimePair* pTime);
   void KeepNotifiedSize(zCIntRect& previous) const;
 };

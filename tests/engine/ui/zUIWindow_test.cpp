@@ -298,11 +298,11 @@ TEST(zCUIWindowTree, FindWindowAtGivesTheDeepestVisibleWindowUnderThePoint) {
 
 TEST(zCUIWindowTree, AWindowWithoutAFontUsesItsNearestAncestorsOrElseTheManagersDefault) {
   zCUIManager manager;
-  manager.m_rDefaultFont.Set("ui"_zl, "Default.fnt"_zl);
+  manager.m_pDefaults->m_rFont.Set("ui"_zl, "Default.fnt"_zl);
   zSUITestTree t;
   zCUIWindow* mid = t.Add(t.m_pRoot.get());
   zCUIWindow* leaf = t.Add(mid);
-  EXPECT_EQ(leaf->GetFont(), &manager.m_rDefaultFont);
+  EXPECT_EQ(leaf->GetFont(), &manager.m_pDefaults->m_rFont);
   zCTResourceRef<zCFont> font("ui"_zl, "Big.fnt"_zl);
   mid->SetFont(font);
   EXPECT_EQ(leaf->GetFont(), &mid->m_rFont);

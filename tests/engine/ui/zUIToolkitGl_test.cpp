@@ -1,0 +1,349 @@
+// The UI manager inside the real window engine: a desktop drawn through the GL 2D module with a
+// generated skin (one colour per slice) and read back, and a click that travels from an SDL event
+// through the engine's input dispatch to a window.
+
+#include "engine/glengine/zGlEngine.h"
+#include "engine/input/zInputModule.h"
+#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/render/zFont.h"
+#include "engine/render/zMaterial.h"
+#include "engine/render/zRenderSettings.h"
+#include "engine/render/zRenderTarget.h"
+#include "engine/render/zTexture.h"
+#include "engine/ui/zUILayout.h"
+#include "engine/ui/zUIManager.h"
+#include "platform/input/zinputKeys.h"
+#include "platform/window/zwinMessage.h"
+#include "platform/window/zwinWindow.h"
+#include "zTestRegistry.h"
+
+#include <GL/glew.h>
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kUIGlWidth = 320;
+constexpr int kUIGlHeight = 200;
+using zTUIRgb = std::array<int, 3>;
+
+// The nine slices of the generated skin, rows from the top: corners, edges and centre apart.
+constexpr zUInt32 kUISliceColours[9] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFF00FFFFu, 0xFFFF00FFu,
+                                        0xFFFFFF00u, 0xFFFFFFFFu, 0xFF0080FFu, 0xFF808080u};
+constexpr zTUIRgb kUIBackground{51, 51, 51};
+
+zTUIRgb UISliceRgb(int slice) {
+  const zUInt32 c = kUISliceColours[slice];
+  return {int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)};
+}
+
+void BuildUIGlRegistry() {
+  static const zSMetaTypeAnnouncement kRows[] = {
+      Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),  Z_META_ANNOUNCE(zIResource),
+      Z_META_ANNOUNCE(zCTexture),      Z_META_ANNOUNCE(zCMaterial),     Z_META_ANNOUNCE(zCRenderTarget),
+      Z_META_ANNOUNCE(zCGfxView),      Z_META_ANNOUNCE(zIRenderModule), Z_META_ANNOUNCE(zCGlRenderModule),
+      Z_META_ANNOUNCE(zCFont),
+  };
+  zBuildTestRegistry(kRows);
+}
+
+// One skin band of 196 x 43 texels: columns cut at 6 and 190, rows at 6 and 37.
+void MakeUISkin(zCResourceHandle& handle) {
+  constexpr zUInt32 w = 196, h = 43;
+  std::vector<zUInt32> pixels(w * h);
+  for (zUInt32 y = 0; y < h; ++y)
+    for (zUInt32 x = 0; x < w; ++x) {
+      const int column = x < 6 ? 0 : (x < 190 ? 1 : 2);
+      const int row = y < 6 ? 0 : (y < 37 ? 1 : 2);
+      pixels[y * w + x] = kUISliceColours[row * 3 + column];
+    }
+  zCreateTexture(handle, zCUInt2(w, h), zTEXTURE_UI_FLAGS);
+  zCTexture* t = zTextureOf(handle);
+  t->Lock();
+  t->SetFilterModes(3, 3);
+  std::memcpy(t->LockPixels(), pixels.data(), pixels.size() * 4);
+  t->Unlock();
+  t->EnsureDeviceObject();
+}
+
+std::vector<std::string>& UIGlReports() {
+  static std::vector<std::string> s_aReports;
+  return s_aReports;
+}
+
+// The mouse buttons as a test presses them; every other key is up.
+class zCUITestKeys : public zinput::IKeySource {
+ public:
+  void Refresh() override {}
+  bool IsDown(int iVirtualKey) override { return iVirtualKey == zinput::kVkLButton && m_bLeft; }
+  bool IsFrenchLayout() override { return false; }
+  bool m_bLeft = false;
+};
+
+}  // namespace
+
+class zUIToolkitGl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BuildUIGlRegistry();
+    zResetRenderSettings();
+    m_engine.m_apModules.Append(&m_module);
+    m_engine.m_pUIDesktop = &m_manager;
+    m_engine.m_oMainWindowRequest.m_iWidth = kUIGlWidth;
+    m_engine.m_oMainWindowRequest.m_iHeight = kUIGlHeight;
+    m_engine.m_oMainWindowRequest.m_bResizable = 0;
+    m_engine.CreateMainWindow();
+    ASSERT_NE(m_engine.GetMainGlWindow(), nullptr);
+    m_engine.GetMainGlWindow()->MakeCurrent();
+    m_manager.Init();
+    m_pDesktop = m_manager.FirstDesktop();
+    ASSERT_NE(m_pDesktop, nullptr);
+    m_pDesktop->m_cBackground = zCColor(0.2f, 0.2f, 0.2f, 1.0f);
+    MakeUISkin(m_hSkin);
+    m_manager.m_pDefaults->m_rSkin.GetHandle() = zTextureOf(m_hSkin);
+
+    m_pWindow = zNewUIWindow();
+    m_pWindow->m_pLayout = &zUIFixedLayout;
+    zCUIWindow::SetParent(m_pWindow, m_pDesktop);
+    m_pWindow->SetPosition(20, 30);
+    m_pWindow->SetSizeRaw(100, 50);
+  }
+  void TearDown() override {
+    zinput::SetKeySource(nullptr);
+    m_manager.ReleaseResources();
+    m_hSkin.Release();
+    m_module.ReleaseResources();
+    m_module.Stop();
+    while (m_engine.m_apWindows.GetCount() != 0) {
+      zIEngineWindow* pWindow = m_engine.m_apWindows.GetLast();
+      m_engine.m_apWindows.RemoveLast();
+      m_engine.DestroyWindow(pWindow);
+    }
+    m_engine.m_apModules.RemoveLast();
+    m_engine.m_pUIDesktop = nullptr;
+    zGetTextureManager().DestroyAll();
+    zGetMaterialManager().DestroyAll();
+    zGetRenderTargetManager().DestroyAll();
+    zResetRenderSettings();
+  }
+
+  // Draws the desktop as the window engine does after the window's layers.
+  void DrawFrame() {
+    zCGlWindow* window = m_engine.GetMainGlWindow();
+    glViewport(0, 0, kUIGlWidth, kUIGlHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    zRenderUiWindowTree(m_manager, window->GetUiRootWindow(), *window->GetGfxView());
+  }
+  static zTUIRgb Pixel(int x, int y) {
+    unsigned char rgba[4] = {};
+    glReadPixels(x, kUIGlHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2]};
+  }
+  // The colour appears within a pixel of the point (lines are rasterised to the nearest pixel).
+  static bool Near(int x, int y, const zTUIRgb& colour) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (Pixel(x + dx, y + dy) == colour) return true;
+    return false;
+  }
+
+  zCUIManager m_manager;
+  zCGlRenderModule m_module;
+  zGlEngine m_engine;
+  zCUIDesktop* m_pDesktop = nullptr;
+  zCUIWindow* m_pWindow = nullptr;
+  zCResourceHandle m_hSkin;
+};
+
+namespace {
+
+// Probes of the 100 x 50 window at (20, 30): each slice of the frame, and the background around.
+struct zSUIProbe {
+  int m_iX, m_iY, m_iSlice;  // slice -1: the background
+};
+constexpr zSUIProbe kUIFrameProbes[] = {
+    {22, 32, 0},  {70, 32, 1},  {117, 32, 2}, {22, 55, 3},  {70, 55, 4}, {117, 55, 5},
+    {22, 77, 6},  {70, 77, 7},  {117, 77, 8}, {10, 10, -1}, {125, 55, -1}, {70, 85, -1},
+};
+
+}  // namespace
+
+TEST_F(zUIToolkitGl, TheWindowShowsTheSkinFrameSliceBySliceAndAQuarterOfItWhenDisabled) {
+  for (const bool bEnabled : {true, false}) {
+    SCOPED_TRACE(bEnabled ? "enabled" : "disabled");
+    m_pWindow->m_bEnabled = bEnabled ? 1 : 0;
+    DrawFrame();
+    for (const zSUIProbe& probe : kUIFrameProbes) {
+      SCOPED_TRACE("at " + std::to_string(probe.m_iX) + "," + std::to_string(probe.m_iY));
+      zTUIRgb expected = probe.m_iSlice < 0 ? kUIBackground : UISliceRgb(probe.m_iSlice);
+      if (!bEnabled && probe.m_iSlice >= 0)
+        for (int k = 0; k < 3; ++k) expected[k] = int(0.25f * zFloat(expected[k]) + 0.75f * zFloat(kUIBackground[k]) + 0.5f);
+      const zTUIRgb got = Pixel(probe.m_iX, probe.m_iY);
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], expected[k], 2) << "channel " << k;
+    }
+  }
+}
+
+TEST_F(zUIToolkitGl, AChildOutsideAClippingParentLeavesTheBackgroundUntouched) {
+  zCUIWindow* child = zNewUIWindow();
+  zCUIWindow::SetParent(child, m_pWindow);
+  child->SetPosition(150, 0);
+  child->SetSizeRaw(40, 20);
+  DrawFrame();
+  EXPECT_EQ(Pixel(20 + 5 + 160, 30 + 5 + 10), kUIBackground);
+  EXPECT_EQ(Pixel(20 + 5 + 150 + 1, 30 + 5 + 1), kUIBackground);
+}
+
+TEST_F(zUIToolkitGl, TheDragBoxIsOutlinedDarkGreenWhenAcceptedAndRedWhenNot) {
+  m_manager.m_oDrag.m_uPayload = 1;
+  m_pDesktop->m_fMouseX = 200.0f;
+  m_pDesktop->m_fMouseY = 150.0f;
+  for (const bool bAccepted : {true, false}) {
+    SCOPED_TRACE(bAccepted ? "accepted" : "refused");
+    m_manager.m_bDragAccepted = bAccepted ? 1 : 0;
+    DrawFrame();
+    const zTUIRgb outline = bAccepted ? zTUIRgb{0, 128, 0} : zTUIRgb{255, 0, 0};
+    // No text: the box is 20 x 20 with its bottom-left corner at the cursor.
+    EXPECT_TRUE(Near(200, 140, outline)) << "left edge";
+    EXPECT_TRUE(Near(210, 150, outline)) << "bottom edge";
+    EXPECT_TRUE(Near(210, 130, outline)) << "top edge";
+    EXPECT_EQ(Pixel(210, 140), (zTUIRgb{255, 255, 255}));
+    EXPECT_EQ(Pixel(210, 125), kUIBackground);
+  }
+  m_manager.m_oDrag.Clear();
+}
+
+TEST_F(zUIToolkitGl, AClickFromSdlReachesTheWindowAndMakesItTheKeyWindowWithOrWithoutTheSkin) {
+  zCGlWindow* main = m_engine.GetMainGlWindow();
+  SDL_Window* sdlWindow = SDL_GetWindowFromID(main->GetHandle().Id());
+  ASSERT_NE(sdlWindow, nullptr);
+  SDL_RaiseWindow(sdlWindow);
+  SDL_SetWindowInputFocus(sdlWindow);
+  zCInputModule* pInput = zGetInputModule();
+  zCUITestKeys keys;
+  zinput::SetKeySource(&keys);
+
+  for (const bool bSkin : {true, false}) {
+    SCOPED_TRACE(bSkin ? "with the skin" : "without the skin");
+    zForgetUnresolvedResourceReports();
+    UIGlReports().clear();
+    const zFnUnresolvedResourceHook old =
+        zSetUnresolvedResourceHook([](const zCString& path) { UIGlReports().push_back(path.GetText()); });
+    if (!bSkin) {
+      m_manager.m_pDefaults->m_rSkin.Release();
+      m_manager.m_pDefaults->m_rSkin.Set("ui"_zl, "UI.png"_zl);
+    }
+    m_manager.SetKeyWindow(nullptr);
+    struct Clicks {
+      int m_iPresses = 0;
+      void On(zSUIEvent* e) { m_iPresses += e->m_oMouse.m_aButtons[0].m_bPressed; }
+    } clicks;
+    m_pWindow->m_oOnMouse.Bind(zSTCallback<void(zSUIEvent*)>::Bind<&Clicks::On>(&clicks));
+
+    // Focus is the window system's answer, and other programs' windows on the same display may take
+    // it at any moment: a click that lost it on the way is given again. The focus messages also
+    // store the pointer's place, so the pointer is put where the click goes.
+    const zSTimePair time{0.016f, 1.0f};
+    bool bDelivered = false;
+    for (int attempt = 0; attempt < 5 && !bDelivered; ++attempt) {
+      SDL_SetWindowInputFocus(sdlWindow);
+      SDL_WarpMouseInWindow(sdlWindow, 70, 55);
+      for (int i = 0; i < 100 && !main->HasFocus(); ++i) zwin::PumpEvents();
+      // The cursor arrives as SDL's motion event through the window's messages; the button as the
+      // key source reports it to the input poll.
+      SDL_Event motion{};
+      motion.type = SDL_MOUSEMOTION;
+      motion.motion.windowID = main->GetHandle().Id();
+      motion.motion.x = 70;
+      motion.motion.y = 55;
+      SDL_PushEvent(&motion);
+      zwin::PumpEvents();
+      if (!main->HasFocus() || main->m_iCursorX != 70 || main->m_iCursorY != 55) continue;
+      clicks.m_iPresses = 0;
+      m_manager.SetKeyWindow(nullptr);
+      keys.m_bLeft = true;
+      pInput->PollKeyboard(&time);
+      m_engine.DispatchUiInput(&time);
+      bDelivered = main->HasFocus();
+      keys.m_bLeft = false;
+      pInput->PollKeyboard(&time);
+      m_engine.DispatchUiInput(&time);
+    }
+    ASSERT_TRUE(bDelivered) << "the window never kept the focus";
+    DrawFrame();
+    DrawFrame();
+
+    EXPECT_EQ(clicks.m_iPresses, 1);
+    EXPECT_EQ(m_manager.GetKeyWindow(), m_pWindow);
+    if (bSkin) {
+      EXPECT_TRUE(UIGlReports().empty());
+      EXPECT_EQ(Pixel(22, 32), UISliceRgb(0));
+    } else {
+      EXPECT_EQ(UIGlReports().size(), 1u) << "reported once over two frames";
+      EXPECT_EQ(Pixel(22, 32), kUIBackground) << "the frame is skipped";
+    }
+    m_pWindow->m_oOnMouse.Bind({});
+    zSetUnresolvedResourceHook(old);
+  }
+  zForgetUnresolvedResourceReports();
+}
+
+TEST_F(zUIToolkitGl, WithTheCursorOutsideEveryWindowNoMousePassRunsButDeletionsAndCallbacksDo) {
+  zCGlWindow* main = m_engine.GetMainGlWindow();
+  SDL_Window* sdlWindow = SDL_GetWindowFromID(main->GetHandle().Id());
+  ASSERT_NE(sdlWindow, nullptr);
+
+  struct Seen {
+    int m_iMouse = 0;
+    int m_iCallbacks = 0;
+    void OnMouse(zSUIEvent*) { ++m_iMouse; }
+    void OnFrame(const zSTimePair*) { ++m_iCallbacks; }
+  } seen;
+  m_pDesktop->m_oOnMouse.Bind(zSTCallback<void(zSUIEvent*)>::Bind<&Seen::OnMouse>(&seen));
+  const auto frame = zSTCallback<void(const zSTimePair*)>::Bind<&Seen::OnFrame>(&seen);
+  m_pDesktop->m_oFrameCallbacks.Add(frame);
+  zCUIWindow* doomed = zNewUIWindow();
+  zCUIWindow::SetParent(doomed, m_pDesktop);
+  m_manager.QueueDelete(doomed);
+  const zUInt32 uChildren = m_pDesktop->m_oChildren.m_uCount;
+
+  // Without the focus no mouse pass would run anyway: the passes count only while the window kept
+  // it (other programs' windows on the display may take it).
+  const zSTimePair time{0.016f, 1.0f};
+  int iDispatches = 0;
+  bool bFocused = false;
+  for (int attempt = 0; attempt < 5 && !bFocused; ++attempt) {
+    SDL_SetWindowInputFocus(sdlWindow);
+    for (int i = 0; i < 100 && !main->HasFocus(); ++i) zwin::PumpEvents();
+    for (const auto& outside : {std::array<int, 2>{-5, 50}, std::array<int, 2>{50, kUIGlHeight + 5}, std::array<int, 2>{0, 0}}) {
+      main->m_iCursorX = outside[0];
+      main->m_iCursorY = outside[1];
+      m_engine.DispatchUiInput(&time);
+      ++iDispatches;
+    }
+    bFocused = main->HasFocus();
+  }
+  ASSERT_TRUE(bFocused) << "the window never kept the focus";
+  EXPECT_EQ(seen.m_iMouse, 0);
+  EXPECT_EQ(seen.m_iCallbacks, iDispatches);
+  EXPECT_EQ(m_pDesktop->m_oChildren.m_uCount, uChildren - 1);
+
+  // With the cursor inside (and the focus kept, which other programs' windows may take) the pass
+  // runs.
+  for (int attempt = 0; attempt < 5 && seen.m_iMouse == 0; ++attempt) {
+    SDL_SetWindowInputFocus(sdlWindow);
+    for (int i = 0; i < 100 && !main->HasFocus(); ++i) zwin::PumpEvents();
+    main->m_iCursorX = 200;
+    main->m_iCursorY = 150;
+    m_engine.DispatchUiInput(&time);
+  }
+  EXPECT_EQ(seen.m_iMouse, 1);
+  m_pDesktop->m_oFrameCallbacks.Remove(frame);
+  m_pDesktop->m_oOnMouse.Bind({});
+}

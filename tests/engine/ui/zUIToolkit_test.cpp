@@ -1,0 +1,516 @@
+// Visibility and fades, drawing order and clipping, input routing, and the manager's frame: each
+// on a small hand-built tree under a manager that lives for one test.
+
+#include "engine/input/zInputModule.h"
+#include "engine/ui/zUILayout.h"
+#include "engine/ui/zUIManager.h"
+#include "engine/ui/zUIWidgets.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr zFloat kUIPi = 3.14159265f;
+
+// A manager with one desktop of 400 x 300.
+struct zSUIToolkitScene {
+  zCUIManager m_oManager;
+  zCUIDesktop* m_pDesktop = static_cast<zCUIDesktop*>(m_oManager.CreateDesktop(nullptr));
+
+  zSUIToolkitScene() { m_pDesktop->SetSize(400, 300); }
+  // A fixed-size window without margins at a position.
+  zCUIWindow* Add(zCUIWindow* pParent, zInt32 x, zInt32 y, zInt32 w, zInt32 h, zCUIWindow* pWindow = nullptr) {
+    if (!pWindow) pWindow = zNewUIWindow();
+    pWindow->m_iMarginLeft = pWindow->m_iMarginRight = pWindow->m_iMarginTop = pWindow->m_iMarginBottom = 0;
+    pWindow->m_pLayout = &zUIFixedLayout;
+    zCUIWindow::SetParent(pWindow, pParent);
+    pWindow->SetPosition(x, y);
+    pWindow->SetSizeRaw(w, h);
+    return pWindow;
+  }
+  void Step(zFloat dt) {
+    const zSTimePair time{dt, m_oManager.m_oTime.m_fTime + dt};
+    m_oManager.FrameStep(&time);
+  }
+  void Mouse(zInt32 x, zInt32 y, const zSUIMouseState& state) { m_oManager.DispatchMouse(m_pDesktop, x, y, &state); }
+};
+
+// The mouse record of one frame for the left button: 'p' pressed, 'd' held, 'r' released, '-' up.
+zSUIMouseState UILeft(char c, char right = '-') {
+  zSUIMouseState state{};
+  auto set = [](zSUiMouseButton& b, char k) {
+    b.m_bPressed = k == 'p';
+    b.m_bDown = k == 'p' || k == 'd';
+    b.m_bReleased = k == 'r';
+  };
+  set(state.m_aButtons[0], c);
+  set(state.m_aButtons[1], right);
+  return state;
+}
+
+// Counts the mouse events a window receives through its listener.
+struct zSUIMouseCount {
+  int m_iCount = 0;
+  void On(zSUIEvent*) { ++m_iCount; }
+  void Watch(zCUIWindow* p) { p->m_oOnMouse.Bind(zSTCallback<void(zSUIEvent*)>::Bind<&zSUIMouseCount::On>(this)); }
+};
+
+// A window that records its key handling and can destroy itself while handling a key.
+class zCUIKeyProbe : public zCUIWindow {
+ public:
+  void HandleKey(zSUIKeyEvent* pEvent) override {
+    ++m_iHandled;
+    if (m_bDestroySelf) delete this;
+    else (void)pEvent;
+  }
+  int m_iHandled = 0;
+  bool m_bDestroySelf = false;
+};
+
+// Keeps the window as it was: refuses every visibility change.
+struct zSUIRefuser {
+  void On(zSUIVisibilityEvent* pEvent) { pEvent->m_bHandled = 1; }
+  void Bind(zCUIWindow* p) { p->m_oOnVisibility.Bind(zSTCallback<void(zSUIVisibilityEvent*)>::Bind<&zSUIRefuser::On>(this)); }
+};
+zSUIRefuser g_oUIRefuser;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Visibility
+
+TEST(zUIVisibility, ShowingAndHidingFollowTheFadeRules) {
+  struct Case {
+    const char* m_pszName;
+    std::function<void(zSUIToolkitScene&, zCUIWindow*)> m_fnRun;
+  };
+  const Case cases[] = {
+      {"a fade of duration 0 hides at once and registers nothing",
+       [](zSUIToolkitScene& s, zCUIWindow* w) {
+         w->SetVisibleFaded(false);
+         EXPECT_EQ(w->m_fOpacity, 0.0f);
+         EXPECT_EQ(s.m_pDesktop->m_oFrameCallbacks.GetCount(), 0u);
+       }},
+      {"a half faded-out window fades in from where it is",
+       [](zSUIToolkitScene& s, zCUIWindow* w) {
+         w->m_fFadeDuration = 1.0f;
+         w->SetVisibleFaded(false);
+         s.Step(0.5f);
+         EXPECT_FLOAT_EQ(w->m_fOpacity, 0.5f);
+         w->SetVisibleFaded(true);
+         s.Step(0.25f);
+         EXPECT_FLOAT_EQ(w->m_fOpacity, 0.625f);
+         s.Step(1.0f);
+         EXPECT_FLOAT_EQ(w->m_fOpacity, 1.0f);
+         EXPECT_EQ(s.m_pDesktop->m_oFrameCallbacks.GetCount(), 0u) << "an idle fade leaves the list";
+       }},
+      {"a listener that refuses keeps the window as it was",
+       [](zSUIToolkitScene&, zCUIWindow* w) {
+         g_oUIRefuser.Bind(w);
+         w->SetVisibleNow(false);
+         EXPECT_TRUE(w->m_bVisible);
+         EXPECT_EQ(w->m_fOpacity, 1.0f);
+       }},
+      {"a hidden key window hands the key window to its desktop",
+       [](zSUIToolkitScene& s, zCUIWindow* w) {
+         s.m_oManager.SetKeyWindow(w);
+         w->SetVisibleFaded(false);
+         EXPECT_EQ(s.m_oManager.GetKeyWindow(), s.m_pDesktop);
+       }},
+      {"a refused show still cleans up a window that stays hidden",
+       [](zSUIToolkitScene& s, zCUIWindow* w) {
+         w->SetVisibleNow(false);
+         s.m_oManager.m_pKeyWindow = w;
+         s.m_oManager.m_pToolTipOwner = w;
+         g_oUIRefuser.Bind(w);
+         w->SetVisibleNow(true);
+         EXPECT_FALSE(w->m_bVisible);
+         EXPECT_EQ(s.m_oManager.GetKeyWindow(), s.m_pDesktop);
+         EXPECT_EQ(s.m_oManager.m_pToolTipOwner, nullptr);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.m_pszName);
+    zSUIToolkitScene scene;
+    c.m_fnRun(scene, scene.Add(scene.m_pDesktop, 10, 10, 50, 50));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Drawing
+
+namespace {
+
+// A 2D module that records clip changes and fills.
+class zCUIRecording2d : public zI2dRenderModule {
+ public:
+  zCString GetName() const override { return "recording 2D"_zl; }
+  void SetClip(zCRenderTarget*, zInt32 x, zInt32 y, zInt32 w, zInt32 h) override {
+    m_aLog.push_back("clip " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," + std::to_string(h));
+  }
+  void ClearClip() override { m_aLog.push_back("noclip"); }
+  void FillRectGradient(const zCVec2& p, const zCVec2& size, const zCColor (&c)[4]) override {
+    m_aLog.push_back("fill " + std::to_string(int(p.m_fX)) + "," + std::to_string(int(p.m_fY)) + "," +
+                     std::to_string(int(size.m_fX)) + "," + std::to_string(int(size.m_fY)) + " a" +
+                     std::to_string(int(std::lround(c[0].m_fA * 100.0f))));
+  }
+  std::vector<std::string> m_aLog;
+};
+
+// Draws nothing but its name into the log.
+class zCUINamedWindow : public zCUIWindow {
+ public:
+  explicit zCUINamedWindow(std::vector<std::string>* pLog, const char* pszName) : m_pLog(pLog), m_pszName(pszName) {}
+  void Draw(zSUIRenderContext* pContext) override {
+    m_pLog->push_back(std::string("draw ") + m_pszName + " at " + std::to_string(pContext->m_i2Origin.m_iX) + "," +
+                      std::to_string(pContext->m_i2Origin.m_iY));
+  }
+  std::vector<std::string>* m_pLog;
+  const char* m_pszName;
+};
+
+}  // namespace
+
+TEST(zUIDrawing, ChildrenDrawInOrderClippedAndSkippedByOpacityOnly) {
+  zSUIToolkitScene scene;
+  zCUIRecording2d module;
+  std::vector<std::string>& log = module.m_aLog;
+  zCUIWindow* panel = scene.Add(scene.m_pDesktop, 20, 30, 100, 50, new zCUINamedWindow(&log, "panel"));
+  panel->m_iMarginLeft = 5;
+  panel->m_iMarginTop = 5;
+  scene.Add(panel, 10, 10, 20, 20, new zCUINamedWindow(&log, "inside"));
+  zCUIWindow* outside = scene.Add(panel, 200, 10, 20, 20, new zCUINamedWindow(&log, "outside"));
+  scene.Add(outside, 0, 0, 5, 5, new zCUINamedWindow(&log, "under-outside"));
+  zCUIWindow* hiddenButDrawn = scene.Add(panel, 40, 0, 10, 10, new zCUINamedWindow(&log, "fading"));
+  hiddenButDrawn->m_bVisible = 0;  // a fade-out still running: drawn while its opacity is above 0
+  zCUIWindow* transparent = scene.Add(panel, 0, 0, 10, 10, new zCUINamedWindow(&log, "transparent"));
+  transparent->m_fOpacity = 0.0f;
+  scene.m_pDesktop->m_cBackground = zCColor(0.0f, 0.0f, 1.0f, 0.5f);
+
+  scene.m_oManager.RenderDesktop(scene.m_pDesktop, static_cast<zCRenderTarget*>(nullptr));
+  EXPECT_TRUE(log.empty()) << "nothing is drawn before the manager is ready";
+
+  scene.m_oManager.m_bReady = 1;
+  scene.m_oManager.RenderDesktop(scene.m_pDesktop, static_cast<zCRenderTarget*>(nullptr));
+  const std::vector<std::string> expected = {
+      "clip 0,0,400,300", "fill 0,0,400,300 a50",     "clip 20,30,100,50", "draw panel at 20,30",
+      "clip 35,45,20,20", "draw inside at 35,45",     "clip 20,30,100,50", "clip 65,35,10,10",
+      "draw fading at 65,35", "clip 20,30,100,50", "clip 0,0,400,300", "noclip"};
+  EXPECT_EQ(log, expected);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Input
+
+TEST(zUIInput, TheMouseReachesTheRightWindows) {
+  struct Case {
+    const char* m_pszName;
+    std::function<void(zSUIToolkitScene&)> m_fnRun;
+  };
+  const Case cases[] = {
+      {"of two overlapping interactive siblings the later takes the mouse and the earlier loses its hover",
+       [](zSUIToolkitScene& s) {
+         zCUIWindow* earlier = s.Add(s.m_pDesktop, 10, 10, 50, 50);
+         zCUIWindow* later = s.Add(s.m_pDesktop, 30, 30, 50, 50);
+         zSUIMouseCount countEarlier, countLater;
+         countEarlier.Watch(earlier);
+         countLater.Watch(later);
+         earlier->m_bHovered = 1;
+         s.Mouse(40, 40, UILeft('-'));
+         EXPECT_EQ(countLater.m_iCount, 1);
+         EXPECT_EQ(countEarlier.m_iCount, 0);
+         EXPECT_FALSE(earlier->m_bHovered);
+         EXPECT_TRUE(later->m_bHovered);
+         EXPECT_EQ(s.m_oManager.m_pHoverWindow, later);
+       }},
+      {"a non-interactive child lets the sibling beneath have the mouse too",
+       [](zSUIToolkitScene& s) {
+         zCUIWindow* beneath = s.Add(s.m_pDesktop, 10, 10, 50, 50);
+         zCUIWindow* glass = s.Add(s.m_pDesktop, 10, 10, 50, 50);
+         glass->m_bInteractive = 0;
+         zSUIMouseCount countBeneath, countGlass;
+         countBeneath.Watch(beneath);
+         countGlass.Watch(glass);
+         s.Mouse(20, 20, UILeft('-'));
+         EXPECT_EQ(countGlass.m_iCount, 1);
+         EXPECT_EQ(countBeneath.m_iCount, 1);
+         EXPECT_EQ(s.m_oManager.m_pHoverWindow, beneath);
+       }},
+      {"a click on an empty desktop area clears the key window",
+       [](zSUIToolkitScene& s) {
+         zCUIWindow* w = s.Add(s.m_pDesktop, 10, 10, 50, 50);
+         s.Mouse(20, 20, UILeft('p'));
+         EXPECT_EQ(s.m_oManager.GetKeyWindow(), w);
+         s.Mouse(20, 20, UILeft('r'));
+         s.Mouse(200, 200, UILeft('p'));
+         EXPECT_EQ(s.m_oManager.GetKeyWindow(), nullptr);
+       }},
+      {"a point on a rotated child is tested against its unrotated rectangle",
+       [](zSUIToolkitScene& s) {
+         zCUIWindow* turned = s.Add(s.m_pDesktop, 100, 100, 40, 20);
+         turned->m_fRotation = kUIPi / 2.0f;
+         // Below the unrotated rectangle, inside the turned one.
+         s.Mouse(125, 125, UILeft('-'));
+         EXPECT_EQ(s.m_oManager.m_pHoverWindow, turned);
+         // Inside the unrotated rectangle, outside the turned one.
+         s.Mouse(135, 105, UILeft('-'));
+         EXPECT_EQ(s.m_oManager.m_pHoverWindow, nullptr);
+       }},
+      {"an empty tool-tip text without a listener shows nothing but makes the window the owner",
+       [](zSUIToolkitScene& s) {
+         s.m_oManager.Init();
+         zCUIWindow* w = s.Add(s.m_pDesktop, 10, 10, 50, 50);
+         s.Mouse(20, 20, UILeft('-'));
+         EXPECT_EQ(s.m_oManager.m_pToolTipOwner, w);
+         EXPECT_FALSE(s.m_oManager.m_pToolTipLabel->m_bVisible);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.m_pszName);
+    zSUIToolkitScene scene;
+    c.m_fnRun(scene);
+  }
+}
+
+TEST(zUIInput, ADragStartsOnlyAfterMoreThanThreePixelsSinceThePressInTheSameWindow) {
+  struct Step {
+    zInt32 m_iX, m_iY;
+    char m_cLeft;
+    int m_iStartsAfter;
+  };
+  struct Case {
+    const char* m_pszName;
+    std::vector<Step> m_aSteps;
+  };
+  const Case cases[] = {
+      {"three pixels are not enough, four are", {{20, 20, 'p', 0}, {22, 21, 'd', 0}, {22, 22, 'd', 1}, {40, 40, 'd', 1}}},
+      {"a release forgets the press", {{20, 20, 'p', 0}, {20, 20, 'r', 0}, {30, 30, 'd', 0}}},
+      {"held without a press in the window is no drag", {{20, 20, 'd', 0}, {30, 30, 'd', 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.m_pszName);
+    zSUIToolkitScene scene;
+    zCUIWindow* w = scene.Add(scene.m_pDesktop, 10, 10, 100, 100);
+    struct Starts {
+      int m_iCount = 0;
+      void On(zSUIDragEvent* pEvent) { m_iCount += pEvent->m_bStarted; }
+    } starts;
+    w->m_oOnMouseEvent.Bind(zSTCallback<void(zSUIDragEvent*)>::Bind<&Starts::On>(&starts));
+    for (const Step& step : c.m_aSteps) {
+      scene.Mouse(step.m_iX, step.m_iY, UILeft(step.m_cLeft));
+      EXPECT_EQ(starts.m_iCount, step.m_iStartsAfter);
+    }
+  }
+}
+
+TEST(zUIInput, KeysClimbFromTheKeyWindowUntilHandledStoppedOrDestroyed) {
+  zSUIToolkitScene scene;
+  zCUIWindow* parent = scene.Add(scene.m_pDesktop, 0, 0, 100, 100);
+  auto* probe = static_cast<zCUIKeyProbe*>(scene.Add(parent, 0, 0, 50, 50, new zCUIKeyProbe()));
+  struct Log {
+    std::vector<std::string> m_aSeen;
+    void Before(zSUIKeyEvent* e) {
+      m_aSeen.push_back("before " + std::to_string(e->m_iKey) + (e->m_cChar ? std::string(1, e->m_cChar) : ""));
+      if (e->m_iKey == 7) e->m_bHandled = 1;
+    }
+    void After(zSUIKeyEvent* e) { m_aSeen.push_back("after " + std::to_string(e->m_iKey)); }
+  } probeLog, parentLog;
+  probe->m_oOnKeyBefore.Bind(zSTCallback<void(zSUIKeyEvent*)>::Bind<&Log::Before>(&probeLog));
+  probe->m_oOnKeyAfter.Bind(zSTCallback<void(zSUIKeyEvent*)>::Bind<&Log::After>(&probeLog));
+  parent->m_oOnKeyBefore.Bind(zSTCallback<void(zSUIKeyEvent*)>::Bind<&Log::Before>(&parentLog));
+  scene.m_oManager.SetKeyWindow(probe);
+
+  scene.m_oManager.DispatchKeyDown(7);
+  EXPECT_EQ(probe->m_iHandled, 0) << "handled by the key-before listener";
+  scene.m_oManager.DispatchKeyDown(5);
+  EXPECT_EQ(probe->m_iHandled, 1);
+  scene.m_oManager.DispatchCharacter('x');
+  EXPECT_EQ(probeLog.m_aSeen, (std::vector<std::string>{"before 7", "before 5", "after 5", "before 0x", "after 0"}));
+  EXPECT_EQ(parentLog.m_aSeen, (std::vector<std::string>{"before 7", "before 5", "before 0x"}))
+      << "the handled flag travels up with the event";
+
+  probe->m_bDestroySelf = true;
+  scene.m_oManager.DispatchKeyDown(5);
+  EXPECT_EQ(parentLog.m_aSeen.size(), 3u) << "the climb ends with the destroyed window";
+  EXPECT_EQ(scene.m_oManager.GetKeyWindow(), nullptr);
+}
+
+TEST(zUIInput, TheClickTrackerAnswersOnlyOnTheReleaseAfterAListenedPress) {
+  struct Case {
+    const char* m_pszName;
+    bool m_bListenRight;
+    std::vector<std::pair<char, char>> m_aFrames;  // left, right
+    std::vector<bool> m_aClicks;
+  };
+  const Case cases[] = {
+      {"press, hold, release", true, {{'p', '-'}, {'d', '-'}, {'r', '-'}}, {false, false, true}},
+      {"a release without a press", true, {{'r', '-'}}, {false}},
+      {"only one click per press", true, {{'p', '-'}, {'r', '-'}, {'r', '-'}}, {false, true, false}},
+      {"an unlistened button", false, {{'-', 'p'}, {'-', 'r'}}, {false, false}},
+      {"a listened right button", true, {{'-', 'p'}, {'-', 'r'}}, {false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.m_pszName);
+    zCUIClickTracker tracker;
+    tracker.m_bListenRight = c.m_bListenRight;
+    for (size_t i = 0; i < c.m_aFrames.size(); ++i) {
+      const zSUIMouseState state = UILeft(c.m_aFrames[i].first, c.m_aFrames[i].second);
+      EXPECT_EQ(tracker.Update(0, 0, &state), c.m_aClicks[i]) << "frame " << i;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Manager
+
+TEST(zUIManager, TheFrameAndTheDialogsKeepTheirRules) {
+  struct Case {
+    const char* m_pszName;
+    std::function<void(zSUIToolkitScene&)> m_fnRun;
+  };
+  const Case cases[] = {
+      {"a modal window queued for deletion is closed first, unblocking the windows under it",
+       [](zSUIToolkitScene& s) {
+         zCUIWindow* under = s.Add(s.m_pDesktop, 0, 0, 50, 50);
+         zCUIWindow* modal = s.Add(s.m_pDesktop, 100, 100, 50, 50);
+         s.m_oManager.ShowModalInPlace(modal);
+         EXPECT_TRUE(under->m_bBlocked);
+         zCUIWindow* later = s.Add(s.m_pDesktop, 0, 0, 10, 10);
+         EXPECT_TRUE(later->m_bBlocked) << "a window added under a modal one is blocked";
+         EXPECT_EQ(s.m_pDesktop->m_oChildren.m_pLast, modal);
+         s.m_oManager.QueueDelete(modal);
+         s.Step(0.1f);
+         EXPECT_FALSE(s.m_oManager.IsModalOpen());
+         EXPECT_FALSE(under->m_bBlocked);
+         EXPECT_FALSE(later->m_bBlocked);
+       }},
+      {"releasing the left button ends a drag and drop after the windows under the cursor got the drop",
+       [](zSUIToolkitScene& s) {
+         zCUIWindow* outer = s.Add(s.m_pDesktop, 0, 0, 200, 200);
+         zCUIWindow* inner = s.Add(outer, 10, 10, 50, 50);
+         struct Drops {
+           std::vector<zCUIWindow*> m_apDropped;
+           void On(zSUIDragEvent* e) {
+             if (e->m_bDropped) m_apDropped.push_back(e->m_pWindow);
+             e->m_bAccepted = 1;
+           }
+         } drops;
+         outer->m_oOnMouseEvent.Bind(zSTCallback<void(zSUIDragEvent*)>::Bind<&Drops::On>(&drops));
+         inner->m_oOnMouseEvent.Bind(zSTCallback<void(zSUIDragEvent*)>::Bind<&Drops::On>(&drops));
+         s.m_oManager.m_oDrag.m_uPayload = reinterpret_cast<std::uintptr_t>(&drops);
+         s.Mouse(20, 20, UILeft('d'));
+         EXPECT_TRUE(drops.m_apDropped.empty());
+         EXPECT_TRUE(s.m_oManager.m_oDrag.IsRunning());
+         s.Mouse(20, 20, UILeft('r'));
+         EXPECT_EQ(drops.m_apDropped, (std::vector<zCUIWindow*>{outer, inner}));
+         EXPECT_FALSE(s.m_oManager.m_oDrag.IsRunning());
+         EXPECT_TRUE(s.m_oManager.m_bDragAccepted);
+       }},
+      {"a desktop callback removing itself does not make the next one skip",
+       [](zSUIToolkitScene& s) {
+         struct Callbacks {
+           zCUIFrameCallbackList* m_pList = nullptr;
+           std::vector<int> m_aRan;
+           void First(const zSTimePair*) {
+             m_aRan.push_back(1);
+             m_pList->Remove(zSTCallback<void(const zSTimePair*)>::Bind<&Callbacks::First>(this));
+           }
+           void Second(const zSTimePair*) { m_aRan.push_back(2); }
+         } callbacks;
+         callbacks.m_pList = &s.m_pDesktop->m_oFrameCallbacks;
+         callbacks.m_pList->Add(zSTCallback<void(const zSTimePair*)>::Bind<&Callbacks::First>(&callbacks));
+         callbacks.m_pList->Add(zSTCallback<void(const zSTimePair*)>::Bind<&Callbacks::Second>(&callbacks));
+         s.Step(0.1f);
+         s.Step(0.1f);
+         EXPECT_EQ(callbacks.m_aRan, (std::vector<int>{1, 2, 2}));
+         callbacks.m_pList->Remove(zSTCallback<void(const zSTimePair*)>::Bind<&Callbacks::Second>(&callbacks));
+       }},
+      {"ShowMessage builds a centred modal window whose Ok queues it for deletion",
+       [](zSUIToolkitScene& s) {
+         zCUIWindow* box = s.m_oManager.ShowMessage("Saved"_zl);
+         EXPECT_EQ(s.m_oManager.GetTopModal(), box);
+         EXPECT_EQ(box->GetX(), (400 - box->GetWidth()) / 2);
+         EXPECT_EQ(box->GetY(), (300 - box->GetHeight()) / 2);
+         zCUIWindow* ok = box->m_oChildren.m_pLast;
+         ASSERT_EQ(ok->GetClassId(), zCUIButton::kClassId);
+         EXPECT_TRUE(ok->m_sTitle.Equals("Ok"_zl));
+         const zCInt2 at = ok->GetScreenPosition();
+         s.Mouse(at.m_iX + 2, at.m_iY + 2, UILeft('p'));
+         EXPECT_FALSE(s.m_oManager.IsQueuedForDelete(box));
+         s.Mouse(at.m_iX + 2, at.m_iY + 2, UILeft('r'));
+         EXPECT_TRUE(s.m_oManager.IsQueuedForDelete(box));
+         s.Step(0.1f);
+         EXPECT_FALSE(s.m_oManager.IsModalOpen());
+         EXPECT_EQ(s.m_pDesktop->m_oChildren.m_uCount, 0u);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.m_pszName);
+    zSUIToolkitScene scene;
+    c.m_fnRun(scene);
+  }
+}
+
+TEST(zUIManager, ShiftDraggingMovesADraggableWindowOnlyPastThreePixelsAndNotBehindAModal) {
+  zSInputKey& shift = zGetInputModule()->m_aKeys[75];
+  const zSInputKey savedShift = shift;
+  shift.m_bDown = 1;
+  for (const bool bBehindModal : {false, true}) {
+    SCOPED_TRACE(bBehindModal ? "behind a modal window" : "alone");
+    zSUIToolkitScene scene;
+    zCUIWindow* w = scene.Add(scene.m_pDesktop, 10, 10, 100, 100);
+    w->m_bDraggable = 1;
+    if (bBehindModal) scene.m_oManager.ShowModalInPlace(scene.Add(scene.m_pDesktop, 300, 250, 10, 10));
+    scene.Mouse(50, 50, UILeft('p'));
+    scene.Mouse(53, 50, UILeft('d'));
+    EXPECT_EQ(w->GetX(), 10) << "three pixels on one axis do not move it";
+    scene.Mouse(50, 54, UILeft('d'));
+    EXPECT_EQ(w->GetY(), bBehindModal ? 10 : 14);
+    EXPECT_EQ(scene.m_oManager.m_bMoved, bBehindModal ? 0 : 1);
+    scene.Mouse(50, 54, UILeft('r'));
+    EXPECT_EQ(scene.m_oManager.m_pMovingWindow, nullptr);
+  }
+  shift = savedShift;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Flash windows
+
+TEST(zUIFlash, AFlashFadesOutWithoutTheMouseAndIsDeletedOneFrameAfterReachingZero) {
+  zSUIToolkitScene scene;
+  zCUIWindow* target = scene.Add(scene.m_pDesktop, 20, 30, 60, 40);
+  target->m_iMarginLeft = 3;
+  target->m_iMarginTop = 4;
+  zCUIFlashWindow* flash = zCUIFlashWindow::CreateOver(target, scene.m_pDesktop);
+  EXPECT_FALSE(flash->m_bInteractive);
+  EXPECT_FALSE(flash->m_bVisible) << "fading out";
+  EXPECT_GE(flash->m_fFadeDuration, 0.2f);
+  EXPECT_LT(flash->m_fFadeDuration, 0.4f);
+  EXPECT_GE(flash->m_fOpacity, 0.4f);
+  EXPECT_EQ(flash->m_oRect, zCIntRect(23, 34, 57, 36));
+
+  scene.Step(flash->m_fFadeDuration * 0.5f);
+  EXPECT_GT(flash->m_fOpacity, 0.0f);
+  scene.Step(1.0f);
+  EXPECT_EQ(flash->m_fOpacity, 0.0f);
+  EXPECT_TRUE(scene.m_oManager.IsQueuedForDelete(flash));
+  EXPECT_EQ(scene.m_pDesktop->m_oChildren.m_uCount, 2u);
+  scene.Step(0.01f);
+  EXPECT_EQ(scene.m_pDesktop->m_oChildren.m_uCount, 1u);
+}
+
+TEST(zUIFlash, FlashAndFlashAreaPlaceTheirWindowsAsCreateOverAndCreateInside) {
+  zSUIToolkitScene scene;
+  zCUIWindow* target = scene.Add(scene.m_pDesktop, 20, 30, 60, 40);
+  target->m_iMarginLeft = 3;
+  target->m_iMarginTop = 4;
+  EXPECT_EQ(target->Flash(nullptr)->m_oRect, zCUIFlashWindow::CreateOver(target, scene.m_pDesktop)->m_oRect);
+  EXPECT_EQ(target->FlashArea(zCInt2(5, 6), zCInt2(7, 8), nullptr)->m_oRect,
+            zCUIFlashWindow::CreateInside(zCInt2(5, 6), target, scene.m_pDesktop, zCInt2(7, 8))->m_oRect);
+  EXPECT_EQ(target->FlashArea(zCInt2(5, 6), zCInt2(7, 8), nullptr)->m_oRect, zCIntRect(28, 40, 7, 8));
+}
