@@ -25,23 +25,6 @@ namespace {
 constexpr int kCubeViewWidth = 160;
 constexpr int kCubeViewHeight = 120;
 
-// Draws each record's mesh buffer as immediate triangles in its vertex colours, without shaders,
-// under the record's world matrix.
-class zCVertexColourGlModule : public zCGlRenderModule {
- public:
-  void BeginObject(zCMaterial*, const zSRenderItem&, zCGfxView*, zSRenderObjectState&) override {}
-  void EndObject(zCMaterial*, const zSRenderItem&, zSRenderObjectState&) override {}
-  void DrawItem(const zSRenderItem& item, zCGfxView*, zSRenderObjectState&) override {
-    UnbindShader();
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glMultMatrixf(item.m_mWorld.value);
-    DrawMeshBuffer(*item.m_pMeshBuffer, nullptr, nullptr, nullptr);
-    glPopMatrix();
-  }
-};
-
 class GeometryComponentsGl : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -110,7 +93,8 @@ class GeometryComponentsGl : public ::testing::Test {
   zTestFolder m_oRoot;
   zCString m_sPreviousRoot;
   zIUIDesktop m_ui;
-  zCVertexColourGlModule m_module;
+  // The stock module: the cube's materials have no shader, so it draws in the vertex colours.
+  zCGlRenderModule m_module;
   zGlEngine m_engine;
   zCGfxView* m_pView = nullptr;
   zCCamera m_oCamera;
