@@ -254,18 +254,25 @@ void zCGraphic3dObject::UpdateBox() {
 
 void zCGraphic3dObject::SubmitTo(zCViewRenderLayer& layer, zI3dGraphNode& node) {
   if (!m_bVisible) return;
+  // Each geometry is a group of parts; the override slots count within the group, the skin data
+  // over all of them.
   zUInt32 uMeshIndex = 0;
   for (const zCTResourceRef<zCGeometry>& geometry : m_aGeometries) {
     const zCGeometry* resource = geometry.Peek();
-    if (!resource) continue;
-    for (zUInt32 i = 0; i < resource->GetMeshCount(); ++i, ++uMeshIndex) {
+    const zUInt32 parts = resource ? resource->GetMeshCount() : 0;
+    // An empty group ends the object's walk, and so does a group of which the layer took no part:
+    // later groups are never drawn without an earlier one.
+    if (parts == 0) return;
+    bool accepted = false;
+    for (zUInt32 i = 0; i < parts; ++i, ++uMeshIndex) {
       const zCMesh* mesh = static_cast<const zCMesh*>(resource->GetMesh(i).Peek());
       zCMeshBuffer* buffer = mesh ? zMeshBufferOf(mesh->m_hMeshBuffer) : nullptr;
-      if (!buffer) continue;
+      if (!buffer || buffer->m_oTriMesh.GetNbVertices() == 0) continue;
       zSRenderItem item;
       zBuildMeshPartItem(layer, node, *this, buffer, zMaterialOf(mesh->m_hMaterial), item, GetMaterialOverride(i));
       CompleteItem(item, uMeshIndex);
-      layer.SubmitObject(item, &node.m_oRenderRegistration);
+      if (layer.SubmitObject(item, &node.m_oRenderRegistration)) accepted = true;
     }
+    if (!accepted) return;
   }
 }

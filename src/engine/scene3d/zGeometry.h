@@ -94,7 +94,9 @@ class zCGraphic3dObject : public zI3dObject {
   virtual void RemoveGeometry(const zCTResourceRef<zCGeometry>& geometry);
   // The union of the geometries' boxes, the empty box without any.
   virtual void UpdateBox();
-  // One draw record per mesh of every bound geometry.
+  // One draw record per mesh with vertices, group (geometry) by group, each with the override of
+  // its index in the group. The walk ends at a group without meshes or one of which the layer
+  // accepted nothing.
   void SubmitTo(zCViewRenderLayer& layer, zI3dGraphNode& node) override;
 
   zUInt32 GetGeometryCount() const { return m_aGeometries.GetCount(); }

@@ -24,24 +24,16 @@ namespace {
 constexpr int kViewWidth = 160;
 constexpr int kViewHeight = 120;
 
-// Draws each record's mesh buffer as immediate triangles with its vertex colours and no shader,
-// under the record's world matrix, skinned on the processor when the record carries a pose; counts
-// the draws per mesh buffer.
-class zCFixedFunctionGlModule : public zCGlRenderModule {
+// The stock GL module with its draws counted per mesh buffer. The test materials have no shader,
+// so it draws them as immediate triangles in their vertex colours under the world matrix, skinned
+// on the processor when the record carries a pose. Its fixed-function path binds no texture and
+// would modulate by whatever the last draw left bound; these materials have none.
+class zCCountingGlModule : public zCGlRenderModule {
  public:
-  void BeginObject(zCMaterial*, const zSRenderItem&, zCGfxView*, zSRenderObjectState&) override {}
-  void EndObject(zCMaterial*, const zSRenderItem&, zSRenderObjectState&) override {}
-  void DrawItem(const zSRenderItem& item, zCGfxView*, zSRenderObjectState&) override {
+  void DrawItem(const zSRenderItem& item, zCGfxView* view, zSRenderObjectState& state) override {
     ++m_mDraws[item.m_pMeshBuffer];
-    UnbindShader();
     glBindTexture(GL_TEXTURE_2D, 0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glMultMatrixf(item.m_mWorld.value);
-    const zCTArray<zCMatrix4>* bones = item.m_pBoneMatrices;
-    DrawMeshBuffer(*item.m_pMeshBuffer, item.m_pBoneIndices, item.m_pSkeleton,
-                   bones && !bones->IsEmpty() ? bones->begin() : nullptr);
-    glPopMatrix();
+    zCGlRenderModule::DrawItem(item, view, state);
   }
   std::map<const zCMeshBuffer*, int> m_mDraws;
 };
@@ -158,7 +150,7 @@ class zViewLayersGl : public ::testing::Test {
   }
 
   zIUIDesktop m_ui;
-  zCFixedFunctionGlModule m_module;
+  zCCountingGlModule m_module;
   zGlEngine m_engine;
   zCGfxView* m_pView = nullptr;
   zCCamera m_oCamera;

@@ -180,6 +180,7 @@ TEST_F(AnimGraphicObjects, TheSceneStepPlaysTheAnimationAndAPauseKeepsThePose) {
 
   // The draw records carry the pose.
   m_oBuffer.m_oTriMesh.m_asBoneNames.Append(zCString("skin_root"_zl));
+  m_oBuffer.m_oTriMesh.m_aVertices.Append(zSVertex());
   object->RemoveGeometry(m_rGeometry);
   object->AddGeometry(m_rGeometry);
   struct RecordingLayer : zCViewRenderLayer {

@@ -376,6 +376,49 @@ TEST_F(zCgModule, AGpuSkinnedTriangleLandsWhereTheProcessorSkinsIt) {
   m_module.ReleaseMeshBuffer(&buffer);
 }
 
+// The layers hand the module whole records: a skinned mesh part goes through the GPU streams and
+// follows its pose from one draw to the next.
+TEST_F(zCgModule, ASkinnedItemDrawnThroughTheModuleMovesWithItsBone) {
+  Write("SH/white.cg.px", "float4 main_f() : COLOR { return float4(1, 1, 1, 1); }\n");
+  zCShaderVariant* variant = Variant("white.cg.px", KeyWithLights(0) | (1u << 7));
+  ASSERT_NE(variant, nullptr);
+  ASSERT_FALSE(variant->m_oCgPrograms.IsEmpty());
+  zCMeshBuffer buffer;
+  MakeSkinnedTriangle(buffer);
+  ASSERT_TRUE(m_module.CreateMeshBuffer(&buffer));
+  m_module.BindShaderVariant(variant);
+  zCShaderParamSet params;
+  params.AddMatrix4Param(zMakeShaderParamName("modelViewProj"_zl))->Set(zCMatrix4::Identity);
+  m_module.ApplyShaderParams(variant, &params);
+  zCTArray<zCMatrix4> bones;
+  bones.Append(zCMatrix4::Identity);
+  bones.Append(zCMatrix4::Identity);
+  zCTArray<zUInt32> indices;
+  indices.Append(0);
+  indices.Append(1);
+  zSRenderItem item;
+  item.m_pMeshBuffer = &buffer;
+  item.m_pBoneMatrices = &bones;
+  item.m_pBoneIndices = &indices;
+  item.m_pSkeleton = kCgSkeleton;
+
+  m_module.DrawItem(item, nullptr, DrawState());
+  const std::array<int, 4> rest = LitBox();
+  ASSERT_GE(rest[2], rest[0]) << "drawn in the bind pose";
+  // Half the view to the right is 16 pixels.
+  bones[0] = CgTranslation(0.5f, 0.0f);
+  bones[1] = CgTranslation(0.5f, 0.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  m_module.DrawItem(item, nullptr, DrawState());
+  const std::array<int, 4> moved = LitBox();
+  EXPECT_NEAR(moved[0], rest[0] + kCgWidth / 4, 1);
+  EXPECT_NEAR(moved[2], rest[2] + kCgWidth / 4, 1);
+  EXPECT_NEAR(moved[1], rest[1], 1);
+  EXPECT_EQ(m_module.m_iImmediateDraws, 0) << "drawn from the buffers both times";
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  m_module.ReleaseMeshBuffer(&buffer);
+}
+
 namespace {
 
 zSParticle CgParticle(zFloat x, zFloat z, zCColor colour) {

@@ -19,6 +19,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -71,13 +72,14 @@ class Geometries : public ::testing::Test {
     zDestroyAllArchives();
   }
 
-  // Appends a new mesh whose buffer has the box.
-  zCMesh* AddMesh(zCGeometry& geometry, const zCBox3& box, const char* name = "") {
+  // Appends a new mesh whose buffer has the box and one vertex (none when asked).
+  zCMesh* AddMesh(zCGeometry& geometry, const zCBox3& box, const char* name = "", bool withVertex = true) {
     zCResourceHandle& handle = geometry.m_vMeshes.AppendDefault();
     zGetMesh(handle, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMesh::GetStaticMetaClass()), 0);
     zCMesh* mesh = zMeshOf(handle);
     zGetMeshBuffer(mesh->m_hMeshBuffer, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMeshBuffer::GetStaticMetaClass()), 0);
     zMeshBufferOf(mesh->m_hMeshBuffer)->m_oBounds = box;
+    if (withVertex) zMeshBufferOf(mesh->m_hMeshBuffer)->m_oTriMesh.m_aVertices.Append(zSVertex());
     mesh->m_sOriginalName = zCStringView::FromSz(name);
     return mesh;
   }
@@ -368,9 +370,10 @@ class GraphicRecordingLayer : public zCViewRenderLayer {
  public:
   bool SubmitObject(const zSRenderItem& item, zSRenderRegistration*) override {
     m_vItems.push_back(item);
-    return true;
+    return m_bAccept;
   }
   std::vector<zSRenderItem> m_vItems;
+  bool m_bAccept = true;
 };
 
 }  // namespace
@@ -455,4 +458,47 @@ TEST_F(GraphicObjects, EveryMeshIsOfferedWithTheOverrideOfItsIndex) {
   object->SetVisible(false);
   object->SubmitTo(layer, node);
   EXPECT_TRUE(layer.m_vItems.empty()) << "a hidden object offers nothing";
+}
+
+TEST_F(GraphicObjects, TheWalkEndsAtAGroupWithoutPartsOrWithNoneTaken) {
+  // Each group is a string of parts: 'v' has vertices, 'e' has none. The records name the parts
+  // offered as "group.part".
+  struct Case {
+    std::vector<const char*> groups;
+    bool accept;
+    const char* offered;
+  };
+  const Case cases[] = {
+      {{"vv", "v"}, true, "0.0 0.1 1.0"},
+      {{"v", "", "v"}, true, "0.0"},    // an empty group ends the walk
+      {{"ev", "v"}, true, "0.1 1.0"},   // a part without vertices is skipped
+      {{"e", "v"}, true, ""},           // a group of which nothing was taken ends it too
+      {{"vv", "v"}, false, "0.0 0.1"},  // as does one the layer refused whole
+  };
+  for (const Case& c : cases) {
+    zCBasic3dGraphNode node;
+    auto* object = new zCGraphic3dObject();
+    node.AddObject(object);
+    std::map<const zCMeshBuffer*, std::string> names;
+    for (size_t g = 0; g < c.groups.size(); ++g) {
+      zCTResourceRef<zCGeometry> geometry = NewGeometry(zCBox3(0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f));
+      const std::string parts = c.groups[g];
+      for (size_t p = 0; p < parts.size(); ++p) {
+        zCMesh* mesh = AddMesh(*geometry.Peek(), zCBox3(), "", parts[p] == 'v');
+        names[zMeshBufferOf(mesh->m_hMeshBuffer)] = std::to_string(g) + "." + std::to_string(p);
+      }
+      object->AddGeometry(geometry);
+    }
+    GraphicRecordingLayer layer;
+    layer.m_bAccept = c.accept;
+    object->SubmitTo(layer, node);
+    std::string offered;
+    for (const zSRenderItem& item : layer.m_vItems) offered += (offered.empty() ? "" : " ") + names[item.m_pMeshBuffer];
+    EXPECT_EQ(offered, c.offered) << c.groups.size() << " groups, accept " << c.accept;
+    node.RemoveObject(object);
+    delete object;
+    zGetGeometryManager().DestroyAll();
+    zGetMeshManager().DestroyAll();
+    zGetMeshBufferManager().DestroyAll();
+  }
 }

@@ -413,10 +413,11 @@ void zCgDrawParticleStream(zcg::Program vertexProgram, const zSGlParticleBufferO
 }
 
 void zCCgRenderModule::DrawItem(const zSRenderItem& item, zCGfxView* view, zSRenderObjectState& state) {
-  if (item.m_pMeshBuffer || !item.m_pParticleTank) {
-    zCGlRenderModule::DrawItem(item, view, state);
+  if (item.m_pMeshBuffer) {
+    DrawMeshBuffer(item, state);
     return;
   }
+  if (!item.m_pParticleTank) return;
   static const zSRenderViewContext s_oNoView;
   DrawParticles(item, view ? view->m_oDrawContext : s_oNoView);
 }

@@ -62,7 +62,7 @@ class zCCgRenderModule : public zCGlRenderModule {
   // material's texture. The GL module's immediate quads instead without a vertex program, without
   // the tank's object or without buffer objects.
   void DrawParticles(const zSRenderItem& item, const zSRenderViewContext& view);
-  // A particle tank through DrawParticles above; everything else as the GL module draws it.
+  // A mesh buffer through DrawMeshBuffer above, a particle tank through DrawParticles.
   void DrawItem(const zSRenderItem& item, zCGfxView* view, zSRenderObjectState& state) override;
 
   // One program of the variant from Cg text: its uniforms are declared in the variant's set (or,
