@@ -3,6 +3,7 @@
 // announced after the scene unit's and the physics module's lists, so that their order stays as it is.
 
 #include "common/reflection/zReflect.h"
+#include "engine/components/zBasicSoundGo.h"
 #include "engine/components/zGoCptLight.h"
 #include "engine/components/zMatrixGo.h"
 #include "engine/game/zPosRotGo.h"

@@ -9,7 +9,7 @@
 // clang-format off
 #define Z_COMPONENTS_UNIT_CLASSES(ROW, LATER) \
   ROW(zCPosRotGo) ROW(zCDynPosRotGo) ROW(zCMatrixGo) ROW(zCDynMatrixGo) ROW(zCExtentGo) \
-  LATER(zCBasicSoundGo) LATER(zCCineBlocCamAnim) LATER(zCCamAnimPointsCineBloc) LATER(zCCineBlocCamNoise) \
+  ROW(zCBasicSoundGo) LATER(zCCineBlocCamAnim) LATER(zCCamAnimPointsCineBloc) LATER(zCCineBlocCamNoise) \
   LATER(zCCineBlocDummyAnim) LATER(zCShowHideCineBloc) LATER(zCCineBlocDelegate) LATER(zCCineBlocGameCall) \
   LATER(zCCineBlocObjectValueSet) LATER(zCGoCptShadow) LATER(zCGoCptGeometryAnim) LATER(zCGoCptAnimTrack) \
   LATER(zCGoCptAnimDic) LATER(zCGoCptParticleEffect) LATER(zCGoCpt3dText) ROW(zCGoCptLightBase) \

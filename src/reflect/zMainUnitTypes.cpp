@@ -36,6 +36,7 @@
 #include "engine/app/zEngine.h"
 #include "engine/audio/zSound.h"
 #include "engine/components/zGoCptGeometry.h"
+#include "engine/components/zGoCptSound.h"
 #include "engine/app/zGame.h"
 #include "engine/game/zGameAtom.h"
 #include "engine/game/zGameCall.h"

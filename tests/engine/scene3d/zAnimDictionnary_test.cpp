@@ -318,3 +318,45 @@ TEST(zCAnimSet, LoadedEntriesNameTheirAnimationsAfterThemselves) {
   loaded.Unload();
   EXPECT_EQ(loaded.m_vAnimations.GetCount(), 0u);
 }
+
+// An entry whose nested animation cannot be read fails, holding a new empty animation that is not
+// named after it; the set's load then fails as a whole and, as every failed load, leaves the set as
+// it was rather than half read.
+TEST(zCAnimSet, AnEntryWhoseAnimationFailsFailsTheLoadAndTheSetKeepsWhatItHeldBefore) {
+  BuildRegistry();
+  zCResourceHandle sourceHandle, targetHandle;
+  const zCResourceRef dynamicSet(">DYN"_zl, zEmptyViewA, zCAnimSet::GetStaticMetaClass());
+  zGetResource(dynamicSet, zGetAnimSetManager(), 0, sourceHandle);
+  zGetResource(dynamicSet, zGetAnimSetManager(), 0, targetHandle);
+  auto* source = static_cast<zCAnimSet*>(sourceHandle.Peek());
+  auto* target = static_cast<zCAnimSet*>(targetHandle.Peek());
+  ASSERT_TRUE(source && target);
+  source->AddEntry(V("Walk"));
+  source->AddEntry(V("Run"));
+  target->AddEntry(V("Idle"));
+  std::string text = zTestSaveText(*source);
+  // The second animation claims tracks that the file does not hold.
+  const size_t second = text.find("uint|Vector.Length=0", text.find("m_sName=Run"));
+  ASSERT_NE(second, std::string::npos);
+  text.replace(second, 20, "uint|Vector.Length=5");
+
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(zTestLoadText(*target, text));
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(target->m_vAnimations.GetCount(), 1u);
+  EXPECT_STREQ(target->m_vAnimations[0].m_sName.GetText(), "Idle");
+  ASSERT_NE(target->m_vAnimations[0].GetAnimation(), nullptr);
+  EXPECT_STREQ(target->m_vAnimations[0].GetAnimation()->m_sName.GetText(), "Idle");
+
+  // The entry on its own.
+  std::string entryText = zTestSaveText(source->m_vAnimations[1]);
+  const size_t tracks = entryText.find("uint|Vector.Length=0");
+  ASSERT_NE(tracks, std::string::npos);
+  entryText.replace(tracks, 20, "uint|Vector.Length=5");
+  zCAnimSetEntry entry;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(zTestLoadText(entry, entryText));
+  testing::internal::GetCapturedStderr();
+  ASSERT_NE(entry.GetAnimation(), nullptr) << "the new empty animation stays";
+  EXPECT_TRUE(entry.GetAnimation()->m_sName.IsEmpty()) << "a failed animation is not named after its entry";
+}
