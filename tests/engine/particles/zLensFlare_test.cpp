@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -93,7 +94,71 @@ class LensLayer : public ::testing::Test {
   zCLensRenderLayer m_oLayer;  // last: it goes first, before the runtimes it holds
 };
 
+// The lens-flare settings of a component.
+class LensSettingsGroup : public zIRsSettingsGroup {
+  Z_REFLECT_OBJECT(LensSettingsGroup, zIRsSettingsGroup, 0x7E5A1001, concrete)
+
+ public:
+  zCMetaClass* GetItemMetaClass() const override { return zILensFlareRsSettings::GetStaticMetaClass(); }
+};
+
+void BuildLensRegistry() {
+  static const zSMetaTypeAnnouncement kRows[] = {
+      Z_META_ANNOUNCE(zISerializable),          Z_META_ANNOUNCE(zIRsSettings),
+      Z_META_ANNOUNCE(zIRsRuntime),             Z_META_ANNOUNCE(zIRsSettingsGroup),
+      Z_META_ANNOUNCE(zILensFlareRsSettings),   Z_META_ANNOUNCE(zCAdvancedLensFlareSettings),
+      Z_META_ANNOUNCE(zCHaloLensFlareSettings), Z_META_ANNOUNCE(zILensFlareRsRuntime),
+      Z_META_ANNOUNCE(zCAdvancedLensFlareRuntime), Z_META_ANNOUNCE(zCHaloLensFlareRuntime),
+      Z_META_ANNOUNCE(LensSettingsGroup),       Z_META_ANNOUNCE(zIRenderLayer),
+      Z_META_ANNOUNCE(zCDependantRenderLayer),  Z_META_ANNOUNCE(zCLensRenderLayer),
+  };
+  zBuildTestRegistry(kRows);
+}
+
 }  // namespace
+
+TEST(zLensFlareGroup, RuntimesRebuiltFromASettingsGroupEnterTheGroupsLayerAndLeaveItWhenTheGroupDoes) {
+  BuildLensRegistry();
+  zCMaterial shared, other;
+  LensSettingsGroup settings;
+  auto* advanced = static_cast<zCAdvancedLensFlareSettings*>(zNewInstance(*zCAdvancedLensFlareSettings::GetStaticMetaClass()));
+  auto* halo = static_cast<zCHaloLensFlareSettings*>(zNewInstance(*zCHaloLensFlareSettings::GetStaticMetaClass()));
+  advanced->m_oParam.m_rMaterial.GetHandle() = &shared;
+  halo->m_rMaterial.GetHandle() = &other;
+  for (zIRsSettings* item : std::initializer_list<zIRsSettings*>{advanced, halo}) {
+    item->m_pOwner = &settings;
+    settings.m_vpSettings.Append(item);
+  }
+  zCLensRenderLayer layer;
+  {
+    zSLensFlarePlacement placement;
+    zCLensFlareRuntimeGroup group;
+    group.SetPlacementSource({&placement, nullptr});
+    group.AddFlares(layer, true);
+    group.SyncWithItems(settings);
+    ASSERT_EQ(group.m_vpRuntimes.GetCount(), 2u);
+    EXPECT_EQ(layer.GetBatchCount(), 2u) << "one batch per material";
+    auto* first = static_cast<zILensFlareRsRuntime*>(group.m_vpRuntimes[0]);
+    EXPECT_NE(dynamic_cast<zCAdvancedLensFlareRuntime*>(first), nullptr);
+    EXPECT_EQ(first->m_oEntry.m_pLayer, &layer);
+    EXPECT_EQ(first->m_oEntry.m_pBatch->m_bOcclusion, 1);
+    EXPECT_EQ(first->m_oSource.m_pObject, &placement);
+
+    // A runtime without a source is drawn from the preset record.
+    first->m_oSource = {};
+    const zSLensFlarePlacement preset = first->GetPlacement();
+    EXPECT_TRUE(preset.m_v3Position == zCVec3(0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(preset.m_v3Axis == zCVec3(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(preset.m_fIntensity, 1.0f);
+
+    zUnregisterFromRenderLayers(group);
+    EXPECT_EQ(layer.GetBatchCount(), 0u);
+    EXPECT_EQ(first->m_oEntry.m_pLayer, nullptr);
+    group.AddFlares(layer, false);
+    EXPECT_EQ(layer.GetBatchCount(), 2u);
+  }
+  EXPECT_EQ(layer.GetBatchCount(), 0u) << "a group that goes takes its runtimes out of the layer";
+}
 
 TEST(zLensFlareElement, OldRecordsStoreAHalfSizeVectorWhoseRatioIsWidthOverHeight) {
   struct Case {
@@ -246,9 +311,7 @@ TEST_F(LensLayer, ASourceBehindTheEyeWritesNoQuad) {
 }
 
 TEST(zLensLayerSearch, TheSearchByClassFindsTheFirstLensLayerAddedAndNothingInASetWithout) {
-  static const zSMetaTypeAnnouncement kRows[] = {Z_META_ANNOUNCE(zIRenderLayer), Z_META_ANNOUNCE(zCDependantRenderLayer),
-                                                 Z_META_ANNOUNCE(zCLensRenderLayer)};
-  zBuildTestRegistry(kRows);
+  BuildLensRegistry();
   zCRenderLayerSet set;
   const auto add = [&set](zIRenderLayer* p) {
     set.AddLayer(p);
