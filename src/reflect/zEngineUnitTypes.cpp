@@ -20,6 +20,7 @@
 #include "engine/game/zUniqueNameAccess.h"
 #include "engine/golibrary/zCameraSceneContext.h"
 #include "engine/particles/zAnimGraphic3dObject.h"
+#include "engine/particles/zLensFlare.h"
 #include "engine/scene3d/zGeometry.h"
 #include "engine/shadergraph/z2dGraph.h"
 #include "reflect/zProgramTypes.h"
@@ -37,7 +38,9 @@
   ROW(zCFModCodeDrivenEventParameter) ROW(zCFModCodeDrivenEvent) ROW(zCFModEventReverbPreset) ROW(zCFModCue) \
   ROW(zCFModEventCategory) ROW(zCFModEventCategorySetup) \
   ROW(zIUniqueNameAccess) ROW(zIGameLeaf) ROW(zCCameraSceneContext) \
-  ROW(zCAnimGraphic3dObject)
+  ROW(zCAnimGraphic3dObject) \
+  ROW(zILensFlareRsSettings) ROW(zCAdvancedLensFlareSettings) ROW(zCHaloLensFlareSettings) \
+  ROW(zILensFlareRsRuntime) ROW(zCAdvancedLensFlareRuntime) ROW(zCHaloLensFlareRuntime)
 // clang-format on
 
 namespace {

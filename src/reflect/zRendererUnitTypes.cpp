@@ -9,6 +9,8 @@
 #include "engine/render/glengine/zGl2dRenderModule.h"
 #include "engine/render/glengine/zGlRenderModule.h"
 #include "engine/render/z2dRenderModule.h"
+#include "engine/render/zLensQuadParam.h"
+#include "engine/render/zLensRenderLayer.h"
 #include "engine/render/zLmSettings.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zMeshBuffer.h"

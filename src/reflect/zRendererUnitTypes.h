@@ -1,13 +1,13 @@
 #pragma once
 // The renderer's announcement lists, announced after every other list of the program: the renderer
-// unit's 27 classes, then the render-layer unit's six with the fifteen particle and visual-effect
+// unit's 27 classes, then the render-layer unit's seven with the fifteen particle and visual-effect
 // classes that the same group of initialisers queues, then the GL module unit's four. ROW and LATER
 // work as in the main unit's list. Only token lists: the glue expands them into announcements, the
 // tests into names.
 
 // clang-format off
 #define Z_RENDERER_UNIT_CLASSES(ROW, LATER) \
-  LATER(zCAdvancedLensRenderQuadParam) ROW(zCBone) ROW(zCSkeleton) ROW(zCAnimLerpNode) ROW(zCAnimAutoLerpNode) \
+  ROW(zCAdvancedLensRenderQuadParam) ROW(zCBone) ROW(zCSkeleton) ROW(zCAnimLerpNode) ROW(zCAnimAutoLerpNode) \
   ROW(zIRenderModule) ROW(zCFloatShaderParam) ROW(zCFloatArrayShaderParam) ROW(zCIntShaderParam) \
   ROW(zCIntArrayShaderParam) ROW(zCVec2ShaderParam) ROW(zCVec2ArrayShaderParam) ROW(zCVec3ShaderParam) \
   ROW(zCVec3ArrayShaderParam) ROW(zCVec4ShaderParam) ROW(zCVec4ArrayShaderParam) ROW(zCMatrix4ShaderParam) \
@@ -15,7 +15,7 @@
   ROW(zCGfxView) ROW(zCMeshBuffer) ROW(zCMesh) ROW(zCLmSettings) ROW(zI2dRenderModule) ROW(zIRenderLayer)
 
 #define Z_RENDER_LAYER_UNIT_CLASSES(ROW, LATER) \
-  ROW(zCDependantRenderLayer) ROW(zCShadowRenderLayer) ROW(zCViewRenderLayer) ROW(zCPostFxRenderLayer) \
+  ROW(zCDependantRenderLayer) ROW(zCShadowRenderLayer) ROW(zCLensRenderLayer) ROW(zCViewRenderLayer) ROW(zCPostFxRenderLayer) \
   LATER(zCSpriteAnimDef) LATER(zCSpriteSheet) \
   LATER(zCTrailTank) LATER(zITrailGraphic3dObject) LATER(zCTrailGraphic3dObject) LATER(zCRopeTrail3dObject) \
   LATER(zIVisualEffect) LATER(zIVisualEffectSetting) LATER(zCVisualEffectSettings) LATER(zCVisualEffectParticle) \

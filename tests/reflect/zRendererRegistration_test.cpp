@@ -88,6 +88,7 @@ const RrClassRow kRrClasses[] = {
     {"zIRenderLayer", 0x48278cb, nullptr, true},
     {"zCDependantRenderLayer", 0x507f533, "zIRenderLayer", false},
     {"zCShadowRenderLayer", 0x4827a9b, "zIRenderLayer", false},
+    {"zCLensRenderLayer", 0x4827a9a, "zIRenderLayer", false},
     {"zCViewRenderLayer", 0x4827aae, "zCDependantRenderLayer", false},
     {"zCPostFxRenderLayer", 0x4827aa7, "zCDependantRenderLayer", false},
     {"zCSpriteAnimDef", 0x23a587a, nullptr, false},
@@ -131,7 +132,7 @@ bool RrIsPending(const char* name) {
 TEST(zRendererRegistration, TheQueueHoldsTheTablesInOrderAndEveryBuiltClassIsFoundByIdUnderItsBase) {
   zStartProgramRegistry();
   zCMetaClassLister& lister = zCMetaClassLister::Get();
-  ASSERT_EQ(std::size(kRrQueue), 27u + 6u + 15u + 4u);
+  ASSERT_EQ(std::size(kRrQueue), 27u + 7u + 15u + 4u);
   // The queue is the tables' order: compare its names with the class rows of the same part.
   for (size_t i = 0; i < std::size(kRrQueue); ++i) EXPECT_EQ(std::string(kRrQueue[i].name), kRrClasses[i].name) << i;
 
@@ -176,7 +177,7 @@ TEST(zRendererRegistration, ClassesUnderOneBaseHangInQueueOrderTheLaterOneLast) 
                                       "zCVec3ShaderParam", "zCVec3ArrayShaderParam", "zCVec4ShaderParam",
                                       "zCVec4ArrayShaderParam", "zCMatrix4ShaderParam", "zCMatrix4ArrayShaderParam",
                                       "zCTextureShaderParam", "zCTextureArrayShaderParam"}));
-  EXPECT_EQ(children("zIRenderLayer"), (std::vector<std::string>{"zCDependantRenderLayer", "zCShadowRenderLayer"}));
+  EXPECT_EQ(children("zIRenderLayer"), (std::vector<std::string>{"zCDependantRenderLayer", "zCShadowRenderLayer", "zCLensRenderLayer"}));
   EXPECT_EQ(children("zCDependantRenderLayer"), (std::vector<std::string>{"zCViewRenderLayer", "zCPostFxRenderLayer"}));
   EXPECT_EQ(RrFind("zIShaderParam")->GetChildren().m_pLast, RrFind("zCTextureArrayShaderParam"));
 }

@@ -1,0 +1,326 @@
+// Lens flares: the quad record's saved form, the halo's, the runtimes' batches in the lens layer
+// and what the layer draws.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/core/zHeap.h"
+#include "common/reflection/zLoadReport.h"
+#include "common/reflection/zRecordingSerializer.h"
+#include "engine/particles/zLensFlare.h"
+#include "engine/render/zRenderSettings.h"
+#include "engine/render/zRenderTarget.h"
+#include "engine/scene3d/zCamera.h"
+#include "zTestRegistry.h"
+
+namespace {
+
+std::vector<std::string> LensSavedValues(zCAdvancedLensRenderQuadParam& param, std::vector<std::string>* names = nullptr) {
+  zCRecordingSerializer saver(true);
+  EXPECT_TRUE(zSerializeLensFlareElement(param, saver));
+  std::vector<std::string> values;
+  for (const auto& op : saver.ops) {
+    values.push_back(op.value);
+    if (names) names->push_back(op.name);
+  }
+  return values;
+}
+
+std::size_t LensIndexOf(const std::vector<std::string>& names, const std::string& name) {
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return i;
+  ADD_FAILURE() << name;
+  return 0;
+}
+
+// Counts what the lens layer asks of the render module.
+class LensCountingModule : public zIRenderModule {
+ public:
+  zCString GetName() const override { return zCString("Lens counting module"_zl); }
+  void BeginView(zIRenderLayer*, zCGfxView*) override { ++m_iBegins; }
+  void BindDefaultFramebuffer() override { ++m_iEnds; }
+  void DrawTriangleMesh(const zSTriangleMesh& mesh, bool, zFloat, const zCTArray<zUInt32>*, const zCSkeleton*,
+                        const zCMatrix4*) override {
+    m_vTriangles.push_back(mesh.GetNbTriangles());
+    m_oLast = mesh;
+  }
+  int m_iBegins = 0;
+  int m_iEnds = 0;
+  std::vector<zUInt32> m_vTriangles;  // one entry per draw call
+  zSTriangleMesh m_oLast;
+};
+
+// Two advanced flares over one material, their source at the origin shining at the default camera.
+class LensLayer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_view.m_uWidth = 1280;
+    m_view.m_uHeight = 720;
+    for (zCAdvancedLensFlareSettings* s : {&m_oSettingsA, &m_oSettingsB}) {
+      s->m_oParam.m_rMaterial.GetHandle() = &m_oMaterial;
+      s->m_oParam.m_rTexture.GetHandle() = &m_oTexture1;
+    }
+    m_oRuntimeA.m_pSettings = &m_oSettingsA;
+    m_oRuntimeB.m_pSettings = &m_oSettingsB;
+    m_oRuntimeA.SyncSettings();
+    m_oRuntimeB.SyncSettings();
+    m_oSource = {&m_oPlacement, [](void* p, zSLensFlarePlacement& out) { out = *static_cast<zSLensFlarePlacement*>(p); }};
+    m_oPlacement.m_v3Axis = m_oCamera.m_v3Position / std::sqrt(zCVec3::Dot(m_oCamera.m_v3Position, m_oCamera.m_v3Position));
+    m_oRuntimeA.m_oSource = m_oSource;
+    m_oRuntimeB.m_oSource = m_oSource;
+    m_oLayer.m_pCamera = &m_oCamera;
+    m_oLayer.AddFlare(false, m_oRuntimeA.m_oEntry);
+    m_oLayer.AddFlare(false, m_oRuntimeB.m_oEntry);
+  }
+  void TearDown() override { zResetRenderSettings(); }
+
+  void Render() { m_oLayer.Render(m_oSet, m_view); }
+
+  LensCountingModule m_oModule;
+  zCGfxView m_view;
+  zCRenderLayerSet m_oSet;
+  zCMaterial m_oMaterial;
+  zCTexture m_oTexture1, m_oTexture2;
+  zCCamera m_oCamera;
+  zSLensFlarePlacement m_oPlacement;
+  zSLensFlarePlacementSource m_oSource;
+  zCAdvancedLensFlareSettings m_oSettingsA, m_oSettingsB;
+  zCAdvancedLensFlareRuntime m_oRuntimeA, m_oRuntimeB;
+  zCLensRenderLayer m_oLayer;  // last: it goes first, before the runtimes it holds
+};
+
+// The lens-flare settings of a component.
+class LensSettingsGroup : public zIRsSettingsGroup {
+  Z_REFLECT_OBJECT(LensSettingsGroup, zIRsSettingsGroup, 0x7E5A1001, concrete)
+
+ public:
+  zCMetaClass* GetItemMetaClass() const override { return zILensFlareRsSettings::GetStaticMetaClass(); }
+};
+
+void BuildLensRegistry() {
+  static const zSMetaTypeAnnouncement kRows[] = {
+      Z_META_ANNOUNCE(zISerializable),          Z_META_ANNOUNCE(zIRsSettings),
+      Z_META_ANNOUNCE(zIRsRuntime),             Z_META_ANNOUNCE(zIRsSettingsGroup),
+      Z_META_ANNOUNCE(zILensFlareRsSettings),   Z_META_ANNOUNCE(zCAdvancedLensFlareSettings),
+      Z_META_ANNOUNCE(zCHaloLensFlareSettings), Z_META_ANNOUNCE(zILensFlareRsRuntime),
+      Z_META_ANNOUNCE(zCAdvancedLensFlareRuntime), Z_META_ANNOUNCE(zCHaloLensFlareRuntime),
+      Z_META_ANNOUNCE(LensSettingsGroup),       Z_META_ANNOUNCE(zIRenderLayer),
+      Z_META_ANNOUNCE(zCDependantRenderLayer),  Z_META_ANNOUNCE(zCLensRenderLayer),
+  };
+  zBuildTestRegistry(kRows);
+}
+
+}  // namespace
+
+TEST(zLensFlareGroup, RuntimesRebuiltFromASettingsGroupEnterTheGroupsLayerAndLeaveItWhenTheGroupDoes) {
+  BuildLensRegistry();
+  zCMaterial shared, other;
+  LensSettingsGroup settings;
+  auto* advanced = static_cast<zCAdvancedLensFlareSettings*>(zNewInstance(*zCAdvancedLensFlareSettings::GetStaticMetaClass()));
+  auto* halo = static_cast<zCHaloLensFlareSettings*>(zNewInstance(*zCHaloLensFlareSettings::GetStaticMetaClass()));
+  advanced->m_oParam.m_rMaterial.GetHandle() = &shared;
+  halo->m_rMaterial.GetHandle() = &other;
+  for (zIRsSettings* item : std::initializer_list<zIRsSettings*>{advanced, halo}) {
+    item->m_pOwner = &settings;
+    settings.m_vpSettings.Append(item);
+  }
+  zCLensRenderLayer layer;
+  {
+    zSLensFlarePlacement placement;
+    zCLensFlareRuntimeGroup group;
+    group.SetPlacementSource({&placement, nullptr});
+    group.AddFlares(layer, true);
+    group.SyncWithItems(settings);
+    ASSERT_EQ(group.m_vpRuntimes.GetCount(), 2u);
+    EXPECT_EQ(layer.GetBatchCount(), 2u) << "one batch per material";
+    auto* first = static_cast<zILensFlareRsRuntime*>(group.m_vpRuntimes[0]);
+    EXPECT_NE(dynamic_cast<zCAdvancedLensFlareRuntime*>(first), nullptr);
+    EXPECT_EQ(first->m_oEntry.m_pLayer, &layer);
+    EXPECT_EQ(first->m_oEntry.m_pBatch->m_bOcclusion, 1);
+    EXPECT_EQ(first->m_oSource.m_pObject, &placement);
+
+    // A runtime without a source is drawn from the preset record.
+    first->m_oSource = {};
+    const zSLensFlarePlacement preset = first->GetPlacement();
+    EXPECT_TRUE(preset.m_v3Position == zCVec3(0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(preset.m_v3Axis == zCVec3(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(preset.m_fIntensity, 1.0f);
+
+    zUnregisterFromRenderLayers(group);
+    EXPECT_EQ(layer.GetBatchCount(), 0u);
+    EXPECT_EQ(first->m_oEntry.m_pLayer, nullptr);
+    group.AddFlares(layer, false);
+    EXPECT_EQ(layer.GetBatchCount(), 2u);
+  }
+  EXPECT_EQ(layer.GetBatchCount(), 0u) << "a group that goes takes its runtimes out of the layer";
+}
+
+TEST(zLensFlareElement, OldRecordsStoreAHalfSizeVectorWhoseRatioIsWidthOverHeight) {
+  struct Case {
+    const char* version;
+    const char* width;
+    const char* height;
+    zFloat halfHeight;
+    zFloat ratio;
+  };
+  const Case cases[] = {
+      {"1", "0.4", "0.2", 0.2f, 2.0f},
+      {"1", "0.4", "0", 0.0f, 1.0f},   // no height: the quad stays square
+      {"0", "0.3", "0.6", 0.6f, 0.5f},  // version 0 also lacks the texture path
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.version) + " " + c.width + " " + c.height);
+    zCAdvancedLensRenderQuadParam source;
+    source.m_rTexture.Set("samples"_zl, "Flare.dds"_zl);
+    std::vector<std::string> names;
+    std::vector<std::string> values = LensSavedValues(source, &names);
+    ASSERT_EQ(names.back(), "m_bColorVisible");
+    const std::size_t size = LensIndexOf(names, "m_fScreenHalfHeight");
+    values[size] = c.width;
+    values[size + 1] = c.height;
+    values.pop_back();
+    values[0] = c.version;
+    if (std::string(c.version) == "0") {
+      // The texture path follows the material path; both are three texts.
+      values.erase(values.begin() + 4, values.begin() + 7);
+    }
+    zCAdvancedLensRenderQuadParam loaded;
+    zCRecordingSerializer loader(false);
+    loader.Feed(values);
+    ASSERT_TRUE(zSerializeLensFlareElement(loaded, loader));
+    EXPECT_EQ(loader.nextInput, values.size());
+    EXPECT_FLOAT_EQ(loaded.m_fScreenHalfHeight, c.halfHeight);
+    EXPECT_FLOAT_EQ(loaded.m_fWidthHeightRatio, c.ratio);
+    EXPECT_EQ(loaded.m_rTexture.IsNull(), std::string(c.version) == "0");
+  }
+}
+
+TEST(zLensFlareElement, ACutOrNewerRecordIsRefusedWithOneReportAndTheDefaultsStay) {
+  zCAdvancedLensRenderQuadParam source;
+  source.m_fScreenHalfHeight = 0.7f;
+  source.m_fDispersal = -1.0f;
+  const std::vector<std::string> values = LensSavedValues(source);
+  std::vector<std::vector<std::string>> inputs;
+  for (std::size_t n = 0; n < values.size(); ++n) inputs.emplace_back(values.begin(), values.begin() + n);
+  inputs.push_back(values);
+  inputs.back()[0] = "4";
+  for (const auto& input : inputs) {
+    SCOPED_TRACE(input.size());
+    zCAdvancedLensRenderQuadParam loaded;
+    zCRecordingSerializer loader(false);
+    loader.Feed(input);
+    zBeginLoadReports(loader);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(zSerializeLensFlareElement(loaded, loader));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(loaded.m_fScreenHalfHeight, 0.2f);
+    EXPECT_EQ(loaded.m_fDispersal, 1.0f);
+  }
+}
+
+TEST(zLensFlareElement, ANewRecordIsASquareWhiteQuadOfTheSampleMaterial) {
+  zCAdvancedLensRenderQuadParam p;
+  EXPECT_EQ(std::string(p.m_rMaterial.m_sArchive.GetText()), "samples");
+  EXPECT_EQ(std::string(p.m_rMaterial.m_sStream.GetText()), "Lens1.mat.zt");
+  EXPECT_TRUE(p.m_rTexture.IsNull());
+  EXPECT_EQ(p.m_fEmissionAngleMax, 1.5707964f);
+  EXPECT_FLOAT_EQ(p.m_oEmissionAngleIntensity.GetValue(0.6f), 0.6f);
+  EXPECT_FLOAT_EQ(p.m_oIncidenceAngleIntensity.GetValue(1.0f), 0.0f);
+  EXPECT_EQ(p.m_fWidthHeightRatio, 1.0f);
+}
+
+TEST(zHaloLensFlare, AHaloOfMinorVersionZeroKeepsItsDefaultRampAndTheWorldOffsetRoundTrips) {
+  zCHaloLensFlareSettings source;
+  source.m_v3WorldOffset = zCVec3(1.0f, -2.0f, 3.5f);
+  source.m_oIntensityToRadius.SetKey(0.5f, 7.0f);
+  zCRecordingSerializer saver(true);
+  ASSERT_TRUE(source.Serialize(saver));
+  std::vector<std::string> values;
+  for (const auto& op : saver.ops) values.push_back(op.value);
+
+  for (zUInt32 minor : {0u, 1u}) {
+    SCOPED_TRACE(minor);
+    zCHaloLensFlareSettings loaded;
+    zCRecordingSerializer loader(false);
+    loader.storedVersions[zCHaloLensFlareSettings::GetStaticClassId()] = {1, minor};
+    loader.Feed(values);
+    ASSERT_TRUE(loaded.Serialize(loader));
+    EXPECT_TRUE(loaded.m_v3WorldOffset == source.m_v3WorldOffset);
+    EXPECT_FLOAT_EQ(loaded.m_oIntensityToRadius.GetValue(0.5f), minor == 0 ? 0.5f : 7.0f);
+  }
+}
+
+TEST_F(LensLayer, TwoFlaresOfOneMaterialAndTextureShareABatchAndOneDrawCall) {
+  EXPECT_EQ(m_oLayer.GetBatchCount(), 1u);
+  Render();
+  EXPECT_EQ(m_oModule.m_vTriangles, (std::vector<zUInt32>{4u}));
+  // Straight along its axis and straight ahead: the full half height, square in pixels.
+  const zSVertex& corner = m_oModule.m_oLast.m_aVertices[2];
+  EXPECT_NEAR(corner.m_v3Position.m_fY, 0.2f, 1e-3f);
+  EXPECT_NEAR(corner.m_v3Position.m_fX, corner.m_v3Position.m_fY * 720.0f / 1280.0f, 1e-6f);
+}
+
+TEST_F(LensLayer, ANewTextureMovesItsFlareToAnotherBatchAndLeavingEmptiesIt) {
+  m_oSettingsB.m_oParam.m_rTexture.GetHandle() = &m_oTexture2;
+  m_oRuntimeB.SyncSettings();
+  EXPECT_EQ(m_oLayer.GetBatchCount(), 2u);
+  EXPECT_NE(m_oRuntimeA.m_oEntry.m_pBatch, m_oRuntimeB.m_oEntry.m_pBatch);
+  EXPECT_EQ(m_oLayer.m_pFirstBatch, m_oRuntimeB.m_oEntry.m_pBatch) << "a new batch goes to the head";
+  Render();
+  EXPECT_EQ(m_oModule.m_vTriangles, (std::vector<zUInt32>{2u, 2u}));
+
+  m_oLayer.RemoveFlare(m_oRuntimeB.m_oEntry);
+  EXPECT_EQ(m_oLayer.GetBatchCount(), 1u);
+  EXPECT_EQ(m_oLayer.m_apFreeBatches.GetCount(), 1u);
+  EXPECT_EQ(m_oRuntimeB.m_oEntry.m_pLayer, nullptr);
+}
+
+TEST_F(LensLayer, WithoutACameraOrThroughAnOrthographicOneNothingIsDrawnButTheLayerBeginsAndEnds) {
+  m_oLayer.m_pCamera = nullptr;
+  Render();
+  m_oLayer.m_pCamera = &m_oCamera;
+  m_oCamera.m_bOrtho = true;
+  Render();
+  EXPECT_TRUE(m_oModule.m_vTriangles.empty());
+  EXPECT_EQ(m_oModule.m_iBegins, 2);
+  EXPECT_EQ(m_oModule.m_iEnds, 2);
+}
+
+TEST_F(LensLayer, ASourceBehindTheEyeWritesNoQuad) {
+  // Wide enough a cone that only the projection can refuse the source.
+  m_oSettingsA.m_oParam.m_fIncidenceAngleMax = 3.1415926f;
+  m_oLayer.RemoveFlare(m_oRuntimeB.m_oEntry);
+  const zCVec3 back = m_oCamera.m_v3Position * 2.0f;
+  m_oPlacement.m_v3Position = back;
+  m_oPlacement.m_v3Axis = zCVec3(0.0f, 0.0f, 0.0f) - m_oPlacement.m_v3Axis;
+  Render();
+  EXPECT_TRUE(m_oModule.m_vTriangles.empty());
+
+  zCMatrix4 viewProjection;
+  m_oCamera.GetViewProjection(1280, 720, viewProjection);
+  zCVec3 s;
+  zFloat w = 1.0f;
+  EXPECT_FALSE(zProjectFlarePoint(viewProjection, back, s, &w));
+  EXPECT_LE(w, 0.0f);
+}
+
+TEST(zLensLayerSearch, TheSearchByClassFindsTheFirstLensLayerAddedAndNothingInASetWithout) {
+  BuildLensRegistry();
+  zCRenderLayerSet set;
+  const auto add = [&set](zIRenderLayer* p) {
+    set.AddLayer(p);
+    return p;
+  };
+  add(::new (zAlloc(sizeof(zCDependantRenderLayer))) zCDependantRenderLayer());
+  EXPECT_EQ(zFindRenderLayerByClass(set, zCLensRenderLayer::GetStaticMetaClass()), nullptr);
+  zIRenderLayer* first = add(::new (zAlloc(sizeof(zCLensRenderLayer))) zCLensRenderLayer());
+  add(::new (zAlloc(sizeof(zCLensRenderLayer))) zCLensRenderLayer());
+  EXPECT_EQ(zFindRenderLayerByClass(set, zCLensRenderLayer::GetStaticMetaClass()), first);
+  EXPECT_EQ(zFindRenderLayerByClass(set, zIRenderLayer::GetStaticMetaClass()), set.m_apLayers[0]) << "a derived class counts";
+}
