@@ -9,6 +9,7 @@
 #include "engine/render/zGlStateCache.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMaterialOverride.h"
+#include "engine/render/zRenderPass.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zShader.h"
@@ -1049,6 +1050,102 @@ TEST_F(zGlModule, AMeshBufferDrawnThroughAGlslVariantShowsItsUniformColourAndWit
   FillBlack();
   m_module.DrawMeshBuffer(buffer, nullptr, nullptr, nullptr);
   EXPECT_EQ(ReadPixel(kWidth / 2, kHeight / 2), (std::array<int, 4>{0, 255, 0, 255})) << "immediate triangles";
+  m_module.ReleaseMeshBuffer(&buffer);
+  m_module.ReleaseShaderVariant(&variant);
+}
+
+namespace {
+
+// The project's lit sample shader, compiled for the key.
+bool CompileLitSample(zCShaderVariant& variant) {
+  const std::string folder = std::string(ZTEST_SOURCE_DIR) + "/src/engine/render/glengine/shaders/";
+  const std::string vx = folder + "lit.gl.vx", px = folder + "lit.gl.px";
+  return zCompileGlslVariant(variant, zCStringView::FromSz(vx.c_str()), zCStringView::FromSz(px.c_str()));
+}
+
+// A square over the whole view at z = 0 facing +Z, its world and clip space the same.
+void MakeLitSquare(zCMeshBuffer& buffer) {
+  zSTriangleMesh& mesh = buffer.m_oTriMesh;
+  for (const zCVec3& p : {zCVec3(-1.0f, -1.0f, 0.0f), zCVec3(1.0f, -1.0f, 0.0f), zCVec3(1.0f, 1.0f, 0.0f),
+                          zCVec3(-1.0f, 1.0f, 0.0f)}) {
+    zSVertex& v = mesh.m_aVertices.AppendDefault();
+    v.m_v3Position = p;
+    v.m_v3Normal = zCVec3(0.0f, 0.0f, 1.0f);
+  }
+  mesh.m_aTriangles.Append(zSTriangle{0, 1, 2});
+  mesh.m_aTriangles.Append(zSTriangle{0, 2, 3});
+  buffer.m_uDirtyStreams = 0xFFFFFFFFu;
+}
+
+}  // namespace
+
+TEST_F(zGlModule, TheSelectedLightsReachTheLitSampleShaderAsTheirKindsLightThePlane) {
+  zCShaderVariant variant;
+  ASSERT_TRUE(CompileLitSample(variant));
+  zCMeshBuffer buffer;
+  MakeLitSquare(buffer);
+  ASSERT_TRUE(m_module.CreateMeshBuffer(&buffer));
+
+  zSRenderLight omni;
+  omni.m_uKind = zRENDER_LIGHT_OMNI;
+  omni.m_v3Position = zCVec3(0.0f, 0.0f, 1.0f);
+  omni.m_fRangeMin = 0.0f;
+  omni.m_fRangeMax = 3.0f;
+  omni.m_fDiffuseIntensity = 1.0f;
+  zSRenderLight red = omni;
+  red.m_cColor = zCColor(1.0f, 0.0f, 0.0f, 1.0f);
+  zSRenderLight spot = omni;
+  spot.m_uKind = zRENDER_LIGHT_SPOT;
+  spot.m_v3Direction = zCVec3(0.0f, 0.0f, -1.0f);
+  spot.m_fAngleMax = 0.3f;  // reaches about 0.3 around the centre
+  zSRenderLight sun;
+  sun.m_uKind = zRENDER_LIGHT_DIRECTIONAL;
+  sun.m_v3Position = zCVec3(0.0f, 0.0f, 100.0f);  // far beyond its range: a directional light has none
+  sun.m_v3Direction = zCVec3(0.0f, 0.0f, -1.0f);
+  sun.m_fRangeMax = 1.0f;
+  sun.m_fDiffuseIntensity = 0.5f;
+  zSRenderLight ambient = omni;
+  ambient.m_fDiffuseIntensity = 0.0f;
+  ambient.m_fAmbientIntensity = 0.25f;
+  ambient.m_v3Position = zCVec3(0.0f, 0.0f, -1.0f);  // behind the plane: the ambient share still reaches it
+
+  // The corner pixel's centre lies at (-0.98, -0.98) in world space: 1.71 from the omni light, which
+  // then keeps 0.43 of its reach and meets the plane at a cosine of 0.58.
+  struct Case {
+    const char* what;
+    std::vector<zSRenderLight> lights;
+    int centre[3];
+    int corner[3];
+  } cases[] = {
+      {"no light", {}, {0, 0, 0}, {0, 0, 0}},
+      {"white omni light above the centre", {omni}, {170, 170, 170}, {64, 64, 64}},
+      {"red omni light", {red}, {170, 0, 0}, {64, 0, 0}},
+      {"spot light: its cone misses the corner", {spot}, {170, 170, 170}, {0, 0, 0}},
+      {"directional light at half intensity", {sun}, {128, 128, 128}, {128, 128, 128}},
+      {"two lights add", {red, sun}, {255, 128, 128}, {192, 128, 128}},
+      {"ambient share", {ambient}, {42, 42, 42}, {27, 27, 27}},
+  };
+  ResetMatricesAndStates();
+  for (const Case& c : cases) {
+    zSSelectedLights selected;
+    for (const zSRenderLight& light : c.lights) selected.m_aLights[selected.m_uCount++] = light;
+    FillBlack();
+    m_module.BindShaderVariant(&variant);
+    ASSERT_NE(m_module.m_uCurrentProgram, 0u);
+    m_module.m_oParams.m_pModelViewProj->Set(zCMatrix4::Identity);
+    m_module.m_oParams.m_pWorld->Set(zCMatrix4::Identity);
+    m_module.ApplyShaderParams(&variant, &m_module.m_oDrawParams);
+    zSetLightingParams(m_module.m_oLighting, selected, zSShaderVariantKey::kDefaultLow);
+    m_module.ApplyShaderParams(&variant, &m_module.m_oLightingParams);
+    m_module.DrawMeshBuffer(buffer, nullptr, nullptr, nullptr);
+    m_module.UnbindShader();
+    const std::array<int, 4> centre = ReadPixel(kWidth / 2, kHeight / 2), corner = ReadPixel(0, 0);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(centre[k], c.centre[k], 6) << c.what << ", centre channel " << k;
+      EXPECT_NEAR(corner[k], c.corner[k], 6) << c.what << ", corner channel " << k;
+    }
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   m_module.ReleaseMeshBuffer(&buffer);
   m_module.ReleaseShaderVariant(&variant);
 }
