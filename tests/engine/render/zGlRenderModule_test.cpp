@@ -11,6 +11,7 @@
 #include "engine/render/zMaterialOverride.h"
 #include "engine/render/zRenderPass.h"
 #include "engine/render/zRenderSettings.h"
+#include "engine/render/zShadowRenderLayer.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
@@ -1148,6 +1149,108 @@ TEST_F(zGlModule, TheSelectedLightsReachTheLitSampleShaderAsTheirKindsLightThePl
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   m_module.ReleaseMeshBuffer(&buffer);
   m_module.ReleaseShaderVariant(&variant);
+}
+
+TEST_F(zGlModule, AQuadBetweenASpotLightAndThePlaneShadowsTheProbeBehindItAndLeavesOneBesideItLit) {
+  // The map: a depth texture only, as a shadow layer's.
+  zCTexture depth;
+  depth.m_bRenderTarget = 1;
+  BuildTexture(m_module, depth, zTEXTURE_DEPTH, 64, 64, 0);
+  depth.m_uLoaded = 1;
+  depth.m_uWatching = 1;
+  glBindTexture(GL_TEXTURE_2D, GLuint(depth.m_uGlTexture));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  zCRenderTarget target;
+  target.m_bNeedsFramebuffer = 1;
+  target.m_bHasDepth = 1;
+  target.m_uWidth = 64;
+  target.m_uHeight = 64;
+  target.m_hDepthTexture = &depth;
+  ASSERT_TRUE(m_module.CreateRenderTarget(&target));
+
+  // A spot light 4 above the plane looking down; the shadow layer sets up its view and the slot.
+  zSRenderLight spot;
+  spot.m_uKind = zRENDER_LIGHT_SPOT;
+  spot.m_v3Position = zCVec3(0.0f, 0.0f, 4.0f);
+  spot.m_v3Direction = zCVec3(0.0f, 0.0f, -1.0f);
+  spot.m_fAngleMax = 0.6f;
+  spot.m_fRangeMin = 0.0f;
+  spot.m_fRangeMax = 10.0f;
+  spot.m_fDiffuseIntensity = 1.0f;
+  zSShadowSlot slot;
+  slot.m_hDepthTexture = &depth;
+  zCMatrix4 lightView, lightProjection;
+  {
+    zCShadowRenderLayer layer;
+    layer.m_pLight = &spot;
+    layer.m_fCameraNear = 0.5f;
+    layer.m_pSlot = &slot;
+    layer.SetUp();
+    layer.m_pSlot = nullptr;  // the test's own
+    ASSERT_EQ(layer.m_apPasses.GetCount(), 1u);
+    lightView = layer.m_apPasses[0]->m_mView;
+    lightProjection = layer.m_apPasses[0]->m_mProjection;
+  }
+  spot.m_pShadowSlot = &slot;
+
+  // The caster: a quad of half side 0.3 halfway down, whose shadow on the plane has half side 0.6.
+  zCMeshBuffer caster, plane;
+  MakeLitSquare(caster);
+  for (zSVertex& v : caster.m_oTriMesh.m_aVertices) v.m_v3Position = zCVec3(v.m_v3Position.m_fX * 0.3f, v.m_v3Position.m_fY * 0.3f, 2.0f);
+  MakeLitSquare(plane);
+  ASSERT_TRUE(m_module.CreateMeshBuffer(&caster));
+  ASSERT_TRUE(m_module.CreateMeshBuffer(&plane));
+
+  const std::string folder = std::string(ZTEST_SOURCE_DIR) + "/src/engine/render/glengine/shaders/";
+  const std::string casterVx = folder + "_default_vx.gl.vx", casterPx = folder + "shadow.gl.px";
+  zCShaderVariant casting;
+  ASSERT_TRUE(zCompileGlslVariant(casting, zCStringView::FromSz(casterVx.c_str()), zCStringView::FromSz(casterPx.c_str())));
+  zCShaderVariant receiving;
+  receiving.m_oKey.SetBits(zSShaderVariantKey::kDefaultLow | 1u | (1u << 21) | (zUInt64(zRENDER_LIGHT_SPOT) << 24));
+  ASSERT_TRUE(CompileLitSample(receiving));
+
+  ResetMatricesAndStates();
+  m_module.BindRenderTarget(&target);
+  m_module.Clear(false, true, false, zCColor(0.0f, 0.0f, 0.0f, 0.0f), 1.0f);
+  glEnable(GL_DEPTH_TEST);
+  m_module.BindShaderVariant(&casting);
+  ASSERT_NE(m_module.m_uCurrentProgram, 0u);
+  zCMatrix4 lightViewProjection;
+  zCMatrix4::MultiplyFull(lightView, lightProjection, lightViewProjection);
+  m_module.m_oParams.m_pModelViewProj->Set(lightViewProjection);
+  m_module.ApplyShaderParams(&casting, &m_module.m_oDrawParams);
+  m_module.DrawMeshBuffer(caster, nullptr, nullptr, nullptr);
+  m_module.UnbindShader();
+  glDisable(GL_DEPTH_TEST);
+  m_module.BindDefaultFramebuffer();
+
+  ResetMatricesAndStates();
+  FillBlack();
+  m_module.BindShaderVariant(&receiving);
+  ASSERT_NE(m_module.m_uCurrentProgram, 0u);
+  m_module.m_oParams.m_pModelViewProj->Set(zCMatrix4::Identity);
+  m_module.m_oParams.m_pWorld->Set(zCMatrix4::Identity);
+  m_module.ApplyShaderParams(&receiving, &m_module.m_oDrawParams);
+  zSSelectedLights selected;
+  selected.m_aLights[0] = spot;
+  selected.m_uCount = 1;
+  zSetLightingParams(m_module.m_oLighting, selected, receiving.m_oKey.GetBits());
+  m_module.ApplyShaderParams(&receiving, &m_module.m_oLightingParams);
+  m_module.DrawMeshBuffer(plane, nullptr, nullptr, nullptr);
+  m_module.UnbindShader();
+
+  // x = 0.8 on the plane: 4.08 from the light, 0.59 of its reach, at a cosine of 0.98.
+  EXPECT_LT(ReadPixel(kWidth / 2, kHeight / 2)[0], 8) << "in the quad's shadow";
+  EXPECT_NEAR(ReadPixel(58, kHeight / 2)[0], 148, 8) << "beside the shadow";
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  m_module.ReleaseShaderVariant(&casting);
+  m_module.ReleaseShaderVariant(&receiving);
+  m_module.ReleaseMeshBuffer(&caster);
+  m_module.ReleaseMeshBuffer(&plane);
+  m_module.ReleaseRenderTarget(&target);
+  m_module.ReleaseTexture(&depth);
 }
 
 TEST_F(zGlModule, TheScreenQuadCoversTheViewWithTheBoundTextureWhateverTheStates) {
