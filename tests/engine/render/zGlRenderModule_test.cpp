@@ -1625,6 +1625,12 @@ TEST_F(zGlModule, ParticleQuadsFollowTheirOrientationPivotRotationAndMirroredFra
          p.m_v3Axis1 = zCVec3(0.0f, 0.75f, 0.0f);
        },
        {{-0.1f, 0.6f, green}, {0.1f, 0.6f, red}, {0.4f, 0.0f, black}}},
+      {"along an axis, turned to the camera: the axis is the width, the height stays in view",
+       [](zSParticle& p) {
+         p.m_eOrient = 1;
+         p.m_v3Axis2 = zCVec3(1.0f, 0.0f, 0.0f);
+       },
+       {{-0.25f, 0.25f, green}, {0.25f, -0.25f, red}, {0.75f, 0.0f, black}}},
       {"pivot", [](zSParticle& p) { p.m_v2Extra = zCVec2(0.5f, 0.0f); },
        {{-0.75f, 0.0f, red}, {-0.25f, 0.0f, green}, {0.25f, 0.0f, black}}},
       {"quarter turn: the halves lie above each other", [](zSParticle& p) { p.m_fRotation = 1.5707964f; },
