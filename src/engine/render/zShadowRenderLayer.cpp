@@ -327,6 +327,9 @@ void zCShadowRenderLayer::Render(zCRenderLayerSet&, zCGfxView& view) {
     context.m_fFar = pPass->m_fFar;
     pModule->SetProjectionMatrix(pPass->m_mProjection);
     pModule->SetViewMatrix(pPass->m_mView);
+    // The casters' programs read their transform from the view's draw context; the view layer
+    // sets it back to its camera after its shadow layers.
+    view.m_oDrawContext.SetMatrices(pPass->m_mView, pPass->m_mProjection);
     pPass->Render(context);
   }
   pModule->BindRenderTarget(nullptr);

@@ -5,6 +5,7 @@
 #include "engine/render/zRenderItem.h"
 #include "engine/render/zRenderPass.h"
 #include "engine/render/zRenderSettings.h"
+#include "engine/render/zShadowRenderLayer.h"
 #include "engine/render/zTexture.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,36 @@ TEST_F(zObjectKey, TheLayersSelectionGivesTheCountAndAFifthLightGivesFiveOnlyUnd
     const zUInt64 key = zBuildObjectVariantKey(Lit(c.lights));
     EXPECT_EQ(key & kCountBits, LightCount(c.code)) << c.lights << " lights, limit " << int(c.limit);
     EXPECT_EQ(zSShaderVariantKey(key).GetLightKind(0), zUInt32(zRENDER_LIGHT_SPOT)) << c.lights << " lights";
+  }
+}
+
+TEST_F(zObjectKey, ALightWithAShadowSetsItsBitAndTheSettingsQualityOnlyForAReceiverWithShadowsOn) {
+  zSShadowSlot slot;
+  struct Case {
+    const char* what;
+    zUInt8 receives;
+    zUInt8 shadowsOn;
+    zUInt32 shadowedLights;  // bit i: light i of the lists has a shadow
+    zUInt64 shadowBits;      // bits 0 to 6 of the key
+  } cases[] = {
+      {"second and fourth light shadowed", 1, 1, 0xA, 0xA | (2u << 4)},
+      {"no light shadowed: the default quality", 1, 1, 0, 0x30},
+      {"the object receives no shadows", 0, 1, 0xF, 0x30},
+      {"shadows off", 1, 0, 0xF, 0x30},
+      {"a fifth light's shadow has no slot", 1, 1, 0x10, 0x30},
+  };
+  for (const Case& c : cases) {
+    zSObjectKeyInputs in = Lit(5);
+    g_oRenderSettings.m_bLightLimit = 0;
+    g_oRenderSettings.m_uShadowQuality = 2;
+    g_oRenderSettings.m_bShadowsEnabled = c.shadowsOn;
+    m_item.m_bReceivesShadows = c.receives;
+    for (zUInt32 i = 0; i < 5; ++i) m_lists.m_aSpot[i].m_pShadowSlot = (c.shadowedLights >> i) & 1 ? &slot : nullptr;
+    zSSelectedLights selected;
+    const zUInt64 key = zBuildObjectVariantKey(in, &selected);
+    EXPECT_EQ(key & 0x7F, c.shadowBits) << c.what;
+    EXPECT_EQ(selected.m_uCount, 4u) << c.what << ": the lights taken are handed out";
+    EXPECT_EQ(selected.m_aLights[1].m_pShadowSlot, (c.shadowedLights & 2) ? &slot : nullptr) << c.what;
   }
 }
 

@@ -9,7 +9,9 @@
 #include "engine/render/zGlStateCache.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMaterialOverride.h"
+#include "engine/render/zRenderPass.h"
 #include "engine/render/zRenderSettings.h"
+#include "engine/render/zShadowRenderLayer.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
@@ -1053,6 +1055,204 @@ TEST_F(zGlModule, AMeshBufferDrawnThroughAGlslVariantShowsItsUniformColourAndWit
   m_module.ReleaseShaderVariant(&variant);
 }
 
+namespace {
+
+// The project's lit sample shader, compiled for the key.
+bool CompileLitSample(zCShaderVariant& variant) {
+  const std::string folder = std::string(ZTEST_SOURCE_DIR) + "/src/engine/render/glengine/shaders/";
+  const std::string vx = folder + "lit.gl.vx", px = folder + "lit.gl.px";
+  return zCompileGlslVariant(variant, zCStringView::FromSz(vx.c_str()), zCStringView::FromSz(px.c_str()));
+}
+
+// A square over the whole view at z = 0 facing +Z, its world and clip space the same.
+void MakeLitSquare(zCMeshBuffer& buffer) {
+  zSTriangleMesh& mesh = buffer.m_oTriMesh;
+  for (const zCVec3& p : {zCVec3(-1.0f, -1.0f, 0.0f), zCVec3(1.0f, -1.0f, 0.0f), zCVec3(1.0f, 1.0f, 0.0f),
+                          zCVec3(-1.0f, 1.0f, 0.0f)}) {
+    zSVertex& v = mesh.m_aVertices.AppendDefault();
+    v.m_v3Position = p;
+    v.m_v3Normal = zCVec3(0.0f, 0.0f, 1.0f);
+  }
+  mesh.m_aTriangles.Append(zSTriangle{0, 1, 2});
+  mesh.m_aTriangles.Append(zSTriangle{0, 2, 3});
+  buffer.m_uDirtyStreams = 0xFFFFFFFFu;
+}
+
+}  // namespace
+
+TEST_F(zGlModule, TheSelectedLightsReachTheLitSampleShaderAsTheirKindsLightThePlane) {
+  zCShaderVariant variant;
+  ASSERT_TRUE(CompileLitSample(variant));
+  zCMeshBuffer buffer;
+  MakeLitSquare(buffer);
+  ASSERT_TRUE(m_module.CreateMeshBuffer(&buffer));
+
+  zSRenderLight omni;
+  omni.m_uKind = zRENDER_LIGHT_OMNI;
+  omni.m_v3Position = zCVec3(0.0f, 0.0f, 1.0f);
+  omni.m_fRangeMin = 0.0f;
+  omni.m_fRangeMax = 3.0f;
+  omni.m_fDiffuseIntensity = 1.0f;
+  zSRenderLight red = omni;
+  red.m_cColor = zCColor(1.0f, 0.0f, 0.0f, 1.0f);
+  zSRenderLight spot = omni;
+  spot.m_uKind = zRENDER_LIGHT_SPOT;
+  spot.m_v3Direction = zCVec3(0.0f, 0.0f, -1.0f);
+  spot.m_fAngleMax = 0.3f;  // reaches about 0.3 around the centre
+  zSRenderLight sun;
+  sun.m_uKind = zRENDER_LIGHT_DIRECTIONAL;
+  sun.m_v3Position = zCVec3(0.0f, 0.0f, 100.0f);  // far beyond its range: a directional light has none
+  sun.m_v3Direction = zCVec3(0.0f, 0.0f, -1.0f);
+  sun.m_fRangeMax = 1.0f;
+  sun.m_fDiffuseIntensity = 0.5f;
+  zSRenderLight ambient = omni;
+  ambient.m_fDiffuseIntensity = 0.0f;
+  ambient.m_fAmbientIntensity = 0.25f;
+  ambient.m_v3Position = zCVec3(0.0f, 0.0f, -1.0f);  // behind the plane: the ambient share still reaches it
+
+  // The corner pixel's centre lies at (-0.98, -0.98) in world space: 1.71 from the omni light, which
+  // then keeps 0.43 of its reach and meets the plane at a cosine of 0.58.
+  struct Case {
+    const char* what;
+    std::vector<zSRenderLight> lights;
+    int centre[3];
+    int corner[3];
+  } cases[] = {
+      {"no light", {}, {0, 0, 0}, {0, 0, 0}},
+      {"white omni light above the centre", {omni}, {170, 170, 170}, {64, 64, 64}},
+      {"red omni light", {red}, {170, 0, 0}, {64, 0, 0}},
+      {"spot light: its cone misses the corner", {spot}, {170, 170, 170}, {0, 0, 0}},
+      {"directional light at half intensity", {sun}, {128, 128, 128}, {128, 128, 128}},
+      {"two lights add", {red, sun}, {255, 128, 128}, {192, 128, 128}},
+      {"ambient share", {ambient}, {42, 42, 42}, {27, 27, 27}},
+  };
+  ResetMatricesAndStates();
+  for (const Case& c : cases) {
+    zSSelectedLights selected;
+    for (const zSRenderLight& light : c.lights) selected.m_aLights[selected.m_uCount++] = light;
+    FillBlack();
+    m_module.BindShaderVariant(&variant);
+    ASSERT_NE(m_module.m_uCurrentProgram, 0u);
+    m_module.m_oParams.m_pModelViewProj->Set(zCMatrix4::Identity);
+    m_module.m_oParams.m_pWorld->Set(zCMatrix4::Identity);
+    m_module.ApplyShaderParams(&variant, &m_module.m_oDrawParams);
+    zSetLightingParams(m_module.m_oLighting, selected, zSShaderVariantKey::kDefaultLow);
+    m_module.ApplyShaderParams(&variant, &m_module.m_oLightingParams);
+    m_module.DrawMeshBuffer(buffer, nullptr, nullptr, nullptr);
+    m_module.UnbindShader();
+    const std::array<int, 4> centre = ReadPixel(kWidth / 2, kHeight / 2), corner = ReadPixel(0, 0);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(centre[k], c.centre[k], 6) << c.what << ", centre channel " << k;
+      EXPECT_NEAR(corner[k], c.corner[k], 6) << c.what << ", corner channel " << k;
+    }
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  m_module.ReleaseMeshBuffer(&buffer);
+  m_module.ReleaseShaderVariant(&variant);
+}
+
+TEST_F(zGlModule, AQuadBetweenASpotLightAndThePlaneShadowsTheProbeBehindItAndLeavesOneBesideItLit) {
+  // The map: a depth texture only, as a shadow layer's.
+  zCTexture depth;
+  depth.m_bRenderTarget = 1;
+  BuildTexture(m_module, depth, zTEXTURE_DEPTH, 64, 64, 0);
+  depth.m_uLoaded = 1;
+  depth.m_uWatching = 1;
+  glBindTexture(GL_TEXTURE_2D, GLuint(depth.m_uGlTexture));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  zCRenderTarget target;
+  target.m_bNeedsFramebuffer = 1;
+  target.m_bHasDepth = 1;
+  target.m_uWidth = 64;
+  target.m_uHeight = 64;
+  target.m_hDepthTexture = &depth;
+  ASSERT_TRUE(m_module.CreateRenderTarget(&target));
+
+  // A spot light 4 above the plane looking down; the shadow layer sets up its view and the slot.
+  zSRenderLight spot;
+  spot.m_uKind = zRENDER_LIGHT_SPOT;
+  spot.m_v3Position = zCVec3(0.0f, 0.0f, 4.0f);
+  spot.m_v3Direction = zCVec3(0.0f, 0.0f, -1.0f);
+  spot.m_fAngleMax = 0.6f;
+  spot.m_fRangeMin = 0.0f;
+  spot.m_fRangeMax = 10.0f;
+  spot.m_fDiffuseIntensity = 1.0f;
+  zSShadowSlot slot;
+  slot.m_hDepthTexture = &depth;
+  zCMatrix4 lightView, lightProjection;
+  {
+    zCShadowRenderLayer layer;
+    layer.m_pLight = &spot;
+    layer.m_fCameraNear = 0.5f;
+    layer.m_pSlot = &slot;
+    layer.SetUp();
+    layer.m_pSlot = nullptr;  // the test's own
+    ASSERT_EQ(layer.m_apPasses.GetCount(), 1u);
+    lightView = layer.m_apPasses[0]->m_mView;
+    lightProjection = layer.m_apPasses[0]->m_mProjection;
+  }
+  spot.m_pShadowSlot = &slot;
+
+  // The caster: a quad of half side 0.3 halfway down, whose shadow on the plane has half side 0.6.
+  zCMeshBuffer caster, plane;
+  MakeLitSquare(caster);
+  for (zSVertex& v : caster.m_oTriMesh.m_aVertices) v.m_v3Position = zCVec3(v.m_v3Position.m_fX * 0.3f, v.m_v3Position.m_fY * 0.3f, 2.0f);
+  MakeLitSquare(plane);
+  ASSERT_TRUE(m_module.CreateMeshBuffer(&caster));
+  ASSERT_TRUE(m_module.CreateMeshBuffer(&plane));
+
+  const std::string folder = std::string(ZTEST_SOURCE_DIR) + "/src/engine/render/glengine/shaders/";
+  const std::string casterVx = folder + "_default_vx.gl.vx", casterPx = folder + "shadow.gl.px";
+  zCShaderVariant casting;
+  ASSERT_TRUE(zCompileGlslVariant(casting, zCStringView::FromSz(casterVx.c_str()), zCStringView::FromSz(casterPx.c_str())));
+  zCShaderVariant receiving;
+  receiving.m_oKey.SetBits(zSShaderVariantKey::kDefaultLow | 1u | (1u << 21) | (zUInt64(zRENDER_LIGHT_SPOT) << 24));
+  ASSERT_TRUE(CompileLitSample(receiving));
+
+  ResetMatricesAndStates();
+  m_module.BindRenderTarget(&target);
+  m_module.Clear(false, true, false, zCColor(0.0f, 0.0f, 0.0f, 0.0f), 1.0f);
+  glEnable(GL_DEPTH_TEST);
+  m_module.BindShaderVariant(&casting);
+  ASSERT_NE(m_module.m_uCurrentProgram, 0u);
+  zCMatrix4 lightViewProjection;
+  zCMatrix4::MultiplyFull(lightView, lightProjection, lightViewProjection);
+  m_module.m_oParams.m_pModelViewProj->Set(lightViewProjection);
+  m_module.ApplyShaderParams(&casting, &m_module.m_oDrawParams);
+  m_module.DrawMeshBuffer(caster, nullptr, nullptr, nullptr);
+  m_module.UnbindShader();
+  glDisable(GL_DEPTH_TEST);
+  m_module.BindDefaultFramebuffer();
+
+  ResetMatricesAndStates();
+  FillBlack();
+  m_module.BindShaderVariant(&receiving);
+  ASSERT_NE(m_module.m_uCurrentProgram, 0u);
+  m_module.m_oParams.m_pModelViewProj->Set(zCMatrix4::Identity);
+  m_module.m_oParams.m_pWorld->Set(zCMatrix4::Identity);
+  m_module.ApplyShaderParams(&receiving, &m_module.m_oDrawParams);
+  zSSelectedLights selected;
+  selected.m_aLights[0] = spot;
+  selected.m_uCount = 1;
+  zSetLightingParams(m_module.m_oLighting, selected, receiving.m_oKey.GetBits());
+  m_module.ApplyShaderParams(&receiving, &m_module.m_oLightingParams);
+  m_module.DrawMeshBuffer(plane, nullptr, nullptr, nullptr);
+  m_module.UnbindShader();
+
+  // x = 0.8 on the plane: 4.08 from the light, 0.59 of its reach, at a cosine of 0.98.
+  EXPECT_LT(ReadPixel(kWidth / 2, kHeight / 2)[0], 8) << "in the quad's shadow";
+  EXPECT_NEAR(ReadPixel(58, kHeight / 2)[0], 148, 8) << "beside the shadow";
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  m_module.ReleaseShaderVariant(&casting);
+  m_module.ReleaseShaderVariant(&receiving);
+  m_module.ReleaseMeshBuffer(&caster);
+  m_module.ReleaseMeshBuffer(&plane);
+  m_module.ReleaseRenderTarget(&target);
+  m_module.ReleaseTexture(&depth);
+}
+
 TEST_F(zGlModule, TheScreenQuadCoversTheViewWithTheBoundTextureWhateverTheStates) {
   zCTexture texture;
   const zUInt8 rgba[4] = {10, 200, 30, 255};
@@ -1425,6 +1625,12 @@ TEST_F(zGlModule, ParticleQuadsFollowTheirOrientationPivotRotationAndMirroredFra
          p.m_v3Axis1 = zCVec3(0.0f, 0.75f, 0.0f);
        },
        {{-0.1f, 0.6f, green}, {0.1f, 0.6f, red}, {0.4f, 0.0f, black}}},
+      {"along an axis, turned to the camera: the axis is the width, the height stays in view",
+       [](zSParticle& p) {
+         p.m_eOrient = 1;
+         p.m_v3Axis2 = zCVec3(1.0f, 0.0f, 0.0f);
+       },
+       {{-0.25f, 0.25f, green}, {0.25f, -0.25f, red}, {0.75f, 0.0f, black}}},
       {"pivot", [](zSParticle& p) { p.m_v2Extra = zCVec2(0.5f, 0.0f); },
        {{-0.75f, 0.0f, red}, {-0.25f, 0.0f, green}, {0.25f, 0.0f, black}}},
       {"quarter turn: the halves lie above each other", [](zSParticle& p) { p.m_fRotation = 1.5707964f; },

@@ -53,7 +53,10 @@ class FxLoggingModule : public zCCountingRenderModule {
     m_vSets.push_back(params);
   }
   void DrawScreenQuad() override { m_vLog.push_back("quad"); }
-  void DrawItem(const zSRenderItem&, zCGfxView*, zSRenderObjectState&) override { m_vLog.push_back("draw"); }
+  void DrawItem(const zSRenderItem&, zCGfxView* view, zSRenderObjectState&) override {
+    m_vLog.push_back("draw");
+    if (view) m_mDrawViewProjection = view->m_oDrawContext.m_mViewProjection;
+  }
   void BeginMaterial(zCMaterial* material) override { m_pLastMaterial = material; }
   int Count(const std::string& prefix) const {
     int n = 0;
@@ -63,6 +66,7 @@ class FxLoggingModule : public zCCountingRenderModule {
   std::vector<std::string> m_vLog;
   std::vector<zCShaderParamSet*> m_vSets;
   zCMaterial* m_pLastMaterial = nullptr;
+  zCMatrix4 m_mDrawViewProjection;  // what the objects' programs read of the view at the last draw
 };
 
 std::vector<std::string>* g_pFxReports = nullptr;
@@ -344,6 +348,10 @@ TEST_F(ShadowsAndEffects, AMapDrawsDepthOnlyWithTheCasterMaterialAndGlobalShadow
   const std::vector<std::string> expected = {"target 2048", "clear depth", "draw", "target window"};
   EXPECT_EQ(m_module.m_vLog, expected);
   EXPECT_EQ(m_module.m_pLastMaterial, zMaterialOf(layer->m_hMaterial));
+  // The casters' programs place them through the light's view, not the camera's.
+  zCMatrix4 lightViewProjection;
+  zCMatrix4::MultiplyFull(layer->m_apPasses[0]->m_mView, layer->m_apPasses[0]->m_mProjection, lightViewProjection);
+  for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(m_module.m_mDrawViewProjection.value[i], lightViewProjection.value[i]) << i;
   EXPECT_EQ(zMaterialOf(layer->m_hMaterial)->m_eFaceCulling, 2u) << "back faces while the setting byte is clear";
   EXPECT_EQ(g_oRenderSettings.m_bShadowsEnabled, 1);
   g_oRenderSettings.m_bShadowFrontFaceCulling = 1;

@@ -36,9 +36,10 @@ zSObjectKeyInputs zObjectKeyInputsOf(const zCMaterial& material, const zSRenderI
   return in;
 }
 
-zUInt64 zBuildObjectVariantKey(const zSObjectKeyInputs& in) {
+zUInt64 zBuildObjectVariantKey(const zSObjectKeyInputs& in, zSSelectedLights* pSelected) {
   const zCMaterial* material = in.m_pMaterial;
   const bool lit = zObjectIsLit(in);
+  if (pSelected) pSelected->m_uCount = 0;
 
   // a
   zUInt64 key = zSShaderVariantKey::kDefaultLow;
@@ -48,9 +49,22 @@ zUInt64 zBuildObjectVariantKey(const zSObjectKeyInputs& in) {
   if (!lit) {
     key = WithLightCount(key, kUnlit);
   } else {
-    // The selection's light factor scales only the lights it hands out, which nothing uploads yet.
     static const zSRenderContext kNoContext;
-    zSelectObjectLights(*in.m_pItem, key, kNoContext, nullptr);
+    zSSelectedLights own;
+    zSSelectedLights& selected = pSelected ? *pSelected : own;
+    zSelectObjectLights(*in.m_pItem, key, kNoContext, &selected);
+    // A light's shadow is sampled only by objects that receive shadows while shadows are on; the
+    // map's quality then comes from the settings instead of the default.
+    if (in.m_pItem->m_bReceivesShadows && g_oRenderSettings.m_bShadowsEnabled) {
+      bool shadowed = false;
+      for (zUInt32 i = 0; i < selected.m_uCount; ++i) {
+        if (!selected.m_aLights[i].m_pShadowSlot) continue;
+        key |= Bit(i);
+        shadowed = true;
+      }
+      const zUInt32 quality = g_oRenderSettings.m_uShadowQuality < 7 ? g_oRenderSettings.m_uShadowQuality : 7;
+      if (shadowed) key = (key & ~(zUInt64(7) << 4)) | (zUInt64(quality) << 4);
+    }
   }
 
   // c

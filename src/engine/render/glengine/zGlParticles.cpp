@@ -30,7 +30,9 @@ void ParticleQuadAxes(const zSParticle& p, const zSRenderViewContext& view, zCVe
       const zCVec3& axis = p.m_v3Axis2;
       zCVec3 towards(0.0f, 0.0f, 1.0f);
       (p.m_v3Position - view.m_v3CameraPos).SafeNormalizeTo(towards);
-      up = zCVec3::Cross(zCVec3::Cross(towards, axis), axis);
+      // Across both the axis and the line of sight, so that the quad turns its face to the camera;
+      // crossing once more with the axis would lay it in the line of sight, seen edge-on.
+      up = zCVec3::Cross(towards, axis);
       up.SafeNormalize();
       up *= halfHeight;
       side = axis * halfWidth;

@@ -98,6 +98,7 @@ void zCGlRenderModule::Start() {
   m_oParams.m_pTexture0 = m_oViewParams.AddTextureParam(names.m_oTexture0);
   m_oParams.m_pSpecularTexture = m_oViewParams.AddTextureParam(names.m_oSpecularTexture);
   m_oParams.m_pNormalTexture = m_oViewParams.AddTextureParam(names.m_oNormalTexture);
+  zAddLightingParams(m_oLightingParams, m_oLighting);
 }
 
 void zCGlRenderModule::Stop() {
@@ -106,6 +107,7 @@ void zCGlRenderModule::Stop() {
   m_oViewParams.Clear();
   m_oLightingParams.Clear();
   m_oParams = zSStandardParams();
+  m_oLighting = zSLightingParams();
 }
 
 zCString zCGlRenderModule::GetName() const { return zCString("GL render module"_zl); }
@@ -298,9 +300,8 @@ void zCGlRenderModule::BeginObject(zCMaterial* material, const zSRenderItem& ite
   }
   const zSRenderViewContext& context = DrawContextOf(view);
   const zSObjectKeyInputs in = zObjectKeyInputsOf(*material, item, context, state);
-  // The lighting set holds this object's lights only.
-  m_oLightingParams.Clear();
-  const zUInt64 key = zBuildObjectVariantKey(in);
+  zSSelectedLights lights;
+  const zUInt64 key = zBuildObjectVariantKey(in, &lights);
   const bool lit = zObjectIsLit(in);
 
   zCShaderVariant* variant = zShaderVariantOf(shader->GetVariant(key));
@@ -315,7 +316,12 @@ void zCGlRenderModule::BeginObject(zCMaterial* material, const zSRenderItem& ite
   zCMatrix4::MultiplyFull(item.m_mWorld, context.m_mViewProjection, modelViewProj);
   m_oParams.m_pWorld->Set(item.m_mWorld);
   m_oParams.m_pModelViewProj->Set(modelViewProj);
-  if (lit && !m_oLightingParams.m_apParams.IsEmpty()) ApplyShaderParams(variant, &m_oLightingParams);
+  if (lit) {
+    // The lighting set holds this object's lights only.
+    ClearChangedMarks(m_oLightingParams);
+    zSetLightingParams(m_oLighting, lights, key);
+    if (!m_oLightingParams.m_apParams.IsEmpty()) ApplyShaderParams(variant, &m_oLightingParams);
+  }
 
   m_oParams.m_pViewPos->Set(context.m_v3CameraPos);
   m_oParams.m_pViewMatrix->Set(context.m_mView);

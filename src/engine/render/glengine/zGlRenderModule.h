@@ -12,6 +12,8 @@
 #include "engine/render/zShaderVariantKey.h"
 
 // One particle to draw with its squared distance to the camera.
+struct zSSelectedLights;
+
 struct zSParticleListEntry {
   const zSParticle* m_pParticle;
   zFloat m_fDistance2;
@@ -111,6 +113,16 @@ class zCGlRenderModule : public zIRenderModule {
   zCShaderParamSet m_oDrawParams;
   zCShaderParamSet m_oViewParams;
   zCShaderParamSet m_oLightingParams;
+  struct zSLightingParams {
+    zCMatrix4ShaderParam* m_pColors = nullptr;
+    zCMatrix4ShaderParam* m_pPositions = nullptr;
+    zCMatrix4ShaderParam* m_pDirections = nullptr;
+    zCMatrix4ShaderParam* m_pRanges = nullptr;
+    zCMatrix4ShaderParam* m_pIntensities = nullptr;
+    zCMatrix4ShaderParam* m_apShadowMatrix[4] = {nullptr, nullptr, nullptr, nullptr};
+    zCTextureShaderParam* m_apShadowMap[4] = {nullptr, nullptr, nullptr, nullptr};
+    zCMatrix4ShaderParam* m_pShadowSizes = nullptr;
+  } m_oLighting;
   struct zSStandardParams {
     zCMatrix4ShaderParam* m_pWorld = nullptr;
     zCMatrix4ShaderParam* m_pModelViewProj = nullptr;
@@ -205,8 +217,24 @@ struct zSObjectKeyInputs {
 
 // The key of one object draw. The steps run in a fixed order because later ones overwrite bit fields
 // that earlier ones wrote. A lit object's light count and light kinds come from the render layers'
-// light selection (zSelectObjectLights).
-zUInt64 zBuildObjectVariantKey(const zSObjectKeyInputs& in);
+// light selection (zSelectObjectLights), which also hands the lights it took to pSelected when given
+// (none for an unlit object); a light with a shadow sets its shadow bit, and the settings' shadow
+// quality, when the object receives shadows and shadows are on.
+zUInt64 zBuildObjectVariantKey(const zSObjectKeyInputs& in, zSSelectedLights* pSelected = nullptr);
+
+// The lighting set of one object draw. The GL path uploads only floats, 4x4 matrices and 2D
+// samplers, so the lights travel as columns of 4x4 matrices, column i for light slot i of the key
+// (slots past the lights taken stay zero):
+//   "lightColors"       colour r, g, b, a
+//   "lightPositions"    position x, y, z, and the light's kind
+//   "lightDirections"   unit axis x, y, z, and the cosine of a spot light's half angle
+//   "lightRanges"       range start, range end (raised to start + 0.01 when not beyond it), 0, 0
+//   "lightIntensities"  ambient, diffuse, specular, 0
+// and for each slot whose shadow bit the key has: "shadowMatrix<i>" (world to map texture space),
+// "shadowMap<i>" (the map's depth texture) and column i of "shadowSizes" (the map's width, height
+// and their inverses). Add makes the parameters once; Set writes one object's lights into them.
+void zAddLightingParams(zCShaderParamSet& set, zCGlRenderModule::zSLightingParams& out);
+void zSetLightingParams(const zCGlRenderModule::zSLightingParams& params, const zSSelectedLights& lights, zUInt64 key);
 // Lighting applies to an item without particles, not self-illuminated, in a view that does not
 // disable it, with light lists.
 bool zObjectIsLit(const zSObjectKeyInputs& in);
