@@ -222,11 +222,25 @@ void zCGlWindow::CallDestroyListeners() {
 
 void zCGlWindow::CallActivationListeners(bool bActive) {
   m_bActive = bActive ? 1 : 0;
-  const auto& listeners = bActive ? m_aActivationListeners : m_aDeactivationListeners;
-  for (zUInt i = 0; i < listeners.GetCount(); ++i) {
-    const auto entry = listeners[i];
-    entry.m_pfnCallback(entry.m_pUserData, *this);
+  (bActive ? m_oActivationListeners : m_oDeactivationListeners).Invoke(*this);
+}
+
+zHCursor zCGlWindow::SetWindowCursor(zHCursor hCursor) {
+  const zHCursor hPrevious = zGetCustomCursor();
+  zSetCustomCursor(hCursor);
+  return hPrevious;
+}
+
+void zCGlWindow::ClipCursor(bool bClip) {
+  if (!bClip) {
+    zReleaseCursorClip();
+    return;
   }
+  zInt32 x, y, iWidth, iHeight, iLeft, iTop, iRight, iBottom;
+  GetPosition(x, y);
+  GetSize(iWidth, iHeight);
+  GetBorders(iLeft, iTop, iRight, iBottom);
+  zClipCursor(x + iLeft, y + iTop, x + iWidth - iRight, y + iHeight - iBottom);
 }
 
 void zCGlWindow::CallDroppedFileListeners(const zCString& path) {

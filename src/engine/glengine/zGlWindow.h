@@ -4,7 +4,9 @@
 // cache, and the listeners that hear of its close requests, destruction, activation and dropped files.
 
 #include "common/core/zArray.h"
+#include "common/core/zCallbackList.h"
 #include "common/core/zString.h"
+#include "common/core/zSystem.h"
 #include "common/core/zTypes.h"
 #include "engine/app/zEngineWindow.h"
 #include "engine/render/zGlStateCache.h"
@@ -79,8 +81,13 @@ class zCGlWindow : public zIEngineWindow {
 
   void AddCloseListener(CloseFn pfn, void* pUserData) { m_aCloseListeners.Append({pfn, pUserData}); }
   void AddDestroyListener(WindowFn pfn, void* pUserData) { m_aDestroyListeners.Append({pfn, pUserData}); }
-  void AddActivationListener(WindowFn pfn, void* pUserData) { m_aActivationListeners.Append({pfn, pUserData}); }
-  void AddDeactivationListener(WindowFn pfn, void* pUserData) { m_aDeactivationListeners.Append({pfn, pUserData}); }
+  void AddActivationListener(WindowFn pfn, void* pUserData) { m_oActivationListeners.Add({pUserData, pfn}); }
+  void AddDeactivationListener(WindowFn pfn, void* pUserData) { m_oDeactivationListeners.Add({pUserData, pfn}); }
+  // Also from inside the walk, even by the listener being called: the next one is not skipped.
+  void RemoveActivationListener(WindowFn pfn, void* pUserData) { m_oActivationListeners.Remove({pUserData, pfn}); }
+  void RemoveDeactivationListener(WindowFn pfn, void* pUserData) {
+    m_oDeactivationListeners.Remove({pUserData, pfn});
+  }
   void AddDroppedFileListener(DropFn pfn, void* pUserData) { m_aDroppedFileListeners.Append({pfn, pUserData}); }
 
   // Listener walks. A listener added during a close or destroy walk is called in the same walk; the
@@ -89,6 +96,12 @@ class zCGlWindow : public zIEngineWindow {
   void CallActivationListeners(bool bActive);
   void CallDroppedFileListeners(const zCString& path);
   bool HasCloseListeners() const { return m_aCloseListeners.GetCount() != 0; }
+
+  // The pointer's shape over the engine's windows; answers the shape set before (null: the arrow).
+  zHCursor SetWindowCursor(zHCursor hCursor);
+  // With the flag the pointer is held inside the client area (the outer rectangle less the
+  // borders) in screen coordinates; without it the pointer goes free.
+  void ClipCursor(bool bClip);
 
   zSGlStateCache& GetStateCache() { return m_oStateCache; }
   zIEngine* GetEngine() const { return m_pEngine; }
@@ -100,8 +113,8 @@ class zCGlWindow : public zIEngineWindow {
 
   zCTArray<zSWindowListener<CloseFn>> m_aCloseListeners;
   zCTArray<zSWindowListener<WindowFn>> m_aDestroyListeners;
-  zCTArray<zSWindowListener<WindowFn>> m_aDeactivationListeners;
-  zCTArray<zSWindowListener<WindowFn>> m_aActivationListeners;
+  zCTCallbackList<zCGlWindow&> m_oDeactivationListeners;
+  zCTCallbackList<zCGlWindow&> m_oActivationListeners;
   zCTArray<zSWindowListener<DropFn>> m_aDroppedFileListeners;
   zIEngine* m_pEngine = nullptr;
   zIUIDesktop* m_pUIManager = nullptr;

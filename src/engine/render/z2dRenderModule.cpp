@@ -148,6 +148,111 @@ void zDrawTextInRect(zI2dRenderModule& module, const zCFont& font, const zCStrin
 }
 
 // ---------------------------------------------------------------------------------------------------
+// Context shapes and text
+
+namespace {
+
+zCVec2 ContextPoint(const zCInt2& p) { return zCVec2(zFloat(p.m_iX), zFloat(p.m_iY)); }
+
+}  // namespace
+
+void zDraw2dLineF(const zS2dDrawContext& context, const zCVec2& from, const zCVec2& to, zFloat width,
+                  const zCColor& colour) {
+  if (context.m_pModule)
+    context.m_pModule->DrawLine(context.ToScreen(from), context.ToScreen(to), context.m_fScale * width, colour);
+}
+
+void zDraw2dLine(const zS2dDrawContext& context, const zCInt2& from, const zCInt2& to, zFloat width,
+                 const zCColor& colour) {
+  zDraw2dLineF(context, ContextPoint(from), ContextPoint(to), width, colour);
+}
+
+void zFill2dGradientRect(const zS2dDrawContext& context, const zCInt2& position, const zCInt2& size,
+                         const zCColor (&colours)[4]) {
+  if (context.m_pModule)
+    context.m_pModule->FillGradientRect(context.ToScreen(ContextPoint(position)),
+                                        context.ToScreenSize(ContextPoint(size)), colours);
+}
+
+void zFill2dRectF(const zS2dDrawContext& context, const zCVec2& position, const zCVec2& size, const zCColor& colour) {
+  if (context.m_pModule) context.m_pModule->FillRect(context.ToScreen(position), context.ToScreenSize(size), colour);
+}
+
+void zFill2dRect(const zS2dDrawContext& context, const zCInt2& position, const zCInt2& size, const zCColor& colour) {
+  zFill2dRectF(context, ContextPoint(position), ContextPoint(size), colour);
+}
+
+void zDraw2dRectF(const zS2dDrawContext& context, const zCVec2& position, const zCVec2& size, zFloat width,
+                  const zCColor& colour) {
+  if (context.m_pModule)
+    context.m_pModule->DrawRect(context.ToScreen(position), context.ToScreenSize(size), context.m_fScale * width,
+                                colour);
+}
+
+void zDraw2dRect(const zS2dDrawContext& context, const zCInt2& position, const zCInt2& size, zFloat width,
+                 const zCColor& colour) {
+  zDraw2dRectF(context, ContextPoint(position), ContextPoint(size), width, colour);
+}
+
+void zDraw2dArrow(const zS2dDrawContext& context, const zCVec2& from, const zCVec2& to, zFloat headSize, zFloat width,
+                  const zCColor& colour) {
+  if (context.m_pModule)
+    context.m_pModule->DrawArrow(context.ToScreen(from), context.ToScreen(to), context.m_fScale * headSize,
+                                 context.m_fScale * width, colour);
+}
+
+void zDraw2dFrame(const zS2dDrawContext& context, zCTexture* texture, const zCVec2& position, const zCVec2& size,
+                  const zCColor& colour) {
+  if (context.m_pModule)
+    context.m_pModule->DrawFrame(texture, context.ToScreen(position), context.ToScreenSize(size), colour);
+}
+
+void zDraw2dFrameEx(const zS2dDrawContext& context, zCTexture* texture, const zCVec2& position, const zCVec2& size,
+                    zFloat border, const zCColor& colour) {
+  if (context.m_pModule)
+    context.m_pModule->DrawFrameEx(texture, context.ToScreen(position), context.ToScreenSize(size), border, colour);
+}
+
+void zDraw2dTextAtF(const zS2dDrawContext& context, const zCFont* font, const zCStringView& text,
+                    const zCVec2& position, const zCColor& colour, zFloat scale) {
+  if (context.m_pModule && text.GetLength() != 0)
+    context.m_pModule->DrawText(font, text, context.ToScreen(position), colour, context.m_fScale * scale);
+}
+
+void zDraw2dTextAt(const zS2dDrawContext& context, const zCFont* font, const zCStringView& text,
+                   const zCInt2& position, const zCColor& colour, zFloat scale) {
+  zDraw2dTextAtF(context, font, text, ContextPoint(position), colour, scale);
+}
+
+void zDraw2dTextF(const zS2dDrawContext& context, const zCFont* font, const zCStringView& text,
+                  const zCVec2& position, const zCVec2& size, const zCColor& colour, zFloat scale, zUInt32 hAlign,
+                  zUInt32 vAlign, bool wrap) {
+  if (!context.m_pModule || text.GetLength() == 0) return;
+  const zCVec2 min = context.ToScreen(position), extent = context.ToScreenSize(size);
+  context.m_pModule->DrawTextBox(font, text, min, zCVec2(min.m_fX + extent.m_fX, min.m_fY + extent.m_fY), colour,
+                                 context.m_fScale * scale, hAlign, vAlign, wrap);
+}
+
+void zDraw2dText(const zS2dDrawContext& context, const zCFont* font, const zCStringView& text, const zCInt2& position,
+                 const zCInt2& size, const zCColor& colour, zFloat scale, zUInt32 hAlign, zUInt32 vAlign, bool wrap) {
+  zDraw2dTextF(context, font, text, ContextPoint(position), ContextPoint(size), colour, scale, hAlign, vAlign, wrap);
+}
+
+void zDraw2dCircle(const zS2dDrawContext& context, const zCVec2& centre, zFloat radius, zFloat width,
+                   const zCColor& colour) {
+  if (!context.m_pModule) return;
+  constexpr zUInt kSegments = 12;
+  constexpr zFloat kStep = 0.5235988f;  // 30 degrees
+  zCVec2 points[kSegments + 1];
+  for (zUInt i = 0; i < kSegments; ++i) {
+    const zFloat angle = zFloat(i) * kStep;
+    points[i] = zCVec2(centre.m_fX + std::cos(angle) * radius, centre.m_fY + std::sin(angle) * radius);
+  }
+  points[kSegments] = points[0];
+  context.m_pModule->DrawLineStrip(points, kSegments + 1, width, colour);
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Textures
 
 zCTexture* zResolve2dTexture(const zCResourceHandle& texture) {

@@ -131,7 +131,47 @@ struct zS2dDrawContext {
   zCVec2 ToScreen(const zCVec2& p) const {
     return zCVec2(m_v2Offset.m_fX + m_fScale * p.m_fX, m_v2Offset.m_fY + m_fScale * p.m_fY);
   }
+  zCVec2 ToScreenSize(const zCVec2& s) const { return zCVec2(m_fScale * s.m_fX, m_fScale * s.m_fY); }
 };
+
+// The shapes and text of a context: positions become offset + scale x p, sizes scale x s, and line
+// widths, arrow heads and text scales scale x value, before the module's operation of the same kind
+// draws them. The integer forms take their coordinates as whole pixels of the context. Nothing is
+// drawn without a module.
+void zDraw2dLine(const zS2dDrawContext& context, const zCInt2& from, const zCInt2& to, zFloat width,
+                 const zCColor& colour);
+void zDraw2dLineF(const zS2dDrawContext& context, const zCVec2& from, const zCVec2& to, zFloat width,
+                  const zCColor& colour);
+// Corner colours top-left, bottom-left, bottom-right, top-right.
+void zFill2dGradientRect(const zS2dDrawContext& context, const zCInt2& position, const zCInt2& size,
+                         const zCColor (&colours)[4]);
+void zFill2dRect(const zS2dDrawContext& context, const zCInt2& position, const zCInt2& size, const zCColor& colour);
+void zFill2dRectF(const zS2dDrawContext& context, const zCVec2& position, const zCVec2& size, const zCColor& colour);
+void zDraw2dRect(const zS2dDrawContext& context, const zCInt2& position, const zCInt2& size, zFloat width,
+                 const zCColor& colour);
+void zDraw2dRectF(const zS2dDrawContext& context, const zCVec2& position, const zCVec2& size, zFloat width,
+                  const zCColor& colour);
+void zDraw2dArrow(const zS2dDrawContext& context, const zCVec2& from, const zCVec2& to, zFloat headSize, zFloat width,
+                  const zCColor& colour);
+void zDraw2dFrame(const zS2dDrawContext& context, zCTexture* texture, const zCVec2& position, const zCVec2& size,
+                  const zCColor& colour);
+// The border stays in pixels of the texture: it also picks the texture's slices.
+void zDraw2dFrameEx(const zS2dDrawContext& context, zCTexture* texture, const zCVec2& position, const zCVec2& size,
+                    zFloat border, const zCColor& colour);
+void zDraw2dTextAt(const zS2dDrawContext& context, const zCFont* font, const zCStringView& text,
+                   const zCInt2& position, const zCColor& colour, zFloat scale);
+void zDraw2dTextAtF(const zS2dDrawContext& context, const zCFont* font, const zCStringView& text,
+                    const zCVec2& position, const zCColor& colour, zFloat scale);
+// The text in the box from the position to position + size.
+void zDraw2dText(const zS2dDrawContext& context, const zCFont* font, const zCStringView& text, const zCInt2& position,
+                 const zCInt2& size, const zCColor& colour, zFloat scale, zUInt32 hAlign, zUInt32 vAlign, bool wrap);
+void zDraw2dTextF(const zS2dDrawContext& context, const zCFont* font, const zCStringView& text,
+                  const zCVec2& position, const zCVec2& size, const zCColor& colour, zFloat scale, zUInt32 hAlign,
+                  zUInt32 vAlign, bool wrap);
+// A closed strip of twelve segments, 30 degrees each, starting at centre + (radius, 0). Unlike the
+// other context operations it draws in the module's pixels: the context only lends its module.
+void zDraw2dCircle(const zS2dDrawContext& context, const zCVec2& centre, zFloat radius, zFloat width,
+                   const zCColor& colour);
 
 // The texture functions of a context; positions in context coordinates, nothing without a module.
 void zDraw2dTextureQuad(const zS2dDrawContext& context, const zCColor& colour, const zCVec2& corner1,

@@ -49,8 +49,8 @@ void zIRenderModule::CreateDefaultResources() {
               zRESOURCE_FOLLOW_FILE);
   zGetFont(m_hDefaultFont, zSystemFontRef());
   MakePixelTexture(m_hWhiteTexture, {255, 255, 255, 255});
-  MakePixelTexture(m_hBlackTexture, {0, 0, 0, 0});
-  MakePixelTexture(m_hGreyTexture, {136, 136, 136, 136});
+  MakePixelTexture(m_hBlackTexture, {0, 0, 0, 255});
+  MakePixelTexture(m_hGreyTexture, {136, 136, 136, 255});
   // A normal of (0, 0, 1) in tangent space.
   MakePixelTexture(m_hFlatNormalTexture, {128, 128, 255, 255});
   const zCResourceRef dynamic(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass());

@@ -2,12 +2,15 @@
 
 #include "engine/glengine/zGlEngine.h"
 #include "engine/render/zGlStateCache.h"
+#include "platform/window/zwinDesktop.h"
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -47,10 +50,38 @@ void DrawTexturedQuad(GLuint texture, int width, int height) {
 }
 
 int g_iMakeCurrentCalls = 0;
+void (*s_pfnLeave)(void*, zCGlWindow&) = nullptr;
 int CountingMakeCurrent(SDL_Window* pWindow, void* pContext) {
   ++g_iMakeCurrentCalls;
   return SDL_GL_MakeCurrent(pWindow, pContext);
 }
+
+
+// The desktop services of the window system, with the pointer's shape and confinement written to
+// a log instead of reaching the display.
+std::vector<std::string> g_aWindowCursorLog;
+
+class zCWindowCursorRecorder {
+ public:
+  zCWindowCursorRecorder() {
+    g_aWindowCursorLog.clear();
+    m_backend = zwin::DefaultDesktop();
+    m_backend.setCursor = [](void* cursor) {
+      g_aWindowCursorLog.push_back("cursor " + std::to_string(reinterpret_cast<std::uintptr_t>(cursor)));
+    };
+    m_backend.clipCursor = [](const zwin::Rect* r) {
+      g_aWindowCursorLog.push_back(r ? "clip " + std::to_string(r->left) + " " + std::to_string(r->top) + " " +
+                                           std::to_string(r->right) + " " + std::to_string(r->bottom)
+                                     : std::string("clip off"));
+    };
+    m_pPrevious = zwin::SetDesktopBackend(&m_backend);
+  }
+  ~zCWindowCursorRecorder() { zwin::SetDesktopBackend(m_pPrevious); }
+
+ private:
+  zwin::DesktopBackend m_backend;
+  const zwin::DesktopBackend* m_pPrevious;
+};
 
 class zGlWindowTest : public ::testing::Test {
  protected:
@@ -177,4 +208,61 @@ TEST(zEnumDisplayDevices, ListsTheVirtualScreenAsAPrimaryDeviceAtTheOrigin) {
   EXPECT_EQ(devices[0].m_iTop, 0);
   EXPECT_GT(devices[0].m_iWidth, 0);
   EXPECT_FALSE(devices[0].m_sName.IsEmpty());
+}
+
+TEST_F(zGlWindowTest, SettingACursorAnswersThePreviousOneAndClippingHoldsThePointerInTheClientArea) {
+  zCGlWindow& window = *m_engine.GetMainGlWindow();
+  const zHCursor hBefore = zGetCustomCursor();
+  zCWindowCursorRecorder recorder;
+  void* const hFirst = reinterpret_cast<void*>(std::uintptr_t(0x10));
+  void* const hSecond = reinterpret_cast<void*>(std::uintptr_t(0x20));
+  EXPECT_EQ(window.SetWindowCursor(hFirst), hBefore);
+  EXPECT_EQ(window.SetWindowCursor(hSecond), hFirst);
+  EXPECT_EQ((std::vector<std::string>{"cursor 16", "cursor 32"}), g_aWindowCursorLog);
+  EXPECT_EQ(window.SetWindowCursor(hBefore), hSecond);
+
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window.GetHandle().SdlWindow(), &x, &y);
+  SDL_GetWindowSize(window.GetHandle().SdlWindow(), &w, &h);
+  g_aWindowCursorLog.clear();
+  window.ClipCursor(true);
+  window.ClipCursor(false);
+  EXPECT_EQ((std::vector<std::string>{"clip " + std::to_string(x) + " " + std::to_string(y) + " " +
+                                          std::to_string(x + w) + " " + std::to_string(y + h),
+                                      "clip off"}),
+            g_aWindowCursorLog);
+}
+
+TEST_F(zGlWindowTest, ActivationMessagesCallEachListenerOnceInOrderEvenWhenOneLeavesDuringTheWalk) {
+  zCGlWindow& window = *m_engine.GetMainGlWindow();
+  static std::string s_sCalls;
+  s_sCalls.clear();
+  const zCGlWindow::WindowFn note = [](void* pName, zCGlWindow& w) {
+    s_sCalls += static_cast<const char*>(pName);
+    s_sCalls += w.m_bActive ? "+" : "-";
+  };
+  const zCGlWindow::WindowFn leave = [](void* pName, zCGlWindow& w) {
+    s_sCalls += static_cast<const char*>(pName);
+    w.RemoveActivationListener(+[](void*, zCGlWindow&) {}, nullptr);  // not on the list: no effect
+    w.RemoveActivationListener(s_pfnLeave, pName);
+  };
+  s_pfnLeave = leave;
+  char a[] = "a", b[] = "b", c[] = "c", d[] = "d";
+  window.AddActivationListener(note, a);
+  window.AddActivationListener(leave, b);
+  window.AddActivationListener(note, c);
+  window.AddDeactivationListener(note, d);
+  zwin::Message message;
+  message.kind = zwin::MessageKind::Activate;
+  message.value = 1;
+  zGlEngineWndProc(window.GetHandle(), message, &window);
+  EXPECT_EQ(s_sCalls, "a+bc+");
+  zGlEngineWndProc(window.GetHandle(), message, &window);
+  EXPECT_EQ(s_sCalls, "a+bc+a+c+");
+  message.value = 0;
+  zGlEngineWndProc(window.GetHandle(), message, &window);
+  EXPECT_EQ(s_sCalls, "a+bc+a+c+d-");
+  window.RemoveActivationListener(note, a);
+  window.RemoveActivationListener(note, c);
+  window.RemoveDeactivationListener(note, d);
 }

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 namespace {
@@ -349,6 +350,50 @@ TEST_F(zCFontFixture, TextInABoxIsPlacedByItsAlignments) {
   const zCVec2 wrapped = zTextInRectOrigin(m_oFont, "ab"_zl, min, max, 1.0f, zTEXT_ALIGN_RIGHT, zTEXT_ALIGN_MIDDLE, true);
   EXPECT_EQ(wrapped.m_fX, 10.0f);
   EXPECT_EQ(wrapped.m_fY, 40.0f);
+}
+
+
+// Keeps the first corner of the first quad of each textured-quad call: where a text begins.
+class zCTextStartRecorder : public zI2dRenderModule {
+ public:
+  zCString GetName() const override { return zCString("Text start recorder"_zl); }
+  void DrawTexturedQuads(zCTexture*, const zS2dQuad* quads, zUInt count, bool) override {
+    if (count != 0) m_aStarts.push_back(zCVec2(quads[0].m_fX0, quads[0].m_fY0));
+  }
+  std::vector<zCVec2> m_aStarts;
+};
+
+TEST(zFontTextInRect, TheTextBeginsWhereItsAlignmentsScaleAndWrapPutIt) {
+  BuildFontRegistry();
+  // Line height 20, base 16 (a descent of 4); every glyph is 10 wide and starts at its pen position.
+  std::string fnt = "info face=\"Box\" size=20\ncommon lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1 packed=0\n"
+                    "page id=0 file=\"b_0.png\"\nchars count=6\n" +
+                    CharLine(' ', 0, 0, 0, 0, 0, 0, 10);
+  for (char c = 'a'; c <= 'e'; ++c) fnt += CharLine(c, 0, 0, 10, 20, 0, 0, 10);
+  fnt += "kernings count=0\n";
+  zCFont font;
+  ASSERT_TRUE(zCFont::ParseFnt(font.m_oAttributes, fnt.data(), zUInt32(fnt.size()), "box.fnt"_zl));
+  const struct {
+    zUInt32 m_uHAlign, m_uVAlign;
+    zFloat m_fScale;
+    bool m_bWrap;
+    zCVec2 m_v2Start;
+  } cases[] = {
+      {zTEXT_ALIGN_CENTRE, zTEXT_ALIGN_BOTTOM, 1.0f, false, zCVec2(75, 76)},
+      {zTEXT_ALIGN_CENTRE, zTEXT_ALIGN_BOTTOM, 2.0f, false, zCVec2(50, 52)},
+      {zTEXT_ALIGN_LEFT, zTEXT_ALIGN_MIDDLE, 1.0f, false, zCVec2(0, 40)},
+      {zTEXT_ALIGN_RIGHT, zTEXT_ALIGN_TOP, 1.0f, false, zCVec2(150, 0)},
+      // Wrapping draws on the left whatever the alignment asks.
+      {zTEXT_ALIGN_RIGHT, zTEXT_ALIGN_TOP, 1.0f, true, zCVec2(0, 0)},
+  };
+  for (const auto& c : cases) {
+    zCTextStartRecorder module;
+    zDrawTextInRect(module, font, "abcde"_zl, zCVec2(0, 0), zCVec2(200, 100), zCColor(1, 1, 1, 1), c.m_fScale,
+                    c.m_uHAlign, c.m_uVAlign, c.m_bWrap);
+    ASSERT_EQ(module.m_aStarts.size(), 1u);
+    EXPECT_EQ(module.m_aStarts[0], c.m_v2Start) << c.m_uHAlign << " " << c.m_uVAlign << " " << c.m_fScale;
+  }
+  zGetTextureManager().DestroyAll();
 }
 
 }  // namespace

@@ -81,8 +81,8 @@ TEST_F(RenderModules, StartMakesTheDefaultsAndASecondStartReleasesTheFirst) {
     zUInt32 pixel;
   } cases[] = {
       {"white", &module.m_hWhiteTexture, 0xFFFFFFFFu},
-      {"black", &module.m_hBlackTexture, 0x00000000u},
-      {"grey", &module.m_hGreyTexture, 0x88888888u},
+      {"black", &module.m_hBlackTexture, 0xFF'00'00'00u},  // (0, 0, 0, 255)
+      {"grey", &module.m_hGreyTexture, 0xFF'88'88'88u},   // (136, 136, 136, 255)
       {"flat normal", &module.m_hFlatNormalTexture, 0xFF'FF'80'80u},  // (128, 128, 255, 255)
   };
   for (const Case& c : cases) {
@@ -108,9 +108,12 @@ TEST_F(RenderModules, StartMakesTheDefaultsAndASecondStartReleasesTheFirst) {
   EXPECT_EQ(firstMaterial->GetUseCount(), 0u);
   EXPECT_EQ(defaultTexture->GetUseCount(), defaultUses) << "the shared default is held once";
 
-  module.ReleaseResources();
-  for (zCResourceHandle* h : {&module.m_hDefaultTexture, &module.m_hWhiteTexture, &module.m_hBlackTexture,
-                              &module.m_hGreyTexture, &module.m_hFlatNormalTexture, &module.m_hDefaultMaterial,
-                              &module.m_hWireframeMaterial, &module.m_h2dMaterial})
-    EXPECT_TRUE(h->IsEmpty());
+  // A second release finds nothing left to let go and changes nothing.
+  for (int round = 0; round < 2; ++round) {
+    module.ReleaseResources();
+    for (zCResourceHandle* h : {&module.m_hDefaultFont, &module.m_hDefaultTexture, &module.m_hWhiteTexture,
+                                &module.m_hBlackTexture, &module.m_hGreyTexture, &module.m_hFlatNormalTexture,
+                                &module.m_hDefaultMaterial, &module.m_hWireframeMaterial, &module.m_h2dMaterial})
+      EXPECT_TRUE(h->IsEmpty()) << round;
+  }
 }

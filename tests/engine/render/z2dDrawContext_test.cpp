@@ -1,0 +1,155 @@
+#include "engine/render/z2dRenderModule.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A 2D module that draws nothing and keeps what reaches its primitives. The base's composite
+// shapes reach DrawLine and FillRectGradient, so they are recorded as the lines and fills they
+// become.
+class zCRecording2dModule : public zI2dRenderModule {
+ public:
+  struct zSLine {
+    zCVec2 m_v2From, m_v2To;
+    zFloat m_fWidth;
+  };
+  struct zSText {
+    std::string m_sText;
+    zCVec2 m_v2Min, m_v2Max;
+    zFloat m_fScale;
+    bool m_bBox;
+  };
+
+  zCString GetName() const override { return zCString("Recording 2D module"_zl); }
+  void DrawLine(const zCVec2& p0, const zCVec2& p1, zFloat width, const zCColor&) override {
+    m_aLines.push_back({p0, p1, width});
+  }
+  void FillRectGradient(const zCVec2& position, const zCVec2& size, const zCColor (&)[4]) override {
+    m_aFills.push_back({position, size});
+  }
+  void DrawText(const zCFont*, const zCStringView& text, const zCVec2& position, const zCColor&,
+                zFloat scale) override {
+    m_aTexts.push_back({std::string(text.GetText(), text.GetLength()), position, position, scale, false});
+  }
+  void DrawTextBox(const zCFont*, const zCStringView& text, const zCVec2& min, const zCVec2& max, const zCColor&,
+                   zFloat scale, zUInt32, zUInt32, bool) override {
+    m_aTexts.push_back({std::string(text.GetText(), text.GetLength()), min, max, scale, true});
+  }
+
+  std::vector<zSLine> m_aLines;
+  std::vector<std::pair<zCVec2, zCVec2>> m_aFills;
+  std::vector<zSText> m_aTexts;
+};
+
+using zTLine2 = std::vector<zFloat>;  // x0, y0, x1, y1, width
+
+std::vector<zTLine2> Recorded2dLines(const zCRecording2dModule& module) {
+  std::vector<zTLine2> out;
+  for (const auto& l : module.m_aLines)
+    out.push_back({l.m_v2From.m_fX, l.m_v2From.m_fY, l.m_v2To.m_fX, l.m_v2To.m_fY, l.m_fWidth});
+  return out;
+}
+
+const zCColor k2dContextInk(1.0f, 0.0f, 0.0f, 1.0f);
+
+TEST(z2dDrawContext, ShapesBecomeTheLinesOfTheirOffsetAndScale) {
+  const struct {
+    const char* m_pName;
+    zFloat m_fScale;
+    zCVec2 m_v2Offset;
+    std::function<void(const zS2dDrawContext&)> m_fnDraw;
+    std::vector<zTLine2> m_aLines;
+  } cases[] = {
+      {"arrow", 1.0f, zCVec2(0, 0),
+       [](const zS2dDrawContext& c) { zDraw2dArrow(c, zCVec2(0, 0), zCVec2(10, 0), 2.0f, 1.0f, k2dContextInk); },
+       {{0, 0, 10, 0, 1}, {10, 0, 6, -2, 1}, {10, 0, 6, 2, 1}}},
+      // The head vector stays b - a = 0: both head lines run from the tip to the tip.
+      {"zero-length arrow", 1.0f, zCVec2(0, 0),
+       [](const zS2dDrawContext& c) { zDraw2dArrow(c, zCVec2(3, 4), zCVec2(3, 4), 2.0f, 1.0f, k2dContextInk); },
+       {{3, 4, 3, 4, 1}, {3, 4, 3, 4, 1}, {3, 4, 3, 4, 1}}},
+      {"empty rectangle", 1.0f, zCVec2(0, 0),
+       [](const zS2dDrawContext& c) { zDraw2dRect(c, zCInt2(5, 6), zCInt2(0, 0), 1.0f, k2dContextInk); },
+       {{5, 6, 5, 6, 1}, {5, 6, 5, 6, 1}, {5, 6, 5, 6, 1}, {5, 6, 5, 6, 1}}},
+      {"scaled line", 2.0f, zCVec2(5, 5),
+       [](const zS2dDrawContext& c) { zDraw2dLine(c, zCInt2(1, 1), zCInt2(2, 1), 1.5f, k2dContextInk); },
+       {{7, 7, 9, 7, 3}}},
+      {"scaled float rectangle", 2.0f, zCVec2(5, 5),
+       [](const zS2dDrawContext& c) { zDraw2dRectF(c, zCVec2(1, 1), zCVec2(2, 1), 1.0f, k2dContextInk); },
+       {{7, 7, 11, 7, 2}, {11, 7, 11, 9, 2}, {11, 9, 7, 9, 2}, {7, 9, 7, 7, 2}}},
+      {"scaled arrow", 2.0f, zCVec2(1, 0),
+       [](const zS2dDrawContext& c) { zDraw2dArrow(c, zCVec2(0, 0), zCVec2(5, 0), 1.0f, 1.0f, k2dContextInk); },
+       {{1, 0, 11, 0, 2}, {11, 0, 7, -2, 2}, {11, 0, 7, 2, 2}}},
+  };
+  for (const auto& c : cases) {
+    zCRecording2dModule module;
+    zS2dDrawContext context{&module, c.m_fScale, c.m_v2Offset};
+    c.m_fnDraw(context);
+    EXPECT_EQ(Recorded2dLines(module), c.m_aLines) << c.m_pName;
+  }
+}
+
+TEST(z2dDrawContext, TheModulesTransformedPolylineDrawsItsSegmentsScaledAndMoved) {
+  zCRecording2dModule module;
+  const zCVec2 points[] = {zCVec2(0, 0), zCVec2(1, 1)};
+  module.DrawPolylineScaled(points, 2, 1.0f, k2dContextInk, zCVec2(2, 2), zCVec2(10, 0));
+  EXPECT_EQ(Recorded2dLines(module), (std::vector<zTLine2>{{10, 0, 12, 2, 1}}));
+  module.m_aLines.clear();
+  module.DrawPolylineScaled(points, 1, 1.0f, k2dContextInk, zCVec2(2, 2), zCVec2(10, 0));
+  EXPECT_TRUE(module.m_aLines.empty());
+}
+
+TEST(z2dDrawContext, FillsAndTextsTakeTheContextsPlaceSizeAndScale) {
+  zCRecording2dModule module;
+  const zS2dDrawContext context{&module, 2.0f, zCVec2(5, 5)};
+  zFill2dRect(context, zCInt2(1, 2), zCInt2(3, 4), k2dContextInk);
+  const zCColor corners[4] = {k2dContextInk, k2dContextInk, k2dContextInk, k2dContextInk};
+  zFill2dGradientRect(context, zCInt2(0, 0), zCInt2(1, 1), corners);
+  ASSERT_EQ(module.m_aFills.size(), 2u);
+  EXPECT_EQ(module.m_aFills[0].first, zCVec2(7, 9));
+  EXPECT_EQ(module.m_aFills[0].second, zCVec2(6, 8));
+  EXPECT_EQ(module.m_aFills[1].first, zCVec2(5, 5));
+  EXPECT_EQ(module.m_aFills[1].second, zCVec2(2, 2));
+
+  zDraw2dTextAt(context, nullptr, "at"_zl, zCInt2(1, 0), k2dContextInk, 1.5f);
+  zDraw2dTextF(context, nullptr, "box"_zl, zCVec2(1, 1), zCVec2(10, 4), k2dContextInk, 1.0f, zTEXT_ALIGN_CENTRE,
+               zTEXT_ALIGN_MIDDLE, false);
+  zDraw2dTextAt(context, nullptr, ""_zl, zCInt2(1, 0), k2dContextInk, 1.0f);
+  ASSERT_EQ(module.m_aTexts.size(), 2u);
+  EXPECT_EQ(module.m_aTexts[0].m_sText, "at");
+  EXPECT_EQ(module.m_aTexts[0].m_v2Min, zCVec2(7, 5));
+  EXPECT_EQ(module.m_aTexts[0].m_fScale, 3.0f);
+  EXPECT_FALSE(module.m_aTexts[0].m_bBox);
+  EXPECT_EQ(module.m_aTexts[1].m_v2Min, zCVec2(7, 7));
+  EXPECT_EQ(module.m_aTexts[1].m_v2Max, zCVec2(27, 15));
+  EXPECT_EQ(module.m_aTexts[1].m_fScale, 2.0f);
+  EXPECT_TRUE(module.m_aTexts[1].m_bBox);
+
+  // Without a module nothing is drawn and nothing fails.
+  zFill2dRect(zS2dDrawContext{}, zCInt2(1, 2), zCInt2(3, 4), k2dContextInk);
+}
+
+TEST(z2dDrawContext, ACircleIsAClosedStripOfThirteenPointsInTheModulesPixels) {
+  zCRecording2dModule module;
+  // The context's scale and offset do not apply to the circle.
+  const zS2dDrawContext context{&module, 3.0f, zCVec2(100, 100)};
+  zDraw2dCircle(context, zCVec2(0, 0), 10.0f, 1.0f, k2dContextInk);
+  ASSERT_EQ(module.m_aLines.size(), 12u);
+  EXPECT_EQ(module.m_aLines.front().m_v2From, zCVec2(10, 0));
+  EXPECT_EQ(module.m_aLines.back().m_v2To, zCVec2(10, 0));
+  for (size_t i = 0; i < module.m_aLines.size(); ++i) {
+    const zCVec2& p = module.m_aLines[i].m_v2From;
+    EXPECT_NEAR(p.m_fX, 10.0f * std::cos(zFloat(i) * 0.5235988f), 1e-4f) << i;
+    EXPECT_NEAR(p.m_fY, 10.0f * std::sin(zFloat(i) * 0.5235988f), 1e-4f) << i;
+    EXPECT_EQ(module.m_aLines[i].m_fWidth, 1.0f);
+    if (i > 0) {
+      EXPECT_EQ(module.m_aLines[i - 1].m_v2To, p) << i;
+    }
+  }
+}
+
+}  // namespace
