@@ -16,6 +16,7 @@
 #include "engine/audio/zFModCategories.h"
 #include "engine/audio/zFModEvents.h"
 #include "engine/audio/zFModModule.h"
+#include "engine/components/zStaticMeshGo.h"
 #include "engine/game/zGameAtom.h"
 #include "engine/game/zUniqueNameAccess.h"
 #include "engine/golibrary/zCameraSceneContext.h"
@@ -37,7 +38,8 @@
   ROW(zCFModCodeDrivenEventParameter) ROW(zCFModCodeDrivenEvent) ROW(zCFModEventReverbPreset) ROW(zCFModCue) \
   ROW(zCFModEventCategory) ROW(zCFModEventCategorySetup) \
   ROW(zIUniqueNameAccess) ROW(zIGameLeaf) ROW(zCCameraSceneContext) \
-  ROW(zCAnimGraphic3dObject)
+  ROW(zCAnimGraphic3dObject) \
+  ROW(zCStaticMeshGO)
 // clang-format on
 
 namespace {
