@@ -16,6 +16,7 @@
 #include "engine/audio/zFModCategories.h"
 #include "engine/audio/zFModEvents.h"
 #include "engine/audio/zFModModule.h"
+#include "engine/components/zStaticMeshGo.h"
 #include "engine/game/zGameAtom.h"
 #include "engine/game/zUniqueNameAccess.h"
 #include "engine/golibrary/zCameraSceneContext.h"
@@ -40,7 +41,8 @@
   ROW(zIUniqueNameAccess) ROW(zIGameLeaf) ROW(zCCameraSceneContext) \
   ROW(zCAnimGraphic3dObject) \
   ROW(zILensFlareRsSettings) ROW(zCAdvancedLensFlareSettings) ROW(zCHaloLensFlareSettings) \
-  ROW(zILensFlareRsRuntime) ROW(zCAdvancedLensFlareRuntime) ROW(zCHaloLensFlareRuntime)
+  ROW(zILensFlareRsRuntime) ROW(zCAdvancedLensFlareRuntime) ROW(zCHaloLensFlareRuntime) \
+  ROW(zCStaticMeshGO)
 // clang-format on
 
 namespace {

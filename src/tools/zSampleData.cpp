@@ -10,12 +10,16 @@
 #include "common/math/zTriangleMesh.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "engine/audio/zSound.h"
+#include "engine/components/zStaticMeshGo.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/render/zFont.h"
 #include "engine/render/zImage.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zTexture.h"
+#include "engine/scene3d/zGeometry.h"
+#include "common/files/zResourceImporter.h"
+#include "common/reflection/zBinarySaver.h"
 #include "engine/game/zGameStream.h"
 #include "engine/game/zLevelStream.h"
 #include "platform/audio/zsndCodec.h"
@@ -472,12 +476,31 @@ constexpr zSSampleMesh kMeshes[] = {
     {"Asteroid", "Rock.mat.zt", &BuildNoisySphere},
 };
 
-// No resource class reads a mesh file on its own yet (geometries will hold them): each mesh is
-// written as the resource layer writes cooked copies, the root "Cache" of a binary object file,
-// with its buffer in full and its material by path.
-bool WriteMeshes(zSSampleWriter& w) {
+// The direction the menu level's directional light shines in, and the share of light every face
+// gets: the meshes carry their shading from that light in their vertex colours, so that they look
+// lit whether or not the module that draws them lights them.
+const zCVec3 kSunDirection = zCVec3(-0.48f, -0.6f, -0.64f);
+constexpr float kBakedAmbient = 0.3f;
+
+void BakeSunShading(zSTriangleMesh& mesh) {
+  zCVec3 toSun(-kSunDirection.m_fX, -kSunDirection.m_fY, -kSunDirection.m_fZ);
+  toSun.Normalize();
+  for (zSVertex& v : mesh.m_aVertices) {
+    const float lambert = std::max(0.0f, zCVec3::Dot(v.m_v3Normal, toSun));
+    const float value = std::min(1.0f, kBakedAmbient + (1.0f - kBakedAmbient) * lambert);
+    v.m_oColor = zCColor(value, value, value, 1.0f);
+  }
+}
+
+// Each geometry file holds its one mesh in full (its buffer too) and its material by path: the
+// geometry's own binary form, the root "Cache" of a binary object file, which the geometry manager
+// reads for a ".zgeo" stream.
+bool WriteGeometries(zSSampleWriter& w) {
   for (const zSSampleMesh& spec : kMeshes) {
-    zCMesh* mesh = new zCMesh();
+    zCGeometry* geometry = new zCGeometry();
+    zCResourceHandle& handle = geometry->m_vMeshes.AppendDefault();
+    zGetMesh(handle, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMesh::GetStaticMetaClass()), 0);
+    zCMesh* mesh = zMeshOf(handle);
     zGetMaterial(mesh->m_hMaterial,
                  zCResourceRef("Materials"_zl, zCStringView::FromSz(spec.m_pszMaterial), zCMaterial::GetStaticMetaClass()));
     zGetMeshBuffer(mesh->m_hMeshBuffer, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMeshBuffer::GetStaticMetaClass()), 4);
@@ -486,16 +509,41 @@ bool WriteMeshes(zSSampleWriter& w) {
     spec.m_pfnBuild(triangles);
     zSTriangleMesh::ComputeNormals(triangles);
     zSTriangleMesh::ComputeTangents(triangles);
+    BakeSunShading(triangles);
     triangles.m_sDbgName = zCStringView::FromSz(spec.m_pszName);
     buffer->ComputeBounds();
     mesh->m_sOriginalName = zCStringView::FromSz(spec.m_pszName);
-    const std::string path = std::string("Meshes/") + spec.m_pszName + ".Mesh.gen";
-    const bool made = w.MakeFolderOf(path);
-    if (made) mesh->SaveCookedCopy(nullptr, zCString(ViewOf(w.Full(path))));
-    delete mesh;
+    geometry->UpdateBox();
+    const std::string path = std::string("Meshes/") + spec.m_pszName + ".zgeo";
+    bool saved = false;
+    if (w.MakeFolderOf(path)) {
+      zCBinarySaver saver;
+      saved = saver.OpenFile(w.Full(path).c_str()) && zSerializeCacheRoot(saver, geometry);
+      saver.CloseFile();
+    }
+    delete geometry;
+    zGetMeshManager().PurgeUnusedAll(false);
     zGetMeshBufferManager().PurgeUnusedAll(false);
-    if (!made || !zIsFile(ViewOf(w.Full(path)))) return w.Fail(path, "could not be written");
-    w.Record(path, zESampleFileKind::CookedMesh);
+    if (!saved || !zIsFile(ViewOf(w.Full(path)))) return w.Fail(path, "could not be written");
+    w.Record(path, zESampleFileKind::Geometry);
+  }
+  return true;
+}
+
+// Each geometry read once through its manager, which writes its cooked copy as on the program's
+// first start.
+bool CookGeometries(zSSampleWriter& w) {
+  for (const zSSampleMesh& spec : kMeshes) {
+    const std::string stream = std::string(spec.m_pszName) + ".zgeo";
+    std::string cooked;
+    if (!w.CookedPathOf("Meshes", stream.c_str(), *zCGeometry::GetStaticMetaClass(), cooked)) return false;
+    zCResourceHandle handle;
+    zGetGeometry(handle, zCResourceRef("Meshes"_zl, ViewOf(stream), zCGeometry::GetStaticMetaClass()));
+    const bool read = handle.Peek() && !handle.Peek()->HoldsDefaultContent();
+    handle.Release();
+    zGetGeometryManager().PurgeUnusedAll(false);
+    if (!read || !zIsFile(ViewOf(w.Full(cooked)))) return w.Fail(cooked, "was not cooked");
+    w.Record(cooked, zESampleFileKind::CookedGeometry);
   }
   return true;
 }
@@ -504,9 +552,21 @@ bool WriteMeshes(zSSampleWriter& w) {
 
 constexpr const char* kMenuLevel = "MenuBg.level.zt";
 
-// The level holds no objects yet: cameras, lights and meshes become level objects only with their
-// game-object classes. Its cooked copy is left to the game stream's first load: it records the
-// level file's host path, which differs from checkout to checkout.
+// Where the menu level's meshes stand; the stand-in game's camera looks at them from +Z.
+struct zSSampleMeshObject {
+  const char* m_pszName;
+  const char* m_pszGeometry;
+  zCVec3 m_v3Position;
+  float m_fScale;
+};
+const zSSampleMeshObject kMenuMeshObjects[] = {
+    {"HexPrism", "HexPrism.zgeo", zCVec3(-1.1f, 0.0f, 0.0f), 1.0f},
+    {"Asteroid", "Asteroid.zgeo", zCVec3(1.2f, 0.1f, -0.4f), 0.9f},
+};
+
+// The meshes are static-mesh objects of the level, each holding its geometry through its geometry
+// component. Its cooked copy is left to the game stream's first load: it records the level file's
+// host path, which differs from checkout to checkout.
 bool WriteMenuLevel(zSSampleWriter& w) {
   zCGameLevelIdentifier id;
   id.m_oIdentifier.m_oRef.Set("Zt"_zl, zCStringView::FromSz(kMenuLevel));
@@ -515,6 +575,17 @@ bool WriteMenuLevel(zSSampleWriter& w) {
   id.m_sLevelShortId = "MenuBg"_zl;
   zCGameLevelLinks links;
   zCGameLevel level;
+  for (const zSSampleMeshObject& spec : kMenuMeshObjects) {
+    auto* object = static_cast<zCStaticMeshGO*>(zNewInstance(*zCStaticMeshGO::GetStaticMetaClass()));
+    object->m_sGoName = zCStringView::FromSz(spec.m_pszName);
+    object->SetPosition(spec.m_v3Position);
+    // An eighth of a turn about X shows the prism's cap and its wall at once.
+    if (spec.m_pszName[0] == 'H') object->SetRotation(zCQuaternion(0.38268343f, 0.0f, 0.0f, 0.9238795f));
+    object->m_oGeometryCpt.m_oGeometryRef.Set("Meshes"_zl, zCStringView::FromSz(spec.m_pszGeometry));
+    object->m_oGeometryCpt.m_v3Scale = zCVec3(spec.m_fScale, spec.m_fScale, spec.m_fScale);
+    object->m_pLevel = &level;
+    level.m_vpGos.Append(object);
+  }
   const std::string path = std::string("Zt/") + kMenuLevel;
   if (!w.MakeFolderOf(path) || !zSaveLevelStreamText(w.Full(path).c_str(), false, &id, &links, &level))
     return w.Fail(path, "could not be written");
@@ -713,7 +784,7 @@ bool zWriteSampleDataRoot(const std::string& folder, std::vector<zSSampleFile>* 
   const bool ok = WriteShaders(w) && WriteTextureSources(w) && WriteMenuLevel(w) && WriteTextTables(w) &&
                   WriteSounds(w) && WriteSystemFont(w) && RescanArchives(w) && WriteCookedTextures(w) &&
                   WriteCookedFontPage(w) && WriteMaterials(w) &&
-                  RescanArchives(w) && CookMaterials(w) && WriteMeshes(w) &&
+                  RescanArchives(w) && CookMaterials(w) && WriteGeometries(w) && RescanArchives(w) && CookGeometries(w) &&
                   CompileTextTables(w) && CookSounds(w);
   ReleaseAllResources();
   zDestroyAllArchives();

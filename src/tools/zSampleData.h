@@ -15,7 +15,8 @@ enum class zESampleFileKind {
   CookedTexture,
   Material,
   CookedMaterial,
-  CookedMesh,       // a mesh with its buffer and a material path, as a binary "Cache" file
+  Geometry,         // a geometry with its mesh in full and a material path, as a binary "Cache" file
+  CookedGeometry,
   Level,
   TextTable,        // the csv source of a sentence table
   CompiledText,     // the compiled sentence files (main file and column files)

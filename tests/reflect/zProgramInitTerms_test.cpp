@@ -1,7 +1,7 @@
 // The program's units give every start-up record that has work its body; the records whose
 // subsystem does not exist here are the only ones left empty.
 #include "engine/app/zInitTermTable.h"
-#include "reflect/zProgramUnits.h"
+#include "game/flow/zProgramUnits.h"
 #include "zTestProcess.h"
 
 #include <gtest/gtest.h>

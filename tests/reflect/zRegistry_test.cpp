@@ -102,9 +102,9 @@ TEST(zRegistry, TheScanFindsAPlantedClassThatNoListAnnounces) {
 TEST(zRegistry, EveryClassGivenTheReflectionMacroInTheSourceTreeIsAnnounced) {
   zStartProgramRegistry();
   const std::filesystem::path root = std::filesystem::path(ZTEST_SOURCE_DIR) / "src";
-  // The program entry's two stand-ins for the game are announced by the entry itself, which no test
-  // program links.
-  const std::filesystem::path entry = root / "main.cpp";
+  // The program's two stand-ins for the game are announced by its start-up itself, which only the
+  // program and its start-up test run.
+  const std::filesystem::path entry = root / "game/flow/zVhStandIn.cpp";
   std::vector<std::string> names;
   for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
     const std::string extension = item.path().extension().string();

@@ -8,12 +8,16 @@
 #include "common/files/zLocalText.h"
 #include "common/files/zMiniIni.h"
 #include "common/files/zResource.h"
+#include "engine/components/zStaticMeshGo.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/render/zImage.h"
 #include "engine/render/zFont.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zTexture.h"
+#include "engine/scene3d/zGeometry.h"
+#include "common/files/zResourceImporter.h"
+#include "common/reflection/zBinaryLoader.h"
 #include "engine/game/zGameStream.h"
 #include "engine/game/zLevelStream.h"
 #include "platform/audio/zsndCodec.h"
@@ -22,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -109,6 +114,18 @@ std::string SourceOfCooked(const std::string& cooked) {
   path = path.substr(0, path.rfind(".gen"));
   return path.substr(0, path.rfind('.'));
 }
+
+// The geometry file's own content, read as its loader reads it but outside the geometry manager: a
+// managed geometry turns a mesh it cannot give a device object (no GL here) into the placeholder.
+struct zSReadGeometry {
+  zCGeometry geometry;
+  bool ok = false;
+  explicit zSReadGeometry(const std::string& full) {
+    zCBinaryLoader loader;
+    ok = loader.OpenFile(full.c_str()) && zSerializeCacheRoot(loader, &geometry);
+  }
+  zCMesh* Mesh() const { return geometry.GetMeshCount() == 1 ? zMeshOf(geometry.GetMesh(0)) : nullptr; }
+};
 
 // Loads one generated file through the loader the engine uses for it; a failure says which.
 void ExpectLoads(const std::string& root, const zSSampleFile& file) {
@@ -201,16 +218,26 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       }
       break;
     }
-    case zESampleFileKind::CookedMesh: {
-      const std::string bytes = zTestFolder::Read(full);
-      zCMesh* mesh = new zCMesh();
-      EXPECT_TRUE(zLoadCookedBytes(*mesh, bytes.data(), zUInt32(bytes.size()), SampleView(full)));
+    case zESampleFileKind::Geometry:
+    case zESampleFileKind::CookedGeometry: {
+      const std::string source = file.m_eKind == zESampleFileKind::Geometry ? file.m_sPath : SourceOfCooked(file.m_sPath);
+      // Not through the manager: without GL a managed geometry's meshes become placeholders and
+      // take their materials' content with them.
+      (void)source;
+      const zSReadGeometry read(full);
+      ASSERT_TRUE(read.ok);
+      EXPECT_FALSE(read.geometry.GetBox().IsEmpty());
+      zCMesh* mesh = read.Mesh();
+      ASSERT_NE(mesh, nullptr);
       ASSERT_NE(mesh->UiGetMeshBuffer(), nullptr);
       EXPECT_GT(mesh->UiGetMeshBuffer()->m_oTriMesh.GetNbTriangles(), 0u);
+      // The material by path, a file of the data root that loads on its own.
       ASSERT_NE(mesh->UiGetMaterial(), nullptr);
       EXPECT_FALSE(mesh->UiGetMaterial()->IsDynamic());
-      EXPECT_FALSE(mesh->UiGetMaterial()->HoldsDefaultContent());
-      delete mesh;
+      EXPECT_TRUE(mesh->UiGetMaterial()->GetRef().m_sArchive.Equals("Materials"_zl));
+      zCResourceHandle material;
+      zGetMaterial(material, zCResourceRef("Materials"_zl, mesh->UiGetMaterial()->GetRef().m_sStream, zCMaterial::GetStaticMetaClass()));
+      EXPECT_FALSE(material.Peek()->HoldsDefaultContent());
       break;
     }
     case zESampleFileKind::Level: {
@@ -219,6 +246,17 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       zCGameLevel level;
       EXPECT_TRUE(zReadLevelStreamFromText(full.c_str(), &id, &links, &level));
       EXPECT_STREQ(id.GetLevelShortId().GetText(), "MenuBg");
+      // Every mesh of the level stands in it as a static mesh naming a geometry of the data root.
+      int meshes = 0;
+      for (zCGameObject* object : level.m_vpGos) {
+        auto* mesh = dynamic_cast<zCStaticMeshGO*>(object);
+        if (!mesh) continue;
+        ++meshes;
+        const zCResourceRef& geometry = mesh->m_oGeometryCpt.m_oGeometryRef;
+        EXPECT_TRUE(geometry.m_sArchive.Equals("Meshes"_zl)) << mesh->m_sGoName.GetText();
+        EXPECT_TRUE(std::filesystem::is_regular_file(root + "Meshes/" + std::string(geometry.m_sStream.GetText()))) << mesh->m_sGoName.GetText();
+      }
+      EXPECT_EQ(meshes, 2);
       zCResourceHandle handle;
       zGetGameStream(handle, RefOf(file.m_sPath, zCGameStream::GetStaticMetaClass()));
       ASSERT_TRUE(IsLoadedResource(handle));
@@ -320,14 +358,23 @@ TEST(zSampleData, MeshTrianglesFaceOutwards) {
   zCSampleRootScope scope(root.folder.Path());
   int meshes = 0;
   for (const zSSampleFile& file : root.files) {
-    if (file.m_eKind != zESampleFileKind::CookedMesh) continue;
+    if (file.m_eKind != zESampleFileKind::Geometry) continue;
     SCOPED_TRACE(file.m_sPath);
     ++meshes;
-    const std::string bytes = zTestFolder::Read(root.folder.Path() + file.m_sPath);
-    zCMesh* mesh = new zCMesh();
-    ASSERT_TRUE(zLoadCookedBytes(*mesh, bytes.data(), zUInt32(bytes.size()), SampleView(file.m_sPath)));
+    const zSReadGeometry read(root.folder.Path() + file.m_sPath);
+    ASSERT_TRUE(read.ok);
+    zCMesh* mesh = read.Mesh();
+    ASSERT_NE(mesh, nullptr);
     const zSTriangleMesh& triangles = mesh->UiGetMeshBuffer()->m_oTriMesh;
     int inward = 0, disagreeing = 0;
+    // The shading baked into the vertex colours: some faces turn to the light, some away.
+    float darkest = 1.0f, brightest = 0.0f;
+    for (const zSVertex& v : triangles.m_aVertices) {
+      darkest = std::min(darkest, v.m_oColor.m_fR);
+      brightest = std::max(brightest, v.m_oColor.m_fR);
+    }
+    EXPECT_LT(darkest, 0.45f);
+    EXPECT_GT(brightest, 0.85f);
     for (const zSTriangle& t : triangles.m_aTriangles) {
       const zCVec3& a = triangles.m_aVertices[t.m_uIndex0].m_v3Position;
       const zCVec3& b = triangles.m_aVertices[t.m_uIndex1].m_v3Position;
@@ -343,7 +390,6 @@ TEST(zSampleData, MeshTrianglesFaceOutwards) {
     }
     EXPECT_EQ(inward, 0);
     EXPECT_EQ(disagreeing, 0);
-    delete mesh;
   }
   EXPECT_EQ(meshes, 2);
 }

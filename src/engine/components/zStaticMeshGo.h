@@ -1,0 +1,40 @@
+#pragma once
+// The static mesh: a geometry placed in a level that does not move by itself. Its one geometry
+// component holds the mesh, its materials and its graphic object; the object keeps the edited
+// (saved) transform and the run-time one that scripts change.
+
+#include "engine/components/zGoCptGeometry.h"
+#include "engine/game/zGameObject.h"
+
+class zCStaticMeshGO : public zCGameObject {
+  Z_REFLECT_OBJECT(zCStaticMeshGO, zCGameObject, 0x165a, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // Label "Static mesh", version 1.9.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  // Adds the geometry component, named "Geometry", to the object's components.
+  zCStaticMeshGO();
+  zCStaticMeshGO(const zCStaticMeshGO&) = delete;
+  zCStaticMeshGO& operator=(const zCStaticMeshGO&) = delete;
+
+  bool Serialize(zISerializer& serializer) override;
+
+  void SetVisible(bool visible) override { m_oGeometryCpt.SetVisible(visible); }
+  zCVec3 GetPosition() const override { return m_v3SavedPos; }
+  void SetPosition(const zCVec3& position) override { m_v3SavedPos = position; }
+  zCQuaternion GetRotation() const override { return m_qSavedRot; }
+  void SetRotation(const zCQuaternion& rotation) override { m_qSavedRot = rotation; }
+  zCVec3 GetPos() const override { return m_v3Pos; }
+  void SetPos(const zCVec3& position) override;
+  zCQuaternion GetRot() const override { return m_qRot; }
+  void SetRot(const zCQuaternion& rotation) override;
+
+  zCGoCptGeometry m_oGeometryCpt;
+  bool m_bReceivesDecals = false;
+  zCVec3 m_v3SavedPos = zCVec3::Zero;
+  zCQuaternion m_qSavedRot = zCQuaternion::Identity;
+  zCVec3 m_v3Pos = zCVec3::Zero;
+  zCQuaternion m_qRot = zCQuaternion::Identity;
+};

@@ -1,0 +1,83 @@
+// The program's start-up on the sample data root under the virtual display: a few frames of the
+// stand-in game, then the main view's pixels as the frame left them.
+
+#include "game/flow/zVhStandIn.h"
+
+#include "engine/app/zEngine.h"
+#include "engine/render/zRenderTarget.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr int kStandInShotFrame = 4;
+
+struct zSStandInShot {
+  int frames = 0;
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;  // bottom row first, as GL reads it
+
+  const unsigned char* At(int x, int yFromTop) const { return &rgb[std::size_t(((height - 1 - yFromTop) * width + x) * 3)]; }
+};
+zSStandInShot g_oStandInShot;
+
+// The program's own frame, then on the shot frame the pixels, and the run is asked to end.
+void RenderAndReadBack(zCGfxView& view, zIGame& game) {
+  zVhRenderSceneAndCaption(view, game);
+  if (++g_oStandInShot.frames != kStandInShotFrame) return;
+  g_oStandInShot.width = int(view.m_uWidth);
+  g_oStandInShot.height = int(view.m_uHeight);
+  g_oStandInShot.rgb.resize(std::size_t(g_oStandInShot.width * g_oStandInShot.height * 3));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, g_oStandInShot.width, g_oStandInShot.height, GL_RGB, GL_UNSIGNED_BYTE, g_oStandInShot.rgb.data());
+  if (zIEngine* pEngine = zGetEngine()) pEngine->m_bQuit = 1;
+}
+
+int Brightness(const unsigned char* p) { return (p[0] * 3 + p[1] * 6 + p[2]) / 10; }
+
+}  // namespace
+
+TEST(zVhStandInProgram, TheMenuLevelShowsLitMeshesAndTheTextLineOverThem) {
+  char szProgram[] = "voidhaul";
+  char* apszArgs[] = {szProgram, nullptr};
+  EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderAndReadBack), 0);
+  ASSERT_EQ(g_oStandInShot.frames, kStandInShotFrame) << "the run ends once the shot is taken";
+  const zSStandInShot& shot = g_oStandInShot;
+  ASSERT_GT(shot.width, 400);
+  ASSERT_GT(shot.height, 300);
+
+  // The centre region: the meshes stand out of the clear colour, shaded from dark to bright.
+  const unsigned char* clear = shot.At(shot.width - 2, shot.height - 2);
+  int covered = 0, darkest = 255, brightest = 0, total = 0;
+  std::set<int> colours;
+  for (int y = shot.height / 3; y < shot.height * 2 / 3; ++y) {
+    for (int x = shot.width / 4; x < shot.width * 3 / 4; ++x) {
+      const unsigned char* p = shot.At(x, y);
+      ++total;
+      colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+      if (std::abs(p[0] - clear[0]) + std::abs(p[1] - clear[1]) + std::abs(p[2] - clear[2]) < 40) continue;
+      ++covered;
+      darkest = std::min(darkest, Brightness(p));
+      brightest = std::max(brightest, Brightness(p));
+    }
+  }
+  EXPECT_GT(covered, total / 10) << "geometry covers the centre";
+  EXPECT_GT(brightest - darkest, 60) << "its brightness varies across the meshes";
+  EXPECT_GE(colours.size(), 50u) << "a picture, not a cleared frame";
+
+  // The text line at the view's top left, in its yellow.
+  int text = 0;
+  for (int y = 24; y < 90; ++y) {
+    for (int x = 24; x < 280; ++x) {
+      const unsigned char* p = shot.At(x, y);
+      if (p[0] > 150 && p[1] > 140 && p[2] < 150) ++text;
+    }
+  }
+  EXPECT_GT(text, 200) << "the text line's pixels";
+}
