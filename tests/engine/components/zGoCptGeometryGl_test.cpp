@@ -16,6 +16,7 @@
 #include "engine/scene3d/zSceneGraph.h"
 #include "zGeometryTestData.h"
 #include "zTestFolder.h"
+#include "zTestGlWindow.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -45,12 +46,6 @@ class zCVertexColourGlModule : public zCGlRenderModule {
   }
 };
 
-std::array<int, 3> CubePixel(int x, int y) {
-  unsigned char rgba[4] = {};
-  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  return {rgba[0], rgba[1], rgba[2]};
-}
-
 class GeometryComponentsGl : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -63,22 +58,8 @@ class GeometryComponentsGl : public ::testing::Test {
     zSetDataRoot(zCStringView::FromSz(m_oRoot.Path().c_str()));
     zScanArchiveFolders(zEmptyViewA);
 
-    m_engine.m_apModules.Append(&m_module);
-    m_engine.m_pUIDesktop = &m_ui;
-    m_engine.m_oMainWindowRequest.m_iWidth = kCubeViewWidth;
-    m_engine.m_oMainWindowRequest.m_iHeight = kCubeViewHeight;
-    m_engine.m_oMainWindowRequest.m_bResizable = 0;
-    m_engine.CreateMainWindow();
-    ASSERT_NE(m_engine.GetMainGlWindow(), nullptr);
-    m_engine.GetMainGlWindow()->MakeCurrent();
-    m_pView = m_engine.GetMainView();
-    ASSERT_NE(m_pView, nullptr);
-    m_pView->m_uWidth = kCubeViewWidth;
-    m_pView->m_uHeight = kCubeViewHeight;
-    m_oCamera.m_v3Position = zCVec3(0.0f, 0.0f, 10.0f);
-    m_oCamera.LookAt(zCVec3(0.0f, 0.0f, 0.0f), true);
-    m_oCamera.m_fNear = 1.0f;
-    m_oCamera.m_fFar = 100.0f;
+    ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_ui, kCubeViewWidth, kCubeViewHeight, &m_pView));
+    zTestAimGlCamera(m_oCamera);
 
     auto* layer = ::new (zAlloc(sizeof(zCViewRenderLayer))) zCViewRenderLayer();
     layer->m_sName = "scene"_zl;
@@ -94,15 +75,7 @@ class GeometryComponentsGl : public ::testing::Test {
     m_oOwner.m_pScene = &m_oScene;
   }
   void TearDown() override {
-    m_module.ReleaseResources();
-    m_module.Stop();
-    while (m_engine.m_apWindows.GetCount() != 0) {
-      zIEngineWindow* pWindow = m_engine.m_apWindows.GetLast();
-      m_engine.m_apWindows.RemoveLast();
-      m_engine.DestroyWindow(pWindow);
-    }
-    m_engine.m_apModules.RemoveLast();
-    m_engine.m_pUIDesktop = nullptr;
+    zTestCloseGlWindow(m_engine, m_module);
     zResetRenderSettings();
     zGetGeometryManager().DestroyAll();
     zGetMeshManager().DestroyAll();
@@ -136,11 +109,11 @@ TEST_F(GeometryComponentsGl, TheCubeIsDrawnWhileRegisteredAndGoneAfterUnregister
   m_oOwner.Register();
   ASSERT_NE(m_oComponent.GetNode(), nullptr);
   Frame();
-  EXPECT_NE(CubePixel(kCubeViewWidth / 2, kCubeViewHeight / 2), (std::array<int, 3>{0, 0, 0})) << "the cube";
-  EXPECT_EQ(CubePixel(2, 2), (std::array<int, 3>{0, 0, 0})) << "the clear colour beside it";
+  EXPECT_NE(zTestGlPixel(kCubeViewWidth / 2, kCubeViewHeight / 2), (std::array<int, 3>{0, 0, 0})) << "the cube";
+  EXPECT_EQ(zTestGlPixel(2, 2), (std::array<int, 3>{0, 0, 0})) << "the clear colour beside it";
   m_oOwner.Unregister();
   Frame();
-  EXPECT_EQ(CubePixel(kCubeViewWidth / 2, kCubeViewHeight / 2), (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ(zTestGlPixel(kCubeViewWidth / 2, kCubeViewHeight / 2), (std::array<int, 3>{0, 0, 0}));
 }
 
 TEST_F(GeometryComponentsGl, AForcedPassIsLookedUpAmongTheMainWindowsLayers) {

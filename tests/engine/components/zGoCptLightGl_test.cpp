@@ -12,6 +12,7 @@
 #include "engine/render/zRenderTarget.h"
 #include "engine/scene3d/zCamera.h"
 #include "engine/scene3d/zSceneGraph.h"
+#include "zTestGlWindow.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -95,11 +96,7 @@ class zCLitTestSquare : public zI3dObject {
   zCMaterial m_oMaterial;
 };
 
-int CentreRed() {
-  unsigned char rgba[4] = {};
-  glReadPixels(kLitWidth / 2, kLitHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  return rgba[0];
-}
+int CentreRed() { return zTestGlPixel(kLitWidth / 2, kLitHeight / 2)[0]; }
 
 }  // namespace
 
@@ -108,26 +105,13 @@ TEST(zGoCptLightGl, AnOmniLightShownNearALitSquareBrightensItsPixels) {
   zIUIDesktop desktop;
   zCLitTestGlModule module;
   zGlEngine engine;
-  engine.m_apModules.Append(&module);
-  engine.m_pUIDesktop = &desktop;
-  engine.m_oMainWindowRequest.m_iWidth = kLitWidth;
-  engine.m_oMainWindowRequest.m_iHeight = kLitHeight;
-  engine.m_oMainWindowRequest.m_bResizable = 0;
-  engine.CreateMainWindow();
-  ASSERT_NE(engine.GetMainGlWindow(), nullptr);
-  engine.GetMainGlWindow()->MakeCurrent();
-  zCGfxView* view = engine.GetMainView();
-  ASSERT_NE(view, nullptr);
-  view->m_uWidth = kLitWidth;
-  view->m_uHeight = kLitHeight;
+  zCGfxView* view = nullptr;
+  ASSERT_TRUE(zTestOpenGlWindow(engine, module, &desktop, kLitWidth, kLitHeight, &view));
 
   int lit = -1, dark = -1;
   {
     zCCamera camera;
-    camera.m_v3Position = zCVec3(0.0f, 0.0f, 10.0f);
-    camera.LookAt(zCVec3(0.0f, 0.0f, 0.0f), true);
-    camera.m_fNear = 1.0f;
-    camera.m_fFar = 100.0f;
+    zTestAimGlCamera(camera);
     zCGameScene scene;
     zCSceneGraph& graph = scene.m_oSceneGraph;
     auto* squareNode = new zCBasic3dGraphNode();
@@ -166,15 +150,7 @@ TEST(zGoCptLightGl, AnOmniLightShownNearALitSquareBrightensItsPixels) {
     lamp.Unregister();
     delete squareNode;
   }
-  module.ReleaseResources();
-  module.Stop();
-  while (engine.m_apWindows.GetCount() != 0) {
-    zIEngineWindow* window = engine.m_apWindows.GetLast();
-    engine.m_apWindows.RemoveLast();
-    engine.DestroyWindow(window);
-  }
-  engine.m_apModules.RemoveLast();
-  engine.m_pUIDesktop = nullptr;
+  zTestCloseGlWindow(engine, module);
   zResetRenderSettings();
 
   // The ambient alone gives a fifth of white. The fixed pipeline lights the corners, 2 below the light

@@ -11,6 +11,7 @@
 #include "engine/render/zRenderTarget.h"
 #include "engine/scene3d/zCamera.h"
 #include "engine/scene3d/zSceneGraph.h"
+#include "zTestGlWindow.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -66,12 +67,6 @@ class zCQuadObject : public zI3dObject {
   zCMaterial m_oMaterial;
 };
 
-std::array<int, 3> ReadPixel(int x, int y) {
-  unsigned char rgba[4] = {};
-  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  return {rgba[0], rgba[1], rgba[2]};
-}
-
 void ExpectNear(const std::array<int, 3>& got, const std::array<int, 3>& want, const char* what) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 2) << what << " channel " << i;
 }
@@ -80,35 +75,13 @@ class zViewLayersGl : public ::testing::Test {
  protected:
   void SetUp() override {
     zResetRenderSettings();
-    m_engine.m_apModules.Append(&m_module);
-    m_engine.m_pUIDesktop = &m_ui;
-    m_engine.m_oMainWindowRequest.m_iWidth = kViewWidth;
-    m_engine.m_oMainWindowRequest.m_iHeight = kViewHeight;
-    m_engine.m_oMainWindowRequest.m_bResizable = 0;
-    m_engine.CreateMainWindow();
-    ASSERT_NE(m_engine.GetMainGlWindow(), nullptr);
-    m_engine.GetMainGlWindow()->MakeCurrent();
-    m_pView = m_engine.GetMainView();
-    ASSERT_NE(m_pView, nullptr);
-    m_pView->m_uWidth = kViewWidth;
-    m_pView->m_uHeight = kViewHeight;
-    m_oCamera.m_v3Position = zCVec3(0.0f, 0.0f, 10.0f);
-    m_oCamera.LookAt(zCVec3(0.0f, 0.0f, 0.0f), true);
-    m_oCamera.m_fNear = 1.0f;
-    m_oCamera.m_fFar = 100.0f;
+    ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_ui, kViewWidth, kViewHeight, &m_pView));
+    zTestAimGlCamera(m_oCamera);
   }
   void TearDown() override {
     for (zCSceneGraph* graph : {&m_oScene, &m_oBackScene})
       while (graph->m_oRoot.GetChildCount() != 0) delete graph->m_oRoot.GetChild(0);
-    m_module.ReleaseResources();
-    m_module.Stop();
-    while (m_engine.m_apWindows.GetCount() != 0) {
-      zIEngineWindow* pWindow = m_engine.m_apWindows.GetLast();
-      m_engine.m_apWindows.RemoveLast();
-      m_engine.DestroyWindow(pWindow);
-    }
-    m_engine.m_apModules.RemoveLast();
-    m_engine.m_pUIDesktop = nullptr;
+    zTestCloseGlWindow(m_engine, m_module);
     zResetRenderSettings();
   }
 
@@ -141,7 +114,7 @@ class zViewLayersGl : public ::testing::Test {
     const zFloat x = p.m_fX * m[0] + p.m_fY * m[4] + p.m_fZ * m[8] + m[12];
     const zFloat y = p.m_fX * m[1] + p.m_fY * m[5] + p.m_fZ * m[9] + m[13];
     const zFloat w = p.m_fX * m[3] + p.m_fY * m[7] + p.m_fZ * m[11] + m[15];
-    return ReadPixel(int((x / w + 1.0f) * 0.5f * kViewWidth), int((y / w + 1.0f) * 0.5f * kViewHeight));
+    return zTestGlPixel(int((x / w + 1.0f) * 0.5f * kViewWidth), int((y / w + 1.0f) * 0.5f * kViewHeight));
   }
   void Frame() {
     m_oScene.m_oRoot.UpdateTransforms(false);
@@ -231,7 +204,7 @@ TEST_F(zViewLayersGl, TheMainViewsLayersAreTheWindowEnginesDefault) {
   m_engine.m_apGames.Append(&game);
   zRenderGlWindow(m_engine, *m_engine.GetMainGlWindow());
   m_engine.m_apGames.RemoveLast();
-  ExpectNear(ReadPixel(5, 5), {51, 102, 153}, "the layer's clear colour");
+  ExpectNear(zTestGlPixel(5, 5), {51, 102, 153}, "the layer's clear colour");
 }
 
 // A green square skinned wholly to the one bone of its skeleton; the animation moves that bone by

@@ -9,7 +9,7 @@
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
-#include "zRenderTestWindow.h"
+#include "zTestGlWindow.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
 
@@ -68,11 +68,7 @@ class zCWhiteSquareLayer : public zCViewRenderLayer {
   }
 };
 
-int BloomRed(int x, int y) {
-  unsigned char rgba[4] = {};
-  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  return rgba[0];
-}
+int BloomRed(int x, int y) { return zTestGlRgba(x, y)[0]; }
 
 }  // namespace
 
@@ -89,7 +85,7 @@ class BloomChain : public ::testing::Test {
     zTestFolder::Write((shaders / "Archive.ini").string(), "[Updates]\nLoadOnDemand=0\n");
     zSetDataRoot(zCStringView::FromSz(m_root.Path().c_str()));
     zScanArchiveFolders(zEmptyViewA);
-    ASSERT_TRUE(zOpenRenderTestWindow(m_engine, m_module, &m_desktop, kBloomSize, kBloomSize));
+    ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_desktop, kBloomSize, kBloomSize));
   }
   void TearDown() override {
     m_view.m_pLayers->~zCRenderLayerSet();
@@ -97,7 +93,7 @@ class BloomChain : public ::testing::Test {
     zGetShaderManager().DestroyAll();
     zGetShaderVariantManager().DestroyAll();
     m_module.DisableStages(true);
-    zCloseRenderTestWindow(m_engine, m_module);
+    zTestCloseRenderWindow(m_engine, m_module);
     zDestroyAllArchives();
   }
 

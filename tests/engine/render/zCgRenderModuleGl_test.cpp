@@ -12,7 +12,7 @@
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
-#include "zRenderTestWindow.h"
+#include "zTestGlWindow.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
 
@@ -42,12 +42,6 @@ void BuildCgRegistry() {
       Z_META_ANNOUNCE(zCTextureShaderParam),
   };
   zBuildTestRegistry(kRows);
-}
-
-std::array<int, 4> CgPixel(int x, int y) {
-  unsigned char rgba[4] = {};
-  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  return {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 
 bool CgNear(const std::array<int, 4>& got, int r, int g, int b) {
@@ -109,7 +103,7 @@ class zCgModule : public ::testing::Test {
     zSetDataRoot(zCStringView::FromSz(m_root.Path().c_str()));
     zScanArchiveFolders(zEmptyViewA);
     m_pfnOldInverseBind = zSetSkeletonInverseBindReader(&CgInverseBind);
-    ASSERT_TRUE(zOpenRenderTestWindow(m_engine, m_module, &m_desktop, kCgWidth, kCgHeight));
+    ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_desktop, kCgWidth, kCgHeight));
     glViewport(0, 0, kCgWidth, kCgHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -126,7 +120,7 @@ class zCgModule : public ::testing::Test {
     zGetShaderManager().DestroyAll();
     zGetShaderVariantManager().DestroyAll();
     m_module.DisableStages(true);
-    zCloseRenderTestWindow(m_engine, m_module);
+    zTestCloseRenderWindow(m_engine, m_module);
     zDestroyAllArchives();
     zSetSkeletonInverseBindReader(m_pfnOldInverseBind);
   }
@@ -236,7 +230,7 @@ TEST_F(zCgModule, AScreenQuadUnderAVariantShowsItsTextureCoordinatesAsColour) {
   m_module.DrawScreenQuad();
   for (const auto& p : {std::array<int, 2>{8, 8}, std::array<int, 2>{56, 24}, std::array<int, 2>{24, 56}}) {
     const int u = int((p[0] + 0.5f) / kCgWidth * 255.0f + 0.5f), v = int((p[1] + 0.5f) / kCgHeight * 255.0f + 0.5f);
-    const std::array<int, 4> got = CgPixel(p[0], p[1]);
+    const std::array<int, 4> got = zTestGlRgba(p[0], p[1]);
     EXPECT_TRUE(CgNear(got, u, v, 0)) << p[0] << "," << p[1] << ": " << got[0] << " " << got[1] << " " << got[2];
   }
   // Render states without the keep flag turn both stages back to fixed function.
@@ -276,7 +270,7 @@ TEST_F(zCgModule, AScreenQuadSamplesItsTextureTimesAnUploadedArrayElement) {
   m_module.BindShaderVariant(variant);
   m_module.ApplyShaderParams(variant, &params);
   m_module.DrawScreenQuad();
-  const std::array<int, 4> got = CgPixel(kCgWidth / 2, kCgHeight / 2);
+  const std::array<int, 4> got = zTestGlRgba(kCgWidth / 2, kCgHeight / 2);
   EXPECT_TRUE(CgNear(got, 128, 255, 64)) << got[0] << " " << got[1] << " " << got[2];
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
@@ -432,7 +426,7 @@ zSParticle CgParticle(zFloat x, zFloat z, zCColor colour) {
 
 // The pixel under a point of the view in normalised device coordinates.
 std::array<int, 4> CgPixelAt(zFloat x, zFloat y) {
-  return CgPixel(int((x + 1.0f) * 0.5f * kCgWidth), int((y + 1.0f) * 0.5f * kCgHeight));
+  return zTestGlRgba(int((x + 1.0f) * 0.5f * kCgWidth), int((y + 1.0f) * 0.5f * kCgHeight));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "engine/render/zShader.h"
 #include "engine/render/zShaderVariantCache.h"
 #include "engine/shadergraph/zShaderDefines.h"
-#include "zRenderTestWindow.h"
+#include "zTestGlWindow.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
 
@@ -84,7 +84,7 @@ class zCookedShaders : public ::testing::Test {
     Write("SH/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
     zSetDataRoot(zCStringView::FromSz(m_root.Path().c_str()));
     zScanArchiveFolders(zEmptyViewA);
-    ASSERT_TRUE(zOpenRenderTestWindow(m_engine, m_module, &m_desktop, kCookedSize, kCookedSize));
+    ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_desktop, kCookedSize, kCookedSize));
     zSetShaderFilePreprocessor(&CountingPreprocessor);
     // The window's start read the settings file, which this root does not have.
     g_oRenderSettings.m_bEnableCookedShaders = 1;
@@ -97,7 +97,7 @@ class zCookedShaders : public ::testing::Test {
   void TearDown() override {
     EndRun();
     m_module.DisableStages(true);
-    zCloseRenderTestWindow(m_engine, m_module);
+    zTestCloseRenderWindow(m_engine, m_module);
     zSetShaderFilePreprocessor(nullptr);
     zDestroyAllArchives();
   }

@@ -9,7 +9,7 @@
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zTexture.h"
-#include "zRenderTestWindow.h"
+#include "zTestGlWindow.h"
 #include "zTestRegistry.h"
 
 #include <GL/glew.h>
@@ -43,11 +43,7 @@ constexpr zTRgba kBlue{0, 0, 255, 255};
 constexpr zTRgba kWhite{255, 255, 255, 255};
 
 // A pixel in 2D coordinates: origin top-left, y down.
-zTRgba Pixel2d(int x, int y) {
-  unsigned char rgba[4] = {};
-  glReadPixels(x, k2dHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  return {rgba[0], rgba[1], rgba[2], rgba[3]};
-}
+zTRgba Pixel2d(int x, int y) { return zTestGlRgba(x, k2dHeight - 1 - y); }
 
 // A texture of the RGBA pixels, rows from the top, sampled without filtering.
 zCTexture* MakeTexture(zCResourceHandle& handle, zUInt32 w, zUInt32 h, const std::vector<zUInt32>& pixels) {
@@ -81,7 +77,7 @@ class zGl2d : public ::testing::Test {
   void SetUp() override {
     Build2dRegistry();
     zResetRenderSettings();
-    ASSERT_TRUE(zOpenRenderTestWindow(m_engine, m_module, &m_desktop, k2dWidth, k2dHeight));
+    ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_desktop, k2dWidth, k2dHeight));
     glViewport(0, 0, k2dWidth, k2dHeight);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -91,7 +87,7 @@ class zGl2d : public ::testing::Test {
     m_2d.ClearClip();
     m_module.End2d();
     m_font.Unload();
-    zCloseRenderTestWindow(m_engine, m_module);
+    zTestCloseRenderWindow(m_engine, m_module);
   }
   // Solid-block glyphs on a white page: 'A' 3 wide advancing 4, 'B' 2 wide advancing 4.
   void MakeBlockFont() {

@@ -13,7 +13,7 @@
 #include "engine/scene3d/zAnimDraw.h"
 #include "engine/scene3d/zAnimation.h"
 #include "engine/scene3d/zSkeleton.h"
-#include "zRenderTestWindow.h"
+#include "zTestGlWindow.h"
 #include "zTestRegistry.h"
 
 #include <GL/glew.h>
@@ -41,12 +41,6 @@ void BuildDebugDrawRegistry() {
 constexpr int kDebugWidth = 64;
 constexpr int kDebugHeight = 48;
 
-std::array<int, 4> DebugPixel(int x, int y) {
-  unsigned char rgba[4] = {};
-  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  return {rgba[0], rgba[1], rgba[2], rgba[3]};
-}
-
 constexpr std::array<int, 4> kDebugBlack{0, 0, 0, 255};
 
 }  // namespace
@@ -57,7 +51,7 @@ class zGlDebugDraw : public ::testing::Test {
   void SetUp() override {
     BuildDebugDrawRegistry();
     zResetRenderSettings();
-    ASSERT_TRUE(zOpenRenderTestWindow(m_engine, m_module, nullptr, kDebugWidth, kDebugHeight));
+    ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, nullptr, kDebugWidth, kDebugHeight));
     m_pDrawer.reset(static_cast<zCGlDebugDrawer*>(m_module.CreateDebugDrawer()));
     m_module.SetViewMatrix(zCMatrix4::Identity);
     m_module.SetProjectionMatrix(zCMatrix4::Identity);
@@ -76,7 +70,7 @@ class zGlDebugDraw : public ::testing::Test {
     m_pDrawer.reset();
     g_oFrameDrawCounters = zSFrameDrawCounters();
     m_engine.ReleaseRenderer();
-    zCloseRenderTestWindow(m_engine, m_module);
+    zTestCloseRenderWindow(m_engine, m_module);
   }
 
   zCGlRenderModule m_module;
@@ -124,9 +118,9 @@ TEST(zGlDebugDrawerCounts, EverySectorHasThreeSegmentsAndTheArcTwelvePlus) {
 TEST_F(zGlDebugDraw, AQuadDrawsItsPixelsButNotWithTwoCoincidentFirstPoints) {
   const zCVec3 a(-0.5f, -0.5f, 0), b(0.5f, -0.5f, 0), c(0.5f, 0.5f, 0), d(-0.5f, 0.5f, 0);
   m_pDrawer->DrawQuad(a, a, c, d, m_oParams);
-  EXPECT_EQ(DebugPixel(kDebugWidth / 2, kDebugHeight / 2), kDebugBlack);
+  EXPECT_EQ(zTestGlRgba(kDebugWidth / 2, kDebugHeight / 2), kDebugBlack);
   m_pDrawer->DrawQuad(a, b, c, d, m_oParams);
-  EXPECT_EQ(DebugPixel(kDebugWidth / 2, kDebugHeight / 2), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(zTestGlRgba(kDebugWidth / 2, kDebugHeight / 2), (std::array<int, 4>{255, 0, 0, 255}));
   EXPECT_EQ(g_oFrameDrawCounters.m_uDebugShapes, 2u) << "the empty quad counts as a shape too";
 }
 
@@ -172,7 +166,7 @@ TEST_F(zGlDebugDraw, AnIdentityTransformLeavesExactlyTheViewAsModelView) {
 TEST_F(zGlDebugDraw, ASphereAtTheViewCentreChangesTheCentrePixel) {
   ASSERT_NE(m_engine.GetQuadric(0), nullptr);
   m_pDrawer->DrawSphere(zCMatrix4::Identity, 0.5f, m_oParams);
-  EXPECT_NE(DebugPixel(kDebugWidth / 2, kDebugHeight / 2), kDebugBlack);
+  EXPECT_NE(zTestGlRgba(kDebugWidth / 2, kDebugHeight / 2), kDebugBlack);
 }
 
 TEST_F(zGlDebugDraw, ACylinderStandsAlongTheMatrixYAxis) {
@@ -183,8 +177,8 @@ TEST_F(zGlDebugDraw, ACylinderStandsAlongTheMatrixYAxis) {
   m_pDrawer->DrawCylinder(0.2f, -0.5f, -0.9f, zCMatrix4::Identity, m_oParams);
   bool below = false, above = false;
   for (int x = 0; x < kDebugWidth; ++x) {
-    for (int y = 0; y < kDebugHeight / 2 - 2; ++y) below |= DebugPixel(x, y) != kDebugBlack;
-    for (int y = kDebugHeight / 2 + 2; y < kDebugHeight; ++y) above |= DebugPixel(x, y) != kDebugBlack;
+    for (int y = 0; y < kDebugHeight / 2 - 2; ++y) below |= zTestGlRgba(x, y) != kDebugBlack;
+    for (int y = kDebugHeight / 2 + 2; y < kDebugHeight; ++y) above |= zTestGlRgba(x, y) != kDebugBlack;
   }
   EXPECT_TRUE(below);
   EXPECT_FALSE(above);
@@ -208,14 +202,14 @@ TEST_F(zGlDebugDraw, TextInABoxLandsWhereItsAlignmentsPutIt) {
   text.m_oDrawParams.m_bDepthTest = 0;
   m_pDrawer->DrawTextEx(text, font);
   const std::array<int, 4> green{0, 255, 0, 255};
-  EXPECT_EQ(DebugPixel(32, 16), green) << "centred";
-  EXPECT_EQ(DebugPixel(18, 16), kDebugBlack);
+  EXPECT_EQ(zTestGlRgba(32, 16), green) << "centred";
+  EXPECT_EQ(zTestGlRgba(18, 16), kDebugBlack);
 
   glClear(GL_COLOR_BUFFER_BIT);
   text.m_iHAlign = 0;
   m_pDrawer->DrawTextEx(text, font);
-  EXPECT_EQ(DebugPixel(32, 16), kDebugBlack);
-  EXPECT_EQ(DebugPixel(18, 16), green) << "left";
+  EXPECT_EQ(zTestGlRgba(32, 16), kDebugBlack);
+  EXPECT_EQ(zTestGlRgba(18, 16), green) << "left";
 
   const zUInt shapes = g_oFrameDrawCounters.m_uDebugShapes;
   text.m_sText = "";
@@ -239,10 +233,10 @@ TEST_F(zGlDebugDraw, CameraFacingTextIsCentredOnItsPositionAtTheDistanceScale) {
   glDepthFunc(GL_LESS);
   // 0.15 wide centred on x 0 (columns 29.6 to 34.4), 0.3 high below the position (rows 16.8 to 24).
   const std::array<int, 4> blue{0, 0, 255, 255};
-  EXPECT_EQ(DebugPixel(32, 20), blue);
-  EXPECT_EQ(DebugPixel(32, 28), kDebugBlack) << "nothing above the position";
-  EXPECT_EQ(DebugPixel(36, 20), kDebugBlack) << "centred, not starting at the position";
-  EXPECT_EQ(DebugPixel(28, 20), kDebugBlack);
+  EXPECT_EQ(zTestGlRgba(32, 20), blue);
+  EXPECT_EQ(zTestGlRgba(32, 28), kDebugBlack) << "nothing above the position";
+  EXPECT_EQ(zTestGlRgba(36, 20), kDebugBlack) << "centred, not starting at the position";
+  EXPECT_EQ(zTestGlRgba(28, 20), kDebugBlack);
   font.Unload();
 }
 
@@ -263,9 +257,9 @@ TEST_F(zGlDebugDraw, AMeshIsDrawnUnderItsMatrixAndAMeshWithoutBufferDrawsNothing
   zCMatrix4::SetTranslationMatrix(m, zCVec3(0.5f, 0, 0));
   m_oParams.m_iCullMode = 0;
   m_pDrawer->DrawModelAt(mesh, m, m_oParams);
-  EXPECT_NE(DebugPixel(48, kDebugHeight / 2), kDebugBlack);
-  EXPECT_EQ(DebugPixel(kDebugWidth / 2, kDebugHeight / 2), kDebugBlack);
-  EXPECT_EQ(DebugPixel(38, kDebugHeight / 2), kDebugBlack);
+  EXPECT_NE(zTestGlRgba(48, kDebugHeight / 2), kDebugBlack);
+  EXPECT_EQ(zTestGlRgba(kDebugWidth / 2, kDebugHeight / 2), kDebugBlack);
+  EXPECT_EQ(zTestGlRgba(38, kDebugHeight / 2), kDebugBlack);
   mesh.m_hMeshBuffer.Release();
 }
 
@@ -308,7 +302,7 @@ TEST_F(zGlDebugDraw, AClassIconGetsItsFourImagesOnceAndTheModulesReleaseDropsThe
     glClearColor(0, 0, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawer.DrawObjectIcon(*meta, zCVec3(0, 0, 0), 1.0f, index);
-    return DebugPixel(28, 20);
+    return zTestGlRgba(28, 20);
   };
   const auto isGreyShade = [](const std::array<int, 4>& p) { return p[0] == p[1] && p[1] == p[2] && p[0] > 0; };
   EXPECT_PRED1(isGreyShade, drawn(0));
@@ -335,11 +329,11 @@ TEST_F(zGlDebugDraw, AClassIconGetsItsFourImagesOnceAndTheModulesReleaseDropsThe
   // A path drawn for one call only; text that is no path draws nothing but still counts.
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   drawer.DrawIcon(zCString("UI\\no_such_icon.png"_zl), zCVec3(0, 0, 0), 1.0f);
-  EXPECT_PRED1(isGreyShade, DebugPixel(28, 20));
+  EXPECT_PRED1(isGreyShade, zTestGlRgba(28, 20));
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   g_oFrameDrawCounters = zSFrameDrawCounters();
   drawer.DrawIcon(zCString("no path"_zl), zCVec3(0, 0, 0), 1.0f);
-  EXPECT_EQ(DebugPixel(28, 20), (std::array<int, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(zTestGlRgba(28, 20), (std::array<int, 4>{0, 0, 255, 255}));
   EXPECT_EQ(g_oFrameDrawCounters.m_uDebugShapes, 1u);
 
   glDepthFunc(GL_LESS);

@@ -16,7 +16,7 @@
 #include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
 #include "engine/scene3d/zSkeleton.h"
-#include "zRenderTestWindow.h"
+#include "zTestGlWindow.h"
 #include "zTestRegistry.h"
 
 #include <GL/glew.h>
@@ -44,12 +44,6 @@ void BuildRegistry() {
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
-
-std::array<int, 4> ReadPixel(int x, int y) {
-  unsigned char rgba[4] = {};
-  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  return {rgba[0], rgba[1], rgba[2], rgba[3]};
-}
 
 std::array<GLint, 4> Viewport() {
   std::array<GLint, 4> v{};
@@ -102,9 +96,9 @@ class zGlModule : public ::testing::Test {
   void SetUp() override {
     BuildRegistry();
     zResetRenderSettings();
-    ASSERT_TRUE(zOpenRenderTestWindow(m_engine, m_module, &m_desktop, kWidth, kHeight));
+    ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_desktop, kWidth, kHeight));
   }
-  void TearDown() override { zCloseRenderTestWindow(m_engine, m_module); }
+  void TearDown() override { zTestCloseRenderWindow(m_engine, m_module); }
   zCMaterial* Material() {
     zGetMaterial(m_hMaterial, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
     return zMaterialOf(m_hMaterial);
@@ -198,7 +192,7 @@ TEST_F(zGlModule, ClearTouchesOnlyTheBuffersItIsAskedFor) {
   glDepthMask(GL_FALSE);
   zResetGlStates(*zGetCurrentGlStateCache());
   m_module.Clear(false, false, false, zCColor(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
-  EXPECT_EQ(ReadPixel(5, 5), (std::array<int, 4>{0, 0, 0, 255})) << "no flag: no clear";
+  EXPECT_EQ(zTestGlRgba(5, 5), (std::array<int, 4>{0, 0, 0, 255})) << "no flag: no clear";
   GLboolean mask = GL_TRUE;
   glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
   EXPECT_EQ(mask, GL_FALSE);
@@ -206,10 +200,10 @@ TEST_F(zGlModule, ClearTouchesOnlyTheBuffersItIsAskedFor) {
   m_module.Clear(false, true, false, zCColor(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
   glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
   EXPECT_EQ(mask, GL_TRUE) << "a depth clear writes depth";
-  EXPECT_EQ(ReadPixel(5, 5), (std::array<int, 4>{0, 0, 0, 255}));
+  EXPECT_EQ(zTestGlRgba(5, 5), (std::array<int, 4>{0, 0, 0, 255}));
 
   m_module.Clear(true, false, false, zCColor(0.0f, 1.0f, 0.0f, 1.0f), 1.0f);
-  EXPECT_EQ(ReadPixel(5, 5), (std::array<int, 4>{0, 255, 0, 255}));
+  EXPECT_EQ(zTestGlRgba(5, 5), (std::array<int, 4>{0, 255, 0, 255}));
 }
 
 TEST_F(zGlModule, BindingNoTargetUsesTheMainViewsSize) {
@@ -273,10 +267,10 @@ TEST_F(zGlModule, TwoDModeDrawsInPixelsFromTheTopLeftAndEndRestoresBothMatrices)
   DrawRedQuad();
   m_module.End2d();
 
-  EXPECT_EQ(ReadPixel(0, kHeight - 1), (std::array<int, 4>{255, 0, 0, 255})) << "the top-left pixel";
-  EXPECT_EQ(ReadPixel(9, kHeight - 10), (std::array<int, 4>{255, 0, 0, 255}));
-  EXPECT_EQ(ReadPixel(10, kHeight - 11), (std::array<int, 4>{0, 0, 0, 255}));
-  EXPECT_EQ(ReadPixel(0, 0), (std::array<int, 4>{0, 0, 0, 255})) << "nothing at the bottom";
+  EXPECT_EQ(zTestGlRgba(0, kHeight - 1), (std::array<int, 4>{255, 0, 0, 255})) << "the top-left pixel";
+  EXPECT_EQ(zTestGlRgba(9, kHeight - 10), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(zTestGlRgba(10, kHeight - 11), (std::array<int, 4>{0, 0, 0, 255}));
+  EXPECT_EQ(zTestGlRgba(0, 0), (std::array<int, 4>{0, 0, 0, 255})) << "nothing at the bottom";
   GLfloat after[16];
   glGetFloatv(GL_PROJECTION_MATRIX, after);
   EXPECT_EQ(std::memcmp(after, projection, sizeof(after)), 0);
@@ -292,9 +286,9 @@ TEST_F(zGlModule, TheWindowEnginesDesktopDrawsThroughTheModulesTwoDMode) {
   glLoadIdentity();
   zCGlWindow* window = m_engine.GetMainGlWindow();
   zRenderUiWindowTree(m_desktop, window->GetUiRootWindow(), *window->GetGfxView());
-  EXPECT_EQ(ReadPixel(0, kHeight - 1), (std::array<int, 4>{255, 0, 0, 255}));
-  EXPECT_EQ(ReadPixel(9, kHeight - 10), (std::array<int, 4>{255, 0, 0, 255}));
-  EXPECT_EQ(ReadPixel(20, kHeight - 20), (std::array<int, 4>{0, 0, 0, 255}));
+  EXPECT_EQ(zTestGlRgba(0, kHeight - 1), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(zTestGlRgba(9, kHeight - 10), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(zTestGlRgba(20, kHeight - 20), (std::array<int, 4>{0, 0, 0, 255}));
 }
 
 TEST_F(zGlModule, MaterialsSetCullingAndTheAlphaTest) {
@@ -450,7 +444,7 @@ TEST_F(zGlModule, TwoSamplersOfOneProgramAreBoundToTwoUnitsThatTheirUniformsName
     glVertex2f(-1.0f, 1.0f);
     glEnd();
     for (const auto& probe : {std::array<int, 2>{5, 5}, std::array<int, 2>{kWidth - 5, kHeight - 5}}) {
-      const std::array<int, 4> pixel = ReadPixel(probe[0], probe[1]);
+      const std::array<int, 4> pixel = zTestGlRgba(probe[0], probe[1]);
       EXPECT_EQ(pixel[0], 255) << "red through texA";
       EXPECT_EQ(pixel[1], 255) << "green through texB";
       EXPECT_EQ(pixel[2], 0);
@@ -547,10 +541,10 @@ TEST_F(zGlModule, ATwoByTwoTextureDrawnOverTheViewShowsItsFourColoursInTheQuadra
                             zCColor(1.0f, 1.0f, 1.0f, 1.0f));
   glDisable(GL_TEXTURE_2D);
   // Row 0 of the image is at v = 0, the bottom of the view.
-  EXPECT_EQ(ReadPixel(kWidth / 4, kHeight / 4), (std::array<int, 4>{255, 0, 0, 255}));
-  EXPECT_EQ(ReadPixel(3 * kWidth / 4, kHeight / 4), (std::array<int, 4>{0, 255, 0, 255}));
-  EXPECT_EQ(ReadPixel(kWidth / 4, 3 * kHeight / 4), (std::array<int, 4>{0, 0, 255, 255}));
-  EXPECT_EQ(ReadPixel(3 * kWidth / 4, 3 * kHeight / 4), (std::array<int, 4>{255, 255, 255, 255}));
+  EXPECT_EQ(zTestGlRgba(kWidth / 4, kHeight / 4), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(zTestGlRgba(3 * kWidth / 4, kHeight / 4), (std::array<int, 4>{0, 255, 0, 255}));
+  EXPECT_EQ(zTestGlRgba(kWidth / 4, 3 * kHeight / 4), (std::array<int, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(zTestGlRgba(3 * kWidth / 4, 3 * kHeight / 4), (std::array<int, 4>{255, 255, 255, 255}));
 
   zCTArray<zUInt8> back;
   ASSERT_TRUE(m_module.ReadTexture(&texture, back));
@@ -973,14 +967,14 @@ TEST_F(zGlModule, ASkinnedTriangleLandsWhereItsBonesMoveItAndAMissingBoneDrawsTh
   ResetMatricesAndStates();
   FillBlack();
   m_module.DrawTriangleMesh(mesh, true, 1.0f, &indices, kFakeSkeleton, bones);
-  EXPECT_EQ(ReadPixel(3 * kWidth / 4, kHeight / 2), green) << "moved right";
-  EXPECT_EQ(ReadPixel(kWidth / 4, kHeight / 2), black);
+  EXPECT_EQ(zTestGlRgba(3 * kWidth / 4, kHeight / 2), green) << "moved right";
+  EXPECT_EQ(zTestGlRgba(kWidth / 4, kHeight / 2), black);
 
   indices.Append(0xFFFFFFFFu);
   FillBlack();
   m_module.DrawTriangleMesh(mesh, true, 1.0f, &indices, kFakeSkeleton, bones);
-  EXPECT_EQ(ReadPixel(kWidth / 4, kHeight / 2), green) << "bind pose";
-  EXPECT_EQ(ReadPixel(3 * kWidth / 4, kHeight / 2), black);
+  EXPECT_EQ(zTestGlRgba(kWidth / 4, kHeight / 2), green) << "bind pose";
+  EXPECT_EQ(zTestGlRgba(3 * kWidth / 4, kHeight / 2), black);
 }
 
 TEST_F(zGlModule, ASkeletonsSkinOffsetsCarryATriangleIntoItsBonesPose) {
@@ -1016,8 +1010,8 @@ TEST_F(zGlModule, ASkeletonsSkinOffsetsCarryATriangleIntoItsBonesPose) {
     ResetMatricesAndStates();
     FillBlack();
     m_module.DrawTriangleMesh(mesh, true, 1.0f, &indices, &skeleton, pose);
-    EXPECT_EQ(ReadPixel(c.movedX, kHeight / 2), green) << c.what;
-    EXPECT_EQ(ReadPixel(kWidth - c.movedX, kHeight / 2), black) << c.what;
+    EXPECT_EQ(zTestGlRgba(c.movedX, kHeight / 2), green) << c.what;
+    EXPECT_EQ(zTestGlRgba(kWidth - c.movedX, kHeight / 2), black) << c.what;
   }
 }
 
@@ -1044,13 +1038,13 @@ TEST_F(zGlModule, AMeshBufferDrawnThroughAGlslVariantShowsItsUniformColourAndWit
   params.AddFloatParam(zMakeShaderParamName("fLevel"_zl))->Set(1.0f);
   m_module.ApplyShaderParams(&variant, &params);
   m_module.DrawMeshBuffer(buffer, nullptr, nullptr, nullptr);
-  EXPECT_EQ(ReadPixel(kWidth / 2, kHeight / 2), (std::array<int, 4>{255, 0, 255, 255}));
+  EXPECT_EQ(zTestGlRgba(kWidth / 2, kHeight / 2), (std::array<int, 4>{255, 0, 255, 255}));
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 
   m_module.UnbindShader();
   FillBlack();
   m_module.DrawMeshBuffer(buffer, nullptr, nullptr, nullptr);
-  EXPECT_EQ(ReadPixel(kWidth / 2, kHeight / 2), (std::array<int, 4>{0, 255, 0, 255})) << "immediate triangles";
+  EXPECT_EQ(zTestGlRgba(kWidth / 2, kHeight / 2), (std::array<int, 4>{0, 255, 0, 255})) << "immediate triangles";
   m_module.ReleaseMeshBuffer(&buffer);
   m_module.ReleaseShaderVariant(&variant);
 }
@@ -1140,7 +1134,7 @@ TEST_F(zGlModule, TheSelectedLightsReachTheLitSampleShaderAsTheirKindsLightThePl
     m_module.ApplyShaderParams(&variant, &m_module.m_oLightingParams);
     m_module.DrawMeshBuffer(buffer, nullptr, nullptr, nullptr);
     m_module.UnbindShader();
-    const std::array<int, 4> centre = ReadPixel(kWidth / 2, kHeight / 2), corner = ReadPixel(0, 0);
+    const std::array<int, 4> centre = zTestGlRgba(kWidth / 2, kHeight / 2), corner = zTestGlRgba(0, 0);
     for (int k = 0; k < 3; ++k) {
       EXPECT_NEAR(centre[k], c.centre[k], 6) << c.what << ", centre channel " << k;
       EXPECT_NEAR(corner[k], c.corner[k], 6) << c.what << ", corner channel " << k;
@@ -1242,8 +1236,8 @@ TEST_F(zGlModule, AQuadBetweenASpotLightAndThePlaneShadowsTheProbeBehindItAndLea
   m_module.UnbindShader();
 
   // x = 0.8 on the plane: 4.08 from the light, 0.59 of its reach, at a cosine of 0.98.
-  EXPECT_LT(ReadPixel(kWidth / 2, kHeight / 2)[0], 8) << "in the quad's shadow";
-  EXPECT_NEAR(ReadPixel(58, kHeight / 2)[0], 148, 8) << "beside the shadow";
+  EXPECT_LT(zTestGlRgba(kWidth / 2, kHeight / 2)[0], 8) << "in the quad's shadow";
+  EXPECT_NEAR(zTestGlRgba(58, kHeight / 2)[0], 148, 8) << "beside the shadow";
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   m_module.ReleaseShaderVariant(&casting);
   m_module.ReleaseShaderVariant(&receiving);
@@ -1275,7 +1269,7 @@ TEST_F(zGlModule, TheScreenQuadCoversTheViewWithTheBoundTextureWhateverTheStates
   m_module.DrawScreenQuad();
   glDepthFunc(GL_LESS);
   for (const auto& probe : {std::array<int, 2>{1, 1}, std::array<int, 2>{kWidth - 2, kHeight - 2}})
-    EXPECT_EQ(ReadPixel(probe[0], probe[1]), (std::array<int, 4>{10, 200, 30, 255}));
+    EXPECT_EQ(zTestGlRgba(probe[0], probe[1]), (std::array<int, 4>{10, 200, 30, 255}));
   m_module.ReleaseTexture(&texture);
 }
 
@@ -1404,7 +1398,7 @@ zSParticle Particle(zCVec3 position, zCColor color, zFloat half) {
 
 // The pixel under a point of the view in normalised device coordinates.
 std::array<int, 4> PixelAt(zFloat x, zFloat y) {
-  return ReadPixel(int((x + 1.0f) * 0.5f * kWidth), int((y + 1.0f) * 0.5f * kHeight));
+  return zTestGlRgba(int((x + 1.0f) * 0.5f * kWidth), int((y + 1.0f) * 0.5f * kHeight));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/input/zinputKeys.h"
 #include "platform/window/zwinMessage.h"
 #include "platform/window/zwinWindow.h"
+#include "zTestGlWindow.h"
 #include "zTestRegistry.h"
 
 #include <GL/glew.h>
@@ -92,14 +93,7 @@ class zUIToolkitGl : public ::testing::Test {
   void SetUp() override {
     BuildUIGlRegistry();
     zResetRenderSettings();
-    m_engine.m_apModules.Append(&m_module);
-    m_engine.m_pUIDesktop = &m_manager;
-    m_engine.m_oMainWindowRequest.m_iWidth = kUIGlWidth;
-    m_engine.m_oMainWindowRequest.m_iHeight = kUIGlHeight;
-    m_engine.m_oMainWindowRequest.m_bResizable = 0;
-    m_engine.CreateMainWindow();
-    ASSERT_NE(m_engine.GetMainGlWindow(), nullptr);
-    m_engine.GetMainGlWindow()->MakeCurrent();
+    ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_manager, kUIGlWidth, kUIGlHeight));
     m_manager.Init();
     m_pDesktop = m_manager.FirstDesktop();
     ASSERT_NE(m_pDesktop, nullptr);
@@ -117,19 +111,7 @@ class zUIToolkitGl : public ::testing::Test {
     zinput::SetKeySource(nullptr);
     m_manager.ReleaseResources();
     m_hSkin.Release();
-    m_module.ReleaseResources();
-    m_module.Stop();
-    while (m_engine.m_apWindows.GetCount() != 0) {
-      zIEngineWindow* pWindow = m_engine.m_apWindows.GetLast();
-      m_engine.m_apWindows.RemoveLast();
-      m_engine.DestroyWindow(pWindow);
-    }
-    m_engine.m_apModules.RemoveLast();
-    m_engine.m_pUIDesktop = nullptr;
-    zGetTextureManager().DestroyAll();
-    zGetMaterialManager().DestroyAll();
-    zGetRenderTargetManager().DestroyAll();
-    zResetRenderSettings();
+    zTestCloseRenderWindow(m_engine, m_module);
   }
 
   // Draws the desktop as the window engine does after the window's layers.
@@ -140,11 +122,8 @@ class zUIToolkitGl : public ::testing::Test {
     glClear(GL_COLOR_BUFFER_BIT);
     zRenderUiWindowTree(m_manager, window->GetUiRootWindow(), *window->GetGfxView());
   }
-  static zTUIRgb Pixel(int x, int y) {
-    unsigned char rgba[4] = {};
-    glReadPixels(x, kUIGlHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return {rgba[0], rgba[1], rgba[2]};
-  }
+  // Counted from the top, as the UI places its windows.
+  static zTUIRgb Pixel(int x, int y) { return zTestGlPixel(x, kUIGlHeight - 1 - y); }
   // The colour appears within a pixel of the point (lines are rasterised to the nearest pixel).
   static bool Near(int x, int y, const zTUIRgb& colour) {
     for (int dy = -1; dy <= 1; ++dy)

@@ -1,0 +1,81 @@
+#pragma once
+// The main window of a drawing test: the window engine opens it and starts the module with it, as
+// the program does; closing it stops the module and destroys every window, so that the next test
+// opens a fresh one.
+
+#include "engine/app/zEngineWindow.h"
+#include "engine/glengine/zGlEngine.h"
+#include "engine/render/zMaterial.h"
+#include "engine/render/zRenderModule.h"
+#include "engine/render/zRenderSettings.h"
+#include "engine/render/zRenderTarget.h"
+#include "engine/render/zTexture.h"
+#include "engine/scene3d/zCamera.h"
+
+#include <GL/glew.h>
+
+#include <array>
+
+// A fixed-size window whose context is current; false when none opened. With `view`, also the main
+// view, given the window's size as a frame would before its first resize; false when it is missing.
+inline bool zTestOpenGlWindow(zGlEngine& engine, zIRenderModule& module, zIUIDesktop* desktop, int width, int height,
+                              zCGfxView** view = nullptr) {
+  engine.m_apModules.Append(&module);
+  engine.m_pUIDesktop = desktop;
+  engine.m_oMainWindowRequest.m_iWidth = width;
+  engine.m_oMainWindowRequest.m_iHeight = height;
+  engine.m_oMainWindowRequest.m_bResizable = 0;
+  engine.CreateMainWindow();
+  if (!engine.GetMainGlWindow()) return false;
+  engine.GetMainGlWindow()->MakeCurrent();
+  if (view == nullptr) return true;
+  *view = engine.GetMainView();
+  if (*view == nullptr) return false;
+  (*view)->m_uWidth = width;
+  (*view)->m_uHeight = height;
+  return true;
+}
+
+// The module lets go of its device objects while the context lives; then every window goes and the
+// engine forgets the module and the desktop.
+inline void zTestCloseGlWindow(zGlEngine& engine, zIRenderModule& module) {
+  module.ReleaseResources();
+  module.Stop();
+  while (engine.m_apWindows.GetCount() != 0) {
+    zIEngineWindow* pWindow = engine.m_apWindows.GetLast();
+    engine.m_apWindows.RemoveLast();
+    engine.DestroyWindow(pWindow);
+  }
+  engine.m_apModules.RemoveLast();
+  engine.m_pUIDesktop = nullptr;
+}
+
+// zTestCloseGlWindow, then empties the render managers and gives the render settings their defaults
+// again, for the tests whose textures, materials and targets live in the managers.
+inline void zTestCloseRenderWindow(zGlEngine& engine, zIRenderModule& module) {
+  zTestCloseGlWindow(engine, module);
+  zGetTextureManager().DestroyAll();
+  zGetMaterialManager().DestroyAll();
+  zGetRenderTargetManager().DestroyAll();
+  zResetRenderSettings();
+}
+
+// A camera 10 in front of the origin on +Z, looking at it, with the test scenes well inside its depth.
+inline void zTestAimGlCamera(zCCamera& camera) {
+  camera.m_v3Position = zCVec3(0.0f, 0.0f, 10.0f);
+  camera.LookAt(zCVec3(0.0f, 0.0f, 0.0f), true);
+  camera.m_fNear = 1.0f;
+  camera.m_fFar = 100.0f;
+}
+
+// One pixel of the current framebuffer, counted from its bottom left.
+inline std::array<int, 4> zTestGlRgba(int x, int y) {
+  unsigned char rgba[4] = {};
+  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+inline std::array<int, 3> zTestGlPixel(int x, int y) {
+  const std::array<int, 4> rgba = zTestGlRgba(x, y);
+  return {rgba[0], rgba[1], rgba[2]};
+}
