@@ -5,12 +5,15 @@
 
 #include "engine/app/zEngineWindow.h"
 #include "engine/glengine/zGlEngine.h"
+#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/render/zFont.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zRenderModule.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zTexture.h"
 #include "engine/scene3d/zCamera.h"
+#include "zTestRegistry.h"
 
 #include <GL/glew.h>
 
@@ -78,4 +81,15 @@ inline std::array<int, 4> zTestGlRgba(int x, int y) {
 inline std::array<int, 3> zTestGlPixel(int x, int y) {
   const std::array<int, 4> rgba = zTestGlRgba(x, y);
   return {rgba[0], rgba[1], rgba[2]};
+}
+
+// The classes that the GL module's 2D drawing loads: textures, materials, targets, fonts.
+inline void zTestBuildGl2dRegistry() {
+  static const zSMetaTypeAnnouncement kRows[] = {
+      Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),  Z_META_ANNOUNCE(zIResource),
+      Z_META_ANNOUNCE(zCTexture),      Z_META_ANNOUNCE(zCMaterial),     Z_META_ANNOUNCE(zCRenderTarget),
+      Z_META_ANNOUNCE(zCGfxView),      Z_META_ANNOUNCE(zIRenderModule), Z_META_ANNOUNCE(zCGlRenderModule),
+      Z_META_ANNOUNCE(zCFont),
+  };
+  zBuildTestRegistry(kRows);
 }

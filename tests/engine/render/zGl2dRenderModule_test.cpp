@@ -23,16 +23,6 @@
 
 namespace {
 
-void Build2dRegistry() {
-  static const zSMetaTypeAnnouncement kRows[] = {
-      Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),    Z_META_ANNOUNCE(zIResource),
-      Z_META_ANNOUNCE(zCTexture),      Z_META_ANNOUNCE(zCMaterial),       Z_META_ANNOUNCE(zCRenderTarget),
-      Z_META_ANNOUNCE(zCGfxView),      Z_META_ANNOUNCE(zIRenderModule),   Z_META_ANNOUNCE(zCGlRenderModule),
-      Z_META_ANNOUNCE(zCFont),
-  };
-  zBuildTestRegistry(kRows);
-}
-
 constexpr int k2dWidth = 64;
 constexpr int k2dHeight = 48;
 using zTRgba = std::array<int, 4>;
@@ -75,7 +65,7 @@ class zCTwoDDesktop : public zIUIDesktop {
 class zGl2d : public ::testing::Test {
  protected:
   void SetUp() override {
-    Build2dRegistry();
+    zTestBuildGl2dRegistry();
     zResetRenderSettings();
     ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_desktop, k2dWidth, k2dHeight));
     glViewport(0, 0, k2dWidth, k2dHeight);

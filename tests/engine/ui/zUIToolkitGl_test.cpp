@@ -43,16 +43,6 @@ zTUIRgb UISliceRgb(int slice) {
   return {int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)};
 }
 
-void BuildUIGlRegistry() {
-  static const zSMetaTypeAnnouncement kRows[] = {
-      Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),  Z_META_ANNOUNCE(zIResource),
-      Z_META_ANNOUNCE(zCTexture),      Z_META_ANNOUNCE(zCMaterial),     Z_META_ANNOUNCE(zCRenderTarget),
-      Z_META_ANNOUNCE(zCGfxView),      Z_META_ANNOUNCE(zIRenderModule), Z_META_ANNOUNCE(zCGlRenderModule),
-      Z_META_ANNOUNCE(zCFont),
-  };
-  zBuildTestRegistry(kRows);
-}
-
 // One skin band of 196 x 43 texels: columns cut at 6 and 190, rows at 6 and 37.
 void MakeUISkin(zCResourceHandle& handle) {
   constexpr zUInt32 w = 196, h = 43;
@@ -91,7 +81,7 @@ class zCUITestKeys : public zinput::IKeySource {
 class zUIToolkitGl : public ::testing::Test {
  protected:
   void SetUp() override {
-    BuildUIGlRegistry();
+    zTestBuildGl2dRegistry();
     zResetRenderSettings();
     ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_manager, kUIGlWidth, kUIGlHeight));
     m_manager.Init();
