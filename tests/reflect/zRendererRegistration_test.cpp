@@ -15,6 +15,7 @@
 #include "common/reflection/zValueHolder.h"
 #include "engine/game/zColorMember.h"
 #include "engine/render/glengine/zCgRenderModule.h"
+#include "engine/render/zLensQuadParam.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMaterialOverride.h"
 #include "engine/render/zShaderParam.h"
@@ -288,6 +289,15 @@ std::string RrValueText(const zCValueHolder& holder) {
   else if (type == zTMetaTypeOf<zCColor>()) {
     const zCColor& c = *static_cast<const zCColor*>(value);
     std::snprintf(text, sizeof text, "(%g, %g, %g, %g)", double(c.m_fR), double(c.m_fG), double(c.m_fB), double(c.m_fA));
+  } else if (type == zCFloatRamp::GetStaticMetaClass()) {
+    const auto& ramp = *static_cast<const zCFloatRamp*>(value);
+    std::string keys;
+    for (auto* node = ramp.Begin(); !zCFloatRamp::AtEnd(node); node = node->m_pNext) {
+      std::snprintf(text, sizeof text, "%s(%g, %g)", keys.empty() ? "" : ", ", double(zCFloatRamp::TimeOf(node)),
+                    double(zCFloatRamp::ValueOf(node)));
+      keys += text;
+    }
+    return keys;
   } else {
     return "-";
   }
@@ -313,6 +323,7 @@ struct RrMemberRow {
   const char* constraint;  // the constraint as it describes itself, "" for none
   const char* initial;   // the value an object starts with, "-" when not read here
   bool writable;
+  const char* help = "";  // the help text, "" for none
 };
 
 // Every member that the static constructors of the built renderer classes declare, in declaration
@@ -354,6 +365,17 @@ const RrMemberRow kRrMembers[] = {
     {"zCTriBool", "zCTriBool", "UiGetIsDefault/UiSetIsDefault", true, "zBool", 0x5b175c1, "Default", "", "", "true", true},
     {"zCTriBool", "zCTriBool", "UiGetIsTrue/UiSetIsTrue", true, "zBool", 0x5b175ed, "True", "", "", "false", true},
     {"zCTriBool", "zCTriBool", "UiGetIsFalse/UiSetIsFalse", true, "zBool", 0x5b175ef, "False", "", "", "false", true},
+    // Rotation and the width/height ratio share one id.
+    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_fRotation", false, "zFloat", 0xd3de, "Rotation", "rad", "", "0", true},
+    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_fDispersal", false, "zFloat", 0xd3df, "Dispersal", "x", "", "1", true},
+    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_fScreenHalfHeight", false, "zFloat", 0xd3dc, "Screen height", "x", "clamp to range [0..100]", "0.2", true},
+    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_fWidthHeightRatio", false, "zFloat", 0xd3de, "Width/height ratio", "x", "clamp to range [0..100]", "1", true,
+     "The flare is square with a width/height ratio of 100%"},
+    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_fEmissionAngleMax", false, "zFloat", 0xd3d8, "Emission max", "rad", "clamp to range [0.01..3.14159]", "1.570796", true},
+    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_oEmissionAngleIntensity", false, "zCFloatRamp", 0xd3d9, "Emission ramp", "", "", "(0, 1), (0.6, 0.6), (1, 0)", true},
+    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_fIncidenceAngleMax", false, "zFloat", 0xd3da, "Incidence max", "rad", "clamp to range [0.01..3.14159]", "1.570796", true},
+    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_oIncidenceAngleIntensity", false, "zCFloatRamp", 0xd3db, "Incidence ramp", "", "", "(0, 1), (0.6, 0.6), (1, 0)", true},
+    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_cColor", false, "zCColor", 0xd3dd, "Color", "x", "", "(1, 1, 1, 1)", true},
 };
 
 // The member of the class with the stored name; ids are shared by some members, so never by id.
@@ -402,7 +424,8 @@ TEST(zRendererRegistration, EveryDeclaredMemberHasItsIdTypeLabelUnitConstraintAn
       constraints += RrText(text);
     }
     EXPECT_EQ(constraints, row.constraint);
-    EXPECT_EQ(member->FindOwnAttribute(zMETA_ATTR_HELP), nullptr) << "none of these members has a help text";
+    const zCMetaAttribute* help = member->FindOwnAttribute(zMETA_ATTR_HELP);
+    EXPECT_EQ(help ? RrText(help->m_sText) : std::string(), row.help);
     EXPECT_EQ(member->IsWritable(), row.writable);
     if (row.property) {
       auto* property = static_cast<zCMetaProperty*>(member);
@@ -523,34 +546,30 @@ TEST(zRendererRegistration, AParameterSetFieldIsNeverWrittenThroughReflection) {
 }
 
 // A holder of ramps: the float-ramp field kind on a class of its own.
-struct RrRampHolder {
-  zCFloatRamp m_oRamp;
-};
-
 TEST(zRendererRegistration, AFloatRampFieldSetFromAnotherRampHoldsExactlyTheSourcesKeysInOrder) {
   zStartProgramRegistry();
-  zCMetaClass* meta = zCreateMetaClass();
-  zCMetaField* field = zNewMetaField<zCFloatRamp>(meta, 0xd3d9, "m_oRamp"_zl, zMemberOffset(&RrRampHolder::m_oRamp));
+  zCMetaMember* field =
+      RrOwnMember(*zCAdvancedLensRenderQuadParam::GetStaticMetaClass(), "m_oEmissionAngleIntensity");
+  ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->GetType(), zCFloatRamp::GetStaticMetaClass());
-  RrRampHolder holder;
-  holder.m_oRamp.SetKey(0.0f, 5.0f);
-  holder.m_oRamp.SetKey(0.3f, 6.0f);
-  holder.m_oRamp.SetKey(0.9f, 7.0f);
-  holder.m_oRamp.SetKey(1.0f, 8.0f);
+  zCAdvancedLensRenderQuadParam quad;
+  quad.m_oEmissionAngleIntensity.SetKey(0.3f, 6.0f);
+  quad.m_oEmissionAngleIntensity.SetKey(0.9f, 7.0f);
+  ASSERT_EQ(quad.m_oEmissionAngleIntensity.GetCount(), 5u) << "more keys than the source, so none may linger";
   zCFloatRamp source;
-  source.SetKey(0.0f, 1.0f);
-  source.SetKey(0.6f, 0.6f);
-  source.SetKey(1.0f, 0.0f);
+  source.SetKey(0.0f, 5.0f);
+  source.SetKey(0.5f, 0.25f);
+  source.SetKey(1.0f, 2.0f);
   zCValueHolder value;
   value.Borrow(zCFloatRamp::GetStaticMetaClass(), &source);
-  ASSERT_TRUE(field->SetValue(&holder, value, -1));
+  ASSERT_TRUE(field->SetValue(&quad, value, -1));
   std::vector<std::pair<zFloat, zFloat>> keys;
-  for (auto* node = holder.m_oRamp.Begin(); !zCFloatRamp::AtEnd(node); node = node->m_pNext)
+  for (auto* node = quad.m_oEmissionAngleIntensity.Begin(); !zCFloatRamp::AtEnd(node); node = node->m_pNext)
     keys.emplace_back(zCFloatRamp::TimeOf(node), zCFloatRamp::ValueOf(node));
-  EXPECT_EQ(keys, (std::vector<std::pair<zFloat, zFloat>>{{0.0f, 1.0f}, {0.6f, 0.6f}, {1.0f, 0.0f}}));
+  EXPECT_EQ(keys, (std::vector<std::pair<zFloat, zFloat>>{{0.0f, 5.0f}, {0.5f, 0.25f}, {1.0f, 2.0f}}));
   EXPECT_EQ(source.GetCount(), 3u) << "the source keeps its keys";
+  EXPECT_EQ(quad.m_oIncidenceAngleIntensity.GetCount(), 3u) << "the other ramp is untouched";
   value.Clear();
-  delete meta;
 }
 
 TEST(zRendererRegistration, TheColourFieldOfTheGameFrameworkIsTheKindTheLightsDeclare) {

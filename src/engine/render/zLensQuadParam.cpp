@@ -1,5 +1,6 @@
 #include "engine/render/zLensQuadParam.h"
 
+#include "common/reflection/zFieldConstraint.h"
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zSerializer.h"
@@ -20,23 +21,43 @@ bool SerializeLensRefPath(zISerializer& serializer, zCResourceRef& ref) {
   return ok;
 }
 
+// The editor clamps what it stores; loading keeps the saved value.
+zCMetaMember* ConstrainLensMember(zCMetaClass* meta, zSz name, zIFieldConstraint* constraint) {
+  zCTArray<zCMetaMember*> members;
+  meta->GetAllMembers(members, false);
+  for (zCMetaMember* member : members) {
+    if (!member->GetName().Equals(zCStringView::FromSz(name))) continue;
+    member->AddHandler(constraint);
+    return member;
+  }
+  delete constraint;
+  return nullptr;
+}
+
 }  // namespace
 
+// m_fRotation and m_fWidthHeightRatio carry the same id, so members are found by name here.
 Z_MEMBER_LIST(zCAdvancedLensRenderQuadParam,
-              Z_SHOWN(m_fEmissionAngleMax, 0xd3d8, "Emission max"),
+              zShownAsAngles(Z_SHOWN(m_fRotation, 0xd3de, "Rotation")),
+              zShownAs(nullptr, nullptr, &zUnitRatio, Z_SHOWN(m_fDispersal, 0xd3df, "Dispersal")),
+              zShownAs(nullptr, nullptr, &zUnitRatio, Z_SHOWN(m_fScreenHalfHeight, 0xd3dc, "Screen height")),
+              zShownAs(nullptr, nullptr, &zUnitRatio, Z_SHOWN(m_fWidthHeightRatio, 0xd3de, "Width/height ratio")),
+              zShownAsAngles(Z_SHOWN(m_fEmissionAngleMax, 0xd3d8, "Emission max")),
               Z_SHOWN(m_oEmissionAngleIntensity, 0xd3d9, "Emission ramp"),
-              Z_SHOWN(m_fIncidenceAngleMax, 0xd3da, "Incidence max"),
+              zShownAsAngles(Z_SHOWN(m_fIncidenceAngleMax, 0xd3da, "Incidence max")),
               Z_SHOWN(m_oIncidenceAngleIntensity, 0xd3db, "Incidence ramp"),
-              Z_SHOWN(m_cColor, 0xd3dd, "Color"),
-              Z_SHOWN(m_fScreenHalfHeight, 0xd3dc, "Screen height"),
-              // Its own id: every id from 0xd3d8 to 0xd3df is taken by a neighbour.
-              Z_SHOWN(m_fWidthHeightRatio, 0xd3e0, "Width/height ratio"),
-              Z_SHOWN(m_fRotation, 0xd3de, "Rotation"),
-              Z_SHOWN(m_fDispersal, 0xd3df, "Dispersal"))
+              zShownAs(nullptr, nullptr, &zUnitRatio, Z_SHOWN(m_cColor, 0xd3dd, "Color")))
 
 void zCAdvancedLensRenderQuadParam::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Advanced lens quad settings"_zl);
   zDeclareMemberList(meta, GetMemberList());
+  // The ramps are read at the angle over these largest angles, which must stay above 0.
+  constexpr zFloat kLensAngleMax = 3.1415927f;
+  ConstrainLensMember(meta, "m_fScreenHalfHeight", zNewValueRange(0.0f, 100.0f));
+  if (zCMetaMember* ratio = ConstrainLensMember(meta, "m_fWidthHeightRatio", zNewValueRange(0.0f, 100.0f)))
+    ratio->SetAttribute(zMETA_ATTR_HELP, "The flare is square with a width/height ratio of 100%"_zl);
+  ConstrainLensMember(meta, "m_fEmissionAngleMax", zNewValueRange(0.01f, kLensAngleMax));
+  ConstrainLensMember(meta, "m_fIncidenceAngleMax", zNewValueRange(0.01f, kLensAngleMax));
 }
 
 zCAdvancedLensRenderQuadParam::zCAdvancedLensRenderQuadParam()
