@@ -60,6 +60,33 @@ struct zSUIMouseCount {
   void Watch(zCUIWindow* p) { p->m_oOnMouse.Bind(zSTCallback<void(zSUIEvent*)>::Bind<&zSUIMouseCount::On>(this)); }
 };
 
+// Records the double clicks a window receives: the window, the point and which button's flag is set.
+struct zSUIDoubleClickLog {
+  std::vector<std::string> m_aSeen;
+  std::vector<zCUIWindow*> m_apWindows;
+  zCUIWindow* m_pStopAt = nullptr;
+  void On(zSUIEvent* e) {
+    m_apWindows.push_back(e->m_pWindow);
+    const zSUiMouseButton* b = e->m_oMouse.m_aButtons;
+    m_aSeen.push_back(std::to_string(e->m_iX) + "," + std::to_string(e->m_iY) + (b[0].m_bDoubleClicked ? " left" : "") +
+                      (b[1].m_bDoubleClicked ? " right" : "") + (b[0].m_bDown || b[1].m_bDown ? " down" : ""));
+    if (e->m_pWindow == m_pStopAt) e->m_bContinue = 0;
+  }
+  void Watch(zCUIWindow* p) { p->m_oOnMouse.Bind(zSTCallback<void(zSUIEvent*)>::Bind<&zSUIDoubleClickLog::On>(this)); }
+};
+
+// Answers tool-tip requests with a prepared window, or only marks them handled when it has none.
+struct zSUIToolTipMaker {
+  zCUIWindow* m_pTip = nullptr;
+  int m_iRequests = 0;
+  void On(zSUIToolTipEvent* e) {
+    ++m_iRequests;
+    e->m_pToolTip = m_pTip;
+    e->m_bHandled = 1;
+  }
+  void Bind(zCUIWindow* p) { p->m_oOnToolTipRequest.Bind(zSTCallback<void(zSUIToolTipEvent*)>::Bind<&zSUIToolTipMaker::On>(this)); }
+};
+
 // A window that records its key handling and can destroy itself while handling a key.
 class zCUIKeyProbe : public zCUIWindow {
  public:
@@ -268,6 +295,80 @@ TEST(zUIInput, TheMouseReachesTheRightWindows) {
          s.Mouse(20, 20, UILeft('-'));
          EXPECT_EQ(s.m_oManager.m_pToolTipOwner, w);
          EXPECT_FALSE(s.m_oManager.m_pToolTipLabel->m_bVisible);
+       }},
+      {"a tool-tip request answered with a window shows that window, placed and made non-interactive",
+       [](zSUIToolkitScene& s) {
+         s.m_oManager.Init();
+         zCUIWindow* tip = s.Add(s.m_pDesktop, 0, 0, 30, 20);
+         tip->SetVisibleNow(false);
+         zCUIWindow* w = s.Add(s.m_pDesktop, 10, 10, 50, 50);
+         w->SetToolTipText("label text"_zl);
+         zSUIToolTipMaker maker;
+         maker.m_pTip = tip;
+         maker.Bind(w);
+         s.Mouse(20, 20, UILeft('-'));
+         EXPECT_EQ(maker.m_iRequests, 1);
+         EXPECT_EQ(w->m_pCustomToolTip, tip);
+         EXPECT_EQ(s.m_oManager.m_pToolTipOwner, w);
+         EXPECT_TRUE(tip->m_bVisible);
+         EXPECT_FALSE(tip->m_bInteractive);
+         EXPECT_EQ(tip->m_fFadeDuration, 0.5f);
+         EXPECT_EQ(s.m_pDesktop->m_oChildren.m_pLast, tip) << "brought to the front";
+         // The window's screen position, the point in it moved by (15, 15), then by (5, 5).
+         EXPECT_EQ(tip->GetX(), 10 + 10 + 15 + 5);
+         EXPECT_EQ(tip->GetY(), 10 + 10 + 15 + 5);
+         EXPECT_FALSE(s.m_oManager.m_pToolTipLabel->m_bVisible) << "the text label is not used";
+         s.Mouse(300, 250, UILeft('-'));
+         EXPECT_EQ(w->m_pCustomToolTip, nullptr);
+         EXPECT_FALSE(tip->m_bVisible);
+         EXPECT_TRUE(s.m_oManager.IsQueuedForDelete(tip)) << "leaving the window discards the custom tip";
+         s.Step(0.1f);
+       }},
+      {"a tool-tip request handled without a window shows nothing and leaves the owner unset",
+       [](zSUIToolkitScene& s) {
+         s.m_oManager.Init();
+         zCUIWindow* w = s.Add(s.m_pDesktop, 10, 10, 50, 50);
+         w->SetToolTipText("label text"_zl);
+         zSUIToolTipMaker maker;
+         maker.Bind(w);
+         s.Mouse(20, 20, UILeft('-'));
+         EXPECT_EQ(maker.m_iRequests, 1);
+         EXPECT_EQ(w->m_pCustomToolTip, nullptr);
+         EXPECT_EQ(s.m_oManager.m_pToolTipOwner, nullptr);
+         EXPECT_FALSE(s.m_oManager.m_pToolTipLabel->m_bVisible);
+       }},
+      {"a double click climbs from the key window with the engine-window point and the left flag only",
+       [](zSUIToolkitScene& s) {
+         zCUIWindow* parent = s.Add(s.m_pDesktop, 50, 50, 100, 100);
+         zCUIWindow* child = s.Add(parent, 10, 10, 20, 20);
+         zSUIDoubleClickLog log;
+         log.Watch(parent);
+         log.Watch(child);
+         s.m_oManager.SetKeyWindow(child);
+         s.m_oManager.DispatchDoubleClick(65, 66, 0);
+         EXPECT_EQ(log.m_aSeen, (std::vector<std::string>{"65,66 left", "65,66 left"}));
+         EXPECT_EQ(log.m_apWindows, (std::vector<zCUIWindow*>{child, parent}));
+       }},
+      {"any button but the left sets the right flag, and a cleared continue flag ends the climb",
+       [](zSUIToolkitScene& s) {
+         zCUIWindow* parent = s.Add(s.m_pDesktop, 50, 50, 100, 100);
+         zCUIWindow* child = s.Add(parent, 10, 10, 20, 20);
+         zSUIDoubleClickLog log;
+         log.Watch(parent);
+         log.Watch(child);
+         log.m_pStopAt = child;
+         s.m_oManager.SetKeyWindow(child);
+         s.m_oManager.DispatchDoubleClick(1, 2, 2);
+         EXPECT_EQ(log.m_aSeen, (std::vector<std::string>{"1,2 right"}));
+         EXPECT_EQ(log.m_apWindows, (std::vector<zCUIWindow*>{child}));
+       }},
+      {"without a key window a double click reaches nobody",
+       [](zSUIToolkitScene& s) {
+         zCUIWindow* w = s.Add(s.m_pDesktop, 10, 10, 50, 50);
+         zSUIDoubleClickLog log;
+         log.Watch(w);
+         s.m_oManager.DispatchDoubleClick(20, 20, 0);
+         EXPECT_TRUE(log.m_aSeen.empty());
        }},
   };
   for (const Case& c : cases) {
