@@ -66,11 +66,13 @@ run: data
 # routed to malloc there so that the sanitizer sees heap errors. The same tree carries the fuzzer's
 # coverage hooks and builds the fuzz targets, so that `make fuzz` and CI's short fuzz pass need no
 # third build. The GL tests run there too, on the software driver: their windows are small enough
-# that the pass stays short; the driver's own leaks are suppressed by scripts/lsan.supp.
+# that the pass stays short; the driver's own leaks are suppressed by scripts/lsan.supp. The driver
+# draws on the calling thread (LP_NUM_THREADS=0): its worker threads, still ending while the leak
+# checker stops the process at exit, made the checker's tracer crash on a loaded machine.
 SANITIZE_TREE = cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZENGINE_FUZZ=ON $(CMAKE_FLAGS) > /dev/null && cmake --build $(BUILD_ASAN) -j $(JOBS)
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
-  UBSAN_OPTIONS=print_stacktrace=1
+  UBSAN_OPTIONS=print_stacktrace=1 LP_NUM_THREADS=0
 
 test-sanitize: bootstrap
 	@$(SANITIZE_TREE)
