@@ -66,9 +66,10 @@ run: data
 # routed to malloc there so that the sanitizer sees heap errors. The same tree carries the fuzzer's
 # coverage hooks and builds the fuzz targets, so that `make fuzz` and CI's short fuzz pass need no
 # third build. The GL tests run there too, on the software driver: their windows are small enough
-# that the pass stays short; the driver's own leaks are suppressed by scripts/lsan.supp. The driver
-# draws on the calling thread (LP_NUM_THREADS=0): its worker threads, still ending while the leak
-# checker stops the process at exit, made the checker's tracer crash on a loaded machine.
+# that the pass stays short. The leak checker looks at the tests without a window only: at a window
+# test's exit it must stop a process whose software driver holds threads and dynamic thread storage,
+# and its tracer crashed there on some machines every time; the address and undefined-behaviour
+# checks stay on for the window tests. The driver draws on the calling thread (LP_NUM_THREADS=0).
 SANITIZE_TREE = cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZENGINE_FUZZ=ON $(CMAKE_FLAGS) > /dev/null && cmake --build $(BUILD_ASAN) -j $(JOBS)
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
@@ -77,7 +78,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/s
 test-sanitize: bootstrap
 	@$(SANITIZE_TREE)
 	cd $(BUILD_ASAN) && $(SANITIZE_ENV) $(XVFB) ctest -j $(JOBS) -LE gl --output-on-failure --timeout 600
-	cd $(BUILD_ASAN) && $(SANITIZE_ENV) $(XVFB) ctest -j $(JOBS) -L gl $(CTEST_GL_RETRY) --output-on-failure --timeout 600
+	cd $(BUILD_ASAN) && $(SANITIZE_ENV) ASAN_OPTIONS=detect_leaks=0 $(XVFB) ctest -j $(JOBS) -L gl $(CTEST_GL_RETRY) --output-on-failure --timeout 600
 
 # The benchmarks, in a Release tree of their own; the window benchmark needs a display as the tests
 # do. A summary of every benchmark's ratio against its named alternative ends the output.
