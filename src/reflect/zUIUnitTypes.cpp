@@ -4,6 +4,7 @@
 // their own join with the widgets that declare them.
 
 #include "common/reflection/zReflect.h"
+#include "engine/ui/zUIInputWidgets.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
 #include "reflect/zProgramTypes.h"
@@ -12,11 +13,11 @@
 #define Z_UI_UNIT_CLASSES(ROW, LATER) \
   LATER(zCUIPicture) LATER(zCUISceneWindow) LATER(zCColorZoneWindow) LATER(zCColorPickWindow) \
   ROW(zCUIDesktop) ROW(zCUILabel) ROW(zCUIButton) LATER(zCUISizeableWindow) LATER(zCUISplitterWindow) \
-  LATER(zCUIScrollWindow) LATER(zCUIOpenCloseWindow) LATER(zCUIOpenCloseWindowPanel) LATER(zCUIEdit) \
-  LATER(zCUIPictureButton) LATER(zCUISlider) LATER(zCUI2DBoard) LATER(zCUIMenu) LATER(zCUIDropDown) \
+  LATER(zCUIScrollWindow) LATER(zCUIOpenCloseWindow) LATER(zCUIOpenCloseWindowPanel) ROW(zCUIEdit) \
+  ROW(zCUIPictureButton) ROW(zCUISlider) LATER(zCUI2DBoard) LATER(zCUIMenu) LATER(zCUIDropDown) \
   LATER(zCUITreeView) LATER(zCUIColorRamp) LATER(zCUIFloatRamp) LATER(zCUIColorCtrl) \
-  LATER(zCUIMemStatWindow) LATER(zCUIPerformanceWindow) LATER(zCUISpinner) LATER(zCUIGraph) \
-  LATER(zCUICheckBox) LATER(zC2dGraphPanel) LATER(zI2dElementClass) LATER(zC2dElementDesc) \
+  LATER(zCUIMemStatWindow) LATER(zCUIPerformanceWindow) ROW(zCUISpinner) LATER(zCUIGraph) \
+  ROW(zCUICheckBox) LATER(zC2dGraphPanel) LATER(zI2dElementClass) LATER(zC2dElementDesc) \
   LATER(zC2dCheckboxClass) LATER(zC2dSliderClass) LATER(zC2dMultiChoiceClass) LATER(zC2dButtonDesc) \
   LATER(zC2dPictureDesc) LATER(zC2dLabelDesc) LATER(zIUiCommand)
 // clang-format on
