@@ -5,6 +5,7 @@
 
 #include "common/reflection/zReflect.h"
 #include "engine/ui/zUIInputWidgets.h"
+#include "engine/ui/zUIContainers.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
 #include "reflect/zProgramTypes.h"
@@ -12,8 +13,8 @@
 // clang-format off
 #define Z_UI_UNIT_CLASSES(ROW, LATER) \
   LATER(zCUIPicture) LATER(zCUISceneWindow) LATER(zCColorZoneWindow) LATER(zCColorPickWindow) \
-  ROW(zCUIDesktop) ROW(zCUILabel) ROW(zCUIButton) LATER(zCUISizeableWindow) LATER(zCUISplitterWindow) \
-  LATER(zCUIScrollWindow) LATER(zCUIOpenCloseWindow) LATER(zCUIOpenCloseWindowPanel) ROW(zCUIEdit) \
+  ROW(zCUIDesktop) ROW(zCUILabel) ROW(zCUIButton) ROW(zCUISizeableWindow) ROW(zCUISplitterWindow) \
+  ROW(zCUIScrollWindow) LATER(zCUIOpenCloseWindow) LATER(zCUIOpenCloseWindowPanel) ROW(zCUIEdit) \
   ROW(zCUIPictureButton) ROW(zCUISlider) LATER(zCUI2DBoard) LATER(zCUIMenu) LATER(zCUIDropDown) \
   LATER(zCUITreeView) LATER(zCUIColorRamp) LATER(zCUIFloatRamp) LATER(zCUIColorCtrl) \
   LATER(zCUIMemStatWindow) LATER(zCUIPerformanceWindow) ROW(zCUISpinner) LATER(zCUIGraph) \

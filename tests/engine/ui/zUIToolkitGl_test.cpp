@@ -10,8 +10,10 @@
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zTexture.h"
+#include "engine/ui/zUIContainers.h"
 #include "engine/ui/zUILayout.h"
 #include "engine/ui/zUIManager.h"
+#include "engine/ui/zUIUnit.h"
 #include "platform/input/zinputKeys.h"
 #include "platform/window/zwinMessage.h"
 #include "platform/window/zwinWindow.h"
@@ -315,4 +317,41 @@ TEST_F(zUIToolkitGl, WithTheCursorOutsideEveryWindowNoMousePassRunsButDeletionsA
   EXPECT_EQ(seen.m_iMouse, 1);
   m_pDesktop->m_oFrameCallbacks.Remove(frame);
   m_pDesktop->m_oOnMouse.Bind({});
+}
+
+// The grip picture cut like the skin, one colour per slice: 7 x 32 texels, columns at 5 and 6,
+// rows at 20 and 31.
+TEST_F(zUIToolkitGl, TheSplitterGripShowsTheGripPictureSliceBySliceOverTheGap) {
+  constexpr zUInt32 w = 7, h = 32;
+  std::vector<zUInt32> pixels(w * h);
+  for (zUInt32 y = 0; y < h; ++y)
+    for (zUInt32 x = 0; x < w; ++x)
+      pixels[y * w + x] = kUISliceColours[(y < 20 ? 0 : (y < 31 ? 1 : 2)) * 3 + (x < 5 ? 0 : (x < 6 ? 1 : 2))];
+  zCResourceHandle hGrip;
+  zCreateTexture(hGrip, zCUInt2(w, h), zTEXTURE_UI_FLAGS);
+  zCTexture* pGrip = zTextureOf(hGrip);
+  pGrip->Lock();
+  pGrip->SetFilterModes(3, 3);
+  std::memcpy(pGrip->LockPixels(), pixels.data(), pixels.size() * 4);
+  pGrip->Unlock();
+  pGrip->EnsureDeviceObject();
+  zGetUIPictureRef(zEUIPicture::BorderResizeX).m_hResource = pGrip;
+
+  // Panes of 200 and 92: the gap from x 210 to 218, rows 40 to 140.
+  zCUISplitterWindow* pSplitter = zNewUISplitterWindow();
+  zCUIWindow::SetParent(pSplitter, m_pDesktop);
+  pSplitter->SetPosition(10, 40);
+  pSplitter->SetSize(300, 100);
+  DrawFrame();
+  const zSUIProbe probes[] = {{212, 45, 0},  {215, 45, 1},  {216, 45, 1},  {217, 45, 2},  {212, 100, 3},
+                              {216, 100, 4}, {217, 100, 5}, {212, 139, 6}, {216, 139, 7}, {217, 139, 8}};
+  for (const zSUIProbe& probe : probes) {
+    SCOPED_TRACE("at " + std::to_string(probe.m_iX) + "," + std::to_string(probe.m_iY));
+    EXPECT_EQ(Pixel(probe.m_iX, probe.m_iY), UISliceRgb(probe.m_iSlice));
+  }
+  EXPECT_NE(Pixel(218, 100), UISliceRgb(5)) << "the second pane starts after the gap";
+
+  delete pSplitter;
+  zGetUIPictureRef(zEUIPicture::BorderResizeX).ReleaseHandle();
+  hGrip.Release();
 }
