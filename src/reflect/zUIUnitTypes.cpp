@@ -10,9 +10,9 @@
 
 // clang-format off
 #define Z_UI_UNIT_CLASSES(ROW, LATER) \
-  LATER(zCUIPicture) LATER(zCUISceneWindow) LATER(zCColorZoneWindow) LATER(zCColorPickWindow) \
+  ROW(zCUIPicture) LATER(zCUISceneWindow) LATER(zCColorZoneWindow) LATER(zCColorPickWindow) \
   ROW(zCUIDesktop) ROW(zCUILabel) ROW(zCUIButton) LATER(zCUISizeableWindow) LATER(zCUISplitterWindow) \
-  LATER(zCUIScrollWindow) LATER(zCUIOpenCloseWindow) LATER(zCUIOpenCloseWindowPanel) LATER(zCUIEdit) \
+  LATER(zCUIScrollWindow) LATER(zCUIOpenCloseWindow) ROW(zCUIOpenCloseWindowPanel) LATER(zCUIEdit) \
   LATER(zCUIPictureButton) LATER(zCUISlider) LATER(zCUI2DBoard) LATER(zCUIMenu) LATER(zCUIDropDown) \
   LATER(zCUITreeView) LATER(zCUIColorRamp) LATER(zCUIFloatRamp) LATER(zCUIColorCtrl) \
   LATER(zCUIMemStatWindow) LATER(zCUIPerformanceWindow) LATER(zCUISpinner) LATER(zCUIGraph) \
