@@ -106,3 +106,6 @@ class zCUIOpenCloseWindowPanel : public zCUILayoutWindow {
 };
 
 zCUIOpenCloseWindowPanel* zNewUIOpenCloseWindowPanel(zCUIWindow* pOwner);
+
+// An unattached flash window that queues itself for deletion once its opacity reaches 0.
+zCUIFlashWindow* zNewUIFlashWindow();
