@@ -21,9 +21,16 @@ class zCUILabel : public zCUIWindow {
 
  public:
   zCUILabel();
+  // The measured title plus the text inset (5, 0); an empty title is one line high and 0 wide.
+  // Without a font the label measures 0 x 0 and draws nothing.
   void UpdateContentSize() override;
   void SetTitle(const zCStringView& title) override;
   void Draw(zSUIRenderContext* pContext) override;
+
+  void SetFrame(bool bFrame) { m_bDrawFrame = bFrame ? 1 : 0; }
+  void SetTextScale(zFloat fScale);
+  // The height of the title broken into lines for the client area, as the label draws it.
+  zInt32 GetWrappedTextHeight() const;
 
   zFloat m_fTextScale = 1.0f;
   zUInt8 m_bRendererWraps = 0;
