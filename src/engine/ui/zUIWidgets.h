@@ -5,12 +5,14 @@
 
 #include "engine/ui/zUIWindow.h"
 
-// A window without margins whose creator chooses its layout.
+// A window without margins or skin whose creator chooses its layout.
 class zCUILayoutWindow : public zCUIWindow {
   Z_REFLECT_OBJECT(zCUILayoutWindow, zCUIWindow, 0x1668, concrete)
 
  public:
   zCUILayoutWindow();
+  // Only the children show.
+  void Draw(zSUIRenderContext* pContext) override { (void)pContext; }
 };
 
 zCUILayoutWindow* zNewUILayoutWindow();
