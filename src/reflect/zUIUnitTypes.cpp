@@ -12,9 +12,9 @@
 
 // clang-format off
 #define Z_UI_UNIT_CLASSES(ROW, LATER) \
-  LATER(zCUIPicture) LATER(zCUISceneWindow) LATER(zCColorZoneWindow) LATER(zCColorPickWindow) \
+  ROW(zCUIPicture) LATER(zCUISceneWindow) LATER(zCColorZoneWindow) LATER(zCColorPickWindow) \
   ROW(zCUIDesktop) ROW(zCUILabel) ROW(zCUIButton) ROW(zCUISizeableWindow) ROW(zCUISplitterWindow) \
-  ROW(zCUIScrollWindow) LATER(zCUIOpenCloseWindow) LATER(zCUIOpenCloseWindowPanel) ROW(zCUIEdit) \
+  ROW(zCUIScrollWindow) LATER(zCUIOpenCloseWindow) ROW(zCUIOpenCloseWindowPanel) ROW(zCUIEdit) \
   ROW(zCUIPictureButton) ROW(zCUISlider) LATER(zCUI2DBoard) LATER(zCUIMenu) LATER(zCUIDropDown) \
   LATER(zCUITreeView) LATER(zCUIColorRamp) LATER(zCUIFloatRamp) LATER(zCUIColorCtrl) \
   LATER(zCUIMemStatWindow) LATER(zCUIPerformanceWindow) ROW(zCUISpinner) LATER(zCUIGraph) \

@@ -280,16 +280,37 @@ void zCUIFlashWindow::Render(zSUIRenderContext* pContext) {
                     zCColor(1.0f, 1.0f, 1.0f, GetEffectiveOpacity()));
 }
 
-zCUIFlashWindow* zCUIFlashWindow::CreateAt(const zCInt2& position, zCUIWindow* pParent, const zCInt2& size) {
+namespace {
+
+zCUIFlashWindow* UINewFlashWindow() {
   auto* pFlash = new zCUIFlashWindow();
   pFlash->m_pLayout = &zUIFixedLayout;
+  return pFlash;
+}
+
+// Attached after the fade has started, the reaper steps after the fade in each frame and so
+// queues the window in the frame its opacity reaches 0.
+void UIAttachFlashReaper(zCUIFlashWindow* pFlash) {
+  auto* pReaper = new zCUIFlashReaper();
+  pReaper->m_bOwned = 1;
+  pFlash->AttachTimer(pReaper);
+}
+
+}  // namespace
+
+zCUIFlashWindow* zNewUIFlashWindow() {
+  zCUIFlashWindow* pFlash = UINewFlashWindow();
+  UIAttachFlashReaper(pFlash);
+  return pFlash;
+}
+
+zCUIFlashWindow* zCUIFlashWindow::CreateAt(const zCInt2& position, zCUIWindow* pParent, const zCInt2& size) {
+  zCUIFlashWindow* pFlash = UINewFlashWindow();
   zCUIWindow::SetParent(pFlash, pParent);
   pFlash->SetPosition(position.m_iX, position.m_iY);
   pFlash->SetSizeRaw(size.m_iX, size.m_iY);
   Start(pFlash);
-  auto* pReaper = new zCUIFlashReaper();
-  pReaper->m_bOwned = 1;
-  pFlash->AttachTimer(pReaper);
+  UIAttachFlashReaper(pFlash);
   return pFlash;
 }
 

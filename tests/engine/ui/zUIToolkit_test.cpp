@@ -570,6 +570,27 @@ TEST(zUIFlash, AFlashFadesOutWithoutTheMouseAndIsDeletedOneFrameAfterReachingZer
   EXPECT_EQ(scene.m_pDesktop->m_oChildren.m_uCount, 1u);
 }
 
+TEST(zUIFlash, ANewFlashWindowIsUnattachedAndQueuesItselfOnlyOnceItsFadeReachesZero) {
+  zSUIToolkitScene scene;
+  zCUIFlashWindow* flash = zNewUIFlashWindow();
+  EXPECT_EQ(flash->m_pParent, nullptr);
+  EXPECT_EQ(flash->GetClassId(), zCUILayoutWindow::kClassId);
+  EXPECT_EQ(flash->m_pLayout, &zUIFixedLayout);
+  zCUIWindow::SetParent(flash, scene.m_pDesktop);
+  flash->m_fFadeDuration = 0.5f;
+  flash->SetVisibleFaded(false);
+  scene.Step(0.25f);
+  EXPECT_GT(flash->m_fOpacity, 0.0f);
+  EXPECT_FALSE(scene.m_oManager.IsQueuedForDelete(flash));
+  // Its reaper stepped before the creator's fade in that frame: the queue follows in the next.
+  scene.Step(1.0f);
+  EXPECT_EQ(flash->m_fOpacity, 0.0f);
+  scene.Step(0.01f);
+  EXPECT_TRUE(scene.m_oManager.IsQueuedForDelete(flash));
+  scene.Step(0.01f);
+  EXPECT_EQ(scene.m_pDesktop->m_oChildren.m_uCount, 0u);
+}
+
 TEST(zUIFlash, FlashAndFlashAreaPlaceTheirWindowsAsCreateOverAndCreateInside) {
   zSUIToolkitScene scene;
   zCUIWindow* target = scene.Add(scene.m_pDesktop, 20, 30, 60, 40);
