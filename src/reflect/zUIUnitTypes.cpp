@@ -4,6 +4,7 @@
 // their own join with the widgets that declare them.
 
 #include "common/reflection/zReflect.h"
+#include "engine/ui/z2dElementClass.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
 #include "reflect/zProgramTypes.h"
@@ -18,7 +19,9 @@
   LATER(zCUIMemStatWindow) LATER(zCUIPerformanceWindow) LATER(zCUISpinner) LATER(zCUIGraph) \
   LATER(zCUICheckBox) LATER(zC2dGraphPanel) LATER(zI2dElementClass) LATER(zC2dElementDesc) \
   LATER(zC2dCheckboxClass) LATER(zC2dSliderClass) LATER(zC2dMultiChoiceClass) LATER(zC2dButtonDesc) \
-  LATER(zC2dPictureDesc) LATER(zC2dLabelDesc) LATER(zIUiCommand)
+  LATER(zC2dPictureDesc) LATER(zC2dLabelDesc) LATER(zIUiCommand) \
+  ROW(zI2dElementClass) ROW(zC2dElementDesc) ROW(zC2dCheckboxClass) ROW(zC2dSliderClass) \
+  ROW(zC2dMultiChoiceClass) ROW(zC2dButtonDesc) ROW(zC2dPictureDesc) ROW(zC2dLabelDesc)
 // clang-format on
 
 namespace {
