@@ -112,24 +112,3 @@ zCUIButton::zCUIButton() {
 }
 
 zCUIButton* zNewUIButton() { return new zCUIButton(); }
-
-void zCUIButton::HandleMouse(zSUIEvent* pEvent) {
-  zCUIWindow::HandleMouse(pEvent);
-  if (!m_oClick.Update(pEvent->m_iX, pEvent->m_iY, &pEvent->m_oMouse)) return;
-  zSUIActionEvent action{this, 1};
-  OnAction(&action);
-}
-
-void zCUIButton::Draw(zSUIRenderContext* pContext) {
-  DrawFrame(pContext, 0, 0.0f);
-  zI2dRenderModule* pModule = pContext->GetModule();
-  const zCFont* pFont = UIWindowFont(*this);
-  if (!pModule || !pFont || m_sTitle.IsEmpty()) return;
-  const zFloat s = pContext->m_oDraw.m_fScale;
-  const zCVec2 min = pContext->m_oDraw.ToScreen(
-      zCVec2(zFloat(pContext->m_i2ContentOrigin.m_iX), zFloat(pContext->m_i2ContentOrigin.m_iY)));
-  const zCVec2 max(min.m_fX + zFloat(GetClientWidth()) * s, min.m_fY + zFloat(GetClientHeight()) * s);
-  zCColor colour = m_cTextColor;
-  colour.m_fA *= GetEffectiveOpacity();
-  pModule->DrawTextBox(pFont, m_sTitle, min, max, colour, s, zUInt32(m_iHAlign), zUInt32(m_iVAlign), false);
-}

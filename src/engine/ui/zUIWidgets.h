@@ -3,7 +3,11 @@
 // tool tip and message boxes, the button of the message boxes, and the flash rectangle of click
 // feedback.
 
+#include "engine/ui/zUIHandler.h"
 #include "engine/ui/zUIWindow.h"
+
+// The click handler slot of the clickable widgets.
+using zSUIHandler = zSTUIHandler<zSUIEvent*>;
 
 // A window without margins or skin whose creator chooses its layout.
 class zCUILayoutWindow : public zCUIWindow {
@@ -41,16 +45,24 @@ class zCUILabel : public zCUIWindow {
 
 zCUILabel* zNewUILabel();
 
-// A framed, centred title that reports a click (press and release of a mouse button) as an action.
+// A skinned frame with a centred title and an optional icon that reports a click (press on it,
+// release over it) to its click handler and then as an action.
 class zCUIButton : public zCUIWindow {
   Z_REFLECT_OBJECT(zCUIButton, zCUIWindow, 0x167f, concrete)
 
  public:
   zCUIButton();
-  void HandleMouse(zSUIEvent* pEvent) override;
+  void UpdateContentSize() override;
+  void SetTitle(const zCStringView& title) override;
+  void RouteMouse(zInt32 iX, zInt32 iY, const zSUIMouseState* pMouse) override;
+  void OnMouseLeave() override;
   void Draw(zSUIRenderContext* pContext) override;
+  // Counts a reference to the new icon and lets the old one go; the icon widens the content.
+  void SetIcon(const zCResourceHandle& icon);
 
   zCUIClickTracker m_oClick;
+  zSUIHandler m_oClickHandler;
+  zCResourceHandle m_hIcon;
 };
 
 zCUIButton* zNewUIButton();

@@ -47,16 +47,27 @@ struct zSUIRenderContext {
   zI2dRenderModule* GetModule() const { return m_oDraw.m_pModule; }
 };
 
-// Turns a press and a release of a listened button into one click.
-struct zCUIClickTracker {
+// Turns a press of a listened button on a widget and its release over it into one click. A press
+// that left the widget and came back while still held is armed again; a release after the pointer
+// left never reaches the widget.
+class zCUIClickTracker {
+ public:
+  virtual ~zCUIClickTracker() = default;
+  // Called with every mouse record routed to the widget; true on a click.
+  virtual bool OnMouse(const zSUIMouseState& mouse);
+  // The pointer left the widget: disarmed, the press kept.
+  virtual void Reset();
+  // True on the release of a listened button that was pressed before.
+  bool Update(zInt32 iX, zInt32 iY, const zSUIMouseState* pMouse) {
+    (void)iX, (void)iY;
+    return OnMouse(*pMouse);
+  }
+
   zUInt8 m_bListenLeft = 1;
   zUInt8 m_bListenRight = 1;
+  zUInt8 m_bPressed = 0;
   zUInt8 m_bArmed = 0;
-  zUInt8 m_bHeld = 0;
-  zUInt8 m_bUpdated = 0;
-
-  // True on the release of a listened button that was pressed before.
-  bool Update(zInt32 iX, zInt32 iY, const zSUIMouseState* pMouse);
+  zUInt8 m_bOver = 0;
 };
 
 // ---------------------------------------------------------------------------------------------------
