@@ -4,6 +4,7 @@
 
 #include "common/reflection/zReflect.h"
 #include "engine/components/zBasicSoundGo.h"
+#include "engine/components/zGoCptAnim.h"
 #include "engine/components/zGoCptLight.h"
 #include "engine/components/zMatrixGo.h"
 #include "engine/game/zPosRotGo.h"
