@@ -361,6 +361,8 @@ TEST_F(zUIToolkitGl, TheSplitterGripShowsTheGripPictureSliceBySliceOverTheGap) {
   delete pSplitter;
   zGetUIPictureRef(zEUIPicture::BorderResizeX).ReleaseHandle();
   hGrip.Release();
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Labels and pictures on the screen
 
