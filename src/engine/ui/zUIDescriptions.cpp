@@ -44,16 +44,22 @@ void zCUIWindow::ApplyIniProperties() {
 
   bool bPlaced = false;
   zInt value = 0;
-  if (zMiniIniGetInt(file, section, "PositionX", value)) m_oRect.m_i2TopLeft.m_iX = zInt32(value), bPlaced = true;
-  if (zMiniIniGetInt(file, section, "PositionY", value)) m_oRect.m_i2TopLeft.m_iY = zInt32(value), bPlaced = true;
+  if (zMiniIniGetInt(file, section, "PositionX", value)) {
+    m_oRect.m_i2TopLeft.m_iX = zUIClampOutsideCoordinate(value);
+    bPlaced = true;
+  }
+  if (zMiniIniGetInt(file, section, "PositionY", value)) {
+    m_oRect.m_i2TopLeft.m_iY = zUIClampOutsideCoordinate(value);
+    bPlaced = true;
+  }
   bool bSized = false;
   if (zMiniIniGetInt(file, section, "Width", value)) {
-    m_oRect.m_i2Size.m_iX = zInt32(value);
+    m_oRect.m_i2Size.m_iX = zUIClampOutsideCoordinate(value);
     m_bAutoWidth = 0;
     bSized = true;
   }
   if (zMiniIniGetInt(file, section, "Height", value)) {
-    m_oRect.m_i2Size.m_iY = zInt32(value);
+    m_oRect.m_i2Size.m_iY = zUIClampOutsideCoordinate(value);
     m_bAutoHeight = 0;
     bSized = true;
   }
@@ -85,6 +91,11 @@ void zCUIWindow::ReapplyIniProperties() {
   const zInt32 iHeight = GetHeight();
   ReapplyUIIniSubtree(this);
   SetSize(iWidth, iHeight);
+}
+
+zInt32 zUIClampOutsideCoordinate(zInt64 iValue) {
+  constexpr zInt64 kLimit = zInt64(1) << 20;
+  return zInt32(iValue < -kLimit ? -kLimit : iValue > kLimit ? kLimit : iValue);
 }
 
 void zUIFileExists(zCString& target, const zCStringView& path) {

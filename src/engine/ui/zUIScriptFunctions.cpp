@@ -67,11 +67,13 @@ void zCUIWindow::Sc_SetFont(zSz pszFontPath) { SetFontFromPath(UIScriptText(pszF
 void zCUIWindow::Sc_SetTitle(zSz pszTitle) { SetTitle(UIScriptText(pszTitle)); }
 
 void zCUIWindow::Sc_SetPosition(zInt32 iX, zInt32 iY) {
-  m_oRect.m_i2TopLeft.m_iX = iX;
-  m_oRect.m_i2TopLeft.m_iY = iY;
+  m_oRect.m_i2TopLeft.m_iX = zUIClampOutsideCoordinate(iX);
+  m_oRect.m_i2TopLeft.m_iY = zUIClampOutsideCoordinate(iY);
 }
 
-void zCUIWindow::Sc_SetSize(zInt32 iWidth, zInt32 iHeight) { SetSize(iWidth, iHeight); }
+void zCUIWindow::Sc_SetSize(zInt32 iWidth, zInt32 iHeight) {
+  SetSize(zUIClampOutsideCoordinate(iWidth), zUIClampOutsideCoordinate(iHeight));
+}
 
 zInt32 zCUIWindow::Sc_GetWidth() { return GetWidth(); }
 

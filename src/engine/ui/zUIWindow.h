@@ -444,6 +444,10 @@ class zCUIWindow : public zIBase {
 // A new window with the defaults, unattached, in the engine heap.
 zCUIWindow* zNewUIWindow();
 
+// A position or size from a description file or a script, kept within +-2^20 pixels: the geometry
+// adds positions, sizes, margins and anchors in 32 bits, and outside values must not overflow them.
+zInt32 zUIClampOutsideCoordinate(zInt64 iValue);
+
 // Empties the target, then copies the path into it when a file (not a folder) is there.
 void zUIFileExists(zCString& target, const zCStringView& path);
 

@@ -84,6 +84,10 @@ TEST_F(zUIDescriptions, ASectionChangesWhatItNamesAndNothingElse) {
        [](zSUIDescribed& e) {
          e.rect = zCIntRect(7, -3, 120, 20), e.parentLayout = &zUIAnchorLayout;
        }},
+      {"numbers beyond any screen", "[Win]\nPositionX=-2147483648\nHeight=2147483647\n", fixed, false,
+       [](zSUIDescribed& e) {
+         e.rect = zCIntRect(-(1 << 20), 2, 50, 1 << 20), e.parentLayout = &zUIAnchorLayout;
+       }},
       {"a title", "[Win]\nTitle=Options\n", fixed, false, [](zSUIDescribed& e) { e.title = "Options"; }},
       {"a font path", "[Win]\nFont=@ui\\Arial.fnt\n", fixed, false, [](zSUIDescribed& e) { e.font = "ui|Arial.fnt"; }},
       {"a font text that is no path", "[Win]\nFont=Arial.fnt\n", fixed, false, [](zSUIDescribed&) {}},

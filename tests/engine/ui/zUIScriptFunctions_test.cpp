@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -131,6 +132,13 @@ TEST(zUIScriptFunctions, SizeAndPositionAreReadAndWrittenThroughTheScriptPath) {
   ASSERT_TRUE(zCallWindowScript(window.get(), kSetPosition, nullptr, x, y));
   EXPECT_EQ(window->m_oRect, zCIntRect(-4, 9, 200, 50));
   EXPECT_EQ(changes, 0);
+
+  // Scripts come with levels: numbers beyond any screen are held where the geometry cannot overflow.
+  x = std::numeric_limits<zInt32>::min(), y = std::numeric_limits<zInt32>::max();
+  w = y, h = x;
+  ASSERT_TRUE(zCallWindowScript(window.get(), kSetPosition, nullptr, x, y));
+  ASSERT_TRUE(zCallWindowScript(window.get(), kSetSize, nullptr, w, h));
+  EXPECT_EQ(window->m_oRect, zCIntRect(-(1 << 20), 1 << 20, 1 << 20, -(1 << 20)));
 }
 
 TEST(zUIScriptFunctions, TitleAndFontComeFromTexts) {
