@@ -63,7 +63,8 @@ void zCUIWindow::ApplyIniProperties() {
     m_bAutoHeight = 0;
     bSized = true;
   }
-  // Only the anchor layout keeps a size given from outside; any other would recompute it.
+  // A stacking or wrapping parent would place and size the window again by its own rule; under the
+  // anchor layout the described size holds.
   if (bSized && m_pParent && m_pParent->m_pLayout != &zUIAnchorLayout) m_pParent->m_pLayout = &zUIAnchorLayout;
 
   bool bTitled = false;
