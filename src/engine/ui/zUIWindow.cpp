@@ -131,8 +131,6 @@ void zCUIWindow::OnKeyboardLost(zCUIWindow* pNewKey) {
 
 void zCUIWindow::SetTextColor(const zCColor& color) { m_cTextColor = color; }
 
-void zCUIWindow::ApplyIniProperties() {}
-
 // ---------------------------------------------------------------------------------------------------
 // Tree
 
@@ -271,6 +269,8 @@ const zCTResourceRef<zCFont>* zCUIWindow::GetFont() const {
 void zCUIWindow::SetFont(const zCTResourceRef<zCFont>& font) {
   if (m_rFont == font) return;
   m_rFont = font;
+  // The copy holds the names only; the window draws from its own handle.
+  m_rFont.Bind();
   UpdateContentSizeRecursive();
   UpdateLayout();
 }

@@ -17,6 +17,7 @@
 #include "common/math/zColor.h"
 #include "common/math/zIntRect.h"
 #include "common/reflection/zSerializable.h"
+#include "common/reflection/zTriBool.h"
 #include "engine/app/zFrameStep.h"
 #include "engine/render/z2dRenderModule.h"
 #include "engine/render/zFont.h"
@@ -208,6 +209,9 @@ class zCUIWindow : public zIBase {
  public:
   Z_HEAP_OPERATORS
 
+  // Label "Window" and the script functions (zUIScriptFunctions.cpp).
+  static void StaticConstructor(zCMetaClass* meta);
+
   zCUIWindow();
   zCUIWindow(const zCUIWindow&) = delete;
   zCUIWindow& operator=(const zCUIWindow&) = delete;
@@ -259,9 +263,15 @@ class zCUIWindow : public zIBase {
   zCUIWindow* FindByPath(const zCStringView& path) const;
   void SetIniFile(const zCString* psPath);
   void SetSectionName(const zCStringView& name);
+  // The ini properties of the window, then of every descendant, depth first; the window keeps the
+  // size it had.
+  void ReapplyIniProperties();
   void SetToolTipText(const zCStringView& text);
   const zCTResourceRef<zCFont>* GetFont() const;
   void SetFont(const zCTResourceRef<zCFont>& font);
+  // The font a resource path text names; a text that is no resource path changes nothing. Such texts
+  // come from scripts and description files: they are read only as paths inside the archives.
+  void SetFontFromPath(const zCStringView& text);
   void SetOpacity(zFloat fOpacity);
   zFloat GetEffectiveOpacity() const;
   bool IsVisibleInTree() const;
@@ -461,6 +471,18 @@ class zCUIWindow : public zIBase {
   zCInt2& GetSizeRef() { return m_oRect.m_i2Size; }
   zSUIChildList& GetChildListRef() { return m_oChildren; }
   zCIntRect& GetPrevRectRef() { return m_oPrevRect; }
+  // ---- The "Window" script functions ----------------------------------------------------------------
+  // Paths are resource paths inside the archives, never file paths: scripts come with levels.
+  zCTypedPtr Sc_AddPicture(zSz pszTexturePath);
+  zCTypedPtr Sc_AddLabel(zSz pszText);
+  void Sc_SetFont(zSz pszFontPath);
+  void Sc_SetTitle(zSz pszTitle);
+  void Sc_SetPosition(zInt32 iX, zInt32 iY);
+  void Sc_SetSize(zInt32 iWidth, zInt32 iHeight);
+  zInt32 Sc_GetWidth();
+  zInt32 Sc_GetHeight();
+  void Sc_Delete();
+  void Sc_SetTextColor(zInt32 iRed, zInt32 iGreen, zInt32 iBlue);
 
   // ---- Fields, in declaration order -----------------------------------------------------------------
   zCUIWindow* m_pNextSibling = nullptr;
@@ -543,6 +565,13 @@ class zCUIWindow : public zIBase {
 
 // A new window with the defaults, unattached, in the engine heap.
 zCUIWindow* zNewUIWindow();
+
+// A position or size from a description file or a script, kept within +-2^20 pixels: the geometry
+// adds positions, sizes, margins and anchors in 32 bits, and outside values must not overflow them.
+zInt32 zUIClampOutsideCoordinate(zInt64 iValue);
+
+// Empties the target, then copies the path into it when a file (not a folder) is there.
+void zUIFileExists(zCString& target, const zCStringView& path);
 
 // True while UpdateContentSizeRecursive runs: automatic resizing waits for the layout pass after it.
 bool zUIContentSizeUpdateRunning();
