@@ -5,6 +5,7 @@
 
 #include "common/reflection/zReflect.h"
 #include "engine/ui/zUIManager.h"
+#include "engine/ui/zUISceneWindow.h"
 #include "engine/ui/zUIWidgets.h"
 #include "reflect/zProgramTypes.h"
 
@@ -18,7 +19,8 @@
   LATER(zCUIMemStatWindow) LATER(zCUIPerformanceWindow) LATER(zCUISpinner) LATER(zCUIGraph) \
   LATER(zCUICheckBox) LATER(zC2dGraphPanel) LATER(zI2dElementClass) LATER(zC2dElementDesc) \
   LATER(zC2dCheckboxClass) LATER(zC2dSliderClass) LATER(zC2dMultiChoiceClass) LATER(zC2dButtonDesc) \
-  LATER(zC2dPictureDesc) LATER(zC2dLabelDesc) LATER(zIUiCommand)
+  LATER(zC2dPictureDesc) LATER(zC2dLabelDesc) LATER(zIUiCommand) \
+  ROW(zCUISceneWindow)
 // clang-format on
 
 namespace {
