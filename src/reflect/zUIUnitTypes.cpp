@@ -4,6 +4,7 @@
 // their own join with the widgets that declare them.
 
 #include "common/reflection/zReflect.h"
+#include "engine/ui/zUIColorZone.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUISceneWindow.h"
 #include "engine/ui/zUIWidgets.h"
@@ -20,7 +21,7 @@
   LATER(zCUICheckBox) LATER(zC2dGraphPanel) LATER(zI2dElementClass) LATER(zC2dElementDesc) \
   LATER(zC2dCheckboxClass) LATER(zC2dSliderClass) LATER(zC2dMultiChoiceClass) LATER(zC2dButtonDesc) \
   LATER(zC2dPictureDesc) LATER(zC2dLabelDesc) LATER(zIUiCommand) \
-  ROW(zCUISceneWindow)
+  ROW(zCUISceneWindow) ROW(zCColorZoneWindow)
 // clang-format on
 
 namespace {
