@@ -7,13 +7,15 @@
 #include "engine/ui/zUIInputWidgets.h"
 #include "engine/ui/zUIContainers.h"
 #include "engine/ui/z2dElementClass.h"
+#include "engine/ui/zUIColorZone.h"
 #include "engine/ui/zUIManager.h"
+#include "engine/ui/zUISceneWindow.h"
 #include "engine/ui/zUIWidgets.h"
 #include "reflect/zProgramTypes.h"
 
 // clang-format off
 #define Z_UI_UNIT_CLASSES(ROW, LATER) \
-  ROW(zCUIPicture) LATER(zCUISceneWindow) LATER(zCColorZoneWindow) LATER(zCColorPickWindow) \
+  ROW(zCUIPicture) ROW(zCUISceneWindow) ROW(zCColorZoneWindow) LATER(zCColorPickWindow) \
   ROW(zCUIDesktop) ROW(zCUILabel) ROW(zCUIButton) ROW(zCUISizeableWindow) ROW(zCUISplitterWindow) \
   ROW(zCUIScrollWindow) LATER(zCUIOpenCloseWindow) ROW(zCUIOpenCloseWindowPanel) ROW(zCUIEdit) \
   ROW(zCUIPictureButton) ROW(zCUISlider) LATER(zCUI2DBoard) LATER(zCUIMenu) LATER(zCUIDropDown) \

@@ -1,5 +1,6 @@
 #include "engine/scene3d/zCamera.h"
 
+#include "common/core/zHeap.h"
 #include "common/core/zPhysicalUnit.h"
 #include "common/math/zDebugDrawer.h"
 #include "common/math/zFrustum.h"
@@ -250,4 +251,15 @@ zCVec3& zComputeRolledUp(const zCVec3& target, const zCVec3& eye, zFloat fRoll, 
   u.SafeNormalize();
   out = u * std::cos(fRoll) - r * std::sin(fRoll);
   return out;
+}
+
+zCCamera* zNewCamera() {
+  void* p = zAlloc(sizeof(zCCamera));
+  return p ? ::new (p) zCCamera() : nullptr;
+}
+
+void zDeleteCamera(zCCamera* pCamera) {
+  if (!pCamera) return;
+  pCamera->~zCCamera();
+  zFree(pCamera);
 }

@@ -139,3 +139,8 @@ zCVec3& zComputeRolledUp(const zCVec3& target, const zCVec3& eye, zFloat fRoll, 
 inline zCVec3& zRollUpVector(const zCVec3& target, const zCVec3& eye, zFloat fRoll, zCVec3& out) {
   return zComputeRolledUp(target, eye, fRoll, out);
 }
+
+// A camera with its defaults, in the engine heap, for owners that hold it by pointer; zDeleteCamera
+// destroys it and gives the memory back.
+zCCamera* zNewCamera();
+void zDeleteCamera(zCCamera* pCamera);

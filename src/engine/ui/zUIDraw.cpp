@@ -2,6 +2,8 @@
 // through the 2D module: clipping, rotation, the skin frame, the drag feedback and flash rectangles.
 
 #include "common/math/zRandom.h"
+#include "engine/render/zRenderModule.h"
+#include "engine/render/zRenderTarget.h"
 #include "engine/ui/zUILayout.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUINineSlice.h"
@@ -21,14 +23,7 @@ zCVec2 UIScreenPoint(const zSUIRenderContext& context, zFloat fX, zFloat fY) {
   return context.m_oDraw.ToScreen(zCVec2(fX, fY));
 }
 
-void UISetModuleClip(zSUIRenderContext& context, const zCIntRect& clip) {
-  context.m_oModuleClip = clip;
-  context.m_bModuleClip = 1;
-  const zCVec2 p = UIScreenPoint(context, zFloat(clip.GetLeft()), zFloat(clip.GetTop()));
-  const zFloat s = context.m_oDraw.m_fScale;
-  context.GetModule()->SetClip(context.m_pTarget, zInt32(p.m_fX), zInt32(p.m_fY), zInt32(zFloat(clip.m_i2Size.m_iX) * s),
-                               zInt32(zFloat(clip.m_i2Size.m_iY) * s));
-}
+void UISetModuleClip(zSUIRenderContext& context, const zCIntRect& clip) { context.SetModuleClip(clip); }
 
 void UIRestoreModuleClip(zSUIRenderContext& context, const zCIntRect& clip, zUInt8 bSet) {
   if (bSet) UISetModuleClip(context, clip);
@@ -39,6 +34,27 @@ void UIRestoreModuleClip(zSUIRenderContext& context, const zCIntRect& clip, zUIn
 }
 
 }  // namespace
+
+void zSUIRenderContext::SetModuleClip(const zCIntRect& clip) {
+  m_oModuleClip = clip;
+  m_bModuleClip = 1;
+  const zCVec2 p = UIScreenPoint(*this, zFloat(clip.GetLeft()), zFloat(clip.GetTop()));
+  const zFloat s = m_oDraw.m_fScale;
+  GetModule()->SetClip(m_pTarget, zInt32(p.m_fX), zInt32(p.m_fY), zInt32(zFloat(clip.m_i2Size.m_iX) * s),
+                       zInt32(zFloat(clip.m_i2Size.m_iY) * s));
+}
+
+void zSUIRenderContext::Restart2d() {
+  // End2d gives back the matrices saved before the tree's drawing began; Begin2d saves them again
+  // and sets the 2D projection, viewport and states that the 3D drawing replaced.
+  zIRenderModule* pRender = zGetRenderModule();
+  const zCGfxView* pView = zGetMainGfxView();
+  if (pRender && pView) {
+    pRender->End2d();
+    pRender->Begin2d(pView->m_uWidth, pView->m_uHeight);
+  }
+  if (m_bModuleClip && GetModule()) SetModuleClip(m_oModuleClip);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Visibility

@@ -46,6 +46,11 @@ struct zSUIRenderContext {
   zUInt8 m_bModuleClip = 0;
 
   zI2dRenderModule* GetModule() const { return m_oDraw.m_pModule; }
+  // Clips the module to the rectangle (context coordinates) and remembers it as the module's clip.
+  void SetModuleClip(const zCIntRect& clip);
+  // After a window drew a 3D view in the middle of the tree: the render module's 2D state over the
+  // main view again, and the module's clip as it was.
+  void Restart2d();
 };
 
 // Turns a press of a listened button on a widget and its release over it into one click. A press

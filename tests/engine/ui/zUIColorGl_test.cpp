@@ -1,0 +1,79 @@
+// The colour windows drawn by the GL 2D module and read back: a colour zone shows its checker
+// through a transparent colour.
+
+#include "engine/glengine/zGlEngine.h"
+#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/render/zRenderSettings.h"
+#include "engine/ui/zUIColorZone.h"
+#include "engine/ui/zUILayout.h"
+#include "engine/ui/zUIManager.h"
+#include "zTestGlWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kColorGlWidth = 320;
+constexpr int kColorGlHeight = 200;
+using zTColorRgb = std::array<int, 3>;
+
+}  // namespace
+
+class zUIColorGl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zTestBuildGl2dRegistry();
+    zResetRenderSettings();
+    ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_manager, kColorGlWidth, kColorGlHeight));
+    m_manager.Init();
+    m_pDesktop = m_manager.FirstDesktop();
+    ASSERT_NE(m_pDesktop, nullptr);
+    m_pDesktop->m_cBackground = zCColor(0.2f, 0.2f, 0.2f, 1.0f);
+  }
+  void TearDown() override {
+    m_manager.ReleaseResources();
+    zTestCloseRenderWindow(m_engine, m_module);
+  }
+  void DrawFrame() {
+    zCGlWindow* window = m_engine.GetMainGlWindow();
+    glViewport(0, 0, kColorGlWidth, kColorGlHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    zRenderUiWindowTree(m_manager, window->GetUiRootWindow(), *window->GetGfxView());
+  }
+  // Counted from the top, as the UI places its windows; blending may round either way.
+  static bool PixelNear(int x, int y, const zTColorRgb& rgb) {
+    const zTColorRgb got = zTestGlPixel(x, kColorGlHeight - 1 - y);
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(got[i] - rgb[i]) > 1) return false;
+    return true;
+  }
+
+  zCUIManager m_manager;
+  zCGlRenderModule m_module;
+  zGlEngine m_engine;
+  zCUIDesktop* m_pDesktop = nullptr;
+};
+
+TEST_F(zUIColorGl, AHalfBlueZoneShowsTheCheckerThroughItInItsQuartersInsideABlackOutline) {
+  zCColorZoneWindow* zone = zNewColorZoneWindow();
+  zCUIWindow::SetParent(zone, m_pDesktop);
+  zone->SetPosition(20, 20);
+  zone->SetSizeRaw(40, 40);
+  zone->m_cColor = zCColor(0.0f, 0.0f, 1.0f, 0.5f);
+  DrawFrame();
+  const zTColorRgb overBlack{0, 0, 128}, overWhite{128, 128, 255};
+  const struct {
+    int x, y;
+    zTColorRgb rgb;
+    const char* what;
+  } probes[] = {
+      {30, 30, overBlack, "top-left quarter"},     {50, 30, overWhite, "top-right quarter"},
+      {30, 50, overWhite, "bottom-left quarter"},  {50, 50, overBlack, "bottom-right quarter"},
+      {40, 20, {0, 0, 0}, "the outline's top edge"}, {10, 10, {51, 51, 51}, "the desktop outside"},
+  };
+  for (const auto& p : probes) EXPECT_TRUE(PixelNear(p.x, p.y, p.rgb)) << p.what << " at " << p.x << ", " << p.y;
+}
