@@ -188,28 +188,13 @@ void zCUIWindow::DrawFrame(zSUIRenderContext* pContext, zInt32 iStyle, zFloat fO
   // Corners keep their size unless the window is too small for two of them.
   const zFloat fBorderX = std::fmin(kSkinBorder * s, fWidth * 0.5f);
   const zFloat fBorderY = std::fmin(kSkinBorder * s, fHeight * 0.5f);
-  const zFloat aX[4] = {topLeft.m_fX, topLeft.m_fX + fBorderX, topLeft.m_fX + fWidth - fBorderX, topLeft.m_fX + fWidth};
-  const zFloat aY[4] = {topLeft.m_fY, topLeft.m_fY + fBorderY, topLeft.m_fY + fHeight - fBorderY, topLeft.m_fY + fHeight};
   const zFloat fBand = kSkinBandHeight * zFloat(iStyle);
-
-  zS2dQuad aQuads[9];
-  zUInt uCount = 0;
-  for (int row = 0; row < 3; ++row) {
-    for (int column = 0; column < 3; ++column) {
-      zS2dQuad& q = aQuads[uCount++];
-      q.m_fX0 = aX[column];
-      q.m_fX1 = aX[column + 1];
-      q.m_fY0 = aY[row];
-      q.m_fY1 = aY[row + 1];
-      const zFloat u0 = kSkinColumns[column] * pSkin->m_fInvWidth, u1 = kSkinColumns[column + 1] * pSkin->m_fInvWidth;
-      const zFloat v0 = (fBand + kSkinRowCuts[row]) * pSkin->m_fInvHeight;
-      const zFloat v1 = (fBand + kSkinRowCuts[row + 1]) * pSkin->m_fInvHeight;
-      const zFloat uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
-      for (int k = 0; k < 8; ++k) q.m_afUv[k] = uv[k];
-      q.m_cColor = zCColor(1.0f, 1.0f, 1.0f, fOpacity);
-    }
-  }
-  pModule->DrawTexturedQuads(pSkin, aQuads, uCount, true);
+  const zCVec2 aTexels[4] = {zCVec2(kSkinColumns[0], fBand + kSkinRowCuts[0]), zCVec2(kSkinColumns[1], fBand + kSkinRowCuts[1]),
+                             zCVec2(kSkinColumns[2], fBand + kSkinRowCuts[2]), zCVec2(kSkinColumns[3], fBand + kSkinRowCuts[3])};
+  const zCVec2 aCorners[4] = {topLeft, zCVec2(topLeft.m_fX + fBorderX, topLeft.m_fY + fBorderY),
+                              zCVec2(topLeft.m_fX + fWidth - fBorderX, topLeft.m_fY + fHeight - fBorderY),
+                              zCVec2(topLeft.m_fX + fWidth, topLeft.m_fY + fHeight)};
+  pModule->DrawFrameEx(pSkin, aTexels, aCorners, zCColor(1.0f, 1.0f, 1.0f, fOpacity));
 }
 
 void zCUIDesktop::Draw(zSUIRenderContext* pContext) {
