@@ -533,5 +533,9 @@ class zCUIWindow : public zIBase {
 // A new window with the defaults, unattached, in the engine heap.
 zCUIWindow* zNewUIWindow();
 
+// The transform that turns points about the centre by the angle (radians), as rotated windows are
+// drawn and, turned back, routed.
+void zUIMakeRotation(zS2dTransform& transform, const zCVec2& centre, zFloat fAngle);
+
 // True while UpdateContentSizeRecursive runs: automatic resizing waits for the layout pass after it.
 bool zUIContentSizeUpdateRunning();
