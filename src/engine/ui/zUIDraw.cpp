@@ -193,8 +193,8 @@ void zCUIWindow::DrawFrame(zSUIRenderContext* pContext, zInt32 iStyle, zFloat fO
   const zFloat fBorderX = std::fmin(kSkinBorder * s, fWidth * 0.5f);
   const zFloat fBorderY = std::fmin(kSkinBorder * s, fHeight * 0.5f);
   const zFloat fBand = kSkinBandHeight * zFloat(iStyle);
-  const zCVec2 aTexels[4] = {zCVec2(kSkinColumns[0], fBand + kSkinRowCuts[0]), zCVec2(kSkinColumns[1], fBand + kSkinRowCuts[1]),
-                             zCVec2(kSkinColumns[2], fBand + kSkinRowCuts[2]), zCVec2(kSkinColumns[3], fBand + kSkinRowCuts[3])};
+  zCVec2 aTexels[4];
+  for (int k = 0; k < 4; ++k) aTexels[k] = zCVec2(kSkinColumns[k], fBand + kSkinRowCuts[k]);
   const zCVec2 aCorners[4] = {topLeft, zCVec2(topLeft.m_fX + fBorderX, topLeft.m_fY + fBorderY),
                               zCVec2(topLeft.m_fX + fWidth - fBorderX, topLeft.m_fY + fHeight - fBorderY),
                               zCVec2(topLeft.m_fX + fWidth, topLeft.m_fY + fHeight)};

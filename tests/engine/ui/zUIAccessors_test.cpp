@@ -125,7 +125,9 @@ TEST(zCUIManagerAccess, TheCurrentManagerTheModalStackAndTheMouseWindowAnswerAsT
 TEST(zCUIWindowAccessors, TheRotationTurnsPointsAboutItsCentreAndKeepsTheCentre) {
   zS2dTransform t;
   zUIMakeRotation(t, zCVec2(10, 0), 1.5707964f);
-  auto apply = [&t](zFloat x, zFloat y) { return zCVec2(t.m_fA * x + t.m_fC * y + t.m_fTx, t.m_fB * x + t.m_fD * y + t.m_fTy); };
+  auto apply = [&t](zFloat x, zFloat y) {
+    return zCVec2(t.m_fA * x + t.m_fC * y + t.m_fTx, t.m_fB * x + t.m_fD * y + t.m_fTy);
+  };
   const zCVec2 turned = apply(20, 0), centre = apply(10, 0);
   EXPECT_NEAR(turned.m_fX, 10.0f, 1e-5f);
   EXPECT_NEAR(turned.m_fY, 10.0f, 1e-5f);
