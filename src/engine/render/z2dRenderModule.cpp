@@ -79,22 +79,39 @@ void zI2dRenderModule::DrawFrame(zCTexture* texture, const zCVec2& p, const zCVe
 void zI2dRenderModule::DrawFrameEx(zCTexture* texture, const zCVec2& p, const zCVec2& s, zFloat border,
                                    const zCColor& colour) {
   if (!texture || !texture->HasSize() || texture->GetWidth() == 0 || texture->GetHeight() == 0) return;
-  // Column and row edges on the screen and on the texture: the border keeps its pixel size.
+  const zFloat w = zFloat(texture->GetWidth()), h = zFloat(texture->GetHeight());
+  const zCVec2 texels[4] = {zCVec2(0.0f, 0.0f), zCVec2(border, border), zCVec2(w - border, h - border), zCVec2(w, h)};
   const zFloat bx = std::fmin(border, s.m_fX / 2.0f), by = std::fmin(border, s.m_fY / 2.0f);
-  const zFloat xs[4] = {p.m_fX, p.m_fX + bx, p.m_fX + s.m_fX - bx, p.m_fX + s.m_fX};
-  const zFloat ys[4] = {p.m_fY, p.m_fY + by, p.m_fY + s.m_fY - by, p.m_fY + s.m_fY};
-  const zFloat bu = border / zFloat(texture->GetWidth()), bv = border / zFloat(texture->GetHeight());
-  const zFloat us[4] = {0.0f, bu, 1.0f - bu, 1.0f};
-  const zFloat vs[4] = {0.0f, bv, 1.0f - bv, 1.0f};
+  const zCVec2 corners[4] = {p, zCVec2(p.m_fX + bx, p.m_fY + by),
+                             zCVec2(p.m_fX + s.m_fX - bx, p.m_fY + s.m_fY - by),
+                             zCVec2(p.m_fX + s.m_fX, p.m_fY + s.m_fY)};
+  DrawFrameEx(texture, texels, corners, colour);
+}
+
+void zI2dRenderModule::DrawFrame(zCTexture* texture, const zCVec2 (&texels)[4], const zCVec2& corner1,
+                                 const zCVec2& corner2, const zCColor& colour) {
+  const zCVec2 corners[4] = {
+      corner1,
+      zCVec2(corner1.m_fX + texels[1].m_fX - texels[0].m_fX, corner1.m_fY + texels[1].m_fY - texels[0].m_fY),
+      zCVec2(corner2.m_fX - (texels[3].m_fX - texels[2].m_fX), corner2.m_fY - (texels[3].m_fY - texels[2].m_fY)),
+      corner2};
+  DrawFrameEx(texture, texels, corners, colour);
+}
+
+void zI2dRenderModule::DrawFrameEx(zCTexture* texture, const zCVec2 (&texels)[4], const zCVec2 (&corners)[4],
+                                   const zCColor& colour) {
+  if (!texture) return;
   zS2dQuad quads[9];
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
       zS2dQuad& q = quads[row * 3 + col];
-      q.m_fX0 = xs[col];
-      q.m_fX1 = xs[col + 1];
-      q.m_fY0 = ys[row];
-      q.m_fY1 = ys[row + 1];
-      const zFloat uv[8] = {us[col], vs[row], us[col + 1], vs[row], us[col + 1], vs[row + 1], us[col], vs[row + 1]};
+      q.m_fX0 = corners[col].m_fX;
+      q.m_fX1 = corners[col + 1].m_fX;
+      q.m_fY0 = corners[row].m_fY;
+      q.m_fY1 = corners[row + 1].m_fY;
+      const zFloat u0 = texels[col].m_fX * texture->m_fInvWidth, u1 = texels[col + 1].m_fX * texture->m_fInvWidth;
+      const zFloat v0 = texels[row].m_fY * texture->m_fInvHeight, v1 = texels[row + 1].m_fY * texture->m_fInvHeight;
+      const zFloat uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
       for (int k = 0; k < 8; ++k) q.m_afUv[k] = uv[k];
       q.m_cColor = colour;
     }

@@ -64,10 +64,19 @@ class zI2dRenderModule : public zIEngineModule {
   virtual void DrawArrow(const zCVec2& from, const zCVec2& to, zFloat headSize, zFloat width, const zCColor& colour);
   // The texture stretched over the rectangle.
   virtual void DrawFrame(zCTexture* texture, const zCVec2& position, const zCVec2& size, const zCColor& colour);
-  // Nine slices: the corners keep their pixel size (border, in pixels of the texture), the edges
-  // stretch along one axis and the centre along both; all nine in one quad call.
+  // Nine slices of the whole texture: the corners keep their pixel size (border, in pixels of the
+  // texture, shrunk to half the rectangle when it is smaller), the edges stretch along one axis and
+  // the centre along both.
   virtual void DrawFrameEx(zCTexture* texture, const zCVec2& position, const zCVec2& size, zFloat border,
                            const zCColor& colour);
+  // Nine slices of a cell of the texture, all nine in one quad call. The cell is given by its texel
+  // corners outer top-left, inner top-left, inner bottom-right and outer bottom-right; the screen
+  // rectangle by its outer corners, the inner ones set in by the cell's borders, which so keep their
+  // pixel size.
+  void DrawFrame(zCTexture* texture, const zCVec2 (&texels)[4], const zCVec2& corner1, const zCVec2& corner2,
+                 const zCColor& colour);
+  // The same with the four screen corners given.
+  void DrawFrameEx(zCTexture* texture, const zCVec2 (&texels)[4], const zCVec2 (&corners)[4], const zCColor& colour);
   // The font's text with its top-left at the position; the render module's default font when the
   // font is null.
   virtual void DrawText(const zCFont* font, const zCStringView& text, const zCVec2& position, const zCColor& colour,

@@ -42,8 +42,7 @@ zIDebugDrawer* zIRenderModule::GetDebugDrawer() {
 
 void zIRenderModule::Start() { CreateDefaultResources(); }
 
-// In the order the engine has always made them; the default font joins with the fonts, the default
-// material's shader with the shaders.
+// In the order the engine has always made them; the default font joins with the fonts.
 void zIRenderModule::CreateDefaultResources() {
   zGetTexture(m_hDefaultTexture, zCResourceRef(">DEFARCHIVE"_zl, ">DEFRSC"_zl, zCTexture::GetStaticMetaClass()),
               zRESOURCE_FOLLOW_FILE);
@@ -55,6 +54,7 @@ void zIRenderModule::CreateDefaultResources() {
   MakePixelTexture(m_hFlatNormalTexture, {128, 128, 255, 255});
   const zCResourceRef dynamic(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass());
   zGetMaterial(m_hDefaultMaterial, dynamic);
+  if (zCMaterial* material = zMaterialOf(m_hDefaultMaterial)) material->SetShaderName("u_EmissiveColor"_zl);
   zGetMaterial(m_hWireframeMaterial, dynamic);
   zGetMaterial(m_h2dMaterial, dynamic);
 }

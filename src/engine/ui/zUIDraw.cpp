@@ -129,6 +129,16 @@ void zCUIWindow::FadeStep(const zSTimePair* pTime) {
 // ---------------------------------------------------------------------------------------------------
 // Drawing
 
+void zUIMakeRotation(zS2dTransform& transform, const zCVec2& centre, zFloat fAngle) {
+  const zFloat fCos = std::cos(fAngle), fSin = std::sin(fAngle);
+  transform.m_fA = fCos;
+  transform.m_fB = fSin;
+  transform.m_fC = -fSin;
+  transform.m_fD = fCos;
+  transform.m_fTx = centre.m_fX - fCos * centre.m_fX + fSin * centre.m_fY;
+  transform.m_fTy = centre.m_fY - fSin * centre.m_fX - fCos * centre.m_fY;
+}
+
 void zCUIWindow::Render(zSUIRenderContext* pContext) {
   zI2dRenderModule* pModule = pContext->GetModule();
   const zCIntRect outerModuleClip = pContext->m_oModuleClip;
@@ -139,14 +149,8 @@ void zCUIWindow::Render(zSUIRenderContext* pContext) {
   if (bRotated) {
     const zCVec2 c = UIScreenPoint(*pContext, zFloat(pContext->m_i2ContentOrigin.m_iX) + zFloat(GetClientWidth()) * 0.5f,
                                    zFloat(pContext->m_i2ContentOrigin.m_iY) + zFloat(GetClientHeight()) * 0.5f);
-    const zFloat fCos = std::cos(m_fRotation), fSin = std::sin(m_fRotation);
     zS2dTransform transform;
-    transform.m_fA = fCos;
-    transform.m_fB = fSin;
-    transform.m_fC = -fSin;
-    transform.m_fD = fCos;
-    transform.m_fTx = c.m_fX - fCos * c.m_fX + fSin * c.m_fY;
-    transform.m_fTy = c.m_fY - fSin * c.m_fX - fCos * c.m_fY;
+    zUIMakeRotation(transform, c, m_fRotation);
     pModule->SetTransform(transform);
   }
 

@@ -24,10 +24,11 @@ zCInt2 UIPointInChild(const zCUIWindow* pChild, zInt32 iX, zInt32 iY) {
   if (pChild->m_fRotation != 0.0f) {
     const zFloat cx = zFloat(pChild->m_iScrollX + pChild->m_iMarginLeft) + zFloat(pChild->GetClientWidth()) * 0.5f;
     const zFloat cy = zFloat(pChild->m_iScrollY + pChild->m_iMarginTop) + zFloat(pChild->GetClientHeight()) * 0.5f;
-    const zFloat c = std::cos(-pChild->m_fRotation), s = std::sin(-pChild->m_fRotation);
-    const zFloat dx = zFloat(x) - cx, dy = zFloat(y) - cy;
-    x = zInt32(cx + c * dx - s * dy);
-    y = zInt32(cy + s * dx + c * dy);
+    zS2dTransform back;
+    zUIMakeRotation(back, zCVec2(cx, cy), -pChild->m_fRotation);
+    const zFloat fx = zFloat(x), fy = zFloat(y);
+    x = zInt32(back.m_fA * fx + back.m_fC * fy + back.m_fTx);
+    y = zInt32(back.m_fB * fx + back.m_fD * fy + back.m_fTy);
   }
   return zCInt2(x, y);
 }

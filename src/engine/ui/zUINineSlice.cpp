@@ -27,21 +27,10 @@ void zUIDrawNineSlice(zI2dRenderModule& module, zCTexture& texture, const zCVec2
   zFloat aX[4], aY[4];
   NineSliceCuts(topLeft.m_fX, size.m_fX, fScale, afColumns, aX);
   NineSliceCuts(topLeft.m_fY, size.m_fY, fScale, afRows, aY);
-  zS2dQuad aQuads[9];
-  zUInt uCount = 0;
-  for (int row = 0; row < 3; ++row) {
-    for (int column = 0; column < 3; ++column) {
-      zS2dQuad& q = aQuads[uCount++];
-      q.m_fX0 = aX[column];
-      q.m_fX1 = aX[column + 1];
-      q.m_fY0 = aY[row];
-      q.m_fY1 = aY[row + 1];
-      const zFloat u0 = afColumns[column] * texture.m_fInvWidth, u1 = afColumns[column + 1] * texture.m_fInvWidth;
-      const zFloat v0 = afRows[row] * texture.m_fInvHeight, v1 = afRows[row + 1] * texture.m_fInvHeight;
-      const zFloat uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
-      for (int k = 0; k < 8; ++k) q.m_afUv[k] = uv[k];
-      q.m_cColor = colour;
-    }
+  zCVec2 aTexels[4], aCorners[4];
+  for (int k = 0; k < 4; ++k) {
+    aTexels[k] = zCVec2(afColumns[k], afRows[k]);
+    aCorners[k] = zCVec2(aX[k], aY[k]);
   }
-  module.DrawTexturedQuads(&texture, aQuads, uCount, true);
+  module.DrawFrameEx(&texture, aTexels, aCorners, colour);
 }

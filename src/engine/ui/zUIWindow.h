@@ -577,6 +577,9 @@ zInt32 zUIClampOutsideCoordinate(zInt64 iValue);
 
 // Empties the target, then copies the path into it when a file (not a folder) is there.
 void zUIFileExists(zCString& target, const zCStringView& path);
+// The transform that turns points about the centre by the angle (radians), as rotated windows are
+// drawn and, turned back, routed.
+void zUIMakeRotation(zS2dTransform& transform, const zCVec2& centre, zFloat fAngle);
 
 // True while UpdateContentSizeRecursive runs: automatic resizing waits for the layout pass after it.
 bool zUIContentSizeUpdateRunning();

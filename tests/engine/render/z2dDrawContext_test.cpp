@@ -1,4 +1,5 @@
 #include "engine/render/z2dRenderModule.h"
+#include "engine/render/zTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,12 @@ class zCRecording2dModule : public zI2dRenderModule {
     m_aTexts.push_back({std::string(text.GetText(), text.GetLength()), min, max, scale, true});
   }
 
+  void DrawTexturedQuads(zCTexture*, const zS2dQuad* quads, zUInt count, bool) override {
+    m_aQuadCalls.push_back(std::vector<zS2dQuad>(quads, quads + count));
+  }
+
   std::vector<zSLine> m_aLines;
+  std::vector<std::vector<zS2dQuad>> m_aQuadCalls;
   std::vector<std::pair<zCVec2, zCVec2>> m_aFills;
   std::vector<zSText> m_aTexts;
 };
@@ -149,6 +155,56 @@ TEST(z2dDrawContext, ACircleIsAClosedStripOfThirteenPointsInTheModulesPixels) {
     if (i > 0) {
       EXPECT_EQ(module.m_aLines[i - 1].m_v2To, p) << i;
     }
+  }
+}
+
+TEST(z2dDrawContext, ANineSliceCellKeepsItsCornersAtTheirTexelSizeAndMapsTexelCornersToCoordinates) {
+  zCRecording2dModule module;
+  zCTexture texture;
+  texture.SetDimensions(zCUInt2(256, 512));
+  // The cell of 196 x 43 texels at (0, 86) with a border of 6.
+  const zCVec2 texels[4] = {zCVec2(0, 86), zCVec2(6, 92), zCVec2(190, 123), zCVec2(196, 129)};
+  module.DrawFrame(&texture, texels, zCVec2(10, 20), zCVec2(110, 70), k2dContextInk);
+  ASSERT_EQ(module.m_aQuadCalls.size(), 1u) << "one call";
+  const std::vector<zS2dQuad>& quads = module.m_aQuadCalls[0];
+  ASSERT_EQ(quads.size(), 9u);
+  const zFloat xs[4] = {10, 16, 104, 110}, ys[4] = {20, 26, 64, 70};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      SCOPED_TRACE(std::to_string(row) + "," + std::to_string(col));
+      const zS2dQuad& q = quads[std::size_t(row * 3 + col)];
+      EXPECT_EQ(q.m_fX0, xs[col]);
+      EXPECT_EQ(q.m_fX1, xs[col + 1]);
+      EXPECT_EQ(q.m_fY0, ys[row]);
+      EXPECT_EQ(q.m_fY1, ys[row + 1]);
+      const zFloat u0 = texels[col].m_fX / 256.0f, u1 = texels[col + 1].m_fX / 256.0f;
+      const zFloat v0 = texels[row].m_fY / 512.0f, v1 = texels[row + 1].m_fY / 512.0f;
+      const zFloat uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
+      for (int k = 0; k < 8; ++k) EXPECT_FLOAT_EQ(q.m_afUv[k], uv[k]) << k;
+      EXPECT_EQ(q.m_cColor, k2dContextInk);
+    }
+  // Corner quads keep the cell's 6 x 6.
+  EXPECT_EQ(quads[8].m_fX1 - quads[8].m_fX0, 6.0f);
+  EXPECT_EQ(quads[8].m_fY1 - quads[8].m_fY0, 6.0f);
+}
+
+TEST(z2dDrawContext, AnUnturnedUnzoomedTextureSamplesTheCornersOfTheCircleThroughItsCorners) {
+  zCRecording2dModule module;
+  zCTexture texture;
+  texture.SetDimensions(zCUInt2(64, 32));
+  zCResourceHandle handle;
+  handle = &texture;
+  zDraw2dTextureRotated(zS2dDrawContext{&module, 1.0f, zCVec2(0, 0)}, handle, 1.0f, 0.0f, zCVec2(0, 0), zCVec2(8, 8),
+                        k2dContextInk);
+  handle.Release();
+  ASSERT_EQ(module.m_aQuadCalls.size(), 1u);
+  const zS2dQuad& q = module.m_aQuadCalls[0][0];
+  // Radius sqrt(32^2 + 16^2) about the centre (32, 16), at -135, -45, 45 and 135 degrees.
+  const double r = std::sqrt(32.0 * 32.0 + 16.0 * 16.0) / std::sqrt(2.0);
+  const double corners[8] = {32 - r, 16 - r, 32 + r, 16 - r, 32 + r, 16 + r, 32 - r, 16 + r};
+  for (int k = 0; k < 8; k += 2) {
+    EXPECT_NEAR(q.m_afUv[k], corners[k] / 64.0, 1e-6) << k;
+    EXPECT_NEAR(q.m_afUv[k + 1], corners[k + 1] / 32.0, 1e-6) << k;
   }
 }
 

@@ -97,6 +97,12 @@ TEST_F(RenderModules, StartMakesTheDefaultsAndASecondStartReleasesTheFirst) {
   EXPECT_TRUE(defaultTexture->HoldsDefaultContent());
   for (zCResourceHandle* h : {&module.m_hDefaultMaterial, &module.m_hWireframeMaterial, &module.m_h2dMaterial})
     EXPECT_NE(zMaterialOf(*h), nullptr);
+  // The first material takes the emissive-colour shader by name; the other two keep the default.
+  zCString emissive;
+  module.GetShaderFileName("u_EmissiveColor"_zl, emissive);
+  EXPECT_STREQ(zMaterialOf(module.m_hDefaultMaterial)->m_oShader.m_sStream.GetText(), emissive.GetText());
+  EXPECT_TRUE(zMaterialOf(module.m_hWireframeMaterial)->m_oShader.IsNull());
+  EXPECT_TRUE(zMaterialOf(module.m_h2dMaterial)->m_oShader.IsNull());
   EXPECT_NE(module.m_hWireframeMaterial.Peek(), module.m_h2dMaterial.Peek());
 
   zIResource* firstWhite = module.m_hWhiteTexture.Peek();

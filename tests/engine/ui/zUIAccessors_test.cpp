@@ -102,4 +102,37 @@ TEST(zCUIWindowAccessors, TheWindowIdHoldsAWholePointerAndDescentIsStrict) {
   EXPECT_TRUE(pGrandChild->IsEnabledInTree());
 }
 
+TEST(zCUIManagerAccess, TheCurrentManagerTheModalStackAndTheMouseWindowAnswerAsTheyHold) {
+  zCUIManager current;
+  {
+    auto* pOther = new zCUIManager();
+    zCUIManager::SetCurrent(&current);
+    delete pOther;
+  }
+  EXPECT_EQ(zCUIManager::Get(), &current) << "another manager's end leaves the current one";
+  EXPECT_EQ(current.GetTopModal(), nullptr);
+
+  zCUIWindow hovered, captured;
+  current.m_pHoverWindow = &hovered;
+  EXPECT_EQ(current.GetMouseWindow(), &hovered);
+  current.SetCapture(&captured);
+  EXPECT_EQ(current.GetMouseWindow(), &captured);
+  current.ReleaseCapture();
+  EXPECT_EQ(current.GetMouseWindow(), &hovered);
+  current.m_pHoverWindow = nullptr;
+}
+
+TEST(zCUIWindowAccessors, TheRotationTurnsPointsAboutItsCentreAndKeepsTheCentre) {
+  zS2dTransform t;
+  zUIMakeRotation(t, zCVec2(10, 0), 1.5707964f);
+  auto apply = [&t](zFloat x, zFloat y) {
+    return zCVec2(t.m_fA * x + t.m_fC * y + t.m_fTx, t.m_fB * x + t.m_fD * y + t.m_fTy);
+  };
+  const zCVec2 turned = apply(20, 0), centre = apply(10, 0);
+  EXPECT_NEAR(turned.m_fX, 10.0f, 1e-5f);
+  EXPECT_NEAR(turned.m_fY, 10.0f, 1e-5f);
+  EXPECT_NEAR(centre.m_fX, 10.0f, 1e-5f);
+  EXPECT_NEAR(centre.m_fY, 0.0f, 1e-5f);
+}
+
 }  // namespace
