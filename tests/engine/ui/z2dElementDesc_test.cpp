@@ -2,6 +2,7 @@
 // form with its versions and the refusal of damaged trees, windows built from a tree, click
 // handlers and part lookup, and the check box, slider and multiple choice built on them.
 
+#include "common/core/zEditionSelection.h"
 #include "common/files/zLocalText.h"
 #include "common/reflection/zObjectSerialization.h"
 #include "engine/render/zFont.h"
@@ -10,11 +11,13 @@
 #include "engine/ui/z2dElementDesc.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
+#include "common/math/zRecordingDrawer.h"
 #include "zTestRegistry.h"
 #include "zTestText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -487,6 +490,67 @@ TEST_F(z2dElementDescTest, DeferredDestructionLeavesTheWindowsUntilTheManagerEmp
   const zSTimePair time{0.0f, 0.0f};
   screen.m_oManager.FrameStep(&time);
   EXPECT_FALSE(screen.m_pDesktop->HasChildren());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Editor preview
+
+// Selects the descriptions it holds while it is registered.
+struct z2dTestSelection : zIEditionSelection {
+  std::vector<const void*> m_apSelected;
+  z2dTestSelection() { zSetEditionSelection(this); }
+  ~z2dTestSelection() override { zSetEditionSelection(nullptr); }
+  bool IsSelected(const void* p) const override {
+    return std::find(m_apSelected.begin(), m_apSelected.end(), p) != m_apSelected.end();
+  }
+};
+
+TEST_F(z2dElementDescTest, ThePreviewOutlinesSelectedElementsAndOnlyTheFrameOfHiddenOnes) {
+  zC2dElementDesc root;
+  root.m_fPosX = root.m_fPosY = 0.0f;
+  root.m_fSizeX = root.m_fSizeY = 1.0f;
+  auto* shown = z2dTestNew<zC2dElementDesc>("SHOWN", &root);
+  shown->m_fSizeX = shown->m_fSizeY = 0.5f;
+  shown->m_eHPivot = shown->m_eVPivot = 1;
+  auto* hidden = z2dTestNew<zC2dElementDesc>("HIDDEN", &root);
+  hidden->m_bInitiallyVisible = false;
+  hidden->m_fSizeX = hidden->m_fSizeY = 0.25f;
+  auto* underHidden = z2dTestNew<zC2dElementDesc>("UNDER", hidden);
+
+  const zCColor selectionColour(1.0f, 0.5f, 0.0f, 1.0f);
+  const zS2dElementRect screen{0, 0, 800, 600};
+  {
+    zCRecordingDrawer drawer;
+    root.DrawPreview(screen, 0, drawer, selectionColour);
+    ASSERT_EQ(drawer.calls.size(), 4u) << "without an editor only the hidden element's frame";
+    for (const auto& call : drawer.calls) EXPECT_EQ(call.colour.m_fR, 0.5f);
+    // At 0.02 units per pixel, y turned down: the hidden element spans 200 x 150 pixels from 400, 300.
+    EXPECT_FLOAT_EQ(drawer.calls[0].points[0].m_fX, 8.0f);
+    EXPECT_FLOAT_EQ(drawer.calls[0].points[0].m_fY, -6.0f);
+    EXPECT_FLOAT_EQ(drawer.calls[0].points[1].m_fX, 12.0f);
+  }
+  z2dTestSelection selection;
+  selection.m_apSelected = {shown, underHidden};
+  {
+    zCRecordingDrawer drawer;
+    root.DrawPreview(screen, 0, drawer, selectionColour);
+    ASSERT_EQ(drawer.calls.size(), 12u) << "the selected element's outline and pivot, the hidden frame";
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(drawer.calls[i].colour, selectionColour) << i;
+    // The pivot square of 0.1 units around the centre of the 400 x 300 element at 200, 150.
+    EXPECT_FLOAT_EQ(drawer.calls[4].points[0].m_fX, 8.0f - 0.1f);
+    EXPECT_FLOAT_EQ(drawer.calls[4].points[0].m_fY, -6.0f + 0.1f);
+  }
+  // A turned element turns its outline about its centre, clockwise on the screen as its window.
+  shown->m_fRotation = 3.14159265f / 2.0f;
+  {
+    zCRecordingDrawer drawer;
+    root.DrawPreview(screen, 0, drawer, selectionColour);
+    ASSERT_GE(drawer.calls.size(), 4u);
+    // The top-left corner of the 8 x 6 unit rectangle about (8, -6), a quarter turn on, lands at
+    // (8 + 3, -6 + 4).
+    EXPECT_NEAR(drawer.calls[0].points[0].m_fX, 11.0f, 1e-4f);
+    EXPECT_NEAR(drawer.calls[0].points[0].m_fY, -2.0f, 1e-4f);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------
