@@ -13,6 +13,7 @@
 #include "engine/ui/zUIWidgets.h"
 #include "common/math/zRecordingDrawer.h"
 #include "zTestRegistry.h"
+#include "zUITestFont.h"
 #include "zTestText.h"
 
 #include <gtest/gtest.h>
@@ -472,6 +473,27 @@ TEST_F(z2dElementDescTest, BuiltWindowsFollowTheDescriptions) {
   EXPECT_FALSE(root.HasWindow());
   EXPECT_FALSE(plain->HasWindow());
   EXPECT_FALSE(screen.m_pDesktop->HasChildren());
+}
+
+TEST_F(z2dElementDescTest, ALabelScalesItsTextToItsShareOfTheElementsHeight) {
+  z2dTestScreen screen;
+  zSUITestFont font;
+  zC2dElementDesc root;
+  root.m_fSizeX = root.m_fSizeY = 1.0f;
+  auto* label = z2dTestNew<zC2dLabelDesc>("L", &root);
+  label->m_fSizeX = 0.5f;
+  label->m_fSizeY = 0.1f;
+  label->m_fLineHeight = 0.5f;
+  label->m_bJustify = true;
+  screen.Show(root);
+  font.BindTo(label->m_rFont);
+  label->ApplyLayout();
+  auto* window = static_cast<zCUILabel*>(label->GetWindow());
+  ASSERT_EQ(window->GetHeight(), 60);
+  EXPECT_FLOAT_EQ(window->m_fTextScale, 3.0f) << "half of 60 pixels over a line of 10";
+  EXPECT_EQ(window->m_bRendererWraps, 1);
+  label->m_rFont.Release();
+  screen.Hide(root);
 }
 
 TEST_F(z2dElementDescTest, DeferredDestructionLeavesTheWindowsUntilTheManagerEmptiesItsQueue) {
