@@ -496,6 +496,30 @@ TEST_F(z2dElementDescTest, ALabelScalesItsTextToItsShareOfTheElementsHeight) {
   screen.Hide(root);
 }
 
+TEST_F(z2dElementDescTest, APreparedLabelShowsItsSentenceAgainAfterTheTableReloads) {
+  z2dTestScreen screen;
+  zCLocalText table;
+  table.m_aSentences.Append(zCString("Start"_zl));
+  zC2dElementDesc root;
+  auto* label = z2dTestNew<zC2dLabelDesc>("L", &root);
+  label->m_sTempText = "unused"_zl;
+  label->m_oText.m_iSentenceIndex = 0;
+  // Bound by hand: the reference names no file, so preparing binds nothing else.
+  label->m_oText.m_oTable.GetHandle() = &table;
+  screen.Show(root);
+  EXPECT_TRUE(label->GetWindow()->m_sTitle.Equals("Start"_zl));
+
+  table.m_aSentences[0] = "Again"_zl;
+  table.NotifyListeners(zRESOURCE_EVENT_BEFORE_RELOAD);
+  EXPECT_TRUE(label->GetWindow()->m_sTitle.Equals("Start"_zl)) << "only the notification after the reload counts";
+  table.NotifyListeners(zRESOURCE_EVENT_AFTER_RELOAD);
+  EXPECT_TRUE(label->GetWindow()->m_sTitle.Equals("Again"_zl));
+
+  screen.Hide(root);
+  EXPECT_TRUE(table.m_aListeners.IsEmpty()) << "released descriptions listen no more";
+  EXPECT_FALSE(label->m_oText.m_oTable.IsBound());
+}
+
 TEST_F(z2dElementDescTest, DeferredDestructionLeavesTheWindowsUntilTheManagerEmptiesItsQueue) {
   z2dTestScreen screen;
   zC2dElementDesc root;
