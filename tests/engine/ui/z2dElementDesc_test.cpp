@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -280,15 +281,30 @@ TEST_F(z2dElementDescTest, DamagedTreesFailWithoutLeavingAnythingBehind) {
 }
 
 TEST_F(z2dElementDescTest, AChildThatIsNoDescriptionFailsTheLoad) {
-  // The file of a tree whose child link names a sentence table, a serializable of another kind. A
-  // tree cannot hold one, so the saved tree borrows the slot for the save alone.
+  // A tree and a sentence table saved side by side; the tree's child link is then turned to the
+  // table, and the table dropped from the list of objects handed out.
   zCLocalText table;
   z2dTestTree root(z2dTestNew<zCTestCountedDesc>("ROOT"));
-  root->m_apChildren.Append(reinterpret_cast<zC2dElementDesc*>(static_cast<zISerializable*>(&table)));
-  const std::string text = z2dTestSave(root.get());
-  root->m_apChildren.Clear();
-  ASSERT_NE(text.find("zCLocalText"), std::string::npos) << text;
-  EXPECT_EQ(z2dTestLoad(text), nullptr);
+  z2dTestNew<zCTestCountedDesc>("CHILD", root.get());
+  zCTArray<zISerializable*> objects;
+  objects.Append(root.get());
+  objects.Append(&table);
+  zCString saved;
+  ASSERT_TRUE(zSaveObjectVectorToText(objects, saved));
+  std::string text(saved.GetText(), saved.GetLength());
+  const size_t tableEntry = text.find("=zCLocalText[");
+  ASSERT_NE(tableEntry, std::string::npos) << text;
+  const size_t nameStart = text.rfind("SingleObject", tableEntry) + std::strlen("SingleObject");
+  const std::string tableIndex = text.substr(nameStart, tableEntry - nameStart);
+  const size_t link = text.find("Vector.Item[0]=&") + std::strlen("Vector.Item[0]=&");
+  text.replace(link, text.find('\n', link) - link, tableIndex);
+  const size_t holder = text.find("Object Vector=");
+  text.replace(text.find("Vector.Length=2", holder), 15, "Vector.Length=1");
+  const std::string second = "\t\tVector.Item[1]=&" + tableIndex + "\n";
+  const size_t at = text.find(second, holder);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.erase(at, second.size());
+  EXPECT_EQ(z2dTestLoad(text), nullptr) << text;
 }
 
 TEST_F(z2dElementDescTest, TheFuzzSeedsLoad) {
