@@ -1,5 +1,7 @@
 #include "engine/ui/z2dElementDesc.h"
 
+#include "common/core/zEditionSelection.h"
+#include "common/math/zDebugDrawer.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zReflectMembers.h"
@@ -686,4 +688,112 @@ bool zSave2dElementTree(zC2dElementDesc* pRoot, zCString& out) { return pRoot &&
 
 void zDelete2dElementDesc(zC2dElementDesc* pDesc) {
   if (pDesc) zDeleteInstance(*pDesc->GetMetaClass(), pDesc);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Editor preview
+
+namespace {
+
+constexpr zFloat kz2dPreviewUnitsPerPixel = 0.02f;
+
+zCVec3 z2dPreviewPoint(zFloat x, zFloat y) {
+  return zCVec3(x * kz2dPreviewUnitsPerPixel, -y * kz2dPreviewUnitsPerPixel, 0.0f);
+}
+
+// The rectangle's corners in the drawing space, turned about its centre: top left, top right,
+// bottom right, bottom left.
+void z2dPreviewCorners(const zS2dElementRect& r, zFloat rotation, zCVec3 (&out)[4]) {
+  const zCVec3 centre = z2dPreviewPoint(zFloat(r.m_iX) + zFloat(r.m_iWidth) * 0.5f, zFloat(r.m_iY) + zFloat(r.m_iHeight) * 0.5f);
+  const zFloat hx = zFloat(r.m_iWidth) * 0.5f * kz2dPreviewUnitsPerPixel;
+  const zFloat hy = zFloat(r.m_iHeight) * 0.5f * kz2dPreviewUnitsPerPixel;
+  // The turn of the Euler angles (0, 0, -rotation) in a space whose y points up.
+  const zFloat c = std::cos(-rotation), s = std::sin(-rotation);
+  const zFloat local[4][2] = {{-hx, hy}, {hx, hy}, {hx, -hy}, {-hx, -hy}};
+  for (int i = 0; i < 4; ++i) {
+    out[i] = zCVec3(centre.m_fX + c * local[i][0] - s * local[i][1], centre.m_fY + s * local[i][0] + c * local[i][1],
+                    centre.m_fZ);
+  }
+}
+
+void z2dPreviewOutline(zIDebugDrawer& drawer, const zCVec3 (&corners)[4], const zCColor& colour) {
+  const zSDrawParams params(colour);
+  for (int i = 0; i < 4; ++i) drawer.DrawLine(corners[i], corners[(i + 1) % 4], params);
+}
+
+void z2dPreviewTexture(zIDebugDrawer& drawer, zCTResourceRef<zCTexture>& picture, const zS2dElementRect& r,
+                       zFloat rotation) {
+  z2dDescAcquire(picture);
+  if (!picture.IsBound()) return;
+  zCVec3 corners[4];
+  z2dPreviewCorners(r, rotation, corners);
+  zSDrawParams params;
+  params.m_pTexture = &picture;
+  params.m_bWireframe = 0;
+  params.m_bAlphaBlend = 1;
+  drawer.DrawQuad(corners[0], corners[1], corners[2], corners[3], params);
+}
+
+// Text whose line is `lineShare` of the element's height.
+void z2dPreviewText(zIDebugDrawer& drawer, const zCString& text, const zCFont* font, const zS2dElementRect& r,
+                    zFloat lineShare, const zCColor& colour, zUInt32 hAlign, zUInt32 vAlign) {
+  if (!font || text.IsEmpty() || font->m_oAttributes.m_uLineHeight == 0) return;
+  zSDebugTextEx record;
+  record.m_sText = text;
+  record.m_v3CornerA = z2dPreviewPoint(zFloat(r.m_iX), zFloat(r.m_iY + r.m_iHeight));
+  record.m_v3CornerB = z2dPreviewPoint(zFloat(r.m_iX + r.m_iWidth), zFloat(r.m_iY));
+  record.m_fScale = lineShare * zFloat(r.m_iHeight) * kz2dPreviewUnitsPerPixel / zFloat(font->m_oAttributes.m_uLineHeight);
+  record.m_cColor = colour;
+  record.m_iHAlign = zInt32(hAlign);
+  record.m_iVAlign = zInt32(vAlign);
+  drawer.DrawTextEx(record, const_cast<zCFont&>(*font));
+}
+
+}  // namespace
+
+void zC2dElementDesc::DrawPreview(const zS2dElementRect& parent, zInt32 iDepth, zIDebugDrawer& drawer,
+                                  const zCColor& selection) {
+  zS2dElementRect r = ComputeRect(parent.m_iWidth, parent.m_iHeight, GetAspect());
+  r.m_iX = z2dDescTrunc(double(r.m_iX) + double(parent.m_iX));
+  r.m_iY = z2dDescTrunc(double(r.m_iY) + double(parent.m_iY));
+  if (!m_bInitiallyVisible) {
+    zCVec3 corners[4];
+    z2dPreviewCorners(r, m_fRotation, corners);
+    z2dPreviewOutline(drawer, corners, zCColor(0.5f, 0.5f, 0.5f, 1.0f));
+    return;
+  }
+  DrawOwnPreview(r, drawer, selection);
+  if (zUInt32(iDepth) + 1 >= z2D_ELEMENT_MAX_DEPTH) return;
+  for (zC2dElementDesc* child : m_apChildren)
+    if (child) child->DrawPreview(r, iDepth + 1, drawer, selection);
+}
+
+void zC2dElementDesc::DrawOwnPreview(const zS2dElementRect& rect, zIDebugDrawer& drawer, const zCColor& selection) {
+  const zIEditionSelection* service = zGetEditionSelection();
+  if (!service || !service->IsSelected(this)) return;
+  zCVec3 corners[4];
+  z2dPreviewCorners(rect, m_fRotation, corners);
+  z2dPreviewOutline(drawer, corners, selection);
+  const zCVec3 pivot = z2dPreviewPoint(zFloat(rect.m_iX) + zFloat(rect.m_iWidth) * GetPivotFraction(m_eHPivot),
+                                       zFloat(rect.m_iY) + zFloat(rect.m_iHeight) * GetPivotFraction(m_eVPivot));
+  const zCVec3 square[4] = {pivot + zCVec3(-0.1f, 0.1f, 0.0f), pivot + zCVec3(0.1f, 0.1f, 0.0f),
+                            pivot + zCVec3(0.1f, -0.1f, 0.0f), pivot + zCVec3(-0.1f, -0.1f, 0.0f)};
+  for (int i = 0; i < 4; ++i) drawer.DrawLine(square[i], square[(i + 1) % 4], zSDrawParams::zSDrawParamsDefault);
+}
+
+void zC2dPictureDesc::DrawOwnPreview(const zS2dElementRect& rect, zIDebugDrawer& drawer, const zCColor& selection) {
+  zC2dElementDesc::DrawOwnPreview(rect, drawer, selection);
+  z2dPreviewTexture(drawer, m_rPicture, rect, m_fRotation);
+}
+
+void zC2dLabelDesc::DrawOwnPreview(const zS2dElementRect& rect, zIDebugDrawer& drawer, const zCColor& selection) {
+  zC2dElementDesc::DrawOwnPreview(rect, drawer, selection);
+  z2dPreviewText(drawer, GetDisplayText(), GetFontOrDefault(), rect, m_fLineHeight, m_oColor, m_eHTextCenter,
+                 m_eVTextCenter);
+}
+
+void zC2dButtonDesc::DrawOwnPreview(const zS2dElementRect& rect, zIDebugDrawer& drawer, const zCColor& selection) {
+  zC2dElementDesc::DrawOwnPreview(rect, drawer, selection);
+  z2dPreviewTexture(drawer, m_rPicture, rect, m_fRotation);
+  z2dPreviewText(drawer, GetDisplayText(), GetFontOrDefault(), rect, m_fTextZoom, m_oTextColor, 1, 1);
 }

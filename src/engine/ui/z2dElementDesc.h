@@ -22,6 +22,7 @@
 #include "engine/render/zTexture.h"
 
 class zCUIWindow;
+class zIDebugDrawer;
 class zC2dElementDesc;
 class zI2dElementClass;
 
@@ -74,10 +75,17 @@ class zC2dElementDesc : public zISerializable {
   virtual void Prepare();
   // Gives them back, then the children's.
   virtual void Release();
-  // Width over height for a size derived from the other one; always finite and positive.
+  // Width over height for a size derived from the other one.
   virtual zFloat GetAspect();
+  // The editor's drawing of the element and its children inside the parent rectangle (pixels, at
+  // 0.02 units per pixel with y turned down): a hidden element only as a grey outline.
+  virtual void DrawPreview(const zS2dElementRect& parent, zInt32 iDepth, zIDebugDrawer& drawer,
+                           const zCColor& selection);
   // The element's window, attached to the parent.
   virtual zCUIWindow* CreateWindow(zCUIWindow* pParent);
+  // The element alone in its rectangle: its outline and pivot when the editor selected it, then
+  // what its kind shows.
+  virtual void DrawOwnPreview(const zS2dElementRect& rect, zIDebugDrawer& drawer, const zCColor& selection);
   // Lays the tree out again from this description, when it has a window.
   virtual void Refresh();
   // Places and sizes the built window inside its parent window.
@@ -166,6 +174,7 @@ class zC2dPictureDesc : public zC2dElementDesc {
   void GetDebugName(zCString& out) const override;
   zFloat GetAspect() override;
   zCUIWindow* CreateWindow(zCUIWindow* pParent) override;
+  void DrawOwnPreview(const zS2dElementRect& rect, zIDebugDrawer& drawer, const zCColor& selection) override;
 
   const zCTResourceRef<zCTexture>& Ui_GetPic() const { return m_rPicture; }
   void Ui_SetPic(const zCTResourceRef<zCTexture>& picture);
@@ -199,6 +208,7 @@ class zC2dLabelDesc : public zC2dElementDesc {
   void Release() override;
   zFloat GetAspect() override;
   zCUIWindow* CreateWindow(zCUIWindow* pParent) override;
+  void DrawOwnPreview(const zS2dElementRect& rect, zIDebugDrawer& drawer, const zCColor& selection) override;
   void Refresh() override;
   void ApplyLayout() override;
 
@@ -244,6 +254,7 @@ class zC2dButtonDesc : public zC2dElementDesc {
   void Release() override;
   zFloat GetAspect() override;
   zCUIWindow* CreateWindow(zCUIWindow* pParent) override;
+  void DrawOwnPreview(const zS2dElementRect& rect, zIDebugDrawer& drawer, const zCColor& selection) override;
   void Refresh() override;
   void ApplyLayout() override;
 

@@ -1,4 +1,4 @@
-// The text button: its click rule, content size and drawing.
+// The clickable widgets: the text button's click rule, content size and drawing.
 #include "engine/render/z2dRenderModule.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
@@ -8,6 +8,18 @@ namespace {
 const zCFont* UIButtonFont(const zCUIWindow& window) {
   const zCTResourceRef<zCFont>* pRef = window.GetFont();
   return pRef ? pRef->Peek() : nullptr;
+}
+
+// The click handler, when set, with the widget, the position in it and the mouse record.
+void UIButtonReportClick(zCUIWindow& window, const zSUIHandler& handler, zInt32 iX, zInt32 iY,
+                         const zSUIMouseState& mouse) {
+  if (!handler.IsSet()) return;
+  zSUIEvent event;
+  event.m_pWindow = &window;
+  event.m_iX = iX;
+  event.m_iY = iY;
+  event.m_oMouse = mouse;
+  handler.Invoke(&event);
 }
 
 }  // namespace
@@ -34,14 +46,7 @@ void zCUIButton::UpdateContentSize() {
 void zCUIButton::RouteMouse(zInt32 iX, zInt32 iY, const zSUIMouseState* pMouse) {
   zCUIWindow::RouteMouse(iX, iY, pMouse);
   if (!m_oClick.OnMouse(*pMouse) || !IsEnabledInTree()) return;
-  if (m_oClickHandler.IsSet()) {
-    zSUIEvent event;
-    event.m_pWindow = this;
-    event.m_iX = iX;
-    event.m_iY = iY;
-    event.m_oMouse = *pMouse;
-    m_oClickHandler.Invoke(&event);
-  }
+  UIButtonReportClick(*this, m_oClickHandler, iX, iY, *pMouse);
   zSUIActionEvent action{this, 1};
   Notify(&action);
 }

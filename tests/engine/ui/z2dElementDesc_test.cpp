@@ -2,6 +2,7 @@
 // form with its versions and the refusal of damaged trees, windows built from a tree, click
 // handlers and part lookup, and the check box, slider and multiple choice built on them.
 
+#include "common/core/zEditionSelection.h"
 #include "common/files/zLocalText.h"
 #include "common/reflection/zObjectSerialization.h"
 #include "engine/render/zFont.h"
@@ -10,13 +11,17 @@
 #include "engine/ui/z2dElementDesc.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
+#include "common/math/zRecordingDrawer.h"
 #include "zTestRegistry.h"
+#include "zUITestFont.h"
 #include "zTestText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -276,15 +281,30 @@ TEST_F(z2dElementDescTest, DamagedTreesFailWithoutLeavingAnythingBehind) {
 }
 
 TEST_F(z2dElementDescTest, AChildThatIsNoDescriptionFailsTheLoad) {
-  // The file of a tree whose child link names a sentence table, a serializable of another kind. A
-  // tree cannot hold one, so the saved tree borrows the slot for the save alone.
+  // A tree and a sentence table saved side by side; the tree's child link is then turned to the
+  // table, and the table dropped from the list of objects handed out.
   zCLocalText table;
   z2dTestTree root(z2dTestNew<zCTestCountedDesc>("ROOT"));
-  root->m_apChildren.Append(reinterpret_cast<zC2dElementDesc*>(static_cast<zISerializable*>(&table)));
-  const std::string text = z2dTestSave(root.get());
-  root->m_apChildren.Clear();
-  ASSERT_NE(text.find("zCLocalText"), std::string::npos) << text;
-  EXPECT_EQ(z2dTestLoad(text), nullptr);
+  z2dTestNew<zCTestCountedDesc>("CHILD", root.get());
+  zCTArray<zISerializable*> objects;
+  objects.Append(root.get());
+  objects.Append(&table);
+  zCString saved;
+  ASSERT_TRUE(zSaveObjectVectorToText(objects, saved));
+  std::string text(saved.GetText(), saved.GetLength());
+  const size_t tableEntry = text.find("=zCLocalText[");
+  ASSERT_NE(tableEntry, std::string::npos) << text;
+  const size_t nameStart = text.rfind("SingleObject", tableEntry) + std::strlen("SingleObject");
+  const std::string tableIndex = text.substr(nameStart, tableEntry - nameStart);
+  const size_t link = text.find("Vector.Item[0]=&") + std::strlen("Vector.Item[0]=&");
+  text.replace(link, text.find('\n', link) - link, tableIndex);
+  const size_t holder = text.find("Object Vector=");
+  text.replace(text.find("Vector.Length=2", holder), 15, "Vector.Length=1");
+  const std::string second = "\t\tVector.Item[1]=&" + tableIndex + "\n";
+  const size_t at = text.find(second, holder);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.erase(at, second.size());
+  EXPECT_EQ(z2dTestLoad(text), nullptr) << text;
 }
 
 TEST_F(z2dElementDescTest, TheFuzzSeedsLoad) {
@@ -471,6 +491,51 @@ TEST_F(z2dElementDescTest, BuiltWindowsFollowTheDescriptions) {
   EXPECT_FALSE(screen.m_pDesktop->HasChildren());
 }
 
+TEST_F(z2dElementDescTest, ALabelScalesItsTextToItsShareOfTheElementsHeight) {
+  z2dTestScreen screen;
+  zSUITestFont font;
+  zC2dElementDesc root;
+  root.m_fSizeX = root.m_fSizeY = 1.0f;
+  auto* label = z2dTestNew<zC2dLabelDesc>("L", &root);
+  label->m_fSizeX = 0.5f;
+  label->m_fSizeY = 0.1f;
+  label->m_fLineHeight = 0.5f;
+  label->m_bJustify = true;
+  screen.Show(root);
+  font.BindTo(label->m_rFont);
+  label->ApplyLayout();
+  auto* window = static_cast<zCUILabel*>(label->GetWindow());
+  ASSERT_EQ(window->GetHeight(), 60);
+  EXPECT_FLOAT_EQ(window->m_fTextScale, 3.0f) << "half of 60 pixels over a line of 10";
+  EXPECT_EQ(window->m_bRendererWraps, 1);
+  label->m_rFont.Release();
+  screen.Hide(root);
+}
+
+TEST_F(z2dElementDescTest, APreparedLabelShowsItsSentenceAgainAfterTheTableReloads) {
+  z2dTestScreen screen;
+  zCLocalText table;
+  table.m_aSentences.Append(zCString("Start"_zl));
+  zC2dElementDesc root;
+  auto* label = z2dTestNew<zC2dLabelDesc>("L", &root);
+  label->m_sTempText = "unused"_zl;
+  label->m_oText.m_iSentenceIndex = 0;
+  // Bound by hand: the reference names no file, so preparing binds nothing else.
+  label->m_oText.m_oTable.GetHandle() = &table;
+  screen.Show(root);
+  EXPECT_TRUE(label->GetWindow()->m_sTitle.Equals("Start"_zl));
+
+  table.m_aSentences[0] = "Again"_zl;
+  table.NotifyListeners(zRESOURCE_EVENT_BEFORE_RELOAD);
+  EXPECT_TRUE(label->GetWindow()->m_sTitle.Equals("Start"_zl)) << "only the notification after the reload counts";
+  table.NotifyListeners(zRESOURCE_EVENT_AFTER_RELOAD);
+  EXPECT_TRUE(label->GetWindow()->m_sTitle.Equals("Again"_zl));
+
+  screen.Hide(root);
+  EXPECT_TRUE(table.m_aListeners.IsEmpty()) << "released descriptions listen no more";
+  EXPECT_FALSE(label->m_oText.m_oTable.IsBound());
+}
+
 TEST_F(z2dElementDescTest, DeferredDestructionLeavesTheWindowsUntilTheManagerEmptiesItsQueue) {
   z2dTestScreen screen;
   zC2dElementDesc root;
@@ -487,6 +552,67 @@ TEST_F(z2dElementDescTest, DeferredDestructionLeavesTheWindowsUntilTheManagerEmp
   const zSTimePair time{0.0f, 0.0f};
   screen.m_oManager.FrameStep(&time);
   EXPECT_FALSE(screen.m_pDesktop->HasChildren());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Editor preview
+
+// Selects the descriptions it holds while it is registered.
+struct z2dTestSelection : zIEditionSelection {
+  std::vector<const void*> m_apSelected;
+  z2dTestSelection() { zSetEditionSelection(this); }
+  ~z2dTestSelection() override { zSetEditionSelection(nullptr); }
+  bool IsSelected(const void* p) const override {
+    return std::find(m_apSelected.begin(), m_apSelected.end(), p) != m_apSelected.end();
+  }
+};
+
+TEST_F(z2dElementDescTest, ThePreviewOutlinesSelectedElementsAndOnlyTheFrameOfHiddenOnes) {
+  zC2dElementDesc root;
+  root.m_fPosX = root.m_fPosY = 0.0f;
+  root.m_fSizeX = root.m_fSizeY = 1.0f;
+  auto* shown = z2dTestNew<zC2dElementDesc>("SHOWN", &root);
+  shown->m_fSizeX = shown->m_fSizeY = 0.5f;
+  shown->m_eHPivot = shown->m_eVPivot = 1;
+  auto* hidden = z2dTestNew<zC2dElementDesc>("HIDDEN", &root);
+  hidden->m_bInitiallyVisible = false;
+  hidden->m_fSizeX = hidden->m_fSizeY = 0.25f;
+  auto* underHidden = z2dTestNew<zC2dElementDesc>("UNDER", hidden);
+
+  const zCColor selectionColour(1.0f, 0.5f, 0.0f, 1.0f);
+  const zS2dElementRect screen{0, 0, 800, 600};
+  {
+    zCRecordingDrawer drawer;
+    root.DrawPreview(screen, 0, drawer, selectionColour);
+    ASSERT_EQ(drawer.calls.size(), 4u) << "without an editor only the hidden element's frame";
+    for (const auto& call : drawer.calls) EXPECT_EQ(call.colour.m_fR, 0.5f);
+    // At 0.02 units per pixel, y turned down: the hidden element spans 200 x 150 pixels from 400, 300.
+    EXPECT_FLOAT_EQ(drawer.calls[0].points[0].m_fX, 8.0f);
+    EXPECT_FLOAT_EQ(drawer.calls[0].points[0].m_fY, -6.0f);
+    EXPECT_FLOAT_EQ(drawer.calls[0].points[1].m_fX, 12.0f);
+  }
+  z2dTestSelection selection;
+  selection.m_apSelected = {shown, underHidden};
+  {
+    zCRecordingDrawer drawer;
+    root.DrawPreview(screen, 0, drawer, selectionColour);
+    ASSERT_EQ(drawer.calls.size(), 12u) << "the selected element's outline and pivot, the hidden frame";
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(drawer.calls[i].colour, selectionColour) << i;
+    // The pivot square of 0.1 units around the centre of the 400 x 300 element at 200, 150.
+    EXPECT_FLOAT_EQ(drawer.calls[4].points[0].m_fX, 8.0f - 0.1f);
+    EXPECT_FLOAT_EQ(drawer.calls[4].points[0].m_fY, -6.0f + 0.1f);
+  }
+  // A turned element turns its outline about its centre, clockwise on the screen as its window.
+  shown->m_fRotation = 3.14159265f / 2.0f;
+  {
+    zCRecordingDrawer drawer;
+    root.DrawPreview(screen, 0, drawer, selectionColour);
+    ASSERT_GE(drawer.calls.size(), 4u);
+    // The top-left corner of the 8 x 6 unit rectangle about (8, -6), a quarter turn on, lands at
+    // (8 + 3, -6 + 4).
+    EXPECT_NEAR(drawer.calls[0].points[0].m_fX, 11.0f, 1e-4f);
+    EXPECT_NEAR(drawer.calls[0].points[0].m_fY, -2.0f, 1e-4f);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
 #include "zTestRegistry.h"
+#include "zUITestFont.h"
 
 #include <gtest/gtest.h>
 
@@ -105,28 +106,16 @@ TEST(zUIButton, TheTrackerKeepsThePressWhenThePointerLeaves) {
   EXPECT_EQ(tracker.m_bOver, 1);
 }
 
-// A font of line height 10 whose characters advance by their own widths.
-struct zSUIButtonFont {
-  zCFont m_oFont;
-  zCTResourceRef<zCFont> m_rFont{"t"_zl, "t.fnt"_zl};
-  zSUIButtonFont() {
-    static const zSMetaTypeAnnouncement kRows[] = {Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),
-                                                   Z_META_ANNOUNCE(zIResource), Z_META_ANNOUNCE(zCTexture),
-                                                   Z_META_ANNOUNCE(zCFont)};
-    zBuildTestRegistry(kRows);
-    const std::string fnt =
-        "info face=\"T\" size=10\ncommon lineHeight=10 base=8 scaleW=64 scaleH=64 pages=1 packed=0\n"
-        "page id=0 file=\"t_0.png\"\nchars count=2\n"
-        "char id=79 x=0 y=0 width=7 height=9 xoffset=0 yoffset=0 xadvance=7 page=0 chnl=15\n"
-        "char id=107 x=8 y=0 width=5 height=9 xoffset=0 yoffset=0 xadvance=5 page=0 chnl=15\n"
-        "kernings count=0\n";
-    EXPECT_TRUE(zCFont::ParseFnt(m_oFont.m_oAttributes, fnt.data(), zUInt32(fnt.size()), "t.fnt"_zl));
-    m_rFont.GetHandle() = &m_oFont;
-  }
-};
+void zUIButtonTestRegistry() {
+  static const zSMetaTypeAnnouncement kRows[] = {Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),
+                                                 Z_META_ANNOUNCE(zIResource), Z_META_ANNOUNCE(zCTexture),
+                                                 Z_META_ANNOUNCE(zCFont)};
+  zBuildTestRegistry(kRows);
+}
 
 TEST(zUIButton, AnIconWidensTheContentByTheTextHeightAndFour) {
-  zSUIButtonFont font;
+  zUIButtonTestRegistry();
+  zSUITestFont font;
   const zCInt2 ok = zCFont::GetTextSizeInt("Ok"_zl, font.m_oFont, 1.0f, -1);
   zCTexture icon;
   zCResourceHandle iconHandle;
@@ -144,9 +133,7 @@ TEST(zUIButton, AnIconWidensTheContentByTheTextHeightAndFour) {
   };
   for (const Case& c : cases) {
     zCUIButton* button = zNewUIButton();
-    button->SetFont(font.m_rFont);
-    // The window keeps the names and binds its own; the test font is bound by hand.
-    button->m_rFont.GetHandle() = &font.m_oFont;
+    font.BindTo(button->m_rFont);
     if (c.icon) button->SetIcon(iconHandle);
     button->SetTitle(zCStringView::FromSz(c.title));
     EXPECT_EQ(button->m_iContentMinWidth, c.width) << c.title << c.icon;

@@ -1,0 +1,121 @@
+// Buttons drawn by the GL 2D module and read back: the skin cell of the normal and the hovered
+// button, and the frame of a disabled one at half its alpha.
+
+#include "engine/glengine/zGlEngine.h"
+#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/render/zRenderSettings.h"
+#include "engine/render/zTexture.h"
+#include "engine/ui/zUILayout.h"
+#include "engine/ui/zUIManager.h"
+#include "engine/ui/zUIWidgets.h"
+#include "zTestGlWindow.h"
+#include "zTestRegistry.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kButtonGlWidth = 240;
+constexpr int kButtonGlHeight = 160;
+using zTButtonRgb = std::array<int, 3>;
+
+// Five skin cells of 196 x 43 texels, each one colour: the hovered cell 3 green, the button's cell 4
+// red, the others blue.
+void MakeButtonSkin(zCResourceHandle& handle) {
+  constexpr zUInt32 w = 196, h = 43 * 5;
+  std::vector<zUInt32> pixels(w * h);
+  for (zUInt32 y = 0; y < h; ++y) {
+    const zUInt32 cell = y / 43;
+    const zUInt32 colour = cell == 3 ? 0xFF00FF00u : (cell == 4 ? 0xFF0000FFu : 0xFFFF0000u);
+    for (zUInt32 x = 0; x < w; ++x) pixels[y * w + x] = colour;
+  }
+  zCreateTexture(handle, zCUInt2(w, h), zTEXTURE_UI_FLAGS);
+  zCTexture* t = zTextureOf(handle);
+  t->Lock();
+  t->SetFilterModes(3, 3);
+  std::memcpy(t->LockPixels(), pixels.data(), pixels.size() * 4);
+  t->Unlock();
+  t->EnsureDeviceObject();
+}
+
+}  // namespace
+
+class zUIButtonsGl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zTestBuildGl2dRegistry();
+    zResetRenderSettings();
+    ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_manager, kButtonGlWidth, kButtonGlHeight));
+    m_manager.Init();
+    m_pDesktop = m_manager.FirstDesktop();
+    ASSERT_NE(m_pDesktop, nullptr);
+    m_pDesktop->m_cBackground = zCColor(0.2f, 0.2f, 0.2f, 1.0f);
+    MakeButtonSkin(m_hSkin);
+    m_manager.m_pDefaults->m_rSkin.GetHandle() = zTextureOf(m_hSkin);
+  }
+  void TearDown() override {
+    m_manager.ReleaseResources();
+    m_hSkin.Release();
+    zTestCloseRenderWindow(m_engine, m_module);
+  }
+  void DrawFrame() {
+    zCGlWindow* window = m_engine.GetMainGlWindow();
+    glViewport(0, 0, kButtonGlWidth, kButtonGlHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    zRenderUiWindowTree(m_manager, window->GetUiRootWindow(), *window->GetGfxView());
+  }
+  static zTButtonRgb Pixel(int x, int y) { return zTestGlPixel(x, kButtonGlHeight - 1 - y); }
+
+  zCUIManager m_manager;
+  zCGlRenderModule m_module;
+  zGlEngine m_engine;
+  zCUIDesktop* m_pDesktop = nullptr;
+  zCResourceHandle m_hSkin;
+};
+
+TEST_F(zUIButtonsGl, AButtonShowsItsSkinCellAndHalfOfItsFrameWhenDisabled) {
+  zCUIWindow* panel = zNewUIWindow();
+  panel->m_pLayout = &zUIFixedLayout;
+  zCUIWindow::SetParent(panel, m_pDesktop);
+  panel->m_iMarginLeft = panel->m_iMarginRight = panel->m_iMarginTop = panel->m_iMarginBottom = 0;
+  panel->SetPosition(0, 0);
+  panel->SetSizeRaw(kButtonGlWidth, kButtonGlHeight);
+  // The panel's own frame is the blue cell 0 around the button.
+  zCUIButton* button = zNewUIButton();
+  zCUIWindow::SetParent(button, panel);
+  button->SetPosition(40, 40);
+  button->SetSizeRaw(100, 40);
+
+  struct Case {
+    const char* what;
+    bool hovered, enabled, panelEnabled;
+    zTButtonRgb frame;  // the cell's colour
+    float alpha;        // the frame's alpha over the panel
+  };
+  const Case cases[] = {
+      {"normal", false, true, true, {255, 0, 0}, 1.0f},
+      {"hovered", true, true, true, {0, 255, 0}, 1.0f},
+      {"disabled", false, false, true, {255, 0, 0}, 0.5f},
+      {"under a disabled panel", false, true, false, {255, 0, 0}, 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    button->m_bHovered = c.hovered ? 1 : 0;
+    button->m_bEnabled = c.enabled ? 1 : 0;
+    panel->m_bEnabled = c.panelEnabled ? 1 : 0;
+    DrawFrame();
+    // Under the button: the panel's blue frame, drawn by a disabled panel at a quarter of its alpha
+    // over the grey background.
+    const float panelAlpha = c.panelEnabled ? 1.0f : 0.25f;
+    const float panel[3] = {(1.0f - panelAlpha) * 51.0f, (1.0f - panelAlpha) * 51.0f, panelAlpha * 255.0f + (1.0f - panelAlpha) * 51.0f};
+    const zTButtonRgb got = Pixel(90, 60);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(got[k], c.alpha * float(c.frame[k]) + (1.0f - c.alpha) * panel[k], 3) << "channel " << k;
+  }
+}
