@@ -6,6 +6,7 @@
 #include "common/reflection/zMetaMember.h"
 #include "engine/game/zGameScene.h"
 #include "engine/game/zValidation.h"
+#include "engine/render/zRenderLayer.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
@@ -24,12 +25,22 @@ void BuildLightGoRegistry() {
       Z_META_ANNOUNCE(zCGoCptDirectionnalLight), Z_META_ANNOUNCE(zCGoCptLensFlareRuntime),
       Z_META_ANNOUNCE(zIGoState),            Z_META_ANNOUNCE(zCGoStateBaseLight), Z_META_ANNOUNCE(zCBaseLightGo),
       Z_META_ANNOUNCE(zCOmniLightGo),        Z_META_ANNOUNCE(zCSpotLightGo),      Z_META_ANNOUNCE(zCDirectionnalLightGo),
-      Z_META_ANNOUNCE(zCLightGo),
+      Z_META_ANNOUNCE(zCLightGo),            Z_META_ANNOUNCE(zIImmaterialGo),     Z_META_ANNOUNCE(zCGoCptLensFlare),
+      Z_META_ANNOUNCE(zCLightLensFlareGo),   Z_META_ANNOUNCE(zIRsSettings),       Z_META_ANNOUNCE(zIRsRuntime),
+      Z_META_ANNOUNCE(zIRsSettingsGroup),    Z_META_ANNOUNCE(zILensFlareRsSettings),
+      Z_META_ANNOUNCE(zCAdvancedLensFlareSettings), Z_META_ANNOUNCE(zILensFlareRsRuntime),
+      Z_META_ANNOUNCE(zCAdvancedLensFlareRuntime), Z_META_ANNOUNCE(zIRenderLayer), Z_META_ANNOUNCE(zCLensRenderLayer),
   };
   zBuildTestRegistry(kRows);
 }
 
 std::string LightText(const zCString& text) { return std::string(text.GetText(), text.GetLength()); }
+
+void AddAdvancedLightFlare(zIRsSettingsGroup& group) {
+  auto* item = static_cast<zIRsSettings*>(zNewInstance(*zCAdvancedLensFlareSettings::GetStaticMetaClass()));
+  item->m_pOwner = &group;
+  group.m_vpSettings.Append(item);
+}
 
 }  // namespace
 
@@ -211,4 +222,65 @@ TEST(zLightGo, EngineLightsOfOlderVersionsLoadTheirLaterPartsAsDefaults) {
     EXPECT_EQ(loaded.m_qRotation, zCQuaternion::Identity);
     EXPECT_EQ(loaded.m_oDirectional.m_fFar, 250.0f) << "a default directional component";
   }
+}
+
+namespace {
+
+zCRenderLayerSet* g_pLightFlareLayers = nullptr;
+
+bool ResolveLightFlarePipeline(zSLensPipeline& out) {
+  out.m_pLayers = g_pLightFlareLayers;
+  return out.m_pLayers != nullptr;
+}
+
+}  // namespace
+
+TEST(zLightGo, LightLensFlaresShareOneLayerFromTheFirstRegistrationToTheLastUnregister) {
+  BuildLightGoRegistry();
+  zCRenderLayerSet layers;
+  g_pLightFlareLayers = &layers;
+  const zFnLensPipelineResolver previous = zSetLensPipelineResolver(&ResolveLightFlarePipeline);
+  {
+    zCGameScene scene;
+    zCOmniLightGo lamp;
+    lamp.Ui_SetGoName("Lamp"_zl);
+    lamp.SetPosition(zCVec3(1.0f, 2.0f, 3.0f));
+    lamp.GetLightComponent().m_fDiffuseIntensity = 0.5f;
+    zCLightLensFlareGo bound, unbound;
+    bound.m_oLight.SetTargetName("Lamp"_zl);
+    AddAdvancedLightFlare(bound.m_oFlare.m_oSettingsGroup);
+    AddAdvancedLightFlare(unbound.m_oFlare.m_oSettingsGroup);
+    for (zCGameObject* object : {static_cast<zCGameObject*>(&lamp), static_cast<zCGameObject*>(&bound),
+                                 static_cast<zCGameObject*>(&unbound)}) {
+      scene.AddObject(object);
+      object->Register();
+    }
+    ASSERT_EQ(layers.m_apLayers.GetCount(), 1u);
+    zIRenderLayer* shared = layers.m_apLayers[0];
+    EXPECT_EQ(bound.m_oFlare.GetCurrentLayer(), shared);
+    EXPECT_EQ(unbound.m_oFlare.GetCurrentLayer(), shared);
+    EXPECT_EQ(lamp.m_oLensFlare.GetCurrentLayer(), nullptr) << "a light's own flare uses the default layer";
+
+    const auto placement = [](zCLightLensFlareGo& flare) {
+      return static_cast<zILensFlareRsRuntime*>(flare.m_oFlare.m_oRuntime.m_vpRuntimes[0])->GetPlacement();
+    };
+    const zSLensFlarePlacement atLamp = placement(bound);
+    EXPECT_EQ(atLamp.m_v3Position, zCVec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(atLamp.m_v3Axis, zCVec3(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(atLamp.m_fIntensity, 0.5f);
+    const zSLensFlarePlacement preset = placement(unbound);
+    EXPECT_EQ(preset.m_v3Position, zCVec3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(preset.m_v3Axis, zCVec3(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(preset.m_fIntensity, 1.0f);
+
+    bound.Unregister();
+    EXPECT_EQ(layers.m_apLayers.GetCount(), 1u);
+    EXPECT_EQ(bound.m_oFlare.m_pLayer, nullptr);
+    unbound.Unregister();
+    EXPECT_EQ(layers.m_apLayers.GetCount(), 0u);
+    EXPECT_EQ(zLightLensFlareLayer().GetUseCount(), 0u);
+    lamp.Unregister();
+  }
+  zSetLensPipelineResolver(previous);
+  g_pLightFlareLayers = nullptr;
 }
