@@ -1,6 +1,7 @@
 #include "engine/components/zLightGo.h"
 
 #include "common/math/zBox3.h"
+#include "common/math/zDebugDrawer.h"
 #include "common/reflection/zClassCategory.h"
 #include "common/reflection/zMetaItem.h"
 #include "common/reflection/zReflectMembers.h"
@@ -163,6 +164,14 @@ void zCBaseLightGo::UpdateVisibility() {
   // An unregistered component has no scene to hang its node in; it takes its state at registration.
   if (m_pLight->IsRegistered()) m_pLight->SetLightVisible(shown);
   m_oLensFlare.SetVisible(shown);
+}
+
+void zCBaseLightGo::DrawDebug(zIDebugDrawer& drawer) {
+  if (IsVisible() && m_bCameraVisible) {
+    zCGameObject::DrawDebug(drawer);
+    return;
+  }
+  drawer.DrawObjectIcon(*m_pLight->GetMetaClass(), GetPos(), 1.0f, IsVisible() ? 1 : 2);
 }
 
 void zCBaseLightGo::GetBounds(zSBounds& bounds) const { LightBoxAround(m_v3Position, bounds); }

@@ -47,6 +47,9 @@ class zCBaseLightGo : public zCGameObject {
   void Validate(zInt32 mode, zCValidationReport* report) override;
   void SetVisible(bool visible) override;
   bool IsLightSource() const override { return true; }
+  // Shining: the components' drawing. Otherwise the light component's class icon at the run-time
+  // position, in mode 1 when the camera switched it off, 2 when it is hidden.
+  void DrawDebug(zIDebugDrawer& drawer) override;
   // Half-size 0.25 around the position.
   void GetBounds(zSBounds& bounds) const override;
   void SetVisibleOnStart(bool visible) override;

@@ -3,6 +3,7 @@
 
 #include "engine/components/zLightGo.h"
 
+#include "common/math/zRecordingDrawer.h"
 #include "common/reflection/zMetaMember.h"
 #include "engine/game/zGameScene.h"
 #include "engine/game/zValidation.h"
@@ -283,4 +284,45 @@ TEST(zLightGo, LightLensFlaresShareOneLayerFromTheFirstRegistrationToTheLastUnre
   }
   zSetLensPipelineResolver(previous);
   g_pLightFlareLayers = nullptr;
+}
+
+namespace {
+
+// Records the class and mode of every class icon as well.
+class LightIconDrawer : public zCRecordingDrawer {
+ public:
+  void DrawObjectIcon(const zCMetaClass& metaClass, const zCVec3& centre, zFloat size, zInt mode) override {
+    m_pIconClass = &metaClass;
+    m_iIconMode = mode;
+    zCRecordingDrawer::DrawObjectIcon(metaClass, centre, size, mode);
+  }
+  const zCMetaClass* m_pIconClass = nullptr;
+  zInt m_iIconMode = -1;
+};
+
+}  // namespace
+
+TEST(zLightGo, ADarkLightDrawsItsComponentsIconInTheModeOfWhatKeepsItDark) {
+  BuildLightGoRegistry();
+  const struct {
+    const char* name;
+    bool visible;
+    bool cameraVisible;
+    zInt mode;  // -1: no icon of the object's own
+  } cases[] = {{"shining", true, true, -1}, {"switched off by the camera", true, false, 1}, {"hidden", false, true, 2},
+               {"hidden and switched off", false, false, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    zCOmniLightGo light;
+    light.SetPosition(zCVec3(1.0f, 2.0f, 3.0f));
+    light.SetVisible(c.visible);
+    light.SetCameraVisibility(c.cameraVisible);
+    LightIconDrawer drawer;
+    light.DrawDebug(drawer);
+    EXPECT_EQ(drawer.m_iIconMode, c.mode);
+    if (c.mode < 0) continue;
+    EXPECT_EQ(drawer.m_pIconClass, zCGoCptOmniLight::GetStaticMetaClass());
+    ASSERT_EQ(drawer.calls.size(), 1u);
+    EXPECT_EQ(drawer.calls[0].points[0], zCVec3(1.0f, 2.0f, 3.0f));
+  }
 }
