@@ -326,3 +326,31 @@ TEST(zLightGo, ADarkLightDrawsItsComponentsIconInTheModeOfWhatKeepsItDark) {
     EXPECT_EQ(drawer.calls[0].points[0], zCVec3(1.0f, 2.0f, 3.0f));
   }
 }
+
+TEST(zLightGo, OutsideTheDataPassALightSavesItsBaseAndItsFlareOnly) {
+  BuildLightGoRegistry();
+  zCSpotLightGo source;
+  source.SetPosition(zCVec3(1.0f, 2.0f, 3.0f));
+  source.m_oSpot.m_fDistance = 42.0f;
+  source.m_oLensFlare.m_oSettings.SetTargetName("Flares"_zl);
+  source.m_bApplyLensFlareOffset = true;
+  zCMemoryStream stream;
+  zCBinarySaver saver;
+  saver.SetDataPass(false);
+  ASSERT_TRUE(saver.Open(stream) && saver.SerializeRoot(&source, "Root"));
+  saver.CloseFile();
+  const std::string bytes(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
+  EXPECT_NE(bytes.find("Flares"), std::string::npos);
+
+  zCMemoryStream input;
+  input.Write(bytes.data(), zUInt32(bytes.size()));
+  input.Rewind();
+  zCBinaryLoader loader;
+  loader.SetDataPass(false);
+  zCSpotLightGo loaded;
+  ASSERT_TRUE(loader.Open(input) && loader.SerializeRoot(&loaded, "Root"));
+  EXPECT_EQ(loaded.GetPosition(), zCVec3::Zero);
+  EXPECT_EQ(loaded.m_oSpot.m_fDistance, 10.0f);
+  EXPECT_EQ(loaded.m_oLensFlare.m_oSettings.GetTargetName().GetText(), std::string("Flares"));
+  EXPECT_TRUE(loaded.m_bApplyLensFlareOffset);
+}
