@@ -14,6 +14,6 @@
   LATER(zCCineBlocObjectValueSet) LATER(zCGoCptShadow) ROW(zCGoCptGeometryAnim) ROW(zCGoCptAnimTrack) \
   ROW(zCGoCptAnimDic) LATER(zCGoCptParticleEffect) LATER(zCGoCpt3dText) ROW(zCGoCptLightBase) \
   ROW(zCGoCptSpotLight) ROW(zCGoCptOmniLight) ROW(zCGoCptDirectionnalLight) ROW(zCGoCptLensFlare) \
-  ROW(zCGoCptLensFlareRuntime) ROW(zCLensFlareSettingsGo) LATER(zCLightLensFlareGo) ROW(zCBaseLightGo) \
+  ROW(zCGoCptLensFlareRuntime) ROW(zCLensFlareSettingsGo) ROW(zCLightLensFlareGo) ROW(zCBaseLightGo) \
   LATER(zCLightOverrideCineBloc) LATER(zCCameraGameObject) ROW(zCCameraSceneContext)
 // clang-format on

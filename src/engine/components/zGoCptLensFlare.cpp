@@ -64,6 +64,8 @@ zCLensRenderLayer* zCSharedLensLayer::Acquire() {
   m_pLayer->m_sName = m_sName;
   m_pLayer->m_pCamera = pipeline.m_pCamera;
   pipeline.m_pLayers->AddLayer(m_pLayer);
+  // The set orders its layers once when it is built: a layer added later is drawn only from a sort on.
+  pipeline.m_pLayers->SortLayers();
   m_pSet = pipeline.m_pLayers;
   m_bOwned = true;
   return m_pLayer;

@@ -1,6 +1,7 @@
 #include "engine/components/zLightGo.h"
 
 #include "common/math/zBox3.h"
+#include "common/math/zDebugDrawer.h"
 #include "common/reflection/zClassCategory.h"
 #include "common/reflection/zMetaItem.h"
 #include "common/reflection/zReflectMembers.h"
@@ -58,6 +59,8 @@ bool SerializeEngineLightRotation(zISerializer& serializer, zCLightGo& light) {
 bool SerializeEngineLightDirectional(zISerializer& serializer, zCLightGo& light) {
   return SerializeObjectData(serializer, light.m_oDirectional, "m_oCptDirLight");
 }
+
+bool SerializeFlareLightPtr(zISerializer& serializer, zCLightLensFlareGo& flare) { return flare.m_oLight.Serialize(serializer); }
 
 // The spot and directional kinds turn their component and its node with the object.
 template <class C>
@@ -163,6 +166,14 @@ void zCBaseLightGo::UpdateVisibility() {
   m_oLensFlare.SetVisible(shown);
 }
 
+void zCBaseLightGo::DrawDebug(zIDebugDrawer& drawer) {
+  if (IsVisible() && m_bCameraVisible) {
+    zCGameObject::DrawDebug(drawer);
+    return;
+  }
+  drawer.DrawObjectIcon(*m_pLight->GetMetaClass(), GetPos(), 1.0f, IsVisible() ? 1 : 2);
+}
+
 void zCBaseLightGo::GetBounds(zSBounds& bounds) const { LightBoxAround(m_v3Position, bounds); }
 
 void zCBaseLightGo::SetVisibleOnStart(bool visible) {
@@ -194,6 +205,8 @@ void zCBaseLightGo::FillFlarePlacement(void* object, zSLensFlarePlacement& out) 
   out.m_v3Axis = FlareAxisOf(light->GetRot());
   out.m_fIntensity = light->m_pLight->m_fDiffuseIntensity;
 }
+
+zCGoCptLightBase& zCBaseLightGo::GetLightComponent() const { return *m_pLight; }
 
 // ---------------------------------------------------------------------------------------------------
 // Kinds
@@ -331,4 +344,60 @@ void zCLightGo::SetRotation(const zCQuaternion& rotation) {
   m_qRotation = rotation;
   m_oSpot.SetRotation(rotation);
   m_oDirectional.SetRotation(rotation);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Light lens flare
+
+zCSharedLensLayer& zLightLensFlareLayer() {
+  static zCSharedLensLayer s_oLayer("LightLensFlare"_zl, false);
+  return s_oLayer;
+}
+
+Z_MEMBER_LIST(zCLightLensFlareGo,
+  Z_STEP(SerializeFlareLightPtr),
+  Z_SAVED_NAMED(m_oFlare, "m_oCpnt"))
+Z_SERIALIZE_MEMBER_LIST(zCLightLensFlareGo)
+
+void zCLightLensFlareGo::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Light lens flare"_zl);
+  meta->SetIcon("@ui\\lightbulb.png"_zl);
+  meta->SetFlags(zMETA_HIDDEN, zMETA_HIDDEN);
+  zSetClassCategory(meta, zGetRenderCategory());
+  zDeclareMemberList(meta, GetMemberList());
+}
+
+zCLightLensFlareGo::zCLightLensFlareGo() : m_oLight(static_cast<zCGameObject*>(this), zGOPTR_SCOPE_SCENE) {
+  m_oFlare.SetPlacementSource({this, &FillFlarePlacement});
+  AddComponent("Lens flare"_zl, &m_oFlare);
+}
+
+void zCLightLensFlareGo::Register() {
+  zIImmaterialGo::Register();
+  if (!m_oLight.GetTargetName().IsEmpty() && !m_oLight.IsBound()) m_oLight.Activate(zGOPTR_ACTIVATION);
+  m_bHoldsSharedLayer = true;
+  m_oFlare.SetLayer(zLightLensFlareLayer().Acquire());
+}
+
+void zCLightLensFlareGo::PostRegister() {
+  zIImmaterialGo::PostRegister();
+  if (!m_oLight.GetTargetName().IsEmpty() && !m_oLight.IsBound()) m_oLight.Activate(zGOPTR_ACTIVATION);
+}
+
+void zCLightLensFlareGo::Unregister() {
+  if (m_bHoldsSharedLayer) {
+    m_oFlare.SetLayer(nullptr);
+    zLightLensFlareLayer().Release();
+    m_bHoldsSharedLayer = false;
+  }
+  m_oLight.Deactivate();
+  zIImmaterialGo::Unregister();
+}
+
+void zCLightLensFlareGo::FillFlarePlacement(void* object, zSLensFlarePlacement& out) {
+  const zCBaseLightGo* light = static_cast<zCLightLensFlareGo*>(object)->m_oLight.Get();
+  if (!light) return;
+  out.m_v3Position = light->GetPos();
+  out.m_v3Axis = FlareAxisOf(light->GetRot());
+  out.m_fIntensity = light->GetLightComponent().m_fDiffuseIntensity;
 }

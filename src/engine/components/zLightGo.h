@@ -47,6 +47,9 @@ class zCBaseLightGo : public zCGameObject {
   void Validate(zInt32 mode, zCValidationReport* report) override;
   void SetVisible(bool visible) override;
   bool IsLightSource() const override { return true; }
+  // Shining: the components' drawing. Otherwise the light component's class icon at the run-time
+  // position, in mode 1 when the camera switched it off, 2 when it is hidden.
+  void DrawDebug(zIDebugDrawer& drawer) override;
   // Half-size 0.25 around the position.
   void GetBounds(zSBounds& bounds) const override;
   void SetVisibleOnStart(bool visible) override;
@@ -62,7 +65,7 @@ class zCBaseLightGo : public zCGameObject {
   // The light and its flare follow "visible and not switched off by the camera".
   void UpdateVisibility();
 
-  zCGoCptLightBase& GetLightComponent() const { return *m_pLight; }
+  zCGoCptLightBase& GetLightComponent() const;
 
   zBool Sc_IsLightVisible() { return IsVisible(); }
   void Sc_SetLightVisible(zBool visible) { SetVisible(visible); }
@@ -194,3 +197,34 @@ class zCLightGo : public zCGameObject {
   zCGoCptDirectionnalLight m_oDirectional;
   zCQuaternion m_qRotation = zCQuaternion::Identity;
 };
+
+// "Light lens flare": a flare of its own that follows a light object. Every such object draws
+// through one lens layer they share, made by the first to register and destroyed by the last to go.
+class zCLightLensFlareGo : public zIImmaterialGo {
+  Z_REFLECT_OBJECT(zCLightLensFlareGo, zIImmaterialGo, 0xd6001, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // Label "Light lens flare", its icon, category "Render", not offered for creation.
+  static void StaticConstructor(zCMetaClass* meta);
+  zCLightLensFlareGo();
+
+  // The light pointer, then the flare component.
+  bool Serialize(zISerializer& serializer) override;
+  // Binds the light, then gives the flare the shared layer.
+  void Register() override;
+  void PostRegister() override;
+  // The flare leaves the shared layer, which is released; the light is unbound.
+  void Unregister() override;
+
+  zCTGoPtr<zCBaseLightGo> m_oLight;
+  zCGoCptLensFlare m_oFlare;
+
+ private:
+  static void FillFlarePlacement(void* object, zSLensFlarePlacement& out);
+
+  bool m_bHoldsSharedLayer = false;
+};
+
+// The layer that every light lens-flare object draws through.
+zCSharedLensLayer& zLightLensFlareLayer();

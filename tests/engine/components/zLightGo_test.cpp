@@ -3,9 +3,11 @@
 
 #include "engine/components/zLightGo.h"
 
+#include "common/math/zRecordingDrawer.h"
 #include "common/reflection/zMetaMember.h"
 #include "engine/game/zGameScene.h"
 #include "engine/game/zValidation.h"
+#include "engine/render/zRenderLayer.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
@@ -24,12 +26,22 @@ void BuildLightGoRegistry() {
       Z_META_ANNOUNCE(zCGoCptDirectionnalLight), Z_META_ANNOUNCE(zCGoCptLensFlareRuntime),
       Z_META_ANNOUNCE(zIGoState),            Z_META_ANNOUNCE(zCGoStateBaseLight), Z_META_ANNOUNCE(zCBaseLightGo),
       Z_META_ANNOUNCE(zCOmniLightGo),        Z_META_ANNOUNCE(zCSpotLightGo),      Z_META_ANNOUNCE(zCDirectionnalLightGo),
-      Z_META_ANNOUNCE(zCLightGo),
+      Z_META_ANNOUNCE(zCLightGo),            Z_META_ANNOUNCE(zIImmaterialGo),     Z_META_ANNOUNCE(zCGoCptLensFlare),
+      Z_META_ANNOUNCE(zCLightLensFlareGo),   Z_META_ANNOUNCE(zIRsSettings),       Z_META_ANNOUNCE(zIRsRuntime),
+      Z_META_ANNOUNCE(zIRsSettingsGroup),    Z_META_ANNOUNCE(zILensFlareRsSettings),
+      Z_META_ANNOUNCE(zCAdvancedLensFlareSettings), Z_META_ANNOUNCE(zILensFlareRsRuntime),
+      Z_META_ANNOUNCE(zCAdvancedLensFlareRuntime), Z_META_ANNOUNCE(zIRenderLayer), Z_META_ANNOUNCE(zCLensRenderLayer),
   };
   zBuildTestRegistry(kRows);
 }
 
 std::string LightText(const zCString& text) { return std::string(text.GetText(), text.GetLength()); }
+
+void AddAdvancedLightFlare(zIRsSettingsGroup& group) {
+  auto* item = static_cast<zIRsSettings*>(zNewInstance(*zCAdvancedLensFlareSettings::GetStaticMetaClass()));
+  item->m_pOwner = &group;
+  group.m_vpSettings.Append(item);
+}
 
 }  // namespace
 
@@ -211,4 +223,134 @@ TEST(zLightGo, EngineLightsOfOlderVersionsLoadTheirLaterPartsAsDefaults) {
     EXPECT_EQ(loaded.m_qRotation, zCQuaternion::Identity);
     EXPECT_EQ(loaded.m_oDirectional.m_fFar, 250.0f) << "a default directional component";
   }
+}
+
+namespace {
+
+zCRenderLayerSet* g_pLightFlareLayers = nullptr;
+
+bool ResolveLightFlarePipeline(zSLensPipeline& out) {
+  out.m_pLayers = g_pLightFlareLayers;
+  return out.m_pLayers != nullptr;
+}
+
+}  // namespace
+
+TEST(zLightGo, LightLensFlaresShareOneLayerFromTheFirstRegistrationToTheLastUnregister) {
+  BuildLightGoRegistry();
+  zCRenderLayerSet layers;
+  g_pLightFlareLayers = &layers;
+  const zFnLensPipelineResolver previous = zSetLensPipelineResolver(&ResolveLightFlarePipeline);
+  {
+    zCGameScene scene;
+    zCOmniLightGo lamp;
+    lamp.Ui_SetGoName("Lamp"_zl);
+    lamp.SetPosition(zCVec3(1.0f, 2.0f, 3.0f));
+    lamp.GetLightComponent().m_fDiffuseIntensity = 0.5f;
+    zCLightLensFlareGo bound, unbound;
+    bound.m_oLight.SetTargetName("Lamp"_zl);
+    AddAdvancedLightFlare(bound.m_oFlare.m_oSettingsGroup);
+    AddAdvancedLightFlare(unbound.m_oFlare.m_oSettingsGroup);
+    for (zCGameObject* object : {static_cast<zCGameObject*>(&lamp), static_cast<zCGameObject*>(&bound),
+                                 static_cast<zCGameObject*>(&unbound)}) {
+      scene.AddObject(object);
+      object->Register();
+    }
+    ASSERT_EQ(layers.m_apLayers.GetCount(), 1u);
+    zIRenderLayer* shared = layers.m_apLayers[0];
+    EXPECT_EQ(bound.m_oFlare.GetCurrentLayer(), shared);
+    EXPECT_EQ(unbound.m_oFlare.GetCurrentLayer(), shared);
+    EXPECT_EQ(lamp.m_oLensFlare.GetCurrentLayer(), nullptr) << "a light's own flare uses the default layer";
+
+    const auto placement = [](zCLightLensFlareGo& flare) {
+      return static_cast<zILensFlareRsRuntime*>(flare.m_oFlare.m_oRuntime.m_vpRuntimes[0])->GetPlacement();
+    };
+    const zSLensFlarePlacement atLamp = placement(bound);
+    EXPECT_EQ(atLamp.m_v3Position, zCVec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(atLamp.m_v3Axis, zCVec3(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(atLamp.m_fIntensity, 0.5f);
+    const zSLensFlarePlacement preset = placement(unbound);
+    EXPECT_EQ(preset.m_v3Position, zCVec3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(preset.m_v3Axis, zCVec3(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(preset.m_fIntensity, 1.0f);
+
+    bound.Unregister();
+    EXPECT_EQ(layers.m_apLayers.GetCount(), 1u);
+    EXPECT_EQ(bound.m_oFlare.m_pLayer, nullptr);
+    unbound.Unregister();
+    EXPECT_EQ(layers.m_apLayers.GetCount(), 0u);
+    EXPECT_EQ(zLightLensFlareLayer().GetUseCount(), 0u);
+    lamp.Unregister();
+  }
+  zSetLensPipelineResolver(previous);
+  g_pLightFlareLayers = nullptr;
+}
+
+namespace {
+
+// Records the class and mode of every class icon as well.
+class LightIconDrawer : public zCRecordingDrawer {
+ public:
+  void DrawObjectIcon(const zCMetaClass& metaClass, const zCVec3& centre, zFloat size, zInt mode) override {
+    m_pIconClass = &metaClass;
+    m_iIconMode = mode;
+    zCRecordingDrawer::DrawObjectIcon(metaClass, centre, size, mode);
+  }
+  const zCMetaClass* m_pIconClass = nullptr;
+  zInt m_iIconMode = -1;
+};
+
+}  // namespace
+
+TEST(zLightGo, ADarkLightDrawsItsComponentsIconInTheModeOfWhatKeepsItDark) {
+  BuildLightGoRegistry();
+  const struct {
+    const char* name;
+    bool visible;
+    bool cameraVisible;
+    zInt mode;  // -1: no icon of the object's own
+  } cases[] = {{"shining", true, true, -1}, {"switched off by the camera", true, false, 1}, {"hidden", false, true, 2},
+               {"hidden and switched off", false, false, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    zCOmniLightGo light;
+    light.SetPosition(zCVec3(1.0f, 2.0f, 3.0f));
+    light.SetVisible(c.visible);
+    light.SetCameraVisibility(c.cameraVisible);
+    LightIconDrawer drawer;
+    light.DrawDebug(drawer);
+    EXPECT_EQ(drawer.m_iIconMode, c.mode);
+    if (c.mode < 0) continue;
+    EXPECT_EQ(drawer.m_pIconClass, zCGoCptOmniLight::GetStaticMetaClass());
+    ASSERT_EQ(drawer.calls.size(), 1u);
+    EXPECT_EQ(drawer.calls[0].points[0], zCVec3(1.0f, 2.0f, 3.0f));
+  }
+}
+
+TEST(zLightGo, OutsideTheDataPassALightSavesItsBaseAndItsFlareOnly) {
+  BuildLightGoRegistry();
+  zCSpotLightGo source;
+  source.SetPosition(zCVec3(1.0f, 2.0f, 3.0f));
+  source.m_oSpot.m_fDistance = 42.0f;
+  source.m_oLensFlare.m_oSettings.SetTargetName("Flares"_zl);
+  source.m_bApplyLensFlareOffset = true;
+  zCMemoryStream stream;
+  zCBinarySaver saver;
+  saver.SetDataPass(false);
+  ASSERT_TRUE(saver.Open(stream) && saver.SerializeRoot(&source, "Root"));
+  saver.CloseFile();
+  const std::string bytes(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
+  EXPECT_NE(bytes.find("Flares"), std::string::npos);
+
+  zCMemoryStream input;
+  input.Write(bytes.data(), zUInt32(bytes.size()));
+  input.Rewind();
+  zCBinaryLoader loader;
+  loader.SetDataPass(false);
+  zCSpotLightGo loaded;
+  ASSERT_TRUE(loader.Open(input) && loader.SerializeRoot(&loaded, "Root"));
+  EXPECT_EQ(loaded.GetPosition(), zCVec3::Zero);
+  EXPECT_EQ(loaded.m_oSpot.m_fDistance, 10.0f);
+  EXPECT_EQ(loaded.m_oLensFlare.m_oSettings.GetTargetName().GetText(), std::string("Flares"));
+  EXPECT_TRUE(loaded.m_bApplyLensFlareOffset);
 }

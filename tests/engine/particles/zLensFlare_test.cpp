@@ -172,6 +172,7 @@ TEST(zLensFlareElement, OldRecordsStoreAHalfSizeVectorWhoseRatioIsWidthOverHeigh
       {"1", "0.4", "0.2", 0.2f, 2.0f},
       {"1", "0.4", "0", 0.0f, 1.0f},   // no height: the quad stays square
       {"0", "0.3", "0.6", 0.6f, 0.5f},  // version 0 also lacks the texture path
+      {"2", "0.3", "1.5", 0.3f, 1.5f},  // the pair as it is kept; the record ends at the dispersal
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.version) + " " + c.width + " " + c.height);
@@ -308,6 +309,74 @@ TEST_F(LensLayer, ASourceBehindTheEyeWritesNoQuad) {
   zFloat w = 1.0f;
   EXPECT_FALSE(zProjectFlarePoint(viewProjection, back, s, &w));
   EXPECT_LE(w, 0.0f);
+}
+
+TEST_F(LensLayer, TheAdvancedQuadFollowsTheIntensityTheAxisTheFarPlaneAndTheDispersal) {
+  m_oLayer.RemoveFlare(m_oRuntimeB.m_oEntry);
+  zCVec3 forward;
+  m_oCamera.GetDirection(forward);
+  const zCVec3 toCamera = m_oPlacement.m_v3Axis;
+  const zCVec3 aside(1.0f, 0.5f, 0.0f);
+  zCMatrix4 viewProjection;
+  m_oCamera.GetViewProjection(1280, 720, viewProjection);
+  zCVec3 asideOnScreen;
+  ASSERT_TRUE(zProjectFlarePoint(viewProjection, aside, asideOnScreen));
+  ASSERT_GT(std::abs(asideOnScreen.m_fX), 0.01f);
+  struct Case {
+    const char* name;
+    zCVec3 position;
+    zCVec3 axis;
+    zFloat intensity;
+    zFloat dispersal;
+    bool drawn;
+    zFloat halfHeight;  // -1: not checked
+    zFloat centreScale;  // the centre is the projected point times this
+  };
+  const Case cases[] = {
+      {"on the axis at half strength", zCVec3(0.0f, 0.0f, 0.0f), toCamera, 0.5f, 1.0f, true, 0.1f, 1.0f},
+      {"a perpendicular axis", zCVec3(0.0f, 0.0f, 0.0f), zCVec3::Cross(toCamera, zCVec3(0.0f, 1.0f, 0.0f)), 1.0f, 1.0f, true, 0.0f, 1.0f},
+      {"beyond the far plane", m_oCamera.m_v3Position + forward * (m_oCamera.GetFar() * 2.0f), toCamera, 1.0f, 1.0f, false, -1.0f, 1.0f},
+      {"dispersal 0", aside, toCamera, 1.0f, 0.0f, true, -1.0f, 0.0f},
+      {"dispersal -1", aside, toCamera, 1.0f, -1.0f, true, -1.0f, -1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_oPlacement.m_v3Position = c.position;
+    m_oPlacement.m_v3Axis = c.axis;
+    m_oPlacement.m_fIntensity = c.intensity;
+    m_oSettingsA.m_oParam.m_fDispersal = c.dispersal;
+    m_oSettingsA.m_oParam.m_fIncidenceAngleMax = 3.1415926f;
+    m_oModule.m_vTriangles.clear();
+    Render();
+    if (!c.drawn) {
+      EXPECT_TRUE(m_oModule.m_vTriangles.empty());
+      continue;
+    }
+    ASSERT_EQ(m_oModule.m_vTriangles, (std::vector<zUInt32>{2u}));
+    const auto& v = m_oModule.m_oLast.m_aVertices;
+    const zFloat cx = (v[0].m_v3Position.m_fX + v[2].m_v3Position.m_fX) / 2.0f;
+    const zFloat cy = (v[0].m_v3Position.m_fY + v[2].m_v3Position.m_fY) / 2.0f;
+    if (c.halfHeight >= 0.0f) EXPECT_NEAR(v[2].m_v3Position.m_fY - cy, c.halfHeight, 1e-3f);
+    zCVec3 s;
+    ASSERT_TRUE(zProjectFlarePoint(viewProjection, c.position, s));
+    EXPECT_NEAR(cx, s.m_fX * c.centreScale, 1e-4f);
+    EXPECT_NEAR(cy, s.m_fY * c.centreScale, 1e-4f);
+  }
+}
+
+TEST_F(LensLayer, AnEmptiedBatchGoesToThePoolAndServesTheNextNewCombination) {
+  m_oSettingsB.m_oParam.m_rTexture.GetHandle() = &m_oTexture2;
+  m_oRuntimeB.SyncSettings();
+  zSLensFlareBatch* freed = m_oRuntimeB.m_oEntry.m_pBatch;
+  m_oLayer.RemoveFlare(m_oRuntimeB.m_oEntry);
+  ASSERT_EQ(m_oLayer.m_apFreeBatches.GetCount(), 1u);
+  EXPECT_EQ(m_oRuntimeA.m_oEntry.m_pBatch->m_uCount, 1u) << "the old batch keeps the other flare";
+  zCMaterial third;
+  m_oSettingsA.m_oParam.m_rMaterial.GetHandle() = &third;
+  m_oRuntimeA.SyncSettings();
+  EXPECT_EQ(m_oRuntimeA.m_oEntry.m_pBatch, freed) << "the pooled node is taken again";
+  EXPECT_EQ(m_oLayer.m_apFreeBatches.GetCount(), 1u) << "A's old batch, emptied, took its place";
+  EXPECT_EQ(m_oLayer.GetBatchCount(), 1u);
 }
 
 TEST(zLensLayerSearch, TheSearchByClassFindsTheFirstLensLayerAddedAndNothingInASetWithout) {

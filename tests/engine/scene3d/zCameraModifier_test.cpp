@@ -218,3 +218,13 @@ TEST(zCameraModifier, ANoiseRegisteredBeforeADecalIsOffsetByIt) {
   ExpectNear(both.m_v3Target, shaken.m_v3Target + decal.m_v3Offset, 1e-6f);
   EXPECT_EQ(modifiers.GetCount(), 2u);
 }
+
+TEST(zCameraModifier, AnUpwardDecalKeepsTheLookAtDistance) {
+  zCDecalCameraModifier decal;
+  decal.m_v3Offset = zCVec3(0.0f, 1.0f, 0.0f);
+  zCCamera c = Camera();
+  const zFloat distance = c.m_fDistance;
+  decal.Apply(nullptr, &c);
+  EXPECT_EQ(c.m_fDistance, distance);
+  EXPECT_NEAR(zCVec3::Distance(c.m_v3Position, c.m_v3Target), distance, 1e-6f);
+}

@@ -367,3 +367,26 @@ TEST(zCamera, FogSettingsSaveAVersionWordThenTheirFieldsAndIgnoreTheVersionRead)
     EXPECT_EQ(loaded.m_bEnabled, fresh.m_bEnabled);
   }
 }
+
+TEST(zCamera, TheDefaultCameraOnA1280By720ViewHasItsProjectionAndItsCentreNearPoint) {
+  zCCamera c;
+  zCMatrix4 p;
+  c.GetProjectionMatrix(1280, 720, false, p);
+  EXPECT_NEAR(p[0], 0.8033333f, 1e-6f);
+  EXPECT_NEAR(p[5], 1.428148f, 1e-6f);
+  // The centre pixel's ray meets the near plane straight ahead of the eye.
+  zCVec3 depthZero, depthOne;
+  c.ScreenToRay(zCVec2(640.0f, 360.0f), 1280, 720, depthZero, depthOne);
+  zCVec3 along = depthOne - depthZero;
+  along.NormalizeGetLength();
+  ExpectNear(c.m_v3Position + along * c.m_fNear, zCVec3(9.942265f, 9.942265f, 9.942265f), 1e-5f);
+}
+
+TEST(zCamera, FogStartsWhiteFromTwoToFourHundredAndOffAndTheClearColourIsTransparentBlack) {
+  const zCCamera c;
+  EXPECT_TRUE(c.m_oFogSettings.m_cColor == zCColor(1.0f, 1.0f, 1.0f, 1.0f));
+  EXPECT_EQ(c.m_oFogSettings.m_fNear, 200.0f);
+  EXPECT_EQ(c.m_oFogSettings.m_fFar, 400.0f);
+  EXPECT_FALSE(c.m_oFogSettings.m_bEnabled);
+  EXPECT_TRUE(c.m_oClearSettings.m_cClearColor == zCColor(0.0f, 0.0f, 0.0f, 0.0f));
+}
