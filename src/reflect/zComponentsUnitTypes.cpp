@@ -6,6 +6,7 @@
 #include "engine/components/zBasicSoundGo.h"
 #include "engine/components/zGoCptAnim.h"
 #include "engine/components/zGoCptLight.h"
+#include "engine/components/zGoCptShadow.h"
 #include "engine/components/zMatrixGo.h"
 #include "engine/game/zPosRotGo.h"
 #include "engine/golibrary/zCameraSceneContext.h"
