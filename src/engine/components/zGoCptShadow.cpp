@@ -2,6 +2,7 @@
 
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClass.h"
+#include "common/reflection/zSerializer.h"
 #include "engine/app/zGame.h"
 #include "engine/scene3d/z3dGraphNode.h"
 
