@@ -80,7 +80,7 @@ class ShadowComponents : public ::testing::Test {
   }
   void TearDown() override {
     if (m_oOwner.IsRegistered()) m_oOwner.Unregister();
-    for (zCStaticOBox* box : m_vpGrounds) m_oEngine.RemoveOBox(box);
+    RemoveGrounds();
     zGetGeometryManager().DestroyAll();
     zGetMeshManager().DestroyAll();
     zGetMeshBufferManager().DestroyAll();
@@ -88,9 +88,13 @@ class ShadowComponents : public ::testing::Test {
     zDestroyAllArchives();
     zSetDataRoot(m_sPreviousRoot);
   }
-  void AddGround(zSShadowGround& ground) {
-    m_oEngine.AddOBox(&ground);
-    m_vpGrounds.push_back(&ground);
+  void AddGround(zFloat top) {
+    m_vpGrounds.push_back(std::make_unique<zSShadowGround>(top));
+    m_oEngine.AddOBox(m_vpGrounds.back().get());
+  }
+  void RemoveGrounds() {
+    for (const std::unique_ptr<zSShadowGround>& ground : m_vpGrounds) m_oEngine.RemoveOBox(ground.get());
+    m_vpGrounds.clear();
   }
   void Frame() {
     const zSTimePair time{0.1f, 0.0f};
@@ -102,7 +106,7 @@ class ShadowComponents : public ::testing::Test {
   zCShadowTestPartition m_oPartition;
   zCPhysicEngine m_oEngine;
   zCShadowTestGame m_oGame;
-  std::vector<zCStaticOBox*> m_vpGrounds;
+  std::vector<std::unique_ptr<zSShadowGround>> m_vpGrounds;
   zCGameScene m_oScene;
   zCPosRotGo m_oOwner;
   zCGoCptShadow m_oShadow;
@@ -127,8 +131,7 @@ TEST_F(ShadowComponents, TheShadowLiesJustAboveTheGroundBelowTheSourceOrHidesWhe
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    zSShadowGround ground(c.groundTop);
-    AddGround(ground);
+    AddGround(c.groundTop);
     m_oShadow.m_fSize = c.size;
     m_oOwner.Register();
     ASSERT_NE(m_oShadow.GetNode(), nullptr);
@@ -145,15 +148,13 @@ TEST_F(ShadowComponents, TheShadowLiesJustAboveTheGroundBelowTheSourceOrHidesWhe
       EXPECT_EQ(m_oShadow.m_v3Scale, zCVec3(1.0f, 1.0f, 1.0f)) << "the saved scale stays";
     }
     m_oOwner.Unregister();
-    m_oEngine.RemoveOBox(&ground);
-    m_vpGrounds.clear();
+    RemoveGrounds();
     m_oShadow.SetVisible(true);
   }
 }
 
 TEST_F(ShadowComponents, ItCastsOnlyWhileShownAndAfterTheSourceMoved) {
-  zSShadowGround ground(0.0f);
-  AddGround(ground);
+  AddGround(0.0f);
   m_oOwner.Register();
   EXPECT_TRUE(m_oShadow.HasMoved()) << "a registration asks for a cast";
   m_oShadow.SetSourcePosition(zCVec3(0.0f, 5.0f, 0.0f));
@@ -178,8 +179,7 @@ TEST_F(ShadowComponents, ItCastsOnlyWhileShownAndAfterTheSourceMoved) {
 }
 
 TEST_F(ShadowComponents, TheRayIsTheEnginesFromRegistrationToUnregistration) {
-  zSShadowGround ground(0.0f);
-  AddGround(ground);
+  AddGround(0.0f);
   const size_t groundProxies = m_oPartition.m_vProxies.size();
   m_oOwner.Register();
   EXPECT_TRUE(m_oShadow.HasRay());
