@@ -37,21 +37,22 @@ inline void BuildComponentRegistry() {
   zAddResourceManagerAttribute(zGetMaterialManager());
 }
 
-// Appends the square a-b-c-d, front face counter-clockwise, in white.
-inline void zAddGeometryTestQuad(zSTriangleMesh& mesh, const zCVec3& a, const zCVec3& b, const zCVec3& c, const zCVec3& d) {
+// Appends the square a-b-c-d, front face counter-clockwise, in the colour (white by default).
+inline void zAddGeometryTestQuad(zSTriangleMesh& mesh, const zCVec3& a, const zCVec3& b, const zCVec3& c, const zCVec3& d,
+                                 const zCColor& colour = zCColor(1.0f, 1.0f, 1.0f, 1.0f)) {
   const zUInt base = mesh.m_aVertices.GetCount();
   for (const zCVec3& p : {a, b, c, d}) {
     zSVertex& v = mesh.m_aVertices.AppendDefault();
     v.m_v3Position = p;
-    v.m_oColor = zCColor(1.0f, 1.0f, 1.0f, 1.0f);
+    v.m_oColor = colour;
   }
   mesh.m_aTriangles.Append(zSTriangle{base, base + 1, base + 2});
   mesh.m_aTriangles.Append(zSTriangle{base, base + 2, base + 3});
 }
 
-// A geometry file of that many meshes, each a unit cube centred on the origin, and, for bones >= 0,
-// a skeleton of that many bones.
-inline std::string zGeometryTestFile(int meshes, int bones) {
+// A geometry file of that many meshes, each a unit cube centred on the origin in the colour, and,
+// for bones >= 0, a skeleton of that many bones.
+inline std::string zGeometryTestFile(int meshes, int bones, const zCColor& colour = zCColor(1.0f, 1.0f, 1.0f, 1.0f)) {
   zCGeometry geometry;
   for (int i = 0; i < meshes; ++i) {
     zCResourceHandle& handle = geometry.m_vMeshes.AppendDefault();
@@ -60,12 +61,12 @@ inline std::string zGeometryTestFile(int meshes, int bones) {
     zGetMeshBuffer(mesh->m_hMeshBuffer, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMeshBuffer::GetStaticMetaClass()), 0);
     zSTriangleMesh& t = zMeshBufferOf(mesh->m_hMeshBuffer)->m_oTriMesh;
     const zFloat h = 0.5f;
-    zAddGeometryTestQuad(t, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h});      // +z
-    zAddGeometryTestQuad(t, {h, -h, -h}, {-h, -h, -h}, {-h, h, -h}, {h, h, -h});  // -z
-    zAddGeometryTestQuad(t, {h, -h, h}, {h, -h, -h}, {h, h, -h}, {h, h, h});      // +x
-    zAddGeometryTestQuad(t, {-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h});  // -x
-    zAddGeometryTestQuad(t, {-h, h, h}, {h, h, h}, {h, h, -h}, {-h, h, -h});      // +y
-    zAddGeometryTestQuad(t, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h});  // -y
+    zAddGeometryTestQuad(t, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}, colour);      // +z
+    zAddGeometryTestQuad(t, {h, -h, -h}, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, colour);  // -z
+    zAddGeometryTestQuad(t, {h, -h, h}, {h, -h, -h}, {h, h, -h}, {h, h, h}, colour);      // +x
+    zAddGeometryTestQuad(t, {-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, colour);  // -x
+    zAddGeometryTestQuad(t, {-h, h, h}, {h, h, h}, {h, h, -h}, {-h, h, -h}, colour);      // +y
+    zAddGeometryTestQuad(t, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}, colour);  // -y
     zMeshBufferOf(mesh->m_hMeshBuffer)->ComputeBounds();
   }
   if (bones >= 0) {
