@@ -139,6 +139,7 @@ class zCTexture : public zIResource {
   zFloat m_fAnisotropy = 1.0f;
   zUInt8 m_bMipmapped = 0;
   zUInt32 m_uGlTexture = 0;          // the render module's texture name; 0 while it holds none
+  zUInt32 m_uGlKind = 1;             // of that texture: 1 two-dimensional, any other value multisample
 };
 
 // The bytes a pixel block of the size and format holds (DXT in whole 4 x 4 blocks); 0 for an

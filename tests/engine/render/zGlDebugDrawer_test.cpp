@@ -163,6 +163,45 @@ TEST_F(zGlDebugDraw, AnIdentityTransformLeavesExactlyTheViewAsModelView) {
   for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(modelView[i], expected.value[i]) << i;
 }
 
+TEST_F(zGlDebugDraw, ATextureIsBoundAtTheTargetOfItsKindAndNoTextureSwitchesTexturingOff) {
+  ASSERT_NE(glTexImage2DMultisample, nullptr);
+  GLuint names[2] = {0, 0};
+  glGenTextures(2, names);
+  glBindTexture(GL_TEXTURE_2D, names[0]);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, names[1]);
+  glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, 4, GL_RGBA8, 4, 4, GL_TRUE);
+  glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+
+  struct Case {
+    const char* what;
+    zUInt32 kind;
+    GLuint name;
+    GLint bound2d, boundMultisample;
+  } cases[] = {{"two-dimensional", 1, names[0], GLint(names[0]), 0},
+               {"multisample", 2, names[1], 0, GLint(names[1])}};
+  for (const Case& c : cases) {
+    zCTexture texture;
+    texture.m_uGlTexture = c.name;
+    texture.m_uGlKind = c.kind;
+    m_pDrawer->ApplyDrawParams(m_oParams, &texture);
+    texture.m_uGlTexture = 0;
+    GLint bound2d = -1, boundMultisample = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound2d);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D_MULTISAMPLE, &boundMultisample);
+    EXPECT_EQ(bound2d, c.bound2d) << c.what;
+    EXPECT_EQ(boundMultisample, c.boundMultisample) << c.what;
+    EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_TRUE) << c.what;
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << c.what;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+  }
+  m_pDrawer->ApplyDrawParams(m_oParams, nullptr);
+  EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE) << "no texture";
+  glDeleteTextures(2, names);
+}
+
 TEST_F(zGlDebugDraw, ASphereAtTheViewCentreChangesTheCentrePixel) {
   ASSERT_NE(m_engine.GetQuadric(0), nullptr);
   m_pDrawer->DrawSphere(zCMatrix4::Identity, 0.5f, m_oParams);

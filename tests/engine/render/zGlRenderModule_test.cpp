@@ -672,6 +672,53 @@ TEST_F(zGlModule, ARenderTargetClearsIntoItsTexturesAndItsReleaseLeavesThemAlive
   m_module.ReleaseTexture(&depth);
 }
 
+TEST_F(zGlModule, AMultisampleColourTextureIsAttachedAtItsOwnTargetWhenBuiltAndWhenBound) {
+  ASSERT_NE(glTexImage2DMultisample, nullptr);
+  zCTexture color;
+  color.m_bRenderTarget = 1;
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, name);
+  glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, 4, GL_RGBA8, 8, 8, GL_TRUE);
+  glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+  color.m_uGlTexture = name;
+  color.m_uGlKind = 2;
+  {
+    zCRenderTarget target;
+    target.m_bNeedsFramebuffer = 1;
+    target.m_bHasColor = 1;
+    target.m_uWidth = 8;
+    target.m_uHeight = 8;
+    target.m_hColorTexture = &color;
+    ASSERT_TRUE(m_module.CreateRenderTarget(&target));
+    ASSERT_NE(target.m_uFramebuffer, 0u);
+    auto attached = [&] {
+      GLint object = 0;
+      glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target.m_uFramebuffer));
+      glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                            &object);
+      return GLuint(object);
+    };
+    EXPECT_EQ(attached(), name) << "built";
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    // Binding attaches again what the framebuffer no longer holds.
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target.m_uFramebuffer));
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    target.m_hAttachedColor.Release();
+    m_module.BindRenderTarget(&target);
+    EXPECT_EQ(attached(), name) << "bound";
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    m_module.BindDefaultFramebuffer();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    m_module.ReleaseRenderTarget(&target);
+  }
+  m_module.ReleaseTexture(&color);
+  EXPECT_EQ(color.m_uGlKind, 1u) << "a later object starts two-dimensional";
+}
+
 TEST_F(zGlModule, AStaticStreamIsRefilledOnlyAtItsSizeWhileAParticleStreamIsRefilledWhenSmaller) {
   struct Case {
     bool dynamic, exactSize;

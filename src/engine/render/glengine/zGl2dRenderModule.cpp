@@ -29,7 +29,7 @@ void zCGl2dRenderModule::DrawTexturedQuads(zCTexture* texture, const zS2dQuad* q
   zglstate::SetBlend(blend ? 1 : 0);
   zglstate::SetTexture2d(true);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, GLuint(texture->m_uGlTexture));
+  zGlBindTexture(texture);
   glBegin(GL_QUADS);
   for (zUInt i = 0; i < count; ++i) {
     const zS2dQuad& q = quads[i];

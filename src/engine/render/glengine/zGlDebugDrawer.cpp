@@ -148,7 +148,7 @@ void zCGlDebugDrawer::ApplyDrawParams(const zSDrawParams& params, zCTexture* tex
   }
   if (texture && texture->m_uGlTexture != 0) {
     zglstate::SetTexture2d(true);
-    glBindTexture(GL_TEXTURE_2D, GLuint(texture->m_uGlTexture));
+    zGlBindTexture(texture);
   } else {
     zglstate::SetTexture2d(false);
   }

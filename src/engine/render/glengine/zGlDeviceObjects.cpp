@@ -1,6 +1,7 @@
 #include "engine/render/glengine/zGlDeviceObjects.h"
 
 #include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/render/glengine/zGlStates.h"
 #include "engine/render/zGlCaps.h"
 #include "engine/render/zMeshBuffer.h"
 #include "engine/render/zRenderTarget.h"
@@ -240,8 +241,9 @@ bool zCGlRenderModule::CreateTexture(zCTexture* texture) {
       GLuint name = 0;
       glGenTextures(1, &name);
       texture->m_uGlTexture = name;
+      texture->m_uGlKind = 1;
     }
-    glBindTexture(GL_TEXTURE_2D, GLuint(texture->m_uGlTexture));
+    zGlBindTexture(texture);
     const GLsizei w = GLsizei(width), h = GLsizei(height);
     const void* pixels = texture->m_pLockedData;
     bool mipmapRule = false;
@@ -299,7 +301,7 @@ bool zCGlRenderModule::CreateTexture(zCTexture* texture) {
     if (glGetError() != GL_NO_ERROR) return false;
   }
 
-  glBindTexture(GL_TEXTURE_2D, GLuint(texture->m_uGlTexture));
+  zGlBindTexture(texture);
   const bool forceEdge = (texture->GetLoadFlags() & zTEXTURE_CLAMP_TO_EDGE) != 0;
   if (forceEdge) texture->m_eUvClampMode = 1;
   if (isNew || forceEdge || (dirty & zTEXTURE_DIRTY_CLAMP)) {
@@ -332,6 +334,7 @@ bool zCGlRenderModule::ReleaseTexture(zCTexture* texture) {
   const GLuint name = GLuint(texture->m_uGlTexture);
   glDeleteTextures(1, &name);
   texture->m_uGlTexture = 0;
+  texture->m_uGlKind = 1;
   texture->m_bMipmapped = 0;
   return true;
 }
@@ -339,7 +342,7 @@ bool zCGlRenderModule::ReleaseTexture(zCTexture* texture) {
 bool zCGlRenderModule::ReadTexture(zCTexture* texture, zCTArray<zUInt8>& pixels) {
   if (!texture || !texture->m_uGlTexture || !texture->HasSize()) return false;
   pixels.SetCount(texture->GetWidth() * texture->GetHeight() * 4);
-  glBindTexture(GL_TEXTURE_2D, GLuint(texture->m_uGlTexture));
+  zGlBindTexture(texture);
   glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.begin());
   return true;
 }
@@ -378,7 +381,7 @@ bool zCGlRenderModule::CreateRenderTarget(zCRenderTarget* target) {
       continue;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target->m_uFramebuffer));
-    glFramebufferTexture2D(GL_FRAMEBUFFER, a.point, GL_TEXTURE_2D, GLuint(texture->m_uGlTexture), 0);
+    zGlAttachTexture(a.point, texture);
     a.attached = a.handle.Peek();
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

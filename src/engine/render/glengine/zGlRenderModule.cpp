@@ -37,14 +37,9 @@ bool IsWireframe(const zIRenderModule& module, const zCMaterial* material) {
   return g_oRenderSettings.m_bWireframe || (material && material == zMaterialOf(module.m_hWireframeMaterial));
 }
 
-GLuint GlNameOf(const zCResourceHandle& texture) {
-  const zCTexture* p = zTextureOf(texture);
-  return p ? GLuint(p->m_uGlTexture) : 0;
-}
-
 void AttachIfChanged(zCResourceHandle& attached, const zCResourceHandle& wanted, GLenum attachment) {
   if (attached.Peek() == wanted.Peek()) return;
-  glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, GlNameOf(wanted), 0);
+  zGlAttachTexture(attachment, zTextureOf(wanted));
   attached = wanted.Peek();
 }
 
@@ -408,7 +403,7 @@ void zCGlRenderModule::ApplyShaderParams(zCShaderVariant* variant, zCShaderParam
         const zCTexture* texture = zTextureOf(static_cast<const zCTextureShaderParam*>(p)->m_tValue);
         if (!texture || !texture->IsLoaded() || !texture->HasDeviceObject()) texture = defaultTexture;
         glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-        glBindTexture(GL_TEXTURE_2D, texture ? GLuint(texture->m_uGlTexture) : 0);
+        zGlBindTexture(texture);
         glUniform1i(location, unit);
         unitChanged = true;
         break;

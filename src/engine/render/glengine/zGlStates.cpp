@@ -1,6 +1,7 @@
 #include "engine/render/glengine/zGlStates.h"
 
 #include "engine/render/zGlStateCache.h"
+#include "engine/render/zTexture.h"
 
 #include <GL/glew.h>
 
@@ -78,3 +79,16 @@ void SetPolygonMode(zUInt8 mode) {
 }
 
 }  // namespace zglstate
+
+zUInt32 zGlTextureTarget(const zCTexture* texture) {
+  return !texture || texture->m_uGlKind == 1 ? GL_TEXTURE_2D : GL_TEXTURE_2D_MULTISAMPLE;
+}
+
+void zGlBindTexture(const zCTexture* texture) {
+  glBindTexture(GLenum(zGlTextureTarget(texture)), texture ? GLuint(texture->m_uGlTexture) : 0);
+}
+
+void zGlAttachTexture(zUInt32 attachment, const zCTexture* texture) {
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GLenum(attachment), GLenum(zGlTextureTarget(texture)),
+                         texture ? GLuint(texture->m_uGlTexture) : 0, 0);
+}

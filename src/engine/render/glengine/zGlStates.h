@@ -5,6 +5,8 @@
 
 #include "common/core/zTypes.h"
 
+class zCTexture;
+
 // The renderer's switch of a GL capability by a boolean: index 0 glDisable, index 1 glEnable.
 // Filled before the program entry runs.
 using zFnGlCapabilitySwitch = void (*)(zUInt32 cap);
@@ -27,3 +29,12 @@ void SetPolygonMode(zUInt8 mode);
 void SetScissor(bool on);
 
 }  // namespace zglstate
+
+// Where a texture's GL object binds: GL_TEXTURE_2D for kind 1 (and for no texture),
+// GL_TEXTURE_2D_MULTISAMPLE for any other kind. Every binding of a texture goes through it.
+zUInt32 zGlTextureTarget(const zCTexture* texture);
+// Binds the texture's GL object at its target on the active unit; null unbinds GL_TEXTURE_2D.
+void zGlBindTexture(const zCTexture* texture);
+// Attaches level 0 of the texture's GL object, at its target, to the attachment point of the bound
+// framebuffer; null detaches.
+void zGlAttachTexture(zUInt32 attachment, const zCTexture* texture);
