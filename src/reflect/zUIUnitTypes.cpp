@@ -10,6 +10,7 @@
 #include "engine/ui/zUIColorZone.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUISceneWindow.h"
+#include "engine/ui/zUIOpenCloseWindow.h"
 #include "engine/ui/zUIWidgets.h"
 #include "reflect/zProgramTypes.h"
 
@@ -17,7 +18,7 @@
 #define Z_UI_UNIT_CLASSES(ROW, LATER) \
   ROW(zCUIPicture) ROW(zCUISceneWindow) ROW(zCColorZoneWindow) LATER(zCColorPickWindow) \
   ROW(zCUIDesktop) ROW(zCUILabel) ROW(zCUIButton) ROW(zCUISizeableWindow) ROW(zCUISplitterWindow) \
-  ROW(zCUIScrollWindow) LATER(zCUIOpenCloseWindow) ROW(zCUIOpenCloseWindowPanel) ROW(zCUIEdit) \
+  ROW(zCUIScrollWindow) ROW(zCUIOpenCloseWindow) ROW(zCUIOpenCloseWindowPanel) ROW(zCUIEdit) \
   ROW(zCUIPictureButton) ROW(zCUISlider) LATER(zCUI2DBoard) LATER(zCUIMenu) LATER(zCUIDropDown) \
   LATER(zCUITreeView) LATER(zCUIColorRamp) LATER(zCUIFloatRamp) LATER(zCUIColorCtrl) \
   LATER(zCUIMemStatWindow) LATER(zCUIPerformanceWindow) ROW(zCUISpinner) LATER(zCUIGraph) \
