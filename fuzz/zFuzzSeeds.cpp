@@ -30,6 +30,8 @@
 #include "engine/scene3d/zAnimation.h"
 #include "engine/scene3d/zGeometry.h"
 #include "engine/scene3d/zSkeleton.h"
+#include "engine/ui/z2dElementClass.h"
+#include "engine/ui/z2dElementDesc.h"
 #include "zTestWorkbook.h"
 
 #include <cstdio>
@@ -348,6 +350,35 @@ void GameProjectSeeds() {
   if (three.SaveToText(text)) Seed("game_project", "three", std::string_view(text.GetText(), text.GetLength()));
 }
 
+// 2D element trees: a check box of two parts, and a tree of the four kinds.
+void TwoDElementTreeSeeds() {
+  const auto make = [](zCMetaClass* meta, const char* identifier, zC2dElementDesc* parent) {
+    auto* desc = static_cast<zC2dElementDesc*>(zNewInstance(*meta));
+    desc->m_sIdentifier = zCStringView::FromSz(identifier);
+    if (parent) parent->AddChild(desc);
+    return desc;
+  };
+  const auto seed = [](const char* name, zC2dElementDesc* root) {
+    zCString text;
+    if (zSave2dElementTree(root, text)) Seed("2d_element_tree", name, std::string_view(text.GetText(), text.GetLength()));
+    zDelete2dElementDesc(root);
+  };
+  zC2dElementDesc* box = make(zC2dElementDesc::GetStaticMetaClass(), "BOX", nullptr);
+  box->m_uClassId = zC2dCheckboxClass::kClassId;
+  make(zC2dButtonDesc::GetStaticMetaClass(), "CHECKBOX_ON", box)->m_fSizeX = 0.5f;
+  make(zC2dButtonDesc::GetStaticMetaClass(), "CHECKBOX_OFF", box)->m_bInitiallyVisible = false;
+  seed("checkbox", box);
+  zC2dElementDesc* screen = make(zC2dElementDesc::GetStaticMetaClass(), "", nullptr);
+  auto* picture = static_cast<zC2dPictureDesc*>(make(zC2dPictureDesc::GetStaticMetaClass(), "PIC", screen));
+  picture->m_rPicture.Set("ui"_zl, "UI.png"_zl);
+  picture->m_fRotation = 0.5f;
+  auto* label = static_cast<zC2dLabelDesc*>(make(zC2dLabelDesc::GetStaticMetaClass(), "VALUE", screen));
+  label->m_sTempText = "Text"_zl;
+  label->m_fSizeY = 0.1f;
+  make(zC2dButtonDesc::GetStaticMetaClass(), "GO", label);
+  seed("four_kinds", screen);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
@@ -369,5 +400,6 @@ int main(int argc, char** argv) {
   GeometrySeeds();
   GameProjectSeeds();
   AnimationSeeds();
+  TwoDElementTreeSeeds();
   return 0;
 }

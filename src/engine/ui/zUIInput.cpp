@@ -117,27 +117,22 @@ void zCUIWindow::RouteDrag(zInt32 iX, zInt32 iY, const zSUIMouseState* pMouse, z
   }
 }
 
-bool zCUIClickTracker::Update(zInt32 iX, zInt32 iY, const zSUIMouseState* pMouse) {
-  (void)iX, (void)iY;
-  m_bUpdated = 1;
-  const zSUiMouseButton& left = pMouse->m_aButtons[kUIButtonLeft];
-  const zSUiMouseButton& right = pMouse->m_aButtons[kUIButtonRight];
-  const bool bPressed = (m_bListenLeft && left.m_bPressed) || (m_bListenRight && right.m_bPressed);
-  const bool bDown = (m_bListenLeft && left.m_bDown) || (m_bListenRight && right.m_bDown);
-  const bool bReleased = (m_bListenLeft && left.m_bReleased) || (m_bListenRight && right.m_bReleased);
-  if (bPressed) {
-    m_bArmed = 1;
-    m_bHeld = 1;
-  } else if (bDown && m_bArmed) {
-    m_bHeld = 1;
-  } else if (bReleased) {
-    m_bArmed = 0;
-    if (m_bHeld) {
-      m_bHeld = 0;
-      return true;
-    }
-  }
-  return false;
+bool zCUIClickTracker::OnMouse(const zSUIMouseState& mouse) {
+  const zSUiMouseButton& left = mouse.m_aButtons[kUIButtonLeft];
+  const zSUiMouseButton& right = mouse.m_aButtons[kUIButtonRight];
+  m_bOver = 1;
+  if ((left.m_bPressed && m_bListenLeft) || (right.m_bPressed && m_bListenRight)) m_bPressed = m_bArmed = 1;
+  if (((left.m_bDown && m_bListenLeft) || (right.m_bDown && m_bListenRight)) && m_bPressed) m_bArmed = 1;
+  if (!(left.m_bReleased && m_bListenLeft) && !(right.m_bReleased && m_bListenRight)) return false;
+  m_bPressed = 0;
+  if (!m_bArmed) return false;
+  m_bArmed = 0;
+  return true;
+}
+
+void zCUIClickTracker::Reset() {
+  m_bOver = 0;
+  m_bArmed = 0;
 }
 
 // ---------------------------------------------------------------------------------------------------
