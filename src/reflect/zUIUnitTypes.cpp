@@ -7,6 +7,7 @@
 #include "engine/ui/zUIInputWidgets.h"
 #include "engine/ui/zUIContainers.h"
 #include "engine/ui/z2dElementClass.h"
+#include "engine/ui/zUIColorPick.h"
 #include "engine/ui/zUIColorZone.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUISceneWindow.h"
@@ -16,7 +17,7 @@
 
 // clang-format off
 #define Z_UI_UNIT_CLASSES(ROW, LATER) \
-  ROW(zCUIPicture) ROW(zCUISceneWindow) ROW(zCColorZoneWindow) LATER(zCColorPickWindow) \
+  ROW(zCUIPicture) ROW(zCUISceneWindow) ROW(zCColorZoneWindow) ROW(zCColorPickWindow) \
   ROW(zCUIDesktop) ROW(zCUILabel) ROW(zCUIButton) ROW(zCUISizeableWindow) ROW(zCUISplitterWindow) \
   ROW(zCUIScrollWindow) ROW(zCUIOpenCloseWindow) ROW(zCUIOpenCloseWindowPanel) ROW(zCUIEdit) \
   ROW(zCUIPictureButton) ROW(zCUISlider) LATER(zCUI2DBoard) LATER(zCUIMenu) LATER(zCUIDropDown) \
