@@ -49,8 +49,8 @@ check-layers: bootstrap
 	@python3 scripts/check-layers
 
 # The window tests share one virtual display; on a loaded machine a test now and then cannot open its
-# window there, and the sanitizer's leak checker can crash at a window test's exit, so a window test
-# that fails is run up to twice more (ctest prints every run); a test that really fails fails each time.
+# window there, so a window test that fails is run up to twice more (ctest prints every run); a test
+# that really fails fails each time.
 CTEST_GL_RETRY := --repeat until-pass:3
 
 test: check-layers build

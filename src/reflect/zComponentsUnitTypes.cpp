@@ -4,7 +4,10 @@
 
 #include "common/reflection/zReflect.h"
 #include "engine/components/zBasicSoundGo.h"
+#include "engine/components/zGoCptLensFlare.h"
+#include "engine/components/zGoCptAnim.h"
 #include "engine/components/zGoCptLight.h"
+#include "engine/components/zLightGo.h"
 #include "engine/components/zMatrixGo.h"
 #include "engine/game/zPosRotGo.h"
 #include "engine/golibrary/zCameraSceneContext.h"

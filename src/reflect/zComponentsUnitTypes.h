@@ -11,9 +11,9 @@
   ROW(zCPosRotGo) ROW(zCDynPosRotGo) ROW(zCMatrixGo) ROW(zCDynMatrixGo) ROW(zCExtentGo) \
   ROW(zCBasicSoundGo) LATER(zCCineBlocCamAnim) LATER(zCCamAnimPointsCineBloc) LATER(zCCineBlocCamNoise) \
   LATER(zCCineBlocDummyAnim) LATER(zCShowHideCineBloc) LATER(zCCineBlocDelegate) LATER(zCCineBlocGameCall) \
-  LATER(zCCineBlocObjectValueSet) LATER(zCGoCptShadow) LATER(zCGoCptGeometryAnim) LATER(zCGoCptAnimTrack) \
-  LATER(zCGoCptAnimDic) LATER(zCGoCptParticleEffect) LATER(zCGoCpt3dText) ROW(zCGoCptLightBase) \
-  ROW(zCGoCptSpotLight) ROW(zCGoCptOmniLight) ROW(zCGoCptDirectionnalLight) LATER(zCGoCptLensFlare) \
-  LATER(zCGoCptLensFlareRuntime) LATER(zCLensFlareSettingsGo) LATER(zCLightLensFlareGo) LATER(zCBaseLightGo) \
+  LATER(zCCineBlocObjectValueSet) LATER(zCGoCptShadow) ROW(zCGoCptGeometryAnim) ROW(zCGoCptAnimTrack) \
+  ROW(zCGoCptAnimDic) LATER(zCGoCptParticleEffect) LATER(zCGoCpt3dText) ROW(zCGoCptLightBase) \
+  ROW(zCGoCptSpotLight) ROW(zCGoCptOmniLight) ROW(zCGoCptDirectionnalLight) ROW(zCGoCptLensFlare) \
+  ROW(zCGoCptLensFlareRuntime) ROW(zCLensFlareSettingsGo) LATER(zCLightLensFlareGo) ROW(zCBaseLightGo) \
   LATER(zCLightOverrideCineBloc) LATER(zCCameraGameObject) ROW(zCCameraSceneContext)
 // clang-format on

@@ -162,6 +162,7 @@ void zAnnounceProgramTypes() {
   zAnnounceMetaTypes(kPhysicsModuleTypes);
   zAnnounceUIUnitTypes();
   zAnnounceComponentsUnitTypes();
+  zAnnounceLightUnitTypes();
   // The renderer's units: after every other list, so that the order before them stays as it was.
   zAnnounceRendererUnitTypes();
 }

@@ -22,3 +22,6 @@ void zAnnounceUIUnitTypes();
 
 // The components unit's classes, in their fixed order.
 void zAnnounceComponentsUnitTypes();
+
+// The light game objects and their state, in their fixed order.
+void zAnnounceLightUnitTypes();

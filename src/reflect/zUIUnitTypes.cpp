@@ -4,6 +4,8 @@
 // their own join with the widgets that declare them.
 
 #include "common/reflection/zReflect.h"
+#include "engine/ui/zUIInputWidgets.h"
+#include "engine/ui/zUIContainers.h"
 #include "engine/ui/z2dElementClass.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
@@ -11,17 +13,15 @@
 
 // clang-format off
 #define Z_UI_UNIT_CLASSES(ROW, LATER) \
-  LATER(zCUIPicture) LATER(zCUISceneWindow) LATER(zCColorZoneWindow) LATER(zCColorPickWindow) \
-  ROW(zCUIDesktop) ROW(zCUILabel) ROW(zCUIButton) LATER(zCUISizeableWindow) LATER(zCUISplitterWindow) \
-  LATER(zCUIScrollWindow) LATER(zCUIOpenCloseWindow) LATER(zCUIOpenCloseWindowPanel) LATER(zCUIEdit) \
-  LATER(zCUIPictureButton) LATER(zCUISlider) LATER(zCUI2DBoard) LATER(zCUIMenu) LATER(zCUIDropDown) \
+  ROW(zCUIPicture) LATER(zCUISceneWindow) LATER(zCColorZoneWindow) LATER(zCColorPickWindow) \
+  ROW(zCUIDesktop) ROW(zCUILabel) ROW(zCUIButton) ROW(zCUISizeableWindow) ROW(zCUISplitterWindow) \
+  ROW(zCUIScrollWindow) LATER(zCUIOpenCloseWindow) ROW(zCUIOpenCloseWindowPanel) ROW(zCUIEdit) \
+  ROW(zCUIPictureButton) ROW(zCUISlider) LATER(zCUI2DBoard) LATER(zCUIMenu) LATER(zCUIDropDown) \
   LATER(zCUITreeView) LATER(zCUIColorRamp) LATER(zCUIFloatRamp) LATER(zCUIColorCtrl) \
-  LATER(zCUIMemStatWindow) LATER(zCUIPerformanceWindow) LATER(zCUISpinner) LATER(zCUIGraph) \
-  LATER(zCUICheckBox) LATER(zC2dGraphPanel) LATER(zI2dElementClass) LATER(zC2dElementDesc) \
-  LATER(zC2dCheckboxClass) LATER(zC2dSliderClass) LATER(zC2dMultiChoiceClass) LATER(zC2dButtonDesc) \
-  LATER(zC2dPictureDesc) LATER(zC2dLabelDesc) LATER(zIUiCommand) \
-  ROW(zI2dElementClass) ROW(zC2dElementDesc) ROW(zC2dCheckboxClass) ROW(zC2dSliderClass) \
-  ROW(zC2dMultiChoiceClass) ROW(zC2dButtonDesc) ROW(zC2dPictureDesc) ROW(zC2dLabelDesc)
+  LATER(zCUIMemStatWindow) LATER(zCUIPerformanceWindow) ROW(zCUISpinner) LATER(zCUIGraph) \
+  ROW(zCUICheckBox) LATER(zC2dGraphPanel) ROW(zI2dElementClass) ROW(zC2dElementDesc) \
+  ROW(zC2dCheckboxClass) ROW(zC2dSliderClass) ROW(zC2dMultiChoiceClass) ROW(zC2dButtonDesc) \
+  ROW(zC2dPictureDesc) ROW(zC2dLabelDesc) LATER(zIUiCommand)
 // clang-format on
 
 namespace {

@@ -173,6 +173,45 @@ void PaintUISkin(zUInt8* rgba) {
   }
 }
 
+// The grip of the splitter and sizeable windows, 7 x 32 texels cut at columns 5 and 6 and rows 20
+// and 31: a light bar with dark outer columns and a bottom line, four dots across its top part.
+constexpr zUInt32 kGripWidth = 7;
+constexpr zUInt32 kGripHeight = 32;
+
+void PaintResizeGrip(zUInt8* rgba) {
+  for (zUInt32 y = 0; y < kGripHeight; ++y) {
+    for (zUInt32 x = 0; x < kGripWidth; ++x) {
+      zUInt8* p = rgba + (y * kGripWidth + x) * 4;
+      const bool outline = x == 0 || x == kGripWidth - 1 || y == kGripHeight - 1;
+      const bool dot = (x == 2 || x == 3) && y >= 8 && y <= 17 && (y - 8) % 3 == 0;
+      const zUInt8 value = outline || dot ? 90 : 175;
+      p[0] = value;
+      p[1] = zUInt8(value + 5);
+      p[2] = zUInt8(value + 15);
+      p[3] = 255;
+    }
+  }
+}
+
+// The arrows of the open-close window: a dark triangle on transparent texels, pointing right
+// (the section is closed; a click opens it) or down (it is open).
+constexpr zUInt32 kArrowSize = 12;
+
+void PaintArrow(zUInt8* rgba, bool bDown) {
+  for (zUInt32 y = 0; y < kArrowSize; ++y) {
+    for (zUInt32 x = 0; x < kArrowSize; ++x) {
+      // Along the arrow from its base (a) and across it from its middle (b).
+      const int a = int(bDown ? y : x) - 3, b = int(bDown ? x : y) * 2 - int(kArrowSize - 1);
+      const bool inside = a >= 0 && a <= 5 && std::abs(b) <= (5 - a) * 2;
+      zUInt8* p = rgba + (y * kArrowSize + x) * 4;
+      p[0] = p[1] = p[2] = 40;
+      p[3] = inside ? 255 : 0;
+    }
+  }
+}
+void PaintOpenArrow(zUInt8* rgba) { PaintArrow(rgba, false); }
+void PaintCloseArrow(zUInt8* rgba) { PaintArrow(rgba, true); }
+
 struct zSSampleTexture {
   const char* m_pszFolder;
   const char* m_pszName;
@@ -188,6 +227,12 @@ const zSSampleTexture kTextures[] = {
      zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},
     {"ui", "UI.png", kSkinWidth, kSkinHeight, &PaintUISkin, zTEXTURE_ALPHA_BLEND, zESampleFileKind::UISkin,
      zESampleFileKind::CookedUISkin},
+    {"ui", "border_resize_x.png", kGripWidth, kGripHeight, &PaintResizeGrip, zTEXTURE_ALPHA_BLEND,
+     zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
+    {"ui", "open-close-open.png", kArrowSize, kArrowSize, &PaintOpenArrow, zTEXTURE_ALPHA_BLEND,
+     zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
+    {"ui", "open-close-close.png", kArrowSize, kArrowSize, &PaintCloseArrow, zTEXTURE_ALPHA_BLEND,
+     zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
 };
 
 // The picture as a PNG for people to look at, and the texture's cooked copy, which is all the

@@ -29,6 +29,8 @@ enum class zESampleFileKind {
   CookedFont,       // the font's cooked copy, its text
   UISkin,           // the interface skin's picture as a PNG, for people
   CookedUISkin,     // its cooked copy
+  UIPicture,        // a shared picture of the interface's folder "ui" as a PNG, for people
+  CookedUIPicture,  // its cooked copy
 };
 
 struct zSSampleFile {

@@ -201,6 +201,18 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       EXPECT_EQ(zTextureOf(handle)->GetWidth(), 196u);
       break;
     }
+    case zESampleFileKind::UIPicture: {
+      zSRgbaImage image;
+      EXPECT_TRUE(zLoadImageFile(SampleView(full), image));
+      EXPECT_GT(image.m_uWidth, 0u);
+      break;
+    }
+    case zESampleFileKind::CookedUIPicture: {
+      zCResourceHandle handle;
+      zGetTexture(handle, RefOf(SourceOfCooked(file.m_sPath), zCTexture::GetStaticMetaClass()), 0);
+      ASSERT_TRUE(IsLoadedResource(handle));
+      break;
+    }
     case zESampleFileKind::Material:
     case zESampleFileKind::CookedMaterial: {
       const std::string source = file.m_eKind == zESampleFileKind::Material ? file.m_sPath : SourceOfCooked(file.m_sPath);
@@ -306,7 +318,7 @@ TEST(zSampleData, EveryGeneratedFileLoadsThroughItsLoaderWithoutAnErrorLine) {
   ASSERT_TRUE(root.ok);
   std::set<zESampleFileKind> kinds;
   for (const zSSampleFile& file : root.files) kinds.insert(file.m_eKind);
-  EXPECT_EQ(kinds.size(), std::size_t(zESampleFileKind::CookedUISkin) + 1) << "every kind of file is written";
+  EXPECT_EQ(kinds.size(), std::size_t(zESampleFileKind::CookedUIPicture) + 1) << "every kind of file is written";
 
   zCSampleRootScope scope(root.folder.Path());
   testing::internal::CaptureStderr();

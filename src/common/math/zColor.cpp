@@ -83,3 +83,26 @@ void zCColor::SetLightness(zFloat lightness) {
   ToHsl(h, s, l);
   FromHsl(h, s, lightness);
 }
+
+namespace {
+
+zUInt32 HexChannel(zFloat f) { return zUInt32(zInt32(f * 255.0f)) & 0xFFu; }
+
+}  // namespace
+
+void zCColor::ToHexText(zCString& out) const {
+  out.Format("%02x%02x%02x%02x", HexChannel(m_fR), HexChannel(m_fG), HexChannel(m_fB), HexChannel(m_fA));
+}
+
+bool zCColor::FromHexText(const zCStringView& text) {
+  // The view need not end in a terminator: scanf reads a copy.
+  const zCString copy(text);
+  zUInt32 r = 0, g = 0, b = 0, a = 0;
+  const int n = copy.Scan("%02x%02x%02x%02x", &r, &g, &b, &a);
+  if (n < 3) return false;
+  m_fR = zFloat(r) / 255.0f;
+  m_fG = zFloat(g) / 255.0f;
+  m_fB = zFloat(b) / 255.0f;
+  m_fA = n == 4 ? zFloat(a) / 255.0f : 1.0f;
+  return true;
+}

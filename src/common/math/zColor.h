@@ -1,6 +1,7 @@
 #pragma once
 // An RGBA colour, each channel a float in 0..1; white by default.
 
+#include "common/core/zString.h"
 #include "common/core/zTypes.h"
 
 class zCColor {
@@ -26,6 +27,11 @@ public:
   static zFloat HueToRgb(zFloat v1, zFloat v2, zFloat hue);
   // Same hue and saturation, another lightness.
   void SetLightness(zFloat lightness);
+  // "rrggbbaa" in lower-case hexadecimal, each channel times 255 truncated.
+  void ToHexText(zCString& out) const;
+  // Up to four hexadecimal pairs: with fewer than three the colour stays as it is and the answer is
+  // false; three pairs leave alpha at 1.
+  bool FromHexText(const zCStringView& text);
 };
 
 static_assert(sizeof(zCColor) == 16, "four floats, saved and copied as sixteen bytes");

@@ -47,4 +47,5 @@ struct zSRenderObjectState {
   zUInt64 m_uVariantKey = 0;
   zCShaderVariant* m_pVariant = nullptr;
   zUInt32 m_uUserFlags = 0;
+  zFloat m_fLightFactor = 1.0f;  // the drawing context's: scales every light the object takes
 };

@@ -107,6 +107,10 @@ void zResetLightLists(zSRenderLightLists& lists) {
 
 zUInt32 zSelectObjectLights(const zSRenderItem& item, zUInt64& key, const zSRenderContext& context,
                             zSSelectedLights* pSelected) {
+  return zSelectObjectLights(item, key, context.m_fLightFactor, pSelected);
+}
+
+zUInt32 zSelectObjectLights(const zSRenderItem& item, zUInt64& key, zFloat fLightFactor, zSSelectedLights* pSelected) {
   const zSRenderLightLists* pLists = item.m_pLights;
   const zUInt32 uListed =
       pLists ? pLists->m_uOmniCount + pLists->m_uSpotCount + pLists->m_uDirectionalCount : 0u;
@@ -134,9 +138,9 @@ zUInt32 zSelectObjectLights(const zSRenderItem& item, zUInt64& key, const zSRend
       if (pSelected) {
         zSRenderLight& out = pSelected->m_aLights[uTaken];
         out = light;
-        out.m_fAmbientIntensity *= context.m_fLightFactor;
-        out.m_fDiffuseIntensity *= context.m_fLightFactor;
-        out.m_fSpecularIntensity *= context.m_fLightFactor;
+        out.m_fAmbientIntensity *= fLightFactor;
+        out.m_fDiffuseIntensity *= fLightFactor;
+        out.m_fSpecularIntensity *= fLightFactor;
         pSelected->m_uCount = uTaken + 1;
       }
       ++uTaken;
@@ -305,6 +309,7 @@ void zCBucketRenderPass::Render(zSRenderContext& context) {
         zSRenderObjectState state;
         state.m_iRenderVariant = context.m_iRenderVariant;
         state.m_bRenderVariantFlag = context.m_bRenderVariantFlag;
+        state.m_fLightFactor = context.m_fLightFactor;
         pModule->BeginObject(item.m_pMaterial, item, context.m_pView, state);
         pModule->DrawItem(item, context.m_pView, state);
         pModule->EndObject(item.m_pMaterial, item, state);

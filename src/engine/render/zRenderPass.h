@@ -124,6 +124,9 @@ struct zSSelectedLights {
 };
 zUInt32 zSelectObjectLights(const zSRenderItem& item, zUInt64& key, const zSRenderContext& context,
                             zSSelectedLights* pSelected);
+// The same with the light factor alone, for the render modules, which get it through the object's
+// draw state.
+zUInt32 zSelectObjectLights(const zSRenderItem& item, zUInt64& key, zFloat fLightFactor, zSSelectedLights* pSelected);
 
 // One draw record a pass keeps until its next drawing.
 struct zSRenderDrawEntry {

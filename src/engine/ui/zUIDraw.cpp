@@ -4,6 +4,7 @@
 #include "common/math/zRandom.h"
 #include "engine/ui/zUILayout.h"
 #include "engine/ui/zUIManager.h"
+#include "engine/ui/zUINineSlice.h"
 #include "engine/ui/zUIWidgets.h"
 
 #include <cmath>
@@ -15,7 +16,6 @@ namespace {
 constexpr zFloat kSkinColumns[4] = {0.0f, 6.0f, 190.0f, 196.0f};
 constexpr zFloat kSkinRowCuts[4] = {0.0f, 6.0f, 37.0f, 43.0f};
 constexpr zFloat kSkinBandHeight = 43.0f;
-constexpr zFloat kSkinBorder = 6.0f;
 
 zCVec2 UIScreenPoint(const zSUIRenderContext& context, zFloat fX, zFloat fY) {
   return context.m_oDraw.ToScreen(zCVec2(fX, fY));
@@ -184,32 +184,11 @@ void zCUIWindow::DrawFrame(zSUIRenderContext* pContext, zInt32 iStyle, zFloat fO
 
   const zFloat s = pContext->m_oDraw.m_fScale;
   const zCVec2 topLeft = UIScreenPoint(*pContext, zFloat(pContext->m_i2Origin.m_iX), zFloat(pContext->m_i2Origin.m_iY));
-  const zFloat fWidth = zFloat(GetWidth()) * s, fHeight = zFloat(GetHeight()) * s;
-  // Corners keep their size unless the window is too small for two of them.
-  const zFloat fBorderX = std::fmin(kSkinBorder * s, fWidth * 0.5f);
-  const zFloat fBorderY = std::fmin(kSkinBorder * s, fHeight * 0.5f);
-  const zFloat aX[4] = {topLeft.m_fX, topLeft.m_fX + fBorderX, topLeft.m_fX + fWidth - fBorderX, topLeft.m_fX + fWidth};
-  const zFloat aY[4] = {topLeft.m_fY, topLeft.m_fY + fBorderY, topLeft.m_fY + fHeight - fBorderY, topLeft.m_fY + fHeight};
   const zFloat fBand = kSkinBandHeight * zFloat(iStyle);
-
-  zS2dQuad aQuads[9];
-  zUInt uCount = 0;
-  for (int row = 0; row < 3; ++row) {
-    for (int column = 0; column < 3; ++column) {
-      zS2dQuad& q = aQuads[uCount++];
-      q.m_fX0 = aX[column];
-      q.m_fX1 = aX[column + 1];
-      q.m_fY0 = aY[row];
-      q.m_fY1 = aY[row + 1];
-      const zFloat u0 = kSkinColumns[column] * pSkin->m_fInvWidth, u1 = kSkinColumns[column + 1] * pSkin->m_fInvWidth;
-      const zFloat v0 = (fBand + kSkinRowCuts[row]) * pSkin->m_fInvHeight;
-      const zFloat v1 = (fBand + kSkinRowCuts[row + 1]) * pSkin->m_fInvHeight;
-      const zFloat uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
-      for (int k = 0; k < 8; ++k) q.m_afUv[k] = uv[k];
-      q.m_cColor = zCColor(1.0f, 1.0f, 1.0f, fOpacity);
-    }
-  }
-  pModule->DrawTexturedQuads(pSkin, aQuads, uCount, true);
+  const zFloat afRows[4] = {fBand + kSkinRowCuts[0], fBand + kSkinRowCuts[1], fBand + kSkinRowCuts[2],
+                            fBand + kSkinRowCuts[3]};
+  zUIDrawNineSlice(*pModule, *pSkin, topLeft, zCVec2(zFloat(GetWidth()) * s, zFloat(GetHeight()) * s), s, kSkinColumns,
+                   afRows, zCColor(1.0f, 1.0f, 1.0f, fOpacity));
 }
 
 void zCUIDesktop::Draw(zSUIRenderContext* pContext) {
@@ -301,16 +280,37 @@ void zCUIFlashWindow::Render(zSUIRenderContext* pContext) {
                     zCColor(1.0f, 1.0f, 1.0f, GetEffectiveOpacity()));
 }
 
-zCUIFlashWindow* zCUIFlashWindow::CreateAt(const zCInt2& position, zCUIWindow* pParent, const zCInt2& size) {
+namespace {
+
+zCUIFlashWindow* UINewFlashWindow() {
   auto* pFlash = new zCUIFlashWindow();
   pFlash->m_pLayout = &zUIFixedLayout;
+  return pFlash;
+}
+
+// Attached after the fade has started, the reaper steps after the fade in each frame and so
+// queues the window in the frame its opacity reaches 0.
+void UIAttachFlashReaper(zCUIFlashWindow* pFlash) {
+  auto* pReaper = new zCUIFlashReaper();
+  pReaper->m_bOwned = 1;
+  pFlash->AttachTimer(pReaper);
+}
+
+}  // namespace
+
+zCUIFlashWindow* zNewUIFlashWindow() {
+  zCUIFlashWindow* pFlash = UINewFlashWindow();
+  UIAttachFlashReaper(pFlash);
+  return pFlash;
+}
+
+zCUIFlashWindow* zCUIFlashWindow::CreateAt(const zCInt2& position, zCUIWindow* pParent, const zCInt2& size) {
+  zCUIFlashWindow* pFlash = UINewFlashWindow();
   zCUIWindow::SetParent(pFlash, pParent);
   pFlash->SetPosition(position.m_iX, position.m_iY);
   pFlash->SetSizeRaw(size.m_iX, size.m_iY);
   Start(pFlash);
-  auto* pReaper = new zCUIFlashReaper();
-  pReaper->m_bOwned = 1;
-  pFlash->AttachTimer(pReaper);
+  UIAttachFlashReaper(pFlash);
   return pFlash;
 }
 

@@ -52,6 +52,16 @@ zCTMap<zCString, bool>& zOpenCloseStates() {
   return s_oMap;
 }
 
+void zUIOpenCloseStates::Set(const zCStringView& key, bool bOpen) {
+  if (bool* pOpen = Find(key)) {
+    *pOpen = bOpen;
+    return;
+  }
+  zCString copy;
+  copy.AppendRange(key, 0, key.GetLength());
+  zOpenCloseStates().Insert(copy, bOpen);
+}
+
 void zCleanOpenCloseMap(bool bStart) {
   if (!bStart) zOpenCloseStates().Clear();
 }

@@ -33,6 +33,12 @@ const zCColor& zUITranslucentBlack();
 
 // Whether the open-close window of a name is open, kept from its first use until shut-down.
 zCTMap<zCString, bool>& zOpenCloseStates();
+// The map under the name the widgets' callers use: the flag of a key, or null; Set stores the flag,
+// adding the key (copied, so that the map never points into a caller's text) when it is new.
+struct zUIOpenCloseStates {
+  static bool* Find(const zCStringView& key) { return zOpenCloseStates().Find(key); }
+  static void Set(const zCStringView& key, bool bOpen);
+};
 // The body of the "_zCleanOpenCloseMap" record: empties the map at shut-down (false), nothing at
 // start-up.
 void zCleanOpenCloseMap(bool bStart);

@@ -350,6 +350,118 @@ class zCUIWindow : public zIBase {
   // was recorded (the anchored arrangement of the fixed and anchor layouts).
   void ArrangeByAnchors();
 
+  // ---- Field accessors: plain stores and reads, no relayout and no event unless said -------------
+  void SetPosition(const zCInt2& position) { SetPosition(position.m_iX, position.m_iY); }
+  void SetX(zInt32 iX) { m_oRect.m_i2TopLeft.m_iX = iX; }
+  void SetY(zInt32 iY) { m_oRect.m_i2TopLeft.m_iY = iY; }
+  void SetSize(const zCInt2& size) { SetSize(size.m_iX, size.m_iY); }
+  void SetFadeDuration(zFloat fSeconds) { m_fFadeDuration = fSeconds; }
+  // The spacing is the distance the layouts keep around the window (its anchor distances).
+  void SetSpacing(zInt32 iLeftRight, zInt32 iTopBottom) {
+    m_iAnchorLeft = m_iAnchorRight = iLeftRight;
+    m_iAnchorTop = m_iAnchorBottom = iTopBottom;
+  }
+  void SetSpacing(zInt32 iAll) { SetSpacing(iAll, iAll); }
+  void SetSpacingLeftRight(zInt32 iLeft, zInt32 iRight) {
+    m_iAnchorLeft = iLeft;
+    m_iAnchorRight = iRight;
+    m_iAnchorTop = m_iAnchorBottom = 0;
+  }
+  void SetMargins(zInt32 iAll) { m_iMarginLeft = m_iMarginRight = m_iMarginTop = m_iMarginBottom = iAll; }
+  void SetRightBottomMargins(zInt32 iRight, zInt32 iBottom) {
+    m_iMarginLeft = m_iMarginTop = 0;
+    m_iMarginRight = iRight;
+    m_iMarginBottom = iBottom;
+  }
+  // The minimum and content sizes apply at once to the automatically sized sides.
+  void SetMinSize(zInt32 iWidth, zInt32 iHeight) {
+    m_iMinWidth = iWidth;
+    m_iMinHeight = iHeight;
+    AutoSize();
+  }
+  void SetMinSize(const zCInt2& size) { SetMinSize(size.m_iX, size.m_iY); }
+  void SetMinWidth(zInt32 iWidth) {
+    m_iMinWidth = iWidth;
+    AutoSize();
+  }
+  void SetContentSize(zInt32 iWidth, zInt32 iHeight) { SetContentMinSize(iWidth, iHeight); }
+  void SetLayout(zIUILayout* pLayout) { m_pLayout = pLayout; }
+  void Show() { SetVisible(true, true); }
+  void Hide() { SetVisible(false, true); }
+  void SetTakesMouse(bool bTakes) { m_bInteractive = bTakes ? 1 : 0; }
+  // Stores the flags only; both sides of an axis turn its automatic size off.
+  void SetAttach(zUInt32 uFlags) { SetAttachFlags(uFlags); }
+  void SetBlocked(bool bBlocked) { m_bBlocked = bBlocked ? 1 : 0; }
+  void SetModalExempt(bool bExempt) { m_bModal = bExempt ? 1 : 0; }
+  // The parent pointer alone: the child lists stay as they are.
+  void SetParentPointer(zCUIWindow* pParent) { m_pParent = pParent; }
+  void SetSquare() { m_iSquare = 1; }
+  void SetAutoWidth(bool bAuto) { m_bAutoWidth = bAuto ? 1 : 0; }
+  void SetAutoHeight(bool bAuto) { m_bAutoHeight = bAuto ? 1 : 0; }
+  void SetEnabled(bool bEnabled) { m_bEnabled = bEnabled ? 1 : 0; }
+  void SetClipping(bool bClip) { m_bClipChildren = bClip ? 1 : 0; }
+  void SetNavigable(bool bNavigable) { m_bNavigable = bNavigable ? 1 : 0; }
+  void SetHAlign(zInt32 iAlign) { m_iHAlign = iAlign; }
+  void SetVAlign(zInt32 iAlign) { m_iVAlign = iAlign; }
+  void SetRotation(zFloat fRadians) { m_fRotation = fRadians; }
+  // Pointer-sized: the command bar keeps its command here.
+  void SetWindowId(std::uintptr_t uId) { m_uId = uId; }
+
+  zInt32 GetRight() const { return GetX() + GetWidth(); }
+  zInt32 GetLeftMargin() const { return m_iMarginLeft; }
+  zInt32 GetTopMargin() const { return m_iMarginTop; }
+  zCInt2 GetMarginTopLeft() const { return zCInt2(m_iMarginLeft, m_iMarginTop); }
+  zInt32 GetWidthLessRightMargin() const { return GetWidth() - m_iMarginRight; }
+  zInt32 GetHeightLessBottomMargin() const { return GetHeight() - m_iMarginBottom; }
+  zInt32 GetInnerWidth() const { return GetClientWidth(); }
+  zInt32 GetInnerHeight() const { return GetClientHeight(); }
+  zCInt2 GetInnerSize() const { return zCInt2(GetClientWidth(), GetClientHeight()); }
+  zCInt2 GetContentOrMinSize() const {
+    return zCInt2(m_iContentMinWidth > m_iMinWidth ? m_iContentMinWidth : m_iMinWidth,
+                  m_iContentMinHeight > m_iMinHeight ? m_iContentMinHeight : m_iMinHeight);
+  }
+  zCInt2 GetMinSizeWithMargins() const { return GetMinimumSize(); }
+  zCUIWindow* GetParent() const { return m_pParent; }
+  zCUIWindow* GetRoot() const { return m_pDesktop; }
+  zIUILayout* GetLayout() const { return m_pLayout; }
+  zFloat GetAlpha() const { return m_fOpacity; }
+  zUInt32 GetAttach() const { return m_uAttach; }
+  bool HasAttach(zUInt32 uFlags) const { return (m_uAttach & uFlags) != 0; }
+  bool IsVisible() const { return m_bVisible != 0; }
+  bool TakesMouse() const { return m_bInteractive != 0; }
+  bool IsAutoWidth() const { return m_bAutoWidth != 0; }
+  bool IsAutoHeight() const { return m_bAutoHeight != 0; }
+  bool IsHovered() const { return m_bHovered != 0; }
+  bool IsClipping() const { return m_bClipChildren != 0; }
+  bool IsLayoutSuspended() const { return m_bLayoutSuspended != 0; }
+  bool IsModalExempt() const { return m_bModal != 0; }
+  bool IsSquare() const { return m_iSquare != 0; }
+  bool IsNavigable() const { return m_bNavigable != 0; }
+  bool IsEnabled() const { return m_bEnabled != 0; }
+  bool IsInputEnabled() const { return m_bEnabled && !m_bBlocked; }
+  bool IsInputEnabledInTree() const { return IsInteractiveInTree(); }
+  zInt32 GetHAlign() const { return m_iHAlign; }
+  zInt32 GetVAlign() const { return m_iVAlign; }
+  const zCString* GetIniHolder() const { return m_psIniFile; }
+  bool HasIniHolder() const { return m_psIniFile != nullptr; }
+  // A strict ancestor: the parent, its parent and so on; never the window itself.
+  bool IsDescendantOf(const zCUIWindow* pWindow) const {
+    for (const zCUIWindow* p = m_pParent; p; p = p->m_pParent)
+      if (p == pWindow) return true;
+    return false;
+  }
+  // Older name of the drag-start notification.
+  void NotifyDragStart(zSUIDragEvent* pEvent) { OnMouseEvent(pEvent); }
+
+  zCString& GetTitleRef() { return m_sTitle; }
+  zCString& GetSectionNameRef() { return m_sSectionName; }
+  std::uintptr_t& GetWindowIdRef() { return m_uId; }
+  zCColor& GetTextColorRef() { return m_cTextColor; }
+  zCIntRect& GetRectRef() { return m_oRect; }
+  zCInt2& GetSizeRef() { return m_oRect.m_i2Size; }
+  zSUIChildList& GetChildListRef() { return m_oChildren; }
+  zCIntRect& GetPrevRectRef() { return m_oPrevRect; }
+
   // ---- Fields, in declaration order -----------------------------------------------------------------
   zCUIWindow* m_pNextSibling = nullptr;
   zCUIWindow* m_pPrevSibling = nullptr;

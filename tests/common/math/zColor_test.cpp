@@ -76,3 +76,35 @@ TEST(zCColor, LerpClampsEveryChannel) {
   EXPECT_EQ(zCColor::Lerp(white, black, 0.25f), zCColor(0.75f, 0.75f, 0.75f, 1));
   EXPECT_EQ(zCColor::Lerp(zCColor(2, -1, 0.5f, 1), zCColor(2, -1, 0.5f, 1), 0.0f), zCColor(1, 0, 0.5f, 1));
 }
+
+TEST(zCColor, HexTextTruncatesEachChannelAndReadsThreeOrFourPairs) {
+  zCString text;
+  zCColor(1.0f, 0.5f, 0.0f, 0.999f).ToHexText(text);
+  EXPECT_STREQ(text.GetText(), "ff7f00fe") << "0.5 x 255 and 0.999 x 255 are truncated";
+
+  struct Case {
+    const char* text;
+    bool read;
+    zCColor expected;
+  };
+  const zCColor start(0.25f, 0.25f, 0.25f, 0.25f);
+  const Case cases[] = {
+      {"ff000080", true, {1, 0, 0, 128.0f / 255.0f}},
+      {"00ff00", true, {0, 1, 0, 1}},
+      {"0000FF7", true, {0, 0, 1, 7.0f / 255.0f}},
+      {"ff00", false, start},
+      {"", false, start},
+      {"zz0000", false, start},
+  };
+  for (const Case& c : cases) {
+    zCColor color = start;
+    EXPECT_EQ(color.FromHexText(zCStringView::FromSz(c.text)), c.read) << c.text;
+    EXPECT_EQ(color, c.expected) << c.text;
+  }
+  // A view into a longer text reads only its own characters.
+  zCColor color = start;
+  zCStringView part;
+  part.SetText("00ff00ff", 6);
+  EXPECT_TRUE(color.FromHexText(part));
+  EXPECT_EQ(color, zCColor(0, 1, 0, 1));
+}

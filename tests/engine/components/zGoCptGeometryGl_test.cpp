@@ -12,6 +12,7 @@
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
+#include "engine/render/zShader.h"
 #include "engine/scene3d/zCamera.h"
 #include "engine/scene3d/zSceneGraph.h"
 #include "zGeometryTestData.h"
@@ -30,12 +31,17 @@ constexpr int kCubeViewWidth = 160;
 constexpr int kCubeViewHeight = 120;
 
 // Draws each record's mesh buffer as immediate triangles in its vertex colours, without shaders,
-// under the record's world matrix.
+// under the record's world matrix; a material with a shader of its own is drawn by the GL module.
 class zCVertexColourGlModule : public zCGlRenderModule {
  public:
-  void BeginObject(zCMaterial*, const zSRenderItem&, zCGfxView*, zSRenderObjectState&) override {}
-  void EndObject(zCMaterial*, const zSRenderItem&, zSRenderObjectState&) override {}
-  void DrawItem(const zSRenderItem& item, zCGfxView*, zSRenderObjectState&) override {
+  void BeginObject(zCMaterial* material, const zSRenderItem& item, zCGfxView* view, zSRenderObjectState& state) override {
+    if (HasShader(material)) zCGlRenderModule::BeginObject(material, item, view, state);
+  }
+  void EndObject(zCMaterial* material, const zSRenderItem& item, zSRenderObjectState& state) override {
+    if (HasShader(material)) zCGlRenderModule::EndObject(material, item, state);
+  }
+  void DrawItem(const zSRenderItem& item, zCGfxView* view, zSRenderObjectState& state) override {
+    if (HasShader(item.m_pMaterial)) return zCGlRenderModule::DrawItem(item, view, state);
     UnbindShader();
     glBindTexture(GL_TEXTURE_2D, 0);
     glMatrixMode(GL_MODELVIEW);
@@ -44,7 +50,28 @@ class zCVertexColourGlModule : public zCGlRenderModule {
     DrawMeshBuffer(*item.m_pMeshBuffer, nullptr, nullptr, nullptr);
     glPopMatrix();
   }
+
+ private:
+  static bool HasShader(const zCMaterial* material) { return material && !material->m_oShader.IsNull(); }
 };
+
+// A material drawn by the shader "SH\green.cg.px", whose programs paint every pixel green.
+constexpr const char* kGreenMaterial =
+    "//ZPROJECT zCTextSaver\n//V1.7\n//FLAGS=0\n*Objects=0\n"
+    "Material=zCMaterial[5822](1.13)|zIResource[6070](1.1)|zISerializable[1941868](1.0)|\n{\n"
+    "\tuint|m_eAlphaMode=0\n"
+    "\t\tfloat|fR=1.000000\n\t\tfloat|fG=1.000000\n\t\tfloat|fB=1.000000\n\t\tfloat|fA=1.000000\n"
+    "\tuchar|m_bZTest=1\n\tuchar|m_bZTestEqual=0\n"
+    "\t\tbool|bHasTexture=0\n\t\tbool|bHasTexture=0\n\t\tbool|bHasTexture=0\n\t\tbool|bHasTexture=0\n"
+    "\t\tbool|bHasTexture=0\n\t\tbool|bHasTexture=0\n\t\tbool|bHasTexture=0\n\t\tbool|bHasTexture=0\n"
+    "\tm_oShaderParamOverrides=zCShaderParamSet[40046466](1.0)|zISerializable[1941868](1.0)|\n"
+    "\t{\n\t\t\tuint|Vector.Length=0\n\t}\n"
+    "\tfloat|m_fSpecPowerMul=1.000000\n\tfloat|m_fSpecIntensityMul=1.000000\n"
+    "\t\ttxt|m_sArchive=SH\n\t\ttxt|m_sStream=green.cg.px\n\t\ttxt|=\n"
+    "\tuint|m_bCastsShadows=2\n\tuint|m_bReceivesShadow=2\n\tbool|m_bUsesNormalOutput=0\n"
+    "\tuint|m_eFaceCulling=0\n\ttxt|m_sForceRenderPassName=\n\tuchar|m_bSelfIllum=0\n"
+    "\tuint|m_aTexCoordMode[iUv]=1\n\tuint|m_aTexCoordMode[iUv]=0\n\tuint|m_aTexCoordMode[iUv]=0\n"
+    "\tuint|m_aTexCoordMode[iUv]=0\n\tbool|m_bUsesVertexColor=1\n}\n";
 
 class GeometryComponentsGl : public ::testing::Test {
  protected:
@@ -54,6 +81,14 @@ class GeometryComponentsGl : public ::testing::Test {
     std::filesystem::create_directories(m_oRoot / "Geo");
     zTestFolder::Write(m_oRoot / "Geo/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
     zTestFolder::Write(m_oRoot / "Geo/Cube.zgeo", zGeometryTestFile(1, -1));
+    zTestFolder::Write(m_oRoot / "Geo/Green.mat.zt", kGreenMaterial);
+    std::filesystem::create_directories(m_oRoot / "SH");
+    zTestFolder::Write(m_oRoot / "SH/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
+    zTestFolder::Write(m_oRoot / "SH/green.cg.px", "// the Cg program\n");
+    zTestFolder::Write(m_oRoot / "SH/green.gl.vx",
+                       "#version 120\nattribute vec3 vPosition;\nuniform mat4 modelViewProj;\n"
+                       "void main() { gl_Position = modelViewProj * vec4(vPosition, 1.0); }\n");
+    zTestFolder::Write(m_oRoot / "SH/green.gl.px", "#version 120\nvoid main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n");
     m_sPreviousRoot = zGetDataRoot();
     zSetDataRoot(zCStringView::FromSz(m_oRoot.Path().c_str()));
     zScanArchiveFolders(zEmptyViewA);
@@ -81,6 +116,8 @@ class GeometryComponentsGl : public ::testing::Test {
     zGetMeshManager().DestroyAll();
     zGetMeshBufferManager().DestroyAll();
     zGetMaterialManager().DestroyAll();
+    zGetShaderVariantManager().DestroyAll();
+    zGetShaderManager().DestroyAll();
     zDestroyAllArchives();
     zSetDataRoot(m_sPreviousRoot);
   }
@@ -114,6 +151,30 @@ TEST_F(GeometryComponentsGl, TheCubeIsDrawnWhileRegisteredAndGoneAfterUnregister
   m_oOwner.Unregister();
   Frame();
   EXPECT_EQ(zTestGlPixel(kCubeViewWidth / 2, kCubeViewHeight / 2), (std::array<int, 3>{0, 0, 0}));
+}
+
+TEST_F(GeometryComponentsGl, AMaterialOverrideDrawsTheMeshInItsMaterialInsteadOfItsOwn) {
+  m_oComponent.m_oGeometryRef.Set("Geo"_zl, "Cube.zgeo"_zl);
+  m_oOwner.AddComponent("cube"_zl, &m_oComponent);
+  const std::array<int, 3> white{255, 255, 255}, green{0, 255, 0};
+  struct Case {
+    const char* what;
+    const char* material;  // override entry 0, or none
+    std::array<int, 3> centre;
+  } cases[] = {{"the mesh's own colours", nullptr, white},
+               {"the override's material", "Green.mat.zt", green},
+               {"the override taken away again", nullptr, white}};
+  for (const Case& c : cases) {
+    if (c.material) m_oComponent.m_oOverrideMat[0].Set("Geo"_zl, zCStringView::FromSz(c.material));
+    else m_oComponent.m_oOverrideMat[0].SetNull();
+    m_oOwner.Register();
+    ASSERT_NE(m_oComponent.GetNode(), nullptr) << c.what;
+    Frame();
+    EXPECT_EQ(zTestGlPixel(kCubeViewWidth / 2, kCubeViewHeight / 2), c.centre) << c.what;
+    EXPECT_EQ(zTestGlPixel(2, 2), (std::array<int, 3>{0, 0, 0})) << c.what << ": the clear colour beside it";
+    m_oOwner.Unregister();
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(GeometryComponentsGl, AForcedPassIsLookedUpAmongTheMainWindowsLayers) {

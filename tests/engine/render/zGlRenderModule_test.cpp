@@ -1532,6 +1532,55 @@ TEST_F(zGlObjects, AVariantThatDoesNotCompileTellsItsFileAndDrawsWithoutPrograms
   m_module.ReleaseMeshBuffer(&buffer);
 }
 
+TEST_F(zGlObjects, ThePassContextsLightFactorScalesWhatTheLitSampleShaderShows) {
+  // The lit sample's GLSL pair beside a Cg shader of the same name.
+  const std::filesystem::path samples = std::filesystem::path(ZTEST_SOURCE_DIR) / "src/engine/render/glengine/shaders";
+  for (const char* file : {"lit.gl.vx", "lit.gl.px"})
+    std::filesystem::copy_file(samples / file, m_folder.m_oPath / "SH" / file);
+  m_folder.Write("SH/lit.cg.px", "// the Cg program\n");
+  zCMaterial* material = Material();
+  material->SetShaderRef(zCResourceRef("SH"_zl, "lit.cg.px"_zl, zCShader::GetStaticMetaClass()));
+  ASSERT_NE(zShaderOf(material->m_oShader.GetHandle()), nullptr);
+  zCMeshBuffer buffer;
+  MakeLitSquare(buffer);
+  ASSERT_TRUE(m_module.CreateMeshBuffer(&buffer));
+
+  // One white directional light straight onto the square: its brightness is the diffuse intensity.
+  zSRenderLight sun;
+  sun.m_uKind = zRENDER_LIGHT_DIRECTIONAL;
+  sun.m_v3Direction = zCVec3(0.0f, 0.0f, -1.0f);
+  sun.m_fDiffuseIntensity = 0.8f;
+  zSRenderLightLists lights;
+  ASSERT_NE(zAddDirectionalLight(sun, lights), nullptr);
+  zSRenderItem item;
+  item.m_pMeshBuffer = &buffer;
+  item.m_pMaterial = material;
+  item.m_pLights = &lights;
+  zCGfxView view;
+  view.m_oDrawContext.SetMatrices(zCMatrix4::Identity, zCMatrix4::Identity);
+  ASSERT_EQ(zGetRenderModule(), &m_module);
+
+  struct Case {
+    zFloat factor;
+    int level;
+  } cases[] = {{1.0f, 204}, {0.5f, 102}, {0.0f, 0}};
+  for (const Case& c : cases) {
+    zCBucketRenderPass pass(nullptr, "lit"_zl, zALPHA_OPAQUE_BIT);
+    pass.AddItem(item, nullptr);
+    zSRenderContext context;
+    zCreateRenderContext(context, &view, zCMatrix4::Identity, zCMatrix4::Identity, 0, 0);
+    context.m_fLightFactor = c.factor;
+    ResetMatricesAndStates();
+    FillBlack();
+    pass.Render(context);
+    EXPECT_EQ(context.m_uItemsDrawn, 1u);
+    const std::array<int, 4> centre = PixelAt(0.0f, 0.0f);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(centre[k], c.level, 2) << "factor " << c.factor << ", channel " << k;
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  m_module.ReleaseMeshBuffer(&buffer);
+}
+
 TEST_F(zGlModule, BlendedParticlesAreDrawnFarthestFirstAndAdditiveOnesInTankOrder) {
   zCParticleTank tank;
   // Nearest first in the tank.

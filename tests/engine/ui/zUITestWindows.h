@@ -40,3 +40,39 @@ struct zSUITestTree {
     return p;
   }
 };
+
+// A manager with one desktop of 400 x 300.
+struct zSUIToolkitScene {
+  zCUIManager m_oManager;
+  zCUIDesktop* m_pDesktop = static_cast<zCUIDesktop*>(m_oManager.CreateDesktop(nullptr));
+
+  zSUIToolkitScene() { m_pDesktop->SetSize(400, 300); }
+  // A fixed-size window without margins at a position.
+  zCUIWindow* Add(zCUIWindow* pParent, zInt32 x, zInt32 y, zInt32 w, zInt32 h, zCUIWindow* pWindow = nullptr) {
+    if (!pWindow) pWindow = zNewUIWindow();
+    pWindow->m_iMarginLeft = pWindow->m_iMarginRight = pWindow->m_iMarginTop = pWindow->m_iMarginBottom = 0;
+    pWindow->m_pLayout = &zUIFixedLayout;
+    zCUIWindow::SetParent(pWindow, pParent);
+    pWindow->SetPosition(x, y);
+    pWindow->SetSizeRaw(w, h);
+    return pWindow;
+  }
+  void Step(zFloat dt) {
+    const zSTimePair time{dt, m_oManager.m_oTime.m_fTime + dt};
+    m_oManager.FrameStep(&time);
+  }
+  void Mouse(zInt32 x, zInt32 y, const zSUIMouseState& state) { m_oManager.DispatchMouse(m_pDesktop, x, y, &state); }
+};
+
+// The mouse record of one frame for the left button: 'p' pressed, 'd' held, 'r' released, '-' up.
+inline zSUIMouseState UILeft(char c, char right = '-') {
+  zSUIMouseState state{};
+  auto set = [](zSUiMouseButton& b, char k) {
+    b.m_bPressed = k == 'p';
+    b.m_bDown = k == 'p' || k == 'd';
+    b.m_bReleased = k == 'r';
+  };
+  set(state.m_aButtons[0], c);
+  set(state.m_aButtons[1], right);
+  return state;
+}

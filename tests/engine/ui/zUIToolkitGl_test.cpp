@@ -10,8 +10,11 @@
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zTexture.h"
+#include "engine/ui/zUIContainers.h"
 #include "engine/ui/zUILayout.h"
 #include "engine/ui/zUIManager.h"
+#include "engine/ui/zUIUnit.h"
+#include "engine/ui/zUIWidgets.h"
 #include "platform/input/zinputKeys.h"
 #include "platform/window/zwinMessage.h"
 #include "platform/window/zwinWindow.h"
@@ -23,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -43,6 +47,17 @@ zTUIRgb UISliceRgb(int slice) {
   return {int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)};
 }
 
+// A texture on the graphics card with the RGBA pixels given, sampled without filtering.
+void MakeUITexture(zCResourceHandle& handle, zUInt32 w, zUInt32 h, const std::vector<zUInt32>& pixels) {
+  zCreateTexture(handle, zCUInt2(w, h), zTEXTURE_UI_FLAGS);
+  zCTexture* t = zTextureOf(handle);
+  t->Lock();
+  t->SetFilterModes(3, 3);
+  std::memcpy(t->LockPixels(), pixels.data(), pixels.size() * 4);
+  t->Unlock();
+  t->EnsureDeviceObject();
+}
+
 // One skin band of 196 x 43 texels: columns cut at 6 and 190, rows at 6 and 37.
 void MakeUISkin(zCResourceHandle& handle) {
   constexpr zUInt32 w = 196, h = 43;
@@ -53,13 +68,7 @@ void MakeUISkin(zCResourceHandle& handle) {
       const int row = y < 6 ? 0 : (y < 37 ? 1 : 2);
       pixels[y * w + x] = kUISliceColours[row * 3 + column];
     }
-  zCreateTexture(handle, zCUInt2(w, h), zTEXTURE_UI_FLAGS);
-  zCTexture* t = zTextureOf(handle);
-  t->Lock();
-  t->SetFilterModes(3, 3);
-  std::memcpy(t->LockPixels(), pixels.data(), pixels.size() * 4);
-  t->Unlock();
-  t->EnsureDeviceObject();
+  MakeUITexture(handle, w, h, pixels);
 }
 
 std::vector<std::string>& UIGlReports() {
@@ -315,4 +324,188 @@ TEST_F(zUIToolkitGl, WithTheCursorOutsideEveryWindowNoMousePassRunsButDeletionsA
   EXPECT_EQ(seen.m_iMouse, 1);
   m_pDesktop->m_oFrameCallbacks.Remove(frame);
   m_pDesktop->m_oOnMouse.Bind({});
+}
+
+// The grip picture cut like the skin, one colour per slice: 7 x 32 texels, columns at 5 and 6,
+// rows at 20 and 31.
+TEST_F(zUIToolkitGl, TheSplitterGripShowsTheGripPictureSliceBySliceOverTheGap) {
+  constexpr zUInt32 w = 7, h = 32;
+  std::vector<zUInt32> pixels(w * h);
+  for (zUInt32 y = 0; y < h; ++y)
+    for (zUInt32 x = 0; x < w; ++x)
+      pixels[y * w + x] = kUISliceColours[(y < 20 ? 0 : (y < 31 ? 1 : 2)) * 3 + (x < 5 ? 0 : (x < 6 ? 1 : 2))];
+  zCResourceHandle hGrip;
+  zCreateTexture(hGrip, zCUInt2(w, h), zTEXTURE_UI_FLAGS);
+  zCTexture* pGrip = zTextureOf(hGrip);
+  pGrip->Lock();
+  pGrip->SetFilterModes(3, 3);
+  std::memcpy(pGrip->LockPixels(), pixels.data(), pixels.size() * 4);
+  pGrip->Unlock();
+  pGrip->EnsureDeviceObject();
+  zGetUIPictureRef(zEUIPicture::BorderResizeX).m_hResource = pGrip;
+
+  // Panes of 200 and 92: the gap from x 210 to 218, rows 40 to 140.
+  zCUISplitterWindow* pSplitter = zNewUISplitterWindow();
+  zCUIWindow::SetParent(pSplitter, m_pDesktop);
+  pSplitter->SetPosition(10, 40);
+  pSplitter->SetSize(300, 100);
+  DrawFrame();
+  const zSUIProbe probes[] = {{212, 45, 0},  {215, 45, 1},  {216, 45, 1},  {217, 45, 2},  {212, 100, 3},
+                              {216, 100, 4}, {217, 100, 5}, {212, 139, 6}, {216, 139, 7}, {217, 139, 8}};
+  for (const zSUIProbe& probe : probes) {
+    SCOPED_TRACE("at " + std::to_string(probe.m_iX) + "," + std::to_string(probe.m_iY));
+    EXPECT_EQ(Pixel(probe.m_iX, probe.m_iY), UISliceRgb(probe.m_iSlice));
+  }
+  EXPECT_NE(Pixel(218, 100), UISliceRgb(5)) << "the second pane starts after the gap";
+
+  delete pSplitter;
+  zGetUIPictureRef(zEUIPicture::BorderResizeX).ReleaseHandle();
+  hGrip.Release();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Labels and pictures on the screen
+
+namespace {
+
+// Solid white glyphs 6 x 8 advancing 7 for "Helo"; line height 10, base 8.
+void MakeUIBlockFont(zCFont& font) {
+  MakeUITexture(font.m_hPageTexture, 8, 8, std::vector<zUInt32>(64, 0xFFFFFFFFu));
+  std::string fnt = "info\ncommon lineHeight=10 base=8 scaleW=8 scaleH=8 pages=1\npage id=0\nchars count=4\n";
+  for (const char c : {'H', 'e', 'l', 'o'})
+    fnt += "char id=" + std::to_string(int(c)) +
+           " x=0 y=0 width=6 height=8 xoffset=0 yoffset=1 xadvance=7 page=0\n";
+  ASSERT_TRUE(zCFont::ParseFnt(font.m_oAttributes, fnt.data(), zUInt32(fnt.size()), "blocks.fnt"_zl));
+  font.ComputeGlyphUVs();
+}
+
+// The whole colour buffer, rows from the top.
+std::vector<zTUIRgb> UIGlScreen() {
+  std::vector<zUInt8> rgba(std::size_t(kUIGlWidth) * kUIGlHeight * 4);
+  glReadPixels(0, 0, kUIGlWidth, kUIGlHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  std::vector<zTUIRgb> out(std::size_t(kUIGlWidth) * kUIGlHeight);
+  for (int y = 0; y < kUIGlHeight; ++y)
+    for (int x = 0; x < kUIGlWidth; ++x) {
+      const zUInt8* p = &rgba[(std::size_t(kUIGlHeight - 1 - y) * kUIGlWidth + x) * 4];
+      out[std::size_t(y) * kUIGlWidth + x] = {p[0], p[1], p[2]};
+    }
+  return out;
+}
+
+bool UIRgbNear(const zTUIRgb& a, const zTUIRgb& b) {
+  for (int k = 0; k < 3; ++k)
+    if (std::abs(a[k] - b[k]) > 2) return false;
+  return true;
+}
+
+}  // namespace
+
+class zUIWidgetsGl : public zUIToolkitGl {
+ protected:
+  void SetUp() override {
+    zUIToolkitGl::SetUp();
+    if (HasFatalFailure()) return;
+    m_pWindow->HideNow();
+    // A holder that draws nothing itself: only its child shows, at its opacity.
+    m_pHolder = zNewUILayoutWindow();
+    m_pHolder->m_pLayout = &zUIFixedLayout;
+    zCUIWindow::SetParent(m_pHolder, m_pDesktop);
+    m_pHolder->SetPosition(20, 30);
+    m_pHolder->SetSizeRaw(200, 40);
+  }
+  void TearDown() override {
+    m_pHolder->DeleteChildren();
+    m_oFont.Unload();
+    m_hPicture.Release();
+    zUIToolkitGl::TearDown();
+  }
+
+  zCUIWindow* m_pHolder = nullptr;
+  zCFont m_oFont;
+  zCResourceHandle m_hPicture;
+};
+
+TEST_F(zUIWidgetsGl, ALabelDrawsItsTextInsideItsInnerBoxGreyWhenDisabledAndBlendedByTheTreeOpacity) {
+  MakeUIBlockFont(m_oFont);
+  zCUILabel* pLabel = zNewUILabel();
+  pLabel->m_rFont = zCTResourceRef<zCFont>("test"_zl, "blocks.fnt"_zl);
+  pLabel->m_rFont.GetHandle() = &m_oFont;
+  pLabel->m_cTextColor = zCColor(1.0f, 1.0f, 1.0f, 1.0f);
+  pLabel->SetMargins(5);
+  pLabel->m_bAutoWidth = pLabel->m_bAutoHeight = 0;
+  zCUIWindow::SetParent(pLabel, m_pHolder);
+  pLabel->SetPosition(0, 0);
+  pLabel->SetSizeRaw(200, 40);
+  pLabel->SetTitle("Hello"_zl);
+  const zCIntRect inner(25, 35, 190, 30);
+
+  const struct {
+    const char* m_pName;
+    bool m_bEnabled;
+    zFloat m_fOpacity;
+    zTUIRgb m_aInk;
+  } cases[] = {
+      {"enabled", true, 1.0f, {255, 255, 255}},
+      {"disabled", false, 1.0f, {128, 128, 128}},
+      {"half opacity", true, 0.5f, {153, 153, 153}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_pName);
+    m_pHolder->m_bEnabled = c.m_bEnabled ? 1 : 0;
+    m_pHolder->SetOpacity(c.m_fOpacity);
+    DrawFrame();
+    const std::vector<zTUIRgb> screen = UIGlScreen();
+    int iInk = 0, iStray = 0;
+    for (int y = 0; y < kUIGlHeight; ++y)
+      for (int x = 0; x < kUIGlWidth; ++x) {
+        const zTUIRgb& p = screen[std::size_t(y) * kUIGlWidth + x];
+        const bool bInside = x >= inner.GetLeft() && x < inner.GetLeft() + inner.m_i2Size.m_iX &&
+                             y >= inner.GetTop() && y < inner.GetTop() + inner.m_i2Size.m_iY;
+        if (bInside && UIRgbNear(p, c.m_aInk)) ++iInk;
+        if (!bInside && !UIRgbNear(p, kUIBackground)) ++iStray;
+      }
+    // Five glyphs of 6 x 8.
+    EXPECT_EQ(iInk, 5 * 6 * 8);
+    EXPECT_EQ(iStray, 0);
+  }
+}
+
+TEST_F(zUIWidgetsGl, APictureShowsItsSourceCellAQuarterOfItWhenDisabledAndNothingWhileLoading) {
+  // Red, but green in the cell of 25 x 25 texels at (25, 301).
+  constexpr zUInt32 w = 64, h = 340;
+  std::vector<zUInt32> pixels(w * h, 0xFF0000FFu);
+  for (zUInt32 y = 301; y < 326; ++y)
+    for (zUInt32 x = 25; x < 50; ++x) pixels[y * w + x] = 0xFF00FF00u;
+  MakeUITexture(m_hPicture, w, h, pixels);
+  zCUIPicture* pPicture = zNewUIPicture();
+  pPicture->SetTexture(m_hPicture);
+  pPicture->SetSourceRect(zCIntRect(25, 301, 25, 25));
+  zCUIWindow::SetParent(pPicture, m_pHolder);
+  pPicture->SetPosition(0, 0);
+  pPicture->SetSizeRaw(50, 40);
+
+  const int blended = int(0.25f * 255.0f + 0.75f * 51.0f + 0.5f);
+  const struct {
+    const char* m_pName;
+    bool m_bEnabled, m_bLoaded;
+    zTUIRgb m_aSeen;
+  } cases[] = {
+      {"enabled", true, true, {0, 255, 0}},
+      {"disabled", false, true, {38, blended, 38}},
+      {"loading", true, false, kUIBackground},
+  };
+  zCTexture* pTexture = zTextureOf(m_hPicture);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_pName);
+    m_pHolder->m_bEnabled = c.m_bEnabled ? 1 : 0;
+    pTexture->m_uLoaded = c.m_bLoaded ? 1 : 0;
+    DrawFrame();
+    for (const auto& at : {std::array<int, 2>{21, 31}, std::array<int, 2>{45, 50}, std::array<int, 2>{68, 68}}) {
+      SCOPED_TRACE("at " + std::to_string(at[0]) + "," + std::to_string(at[1]));
+      const zTUIRgb got = Pixel(at[0], at[1]);
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], c.m_aSeen[k], 2) << "channel " << k;
+    }
+    EXPECT_EQ(Pixel(71, 50), kUIBackground) << "beside the picture";
+  }
+  pTexture->m_uLoaded = 1;
 }

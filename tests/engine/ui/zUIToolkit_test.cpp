@@ -5,6 +5,7 @@
 #include "engine/ui/zUILayout.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
+#include "zUITestWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -16,42 +17,6 @@
 namespace {
 
 constexpr zFloat kUIPi = 3.14159265f;
-
-// A manager with one desktop of 400 x 300.
-struct zSUIToolkitScene {
-  zCUIManager m_oManager;
-  zCUIDesktop* m_pDesktop = static_cast<zCUIDesktop*>(m_oManager.CreateDesktop(nullptr));
-
-  zSUIToolkitScene() { m_pDesktop->SetSize(400, 300); }
-  // A fixed-size window without margins at a position.
-  zCUIWindow* Add(zCUIWindow* pParent, zInt32 x, zInt32 y, zInt32 w, zInt32 h, zCUIWindow* pWindow = nullptr) {
-    if (!pWindow) pWindow = zNewUIWindow();
-    pWindow->m_iMarginLeft = pWindow->m_iMarginRight = pWindow->m_iMarginTop = pWindow->m_iMarginBottom = 0;
-    pWindow->m_pLayout = &zUIFixedLayout;
-    zCUIWindow::SetParent(pWindow, pParent);
-    pWindow->SetPosition(x, y);
-    pWindow->SetSizeRaw(w, h);
-    return pWindow;
-  }
-  void Step(zFloat dt) {
-    const zSTimePair time{dt, m_oManager.m_oTime.m_fTime + dt};
-    m_oManager.FrameStep(&time);
-  }
-  void Mouse(zInt32 x, zInt32 y, const zSUIMouseState& state) { m_oManager.DispatchMouse(m_pDesktop, x, y, &state); }
-};
-
-// The mouse record of one frame for the left button: 'p' pressed, 'd' held, 'r' released, '-' up.
-zSUIMouseState UILeft(char c, char right = '-') {
-  zSUIMouseState state{};
-  auto set = [](zSUiMouseButton& b, char k) {
-    b.m_bPressed = k == 'p';
-    b.m_bDown = k == 'p' || k == 'd';
-    b.m_bReleased = k == 'r';
-  };
-  set(state.m_aButtons[0], c);
-  set(state.m_aButtons[1], right);
-  return state;
-}
 
 // Counts the mouse events a window receives through its listener.
 struct zSUIMouseCount {
@@ -603,6 +568,27 @@ TEST(zUIFlash, AFlashFadesOutWithoutTheMouseAndIsDeletedOneFrameAfterReachingZer
   EXPECT_EQ(scene.m_pDesktop->m_oChildren.m_uCount, 2u);
   scene.Step(0.01f);
   EXPECT_EQ(scene.m_pDesktop->m_oChildren.m_uCount, 1u);
+}
+
+TEST(zUIFlash, ANewFlashWindowIsUnattachedAndQueuesItselfOnlyOnceItsFadeReachesZero) {
+  zSUIToolkitScene scene;
+  zCUIFlashWindow* flash = zNewUIFlashWindow();
+  EXPECT_EQ(flash->m_pParent, nullptr);
+  EXPECT_EQ(flash->GetClassId(), zCUILayoutWindow::kClassId);
+  EXPECT_EQ(flash->m_pLayout, &zUIFixedLayout);
+  zCUIWindow::SetParent(flash, scene.m_pDesktop);
+  flash->m_fFadeDuration = 0.5f;
+  flash->SetVisibleFaded(false);
+  scene.Step(0.25f);
+  EXPECT_GT(flash->m_fOpacity, 0.0f);
+  EXPECT_FALSE(scene.m_oManager.IsQueuedForDelete(flash));
+  // Its reaper stepped before the creator's fade in that frame: the queue follows in the next.
+  scene.Step(1.0f);
+  EXPECT_EQ(flash->m_fOpacity, 0.0f);
+  scene.Step(0.01f);
+  EXPECT_TRUE(scene.m_oManager.IsQueuedForDelete(flash));
+  scene.Step(0.01f);
+  EXPECT_EQ(scene.m_pDesktop->m_oChildren.m_uCount, 0u);
 }
 
 TEST(zUIFlash, FlashAndFlashAreaPlaceTheirWindowsAsCreateOverAndCreateInside) {

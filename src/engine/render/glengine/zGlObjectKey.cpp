@@ -32,6 +32,7 @@ zSObjectKeyInputs zObjectKeyInputsOf(const zCMaterial& material, const zSRenderI
   in.m_bSkinned = item.m_pBoneMatrices && !item.m_pBoneMatrices->IsEmpty() && item.m_pBoneIndices && item.m_pSkeleton;
   in.m_bViewFog = view.m_bFog;
   in.m_uUserFlags = state.m_uUserFlags;
+  in.m_fLightFactor = state.m_fLightFactor;
   if (const zCMaterialOverride* pOverride = item.m_pMaterialOverride) in.m_uOverrideVariantFlag = pOverride->m_uVariantFlag;
   return in;
 }
@@ -49,10 +50,9 @@ zUInt64 zBuildObjectVariantKey(const zSObjectKeyInputs& in, zSSelectedLights* pS
   if (!lit) {
     key = WithLightCount(key, kUnlit);
   } else {
-    static const zSRenderContext kNoContext;
     zSSelectedLights own;
     zSSelectedLights& selected = pSelected ? *pSelected : own;
-    zSelectObjectLights(*in.m_pItem, key, kNoContext, &selected);
+    zSelectObjectLights(*in.m_pItem, key, in.m_fLightFactor, &selected);
     // A light's shadow is sampled only by objects that receive shadows while shadows are on; the
     // map's quality then comes from the settings instead of the default.
     if (in.m_pItem->m_bReceivesShadows && g_oRenderSettings.m_bShadowsEnabled) {

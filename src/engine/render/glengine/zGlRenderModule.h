@@ -213,6 +213,7 @@ struct zSObjectKeyInputs {
   zUInt8 m_bViewFog = 0;               // the view has fog settings with fog enabled
   zUInt32 m_uUserFlags = 0;            // the draw state's user-flag value
   zUInt32 m_uOverrideVariantFlag = 0;  // the variant flag of the item's material override
+  zFloat m_fLightFactor = 1.0f;        // the draw state's: scales the lights taken
 };
 
 // The key of one object draw. The steps run in a fixed order because later ones overwrite bit fields

@@ -1,0 +1,334 @@
+#include "engine/components/zLightGo.h"
+
+#include "common/math/zBox3.h"
+#include "common/reflection/zClassCategory.h"
+#include "common/reflection/zMetaItem.h"
+#include "common/reflection/zReflectMembers.h"
+#include "engine/game/zValidation.h"
+
+namespace {
+
+constexpr zFloat kDegreesToRadians = 0.017453292f;
+
+void LightBoxAround(const zCVec3& position, zSBounds& bounds) {
+  const zCVec3 half(0.25f, 0.25f, 0.25f);
+  bounds.m_oBox = zCBox3(position - half, position + half);
+}
+
+// The local +Z axis of a rotation.
+zCVec3 FlareAxisOf(const zCQuaternion& q) {
+  return zCVec3(2.0f * (q.m_fX * q.m_fZ + q.m_fW * q.m_fY), 2.0f * (q.m_fY * q.m_fZ - q.m_fW * q.m_fX),
+                1.0f - 2.0f * (q.m_fX * q.m_fX + q.m_fY * q.m_fY));
+}
+
+// Values that only the data pass carries.
+template <class T>
+bool SerializeObjectData(zISerializer& serializer, T& value, zSz name) {
+  return !serializer.IsDataPass() || zSerializeMemberValue(serializer, value, name);
+}
+
+bool SerializeLightPlacement(zISerializer& serializer, zCBaseLightGo& light) {
+  return SerializeObjectData(serializer, light.m_v3Position, "") && SerializeObjectData(serializer, light.m_qRotation, "");
+}
+bool SerializeFlarePositionPtr(zISerializer& serializer, zCBaseLightGo& light) {
+  return light.m_oLensFlarePosition.Serialize(serializer);
+}
+bool SerializeOmniData(zISerializer& serializer, zCOmniLightGo& light) {
+  return SerializeObjectData(serializer, light.m_oOmni, "m_oCptOmniLight");
+}
+bool SerializeSpotData(zISerializer& serializer, zCSpotLightGo& light) {
+  return SerializeObjectData(serializer, light.m_oSpot, "m_oCptSpotLight");
+}
+bool SerializeDirectionalData(zISerializer& serializer, zCDirectionnalLightGo& light) {
+  return SerializeObjectData(serializer, light.m_oDirectional, "m_oCptDirectionalLight");
+}
+
+bool SerializeEngineLightPosition(zISerializer& serializer, zCLightGo& light) {
+  return SerializeObjectData(serializer, light.m_v3Position, "");
+}
+bool SerializeEngineLightOmni(zISerializer& serializer, zCLightGo& light) {
+  return SerializeObjectData(serializer, light.m_oOmni, "m_oCptOmniLight");
+}
+bool SerializeEngineLightSpot(zISerializer& serializer, zCLightGo& light) {
+  return SerializeObjectData(serializer, light.m_oSpot, "m_oCptSpotLight");
+}
+bool SerializeEngineLightRotation(zISerializer& serializer, zCLightGo& light) {
+  return SerializeObjectData(serializer, light.m_qRotation, "");
+}
+bool SerializeEngineLightDirectional(zISerializer& serializer, zCLightGo& light) {
+  return SerializeObjectData(serializer, light.m_oDirectional, "m_oCptDirLight");
+}
+
+// The spot and directional kinds turn their component and its node with the object.
+template <class C>
+void PlaceTurningLight(C& component, const zCVec3& position, const zCQuaternion& rotation) {
+  component.SetTranslation(position);
+  component.SetRotation(rotation);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// State
+
+Z_MEMBER_LIST(zCGoStateBaseLight, Z_FIELD(m_bVisible, 0x6ad827c, nullptr))
+Z_SERIALIZE_MEMBER_LIST(zCGoStateBaseLight)
+
+void zCGoStateBaseLight::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Base Light State"_zl);
+  zDeclareMemberList(meta, GetMemberList());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Base light object
+
+Z_MEMBER_LIST(zCBaseLightGo,
+  Z_STEP(SerializeLightPlacement),
+  zSince(1, Z_SAVED_NAMED(m_oLensFlare, "m_oLensflareRuntime")),
+  zSince(2, Z_SAVED_NAMED(m_v3LensFlareOffset, "")),
+  zSince(3, Z_SAVED(m_bApplyLensFlareOffset)),
+  zSince(4, Z_STEP(SerializeFlarePositionPtr)))
+Z_SERIALIZE_MEMBER_LIST(zCBaseLightGo)
+
+void zCBaseLightGo::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Light base"_zl);
+  meta->SetVersion(1, 4);
+  zSetClassCategory(meta, zGetRenderCategory());
+  zDeclareMemberList(meta, GetMemberList());
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCBaseLightGo, Sc_IsLightVisible, 0x66a2baf),
+                      "Get whether this light is currently visible");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCBaseLightGo, Sc_SetLightVisible, 0x66a2bb0, "Visible"), "Show/hide this light ");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCBaseLightGo, Sc_ToggleLightVisibility, 0x66a2bb3),
+                      "Invert this light  visibility");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCBaseLightGo, Sc_HideLight, 0x66a2bb1), "Hide this light");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCBaseLightGo, Sc_ShowLight, 0x66a2bb2), "Show this light");
+  Z_META_METHOD(meta, zCBaseLightGo, Sc_SetDiffuseIntensity, 0x726bed2, "Intensity");
+  Z_META_METHOD(meta, zCBaseLightGo, Sc_SetAmbientIntensity, 0x726bed3, "Intensity");
+  Z_META_METHOD(meta, zCBaseLightGo, Sc_SetSpecularIntensity, 0x726bed4, "Intensity");
+  Z_META_METHOD(meta, zCBaseLightGo, Sc_SetSpecularPower, 0x726bed5, "Power");
+}
+
+zCBaseLightGo::zCBaseLightGo(zCGoCptLightBase& light)
+    : m_oLensFlarePosition(static_cast<zCGameObject*>(this), zGOPTR_SCOPE_SCENE), m_pLight(&light) {
+  m_oLensFlare.SetPlacementSource({this, &FillFlarePlacement});
+  AddComponent("Lens flare"_zl, &m_oLensFlare);
+}
+
+void zCBaseLightGo::Register() {
+  zCGameObject::Register();
+  m_pLight->m_bVisibleOnStart = bVisibleOnStart;
+  m_pLight->SetLightVisible(IsVisible());
+  if (!m_oLensFlarePosition.GetTargetName().IsEmpty() && !m_oLensFlarePosition.IsBound())
+    m_oLensFlarePosition.Activate(zGOPTR_ACTIVATION);
+}
+
+void zCBaseLightGo::PostRegister() {
+  zCGameObject::PostRegister();
+  if (!m_oLensFlarePosition.GetTargetName().IsEmpty() && !m_oLensFlarePosition.IsBound())
+    m_oLensFlarePosition.Activate(zGOPTR_ACTIVATION);
+}
+
+void zCBaseLightGo::Unregister() {
+  m_oLensFlarePosition.Deactivate();
+  zCGameObject::Unregister();
+}
+
+void zCBaseLightGo::Validate(zInt32 mode, zCValidationReport* report) {
+  zCGameObject::Validate(mode, report);
+  const zCString& name = m_oLensFlarePosition.GetTargetName();
+  if (mode != 0 || !report || name.IsEmpty() || name.EndsWith(":"_zl)) return;
+  zCGameObject* target = nullptr;
+  if (m_oLensFlarePosition.Resolve(target)) return;
+  zCString text("Can't resolve lens flare position '"_zl);
+  text.Append(name);
+  text.Append("'"_zl);
+  report->Add(2, text, this);
+}
+
+void zCBaseLightGo::SetVisible(bool visible) {
+  zCGameObject::SetVisible(visible);
+  UpdateVisibility();
+}
+
+void zCBaseLightGo::SetCameraVisibility(bool visible) {
+  if (visible == m_bCameraVisible) return;
+  m_bCameraVisible = visible;
+  UpdateVisibility();
+}
+
+void zCBaseLightGo::UpdateVisibility() {
+  const bool shown = IsVisible() && m_bCameraVisible;
+  // An unregistered component has no scene to hang its node in; it takes its state at registration.
+  if (m_pLight->IsRegistered()) m_pLight->SetLightVisible(shown);
+  m_oLensFlare.SetVisible(shown);
+}
+
+void zCBaseLightGo::GetBounds(zSBounds& bounds) const { LightBoxAround(m_v3Position, bounds); }
+
+void zCBaseLightGo::SetVisibleOnStart(bool visible) {
+  m_pLight->m_bVisibleOnStart = visible;
+  if (m_pLight->IsRegistered()) m_pLight->SetLightVisible(visible);
+  zCGameObject::SetVisibleOnStart(visible);
+}
+
+zCMetaClass* zCBaseLightGo::GetStateMetaClass() const { return zCGoStateBaseLight::GetStaticMetaClass(); }
+
+void zCBaseLightGo::SaveState(zISerializable* state) {
+  if (auto* light = dynamic_cast<zCGoStateBaseLight*>(state)) light->m_bVisible = IsVisible();
+}
+
+void zCBaseLightGo::ApplyState(zISerializable* state) {
+  if (auto* light = dynamic_cast<zCGoStateBaseLight*>(state)) SetVisible(light->m_bVisible);
+}
+
+void zCBaseLightGo::FillFlarePlacement(void* object, zSLensFlarePlacement& out) {
+  auto* light = static_cast<zCBaseLightGo*>(object);
+  const zCGameObject* anchor = light->m_oLensFlarePosition.GetBoundTarget();
+  if (!anchor) anchor = light;
+  out.m_v3Position = anchor->GetPos();
+  if (light->m_bApplyLensFlareOffset) {
+    zCVec3 offset;
+    zCQuaternion::Rotate(offset, light->m_v3LensFlareOffset, anchor->GetRot());
+    out.m_v3Position = out.m_v3Position + offset;
+  }
+  out.m_v3Axis = FlareAxisOf(light->GetRot());
+  out.m_fIntensity = light->m_pLight->m_fDiffuseIntensity;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Kinds
+
+Z_MEMBER_LIST(zCOmniLightGo, Z_STEP(SerializeOmniData))
+Z_SERIALIZE_MEMBER_LIST(zCOmniLightGo)
+
+void zCOmniLightGo::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Omni light"_zl);
+  meta->SetIcon("@ui\\icon_omnilight.png"_zl);
+  zDeclareMemberList(meta, GetMemberList());
+  Z_META_METHOD(meta, zCOmniLightGo, Sc_SetFalloff, 0x726bed7, "Distance");
+  Z_META_METHOD(meta, zCOmniLightGo, Sc_SetRadius, 0x79d10c9, "Distance");
+}
+
+zCOmniLightGo::zCOmniLightGo() : zCBaseLightGo(m_oOmni) { AddComponent("Omni"_zl, &m_oOmni); }
+
+void zCOmniLightGo::Register() {
+  zCBaseLightGo::Register();
+  m_oOmni.SetTranslation(m_v3Position);
+}
+
+void zCOmniLightGo::SetPosition(const zCVec3& position) {
+  m_v3Position = position;
+  m_oOmni.SetTranslation(position);
+}
+
+Z_MEMBER_LIST(zCSpotLightGo, Z_STEP(SerializeSpotData))
+Z_SERIALIZE_MEMBER_LIST(zCSpotLightGo)
+
+void zCSpotLightGo::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Spot light"_zl);
+  meta->SetIcon("@ui\\icon_spot.png"_zl);
+  zDeclareMemberList(meta, GetMemberList());
+  Z_META_METHOD(meta, zCSpotLightGo, Sc_SetDistanceFalloff, 0x802c446, "Distance");
+  Z_META_METHOD(meta, zCSpotLightGo, Sc_SetDistance, 0x726ab50, "Distance");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCSpotLightGo, Sc_SetAngleMin, 0x726bedc, "Angle"), "In degrees");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCSpotLightGo, Sc_SetAngleMax, 0x726bedd, "Angle"), "In degrees");
+}
+
+zCSpotLightGo::zCSpotLightGo() : zCBaseLightGo(m_oSpot) { AddComponent("Spot"_zl, &m_oSpot); }
+
+void zCSpotLightGo::Register() {
+  zCBaseLightGo::Register();
+  PlaceTurningLight(m_oSpot, m_v3Position, m_qRotation);
+}
+
+void zCSpotLightGo::SetPosition(const zCVec3& position) {
+  m_v3Position = position;
+  m_oSpot.SetTranslation(position);
+}
+
+void zCSpotLightGo::SetRotation(const zCQuaternion& rotation) {
+  m_qRotation = rotation;
+  m_oSpot.SetRotation(rotation);
+}
+
+void zCSpotLightGo::Sc_SetAngleMin(zFloat angle) { m_oSpot.m_fAngleMin = angle * kDegreesToRadians; }
+
+void zCSpotLightGo::Sc_SetAngleMax(zFloat angle) { m_oSpot.SetAngleMax(angle * kDegreesToRadians); }
+
+Z_MEMBER_LIST(zCDirectionnalLightGo, Z_STEP(SerializeDirectionalData))
+Z_SERIALIZE_MEMBER_LIST(zCDirectionnalLightGo)
+
+void zCDirectionnalLightGo::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Directional light"_zl);
+  meta->SetIcon("@ui\\icon_dirlight.png"_zl);
+  zDeclareMemberList(meta, GetMemberList());
+  Z_META_METHOD(meta, zCDirectionnalLightGo, Sc_SetNear, 0x726bed8, "Distance");
+  Z_META_METHOD(meta, zCDirectionnalLightGo, Sc_SetFar, 0x726bed9, "Distance");
+}
+
+zCDirectionnalLightGo::zCDirectionnalLightGo() : zCBaseLightGo(m_oDirectional) {
+  AddComponent("Directional"_zl, &m_oDirectional);
+}
+
+void zCDirectionnalLightGo::Register() {
+  zCBaseLightGo::Register();
+  PlaceTurningLight(m_oDirectional, m_v3Position, m_qRotation);
+}
+
+void zCDirectionnalLightGo::SetPosition(const zCVec3& position) {
+  m_v3Position = position;
+  m_oDirectional.SetTranslation(position);
+}
+
+void zCDirectionnalLightGo::SetRotation(const zCQuaternion& rotation) {
+  m_qRotation = rotation;
+  m_oDirectional.SetRotation(rotation);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Engine light
+
+Z_MEMBER_LIST(zCLightGo,
+  Z_STEP(SerializeEngineLightPosition),
+  Z_STEP(SerializeEngineLightOmni),
+  zSince(1, Z_STEP(SerializeEngineLightSpot)),
+  zSince(2, Z_STEP(SerializeEngineLightRotation)),
+  zSince(3, Z_STEP(SerializeEngineLightDirectional)))
+Z_SERIALIZE_MEMBER_LIST(zCLightGo)
+
+void zCLightGo::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Engine light"_zl);
+  meta->SetIcon("@ui\\icon_omnilight.png"_zl);
+  meta->SetVersion(1, 3);
+  meta->SetFlags(zMETA_HIDDEN, zMETA_HIDDEN);
+  zDeclareMemberList(meta, GetMemberList());
+}
+
+zCLightGo::zCLightGo() {
+  m_oSpot.m_bVisibleOnStart = false;
+  m_oDirectional.m_bVisibleOnStart = false;
+  AddComponent("Omni light"_zl, &m_oOmni);
+  AddComponent("Spot light"_zl, &m_oSpot);
+  AddComponent("Directional light"_zl, &m_oDirectional);
+}
+
+void zCLightGo::Register() {
+  zCGameObject::Register();
+  SetPosition(m_v3Position);
+  SetRotation(m_qRotation);
+}
+
+void zCLightGo::GetBounds(zSBounds& bounds) const { LightBoxAround(m_v3Position, bounds); }
+
+void zCLightGo::SetPosition(const zCVec3& position) {
+  m_v3Position = position;
+  m_oOmni.SetTranslation(position);
+  m_oSpot.SetTranslation(position);
+  m_oDirectional.SetTranslation(position);
+}
+
+void zCLightGo::SetRotation(const zCQuaternion& rotation) {
+  m_qRotation = rotation;
+  m_oSpot.SetRotation(rotation);
+  m_oDirectional.SetRotation(rotation);
+}
