@@ -14,6 +14,7 @@
 #include "engine/ui/zUIInputWidgets.h"
 #include "engine/ui/zUILayout.h"
 #include "engine/ui/zUIManager.h"
+#include "engine/ui/zUIMenu.h"
 #include "engine/ui/zUIUnit.h"
 #include "engine/ui/zUIWidgets.h"
 #include "platform/input/zinputKeys.h"
@@ -532,4 +533,45 @@ TEST(zUIEditGl, CtrlCCopiesTheWholeTextAsUtf8EvenWithAPartialSelection) {
   std::string utf8;
   ASSERT_TRUE(zwin::GetClipboardText(&utf8));
   EXPECT_EQ(utf8, "caf\xC3\xA9");
+}
+
+TEST_F(zUIToolkitGl, AMenuPoppedUpAtTheCursorFillsTheRowUnderTheCursor) {
+  // Rows of 20 pixels; no glyphs, so only the backgrounds show.
+  zCFont font;
+  const std::string fnt =
+      "info face=\"Rows\" size=20\ncommon lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1 packed=0\n"
+      "page id=0 file=\"r_0.png\"\nchars count=0\nkernings count=0\n";
+  ASSERT_TRUE(zCFont::ParseFnt(font.m_oAttributes, fnt.data(), zUInt32(fnt.size()), "rows.fnt"_zl));
+  m_pDesktop->m_rFont = zCTResourceRef<zCFont>("test"_zl, "rows.fnt"_zl);
+  m_pDesktop->m_rFont.GetHandle() = &font;
+
+  zCUIMenu* menu = zNewUIMenu();
+  for (const char* row : {"a", "b", "c"}) menu->AddItem(zCStringView::FromSz(row));
+  menu->SetMinSize(80, 0);
+  m_pDesktop->m_fMouseX = 150.0f;
+  m_pDesktop->m_fMouseY = 40.0f;
+  menu->PopupAt(m_pDesktop);
+  ASSERT_EQ(m_manager.GetTopModal(), menu);
+  // The cursor over the second row: (150, 40) + margin 5 + one row.
+  const zSUIMouseState still{};
+  m_manager.DispatchMouse(m_pDesktop, 170, 75, &still);
+  ASSERT_EQ(menu->GetSelectedIndex(), 1);
+  const zSTimePair time{1.0f, 1.0f};
+  m_manager.FrameStep(&time);
+
+  DrawFrame();
+  auto near = [](const zTUIRgb& a, const zTUIRgb& b) {
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(a[i] - b[i]) > 1) return false;
+    return true;
+  };
+  const zTUIRgb selected{178, 178, 255};
+  EXPECT_TRUE(near(Pixel(170, 75), selected)) << Pixel(170, 75)[0] << "," << Pixel(170, 75)[1] << "," << Pixel(170, 75)[2];
+  EXPECT_FALSE(near(Pixel(170, 55), selected)) << "the first row is not selected";
+  EXPECT_FALSE(near(Pixel(170, 95), selected)) << "nor the third";
+
+  menu->Close();
+  const zSTimePair next{0.1f, 1.1f};
+  m_manager.FrameStep(&next);
+  m_pDesktop->m_rFont.GetHandle() = nullptr;
 }
