@@ -10,6 +10,7 @@
 #include "engine/ui/zUIColorPick.h"
 #include "engine/ui/zUIColorZone.h"
 #include "engine/ui/zUIManager.h"
+#include "engine/ui/zUIMenu.h"
 #include "engine/ui/zUISceneWindow.h"
 #include "engine/ui/zUIOpenCloseWindow.h"
 #include "engine/ui/zUIWidgets.h"
@@ -20,7 +21,7 @@
   ROW(zCUIPicture) ROW(zCUISceneWindow) ROW(zCColorZoneWindow) ROW(zCColorPickWindow) \
   ROW(zCUIDesktop) ROW(zCUILabel) ROW(zCUIButton) ROW(zCUISizeableWindow) ROW(zCUISplitterWindow) \
   ROW(zCUIScrollWindow) ROW(zCUIOpenCloseWindow) ROW(zCUIOpenCloseWindowPanel) ROW(zCUIEdit) \
-  ROW(zCUIPictureButton) ROW(zCUISlider) LATER(zCUI2DBoard) LATER(zCUIMenu) LATER(zCUIDropDown) \
+  ROW(zCUIPictureButton) ROW(zCUISlider) LATER(zCUI2DBoard) ROW(zCUIMenu) ROW(zCUIDropDown) \
   LATER(zCUITreeView) LATER(zCUIColorRamp) LATER(zCUIFloatRamp) LATER(zCUIColorCtrl) \
   LATER(zCUIMemStatWindow) LATER(zCUIPerformanceWindow) ROW(zCUISpinner) LATER(zCUIGraph) \
   ROW(zCUICheckBox) LATER(zC2dGraphPanel) ROW(zI2dElementClass) ROW(zC2dElementDesc) \

@@ -29,11 +29,6 @@ zCUIPictureButton::zCUIPictureButton() { m_iMarginLeft = m_iMarginRight = m_iMar
 
 zCUIPictureButton* zNewUIPictureButton() { return new zCUIPictureButton(); }
 
-zCUIEdit::zCUIEdit() {
-  m_iHAlign = 0;
-  m_iMarginLeft = m_iMarginRight = m_iMarginTop = m_iMarginBottom = 2;
-}
-
 zCUIEdit* zNewUIEdit() { return new zCUIEdit(); }
 
 zCUISpinner* zNewUISpinner() { return new zCUISpinner(); }
