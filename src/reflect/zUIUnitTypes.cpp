@@ -7,6 +7,7 @@
 #include "engine/ui/zUIInputWidgets.h"
 #include "engine/ui/zUIContainers.h"
 #include "engine/ui/z2dElementClass.h"
+#include "engine/ui/zUI2DBoard.h"
 #include "engine/ui/zUIColorZone.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUISceneWindow.h"
@@ -18,7 +19,7 @@
   ROW(zCUIPicture) ROW(zCUISceneWindow) ROW(zCColorZoneWindow) LATER(zCColorPickWindow) \
   ROW(zCUIDesktop) ROW(zCUILabel) ROW(zCUIButton) ROW(zCUISizeableWindow) ROW(zCUISplitterWindow) \
   ROW(zCUIScrollWindow) LATER(zCUIOpenCloseWindow) ROW(zCUIOpenCloseWindowPanel) ROW(zCUIEdit) \
-  ROW(zCUIPictureButton) ROW(zCUISlider) LATER(zCUI2DBoard) LATER(zCUIMenu) LATER(zCUIDropDown) \
+  ROW(zCUIPictureButton) ROW(zCUISlider) ROW(zCUI2DBoard) LATER(zCUIMenu) LATER(zCUIDropDown) \
   LATER(zCUITreeView) LATER(zCUIColorRamp) LATER(zCUIFloatRamp) LATER(zCUIColorCtrl) \
   LATER(zCUIMemStatWindow) LATER(zCUIPerformanceWindow) ROW(zCUISpinner) LATER(zCUIGraph) \
   ROW(zCUICheckBox) LATER(zC2dGraphPanel) ROW(zI2dElementClass) ROW(zC2dElementDesc) \
