@@ -4,6 +4,7 @@
 // their own join with the widgets that declare them.
 
 #include "common/reflection/zReflect.h"
+#include "engine/ui/zUI2DBoard.h"
 #include "engine/ui/zUIInputWidgets.h"
 #include "engine/ui/zUIContainers.h"
 #include "engine/ui/z2dElementClass.h"
@@ -21,7 +22,7 @@
   ROW(zCUIPicture) ROW(zCUISceneWindow) ROW(zCColorZoneWindow) ROW(zCColorPickWindow) \
   ROW(zCUIDesktop) ROW(zCUILabel) ROW(zCUIButton) ROW(zCUISizeableWindow) ROW(zCUISplitterWindow) \
   ROW(zCUIScrollWindow) ROW(zCUIOpenCloseWindow) ROW(zCUIOpenCloseWindowPanel) ROW(zCUIEdit) \
-  ROW(zCUIPictureButton) ROW(zCUISlider) LATER(zCUI2DBoard) ROW(zCUIMenu) ROW(zCUIDropDown) \
+  ROW(zCUIPictureButton) ROW(zCUISlider) ROW(zCUI2DBoard) ROW(zCUIMenu) ROW(zCUIDropDown) \
   LATER(zCUITreeView) LATER(zCUIColorRamp) LATER(zCUIFloatRamp) LATER(zCUIColorCtrl) \
   LATER(zCUIMemStatWindow) LATER(zCUIPerformanceWindow) ROW(zCUISpinner) LATER(zCUIGraph) \
   ROW(zCUICheckBox) LATER(zC2dGraphPanel) ROW(zI2dElementClass) ROW(zC2dElementDesc) \

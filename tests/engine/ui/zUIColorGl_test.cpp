@@ -130,3 +130,20 @@ TEST_F(zUIColorGl, TheNewSwatchShowsTheColourAClickOnThePlaneOrThePaletteChose) 
   m_manager.CloseModal(dialog);
   delete dialog;
 }
+
+TEST_F(zUIColorGl, ANewZoneIsWhiteToItsEdgesAndSetColorShowsInTheNextFrame) {
+  zCColorZoneWindow* zone = zNewColorZoneWindow();
+  EXPECT_EQ(zone->m_cColor, zCColor(1.0f, 1.0f, 1.0f, 1.0f));
+  EXPECT_EQ(zone->m_iMarginLeft | zone->m_iMarginTop | zone->m_iMarginRight | zone->m_iMarginBottom, 0);
+  zCUIWindow::SetParent(zone, m_pDesktop);
+  zone->SetPosition(20, 20);
+  zone->SetSizeRaw(40, 40);
+  EXPECT_EQ(zone->GetInnerSize(), zCInt2(40, 40)) << "no margins";
+  DrawFrame();
+  EXPECT_TRUE(PixelNear(30, 30, {255, 255, 255})) << "white over the checker";
+  zone->SetColor(zCColor(1.0f, 0.0f, 0.0f, 1.0f));
+  EXPECT_TRUE(PixelNear(30, 30, {255, 255, 255})) << "nothing is drawn before the next frame";
+  DrawFrame();
+  EXPECT_TRUE(PixelNear(30, 30, {255, 0, 0}));
+  EXPECT_TRUE(PixelNear(50, 30, {255, 0, 0}));
+}
