@@ -8,6 +8,7 @@
 #include "common/reflection/zSerializer.h"
 #include "engine/render/zRenderModule.h"
 #include "engine/ui/z2dElementClass.h"
+#include "engine/ui/zUIChildCreators.h"
 #include "engine/ui/zUIInputWidgets.h"
 #include "engine/ui/zUILayout.h"
 #include "engine/ui/zUIManager.h"

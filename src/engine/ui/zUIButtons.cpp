@@ -93,17 +93,6 @@ void zCUIButton::Draw(zSUIRenderContext* pContext) {
 // ---------------------------------------------------------------------------------------------------
 // Picture button
 
-zCUIPictureButton* zCreateUIPictureButton(const zCResourceHandle& texture, zCUIWindow* pParent) {
-  zCUIPictureButton* button = zNewUIPictureButton();
-  button->m_hPicture = texture;
-  zCUIWindow::SetParent(button, pParent);
-  if (const auto* t = static_cast<const zCTexture*>(texture.Peek())) {
-    button->m_bAutoWidth = button->m_bAutoHeight = 0;
-    button->SetSize(zInt32(t->GetWidth()), zInt32(t->GetHeight()));
-  }
-  return button;
-}
-
 void zCUIPictureButton::RouteMouse(zInt32 iX, zInt32 iY, const zSUIMouseState* pMouse) {
   zCUIWindow::RouteMouse(iX, iY, pMouse);
   if (m_bHandCursor) {

@@ -65,8 +65,6 @@ class zCUIPictureButton : public zCUIWindow {
 };
 
 zCUIPictureButton* zNewUIPictureButton();
-// A picture button of the texture's size, attached to the parent.
-zCUIPictureButton* zCreateUIPictureButton(const zCResourceHandle& texture, zCUIWindow* pParent);
 
 // A box whose title is the text the user edits: caret, selection, clipboard, an optional clear
 // button and placeholder, and a larger text dialog on a right click. Every change is reported as
