@@ -238,8 +238,26 @@ TEST(zUIMenu, ASubmenuOpensAfterHalfASecondOfHoverOrAtOnceOnAClick) {
     EXPECT_EQ(sub->GetX(), scene.m_pMenu->GetX() + scene.m_pMenu->GetWidth() - 5) << "beside its row";
     EXPECT_EQ(sub->GetY(), scene.m_pMenu->GetY() + 5 + 20);
 
-    // Choosing in the submenu closes the whole chain; only the root is queued.
+    // Back on the parent's other row the submenu ends; the parent stays open and takes the keys.
+    scene.OverRow(scene.m_pMenu, 0);
+    EXPECT_EQ(scene.m_pMenu->m_pOpenSubmenu, nullptr);
+    EXPECT_FALSE(sub->IsVisible() && sub->m_pParent);
+    EXPECT_TRUE(scene.m_pMenu->IsVisible());
+    EXPECT_EQ(scene.m_oScene.m_oManager.GetKeyWindow(), scene.m_pMenu);
+    scene.ClickRow(scene.m_pMenu, 1);
+    ASSERT_EQ(scene.m_pMenu->m_pOpenSubmenu, sub);
+
+    // Choosing in the submenu closes the whole chain, each menu once; only the root is queued.
+    int closed = 0;
+    struct Counter {
+      int* m_pCount;
+      void On(zSUIEvent*) { ++*m_pCount; }
+    } counter{&closed};
+    scene.m_pMenu->GetClosedListener().Bind(&counter, &Counter::On);
+    sub->GetClosedListener().Bind(&counter, &Counter::On);
     scene.ClickRow(sub, 0);
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(scene.m_oScene.m_oManager.GetTopModal(), nullptr);
     EXPECT_EQ(scene.m_oLog.m_aChosen, std::vector<std::string>{"deep"});
     EXPECT_FALSE(scene.m_pMenu->IsVisible());
     EXPECT_FALSE(sub->IsVisible());
