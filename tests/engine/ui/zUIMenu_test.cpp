@@ -282,6 +282,32 @@ TEST(zUIMenu, ASubmenuThatWouldCoverItsParentGoesToItsLeft) {
   scene.m_oScene.Step(0.01f);
 }
 
+TEST(zUIMenu, TheWheelScrollsByRowsWithinTheContentAndNotAtAllWithoutRowHeight) {
+  for (zUInt32 lineHeight : {20u, 0u}) {
+    SCOPED_TRACE(lineHeight);
+    std::vector<std::string> rows;
+    for (int i = 0; i < 20; ++i) rows.push_back("r");
+    zSUIMenuScene scene(rows);
+    // 400 pixels of rows in a menu shrunk to the desktop's 300: 290 inside its margins.
+    ASSERT_EQ(scene.m_pMenu->GetClientHeight(), 290);
+    scene.m_oFont.m_oFont.m_oAttributes.m_uLineHeight = lineHeight;
+    auto wheel = [&](zInt32 turn) {
+      zSUIMouseState state = UILeft('-');
+      state.m_iWheel = turn;
+      scene.m_oScene.Mouse(60, 100, state);
+    };
+    wheel(-1);
+    EXPECT_EQ(scene.m_pMenu->m_iScrollY, lineHeight ? -20 : 0) << "(290 - 400) / -4 / 20 rounds to one row";
+    for (int i = 0; i < 10; ++i) wheel(-1);
+    EXPECT_EQ(scene.m_pMenu->m_iScrollY, lineHeight ? -110 : 0) << "no further than the last row";
+    wheel(1);
+    EXPECT_EQ(scene.m_pMenu->m_iScrollY, lineHeight ? -90 : 0);
+    for (int i = 0; i < 10; ++i) wheel(1);
+    EXPECT_EQ(scene.m_pMenu->m_iScrollY, 0);
+    scene.m_oFont.m_oFont.m_oAttributes.m_uLineHeight = 20;
+  }
+}
+
 TEST(zUIMenu, PathsShareTheirRowsAndSubmenus) {
   zCUIMenu menu;
   zSUIMenuItem* a = menu.AddItemByPath("File/Open"_zl);
