@@ -324,7 +324,7 @@ void zCUITextDialog::OnOk(zSUIEvent* pEvent) {
   zCUIManager* pManager = zCUIManager::Get();
   if (!pManager) return;
   pManager->CloseModal(this);
-  m_pSource->zCUIWindow::SetTitle(m_pInner->m_sTitle);
+  m_pSource->SetTitle(m_pInner->m_sTitle);
   zSUIActionEvent event{m_pSource, 1};
   m_pSource->Notify(&event);
   m_pSource->MakeKeyWindow();

@@ -157,9 +157,11 @@ void zCUIMenu::Select(zInt32 iIndex) {
   m_iSelected = iIndex;
   m_fSelectTime = MenuNow();
   if (m_pOpenSubmenu) {
-    if (zCUIManager* pManager = zCUIManager::Get()) pManager->CloseModal(m_pOpenSubmenu);
+    // The keyboard comes back first: a submenu that lost it to anything else would close the chain.
+    zCUIMenu* pSub = m_pOpenSubmenu;
     m_pOpenSubmenu = nullptr;
     MakeKeyWindow();
+    if (zCUIManager* pManager = zCUIManager::Get()) pManager->CloseModal(pSub);
   }
 }
 
@@ -180,22 +182,29 @@ void zCUIMenu::PopupAt(zCUIWindow* pParent) {
 void zCUIMenu::Close() {
   zCUIManager* pManager = zCUIManager::Get();
   for (zCUIMenu* p = this; p; p = p->m_pParentMenu) {
+    // Hiding hands the keyboard on, which would close this chain once more from inside.
+    p->m_bClosing = 1;
+    if (p->m_pOpenSubmenu) {
+      if (pManager) pManager->CloseModal(p->m_pOpenSubmenu);
+      p->m_pOpenSubmenu = nullptr;
+    }
     if (p->m_pParentMenu && pManager) pManager->CloseModal(p);
     p->HideNow();
     zSUIEvent event;
     event.m_pWindow = p;
     p->m_oClosed.Call(&event);
     p->Select(-1);
-    if (p->m_pOpenSubmenu && pManager) {
-      pManager->CloseModal(p->m_pOpenSubmenu);
-      p->m_pOpenSubmenu = nullptr;
-    }
+    // A submenu belongs to its row and is only ended.
     if (p->m_bDeleteOnClose && !p->m_bQueued && !p->m_pParentMenu && pManager) {
-      // A submenu belongs to its row and is only ended.
       p->m_bQueued = 1;
-      if (pManager->GetTopModal() == p) pManager->CloseModal(p);
+      for (zUInt i = 0; i < pManager->m_apModals.GetCount(); ++i) {
+        if (pManager->m_apModals[i] != p) continue;
+        pManager->CloseModal(p);
+        break;
+      }
       pManager->QueueDelete(p);
     }
+    p->m_bClosing = 0;
   }
 }
 
@@ -249,8 +258,6 @@ void zCUIMenu::HandleKey(zSUIKeyEvent* pEvent) {
 
 void zCUIMenu::Activate(zSUIMenuItem* pItem) {
   const zInt32 offset = GetItemOffset(m_iSelected);
-  const zCInt2 screen = GetScreenPosition();
-  (void)screen;
   FlashArea(zCInt2(0, offset < 0 ? 0 : offset), zCInt2(GetClientWidth(), GetRowHeight()), nullptr);
   if (pItem->m_uUserData || pItem->m_pfnCallback) {
     zSUIMenuEvent event{this, 1, pItem};
@@ -340,6 +347,7 @@ void zCUIMenu::RouteMouse(zInt32 iX, zInt32 iY, const zSUIMouseState* pMouse) {
 
 void zCUIMenu::OnKeyboardLost(zCUIWindow* pNewKey) {
   zCUIWindow::OnKeyboardLost(pNewKey);
+  if (m_bClosing) return;
   if (m_pParentMenu) {
     if (pNewKey != m_pParentMenu) {
       HideNow();

@@ -116,6 +116,7 @@ class zCUIMenu : public zCUIWindow {
   zCUIMenu* m_pOpenSubmenu = nullptr;
   zCString m_sFilter;
   zUInt8 m_bPressed = 0;
+  zUInt8 m_bClosing = 0;
   // Each menu holds the arrow itself: a process-wide handle would outlive the texture manager.
   zCResourceHandle m_hSubmenuArrow;
 

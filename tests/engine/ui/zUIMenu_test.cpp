@@ -238,8 +238,26 @@ TEST(zUIMenu, ASubmenuOpensAfterHalfASecondOfHoverOrAtOnceOnAClick) {
     EXPECT_EQ(sub->GetX(), scene.m_pMenu->GetX() + scene.m_pMenu->GetWidth() - 5) << "beside its row";
     EXPECT_EQ(sub->GetY(), scene.m_pMenu->GetY() + 5 + 20);
 
-    // Choosing in the submenu closes the whole chain; only the root is queued.
+    // Back on the parent's other row the submenu ends; the parent stays open and takes the keys.
+    scene.OverRow(scene.m_pMenu, 0);
+    EXPECT_EQ(scene.m_pMenu->m_pOpenSubmenu, nullptr);
+    EXPECT_FALSE(sub->IsVisible() && sub->m_pParent);
+    EXPECT_TRUE(scene.m_pMenu->IsVisible());
+    EXPECT_EQ(scene.m_oScene.m_oManager.GetKeyWindow(), scene.m_pMenu);
+    scene.ClickRow(scene.m_pMenu, 1);
+    ASSERT_EQ(scene.m_pMenu->m_pOpenSubmenu, sub);
+
+    // Choosing in the submenu closes the whole chain, each menu once; only the root is queued.
+    int closed = 0;
+    struct Counter {
+      int* m_pCount;
+      void On(zSUIEvent*) { ++*m_pCount; }
+    } counter{&closed};
+    scene.m_pMenu->GetClosedListener().Bind(&counter, &Counter::On);
+    sub->GetClosedListener().Bind(&counter, &Counter::On);
     scene.ClickRow(sub, 0);
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(scene.m_oScene.m_oManager.GetTopModal(), nullptr);
     EXPECT_EQ(scene.m_oLog.m_aChosen, std::vector<std::string>{"deep"});
     EXPECT_FALSE(scene.m_pMenu->IsVisible());
     EXPECT_FALSE(sub->IsVisible());
@@ -262,6 +280,32 @@ TEST(zUIMenu, ASubmenuThatWouldCoverItsParentGoesToItsLeft) {
   EXPECT_EQ(sub->GetX() + sub->GetWidth(), scene.m_pMenu->GetX() + 10);
   scene.m_pMenu->Close();
   scene.m_oScene.Step(0.01f);
+}
+
+TEST(zUIMenu, TheWheelScrollsByRowsWithinTheContentAndNotAtAllWithoutRowHeight) {
+  for (zUInt32 lineHeight : {20u, 0u}) {
+    SCOPED_TRACE(lineHeight);
+    std::vector<std::string> rows;
+    for (int i = 0; i < 20; ++i) rows.push_back("r");
+    zSUIMenuScene scene(rows);
+    // 400 pixels of rows in a menu shrunk to the desktop's 300: 290 inside its margins.
+    ASSERT_EQ(scene.m_pMenu->GetClientHeight(), 290);
+    scene.m_oFont.m_oFont.m_oAttributes.m_uLineHeight = lineHeight;
+    auto wheel = [&](zInt32 turn) {
+      zSUIMouseState state = UILeft('-');
+      state.m_iWheel = turn;
+      scene.m_oScene.Mouse(60, 100, state);
+    };
+    wheel(-1);
+    EXPECT_EQ(scene.m_pMenu->m_iScrollY, lineHeight ? -20 : 0) << "(290 - 400) / -4 / 20 rounds to one row";
+    for (int i = 0; i < 10; ++i) wheel(-1);
+    EXPECT_EQ(scene.m_pMenu->m_iScrollY, lineHeight ? -110 : 0) << "no further than the last row";
+    wheel(1);
+    EXPECT_EQ(scene.m_pMenu->m_iScrollY, lineHeight ? -90 : 0);
+    for (int i = 0; i < 10; ++i) wheel(1);
+    EXPECT_EQ(scene.m_pMenu->m_iScrollY, 0);
+    scene.m_oFont.m_oFont.m_oAttributes.m_uLineHeight = 20;
+  }
 }
 
 TEST(zUIMenu, PathsShareTheirRowsAndSubmenus) {
