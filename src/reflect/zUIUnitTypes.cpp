@@ -10,9 +10,11 @@
 #include "engine/ui/z2dElementClass.h"
 #include "engine/ui/zUIColorPick.h"
 #include "engine/ui/zUIColorZone.h"
+#include "engine/ui/zUIGraphPanel.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIMenu.h"
 #include "engine/ui/zUISceneWindow.h"
+#include "engine/ui/zUITreeView.h"
 #include "engine/ui/zUIOpenCloseWindow.h"
 #include "engine/ui/zUIWidgets.h"
 #include "reflect/zProgramTypes.h"
@@ -23,9 +25,9 @@
   ROW(zCUIDesktop) ROW(zCUILabel) ROW(zCUIButton) ROW(zCUISizeableWindow) ROW(zCUISplitterWindow) \
   ROW(zCUIScrollWindow) ROW(zCUIOpenCloseWindow) ROW(zCUIOpenCloseWindowPanel) ROW(zCUIEdit) \
   ROW(zCUIPictureButton) ROW(zCUISlider) ROW(zCUI2DBoard) ROW(zCUIMenu) ROW(zCUIDropDown) \
-  LATER(zCUITreeView) LATER(zCUIColorRamp) LATER(zCUIFloatRamp) LATER(zCUIColorCtrl) \
-  LATER(zCUIMemStatWindow) LATER(zCUIPerformanceWindow) ROW(zCUISpinner) LATER(zCUIGraph) \
-  ROW(zCUICheckBox) LATER(zC2dGraphPanel) ROW(zI2dElementClass) ROW(zC2dElementDesc) \
+  ROW(zCUITreeView) LATER(zCUIColorRamp) LATER(zCUIFloatRamp) LATER(zCUIColorCtrl) \
+  LATER(zCUIMemStatWindow) LATER(zCUIPerformanceWindow) ROW(zCUISpinner) ROW(zCUIGraph) \
+  ROW(zCUICheckBox) ROW(zC2dGraphPanel) ROW(zI2dElementClass) ROW(zC2dElementDesc) \
   ROW(zC2dCheckboxClass) ROW(zC2dSliderClass) ROW(zC2dMultiChoiceClass) ROW(zC2dButtonDesc) \
   ROW(zC2dPictureDesc) ROW(zC2dLabelDesc) LATER(zIUiCommand)
 // clang-format on
