@@ -38,7 +38,7 @@ const char* zHelpOf(const zCMetaItem& item) {
   return help ? help->m_sText.GetText() : nullptr;
 }
 
-constexpr zUInt32 kAddLabel = 0x2a19701, kSetFont = 0x2a1956d, kSetTitle = 0x2a1956f, kSetPosition = 0x2a19571,
+constexpr zUInt32 kAddPicture = 0x2a13de4, kAddLabel = 0x2a19701, kSetFont = 0x2a1956d, kSetTitle = 0x2a1956f, kSetPosition = 0x2a19571,
                   kSetSize = 0x2a19572, kGetWidth = 0x2a24d53, kGetHeight = 0x2a24d54, kDelete = 0x2a24da6,
                   kSetTextColor = 0x2a195dd;
 
@@ -60,6 +60,8 @@ TEST(zUIScriptFunctions, EachFunctionCarriesItsIdNamesTextsAndRanges) {
     std::vector<Param> params;
     zCMetaType* result;
   } cases[] = {
+      {kAddPicture, "Sc_AddPicture", "Add a picture",
+       {{"TexturePath", "A texture resource path like 'ui/pic.png'", nullptr, nullptr}}, zTMetaTypeOf<zCTypedPtr>()},
       {kAddLabel, "Sc_AddLabel", "Add a label", {{"Text", nullptr, nullptr, nullptr}}, zTMetaTypeOf<zCTypedPtr>()},
       {kSetFont, "Sc_SetFont", "Set window font", {{"FontPath", "A font resource path like 'ui/Arial.fnt'", nullptr, nullptr}},
        nullptr},
@@ -191,6 +193,26 @@ TEST(zUIScriptFunctions, OnlyLabelsAddedRightOnADesktopAreListedAsScriptWindows)
   const zCTypedPtr onDesktop = *static_cast<const zCTypedPtr*>(result.GetInstance());
   ASSERT_EQ(scene.m_oManager.m_apScriptWindows.GetCount(), 1u);
   EXPECT_EQ(scene.m_oManager.m_apScriptWindows[0], onDesktop.m_pInstance);
+}
+
+// A path that names nothing still gives a picture, without a texture.
+TEST(zUIScriptFunctions, APictureIsAddedUnderTheTargetAndListedOnlyRightOnADesktop) {
+  zSUIScriptScene scene;
+  const struct {
+    zCUIWindow* m_pTarget;
+    zSz m_pszPath;
+    zUInt m_uListed;
+  } cases[] = {{scene.m_pPanel, "ui/nothing-here.png", 0}, {scene.m_pDesktop, "", 1}, {scene.m_pDesktop, nullptr, 2}};
+  for (const auto& c : cases) {
+    zCValueHolder result;
+    ASSERT_TRUE(zCallWindowScript(c.m_pTarget, kAddPicture, &result, c.m_pszPath));
+    const zCTypedPtr added = *static_cast<const zCTypedPtr*>(result.GetInstance());
+    EXPECT_EQ(added.m_pMetaClass, zCUIPicture::GetStaticMetaClass());
+    auto* picture = static_cast<zCUIPicture*>(added.m_pInstance);
+    EXPECT_EQ(picture->m_pParent, c.m_pTarget);
+    EXPECT_TRUE(picture->m_hTexture.IsEmpty());
+    EXPECT_EQ(scene.m_oManager.m_apScriptWindows.GetCount(), c.m_uListed);
+  }
 }
 
 TEST(zUIScriptFunctions, DeleteQueuesTheWindowForTheNextFrame) {
