@@ -92,14 +92,3 @@ zCUIPictureButton* zCreateUIPictureButton(const zCResourceHandle& texture, zCUIW
 zCUIPictureButton* zCreateUIPictureButtonFromPath(const zCResourceRef& path, zCUIWindow* pParent) {
   return zCreateUIPictureButton(zUITextureAt(path), pParent);
 }
-
-zCUIPicture* zCreateUIPicture(const zCResourceHandle& texture, zCUIWindow* pParent) {
-  zCUIPicture* pPicture = zNewUIPicture();
-  pPicture->SetTexture(texture);
-  FitUIPictureToTexture(pPicture, texture);
-  return AttachUIChild(pPicture, pParent, zEmptyViewA);
-}
-
-zCUIPicture* zCreateUIPictureFromPath(const zCResourceRef& path, zCUIWindow* pParent) {
-  return zCreateUIPicture(zUITextureAt(path), pParent);
-}
