@@ -54,6 +54,8 @@ zCUISlider* zCreateUISlider(zCUIWindow* pParent, zFloat fMinimum, zFloat fMaximu
   zCUISlider* pSlider = zNewUISlider();
   pSlider->SetValue(fMinimum);
   pSlider->SetMaximum(fMaximum);
+  // The minimum size is known once the content has been measured.
+  pSlider->UpdateContentSize();
   const zCInt2 size = pSlider->GetMinimumSize();
   pSlider->SetSize(size.m_iX, size.m_iY);
   return AttachUIChild(pSlider, pParent, zEmptyViewA);

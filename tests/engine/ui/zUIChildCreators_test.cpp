@@ -32,8 +32,14 @@ TEST(zUIChildCreators, EachKindIsAttachedLastWithItsTitleAndDefaults) {
        zCUILabel::GetStaticMetaClass(), "", [](zCUIWindow* w) { EXPECT_EQ(static_cast<zCUILabel*>(w)->m_bDrawFrame, 0); }},
       {"button", [](zCUIWindow* p) { return zCreateUIButton(p, "Go"_zl); }, zCUIButton::GetStaticMetaClass(), "Go", nullptr},
       {"edit", [](zCUIWindow* p) { return zCreateUIEdit(p, "name"_zl); }, zCUIEdit::GetStaticMetaClass(), "name", nullptr},
+      // The check box shows its title in its caption.
       {"check box", [](zCUIWindow* p) { return zCreateUICheckBox(p, "Sound"_zl); }, zCUICheckBox::GetStaticMetaClass(),
-       "Sound", [](zCUIWindow* w) { EXPECT_EQ(static_cast<zCUICheckBox*>(w)->GetValue(), 0); }},
+       "", [](zCUIWindow* w) {
+         auto* box = static_cast<zCUICheckBox*>(w);
+         EXPECT_EQ(box->GetValue(), 0);
+         ASSERT_NE(box->m_pCaption, nullptr);
+         EXPECT_STREQ(box->m_pCaption->m_sTitle.GetText(), "Sound");
+       }},
       {"spinner", [](zCUIWindow* p) { return zCreateUISpinner(p); }, zCUISpinner::GetStaticMetaClass(), "", nullptr},
       {"slider", [](zCUIWindow* p) { return zCreateUISlider(p, 2.0f, 8.0f); }, zCUISlider::GetStaticMetaClass(), "",
        [](zCUIWindow* w) {
