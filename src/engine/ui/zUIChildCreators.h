@@ -3,6 +3,7 @@
 // arguments given, and a title when the text is not empty. Each answers the new widget.
 
 #include "engine/ui/zUIInputWidgets.h"
+#include "engine/ui/zUIOpenCloseWindow.h"
 #include "engine/ui/zUIWidgets.h"
 
 class zIUILayout;
@@ -11,6 +12,8 @@ zCUIWindow* zCreateUIWindow(zCUIWindow* pParent);
 zCUILabel* zCreateUILabel(zCUIWindow* pParent, const zCStringView& text, bool bFramed);
 zCUIButton* zCreateUIButton(zCUIWindow* pParent, const zCStringView& text);
 zCUIEdit* zCreateUIEdit(zCUIWindow* pParent, const zCStringView& text);
+// The text comes first here, as the other open-close functions take it.
+zCUIOpenCloseWindow* zCreateUIOpenCloseWindow(const zCStringView& text, zCUIWindow* pParent);
 // Unticked.
 zCUICheckBox* zCreateUICheckBox(zCUIWindow* pParent, const zCStringView& text);
 zCUISpinner* zCreateUISpinner(zCUIWindow* pParent);

@@ -32,6 +32,8 @@ TEST(zUIChildCreators, EachKindIsAttachedLastWithItsTitleAndDefaults) {
        zCUILabel::GetStaticMetaClass(), "", [](zCUIWindow* w) { EXPECT_EQ(static_cast<zCUILabel*>(w)->m_bDrawFrame, 0); }},
       {"button", [](zCUIWindow* p) { return zCreateUIButton(p, "Go"_zl); }, zCUIButton::GetStaticMetaClass(), "Go", nullptr},
       {"edit", [](zCUIWindow* p) { return zCreateUIEdit(p, "name"_zl); }, zCUIEdit::GetStaticMetaClass(), "name", nullptr},
+      {"open-close window", [](zCUIWindow* p) { return zCreateUIOpenCloseWindow("Engines"_zl, p); },
+       zCUIOpenCloseWindow::GetStaticMetaClass(), "Engines", nullptr},
       {"check box", [](zCUIWindow* p) { return zCreateUICheckBox(p, "Sound"_zl); }, zCUICheckBox::GetStaticMetaClass(),
        "Sound", [](zCUIWindow* w) { EXPECT_EQ(static_cast<zCUICheckBox*>(w)->GetValue(), 0); }},
       {"spinner", [](zCUIWindow* p) { return zCreateUISpinner(p); }, zCUISpinner::GetStaticMetaClass(), "", nullptr},
