@@ -41,6 +41,10 @@ zCUIButton* zCreateUIButton(zCUIWindow* pParent, const zCStringView& text) {
 
 zCUIEdit* zCreateUIEdit(zCUIWindow* pParent, const zCStringView& text) { return AttachUIChild(zNewUIEdit(), pParent, text); }
 
+zCUIOpenCloseWindow* zCreateUIOpenCloseWindow(const zCStringView& text, zCUIWindow* pParent) {
+  return AttachUIChild(zNewUIOpenCloseWindow(), pParent, text);
+}
+
 zCUICheckBox* zCreateUICheckBox(zCUIWindow* pParent, const zCStringView& text) {
   zCUICheckBox* pBox = zNewUICheckBox();
   pBox->SetValue(0);

@@ -3,6 +3,7 @@
 // arguments given, and a title when the text is not empty. Each answers the new widget.
 
 #include "engine/ui/zUIInputWidgets.h"
+#include "engine/ui/zUIOpenCloseWindow.h"
 #include "engine/ui/zUIWidgets.h"
 
 class zIUILayout;
@@ -11,6 +12,8 @@ zCUIWindow* zCreateUIWindow(zCUIWindow* pParent);
 zCUILabel* zCreateUILabel(zCUIWindow* pParent, const zCStringView& text, bool bFramed);
 zCUIButton* zCreateUIButton(zCUIWindow* pParent, const zCStringView& text);
 zCUIEdit* zCreateUIEdit(zCUIWindow* pParent, const zCStringView& text);
+// The text comes first here, as the other open-close functions take it.
+zCUIOpenCloseWindow* zCreateUIOpenCloseWindow(const zCStringView& text, zCUIWindow* pParent);
 // Unticked.
 zCUICheckBox* zCreateUICheckBox(zCUIWindow* pParent, const zCStringView& text);
 zCUISpinner* zCreateUISpinner(zCUIWindow* pParent);
@@ -19,11 +22,6 @@ zCUISlider* zCreateUISlider(zCUIWindow* pParent, zFloat fMinimum, zFloat fMaximu
 zCUILayoutWindow* zCreateUILayoutWindow(zCUIWindow* pParent, zIUILayout* pLayout);
 // A layout window that stacks its children horizontally.
 zCUILayoutWindow* zCreateUIRow(zCUIWindow* pParent);
-
-// The picture holds the texture; one already loaded gives it its size and minimum size.
-zCUIPicture* zCreateUIPicture(const zCResourceHandle& texture, zCUIWindow* pParent);
-// The texture at the path; an empty handle when the path names nothing.
-zCUIPicture* zCreateUIPictureFromPath(const zCResourceRef& path, zCUIWindow* pParent);
 // The text read as a resource path first.
 zCUIPicture* zCreateUIPictureFromText(zCUIWindow* pParent, const zCStringView& text);
 
@@ -37,8 +35,3 @@ zCUIPictureButton* zCreateUIPictureButtonFromPath(const zCResourceRef& path, zCU
 // handle.
 zCResourceHandle zUITextureFromText(const zCStringView& text);
 zCResourceHandle zUITextureAt(const zCResourceRef& path);
-
-// The picture holds the texture; one already loaded gives it its size and minimum size.
-zCUIPicture* zCreateUIPicture(const zCResourceHandle& texture, zCUIWindow* pParent);
-// The texture at the path; an empty handle when the path names nothing.
-zCUIPicture* zCreateUIPictureFromPath(const zCResourceRef& path, zCUIWindow* pParent);

@@ -32,6 +32,8 @@ TEST(zUIChildCreators, EachKindIsAttachedLastWithItsTitleAndDefaults) {
        zCUILabel::GetStaticMetaClass(), "", [](zCUIWindow* w) { EXPECT_EQ(static_cast<zCUILabel*>(w)->m_bDrawFrame, 0); }},
       {"button", [](zCUIWindow* p) { return zCreateUIButton(p, "Go"_zl); }, zCUIButton::GetStaticMetaClass(), "Go", nullptr},
       {"edit", [](zCUIWindow* p) { return zCreateUIEdit(p, "name"_zl); }, zCUIEdit::GetStaticMetaClass(), "name", nullptr},
+      {"open-close window", [](zCUIWindow* p) { return zCreateUIOpenCloseWindow("Engines"_zl, p); },
+       zCUIOpenCloseWindow::GetStaticMetaClass(), "Engines", nullptr},
       // The check box shows its title in its caption.
       {"check box", [](zCUIWindow* p) { return zCreateUICheckBox(p, "Sound"_zl); }, zCUICheckBox::GetStaticMetaClass(),
        "", [](zCUIWindow* w) {
