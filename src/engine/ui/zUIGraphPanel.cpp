@@ -2,6 +2,8 @@
 
 #include "engine/input/zInputModule.h"
 #include "engine/render/z2dRenderModule.h"
+#include "engine/render/zFont.h"
+#include "engine/render/zRenderModule.h"
 #include "engine/ui/zUICurve.h"
 #include "engine/ui/zUILayout.h"
 #include "engine/ui/zUIUnit.h"
@@ -44,6 +46,16 @@ const zCColor kGraphPanelWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 const zCResourceHandle* zGraphPanelPicture(zEUIPicture ePicture) {
   return zGetUIPicture(ePicture) ? &zGetUIPictureRef(ePicture).m_hResource : nullptr;
+}
+
+// Texts without a font of their own are drawn in the render module's default font; they are
+// measured in it too.
+zCVec2 zGraphPanelTextSize(const zCStringView& text) {
+  zIRenderModule* pModule = zGetRenderModule();
+  const zCFont* pFont = pModule ? static_cast<const zCFont*>(pModule->m_hDefaultFont.Peek()) : nullptr;
+  zCVec2 size;
+  if (pFont) zCFont::GetTextSize(text, *pFont, size, 1.0f, -1);
+  return size;
 }
 
 }  // namespace
@@ -157,11 +169,9 @@ void zC2dGraphPanel::RouteMouseEvent(zSUIEvent* pEvent) {
   if (mouse.m_aButtons[0].m_bPressed) m_pSelectedNode = nullptr, m_pSelectedPlug = nullptr;
   m_bLeftHeld = mouse.m_aButtons[0].m_bDown;
 
-  bool bPanning = false;
   if (!zGraphPanelKeyDown(zKEY_ALT)) {
     if (mouse.m_aButtons[2].m_bDown) {
       m_v2Pan = m_v2Pan + delta;
-      bPanning = true;
       m_pGraph->UpdateBounds();
     }
     if (mouse.m_iWheel != 0) {
@@ -191,7 +201,6 @@ void zC2dGraphPanel::RouteMouseEvent(zSUIEvent* pEvent) {
     if (m_pSelectedPlug != pWasPlug) m_pListener->OnSelectedPlugChanged(m_pSelectedPlug);
   }
   // While panning the content moves with the mouse: the next step is measured from here.
-  (void)bPanning;
   m_v2LastMouse = at;
 }
 
@@ -200,10 +209,9 @@ void zC2dGraphPanel::RouteMouseEvent(zSUIEvent* pEvent) {
 
 void zC2dGraphPanel::DrawEvent(zSUIDrawEvent* pEvent) { DrawGraph(pEvent->m_pContext); }
 
-void zC2dGraphPanel::DrawLink(const zS2dDrawContext& draw, const zI2dGraphPlug& from, const zCVec2& fromPoint,
+void zC2dGraphPanel::DrawLink(const zS2dDrawContext& draw, const zCVec2& fromPoint,
                               const zCVec2& fromTangent, const zCVec2& toPoint, const zCVec2& toTangent,
                               zFloat fWidth, const zCColor& colour, bool bShadow) {
-  (void)from;
   zI2dRenderModule* pModule = draw.m_pModule;
   if (!pModule) return;
   zSCurveCoeffs coeffs;
@@ -226,7 +234,7 @@ void zC2dGraphPanel::DrawConnection(const zS2dDrawContext& draw, const zC2dGraph
   const zI2dGraphPlug& a = *c.m_pPlugFrom;
   const zI2dGraphPlug& b = *c.m_pPlugTo;
   const zCVec2 pa = a.GetPosition(), pb = b.GetPosition();
-  DrawLink(draw, a, a.GetCurvePoint(pb.m_fX, pb.m_fY), a.GetTangent(), b.GetCurvePoint(pa.m_fX, pa.m_fY),
+  DrawLink(draw, a.GetCurvePoint(pb.m_fX, pb.m_fY), a.GetTangent(), b.GetCurvePoint(pa.m_fX, pa.m_fY),
            b.GetTangent(), fWidth, pColour ? *pColour : a.GetColor(), bShadow);
 }
 
@@ -234,12 +242,15 @@ void zC2dGraphPanel::DrawNode(const zS2dDrawContext& draw, const zI2dGraphNode& 
   zI2dRenderModule* pModule = draw.m_pModule;
   const zCVec2& at = node.m_v2Position;
   const zCVec2& size = node.m_v2Size;
-  if (const zCResourceHandle* pFrame = zGraphPanelPicture(zEUIPicture::NodeSplitBg)) {
+  // The graph's own box shows the grid instead of a frame.
+  const zCResourceHandle* pFrame = &node == m_pGraph ? nullptr : zGraphPanelPicture(zEUIPicture::NodeSplitBg);
+  if (pFrame) {
     const zCVec2 texels[4] = {{0, 0}, {9, 17}, {21, 21}, {32, 32}};
     pModule->DrawFrame(zResolve2dTexture(*pFrame), texels, draw.ToScreen(at), draw.ToScreen(at + size),
                        kGraphPanelWhite);
   }
-  zDraw2dTextF(draw, nullptr, node.m_sName, at, zCVec2(size.m_fX, 16.0f), kGraphPanelBlack, 1.0f, 1, 1, false);
+  const zCVec2 title = zGraphPanelTextSize(node.m_sName);
+  zDraw2dTextF(draw, nullptr, node.m_sName, at, zCVec2(size.m_fX, title.m_fY), kGraphPanelBlack, 1.0f, 1, 1, false);
   const zCResourceHandle* pMarker = zGraphPanelPicture(zEUIPicture::NodePlugBg);
   for (const zCTArray<zI2dGraphPlug*>& plugs : node.m_vpPlugs) {
     for (zUInt32 i = 0; i < plugs.GetCount(); ++i) {
@@ -247,9 +258,9 @@ void zC2dGraphPanel::DrawNode(const zS2dDrawContext& draw, const zI2dGraphNode& 
       const zCVec2 p = plug.GetPosition(), s = plug.GetSize();
       const zCVec2 corner(p.m_fX - s.m_fX * 0.5f, p.m_fY - s.m_fY * 0.5f);
       if (pMarker) zDraw2dTextureAt(draw, plug.GetColor(), corner, s, *pMarker);
-      const zFloat nameX = plug.m_eSide == 1 ? p.m_fX - s.m_fX - 8.0f * zFloat(plug.m_sName.GetLength())
-                                             : p.m_fX + s.m_fX;
-      zDraw2dTextAtF(draw, nullptr, plug.m_sName, zCVec2(nameX, p.m_fY - s.m_fY), kGraphPanelBlack, 1.0f);
+      const zCVec2 name = zGraphPanelTextSize(plug.m_sName);
+      const zFloat nameX = plug.m_eSide == 1 ? p.m_fX - s.m_fX - name.m_fX : p.m_fX + s.m_fX;
+      zDraw2dTextAtF(draw, nullptr, plug.m_sName, zCVec2(nameX, p.m_fY - name.m_fY * 0.5f), kGraphPanelBlack, 1.0f);
     }
   }
 }
@@ -286,7 +297,7 @@ void zC2dGraphPanel::DrawGraph(zSUIRenderContext* pContext) {
     zDraw2dRectF(draw, zCVec2(p.m_fX - s.m_fX * 0.5f, p.m_fY - s.m_fY * 0.5f), s, 1.0f, kGraphPanelGreen);
     if (m_bLeftHeld) {
       const zCVec2 m = ToGraph(m_v2LastMouse);
-      DrawLink(draw, plug, plug.GetCurvePoint(m.m_fX, m.m_fY), plug.GetTangent(), m, zCVec2(),
+      DrawLink(draw, plug.GetCurvePoint(m.m_fX, m.m_fY), plug.GetTangent(), m, zCVec2(),
                m_bLinkAllowed ? 5.0f : 2.0f, plug.GetColor(), false);
       if (m_bLinkAllowed && m_pHoveredPlug && m_pHoveredPlug != m_pSelectedPlug) {
         for (zUInt32 i = 0; i < graph.m_aConnectors.GetCount(); ++i) {

@@ -66,7 +66,7 @@ class zC2dGraphPanel : public zCUILayoutWindow {
   void AddLink(zC2dGraphConnector* pReplaced);
   void EditPlugValue(const zCVec2& delta);
   void DrawNode(const zS2dDrawContext& draw, const zI2dGraphNode& node);
-  void DrawLink(const zS2dDrawContext& draw, const zI2dGraphPlug& from, const zCVec2& fromPoint,
+  void DrawLink(const zS2dDrawContext& draw, const zCVec2& fromPoint,
                 const zCVec2& fromTangent, const zCVec2& toPoint, const zCVec2& toTangent, zFloat fWidth,
                 const zCColor& colour, bool bShadow);
   void DrawConnection(const zS2dDrawContext& draw, const zC2dGraphConnector& c, zFloat fWidth, const zCColor* pColour,
