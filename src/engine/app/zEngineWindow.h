@@ -67,6 +67,8 @@ class zIUIDesktop {
   virtual void RemoveDesktop(void* pDesktop) { (void)pDesktop; }
   virtual void SetDesktopSize(void* pDesktop, zInt32 iWidth, zInt32 iHeight) { (void)pDesktop, (void)iWidth, (void)iHeight; }
   virtual void RenderDesktop(void* pDesktop, void* pTarget) { (void)pDesktop, (void)pTarget; }
+  // The class of the desktops CreateDesktop makes, for scripts that are handed one.
+  virtual zCMetaClass* GetDesktopClass() const { return nullptr; }
 };
 
 // The UI toolkit installs the maker of its desktop; without one the engine runs without a desktop.

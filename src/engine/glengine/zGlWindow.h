@@ -56,6 +56,9 @@ class zCGlWindow : public zIEngineWindow {
   bool HasFocus() const override;
   zCGfxView* GetGfxView() const { return m_pView; }
   void* GetUiRootWindow() const override { return m_pRootUi; }
+  zCMetaClass* GetUiRootWindowClass() const override {
+    return m_pRootUi && m_pUIManager ? m_pUIManager->GetDesktopClass() : nullptr;
+  }
   // Gives the root UI window back to the UI window manager and drops the view.
   void ReleaseResources();
   void ReleaseUiRootAndRenderTarget() override { ReleaseResources(); }

@@ -376,3 +376,5 @@ zIUIDesktop* zMakeUIManager(zIEngine& engine) {
   (void)engine;
   return new zCUIManager();
 }
+
+zCMetaClass* zCUIManager::GetDesktopClass() const { return zCUIDesktop::GetStaticMetaClass(); }

@@ -92,6 +92,7 @@ class zCUIManager : public zIUIDesktop {
   bool IsModalOpen() const override { return GetTopModal() != nullptr; }
   // A new desktop recorded with the engine window, appended to the desktops.
   void* CreateDesktop(zIEngineWindow* pWindow) override;
+  zCMetaClass* GetDesktopClass() const override;
   void RemoveDesktop(void* pDesktop) override { RemoveDesktop(static_cast<zCUIDesktop*>(pDesktop)); }
   void SetDesktopSize(void* pDesktop, zInt32 iWidth, zInt32 iHeight) override;
   void RenderDesktop(void* pDesktop, void* pTarget) override;

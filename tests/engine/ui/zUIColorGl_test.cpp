@@ -147,3 +147,13 @@ TEST_F(zUIColorGl, ANewZoneIsWhiteToItsEdgesAndSetColorShowsInTheNextFrame) {
   EXPECT_TRUE(PixelNear(30, 30, {255, 0, 0}));
   EXPECT_TRUE(PixelNear(50, 30, {255, 0, 0}));
 }
+
+// Scripts that are handed the desktop learn its class from the engine window.
+TEST_F(zUIColorGl, TheWindowsRootWindowIsADesktopOnlyWhileItHasOne) {
+  zCGlWindow* window = m_engine.GetMainGlWindow();
+  EXPECT_EQ(window->GetUiRootWindow(), m_pDesktop);
+  EXPECT_EQ(window->GetUiRootWindowClass(), zCUIDesktop::GetStaticMetaClass());
+  const zCGlWindow unopened;
+  EXPECT_EQ(unopened.GetUiRootWindow(), nullptr);
+  EXPECT_EQ(unopened.GetUiRootWindowClass(), nullptr);
+}
