@@ -14,6 +14,7 @@
 #include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
 #include "zTestGlWindow.h"
+#include "engine/render/zTestLitCases.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
 
@@ -603,45 +604,7 @@ TEST_F(zCgModule, TheSelectedLightsReachTheLitCgShaderAsTheirKindsLightThePlane)
   zSRenderItem item;
   item.m_pMeshBuffer = &buffer;
 
-  zSRenderLight omni;
-  omni.m_uKind = zRENDER_LIGHT_OMNI;
-  omni.m_v3Position = zCVec3(0.0f, 0.0f, 1.0f);
-  omni.m_fRangeMin = 0.0f;
-  omni.m_fRangeMax = 3.0f;
-  omni.m_fDiffuseIntensity = 1.0f;
-  zSRenderLight red = omni;
-  red.m_cColor = zCColor(1.0f, 0.0f, 0.0f, 1.0f);
-  zSRenderLight spot = omni;
-  spot.m_uKind = zRENDER_LIGHT_SPOT;
-  spot.m_v3Direction = zCVec3(0.0f, 0.0f, -1.0f);
-  spot.m_fAngleMax = 0.3f;
-  zSRenderLight sun;
-  sun.m_uKind = zRENDER_LIGHT_DIRECTIONAL;
-  sun.m_v3Position = zCVec3(0.0f, 0.0f, 100.0f);  // far beyond its range: a directional light has none
-  sun.m_v3Direction = zCVec3(0.0f, 0.0f, -1.0f);
-  sun.m_fRangeMax = 1.0f;
-  sun.m_fDiffuseIntensity = 0.5f;
-  zSRenderLight ambient = omni;
-  ambient.m_fDiffuseIntensity = 0.0f;
-  ambient.m_fAmbientIntensity = 0.25f;
-  ambient.m_v3Position = zCVec3(0.0f, 0.0f, -1.0f);  // behind the plane: the ambient share still reaches it
-
-  // The corner pixel's centre is 1.71 from the omni light, which keeps 0.43 of its reach there and
-  // meets the plane at a cosine of 0.58.
-  struct Case {
-    const char* what;
-    std::vector<zSRenderLight> lights;
-    int centre[3];
-    int corner[3];
-  } cases[] = {
-      {"no light", {}, {0, 0, 0}, {0, 0, 0}},
-      {"white omni light above the centre", {omni}, {170, 170, 170}, {64, 64, 64}},
-      {"spot light: its cone misses the corner", {spot}, {170, 170, 170}, {0, 0, 0}},
-      {"directional light at half intensity", {sun}, {128, 128, 128}, {128, 128, 128}},
-      {"a red omni light and the sun add, each in its own column", {red, sun}, {255, 128, 128}, {192, 128, 128}},
-      {"ambient share", {ambient}, {42, 42, 42}, {27, 27, 27}},
-  };
-  for (const Case& c : cases) {
+  for (const zSTestLitCase& c : zTestLitCases()) {
     zSSelectedLights selected;
     for (const zSRenderLight& light : c.lights) selected.m_aLights[selected.m_uCount++] = light;
     glClear(GL_COLOR_BUFFER_BIT);
