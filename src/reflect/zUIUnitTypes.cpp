@@ -8,6 +8,7 @@
 #include "engine/ui/zUIContainers.h"
 #include "engine/ui/z2dElementClass.h"
 #include "engine/ui/zUIColorZone.h"
+#include "engine/ui/zUICommand.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUISceneWindow.h"
 #include "engine/ui/zUIWidgets.h"
@@ -23,7 +24,7 @@
   LATER(zCUIMemStatWindow) LATER(zCUIPerformanceWindow) ROW(zCUISpinner) LATER(zCUIGraph) \
   ROW(zCUICheckBox) LATER(zC2dGraphPanel) ROW(zI2dElementClass) ROW(zC2dElementDesc) \
   ROW(zC2dCheckboxClass) ROW(zC2dSliderClass) ROW(zC2dMultiChoiceClass) ROW(zC2dButtonDesc) \
-  ROW(zC2dPictureDesc) ROW(zC2dLabelDesc) LATER(zIUiCommand)
+  ROW(zC2dPictureDesc) ROW(zC2dLabelDesc) ROW(zIUiCommand)
 // clang-format on
 
 namespace {
