@@ -9,6 +9,7 @@
 #include "engine/ui/z2dElementClass.h"
 #include "engine/ui/zUIColorZone.h"
 #include "engine/ui/zUICommand.h"
+#include "engine/ui/zUIRampWindows.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUISceneWindow.h"
 #include "engine/ui/zUIWidgets.h"
@@ -20,7 +21,7 @@
   ROW(zCUIDesktop) ROW(zCUILabel) ROW(zCUIButton) ROW(zCUISizeableWindow) ROW(zCUISplitterWindow) \
   ROW(zCUIScrollWindow) LATER(zCUIOpenCloseWindow) ROW(zCUIOpenCloseWindowPanel) ROW(zCUIEdit) \
   ROW(zCUIPictureButton) ROW(zCUISlider) LATER(zCUI2DBoard) LATER(zCUIMenu) LATER(zCUIDropDown) \
-  LATER(zCUITreeView) LATER(zCUIColorRamp) LATER(zCUIFloatRamp) LATER(zCUIColorCtrl) \
+  LATER(zCUITreeView) ROW(zCUIColorRamp) ROW(zCUIFloatRamp) LATER(zCUIColorCtrl) \
   LATER(zCUIMemStatWindow) LATER(zCUIPerformanceWindow) ROW(zCUISpinner) LATER(zCUIGraph) \
   ROW(zCUICheckBox) LATER(zC2dGraphPanel) ROW(zI2dElementClass) ROW(zC2dElementDesc) \
   ROW(zC2dCheckboxClass) ROW(zC2dSliderClass) ROW(zC2dMultiChoiceClass) ROW(zC2dButtonDesc) \

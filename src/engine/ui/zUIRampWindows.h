@@ -1,0 +1,27 @@
+#pragma once
+// The two ramp editors of the property panels: the colour ramp drawn as gradients (colour below,
+// alpha as grey above) and the float ramp drawn as a curve over the range its keys span.
+
+#include "engine/ui/zUIRampEditor.h"
+
+class zCUIColorRamp : public zCUIRampEditor<zCColorRamp> {
+  Z_REFLECT_OBJECT(zCUIColorRamp, zCUIWindow, 0x20d7932, concrete)
+
+ public:
+  void Draw(zSUIRenderContext* pContext) override;
+};
+
+class zCUIFloatRamp : public zCUIRampEditor<zCFloatRamp> {
+  Z_REFLECT_OBJECT(zCUIFloatRamp, zCUIWindow, 0x22bc4d5, concrete)
+
+ public:
+  void Draw(zSUIRenderContext* pContext) override;
+  // The displayed range follows the keys, and always reaches down to 0 unless values are negative.
+  void OnRampEdited() override;
+
+  zFloat m_fMaximum = 1.0f;
+  zFloat m_fMinimum = 0.0f;
+};
+
+zCUIColorRamp* zNewUIColorRamp();
+zCUIFloatRamp* zNewUIFloatRamp();
