@@ -4,26 +4,32 @@
 // their own join with the widgets that declare them.
 
 #include "common/reflection/zReflect.h"
+#include "engine/ui/zUI2DBoard.h"
 #include "engine/ui/zUIInputWidgets.h"
 #include "engine/ui/zUIContainers.h"
 #include "engine/ui/z2dElementClass.h"
+#include "engine/ui/zUIColorPick.h"
 #include "engine/ui/zUIColorZone.h"
 #include "engine/ui/zUICommand.h"
 #include "engine/ui/zUIRampWindows.h"
+#include "engine/ui/zUIGraphPanel.h"
 #include "engine/ui/zUIManager.h"
+#include "engine/ui/zUIMenu.h"
 #include "engine/ui/zUISceneWindow.h"
+#include "engine/ui/zUITreeView.h"
+#include "engine/ui/zUIOpenCloseWindow.h"
 #include "engine/ui/zUIWidgets.h"
 #include "reflect/zProgramTypes.h"
 
 // clang-format off
 #define Z_UI_UNIT_CLASSES(ROW, LATER) \
-  ROW(zCUIPicture) ROW(zCUISceneWindow) ROW(zCColorZoneWindow) LATER(zCColorPickWindow) \
+  ROW(zCUIPicture) ROW(zCUISceneWindow) ROW(zCColorZoneWindow) ROW(zCColorPickWindow) \
   ROW(zCUIDesktop) ROW(zCUILabel) ROW(zCUIButton) ROW(zCUISizeableWindow) ROW(zCUISplitterWindow) \
-  ROW(zCUIScrollWindow) LATER(zCUIOpenCloseWindow) ROW(zCUIOpenCloseWindowPanel) ROW(zCUIEdit) \
-  ROW(zCUIPictureButton) ROW(zCUISlider) LATER(zCUI2DBoard) LATER(zCUIMenu) LATER(zCUIDropDown) \
-  LATER(zCUITreeView) ROW(zCUIColorRamp) ROW(zCUIFloatRamp) LATER(zCUIColorCtrl) \
-  LATER(zCUIMemStatWindow) LATER(zCUIPerformanceWindow) ROW(zCUISpinner) LATER(zCUIGraph) \
-  ROW(zCUICheckBox) LATER(zC2dGraphPanel) ROW(zI2dElementClass) ROW(zC2dElementDesc) \
+  ROW(zCUIScrollWindow) ROW(zCUIOpenCloseWindow) ROW(zCUIOpenCloseWindowPanel) ROW(zCUIEdit) \
+  ROW(zCUIPictureButton) ROW(zCUISlider) ROW(zCUI2DBoard) ROW(zCUIMenu) ROW(zCUIDropDown) \
+  ROW(zCUITreeView) ROW(zCUIColorRamp) ROW(zCUIFloatRamp) LATER(zCUIColorCtrl) \
+  LATER(zCUIMemStatWindow) LATER(zCUIPerformanceWindow) ROW(zCUISpinner) ROW(zCUIGraph) \
+  ROW(zCUICheckBox) ROW(zC2dGraphPanel) ROW(zI2dElementClass) ROW(zC2dElementDesc) \
   ROW(zC2dCheckboxClass) ROW(zC2dSliderClass) ROW(zC2dMultiChoiceClass) ROW(zC2dButtonDesc) \
   ROW(zC2dPictureDesc) ROW(zC2dLabelDesc) ROW(zIUiCommand)
 // clang-format on

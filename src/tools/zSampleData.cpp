@@ -10,12 +10,14 @@
 #include "common/math/zTriangleMesh.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "engine/audio/zSound.h"
+#include "engine/components/zLightGo.h"
 #include "engine/components/zStaticMeshGo.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/render/zFont.h"
 #include "engine/render/zImage.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMesh.h"
+#include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
 #include "engine/scene3d/zGeometry.h"
 #include "common/files/zResourceImporter.h"
@@ -369,6 +371,9 @@ bool WriteCookedFontPage(zSSampleWriter& w) {
 
 // --- Materials
 
+// The lit sample shader of the program's render module: the diffuse texture under the level's lights.
+constexpr const char* kLitShader = "lit.cg.px";
+
 struct zSSampleMaterial {
   const char* m_pszName;
   const char* m_pszTexture;
@@ -388,6 +393,7 @@ bool WriteMaterials(zSSampleWriter& w) {
     material->m_eAlphaMode = zMATERIAL_ALPHA_OPAQUE;
     material->m_cDiffuse = spec.m_cDiffuse;
     material->m_fSpecIntensityMul = spec.m_fSpecIntensity;
+    material->SetShaderRef(zCResourceRef("shaders"_zl, zCStringView::FromSz(kLitShader), zCShader::GetStaticMetaClass()));
     zGetTexture(material->m_ahTextures[zMATERIAL_SLOT_DIFFUSE],
                 zCResourceRef("Textures"_zl, zCStringView::FromSz(spec.m_pszTexture), zCTexture::GetStaticMetaClass()),
                 zMATERIAL_TEXTURE_OPTIONS);
@@ -521,22 +527,6 @@ constexpr zSSampleMesh kMeshes[] = {
     {"Asteroid", "Rock.mat.zt", &BuildNoisySphere},
 };
 
-// The direction the menu level's directional light shines in, and the share of light every face
-// gets: the meshes carry their shading from that light in their vertex colours, so that they look
-// lit whether or not the module that draws them lights them.
-const zCVec3 kSunDirection = zCVec3(-0.48f, -0.6f, -0.64f);
-constexpr float kBakedAmbient = 0.3f;
-
-void BakeSunShading(zSTriangleMesh& mesh) {
-  zCVec3 toSun(-kSunDirection.m_fX, -kSunDirection.m_fY, -kSunDirection.m_fZ);
-  toSun.Normalize();
-  for (zSVertex& v : mesh.m_aVertices) {
-    const float lambert = std::max(0.0f, zCVec3::Dot(v.m_v3Normal, toSun));
-    const float value = std::min(1.0f, kBakedAmbient + (1.0f - kBakedAmbient) * lambert);
-    v.m_oColor = zCColor(value, value, value, 1.0f);
-  }
-}
-
 // Each geometry file holds its one mesh in full (its buffer too) and its material by path: the
 // geometry's own binary form, the root "Cache" of a binary object file, which the geometry manager
 // reads for a ".zgeo" stream.
@@ -554,7 +544,6 @@ bool WriteGeometries(zSSampleWriter& w) {
     spec.m_pfnBuild(triangles);
     zSTriangleMesh::ComputeNormals(triangles);
     zSTriangleMesh::ComputeTangents(triangles);
-    BakeSunShading(triangles);
     triangles.m_sDbgName = zCStringView::FromSz(spec.m_pszName);
     buffer->ComputeBounds();
     mesh->m_sOriginalName = zCStringView::FromSz(spec.m_pszName);
@@ -609,6 +598,38 @@ const zSSampleMeshObject kMenuMeshObjects[] = {
     {"Asteroid", "Asteroid.zgeo", zCVec3(1.2f, 0.1f, -0.4f), 0.9f},
 };
 
+// The menu level's lights: a pale sun from the upper right front, whose faint ambient share keeps the
+// shadowed sides from going black, and a warm omni light low at the left that reaches both meshes'
+// sides the sun leaves dark.
+const zCVec3 kSunDirection = zCVec3(-0.48f, -0.6f, -0.64f);
+
+void AddMenuLights(zCGameLevel& level) {
+  auto* sun = static_cast<zCDirectionnalLightGo*>(zNewInstance(*zCDirectionnalLightGo::GetStaticMetaClass()));
+  sun->m_sGoName = "Sun"_zl;
+  zCVec3 forward = kSunDirection;
+  forward.Normalize();
+  zCQuaternion rotation;
+  // The light shines along its object's Z axis.
+  zCQuaternion::SetLookRotation(zCVec3(0.0f, 1.0f, 0.0f), forward, rotation);
+  sun->SetPosition(zCVec3(4.0f, 5.0f, 5.0f));
+  sun->SetRotation(rotation);
+  sun->m_oDirectional.m_cColor = zCColor(1.0f, 0.96f, 0.9f, 1.0f);
+  sun->m_oDirectional.m_fAmbientIntensity = 0.12f;
+  sun->m_oDirectional.m_fDiffuseIntensity = 1.0f;
+  sun->m_pLevel = &level;
+  level.m_vpGos.Append(sun);
+
+  auto* omni = static_cast<zCOmniLightGo*>(zNewInstance(*zCOmniLightGo::GetStaticMetaClass()));
+  omni->m_sGoName = "Glow"_zl;
+  omni->SetPosition(zCVec3(-0.6f, -1.6f, 1.8f));
+  omni->m_oOmni.m_cColor = zCColor(1.0f, 0.55f, 0.25f, 1.0f);
+  omni->m_oOmni.m_fDiffuseIntensity = 0.9f;
+  omni->m_oOmni.m_fRadius = 3.5f;
+  omni->m_oOmni.m_fFalloff = 1.5f;
+  omni->m_pLevel = &level;
+  level.m_vpGos.Append(omni);
+}
+
 // The meshes are static-mesh objects of the level, each holding its geometry through its geometry
 // component. Its cooked copy is left to the game stream's first load: it records the level file's
 // host path, which differs from checkout to checkout.
@@ -631,6 +652,7 @@ bool WriteMenuLevel(zSSampleWriter& w) {
     object->m_pLevel = &level;
     level.m_vpGos.Append(object);
   }
+  AddMenuLights(level);
   const std::string path = std::string("Zt/") + kMenuLevel;
   if (!w.MakeFolderOf(path) || !zSaveLevelStreamText(w.Full(path).c_str(), false, &id, &links, &level))
     return w.Fail(path, "could not be written");

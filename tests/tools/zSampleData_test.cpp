@@ -9,6 +9,7 @@
 #include "common/files/zMiniIni.h"
 #include "common/files/zResource.h"
 #include "engine/components/zStaticMeshGo.h"
+#include "engine/components/zLightGo.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/render/zImage.h"
 #include "engine/render/zFont.h"
@@ -250,6 +251,10 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       zCResourceHandle material;
       zGetMaterial(material, zCResourceRef("Materials"_zl, mesh->UiGetMaterial()->GetRef().m_sStream, zCMaterial::GetStaticMetaClass()));
       EXPECT_FALSE(material.Peek()->HoldsDefaultContent());
+      // Drawn by the lit shader of the program's render module, which the data root carries.
+      const zCResourceRef& shader = zMaterialOf(material)->m_oShader;
+      EXPECT_TRUE(shader.m_sArchive.Equals("shaders"_zl));
+      EXPECT_TRUE(std::filesystem::is_regular_file(root + "shaders/" + std::string(shader.m_sStream.GetText())));
       break;
     }
     case zESampleFileKind::Level: {
@@ -269,6 +274,18 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
         EXPECT_TRUE(std::filesystem::is_regular_file(root + "Meshes/" + std::string(geometry.m_sStream.GetText()))) << mesh->m_sGoName.GetText();
       }
       EXPECT_EQ(meshes, 2);
+      // The level's own lights shade its meshes: a sun and an omni light, shining from the start.
+      int suns = 0, omnis = 0;
+      for (zCGameObject* object : level.m_vpGos) {
+        auto* light = dynamic_cast<zCBaseLightGo*>(object);
+        if (!light) continue;
+        suns += dynamic_cast<zCDirectionnalLightGo*>(object) != nullptr;
+        omnis += dynamic_cast<zCOmniLightGo*>(object) != nullptr;
+        EXPECT_TRUE(light->GetLightComponent().m_bVisibleOnStart) << light->m_sGoName.GetText();
+        EXPECT_GT(light->GetLightComponent().m_fDiffuseIntensity, 0.0f) << light->m_sGoName.GetText();
+      }
+      EXPECT_EQ(suns, 1);
+      EXPECT_EQ(omnis, 1);
       zCResourceHandle handle;
       zGetGameStream(handle, RefOf(file.m_sPath, zCGameStream::GetStaticMetaClass()));
       ASSERT_TRUE(IsLoadedResource(handle));
@@ -379,14 +396,6 @@ TEST(zSampleData, MeshTrianglesFaceOutwards) {
     ASSERT_NE(mesh, nullptr);
     const zSTriangleMesh& triangles = mesh->UiGetMeshBuffer()->m_oTriMesh;
     int inward = 0, disagreeing = 0;
-    // The shading baked into the vertex colours: some faces turn to the light, some away.
-    float darkest = 1.0f, brightest = 0.0f;
-    for (const zSVertex& v : triangles.m_aVertices) {
-      darkest = std::min(darkest, v.m_oColor.m_fR);
-      brightest = std::max(brightest, v.m_oColor.m_fR);
-    }
-    EXPECT_LT(darkest, 0.45f);
-    EXPECT_GT(brightest, 0.85f);
     for (const zSTriangle& t : triangles.m_aTriangles) {
       const zCVec3& a = triangles.m_aVertices[t.m_uIndex0].m_v3Position;
       const zCVec3& b = triangles.m_aVertices[t.m_uIndex1].m_v3Position;

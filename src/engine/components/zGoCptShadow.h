@@ -17,7 +17,7 @@ class zCGoCptShadow : public zCGoCptGeometry {
   // The lift above the hit that keeps the decal out of the ground's depth.
   static constexpr zFloat kLift = 0.05f;
 
-  // Label "Shadow component", version 1.0; the geometry component's icon.
+  // Label "Shadow component", version 1.0; no icon of its own.
   static void StaticConstructor(zCMetaClass* meta);
 
   zCGoCptShadow() = default;

@@ -29,6 +29,8 @@ void ReleaseOwnedPart(zCResourceHandle& handle, zIResourceManager& manager) {
 }  // namespace
 
 void zCMesh::StaticConstructor(zCMetaClass* meta) {
+  // Made with the class's registration, before the engine gives the managers their class attribute.
+  zGetMeshManager();
   meta->SetLabel("Mesh"_zl);
   meta->SetIcon("@ui\\icon_geometry.png"_zl);
   meta->SetVersion(1, kMeshMinor);

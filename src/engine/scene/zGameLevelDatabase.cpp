@@ -7,7 +7,7 @@
 
 namespace {
 
-zFnShowLevelPicker g_pfnLevelPickerHost = nullptr;
+zFnShowLevelPicker g_pfnLevelPickerHost = &zShowLevelPickerMenu;
 zCGameLevelDatabase* g_pEditorLevelDatabase = nullptr;
 
 zCTArray<zCResourceUniqueId>* zLevelLinksOf(const zCValueHolder& value) {

@@ -74,8 +74,12 @@ struct zSLevelPickerRequest {
   zCTArray<zSLevelPickerItem> m_vItems;
 };
 using zFnShowLevelPicker = void (*)(zSLevelPickerRequest& request);
-// The pop-up host (none: the picker shows nothing); answers the one it replaces.
+// The pop-up host (none: the picker shows nothing); answers the one it replaces. The default host
+// is zShowLevelPickerMenu.
 zFnShowLevelPicker zSetLevelPickerHost(zFnShowLevelPicker host);
+// The items as a pop-up menu at the cursor on the UI manager's first desktop; a chosen row goes to
+// zPickLevel. Without a UI manager nothing is shown.
+void zShowLevelPickerMenu(zSLevelPickerRequest& request);
 // The database the editor's pickers list: the one given (null: the unit's own, made on first use);
 // answers the one it replaces.
 zCGameLevelDatabase* zSetEditorLevelDatabase(zCGameLevelDatabase* database);

@@ -68,6 +68,10 @@ void zGetGeometry(zCResourceHandle& handle, const zCResourceRef& path) {
 }
 
 void zCGeometry::StaticConstructor(zCMetaClass* meta) {
+  // The engine gives the managers that exist when it starts their class attribute, through which a
+  // reference of the class finds its loader: the manager is made with the class's registration, so
+  // that it exists by then, as the managers made with the program do.
+  GeometryManager();
   meta->SetLabel("Geometry"_zl);
   meta->SetIcon("@ui\\icon_geometry.png"_zl);
   meta->SetVersion(1, 1);

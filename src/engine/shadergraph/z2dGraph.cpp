@@ -29,6 +29,38 @@ bool zI2dGraphPlug::Serialize(zISerializer& serializer) {
          zSerializeLinkMember(serializer, m_pNode, "m_pNode");
 }
 
+zCStringView zI2dGraphPlug::GetTypeName() const { return ""_zl; }
+
+zCString zI2dGraphPlug::GetDefaultValueText() const { return zCString(); }
+
+zCColor zI2dGraphPlug::GetColor() const { return zCColor(0.0f, 0.0f, 0.0f, 1.0f); }
+
+zCVec2 zI2dGraphPlug::GetSize() const { return zCVec2(8.0f, 8.0f); }
+
+zCVec2 zI2dGraphPlug::GetPosition() const {
+  if (!m_pNode) return zCVec2();
+  const zCTArray<zI2dGraphPlug*>& plugs = m_pNode->m_vpPlugs[m_eSide == 0 ? 0 : 1];
+  zUInt index = 0;
+  if (!plugs.Find(const_cast<zI2dGraphPlug*>(this), &index)) index = 0;
+  const zCVec2& at = m_pNode->m_v2Position;
+  const zCVec2& size = m_pNode->m_v2Size;
+  const zFloat x = m_eSide == 0 ? at.m_fX - 1.0f : at.m_fX + size.m_fX + 1.0f;
+  const zFloat y = at.m_fY + 16.0f + (size.m_fY - 16.0f) * zFloat(index + 1) / zFloat(plugs.GetCount() + 1);
+  return zCVec2(x, y);
+}
+
+zCVec2 zI2dGraphPlug::GetTangent() const {
+  const zFloat a = m_eSide == 0 ? -200.0f : 200.0f;
+  // The graph's own plugs face into the graph, the other way round from a node's.
+  const bool bGraphPlug = dynamic_cast<const zC2dGraph*>(m_pNode) != nullptr;
+  return zCVec2(bGraphPlug ? a : -a, 0.0f);
+}
+
+zCVec2 zI2dGraphPlug::GetCurvePoint(zFloat fTargetX, zFloat fTargetY) const {
+  (void)fTargetX, (void)fTargetY;
+  return GetPosition();
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Typed plugs
 
@@ -43,6 +75,46 @@ Z_DEFINE_2D_GRAPH_PLUG(zC2dGraphPlugFloat, 0x51493ca)
 Z_DEFINE_2D_GRAPH_PLUG(zC2dGraphPlugFloat2, 0x51493db)
 Z_DEFINE_2D_GRAPH_PLUG(zC2dGraphPlugFloat3, 0x51493e3)
 #undef Z_DEFINE_2D_GRAPH_PLUG
+
+zCStringView zC2dGraphPlugBool::GetTypeName() const { return "bool"_zl; }
+zCString zC2dGraphPlugBool::GetDefaultValueText() const {
+  return zCString(m_tDefaultValue ? "true"_zl : "false"_zl);
+}
+zCColor zC2dGraphPlugBool::GetColor() const { return zCColor(1.0f, 0.6f, 0.0f, 1.0f); }
+
+zCStringView zC2dGraphPlugColor::GetTypeName() const { return "float4"_zl; }
+zCString zC2dGraphPlugColor::GetDefaultValueText() const {
+  const zCColor& c = m_tDefaultValue;
+  zCString text;
+  text.Format("float4(%f, %f, %f, %f)", double(c.m_fR), double(c.m_fG), double(c.m_fB), double(c.m_fA));
+  return text;
+}
+zCColor zC2dGraphPlugColor::GetColor() const { return zCColor(0.5f, 0.0f, 0.0f, 1.0f); }
+
+zCStringView zC2dGraphPlugFloat::GetTypeName() const { return "float"_zl; }
+zCString zC2dGraphPlugFloat::GetDefaultValueText() const {
+  zCString text;
+  text.Format("%f", double(m_tDefaultValue));
+  return text;
+}
+zCColor zC2dGraphPlugFloat::GetColor() const { return zCColor(0.0f, 0.0f, 0.5f, 1.0f); }
+
+zCStringView zC2dGraphPlugFloat2::GetTypeName() const { return "float2"_zl; }
+zCString zC2dGraphPlugFloat2::GetDefaultValueText() const {
+  zCString text;
+  text.Format("float2(%f, %f)", double(m_tDefaultValue.m_fX), double(m_tDefaultValue.m_fY));
+  return text;
+}
+zCColor zC2dGraphPlugFloat2::GetColor() const { return zCColor(0.0f, 0.5f, 0.0f, 1.0f); }
+
+zCStringView zC2dGraphPlugFloat3::GetTypeName() const { return "float3"_zl; }
+zCString zC2dGraphPlugFloat3::GetDefaultValueText() const {
+  const zCVec3& v = m_tDefaultValue;
+  zCString text;
+  text.Format("float3(%f, %f, %f)", double(v.m_fX), double(v.m_fY), double(v.m_fZ));
+  return text;
+}
+zCColor zC2dGraphPlugFloat3::GetColor() const { return zCColor(0.25f, 0.25f, 0.25f, 1.0f); }
 
 // ---------------------------------------------------------------------------------------------------
 // zI2dGraphNode
@@ -111,6 +183,25 @@ void zC2dGraph::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 1); }
 zC2dGraph::~zC2dGraph() { Clear(); }
 
 void zC2dGraph::AddNode(zI2dGraphNode* node) { m_vpNodes.Append(node); }
+
+void zC2dGraph::UpdateBounds() {
+  if (m_vpNodes.GetCount() == 0) {
+    m_v2Position = zCVec2(100.0f, 100.0f);
+    m_v2Size = zCVec2(250.0f, 150.0f);
+    return;
+  }
+  zCVec2 lo = m_vpNodes[0]->m_v2Position;
+  zCVec2 hi = lo + m_vpNodes[0]->m_v2Size;
+  for (zUInt32 i = 1; i < m_vpNodes.GetCount(); ++i) {
+    const zI2dGraphNode& node = *m_vpNodes[i];
+    const zCVec2 far = node.m_v2Position + node.m_v2Size;
+    if (node.m_v2Position.m_fX < lo.m_fX) lo.m_fX = node.m_v2Position.m_fX;
+    if (node.m_v2Position.m_fY < lo.m_fY) lo.m_fY = node.m_v2Position.m_fY;
+    hi = zCVec2::Max(hi, far);
+  }
+  m_v2Position = zCVec2(lo.m_fX - 50.0f, lo.m_fY - 50.0f);
+  m_v2Size = zCVec2(hi.m_fX + 50.0f - m_v2Position.m_fX, hi.m_fY + 50.0f - m_v2Position.m_fY);
+}
 
 void zC2dGraph::Clear() {
   DestroyAll(m_vpNodes);

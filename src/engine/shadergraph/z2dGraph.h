@@ -19,6 +19,18 @@ class zI2dGraphPlug : public zISerializable {
  public:
   bool Serialize(zISerializer& serializer) override;
 
+  // The editor's view of the plug: its Cg type name, its value as a Cg literal, its colour, and
+  // where and in which direction links leave it.
+  virtual zCStringView GetTypeName() const;
+  virtual zCString GetDefaultValueText() const;
+  virtual zCColor GetColor() const;
+  virtual zCVec2 GetTangent() const;
+  // Where a link towards the target point leaves the node's box.
+  virtual zCVec2 GetCurvePoint(zFloat fTargetX, zFloat fTargetY) const;
+  // Spread evenly down the left edge (inputs) or the right edge (outputs), just outside the box.
+  virtual zCVec2 GetPosition() const;
+  virtual zCVec2 GetSize() const;
+
   zUInt32 m_eSide = 0;
   zCString m_sName;
   zI2dGraphNode* m_pNode = nullptr;  // not owning
@@ -42,6 +54,9 @@ class zT2dGraphPlug : public zI2dGraphPlug {
     /* Member "m_tDefaultValue" labelled "Value". */                                                     \
     static void StaticConstructor(zCMetaClass* meta);                                                    \
     bool Serialize(zISerializer& serializer) override;                                                   \
+    zCStringView GetTypeName() const override;                                                           \
+    zCString GetDefaultValueText() const override;                                                       \
+    zCColor GetColor() const override;                                                                   \
   };
 
 Z_DECLARE_2D_GRAPH_PLUG(zC2dGraphPlugBool, bool, 0x169f)
@@ -109,6 +124,8 @@ class zC2dGraph : public zI2dGraphNode {
   // Destroys every node, releases the node array, then clears the connectors.
   void Clear();
   zUInt32 GetNodeCount() const { return m_vpNodes.GetCount(); }
+  // The graph's own box around its nodes with a margin of 50, or the box of an empty graph.
+  void UpdateBounds();
   zI2dGraphNode* GetNode(zUInt32 index) const { return m_vpNodes[index]; }
 
   zUInt32 m_uTotalCreated = 0;

@@ -8,6 +8,8 @@
 #include "common/reflection/zSerializer.h"
 #include "engine/render/zRenderModule.h"
 #include "engine/ui/z2dElementClass.h"
+#include "engine/ui/zUIChildCreators.h"
+#include "engine/ui/zUIInputWidgets.h"
 #include "engine/ui/zUILayout.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
@@ -460,9 +462,18 @@ zFloat zC2dPictureDesc::GetAspect() {
 }
 
 zCUIWindow* zC2dPictureDesc::CreateWindow(zCUIWindow* pParent) {
-  zCUIWindow* window = CreateLayoutWindow(pParent, false);
-  ApplyWindowLook(window, true);
-  return window;
+  if (m_rPicture.IsNull()) {
+    zCUIWindow* window = CreateLayoutWindow(pParent, false);
+    ApplyWindowLook(window, true);
+    return window;
+  }
+  z2dDescAcquire(m_rPicture);
+  zCUIPicture* picture = zNewUIPicture();
+  picture->SetTexture(m_rPicture.GetHandle());
+  zCUIWindow::SetParent(picture, pParent);
+  picture->SizeToTexture();
+  ApplyWindowLook(picture, true);
+  return picture;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -635,15 +646,37 @@ zFloat zC2dButtonDesc::GetAspect() {
 
 zCUIWindow* zC2dButtonDesc::CreateWindow(zCUIWindow* pParent) {
   // Without a picture the button is a bare container: no rotation, clipping or input of its own.
-  return CreateLayoutWindow(pParent, false);
+  if (!m_rPicture.IsBound()) return CreateLayoutWindow(pParent, false);
+  zCUIPictureButton* button = zCreateUIPictureButton(m_rPicture.GetHandle(), pParent);
+  button->m_hPictureHover = m_rPictureHover.GetHandle();
+  ApplyWindowLook(button, true);
+  button->SetTitle(GetDisplayText());
+  if (m_rFont.IsBound()) button->SetFont(m_rFont);
+  button->SetTextColor(m_oTextColor);
+  button->m_cHighlightTextColor = m_oTextColorHover;
+  button->m_iHAlign = button->m_iVAlign = 1;
+  // Only a named button is an input target: the others let clicks through to the windows behind.
+  const zUInt8 clickable = m_sIdentifier.IsEmpty() ? 0 : 1;
+  if (clickable) button->m_oClickHandler.Bind(this, &zC2dButtonDesc::OnWindowClick);
+  button->m_bInteractive = button->m_bHandCursor = button->m_bKeyFollowsMouse = button->m_bNavigable = clickable;
+  return button;
+}
+
+void zC2dButtonDesc::OnWindowClick(zSUIEvent* pEvent) { RouteClick(pEvent->m_iX, pEvent->m_iY); }
+
+void zC2dButtonDesc::ApplyLayout() {
+  zC2dElementDesc::ApplyLayout();
+  if (!m_pWindow || m_pWindow->GetClassId() != zCUIPictureButton::kClassId) return;
+  const zCFont* font = m_rFont.Peek();
+  if (!font || font->m_oAttributes.m_uLineHeight == 0) return;
+  static_cast<zCUIPictureButton*>(m_pWindow)->m_fTextScale =
+      zFloat(double(m_fTextZoom) * double(m_pWindow->GetHeight()) / double(font->m_oAttributes.m_uLineHeight));
 }
 
 void zC2dButtonDesc::Refresh() {
   zC2dElementDesc::Refresh();
   AcquireResources();
 }
-
-void zC2dButtonDesc::ApplyLayout() { zC2dElementDesc::ApplyLayout(); }
 
 void zC2dButtonDesc::Ui_SetFont(const zCTResourceRef<zCFont>& font) {
   m_rFont.Release();

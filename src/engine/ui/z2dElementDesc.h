@@ -22,6 +22,7 @@
 #include "engine/render/zTexture.h"
 
 class zCUIWindow;
+struct zSUIEvent;
 class zIDebugDrawer;
 class zC2dElementDesc;
 class zI2dElementClass;
@@ -279,6 +280,8 @@ class zC2dButtonDesc : public zC2dElementDesc {
 
  private:
   void AcquireResources();
+  // The click of its picture button.
+  void OnWindowClick(zSUIEvent* pEvent);
   zS2dTextListener m_oListener;
 };
 

@@ -12,18 +12,6 @@ TWindow* AttachUIChild(TWindow* pWindow, zCUIWindow* pParent, const zCStringView
   return pWindow;
 }
 
-// A picture takes the size of a texture that is already there; one still to come leaves it as is.
-void FitUIPictureToTexture(zCUIWindow* pWindow, const zCResourceHandle& texture) {
-  const zCTexture* pTexture = zTextureOf(texture);
-  if (!pTexture || !pTexture->IsLoaded()) return;
-  const zInt32 iWidth = zInt32(pTexture->GetWidth());
-  const zInt32 iHeight = zInt32(pTexture->GetHeight());
-  pWindow->SetSize(iWidth, iHeight);
-  pWindow->m_iMinWidth = iWidth;
-  pWindow->m_iMinHeight = iHeight;
-  pWindow->AutoSize();
-}
-
 }  // namespace
 
 zCResourceHandle zUITextureAt(const zCResourceRef& path) {
@@ -79,10 +67,25 @@ zCUILayoutWindow* zCreateUILayoutWindow(zCUIWindow* pParent, zIUILayout* pLayout
 
 zCUILayoutWindow* zCreateUIRow(zCUIWindow* pParent) { return zCreateUILayoutWindow(pParent, &zUIHorizontalLayout); }
 
+zCUIPicture* zCreateUIPicture(const zCResourceHandle& texture, zCUIWindow* pParent) {
+  zCUIPicture* pPicture = zNewUIPicture();
+  pPicture->SetTexture(texture);
+  pPicture->SizeToTexture();
+  return AttachUIChild(pPicture, pParent, zEmptyViewA);
+}
+
+zCUIPicture* zCreateUIPictureFromPath(const zCResourceRef& path, zCUIWindow* pParent) {
+  return zCreateUIPicture(zUITextureAt(path), pParent);
+}
+
+zCUIPicture* zCreateUIPictureFromText(zCUIWindow* pParent, const zCStringView& text) {
+  return zCreateUIPicture(zUITextureFromText(text), pParent);
+}
+
 zCUIPictureButton* zCreateUIPictureButton(const zCResourceHandle& texture, zCUIWindow* pParent) {
   zCUIPictureButton* pButton = zNewUIPictureButton();
   pButton->m_hPicture = texture;
-  FitUIPictureToTexture(pButton, texture);
+  zUISizeToTexture(pButton, texture);
   return AttachUIChild(pButton, pParent, zEmptyViewA);
 }
 

@@ -20,7 +20,14 @@ zCUILayoutWindow* zCreateUILayoutWindow(zCUIWindow* pParent, zIUILayout* pLayout
 // A layout window that stacks its children horizontally.
 zCUILayoutWindow* zCreateUIRow(zCUIWindow* pParent);
 
-// The picture button holds the texture; one already loaded gives it its size and minimum size.
+// The picture holds the texture; one already loaded gives it its size and minimum size.
+zCUIPicture* zCreateUIPicture(const zCResourceHandle& texture, zCUIWindow* pParent);
+// The texture at the path; an empty handle when the path names nothing.
+zCUIPicture* zCreateUIPictureFromPath(const zCResourceRef& path, zCUIWindow* pParent);
+// The text read as a resource path first.
+zCUIPicture* zCreateUIPictureFromText(zCUIWindow* pParent, const zCStringView& text);
+
+// The picture button, the same way.
 zCUIPictureButton* zCreateUIPictureButton(const zCResourceHandle& texture, zCUIWindow* pParent);
 // The texture at the path; an empty handle when the path names nothing.
 zCUIPictureButton* zCreateUIPictureButtonFromPath(const zCResourceRef& path, zCUIWindow* pParent);

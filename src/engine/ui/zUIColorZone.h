@@ -12,6 +12,8 @@ class zCColorZoneWindow : public zCUIWindow {
   // White, black top-left and bottom-right quarters, the colour, and a black outline of one scaled
   // pixel, over the window's rectangle.
   void Render(zSUIRenderContext* pContext) override;
+  // The next frame shows it; nothing is told.
+  void SetColor(const zCColor& colour) { m_cColor = colour; }
 
   zCColor m_cColor;
 };

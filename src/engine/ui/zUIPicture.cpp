@@ -38,15 +38,17 @@ void zCUIPicture::SetSourceQuad(const zCInt2& topLeft, const zCInt2& topRight, c
   m_ai2Source[3] = bottomLeft;
 }
 
-void zCUIPicture::SizeToTexture() {
-  const zCTexture* pTexture = UIPictureReadyTexture(m_hTexture);
+void zUISizeToTexture(zCUIWindow* pWindow, const zCResourceHandle& texture) {
+  const zCTexture* pTexture = UIPictureReadyTexture(texture);
   if (!pTexture) return;
   const zInt32 w = zInt32(pTexture->GetWidth()), h = zInt32(pTexture->GetHeight());
-  m_iMinWidth = w;
-  m_iMinHeight = h;
-  SetSize(w, h);
-  AutoSize();
+  pWindow->m_iMinWidth = w;
+  pWindow->m_iMinHeight = h;
+  pWindow->SetSize(w, h);
+  pWindow->AutoSize();
 }
+
+void zCUIPicture::SizeToTexture() { zUISizeToTexture(this, m_hTexture); }
 
 void zCUIPicture::Draw(zSUIRenderContext* pContext) {
   zI2dRenderModule* pModule = pContext->GetModule();

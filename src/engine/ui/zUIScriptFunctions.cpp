@@ -36,6 +36,9 @@ zCStringView UIScriptText(zSz psz) { return zCStringView::FromSz(psz ? psz : "")
 void zCUIWindow::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Window"_zl);
   meta->SetFlags(zMETA_CALLABLE, 0);  // the class offers script functions
+  DescribeUIScriptParameter(zDescribeMetaMethod(Z_META_METHOD(meta, zCUIWindow, Sc_AddPicture, 0x2a13de4, "TexturePath"),
+                                                "Add a picture"),
+                            0, "A texture resource path like 'ui/pic.png'");
   zDescribeMetaMethod(Z_META_METHOD(meta, zCUIWindow, Sc_AddLabel, 0x2a19701, "Text"), "Add a label");
   DescribeUIScriptParameter(zDescribeMetaMethod(Z_META_METHOD(meta, zCUIWindow, Sc_SetFont, 0x2a1956d, "FontPath"),
                                                 "Set window font"),
@@ -54,6 +57,12 @@ void zCUIWindow::StaticConstructor(zCMetaClass* meta) {
   zCMetaMethod* colour = zDescribeMetaMethod(
       Z_META_METHOD(meta, zCUIWindow, Sc_SetTextColor, 0x2a195dd, "Red", "Green", "Blue"), "Set text color");
   for (zUInt i = 0; i < 3; ++i) DescribeUIScriptParameter(colour, i, nullptr, "0", "255");
+}
+
+zCTypedPtr zCUIWindow::Sc_AddPicture(zSz pszTexturePath) {
+  zCUIPicture* pPicture = zCreateUIPictureFromText(this, UIScriptText(pszTexturePath));
+  EnterUIScriptWindow(this, pPicture);
+  return UIScriptObject(pPicture);
 }
 
 zCTypedPtr zCUIWindow::Sc_AddLabel(zSz pszText) {

@@ -53,6 +53,13 @@ void zSUITextCaret::MoveEnd(bool bSelect) {
   }
 }
 
+void zSUITextCaret::MoveHome(bool bSelect) {
+  Clamp();
+  if (bSelect) m_iSelection += m_iCaret;
+  else m_iSelection = 0;
+  m_iCaret = 0;
+}
+
 void zSUITextCaret::SelectAll() {
   m_iCaret = Length();
   m_iSelection = -m_iCaret;

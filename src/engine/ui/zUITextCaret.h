@@ -19,8 +19,13 @@ struct zSUITextCaret {
   void MoveRight(bool bSelect);
   void MoveLeft(bool bSelect);
   void MoveEnd(bool bSelect);
+  // Extending keeps the selection's other end where it was.
+  void MoveHome(bool bSelect);
   void SelectAll();
   zInt32 GetSelectionLength() const;
+  // The first selected character and the one after the last; both the caret when none is selected.
+  zInt32 GetSelectionStart() const { return SelectionStart(); }
+  zInt32 GetSelectionEnd() const { return m_iSelection > 0 ? m_iCaret + m_iSelection : m_iCaret; }
 
   // The selection (or, when empty, the caret's place) becomes the text; the caret ends after it.
   void ReplaceSelection(const zCStringView& text);

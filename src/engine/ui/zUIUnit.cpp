@@ -13,6 +13,8 @@ struct zSUIPictures {
       {"ui"_zl, "16-arrow-right.png"_zl, zSTATIC_RESOURCE_GROUP_UI},
       {"ui"_zl, "16-arrow-down.png"_zl, zSTATIC_RESOURCE_GROUP_UI},
       {"ui"_zl, "Grid64.png"_zl, zSTATIC_RESOURCE_GROUP_UI},
+      {"ui"_zl, "node-split-bg.png"_zl, zSTATIC_RESOURCE_GROUP_UI},
+      {"ui"_zl, "node-plug-bg.png"_zl, zSTATIC_RESOURCE_GROUP_UI},
   };
 };
 

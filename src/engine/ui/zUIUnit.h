@@ -18,6 +18,8 @@ enum class zEUIPicture : zUInt32 {
   ArrowRight,      // collapsed
   ArrowDown,       // expanded
   Grid64,          // the graph panel's background grid
+  NodeSplitBg,     // the graph panel's node frame
+  NodePlugBg,      // the graph panel's plug marker
   Count
 };
 

@@ -114,6 +114,10 @@ class zCUIPicture : public zCUIWindow {
 
 zCUIPicture* zNewUIPicture();
 
+// Once the texture is loaded: the window's size and minimum size become the texture's size. Every
+// widget that shows a picture sizes itself by this rule.
+void zUISizeToTexture(zCUIWindow* pWindow, const zCResourceHandle& texture);
+
 // The client of an open-close window: a vertical stack whose owner grows with it.
 class zCUIOpenCloseWindowPanel : public zCUILayoutWindow {
   Z_REFLECT_OBJECT(zCUIOpenCloseWindowPanel, zCUILayoutWindow, 0x179a, concrete)

@@ -26,7 +26,6 @@
 #include "engine/render/z2dRenderModule.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderTarget.h"
-#include "engine/scene3d/zGeometry.h"
 #include "game/flow/zProgramUnits.h"
 
 #include <GL/glew.h>
@@ -122,9 +121,6 @@ zFnRenderViewLayers g_pfnProgramRender = &zVhRenderSceneAndCaption;
 int GameEntry(int iArgCount, zCharA** apszArguments) {
   zAnnounceMetaTypes(kProgramStandInClasses);
   zGetGl2dRenderModule();
-  // The engine gives the resource managers that exist when it starts their class attribute; the
-  // geometry manager is made on first use, so it is made now for the level's meshes to find it.
-  zGetGeometryManager();
   zSetViewLayersRenderer(g_pfnProgramRender);
   return zTGameEntry<zGlEngine>(iArgCount, apszArguments, &zAppMain);
 }

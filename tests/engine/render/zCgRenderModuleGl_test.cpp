@@ -8,6 +8,7 @@
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMeshBuffer.h"
 #include "engine/render/zRenderItem.h"
+#include "engine/render/zRenderPass.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zShader.h"
@@ -568,4 +569,98 @@ TEST_F(zCgParticles, WithoutAVertexProgramTheQuadsAreImmediateAndOtherwiseThePro
   EXPECT_TRUE(CgNear(got, 128, 128, 0)) << got[0] << " " << got[1] << " " << got[2];
   EXPECT_GE(m_oTank.m_pGlObject->m_oVertices.m_iName, 0);
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+namespace {
+
+// A square over the whole view at z = 0 facing +Z, its world and clip space the same.
+void MakeCgLitSquare(zCMeshBuffer& buffer) {
+  zSTriangleMesh& mesh = buffer.m_oTriMesh;
+  for (const zCVec3& p : {zCVec3(-1.0f, -1.0f, 0.0f), zCVec3(1.0f, -1.0f, 0.0f), zCVec3(1.0f, 1.0f, 0.0f),
+                          zCVec3(-1.0f, 1.0f, 0.0f)}) {
+    zSVertex& v = mesh.m_aVertices.AppendDefault();
+    v.m_v3Position = p;
+    v.m_v3Normal = zCVec3(0.0f, 0.0f, 1.0f);
+  }
+  mesh.m_aTriangles.Append(zSTriangle{0, 1, 2});
+  mesh.m_aTriangles.Append(zSTriangle{0, 2, 3});
+  buffer.m_uDirtyStreams = 0xFFFFFFFFu;
+}
+
+}  // namespace
+
+// The sample data's lit shader on the Cg path: the module's light matrices arrive column by column,
+// so that each light lights the plane as its kind does (the white texture shows the light alone).
+TEST_F(zCgModule, TheSelectedLightsReachTheLitCgShaderAsTheirKindsLightThePlane) {
+  const std::string folder = std::string(ZTEST_SOURCE_DIR) + "/src/engine/render/glengine/shaders/";
+  for (const char* file : {"lit.cg.vx", "lit.cg.px"}) Write(std::string("SH/") + file, zTestFolder::Read(folder + file));
+  zCShaderVariant* variant = Variant("lit.cg.px", KeyWithLights(0));
+  ASSERT_NE(variant, nullptr);
+  ASSERT_FALSE(variant->m_oCgPrograms.IsEmpty());
+  zCMeshBuffer buffer;
+  MakeCgLitSquare(buffer);
+  ASSERT_TRUE(m_module.CreateMeshBuffer(&buffer));
+  zSRenderItem item;
+  item.m_pMeshBuffer = &buffer;
+
+  zSRenderLight omni;
+  omni.m_uKind = zRENDER_LIGHT_OMNI;
+  omni.m_v3Position = zCVec3(0.0f, 0.0f, 1.0f);
+  omni.m_fRangeMin = 0.0f;
+  omni.m_fRangeMax = 3.0f;
+  omni.m_fDiffuseIntensity = 1.0f;
+  zSRenderLight red = omni;
+  red.m_cColor = zCColor(1.0f, 0.0f, 0.0f, 1.0f);
+  zSRenderLight spot = omni;
+  spot.m_uKind = zRENDER_LIGHT_SPOT;
+  spot.m_v3Direction = zCVec3(0.0f, 0.0f, -1.0f);
+  spot.m_fAngleMax = 0.3f;
+  zSRenderLight sun;
+  sun.m_uKind = zRENDER_LIGHT_DIRECTIONAL;
+  sun.m_v3Position = zCVec3(0.0f, 0.0f, 100.0f);  // far beyond its range: a directional light has none
+  sun.m_v3Direction = zCVec3(0.0f, 0.0f, -1.0f);
+  sun.m_fRangeMax = 1.0f;
+  sun.m_fDiffuseIntensity = 0.5f;
+  zSRenderLight ambient = omni;
+  ambient.m_fDiffuseIntensity = 0.0f;
+  ambient.m_fAmbientIntensity = 0.25f;
+  ambient.m_v3Position = zCVec3(0.0f, 0.0f, -1.0f);  // behind the plane: the ambient share still reaches it
+
+  // The corner pixel's centre is 1.71 from the omni light, which keeps 0.43 of its reach there and
+  // meets the plane at a cosine of 0.58.
+  struct Case {
+    const char* what;
+    std::vector<zSRenderLight> lights;
+    int centre[3];
+    int corner[3];
+  } cases[] = {
+      {"no light", {}, {0, 0, 0}, {0, 0, 0}},
+      {"white omni light above the centre", {omni}, {170, 170, 170}, {64, 64, 64}},
+      {"spot light: its cone misses the corner", {spot}, {170, 170, 170}, {0, 0, 0}},
+      {"directional light at half intensity", {sun}, {128, 128, 128}, {128, 128, 128}},
+      {"a red omni light and the sun add, each in its own column", {red, sun}, {255, 128, 128}, {192, 128, 128}},
+      {"ambient share", {ambient}, {42, 42, 42}, {27, 27, 27}},
+  };
+  for (const Case& c : cases) {
+    zSSelectedLights selected;
+    for (const zSRenderLight& light : c.lights) selected.m_aLights[selected.m_uCount++] = light;
+    glClear(GL_COLOR_BUFFER_BIT);
+    m_module.BindShaderVariant(variant);
+    m_module.m_oParams.m_pModelViewProj->Set(zCMatrix4::Identity);
+    m_module.m_oParams.m_pWorld->Set(zCMatrix4::Identity);
+    m_module.ApplyShaderParams(variant, &m_module.m_oDrawParams);
+    m_module.m_oParams.m_pTexture0->Set(m_module.m_hWhiteTexture);
+    m_module.ApplyShaderParams(variant, &m_module.m_oViewParams);
+    zSetLightingParams(m_module.m_oLighting, selected, KeyWithLights(0));
+    m_module.ApplyShaderParams(variant, &m_module.m_oLightingParams);
+    m_module.DrawItem(item, nullptr, DrawState());
+    const std::array<int, 4> centre = zTestGlRgba(kCgWidth / 2, kCgHeight / 2), corner = zTestGlRgba(0, 0);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(centre[k], c.centre[k], 6) << c.what << ", centre channel " << k;
+      EXPECT_NEAR(corner[k], c.corner[k], 6) << c.what << ", corner channel " << k;
+    }
+  }
+  EXPECT_EQ(m_module.m_iImmediateDraws, 0) << "drawn from the buffers";
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  m_module.ReleaseMeshBuffer(&buffer);
 }

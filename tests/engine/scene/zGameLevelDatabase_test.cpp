@@ -3,6 +3,8 @@
 #include "common/reflection/zCollectionAccess.h"
 #include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zTextSaver.h"
+#include "engine/ui/zUIManager.h"
+#include "engine/ui/zUIMenu.h"
 #include "zLevelFiles.h"
 
 #include <algorithm>
@@ -177,5 +179,43 @@ TEST(zGameLevelDatabase, TheLinksArraysAddThroughThePickerRemoveAndNameTheirElem
   EXPECT_FALSE(access->AddItem(zCValueHolder(zTGetVectorMetaClass<zCResourceUniqueId>(), &links.m_vSiblings, false)));
   EXPECT_EQ(links.m_vSiblings.GetCount(), 0u);
   zSetLevelPickerHost(previousHost);
+  zSetEditorLevelDatabase(previousDatabase);
+}
+
+TEST(zGameLevelDatabase, TheDefaultPickerPopsUpAMenuWhoseChosenRowAppendsItsRecord) {
+  zSLevelDbRoot data;
+  data.Level("Zt", "a.level.zt", "a");
+  data.Level("Zt", "b.level.zt", "b");
+  data.Scan();
+  zCGameLevelDatabase database;
+  zCGameLevelDatabase* previousDatabase = zSetEditorLevelDatabase(&database);
+  zICollectionAccess* access = zFindCollectionAccess(zTGetVectorMetaClass<zCResourceUniqueId>());
+  ASSERT_NE(access, nullptr);
+  zCGameLevelLinks links;
+  const zCValueHolder value(zTGetVectorMetaClass<zCResourceUniqueId>(), &links.m_vSiblings, false);
+
+  // Without a UI manager nothing is shown and nothing appended.
+  ASSERT_EQ(zCUIManager::Get(), nullptr);
+  EXPECT_FALSE(access->AddItem(value));
+  {
+    zCUIManager manager;
+    auto* desktop = static_cast<zCUIDesktop*>(manager.CreateDesktop(nullptr));
+    desktop->SetSize(400, 300);
+    EXPECT_FALSE(access->AddItem(value)) << "the choice comes later";
+    auto* menu = static_cast<zCUIMenu*>(manager.GetTopModal());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetMetaClass(), zCUIMenu::GetStaticMetaClass());
+    ASSERT_EQ(menu->m_apItems.GetCount(), 2u);
+    zCTArray<zSLevelPickerItem> items;
+    zBuildLevelPickerItems(database, items);
+    ASSERT_EQ(items.GetCount(), 2u);
+    for (zUInt i = 0; i < 2; ++i) EXPECT_STREQ(menu->m_apItems[i]->m_sText.GetText(), items[i].m_sText.GetText());
+    menu->Select(1);
+    manager.DispatchKeyDown(74);
+    manager.DispatchKeyUp(74);
+    ASSERT_EQ(links.m_vSiblings.GetCount(), 1u);
+    EXPECT_EQ(links.m_vSiblings[0].m_oId, database.GetRecords()[items[1].m_uValue].m_oId.m_oId);
+    EXPECT_TRUE(manager.IsQueuedForDelete(menu));
+  }
   zSetEditorLevelDatabase(previousDatabase);
 }

@@ -109,3 +109,70 @@ TEST(z2dGraph, NodeListsThatWouldMakeAnObjectOwnedTwiceFailTheLoad) {
     EXPECT_FALSE(zLoadGraphFromText(zCStringView::FromSz(c.text.c_str()), &loaded)) << c.what;
   }
 }
+
+TEST(z2dGraph, PlugsSpreadDownTheirSideAndLinksLeaveAwayFromTheirNode) {
+  BuildRegistry();
+  zC2dGraph graph;
+  Node* node = New<Node>();
+  node->m_v2Position = zCVec2(10.0f, 20.0f);
+  node->m_v2Size = zCVec2(160.0f, 100.0f);
+  graph.AddNode(node);
+  Plug* in0 = AddPlug(node, 0, "a");
+  Plug* in1 = AddPlug(node, 0, "b");
+  Plug* out = AddPlug(node, 1, "c");
+  Plug* graphIn = AddPlug(&graph, 0, "u");
+  struct Case {
+    const Plug* plug;
+    zCVec2 position, tangent;
+  };
+  const Case cases[] = {
+      {in0, {9.0f, 64.0f}, {200.0f, 0.0f}},
+      {in1, {9.0f, 92.0f}, {200.0f, 0.0f}},
+      {out, {171.0f, 78.0f}, {-200.0f, 0.0f}},
+      // The graph's own plugs face the other way.
+      {graphIn, {-1.0f, 16.0f + (0.0f - 16.0f) / 2.0f}, {-200.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plug->m_sName.GetText());
+    EXPECT_EQ(c.plug->GetPosition(), c.position);
+    EXPECT_EQ(c.plug->GetTangent(), c.tangent);
+    EXPECT_EQ(c.plug->GetSize(), zCVec2(8.0f, 8.0f));
+  }
+
+  // The graph's box: 50 around its nodes, or a fixed box without any.
+  graph.UpdateBounds();
+  EXPECT_EQ(graph.m_v2Position, zCVec2(-40.0f, -30.0f));
+  EXPECT_EQ(graph.m_v2Size, zCVec2(260.0f, 200.0f));
+  graph.Clear();
+  graph.UpdateBounds();
+  EXPECT_EQ(graph.m_v2Position, zCVec2(100.0f, 100.0f));
+  EXPECT_EQ(graph.m_v2Size, zCVec2(250.0f, 150.0f));
+}
+
+TEST(z2dGraph, TypedPlugsNameTheirCgTypeValueAndColour) {
+  zC2dGraphPlugBool b;
+  b.m_tDefaultValue = true;
+  zC2dGraphPlugFloat f;
+  f.m_tDefaultValue = 0.5f;
+  zC2dGraphPlugFloat2 f2;
+  f2.m_tDefaultValue = zCVec2(1.0f, -2.0f);
+  zC2dGraphPlugColor colour;
+  struct Case {
+    const zI2dGraphPlug& plug;
+    const char* type;
+    const char* text;
+    zCColor colour;
+  };
+  const Case cases[] = {
+      {b, "bool", "true", {1.0f, 0.6f, 0.0f, 1.0f}},
+      {f, "float", "0.500000", {0.0f, 0.0f, 0.5f, 1.0f}},
+      {f2, "float2", "float2(1.000000, -2.000000)", {0.0f, 0.5f, 0.0f, 1.0f}},
+      {colour, "float4", "float4(1.000000, 1.000000, 1.000000, 1.000000)", {0.5f, 0.0f, 0.0f, 1.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    EXPECT_EQ(zTestStr(c.plug.GetTypeName()), c.type);
+    EXPECT_EQ(zTestStr(c.plug.GetDefaultValueText()), c.text);
+    EXPECT_EQ(c.plug.GetColor(), c.colour);
+  }
+}

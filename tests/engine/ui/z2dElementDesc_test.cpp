@@ -9,6 +9,7 @@
 #include "engine/render/zTexture.h"
 #include "engine/ui/z2dElementClass.h"
 #include "engine/ui/z2dElementDesc.h"
+#include "engine/ui/zUIInputWidgets.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
 #include "common/math/zRecordingDrawer.h"
@@ -534,6 +535,50 @@ TEST_F(z2dElementDescTest, APreparedLabelShowsItsSentenceAgainAfterTheTableReloa
   screen.Hide(root);
   EXPECT_TRUE(table.m_aListeners.IsEmpty()) << "released descriptions listen no more";
   EXPECT_FALSE(label->m_oText.m_oTable.IsBound());
+}
+
+TEST_F(z2dElementDescTest, OnlyANamedButtonWithAPictureReportsClicksWithTheirPlaceInIt) {
+  z2dTestScreen screen;
+  zCTexture picture;
+  zC2dElementDesc root;
+  root.m_fPosX = root.m_fPosY = 0.0f;
+  root.m_fSizeX = root.m_fSizeY = 1.0f;
+  auto* named = z2dTestNew<zC2dButtonDesc>("GO", &root);
+  auto* unnamed = z2dTestNew<zC2dButtonDesc>("", &root);
+  for (zC2dButtonDesc* button : {named, unnamed}) {
+    // Bound by hand: the reference names no file, so preparing binds nothing else.
+    button->m_rPicture.GetHandle() = &picture;
+    button->m_fSizeX = button->m_fSizeY = 0.25f;
+  }
+  named->m_fPosX = 0.25f;
+  unnamed->m_fPosX = 0.75f;
+  struct Clicks {
+    std::vector<zS2dElementClick> m_v;
+    void On(zS2dElementClick* c) { m_v.push_back(*c); }
+  } clicks;
+  root.SetClickHandler(zC2dElementClickHandler::Bind<&Clicks::On>(&clicks), ""_zl, true);
+  screen.Show(root);
+  ASSERT_EQ(named->GetWindow()->GetClassId(), zCUIPictureButton::kClassId);
+  EXPECT_EQ(named->GetWindow()->m_bInteractive, 1);
+  EXPECT_EQ(named->GetWindow()->m_bNavigable, 1);
+  EXPECT_EQ(unnamed->GetWindow()->m_bInteractive, 0);
+
+  // The named button spans 200 x 150 pixels from (200, 300): a click at (250, 330).
+  for (const zInt32 x : {250, 650}) {
+    for (const char phase : {'p', 'r'}) {
+      zSUIMouseState mouse{};
+      mouse.m_aButtons[0].m_bPressed = phase == 'p';
+      mouse.m_aButtons[0].m_bDown = phase == 'p';
+      mouse.m_aButtons[0].m_bReleased = phase == 'r';
+      screen.m_oManager.DispatchMouse(screen.m_pDesktop, x, 330, &mouse);
+    }
+  }
+  ASSERT_EQ(clicks.m_v.size(), 1u) << "the unnamed button calls nothing";
+  EXPECT_EQ(clicks.m_v[0].m_pDesc, named);
+  EXPECT_FLOAT_EQ(clicks.m_v[0].m_fX, 50.0f / 200.0f);
+  EXPECT_FLOAT_EQ(clicks.m_v[0].m_fY, 30.0f / 150.0f);
+  screen.Hide(root);
+  for (zC2dButtonDesc* button : {named, unnamed}) button->m_rPicture.Release();
 }
 
 TEST_F(z2dElementDescTest, DeferredDestructionLeavesTheWindowsUntilTheManagerEmptiesItsQueue) {

@@ -3,6 +3,7 @@
 
 #include "engine/render/zFont.h"
 #include "engine/ui/zUIHandler.h"
+#include "engine/ui/zUIInputWidgets.h"
 #include "engine/ui/zUILayout.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
@@ -141,6 +142,73 @@ TEST(zUIButton, AnIconWidensTheContentByTheTextHeightAndFour) {
     delete button;
   }
   iconHandle.Release();
+}
+
+TEST(zUIPictureButton, ClickCallsTheHandlerAtTheCentreAndReportsNoAction) {
+  zSUIButtonScene scene;
+  zCUIPictureButton* button = zNewUIPictureButton();
+  zCUIWindow::SetParent(button, scene.m_pPanel);
+  button->SetSizeRaw(41, 20);
+  struct Seen {
+    zInt32 x = -1, y = -1;
+    int actions = 0;
+    void OnClick(zSUIEvent* e) { x = e->m_iX, y = e->m_iY; }
+    void OnAction(zSUIActionEvent*) { ++actions; }
+  } seen;
+  button->m_oClickHandler.Bind(&seen, &Seen::OnClick);
+  button->m_oOnAction.Bind(zSTCallback<void(zSUIActionEvent*)>::Bind<&Seen::OnAction>(&seen));
+  button->Click();
+  EXPECT_EQ(seen.x, 20);
+  EXPECT_EQ(seen.y, 10);
+  EXPECT_EQ(seen.actions, 0);
+}
+
+TEST(zUIPictureButton, WithKeyWindowFollowsMouseAMoveOverItMakesItTheKeyWindow) {
+  for (const bool follows : {true, false}) {
+    zSUIButtonScene scene;
+    zCUIPictureButton* button = zNewUIPictureButton();
+    zCUIWindow::SetParent(button, scene.m_pPanel);
+    button->SetPosition(150, 10);
+    button->SetSizeRaw(50, 30);
+    button->m_bKeyFollowsMouse = follows ? 1 : 0;
+    const zSUIMouseState still = UIButtonMouse('-', '-');
+    scene.m_oManager.DispatchMouse(scene.m_pDesktop, 160, 20, &still);
+    EXPECT_EQ(scene.m_oManager.GetKeyWindow() == button, follows) << follows;
+  }
+}
+
+TEST(zUICheckBox, AnyLeftReleaseTogglesAndNeitherBecomesTrue) {
+  struct Case {
+    zInt32 before, after;
+  };
+  for (const Case c : {Case{0, 1}, Case{1, 0}, Case{2, 1}}) {
+    zSUIButtonScene scene;
+    zCUICheckBox* box = zNewUICheckBox();
+    zCUIWindow::SetParent(box, scene.m_pPanel);
+    box->SetPosition(150, 10);
+    box->SetSizeRaw(60, 20);
+    box->m_oClickHandler.Bind(&scene.m_oLog, &zSUIButtonLog::OnClick);
+    box->m_oOnAction.Bind(zSTCallback<void(zSUIActionEvent*)>::Bind<&zSUIButtonLog::OnAction>(&scene.m_oLog));
+    box->SetValue(c.before);
+    EXPECT_EQ(scene.m_oLog.m_sSeen, "") << "SetValue reports nothing";
+    const zSUIMouseState release = UIButtonMouse('r', '-');
+    scene.m_oManager.DispatchMouse(scene.m_pDesktop, 160, 20, &release);
+    EXPECT_EQ(box->GetValue(), c.after) << c.before;
+    EXPECT_EQ(scene.m_oLog.m_sSeen, "hn") << c.before;
+    box->SetChecked(false);
+    EXPECT_EQ(scene.m_oLog.m_sSeen, "hn") << "SetChecked reports nothing";
+  }
+}
+
+TEST(zUICheckBox, TheBoxShowsTheSkinSquareOfTheValue) {
+  zSUIButtonScene scene;
+  zCUICheckBox* box = zNewUICheckBox();
+  zCUIWindow::SetParent(box, scene.m_pPanel);
+  for (const zInt32 value : {1, 0}) {
+    box->SetValue(value);
+    EXPECT_EQ(box->m_pBox->m_ai2Source[0], zCInt2(value == 1 ? 25 : 0, 301)) << value;
+    EXPECT_EQ(box->m_pBox->m_ai2Source[2], zCInt2(value == 1 ? 50 : 25, 326)) << value;
+  }
 }
 
 TEST(zUIHandler, AnUnsetHandlerIsNeverCalledAndUnbindKeepsTheBinding) {

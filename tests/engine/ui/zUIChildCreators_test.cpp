@@ -62,22 +62,47 @@ TEST(zUIChildCreators, EachKindIsAttachedLastWithItsTitleAndDefaults) {
   }
 }
 
-TEST(zUIChildCreators, APictureButtonTakesTheSizeOfALoadedTextureOnly) {
-  zCResourceHandle texture;
-  zCreateTexture(texture, zCUInt2(24, 16), zRESOURCE_DEFAULT_FLAGS);
-  std::unique_ptr<zCUIWindow> parent(zNewUIWindow());
-  parent->m_pLayout = &zUIFixedLayout;
-  zCUIPictureButton* sized = zCreateUIPictureButton(texture, parent.get());
-  EXPECT_EQ(sized->m_hPicture.Peek(), texture.Peek());
-  EXPECT_EQ(sized->m_oRect.m_i2Size, zCInt2(24, 16));
-  EXPECT_EQ(sized->m_iMinWidth, 24);
-  EXPECT_EQ(sized->m_iMinHeight, 16);
-  EXPECT_EQ(sized->m_pParent, parent.get());
+TEST(zUIChildCreators, PicturesTakeTheSizeOfATextureThatIsReadyAndOnlyThen) {
+  const struct {
+    const char* what;
+    zCUIWindow* (*create)(const zCResourceHandle&, zCUIWindow*);
+    const zCResourceHandle& (*held)(zCUIWindow*);
+  } kinds[] = {
+      {"picture", [](const zCResourceHandle& t, zCUIWindow* p) -> zCUIWindow* { return zCreateUIPicture(t, p); },
+       [](zCUIWindow* w) -> const zCResourceHandle& { return static_cast<zCUIPicture*>(w)->m_hTexture; }},
+      {"picture button",
+       [](const zCResourceHandle& t, zCUIWindow* p) -> zCUIWindow* { return zCreateUIPictureButton(t, p); },
+       [](zCUIWindow* w) -> const zCResourceHandle& { return static_cast<zCUIPictureButton*>(w)->m_hPicture; }},
+  };
+  for (const auto& k : kinds) {
+    for (const bool bReady : {true, false}) {
+      SCOPED_TRACE(std::string(k.what) + (bReady ? ", ready" : ", still loading"));
+      zCTexture texture;
+      texture.SetDimensions(zCUInt2(24, 16));
+      texture.m_uLoaded = texture.m_uWatching = bReady ? 1 : 0;
+      zCResourceHandle handle;
+      handle = &texture;
+      std::unique_ptr<zCUIWindow> parent(zNewUIWindow());
+      parent->m_pLayout = &zUIFixedLayout;
+      zCUIWindow* made = k.create(handle, parent.get());
+      EXPECT_EQ(k.held(made).Peek(), &texture);
+      EXPECT_EQ(made->m_pParent, parent.get());
+      EXPECT_EQ(made->m_oRect.m_i2Size, bReady ? zCInt2(24, 16) : zCInt2(5, 5));
+      EXPECT_EQ(made->m_iMinWidth, bReady ? 24 : 0);
+      EXPECT_EQ(made->m_iMinHeight, bReady ? 16 : 0);
+      parent.reset();
+      handle.Release();
+      ASSERT_EQ(texture.GetUseCount(), 0u) << "the widget let its count go";
+    }
+  }
+}
 
-  zCUIPictureButton* empty = zCreateUIPictureButtonFromPath(zCResourceRef(), parent.get());
-  EXPECT_TRUE(empty->m_hPicture.IsEmpty());
-  EXPECT_EQ(empty->m_oRect.m_i2Size, zCUIPictureButton().m_oRect.m_i2Size);
-  EXPECT_EQ(empty->m_iMinWidth, 0);
+TEST(zUIChildCreators, APathThatNamesNothingGivesAnEmptyPicture) {
+  std::unique_ptr<zCUIWindow> parent(zNewUIWindow());
+  EXPECT_TRUE(zCreateUIPictureFromPath(zCResourceRef(), parent.get())->m_hTexture.IsEmpty());
+  EXPECT_TRUE(zCreateUIPictureButtonFromPath(zCResourceRef(), parent.get())->m_hPicture.IsEmpty());
+  EXPECT_TRUE(zCreateUIPictureFromText(parent.get(), "no separator"_zl)->m_hTexture.IsEmpty());
+  EXPECT_EQ(parent->m_oChildren.m_uCount, 3u);
 }
 
 // An archive "ui" in a data root of its own, holding one picture.

@@ -4,12 +4,14 @@
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zValueHolder.h"
+#include "engine/render/zTexture.h"
 #include "engine/ui/zUILayout.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -38,7 +40,7 @@ const char* zHelpOf(const zCMetaItem& item) {
   return help ? help->m_sText.GetText() : nullptr;
 }
 
-constexpr zUInt32 kAddLabel = 0x2a19701, kSetFont = 0x2a1956d, kSetTitle = 0x2a1956f, kSetPosition = 0x2a19571,
+constexpr zUInt32 kAddPicture = 0x2a13de4, kAddLabel = 0x2a19701, kSetFont = 0x2a1956d, kSetTitle = 0x2a1956f, kSetPosition = 0x2a19571,
                   kSetSize = 0x2a19572, kGetWidth = 0x2a24d53, kGetHeight = 0x2a24d54, kDelete = 0x2a24da6,
                   kSetTextColor = 0x2a195dd;
 
@@ -60,6 +62,8 @@ TEST(zUIScriptFunctions, EachFunctionCarriesItsIdNamesTextsAndRanges) {
     std::vector<Param> params;
     zCMetaType* result;
   } cases[] = {
+      {kAddPicture, "Sc_AddPicture", "Add a picture",
+       {{"TexturePath", "A texture resource path like 'ui/pic.png'", nullptr, nullptr}}, zTMetaTypeOf<zCTypedPtr>()},
       {kAddLabel, "Sc_AddLabel", "Add a label", {{"Text", nullptr, nullptr, nullptr}}, zTMetaTypeOf<zCTypedPtr>()},
       {kSetFont, "Sc_SetFont", "Set window font", {{"FontPath", "A font resource path like 'ui/Arial.fnt'", nullptr, nullptr}},
        nullptr},
@@ -73,6 +77,7 @@ TEST(zUIScriptFunctions, EachFunctionCarriesItsIdNamesTextsAndRanges) {
       {kDelete, "Sc_Delete", "Delete this window", {}, nullptr},
       {kSetTextColor, "Sc_SetTextColor", "Set text color", {colour[0], colour[1], colour[2]}, nullptr},
   };
+  ASSERT_EQ(meta->GetMethods().GetCount(), std::size(cases));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const zCMetaMethod* method = meta->FindMethodById(c.id, false);
@@ -201,6 +206,30 @@ TEST(zUIScriptFunctions, DeleteQueuesTheWindowForTheNextFrame) {
   const zSTimePair time{0.016f, 0.016f};
   scene.m_oManager.FrameStep(&time);
   EXPECT_FALSE(scene.m_pDesktop->HasChildren());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(zUIScriptFunctions, APictureFromAScriptPathReachesNoFileOutsideTheArchives) {
+  {
+    zSUIScriptScene scene;
+    const zIResource* defaultTexture = zGetTextureManager().GetDefaultResource();
+    zUInt count = 0;
+    for (zSz path : {"/etc/passwd", "..\\..\\x", "@ui\\..\\..\\x"}) {
+      SCOPED_TRACE(path);
+      zCValueHolder result;
+      ASSERT_TRUE(zCallWindowScript(scene.m_pDesktop, kAddPicture, &result, path));
+      const zCTypedPtr made = *static_cast<const zCTypedPtr*>(result.GetInstance());
+      ASSERT_EQ(made.m_pMetaClass, zCUIPicture::GetStaticMetaClass());
+      const zIResource* texture = static_cast<zCUIPicture*>(made.m_pInstance)->m_hTexture.Peek();
+      EXPECT_TRUE(texture == nullptr || texture == defaultTexture);
+      ASSERT_EQ(scene.m_oManager.m_apScriptWindows.GetCount(), ++count) << "added right on the desktop";
+      EXPECT_EQ(scene.m_oManager.m_apScriptWindows[count - 1], made.m_pInstance);
+    }
+  }
+  zGetTextureManager().DestroyAll();
 }
 
 }  // namespace

@@ -11,12 +11,16 @@
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zTexture.h"
 #include "engine/ui/zUIContainers.h"
+#include "engine/ui/zUIInputWidgets.h"
 #include "engine/ui/zUILayout.h"
 #include "engine/ui/zUIManager.h"
+#include "engine/ui/zUIMenu.h"
 #include "engine/ui/zUIUnit.h"
 #include "engine/ui/zUIWidgets.h"
 #include "platform/input/zinputKeys.h"
+#include "platform/window/zwinDesktop.h"
 #include "platform/window/zwinMessage.h"
+#include "platform/window/zwinVideo.h"
 #include "platform/window/zwinWindow.h"
 #include "zTestGlWindow.h"
 #include "zTestRegistry.h"
@@ -508,4 +512,66 @@ TEST_F(zUIWidgetsGl, APictureShowsItsSourceCellAQuarterOfItWhenDisabledAndNothin
     EXPECT_EQ(Pixel(71, 50), kUIBackground) << "beside the picture";
   }
   pTexture->m_uLoaded = 1;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Edit box and the window system's clipboard
+
+TEST(zUIEditGl, CtrlCCopiesTheWholeTextAsUtf8EvenWithAPartialSelection) {
+  ASSERT_TRUE(zwin::detail::EnsureVideo());
+  zCUIManager manager;
+  auto* desktop = static_cast<zCUIDesktop*>(manager.CreateDesktop(nullptr));
+  zCUIEdit* edit = zNewUIEdit();
+  zCUIWindow::SetParent(edit, desktop);
+  edit->SetTitle("caf\xE9"_zl);
+  manager.SetKeyWindow(edit);
+  edit->m_oCaret.m_iCaret = 1;
+  edit->m_oCaret.m_iSelection = 1;
+  zGetInputModule()->m_aKeys[76].m_bDown = 1;
+  manager.DispatchKeyDown(3);
+  zGetInputModule()->m_aKeys[76].m_bDown = 0;
+  std::string utf8;
+  ASSERT_TRUE(zwin::GetClipboardText(&utf8));
+  EXPECT_EQ(utf8, "caf\xC3\xA9");
+}
+
+TEST_F(zUIToolkitGl, AMenuPoppedUpAtTheCursorFillsTheRowUnderTheCursor) {
+  // Rows of 20 pixels; no glyphs, so only the backgrounds show.
+  zCFont font;
+  const std::string fnt =
+      "info face=\"Rows\" size=20\ncommon lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1 packed=0\n"
+      "page id=0 file=\"r_0.png\"\nchars count=0\nkernings count=0\n";
+  ASSERT_TRUE(zCFont::ParseFnt(font.m_oAttributes, fnt.data(), zUInt32(fnt.size()), "rows.fnt"_zl));
+  m_pDesktop->m_rFont = zCTResourceRef<zCFont>("test"_zl, "rows.fnt"_zl);
+  m_pDesktop->m_rFont.GetHandle() = &font;
+
+  zCUIMenu* menu = zNewUIMenu();
+  for (const char* row : {"a", "b", "c"}) menu->AddItem(zCStringView::FromSz(row));
+  menu->SetMinSize(80, 0);
+  m_pDesktop->m_fMouseX = 150.0f;
+  m_pDesktop->m_fMouseY = 40.0f;
+  menu->PopupAt(m_pDesktop);
+  ASSERT_EQ(m_manager.GetTopModal(), menu);
+  // The cursor over the second row: (150, 40) + margin 5 + one row.
+  const zSUIMouseState still{};
+  m_manager.DispatchMouse(m_pDesktop, 170, 75, &still);
+  ASSERT_EQ(menu->GetSelectedIndex(), 1);
+  const zSTimePair time{1.0f, 1.0f};
+  m_manager.FrameStep(&time);
+
+  DrawFrame();
+  auto near = [](const zTUIRgb& a, const zTUIRgb& b) {
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(a[i] - b[i]) > 1) return false;
+    return true;
+  };
+  const zTUIRgb selected{178, 178, 255};
+  EXPECT_TRUE(near(Pixel(170, 75), selected)) << Pixel(170, 75)[0] << "," << Pixel(170, 75)[1] << "," << Pixel(170, 75)[2];
+  EXPECT_FALSE(near(Pixel(170, 55), selected)) << "the first row is not selected";
+  EXPECT_FALSE(near(Pixel(170, 95), selected)) << "nor the third";
+
+  menu->Close();
+  const zSTimePair next{0.1f, 1.1f};
+  m_manager.FrameStep(&next);
+  m_pDesktop->m_rFont.GetHandle() = nullptr;
 }

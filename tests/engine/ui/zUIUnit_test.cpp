@@ -42,7 +42,8 @@ TEST(zUIUnit, TheTranslucentBlackIsAQuarterOpaque) {
 class zUIPictures : public ::testing::Test {
  protected:
   static constexpr const char* kNames[] = {"border_resize_x.png", "open-close-open.png", "open-close-close.png",
-                                           "16-arrow-right.png",  "16-arrow-down.png",   "Grid64.png"};
+                                           "16-arrow-right.png",  "16-arrow-down.png",   "Grid64.png",
+                                           "node-split-bg.png",   "node-plug-bg.png"};
 
   void SetUp() override {
     static const zSMetaTypeAnnouncement kRows[] = {Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),

@@ -52,23 +52,30 @@ TEST(zVhStandInProgram, TheMenuLevelShowsLitMeshesAndTheTextLineOverThem) {
   ASSERT_GT(shot.width, 400);
   ASSERT_GT(shot.height, 300);
 
-  // The centre region: the meshes stand out of the clear colour, shaded from dark to bright.
+  // The centre region: the meshes stand out of the clear colour, shaded by the level's lights from
+  // dark to bright; the hexagonal prism stands in its left half, the asteroid in its right half.
   const unsigned char* clear = shot.At(shot.width - 2, shot.height - 2);
-  int covered = 0, darkest = 255, brightest = 0, total = 0;
+  struct zSHalf {
+    int covered = 0, darkest = 255, brightest = 0, total = 0;
+  } halves[2];
   std::set<int> colours;
   for (int y = shot.height / 3; y < shot.height * 2 / 3; ++y) {
     for (int x = shot.width / 4; x < shot.width * 3 / 4; ++x) {
       const unsigned char* p = shot.At(x, y);
-      ++total;
+      zSHalf& half = halves[x < shot.width / 2 ? 0 : 1];
+      ++half.total;
       colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
       if (std::abs(p[0] - clear[0]) + std::abs(p[1] - clear[1]) + std::abs(p[2] - clear[2]) < 40) continue;
-      ++covered;
-      darkest = std::min(darkest, Brightness(p));
-      brightest = std::max(brightest, Brightness(p));
+      ++half.covered;
+      half.darkest = std::min(half.darkest, Brightness(p));
+      half.brightest = std::max(half.brightest, Brightness(p));
     }
   }
-  EXPECT_GT(covered, total / 10) << "geometry covers the centre";
-  EXPECT_GT(brightest - darkest, 60) << "its brightness varies across the meshes";
+  for (int i = 0; i < 2; ++i) {
+    const zSHalf& half = halves[i];
+    EXPECT_GT(half.covered, half.total / 10) << (i ? "right" : "left") << ": geometry covers the centre";
+    EXPECT_GT(half.brightest - half.darkest, 60) << (i ? "right" : "left") << ": its brightness varies across the mesh";
+  }
   EXPECT_GE(colours.size(), 50u) << "a picture, not a cleared frame";
 
   // The text line at the view's top left, in its yellow.

@@ -1,0 +1,244 @@
+// The node-graph panel without a display: selection, zoom, node moves with their snapping, link
+// dragging with the owner's veto, plug values edited by dragging, and what the owner hears.
+
+#include "engine/input/zInputModule.h"
+#include "engine/ui/zUIGraphPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Writes down every call the panel makes, in order.
+struct zSGraphPanelRecorder : zI2dGraphPanelListener {
+  std::vector<std::string> m_aCalls;
+  bool m_bAllow = true;
+
+  bool CanConnect(zI2dGraphPlug* pFrom, zI2dGraphPlug* pTo, zC2dGraphConnector**) override {
+    return m_bAllow && pFrom != pTo;
+  }
+  void OnConnectionAdded(zC2dGraphConnector*) override { m_aCalls.push_back("added"); }
+  void OnHoveredPlugChanged(zI2dGraphPlug*) override {}
+  void OnSelectedPlugChanged(zI2dGraphPlug* p) override { m_aCalls.push_back(p ? "plug" : "no plug"); }
+  void OnSelectedNodeChanged(zI2dGraphNode* p) override { m_aCalls.push_back(p ? "node" : "no node"); }
+  void OnGraphSet(zC2dGraph*) override { m_aCalls.push_back("set"); }
+  void OnPlugValueChanged(zI2dGraphPlug*) override { m_aCalls.push_back("value"); }
+  void OnGraphChanged() override { m_aCalls.push_back("changed"); }
+  void OnNodeMoved(zI2dGraphNode*) override { m_aCalls.push_back("moved"); }
+};
+
+class zCGraphPanelTestNode : public zI2dGraphNode {
+ public:
+  template <class TPlug>
+  TPlug* Add(zUInt32 uSide, const char* pszName) {
+    TPlug* p = new TPlug;
+    p->m_eSide = uSide;
+    p->m_sName = zCStringView::FromSz(pszName);
+    p->m_pNode = this;
+    m_vpPlugs[uSide].Append(p);
+    return p;
+  }
+};
+
+struct zSGraphPanelHeldKey {
+  zInt32 m_iKey;
+  explicit zSGraphPanelHeldKey(zInt32 iKey) : m_iKey(iKey) { zGetInputModule()->m_aKeys[iKey].m_bDown = 1; }
+  ~zSGraphPanelHeldKey() { zGetInputModule()->m_aKeys[m_iKey].m_bDown = 0; }
+};
+
+// N1 at (0, 0) with inputs f (float) at (-1, 44) and b (bool) at (-1, 72) and output o at
+// (161, 58); N2 at (300, 0) with input in at (299, 58). Zoom 1, no pan: window points are graph
+// points.
+struct zSGraphPanelFixture {
+  zC2dGraph m_oGraph;
+  zSGraphPanelRecorder m_oLog;
+  std::unique_ptr<zC2dGraphPanel> m_pPanel{new zC2dGraphPanel};
+  zCGraphPanelTestNode* N1 = new zCGraphPanelTestNode;
+  zCGraphPanelTestNode* N2 = new zCGraphPanelTestNode;
+  zC2dGraphPlugFloat* f;
+  zC2dGraphPlugBool* b;
+  zC2dGraphPlugFloat* o;
+  zC2dGraphPlugFloat* in;
+
+  zSGraphPanelFixture() {
+    for (zCGraphPanelTestNode* n : {N1, N2}) {
+      n->m_v2Size = zCVec2(160, 100);
+      m_oGraph.AddNode(n);
+    }
+    N2->m_v2Position = zCVec2(300, 0);
+    f = N1->Add<zC2dGraphPlugFloat>(0, "f");
+    b = N1->Add<zC2dGraphPlugBool>(0, "b");
+    o = N1->Add<zC2dGraphPlugFloat>(1, "o");
+    in = N2->Add<zC2dGraphPlugFloat>(0, "in");
+    m_pPanel->SetGraph(&m_oGraph);
+    m_pPanel->m_pListener = &m_oLog;
+  }
+  // The nodes and plugs were made here, not through their meta classes: they go the same way.
+  ~zSGraphPanelFixture() {
+    for (zCGraphPanelTestNode* n : {N1, N2}) {
+      for (zCTArray<zI2dGraphPlug*>& plugs : n->m_vpPlugs) {
+        for (zI2dGraphPlug* p : plugs) delete p;
+        plugs.Clear();
+      }
+      delete n;
+    }
+    m_oGraph.m_vpNodes.Clear();
+  }
+
+  // One mouse record: for each of left, right, middle 'p' pressed, 'd' held, 'r' released, '-' up.
+  void Mouse(zInt32 x, zInt32 y, const char* buttons, zInt32 wheel = 0) {
+    zSUIEvent event;
+    event.m_pWindow = m_pPanel.get();
+    event.m_iX = x;
+    event.m_iY = y;
+    for (int i = 0; i < 3; ++i) {
+      zSUiMouseButton& button = event.m_oMouse.m_aButtons[i];
+      button.m_bPressed = buttons[i] == 'p';
+      button.m_bDown = buttons[i] == 'p' || buttons[i] == 'd';
+      button.m_bReleased = buttons[i] == 'r';
+    }
+    event.m_oMouse.m_iWheel = wheel;
+    m_pPanel->m_oOnMouse.Fire(&event);
+  }
+  // A left click on a point: press, then release.
+  void Select(zInt32 x, zInt32 y) {
+    Mouse(x, y, "p--");
+    Mouse(x, y, "r--");
+  }
+};
+
+TEST(zC2dGraphPanel, APressSelectsTheNodeAndPlugUnderTheMouseAndEmptySpaceDeselects) {
+  zSGraphPanelFixture t;
+  t.Mouse(-1, 44, "p--");
+  EXPECT_EQ(t.m_pPanel->m_pSelectedNode, t.N1);
+  EXPECT_EQ(t.m_pPanel->m_pSelectedPlug, t.f);
+  t.Mouse(80, 50, "p--");
+  EXPECT_EQ(t.m_pPanel->m_pSelectedNode, t.N1);
+  EXPECT_EQ(t.m_pPanel->m_pSelectedPlug, nullptr);
+  t.Mouse(1000, 1000, "p--");
+  EXPECT_EQ(t.m_pPanel->m_pSelectedNode, nullptr);
+  EXPECT_EQ(t.m_pPanel->m_pSelectedPlug, nullptr);
+  EXPECT_EQ(t.m_oLog.m_aCalls, (std::vector<std::string>{"node", "plug", "no plug", "no node"}));
+}
+
+TEST(zC2dGraphPanel, TheWheelZoomsByAQuarterInAndAFifthOutUnlessAltIsHeld) {
+  zSGraphPanelFixture t;
+  for (int i = 0; i < 3; ++i) t.Mouse(1000, 1000, "---", 1);
+  EXPECT_EQ(t.m_pPanel->m_fZoom, 1.953125f);
+  t.Mouse(1000, 1000, "---", -1);
+  EXPECT_FLOAT_EQ(t.m_pPanel->m_fZoom, 1.5625f);
+  {
+    zSGraphPanelHeldKey alt(zKEY_ALT);
+    t.Mouse(1000, 1000, "---", 1);
+    t.Mouse(1010, 1000, "--d");
+  }
+  EXPECT_FLOAT_EQ(t.m_pPanel->m_fZoom, 1.5625f);
+  EXPECT_EQ(t.m_pPanel->m_v2Pan, zCVec2());
+  t.Mouse(1020, 1005, "--d");
+  EXPECT_EQ(t.m_pPanel->m_v2Pan, zCVec2(10, 5));
+}
+
+TEST(zC2dGraphPanel, SnapTo16TruncatesThenTakesTheNearestMultipleOf16) {
+  const std::pair<zFloat, zInt32> cases[] = {{23.7f, 16}, {24.2f, 32}, {-9.0f, -16}, {8.9f, 0},
+                                             {-8.0f, 0},  {0.0f, 0},   {-23.0f, -16}, {-24.0f, -32}, {40.0f, 48}};
+  for (const auto& c : cases) EXPECT_EQ(zSnapTo16(c.first), c.second) << c.first;
+}
+
+TEST(zC2dGraphPanel, ADraggedNodeMovesWithTheMouseAndSnapsWhenReleased) {
+  zSGraphPanelFixture t;
+  t.N1->m_v2Position = zCVec2(0.7f, 0.0f);
+  t.Mouse(80, 50, "p--");
+  t.m_oLog.m_aCalls.clear();
+  t.Mouse(90, 55, "d--");
+  EXPECT_EQ(t.N1->m_v2Position, zCVec2(10.7f, 5.0f));
+  t.Mouse(103, 50, "r--");
+  EXPECT_EQ(t.N1->m_v2Position, zCVec2(16.0f, 0.0f));
+  EXPECT_EQ(t.m_oLog.m_aCalls, (std::vector<std::string>{"moved", "moved"}));
+  // The graph's box follows its nodes.
+  EXPECT_EQ(t.m_oGraph.m_v2Position, zCVec2(-34.0f, -50.0f));
+}
+
+TEST(zC2dGraphPanel, TheRightButtonDragsFloatAndBoolPlugValues) {
+  zSGraphPanelFixture t;
+  t.Select(-1, 44);
+  t.m_oLog.m_aCalls.clear();
+  t.Mouse(-1, 44, "-p-");
+  t.Mouse(99, 44, "-d-");
+  EXPECT_FLOAT_EQ(t.f->m_tDefaultValue, 0.2f);
+  EXPECT_EQ(t.m_oLog.m_aCalls, (std::vector<std::string>{"value", "changed"}));
+  {
+    zSGraphPanelHeldKey shift(zKEY_SHIFT);
+    t.Mouse(104, 44, "-d-");
+  }
+  EXPECT_EQ(t.f->m_tDefaultValue, 0.25f);
+
+  t.Select(-1, 72);
+  t.Mouse(-1, 72, "-p-");
+  t.Mouse(5, 72, "-d-");
+  EXPECT_TRUE(t.b->m_tDefaultValue);
+  t.Mouse(2, 72, "-d-");
+  EXPECT_FALSE(t.b->m_tDefaultValue);
+}
+
+TEST(zC2dGraphPanel, AReleasedLinkIsAddedOnceWhenTheOwnerAllowsIt) {
+  for (bool bAllow : {false, true}) {
+    SCOPED_TRACE(bAllow);
+    zSGraphPanelFixture t;
+    t.m_oLog.m_bAllow = bAllow;
+    std::vector<std::string> released[2];
+    for (std::vector<std::string>& calls : released) {
+      t.Mouse(161, 58, "p--");
+      t.Mouse(250, 58, "d--");
+      t.m_oLog.m_aCalls.clear();
+      t.Mouse(299, 58, "r--");
+      calls = t.m_oLog.m_aCalls;
+    }
+    EXPECT_EQ(released[0], bAllow ? (std::vector<std::string>{"added", "changed"}) : std::vector<std::string>{});
+    // The second, identical release adds nothing and reports nothing.
+    EXPECT_TRUE(released[1].empty());
+    ASSERT_EQ(t.m_oGraph.m_aConnectors.GetCount(), bAllow ? 1u : 0u);
+    if (bAllow) {
+      EXPECT_EQ(t.m_oGraph.m_aConnectors[0].m_pPlugFrom, t.o);
+      EXPECT_EQ(t.m_oGraph.m_aConnectors[0].m_pPlugTo, t.in);
+    }
+  }
+}
+
+TEST(zC2dGraphPanel, SetGraphReportsOnlyAChange) {
+  zSGraphPanelFixture t;
+  t.m_pPanel->SetGraph(&t.m_oGraph);
+  EXPECT_TRUE(t.m_oLog.m_aCalls.empty());
+  zC2dGraph other;
+  t.m_pPanel->SetGraph(&other);
+  EXPECT_EQ(t.m_oLog.m_aCalls, (std::vector<std::string>{"set", "changed"}));
+  EXPECT_EQ(other.m_v2Position, zCVec2(100, 100));
+  EXPECT_EQ(other.m_v2Size, zCVec2(250, 150));
+}
+
+TEST(zCUIGraph, ItDrawsOnlyWithASourceAndOwnsIt) {
+  struct Source : zCUIGraph::zISource {
+    int* m_pDestroyed;
+    explicit Source(int* p) : m_pDestroyed(p) {}
+    ~Source() override { ++*m_pDestroyed; }
+  };
+  int destroyed = 0;
+  zCUIGraph picture;
+  EXPECT_STREQ(picture.m_rTexture.m_sArchive.GetText(), ">DYN");
+  EXPECT_TRUE(picture.m_rTexture.m_sStream.IsEmpty());
+  zSUIRenderContext context;
+  picture.m_bDirty = 1;
+  picture.Draw(&context);
+  EXPECT_EQ(picture.m_bDirty, 1);
+  picture.SetSource(new Source(&destroyed));
+  picture.Draw(&context);
+  EXPECT_EQ(picture.m_bDirty, 0);
+  picture.ClearSource();
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_EQ(picture.m_bDirty, 1);
+  EXPECT_FALSE(picture.HasSource());
+}
+
+}  // namespace

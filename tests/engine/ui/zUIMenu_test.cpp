@@ -1,0 +1,403 @@
+// Pop-up menus and drop-down lists through the manager's key and mouse routing, without a display:
+// filtering, key and mouse selection, submenus, choosing and closing, and the drop-down's choice.
+
+#include "engine/ui/zUIMenu.h"
+#include "zUITestWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+enum : zInt32 { kMUp = 59, kMDown = 60, kMEscape = 73, kMReturn = 74, kMBackspace = 81 };
+
+// Line height 20 for every row; glyphs "a" to "z" advance 10 pixels.
+struct zSUIMenuFont {
+  zCFont m_oFont;
+  zSUIMenuFont() {
+    std::string fnt =
+        "info face=\"Box\" size=20\ncommon lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1 packed=0\n"
+        "page id=0 file=\"b_0.png\"\nchars count=26\n";
+    for (char c = 'a'; c <= 'z'; ++c)
+      fnt += "char id=" + std::to_string(int(c)) +
+             " x=0 y=0 width=10 height=20 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=15\n";
+    fnt += "kernings count=0\n";
+    EXPECT_TRUE(zCFont::ParseFnt(m_oFont.m_oAttributes, fnt.data(), zUInt32(fnt.size()), "menu.fnt"_zl));
+  }
+};
+
+// What the rows' callbacks saw.
+struct zSUIMenuLog {
+  std::vector<std::string> m_aChosen;
+  zCUIWindow* m_pSource = nullptr;
+  std::uintptr_t m_uUserData = 0;
+  static void OnChoose(std::uintptr_t uUserData, zSUIMenuEvent* pEvent);
+};
+zSUIMenuLog* g_pMenuLog = nullptr;
+void zSUIMenuLog::OnChoose(std::uintptr_t uUserData, zSUIMenuEvent* pEvent) {
+  g_pMenuLog->m_aChosen.emplace_back(pEvent->m_pItem->m_sText.GetText(), pEvent->m_pItem->m_sText.GetLength());
+  g_pMenuLog->m_pSource = pEvent->m_pWindow;
+  g_pMenuLog->m_uUserData = uUserData;
+  EXPECT_EQ(pEvent->m_bFlag, 1);
+}
+
+// A desktop holding the font, and a menu with the given rows popped up at (50, 40). A row text
+// starting with '-' is disabled, with '#' a heading; the marker is dropped.
+struct zSUIMenuScene {
+  zSUIMenuFont m_oFont;
+  zSUIToolkitScene m_oScene;
+  zCUIMenu* m_pMenu = zNewUIMenu();
+  zSUIMenuLog m_oLog;
+
+  explicit zSUIMenuScene(std::vector<std::string> rows, bool bPopup = true) {
+    g_pMenuLog = &m_oLog;
+    m_oScene.m_pDesktop->m_rFont = zCTResourceRef<zCFont>("test"_zl, "menu.fnt"_zl);
+    m_oScene.m_pDesktop->m_rFont.GetHandle() = &m_oFont.m_oFont;
+    for (const std::string& r : rows) AddRow(m_pMenu, r);
+    if (bPopup) Popup();
+  }
+  ~zSUIMenuScene() {
+    m_oScene.m_pDesktop->m_rFont.GetHandle() = nullptr;
+    g_pMenuLog = nullptr;
+  }
+  static zSUIMenuItem* AddRow(zCUIMenu* pMenu, const std::string& r) {
+    const bool disabled = r[0] == '-', title = r[0] == '#';
+    const std::string text = (disabled || title) ? r.substr(1) : r;
+    zSUIMenuItem* pItem = pMenu->AddItem(zCStringView(text.data(), zUInt32(text.size())));
+    pItem->m_bDisabled = disabled;
+    pItem->m_bTitle = title;
+    pItem->m_uUserData = 7;
+    pItem->m_pfnCallback = &zSUIMenuLog::OnChoose;
+    return pItem;
+  }
+  void Popup() {
+    m_oScene.m_pDesktop->m_fMouseX = 50.0f;
+    m_oScene.m_pDesktop->m_fMouseY = 40.0f;
+    m_pMenu->PopupAt(m_oScene.m_pDesktop);
+  }
+  void Key(zInt32 iKey) {
+    m_oScene.m_oManager.DispatchKeyDown(iKey);
+    m_oScene.m_oManager.DispatchKeyUp(iKey);
+  }
+  void Type(const char* psz) {
+    for (; *psz; ++psz) m_oScene.m_oManager.DispatchCharacter(*psz);
+  }
+  // The pointer over a visible row of a menu (its n-th visible line below the filter line).
+  void OverRow(zCUIMenu* pMenu, zInt32 line, char left = '-') {
+    const zCInt2 at = pMenu->GetScreenPosition();
+    m_oScene.Mouse(at.m_iX + pMenu->m_iMarginLeft + 10, at.m_iY + pMenu->m_iMarginTop + line * 20 + 10, UILeft(left));
+  }
+  void ClickRow(zCUIMenu* pMenu, zInt32 line) {
+    OverRow(pMenu, line, 'p');
+    OverRow(pMenu, line, 'r');
+  }
+  std::vector<std::string> VisibleRows() const {
+    std::vector<std::string> out;
+    for (zUInt i = 0; i < m_pMenu->m_apItems.GetCount(); ++i)
+      if (m_pMenu->IsItemVisible(*m_pMenu->m_apItems[i]))
+        out.emplace_back(m_pMenu->m_apItems[i]->m_sText.GetText(), m_pMenu->m_apItems[i]->m_sText.GetLength());
+    return out;
+  }
+};
+
+// Keeps the texts drawn at a point.
+class zCUIMenuRecorder : public zI2dRenderModule {
+ public:
+  zCString GetName() const override { return zCString("Menu recorder"_zl); }
+  void DrawText(const zCFont*, const zCStringView& text, const zCVec2&, const zCColor&, zFloat) override {
+    m_aTexts.emplace_back(text.GetText(), text.GetLength());
+  }
+  std::vector<std::string> m_aTexts;
+};
+
+TEST(zUIMenu, TypedTextFiltersTheRowsInAnyCaseAndBackspaceClearsIt) {
+  zSUIMenuScene scene({"Abc", "xaBy", "cd", "ab"});
+  EXPECT_EQ(scene.m_oScene.m_oManager.GetKeyWindow(), scene.m_pMenu);
+  scene.Type("a");
+  scene.Type("b");
+  EXPECT_EQ(scene.m_pMenu->m_sFilter, "ab");
+  EXPECT_EQ(scene.VisibleRows(), (std::vector<std::string>{"Abc", "xaBy", "ab"}));
+  EXPECT_EQ(scene.m_pMenu->m_iContentMinHeight, 4 * 20) << "three rows and the filter line";
+  EXPECT_EQ(scene.m_pMenu->GetItemOffset(2), -1);
+  EXPECT_EQ(scene.m_pMenu->GetItemOffset(3), 3 * 20);
+
+  zCUIMenuRecorder module;
+  zSUIRenderContext context;
+  context.m_oDraw.m_pModule = &module;
+  scene.m_pMenu->Draw(&context);
+  EXPECT_EQ(module.m_aTexts, (std::vector<std::string>{"Abc", "xaBy", "ab", "Filter:ab"}));
+
+  scene.Type("\r");
+  EXPECT_EQ(scene.m_pMenu->m_sFilter, "ab") << "a carriage return is not text";
+  scene.Key(kMBackspace);
+  EXPECT_EQ(scene.m_pMenu->m_sFilter, "");
+  EXPECT_EQ(scene.VisibleRows().size(), 4u);
+  EXPECT_EQ(scene.m_pMenu->m_iContentMinHeight, 4 * 20);
+}
+
+TEST(zUIMenu, UpAndDownStopAtTheEndsAndADisabledRowDeselects) {
+  struct Case {
+    const char* what;
+    zInt32 from;
+    zInt32 key;
+    zInt32 want;
+  };
+  const Case cases[] = {
+      {"up on the first row", 0, kMUp, 0},
+      {"down on the last row", 3, kMDown, 3},
+      {"down", 0, kMDown, 1},
+      {"up onto the disabled row", 3, kMUp, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zSUIMenuScene scene({"a", "b", "-c", "d"});
+    scene.m_pMenu->Select(c.from);
+    // Acted on when the key goes up: a key held down does nothing yet.
+    scene.m_oScene.m_oManager.DispatchKeyDown(c.key);
+    EXPECT_EQ(scene.m_pMenu->GetSelectedIndex(), c.from);
+    scene.m_oScene.m_oManager.DispatchKeyUp(c.key);
+    EXPECT_EQ(scene.m_pMenu->GetSelectedIndex(), c.want);
+  }
+}
+
+TEST(zUIMenu, AHeadingIsHoveredButNeverSelectedNorChosen) {
+  zSUIMenuScene scene({"#head", "a"});
+  scene.m_pMenu->Select(1);
+  scene.OverRow(scene.m_pMenu, 0);
+  EXPECT_EQ(scene.m_pMenu->GetSelectedIndex(), 1);
+  scene.m_pMenu->Select(-1);
+  scene.ClickRow(scene.m_pMenu, 0);
+  EXPECT_TRUE(scene.m_oLog.m_aChosen.empty());
+  EXPECT_EQ(scene.m_pMenu->GetChosenItem(), nullptr);
+}
+
+TEST(zUIMenu, ChoosingARowCallsItsCallbackOnceAndClosesTheChain) {
+  struct Case {
+    const char* what;
+    bool byKey;
+  };
+  for (const Case& c : {Case{"click", false}, Case{"return", true}}) {
+    SCOPED_TRACE(c.what);
+    zSUIMenuScene scene({"a", "b", "c"});
+    int closed = 0;
+    struct Counter {
+      int* m_pCount;
+      void On(zSUIEvent*) { ++*m_pCount; }
+    } counter{&closed};
+    scene.m_pMenu->GetClosedListener().Bind(&counter, &Counter::On);
+    if (c.byKey) {
+      scene.m_pMenu->Select(1);
+      scene.Key(kMReturn);
+    } else {
+      scene.ClickRow(scene.m_pMenu, 1);
+    }
+    EXPECT_EQ(scene.m_oLog.m_aChosen, std::vector<std::string>{"b"});
+    EXPECT_EQ(scene.m_oLog.m_pSource, scene.m_pMenu);
+    EXPECT_EQ(scene.m_oLog.m_uUserData, 7u);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(scene.m_pMenu->IsVisible());
+    EXPECT_TRUE(scene.m_oScene.m_oManager.IsQueuedForDelete(scene.m_pMenu));
+    EXPECT_EQ(scene.m_oScene.m_oManager.GetTopModal(), nullptr);
+    scene.m_pMenu->Close();
+    scene.m_oScene.Step(0.01f);
+  }
+}
+
+TEST(zUIMenu, EscapeClosesTheRootMenu) {
+  zSUIMenuScene scene({"a", "b"});
+  scene.Key(kMEscape);
+  EXPECT_TRUE(scene.m_oLog.m_aChosen.empty());
+  EXPECT_FALSE(scene.m_pMenu->IsVisible());
+  EXPECT_TRUE(scene.m_oScene.m_oManager.IsQueuedForDelete(scene.m_pMenu));
+}
+
+TEST(zUIMenu, ASubmenuOpensAfterHalfASecondOfHoverOrAtOnceOnAClick) {
+  for (bool click : {false, true}) {
+    SCOPED_TRACE(click ? "click" : "hover");
+    zSUIMenuScene scene({"a", "more"}, false);
+    zCUIMenu* sub = scene.m_pMenu->m_apItems[1]->CreateSubmenu();
+    zSUIMenuScene::AddRow(sub, "deep");
+    scene.Popup();
+    if (click) {
+      scene.ClickRow(scene.m_pMenu, 1);
+    } else {
+      // A selection time of 0 means none: the clock has run a while.
+      scene.m_oScene.Step(1.0f);
+      scene.OverRow(scene.m_pMenu, 1);
+      scene.m_oScene.Step(0.5f);
+      scene.OverRow(scene.m_pMenu, 1);
+      EXPECT_EQ(scene.m_pMenu->m_pOpenSubmenu, nullptr) << "half a second is not enough";
+      scene.m_oScene.Step(0.01f);
+      scene.OverRow(scene.m_pMenu, 1);
+    }
+    ASSERT_EQ(scene.m_pMenu->m_pOpenSubmenu, sub);
+    EXPECT_EQ(sub->m_pParentMenu, scene.m_pMenu);
+    EXPECT_EQ(scene.m_oScene.m_oManager.GetTopModal(), sub);
+    EXPECT_EQ(sub->GetX(), scene.m_pMenu->GetX() + scene.m_pMenu->GetWidth() - 5) << "beside its row";
+    EXPECT_EQ(sub->GetY(), scene.m_pMenu->GetY() + 5 + 20);
+
+    // Back on the parent's other row the submenu ends; the parent stays open and takes the keys.
+    scene.OverRow(scene.m_pMenu, 0);
+    EXPECT_EQ(scene.m_pMenu->m_pOpenSubmenu, nullptr);
+    EXPECT_FALSE(sub->IsVisible() && sub->m_pParent);
+    EXPECT_TRUE(scene.m_pMenu->IsVisible());
+    EXPECT_EQ(scene.m_oScene.m_oManager.GetKeyWindow(), scene.m_pMenu);
+    scene.ClickRow(scene.m_pMenu, 1);
+    ASSERT_EQ(scene.m_pMenu->m_pOpenSubmenu, sub);
+
+    // Choosing in the submenu closes the whole chain, each menu once; only the root is queued.
+    int closed = 0;
+    struct Counter {
+      int* m_pCount;
+      void On(zSUIEvent*) { ++*m_pCount; }
+    } counter{&closed};
+    scene.m_pMenu->GetClosedListener().Bind(&counter, &Counter::On);
+    sub->GetClosedListener().Bind(&counter, &Counter::On);
+    scene.ClickRow(sub, 0);
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(scene.m_oScene.m_oManager.GetTopModal(), nullptr);
+    EXPECT_EQ(scene.m_oLog.m_aChosen, std::vector<std::string>{"deep"});
+    EXPECT_FALSE(scene.m_pMenu->IsVisible());
+    EXPECT_FALSE(sub->IsVisible());
+    EXPECT_TRUE(scene.m_oScene.m_oManager.IsQueuedForDelete(scene.m_pMenu));
+    EXPECT_FALSE(scene.m_oScene.m_oManager.IsQueuedForDelete(sub));
+    scene.m_oScene.Step(0.01f);
+  }
+}
+
+TEST(zUIMenu, ASubmenuThatWouldCoverItsParentGoesToItsLeft) {
+  zSUIMenuScene scene({"a", "more"}, false);
+  zCUIMenu* sub = scene.m_pMenu->m_apItems[1]->CreateSubmenu();
+  zSUIMenuScene::AddRow(sub, "deep");
+  // At the desktop's right edge: no room on the right.
+  scene.m_oScene.m_pDesktop->m_fMouseX = 360.0f;
+  scene.m_oScene.m_pDesktop->m_fMouseY = 40.0f;
+  scene.m_pMenu->PopupAt(scene.m_oScene.m_pDesktop);
+  scene.ClickRow(scene.m_pMenu, 1);
+  ASSERT_EQ(scene.m_pMenu->m_pOpenSubmenu, sub);
+  EXPECT_EQ(sub->GetX() + sub->GetWidth(), scene.m_pMenu->GetX() + 10);
+  scene.m_pMenu->Close();
+  scene.m_oScene.Step(0.01f);
+}
+
+TEST(zUIMenu, TheWheelScrollsByRowsWithinTheContentAndNotAtAllWithoutRowHeight) {
+  for (zUInt32 lineHeight : {20u, 0u}) {
+    SCOPED_TRACE(lineHeight);
+    std::vector<std::string> rows;
+    for (int i = 0; i < 20; ++i) rows.push_back("r");
+    zSUIMenuScene scene(rows);
+    // 400 pixels of rows in a menu shrunk to the desktop's 300: 290 inside its margins.
+    ASSERT_EQ(scene.m_pMenu->GetClientHeight(), 290);
+    scene.m_oFont.m_oFont.m_oAttributes.m_uLineHeight = lineHeight;
+    auto wheel = [&](zInt32 turn) {
+      zSUIMouseState state = UILeft('-');
+      state.m_iWheel = turn;
+      scene.m_oScene.Mouse(60, 100, state);
+    };
+    wheel(-1);
+    EXPECT_EQ(scene.m_pMenu->m_iScrollY, lineHeight ? -20 : 0) << "(290 - 400) / -4 / 20 rounds to one row";
+    for (int i = 0; i < 10; ++i) wheel(-1);
+    EXPECT_EQ(scene.m_pMenu->m_iScrollY, lineHeight ? -110 : 0) << "no further than the last row";
+    wheel(1);
+    EXPECT_EQ(scene.m_pMenu->m_iScrollY, lineHeight ? -90 : 0);
+    for (int i = 0; i < 10; ++i) wheel(1);
+    EXPECT_EQ(scene.m_pMenu->m_iScrollY, 0);
+    scene.m_oFont.m_oFont.m_oAttributes.m_uLineHeight = 20;
+  }
+}
+
+TEST(zUIMenu, PathsShareTheirRowsAndSubmenus) {
+  zCUIMenu menu;
+  zSUIMenuItem* a = menu.AddItemByPath("File/Open"_zl);
+  zSUIMenuItem* b = menu.AddItemByPath("File/Save"_zl);
+  zSUIMenuItem* c = menu.AddItemByPath("Files"_zl);
+  ASSERT_EQ(menu.m_apItems.GetCount(), 2u);
+  ASSERT_NE(menu.m_apItems[0]->m_pSubmenu, nullptr);
+  EXPECT_EQ(menu.m_apItems[0]->m_pSubmenu->m_apItems.GetCount(), 2u);
+  EXPECT_EQ(a->m_sText, "Open");
+  EXPECT_EQ(b->m_sText, "Save");
+  EXPECT_EQ(c, menu.m_apItems[1]);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Drop-down
+
+struct zSUIDropDownScene : zSUIMenuScene {
+  zCUIDropDown* m_pDrop = zNewUIDropDown();
+  std::string m_sSeen;
+  zSUIDropDownScene() : zSUIMenuScene({}, false) {
+    m_oScene.Add(m_oScene.m_pDesktop, 20, 20, 120, 22, m_pDrop);
+    m_pDrop->m_oOnAction.Bind(zSTCallback<void(zSUIActionEvent*)>::Bind<&zSUIDropDownScene::OnAction>(this));
+    m_pDrop->m_oBeforeOpen.Bind(this, &zSUIDropDownScene::OnBeforeOpen);
+    delete m_pMenu;
+    m_pMenu = nullptr;
+  }
+  void OnAction(zSUIActionEvent* e) {
+    EXPECT_EQ(e->m_pWindow, m_pDrop);
+    m_sSeen += e->m_bFlag == 1 ? 'n' : '?';
+  }
+  void OnBeforeOpen(zSUIEvent* e) {
+    EXPECT_EQ(e->m_pWindow, m_pDrop);
+    // The menu is not built yet.
+    m_sSeen += zCUIMenu::GetStaticMetaClass() && m_oScene.m_oManager.GetTopModal() == nullptr ? 'b' : '!';
+  }
+  zCUIMenu* Press() {
+    m_oScene.Mouse(30, 30, UILeft('p'));
+    m_oScene.Mouse(30, 30, UILeft('r'));
+    return static_cast<zCUIMenu*>(m_oScene.m_oManager.GetTopModal());
+  }
+};
+
+TEST(zUIDropDown, ChoosingARowSelectsItsChoiceAndReportsOnce) {
+  zSUIDropDownScene scene;
+  for (const char* label : {"zero", "one", "two", "three"}) scene.m_pDrop->AddChoice(zCStringView::FromSz(label), 10);
+  EXPECT_EQ(scene.m_pDrop->GetSelectedIndex(), -16);
+  zCUIMenu* menu = scene.Press();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(scene.m_pDrop->m_bOpen, 1);
+  EXPECT_EQ(menu->GetY(), 20 + 22) << "just below the drop-down";
+  EXPECT_EQ(menu->m_apItems[2]->m_uIndex, 2u);
+  EXPECT_EQ(menu->m_apItems[2]->m_uUserData, reinterpret_cast<std::uintptr_t>(scene.m_pDrop)) << "a whole pointer";
+  scene.ClickRow(menu, 3);
+  EXPECT_EQ(scene.m_pDrop->GetSelectedIndex(), 3);
+  EXPECT_EQ(scene.m_pDrop->m_sTitle, "three");
+  EXPECT_EQ(scene.m_sSeen, "bn");
+  EXPECT_EQ(scene.m_pDrop->m_bOpen, 0);
+  scene.m_oScene.Step(0.01f);
+}
+
+TEST(zUIDropDown, WithoutChoicesItDoesNotOpen) {
+  zSUIDropDownScene scene;
+  EXPECT_EQ(scene.Press(), nullptr);
+  EXPECT_EQ(scene.m_sSeen, "b");
+  EXPECT_EQ(scene.m_pDrop->m_bOpen, 0);
+}
+
+TEST(zUIDropDown, SelectionByValueAndLabelSurvivesSorting) {
+  zSUIDropDownScene scene;
+  scene.m_pDrop->AddChoice("c"_zl, 30, zCResourceHandle(), 0, "see"_zl);
+  scene.m_pDrop->AddChoice("a"_zl, 10);
+  scene.m_pDrop->AddChoice("b"_zl, 20);
+  scene.m_pDrop->SelectValue(30);
+  EXPECT_EQ(scene.m_pDrop->GetSelectedIndex(), 0);
+  EXPECT_EQ(scene.m_pDrop->m_sToolTip, "see");
+  scene.m_pDrop->SortByValue();
+  EXPECT_EQ(scene.m_pDrop->GetSelectedIndex(), 2);
+  EXPECT_EQ(scene.m_pDrop->m_sTitle, "c");
+  scene.m_pDrop->SelectLabel("a"_zl);
+  EXPECT_EQ(scene.m_pDrop->GetSelectedIndex(), 0);
+  EXPECT_EQ(scene.m_pDrop->m_sToolTip, "a");
+  scene.m_pDrop->SelectValue(99);
+  scene.m_pDrop->SelectLabel("nope"_zl);
+  EXPECT_EQ(scene.m_pDrop->GetSelectedIndex(), 0) << "no such choice: nothing changes";
+  EXPECT_EQ(scene.m_pDrop->FindLabel("b"_zl), 1);
+  EXPECT_EQ(scene.m_pDrop->FindLabel("B"_zl), -1);
+  scene.m_pDrop->ClearSelection();
+  EXPECT_EQ(scene.m_pDrop->GetSelectedIndex(), -16);
+  EXPECT_EQ(scene.m_pDrop->m_sTitle, "");
+  EXPECT_EQ(scene.m_sSeen, "") << "selecting in code reports nothing";
+}
+
+}  // namespace

@@ -1,0 +1,335 @@
+// The tree view without a display: rows measured, hit and walked by keys and clicks, the selection
+// rules of Shift, Ctrl and right clicks, the events the owner hears, and the rows handed to the 2D
+// module.
+
+#include "engine/input/zInputModule.h"
+#include "engine/ui/zUITreeView.h"
+#include "zUITestFont.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Counts what the owner hears.
+struct zSUITreeLog {
+  int m_iSelections = 0;
+  int m_iRightClicks = 0;
+  std::vector<std::pair<zSUITreeNode*, zInt32>> m_aColumns;
+  // The selection as it was when the right-click handler ran.
+  size_t m_uSelectedAtRightClick = 0;
+  zCUITreeView* m_pTree = nullptr;
+
+  void OnAction(zSUIActionEvent* pEvent) { m_iSelections += pEvent->m_bFlag; }
+  void OnColumn(zSUIEvent* pEvent) {
+    const zSUITreeColumnEvent* p = reinterpret_cast<const zSUITreeColumnEvent*>(pEvent);
+    m_aColumns.push_back({p->m_pNode, p->m_iColumn});
+  }
+  void OnRightClick(zSUIEvent* pEvent) {
+    ++m_iRightClicks;
+    m_uSelectedAtRightClick = static_cast<zCUITreeView*>(pEvent->m_pWindow)->GetSelection().GetCount();
+  }
+};
+
+// Holds a modifier key down for one scope and lets it go again.
+struct zSUITreeHeldKey {
+  zInt32 m_iKey;
+  explicit zSUITreeHeldKey(zInt32 iKey) : m_iKey(iKey) { zGetInputModule()->m_aKeys[iKey].m_bDown = 1; }
+  ~zSUITreeHeldKey() { zGetInputModule()->m_aKeys[m_iKey].m_bDown = 0; }
+};
+
+// The root hidden, A (A1, A2) and B; rows 10 pixels high: A at y 0, A1 10, A2 20, B 30; the first
+// level at x 15, the second at x 30.
+struct zSUITreeFixture {
+  zSUITestFont m_oFont;
+  std::unique_ptr<zCUITreeView> m_pTree{new zCUITreeView};
+  zSUITreeLog m_oLog;
+  zSUITreeNode *A, *A1, *A2, *B;
+
+  zSUITreeFixture() {
+    zCUITreeView& t = *m_pTree;
+    m_oFont.BindTo(t.m_rFont);
+    t.m_iMarginLeft = t.m_iMarginRight = t.m_iMarginTop = t.m_iMarginBottom = 0;
+    t.SetSizeRaw(200, 200);
+    A = t.AddNode(nullptr, "A"_zl);
+    A1 = t.AddNode(A, "A1"_zl);
+    A2 = t.AddNode(A, "A2"_zl);
+    B = t.AddNode(nullptr, "B"_zl);
+    m_oLog.m_pTree = &t;
+    t.m_oOnAction.Bind(zSTCallback<void(zSUIActionEvent*)>::Bind<&zSUITreeLog::OnAction>(&m_oLog));
+    t.m_oColumnClickHandler.Bind(&m_oLog, &zSUITreeLog::OnColumn);
+    t.m_oRightClickHandler.Bind(&m_oLog, &zSUITreeLog::OnRightClick);
+  }
+  ~zSUITreeFixture() {
+    m_pTree.reset();
+  }
+
+  void Key(zInt32 iKey) {
+    zSUIKeyEvent event;
+    event.m_pWindow = m_pTree.get();
+    event.m_iKey = iKey;
+    event.m_bReleased = 1;
+    m_pTree->HandleKey(&event);
+    EXPECT_EQ(event.m_bHandled, 1);
+  }
+  // A release of the left (or right) button at the row of the node, on its label.
+  void Click(zSUITreeNode* pNode, bool bRight = false, zInt32 iX = 100) {
+    zSUIMouseState mouse{};
+    mouse.m_aButtons[bRight ? 1 : 0].m_bReleased = 1;
+    const zCInt2 at = m_pTree->GetNodePosition(pNode);
+    m_pTree->RouteMouse(iX, at.m_iY + 5, &mouse);
+  }
+  std::vector<zSUITreeNode*> Selection() const {
+    const zCTArray<zSUITreeNode*>& s = m_pTree->GetSelection();
+    return std::vector<zSUITreeNode*>(s.GetItems(), s.GetItems() + s.GetCount());
+  }
+};
+
+TEST(zCUITreeView, ArrowKeysWalkTheShownRows) {
+  struct Case {
+    const char* what;
+    int start;  // 0 A, 1 A1, 2 A2, 3 B
+    zInt32 key;
+    int expected;
+    bool collapseA;
+  };
+  const Case cases[] = {
+      {"up on a first child selects its parent", 1, zKEY_UP, 0, false},
+      {"up on a later sibling selects the one before", 3, zKEY_UP, 0, false},
+      {"down on an expanded node selects its first child", 0, zKEY_DOWN, 1, false},
+      {"down on the last child climbs to the parent's next sibling", 2, zKEY_DOWN, 3, false},
+      {"down on a collapsed node skips its children", 0, zKEY_DOWN, 3, true},
+      {"down on the last visible row does nothing", 3, zKEY_DOWN, 3, false},
+      {"left on a child selects its parent", 1, zKEY_LEFT, 0, false},
+      {"right on an expanded node selects its first child", 0, zKEY_RIGHT, 1, false},
+      {"up on the first row refuses the hidden root", 0, zKEY_UP, 0, false},
+      {"left on a first-level leaf refuses the hidden root", 3, zKEY_LEFT, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zSUITreeFixture f;
+    zSUITreeNode* nodes[] = {f.A, f.A1, f.A2, f.B};
+    if (c.collapseA) f.m_pTree->SetExpanded(f.A, false);
+    f.m_pTree->SelectNode(nodes[c.start], false);
+    f.Key(c.key);
+    EXPECT_EQ(f.Selection(), std::vector<zSUITreeNode*>{nodes[c.expected]});
+    EXPECT_EQ(f.m_oLog.m_iSelections, c.start == c.expected ? 0 : 1);
+  }
+}
+
+TEST(zCUITreeView, LeftCollapsesAndRightExpandsThenDescends) {
+  zSUITreeFixture f;
+  zCUITreeView& t = *f.m_pTree;
+  EXPECT_EQ(t.m_iContentMinHeight, 50);  // the hidden root counts as a row
+  t.SelectNode(f.A, false);
+  f.Key(zKEY_LEFT);
+  EXPECT_FALSE(f.A->m_bExpanded);
+  EXPECT_EQ(t.m_iContentMinHeight, 30);
+  EXPECT_EQ(t.GetNodePosition(f.B), zCInt2(15, 10));
+  EXPECT_EQ(t.GetNodePosition(f.A1), zCInt2(zCUITreeView::kNoPosition, zCUITreeView::kNoPosition));
+  EXPECT_EQ(f.Selection(), std::vector<zSUITreeNode*>{f.A});
+
+  f.Key(zKEY_RIGHT);
+  EXPECT_TRUE(f.A->m_bExpanded);
+  EXPECT_EQ(t.m_iContentMinHeight, 50);
+  EXPECT_EQ(f.Selection(), std::vector<zSUITreeNode*>{f.A});
+  f.Key(zKEY_RIGHT);
+  EXPECT_EQ(f.Selection(), std::vector<zSUITreeNode*>{f.A1});
+  EXPECT_EQ(f.m_oLog.m_iSelections, 1);
+}
+
+TEST(zCUITreeView, AKeyReducesAMultipleSelectionToItsFirstNodeBeforeMoving) {
+  zSUITreeFixture f;
+  f.m_pTree->SelectNode(f.A2, false);
+  f.m_pTree->ToggleSelected(f.A);
+  f.Key(zKEY_DOWN);
+  EXPECT_EQ(f.Selection(), std::vector<zSUITreeNode*>{f.B});
+  EXPECT_EQ(f.m_oLog.m_iSelections, 2);
+}
+
+TEST(zCUITreeView, KeysAreLeftAloneWithoutASelectionOrOnceHandled) {
+  zSUITreeFixture f;
+  zSUIKeyEvent event;
+  event.m_iKey = zKEY_DOWN;
+  event.m_bReleased = 1;
+  f.m_pTree->HandleKey(&event);
+  EXPECT_EQ(event.m_bHandled, 0);
+
+  f.m_pTree->SelectNode(f.A, false);
+  event.m_bReleased = 0;
+  f.m_pTree->HandleKey(&event);
+  event.m_bReleased = 1;
+  event.m_bHandled = 1;
+  f.m_pTree->HandleKey(&event);
+  EXPECT_EQ(f.Selection(), std::vector<zSUITreeNode*>{f.A});
+}
+
+TEST(zCUITreeView, ShiftExtendsOnlyForwardAmongTheLastSelectedNodesSiblings) {
+  struct Case {
+    const char* what;
+    int last;     // index into A's children A1, A2, A3, A4
+    int clicked;  // -1: B, of another parent
+    std::vector<int> expected;
+  };
+  const Case cases[] = {
+      {"an earlier sibling adds nothing", 2, 0, {2}},
+      {"a later sibling adds every sibling up to it", 0, 2, {0, 1, 2}},
+      {"a node of another parent adds every later sibling", 1, -1, {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zSUITreeFixture f;
+    zSUITreeNode* kids[] = {f.A1, f.A2, f.m_pTree->AddNode(f.A, "A3"_zl), f.m_pTree->AddNode(f.A, "A4"_zl)};
+    f.m_pTree->SelectNode(kids[c.last], false);
+    {
+      zSUITreeHeldKey shift(zKEY_SHIFT);
+      f.Click(c.clicked < 0 ? f.B : kids[c.clicked]);
+    }
+    std::vector<zSUITreeNode*> expected;
+    for (int i : c.expected) expected.push_back(kids[i]);
+    EXPECT_EQ(f.Selection(), expected);
+    EXPECT_EQ(f.m_oLog.m_iSelections, 1);
+  }
+}
+
+TEST(zCUITreeView, CtrlTogglesAndAPlainClickSelectsOneNode) {
+  zSUITreeFixture f;
+  f.Click(f.A1);
+  {
+    zSUITreeHeldKey ctrl(zKEY_CTRL);
+    f.Click(f.B);
+    EXPECT_EQ(f.Selection(), (std::vector<zSUITreeNode*>{f.A1, f.B}));
+    f.Click(f.A1);
+    EXPECT_EQ(f.Selection(), std::vector<zSUITreeNode*>{f.B});
+  }
+  f.Click(f.A2);
+  EXPECT_EQ(f.Selection(), std::vector<zSUITreeNode*>{f.A2});
+  EXPECT_EQ(f.m_oLog.m_iSelections, 4);
+
+  // Below the last row nothing is hit: the selection empties and the event fires.
+  zSUIMouseState mouse{};
+  mouse.m_aButtons[0].m_bReleased = 1;
+  f.m_pTree->RouteMouse(100, 45, &mouse);
+  EXPECT_TRUE(f.Selection().empty());
+  EXPECT_EQ(f.m_oLog.m_iSelections, 5);
+}
+
+TEST(zCUITreeView, ARightClickOnASelectedNodeKeepsTheSelectionForTheListener) {
+  zSUITreeFixture f;
+  f.m_pTree->SelectNode(f.A1, false);
+  f.m_pTree->ToggleSelected(f.B);
+  f.Click(f.B, true);
+  EXPECT_EQ(f.Selection(), (std::vector<zSUITreeNode*>{f.A1, f.B}));
+  EXPECT_EQ(f.m_oLog.m_iSelections, 0);
+  EXPECT_EQ(f.m_oLog.m_iRightClicks, 1);
+  EXPECT_EQ(f.m_oLog.m_uSelectedAtRightClick, 2u);
+
+  // On a node outside the selection the right click selects it first.
+  f.Click(f.A2, true);
+  EXPECT_EQ(f.Selection(), std::vector<zSUITreeNode*>{f.A2});
+  EXPECT_EQ(f.m_oLog.m_uSelectedAtRightClick, 1u);
+}
+
+TEST(zCUITreeView, ClicksLeftOfTheLabelHitTheExpanderOrTheIconColumns) {
+  zSUITreeFixture f;
+  zCUITreeView& t = *f.m_pTree;
+  // Two 8-pixel columns in the last drawing: columns 0 and 1 end at 8 and 16 from the row's x.
+  const zInt32 bounds[6] = {0, 8, 16, 16, 16, 16};
+  for (int i = 0; i < 6; ++i) t.m_aiColumnBounds[i] = bounds[i];
+
+  f.Click(f.A2, false, 30 + 3);
+  f.Click(f.B, false, 15 + 12);
+  ASSERT_EQ(f.m_oLog.m_aColumns.size(), 2u);
+  EXPECT_EQ(f.m_oLog.m_aColumns[0], std::make_pair(f.A2, 0));
+  EXPECT_EQ(f.m_oLog.m_aColumns[1], std::make_pair(f.B, 1));
+  EXPECT_TRUE(f.Selection().empty());
+
+  // Left of A's row is its expander: it collapses, the selection stays.
+  t.SelectNode(f.B, false);
+  f.Click(f.A, false, 5);
+  EXPECT_FALSE(f.A->m_bExpanded);
+  EXPECT_EQ(f.Selection(), std::vector<zSUITreeNode*>{f.B});
+  EXPECT_EQ(f.m_oLog.m_iSelections, 0);
+}
+
+TEST(zCUITreeView, RevealExpandsOnlyTheAncestorsAndClearChildrenEmptiesTheSelection) {
+  zSUITreeFixture f;
+  zCUITreeView& t = *f.m_pTree;
+  zSUITreeNode* deep = t.AddNode(f.A1, "deep"_zl, false);
+  t.SetExpanded(f.A1, false);
+  t.SetExpanded(f.A, false);
+  zCTArray<zSUITreeNode*> nodes;
+  nodes.Append(deep);
+  t.RevealNodes(nodes);
+  EXPECT_TRUE(f.A->m_bExpanded);
+  EXPECT_TRUE(f.A1->m_bExpanded);
+  EXPECT_FALSE(deep->m_bExpanded);
+  EXPECT_EQ(t.m_iContentMinHeight, 60);
+
+  t.SelectNode(deep, false);
+  t.ToggleSelected(f.A2);
+  t.ToggleSelected(f.B);
+  t.ClearChildren(f.A);
+  EXPECT_EQ(f.Selection(), std::vector<zSUITreeNode*>{f.B});
+  EXPECT_EQ(f.A->m_vpChildren.GetCount(), 0u);
+  EXPECT_EQ(t.m_iContentMinHeight, 30);
+}
+
+// Keeps the texts handed to the module with their positions.
+class zCUITreeTextRecorder : public zI2dRenderModule {
+ public:
+  zCString GetName() const override { return zCString("Tree text recorder"_zl); }
+  void DrawText(const zCFont*, const zCStringView& text, const zCVec2& position, const zCColor&, zFloat) override {
+    m_aTexts.push_back({std::string(text.GetText(), text.GetLength()), position});
+  }
+  std::vector<std::pair<std::string, zCVec2>> m_aTexts;
+};
+
+std::vector<std::pair<std::string, zCVec2>> zUITreeDraw(zCUITreeView& tree) {
+  zCUITreeTextRecorder module;
+  zSUIRenderContext context;
+  context.m_oDraw.m_pModule = &module;
+  tree.m_bDrawBackground = 0;
+  tree.Draw(&context);
+  return module.m_aTexts;
+}
+
+TEST(zCUITreeView, RowsAreDrawnInRowOrderAndAFilterFlattensTheTree) {
+  zSUITreeFixture f;
+  zCUITreeView& t = *f.m_pTree;
+  t.AddNode(f.B, "xA1y"_zl);
+  t.SetExpanded(f.B, false);
+
+  using Rows = std::vector<std::pair<std::string, zCVec2>>;
+  EXPECT_EQ(zUITreeDraw(t), (Rows{{"A", {15, 0}}, {"A1", {30, 10}}, {"A2", {30, 20}}, {"B", {15, 30}}}));
+  // No columns drawn: the label starts at the row's x.
+  EXPECT_EQ(t.GetColumnBoundary(5), 0);
+
+  // The grandchild under the collapsed B matches and stands at its ancestors' x.
+  t.SetFilter("A1"_zl);
+  EXPECT_EQ(zUITreeDraw(t), (Rows{{"A1", {0, 0}}, {"xA1y", {0, 10}}}));
+}
+
+TEST(zCUITreeView, AHiddenRootWithoutChildrenMeasuresOneRowAndDrawsNone) {
+  zSUITestFont font;
+  zCUITreeView tree;
+  font.BindTo(tree.m_rFont);
+  tree.UpdateContentSize();
+  EXPECT_EQ(tree.m_iContentMinWidth, zCUITreeView::kContentWidth);
+  EXPECT_EQ(tree.m_iContentMinHeight, 10);
+  EXPECT_TRUE(zUITreeDraw(tree).empty());
+  EXPECT_EQ(tree.GetNodePosition(tree.GetRoot()), zCInt2(0, -10));
+
+  zSUIKeyEvent event;
+  event.m_iKey = zKEY_DOWN;
+  event.m_bReleased = 1;
+  tree.HandleKey(&event);
+  EXPECT_EQ(event.m_bHandled, 0);
+  tree.SelectNode(tree.GetRoot(), true);
+  EXPECT_EQ(tree.GetSelection().GetCount(), 0u);
+}
+
+}  // namespace
