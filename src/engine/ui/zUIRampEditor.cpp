@@ -6,6 +6,8 @@
 #include "common/reflection/zTextSaver.h"
 #include "common/streams/zMemoryStream.h"
 #include "engine/app/zSystemText.h"
+#include "engine/ui/zUIChildCreators.h"
+#include "engine/ui/zUIMenu.h"
 
 #include <cmath>
 
@@ -28,6 +30,15 @@ bool zRampTimesAreOrdered(TRamp& ramp) {
     return false;
   });
   return pBad == nullptr;
+}
+
+template <class TRamp>
+void zRampCopyChosen(std::uintptr_t uEditor, zSUIMenuEvent*) {
+  reinterpret_cast<zCUIRampEditor<TRamp>*>(uEditor)->CopyValues();
+}
+template <class TRamp>
+void zRampPasteChosen(std::uintptr_t uEditor, zSUIMenuEvent*) {
+  reinterpret_cast<zCUIRampEditor<TRamp>*>(uEditor)->PasteValues();
 }
 
 }  // namespace
@@ -67,7 +78,7 @@ void zCUIRampEditor<TRamp>::RouteMouse(zInt32 iX, zInt32 iY, const zSUIMouseStat
   const zSUiMouseButton& right = pMouse->m_aButtons[1];
   const zSUiMouseButton& middle = pMouse->m_aButtons[2];
   if (iY < GetClientHeight() - kRampKeyStrip) {
-    // The display area: its context menu of the copy and paste actions comes with the menus.
+    if (right.m_bPressed) OpenContextMenu();
     return;
   }
 
@@ -158,6 +169,23 @@ void zCUIRampEditor<TRamp>::PasteValues() {
   zCString text;
   if (!zGetClipboardText(text)) return;
   ReadValuesText(text);
+}
+
+template <class TRamp>
+void zCUIRampEditor<TRamp>::OpenContextMenu() {
+  zCUIMenu* pMenu = zNewUIMenu();
+  const struct {
+    zCStringView text, icon;
+    zFnUIMenuCallback callback;
+  } rows[] = {{"Copy values"_zl, "@ui\\icon-copy.png"_zl, &zRampCopyChosen<TRamp>},
+              {"Paste values"_zl, "@ui\\icon-paste.png"_zl, &zRampPasteChosen<TRamp>}};
+  for (const auto& row : rows) {
+    zSUIMenuItem* pItem = pMenu->AddItem(row.text);
+    pItem->m_hIcon = zUITextureFromText(row.icon);
+    pItem->m_pfnCallback = row.callback;
+    pItem->m_uUserData = reinterpret_cast<std::uintptr_t>(this);
+  }
+  pMenu->PopupAt(GetTopAncestor());
 }
 
 template class zCUIRampEditor<zCColorRamp>;

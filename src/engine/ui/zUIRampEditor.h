@@ -33,6 +33,8 @@ class zCUIRampEditor : public zCUIWindow {
   // The two actions of the context menu, over the system clipboard.
   void CopyValues();
   void PasteValues();
+  // The menu of those two actions, at the cursor on the editor's root window.
+  void OpenContextMenu();
 
   bool HasGrabbedKey() const { return m_fGrabbedTime != kNoKey; }
 

@@ -3,6 +3,11 @@
 #include "common/core/zFormatBraces.h"
 #include "engine/render/z2dRenderModule.h"
 #include "engine/render/zFont.h"
+#include "engine/ui/zUIColorPick.h"
+#include "engine/ui/zUIInputWidgets.h"
+#include "engine/ui/zUIManager.h"
+
+#include <cstdlib>
 
 #include <cfloat>
 
@@ -145,4 +150,49 @@ void zCUIFloatRamp::Draw(zSUIRenderContext* pContext) {
     const zFloat fWidth = pFont ? zFloat(zCFont::GetTextSizeInt(grabbed, *pFont, 1.0f, -1).m_iX) : 0.0f;
     pModule->DrawTextAt(pFont, grabbed, paint.At(fLeft + zFloat(area.m_iWidth) - fWidth, fTop), kRampBlack);
   }
+}
+
+void zCUIColorRamp::EditGrabbedKey() {
+  zCUIManager* pManager = zCUIManager::Get();
+  if (!pManager) return;
+  zCColorPickWindow* pPicker = zNewColorPickWindow();
+  pPicker->SetColor(m_oRamp.GetValue(m_fGrabbedTime));
+  pPicker->m_oOnResult.Bind(zSTCallback<void(zSUIActionEvent*)>::Bind<&zCUIColorRamp::OnPickResult>(this));
+  pManager->ShowModalAtPoint(pPicker);
+}
+
+void zCUIColorRamp::OnPickResult(zSUIActionEvent* pEvent) {
+  m_oRamp.SetKey(m_fGrabbedTime, static_cast<zCColorPickWindow*>(pEvent->m_pWindow)->m_cColor);
+  zSUIActionEvent event{this, pEvent->m_bFlag};
+  Notify(&event);
+  OnRampEdited();
+  if (pEvent->m_bFlag) MakeKeyWindow();
+}
+
+void zCUIFloatRamp::EditGrabbedKey() {
+  zCUIManager* pManager = zCUIManager::Get();
+  if (!pManager) return;
+  zCUISpinner* pSpinner = zNewUISpinner();
+  pSpinner->SetParent(GetTopAncestor());
+  zCString title;
+  zFormatBraces("{0}", title, m_oRamp.GetValue(m_fGrabbedTime));
+  pSpinner->SetTitle(title);
+  pSpinner->SetSize(100, 20);
+  pSpinner->m_oOnAction.Bind(zSTCallback<void(zSUIActionEvent*)>::Bind<&zCUIFloatRamp::OnSpinnerChanged>(this));
+  pSpinner->m_oOnKeyBefore.Bind(zSTCallback<void(zSUIKeyEvent*)>::Bind<&zCUIFloatRamp::OnSpinnerKey>(this));
+  pManager->ShowModalAtPoint(pSpinner);
+}
+
+void zCUIFloatRamp::OnSpinnerChanged(zSUIActionEvent* pEvent) {
+  const zCString& title = pEvent->m_pWindow->GetTitleRef();
+  m_oRamp.SetKey(m_fGrabbedTime, zFloat(std::atof(title.GetText())));
+  zSUIActionEvent event{this, pEvent->m_bFlag};
+  Notify(&event);
+  OnRampEdited();
+}
+
+void zCUIFloatRamp::OnSpinnerKey(zSUIKeyEvent* pEvent) {
+  constexpr zInt32 kEscape = 73, kReturn = 74;
+  if (pEvent->m_iKey != kEscape && pEvent->m_iKey != kReturn) return;
+  if (zCUIManager* pManager = zCUIManager::Get()) pManager->QueueDelete(pEvent->m_pWindow);
 }

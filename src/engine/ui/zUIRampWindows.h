@@ -9,6 +9,9 @@ class zCUIColorRamp : public zCUIRampEditor<zCColorRamp> {
 
  public:
   void Draw(zSUIRenderContext* pContext) override;
+  // A colour picker at the cursor, opened with the ramp's colour at the grabbed time.
+  void EditGrabbedKey() override;
+  void OnPickResult(zSUIActionEvent* pEvent);
 };
 
 class zCUIFloatRamp : public zCUIRampEditor<zCFloatRamp> {
@@ -18,6 +21,10 @@ class zCUIFloatRamp : public zCUIRampEditor<zCFloatRamp> {
   void Draw(zSUIRenderContext* pContext) override;
   // The displayed range follows the keys, and always reaches down to 0 unless values are negative.
   void OnRampEdited() override;
+  // A spinner at the cursor titled with the grabbed key's value; Escape or Return closes it.
+  void EditGrabbedKey() override;
+  void OnSpinnerChanged(zSUIActionEvent* pEvent);
+  void OnSpinnerKey(zSUIKeyEvent* pEvent);
 
   zFloat m_fMaximum = 1.0f;
   zFloat m_fMinimum = 0.0f;

@@ -3,7 +3,12 @@
 
 #include "engine/ui/zUIRampWindows.h"
 
+#include "engine/ui/zUIColorPick.h"
+#include "engine/ui/zUIInputWidgets.h"
+#include "engine/ui/zUIMenu.h"
+
 #include "../../zTestText.h"
+#include "zUITestWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +157,78 @@ TEST(zUIColorRamp, ALastKeyBeforeTheEndOrASingleKeyFillsOnToTheRight) {
     EXPECT_EQ(last.position.m_fX, c.lastFrom);
     EXPECT_EQ(last.position.m_fX + last.size.m_fX, 100.0f);
     EXPECT_EQ(last.colours[0], green);
+  }
+}
+
+// An editor of 100 x 40 without margins on a desktop, counting its notifications.
+template <class TEditor>
+struct zSRampEditScene : zSUIToolkitScene {
+  zSRampEditScene() {
+    Add(m_pDesktop, 0, 0, 100, 40, m_pEditor);
+    m_pEditor->m_oOnAction.Bind(zSTCallback<void(zSUIActionEvent*)>::Bind<&zSRampEditScene::Count>(this));
+  }
+  void Count(zSUIActionEvent* pEvent) {
+    m_aFlags.push_back(pEvent->m_bFlag);
+    EXPECT_EQ(pEvent->m_pWindow, m_pEditor);
+  }
+  TEditor* m_pEditor = new TEditor();
+  std::vector<int> m_aFlags;
+};
+
+TEST(zUIFloatRamp, TypingAValueAndReturnInTheKeySpinnerSetsTheKeyAndClosesIt) {
+  zSRampEditScene<zCUIFloatRamp> scene;
+  scene.m_pEditor->m_oRamp.SetKey(0.0f, 1.0f);
+  scene.m_pEditor->m_oRamp.SetKey(0.5f, 2.0f);
+  scene.m_pEditor->m_oRamp.SetKey(1.0f, 3.0f);
+  scene.m_pEditor->m_fGrabbedTime = 0.5f;
+  scene.m_pEditor->EditGrabbedKey();
+  auto* pSpinner = dynamic_cast<zCUISpinner*>(scene.m_oManager.GetTopModal());
+  ASSERT_NE(pSpinner, nullptr);
+  EXPECT_EQ(zTestStr(pSpinner->GetTitleRef()), "2");
+  pSpinner->GetTitleRef() = zCString("0.5");
+  zSUIActionEvent changed{pSpinner, 1};
+  pSpinner->Notify(&changed);
+  EXPECT_EQ(*scene.m_pEditor->m_oRamp.FindKey(0.5f), 0.5f);
+  EXPECT_EQ(scene.m_aFlags, std::vector<int>{1});
+  EXPECT_EQ(scene.m_pEditor->m_fMaximum, 3.0f) << "the range follows the edit";
+  zSUIKeyEvent other{pSpinner, 0, zKEY_A}, ret{pSpinner, 0, 74};
+  pSpinner->m_oOnKeyBefore.Fire(&other);
+  EXPECT_FALSE(scene.m_oManager.IsQueuedForDelete(pSpinner));
+  pSpinner->m_oOnKeyBefore.Fire(&ret);
+  EXPECT_TRUE(scene.m_oManager.IsQueuedForDelete(pSpinner));
+}
+
+TEST(zUIColorRamp, ThePickersColourBecomesTheGrabbedKeyAndTheEditorTakesTheKeyboardBack) {
+  zSRampEditScene<zCUIColorRamp> scene;
+  const zCColor red(1.0f, 0.0f, 0.0f, 1.0f), blue(0.0f, 0.0f, 1.0f, 1.0f), green(0.0f, 1.0f, 0.0f, 0.5f);
+  scene.m_pEditor->m_oRamp.SetKey(0.0f, red);
+  scene.m_pEditor->m_oRamp.SetKey(1.0f, blue);
+  scene.m_pEditor->m_fGrabbedTime = 1.0f;
+  scene.m_pEditor->EditGrabbedKey();
+  auto* pPicker = dynamic_cast<zCColorPickWindow*>(scene.m_oManager.GetTopModal());
+  ASSERT_NE(pPicker, nullptr);
+  EXPECT_EQ(pPicker->m_cColor, blue);
+  pPicker->m_cColor = green;
+  pPicker->OnOk(nullptr);
+  EXPECT_EQ(*scene.m_pEditor->m_oRamp.FindKey(1.0f), green);
+  EXPECT_EQ(scene.m_aFlags, std::vector<int>{1});
+  EXPECT_EQ(scene.m_oManager.GetKeyWindow(), scene.m_pEditor);
+}
+
+TEST(zUIRampEditorMenu, ARightPressAboveTheKeyStripOpensTheCopyAndPasteMenu) {
+  zSRampEditScene<zCUIFloatRamp> scene;
+  zSUIMouseState state = UILeft('-', 'p');
+  scene.m_pEditor->RouteMouse(50, 35, &state);
+  EXPECT_EQ(dynamic_cast<zCUIMenu*>(scene.m_oManager.GetTopModal()), nullptr) << "the key strip adds a key instead";
+  scene.m_pEditor->RouteMouse(50, 10, &state);
+  auto* pMenu = dynamic_cast<zCUIMenu*>(scene.m_oManager.GetTopModal());
+  ASSERT_NE(pMenu, nullptr);
+  ASSERT_EQ(pMenu->m_apItems.GetCount(), 2u);
+  EXPECT_EQ(zTestStr(pMenu->m_apItems[0]->m_sText), "Copy values");
+  EXPECT_EQ(zTestStr(pMenu->m_apItems[1]->m_sText), "Paste values");
+  for (zSUIMenuItem* pItem : {pMenu->m_apItems[0], pMenu->m_apItems[1]}) {
+    EXPECT_EQ(pItem->m_uUserData, reinterpret_cast<std::uintptr_t>(scene.m_pEditor));
+    EXPECT_NE(pItem->m_pfnCallback, nullptr);
   }
 }
 
