@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct zSColorCtrlScene : zSUIToolkitScene {
@@ -65,6 +67,43 @@ TEST(zUIColorCtrl, OnlyAColourThatDiffersIsKeptAndReported) {
   EXPECT_EQ(scene.m_pControl->m_cColor, zCColor(1.0f, 0.0f, 0.0f, 0.5f));
   scene.m_pControl->ChangeColor(zCColor(1.0f, 0.0f, 0.0f, 0.5f));
   EXPECT_EQ(scene.m_iNotes, 1);
+}
+
+// Keeps the outlines and fills that reach the module.
+class zCColorCtrlRecorder : public zI2dRenderModule {
+ public:
+  struct Box {
+    zCVec2 position, size;
+    zCColor colour;
+  };
+  zCString GetName() const override { return zCString("Colour control recorder"_zl); }
+  void FillRect(const zCVec2& position, const zCVec2& size, const zCColor& colour) override {
+    m_aFills.push_back({position, size, colour});
+  }
+  void DrawRect(const zCVec2& position, const zCVec2& size, zFloat, const zCColor& colour) override {
+    m_aOutlines.push_back({position, size, colour});
+  }
+  std::vector<Box> m_aFills, m_aOutlines;
+};
+
+TEST(zUIColorCtrl, TheSwatchLiesOverACheckPatternAndADisabledControlHasADoubleGreyOutline) {
+  const zCColor black(0.0f, 0.0f, 0.0f, 1.0f), grey(0.5f, 0.5f, 0.5f, 1.0f);
+  for (bool bEnabled : {true, false}) {
+    zSColorCtrlScene scene;
+    scene.m_pControl->SetEnabled(bEnabled);
+    zCColorCtrlRecorder module;
+    zSUIRenderContext context;
+    context.m_oDraw.m_pModule = &module;
+    context.m_i2Origin = context.m_i2ContentOrigin = zCInt2(0, 0);
+    scene.m_pControl->Render(&context);
+    ASSERT_EQ(module.m_aFills.size(), 4u);
+    EXPECT_EQ(module.m_aFills[1].size, zCVec2(10.0f, 10.0f));
+    EXPECT_EQ(module.m_aFills[2].position, zCVec2(10.0f, 10.0f));
+    EXPECT_EQ(module.m_aFills[3].colour, zCColor(1.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_EQ(module.m_aOutlines.size(), bEnabled ? 1u : 2u);
+    EXPECT_EQ(module.m_aOutlines[0].colour, bEnabled ? black : grey);
+    if (!bEnabled) EXPECT_EQ(module.m_aOutlines[1].position, zCVec2(1.0f, 1.0f));
+  }
 }
 
 }  // namespace
