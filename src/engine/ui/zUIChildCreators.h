@@ -37,3 +37,8 @@ zCUIPictureButton* zCreateUIPictureButtonFromPath(const zCResourceRef& path, zCU
 // handle.
 zCResourceHandle zUITextureFromText(const zCStringView& text);
 zCResourceHandle zUITextureAt(const zCResourceRef& path);
+
+// The picture holds the texture; one already loaded gives it its size and minimum size.
+zCUIPicture* zCreateUIPicture(const zCResourceHandle& texture, zCUIWindow* pParent);
+// The texture at the path; an empty handle when the path names nothing.
+zCUIPicture* zCreateUIPictureFromPath(const zCResourceRef& path, zCUIWindow* pParent);

@@ -1,8 +1,8 @@
 // The "Window" functions through which visual scripting reaches windows.
 
-#include "engine/ui/zUIWindow.h"
+#include "engine/ui/zUIScriptFunctions.h"
 
-#include "common/reflection/zMetaTypedMembers.h"
+#include "engine/render/zTexture.h"
 #include "engine/ui/zUIChildCreators.h"
 #include "engine/ui/zUIManager.h"
 
@@ -36,26 +36,32 @@ zCStringView UIScriptText(zSz psz) { return zCStringView::FromSz(psz ? psz : "")
 void zCUIWindow::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Window"_zl);
   meta->SetFlags(zMETA_CALLABLE, 0);  // the class offers script functions
-  DescribeUIScriptParameter(zDescribeMetaMethod(Z_META_METHOD(meta, zCUIWindow, Sc_AddPicture, 0x2a13de4, "TexturePath"),
-                                                "Add a picture"),
-                            0, "A texture resource path like 'ui/pic.png'");
-  zDescribeMetaMethod(Z_META_METHOD(meta, zCUIWindow, Sc_AddLabel, 0x2a19701, "Text"), "Add a label");
-  DescribeUIScriptParameter(zDescribeMetaMethod(Z_META_METHOD(meta, zCUIWindow, Sc_SetFont, 0x2a1956d, "FontPath"),
-                                                "Set window font"),
-                            0, "A font resource path like 'ui/Arial.fnt'");
-  DescribeUIScriptParameter(zDescribeMetaMethod(Z_META_METHOD(meta, zCUIWindow, Sc_SetTitle, 0x2a1956f, "Title"),
-                                                "Set window title"),
-                            0, "New title");
-  zCMetaMethod* position =
-      zDescribeMetaMethod(Z_META_METHOD(meta, zCUIWindow, Sc_SetPosition, 0x2a19571, "X", "Y"), "Set position");
+  DescribeUIScriptParameter(
+      zDescribeMetaMethod(zCreateUIScriptMethod(0x2a13de4, "Sc_AddPicture"_zl, &zCUIWindow::Sc_AddPicture, meta, "TexturePath"),
+                          "Add a picture"),
+      0, "A texture resource path like 'ui/pic.png'");
+  zDescribeMetaMethod(zCreateUIScriptMethod(0x2a19701, "Sc_AddLabel"_zl, &zCUIWindow::Sc_AddLabel, meta, "Text"),
+                      "Add a label");
+  DescribeUIScriptParameter(
+      zDescribeMetaMethod(zCreateUIScriptMethod(0x2a1956d, "Sc_SetFont"_zl, &zCUIWindow::Sc_SetFont, meta, "FontPath"),
+                          "Set window font"),
+      0, "A font resource path like 'ui/Arial.fnt'");
+  DescribeUIScriptParameter(
+      zDescribeMetaMethod(zCreateUIScriptMethod(0x2a1956f, "Sc_SetTitle"_zl, &zCUIWindow::Sc_SetTitle, meta, "Title"),
+                          "Set window title"),
+      0, "New title");
+  zCMetaMethod* position = zDescribeMetaMethod(
+      zCreateUIScriptMethod(0x2a19571, "Sc_SetPosition"_zl, &zCUIWindow::Sc_SetPosition, meta, "X", "Y"), "Set position");
   DescribeUIScriptParameter(position, 0, "Horizontal position");
   DescribeUIScriptParameter(position, 1, "Vertical position");
-  zDescribeMetaMethod(Z_META_METHOD(meta, zCUIWindow, Sc_SetSize, 0x2a19572, "Width", "Height"), "Set size");
-  zDescribeMetaMethod(Z_META_METHOD(meta, zCUIWindow, Sc_GetWidth, 0x2a24d53), "Get width");
-  zDescribeMetaMethod(Z_META_METHOD(meta, zCUIWindow, Sc_GetHeight, 0x2a24d54), "Get height");
-  zDescribeMetaMethod(Z_META_METHOD(meta, zCUIWindow, Sc_Delete, 0x2a24da6), "Delete this window");
+  zDescribeMetaMethod(zCreateUIScriptMethod(0x2a19572, "Sc_SetSize"_zl, &zCUIWindow::Sc_SetSize, meta, "Width", "Height"),
+                      "Set size");
+  zDescribeMetaMethod(zCreateUIScriptMethod(0x2a24d53, "Sc_GetWidth"_zl, &zCUIWindow::Sc_GetWidth, meta), "Get width");
+  zDescribeMetaMethod(zCreateUIScriptMethod(0x2a24d54, "Sc_GetHeight"_zl, &zCUIWindow::Sc_GetHeight, meta), "Get height");
+  zDescribeMetaMethod(zCreateUIScriptMethod(0x2a24da6, "Sc_Delete"_zl, &zCUIWindow::Sc_Delete, meta), "Delete this window");
   zCMetaMethod* colour = zDescribeMetaMethod(
-      Z_META_METHOD(meta, zCUIWindow, Sc_SetTextColor, 0x2a195dd, "Red", "Green", "Blue"), "Set text color");
+      zCreateUIScriptMethod(0x2a195dd, "Sc_SetTextColor"_zl, &zCUIWindow::Sc_SetTextColor, meta, "Red", "Green", "Blue"),
+      "Set text color");
   for (zUInt i = 0; i < 3; ++i) DescribeUIScriptParameter(colour, i, nullptr, "0", "255");
 }
 

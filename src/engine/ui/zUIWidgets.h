@@ -118,9 +118,10 @@ zCUIPicture* zNewUIPicture();
 // widget that shows a picture sizes itself by this rule.
 void zUISizeToTexture(zCUIWindow* pWindow, const zCResourceHandle& texture);
 
-// The client of an open-close window: a vertical stack whose owner grows with it.
+// The client of an open-close window: a vertical stack whose owner grows with it. Saved data and
+// descriptions know it as a plain window: it is registered under the window base.
 class zCUIOpenCloseWindowPanel : public zCUILayoutWindow {
-  Z_REFLECT_OBJECT(zCUIOpenCloseWindowPanel, zCUILayoutWindow, 0x179a, concrete)
+  Z_REFLECT_OBJECT(zCUIOpenCloseWindowPanel, zCUIWindow, 0x179a, concrete)
 
  public:
   explicit zCUIOpenCloseWindowPanel(zCUIWindow* pOwner = nullptr);

@@ -198,6 +198,26 @@ TEST(zUIScriptFunctions, OnlyLabelsAddedRightOnADesktopAreListedAsScriptWindows)
   EXPECT_EQ(scene.m_oManager.m_apScriptWindows[0], onDesktop.m_pInstance);
 }
 
+// A path that names nothing still gives a picture, without a texture.
+TEST(zUIScriptFunctions, APictureIsAddedUnderTheTargetAndListedOnlyRightOnADesktop) {
+  zSUIScriptScene scene;
+  const struct {
+    zCUIWindow* m_pTarget;
+    zSz m_pszPath;
+    zUInt m_uListed;
+  } cases[] = {{scene.m_pPanel, "ui/nothing-here.png", 0}, {scene.m_pDesktop, "", 1}, {scene.m_pDesktop, nullptr, 2}};
+  for (const auto& c : cases) {
+    zCValueHolder result;
+    ASSERT_TRUE(zCallWindowScript(c.m_pTarget, kAddPicture, &result, c.m_pszPath));
+    const zCTypedPtr added = *static_cast<const zCTypedPtr*>(result.GetInstance());
+    EXPECT_EQ(added.m_pMetaClass, zCUIPicture::GetStaticMetaClass());
+    auto* picture = static_cast<zCUIPicture*>(added.m_pInstance);
+    EXPECT_EQ(picture->m_pParent, c.m_pTarget);
+    EXPECT_TRUE(picture->m_hTexture.IsEmpty());
+    EXPECT_EQ(scene.m_oManager.m_apScriptWindows.GetCount(), c.m_uListed);
+  }
+}
+
 TEST(zUIScriptFunctions, DeleteQueuesTheWindowForTheNextFrame) {
   zSUIScriptScene scene;
   ASSERT_TRUE(zCallWindowScript(scene.m_pPanel, kDelete, nullptr));
