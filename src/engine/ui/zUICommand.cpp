@@ -92,3 +92,42 @@ void zFormatShortcut(const zCInputAction& binding, zCString& out) {
   if (combo.m_bShift) out.Append("Shift + "_zl);
   out.Append(zGetKeyName(combo.m_iKey));
 }
+
+zSUICommandGroup::~zSUICommandGroup() {
+  for (zUInt i = 0; i < m_apCommands.GetCount(); ++i) delete m_apCommands[i];
+}
+
+zSUICommandGroup* zCUICommandBar::FindOrAddGroup(const zCStringView& name) {
+  for (zUInt i = 0; i < m_apGroups.GetCount(); ++i)
+    if (zCStringView(m_apGroups[i]->m_sName) == name) return m_apGroups[i];
+  zSUICommandGroup* pGroup = new zSUICommandGroup();
+  pGroup->m_sName = name;
+  pGroup->m_pBar = this;
+  m_apGroups.Append(pGroup);
+  return pGroup;
+}
+
+void zCUICommandBar::AddCommand(zIUiCommand* pCommand, zSz pszGroup, zSz pszName, zInt32 iKey, zUInt32 uModifiers,
+                                bool bPinned) {
+  zSUICommandGroup* pGroup = FindOrAddGroup(zCStringView::FromSz(pszGroup));
+  pGroup->m_apCommands.Append(pCommand);
+  pCommand->m_pBar = this;
+  pCommand->m_pGroup = pGroup;
+  pCommand->m_sName = zCStringView::FromSz(pszName);
+  pCommand->m_bPinned = bPinned;
+  pCommand->m_oShortcut1.m_aCombos[0].Set(iKey, uModifiers);
+}
+
+void zCUICommandBar::OnGroupLabelClicked(zSUICommandGroup* pGroup) {
+  pGroup->m_iDisplayMode =
+      pGroup->m_iDisplayMode < zSUICommandGroup::kAll ? zSUICommandGroup::kAll : zSUICommandGroup::kPinnedOnly;
+  const bool bOpened = pGroup->m_iDisplayMode == zSUICommandGroup::kAll;
+  for (zUInt i = 0; i < m_apGroups.GetCount(); ++i)
+    if (m_apGroups[i] != pGroup)
+      m_apGroups[i]->m_iDisplayMode = bOpened ? zSUICommandGroup::kCollapsed : zSUICommandGroup::kPinnedOnly;
+}
+
+void zCUICommandBar::Clear() {
+  for (zUInt i = 0; i < m_apGroups.GetCount(); ++i) delete m_apGroups[i];
+  m_apGroups.Clear();
+}

@@ -4,6 +4,7 @@
 // while its window holds the keyboard; commands also write themselves down as the script call
 // they stand for.
 
+#include "common/core/zArray.h"
 #include "common/core/zFrameUpdater.h"
 #include "common/core/zHeap.h"
 #include "common/core/zString.h"
@@ -93,3 +94,47 @@ class zCUIMethodCommand : public zIUiCommand {
 // Appends the first key combination of the binding as "Ctrl + Alt + Shift + <key name>", each
 // modifier only when it belongs to the combination; nothing for an empty one.
 void zFormatShortcut(const zCInputAction& binding, zCString& out);
+
+// A named group of a bar's commands, shown as one panel of icon buttons.
+struct zSUICommandGroup {
+  Z_HEAP_OPERATORS
+
+  // 0 collapsed, 1 pinned commands only, 2 all commands.
+  static constexpr zInt32 kCollapsed = 0, kPinnedOnly = 1, kAll = 2;
+
+  zSUICommandGroup() = default;
+  zSUICommandGroup(const zSUICommandGroup&) = delete;
+  zSUICommandGroup& operator=(const zSUICommandGroup&) = delete;
+  // The group owns its commands.
+  ~zSUICommandGroup();
+
+  zCString m_sName;
+  zCTArray<zIUiCommand*> m_apCommands;
+  zCUICommandBar* m_pBar = nullptr;
+  zCUIWindow* m_pPanel = nullptr;
+  zInt32 m_iDisplayMode = kPinnedOnly;
+};
+
+// Commands in named groups, shown under a window as strips of icon buttons.
+class zCUICommandBar {
+ public:
+  zCUICommandBar() = default;
+  zCUICommandBar(const zCUICommandBar&) = delete;
+  zCUICommandBar& operator=(const zCUICommandBar&) = delete;
+  ~zCUICommandBar() { Clear(); }
+
+  // The bar takes the command over: it joins the named group (made when missing) with its name,
+  // pinned flag and first shortcut.
+  void AddCommand(zIUiCommand* pCommand, zSz pszGroup, zSz pszName, zInt32 iKey, zUInt32 uModifiers, bool bPinned);
+  // The group of exactly that name, appended when there is none.
+  zSUICommandGroup* FindOrAddGroup(const zCStringView& name);
+  // A click on a group's label: an open group closes back to pinned-only for all, a closed one
+  // opens and collapses the others.
+  void OnGroupLabelClicked(zSUICommandGroup* pGroup);
+  // Destroys every group with its commands.
+  void Clear();
+
+  zCTArray<zSUICommandGroup*> m_apGroups;
+  zCUIWindow* m_pWindow = nullptr;
+  bool m_bEnabled = true;
+};

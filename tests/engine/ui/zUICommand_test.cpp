@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -135,6 +136,35 @@ TEST(zUICommand, AMethodCommandCallsItsTargetAndWritesTheCall) {
   command.SetTarget(&target, "Ship", &move);
   command.AppendScriptText(moved);
   EXPECT_EQ(zCommandText(moved), "Ship.Sc_Move(x, y);");
+}
+
+TEST(zUICommandBar, CommandsJoinTheirGroupByExactNameAndLabelClicksOpenOneGroupAtATime) {
+  zCUICommandBar bar;
+  auto* pSave = new zCUIHandlerCommand();
+  bar.AddCommand(pSave, "File", "Save", kCommandKeyS, zKEY_MODIFIER_CTRL | zKEY_MODIFIER_SHIFT, true);
+  bar.AddCommand(new zCUIHandlerCommand(), "file", "Load", 0, 0, false);
+  bar.AddCommand(new zCUIHandlerCommand(), "File", "Close", 0, 0, false);
+  bar.AddCommand(new zCUIHandlerCommand(), "View", "Zoom", 0, 0, true);
+  ASSERT_EQ(bar.m_apGroups.GetCount(), 3u);
+  zSUICommandGroup* pFile = bar.m_apGroups[0];
+  EXPECT_EQ(pFile->m_apCommands.GetCount(), 2u);
+  EXPECT_EQ(pSave->m_pGroup, pFile);
+  EXPECT_EQ(pSave->m_pBar, &bar);
+  EXPECT_TRUE(pSave->m_bPinned);
+  EXPECT_TRUE(pSave->m_oShortcut1.m_aCombos[0].m_bCtrl && pSave->m_oShortcut1.m_aCombos[0].m_bShift);
+
+  const auto modes = [&] {
+    std::vector<int> out;
+    for (zUInt i = 0; i < bar.m_apGroups.GetCount(); ++i) out.push_back(bar.m_apGroups[i]->m_iDisplayMode);
+    return out;
+  };
+  EXPECT_EQ(modes(), (std::vector<int>{1, 1, 1}));
+  bar.OnGroupLabelClicked(pFile);
+  EXPECT_EQ(modes(), (std::vector<int>{2, 0, 0}));
+  bar.OnGroupLabelClicked(bar.m_apGroups[2]);
+  EXPECT_EQ(modes(), (std::vector<int>{0, 0, 2}));
+  bar.OnGroupLabelClicked(bar.m_apGroups[2]);
+  EXPECT_EQ(modes(), (std::vector<int>{1, 1, 1}));
 }
 
 }  // namespace
