@@ -10,6 +10,9 @@
 #include "engine/ui/z2dElementClass.h"
 #include "engine/ui/zUIColorPick.h"
 #include "engine/ui/zUIColorZone.h"
+#include "engine/ui/zUIColorCtrl.h"
+#include "engine/ui/zUICommand.h"
+#include "engine/ui/zUIRampWindows.h"
 #include "engine/ui/zUIGraphPanel.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIMenu.h"
@@ -25,11 +28,11 @@
   ROW(zCUIDesktop) ROW(zCUILabel) ROW(zCUIButton) ROW(zCUISizeableWindow) ROW(zCUISplitterWindow) \
   ROW(zCUIScrollWindow) ROW(zCUIOpenCloseWindow) ROW(zCUIOpenCloseWindowPanel) ROW(zCUIEdit) \
   ROW(zCUIPictureButton) ROW(zCUISlider) ROW(zCUI2DBoard) ROW(zCUIMenu) ROW(zCUIDropDown) \
-  ROW(zCUITreeView) LATER(zCUIColorRamp) LATER(zCUIFloatRamp) LATER(zCUIColorCtrl) \
+  ROW(zCUITreeView) ROW(zCUIColorRamp) ROW(zCUIFloatRamp) ROW(zCUIColorCtrl) \
   LATER(zCUIMemStatWindow) LATER(zCUIPerformanceWindow) ROW(zCUISpinner) ROW(zCUIGraph) \
   ROW(zCUICheckBox) ROW(zC2dGraphPanel) ROW(zI2dElementClass) ROW(zC2dElementDesc) \
   ROW(zC2dCheckboxClass) ROW(zC2dSliderClass) ROW(zC2dMultiChoiceClass) ROW(zC2dButtonDesc) \
-  ROW(zC2dPictureDesc) ROW(zC2dLabelDesc) LATER(zIUiCommand)
+  ROW(zC2dPictureDesc) ROW(zC2dLabelDesc) ROW(zIUiCommand)
 // clang-format on
 
 namespace {

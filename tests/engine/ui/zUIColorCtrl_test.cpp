@@ -1,0 +1,109 @@
+// The colour control: when its click opens the picker, and which of the picker's answers it
+// reports.
+
+#include "engine/ui/zUIColorCtrl.h"
+#include "engine/ui/zUIColorPick.h"
+
+#include "zUITestWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct zSColorCtrlScene : zSUIToolkitScene {
+  zSColorCtrlScene() {
+    m_pParent = Add(m_pDesktop, 0, 0, 100, 100);
+    m_pControl = static_cast<zCUIColorCtrl*>(Add(m_pParent, 10, 10, 20, 20, zNewUIColorCtrl()));
+    m_pControl->m_oOnAction.Bind(zSTCallback<void(zSUIActionEvent*)>::Bind<&zSColorCtrlScene::Count>(this));
+  }
+  void Count(zSUIActionEvent* pEvent) {
+    EXPECT_EQ(pEvent->m_pWindow, m_pControl);
+    EXPECT_EQ(pEvent->m_bFlag, 1);
+    ++m_iNotes;
+  }
+  void Click(char left, char right = '-') {
+    zSUIEvent event;
+    event.m_pWindow = m_pControl;
+    event.m_oMouse = UILeft(left, right);
+    m_pControl->HandleMouse(&event);
+  }
+  zCUIWindow* m_pParent = nullptr;
+  zCUIColorCtrl* m_pControl = nullptr;
+  int m_iNotes = 0;
+};
+
+TEST(zUIColorCtrl, APressOpensThePickerOnlyWhenEditableAndEnabledInTheTree) {
+  struct Case {
+    bool editable, parentEnabled;
+    char left, right;
+    bool opens;
+  };
+  const Case cases[] = {
+      {true, true, 'p', '-', true},  {true, true, '-', 'p', true},  {false, true, 'p', '-', false},
+      {true, false, 'p', '-', false}, {true, true, 'r', '-', false},
+  };
+  for (const Case& c : cases) {
+    zSColorCtrlScene scene;
+    scene.m_pControl->m_bEditable = c.editable;
+    scene.m_pParent->SetEnabled(c.parentEnabled);
+    scene.Click(c.left, c.right);
+    auto* pPicker = dynamic_cast<zCColorPickWindow*>(scene.m_oManager.GetTopModal());
+    EXPECT_EQ(pPicker != nullptr, c.opens) << c.editable << c.parentEnabled << c.left << c.right;
+    if (pPicker) EXPECT_EQ(pPicker->m_cColor, zCColor(1.0f, 0.0f, 0.0f, 1.0f));
+  }
+}
+
+TEST(zUIColorCtrl, OnlyAColourThatDiffersIsKeptAndReported) {
+  zSColorCtrlScene scene;
+  scene.Click('p');
+  auto* pPicker = dynamic_cast<zCColorPickWindow*>(scene.m_oManager.GetTopModal());
+  ASSERT_NE(pPicker, nullptr);
+  pPicker->OnCancel(nullptr);
+  EXPECT_EQ(scene.m_iNotes, 0);
+  scene.m_pControl->ChangeColor(zCColor(1.0f, 0.0f, 0.0f, 0.5f));
+  EXPECT_EQ(scene.m_iNotes, 1);
+  EXPECT_EQ(scene.m_pControl->m_cColor, zCColor(1.0f, 0.0f, 0.0f, 0.5f));
+  scene.m_pControl->ChangeColor(zCColor(1.0f, 0.0f, 0.0f, 0.5f));
+  EXPECT_EQ(scene.m_iNotes, 1);
+}
+
+// Keeps the outlines and fills that reach the module.
+class zCColorCtrlRecorder : public zI2dRenderModule {
+ public:
+  struct Box {
+    zCVec2 position, size;
+    zCColor colour;
+  };
+  zCString GetName() const override { return zCString("Colour control recorder"_zl); }
+  void FillRect(const zCVec2& position, const zCVec2& size, const zCColor& colour) override {
+    m_aFills.push_back({position, size, colour});
+  }
+  void DrawRect(const zCVec2& position, const zCVec2& size, zFloat, const zCColor& colour) override {
+    m_aOutlines.push_back({position, size, colour});
+  }
+  std::vector<Box> m_aFills, m_aOutlines;
+};
+
+TEST(zUIColorCtrl, TheSwatchLiesOverACheckPatternAndADisabledControlHasADoubleGreyOutline) {
+  const zCColor black(0.0f, 0.0f, 0.0f, 1.0f), grey(0.5f, 0.5f, 0.5f, 1.0f);
+  for (bool bEnabled : {true, false}) {
+    zSColorCtrlScene scene;
+    scene.m_pControl->SetEnabled(bEnabled);
+    zCColorCtrlRecorder module;
+    zSUIRenderContext context;
+    context.m_oDraw.m_pModule = &module;
+    context.m_i2Origin = context.m_i2ContentOrigin = zCInt2(0, 0);
+    scene.m_pControl->Render(&context);
+    ASSERT_EQ(module.m_aFills.size(), 4u);
+    EXPECT_EQ(module.m_aFills[1].size, zCVec2(10.0f, 10.0f));
+    EXPECT_EQ(module.m_aFills[2].position, zCVec2(10.0f, 10.0f));
+    EXPECT_EQ(module.m_aFills[3].colour, zCColor(1.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_EQ(module.m_aOutlines.size(), bEnabled ? 1u : 2u);
+    EXPECT_EQ(module.m_aOutlines[0].colour, bEnabled ? black : grey);
+    if (!bEnabled) EXPECT_EQ(module.m_aOutlines[1].position, zCVec2(1.0f, 1.0f));
+  }
+}
+
+}  // namespace
