@@ -10,6 +10,19 @@
 
 namespace {
 
+// Sizes come from metrics in font files: a value beyond the int range (or not a number) is held at
+// the range's bound instead of being converted out of range.
+zInt FontMetricToInt(zFloat value) {
+  if (!(value == value)) return 0;
+  if (value >= 2147483647.0f) return 2147483647;
+  if (value <= -2147483648.0f) return -2147483647 - 1;
+  return zInt(value);
+}
+
+}  // namespace
+
+namespace {
+
 zCTArray<zS2dQuad> g_aTextQuads;
 
 // The byte at i, 0 past the end: a view ends where a C string would have its terminator.
@@ -59,7 +72,7 @@ void zCFont::GetTextSize(const zCStringView& text, const zCFont& font, zCVec2& s
 zCInt2 zCFont::GetTextSizeInt(const zCStringView& text, const zCFont& font, zFloat scale, zInt byteCount) {
   zCVec2 size;
   GetTextSize(text, font, size, scale, byteCount);
-  return zCInt2(zInt(size.m_fX), zInt(size.m_fY));
+  return zCInt2(FontMetricToInt(size.m_fX), FontMetricToInt(size.m_fY));
 }
 
 zInt zCFont::GetUtf8TextWidth(const zCFont& font, const zCStringView& text, zFloat scale) {
@@ -69,7 +82,7 @@ zInt zCFont::GetUtf8TextWidth(const zCFont& font, const zCStringView& text, zFlo
   zDecodeUtf8(bytes.GetText(), zCharW(0), firstFailure, failures, decoded);
   zFloat width = 0.0f;
   for (zUInt32 i = 0; i < decoded.GetLength(); ++i) width += AdvanceOf(font, zUInt32(decoded.GetText()[i]));
-  return zInt(width * scale);
+  return FontMetricToInt(width * scale);
 }
 
 zFloat zCFont::GetTextHeight(const zCStringView& text, const zCFont& font) {
@@ -91,7 +104,8 @@ zUInt zCFont::GetFittingLength(const zCStringView& text, const zCFont& font, zFl
 }
 
 zInt zCFont::GetCharIndexAt(const zCStringView& text, const zCFont& font, const zCInt2& point, zFloat scale) {
-  const zUInt32 step = zUInt32(zInt(zFloat(font.m_oAttributes.m_uLineHeight) * scale));
+  const zInt height = FontMetricToInt(zFloat(font.m_oAttributes.m_uLineHeight) * scale);
+  const zUInt32 step = height > 0 ? zUInt32(height) : 0;
   // A font without line height has one line.
   const zUInt32 lineIndex = step != 0 ? zUInt32(point.m_iY) / step : 0;
   zUInt i = 0;
@@ -100,12 +114,12 @@ zInt zCFont::GetCharIndexAt(const zCStringView& text, const zCFont& font, const 
     if (ByteAt(text, i) == '\n') ++skipped;
   }
   if (point.m_iX < 1) return zInt(i);
-  zInt sum = 0;
+  zInt64 sum = 0;
   for (;; ++i) {
     const zUInt8 c = ByteAt(text, i);
     if (c == 0) return -1;
     if (c == '\n') return zInt(i);
-    sum += zInt(AdvanceOf(font, c));
+    sum += FontMetricToInt(AdvanceOf(font, c));
     if (sum > point.m_iX) return zInt(i);
   }
 }
@@ -116,7 +130,7 @@ void zCFont::WrapText(const zCFont& font, zCString& result, const zCStringView& 
   zCVec2 size;
   GetTextSize(text, font, size, scale, -1);
   // A font without line height would never fill the box: its text stays as it is.
-  if (zFloat(zInt(size.m_fX)) <= box.m_fX || box.m_fY <= 0.0f || zFloat(zInt(box.m_fY)) <= lineStep ||
+  if (zFloat(FontMetricToInt(size.m_fX)) <= box.m_fX || box.m_fY <= 0.0f || zFloat(FontMetricToInt(box.m_fY)) <= lineStep ||
       lineStep <= 0.0f) {
     result = zCString(text);
     return;

@@ -397,3 +397,17 @@ TEST(zFontTextInRect, TheTextBeginsWhereItsAlignmentsScaleAndWrapPutIt) {
 }
 
 }  // namespace
+
+// Metrics from a file can make sizes beyond the int range: they are held at the bound, so that the
+// layout neither overflows nor converts out of range (the sanitizer build checks the latter).
+TEST(zFontFile, HugeMetricsGiveBoundedSizesAndIndices) {
+  const std::string text = "info\ncommon lineHeight=2147483647 base=10 scaleW=8 scaleH=8 pages=1\npage id=0\nchars count=2\n" +
+                           CharLine('a', 0, 0, 1, 1, 0, 0, 2000000000) + CharLine('b', 0, 0, 1, 1, 0, 0, -2000000000);
+  zCFont font;
+  ASSERT_TRUE(zCFont::ParseFnt(font.m_oAttributes, text.data(), zUInt32(text.size()), "huge.fnt"_zl));
+  EXPECT_EQ(zCFont::GetCharIndexAt("ab"_zl, font, zCInt2(30, 20), 4.0f), 0) << "one line, and 'a' passes x 30";
+  zCFont::GetCharIndexAt("bbbb"_zl, font, zCInt2(30, 0), 1.0f);  // sums of huge advances do not overflow
+  const zCInt2 size = zCFont::GetTextSizeInt("aaaa"_zl, font, 4.0f, -1);
+  EXPECT_EQ(size.m_iX, 2147483647);
+  EXPECT_EQ(size.m_iY, 2147483647);
+}

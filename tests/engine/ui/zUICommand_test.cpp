@@ -93,6 +93,7 @@ TEST(zUICommand, AHandlerCommandWaitsForTheModalWindowUnlessInvoked) {
   command.Invoke();
   EXPECT_EQ(owner.m_iRuns, 1);
   scene.m_oManager.CloseModal(pDialog);
+  delete pDialog;
   command.Run(true);
   EXPECT_EQ(owner.m_iRuns, 2);
   EXPECT_TRUE(owner.m_bFromButton);
