@@ -3,6 +3,7 @@
 // module only sums what it receives, so the cost measured is the context's mapping and its calls.
 // Each iteration times one of each in turn; the counter "context_over_direct" is the context's
 // time over the direct calls'.
+#include "zBenchSumming2d.h"
 #include "zBenchTime.h"
 #include "engine/render/z2dRenderModule.h"
 
@@ -12,22 +13,10 @@
 
 namespace {
 
-class zCSumming2dModule : public zI2dRenderModule {
- public:
-  zCString GetName() const override { return zCString("Summing 2D module"_zl); }
-  void DrawLine(const zCVec2& p0, const zCVec2& p1, zFloat width, const zCColor&) override {
-    m_fSum += p0.m_fX + p1.m_fY + width;
-  }
-  void FillRectGradient(const zCVec2& position, const zCVec2& size, const zCColor (&)[4]) override {
-    m_fSum += position.m_fX + size.m_fY;
-  }
-  zFloat m_fSum = 0.0f;
-};
-
 constexpr int kCalls = 10000;
 
 void BM_ContextLinesAndRects(benchmark::State& state) {
-  zCSumming2dModule module;
+  zbench::Summing2dModule module;
   const zS2dDrawContext context{&module, 1.5f, zCVec2(12.0f, 34.0f)};
   const zCColor colour(1.0f, 0.5f, 0.25f, 1.0f);
   std::vector<zCInt2> a(kCalls), b(kCalls);

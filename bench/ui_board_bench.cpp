@@ -3,6 +3,7 @@
 // only sums what it receives, so the cost measured is the board's ring walk and point mapping.
 // Each iteration times one of each in turn; the counter "board_over_direct" is the board's time
 // over the direct calls'.
+#include "zBenchSumming2d.h"
 #include "zBenchTime.h"
 #include "engine/ui/zUI2DBoard.h"
 
@@ -11,15 +12,6 @@
 #include <vector>
 
 namespace {
-
-class zCSummingBoardModule : public zI2dRenderModule {
- public:
-  zCString GetName() const override { return zCString("Summing 2D module"_zl); }
-  void DrawLine(const zCVec2& p0, const zCVec2& p1, zFloat width, const zCColor&) override {
-    m_fSum += p0.m_fX + p1.m_fY + width;
-  }
-  zFloat m_fSum = 0.0f;
-};
 
 constexpr int kBoardCurves = 8;
 constexpr int kBoardSamples = 256;
@@ -30,7 +22,7 @@ struct zSBoardSegment {
 };
 
 void BM_BoardCurves(benchmark::State& state) {
-  zCSummingBoardModule module;
+  zbench::Summing2dModule module;
   zCUI2DBoard board;
   board.SetSizeRaw(522, 210);
   for (int c = 0; c < kBoardCurves; ++c) {
