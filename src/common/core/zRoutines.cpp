@@ -26,13 +26,14 @@ int zStricmp(const zCharA* pszA, const zCharA* pszB) {
   }
 }
 
-zInt32 zFixed16FromFloat(zFloat f) {
-  const zDouble d = zDouble(zFloat(f * 65535.0f));
+zInt32 zSaturateToInt32(zDouble d) {
   if (d != d) return 0;
   if (d >= 2147483647.0) return 2147483647;
   if (d <= -2147483648.0) return -2147483647 - 1;
   return zInt32(d);
 }
+
+zInt32 zFixed16FromFloat(zFloat f) { return zSaturateToInt32(zDouble(zFloat(f * 65535.0f))); }
 
 zSZeroEndedView zViewZeroEnded(const zUInt32* pItems) {
   zUInt32 uCount = 0;

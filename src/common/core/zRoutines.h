@@ -69,6 +69,9 @@ inline zFloat zSignedUnitFromU8(zUInt8 v) { return zFloat(v) * (2.0f / 255.0f) -
 inline zFloat zUnitFromU16(zUInt16 v) { return zFloat(v) * (1.0f / 65535.0f); }
 inline zFloat zSignedUnitFromU16(zUInt16 v) { return zFloat(v) * (2.0f / 65535.0f) - 1.0f; }
 inline zFloat zSignedUnitFromI16(zInt16 v) { return zFloat(zInt32(v) + 32768) * (2.0f / 65535.0f) - 1.0f; }
+// A value truncated toward zero into 32 bits. Not-a-number gives 0 and values beyond the range stop
+// at its ends: conversions of values that data or arithmetic can push anywhere are never undefined.
+zInt32 zSaturateToInt32(zDouble d);
 // f times 65535, truncated toward zero. Not-a-number gives 0 and values beyond the 32-bit range
 // stop at its ends, so that no input makes the conversion undefined.
 zInt32 zFixed16FromFloat(zFloat f);

@@ -2,6 +2,8 @@
 
 #include "common/core/zStdText.h"
 
+#include "common/core/zRoutines.h"
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -33,11 +35,7 @@ void AppendUniqueId(zCTString<T>& out, const zCUniqueId& id, bool bBraces, const
 // A channel times 255, truncated toward zero. Values the conversion cannot hold (NaN, far out of
 // range) would be undefined behaviour; they are pinned instead.
 int ChannelValue(zFloat c) {
-  const double v = double(c) * 255.0;
-  if (std::isnan(v)) return 0;
-  if (v <= double(INT_MIN)) return INT_MIN;
-  if (v >= double(INT_MAX)) return INT_MAX;
-  return int(v);
+  return zSaturateToInt32(double(c) * 255.0);
 }
 
 // strerror_r comes in a GNU form (returns the text) and a POSIX form (fills the buffer).

@@ -1,25 +1,13 @@
 // Text measuring and layout over a loaded font.
 
 #include "common/core/zCharApprox.h"
+#include "common/core/zRoutines.h"
 #include "common/core/zUtf8.h"
 #include "common/math/zTriangleMesh.h"
 #include "engine/render/z2dRenderModule.h"
 #include "engine/render/zFont.h"
 
 #include <cmath>
-
-namespace {
-
-// Sizes come from metrics in font files: a value beyond the int range (or not a number) is held at
-// the range's bound instead of being converted out of range.
-zInt FontMetricToInt(zFloat value) {
-  if (!(value == value)) return 0;
-  if (value >= 2147483647.0f) return 2147483647;
-  if (value <= -2147483648.0f) return -2147483647 - 1;
-  return zInt(value);
-}
-
-}  // namespace
 
 namespace {
 
@@ -72,7 +60,7 @@ void zCFont::GetTextSize(const zCStringView& text, const zCFont& font, zCVec2& s
 zCInt2 zCFont::GetTextSizeInt(const zCStringView& text, const zCFont& font, zFloat scale, zInt byteCount) {
   zCVec2 size;
   GetTextSize(text, font, size, scale, byteCount);
-  return zCInt2(FontMetricToInt(size.m_fX), FontMetricToInt(size.m_fY));
+  return zCInt2(zSaturateToInt32(size.m_fX), zSaturateToInt32(size.m_fY));
 }
 
 zInt zCFont::GetUtf8TextWidth(const zCFont& font, const zCStringView& text, zFloat scale) {
@@ -82,7 +70,7 @@ zInt zCFont::GetUtf8TextWidth(const zCFont& font, const zCStringView& text, zFlo
   zDecodeUtf8(bytes.GetText(), zCharW(0), firstFailure, failures, decoded);
   zFloat width = 0.0f;
   for (zUInt32 i = 0; i < decoded.GetLength(); ++i) width += AdvanceOf(font, zUInt32(decoded.GetText()[i]));
-  return FontMetricToInt(width * scale);
+  return zSaturateToInt32(width * scale);
 }
 
 zFloat zCFont::GetTextHeight(const zCStringView& text, const zCFont& font) {
@@ -104,7 +92,7 @@ zUInt zCFont::GetFittingLength(const zCStringView& text, const zCFont& font, zFl
 }
 
 zInt zCFont::GetCharIndexAt(const zCStringView& text, const zCFont& font, const zCInt2& point, zFloat scale) {
-  const zInt height = FontMetricToInt(zFloat(font.m_oAttributes.m_uLineHeight) * scale);
+  const zInt height = zSaturateToInt32(zFloat(font.m_oAttributes.m_uLineHeight) * scale);
   const zUInt32 step = height > 0 ? zUInt32(height) : 0;
   // A font without line height has one line.
   const zUInt32 lineIndex = step != 0 ? zUInt32(point.m_iY) / step : 0;
@@ -119,7 +107,7 @@ zInt zCFont::GetCharIndexAt(const zCStringView& text, const zCFont& font, const 
     const zUInt8 c = ByteAt(text, i);
     if (c == 0) return -1;
     if (c == '\n') return zInt(i);
-    sum += FontMetricToInt(AdvanceOf(font, c));
+    sum += zSaturateToInt32(AdvanceOf(font, c));
     if (sum > point.m_iX) return zInt(i);
   }
 }
@@ -130,7 +118,7 @@ void zCFont::WrapText(const zCFont& font, zCString& result, const zCStringView& 
   zCVec2 size;
   GetTextSize(text, font, size, scale, -1);
   // A font without line height would never fill the box: its text stays as it is.
-  if (zFloat(FontMetricToInt(size.m_fX)) <= box.m_fX || box.m_fY <= 0.0f || zFloat(FontMetricToInt(box.m_fY)) <= lineStep ||
+  if (zFloat(zSaturateToInt32(size.m_fX)) <= box.m_fX || box.m_fY <= 0.0f || zFloat(zSaturateToInt32(box.m_fY)) <= lineStep ||
       lineStep <= 0.0f) {
     result = zCString(text);
     return;

@@ -1,5 +1,6 @@
 #include "engine/scene3d/zAnimation.h"
 
+#include "common/core/zRoutines.h"
 #include "common/files/zResourceImporter.h"
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zReflectMembers.h"
@@ -154,7 +155,7 @@ zFloat zWrapLoopTime(zFloat time, zFloat length, zInt32* wraps) {
   }
   if (wraps) {
     const double count = std::nearbyint((r - t) / L);
-    *wraps = count >= double(INT_MAX) ? INT_MAX : count <= double(INT_MIN) ? INT_MIN : zInt32(count);
+    *wraps = zSaturateToInt32(count);
   }
   return zFloat(r);
 }

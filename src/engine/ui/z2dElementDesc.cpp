@@ -1,6 +1,7 @@
 #include "engine/ui/z2dElementDesc.h"
 
 #include "common/core/zEditionSelection.h"
+#include "common/core/zRoutines.h"
 #include "common/math/zDebugDrawer.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zObjectSerialization.h"
@@ -20,12 +21,7 @@
 namespace {
 
 // A truncation to int that data cannot push out of range: sizes come from files as fractions.
-zInt32 z2dDescTrunc(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= double(INT_MAX)) return INT_MAX;
-  if (value <= double(INT_MIN)) return INT_MIN;
-  return zInt32(value);
-}
+zInt32 z2dDescTrunc(double value) { return zSaturateToInt32(value); }
 
 constexpr zFloat kz2dDescPivots[3] = {0.0f, 0.5f, 1.0f};
 
