@@ -57,12 +57,6 @@ bool RouteContainerGrip(zCUIWindow& window, bool bOnGrip, zInt32 iX, zInt32 iY, 
   return true;
 }
 
-// A bar's size fraction: how much of the bar the thumb covers for content of length H in a client
-// length c (H > c > 0).
-double ScrollBarSizeFraction(zInt32 iContent, zInt32 iClient) {
-  return double(iContent) * double(iClient) / double(2 * zInt64(iContent) - iClient) / double(iClient);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -104,7 +98,7 @@ bool zCUIScrollWindow::RouteBar(zInt32 iX, const zSUIMouseState* pMouse) {
 
   if (m_bDraggingVertical && bTaller && ch > 0) {
     // The thumb moves over the part of the window that it does not cover.
-    const zInt32 iTrack = zInt32((1.0 - ScrollBarSizeFraction(H, ch)) * GetHeight());
+    const zInt32 iTrack = zInt32((1.0 - zUIScrollThumbFraction(H, ch)) * GetHeight());
     if (iTrack > 0) m_iScrollY -= zInt32(zInt64(H - ch) * dy / iTrack);
   }
   m_iScrollY = std::clamp(m_iScrollY, std::min(ch - H, 0), 0);
@@ -128,16 +122,9 @@ void zCUIScrollWindow::Render(zSUIRenderContext* pContext) {
   const zInt32 ch = GetClientHeight(), H = m_iContentHeight;
   if (H <= ch || ch <= 0 || !pContext->GetModule()) return;
 
-  const double e = ScrollBarSizeFraction(H, ch);
+  const double e = zUIScrollThumbFraction(H, ch);
   const zFloat fPosition = zFloat(zInt64(ch - zInt32(ch * e)) * m_iScrollY) / zFloat(ch - H) / zFloat(ch);
-  const zS2dDrawContext& draw = pContext->m_oDraw;
-  const zFloat fLeft = zFloat(pContext->m_i2Origin.m_iX + GetWidth()), fTop = zFloat(pContext->m_i2Origin.m_iY);
-  const zFloat fHeight = zFloat(GetHeight());
-  const zCColor grey(0.5f, 0.5f, 0.5f, 1.0f);
-  zFill2dRectF(draw, zCVec2(fLeft - 10.0f, fTop), zCVec2(10.0f, fHeight), zCColor(1.0f, 1.0f, 1.0f, 1.0f));
-  zDraw2dRectF(draw, zCVec2(fLeft - 10.0f, fTop), zCVec2(10.0f, fHeight), 1.0f, grey);
-  zFill2dRectF(draw, zCVec2(fLeft - 9.0f, fTop + fPosition * fHeight + 2.0f),
-               zCVec2(7.0f, zFloat(zInt32(e * fHeight) - 2)), grey);
+  DrawScrollIndicator(fPosition, zFloat(e), pContext->m_i2Origin, pContext, m_oRect.m_i2Size);
 }
 
 void zCUIScrollWindow::DrawHorizontalBar(zSUIRenderContext* pContext, zFloat fPosition, zFloat fSize) {

@@ -211,6 +211,22 @@ void zCUIWindow::DrawFrame(zSUIRenderContext* pContext, zInt32 iStyle, zFloat fO
                    afRows, zCColor(1.0f, 1.0f, 1.0f, fOpacity));
 }
 
+void zCUIWindow::DrawScrollIndicator(zFloat fPosition, zFloat fSize, const zCInt2& origin, zSUIRenderContext* pContext,
+                                     const zCInt2& size) {
+  const zS2dDrawContext& draw = pContext->m_oDraw;
+  const zFloat fLeft = zFloat(origin.m_iX + size.m_iX) - 10.0f, fTop = zFloat(origin.m_iY);
+  const zFloat fHeight = zFloat(size.m_iY);
+  const zCColor grey(0.5f, 0.5f, 0.5f, 1.0f);
+  zFill2dRectF(draw, zCVec2(fLeft, fTop), zCVec2(10.0f, fHeight), zCColor(1.0f, 1.0f, 1.0f, 1.0f));
+  zDraw2dRectF(draw, zCVec2(fLeft, fTop), zCVec2(10.0f, fHeight), 1.0f, grey);
+  zFill2dRectF(draw, zCVec2(fLeft + 1.0f, fTop + fPosition * fHeight + 2.0f),
+               zCVec2(7.0f, zFloat(zInt32(fSize * fHeight) - 2)), grey);
+}
+
+double zUIScrollThumbFraction(zInt32 iContent, zInt32 iView) {
+  return double(iContent) * double(iView) / double(2 * zInt64(iContent) - iView) / double(iView);
+}
+
 void zCUIDesktop::Draw(zSUIRenderContext* pContext) {
   if (m_cBackground.m_fA == 0.0f || !pContext->GetModule()) return;
   const zFloat s = pContext->m_oDraw.m_fScale;

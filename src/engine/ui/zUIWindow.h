@@ -294,6 +294,11 @@ class zCUIWindow : public zIBase {
   void HideNow();
   // The skin frame of a style over the window's rectangle; opacity 0 takes the window's own.
   void DrawFrame(zSUIRenderContext* pContext, zInt32 iStyle, zFloat fOpacity);
+  // A scroll strip 10 pixels wide down the right edge of the box at the origin (context
+  // coordinates): white, outlined in grey, with a grey thumb whose top lies at the position
+  // fraction of the box's height and whose length is the size fraction of it.
+  static void DrawScrollIndicator(zFloat fPosition, zFloat fSize, const zCInt2& origin, zSUIRenderContext* pContext,
+                                  const zCInt2& size);
   // The tool tip of the window at a point of its client area.
   void ShowToolTip(zInt32 iX, zInt32 iY);
   void HideToolTip();
@@ -580,6 +585,9 @@ void zUIFileExists(zCString& target, const zCStringView& path);
 // The transform that turns points about the centre by the angle (radians), as rotated windows are
 // drawn and, turned back, routed.
 void zUIMakeRotation(zS2dTransform& transform, const zCVec2& centre, zFloat fAngle);
+// How much of a scroll bar the thumb covers for content of a length in a view of a shorter length
+// (content > view > 0): (content x view) / (2 x content - view) / view.
+double zUIScrollThumbFraction(zInt32 iContent, zInt32 iView);
 
 // True while UpdateContentSizeRecursive runs: automatic resizing waits for the layout pass after it.
 bool zUIContentSizeUpdateRunning();
