@@ -149,7 +149,8 @@ void zCUIMenu::Select(zInt32 iIndex) {
     if (!pItem || offset < 0) {
       HideToolTip();
     } else {
-      m_sToolTip = pItem->m_sToolTip;
+      // Through the setter: a label still showing the previous row's text is taken down first.
+      SetToolTipText(pItem->m_sToolTip);
       ShowToolTip(GetWidth() - m_iMarginLeft - m_iMarginRight + 15 + m_iScrollX, offset + 15 + m_iScrollY);
     }
   }
@@ -370,8 +371,6 @@ void zCUIMenu::Draw(zSUIRenderContext* pContext) {
   if (!pModule || !pFont) return;
   const zS2dDrawContext& draw = pContext->m_oDraw;
   const zFloat alpha = GetEffectiveOpacity();
-  zCColor text = m_cTextColor;
-  text.m_fA = alpha;
   const zCColor disabled(0.25f, 0.25f, 0.25f, alpha);
   const zCColor white(1.0f, 1.0f, 1.0f, 1.0f);
   const zInt32 rowHeight = GetRowHeight();
@@ -386,6 +385,8 @@ void zCUIMenu::Draw(zSUIRenderContext* pContext) {
     zInt32 x = item.m_iIndent;
     if (item.m_bTitle)
       zFill2dRect(draw, zCInt2(left + x, top + y), zCInt2(width - x, rowHeight), zCColor(0.7f, 0.9f, 0.9f, 1.0f));
+    else if (item.m_cBackground.m_fA != 0.0f)
+      zFill2dRect(draw, zCInt2(left + x, top + y), zCInt2(width - x, rowHeight), item.m_cBackground);
     if (zInt32(i) == m_iSelected)
       zFill2dRect(draw, zCInt2(left, top + y), zCInt2(width, rowHeight), zCColor(0.7f, 0.7f, 1.0f, 1.0f));
     if (item.m_pSubmenu && !m_hSubmenuArrow.IsEmpty()) {
@@ -397,7 +398,13 @@ void zCUIMenu::Draw(zSUIRenderContext* pContext) {
       zDraw2dTexturePart(draw, at, item.m_hIcon, zCVec2(at.m_fX + zFloat(rowHeight), at.m_fY + zFloat(rowHeight)), white);
       x += rowHeight + 2;
     }
-    zDraw2dTextAt(draw, pFont, item.m_sText, zCInt2(left + x, top + y), item.m_bDisabled ? disabled : text, 1.0f);
+    zCColor colour = disabled;
+    if (!item.m_bDisabled) {
+      // A row's own colour stands in for the menu's, under the same opacity.
+      colour = item.m_cTextColor == zSUIListItem::UnsetColor() ? m_cTextColor : item.m_cTextColor;
+      colour.m_fA = alpha;
+    }
+    zDraw2dTextAt(draw, pFont, item.m_sText, zCInt2(left + x, top + y), colour, 1.0f);
     y += rowHeight;
   }
   if (!m_sFilter.IsEmpty()) {
@@ -406,6 +413,13 @@ void zCUIMenu::Draw(zSUIRenderContext* pContext) {
     zCString line;
     zFormatBraces("Filter:{0}", line, m_sFilter);
     zDraw2dTextAt(draw, pFont, line, zCInt2(left, top), zCColor(0.0f, 0.0f, 1.0f, 1.0f), 1.0f);
+  }
+  const zInt32 view = GetClientHeight(), content = GetFilterHeight() + CountVisibleItems() * rowHeight;
+  if (content > view && view > 0) {
+    const zFloat size = zFloat(zUIScrollThumbFraction(content, view));
+    const zFloat o = zFloat(view);
+    const zFloat position = (o - o * size) * zFloat(m_iScrollY) / zFloat(view - content) / o;
+    DrawScrollIndicator(position, size, pContext->m_i2ContentOrigin, pContext, zCInt2(width, view));
   }
 }
 
@@ -503,8 +517,13 @@ void zCUIDropDown::Open() {
   m_oBeforeOpen.Call(&before);
   if (m_apChoices.GetCount() == 0 || !zCUIManager::Get()) return;
   zCUIMenu* pMenu = zNewUIMenu();
-  // Without a font of its own the menu takes its root's, like every window.
-  if (!m_rFont.IsNull()) pMenu->m_rFont = m_rFont;
+  // Without a font of its own the menu takes its root's, like every window. Assigning a reference
+  // copies only its names: the menu also shares the font this drop-down holds, or it would find a
+  // named font without glyphs and rows of no height.
+  if (!m_rFont.IsNull()) {
+    pMenu->m_rFont = m_rFont;
+    pMenu->m_rFont.GetHandle() = m_rFont.Peek();
+  }
   for (zUInt i = 0; i < m_apChoices.GetCount(); ++i) {
     const zSUIDropDownChoice& choice = *m_apChoices[i];
     zSUIMenuItem* pItem = pMenu->AddItem(choice.m_sLabel);

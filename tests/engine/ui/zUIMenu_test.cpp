@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,13 @@ namespace {
 
 enum : zInt32 { kMUp = 59, kMDown = 60, kMEscape = 73, kMReturn = 74, kMBackspace = 81 };
 
-// Line height 20 for every row; glyphs "a" to "z" advance 10 pixels.
+// Line height 20 (or the one given) for every row; glyphs "a" to "z" advance 10 pixels.
 struct zSUIMenuFont {
   zCFont m_oFont;
-  zSUIMenuFont() {
+  explicit zSUIMenuFont(int iLineHeight = 20) {
     std::string fnt =
-        "info face=\"Box\" size=20\ncommon lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1 packed=0\n"
+        "info face=\"Box\" size=20\ncommon lineHeight=" + std::to_string(iLineHeight) +
+        " base=16 scaleW=64 scaleH=64 pages=1 packed=0\n"
         "page id=0 file=\"b_0.png\"\nchars count=26\n";
     for (char c = 'a'; c <= 'z'; ++c)
       fnt += "char id=" + std::to_string(int(c)) +
@@ -33,6 +35,7 @@ struct zSUIMenuLog {
   std::vector<std::string> m_aChosen;
   zCUIWindow* m_pSource = nullptr;
   std::uintptr_t m_uUserData = 0;
+  std::uintptr_t m_uIndex = 0;
   static void OnChoose(std::uintptr_t uUserData, zSUIMenuEvent* pEvent);
 };
 zSUIMenuLog* g_pMenuLog = nullptr;
@@ -40,8 +43,14 @@ void zSUIMenuLog::OnChoose(std::uintptr_t uUserData, zSUIMenuEvent* pEvent) {
   g_pMenuLog->m_aChosen.emplace_back(pEvent->m_pItem->m_sText.GetText(), pEvent->m_pItem->m_sText.GetLength());
   g_pMenuLog->m_pSource = pEvent->m_pWindow;
   g_pMenuLog->m_uUserData = uUserData;
+  g_pMenuLog->m_uIndex = pEvent->m_pItem->m_uIndex;
   EXPECT_EQ(pEvent->m_bFlag, 1);
 }
+
+// Values with every bit above the lowest 32 set, as pointers of a 64-bit process have them: a row
+// that kept only 32 bits of its user data or of its index would hand back something else.
+constexpr std::uintptr_t kMenuWideUserData = ~std::uintptr_t(0) - 8;
+constexpr std::uintptr_t kMenuWideIndex = ~std::uintptr_t(0) - 0x100;
 
 // A desktop holding the font, and a menu with the given rows popped up at (50, 40). A row text
 // starting with '-' is disabled, with '#' a heading; the marker is dropped.
@@ -68,7 +77,8 @@ struct zSUIMenuScene {
     zSUIMenuItem* pItem = pMenu->AddItem(zCStringView(text.data(), zUInt32(text.size())));
     pItem->m_bDisabled = disabled;
     pItem->m_bTitle = title;
-    pItem->m_uUserData = 7;
+    pItem->m_uUserData = kMenuWideUserData;
+    pItem->m_uIndex = kMenuWideIndex;
     pItem->m_pfnCallback = &zSUIMenuLog::OnChoose;
     return pItem;
   }
@@ -102,15 +112,39 @@ struct zSUIMenuScene {
   }
 };
 
-// Keeps the texts drawn at a point.
+std::string MenuColourText(const zCColor& c) {
+  std::string out;
+  for (zFloat f : {c.m_fR, c.m_fG, c.m_fB, c.m_fA}) out += (out.empty() ? "" : ",") + std::to_string(std::lround(f * 100.0f));
+  return out;
+}
+
+// Keeps the texts drawn at a point, and every text, filled and outlined rectangle as
+// "text a 0,100,0,50", "fill x,y,w,h r,g,b,a" or "rect ..." (colours in hundredths).
 class zCUIMenuRecorder : public zI2dRenderModule {
  public:
   zCString GetName() const override { return zCString("Menu recorder"_zl); }
-  void DrawText(const zCFont*, const zCStringView& text, const zCVec2&, const zCColor&, zFloat) override {
+  void DrawText(const zCFont*, const zCStringView& text, const zCVec2&, const zCColor& c, zFloat) override {
     m_aTexts.emplace_back(text.GetText(), text.GetLength());
+    m_aLog.push_back("text " + m_aTexts.back() + " " + MenuColourText(c));
+  }
+  void FillRect(const zCVec2& p, const zCVec2& size, const zCColor& c) override { Log("fill", p, size, c); }
+  void DrawRect(const zCVec2& p, const zCVec2& size, zFloat, const zCColor& c) override { Log("rect", p, size, c); }
+  void Log(const char* pszWhat, const zCVec2& p, const zCVec2& size, const zCColor& c) {
+    m_aLog.push_back(std::string(pszWhat) + " " + std::to_string(int(p.m_fX)) + "," + std::to_string(int(p.m_fY)) + "," +
+                     std::to_string(int(size.m_fX)) + "," + std::to_string(int(size.m_fY)) + " " + MenuColourText(c));
   }
   std::vector<std::string> m_aTexts;
+  std::vector<std::string> m_aLog;
 };
+
+// What a menu hands the 2D module with its client area at the origin.
+std::vector<std::string> DrawMenu(zCUIMenu* pMenu) {
+  zCUIMenuRecorder module;
+  zSUIRenderContext context;
+  context.m_oDraw.m_pModule = &module;
+  pMenu->Draw(&context);
+  return module.m_aLog;
+}
 
 TEST(zUIMenu, TypedTextFiltersTheRowsInAnyCaseAndBackspaceClearsIt) {
   zSUIMenuScene scene({"Abc", "xaBy", "cd", "ab"});
@@ -195,7 +229,8 @@ TEST(zUIMenu, ChoosingARowCallsItsCallbackOnceAndClosesTheChain) {
     }
     EXPECT_EQ(scene.m_oLog.m_aChosen, std::vector<std::string>{"b"});
     EXPECT_EQ(scene.m_oLog.m_pSource, scene.m_pMenu);
-    EXPECT_EQ(scene.m_oLog.m_uUserData, 7u);
+    EXPECT_EQ(scene.m_oLog.m_uUserData, kMenuWideUserData);
+    EXPECT_EQ(scene.m_oLog.m_uIndex, kMenuWideIndex);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(scene.m_pMenu->IsVisible());
     EXPECT_TRUE(scene.m_oScene.m_oManager.IsQueuedForDelete(scene.m_pMenu));
@@ -308,6 +343,109 @@ TEST(zUIMenu, TheWheelScrollsByRowsWithinTheContentAndNotAtAllWithoutRowHeight) 
   }
 }
 
+TEST(zUIMenu, ARowsOwnBackgroundAndTextColourAreDrawnUnlessItIsAHeadingOrDisabled) {
+  zSUIMenuScene scene({"a", "b", "-c", "#d", "e"});
+  const zCColor red(1.0f, 0.0f, 0.0f, 1.0f), green(0.0f, 1.0f, 0.0f, 0.8f);
+  for (zUInt i = 0; i < 4; ++i) {
+    scene.m_pMenu->m_apItems[i]->m_cBackground = red;
+    scene.m_pMenu->m_apItems[i]->m_cTextColor = green;
+  }
+  scene.m_pMenu->m_apItems[4]->m_cBackground = zCColor(1.0f, 0.0f, 0.0f, 0.0f);
+  scene.m_pMenu->m_apItems[1]->m_iIndent = 4;
+  scene.m_pMenu->m_cTextColor = zCColor(0.0f, 0.0f, 1.0f, 1.0f);
+  scene.m_pMenu->SetOpacity(0.5f);
+  const zInt32 width = scene.m_pMenu->GetClientWidth();
+  const std::string w = std::to_string(width), w4 = std::to_string(width - 4);
+  // Row 0 is selected: its own background first, the selection over it. A transparent background
+  // draws nothing; the text takes the row's colour under the menu's opacity.
+  EXPECT_EQ(DrawMenu(scene.m_pMenu), (std::vector<std::string>{
+                                         "fill 0,0," + w + ",20 100,0,0,100",
+                                         "fill 0,0," + w + ",20 70,70,100,100",
+                                         "text a 0,100,0,50",
+                                         "fill 4,20," + w4 + ",20 100,0,0,100",
+                                         "text b 0,100,0,50",
+                                         "fill 0,40," + w + ",20 100,0,0,100",
+                                         "text c 25,25,25,50",
+                                         "fill 0,60," + w + ",20 70,90,90,100",
+                                         "text d 0,100,0,50",
+                                         "text e 0,0,100,50",
+                                     }));
+}
+
+TEST(zUIMenu, RowsTallerThanTheMenuShowAThumbForTheVisiblePart) {
+  struct Case {
+    const char* what;
+    const char* filter;
+    zInt32 scroll;
+    zInt32 thumbTop, thumbHeight;
+  };
+  // 290 pixels of view. 400 of rows: fraction 400 / 510, thumb trunc(0.784 x 290) - 2 = 225, and
+  // scrolled to the end its top is (290 - 227.5) / 290 x 290 + 2. With the filter line 420:
+  // fraction 420 / 550, thumb 221 - 2, at the end top (290 - 221.5) + 2.
+  const Case cases[] = {
+      {"at the top", "", 0, 2, 225},
+      {"at the end", "", -110, 64, 225},
+      {"filtered, at the top", "r", 0, 2, 219},
+      {"filtered, at the end", "r", -130, 70, 219},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zSUIMenuScene scene(std::vector<std::string>(20, "r"));
+    ASSERT_EQ(scene.m_pMenu->GetClientHeight(), 290);
+    scene.Type(c.filter);
+    scene.m_pMenu->m_iScrollY = c.scroll;
+    const std::vector<std::string> log = DrawMenu(scene.m_pMenu);
+    const std::string x = std::to_string(scene.m_pMenu->GetClientWidth() - 10);
+    ASSERT_GE(log.size(), 3u);
+    const std::vector<std::string> strip(log.end() - 3, log.end());
+    EXPECT_EQ(strip, (std::vector<std::string>{
+                         "fill " + x + ",0,10,290 100,100,100,100",
+                         "rect " + x + ",0,10,290 50,50,50,100",
+                         "fill " + std::to_string(std::stoi(x) + 1) + "," + std::to_string(c.thumbTop) + ",7," +
+                             std::to_string(c.thumbHeight) + " 50,50,50,100",
+                     }));
+  }
+  // Rows that fit draw no strip: the last thing drawn is the last row's text.
+  zSUIMenuScene fits({"a", "b"});
+  EXPECT_EQ(DrawMenu(fits.m_pMenu).back().rfind("text b", 0), 0u);
+}
+
+TEST(zUIMenu, TheToolTipFollowsTheSelectedRowBesideTheMenu) {
+  zSUIMenuScene scene({"a", "b", "c", "-d"}, false);
+  const char* tips[] = {"first", "second", "", "off"};
+  for (zUInt i = 0; i < 4; ++i) scene.m_pMenu->m_apItems[i]->m_sToolTip = zCStringView::FromSz(tips[i]);
+  scene.m_oScene.m_oManager.Init();
+  scene.Popup();
+  const zCUIWindow* label = scene.m_oScene.m_oManager.m_pToolTipLabel;
+  ASSERT_NE(label, nullptr);
+  const zCInt2 menu = scene.m_pMenu->GetScreenPosition();
+  struct Step {
+    const char* what;
+    zInt32 line, dx;
+    const char* tip;  // null: hidden
+  };
+  const Step steps[] = {
+      {"a row with a tip", 1, 0, "second"},
+      {"a row without one takes the previous text down", 2, 0, nullptr},
+      {"back on a row with a tip", 1, 0, "second"},
+      {"a disabled row deselects and hides it", 3, 0, nullptr},
+      {"and it stays hidden while the pointer moves on that row", 3, 5, nullptr},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    scene.m_oScene.Mouse(menu.m_iX + scene.m_pMenu->m_iMarginLeft + 10 + st.dx,
+                         menu.m_iY + scene.m_pMenu->m_iMarginTop + st.line * 20 + 10, UILeft('-'));
+    EXPECT_EQ(label->m_bVisible, st.tip ? 1 : 0);
+    if (!st.tip) continue;
+    EXPECT_EQ(label->m_sTitle, zCStringView::FromSz(st.tip));
+    // Right of the client area and below the row's top, each by 15, and by the tip's own 5.
+    EXPECT_EQ(label->GetX(), menu.m_iX + scene.m_pMenu->GetClientWidth() + 15 + 5);
+    EXPECT_EQ(label->GetY(), menu.m_iY + st.line * 20 + 15 + 5);
+  }
+  scene.m_pMenu->Close();
+  scene.m_oScene.Step(0.01f);
+}
+
 TEST(zUIMenu, PathsShareTheirRowsAndSubmenus) {
   zCUIMenu menu;
   zSUIMenuItem* a = menu.AddItemByPath("File/Open"_zl);
@@ -373,6 +511,39 @@ TEST(zUIDropDown, WithoutChoicesItDoesNotOpen) {
   EXPECT_EQ(scene.Press(), nullptr);
   EXPECT_EQ(scene.m_sSeen, "b");
   EXPECT_EQ(scene.m_pDrop->m_bOpen, 0);
+}
+
+TEST(zUIDropDown, TheBeforeOpenListenerCanFillTheChoicesOfTheMenuAboutToOpen) {
+  zSUIDropDownScene scene;
+  struct Filler {
+    zCUIDropDown* m_pDrop;
+    void Fill(zSUIEvent*) {
+      m_pDrop->ClearChoices();
+      m_pDrop->AddChoice("late"_zl, 1);
+    }
+  } filler{scene.m_pDrop};
+  scene.m_pDrop->m_oBeforeOpen.Bind(&filler, &Filler::Fill);
+  zCUIMenu* menu = scene.Press();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->m_apItems.GetCount(), 1u);
+  EXPECT_EQ(menu->m_apItems[0]->m_sText, "late");
+  menu->Close();
+  scene.m_oScene.Step(0.01f);
+}
+
+TEST(zUIDropDown, ItsMenuDrawsInTheDropDownsOwnFont) {
+  zSUIMenuFont own(14);
+  zSUIDropDownScene scene;
+  scene.m_pDrop->m_rFont = zCTResourceRef<zCFont>("test"_zl, "own.fnt"_zl);
+  scene.m_pDrop->m_rFont.GetHandle() = &own.m_oFont;
+  scene.m_pDrop->AddChoice("a"_zl, 1);
+  zCUIMenu* menu = scene.Press();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->GetRowHeight(), 14);
+  EXPECT_EQ(menu->GetClientHeight(), 14);
+  menu->Close();
+  scene.m_oScene.Step(0.01f);
+  scene.m_pDrop->m_rFont.GetHandle() = nullptr;
 }
 
 TEST(zUIDropDown, SelectionByValueAndLabelSurvivesSorting) {
