@@ -5,6 +5,7 @@
 #include "common/core/zSystemServices.h"
 #include "engine/app/zSystemText.h"
 #include "engine/input/zInputModule.h"
+#include "engine/render/zTexture.h"
 #include "engine/ui/zUIInputWidgets.h"
 #include "platform/window/zwinDesktop.h"
 #include "zTestProcess.h"
@@ -255,6 +256,34 @@ TEST(zUIEdit, WithoutAFontAPressPutsTheCaretAtTheStart) {
   scene.Click(30);
   EXPECT_EQ(scene.m_pEdit->m_oCaret.m_iCaret, 0);
   EXPECT_EQ(scene.m_pEdit->m_oCaret.m_iSelection, 0);
+}
+
+TEST(zUIEdit, AReleaseOverTheClearButtonEmptiesTheBoxCommitsAndLeavesIt) {
+  struct Case {
+    const char* what;
+    bool button;
+    const char* text;
+    zInt32 x;  // of the release in the box, 100 wide, the button's 16 at its right end
+    const char* want;
+    const char* actions;
+  };
+  const Case cases[] = {
+      {"on the button", true, "abc", 85, "", "1"},
+      {"at the button's left edge", true, "abc", 84, "abc", ""},
+      {"without the button", false, "abc", 95, "abc", ""},
+      {"with nothing to clear", true, "", 95, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zSUIEditScene scene;
+    scene.m_pEdit->SetClearButton(c.button);
+    zCreateTexture(scene.m_pEdit->m_hClearTexture, zCUInt2(16, 16), 0);
+    scene.Activate(c.text);
+    scene.Click(c.x);
+    EXPECT_EQ(scene.Text(), c.want);
+    EXPECT_EQ(scene.m_sActions, c.actions);
+    EXPECT_EQ(scene.m_oScene.m_oManager.GetKeyWindow(), *c.actions ? scene.m_pPanel : scene.m_pEdit);
+  }
 }
 
 // Keeps the lines and filled rectangles handed to the module.

@@ -2,6 +2,8 @@
 // while Shift is held, the capture, and what it reports.
 
 #include "engine/input/zInputModule.h"
+#include "engine/render/z2dRenderModule.h"
+#include "engine/render/zTexture.h"
 #include "engine/ui/zUIInputWidgets.h"
 #include "zUITestWindows.h"
 
@@ -86,6 +88,41 @@ TEST(zUISlider, WithoutInnerWidthItKeepsItsValueAndReportsNothing) {
   scene.Mouse(3, 'd');
   EXPECT_EQ(scene.m_pSlider->m_fValue, 30.0f);
   EXPECT_EQ(scene.m_iActions, 0);
+}
+
+// Keeps the nine-slice bars handed to the module as "w,h r,g,b".
+class zCUISliderRecorder : public zI2dRenderModule {
+ public:
+  zCString GetName() const override { return zCString("Slider recorder"_zl); }
+  void DrawFrameEx(zCTexture*, const zCVec2&, const zCVec2& size, zFloat, const zCColor& c) override {
+    m_aBars.push_back(std::to_string(int(size.m_fX)) + "," + std::to_string(int(size.m_fY)) + " " +
+                      std::to_string(int(c.m_fR)) + "," + std::to_string(int(c.m_fG)) + "," + std::to_string(int(c.m_fB)));
+  }
+  std::vector<std::string> m_aBars;
+};
+
+TEST(zUISlider, TheGreenBarCoversTheValuesShareOfTheMaximumAndNothingWithoutAMaximum) {
+  struct Case {
+    zFloat maximum, value;
+    std::vector<std::string> bars;
+  };
+  const Case cases[] = {
+      {100.0f, 50.0f, {"200,20 1,1,1", "100,20 0,1,0"}},
+      {100.0f, 0.0f, {"200,20 1,1,1", "0,20 0,1,0"}},
+      {0.0f, 0.0f, {"200,20 1,1,1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.maximum);
+    zSUISliderScene scene;
+    zCreateTexture(scene.m_pSlider->m_hBar, zCUInt2(8, 8), 0);
+    scene.m_pSlider->SetMaximum(c.maximum);
+    scene.m_pSlider->SetValue(c.value);
+    zCUISliderRecorder module;
+    zSUIRenderContext context;
+    context.m_oDraw.m_pModule = &module;
+    scene.m_pSlider->Draw(&context);
+    EXPECT_EQ(module.m_aBars, c.bars);
+  }
 }
 
 TEST(zUISlider, ItAsksForFiftyByTwentyAndStoresValuesAsGiven) {
