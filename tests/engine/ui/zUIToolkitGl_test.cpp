@@ -29,6 +29,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -512,6 +513,74 @@ TEST_F(zUIWidgetsGl, APictureShowsItsSourceCellAQuarterOfItWhenDisabledAndNothin
     EXPECT_EQ(Pixel(71, 50), kUIBackground) << "beside the picture";
   }
   pTexture->m_uLoaded = 1;
+}
+
+TEST_F(zUIWidgetsGl, ADropDownShowsItsChoicesIconLabelAndArrowGreyedWhenDisabledAndWithoutArrowWhileOpen) {
+  MakeUIBlockFont(m_oFont);
+  // A green icon for the choice and a red arrow, both solid.
+  MakeUITexture(m_hPicture, 4, 4, std::vector<zUInt32>(16, 0xFF00FF00u));
+  zCUIDropDown* pDrop = zNewUIDropDown();
+  MakeUITexture(pDrop->m_hArrow, 4, 4, std::vector<zUInt32>(16, 0xFF0000FFu));
+  pDrop->m_rFont = zCTResourceRef<zCFont>("test"_zl, "blocks.fnt"_zl);
+  pDrop->m_rFont.GetHandle() = &m_oFont;
+  pDrop->m_cTextColor = zCColor(1.0f, 1.0f, 1.0f, 1.0f);
+  pDrop->AddChoice("Hello"_zl, 1, m_hPicture);
+  pDrop->AddChoice("Hello"_zl, 2);
+  pDrop->m_bAutoWidth = pDrop->m_bAutoHeight = 0;
+  zCUIWindow::SetParent(pDrop, m_pHolder);
+  // At (20, 30) on the screen, 120 x 30 with margins of 1: the inner box is 118 x 28 at (21, 31).
+  pDrop->SetPosition(0, 0);
+  pDrop->SetSizeRaw(120, 30);
+
+  // Under the icon (26 x 26 at inner (1, 1)) and the arrow (28 x 28 at the inner box's right end),
+  // both inside the skin's centre slice.
+  const std::array<int, 2> atIcon{35, 45}, atArrow{125, 45};
+  const zTUIRgb magenta = UISliceRgb(4), white{255, 255, 255}, green{0, 255, 0}, red{255, 0, 0};
+  // Disabled, the frame shows at a quarter over the background and the icons at half over that.
+  const zTUIRgb dimFrame{102, 38, 102};
+  const struct {
+    const char* m_pName;
+    zInt32 m_iChoice;
+    bool m_bEnabled, m_bOpen;
+    zTUIRgb m_aIcon, m_aArrow, m_aInk;
+    int m_iTextX;  // the screen column where the label's first glyph starts
+  } cases[] = {
+      {"with an icon", 0, true, false, green, red, white, 21 + 28 + 2},
+      {"without an icon", 1, true, false, magenta, red, white, 21 + 2},
+      {"disabled", 0, false, false, {51, 147, 51}, {178, 19, 51}, {128, 128, 128}, 21 + 28 + 2},
+      {"open", 0, true, true, green, magenta, {255, 128, 255}, 21 + 28 + 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_pName);
+    pDrop->SelectIndex(c.m_iChoice);
+    pDrop->m_bEnabled = c.m_bEnabled ? 1 : 0;
+    if (c.m_bOpen) pDrop->Open();
+    ASSERT_EQ(pDrop->m_bOpen, c.m_bOpen ? 1 : 0);
+    DrawFrame();
+    if (c.m_iChoice == 0) EXPECT_TRUE(UIRgbNear(Pixel(atIcon[0], atIcon[1]), c.m_aIcon));
+    EXPECT_TRUE(UIRgbNear(Pixel(atArrow[0], atArrow[1]), c.m_aArrow));
+    // Five glyphs of 6 x 8 in the label's colour, the first one where the label starts; counted
+    // left of the arrow over the rows of the skin's edges and centre, none of which is white.
+    const std::vector<zTUIRgb> screen = UIGlScreen();
+    int iInk = 0, iFirst = kUIGlWidth;
+    for (int y = 36; y < 54; ++y)
+      for (int x = 21; x < 111; ++x)
+        if (UIRgbNear(screen[std::size_t(y) * kUIGlWidth + x], c.m_aInk)) {
+          ++iInk;
+          iFirst = std::min(iFirst, x);
+        }
+    EXPECT_EQ(iInk, 5 * 6 * 8);
+    EXPECT_EQ(iFirst, c.m_iTextX);
+    if (c.m_bOpen) {
+      auto* pMenu = static_cast<zCUIMenu*>(m_manager.GetTopModal());
+      ASSERT_NE(pMenu, nullptr);
+      pMenu->Close();
+      EXPECT_EQ(pDrop->m_bOpen, 0);
+      const zSTimePair time{0.1f, 1.0f};
+      m_manager.FrameStep(&time);
+    }
+  }
+  pDrop->m_rFont.GetHandle() = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------------
