@@ -536,8 +536,8 @@ TEST_F(zUIWidgetsGl, ADropDownShowsItsChoicesIconLabelAndArrowGreyedWhenDisabled
   // both inside the skin's centre slice.
   const std::array<int, 2> atIcon{35, 45}, atArrow{125, 45};
   const zTUIRgb magenta = UISliceRgb(4), white{255, 255, 255}, green{0, 255, 0}, red{255, 0, 0};
-  // Disabled, the frame shows at a quarter over the background and the icons at half over that.
-  const zTUIRgb dimFrame{102, 38, 102};
+  // Disabled, the frame shows at a quarter over the background, (102, 38, 102), and the icons at
+  // half over that.
   const struct {
     const char* m_pName;
     zInt32 m_iChoice;
