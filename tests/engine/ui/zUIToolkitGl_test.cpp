@@ -546,7 +546,7 @@ TEST_F(zUIWidgetsGl, ADropDownShowsItsChoicesIconLabelAndArrowGreyedWhenDisabled
     int m_iTextX;  // the screen column where the label's first glyph starts
   } cases[] = {
       {"with an icon", 0, true, false, green, red, white, 21 + 28 + 2},
-      {"without an icon", 1, true, false, magenta, red, white, 21 + 2},
+      {"without an icon", 1, true, false, {}, red, white, 21 + 2},
       {"disabled", 0, false, false, {51, 147, 51}, {178, 19, 51}, {128, 128, 128}, 21 + 28 + 2},
       {"open", 0, true, true, green, magenta, {255, 128, 255}, 21 + 28 + 2},
   };
@@ -557,7 +557,10 @@ TEST_F(zUIWidgetsGl, ADropDownShowsItsChoicesIconLabelAndArrowGreyedWhenDisabled
     if (c.m_bOpen) pDrop->Open();
     ASSERT_EQ(pDrop->m_bOpen, c.m_bOpen ? 1 : 0);
     DrawFrame();
-    if (c.m_iChoice == 0) EXPECT_TRUE(UIRgbNear(Pixel(atIcon[0], atIcon[1]), c.m_aIcon));
+    // Without an icon the label runs over that point.
+    if (c.m_iChoice == 0) {
+      EXPECT_TRUE(UIRgbNear(Pixel(atIcon[0], atIcon[1]), c.m_aIcon));
+    }
     EXPECT_TRUE(UIRgbNear(Pixel(atArrow[0], atArrow[1]), c.m_aArrow));
     // Five glyphs of 6 x 8 in the label's colour, the first one where the label starts; counted
     // left of the arrow over the rows of the skin's edges and centre, none of which is white.
