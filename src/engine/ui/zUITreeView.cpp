@@ -395,7 +395,7 @@ void zCUITreeView::DrawRow(zSUIRenderContext* pContext, const zSUITreeNode* pNod
   }
   m_aiColumnBounds[5] = iRun;
 
-  zCColor text = pNode->m_cText == zUI_TREE_UNSET_COLOR ? m_cTextColor : pNode->m_cText;
+  zCColor text = pNode->m_cTextColor == zSUIListItem::UnsetColor() ? m_cTextColor : pNode->m_cTextColor;
   text.m_fA *= fAlpha;
   if (m_bShowIcons && !pNode->m_hIcon.IsEmpty()) {
     drawIcon(pNode->m_hIcon, iX + iRun);

@@ -282,19 +282,58 @@ TEST(zCUITreeView, RevealExpandsOnlyTheAncestorsAndClearChildrenEmptiesTheSelect
 class zCUITreeTextRecorder : public zI2dRenderModule {
  public:
   zCString GetName() const override { return zCString("Tree text recorder"_zl); }
-  void DrawText(const zCFont*, const zCStringView& text, const zCVec2& position, const zCColor&, zFloat) override {
+  void DrawText(const zCFont*, const zCStringView& text, const zCVec2& position, const zCColor& colour,
+                zFloat) override {
     m_aTexts.push_back({std::string(text.GetText(), text.GetLength()), position});
+    m_aTextColours.push_back(colour);
   }
+  void FillRect(const zCVec2& position, const zCVec2& size, const zCColor& colour) override {
+    m_aFills.push_back({position, size, colour});
+  }
+  struct zSFill {
+    zCVec2 m_v2At, m_v2Size;
+    zCColor m_cColour;
+    bool operator==(const zSFill&) const = default;
+  };
   std::vector<std::pair<std::string, zCVec2>> m_aTexts;
+  std::vector<zCColor> m_aTextColours;
+  std::vector<zSFill> m_aFills;
 };
 
-std::vector<std::pair<std::string, zCVec2>> zUITreeDraw(zCUITreeView& tree) {
-  zCUITreeTextRecorder module;
+void zUITreeDrawInto(zCUITreeView& tree, zCUITreeTextRecorder& module) {
   zSUIRenderContext context;
   context.m_oDraw.m_pModule = &module;
   tree.m_bDrawBackground = 0;
   tree.Draw(&context);
+}
+
+std::vector<std::pair<std::string, zCVec2>> zUITreeDraw(zCUITreeView& tree) {
+  zCUITreeTextRecorder module;
+  zUITreeDrawInto(tree, module);
   return module.m_aTexts;
+}
+
+TEST(zCUITreeView, ARowTakesItsListItemColoursOrTheTreesAtTheTreesAlpha) {
+  zSUITreeFixture f;
+  zCUITreeView& t = *f.m_pTree;
+  t.SetSize(200, 200);
+  t.m_fOpacity = 0.5f;
+  t.m_cTextColor = zCColor(0.1f, 0.2f, 0.3f, 1.0f);
+  f.A->m_cBackground = zCColor(0.0f, 1.0f, 0.0f, 0.5f);
+  f.A1->m_cTextColor = zCColor(1.0f, 0.0f, 0.0f, 0.8f);
+  f.A2->m_cBackground = zCColor(0.0f, 1.0f, 0.0f, 0.0f);  // transparent: not filled
+  f.B->m_bTitle = 1;
+  t.SelectNode(f.A1, false);
+
+  zCUITreeTextRecorder module;
+  zUITreeDrawInto(t, module);
+  const zCColor own(0.1f, 0.2f, 0.3f, 0.5f);
+  EXPECT_EQ(module.m_aTextColours, (std::vector<zCColor>{own, zCColor(1.0f, 0.0f, 0.0f, 0.4f), own, own}));
+  using Fill = zCUITreeTextRecorder::zSFill;
+  // Each fill runs from the row's x to the client's right edge (200).
+  EXPECT_EQ(module.m_aFills, (std::vector<Fill>{{{15, 0}, {185, 10}, zCColor(0.0f, 1.0f, 0.0f, 0.5f)},
+                                                {{30, 10}, {170, 10}, zCColor(0.7f, 0.7f, 1.0f, 1.0f)},
+                                                {{15, 30}, {185, 10}, zCColor(0.7f, 0.9f, 0.9f, 1.0f)}}));
 }
 
 TEST(zCUITreeView, RowsAreDrawnInRowOrderAndAFilterFlattensTheTree) {
