@@ -68,6 +68,7 @@ class zCUITreeView : public zCUIWindow {
 
   void HandleKey(zSUIKeyEvent* pEvent) override;
   void UpdateContentSize() override;
+  // The hovered row's tool tip becomes the tree's; clicks act on release.
   void RouteMouse(zInt32 iX, zInt32 iY, const zSUIMouseState* pMouse) override;
   void SetRect(const zCIntRect& previous) override;
   void Draw(zSUIRenderContext* pContext) override;
