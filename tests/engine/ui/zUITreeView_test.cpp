@@ -3,6 +3,7 @@
 // module, and, through the manager's routing, the rows' tool tips and an owner's context menu.
 
 #include "engine/input/zInputModule.h"
+#include "engine/render/zTexture.h"
 #include "engine/ui/zUIMenu.h"
 #include "engine/ui/zUITreeView.h"
 #include "zUITestFont.h"
@@ -313,6 +314,31 @@ std::vector<std::pair<std::string, zCVec2>> zUITreeDraw(zCUITreeView& tree) {
   zCUITreeTextRecorder module;
   zUITreeDrawInto(tree, module);
   return module.m_aTexts;
+}
+
+TEST(zCUITreeView, TheLastDrawingsColumnWidthsDecideWhichIconColumnAClickHits) {
+  zSUITreeFixture f;
+  zCUITreeView& t = *f.m_pTree;
+  // Columns 0 and 2 are 8 and 12 pixels wide; columns 1 and 3 have no texture and take no room.
+  zCResourceHandle narrow, wide;
+  zCreateTexture(narrow, zCUInt2(8, 8), 0);
+  zCreateTexture(wide, zCUInt2(12, 8), 0);
+  t.SetColumnIcon(0, 0, narrow);
+  t.SetColumnIcon(2, 0, wide);
+  const std::vector<std::pair<std::string, zCVec2>> texts = zUITreeDraw(t);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0], std::make_pair(std::string("A"), zCVec2(15 + 20, 0))) << "the label follows the columns";
+  const zInt32 expected[6] = {0, 8, 8, 20, 20, 20};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(t.GetColumnBoundary(i), expected[i]) << i;
+
+  f.Click(f.A1, false, 30 + 4);
+  f.Click(f.A1, false, 30 + 8);
+  f.Click(f.A1, false, 30 + 20);
+  EXPECT_EQ(f.m_oLog.m_aColumns, (std::vector<std::pair<zSUITreeNode*, zInt32>>{{f.A1, 0}, {f.A1, 2}}));
+  EXPECT_EQ(f.Selection(), std::vector<zSUITreeNode*>{f.A1}) << "at the label's start the click selects";
+  f.m_pTree.reset();
+  narrow.Release();
+  wide.Release();
 }
 
 TEST(zCUITreeView, ARowTakesItsListItemColoursOrTheTreesAtTheTreesAlpha) {
