@@ -2,6 +2,7 @@
 // dragging with the owner's veto, plug values edited by dragging, and what the owner hears.
 
 #include "engine/input/zInputModule.h"
+#include "engine/render/zTexture.h"
 #include "engine/ui/zUIGraphPanel.h"
 
 #include <gtest/gtest.h>
@@ -339,16 +340,31 @@ TEST(zCUIGraph, ItDrawsOnlyWithASourceAndOwnsIt) {
     explicit Source(int* p) : m_pDestroyed(p) {}
     ~Source() override { ++*m_pDestroyed; }
   };
+  // Counts the pictures drawn.
+  struct Quads : zI2dRenderModule {
+    int m_iDrawn = 0;
+    zCString GetName() const override { return zCString("Graph picture quads"_zl); }
+    void DrawTexturedQuads(zCTexture*, const zS2dQuad*, zUInt count, bool) override { m_iDrawn += int(count); }
+  };
   int destroyed = 0;
   zCUIGraph picture;
   EXPECT_STREQ(picture.m_rTexture.m_sArchive.GetText(), ">DYN");
   EXPECT_TRUE(picture.m_rTexture.m_sStream.IsEmpty());
+  // A texture the picture would draw, as a source would fill it.
+  zCreateTexture(picture.m_hTexture, zCUInt2(4, 4), 0);
+  zCTexture* texture = zTextureOf(picture.m_hTexture);
+  texture->m_uLoaded = texture->m_uWatching = 1;
+  picture.SetSizeRaw(4, 4);
+  Quads module;
   zSUIRenderContext context;
+  context.m_oDraw.m_pModule = &module;
   picture.m_bDirty = 1;
   picture.Draw(&context);
+  EXPECT_EQ(module.m_iDrawn, 0);
   EXPECT_EQ(picture.m_bDirty, 1);
   picture.SetSource(new Source(&destroyed));
   picture.Draw(&context);
+  EXPECT_EQ(module.m_iDrawn, 1);
   EXPECT_EQ(picture.m_bDirty, 0);
   picture.ClearSource();
   EXPECT_EQ(destroyed, 1);
