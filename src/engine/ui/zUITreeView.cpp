@@ -251,6 +251,10 @@ void zCUITreeView::ExtendSelectionTo(zSUITreeNode* pNode) {
 }
 
 void zCUITreeView::RouteMouse(zInt32 iX, zInt32 iY, const zSUIMouseState* pMouse) {
+  // The tree's tool tip is the one of the row under the mouse. A changed text hides the tip shown
+  // for the previous row, so the base routing shows the new one at once.
+  const zSUITreeNode* pHovered = HitTest(iX, iY, nullptr);
+  SetToolTipText(pHovered ? static_cast<const zCStringView&>(pHovered->m_sToolTip) : zEmptyViewA);
   zCUIWindow::RouteMouse(iX, iY, pMouse);
   const bool bLeftUp = pMouse->m_aButtons[0].m_bReleased != 0;
   const bool bRightUp = pMouse->m_aButtons[1].m_bReleased != 0;
@@ -395,7 +399,7 @@ void zCUITreeView::DrawRow(zSUIRenderContext* pContext, const zSUITreeNode* pNod
   }
   m_aiColumnBounds[5] = iRun;
 
-  zCColor text = pNode->m_cText == zUI_TREE_UNSET_COLOR ? m_cTextColor : pNode->m_cText;
+  zCColor text = pNode->m_cTextColor == zSUIListItem::UnsetColor() ? m_cTextColor : pNode->m_cTextColor;
   text.m_fA *= fAlpha;
   if (m_bShowIcons && !pNode->m_hIcon.IsEmpty()) {
     drawIcon(pNode->m_hIcon, iX + iRun);

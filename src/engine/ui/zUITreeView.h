@@ -12,14 +12,13 @@
 #include "common/math/zColor.h"
 #include "common/math/zVec.h"
 #include "common/reflection/zValueHolder.h"
+#include "engine/ui/zUIMenu.h"
 #include "engine/ui/zUIUnit.h"
 #include "engine/ui/zUIWidgets.h"
 #include "engine/ui/zUIWindow.h"
 
-// The text colour that stands for the tree's own.
-inline constexpr zCColor zUI_TREE_UNSET_COLOR{-1.0f, -1.0f, -1.0f, -1.0f};
-
-struct zSUITreeNode {
+// A row of the tree: a list item (its colours, flags, icon, words and texts) that holds its children.
+struct zSUITreeNode : zSUIListItem {
   Z_HEAP_OPERATORS
 
   zSUITreeNode() = default;
@@ -27,17 +26,6 @@ struct zSUITreeNode {
   zSUITreeNode& operator=(const zSUITreeNode&) = delete;
   // The children go with their parent; the tree takes them out of its selection first.
   ~zSUITreeNode();
-
-  // The row as a list item shows it.
-  zCColor m_cBackground{0.0f, 0.0f, 0.0f, 0.0f};  // drawn when its alpha is not 0
-  zCColor m_cText = zUI_TREE_UNSET_COLOR;
-  zUInt8 m_bDisabled = 0;
-  zUInt8 m_bTitle = 0;  // drawn on the heading background; a click on its label also toggles it
-  zCResourceHandle m_hIcon;
-  std::uintptr_t m_uUserValue = 0;
-  zInt32 m_iIndex = 0;
-  zCString m_sText;
-  zCString m_sToolTip;
 
   zUInt8 m_bExpanded = 1;
   // Kept for the windows that host the tree.
@@ -80,6 +68,7 @@ class zCUITreeView : public zCUIWindow {
 
   void HandleKey(zSUIKeyEvent* pEvent) override;
   void UpdateContentSize() override;
+  // The hovered row's tool tip becomes the tree's; clicks act on release.
   void RouteMouse(zInt32 iX, zInt32 iY, const zSUIMouseState* pMouse) override;
   void SetRect(const zCIntRect& previous) override;
   void Draw(zSUIRenderContext* pContext) override;

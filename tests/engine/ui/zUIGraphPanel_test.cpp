@@ -2,6 +2,7 @@
 // dragging with the owner's veto, plug values edited by dragging, and what the owner hears.
 
 #include "engine/input/zInputModule.h"
+#include "engine/render/zTexture.h"
 #include "engine/ui/zUIGraphPanel.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,11 @@ struct zSGraphPanelRecorder : zI2dGraphPanelListener {
   std::vector<std::string> m_aCalls;
   bool m_bAllow = true;
 
-  bool CanConnect(zI2dGraphPlug* pFrom, zI2dGraphPlug* pTo, zC2dGraphConnector**) override {
+  // The record the owner names for the new link to replace, when any.
+  zC2dGraphConnector* m_pReplaced = nullptr;
+
+  bool CanConnect(zI2dGraphPlug* pFrom, zI2dGraphPlug* pTo, zC2dGraphConnector** ppReplaced) override {
+    *ppReplaced = m_pReplaced;
     return m_bAllow && pFrom != pTo;
   }
   void OnConnectionAdded(zC2dGraphConnector*) override { m_aCalls.push_back("added"); }
@@ -148,17 +153,27 @@ TEST(zC2dGraphPanel, SnapTo16TruncatesThenTakesTheNearestMultipleOf16) {
 }
 
 TEST(zC2dGraphPanel, ADraggedNodeMovesWithTheMouseAndSnapsWhenReleased) {
-  zSGraphPanelFixture t;
-  t.N1->m_v2Position = zCVec2(0.7f, 0.0f);
-  t.Mouse(80, 50, "p--");
-  t.m_oLog.m_aCalls.clear();
-  t.Mouse(90, 55, "d--");
-  EXPECT_EQ(t.N1->m_v2Position, zCVec2(10.7f, 5.0f));
-  t.Mouse(103, 50, "r--");
-  EXPECT_EQ(t.N1->m_v2Position, zCVec2(16.0f, 0.0f));
-  EXPECT_EQ(t.m_oLog.m_aCalls, (std::vector<std::string>{"moved", "moved"}));
-  // The graph's box follows its nodes.
-  EXPECT_EQ(t.m_oGraph.m_v2Position, zCVec2(-34.0f, -50.0f));
+  struct Case {
+    zFloat startX;
+    zInt32 releaseX;  // the mouse pressed at x 80, dragged to 90, released here
+    zFloat landsX;
+  };
+  // Released at x = 23.7, 24.2 and -9.
+  const Case cases[] = {{0.7f, 103, 16.0f}, {1.2f, 103, 32.0f}, {0.0f, 71, -16.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.startX + zFloat(c.releaseX - 80));
+    zSGraphPanelFixture t;
+    t.N1->m_v2Position = zCVec2(c.startX, 0.0f);
+    t.Mouse(80, 50, "p--");
+    t.m_oLog.m_aCalls.clear();
+    t.Mouse(90, 55, "d--");
+    EXPECT_EQ(t.N1->m_v2Position, zCVec2(c.startX + 10.0f, 5.0f));
+    t.Mouse(c.releaseX, 50, "r--");
+    EXPECT_EQ(t.N1->m_v2Position, zCVec2(c.landsX, 0.0f));
+    EXPECT_EQ(t.m_oLog.m_aCalls, (std::vector<std::string>{"moved", "moved"}));
+    // The graph's box follows its nodes, 50 units around them.
+    EXPECT_EQ(t.m_oGraph.m_v2Position, zCVec2(c.landsX - 50.0f, -50.0f));
+  }
 }
 
 TEST(zC2dGraphPanel, TheRightButtonDragsFloatAndBoolPlugValues) {
@@ -174,13 +189,24 @@ TEST(zC2dGraphPanel, TheRightButtonDragsFloatAndBoolPlugValues) {
     t.Mouse(104, 44, "-d-");
   }
   EXPECT_EQ(t.f->m_tDefaultValue, 0.25f);
+  EXPECT_EQ(t.m_oLog.m_aCalls, (std::vector<std::string>{"value", "changed", "value", "changed"}));
 
   t.Select(-1, 72);
   t.Mouse(-1, 72, "-p-");
-  t.Mouse(5, 72, "-d-");
-  EXPECT_TRUE(t.b->m_tDefaultValue);
-  t.Mouse(2, 72, "-d-");
-  EXPECT_FALSE(t.b->m_tDefaultValue);
+  struct Step {
+    zInt32 x;
+    bool value;
+    bool reported;
+  };
+  // Right sets, left clears; a move that leaves the value as it was reports nothing.
+  const Step steps[] = {{5, true, true}, {9, true, false}, {2, false, true}, {2, false, false}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.x);
+    t.m_oLog.m_aCalls.clear();
+    t.Mouse(step.x, 72, "-d-");
+    EXPECT_EQ(t.b->m_tDefaultValue, step.value);
+    EXPECT_EQ(t.m_oLog.m_aCalls, step.reported ? (std::vector<std::string>{"value", "changed"}) : std::vector<std::string>{});
+  }
 }
 
 TEST(zC2dGraphPanel, AReleasedLinkIsAddedOnceWhenTheOwnerAllowsIt) {
@@ -207,6 +233,96 @@ TEST(zC2dGraphPanel, AReleasedLinkIsAddedOnceWhenTheOwnerAllowsIt) {
   }
 }
 
+TEST(zC2dGraphPanel, ANewLinkTakesThePlaceOfTheRecordTheOwnerNames) {
+  zSGraphPanelFixture t;
+  zCTArray<zC2dGraphConnector>& links = t.m_oGraph.m_aConnectors;
+  for (zI2dGraphPlug* to : {static_cast<zI2dGraphPlug*>(t.f), static_cast<zI2dGraphPlug*>(t.in)}) {
+    zC2dGraphConnector& link = links.AppendDefault();
+    link.m_pPlugFrom = t.o;
+    link.m_pPlugTo = to;
+  }
+  t.m_oLog.m_pReplaced = &links[1];
+  // From b to in, which o feeds already.
+  t.Mouse(-1, 72, "p--");
+  t.Mouse(250, 58, "d--");
+  t.Mouse(299, 58, "r--");
+  ASSERT_EQ(links.GetCount(), 2u);
+  EXPECT_EQ(links[0].m_pPlugFrom, t.o);
+  EXPECT_EQ(links[0].m_pPlugTo, t.f);
+  EXPECT_EQ(links[1].m_pPlugFrom, t.b);
+  EXPECT_EQ(links[1].m_pPlugTo, t.in);
+}
+
+// Keeps the polylines and arrows handed to the module.
+class zCGraphPanelLinkRecorder : public zI2dRenderModule {
+ public:
+  struct zSStroke {
+    std::vector<zCVec2> m_aPoints;
+    zFloat m_fWidth, m_fHead;
+    zCColor m_cColour;
+  };
+  zCString GetName() const override { return zCString("Graph link recorder"_zl); }
+  void DrawPolyline(const zCVec2* points, zUInt count, zFloat width, const zCColor& colour) override {
+    m_aLines.push_back({std::vector<zCVec2>(points, points + count), width, 0.0f, colour});
+  }
+  void DrawArrow(const zCVec2& from, const zCVec2& to, zFloat head, zFloat width, const zCColor& colour) override {
+    m_aArrows.push_back({{from, to}, width, head, colour});
+  }
+  std::vector<zSStroke> m_aLines, m_aArrows;
+};
+
+TEST(zC2dGraphPanel, ALinkIsACatmullRomCurveWithAShadowAndAnArrowOnItsLastSegment) {
+  zSGraphPanelFixture t;
+  zC2dGraphConnector& link = t.m_oGraph.m_aConnectors.AppendDefault();
+  link.m_pPlugFrom = t.o;
+  link.m_pPlugTo = t.in;
+  t.m_pPanel->m_fZoom = 2.0f;
+  t.m_pPanel->m_v2Pan = zCVec2(10.0f, 20.0f);
+  zCGraphPanelLinkRecorder module;
+  zSUIRenderContext context;
+  context.m_oDraw.m_pModule = &module;
+  t.m_pPanel->DrawGraph(&context);
+
+  // The curve from o's curve point to in's, the outer control points one tangent beyond each end,
+  // evaluated in double in the spline's usual form as the reference; window point = pan + 2 g.
+  const zCVec2 a = t.o->GetCurvePoint(t.in->GetPosition().m_fX, t.in->GetPosition().m_fY);
+  const zCVec2 b = t.in->GetCurvePoint(t.o->GetPosition().m_fX, t.o->GetPosition().m_fY);
+  const zCVec2 p0 = a + t.o->GetTangent(), p3 = b + t.in->GetTangent();
+  auto reference = [](double q0, double q1, double q2, double q3, double u) {
+    return 0.5 * (2 * q1 + (q2 - q0) * u + (2 * q0 - 5 * q1 + 4 * q2 - q3) * u * u +
+                  (3 * q1 - q0 - 3 * q2 + q3) * u * u * u);
+  };
+  ASSERT_EQ(module.m_aLines.size(), 2u);
+  const zCGraphPanelLinkRecorder::zSStroke& shadow = module.m_aLines[0];
+  const zCGraphPanelLinkRecorder::zSStroke& line = module.m_aLines[1];
+  EXPECT_EQ(shadow.m_cColour, zCColor(0.0f, 0.0f, 0.0f, 0.25f));
+  EXPECT_EQ(shadow.m_fWidth, 6.0f);
+  EXPECT_EQ(line.m_cColour, t.o->GetColor());
+  EXPECT_EQ(line.m_fWidth, 4.0f);
+  ASSERT_EQ(line.m_aPoints.size(), 10u);
+  ASSERT_EQ(shadow.m_aPoints.size(), 10u);
+  for (int k = 0; k < 10; ++k) {
+    SCOPED_TRACE(k);
+    const double u = k / 9.0;
+    EXPECT_NEAR(line.m_aPoints[k].m_fX, 10 + 2 * reference(p0.m_fX, a.m_fX, b.m_fX, p3.m_fX, u), 1e-3);
+    EXPECT_NEAR(line.m_aPoints[k].m_fY, 20 + 2 * reference(p0.m_fY, a.m_fY, b.m_fY, p3.m_fY, u), 1e-3);
+    // One unit right and down, at the zoom.
+    EXPECT_NEAR(shadow.m_aPoints[k].m_fX, line.m_aPoints[k].m_fX + 2.0f, 1e-3);
+    EXPECT_NEAR(shadow.m_aPoints[k].m_fY, line.m_aPoints[k].m_fY + 2.0f, 1e-3);
+  }
+  ASSERT_EQ(module.m_aArrows.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const zCGraphPanelLinkRecorder::zSStroke& arrow = module.m_aArrows[size_t(i)];
+    const zCGraphPanelLinkRecorder::zSStroke& under = module.m_aLines[size_t(i)];
+    EXPECT_EQ(arrow.m_aPoints[0], under.m_aPoints[8]);
+    EXPECT_EQ(arrow.m_aPoints[1], under.m_aPoints[9]);
+    EXPECT_EQ(arrow.m_fHead, 10.0f);
+    EXPECT_EQ(arrow.m_fWidth, under.m_fWidth);
+    EXPECT_EQ(arrow.m_cColour, under.m_cColour);
+  }
+}
+
 TEST(zC2dGraphPanel, SetGraphReportsOnlyAChange) {
   zSGraphPanelFixture t;
   t.m_pPanel->SetGraph(&t.m_oGraph);
@@ -224,16 +340,31 @@ TEST(zCUIGraph, ItDrawsOnlyWithASourceAndOwnsIt) {
     explicit Source(int* p) : m_pDestroyed(p) {}
     ~Source() override { ++*m_pDestroyed; }
   };
+  // Counts the pictures drawn.
+  struct Quads : zI2dRenderModule {
+    int m_iDrawn = 0;
+    zCString GetName() const override { return zCString("Graph picture quads"_zl); }
+    void DrawTexturedQuads(zCTexture*, const zS2dQuad*, zUInt count, bool) override { m_iDrawn += int(count); }
+  };
   int destroyed = 0;
   zCUIGraph picture;
   EXPECT_STREQ(picture.m_rTexture.m_sArchive.GetText(), ">DYN");
   EXPECT_TRUE(picture.m_rTexture.m_sStream.IsEmpty());
+  // A texture the picture would draw, as a source would fill it.
+  zCreateTexture(picture.m_hTexture, zCUInt2(4, 4), 0);
+  zCTexture* texture = zTextureOf(picture.m_hTexture);
+  texture->m_uLoaded = texture->m_uWatching = 1;
+  picture.SetSizeRaw(4, 4);
+  Quads module;
   zSUIRenderContext context;
+  context.m_oDraw.m_pModule = &module;
   picture.m_bDirty = 1;
   picture.Draw(&context);
+  EXPECT_EQ(module.m_iDrawn, 0);
   EXPECT_EQ(picture.m_bDirty, 1);
   picture.SetSource(new Source(&destroyed));
   picture.Draw(&context);
+  EXPECT_EQ(module.m_iDrawn, 1);
   EXPECT_EQ(picture.m_bDirty, 0);
   picture.ClearSource();
   EXPECT_EQ(destroyed, 1);

@@ -1,10 +1,13 @@
 // The tree view without a display: rows measured, hit and walked by keys and clicks, the selection
-// rules of Shift, Ctrl and right clicks, the events the owner hears, and the rows handed to the 2D
-// module.
+// rules of Shift, Ctrl and right clicks, the events the owner hears, the rows handed to the 2D
+// module, and, through the manager's routing, the rows' tool tips and an owner's context menu.
 
 #include "engine/input/zInputModule.h"
+#include "engine/render/zTexture.h"
+#include "engine/ui/zUIMenu.h"
 #include "engine/ui/zUITreeView.h"
 #include "zUITestFont.h"
+#include "zUITestWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -282,19 +285,83 @@ TEST(zCUITreeView, RevealExpandsOnlyTheAncestorsAndClearChildrenEmptiesTheSelect
 class zCUITreeTextRecorder : public zI2dRenderModule {
  public:
   zCString GetName() const override { return zCString("Tree text recorder"_zl); }
-  void DrawText(const zCFont*, const zCStringView& text, const zCVec2& position, const zCColor&, zFloat) override {
+  void DrawText(const zCFont*, const zCStringView& text, const zCVec2& position, const zCColor& colour,
+                zFloat) override {
     m_aTexts.push_back({std::string(text.GetText(), text.GetLength()), position});
+    m_aTextColours.push_back(colour);
   }
+  void FillRect(const zCVec2& position, const zCVec2& size, const zCColor& colour) override {
+    m_aFills.push_back({position, size, colour});
+  }
+  struct zSFill {
+    zCVec2 m_v2At, m_v2Size;
+    zCColor m_cColour;
+    bool operator==(const zSFill&) const = default;
+  };
   std::vector<std::pair<std::string, zCVec2>> m_aTexts;
+  std::vector<zCColor> m_aTextColours;
+  std::vector<zSFill> m_aFills;
 };
 
-std::vector<std::pair<std::string, zCVec2>> zUITreeDraw(zCUITreeView& tree) {
-  zCUITreeTextRecorder module;
+void zUITreeDrawInto(zCUITreeView& tree, zCUITreeTextRecorder& module) {
   zSUIRenderContext context;
   context.m_oDraw.m_pModule = &module;
   tree.m_bDrawBackground = 0;
   tree.Draw(&context);
+}
+
+std::vector<std::pair<std::string, zCVec2>> zUITreeDraw(zCUITreeView& tree) {
+  zCUITreeTextRecorder module;
+  zUITreeDrawInto(tree, module);
   return module.m_aTexts;
+}
+
+TEST(zCUITreeView, TheLastDrawingsColumnWidthsDecideWhichIconColumnAClickHits) {
+  zSUITreeFixture f;
+  zCUITreeView& t = *f.m_pTree;
+  // Columns 0 and 2 are 8 and 12 pixels wide; columns 1 and 3 have no texture and take no room.
+  zCResourceHandle narrow, wide;
+  zCreateTexture(narrow, zCUInt2(8, 8), 0);
+  zCreateTexture(wide, zCUInt2(12, 8), 0);
+  t.SetColumnIcon(0, 0, narrow);
+  t.SetColumnIcon(2, 0, wide);
+  const std::vector<std::pair<std::string, zCVec2>> texts = zUITreeDraw(t);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0], std::make_pair(std::string("A"), zCVec2(15 + 20, 0))) << "the label follows the columns";
+  const zInt32 expected[6] = {0, 8, 8, 20, 20, 20};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(t.GetColumnBoundary(i), expected[i]) << i;
+
+  f.Click(f.A1, false, 30 + 4);
+  f.Click(f.A1, false, 30 + 8);
+  f.Click(f.A1, false, 30 + 20);
+  EXPECT_EQ(f.m_oLog.m_aColumns, (std::vector<std::pair<zSUITreeNode*, zInt32>>{{f.A1, 0}, {f.A1, 2}}));
+  EXPECT_EQ(f.Selection(), std::vector<zSUITreeNode*>{f.A1}) << "at the label's start the click selects";
+  f.m_pTree.reset();
+  narrow.Release();
+  wide.Release();
+}
+
+TEST(zCUITreeView, ARowTakesItsListItemColoursOrTheTreesAtTheTreesAlpha) {
+  zSUITreeFixture f;
+  zCUITreeView& t = *f.m_pTree;
+  t.SetSize(200, 200);
+  t.m_fOpacity = 0.5f;
+  t.m_cTextColor = zCColor(0.1f, 0.2f, 0.3f, 1.0f);
+  f.A->m_cBackground = zCColor(0.0f, 1.0f, 0.0f, 0.5f);
+  f.A1->m_cTextColor = zCColor(1.0f, 0.0f, 0.0f, 0.8f);
+  f.A2->m_cBackground = zCColor(0.0f, 1.0f, 0.0f, 0.0f);  // transparent: not filled
+  f.B->m_bTitle = 1;
+  t.SelectNode(f.A1, false);
+
+  zCUITreeTextRecorder module;
+  zUITreeDrawInto(t, module);
+  const zCColor own(0.1f, 0.2f, 0.3f, 0.5f);
+  EXPECT_EQ(module.m_aTextColours, (std::vector<zCColor>{own, zCColor(1.0f, 0.0f, 0.0f, 0.4f), own, own}));
+  using Fill = zCUITreeTextRecorder::zSFill;
+  // Each fill runs from the row's x to the client's right edge (200).
+  EXPECT_EQ(module.m_aFills, (std::vector<Fill>{{{15, 0}, {185, 10}, zCColor(0.0f, 1.0f, 0.0f, 0.5f)},
+                                                {{30, 10}, {170, 10}, zCColor(0.7f, 0.7f, 1.0f, 1.0f)},
+                                                {{15, 30}, {185, 10}, zCColor(0.7f, 0.9f, 0.9f, 1.0f)}}));
 }
 
 TEST(zCUITreeView, RowsAreDrawnInRowOrderAndAFilterFlattensTheTree) {
@@ -330,6 +397,139 @@ TEST(zCUITreeView, AHiddenRootWithoutChildrenMeasuresOneRowAndDrawsNone) {
   EXPECT_EQ(event.m_bHandled, 0);
   tree.SelectNode(tree.GetRoot(), true);
   EXPECT_EQ(tree.GetSelection().GetCount(), 0u);
+}
+
+// The fixture's tree (A (A1, A2), B, rows 10 high) on a desktop at (50, 40), 200 x 100, routed
+// through the manager: A's row spans desktop y 40 to 50, A1's 50 to 60, A2's 60 to 70, B's 70 to 80.
+struct zSUITreeDesktop {
+  zSUITestFont m_oFont;
+  zSUIToolkitScene m_oScene;
+  zCUITreeView* m_pTree = new zCUITreeView;
+  zSUITreeNode *A, *A1, *A2, *B;
+
+  zSUITreeDesktop() {
+    m_oFont.BindTo(m_oScene.m_pDesktop->m_rFont);
+    A = m_pTree->AddNode(nullptr, "A"_zl);
+    A1 = m_pTree->AddNode(A, "A1"_zl);
+    A2 = m_pTree->AddNode(A, "A2"_zl);
+    B = m_pTree->AddNode(nullptr, "B"_zl);
+    m_oScene.Add(m_oScene.m_pDesktop, 50, 40, 200, 100, m_pTree);
+  }
+  ~zSUITreeDesktop() { m_oScene.m_pDesktop->m_rFont.GetHandle() = nullptr; }
+
+  // The mouse over the label of a node's row; the buttons as UILeft takes them.
+  void Over(const zSUITreeNode* pNode, char left = '-', char right = '-') {
+    m_oScene.Mouse(100, 40 + m_pTree->GetNodePosition(pNode).m_iY + 5, UILeft(left, right));
+  }
+  void Click(const zSUITreeNode* pNode, bool bRight = false) {
+    Over(pNode, bRight ? '-' : 'p', bRight ? 'p' : '-');
+    Over(pNode, bRight ? '-' : 'r', bRight ? 'r' : '-');
+  }
+  std::string ShownTip() const {
+    const zCUIWindow* pLabel = m_oScene.m_oManager.m_pToolTipLabel;
+    if (!pLabel->m_bVisible) return "(none)";
+    return std::string(pLabel->m_sTitle.GetText(), pLabel->m_sTitle.GetLength());
+  }
+};
+
+TEST(zCUITreeView, TheToolTipFollowsTheRowUnderTheMouse) {
+  zSUITreeDesktop d;
+  d.m_oScene.m_oManager.Init();
+  d.A->m_sToolTip = "about A"_zl;
+  d.A1->m_sToolTip = "about A1"_zl;
+  d.B->m_sToolTip = "about A1"_zl;
+
+  d.Over(d.A);
+  EXPECT_EQ(d.ShownTip(), "about A");
+  EXPECT_EQ(d.m_oScene.m_oManager.m_pToolTipOwner, d.m_pTree);
+  // At the mouse (50, 5 in the tree) moved by (15, 15), then by (5, 5), from the tree's corner.
+  EXPECT_EQ(d.m_oScene.m_oManager.m_pToolTipLabel->GetX(), 50 + 50 + 15 + 5);
+  EXPECT_EQ(d.m_oScene.m_oManager.m_pToolTipLabel->GetY(), 40 + 5 + 15 + 5);
+
+  struct Step {
+    const char* what;
+    const zSUITreeNode* over;  // null: below the last row
+    const char* shown;
+  };
+  const Step steps[] = {
+      {"the next row's text replaces the tip at once", d.A1, "about A1"},
+      {"a row without a text shows none", d.A2, "(none)"},
+      {"below the rows nothing is shown", nullptr, "(none)"},
+      {"coming back shows the row's text again", d.B, "about A1"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.over) d.Over(step.over);
+    else d.m_oScene.Mouse(100, 40 + 60, UILeft('-'));
+    EXPECT_EQ(d.ShownTip(), step.shown);
+  }
+  // Leaving the tree hides the tip.
+  d.m_oScene.Mouse(300, 250, UILeft('-'));
+  EXPECT_EQ(d.ShownTip(), "(none)");
+}
+
+// An owner that opens a context menu on the tree's right click; its one row acts on the selection.
+struct zSUITreeContextMenuOwner {
+  zCUITreeView* m_pTree = nullptr;
+  zCUIMenu* m_pMenu = nullptr;
+  std::vector<zSUITreeNode*> m_aActedOn;
+
+  void OnRightClick(zSUIEvent* pEvent) {
+    EXPECT_EQ(pEvent->m_pWindow, m_pTree);
+    m_pMenu = zNewUIMenu();
+    zSUIMenuItem* pItem = m_pMenu->AddItem("Disable"_zl);
+    pItem->m_uUserData = reinterpret_cast<std::uintptr_t>(this);
+    pItem->m_pfnCallback = &zSUITreeContextMenuOwner::OnDisable;
+    m_pMenu->PopupAt(pEvent->m_pWindow->GetTopAncestor());
+  }
+  static void OnDisable(std::uintptr_t uOwner, zSUIMenuEvent*) {
+    zSUITreeContextMenuOwner* pOwner = reinterpret_cast<zSUITreeContextMenuOwner*>(uOwner);
+    const zCTArray<zSUITreeNode*>& selection = pOwner->m_pTree->GetSelection();
+    for (zUInt32 i = 0; i < selection.GetCount(); ++i) {
+      selection[i]->m_bDisabled = 1;
+      pOwner->m_aActedOn.push_back(selection[i]);
+    }
+  }
+};
+
+TEST(zCUITreeView, ARightClickedMultipleSelectionIsWhatTheOwnersContextMenuActsOn) {
+  zSUITreeDesktop d;
+  zSUITreeLog log;
+  zSUITreeContextMenuOwner owner;
+  owner.m_pTree = d.m_pTree;
+  d.m_pTree->m_oOnAction.Bind(zSTCallback<void(zSUIActionEvent*)>::Bind<&zSUITreeLog::OnAction>(&log));
+  d.m_pTree->m_oRightClickHandler.Bind(&owner, &zSUITreeContextMenuOwner::OnRightClick);
+  zCUIManager& manager = d.m_oScene.m_oManager;
+
+  d.Click(d.A1);
+  {
+    zSUITreeHeldKey ctrl(zKEY_CTRL);
+    d.Click(d.B);
+  }
+  ASSERT_EQ(log.m_iSelections, 2);
+  d.Click(d.B, true);
+  ASSERT_NE(owner.m_pMenu, nullptr);
+  EXPECT_EQ(log.m_iSelections, 2) << "the right click on a selected row changes nothing";
+  EXPECT_EQ(manager.GetTopModal(), owner.m_pMenu);
+  EXPECT_EQ(owner.m_pMenu->GetX(), 100) << "at the cursor";
+  EXPECT_EQ(owner.m_pMenu->GetY(), 75);
+
+  // The menu's only row, chosen with the left button.
+  const zCInt2 at = owner.m_pMenu->GetScreenPosition();
+  const zInt32 x = at.m_iX + owner.m_pMenu->m_iMarginLeft + 5, y = at.m_iY + owner.m_pMenu->m_iMarginTop + 5;
+  d.m_oScene.Mouse(x, y, UILeft('p'));
+  d.m_oScene.Mouse(x, y, UILeft('r'));
+  EXPECT_EQ(owner.m_aActedOn, (std::vector<zSUITreeNode*>{d.A1, d.B}));
+  EXPECT_TRUE(manager.IsQueuedForDelete(owner.m_pMenu));
+  EXPECT_EQ(manager.GetTopModal(), nullptr);
+  d.m_oScene.Step(0.01f);
+
+  // The tree takes the mouse again once the menu is gone; a disabled row clears the selection.
+  d.Click(d.A2);
+  EXPECT_EQ(d.m_pTree->GetSelection().GetCount(), 1u);
+  d.Click(d.B);
+  EXPECT_EQ(d.m_pTree->GetSelection().GetCount(), 0u);
+  EXPECT_EQ(log.m_iSelections, 4);
 }
 
 }  // namespace
