@@ -142,10 +142,10 @@ TEST(zUICommand, AMethodCommandCallsItsTargetAndWritesTheCall) {
 TEST(zUICommandBar, CommandsJoinTheirGroupByExactNameAndLabelClicksOpenOneGroupAtATime) {
   zCUICommandBar bar;
   auto* pSave = new zCUIHandlerCommand();
-  bar.AddCommand(pSave, "File", "Save", kCommandKeyS, zKEY_MODIFIER_CTRL | zKEY_MODIFIER_SHIFT, true);
-  bar.AddCommand(new zCUIHandlerCommand(), "file", "Load", 0, 0, false);
-  bar.AddCommand(new zCUIHandlerCommand(), "File", "Close", 0, 0, false);
-  bar.AddCommand(new zCUIHandlerCommand(), "View", "Zoom", 0, 0, true);
+  bar.AddCommand(pSave, "File", "Save", "", kCommandKeyS, zKEY_MODIFIER_CTRL | zKEY_MODIFIER_SHIFT, true);
+  bar.AddCommand(new zCUIHandlerCommand(), "file", "Load", nullptr, 0, 0, false);
+  bar.AddCommand(new zCUIHandlerCommand(), "File", "Close", nullptr, 0, 0, false);
+  bar.AddCommand(new zCUIHandlerCommand(), "View", "Zoom", nullptr, 0, 0, true);
   ASSERT_EQ(bar.m_apGroups.GetCount(), 3u);
   zSUICommandGroup* pFile = bar.m_apGroups[0];
   EXPECT_EQ(pFile->m_apCommands.GetCount(), 2u);
