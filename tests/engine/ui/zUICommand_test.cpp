@@ -179,6 +179,7 @@ TEST(zUICommandBar, CommandsJoinTheirGroupByExactNameAndLabelClicksOpenOneGroupA
 // names the file it came from; the root's archives and textures go with it.
 struct zSCommandBarData {
   zTestFolder m_oRoot;
+  zCString m_sPreviousRoot = zGetDataRoot();
   zSCommandBarData() {
     zGetTextureManager().DestroyAll();
     std::filesystem::create_directories(m_oRoot / "ui");
@@ -191,6 +192,7 @@ struct zSCommandBarData {
   ~zSCommandBarData() {
     zGetTextureManager().DestroyAll();
     zDestroyAllArchives();
+    zSetDataRoot(m_sPreviousRoot);
   }
 };
 
