@@ -147,7 +147,8 @@ class zCUICommandBar {
   // The bar window under the parent, with a panel per group: its label, a button per command and
   // the "More..." button. A window built before goes first.
   void BuildWindow(zCUIWindow* pParent);
-  // Active while the bar's window holds the keyboard (no text box does) and no dialog blocks it.
+  // Active while the window the bar sits under, or a window inside it, holds the keyboard (a text
+  // box does not count) and no dialog blocks the bar.
   bool IsActive() const;
   // Once per frame from the bar window: the window's alpha shows the activity, then every command
   // polls its shortcuts.
