@@ -214,6 +214,46 @@ void PaintArrow(zUInt8* rgba, bool bDown) {
 void PaintOpenArrow(zUInt8* rgba) { PaintArrow(rgba, false); }
 void PaintCloseArrow(zUInt8* rgba) { PaintArrow(rgba, true); }
 
+// The pictures of the command bars, 32 x 32 texels. The placeholder of a command without an icon is
+// an opaque magenta square in a dark frame, the look of something missing; "More..." is three
+// light dots on transparent texels; the background of a toggled command a translucent light blue.
+constexpr zUInt32 kCommandIconSize = 32;
+
+void PaintCommandPlaceholder(zUInt8* rgba) {
+  for (zUInt32 y = 0; y < kCommandIconSize; ++y) {
+    for (zUInt32 x = 0; x < kCommandIconSize; ++x) {
+      zUInt8* p = rgba + (y * kCommandIconSize + x) * 4;
+      const bool frame = x < 2 || y < 2 || x >= kCommandIconSize - 2 || y >= kCommandIconSize - 2;
+      p[0] = frame ? 60 : 220;
+      p[1] = frame ? 60 : 40;
+      p[2] = frame ? 60 : 220;
+      p[3] = 255;
+    }
+  }
+}
+
+void PaintCommandMore(zUInt8* rgba) {
+  for (zUInt32 y = 0; y < kCommandIconSize; ++y) {
+    for (zUInt32 x = 0; x < kCommandIconSize; ++x) {
+      zUInt8* p = rgba + (y * kCommandIconSize + x) * 4;
+      // Dots of 4 x 4 texels at x 6, 14 and 22 on the middle rows.
+      const bool dot = y >= 14 && y < 18 && x >= 6 && x < 26 && (x - 6) % 8 < 4;
+      p[0] = p[1] = p[2] = 230;
+      p[3] = dot ? 255 : 0;
+    }
+  }
+}
+
+void PaintCommandToggled(zUInt8* rgba) {
+  for (zUInt32 i = 0; i < kCommandIconSize * kCommandIconSize; ++i) {
+    zUInt8* p = rgba + i * 4;
+    p[0] = 120;
+    p[1] = 170;
+    p[2] = 255;
+    p[3] = 160;
+  }
+}
+
 struct zSSampleTexture {
   const char* m_pszFolder;
   const char* m_pszName;
@@ -234,6 +274,13 @@ const zSSampleTexture kTextures[] = {
     {"ui", "open-close-open.png", kArrowSize, kArrowSize, &PaintOpenArrow, zTEXTURE_ALPHA_BLEND,
      zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
     {"ui", "open-close-close.png", kArrowSize, kArrowSize, &PaintCloseArrow, zTEXTURE_ALPHA_BLEND,
+     zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
+    // The placeholder's name is spelled as the command bar asks for it.
+    {"ui", "unknonw32.png", kCommandIconSize, kCommandIconSize, &PaintCommandPlaceholder, zTEXTURE_ALPHA_OPAQUE,
+     zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
+    {"ui", "MoreOption32.png", kCommandIconSize, kCommandIconSize, &PaintCommandMore, zTEXTURE_ALPHA_BLEND,
+     zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
+    {"ui", "toolbar-toggled.png", kCommandIconSize, kCommandIconSize, &PaintCommandToggled, zTEXTURE_ALPHA_BLEND,
      zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
 };
 

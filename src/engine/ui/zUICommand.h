@@ -12,9 +12,9 @@
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
 #include "engine/input/zInputModule.h"
-#include "engine/ui/zUIHandler.h"
+#include "engine/ui/zUIWindow.h"
+#include "engine/ui/zUIWidgets.h"
 
-class zCUIWindow;
 class zCUICommandBar;
 struct zSUICommandGroup;
 class zCMetaMethod;
@@ -46,6 +46,10 @@ class zIUiCommand : public zIBase {
   void AppendShortcutsText(zCString& out) const;
   // The tool tip of the command's button: the name, then a new line and the shortcuts.
   zCString GetToolTipText() const;
+  // The handlers of the command's button in a bar: a click runs the command, the drawing shows the
+  // group's toggled background under a toggled command and the picture grey while disabled.
+  void OnButtonClick(zSUIEvent* pEvent);
+  void DrawButton(zSUIDrawEvent* pEvent);
 
   zCString m_sName;
   zCResourceHandle m_hIcon;
@@ -113,6 +117,14 @@ struct zSUICommandGroup {
   zCUICommandBar* m_pBar = nullptr;
   zCUIWindow* m_pPanel = nullptr;
   zInt32 m_iDisplayMode = kPinnedOnly;
+  zCResourceHandle m_hToggledBackground;
+
+  // Shows the command buttons and the "More..." button the mode asks for, once the panel is built.
+  void SetDisplayMode(zInt32 iMode);
+  // A left button that went up on the group's label opens or closes the group.
+  void OnLabelMouse(zSUIEvent* pEvent);
+  // The menu of the commands that have no visible button, at the cursor.
+  void OnMoreClick(zSUIEvent* pEvent);
 };
 
 // Commands in named groups, shown under a window as strips of icon buttons.
@@ -124,17 +136,49 @@ class zCUICommandBar {
   ~zCUICommandBar() { Clear(); }
 
   // The bar takes the command over: it joins the named group (made when missing) with its name,
-  // pinned flag and first shortcut.
-  void AddCommand(zIUiCommand* pCommand, zSz pszGroup, zSz pszName, zInt32 iKey, zUInt32 uModifiers, bool bPinned);
+  // pinned flag and first shortcut; an icon path that is not empty loads the icon.
+  void AddCommand(zIUiCommand* pCommand, zSz pszGroup, zSz pszName, zSz pszIconPath, zInt32 iKey, zUInt32 uModifiers,
+                  bool bPinned);
   // The group of exactly that name, appended when there is none.
   zSUICommandGroup* FindOrAddGroup(const zCStringView& name);
   // A click on a group's label: an open group closes back to pinned-only for all, a closed one
   // opens and collapses the others.
   void OnGroupLabelClicked(zSUICommandGroup* pGroup);
-  // Destroys every group with its commands.
+  // The bar window under the parent, with a panel per group: its label, a button per command and
+  // the "More..." button. A window built before goes first.
+  void BuildWindow(zCUIWindow* pParent);
+  // Active while the window the bar sits under, or a window inside it, holds the keyboard (a text
+  // box does not count) and no dialog blocks the bar.
+  bool IsActive() const;
+  // Once per frame from the bar window: the window's alpha shows the activity, then every command
+  // polls its shortcuts.
+  void Update(const zSTimePair* pTime);
+  // Destroys the bar window and every group with its commands.
   void Clear();
 
   zCTArray<zSUICommandGroup*> m_apGroups;
   zCUIWindow* m_pWindow = nullptr;
   bool m_bEnabled = true;
+};
+
+// The window that shows a bar. Its frame entry runs the bar's update from the frame list of the
+// window's desktop, following the window when its tree moves; the window leaves the bar without
+// window, panels and buttons when it goes.
+class zCUICommandBarWindow : public zCUIWindow {
+ public:
+  explicit zCUICommandBarWindow(zCUICommandBar* pBar) : m_pBar(pBar) { m_oUpdater.m_pBar = pBar; }
+  ~zCUICommandBarWindow() override;
+  void OnAttached() override;
+
+  // Never finishes: it runs as long as the window lives.
+  struct zSUpdater : zCUIWindowTimer {
+    bool Update(const zSTimePair* pTime) override {
+      m_pBar->Update(pTime);
+      return false;
+    }
+    zCUICommandBar* m_pBar = nullptr;
+  };
+
+  zCUICommandBar* m_pBar;
+  zSUpdater m_oUpdater;
 };
