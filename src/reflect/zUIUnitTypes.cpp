@@ -19,6 +19,7 @@
 #include "engine/ui/zUISceneWindow.h"
 #include "engine/ui/zUITreeView.h"
 #include "engine/ui/zUIOpenCloseWindow.h"
+#include "engine/ui/zUIPerformanceWindow.h"
 #include "engine/ui/zUIWidgets.h"
 #include "reflect/zProgramTypes.h"
 
@@ -29,7 +30,7 @@
   ROW(zCUIScrollWindow) ROW(zCUIOpenCloseWindow) ROW(zCUIOpenCloseWindowPanel) ROW(zCUIEdit) \
   ROW(zCUIPictureButton) ROW(zCUISlider) ROW(zCUI2DBoard) ROW(zCUIMenu) ROW(zCUIDropDown) \
   ROW(zCUITreeView) ROW(zCUIColorRamp) ROW(zCUIFloatRamp) ROW(zCUIColorCtrl) \
-  LATER(zCUIMemStatWindow) LATER(zCUIPerformanceWindow) ROW(zCUISpinner) ROW(zCUIGraph) \
+  ROW(zCUIMemStatWindow) ROW(zCUIPerformanceWindow) ROW(zCUISpinner) ROW(zCUIGraph) \
   ROW(zCUICheckBox) ROW(zC2dGraphPanel) ROW(zI2dElementClass) ROW(zC2dElementDesc) \
   ROW(zC2dCheckboxClass) ROW(zC2dSliderClass) ROW(zC2dMultiChoiceClass) ROW(zC2dButtonDesc) \
   ROW(zC2dPictureDesc) ROW(zC2dLabelDesc) ROW(zIUiCommand)

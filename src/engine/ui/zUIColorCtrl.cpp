@@ -6,6 +6,11 @@
 zCUIColorCtrl::zCUIColorCtrl() {
   SetMargins(0);
   SetSpacing(1);
+  UpdateContentSize();
+}
+
+void zCUIColorCtrl::UpdateContentSize() {
+  SetContentMinSize(0, GetFontLineHeight());
 }
 
 zCUIColorCtrl* zNewUIColorCtrl() { return new zCUIColorCtrl(); }

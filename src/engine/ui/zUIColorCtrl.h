@@ -12,6 +12,9 @@ class zCUIColorCtrl : public zCUIWindow {
  public:
   zCUIColorCtrl();
 
+  // One line of the window's font high, so that a row of controls lines up with its labels; again
+  // whenever the font the control inherits changes.
+  void UpdateContentSize() override;
   void HandleMouse(zSUIEvent* pEvent) override;
   // The control draws itself whole; it has no children.
   void Render(zSUIRenderContext* pContext) override;

@@ -193,11 +193,7 @@ zCInt2 zCUITreeView::GetNodePosition(const zSUITreeNode* pNode) const {
   return zCInt2(parent.m_iX + m_iIndent, iY);
 }
 
-zInt32 zCUITreeView::GetRowHeight() const {
-  const zCTResourceRef<zCFont>* pRef = GetFont();
-  const zCFont* pFont = pRef ? pRef->Peek() : nullptr;
-  return pFont ? zInt32(pFont->m_oAttributes.m_uLineHeight) : 0;
-}
+zInt32 zCUITreeView::GetRowHeight() const { return GetFontLineHeight(); }
 
 void zCUITreeView::UpdateContentSize() {
   const zInt32 iRows = CountRows(&m_oRoot);

@@ -266,6 +266,12 @@ const zCTResourceRef<zCFont>* zCUIWindow::GetFont() const {
   return pManager ? &pManager->m_pDefaults->m_rFont : nullptr;
 }
 
+zInt32 zCUIWindow::GetFontLineHeight() const {
+  const zCTResourceRef<zCFont>* pRef = GetFont();
+  const zCFont* pFont = pRef ? pRef->Peek() : nullptr;
+  return pFont ? zInt32(pFont->m_oAttributes.m_uLineHeight) : 0;
+}
+
 void zCUIWindow::SetFont(const zCTResourceRef<zCFont>& font) {
   if (m_rFont == font) return;
   m_rFont = font;

@@ -273,6 +273,8 @@ class zCUIWindow : public zIBase {
   void ReapplyIniProperties();
   void SetToolTipText(const zCStringView& text);
   const zCTResourceRef<zCFont>* GetFont() const;
+  // The line height of that font; 0 while there is none or it is not loaded.
+  zInt32 GetFontLineHeight() const;
   void SetFont(const zCTResourceRef<zCFont>& font);
   // The font a resource path text names; a text that is no resource path changes nothing. Such texts
   // come from scripts and description files: they are read only as paths inside the archives.

@@ -4,6 +4,7 @@
 #include "engine/ui/zUIColorCtrl.h"
 #include "engine/ui/zUIColorPick.h"
 
+#include "zUITestFont.h"
 #include "zUITestWindows.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,27 @@ TEST(zUIColorCtrl, OnlyAColourThatDiffersIsKeptAndReported) {
   EXPECT_EQ(scene.m_pControl->m_cColor, zCColor(1.0f, 0.0f, 0.0f, 0.5f));
   scene.m_pControl->ChangeColor(zCColor(1.0f, 0.0f, 0.0f, 0.5f));
   EXPECT_EQ(scene.m_iNotes, 1);
+}
+
+TEST(zUIColorCtrl, ItIsOneLineOfItsFontHighAndFollowsTheFontItInherits) {
+  zSUITestFont font;  // outlives the windows that name it
+  zSUIToolkitScene scene;
+  zCUIColorCtrl* pControl = zNewUIColorCtrl();
+  EXPECT_EQ(zCInt2(pControl->GetWidth(), pControl->GetHeight()), zCInt2(0, 0)) << "no font yet: no margins, no content";
+  zCUIWindow* pParent = zNewUIWindow();
+  font.BindTo(pParent->m_rFont);
+  zCUIWindow::SetParent(pParent, scene.m_pDesktop);
+  zCUIWindow::SetParent(pControl, pParent);
+  EXPECT_EQ(pControl->GetHeight(), 10) << "the parent's font's line height, margins 0";
+  EXPECT_EQ(pControl->GetWidth(), 0);
+  pControl->SetMinSize(16, 0);
+  EXPECT_EQ(zCInt2(pControl->GetWidth(), pControl->GetHeight()), zCInt2(16, 10));
+  // The toolkit resizes after a font change in the layout pass; the control's part is its minimum.
+  pParent->SetFont(zCTResourceRef<zCFont>());
+  EXPECT_EQ(pControl->GetMinimumSize(), zCInt2(16, 0)) << "the parent's font is gone and the manager has none loaded";
+  font.BindTo(pParent->m_rFont);
+  pParent->UpdateContentSizeRecursive();
+  EXPECT_EQ(pControl->GetMinimumSize(), zCInt2(16, 10));
 }
 
 // Keeps the outlines and fills that reach the module.
