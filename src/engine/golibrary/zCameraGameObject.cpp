@@ -1,6 +1,9 @@
 #include "engine/golibrary/zCameraGameObject.h"
 
+#include "common/math/zDebugDrawer.h"
+#include "common/math/zDrawParams.h"
 #include "common/math/zMatrix4.h"
+#include "common/math/zViewVolume.h"
 #include "common/math/zQuaternion.h"
 #include "common/reflection/zClassCategory.h"
 #include "common/reflection/zLoadReport.h"
@@ -256,6 +259,23 @@ void zCCameraGameObject::LeaveFrameList() {
 void zCCameraGameObject::StepFrame(const zSTimePair* time) {
   if (!time || time->m_fDt <= 0.0f) return;
   if (zCCameraSceneContext* context = FindSceneContext()) Apply(context->m_oCamera);
+}
+
+void zCCameraGameObject::DrawSelection(zIDebugDrawer& drawer, const zSGoDrawParams& params) {
+  zCGameObject::DrawSelection(drawer, params);
+  if (!IsVisible()) return;
+  const bool playing = m_pScene && m_pScene->IsPlaying();
+  const bool applied = playing && m_pScene->m_oTime.m_fTime - m_fLastApplyTime < 0.2f;
+  zFloat zNear = 0.2f;
+  zFloat zFar = 1.0f;
+  if (params.m_bSelected || params.m_bHovered || applied) {
+    zFar = zCVec3::Distance(m_v3Target, m_v3Eye);
+    zNear = zFar * 0.01f;
+  }
+  zSViewVolume volume(m_v3Eye, m_v3Target - m_v3Eye, m_fHeightFov * zCCamera::kDegreesToRadians, m_fRoll, zNear, zFar);
+  volume.m_fAspect = 1.3333334f;
+  const zCColor colour = playing && !applied ? zCColor(0.0f, 0.0f, 1.0f, 1.0f) : params.m_cColor;
+  drawer.DrawFrustum(volume, zSDrawParams::WithColour(params.m_oDrawParams, colour));
 }
 
 zCVec3 zCCameraGameObject::GetTargetPosition() const {

@@ -39,6 +39,10 @@ class zCCameraGameObject : public zCGameObject {
   // Joins the scene's camera list when active on start.
   void Start() override;
   void Stop() override;
+  // After the object's own selection, a visible camera draws its view toward m_v3Target: a short
+  // one, or reaching the target while selected, hovered or just applied in a playing scene. A camera
+  // not applied for 0.2 s while the scene plays is drawn blue.
+  void DrawSelection(zIDebugDrawer& drawer, const zSGoDrawParams& params) override;
 
   // The eye is the object's position, edited and run-time alike.
   zCVec3 GetPosition() const override { return m_v3Eye; }

@@ -4,6 +4,7 @@
 #include "engine/game/zPosRotGo.h"
 #include "engine/game/zValidation.h"
 #include "engine/golibrary/zCameraSceneContext.h"
+#include "common/math/zRecordingDrawer.h"
 #include "engine/components/zGoCptAnim.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
@@ -12,6 +13,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -313,6 +316,58 @@ TEST(zCameraGameObjectValidate, UnresolvedTargetIsAnErrorAndUnresolvedLightsAreW
   zCValidationReport other;
   camera->Validate(1, &other);
   EXPECT_EQ(other.GetMessages().GetCount(), 0u) << "only the reference check reports them";
+}
+
+// How far from the eye the drawn view reaches, and in which colours it is drawn.
+struct zSDrawnView {
+  zFloat reach = 0.0f;
+  std::vector<zCColor> colours;
+};
+zSDrawnView DrawCameraSelection(zCCameraGameObject& camera, bool selected) {
+  zCStripRecordingDrawer drawer;
+  zSGoDrawParams params;
+  params.m_bSelected = selected ? 1 : 0;
+  params.m_cColor = zCColor(1.0f, 0.5f, 0.0f, 1.0f);
+  camera.DrawSelection(drawer, params);
+  zSDrawnView view;
+  for (const auto& call : drawer.calls) {
+    if (call.op != "LineStrip") continue;
+    view.colours.push_back(call.colour);
+    for (const zCVec3& p : call.points) view.reach = std::max(view.reach, zCVec3::Distance(p, camera.m_v3Eye));
+  }
+  return view;
+}
+
+TEST(zCameraGameObjectDrawing, TheViewReachesTheTargetWhenSelectedOrJustAppliedAndTurnsBlueWhenUnused) {
+  zSCameraWorld w;
+  zCCameraGameObject* camera = w.AddCamera("Cam", zCVec3(0, 0, 0), zCVec3(0, 0, -10));
+  const zCColor blue(0.0f, 0.0f, 1.0f, 1.0f);
+  const zCColor selection(1.0f, 0.5f, 0.0f, 1.0f);
+  const auto allOf = [](const zSDrawnView& v, const zCColor& c) {
+    if (v.colours.empty()) return false;
+    for (const zCColor& x : v.colours)
+      if (!(x == c)) return false;
+    return true;
+  };
+
+  zSDrawnView idle = DrawCameraSelection(*camera, false);
+  EXPECT_LT(idle.reach, 2.0f) << "a short view while nothing shows it";
+  EXPECT_TRUE(allOf(idle, selection));
+  zSDrawnView selected = DrawCameraSelection(*camera, true);
+  EXPECT_GT(selected.reach, 10.0f) << "the view reaches the target";
+
+  camera->m_bActiveOnStart = true;
+  w.world.scene.Start();
+  w.Frame(0.1f);
+  zSDrawnView applied = DrawCameraSelection(*camera, false);
+  EXPECT_GT(applied.reach, 10.0f);
+  EXPECT_TRUE(allOf(applied, selection));
+  camera->Stop();
+  w.Frame(0.3f);
+  EXPECT_TRUE(allOf(DrawCameraSelection(*camera, false), blue)) << "not applied for 0.2 s in a playing scene";
+
+  camera->SetVisible(false);
+  EXPECT_LT(DrawCameraSelection(*camera, true).reach, 1.0f) << "a hidden camera draws no view";
 }
 
 // The saved form, written out field by field in the order the class keeps, for a stored minor
