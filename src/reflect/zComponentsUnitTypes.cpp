@@ -11,6 +11,7 @@
 #include "engine/components/zGoCptShadow.h"
 #include "engine/components/zMatrixGo.h"
 #include "engine/game/zPosRotGo.h"
+#include "engine/golibrary/zCameraGameObject.h"
 #include "engine/golibrary/zCameraSceneContext.h"
 #include "reflect/zComponentsUnitTypes.h"
 #include "reflect/zProgramTypes.h"

@@ -15,5 +15,5 @@
   ROW(zCGoCptAnimDic) LATER(zCGoCptParticleEffect) LATER(zCGoCpt3dText) ROW(zCGoCptLightBase) \
   ROW(zCGoCptSpotLight) ROW(zCGoCptOmniLight) ROW(zCGoCptDirectionnalLight) ROW(zCGoCptLensFlare) \
   ROW(zCGoCptLensFlareRuntime) ROW(zCLensFlareSettingsGo) ROW(zCLightLensFlareGo) ROW(zCBaseLightGo) \
-  LATER(zCLightOverrideCineBloc) LATER(zCCameraGameObject) ROW(zCCameraSceneContext)
+  LATER(zCLightOverrideCineBloc) ROW(zCCameraGameObject) ROW(zCCameraSceneContext)
 // clang-format on

@@ -13,6 +13,7 @@
 #include "engine/components/zLightGo.h"
 #include "engine/components/zStaticMeshGo.h"
 #include "engine/game/zGameLevel.h"
+#include "engine/golibrary/zCameraGameObject.h"
 #include "engine/render/zFont.h"
 #include "engine/render/zImage.h"
 #include "engine/render/zMaterial.h"
@@ -633,7 +634,7 @@ bool CookGeometries(zSSampleWriter& w) {
 
 constexpr const char* kMenuLevel = "MenuBg.level.zt";
 
-// Where the menu level's meshes stand; the stand-in game's camera looks at them from +Z.
+// Where the menu level's meshes stand; the level's camera looks at them from +Z.
 struct zSSampleMeshObject {
   const char* m_pszName;
   const char* m_pszGeometry;
@@ -677,6 +678,18 @@ void AddMenuLights(zCGameLevel& level) {
   level.m_vpGos.Append(omni);
 }
 
+// The menu's view: a camera that drives the scene camera by itself from the start, slightly above
+// the meshes and in front of them, looking at the point between them.
+void AddMenuCamera(zCGameLevel& level) {
+  auto* camera = static_cast<zCCameraGameObject*>(zNewInstance(*zCCameraGameObject::GetStaticMetaClass()));
+  camera->m_sGoName = "MenuCamera"_zl;
+  camera->SetPosition(zCVec3(0.0f, 0.9f, 4.6f));
+  camera->m_v3Target = zCVec3(0.0f, 0.0f, 0.0f);
+  camera->m_bActiveOnStart = true;
+  camera->m_pLevel = &level;
+  level.m_vpGos.Append(camera);
+}
+
 // The meshes are static-mesh objects of the level, each holding its geometry through its geometry
 // component. Its cooked copy is left to the game stream's first load: it records the level file's
 // host path, which differs from checkout to checkout.
@@ -700,6 +713,7 @@ bool WriteMenuLevel(zSSampleWriter& w) {
     level.m_vpGos.Append(object);
   }
   AddMenuLights(level);
+  AddMenuCamera(level);
   const std::string path = std::string("Zt/") + kMenuLevel;
   if (!w.MakeFolderOf(path) || !zSaveLevelStreamText(w.Full(path).c_str(), false, &id, &links, &level))
     return w.Fail(path, "could not be written");

@@ -60,8 +60,8 @@ class zCBaseLightGo : public zCGameObject {
   void ApplyState(zISerializable* state) override;
 
   // The camera's switch; a change updates the light.
-  void SetCameraVisibility(bool visible);
-  bool GetCameraVisibility() const { return m_bCameraVisible; }
+  void SetCameraVisibility(bool visible) override;
+  bool GetCameraVisibility() const override { return m_bCameraVisible; }
   // The light and its flare follow "visible and not switched off by the camera".
   void UpdateVisibility();
 

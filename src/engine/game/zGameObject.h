@@ -54,6 +54,10 @@ class zIGameObject : public zIGameComposite, public zIUniqueNameAccess {
   virtual bool IsMaterial() const = 0;
   // The light objects answer true.
   virtual bool IsLightSource() const { return false; }
+  // The switch by which the current camera turns lights on and off (a change updates the light's
+  // visibility); objects that are no lights stay on and ignore it.
+  virtual bool GetCameraVisibility() const { return true; }
+  virtual void SetCameraVisibility(bool visible) {}
   virtual void DrawDebug(zIDebugDrawer& drawer) = 0;
   virtual void GetBounds(zSBounds& bounds) const = 0;
   virtual void DrawSelection(zIDebugDrawer& drawer, const zSGoDrawParams& params) = 0;

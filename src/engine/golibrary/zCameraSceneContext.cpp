@@ -1,8 +1,101 @@
 #include "engine/golibrary/zCameraSceneContext.h"
 
+#include "engine/golibrary/zCameraGameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+zCVec3 BlendCameraVectors(const zCVec3& a, const zCVec3& b, zFloat e) { return a * (1.0f - e) + b * e; }
+zFloat BlendCameraValues(zFloat a, zFloat b, zFloat e) { return a * (1.0f - e) + b * e; }
+
+}  // namespace
+
 void zCCameraSceneContext::RemoveModifier(zICameraModifier* modifier) {
   zUInt index = 0;
   if (m_vpModifiers.Find(modifier, &index)) m_vpModifiers.RemoveAt(index);
 }
 
-void zCCameraSceneContext::PostUpdate(const zSTimePair* time) { zApplyCameraModifiers(m_vpModifiers, time, &m_oCamera); }
+void zCCameraSceneContext::RequestCamera(zCCameraGameObject* camera, zFloat fTransitionTime) {
+  m_pRequestedCamera = camera;
+  m_fRequestedTransitionTime = fTransitionTime;
+}
+
+void zCCameraSceneContext::ForgetCamera(const zCCameraGameObject* camera) {
+  if (!camera) return;
+  if (m_pCurrentCamera == camera) m_pCurrentCamera = nullptr;
+  if (m_pBlendSourceCamera == camera) m_pBlendSourceCamera = nullptr;
+  if (m_pRequestedCamera == camera) m_pRequestedCamera = nullptr;
+}
+
+void zCCameraSceneContext::OnSceneStart() {
+  m_fTransitionDuration = 0.0f;
+  m_fTransitionElapsed = 0.0f;
+  m_bFirstSwitch = true;
+  m_pCurrentCamera = m_pBlendSourceCamera = m_pRequestedCamera = nullptr;
+}
+
+void zCCameraSceneContext::PreUpdate(const zSTimePair*) {
+  m_pCurrentCamera = m_pRequestedCamera;
+  m_pRequestedCamera = nullptr;
+}
+
+void zCCameraSceneContext::PostUpdate(const zSTimePair* time) {
+  SwitchToRequested();
+  ApplyCurrent(time);
+  zApplyCameraModifiers(m_vpModifiers, time, &m_oCamera);
+}
+
+void zCCameraSceneContext::SwitchToRequested() {
+  if (m_pRequestedCamera == m_pCurrentCamera) return;
+  zCCameraGameObject* previous = m_pCurrentCamera;
+  if (previous) previous->SetCurrent(false);
+  if (m_pRequestedCamera) {
+    m_pRequestedCamera->SetCurrent(true);
+    if (!m_bFirstSwitch) {
+      const zFloat previousDuration = m_fTransitionDuration;
+      m_fTransitionDuration = m_fRequestedTransitionTime;
+      if (m_fTransitionDuration > 0.0f) {
+        m_fTransitionElapsed = 0.0f;
+        // A transition cut short has no camera to blend from but the view it had reached.
+        m_pBlendSourceCamera = previousDuration > 0.0f ? nullptr : previous;
+      } else {
+        m_pBlendSourceCamera = nullptr;
+      }
+    }
+  } else if (previous) {
+    previous->Apply(m_oRememberedCamera);
+  }
+  // The switch takes effect in this frame: the transition's first step already moves the view.
+  m_pCurrentCamera = m_pRequestedCamera;
+  m_bFirstSwitch = false;
+}
+
+void zCCameraSceneContext::ApplyCurrent(const zSTimePair* time) {
+  if (!m_pCurrentCamera) return;
+  if (m_fTransitionDuration > 0.0f) {
+    m_fTransitionElapsed += time->m_fDt;
+    const zFloat t = std::clamp(m_fTransitionElapsed / m_fTransitionDuration, 0.0f, 1.0f);
+    const zFloat e = (1.0f - std::cos(3.14159265f * t)) * 0.5f;
+    zCCamera from;
+    if (m_pBlendSourceCamera) m_pBlendSourceCamera->Apply(from);
+    else from = m_oRememberedCamera;
+    zCCamera to;
+    m_pCurrentCamera->Apply(to);
+    m_oCamera.SetEye(BlendCameraVectors(from.m_v3Position, to.m_v3Position, e));
+    m_oCamera.SetUp(BlendCameraVectors(from.m_v3Up, to.m_v3Up, e));
+    m_oCamera.m_fDistance = BlendCameraValues(from.m_fDistance, to.m_fDistance, e);
+    m_oCamera.m_fFov = BlendCameraValues(from.m_fFov, to.m_fFov, e);
+    m_oCamera.m_fNear = BlendCameraValues(from.m_fNear, to.m_fNear, e);
+    m_oCamera.m_fFar = BlendCameraValues(from.m_fFar, to.m_fFar, e);
+    m_oCamera.SetTarget(BlendCameraVectors(from.m_v3Target, to.m_v3Target, e), false);
+    if (t >= 1.0f) {
+      m_pBlendSourceCamera = nullptr;
+      m_fTransitionDuration = 0.0f;
+    }
+  } else {
+    m_pCurrentCamera->Apply(m_oCamera);
+  }
+  m_oRememberedCamera = m_oCamera;
+}

@@ -21,6 +21,7 @@
 #include "engine/game/zGameLevelManager.h"
 #include "engine/game/zGameScene.h"
 #include "engine/glengine/zGlEngine.h"
+#include "engine/golibrary/zCameraSceneContext.h"
 #include "engine/render/glengine/zCgRenderModule.h"
 #include "engine/render/glengine/zGl2dRenderModule.h"
 #include "engine/render/z2dRenderModule.h"
@@ -32,12 +33,16 @@
 
 
 // Stands in for the game until the game flow exists: a windowed main window showing the menu's
-// background level.
+// background level, seen through the level's camera.
 class zCProgramGame : public zIGame {
   Z_REFLECT_OBJECT(zCProgramGame, zIGame, zVH_GAME_CLASS_ID, concrete)
 
  public:
-  zCProgramGame() : m_oLevels(&m_oScene) {}
+  zCProgramGame() : m_oLevels(&m_oScene) {
+    m_oScene.AddContext(&m_oCameraContext);
+    m_oCameraContext.m_oCamera.m_fNear = 0.1f;
+    m_oCameraContext.m_oCamera.m_fFar = 100.0f;
+  }
   ~zCProgramGame() override { m_oLevels.DestroyAll(); }
 
   void SetUp(zIGameState* pRootState) override {
@@ -62,18 +67,18 @@ class zCProgramGame : public zIGame {
     level.Set("Zt"_zl, "MenuBg.level.zt"_zl);
     m_oLevels.LoadMaster(level, true);
     m_oScene.Start();
-    m_oCamera.m_v3Position = zCVec3(0.0f, 0.9f, 4.6f);
-    m_oCamera.LookAt(zCVec3(0.0f, 0.0f, 0.0f), true);
-    m_oCamera.m_fNear = 0.1f;
-    m_oCamera.m_fFar = 100.0f;
+    m_oCamera = m_oCameraContext.m_oCamera;
     SetScene(pView, &m_oScene.m_oSceneGraph);
   }
+  // The scene's camera, as the level's camera objects left it, is the game's.
   bool Update(const zSTimePair* pTime) override {
     m_oScene.Update(pTime);
+    m_oCamera = m_oCameraContext.m_oCamera;
     return zIGame::Update(pTime);
   }
 
- private:
+  // Declared before the scene, which lets it go when it is destroyed.
+  zCCameraSceneContext m_oCameraContext;
   zCGameScene m_oScene;
   zCGameLevelManager m_oLevels;
 };
@@ -100,6 +105,11 @@ const zSMetaTypeAnnouncement kProgramStandInClasses[] = {Z_META_ANNOUNCE(zCProgr
 constexpr zCStringView kCaption = "VOID HAUL"_zl;
 
 }  // namespace
+
+zCGameScene* zVhGetStandInScene(zIGame& game) {
+  auto* standIn = dynamic_cast<zCProgramGame*>(&game);
+  return standIn ? &standIn->m_oScene : nullptr;
+}
 
 void zVhRenderSceneAndCaption(zCGfxView& view, zIGame& game) {
   zRenderGameViewLayers(view, game);

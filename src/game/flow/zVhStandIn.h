@@ -4,6 +4,11 @@
 #include "common/core/zTypes.h"
 #include "engine/glengine/zGlEngine.h"
 
+class zCGameScene;
+
+// The stand-in's scene, in which its menu level plays; null for another game.
+zCGameScene* zVhGetStandInScene(zIGame& game);
+
 // The main view's frame of the stand-in: the game's layers, then the text line over them.
 void zVhRenderSceneAndCaption(zCGfxView& view, zIGame& game);
 

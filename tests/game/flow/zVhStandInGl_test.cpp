@@ -4,10 +4,15 @@
 #include "game/flow/zVhStandIn.h"
 
 #include "engine/app/zEngine.h"
+#include "engine/app/zGame.h"
+#include "engine/game/zGameObject.h"
+#include "engine/game/zGameScene.h"
 #include "engine/render/zRenderTarget.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
+
+#include "zTestProcess.h"
 
 #include <algorithm>
 #include <set>
@@ -88,3 +93,60 @@ TEST(zVhStandInProgram, TheMenuLevelShowsLitMeshesAndTheTextLineOverThem) {
   }
   EXPECT_GT(text, 200) << "the text line's pixels";
 }
+
+namespace {
+
+// Two pictures of the menu: before and after its camera object moved.
+struct zSMovedCameraRun {
+  int frames = 0;
+  std::vector<unsigned char> before, after;
+  zCVec3 eyeBefore, eyeAfter;  // the game camera's eye at the two pictures
+};
+zSMovedCameraRun g_oMovedCameraRun;
+
+std::vector<unsigned char> ReadMenuPixels(const zCGfxView& view) {
+  std::vector<unsigned char> rgb(std::size_t(view.m_uWidth * view.m_uHeight * 3));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, GLsizei(view.m_uWidth), GLsizei(view.m_uHeight), GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  return rgb;
+}
+
+void RenderThenMoveTheMenuCamera(zCGfxView& view, zIGame& game) {
+  zVhRenderSceneAndCaption(view, game);
+  zSMovedCameraRun& run = g_oMovedCameraRun;
+  ++run.frames;
+  if (run.frames == 3) {
+    run.before = ReadMenuPixels(view);
+    run.eyeBefore = game.m_oCamera.m_v3Position;
+    zCGameScene* scene = zVhGetStandInScene(game);
+    zCGameObject* camera = scene ? scene->FindGo("MenuCamera"_zl) : nullptr;
+    if (camera) camera->SetPosition(zCVec3(2.5f, 2.0f, 3.0f));
+  } else if (run.frames == 6) {
+    run.after = ReadMenuPixels(view);
+    run.eyeAfter = game.m_oCamera.m_v3Position;
+    if (zIEngine* pEngine = zGetEngine()) pEngine->m_bQuit = 1;
+  }
+}
+
+void RunTheMenuWithAMovedCamera() {
+  char szProgram[] = "voidhaul";
+  char* apszArgs[] = {szProgram, nullptr};
+  EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderThenMoveTheMenuCamera), 0);
+  const zSMovedCameraRun& run = g_oMovedCameraRun;
+  ASSERT_EQ(run.frames, 6);
+  ASSERT_EQ(run.before.size(), run.after.size());
+  EXPECT_NEAR(run.eyeBefore.m_fZ, 4.6f, 1e-4f) << "the menu is seen from the level's camera";
+  EXPECT_NEAR(run.eyeAfter.m_fX, 2.5f, 1e-4f) << "and from where it moved to";
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i + 2 < run.before.size(); i += 3) {
+    const int d = std::abs(run.before[i] - run.after[i]) + std::abs(run.before[i + 1] - run.after[i + 1]) +
+                  std::abs(run.before[i + 2] - run.after[i + 2]);
+    if (d > 40) ++changed;
+  }
+  EXPECT_GT(changed, run.before.size() / 3 / 20) << "the meshes moved on the screen";
+}
+
+}  // namespace
+
+// A run of the program of its own: the first test's run has ended its process's engine.
+TEST(zVhStandInProgram, TheMenuViewFollowsTheLevelsCameraObject) { zRunInAFreshProcess(&RunTheMenuWithAMovedCamera); }
