@@ -64,7 +64,7 @@ void zCUIMemStatWindow::OnAttached() {
   m_pCommandBar = new zCUICommandBar();
   zCUIHandlerCommand* pTextDump = new zCUIHandlerCommand();
   pTextDump->m_oExecute.Bind(this, &zCUIMemStatWindow::OnTextDump);
-  m_pCommandBar->AddCommand(pTextDump, "Timers", "Text dump", 0, 0, true);
+  m_pCommandBar->AddCommand(pTextDump, "Timers", "Text dump", "@ui\\Document-icon.png", 0, 0, true);
 
   zCUILayoutWindow* pPanel = zNewUILayoutWindow();
   pPanel->SetLayout(&zUIAnchorLayout);
