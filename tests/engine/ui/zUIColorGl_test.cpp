@@ -1,6 +1,7 @@
 // The colour windows drawn by the GL 2D module and read back: a colour zone shows its checker
-// through a transparent colour, and the colour pick dialog's new swatch shows what a click on the
-// plane or the palette chose, with the mouse routed by the manager.
+// through a transparent colour, the colour pick dialog's new swatch shows what a click on the
+// plane or the palette chose, with the mouse routed by the manager, and a colour ramp shows its
+// keys' colours below and their alphas as grey above.
 
 #include "engine/glengine/zGlEngine.h"
 #include "engine/render/glengine/zGlRenderModule.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/zUIInputWidgets.h"
 #include "engine/ui/zUILayout.h"
 #include "engine/ui/zUIManager.h"
+#include "engine/ui/zUIRampWindows.h"
 #include "zTestGlWindow.h"
 
 #include <gtest/gtest.h>
@@ -156,4 +158,34 @@ TEST_F(zUIColorGl, TheWindowsRootWindowIsADesktopOnlyWhileItHasOne) {
   const zCGlWindow unopened;
   EXPECT_EQ(unopened.GetUiRootWindow(), nullptr);
   EXPECT_EQ(unopened.GetUiRootWindowClass(), nullptr);
+}
+
+TEST_F(zUIColorGl, AColourRampShowsItsKeysColoursInTheLowerBandAndTheirAlphasAsGreyAbove) {
+  zCUIColorRamp* ramp = zNewUIColorRamp();
+  zCUIWindow::SetParent(ramp, m_pDesktop);
+  ramp->SetMargins(0);
+  ramp->SetPosition(20, 20);
+  ramp->SetSizeRaw(200, 80);
+  ramp->m_oRamp.SetKey(0.0f, zCColor(1.0f, 0.0f, 0.0f, 1.0f));
+  ramp->m_oRamp.SetKey(1.0f, zCColor(0.0f, 0.0f, 1.0f, 0.0f));
+  DrawFrame();
+  // The area spans x 20..220; the alpha band y 29..49, the colour band y 49..89 (top 20 + 10, less
+  // one, and a third of the 60 pixels of the area).
+  const struct {
+    int x, y;
+    zTColorRgb rgb;
+    const char* what;
+  } probes[] = {
+      {21, 70, {255, 0, 0}, "the red key's end of the colour band"},
+      {218, 70, {0, 0, 255}, "the blue key's end of the colour band"},
+      {120, 70, {128, 0, 128}, "half-way between the keys"},
+      {21, 35, {255, 255, 255}, "the opaque key's alpha, white"},
+      {218, 35, {0, 0, 0}, "the transparent key's alpha, black"},
+      {120, 10, {51, 51, 51}, "the desktop above the editor"},
+  };
+  for (const auto& p : probes) {
+    const zTColorRgb got = zTestGlPixel(p.x, kColorGlHeight - 1 - p.y);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(got[i], p.rgb[i], 4) << p.what << " at " << p.x << ", " << p.y << ", channel " << i;
+  }
 }

@@ -165,6 +165,9 @@ TEST(zUIMemStatWindow, TheRowsShowTheCountersTheyAreGiven) {
 }
 
 TEST(zUIMemStatWindow, TheEngineCountersAreTheHeapsStatisticsAndTheRunningStopwatches) {
+  // A heap that was never used reports nothing; where engine blocks come from the C runtime
+  // (sanitizer builds) this may be its first use.
+  zheap::Free(zheap::Alloc(16));
   zSUIMemStatCounters before;
   zReadEngineCounters(before);
   void* pBlock = zheap::Alloc(4096);
