@@ -1,21 +1,22 @@
 #include "engine/golibrary/zCameraGameObject.h"
 
+#include "common/math/zRecordingDrawer.h"
+#include "common/reflection/zClassCategory.h"
+#include "engine/components/zGoCptAnim.h"
 #include "engine/game/zGameTestWorld.h"
 #include "engine/game/zPosRotGo.h"
 #include "engine/game/zValidation.h"
 #include "engine/golibrary/zCameraSceneContext.h"
-#include "common/math/zRecordingDrawer.h"
-#include "engine/components/zGoCptAnim.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <vector>
-#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,6 +26,18 @@ void ExpectCameraVec(const zCVec3& actual, const zCVec3& expected, const char* w
   EXPECT_NEAR(actual.m_fX, expected.m_fX, 1e-4f) << what;
   EXPECT_NEAR(actual.m_fY, expected.m_fY, 1e-4f) << what;
   EXPECT_NEAR(actual.m_fZ, expected.m_fZ, 1e-4f) << what;
+}
+
+TEST(zCameraGameObjectClass, IsTheLevelBuildersCameraOfVersion115) {
+  zPrepareGameClasses<zCCameraGameObject>();
+  const zCMetaClass& meta = *zCCameraGameObject::GetStaticMetaClass();
+  EXPECT_EQ(meta.GetId(), 0x164eu);
+  EXPECT_STREQ(meta.GetLabel().GetText(), "Camera");
+  EXPECT_STREQ(meta.GetCategory().m_sName.GetText(), "Level building");
+  EXPECT_STREQ(meta.GetIcon().GetText(), "@ui\\camera-go.png");
+  EXPECT_EQ(meta.GetVersion().m_u16Major, 1);
+  EXPECT_EQ(meta.GetVersion().m_u16Minor, 15);
+  EXPECT_TRUE(meta.HasFlags(zMETA_CALLABLE));
 }
 
 struct zSCameraApplyCase {

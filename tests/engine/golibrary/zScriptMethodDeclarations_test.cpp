@@ -3,6 +3,7 @@
 // editor properties. A program whose registry is made new for each test, so that nothing but the
 // classes' own declarations is in it.
 
+#include "engine/golibrary/zCameraGameObject.h"
 #include "engine/golibrary/zMultiGameObject.h"
 
 #include "common/reflection/zMetaTypedMembers.h"
@@ -15,7 +16,7 @@
 #include <vector>
 
 TEST(zScriptMethodDeclarations, EachClassDeclaresItsMethodsInOrderWithTheirTexts) {
-  zPrepareGameClasses<zCMultiGameObject>();
+  zPrepareGameClasses<zCMultiGameObject, zCCameraGameObject>();
   struct Param {
     const char* name;
     const char* label;
@@ -65,6 +66,8 @@ TEST(zScriptMethodDeclarations, EachClassDeclaresItsMethodsInOrderWithTheirTexts
       {zCMultiGameObject::GetStaticMetaClass(),
        {{0x28935d3, "Sc_FindGo", false, {{"Name", "If empty, no game-object can be found.", nullptr, nullptr}}, "",
          "Find a game-object which has given name.", "An instance of zCGameObject."}}},
+      {zCCameraGameObject::GetStaticMetaClass(),
+       {{0x2d1f4da, "Sc_GetCameraIsActive", false, {}, "", "Returns true if camera is the currently used one", ""}}},
   };
   for (const auto& c : classes) {
     SCOPED_TRACE(c.meta->GetName().GetText());
