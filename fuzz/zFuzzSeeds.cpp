@@ -25,6 +25,7 @@
 #include "engine/scene/zGameProject.h"
 #include "engine/scene/zStateSave.h"
 #include "engine/scene/zStateStore.h"
+#include "engine/particles/zTrailTank.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zShaderVariantCache.h"
 #include "engine/scene3d/zAnimation.h"
@@ -379,6 +380,21 @@ void TwoDElementTreeSeeds() {
   seed("four_kinds", screen);
 }
 
+void TrailTankSeeds() {
+  zCTrailTank empty;
+  Seed("trail_tank", "empty", CacheBytes(empty));
+  zCTrailTank two;
+  two.m_oBounds = zCBox3(-1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f);
+  zSTrail& trail = two.AddTrail();
+  for (int i = 0; i < 3; ++i) {
+    zSTrailPoint& p = trail.m_aPoints.AppendDefault();
+    p.m_v3Position = zCVec3(zFloat(i), 0.0f, 0.0f);
+    p.m_fTime = 1.0f - 0.5f * zFloat(i);
+  }
+  two.AddTrail();
+  Seed("trail_tank", "two-trails", CacheBytes(two));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
@@ -401,5 +417,6 @@ int main(int argc, char** argv) {
   GameProjectSeeds();
   AnimationSeeds();
   TwoDElementTreeSeeds();
+  TrailTankSeeds();
   return 0;
 }
