@@ -479,6 +479,8 @@ TEST_F(zUICommandBarActivity, ShortcutsFireAndTheBarIsOpaqueOnlyWhileItsOwnerHol
     frame();
     if (c.modal) s.m_oScene.m_oManager.CloseModal(pDialog);
   }
+  // Closing a modal window takes it off the desktop and leaves it to whoever opened it.
+  if (!pDialog->m_pParent) delete pDialog;
 }
 
 }  // namespace
