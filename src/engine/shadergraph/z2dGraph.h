@@ -87,6 +87,7 @@ class zI2dGraphNode : public zISerializable {
 
   // Destroys the plugs of both sides.
   void ClearPlugs();
+  // The name the code that rebuilds a node's plugs knows ClearPlugs by.
   void DeletePlugs() { ClearPlugs(); }
   // The node takes the plug as its next input (side 0) or output (side 1), under the name.
   void AddInput(zI2dGraphPlug* plug, const zCStringView& name) { AddPlug(0, plug, name); }
