@@ -22,6 +22,7 @@
 #include "engine/golibrary/zCameraSceneContext.h"
 #include "engine/particles/zAnimGraphic3dObject.h"
 #include "engine/particles/zLensFlare.h"
+#include "engine/particles/zSpriteSheet.h"
 #include "engine/scene3d/zGeometry.h"
 #include "engine/shadergraph/z2dGraph.h"
 #include "reflect/zProgramTypes.h"
@@ -42,7 +43,8 @@
   ROW(zCAnimGraphic3dObject) \
   ROW(zILensFlareRsSettings) ROW(zCAdvancedLensFlareSettings) ROW(zCHaloLensFlareSettings) \
   ROW(zILensFlareRsRuntime) ROW(zCAdvancedLensFlareRuntime) ROW(zCHaloLensFlareRuntime) \
-  ROW(zCStaticMeshGO)
+  ROW(zCStaticMeshGO) \
+  ROW(zEGfxAlign)
 // clang-format on
 
 namespace {

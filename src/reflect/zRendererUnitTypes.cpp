@@ -5,6 +5,7 @@
 #include "reflect/zRendererUnitTypes.h"
 
 #include "common/reflection/zReflect.h"
+#include "engine/particles/zSpriteSheet.h"
 #include "engine/render/glengine/zCgRenderModule.h"
 #include "engine/render/glengine/zGl2dRenderModule.h"
 #include "engine/render/glengine/zGlRenderModule.h"

@@ -3,6 +3,8 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 namespace {
@@ -57,8 +59,37 @@ zCVec2 zI2dGraphPlug::GetTangent() const {
 }
 
 zCVec2 zI2dGraphPlug::GetCurvePoint(zFloat fTargetX, zFloat fTargetY) const {
-  (void)fTargetX, (void)fTargetY;
-  return GetPosition();
+  zCVec2 p = GetPosition();
+  // The graph's own plugs sit on the edge of the whole canvas: links start right at them.
+  if (!m_pNode || dynamic_cast<const zC2dGraph*>(m_pNode)) return p;
+  const zCVec2 s = GetSize();
+  // Aim one plug size past the target, away from the plug, so that the link leaves the box at a
+  // slant rather than along its edge.
+  zFloat ty = fTargetY;
+  if (fTargetX > p.m_fX) ty += s.m_fY;
+  else if (fTargetX < p.m_fX) ty -= s.m_fY;
+  zFloat tx = fTargetX;
+  if (ty > p.m_fY) tx += s.m_fX;
+  else if (ty < p.m_fY) tx -= s.m_fX;
+  if (tx == p.m_fX && ty == p.m_fY) return p;
+  zCVec2 step(tx - p.m_fX, ty - p.m_fY);
+  const zFloat length = std::sqrt(step.m_fX * step.m_fX + step.m_fY * step.m_fY);
+  step = length > 0.0001f ? zCVec2(step.m_fX / length, step.m_fY / length) : zCVec2();
+  const zCVec2& at = m_pNode->m_v2Position;
+  const zFloat right = at.m_fX + m_pNode->m_v2Size.m_fX;
+  const zFloat bottom = at.m_fY + m_pNode->m_v2Size.m_fY;
+  // Unit steps cross the box within its width plus its height. A plug kind that sits inside the
+  // box with no usable direction, or a box too large for a step to move the point, would keep the
+  // walk going for ever: a step that leaves the point where it was ends it too.
+  const double span = double(m_pNode->m_v2Size.m_fX) + double(m_pNode->m_v2Size.m_fY) + 2.0;
+  const zInt64 limit = span >= 1.0 ? zInt64(std::min(span, 2147483647.0)) : 1;
+  for (zInt64 i = 0; i < limit; ++i) {
+    const zCVec2 next(p.m_fX + step.m_fX, p.m_fY + step.m_fY);
+    const bool moved = next.m_fX != p.m_fX || next.m_fY != p.m_fY;
+    p = next;
+    if (!moved || !(p.m_fX > at.m_fX && p.m_fX < right && p.m_fY > at.m_fY && p.m_fY < bottom)) break;
+  }
+  return p;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -167,8 +198,19 @@ void zI2dGraphNode::ClearPlugs() {
   DestroyAll(m_vpPlugs[1]);
 }
 
+void zI2dGraphNode::AddPlug(zUInt32 side, zI2dGraphPlug* plug, const zCStringView& name) {
+  plug->m_eSide = side;
+  plug->m_sName = name;
+  plug->m_pNode = this;
+  m_vpPlugs[side].Append(plug);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // zC2dGraphConnector
+
+bool zC2dGraphConnector::Touches(const zI2dGraphNode* node) const {
+  return (m_pPlugFrom && m_pPlugFrom->m_pNode == node) || (m_pPlugTo && m_pPlugTo->m_pNode == node);
+}
 
 bool zC2dGraphConnector::Serialize(zISerializer& serializer) {
   return zSerializeLinkMember(serializer, m_pPlugFrom, "(zISerializable*&)m_pPlugFrom") &&
@@ -182,7 +224,43 @@ void zC2dGraph::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 1); }
 
 zC2dGraph::~zC2dGraph() { Clear(); }
 
-void zC2dGraph::AddNode(zI2dGraphNode* node) { m_vpNodes.Append(node); }
+void zC2dGraph::AddNode(zI2dGraphNode* node, const zCStringView& name) {
+  m_vpNodes.Append(node);
+  ++m_uTotalCreated;
+  if (name.GetLength() != 0) node->m_sName = name;
+}
+
+bool zC2dGraph::RemoveNode(zI2dGraphNode* node) {
+  zUInt index = 0;
+  if (!node || !m_vpNodes.Find(node, &index)) return false;
+  for (zUInt i = 0; i < m_aConnectors.GetCount();) {
+    if (m_aConnectors[i].Touches(node)) m_aConnectors.RemoveAt(i);
+    else ++i;
+  }
+  m_vpNodes.RemoveAt(index);
+  DestroyObject(node);
+  return true;
+}
+
+zC2dGraphConnector& zC2dGraph::AddConnector(zI2dGraphPlug* from, zI2dGraphPlug* to) {
+  zC2dGraphConnector& connector = m_aConnectors.AppendDefault();
+  connector.m_pPlugFrom = from;
+  connector.m_pPlugTo = to;
+  return connector;
+}
+
+bool zC2dGraph::RemoveConnector(const zC2dGraphConnector* connector) {
+  const zC2dGraphConnector* first = m_aConnectors.GetItems();
+  if (!connector || !first || connector < first || connector >= first + m_aConnectors.GetCount()) return false;
+  m_aConnectors.RemoveAt(zUInt(connector - first));
+  return true;
+}
+
+zC2dGraphConnector* zC2dGraph::FindConnector(const zI2dGraphPlug* from, const zI2dGraphPlug* to) {
+  for (zC2dGraphConnector& connector : m_aConnectors)
+    if (connector.m_pPlugFrom == from && connector.m_pPlugTo == to) return &connector;
+  return nullptr;
+}
 
 void zC2dGraph::UpdateBounds() {
   if (m_vpNodes.GetCount() == 0) {

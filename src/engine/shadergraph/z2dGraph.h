@@ -25,7 +25,9 @@ class zI2dGraphPlug : public zISerializable {
   virtual zCString GetDefaultValueText() const;
   virtual zCColor GetColor() const;
   virtual zCVec2 GetTangent() const;
-  // Where a link towards the target point leaves the node's box.
+  // Where a link towards the target point leaves the node's box: stepping from the plug towards
+  // the target (moved one plug size away from it) until the point is out of the box. The graph's
+  // own plugs answer their position.
   virtual zCVec2 GetCurvePoint(zFloat fTargetX, zFloat fTargetY) const;
   // Spread evenly down the left edge (inputs) or the right edge (outputs), just outside the box.
   virtual zCVec2 GetPosition() const;
@@ -85,11 +87,19 @@ class zI2dGraphNode : public zISerializable {
 
   // Destroys the plugs of both sides.
   void ClearPlugs();
+  // The name the code that rebuilds a node's plugs knows ClearPlugs by.
+  void DeletePlugs() { ClearPlugs(); }
+  // The node takes the plug as its next input (side 0) or output (side 1), under the name.
+  void AddInput(zI2dGraphPlug* plug, const zCStringView& name) { AddPlug(0, plug, name); }
+  void AddOutput(zI2dGraphPlug* plug, const zCStringView& name) { AddPlug(1, plug, name); }
 
   zCTArray<zI2dGraphPlug*> m_vpPlugs[2];  // owned; inputs, then outputs
   zCVec2 m_v2Position;
   zCVec2 m_v2Size;
   zCString m_sName;
+
+ private:
+  void AddPlug(zUInt32 side, zI2dGraphPlug* plug, const zCStringView& name);
 };
 
 // The link between an output plug and an input plug.
@@ -98,6 +108,9 @@ class zC2dGraphConnector : public zISerializable {
 
  public:
   bool Serialize(zISerializer& serializer) override;
+
+  // Whether either end is a plug of the node.
+  bool Touches(const zI2dGraphNode* node) const;
 
   zI2dGraphPlug* m_pPlugFrom = nullptr;
   zI2dGraphPlug* m_pPlugTo = nullptr;
@@ -119,10 +132,19 @@ class zC2dGraph : public zI2dGraphNode {
   // links and the connectors.
   bool Serialize(zISerializer& serializer) override;
 
-  // The graph takes the node.
-  void AddNode(zI2dGraphNode* node);
+  // The graph takes the node and counts it; a name given replaces the node's.
+  void AddNode(zI2dGraphNode* node, const zCStringView& name = zEmptyViewA);
+  // Removes the connectors that touch the node (the others keep their order), then the node, and
+  // destroys it. False, changing nothing, for a node the graph does not hold.
+  bool RemoveNode(zI2dGraphNode* node);
   // Destroys every node, releases the node array, then clears the connectors.
   void Clear();
+  // A new connector at the end of the array.
+  zC2dGraphConnector& AddConnector(zI2dGraphPlug* from, zI2dGraphPlug* to);
+  // Removes one element of the connector array; later ones move down. False for any other address.
+  bool RemoveConnector(const zC2dGraphConnector* connector);
+  // The first connector from the one plug to the other, or null.
+  zC2dGraphConnector* FindConnector(const zI2dGraphPlug* from, const zI2dGraphPlug* to);
   zUInt32 GetNodeCount() const { return m_vpNodes.GetCount(); }
   // The graph's own box around its nodes with a margin of 50, or the box of an empty graph.
   void UpdateBounds();

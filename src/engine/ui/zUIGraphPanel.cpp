@@ -35,10 +35,6 @@ bool zGraphPanelNodeHit(const zI2dGraphNode& node, const zCVec2& m) {
          m.m_fY <= at.m_fY + size.m_fY + 5.0f;
 }
 
-bool zGraphPanelTouches(const zC2dGraphConnector& c, const zI2dGraphNode* pNode) {
-  return (c.m_pPlugFrom && c.m_pPlugFrom->m_pNode == pNode) || (c.m_pPlugTo && c.m_pPlugTo->m_pNode == pNode);
-}
-
 const zCColor kGraphPanelGreen(0.0f, 1.0f, 0.0f, 1.0f);
 const zCColor kGraphPanelGrey(0.75f, 0.75f, 0.75f, 1.0f);
 const zCColor kGraphPanelBlack(0.0f, 0.0f, 0.0f, 1.0f);
@@ -96,14 +92,9 @@ void zC2dGraphPanel::UpdateGraphBounds() {
 }
 
 void zC2dGraphPanel::AddLink(zC2dGraphConnector* pReplaced) {
-  zCTArray<zC2dGraphConnector>& links = m_pGraph->m_aConnectors;
-  for (zUInt32 i = 0; i < links.GetCount(); ++i)
-    if (links[i].m_pPlugFrom == m_pSelectedPlug && links[i].m_pPlugTo == m_pHoveredPlug) return;
-  if (pReplaced && pReplaced >= links.GetItems() && pReplaced < links.GetItems() + links.GetCount())
-    links.RemoveAt(zUInt(pReplaced - links.GetItems()));
-  zC2dGraphConnector& link = links.AppendDefault();
-  link.m_pPlugFrom = m_pSelectedPlug;
-  link.m_pPlugTo = m_pHoveredPlug;
+  if (m_pGraph->FindConnector(m_pSelectedPlug, m_pHoveredPlug)) return;
+  m_pGraph->RemoveConnector(pReplaced);
+  zC2dGraphConnector& link = m_pGraph->AddConnector(m_pSelectedPlug, m_pHoveredPlug);
   if (m_pListener) {
     m_pListener->OnConnectionAdded(&link);
     m_pListener->OnGraphChanged();
@@ -288,7 +279,7 @@ void zC2dGraphPanel::DrawGraph(zSUIRenderContext* pContext) {
   if (m_pSelectedNode && m_pSelectedNode != m_pGraph && !m_pSelectedPlug) {
     zDraw2dRectF(draw, m_pSelectedNode->m_v2Position, m_pSelectedNode->m_v2Size, 2.0f, kGraphPanelGreen);
     for (zUInt32 i = 0; i < graph.m_aConnectors.GetCount(); ++i)
-      if (zGraphPanelTouches(graph.m_aConnectors[i], m_pSelectedNode))
+      if (graph.m_aConnectors[i].Touches(m_pSelectedNode))
         DrawConnection(draw, graph.m_aConnectors[i], 2.0f, &kGraphPanelGreen, false);
   }
   if (m_pSelectedPlug) {
