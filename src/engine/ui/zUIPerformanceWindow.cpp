@@ -65,6 +65,7 @@ void zCUIMemStatWindow::OnAttached() {
   zCUIHandlerCommand* pTextDump = new zCUIHandlerCommand();
   pTextDump->m_oExecute.Bind(this, &zCUIMemStatWindow::OnTextDump);
   m_pCommandBar->AddCommand(pTextDump, "Timers", "Text dump", "@ui\\Document-icon.png", 0, 0, true);
+  m_pCommandBar->BuildWindow(this);
 
   zCUILayoutWindow* pPanel = zNewUILayoutWindow();
   pPanel->SetLayout(&zUIAnchorLayout);

@@ -108,6 +108,11 @@ TEST(zUIMemStatWindow, AttachingBuildsTheTextDumpCommandTheTimerTreeAndTheGraph)
   EXPECT_TRUE(command.m_bPinned);
   EXPECT_FALSE(command.HasShortcut());
   EXPECT_NE(dynamic_cast<const zCUIHandlerCommand*>(&command), nullptr);
+  // The bar's window comes first, above the panel of the tree and the graph.
+  ASSERT_NE(w.m_pCommandBar->m_pWindow, nullptr);
+  EXPECT_EQ(w.GetFirstChild(), w.m_pCommandBar->m_pWindow);
+  ASSERT_NE(command.m_pButton, nullptr);
+  EXPECT_TRUE(command.m_pButton->IsDescendantOf(w.m_pCommandBar->m_pWindow));
 
   // The tree in a scroll window, and the graph beside it, in one anchored panel.
   ASSERT_NE(w.m_pTree, nullptr);
