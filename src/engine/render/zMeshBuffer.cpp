@@ -5,8 +5,6 @@
 #include "common/reflection/zReflectMembers.h"
 #include "engine/render/zRenderModule.h"
 
-#include <cstdio>
-
 namespace {
 
 constexpr zUInt32 kMeshBufferClassId = 0x16C1;
