@@ -6,6 +6,8 @@
 #include "common/reflection/zLoadSnapshot.h"
 #include "common/reflection/zObjectCollector.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <unordered_map>
@@ -20,12 +22,18 @@ constexpr zUInt32 kMinEntryBytes = 8;
 // The longest class name taken for one when reading ahead.
 constexpr zUInt32 kMaxAheadClassNameLength = 255;
 
+zSz ClassNameOf(const zISerializable& object) {
+  const zCMetaClass* meta = object.GetMetaClass();
+  return meta ? meta->GetName().GetText() : "?";
+}
+
 }  // namespace
 
 zCBinaryLoader::~zCBinaryLoader() { CloseFile(); }
 
 bool zCBinaryLoader::OpenFile(zSz path) {
   CloseFile();
+  zBeginLoadReports(*this);
   if (path) SetFileNameIfEmpty(zCStringView::FromSz(path));
   m_pReader = m_oFile.Open(path, false);
   if (!m_pReader) return false;
@@ -33,7 +41,6 @@ bool zCBinaryLoader::OpenFile(zSz path) {
 }
 
 bool zCBinaryLoader::Open(zIBinaryReader& reader) {
-  zBeginLoadReports(*this);
   Attach(&reader);
   return ReadHeader();
 }
@@ -41,6 +48,17 @@ bool zCBinaryLoader::Open(zIBinaryReader& reader) {
 void zCBinaryLoader::Attach(zIBinaryReader* reader) {
   CloseFile();
   m_pReader = reader;
+  if (reader) zBeginLoadReports(*this);
+}
+
+bool zCBinaryLoader::Refuse(zSz format, ...) {
+  char what[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(what, sizeof what, format, args);
+  va_end(args);
+  zReportDamagedInput(*this, what);
+  return false;
 }
 
 void zCBinaryLoader::CloseFile() {
@@ -136,7 +154,7 @@ bool zCBinaryLoader::ReadString(zCString& out, bool inPlace) {
 
 bool zCBinaryLoader::ReadHeader() {
   zUInt32 word = 0;
-  if (!ReadU32(word)) return false;
+  if (!ReadU32(word)) return Refuse("the binary object header cannot be read: the data ends inside its format version");
   if (word == zBINARY_OBJECT_BEGIN) {
     // The oldest layout: no header, the data starts with an object record.
     m_oVersion = zSVersionPair{1, 1};
@@ -145,7 +163,11 @@ bool zCBinaryLoader::ReadHeader() {
     m_uAheadAt = 0;
     return true;
   }
-  if (word > 0xFFFF) return false;
+  if (word > 0xFFFF) {
+    return Refuse("the binary object header cannot be read: it begins with 0x%08X, neither a format version up to 65535 "
+                  "nor an object record",
+                  unsigned(word));
+  }
   // Versions after 7 are read with the rules of 7.
   m_oVersion = zSVersionPair{1, zUInt16(word)};
   return m_oVersion.m_u16Minor < 3 || ReadFlags();
@@ -153,12 +175,17 @@ bool zCBinaryLoader::ReadHeader() {
 
 bool zCBinaryLoader::ReadFlags() {
   zUInt32 count = 0;
-  if (!UInt32(count, "uFlagsCount")) return false;
-  if (!FitsInput(count, kMinEntryBytes)) return false;
+  if (!UInt32(count, "uFlagsCount")) return Refuse("the binary object header cannot be read: the data ends inside its flag count");
+  if (!FitsInput(count, kMinEntryBytes)) {
+    return Refuse("the binary object header cannot be read: it counts %u flags, more than the rest of the data holds", unsigned(count));
+  }
   zCString name;
   zCString value;
   for (zUInt32 i = 0; i < count; ++i) {
-    if (!String(name, "sFlagName") || !String(value, "sFlagValue")) return false;
+    if (!String(name, "sFlagName") || !String(value, "sFlagValue")) {
+      return Refuse("flag %u of %u of the binary object header cannot be read: the data is cut short or damaged", unsigned(i),
+                    unsigned(count));
+    }
     if (name.Equals("Cooked"_zl)) m_bCooked = value.Equals("1"_zl);
   }
   return true;
@@ -207,9 +234,11 @@ bool zCBinaryLoader::CheckClassChain(zISerializable& object) {
     zCString& stored = m_sEntryName;
     zUInt32 storedId = 0;
     zSStoredVersion version;
-    if (!ReadString(stored, true)) return false;
-    if (hasIds && !ReadU32(storedId)) return false;
-    if (!ReadU32(version.m_uMajor) || !ReadU32(version.m_uMinor)) return false;
+    if (!ReadString(stored, true) || (hasIds && !ReadU32(storedId)) || !ReadU32(version.m_uMajor) ||
+        !ReadU32(version.m_uMinor)) {
+      return Refuse("the class entries of an object of class \"%s\" cannot be read: the data is cut short or damaged",
+                    ClassNameOf(object));
+    }
 
     // Only entries without an id are compared by name: with ids, only the versions are checked.
     if (storedId == 0 && !stored.Equals(expected)) {
@@ -225,7 +254,11 @@ bool zCBinaryLoader::CheckClassChain(zISerializable& object) {
       // Some classes decide what an old entry stood for by the entry after it.
       PeekNextEntryName(m_sNextEntryName);
       info.psNextStoredName = &m_sNextEntryName;
-      if (!object.AcceptStoredClass(&info)) return false;
+      // The stored name is not shown: it is the input's, of any length and any bytes.
+      if (!object.AcceptStoredClass(&info)) {
+        return Refuse("an object of class \"%s\" cannot be read: it holds a class entry that its class does not take",
+                      ClassNameOf(object));
+      }
       if (!stored.Equals(expected)) stop = true;
     }
     if (!zIsStoredVersionReadable(version, meta->GetVersion())) {
@@ -254,21 +287,41 @@ bool zCBinaryLoader::ReadObject(zISerializable* object) {
 
 bool zCBinaryLoader::ReadObjectRecord(zISerializable* object) {
   if (!object || !m_pReader) return false;
+  const zSz className = ClassNameOf(*object);
   zUInt32 word = 0;
-  if (!ReadU32(word) || word != zBINARY_OBJECT_BEGIN) return false;
+  if (!ReadU32(word)) return Refuse("an object of class \"%s\" cannot be read: the data ends inside its begin word", className);
+  if (word != zBINARY_OBJECT_BEGIN) {
+    return Refuse("an object of class \"%s\" cannot be read: it begins with 0x%08X instead of the begin word 0x%08X", className,
+                  unsigned(word), unsigned(zBINARY_OBJECT_BEGIN));
+  }
   // Objects nest only as deep as the scope records reach.
-  if (!PushStoredClassScopes()) return false;
-  const bool ok = CheckClassChain(*object) && object->Serialize(*this) && !HasFailed();
+  if (!PushStoredClassScopes()) {
+    return Refuse("an object of class \"%s\" cannot be read: objects are nested deeper than %u levels", className,
+                  unsigned(kMaxScopeDepth));
+  }
+  // A nested object or a class that reports its own damage has told it already; this line is for
+  // values that fail without a word.
+  bool ok = CheckClassChain(*object);
+  if (ok && (!object->Serialize(*this) || HasFailed())) {
+    ok = Refuse("the values of an object of class \"%s\" cannot be read: the data is cut short or damaged", className);
+  }
   PopStoredClassScopes();
-  if (!ok || !ReadU32(word) || word != zBINARY_OBJECT_END) return false;
+  if (!ok) return false;
+  if (!ReadU32(word)) return Refuse("an object of class \"%s\" cannot be read: the data ends inside its end word", className);
+  if (word != zBINARY_OBJECT_END) {
+    return Refuse("an object of class \"%s\" cannot be read: it ends with 0x%08X instead of the end word 0x%08X", className,
+                  unsigned(word), unsigned(zBINARY_OBJECT_END));
+  }
   if (object != m_pRoot && object->NeedsOnLoaded()) m_aPostLoad.Append(object);
   return true;
 }
 
 bool zCBinaryLoader::ReadObjectTable() {
   zUInt32 count = 0;
-  if (!UInt32(count, "uOjbectsCount")) return false;
-  if (!FitsInput(count, kMinEntryBytes)) return false;
+  if (!UInt32(count, "uOjbectsCount")) return Refuse("the object table cannot be read: the data ends inside its count");
+  if (!FitsInput(count, kMinEntryBytes)) {
+    return Refuse("the object table cannot be read: it counts %u objects, more than the rest of the data holds", unsigned(count));
+  }
   const zCMetaClass* serializable = zISerializable::GetStaticMetaClass();
   zCMetaClassLister& registry = zCMetaClassLister::Get();
   // Tables repeat a few classes many times.
@@ -279,18 +332,29 @@ bool zCBinaryLoader::ReadObjectTable() {
   for (zUInt32 i = 0; i < count; ++i) {
     zUInt32 id = 0;
     // The name is read past; the id alone selects the class.
-    if (!UInt32(id, "uMetaClassId") || !String(className, "sMetaClassName")) return false;
+    if (!UInt32(id, "uMetaClassId") || !String(className, "sMetaClassName")) {
+      return Refuse("entry %u of %u of the object table cannot be read: the data is cut short or damaged", unsigned(i),
+                    unsigned(count));
+    }
     auto found = classes.find(id);
     if (found == classes.end()) found = classes.emplace(id, registry.FindById(id)).first;
     const zCMetaClass* meta = found->second;
     // Only a class that can be made and read as a serializable object: anything else would be
     // called through an interface it does not have.
-    if (!meta || !meta->IsKindOf(serializable) || meta->HasFlags(zMETA_ABSTRACT) || !meta->m_pfnConstruct) return false;
+    if (!meta) {
+      return Refuse("entry %u of the object table names the class id 0x%08X, which no class of this program has", unsigned(i),
+                    unsigned(id));
+    }
+    if (!meta->IsKindOf(serializable) || meta->HasFlags(zMETA_ABSTRACT) || !meta->m_pfnConstruct) {
+      return Refuse("entry %u of the object table names the class \"%s\", which cannot be made as an object of its own",
+                    unsigned(i), meta->GetName().GetText());
+    }
     void* memory = meta->Alloc();
     void* instance = meta->Construct(memory);
     if (!instance) {
       meta->Free(memory);
-      return false;
+      return Refuse("entry %u of the object table cannot be made: the class \"%s\" refused it", unsigned(i),
+                    meta->GetName().GetText());
     }
     m_aObjectTable.Append(static_cast<zISerializable*>(instance));
   }
@@ -310,7 +374,10 @@ bool zCBinaryLoader::SerializeRoot(zISerializable* root, zSz name) {
   m_pClaimant = root;
   ok = ok && ReadObjectRecord(root);
   m_pClaimant = nullptr;
-  if (!ok || !zReleaseUnreachedTableObjects(*this)) {
+  if (ok && !zReleaseUnreachedTableObjects(*this)) {
+    ok = Refuse("the object table cannot be kept: an object that the root reaches belongs to one that it does not reach");
+  }
+  if (!ok) {
     zDiscardObjectTable(*this);
     before.Restore();
     return false;
@@ -425,7 +492,9 @@ bool zCBinaryLoader::Link(zISerializable*& object, zSz name) {
     return true;
   }
   // Only an object of the table: an index outside it names nothing.
-  if (index < 0 || zUInt32(index) >= m_aObjectTable.GetCount()) return false;
+  if (index < 0 || zUInt32(index) >= m_aObjectTable.GetCount()) {
+    return Refuse("a link names object %d, outside the object table of %u objects", int(index), unsigned(m_aObjectTable.GetCount()));
+  }
   object = m_aObjectTable[zUInt32(index)];
   return true;
 }

@@ -10,7 +10,9 @@
 //
 // Input is untrusted: every failure (truncated or damaged data, a wrong version, a class that
 // cannot be made, lengths and counts beyond what is left of the input, a link outside the table)
-// answers false, and a failed value leaves the member as it was. A graph or record that fails
+// answers false, and a failed value leaves the member as it was. A failed header, object table,
+// object record or link is told in one line on the error output (zLoadReport.h), naming what could
+// not be read; a value read alone, outside any record, is left to its caller to report. A graph or record that fails
 // anywhere, even in the end word read after its values, leaves the root or the object as it was
 // before the load (zCLoadSnapshot); the table objects made for it are destroyed.
 
@@ -31,7 +33,8 @@ class zCBinaryLoader : public zISerializer {
   bool OpenFile(zSz path);
   // Reads from a reader that the caller keeps, starting with the header.
   bool Open(zIBinaryReader& reader);
-  // Reads from a reader that the caller keeps, from where it stands (no header read).
+  // Reads from a reader that the caller keeps, from where it stands (no header read). A new input:
+  // its damage is reported anew.
   void Attach(zIBinaryReader* reader);
   void CloseFile();
 
@@ -83,6 +86,8 @@ class zCBinaryLoader : public zISerializer {
   bool CheckClassChain(zISerializable& object);
   bool ReadObjectRecord(zISerializable* object);
   bool ReadObjectTable();
+  // Reports the damage (printf-style) unless this input's was reported already; answers false.
+  bool Refuse(zSz format, ...) __attribute__((format(printf, 2, 3)));
 
   zIBinaryReader* m_pReader = nullptr;
   zTOwnedFile<zCBinaryFile> m_oFile;  // when the loader opened the file itself

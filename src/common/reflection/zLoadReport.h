@@ -11,3 +11,14 @@ class zISerializer;
 void zReportDamagedInput(const zISerializer& loader, zSz what);
 // Called by loaders when they open an input: nothing is reported for it yet.
 void zBeginLoadReports(const zISerializer& loader);
+
+// Held by a caller that tells a failed load in a line of its own, with what stands in for the data
+// (a cooked copy replaced by a placeholder): the damage found by the loads made meanwhile is not
+// reported, so that such a load still gives one line. Holds nest.
+class zCLoadReportsHeld {
+ public:
+  zCLoadReportsHeld();
+  ~zCLoadReportsHeld();
+  zCLoadReportsHeld(const zCLoadReportsHeld&) = delete;
+  zCLoadReportsHeld& operator=(const zCLoadReportsHeld&) = delete;
+};

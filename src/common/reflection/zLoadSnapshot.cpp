@@ -2,6 +2,7 @@
 
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zObjectCollector.h"
 
 namespace {
@@ -35,6 +36,9 @@ zCLoadSnapshot::zCLoadSnapshot(zISerializable* object, const zISerializer& loade
 bool zCLoadSnapshot::Restore() {
   if (!m_bTaken) return false;
   m_oData.Rewind();
+  // The copy is the program's own, not input: what fails here is the load's damage, told by the
+  // load that failed.
+  zCLoadReportsHeld held;
   zCBinaryLoader loader;
   loader.SetRestoring(true);
   CopyPasses(loader, m_bFlags);

@@ -180,8 +180,12 @@ namespace {
 // The loader whose input was last reported as unreadable: a refusal deep inside nested objects is
 // told once, not again by every owner it fails. Loaders forget it when they open a new input.
 const zISerializer* g_pReportedLoader = nullptr;
+zUInt32 g_uLoadReportHolds = 0;
 
 }  // namespace
+
+zCLoadReportsHeld::zCLoadReportsHeld() { ++g_uLoadReportHolds; }
+zCLoadReportsHeld::~zCLoadReportsHeld() { --g_uLoadReportHolds; }
 
 void zReportUnreadableStoredVersion(const zISerializer& loader, const zCMetaClass& meta, const zSStoredVersion& stored) {
   g_pReportedLoader = &loader;
@@ -198,7 +202,9 @@ void zBeginLoadReports(const zISerializer& loader) {
 }
 
 void zReportDamagedInput(const zISerializer& loader, zSz what) {
-  if (g_pReportedLoader == &loader) return;
+  // A held report leaves the last reported loader as it was: a loader held inside another's load
+  // (a snapshot given back) must not make the other tell its damage again.
+  if (g_uLoadReportHolds > 0 || g_pReportedLoader == &loader) return;
   g_pReportedLoader = &loader;
   const zCString& file = loader.GetFileName();
   std::fprintf(stderr, "Error: %s%s%s\n", file.GetText(), file.IsEmpty() ? "" : ": ", what);

@@ -3,6 +3,7 @@
 #include "common/core/zStdText.h"
 #include "common/core/zUniqueId.h"
 #include "common/files/zFiles.h"
+#include "common/reflection/zLoadReport.h"
 #include "common/streams/zMemoryStream.h"
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
@@ -118,7 +119,11 @@ void AddNew(zCLocalGameInfo& container) {
 }
 
 void EnsureLoaded(zCLocalGameInfo& container) {
-  const bool loaded = Load(container);
+  bool loaded = false;
+  {
+    zCLoadReportsHeld held;
+    loaded = Load(container);
+  }
   if (!container.m_aProfiles.IsEmpty()) return;
   const zCString path = FilePath();
   if (!loaded && !path.IsEmpty() && zIsFile(path)) {

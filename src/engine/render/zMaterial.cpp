@@ -3,6 +3,7 @@
 #include "common/core/zPhysicalUnit.h"
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zTextLoader.h"
@@ -329,7 +330,10 @@ void zCMaterial::Unload() {
 
 bool zCMaterial::LoadCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) {
   m_szFailedMember = nullptr;
-  if (zIResource::LoadCookedCopy(stream, cookedPath)) return true;
+  {
+    zCLoadReportsHeld held;
+    if (zIResource::LoadCookedCopy(stream, cookedPath)) return true;
+  }
   std::fprintf(stderr, "Error: material cooked copy \"%s\" cannot be read at \"%s\"; a white placeholder stands in\n",
                cookedPath.GetText(), m_szFailedMember ? m_szFailedMember : "Cache");
   ReleaseContent();

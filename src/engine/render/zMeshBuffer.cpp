@@ -1,10 +1,9 @@
 #include "engine/render/zMeshBuffer.h"
 
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/render/zRenderModule.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -51,8 +50,7 @@ bool zCMeshBuffer::Serialize(zISerializer& s) {
     if (!zSerializeFloatMember(s, m_fMaxDistanceBoneToVx, "m_fMaxDistanceBoneToVx")) return false;
   }
   if (!saving && !MeshIndicesAreInRange(m_oTriMesh)) {
-    std::fprintf(stderr, "Error: mesh buffer in \"%s\" has a triangle or skin bone index out of range\n",
-                 s.GetFileName().GetText());
+    zReportDamagedInput(s, "a mesh buffer has a triangle or skin bone index out of range");
     return false;
   }
   return true;

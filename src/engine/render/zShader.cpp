@@ -3,6 +3,7 @@
 #include "common/core/zSystem.h"
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "engine/render/zRenderModule.h"
 #include "engine/render/zRenderSettings.h"
@@ -218,7 +219,11 @@ bool zCShader::LoadCookedVariants(const zCStringView& markerPath) {
     // the variant from source. The module may have lowered the shadow quality to compile; a record
     // of another key is not this file's.
     const zUInt64 kQuality = 0x70;
-    const bool built = module->LoadCookedVariant(variant, file.m_sPath, this);
+    bool built = false;
+    {
+      zCLoadReportsHeld held;
+      built = module->LoadCookedVariant(variant, file.m_sPath, this);
+    }
     const zSShaderVariantKey& got = variant->m_oKey;
     if (!built || (got.GetBits() & ~kQuality) != (key & ~kQuality) ||
         got.GetShadowQuality() > zSShaderVariantKey(key).GetShadowQuality()) {

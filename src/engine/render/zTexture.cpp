@@ -1,6 +1,7 @@
 #include "engine/render/zTexture.h"
 
 #include "common/core/zHeap.h"
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zSerializer.h"
 #include "engine/render/zRenderModule.h"
@@ -166,7 +167,10 @@ void zCTexture::Unload() {
 }
 
 bool zCTexture::LoadCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) {
-  if (zIResource::LoadCookedCopy(stream, cookedPath)) return true;
+  {
+    zCLoadReportsHeld held;
+    if (zIResource::LoadCookedCopy(stream, cookedPath)) return true;
+  }
   std::fprintf(stderr, "Error: texture cooked copy \"%s\" cannot be read; the missing-texture checker stands in\n",
                cookedPath.GetText());
   return false;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace ztest;
@@ -210,5 +211,63 @@ TEST_F(zBinaryLoaderTest, AClassTakingUpAnOldEntrySeesTheNameOfTheEntryAfterIt) 
     EXPECT_EQ(LoadGraphBinary(c.bytes, &peeker), c.loads);
     ASSERT_TRUE(peeker.m_bSawNext);
     EXPECT_STREQ(peeker.m_sNext.GetText(), c.next);
+  }
+}
+
+// One line per load, whatever the damage: none would leave the person who loads the file guessing,
+// and a line from every object the failure passes through would bury the one that says what broke.
+TEST_F(zBinaryLoaderTest, EveryCutOrDamageOfAGraphIsToldInExactlyOneLineNamingWhatCouldNotBeRead) {
+  const auto loadTelling = [](const std::string& bytes, bool& loaded) {
+    A a;
+    testing::internal::CaptureStderr();
+    loaded = LoadGraphBinary(bytes, &a);
+    return testing::internal::GetCapturedStderr();
+  };
+  const std::string ab = ABFile();
+  for (zSize n = 0; n < ab.size(); ++n) {
+    bool loaded = true;
+    const std::string told = loadTelling(ab.substr(0, n), loaded);
+    EXPECT_FALSE(loaded) << n;
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << n << ": " << told;
+    EXPECT_EQ(told.rfind("Error: ", 0), 0u) << n << ": " << told;
+  }
+
+  const std::string table = U32(7) + U32(0) + U32(1) + U32(22136) + BinaryString("B");
+  const std::string records = ab.substr(table.size());
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"a cut inside the format version", ab.substr(0, 3), "format version"},
+      {"a cut inside the flag count", ab.substr(0, 6), "flag count"},
+      {"a cut inside the table count", ab.substr(0, 10), "object table"},
+      {"a table entry whose class name runs past the data", table.substr(0, 16) + U32(1000) + "B" + records,
+       "entry 0 of 1 of the object table"},
+      {"a text file", "Object=A\n" + ab, "0x656A624F"},
+      {"a newer format than 16 bits hold", U32(0x10000) + ab.substr(4), "0x00010000"},
+      {"0x7FFFFFFF flags", U32(7) + U32(0x7FFFFFFF) + ab.substr(8), "2147483647 flags"},
+      {"0x7FFFFFFF table objects", U32(7) + U32(0) + U32(0x7FFFFFFF) + ab.substr(12), "2147483647 objects"},
+      {"a table entry of no class", U32(7) + U32(0) + U32(1) + U32(0x7E5710FF) + BinaryString("B") + records, "0x7E5710FF"},
+      {"a link past the table", ab.substr(0, ab.size() - 8) + U32(5) + U32(0xAABB2222), "a link names object 5"},
+      {"no end word", ab.substr(0, ab.size() - 4) + U32(0xAABB2223), "end word"},
+  };
+  for (const Case& c : cases) {
+    bool loaded = true;
+    const std::string told = loadTelling(c.bytes, loaded);
+    EXPECT_FALSE(loaded) << c.what;
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << c.what << ": " << told;
+    EXPECT_NE(told.find(c.named), std::string::npos) << c.what << ": " << told;
+  }
+
+  // A second load by the same loader is told again: each input has its line.
+  zCBinaryLoader loader;
+  for (int i = 0; i < 2; ++i) {
+    zCMemoryStream cut = StreamOf(ab.substr(0, 2));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(loader.Open(cut));
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << i << ": " << told;
   }
 }
