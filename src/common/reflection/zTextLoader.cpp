@@ -198,6 +198,13 @@ bool zCTextLoader::ReadTextLine(zUInt32 maxLength, const zCharA*& text, zUInt32&
   return true;
 }
 
+bool zCTextLoader::ReadFilledLine(const zCharA*& text, zUInt32& length) {
+  for (;;) {
+    if (AtInputEnd() || !ReadTextLine(kMaxLineLength, text, length)) return false;
+    if (length > 0) return true;
+  }
+}
+
 zCharA zCTextLoader::CountBraceLine(const zCharA* text) {
   if (text[0] == '{') {
     ++m_iBraceDepth;
@@ -213,11 +220,9 @@ zCharA zCTextLoader::CountBraceLine(const zCharA* text) {
 
 bool zCTextLoader::ReopensAfterClosingBrace() {
   for (;;) {
-    if (AtInputEnd()) return false;
     const zCharA* text = nullptr;
     zUInt32 length = 0;
-    if (!ReadTextLine(kMaxLineLength, text, length)) return false;
-    if (length == 0) continue;
+    if (!ReadFilledLine(text, length)) return false;
     if (text[0] == '{') {
       CountBraceLine(text);
       return true;
@@ -260,11 +265,9 @@ bool zCTextLoader::ReadClosingBrace() {
   // A value read took it already: the class read more values than the record holds.
   if (m_bRecordClosed) return false;
   for (;;) {
-    if (AtInputEnd()) return false;
     const zCharA* text = nullptr;
     zUInt32 length = 0;
-    if (!ReadTextLine(kMaxLineLength, text, length)) return false;
-    if (length == 0) continue;
+    if (!ReadFilledLine(text, length)) return false;
     const zCharA brace = CountBraceLine(text);
     if (brace == '}') return true;
     if (brace == '{' || text[0] == '/' || text[1] == '/') continue;
@@ -451,11 +454,9 @@ bool zCTextLoader::SkipRecordRest(const zSRecordSpan& span) {
   bool opened = m_uOpenBraces != span.m_uOpenBraces;
   for (;;) {
     if (opened && m_iBraceDepth <= span.m_iFloor) return true;
-    if (AtInputEnd()) return false;
     const zCharA* text = nullptr;
     zUInt32 length = 0;
-    if (!ReadTextLine(kMaxLineLength, text, length)) return false;
-    if (length == 0) continue;
+    if (!ReadFilledLine(text, length)) return false;
     const zCharA brace = CountBraceLine(text);
     if (brace == '{') opened = true;
     // Before its opening brace a record holds nothing but its header: the text is not a record.

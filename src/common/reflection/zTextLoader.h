@@ -98,6 +98,8 @@ class zCTextLoader : public zISerializer {
   bool ReadTextLine(zUInt32 maxLength, const zCharA*& text, zUInt32& length);
   // No line is held back and the reader has no more.
   bool AtInputEnd();
+  // The next line that is not empty, as ReadTextLine gives it; false at the input's end.
+  bool ReadFilledLine(const zCharA*& text, zUInt32& length);
   // Counts the line when it is a brace line; answers its brace ('{', '}') or 0.
   zCharA CountBraceLine(const zCharA* text);
   // After a "}" that closes the record being read: whether a "{" follows, empty and comment lines

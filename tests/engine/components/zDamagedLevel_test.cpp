@@ -26,20 +26,10 @@
 
 namespace {
 
+// The geometry component's classes, and those of the light and sound objects and of level files.
 void BuildDamagedLevelRegistry() {
-  static const zSMetaTypeAnnouncement kRows[] = {
-      Z_META_ANNOUNCE(zISerializable),        Z_META_ANNOUNCE(zCResourceRef),          Z_META_ANNOUNCE(zIResource),
-      Z_META_ANNOUNCE(zCVec2),                Z_META_ANNOUNCE(zCVec3),                 Z_META_ANNOUNCE(zCQuaternion),
-      Z_META_ANNOUNCE(zCBox3),                Z_META_ANNOUNCE(zCMatrix4),              Z_META_ANNOUNCE(zSVertex),
-      Z_META_ANNOUNCE(zSTriangle),            Z_META_ANNOUNCE(zSTriangleMesh),         Z_META_ANNOUNCE(zCTexture),
-      Z_META_ANNOUNCE(zIShaderParam),         Z_META_ANNOUNCE(zCShaderParamSet),       Z_META_ANNOUNCE(zCShaderVariant),
-      Z_META_ANNOUNCE(zCShader),              Z_META_ANNOUNCE(zCTriBool),              Z_META_ANNOUNCE(zCMaterial),
-      Z_META_ANNOUNCE(zCMeshBuffer),          Z_META_ANNOUNCE(zCMesh),                 Z_META_ANNOUNCE(zCLocator),
-      Z_META_ANNOUNCE(zCBone),                Z_META_ANNOUNCE(zCSkeleton),             Z_META_ANNOUNCE(zCGeometry),
-      Z_META_ANNOUNCE(zCVec2ShaderParam),     Z_META_ANNOUNCE(zCSound),                Z_META_ANNOUNCE(zCMusic),
-      Z_META_ANNOUNCE(zIGameAtom),            Z_META_ANNOUNCE(zIGameComposite),        Z_META_ANNOUNCE(zIGameObject),
-      Z_META_ANNOUNCE(zCGameObject),          Z_META_ANNOUNCE(zCPosRotGo),             Z_META_ANNOUNCE(zCGoComponent),
-      Z_META_ANNOUNCE(zIGoPtr),               Z_META_ANNOUNCE(zCGoCptGeometry),        Z_META_ANNOUNCE(zCStaticMeshGO),
+  const bool built = BuildComponentRegistry({
+      Z_META_ANNOUNCE(zCStaticMeshGO),        Z_META_ANNOUNCE(zCSound),                Z_META_ANNOUNCE(zCMusic),
       Z_META_ANNOUNCE(zCGoCptSound),          Z_META_ANNOUNCE(zCGoCptMusic),           Z_META_ANNOUNCE(zCBasicSoundGo),
       Z_META_ANNOUNCE(zCGoCptLightBase),      Z_META_ANNOUNCE(zCGoCptOmniLight),       Z_META_ANNOUNCE(zCGoCptSpotLight),
       Z_META_ANNOUNCE(zCGoCptDirectionnalLight), Z_META_ANNOUNCE(zCGoCptLensFlareRuntime), Z_META_ANNOUNCE(zIGoState),
@@ -51,11 +41,10 @@ void BuildDamagedLevelRegistry() {
       Z_META_ANNOUNCE(zCGameLevelLinks),      Z_META_ANNOUNCE(zCGameLevel),            Z_META_ANNOUNCE(zI2dGraphPlug),
       Z_META_ANNOUNCE(zI2dGraphNode),         Z_META_ANNOUNCE(zC2dGraphConnector),     Z_META_ANNOUNCE(zC2dGraph),
       Z_META_ANNOUNCE(zCGoGraph),             Z_META_ANNOUNCE(zCGoGraphNodeObject),
-  };
-  if (!zBuildTestRegistry(kRows)) return;
-  for (zIResourceManager* manager : {&zGetShaderManager(), &zGetGeometryManager(), &zGetSkeletonManager(), &zGetMaterialManager(),
-                                     &zGetSoundManager(), &zGetMusicManager()})
-    zAddResourceManagerAttribute(*manager);
+  });
+  if (!built) return;
+  zAddResourceManagerAttribute(zGetSoundManager());
+  zAddResourceManagerAttribute(zGetMusicManager());
 }
 
 template <class T>
