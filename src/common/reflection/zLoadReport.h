@@ -12,13 +12,33 @@ void zReportDamagedInput(const zISerializer& loader, zSz what);
 // Called by loaders when they open an input: nothing is reported for it yet.
 void zBeginLoadReports(const zISerializer& loader);
 
-// Held by a caller that tells a failed load in a line of its own, with what stands in for the data
+// Kept by a caller that tells a failed load in a line of its own, with what stands in for the data
 // (a cooked copy replaced by a placeholder): the damage found by the loads made meanwhile is not
-// reported, so that such a load still gives one line. Holds nest.
-class zCLoadReportsHeld {
+// reported, so that such a load still gives one line. Mutes nest.
+class zCLoadReportsMuted {
  public:
-  zCLoadReportsHeld();
-  ~zCLoadReportsHeld();
-  zCLoadReportsHeld(const zCLoadReportsHeld&) = delete;
-  zCLoadReportsHeld& operator=(const zCLoadReportsHeld&) = delete;
+  zCLoadReportsMuted();
+  ~zCLoadReportsMuted();
+  zCLoadReportsMuted(const zCLoadReportsMuted&) = delete;
+  zCLoadReportsMuted& operator=(const zCLoadReportsMuted&) = delete;
+};
+
+// Holds back what is reported for a loader while it reads one record that it may leave out, so
+// that the one line about that record can give the reason. A hold that ends without that line
+// prints what it held, as it would have been printed without the hold. Holds do not nest.
+class zCLoadReportHold {
+ public:
+  explicit zCLoadReportHold(const zISerializer& loader);
+  zCLoadReportHold(const zCLoadReportHold&) = delete;
+  zCLoadReportHold& operator=(const zCLoadReportHold&) = delete;
+  ~zCLoadReportHold();
+
+  // "Error: <file>: <what>", followed by ": " and the first report held, when there was one. With
+  // again, the loader may report again afterwards (its load goes on past the record); without it,
+  // this line is the load's one report.
+  void Report(zSz what, bool again);
+
+ private:
+  const zISerializer& m_rLoader;
+  bool m_bReported = false;
 };

@@ -38,7 +38,7 @@ bool zCLoadSnapshot::Restore() {
   m_oData.Rewind();
   // The copy is the program's own, not input: what fails here is the load's damage, told by the
   // load that failed.
-  zCLoadReportsHeld held;
+  zCLoadReportsMuted held;
   zCBinaryLoader loader;
   loader.SetRestoring(true);
   CopyPasses(loader, m_bFlags);

@@ -70,6 +70,15 @@ class zCTableLinkMapper final : public zCObjectCollector {
 
 }  // namespace
 
+void zUnlinkTableObject(zISerializer& loader, const zISerializable* object, zUInt32 index) {
+  zCTArray<zISerializable*>& table = loader.GetObjectTable();
+  if (!object || index > table.GetCount()) return;
+  zCTArray<zISerializable*> none;
+  zCTableLinkMapper clearer(none, loader.GetRoot());
+  clearer.Map(object, nullptr);
+  for (zUInt32 i = 0; i < index; ++i) clearer.Walk(table[i]);
+}
+
 void zDiscardObjectTable(zISerializer& loader) {
   zCTArray<zISerializable*>& table = loader.GetObjectTable();
   if (table.GetCount() > 0) {

@@ -61,6 +61,11 @@ class zCObjectCollector : public zISerializer {
 // walks it, so that links in arrays and owned objects are found as well as the root's own.
 void zDiscardObjectTable(zISerializer& loader);
 
+// What a loader does when it leaves out the table object at the index, whose record failed: the
+// links to it that the table objects read before it hold (their own, and those of what they hold
+// by value) are set to null. Records read after it find null in its place.
+void zUnlinkTableObject(zISerializer& loader, const zISerializable* object, zUInt32 index);
+
 // What a loader does when a graph has loaded, before the objects are told OnLoaded: a table object
 // that the root does not reach through its links (a file may list objects nothing names) would be
 // handed to no one, so it is destroyed (or goes with the unreached object that claimed it) and

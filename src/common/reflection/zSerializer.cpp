@@ -3,6 +3,7 @@
 #include "common/reflection/zLoadReport.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -180,21 +181,42 @@ namespace {
 // The loader whose input was last reported as unreadable: a refusal deep inside nested objects is
 // told once, not again by every owner it fails. Loaders forget it when they open a new input.
 const zISerializer* g_pReportedLoader = nullptr;
-zUInt32 g_uLoadReportHolds = 0;
+zUInt32 g_uLoadReportMutes = 0;
+// The loader whose reports a zCLoadReportHold keeps back, and the first report it kept.
+const zISerializer* g_pHoldingLoader = nullptr;
+
+std::string& HeldReport() {
+  static std::string s_sHeld;
+  return s_sHeld;
+}
+
+void PrintLoadReport(const zISerializer& loader, const std::string& what) {
+  const zCString& file = loader.GetFileName();
+  std::fprintf(stderr, "Error: %s%s%s\n", file.GetText(), file.IsEmpty() ? "" : ": ", what.c_str());
+}
+
+void EmitLoadReport(const zISerializer& loader, const std::string& what) {
+  g_pReportedLoader = &loader;
+  if (g_pHoldingLoader != &loader) {
+    PrintLoadReport(loader, what);
+    return;
+  }
+  if (HeldReport().empty()) HeldReport() = what;
+}
 
 }  // namespace
 
-zCLoadReportsHeld::zCLoadReportsHeld() { ++g_uLoadReportHolds; }
-zCLoadReportsHeld::~zCLoadReportsHeld() { --g_uLoadReportHolds; }
+zCLoadReportsMuted::zCLoadReportsMuted() { ++g_uLoadReportMutes; }
+zCLoadReportsMuted::~zCLoadReportsMuted() { --g_uLoadReportMutes; }
 
 void zReportUnreadableStoredVersion(const zISerializer& loader, const zCMetaClass& meta, const zSStoredVersion& stored) {
-  g_pReportedLoader = &loader;
   const zSVersionPair current = meta.GetVersion();
-  const zCString& file = loader.GetFileName();
-  std::fprintf(stderr, "Error: %s%sthe class \"%s\" was stored at version %u.%u; this program reads %u.0 to %u.%u\n",
-               file.GetText(), file.IsEmpty() ? "" : ": ", meta.GetName().GetText(), unsigned(stored.m_uMajor),
-               unsigned(stored.m_uMinor), unsigned(current.m_u16Major), unsigned(current.m_u16Major),
-               unsigned(current.m_u16Minor));
+  std::string what = "the class \"";
+  what.append(meta.GetName().GetText(), meta.GetName().GetLength());
+  what += "\" was stored at version " + std::to_string(stored.m_uMajor) + "." + std::to_string(stored.m_uMinor) +
+          "; this program reads " + std::to_string(current.m_u16Major) + ".0 to " + std::to_string(current.m_u16Major) + "." +
+          std::to_string(current.m_u16Minor);
+  EmitLoadReport(loader, what);
 }
 
 void zBeginLoadReports(const zISerializer& loader) {
@@ -202,10 +224,30 @@ void zBeginLoadReports(const zISerializer& loader) {
 }
 
 void zReportDamagedInput(const zISerializer& loader, zSz what) {
-  // A held report leaves the last reported loader as it was: a loader held inside another's load
+  // A muted report leaves the last reported loader as it was: a loader muted inside another's load
   // (a snapshot given back) must not make the other tell its damage again.
-  if (g_uLoadReportHolds > 0 || g_pReportedLoader == &loader) return;
-  g_pReportedLoader = &loader;
-  const zCString& file = loader.GetFileName();
-  std::fprintf(stderr, "Error: %s%s%s\n", file.GetText(), file.IsEmpty() ? "" : ": ", what);
+  if (g_uLoadReportMutes > 0 || g_pReportedLoader == &loader) return;
+  EmitLoadReport(loader, what ? what : "");
+}
+
+zCLoadReportHold::zCLoadReportHold(const zISerializer& loader) : m_rLoader(loader) {
+  HeldReport().clear();
+  g_pHoldingLoader = &loader;
+  // The record may report although something before it did.
+  zBeginLoadReports(loader);
+}
+
+zCLoadReportHold::~zCLoadReportHold() {
+  g_pHoldingLoader = nullptr;
+  if (!m_bReported && !HeldReport().empty()) PrintLoadReport(m_rLoader, HeldReport());
+  HeldReport().clear();
+}
+
+void zCLoadReportHold::Report(zSz what, bool again) {
+  std::string line = what ? what : "";
+  if (!HeldReport().empty()) line += ": " + HeldReport();
+  PrintLoadReport(m_rLoader, line);
+  m_bReported = true;
+  HeldReport().clear();
+  g_pReportedLoader = again ? nullptr : &m_rLoader;
 }

@@ -112,6 +112,14 @@ class zISerializer {
   bool IsRestoring() const { return m_bRestoring; }
   void SetRestoring(bool on) { m_bRestoring = on; }
 
+  // A graph load asked to leave out damaged records goes on past a table object whose record
+  // fails: the object is destroyed, the links to it read as null, and one line tells which record
+  // it was. Only a loader that can find where a failed record ends does so (the text loader: its
+  // records are framed by brace lines); the binary form has no record lengths, and its graphs
+  // still fail as a whole. Off unless the caller asks.
+  bool DropsDamagedRecords() const { return m_bDropDamagedRecords; }
+  void SetDropsDamagedRecords(bool on) { m_bDropDamagedRecords = on; }
+
   zISerializable* GetRoot() const { return m_pRoot; }
   zCTArray<zISerializable*>& GetObjectTable() { return m_aObjectTable; }
   zCTArray<zISerializable*>& GetPostLoadList() { return m_aPostLoad; }
@@ -157,6 +165,7 @@ class zISerializer {
  private:
   bool m_bFailed = false;
   bool m_bRestoring = false;
+  bool m_bDropDamagedRecords = false;
 };
 
 // Claims, after a load, every object of an owning array of links (zISerializer::ClaimLinkedObject).

@@ -109,6 +109,9 @@ zCTextLoader::~zCTextLoader() {
 
 bool zCTextLoader::OpenFile(zSz path) {
   CloseTextFile();
+  zBeginLoadReports(*this);
+  if (path) SetFileNameIfEmpty(zCStringView::FromSz(path));
+  ResetReadState();
   m_pReader = m_oFile.Open(path, false);
   if (!m_pReader) return false;
   return ReadHeader();
@@ -122,7 +125,18 @@ bool zCTextLoader::Open(zITextReader& reader) {
 
 void zCTextLoader::Attach(zITextReader* reader) {
   CloseTextFile();
+  ResetReadState();
   m_pReader = reader;
+}
+
+void zCTextLoader::ResetReadState() {
+  m_bLineHeld = false;
+  m_sHeldLine.Clear();
+  m_uLineCount = 0;
+  m_iBraceDepth = 0;
+  m_uOpenBraces = 0;
+  m_iRecordFloor = INT32_MIN;
+  m_bRecordClosed = false;
 }
 
 void zCTextLoader::CloseTextFile() {
@@ -151,9 +165,17 @@ bool zCTextLoader::ReadRawLine(zUInt32 maxLength, zCharA*& line, zUInt32& length
     if (!m_pLine) return false;
     m_uLineCapacity = zUInt32(needed);
   }
+  line = m_pLine;
+  if (m_bLineHeld) {
+    // Held lines were read with the longest limit, which every caller allows.
+    m_bLineHeld = false;
+    length = m_sHeldLine.GetLength();
+    std::memcpy(m_pLine, m_sHeldLine.GetText(), zSize(length) + 1);
+    return true;
+  }
   m_pLine[0] = 0;
   length = m_pReader->ReadLine(m_pLine, zUInt32(needed));
-  line = m_pLine;
+  ++m_uLineCount;
   if (length > maxLength) {
     MarkFailed();
     return false;
@@ -163,38 +185,92 @@ bool zCTextLoader::ReadRawLine(zUInt32 maxLength, zCharA*& line, zUInt32& length
   return true;
 }
 
+bool zCTextLoader::AtInputEnd() { return !m_bLineHeld && (!m_pReader || m_pReader->IsEof()); }
+
+bool zCTextLoader::ReadTextLine(zUInt32 maxLength, const zCharA*& text, zUInt32& length) {
+  zCharA* line = nullptr;
+  zUInt32 whole = 0;
+  if (!ReadRawLine(maxLength, line, whole)) return false;
+  zUInt32 start = 0;
+  while (start < whole && line[start] == '\t') ++start;
+  text = line + start;
+  length = whole - start;
+  return true;
+}
+
+bool zCTextLoader::ReadFilledLine(const zCharA*& text, zUInt32& length) {
+  for (;;) {
+    if (AtInputEnd() || !ReadTextLine(kMaxLineLength, text, length)) return false;
+    if (length > 0) return true;
+  }
+}
+
+zCharA zCTextLoader::CountBraceLine(const zCharA* text) {
+  if (text[0] == '{') {
+    ++m_iBraceDepth;
+    ++m_uOpenBraces;
+    return '{';
+  }
+  if (text[0] == '}') {
+    --m_iBraceDepth;
+    return '}';
+  }
+  return 0;
+}
+
+bool zCTextLoader::ReopensAfterClosingBrace() {
+  for (;;) {
+    const zCharA* text = nullptr;
+    zUInt32 length = 0;
+    if (!ReadFilledLine(text, length)) return false;
+    if (text[0] == '{') {
+      CountBraceLine(text);
+      return true;
+    }
+    if (text[0] != '}' && (text[0] == '/' || text[1] == '/')) continue;
+    m_sHeldLine = zCStringView(text, length);
+    m_bLineHeld = true;
+    return false;
+  }
+}
+
 bool zCTextLoader::ReadValue(zSValue& value, zUInt32 maxLength) {
   value = zSValue();
   for (;;) {
-    if (!m_pReader) return false;
-    if (m_pReader->IsEof()) return true;
-    zCharA* line = nullptr;
+    // The record's values are used up: the lines after its closing brace are the next record's.
+    if (m_bRecordClosed || !m_pReader) return false;
+    if (AtInputEnd()) return true;
+    const zCharA* text = nullptr;
     zUInt32 length = 0;
-    if (!ReadRawLine(maxLength, line, length)) return false;
-    zUInt32 start = 0;
-    while (start < length && line[start] == '\t') ++start;
-    const zCharA* text = line + start;
-    if (start == length || text[0] == '/' || text[0] == '{' || text[0] == '}' || text[1] == '/') continue;
-    const zCharA* equals = static_cast<const zCharA*>(std::memchr(text, '=', length - start));
+    if (!ReadTextLine(maxLength, text, length)) return false;
+    if (length == 0) continue;
+    const zCharA brace = CountBraceLine(text);
+    // Brace lines between values are stepped over, but not the one that closes the record being
+    // read (a "}" that another "{" does not follow at once).
+    if (brace == '}' && m_iBraceDepth <= m_iRecordFloor && !ReopensAfterClosingBrace()) {
+      m_bRecordClosed = true;
+      return false;
+    }
+    if (brace != 0 || text[0] == '/' || text[1] == '/') continue;
+    const zCharA* equals = static_cast<const zCharA*>(std::memchr(text, '=', length));
     if (!equals) return true;
     value.m_pText = equals + 1;
-    value.m_uLength = zUInt32(line + length - value.m_pText);
+    value.m_uLength = zUInt32(text + length - value.m_pText);
     value.m_bFound = true;
     return true;
   }
 }
 
 bool zCTextLoader::ReadClosingBrace() {
+  // A value read took it already: the class read more values than the record holds.
+  if (m_bRecordClosed) return false;
   for (;;) {
-    if (!m_pReader || m_pReader->IsEof()) return false;
-    zCharA* line = nullptr;
+    const zCharA* text = nullptr;
     zUInt32 length = 0;
-    if (!ReadRawLine(kMaxLineLength, line, length)) return false;
-    zUInt32 start = 0;
-    while (start < length && line[start] == '\t') ++start;
-    const zCharA* text = line + start;
-    if (text[0] == '}') return true;
-    if (start == length || text[0] == '/' || text[0] == '{' || text[1] == '/') continue;
+    if (!ReadFilledLine(text, length)) return false;
+    const zCharA brace = CountBraceLine(text);
+    if (brace == '}') return true;
+    if (brace == '{' || text[0] == '/' || text[1] == '/') continue;
     // A value that the object's class did not read: the text is not what the class writes.
     return false;
   }
@@ -345,18 +421,86 @@ bool zCTextLoader::ReadObject(zISerializable* object, zSz name) {
   return false;
 }
 
-bool zCTextLoader::ReadObjectRecord(zISerializable* object, zSz name) {
+bool zCTextLoader::ReadObjectRecord(zISerializable* object, zSz name, zSRecordSpan* span) {
   if (!object) return false;
   zSValue value;
   if (!ReadValue(value)) return false;
+  const zInt32 outerFloor = m_iRecordFloor;
+  m_iRecordFloor = m_iBraceDepth;
+  if (span) {
+    span->m_bHeaderRead = true;
+    span->m_iFloor = m_iBraceDepth;
+    span->m_uOpenBraces = m_uOpenBraces;
+    span->m_uLine = m_uLineCount;
+  }
   // Objects nest only as deep as the scope records reach.
-  if (!PushStoredClassScopes()) return false;
-  bool ok = CheckClassChain(*object, value.m_pText, value.m_uLength);
-  ok = ok && object->Serialize(*this) && !HasFailed();
-  ok = ok && ReadClosingBrace();
-  if (ok && object != m_pRoot && object->NeedsOnLoaded()) m_aPostLoad.Append(object);
-  PopStoredClassScopes();
+  bool ok = PushStoredClassScopes();
+  if (ok) {
+    ok = CheckClassChain(*object, value.m_pText, value.m_uLength);
+    ok = ok && object->Serialize(*this) && !HasFailed();
+    ok = ok && ReadClosingBrace();
+    if (ok && object != m_pRoot && object->NeedsOnLoaded()) m_aPostLoad.Append(object);
+    PopStoredClassScopes();
+  }
+  if (span) span->m_bClosed = m_bRecordClosed;
+  // Whatever this record met of its own closing brace, the record around it goes on.
+  m_iRecordFloor = outerFloor;
+  m_bRecordClosed = false;
   return ok;
+}
+
+bool zCTextLoader::SkipRecordRest(const zSRecordSpan& span) {
+  if (span.m_bClosed) return true;
+  bool opened = m_uOpenBraces != span.m_uOpenBraces;
+  for (;;) {
+    if (opened && m_iBraceDepth <= span.m_iFloor) return true;
+    const zCharA* text = nullptr;
+    zUInt32 length = 0;
+    if (!ReadFilledLine(text, length)) return false;
+    const zCharA brace = CountBraceLine(text);
+    if (brace == '{') opened = true;
+    // Before its opening brace a record holds nothing but its header: the text is not a record.
+    if (!opened && (brace == '}' || (text[0] != '/' && text[1] != '/'))) return false;
+  }
+}
+
+bool zCTextLoader::HasClaimsOn(const zISerializable* object) const {
+  if (GetLinkOwner(object)) return true;
+  for (const auto& claim : m_oLinkOwners) {
+    if (claim.second == object) return true;
+  }
+  return false;
+}
+
+bool zCTextLoader::ReadTableRecord(zUInt32 index) {
+  zISerializable* object = m_aObjectTable[index];
+  m_pClaimant = object;
+  if (!DropsDamagedRecords()) return ReadObjectRecord(object, "");
+  const zUInt32 postLoad = m_aPostLoad.GetCount();
+  zSRecordSpan span;
+  {
+    zCLoadReportHold hold(*this);
+    if (ReadObjectRecord(object, "", &span)) return true;
+    const zCString& className = object->GetMetaClass()->GetName();
+    zCString debugName;
+    object->GetDebugName(debugName);
+    const zCFormattedText record("line %llu: the %s%s%s%s of record %u", static_cast<unsigned long long>(span.m_uLine),
+                                 className.GetText(), debugName.IsEmpty() ? "" : " \"", debugName.GetText(),
+                                 debugName.IsEmpty() ? "" : "\"", unsigned(index));
+    // An object that another owns, or that owned what it read, cannot go alone; and a record whose
+    // end is not found leaves no place to read on from.
+    if (!span.m_bHeaderRead || HasFailed() || HasClaimsOn(object) || !SkipRecordRest(span)) {
+      hold.Report(zCFormattedText("%s is damaged, and the rest cannot be read", record.GetText()).GetText(), false);
+      return false;
+    }
+    hold.Report(zCFormattedText("%s is damaged and is left out", record.GetText()).GetText(), true);
+  }
+  // Objects read by value inside it were listed for OnLoaded; they go with it.
+  m_aPostLoad.Truncate(postLoad);
+  zUnlinkTableObject(*this, object, index);
+  m_aObjectTable[index] = nullptr;
+  zDeleteInstance(*object->GetMetaClass(), object);
+  return true;
 }
 
 bool zCTextLoader::ReadObjectTable() {
@@ -405,13 +549,16 @@ bool zCTextLoader::SerializeRoot(zISerializable* root, zSz name) {
   m_pRoot = root;
   m_oLinkOwners.clear();
   bool ok = m_oVersion.m_u16Minor == 0 || ReadObjectTable();
-  for (zUInt32 i = 0; ok && i < m_aObjectTable.GetCount(); ++i) {
-    m_pClaimant = m_aObjectTable[i];
-    ok = ReadObjectRecord(m_aObjectTable[i], "");
-  }
+  for (zUInt32 i = 0; ok && i < m_aObjectTable.GetCount(); ++i) ok = ReadTableRecord(i);
   m_pClaimant = root;
   ok = ok && ReadObjectRecord(root, name);
   m_pClaimant = nullptr;
+  // The objects left out leave no place behind: every table object is a made object.
+  zUInt32 kept = 0;
+  for (zISerializable* object : m_aObjectTable) {
+    if (object) m_aObjectTable[kept++] = object;
+  }
+  m_aObjectTable.Truncate(kept);
   if (!ok || !zReleaseUnreachedTableObjects(*this)) {
     zDiscardObjectTable(*this);
     before.Restore();

@@ -11,10 +11,21 @@
 // cannot be made, counts beyond the input) answers false. A graph or object that fails anywhere
 // leaves the root or the object as it was before the load (zCLoadSnapshot); the table objects made
 // for it are destroyed.
+//
+// Each object's record is framed by a "{" line and a "}" line, nested records by their own. The
+// loader counts these brace lines (a line whose first character after its tabs is a brace; a
+// value line begins with its kind or its name, so no text inside a value counts), and a record
+// never reads past its own closing brace: a record that holds fewer values than its class reads
+// fails there instead of taking the next record's lines. The count also tells where a failed
+// record ends, which lets a graph load leave a damaged table object out
+// (zISerializer::DropsDamagedRecords) when nothing else depends on it: no earlier record owns it
+// and it owned nothing when it failed.
 
 #include "common/streams/zStream.h"
 #include "common/reflection/zSerializer.h"
 #include "common/reflection/zSerializerFile.h"
+
+#include <cstdint>
 
 class zCTextLoader : public zISerializer {
  public:
@@ -71,15 +82,46 @@ class zCTextLoader : public zISerializer {
     bool m_bFound = false;  // the line had an "="
   };
 
+  // Where a record began: its header line, the brace depth that its closing brace returns to
+  // and the opening braces read before its own.
+  struct zSRecordSpan {
+    bool m_bHeaderRead = false;
+    bool m_bClosed = false;  // a value read met its closing brace
+    zInt32 m_iFloor = 0;
+    zUInt64 m_uOpenBraces = 0;
+    zUInt64 m_uLine = 0;
+  };
+
   // The next line into the line buffer, or false when it is longer than maxLength (or no memory).
   bool ReadRawLine(zUInt32 maxLength, zCharA*& line, zUInt32& length);
+  // The next line with its leading tabs stepped over (length without them).
+  bool ReadTextLine(zUInt32 maxLength, const zCharA*& text, zUInt32& length);
+  // No line is held back and the reader has no more.
+  bool AtInputEnd();
+  // The next line that is not empty, as ReadTextLine gives it; false at the input's end.
+  bool ReadFilledLine(const zCharA*& text, zUInt32& length);
+  // Counts the line when it is a brace line; answers its brace ('{', '}') or 0.
+  zCharA CountBraceLine(const zCharA* text);
+  // After a "}" that closes the record being read: whether a "{" follows, empty and comment lines
+  // aside (it is counted and the record goes on). Any other line is held back for the next read.
+  bool ReopensAfterClosingBrace();
   // The next value; the empty value at the end of the input. False for an overlong line.
   bool ReadValue(zSValue& value, zUInt32 maxLength = kMaxLineLength);
   // Steps over empty, comment and "{" lines to the "}" that ends an object.
   bool ReadClosingBrace();
   bool CheckClassChain(zISerializable& object, const zCharA* entries, zUInt32 length);
-  bool ReadObjectRecord(zISerializable* object, zSz name);
+  bool ReadObjectRecord(zISerializable* object, zSz name, zSRecordSpan* span = nullptr);
   bool ReadObjectTable();
+  // One table object's record; in a load that drops damaged records, a record that fails is read
+  // past and its object destroyed and left out of the table (its entry null). False when the
+  // record fails and cannot be left out.
+  bool ReadTableRecord(zUInt32 index);
+  // Reads to the closing brace of a record that failed. False when the input ends first or holds
+  // what no record could (a value before the record's opening brace, an overlong line).
+  bool SkipRecordRest(const zSRecordSpan& span);
+  // Whether another object owns the table object or the object owns another.
+  bool HasClaimsOn(const zISerializable* object) const;
+  void ResetReadState();
   void ReleaseLineBuffer();
 
   zITextReader* m_pReader = nullptr;
@@ -87,4 +129,15 @@ class zCTextLoader : public zISerializer {
   zSVersionPair m_oVersion;
   zCharA* m_pLine = nullptr;
   zUInt32 m_uLineCapacity = 0;
+  zUInt64 m_uLineCount = 0;
+  // A line read ahead and given back; the next line read is this one.
+  zCString m_sHeldLine;
+  bool m_bLineHeld = false;
+  // Brace lines read: the depth ("{" adds one, "}" takes one) and the opening ones.
+  zInt32 m_iBraceDepth = 0;
+  zUInt64 m_uOpenBraces = 0;
+  // The depth that the closing brace of the record being read returns to, and whether a value
+  // read has met it; no record is being read at the top.
+  zInt32 m_iRecordFloor = INT32_MIN;
+  bool m_bRecordClosed = false;
 };

@@ -121,7 +121,7 @@ void AddNew(zCLocalGameInfo& container) {
 void EnsureLoaded(zCLocalGameInfo& container) {
   bool loaded = false;
   {
-    zCLoadReportsHeld held;
+    zCLoadReportsMuted held;
     loaded = Load(container);
   }
   if (!container.m_aProfiles.IsEmpty()) return;

@@ -49,6 +49,16 @@ bool ReadStreamRoot(zISerializer& serializer, T* wanted, zSz name, zSz dummyName
   return SerializeStreamRoot(serializer, &dummy, dummyName);
 }
 
+// A level keeps the objects that read when one of them is damaged: a broken light or mesh costs
+// that object, not the level. The loader tells which record it left out.
+bool ReadLevelRoot(zISerializer& loader, zCGameLevel* level) {
+  const bool dropped = loader.DropsDamagedRecords();
+  loader.SetDropsDamagedRecords(true);
+  const bool ok = SerializeStreamRoot(loader, level, "*a_pLevel");
+  loader.SetDropsDamagedRecords(dropped);
+  return ok;
+}
+
 bool SaveLevelStream(zISerializer& saver, zCGameLevelIdentifier* id, zCGameLevelLinks* links, zCGameLevel* level) {
   zUInt32 version = 1;
   bool hasId = id != nullptr;
@@ -65,7 +75,7 @@ bool SaveLevelStream(zISerializer& saver, zCGameLevelIdentifier* id, zCGameLevel
 bool LoadLevelStream(zISerializer& loader, zCGameLevelIdentifier* id, zCGameLevelLinks* links, zCGameLevel* level) {
   zSVersionPair format{};
   loader.GetFormatVersion(format);
-  if (format.m_u16Minor <= 3) return !level || SerializeStreamRoot(loader, level, "*a_pLevel");
+  if (format.m_u16Minor <= 3) return !level || ReadLevelRoot(loader, level);
 
   zUInt32 version = 0;
   bool hasId = false;
@@ -87,7 +97,7 @@ bool LoadLevelStream(zISerializer& loader, zCGameLevelIdentifier* id, zCGameLeve
     return false;
   }
   if (!level) return true;
-  return hasLevel && SerializeStreamRoot(loader, level, "*a_pLevel");
+  return hasLevel && ReadLevelRoot(loader, level);
 }
 
 // The file a reference names, when its names are fit to open: none from data may lead outside the

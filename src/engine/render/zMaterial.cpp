@@ -331,7 +331,7 @@ void zCMaterial::Unload() {
 bool zCMaterial::LoadCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) {
   m_szFailedMember = nullptr;
   {
-    zCLoadReportsHeld held;
+    zCLoadReportsMuted held;
     if (zIResource::LoadCookedCopy(stream, cookedPath)) return true;
   }
   std::fprintf(stderr, "Error: material cooked copy \"%s\" cannot be read at \"%s\"; a white placeholder stands in\n",

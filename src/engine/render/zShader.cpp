@@ -221,7 +221,7 @@ bool zCShader::LoadCookedVariants(const zCStringView& markerPath) {
     const zUInt64 kQuality = 0x70;
     bool built = false;
     {
-      zCLoadReportsHeld held;
+      zCLoadReportsMuted held;
       built = module->LoadCookedVariant(variant, file.m_sPath, this);
     }
     const zSShaderVariantKey& got = variant->m_oKey;

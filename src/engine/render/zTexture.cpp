@@ -168,7 +168,7 @@ void zCTexture::Unload() {
 
 bool zCTexture::LoadCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) {
   {
-    zCLoadReportsHeld held;
+    zCLoadReportsMuted held;
     if (zIResource::LoadCookedCopy(stream, cookedPath)) return true;
   }
   std::fprintf(stderr, "Error: texture cooked copy \"%s\" cannot be read; the missing-texture checker stands in\n",

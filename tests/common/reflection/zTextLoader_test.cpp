@@ -1,11 +1,13 @@
 #include "common/reflection/zTextLoader.h"
 
 #include "common/reflection/zSerializationTestClasses.h"
+#include "zTestText.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -629,4 +631,122 @@ TEST_F(zTextLoaderTest, CommentsBracesAndEmptyLinesBetweenValuesAreSteppedOver) 
   EXPECT_EQ(t.m_uCount, 1u);
   EXPECT_EQ(Std(t.m_sName), "x");
   EXPECT_EQ(t.m_fX, 3.0f);
+}
+
+namespace {
+
+// A graph whose table is A (on, linking the first B), two Bs and whose root holds an A by value
+// linking the second B and links the table's A. The first B's record is given.
+std::string GraphWithRecordOne(const std::string& record) {
+  return std::string(kHeader) + "*Objects=3\n*SingleObject0=A[4660]\n*SingleObject1=B[22136]\n*SingleObject2=B[22136]\n" +
+         "SingleObject0=A[4660](1.2)|zISerializable[1941868](1.0)|\n{\n\tbool|m_bOn=1\n\tm_pNext=&1\n}\n" + record +
+         "SingleObject2=B[22136](1.0)|zISerializable[1941868](1.0)|\n{\n\tfloat|m_fX=2\n}\n" +
+         "Save=Holder[2119634946](1.0)|zISerializable[1941868](1.0)|\n{\n" +
+         "\tm_oInner=A[4660](1.2)|zISerializable[1941868](1.0)|\n\t{\n\t\tbool|m_bOn=1\n\t\tm_pNext=&2\n\t}\n" +
+         "\tm_pLink=&0\n\tuint|m_uTail=3\n}\n";
+}
+
+void FreeLoaded(zISerializable* object) {
+  if (object) zDeleteInstance(*object->GetMetaClass(), object);
+}
+
+struct DroppingLoad {
+  bool ok = false;
+  std::string errors;
+};
+
+DroppingLoad LoadDroppingDamagedRecords(const std::string& text, zISerializable* root, bool drop = true) {
+  MemoryLoader memory(text);
+  memory.loader.SetDropsDamagedRecords(drop);
+  DroppingLoad load;
+  testing::internal::CaptureStderr();
+  load.ok = memory.headerRead && memory.loader.SerializeRoot(root, "Save");
+  load.errors = testing::internal::GetCapturedStderr();
+  return load;
+}
+
+}  // namespace
+
+TEST_F(zTextLoaderTest, ALoadThatDropsDamagedRecordsLeavesOutTheDamagedObjectAndEveryLinkToIt) {
+  const std::string head = "SingleObject1=B[22136](1.0)|zISerializable[1941868](1.0)|\n";
+  struct Case {
+    const char* what;
+    std::string record;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {"a whole record", head + "{\n\tfloat|m_fX=1\n}\n", false},
+      {"a value that does not convert", head + "{\n\tfloat|m_fX=one\n}\n", true},
+      // Its class reads on to the closing brace, which ends the record: the next one is not taken.
+      {"a record with fewer values than its class reads", head + "{\n}\n", true},
+      {"a class of a newer minor", zTestReplace(head, "(1.0)|z", "(1.1)|z") + "{\n\tfloat|m_fX=1\n}\n", true},
+      {"a damaged value inside nested braces and comments", head + "{\n\t// note\n\t{\n\t\tfloat|m_fX=one\n\t}\n// }\n}\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = GraphWithRecordOne(c.record);
+    Holder strict;
+    EXPECT_EQ(LoadDroppingDamagedRecords(text, &strict, false).ok, !c.damaged) << "a load that does not ask fails whole";
+    if (!c.damaged) {
+      FreeLoaded(static_cast<A*>(strict.m_pLink)->m_pNext);
+      FreeLoaded(strict.m_pLink);
+      FreeLoaded(strict.m_oInner.m_pNext);
+    }
+
+    Holder root;
+    const DroppingLoad load = LoadDroppingDamagedRecords(text, &root);
+    ASSERT_TRUE(load.ok) << load.errors;
+    auto* a = static_cast<A*>(root.m_pLink);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->m_bOn);
+    ASSERT_NE(root.m_oInner.m_pNext, nullptr) << "the record after the damaged one is read";
+    EXPECT_EQ(static_cast<B*>(root.m_oInner.m_pNext)->m_fX, 2.0f);
+    EXPECT_EQ(root.m_uTail, 3u);
+    if (c.damaged) {
+      EXPECT_EQ(a->m_pNext, nullptr) << "an earlier record's link to the object left out";
+      EXPECT_EQ(load.errors.find("Error: line 13: the B of record 1 is damaged and is left out"), 0u) << load.errors;
+      EXPECT_EQ(std::count(load.errors.begin(), load.errors.end(), '\n'), 1) << load.errors;
+    } else {
+      ASSERT_NE(a->m_pNext, nullptr);
+      EXPECT_EQ(static_cast<B*>(a->m_pNext)->m_fX, 1.0f);
+      EXPECT_EQ(load.errors, "");
+      FreeLoaded(a->m_pNext);
+    }
+    FreeLoaded(a);
+    FreeLoaded(root.m_oInner.m_pNext);
+  }
+}
+
+TEST_F(zTextLoaderTest, ADamagedRecordThatAnotherOwnsOrWhoseEndIsMissingFailsTheWholeGraph) {
+  // The root links a relay, whose signal owns its call: the call's record cannot go alone.
+  Holder source;
+  auto* relay = static_cast<Relay*>(zNewInstance(*Relay::GetStaticMetaClass()));
+  relay->m_oCalls.AddCall(static_cast<TestCall*>(zNewInstance(*TestCall::GetStaticMetaClass())));
+  source.m_pLink = relay;
+  const std::string owned = SaveGraph(&source);
+  FreeLoaded(relay);
+  source.m_pLink = nullptr;
+  const size_t call = owned.find("\nSingleObject1=TestCall[");
+  ASSERT_NE(call, std::string::npos) << owned;
+  std::string ownedDamaged = owned;
+  ownedDamaged.replace(owned.find('(', call) + 1, 1, "2");
+
+  const std::string whole = GraphWithRecordOne("SingleObject1=B[22136](1.0)|zISerializable[1941868](1.0)|\n{\n\tfloat|m_fX=1\n}\n");
+  const size_t recordOne = whole.find("\nSingleObject1=");
+  const std::string cases[] = {
+      ownedDamaged,
+      whole.substr(0, whole.find("\tfloat|m_fX=1", recordOne)),
+      // A value where the damaged record's opening brace belongs.
+      zTestReplace(whole, "(1.0)|zISerializable[1941868](1.0)|\n{\n\tfloat|m_fX=1", "(1.1)|zISerializable[1941868](1.0)|\n\tuint|m_uStray=1\n{\n"),
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    Holder root;
+    const DroppingLoad load = LoadDroppingDamagedRecords(text, &root);
+    EXPECT_FALSE(load.ok);
+    EXPECT_EQ(root.m_pLink, nullptr);
+    EXPECT_EQ(root.m_oInner.m_pNext, nullptr);
+    EXPECT_NE(load.errors.find(" of record 1 is damaged, and the rest cannot be read"), std::string::npos) << load.errors;
+    EXPECT_EQ(std::count(load.errors.begin(), load.errors.end(), '\n'), 1) << load.errors;
+  }
 }

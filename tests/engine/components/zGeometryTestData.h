@@ -14,10 +14,14 @@
 #include "engine/scene3d/zSkeleton.h"
 #include "zTestRegistry.h"
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
-inline void BuildComponentRegistry() {
-  static const zSMetaTypeAnnouncement kRows[] = {
+// Answers true on the call that built the registry (see zBuildTestRegistry); the rows a test adds
+// come after these.
+inline bool BuildComponentRegistry(std::initializer_list<zSMetaTypeAnnouncement> extra = {}) {
+  std::vector<zSMetaTypeAnnouncement> rows = {
       Z_META_ANNOUNCE(zISerializable),   Z_META_ANNOUNCE(zCResourceRef),    Z_META_ANNOUNCE(zIResource),
       Z_META_ANNOUNCE(zCVec2),           Z_META_ANNOUNCE(zCVec3),           Z_META_ANNOUNCE(zCQuaternion),
       Z_META_ANNOUNCE(zCBox3),           Z_META_ANNOUNCE(zCMatrix4),        Z_META_ANNOUNCE(zSVertex),
@@ -30,11 +34,13 @@ inline void BuildComponentRegistry() {
       Z_META_ANNOUNCE(zIGameObject),     Z_META_ANNOUNCE(zCGameObject),     Z_META_ANNOUNCE(zCPosRotGo),
       Z_META_ANNOUNCE(zCGoComponent),    Z_META_ANNOUNCE(zIGoPtr),          Z_META_ANNOUNCE(zCGoCptGeometry),
   };
-  if (!zBuildTestRegistry(kRows)) return;
+  rows.insert(rows.end(), extra.begin(), extra.end());
+  if (!zBuildTestRegistry(rows.data(), rows.size())) return false;
   zAddResourceManagerAttribute(zGetShaderManager());
   zAddResourceManagerAttribute(zGetGeometryManager());
   zAddResourceManagerAttribute(zGetSkeletonManager());
   zAddResourceManagerAttribute(zGetMaterialManager());
+  return true;
 }
 
 // Appends the square a-b-c-d, front face counter-clockwise, in the colour (white by default).
