@@ -255,6 +255,21 @@ void PaintCommandToggled(zUInt8* rgba) {
   }
 }
 
+// A page with three text lines: the memory-statistics window's "Text dump" command.
+void PaintDocumentIcon(zUInt8* rgba) {
+  for (zUInt32 y = 0; y < kCommandIconSize; ++y) {
+    for (zUInt32 x = 0; x < kCommandIconSize; ++x) {
+      zUInt8* p = rgba + (y * kCommandIconSize + x) * 4;
+      const bool page = x >= 7 && x < 25 && y >= 4 && y < 28;
+      const bool edge = page && (x == 7 || x == 24 || y == 4 || y == 27);
+      const bool line = page && x >= 10 && x < 22 && (y == 10 || y == 15 || y == 20);
+      const zUInt8 grey = edge || line ? 70 : 245;
+      p[0] = p[1] = p[2] = grey;
+      p[3] = page ? 255 : 0;
+    }
+  }
+}
+
 struct zSSampleTexture {
   const char* m_pszFolder;
   const char* m_pszName;
@@ -282,6 +297,8 @@ const zSSampleTexture kTextures[] = {
     {"ui", "MoreOption32.png", kCommandIconSize, kCommandIconSize, &PaintCommandMore, zTEXTURE_ALPHA_BLEND,
      zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
     {"ui", "toolbar-toggled.png", kCommandIconSize, kCommandIconSize, &PaintCommandToggled, zTEXTURE_ALPHA_BLEND,
+     zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
+    {"ui", "Document-icon.png", kCommandIconSize, kCommandIconSize, &PaintDocumentIcon, zTEXTURE_ALPHA_BLEND,
      zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
 };
 
