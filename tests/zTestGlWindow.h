@@ -18,6 +18,8 @@
 #include <GL/glew.h>
 
 #include <array>
+#include <cstring>
+#include <vector>
 
 // A fixed-size window whose context is current; false when none opened. With `view`, also the main
 // view, given the window's size as a frame would before its first resize; false when it is missing.
@@ -69,6 +71,20 @@ inline void zTestAimGlCamera(zCCamera& camera) {
   camera.LookAt(zCVec3(0.0f, 0.0f, 0.0f), true);
   camera.m_fNear = 1.0f;
   camera.m_fFar = 100.0f;
+}
+
+// A texture on the graphics card with the RGBA pixels given (0xAABBGGRR, rows from the top); with
+// `nearest` it is sampled without filtering, so that each texel shows as it is.
+inline zCTexture* zTestMakeGlTexture(zCResourceHandle& handle, zUInt32 w, zUInt32 h, const std::vector<zUInt32>& pixels,
+                                     bool nearest = true) {
+  zCreateTexture(handle, zCUInt2(w, h), zTEXTURE_UI_FLAGS);
+  zCTexture* t = zTextureOf(handle);
+  t->Lock();
+  if (nearest) t->SetFilterModes(3, 3);
+  std::memcpy(t->LockPixels(), pixels.data(), pixels.size() * 4);
+  t->Unlock();
+  t->EnsureDeviceObject();
+  return t;
 }
 
 // One pixel of the current framebuffer, counted from its bottom left.

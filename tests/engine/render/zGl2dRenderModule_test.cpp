@@ -35,18 +35,6 @@ constexpr zTRgba kWhite{255, 255, 255, 255};
 // A pixel in 2D coordinates: origin top-left, y down.
 zTRgba Pixel2d(int x, int y) { return zTestGlRgba(x, k2dHeight - 1 - y); }
 
-// A texture of the RGBA pixels, rows from the top, sampled without filtering.
-zCTexture* MakeTexture(zCResourceHandle& handle, zUInt32 w, zUInt32 h, const std::vector<zUInt32>& pixels) {
-  zCreateTexture(handle, zCUInt2(w, h), zTEXTURE_UI_FLAGS);
-  zCTexture* t = zTextureOf(handle);
-  t->Lock();
-  t->SetFilterModes(3, 3);
-  std::memcpy(t->LockPixels(), pixels.data(), pixels.size() * 4);
-  t->Unlock();
-  t->EnsureDeviceObject();
-  return t;
-}
-
 constexpr zUInt32 kRedPixel = 0xFF0000FFu;
 constexpr zUInt32 kGreenPixel = 0xFF00FF00u;
 constexpr zUInt32 kBluePixel = 0xFFFF0000u;
@@ -81,7 +69,7 @@ class zGl2d : public ::testing::Test {
   }
   // Solid-block glyphs on a white page: 'A' 3 wide advancing 4, 'B' 2 wide advancing 4.
   void MakeBlockFont() {
-    MakeTexture(m_font.m_hPageTexture, 8, 8, std::vector<zUInt32>(64, kWhitePixel));
+    zTestMakeGlTexture(m_font.m_hPageTexture, 8, 8, std::vector<zUInt32>(64, kWhitePixel));
     const std::string fnt =
         "info\ncommon lineHeight=8 base=6 scaleW=8 scaleH=8 pages=1\npage id=0\nchars count=2\n"
         "char id=65 x=0 y=0 width=3 height=6 xoffset=0 yoffset=0 xadvance=4 page=0\n"
@@ -165,7 +153,7 @@ TEST_F(zGl2d, TheClipIsTheScissorBoxOfTheTargetsHeightAndKeepsFillsOut) {
 TEST_F(zGl2d, SwappedUvsMirrorATexture) {
   zCResourceHandle h;
   // Left column red, right column blue.
-  zCTexture* t = MakeTexture(h, 2, 2, {kRedPixel, kBluePixel, kRedPixel, kBluePixel});
+  zCTexture* t = zTestMakeGlTexture(h, 2, 2, {kRedPixel, kBluePixel, kRedPixel, kBluePixel});
   zS2dQuad q;
   q.m_fX0 = 0;
   q.m_fY0 = 0;
@@ -200,7 +188,7 @@ TEST_F(zGl2d, ANineSliceFrameKeepsItsCornersAtTheirPixelSize) {
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) pixels[size_t(y * 8 + x)] = ((x < 2 || x >= 6) && (y < 2 || y >= 6)) ? kRedPixel : kGreenPixel;
   zCResourceHandle h;
-  zCTexture* t = MakeTexture(h, 8, 8, pixels);
+  zCTexture* t = zTestMakeGlTexture(h, 8, 8, pixels);
   for (int size : {20, 40}) {
     m_2d.FillRect(zCVec2(0, 0), zCVec2(64, 48), zCColor(0, 0, 0, 1));
     m_2d.DrawFrameEx(t, zCVec2(2, 2), zCVec2(zFloat(size), zFloat(size) - 2), 2.0f, zCColor(1, 1, 1, 1));
@@ -227,7 +215,7 @@ TEST_F(zGl2d, TextOfBlockGlyphsColoursTheirColumns) {
 TEST_F(zGl2d, TheDesktopDrawsAFrameAndTextThroughTheModuleInAnEngineFrame) {
   MakeBlockFont();
   zCResourceHandle h;
-  zCTexture* frame = MakeTexture(h, 4, 4, std::vector<zUInt32>(16, kGreenPixel));
+  zCTexture* frame = zTestMakeGlTexture(h, 4, 4, std::vector<zUInt32>(16, kGreenPixel));
   m_module.End2d();
   m_desktop.m_fnDraw = [&] {
     zI2dRenderModule* module = zGet2dRenderModule();
@@ -274,7 +262,7 @@ std::vector<std::string>& Unresolved2dReports() {
 
 TEST_F(zGl2d, EachTextureFunctionShowsItsTexelsWhereItsContextPutsThem) {
   zCResourceHandle h;
-  MakeTexture(h, 4, 2, EightTexels());
+  zTestMakeGlTexture(h, 4, 2, EightTexels());
   // Scale 2, offset (4, 4): a context point p lands on 4 + 2p.
   zS2dDrawContext context;
   context.m_pModule = &m_2d;
@@ -335,7 +323,7 @@ TEST_F(zGl2d, EachTextureFunctionShowsItsTexelsWhereItsContextPutsThem) {
 TEST_F(zGl2d, ARotatedTextureTurnsAboutItsCentreWithinItsRectangle) {
   zCResourceHandle h;
   // Red green / blue white.
-  MakeTexture(h, 2, 2, {kRedPixel, kGreenPixel, kBluePixel, kWhitePixel});
+  zTestMakeGlTexture(h, 2, 2, {kRedPixel, kGreenPixel, kBluePixel, kWhitePixel});
   zS2dDrawContext context;
   context.m_pModule = &m_2d;
   struct {

@@ -80,13 +80,7 @@ class zGlDebugDraw : public ::testing::Test {
 
   // A white page with 'A' a solid block of 3 x 6 font pixels.
   static void MakeDebugBlockFont(zCFont& font) {
-    zCreateTexture(font.m_hPageTexture, zCUInt2(8, 8), zTEXTURE_UI_FLAGS);
-    zCTexture* page = zTextureOf(font.m_hPageTexture);
-    page->Lock();
-    page->SetFilterModes(3, 3);
-    std::memset(page->LockPixels(), 0xFF, 8 * 8 * 4);
-    page->Unlock();
-    page->EnsureDeviceObject();
+    zTestMakeGlTexture(font.m_hPageTexture, 8, 8, std::vector<zUInt32>(8 * 8, 0xFFFFFFFFu));
     const std::string fnt =
         "info\ncommon lineHeight=8 base=6 scaleW=8 scaleH=8 pages=1\npage id=0\nchars count=1\n"
         "char id=65 x=0 y=0 width=3 height=6 xoffset=0 yoffset=0 xadvance=4 page=0\n";

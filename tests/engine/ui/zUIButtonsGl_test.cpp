@@ -11,6 +11,7 @@
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
 #include "zTestGlWindow.h"
+#include "zUIGlTestScene.h"
 #include "zTestRegistry.h"
 
 #include <GL/glew.h>
@@ -37,49 +38,22 @@ void MakeButtonSkin(zCResourceHandle& handle) {
     const zUInt32 colour = cell == 3 ? 0xFF00FF00u : (cell == 4 ? 0xFF0000FFu : 0xFFFF0000u);
     for (zUInt32 x = 0; x < w; ++x) pixels[y * w + x] = colour;
   }
-  zCreateTexture(handle, zCUInt2(w, h), zTEXTURE_UI_FLAGS);
-  zCTexture* t = zTextureOf(handle);
-  t->Lock();
-  t->SetFilterModes(3, 3);
-  std::memcpy(t->LockPixels(), pixels.data(), pixels.size() * 4);
-  t->Unlock();
-  t->EnsureDeviceObject();
+  zTestMakeGlTexture(handle, w, h, pixels);
 }
 
 }  // namespace
 
-class zUIButtonsGl : public ::testing::Test {
+class zUIButtonsGl : public zCUIGlTestScene {
  protected:
+  zUIButtonsGl() : zCUIGlTestScene(kButtonGlWidth, kButtonGlHeight) {}
   void SetUp() override {
     zTestBuildGl2dRegistry();
     zResetRenderSettings();
-    ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_manager, kButtonGlWidth, kButtonGlHeight));
-    m_manager.Init();
-    m_pDesktop = m_manager.FirstDesktop();
-    ASSERT_NE(m_pDesktop, nullptr);
-    m_pDesktop->m_cBackground = zCColor(0.2f, 0.2f, 0.2f, 1.0f);
+    ASSERT_NO_FATAL_FAILURE(OpenUiScene());
     MakeButtonSkin(m_hSkin);
-    m_manager.m_pDefaults->m_rSkin.GetHandle() = zTextureOf(m_hSkin);
+    UseSkin();
   }
-  void TearDown() override {
-    m_manager.ReleaseResources();
-    m_hSkin.Release();
-    zTestCloseRenderWindow(m_engine, m_module);
-  }
-  void DrawFrame() {
-    zCGlWindow* window = m_engine.GetMainGlWindow();
-    glViewport(0, 0, kButtonGlWidth, kButtonGlHeight);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    zRenderUiWindowTree(m_manager, window->GetUiRootWindow(), *window->GetGfxView());
-  }
-  static zTButtonRgb Pixel(int x, int y) { return zTestGlPixel(x, kButtonGlHeight - 1 - y); }
-
-  zCUIManager m_manager;
-  zCGlRenderModule m_module;
-  zGlEngine m_engine;
-  zCUIDesktop* m_pDesktop = nullptr;
-  zCResourceHandle m_hSkin;
+  void TearDown() override { CloseUiScene(); }
 };
 
 TEST_F(zUIButtonsGl, AButtonShowsItsSkinCellAndHalfOfItsFrameWhenDisabled) {
@@ -112,12 +86,12 @@ TEST_F(zUIButtonsGl, AButtonShowsItsSkinCellAndHalfOfItsFrameWhenDisabled) {
     button->m_bHovered = c.hovered ? 1 : 0;
     button->m_bEnabled = c.enabled ? 1 : 0;
     panel->m_bEnabled = c.panelEnabled ? 1 : 0;
-    DrawFrame();
+    DrawUiFrame();
     // Under the button: the panel's blue frame, drawn by a disabled panel at a quarter of its alpha
     // over the grey background.
     const float panelAlpha = c.panelEnabled ? 1.0f : 0.25f;
     const float panel[3] = {(1.0f - panelAlpha) * 51.0f, (1.0f - panelAlpha) * 51.0f, panelAlpha * 255.0f + (1.0f - panelAlpha) * 51.0f};
-    const zTButtonRgb got = Pixel(90, 60);
+    const zTButtonRgb got = UiPixel(90, 60);
     for (int k = 0; k < 3; ++k)
       EXPECT_NEAR(got[k], c.alpha * float(c.frame[k]) + (1.0f - c.alpha) * panel[k], 3) << "channel " << k;
   }
@@ -128,13 +102,7 @@ namespace {
 // A texture of one colour (0xAABBGGRR).
 void MakeButtonPicture(zCResourceHandle& handle, zUInt32 colour) {
   constexpr zUInt32 side = 8;
-  std::vector<zUInt32> pixels(side * side, colour);
-  zCreateTexture(handle, zCUInt2(side, side), zTEXTURE_UI_FLAGS);
-  zCTexture* t = zTextureOf(handle);
-  t->Lock();
-  std::memcpy(t->LockPixels(), pixels.data(), pixels.size() * 4);
-  t->Unlock();
-  t->EnsureDeviceObject();
+  zTestMakeGlTexture(handle, side, side, std::vector<zUInt32>(side * side, colour), false);
 }
 
 template <class T>

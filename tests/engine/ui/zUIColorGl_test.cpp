@@ -13,6 +13,7 @@
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIRampWindows.h"
 #include "zTestGlWindow.h"
+#include "zUIGlTestScene.h"
 
 #include <gtest/gtest.h>
 
@@ -27,40 +28,22 @@ using zTColorRgb = std::array<int, 3>;
 
 }  // namespace
 
-class zUIColorGl : public ::testing::Test {
+class zUIColorGl : public zCUIGlTestScene {
  protected:
+  zUIColorGl() : zCUIGlTestScene(kColorGlWidth, kColorGlHeight) {}
   void SetUp() override {
     zTestBuildGl2dRegistry();
     zResetRenderSettings();
-    ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_manager, kColorGlWidth, kColorGlHeight));
-    m_manager.Init();
-    m_pDesktop = m_manager.FirstDesktop();
-    ASSERT_NE(m_pDesktop, nullptr);
-    m_pDesktop->m_cBackground = zCColor(0.2f, 0.2f, 0.2f, 1.0f);
+    ASSERT_NO_FATAL_FAILURE(OpenUiScene());
   }
-  void TearDown() override {
-    m_manager.ReleaseResources();
-    zTestCloseRenderWindow(m_engine, m_module);
-  }
-  void DrawFrame() {
-    zCGlWindow* window = m_engine.GetMainGlWindow();
-    glViewport(0, 0, kColorGlWidth, kColorGlHeight);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    zRenderUiWindowTree(m_manager, window->GetUiRootWindow(), *window->GetGfxView());
-  }
-  // Counted from the top, as the UI places its windows; blending may round either way.
-  static bool PixelNear(int x, int y, const zTColorRgb& rgb) {
-    const zTColorRgb got = zTestGlPixel(x, kColorGlHeight - 1 - y);
+  void TearDown() override { CloseUiScene(); }
+  // Blending may round either way.
+  bool PixelNear(int x, int y, const zTColorRgb& rgb) const {
+    const zTColorRgb got = UiPixel(x, y);
     for (int i = 0; i < 3; ++i)
       if (std::abs(got[i] - rgb[i]) > 1) return false;
     return true;
   }
-
-  zCUIManager m_manager;
-  zCGlRenderModule m_module;
-  zGlEngine m_engine;
-  zCUIDesktop* m_pDesktop = nullptr;
 };
 
 TEST_F(zUIColorGl, AHalfBlueZoneShowsTheCheckerThroughItInItsQuartersInsideABlackOutline) {
@@ -69,7 +52,7 @@ TEST_F(zUIColorGl, AHalfBlueZoneShowsTheCheckerThroughItInItsQuartersInsideABlac
   zone->SetPosition(20, 20);
   zone->SetSizeRaw(40, 40);
   zone->m_cColor = zCColor(0.0f, 0.0f, 1.0f, 0.5f);
-  DrawFrame();
+  DrawUiFrame();
   const zTColorRgb overBlack{0, 0, 128}, overWhite{128, 128, 255};
   const struct {
     int x, y;
@@ -124,7 +107,7 @@ TEST_F(zUIColorGl, TheNewSwatchShowsTheColourAClickOnThePlaneOrThePaletteChose) 
     const zSUIMouseState press = ColorGlMouse(true, true, false), release = ColorGlMouse(false, false, true);
     m_manager.DispatchMouse(m_pDesktop, x, y, &press);
     m_manager.DispatchMouse(m_pDesktop, x, y, &release);
-    DrawFrame();
+    DrawUiFrame();
     EXPECT_TRUE(PixelNear(newSwatch.m_iX, newSwatch.m_iY, c.rgb)) << c.what;
     EXPECT_TRUE(PixelNear(oldSwatch.m_iX, oldSwatch.m_iY, {0, 0, 255})) << "the opening colour stays: " << c.what;
   }
@@ -141,11 +124,11 @@ TEST_F(zUIColorGl, ANewZoneIsWhiteToItsEdgesAndSetColorShowsInTheNextFrame) {
   zone->SetPosition(20, 20);
   zone->SetSizeRaw(40, 40);
   EXPECT_EQ(zone->GetInnerSize(), zCInt2(40, 40)) << "no margins";
-  DrawFrame();
+  DrawUiFrame();
   EXPECT_TRUE(PixelNear(30, 30, {255, 255, 255})) << "white over the checker";
   zone->SetColor(zCColor(1.0f, 0.0f, 0.0f, 1.0f));
   EXPECT_TRUE(PixelNear(30, 30, {255, 255, 255})) << "nothing is drawn before the next frame";
-  DrawFrame();
+  DrawUiFrame();
   EXPECT_TRUE(PixelNear(30, 30, {255, 0, 0}));
   EXPECT_TRUE(PixelNear(50, 30, {255, 0, 0}));
 }
@@ -168,7 +151,7 @@ TEST_F(zUIColorGl, AColourRampShowsItsKeysColoursInTheLowerBandAndTheirAlphasAsG
   ramp->SetSizeRaw(200, 80);
   ramp->m_oRamp.SetKey(0.0f, zCColor(1.0f, 0.0f, 0.0f, 1.0f));
   ramp->m_oRamp.SetKey(1.0f, zCColor(0.0f, 0.0f, 1.0f, 0.0f));
-  DrawFrame();
+  DrawUiFrame();
   // The area spans x 20..220; the alpha band y 29..49, the colour band y 49..89 (top 20 + 10, less
   // one, and a third of the 60 pixels of the area).
   const struct {

@@ -14,6 +14,7 @@
 #include "engine/ui/zUIManager.h"
 #include "zTestFolder.h"
 #include "zTestGlWindow.h"
+#include "zUIGlTestScene.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -31,19 +32,14 @@ using zTBarRgb = std::array<int, 3>;
 
 // A texture of one colour (0xAABBGGRR) that no file names.
 void MakeBarTexture(zCResourceHandle& handle, zUInt32 colour, zUInt32 side) {
-  std::vector<zUInt32> pixels(side * side, colour);
-  zCreateTexture(handle, zCUInt2(side, side), zTEXTURE_UI_FLAGS);
-  zCTexture* t = zTextureOf(handle);
-  t->Lock();
-  std::memcpy(t->LockPixels(), pixels.data(), pixels.size() * 4);
-  t->Unlock();
-  t->EnsureDeviceObject();
+  zTestMakeGlTexture(handle, side, side, std::vector<zUInt32>(side * side, colour), false);
 }
 
 }  // namespace
 
-class zUICommandBarGl : public ::testing::Test {
+class zUICommandBarGl : public zCUIGlTestScene {
  protected:
+  zUICommandBarGl() : zCUIGlTestScene(kBarGlWidth, kBarGlHeight) {}
   void SetUp() override {
     zTestBuildGl2dRegistry();
     zResetRenderSettings();
@@ -55,20 +51,14 @@ class zUICommandBarGl : public ::testing::Test {
     m_sPreviousRoot = zGetDataRoot();
     zSetDataRoot(zCStringView::FromSz(m_oRoot.Path().c_str()));
     zScanArchiveFolders(zEmptyViewA);
-    ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_manager, kBarGlWidth, kBarGlHeight));
-    m_manager.Init();
-    m_pDesktop = m_manager.FirstDesktop();
-    ASSERT_NE(m_pDesktop, nullptr);
-    m_pDesktop->m_cBackground = zCColor(0.2f, 0.2f, 0.2f, 1.0f);
+    ASSERT_NO_FATAL_FAILURE(OpenUiScene());
     // A clear skin: the frames of the bar's windows leave the background as it is.
     MakeBarTexture(m_hSkin, 0x00000000u, 8);
-    m_manager.m_pDefaults->m_rSkin.GetHandle() = zTextureOf(m_hSkin);
+    UseSkin();
   }
   void TearDown() override {
     m_oBar.Clear();
-    m_manager.ReleaseResources();
-    m_hSkin.Release();
-    zTestCloseRenderWindow(m_engine, m_module);
+    CloseUiScene();
     zDestroyAllArchives();
     zSetDataRoot(m_sPreviousRoot);
   }
@@ -76,25 +66,16 @@ class zUICommandBarGl : public ::testing::Test {
     m_fTime += 0.1f;
     const zSTimePair time{0.1f, m_fTime};
     m_manager.FrameStep(&time);
-    zCGlWindow* window = m_engine.GetMainGlWindow();
-    glViewport(0, 0, kBarGlWidth, kBarGlHeight);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    zRenderUiWindowTree(m_manager, window->GetUiRootWindow(), *window->GetGfxView());
+    DrawUiFrame();
   }
   // The pixel at an offset from a window's top left corner.
-  static zTBarRgb Pixel(const zCUIWindow* pWindow, int dx, int dy) {
+  zTBarRgb Pixel(const zCUIWindow* pWindow, int dx, int dy) const {
     const zCInt2 at = pWindow->GetScreenPosition();
-    return zTestGlPixel(at.m_iX + dx, kBarGlHeight - 1 - (at.m_iY + dy));
+    return UiPixel(at.m_iX + dx, at.m_iY + dy);
   }
 
   zTestFolder m_oRoot;
   zCString m_sPreviousRoot;
-  zCUIManager m_manager;
-  zCGlRenderModule m_module;
-  zGlEngine m_engine;
-  zCUIDesktop* m_pDesktop = nullptr;
-  zCResourceHandle m_hSkin;
   zCUICommandBar m_oBar;
   zFloat m_fTime = 0.0f;
 };

@@ -11,6 +11,7 @@
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIUnit.h"
 #include "zTestGlWindow.h"
+#include "zUIGlTestScene.h"
 #include "zTestRegistry.h"
 
 #include <GL/glew.h>
@@ -27,14 +28,7 @@ constexpr int kGraphGlWidth = 240;
 constexpr int kGraphGlHeight = 160;
 
 void MakeGraphGlTexture(zCResourceHandle& handle, zUInt32 size, zUInt32 colour) {
-  std::vector<zUInt32> pixels(size * size, colour);
-  zCreateTexture(handle, zCUInt2(size, size), zTEXTURE_UI_FLAGS);
-  zCTexture* t = zTextureOf(handle);
-  t->Lock();
-  t->SetFilterModes(3, 3);
-  std::memcpy(t->LockPixels(), pixels.data(), pixels.size() * 4);
-  t->Unlock();
-  t->EnsureDeviceObject();
+  zTestMakeGlTexture(handle, size, size, std::vector<zUInt32>(size * size, colour));
 }
 
 // Nodes whose plugs are made and destroyed here.
@@ -42,16 +36,13 @@ class zCGraphGlNode : public zI2dGraphNode {};
 
 }  // namespace
 
-class zUIGraphPanelGl : public ::testing::Test {
+class zUIGraphPanelGl : public zCUIGlTestScene {
  protected:
+  zUIGraphPanelGl() : zCUIGlTestScene(kGraphGlWidth, kGraphGlHeight) {}
   void SetUp() override {
     zTestBuildGl2dRegistry();
     zResetRenderSettings();
-    ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_manager, kGraphGlWidth, kGraphGlHeight));
-    m_manager.Init();
-    m_pDesktop = m_manager.FirstDesktop();
-    ASSERT_NE(m_pDesktop, nullptr);
-    m_pDesktop->m_cBackground = zCColor(0.2f, 0.2f, 0.2f, 1.0f);
+    ASSERT_NO_FATAL_FAILURE(OpenUiScene());
     // The shared pictures, bound by hand: a green grid, red node frames, white plug markers.
     MakeGraphGlTexture(zGetUIPictureRef(zEUIPicture::Grid64).m_hResource, 64, 0xFF00FF00u);
     MakeGraphGlTexture(zGetUIPictureRef(zEUIPicture::NodeSplitBg).m_hResource, 32, 0xFF0000FFu);
@@ -60,22 +51,8 @@ class zUIGraphPanelGl : public ::testing::Test {
   void TearDown() override {
     for (zEUIPicture e : {zEUIPicture::Grid64, zEUIPicture::NodeSplitBg, zEUIPicture::NodePlugBg})
       zGetUIPictureRef(e).m_hResource.Release();
-    m_manager.ReleaseResources();
-    zTestCloseRenderWindow(m_engine, m_module);
+    CloseUiScene();
   }
-  void DrawFrame() {
-    zCGlWindow* window = m_engine.GetMainGlWindow();
-    glViewport(0, 0, kGraphGlWidth, kGraphGlHeight);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    zRenderUiWindowTree(m_manager, window->GetUiRootWindow(), *window->GetGfxView());
-  }
-  static std::array<int, 3> Pixel(int x, int y) { return zTestGlPixel(x, kGraphGlHeight - 1 - y); }
-
-  zCUIManager m_manager;
-  zCGlRenderModule m_module;
-  zGlEngine m_engine;
-  zCUIDesktop* m_pDesktop = nullptr;
 };
 
 TEST_F(zUIGraphPanelGl, TheGridTwoNodeFramesAndALinkAreDrawn) {
@@ -102,12 +79,12 @@ TEST_F(zUIGraphPanelGl, TheGridTwoNodeFramesAndALinkAreDrawn) {
   panel->SetPosition(0, 0);
   panel->SetSizeRaw(kGraphGlWidth, kGraphGlHeight);
   panel->SetGraph(&graph);
-  DrawFrame();
+  DrawUiFrame();
 
   const std::array<int, 3> grid{0, 255, 0}, frame{255, 0, 0};
-  EXPECT_EQ(Pixel(120, 10), grid);
-  EXPECT_EQ(Pixel(50, 50), frame);
-  EXPECT_EQ(Pixel(190, 90), frame);
+  EXPECT_EQ(UiPixel(120, 10), grid);
+  EXPECT_EQ(UiPixel(50, 50), frame);
+  EXPECT_EQ(UiPixel(190, 90), frame);
 
   zSCurveCoeffs coeffs;
   const zCVec2 from = out->GetPosition(), to = in->GetPosition();
@@ -117,7 +94,7 @@ TEST_F(zUIGraphPanelGl, TheGridTwoNodeFramesAndALinkAreDrawn) {
   for (int k = 2; k <= 7; ++k) {
     SCOPED_TRACE(k);
     const int x = int(std::lround(samples.m_af[2 * k])), y = int(std::lround(samples.m_af[2 * k + 1]));
-    EXPECT_NE(Pixel(x, y), grid);
+    EXPECT_NE(UiPixel(x, y), grid);
   }
 
   zCUIWindow::SetParent(panel, nullptr);

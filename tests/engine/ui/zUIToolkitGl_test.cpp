@@ -23,6 +23,7 @@
 #include "platform/window/zwinVideo.h"
 #include "platform/window/zwinWindow.h"
 #include "zTestGlWindow.h"
+#include "zUIGlTestScene.h"
 #include "zTestRegistry.h"
 
 #include <GL/glew.h>
@@ -52,17 +53,6 @@ zTUIRgb UISliceRgb(int slice) {
   return {int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)};
 }
 
-// A texture on the graphics card with the RGBA pixels given, sampled without filtering.
-void MakeUITexture(zCResourceHandle& handle, zUInt32 w, zUInt32 h, const std::vector<zUInt32>& pixels) {
-  zCreateTexture(handle, zCUInt2(w, h), zTEXTURE_UI_FLAGS);
-  zCTexture* t = zTextureOf(handle);
-  t->Lock();
-  t->SetFilterModes(3, 3);
-  std::memcpy(t->LockPixels(), pixels.data(), pixels.size() * 4);
-  t->Unlock();
-  t->EnsureDeviceObject();
-}
-
 // One skin band of 196 x 43 texels: columns cut at 6 and 190, rows at 6 and 37.
 void MakeUISkin(zCResourceHandle& handle) {
   constexpr zUInt32 w = 196, h = 43;
@@ -73,7 +63,7 @@ void MakeUISkin(zCResourceHandle& handle) {
       const int row = y < 6 ? 0 : (y < 37 ? 1 : 2);
       pixels[y * w + x] = kUISliceColours[row * 3 + column];
     }
-  MakeUITexture(handle, w, h, pixels);
+  zTestMakeGlTexture(handle, w, h, pixels);
 }
 
 std::vector<std::string>& UIGlReports() {
@@ -92,18 +82,15 @@ class zCUITestKeys : public zinput::IKeySource {
 
 }  // namespace
 
-class zUIToolkitGl : public ::testing::Test {
+class zUIToolkitGl : public zCUIGlTestScene {
  protected:
+  zUIToolkitGl() : zCUIGlTestScene(kUIGlWidth, kUIGlHeight) {}
   void SetUp() override {
     zTestBuildGl2dRegistry();
     zResetRenderSettings();
-    ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_manager, kUIGlWidth, kUIGlHeight));
-    m_manager.Init();
-    m_pDesktop = m_manager.FirstDesktop();
-    ASSERT_NE(m_pDesktop, nullptr);
-    m_pDesktop->m_cBackground = zCColor(0.2f, 0.2f, 0.2f, 1.0f);
+    ASSERT_NO_FATAL_FAILURE(OpenUiScene());
     MakeUISkin(m_hSkin);
-    m_manager.m_pDefaults->m_rSkin.GetHandle() = zTextureOf(m_hSkin);
+    UseSkin();
 
     m_pWindow = zNewUIWindow();
     m_pWindow->m_pLayout = &zUIFixedLayout;
@@ -113,35 +100,18 @@ class zUIToolkitGl : public ::testing::Test {
   }
   void TearDown() override {
     zinput::SetKeySource(nullptr);
-    m_manager.ReleaseResources();
-    m_hSkin.Release();
-    zTestCloseRenderWindow(m_engine, m_module);
+    CloseUiScene();
   }
 
-  // Draws the desktop as the window engine does after the window's layers.
-  void DrawFrame() {
-    zCGlWindow* window = m_engine.GetMainGlWindow();
-    glViewport(0, 0, kUIGlWidth, kUIGlHeight);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    zRenderUiWindowTree(m_manager, window->GetUiRootWindow(), *window->GetGfxView());
-  }
-  // Counted from the top, as the UI places its windows.
-  static zTUIRgb Pixel(int x, int y) { return zTestGlPixel(x, kUIGlHeight - 1 - y); }
   // The colour appears within a pixel of the point (lines are rasterised to the nearest pixel).
-  static bool Near(int x, int y, const zTUIRgb& colour) {
+  bool Near(int x, int y, const zTUIRgb& colour) const {
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx)
-        if (Pixel(x + dx, y + dy) == colour) return true;
+        if (UiPixel(x + dx, y + dy) == colour) return true;
     return false;
   }
 
-  zCUIManager m_manager;
-  zCGlRenderModule m_module;
-  zGlEngine m_engine;
-  zCUIDesktop* m_pDesktop = nullptr;
   zCUIWindow* m_pWindow = nullptr;
-  zCResourceHandle m_hSkin;
 };
 
 namespace {
@@ -161,13 +131,13 @@ TEST_F(zUIToolkitGl, TheWindowShowsTheSkinFrameSliceBySliceAndAQuarterOfItWhenDi
   for (const bool bEnabled : {true, false}) {
     SCOPED_TRACE(bEnabled ? "enabled" : "disabled");
     m_pWindow->m_bEnabled = bEnabled ? 1 : 0;
-    DrawFrame();
+    DrawUiFrame();
     for (const zSUIProbe& probe : kUIFrameProbes) {
       SCOPED_TRACE("at " + std::to_string(probe.m_iX) + "," + std::to_string(probe.m_iY));
       zTUIRgb expected = probe.m_iSlice < 0 ? kUIBackground : UISliceRgb(probe.m_iSlice);
       if (!bEnabled && probe.m_iSlice >= 0)
         for (int k = 0; k < 3; ++k) expected[k] = int(0.25f * zFloat(expected[k]) + 0.75f * zFloat(kUIBackground[k]) + 0.5f);
-      const zTUIRgb got = Pixel(probe.m_iX, probe.m_iY);
+      const zTUIRgb got = UiPixel(probe.m_iX, probe.m_iY);
       for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], expected[k], 2) << "channel " << k;
     }
   }
@@ -178,9 +148,9 @@ TEST_F(zUIToolkitGl, AChildOutsideAClippingParentLeavesTheBackgroundUntouched) {
   zCUIWindow::SetParent(child, m_pWindow);
   child->SetPosition(150, 0);
   child->SetSizeRaw(40, 20);
-  DrawFrame();
-  EXPECT_EQ(Pixel(20 + 5 + 160, 30 + 5 + 10), kUIBackground);
-  EXPECT_EQ(Pixel(20 + 5 + 150 + 1, 30 + 5 + 1), kUIBackground);
+  DrawUiFrame();
+  EXPECT_EQ(UiPixel(20 + 5 + 160, 30 + 5 + 10), kUIBackground);
+  EXPECT_EQ(UiPixel(20 + 5 + 150 + 1, 30 + 5 + 1), kUIBackground);
 }
 
 TEST_F(zUIToolkitGl, TheDragBoxIsOutlinedDarkGreenWhenAcceptedAndRedWhenNot) {
@@ -190,14 +160,14 @@ TEST_F(zUIToolkitGl, TheDragBoxIsOutlinedDarkGreenWhenAcceptedAndRedWhenNot) {
   for (const bool bAccepted : {true, false}) {
     SCOPED_TRACE(bAccepted ? "accepted" : "refused");
     m_manager.m_bDragAccepted = bAccepted ? 1 : 0;
-    DrawFrame();
+    DrawUiFrame();
     const zTUIRgb outline = bAccepted ? zTUIRgb{0, 128, 0} : zTUIRgb{255, 0, 0};
     // No text: the box is 20 x 20 with its bottom-left corner at the cursor.
     EXPECT_TRUE(Near(200, 140, outline)) << "left edge";
     EXPECT_TRUE(Near(210, 150, outline)) << "bottom edge";
     EXPECT_TRUE(Near(210, 130, outline)) << "top edge";
-    EXPECT_EQ(Pixel(210, 140), (zTUIRgb{255, 255, 255}));
-    EXPECT_EQ(Pixel(210, 125), kUIBackground);
+    EXPECT_EQ(UiPixel(210, 140), (zTUIRgb{255, 255, 255}));
+    EXPECT_EQ(UiPixel(210, 125), kUIBackground);
   }
   m_manager.m_oDrag.Clear();
 }
@@ -259,17 +229,17 @@ TEST_F(zUIToolkitGl, AClickFromSdlReachesTheWindowAndMakesItTheKeyWindowWithOrWi
       m_engine.DispatchUiInput(&time);
     }
     ASSERT_TRUE(bDelivered) << "the window never kept the focus";
-    DrawFrame();
-    DrawFrame();
+    DrawUiFrame();
+    DrawUiFrame();
 
     EXPECT_EQ(clicks.m_iPresses, 1);
     EXPECT_EQ(m_manager.GetKeyWindow(), m_pWindow);
     if (bSkin) {
       EXPECT_TRUE(UIGlReports().empty());
-      EXPECT_EQ(Pixel(22, 32), UISliceRgb(0));
+      EXPECT_EQ(UiPixel(22, 32), UISliceRgb(0));
     } else {
       EXPECT_EQ(UIGlReports().size(), 1u) << "reported once over two frames";
-      EXPECT_EQ(Pixel(22, 32), kUIBackground) << "the frame is skipped";
+      EXPECT_EQ(UiPixel(22, 32), kUIBackground) << "the frame is skipped";
     }
     m_pWindow->m_oOnMouse.Bind({});
     zSetUnresolvedResourceHook(old);
@@ -354,14 +324,14 @@ TEST_F(zUIToolkitGl, TheSplitterGripShowsTheGripPictureSliceBySliceOverTheGap) {
   zCUIWindow::SetParent(pSplitter, m_pDesktop);
   pSplitter->SetPosition(10, 40);
   pSplitter->SetSize(300, 100);
-  DrawFrame();
+  DrawUiFrame();
   const zSUIProbe probes[] = {{212, 45, 0},  {215, 45, 1},  {216, 45, 1},  {217, 45, 2},  {212, 100, 3},
                               {216, 100, 4}, {217, 100, 5}, {212, 139, 6}, {216, 139, 7}, {217, 139, 8}};
   for (const zSUIProbe& probe : probes) {
     SCOPED_TRACE("at " + std::to_string(probe.m_iX) + "," + std::to_string(probe.m_iY));
-    EXPECT_EQ(Pixel(probe.m_iX, probe.m_iY), UISliceRgb(probe.m_iSlice));
+    EXPECT_EQ(UiPixel(probe.m_iX, probe.m_iY), UISliceRgb(probe.m_iSlice));
   }
-  EXPECT_NE(Pixel(218, 100), UISliceRgb(5)) << "the second pane starts after the gap";
+  EXPECT_NE(UiPixel(218, 100), UISliceRgb(5)) << "the second pane starts after the gap";
 
   delete pSplitter;
   zGetUIPictureRef(zEUIPicture::BorderResizeX).ReleaseHandle();
@@ -375,7 +345,7 @@ namespace {
 
 // Solid white glyphs 6 x 8 advancing 7 for "Helo"; line height 10, base 8.
 void MakeUIBlockFont(zCFont& font) {
-  MakeUITexture(font.m_hPageTexture, 8, 8, std::vector<zUInt32>(64, 0xFFFFFFFFu));
+  zTestMakeGlTexture(font.m_hPageTexture, 8, 8, std::vector<zUInt32>(64, 0xFFFFFFFFu));
   std::string fnt = "info\ncommon lineHeight=10 base=8 scaleW=8 scaleH=8 pages=1\npage id=0\nchars count=4\n";
   for (const char c : {'H', 'e', 'l', 'o'})
     fnt += "char id=" + std::to_string(int(c)) +
@@ -458,7 +428,7 @@ TEST_F(zUIWidgetsGl, ALabelDrawsItsTextInsideItsInnerBoxGreyWhenDisabledAndBlend
     SCOPED_TRACE(c.m_pName);
     m_pHolder->m_bEnabled = c.m_bEnabled ? 1 : 0;
     m_pHolder->SetOpacity(c.m_fOpacity);
-    DrawFrame();
+    DrawUiFrame();
     const std::vector<zTUIRgb> screen = UIGlScreen();
     int iInk = 0, iStray = 0;
     for (int y = 0; y < kUIGlHeight; ++y)
@@ -481,7 +451,7 @@ TEST_F(zUIWidgetsGl, APictureShowsItsSourceCellAQuarterOfItWhenDisabledAndNothin
   std::vector<zUInt32> pixels(w * h, 0xFF0000FFu);
   for (zUInt32 y = 301; y < 326; ++y)
     for (zUInt32 x = 25; x < 50; ++x) pixels[y * w + x] = 0xFF00FF00u;
-  MakeUITexture(m_hPicture, w, h, pixels);
+  zTestMakeGlTexture(m_hPicture, w, h, pixels);
   zCUIPicture* pPicture = zNewUIPicture();
   pPicture->SetTexture(m_hPicture);
   pPicture->SetSourceRect(zCIntRect(25, 301, 25, 25));
@@ -504,13 +474,13 @@ TEST_F(zUIWidgetsGl, APictureShowsItsSourceCellAQuarterOfItWhenDisabledAndNothin
     SCOPED_TRACE(c.m_pName);
     m_pHolder->m_bEnabled = c.m_bEnabled ? 1 : 0;
     pTexture->m_uLoaded = c.m_bLoaded ? 1 : 0;
-    DrawFrame();
+    DrawUiFrame();
     for (const auto& at : {std::array<int, 2>{21, 31}, std::array<int, 2>{45, 50}, std::array<int, 2>{68, 68}}) {
       SCOPED_TRACE("at " + std::to_string(at[0]) + "," + std::to_string(at[1]));
-      const zTUIRgb got = Pixel(at[0], at[1]);
+      const zTUIRgb got = UiPixel(at[0], at[1]);
       for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], c.m_aSeen[k], 2) << "channel " << k;
     }
-    EXPECT_EQ(Pixel(71, 50), kUIBackground) << "beside the picture";
+    EXPECT_EQ(UiPixel(71, 50), kUIBackground) << "beside the picture";
   }
   pTexture->m_uLoaded = 1;
 }
@@ -518,9 +488,9 @@ TEST_F(zUIWidgetsGl, APictureShowsItsSourceCellAQuarterOfItWhenDisabledAndNothin
 TEST_F(zUIWidgetsGl, ADropDownShowsItsChoicesIconLabelAndArrowGreyedWhenDisabledAndWithoutArrowWhileOpen) {
   MakeUIBlockFont(m_oFont);
   // A green icon for the choice and a red arrow, both solid.
-  MakeUITexture(m_hPicture, 4, 4, std::vector<zUInt32>(16, 0xFF00FF00u));
+  zTestMakeGlTexture(m_hPicture, 4, 4, std::vector<zUInt32>(16, 0xFF00FF00u));
   zCUIDropDown* pDrop = zNewUIDropDown();
-  MakeUITexture(pDrop->m_hArrow, 4, 4, std::vector<zUInt32>(16, 0xFF0000FFu));
+  zTestMakeGlTexture(pDrop->m_hArrow, 4, 4, std::vector<zUInt32>(16, 0xFF0000FFu));
   pDrop->m_rFont = zCTResourceRef<zCFont>("test"_zl, "blocks.fnt"_zl);
   pDrop->m_rFont.GetHandle() = &m_oFont;
   pDrop->m_cTextColor = zCColor(1.0f, 1.0f, 1.0f, 1.0f);
@@ -556,12 +526,12 @@ TEST_F(zUIWidgetsGl, ADropDownShowsItsChoicesIconLabelAndArrowGreyedWhenDisabled
     pDrop->m_bEnabled = c.m_bEnabled ? 1 : 0;
     if (c.m_bOpen) pDrop->Open();
     ASSERT_EQ(pDrop->m_bOpen, c.m_bOpen ? 1 : 0);
-    DrawFrame();
+    DrawUiFrame();
     // Without an icon the label runs over that point.
     if (c.m_iChoice == 0) {
-      EXPECT_TRUE(UIRgbNear(Pixel(atIcon[0], atIcon[1]), c.m_aIcon));
+      EXPECT_TRUE(UIRgbNear(UiPixel(atIcon[0], atIcon[1]), c.m_aIcon));
     }
-    EXPECT_TRUE(UIRgbNear(Pixel(atArrow[0], atArrow[1]), c.m_aArrow));
+    EXPECT_TRUE(UIRgbNear(UiPixel(atArrow[0], atArrow[1]), c.m_aArrow));
     // Five glyphs of 6 x 8 in the label's colour, the first one where the label starts; counted
     // left of the arrow over the rows of the skin's edges and centre, none of which is white.
     const std::vector<zTUIRgb> screen = UIGlScreen();
@@ -610,12 +580,7 @@ TEST(zUIEditGl, CtrlCCopiesTheWholeTextAsUtf8EvenWithAPartialSelection) {
 TEST_F(zUIToolkitGl, AMenuPoppedUpAtTheCursorFillsTheRowUnderTheCursor) {
   // Rows of 20 pixels; no glyphs, so only the backgrounds show.
   zCFont font;
-  const std::string fnt =
-      "info face=\"Rows\" size=20\ncommon lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1 packed=0\n"
-      "page id=0 file=\"r_0.png\"\nchars count=0\nkernings count=0\n";
-  ASSERT_TRUE(zCFont::ParseFnt(font.m_oAttributes, fnt.data(), zUInt32(fnt.size()), "rows.fnt"_zl));
-  m_pDesktop->m_rFont = zCTResourceRef<zCFont>("test"_zl, "rows.fnt"_zl);
-  m_pDesktop->m_rFont.GetHandle() = &font;
+  ASSERT_TRUE(zTestUseRowsFont(m_pDesktop, font));
 
   zCUIMenu* menu = zNewUIMenu();
   for (const char* row : {"a", "b", "c"}) menu->AddItem(zCStringView::FromSz(row));
@@ -631,16 +596,16 @@ TEST_F(zUIToolkitGl, AMenuPoppedUpAtTheCursorFillsTheRowUnderTheCursor) {
   const zSTimePair time{1.0f, 1.0f};
   m_manager.FrameStep(&time);
 
-  DrawFrame();
+  DrawUiFrame();
   auto near = [](const zTUIRgb& a, const zTUIRgb& b) {
     for (int i = 0; i < 3; ++i)
       if (std::abs(a[i] - b[i]) > 1) return false;
     return true;
   };
   const zTUIRgb selected{178, 178, 255};
-  EXPECT_TRUE(near(Pixel(170, 75), selected)) << Pixel(170, 75)[0] << "," << Pixel(170, 75)[1] << "," << Pixel(170, 75)[2];
-  EXPECT_FALSE(near(Pixel(170, 55), selected)) << "the first row is not selected";
-  EXPECT_FALSE(near(Pixel(170, 95), selected)) << "nor the third";
+  EXPECT_TRUE(near(UiPixel(170, 75), selected)) << UiPixel(170, 75)[0] << "," << UiPixel(170, 75)[1] << "," << UiPixel(170, 75)[2];
+  EXPECT_FALSE(near(UiPixel(170, 55), selected)) << "the first row is not selected";
+  EXPECT_FALSE(near(UiPixel(170, 95), selected)) << "nor the third";
 
   menu->Close();
   const zSTimePair next{0.1f, 1.1f};
