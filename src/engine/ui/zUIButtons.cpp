@@ -42,7 +42,7 @@ void zCUIButton::SetIcon(const zCResourceHandle& icon) {
 void zCUIButton::UpdateContentSize() {
   const zCFont* pFont = UIButtonFont(*this);
   if (!pFont) return;
-  zCInt2 size(0, zInt32(pFont->m_oAttributes.m_uLineHeight));
+  zCInt2 size(0, GetFontLineHeight());
   if (!m_sTitle.IsEmpty()) size = zCFont::GetTextSizeInt(m_sTitle, *pFont, 1.0f, -1);
   const zInt32 width = size.m_iX + (m_hIcon.IsEmpty() ? 0 : size.m_iY + 4);
   SetContentMinSize(width, size.m_iY);

@@ -87,10 +87,7 @@ zInt32 zCUIMenu::CountVisibleItems() const {
   return n;
 }
 
-zInt32 zCUIMenu::GetRowHeight() const {
-  const zCFont* pFont = MenuFont(*this);
-  return pFont ? zInt32(pFont->m_oAttributes.m_uLineHeight) : 0;
-}
+zInt32 zCUIMenu::GetRowHeight() const { return GetFontLineHeight(); }
 
 zInt32 zCUIMenu::GetItemOffset(zInt32 iIndex) const {
   if (iIndex < 0 || zUInt(iIndex) >= m_apItems.GetCount() || !IsItemVisible(*m_apItems[zUInt(iIndex)])) return -1;
@@ -496,7 +493,7 @@ void zCUIDropDown::SortByValue() {
 void zCUIDropDown::UpdateContentSize() {
   const zCFont* pFont = MenuFont(*this);
   if (!pFont) return;
-  zInt32 h = zInt32(pFont->m_oAttributes.m_uLineHeight), w = 0;
+  zInt32 h = GetFontLineHeight(), w = 0;
   for (zUInt i = 0; i < m_apChoices.GetCount(); ++i) {
     const zCInt2 size = zCFont::GetTextSizeInt(m_apChoices[i]->m_sLabel, *pFont, 1.0f, -1);
     h = std::max(h, size.m_iY);

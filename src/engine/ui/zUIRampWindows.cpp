@@ -138,7 +138,7 @@ void zCUIFloatRamp::Draw(zSUIRenderContext* pContext) {
 
   const zCTResourceRef<zCFont>* pRef = GetFont();
   const zCFont* pFont = pRef ? pRef->Peek() : nullptr;
-  const zFloat fLineHeight = pFont ? zFloat(pFont->m_oAttributes.m_uLineHeight) : 0.0f;
+  const zFloat fLineHeight = zFloat(GetFontLineHeight());
   zCString maximum, minimum;
   zFormatBraces("{0}", maximum, m_fMaximum);
   zFormatBraces("{0}", minimum, m_fMinimum);
