@@ -444,3 +444,14 @@ void zCGlRenderModule::DrawTexturedQuad(const zCVec2& p0, const zCVec2& p1, cons
   glVertex4f(p0.m_fX, p1.m_fY, 0.0f, 1.0f);
   glEnd();
 }
+
+void zSGlParticleBufferObject::CreateInSlot(zSGlParticleBufferObject*& pSlot) {
+  if (!pSlot) pSlot = new zSGlParticleBufferObject;
+}
+
+void zSGlParticleBufferObject::ReleaseSlot(zSGlParticleBufferObject*& pSlot) {
+  if (!pSlot) return;
+  pSlot->Release();
+  delete pSlot;
+  pSlot = nullptr;
+}

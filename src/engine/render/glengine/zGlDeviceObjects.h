@@ -78,4 +78,9 @@ struct zSGlParticleBufferObject {
   zSGlParticleVertex* SizeVertices(zUInt32 n);
   // Deletes both GL buffers and frees the elements.
   void Release();
+
+  // A tank's slot: given an object when it has none; its object released, deleted and the slot
+  // emptied. Particle and trail tanks keep their streams alike.
+  static void CreateInSlot(zSGlParticleBufferObject*& pSlot);
+  static void ReleaseSlot(zSGlParticleBufferObject*& pSlot);
 };

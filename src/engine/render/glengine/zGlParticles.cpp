@@ -56,17 +56,13 @@ bool zReadParticleTank(zCParticleTank* tank, zSParticleTankView& view) {
 
 bool zCGlRenderModule::CreateParticleTank(zCParticleTank* tank) {
   zSParticleTankView view;
-  if (!zReadParticleTank(tank, view)) return true;
-  if (!*view.m_ppGlObject) *view.m_ppGlObject = new zSGlParticleBufferObject;
+  if (zReadParticleTank(tank, view)) zSGlParticleBufferObject::CreateInSlot(*view.m_ppGlObject);
   return true;
 }
 
 bool zCGlRenderModule::ReleaseParticleTank(zCParticleTank* tank) {
   zSParticleTankView view;
-  if (!zReadParticleTank(tank, view) || !*view.m_ppGlObject) return true;
-  (*view.m_ppGlObject)->Release();
-  delete *view.m_ppGlObject;
-  *view.m_ppGlObject = nullptr;
+  if (zReadParticleTank(tank, view)) zSGlParticleBufferObject::ReleaseSlot(*view.m_ppGlObject);
   return true;
 }
 

@@ -28,17 +28,13 @@ bool zReadTrailTank(zCTrailTank* tank, zSTrailTankView& view) {
 
 bool zCGlRenderModule::CreateTrailTank(zCTrailTank* tank) {
   zSTrailTankView view;
-  if (!zReadTrailTank(tank, view)) return true;
-  if (!*view.m_ppGlObject) *view.m_ppGlObject = new zSGlParticleBufferObject;
+  if (zReadTrailTank(tank, view)) zSGlParticleBufferObject::CreateInSlot(*view.m_ppGlObject);
   return true;
 }
 
 bool zCGlRenderModule::ReleaseTrailTank(zCTrailTank* tank) {
   zSTrailTankView view;
-  if (!zReadTrailTank(tank, view) || !*view.m_ppGlObject) return true;
-  (*view.m_ppGlObject)->Release();
-  delete *view.m_ppGlObject;
-  *view.m_ppGlObject = nullptr;
+  if (zReadTrailTank(tank, view)) zSGlParticleBufferObject::ReleaseSlot(*view.m_ppGlObject);
   return true;
 }
 
