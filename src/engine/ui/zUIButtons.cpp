@@ -10,11 +10,6 @@
 
 namespace {
 
-const zCFont* UIButtonFont(const zCUIWindow& window) {
-  const zCTResourceRef<zCFont>* pRef = window.GetFont();
-  return pRef ? pRef->Peek() : nullptr;
-}
-
 // The click handler, when set, with the widget, the position in it and the mouse record.
 void UIButtonReportClick(zCUIWindow& window, const zSUIHandler& handler, zInt32 iX, zInt32 iY,
                          const zSUIMouseState& mouse) {
@@ -40,7 +35,7 @@ void zCUIButton::SetIcon(const zCResourceHandle& icon) {
 }
 
 void zCUIButton::UpdateContentSize() {
-  const zCFont* pFont = UIButtonFont(*this);
+  const zCFont* pFont = PeekFont();
   if (!pFont) return;
   zCInt2 size(0, GetFontLineHeight());
   if (!m_sTitle.IsEmpty()) size = zCFont::GetTextSizeInt(m_sTitle, *pFont, 1.0f, -1);
@@ -81,7 +76,7 @@ void zCUIButton::Draw(zSUIRenderContext* pContext) {
   }
 
   zI2dRenderModule* pModule = pContext->GetModule();
-  const zCFont* pFont = UIButtonFont(*this);
+  const zCFont* pFont = PeekFont();
   if (!pModule || !pFont || m_sTitle.IsEmpty()) return;
   zCColor colour = enabled ? m_cTextColor : zCColor(0.5f, 0.5f, 0.5f, 1.0f);
   colour.m_fA = alpha;
@@ -146,7 +141,7 @@ void zCUIPictureButton::Draw(zSUIRenderContext* pContext) {
                        zCInt2(zInt32(texture->GetWidth()), zInt32(texture->GetHeight())), picture);
   }
   zI2dRenderModule* pModule = pContext->GetModule();
-  const zCFont* pFont = UIButtonFont(*this);
+  const zCFont* pFont = PeekFont();
   if (!pModule || !pFont || m_sTitle.IsEmpty()) return;
   zCColor colour = highlighted ? m_cHighlightTextColor : m_cTextColor;
   colour.m_fA = alpha;

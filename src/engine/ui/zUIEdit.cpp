@@ -35,11 +35,6 @@ bool EditKeyHeld(zInt32 iKey) {
   return pInput && pInput->IsKeyDown(iKey);
 }
 
-const zCFont* EditFont(const zCUIWindow& window) {
-  const zCTResourceRef<zCFont>* pRef = window.GetFont();
-  return pRef ? pRef->Peek() : nullptr;
-}
-
 zFloat EditPrefixWidth(const zCFont& font, const zCString& text, zInt32 iCount) {
   if (iCount <= 0) return 0.0f;
   zCVec2 size;
@@ -95,7 +90,7 @@ void zCUIEdit::OnKeyboardLost(zCUIWindow* pNewKey) {
 }
 
 void zCUIEdit::UpdateContentSize() {
-  const zCFont* pFont = EditFont(*this);
+  const zCFont* pFont = PeekFont();
   zCInt2 size(0, 0);
   if (pFont) {
     size = m_sTitle.IsEmpty() ? zCInt2(0, zInt32(pFont->m_oAttributes.m_uLineHeight))
@@ -173,7 +168,7 @@ void zCUIEdit::HandleMouse(zSUIEvent* pEvent) {
       // A box without a usable font measures nothing: the caret goes to the start.
       zInt32 index = 0;
       const zInt32 length = zInt32(m_sTitle.GetLength());
-      if (const zCFont* pFont = EditFont(*this)) {
+      if (const zCFont* pFont = PeekFont()) {
         const zCInt2 point(pEvent->m_iX, m_bMultiLine ? pEvent->m_iY : 0);
         const zInt at = zCFont::GetCharIndexAt(m_sTitle, *pFont, point, 1.0f);
         index = (at < 0 || at >= length) ? length : zInt32(at);
@@ -219,7 +214,7 @@ void zCUIEdit::Draw(zSUIRenderContext* pContext) {
   }
 
   const zFloat alpha = GetEffectiveOpacity();
-  const zCFont* pFont = EditFont(*this);
+  const zCFont* pFont = PeekFont();
   const zCString* pText = &m_sTitle;
   zCColor colour = m_cTextColor;
   if (!key && !m_sPlaceholder.IsEmpty()) {

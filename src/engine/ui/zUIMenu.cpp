@@ -12,11 +12,6 @@ namespace {
 
 enum : zInt32 { kMenuKeyUp = 59, kMenuKeyDown = 60, kMenuKeyEscape = 73, kMenuKeyReturn = 74, kMenuKeyBackspace = 81 };
 
-const zCFont* MenuFont(const zCUIWindow& window) {
-  const zCTResourceRef<zCFont>* pRef = window.GetFont();
-  return pRef ? pRef->Peek() : nullptr;
-}
-
 zFloat MenuNow() { return zCUIManager::Get() ? zCUIManager::Get()->GetTime() : 0.0f; }
 
 bool MenuRowChoosable(const zSUIMenuItem& item) { return !item.m_bDisabled && !item.m_bTitle; }
@@ -104,7 +99,7 @@ zCUIMenu* zCUIMenu::GetRootMenu() {
 }
 
 void zCUIMenu::Measure() {
-  const zCFont* pFont = MenuFont(*this);
+  const zCFont* pFont = PeekFont();
   const zInt32 rowHeight = GetRowHeight();
   zInt32 width = 0;
   for (zUInt i = 0; i < m_apItems.GetCount(); ++i) {
@@ -364,7 +359,7 @@ void zCUIMenu::OnKeyboardLost(zCUIWindow* pNewKey) {
 void zCUIMenu::Draw(zSUIRenderContext* pContext) {
   DrawFrame(pContext, 0, 0.0f);
   zI2dRenderModule* pModule = pContext->GetModule();
-  const zCFont* pFont = MenuFont(*this);
+  const zCFont* pFont = PeekFont();
   if (!pModule || !pFont) return;
   const zS2dDrawContext& draw = pContext->m_oDraw;
   const zFloat alpha = GetEffectiveOpacity();
@@ -491,7 +486,7 @@ void zCUIDropDown::SortByValue() {
 }
 
 void zCUIDropDown::UpdateContentSize() {
-  const zCFont* pFont = MenuFont(*this);
+  const zCFont* pFont = PeekFont();
   if (!pFont) return;
   zInt32 h = GetFontLineHeight(), w = 0;
   for (zUInt i = 0; i < m_apChoices.GetCount(); ++i) {
@@ -571,7 +566,7 @@ void zCUIDropDown::Draw(zSUIRenderContext* pContext) {
   }
   zCColor colour = enabled ? m_cTextColor : zCColor(0.5f, 0.5f, 0.5f, 1.0f);
   colour.m_fA = GetEffectiveOpacity() * (m_bOpen ? 0.5f : 1.0f);
-  if (const zCFont* pFont = MenuFont(*this))
+  if (const zCFont* pFont = PeekFont())
     zDraw2dText(draw, pFont, m_sTitle, zCInt2(left + textX, top), zCInt2(width - textX, height), colour, 1.0f, 0, 1, false);
   if (!m_bOpen && !m_hArrow.IsEmpty()) {
     const zCVec2 at(zFloat(left + width - height), zFloat(top));

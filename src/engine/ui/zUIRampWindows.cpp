@@ -136,8 +136,7 @@ void zCUIFloatRamp::Draw(zSUIRenderContext* pContext) {
     return false;
   });
 
-  const zCTResourceRef<zCFont>* pRef = GetFont();
-  const zCFont* pFont = pRef ? pRef->Peek() : nullptr;
+  const zCFont* pFont = PeekFont();
   const zFloat fLineHeight = zFloat(GetFontLineHeight());
   zCString maximum, minimum;
   zFormatBraces("{0}", maximum, m_fMaximum);

@@ -402,8 +402,7 @@ void zCUITreeView::DrawRow(zSUIRenderContext* pContext, const zSUITreeNode* pNod
     iRun += zTreeTextureWidth(pNode->m_hIcon);
   }
   zI2dRenderModule* pModule = pContext->GetModule();
-  const zCTResourceRef<zCFont>* pRef = GetFont();
-  const zCFont* pFont = pRef ? pRef->Peek() : nullptr;
+  const zCFont* pFont = PeekFont();
   if (pModule && pFont) {
     const zCVec2 textAt = draw.ToScreen(zCVec2(zFloat(at.m_iX + iRun), zFloat(at.m_iY)));
     pModule->DrawText(pFont, pNode->m_sText, textAt, text, draw.m_fScale);

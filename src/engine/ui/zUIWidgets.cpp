@@ -12,15 +12,6 @@ zCUILayoutWindow* zNewUILayoutWindow() { return new zCUILayoutWindow(); }
 // ---------------------------------------------------------------------------------------------------
 // Label
 
-namespace {
-
-const zCFont* UIWindowFont(const zCUIWindow& window) {
-  const zCTResourceRef<zCFont>* pRef = window.GetFont();
-  return pRef ? pRef->Peek() : nullptr;
-}
-
-}  // namespace
-
 zCUILabel::zCUILabel() {
   m_iHAlign = 0;
   m_iMarginLeft = m_iMarginRight = m_iMarginTop = m_iMarginBottom = 0;
@@ -37,7 +28,7 @@ constexpr zInt32 kLabelInsetY = 0;
 }  // namespace
 
 void zCUILabel::UpdateContentSize() {
-  const zCFont* pFont = UIWindowFont(*this);
+  const zCFont* pFont = PeekFont();
   zCInt2 size(0, 0);
   if (pFont && m_sTitle.IsEmpty()) {
     size.m_iY = zInt32(zFloat(pFont->m_oAttributes.m_uLineHeight) * m_fTextScale);
@@ -73,7 +64,7 @@ void UILabelWrap(const zCUILabel& label, const zCFont& font, zCString& wrapped) 
 }  // namespace
 
 zInt32 zCUILabel::GetWrappedTextHeight() const {
-  const zCFont* pFont = UIWindowFont(*this);
+  const zCFont* pFont = PeekFont();
   if (!pFont) return kLabelInsetY;
   zCString wrapped;
   UILabelWrap(*this, *pFont, wrapped);
@@ -86,7 +77,7 @@ void zCUILabel::Draw(zSUIRenderContext* pContext) {
   if (m_bDrawFrame) DrawFrame(pContext, 0, 0.0f);
   zI2dRenderModule* pModule = pContext->GetModule();
   if (!pModule || m_sTitle.IsEmpty()) return;
-  const zCFont* pFont = UIWindowFont(*this);
+  const zCFont* pFont = PeekFont();
   if (!pFont) return;
   zCString wrapped;
   if (!m_bRendererWraps) UILabelWrap(*this, *pFont, wrapped);

@@ -266,9 +266,13 @@ const zCTResourceRef<zCFont>* zCUIWindow::GetFont() const {
   return pManager ? &pManager->m_pDefaults->m_rFont : nullptr;
 }
 
-zInt32 zCUIWindow::GetFontLineHeight() const {
+const zCFont* zCUIWindow::PeekFont() const {
   const zCTResourceRef<zCFont>* pRef = GetFont();
-  const zCFont* pFont = pRef ? pRef->Peek() : nullptr;
+  return pRef ? pRef->Peek() : nullptr;
+}
+
+zInt32 zCUIWindow::GetFontLineHeight() const {
+  const zCFont* pFont = PeekFont();
   return pFont ? zInt32(pFont->m_oAttributes.m_uLineHeight) : 0;
 }
 

@@ -273,6 +273,8 @@ class zCUIWindow : public zIBase {
   void ReapplyIniProperties();
   void SetToolTipText(const zCStringView& text);
   const zCTResourceRef<zCFont>* GetFont() const;
+  // That font when it is loaded, else null.
+  const zCFont* PeekFont() const;
   // The line height of that font; 0 while there is none or it is not loaded.
   zInt32 GetFontLineHeight() const;
   void SetFont(const zCTResourceRef<zCFont>& font);
