@@ -45,14 +45,16 @@ void zCTStringView<T>::SetSz(const T* pszText) {
 
 template <class T>
 void zCTStringView<T>::SetText(const T* pText, zUInt32 uLength) {
-  m_pText = pText[0] ? pText : zEmptyText<T>();
-  m_uLength = zSTRING_TRANSIENT | (uLength & zSTRING_LENGTH_MASK);
+  SetText(pText, uLength, false, true);
 }
 
 template <class T>
 void zCTStringView<T>::SetText(const T* pText, zUInt32 uLength, bool bNotOwned, bool bTransient) {
-  m_pText = pText[0] ? pText : zEmptyText<T>();
-  m_uLength = (bNotOwned ? zSTRING_NOT_OWNED : 0u) | (bTransient ? zSTRING_TRANSIENT : 0u) | (uLength & zSTRING_LENGTH_MASK);
+  // Text that starts with a terminator (an embedded zero read from a file, say) is the shared empty
+  // text, and so has length 0: a length over the one-character empty text would read past it.
+  const bool bEmpty = pText[0] == 0;
+  m_pText = bEmpty ? zEmptyText<T>() : pText;
+  m_uLength = (bNotOwned ? zSTRING_NOT_OWNED : 0u) | (bTransient ? zSTRING_TRANSIENT : 0u) | (bEmpty ? 0u : uLength & zSTRING_LENGTH_MASK);
 }
 
 template <class T>
@@ -93,7 +95,8 @@ void zCTString<T>::ConstructFrom(const View& v) {
   const zUInt32 n = v.GetLength();
   const T* pSource = v.GetText();
   this->m_pText = pSource[0] ? pSource : zEmptyText<T>();
-  this->m_uLength = (v.GetLengthWord() & zSTRING_NOT_OWNED) | n;
+  // A referenced text that starts with a terminator is the shared empty text, of length 0.
+  this->m_uLength = (v.GetLengthWord() & zSTRING_NOT_OWNED) | (pSource[0] || !v.IsNotOwned() ? n : 0u);
   m_uCapacity = 0;
   if (v.IsNotOwned()) return;
   // Owned text is always copied, even when empty: the copy gets a buffer of its own.

@@ -59,7 +59,8 @@ public:
   template <zSize N>
   static constexpr zCTStringView Literal(const T (&aText)[N]) {
     static_assert(N >= 1 && N - 1 <= zSTRING_LENGTH_MASK, "literal too long");
-    return zCTStringView(aText[0] ? aText : zEmptyText<T>(), zSTRING_LITERAL | zUInt32(N - 1));
+    // A literal that starts with a zero is the empty text, so its length is 0 too.
+    return zCTStringView(aText[0] ? aText : zEmptyText<T>(), zSTRING_LITERAL | zUInt32(aText[0] ? N - 1 : 0));
   }
   // A transient view of C text, which whoever keeps it must copy.
   static zCTStringView FromSz(const T* pszText) {

@@ -75,7 +75,10 @@ zCTStringView<T> zCTStringView<T>::ViewFrom(zUInt32 uPos) const {
   const zUInt32 uLength = GetLength();
   if (uPos == uLength) return zCTStringView();
   const T* p = m_pText + uPos;
-  return zCTStringView(*p ? p : zEmptyText<T>(), zSTRING_TRANSIENT | (m_uLength & zSTRING_NOT_OWNED) | (uLength - uPos));
+  // A tail that starts at an embedded zero is the empty view: its length must not run past the
+  // shared empty text it points to.
+  if (!*p) return zCTStringView();
+  return zCTStringView(p, zSTRING_TRANSIENT | (m_uLength & zSTRING_NOT_OWNED) | (uLength - uPos));
 }
 
 template <class T>

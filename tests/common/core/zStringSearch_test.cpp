@@ -26,6 +26,38 @@ TEST(zStringSearch, ViewsOfTailsKeepTheSourceOwnershipAndMarkThemselvesTransient
   EXPECT_NE(zCString(owned.ViewFrom(5)).GetText(), owned.GetText() + 5);
 }
 
+// Text read from a file may hold a zero inside its length. A view that would start at that zero is the
+// shared empty text, and then its length must be 0: a longer one reads past the one-character text.
+TEST(zStringSearch, AViewStartingAtAnEmbeddedZeroIsEmptyWithLengthZero) {
+  static const zCharA aText[] = {'a', 'b', '\\', 0, 'c', 'd', 0};
+  zCStringView raw;
+  raw.SetText(aText, 6, true, false);
+  zCStringView atZero;
+  atZero.SetText(aText + 3, 3, true, false);
+  zCStringView copied;
+  copied.SetText(aText, 6, false, true);
+  const zCString owned(copied);
+  struct zSCase {
+    const char* pszName;
+    zCStringView view;
+  };
+  const zSCase aCases[] = {
+      {"tail of a referencing view", raw.ViewFrom(3)},
+      {"tail after a separator", raw.FindChar('\\').ViewFrom(1)},
+      {"tail of an owned copy", owned.FindChar('\\').ViewFrom(1)},
+      {"text set at the zero", atZero},
+  };
+  for (const zSCase& c : aCases) {
+    EXPECT_EQ(c.view.GetText(), zEmptyTextA) << c.pszName;
+    EXPECT_EQ(c.view.GetLength(), 0u) << c.pszName;
+    EXPECT_TRUE(zCString(c.view).IsEmpty()) << c.pszName;
+    EXPECT_EQ(zCString(c.view).GetLength(), 0u) << c.pszName;
+    zCString assigned("x");
+    assigned = c.view;
+    EXPECT_EQ(assigned.GetLength(), 0u) << c.pszName;
+  }
+}
+
 TEST(zStringSearch, SkippingTheWholeViewLeavesTheEmptyText) {
   const zCString s("abc");
   zCStringView v = s.ViewFrom(0);

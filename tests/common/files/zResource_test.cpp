@@ -15,6 +15,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 
 #include <filesystem>
@@ -62,7 +64,12 @@ class RefHolder;
 void BuildRegistry();
 
 zCStringView V(const char* text) { return zCStringView::FromSz(text); }
-zCStringView V(const std::string& text) { return zCStringView::FromSz(text.c_str()); }
+// The whole text, zeros included: a path read from a file may hold one.
+zCStringView V(const std::string& text) {
+  zCStringView view;
+  view.SetStd(text);
+  return view;
+}
 
 TestResource* Fetch(const char* archive, const char* stream, zUInt32 flags, zCResourceHandle& handle) {
   zGetResource(zCResourceRef(V(archive), V(stream), TestResource::GetStaticMetaClass()), g_oManager, flags, handle);
@@ -367,12 +374,15 @@ TEST_F(Resources, FromTextReadsArchiveAndStreamFromTheFormsEditorsAndImportersUs
       {"", false, ">NULL_ARCHIVE", ">NULL_STREAM"},
       {"/somewhere/else/a.png", false, ">NULL_ARCHIVE", ">NULL_STREAM"},
       {"C:\\x\\a.png", false, ">NULL_ARCHIVE", ">NULL_STREAM"},
+      // A stream that starts with a zero (a damaged file) is empty, not a length over no characters.
+      {std::string("UI\\\0abc", 7), true, "UI", ""},
   };
   for (const Case& c : cases) {
     zCResourceRef ref("Old"_zl, "old.png"_zl, nullptr);
     EXPECT_EQ(ref.FromText(V(c.text)), c.result) << c.text;
     EXPECT_STREQ(ref.m_sArchive.GetText(), c.archive) << c.text;
     EXPECT_STREQ(ref.m_sStream.GetText(), c.stream) << c.text;
+    EXPECT_EQ(ref.m_sStream.GetLength(), std::strlen(c.stream)) << c.text;
   }
   zCResourceRef inside;
   const std::string containing = "zz" + root + "UI\\a.png";

@@ -482,3 +482,27 @@ TEST_F(Materials, AnUnnamedTextureIsSavedWithTheNullPathAndLoadsAsAnEmptySlot) {
   ASSERT_TRUE(m.LoadFromText(text, "unnamed.mat.zt"_zl)) << text.GetText();
   EXPECT_TRUE(m.m_ahTextures[3].IsEmpty());
 }
+
+// A texture path is read as archive and stream, then joined and split again to normalise it. A cooked
+// copy whose texture stream starts with a zero loads, with the missing texture's placeholder.
+TEST_F(Materials, ACookedTexturePathWhoseStreamStartsWithAZeroLoadsThePlaceholder) {
+  zCCountingRenderModule module;
+  zCMaterial written;
+  zGetTexture(written.m_ahTextures[0], Wall(), zMATERIAL_TEXTURE_OPTIONS);
+  const std::string path = m_root / "zero.Material.gen";
+  written.SaveCookedCopy(nullptr, zCString(MatView(path)));
+  std::string bytes = zTestFolder::Read(path);
+  const size_t at = bytes.find("wall.png");
+  ASSERT_NE(at, std::string::npos);
+  bytes[at] = '\0';
+  zTestFolder::Write(path, bytes);
+
+  zCMaterial m;
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(m.LoadCookedCopy(nullptr, zCString(MatView(path))));
+  testing::internal::GetCapturedStderr();
+  const zIResource* texture = m.m_ahTextures[0].Peek();
+  ASSERT_NE(texture, nullptr);
+  const zCResourceRef& ref = texture->GetRef();
+  EXPECT_EQ(ref.m_sStream.GetLength(), std::char_traits<char>::length(ref.m_sStream.GetText()));
+}
