@@ -7,6 +7,7 @@
 namespace {
 
 zIAudioModule* g_pAudioModule = nullptr;
+zUInt32 g_uLastGeneration = 0;
 
 zSLanguageChangeListener LanguageListener(zIAudioModule* pModule) {
   return zSLanguageChangeListener{pModule, &zIAudioModule::OnLanguageChanged};
@@ -37,7 +38,10 @@ zSSoundHandle::zSSoundHandle() : m_pModule(zGetAudioModule()) {}
 zSSoundHandle::zSSoundHandle(zCSound* pSound) : m_pModule(zGetAudioModule()), m_hSound(pSound) {}
 
 zSSoundHandle::zSSoundHandle(zCSound* pSound, void* pChannel)
-    : m_pModule(zGetAudioModule()), m_hSound(pSound), m_pChannel(pChannel) {}
+    : m_pModule(zGetAudioModule()),
+      m_hSound(pSound),
+      m_pChannel(pChannel),
+      m_uGeneration(m_pModule ? m_pModule->m_uGeneration : 0) {}
 
 zSSoundHandle::zSSoundHandle(zIAudioModule* pModule, zCSound* pSound) : m_pModule(pModule), m_hSound(pSound) {}
 
@@ -45,6 +49,7 @@ zSSoundHandle::zSSoundHandle(const zSSoundHandle& other)
     : m_pModule(other.m_pModule),
       m_hSound(other.m_hSound),
       m_pChannel(other.m_pChannel),
+      m_uGeneration(other.m_uGeneration),
       m_fVolume(other.m_fVolume),
       m_fPitch(other.m_fPitch),
       m_iLoopCount(other.m_iLoopCount),
@@ -54,6 +59,7 @@ zSSoundHandle& zSSoundHandle::operator=(const zSSoundHandle& other) {
   m_pModule = other.m_pModule;
   m_hSound = other.m_hSound;
   m_pChannel = other.m_pChannel;
+  m_uGeneration = other.m_uGeneration;
   m_fVolume = other.m_fVolume;
   m_fPitch = other.m_fPitch;
   m_iLoopCount = other.m_iLoopCount;
@@ -62,6 +68,11 @@ zSSoundHandle& zSSoundHandle::operator=(const zSSoundHandle& other) {
 }
 
 zSSoundHandle::~zSSoundHandle() { Release(); }
+
+bool zSSoundHandle::IsPlaying() const {
+  const zIAudioModule* pModule = zGetAudioModule();
+  return m_pChannel && pModule && !pModule->IsInvalidHandle(*this);
+}
 
 void zSSoundHandle::Play() {
   if (m_pModule) m_pModule->PlaySound(*this);
@@ -145,9 +156,13 @@ zIAudioModule::~zIAudioModule() {
   if (g_pAudioModule == this) g_pAudioModule = nullptr;
 }
 
-void zIAudioModule::Start() { zAddLanguageChangeListener(LanguageListener(this), zGetLanguageChangeListenerCount()); }
+void zIAudioModule::Start() {
+  m_uGeneration = ++g_uLastGeneration;
+  zAddLanguageChangeListener(LanguageListener(this), zGetLanguageChangeListenerCount());
+}
 
 void zIAudioModule::Stop() {
+  m_uGeneration = ++g_uLastGeneration;
   zRemoveLanguageChangeListener(LanguageListener(this));
   m_aiLanguages.Clear();
 }

@@ -60,11 +60,13 @@ class zCSoundHandleNodes : public zCTIntrusiveList<zSSoundHandleNode> {
 
 // One sound that is, or is about to be, playing; a plain value owned by whoever plays it. A handle
 // whose channel is not null is playing: the module writes the channel when playback starts and
-// clears it when the channel ends.
+// clears it when the channel ends. A channel outlives neither the mixer nor the module run it came
+// from, so the handle also carries that run (see zIAudioModule::IsInvalidHandle).
 struct zSSoundHandle {
   // For the current module, with no sound.
   zSSoundHandle();
   explicit zSSoundHandle(zCSound* pSound);
+  // The channel counts as one of the current module's present run.
   zSSoundHandle(zCSound* pSound, void* pChannel);
   zSSoundHandle(zIAudioModule* pModule, zCSound* pSound);
   // A copy shares the sound and the channel; the attached nodes stay with the original.
@@ -76,21 +78,25 @@ struct zSSoundHandle {
   // PlaySound of the handle's module.
   void Play();
   void SetFade(const zSSoundFade& oFade);
-  // Not playing: false without asking. Otherwise asks the current module; only when it agrees is
+  // No channel: false without asking. Otherwise asks the current module; only when it agrees is
   // the volume stored.
   bool SetVolume(zFloat fVolume);
-  // Not playing: true at once, the sound kept. Otherwise the current module's StopHandle; the
-  // channel and the sound are dropped, so the handle needs its sound set again to play again.
+  // No channel: true at once, the sound kept. Otherwise the current module's StopHandle, which
+  // answers false for an invalid handle; the channel and the sound are dropped either way, so the
+  // handle needs its sound set again to play again.
   bool Stop();
   // The current module's ReleaseHandle, then the sound is dropped.
   void Release();
   // Takes a counted reference to the sound (dropping the previous one) and stores the volume.
   void Set(zCSound* pSound, zFloat fVolume);
-  bool IsPlaying() const { return m_pChannel != nullptr; }
+  // A channel that the current module wrote in its present run.
+  bool IsPlaying() const;
 
   zIAudioModule* m_pModule = nullptr;
   zCTRefPtr<zCSound> m_hSound;
   void* m_pChannel = nullptr;
+  // The module run in which the channel was written (zIAudioModule::m_uGeneration).
+  zUInt32 m_uGeneration = 0;
   zFloat m_fVolume = 1.0f;
   // A frequency multiplier: 1.0 plays at the sound's own frequency.
   zFloat m_fPitch = 1.0f;
@@ -105,10 +111,10 @@ struct zSSound3dHandle : zSSoundHandle {
 
   // PlaySound3d of the handle's module.
   void Play();
-  // Not playing: false without asking. Otherwise asks the handle's own module and stores the
+  // No channel: false without asking. Otherwise asks the handle's own module and stores the
   // position whatever it answers.
   bool SetPosition(const zCVec3& vPosition);
-  // Not playing: false without asking. Otherwise asks the current module and stores both distances
+  // No channel: false without asking. Otherwise asks the current module and stores both distances
   // whatever it answers.
   bool SetDistances(zFloat fMinDistance, zFloat fMaxDistance);
   // Takes a counted reference to the sound and stores the volume, the distances and the position;
@@ -180,6 +186,12 @@ class zIAudioModule : public zIEngineModule {
   static void OnLanguageChanged(void* pObject, zUInt32 uOldLanguage, zUInt32 uNewLanguage);
 
   bool IsUnavailable() const { return m_bUnavailable != 0; }
+  // The handle holds a channel, but not one written in this module's present run. Stop releases the
+  // mixer with its channels and the next Start builds another, whose channels may lie where the old
+  // ones did: such a channel is never touched, and the operations on the handle answer false.
+  bool IsInvalidHandle(const zSSoundHandle& oHandle) const {
+    return oHandle.m_pChannel != nullptr && oHandle.m_uGeneration != m_uGeneration;
+  }
 
   zCVec3 m_vListenerPosition;
   zCVec3 m_vListenerUp;
@@ -195,6 +207,9 @@ class zIAudioModule : public zIEngineModule {
   zCTArray<zCMusic*> m_apLoadedMusics;
   zFloat m_fSoundsVolume = 1.0f;
   zFloat m_fMusicsVolume = 1.0f;
+  // The present run: a new number at each Start and Stop, drawn from one count that all modules
+  // share, so that a channel of another module's run never matches either.
+  zUInt32 m_uGeneration = 0;
 };
 
 // Plays nothing and answers true to every boolean operation, so that resources count as loaded.

@@ -49,6 +49,8 @@ class zCFModModule : public zIAudioModule {
   // As PlaySoundEx, then the handle's position, zero velocity, its distances, full 3D pan and no
   // spread before the channel plays.
   void PlaySound3d(zSSound3dHandle& oHandle) override;
+  // The handle operations answer false for an invalid handle (zIAudioModule::IsInvalidHandle) and
+  // leave its channel alone: that channel went with an earlier mixer.
   bool SetHandleVolume(zSSoundHandle& oHandle, zFloat fVolume) override;
   bool StopHandle(zSSoundHandle& oHandle) override;
   // The attached nodes are let go and the channel forgets the handle: the sound plays on untracked.

@@ -104,6 +104,7 @@ zsnd::Channel* zCFModModule::StartHandle(zSSoundHandle& oHandle, zSSoundChannel*
     pMixerChannel->setFrequency(oHandle.m_fPitch * fFrequency);
   }
   oHandle.m_pChannel = pMixerChannel;
+  oHandle.m_uGeneration = m_uGeneration;
   if (pChannel) *pChannel = zSSoundChannel{pMixerChannel, this};
   pMixerChannel->setCallback(&SoundEnded);
   pMixerChannel->setUserData(&oHandle);
@@ -127,19 +128,20 @@ void zCFModModule::PlaySound3d(zSSound3dHandle& oHandle) {
 }
 
 bool zCFModModule::SetHandleVolume(zSSoundHandle& oHandle, zFloat fVolume) {
-  if (m_bUnavailable) return false;
+  if (m_bUnavailable || IsInvalidHandle(oHandle)) return false;
   SetChannelVolume(oHandle.m_pChannel, fVolume);
   return true;
 }
 
 bool zCFModModule::StopHandle(zSSoundHandle& oHandle) {
-  if (m_bUnavailable) return false;
+  if (m_bUnavailable || IsInvalidHandle(oHandle)) return false;
   StopChannel(oHandle.m_pChannel);
   return true;
 }
 
 void zCFModModule::ReleaseHandle(zSSoundHandle& oHandle) {
   oHandle.m_lAttachedNodes.Clear();
+  if (IsInvalidHandle(oHandle)) return;
   if (auto* pMixerChannel = static_cast<zsnd::Channel*>(oHandle.m_pChannel)) {
     pMixerChannel->setCallback(nullptr);
     pMixerChannel->setUserData(nullptr);
@@ -147,7 +149,7 @@ void zCFModModule::ReleaseHandle(zSSoundHandle& oHandle) {
 }
 
 bool zCFModModule::SetHandle3dPosition(zSSound3dHandle& oHandle, const zCVec3& vPosition) {
-  if (m_bUnavailable) return false;
+  if (m_bUnavailable || IsInvalidHandle(oHandle)) return false;
   if (auto* pMixerChannel = static_cast<zsnd::Channel*>(oHandle.m_pChannel)) {
     const zsnd::Vector oPosition = ToMixerVector(vPosition), oVelocity{};
     pMixerChannel->set3DAttributes(&oPosition, &oVelocity);
@@ -156,7 +158,7 @@ bool zCFModModule::SetHandle3dPosition(zSSound3dHandle& oHandle, const zCVec3& v
 }
 
 bool zCFModModule::SetHandle3dDistances(zSSound3dHandle& oHandle, zFloat fMinDistance, zFloat fMaxDistance) {
-  if (m_bUnavailable) return false;
+  if (m_bUnavailable || IsInvalidHandle(oHandle)) return false;
   if (auto* pMixerChannel = static_cast<zsnd::Channel*>(oHandle.m_pChannel))
     pMixerChannel->set3DMinMaxDistance(fMinDistance, fMaxDistance);
   return true;

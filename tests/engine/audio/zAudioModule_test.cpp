@@ -221,6 +221,31 @@ TEST(zAudioModule, AHandleThatOutlivesEveryModuleAnswersFalseAndStillDropsItsSou
   oSound.Play();
 }
 
+TEST(zAudioModule, EachStartAndStopEndsTheRunItsHandlesChannelsBelongToAndNoTwoModulesShareARun) {
+  int iChannel = 0;
+  zCScriptedModule oFirst;
+  oFirst.Start();
+  zSSoundHandle oHandle(nullptr, &iChannel);
+  EXPECT_TRUE(oHandle.IsPlaying());
+  EXPECT_FALSE(oFirst.IsInvalidHandle(oHandle));
+  EXPECT_FALSE(oFirst.IsInvalidHandle(zSSoundHandle())) << "no channel is no invalid channel";
+  oFirst.Stop();
+  EXPECT_TRUE(oFirst.IsInvalidHandle(oHandle)) << "stopped";
+  EXPECT_FALSE(oHandle.IsPlaying());
+  oFirst.Start();
+  EXPECT_TRUE(oFirst.IsInvalidHandle(oHandle)) << "started again";
+  EXPECT_FALSE(oHandle.IsPlaying());
+
+  zSSoundHandle oSecondRun(nullptr, &iChannel);
+  zCScriptedModule oOther;
+  oOther.Start();
+  EXPECT_TRUE(oOther.IsInvalidHandle(oSecondRun)) << "another module's run";
+  EXPECT_FALSE(oSecondRun.IsPlaying()) << "the other module is current now";
+  oOther.Stop();
+  oFirst.Stop();
+  oHandle.m_pChannel = oSecondRun.m_pChannel = nullptr;
+}
+
 TEST(zAudioModule, PlayGoesToTheHandlesModuleAndAOneShotPlayReleasesItsHandle) {
   zCScriptedModule oModule;
   zCSound oSound;

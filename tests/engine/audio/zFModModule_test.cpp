@@ -680,6 +680,119 @@ TEST_F(zFModSoundTest, StopLeavesNoLoadedSoundOrMusicPointingIntoTheMixerItRelea
   EXPECT_EQ(module.m_apLoadedSounds.GetCount(), 1u);
 }
 
+// --- Handles that outlive their mixer
+
+// Every operation that a kept handle can be given, on the handle or through the module. Each row
+// answers what the operation answers, or for those without an answer whether the handle still
+// claims a channel afterwards: a handle of a mixer that is gone must answer false to all of them.
+struct HandleOperation {
+  const char* name;
+  bool (*run)(zSSound3dHandle& handle, zCFModModule& module);
+};
+
+const HandleOperation kHandleOperations[] = {
+    {"IsPlaying", [](zSSound3dHandle& h, zCFModModule&) { return h.IsPlaying(); }},
+    {"a copy", [](zSSound3dHandle& h, zCFModModule&) { return zSSound3dHandle(h).IsPlaying(); }},
+    {"SetVolume", [](zSSound3dHandle& h, zCFModModule&) { return h.SetVolume(0.0f); }},
+    {"SetPosition", [](zSSound3dHandle& h, zCFModModule&) { return h.SetPosition(zCVec3(-10.0f, 0.0f, 0.0f)); }},
+    {"SetDistances", [](zSSound3dHandle& h, zCFModModule&) { return h.SetDistances(50.0f, 60.0f); }},
+    {"Stop", [](zSSound3dHandle& h, zCFModModule&) { return h.Stop() || h.IsPlaying(); }},
+    {"Release", [](zSSound3dHandle& h, zCFModModule&) { return h.Release(), h.IsPlaying(); }},
+    {"Play", [](zSSound3dHandle& h, zCFModModule&) { return h.Play(), h.IsPlaying(); }},
+    {"the module's SetHandleVolume", [](zSSound3dHandle& h, zCFModModule& m) { return m.SetHandleVolume(h, 0.0f); }},
+    {"the module's StopHandle", [](zSSound3dHandle& h, zCFModModule& m) { return m.StopHandle(h); }},
+    {"the module's ReleaseHandle",
+     [](zSSound3dHandle& h, zCFModModule& m) { return m.ReleaseHandle(h), h.IsPlaying(); }},
+    {"the module's SetHandle3dPosition",
+     [](zSSound3dHandle& h, zCFModModule& m) { return m.SetHandle3dPosition(h, zCVec3(-10.0f, 0.0f, 0.0f)); }},
+    {"the module's SetHandle3dDistances",
+     [](zSSound3dHandle& h, zCFModModule& m) { return m.SetHandle3dDistances(h, 50.0f, 60.0f); }},
+};
+
+class zFModStaleHandleTest : public zFModSoundTest {
+ protected:
+  // Plays a looping sound on the listener's right through a handle, and keeps a copy of it.
+  void PlayAndKeep() {
+    Start();
+    m_oPlayed.Set(Load("Hum~L.wav", 0.1f), zCVec3(10.0f, 0.0f, 0.0f), 1.0f, 1.0f, 100.0f);
+    m_oPlayed.m_iLoopCount = -1;
+    m_oPlayed.Play();
+    ASSERT_TRUE(m_oPlayed.IsPlaying());
+    m_oKept = m_oPlayed;
+    ASSERT_TRUE(m_oKept.IsPlaying()) << "a copy shares the channel";
+    Frame(480);
+  }
+
+  // Each operation on its own copy of the kept handle (the copy is destroyed, so released, after
+  // it): false, as from a module that refuses, and the copy not playing; `check` looks at the mixer.
+  template <class Check>
+  void ExpectEveryOperationInvalid(Check check) {
+    for (const HandleOperation& operation : kHandleOperations) {
+      {
+        zSSound3dHandle oCopy = m_oKept;
+        EXPECT_FALSE(operation.run(oCopy, module)) << operation.name;
+        EXPECT_FALSE(oCopy.IsPlaying()) << operation.name;
+        EXPECT_EQ(oCopy.m_fVolume, 1.0f) << operation.name << ": a refused volume is not stored";
+      }
+      check(operation.name);
+    }
+  }
+
+  // The handles let their sound go before the fixture deletes it.
+  void TearDown() override {
+    m_oPlayed.Release();
+    m_oKept.Release();
+    zFModSoundTest::TearDown();
+  }
+
+  zSSound3dHandle m_oPlayed;
+  zSSound3dHandle m_oKept;
+};
+
+TEST_F(zFModStaleHandleTest, AfterStopEveryOperationOnAKeptHandleIsANoOpAnsweringInvalid) {
+  PlayAndKeep();
+  module.Stop();
+  EXPECT_FALSE(m_oPlayed.IsPlaying()) << "the handle the channel knew";
+  ExpectEveryOperationInvalid([](const char*) {});
+  EXPECT_FALSE(m_oKept.Stop());
+  EXPECT_TRUE(m_oKept.Stop()) << "stopped once, it holds no channel any more";
+}
+
+TEST_F(zFModStaleHandleTest, AfterStopAndStartAnOldHandleNeverReachesAChannelOfTheNewMixer) {
+  PlayAndKeep();
+  module.Stop();
+  Start();
+  // The new mixer's first channel, the slot that the old handle named in the old mixer, plays on
+  // the right as the old sound did.
+  module.SetListener(zCVec3(), zCVec3(0, 0, 1), zCVec3(0, 1, 0), zCVec3());
+  zSSound3dHandle oLive;
+  oLive.Set(Load("Live~L.wav", 0.1f), zCVec3(10.0f, 0.0f, 0.0f), 1.0f, 1.0f, 100.0f);
+  oLive.m_iLoopCount = -1;
+  oLive.Play();
+  ASSERT_TRUE(oLive.IsPlaying());
+  auto* pLive = static_cast<zsnd::Channel*>(oLive.m_pChannel);
+
+  EXPECT_FALSE(m_oPlayed.IsPlaying());
+  ExpectEveryOperationInvalid([&](const char* name) {
+    bool bPlaying = false;
+    float fVolume = 0.0f;
+    void* pUserData = nullptr;
+    pLive->isPlaying(&bPlaying);
+    pLive->getVolume(&fVolume);
+    pLive->getUserData(&pUserData);
+    EXPECT_TRUE(bPlaying) << name;
+    EXPECT_EQ(fVolume, 1.0f) << name;
+    EXPECT_EQ(pUserData, &oLive) << name << ": the live handle is still told when its channel ends";
+  });
+  int iPlaying = 0;
+  module.m_pSystem->getChannelsPlaying(&iPlaying);
+  EXPECT_EQ(iPlaying, 1) << "the old handle's Play started nothing: its sound went with the old mixer";
+  const std::size_t start = Frame(4800);
+  EXPECT_GT(Peak(start, 4800, 1), 10.0f * Peak(start, 4800, 0)) << "still on the right";
+  EXPECT_TRUE(oLive.IsPlaying());
+  EXPECT_TRUE(oLive.Stop());
+}
+
 // Sounds fetched by path from an archive "Sfx" of the data root, through their cooked copies.
 class zFModResourceTest : public zFModSoundTest {
  protected:
