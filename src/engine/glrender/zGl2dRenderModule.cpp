@@ -28,7 +28,14 @@ void zCGl2dRenderModule::DrawTexturedQuads(zCTexture* texture, const zS2dQuad* q
   zglstate::SetCullMode(0);
   zglstate::SetBlend(blend ? 1 : 0);
   zglstate::SetTexture2d(true);
+  // The unit and its binding are put back after the quads: a font's page left bound would texture
+  // the next draw that binds nothing of its own.
+  GLint unit = GL_TEXTURE0;
+  glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
   glActiveTexture(GL_TEXTURE0);
+  const GLenum target = GLenum(zGlTextureTarget(texture));
+  GLint bound = 0;
+  glGetIntegerv(target == GL_TEXTURE_2D ? GL_TEXTURE_BINDING_2D : GL_TEXTURE_BINDING_2D_MULTISAMPLE, &bound);
   zGlBindTexture(texture);
   glBegin(GL_QUADS);
   for (zUInt i = 0; i < count; ++i) {
@@ -45,6 +52,8 @@ void zCGl2dRenderModule::DrawTexturedQuads(zCTexture* texture, const zS2dQuad* q
     glVertex2f(q.m_fX1, q.m_fY0);
   }
   glEnd();
+  glBindTexture(target, GLuint(bound));
+  glActiveTexture(GLenum(unit));
 }
 
 void zCGl2dRenderModule::DrawLine(const zCVec2& p0, const zCVec2& p1, zFloat width, const zCColor& colour) {

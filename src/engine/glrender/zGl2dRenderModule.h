@@ -10,6 +10,7 @@ class zCGl2dRenderModule : public zI2dRenderModule {
  public:
   zCString GetName() const override { return zCString("GL 2D graphics engine"_zl); }
 
+  // Leaves the active texture unit and its binding as it found them.
   void DrawTexturedQuads(zCTexture* texture, const zS2dQuad* quads, zUInt count, bool blend) override;
   void DrawLine(const zCVec2& p0, const zCVec2& p1, zFloat width, const zCColor& colour) override;
   void FillRectGradient(const zCVec2& position, const zCVec2& size, const zCColor (&colours)[4]) override;

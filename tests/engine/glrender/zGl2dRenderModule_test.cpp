@@ -173,6 +173,33 @@ TEST_F(zGl2d, SwappedUvsMirrorATexture) {
   EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST), GL_FALSE);
 }
 
+// A font's page left bound would texture the next draw that binds nothing of its own.
+TEST_F(zGl2d, TexturedQuadsLeaveTheActiveUnitAndItsBindingAsTheyFoundThem) {
+  zCResourceHandle h, other;
+  zCTexture* t = zTestMakeGlTexture(h, 2, 2, {kRedPixel, kBluePixel, kRedPixel, kBluePixel});
+  const zCTexture* before = zTestMakeGlTexture(other, 1, 1, {kBluePixel});
+  zS2dQuad q;
+  q.m_fX1 = 20;
+  q.m_fY1 = 20;
+  struct Case {
+    GLenum unit;
+    GLuint bound;
+  } cases[] = {{GL_TEXTURE0, 0}, {GL_TEXTURE0, GLuint(before->m_uGlTexture)}, {GL_TEXTURE1, 0}};
+  for (const Case& c : cases) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, c.bound);
+    glActiveTexture(c.unit);
+    m_2d.DrawTexturedQuads(t, &q, 1, false);
+    GLint unit = 0, bound = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(GLenum(unit), c.unit) << c.bound;
+    EXPECT_EQ(GLuint(bound), c.bound) << c.unit;
+  }
+  EXPECT_EQ(Pixel2d(5, 5), kRed) << "the quad was drawn with its own texture";
+}
+
 TEST_F(zGl2d, APolylineOfOnePointDrawsNothing) {
   const zCVec2 one[1] = {zCVec2(10.5f, 10.5f)};
   m_2d.DrawPolyline(one, 1, 3.0f, zCColor(1, 1, 1, 1));
