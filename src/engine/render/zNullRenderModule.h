@@ -20,6 +20,8 @@
 #include "engine/render/z2dRenderModule.h"
 #include "engine/render/zRenderModule.h"
 
+#include <initializer_list>
+
 enum zERenderCall : zUInt32 {
   // The 3D module, in the order of its interface's slots. The object is the resource, view, layer,
   // variant or material the call names.
