@@ -6,8 +6,8 @@
 //   through a GLSL variant of the GL module, after 3 warm-up frames ("cg_over_glsl").
 
 #include "engine/glengine/zGlEngine.h"
-#include "engine/render/glengine/zCgRenderModule.h"
-#include "engine/render/glengine/zGlDeviceObjects.h"
+#include "engine/glrender/zCgRenderModule.h"
+#include "engine/glrender/zGlDeviceObjects.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMeshBuffer.h"
 #include "engine/render/zRenderItem.h"
@@ -154,12 +154,6 @@ void BM_CgSceneAgainstGlsl(benchmark::State& state) {
   std::ofstream(folder / "scene.gl.vx") << kGlslVertex;
   std::ofstream(folder / "scene.gl.px") << kGlslFragment;
   const std::string vx = (folder / "scene.gl.vx").string(), px = (folder / "scene.gl.px").string();
-  zSetShaderFilePreprocessor([](const zCStringView& path, const zSShaderVariantKey&, zCString& out) {
-    std::ifstream f(zCString(path).GetText());
-    const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    out.Append(zCStringView::FromSz(text.c_str()));
-    return !text.empty();
-  });
   const bool glslBuilt = zCompileGlslVariant(glslVariant, zCStringView::FromSz(vx.c_str()), zCStringView::FromSz(px.c_str()));
   if (cgVariant.m_oCgPrograms.IsEmpty() || !cgVariant.m_oCgPrograms.m_auProgram[0] || !glslBuilt) {
     state.SkipWithError("a variant does not compile");
@@ -226,7 +220,6 @@ void BM_CgSceneAgainstGlsl(benchmark::State& state) {
   cg.ReleaseShaderVariant(&cgVariant);
   glsl.ReleaseShaderVariant(&glslVariant);
   cg.ReleaseMeshBuffer(&buffer);
-  zSetShaderFilePreprocessor(nullptr);
   cg.ReleaseResources();
   glsl.ReleaseResources();
   engine.m_apModules.Clear();

@@ -5,7 +5,7 @@
 
 #include "common/files/zArchive.h"
 #include "engine/glengine/zGlEngine.h"
-#include "engine/render/glengine/zCgRenderModule.h"
+#include "engine/glrender/zCgRenderModule.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zShader.h"
 #include "engine/render/zShaderVariantCache.h"

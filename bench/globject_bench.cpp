@@ -7,8 +7,8 @@
 
 #include "common/files/zArchive.h"
 #include "engine/glengine/zGlEngine.h"
-#include "engine/render/glengine/zGlDeviceObjects.h"
-#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/glrender/zGlDeviceObjects.h"
+#include "engine/glrender/zGlRenderModule.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMeshBuffer.h"
 #include "engine/render/zRenderItem.h"

@@ -8,7 +8,7 @@
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "engine/glengine/zGlEngine.h"
-#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/glrender/zGlRenderModule.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"

@@ -5,8 +5,8 @@
 // - 2,000 textured quads per frame at 640 x 360 through the GL 2D module against the same quads as
 //   raw glBegin/glEnd calls ("module_over_raw_gl"), both finished with glFinish.
 #include "engine/glengine/zGlEngine.h"
-#include "engine/render/glengine/zGl2dRenderModule.h"
-#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/glrender/zGl2dRenderModule.h"
+#include "engine/glrender/zGlRenderModule.h"
 #include "engine/render/zFont.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zRenderTarget.h"

@@ -5,8 +5,8 @@
 // makes them. Both are finished with glFinish; the counter "ui_over_direct" is the toolkit's time
 // over the direct sending.
 #include "engine/glengine/zGlEngine.h"
-#include "engine/render/glengine/zGl2dRenderModule.h"
-#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/glrender/zGl2dRenderModule.h"
+#include "engine/glrender/zGlRenderModule.h"
 #include "engine/render/zFont.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zRenderTarget.h"

@@ -5,7 +5,7 @@
 
 #include "engine/app/zEngineWindow.h"
 #include "engine/glengine/zGlEngine.h"
-#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/glrender/zGlRenderModule.h"
 #include "engine/render/zFont.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zRenderModule.h"

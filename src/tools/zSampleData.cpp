@@ -37,7 +37,7 @@
 
 namespace {
 
-// The project's shader sources (the "shaders" folders of src/engine/render and its modules), carried
+// The project's shader sources (the "shaders" folders of src/engine/render and src/engine/glrender), carried
 // in the program so that a changed shader makes a newer generator and so a stale data root.
 struct zSEmbeddedFile {
   const char* m_pszName;

@@ -14,7 +14,7 @@
 #include "common/reflection/zTriBool.h"
 #include "common/reflection/zValueHolder.h"
 #include "engine/game/zColorMember.h"
-#include "engine/render/glengine/zCgRenderModule.h"
+#include "engine/glrender/zCgRenderModule.h"
 #include "engine/render/zLensQuadParam.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMaterialOverride.h"

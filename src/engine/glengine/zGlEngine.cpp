@@ -7,30 +7,28 @@
 #include "engine/app/zGame.h"
 #include "engine/app/zGameState.h"
 #include "engine/input/zInputModule.h"
-#include "engine/render/glengine/zCgRenderModule.h"
-#include "engine/render/glengine/zGlDebugDrawer.h"
-#include "engine/render/glengine/zGlRenderModule.h"
-#include "engine/render/zGlCaps.h"
+#include "engine/glrender/zCgRenderModule.h"
+#include "engine/glrender/zGlDebugDrawer.h"
+#include "engine/glrender/zGlRenderModule.h"
+#include "engine/glrender/zGlCaps.h"
 #include "engine/render/zImage.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderModule.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zRenderSettings.h"
 
+// GLEW before the image library's header, which includes the system GL header when its GL calls are
+// on.
 #include <GL/glew.h>
-#include <GL/glu.h>
 #include <IL/ilut.h>
 
 #include "engine/render/zShaderParam.h"
-#include "engine/shadergraph/zShaderDefines.h"
 
 #include <cstdio>
 
 namespace {
 
 zFnRenderViewLayers g_pfnRenderViewLayers = &zRenderGameViewLayers;
-// The global "time" shader parameter follows the engine time of every frame.
-zFnSetFrameTime g_pfnSetFrameTime = &zSetGlobalShaderTime;
 
 // The caption of every window: the application's name, "ZEngine" without one.
 zCStringView AppName() {
@@ -212,14 +210,7 @@ void zGlEngine::CreateMainWindow() {
   m_pMainView = pView;
   if (pView) pView->m_bMainView = 1;
   LoadShaderArchive();
-  zSetShaderFilePreprocessor(&zPreprocessShaderFile);
-  static_assert(zCG_DEFINE_SLOTS == zSHADER_DEFINE_SLOTS);
-  zSetShaderDefineBuilder(&zBuildShaderDefines);
-  for (void*& pQuadric : m_apQuadrics) {
-    GLUquadric* pNew = gluNewQuadric();
-    if (pNew) gluQuadricDrawStyle(pNew, GLU_LINE);
-    pQuadric = pNew;
-  }
+  for (void*& pQuadric : m_apQuadrics) pQuadric = zCGlDebugDrawer::NewLineQuadric();
   zCGlDebugDrawer::SetQuadrics(m_apQuadrics[0], m_apQuadrics[1]);
   // The frame's time reaches every draw through the global "time" parameter; a second main window
   // finds it there already.
@@ -231,7 +222,7 @@ void zGlEngine::CreateMainWindow() {
 void zGlEngine::ReleaseRenderer() {
   zCGlDebugDrawer::SetQuadrics(nullptr, nullptr);
   for (void*& pQuadric : m_apQuadrics) {
-    if (pQuadric) gluDeleteQuadric(static_cast<GLUquadric*>(pQuadric));
+    zCGlDebugDrawer::DeleteQuadric(pQuadric);
     pQuadric = nullptr;
   }
 }
@@ -283,7 +274,8 @@ bool zGlEngine::Frame(const zSTimePair* pTime) {
   ApplyVerticalSync();
   GetSettingsIni();
   PollResourceChanges();
-  if (g_pfnSetFrameTime) g_pfnSetFrameTime(pTime->m_fTime);
+  // The global "time" shader parameter follows the engine time of every frame.
+  zSetGlobalShaderTime(pTime->m_fTime);
   g_oFrameDrawCounters = zSFrameDrawCounters();
   zCGlWindow* pMain = GetMainGlWindow();
   if (pMain) pMain->MakeCurrent();
@@ -315,12 +307,6 @@ void zRenderGameViewLayers(zCGfxView& view, zIGame&) {
 zFnRenderViewLayers zSetViewLayersRenderer(zFnRenderViewLayers pfn) {
   const zFnRenderViewLayers pfnPrevious = g_pfnRenderViewLayers;
   g_pfnRenderViewLayers = pfn;
-  return pfnPrevious;
-}
-
-zFnSetFrameTime zSetFrameTimeHook(zFnSetFrameTime pfn) {
-  const zFnSetFrameTime pfnPrevious = g_pfnSetFrameTime;
-  g_pfnSetFrameTime = pfn;
   return pfnPrevious;
 }
 

@@ -88,11 +88,6 @@ zFnRenderViewLayers zSetViewLayersRenderer(zFnRenderViewLayers pfn);
 // The default: the view's layers, whatever the game.
 void zRenderGameViewLayers(zCGfxView& view, zIGame& game);
 
-// Sets the frame's engine time on the global "time" shader parameter (zSetGlobalShaderTime unless a
-// caller installs another; null: nothing).
-using zFnSetFrameTime = void (*)(zFloat fTime);
-zFnSetFrameTime zSetFrameTimeHook(zFnSetFrameTime pfn);
-
 // Draws a window's desktop into its view: the current render module's 2D mode at the view's size,
 // the manager's drawing, back. Without a render module the desktop draws in the states it finds.
 void zRenderUiWindowTree(zIUIDesktop& manager, void* pDesktop, zCGfxView& view);

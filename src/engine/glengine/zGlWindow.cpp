@@ -3,13 +3,12 @@
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "engine/app/zEngine.h"
+#include "engine/glrender/zGlStates.h"
 #include "engine/render/zImage.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zRenderSettings.h"
 #include "platform/time/zsysTime.h"
-
-#include <GL/glew.h>
 
 #include <cmath>
 #include <cstdio>
@@ -147,7 +146,7 @@ void zCGlWindow::SetTitle(const zCStringView& title) {
 
 void zCGlWindow::Flush() {
   if (m_pEngine && m_pEngine->m_bQuit) return;
-  glFlush();
+  zGlFlush();
 }
 
 void zCGlWindow::SwapBuffers() {
@@ -172,34 +171,7 @@ void zCGlWindow::DrawLoadingProgress() {
   m_fLoadingProgress = std::fmod(m_fLoadingProgress + 0.02f, 1.0f);
 
   MakeCurrent();
-  if (glBindFramebuffer) glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(5, 5, 50, 5);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0.0, 50.0, 5.0, 0.0, 0.0, 1.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  m_oStateCache.m_bTexture2d = 0;
-  m_oStateCache.m_bDepthTest = 0;
-  m_oStateCache.m_bDepthWrite = 0;
-  m_oStateCache.m_uCullMode = 0;
-  const zFloat fEnd = m_fLoadingProgress * 50.0f;
-  glBegin(GL_QUADS);
-  glColor3f(0.0f, 0.0f, 0.0f);
-  glVertex2f(0.0f, 0.0f);
-  glVertex2f(50.0f, 0.0f);
-  glVertex2f(50.0f, 5.0f);
-  glVertex2f(0.0f, 5.0f);
-  glColor3f(1.0f, 1.0f, 1.0f);
-  glVertex2f(0.0f, 0.0f);
-  glVertex2f(fEnd, 0.0f);
-  glVertex2f(fEnd, 5.0f);
-  glVertex2f(0.0f, 5.0f);
-  glEnd();
+  zGlDrawLoadingBar(m_oStateCache, m_fLoadingProgress);
   zwin::PumpEvents();
 }
 

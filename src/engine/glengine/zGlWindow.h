@@ -9,7 +9,7 @@
 #include "common/core/zSystem.h"
 #include "common/core/zTypes.h"
 #include "engine/app/zEngineWindow.h"
-#include "engine/render/zGlStateCache.h"
+#include "engine/glrender/zGlStateCache.h"
 #include "platform/window/zwinWindow.h"
 
 class zCGfxView;
@@ -69,7 +69,7 @@ class zCGlWindow : public zIEngineWindow {
   void GetSize(zInt32& iWidth, zInt32& iHeight) const;
   void GetBorders(zInt32& iLeft, zInt32& iTop, zInt32& iRight, zInt32& iBottom) const;
   void SetTitle(const zCStringView& title) override;
-  // glFlush / the buffer swap; both skipped once the engine is quitting.
+  // The GL flush (zGlFlush) / the buffer swap; both skipped once the engine is quitting.
   void Flush() override;
   void SwapBuffers() override;
   void Present() { SwapBuffers(); }

@@ -13,12 +13,6 @@
 
 namespace {
 
-bool ReadLensCamera(const zCCamera& camera, zUInt32 uWidth, zUInt32 uHeight, zCMatrix4& out) {
-  if (camera.m_bOrtho) return false;
-  camera.GetViewProjection(uWidth, uHeight, out);
-  return true;
-}
-
 bool SerializeHaloRefPath(zISerializer& serializer, zCResourceRef& ref) {
   serializer.AddIndent(1);
   const bool ok = ref.Serialize(serializer);
@@ -115,7 +109,7 @@ void zCLensFlareEntry::Draw(zSTriangleMesh& mesh, const zSLensView& view, zCRend
   m_pRuntime->WriteQuad(mesh, view, pDepthSource, bOcclusion);
 }
 
-zILensFlareRsRuntime::zILensFlareRsRuntime() : m_oEntry(*this) { zSetLensCameraReader(&ReadLensCamera); }
+zILensFlareRsRuntime::zILensFlareRsRuntime() : m_oEntry(*this) {}
 
 zSLensFlarePlacement zILensFlareRsRuntime::GetPlacement() const {
   zSLensFlarePlacement placement;

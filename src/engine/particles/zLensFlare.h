@@ -9,7 +9,7 @@
 #include "common/math/zVec.h"
 #include "engine/particles/zRsSettings.h"
 #include "engine/render/zLensQuadParam.h"
-#include "engine/render/zLensRenderLayer.h"
+#include "engine/particles/zLensRenderLayer.h"
 #include "engine/render/zShaderParam.h"
 
 class zCCamera;

@@ -1,29 +1,20 @@
 #include "engine/particles/zParticleTank.h"
 
+#include "engine/render/zRenderItem.h"
 #include "engine/render/zRenderModule.h"
 
-namespace {
-
-bool ReadTankForDrawing(zCParticleTank* tank, zSParticleTankView& view) {
-  if (!tank) return false;
-  view.m_pParticles = tank->m_aParticles.begin();
-  view.m_uCount = tank->m_aParticles.GetCount();
-  view.m_uLiving = tank->m_uLivingParticles;
-  view.m_bCompact = tank->IsCompact() ? 1 : 0;
-  view.m_ppGlObject = &tank->m_pGlObject;
-  view.m_uTileSize = tank->m_uParticleFixedHeight;
-  view.m_iRefreshMode = tank->m_eInstanciationMode;
-  view.m_fRefreshThreshold = tank->m_fResortDistance;
-  return true;
+void zCParticleTank::FillRenderItem(zSRenderItem& item) {
+  item.m_pParticleTank = this;
+  zSParticleTankView& view = item.m_oParticles;
+  view.m_pParticles = m_aParticles.begin();
+  view.m_uCount = m_aParticles.GetCount();
+  view.m_uLiving = m_uLivingParticles;
+  view.m_bCompact = IsCompact() ? 1 : 0;
+  view.m_ppGlObject = &m_pGlObject;
+  view.m_uTileSize = m_uParticleFixedHeight;
+  view.m_iRefreshMode = m_eInstanciationMode;
+  view.m_fRefreshThreshold = m_fResortDistance;
 }
-
-// The render module reads tanks through this from the start: a tank exists only where this file
-// is linked.
-struct zSTankReaderInstaller {
-  zSTankReaderInstaller() { zSetParticleTankReader(&ReadTankForDrawing); }
-} g_oTankReaderInstaller;
-
-}  // namespace
 
 zUInt zCParticleTank::AllocParticle() {
   zUInt index = m_aParticles.GetCount();

@@ -11,6 +11,8 @@
 #include "common/math/zVec.h"
 #include "engine/render/zParticle.h"
 
+struct zSRenderItem;
+
 class zCParticleTank : public zIResource {
   Z_REFLECT_OBJECT(zCParticleTank, zIResource, 0x16C2, concrete)
 
@@ -33,6 +35,8 @@ class zCParticleTank : public zIResource {
   bool LoadFromSource() override { return false; }
 
   bool IsCompact() const { return m_eMemoryMgmt != 0; }
+  // Puts the tank in the draw record with what the render module reads of it.
+  void FillRenderItem(zSRenderItem& item);
 
   zCBox3 m_oBounds;
   zUInt8 m_bBoundsValid = 0;

@@ -7,19 +7,6 @@ namespace {
 
 zCTResourceManager<zCTrailTank> g_oTrailTankManager;
 
-bool ReadTrailTankForDrawing(zCTrailTank* tank, zSTrailTankView& view) {
-  if (!tank) return false;
-  view.m_paTrails = &tank->m_apTrails;
-  view.m_ppGlObject = &tank->m_pGlObject;
-  return true;
-}
-
-// The render module reads tanks through this from the start: a tank exists only where this file
-// is linked.
-struct zSTrailTankReaderInstaller {
-  zSTrailTankReaderInstaller() { zSetTrailTankReader(&ReadTrailTankForDrawing); }
-} g_oTrailTankReaderInstaller;
-
 }  // namespace
 
 zIResourceManager& zGetTrailTankManager() { return g_oTrailTankManager; }

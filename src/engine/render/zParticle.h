@@ -1,13 +1,11 @@
 #pragma once
 // One particle as the particle tank stores it and the render module draws it, and what the render
-// module reads of a tank. The tank belongs to the particle floor, above the renderer; that floor
-// installs the reader.
+// module reads of a tank: the draw record carries it, filled by the particle floor above.
 
 #include "common/core/zTypes.h"
 #include "common/math/zColor.h"
 #include "common/math/zVec.h"
 
-class zCParticleTank;
 struct zSGlParticleBufferObject;
 
 // One particle, fields in their stored order.
@@ -41,9 +39,3 @@ struct zSParticleTankView {
   zInt32 m_iRefreshMode = 0;       // 0 every draw, 1 on a count change, 2 also on camera moves
   zFloat m_fRefreshThreshold = 0.0f;  // mode 2: the camera move that counts; 0 or less: any move
 };
-
-// Fills the view of the tank; false when there is nothing to read.
-using zFnReadParticleTank = bool (*)(zCParticleTank* tank, zSParticleTankView& view);
-void zSetParticleTankReader(zFnReadParticleTank fn);
-// The view of the tank through the installed reader; false without one.
-bool zReadParticleTank(zCParticleTank* tank, zSParticleTankView& view);

@@ -7,6 +7,7 @@
 #include "common/core/zTypes.h"
 #include "common/math/zBox3.h"
 #include "common/math/zMatrix4.h"
+#include "engine/render/zParticle.h"
 
 class zCMaterial;
 class zCMaterialOverride;
@@ -37,6 +38,9 @@ struct zSRenderItem {
   const zCTArray<zCMatrix4>* m_pBoneMatrices = nullptr;  // one per skeleton bone, current pose
   const zCTArray<zUInt32>* m_pBoneIndices = nullptr;     // per mesh bone name; -1 when missing
   const zCSkeleton* m_pSkeleton = nullptr;
+  // What the render module reads of the particle tank; whoever puts a tank in the record fills it
+  // (zCParticleTank::FillRenderItem).
+  zSParticleTankView m_oParticles;
 };
 
 // What the render module keeps of one object's draw between BeginObject, DrawItem and EndObject; the

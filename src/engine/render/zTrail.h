@@ -1,7 +1,6 @@
 #pragma once
 // Ribbon trails as the trail tank stores them and the render module draws them, and what the render
-// module reads of a tank. The tank belongs to the particle floor, above the renderer; that floor
-// installs the reader.
+// module reads of a tank.
 
 #include "common/core/zArray.h"
 #include "common/core/zTypes.h"
@@ -9,7 +8,6 @@
 #include "common/math/zColor.h"
 #include "common/math/zVec.h"
 
-class zCTrailTank;
 struct zSGlParticleBufferObject;
 
 // One point of a trail: the ribbon's edges are position + side and position - side.
@@ -35,9 +33,3 @@ struct zSTrailTankView {
   const zCTArray<zSTrail*>* m_paTrails = nullptr;
   zSGlParticleBufferObject** m_ppGlObject = nullptr;  // the tank's slot for the GL module's object
 };
-
-// Fills the view of the tank; false when there is nothing to read.
-using zFnReadTrailTank = bool (*)(zCTrailTank* tank, zSTrailTankView& view);
-void zSetTrailTankReader(zFnReadTrailTank fn);
-// The view of the tank through the installed reader; false without one.
-bool zReadTrailTank(zCTrailTank* tank, zSTrailTankView& view);

@@ -4,21 +4,10 @@
 #include "common/math/zDebugDrawer.h"
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zReflectMembers.h"
-#include "engine/render/glengine/zGlRenderModule.h"
 
 namespace {
 
 zCTResourceManager<zCSkeleton> g_oSkeletons;
-
-const zCMatrix4* SkeletonSkinOffsetForDrawing(const zCSkeleton* skeleton, zUInt32 bone) {
-  return skeleton && bone < skeleton->GetBoneCount() ? &skeleton->GetBone(bone).m_mSkinOffset : nullptr;
-}
-
-// The render module skins on the processor through this from the start: a skeleton exists only
-// where this file is linked.
-struct zSSkeletonReaderInstaller {
-  zSSkeletonReaderInstaller() { zSetSkeletonInverseBindReader(&SkeletonSkinOffsetForDrawing); }
-} g_oSkeletonReaderInstaller;
 
 // Rows 0-2 of the rotation of a unit quaternion, row vectors.
 void SkeletonRotationRows(const zCQuaternion& q, zFloat (&r)[9]) {

@@ -22,15 +22,12 @@
 #include "engine/game/zGameScene.h"
 #include "engine/glengine/zGlEngine.h"
 #include "engine/golibrary/zCameraSceneContext.h"
-#include "engine/render/glengine/zCgRenderModule.h"
-#include "engine/render/glengine/zGl2dRenderModule.h"
+#include "engine/glrender/zCgRenderModule.h"
+#include "engine/glrender/zGl2dRenderModule.h"
 #include "engine/render/z2dRenderModule.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderTarget.h"
 #include "game/flow/zProgramUnits.h"
-
-#include <GL/glew.h>
-
 
 // Stands in for the game until the game flow exists: a windowed main window showing the menu's
 // background level, seen through the level's camera.
@@ -119,9 +116,6 @@ void zVhRenderSceneAndCaption(zCGfxView& view, zIGame& game) {
   pModule->Begin2d(view.m_uWidth, view.m_uHeight);
   p2d->DrawText(nullptr, kCaption, zCVec2(32.0f, 32.0f), zCColor(0.9f, 0.85f, 0.4f, 1.0f), 6.0f);
   pModule->End2d();
-  // Meshes whose material has no shader are drawn without a texture of their own: the font's page
-  // must not stay on for them in the next frame.
-  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "common/files/zArchive.h"
 #include "common/files/zResource.h"
 #include "engine/app/zAppContext.h"
+#include "engine/glrender/zGl2dRenderModule.h"
 #include "engine/input/zInputModule.h"
 #include "engine/render/z2dRenderModule.h"
 #include "common/core/zSystem.h"
@@ -18,6 +19,10 @@
 namespace {
 
 using Trace = std::vector<std::string>;
+
+// The program's 2D module is a static object of the GL modules' library; this reference links it in,
+// as the program's entry does.
+[[maybe_unused]] zI2dRenderModule& g_r2dModule = zGetGl2dRenderModule();
 
 void SetModifyTime(const std::string& path, time_t t) {
   utimbuf times{t, t};

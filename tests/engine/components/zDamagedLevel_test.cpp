@@ -12,7 +12,7 @@
 #include "engine/audio/zSound.h"
 #include "engine/particles/zLensFlare.h"
 #include "engine/particles/zRsSettings.h"
-#include "engine/render/zLensRenderLayer.h"
+#include "engine/particles/zLensRenderLayer.h"
 #include "engine/render/zRenderLayer.h"
 #include "zGeometryTestData.h"
 #include "zTestFolder.h"

@@ -3,7 +3,7 @@
 #include "engine/game/zGameScene.h"
 #include "engine/game/zPosRotGo.h"
 #include "engine/glengine/zGlEngine.h"
-#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/glrender/zGlRenderModule.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMeshBuffer.h"
 #include "engine/render/zRenderLayer.h"

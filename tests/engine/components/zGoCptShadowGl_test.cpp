@@ -9,7 +9,7 @@
 #include "engine/app/zGame.h"
 #include "engine/game/zGameScene.h"
 #include "engine/glengine/zGlEngine.h"
-#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/glrender/zGlRenderModule.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"

@@ -5,7 +5,7 @@
 
 #include "engine/app/zGame.h"
 #include "engine/game/zGameScene.h"
-#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/glrender/zGlRenderModule.h"
 #include "engine/render/zRenderLayer.h"
 #include "zTestGlWindow.h"
 

@@ -7,7 +7,7 @@
 #include "engine/app/zProgramEntry.h"
 #include "engine/app/zRecordingStates.h"
 #include "engine/input/zInputModule.h"
-#include "engine/render/zGlCaps.h"
+#include "engine/glrender/zGlCaps.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zRenderSettings.h"

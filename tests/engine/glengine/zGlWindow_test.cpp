@@ -1,7 +1,7 @@
 #include "engine/glengine/zGlWindow.h"
 
 #include "engine/glengine/zGlEngine.h"
-#include "engine/render/zGlStateCache.h"
+#include "engine/glrender/zGlStateCache.h"
 #include "platform/window/zwinDesktop.h"
 
 #include <GL/glew.h>

@@ -3,7 +3,7 @@
 #include "engine/app/zRecordingStates.h"
 #include "engine/particles/zAnimGraphic3dObject.h"
 #include "engine/render/zMesh.h"
-#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/glrender/zGlRenderModule.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMeshBuffer.h"
 #include "engine/render/zRenderLayer.h"

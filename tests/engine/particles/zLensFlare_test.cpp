@@ -13,6 +13,7 @@
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zRecordingSerializer.h"
 #include "engine/particles/zLensFlare.h"
+#include "engine/render/zNullRenderModule.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/scene3d/zCamera.h"
@@ -38,22 +39,12 @@ std::size_t LensIndexOf(const std::vector<std::string>& names, const std::string
   return 0;
 }
 
-// Counts what the lens layer asks of the render module.
-class LensCountingModule : public zIRenderModule {
- public:
-  zCString GetName() const override { return zCString("Lens counting module"_zl); }
-  void BeginView(zIRenderLayer*, zCGfxView*) override { ++m_iBegins; }
-  void BindDefaultFramebuffer() override { ++m_iEnds; }
-  void DrawTriangleMesh(const zSTriangleMesh& mesh, bool, zFloat, const zCTArray<zUInt32>*, const zCSkeleton*,
-                        const zCMatrix4*) override {
-    m_vTriangles.push_back(mesh.GetNbTriangles());
-    m_oLast = mesh;
-  }
-  int m_iBegins = 0;
-  int m_iEnds = 0;
-  std::vector<zUInt32> m_vTriangles;  // one entry per draw call
-  zSTriangleMesh m_oLast;
-};
+// The triangle count of every mesh drawn, one entry per draw call.
+std::vector<zUInt32> Triangles(const zCNullRenderModule& module) {
+  std::vector<zUInt32> triangles;
+  for (const zSRenderCall* c : module.Calls(zRENDER_CALL_DRAW_TRIANGLE_MESH)) triangles.push_back(zUInt32(c->m_uValue));
+  return triangles;
+}
 
 // Two advanced flares over one material, their source at the origin shining at the default camera.
 class LensLayer : public ::testing::Test {
@@ -81,7 +72,7 @@ class LensLayer : public ::testing::Test {
 
   void Render() { m_oLayer.Render(m_oSet, m_view); }
 
-  LensCountingModule m_oModule;
+  zCNullRenderModule m_oModule;
   zCGfxView m_view;
   zCRenderLayerSet m_oSet;
   zCMaterial m_oMaterial;
@@ -260,9 +251,9 @@ TEST(zHaloLensFlare, AHaloOfMinorVersionZeroKeepsItsDefaultRampAndTheWorldOffset
 TEST_F(LensLayer, TwoFlaresOfOneMaterialAndTextureShareABatchAndOneDrawCall) {
   EXPECT_EQ(m_oLayer.GetBatchCount(), 1u);
   Render();
-  EXPECT_EQ(m_oModule.m_vTriangles, (std::vector<zUInt32>{4u}));
+  EXPECT_EQ(Triangles(m_oModule), (std::vector<zUInt32>{4u}));
   // Straight along its axis and straight ahead: the full half height, square in pixels.
-  const zSVertex& corner = m_oModule.m_oLast.m_aVertices[2];
+  const zSVertex& corner = m_oModule.m_oLastMesh.m_aVertices[2];
   EXPECT_NEAR(corner.m_v3Position.m_fY, 0.2f, 1e-3f);
   EXPECT_NEAR(corner.m_v3Position.m_fX, corner.m_v3Position.m_fY * 720.0f / 1280.0f, 1e-6f);
 }
@@ -274,7 +265,7 @@ TEST_F(LensLayer, ANewTextureMovesItsFlareToAnotherBatchAndLeavingEmptiesIt) {
   EXPECT_NE(m_oRuntimeA.m_oEntry.m_pBatch, m_oRuntimeB.m_oEntry.m_pBatch);
   EXPECT_EQ(m_oLayer.m_pFirstBatch, m_oRuntimeB.m_oEntry.m_pBatch) << "a new batch goes to the head";
   Render();
-  EXPECT_EQ(m_oModule.m_vTriangles, (std::vector<zUInt32>{2u, 2u}));
+  EXPECT_EQ(Triangles(m_oModule), (std::vector<zUInt32>{2u, 2u}));
 
   m_oLayer.RemoveFlare(m_oRuntimeB.m_oEntry);
   EXPECT_EQ(m_oLayer.GetBatchCount(), 1u);
@@ -288,9 +279,9 @@ TEST_F(LensLayer, WithoutACameraOrThroughAnOrthographicOneNothingIsDrawnButTheLa
   m_oLayer.m_pCamera = &m_oCamera;
   m_oCamera.m_bOrtho = true;
   Render();
-  EXPECT_TRUE(m_oModule.m_vTriangles.empty());
-  EXPECT_EQ(m_oModule.m_iBegins, 2);
-  EXPECT_EQ(m_oModule.m_iEnds, 2);
+  EXPECT_TRUE(Triangles(m_oModule).empty());
+  EXPECT_EQ(m_oModule.Count(zRENDER_CALL_BEGIN_VIEW), 2u);
+  EXPECT_EQ(m_oModule.Count(zRENDER_CALL_BIND_DEFAULT_FRAMEBUFFER), 2u);
 }
 
 TEST_F(LensLayer, ASourceBehindTheEyeWritesNoQuad) {
@@ -301,7 +292,7 @@ TEST_F(LensLayer, ASourceBehindTheEyeWritesNoQuad) {
   m_oPlacement.m_v3Position = back;
   m_oPlacement.m_v3Axis = zCVec3(0.0f, 0.0f, 0.0f) - m_oPlacement.m_v3Axis;
   Render();
-  EXPECT_TRUE(m_oModule.m_vTriangles.empty());
+  EXPECT_TRUE(Triangles(m_oModule).empty());
 
   zCMatrix4 viewProjection;
   m_oCamera.GetViewProjection(1280, 720, viewProjection);
@@ -346,14 +337,14 @@ TEST_F(LensLayer, TheAdvancedQuadFollowsTheIntensityTheAxisTheFarPlaneAndTheDisp
     m_oPlacement.m_fIntensity = c.intensity;
     m_oSettingsA.m_oParam.m_fDispersal = c.dispersal;
     m_oSettingsA.m_oParam.m_fIncidenceAngleMax = 3.1415926f;
-    m_oModule.m_vTriangles.clear();
+    m_oModule.ClearCalls();
     Render();
     if (!c.drawn) {
-      EXPECT_TRUE(m_oModule.m_vTriangles.empty());
+      EXPECT_TRUE(Triangles(m_oModule).empty());
       continue;
     }
-    ASSERT_EQ(m_oModule.m_vTriangles, (std::vector<zUInt32>{2u}));
-    const auto& v = m_oModule.m_oLast.m_aVertices;
+    ASSERT_EQ(Triangles(m_oModule), (std::vector<zUInt32>{2u}));
+    const auto& v = m_oModule.m_oLastMesh.m_aVertices;
     const zFloat cx = (v[0].m_v3Position.m_fX + v[2].m_v3Position.m_fX) / 2.0f;
     const zFloat cy = (v[0].m_v3Position.m_fY + v[2].m_v3Position.m_fY) / 2.0f;
     if (c.halfHeight >= 0.0f) EXPECT_NEAR(v[2].m_v3Position.m_fY - cy, c.halfHeight, 1e-3f);

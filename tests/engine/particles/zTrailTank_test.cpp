@@ -5,7 +5,7 @@
 
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zRecordingSerializer.h"
-#include "engine/render/zRenderModule.h"
+#include "engine/render/zNullRenderModule.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
 
@@ -46,21 +46,12 @@ void FillTank(zCTrailTank& tank) {
   tank.AddTrail();
 }
 
-// Counts what the tank asks of the render module.
-class TrailCountingModule : public zIRenderModule {
- public:
-  zCString GetName() const override { return zCString("Trail counting module"_zl); }
-  bool CreateTrailTank(zCTrailTank* tank) override {
-    m_vCreated.push_back(tank);
-    return true;
-  }
-  bool ReleaseTrailTank(zCTrailTank* tank) override {
-    m_vReleased.push_back(tank);
-    return true;
-  }
-  std::vector<zCTrailTank*> m_vCreated;
-  std::vector<zCTrailTank*> m_vReleased;
-};
+// The tanks of every call of the kind, in order.
+std::vector<const void*> Tanks(const zCNullRenderModule& module, zERenderCall call) {
+  std::vector<const void*> tanks;
+  for (const zSRenderCall* c : module.Calls(call)) tanks.push_back(c->m_pObject);
+  return tanks;
+}
 
 // Scripted input that, like the file loaders, tells how much of it is left.
 class TrailScriptedLoader : public zCRecordingSerializer {
@@ -231,7 +222,7 @@ TEST(zCTrailTank, TheRenderModuleMakesAndFreesTheTanksDataThroughItsHooks) {
   EXPECT_FALSE(tank->StartWatching()) << "no render module, no render data";
   EXPECT_TRUE(tank->StopWatching());
   {
-    TrailCountingModule module;
+    zCNullRenderModule module;
     tank->EnsureDeviceObject();
     EXPECT_TRUE(tank->HasDeviceObject());
     EXPECT_TRUE(tank->LoadFromSource()) << "a tank is always ready";
@@ -243,7 +234,7 @@ TEST(zCTrailTank, TheRenderModuleMakesAndFreesTheTanksDataThroughItsHooks) {
     EXPECT_FALSE(tank->IsWatching());
     tank->m_uWatching = 1;
     zGetTrailTankManager().DestroyOne(tank);
-    EXPECT_EQ(module.m_vCreated, std::vector<zCTrailTank*>{tank});
-    EXPECT_EQ(module.m_vReleased, std::vector<zCTrailTank*>{tank}) << "every create has its release";
+    EXPECT_EQ(Tanks(module, zRENDER_CALL_CREATE_TRAIL_TANK), std::vector<const void*>{tank});
+    EXPECT_EQ(Tanks(module, zRENDER_CALL_RELEASE_TRAIL_TANK), std::vector<const void*>{tank}) << "every create has its release";
   }
 }

@@ -1,4 +1,5 @@
 #include "engine/render/z2dRenderModule.h"
+#include "engine/render/zNullRenderModule.h"
 #include "engine/render/zTexture.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,9 @@
 
 namespace {
 
-// A 2D module that draws nothing and keeps what reaches its primitives. The base's composite
-// shapes reach DrawLine and FillRectGradient, so they are recorded as the lines and fills they
-// become.
-class zCRecording2dModule : public zI2dRenderModule {
- public:
+// What reached the primitives of a null 2D module (the base's composite shapes reach DrawLine and
+// FillRectGradient, so they show as the lines and fills they become), and its texts and text boxes.
+struct zS2dDrawing {
   struct zSLine {
     zCVec2 m_v2From, m_v2To;
     zFloat m_fWidth;
@@ -26,24 +25,20 @@ class zCRecording2dModule : public zI2dRenderModule {
     bool m_bBox;
   };
 
-  zCString GetName() const override { return zCString("Recording 2D module"_zl); }
-  void DrawLine(const zCVec2& p0, const zCVec2& p1, zFloat width, const zCColor&) override {
-    m_aLines.push_back({p0, p1, width});
-  }
-  void FillRectGradient(const zCVec2& position, const zCVec2& size, const zCColor (&)[4]) override {
-    m_aFills.push_back({position, size});
-  }
-  void DrawText(const zCFont*, const zCStringView& text, const zCVec2& position, const zCColor&,
-                zFloat scale) override {
-    m_aTexts.push_back({std::string(text.GetText(), text.GetLength()), position, position, scale, false});
-  }
-  void DrawTextBox(const zCFont*, const zCStringView& text, const zCVec2& min, const zCVec2& max, const zCColor&,
-                   zFloat scale, zUInt32, zUInt32, bool) override {
-    m_aTexts.push_back({std::string(text.GetText(), text.GetLength()), min, max, scale, true});
-  }
-
-  void DrawTexturedQuads(zCTexture*, const zS2dQuad* quads, zUInt count, bool) override {
-    m_aQuadCalls.push_back(std::vector<zS2dQuad>(quads, quads + count));
+  explicit zS2dDrawing(const zCNull2dRenderModule& module) {
+    for (const zSRenderCall& c : module.m_aCalls) {
+      const zCVec2 &a = c.m_av2Points[0], &b = c.m_av2Points[1];
+      switch (c.m_eCall) {
+        case zRENDER_CALL_DRAW_LINE: m_aLines.push_back({a, b, c.m_afValues[0]}); break;
+        case zRENDER_CALL_FILL_RECT_GRADIENT: m_aFills.push_back({a, b}); break;
+        case zRENDER_CALL_DRAW_TEXT: m_aTexts.push_back({c.m_sText.GetText(), a, a, c.m_afValues[0], false}); break;
+        case zRENDER_CALL_DRAW_TEXT_BOX: m_aTexts.push_back({c.m_sText.GetText(), a, b, c.m_afValues[0], true}); break;
+        case zRENDER_CALL_DRAW_TEXTURED_QUADS:
+          m_aQuadCalls.push_back(std::vector<zS2dQuad>(c.m_aQuads.begin(), c.m_aQuads.end()));
+          break;
+        default: break;
+      }
+    }
   }
 
   std::vector<zSLine> m_aLines;
@@ -54,9 +49,9 @@ class zCRecording2dModule : public zI2dRenderModule {
 
 using zTLine2 = std::vector<zFloat>;  // x0, y0, x1, y1, width
 
-std::vector<zTLine2> Recorded2dLines(const zCRecording2dModule& module) {
+std::vector<zTLine2> Recorded2dLines(const zCNull2dRenderModule& module) {
   std::vector<zTLine2> out;
-  for (const auto& l : module.m_aLines)
+  for (const auto& l : zS2dDrawing(module).m_aLines)
     out.push_back({l.m_v2From.m_fX, l.m_v2From.m_fY, l.m_v2To.m_fX, l.m_v2To.m_fY, l.m_fWidth});
   return out;
 }
@@ -92,7 +87,7 @@ TEST(z2dDrawContext, ShapesBecomeTheLinesOfTheirOffsetAndScale) {
        {{1, 0, 11, 0, 2}, {11, 0, 7, -2, 2}, {11, 0, 7, 2, 2}}},
   };
   for (const auto& c : cases) {
-    zCRecording2dModule module;
+    zCNull2dRenderModule module;
     zS2dDrawContext context{&module, c.m_fScale, c.m_v2Offset};
     c.m_fnDraw(context);
     EXPECT_EQ(Recorded2dLines(module), c.m_aLines) << c.m_pName;
@@ -100,73 +95,78 @@ TEST(z2dDrawContext, ShapesBecomeTheLinesOfTheirOffsetAndScale) {
 }
 
 TEST(z2dDrawContext, TheModulesTransformedPolylineDrawsItsSegmentsScaledAndMoved) {
-  zCRecording2dModule module;
+  zCNull2dRenderModule module;
   const zCVec2 points[] = {zCVec2(0, 0), zCVec2(1, 1)};
   module.DrawPolylineScaled(points, 2, 1.0f, k2dContextInk, zCVec2(2, 2), zCVec2(10, 0));
   EXPECT_EQ(Recorded2dLines(module), (std::vector<zTLine2>{{10, 0, 12, 2, 1}}));
-  module.m_aLines.clear();
+  module.ClearCalls();
   module.DrawPolylineScaled(points, 1, 1.0f, k2dContextInk, zCVec2(2, 2), zCVec2(10, 0));
-  EXPECT_TRUE(module.m_aLines.empty());
+  EXPECT_TRUE(Recorded2dLines(module).empty());
 }
 
 TEST(z2dDrawContext, FillsAndTextsTakeTheContextsPlaceSizeAndScale) {
-  zCRecording2dModule module;
+  zCNull2dRenderModule module;
+  module.KeepWhole({zRENDER_CALL_DRAW_TEXT, zRENDER_CALL_DRAW_TEXT_BOX});
   const zS2dDrawContext context{&module, 2.0f, zCVec2(5, 5)};
   zFill2dRect(context, zCInt2(1, 2), zCInt2(3, 4), k2dContextInk);
   const zCColor corners[4] = {k2dContextInk, k2dContextInk, k2dContextInk, k2dContextInk};
   zFill2dGradientRect(context, zCInt2(0, 0), zCInt2(1, 1), corners);
-  ASSERT_EQ(module.m_aFills.size(), 2u);
-  EXPECT_EQ(module.m_aFills[0].first, zCVec2(7, 9));
-  EXPECT_EQ(module.m_aFills[0].second, zCVec2(6, 8));
-  EXPECT_EQ(module.m_aFills[1].first, zCVec2(5, 5));
-  EXPECT_EQ(module.m_aFills[1].second, zCVec2(2, 2));
+  const zS2dDrawing filled(module);
+  ASSERT_EQ(filled.m_aFills.size(), 2u);
+  EXPECT_EQ(filled.m_aFills[0].first, zCVec2(7, 9));
+  EXPECT_EQ(filled.m_aFills[0].second, zCVec2(6, 8));
+  EXPECT_EQ(filled.m_aFills[1].first, zCVec2(5, 5));
+  EXPECT_EQ(filled.m_aFills[1].second, zCVec2(2, 2));
 
   zDraw2dTextAt(context, nullptr, "at"_zl, zCInt2(1, 0), k2dContextInk, 1.5f);
   zDraw2dTextF(context, nullptr, "box"_zl, zCVec2(1, 1), zCVec2(10, 4), k2dContextInk, 1.0f, zTEXT_ALIGN_CENTRE,
                zTEXT_ALIGN_MIDDLE, false);
   zDraw2dTextAt(context, nullptr, ""_zl, zCInt2(1, 0), k2dContextInk, 1.0f);
-  ASSERT_EQ(module.m_aTexts.size(), 2u);
-  EXPECT_EQ(module.m_aTexts[0].m_sText, "at");
-  EXPECT_EQ(module.m_aTexts[0].m_v2Min, zCVec2(7, 5));
-  EXPECT_EQ(module.m_aTexts[0].m_fScale, 3.0f);
-  EXPECT_FALSE(module.m_aTexts[0].m_bBox);
-  EXPECT_EQ(module.m_aTexts[1].m_v2Min, zCVec2(7, 7));
-  EXPECT_EQ(module.m_aTexts[1].m_v2Max, zCVec2(27, 15));
-  EXPECT_EQ(module.m_aTexts[1].m_fScale, 2.0f);
-  EXPECT_TRUE(module.m_aTexts[1].m_bBox);
+  const zS2dDrawing written(module);
+  ASSERT_EQ(written.m_aTexts.size(), 2u);
+  EXPECT_EQ(written.m_aTexts[0].m_sText, "at");
+  EXPECT_EQ(written.m_aTexts[0].m_v2Min, zCVec2(7, 5));
+  EXPECT_EQ(written.m_aTexts[0].m_fScale, 3.0f);
+  EXPECT_FALSE(written.m_aTexts[0].m_bBox);
+  EXPECT_EQ(written.m_aTexts[1].m_v2Min, zCVec2(7, 7));
+  EXPECT_EQ(written.m_aTexts[1].m_v2Max, zCVec2(27, 15));
+  EXPECT_EQ(written.m_aTexts[1].m_fScale, 2.0f);
+  EXPECT_TRUE(written.m_aTexts[1].m_bBox);
 
   // Without a module nothing is drawn and nothing fails.
   zFill2dRect(zS2dDrawContext{}, zCInt2(1, 2), zCInt2(3, 4), k2dContextInk);
 }
 
 TEST(z2dDrawContext, ACircleIsAClosedStripOfThirteenPointsInTheModulesPixels) {
-  zCRecording2dModule module;
+  zCNull2dRenderModule module;
   // The context's scale and offset do not apply to the circle.
   const zS2dDrawContext context{&module, 3.0f, zCVec2(100, 100)};
   zDraw2dCircle(context, zCVec2(0, 0), 10.0f, 1.0f, k2dContextInk);
-  ASSERT_EQ(module.m_aLines.size(), 12u);
-  EXPECT_EQ(module.m_aLines.front().m_v2From, zCVec2(10, 0));
-  EXPECT_EQ(module.m_aLines.back().m_v2To, zCVec2(10, 0));
-  for (size_t i = 0; i < module.m_aLines.size(); ++i) {
-    const zCVec2& p = module.m_aLines[i].m_v2From;
+  const zS2dDrawing drawn(module);
+  ASSERT_EQ(drawn.m_aLines.size(), 12u);
+  EXPECT_EQ(drawn.m_aLines.front().m_v2From, zCVec2(10, 0));
+  EXPECT_EQ(drawn.m_aLines.back().m_v2To, zCVec2(10, 0));
+  for (size_t i = 0; i < drawn.m_aLines.size(); ++i) {
+    const zCVec2& p = drawn.m_aLines[i].m_v2From;
     EXPECT_NEAR(p.m_fX, 10.0f * std::cos(zFloat(i) * 0.5235988f), 1e-4f) << i;
     EXPECT_NEAR(p.m_fY, 10.0f * std::sin(zFloat(i) * 0.5235988f), 1e-4f) << i;
-    EXPECT_EQ(module.m_aLines[i].m_fWidth, 1.0f);
+    EXPECT_EQ(drawn.m_aLines[i].m_fWidth, 1.0f);
     if (i > 0) {
-      EXPECT_EQ(module.m_aLines[i - 1].m_v2To, p) << i;
+      EXPECT_EQ(drawn.m_aLines[i - 1].m_v2To, p) << i;
     }
   }
 }
 
 TEST(z2dDrawContext, ANineSliceCellKeepsItsCornersAtTheirTexelSizeAndMapsTexelCornersToCoordinates) {
-  zCRecording2dModule module;
+  zCNull2dRenderModule module;
   zCTexture texture;
   texture.SetDimensions(zCUInt2(256, 512));
   // The cell of 196 x 43 texels at (0, 86) with a border of 6.
   const zCVec2 texels[4] = {zCVec2(0, 86), zCVec2(6, 92), zCVec2(190, 123), zCVec2(196, 129)};
   module.DrawFrame(&texture, texels, zCVec2(10, 20), zCVec2(110, 70), k2dContextInk);
-  ASSERT_EQ(module.m_aQuadCalls.size(), 1u) << "one call";
-  const std::vector<zS2dQuad>& quads = module.m_aQuadCalls[0];
+  const zS2dDrawing drawn(module);
+  ASSERT_EQ(drawn.m_aQuadCalls.size(), 1u) << "one call";
+  const std::vector<zS2dQuad>& quads = drawn.m_aQuadCalls[0];
   ASSERT_EQ(quads.size(), 9u);
   const zFloat xs[4] = {10, 16, 104, 110}, ys[4] = {20, 26, 64, 70};
   for (int row = 0; row < 3; ++row)
@@ -189,7 +189,7 @@ TEST(z2dDrawContext, ANineSliceCellKeepsItsCornersAtTheirTexelSizeAndMapsTexelCo
 }
 
 TEST(z2dDrawContext, AnUnturnedUnzoomedTextureSamplesTheCornersOfTheCircleThroughItsCorners) {
-  zCRecording2dModule module;
+  zCNull2dRenderModule module;
   zCTexture texture;
   texture.SetDimensions(zCUInt2(64, 32));
   zCResourceHandle handle;
@@ -197,8 +197,9 @@ TEST(z2dDrawContext, AnUnturnedUnzoomedTextureSamplesTheCornersOfTheCircleThroug
   zDraw2dTextureRotated(zS2dDrawContext{&module, 1.0f, zCVec2(0, 0)}, handle, 1.0f, 0.0f, zCVec2(0, 0), zCVec2(8, 8),
                         k2dContextInk);
   handle.Release();
-  ASSERT_EQ(module.m_aQuadCalls.size(), 1u);
-  const zS2dQuad& q = module.m_aQuadCalls[0][0];
+  const zS2dDrawing drawn(module);
+  ASSERT_EQ(drawn.m_aQuadCalls.size(), 1u);
+  const zS2dQuad& q = drawn.m_aQuadCalls[0][0];
   // Radius sqrt(32^2 + 16^2) about the centre (32, 16), at -135, -45, 45 and 135 degrees.
   const double r = std::sqrt(32.0 * 32.0 + 16.0 * 16.0) / std::sqrt(2.0);
   const double corners[8] = {32 - r, 16 - r, 32 + r, 16 - r, 32 + r, 16 + r, 32 - r, 16 + r};

@@ -2,8 +2,8 @@
 
 #include "common/files/zArchive.h"
 #include "engine/glengine/zGlEngine.h"
-#include "engine/render/glengine/zCgRenderModule.h"
-#include "engine/render/zGlStateCache.h"
+#include "engine/glrender/zCgRenderModule.h"
+#include "engine/glrender/zGlStateCache.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
@@ -80,7 +80,7 @@ class BloomChain : public ::testing::Test {
     zResetRenderSettings();
     const std::filesystem::path shaders = m_root / "shaders";
     std::filesystem::create_directories(shaders);
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(ZTEST_SOURCE_DIR) + "/src/engine/render/glengine/shaders"))
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(ZTEST_SOURCE_DIR) + "/src/engine/glrender/shaders"))
       std::filesystem::copy_file(entry.path(), shaders / entry.path().filename());
     zTestFolder::Write((shaders / "Archive.ini").string(), "[Updates]\nLoadOnDemand=0\n");
     zSetDataRoot(zCStringView::FromSz(m_root.Path().c_str()));

@@ -3,7 +3,7 @@
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "common/math/zTriangleMesh.h"
-#include "engine/render/z2dRenderModule.h"
+#include "engine/render/zNullRenderModule.h"
 #include "engine/render/zTexture.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
@@ -353,15 +353,13 @@ TEST_F(zCFontFixture, TextInABoxIsPlacedByItsAlignments) {
 }
 
 
-// Keeps the first corner of the first quad of each textured-quad call: where a text begins.
-class zCTextStartRecorder : public zI2dRenderModule {
- public:
-  zCString GetName() const override { return zCString("Text start recorder"_zl); }
-  void DrawTexturedQuads(zCTexture*, const zS2dQuad* quads, zUInt count, bool) override {
-    if (count != 0) m_aStarts.push_back(zCVec2(quads[0].m_fX0, quads[0].m_fY0));
-  }
-  std::vector<zCVec2> m_aStarts;
-};
+// The first corner of the first quad of each textured-quad call: where a text begins.
+std::vector<zCVec2> TextStarts(const zCNull2dRenderModule& module) {
+  std::vector<zCVec2> starts;
+  for (const zSRenderCall* c : module.Calls(zRENDER_CALL_DRAW_TEXTURED_QUADS))
+    if (!c->m_aQuads.IsEmpty()) starts.push_back(zCVec2(c->m_aQuads[0].m_fX0, c->m_aQuads[0].m_fY0));
+  return starts;
+}
 
 TEST(zFontTextInRect, TheTextBeginsWhereItsAlignmentsScaleAndWrapPutIt) {
   BuildFontRegistry();
@@ -387,11 +385,12 @@ TEST(zFontTextInRect, TheTextBeginsWhereItsAlignmentsScaleAndWrapPutIt) {
       {zTEXT_ALIGN_RIGHT, zTEXT_ALIGN_TOP, 1.0f, true, zCVec2(0, 0)},
   };
   for (const auto& c : cases) {
-    zCTextStartRecorder module;
+    zCNull2dRenderModule module;
     zDrawTextInRect(module, font, "abcde"_zl, zCVec2(0, 0), zCVec2(200, 100), zCColor(1, 1, 1, 1), c.m_fScale,
                     c.m_uHAlign, c.m_uVAlign, c.m_bWrap);
-    ASSERT_EQ(module.m_aStarts.size(), 1u);
-    EXPECT_EQ(module.m_aStarts[0], c.m_v2Start) << c.m_uHAlign << " " << c.m_uVAlign << " " << c.m_fScale;
+    const std::vector<zCVec2> starts = TextStarts(module);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0], c.m_v2Start) << c.m_uHAlign << " " << c.m_uVAlign << " " << c.m_fScale;
   }
   zGetTextureManager().DestroyAll();
 }

@@ -7,7 +7,7 @@
 #include "common/streams/zMemoryStream.h"
 #include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
-#include "zRenderTestModule.h"
+#include "engine/render/zNullRenderModule.h"
 #include "zTestFolder.h"
 #include "zTestText.h"
 #include "zTestRegistry.h"
@@ -137,7 +137,8 @@ std::string ShaderStream(zCMaterial& m) { return m.m_oShader.m_sStream.GetText()
 // Legacy versions
 
 TEST_F(Materials, EveryLegacyVersionLoadsTheFieldsItHadAndConvertsTheOldOnes) {
-  zCCountingRenderModule module;
+  zCNullRenderModule module;
+  module.m_sShaderEnding = ".cg.px"_zl;  // the Cg module's shader file names
   struct Case {
     zUInt32 version;
     const char* oldShader;
@@ -190,7 +191,7 @@ TEST_F(Materials, EveryLegacyVersionLoadsTheFieldsItHadAndConvertsTheOldOnes) {
 }
 
 TEST_F(Materials, TheGlModulesNamingGivesTheGlPixelProgram) {
-  zCCountingRenderModule module;
+  zCNullRenderModule module;
   module.m_sShaderEnding = ".gl.px"_zl;
   zCOldMaterial writer;
   writer.m_uVersion = 5;
@@ -202,7 +203,7 @@ TEST_F(Materials, TheGlModulesNamingGivesTheGlPixelProgram) {
 }
 
 TEST_F(Materials, AVersion13FileRoundTripsThroughTextAndCookedBinary) {
-  zCCountingRenderModule module;
+  zCNullRenderModule module;
   zCMaterial source;
   source.m_eAlphaMode = zMATERIAL_ALPHA_BLEND;
   source.m_cDiffuse = zCColor(0.25f, 0.5f, 0.75f, 1.0f);
@@ -274,7 +275,8 @@ TEST_F(Materials, ANewMaterialIsTextureDependentBackFaceCulledAndDepthTested) {
 }
 
 TEST_F(Materials, SetShaderRefClearsTheOverridesOnlyForAnotherPath) {
-  zCCountingRenderModule module;
+  zCNullRenderModule module;
+  module.m_sShaderEnding = ".cg.px"_zl;  // the Cg module's shader file names
   zCMaterial m;
   const zCResourceRef water("shaders"_zl, "Water.cg.px"_zl, zCShader::GetStaticMetaClass());
   m.SetShaderRef(water);
@@ -305,7 +307,7 @@ TEST_F(Materials, TheForcedPassIsForgottenWhenItsNameChanges) {
 }
 
 TEST_F(Materials, TheEffectiveAlphaModeResolvesTextureDependentFromTheDiffuseTexture) {
-  zCCountingRenderModule module;
+  zCNullRenderModule module;
   zCResourceHandle texture;
   zCreateTexture(texture, zCUInt2(2, 2), 0);
   struct Case {
@@ -327,18 +329,18 @@ TEST_F(Materials, TheEffectiveAlphaModeResolvesTextureDependentFromTheDiffuseTex
 }
 
 TEST_F(Materials, EditsReachTheRenderModuleOnlyWhileTheDeviceStateExists) {
-  zCCountingRenderModule module;
+  zCNullRenderModule module;
   zCResourceHandle dynamic;
   zGetMaterial(dynamic, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
   zCMaterial* m = zMaterialOf(dynamic);
   ASSERT_TRUE(m->HasDeviceObject()) << "options 5 build it at once";
-  const int creates = module.m_iMaterialCreates;
+  const int creates = int(module.Count(zRENDER_CALL_CREATE_MATERIAL));
   m->UiSetSpecPowerMul(2.0f);
-  EXPECT_EQ(module.m_iMaterialCreates, creates + 1);
+  EXPECT_EQ(int(module.Count(zRENDER_CALL_CREATE_MATERIAL)), creates + 1);
   EXPECT_FALSE(m->IsLocked());
   zCMaterial loose;
   loose.UiSetSpecIntensityMul(2.0f);
-  EXPECT_EQ(module.m_iMaterialCreates, creates + 1);
+  EXPECT_EQ(int(module.Count(zRENDER_CALL_CREATE_MATERIAL)), creates + 1);
   EXPECT_EQ(loose.m_fSpecIntensityMul, 2.0f);
 }
 
@@ -346,7 +348,7 @@ TEST_F(Materials, EditsReachTheRenderModuleOnlyWhileTheDeviceStateExists) {
 // Files and cooked copies
 
 TEST_F(Materials, AMissingTextureGivesTheCheckerAndTheMaterialStillLoads) {
-  zCCountingRenderModule module;
+  zCNullRenderModule module;
   zCOldMaterial writer;
   writer.m_aoSlots[0] = zCResourceRef("Mats"_zl, "gone.png"_zl, nullptr);
   writer.m_eAlphaMode = 1;
@@ -362,7 +364,7 @@ TEST_F(Materials, AMissingTextureGivesTheCheckerAndTheMaterialStillLoads) {
 }
 
 TEST_F(Materials, TheFirstLoadCooksTheSourceAndTheNextReadsTheCookedCopyAlone) {
-  zCCountingRenderModule module;
+  zCNullRenderModule module;
   zCOldMaterial writer;
   writer.m_eAlphaMode = 4;
   writer.m_aoSlots[1] = Wall();
@@ -390,7 +392,7 @@ TEST_F(Materials, TheFirstLoadCooksTheSourceAndTheNextReadsTheCookedCopyAlone) {
 }
 
 TEST_F(Materials, ACorruptCookedCopyGivesTheWhitePlaceholderAndOneLineAndLeavesTheSource) {
-  zCCountingRenderModule module;
+  zCNullRenderModule module;
   zCOldMaterial writer;
   writer.m_cDiffuse = zCColor(1.0f, 0.0f, 0.0f, 1.0f);
   writer.m_aoSlots[0] = Wall();
@@ -416,7 +418,7 @@ TEST_F(Materials, ACorruptCookedCopyGivesTheWhitePlaceholderAndOneLineAndLeavesT
 }
 
 TEST_F(Materials, ABadValueFailsWithOneLineNamingTheFileAndTheMemberAndLeavesTheDefault) {
-  zCCountingRenderModule module;
+  zCNullRenderModule module;
   zCOldMaterial writer;
   writer.m_aoSlots[0] = Wall();
   writer.m_eAlphaMode = 2;
@@ -449,7 +451,7 @@ TEST_F(Materials, ABadValueFailsWithOneLineNamingTheFileAndTheMemberAndLeavesThe
 }
 
 TEST_F(Materials, ACookedSlotWhoseReferenceDoesNotReadFailsNamingTheFileAndTheMember) {
-  zCCountingRenderModule module;
+  zCNullRenderModule module;
   zCMaterial written;
   zGetTexture(written.m_ahTextures[0], Wall(), zMATERIAL_TEXTURE_OPTIONS);
   const std::string path = m_root / "a.Material.gen";
@@ -473,7 +475,7 @@ TEST_F(Materials, ACookedSlotWhoseReferenceDoesNotReadFailsNamingTheFileAndTheMe
 }
 
 TEST_F(Materials, AnUnnamedTextureIsSavedWithTheNullPathAndLoadsAsAnEmptySlot) {
-  zCCountingRenderModule module;
+  zCNullRenderModule module;
   zCMaterial written;
   zCreateTexture(written.m_ahTextures[3], zCUInt2(2, 2), 0);
   zCString text;

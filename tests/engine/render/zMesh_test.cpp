@@ -8,7 +8,7 @@
 #include "common/reflection/zReflectMembers.h"
 #include "common/streams/zMemoryStream.h"
 #include "engine/render/zTexture.h"
-#include "zRenderTestModule.h"
+#include "engine/render/zNullRenderModule.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
 
@@ -122,7 +122,7 @@ class Meshes : public ::testing::Test {
   }
 
   zTestFolder m_root;
-  zCCountingRenderModule m_oModule;
+  zCNullRenderModule m_oModule;
 };
 
 }  // namespace
@@ -226,10 +226,10 @@ TEST_F(Meshes, LockAndUnlockWithoutChangesNeverCallTheRenderModule) {
   zGetMeshBuffer(h, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMeshBuffer::GetStaticMetaClass()), 5);
   zCMeshBuffer* b = zMeshBufferOf(h);
   ASSERT_TRUE(b->HasDeviceObject());
-  const int calls = m_oModule.Calls();
+  const int calls = int(m_oModule.m_aCalls.GetCount());
   b->Lock();
   b->Unlock();
-  EXPECT_EQ(m_oModule.Calls(), calls);
+  EXPECT_EQ(int(m_oModule.m_aCalls.GetCount()), calls);
   EXPECT_FALSE(b->IsLocked());
 }
 
@@ -253,13 +253,13 @@ TEST_F(Meshes, UnlockRebuildsDirtyStreamsOrEveryStreamWhenTheCountsChanged) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const int creates = m_oModule.m_iMeshBufferCreates;
+    const int creates = int(m_oModule.Count(zRENDER_CALL_CREATE_MESH_BUFFER));
     b->Lock();
     FillMesh(*b, c.added, c.bones);
     b->m_uDirtyStreams |= c.dirty;
     b->Unlock();
-    EXPECT_EQ(m_oModule.m_iMeshBufferCreates, creates + 1);
-    EXPECT_EQ(m_oModule.m_uLastStreams, c.built);
+    EXPECT_EQ(int(m_oModule.Count(zRENDER_CALL_CREATE_MESH_BUFFER)), creates + 1);
+    EXPECT_EQ(m_oModule.Last(zRENDER_CALL_CREATE_MESH_BUFFER)->m_uValue, c.built);
     EXPECT_EQ(b->m_uDirtyStreams, 0u);
     EXPECT_EQ(b->m_uUploadedVertices, b->m_oTriMesh.GetNbVertices());
     EXPECT_EQ(b->m_uUploadedTriangles, b->m_oTriMesh.GetNbTriangles());
@@ -275,7 +275,7 @@ TEST_F(Meshes, WithoutADeviceObjectUnlockKeepsTheDirtyMaskAndTheCounts) {
   FillMesh(b, 3);
   b.m_uDirtyStreams = zMESH_STREAM_POSITIONS;
   b.Unlock();
-  EXPECT_EQ(m_oModule.m_iMeshBufferCreates, 0);
+  EXPECT_EQ(int(m_oModule.Count(zRENDER_CALL_CREATE_MESH_BUFFER)), 0);
   EXPECT_EQ(b.m_uDirtyStreams, zMESH_STREAM_POSITIONS);
   EXPECT_EQ(b.m_uUploadedVertices, 0u);
   EXPECT_EQ(b.m_oBounds, zCBox3(0, 1, -1, 2, 1, -1)) << "the bounds follow all the same";
@@ -362,32 +362,32 @@ TEST_F(Meshes, TheDeviceObjectBuildsThePartsFirstAndReleasesOnlyTheMeshBuffers) 
   zGetMeshBuffer(mesh.m_hMeshBuffer, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMeshBuffer::GetStaticMetaClass()), 4);
   mesh.Lock();
   mesh.Unlock();
-  EXPECT_EQ(m_oModule.m_iMeshCreates, 0) << "no device object, none made by Unlock";
-  EXPECT_EQ(m_oModule.m_iMeshBufferCreates, 0);
+  EXPECT_EQ(int(m_oModule.Count(zRENDER_CALL_CREATE_MESH)), 0) << "no device object, none made by Unlock";
+  EXPECT_EQ(int(m_oModule.Count(zRENDER_CALL_CREATE_MESH_BUFFER)), 0);
 
   mesh.EnsureDeviceObject();
   EXPECT_TRUE(mesh.HasDeviceObject());
-  EXPECT_EQ(m_oModule.m_iMeshCreates, 1);
-  EXPECT_EQ(m_oModule.m_iMeshBufferCreates, 1);
+  EXPECT_EQ(int(m_oModule.Count(zRENDER_CALL_CREATE_MESH)), 1);
+  EXPECT_EQ(int(m_oModule.Count(zRENDER_CALL_CREATE_MESH_BUFFER)), 1);
   EXPECT_TRUE(mesh.m_hMeshBuffer.Peek()->HasDeviceObject());
-  const int materialCreates = m_oModule.m_iMaterialCreates;
+  const int materialCreates = int(m_oModule.Count(zRENDER_CALL_CREATE_MATERIAL));
   mesh.Lock();
   mesh.Unlock();
-  EXPECT_EQ(m_oModule.m_iMeshCreates, 2);
-  EXPECT_EQ(m_oModule.m_iMaterialCreates, materialCreates) << "the material had its device object already";
+  EXPECT_EQ(int(m_oModule.Count(zRENDER_CALL_CREATE_MESH)), 2);
+  EXPECT_EQ(int(m_oModule.Count(zRENDER_CALL_CREATE_MATERIAL)), materialCreates) << "the material had its device object already";
 
   EXPECT_TRUE(mesh.ReleaseDeviceObject());
-  EXPECT_EQ(m_oModule.m_iMeshReleases, 1);
+  EXPECT_EQ(int(m_oModule.Count(zRENDER_CALL_RELEASE_MESH)), 1);
   EXPECT_FALSE(mesh.m_hMeshBuffer.Peek()->HasDeviceObject());
   EXPECT_TRUE(mesh.m_hMaterial.Peek()->HasDeviceObject());
-  EXPECT_EQ(m_oModule.m_iMaterialReleases, 0);
+  EXPECT_EQ(int(m_oModule.Count(zRENDER_CALL_RELEASE_MATERIAL)), 0);
 }
 
 TEST_F(Meshes, AMeshBufferTheModuleRefusesBecomesTheUnitBox) {
   zCMesh mesh;
   zGetMeshBuffer(mesh.m_hMeshBuffer, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMeshBuffer::GetStaticMetaClass()), 4);
   FillMesh(*zMeshBufferOf(mesh.m_hMeshBuffer), 3);
-  m_oModule.m_bRefuseMeshBuffers = true;
+  m_oModule.m_pfnAnswer = [](const zSRenderCall& call, void*) { return call.m_eCall != zRENDER_CALL_CREATE_MESH_BUFFER; };
   mesh.EnsureDeviceObject();
   EXPECT_EQ(zMeshBufferOf(mesh.m_hMeshBuffer)->m_oTriMesh.GetNbVertices(), 16u);
   EXPECT_TRUE(zMeshBufferOf(mesh.m_hMeshBuffer)->HoldsDefaultContent());

@@ -2,7 +2,7 @@
 
 #include "engine/render/zMaterial.h"
 #include "engine/render/zTexture.h"
-#include "zRenderTestModule.h"
+#include "engine/render/zNullRenderModule.h"
 #include "zTestRegistry.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +38,9 @@ zUInt32 PixelOf(const zCResourceHandle& handle) {
 }  // namespace
 
 TEST_F(RenderModules, TheModuleUnderConstructionBecomesCurrentAndOnlyItsOwnDestructionClearsIt) {
-  auto* older = new zCCountingRenderModule();
+  auto* older = new zCNullRenderModule();
   EXPECT_EQ(zGetRenderModule(), older);
-  auto* newer = new zCCountingRenderModule();
+  auto* newer = new zCNullRenderModule();
   EXPECT_EQ(zGetRenderModule(), newer);
   delete older;
   EXPECT_EQ(zGetRenderModule(), newer) << "a module that is not current leaves the pointer alone";
@@ -49,7 +49,7 @@ TEST_F(RenderModules, TheModuleUnderConstructionBecomesCurrentAndOnlyItsOwnDestr
 }
 
 TEST_F(RenderModules, TheBaseAnswersItsDefaults) {
-  zCCountingRenderModule module;
+  zCNullRenderModule module;
   zIRenderModule& base = module;
   EXPECT_TRUE(base.IsRenderModule());
   EXPECT_EQ(base.GetMaxTextureSize(), 0u);
@@ -73,7 +73,7 @@ TEST_F(RenderModules, TheBaseAnswersItsDefaults) {
 }
 
 TEST_F(RenderModules, StartMakesTheDefaultsAndASecondStartReleasesTheFirst) {
-  zCCountingRenderModule module;
+  zCNullRenderModule module;
   module.Start();
   struct Case {
     const char* name;

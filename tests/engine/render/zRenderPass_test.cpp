@@ -7,7 +7,7 @@
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zTexture.h"
-#include "zRenderTestModule.h"
+#include "engine/render/zNullRenderModule.h"
 #include "zTestRegistry.h"
 
 #include <gtest/gtest.h>
@@ -26,30 +26,45 @@ void BuildPassRegistry() {
   zBuildTestRegistry(kRows);
 }
 
-// Logs the layer-facing calls of the render module in order.
-class LoggingModule : public zCCountingRenderModule {
- public:
-  void BeginFrame() override { m_vLog.push_back("frame"); }
-  void EndFrame() override { m_vLog.push_back("end frame"); }
-  void BeginView(zIRenderLayer* layer, zCGfxView*) override { m_vLog.push_back("view " + std::string(layer->m_sName.GetText())); }
-  void Clear(bool color, bool depth, bool, const zCColor& c, zFloat) override {
-    m_vLog.push_back(std::string("clear") + (color ? " colour" : "") + (depth ? " depth" : ""));
-    m_cLastClear = c;
+// The layer-facing calls of the render module in order; "bounds" where the scene's bounds view was
+// drawn.
+std::vector<std::string> PassLog(const zCNullRenderModule& module, zUInt32 boundsAt = ~0u) {
+  std::vector<std::string> log;
+  for (zUInt32 i = 0; i <= module.m_aCalls.GetCount(); ++i) {
+    if (i == boundsAt) log.push_back("bounds");
+    if (i == module.m_aCalls.GetCount()) break;
+    const zSRenderCall& c = module.m_aCalls[i];
+    switch (c.m_eCall) {
+      case zRENDER_CALL_BEGIN_FRAME: log.push_back("frame"); break;
+      case zRENDER_CALL_END_FRAME: log.push_back("end frame"); break;
+      case zRENDER_CALL_BEGIN_VIEW:
+        log.push_back("view " + std::string(static_cast<const zIRenderLayer*>(c.m_pObject)->m_sName.GetText()));
+        break;
+      case zRENDER_CALL_CLEAR:
+        log.push_back(std::string("clear") + ((c.m_uValue & 1) ? " colour" : "") + ((c.m_uValue & 2) ? " depth" : ""));
+        break;
+      case zRENDER_CALL_APPLY_RENDER_STATES: log.push_back("state blend " + std::to_string(c.m_uValue)); break;
+      case zRENDER_CALL_DRAW_ITEM: log.push_back("draw " + std::to_string(c.m_oBox.m_v3Min.m_fX)); break;
+      case zRENDER_CALL_BIND_DEFAULT_FRAMEBUFFER: log.push_back("window"); break;
+      default: break;
+    }
   }
-  void ApplyRenderStates(const zSRenderStates& s) override { m_vLog.push_back("state blend " + std::to_string(s.m_uBlendMode)); }
-  void DrawItem(const zSRenderItem& item, zCGfxView*, zSRenderObjectState&) override {
-    m_vLog.push_back("draw " + std::to_string(item.m_oBox.m_v3Min.m_fX));
-  }
-  void BindDefaultFramebuffer() override { m_vLog.push_back("window"); }
-  std::vector<std::string> Draws() const {
-    std::vector<std::string> out;
-    for (const std::string& s : m_vLog)
-      if (s.rfind("draw", 0) == 0) out.push_back(s);
-    return out;
-  }
-  std::vector<std::string> m_vLog;
-  zCColor m_cLastClear;
-};
+  return log;
+}
+
+std::vector<std::string> Draws(const zCNullRenderModule& module) {
+  std::vector<std::string> out;
+  for (const std::string& s : PassLog(module))
+    if (s.rfind("draw", 0) == 0) out.push_back(s);
+  return out;
+}
+
+// The render variant and its flag each object draw is begun with.
+std::vector<int> Variants(const zCNullRenderModule& module) {
+  std::vector<int> variants;
+  for (const zSRenderCall* c : module.Calls(zRENDER_CALL_BEGIN_OBJECT)) variants.push_back(int(c->m_uValue) * 10 + c->m_bFlag);
+  return variants;
+}
 
 // A cube of half-size 10 around the origin, normals pointing out.
 zCFrustum CubeFrustum() {
@@ -137,15 +152,6 @@ class RecordingScene : public zIRenderScene {
   std::vector<zSRenderItem> m_vItems;
 };
 
-// Keeps the render variant each object draw is begun with.
-class VariantModule : public LoggingModule {
- public:
-  void BeginObject(zCMaterial*, const zSRenderItem&, zCGfxView*, zSRenderObjectState& state) override {
-    m_vVariants.push_back(state.m_iRenderVariant * 10 + state.m_bRenderVariantFlag);
-  }
-  std::vector<int> m_vVariants;
-};
-
 class RenderPasses : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -162,7 +168,7 @@ class RenderPasses : public ::testing::Test {
     zGetTextureManager().DestroyAll();
   }
 
-  LoggingModule m_module;
+  zCNullRenderModule m_module;
   zCGfxView m_view;
   zCMaterial m_opaque, m_blend, m_additive;
 };
@@ -197,12 +203,12 @@ TEST_F(RenderPasses, TheStandardPassesTakeObjectsByAlphaModeAndDrawInPassOrder) 
   EXPECT_TRUE(layer->SubmitObject(ItemAt(2.0f, &m_blend), nullptr));
   EXPECT_TRUE(layer->SubmitObject(ItemAt(1.0f, &m_opaque), nullptr));
   zRenderTopLayers(set, m_view);
-  EXPECT_EQ(m_module.m_vLog,
+  EXPECT_EQ(PassLog(m_module),
             (std::vector<std::string>{"view scene", "clear colour depth", "state blend 0", "draw 1.000000", "state blend 1",
                                       "draw 2.000000", "state blend 2", "draw 3.000000", "window"}));
-  m_module.m_vLog.clear();
+  m_module.ClearCalls();
   zRenderTopLayers(set, m_view);
-  EXPECT_TRUE(m_module.Draws().empty()) << "a pass keeps its entries for one drawing only";
+  EXPECT_TRUE(Draws(m_module).empty()) << "a pass keeps its entries for one drawing only";
 }
 
 TEST_F(RenderPasses, ObjectsOutsideTheFrustumAreDroppedUnlessCullingIsOff) {
@@ -217,7 +223,7 @@ TEST_F(RenderPasses, ObjectsOutsideTheFrustumAreDroppedUnlessCullingIsOff) {
   g_oRenderSettings.m_bCullingEnabled = 0;
   EXPECT_TRUE(layer->SubmitObject(outside, nullptr));
   zRenderTopLayers(set, m_view);
-  EXPECT_EQ(m_module.Draws().size(), 2u);
+  EXPECT_EQ(Draws(m_module).size(), 2u);
 }
 
 TEST_F(RenderPasses, AForcedPassOfAnotherLayerKeepsTheObjectFromThisOne) {
@@ -244,7 +250,7 @@ TEST_F(RenderPasses, AForcedPassOfAnotherLayerKeepsTheObjectFromThisOne) {
 
   // Neither layer is a root: the one added later draws first.
   zRenderTopLayers(set, m_view);
-  EXPECT_EQ(m_module.Draws(), (std::vector<std::string>{"draw 3.000000", "draw 1.000000"}));
+  EXPECT_EQ(Draws(m_module), (std::vector<std::string>{"draw 3.000000", "draw 1.000000"}));
 }
 
 TEST_F(RenderPasses, AnOverridesPassWinsOverTheMaterialsAndADefaultOverrideChangesNothing) {
@@ -295,7 +301,7 @@ TEST_F(RenderPasses, UnregisteringTakesANodesEntriesOutAndPoolsEmptiedBuckets) {
   EXPECT_EQ(opaque->m_apFreeBuckets.GetCount(), 1u);
   set.SortLayers();
   zRenderTopLayers(set, m_view);
-  EXPECT_EQ(m_module.Draws(), (std::vector<std::string>{"draw 3.000000"}));
+  EXPECT_EQ(Draws(m_module), (std::vector<std::string>{"draw 3.000000"}));
   EXPECT_TRUE(kept.m_apEntries.IsEmpty()) << "drawn entries leave their registration";
 }
 
@@ -310,13 +316,13 @@ TEST_F(RenderPasses, TheClearColourIsTheLayersOwnElseTheCamerasAndKeepFlagsSkipT
   back->m_cCameraColor = zCColor(0.0f, 0.5f, 0.0f, 1.0f);
   set.SortLayers();
   zRenderTopLayers(set, m_view);
-  EXPECT_EQ(m_module.m_vLog, (std::vector<std::string>{"view backScene", "clear colour depth", "window", "view scene",
+  EXPECT_EQ(PassLog(m_module), (std::vector<std::string>{"view backScene", "clear colour depth", "window", "view scene",
                                                        "clear", "window"}));
   back->m_bUseOwnClearColor = 1;
   back->m_cClearColor = zCColor(0.25f, 0.0f, 0.0f, 1.0f);
   front->m_bKeepColor = 0;
   zRenderTopLayers(set, m_view);
-  EXPECT_TRUE(m_module.m_cLastClear == zCColor(0.0f, 0.0f, 0.0f, 0.0f)) << "the front layer's camera colour";
+  EXPECT_TRUE(m_module.Last(zRENDER_CALL_CLEAR)->m_acColours[0] == zCColor(0.0f, 0.0f, 0.0f, 0.0f)) << "the front layer's camera colour";
 }
 
 TEST_F(RenderPasses, ALayerTargetFollowsTheViewByItsScale) {
@@ -406,7 +412,7 @@ TEST(zRenderLightLists, SelectingAnObjectsLightsWritesTheLightCount) {
 }
 
 TEST(zRenderPassBase, TheBaseTakesNothingAndTheAutoMaterialPassReleasesItsHandle) {
-  zCCountingRenderModule module;
+  zCNullRenderModule module;
   BuildPassRegistry();
   zCRenderPass base(nullptr, "Material"_zl, ~0u);
   zCMaterial material;
@@ -430,7 +436,7 @@ TEST(zRenderPassBase, TheBaseTakesNothingAndTheAutoMaterialPassReleasesItsHandle
 }
 
 TEST_F(RenderPasses, AGlowStyleLayerCullsLikeTheViewAndDrawsItsOnePassWithItsVariant) {
-  VariantModule module;
+  zCNullRenderModule module;
   zCRenderLayerSet set;
   void* p = zAlloc(sizeof(GlowLayer));
   auto* glow = ::new (p) GlowLayer();
@@ -440,9 +446,9 @@ TEST_F(RenderPasses, AGlowStyleLayerCullsLikeTheViewAndDrawsItsOnePassWithItsVar
   scene.m_vItems = {ItemAt(1.0f, &m_blend), ItemAt(50.0f, &m_opaque), ItemAt(2.0f, &m_additive)};
   glow->m_pScene = &scene;
   zRenderViewLayers(set, m_view);
-  EXPECT_EQ(module.Draws(), (std::vector<std::string>{"draw 1.000000", "draw 2.000000"}))
+  EXPECT_EQ(Draws(module), (std::vector<std::string>{"draw 1.000000", "draw 2.000000"}))
       << "every alpha mode in the one pass; the far object culled";
-  EXPECT_EQ(module.m_vVariants, (std::vector<int>{11, 11}));
+  EXPECT_EQ(Variants(module), (std::vector<int>{11, 11}));
   EXPECT_EQ(glow->m_apPasses.GetCount(), 1u);
   EXPECT_TRUE(glow->m_apAutomaticPasses.IsEmpty());
 }
@@ -467,31 +473,29 @@ TEST_F(RenderPasses, AViewportOverrideReplacesTheViewSizeForTheCamera) {
 
 namespace {
 
-// Its debug drawer records; the bounds view shows in the module's log.
-class BoundsModule : public LoggingModule {
- public:
-  zIDebugDrawer* CreateDebugDrawer() override { return new zCRecordingDrawer(); }
-};
-
+// Keeps where among the module's calls the bounds view was drawn.
 class BoundsScene : public RecordingScene {
  public:
-  explicit BoundsScene(std::vector<std::string>& log) : m_rLog(log) {}
+  explicit BoundsScene(const zCNullRenderModule& module) : m_rModule(module) {}
   void DrawBounds(zIDebugDrawer& drawer) override {
-    m_rLog.push_back("bounds");
+    m_uBoundsAt = m_rModule.m_aCalls.GetCount();
     m_pDrawer = &drawer;
   }
-  std::vector<std::string>& m_rLog;
+  const zCNullRenderModule& m_rModule;
+  zUInt32 m_uBoundsAt = ~0u;
   zIDebugDrawer* m_pDrawer = nullptr;
 };
 
 }  // namespace
 
 TEST_F(RenderPasses, TheSceneBoundsViewIsDrawnAfterTheObjectsOnlyWhenTheSettingsAskForIt) {
-  BoundsModule module;
+  // Its debug drawer records.
+  zCNullRenderModule module;
+  module.m_pfnMakeDebugDrawer = []() -> zIDebugDrawer* { return new zCRecordingDrawer(); };
   zCRenderLayerSet set;
   zCViewRenderLayer* layer = NewViewLayer(set, "scene");
   set.SortLayers();
-  BoundsScene scene(module.m_vLog);
+  BoundsScene scene(module);
   scene.m_vItems = {ItemAt(1.0f, &m_opaque)};
   layer->m_pScene = &scene;
   const struct {
@@ -500,10 +504,11 @@ TEST_F(RenderPasses, TheSceneBoundsViewIsDrawnAfterTheObjectsOnlyWhenTheSettings
   } cases[] = {{0, {"draw 1.000000", "window"}}, {1, {"draw 1.000000", "bounds", "window"}}};
   for (const auto& c : cases) {
     g_oRenderSettings.m_bShowSceneBounds = c.on;
-    module.m_vLog.clear();
+    module.ClearCalls();
+    scene.m_uBoundsAt = ~0u;
     zRenderViewLayers(set, m_view);
     std::vector<std::string> tail;
-    for (const std::string& s : module.m_vLog)
+    for (const std::string& s : PassLog(module, scene.m_uBoundsAt))
       if (s.rfind("draw", 0) == 0 || s == "bounds" || s == "window") tail.push_back(s);
     EXPECT_EQ(tail, c.tail) << int(c.on);
   }

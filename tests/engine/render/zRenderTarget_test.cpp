@@ -3,7 +3,7 @@
 #include "engine/render/zMaterial.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zTexture.h"
-#include "zRenderTestModule.h"
+#include "engine/render/zNullRenderModule.h"
 #include "zTestRegistry.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ class RenderTargets : public ::testing::Test {
     zGetTextureManager().DestroyAll();
   }
 
-  zCCountingRenderModule m_module;
+  zCNullRenderModule m_module;
   zCGfxView m_view;
   zIRenderLayer m_layer{"layer"_zl};
 };
@@ -86,11 +86,11 @@ TEST_F(RenderTargets, ResizeTruncatesTheScaledViewAndLeavesAnEqualSizeAlone) {
   zCRenderTarget* target = zRenderTargetOf(m_layer.m_hRenderTarget);
   zCTexture* color = zTextureOf(target->m_hColorTexture);
   zCTexture* depth = zTextureOf(target->m_hDepthTexture);
-  const int builds = m_module.m_iTextureCreates;
+  const int builds = int(m_module.Count(zRENDER_CALL_CREATE_TEXTURE));
 
   target->m_bNeedsFramebuffer = 0;
   target->Resize(m_view, 1.0f);
-  EXPECT_EQ(m_module.m_iTextureCreates, builds) << "the same size touches neither texture";
+  EXPECT_EQ(int(m_module.Count(zRENDER_CALL_CREATE_TEXTURE)), builds) << "the same size touches neither texture";
   EXPECT_EQ(target->m_bNeedsFramebuffer, 0);
 
   target->Resize(m_view, 0.25f);
@@ -102,7 +102,7 @@ TEST_F(RenderTargets, ResizeTruncatesTheScaledViewAndLeavesAnEqualSizeAlone) {
     EXPECT_EQ(t->GetHeight(), 192u);
     EXPECT_FALSE(t->IsLocked());
   }
-  EXPECT_EQ(m_module.m_iTextureCreates, builds + 2) << "both textures rebuilt once";
+  EXPECT_EQ(int(m_module.Count(zRENDER_CALL_CREATE_TEXTURE)), builds + 2) << "both textures rebuilt once";
 }
 
 TEST_F(RenderTargets, ADepthOnlyTargetHasNoColourTexture) {

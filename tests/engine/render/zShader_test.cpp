@@ -4,7 +4,7 @@
 #include "common/reflection/zMetaMember.h"
 #include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zValueHolder.h"
-#include "engine/render/zRenderModule.h"
+#include "engine/render/zNullRenderModule.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
 
@@ -25,33 +25,18 @@ void BuildShaderRegistry() {
   zBuildTestRegistry(kRows);
 }
 
-// Compiles every key whose shadow quality is at most m_iMaxQuality and records each try.
-class zCVariantRecordingModule : public zIRenderModule {
- public:
-  zCString GetName() const override { return zCString("Variant recording module"_zl); }
-  bool CreateShader(zCShader*) override {
-    ++m_iShaderCreates;
-    return true;
-  }
-  bool ReleaseShader(zCShader*) override {
-    ++m_iShaderReleases;
-    return true;
-  }
-  bool CreateShaderVariant(zCShaderVariant* variant) override {
-    m_aTries.push_back(variant->m_oKey.GetBits());
-    return zInt32(variant->m_oKey.GetShadowQuality()) <= m_iMaxQuality;
-  }
-  bool ReleaseShaderVariant(zCShaderVariant*) override {
-    ++m_iVariantReleases;
-    return true;
-  }
+// The key of every variant build the module was asked for, in order.
+std::vector<zUInt64> Tries(const zCNullRenderModule& module) {
+  std::vector<zUInt64> tries;
+  for (const zSRenderCall* c : module.Calls(zRENDER_CALL_CREATE_SHADER_VARIANT)) tries.push_back(c->m_uValue);
+  return tries;
+}
 
-  std::vector<zUInt64> m_aTries;
-  zInt32 m_iMaxQuality = 7;  // -1: nothing compiles
-  int m_iShaderCreates = 0;
-  int m_iShaderReleases = 0;
-  int m_iVariantReleases = 0;
-};
+// Builds every variant whose key's shadow quality is at most the given one (-1: none).
+bool BuildUpToQuality(const zSRenderCall& call, void* maxQuality) {
+  if (call.m_eCall != zRENDER_CALL_CREATE_SHADER_VARIANT) return true;
+  return zInt32(zSShaderVariantKey(call.m_uValue).GetShadowQuality()) <= *static_cast<const zInt32*>(maxQuality);
+}
 
 zCStringView SV(const std::string& text) { return zCStringView::FromSz(text.c_str()); }
 
@@ -59,6 +44,8 @@ zCStringView SV(const std::string& text) { return zCStringView::FromSz(text.c_st
 class Shaders : public ::testing::Test {
  protected:
   void SetUp() override {
+    m_module.m_pfnAnswer = &BuildUpToQuality;
+    m_module.m_pAnswerData = &m_iMaxQuality;
     BuildShaderRegistry();
     Make("SH/lit.px.zt", "// a shader source\n");
     Make("SH/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
@@ -85,7 +72,8 @@ class Shaders : public ::testing::Test {
     return keys;
   }
 
-  zCVariantRecordingModule m_module;
+  zCNullRenderModule m_module;
+  zInt32 m_iMaxQuality = 7;
   zTestFolder m_root;
 };
 
@@ -98,7 +86,7 @@ TEST_F(Shaders, OnePathGivesOneShaderWhoseDeviceObjectIsTheModules) {
   EXPECT_EQ(Fetch(b), shader);
   EXPECT_FALSE(shader->HoldsDefaultContent());
   EXPECT_TRUE(shader->IsLoaded());
-  EXPECT_EQ(m_module.m_iShaderCreates, 1);
+  EXPECT_EQ(int(m_module.Count(zRENDER_CALL_CREATE_SHADER)), 1);
   EXPECT_TRUE(shader->m_aVariants.IsEmpty());
 }
 
@@ -112,11 +100,11 @@ TEST_F(Shaders, AskingTwiceForAKeyMakesOneVariantCompiledForTheKeyAndThisShader)
   EXPECT_EQ(variant->m_oKey.GetBits(), key);
   EXPECT_EQ(variant->m_pShader, shader);
   EXPECT_FALSE(variant->IsLocked());
-  EXPECT_EQ(m_module.m_aTries, std::vector<zUInt64>{key});
+  EXPECT_EQ(Tries(m_module), std::vector<zUInt64>{key});
   EXPECT_EQ(&shader->GetVariant(key), &first);
   EXPECT_EQ(&shader->CreateVariant(key), &first);
   EXPECT_EQ(shader->m_aVariants.GetCount(), 1u);
-  EXPECT_EQ(m_module.m_aTries.size(), 1u) << "nothing compiled the second time";
+  EXPECT_EQ(Tries(m_module).size(), 1u) << "nothing compiled the second time";
   EXPECT_EQ(variant->GetUseCount(), 1u) << "the table holds one reference";
 }
 
@@ -156,11 +144,11 @@ TEST_F(Shaders, AFailingCompileWithAShadowStepsTheQualityDownAndWithoutOneIsNotR
     SCOPED_TRACE(c.what);
     zCResourceHandle handle;
     zCShader* shader = Fetch(handle);
-    m_module.m_aTries.clear();
-    m_module.m_iMaxQuality = c.maxQuality;
+    m_module.ClearCalls();
+    m_iMaxQuality = c.maxQuality;
     zCShaderVariant* variant = zShaderVariantOf(shader->GetVariant(c.key));
     std::vector<zUInt32> tries;
-    for (zUInt64 tried : m_module.m_aTries) tries.push_back(zSShaderVariantKey(tried).GetShadowQuality());
+    for (zUInt64 tried : Tries(m_module)) tries.push_back(zSShaderVariantKey(tried).GetShadowQuality());
     EXPECT_EQ(tries, c.tries);
     EXPECT_EQ(variant->m_oKey.GetShadowQuality(), c.endQuality);
     EXPECT_EQ(variant->m_oKey.GetBits() & ~zUInt64(0x70), c.key & ~zUInt64(0x70)) << "only the quality changes";
@@ -199,9 +187,9 @@ TEST_F(Shaders, ReleasingTheDeviceObjectLoadingTheSourceOrUnloadingEmptiesTheTab
   }
   zCResourceHandle handle;
   zCShader* shader = Fetch(handle);
-  const int releases = m_module.m_iShaderReleases;
+  const int releases = int(m_module.Count(zRENDER_CALL_RELEASE_SHADER));
   shader->ReleaseDeviceObject();
-  EXPECT_EQ(m_module.m_iShaderReleases, releases + 1);
+  EXPECT_EQ(int(m_module.Count(zRENDER_CALL_RELEASE_SHADER)), releases + 1);
   shader->Unload();
   EXPECT_FALSE(shader->IsLoaded());
   EXPECT_FALSE(shader->HasDeviceObject());
@@ -217,7 +205,7 @@ TEST_F(Shaders, AShaderWithoutAFileGetsAnUnbuiltVariantOfTheDefaultKey) {
   ASSERT_NE(variant, nullptr);
   EXPECT_EQ(variant->m_oKey.GetBits(), 0x30u);
   EXPECT_EQ(variant->m_pShader, nullptr);
-  EXPECT_TRUE(m_module.m_aTries.empty());
+  EXPECT_TRUE(Tries(m_module).empty());
   EXPECT_NE(shader->FindVariant(0x1234), nullptr);
 }
 
@@ -230,8 +218,8 @@ TEST_F(Shaders, AVariantMadeOnItsOwnHasTheDefaultKeyAndBuildsNothing) {
   variant.Unlock();
   EXPECT_TRUE(variant.StartWatching());
   EXPECT_TRUE(variant.StopWatching());
-  EXPECT_TRUE(m_module.m_aTries.empty());
-  EXPECT_EQ(m_module.m_iVariantReleases, 0);
+  EXPECT_TRUE(Tries(m_module).empty());
+  EXPECT_EQ(int(m_module.Count(zRENDER_CALL_RELEASE_SHADER_VARIANT)), 0);
 }
 
 TEST_F(Shaders, AVariantCompilesOnlyWhenUnlockedInTheLoadedState) {
@@ -241,13 +229,13 @@ TEST_F(Shaders, AVariantCompilesOnlyWhenUnlockedInTheLoadedState) {
   variant.m_pShader = shader;
   variant.Lock();
   variant.Unlock();
-  EXPECT_TRUE(m_module.m_aTries.empty());
+  EXPECT_TRUE(Tries(m_module).empty());
   variant.m_uLoaded = 1;
   variant.Lock();
   variant.Unlock();
-  EXPECT_EQ(m_module.m_aTries.size(), 1u);
+  EXPECT_EQ(Tries(m_module).size(), 1u);
   EXPECT_TRUE(variant.StopWatching());
-  EXPECT_EQ(m_module.m_iVariantReleases, 1);
+  EXPECT_EQ(int(m_module.Count(zRENDER_CALL_RELEASE_SHADER_VARIANT)), 1);
 }
 
 TEST_F(Shaders, TheClassesAreDescribedForTheEditorAndRefuseCopies) {

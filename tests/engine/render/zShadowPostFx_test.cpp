@@ -9,7 +9,7 @@
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
-#include "zRenderTestModule.h"
+#include "engine/render/zNullRenderModule.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
 
@@ -35,39 +35,38 @@ void BuildFxRegistry() {
 
 std::string FxNameOf(const zIShaderParam* p) { return p->m_oName.m_sName.GetText(); }
 
-// Logs what the layers ask of the render module; its largest texture is llvmpipe's.
-class FxLoggingModule : public zCCountingRenderModule {
- public:
-  zUInt32 GetMaxTextureSize() override { return 16384; }
-  void BeginView(zIRenderLayer* layer, zCGfxView*) override { m_vLog.push_back("view " + std::string(layer->m_sName.GetText())); }
-  void BindRenderTarget(zCRenderTarget* target) override {
-    m_vLog.push_back(target ? "target " + std::to_string(target->m_uWidth) : std::string("target window"));
+// What the layers asked of the render module, in order.
+std::vector<std::string> FxLog(const zCNullRenderModule& module) {
+  std::vector<std::string> log;
+  for (const zSRenderCall& c : module.m_aCalls) {
+    switch (c.m_eCall) {
+      case zRENDER_CALL_BEGIN_VIEW:
+        log.push_back("view " + std::string(static_cast<const zIRenderLayer*>(c.m_pObject)->m_sName.GetText()));
+        break;
+      case zRENDER_CALL_BIND_RENDER_TARGET: {
+        const auto* target = static_cast<const zCRenderTarget*>(c.m_pObject);
+        log.push_back(target ? "target " + std::to_string(target->m_uWidth) : std::string("target window"));
+        break;
+      }
+      case zRENDER_CALL_CLEAR:
+        log.push_back(std::string("clear") + ((c.m_uValue & 1) ? " colour" : "") + ((c.m_uValue & 2) ? " depth" : ""));
+        break;
+      case zRENDER_CALL_APPLY_SHADER_PARAMS:
+        log.push_back(c.m_sText.IsEmpty() ? std::string("params") : "params " + std::string(c.m_sText.GetText()));
+        break;
+      case zRENDER_CALL_DRAW_SCREEN_QUAD: log.push_back("quad"); break;
+      case zRENDER_CALL_DRAW_ITEM: log.push_back("draw"); break;
+      default: break;
+    }
   }
-  void Clear(bool color, bool depth, bool, const zCColor&, zFloat) override {
-    m_vLog.push_back(std::string("clear") + (color ? " colour" : "") + (depth ? " depth" : ""));
-  }
-  void ApplyShaderParams(zCShaderVariant*, zCShaderParamSet* params) override {
-    std::string names = "params";
-    for (const zIShaderParam* p : params->m_apParams) names += " " + FxNameOf(p);
-    m_vLog.push_back(names);
-    m_vSets.push_back(params);
-  }
-  void DrawScreenQuad() override { m_vLog.push_back("quad"); }
-  void DrawItem(const zSRenderItem&, zCGfxView* view, zSRenderObjectState&) override {
-    m_vLog.push_back("draw");
-    if (view) m_mDrawViewProjection = view->m_oDrawContext.m_mViewProjection;
-  }
-  void BeginMaterial(zCMaterial* material) override { m_pLastMaterial = material; }
-  int Count(const std::string& prefix) const {
-    int n = 0;
-    for (const std::string& s : m_vLog) n += s.rfind(prefix, 0) == 0 ? 1 : 0;
-    return n;
-  }
-  std::vector<std::string> m_vLog;
-  std::vector<zCShaderParamSet*> m_vSets;
-  zCMaterial* m_pLastMaterial = nullptr;
-  zCMatrix4 m_mDrawViewProjection;  // what the objects' programs read of the view at the last draw
-};
+  return log;
+}
+
+int FxCount(const zCNullRenderModule& module, const std::string& prefix) {
+  int n = 0;
+  for (const std::string& s : FxLog(module)) n += s.rfind(prefix, 0) == 0 ? 1 : 0;
+  return n;
+}
 
 std::vector<std::string>* g_pFxReports = nullptr;
 void RecordFxReport(const zCString& path) {
@@ -87,6 +86,9 @@ class ShadowsAndEffects : public ::testing::Test {
     zScanArchiveFolders(zEmptyViewA);
     m_sSettings = zCString::FromSz((m_root / "EngineSettings.ini").c_str());
     m_module.m_pSettingsFile = &m_sSettings;
+    // Its largest texture is llvmpipe's; its shader files the Cg module's.
+    m_module.m_uMaxTextureSize = 16384;
+    m_module.m_sShaderEnding = ".cg.px"_zl;
     g_oRenderSettings.m_bShadowsEnabled = 1;
     m_view.m_uWidth = 1280;
     m_view.m_uHeight = 720;
@@ -144,7 +146,7 @@ class ShadowsAndEffects : public ::testing::Test {
   bool m_bWithCasterShader = true;
   zTestFolder m_root;
   zCString m_sSettings;
-  FxLoggingModule m_module;
+  zCNullRenderModule m_module;
   zCGfxView m_view;
   std::unique_ptr<zCRenderLayerSet> m_set;
   std::vector<std::string> m_vReports;
@@ -235,17 +237,17 @@ TEST_F(ShadowsAndEffects, ShadowsOffKeepTheLayersPooledAndDrawNoMaps) {
   zCViewRenderLayer* view = NewScene();
   view->AddGatheredLight(CastingLight(zRENDER_LIGHT_SPOT));
   view->Render(*m_set, m_view);
-  ASSERT_EQ(m_module.Count("target 2048"), 1);
+  ASSERT_EQ(FxCount(m_module, "target 2048"), 1);
   ASSERT_EQ(view->m_oPooledShadowLayers.GetCount(), 1u);
 
   g_oRenderSettings.m_bShadowsEnabled = 0;
-  m_module.m_vLog.clear();
+  m_module.ClearCalls();
   zResetLightLists(view->m_oLights);
   zSRenderLight* light = view->AddGatheredLight(CastingLight(zRENDER_LIGHT_SPOT));
   EXPECT_EQ(light->m_pShadowSlot, nullptr);
   view->Render(*m_set, m_view);
   EXPECT_EQ(view->m_oPooledShadowLayers.GetCount(), 1u);
-  EXPECT_EQ(m_module.Count("target 2048"), 0);
+  EXPECT_EQ(FxCount(m_module, "target 2048"), 0);
 
   // The view's own switch and the light's do the same.
   g_oRenderSettings.m_bShadowsEnabled = 1;
@@ -346,12 +348,12 @@ TEST_F(ShadowsAndEffects, AMapDrawsDepthOnlyWithTheCasterMaterialAndGlobalShadow
   view->SubmitObject(item, nullptr);
   layer->Render(*m_set, m_view);
   const std::vector<std::string> expected = {"target 2048", "clear depth", "draw", "target window"};
-  EXPECT_EQ(m_module.m_vLog, expected);
-  EXPECT_EQ(m_module.m_pLastMaterial, zMaterialOf(layer->m_hMaterial));
+  EXPECT_EQ(FxLog(m_module), expected);
+  EXPECT_EQ(m_module.Last(zRENDER_CALL_BEGIN_MATERIAL)->m_pObject, zMaterialOf(layer->m_hMaterial));
   // The casters' programs place them through the light's view, not the camera's.
   zCMatrix4 lightViewProjection;
   zCMatrix4::MultiplyFull(layer->m_apPasses[0]->m_mView, layer->m_apPasses[0]->m_mProjection, lightViewProjection);
-  for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(m_module.m_mDrawViewProjection.value[i], lightViewProjection.value[i]) << i;
+  for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(m_module.Last(zRENDER_CALL_DRAW_ITEM)->m_mMatrix.value[i], lightViewProjection.value[i]) << i;
   EXPECT_EQ(zMaterialOf(layer->m_hMaterial)->m_eFaceCulling, 2u) << "back faces while the setting byte is clear";
   EXPECT_EQ(g_oRenderSettings.m_bShadowsEnabled, 1);
   g_oRenderSettings.m_bShadowFrontFaceCulling = 1;
@@ -373,8 +375,8 @@ TEST_F(ShadowsWithoutCasterShader, TheReportNamesItAndTheFrameGoesOnWithoutMaps)
   EXPECT_NE(m_vReports[0].find("shadow"), std::string::npos) << m_vReports[0];
   EXPECT_TRUE(LayerOf(*light, *view)->m_hMaterial.IsEmpty());
   view->Render(*m_set, m_view);
-  EXPECT_EQ(m_module.Count("target 2048"), 0);
-  EXPECT_EQ(m_module.Count("view scene"), 1) << "the view still draws";
+  EXPECT_EQ(FxCount(m_module, "target 2048"), 0);
+  EXPECT_EQ(FxCount(m_module, "view scene"), 1) << "the view still draws";
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -455,8 +457,8 @@ TEST_F(ShadowsAndEffects, APostLayerWithoutInputsDrawsItsQuadWithTheScreenSizeOn
   m_set->AddLayer(layer);
   zCPostFxRenderLayer::SetMaterial(*layer, "CombineFx"_zl);
   layer->Render(*m_set, m_view);
-  EXPECT_EQ(m_module.Count("quad"), 1);
-  EXPECT_EQ(m_module.Count("params ScreenSize"), 1);
+  EXPECT_EQ(FxCount(m_module, "quad"), 1);
+  EXPECT_EQ(FxCount(m_module, "params ScreenSize"), 1);
   ASSERT_NE(layer->m_pScreenSize, nullptr);
   EXPECT_EQ(layer->m_pScreenSize->m_tValue, zCVec2(1.0f / 1280.0f, 1.0f / 720.0f));
 }
@@ -469,11 +471,11 @@ TEST_F(ShadowsAndEffects, DepthTexturesAreBoundOnlyWithBindDepth) {
   zCPostFxRenderLayer::SetMaterial(*layer, "BrightPassFx"_zl);
   layer->AddInput(scene);
   layer->Render(*m_set, m_view);
-  EXPECT_EQ(m_module.Count("params FxTexture0 ScreenSize"), 1);
+  EXPECT_EQ(FxCount(m_module, "params FxTexture0 ScreenSize"), 1);
   for (const zIShaderParam* p : layer->m_oParams.m_apParams) EXPECT_EQ(FxNameOf(p).find("FxTextureDepth"), std::string::npos);
   layer->m_bBindDepth = 1;
   layer->Render(*m_set, m_view);
-  EXPECT_EQ(m_module.Count("params FxTexture0 ScreenSize FxTextureDepth0"), 1);
+  EXPECT_EQ(FxCount(m_module, "params FxTexture0 ScreenSize FxTextureDepth0"), 1);
   EXPECT_EQ(layer->m_apDepthInputs[0]->m_tValue.Peek(), zRenderTargetOf(scene->m_hRenderTarget)->m_hDepthTexture.Peek());
 }
 
@@ -482,12 +484,12 @@ TEST_F(ShadowsAndEffects, AnInputWithoutTargetIsReportedAndOnlyItsReaderIsLeftOu
   zBuildBloomChain(*m_set, m_view);
   zFindRenderLayer(*m_set, "BrightPassFx"_zl)->m_hRenderTarget.Release();
   zRenderTopLayers(*m_set, m_view);
-  EXPECT_EQ(m_module.Count("quad"), 6);
+  EXPECT_EQ(FxCount(m_module, "quad"), 6);
   ASSERT_EQ(m_vReports.size(), 1u);
   EXPECT_NE(m_vReports[0].find("BrightPassFx"), std::string::npos) << m_vReports[0];
   // The down filter's parameters reach the vertex set, the blurs' the pixel set.
-  EXPECT_EQ(m_module.Count("params VertexParams"), 1);
-  EXPECT_EQ(m_module.Count("params FxTexture0 PixelParams ScreenSize"), 3);
+  EXPECT_EQ(FxCount(m_module, "params VertexParams"), 1);
+  EXPECT_EQ(FxCount(m_module, "params FxTexture0 PixelParams ScreenSize"), 3);
 }
 
 TEST(zPostFxLayer, ANinthInputIsRefused) {
@@ -505,11 +507,11 @@ TEST_F(ShadowsAndEffects, AnOverrideAppliesItsPixelThenItsVertexValuesAndADefaul
   zCMaterialOverride plain;
   zApplyMaterialOverride(m_module, nullptr, &plain);
   zApplyMaterialOverride(m_module, nullptr, nullptr);
-  EXPECT_TRUE(m_module.m_vLog.empty());
+  EXPECT_TRUE(FxLog(m_module).empty());
   zCMaterialOverride tinted;
   tinted.m_oVxParams.AddFloatParam(zMakeShaderParamName("Bend"_zl));
   tinted.m_oPxParams.AddVec4Param(zMakeShaderParamName("MainColor"_zl));
   zApplyMaterialOverride(m_module, nullptr, &tinted);
   const std::vector<std::string> expected = {"params MainColor", "params Bend"};
-  EXPECT_EQ(m_module.m_vLog, expected);
+  EXPECT_EQ(FxLog(m_module), expected);
 }

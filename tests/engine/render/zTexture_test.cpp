@@ -6,7 +6,7 @@
 #include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zSerializer.h"
 #include "engine/render/zMaterial.h"
-#include "zRenderTestModule.h"
+#include "engine/render/zNullRenderModule.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
 
@@ -291,7 +291,7 @@ TEST_F(Textures, ATextureWithoutACookedCopyTakesTheCheckerAndCooksNothing) {
 // Managers
 
 TEST_F(Textures, TheManagersGiveOneObjectPerPathAndOptionsAndANewOneForTheDynamicPath) {
-  zCCountingRenderModule module;
+  zCNullRenderModule module;
   zCResourceHandle a, b, c, d, e, f;
   zCTexture* first = Fetch(a, 1);
   EXPECT_EQ(Fetch(b, 1), first);
@@ -324,33 +324,33 @@ TEST_F(Textures, ATextureFetchedWithBitZeroHoldsItsDeviceObjectAndReloadRebuilds
   zCTexture good;
   NewRgba(good, 2, 2, {1, 2, 3, 4});
   WriteCooked(good, 6);
-  zCCountingRenderModule module;
+  zCNullRenderModule module;
   zCResourceHandle h;
   zCTexture* t = Fetch(h, 1);
   EXPECT_TRUE(t->HasDeviceObject());
-  EXPECT_EQ(module.m_iTextureCreates, 1);
+  EXPECT_EQ(int(module.Count(zRENDER_CALL_CREATE_TEXTURE)), 1);
   EXPECT_EQ(t->m_pLockedData, nullptr) << "the pixel copy goes once the GPU has it";
 
   t->Reload();
-  EXPECT_EQ(module.m_iTextureReleases, 1);
-  EXPECT_EQ(module.m_iTextureCreates, 2);
+  EXPECT_EQ(int(module.Count(zRENDER_CALL_RELEASE_TEXTURE)), 1);
+  EXPECT_EQ(int(module.Count(zRENDER_CALL_CREATE_TEXTURE)), 2);
   EXPECT_TRUE(t->HasDeviceObject());
 
   zCResourceHandle kept;
   zCTexture* keeping = Fetch(kept, 1 | zTEXTURE_KEEP_PIXELS);
   EXPECT_NE(keeping->m_pLockedData, nullptr) << "option 0x04 keeps the pixel copy";
 
-  module.m_bRefuseTextures = true;
+  module.m_pfnAnswer = [](const zSRenderCall& call, void*) { return call.m_eCall != zRENDER_CALL_CREATE_TEXTURE; };
   zCResourceHandle refused;
   EXPECT_FALSE(Fetch(refused, 0x21)->HasDeviceObject()) << "a refused build leaves the flag clear";
 }
 
 TEST_F(Textures, AnEditReachesTheRenderModuleOnlyWhileTheDeviceObjectExists) {
-  zCCountingRenderModule module;
+  zCNullRenderModule module;
   zCResourceHandle without, with;
   zCreateTexture(without, zCUInt2(4, 4), 0);
   zCreateTexture(with, zCUInt2(4, 4), 1);
-  const int creates = module.m_iTextureCreates;
+  const int creates = int(module.Count(zRENDER_CALL_CREATE_TEXTURE));
   for (zCResourceHandle* h : {&without, &with}) {
     zCTexture* t = zTextureOf(*h);
     t->Lock();
@@ -358,7 +358,7 @@ TEST_F(Textures, AnEditReachesTheRenderModuleOnlyWhileTheDeviceObjectExists) {
     t->Unlock();
     EXPECT_FALSE(t->IsLocked());
   }
-  EXPECT_EQ(module.m_iTextureCreates, creates + 1);
+  EXPECT_EQ(int(module.Count(zRENDER_CALL_CREATE_TEXTURE)), creates + 1);
 }
 
 TEST_F(Textures, AHeldTextureIsSavedByItsPathAndFetchedAgainOnLoad) {

@@ -8,7 +8,7 @@
 #include "engine/render/zMaterialOverride.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zMeshBuffer.h"
-#include "engine/render/zRenderModule.h"
+#include "engine/render/zNullRenderModule.h"
 #include "engine/render/zTexture.h"
 #include "engine/scene3d/zSceneGraph.h"
 #include "engine/scene3d/zSkeleton.h"
@@ -41,22 +41,6 @@ void BuildGeometryRegistry() {
   zAddResourceManagerAttribute(zGetGeometryManager());
   zAddResourceManagerAttribute(zGetSkeletonManager());
 }
-
-// A render module that refuses the device object of one mesh and counts what it is told.
-class GeometryRecordingModule : public zIRenderModule {
- public:
-  zCString GetName() const override { return zCString("Geometry recording module"_zl); }
-  bool CreateMesh(zCMesh* mesh) override {
-    ++m_iMeshCreates;
-    return mesh != m_pRefused;
-  }
-  void OnGeometryPrepared(zCGeometry*) override { ++m_iPrepared; }
-  void OnGeometryUnprepared(zCGeometry*) override { ++m_iUnprepared; }
-  zCMesh* m_pRefused = nullptr;
-  int m_iMeshCreates = 0;
-  int m_iPrepared = 0;
-  int m_iUnprepared = 0;
-};
 
 class Geometries : public ::testing::Test {
  protected:
@@ -300,23 +284,24 @@ TEST_F(Geometries, DamagedFilesAreRefusedWithOneErrorLineAndLeaveNothingBehind) 
 }
 
 TEST_F(Geometries, PreparingAsksEachMeshOnceMoreAfterADefaultAndTellsTheModuleOnce) {
-  GeometryRecordingModule module;
+  zCNullRenderModule module;
   zCGeometry geometry;
   zCMesh* refused = AddMesh(geometry, zCBox3());
   zCMesh* fine = AddMesh(geometry, zCBox3());
   refused->m_uLoaded = 0;
   fine->m_uLoaded = 0;
-  module.m_pRefused = refused;
+  module.m_pAnswerData = refused;
+  module.m_pfnAnswer = [](const zSRenderCall& call, void* refused) { return call.m_pObject != refused; };
   EXPECT_TRUE(geometry.CreateDeviceObject());
   EXPECT_EQ(refused->m_uLoaded, 0u);
   EXPECT_TRUE(refused->HoldsDefaultContent()) << "asked again with its default content";
   EXPECT_EQ(fine->m_uLoaded, 1u);
-  EXPECT_EQ(module.m_iMeshCreates, 3);
-  EXPECT_EQ(module.m_iPrepared, 1);
+  EXPECT_EQ(module.Count(zRENDER_CALL_CREATE_MESH), 3u);
+  EXPECT_EQ(module.Count(zRENDER_CALL_GEOMETRY_PREPARED), 1u);
 
   EXPECT_TRUE(geometry.ReleaseDeviceObject());
   EXPECT_EQ(fine->m_uLoaded, 0u);
-  EXPECT_EQ(module.m_iUnprepared, 1);
+  EXPECT_EQ(module.Count(zRENDER_CALL_GEOMETRY_UNPREPARED), 1u);
 }
 
 TEST_F(Geometries, TheGeometryAtAPathIsSharedThroughCountedHandles) {

@@ -1,6 +1,7 @@
 // The 2D board: how a curve's ring takes samples, and which lines a drawing sends to the 2D module.
 
 #include "engine/ui/zUI2DBoard.h"
+#include "engine/render/zNullRenderModule.h"
 #include "engine/ui/zUILayout.h"
 #include "zUITestWindows.h"
 
@@ -18,15 +19,13 @@ struct zSBoardLine {
   zCColor m_cColor;
 };
 
-// Keeps the lines that reach the module.
-class zCBoardLineRecorder : public zI2dRenderModule {
- public:
-  zCString GetName() const override { return zCString("Line recorder"_zl); }
-  void DrawLine(const zCVec2& p0, const zCVec2& p1, zFloat width, const zCColor& colour) override {
-    m_aLines.push_back({p0, p1, width, colour});
-  }
-  std::vector<zSBoardLine> m_aLines;
-};
+// The lines that reached the module.
+std::vector<zSBoardLine> BoardLines(const zCNull2dRenderModule& module) {
+  std::vector<zSBoardLine> lines;
+  for (const zSRenderCall* c : module.Calls(zRENDER_CALL_DRAW_LINE))
+    lines.push_back({c->m_av2Points[0], c->m_av2Points[1], c->m_afValues[0], c->m_acColours[0]});
+  return lines;
+}
 
 // A board whose inner area is 100 x 50 behind margins of 5 on every side.
 std::unique_ptr<zCUI2DBoard> NewTestBoard() {
@@ -45,14 +44,14 @@ zSUIBoardCurve* AddRing(zCUI2DBoard& board, zUInt32 ring, const std::vector<zInt
 
 std::vector<zSBoardLine> DrawBoard(zCUI2DBoard& board, zCInt2 origin, zFloat scale = 1.0f,
                                    zCVec2 offset = zCVec2(0.0f, 0.0f)) {
-  zCBoardLineRecorder recorder;
+  zCNull2dRenderModule recorder;
   zSUIRenderContext context;
   context.m_oDraw.m_pModule = &recorder;
   context.m_oDraw.m_fScale = scale;
   context.m_oDraw.m_v2Offset = offset;
   context.m_i2Origin = origin;
   board.Draw(&context);
-  return recorder.m_aLines;
+  return BoardLines(recorder);
 }
 
 }  // namespace
@@ -106,12 +105,12 @@ TEST(zCUI2DBoard, MovingTheBoardMovesItsCurves) {
   board->SetMargins(5);
   AddRing(*board, 4, {0, 50}, 2);
   const auto drawTree = [&] {
-    zCBoardLineRecorder recorder;
+    zCNull2dRenderModule recorder;
     zSUIRenderContext context;
     context.m_oDraw.m_pModule = &recorder;
     context.m_oClip = zCIntRect(zCInt2(0, 0), zCInt2(400, 300));
     scene.m_pDesktop->Render(&context);
-    return recorder.m_aLines;
+    return BoardLines(recorder);
   };
   const std::vector<zSBoardLine> before = drawTree();
   board->SetPosition(70, 20);

@@ -3,7 +3,7 @@
 // their fractions of screens of two sizes.
 
 #include "engine/glengine/zGlEngine.h"
-#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/glrender/zGlRenderModule.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zTexture.h"
 #include "engine/ui/z2dElementDesc.h"

@@ -1,6 +1,7 @@
 // The colour control: when its click opens the picker, and which of the picker's answers it
 // reports.
 
+#include "engine/render/zNullRenderModule.h"
 #include "engine/ui/zUIColorCtrl.h"
 #include "engine/ui/zUIColorPick.h"
 
@@ -91,40 +92,38 @@ TEST(zUIColorCtrl, ItIsOneLineOfItsFontHighAndFollowsTheFontItInherits) {
   EXPECT_EQ(pControl->GetMinimumSize(), zCInt2(16, 10));
 }
 
-// Keeps the outlines and fills that reach the module.
-class zCColorCtrlRecorder : public zI2dRenderModule {
- public:
-  struct Box {
-    zCVec2 position, size;
-    zCColor colour;
-  };
-  zCString GetName() const override { return zCString("Colour control recorder"_zl); }
-  void FillRect(const zCVec2& position, const zCVec2& size, const zCColor& colour) override {
-    m_aFills.push_back({position, size, colour});
-  }
-  void DrawRect(const zCVec2& position, const zCVec2& size, zFloat, const zCColor& colour) override {
-    m_aOutlines.push_back({position, size, colour});
-  }
-  std::vector<Box> m_aFills, m_aOutlines;
+// A fill or an outline that reached the module.
+struct Box {
+  zCVec2 position, size;
+  zCColor colour;
 };
+
+std::vector<Box> Boxes(const zCNull2dRenderModule& module, zERenderCall call) {
+  std::vector<Box> boxes;
+  for (const zSRenderCall* c : module.Calls(call)) boxes.push_back({c->m_av2Points[0], c->m_av2Points[1], c->m_acColours[0]});
+  return boxes;
+}
 
 TEST(zUIColorCtrl, TheSwatchLiesOverACheckPatternAndADisabledControlHasADoubleGreyOutline) {
   const zCColor black(0.0f, 0.0f, 0.0f, 1.0f), grey(0.5f, 0.5f, 0.5f, 1.0f);
   for (bool bEnabled : {true, false}) {
     zSColorCtrlScene scene;
     scene.m_pControl->SetEnabled(bEnabled);
-    zCColorCtrlRecorder module;
+    zCNull2dRenderModule module;
+    module.KeepWhole({zRENDER_CALL_FILL_RECT, zRENDER_CALL_DRAW_RECT});
     zSUIRenderContext context;
     context.m_oDraw.m_pModule = &module;
     context.m_i2Origin = context.m_i2ContentOrigin = zCInt2(0, 0);
     scene.m_pControl->Render(&context);
-    ASSERT_EQ(module.m_aFills.size(), 4u);
-    EXPECT_EQ(module.m_aFills[1].size, zCVec2(10.0f, 10.0f));
-    EXPECT_EQ(module.m_aFills[2].position, zCVec2(10.0f, 10.0f));
-    EXPECT_EQ(module.m_aFills[3].colour, zCColor(1.0f, 0.0f, 0.0f, 1.0f));
-    ASSERT_EQ(module.m_aOutlines.size(), bEnabled ? 1u : 2u);
-    EXPECT_EQ(module.m_aOutlines[0].colour, bEnabled ? black : grey);
-    if (!bEnabled) EXPECT_EQ(module.m_aOutlines[1].position, zCVec2(1.0f, 1.0f));
+    const std::vector<Box> fills = Boxes(module, zRENDER_CALL_FILL_RECT);
+    const std::vector<Box> outlines = Boxes(module, zRENDER_CALL_DRAW_RECT);
+    ASSERT_EQ(fills.size(), 4u);
+    EXPECT_EQ(fills[1].size, zCVec2(10.0f, 10.0f));
+    EXPECT_EQ(fills[2].position, zCVec2(10.0f, 10.0f));
+    EXPECT_EQ(fills[3].colour, zCColor(1.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_EQ(outlines.size(), bEnabled ? 1u : 2u);
+    EXPECT_EQ(outlines[0].colour, bEnabled ? black : grey);
+    if (!bEnabled) EXPECT_EQ(outlines[1].position, zCVec2(1.0f, 1.0f));
   }
 }
 

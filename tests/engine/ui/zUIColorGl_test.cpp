@@ -4,7 +4,7 @@
 // keys' colours below and their alphas as grey above.
 
 #include "engine/glengine/zGlEngine.h"
-#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/glrender/zGlRenderModule.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/ui/zUIColorPick.h"
 #include "engine/ui/zUIColorZone.h"

@@ -5,7 +5,7 @@
 
 #include "common/files/zArchive.h"
 #include "engine/glengine/zGlEngine.h"
-#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/glrender/zGlRenderModule.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zTexture.h"
 #include "engine/ui/zUICommand.h"

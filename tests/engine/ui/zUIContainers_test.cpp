@@ -2,6 +2,7 @@
 // engine drives them, on a desktop of 400 x 300.
 
 #include "common/core/zSystem.h"
+#include "engine/render/zNullRenderModule.h"
 #include "engine/ui/zUIContainers.h"
 #include "zUITestWindows.h"
 
@@ -261,18 +262,18 @@ namespace {
 
 // Records the rectangles the 2D module is asked for: "fill x,y,w,h grey" or "rect ..." in module
 // pixels, grey as the red channel in hundredths.
-class zCUIBarRecorder : public zI2dRenderModule {
- public:
-  zCString GetName() const override { return "bar recorder"_zl; }
-  void FillRect(const zCVec2& p, const zCVec2& size, const zCColor& c) override { Log("fill", p, size, c); }
-  void DrawRect(const zCVec2& p, const zCVec2& size, zFloat, const zCColor& c) override { Log("rect", p, size, c); }
-  void Log(const char* pszWhat, const zCVec2& p, const zCVec2& size, const zCColor& c) {
-    m_aLog.push_back(std::string(pszWhat) + " " + std::to_string(int(p.m_fX)) + "," + std::to_string(int(p.m_fY)) + "," +
-                     std::to_string(int(size.m_fX)) + "," + std::to_string(int(size.m_fY)) + " " +
-                     std::to_string(int(std::lround(c.m_fR * 100.0f))));
+// The fills and outlines the module was handed, in order, with the red of their colour in percent.
+std::vector<std::string> BarLog(const zCNull2dRenderModule& module) {
+  std::vector<std::string> log;
+  for (const zSRenderCall& c : module.m_aCalls) {
+    if (c.m_eCall != zRENDER_CALL_FILL_RECT && c.m_eCall != zRENDER_CALL_DRAW_RECT) continue;
+    const zCVec2 &p = c.m_av2Points[0], &size = c.m_av2Points[1];
+    log.push_back(std::string(c.m_eCall == zRENDER_CALL_FILL_RECT ? "fill" : "rect") + " " + std::to_string(int(p.m_fX)) +
+                  "," + std::to_string(int(p.m_fY)) + "," + std::to_string(int(size.m_fX)) + "," +
+                  std::to_string(int(size.m_fY)) + " " + std::to_string(int(std::lround(c.m_acColours[0].m_fR * 100.0f))));
   }
-  std::vector<std::string> m_aLog;
-};
+  return log;
+}
 
 }  // namespace
 
@@ -294,7 +295,8 @@ TEST(zUIScrollWindow, TheBarShowsTheVisiblePartOfTheContent) {
     SCOPED_TRACE(c.m_iContentHeight);
     zSScrollScene scene(c.m_iContentHeight);
     scene.m_pScroll->m_iScrollY = c.m_iScrollY;
-    zCUIBarRecorder module;
+    zCNull2dRenderModule module;
+    module.KeepWhole({zRENDER_CALL_FILL_RECT, zRENDER_CALL_DRAW_RECT});
     zSUIRenderContext context;
     context.m_oDraw.m_pModule = &module;
     context.m_oDraw.m_fScale = 2.0f;
@@ -303,6 +305,6 @@ TEST(zUIScrollWindow, TheBarShowsTheVisiblePartOfTheContent) {
     context.m_i2ContentOrigin = context.m_i2Origin;
     context.m_oClip = zCIntRect(context.m_i2Origin, zCInt2(100, 110));
     scene.m_pScroll->Render(&context);
-    EXPECT_EQ(module.m_aLog, c.m_aLog);
+    EXPECT_EQ(BarLog(module), c.m_aLog);
   }
 }

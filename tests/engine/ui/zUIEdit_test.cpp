@@ -5,6 +5,7 @@
 #include "common/core/zSystemServices.h"
 #include "engine/app/zSystemText.h"
 #include "engine/input/zInputModule.h"
+#include "engine/render/zNullRenderModule.h"
 #include "engine/render/zTexture.h"
 #include "engine/ui/zUIInputWidgets.h"
 #include "platform/window/zwinDesktop.h"
@@ -286,18 +287,22 @@ TEST(zUIEdit, AReleaseOverTheClearButtonEmptiesTheBoxCommitsAndLeavesIt) {
   }
 }
 
-// Keeps the lines and filled rectangles handed to the module.
-class zCUIEditRecorder : public zI2dRenderModule {
- public:
-  zCString GetName() const override { return zCString("Edit recorder"_zl); }
-  void DrawLine(const zCVec2& p0, const zCVec2& p1, zFloat, const zCColor&) override { m_aLines.push_back({p0, p1}); }
-  void FillRect(const zCVec2& position, const zCVec2& size, const zCColor& colour) override {
-    m_aFills.push_back({position, size});
-    m_cFill = colour;
-  }
-  void DrawTextBox(const zCFont*, const zCStringView& text, const zCVec2&, const zCVec2&, const zCColor&, zFloat,
-                   zUInt32, zUInt32, bool) override {
-    m_aTexts.emplace_back(text.GetText(), text.GetLength());
+// The lines, filled rectangles (with the last one's colour) and texts an edit box handed the module;
+// fills and text boxes are kept whole.
+struct zSEditDrawing {
+  explicit zSEditDrawing(zCUIEdit& edit, const zCInt2& contentOrigin = zCInt2(0, 0)) {
+    zCNull2dRenderModule module;
+    module.KeepWhole({zRENDER_CALL_FILL_RECT, zRENDER_CALL_DRAW_TEXT_BOX});
+    zSUIRenderContext context;
+    context.m_oDraw.m_pModule = &module;
+    context.m_i2ContentOrigin = contentOrigin;
+    edit.Draw(&context);
+    for (const zSRenderCall* c : module.Calls(zRENDER_CALL_DRAW_LINE)) m_aLines.push_back({c->m_av2Points[0], c->m_av2Points[1]});
+    for (const zSRenderCall* c : module.Calls(zRENDER_CALL_FILL_RECT)) {
+      m_aFills.push_back({c->m_av2Points[0], c->m_av2Points[1]});
+      m_cFill = c->m_acColours[0];
+    }
+    for (const zSRenderCall* c : module.Calls(zRENDER_CALL_DRAW_TEXT_BOX)) m_aTexts.emplace_back(c->m_sText.GetText());
   }
   std::vector<std::pair<zCVec2, zCVec2>> m_aLines, m_aFills;
   std::vector<std::string> m_aTexts;
@@ -319,21 +324,17 @@ TEST(zUIEdit, TheCaretShowsInTheLastSixTenthsOfEverySecondAndTheSelectionIsFille
   for (const Case& c : {Case{0.3f, false}, Case{0.5f, true}, Case{1.2f, false}, Case{1.9f, true}}) {
     scene.m_oScene.Step(c.time - now);
     now = c.time;
-    zCUIEditRecorder module;
-    zSUIRenderContext context;
-    context.m_oDraw.m_pModule = &module;
-    context.m_i2ContentOrigin = zCInt2(100, 50);
-    scene.m_pEdit->Draw(&context);
-    ASSERT_EQ(module.m_aLines.size(), (c.caret ? 1u : 0u) + 4u) << c.time << ": the selection's outline, the caret";
+    const zSEditDrawing drawn(*scene.m_pEdit, zCInt2(100, 50));
+    ASSERT_EQ(drawn.m_aLines.size(), (c.caret ? 1u : 0u) + 4u) << c.time << ": the selection's outline, the caret";
     if (c.caret) {
-      EXPECT_EQ(module.m_aLines.back().first, zCVec2(130.0f, 49.0f));
-      EXPECT_EQ(module.m_aLines.back().second, zCVec2(130.0f, 71.0f));
+      EXPECT_EQ(drawn.m_aLines.back().first, zCVec2(130.0f, 49.0f));
+      EXPECT_EQ(drawn.m_aLines.back().second, zCVec2(130.0f, 71.0f));
     }
-    ASSERT_EQ(module.m_aFills.size(), 1u);
-    EXPECT_EQ(module.m_aFills[0].first, zCVec2(109.0f, 50.0f));
-    EXPECT_EQ(module.m_aFills[0].second, zCVec2(20.0f, 20.0f));
-    EXPECT_EQ(module.m_cFill, zCColor(0.7f, 0.7f, 1.0f, 1.0f));
-    EXPECT_EQ(module.m_aTexts, std::vector<std::string>{"abcd"});
+    ASSERT_EQ(drawn.m_aFills.size(), 1u);
+    EXPECT_EQ(drawn.m_aFills[0].first, zCVec2(109.0f, 50.0f));
+    EXPECT_EQ(drawn.m_aFills[0].second, zCVec2(20.0f, 20.0f));
+    EXPECT_EQ(drawn.m_cFill, zCColor(0.7f, 0.7f, 1.0f, 1.0f));
+    EXPECT_EQ(drawn.m_aTexts, std::vector<std::string>{"abcd"});
   }
   scene.m_pEdit->m_rFont.GetHandle() = nullptr;
 }
@@ -344,11 +345,7 @@ TEST(zUIEdit, ThePlaceholderShowsOnlyWhileTheBoxIsNotTheKeyWindow) {
   font.Lend(scene.m_pEdit);
   scene.m_pEdit->SetPlaceholder("name"_zl);
   auto draw = [&] {
-    zCUIEditRecorder module;
-    zSUIRenderContext context;
-    context.m_oDraw.m_pModule = &module;
-    scene.m_pEdit->Draw(&context);
-    return module.m_aTexts;
+    return zSEditDrawing(*scene.m_pEdit).m_aTexts;
   };
   EXPECT_EQ(draw(), std::vector<std::string>{"name"});
   scene.Activate("");

@@ -3,7 +3,7 @@
 // dark grey background, an optional skin texture, and a font of rows without glyphs.
 
 #include "engine/glengine/zGlEngine.h"
-#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/glrender/zGlRenderModule.h"
 #include "engine/render/zFont.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zTexture.h"

@@ -2,7 +2,7 @@
 // frames and a link between two nodes.
 
 #include "engine/glengine/zGlEngine.h"
-#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/glrender/zGlRenderModule.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zTexture.h"
 #include "engine/ui/zUICurve.h"

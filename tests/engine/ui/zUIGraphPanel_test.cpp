@@ -2,6 +2,7 @@
 // dragging with the owner's veto, plug values edited by dragging, and what the owner hears.
 
 #include "engine/input/zInputModule.h"
+#include "engine/render/zNullRenderModule.h"
 #include "engine/render/zTexture.h"
 #include "engine/ui/zUIGraphPanel.h"
 
@@ -253,23 +254,24 @@ TEST(zC2dGraphPanel, ANewLinkTakesThePlaceOfTheRecordTheOwnerNames) {
   EXPECT_EQ(links[1].m_pPlugTo, t.in);
 }
 
-// Keeps the polylines and arrows handed to the module.
-class zCGraphPanelLinkRecorder : public zI2dRenderModule {
- public:
-  struct zSStroke {
-    std::vector<zCVec2> m_aPoints;
-    zFloat m_fWidth, m_fHead;
-    zCColor m_cColour;
-  };
-  zCString GetName() const override { return zCString("Graph link recorder"_zl); }
-  void DrawPolyline(const zCVec2* points, zUInt count, zFloat width, const zCColor& colour) override {
-    m_aLines.push_back({std::vector<zCVec2>(points, points + count), width, 0.0f, colour});
-  }
-  void DrawArrow(const zCVec2& from, const zCVec2& to, zFloat head, zFloat width, const zCColor& colour) override {
-    m_aArrows.push_back({{from, to}, width, head, colour});
-  }
-  std::vector<zSStroke> m_aLines, m_aArrows;
+// A polyline or an arrow handed to the module: its points (an arrow's two ends), width, head and
+// colour.
+struct zSStroke {
+  std::vector<zCVec2> m_aPoints;
+  zFloat m_fWidth, m_fHead;
+  zCColor m_cColour;
 };
+
+std::vector<zSStroke> Strokes(const zCNull2dRenderModule& module, zERenderCall call) {
+  std::vector<zSStroke> strokes;
+  for (const zSRenderCall* c : module.Calls(call)) {
+    const std::vector<zCVec2> points = call == zRENDER_CALL_DRAW_ARROW
+                                           ? std::vector<zCVec2>{c->m_av2Points[0], c->m_av2Points[1]}
+                                           : std::vector<zCVec2>(c->m_av2Polyline.begin(), c->m_av2Polyline.end());
+    strokes.push_back({points, c->m_afValues[0], c->m_afValues[1], c->m_acColours[0]});
+  }
+  return strokes;
+}
 
 TEST(zC2dGraphPanel, ALinkIsACatmullRomCurveWithAShadowAndAnArrowOnItsLastSegment) {
   zSGraphPanelFixture t;
@@ -278,10 +280,13 @@ TEST(zC2dGraphPanel, ALinkIsACatmullRomCurveWithAShadowAndAnArrowOnItsLastSegmen
   link.m_pPlugTo = t.in;
   t.m_pPanel->m_fZoom = 2.0f;
   t.m_pPanel->m_v2Pan = zCVec2(10.0f, 20.0f);
-  zCGraphPanelLinkRecorder module;
+  zCNull2dRenderModule module;
+  module.KeepWhole({zRENDER_CALL_DRAW_POLYLINE, zRENDER_CALL_DRAW_ARROW});
   zSUIRenderContext context;
   context.m_oDraw.m_pModule = &module;
   t.m_pPanel->DrawGraph(&context);
+  const std::vector<zSStroke> lines = Strokes(module, zRENDER_CALL_DRAW_POLYLINE);
+  const std::vector<zSStroke> arrows = Strokes(module, zRENDER_CALL_DRAW_ARROW);
 
   // The curve from o's curve point to in's, the outer control points one tangent beyond each end,
   // evaluated in double in the spline's usual form as the reference; window point = pan + 2 g.
@@ -292,9 +297,9 @@ TEST(zC2dGraphPanel, ALinkIsACatmullRomCurveWithAShadowAndAnArrowOnItsLastSegmen
     return 0.5 * (2 * q1 + (q2 - q0) * u + (2 * q0 - 5 * q1 + 4 * q2 - q3) * u * u +
                   (3 * q1 - q0 - 3 * q2 + q3) * u * u * u);
   };
-  ASSERT_EQ(module.m_aLines.size(), 2u);
-  const zCGraphPanelLinkRecorder::zSStroke& shadow = module.m_aLines[0];
-  const zCGraphPanelLinkRecorder::zSStroke& line = module.m_aLines[1];
+  ASSERT_EQ(lines.size(), 2u);
+  const zSStroke& shadow = lines[0];
+  const zSStroke& line = lines[1];
   EXPECT_EQ(shadow.m_cColour, zCColor(0.0f, 0.0f, 0.0f, 0.25f));
   EXPECT_EQ(shadow.m_fWidth, 6.0f);
   EXPECT_EQ(line.m_cColour, t.o->GetColor());
@@ -310,11 +315,11 @@ TEST(zC2dGraphPanel, ALinkIsACatmullRomCurveWithAShadowAndAnArrowOnItsLastSegmen
     EXPECT_NEAR(shadow.m_aPoints[k].m_fX, line.m_aPoints[k].m_fX + 2.0f, 1e-3);
     EXPECT_NEAR(shadow.m_aPoints[k].m_fY, line.m_aPoints[k].m_fY + 2.0f, 1e-3);
   }
-  ASSERT_EQ(module.m_aArrows.size(), 2u);
+  ASSERT_EQ(arrows.size(), 2u);
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
-    const zCGraphPanelLinkRecorder::zSStroke& arrow = module.m_aArrows[size_t(i)];
-    const zCGraphPanelLinkRecorder::zSStroke& under = module.m_aLines[size_t(i)];
+    const zSStroke& arrow = arrows[size_t(i)];
+    const zSStroke& under = lines[size_t(i)];
     EXPECT_EQ(arrow.m_aPoints[0], under.m_aPoints[8]);
     EXPECT_EQ(arrow.m_aPoints[1], under.m_aPoints[9]);
     EXPECT_EQ(arrow.m_fHead, 10.0f);
@@ -340,11 +345,11 @@ TEST(zCUIGraph, ItDrawsOnlyWithASourceAndOwnsIt) {
     explicit Source(int* p) : m_pDestroyed(p) {}
     ~Source() override { ++*m_pDestroyed; }
   };
-  // Counts the pictures drawn.
-  struct Quads : zI2dRenderModule {
-    int m_iDrawn = 0;
-    zCString GetName() const override { return zCString("Graph picture quads"_zl); }
-    void DrawTexturedQuads(zCTexture*, const zS2dQuad*, zUInt count, bool) override { m_iDrawn += int(count); }
+  // The pictures drawn.
+  const auto drawn = [](const zCNull2dRenderModule& module) {
+    int quads = 0;
+    for (const zSRenderCall* c : module.Calls(zRENDER_CALL_DRAW_TEXTURED_QUADS)) quads += int(c->m_aQuads.GetCount());
+    return quads;
   };
   int destroyed = 0;
   zCUIGraph picture;
@@ -355,16 +360,16 @@ TEST(zCUIGraph, ItDrawsOnlyWithASourceAndOwnsIt) {
   zCTexture* texture = zTextureOf(picture.m_hTexture);
   texture->m_uLoaded = texture->m_uWatching = 1;
   picture.SetSizeRaw(4, 4);
-  Quads module;
+  zCNull2dRenderModule module;
   zSUIRenderContext context;
   context.m_oDraw.m_pModule = &module;
   picture.m_bDirty = 1;
   picture.Draw(&context);
-  EXPECT_EQ(module.m_iDrawn, 0);
+  EXPECT_EQ(drawn(module), 0);
   EXPECT_EQ(picture.m_bDirty, 1);
   picture.SetSource(new Source(&destroyed));
   picture.Draw(&context);
-  EXPECT_EQ(module.m_iDrawn, 1);
+  EXPECT_EQ(drawn(module), 1);
   EXPECT_EQ(picture.m_bDirty, 0);
   picture.ClearSource();
   EXPECT_EQ(destroyed, 1);

@@ -2,6 +2,7 @@
 // their colour when disabled.
 
 #include "common/reflection/zReflect.h"
+#include "engine/render/zNullRenderModule.h"
 #include "engine/ui/zUIWidgets.h"
 
 #include <gtest/gtest.h>
@@ -24,22 +25,13 @@ std::string UILabelFnt() {
   return fnt + "kernings count=0\n";
 }
 
-// Keeps the texts handed to the module with their boxes, scales and colours.
-class zCUITextRecorder : public zI2dRenderModule {
- public:
-  struct zSText {
-    std::string m_sText;
-    zCVec2 m_v2Min, m_v2Max;
-    zCColor m_cColour;
-    zFloat m_fScale;
-    bool m_bWrap;
-  };
-  zCString GetName() const override { return zCString("Text recorder"_zl); }
-  void DrawTextBox(const zCFont*, const zCStringView& text, const zCVec2& min, const zCVec2& max,
-                   const zCColor& colour, zFloat scale, zUInt32, zUInt32, bool wrap) override {
-    m_aTexts.push_back({std::string(text.GetText(), text.GetLength()), min, max, colour, scale, wrap});
-  }
-  std::vector<zSText> m_aTexts;
+// A text handed to the module with its box, scale and colour.
+struct zSLabelText {
+  std::string m_sText;
+  zCVec2 m_v2Min, m_v2Max;
+  zCColor m_cColour;
+  zFloat m_fScale;
+  bool m_bWrap;
 };
 
 // A label under a parent that holds the fixture font.
@@ -62,15 +54,20 @@ struct zSUILabelScene {
     m_oParent.DeleteChildren();
     m_oParent.m_rFont.Release();
   }
-  std::vector<zCUITextRecorder::zSText> Draw(zFloat fScale = 1.0f) {
-    zCUITextRecorder module;
+  std::vector<zSLabelText> Draw(zFloat fScale = 1.0f) {
+    zCNull2dRenderModule module;
+    module.KeepWhole({zRENDER_CALL_DRAW_TEXT_BOX});
     zSUIRenderContext context;
     context.m_oDraw.m_pModule = &module;
     context.m_oDraw.m_fScale = fScale;
     context.m_oDraw.m_v2Offset = zCVec2(3.0f, 4.0f);
     context.m_i2ContentOrigin = zCInt2(10, 20);
     m_pLabel->Draw(&context);
-    return module.m_aTexts;
+    std::vector<zSLabelText> texts;
+    for (const zSRenderCall* c : module.Calls(zRENDER_CALL_DRAW_TEXT_BOX))
+      texts.push_back({c->m_sText.GetText(), c->m_av2Points[0], c->m_av2Points[1], c->m_acColours[0], c->m_afValues[0],
+                       c->m_bFlag != 0});
+    return texts;
   }
 };
 
@@ -100,7 +97,7 @@ TEST(zCUILabel, ItBreaksItsTitleForItsClientAreaUnlessTheRendererWraps) {
   label.SetSizeRaw(30, 45);
   EXPECT_EQ(label.GetWrappedTextHeight(), 40) << "two lines";
 
-  std::vector<zCUITextRecorder::zSText> texts = scene.Draw(2.0f);
+  std::vector<zSLabelText> texts = scene.Draw(2.0f);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].m_sText, "ab\ncd");
   EXPECT_EQ(texts[0].m_v2Min, zCVec2(23, 44));
@@ -129,7 +126,7 @@ TEST(zCUILabel, UnderADisabledWindowItDrawsGreyAtTheTreeOpacity) {
   label.SetTitle("abc"_zl);
   label.m_cTextColor = zCColor(1.0f, 0.0f, 0.0f, 0.8f);
   scene.m_oParent.m_fOpacity = 0.5f;
-  std::vector<zCUITextRecorder::zSText> texts = scene.Draw();
+  std::vector<zSLabelText> texts = scene.Draw();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].m_cColour, zCColor(1.0f, 0.0f, 0.0f, 0.4f));
   scene.m_oParent.m_bEnabled = 0;

@@ -2,6 +2,8 @@
 // filtering, key and mouse selection, submenus, choosing and closing, and the drop-down's choice.
 
 #include "engine/ui/zUIMenu.h"
+
+#include "engine/render/zNullRenderModule.h"
 #include "zUITestWindows.h"
 
 #include <gtest/gtest.h>
@@ -120,30 +122,43 @@ std::string MenuColourText(const zCColor& c) {
 
 // Keeps the texts drawn at a point, and every text, filled and outlined rectangle as
 // "text a 0,100,0,50", "fill x,y,w,h r,g,b,a" or "rect ..." (colours in hundredths).
-class zCUIMenuRecorder : public zI2dRenderModule {
- public:
-  zCString GetName() const override { return zCString("Menu recorder"_zl); }
-  void DrawText(const zCFont*, const zCStringView& text, const zCVec2&, const zCColor& c, zFloat) override {
-    m_aTexts.emplace_back(text.GetText(), text.GetLength());
-    m_aLog.push_back("text " + m_aTexts.back() + " " + MenuColourText(c));
+// The texts, fills and outlines the module was handed, in order; composed no further.
+std::vector<std::string> MenuLog(const zCNull2dRenderModule& module) {
+  std::vector<std::string> log;
+  for (const zSRenderCall& c : module.m_aCalls) {
+    const zCVec2 &p = c.m_av2Points[0], &size = c.m_av2Points[1];
+    const std::string box = std::to_string(int(p.m_fX)) + "," + std::to_string(int(p.m_fY)) + "," +
+                            std::to_string(int(size.m_fX)) + "," + std::to_string(int(size.m_fY)) + " ";
+    switch (c.m_eCall) {
+      case zRENDER_CALL_DRAW_TEXT:
+        log.push_back("text " + std::string(c.m_sText.GetText()) + " " + MenuColourText(c.m_acColours[0]));
+        break;
+      case zRENDER_CALL_FILL_RECT: log.push_back("fill " + box + MenuColourText(c.m_acColours[0])); break;
+      case zRENDER_CALL_DRAW_RECT: log.push_back("rect " + box + MenuColourText(c.m_acColours[0])); break;
+      default: break;
+    }
   }
-  void FillRect(const zCVec2& p, const zCVec2& size, const zCColor& c) override { Log("fill", p, size, c); }
-  void DrawRect(const zCVec2& p, const zCVec2& size, zFloat, const zCColor& c) override { Log("rect", p, size, c); }
-  void Log(const char* pszWhat, const zCVec2& p, const zCVec2& size, const zCColor& c) {
-    m_aLog.push_back(std::string(pszWhat) + " " + std::to_string(int(p.m_fX)) + "," + std::to_string(int(p.m_fY)) + "," +
-                     std::to_string(int(size.m_fX)) + "," + std::to_string(int(size.m_fY)) + " " + MenuColourText(c));
-  }
-  std::vector<std::string> m_aTexts;
-  std::vector<std::string> m_aLog;
-};
+  return log;
+}
+
+std::vector<std::string> MenuTexts(const zCNull2dRenderModule& module) {
+  std::vector<std::string> texts;
+  for (const zSRenderCall* c : module.Calls(zRENDER_CALL_DRAW_TEXT)) texts.emplace_back(c->m_sText.GetText());
+  return texts;
+}
+
+void KeepMenuShapesWhole(zCNull2dRenderModule& module) {
+  module.KeepWhole({zRENDER_CALL_DRAW_TEXT, zRENDER_CALL_FILL_RECT, zRENDER_CALL_DRAW_RECT});
+}
 
 // What a menu hands the 2D module with its client area at the origin.
 std::vector<std::string> DrawMenu(zCUIMenu* pMenu) {
-  zCUIMenuRecorder module;
+  zCNull2dRenderModule module;
+  KeepMenuShapesWhole(module);
   zSUIRenderContext context;
   context.m_oDraw.m_pModule = &module;
   pMenu->Draw(&context);
-  return module.m_aLog;
+  return MenuLog(module);
 }
 
 TEST(zUIMenu, TypedTextFiltersTheRowsInAnyCaseAndBackspaceClearsIt) {
@@ -157,11 +172,12 @@ TEST(zUIMenu, TypedTextFiltersTheRowsInAnyCaseAndBackspaceClearsIt) {
   EXPECT_EQ(scene.m_pMenu->GetItemOffset(2), -1);
   EXPECT_EQ(scene.m_pMenu->GetItemOffset(3), 3 * 20);
 
-  zCUIMenuRecorder module;
+  zCNull2dRenderModule module;
+  KeepMenuShapesWhole(module);
   zSUIRenderContext context;
   context.m_oDraw.m_pModule = &module;
   scene.m_pMenu->Draw(&context);
-  EXPECT_EQ(module.m_aTexts, (std::vector<std::string>{"Abc", "xaBy", "ab", "Filter:ab"}));
+  EXPECT_EQ(MenuTexts(module), (std::vector<std::string>{"Abc", "xaBy", "ab", "Filter:ab"}));
 
   scene.Type("\r");
   EXPECT_EQ(scene.m_pMenu->m_sFilter, "ab") << "a carriage return is not text";

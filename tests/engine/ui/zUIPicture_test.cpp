@@ -1,6 +1,7 @@
 // Pictures and open-close panels without a display: the quad a picture hands the 2D module, and
 // which windows lay out again when a panel gains a child.
 
+#include "engine/render/zNullRenderModule.h"
 #include "engine/render/zTexture.h"
 #include "engine/ui/zUILayout.h"
 #include "engine/ui/zUIWidgets.h"
@@ -10,18 +11,6 @@
 #include <vector>
 
 namespace {
-
-// Keeps the quads that reach the module.
-class zCUIQuadRecorder : public zI2dRenderModule {
- public:
-  zCString GetName() const override { return zCString("Quad recorder"_zl); }
-  void DrawTexturedQuads(zCTexture* texture, const zS2dQuad* quads, zUInt count, bool) override {
-    for (zUInt i = 0; i < count; ++i) m_aQuads.push_back(quads[i]);
-    m_pTexture = texture;
-  }
-  std::vector<zS2dQuad> m_aQuads;
-  zCTexture* m_pTexture = nullptr;
-};
 
 // A texture of 200 x 400 that counts as read and on the card unless told otherwise.
 struct zSUIPictureTexture {
@@ -33,9 +22,10 @@ struct zSUIPictureTexture {
   }
 };
 
-// A picture of 50 x 20 at content origin (10, 20) drawn by a context of scale 2 and offset (1, 1).
+// The quads that reach the module from a picture of 50 x 20 at content origin (10, 20) drawn by a
+// context of scale 2 and offset (1, 1).
 std::vector<zS2dQuad> UIDrawPicture(zCUIPicture& picture) {
-  zCUIQuadRecorder module;
+  zCNull2dRenderModule module;
   picture.SetSizeRaw(50, 20);
   zSUIRenderContext context;
   context.m_oDraw.m_pModule = &module;
@@ -43,7 +33,9 @@ std::vector<zS2dQuad> UIDrawPicture(zCUIPicture& picture) {
   context.m_oDraw.m_v2Offset = zCVec2(1.0f, 1.0f);
   context.m_i2Origin = context.m_i2ContentOrigin = zCInt2(10, 20);
   picture.Draw(&context);
-  return module.m_aQuads;
+  std::vector<zS2dQuad> quads;
+  for (const zSRenderCall* c : module.Calls(zRENDER_CALL_DRAW_TEXTURED_QUADS)) quads.insert(quads.end(), c->m_aQuads.begin(), c->m_aQuads.end());
+  return quads;
 }
 
 TEST(zCUIPicture, ItDrawsTheWholeTextureOrItsSourceCornersOverTheClientArea) {

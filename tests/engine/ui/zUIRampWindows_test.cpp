@@ -3,6 +3,7 @@
 
 #include "engine/ui/zUIRampWindows.h"
 
+#include "engine/render/zNullRenderModule.h"
 #include "engine/ui/zUIColorPick.h"
 #include "engine/ui/zUIInputWidgets.h"
 #include "engine/ui/zUIMenu.h"
@@ -17,27 +18,27 @@
 
 namespace {
 
-// Keeps the fills, gradients, lines and texts that reach the module.
-class zCRampDrawRecorder : public zI2dRenderModule {
- public:
+// The fills, gradients, lines and texts that reached the module; fills, outlines and texts are kept
+// whole, and outlines are left out.
+struct zSRampDrawing {
   struct Fill {
     zCVec2 position, size;
     zCColor colours[4];
   };
-  zCString GetName() const override { return zCString("Ramp recorder"_zl); }
-  void FillRect(const zCVec2& position, const zCVec2& size, const zCColor& colour) override {
-    m_aFills.push_back({position, size, {colour, colour, colour, colour}});
-  }
-  void FillRectGradient(const zCVec2& position, const zCVec2& size, const zCColor (&colours)[4]) override {
-    m_aGradients.push_back({position, size, {colours[0], colours[1], colours[2], colours[3]}});
-  }
-  void DrawRect(const zCVec2&, const zCVec2&, zFloat, const zCColor&) override {}
-  void DrawLine(const zCVec2& p0, const zCVec2& p1, zFloat, const zCColor& colour) override {
-    m_aLines.push_back({p0, p1});
-    EXPECT_EQ(colour, zCColor(0.0f, 0.0f, 0.5f, 1.0f));
-  }
-  void DrawText(const zCFont*, const zCStringView& text, const zCVec2&, const zCColor&, zFloat) override {
-    m_aTexts.push_back(zTestStr(text));
+  explicit zSRampDrawing(const zCNull2dRenderModule& module) {
+    for (const zSRenderCall* c : module.Calls(zRENDER_CALL_FILL_RECT)) {
+      const zCColor& colour = c->m_acColours[0];
+      m_aFills.push_back({c->m_av2Points[0], c->m_av2Points[1], {colour, colour, colour, colour}});
+    }
+    for (const zSRenderCall* c : module.Calls(zRENDER_CALL_FILL_RECT_GRADIENT)) {
+      const zCColor* colours = c->m_acColours;
+      m_aGradients.push_back({c->m_av2Points[0], c->m_av2Points[1], {colours[0], colours[1], colours[2], colours[3]}});
+    }
+    for (const zSRenderCall* c : module.Calls(zRENDER_CALL_DRAW_LINE)) {
+      m_aLines.push_back({c->m_av2Points[0], c->m_av2Points[1]});
+      EXPECT_EQ(c->m_acColours[0], zCColor(0.0f, 0.0f, 0.5f, 1.0f));
+    }
+    for (const zSRenderCall* c : module.Calls(zRENDER_CALL_DRAW_TEXT)) m_aTexts.push_back(zTestStr(c->m_sText));
   }
   std::vector<Fill> m_aFills, m_aGradients;
   std::vector<std::pair<zCVec2, zCVec2>> m_aLines;
@@ -46,13 +47,16 @@ class zCRampDrawRecorder : public zI2dRenderModule {
 
 // Draws an editor of inner size 100 x 40 without margins at the origin, scale 1.
 template <class TEditor>
-void zRampDraw(TEditor& editor, zCRampDrawRecorder& module) {
+zSRampDrawing zRampDraw(TEditor& editor) {
   editor.SetMargins(0);
   editor.SetSizeRaw(100, 40);
+  zCNull2dRenderModule module;
+  module.KeepWhole({zRENDER_CALL_FILL_RECT, zRENDER_CALL_DRAW_RECT, zRENDER_CALL_DRAW_TEXT});
   zSUIRenderContext context;
   context.m_oDraw.m_pModule = &module;
   context.m_i2Origin = context.m_i2ContentOrigin = zCInt2(0, 0);
   editor.Draw(&context);
+  return zSRampDrawing(module);
 }
 
 TEST(zUIFloatRamp, TheRangeFollowsTheKeysAndReachesDownToZero) {
@@ -72,9 +76,8 @@ TEST(zUIFloatRamp, TheRangeFollowsTheKeysAndReachesDownToZero) {
     ramp.OnRampEdited();
     EXPECT_EQ(ramp.m_fMinimum, c.min);
     EXPECT_EQ(ramp.m_fMaximum, c.max);
-    zCRampDrawRecorder module;
-    zRampDraw(ramp, module);
-    EXPECT_EQ(module.m_aTexts, c.labels);
+    const zSRampDrawing drawn = zRampDraw(ramp);
+    EXPECT_EQ(drawn.m_aTexts, c.labels);
   }
 }
 
@@ -85,23 +88,21 @@ TEST(zUIFloatRamp, TheCurveJoinsTheKeysAndAnEmptyRangeLiesOnTheBottomLine) {
   ramp.m_oRamp.SetKey(0.5f, 1.0f);
   ramp.m_oRamp.SetKey(1.0f, 0.0f);
   ramp.OnRampEdited();
-  zCRampDrawRecorder module;
-  zRampDraw(ramp, module);
-  ASSERT_EQ(module.m_aLines.size(), 2u);
-  EXPECT_EQ(module.m_aLines[0].first, zCVec2(0.0f, 29.0f));
-  EXPECT_EQ(module.m_aLines[0].second, zCVec2(50.0f, 10.0f));
-  EXPECT_EQ(module.m_aLines[1].second, zCVec2(100.0f, 29.0f));
+  const zSRampDrawing drawn = zRampDraw(ramp);
+  ASSERT_EQ(drawn.m_aLines.size(), 2u);
+  EXPECT_EQ(drawn.m_aLines[0].first, zCVec2(0.0f, 29.0f));
+  EXPECT_EQ(drawn.m_aLines[0].second, zCVec2(50.0f, 10.0f));
+  EXPECT_EQ(drawn.m_aLines[1].second, zCVec2(100.0f, 29.0f));
 
   for (zFloat v : {0.0f, -1.0f}) {
     zCUIFloatRamp flat;
     flat.m_oRamp.SetKey(0.0f, v);
     flat.m_oRamp.SetKey(1.0f, v);
     flat.OnRampEdited();
-    zCRampDrawRecorder flatModule;
-    zRampDraw(flat, flatModule);
-    ASSERT_EQ(flatModule.m_aLines.size(), 1u);
-    EXPECT_EQ(flatModule.m_aLines[0].first.m_fY, 29.0f) << v;
-    EXPECT_EQ(flatModule.m_aLines[0].second.m_fY, 29.0f) << v;
+    const zSRampDrawing flatDrawn = zRampDraw(flat);
+    ASSERT_EQ(flatDrawn.m_aLines.size(), 1u);
+    EXPECT_EQ(flatDrawn.m_aLines[0].first.m_fY, 29.0f) << v;
+    EXPECT_EQ(flatDrawn.m_aLines[0].second.m_fY, 29.0f) << v;
   }
 }
 
@@ -111,13 +112,12 @@ TEST(zUIFloatRamp, TheGrabbedKeyShowsItsTimeAndValue) {
   ramp.m_oRamp.SetKey(0.5f, 2.0f);
   ramp.m_oRamp.SetKey(1.0f, 3.0f);
   ramp.m_fGrabbedTime = 0.5f;
-  zCRampDrawRecorder module;
-  zRampDraw(ramp, module);
-  ASSERT_EQ(module.m_aTexts.size(), 3u);
-  EXPECT_EQ(module.m_aTexts[2], "(0.5,2)");
+  const zSRampDrawing drawn = zRampDraw(ramp);
+  ASSERT_EQ(drawn.m_aTexts.size(), 3u);
+  EXPECT_EQ(drawn.m_aTexts[2], "(0.5,2)");
   // The grabbed key's marker is red.
   size_t uRed = 0;
-  for (const auto& fill : module.m_aFills) uRed += fill.colours[0] == zCColor(1.0f, 0.0f, 0.0f, 1.0f);
+  for (const auto& fill : drawn.m_aFills) uRed += fill.colours[0] == zCColor(1.0f, 0.0f, 0.0f, 1.0f);
   EXPECT_EQ(uRed, 1u);
 }
 
@@ -127,15 +127,14 @@ TEST(zUIColorRamp, ColoursFillTheLowerBandAndAlphasShowAsGreyAbove) {
   const zCColor red(1.0f, 0.0f, 0.0f, 1.0f), clearBlue(0.0f, 0.0f, 1.0f, 0.0f);
   ramp.m_oRamp.SetKey(0.0f, red);
   ramp.m_oRamp.SetKey(1.0f, clearBlue);
-  zCRampDrawRecorder module;
-  zRampDraw(ramp, module);
-  ASSERT_EQ(module.m_aGradients.size(), 2u) << "keys at 0 and 1 leave nothing to fill after the last";
-  const auto& lower = module.m_aGradients[0];
+  const zSRampDrawing drawn = zRampDraw(ramp);
+  ASSERT_EQ(drawn.m_aGradients.size(), 2u) << "keys at 0 and 1 leave nothing to fill after the last";
+  const auto& lower = drawn.m_aGradients[0];
   EXPECT_EQ(lower.position, zCVec2(0.0f, 15.0f));
   EXPECT_EQ(lower.size, zCVec2(100.0f, 14.0f));
   EXPECT_EQ(lower.colours[0], red);
   EXPECT_EQ(lower.colours[2], zCColor(0.0f, 0.0f, 1.0f, 1.0f));
-  const auto& upper = module.m_aGradients[1];
+  const auto& upper = drawn.m_aGradients[1];
   EXPECT_EQ(upper.position, zCVec2(0.0f, 9.0f));
   EXPECT_EQ(upper.colours[0], zCColor(1.0f, 1.0f, 1.0f, 1.0f));
   EXPECT_EQ(upper.colours[2], zCColor(0.0f, 0.0f, 0.0f, 1.0f));
@@ -150,10 +149,9 @@ TEST(zUIColorRamp, ALastKeyBeforeTheEndOrASingleKeyFillsOnToTheRight) {
   for (const Case& c : {Case{{0.0f, 0.5f}, 50.0f}, Case{{0.5f}, 0.0f}}) {
     zCUIColorRamp ramp;
     for (zFloat t : c.times) ramp.m_oRamp.SetKey(t, green);
-    zCRampDrawRecorder module;
-    zRampDraw(ramp, module);
-    ASSERT_GE(module.m_aGradients.size(), 2u);
-    const auto& last = module.m_aGradients[module.m_aGradients.size() - 2];
+    const zSRampDrawing drawn = zRampDraw(ramp);
+    ASSERT_GE(drawn.m_aGradients.size(), 2u);
+    const auto& last = drawn.m_aGradients[drawn.m_aGradients.size() - 2];
     EXPECT_EQ(last.position.m_fX, c.lastFrom);
     EXPECT_EQ(last.position.m_fX + last.size.m_fX, 100.0f);
     EXPECT_EQ(last.colours[0], green);

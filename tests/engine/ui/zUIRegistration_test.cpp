@@ -3,6 +3,7 @@
 // within a desktop, and never copied.
 
 #include "common/reflection/zMetaClassLister.h"
+#include "engine/render/zNullRenderModule.h"
 #include "engine/ui/zUI2DBoard.h"
 #include "engine/ui/zUIColorZone.h"
 #include "engine/ui/zUIContainers.h"
@@ -53,11 +54,6 @@ const zSUIRegisteredClass kUIRegisteredClasses[] = {
 #undef Z_UI_CLASS
 #undef Z_UI_CLASS_TO_COME
 
-// Draws the desktop's tree with a module that takes every operation and draws nothing.
-class zCUIRegistrationModule : public zI2dRenderModule {
- public:
-  zCString GetName() const override { return zCString("Registration module"_zl); }
-};
 
 }  // namespace
 
@@ -93,7 +89,8 @@ TEST(zUIRegistration, EveryWidgetClassIsFoundByIdAndNameUnderItsParentAndBuildsA
     zCUIWindow::SetParent(widget, desktop);
     widget->SetPosition(10, 10);
     widget->SetSize(120, 80);
-    zCUIRegistrationModule module;
+    // Draws the desktop's tree with a module that takes every operation and draws nothing.
+    zCNull2dRenderModule module;
     zSUIRenderContext context;
     context.m_oDraw.m_pModule = &module;
     context.m_oClip = zCIntRect(zCInt2(0, 0), zCInt2(400, 300));

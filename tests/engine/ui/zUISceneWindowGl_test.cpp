@@ -2,8 +2,8 @@
 // camera, is drawn into the window's texture and shown upright inside the window's rectangle.
 
 #include "engine/glengine/zGlEngine.h"
-#include "engine/render/glengine/zGlRenderModule.h"
-#include "engine/render/glengine/zGlStates.h"
+#include "engine/glrender/zGlRenderModule.h"
+#include "engine/glrender/zGlStates.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zTexture.h"

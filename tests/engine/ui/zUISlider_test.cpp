@@ -2,7 +2,7 @@
 // while Shift is held, the capture, and what it reports.
 
 #include "engine/input/zInputModule.h"
-#include "engine/render/z2dRenderModule.h"
+#include "engine/render/zNullRenderModule.h"
 #include "engine/render/zTexture.h"
 #include "engine/ui/zUIInputWidgets.h"
 #include "zUITestWindows.h"
@@ -90,16 +90,17 @@ TEST(zUISlider, WithoutInnerWidthItKeepsItsValueAndReportsNothing) {
   EXPECT_EQ(scene.m_iActions, 0);
 }
 
-// Keeps the nine-slice bars handed to the module as "w,h r,g,b".
-class zCUISliderRecorder : public zI2dRenderModule {
- public:
-  zCString GetName() const override { return zCString("Slider recorder"_zl); }
-  void DrawFrameEx(zCTexture*, const zCVec2&, const zCVec2& size, zFloat, const zCColor& c) override {
-    m_aBars.push_back(std::to_string(int(size.m_fX)) + "," + std::to_string(int(size.m_fY)) + " " +
-                      std::to_string(int(c.m_fR)) + "," + std::to_string(int(c.m_fG)) + "," + std::to_string(int(c.m_fB)));
+// The nine-slice bars handed to the module as "w,h r,g,b".
+std::vector<std::string> SliderBars(const zCNull2dRenderModule& module) {
+  std::vector<std::string> bars;
+  for (const zSRenderCall* call : module.Calls(zRENDER_CALL_DRAW_FRAME_EX)) {
+    const zCVec2& size = call->m_av2Points[1];
+    const zCColor& c = call->m_acColours[0];
+    bars.push_back(std::to_string(int(size.m_fX)) + "," + std::to_string(int(size.m_fY)) + " " +
+                   std::to_string(int(c.m_fR)) + "," + std::to_string(int(c.m_fG)) + "," + std::to_string(int(c.m_fB)));
   }
-  std::vector<std::string> m_aBars;
-};
+  return bars;
+}
 
 TEST(zUISlider, TheGreenBarCoversTheValuesShareOfTheMaximumAndNothingWithoutAMaximum) {
   struct Case {
@@ -117,11 +118,12 @@ TEST(zUISlider, TheGreenBarCoversTheValuesShareOfTheMaximumAndNothingWithoutAMax
     zCreateTexture(scene.m_pSlider->m_hBar, zCUInt2(8, 8), 0);
     scene.m_pSlider->SetMaximum(c.maximum);
     scene.m_pSlider->SetValue(c.value);
-    zCUISliderRecorder module;
+    zCNull2dRenderModule module;
+    module.KeepWhole({zRENDER_CALL_DRAW_FRAME_EX});
     zSUIRenderContext context;
     context.m_oDraw.m_pModule = &module;
     scene.m_pSlider->Draw(&context);
-    EXPECT_EQ(module.m_aBars, c.bars);
+    EXPECT_EQ(SliderBars(module), c.bars);
   }
 }
 

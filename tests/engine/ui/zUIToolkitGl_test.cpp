@@ -4,7 +4,7 @@
 
 #include "engine/glengine/zGlEngine.h"
 #include "engine/input/zInputModule.h"
-#include "engine/render/glengine/zGlRenderModule.h"
+#include "engine/glrender/zGlRenderModule.h"
 #include "engine/render/zFont.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zRenderSettings.h"

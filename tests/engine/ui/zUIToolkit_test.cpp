@@ -2,6 +2,7 @@
 // on a small hand-built tree under a manager that lives for one test.
 
 #include "engine/input/zInputModule.h"
+#include "engine/render/zNullRenderModule.h"
 #include "engine/ui/zUILayout.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
@@ -138,54 +139,69 @@ TEST(zUIVisibility, ShowingAndHidingFollowTheFadeRules) {
 
 namespace {
 
-// A 2D module that records clip changes and fills.
-class zCUIRecording2d : public zI2dRenderModule {
- public:
-  zCString GetName() const override { return "recording 2D"_zl; }
-  void SetClip(zCRenderTarget*, zInt32 x, zInt32 y, zInt32 w, zInt32 h) override {
-    m_aLog.push_back("clip " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," + std::to_string(h));
-  }
-  void ClearClip() override { m_aLog.push_back("noclip"); }
-  void FillRectGradient(const zCVec2& p, const zCVec2& size, const zCColor (&c)[4]) override {
-    m_aLog.push_back("fill " + std::to_string(int(p.m_fX)) + "," + std::to_string(int(p.m_fY)) + "," +
-                     std::to_string(int(size.m_fX)) + "," + std::to_string(int(size.m_fY)) + " a" +
-                     std::to_string(int(std::lround(c[0].m_fA * 100.0f))));
-  }
-  std::vector<std::string> m_aLog;
+// The windows' draws, each with the number of calls the module had recorded before it.
+struct zSWindowDraws {
+  const zCNull2dRenderModule& m_rModule;
+  std::vector<std::pair<zUInt32, std::string>> m_aDraws;
 };
 
-// Draws nothing but its name into the log.
+// Draws nothing but its name into the list.
 class zCUINamedWindow : public zCUIWindow {
  public:
-  explicit zCUINamedWindow(std::vector<std::string>* pLog, const char* pszName) : m_pLog(pLog), m_pszName(pszName) {}
+  explicit zCUINamedWindow(zSWindowDraws* pDraws, const char* pszName) : m_pDraws(pDraws), m_pszName(pszName) {}
   void Draw(zSUIRenderContext* pContext) override {
-    m_pLog->push_back(std::string("draw ") + m_pszName + " at " + std::to_string(pContext->m_i2Origin.m_iX) + "," +
-                      std::to_string(pContext->m_i2Origin.m_iY));
+    m_pDraws->m_aDraws.push_back({m_pDraws->m_rModule.m_aCalls.GetCount(),
+                                  std::string("draw ") + m_pszName + " at " + std::to_string(pContext->m_i2Origin.m_iX) +
+                                      "," + std::to_string(pContext->m_i2Origin.m_iY)});
   }
-  std::vector<std::string>* m_pLog;
+  zSWindowDraws* m_pDraws;
   const char* m_pszName;
 };
+
+// The clip changes and fills the module was handed, with the windows' draws among them.
+std::vector<std::string> ToolkitLog(const zSWindowDraws& draws) {
+  const zCNull2dRenderModule& module = draws.m_rModule;
+  std::vector<std::string> log;
+  auto next = draws.m_aDraws.begin();
+  for (zUInt32 i = 0; i <= module.m_aCalls.GetCount(); ++i) {
+    for (; next != draws.m_aDraws.end() && next->first == i; ++next) log.push_back(next->second);
+    if (i == module.m_aCalls.GetCount()) break;
+    const zSRenderCall& c = module.m_aCalls[i];
+    if (c.m_eCall == zRENDER_CALL_SET_CLIP) {
+      log.push_back("clip " + std::to_string(c.m_aiRect[0]) + "," + std::to_string(c.m_aiRect[1]) + "," +
+                    std::to_string(c.m_aiRect[2]) + "," + std::to_string(c.m_aiRect[3]));
+    } else if (c.m_eCall == zRENDER_CALL_CLEAR_CLIP) {
+      log.push_back("noclip");
+    } else if (c.m_eCall == zRENDER_CALL_FILL_RECT_GRADIENT) {
+      const zCVec2 &p = c.m_av2Points[0], &size = c.m_av2Points[1];
+      log.push_back("fill " + std::to_string(int(p.m_fX)) + "," + std::to_string(int(p.m_fY)) + "," +
+                    std::to_string(int(size.m_fX)) + "," + std::to_string(int(size.m_fY)) + " a" +
+                    std::to_string(int(std::lround(c.m_acColours[0].m_fA * 100.0f))));
+    }
+  }
+  return log;
+}
 
 }  // namespace
 
 TEST(zUIDrawing, ChildrenDrawInOrderClippedAndSkippedByOpacityOnly) {
   zSUIToolkitScene scene;
-  zCUIRecording2d module;
-  std::vector<std::string>& log = module.m_aLog;
-  zCUIWindow* panel = scene.Add(scene.m_pDesktop, 20, 30, 100, 50, new zCUINamedWindow(&log, "panel"));
+  zCNull2dRenderModule module;
+  zSWindowDraws draws{module, {}};
+  zCUIWindow* panel = scene.Add(scene.m_pDesktop, 20, 30, 100, 50, new zCUINamedWindow(&draws, "panel"));
   panel->m_iMarginLeft = 5;
   panel->m_iMarginTop = 5;
-  scene.Add(panel, 10, 10, 20, 20, new zCUINamedWindow(&log, "inside"));
-  zCUIWindow* outside = scene.Add(panel, 200, 10, 20, 20, new zCUINamedWindow(&log, "outside"));
-  scene.Add(outside, 0, 0, 5, 5, new zCUINamedWindow(&log, "under-outside"));
-  zCUIWindow* hiddenButDrawn = scene.Add(panel, 40, 0, 10, 10, new zCUINamedWindow(&log, "fading"));
+  scene.Add(panel, 10, 10, 20, 20, new zCUINamedWindow(&draws, "inside"));
+  zCUIWindow* outside = scene.Add(panel, 200, 10, 20, 20, new zCUINamedWindow(&draws, "outside"));
+  scene.Add(outside, 0, 0, 5, 5, new zCUINamedWindow(&draws, "under-outside"));
+  zCUIWindow* hiddenButDrawn = scene.Add(panel, 40, 0, 10, 10, new zCUINamedWindow(&draws, "fading"));
   hiddenButDrawn->m_bVisible = 0;  // a fade-out still running: drawn while its opacity is above 0
-  zCUIWindow* transparent = scene.Add(panel, 0, 0, 10, 10, new zCUINamedWindow(&log, "transparent"));
+  zCUIWindow* transparent = scene.Add(panel, 0, 0, 10, 10, new zCUINamedWindow(&draws, "transparent"));
   transparent->m_fOpacity = 0.0f;
   scene.m_pDesktop->m_cBackground = zCColor(0.0f, 0.0f, 1.0f, 0.5f);
 
   scene.m_oManager.RenderDesktop(scene.m_pDesktop, static_cast<zCRenderTarget*>(nullptr));
-  EXPECT_TRUE(log.empty()) << "nothing is drawn before the manager is ready";
+  EXPECT_TRUE(ToolkitLog(draws).empty()) << "nothing is drawn before the manager is ready";
 
   scene.m_oManager.m_bReady = 1;
   scene.m_oManager.RenderDesktop(scene.m_pDesktop, static_cast<zCRenderTarget*>(nullptr));
@@ -193,7 +209,7 @@ TEST(zUIDrawing, ChildrenDrawInOrderClippedAndSkippedByOpacityOnly) {
       "clip 0,0,400,300", "fill 0,0,400,300 a50",     "clip 20,30,100,50", "draw panel at 20,30",
       "clip 35,45,20,20", "draw inside at 35,45",     "clip 20,30,100,50", "clip 65,35,10,10",
       "draw fading at 65,35", "clip 20,30,100,50", "clip 0,0,400,300", "noclip"};
-  EXPECT_EQ(log, expected);
+  EXPECT_EQ(ToolkitLog(draws), expected);
 }
 
 // ---------------------------------------------------------------------------------------------------

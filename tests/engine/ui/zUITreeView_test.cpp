@@ -3,6 +3,7 @@
 // module, and, through the manager's routing, the rows' tool tips and an owner's context menu.
 
 #include "engine/input/zInputModule.h"
+#include "engine/render/zNullRenderModule.h"
 #include "engine/render/zTexture.h"
 #include "engine/ui/zUIMenu.h"
 #include "engine/ui/zUITreeView.h"
@@ -281,40 +282,34 @@ TEST(zCUITreeView, RevealExpandsOnlyTheAncestorsAndClearChildrenEmptiesTheSelect
   EXPECT_EQ(t.m_iContentMinHeight, 30);
 }
 
-// Keeps the texts handed to the module with their positions.
-class zCUITreeTextRecorder : public zI2dRenderModule {
- public:
-  zCString GetName() const override { return zCString("Tree text recorder"_zl); }
-  void DrawText(const zCFont*, const zCStringView& text, const zCVec2& position, const zCColor& colour,
-                zFloat) override {
-    m_aTexts.push_back({std::string(text.GetText(), text.GetLength()), position});
-    m_aTextColours.push_back(colour);
-  }
-  void FillRect(const zCVec2& position, const zCVec2& size, const zCColor& colour) override {
-    m_aFills.push_back({position, size, colour});
-  }
+// The texts a tree without its background handed the module, with their positions and colours, and
+// its fills; texts and fills are kept whole.
+struct zSTreeDrawing {
   struct zSFill {
     zCVec2 m_v2At, m_v2Size;
     zCColor m_cColour;
     bool operator==(const zSFill&) const = default;
   };
+  explicit zSTreeDrawing(zCUITreeView& tree) {
+    zCNull2dRenderModule module;
+    module.KeepWhole({zRENDER_CALL_DRAW_TEXT, zRENDER_CALL_FILL_RECT});
+    zSUIRenderContext context;
+    context.m_oDraw.m_pModule = &module;
+    tree.m_bDrawBackground = 0;
+    tree.Draw(&context);
+    for (const zSRenderCall* c : module.Calls(zRENDER_CALL_DRAW_TEXT)) {
+      m_aTexts.push_back({c->m_sText.GetText(), c->m_av2Points[0]});
+      m_aTextColours.push_back(c->m_acColours[0]);
+    }
+    for (const zSRenderCall* c : module.Calls(zRENDER_CALL_FILL_RECT))
+      m_aFills.push_back({c->m_av2Points[0], c->m_av2Points[1], c->m_acColours[0]});
+  }
   std::vector<std::pair<std::string, zCVec2>> m_aTexts;
   std::vector<zCColor> m_aTextColours;
   std::vector<zSFill> m_aFills;
 };
 
-void zUITreeDrawInto(zCUITreeView& tree, zCUITreeTextRecorder& module) {
-  zSUIRenderContext context;
-  context.m_oDraw.m_pModule = &module;
-  tree.m_bDrawBackground = 0;
-  tree.Draw(&context);
-}
-
-std::vector<std::pair<std::string, zCVec2>> zUITreeDraw(zCUITreeView& tree) {
-  zCUITreeTextRecorder module;
-  zUITreeDrawInto(tree, module);
-  return module.m_aTexts;
-}
+std::vector<std::pair<std::string, zCVec2>> zUITreeDraw(zCUITreeView& tree) { return zSTreeDrawing(tree).m_aTexts; }
 
 TEST(zCUITreeView, TheLastDrawingsColumnWidthsDecideWhichIconColumnAClickHits) {
   zSUITreeFixture f;
@@ -353,13 +348,12 @@ TEST(zCUITreeView, ARowTakesItsListItemColoursOrTheTreesAtTheTreesAlpha) {
   f.B->m_bTitle = 1;
   t.SelectNode(f.A1, false);
 
-  zCUITreeTextRecorder module;
-  zUITreeDrawInto(t, module);
+  const zSTreeDrawing drawn(t);
   const zCColor own(0.1f, 0.2f, 0.3f, 0.5f);
-  EXPECT_EQ(module.m_aTextColours, (std::vector<zCColor>{own, zCColor(1.0f, 0.0f, 0.0f, 0.4f), own, own}));
-  using Fill = zCUITreeTextRecorder::zSFill;
+  EXPECT_EQ(drawn.m_aTextColours, (std::vector<zCColor>{own, zCColor(1.0f, 0.0f, 0.0f, 0.4f), own, own}));
+  using Fill = zSTreeDrawing::zSFill;
   // Each fill runs from the row's x to the client's right edge (200).
-  EXPECT_EQ(module.m_aFills, (std::vector<Fill>{{{15, 0}, {185, 10}, zCColor(0.0f, 1.0f, 0.0f, 0.5f)},
+  EXPECT_EQ(drawn.m_aFills, (std::vector<Fill>{{{15, 0}, {185, 10}, zCColor(0.0f, 1.0f, 0.0f, 0.5f)},
                                                 {{30, 10}, {170, 10}, zCColor(0.7f, 0.7f, 1.0f, 1.0f)},
                                                 {{15, 30}, {185, 10}, zCColor(0.7f, 0.9f, 0.9f, 1.0f)}}));
 }

@@ -1,0 +1,120 @@
+#pragma once
+// Lens flares: screen-space quads drawn after the scene where bright sources sit in the view. The
+// lens layer groups its flares in batches, one per (material, texture, occlusion flag); every frame
+// each batch's mesh is rebuilt from its members' quads and drawn in one call, additively and without
+// depth. The flares themselves (settings, runtimes, placement) live with the effect runtimes; the
+// layer sees them only as batch members.
+
+#include "common/core/zTypes.h"
+#include "common/files/zResource.h"
+#include "common/math/zColor.h"
+#include "common/math/zMatrix4.h"
+#include "common/math/zTriangleMesh.h"
+#include "common/math/zVec.h"
+#include "engine/render/zRenderLayer.h"
+#include "engine/render/zShaderParam.h"
+
+class zCLensRenderLayer;
+class zCRenderTarget;
+struct zSLensFlareBatch;
+
+// The camera of one frame as the flares see it.
+struct zSLensView {
+  const zCCamera* m_pCamera = nullptr;
+  zCMatrix4 m_mViewProjection;
+  zFloat m_fAspect = 1.0f;  // viewport width / height
+  zUInt32 m_uWidth = 0;
+  zUInt32 m_uHeight = 0;
+};
+
+// One flare as a batch holds it.
+class zCLensFlareBatchMember {
+ public:
+  zCLensFlareBatchMember() = default;
+  // A copy takes its own references on the handles and stands in no batch.
+  zCLensFlareBatchMember(const zCLensFlareBatchMember& other);
+  zCLensFlareBatchMember& operator=(const zCLensFlareBatchMember&) = delete;
+  // Leaves its layer.
+  virtual ~zCLensFlareBatchMember();
+
+  // Appends zero or one quad to the batch's mesh. The base appends nothing.
+  virtual void Draw(zSTriangleMesh& mesh, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) {}
+
+  zCLensFlareBatchMember* m_pNext = nullptr;
+  zCLensFlareBatchMember* m_pPrev = nullptr;
+  zCLensRenderLayer* m_pLayer = nullptr;
+  zSLensFlareBatch* m_pBatch = nullptr;
+  zCResourceHandle m_hMaterial;
+  zCResourceHandle m_hTexture;
+};
+
+struct zSLensFlareBatch {
+  zSLensFlareBatch() = default;
+  zSLensFlareBatch(const zSLensFlareBatch&) = delete;
+  zSLensFlareBatch& operator=(const zSLensFlareBatch&) = delete;
+
+  zSLensFlareBatch* m_pNext = nullptr;
+  zSLensFlareBatch* m_pPrev = nullptr;
+  zUInt8 m_bOcclusion = 0;
+  zSTriangleMesh m_oMesh;  // rebuilt every frame
+  zCResourceHandle m_hMaterial;
+  zCResourceHandle m_hTexture;
+  zCShaderParamSet m_oParams;  // "u_texture"
+  zCTextureShaderParam* m_pTextureParam = nullptr;
+  zCLensFlareBatchMember* m_pFirst = nullptr;  // newest first
+  zUInt32 m_uCount = 0;
+};
+
+class zCLensRenderLayer : public zIRenderLayer {
+  Z_REFLECT_OBJECT(zCLensRenderLayer, zIRenderLayer, 0x4827a9a, concrete)
+
+ public:
+  zCLensRenderLayer();
+  // Members still in the layer are let go (they stay alive, in no layer); the batches are freed.
+  ~zCLensRenderLayer() override;
+
+  // The first batch from the head with both handles (by identity) and the flag, else a new one at
+  // the head.
+  zSLensFlareBatch* FindOrCreateBatch(const zCResourceHandle& material, const zCResourceHandle& texture, bool bOcclusion);
+  // Into the batch of its handles and the flag, at the head of its members. A member already in a
+  // layer leaves it first.
+  void AddFlare(bool bOcclusion, zCLensFlareBatchMember& member);
+  // Out of its batch (an emptied batch goes back to the pool) and out of the layer.
+  void RemoveFlare(zCLensFlareBatchMember& member);
+  // After the member's handles changed: into the batch that matches them, keeping its flag.
+  void MoveFlare(zCLensFlareBatchMember& member);
+
+  // Begins the view; with a camera that shows flares (a perspective one) and at least one batch,
+  // draws every batch from the head in clip space; binds the window's framebuffer again.
+  void Render(zCRenderLayerSet& set, zCGfxView& view) override;
+  void ReleaseResources() override;
+
+  zUInt32 GetBatchCount() const { return m_uBatchCount; }
+
+  zSLensFlareBatch* m_pFirstBatch = nullptr;
+  zUInt32 m_uBatchCount = 0;
+  zCTArray<zSLensFlareBatch*> m_apFreeBatches;  // owned
+  const zCCamera* m_pCamera = nullptr;           // not owned; nothing is drawn without one
+  zCResourceHandle m_hDepthSource;               // a zCRenderTarget whose depth the occlusion test reads
+  zCColor m_cColor{1.0f, 1.0f, 1.0f, 1.0f};
+
+ private:
+  void Unlink(zCLensFlareBatchMember& member);
+  void LinkInto(zSLensFlareBatch& batch, zCLensFlareBatchMember& member);
+  void DrawBatch(zSLensFlareBatch& batch, const zSLensView& view, zIRenderModule& module);
+};
+
+// Appends a screen quad at depth 0: corners (-1,-1), (1,-1), (1,1), (-1,1) turned by the angle,
+// scaled by the half extents and moved to the centre; texture corners (u0,v0), (u1,v0), (u1,v1),
+// (u0,v1); triangles (0, 2, 1) and (2, 3, 0).
+void zAddFlareQuad(zSTriangleMesh& mesh, const zCVec2& centre, const zCVec2& halfExtents, zFloat fAngle,
+                   const zCVec4& uvRect, const zCColor& color);
+
+// Projects a world point with a view-projection (row vector times matrix); false for a point at or
+// behind the eye (clip-space w <= 0), which no flare is drawn for.
+bool zProjectFlarePoint(const zCMatrix4& viewProjection, const zCVec3& point, zCVec3& out, zFloat* pW = nullptr);
+
+// The first layer of the set (its layers in the order they were added) of the class or a class
+// derived from it; null when none is. The lens layers are found so: a pipeline that has one gets
+// no second.
+zIRenderLayer* zFindRenderLayerByClass(const zCRenderLayerSet& set, const zCMetaClass* pClass);

@@ -1,0 +1,393 @@
+#include "engine/glrender/zGl2dRenderModule.h"
+
+#include "engine/glengine/zGlEngine.h"
+#include "engine/glrender/zGlRenderModule.h"
+#include "engine/glrender/zGlStates.h"
+#include "engine/render/zFont.h"
+#include "engine/glrender/zGlStateCache.h"
+#include "engine/render/zMaterial.h"
+#include "engine/render/zRenderSettings.h"
+#include "engine/render/zRenderTarget.h"
+#include "engine/render/zTexture.h"
+#include "zTestGlWindow.h"
+#include "zTestRegistry.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int k2dWidth = 64;
+constexpr int k2dHeight = 48;
+using zTRgba = std::array<int, 4>;
+constexpr zTRgba kBlack{0, 0, 0, 255};
+constexpr zTRgba kRed{255, 0, 0, 255};
+constexpr zTRgba kGreen{0, 255, 0, 255};
+constexpr zTRgba kBlue{0, 0, 255, 255};
+constexpr zTRgba kWhite{255, 255, 255, 255};
+
+// A pixel in 2D coordinates: origin top-left, y down.
+zTRgba Pixel2d(int x, int y) { return zTestGlRgba(x, k2dHeight - 1 - y); }
+
+constexpr zUInt32 kRedPixel = 0xFF0000FFu;
+constexpr zUInt32 kGreenPixel = 0xFF00FF00u;
+constexpr zUInt32 kBluePixel = 0xFFFF0000u;
+constexpr zUInt32 kWhitePixel = 0xFFFFFFFFu;
+
+// Draws through a desktop of the window engine: a nine-slice frame and a text.
+class zCTwoDDesktop : public zIUIDesktop {
+ public:
+  void* CreateDesktop(zIEngineWindow* pWindow) override { return pWindow; }
+  void RenderDesktop(void*, void*) override {
+    if (m_fnDraw) m_fnDraw();
+  }
+  std::function<void()> m_fnDraw;
+};
+
+class zGl2d : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zTestBuildGl2dRegistry();
+    zResetRenderSettings();
+    ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_desktop, k2dWidth, k2dHeight));
+    glViewport(0, 0, k2dWidth, k2dHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    m_module.Begin2d(k2dWidth, k2dHeight);
+  }
+  void TearDown() override {
+    m_2d.ClearClip();
+    m_module.End2d();
+    m_font.Unload();
+    zTestCloseRenderWindow(m_engine, m_module);
+  }
+  // Solid-block glyphs on a white page: 'A' 3 wide advancing 4, 'B' 2 wide advancing 4.
+  void MakeBlockFont() {
+    zTestMakeGlTexture(m_font.m_hPageTexture, 8, 8, std::vector<zUInt32>(64, kWhitePixel));
+    const std::string fnt =
+        "info\ncommon lineHeight=8 base=6 scaleW=8 scaleH=8 pages=1\npage id=0\nchars count=2\n"
+        "char id=65 x=0 y=0 width=3 height=6 xoffset=0 yoffset=0 xadvance=4 page=0\n"
+        "char id=66 x=4 y=0 width=2 height=6 xoffset=0 yoffset=0 xadvance=4 page=0\n";
+    ASSERT_TRUE(zCFont::ParseFnt(m_font.m_oAttributes, fnt.data(), zUInt32(fnt.size()), "blocks.fnt"_zl));
+    m_font.ComputeGlyphUVs();
+  }
+
+  zCGlRenderModule m_module;
+  zCTwoDDesktop m_desktop;
+  zGlEngine m_engine;
+  zCGl2dRenderModule& m_2d = zGetGl2dRenderModule();
+  zCFont m_font;
+};
+
+}  // namespace
+
+TEST_F(zGl2d, TheEnableTableSwitchesACapabilityOffWithFalseAndOnWithTrue) {
+  for (const bool on : {false, true, false}) {
+    zGlEnableTable[on](GL_DEPTH_TEST);
+    EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST), on ? GL_TRUE : GL_FALSE);
+  }
+}
+
+TEST_F(zGl2d, FillRectColoursExactlyItsRectangle) {
+  m_2d.FillRect(zCVec2(10, 5), zCVec2(20, 8), zCColor(1, 0, 0, 1));
+  EXPECT_EQ(Pixel2d(10, 5), kRed);
+  EXPECT_EQ(Pixel2d(29, 12), kRed);
+  EXPECT_EQ(Pixel2d(9, 5), kBlack);
+  EXPECT_EQ(Pixel2d(30, 12), kBlack);
+  EXPECT_EQ(Pixel2d(10, 4), kBlack);
+  EXPECT_EQ(Pixel2d(10, 13), kBlack);
+}
+
+TEST_F(zGl2d, DrawRectGivesAClosedOutline) {
+  m_2d.DrawRect(zCVec2(10.5f, 10.5f), zCVec2(20, 10), 1.0f, zCColor(0, 1, 0, 1));
+  // The middle of every side, the left one included: the fifth point closes the strip.
+  for (const auto& p : {std::array<int, 2>{20, 10}, {30, 15}, {20, 20}, {10, 15}}) EXPECT_EQ(Pixel2d(p[0], p[1]), kGreen) << p[0] << "," << p[1];
+  EXPECT_EQ(Pixel2d(20, 15), kBlack) << "the inside stays empty";
+}
+
+TEST_F(zGl2d, TheGradientsCornersShowTheirColours) {
+  const zCColor colours[4] = {zCColor(1, 0, 0, 1), zCColor(0, 1, 0, 1), zCColor(0, 0, 1, 1), zCColor(1, 1, 1, 1)};
+  m_2d.FillRectGradient(zCVec2(0, 0), zCVec2(64, 48), colours);
+  const auto near = [](const zTRgba& got, const zTRgba& want) {
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(got[i] - want[i]) > 12) return false;
+    return true;
+  };
+  EXPECT_TRUE(near(Pixel2d(0, 0), kRed));
+  EXPECT_TRUE(near(Pixel2d(0, 47), kGreen));
+  EXPECT_TRUE(near(Pixel2d(63, 47), kBlue));
+  EXPECT_TRUE(near(Pixel2d(63, 0), kWhite));
+  // The forwarder draws the same pixels.
+  std::array<zTRgba, 3> first{Pixel2d(20, 20), Pixel2d(40, 10), Pixel2d(5, 30)};
+  m_2d.FillRect(zCVec2(0, 0), zCVec2(64, 48), zCColor(0, 0, 0, 1));
+  m_2d.FillGradientRect(zCVec2(0, 0), zCVec2(64, 48), colours);
+  EXPECT_EQ((std::array<zTRgba, 3>{Pixel2d(20, 20), Pixel2d(40, 10), Pixel2d(5, 30)}), first);
+}
+
+TEST_F(zGl2d, TheClipIsTheScissorBoxOfTheTargetsHeightAndKeepsFillsOut) {
+  zCRenderTarget target;
+  target.m_uHeight = 600;
+  m_2d.SetClip(&target, 0, 0, 100, 50);
+  std::array<GLint, 4> box{};
+  glGetIntegerv(GL_SCISSOR_BOX, box.data());
+  EXPECT_EQ(box, (std::array<GLint, 4>{-1, 549, 101, 51}));
+  EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST), GL_TRUE);
+  EXPECT_EQ(zGetCurrentGlStateCache()->m_bScissor, 1);
+
+  // On the window: the clip (10, 10, 20, 10) keeps a fill of the whole window inside it.
+  m_2d.SetClip(nullptr, 10, 10, 20, 10);
+  m_2d.FillRect(zCVec2(0, 0), zCVec2(64, 48), zCColor(1, 0, 0, 1));
+  m_2d.ClearClip();
+  EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST), GL_FALSE);
+  EXPECT_EQ(Pixel2d(15, 15), kRed);
+  EXPECT_EQ(Pixel2d(40, 15), kBlack);
+  EXPECT_EQ(Pixel2d(15, 30), kBlack);
+}
+
+TEST_F(zGl2d, SwappedUvsMirrorATexture) {
+  zCResourceHandle h;
+  // Left column red, right column blue.
+  zCTexture* t = zTestMakeGlTexture(h, 2, 2, {kRedPixel, kBluePixel, kRedPixel, kBluePixel});
+  zS2dQuad q;
+  q.m_fX0 = 0;
+  q.m_fY0 = 0;
+  q.m_fX1 = 20;
+  q.m_fY1 = 20;
+  m_2d.DrawTexturedQuads(t, &q, 1, false);
+  EXPECT_EQ(Pixel2d(5, 5), kRed);
+  EXPECT_EQ(Pixel2d(15, 5), kBlue);
+  const zFloat mirrored[8] = {1, 0, 0, 0, 0, 1, 1, 1};
+  std::memcpy(q.m_afUv, mirrored, sizeof(mirrored));
+  q.m_fX0 = 30;
+  q.m_fX1 = 50;
+  m_2d.DrawQuads(t, &q, 1, false);
+  EXPECT_EQ(Pixel2d(35, 15), kBlue);
+  EXPECT_EQ(Pixel2d(45, 15), kRed);
+  EXPECT_EQ(zGetCurrentGlStateCache()->m_bTexture2d, 1);
+  EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST), GL_FALSE);
+}
+
+// A font's page left bound would texture the next draw that binds nothing of its own.
+TEST_F(zGl2d, TexturedQuadsLeaveTheActiveUnitAndItsBindingAsTheyFoundThem) {
+  zCResourceHandle h, other;
+  zCTexture* t = zTestMakeGlTexture(h, 2, 2, {kRedPixel, kBluePixel, kRedPixel, kBluePixel});
+  const zCTexture* before = zTestMakeGlTexture(other, 1, 1, {kBluePixel});
+  zS2dQuad q;
+  q.m_fX1 = 20;
+  q.m_fY1 = 20;
+  struct Case {
+    GLenum unit;
+    GLuint bound;
+  } cases[] = {{GL_TEXTURE0, 0}, {GL_TEXTURE0, GLuint(before->m_uGlTexture)}, {GL_TEXTURE1, 0}};
+  for (const Case& c : cases) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, c.bound);
+    glActiveTexture(c.unit);
+    m_2d.DrawTexturedQuads(t, &q, 1, false);
+    GLint unit = 0, bound = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(GLenum(unit), c.unit) << c.bound;
+    EXPECT_EQ(GLuint(bound), c.bound) << c.unit;
+  }
+  EXPECT_EQ(Pixel2d(5, 5), kRed) << "the quad was drawn with its own texture";
+}
+
+TEST_F(zGl2d, APolylineOfOnePointDrawsNothing) {
+  const zCVec2 one[1] = {zCVec2(10.5f, 10.5f)};
+  m_2d.DrawPolyline(one, 1, 3.0f, zCColor(1, 1, 1, 1));
+  for (int x = 8; x < 13; ++x) EXPECT_EQ(Pixel2d(x, 10), kBlack) << x;
+  const zCVec2 two[2] = {zCVec2(10.5f, 10.5f), zCVec2(30.5f, 10.5f)};
+  m_2d.DrawLineStrip(two, 2, 1.0f, zCColor(1, 1, 1, 1));
+  EXPECT_EQ(Pixel2d(20, 10), kWhite);
+}
+
+TEST_F(zGl2d, ANineSliceFrameKeepsItsCornersAtTheirPixelSize) {
+  // 8 x 8: the 2-pixel corners red, everything else green.
+  std::vector<zUInt32> pixels(64);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) pixels[size_t(y * 8 + x)] = ((x < 2 || x >= 6) && (y < 2 || y >= 6)) ? kRedPixel : kGreenPixel;
+  zCResourceHandle h;
+  zCTexture* t = zTestMakeGlTexture(h, 8, 8, pixels);
+  for (int size : {20, 40}) {
+    m_2d.FillRect(zCVec2(0, 0), zCVec2(64, 48), zCColor(0, 0, 0, 1));
+    m_2d.DrawFrameEx(t, zCVec2(2, 2), zCVec2(zFloat(size), zFloat(size) - 2), 2.0f, zCColor(1, 1, 1, 1));
+    EXPECT_EQ(Pixel2d(2, 2), kRed) << size;
+    EXPECT_EQ(Pixel2d(3, 3), kRed) << size;
+    EXPECT_EQ(Pixel2d(4, 3), kGreen) << size;
+    EXPECT_EQ(Pixel2d(3, 4), kGreen) << size;
+    EXPECT_EQ(Pixel2d(size + 1, size - 1), kRed) << size;
+    EXPECT_EQ(Pixel2d(size - 1, size - 1), kGreen) << size;
+    EXPECT_EQ(Pixel2d(size / 2, size / 2), kGreen) << size;
+  }
+}
+
+TEST_F(zGl2d, TextOfBlockGlyphsColoursTheirColumns) {
+  MakeBlockFont();
+  zCFont::Draw2dText(m_font, "AB"_zl, zCVec2(10, 10), zCColor(1, 0, 0, 1), 1.0f, -1.0f);
+  const zTRgba expected[] = {kBlack, kRed, kRed, kRed, kBlack, kRed, kRed, kBlack};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(Pixel2d(9 + i, 12), expected[i]) << "column " << 9 + i;
+  EXPECT_EQ(Pixel2d(11, 9), kBlack);
+  EXPECT_EQ(Pixel2d(11, 15), kRed);
+  EXPECT_EQ(Pixel2d(11, 16), kBlack);
+}
+
+TEST_F(zGl2d, TheDesktopDrawsAFrameAndTextThroughTheModuleInAnEngineFrame) {
+  MakeBlockFont();
+  zCResourceHandle h;
+  zCTexture* frame = zTestMakeGlTexture(h, 4, 4, std::vector<zUInt32>(16, kGreenPixel));
+  m_module.End2d();
+  m_desktop.m_fnDraw = [&] {
+    zI2dRenderModule* module = zGet2dRenderModule();
+    module->DrawNineSlice(frame, zCVec2(0, 0), zCVec2(40, 20), 1.0f, zCColor(1, 1, 1, 1));
+    module->DrawTextBox(&m_font, "AB"_zl, zCVec2(0, 0), zCVec2(40, 20), zCColor(1, 0, 0, 1), 1.0f, zTEXT_ALIGN_CENTRE,
+                        zTEXT_ALIGN_TOP, false);
+  };
+  zCGlWindow* window = m_engine.GetMainGlWindow();
+  zRenderUiWindowTree(m_desktop, window->GetUiRootWindow(), *window->GetGfxView());
+  m_desktop.m_fnDraw = nullptr;
+  m_module.Begin2d(k2dWidth, k2dHeight);
+  // "AB" is 8 wide: centred in 40 it starts at 16.
+  EXPECT_EQ(Pixel2d(15, 2), kGreen);
+  EXPECT_EQ(Pixel2d(16, 2), kRed);
+  EXPECT_EQ(Pixel2d(21, 2), kRed);
+  EXPECT_EQ(Pixel2d(30, 15), kGreen);
+  EXPECT_EQ(Pixel2d(45, 15), kBlack);
+}
+
+namespace {
+
+constexpr zTRgba kYellow{255, 255, 0, 255};
+constexpr zTRgba kCyan{0, 255, 255, 255};
+constexpr zTRgba kMagenta{255, 0, 255, 255};
+constexpr zTRgba kGrey{136, 136, 136, 255};
+
+// Rows from the top: red, green, blue, white, then yellow, cyan, magenta, grey.
+std::vector<zUInt32> EightTexels() {
+  return {kRedPixel, kGreenPixel, kBluePixel, kWhitePixel, 0xFF00FFFFu, 0xFFFFFF00u, 0xFFFF00FFu, 0xFF888888u};
+}
+
+struct zS2dTextureCase {
+  const char* m_pszName;
+  std::function<void(const zS2dDrawContext&, const zCResourceHandle&)> m_fnDraw;
+  std::vector<std::pair<std::array<int, 2>, zTRgba>> m_aProbes;
+};
+
+std::vector<std::string>& Unresolved2dReports() {
+  static std::vector<std::string> s_aReports;
+  return s_aReports;
+}
+
+}  // namespace
+
+TEST_F(zGl2d, EachTextureFunctionShowsItsTexelsWhereItsContextPutsThem) {
+  zCResourceHandle h;
+  zTestMakeGlTexture(h, 4, 2, EightTexels());
+  // Scale 2, offset (4, 4): a context point p lands on 4 + 2p.
+  zS2dDrawContext context;
+  context.m_pModule = &m_2d;
+  context.m_fScale = 2.0f;
+  context.m_v2Offset = zCVec2(4, 4);
+  const zCColor white(1, 1, 1, 1);
+  // The texels (1, 0)-(3, 1), green and blue, stretched over (4, 4)-(12, 8).
+  const std::vector<std::pair<std::array<int, 2>, zTRgba>> greenBlue = {
+      {{5, 5}, kGreen}, {{7, 7}, kGreen}, {{9, 5}, kBlue}, {{11, 7}, kBlue}, {{13, 5}, kBlack}, {{5, 9}, kBlack}, {{3, 5}, kBlack}};
+  // The whole texture over (4, 4)-(20, 12), each texel 4 x 4.
+  const std::vector<std::pair<std::array<int, 2>, zTRgba>> whole = {
+      {{5, 5}, kRed}, {{19, 5}, kWhite}, {{5, 11}, kYellow}, {{19, 11}, kGrey}, {{21, 5}, kBlack}, {{5, 13}, kBlack}};
+  const zS2dTextureCase cases[] = {
+      {"rect",
+       [&](const zS2dDrawContext& c, const zCResourceHandle& t) {
+         zDraw2dTextureRect(zCVec2(0, 0), zCVec2(4, 2), white, c, t, zCVec2(1, 0), zCVec2(3, 1));
+       },
+       greenBlue},
+      {"sub-rect forwarder",
+       [&](const zS2dDrawContext& c, const zCResourceHandle& t) {
+         zDraw2dTextureSubRect(zCVec2(0, 0), zCVec2(4, 2), white, c, t, zCVec2(1, 0), zCVec2(3, 1));
+       },
+       greenBlue},
+      {"white",
+       [&](const zS2dDrawContext& c, const zCResourceHandle& t) {
+         zDraw2dTextureWhite(c, zCVec2(0, 0), zCVec2(4, 2), t, zCVec2(1, 0), zCVec2(3, 1));
+       },
+       greenBlue},
+      {"quad, integer texels",
+       [&](const zS2dDrawContext& c, const zCResourceHandle& t) {
+         zDraw2dTextureQuad(c, white, zCVec2(0, 0), zCVec2(4, 2), zCInt2(1, 0), zCInt2(3, 1), t);
+       },
+       greenBlue},
+      {"quad, float texels",
+       [&](const zS2dDrawContext& c, const zCResourceHandle& t) {
+         zDraw2dTextureQuadF(c, white, zCVec2(0, 0), zCVec2(4, 2), zCVec2(2, 1), zCVec2(4, 2), t);
+       },
+       {{{5, 5}, kMagenta}, {{11, 7}, kGrey}, {{13, 5}, kBlack}}},
+      {"part",
+       [&](const zS2dDrawContext& c, const zCResourceHandle& t) { zDraw2dTexturePart(c, zCVec2(0, 0), t, zCVec2(8, 4), white); },
+       whole},
+      {"at",
+       [&](const zS2dDrawContext& c, const zCResourceHandle& t) { zDraw2dTextureAt(c, white, zCVec2(0, 0), zCVec2(8, 4), t); },
+       whole},
+      {"at, coloured",
+       [&](const zS2dDrawContext& c, const zCResourceHandle& t) {
+         zDraw2dTextureAt(c, zCColor(1, 0, 0, 1), zCVec2(0, 0), zCVec2(8, 4), t);
+       },
+       {{{5, 5}, kRed}, {{13, 5}, kBlack}, {{19, 5}, kRed}, {{9, 11}, kBlack}}},
+  };
+  for (const zS2dTextureCase& c : cases) {
+    m_2d.FillRect(zCVec2(0, 0), zCVec2(64, 48), zCColor(0, 0, 0, 1));
+    c.m_fnDraw(context, h);
+    for (const auto& [at, colour] : c.m_aProbes) EXPECT_EQ(Pixel2d(at[0], at[1]), colour) << c.m_pszName << " at " << at[0] << "," << at[1];
+  }
+}
+
+TEST_F(zGl2d, ARotatedTextureTurnsAboutItsCentreWithinItsRectangle) {
+  zCResourceHandle h;
+  // Red green / blue white.
+  zTestMakeGlTexture(h, 2, 2, {kRedPixel, kGreenPixel, kBluePixel, kWhitePixel});
+  zS2dDrawContext context;
+  context.m_pModule = &m_2d;
+  struct {
+    zFloat angle;
+    zTRgba topLeft, topRight, bottomRight, bottomLeft;
+  } const cases[] = {
+      // Zoom 1 and no turn: the sampled square's corners lie on the circle through the texture's
+      // corners, which for a square texture are its corners.
+      {0.0f, kRed, kGreen, kWhite, kBlue},
+      // A quarter turn: the top-left corner of the rectangle samples the texture's top-right.
+      {1.5707964f, kGreen, kWhite, kBlue, kRed},
+  };
+  for (const auto& c : cases) {
+    zDraw2dTextureRotated(context, h, 1.0f, c.angle, zCVec2(0, 0), zCVec2(20, 20), zCColor(1, 1, 1, 1));
+    EXPECT_EQ(Pixel2d(4, 4), c.topLeft) << c.angle;
+    EXPECT_EQ(Pixel2d(15, 4), c.topRight) << c.angle;
+    EXPECT_EQ(Pixel2d(15, 15), c.bottomRight) << c.angle;
+    EXPECT_EQ(Pixel2d(4, 15), c.bottomLeft) << c.angle;
+  }
+}
+
+TEST_F(zGl2d, AnUnresolvedTextureIsReportedOnceAndItsDrawIsSkipped) {
+  zForgetUnresolvedResourceReports();
+  Unresolved2dReports().clear();
+  const zFnUnresolvedResourceHook old =
+      zSetUnresolvedResourceHook([](const zCString& path) { Unresolved2dReports().push_back(path.GetText()); });
+  zS2dDrawContext context;
+  context.m_pModule = &m_2d;
+  zCTResourceRef<zCTexture> missing("UI"_zl, "missing.png"_zl);
+  for (int frame = 0; frame < 2; ++frame)
+    zDraw2dTextureAt(context, zCColor(1, 1, 1, 1), zCVec2(0, 0), zCVec2(10, 10), missing.GetHandle());
+  // A reference that names nothing was never asked for: no report.
+  zCTResourceRef<zCTexture> none;
+  zDraw2dTextureAt(context, zCColor(1, 1, 1, 1), zCVec2(0, 0), zCVec2(10, 10), none.GetHandle());
+  zSetUnresolvedResourceHook(old);
+  zForgetUnresolvedResourceReports();
+  ASSERT_EQ(Unresolved2dReports().size(), 1u);
+  EXPECT_NE(Unresolved2dReports()[0].find("missing.png"), std::string::npos) << Unresolved2dReports()[0];
+  EXPECT_EQ(Pixel2d(5, 5), kBlack);
+}
