@@ -488,7 +488,7 @@ TEST_F(Materials, AnUnnamedTextureIsSavedWithTheNullPathAndLoadsAsAnEmptySlot) {
 // A texture path is read as archive and stream, then joined and split again to normalise it. A cooked
 // copy whose texture stream starts with a zero loads, with the missing texture's placeholder.
 TEST_F(Materials, ACookedTexturePathWhoseStreamStartsWithAZeroLoadsThePlaceholder) {
-  zCCountingRenderModule module;
+  zCNullRenderModule module;
   zCMaterial written;
   zGetTexture(written.m_ahTextures[0], Wall(), zMATERIAL_TEXTURE_OPTIONS);
   const std::string path = m_root / "zero.Material.gen";
