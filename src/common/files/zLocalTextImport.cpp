@@ -1,5 +1,6 @@
 #include "common/files/zLocalTextImport.h"
 
+#include "common/core/zLog.h"
 #include "common/files/zFiles.h"
 #include "common/files/zLocalText.h"
 #include "common/streams/zMemoryStream.h"
@@ -358,7 +359,7 @@ bool zCompileLocalTextSource(const zCStringView& source, const zCStringView& tar
   zCString error;
   if (!zImportWorkbook(source, table, &error)) {
     const zCString path(source);
-    std::fprintf(stderr, "Error: the text table \"%s\" was not compiled: %s\n", path.GetText(), error.GetText());
+    zLogF(zSLogLevel::Error, "the text table \"%s\" was not compiled: %s", path.GetText(), error.GetText());
     return false;
   }
   zCleanLocalTextTable(table);

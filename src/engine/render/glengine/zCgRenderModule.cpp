@@ -1,5 +1,6 @@
 #include "engine/render/glengine/zCgRenderModule.h"
 
+#include "common/core/zLog.h"
 #include "engine/render/glengine/zGlDeviceObjects.h"
 #include "engine/render/zGlCaps.h"
 #include "engine/render/zMaterial.h"
@@ -137,8 +138,8 @@ zcg::Program zCCgRenderModule::CreateProgram(zCShaderVariant& variant, const zCh
       static_cast<zCVec2ShaderParam*>(slide)->Set(zCVec2(0.0f, 0.0f));
     return program;
   }
-  std::fprintf(stderr, "Error: Cg program \"%s\" (%s) does not compile:\n%s\n", zCString(fileName).GetText(), entry,
-               zcg::GetLastListing(m_uContext));
+  zLogF(zSLogLevel::Error, "Cg program \"%s\" (%s) does not compile:\n%s", zCString(fileName).GetText(), entry,
+        zcg::GetLastListing(m_uContext));
   return 0;
 }
 
