@@ -6,6 +6,8 @@
 
 #include "tools/zSampleData.h"
 
+#include "common/core/zLog.h"
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,14 +19,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s DATA_ROOT\n", argv[0]);
+    zLogLine("usage: %s DATA_ROOT", argv[0]);
     return 2;
   }
   // The archive layer compares absolute paths when it keeps names from data inside the data root.
   std::error_code error;
   const std::filesystem::path root = std::filesystem::absolute(argv[1], error);
   if (error) {
-    std::fprintf(stderr, "Error: \"%s\" is no usable path\n", argv[1]);
+    zLogF(zSLogLevel::Error, "\"%s\" is no usable path", argv[1]);
     return 1;
   }
   zStartSampleDataRegistry();

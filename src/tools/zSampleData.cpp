@@ -1,6 +1,7 @@
 #include "tools/zSampleData.h"
 
 #include "common/core/zArray.h"
+#include "common/core/zLog.h"
 #include "common/core/zString.h"
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
@@ -57,7 +58,7 @@ struct zSSampleWriter {
   std::vector<zSSampleFile>* m_pWritten;
 
   bool Fail(const std::string& path, const char* what) {
-    std::fprintf(stderr, "Error: the sample data file \"%s%s\" %s\n", m_sRoot.c_str(), path.c_str(), what);
+    zLogF(zSLogLevel::Error, "the sample data file \"%s%s\" %s", m_sRoot.c_str(), path.c_str(), what);
     return false;
   }
   void Record(const std::string& path, zESampleFileKind kind) {

@@ -48,7 +48,7 @@ void zStartSampleDataRegistry();
 
 // Writes the sample data root into the folder (its path ending with '/'), created when missing:
 // the generated folders are emptied and written again, other files are left alone. Appends what
-// it wrote, in writing order, to written. False, with a line naming the file on stderr, at the first
+// it wrote, in writing order, to written. False, with a line naming the file on the log, at the first
 // failure. Sets the data root to the folder while it runs; it leaves no data root, archive or
 // resource behind, whatever was there before.
 bool zWriteSampleDataRoot(const std::string& root, std::vector<zSSampleFile>* written);

@@ -1,5 +1,6 @@
 #include "common/core/zHeapEngine.h"
 
+#include "common/core/zLog.h"
 #include "platform/debug/zsysDebug.h"
 #include "platform/memory/zsysMemory.h"
 #include "platform/sync/zsysAtomic.h"
@@ -1174,9 +1175,9 @@ void PrintStats() {
   }
   Unlock(m);
   // Printed after the lock is released: the stream may allocate.
-  std::fprintf(stderr, "max system bytes = %10zu\n", maxFp);
-  std::fprintf(stderr, "system bytes     = %10zu\n", fp);
-  std::fprintf(stderr, "in use bytes     = %10zu\n", used);
+  zLogLine("max system bytes = %10zu", maxFp);
+  zLogLine("system bytes     = %10zu", fp);
+  zLogLine("in use bytes     = %10zu", used);
 }
 
 int SetParam(int code, int value) {

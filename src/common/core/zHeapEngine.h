@@ -62,7 +62,7 @@ zSize MaxFootprint();
 // longer trims by itself until the top chunk is set up anew.
 int Trim(zSize pad);
 
-// Three lines on the standard error stream: maximum footprint, footprint, bytes in use.
+// Three lines on the log: maximum footprint, footprint, bytes in use.
 void PrintStats();
 zSHeapStats Stats();
 

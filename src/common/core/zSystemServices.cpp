@@ -1,5 +1,6 @@
 #include "common/core/zSystemServices.h"
 
+#include "common/core/zLog.h"
 #include "platform/system/zsysRegistry.h"
 #include "platform/window/zwinClipboard.h"
 
@@ -53,11 +54,11 @@ bool zWriteRegistryStringTo(const zCStringView& filePath, zERegistryRoot eRoot, 
                             const zCStringView& name, const zCStringView& value) {
   std::string section, error;
   if (!SectionOf(eRoot, subKey, &section)) {
-    std::fputs("registry: unknown root key\n", stderr);
+    zLogLine("registry: unknown root key");
     return false;
   }
   if (!zsys::WriteRegistryValue(Std(filePath), section, Std(name), Std(value), &error)) {
-    std::fprintf(stderr, "registry: %s\n", error.c_str());
+    zLogLine("registry: %s", error.c_str());
     return false;
   }
   return true;

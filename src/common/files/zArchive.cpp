@@ -1,6 +1,7 @@
 #include "common/files/zArchive.h"
 
 #include "common/core/zFreeList.h"
+#include "common/core/zLog.h"
 #include "common/files/zFiles.h"
 #include "common/files/zMiniIni.h"
 #include "common/reflection/zMetaClass.h"
@@ -115,7 +116,7 @@ bool ReadIncludeFolders(const zCString& ini, zCArchive* archive, const zCStringV
     // Archive.ini files come with the data: a folder outside the scanned root ("..\..\") would list
     // whatever the machine holds.
     if (!folder.StartsWith(normalizedRoot) || !zIsDirectory(folder)) continue;
-    std::fprintf(stderr, "Archive \"%s\" includes the folder \"%s\"\n", archive->GetName().GetText(), folder.GetText());
+    zLogLine("Archive \"%s\" includes the folder \"%s\"", archive->GetName().GetText(), folder.GetText());
     archive->AddFolder(folder);
     added = true;
   }

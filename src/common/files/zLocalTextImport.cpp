@@ -1,9 +1,11 @@
 #include "common/files/zLocalTextImport.h"
 
+#include "common/core/zLog.h"
 #include "common/files/zFiles.h"
 #include "common/files/zLocalText.h"
 #include "common/streams/zMemoryStream.h"
 #include "common/reflection/zBinarySaver.h"
+#include "platform/files/zsysFiles.h"
 #include "platform/workbook/zsysWorkbook.h"
 
 #include <algorithm>
@@ -179,20 +181,8 @@ bool BuildCompiledFile(const zCTArray<T>& texts, bool withVersion, zUInt32 charS
 struct zSPendingFile {
   zCString m_sPath;
   zCMemoryStream m_oBytes;
+  zsys::AtomicFileWriter m_oWriter;
 };
-
-zCString TempPath(const zCStringView& path) {
-  zCString temp(path);
-  temp.Append(".new"_zl);
-  return temp;
-}
-
-bool WriteBytes(const zCString& path, const zCMemoryStream& bytes) {
-  std::FILE* file = nullptr;
-  if (zOpenCFile(&file, path.GetText(), "wb") != 0 || !file) return false;
-  const bool ok = std::fwrite(bytes.GetData(), 1, bytes.GetSize(), file) == bytes.GetSize();
-  return (std::fclose(file) == 0) && ok;
-}
 
 }  // namespace
 
@@ -335,12 +325,14 @@ bool zWriteCompiledLocalText(const zCLocalTextTable& table, const zCStringView& 
     if (!table.m_aColumns[i].m_aTexts.IsEmpty()) ok = column(i, false);
     if (ok && !table.m_aColumns[i].m_aTextsW.IsEmpty()) ok = column(i, true);
   }
-  // Every file goes to its temporary name first; only a complete set replaces the old one.
-  zUInt32 written = 0;
-  for (; ok && written < files.GetCount(); ++written)
-    ok = WriteBytes(TempPath(files[written]->m_sPath), files[written]->m_oBytes);
+  // Every file goes to its temporary file first; only a complete set replaces the old one.
+  for (zUInt32 i = 0; ok && i < files.GetCount(); ++i) {
+    zSPendingFile& file = *files[i];
+    ok = file.m_oWriter.Open(file.m_sPath.GetText()) &&
+         file.m_oWriter.Write(file.m_oBytes.GetData(), file.m_oBytes.GetSize()) && file.m_oWriter.Close();
+  }
   if (ok) {
-    for (zSPendingFile* file : files) ok = std::rename(TempPath(file->m_sPath).GetText(), file->m_sPath.GetText()) == 0 && ok;
+    for (zSPendingFile* file : files) ok = file->m_oWriter.Commit() && ok;
     // Column files of languages the table no longer has would load as if they belonged to it.
     for (zUInt32 index = 0; index < zLOCAL_TEXT_COLUMN_COUNT; ++index) {
       if (index == zLOCAL_TEXT_COLUMN_NONE || index == zLOCAL_TEXT_COLUMN_ID) continue;
@@ -354,9 +346,8 @@ bool zWriteCompiledLocalText(const zCLocalTextTable& table, const zCStringView& 
         if (!kept && zIsFile(path)) zDeleteFile(path);
       }
     }
-  } else {
-    for (zUInt32 i = 0; i < written; ++i) zDeleteFile(TempPath(files[i]->m_sPath));
   }
+  // A writer that was not committed deletes its temporary file.
   for (zSPendingFile* file : files) delete file;
   return ok;
 }
@@ -368,7 +359,7 @@ bool zCompileLocalTextSource(const zCStringView& source, const zCStringView& tar
   zCString error;
   if (!zImportWorkbook(source, table, &error)) {
     const zCString path(source);
-    std::fprintf(stderr, "Error: the text table \"%s\" was not compiled: %s\n", path.GetText(), error.GetText());
+    zLogF(zSLogLevel::Error, "the text table \"%s\" was not compiled: %s", path.GetText(), error.GetText());
     return false;
   }
   zCleanLocalTextTable(table);

@@ -1,5 +1,6 @@
 #include "common/files/zResource.h"
 
+#include "common/core/zLog.h"
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "common/streams/zMemoryStream.h"
@@ -183,7 +184,7 @@ void zCResourceRef::FailUnresolved() const {
     g_pfnUnresolvedHook(path);
     return;
   }
-  std::fprintf(stderr, "Error: the resource \"%s\" is needed but could not be loaded\n", path.GetText());
+  zLogF(zSLogLevel::Error, "the resource \"%s\" is needed but could not be loaded", path.GetText());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -193,9 +194,9 @@ void zFailEmptyResourceHandle(const zCResourceRef* owner) {
   if (owner) {
     zCString path;
     owner->GetFilePath(path);
-    std::fprintf(stderr, "Fatal error: the resource \"%s\" was used but is not loaded\n", path.GetText());
+    zLogLine("Fatal error: the resource \"%s\" was used but is not loaded", path.GetText());
   } else {
-    std::fprintf(stderr, "Fatal error: a resource was used but is not loaded\n");
+    zLogLine("Fatal error: a resource was used but is not loaded");
   }
   zFatalError(nullptr);
   // A handler that lets the program go on cannot make an empty handle hold a resource.

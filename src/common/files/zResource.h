@@ -81,7 +81,7 @@ class zCResourceRef {
 };
 
 // Tests turn unresolved-resource reports into failures: the hook receives each report's file path
-// in place of the line on stderr. Null restores the line. Forget clears the record of references
+// in place of the line on the log. Null restores the line. Forget clears the record of references
 // already reported.
 using zFnUnresolvedResourceHook = void (*)(const zCString& path);
 zFnUnresolvedResourceHook zSetUnresolvedResourceHook(zFnUnresolvedResourceHook hook);

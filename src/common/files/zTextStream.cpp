@@ -1,5 +1,6 @@
 #include "common/files/zTextStream.h"
 
+#include "common/core/zLog.h"
 #include "common/files/zArchive.h"
 #include "common/core/zFatalError.h"
 
@@ -13,8 +14,8 @@ zCTResourceManager<zCTextStream> g_oTextStreams;
 zIResourceManager& zGetTextStreamManager() { return g_oTextStreams; }
 
 void zFailResourceCopy(const zCMetaClass* meta) {
-  std::fprintf(stderr, "Fatal error: the resource class \"%s\" was asked to copy a resource; resources are never copied\n",
-               meta ? meta->GetName().GetText() : "?");
+  zLogLine("Fatal error: the resource class \"%s\" was asked to copy a resource; resources are never copied",
+           meta ? meta->GetName().GetText() : "?");
   zFatalError(nullptr);
   std::fflush(nullptr);
   std::_Exit(zFATAL_ERROR_EXIT_CODE);

@@ -1,6 +1,7 @@
 #include "common/reflection/zMetaClass.h"
 
 #include "common/core/zHeap.h"
+#include "common/core/zLog.h"
 
 #include <cstdio>
 #include <cstring>
@@ -31,8 +32,8 @@ bool operator==(const zSMetaTypeKey& a, const zSMetaTypeKey& b) {
 
 void zReportMetaRefusal(const zCMetaType& type, const char* operation, const char* reason) {
   const zCString& name = type.GetName();
-  std::fprintf(stderr, "Error: %s refused for the type \"%s\" (id 0x%x): %s\n", operation, name.GetText(),
-               unsigned(type.GetId()), reason);
+  zLogF(zSLogLevel::Error, "%s refused for the type \"%s\" (id 0x%x): %s", operation, name.GetText(),
+        unsigned(type.GetId()), reason);
 }
 
 namespace {

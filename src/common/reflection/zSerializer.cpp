@@ -1,5 +1,6 @@
 #include "common/reflection/zSerializer.h"
 
+#include "common/core/zLog.h"
 #include "common/reflection/zLoadReport.h"
 
 #include <cstdio>
@@ -192,7 +193,7 @@ std::string& HeldReport() {
 
 void PrintLoadReport(const zISerializer& loader, const std::string& what) {
   const zCString& file = loader.GetFileName();
-  std::fprintf(stderr, "Error: %s%s%s\n", file.GetText(), file.IsEmpty() ? "" : ": ", what.c_str());
+  zLogF(zSLogLevel::Error, "%s%s%s", file.GetText(), file.IsEmpty() ? "" : ": ", what.c_str());
 }
 
 void EmitLoadReport(const zISerializer& loader, const std::string& what) {

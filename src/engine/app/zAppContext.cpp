@@ -1,5 +1,6 @@
 #include "engine/app/zAppContext.h"
 
+#include "common/core/zLog.h"
 #include "common/files/zFiles.h"
 #include "common/core/zCurrentContext.h"
 #include "engine/app/zPlatformInfo.h"
@@ -50,8 +51,8 @@ zCString zResolveDataRootFrom(const zCStringView& exeFolder, const zCStringView&
     root = twoUp;
   } else {
     root = Joined(exeFolder, "../../../"_zl, resourceFolderName);
-    std::fprintf(stderr, "data root: none of \"%s\", \"%s\" and \"%s\" is a folder; using the last\n", beside.GetText(),
-                 twoUp.GetText(), root.GetText());
+    zLogLine("data root: none of \"%s\", \"%s\" and \"%s\" is a folder; using the last", beside.GetText(),
+             twoUp.GetText(), root.GetText());
   }
   zNormalizePath(root);
   if (!root.EndsWithChar('/')) root.AppendChar('/');

@@ -1,5 +1,6 @@
 #include "engine/app/zEngine.h"
 
+#include "common/core/zLog.h"
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "common/files/zFolderWatch.h"
@@ -323,8 +324,8 @@ void* MakeByClassId(zUInt32 uClassId, const zCharA* pszWhat) {
   const zCMetaClass* pMeta = zCMetaClassLister::Get().FindById(uClassId);
   void* pObject = pMeta ? zNewInstance(*pMeta) : nullptr;
   if (!pObject)
-    std::fprintf(stderr, "engine start-up: the %s class 0x%x is unknown or cannot be made; the program stops\n",
-                 pszWhat, unsigned(uClassId));
+    zLogLine("engine start-up: the %s class 0x%x is unknown or cannot be made; the program stops",
+             pszWhat, unsigned(uClassId));
   return pObject;
 }
 
@@ -342,8 +343,8 @@ void StartApplication(zSAppContext& context) {
     pGame = static_cast<zIGame*>(MakeByClassId(context.m_uGameClassId, "game"));
     pRoot = static_cast<zIGameState*>(MakeByClassId(context.m_uRootStateClassId, "root state"));
   } else {
-    std::fprintf(stderr, "engine start-up: the game class 0x%x or the root state class 0x%x is not registered as one; "
-                         "the program stops\n", unsigned(context.m_uGameClassId), unsigned(context.m_uRootStateClassId));
+    zLogLine("engine start-up: the game class 0x%x or the root state class 0x%x is not registered as one; "
+             "the program stops", unsigned(context.m_uGameClassId), unsigned(context.m_uRootStateClassId));
   }
   if (!pGame || !pRoot) {
     if (pGame) zDeleteInstance(*pGame->GetMetaClass(), pGame);

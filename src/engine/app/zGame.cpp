@@ -3,6 +3,7 @@
 
 #include "common/core/zFormatBraces.h"
 #include "common/core/zHeap.h"
+#include "common/core/zLog.h"
 #include "common/core/zSystem.h"
 #include "engine/app/zEngine.h"
 #include "engine/render/zRenderLayer.h"
@@ -99,8 +100,8 @@ void zIGame::SendToTopState(zUInt32 uValue) {
 bool zIGame::DoPushState(const zSTimePair* pTime, zIGameState* pState) {
   if (!pState) return false;
   if (m_iStateCount >= kMaxStates) {
-    std::fprintf(stderr, "Error: the game's state stack is full (%d states); the state \"%s\" was not pushed\n",
-                 int(kMaxStates), pState->GetMetaClass()->GetName().GetText());
+    zLogF(zSLogLevel::Error, "the game's state stack is full (%d states); the state \"%s\" was not pushed",
+          int(kMaxStates), pState->GetMetaClass()->GetName().GetText());
     pState->~zIGameState();
     zFree(pState);
     return false;

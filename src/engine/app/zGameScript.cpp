@@ -4,10 +4,10 @@
 #include "engine/app/zGame.h"
 
 #include "common/reflection/zMetaTypedMembers.h"
+#include "common/core/zLog.h"
 #include "common/core/zSystem.h"
 #include "engine/app/zEngine.h"
 #include "engine/app/zEngineWindow.h"
-#include "engine/app/zLog.h"
 #include "engine/input/zInputModule.h"
 #include "engine/input/zPadState.h"
 

@@ -1,5 +1,6 @@
 #include "engine/app/zUserProfiles.h"
 
+#include "common/core/zLog.h"
 #include "common/core/zStdText.h"
 #include "common/core/zUniqueId.h"
 #include "common/files/zFiles.h"
@@ -132,12 +133,12 @@ void EnsureLoaded(zCLocalGameInfo& container) {
     aside.Append(".bad"_zl);
     zDeleteFile(aside);
     if (!zMoveFile(path, aside)) {
-      std::fprintf(stderr, "Error: the unreadable profile file \"%s\" could not be set aside; it is kept\n",
-                   path.GetText());
+      zLogF(zSLogLevel::Error, "the unreadable profile file \"%s\" could not be set aside; it is kept",
+            path.GetText());
       return;
     }
-    std::fprintf(stderr, "Error: the profile file \"%s\" could not be read; it was kept as \"%s\"\n", path.GetText(),
-                 aside.GetText());
+    zLogF(zSLogLevel::Error, "the profile file \"%s\" could not be read; it was kept as \"%s\"", path.GetText(),
+          aside.GetText());
   }
   AddNew(container);
   Save(container);

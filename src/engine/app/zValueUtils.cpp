@@ -15,12 +15,6 @@ zInt zScanHexColor(const zCharA* pszText, zUInt32 auValues[4]) {
   return n > 0 ? n : 0;
 }
 
-const zCString& zGetLogLevelName(zUInt32 uLevel) {
-  static const zCString kNames[zLOG_LEVEL_COUNT + 1] = {"Trace"_zl, "Debug"_zl, "Info"_zl, "Warn"_zl,
-                                                        "Error"_zl, "Fatal"_zl, ""_zl};
-  return kNames[uLevel < zLOG_LEVEL_COUNT ? uLevel : zLOG_LEVEL_COUNT];
-}
-
 void zMakeGrey(zUInt8 au8Rgb[3]) {
   const zUInt8 grey = zUInt8((54u * au8Rgb[0] + 183u * au8Rgb[1] + 18u * au8Rgb[2]) / 255u);
   au8Rgb[0] = au8Rgb[1] = au8Rgb[2] = grey;

@@ -1,6 +1,6 @@
 #pragma once
 // Small value utilities: rounding to integers, colour conversions between floats, bytes and
-// hexadecimal text, and the log-level names.
+// hexadecimal text.
 //
 // The colour routines take any colour record with float channels m_fR, m_fG, m_fB, m_fA (the
 // engine's zCColor), so that this layer needs nothing of the math library.
@@ -46,10 +46,6 @@ void zUnpackColor(const zUInt8 au8Rgba[4], TColor& color) {
   color.m_fB = zFloat(au8Rgba[2]) * k;
   color.m_fA = zFloat(au8Rgba[3]) * k;
 }
-
-// The names of the log levels Trace to Fatal, by level; the empty string past them.
-inline constexpr zUInt32 zLOG_LEVEL_COUNT = 6;
-const zCString& zGetLogLevelName(zUInt32 uLevel);
 
 // Turns three colour bytes into their grey: each becomes (54 b0 + 183 b1 + 18 b2) / 255.
 void zMakeGrey(zUInt8 au8Rgb[3]);

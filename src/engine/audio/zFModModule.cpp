@@ -1,10 +1,10 @@
 #include "engine/audio/zFModModule.h"
 
+#include "common/core/zLog.h"
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "common/files/zMiniIni.h"
 #include "engine/app/zLanguage.h"
-#include "engine/app/zLog.h"
 #include "engine/audio/zFModEvents.h"
 
 #include <cstdio>

@@ -1,5 +1,6 @@
 #include "engine/audio/zSound.h"
 
+#include "common/core/zLog.h"
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "common/files/zTextStream.h"
@@ -32,7 +33,7 @@ bool Loaded(zIResource& resource, bool ok) {
 }
 
 void ReportCookedFailure(const zCString& cookedPath) {
-  std::fprintf(stderr, "Audio: the cooked file \"%s\" could not be loaded\n", cookedPath.GetText());
+  zLogLine("Audio: the cooked file \"%s\" could not be loaded", cookedPath.GetText());
 }
 
 }  // namespace

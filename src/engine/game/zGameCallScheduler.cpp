@@ -1,6 +1,7 @@
 #include "engine/game/zGameCallScheduler.h"
 
 #include "common/core/zHeap.h"
+#include "common/core/zLog.h"
 
 #include <cstdio>
 #include <new>
@@ -53,8 +54,8 @@ void zCGameCallScheduler::Update(const zSTimePair* pTime) {
   zUInt32 runs = 0;
   while (m_pFirst && m_pFirst->m_fDueTime <= time) {
     if (runs == kMaxRunsPerUpdate) {
-      std::fprintf(stderr, "zCGameCallScheduler: %u calls ran in one update; the rest waits for the next (a cycle of calls without delay?)\n",
-                   unsigned(runs));
+      zLogLine("zCGameCallScheduler: %u calls ran in one update; the rest waits for the next (a cycle of calls without delay?)",
+               unsigned(runs));
       return;
     }
     ++runs;

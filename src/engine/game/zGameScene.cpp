@@ -1,7 +1,7 @@
 #include "engine/game/zGameScene.h"
 
+#include "common/core/zLog.h"
 #include "common/reflection/zMetaTypedMembers.h"
-#include "engine/app/zLog.h"
 #include "engine/game/zGameObject.h"
 
 #include <cstring>

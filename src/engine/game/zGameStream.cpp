@@ -1,5 +1,6 @@
 #include "engine/game/zGameStream.h"
 
+#include "common/core/zLog.h"
 #include "common/files/zArchive.h"
 #include "common/files/zTextStream.h"
 #include "common/streams/zMemoryStream.h"
@@ -84,7 +85,7 @@ bool zCGameStream::LoadFromSource() {
     zCMemoryStream converted;
     if (!ConvertLevelFile(path, converted)) {
       // A level that does not read leaves its scene empty; the line says which file to look at.
-      std::fprintf(stderr, "Error: the level file \"%s\" cannot be read; the level stays empty\n", path.GetText());
+      zLogF(zSLogLevel::Error, "the level file \"%s\" cannot be read; the level stays empty", path.GetText());
       return false;
     }
     m_aBuffer = converted.GetBytes();

@@ -1,5 +1,6 @@
 #include "engine/glengine/zGlEngine.h"
 
+#include "common/core/zLog.h"
 #include "common/files/zArchive.h"
 #include "common/files/zMiniIni.h"
 #include "engine/app/zAppContext.h"
@@ -45,8 +46,8 @@ bool EngineHasFocus(void* pEngine) { return static_cast<zGlEngine*>(pEngine)->Ha
 void LoadShaderArchive() {
   zCArchive* pArchive = zFindArchive("shaders"_zl, true);
   if (!pArchive) {
-    std::fprintf(stderr, "window engine: the data root \"%s\" has no archive \"shaders\"; shaders will not load\n",
-                 zGetDataRoot().GetText());
+    zLogLine("window engine: the data root \"%s\" has no archive \"shaders\"; shaders will not load",
+             zGetDataRoot().GetText());
     return;
   }
   if (pArchive->IsLoadOnDemand() && !pArchive->IsListed()) pArchive->ListOnDemand();

@@ -1,5 +1,6 @@
 #include "engine/glengine/zGlWindow.h"
 
+#include "common/core/zLog.h"
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "engine/app/zEngine.h"
@@ -30,8 +31,8 @@ void SetIconFromDataRoot(zwin::Window& window) {
   zCTArray<zUInt8> rgba;
   zInt32 iWidth = 0, iHeight = 0;
   if (!zLoadWindowIcon(path, rgba, iWidth, iHeight)) {
-    std::fprintf(stderr, "window: the icon \"%s\" is no image that can be read; the window has no icon\n",
-                 path.GetText());
+    zLogLine("window: the icon \"%s\" is no image that can be read; the window has no icon",
+             path.GetText());
     return;
   }
   window.SetIcon(rgba.GetItems(), iWidth, iHeight);

@@ -1,5 +1,6 @@
 #include "engine/glrender/zCgRenderModule.h"
 
+#include "common/core/zLog.h"
 #include "engine/glrender/zGlDeviceObjects.h"
 #include "engine/glrender/zGlCaps.h"
 #include "engine/render/zMaterial.h"
@@ -135,8 +136,8 @@ zcg::Program zCCgRenderModule::CreateProgram(zCShaderVariant& variant, const zCh
       static_cast<zCVec2ShaderParam*>(slide)->Set(zCVec2(0.0f, 0.0f));
     return program;
   }
-  std::fprintf(stderr, "Error: Cg program \"%s\" (%s) does not compile:\n%s\n", zCString(fileName).GetText(), entry,
-               zcg::GetLastListing(m_uContext));
+  zLogF(zSLogLevel::Error, "Cg program \"%s\" (%s) does not compile:\n%s", zCString(fileName).GetText(), entry,
+        zcg::GetLastListing(m_uContext));
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/glrender/zGlRenderModule.h"
 
+#include "common/core/zLog.h"
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "engine/render/zShader.h"
@@ -30,7 +31,7 @@ GLuint CompileGlslFile(GLenum kind, const zCStringView& path, const zSShaderVari
   glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
   char log[2048] = {};
   if (logLength >= 2) glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-  std::fprintf(stderr, "Error: shader \"%s\" does not compile:\n%s\n", zCString(path).GetText(), log);
+  zLogF(zSLogLevel::Error, "shader \"%s\" does not compile:\n%s", zCString(path).GetText(), log);
   glDeleteShader(shader);
   return 0;
 }
@@ -59,7 +60,7 @@ void DeclareUniforms(zCShaderVariant& variant, GLuint program) {
 bool zPreprocessShaderSource(const zCStringView& path, const zSShaderVariantKey& key, zCString& output) {
   ++g_uPreprocessedSources;
   if (zPreprocessShaderFile(path, key, output)) return true;
-  std::fprintf(stderr, "Error: shader \"%s\" cannot be preprocessed\n", zCString(path).GetText());
+  zLogF(zSLogLevel::Error, "shader \"%s\" cannot be preprocessed", zCString(path).GetText());
   return false;
 }
 
@@ -136,7 +137,7 @@ void zCGlRenderModule::BindShaderVariant(zCShaderVariant* variant) {
   if (ok != GL_TRUE) {
     char log[2048] = {};
     glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-    std::fprintf(stderr, "Error: shader program does not link:\n%s\n", log);
+    zLogF(zSLogLevel::Error, "shader program does not link:\n%s", log);
     glDeleteProgram(program);
     return;
   }

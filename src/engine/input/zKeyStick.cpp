@@ -1,5 +1,6 @@
 #include "engine/input/zKeyStick.h"
 
+#include "common/core/zLog.h"
 #include "common/reflection/zSerializer.h"
 #include "engine/input/zInputModule.h"
 
@@ -38,8 +39,8 @@ bool zCKeyStick::Serialize(zISerializer& serializer) {
   bool bLeft = serializer.IsSaving() ? m_bLeftStick : true;
   if (!zSerialize(serializer, bLeft, "bLeftStick")) {
     if (!serializer.IsSaving())
-      std::fprintf(stderr, "Error: a key stick's \"bLeftStick\" could not be read from \"%s\"; the stick is kept\n",
-                   serializer.GetFileName().GetText());
+      zLogF(zSLogLevel::Error, "a key stick's \"bLeftStick\" could not be read from \"%s\"; the stick is kept",
+            serializer.GetFileName().GetText());
     return false;
   }
   m_bLeftStick = bLeft;

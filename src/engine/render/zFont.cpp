@@ -1,6 +1,7 @@
 #include "engine/render/zFont.h"
 
 #include "common/core/zCharApprox.h"
+#include "common/core/zLog.h"
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "engine/render/zTexture.h"
@@ -48,7 +49,7 @@ bool StartsWithPageId(const char* line) { return std::strncmp(line, "page id=", 
 bool FailFnt(zSFontAttributes& attributes, const zCStringView& name, zUInt32 line, const char* what) {
   attributes.m_vChars.Clear();
   attributes.m_vuCharIndices.Clear();
-  std::fprintf(stderr, "Error: font \"%.*s\" line %u: %s\n", int(name.GetLength()), name.GetText(), line, what);
+  zLogF(zSLogLevel::Error, "font \"%.*s\" line %u: %s", int(name.GetLength()), name.GetText(), line, what);
   return false;
 }
 
@@ -117,7 +118,7 @@ bool zCFont::LoadFnt(zSFontAttributes& attributes, const zCStringView& path) {
   if (!zReadWholeFile(path, bytes)) {
     attributes.m_vChars.Clear();
     attributes.m_vuCharIndices.Clear();
-    std::fprintf(stderr, "Error: font \"%.*s\" line 0: cannot be opened\n", int(path.GetLength()), path.GetText());
+    zLogF(zSLogLevel::Error, "font \"%.*s\" line 0: cannot be opened", int(path.GetLength()), path.GetText());
     return false;
   }
   return ParseFnt(attributes, bytes.GetText(), bytes.GetLength(), path);

@@ -1,5 +1,6 @@
 #include "engine/render/zImage.h"
 
+#include "common/core/zLog.h"
 #include "common/files/zFiles.h"
 
 #include <IL/il.h>
@@ -158,7 +159,7 @@ bool zLoadImageFile(const zCStringView& path, zSRgbaImage& image, zSImageLoadInf
     zCBoundImage bound;
     bRead = ilLoadImage(file.GetText()) == IL_TRUE && TakeBoundImage(image, pInfo);
   }
-  if (!bRead) std::fprintf(stderr, "Error: image file \"%s\" cannot be read\n", file.GetText());
+  if (!bRead) zLogF(zSLogLevel::Error, "image file \"%s\" cannot be read", file.GetText());
   return bRead;
 }
 

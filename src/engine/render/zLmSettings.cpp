@@ -1,5 +1,6 @@
 #include "engine/render/zLmSettings.h"
 
+#include "common/core/zLog.h"
 #include "common/reflection/zReflectMembers.h"
 
 #include <cstdio>
@@ -25,7 +26,7 @@ bool zCLmSettings::Serialize(zISerializer& serializer) {
   zCLmSettings copy = *this;
   if (!zSerializeMemberList(serializer, &copy, GetMemberList())) {
     if (!serializer.IsSaving())
-      std::fprintf(stderr, "Error: light-map settings cut short or unreadable; the settings keep their values\n");
+      zLogF(zSLogLevel::Error, "light-map settings cut short or unreadable; the settings keep their values");
     return false;
   }
   *this = copy;

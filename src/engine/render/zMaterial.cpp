@@ -1,5 +1,6 @@
 #include "engine/render/zMaterial.h"
 
+#include "common/core/zLog.h"
 #include "common/core/zPhysicalUnit.h"
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
@@ -285,7 +286,7 @@ bool zCMaterial::LoadFromSource() {
   if (!m_pStream) return false;
   zCString text;
   if (!zReadWholeFile(m_pStream->m_sFilePath, text)) {
-    std::fprintf(stderr, "Error: material \"%s\" cannot be opened\n", m_pStream->m_sFilePath.GetText());
+    zLogF(zSLogLevel::Error, "material \"%s\" cannot be opened", m_pStream->m_sFilePath.GetText());
     return false;
   }
   return LoadFromText(text, m_pStream->m_sFilePath);
@@ -301,8 +302,8 @@ bool zCMaterial::LoadFromText(const zCStringView& text, const zCStringView& name
     return true;
   }
   const zCString path(name);
-  std::fprintf(stderr, "Error: material \"%s\" cannot be read at \"%s\"\n", path.GetText(),
-               m_szFailedMember ? m_szFailedMember : "Material");
+  zLogF(zSLogLevel::Error, "material \"%s\" cannot be read at \"%s\"", path.GetText(),
+        m_szFailedMember ? m_szFailedMember : "Material");
   ReleaseContent();
   MakeDefault();
   return false;
@@ -334,8 +335,8 @@ bool zCMaterial::LoadCookedCopy(zSArchiveStream* stream, const zCString& cookedP
     zCLoadReportsMuted held;
     if (zIResource::LoadCookedCopy(stream, cookedPath)) return true;
   }
-  std::fprintf(stderr, "Error: material cooked copy \"%s\" cannot be read at \"%s\"; a white placeholder stands in\n",
-               cookedPath.GetText(), m_szFailedMember ? m_szFailedMember : "Cache");
+  zLogF(zSLogLevel::Error, "material cooked copy \"%s\" cannot be read at \"%s\"; a white placeholder stands in",
+        cookedPath.GetText(), m_szFailedMember ? m_szFailedMember : "Cache");
   ReleaseContent();
   m_oShader.SetNull();
   return false;

@@ -1,6 +1,7 @@
 #include "engine/render/zRenderLayer.h"
 
 #include "common/core/zHeap.h"
+#include "common/core/zLog.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMaterialOverride.h"
 #include "engine/render/zRenderModule.h"
@@ -76,16 +77,16 @@ void zCDependantRenderLayer::OrderDependencies(zSRenderLayerOrder& order) {
     if (!order.IndexOf(pInput, &d)) {
       bMet |= kMissingInput;
       if (!(bReported & kMissingInput))
-        std::fprintf(stderr, "Error: render layer \"%s\" reads %s%s%s, which its layer set does not hold; the order leaves that input out\n",
-                     m_sName.GetText(), pInput ? "\"" : "", pInput ? pInput->m_sName.GetText() : "no layer", pInput ? "\"" : "");
+        zLogF(zSLogLevel::Error, "render layer \"%s\" reads %s%s%s, which its layer set does not hold; the order leaves that input out",
+              m_sName.GetText(), pInput ? "\"" : "", pInput ? pInput->m_sName.GetText() : "no layer", pInput ? "\"" : "");
       continue;
     }
     if (order.m_abOnPath[d]) {
       // Ordering the input below this layer would lower the values around the cycle for ever.
       bMet |= kCycle;
       if (!(bReported & kCycle))
-        std::fprintf(stderr, "Error: render layer \"%s\" reads \"%s\", which itself depends on \"%s\" (a cycle); the order leaves that input out\n",
-                     m_sName.GetText(), pInput->m_sName.GetText(), m_sName.GetText());
+        zLogF(zSLogLevel::Error, "render layer \"%s\" reads \"%s\", which itself depends on \"%s\" (a cycle); the order leaves that input out",
+              m_sName.GetText(), pInput->m_sName.GetText(), m_sName.GetText());
       continue;
     }
     const zUInt32 uValue = order.m_auOrder[l] - zUInt32(n) + zUInt32(i) - 1u;

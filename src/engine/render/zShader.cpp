@@ -1,5 +1,6 @@
 #include "engine/render/zShader.h"
 
+#include "common/core/zLog.h"
 #include "common/core/zSystem.h"
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
@@ -227,7 +228,7 @@ bool zCShader::LoadCookedVariants(const zCStringView& markerPath) {
     const zSShaderVariantKey& got = variant->m_oKey;
     if (!built || (got.GetBits() & ~kQuality) != (key & ~kQuality) ||
         got.GetShadowQuality() > zSShaderVariantKey(key).GetShadowQuality()) {
-      std::fprintf(stderr, "Warning: cooked shader variant \"%s\" cannot be used; skipped\n", file.m_sPath.GetText());
+      zLogLine("Warning: cooked shader variant \"%s\" cannot be used; skipped", file.m_sPath.GetText());
       continue;
     }
     m_aVariants.Insert(LowerBound(key), entry);

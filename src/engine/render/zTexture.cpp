@@ -1,6 +1,7 @@
 #include "engine/render/zTexture.h"
 
 #include "common/core/zHeap.h"
+#include "common/core/zLog.h"
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zSerializer.h"
@@ -171,8 +172,8 @@ bool zCTexture::LoadCookedCopy(zSArchiveStream* stream, const zCString& cookedPa
     zCLoadReportsMuted held;
     if (zIResource::LoadCookedCopy(stream, cookedPath)) return true;
   }
-  std::fprintf(stderr, "Error: texture cooked copy \"%s\" cannot be read; the missing-texture checker stands in\n",
-               cookedPath.GetText());
+  zLogF(zSLogLevel::Error, "texture cooked copy \"%s\" cannot be read; the missing-texture checker stands in",
+        cookedPath.GetText());
   return false;
 }
 

@@ -5,7 +5,7 @@
 #include "common/core/zString.h"
 #include "common/files/zResource.h"
 #include "common/reflection/zMetaTypeOf.h"
-#include "engine/app/zLog.h"
+#include "common/reflection/zLogLevelMetaType.h"
 #include "engine/game/zGameCall.h"
 #include "engine/game/zGameTest.h"
 #include "engine/game/zGoPtr.h"

@@ -1,6 +1,6 @@
 #include "engine/scene/zRunLevelGs.h"
 
-#include "engine/app/zLog.h"
+#include "common/core/zLog.h"
 #include "engine/game/zGameScene.h"
 
 void zCRunLevelGs::OnActivate(const zSTimePair* pTime) {

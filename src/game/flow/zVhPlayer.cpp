@@ -1,10 +1,10 @@
 #include "game/flow/zVhPlayer.h"
 
+#include "common/core/zLog.h"
 #include "common/files/zFiles.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zReflectMembers.h"
-#include "engine/app/zLog.h"
 #include "engine/app/zStoreLayer.h"
 #include "engine/input/zInputModule.h"
 #include "game/flow/zSaveFolder.h"

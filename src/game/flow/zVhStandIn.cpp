@@ -59,7 +59,7 @@ class zCProgramGame : public zIGame {
       pLayer->m_cClearColor = zCColor(0.02f, 0.03f, 0.08f, 1.0f);
     }
     m_oScene.m_pGame = this;
-    // A missing or damaged level has said so on stderr; the frame stays empty.
+    // A missing or damaged level has said so on the log; the frame stays empty.
     zCResourceRefPath level;
     level.Set("Zt"_zl, "MenuBg.level.zt"_zl);
     m_oLevels.LoadMaster(level, true);

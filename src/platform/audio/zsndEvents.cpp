@@ -1,5 +1,7 @@
 #include "platform/audio/zsndEvents.h"
 
+#include "platform/debug/zsysLog.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -691,12 +693,12 @@ Result EventSystem::load(const char* name, void*, EventProject** project) {
   if (file) text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   if (!file && !file.eof()) {
     m_sLastError = path + ": cannot be read";
-    std::fprintf(stderr, "%s\n", m_sLastError.c_str());
+    zsys::LogLine("%s", m_sLastError.c_str());
     return ERR_FILE_NOTFOUND;
   }
   std::unique_ptr<EventProject> loaded(new EventProject());
   if (!ParseEventProject(text.data(), text.size(), path, &loaded->m_oDesc, &m_sLastError)) {
-    std::fprintf(stderr, "%s\n", m_sLastError.c_str());
+    zsys::LogLine("%s", m_sLastError.c_str());
     return ERR_FILE_BAD;
   }
   loaded->m_pSystem = this;

@@ -262,8 +262,8 @@ class EventSystem {
   Result setMediaPath(const char* path);
   Result getMediaPath(std::string* path) const;
   // Loads the project file at the media path + name. ERR_FILE_NOTFOUND when it cannot be read,
-  // ERR_FILE_BAD when it is not a valid project: the fault goes, as one line, to the standard
-  // error stream and to getLastError, and the projects already loaded stay as they were.
+  // ERR_FILE_BAD when it is not a valid project: the fault goes, as one line, to the log and to
+  // getLastError, and the projects already loaded stay as they were.
   Result load(const char* name, void* loadInfo, EventProject** project);
   Result getNumProjects(int* count) const;
   // The category of a path below the master category ("master" is the master category itself).

@@ -18,6 +18,7 @@ namespace zsys {
 namespace {
 
 BeforeRenameHook g_beforeRename = nullptr;
+AfterOpenHook g_afterOpen = nullptr;
 
 bool StatPath(const char* path, struct stat* st) {
   return path != nullptr && *path != '\0' && stat(path, st) == 0;
@@ -258,54 +259,73 @@ bool AtomicFileWriter::Open(const char* target) {
     }
     m_sTemp = std::move(name);
     m_sTarget = std::move(t);
+    if (g_afterOpen != nullptr) g_afterOpen(m_pFile, m_sTemp.c_str());
     return true;
   }
   return false;
 }
 
-bool AtomicFileWriter::Commit() {
+bool AtomicFileWriter::Write(const void* data, std::size_t size) {
+  return m_pFile != nullptr && (size == 0 || std::fwrite(data, 1, size, m_pFile) == size);
+}
+
+bool AtomicFileWriter::Close() {
   if (m_pFile == nullptr) return false;
   bool ok = std::fflush(m_pFile) == 0 && fsync(fileno(m_pFile)) == 0;
   ok = (std::fclose(m_pFile) == 0) && ok;
   m_pFile = nullptr;
-  if (ok && g_beforeRename != nullptr) g_beforeRename(m_sTemp.c_str(), m_sTarget.c_str());
-  ok = ok && rename(m_sTemp.c_str(), m_sTarget.c_str()) == 0;
-  if (!ok) {
-    unlink(m_sTemp.c_str());
-  } else {
+  if (!ok) Abandon();
+  return ok;
+}
+
+bool AtomicFileWriter::Commit() {
+  if (m_sTemp.empty() || (m_pFile != nullptr && !Close())) return false;
+  if (g_beforeRename != nullptr) g_beforeRename(m_sTemp.c_str(), m_sTarget.c_str());
+  const bool ok = rename(m_sTemp.c_str(), m_sTarget.c_str()) == 0;
+  if (ok) {
     SyncFolder(FolderOf(m_sTarget));
+    m_sTemp.clear();
+    m_sTarget.clear();
   }
-  m_sTemp.clear();
-  m_sTarget.clear();
+  Abandon();
   return ok;
 }
 
 void AtomicFileWriter::Abandon() {
+  // The caller reads errno after a failed step; the clean-up must not replace it.
+  const int error = errno;
   if (m_pFile != nullptr) {
     std::fclose(m_pFile);
     m_pFile = nullptr;
-    unlink(m_sTemp.c_str());
   }
+  if (!m_sTemp.empty()) unlink(m_sTemp.c_str());
   m_sTemp.clear();
   m_sTarget.clear();
+  errno = error;
 }
 
-bool WriteFileAtomic(const char* target, const void* data, std::size_t size) {
+namespace {
+
+bool WriteWhole(const char* target, const void* data, std::size_t size, bool ownerOnly) {
   AtomicFileWriter w;
   if (!w.Open(target)) return false;
-  if (size != 0 && std::fwrite(data, 1, size, w.File()) != size) return false;
-  return w.Commit();
+  if (ownerOnly && fchmod(fileno(w.File()), S_IRUSR | S_IWUSR) != 0) return false;
+  return w.Write(data, size) && w.Commit();
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const char* target, const void* data, std::size_t size) {
+  return WriteWhole(target, data, size, false);
 }
 
 bool WritePrivateFileAtomic(const char* target, const void* data, std::size_t size) {
-  AtomicFileWriter w;
-  if (!w.Open(target)) return false;
-  if (fchmod(fileno(w.File()), S_IRUSR | S_IWUSR) != 0) return false;
-  if (size != 0 && std::fwrite(data, 1, size, w.File()) != size) return false;
-  return w.Commit();
+  return WriteWhole(target, data, size, true);
 }
 
 void SetBeforeRenameHook(BeforeRenameHook hook) { g_beforeRename = hook; }
+
+void SetAfterOpenHook(AfterOpenHook hook) { g_afterOpen = hook; }
 
 bool GetAppDataFolder(std::string* out) {
   const char* xdg = std::getenv("XDG_DATA_HOME");

@@ -83,7 +83,14 @@ class AtomicFileWriter {
   // The temporary file, open for writing in binary mode; null when not open.
   std::FILE* File() const { return m_pFile; }
   const std::string& TempPath() const { return m_sTemp; }
-  // Flushes, syncs, closes and renames. False (and the temporary file gone) when any step fails.
+  // Appends bytes to the temporary file; false when it is not open or the write fails.
+  bool Write(const void* data, std::size_t size);
+  // Flushes, syncs and closes the temporary file without renaming it, so that a set of files can
+  // all be written before any of them replaces its target. False (and the temporary file gone)
+  // when a step fails.
+  bool Close();
+  // Closes when still open, then renames. False (and the temporary file gone, errno telling the
+  // failed step) when any step fails.
   bool Commit();
   void Abandon();
 
@@ -102,6 +109,11 @@ bool WritePrivateFileAtomic(const char* target, const void* data, std::size_t si
 // can stand for a crash or a failing rename at that point. Null removes it.
 using BeforeRenameHook = void (*)(const char* tempPath, const char* targetPath);
 void SetBeforeRenameHook(BeforeRenameHook hook);
+// Called by AtomicFileWriter::Open with the temporary file it has just created, before anything is
+// written to it, so tests can stand for a full disk (writes to the file failing) at that point.
+// Null removes it.
+using AfterOpenHook = void (*)(std::FILE* file, const char* tempPath);
+void SetAfterOpenHook(AfterOpenHook hook);
 
 // The user's data folder: $XDG_DATA_HOME, else $HOME/.local/share (no trailing '/').
 // False, with `out` untouched, when neither is set.

@@ -1,9 +1,8 @@
 #include "platform/store/zstoreApi.h"
 
-#include <stdio.h>
-#include <stdlib.h>
+#include "platform/files/zsysFiles.h"
+
 #include <string.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -16,26 +15,6 @@ namespace {
 NotRunningBackend g_NotRunning;
 Backend* g_pBackend = &g_NotRunning;
 std::vector<Callback*> g_aCallbacks;
-
-// Writes the whole text to a new file beside the target, then renames it over the target, so that
-// a crash while writing never leaves a half-written file.
-bool ReplaceFile(const std::string& path, const std::string& text) {
-  std::string temp = path + ".tmpXXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n <= 0) break;
-    written += std::size_t(n);
-  }
-  const bool ok = written == text.size() && fsync(fd) == 0;
-  if (close(fd) != 0 || !ok || rename(temp.c_str(), path.c_str()) != 0) {
-    unlink(temp.c_str());
-    return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -153,7 +132,9 @@ bool FileStore::StoreStats() {
   std::ostringstream text;
   for (std::size_t i = 0; i < m_aAchievements.size(); ++i)
     text << m_aAchievements[i].m_sApiName << '=' << (m_aAchieved[i] ? '1' : '0') << '\n';
-  return ReplaceFile(m_sPath, text.str());
+  // Mode 0600 whatever the file had: the statistics are the player's alone.
+  const std::string bytes = text.str();
+  return zsys::WritePrivateFileAtomic(m_sPath.c_str(), bytes.data(), bytes.size());
 }
 
 bool FileStore::IndicateAchievementProgress(const char* pszName, std::uint32_t uCurrent, std::uint32_t uMax) {

@@ -1,13 +1,12 @@
 #include "platform/system/zsysRegistry.h"
 
+#include "platform/files/zsysFiles.h"
+
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace zsys {
@@ -109,23 +108,12 @@ bool WriteRegistryValue(const std::string& path, const std::string& section, con
   }
 
   if (!MakeParentFolders(path)) return fail("cannot create the folder of " + path + ": " + std::strerror(errno));
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return fail("cannot write " + temp);
-    for (const std::string& line : lines) out << line << '\n';
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temp.c_str());
-      return fail("cannot write " + temp);
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    const std::string reason = std::strerror(errno);
-    std::remove(temp.c_str());
-    return fail("cannot replace " + path + ": " + reason);
-  }
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  AtomicFileWriter out;
+  if (!out.Open(path.c_str()) || !out.Write(text.data(), text.size()) || !out.Close())
+    return fail("cannot write " + path);
+  if (!out.Commit()) return fail("cannot replace " + path + ": " + std::strerror(errno));
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/window/zwinMessageBox.h"
 
+#include "platform/debug/zsysLog.h"
+
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -15,7 +17,7 @@ bool BoxesSuppressed() {
 }
 
 void DefaultHook(const std::string& title, const std::string& text) {
-  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  zsys::LogLine("%s: %s", title.c_str(), text.c_str());
   if (BoxesSuppressed()) return;
   // The box works without an initialised video subsystem; when it cannot be shown the line above
   // is all the user gets.
@@ -24,7 +26,7 @@ void DefaultHook(const std::string& title, const std::string& text) {
 
 bool DefaultQuestionHook(const std::string& title, const std::string& text, const std::string& accept,
                          const std::string& refuse) {
-  std::fprintf(stderr, "%s: %s [%s/%s]\n", title.c_str(), text.c_str(), accept.c_str(), refuse.c_str());
+  zsys::LogLine("%s: %s [%s/%s]", title.c_str(), text.c_str(), accept.c_str(), refuse.c_str());
   if (BoxesSuppressed()) return false;
   const SDL_MessageBoxButtonData buttons[2] = {
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, accept.c_str()},

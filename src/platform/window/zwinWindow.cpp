@@ -1,5 +1,6 @@
 #include "platform/window/zwinWindow.h"
 
+#include "platform/debug/zsysLog.h"
 #include "platform/window/zwinMessageBox.h"
 #include "platform/window/zwinVideo.h"
 
@@ -42,8 +43,8 @@ void LoadGlOnce() {
   // Debian's GLEW is built for GLX and reports "no GLX display" under an EGL context, yet it has
   // loaded the entry points by then.
   if (err == GLEW_ERROR_NO_GLX_DISPLAY && glGetString(GL_VERSION) != nullptr) return;
-  std::fprintf(stderr, "zwin: GL entry points not loaded (%s); GL extensions stay unused\n",
-               reinterpret_cast<const char*>(glewGetErrorString(err)));
+  zsys::LogLine("zwin: GL entry points not loaded (%s); GL extensions stay unused",
+                reinterpret_cast<const char*>(glewGetErrorString(err)));
 }
 
 }  // namespace

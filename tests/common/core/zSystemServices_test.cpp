@@ -1,5 +1,8 @@
 #include "common/core/zSystemServices.h"
 
+#include "common/core/zLogCapture.h"
+#include "zTestSaveFaults.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -61,6 +64,29 @@ TEST_F(Registry, TextThatWouldAddEntriesIsRefusedAndTheFileIsUnchanged) {
   for (const Case& c : cases) EXPECT_FALSE(zWriteRegistryStringTo(Path(), root, c.subKey, c.name, c.value)) << c.value.GetText();
   EXPECT_FALSE(zWriteRegistryStringTo(Path(), zERegistryRoot(7), "Key"_zl, "Name"_zl, "v"_zl));
   EXPECT_EQ(FileText(), before);
+}
+
+TEST_F(Registry, AFailedSaveSaysWhyOnTheLogAndKeepsTheFile) {
+  const auto root = zERegistryRoot::CurrentUser;
+  ASSERT_TRUE(zWriteRegistryStringTo(Path(), root, "Key"_zl, "Name"_zl, "v"_zl));
+  const std::string before = FileText();
+  const struct {
+    zETestSaveFault fault;
+    std::string line;
+  } cases[] = {
+      {zETestSaveFault::Write, "registry: cannot write " + m_path + "\n"},
+      {zETestSaveFault::Rename, "registry: cannot replace " + m_path + ": No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    zCLogCapture log;
+    zCTestSaveFault failing(c.fault);
+    EXPECT_FALSE(zWriteRegistryStringTo(Path(), root, "Key"_zl, "Name"_zl, "w"_zl)) << zTestSaveFaultName(c.fault);
+    EXPECT_EQ(log.Written(), c.line);
+    EXPECT_EQ(FileText(), before) << zTestSaveFaultName(c.fault);
+  }
+  zCLogCapture log;
+  EXPECT_FALSE(zWriteRegistryStringTo(Path(), zERegistryRoot(7), "Key"_zl, "Name"_zl, "v"_zl));
+  EXPECT_EQ(log.Written(), "registry: unknown root key\n");
 }
 
 TEST(zSystemServices, RootNamesAndOsVersionsFollowTheirTables) {

@@ -4,12 +4,15 @@
 #include "common/files/zLocalTextImport.h"
 #include "common/reflection/zMetaClass.h"
 #include "zTestFolder.h"
+#include "zTestSaveFaults.h"
 #include "zTestWorkbook.h"
 #include "zTestRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace {
@@ -325,15 +328,17 @@ TEST_F(LocalText, AFailedCompileLeavesThePreviousSetAndAFullOneDropsStaleColumns
   CompileHello("Keep.xls");
   const std::string main = Cooked("Keep.xls");
   const std::string before = zTestFolder::Read(main + ".EN.A");
-  // A folder where a temporary file must go makes the compile fail half-way.
-  std::filesystem::create_directories(main + ".FR.W.new");
+  // A write of the French wide column that fails makes the compile fail half-way.
+  zsys::SetAfterOpenHook([](std::FILE* file, const char* temp) {
+    if (std::strstr(temp, ".FR.W.tmp")) zTestFailWrites(file, temp);
+  });
   zCLocalTextTable table;
   AddRow(table, {{zLOCAL_TEXT_COLUMN_ID, "other"}, {zLOCAL_TEXT_COLUMN_RAW, "R"}, {0, "E"}, {1, "F"}});
   zCleanLocalTextTable(table);
   EXPECT_FALSE(zWriteCompiledLocalText(table, V(main)));
+  zsys::SetAfterOpenHook(nullptr);
   EXPECT_EQ(zTestFolder::Read(main + ".EN.A"), before);
   EXPECT_FALSE(std::filesystem::exists(main + ".new"));
-  std::filesystem::remove(main + ".FR.W.new");
 
   zCLocalText loaded;
   ASSERT_TRUE(loaded.LoadCookedCopy(nullptr, zCString(V(main))));
@@ -347,6 +352,27 @@ TEST_F(LocalText, AFailedCompileLeavesThePreviousSetAndAFullOneDropsStaleColumns
   EXPECT_FALSE(std::filesystem::exists(main + ".FR.A"));
   EXPECT_FALSE(std::filesystem::exists(main + ".FR.W"));
   EXPECT_TRUE(std::filesystem::exists(main + ".EN.W"));
+}
+
+TEST_F(LocalText, AFailedWriteOrRenameLeavesThePreviousSetWhole) {
+  CompileHello("Keep.xls");
+  const std::string folder = m_root / "_Cooking/Text";
+  auto files = [&] {
+    std::map<std::string, std::string> bytes;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      bytes[entry.path().filename().string()] = zTestFolder::Read(entry.path().string());
+    return bytes;
+  };
+  const std::map<std::string, std::string> before = files();
+  // The same columns as the hello table, so that no column file is left over to be deleted.
+  zCLocalTextTable table;
+  AddRow(table, {{zLOCAL_TEXT_COLUMN_ID, "other"}, {zLOCAL_TEXT_COLUMN_RAW, "R"}, {0, "E"}, {1, "F"}});
+  zCleanLocalTextTable(table);
+  for (zETestSaveFault fault : kTestSaveFaults) {
+    zCTestSaveFault failing(fault);
+    EXPECT_FALSE(zWriteCompiledLocalText(table, V(Cooked("Keep.xls")))) << zTestSaveFaultName(fault);
+    EXPECT_EQ(files(), before) << zTestSaveFaultName(fault);
+  }
 }
 
 TEST_F(LocalText, DamagedTablesAreRefused) {

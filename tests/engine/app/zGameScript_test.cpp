@@ -7,7 +7,7 @@
 #include "engine/input/zInputModule.h"
 #include "engine/input/zPadState.h"
 #include "platform/window/zwinMessageBox.h"
-#include "zLogCapture.h"
+#include "common/core/zLogCapture.h"
 #include "zRecordingStates.h"
 
 #include <gtest/gtest.h>

@@ -50,12 +50,6 @@ TEST(zValueUtils, ColoursPackToBytesRedLowestAndUnpackByOne255th) {
   EXPECT_EQ(c.m_fA, 128 * (1.0f / 255.0f));
 }
 
-TEST(zValueUtils, LogLevelsAreNamedInOrder) {
-  const char* names[] = {"Trace", "Debug", "Info", "Warn", "Error", "Fatal", ""};
-  for (zUInt32 i = 0; i <= zLOG_LEVEL_COUNT; ++i) EXPECT_EQ(zGetLogLevelName(i), names[i]) << i;
-  EXPECT_EQ(zGetLogLevelName(99), "");
-}
-
 TEST(zValueUtils, GreyWeighsGreenMostAndKeepsWhiteWhite) {
   struct Case {
     zUInt8 in[3];

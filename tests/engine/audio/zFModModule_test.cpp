@@ -10,7 +10,7 @@
 #include "common/files/zArchive.h"
 #include "engine/app/zLanguage.h"
 #include "engine/app/zLanguageListeners.h"
-#include "engine/app/zLogCapture.h"
+#include "common/core/zLogCapture.h"
 #include "zTestAudio.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "zTestFolder.h"
+#include "zTestSaveFaults.h"
 
 namespace {
 
@@ -84,6 +85,53 @@ TEST(zsysFiles, AFailedRenameReportsFailureAndKeepsTheOldFile) {
   std::vector<zsys::DirEntry> left;
   zsys::ListDirectory(dir.Path().c_str(), "*", &left);
   EXPECT_EQ(Names(left), std::vector<std::string>{"data.bin"});
+}
+
+TEST(zsysFiles, EveryWholeFileSaveFailsCleanlyAtAFailedWriteOrRename) {
+  const struct {
+    const char* name;
+    bool (*save)(const std::string& source, const std::string& target);
+  } saves[] = {
+      {"WriteFileAtomic", [](const std::string&, const std::string& t) { return zsys::WriteFileAtomic(t.c_str(), "new", 3); }},
+      {"WritePrivateFileAtomic",
+       [](const std::string&, const std::string& t) { return zsys::WritePrivateFileAtomic(t.c_str(), "new", 3); }},
+      {"CopyFile", [](const std::string& s, const std::string& t) { return zsys::CopyFile(s.c_str(), t.c_str(), true); }},
+  };
+  for (zETestSaveFault fault : kTestSaveFaults) {
+    for (const auto& save : saves) {
+      zTestFolder dir;
+      zTestFolder::Write(dir / "source", "new");
+      zTestFolder::Write(dir / "target", "old");
+      {
+        zCTestSaveFault failing(fault);
+        EXPECT_FALSE(save.save(dir / "source", dir / "target")) << save.name << ", " << zTestSaveFaultName(fault);
+      }
+      EXPECT_EQ(zTestFolder::Read(dir / "target"), "old") << save.name << ", " << zTestSaveFaultName(fault);
+      std::vector<zsys::DirEntry> left;
+      zsys::ListDirectory(dir.Path().c_str(), "*", &left);
+      EXPECT_EQ(Names(left), (std::vector<std::string>{"source", "target"})) << save.name << ", " << zTestSaveFaultName(fault);
+    }
+  }
+}
+
+TEST(zsysFiles, AClosedWriterReplacesItsTargetOnlyWhenCommitted) {
+  zTestFolder dir;
+  zTestFolder::Write(dir / "a", "old a");
+  zTestFolder::Write(dir / "b", "old b");
+  {
+    zsys::AtomicFileWriter a, b;
+    ASSERT_TRUE(a.Open((dir / "a").c_str()) && a.Write("new a", 5) && a.Close());
+    ASSERT_TRUE(b.Open((dir / "b").c_str()) && b.Write("new b", 5) && b.Close());
+    EXPECT_FALSE(a.Write("late", 4)) << "a closed writer takes no more bytes";
+    EXPECT_EQ(zTestFolder::Read(dir / "a"), "old a");
+    EXPECT_TRUE(a.Commit());
+    EXPECT_EQ(zTestFolder::Read(dir / "a"), "new a");
+    // b goes out of scope closed but not committed.
+  }
+  EXPECT_EQ(zTestFolder::Read(dir / "b"), "old b");
+  std::vector<zsys::DirEntry> left;
+  zsys::ListDirectory(dir.Path().c_str(), "*", &left);
+  EXPECT_EQ(Names(left), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(zsysFiles, AtomicWritesReplaceContentsKeepModeAndRefuseReadOnlyTargets) {

@@ -1,7 +1,7 @@
 #pragma once
-// Sends the engine log to a temporary file while it lives and gives back what was written there.
+// Sends the program's log to a temporary file while it lives and gives back what was written there.
 
-#include "engine/app/zLog.h"
+#include "common/core/zLog.h"
 
 #include <cstdio>
 #include <string>
