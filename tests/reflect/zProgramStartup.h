@@ -7,6 +7,7 @@
 #include "common/reflection/zMetaBasicTypes.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zSerializable.h"
+#include "zTestRegistry.h"
 
 #include <string>
 #include <vector>

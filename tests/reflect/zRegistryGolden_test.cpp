@@ -45,8 +45,8 @@ std::string GoldenName(const zCMetaClass& meta) {
   return text.substr(0, text.size() - 1) + GoldenText(element) + ">";
 }
 
-// One block per class, the classes sorted by name (then id): the class line, then its own members
-// in declaration order, which is the order they are saved in.
+// One block per class, the classes sorted by name (then id): the class line, then its own fields
+// and properties in declaration order, which is the order they are saved in, then its methods.
 std::string DumpRegistry(const std::vector<zCMetaClass*>& classes) {
   struct Block {
     std::string name;
@@ -60,9 +60,12 @@ std::string DumpRegistry(const std::vector<zCMetaClass*>& classes) {
                        std::to_string(version.m_u16Minor);
     if (meta->GetParent()) text += " : " + GoldenName(*meta->GetParent());
     text += "\n";
-    for (const zCMetaField* field : meta->GetFields()) text += "  field " + GoldenHex(field->GetId()) + " " + GoldenText(field->GetName()) + "\n";
-    for (const zCMetaProperty* property : meta->GetProperties())
-      text += "  property " + GoldenHex(property->GetId()) + " " + GoldenText(property->GetName()) + "\n";
+    zCTArray<zCMetaMember*> members;
+    meta->GetAllMembers(members, false);
+    for (const zCMetaMember* member : members) {
+      text += member->GetKind() == zMETA_KIND_PROPERTY ? "  property " : "  field ";
+      text += GoldenHex(member->GetId()) + " " + GoldenText(member->GetName()) + "\n";
+    }
     for (const zCMetaMethod* method : meta->GetMethods())
       text += "  method " + GoldenHex(method->GetId()) + " " + GoldenText(method->GetName()) + "\n";
     blocks.push_back({GoldenName(*meta), meta->GetId(), std::move(text)});
@@ -72,8 +75,8 @@ std::string DumpRegistry(const std::vector<zCMetaClass*>& classes) {
   });
   std::string dump =
       "# The class registry as the program's start-up builds it, sorted by class name: name, id, version\n"
-      "# and parent, then the class's own fields, properties and methods with their ids, in declaration\n"
-      "# order. Written by scripts/registry-golden; compared by tests/reflect/zRegistryGolden_test.cpp.\n";
+      "# and parent, then the class's own fields and properties in declaration order and its methods, each\n"
+      "# with its id. Written by scripts/registry-golden; compared by tests/reflect/zRegistryGolden_test.cpp.\n";
   for (const Block& block : blocks) dump += block.text;
   return dump;
 }
