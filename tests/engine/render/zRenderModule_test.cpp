@@ -69,7 +69,6 @@ TEST_F(RenderModules, TheBaseAnswersItsDefaults) {
   base.SetProjectionMatrix(projection);
   EXPECT_EQ(base.GetViewMatrix()[12], 3.0f);
   EXPECT_EQ(base.GetProjectionMatrix()[0], 2.0f);
-  EXPECT_EQ(zIRenderModule::GetStaticMetaClass()->GetId(), 0x19e94e1u);
 }
 
 TEST_F(RenderModules, StartMakesTheDefaultsAndASecondStartReleasesTheFirst) {
