@@ -13,6 +13,7 @@
 #include "zTestFolder.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
+#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -88,16 +89,7 @@ class AnimComponents : public ::testing::Test {
   }
   void TearDown() override {
     if (m_oOwner.IsRegistered()) m_oOwner.Unregister();
-    zGetAnimSetManager().DestroyAll();
-    zGetAnimationManager().DestroyAll();
-    zGetGeometryManager().DestroyAll();
-    zGetSkeletonManager().DestroyAll();
-    zGetMeshManager().DestroyAll();
-    zGetMeshBufferManager().DestroyAll();
-    zGetMaterialManager().DestroyAll();
-    zGetTextureManager().DestroyAll();
-    zGetShaderManager().DestroyAll();
-    zDestroyAllArchives();
+    zTestResetResources();
     zSetDataRoot(m_sPreviousRoot);
   }
 

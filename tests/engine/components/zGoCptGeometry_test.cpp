@@ -21,6 +21,7 @@
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
+#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -52,14 +53,7 @@ class GeometryComponents : public ::testing::Test {
     m_oOwner.m_pScene = &m_oScene;
   }
   void TearDown() override {
-    zGetGeometryManager().DestroyAll();
-    zGetSkeletonManager().DestroyAll();
-    zGetMeshManager().DestroyAll();
-    zGetMeshBufferManager().DestroyAll();
-    zGetMaterialManager().DestroyAll();
-    zGetTextureManager().DestroyAll();
-    zGetShaderManager().DestroyAll();
-    zDestroyAllArchives();
+    zTestResetResources();
     zSetDataRoot(m_sPreviousRoot);
   }
 

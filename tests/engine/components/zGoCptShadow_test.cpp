@@ -15,6 +15,7 @@
 #include "zTestFolder.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
+#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -81,11 +82,7 @@ class ShadowComponents : public ::testing::Test {
   void TearDown() override {
     if (m_oOwner.IsRegistered()) m_oOwner.Unregister();
     RemoveGrounds();
-    zGetGeometryManager().DestroyAll();
-    zGetMeshManager().DestroyAll();
-    zGetMeshBufferManager().DestroyAll();
-    zGetMaterialManager().DestroyAll();
-    zDestroyAllArchives();
+    zTestResetResources();
     zSetDataRoot(m_sPreviousRoot);
   }
   void AddGround(zFloat top) {

@@ -4,6 +4,7 @@
 #include "engine/render/zTexture.h"
 #include "zRenderTestModule.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,7 @@ class RenderModules : public ::testing::Test {
  protected:
   void SetUp() override { BuildRegistry(); }
   void TearDown() override {
-    zGetTextureManager().DestroyAll();
-    zGetMaterialManager().DestroyAll();
+    zTestResetResources();
   }
 };
 

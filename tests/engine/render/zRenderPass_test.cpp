@@ -9,6 +9,7 @@
 #include "engine/render/zTexture.h"
 #include "zRenderTestModule.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -158,8 +159,7 @@ class RenderPasses : public ::testing::Test {
   }
   void TearDown() override {
     zResetRenderSettings();
-    zGetRenderTargetManager().DestroyAll();
-    zGetTextureManager().DestroyAll();
+    zTestResetResources();
   }
 
   LoggingModule m_module;

@@ -5,6 +5,7 @@
 #include "engine/render/zTexture.h"
 #include "zRenderTestModule.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,7 @@ class RenderTargets : public ::testing::Test {
   }
   void TearDown() override {
     m_layer.m_hRenderTarget.Release();
-    zGetRenderTargetManager().DestroyAll();
-    zGetTextureManager().DestroyAll();
+    zTestResetResources();
   }
 
   zCCountingRenderModule m_module;

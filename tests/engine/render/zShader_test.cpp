@@ -7,6 +7,7 @@
 #include "engine/render/zRenderModule.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +67,7 @@ class Shaders : public ::testing::Test {
     zScanArchiveFolders(zEmptyViewA);
   }
   void TearDown() override {
-    zGetShaderManager().DestroyAll();
-    zGetShaderVariantManager().DestroyAll();
-    zDestroyAllArchives();
+    zTestResetResources();
   }
   void Make(const std::string& relative, const std::string& bytes) {
     const std::string path = m_root / relative;

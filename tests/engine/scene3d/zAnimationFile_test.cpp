@@ -9,6 +9,7 @@
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
+#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -84,8 +85,7 @@ class AnimationFiles : public ::testing::Test {
  protected:
   void SetUp() override { BuildAnimationFileRegistry(); }
   void TearDown() override {
-    zGetAnimSetManager().DestroyAll();
-    zGetAnimationManager().DestroyAll();
+    zTestResetResources();
   }
 };
 
