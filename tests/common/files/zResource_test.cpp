@@ -10,6 +10,7 @@
 #include "common/core/zFatalError.h"
 #include "common/reflection/zRecordingSerializer.h"
 #include "zTestFolder.h"
+#include "zTestHook.h"
 #include "zTestRegistry.h"
 
 #include <gtest/gtest-spi.h>
@@ -615,9 +616,10 @@ TEST(zCResourceRef, AnUnresolvedReferenceIsReportedOnceByItsPathAndTheCallerGoes
   zCResourceRef(missing).FailUnresolved();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the same reference is told once";
 
-  const zFnUnresolvedResourceHook old = zSetUnresolvedResourceHook(&FailTheTestOnUnresolved);
-  const zCResourceRef other("NoSuchArchive"_zl, "other.png"_zl, nullptr);
-  EXPECT_NONFATAL_FAILURE(other.FailUnresolved(), "other.png");
-  zSetUnresolvedResourceHook(old);
+  {
+    const zCTestHook failing(&zSetUnresolvedResourceHook, &FailTheTestOnUnresolved);
+    const zCResourceRef other("NoSuchArchive"_zl, "other.png"_zl, nullptr);
+    EXPECT_NONFATAL_FAILURE(other.FailUnresolved(), "other.png");
+  }
   zForgetUnresolvedResourceReports();
 }

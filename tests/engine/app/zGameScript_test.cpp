@@ -9,6 +9,7 @@
 #include "platform/window/zwinMessageBox.h"
 #include "zLogCapture.h"
 #include "zRecordingStates.h"
+#include "zTestHook.h"
 #include "zTestRegistry.h"
 
 #include <gtest/gtest.h>
@@ -213,13 +214,14 @@ TEST_F(zGameScript, KeyQueriesReadTheNamedKeysFlagsAndAnswerFalseForNamesOfNoKey
 TEST_F(zGameScript, AMessageBoxShowsTheTextUnderTheCaptionMessageAndALogWritesAnInfoLineButNoBox) {
   static std::vector<std::string> boxes;
   boxes.clear();
-  const zwin::MessageHook previous =
-      zwin::SetMessageHook([](const std::string& title, const std::string& text) { boxes.push_back(title + "|" + text); });
   zCLogCapture log;
-  m_game.Sc_MessageBox("Door locked");
-  m_game.Sc_Log("Door locked");
-  m_game.Sc_Log(nullptr);
-  zwin::SetMessageHook(previous);
+  {
+    const zCTestHook messages(&zwin::SetMessageHook,
+                              [](const std::string& title, const std::string& text) { boxes.push_back(title + "|" + text); });
+    m_game.Sc_MessageBox("Door locked");
+    m_game.Sc_Log("Door locked");
+    m_game.Sc_Log(nullptr);
+  }
   EXPECT_EQ(boxes, std::vector<std::string>{"Message|Door locked"});
   EXPECT_EQ(log.Written(), "Info: Door locked\nInfo: \n");
 }

@@ -8,6 +8,7 @@
 #include "engine/game/zGameScene.h"
 #include "engine/game/zValidation.h"
 #include "engine/render/zRenderLayer.h"
+#include "zTestHook.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
@@ -238,7 +239,7 @@ TEST(zLightGo, LightLensFlaresShareOneLayerFromTheFirstRegistrationToTheLastUnre
   BuildLightGoRegistry();
   zCRenderLayerSet layers;
   g_pLightFlareLayers = &layers;
-  const zFnLensPipelineResolver previous = zSetLensPipelineResolver(&ResolveLightFlarePipeline);
+  const zCTestHook resolver(&zSetLensPipelineResolver, &ResolveLightFlarePipeline);
   {
     zCGameScene scene;
     zCOmniLightGo lamp;
@@ -280,7 +281,6 @@ TEST(zLightGo, LightLensFlaresShareOneLayerFromTheFirstRegistrationToTheLastUnre
     EXPECT_EQ(zLightLensFlareLayer().GetUseCount(), 0u);
     lamp.Unregister();
   }
-  zSetLensPipelineResolver(previous);
   g_pLightFlareLayers = nullptr;
 }
 
