@@ -1,4 +1,5 @@
 #include "common/core/zRoutines.h"
+
 #include "zTestHook.h"
 
 #include <gtest/gtest.h>

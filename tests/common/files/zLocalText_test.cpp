@@ -5,9 +5,9 @@
 #include "common/reflection/zMetaClass.h"
 #include "zTestFolder.h"
 #include "zTestHook.h"
-#include "zTestWorkbook.h"
 #include "zTestRegistry.h"
 #include "zTestResources.h"
+#include "zTestWorkbook.h"
 
 #include <gtest/gtest.h>
 

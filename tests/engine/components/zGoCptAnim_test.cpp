@@ -11,9 +11,9 @@
 #include "engine/game/zPosRotGo.h"
 #include "zGeometryTestData.h"
 #include "zTestFolder.h"
+#include "zTestResources.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
-#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 

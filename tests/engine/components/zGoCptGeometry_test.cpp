@@ -19,9 +19,9 @@
 #include "zGeometryTestData.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
-#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 

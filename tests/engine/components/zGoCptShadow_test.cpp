@@ -13,9 +13,9 @@
 #include "engine/scene3d/z3dGraphNode.h"
 #include "zGeometryTestData.h"
 #include "zTestFolder.h"
+#include "zTestResources.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
-#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "engine/render/zTexture.h"
 #include "zRenderTestModule.h"
 #include "zTestFolder.h"
-#include "zTestText.h"
 #include "zTestRegistry.h"
 #include "zTestResources.h"
+#include "zTestText.h"
 
 #include <gtest/gtest.h>
 

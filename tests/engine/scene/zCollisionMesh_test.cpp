@@ -6,8 +6,8 @@
 #include "zTestFolder.h"
 #include "zTestHook.h"
 #include "zTestRegistry.h"
-#include "zTestSerialize.h"
 #include "zTestResources.h"
+#include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "engine/render/zMesh.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "zTestRegistry.h"
-#include "zTestSerialize.h"
 #include "zTestResources.h"
+#include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "common/files/zFiles.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
-#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 

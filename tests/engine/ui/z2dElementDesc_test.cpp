@@ -15,8 +15,8 @@
 #include "common/math/zRecordingDrawer.h"
 #include "zTestHook.h"
 #include "zTestRegistry.h"
-#include "zUITestFont.h"
 #include "zTestText.h"
+#include "zUITestFont.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 
 #include "../input/zInputFakes.h"
 #include "zTestFolder.h"
-#include "zUITestWindows.h"
 #include "zTestResources.h"
+#include "zUITestWindows.h"
 
 #include <gtest/gtest.h>
 
