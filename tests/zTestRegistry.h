@@ -4,6 +4,7 @@
 
 #include "common/reflection/zMetaBasicTypes.h"
 #include "common/reflection/zMetaClassLister.h"
+#include "common/reflection/zMetaMember.h"
 
 // Counts the registries a test program has made: zTestRegistryReset.cpp adds one after each test,
 // so helpers that prepare classes once per registry can tell a new one from the one they prepared.
@@ -28,4 +29,28 @@ inline bool zBuildTestRegistry(const zSMetaTypeAnnouncement* pRows, zUInt uCount
 template <zUInt N>
 bool zBuildTestRegistry(const zSMetaTypeAnnouncement (&rows)[N]) {
   return zBuildTestRegistry(rows, N);
+}
+
+// Ids, parents, versions and member names of the program's classes are checked once, against the
+// golden dump (tests/reflect/zRegistry.golden); a test that needs a class or a member for what else
+// it checks finds it by name.
+
+// The class of that name in the registry; null when none is built.
+inline zCMetaClass* zTestFindClass(const char* name) {
+  return zCMetaClassLister::Get().FindByNameExact(zCStringView::FromSz(name));
+}
+
+// The class's own field or property of that name, the field first; null when it has neither.
+inline zCMetaMember* zTestFindOwnMember(const zCMetaClass& meta, const char* name) {
+  const zCStringView wanted = zCStringView::FromSz(name);
+  for (zCMetaField* field : meta.GetFields())
+    if (field->GetName().Equals(wanted)) return field;
+  return meta.FindPropertyByName(wanted, false);
+}
+
+// The class's own method of that name; null when it has none.
+inline zCMetaMethod* zTestFindOwnMethod(const zCMetaClass& meta, const char* name) {
+  for (zCMetaMethod* method : meta.GetMethods())
+    if (method->GetName().Equals(zCStringView::FromSz(name))) return method;
+  return nullptr;
 }

@@ -1,6 +1,6 @@
 // The light classes in the program's registry: the light nodes' labels, members, units and bounds,
-// and that none of them is copied through its meta class; the light components' labels, icons,
-// versions and properties.
+// and that none of them is copied through its meta class; the light components' labels, icons and
+// properties.
 #include "common/reflection/zFieldConstraint.h"
 #include "engine/components/zGoCptLight.h"
 #include "engine/scene3d/zLight.h"
@@ -30,24 +30,22 @@ TEST(zLightRegistration, TheLightNodeKindsAreRegisteredWithTheirNamesUnitsAndBou
   constexpr zFloat kPi = 3.1415927f;
   struct Case {
     const zCMetaClass* meta;
-    zUInt32 id;
     const char* name;
     const char* label;
     const zSPhysicalUnit* unit;
     zFloat stored;  // what the editor's -1 and 10 become
     zFloat storedHigh;
   } const cases[] = {
-      {zC3dOmniLight::GetStaticMetaClass(), 0x275312, "m_fDistMin", "Min distance", &zUnitMeter, 0.0f, 10.0f},
-      {zC3dOmniLight::GetStaticMetaClass(), 0x275313, "m_fDistMax", "Max distance", &zUnitMeter, 0.0f, 10.0f},
-      {zC3dSpotLight::GetStaticMetaClass(), 0x3102, "m_fDistMin", "Distance min", &zUnitMeter, 0.0f, 10.0f},
-      {zC3dSpotLight::GetStaticMetaClass(), 0x3103, "m_fDistMax", "Distance max", &zUnitMeter, 0.0f, 10.0f},
-      {zC3dSpotLight::GetStaticMetaClass(), 0x3105, "m_fAngleMax", "Angle max", &zUnitRadian, 0.0f, kPi},
+      {zC3dOmniLight::GetStaticMetaClass(), "m_fDistMin", "Min distance", &zUnitMeter, 0.0f, 10.0f},
+      {zC3dOmniLight::GetStaticMetaClass(), "m_fDistMax", "Max distance", &zUnitMeter, 0.0f, 10.0f},
+      {zC3dSpotLight::GetStaticMetaClass(), "m_fDistMin", "Distance min", &zUnitMeter, 0.0f, 10.0f},
+      {zC3dSpotLight::GetStaticMetaClass(), "m_fDistMax", "Distance max", &zUnitMeter, 0.0f, 10.0f},
+      {zC3dSpotLight::GetStaticMetaClass(), "m_fAngleMax", "Angle max", &zUnitRadian, 0.0f, kPi},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const zCMetaMember* member = c.meta->FindFieldOrProperty(c.id, false);
+    const zCMetaMember* member = zTestFindOwnMember(*c.meta, c.name);
     ASSERT_NE(member, nullptr);
-    EXPECT_STREQ(member->GetName().GetText(), c.name);
     EXPECT_STREQ(member->GetLabel().GetText(), c.label);
     EXPECT_EQ(member->GetUnits().storage, c.unit);
     zC3dSpotLight spot;
@@ -68,52 +66,49 @@ TEST(zLightRegistration, TheLightNodeKindsAreRegisteredWithTheirNamesUnitsAndBou
   EXPECT_STREQ(position->GetLabel().GetText(), "Position");
 }
 
-TEST(zLightRegistration, TheLightComponentsCarryTheirLabelsIconsVersionsAndProperties) {
+TEST(zLightRegistration, TheLightComponentsCarryTheirLabelsIconsAndProperties) {
   zStartProgramRegistry();
   struct Kind {
     const zCMetaClass* meta;
     const char* label;
     const char* icon;
-    zUInt16 minor;
   } const kinds[] = {
-      {zCGoCptLightBase::GetStaticMetaClass(), "Base light component", "@ui\\lightbulb.png", 9},
-      {zCGoCptOmniLight::GetStaticMetaClass(), "Omni light component", "@ui\\icon_omnilight.png", 2},
-      {zCGoCptSpotLight::GetStaticMetaClass(), "Spot light component", "@ui\\icon_spot.png", 3},
-      {zCGoCptDirectionnalLight::GetStaticMetaClass(), "Directionnal light component", "@ui\\icon_dirlight.png", 2},
+      {zCGoCptLightBase::GetStaticMetaClass(), "Base light component", "@ui\\lightbulb.png"},
+      {zCGoCptOmniLight::GetStaticMetaClass(), "Omni light component", "@ui\\icon_omnilight.png"},
+      {zCGoCptSpotLight::GetStaticMetaClass(), "Spot light component", "@ui\\icon_spot.png"},
+      {zCGoCptDirectionnalLight::GetStaticMetaClass(), "Directionnal light component", "@ui\\icon_dirlight.png"},
   };
   for (const Kind& k : kinds) {
     SCOPED_TRACE(k.label);
     EXPECT_STREQ(k.meta->GetLabel().GetText(), k.label);
     EXPECT_STREQ(k.meta->GetIcon().GetText(), k.icon);
-    EXPECT_EQ(k.meta->GetVersion().m_u16Major, 1);
-    EXPECT_EQ(k.meta->GetVersion().m_u16Minor, k.minor);
   }
   EXPECT_TRUE(zCGoCptLightBase::GetStaticMetaClass()->GetProperties().IsEmpty());
 
   struct Property {
     const zCMetaClass* meta;
-    zUInt32 id;
+    const char* name;
     const char* label;
     const char* group;
   } const properties[] = {
-      {zCGoCptOmniLight::GetStaticMetaClass(), 0x409843, "Position", ""},
-      {zCGoCptOmniLight::GetStaticMetaClass(), 0x4097fc, "Radius", ""},
-      {zCGoCptOmniLight::GetStaticMetaClass(), 0x4097fe, "Falloff", ""},
-      {zCGoCptOmniLight::GetStaticMetaClass(), 0x133d753, "Position offset", ""},
-      {zCGoCptSpotLight::GetStaticMetaClass(), 0x150f964, "Position", ""},
-      {zCGoCptSpotLight::GetStaticMetaClass(), 0x150f965, "Distance", ""},
-      {zCGoCptSpotLight::GetStaticMetaClass(), 0x150f966, "Distance falloff", ""},
-      {zCGoCptSpotLight::GetStaticMetaClass(), 0x150f9b6, "Angle max", ""},
-      {zCGoCptSpotLight::GetStaticMetaClass(), 0x691bb0f, nullptr, "Shadow"},
-      {zCGoCptSpotLight::GetStaticMetaClass(), 0x691bb10, nullptr, "Shadow"},
-      {zCGoCptDirectionnalLight::GetStaticMetaClass(), 0x16cc8ee, "Position", ""},
-      {zCGoCptDirectionnalLight::GetStaticMetaClass(), 0x63eb83f, "Extent", ""},
-      {zCGoCptDirectionnalLight::GetStaticMetaClass(), 0x63ec258, "Near", ""},
-      {zCGoCptDirectionnalLight::GetStaticMetaClass(), 0x63ec25a, "Far", ""},
+      {zCGoCptOmniLight::GetStaticMetaClass(), "GetTranslation/SetTranslation", "Position", ""},
+      {zCGoCptOmniLight::GetStaticMetaClass(), "GetRadius/SetRadius", "Radius", ""},
+      {zCGoCptOmniLight::GetStaticMetaClass(), "GetFalloff/SetFalloff", "Falloff", ""},
+      {zCGoCptOmniLight::GetStaticMetaClass(), "GetPosOffset/SetPosOffset", "Position offset", ""},
+      {zCGoCptSpotLight::GetStaticMetaClass(), "GetTranslation/SetTranslation", "Position", ""},
+      {zCGoCptSpotLight::GetStaticMetaClass(), "GetDistance/SetDistance", "Distance", ""},
+      {zCGoCptSpotLight::GetStaticMetaClass(), "GetDistanceFalloff/SetDistanceFalloff", "Distance falloff", ""},
+      {zCGoCptSpotLight::GetStaticMetaClass(), "GetAngleMax/SetAngleMax", "Angle max", ""},
+      {zCGoCptSpotLight::GetStaticMetaClass(), "GetShadowOnly/SetShadowOnly", nullptr, "Shadow"},
+      {zCGoCptSpotLight::GetStaticMetaClass(), "GetShadowAfterAllLights/SetShadowAfterAllLights", nullptr, "Shadow"},
+      {zCGoCptDirectionnalLight::GetStaticMetaClass(), "GetTranslation/SetTranslation", "Position", ""},
+      {zCGoCptDirectionnalLight::GetStaticMetaClass(), "GetExtent/SetExtent", "Extent", ""},
+      {zCGoCptDirectionnalLight::GetStaticMetaClass(), "GetNear/SetNear", "Near", ""},
+      {zCGoCptDirectionnalLight::GetStaticMetaClass(), "GetFar/SetFar", "Far", ""},
   };
   for (const Property& p : properties) {
-    SCOPED_TRACE(p.id);
-    const zCMetaMember* member = p.meta->FindFieldOrProperty(p.id, false);
+    SCOPED_TRACE(p.name);
+    const zCMetaMember* member = zTestFindOwnMember(*p.meta, p.name);
     ASSERT_NE(member, nullptr);
     if (p.label) EXPECT_STREQ(member->GetLabel().GetText(), p.label);
     EXPECT_STREQ(member->GetGroup().GetText(), p.group);
@@ -121,7 +116,7 @@ TEST(zLightRegistration, TheLightComponentsCarryTheirLabelsIconsVersionsAndPrope
 
   // The spot's angle is in radians and the editor stops it short of a right angle; the inner angle
   // is no property at all.
-  const zCMetaMember* angle = zCGoCptSpotLight::GetStaticMetaClass()->FindFieldOrProperty(0x150f9b6, false);
+  const zCMetaMember* angle = zTestFindOwnMember(*zCGoCptSpotLight::GetStaticMetaClass(), "GetAngleMax/SetAngleMax");
   ASSERT_NE(angle, nullptr);
   EXPECT_EQ(angle->GetUnits().storage, &zUnitRadian);
   zCGoCptSpotLight spot;

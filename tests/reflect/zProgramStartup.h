@@ -7,6 +7,7 @@
 #include "common/reflection/zMetaBasicTypes.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zSerializable.h"
+#include "zTestRegistry.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ struct zSProgramStartup {
   // (the static constructors name some types only later).
   std::vector<zCMetaClass*> m_vBuilt;
   std::vector<std::string> m_vNamesAfterFirstPhase;
+  // After the static constructors: every class the start-up has built, before any test builds more.
+  std::vector<zCMetaClass*> m_vAfterStart;
 };
 
 inline const zSProgramStartup& zStartProgramRegistry() {
@@ -39,6 +42,7 @@ inline const zSProgramStartup& zStartProgramRegistry() {
       startup.m_vNamesAfterFirstPhase.emplace_back(meta->GetName().GetText(), meta->GetName().GetLength());
     }
     lister.InvokeStaticConstructors();
+    for (zCMetaClass* meta : lister.GetClasses()) startup.m_vAfterStart.push_back(meta);
     return startup;
   }();
   return s_startup;

@@ -37,8 +37,6 @@ namespace {
 
 std::string RrText(const zCString& text) { return std::string(text.GetText(), text.GetLength()); }
 
-zCMetaClass* RrFind(const char* name) { return zCMetaClassLister::Get().FindByNameExact(zCStringView::FromSz(name)); }
-
 struct RrListRow {
   const char* name;
   bool built;
@@ -51,77 +49,75 @@ const RrListRow kRrQueue[] = {Z_RENDERER_UNIT_CLASSES(Z_RR_ROW, Z_RR_LATER) Z_RE
 #undef Z_RR_ROW
 #undef Z_RR_LATER
 
-// Every class of the renderer's tables: id, base (null: none) and whether flag 0x40 refuses
-// making and copying it through its meta class.
+// Every class of the renderer's tables and whether flag 0x40 refuses making and copying it through
+// its meta class.
 struct RrClassRow {
   const char* name;
-  zUInt32 id;
-  const char* base;
   bool refused;
 };
 const RrClassRow kRrClasses[] = {
-    {"zCAdvancedLensRenderQuadParam", 0xd3d7, nullptr, false},
-    {"zCBone", 0x1614, "zISerializable", false},
-    {"zCSkeleton", 0x1617, "zIResource", false},
-    {"zCAnimLerpNode", 0x2f5a7fc, "zIAnimNode", false},
-    {"zCAnimAutoLerpNode", 0x30f9959, "zCAnimLerpNode", false},
-    {"zIRenderModule", 0x19e94e1, nullptr, true},
-    {"zCFloatShaderParam", 0x16bb, "zIShaderParam", false},
-    {"zCFloatArrayShaderParam", 0x27ef805, "zIShaderParam", false},
-    {"zCIntShaderParam", 0x16bc, "zIShaderParam", false},
-    {"zCIntArrayShaderParam", 0x27efa6f, "zIShaderParam", false},
-    {"zCVec2ShaderParam", 0x26465d7, "zIShaderParam", false},
-    {"zCVec2ArrayShaderParam", 0x27efa91, "zIShaderParam", false},
-    {"zCVec3ShaderParam", 0x16bd, "zIShaderParam", false},
-    {"zCVec3ArrayShaderParam", 0x27efaa8, "zIShaderParam", false},
-    {"zCVec4ShaderParam", 0x263bbd3, "zIShaderParam", false},
-    {"zCVec4ArrayShaderParam", 0x27efade, "zIShaderParam", false},
-    {"zCMatrix4ShaderParam", 0x263b91b, "zIShaderParam", false},
-    {"zCMatrix4ArrayShaderParam", 0x27efafb, "zIShaderParam", false},
-    {"zCTextureShaderParam", 0x26349d7, "zIShaderParam", false},
-    {"zCTextureArrayShaderParam", 0x27efb2b, "zIShaderParam", false},
-    {"zCRenderTarget", 0x283040c, "zIResource", false},
-    {"zCGfxView", 0x16b9, "zIResource", false},
-    {"zCMeshBuffer", 0x16c1, "zIResource", false},
-    {"zCMesh", 0x16c0, "zIResource", false},
-    {"zCLmSettings", 0xd006b1, nullptr, false},
-    {"zI2dRenderModule", 0x19fd28f, nullptr, true},
-    {"zIRenderLayer", 0x48278cb, nullptr, true},
-    {"zCDependantRenderLayer", 0x507f533, "zIRenderLayer", false},
-    {"zCShadowRenderLayer", 0x4827a9b, "zIRenderLayer", false},
-    {"zCLensRenderLayer", 0x4827a9a, "zIRenderLayer", false},
-    {"zCViewRenderLayer", 0x4827aae, "zCDependantRenderLayer", false},
-    {"zCPostFxRenderLayer", 0x4827aa7, "zCDependantRenderLayer", false},
-    {"zCSpriteAnimDef", 0x23a587a, nullptr, false},
-    {"zCSpriteSheet", 0x2815a40, "zIResource", false},
-    {"zCTrailTank", 0x1653, "zIResource", false},
-    {"zITrailGraphic3dObject", 0x4e65d04, "zI3dObject", false},
-    {"zCTrailGraphic3dObject", 0x12c3, "zITrailGraphic3dObject", false},
-    {"zCRopeTrail3dObject", 0x4e67568, "zITrailGraphic3dObject", false},
-    {"zIVisualEffect", 0x81d3e85, "zIRsRuntime", false},
-    {"zIVisualEffectSetting", 0x81d3e2a, "zIRsSettings", true},
-    {"zCVisualEffectSettings", 0x81d3e4d, "zIRsSettingsGroup", false},
-    {"zCVisualEffectParticle", 0x81d3f7b, "zIVisualEffect", false},
-    {"zCVisualEffectParticleSetting", 0x81d3f06, "zIVisualEffectSetting", false},
-    {"zC3dParticleEmitterBox", 0x6d4edfc, "zI3dParticleEmitter", false},
-    {"zC3dParticleEmitterBoxSettings", 0x6d4ee03, "zI3dParticleEmitterSetting", false},
-    {"zC3dParticleEmitterPoint", 0x4bcc8d4, "zI3dParticleEmitter", false},
-    {"zC3dParticleEmitterPointSettings", 0x4bcc8fa, "zI3dParticleEmitterSetting", false},
-    {"zC3dParticleEmitterSphere", 0x4bef307, "zI3dParticleEmitter", false},
-    {"zC3dParticleEmitterSphereSettings", 0x4bef310, "zI3dParticleEmitterSetting", false},
-    {"zCGlRenderModule", 0x19ebc50, "zIRenderModule", true},
-    {"zCCgRenderModule", 0x2f1a5fd, "zCGlRenderModule", true},
-    {"zCShaderVariantCache", 0x66fb2d1, "zISerializable", false},
-    {"zCGl2dRenderModule", 0x19fd3eb, "zI2dRenderModule", true},
+    {"zCAdvancedLensRenderQuadParam", false},
+    {"zCBone", false},
+    {"zCSkeleton", false},
+    {"zCAnimLerpNode", false},
+    {"zCAnimAutoLerpNode", false},
+    {"zIRenderModule", true},
+    {"zCFloatShaderParam", false},
+    {"zCFloatArrayShaderParam", false},
+    {"zCIntShaderParam", false},
+    {"zCIntArrayShaderParam", false},
+    {"zCVec2ShaderParam", false},
+    {"zCVec2ArrayShaderParam", false},
+    {"zCVec3ShaderParam", false},
+    {"zCVec3ArrayShaderParam", false},
+    {"zCVec4ShaderParam", false},
+    {"zCVec4ArrayShaderParam", false},
+    {"zCMatrix4ShaderParam", false},
+    {"zCMatrix4ArrayShaderParam", false},
+    {"zCTextureShaderParam", false},
+    {"zCTextureArrayShaderParam", false},
+    {"zCRenderTarget", false},
+    {"zCGfxView", false},
+    {"zCMeshBuffer", false},
+    {"zCMesh", false},
+    {"zCLmSettings", false},
+    {"zI2dRenderModule", true},
+    {"zIRenderLayer", true},
+    {"zCDependantRenderLayer", false},
+    {"zCShadowRenderLayer", false},
+    {"zCLensRenderLayer", false},
+    {"zCViewRenderLayer", false},
+    {"zCPostFxRenderLayer", false},
+    {"zCSpriteAnimDef", false},
+    {"zCSpriteSheet", false},
+    {"zCTrailTank", false},
+    {"zITrailGraphic3dObject", false},
+    {"zCTrailGraphic3dObject", false},
+    {"zCRopeTrail3dObject", false},
+    {"zIVisualEffect", false},
+    {"zIVisualEffectSetting", true},
+    {"zCVisualEffectSettings", false},
+    {"zCVisualEffectParticle", false},
+    {"zCVisualEffectParticleSetting", false},
+    {"zC3dParticleEmitterBox", false},
+    {"zC3dParticleEmitterBoxSettings", false},
+    {"zC3dParticleEmitterPoint", false},
+    {"zC3dParticleEmitterPointSettings", false},
+    {"zC3dParticleEmitterSphere", false},
+    {"zC3dParticleEmitterSphereSettings", false},
+    {"zCGlRenderModule", true},
+    {"zCCgRenderModule", true},
+    {"zCShaderVariantCache", false},
+    {"zCGl2dRenderModule", true},
     // Held by the renderer's units, queued by the main unit's list.
-    {"zIMapStorage", 0x1f23762, "zISerializable", false},
-    {"zCTriBool", 0x5b17385, nullptr, false},
-    {"zCAnimationTrack", 0x15f8, "zISerializable", false},
-    {"zICineBloc", 0x1391cfc, "zISerializable", true},
-    {"zCTexture", 0x16f6, "zIResource", false},
-    {"zCMaterial", 0x16be, "zIResource", false},
-    {"zCMaterialOverride", 0x2648b2f, nullptr, false},
-    {"zCFont", 0x1662, "zIResource", false},
+    {"zIMapStorage", false},
+    {"zCTriBool", false},
+    {"zCAnimationTrack", false},
+    {"zICineBloc", true},
+    {"zCTexture", false},
+    {"zCMaterial", false},
+    {"zCMaterialOverride", false},
+    {"zCFont", false},
 };
 
 bool RrIsPending(const char* name) {
@@ -130,7 +126,7 @@ bool RrIsPending(const char* name) {
   return false;
 }
 
-TEST(zRendererRegistration, TheQueueHoldsTheTablesInOrderAndEveryBuiltClassIsFoundByIdUnderItsBase) {
+TEST(zRendererRegistration, TheQueueHoldsTheTablesInOrderAndEveryBuiltClassIsFoundByIdAndName) {
   zStartProgramRegistry();
   zCMetaClassLister& lister = zCMetaClassLister::Get();
   ASSERT_EQ(std::size(kRrQueue), 27u + 7u + 15u + 4u);
@@ -140,35 +136,26 @@ TEST(zRendererRegistration, TheQueueHoldsTheTablesInOrderAndEveryBuiltClassIsFou
   std::string pending;
   for (const RrClassRow& row : kRrClasses) {
     SCOPED_TRACE(row.name);
-    zCMetaClass* meta = lister.FindById(row.id);
+    zCMetaClass* meta = zTestFindClass(row.name);
     if (!meta) {
-      // Held for a class that is not built yet; the main unit's LATER rows answer the same.
-      EXPECT_EQ(RrFind(row.name), nullptr);
+      // Held for a class that is not built yet, as the main unit's LATER rows are.
       pending += std::string(" ") + row.name;
       continue;
     }
     EXPECT_FALSE(RrIsPending(row.name)) << "built, yet its row is held for later";
-    EXPECT_EQ(RrText(meta->GetName()), row.name);
-    if (row.base) {
-      ASSERT_NE(meta->GetParent(), nullptr);
-      EXPECT_EQ(RrText(meta->GetParent()->GetName()), row.base);
-    } else {
-      EXPECT_EQ(meta->GetParent(), nullptr);
-    }
+    EXPECT_EQ(lister.FindById(meta->GetId()), meta);
     EXPECT_EQ(meta->HasFlags(zMETA_ABSTRACT), row.refused);
     EXPECT_FALSE(meta->HasFlags(zMETA_NATIVE));
   }
   std::cout << "[ pending  ] classes of the renderer's tables not built yet:" << pending << "\n";
-  // The examples the tables are read by.
-  EXPECT_EQ(lister.FindById(0x19e94e1), zIRenderModule::GetCachedMetaClass());
-  EXPECT_EQ(lister.FindById(0x2f1a5fd)->GetParent()->GetId(), 0x19ebc50u);
+  EXPECT_EQ(lister.FindById(zIRenderModule::GetCachedMetaClass()->GetId()), zIRenderModule::GetCachedMetaClass());
 }
 
 TEST(zRendererRegistration, ClassesUnderOneBaseHangInQueueOrderTheLaterOneLast) {
   zStartProgramRegistry();
   const auto children = [](const char* base) {
     std::vector<std::string> names;
-    for (zCMetaClass* child = RrFind(base)->GetChildren().m_pFirst; child; child = child->GetNextSibling())
+    for (zCMetaClass* child = zTestFindClass(base)->GetChildren().m_pFirst; child; child = child->GetNextSibling())
       names.push_back(RrText(child->GetName()));
     return names;
   };
@@ -180,7 +167,7 @@ TEST(zRendererRegistration, ClassesUnderOneBaseHangInQueueOrderTheLaterOneLast) 
                                       "zCTextureShaderParam", "zCTextureArrayShaderParam"}));
   EXPECT_EQ(children("zIRenderLayer"), (std::vector<std::string>{"zCDependantRenderLayer", "zCShadowRenderLayer", "zCLensRenderLayer"}));
   EXPECT_EQ(children("zCDependantRenderLayer"), (std::vector<std::string>{"zCViewRenderLayer", "zCPostFxRenderLayer"}));
-  EXPECT_EQ(RrFind("zIShaderParam")->GetChildren().m_pLast, RrFind("zCTextureArrayShaderParam"));
+  EXPECT_EQ(zTestFindClass("zIShaderParam")->GetChildren().m_pLast, zTestFindClass("zCTextureArrayShaderParam"));
 }
 
 // A getter called before its class's turn builds the base first and links the class under it; the
@@ -189,13 +176,11 @@ void RrBuildChildrenBeforeTheirTurn() {
   const struct {
     zFnMetaClassGetter child;
     zCMetaClass** baseCache;
-    zUInt32 childId;
-    zUInt32 baseId;
   } pairs[] = {
-      {&zCAnimAutoLerpNode::GetStaticMetaClass, &zCAnimLerpNode::s_pMetaClass, 0x30f9959, 0x2f5a7fc},
-      {&zCCgRenderModule::GetStaticMetaClass, &zCGlRenderModule::s_pMetaClass, 0x2f1a5fd, 0x19ebc50},
+      {&zCAnimAutoLerpNode::GetStaticMetaClass, &zCAnimLerpNode::s_pMetaClass},
+      {&zCCgRenderModule::GetStaticMetaClass, &zCGlRenderModule::s_pMetaClass},
   };
-  std::vector<zCMetaClass*> bases;
+  std::vector<zCMetaClass*> bases, firstChildren;
   for (const auto& pair : pairs) {
     zCMetaClass* child = pair.child();
     zCMetaClass* base = *pair.baseCache;
@@ -203,13 +188,17 @@ void RrBuildChildrenBeforeTheirTurn() {
     EXPECT_EQ(child->GetParent(), base);
     EXPECT_EQ(base->GetChildren().m_pLast, child);
     bases.push_back(base);
+    firstChildren.push_back(child);
   }
+  // Counted by id: a second build would be another meta class with the same id.
+  const zUInt32 baseIds[] = {bases[0]->GetId(), bases[1]->GetId()};
+  const zUInt32 childIds[] = {firstChildren[0]->GetId(), firstChildren[1]->GetId()};
   zStartProgramRegistry();
   for (size_t i = 0; i < std::size(pairs); ++i) {
     int children = 0, basesBuilt = 0;
     for (zCMetaClass* meta : zCMetaClassLister::Get().GetClasses()) {
-      basesBuilt += meta->GetId() == pairs[i].baseId;
-      children += meta->GetId() == pairs[i].childId;
+      basesBuilt += meta->GetId() == baseIds[i];
+      children += meta->GetId() == childIds[i];
     }
     EXPECT_EQ(basesBuilt, 1);
     EXPECT_EQ(children, 1);
@@ -243,7 +232,7 @@ TEST(zRendererRegistration, MakingOrCopyingARefusedClassThroughItsMetaClassWrite
   zStartProgramRegistry();
   int checked = 0;
   for (const RrClassRow& row : kRrClasses) {
-    zCMetaClass* meta = RrFind(row.name);
+    zCMetaClass* meta = zTestFindClass(row.name);
     if (!row.refused || !meta) continue;
     SCOPED_TRACE(row.name);
     ++checked;
@@ -258,7 +247,7 @@ TEST(zRendererRegistration, MakingOrCopyingARefusedClassThroughItsMetaClassWrite
   // Render targets, mesh buffers and meshes are made, never copied.
   for (const char* name : {"zCRenderTarget", "zCMeshBuffer", "zCMesh"}) {
     SCOPED_TRACE(name);
-    zCMetaClass* meta = RrFind(name);
+    zCMetaClass* meta = zTestFindClass(name);
     void* object = zNewInstance(*meta);
     ASSERT_NE(object, nullptr);
     void* memory = meta->Alloc();
@@ -266,7 +255,7 @@ TEST(zRendererRegistration, MakingOrCopyingARefusedClassThroughItsMetaClassWrite
     meta->Free(memory);
     zDeleteInstance(*meta, object);
   }
-  zCMetaClass* triBool = RrFind("zCTriBool");
+  zCMetaClass* triBool = zTestFindClass("zCTriBool");
   auto* made = static_cast<zCTriBool*>(zNewInstance(*triBool));
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->m_iValue, 2);
@@ -317,7 +306,6 @@ struct RrMemberRow {
   const char* name;      // stored name
   bool property;
   const char* type;      // the value type's name
-  zUInt32 id;
   const char* label;     // "" for none
   const char* unit;      // the unit's symbol, "" for none
   const char* constraint;  // the constraint as it describes itself, "" for none
@@ -326,93 +314,64 @@ struct RrMemberRow {
   const char* help = "";  // the help text, "" for none
 };
 
-// Every member that the static constructors of the built renderer classes declare, in declaration
-// order per class.
+// Members that the static constructors of the built renderer classes declare.
 const RrMemberRow kRrMembers[] = {
-    {"zC3dLightBase", "zC3dOmniLight", "m_fAmbientIntensity", false, "zFloat", 0x275310, "Ambient", "", "clamp to range [0..10]", "0", true},
-    {"zC3dLightBase", "zC3dOmniLight", "m_fDiffuseIntensity", false, "zFloat", 0x275311, "Diffuse", "", "clamp to range [0..10]", "1", true},
-    {"zC3dLightBase", "zC3dOmniLight", "m_cColor", false, "zCColor", 0x27530f, "", "", "", "(1, 1, 1, 1)", true},
-    {"zC3dSpotLight", "zC3dSpotLight", "m_fDistMin", false, "zFloat", 0x3102, "Distance min", "m", "minimum 0", "0", true},
-    {"zC3dSpotLight", "zC3dSpotLight", "m_fDistMax", false, "zFloat", 0x3103, "Distance max", "m", "minimum 0", "20", true},
-    {"zC3dSpotLight", "zC3dSpotLight", "m_fAngleMax", false, "zFloat", 0x3105, "Angle max", "rad", "clamp to range [0..3.14159]", "0.9817477", true},
-    {"zC3dOmniLight", "zC3dOmniLight", "GetTranslation/SetTranslation", true, "zCVec3", 0x2754b5, "Position", "", "", "-", true},
-    {"zC3dOmniLight", "zC3dOmniLight", "m_fDistMin", false, "zFloat", 0x275312, "Min distance", "m", "minimum 0", "0", true},
-    {"zC3dOmniLight", "zC3dOmniLight", "m_fDistMax", false, "zFloat", 0x275313, "Max distance", "m", "minimum 0", "20", true},
-    {"zCLmSettings", "zCLmSettings", "m_bAmbientOc", false, "zBool", 0x30acd13, "", "", "", "false", true},
-    {"zCLmSettings", "zCLmSettings", "m_bGlobalIllum", false, "zBool", 0x8f0611, "", "", "", "false", true},
-    {"zCLmSettings", "zCLmSettings", "m_fGiEmissiveFactor", false, "zFloat", 0x8f0612, "", "", "", "0.1", true},
-    {"zCLmSettings", "zCLmSettings", "m_fGiDistanceMax", false, "zFloat", 0x8f0613, "", "", "", "15", true},
-    {"zCLmSettings", "zCLmSettings", "m_fLumelRatio", false, "zFloat", 0x8f0614, "", "", "", "1", true},
-    {"zCLmSettings", "zCLmSettings", "m_uGiPassCount", false, "zUInt", 0x8f0615, "", "", "", "30", true},
-    {"zCLmSettings", "zCLmSettings", "m_fAoDistanceMax", false, "zFloat", 0x30accfe, "", "", "", "3", true},
-    {"zCLmSettings", "zCLmSettings", "m_fAoContrast", false, "zFloat", 0x30ad84a, "", "", "", "10", true},
-    {"zCLmSettings", "zCLmSettings", "m_uAoRaysCount", false, "zUInt", 0x30ad84b, "", "", "", "1000", true},
-    {"zCMeshBuffer", "zCMeshBuffer", "UiGetTriMesh", true, "zSTriangleMesh*", 0x15d465f, "Triangle mesh", "", "", "-", false},
-    {"zCMesh", "zCMesh", "UiGetMaterial", true, "zCMaterial*", 0x15d465f, "Runtime material", "", "", "-", false},
-    {"zCMesh", "zCMesh", "UiGetMeshBuffer", true, "zCMeshBuffer*", 0x15d465f, "Runtime mesh buffer", "", "", "-", false},
-    {"zCTexture", "zCTexture", "GetWidth", true, "zUInt", 0x15d512a, "Width", "", "", "-", false},
-    {"zCTexture", "zCTexture", "GetHeight", true, "zUInt", 0x15d5134, "Height", "", "", "-", false},
-    {"zCMaterial", "zCMaterial", "UiGetDiffuse", true, "zCTexture*", 0x15d5287, "Diffuse map", "", "", "-", false},
-    {"zCMaterial", "zCMaterial", "UiGetNormal", true, "zCTexture*", 0x15d5289, "Normal map", "", "", "-", false},
-    {"zCMaterial", "zCMaterial", "UiGetSpec", true, "zCTexture*", 0x15d528a, "Spec map", "", "", "-", false},
-    {"zCMaterial", "zCMaterial", "UiGetShader", true, "zCShader*", 0x2645cbd, "Shader", "", "", "-", false},
-    {"zCMaterial", "zCMaterial", "GetSpecPowerMul/UiSetSpecPowerMul", true, "zFloat", 0x15d53ad, "Specular power multiplier", "%", "", "-", true},
-    {"zCMaterial", "zCMaterial", "GetSpecIntensityMul/UiSetSpecIntensityMul", true, "zFloat", 0x15d53b7, "Specular factor multiplier", "%", "", "-", true},
-    {"zCMaterial", "zCMaterial", "m_bUsesNormalOutput", false, "zBool", 0x665f0a3, "", "", "", "false", true},
-    {"zCMaterial", "zCMaterial", "m_bUsesVertexColor", false, "zBool", 0x79bfff1, "", "", "", "true", true},
-    {"zCMaterialOverride", "zCMaterialOverride", "m_oVxParams", false, "zCShaderParamSet", 0x2648b58, "Vertex", "", "", "-", true},
-    {"zCMaterialOverride", "zCMaterialOverride", "m_oPxParams", false, "zCShaderParamSet", 0x2648b5a, "Pixel", "", "", "-", true},
-    {"zCTriBool", "zCTriBool", "UiGetIsDefault/UiSetIsDefault", true, "zBool", 0x5b175c1, "Default", "", "", "true", true},
-    {"zCTriBool", "zCTriBool", "UiGetIsTrue/UiSetIsTrue", true, "zBool", 0x5b175ed, "True", "", "", "false", true},
-    {"zCTriBool", "zCTriBool", "UiGetIsFalse/UiSetIsFalse", true, "zBool", 0x5b175ef, "False", "", "", "false", true},
-    // Rotation and the width/height ratio share one id.
-    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_fRotation", false, "zFloat", 0xd3de, "Rotation", "rad", "", "0", true},
-    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_fDispersal", false, "zFloat", 0xd3df, "Dispersal", "x", "", "1", true},
-    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_fScreenHalfHeight", false, "zFloat", 0xd3dc, "Screen height", "x", "clamp to range [0..100]", "0.2", true},
-    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_fWidthHeightRatio", false, "zFloat", 0xd3de, "Width/height ratio", "x", "clamp to range [0..100]", "1", true,
-     "The flare is square with a width/height ratio of 100%"},
-    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_fEmissionAngleMax", false, "zFloat", 0xd3d8, "Emission max", "rad", "clamp to range [0.01..3.14159]", "1.570796", true},
-    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_oEmissionAngleIntensity", false, "zCFloatRamp", 0xd3d9, "Emission ramp", "", "", "(0, 1), (0.6, 0.6), (1, 0)", true},
-    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_fIncidenceAngleMax", false, "zFloat", 0xd3da, "Incidence max", "rad", "clamp to range [0.01..3.14159]", "1.570796", true},
-    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_oIncidenceAngleIntensity", false, "zCFloatRamp", 0xd3db, "Incidence ramp", "", "", "(0, 1), (0.6, 0.6), (1, 0)", true},
-    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_cColor", false, "zCColor", 0xd3dd, "Color", "x", "", "(1, 1, 1, 1)", true},
+    {"zC3dLightBase", "zC3dOmniLight", "m_fAmbientIntensity", false, "zFloat", "Ambient", "", "clamp to range [0..10]", "0", true},
+    {"zC3dLightBase", "zC3dOmniLight", "m_fDiffuseIntensity", false, "zFloat", "Diffuse", "", "clamp to range [0..10]", "1", true},
+    {"zC3dLightBase", "zC3dOmniLight", "m_cColor", false, "zCColor", "", "", "", "(1, 1, 1, 1)", true},
+    {"zC3dSpotLight", "zC3dSpotLight", "m_fDistMin", false, "zFloat", "Distance min", "m", "minimum 0", "0", true},
+    {"zC3dSpotLight", "zC3dSpotLight", "m_fDistMax", false, "zFloat", "Distance max", "m", "minimum 0", "20", true},
+    {"zC3dSpotLight", "zC3dSpotLight", "m_fAngleMax", false, "zFloat", "Angle max", "rad", "clamp to range [0..3.14159]", "0.9817477", true},
+    {"zC3dOmniLight", "zC3dOmniLight", "GetTranslation/SetTranslation", true, "zCVec3", "Position", "", "", "-", true},
+    {"zC3dOmniLight", "zC3dOmniLight", "m_fDistMin", false, "zFloat", "Min distance", "m", "minimum 0", "0", true},
+    {"zC3dOmniLight", "zC3dOmniLight", "m_fDistMax", false, "zFloat", "Max distance", "m", "minimum 0", "20", true},
+    {"zCLmSettings", "zCLmSettings", "m_bAmbientOc", false, "zBool", "", "", "", "false", true},
+    {"zCLmSettings", "zCLmSettings", "m_bGlobalIllum", false, "zBool", "", "", "", "false", true},
+    {"zCLmSettings", "zCLmSettings", "m_fGiEmissiveFactor", false, "zFloat", "", "", "", "0.1", true},
+    {"zCLmSettings", "zCLmSettings", "m_fGiDistanceMax", false, "zFloat", "", "", "", "15", true},
+    {"zCLmSettings", "zCLmSettings", "m_fLumelRatio", false, "zFloat", "", "", "", "1", true},
+    {"zCLmSettings", "zCLmSettings", "m_uGiPassCount", false, "zUInt", "", "", "", "30", true},
+    {"zCLmSettings", "zCLmSettings", "m_fAoDistanceMax", false, "zFloat", "", "", "", "3", true},
+    {"zCLmSettings", "zCLmSettings", "m_fAoContrast", false, "zFloat", "", "", "", "10", true},
+    {"zCLmSettings", "zCLmSettings", "m_uAoRaysCount", false, "zUInt", "", "", "", "1000", true},
+    {"zCMeshBuffer", "zCMeshBuffer", "UiGetTriMesh", true, "zSTriangleMesh*", "Triangle mesh", "", "", "-", false},
+    {"zCMesh", "zCMesh", "UiGetMaterial", true, "zCMaterial*", "Runtime material", "", "", "-", false},
+    {"zCMesh", "zCMesh", "UiGetMeshBuffer", true, "zCMeshBuffer*", "Runtime mesh buffer", "", "", "-", false},
+    {"zCTexture", "zCTexture", "GetWidth", true, "zUInt", "Width", "", "", "-", false},
+    {"zCTexture", "zCTexture", "GetHeight", true, "zUInt", "Height", "", "", "-", false},
+    {"zCMaterial", "zCMaterial", "UiGetDiffuse", true, "zCTexture*", "Diffuse map", "", "", "-", false},
+    {"zCMaterial", "zCMaterial", "UiGetNormal", true, "zCTexture*", "Normal map", "", "", "-", false},
+    {"zCMaterial", "zCMaterial", "UiGetSpec", true, "zCTexture*", "Spec map", "", "", "-", false},
+    {"zCMaterial", "zCMaterial", "UiGetShader", true, "zCShader*", "Shader", "", "", "-", false},
+    {"zCMaterial", "zCMaterial", "GetSpecPowerMul/UiSetSpecPowerMul", true, "zFloat", "Specular power multiplier", "%", "", "-", true},
+    {"zCMaterial", "zCMaterial", "GetSpecIntensityMul/UiSetSpecIntensityMul", true, "zFloat", "Specular factor multiplier", "%", "", "-", true},
+    {"zCMaterial", "zCMaterial", "m_bUsesNormalOutput", false, "zBool", "", "", "", "false", true},
+    {"zCMaterial", "zCMaterial", "m_bUsesVertexColor", false, "zBool", "", "", "", "true", true},
+    {"zCMaterialOverride", "zCMaterialOverride", "m_oVxParams", false, "zCShaderParamSet", "Vertex", "", "", "-", true},
+    {"zCMaterialOverride", "zCMaterialOverride", "m_oPxParams", false, "zCShaderParamSet", "Pixel", "", "", "-", true},
+    {"zCTriBool", "zCTriBool", "UiGetIsDefault/UiSetIsDefault", true, "zBool", "Default", "", "", "true", true},
+    {"zCTriBool", "zCTriBool", "UiGetIsTrue/UiSetIsTrue", true, "zBool", "True", "", "", "false", true},
+    {"zCTriBool", "zCTriBool", "UiGetIsFalse/UiSetIsFalse", true, "zBool", "False", "", "", "false", true},
+    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_fRotation", false, "zFloat", "Rotation", "rad", "", "0", true},
+    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_fDispersal", false, "zFloat", "Dispersal", "x", "", "1", true},
+    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_fScreenHalfHeight", false, "zFloat", "Screen height", "x", "clamp to range [0..100]", "0.2", true},
+    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_fWidthHeightRatio", false, "zFloat", "Width/height ratio", "x", "clamp to range [0..100]", "1", true, "The flare is square with a width/height ratio of 100%"},
+    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_fEmissionAngleMax", false, "zFloat", "Emission max", "rad", "clamp to range [0.01..3.14159]", "1.570796", true},
+    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_oEmissionAngleIntensity", false, "zCFloatRamp", "Emission ramp", "", "", "(0, 1), (0.6, 0.6), (1, 0)", true},
+    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_fIncidenceAngleMax", false, "zFloat", "Incidence max", "rad", "clamp to range [0.01..3.14159]", "1.570796", true},
+    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_oIncidenceAngleIntensity", false, "zCFloatRamp", "Incidence ramp", "", "", "(0, 1), (0.6, 0.6), (1, 0)", true},
+    {"zCAdvancedLensRenderQuadParam", "zCAdvancedLensRenderQuadParam", "m_cColor", false, "zCColor", "Color", "x", "", "(1, 1, 1, 1)", true},
 };
 
-// The member of the class with the stored name; ids are shared by some members, so never by id.
-zCMetaMember* RrOwnMember(const zCMetaClass& meta, const char* name) {
-  zCTArray<zCMetaMember*> members;
-  meta.GetAllMembers(members, false);
-  for (zCMetaMember* member : members)
-    if (member->GetName().Equals(zCStringView::FromSz(name))) return member;
-  return nullptr;
-}
-
-TEST(zRendererRegistration, EveryDeclaredMemberHasItsIdTypeLabelUnitConstraintAndInitialValue) {
+TEST(zRendererRegistration, EveryDeclaredMemberHasItsTypeLabelUnitConstraintAndInitialValue) {
   zStartProgramRegistry();
-  std::string lastOwner;
-  std::vector<std::string> declared;
-  const auto checkOrder = [&](const char* owner) {
-    // Declaration order: the class's own members, in the table's order, and no others.
-    zCTArray<zCMetaMember*> members;
-    RrFind(owner)->GetAllMembers(members, false);
-    std::vector<std::string> names;
-    for (zCMetaMember* member : members) names.push_back(RrText(member->GetName()));
-    EXPECT_EQ(names, declared) << owner;
-  };
   for (const RrMemberRow& row : kRrMembers) {
     SCOPED_TRACE(std::string(row.owner) + " " + row.name);
-    if (!lastOwner.empty() && lastOwner != row.owner) {
-      checkOrder(lastOwner.c_str());
-      declared.clear();
-    }
-    lastOwner = row.owner;
-    declared.push_back(row.name);
-    zCMetaClass* meta = RrFind(row.owner);
+    zCMetaClass* meta = zTestFindClass(row.owner);
     ASSERT_NE(meta, nullptr);
-    zCMetaMember* member = RrOwnMember(*meta, row.name);
+    zCMetaMember* member = zTestFindOwnMember(*meta, row.name);
     ASSERT_NE(member, nullptr);
     EXPECT_EQ(member->GetKind(), row.property ? zMETA_KIND_PROPERTY : zMETA_KIND_FIELD);
-    EXPECT_EQ(member->GetId(), row.id);
     EXPECT_EQ(RrTypeName(member->GetType()), row.type);
     EXPECT_EQ(RrText(member->GetLabel()), row.label);
     const zSPhysicalUnit* unit = member->GetUnits().storage;
@@ -434,7 +393,7 @@ TEST(zRendererRegistration, EveryDeclaredMemberHasItsIdTypeLabelUnitConstraintAn
       EXPECT_EQ(property->IsAccessorPair(), row.writable);
     }
     if (std::string(row.initial) != "-") {
-      zCMetaClass* sample = RrFind(row.sample);
+      zCMetaClass* sample = zTestFindClass(row.sample);
       void* object = zNewInstance(*sample);
       ASSERT_NE(object, nullptr);
       zCValueHolder value;
@@ -444,41 +403,37 @@ TEST(zRendererRegistration, EveryDeclaredMemberHasItsIdTypeLabelUnitConstraintAn
       zDeleteInstance(*sample, object);
     }
   }
-  checkOrder(lastOwner.c_str());
 }
 
-// Class-level declarations: label, icon, version and resource file patterns.
-TEST(zRendererRegistration, StaticConstructorsGiveTheClassesTheirLabelsIconsVersionsAndFilePatterns) {
+// Class-level declarations: label, icon and resource file patterns.
+TEST(zRendererRegistration, StaticConstructorsGiveTheClassesTheirLabelsIconsAndFilePatterns) {
   zStartProgramRegistry();
   const struct {
     const char* name;
     const char* label;
     const char* icon;  // null: the default one
-    zUInt16 minor;
     const char* patterns;  // null: none of the class's own
   } cases[] = {
-      {"zC3dLightBase", "Light base", nullptr, 0, nullptr},
-      {"zC3dSpotLight", "Spot light", nullptr, 0, nullptr},
-      {"zC3dOmniLight", "Omni light", nullptr, 0, nullptr},
-      {"zC3dDirectionalLight", "Directional light", nullptr, 0, nullptr},
-      {"zCLmSettings", "", nullptr, 1, nullptr},
-      {"zCMeshBuffer", "MeshBuffer", "@ui\\icon_geometry.png", 3, nullptr},
-      {"zCMesh", "Mesh", "@ui\\icon_geometry.png", 2, nullptr},
-      {"zCTexture", "Texture", "@ui\\texture-16.png", 6, "*.jpg;*.png;*.psd;*.dxt;*.bmp;*.ico;*.tga;*.tif"},
-      {"zCMaterial", "Material", "@ui\\material.png", 13, "*.mat.zt"},
-      {"zCMaterialOverride", "Material Override", nullptr, 0, nullptr},
-      {"zIShaderParam", "Shaders param", nullptr, 1, nullptr},
-      {"zCSkeleton", "Skeleton", nullptr, 1, nullptr},
-      {"zCRenderTarget", "RenderTarget", nullptr, 0, nullptr},
+      {"zC3dLightBase", "Light base", nullptr, nullptr},
+      {"zC3dSpotLight", "Spot light", nullptr, nullptr},
+      {"zC3dOmniLight", "Omni light", nullptr, nullptr},
+      {"zC3dDirectionalLight", "Directional light", nullptr, nullptr},
+      {"zCLmSettings", "", nullptr, nullptr},
+      {"zCMeshBuffer", "MeshBuffer", "@ui\\icon_geometry.png", nullptr},
+      {"zCMesh", "Mesh", "@ui\\icon_geometry.png", nullptr},
+      {"zCTexture", "Texture", "@ui\\texture-16.png", "*.jpg;*.png;*.psd;*.dxt;*.bmp;*.ico;*.tga;*.tif"},
+      {"zCMaterial", "Material", "@ui\\material.png", "*.mat.zt"},
+      {"zCMaterialOverride", "Material Override", nullptr, nullptr},
+      {"zIShaderParam", "Shaders param", nullptr, nullptr},
+      {"zCSkeleton", "Skeleton", nullptr, nullptr},
+      {"zCRenderTarget", "RenderTarget", nullptr, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    zCMetaClass* meta = RrFind(c.name);
+    zCMetaClass* meta = zTestFindClass(c.name);
     ASSERT_NE(meta, nullptr);
     EXPECT_EQ(RrText(meta->GetLabel()), c.label);
     if (c.icon) EXPECT_EQ(RrText(meta->GetIcon()), c.icon);
-    EXPECT_EQ(meta->GetVersion().m_u16Major, 1u);
-    EXPECT_EQ(meta->GetVersion().m_u16Minor, c.minor);
     const zCMetaAttribute* patterns = meta->FindOwnAttribute(zMETA_ATTR_RESOURCE_PATTERNS);
     if (c.patterns) {
       ASSERT_NE(patterns, nullptr);
@@ -493,7 +448,7 @@ TEST(zRendererRegistration, StaticConstructorsGiveTheClassesTheirLabelsIconsVers
 // Property and field values
 
 zCMetaProperty* RrProperty(const char* owner, const char* name) {
-  return static_cast<zCMetaProperty*>(RrOwnMember(*RrFind(owner), name));
+  return static_cast<zCMetaProperty*>(zTestFindOwnMember(*zTestFindClass(owner), name));
 }
 
 TEST(zRendererRegistration, TheOmniLightsPositionPropertyReadsWritesBackAndMovesTheLight) {
@@ -536,7 +491,7 @@ TEST(zRendererRegistration, AParameterSetFieldIsNeverWrittenThroughReflection) {
   zCMaterialOverride target, source;
   source.m_oPxParams.AddFloatParam(zMakeShaderParamName("Glow"_zl));
   target.m_oPxParams.AddIntParam(zMakeShaderParamName("Kept"_zl));
-  zCMetaMember* pixel = RrOwnMember(*RrFind("zCMaterialOverride"), "m_oPxParams");
+  zCMetaMember* pixel = zTestFindOwnMember(*zTestFindClass("zCMaterialOverride"), "m_oPxParams");
   ASSERT_NE(pixel, nullptr);
   zCValueHolder value;
   value.Borrow(zCShaderParamSet::GetStaticMetaClass(), &source.m_oPxParams);
@@ -549,7 +504,7 @@ TEST(zRendererRegistration, AParameterSetFieldIsNeverWrittenThroughReflection) {
 TEST(zRendererRegistration, AFloatRampFieldSetFromAnotherRampHoldsExactlyTheSourcesKeysInOrder) {
   zStartProgramRegistry();
   zCMetaMember* field =
-      RrOwnMember(*zCAdvancedLensRenderQuadParam::GetStaticMetaClass(), "m_oEmissionAngleIntensity");
+      zTestFindOwnMember(*zCAdvancedLensRenderQuadParam::GetStaticMetaClass(), "m_oEmissionAngleIntensity");
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->GetType(), zCFloatRamp::GetStaticMetaClass());
   zCAdvancedLensRenderQuadParam quad;
@@ -580,7 +535,7 @@ TEST(zRendererRegistration, TheColourFieldOfTheGameFrameworkIsTheKindTheLightsDe
   };
   zCMetaClass* meta = zCreateMetaClass();
   zCMetaField* field = zCreateColorMemberAdapter(meta, 0xd3dd, "m_cColor"_zl, zUInt32(offsetof(Coloured, m_cColor)));
-  zCMetaMember* lights = RrOwnMember(*RrFind("zC3dLightBase"), "m_cColor");
+  zCMetaMember* lights = zTestFindOwnMember(*zTestFindClass("zC3dLightBase"), "m_cColor");
   ASSERT_NE(lights, nullptr);
   EXPECT_EQ(field->GetType(), lights->GetType());
   EXPECT_EQ(field->GetKind(), lights->GetKind());

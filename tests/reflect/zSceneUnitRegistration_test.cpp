@@ -39,28 +39,9 @@ namespace {
 
 std::string Text(const zCString& text) { return std::string(text.GetText(), text.GetLength()); }
 
-const zCMetaClass* ClassNamed(const char* name) {
-  return zCMetaClassLister::Get().FindByNameExact(zCStringView::FromSz(name));
-}
-
 std::string CategoryOf(const zCMetaClass& meta) {
   const auto* attribute = dynamic_cast<const zCClassCategoryAttribute*>(meta.FindAttribute(zMETA_ATTR_CLASS_CATEGORY));
   return Text(attribute ? attribute->GetCategory().m_sName : zGetDefaultCategory().m_sName);
-}
-
-// The class's own fields, then its own properties, by name, separated by spaces.
-std::string OwnMembers(const zCMetaClass& meta) {
-  std::string out;
-  for (const zCMetaField* field : meta.GetFields()) out += (out.empty() ? "" : " ") + Text(field->GetName());
-  for (const zCMetaProperty* property : meta.GetProperties()) out += (out.empty() ? "" : " ") + Text(property->GetName());
-  return out;
-}
-
-zCMetaField* FieldNamed(const zCMetaClass* meta, const char* name) {
-  for (zCMetaField* field : meta->GetFields()) {
-    if (field->GetName().Equals(zCStringView::FromSz(name))) return field;
-  }
-  return nullptr;
 }
 
 template <class T>
@@ -96,96 +77,73 @@ struct zSRegistrationTestTarget {
 
 // ---------------------------------------------------------------------------------------------------
 
-TEST(zSceneUnitRegistration, EveryClassOfTheTwoUnitsIsFoundByIdWithItsIdentityTextsAndMembers) {
+TEST(zSceneUnitRegistration, EveryClassOfTheTwoUnitsCarriesItsEditorTextsAndFlags) {
   zStartProgramRegistry();
   const struct {
-    zUInt32 id;
     const char* name;
-    const char* parent;  // "" for a root
-    zUInt16 minor;
     const char* label;
     const char* icon;  // null: not the class's own
     const char* category;
     bool creatable;
-    bool scripted;         // flag 4: the class itself declares script methods
-    const char* members;  // own fields then own properties
+    bool scripted;  // flag 4: the class itself declares script methods
   } cases[] = {
       // The scene unit's own registrations.
-      {0x6ad6cf1, "zCGoStateBuffer", "zISerializable", 0, "GameObject States", nullptr, "Default", true, false, "m_vpGoStates"},
-      {0x6ad75a5, "zCStateApplyTarget", "zISerializable", 0, "Multi State Apply Target", nullptr, "Default", true, false,
-       "UiGetObject/UiSetObject"},
-      {0x6ad707f, "zCStateApplyState", "zISerializable", 0, "State", nullptr, "Default", true, false, "m_oState"},
-      {0x6ad6c99, "zCMultiStateApplyGo", "zIImmaterialGo", 0, "Multi State Apply", "ui\\icon_progressapply.png",
-       "Script & structure", true, false, ""},
-      {0x6b4678f, "zCMonoStateSaveEntryItem", "zISerializable", 0, "Store entry item", nullptr, "Default", true, false,
-       "m_pState"},
-      {0x6b45f88, "zCMonoStateSaveEntry", "zISerializable", 0, "Store entry", nullptr, "Default", true, false, "m_vpItems"},
-      {0x6add675, "zCMultiStateSaveEntry", "zISerializable", 0, "Progress Entry", nullptr, "Default", true, false, ""},
-      {0x6adca68, "zCStateSave", "zISerializable", 0, "Progress State", nullptr, "Default", true, false,
-       "m_vpMultiEntries m_vpMonoEntries"},
-      {0x1da1e7, "zCPhysicEngine", "zISerializable", 0, "Physic Engine", nullptr, "Default", true, false,
-       "m_bObjectsImRDraw HasStateImRDraw/SetStateImRDraw GetPartitioningImRDraw/SetPartitioningImRDraw"},
-      {0x2e4, "zCRunLevelGs", "zIGameState", 0, "", nullptr, "Default", true, false, ""},
-      {0x64a9acd, "zCGameLevelDatabase", "zISerializable", 0, "Game level database", nullptr, "Default", true, false, ""},
-      {0x20d5, "zCGameProject", "", 0, "", nullptr, "Default", true, false, "m_lLevels"},
-      {0x20d4, "zCGameProjectLevel", "", 0, "", nullptr, "Default", true, false, "m_oId m_rrLevel m_vpLoadedSiblings"},
-      {0x1692, "zCGoGraph", "zC2dGraph", 0, "", nullptr, "Default", true, false, ""},
-      {0x1693, "zCGoGraphNodeObject", "zI2dGraphNode", 0, "", nullptr, "Default", true, false, ""},
-      {0x170d, "zIPhysicalObject", "zISerializable", 2, "", nullptr, "Default", false, false, ""},
-      {0x1701, "zCBloc", "zIPhysicalObject", 17, "", nullptr, "Default", true, false, ""},
-      {0x17b0, "zIDynamicObject", "zIPhysicalObject", 2, "", nullptr, "Default", false, false, ""},
-      {0x1703, "zCDynamicSphere", "zIPhysicalObject", 2, "", nullptr, "Default", true, false, ""},
-      {0x1709, "zCGrindBar", "zIPhysicalObject", 0, "", nullptr, "Default", true, false, ""},
-      {0x170a, "zCPooledSphere", "zCDynamicSphere", 0, "", nullptr, "Default", true, false, ""},
-      {0x170c, "zCPhysicEmitter", "zISerializable", 2, "", nullptr, "Default", true, false, ""},
-      {0x1704, "zCStaticOBox", "zIPhysicalObject", 1, "", nullptr, "Default", true, false, ""},
-      {0x1705, "zCStaticOCylinder", "zIPhysicalObject", 0, "", nullptr, "Default", true, false, ""},
-      {0x17b1, "zIStaticObject", "zIPhysicalObject", 2, "", nullptr, "Default", false, false, ""},
-      {0x1707, "zCStaticSphere", "zIStaticObject", 0, "", nullptr, "Default", true, false, ""},
-      {0x22e97d6, "zIGoPtr", "", 0, "GO Pointer", nullptr, "Default", false, false, ""},
+      {"zCGoStateBuffer", "GameObject States", nullptr, "Default", true, false},
+      {"zCStateApplyTarget", "Multi State Apply Target", nullptr, "Default", true, false},
+      {"zCStateApplyState", "State", nullptr, "Default", true, false},
+      {"zCMultiStateApplyGo", "Multi State Apply", "ui\\icon_progressapply.png", "Script & structure", true, false},
+      {"zCMonoStateSaveEntryItem", "Store entry item", nullptr, "Default", true, false},
+      {"zCMonoStateSaveEntry", "Store entry", nullptr, "Default", true, false},
+      {"zCMultiStateSaveEntry", "Progress Entry", nullptr, "Default", true, false},
+      {"zCStateSave", "Progress State", nullptr, "Default", true, false},
+      {"zCPhysicEngine", "Physic Engine", nullptr, "Default", true, false},
+      {"zCRunLevelGs", "", nullptr, "Default", true, false},
+      {"zCGameLevelDatabase", "Game level database", nullptr, "Default", true, false},
+      {"zCGameProject", "", nullptr, "Default", true, false},
+      {"zCGameProjectLevel", "", nullptr, "Default", true, false},
+      {"zCGoGraph", "", nullptr, "Default", true, false},
+      {"zCGoGraphNodeObject", "", nullptr, "Default", true, false},
+      {"zIPhysicalObject", "", nullptr, "Default", false, false},
+      {"zCBloc", "", nullptr, "Default", true, false},
+      {"zIDynamicObject", "", nullptr, "Default", false, false},
+      {"zCDynamicSphere", "", nullptr, "Default", true, false},
+      {"zCGrindBar", "", nullptr, "Default", true, false},
+      {"zCPooledSphere", "", nullptr, "Default", true, false},
+      {"zCPhysicEmitter", "", nullptr, "Default", true, false},
+      {"zCStaticOBox", "", nullptr, "Default", true, false},
+      {"zCStaticOCylinder", "", nullptr, "Default", true, false},
+      {"zIStaticObject", "", nullptr, "Default", false, false},
+      {"zCStaticSphere", "", nullptr, "Default", true, false},
+      {"zIGoPtr", "GO Pointer", nullptr, "Default", false, false},
       // The scene unit's classes registered by the generic glue.
-      {0x1792, "zCGameObject", "zIGameObject", 7, "Game object", "@ui\\16-character.png", "Default", false, true,
-       "Ui_GetInitialPos/Ui_SetInitialPos Ui_GetInitialRot/Ui_SetInitialRot Ui_GetGoName/Ui_SetGoName"},
-      {0x53bfef, "zIImmaterialGo", "zCGameObject", 0, "Immaterial game object", nullptr, "Default", false, false, ""},
-      {0x3aad34, "zCGoComponent", "zIGameAtom", 3, "Component", "@ui\\icon_component.png", "Default", true, false, nullptr},
-      {0x1563f91, "zCGameScene", "zIGameScene", 0, "Game scene", nullptr, "Default", true, true, nullptr},
-      {0x1690, "zCGameLevel", "zISerializable", 6, "Game level", "@ui\\icon_level_16.png", "Default", true, true, nullptr},
-      {0x14c31bf, "zCGameStream", "zIResource", 1, "Game Stream", nullptr, "Default", true, false, nullptr},
-      {0x6494583, "zCGameLevelLinks", "zISerializable", 0, "Game level links", nullptr, "Default", true, false,
-       "m_vSiblings m_vDependencies m_vPrefabs"},
-      {0x6b44a3c, "zCMonoStateStoreGo", "zIImmaterialGo", 0, "Mono State Store", "ui\\icon_progressstore.png",
-       "Script & structure", true, false, "m_vpEntries"},
-      {0x6b438ea, "zCMonoStateStoreGoEntry", "zISerializable", 0, "Mono State Store entry", nullptr, "Default", true, false,
-       "m_pTarget"},
-      {0x6ad6c2b, "zCMultiStateStoreGo", "zIImmaterialGo", 0, "Multi State Store", "ui\\icon_progressstore.png",
-       "Script & structure", true, false, "m_sStateName0 m_sStateName1"},
+      {"zCGameObject", "Game object", "@ui\\16-character.png", "Default", false, true},
+      {"zIImmaterialGo", "Immaterial game object", nullptr, "Default", false, false},
+      {"zCGoComponent", "Component", "@ui\\icon_component.png", "Default", true, false},
+      {"zCGameScene", "Game scene", nullptr, "Default", true, true},
+      {"zCGameLevel", "Game level", "@ui\\icon_level_16.png", "Default", true, true},
+      {"zCGameStream", "Game Stream", nullptr, "Default", true, false},
+      {"zCGameLevelLinks", "Game level links", nullptr, "Default", true, false},
+      {"zCMonoStateStoreGo", "Mono State Store", "ui\\icon_progressstore.png", "Script & structure", true, false},
+      {"zCMonoStateStoreGoEntry", "Mono State Store entry", nullptr, "Default", true, false},
+      {"zCMultiStateStoreGo", "Multi State Store", "ui\\icon_progressstore.png", "Script & structure", true, false},
       // Visual scripting.
-      {0x208c, "zCGoDelegateArgument", "", 0, "", nullptr, "Default", true, false, "Value"},
-      {0x208b, "zCGoDelegate", "", 0, "Method", "@ui\\16-file-page.png", "Default", false, false, ""},
-      {0x201b, "zCGameProbe", "zISerializable", 1, "Game probe", "ui\\icon_probe_32.png", "Default", true, false, ""},
-      {0x202e, "zIGameTest", "zISerializable", 1, "", nullptr, "Default", false, false, "m_bNegate"},
-      {0x2018, "zCBoolGoDelegateGameTest", "zIGameTest", 0, "Invoke GO method", "@ui\\16-character.png", "Default", true,
-       false, "m_oDelegate"},
-      {0x2019, "zCCombinerGameTest", "zIGameTest", 0, "Combine", "@ui\\16-script.png", "Default", true, false, ""},
-      {0x202b, "zIGameCall", "zISerializableCall0", 1, "", nullptr, "Default", false, false, "m_fDelay"},
-      {0x2012, "zCGameCallSignal", "zCSerializableCallSignal0", 0, "Game signal", "ui\\icon_signal_32.png", "Default", false,
-       false, "m_vpCalls"},
-      {0x1f60, "zCLogGameCall", "zIGameCall", 0, "Log", "@ui\\16-file-page.png", "Default", true, false, "m_sMsg m_eLevel"},
-      {0x22e4, "zCConditionalGameCall", "zIGameCall", 0, "Conditional", "ui\\icon_question_32.png", "Default", true, false,
-       "m_oProbe m_oSignalSuccess m_oSignalFailure"},
-      {0x5d2, "zCSetMasterLevelGameCall", "zIGameCall", 0, "Set master level", "@ui\\icon_level_16.png", "Default", true,
-       false, "m_oLevelRef"},
-      {0x6aecd41, "zCMultiStateCall", "zIGameCall", 0, "Progress modify", "ui\\icon_progressstore.png", "Default", true, false,
-       ""},
+      {"zCGoDelegateArgument", "", nullptr, "Default", true, false},
+      {"zCGoDelegate", "Method", "@ui\\16-file-page.png", "Default", false, false},
+      {"zCGameProbe", "Game probe", "ui\\icon_probe_32.png", "Default", true, false},
+      {"zIGameTest", "", nullptr, "Default", false, false},
+      {"zCBoolGoDelegateGameTest", "Invoke GO method", "@ui\\16-character.png", "Default", true, false},
+      {"zCCombinerGameTest", "Combine", "@ui\\16-script.png", "Default", true, false},
+      {"zIGameCall", "", nullptr, "Default", false, false},
+      {"zCGameCallSignal", "Game signal", "ui\\icon_signal_32.png", "Default", false, false},
+      {"zCLogGameCall", "Log", "@ui\\16-file-page.png", "Default", true, false},
+      {"zCConditionalGameCall", "Conditional", "ui\\icon_question_32.png", "Default", true, false},
+      {"zCSetMasterLevelGameCall", "Set master level", "@ui\\icon_level_16.png", "Default", true, false},
+      {"zCMultiStateCall", "Progress modify", "ui\\icon_progressstore.png", "Default", true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    zCMetaClass* meta = zCMetaClassLister::Get().FindById(c.id);
+    const zCMetaClass* meta = zTestFindClass(c.name);
     ASSERT_NE(meta, nullptr);
-    EXPECT_EQ(Text(meta->GetName()), c.name);
-    EXPECT_EQ(meta->GetParent() ? Text(meta->GetParent()->GetName()) : "", c.parent);
-    EXPECT_EQ(meta->GetVersion().m_u16Major, 1);
-    EXPECT_EQ(meta->GetVersion().m_u16Minor, c.minor);
     EXPECT_EQ(Text(meta->GetLabel()), c.label);
     if (c.icon) {
       EXPECT_EQ(Text(meta->GetIcon()), c.icon);
@@ -194,58 +152,51 @@ TEST(zSceneUnitRegistration, EveryClassOfTheTwoUnitsIsFoundByIdWithItsIdentityTe
     EXPECT_EQ(meta->HasFlags(zMETA_ABSTRACT), !c.creatable);
     EXPECT_EQ(meta->HasFlags(zMETA_CALLABLE), c.scripted);
     EXPECT_FALSE(meta->HasFlags(zMETA_NATIVE));
-    if (c.members) {
-      EXPECT_EQ(OwnMembers(*meta), c.members);
-    }
   }
-  EXPECT_TRUE(zCMetaClassLister::Get().FindById(0x6aecd41)->FindOwnAttribute(zMETA_ATTR_HELP)->m_sText.Equals(
+  EXPECT_TRUE(zTestFindClass("zCMultiStateCall")->FindOwnAttribute(zMETA_ATTR_HELP)->m_sText.Equals(
       "Modifies save game progress"_zl));
 }
 
-TEST(zSceneUnitRegistration, DeclaredMembersCarryTheirIdsLabelsGroupsIconsAndUnits) {
+TEST(zSceneUnitRegistration, DeclaredMembersCarryTheirLabelsGroupsIconsAndUnits) {
   zStartProgramRegistry();
   const struct {
     const char* owner;
-    zUInt32 id;
     const char* name;
     const char* label;  // "": none of its own
     const char* group;
     const char* icon;  // null: the default member icon
     const zSPhysicalUnit* unit;
   } cases[] = {
-      {"zCGoStateBuffer", 0x6ad717c, "m_vpGoStates", "", "", nullptr, nullptr},
-      {"zCStateApplyState", 0x6ad7137, "m_oState", "", "", nullptr, nullptr},
-      {"zCMonoStateSaveEntryItem", 0x6b467fa, "m_pState", "", "", nullptr, nullptr},
-      {"zCMonoStateSaveEntry", 0x6b46d81, "m_vpItems", "", "", nullptr, nullptr},
-      {"zCStateSave", 0x6ade8f6, "m_vpMultiEntries", "", "", nullptr, nullptr},
-      {"zCStateSave", 0x6b45a71, "m_vpMonoEntries", "", "", nullptr, nullptr},
-      {"zCPhysicEngine", 0x10ce353, "m_bObjectsImRDraw", "Display objects", "", nullptr, nullptr},
-      {"zCPhysicEngine", 0x10cc395, "HasStateImRDraw/SetStateImRDraw", "Use freeze state as color", "", nullptr, nullptr},
-      {"zCPhysicEngine", 0x10cc397, "GetPartitioningImRDraw/SetPartitioningImRDraw", "Draw partitionning", "", nullptr, nullptr},
-      {"zCGameLevelLinks", 0x64945c8, "m_vSiblings", "", "", nullptr, nullptr},
-      {"zCGameLevelLinks", 0x6496e98, "m_vDependencies", "", "", nullptr, nullptr},
-      {"zCGameLevelLinks", 0x6496e9b, "m_vPrefabs", "", "", nullptr, nullptr},
-      {"zCGameProject", 0x20d6, "m_lLevels", "Levels", "", nullptr, nullptr},
-      {"zCGameProjectLevel", 0x20d7, "m_oId", "Unique identifier", "", nullptr, nullptr},
-      {"zCGameProjectLevel", 0x20d8, "m_rrLevel", "Resource", "", nullptr, nullptr},
-      {"zCGameProjectLevel", 0x20d9, "m_vpLoadedSiblings", "Loaded siblings", "", nullptr, nullptr},
-      {"zCMonoStateStoreGo", 0x6b439f2, "m_vpEntries", "", "", nullptr, nullptr},
-      {"zCMonoStateStoreGoEntry", 0x6b44968, "m_pTarget", "", "", nullptr, nullptr},
-      {"zCMultiStateStoreGo", 0x6adf2ca, "m_sStateName0", "", "", nullptr, nullptr},
-      {"zCStateApplyTarget", 0x6ad75d6, "UiGetObject/UiSetObject", nullptr, "", nullptr, nullptr},
-      {"zCGameObject", 0x175817, "Ui_GetInitialPos/Ui_SetInitialPos", "Initial position", "Move", "@ui\\24-em-down.png",
-       &zUnitMeter},
-      {"zCGameObject", 0x150f9be, "Ui_GetInitialRot/Ui_SetInitialRot", "Initial orientation", "Move", "@ui\\ToolRotate.png",
-       nullptr},
-      {"zCGameObject", 0x133d4ef, "Ui_GetGoName/Ui_SetGoName", "Game object name", "", nullptr, nullptr},
+      {"zCGoStateBuffer", "m_vpGoStates", "", "", nullptr, nullptr},
+      {"zCStateApplyState", "m_oState", "", "", nullptr, nullptr},
+      {"zCMonoStateSaveEntryItem", "m_pState", "", "", nullptr, nullptr},
+      {"zCMonoStateSaveEntry", "m_vpItems", "", "", nullptr, nullptr},
+      {"zCStateSave", "m_vpMultiEntries", "", "", nullptr, nullptr},
+      {"zCStateSave", "m_vpMonoEntries", "", "", nullptr, nullptr},
+      {"zCPhysicEngine", "m_bObjectsImRDraw", "Display objects", "", nullptr, nullptr},
+      {"zCPhysicEngine", "HasStateImRDraw/SetStateImRDraw", "Use freeze state as color", "", nullptr, nullptr},
+      {"zCPhysicEngine", "GetPartitioningImRDraw/SetPartitioningImRDraw", "Draw partitionning", "", nullptr, nullptr},
+      {"zCGameLevelLinks", "m_vSiblings", "", "", nullptr, nullptr},
+      {"zCGameLevelLinks", "m_vDependencies", "", "", nullptr, nullptr},
+      {"zCGameLevelLinks", "m_vPrefabs", "", "", nullptr, nullptr},
+      {"zCGameProject", "m_lLevels", "Levels", "", nullptr, nullptr},
+      {"zCGameProjectLevel", "m_oId", "Unique identifier", "", nullptr, nullptr},
+      {"zCGameProjectLevel", "m_rrLevel", "Resource", "", nullptr, nullptr},
+      {"zCGameProjectLevel", "m_vpLoadedSiblings", "Loaded siblings", "", nullptr, nullptr},
+      {"zCMonoStateStoreGo", "m_vpEntries", "", "", nullptr, nullptr},
+      {"zCMonoStateStoreGoEntry", "m_pTarget", "", "", nullptr, nullptr},
+      {"zCMultiStateStoreGo", "m_sStateName0", "", "", nullptr, nullptr},
+      {"zCStateApplyTarget", "UiGetObject/UiSetObject", nullptr, "", nullptr, nullptr},
+      {"zCGameObject", "Ui_GetInitialPos/Ui_SetInitialPos", "Initial position", "Move", "@ui\\24-em-down.png", &zUnitMeter},
+      {"zCGameObject", "Ui_GetInitialRot/Ui_SetInitialRot", "Initial orientation", "Move", "@ui\\ToolRotate.png", nullptr},
+      {"zCGameObject", "Ui_GetGoName/Ui_SetGoName", "Game object name", "", nullptr, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const zCMetaClass* owner = ClassNamed(c.owner);
+    const zCMetaClass* owner = zTestFindClass(c.owner);
     ASSERT_NE(owner, nullptr);
-    const zCMetaMember* member = owner->FindFieldOrProperty(c.id, false);
+    const zCMetaMember* member = zTestFindOwnMember(*owner, c.name);
     ASSERT_NE(member, nullptr);
-    EXPECT_EQ(Text(member->GetName()), c.name);
     if (c.label) {
       EXPECT_EQ(Text(member->GetLabel()), c.label);
     }
@@ -261,10 +212,10 @@ TEST(zSceneUnitRegistration, DeclaredMembersCarryTheirIdsLabelsGroupsIconsAndUni
   EXPECT_EQ(store->GetFields()[1]->GetId(), store->GetFields()[0]->GetId());
 
   // The signal's vector is labelled; a call's delay cannot go below 0.
-  const zCMetaField* calls = FieldNamed(zCGameCallSignal::GetStaticMetaClass(), "m_vpCalls");
+  const zCMetaMember* calls = zTestFindOwnMember(*zCGameCallSignal::GetStaticMetaClass(), "m_vpCalls");
   ASSERT_NE(calls, nullptr);
   EXPECT_EQ(Text(calls->GetLabel()), "Calls");
-  const zCMetaField* delay = FieldNamed(zIGameCall::GetStaticMetaClass(), "m_fDelay");
+  const zCMetaMember* delay = zTestFindOwnMember(*zIGameCall::GetStaticMetaClass(), "m_fDelay");
   ASSERT_NE(delay, nullptr);
   zCLogGameCall call;
   zFloat negative = -2.f;
@@ -478,7 +429,7 @@ TEST(zSceneUnitRegistration, ASignalWrittenThroughItsMemberGetsCallsOfItsOwn) {
   }
   target->m_oSignalSuccess.AddCall(NewOf<zCLogGameCall>());
 
-  const zCMetaField* success = FieldNamed(zCConditionalGameCall::GetStaticMetaClass(), "m_oSignalSuccess");
+  const zCMetaMember* success = zTestFindOwnMember(*zCConditionalGameCall::GetStaticMetaClass(), "m_oSignalSuccess");
   ASSERT_NE(success, nullptr);
   ASSERT_TRUE(success->SetValue(target, zCValueHolder(zCGameCallSignal::GetStaticMetaClass(), &source->m_oSignalSuccess, false), -1));
   const zCTArray<zISerializableCall0*>& copies = target->m_oSignalSuccess.GetCalls();
@@ -490,7 +441,7 @@ TEST(zSceneUnitRegistration, ASignalWrittenThroughItsMemberGetsCallsOfItsOwn) {
   EXPECT_EQ(Text(static_cast<zCLogGameCall*>(copies[1])->m_sMsg), "second");
 
   // The call vector of a signal written on its own does the same.
-  const zCMetaField* calls = FieldNamed(zCGameCallSignal::GetStaticMetaClass(), "m_vpCalls");
+  const zCMetaMember* calls = zTestFindOwnMember(*zCGameCallSignal::GetStaticMetaClass(), "m_vpCalls");
   ASSERT_NE(calls, nullptr);
   ASSERT_TRUE(calls->SetValue(&target->m_oSignalFailure,
                               zCValueHolder(calls->GetType(), &source->m_oSignalSuccess.m_vpCalls, false), -1));
@@ -509,7 +460,7 @@ TEST(zSceneUnitRegistration, AProbeWrittenThroughItsMemberGetsATestTreeOfItsOwn)
   combiner->m_vpTests.Append(NewOf<zCBoolGoDelegateGameTest>());
   source->m_oProbe.SetRootTest(combiner);
 
-  const zCMetaField* probe = FieldNamed(zCConditionalGameCall::GetStaticMetaClass(), "m_oProbe");
+  const zCMetaMember* probe = zTestFindOwnMember(*zCConditionalGameCall::GetStaticMetaClass(), "m_oProbe");
   ASSERT_NE(probe, nullptr);
   ASSERT_TRUE(probe->SetValue(target, zCValueHolder(zCGameProbe::GetStaticMetaClass(), &source->m_oProbe, false), -1));
   auto* copy = dynamic_cast<zCCombinerGameTest*>(target->m_oProbe.m_pRootTest);

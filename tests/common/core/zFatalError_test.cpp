@@ -1,6 +1,7 @@
 #include "common/core/zFatalError.h"
 
 #include "platform/window/zwinMessageBox.h"
+#include "zTestHook.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,11 @@ class zFatalErrorTest : public ::testing::Test {
     g_boxes.clear();
     zSetFatalErrorHandler(&zDefaultFatalErrorHandler);
   }
-  void TearDown() override {
-    zSetFatalErrorHandler(&zDefaultFatalErrorHandler);
-    zwin::SetMessageHook(nullptr);
-  }
+  void TearDown() override { zSetFatalErrorHandler(&zDefaultFatalErrorHandler); }
+  const zCTestHook<zwin::MessageHook> m_oBoxes{&zwin::SetMessageHook, &RecordBox};
 };
 
 TEST_F(zFatalErrorTest, TheDefaultHandlerLetsARecordWithItsFifthWordSetGoOnAndStopsOthers) {
-  zwin::SetMessageHook(&RecordBox);
   zUInt32 record[6] = {1, 2, 3, 4, 5, 0};
   EXPECT_TRUE(zCallFatalErrorHandler(record));
   EXPECT_TRUE(g_boxes.empty());
@@ -36,18 +34,15 @@ TEST_F(zFatalErrorTest, TheDefaultHandlerLetsARecordWithItsFifthWordSetGoOnAndSt
   EXPECT_FALSE(zCallFatalErrorHandler(record));
   EXPECT_FALSE(zCallFatalErrorHandler(nullptr));
   EXPECT_EQ(g_boxes, (std::vector<std::string>{"Fatal error|A fatal error occurred", "Fatal error|A fatal error occurred"}));
-  zwin::SetMessageHook(nullptr);
 }
 
 TEST_F(zFatalErrorTest, ANullHandlerIsRefusedAndAnInstalledOneDecides) {
-  zwin::SetMessageHook(&RecordBox);
   zSetFatalErrorHandler(nullptr);
   EXPECT_EQ(zGetFatalErrorHandler(), &zDefaultFatalErrorHandler);
   EXPECT_EQ(g_boxes.size(), 1u);
   zSetFatalErrorHandler([](void*) { return true; });
   zFatalError(nullptr);  // the handler lets the program go on
   SUCCEED();
-  zwin::SetMessageHook(nullptr);
 }
 
 TEST(zFatalErrorDeathTest, AFatalErrorTheHandlerDoesNotAcceptEndsTheProcessAsAFailure) {

@@ -1,5 +1,7 @@
 #include "common/core/zRoutines.h"
 
+#include "zTestHook.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -98,6 +100,8 @@ namespace {
 
 void* g_pHooked = nullptr;
 void RecordHook(void* pObject) { g_pHooked = pObject; }
+void* g_pHookedAgain = nullptr;
+void RecordHookAgain(void* pObject) { g_pHookedAgain = pObject; }
 
 }  // namespace
 
@@ -111,6 +115,25 @@ TEST(zRoutines, TheRegistrationHookIsCalledOnlyWhileInstalled) {
   g_pHooked = nullptr;
   zCallRegistrationHook(&object);
   EXPECT_EQ(g_pHooked, nullptr);
+}
+
+// The tests' scoped hook (tests/zTestHook.h): each guard puts back what it replaced, innermost first.
+TEST(zRoutines, AScopedHookPutsBackTheHookItReplaced) {
+  int object = 0;
+  g_pHooked = g_pHookedAgain = nullptr;
+  {
+    const zCTestHook outer(&zSetRegistrationHook, &RecordHook);
+    {
+      const zCTestHook inner(&zSetRegistrationHook, &RecordHookAgain);
+      EXPECT_EQ(inner.Previous(), &RecordHook);
+      zCallRegistrationHook(&object);
+      EXPECT_EQ(g_pHookedAgain, &object);
+      EXPECT_EQ(g_pHooked, nullptr);
+    }
+    zCallRegistrationHook(&object);
+    EXPECT_EQ(g_pHooked, &object);
+  }
+  EXPECT_EQ(zSetRegistrationHook(nullptr), nullptr) << "none is left installed";
 }
 
 TEST(zRoutines, LocalTimeGivesTheCalendarFieldsOfTheUsersZone) {

@@ -9,7 +9,9 @@
 #include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zSerializer.h"
 #include "zTestFolder.h"
+#include "zTestHook.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 #include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +51,6 @@ class LocalSentences : public ::testing::Test {
  protected:
   void SetUp() override {
     BuildRegistry();
-    zSetLocalTextCurrentLanguageGetter(&English);
     zAddLocalTextGroup("SYS"_zl);
     Make("Text/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
     Make("Text/Menu.xls", "source");
@@ -59,10 +60,8 @@ class LocalSentences : public ::testing::Test {
     zScanArchiveFolders(zEmptyViewA);
   }
   void TearDown() override {
-    zGetLocalTextManager().DestroyAll();
-    zDestroyAllArchives();
+    zTestResetResources();
     zDestroyLocalTextGroups();
-    zSetLocalTextCurrentLanguageGetter(nullptr);
   }
   void Make(const std::string& relative, const std::string& bytes) {
     const std::string path = m_root / relative;
@@ -91,6 +90,7 @@ class LocalSentences : public ::testing::Test {
   }
 
   zTestFolder m_root;
+  const zCTestHook<zFnCurrentLanguage> m_oLanguage{&zSetLocalTextCurrentLanguageGetter, &English};
 };
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "zTestFolder.h"
 #include "zTestSaveFaults.h"
 #include "zTestWorkbook.h"
+#include "zTestHook.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -68,17 +70,14 @@ class LocalText : public ::testing::Test {
  protected:
   void SetUp() override {
     BuildRegistry();
-    zSetLocalTextCurrentLanguageGetter(&English);
     zAddLocalTextGroup("SYS"_zl);
     zAddLocalTextGroup("GAM"_zl);
     Make("Text/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
     zSetDataRoot(V(m_root.Path()));
   }
   void TearDown() override {
-    zGetLocalTextManager().DestroyAll();
-    zDestroyAllArchives();
+    zTestResetResources();
     zDestroyLocalTextGroups();
-    zSetLocalTextCurrentLanguageGetter(nullptr);
   }
   void Make(const std::string& relative, const std::string& bytes) {
     const std::string path = m_root / relative;
@@ -101,6 +100,7 @@ class LocalText : public ::testing::Test {
   }
 
   zTestFolder m_root;
+  const zCTestHook<zFnCurrentLanguage> m_oLanguage{&zSetLocalTextCurrentLanguageGetter, &English};
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "common/math/zVec.h"
 #include "platform/files/zsysFiles.h"
 #include "zTestFolder.h"
+#include "zTestHook.h"
 
 namespace {
 
@@ -361,9 +362,10 @@ TEST(zMiniIni, ARewriteNeverLosesTheFile) {
   const std::string path = dir / "f.ini";
   const std::string before = CrLf({"[S]", "a=1"});
   zTestFolder::Write(path, before);
-  zsys::SetBeforeRenameHook([](const char* temp, const char*) { unlink(temp); });
-  EXPECT_EQ(zMiniIniPuts("S", "a", "2", path.c_str()), 0);
-  zsys::SetBeforeRenameHook(nullptr);
+  {
+    const zCTestHook failingRename(&zsys::SetBeforeRenameHook, [](const char* temp, const char*) { unlink(temp); });
+    EXPECT_EQ(zMiniIniPuts("S", "a", "2", path.c_str()), 0);
+  }
   EXPECT_EQ(zTestFolder::Read(path), before);
 
   chmod(path.c_str(), 0444);

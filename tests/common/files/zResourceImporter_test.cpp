@@ -8,6 +8,7 @@
 #include "common/reflection/zSerializer.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -99,11 +100,7 @@ class CookedCopies : public ::testing::Test {
     zSetDataRoot(V(m_root.Path()));
     zScanArchiveFolders(zEmptyViewA);
   }
-  void TearDown() override {
-    g_oManager.DestroyAll();
-    zGetTextStreamManager().DestroyAll();
-    zDestroyAllArchives();
-  }
+  void TearDown() override { zTestResetResources(); }
   void Make(const std::string& relative, const std::string& bytes) {
     const std::string path = m_root / relative;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());

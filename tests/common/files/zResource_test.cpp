@@ -10,6 +10,7 @@
 #include "common/core/zFatalError.h"
 #include "common/reflection/zRecordingSerializer.h"
 #include "zTestFolder.h"
+#include "zTestHook.h"
 #include "zTestRegistry.h"
 
 #include <gtest/gtest-spi.h>
@@ -475,21 +476,19 @@ TEST(zCResourceUniqueId, IsAReflectedValueWithTwoFlaggedMembers) {
   BuildRegistry();
   zCMetaClass* meta = zCResourceUniqueId::GetStaticMetaClass();
   ASSERT_NE(meta, nullptr);
-  EXPECT_EQ(meta->GetId(), 0x6494799u);
-  for (zUInt32 id : {0x649704cu, 0x6497056u}) {
-    const zCMetaField* field = meta->FindFieldById(id, false);
-    ASSERT_NE(field, nullptr) << id;
-    EXPECT_TRUE(field->HasFlags(0x20)) << id;
+  for (const char* name : {"m_oRef", "m_oId"}) {
+    const zCMetaMember* field = zTestFindOwnMember(*meta, name);
+    ASSERT_NE(field, nullptr) << name;
+    EXPECT_TRUE(field->HasFlags(0x20)) << name;
   }
-  EXPECT_STREQ(meta->FindFieldById(0x649704c, false)->GetType()->GetName().GetText(), "zCResourceRef");
-  EXPECT_EQ(zCResourceRef::GetStaticMetaClass()->GetId(), 0x66e85bu);
+  EXPECT_STREQ(zTestFindOwnMember(*meta, "m_oRef")->GetType()->GetName().GetText(), "zCResourceRef");
   EXPECT_STREQ(zCResourceRef::GetStaticMetaClass()->GetLabel().GetText(), "Resource");
   EXPECT_STREQ(zCTResourceRef<TestResource>::GetStaticMetaClass()->GetLabel().GetText(), "Reference to Test resource");
   const zCMetaClass* resource = zIResource::GetStaticMetaClass();
-  EXPECT_EQ(resource->GetVersion().m_u16Minor, 1u);
-  ASSERT_NE(resource->FindPropertyById(0x15d50a6, false), nullptr);
-  EXPECT_STREQ(resource->FindPropertyById(0x15d50a6, false)->GetLabel().GetText(), "Resource name");
-  EXPECT_STREQ(resource->FindPropertyById(0x15d47bc, false)->GetLabel().GetText(), "Lock");
+  ASSERT_NE(zTestFindOwnMember(*resource, "Ui_GetName"), nullptr);
+  EXPECT_STREQ(zTestFindOwnMember(*resource, "Ui_GetName")->GetLabel().GetText(), "Resource name");
+  ASSERT_NE(zTestFindOwnMember(*resource, "Ui_GetLocked/Ui_SetLocked"), nullptr);
+  EXPECT_STREQ(zTestFindOwnMember(*resource, "Ui_GetLocked/Ui_SetLocked")->GetLabel().GetText(), "Lock");
 }
 
 TEST(zCTResourceRef, TheTypedReferenceClassIsAChildOfTheReferenceClass) {
@@ -627,9 +626,10 @@ TEST(zCResourceRef, AnUnresolvedReferenceIsReportedOnceByItsPathAndTheCallerGoes
   zCResourceRef(missing).FailUnresolved();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the same reference is told once";
 
-  const zFnUnresolvedResourceHook old = zSetUnresolvedResourceHook(&FailTheTestOnUnresolved);
-  const zCResourceRef other("NoSuchArchive"_zl, "other.png"_zl, nullptr);
-  EXPECT_NONFATAL_FAILURE(other.FailUnresolved(), "other.png");
-  zSetUnresolvedResourceHook(old);
+  {
+    const zCTestHook failing(&zSetUnresolvedResourceHook, &FailTheTestOnUnresolved);
+    const zCResourceRef other("NoSuchArchive"_zl, "other.png"_zl, nullptr);
+    EXPECT_NONFATAL_FAILURE(other.FailUnresolved(), "other.png");
+  }
   zForgetUnresolvedResourceReports();
 }

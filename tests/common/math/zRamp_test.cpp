@@ -2,6 +2,7 @@
 
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zRecordingSerializer.h"
+#include "zTestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -230,7 +231,6 @@ TEST(zCFloatRamp, LoadingReplacesTheKeysAndAFailureLeavesNone) {
 TEST(zCFloatRamp, RampsAreRegisteredValueClassesWithTheStorageAsTheirMember) {
   struct Row {
     zCMetaClass* meta;
-    zUInt32 id;
     const char* name;
     const char* label;
     zUInt32 size, storageOffset;
@@ -241,21 +241,20 @@ TEST(zCFloatRamp, RampsAreRegisteredValueClassesWithTheStorageAsTheirMember) {
     return zUInt32(reinterpret_cast<char*>(static_cast<zIMapStorage*>(&ramp)) - reinterpret_cast<char*>(&ramp));
   };
   const Row rows[] = {
-      {zCFloatRamp::GetStaticMetaClass(), 0x22bbfbe, "zCFloatRamp", "Float ramp", sizeof(zCFloatRamp), offset(floatRamp)},
-      {zCColorRamp::GetStaticMetaClass(), 0x20d83b2, "zCColorRamp", "Color ramp", sizeof(zCColorRamp), offset(colorRamp)},
+      {zCFloatRamp::GetStaticMetaClass(), "zCFloatRamp", "Float ramp", sizeof(zCFloatRamp), offset(floatRamp)},
+      {zCColorRamp::GetStaticMetaClass(), "zCColorRamp", "Color ramp", sizeof(zCColorRamp), offset(colorRamp)},
   };
   zCMetaClassLister& lister = zCMetaClassLister::Get();
   for (zUInt32 i = 0; i < lister.GetClasses().GetCount(); ++i)
     if (zFnStaticConstructor declare = lister.GetStaticConstructor(i)) declare(lister.GetClasses()[i]);
 
   for (const Row& r : rows) {
-    ASSERT_EQ(lister.FindById(r.id), r.meta) << r.name;
-    EXPECT_STREQ(r.meta->GetName().GetText(), r.name);
+    SCOPED_TRACE(r.name);
+    ASSERT_EQ(lister.FindById(r.meta->GetId()), r.meta);
     EXPECT_STREQ(r.meta->GetLabel().GetText(), r.label);
     EXPECT_EQ(r.meta->GetSize(), r.size);
-    ASSERT_GE(r.meta->GetFields().GetCount(), 1u);
-    const zCMetaField* storage = r.meta->GetFields()[0];
-    EXPECT_STREQ(storage->GetName().GetText(), "m_oData");
+    const auto* storage = dynamic_cast<const zCMetaField*>(zTestFindOwnMember(*r.meta, "m_oData"));
+    ASSERT_NE(storage, nullptr);
     EXPECT_EQ(storage->GetType(), zIMapStorage::GetStaticMetaClass());
     EXPECT_EQ(storage->GetOffset(), r.storageOffset) << r.name;
   }

@@ -1,6 +1,7 @@
 #include "common/reflection/zMetaClassLister.h"
 
 #include "common/reflection/zReflectTestClasses.h"
+#include "zTestHook.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,8 @@ TEST(zCMetaClassLister, TeardownDestroysEveryClassAndLeavesEveryLookupEmpty) {
 
 TEST(zCMetaClassLister, TheInitTermsRunThePhasesInPriorityOrder) {
   AnnounceTheTestProgram();
+  // The start-up installs the icon accessor; the guard puts back what was there before.
+  const zCTestHook icons(&zSetIconUserDataApi, &zGetIconUserDataApi, zGetIconUserDataApi());
   zInitTermIconUserDataApi(true);
   zInitTermMetaClassLister(true);
   zInitTermMetaStaticConstructors(true);
@@ -223,5 +226,4 @@ TEST(zCMetaClassLister, TheInitTermsRunThePhasesInPriorityOrder) {
   zInitTermMetaStaticConstructors(false);
   zInitTermMetaClassLister(false);
   EXPECT_TRUE(zCMetaClassLister::Get().IsDestroyed());
-  zSetIconUserDataApi(nullptr);
 }

@@ -1,6 +1,7 @@
 #include "common/reflection/zMetaClass.h"
 
 #include "common/reflection/zReflectTestClasses.h"
+#include "zTestHook.h"
 
 #include <gtest/gtest.h>
 
@@ -191,7 +192,8 @@ TEST(zCMetaClass, AttributesAreFoundThroughAncestorsAndSetAttributeReplacesTheTe
 class zCMetaClassIcons : public testing::TestWithParam<bool> {};
 
 TEST_P(zCMetaClassIcons, AClassWithoutAnIconShowsItsNearestAncestorsAfterPropagation) {
-  if (GetParam()) zSetIconUserDataApi(&zGetDefaultIconUserDataApi());
+  const zCTestHook icons(&zSetIconUserDataApi, &zGetIconUserDataApi,
+                         GetParam() ? &zGetDefaultIconUserDataApi() : zGetIconUserDataApi());
   const zUInt32 key = GetParam() ? zMETA_ATTR_ICON : zMETA_ATTR_ICON_PATH;
   zCMetaClass* classes[] = {zISerializable::GetStaticMetaClass(), Shape::GetStaticMetaClass(), Circle::GetStaticMetaClass(),
                             Polygon::GetStaticMetaClass(),        Square::GetStaticMetaClass(), Counted::GetStaticMetaClass()};
@@ -215,7 +217,6 @@ TEST_P(zCMetaClassIcons, AClassWithoutAnIconShowsItsNearestAncestorsAfterPropaga
   }
   EXPECT_EQ(Shape::GetStaticMetaClass()->GetAspects().GetCount(), 0u) << "only roots get an aspect";
   EXPECT_EQ(Square::GetStaticMetaClass()->GetRootAspect(), zISerializable::GetStaticMetaClass()->GetAspects()[0]);
-  zSetIconUserDataApi(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(ThroughAccessorOrAttribute, zCMetaClassIcons, testing::Bool());

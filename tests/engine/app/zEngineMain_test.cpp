@@ -3,6 +3,7 @@
 #include "common/core/zCommandLine.h"
 #include "common/core/zInitTerm.h"
 #include "platform/process/zsysThread.h"
+#include "zTestHook.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ TEST(zEngineMain, ProcessOptionsSetTheThreadAffinityAndTheRunMode) {
       {{"-demo"}, {}, zRUN_MODE_USER},
       {{"-developer"}, {}, zRUN_MODE_DEVELOPER},
   };
-  zsys::SetAffinityHook(RecordMask);
+  const zCTestHook affinity(&zsys::SetAffinityHook, &RecordMask);
   for (const zSOptionsCase& c : cases) {
     std::vector<const char*> args{"prog"};
     args.insert(args.end(), c.args.begin(), c.args.end());
@@ -72,7 +73,6 @@ TEST(zEngineMain, ProcessOptionsSetTheThreadAffinityAndTheRunMode) {
     EXPECT_EQ(g_masks, c.masks) << (c.args.empty() ? "(none)" : c.args[0]);
     EXPECT_EQ(zGetRunMode(), c.uRunMode) << (c.args.empty() ? "(none)" : c.args[0]);
   }
-  zsys::SetAffinityHook(nullptr);
 }
 
 }  // namespace

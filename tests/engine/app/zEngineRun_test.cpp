@@ -8,6 +8,7 @@
 #include "engine/input/zInputModule.h"
 #include "engine/render/zRenderSettings.h"
 #include "zRecordingStates.h"
+#include "zTestHook.h"
 
 #include <gtest/gtest.h>
 
@@ -84,8 +85,6 @@ class zFrameStepTest : public ::testing::Test {
     g_uClock = 0;
     g_uClockStep = 1000;
     g_aSleeps.clear();
-    zSetFrameClock(&SteppingClock);
-    zSetFrameSleep(&RecordSleep);
     zResetRenderSettings();
     zGetFrameStepState() = {};
     zResetUiMouseRecord();
@@ -95,8 +94,6 @@ class zFrameStepTest : public ::testing::Test {
     m_engine.m_pMainWindow = m_pWindow;
   }
   void TearDown() override {
-    zSetFrameClock(nullptr);
-    zSetFrameSleep(nullptr);
     zCInputModule& input = *zGetInputModule();
     for (zSInputKey& k : input.m_aKeys) k = zSInputKey();
     input.m_aDoubleClicks.Clear();
@@ -115,6 +112,8 @@ class zFrameStepTest : public ::testing::Test {
   zCUiRecorder m_ui;
   zCStepEngine m_engine;
   zCTestWindow* m_pWindow = nullptr;
+  const zCTestHook<zFnFrameClock> m_oClock{&zSetFrameClock, &SteppingClock};
+  const zCTestHook<zFnFrameSleep> m_oSleep{&zSetFrameSleep, &RecordSleep};
 };
 
 TEST_F(zFrameStepTest, AtSixtyFramesAFiveMillisecondPassSleepsElevenAndASeventeenMillisecondPassDoesNotSleep) {
@@ -323,8 +322,8 @@ TEST(zAppMain, WithoutAGameReturnsAtOnce) {
 }
 
 TEST(zAppMain, ActivatesTheGamePushesTheRootStateAndRunsUntilTheStackIsEmpty) {
-  zSetFrameClock(&SteppingClock);
-  zSetFrameSleep(&RecordSleep);
+  const zCTestHook frameClock(&zSetFrameClock, &SteppingClock);
+  const zCTestHook frameSleep(&zSetFrameSleep, &RecordSleep);
   zCStepEngine engine;
   zCRecordingGame game;
   engine.m_apGames.Append(&game);
@@ -345,8 +344,6 @@ TEST(zAppMain, ActivatesTheGamePushesTheRootStateAndRunsUntilTheStackIsEmpty) {
   EXPECT_EQ(zTestLog().back(), "R.destroyed");
   EXPECT_EQ(context.m_pRootState, nullptr);
   EXPECT_TRUE(engine.IsQuitting());
-  zSetFrameClock(nullptr);
-  zSetFrameSleep(nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "common/core/zSystem.h"
 #include "zHeadlessEngine.h"
 #include "zTestFolder.h"
+#include "zTestHook.h"
 
 #include <gtest/gtest.h>
 #include <utime.h>
@@ -70,11 +71,9 @@ class EngineOnAContext : public ::testing::Test {
     m_context.m_uGameClassId = zCTestGame::kClassId;
     m_context.m_uRootStateClassId = zCTestRootState::kClassId;
     zCTestGame::s_sDataRoot = m_root.Path();
-    zSetUIDesktopMaker(&zCFakeDesktop::Make);
     m_engine.m_oMainWindowRequest.m_iWidth = 320;
     m_engine.m_oMainWindowRequest.m_iHeight = 240;
   }
-  ~EngineOnAContext() override { zSetUIDesktopMaker(nullptr); }
   // As the application handler does before the run loop; the shut-down's stop empties the stack of
   // an active game only.
   void ActivateTheGame() {
@@ -85,6 +84,7 @@ class EngineOnAContext : public ::testing::Test {
   zTestFolder m_root;
   zCHeadlessEngine m_engine;
   zSAppContext m_context;
+  const zCTestHook<zFnMakeUIDesktop> m_oDesktopMaker{&zSetUIDesktopMaker, &zCFakeDesktop::Make};
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/app/zEngine.h"
 #include "engine/app/zGame.h"
 #include "platform/window/zwinDesktop.h"
+#include "zTestHook.h"
 
 #include <functional>
 #include <string>
@@ -82,11 +83,10 @@ class zCCursorRecorder {
   zCCursorRecorder() {
     m_backend = zwin::DefaultDesktop();
     m_backend.showCursor = [](bool bShow) { zTestLog().push_back(bShow ? "ShowCursor 1" : "ShowCursor 0"); };
-    m_pPrevious = zwin::SetDesktopBackend(&m_backend);
   }
-  ~zCCursorRecorder() { zwin::SetDesktopBackend(m_pPrevious); }
 
  private:
   zwin::DesktopBackend m_backend;
-  const zwin::DesktopBackend* m_pPrevious;
+  // Installed before the constructor fills the back-end: nothing reads it until then.
+  const zCTestHook<const zwin::DesktopBackend*> m_oInstalled{&zwin::SetDesktopBackend, &m_backend};
 };

@@ -1,6 +1,7 @@
 #include "engine/app/zStoreLayer.h"
 
 #include "zTestFolder.h"
+#include "zTestHook.h"
 
 #include <gtest/gtest.h>
 
@@ -54,13 +55,11 @@ class StoreLayerWithFileStore : public ::testing::Test {
     m_pStore = new zstore::FileStore(m_folder / "stats.txt", kAppId,
                                      {Make("ACH_ZERO", "0"), Make("ACH_EMPTY", ""), withIcon, Make("ACH_REFUSED", "", true)});
     m_pOld = zstore::SetBackend(m_pStore);
-    zSetStoreIconMaker(&kIconMaker);
   }
   ~StoreLayerWithFileStore() override {
     // The records hold the icons: they go first, the program layer's copies too.
     m_layer.m_aAchievements.Clear();
     m_pProgramLayer->m_aAchievements.Clear();
-    zSetStoreIconMaker(nullptr);
     zstore::SetBackend(m_pOld);
     delete m_pStore;
     for (zCTestIcon* p : g_aIcons) delete p;
@@ -81,6 +80,7 @@ class StoreLayerWithFileStore : public ::testing::Test {
   // icons as well; taken before m_layer exists, while Get still answers it.
   zCStoreLayer* m_pProgramLayer = zCStoreLayer::Get();
   zCStoreLayer m_layer;
+  const zCTestHook<const zSStoreIconMaker*> m_oIconMaker{&zSetStoreIconMaker, &kIconMaker};
 };
 
 }  // namespace

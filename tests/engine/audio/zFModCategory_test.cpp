@@ -9,6 +9,7 @@
 #include "engine/audio/zFModEvents.h"
 #include "engine/audio/zFModModule.h"
 #include "zTestFolder.h"
+#include "zTestHook.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
 
@@ -39,7 +40,6 @@ class zFModCategoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     BuildCategoryRegistry();
-    m_pPreviousOutput = zsnd::SetOutput(&output);
     m_sPreviousRoot = zGetDataRoot();
     zSetDataRoot(zCStringView::FromSz(folder.Path().c_str()));
     module.Start();
@@ -48,7 +48,6 @@ class zFModCategoryTest : public ::testing::Test {
     for (auto& project : projects) project->Unload();
     module.Stop();
     zSetDataRoot(m_sPreviousRoot);
-    zsnd::SetOutput(m_pPreviousOutput);
   }
   // A project resource over the file, loaded as the manager would load it.
   zCFModEventProject& LoadProject(const std::string& name, const std::string& text) {
@@ -71,8 +70,8 @@ class zFModCategoryTest : public ::testing::Test {
   zCFModModule module;
   std::vector<std::unique_ptr<zSArchiveStream>> streams;
   std::vector<std::unique_ptr<zCFModEventProject>> projects;
-  zsnd::Output* m_pPreviousOutput = nullptr;
   zCString m_sPreviousRoot;
+  const zCTestHook<zsnd::Output*> m_oOutput{&zsnd::SetOutput, &output};
 };
 
 // ---------------------------------------------------------------------------------------------------

@@ -10,7 +10,9 @@
 #include "engine/audio/zFModModule.h"
 #include "common/math/zRecordingDrawer.h"
 #include "zTestFolder.h"
+#include "zTestHook.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
@@ -73,7 +75,6 @@ class zFModEventTest : public ::testing::Test {
  protected:
   void SetUp() override {
     BuildEventRegistry();
-    m_pPreviousOutput = zsnd::SetOutput(&output);
     m_sPreviousRoot = zGetDataRoot();
     Write("Sounds/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
     Write("Sounds/Game.fev", kEventProject);
@@ -86,11 +87,9 @@ class zFModEventTest : public ::testing::Test {
     module.Start();
   }
   void TearDown() override {
-    zGetEventProjectManager().DestroyAll();
+    zTestResetResources();
     module.Stop();
-    zDestroyAllArchives();
     zSetDataRoot(m_sPreviousRoot);
-    zsnd::SetOutput(m_pPreviousOutput);
   }
   void Write(const std::string& relative, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(folder / relative).parent_path());
@@ -110,8 +109,8 @@ class zFModEventTest : public ::testing::Test {
   zTestFolder folder;
   zsnd::CaptureOutput output;
   zCFModModule module;
-  zsnd::Output* m_pPreviousOutput = nullptr;
   zCString m_sPreviousRoot;
+  const zCTestHook<zsnd::Output*> m_oOutput{&zsnd::SetOutput, &output};
 };
 
 // ---------------------------------------------------------------------------------------------------

@@ -13,7 +13,9 @@
 #include "common/core/zLogCapture.h"
 #include "zTestAudio.h"
 #include "zTestFolder.h"
+#include "zTestHook.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +41,6 @@ using Driver = zsnd::CaptureOutput::Driver;
 class zFModModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_pPreviousOutput = zsnd::SetOutput(&output);
     m_sPreviousRoot = zGetDataRoot();
     zSetDataRoot(zCStringView::FromSz(folder.Path().c_str()));
     m_sSettings = zCString(zCStringView::FromSz((folder / "EngineSettings.ini").c_str()));
@@ -50,7 +51,6 @@ class zFModModuleTest : public ::testing::Test {
     if (module.IsUnavailable()) zRemoveLanguageChangeListener({&module, &zIAudioModule::OnLanguageChanged});
     EXPECT_EQ(zGetLanguageChangeListenerCount(), m_uListeners);
     zSetDataRoot(m_sPreviousRoot);
-    zsnd::SetOutput(m_pPreviousOutput);
   }
 
   void Start(const std::string& settings = "") {
@@ -97,10 +97,10 @@ class zFModModuleTest : public ::testing::Test {
   zUInt32 m_uListeners = 0;
 
  private:
-  zsnd::Output* m_pPreviousOutput = nullptr;
   zCString m_sPreviousRoot;
   zCString m_sSettings;
   std::vector<float> m_vTone;
+  const zCTestHook<zsnd::Output*> m_oOutput{&zsnd::SetOutput, &output};
 };
 
 TEST_F(zFModModuleTest, ItIsTheNamedCurrentModuleAndStartLinksItsUpdaterAtTwoHundredUntilStop) {
@@ -142,7 +142,7 @@ TEST(zFModModuleStart, TheDriverIsTheFirstReadableOneUnlessALaterOneNamesTheDevi
   for (const DriverCase& c : cases) {
     zsnd::CaptureOutput output;
     output.drivers = c.drivers;
-    zsnd::Output* previous = zsnd::SetOutput(&output);
+    const zCTestHook installed(&zsnd::SetOutput, &output);
     zTestFolder folder;
     zTestFolder::Write(folder / "EngineSettings.ini", c.settings);
     const zCString settings(zCStringView::FromSz((folder / "EngineSettings.ini").c_str()));
@@ -162,7 +162,6 @@ TEST(zFModModuleStart, TheDriverIsTheFirstReadableOneUnlessALaterOneNamesTheDevi
       }
       module.Stop();
     }
-    zsnd::SetOutput(previous);
   }
 }
 
@@ -806,8 +805,7 @@ class zFModResourceTest : public zFModSoundTest {
     zTestFolder::Write(folder / "Sfx/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
   }
   void TearDown() override {
-    zGetSoundManager().DestroyAll();
-    zDestroyAllArchives();
+    zTestResetResources();
     zFModSoundTest::TearDown();
   }
   zCSound* Fetch(zCResourceHandle& handle, const char* name) {

@@ -10,6 +10,7 @@
 #include "platform/files/zsysFiles.h"
 #include "zTestAudio.h"
 #include "zTestFolder.h"
+#include "zTestHook.h"
 
 #include <gtest/gtest.h>
 
@@ -264,9 +265,10 @@ TEST(zSoundConversion, AnEncodingWhoseRenameFailsKeepsTheOldCookedFileAndLeavesN
   zTestFolder oFolder;
   zTestFolder::Write(oFolder / "s.wav", SineWav(0.1f, 0.5f));
   zTestFolder::Write(oFolder / "s.wav.Sound.gen", "the copy of before");
-  zsys::SetBeforeRenameHook([](const char* temp, const char*) { unlink(temp); });
-  EXPECT_FALSE(ConvertFiles(oFolder / "s.wav", oFolder / "s.wav.Sound.gen"));
-  zsys::SetBeforeRenameHook(nullptr);
+  {
+    const zCTestHook failingRename(&zsys::SetBeforeRenameHook, [](const char* temp, const char*) { unlink(temp); });
+    EXPECT_FALSE(ConvertFiles(oFolder / "s.wav", oFolder / "s.wav.Sound.gen"));
+  }
   EXPECT_EQ(zTestFolder::Read(oFolder / "s.wav.Sound.gen"), "the copy of before");
   std::size_t uFiles = 0;
   for (const auto& entry : std::filesystem::directory_iterator(oFolder.Path())) uFiles += entry.is_regular_file();

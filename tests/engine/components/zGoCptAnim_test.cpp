@@ -11,6 +11,7 @@
 #include "engine/game/zPosRotGo.h"
 #include "zGeometryTestData.h"
 #include "zTestFolder.h"
+#include "zTestResources.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
@@ -88,16 +89,7 @@ class AnimComponents : public ::testing::Test {
   }
   void TearDown() override {
     if (m_oOwner.IsRegistered()) m_oOwner.Unregister();
-    zGetAnimSetManager().DestroyAll();
-    zGetAnimationManager().DestroyAll();
-    zGetGeometryManager().DestroyAll();
-    zGetSkeletonManager().DestroyAll();
-    zGetMeshManager().DestroyAll();
-    zGetMeshBufferManager().DestroyAll();
-    zGetMaterialManager().DestroyAll();
-    zGetTextureManager().DestroyAll();
-    zGetShaderManager().DestroyAll();
-    zDestroyAllArchives();
+    zTestResetResources();
     zSetDataRoot(m_sPreviousRoot);
   }
 

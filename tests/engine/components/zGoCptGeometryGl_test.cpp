@@ -18,6 +18,7 @@
 #include "zGeometryTestData.h"
 #include "zTestFolder.h"
 #include "zTestGlWindow.h"
+#include "zTestResources.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -112,13 +113,7 @@ class GeometryComponentsGl : public ::testing::Test {
   void TearDown() override {
     zTestCloseGlWindow(m_engine, m_module);
     zResetRenderSettings();
-    zGetGeometryManager().DestroyAll();
-    zGetMeshManager().DestroyAll();
-    zGetMeshBufferManager().DestroyAll();
-    zGetMaterialManager().DestroyAll();
-    zGetShaderVariantManager().DestroyAll();
-    zGetShaderManager().DestroyAll();
-    zDestroyAllArchives();
+    zTestResetResources();
     zSetDataRoot(m_sPreviousRoot);
   }
   void Frame() {

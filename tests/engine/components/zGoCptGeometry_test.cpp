@@ -19,6 +19,7 @@
 #include "zGeometryTestData.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
@@ -52,14 +53,7 @@ class GeometryComponents : public ::testing::Test {
     m_oOwner.m_pScene = &m_oScene;
   }
   void TearDown() override {
-    zGetGeometryManager().DestroyAll();
-    zGetSkeletonManager().DestroyAll();
-    zGetMeshManager().DestroyAll();
-    zGetMeshBufferManager().DestroyAll();
-    zGetMaterialManager().DestroyAll();
-    zGetTextureManager().DestroyAll();
-    zGetShaderManager().DestroyAll();
-    zDestroyAllArchives();
+    zTestResetResources();
     zSetDataRoot(m_sPreviousRoot);
   }
 

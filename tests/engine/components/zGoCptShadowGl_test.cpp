@@ -19,6 +19,7 @@
 #include "zGeometryTestData.h"
 #include "zTestFolder.h"
 #include "zTestGlWindow.h"
+#include "zTestResources.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -112,11 +113,7 @@ class ShadowComponentGl : public ::testing::Test {
     m_oEngine.RemoveOBox(&m_oGroundBox);
     zTestCloseGlWindow(m_engine, m_module);
     zResetRenderSettings();
-    zGetGeometryManager().DestroyAll();
-    zGetMeshManager().DestroyAll();
-    zGetMeshBufferManager().DestroyAll();
-    zGetMaterialManager().DestroyAll();
-    zDestroyAllArchives();
+    zTestResetResources();
     zSetDataRoot(m_sPreviousRoot);
   }
   void Frame() {

@@ -13,6 +13,7 @@
 #include "engine/scene3d/z3dGraphNode.h"
 #include "zGeometryTestData.h"
 #include "zTestFolder.h"
+#include "zTestResources.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
@@ -81,11 +82,7 @@ class ShadowComponents : public ::testing::Test {
   void TearDown() override {
     if (m_oOwner.IsRegistered()) m_oOwner.Unregister();
     RemoveGrounds();
-    zGetGeometryManager().DestroyAll();
-    zGetMeshManager().DestroyAll();
-    zGetMeshBufferManager().DestroyAll();
-    zGetMaterialManager().DestroyAll();
-    zDestroyAllArchives();
+    zTestResetResources();
     zSetDataRoot(m_sPreviousRoot);
   }
   void AddGround(zFloat top) {

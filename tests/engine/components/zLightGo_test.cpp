@@ -8,6 +8,7 @@
 #include "engine/game/zGameScene.h"
 #include "engine/game/zValidation.h"
 #include "engine/render/zRenderLayer.h"
+#include "zTestHook.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
@@ -45,39 +46,37 @@ void AddAdvancedLightFlare(zIRsSettingsGroup& group) {
 
 }  // namespace
 
-TEST(zLightGo, EveryScriptMethodIsFoundByItsIdWithItsParameterAndHelp) {
+TEST(zLightGo, EveryScriptMethodHasItsParameterAndHelp) {
   BuildLightGoRegistry();
   struct Row {
     zCMetaClass* owner;
-    zUInt32 id;
     const char* name;
     const char* parameter;  // null: none
     const char* help;       // null: none
   };
   const Row rows[] = {
-      {zCBaseLightGo::GetStaticMetaClass(), 0x66a2baf, "Sc_IsLightVisible", nullptr, "Get whether this light is currently visible"},
-      {zCBaseLightGo::GetStaticMetaClass(), 0x66a2bb0, "Sc_SetLightVisible", "Visible", "Show/hide this light "},
-      {zCBaseLightGo::GetStaticMetaClass(), 0x66a2bb3, "Sc_ToggleLightVisibility", nullptr, "Invert this light  visibility"},
-      {zCBaseLightGo::GetStaticMetaClass(), 0x66a2bb1, "Sc_HideLight", nullptr, "Hide this light"},
-      {zCBaseLightGo::GetStaticMetaClass(), 0x66a2bb2, "Sc_ShowLight", nullptr, "Show this light"},
-      {zCBaseLightGo::GetStaticMetaClass(), 0x726bed2, "Sc_SetDiffuseIntensity", "Intensity", nullptr},
-      {zCBaseLightGo::GetStaticMetaClass(), 0x726bed3, "Sc_SetAmbientIntensity", "Intensity", nullptr},
-      {zCBaseLightGo::GetStaticMetaClass(), 0x726bed4, "Sc_SetSpecularIntensity", "Intensity", nullptr},
-      {zCBaseLightGo::GetStaticMetaClass(), 0x726bed5, "Sc_SetSpecularPower", "Power", nullptr},
-      {zCOmniLightGo::GetStaticMetaClass(), 0x726bed7, "Sc_SetFalloff", "Distance", nullptr},
-      {zCOmniLightGo::GetStaticMetaClass(), 0x79d10c9, "Sc_SetRadius", "Distance", nullptr},
-      {zCSpotLightGo::GetStaticMetaClass(), 0x802c446, "Sc_SetDistanceFalloff", "Distance", nullptr},
-      {zCSpotLightGo::GetStaticMetaClass(), 0x726ab50, "Sc_SetDistance", "Distance", nullptr},
-      {zCSpotLightGo::GetStaticMetaClass(), 0x726bedc, "Sc_SetAngleMin", "Angle", "In degrees"},
-      {zCSpotLightGo::GetStaticMetaClass(), 0x726bedd, "Sc_SetAngleMax", "Angle", "In degrees"},
-      {zCDirectionnalLightGo::GetStaticMetaClass(), 0x726bed8, "Sc_SetNear", "Distance", nullptr},
-      {zCDirectionnalLightGo::GetStaticMetaClass(), 0x726bed9, "Sc_SetFar", "Distance", nullptr},
+      {zCBaseLightGo::GetStaticMetaClass(), "Sc_IsLightVisible", nullptr, "Get whether this light is currently visible"},
+      {zCBaseLightGo::GetStaticMetaClass(), "Sc_SetLightVisible", "Visible", "Show/hide this light "},
+      {zCBaseLightGo::GetStaticMetaClass(), "Sc_ToggleLightVisibility", nullptr, "Invert this light  visibility"},
+      {zCBaseLightGo::GetStaticMetaClass(), "Sc_HideLight", nullptr, "Hide this light"},
+      {zCBaseLightGo::GetStaticMetaClass(), "Sc_ShowLight", nullptr, "Show this light"},
+      {zCBaseLightGo::GetStaticMetaClass(), "Sc_SetDiffuseIntensity", "Intensity", nullptr},
+      {zCBaseLightGo::GetStaticMetaClass(), "Sc_SetAmbientIntensity", "Intensity", nullptr},
+      {zCBaseLightGo::GetStaticMetaClass(), "Sc_SetSpecularIntensity", "Intensity", nullptr},
+      {zCBaseLightGo::GetStaticMetaClass(), "Sc_SetSpecularPower", "Power", nullptr},
+      {zCOmniLightGo::GetStaticMetaClass(), "Sc_SetFalloff", "Distance", nullptr},
+      {zCOmniLightGo::GetStaticMetaClass(), "Sc_SetRadius", "Distance", nullptr},
+      {zCSpotLightGo::GetStaticMetaClass(), "Sc_SetDistanceFalloff", "Distance", nullptr},
+      {zCSpotLightGo::GetStaticMetaClass(), "Sc_SetDistance", "Distance", nullptr},
+      {zCSpotLightGo::GetStaticMetaClass(), "Sc_SetAngleMin", "Angle", "In degrees"},
+      {zCSpotLightGo::GetStaticMetaClass(), "Sc_SetAngleMax", "Angle", "In degrees"},
+      {zCDirectionnalLightGo::GetStaticMetaClass(), "Sc_SetNear", "Distance", nullptr},
+      {zCDirectionnalLightGo::GetStaticMetaClass(), "Sc_SetFar", "Distance", nullptr},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    zCMetaMethod* method = row.owner->FindMethodById(row.id, false);
+    zCMetaMethod* method = zTestFindOwnMethod(*row.owner, row.name);
     ASSERT_NE(method, nullptr);
-    EXPECT_EQ(LightText(method->GetName()), row.name);
     ASSERT_EQ(method->GetParameterCount(), row.parameter ? 1u : 0u);
     if (row.parameter) EXPECT_EQ(LightText(method->GetParameter(0)->GetName()), row.parameter);
     const zCMetaAttribute* help = method->FindOwnAttribute(zMETA_ATTR_HELP);
@@ -240,7 +239,7 @@ TEST(zLightGo, LightLensFlaresShareOneLayerFromTheFirstRegistrationToTheLastUnre
   BuildLightGoRegistry();
   zCRenderLayerSet layers;
   g_pLightFlareLayers = &layers;
-  const zFnLensPipelineResolver previous = zSetLensPipelineResolver(&ResolveLightFlarePipeline);
+  const zCTestHook resolver(&zSetLensPipelineResolver, &ResolveLightFlarePipeline);
   {
     zCGameScene scene;
     zCOmniLightGo lamp;
@@ -282,7 +281,6 @@ TEST(zLightGo, LightLensFlaresShareOneLayerFromTheFirstRegistrationToTheLastUnre
     EXPECT_EQ(zLightLensFlareLayer().GetUseCount(), 0u);
     lamp.Unregister();
   }
-  zSetLensPipelineResolver(previous);
   g_pLightFlareLayers = nullptr;
 }
 

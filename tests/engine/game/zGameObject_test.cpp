@@ -642,10 +642,9 @@ TEST(zGameObject, TheRegistryMakesComponentsButNeitherGameObjectClass) {
   const zCMetaClass* component = zCGoComponent::GetStaticMetaClass();
   void* made = zNewInstance(*component);
   ASSERT_NE(made, nullptr);
-  EXPECT_EQ(static_cast<zCGoComponent*>(made)->GetClassId(), 0x3aad34u);
+  EXPECT_EQ(static_cast<zCGoComponent*>(made)->GetClassId(), component->GetId());
   zDeleteInstance(*component, made);
   EXPECT_TRUE(component->GetLabel().Equals("Component"_zl));
-  EXPECT_EQ(component->GetVersion().m_u16Minor, 3);
   zCGoComponent original;
   alignas(zCGoComponent) unsigned char memory[sizeof(zCGoComponent)];
   EXPECT_EQ(component->CopyConstruct(memory, &original), nullptr);
@@ -654,9 +653,7 @@ TEST(zGameObject, TheRegistryMakesComponentsButNeitherGameObjectClass) {
   }
   const zCMetaClass* object = zCGameObject::GetStaticMetaClass();
   EXPECT_TRUE(object->GetLabel().Equals("Game object"_zl));
-  EXPECT_EQ(object->GetVersion().m_u16Minor, 7);
   EXPECT_TRUE(object->GetIcon().Equals("@ui\\16-character.png"_zl));
-  EXPECT_EQ(object->GetParent(), zIGameObject::GetStaticMetaClass());
 }
 
 }  // namespace

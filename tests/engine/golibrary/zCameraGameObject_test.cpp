@@ -28,15 +28,12 @@ void ExpectCameraVec(const zCVec3& actual, const zCVec3& expected, const char* w
   EXPECT_NEAR(actual.m_fZ, expected.m_fZ, 1e-4f) << what;
 }
 
-TEST(zCameraGameObjectClass, IsTheLevelBuildersCameraOfVersion115) {
+TEST(zCameraGameObjectClass, IsTheLevelBuildersCamera) {
   zPrepareGameClasses<zCCameraGameObject>();
   const zCMetaClass& meta = *zCCameraGameObject::GetStaticMetaClass();
-  EXPECT_EQ(meta.GetId(), 0x164eu);
   EXPECT_STREQ(meta.GetLabel().GetText(), "Camera");
   EXPECT_STREQ(meta.GetCategory().m_sName.GetText(), "Level building");
   EXPECT_STREQ(meta.GetIcon().GetText(), "@ui\\camera-go.png");
-  EXPECT_EQ(meta.GetVersion().m_u16Major, 1);
-  EXPECT_EQ(meta.GetVersion().m_u16Minor, 15);
   EXPECT_TRUE(meta.HasFlags(zMETA_CALLABLE));
 }
 

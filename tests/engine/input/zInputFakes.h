@@ -8,6 +8,7 @@
 #include "engine/input/zInputPad.h"
 #include "platform/input/zinputKeys.h"
 #include "platform/pad/zpadApi.h"
+#include "zTestHook.h"
 
 #include <gtest/gtest.h>
 
@@ -102,8 +103,6 @@ class zCFakePadBackend final : public zpad::Backend {
 class zInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_pPreviousKeys = zinput::SetKeySource(&m_keys);
-    m_pPreviousPads = zpad::SetBackend(&m_pads);
     zSetInputActivityQuery(nullptr, nullptr);
     ResetModule();
   }
@@ -111,8 +110,6 @@ class zInputTest : public ::testing::Test {
     m_module.Stop();
     ResetModule();
     zSetInputActivityQuery(nullptr, nullptr);
-    zpad::SetBackend(m_pPreviousPads);
-    zinput::SetKeySource(m_pPreviousKeys);
   }
 
   void ResetModule() {
@@ -134,6 +131,6 @@ class zInputTest : public ::testing::Test {
   zCInputModule& m_module = *zGetInputModule();
   zCFakeKeySource m_keys;
   zCFakePadBackend m_pads;
-  zinput::IKeySource* m_pPreviousKeys = nullptr;
-  zpad::Backend* m_pPreviousPads = nullptr;
+  const zCTestHook<zinput::IKeySource*> m_oKeySource{&zinput::SetKeySource, &m_keys};
+  const zCTestHook<zpad::Backend*> m_oPadBackend{&zpad::SetBackend, &m_pads};
 };

@@ -7,6 +7,7 @@
 #include "engine/render/zTexture.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ class zCFontFixture : public ::testing::Test {
     BuildFontRegistry();
     ASSERT_TRUE(zCFont::ParseFnt(m_oFont.m_oAttributes, TestFnt().data(), zUInt32(TestFnt().size()), "test.fnt"_zl));
   }
-  void TearDown() override { zGetTextureManager().DestroyAll(); }
+  void TearDown() override { zTestResetResources(); }
   zCFont m_oFont;
 };
 
@@ -143,9 +144,7 @@ class zCFontFiles : public ::testing::Test {
     zScanArchiveFolders(zEmptyViewA);
   }
   void TearDown() override {
-    zGetFontManager().DestroyAll();
-    zGetTextureManager().DestroyAll();
-    zDestroyAllArchives();
+    zTestResetResources();
   }
   void Make(const std::string& relative, const std::string& bytes) {
     const std::string path = m_root / relative;

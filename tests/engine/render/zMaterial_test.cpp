@@ -9,8 +9,9 @@
 #include "engine/render/zTexture.h"
 #include "engine/render/zNullRenderModule.h"
 #include "zTestFolder.h"
-#include "zTestText.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
+#include "zTestText.h"
 
 #include <gtest/gtest.h>
 
@@ -103,11 +104,7 @@ class Materials : public ::testing::Test {
     zScanArchiveFolders(zEmptyViewA);
   }
   void TearDown() override {
-    zGetMaterialManager().DestroyAll();
-    zGetTextureManager().DestroyAll();
-    zGetShaderManager().DestroyAll();
-    zGetShaderVariantManager().DestroyAll();
-    zDestroyAllArchives();
+    zTestResetResources();
   }
   void MakeFile(const std::string& relative, const std::string& bytes) {
     const std::string path = m_root / relative;

@@ -11,6 +11,7 @@
 #include "engine/render/zNullRenderModule.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -102,12 +103,7 @@ class Meshes : public ::testing::Test {
     zSetDataRoot(MeshView(m_root.Path()));
   }
   void TearDown() override {
-    zGetMeshManager().DestroyAll();
-    zGetMeshBufferManager().DestroyAll();
-    zGetMaterialManager().DestroyAll();
-    zGetTextureManager().DestroyAll();
-    zGetShaderManager().DestroyAll();
-    zDestroyAllArchives();
+    zTestResetResources();
   }
   // A material file "Mats/<name>" of the given alpha mode, fetched through the manager.
   void FetchMaterialFile(zCResourceHandle& handle, const std::string& name, zUInt32 alpha) {

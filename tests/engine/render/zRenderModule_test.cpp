@@ -4,6 +4,7 @@
 #include "engine/render/zTexture.h"
 #include "engine/render/zNullRenderModule.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,7 @@ class RenderModules : public ::testing::Test {
  protected:
   void SetUp() override { BuildRegistry(); }
   void TearDown() override {
-    zGetTextureManager().DestroyAll();
-    zGetMaterialManager().DestroyAll();
+    zTestResetResources();
   }
 };
 
@@ -69,7 +69,6 @@ TEST_F(RenderModules, TheBaseAnswersItsDefaults) {
   base.SetProjectionMatrix(projection);
   EXPECT_EQ(base.GetViewMatrix()[12], 3.0f);
   EXPECT_EQ(base.GetProjectionMatrix()[0], 2.0f);
-  EXPECT_EQ(zIRenderModule::GetStaticMetaClass()->GetId(), 0x19e94e1u);
 }
 
 TEST_F(RenderModules, StartMakesTheDefaultsAndASecondStartReleasesTheFirst) {

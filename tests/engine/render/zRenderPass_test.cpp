@@ -9,6 +9,7 @@
 #include "engine/render/zTexture.h"
 #include "engine/render/zNullRenderModule.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -164,8 +165,7 @@ class RenderPasses : public ::testing::Test {
   }
   void TearDown() override {
     zResetRenderSettings();
-    zGetRenderTargetManager().DestroyAll();
-    zGetTextureManager().DestroyAll();
+    zTestResetResources();
   }
 
   zCNullRenderModule m_module;

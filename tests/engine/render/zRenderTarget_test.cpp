@@ -5,6 +5,7 @@
 #include "engine/render/zTexture.h"
 #include "engine/render/zNullRenderModule.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,7 @@ class RenderTargets : public ::testing::Test {
   }
   void TearDown() override {
     m_layer.m_hRenderTarget.Release();
-    zGetRenderTargetManager().DestroyAll();
-    zGetTextureManager().DestroyAll();
+    zTestResetResources();
   }
 
   zCNullRenderModule m_module;
@@ -121,20 +121,15 @@ TEST_F(RenderTargets, ADepthOnlyTargetHasNoColourTexture) {
 }
 
 TEST_F(RenderTargets, ViewsAndTargetsAreRegisteredResourcesThatAreNeverCopied) {
-  struct Case {
-    zCMetaClass* meta;
-    zUInt32 id;
-  } cases[] = {{zCRenderTarget::GetStaticMetaClass(), 0x283040c}, {zCGfxView::GetStaticMetaClass(), 0x16b9}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.meta->GetId(), c.id);
-    EXPECT_EQ(c.meta->GetParent(), zIResource::GetStaticMetaClass());
+  for (zCMetaClass* meta : {zCRenderTarget::GetStaticMetaClass(), zCGfxView::GetStaticMetaClass()}) {
+    EXPECT_TRUE(meta->IsKindOf(zIResource::GetStaticMetaClass()));
     alignas(16) unsigned char memory[sizeof(zCRenderTarget) > sizeof(zCGfxView) ? sizeof(zCRenderTarget)
                                                                                  : sizeof(zCGfxView)];
-    void* built = c.meta->Construct(memory);
+    void* built = meta->Construct(memory);
     ASSERT_NE(built, nullptr);
     alignas(16) unsigned char copy[sizeof(memory)];
-    EXPECT_EQ(c.meta->CopyConstruct(copy, built), nullptr);
-    c.meta->Destroy(built);
+    EXPECT_EQ(meta->CopyConstruct(copy, built), nullptr);
+    meta->Destroy(built);
   }
   EXPECT_TRUE(zCRenderTarget::GetStaticMetaClass()->GetDisplayName().Equals("RenderTarget"_zl));
   zCGfxView view;

@@ -7,6 +7,7 @@
 #include "engine/render/zNullRenderModule.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -53,9 +54,7 @@ class Shaders : public ::testing::Test {
     zScanArchiveFolders(zEmptyViewA);
   }
   void TearDown() override {
-    zGetShaderManager().DestroyAll();
-    zGetShaderVariantManager().DestroyAll();
-    zDestroyAllArchives();
+    zTestResetResources();
   }
   void Make(const std::string& relative, const std::string& bytes) {
     const std::string path = m_root / relative;
@@ -241,12 +240,10 @@ TEST_F(Shaders, AVariantCompilesOnlyWhenUnlockedInTheLoadedState) {
 TEST_F(Shaders, TheClassesAreDescribedForTheEditorAndRefuseCopies) {
   zCMetaClass* shader = zCShader::GetStaticMetaClass();
   zCMetaClass* variant = zCShaderVariant::GetStaticMetaClass();
-  EXPECT_EQ(shader->GetId(), 0x2637F6Eu);
-  EXPECT_EQ(variant->GetId(), 0x2638B9Fu);
   EXPECT_TRUE(shader->GetDisplayName().Equals("Shader"_zl));
   EXPECT_TRUE(variant->GetDisplayName().Equals("zCShaderVariant"_zl));
   for (zCMetaClass* meta : {shader, variant}) {
-    EXPECT_EQ(meta->GetParent(), zIResource::GetStaticMetaClass());
+    EXPECT_TRUE(meta->IsKindOf(zIResource::GetStaticMetaClass()));
     alignas(16) unsigned char memory[sizeof(zCShader) > sizeof(zCShaderVariant) ? sizeof(zCShader) : sizeof(zCShaderVariant)];
     void* built = meta->Construct(memory);
     ASSERT_EQ(built, memory);

@@ -12,6 +12,7 @@
 #include "engine/render/zNullRenderModule.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -102,12 +103,7 @@ class ShadowsAndEffects : public ::testing::Test {
     g_pFxReports = nullptr;
     m_set.reset();
     zResetRenderSettings();
-    zGetMaterialManager().DestroyAll();
-    zGetShaderManager().DestroyAll();
-    zGetShaderVariantManager().DestroyAll();
-    zGetRenderTargetManager().DestroyAll();
-    zGetTextureManager().DestroyAll();
-    zDestroyAllArchives();
+    zTestResetResources();
   }
   void MakeFile(const std::string& relative, const std::string& bytes) {
     const std::string path = m_root / relative;

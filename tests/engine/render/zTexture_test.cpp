@@ -9,6 +9,7 @@
 #include "engine/render/zNullRenderModule.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -86,9 +87,7 @@ class Textures : public ::testing::Test {
     zScanArchiveFolders(zEmptyViewA);
   }
   void TearDown() override {
-    zGetTextureManager().DestroyAll();
-    zGetMaterialManager().DestroyAll();
-    zDestroyAllArchives();
+    zTestResetResources();
   }
   void Make(const std::string& relative, const std::string& bytes) {
     const std::string path = m_root / relative;

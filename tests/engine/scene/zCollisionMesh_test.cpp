@@ -4,7 +4,9 @@
 #include "common/reflection/zMetaClass.h"
 #include "engine/scene/zPhysicInterfaces.h"
 #include "zTestFolder.h"
+#include "zTestHook.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 #include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
@@ -193,14 +195,13 @@ TEST(zCCollisionMesh, TheModuleKeepsTheCollisionObjectFromPrepareUntilRelease) {
   EXPECT_EQ(mesh.Release(), 0);
 
   zCCountingModule module;
-  zSetPhysicModule(&module);
+  const zCTestHook physics(&zSetPhysicModule, &zGetPhysicModule, &module);
   EXPECT_EQ(mesh.Prepare(), 1);
   EXPECT_EQ(module.m_uShapesSeen, 2u);
   EXPECT_EQ(mesh.GetCollisionObject(), 0x5eedu);
   EXPECT_EQ(mesh.Release(), 7);
   EXPECT_EQ(module.m_hReleased, 0x5eedu);
   EXPECT_EQ(mesh.GetCollisionObject(), 0u);
-  zSetPhysicModule(nullptr);
 }
 
 namespace {
@@ -216,8 +217,7 @@ class CollisionMeshFiles : public ::testing::Test {
   }
   void TearDown() override {
     m_hMesh.Release();
-    zGetCollisionMeshManager().DestroyAll();
-    zDestroyAllArchives();
+    zTestResetResources();
     zSetDataRoot(zCStringView::FromSz(m_sOldRoot.c_str()));
   }
   zCCollisionMesh* Fetch(const char* stream) {

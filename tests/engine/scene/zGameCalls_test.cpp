@@ -151,12 +151,10 @@ TEST(GameCalls, TheLogLevelIsAReflectedEnumerationOfSixLabelledLevels) {
   ASSERT_NE(type, nullptr);
   EXPECT_EQ(zSLogLevel::GetStaticMetaClass(), type) << "the getter builds the type once";
   EXPECT_EQ(lister.GetClasses().GetCount(), built);
-  EXPECT_EQ(lister.FindById(2000), type);
-  EXPECT_TRUE(type->GetName().Equals("zSLogLevel::EType"_zl));
+  EXPECT_EQ(lister.FindById(type->GetId()), type);
   EXPECT_TRUE(type->GetLabel().Equals("Log level"_zl));
   EXPECT_EQ(type->GetSize(), 4u);
   ASSERT_NE(type->GetParent(), nullptr);
-  EXPECT_TRUE(type->GetParent()->GetName().Equals("zIEnumSuperType"_zl));
   EXPECT_TRUE(type->GetParent()->GetLabel().Equals("Enum super type"_zl));
 
   const char* const names[] = {"zSLogLevel::Trace", "zSLogLevel::Debug", "zSLogLevel::Info",

@@ -6,6 +6,7 @@
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIMenu.h"
 #include "zLevelFiles.h"
+#include "zTestHook.h"
 
 #include <algorithm>
 
@@ -142,10 +143,10 @@ TEST(zGameLevelDatabase, TheLinksArraysAddThroughThePickerRemoveAndNameTheirElem
   data.Level("Zt", "a.level.zt", "a");
   data.Scan();
   zCGameLevelDatabase database;
-  zCGameLevelDatabase* previousDatabase = zSetEditorLevelDatabase(&database);
+  const zCTestHook editorDatabase(&zSetEditorLevelDatabase, &database);
   static std::vector<std::string> s_shown;
   s_shown.clear();
-  zFnShowLevelPicker previousHost = zSetLevelPickerHost([](zSLevelPickerRequest& request) {
+  const zCTestHook host(&zSetLevelPickerHost, [](zSLevelPickerRequest& request) {
     for (const zSLevelPickerItem& item : request.m_vItems) s_shown.emplace_back(item.m_sText.GetText());
     zPickLevel(*request.m_pDatabase, request.m_vItems[0].m_uValue, *request.m_pEdited);
   });
@@ -178,8 +179,6 @@ TEST(zGameLevelDatabase, TheLinksArraysAddThroughThePickerRemoveAndNameTheirElem
   zICollectionAccess* access = zFindCollectionAccess(zTGetVectorMetaClass<zCResourceUniqueId>());
   EXPECT_FALSE(access->AddItem(zCValueHolder(zTGetVectorMetaClass<zCResourceUniqueId>(), &links.m_vSiblings, false)));
   EXPECT_EQ(links.m_vSiblings.GetCount(), 0u);
-  zSetLevelPickerHost(previousHost);
-  zSetEditorLevelDatabase(previousDatabase);
 }
 
 TEST(zGameLevelDatabase, TheDefaultPickerPopsUpAMenuWhoseChosenRowAppendsItsRecord) {
@@ -188,7 +187,7 @@ TEST(zGameLevelDatabase, TheDefaultPickerPopsUpAMenuWhoseChosenRowAppendsItsReco
   data.Level("Zt", "b.level.zt", "b");
   data.Scan();
   zCGameLevelDatabase database;
-  zCGameLevelDatabase* previousDatabase = zSetEditorLevelDatabase(&database);
+  const zCTestHook editorDatabase(&zSetEditorLevelDatabase, &database);
   zICollectionAccess* access = zFindCollectionAccess(zTGetVectorMetaClass<zCResourceUniqueId>());
   ASSERT_NE(access, nullptr);
   zCGameLevelLinks links;
@@ -217,5 +216,4 @@ TEST(zGameLevelDatabase, TheDefaultPickerPopsUpAMenuWhoseChosenRowAppendsItsReco
     EXPECT_EQ(links.m_vSiblings[0].m_oId, database.GetRecords()[items[1].m_uValue].m_oId.m_oId);
     EXPECT_TRUE(manager.IsQueuedForDelete(menu));
   }
-  zSetEditorLevelDatabase(previousDatabase);
 }

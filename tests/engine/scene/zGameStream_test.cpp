@@ -4,6 +4,7 @@
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
 #include "common/reflection/zObjectSerialization.h"
+#include "zTestHook.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
 
@@ -99,7 +100,7 @@ void RecordMessage(const std::string& title, const std::string& text) { g_asMess
 
 TEST(zGameLevelIdentifier, ShortIdsThatPointersWouldMisreadAreRefusedWithAMessage) {
   BuildRegistry();
-  zwin::MessageHook previous = zwin::SetMessageHook(&RecordMessage);
+  const zCTestHook messages(&zwin::SetMessageHook, &RecordMessage);
   zCGameLevelIdentifier id;
   for (const char* refused : {"levelA", "scene1", "siblingX", "a:b"}) {
     g_asMessages.clear();
@@ -115,7 +116,6 @@ TEST(zGameLevelIdentifier, ShortIdsThatPointersWouldMisreadAreRefusedWithAMessag
     EXPECT_STREQ(id.GetLevelShortId().GetText(), accepted);
     EXPECT_TRUE(g_asMessages.empty()) << accepted;
   }
-  zwin::SetMessageHook(previous);
 }
 
 TEST(zGameStream, BufferRoundTripsAndAHugeStoredLengthFails) {

@@ -14,6 +14,7 @@
 #include "engine/game/zTestGameObject.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -99,8 +100,7 @@ struct zSStreamingFixture {
   }
   ~zSStreamingFixture() {
     manager.DestroyAll();
-    zGetGameStreamManager().DestroyAll();
-    zDestroyAllArchives();
+    zTestResetResources();
     zSetDataRoot(previousRoot);
   }
 

@@ -14,6 +14,7 @@
 #include "engine/game/zGameStream.h"
 #include "platform/files/zsysFiles.h"
 #include "zTestFolder.h"
+#include "zTestHook.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
@@ -284,10 +285,11 @@ TEST(zLevelStream, ASaveThatFailsLeavesThePreviousFileAsItWas) {
     zDeleteInstance(*unsavable->GetMetaClass(), unsavable);
 
     // Written whole, but the rename fails.
-    zsys::SetBeforeRenameHook([](const char* temp, const char*) { unlink(temp); });
-    file.Add("Later");
-    EXPECT_FALSE(save(&file.level));
-    zsys::SetBeforeRenameHook(nullptr);
+    {
+      const zCTestHook failingRename(&zsys::SetBeforeRenameHook, [](const char* temp, const char*) { unlink(temp); });
+      file.Add("Later");
+      EXPECT_FALSE(save(&file.level));
+    }
     EXPECT_EQ(zTestFolder::Read(path), before);
   }
 }

@@ -5,6 +5,7 @@
 #include "engine/render/zMesh.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 #include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
@@ -33,11 +34,11 @@ class ObjectEmitter : public ::testing::Test {
     BuildRegistry();
     m_oEmitter.m_pParentNode = &m_oParent;
   }
-  // The geometries' meshes go too, while the managers of their materials and buffers still live:
-  // left to the exit, the mesh manager may outlive them.
+  // The emitter lets go of its mesh, then the resources go while every manager still lives: left to
+  // the exit, the mesh manager may outlive the managers of the materials and buffers its meshes hold.
   void TearDown() override {
-    zGetGeometryManager().DestroyAll();
-    zGetMeshManager().DestroyAll();
+    m_oEmitter.m_rMesh.Release();
+    zTestResetResources();
   }
 
   zCGraphicDynamicSphere* Create() {

@@ -76,39 +76,34 @@ void ExpectSameVec(const zCVec3& v, zFloat x, zFloat y, zFloat z) {
 
 }  // namespace
 
-TEST(zPhysicInterfaces, EveryInterfaceIsFoundByIdUnderItsParent) {
+TEST(zPhysicInterfaces, EveryInterfaceButTheSceneContextIsMadeByTheRegistry) {
   BuildPhysicRegistry();
   const struct Row {
-    zUInt32 id;
     const char* name;
-    zUInt32 parent;  // 0: a root
     bool creatable;
   } rows[] = {
-      {0x142f67c, "zIPhysicObject", 0, true},
-      {0x142f67d, "zIRigidObject", 0x142f67c, true},
-      {0x142f67e, "zIDynamicBody", 0x142f67d, true},
-      {0x142f67f, "zIDynamicBox", 0x142f67e, true},
-      {0x142f680, "zIDynamicSphere", 0x142f67e, true},
-      {0x1652ae1, "zIDynamicConvex", 0x142f67e, true},
-      {0x142f681, "zIPhysicCharacter", 0x142f67c, true},
-      {0x142f682, "zIStaticSphere", 0x142f67d, true},
-      {0x142f683, "zIStaticBox", 0x142f67d, true},
-      {0x142f684, "zIStaticConvex", 0x142f67d, true},
-      {0x142f685, "zISoftRope", 0x142f67c, true},
-      {0x142f686, "zIStaticShapeList", 0x142f67d, true},
-      {0x142f687, "zIStaticSharedShapeList", 0x142f67d, true},
-      {0x142f688, "zIStaticTriangleMesh", 0x142f67d, true},
-      {0x142f68b, "zIStaticCylinder", 0x142f67d, true},
-      {0x142f628, "zIPhysicWorld", zISerializable::kClassId, true},
+      {"zIPhysicObject", true},
+      {"zIRigidObject", true},
+      {"zIDynamicBody", true},
+      {"zIDynamicBox", true},
+      {"zIDynamicSphere", true},
+      {"zIDynamicConvex", true},
+      {"zIPhysicCharacter", true},
+      {"zIStaticSphere", true},
+      {"zIStaticBox", true},
+      {"zIStaticConvex", true},
+      {"zISoftRope", true},
+      {"zIStaticShapeList", true},
+      {"zIStaticSharedShapeList", true},
+      {"zIStaticTriangleMesh", true},
+      {"zIStaticCylinder", true},
+      {"zIPhysicWorld", true},
       // Its world comes from a concrete context.
-      {0x15060fd, "zIPhysicSceneContext", zIGameSceneContext::kClassId, false},
+      {"zIPhysicSceneContext", false},
   };
   for (const Row& row : rows) {
-    zCMetaClass* meta = zCMetaClassLister::Get().FindById(row.id);
+    zCMetaClass* meta = zTestFindClass(row.name);
     ASSERT_NE(meta, nullptr) << row.name;
-    EXPECT_TRUE(meta->GetName().Equals(zCStringView::FromSz(row.name))) << row.name;
-    zCMetaClass* parent = meta->GetParent();
-    EXPECT_EQ(parent ? parent->GetId() : 0u, row.parent) << row.name;
     EXPECT_EQ(meta->HasFlags(zMETA_ABSTRACT), !row.creatable) << row.name;
     if (!row.creatable) continue;
     void* object = zNewInstance(*meta);
@@ -118,7 +113,7 @@ TEST(zPhysicInterfaces, EveryInterfaceIsFoundByIdUnderItsParent) {
 
   zCMetaClass* world = zIPhysicWorld::GetStaticMetaClass();
   EXPECT_TRUE(world->GetLabel().Equals("Physic world"_zl));
-  zCMetaProperty* gravity = world->FindPropertyById(0x14824d9, false);
+  zCMetaProperty* gravity = world->FindPropertyByName("GetGravity/SetGravity"_zl, false);
   ASSERT_NE(gravity, nullptr);
   EXPECT_TRUE(gravity->GetDisplayName().Equals("Gravity"_zl));
   EXPECT_TRUE(gravity->IsWritable());

@@ -5,6 +5,7 @@
 #include "engine/scene/zStateStore.h"
 #include "platform/files/zsysFiles.h"
 #include "zLevelFiles.h"
+#include "zTestHook.h"
 
 #include <unistd.h>
 
@@ -354,11 +355,12 @@ TEST(StateSave, ASavedGraphRoundTripsAndACutFileChangesNothing) {
       ASSERT_EQ(SavedText(loaded), text) << cut;
     }
     // A save whose rename fails leaves the old file as it was.
-    zsys::SetBeforeRenameHook([](const char* temp, const char*) { unlink(temp); });
-    w.progress->m_uStateValue = 0;
-    w.save.Save(nullptr);
-    EXPECT_FALSE(w.save.SaveToFile(path.c_str(), binary));
-    zsys::SetBeforeRenameHook(nullptr);
+    {
+      const zCTestHook failingRename(&zsys::SetBeforeRenameHook, [](const char* temp, const char*) { unlink(temp); });
+      w.progress->m_uStateValue = 0;
+      w.save.Save(nullptr);
+      EXPECT_FALSE(w.save.SaveToFile(path.c_str(), binary));
+    }
     EXPECT_EQ(zTestFolder::Read(path), bytes);
     w.progress->m_uStateValue = 1;
     w.save.Save(nullptr);

@@ -210,20 +210,15 @@ TEST(zCAnimDictionnary, ClassesAreDeclaredForTheEditor) {
   const zCMetaClass* entry = zCAnimDictionnaryEntry::GetStaticMetaClass();
   EXPECT_EQ(Str(dictionary->GetLabel()), "Animation Dictionnary");
   EXPECT_EQ(Str(entry->GetLabel()), "Animation dictionary entry");
-  EXPECT_EQ(dictionary->GetParent(), zISerializable::GetStaticMetaClass());
-  EXPECT_EQ(dictionary->GetId(), 0x2d2fb72u);
-  EXPECT_EQ(entry->GetId(), 0x2d2febfu);
 
-  const zCMetaMember* entries = dictionary->FindFieldOrProperty(0x2d2ff4e, false);
+  const zCMetaMember* entries = zTestFindOwnMember(*dictionary, "m_vEntries");
   ASSERT_NE(entries, nullptr);
-  EXPECT_EQ(Str(entries->GetName()), "m_vEntries");
   EXPECT_EQ(Str(entries->GetLabel()), "Entries");
-  const zCMetaMember* animSet = dictionary->FindFieldOrProperty(0x2d2ffcc, false);
+  const zCMetaMember* animSet = zTestFindOwnMember(*dictionary, "Ui_GetAnimRef/Ui_SetAnimRef");
   ASSERT_NE(animSet, nullptr);
-  EXPECT_EQ(Str(animSet->GetName()), "Ui_GetAnimRef/Ui_SetAnimRef");
   EXPECT_EQ(Str(animSet->GetLabel()), "Anim set");
 
-  const auto* entryName = dynamic_cast<const zCMetaProperty*>(entry->FindFieldOrProperty(0x2d34b00, false));
+  const auto* entryName = dynamic_cast<const zCMetaProperty*>(zTestFindOwnMember(*entry, "GetEntryName"));
   ASSERT_NE(entryName, nullptr);
   EXPECT_EQ(Str(entryName->GetLabel()), "Entry name");
   EXPECT_FALSE(entryName->IsWritable()) << "the entry name is read-only";
@@ -255,7 +250,7 @@ TEST(zCAnimDictionnary, TheEditorSetsTheSetReferenceAndLetsTheHeldSetGo) {
 TEST(zCAnimDictionnary, TheEntriesFieldAssignsElementWiseAndTheSetPropertyMovesReferences) {
   BuildRegistry();
   const zCMetaClass* meta = zCAnimDictionnary::GetStaticMetaClass();
-  const auto* entries = dynamic_cast<const zCMetaField*>(meta->FindFieldOrProperty(0x2d2ff4e, false));
+  const auto* entries = dynamic_cast<const zCMetaField*>(zTestFindOwnMember(*meta, "m_vEntries"));
   ASSERT_NE(entries, nullptr);
   zSMetaTypeKey key;
   entries->GetType()->AppendTypeKey(key);
@@ -272,7 +267,7 @@ TEST(zCAnimDictionnary, TheEntriesFieldAssignsElementWiseAndTheSetPropertyMovesR
   target.m_vEntries[0].m_sEntryName = "changed"_zl;
   EXPECT_EQ(Str(source.m_vEntries[0].m_sEntryName), "a") << "the copy owns its entries";
 
-  const auto* animSet = dynamic_cast<const zCMetaProperty*>(meta->FindFieldOrProperty(0x2d2ffcc, false));
+  const auto* animSet = dynamic_cast<const zCMetaProperty*>(zTestFindOwnMember(*meta, "Ui_GetAnimRef/Ui_SetAnimRef"));
   ASSERT_NE(animSet, nullptr);
   zCResourceRef ref("Anims"_zl, "boss.zanm"_zl, zCAnimSet::GetStaticMetaClass());
   ASSERT_TRUE(animSet->SetValue(&target, zCValueHolder(animSet->GetType(), &ref, false), -1));

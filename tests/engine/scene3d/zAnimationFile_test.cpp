@@ -7,6 +7,7 @@
 #include "common/files/zFiles.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
@@ -84,8 +85,7 @@ class AnimationFiles : public ::testing::Test {
  protected:
   void SetUp() override { BuildAnimationFileRegistry(); }
   void TearDown() override {
-    zGetAnimSetManager().DestroyAll();
-    zGetAnimationManager().DestroyAll();
+    zTestResetResources();
   }
 };
 

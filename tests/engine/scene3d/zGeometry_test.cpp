@@ -14,6 +14,7 @@
 #include "engine/scene3d/zSkeleton.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -46,14 +47,7 @@ class Geometries : public ::testing::Test {
  protected:
   void SetUp() override { BuildGeometryRegistry(); }
   void TearDown() override {
-    zGetGeometryManager().DestroyAll();
-    zGetSkeletonManager().DestroyAll();
-    zGetMeshManager().DestroyAll();
-    zGetMeshBufferManager().DestroyAll();
-    zGetMaterialManager().DestroyAll();
-    zGetTextureManager().DestroyAll();
-    zGetShaderManager().DestroyAll();
-    zDestroyAllArchives();
+    zTestResetResources();
   }
 
   // Appends a new mesh whose buffer has the box and one vertex (none when asked).

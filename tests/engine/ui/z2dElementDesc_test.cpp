@@ -13,9 +13,10 @@
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
 #include "common/math/zRecordingDrawer.h"
+#include "zTestHook.h"
 #include "zTestRegistry.h"
-#include "zUITestFont.h"
 #include "zTestText.h"
+#include "zUITestFont.h"
 
 #include <gtest/gtest.h>
 
@@ -605,8 +606,7 @@ TEST_F(z2dElementDescTest, DeferredDestructionLeavesTheWindowsUntilTheManagerEmp
 // Selects the descriptions it holds while it is registered.
 struct z2dTestSelection : zIEditionSelection {
   std::vector<const void*> m_apSelected;
-  z2dTestSelection() { zSetEditionSelection(this); }
-  ~z2dTestSelection() override { zSetEditionSelection(nullptr); }
+  const zCTestHook<zIEditionSelection*> m_oInstalled{&zSetEditionSelection, &zGetEditionSelection, this};
   bool IsSelected(const void* p) const override {
     return std::find(m_apSelected.begin(), m_apSelected.end(), p) != m_apSelected.end();
   }

@@ -7,6 +7,7 @@
 #include "engine/ui/zUIItem.h"
 #include "engine/ui/zUILayout.h"
 #include "zTestFolder.h"
+#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -125,8 +126,7 @@ class zUIItemIcons : public ::testing::Test {
     zScanArchiveFolders(zEmptyViewA);
   }
   void TearDown() override {
-    zGetTextureManager().DestroyAll();
-    zDestroyAllArchives();
+    zTestResetResources();
   }
   zTestFolder m_oRoot;
 };

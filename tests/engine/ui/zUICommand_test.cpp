@@ -13,6 +13,7 @@
 
 #include "../input/zInputFakes.h"
 #include "zTestFolder.h"
+#include "zTestResources.h"
 #include "zUITestWindows.h"
 
 #include <gtest/gtest.h>
@@ -190,8 +191,7 @@ struct zSCommandBarData {
     zScanArchiveFolders(zEmptyViewA);
   }
   ~zSCommandBarData() {
-    zGetTextureManager().DestroyAll();
-    zDestroyAllArchives();
+    zTestResetResources();
     zSetDataRoot(m_sPreviousRoot);
   }
 };

@@ -9,24 +9,20 @@
 
 #include <memory>
 
-TEST(zUIInputWidgets, EachKindIsMadeByItsClassIdUnderItsRegisteredParent) {
+TEST(zUIInputWidgets, EachKindIsMadeByItsClassIdWithItsMargins) {
   const struct {
     zCMetaClass* meta;
-    zUInt32 id;
-    zCMetaClass* parent;
     zInt32 margin;
   } cases[] = {
-      {zCUICheckBox::GetStaticMetaClass(), 0x1684, zCUILayoutWindow::GetStaticMetaClass(), 0},
-      {zCUIPictureButton::GetStaticMetaClass(), 0x167b, zCUIWindow::GetStaticMetaClass(), 0},
-      {zCUIEdit::GetStaticMetaClass(), 0x1689, zCUIWindow::GetStaticMetaClass(), 2},
-      {zCUISpinner::GetStaticMetaClass(), 0x168a, zCUIEdit::GetStaticMetaClass(), 2},
-      // Built on the layout window, registered under the plain window.
-      {zCUISlider::GetStaticMetaClass(), 0x1683, zCUIWindow::GetStaticMetaClass(), 0},
+      {zCUICheckBox::GetStaticMetaClass(), 0},
+      {zCUIPictureButton::GetStaticMetaClass(), 0},
+      {zCUIEdit::GetStaticMetaClass(), 2},
+      {zCUISpinner::GetStaticMetaClass(), 2},
+      {zCUISlider::GetStaticMetaClass(), 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.meta->GetName().GetText());
-    EXPECT_EQ(zCMetaClassLister::Get().FindById(c.id), c.meta);
-    EXPECT_EQ(c.meta->GetParent(), c.parent);
+    EXPECT_EQ(zCMetaClassLister::Get().FindById(c.meta->GetId()), c.meta);
     auto* window = static_cast<zCUIWindow*>(zNewInstance(*c.meta));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetMetaClass(), c.meta);

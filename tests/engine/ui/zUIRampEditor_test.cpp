@@ -5,6 +5,7 @@
 #include "platform/window/zwinDesktop.h"
 
 #include "../../zTestText.h"
+#include "zTestHook.h"
 #include "zUITestWindows.h"
 
 #include <gtest/gtest.h>
@@ -154,11 +155,10 @@ struct zSTestClipboard {
     m_oBackend.getClipboardText = &Get;
     m_oBackend.setClipboardText = &Set;
     s_bHas = false;
-    m_pPrevious = zwin::SetDesktopBackend(&m_oBackend);
   }
-  ~zSTestClipboard() { zwin::SetDesktopBackend(m_pPrevious); }
   zwin::DesktopBackend m_oBackend;
-  const zwin::DesktopBackend* m_pPrevious = nullptr;
+  // Installed before the constructor fills the back-end: nothing reads it until then.
+  const zCTestHook<const zwin::DesktopBackend*> m_oInstalled{&zwin::SetDesktopBackend, &m_oBackend};
 };
 
 TEST_F(zRampEditorTest, CopiedValuesPasteIntoAnotherEditorAsTheSameKeysWithOneNotification) {

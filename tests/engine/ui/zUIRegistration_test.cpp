@@ -1,6 +1,6 @@
-// The widget classes as the registry knows them: each found by its id and by its name, under its
-// reflected parent, with its object size, built through its meta class into a widget that draws
-// within a desktop, and never copied.
+// The widget classes as the registry knows them: each found by its id and by its name, with its
+// object size, built through its meta class into a widget that draws within a desktop, and never
+// copied.
 
 #include "common/reflection/zMetaClassLister.h"
 #include "engine/render/zNullRenderModule.h"
@@ -20,35 +20,33 @@ namespace {
 
 struct zSUIRegisteredClass {
   const char* m_szName;
-  zUInt32 m_uId;
-  const char* m_szParent;
   // Null for a class still to come.
   zFnMetaClassGetter m_fnGetter;
   zUInt32 m_uSize;
 };
 
-#define Z_UI_CLASS(T, ID, PARENT) {#T, ID, #PARENT, &T::GetStaticMetaClass, zUInt32(sizeof(T))}
-#define Z_UI_CLASS_TO_COME(NAME, ID, PARENT) {NAME, ID, #PARENT, nullptr, 0}
+#define Z_UI_CLASS(T) {#T, &T::GetStaticMetaClass, zUInt32(sizeof(T))}
+#define Z_UI_CLASS_TO_COME(NAME) {NAME, nullptr, 0}
 
 const zSUIRegisteredClass kUIRegisteredClasses[] = {
-    Z_UI_CLASS(zCUIPicture, 0x1669, zCUIWindow),
-    Z_UI_CLASS(zCUISceneWindow, 0x222776b, zCUIWindow),
-    Z_UI_CLASS(zCColorZoneWindow, 0x155b, zCUIWindow),
-    Z_UI_CLASS_TO_COME("zCColorPickWindow", 0x1661, zCUIWindow),
-    Z_UI_CLASS(zCUIDesktop, 0x221a128, zCUIWindow),
-    Z_UI_CLASS(zCUILabel, 0x1685, zCUIWindow),
-    Z_UI_CLASS(zCUIButton, 0x167f, zCUIWindow),
-    Z_UI_CLASS(zCUISizeableWindow, 0x5ad9459, zCUIWindow),
-    Z_UI_CLASS(zCUISplitterWindow, 0x6ee1722, zCUIWindow),
-    Z_UI_CLASS(zCUIScrollWindow, 0x1465fc0, zCUIWindow),
-    Z_UI_CLASS_TO_COME("zCUIOpenCloseWindow", 0x1688, zCUIWindow),
-    Z_UI_CLASS(zCUIOpenCloseWindowPanel, 0x179a, zCUIWindow),
-    Z_UI_CLASS(zCUIEdit, 0x1689, zCUIWindow),
-    Z_UI_CLASS(zCUISpinner, 0x168a, zCUIEdit),
-    Z_UI_CLASS(zCUIPictureButton, 0x167b, zCUIWindow),
-    Z_UI_CLASS(zCUISlider, 0x1683, zCUIWindow),
-    Z_UI_CLASS(zCUI2DBoard, 0x167d, zCUIWindow),
-    Z_UI_CLASS(zCUICheckBox, 0x1684, zCUILayoutWindow),
+    Z_UI_CLASS(zCUIPicture),
+    Z_UI_CLASS(zCUISceneWindow),
+    Z_UI_CLASS(zCColorZoneWindow),
+    Z_UI_CLASS_TO_COME("zCColorPickWindow"),
+    Z_UI_CLASS(zCUIDesktop),
+    Z_UI_CLASS(zCUILabel),
+    Z_UI_CLASS(zCUIButton),
+    Z_UI_CLASS(zCUISizeableWindow),
+    Z_UI_CLASS(zCUISplitterWindow),
+    Z_UI_CLASS(zCUIScrollWindow),
+    Z_UI_CLASS_TO_COME("zCUIOpenCloseWindow"),
+    Z_UI_CLASS(zCUIOpenCloseWindowPanel),
+    Z_UI_CLASS(zCUIEdit),
+    Z_UI_CLASS(zCUISpinner),
+    Z_UI_CLASS(zCUIPictureButton),
+    Z_UI_CLASS(zCUISlider),
+    Z_UI_CLASS(zCUI2DBoard),
+    Z_UI_CLASS(zCUICheckBox),
 };
 
 #undef Z_UI_CLASS
@@ -57,7 +55,7 @@ const zSUIRegisteredClass kUIRegisteredClasses[] = {
 
 }  // namespace
 
-TEST(zUIRegistration, EveryWidgetClassIsFoundByIdAndNameUnderItsParentAndBuildsAWorkingWidget) {
+TEST(zUIRegistration, EveryWidgetClassIsFoundByIdAndNameAndBuildsAWorkingWidget) {
   zCMetaClassLister& registry = zCMetaClassLister::Get();
   for (const zSUIRegisteredClass& row : kUIRegisteredClasses) {
     SCOPED_TRACE(row.m_szName);
@@ -67,10 +65,8 @@ TEST(zUIRegistration, EveryWidgetClassIsFoundByIdAndNameUnderItsParentAndBuildsA
     }
     zCMetaClass* meta = row.m_fnGetter();
     ASSERT_NE(meta, nullptr);
-    EXPECT_EQ(registry.FindById(row.m_uId), meta);
+    EXPECT_EQ(registry.FindById(meta->GetId()), meta);
     EXPECT_EQ(registry.FindByNameExact(zCStringView::FromSz(row.m_szName)), meta);
-    ASSERT_NE(meta->GetParent(), nullptr);
-    EXPECT_STREQ(meta->GetParent()->GetName().GetText(), row.m_szParent);
     EXPECT_EQ(meta->GetSize(), row.m_uSize);
     EXPECT_TRUE(meta->IsKindOf(zCUIWindow::GetStaticMetaClass()));
 
@@ -80,7 +76,7 @@ TEST(zUIRegistration, EveryWidgetClassIsFoundByIdAndNameUnderItsParentAndBuildsA
     auto* widget = static_cast<zCUIWindow*>(zNewInstance(*meta));
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->GetMetaClass(), meta) << "the instance answers its own class";
-    EXPECT_EQ(widget->GetClassId(), row.m_uId);
+    EXPECT_EQ(widget->GetClassId(), meta->GetId());
     // Windows are never copied: the registry is refused a copy.
     alignas(16) static unsigned char s_aCopy[4096];
     ASSERT_LE(row.m_uSize, sizeof(s_aCopy));
@@ -107,5 +103,5 @@ TEST(zUIRegistration, AskingForAClassTwiceBuildsOneMetaClass) {
   EXPECT_EQ(zCUI2DBoard::GetStaticMetaClass(), first);
   EXPECT_EQ(registry.GetClasses().GetCount(), classes);
   EXPECT_EQ(zCUIWindow::GetStaticMetaClass()->GetChildren().m_uCount, windowChildren);
-  EXPECT_EQ(zCMetaClassLister::Get().FindById(0x167d), first);
+  EXPECT_EQ(zCMetaClassLister::Get().FindById(first->GetId()), first);
 }

@@ -5,7 +5,9 @@
 #include "engine/app/zInitTermTable.h"
 #include "engine/render/zTexture.h"
 #include "zTestFolder.h"
+#include "zTestHook.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -54,13 +56,9 @@ class zUIPictures : public ::testing::Test {
     zGetTextureManager().DestroyAll();
     zForgetUnresolvedResourceReports();
     s_vMissing.clear();
-    zSetUnresolvedResourceHook(&Record);
   }
   void TearDown() override {
-    zReleaseStaticResourceRefs();
-    zGetTextureManager().DestroyAll();
-    zDestroyAllArchives();
-    zSetUnresolvedResourceHook(nullptr);
+    zTestResetResources();
     zForgetUnresolvedResourceReports();
   }
   void MakeRoot(bool bWithGrid) {
@@ -81,6 +79,7 @@ class zUIPictures : public ::testing::Test {
 
   zTestFolder m_oRoot;
   static inline std::vector<std::string> s_vMissing;
+  const zCTestHook<zFnUnresolvedResourceHook> m_oReports{&zSetUnresolvedResourceHook, &Record};
 };
 
 TEST_F(zUIPictures, EachSharedPictureNamesTheUiFolderAndResolvesThroughTheResourceSystem) {

@@ -5,6 +5,7 @@
 #include "engine/render/zRenderSettings.h"
 #include "platform/files/zsysFiles.h"
 #include "zFlowTestSupport.h"
+#include "zTestHook.h"
 #include "zTestText.h"
 
 #include <gtest/gtest.h>
@@ -181,9 +182,10 @@ TEST(zVhLocalSettings, AFailedSaveLeavesThePreviousFileAndNoTemporaryFile) {
   ASSERT_EQ(zFlowFolderEntries(root.SaveFolder()).size(), 1u);
 
   settings.m_sLastPlayer = "Bob"_zl;
-  zsys::SetBeforeRenameHook([](const char* temp, const char*) { unlink(temp); });
-  EXPECT_FALSE(settings.Save());
-  zsys::SetBeforeRenameHook(nullptr);
+  {
+    const zCTestHook failingRename(&zsys::SetBeforeRenameHook, [](const char* temp, const char*) { unlink(temp); });
+    EXPECT_FALSE(settings.Save());
+  }
   EXPECT_EQ(zTestFolder::Read(SettingsPath(root)), before);
   EXPECT_EQ(zFlowFolderEntries(root.SaveFolder()), std::vector<std::string>{"LocalSettings.sav"});
 
@@ -194,9 +196,10 @@ TEST(zVhLocalSettings, AFailedSaveLeavesThePreviousFileAndNoTemporaryFile) {
 
   // A rename that fails after the whole file was written: the temporary file goes too.
   settings.m_sLastPlayer = "Cid"_zl;
-  zsys::SetBeforeRenameHook(zFlowBlockRename);
-  EXPECT_FALSE(settings.Save());
-  zsys::SetBeforeRenameHook(nullptr);
+  {
+    const zCTestHook blockedRename(&zsys::SetBeforeRenameHook, zFlowBlockRename);
+    EXPECT_FALSE(settings.Save());
+  }
   std::vector<std::string> left = zFlowFolderEntries(root.SaveFolder());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"LocalSettings.sav", "LocalSettings.sav.old"}));

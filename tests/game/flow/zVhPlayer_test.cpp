@@ -5,6 +5,7 @@
 #include "platform/input/zinputKeys.h"
 #include "platform/store/zstoreApi.h"
 #include "zFlowTestSupport.h"
+#include "zTestHook.h"
 #include "zTestText.h"
 
 #include <gtest/gtest.h>
@@ -292,16 +293,18 @@ TEST(zVhPlayer, AFailedSaveLeavesThePreviousFileAndNoTemporaryFile) {
   const std::string before = zTestFolder::Read(PlayerPath(root, "Ann"));
 
   player.m_uSpaceCredit = 1;
-  zsys::SetBeforeRenameHook([](const char* temp, const char*) { unlink(temp); });
-  EXPECT_FALSE(player.Save());
-  zsys::SetBeforeRenameHook(nullptr);
+  {
+    const zCTestHook failingRename(&zsys::SetBeforeRenameHook, [](const char* temp, const char*) { unlink(temp); });
+    EXPECT_FALSE(player.Save());
+  }
   EXPECT_EQ(zTestFolder::Read(PlayerPath(root, "Ann")), before);
   EXPECT_EQ(zFlowFolderEntries(root.PlayerFolder()), std::vector<std::string>{"Ann.sav"});
 
   // A rename that fails after the whole file was written: the temporary file goes too.
-  zsys::SetBeforeRenameHook(zFlowBlockRename);
-  EXPECT_FALSE(player.Save());
-  zsys::SetBeforeRenameHook(nullptr);
+  {
+    const zCTestHook blockedRename(&zsys::SetBeforeRenameHook, zFlowBlockRename);
+    EXPECT_FALSE(player.Save());
+  }
   std::vector<std::string> left = zFlowFolderEntries(root.PlayerFolder());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"Ann.sav", "Ann.sav.old"}));

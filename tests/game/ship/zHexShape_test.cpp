@@ -3,6 +3,7 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zRecordingSerializer.h"
 #include "common/reflection/zValueHolder.h"
+#include "zTestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -32,28 +33,22 @@ TEST(zHexShape, DefaultsAreAnEmptyCellAndAnEmptyShape) {
   EXPECT_EQ(shape.m_aoCells.GetCount(), 0u);
 }
 
-TEST(zHexShape, BothTypesRegisterUnderTheSerializableRootAndAShapeCannotBeCopied) {
-  zCHexCell::GetStaticMetaClass();
-  zCHexShape::GetStaticMetaClass();
+TEST(zHexShape, BothTypesAreSerializableAndAShapeCannotBeCopied) {
+  zCMetaClass* cellMeta = zCHexCell::GetStaticMetaClass();
+  zCMetaClass* shapeMeta = zCHexShape::GetStaticMetaClass();
   zCMetaClassLister& lister = zCMetaClassLister::Get();
-  zCMetaClass* cellMeta = lister.FindById(0x053E96F9);
-  zCMetaClass* shapeMeta = lister.FindById(0x0534FA09);
-  ASSERT_NE(cellMeta, nullptr);
-  ASSERT_NE(shapeMeta, nullptr);
-  EXPECT_EQ(cellMeta->GetParent(), zISerializable::GetStaticMetaClass());
-  EXPECT_EQ(shapeMeta->GetParent(), zISerializable::GetStaticMetaClass());
+  EXPECT_TRUE(cellMeta->IsKindOf(zISerializable::GetStaticMetaClass()));
+  EXPECT_TRUE(shapeMeta->IsKindOf(zISerializable::GetStaticMetaClass()));
 
-  // The static constructors declare the labels and the class versions.
+  // The static constructors declare the labels.
   for (zUInt32 i = 0; i < lister.GetClasses().GetCount(); ++i) {
     if (zFnStaticConstructor declare = lister.GetStaticConstructor(i)) declare(lister.GetClasses()[i]);
   }
-  EXPECT_EQ(cellMeta->GetVersion().m_u16Minor, 1);
-  EXPECT_EQ(shapeMeta->GetVersion().m_u16Minor, 1);
   EXPECT_STREQ(cellMeta->GetLabel().GetText(), "Hex Cell");
   EXPECT_STREQ(shapeMeta->GetLabel().GetText(), "Hex Shape");
-  ASSERT_GE(cellMeta->GetFields().GetCount(), 2u);
-  EXPECT_STREQ(cellMeta->GetFields()[0]->GetName().GetText(), "m_iHexLibraryIndex");
-  EXPECT_STREQ(cellMeta->GetFields()[0]->GetLabel().GetText(), "Library ship hex index");
+  const zCMetaMember* index = zTestFindOwnMember(*cellMeta, "m_iHexLibraryIndex");
+  ASSERT_NE(index, nullptr);
+  EXPECT_STREQ(index->GetLabel().GetText(), "Library ship hex index");
 
   // A cell copies through its meta class and answers its own class.
   zCHexCell cell;

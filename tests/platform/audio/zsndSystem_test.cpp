@@ -6,6 +6,7 @@
 
 #include "zTestAudio.h"
 #include "zTestFolder.h"
+#include "zTestHook.h"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +35,11 @@ std::vector<float> Constant(unsigned frames, float value) { return std::vector<f
 class zsndMix : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_pPrevious = zsnd::SetOutput(&output);
     ASSERT_EQ(zsnd::System_Create(&system), zsnd::OK);
     ASSERT_EQ(system->init(64, 0, nullptr), zsnd::OK);
   }
   void TearDown() override {
     system->release();
-    zsnd::SetOutput(m_pPrevious);
   }
 
   zsnd::Sound* MakeSound(const std::vector<float>& mono, zsnd::Mode mode) {
@@ -84,7 +83,7 @@ class zsndMix : public ::testing::Test {
   zsnd::System* system = nullptr;
 
  private:
-  zsnd::Output* m_pPrevious = nullptr;
+  const zCTestHook<zsnd::Output*> m_oOutput{&zsnd::SetOutput, &output};
 };
 
 TEST_F(zsndMix, TheChannelVolumeAndTheGroupVolumeMultiplyThePeak) {
@@ -423,7 +422,7 @@ TEST(zsndOutputs, TheCaptureOutputMixesExactlyTheStepsFramesAndTheNullOutputHasN
   for (float dt : {0.0f, 1.0f / 60.0f, 0.1f, 0.0166f})
     EXPECT_EQ(capture.framesToMix(dt), int(std::lround(double(dt) * 48000))) << dt;
   zsnd::NullOutput none;
-  zsnd::Output* previous = zsnd::SetOutput(&none);
+  const zCTestHook installed(&zsnd::SetOutput, &none);
   zsnd::System* system = nullptr;
   ASSERT_EQ(zsnd::System_Create(&system), zsnd::OK);
   int drivers = -1;
@@ -431,7 +430,6 @@ TEST(zsndOutputs, TheCaptureOutputMixesExactlyTheStepsFramesAndTheNullOutputHasN
   EXPECT_EQ(drivers, 0);
   EXPECT_NE(system->init(64, 0, nullptr), zsnd::OK);
   system->release();
-  zsnd::SetOutput(previous);
 }
 
 }  // namespace
@@ -444,7 +442,7 @@ TEST(zsndOutputs, TheSdlOutputOpensForFloatStereoAndKeepsAtMostEightyMillisecond
   const std::string saved = previous ? previous : "";
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-  zsnd::Output* installed = zsnd::SetOutput(nullptr);
+  const zCTestHook defaultOutput(&zsnd::SetOutput, nullptr);
   zsnd::Output& sdl = zsnd::CurrentOutput();
   EXPECT_EQ(&sdl, &zsnd::SdlOutput()) << "the output by default";
   ASSERT_GE(sdl.getNumDrivers(), 1);
@@ -463,7 +461,6 @@ TEST(zsndOutputs, TheSdlOutputOpensForFloatStereoAndKeepsAtMostEightyMillisecond
   system->release();
   EXPECT_EQ(sdl.framesToMix(0.0f), 0) << "closed";
 
-  zsnd::SetOutput(installed);
   if (previous) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
   else unsetenv("SDL_AUDIODRIVER");
 }

@@ -9,6 +9,7 @@
 
 #include "zTestFolder.h"
 #include "zTestSaveFaults.h"
+#include "zTestHook.h"
 
 namespace {
 
@@ -77,9 +78,10 @@ TEST(zsysFiles, AFailedRenameReportsFailureAndKeepsTheOldFile) {
   const std::string target = dir / "data.bin";
   zTestFolder::Write(target, "old");
   // Taking the temporary file away makes the rename fail.
-  zsys::SetBeforeRenameHook([](const char* temp, const char*) { unlink(temp); });
-  EXPECT_FALSE(zsys::WriteFileAtomic(target.c_str(), "new", 3));
-  zsys::SetBeforeRenameHook(nullptr);
+  {
+    const zCTestHook failingRename(&zsys::SetBeforeRenameHook, [](const char* temp, const char*) { unlink(temp); });
+    EXPECT_FALSE(zsys::WriteFileAtomic(target.c_str(), "new", 3));
+  }
   EXPECT_EQ(zTestFolder::Read(target), "old");
 
   std::vector<zsys::DirEntry> left;

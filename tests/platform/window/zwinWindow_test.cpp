@@ -1,5 +1,7 @@
 #include "platform/window/zwinWindow.h"
 
+#include "zTestHook.h"
+
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -125,7 +127,8 @@ TEST(zwinWindow, MakeCurrentBindsOnlyWhenAnotherContextIsCurrent) {
   zwin::Window first, second;
   ASSERT_TRUE(first.Create("first", 32, 32)) << zwin::LastError();
   ASSERT_TRUE(second.Create("second", 32, 32)) << zwin::LastError();
-  g_realBind = zwin::SetMakeCurrentFunction(&CountingBind);
+  const zCTestHook counting(&zwin::SetMakeCurrentFunction, &CountingBind);
+  g_realBind = counting.Previous();
 
   EXPECT_TRUE(second.MakeCurrent());
   EXPECT_EQ(g_binds, 0);
@@ -144,8 +147,6 @@ TEST(zwinWindow, MakeCurrentBindsOnlyWhenAnotherContextIsCurrent) {
   EXPECT_EQ(zwin::MainWindow(), nullptr);
   EXPECT_EQ(zwin::CurrentWindow(), nullptr);
   EXPECT_TRUE(second.MakeCurrent());
-
-  zwin::SetMakeCurrentFunction(nullptr);
 }
 
 // With no swap control (a virtual X server) vertical sync must never be touched; with it, the
