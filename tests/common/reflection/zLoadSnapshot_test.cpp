@@ -58,8 +58,6 @@ class Passes : public zISerializable {
   zUInt32 m_uState = 0;
 };
 
-}  // namespace
-
 TEST_F(zLoadSnapshotTest, ALoadThatFailsAnywhereLeavesTheObjectAsItWas) {
   T source;
   source.m_uCount = 7;
@@ -148,3 +146,5 @@ TEST_F(zLoadSnapshotTest, TheCopyCarriesWhatTheLoadersPassCarries) {
   EXPECT_FALSE(zCLoadSnapshot(&target, restoring).IsTaken());
   EXPECT_TRUE(zCLoadSnapshot(&target, zCBinaryLoader()).IsTaken());
 }
+
+}  // namespace

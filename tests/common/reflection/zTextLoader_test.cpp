@@ -61,8 +61,6 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   std::fclose(file);
 }
 
-}  // namespace
-
 TEST_F(zTextLoaderTest, SavingWhatWasLoadedGivesTheSameText) {
   // Each case builds a graph, saves it, loads it into a fresh root and saves that again.
   struct Case {
@@ -633,8 +631,6 @@ TEST_F(zTextLoaderTest, CommentsBracesAndEmptyLinesBetweenValuesAreSteppedOver) 
   EXPECT_EQ(t.m_fX, 3.0f);
 }
 
-namespace {
-
 // A graph whose table is A (on, linking the first B), two Bs and whose root holds an A by value
 // linking the second B and links the table's A. The first B's record is given.
 std::string GraphWithRecordOne(const std::string& record) {
@@ -664,8 +660,6 @@ DroppingLoad LoadDroppingDamagedRecords(const std::string& text, zISerializable*
   load.errors = testing::internal::GetCapturedStderr();
   return load;
 }
-
-}  // namespace
 
 TEST_F(zTextLoaderTest, ALoadThatDropsDamagedRecordsLeavesOutTheDamagedObjectAndEveryLinkToIt) {
   const std::string head = "SingleObject1=B[22136](1.0)|zISerializable[1941868](1.0)|\n";
@@ -750,3 +744,5 @@ TEST_F(zTextLoaderTest, ADamagedRecordThatAnotherOwnsOrWhoseEndIsMissingFailsThe
     EXPECT_EQ(std::count(load.errors.begin(), load.errors.end(), '\n'), 1) << load.errors;
   }
 }
+
+}  // namespace

@@ -82,8 +82,6 @@ class EngineOnAContext : public ::testing::Test {
   zSAppContext m_context;
 };
 
-}  // namespace
-
 TEST_F(EngineOnAContext, start_up_and_shut_down_order_modules_windows_and_the_game) {
   zTestFolder::Write(m_root / "EngineSettings.ini", "[Render]\nMaxFps=0\n");
   std::filesystem::create_directory(m_root / "UI");
@@ -412,3 +410,5 @@ TEST(EngineFrame, a_frame_runs_only_while_the_current_game_is_active) {
   engine.m_bQuit = 1;
   EXPECT_FALSE(engine.Frame());
 }
+
+}  // namespace

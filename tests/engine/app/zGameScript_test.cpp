@@ -71,8 +71,6 @@ void ExpectNear(const zCVec3& v, const zCVec3& expected, zFloat tolerance) {
 
 const zCVec3 kY(0.0f, 1.0f, 0.0f);
 
-}  // namespace
-
 TEST_F(zGameScript, ArrowKeysTogetherAreNormalisedAndTheStickIsAddedAfterwardsAboveItsThreshold) {
   const zFloat h = 0.70710677f;
   const struct {
@@ -324,3 +322,5 @@ TEST_F(zGameScript, AKeyQueryRunsThroughItsDeclaredMethodWithATextArgument) {
   ASSERT_TRUE(method->Invoke(&m_game, arguments, &result));
   EXPECT_TRUE(*static_cast<const bool*>(result.GetInstance()));
 }
+
+}  // namespace

@@ -120,8 +120,6 @@ int AnimErrorLines(const std::string& output) {
   return lines;
 }
 
-}  // namespace
-
 TEST_F(AnimComponents, AGeometryAnimatedComponentHoldsItsAnimationOnlyWhileRegisteredAndWithoutOneIsAGeometry) {
   struct Case {
     const char* anim;  // null: the reference names nothing
@@ -332,3 +330,5 @@ TEST_F(AnimComponents, DataOfALaterVersionOrCutShortIsRefusedWithOneErrorLine) {
     EXPECT_EQ(dicTarget.m_oAnimDic.m_vEntries.GetCount(), 0u);
   }
 }
+
+}  // namespace

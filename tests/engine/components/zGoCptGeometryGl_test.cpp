@@ -138,8 +138,6 @@ class GeometryComponentsGl : public ::testing::Test {
   zCGoCptGeometry m_oComponent;
 };
 
-}  // namespace
-
 TEST_F(GeometryComponentsGl, TheCubeIsDrawnWhileRegisteredAndGoneAfterUnregister) {
   m_oComponent.m_oGeometryRef.Set("Geo"_zl, "Cube.zgeo"_zl);
   m_oOwner.AddComponent("cube"_zl, &m_oComponent);
@@ -192,3 +190,5 @@ TEST_F(GeometryComponentsGl, AForcedPassIsLookedUpAmongTheMainWindowsLayers) {
   EXPECT_EQ(m_oComponent.GetForcedPass(), nullptr) << "a name that finds no pass";
   m_oOwner.Unregister();
 }
+
+}  // namespace

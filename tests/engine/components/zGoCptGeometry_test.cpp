@@ -88,8 +88,6 @@ class GeometryComponents : public ::testing::Test {
   zCGoCptGeometry m_oComponent;
 };
 
-}  // namespace
-
 TEST_F(GeometryComponents, RegisteringBuildsANodeUnderTheSceneRootWithTheOwnersTransformAndTheFlags) {
   zCGoCptGeometry& component = Add("Cube.zgeo");
   component.m_v3Scale = zCVec3(2.0f, 3.0f, 4.0f);
@@ -277,11 +275,7 @@ TEST_F(GeometryComponents, TheDisplayNameIsTheFilesNameWithoutFoldersAndFbx) {
   EXPECT_EQ(zTestStr(component.GetDisplayName()), "hull");
 }
 
-namespace {
-
 using zTGeometrySliderUpdater = zCTClassUpdater<zCGoCptGeometry, 0, &zCGoCptGeometry::StepUvSlide>;
-
-}  // namespace
 
 TEST_F(GeometryComponents, UvSlideFollowsTheScenesRunningTimeNotASumOfSteps) {
   zCGoCptGeometry& component = Add("Cube.zgeo");
@@ -341,8 +335,6 @@ TEST_F(GeometryComponents, SlidingComponentsOfASceneShareOneUpdaterThatGoesWithT
 // ---------------------------------------------------------------------------------------------------
 // Saved forms
 
-namespace {
-
 const char kGeometryTextHeader[] = "//ZPROJECT zCTextSaver\n//V1.7\n//FLAGS=0\n";
 
 // The class chain as the saver writes it, with the component's own class at 1.<minor>.
@@ -390,8 +382,6 @@ std::string GeometrySummary(const zCGoCptGeometry& c) {
                 c.m_bConstrainToUniformScale, c.m_bGoRestrictsToUniformScale, c.m_bUiGeometryVisible);
   return text;
 }
-
-}  // namespace
 
 TEST_F(GeometryComponents, EachStoredVersionReadsTheFieldsItHadAndConvertsTheOldScale) {
   struct Case {
@@ -476,3 +466,5 @@ TEST_F(GeometryComponents, MalformedRecordsFailAndLeaveTheUnreadFieldsAtTheirDef
     EXPECT_EQ(GeometryFieldsRead(newer), std::vector<bool>(15, false));
   }
 }
+
+}  // namespace

@@ -112,8 +112,6 @@ class ShadowComponents : public ::testing::Test {
   zCGoCptShadow m_oShadow;
 };
 
-}  // namespace
-
 TEST_F(ShadowComponents, TheShadowLiesJustAboveTheGroundBelowTheSourceOrHidesWhenNoneIsWithinReach) {
   struct Case {
     const char* what;
@@ -265,3 +263,5 @@ TEST_F(ShadowComponents, ItSavesWhatTheGeometryComponentSavesAndRefusesDamagedDa
     EXPECT_FALSE(target.m_bSelfIllum);
   }
 }
+
+}  // namespace

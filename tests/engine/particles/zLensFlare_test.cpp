@@ -115,8 +115,6 @@ void BuildLensRegistry() {
   zBuildTestRegistry(kRows);
 }
 
-}  // namespace
-
 TEST(zLensFlareGroup, RuntimesRebuiltFromASettingsGroupEnterTheGroupsLayerAndLeaveItWhenTheGroupDoes) {
   BuildLensRegistry();
   zCMaterial shared, other;
@@ -393,3 +391,5 @@ TEST(zLensLayerSearch, TheSearchByClassFindsTheFirstLensLayerAddedAndNothingInAS
   EXPECT_EQ(zFindRenderLayerByClass(set, zCLensRenderLayer::GetStaticMetaClass()), first);
   EXPECT_EQ(zFindRenderLayerByClass(set, zIRenderLayer::GetStaticMetaClass()), set.m_apLayers[0]) << "a derived class counts";
 }
+
+}  // namespace

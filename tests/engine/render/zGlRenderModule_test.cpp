@@ -111,8 +111,6 @@ class zGlModule : public ::testing::Test {
   zCResourceHandle m_hMaterial;
 };
 
-}  // namespace
-
 TEST_F(zGlModule, StartingWithTheMainWindowReadsFramebufferSupportAndAnisotropy) {
   EXPECT_EQ(g_oRenderSettings.m_bShadowsEnabled, 1) << "Mesa has framebuffer objects";
   zSRenderCapabilities caps;
@@ -357,8 +355,6 @@ TEST_F(zGlModule, MaterialsSetCullingAndTheAlphaTest) {
   EXPECT_EQ(polygon[0], GL_FILL);
 }
 
-namespace {
-
 GLuint CompileStage(GLenum stage, const char* text) {
   const GLuint shader = glCreateShader(stage);
   glShaderSource(shader, 1, &text, nullptr);
@@ -402,8 +398,6 @@ void MakeGlTexture(zCTexture& texture, const unsigned char (&rgba)[4]) {
   texture.m_uLoaded = 1;
   texture.m_uWatching = 1;
 }
-
-}  // namespace
 
 TEST_F(zGlModule, TwoSamplersOfOneProgramAreBoundToTwoUnitsThatTheirUniformsName) {
   const GLuint program = LinkTwoSamplerProgram();
@@ -462,8 +456,6 @@ TEST_F(zGlModule, TwoSamplersOfOneProgramAreBoundToTwoUnitsThatTheirUniformsName
 // ---------------------------------------------------------------------------------------------------
 // Device objects
 
-namespace {
-
 // A texture built by the module from its fields, as Unlock would hand it over.
 void BuildTexture(zIRenderModule& module, zCTexture& texture, zUInt32 format, zUInt32 width, zUInt32 height,
                   zUInt32 options, bool expectBuilt = true) {
@@ -519,8 +511,6 @@ void MakeTriangle(zCMeshBuffer& buffer) {
   t.m_uIndex2 = 2;
   buffer.m_oTriMesh.m_aTriangles.Append(t);
 }
-
-}  // namespace
 
 TEST_F(zGlModule, ATwoByTwoTextureDrawnOverTheViewShowsItsFourColoursInTheQuadrants) {
   zCTexture texture;
@@ -812,8 +802,6 @@ TEST_F(zGlModule, MeshBufferStreamsAreBuiltFromTheMaskAndOnlyTheDirtyOnesAreRebu
 // ---------------------------------------------------------------------------------------------------
 // GLSL programs
 
-namespace {
-
 // A folder of shader sources for one test, removed afterwards.
 struct zSGlslFolder {
   std::filesystem::path m_oPath;
@@ -853,8 +841,6 @@ constexpr const char* kGlslFragment =
 bool Declares(zCShaderVariant& variant, const char* name) {
   return variant.m_oParams.FindParam(zMakeShaderParamName(zCStringView::FromSz(name)).m_uId) != nullptr;
 }
-
-}  // namespace
 
 TEST_F(zGlModule, GlslSourcesAreTheGlFilesOfTheShadersBaseName) {
   zSGlslFolder folder;
@@ -930,8 +916,6 @@ TEST_F(zGlModule, AGlslSourceThatDoesNotCompileLeavesTheVariantWithoutPrograms) 
 // ---------------------------------------------------------------------------------------------------
 // Drawing
 
-namespace {
-
 // A stand-in skeleton: every bone's inverse bind matrix is the identity, bones 0 to 3 exist.
 const zCSkeleton* const kFakeSkeleton = reinterpret_cast<const zCSkeleton*>(&zCMatrix4::Identity);
 const zCMatrix4* FakeInverseBind(const zCSkeleton*, zUInt32 bone) { return bone < 4 ? &zCMatrix4::Identity : nullptr; }
@@ -958,8 +942,6 @@ zSVertex WeightedVertex(zFloat x, zFloat y, std::array<zUInt8, 2> bones, std::ar
   }
   return v;
 }
-
-}  // namespace
 
 TEST_F(zGlModule, ProcessorSkinningSumsTheWeightedBonesUpToTheFirstZeroWeight) {
   zSFakeSkeletonReader reader;
@@ -1097,8 +1079,6 @@ TEST_F(zGlModule, AMeshBufferDrawnThroughAGlslVariantShowsItsUniformColourAndWit
   m_module.ReleaseShaderVariant(&variant);
 }
 
-namespace {
-
 // The project's lit sample shader, compiled for the key.
 bool CompileLitSample(zCShaderVariant& variant) {
   const std::string folder = std::string(ZTEST_SOURCE_DIR) + "/src/engine/render/glengine/shaders/";
@@ -1119,8 +1099,6 @@ void MakeLitSquare(zCMeshBuffer& buffer) {
   mesh.m_aTriangles.Append(zSTriangle{0, 2, 3});
   buffer.m_uDirtyStreams = 0xFFFFFFFFu;
 }
-
-}  // namespace
 
 TEST_F(zGlModule, TheSelectedLightsReachTheLitSampleShaderAsTheirKindsLightThePlane) {
   zCShaderVariant variant;
@@ -1350,8 +1328,6 @@ TEST_F(zGlModule, ParticleStreamsKeepALargerBlockAndStartNewVerticesWhite) {
 // ---------------------------------------------------------------------------------------------------
 // Objects and particles
 
-namespace {
-
 // A data root whose archive "SH" holds the shader "o.cg.px" with its GLSL pair: vPosition placed by
 // modelViewProj, the fog's near distance shown in red and "fLevel" in green; and "bad.cg.px", whose
 // GLSL fragment program does not compile.
@@ -1409,8 +1385,6 @@ zSParticle Particle(zCVec3 position, zCColor color, zFloat half) {
 std::array<int, 4> PixelAt(zFloat x, zFloat y) {
   return zTestGlRgba(int((x + 1.0f) * 0.5f * kWidth), int((y + 1.0f) * 0.5f * kHeight));
 }
-
-}  // namespace
 
 TEST_F(zGlObjects, AnObjectWithAShaderDrawsThroughTheVariantOfItsKeyWithTheSetsInTheirOrder) {
   zCMaterial* material = Material();
@@ -1726,3 +1700,5 @@ TEST_F(zGlModule, ATanksObjectIsMadeOnceAndReleasedWithItsBuffers) {
   EXPECT_EQ(tank.m_pGlObject, nullptr);
   EXPECT_EQ(glIsBuffer(name), GL_FALSE);
 }
+
+}  // namespace

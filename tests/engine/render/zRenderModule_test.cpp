@@ -35,8 +35,6 @@ zUInt32 PixelOf(const zCResourceHandle& handle) {
   return pixel;
 }
 
-}  // namespace
-
 TEST_F(RenderModules, TheModuleUnderConstructionBecomesCurrentAndOnlyItsOwnDestructionClearsIt) {
   auto* older = new zCCountingRenderModule();
   EXPECT_EQ(zGetRenderModule(), older);
@@ -123,3 +121,5 @@ TEST_F(RenderModules, StartMakesTheDefaultsAndASecondStartReleasesTheFirst) {
       EXPECT_TRUE(h->IsEmpty()) << round;
   }
 }
+
+}  // namespace
