@@ -264,7 +264,9 @@ TEST(zComponentsUnit, EachBuiltComponentClassCarriesItsLabelIconAndVersion) {
     SCOPED_TRACE(row.name);
     ++built;
     EXPECT_EQ(UnitText(meta->GetLabel()), row.label);
-    if (*row.icon) EXPECT_EQ(UnitText(meta->GetIcon()), row.icon);
+    if (*row.icon) {
+      EXPECT_EQ(UnitText(meta->GetIcon()), row.icon);
+    }
     EXPECT_EQ(meta->GetVersion().m_u16Major, 1);
     EXPECT_EQ(meta->GetVersion().m_u16Minor, row.minor);
   }

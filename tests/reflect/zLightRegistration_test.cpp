@@ -115,7 +115,9 @@ TEST(zLightRegistration, TheLightComponentsCarryTheirLabelsIconsVersionsAndPrope
     SCOPED_TRACE(p.id);
     const zCMetaMember* member = p.meta->FindFieldOrProperty(p.id, false);
     ASSERT_NE(member, nullptr);
-    if (p.label) EXPECT_STREQ(member->GetLabel().GetText(), p.label);
+    if (p.label) {
+      EXPECT_STREQ(member->GetLabel().GetText(), p.label);
+    }
     EXPECT_STREQ(member->GetGroup().GetText(), p.group);
   }
 

@@ -476,7 +476,9 @@ TEST(zRendererRegistration, StaticConstructorsGiveTheClassesTheirLabelsIconsVers
     zCMetaClass* meta = RrFind(c.name);
     ASSERT_NE(meta, nullptr);
     EXPECT_EQ(RrText(meta->GetLabel()), c.label);
-    if (c.icon) EXPECT_EQ(RrText(meta->GetIcon()), c.icon);
+    if (c.icon) {
+      EXPECT_EQ(RrText(meta->GetIcon()), c.icon);
+    }
     EXPECT_EQ(meta->GetVersion().m_u16Major, 1u);
     EXPECT_EQ(meta->GetVersion().m_u16Minor, c.minor);
     const zCMetaAttribute* patterns = meta->FindOwnAttribute(zMETA_ATTR_RESOURCE_PATTERNS);

@@ -420,7 +420,9 @@ TEST_F(zTextLoaderTest, AStoredClassLoadsOnlyAtTheSameMajorAndNoNewerMinor) {
     T t;
     const bool ok = LoadObject(std::string(kHeader) + "Object=" + c.chain + "\n{\n\tuint|m_uCount=9\n\ttxt|m_sName=\n\tfloat|m_fX=0\n}\n", &t);
     EXPECT_EQ(ok, c.ok) << c.chain;
-    if (ok) EXPECT_EQ(t.m_uCount, 9u) << c.chain;
+    if (ok) {
+      EXPECT_EQ(t.m_uCount, 9u) << c.chain;
+    }
   }
 }
 
@@ -603,7 +605,9 @@ TEST_F(zTextLoaderTest, ObjectsNestThirtyDeepAndNoDeeper) {
     const std::string text = SaveGraph(&root);
     Nest back;
     EXPECT_EQ(LoadGraph(text, &back), depth == 30) << depth;
-    if (depth == 30) EXPECT_EQ(back.Depth(), 30);
+    if (depth == 30) {
+      EXPECT_EQ(back.Depth(), 30);
+    }
   }
 }
 

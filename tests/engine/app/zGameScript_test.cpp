@@ -245,7 +245,9 @@ TEST(zGameScriptDeclarations, EachFunctionHasTheMethodKindOfItsSignature) {
     SCOPED_TRACE(method->GetName().GetText());
     EXPECT_FALSE(method->IsConst());
     EXPECT_EQ(method->GetParameterCount(), c.parameter ? 1u : 0u);
-    if (c.parameter && method->GetParameterCount() == 1) EXPECT_EQ(method->GetParameter(0)->GetType(), c.parameter);
+    if (c.parameter && method->GetParameterCount() == 1) {
+      EXPECT_EQ(method->GetParameter(0)->GetType(), c.parameter);
+    }
     EXPECT_EQ(method->GetReturn().GetType(), c.result);
   }
 }

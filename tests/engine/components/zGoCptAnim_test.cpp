@@ -141,7 +141,9 @@ TEST_F(AnimComponents, AGeometryAnimatedComponentHoldsItsAnimationOnlyWhileRegis
     EXPECT_EQ(m_oScene.m_oSceneGraph.m_oRoot.GetChild(0), component.GetNode());
     EXPECT_EQ(component.GetNode()->GetPosition(), zCVec3(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(component.GetAnimation() != nullptr, c.anim != nullptr);
-    if (component.GetAnimation()) EXPECT_EQ(component.GetAnimation()->m_vAnimTracks.GetCount(), c.tracks);
+    if (component.GetAnimation()) {
+      EXPECT_EQ(component.GetAnimation()->m_vAnimTracks.GetCount(), c.tracks);
+    }
 
     owner.Start();
     EXPECT_TRUE(component.IsStarted());

@@ -640,7 +640,9 @@ TEST_F(zGlModule, ARenderTargetClearsIntoItsTexturesAndItsReleaseLeavesThemAlive
     // Building again makes a new framebuffer in place of the old one, attached as before.
     const GLuint first = GLuint(target.m_uFramebuffer);
     ASSERT_TRUE(m_module.CreateRenderTarget(&target));
-    if (first != target.m_uFramebuffer) EXPECT_EQ(glIsFramebuffer(first), GL_FALSE);
+    if (first != target.m_uFramebuffer) {
+      EXPECT_EQ(glIsFramebuffer(first), GL_FALSE);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target.m_uFramebuffer));
     EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
