@@ -8,6 +8,11 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 RUN_SECONDS ?= 20
 CMAKE_FLAGS ?=
+# Warnings stay warnings unless asked for otherwise (.ci/run: WARNINGS_AS_ERRORS=ON). The choice is
+# named on every configure, ahead of CMAKE_FLAGS, so that one run's choice does not stay in a tree's
+# cache for the next.
+WARNINGS_AS_ERRORS ?= OFF
+override CMAKE_FLAGS := -DZENGINE_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS) $(CMAKE_FLAGS)
 
 # Tests and the game need a display; without one they run under a virtual X server.
 XVFB := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")

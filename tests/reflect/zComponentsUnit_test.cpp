@@ -138,7 +138,9 @@ TEST(zComponentsUnit, EachBuiltComponentClassCarriesItsLabelAndIcon) {
     SCOPED_TRACE(row.name);
     ++built;
     EXPECT_EQ(UnitText(meta->GetLabel()), row.label);
-    if (*row.icon) EXPECT_EQ(UnitText(meta->GetIcon()), row.icon);
+    if (*row.icon) {
+      EXPECT_EQ(UnitText(meta->GetIcon()), row.icon);
+    }
   }
   EXPECT_GT(built, 0);
 }

@@ -110,7 +110,9 @@ TEST(zLightRegistration, TheLightComponentsCarryTheirLabelsIconsAndProperties) {
     SCOPED_TRACE(p.name);
     const zCMetaMember* member = zTestFindOwnMember(*p.meta, p.name);
     ASSERT_NE(member, nullptr);
-    if (p.label) EXPECT_STREQ(member->GetLabel().GetText(), p.label);
+    if (p.label) {
+      EXPECT_STREQ(member->GetLabel().GetText(), p.label);
+    }
     EXPECT_STREQ(member->GetGroup().GetText(), p.group);
   }
 

@@ -433,7 +433,9 @@ TEST(zRendererRegistration, StaticConstructorsGiveTheClassesTheirLabelsIconsAndF
     zCMetaClass* meta = zTestFindClass(c.name);
     ASSERT_NE(meta, nullptr);
     EXPECT_EQ(RrText(meta->GetLabel()), c.label);
-    if (c.icon) EXPECT_EQ(RrText(meta->GetIcon()), c.icon);
+    if (c.icon) {
+      EXPECT_EQ(RrText(meta->GetIcon()), c.icon);
+    }
     const zCMetaAttribute* patterns = meta->FindOwnAttribute(zMETA_ATTR_RESOURCE_PATTERNS);
     if (c.patterns) {
       ASSERT_NE(patterns, nullptr);

@@ -32,8 +32,6 @@ class Registry : public testing::Test {
   std::string m_folder, m_path;
 };
 
-}  // namespace
-
 TEST_F(Registry, AValueWrittenReadsBackAndAnotherValueOfTheKeyJoinsTheSameSection) {
   const auto root = zERegistryRoot::CurrentUser;
   ASSERT_TRUE(zWriteRegistryStringTo(Path(), root, "Software\\Void"_zl, "Path"_zl, "c:\\games = x"_zl));
@@ -125,3 +123,5 @@ TEST(zSystemServices, TheClipboardRefusesTextWithoutADisplaySession) {
   EXPECT_FALSE(zCopyTextToClipboard(zCString("copied"_zl)));
   EXPECT_FALSE(zSetClipboardText(zCString("copied"_zl)));
 }
+
+}  // namespace

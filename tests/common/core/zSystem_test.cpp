@@ -63,8 +63,6 @@ class zSystemTest : public ::testing::Test {
   }
 };
 
-}  // namespace
-
 // Only the first request of a process loads the shapes, and nothing unloads them.
 TEST_F(zSystemTest, TheFirstStandardShapeRequestLoadsAllEightAndLaterOnesLoadNothing) {
   zRunInAFreshProcess([] {
@@ -249,3 +247,5 @@ TEST(zSystem, FileNamesMatchPatternsByTheirEndingCaseInsensitively) {
   for (const Case& c : cases) EXPECT_EQ(zMatchFilePatterns(c.name, c.patterns, ';'), c.match) << c.name;
   EXPECT_FALSE(zMatchFilePatterns(nullptr, "*.png", ';'));
 }
+
+}  // namespace

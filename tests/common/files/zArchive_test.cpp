@@ -46,8 +46,6 @@ class DataRoot : public ::testing::Test {
 
 std::string NameOf(const zSArchiveStream* stream) { return stream ? stream->m_sName.GetText() : "(none)"; }
 
-}  // namespace
-
 TEST_F(DataRoot, TheScanMakesArchivesOfTheFoldersItDoesNotSkip) {
   EXPECT_TRUE(zScanArchiveFolders(zEmptyViewA));
 
@@ -213,3 +211,5 @@ TEST(zIsSafeStreamName, RefusesNamesThatLeaveTheirFolder) {
   const char withNul[] = {'a', '\0', 'b'};
   EXPECT_FALSE(zIsSafeStreamName(zCStringView(withNul, 3)));
 }
+
+}  // namespace

@@ -93,8 +93,6 @@ class LocalSentences : public ::testing::Test {
   const zCTestHook<zFnCurrentLanguage> m_oLanguage{&zSetLocalTextCurrentLanguageGetter, &English};
 };
 
-}  // namespace
-
 TEST_F(LocalSentences, UnboundOrIndexlessSentencesAnswerPlaceholders) {
   zCLocalSentence none;
   EXPECT_STREQ(none.GetText().GetText(), "<local sentence index invalid>");
@@ -230,3 +228,5 @@ TEST_F(LocalSentences, VersionZeroDataHasNoIdentifierAndRefreshingKeepsItsIndex)
   loaded.m_lsTitle.RefreshIndex();
   EXPECT_EQ(loaded.m_lsTitle.m_iSentenceIndex, 1);
 }
+
+}  // namespace

@@ -29,8 +29,6 @@ class zMiniIniValuesTest : public ::testing::Test {
   zCString m_oPath;
 };
 
-}  // namespace
-
 TEST_F(zMiniIniValuesTest, TheAnswerIsTrueOnlyWhenEveryGivenTargetConverted) {
   int a = -1, b = -1, c = -1;
   EXPECT_FALSE(zMiniIniReadValues(m_oPath, "Ui", "Two", "%d %d %d", &a, &b, &c));
@@ -52,3 +50,5 @@ TEST_F(zMiniIniValuesTest, TheAnswerIsTrueOnlyWhenEveryGivenTargetConverted) {
   EXPECT_FALSE(zMiniIniReadValues(m_oPath, "Ui", "Missing", "%d", &only));
   EXPECT_FALSE(zMiniIniReadValues(m_oPath, "Ui", "Long", "%d", &only)) << "a value of 126 characters counts as missing";
 }
+
+}  // namespace

@@ -256,7 +256,9 @@ TEST(zEditAspect, AttachingAnAspectAttachesItsThreeAdaptersUnderItInTableOrder) 
       // Ids come from the shared decreasing counter.
       const zInt32 id = zInt32(adapter->GetId());
       EXPECT_LT(id, 0) << c.names[i];
-      if (i > 0) EXPECT_LT(id, previousId) << c.names[i];
+      if (i > 0) {
+        EXPECT_LT(id, previousId) << c.names[i];
+      }
       previousId = id;
     }
   }

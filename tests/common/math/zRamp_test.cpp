@@ -223,7 +223,9 @@ TEST(zCFloatRamp, LoadingReplacesTheKeysAndAFailureLeavesNone) {
     EXPECT_EQ(static_cast<zIMapStorage&>(ramp).Serialize(loader), c.ok) << c.input[0];
     EXPECT_EQ(Keys(ramp), c.keys) << c.input[0];
     // Every node taken by the failed load is back in the shared pool.
-    if (!c.ok) EXPECT_EQ(pool->GetFreeCount(), freeBefore + 2);
+    if (!c.ok) {
+      EXPECT_EQ(pool->GetFreeCount(), freeBefore + 2);
+    }
     EXPECT_EQ(loader.depth, 0);
   }
 }

@@ -47,8 +47,6 @@ std::string ABFile() {
 
 bool LoadT(const std::string& bytes, T& t) { return LoadGraphBinary(bytes, &t); }
 
-}  // namespace
-
 TEST_F(zBinaryLoaderTest, TheHeaderVersionSelectsTheFlagsTableAndClassIdsAndLaterVersionsReadLikeSeven) {
   for (zUInt32 version : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 0xFFFFu}) {
     T t;
@@ -271,3 +269,5 @@ TEST_F(zBinaryLoaderTest, EveryCutOrDamageOfAGraphIsToldInExactlyOneLineNamingWh
     EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << i << ": " << told;
   }
 }
+
+}  // namespace

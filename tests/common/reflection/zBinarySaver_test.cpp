@@ -34,8 +34,6 @@ T MakeT() {
   return t;
 }
 
-}  // namespace
-
 TEST_F(zBinarySaverTest, TheGraphOfARootLinkingOneObjectIsTheseBytes) {
   B b;
   b.m_fX = 0.5f;
@@ -152,3 +150,5 @@ TEST_F(zBinarySaverTest, ValuesAreLittleEndianAndTextsCarryNoTerminator) {
               saver.Text(text, 2, "") && saver.WideString(wide, "") && saver.Bytes(block, 3, "") && saver.Bytes(empty, 0, ""));
   EXPECT_EQ(StdBytes(stream), Hex("AB 01 0807060504030201 FEFFFFFF 02000000 7879 02000000 E9006100 03000000 010203 00000000"));
 }
+
+}  // namespace

@@ -14,8 +14,6 @@ class zCollectionAccessTest : public ::testing::Test {
   void SetUp() override { BuildTestRegistry(); }
 };
 
-}  // namespace
-
 TEST_F(zCollectionAccessTest, AnArrayTypeFindsTheAccessOfItsElementStorage) {
   zCMetaType* type = zTMetaTypeOf<zCTArray<zFloat>>();
   zICollectionAccess* access = zFindCollectionAccess(type);
@@ -64,3 +62,5 @@ TEST_F(zCollectionAccessTest, ItemLabelsAreItemAndTheIndexInTwoColumnsUnlessACal
   own.GetItemLabel(none, 4, label);
   EXPECT_EQ(Std(label), "#4");
 }
+
+}  // namespace

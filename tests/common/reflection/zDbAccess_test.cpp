@@ -67,8 +67,6 @@ class zDbAccessTest : public ::testing::Test {
   static std::string Name(zUInt32 id) { return zDbFormatFieldColumnName(zInt32(id)).GetText(); }
 };
 
-}  // namespace
-
 TEST_F(zDbAccessTest, TableAndColumnNamesCarryTenDigitIds) {
   EXPECT_EQ(std::string(zDbFormatClassTableName(5423).GetText()), "class_0000005423");
   EXPECT_EQ(Name(12), "field_0000000012");
@@ -158,3 +156,5 @@ TEST_F(zDbAccessTest, SyncingColumnsChangesOnlyWhatDiffers) {
   const std::string weight = Name(0x7E57B410);
   EXPECT_EQ(changed.m_aCalls, (std::vector<std::string>{"drop " + weight, "drop field_0000000001", "add " + weight}));
 }
+
+}  // namespace

@@ -58,8 +58,6 @@ class Passes : public zISerializable {
   zUInt32 m_uState = 0;
 };
 
-}  // namespace
-
 TEST_F(zLoadSnapshotTest, ALoadThatFailsAnywhereLeavesTheObjectAsItWas) {
   T source;
   source.m_uCount = 7;
@@ -74,7 +72,9 @@ TEST_F(zLoadSnapshotTest, ALoadThatFailsAnywhereLeavesTheObjectAsItWas) {
       target.m_sName = "keep"_zl;
       target.m_fX = 2.f;
       const bool ok = road.load(saved.substr(0, n), &target);
-      if (road.everyCutFails) EXPECT_FALSE(ok) << n;
+      if (road.everyCutFails) {
+        EXPECT_FALSE(ok) << n;
+      }
       const bool whole = target.m_uCount == 7 && target.m_sName.Equals("ab"_zl) && target.m_fX == -1.25f;
       const bool before = target.m_uCount == 5 && target.m_sName.Equals("keep"_zl) && target.m_fX == 2.f;
       EXPECT_TRUE(ok ? whole : before) << n << ": " << target.m_uCount << " " << Std(target.m_sName) << " " << target.m_fX;
@@ -148,3 +148,5 @@ TEST_F(zLoadSnapshotTest, TheCopyCarriesWhatTheLoadersPassCarries) {
   EXPECT_FALSE(zCLoadSnapshot(&target, restoring).IsTaken());
   EXPECT_TRUE(zCLoadSnapshot(&target, zCBinaryLoader()).IsTaken());
 }
+
+}  // namespace

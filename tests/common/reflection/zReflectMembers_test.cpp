@@ -91,7 +91,9 @@ TEST(zReflectMembers, LoadingReadsTheRowsOfTheStoredClassVersion) {
     EXPECT_EQ(probe.m_uCount, c.count) << c.storedMinor;
     EXPECT_EQ(probe.m_bLoop, c.loop) << c.storedMinor;
     EXPECT_STREQ(probe.m_sFormerTag.GetText(), c.formerTag) << c.storedMinor;
-    if (c.ok) EXPECT_EQ(loader.nextInput, c.input.size()) << c.storedMinor;
+    if (c.ok) {
+      EXPECT_EQ(loader.nextInput, c.input.size()) << c.storedMinor;
+    }
   }
 }
 

@@ -58,6 +58,8 @@ class Counted {
  public:
   Counted() { ++g_iLiveCounted; }
   Counted(const Counted& other) : m_iValue(other.m_iValue) { ++g_iLiveCounted; }
+  // Assignment copies the value into an object already counted.
+  Counted& operator=(const Counted&) = default;
   ~Counted() { --g_iLiveCounted; }
   int m_iValue = 3;
 };

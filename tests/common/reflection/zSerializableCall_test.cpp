@@ -36,8 +36,6 @@ class zSerializableCallTest : public ::testing::Test {
   void TearDown() override { EXPECT_EQ(g_iLiveObjects, 0) << "the signal released every call"; }
 };
 
-}  // namespace
-
 TEST_F(zSerializableCallTest, ASignalTellsItsCallsLastToFirstAndDestroysThemWhenItLetsThemGo) {
   Events log;
   {
@@ -86,8 +84,6 @@ TEST_F(zSerializableCallTest, TheCallBaseIsAnAbstractClassAtVersionOnePointOneAn
   EXPECT_EQ(zCSerializableCallSignal0::GetStaticMetaClass()->GetParent(), nullptr);
 }
 
-namespace {
-
 // A signal held by value, as game objects hold theirs.
 class SignalOwner : public zISerializable {
   Z_REFLECT_OBJECT(SignalOwner, zISerializable, 0x7E571301, concrete)
@@ -96,8 +92,6 @@ class SignalOwner : public zISerializable {
   bool Serialize(zISerializer& s) override { return m_oSignal.Serialize(s); }
   zCSerializableCallSignal0 m_oSignal;
 };
-
-}  // namespace
 
 TEST_F(zSerializableCallTest, TheCallBaseDeclaresItsEnableField) {
   const zCMetaField* field = nullptr;
@@ -132,3 +126,5 @@ TEST_F(zSerializableCallTest, ASignalSavesItsCallsAsObjectsOfTheTableAndLoadsThe
     EXPECT_EQ(g_iLiveObjects, 4) << binary;
   }
 }
+
+}  // namespace

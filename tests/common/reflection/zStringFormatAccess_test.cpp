@@ -41,8 +41,6 @@ zUInt CountFormatAdapters(const zCMetaClass* meta) {
   return n;
 }
 
-}  // namespace
-
 TEST_F(zStringFormatAccessTest, SixNativeTypesCarryOneUnnamedAdapterAndNoOtherTypeAny) {
   zCMetaClass* f = zGetBasicMetaClass<zEBasicTypeId::zFloat>();
   ASSERT_EQ(CountFormatAdapters(f), 1u);
@@ -129,3 +127,5 @@ TEST_F(zStringFormatAccessTest, TheStringRecordsCopyTheWideStringLikeItsCopyCons
   zDeleteInstance(*meta, copy);
   zDeleteInstance(*meta, shared);
 }
+
+}  // namespace

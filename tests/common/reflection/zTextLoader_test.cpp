@@ -61,8 +61,6 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   std::fclose(file);
 }
 
-}  // namespace
-
 TEST_F(zTextLoaderTest, SavingWhatWasLoadedGivesTheSameText) {
   // Each case builds a graph, saves it, loads it into a fresh root and saves that again.
   struct Case {
@@ -422,7 +420,9 @@ TEST_F(zTextLoaderTest, AStoredClassLoadsOnlyAtTheSameMajorAndNoNewerMinor) {
     T t;
     const bool ok = LoadObject(std::string(kHeader) + "Object=" + c.chain + "\n{\n\tuint|m_uCount=9\n\ttxt|m_sName=\n\tfloat|m_fX=0\n}\n", &t);
     EXPECT_EQ(ok, c.ok) << c.chain;
-    if (ok) EXPECT_EQ(t.m_uCount, 9u) << c.chain;
+    if (ok) {
+      EXPECT_EQ(t.m_uCount, 9u) << c.chain;
+    }
   }
 }
 
@@ -605,7 +605,9 @@ TEST_F(zTextLoaderTest, ObjectsNestThirtyDeepAndNoDeeper) {
     const std::string text = SaveGraph(&root);
     Nest back;
     EXPECT_EQ(LoadGraph(text, &back), depth == 30) << depth;
-    if (depth == 30) EXPECT_EQ(back.Depth(), 30);
+    if (depth == 30) {
+      EXPECT_EQ(back.Depth(), 30);
+    }
   }
 }
 
@@ -632,8 +634,6 @@ TEST_F(zTextLoaderTest, CommentsBracesAndEmptyLinesBetweenValuesAreSteppedOver) 
   EXPECT_EQ(Std(t.m_sName), "x");
   EXPECT_EQ(t.m_fX, 3.0f);
 }
-
-namespace {
 
 // A graph whose table is A (on, linking the first B), two Bs and whose root holds an A by value
 // linking the second B and links the table's A. The first B's record is given.
@@ -664,8 +664,6 @@ DroppingLoad LoadDroppingDamagedRecords(const std::string& text, zISerializable*
   load.errors = testing::internal::GetCapturedStderr();
   return load;
 }
-
-}  // namespace
 
 TEST_F(zTextLoaderTest, ALoadThatDropsDamagedRecordsLeavesOutTheDamagedObjectAndEveryLinkToIt) {
   const std::string head = "SingleObject1=B[22136](1.0)|zISerializable[1941868](1.0)|\n";
@@ -750,3 +748,5 @@ TEST_F(zTextLoaderTest, ADamagedRecordThatAnotherOwnsOrWhoseEndIsMissingFailsThe
     EXPECT_EQ(std::count(load.errors.begin(), load.errors.end(), '\n'), 1) << load.errors;
   }
 }
+
+}  // namespace

@@ -37,8 +37,6 @@ std::string SaveValues(F write) {
   return Std(text.GetText());
 }
 
-}  // namespace
-
 TEST_F(zTextSaverTest, AnObjectIsItsClassEntriesThenOneTypedLinePerValueBetweenBraces) {
   T t;
   t.m_uCount = 7;
@@ -281,3 +279,5 @@ TEST_F(zTextSaverTest, TheSaverReportsFormatOnePointSevenAndTheCurrentClassVersi
   EXPECT_FALSE(saver.WideString(wideString, "w")) << "16-bit text has no text form";
   EXPECT_FALSE(saver.WideText(wideText, 1, "w"));
 }
+
+}  // namespace

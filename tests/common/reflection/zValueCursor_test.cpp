@@ -49,8 +49,6 @@ class zValueCursorTest : public ::testing::Test {
   static zCMetaField* Field(zUInt32 id) { return CursorHost::GetStaticMetaClass()->FindFieldById(id, false); }
 };
 
-}  // namespace
-
 TEST_F(zValueCursorTest, AMembersOwnAdapterIsFoundBeforeTheOneOfItsType) {
   zCMetaClass* floatMeta = zGetBasicMetaClass<zEBasicTypeId::zFloat>();
   floatMeta->AddAdapter(new ValuesAdapter([](zInt32 v) { return v + 100; }), zEmptyViewA, nullptr, 0);
@@ -220,3 +218,5 @@ TEST_F(zValueCursorTest, AnAccessorWithChecksReceivesACopyCheckedUntilACheckRefu
   EXPECT_EQ(s_iCalls, 2);
   EXPECT_EQ(copy.GetInstance(), &f);
 }
+
+}  // namespace

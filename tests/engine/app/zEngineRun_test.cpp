@@ -189,7 +189,9 @@ TEST_F(zFrameStepTest, PassesWaitForTheClockToMoveAndSimulatedLowRatesWaitLonger
     engine.Run();
     ASSERT_EQ(engine.m_aFrames.size(), 1u);
     EXPECT_FLOAT_EQ(engine.m_aFrames[0].m_fDt, c.fDt);
-    if (c.bSimulate && c.uLowFps == 0) EXPECT_GE(g_uClock - uStart, 1000000u);
+    if (c.bSimulate && c.uLowFps == 0) {
+      EXPECT_GE(g_uClock - uStart, 1000000u);
+    }
   }
 }
 

@@ -87,8 +87,6 @@ class EngineOnAContext : public ::testing::Test {
   const zCTestHook<zFnMakeUIDesktop> m_oDesktopMaker{&zSetUIDesktopMaker, &zCFakeDesktop::Make};
 };
 
-}  // namespace
-
 TEST_F(EngineOnAContext, start_up_and_shut_down_order_modules_windows_and_the_game) {
   zTestFolder::Write(m_root / "EngineSettings.ini", "[Render]\nMaxFps=0\n");
   std::filesystem::create_directory(m_root / "UI");
@@ -417,3 +415,5 @@ TEST(EngineFrame, a_frame_runs_only_while_the_current_game_is_active) {
   engine.m_bQuit = 1;
   EXPECT_FALSE(engine.Frame());
 }
+
+}  // namespace

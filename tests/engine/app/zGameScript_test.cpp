@@ -73,8 +73,6 @@ void ExpectNear(const zCVec3& v, const zCVec3& expected, zFloat tolerance) {
 
 const zCVec3 kY(0.0f, 1.0f, 0.0f);
 
-}  // namespace
-
 TEST_F(zGameScript, ArrowKeysTogetherAreNormalisedAndTheStickIsAddedAfterwardsAboveItsThreshold) {
   const zFloat h = 0.70710677f;
   const struct {
@@ -250,7 +248,9 @@ TEST(zGameScriptDeclarations, EachFunctionHasTheMethodKindOfItsSignature) {
     SCOPED_TRACE(method->GetName().GetText());
     EXPECT_FALSE(method->IsConst());
     EXPECT_EQ(method->GetParameterCount(), c.parameter ? 1u : 0u);
-    if (c.parameter && method->GetParameterCount() == 1) EXPECT_EQ(method->GetParameter(0)->GetType(), c.parameter);
+    if (c.parameter && method->GetParameterCount() == 1) {
+      EXPECT_EQ(method->GetParameter(0)->GetType(), c.parameter);
+    }
     EXPECT_EQ(method->GetReturn().GetType(), c.result);
   }
 }
@@ -324,3 +324,5 @@ TEST_F(zGameScript, AKeyQueryRunsThroughItsDeclaredMethodWithATextArgument) {
   ASSERT_TRUE(method->Invoke(&m_game, arguments, &result));
   EXPECT_TRUE(*static_cast<const bool*>(result.GetInstance()));
 }
+
+}  // namespace

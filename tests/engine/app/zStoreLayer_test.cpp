@@ -83,8 +83,6 @@ class StoreLayerWithFileStore : public ::testing::Test {
   const zCTestHook<const zSStoreIconMaker*> m_oIconMaker{&zSetStoreIconMaker, &kIconMaker};
 };
 
-}  // namespace
-
 TEST(StoreLayer, without_a_store_nothing_is_requested_and_the_list_stays_empty) {
   zCStoreLayer layer;
   EXPECT_EQ(zCStoreLayer::Get(), &layer);
@@ -175,3 +173,5 @@ TEST_F(StoreLayerWithFileStore, the_language_is_the_game_language_else_the_inter
   m_pStore->SetLanguages("german", "french");
   EXPECT_TRUE(m_layer.GetLanguage().Equals("french"_zl));
 }
+
+}  // namespace

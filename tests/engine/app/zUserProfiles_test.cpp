@@ -49,8 +49,6 @@ class UserProfiles : public ::testing::Test {
   zTestFolder m_home;
 };
 
-}  // namespace
-
 TEST_F(UserProfiles, AVersionOneTwoProfileKeepsTheDefaultVolumes) {
   zCUserProfile source;
   source.m_sGUID = "{g}"_zl;
@@ -200,3 +198,5 @@ TEST_F(UserProfiles, RegistryCopiesOfProfilesAndLocalInformationAreWholeAndIndep
   EXPECT_STREQ(infoCopy->m_aProfiles[2].m_sGUID.GetText()[0] == '{' ? "guid" : "none", "guid");
   zDeleteInstance(infoMeta, infoCopy);
 }
+
+}  // namespace

@@ -112,8 +112,6 @@ int AnimErrorLines(const std::string& output) {
   return lines;
 }
 
-}  // namespace
-
 TEST_F(AnimComponents, AGeometryAnimatedComponentHoldsItsAnimationOnlyWhileRegisteredAndWithoutOneIsAGeometry) {
   struct Case {
     const char* anim;  // null: the reference names nothing
@@ -135,7 +133,9 @@ TEST_F(AnimComponents, AGeometryAnimatedComponentHoldsItsAnimationOnlyWhileRegis
     EXPECT_EQ(m_oScene.m_oSceneGraph.m_oRoot.GetChild(0), component.GetNode());
     EXPECT_EQ(component.GetNode()->GetPosition(), zCVec3(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(component.GetAnimation() != nullptr, c.anim != nullptr);
-    if (component.GetAnimation()) EXPECT_EQ(component.GetAnimation()->m_vAnimTracks.GetCount(), c.tracks);
+    if (component.GetAnimation()) {
+      EXPECT_EQ(component.GetAnimation()->m_vAnimTracks.GetCount(), c.tracks);
+    }
 
     owner.Start();
     EXPECT_TRUE(component.IsStarted());
@@ -324,3 +324,5 @@ TEST_F(AnimComponents, DataOfALaterVersionOrCutShortIsRefusedWithOneErrorLine) {
     EXPECT_EQ(dicTarget.m_oAnimDic.m_vEntries.GetCount(), 0u);
   }
 }
+
+}  // namespace

@@ -133,8 +133,6 @@ class GeometryComponentsGl : public ::testing::Test {
   zCGoCptGeometry m_oComponent;
 };
 
-}  // namespace
-
 TEST_F(GeometryComponentsGl, TheCubeIsDrawnWhileRegisteredAndGoneAfterUnregister) {
   m_oComponent.m_oGeometryRef.Set("Geo"_zl, "Cube.zgeo"_zl);
   m_oOwner.AddComponent("cube"_zl, &m_oComponent);
@@ -187,3 +185,5 @@ TEST_F(GeometryComponentsGl, AForcedPassIsLookedUpAmongTheMainWindowsLayers) {
   EXPECT_EQ(m_oComponent.GetForcedPass(), nullptr) << "a name that finds no pass";
   m_oOwner.Unregister();
 }
+
+}  // namespace

@@ -82,8 +82,6 @@ class GeometryComponents : public ::testing::Test {
   zCGoCptGeometry m_oComponent;
 };
 
-}  // namespace
-
 TEST_F(GeometryComponents, RegisteringBuildsANodeUnderTheSceneRootWithTheOwnersTransformAndTheFlags) {
   zCGoCptGeometry& component = Add("Cube.zgeo");
   component.m_v3Scale = zCVec3(2.0f, 3.0f, 4.0f);
@@ -271,11 +269,7 @@ TEST_F(GeometryComponents, TheDisplayNameIsTheFilesNameWithoutFoldersAndFbx) {
   EXPECT_EQ(zTestStr(component.GetDisplayName()), "hull");
 }
 
-namespace {
-
 using zTGeometrySliderUpdater = zCTClassUpdater<zCGoCptGeometry, 0, &zCGoCptGeometry::StepUvSlide>;
-
-}  // namespace
 
 TEST_F(GeometryComponents, UvSlideFollowsTheScenesRunningTimeNotASumOfSteps) {
   zCGoCptGeometry& component = Add("Cube.zgeo");
@@ -335,8 +329,6 @@ TEST_F(GeometryComponents, SlidingComponentsOfASceneShareOneUpdaterThatGoesWithT
 // ---------------------------------------------------------------------------------------------------
 // Saved forms
 
-namespace {
-
 const char kGeometryTextHeader[] = "//ZPROJECT zCTextSaver\n//V1.7\n//FLAGS=0\n";
 
 // The class chain as the saver writes it, with the component's own class at 1.<minor>.
@@ -384,8 +376,6 @@ std::string GeometrySummary(const zCGoCptGeometry& c) {
                 c.m_bConstrainToUniformScale, c.m_bGoRestrictsToUniformScale, c.m_bUiGeometryVisible);
   return text;
 }
-
-}  // namespace
 
 TEST_F(GeometryComponents, EachStoredVersionReadsTheFieldsItHadAndConvertsTheOldScale) {
   struct Case {
@@ -470,3 +460,5 @@ TEST_F(GeometryComponents, MalformedRecordsFailAndLeaveTheUnreadFieldsAtTheirDef
     EXPECT_EQ(GeometryFieldsRead(newer), std::vector<bool>(15, false));
   }
 }
+
+}  // namespace

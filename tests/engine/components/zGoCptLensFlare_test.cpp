@@ -91,8 +91,6 @@ class FlareWorld : public ::testing::Test {
   zCGoCptLensFlareRuntime m_aFlares[2];
 };
 
-}  // namespace
-
 TEST_F(FlareWorld, RuntimeComponentsWithoutALayerShareOneDefaultLayerMadeOnceAndDestroyedByTheLastToLeave) {
   RegisterOwner(0);
   ASSERT_EQ(m_oLayers.m_apLayers.GetCount(), 1u);
@@ -297,3 +295,5 @@ TEST(zGoCptLensFlare, SavedFormsRoundTripAndOlderRuntimeDataKeepsTheDefaults) {
   EXPECT_EQ(static_cast<zCAdvancedLensFlareSettings*>(loadedOwn.m_oSettingsGroup.m_vpSettings[0])->m_oParam.m_fRotation, 0.5f);
   EXPECT_TRUE(loadedOwn.m_bOccluded);
 }
+
+}  // namespace

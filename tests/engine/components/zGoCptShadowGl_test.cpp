@@ -144,8 +144,6 @@ class ShadowComponentGl : public ::testing::Test {
 bool IsDark(const std::array<int, 3>& pixel) { return pixel[0] < 64 && pixel[1] < 64 && pixel[2] < 64; }
 bool IsWhite(const std::array<int, 3>& pixel) { return pixel[0] > 200 && pixel[1] > 200 && pixel[2] > 200; }
 
-}  // namespace
-
 TEST_F(ShadowComponentGl, TheBlobDarkensTheGroundBelowItsSourceAndWithoutItTheGroundStaysWhite) {
   const int cx = kShadowViewWidth / 2, cy = kShadowViewHeight / 2;
   Frame();
@@ -163,3 +161,5 @@ TEST_F(ShadowComponentGl, TheBlobDarkensTheGroundBelowItsSourceAndWithoutItTheGr
   Frame();
   EXPECT_TRUE(IsWhite(zTestGlPixel(cx, cy))) << "the same frame without the shadow";
 }
+
+}  // namespace

@@ -109,8 +109,6 @@ class ShadowComponents : public ::testing::Test {
   zCGoCptShadow m_oShadow;
 };
 
-}  // namespace
-
 TEST_F(ShadowComponents, TheShadowLiesJustAboveTheGroundBelowTheSourceOrHidesWhenNoneIsWithinReach) {
   struct Case {
     const char* what;
@@ -262,3 +260,5 @@ TEST_F(ShadowComponents, ItSavesWhatTheGeometryComponentSavesAndRefusesDamagedDa
     EXPECT_FALSE(target.m_bSelfIllum);
   }
 }
+
+}  // namespace

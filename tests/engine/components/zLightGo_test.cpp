@@ -78,7 +78,9 @@ TEST(zLightGo, EveryScriptMethodHasItsParameterAndHelp) {
     zCMetaMethod* method = zTestFindOwnMethod(*row.owner, row.name);
     ASSERT_NE(method, nullptr);
     ASSERT_EQ(method->GetParameterCount(), row.parameter ? 1u : 0u);
-    if (row.parameter) EXPECT_EQ(LightText(method->GetParameter(0)->GetName()), row.parameter);
+    if (row.parameter) {
+      EXPECT_EQ(LightText(method->GetParameter(0)->GetName()), row.parameter);
+    }
     const zCMetaAttribute* help = method->FindOwnAttribute(zMETA_ATTR_HELP);
     EXPECT_EQ(help ? LightText(help->m_sText) : std::string(), row.help ? row.help : "");
   }

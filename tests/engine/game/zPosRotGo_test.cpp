@@ -117,11 +117,15 @@ TEST(zPosRotGo, OldStoredClassNamesLoadAndOtherSpellingsAreRefused) {
     if (c.text == &posRotText) {
       zCTestPosRotGo loaded;
       EXPECT_EQ(zTestLoadText(loaded, changed), c.ok) << changed;
-      if (c.ok) EXPECT_EQ(loaded.GetPosition().m_fY, 5.0f);
+      if (c.ok) {
+        EXPECT_EQ(loaded.GetPosition().m_fY, 5.0f);
+      }
     } else {
       zCTestImmaterialGo loaded;
       EXPECT_EQ(zTestLoadText(loaded, changed), c.ok) << changed;
-      if (c.ok) EXPECT_TRUE(loaded.m_sGoName.Equals("Timer"_zl));
+      if (c.ok) {
+        EXPECT_TRUE(loaded.m_sGoName.Equals("Timer"_zl));
+      }
     }
   }
 }

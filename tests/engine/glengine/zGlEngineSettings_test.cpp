@@ -27,8 +27,6 @@ class zGlEngineSettings : public ::testing::Test {
   zGlEngine m_engine;
 };
 
-}  // namespace
-
 TEST_F(zGlEngineSettings, ZeroFrameRatesReadAsOne) {
   const std::string file = m_folder / "EngineSettings.ini";
   zTestFolder::Write(file, "[Render]\nMaxFps=0\nFpsIfNoFocus=0\n");
@@ -118,16 +116,12 @@ TEST_F(zGlEngineSettings, SettersWriteTheBlockAndTheLightsSwitchIsStoredNegated)
   EXPECT_FALSE(m_engine.GetCullingEnabled());
 }
 
-namespace {
-
 // An engine whose focus the test decides.
 class zCFocusEngine : public zGlEngine {
  public:
   bool HasFocus() override { return m_bFocus; }
   bool m_bFocus = false;
 };
-
-}  // namespace
 
 TEST(zGlEngineRenderer, WhileTheRendererRunsTheInputModuleAsksTheEngineWhetherItHasTheFocus) {
   zCFocusEngine engine;
@@ -149,3 +143,5 @@ TEST(zGlEngineRenderer, AnEngineDestroyedWithoutStoppingItsRendererLeavesNoQuery
   }
   EXPECT_TRUE(zIsInputWindowActive());
 }
+
+}  // namespace

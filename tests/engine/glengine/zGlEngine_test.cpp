@@ -141,8 +141,6 @@ class zGlEngineFrame : public ::testing::Test {
   zSTimePair m_oTime{0.0f, 0.0f};
 };
 
-}  // namespace
-
 TEST_F(zGlEngineFrame, OneFrameRendersTheGameIntoTheMainWindowBeforeTheUi) {
   StartGame();
   zSetViewLayersRenderer(&ClearToBlueGrey);
@@ -297,8 +295,6 @@ TEST_F(zGlEngineFrame, TheEngineHasFocusExactlyWhenOneOfItsWindowsHoldsTheKeyboa
   EXPECT_FALSE(m_engine.HasFocus());
 }
 
-namespace {
-
 // A driver that records whether a context was current when the engine asked it.
 std::vector<std::string> g_aCapsAsked;
 void* RecordingProcAddress(const char* pszName) {
@@ -327,8 +323,6 @@ struct zSMainWindowRun {
   }
   zGlEngine m_engine;
 };
-
-}  // namespace
 
 TEST(zGlEngineMainWindow, TheCapabilitiesAreAskedOnceWhileTheFirstContextIsCurrent) {
   zSetGlCapsSource(&RecordingProcAddress, &RecordingExtensions);
@@ -410,9 +404,7 @@ class zCEntryGame : public zIGame {
   }
 };
 
-namespace {
 int GlGameEntry(int argc, zCharA** argv) { return zTGameEntry<zGlEngine>(argc, argv, &zAppMain); }
-}  // namespace
 
 TEST(zGlEngineProgram, TheGameEntryOpensTheMainWindowTitledWithTheApplicationNameAndRunsFramesUntilTheGameEnds) {
   zAnnounceBuiltinMetaTypes();
@@ -428,3 +420,5 @@ TEST(zGlEngineProgram, TheGameEntryOpensTheMainWindowTitledWithTheApplicationNam
   EXPECT_EQ(zGetEngine(), nullptr);
   EXPECT_TRUE(zwin::MainWindow() == nullptr) << "shut-down closes the main window";
 }
+
+}  // namespace

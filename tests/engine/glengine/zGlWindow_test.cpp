@@ -102,8 +102,6 @@ class zGlWindowTest : public ::testing::Test {
   zGlEngine m_engine;
 };
 
-}  // namespace
-
 TEST_F(zGlWindowTest, TheMainWindowOpensWithACompatibilityContextInTheResetState) {
   zCGlWindow& main = *m_engine.GetMainGlWindow();
   EXPECT_EQ(main.m_iClientWidth, 320);
@@ -266,3 +264,5 @@ TEST_F(zGlWindowTest, ActivationMessagesCallEachListenerOnceInOrderEvenWhenOneLe
   window.RemoveActivationListener(note, c);
   window.RemoveDeactivationListener(note, d);
 }
+
+}  // namespace

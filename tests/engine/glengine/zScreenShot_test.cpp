@@ -93,7 +93,9 @@ TEST_F(zScreenShotTest, AnEmptyNameMakesTheFirstNumberedNameInTheExecutablesFold
 TEST_F(zScreenShotTest, RestoringGivesBackTheRampSavedBeforeAFactorWasSet) {
   const bool bSaved = zSaveGammaRamp();
   zwin::GammaRamp before{};
-  if (bSaved) ASSERT_TRUE(zwin::GetGammaRamp(m_oWindow, before));
+  if (bSaved) {
+    ASSERT_TRUE(zwin::GetGammaRamp(m_oWindow, before));
+  }
   zSetGamma(0.125f);
   zSetGamma(1.5f);
   EXPECT_EQ(zRestoreGammaRamp(), bSaved);

@@ -87,8 +87,6 @@ zSRenderObjectState& DrawState() {
 
 zUInt64 KeyWithLights(zUInt32 lights) { return zSShaderVariantKey::kDefaultLow | (zUInt64(lights) << 21); }
 
-}  // namespace
-
 // A data root with the archive "shaders" (the project's default vertex program) and the archive
 // "SH" for each test's own programs; the engine opens the main window and starts the module.
 class zCgModule : public ::testing::Test {
@@ -273,8 +271,6 @@ TEST_F(zCgModule, AScreenQuadSamplesItsTextureTimesAnUploadedArrayElement) {
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-namespace {
-
 // A triangle left of the centre whose vertices hang on two bones; both bones move it.
 void MakeSkinnedTriangle(zCMeshBuffer& buffer) {
   zSTriangleMesh& mesh = buffer.m_oTriMesh;
@@ -314,8 +310,6 @@ std::array<int, 4> LitBox() {
       }
   return box;
 }
-
-}  // namespace
 
 TEST_F(zCgModule, AGpuSkinnedTriangleLandsWhereTheProcessorSkinsIt) {
   Write("SH/white.cg.px", "float4 main_f() : COLOR { return float4(1, 1, 1, 1); }\n");
@@ -411,8 +405,6 @@ TEST_F(zCgModule, ASkinnedItemDrawnThroughTheModuleMovesWithItsBone) {
   m_module.ReleaseMeshBuffer(&buffer);
 }
 
-namespace {
-
 zSParticle CgParticle(zFloat x, zFloat z, zCColor colour) {
   zSParticle p;
   p.m_v3Position = zCVec3(x, 0.0f, z);
@@ -426,8 +418,6 @@ zSParticle CgParticle(zFloat x, zFloat z, zCColor colour) {
 std::array<int, 4> CgPixelAt(zFloat x, zFloat y) {
   return zTestGlRgba(int((x + 1.0f) * 0.5f * kCgWidth), int((y + 1.0f) * 0.5f * kCgHeight));
 }
-
-}  // namespace
 
 // Particles drawn through a Cg variant: the default vertex program with a fragment program that
 // shows the vertex colour, the tank's device object made by the module.
@@ -568,8 +558,6 @@ TEST_F(zCgParticles, WithoutAVertexProgramTheQuadsAreImmediateAndOtherwiseThePro
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-namespace {
-
 // A square over the whole view at z = 0 facing +Z, its world and clip space the same.
 void MakeCgLitSquare(zCMeshBuffer& buffer) {
   zSTriangleMesh& mesh = buffer.m_oTriMesh;
@@ -583,8 +571,6 @@ void MakeCgLitSquare(zCMeshBuffer& buffer) {
   mesh.m_aTriangles.Append(zSTriangle{0, 2, 3});
   buffer.m_uDirtyStreams = 0xFFFFFFFFu;
 }
-
-}  // namespace
 
 // The sample data's lit shader on the Cg path: the module's light matrices arrive column by column,
 // so that each light lights the plane as its kind does (the white texture shows the light alone).
@@ -623,3 +609,5 @@ TEST_F(zCgModule, TheSelectedLightsReachTheLitCgShaderAsTheirKindsLightThePlane)
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   m_module.ReleaseMeshBuffer(&buffer);
 }
+
+}  // namespace

@@ -69,8 +69,6 @@ std::vector<unsigned char> CookedPixels() {
   return rgba;
 }
 
-}  // namespace
-
 class zCookedShaders : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -324,8 +322,6 @@ TEST_F(zCookedShaders, AVariantBuiltFromItsRecordDrawsTheSamePixelsAsFromSource)
   EXPECT_EQ(frames[0][size_t((16 * kCookedSize + 8) * 4 + 2)], 191) << "the branch of one light";
 }
 
-namespace {
-
 // One omni light over a plane at z = 0 facing +z: ambient 0.1 plus the light's colour times the
 // cosine towards it. The plane's point comes from the quad's texture coordinates.
 const char* const kOmniFragment =
@@ -345,8 +341,6 @@ double OmniExpected(int x, int y, bool lit) {
   const double cosine = 1.0 / std::sqrt(px * px + py * py + 1.0);
   return (0.1 + (lit ? 0.5 * cosine : 0.0)) * 255.0;
 }
-
-}  // namespace
 
 TEST_F(zCookedShaders, OneWhiteOmniLightBrightensTheLitPointAsTheFormulaSays) {
   Write("SH/omni.cg.px", kOmniFragment);
@@ -418,3 +412,5 @@ TEST_F(zCookedShaders, AVariantOpenedByItsPathIsBuiltFromTheRecordWithTheDefault
   handle.Release();
   broken.Release();
 }
+
+}  // namespace

@@ -85,8 +85,6 @@ class zGl2d : public ::testing::Test {
   zCFont m_font;
 };
 
-}  // namespace
-
 TEST_F(zGl2d, TheEnableTableSwitchesACapabilityOffWithFalseAndOnWithTrue) {
   for (const bool on : {false, true, false}) {
     zGlEnableTable[on](GL_DEPTH_TEST);
@@ -262,8 +260,6 @@ TEST_F(zGl2d, TheDesktopDrawsAFrameAndTextThroughTheModuleInAnEngineFrame) {
   EXPECT_EQ(Pixel2d(45, 15), kBlack);
 }
 
-namespace {
-
 constexpr zTRgba kYellow{255, 255, 0, 255};
 constexpr zTRgba kCyan{0, 255, 255, 255};
 constexpr zTRgba kMagenta{255, 0, 255, 255};
@@ -284,8 +280,6 @@ std::vector<std::string>& Unresolved2dReports() {
   static std::vector<std::string> s_aReports;
   return s_aReports;
 }
-
-}  // namespace
 
 TEST_F(zGl2d, EachTextureFunctionShowsItsTexelsWhereItsContextPutsThem) {
   zCResourceHandle h;
@@ -391,3 +385,5 @@ TEST_F(zGl2d, AnUnresolvedTextureIsReportedOnceAndItsDrawIsSkipped) {
   EXPECT_NE(Unresolved2dReports()[0].find("missing.png"), std::string::npos) << Unresolved2dReports()[0];
   EXPECT_EQ(Pixel2d(5, 5), kBlack);
 }
+
+}  // namespace

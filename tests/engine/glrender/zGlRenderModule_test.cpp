@@ -112,8 +112,6 @@ class zGlModule : public ::testing::Test {
   zCResourceHandle m_hMaterial;
 };
 
-}  // namespace
-
 TEST_F(zGlModule, StartingWithTheMainWindowReadsFramebufferSupportAndAnisotropy) {
   EXPECT_EQ(g_oRenderSettings.m_bShadowsEnabled, 1) << "Mesa has framebuffer objects";
   zSRenderCapabilities caps;
@@ -358,8 +356,6 @@ TEST_F(zGlModule, MaterialsSetCullingAndTheAlphaTest) {
   EXPECT_EQ(polygon[0], GL_FILL);
 }
 
-namespace {
-
 GLuint CompileStage(GLenum stage, const char* text) {
   const GLuint shader = glCreateShader(stage);
   glShaderSource(shader, 1, &text, nullptr);
@@ -403,8 +399,6 @@ void MakeGlTexture(zCTexture& texture, const unsigned char (&rgba)[4]) {
   texture.m_uLoaded = 1;
   texture.m_uWatching = 1;
 }
-
-}  // namespace
 
 TEST_F(zGlModule, TwoSamplersOfOneProgramAreBoundToTwoUnitsThatTheirUniformsName) {
   const GLuint program = LinkTwoSamplerProgram();
@@ -463,8 +457,6 @@ TEST_F(zGlModule, TwoSamplersOfOneProgramAreBoundToTwoUnitsThatTheirUniformsName
 // ---------------------------------------------------------------------------------------------------
 // Device objects
 
-namespace {
-
 // A texture built by the module from its fields, as Unlock would hand it over.
 void BuildTexture(zIRenderModule& module, zCTexture& texture, zUInt32 format, zUInt32 width, zUInt32 height,
                   zUInt32 options, bool expectBuilt = true) {
@@ -520,8 +512,6 @@ void MakeTriangle(zCMeshBuffer& buffer) {
   t.m_uIndex2 = 2;
   buffer.m_oTriMesh.m_aTriangles.Append(t);
 }
-
-}  // namespace
 
 TEST_F(zGlModule, ATwoByTwoTextureDrawnOverTheViewShowsItsFourColoursInTheQuadrants) {
   zCTexture texture;
@@ -651,7 +641,9 @@ TEST_F(zGlModule, ARenderTargetClearsIntoItsTexturesAndItsReleaseLeavesThemAlive
     // Building again makes a new framebuffer in place of the old one, attached as before.
     const GLuint first = GLuint(target.m_uFramebuffer);
     ASSERT_TRUE(m_module.CreateRenderTarget(&target));
-    if (first != target.m_uFramebuffer) EXPECT_EQ(glIsFramebuffer(first), GL_FALSE);
+    if (first != target.m_uFramebuffer) {
+      EXPECT_EQ(glIsFramebuffer(first), GL_FALSE);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target.m_uFramebuffer));
     EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -813,8 +805,6 @@ TEST_F(zGlModule, MeshBufferStreamsAreBuiltFromTheMaskAndOnlyTheDirtyOnesAreRebu
 // ---------------------------------------------------------------------------------------------------
 // GLSL programs
 
-namespace {
-
 // A folder of shader sources for one test, removed afterwards.
 struct zSGlslFolder {
   std::filesystem::path m_oPath;
@@ -854,8 +844,6 @@ constexpr const char* kGlslFragment =
 bool Declares(zCShaderVariant& variant, const char* name) {
   return variant.m_oParams.FindParam(zMakeShaderParamName(zCStringView::FromSz(name)).m_uId) != nullptr;
 }
-
-}  // namespace
 
 TEST_F(zGlModule, GlslSourcesAreTheGlFilesOfTheShadersBaseName) {
   zSGlslFolder folder;
@@ -931,7 +919,6 @@ TEST_F(zGlModule, AGlslSourceThatDoesNotCompileLeavesTheVariantWithoutPrograms) 
 // ---------------------------------------------------------------------------------------------------
 // Drawing
 
-namespace {
 
 zCMatrix4 Translation(zFloat x) {
   zCMatrix4 m;
@@ -949,8 +936,6 @@ zSVertex WeightedVertex(zFloat x, zFloat y, std::array<zUInt8, 2> bones, std::ar
   }
   return v;
 }
-
-}  // namespace
 
 TEST_F(zGlModule, ProcessorSkinningSumsTheWeightedBonesUpToTheFirstZeroWeight) {
   // Bones 0 to 3 exist.
@@ -1090,8 +1075,6 @@ TEST_F(zGlModule, AMeshBufferDrawnThroughAGlslVariantShowsItsUniformColourAndWit
   m_module.ReleaseShaderVariant(&variant);
 }
 
-namespace {
-
 // The project's lit sample shader, compiled for the key.
 bool CompileLitSample(zCShaderVariant& variant) {
   const std::string folder = std::string(ZTEST_SOURCE_DIR) + "/src/engine/glrender/shaders/";
@@ -1112,8 +1095,6 @@ void MakeLitSquare(zCMeshBuffer& buffer) {
   mesh.m_aTriangles.Append(zSTriangle{0, 2, 3});
   buffer.m_uDirtyStreams = 0xFFFFFFFFu;
 }
-
-}  // namespace
 
 TEST_F(zGlModule, TheSelectedLightsReachTheLitSampleShaderAsTheirKindsLightThePlane) {
   zCShaderVariant variant;
@@ -1343,8 +1324,6 @@ TEST_F(zGlModule, ParticleStreamsKeepALargerBlockAndStartNewVerticesWhite) {
 // ---------------------------------------------------------------------------------------------------
 // Objects and particles
 
-namespace {
-
 // A data root whose archive "SH" holds the shader "o.cg.px" with its GLSL pair: vPosition placed by
 // modelViewProj, the fog's near distance shown in red and "fLevel" in green; and "bad.cg.px", whose
 // GLSL fragment program does not compile.
@@ -1402,8 +1381,6 @@ zSParticle Particle(zCVec3 position, zCColor color, zFloat half) {
 std::array<int, 4> PixelAt(zFloat x, zFloat y) {
   return zTestGlRgba(int((x + 1.0f) * 0.5f * kWidth), int((y + 1.0f) * 0.5f * kHeight));
 }
-
-}  // namespace
 
 TEST_F(zGlObjects, AnObjectWithAShaderDrawsThroughTheVariantOfItsKeyWithTheSetsInTheirOrder) {
   zCMaterial* material = Material();
@@ -1719,3 +1696,5 @@ TEST_F(zGlModule, ATanksObjectIsMadeOnceAndReleasedWithItsBuffers) {
   EXPECT_EQ(tank.m_pGlObject, nullptr);
   EXPECT_EQ(glIsBuffer(name), GL_FALSE);
 }
+
+}  // namespace

@@ -63,8 +63,6 @@ class AnimGraphicObjects : public ::testing::Test {
   zCSceneGraph m_oScene;
 };
 
-}  // namespace
-
 TEST_F(AnimGraphicObjects, AttachedObjectsShareOneUpdaterPerSceneUntilTheLastLeaves) {
   zCAnimGraphic3dObject* first = Attached();
   zCAnimGraphic3dObject* second = Attached();
@@ -198,3 +196,5 @@ TEST_F(AnimGraphicObjects, TheSceneStepPlaysTheAnimationAndAPauseKeepsThePose) {
   EXPECT_EQ((*layer.m_vItems[0].m_pBoneIndices)[0], 0u);
   delete object->m_pNode;
 }
+
+}  // namespace

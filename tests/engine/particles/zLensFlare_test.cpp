@@ -106,8 +106,6 @@ void BuildLensRegistry() {
   zBuildTestRegistry(kRows);
 }
 
-}  // namespace
-
 TEST(zLensFlareGroup, RuntimesRebuiltFromASettingsGroupEnterTheGroupsLayerAndLeaveItWhenTheGroupDoes) {
   BuildLensRegistry();
   zCMaterial shared, other;
@@ -347,7 +345,9 @@ TEST_F(LensLayer, TheAdvancedQuadFollowsTheIntensityTheAxisTheFarPlaneAndTheDisp
     const auto& v = m_oModule.m_oLastMesh.m_aVertices;
     const zFloat cx = (v[0].m_v3Position.m_fX + v[2].m_v3Position.m_fX) / 2.0f;
     const zFloat cy = (v[0].m_v3Position.m_fY + v[2].m_v3Position.m_fY) / 2.0f;
-    if (c.halfHeight >= 0.0f) EXPECT_NEAR(v[2].m_v3Position.m_fY - cy, c.halfHeight, 1e-3f);
+    if (c.halfHeight >= 0.0f) {
+      EXPECT_NEAR(v[2].m_v3Position.m_fY - cy, c.halfHeight, 1e-3f);
+    }
     zCVec3 s;
     ASSERT_TRUE(zProjectFlarePoint(viewProjection, c.position, s));
     EXPECT_NEAR(cx, s.m_fX * c.centreScale, 1e-4f);
@@ -384,3 +384,5 @@ TEST(zLensLayerSearch, TheSearchByClassFindsTheFirstLensLayerAddedAndNothingInAS
   EXPECT_EQ(zFindRenderLayerByClass(set, zCLensRenderLayer::GetStaticMetaClass()), first);
   EXPECT_EQ(zFindRenderLayerByClass(set, zIRenderLayer::GetStaticMetaClass()), set.m_apLayers[0]) << "a derived class counts";
 }
+
+}  // namespace

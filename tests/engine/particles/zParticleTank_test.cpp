@@ -51,8 +51,9 @@ TEST(zCParticleTank, AllocParticleReusesADeadRecordOrAppends) {
     EXPECT_EQ(tank.m_aParticles[index].m_fLife, 1.0f);
     EXPECT_EQ(tank.m_bBoundsValid, 0);
     EXPECT_EQ(tank.m_aParticles.GetCount(), index < count ? count : count + 1);
-    if (index < count && c.lives[index] != 5.0f)
+    if (index < count && c.lives[index] != 5.0f) {
       EXPECT_EQ(tank.m_aParticles[index].m_v3Position.m_fX, c.lives[index]) << "a reused record keeps its values";
+    }
   }
 }
 

@@ -70,8 +70,6 @@ class zCWhiteSquareLayer : public zCViewRenderLayer {
 
 int BloomRed(int x, int y) { return zTestGlRgba(x, y)[0]; }
 
-}  // namespace
-
 // The project's shaders in the archive "shaders" of a fresh data root; the engine opens the window.
 class BloomChain : public ::testing::Test {
  protected:
@@ -123,3 +121,5 @@ TEST_F(BloomChain, ABrightSquareGlowsJustOutsideItsEdgesAndTheFarCornerStaysBlac
   EXPECT_GT(BloomRed(64, 84), 8) << "above the square";
   EXPECT_EQ(BloomRed(2, 2), 0) << "the far corner";
 }
+
+}  // namespace

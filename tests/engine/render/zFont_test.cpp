@@ -26,8 +26,6 @@ void BuildFontRegistry() {
   zBuildTestRegistry(kRows);
 }
 
-zCStringView FontView(const std::string& text) { return zCStringView(text.data(), zUInt32(text.size())); }
-
 std::string FntHeader(int count) {
   return "info face=\"Test\" size=10\n"
          "common lineHeight=10 base=8 scaleW=64 scaleH=64 pages=1 packed=0\n"

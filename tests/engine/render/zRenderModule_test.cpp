@@ -35,8 +35,6 @@ zUInt32 PixelOf(const zCResourceHandle& handle) {
   return pixel;
 }
 
-}  // namespace
-
 TEST_F(RenderModules, TheModuleUnderConstructionBecomesCurrentAndOnlyItsOwnDestructionClearsIt) {
   auto* older = new zCNullRenderModule();
   EXPECT_EQ(zGetRenderModule(), older);
@@ -122,3 +120,5 @@ TEST_F(RenderModules, StartMakesTheDefaultsAndASecondStartReleasesTheFirst) {
       EXPECT_TRUE(h->IsEmpty()) << round;
   }
 }
+
+}  // namespace

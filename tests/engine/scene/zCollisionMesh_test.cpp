@@ -85,8 +85,6 @@ class zCCountingModule : public zIPhysicModule {
   zPtr m_hReleased = 0;
 };
 
-}  // namespace
-
 TEST(zCCollisionMesh, AnEmptyMeshSavesItsCountAloneAndLoadingItAddsNothing) {
   BuildMeshRegistry();
   zCCollisionMesh empty;
@@ -204,8 +202,6 @@ TEST(zCCollisionMesh, TheModuleKeepsTheCollisionObjectFromPrepareUntilRelease) {
   EXPECT_EQ(mesh.GetCollisionObject(), 0u);
 }
 
-namespace {
-
 class CollisionMeshFiles : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -231,8 +227,6 @@ class CollisionMeshFiles : public ::testing::Test {
   std::string m_sOldRoot;
   zCResourceHandle m_hMesh;
 };
-
-}  // namespace
 
 TEST_F(CollisionMeshFiles, AMissingOrDamagedFileGivesAFailedUnitCubeAndAGoodOneItsShapes) {
   {
@@ -283,3 +277,5 @@ TEST_F(CollisionMeshFiles, ADamagedCookedCopyLeavesNoCubeBesideTheSourcesShapes)
   ASSERT_EQ(shapes.m_uCount, 2u);
   EXPECT_TRUE(SameBox(static_cast<const zCCollisionShapeBox*>(shapes.m_pFirst)->m_b3Box, kHullBox));
 }
+
+}  // namespace

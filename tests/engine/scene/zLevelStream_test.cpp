@@ -226,7 +226,9 @@ TEST(zLevelStream, AReaderGetsTheSubsetItAsksForAndNothingThatIsMissing) {
     SCOPED_TRACE(i);
     zCGameLevel level;
     EXPECT_EQ(ReadBuffer(*c.bytes, c.id, c.links, c.withLevel ? &level : nullptr), c.ok);
-    if (c.ok && c.withLevel) EXPECT_EQ(level.m_vpGos.GetCount(), 2u);
+    if (c.ok && c.withLevel) {
+      EXPECT_EQ(level.m_vpGos.GetCount(), 2u);
+    }
   }
 }
 

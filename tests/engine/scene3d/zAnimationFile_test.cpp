@@ -89,8 +89,6 @@ class AnimationFiles : public ::testing::Test {
   }
 };
 
-}  // namespace
-
 TEST_F(AnimationFiles, AnimationsAndTracksComeBackFromBothFormats) {
   zCAnimation saved;
   AnimFileFill(saved);
@@ -282,8 +280,6 @@ TEST_F(AnimationFiles, NewerOrForeignVersionsAreRefusedWithOneError) {
 // ---------------------------------------------------------------------------------------------------
 // ".anm.bak" key files
 
-namespace {
-
 zCAnimationTrack& ParsedTrack(zCAnimation& animation, const std::string& text) {
   zParseAnmBak(animation, text.data(), text.size());
   return animation.m_vAnimTracks.GetLast();
@@ -293,8 +289,6 @@ const char kAnmBakThreeKeys[] =
     "1 0 0 0 0 1 0 0 0 0 -1 0 5 6 7 1\n"
     "1.0 0.0 0.0 0.0\r\n0.0 1.0 0.0 0.0\r\n0.0 0.0 -1.0 0.0\r\n-2.5e0 +0.5 1e1 1\r\n"
     "\t1 0 0 0  0 1 0 0  0 0 -1 0  0x1p3 0 0 1";
-
-}  // namespace
 
 TEST_F(AnimationFiles, AnmBakTextGivesOneUnnamedTrackOfKeysEvery24thOfASecond) {
   zCAnimation animation;
@@ -385,3 +379,5 @@ TEST_F(AnimationFiles, LoadingAnAnmBakResourceReadsItsFileAndAMissingOneFails) {
   zDestroyAllArchives();
   zSetDataRoot(previousRoot);
 }
+
+}  // namespace

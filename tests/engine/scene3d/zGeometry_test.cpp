@@ -97,8 +97,6 @@ class Geometries : public ::testing::Test {
   static std::string Word(zUInt32 value) { return std::string(reinterpret_cast<const char*>(&value), 4); }
 };
 
-}  // namespace
-
 TEST_F(Geometries, LocatorsAreFoundByNameWithOnlyAToZFolded) {
   zCGeometry geometry;
   AddLocator(geometry, "firing1", 1.0f);
@@ -330,8 +328,6 @@ TEST_F(Geometries, TheGeometryAtAPathIsSharedThroughCountedHandles) {
 // ---------------------------------------------------------------------------------------------------
 // The graphic object
 
-namespace {
-
 class GraphicObjects : public Geometries {
  protected:
   // A new geometry of its own with the box (all zero: none yet).
@@ -354,8 +350,6 @@ class GraphicRecordingLayer : public zCViewRenderLayer {
   std::vector<zSRenderItem> m_vItems;
   bool m_bAccept = true;
 };
-
-}  // namespace
 
 TEST_F(GraphicObjects, TheBoxFollowsTheGeometriesAndReachesTheNode) {
   const zCBox3 a(0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
@@ -481,3 +475,5 @@ TEST_F(GraphicObjects, TheWalkEndsAtAGroupWithoutPartsOrWithNoneTaken) {
     zGetMeshBufferManager().DestroyAll();
   }
 }
+
+}  // namespace

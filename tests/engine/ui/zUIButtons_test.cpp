@@ -92,7 +92,9 @@ TEST(zUIButton, AClickIsAPressOnTheButtonAndAReleaseOverIt) {
     if (std::string(c.disable) == "panel") scene.m_pPanel->m_bEnabled = 0;
     for (const std::string& f : c.frames) scene.Frame(f[0], f[1], f[2]);
     EXPECT_EQ(scene.m_oLog.m_sSeen, c.seen) << c.what;
-    if (!scene.m_oLog.m_sSeen.empty()) EXPECT_EQ(scene.m_oLog.m_pSender, scene.m_pButton) << c.what;
+    if (!scene.m_oLog.m_sSeen.empty()) {
+      EXPECT_EQ(scene.m_oLog.m_pSender, scene.m_pButton) << c.what;
+    }
   }
 }
 

@@ -53,7 +53,9 @@ TEST(zUIColorCtrl, APressOpensThePickerOnlyWhenEditableAndEnabledInTheTree) {
     scene.Click(c.left, c.right);
     auto* pPicker = dynamic_cast<zCColorPickWindow*>(scene.m_oManager.GetTopModal());
     EXPECT_EQ(pPicker != nullptr, c.opens) << c.editable << c.parentEnabled << c.left << c.right;
-    if (pPicker) EXPECT_EQ(pPicker->m_cColor, zCColor(1.0f, 0.0f, 0.0f, 1.0f));
+    if (pPicker) {
+      EXPECT_EQ(pPicker->m_cColor, zCColor(1.0f, 0.0f, 0.0f, 1.0f));
+    }
   }
 }
 
@@ -123,7 +125,9 @@ TEST(zUIColorCtrl, TheSwatchLiesOverACheckPatternAndADisabledControlHasADoubleGr
     EXPECT_EQ(fills[3].colour, zCColor(1.0f, 0.0f, 0.0f, 1.0f));
     ASSERT_EQ(outlines.size(), bEnabled ? 1u : 2u);
     EXPECT_EQ(outlines[0].colour, bEnabled ? black : grey);
-    if (!bEnabled) EXPECT_EQ(outlines[1].position, zCVec2(1.0f, 1.0f));
+    if (!bEnabled) {
+      EXPECT_EQ(outlines[1].position, zCVec2(1.0f, 1.0f));
+    }
   }
 }
 

@@ -82,7 +82,9 @@ TEST_F(zUICommandShortcuts, ShortcutsFireWhileTheBarIsActiveOrForAGlobalCommand)
     command.Update(&time, c.active);
     EXPECT_EQ(owner.m_iRuns, c.runs) << c.active << c.global;
     EXPECT_TRUE(command.m_bToggled) << "the update handler runs whatever the activity";
-    if (c.runs) EXPECT_FALSE(owner.m_bFromButton);
+    if (c.runs) {
+      EXPECT_FALSE(owner.m_bFromButton);
+    }
     m_keys.Set(zKEY_CTRL, false);
     m_keys.Set(kCommandKeyS, false);
     Poll(0.1f, 0.2f);
@@ -338,7 +340,9 @@ TEST(zUICommandBar, DisplayModesShowTheButtonsTheyAskForAndTheRowMovesUp) {
       for (zCUIWindow* p = s.Panel(g)->GetFirstChild()->m_pNextSibling; !zCUIWindow::IsEnd(p); p = p->m_pNextSibling) {
         shown += p->IsVisible() ? '1' : '0';
         if (!p->IsVisible()) continue;
-        if (right >= 0) EXPECT_EQ(p->GetX(), right + 2);
+        if (right >= 0) {
+          EXPECT_EQ(p->GetX(), right + 2);
+        }
         right = p->GetX() + p->GetWidth();
       }
       EXPECT_EQ(shown, expected) << "group " << g;

@@ -64,8 +64,6 @@ void zCSceneColourGlModule::DrawItem(const zSRenderItem& item, zCGfxView*, zSRen
   glPopMatrix();
 }
 
-}  // namespace
-
 class zUISceneWindowGl : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -151,3 +149,5 @@ TEST_F(zUISceneWindowGl, WithoutASceneGraphTheViewOnlyClearsAndNoTargetIsLeftBeh
   EXPECT_EQ(texture->GetWidth(), 160u);
   EXPECT_EQ(texture->GetHeight(), 100u);
 }
+
+}  // namespace

@@ -16,8 +16,6 @@ class zsysFolderWatchModes : public ::testing::TestWithParam<zsys::FolderWatch::
   bool Arm(zsys::FolderWatch& w, const std::string& folder) { return w.Arm(folder.c_str(), GetParam(), 0); }
 };
 
-}  // namespace
-
 TEST_P(zsysFolderWatchModes, AQuietTreeIsQuietAndAWriteBelowIsSeenOnce) {
   zTestFolder dir;
   std::filesystem::create_directories(dir / "a/b");
@@ -76,3 +74,5 @@ INSTANTIATE_TEST_SUITE_P(, zsysFolderWatchModes,
                          [](const auto& info) {
                            return info.param == zsys::FolderWatch::Mode::Notify ? "Notify" : "PollTimes";
                          });
+
+}  // namespace

@@ -52,7 +52,9 @@ TEST(zsysThread, TheThreadIsPinnedToTheProcessorsOfTheMaskThatExist) {
     EXPECT_EQ(CPU_COUNT(&now), 1);
     EXPECT_TRUE(CPU_ISSET(cpu, &now));
 
-    if (configured < 64) EXPECT_FALSE(zsys::ApplyThreadAffinityMask(std::uint64_t{1} << 63));
+    if (configured < 64) {
+      EXPECT_FALSE(zsys::ApplyThreadAffinityMask(std::uint64_t{1} << 63));
+    }
     EXPECT_FALSE(zsys::ApplyThreadAffinityMask(0));
   });
   worker.join();

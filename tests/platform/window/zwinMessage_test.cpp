@@ -146,8 +146,6 @@ class zwinMessage : public ::testing::Test {
   Recorder m_recorder;
 };
 
-}  // namespace
-
 TEST_F(zwinMessage, WindowSystemEventsBecomeTheWindowsMessages) {
   const std::uint32_t id = m_window.Id();
   const std::uint32_t gone = id + 100;
@@ -239,3 +237,5 @@ TEST_F(zwinMessage, WindowDestroyedByItsProcedureGetsNoFurtherMessages) {
   EXPECT_EQ(Deliver(WindowEvent(id, SDL_WINDOWEVENT_FOCUS_GAINED)), (std::vector<Seen>{{MessageKind::Activate, 1}}));
   EXPECT_FALSE(m_window.IsOpen());
 }
+
+}  // namespace
