@@ -306,7 +306,7 @@ bool zImportWorkbook(const zCStringView& path, zCLocalTextTable& table, zCString
 bool zWriteCompiledLocalText(const zCLocalTextTable& table, const zCStringView& target) {
   zCTArray<zSPendingFile*> files;
   auto add = [&](const zCStringView& path) -> zSPendingFile& {
-    files.Append(new zSPendingFile{zCString(path), {}});
+    files.Append(new zSPendingFile{zCString(path), {}, {}});
     return *files[files.GetCount() - 1];
   };
   auto column = [&](zUInt32 index, bool wide) {
