@@ -14,8 +14,11 @@ CMAKE_FLAGS ?=
 WARNINGS_AS_ERRORS ?= OFF
 override CMAKE_FLAGS := -DZENGINE_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS) $(CMAKE_FLAGS)
 
-# Tests and the game need a display; without one they run under a virtual X server.
-XVFB := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
+# Tests and the game need a display; without one they run under a virtual X server. By default the
+# server resets whenever its last client leaves, and drops the connections that arrive meanwhile: a
+# window test that starts just as the one before it ends then cannot reach the display
+# ("x11 not available"). -noreset keeps it serving for the whole run.
+XVFB := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 export SDL_VIDEODRIVER ?= x11
 export SDL_AUDIODRIVER ?= dummy
 export MESA_SHADER_CACHE_DISABLE ?= true
@@ -53,15 +56,10 @@ data: build
 check-layers: bootstrap
 	@python3 scripts/check-layers
 
-# The window tests share one virtual display; on a loaded machine a test now and then cannot open its
-# window there, so a window test that fails is run up to twice more (ctest prints every run); a test
-# that really fails fails each time.
-CTEST_GL_RETRY := --repeat until-pass:3
-
 test: check-layers build
 	@bash scripts/sample-data $(DATAGEN) VoidResources --check-committed
 	cd $(BUILD) && $(XVFB) ctest -j $(JOBS) -LE gl --output-on-failure --timeout 300
-	cd $(BUILD) && $(XVFB) ctest -j $(JOBS) -L gl $(CTEST_GL_RETRY) --output-on-failure --timeout 300
+	cd $(BUILD) && $(XVFB) ctest -j $(JOBS) -L gl --output-on-failure --timeout 300
 	$(XVFB) bash scripts/run-shuffled $(BUILD) $(JOBS)
 
 run: data
@@ -83,7 +81,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/s
 test-sanitize: bootstrap
 	@$(SANITIZE_TREE)
 	cd $(BUILD_ASAN) && $(SANITIZE_ENV) $(XVFB) ctest -j $(JOBS) -LE gl --output-on-failure --timeout 600
-	cd $(BUILD_ASAN) && $(SANITIZE_ENV) ASAN_OPTIONS=detect_leaks=0 $(XVFB) ctest -j $(JOBS) -L gl $(CTEST_GL_RETRY) --output-on-failure --timeout 600
+	cd $(BUILD_ASAN) && $(SANITIZE_ENV) ASAN_OPTIONS=detect_leaks=0 $(XVFB) ctest -j $(JOBS) -L gl --output-on-failure --timeout 600
 
 # The benchmarks, in a Release tree of their own; the window benchmark needs a display as the tests
 # do. A summary of every benchmark's ratio against its named alternative ends the output.

@@ -13,32 +13,35 @@
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zTexture.h"
 #include "engine/scene3d/zCamera.h"
+#include "platform/window/zwinWindow.h"
 #include "zTestRegistry.h"
 
 #include <GL/glew.h>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
 #include <vector>
 
-// A fixed-size window whose context is current; false when none opened. With `view`, also the main
-// view, given the window's size as a frame would before its first resize; false when it is missing.
-inline bool zTestOpenGlWindow(zGlEngine& engine, zIRenderModule& module, zIUIDesktop* desktop, int width, int height,
-                              zCGfxView** view = nullptr) {
+// A fixed-size window whose context is current; a failure, with the window system's reason, when none
+// opened. With `view`, also the main view, given the window's size as a frame would before its first
+// resize; a failure when it is missing.
+inline ::testing::AssertionResult zTestOpenGlWindow(zGlEngine& engine, zIRenderModule& module, zIUIDesktop* desktop,
+                                                    int width, int height, zCGfxView** view = nullptr) {
   engine.m_apModules.Append(&module);
   engine.m_pUIDesktop = desktop;
   engine.m_oMainWindowRequest.m_iWidth = width;
   engine.m_oMainWindowRequest.m_iHeight = height;
   engine.m_oMainWindowRequest.m_bResizable = 0;
   engine.CreateMainWindow();
-  if (!engine.GetMainGlWindow()) return false;
+  if (!engine.GetMainGlWindow()) return ::testing::AssertionFailure() << "no window: " << zwin::LastError();
   engine.GetMainGlWindow()->MakeCurrent();
-  if (view == nullptr) return true;
+  if (view == nullptr) return ::testing::AssertionSuccess();
   *view = engine.GetMainView();
-  if (*view == nullptr) return false;
+  if (*view == nullptr) return ::testing::AssertionFailure() << "the window has no main view";
   (*view)->m_uWidth = width;
   (*view)->m_uHeight = height;
-  return true;
+  return ::testing::AssertionSuccess();
 }
 
 // The module lets go of its device objects while the context lives; then every window goes and the

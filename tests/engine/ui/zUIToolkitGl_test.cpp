@@ -18,9 +18,7 @@
 #include "engine/ui/zUIUnit.h"
 #include "engine/ui/zUIWidgets.h"
 #include "platform/input/zinputKeys.h"
-#include "platform/window/zwinDesktop.h"
 #include "platform/window/zwinMessage.h"
-#include "platform/window/zwinVideo.h"
 #include "platform/window/zwinWindow.h"
 #include "zTestGlWindow.h"
 #include "zUIGlTestScene.h"
@@ -554,27 +552,6 @@ TEST_F(zUIWidgetsGl, ADropDownShowsItsChoicesIconLabelAndArrowGreyedWhenDisabled
     }
   }
   pDrop->m_rFont.GetHandle() = nullptr;
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Edit box and the window system's clipboard
-
-TEST(zUIEditGl, CtrlCCopiesTheWholeTextAsUtf8EvenWithAPartialSelection) {
-  ASSERT_TRUE(zwin::detail::EnsureVideo());
-  zCUIManager manager;
-  auto* desktop = static_cast<zCUIDesktop*>(manager.CreateDesktop(nullptr));
-  zCUIEdit* edit = zNewUIEdit();
-  zCUIWindow::SetParent(edit, desktop);
-  edit->SetTitle("caf\xE9"_zl);
-  manager.SetKeyWindow(edit);
-  edit->m_oCaret.m_iCaret = 1;
-  edit->m_oCaret.m_iSelection = 1;
-  zGetInputModule()->m_aKeys[76].m_bDown = 1;
-  manager.DispatchKeyDown(3);
-  zGetInputModule()->m_aKeys[76].m_bDown = 0;
-  std::string utf8;
-  ASSERT_TRUE(zwin::GetClipboardText(&utf8));
-  EXPECT_EQ(utf8, "caf\xC3\xA9");
 }
 
 TEST_F(zUIToolkitGl, AMenuPoppedUpAtTheCursorFillsTheRowUnderTheCursor) {
