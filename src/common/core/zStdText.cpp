@@ -84,8 +84,6 @@ void zAppendErrnoText(zCString& out, int iErrno) {
   out.AppendFormat("Errno = %d : %s", iErrno, ErrnoMessage(&strerror_r, iErrno, buf, sizeof buf));
 }
 
-void zAppendCurrentErrnoText(zCString& out) { zAppendErrnoText(out, errno); }
-
 zCString zCurrentErrnoText() {
   const int iErrno = errno;
   zCString s;

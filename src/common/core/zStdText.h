@@ -26,7 +26,6 @@ bool zDiscardErrorCodeText(zInt32 iCode, const zSErrorCodeText* pTable, zUInt32 
 // "Errno = <number> : <the C library's message>".
 void zAppendErrnoText(zCString& out, int iErrno);
 // The same for the calling thread's current errno.
-void zAppendCurrentErrnoText(zCString& out);
 zCString zCurrentErrnoText();
 
 // Date-time text options, five bytes in this order.

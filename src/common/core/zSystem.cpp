@@ -147,7 +147,6 @@ void zAllowDisplaySleep() {
 
 bool zIsDisplayKeptAwake() { return g_bDisplayKeptAwake; }
 
-zFnLoadingProgress zGetLoadingProgressCallback() { return zLoadingProgressCallback; }
 void zLoadingProgressStart() { zLoadingProgressCallback(zPROGRESS_START, zNO_PROGRESS_VALUE); }
 void zLoadingProgressStep(zFloat fValue) { zLoadingProgressCallback(zPROGRESS_STEP, fValue); }
 void zLoadingProgressEnd() { zLoadingProgressCallback(zPROGRESS_END, zNO_PROGRESS_VALUE); }
@@ -225,18 +224,8 @@ std::FILE* Console() { return g_pConsole ? g_pConsole : stdout; }
 
 }  // namespace
 
-bool zSetConsoleBufferSize(zUInt32, zUInt32) { return false; }
-
 void zConsoleCursorForward(zUInt32 uColumns) { std::fprintf(Console(), "\x1b[%uC", uColumns); }
 void zConsoleCursorBack(zUInt32 uColumns) { std::fprintf(Console(), "\x1b[%uD", uColumns); }
-
-void zConsolePause() {
-  std::fputs("Press Enter to continue . . .", Console());
-  std::fflush(Console());
-  int c;
-  while ((c = std::getchar()) != EOF && c != '\n') {
-  }
-}
 
 std::FILE* zSetConsoleStream(std::FILE* pStream) {
   std::FILE* pOld = Console();

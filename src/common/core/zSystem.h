@@ -91,7 +91,6 @@ inline constexpr zUInt32 zPROGRESS_END = 2;
 inline constexpr zFloat zNO_PROGRESS_VALUE = 3.4028235e38f;
 using zFnLoadingProgress = void (*)(zUInt32 uMode, zFloat fValue);
 extern zFnLoadingProgress zLoadingProgressCallback;
-zFnLoadingProgress zGetLoadingProgressCallback();
 void zLoadingProgressStart();
 void zLoadingProgressStep(zFloat fValue);
 void zLoadingProgressEnd();
@@ -136,13 +135,9 @@ bool zMatchFilePatterns(const zCharA* pszName, const zCharA* pszPatterns, zCharA
 // ---------------------------------------------------------------------------------------------------
 // Console
 
-// A terminal keeps its own scroll-back, so the buffer size cannot be set: false.
-bool zSetConsoleBufferSize(zUInt32 uWidth, zUInt32 uHeight);
 // Moves the console cursor right / left by the columns given.
 void zConsoleCursorForward(zUInt32 uColumns);
 void zConsoleCursorBack(zUInt32 uColumns);
-// Asks the user to press Enter and waits for it.
-void zConsolePause();
 // Where console output goes (initially stdout); returns the previous stream.
 std::FILE* zSetConsoleStream(std::FILE* pStream);
 std::FILE* zGetConsoleStream();
