@@ -3,7 +3,7 @@
 
 #include "common/core/zFormatBraces.h"
 #include "common/core/zHeap.h"
-#include "common/core/zSystem.h"
+#include "common/core/zDisplayAwake.h"
 #include "engine/app/zEngine.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderTarget.h"

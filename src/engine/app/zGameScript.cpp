@@ -4,7 +4,7 @@
 #include "engine/app/zGame.h"
 
 #include "common/reflection/zMetaTypedMembers.h"
-#include "common/core/zSystem.h"
+#include "common/core/zMessageBox.h"
 #include "engine/app/zEngine.h"
 #include "engine/app/zEngineWindow.h"
 #include "engine/app/zLog.h"

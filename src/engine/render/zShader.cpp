@@ -1,6 +1,6 @@
 #include "engine/render/zShader.h"
 
-#include "common/core/zSystem.h"
+#include "common/core/zLoadingProgress.h"
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "common/reflection/zLoadReport.h"

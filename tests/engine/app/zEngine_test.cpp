@@ -5,7 +5,7 @@
 #include "engine/app/zAppContext.h"
 #include "engine/input/zInputModule.h"
 #include "engine/render/z2dRenderModule.h"
-#include "common/core/zSystem.h"
+#include "common/core/zLoadingProgress.h"
 #include "zHeadlessEngine.h"
 #include "zTestFolder.h"
 
