@@ -25,11 +25,6 @@ export MESA_SHADER_CACHE_DISABLE ?= true
 # The software GL driver starts a rendering thread per core for every context; the test windows are
 # small, and on a busy machine the threads cost more than they draw.
 export LP_NUM_THREADS ?= 2
-# ccache hits across checkouts in different folders (CI builds a fresh clone).
-export CCACHE_BASEDIR ?= $(CURDIR)
-export CCACHE_NOHASHDIR ?= 1
-# Compiles that use a precompiled header are cached only with these.
-export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 .PHONY: all bootstrap configure build data check-layers test run bench test-sanitize fuzz clean
 

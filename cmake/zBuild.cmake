@@ -44,6 +44,11 @@ function(z_use_test_pch target)
       <type_traits> <utility> <vector>
       <common/core/zTypes.h> <common/core/zHeap.h> <common/core/zArray.h> <common/core/zString.h>
       <gtest/gtest.h>)
+    # The header compile removes its old .gch first (why: cmake/zPchLauncher.sh). A touch of one of
+    # these headers then costs ccache's hand-back of every file, 13 s on three jobs, where every
+    # test file used to miss (233 s).
+    set(launcher sh "${PROJECT_SOURCE_DIR}/cmake/zPchLauncher.sh" ${CMAKE_CXX_COMPILER_LAUNCHER})
+    set_target_properties(zpch_test PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
   endif()
   target_precompile_headers(${target} REUSE_FROM zpch_test)
 endfunction()

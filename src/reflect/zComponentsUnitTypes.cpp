@@ -2,6 +2,7 @@
 // game objects, components and blocs by class id, so the loader must find every built one. It is
 // announced after the scene unit's and the physics module's lists, so that their order stays as it is.
 
+#include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zReflect.h"
 #include "engine/components/zBasicSoundGo.h"
 #include "engine/components/zGoCptLensFlare.h"
@@ -18,11 +19,7 @@
 
 namespace {
 
-#define Z_ROW(T) Z_META_ANNOUNCE(T),
-#define Z_LATER(T)
-const zSMetaTypeAnnouncement kComponentsUnitClasses[] = {Z_COMPONENTS_UNIT_CLASSES(Z_ROW, Z_LATER)};
-#undef Z_ROW
-#undef Z_LATER
+constexpr zSMetaTypeAnnouncement kComponentsUnitClasses[] = Z_META_ANNOUNCEMENTS(Z_COMPONENTS_UNIT_CLASSES);
 
 }  // namespace
 

@@ -4,12 +4,13 @@
 // the name access, the game leaf and the camera scene context, in the order of the floors that
 // define them (a parent before its children). It is announced after the visual-scripting unit's
 // types, so the main unit's fixed order stays as it is; the renderer's units announce their own
-// lists (zRendererUnitTypes.h). ROW works as in the main unit's list.
+// lists (zRendererUnitTypes.h). ROW and LATER work as in the main unit's list.
 
 #include "common/files/zArchive.h"
 #include "common/files/zLocalSentence.h"
 #include "common/files/zResourceImporter.h"
 #include "common/files/zTextStream.h"
+#include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zReflect.h"
 #include "engine/app/zUserProfiles.h"
 #include "engine/audio/zAudioModule.h"
@@ -28,7 +29,7 @@
 #include "reflect/zProgramTypes.h"
 
 // clang-format off
-#define Z_ENGINE_UNIT_CLASSES(ROW) \
+#define Z_ENGINE_UNIT_CLASSES(ROW, LATER) \
   ROW(zIResourceImporter) ROW(zIResourceAccess) ROW(zCArchive) ROW(zCTextStream) \
   ROW(zCLocalSentencesSetItem) ROW(zCLocalSentencesSet) \
   ROW(zCGraphic3dObject) \
@@ -49,9 +50,7 @@
 
 namespace {
 
-#define Z_ROW(T) Z_META_ANNOUNCE(T),
-const zSMetaTypeAnnouncement kEngineUnitClasses[] = {Z_ENGINE_UNIT_CLASSES(Z_ROW)};
-#undef Z_ROW
+constexpr zSMetaTypeAnnouncement kEngineUnitClasses[] = Z_META_ANNOUNCEMENTS(Z_ENGINE_UNIT_CLASSES);
 
 }  // namespace
 

@@ -1,16 +1,20 @@
 // The light unit's announcements: the light game objects and the state the state save keeps of them.
 // The base light object is a row of the components unit's list, which is announced before this one.
+// ROW and LATER work as in the main unit's list.
 
+#include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zReflect.h"
 #include "engine/components/zLightGo.h"
 #include "reflect/zProgramTypes.h"
 
+// clang-format off
+#define Z_LIGHT_UNIT_CLASSES(ROW, LATER) \
+  ROW(zCGoStateBaseLight) ROW(zCOmniLightGo) ROW(zCSpotLightGo) ROW(zCDirectionnalLightGo) ROW(zCLightGo)
+// clang-format on
+
 namespace {
 
-const zSMetaTypeAnnouncement kLightUnitClasses[] = {
-    Z_META_ANNOUNCE(zCGoStateBaseLight), Z_META_ANNOUNCE(zCOmniLightGo),         Z_META_ANNOUNCE(zCSpotLightGo),
-    Z_META_ANNOUNCE(zCDirectionnalLightGo), Z_META_ANNOUNCE(zCLightGo),
-};
+constexpr zSMetaTypeAnnouncement kLightUnitClasses[] = Z_META_ANNOUNCEMENTS(Z_LIGHT_UNIT_CLASSES);
 
 }  // namespace
 

@@ -89,63 +89,55 @@
 #include "reflect/zProgramTypes.h"
 #include "reflect/zRendererUnitTypes.h"
 
-namespace {
-
-#define Z_ROW(T) Z_META_ANNOUNCE(T),
-#define Z_LATER(T)
-const zSMetaTypeAnnouncement kMainUnitClasses[] = {Z_MAIN_UNIT_CLASSES(Z_ROW, Z_LATER)};
-#undef Z_ROW
-#undef Z_LATER
-
 // The visual-scripting unit's types. Level files name the calls, tests and probes by class, so
 // the loader must find them; the log-level enumeration is the type of a member the log call declares.
 // The value holder and the delegate come first: script data names them as the argument and the
 // method.
-const zSMetaTypeAnnouncement kGameFrameworkUnitTypes[] = {
-    Z_META_ANNOUNCE(zCValueHolder),         Z_META_ANNOUNCE(zCGoDelegate),
-    Z_META_ANNOUNCE(zCGameProbe),           Z_META_ANNOUNCE(zIGameTest),
-    Z_META_ANNOUNCE(zCBoolGoDelegateGameTest), Z_META_ANNOUNCE(zCCombinerGameTest),
-    Z_META_ANNOUNCE(zIGameCall),            Z_META_ANNOUNCE(zCGameCallSignal),
-    Z_META_ANNOUNCE(zCLogGameCall),         Z_META_ANNOUNCE(zCConditionalGameCall),
-    Z_META_ANNOUNCE(zCSetMasterLevelGameCall), Z_META_ANNOUNCE(zCMultiStateCall),
-    Z_META_ANNOUNCE(zSLogLevel)};
+// clang-format off
+#define Z_GAME_FRAMEWORK_UNIT_CLASSES(ROW, LATER) \
+  ROW(zCValueHolder) ROW(zCGoDelegate) ROW(zCGameProbe) ROW(zIGameTest) ROW(zCBoolGoDelegateGameTest) \
+  ROW(zCCombinerGameTest) ROW(zIGameCall) ROW(zCGameCallSignal) ROW(zCLogGameCall) ROW(zCConditionalGameCall) \
+  ROW(zCSetMasterLevelGameCall) ROW(zCMultiStateCall) ROW(zSLogLevel)
 
 // The scene unit's own registrations, in the order its static initialisers queue them: the state
 // save and the parts of the stores, the physics engine, the level-running state, the game-object
-// graph, the physical objects; then the physical objects that draw or emit game objects. It follows
-// the engine's list, which holds the node-graph classes the graph derives from.
-const zSMetaTypeAnnouncement kSceneUnitTypes[] = {
-    Z_META_ANNOUNCE(zCGoStateBuffer),  Z_META_ANNOUNCE(zCStateApplyTarget),       Z_META_ANNOUNCE(zCStateApplyState),
-    Z_META_ANNOUNCE(zCMultiStateApplyGo), Z_META_ANNOUNCE(zCMonoStateSaveEntryItem), Z_META_ANNOUNCE(zCMonoStateSaveEntry),
-    Z_META_ANNOUNCE(zCMultiStateSaveEntry), Z_META_ANNOUNCE(zCStateSave),
-    Z_META_ANNOUNCE(zCPhysicEngine),
-    Z_META_ANNOUNCE(zCRunLevelGs),    Z_META_ANNOUNCE(zCGameLevelDatabase),
-    Z_META_ANNOUNCE(zCGoGraph),       Z_META_ANNOUNCE(zCGoGraphNodeObject),
-    Z_META_ANNOUNCE(zIPhysicalObject), Z_META_ANNOUNCE(zCBloc),          Z_META_ANNOUNCE(zIDynamicObject),
-    Z_META_ANNOUNCE(zCDynamicSphere),  Z_META_ANNOUNCE(zCGrindBar),      Z_META_ANNOUNCE(zCPooledSphere),
-    Z_META_ANNOUNCE(zCPhysicEmitter),  Z_META_ANNOUNCE(zCStaticOBox),    Z_META_ANNOUNCE(zCStaticOCylinder),
-    Z_META_ANNOUNCE(zIStaticObject),   Z_META_ANNOUNCE(zCStaticSphere),  Z_META_ANNOUNCE(zIGoPtr),
-    // The containers of the fields: the vectors, then their buffers (a vector builds its buffer
-    // first, so each buffer's row finds it built).
-    zTVectorAnnouncement<zCMonoStateStoreGoEntry*>(), zTVectorAnnouncement<zCMonoStateSaveEntryItem*>(),
-    zTVectorAnnouncement<zCMultiStateSaveEntry*>(),   zTVectorAnnouncement<zCMonoStateSaveEntry*>(),
-    zTVectorAnnouncement<zIGoState*>(),               zTVectorAnnouncement<zCResourceUniqueId>(),
-    zTVectorAnnouncement<zCGameProjectLevel*>(),      zSMetaTypeAnnouncement{&zGetGameProjectLevelListMetaClass, &zTMetaTypeTraits<zCGameProjectLevelList>::s_pMetaClass},
-    zTBufferAnnouncement<zCResourceUniqueId>(),       zTBufferAnnouncement<zCMonoStateStoreGoEntry*>(),
-    zTBufferAnnouncement<zCMonoStateSaveEntryItem*>(), zTBufferAnnouncement<zCMultiStateSaveEntry*>(),
-    zTBufferAnnouncement<zCMonoStateSaveEntry*>(),    zTBufferAnnouncement<zIGoState*>(),
-    zTBufferAnnouncement<zCGameProjectLevel*>(),
-    Z_META_ANNOUNCE(zCGraphicDynamicSphere), Z_META_ANNOUNCE(zCObjectEmitter)};
+// graph, the physical objects; then the containers of the fields: the vectors, then their buffers
+// (a vector builds its buffer first, so each buffer's row finds it built); then the physical objects
+// that draw or emit game objects. It follows the engine's list, which holds the node-graph classes
+// the graph derives from.
+#define Z_SCENE_UNIT_CLASSES(ROW, LATER) \
+  ROW(zCGoStateBuffer) ROW(zCStateApplyTarget) ROW(zCStateApplyState) ROW(zCMultiStateApplyGo) \
+  ROW(zCMonoStateSaveEntryItem) ROW(zCMonoStateSaveEntry) ROW(zCMultiStateSaveEntry) ROW(zCStateSave) \
+  ROW(zCPhysicEngine) \
+  ROW(zCRunLevelGs) ROW(zCGameLevelDatabase) \
+  ROW(zCGoGraph) ROW(zCGoGraphNodeObject) \
+  ROW(zIPhysicalObject) ROW(zCBloc) ROW(zIDynamicObject) ROW(zCDynamicSphere) ROW(zCGrindBar) ROW(zCPooledSphere) \
+  ROW(zCPhysicEmitter) ROW(zCStaticOBox) ROW(zCStaticOCylinder) ROW(zIStaticObject) ROW(zCStaticSphere) ROW(zIGoPtr) \
+  ROW(zCTArray<zCMonoStateStoreGoEntry*>) ROW(zCTArray<zCMonoStateSaveEntryItem*>) \
+  ROW(zCTArray<zCMultiStateSaveEntry*>) ROW(zCTArray<zCMonoStateSaveEntry*>) \
+  ROW(zCTArray<zIGoState*>) ROW(zCTArray<zCResourceUniqueId>) \
+  ROW(zCTArray<zCGameProjectLevel*>) ROW(zCGameProjectLevelList) \
+  ROW(zTArrayBuffer<zCResourceUniqueId>) ROW(zTArrayBuffer<zCMonoStateStoreGoEntry*>) \
+  ROW(zTArrayBuffer<zCMonoStateSaveEntryItem*>) ROW(zTArrayBuffer<zCMultiStateSaveEntry*>) \
+  ROW(zTArrayBuffer<zCMonoStateSaveEntry*>) ROW(zTArrayBuffer<zIGoState*>) \
+  ROW(zTArrayBuffer<zCGameProjectLevel*>) \
+  ROW(zCGraphicDynamicSphere) ROW(zCObjectEmitter)
 
 // The pluggable physics module's interfaces and the collision mesh. They were never among the scene
 // unit's queued getters, so no earlier order binds them: they follow that unit's list.
-const zSMetaTypeAnnouncement kPhysicsModuleTypes[] = {
-    Z_META_ANNOUNCE(zIPhysicObject),         Z_META_ANNOUNCE(zIRigidObject),        Z_META_ANNOUNCE(zIDynamicBody),
-    Z_META_ANNOUNCE(zIDynamicBox),           Z_META_ANNOUNCE(zIDynamicSphere),      Z_META_ANNOUNCE(zIDynamicConvex),
-    Z_META_ANNOUNCE(zIPhysicCharacter),      Z_META_ANNOUNCE(zIStaticSphere),       Z_META_ANNOUNCE(zIStaticBox),
-    Z_META_ANNOUNCE(zIStaticConvex),         Z_META_ANNOUNCE(zISoftRope),           Z_META_ANNOUNCE(zIStaticShapeList),
-    Z_META_ANNOUNCE(zIStaticSharedShapeList), Z_META_ANNOUNCE(zIStaticTriangleMesh), Z_META_ANNOUNCE(zIStaticCylinder),
-    Z_META_ANNOUNCE(zIPhysicWorld),          Z_META_ANNOUNCE(zIPhysicSceneContext), Z_META_ANNOUNCE(zCCollisionMesh)};
+#define Z_PHYSICS_MODULE_CLASSES(ROW, LATER) \
+  ROW(zIPhysicObject) ROW(zIRigidObject) ROW(zIDynamicBody) ROW(zIDynamicBox) ROW(zIDynamicSphere) \
+  ROW(zIDynamicConvex) ROW(zIPhysicCharacter) ROW(zIStaticSphere) ROW(zIStaticBox) ROW(zIStaticConvex) \
+  ROW(zISoftRope) ROW(zIStaticShapeList) ROW(zIStaticSharedShapeList) ROW(zIStaticTriangleMesh) \
+  ROW(zIStaticCylinder) ROW(zIPhysicWorld) ROW(zIPhysicSceneContext) ROW(zCCollisionMesh)
+// clang-format on
+
+namespace {
+
+constexpr zSMetaTypeAnnouncement kMainUnitClasses[] = Z_META_ANNOUNCEMENTS(Z_MAIN_UNIT_CLASSES);
+constexpr zSMetaTypeAnnouncement kGameFrameworkUnitTypes[] = Z_META_ANNOUNCEMENTS(Z_GAME_FRAMEWORK_UNIT_CLASSES);
+constexpr zSMetaTypeAnnouncement kSceneUnitTypes[] = Z_META_ANNOUNCEMENTS(Z_SCENE_UNIT_CLASSES);
+constexpr zSMetaTypeAnnouncement kPhysicsModuleTypes[] = Z_META_ANNOUNCEMENTS(Z_PHYSICS_MODULE_CLASSES);
 
 }  // namespace
 

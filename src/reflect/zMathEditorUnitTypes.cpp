@@ -9,6 +9,7 @@
 #include "common/math/zLine3dAdapters.h"
 #include "common/math/zShapes.h"
 #include "common/math/zVec3f.h"
+#include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zReflect.h"
 #include "engine/scene3d/zEventTrack.h"
 #include "reflect/zProgramTypes.h"
@@ -32,11 +33,7 @@
 
 namespace {
 
-#define Z_ROW(T) Z_META_ANNOUNCE(T),
-#define Z_LATER(T)
-const zSMetaTypeAnnouncement kMathEditorUnitClasses[] = {Z_MATH_EDITOR_UNIT_CLASSES(Z_ROW, Z_LATER)};
-#undef Z_ROW
-#undef Z_LATER
+constexpr zSMetaTypeAnnouncement kMathEditorUnitClasses[] = Z_META_ANNOUNCEMENTS(Z_MATH_EDITOR_UNIT_CLASSES);
 
 }  // namespace
 

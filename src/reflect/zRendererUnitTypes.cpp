@@ -4,6 +4,7 @@
 
 #include "reflect/zRendererUnitTypes.h"
 
+#include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zReflect.h"
 #include "engine/particles/zSpriteSheet.h"
 #include "engine/glrender/zCgRenderModule.h"
@@ -28,13 +29,9 @@
 
 namespace {
 
-#define Z_ROW(T) Z_META_ANNOUNCE(T),
-#define Z_LATER(T)
-const zSMetaTypeAnnouncement kRendererUnitClasses[] = {Z_RENDERER_UNIT_CLASSES(Z_ROW, Z_LATER)};
-const zSMetaTypeAnnouncement kRenderLayerUnitClasses[] = {Z_RENDER_LAYER_UNIT_CLASSES(Z_ROW, Z_LATER)};
-const zSMetaTypeAnnouncement kGlModuleUnitClasses[] = {Z_GL_MODULE_UNIT_CLASSES(Z_ROW, Z_LATER)};
-#undef Z_ROW
-#undef Z_LATER
+constexpr zSMetaTypeAnnouncement kRendererUnitClasses[] = Z_META_ANNOUNCEMENTS(Z_RENDERER_UNIT_CLASSES);
+constexpr zSMetaTypeAnnouncement kRenderLayerUnitClasses[] = Z_META_ANNOUNCEMENTS(Z_RENDER_LAYER_UNIT_CLASSES);
+constexpr zSMetaTypeAnnouncement kGlModuleUnitClasses[] = Z_META_ANNOUNCEMENTS(Z_GL_MODULE_UNIT_CLASSES);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // widget turns its row when it is built. The widgets' three reflected types without class names of
 // their own join with the widgets that declare them.
 
+#include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zReflect.h"
 #include "engine/ui/zUI2DBoard.h"
 #include "engine/ui/zUIInputWidgets.h"
@@ -38,11 +39,7 @@
 
 namespace {
 
-#define Z_ROW(T) Z_META_ANNOUNCE(T),
-#define Z_LATER(T)
-const zSMetaTypeAnnouncement kUIUnitClasses[] = {Z_UI_UNIT_CLASSES(Z_ROW, Z_LATER)};
-#undef Z_ROW
-#undef Z_LATER
+constexpr zSMetaTypeAnnouncement kUIUnitClasses[] = Z_META_ANNOUNCEMENTS(Z_UI_UNIT_CLASSES);
 
 }  // namespace
 

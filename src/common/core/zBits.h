@@ -9,7 +9,6 @@ struct zSIdFlags {
   zUInt32 m_uFlags;
 };
 
-inline void zSetClassId(zSIdFlags& r, zUInt32 uId) { r.m_uId = uId; }
 inline void zSetFlagBit(zSIdFlags& r, zUInt32 n) { r.m_uFlags |= 1u << (n % 32u); }
 inline void zClearFlagBit(zSIdFlags& r, zUInt32 n) { r.m_uFlags &= ~(1u << (n % 32u)); }
 inline void zSetFlagBit(zSIdFlags& r, zUInt32 n, bool bSet) {

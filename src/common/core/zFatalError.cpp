@@ -1,6 +1,6 @@
 #include "common/core/zFatalError.h"
 
-#include "common/core/zSystem.h"
+#include "common/core/zMessageBox.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -37,13 +37,6 @@ const zTFormatSpec<T>& zDefaultFormatSpec() {
   else return zGetDefaultFormatSpecW();
 }
 
-// Spec queries: true when the format spec holds the letter anywhere.
-template <class T> bool zSpecHasN(const zTFormatSpec<T>& s) { return s.Contains(T('n')); }
-template <class T> bool zSpecHasL(const zTFormatSpec<T>& s) { return s.Contains(T('l')); }
-template <class T> bool zSpecHasNOrL(const zTFormatSpec<T>& s) { return zSpecHasN(s) || zSpecHasL(s); }
-template <class T> bool zSpecHasI(const zTFormatSpec<T>& s) { return s.Contains(T('i')); }
-template <class T> bool zSpecHasX(const zTFormatSpec<T>& s) { return s.Contains(T('x')); }
-
 template <class C>
 inline constexpr bool zIsTextChar = std::is_same_v<C, zCharA> || std::is_same_v<C, zCharW>;
 // Integer kinds: every integral type but booleans and character types, which have rules of their own.

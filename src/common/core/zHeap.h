@@ -34,8 +34,6 @@ void** zHeapCallocGroup(zSize count, zSize size, void** array);
 // Blocks aligned on the page size; the second form first rounds the size up to whole pages.
 void* zHeapAllocPageAligned(zSize size);
 void* zHeapAllocPageRounded(zSize size);
-// Frees the block a pointer variable holds; the variable itself is left as it is.
-inline void zFreeHeld(void* const* variable) { zFree(*variable); }
 
 // Aligned blocks on the C runtime heap (for memory that must not live in the engine heap). The size
 // and the raw block sit in the two words in front of the returned block. Alignments are powers of

@@ -11,7 +11,7 @@
 
 namespace {
 
-zFUtcClock g_pfUtcClock = &zsys::UtcNow;
+zFnUtcClock g_pfnUtcClock = &zsys::UtcNow;
 
 // The braces form, one format for both widths.
 #define zUNIQUE_ID_FORMAT "{%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x}"
@@ -84,8 +84,6 @@ void zAppendErrnoText(zCString& out, int iErrno) {
   out.AppendFormat("Errno = %d : %s", iErrno, ErrnoMessage(&strerror_r, iErrno, buf, sizeof buf));
 }
 
-void zAppendCurrentErrnoText(zCString& out) { zAppendErrnoText(out, errno); }
-
 zCString zCurrentErrnoText() {
   const int iErrno = errno;
   zCString s;
@@ -93,14 +91,14 @@ zCString zCurrentErrnoText() {
   return s;
 }
 
-zFUtcClock zSetUtcClock(zFUtcClock pfClock) {
-  const zFUtcClock pfOld = g_pfUtcClock;
-  g_pfUtcClock = pfClock ? pfClock : &zsys::UtcNow;
-  return pfOld;
+zFnUtcClock zSetUtcClock(zFnUtcClock pfnClock) {
+  const zFnUtcClock pfnOld = g_pfnUtcClock;
+  g_pfnUtcClock = pfnClock ? pfnClock : &zsys::UtcNow;
+  return pfnOld;
 }
 
 void zAppendDateTimeText(zCString& out, const zSDateTimeOptions& o) {
-  const zsys::SystemTime t = g_pfUtcClock();
+  const zsys::SystemTime t = g_pfnUtcClock();
   out.AppendFormat("%04d%c%02d%c%02d", int(t.year), o.m_cDateSeparator, int(t.month), o.m_cDateSeparator, int(t.day));
   out.AppendFormat("%c%02d", o.m_cDateTimeSeparator, int(t.hour));
   if (o.m_bUnits) out.AppendChar('h');

@@ -26,7 +26,6 @@ bool zDiscardErrorCodeText(zInt32 iCode, const zSErrorCodeText* pTable, zUInt32 
 // "Errno = <number> : <the C library's message>".
 void zAppendErrnoText(zCString& out, int iErrno);
 // The same for the calling thread's current errno.
-void zAppendCurrentErrnoText(zCString& out);
 zCString zCurrentErrnoText();
 
 // Date-time text options, five bytes in this order.
@@ -44,8 +43,8 @@ void zAppendDateTimeText(zCString& out, const zSDateTimeOptions& options);
 
 // The clock behind zAppendDateTimeText; tests install a fixed one. Returns the previous clock;
 // null restores the system clock.
-using zFUtcClock = zsys::SystemTime (*)();
-zFUtcClock zSetUtcClock(zFUtcClock pfClock);
+using zFnUtcClock = zsys::SystemTime (*)();
+zFnUtcClock zSetUtcClock(zFnUtcClock pfnClock);
 
 // A colour as "%02x%02x%02x%02x" of red, green, blue and alpha, each channel times 255 truncated
 // toward zero (1.0 gives ff, 0.5 gives 7f).

@@ -448,8 +448,6 @@ zCTString<T> operator+(zCTString<T>&& a, const T* pszB) {
 template <class T = zCharA> zCTString<T>* zNewString();
 template <class T> void zDeleteString(zCTString<T>* pString);
 
-// Makes a buffer an empty C string.
-template <class T> inline void zClearSz(T* pBuffer) { pBuffer[0] = 0; }
 // Copies C text into a path buffer of 260 characters; longer text is cut and always terminated.
 inline constexpr zUInt32 zPATH_BUFFER_SIZE = 260;
 void zCopyToPathBuffer(zCharA* pBuffer, const zCharA* pszText);

@@ -5,11 +5,7 @@
 #include "platform/window/zwinClipboard.h"
 
 #include <cstdio>
-#include <ctime>
 #include <string>
-#if defined(__x86_64__) || defined(__i386__)
-#include <x86intrin.h>
-#endif
 
 bool zCopyTextToClipboard(const zCString& text) {
   std::string utf8;
@@ -96,15 +92,6 @@ bool zIsOsVersionBelow6(zSOsVersion version) {
   return version.m_uMajor < 6;
 }
 
-zUInt64 zReadTimeStampCounter() {
-#if defined(__x86_64__) || defined(__i386__)
-  return __rdtsc();
-#else
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return zUInt64(ts.tv_sec) * 1000000000u + zUInt64(ts.tv_nsec);
-#endif
-}
 
 bool zIsBadPointer(const void* p) {
   const zPtr u = reinterpret_cast<zPtr>(p);

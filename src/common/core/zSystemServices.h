@@ -1,7 +1,6 @@
 #pragma once
 // Small services around the system and the process: clipboard text, the per-user settings store
-// (the system registry's stand-in), fixed answers to the platform queries and the time-stamp
-// counter.
+// (the system registry's stand-in) and fixed answers to the platform queries.
 
 #include "common/core/zString.h"
 #include "common/core/zTypes.h"
@@ -56,14 +55,6 @@ bool zIsOsVersionBelow6(zSOsVersion version);
 inline constexpr zSOsVersion zDevToolVersions[9] = {{5, 0}, {6, 0}, {7, 0}, {7, 1}, {8, 0},
                                                     {9, 0}, {10, 0}, {11, 0}, {12, 0}};
 inline constexpr const zSOsVersion& zGetDevToolVersion() { return zDevToolVersions[5]; }
-
-// The processor's time-stamp counter (a monotonic clock in nanoseconds where there is none).
-zUInt64 zReadTimeStampCounter();
-
-// Method-address thunks: the recognition was made for 32-bit machine code and has no meaning for
-// 64-bit member pointers, so nothing is ever taken for a thunk and a slot search finds nothing.
-inline bool zIsVirtualCallThunk(const void*) { return false; }
-inline zInt32 zFindThunkSlot(const void* const*, zUInt32, const void*) { return -1; }
 
 // True for pointers that cannot be an object: null, all bits set (32 or 64), values below 128 and
 // the freed-memory pattern 0xFEEEFEEE (also repeated to 64 bits).

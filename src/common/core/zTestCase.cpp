@@ -1,6 +1,6 @@
 #include "common/core/zTestCase.h"
 
-#include "common/core/zSystem.h"
+#include "common/core/zConsole.h"
 
 #include <cstdio>
 #include <cstring>

@@ -65,12 +65,6 @@ void zWaitAndFreeThread(zCThread* pThread) {
 
 void zExitThread() { throw zSThreadExit{}; }
 
-void zSleepOneMillisecond() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
-
-void zSleepMicroseconds(zUInt64 u64Microseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(u64Microseconds / 1000));
-}
-
 bool zIsMainThread() { return std::this_thread::get_id() == g_MainThreadId; }
 
 bool zCSemaphore::Release() {

@@ -31,10 +31,6 @@ void zWaitAndFreeThread(zCThread* pThread);
 // Ends the calling thread at once, unwinding its stack. Only for threads made by zCreateThread.
 [[noreturn]] void zExitThread();
 
-// Gives up the processor for 1 ms / for the microseconds given, in whole milliseconds.
-void zSleepOneMillisecond();
-void zSleepMicroseconds(zUInt64 u64Microseconds);
-
 // True on the thread that started the process.
 bool zIsMainThread();
 

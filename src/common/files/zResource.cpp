@@ -9,7 +9,7 @@
 #include "common/reflection/zBinarySaver.h"
 #include "common/reflection/zReflectMembers.h"
 #include "common/core/zFatalError.h"
-#include "common/core/zSystem.h"
+#include "common/core/zLoadingProgress.h"
 #include "platform/files/zsysFiles.h"
 
 #include <cctype>

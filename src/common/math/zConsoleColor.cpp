@@ -1,6 +1,6 @@
 #include "common/math/zConsoleColor.h"
 
-#include "common/core/zSystem.h"
+#include "common/core/zConsole.h"
 #include "platform/process/zsysProcess.h"
 
 #include <cstdio>

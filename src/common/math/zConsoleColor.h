@@ -1,6 +1,6 @@
 #pragma once
 // Console colours: two stacks of colours for console text and its background, applied to the console
-// stream of the system services (common/core/zSystem.h) as terminal colour sequences. They sit with
+// stream (common/core/zConsole.h) as terminal colour sequences. They sit with
 // the colour type they hold.
 
 #include "common/core/zTypes.h"

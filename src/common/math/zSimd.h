@@ -224,9 +224,7 @@ inline zCSimdVec zSimdSwapHalves(zCSimdVec a) { return zCSimdVec(_mm_shuffle_ps(
 inline zCSimdVec zSimdYxyx(zCSimdVec a) { return zCSimdVec(_mm_shuffle_ps(a.m_v, a.m_v, _MM_SHUFFLE(0, 1, 0, 1))); }
 
 // The lanes of b in the lane named, a's elsewhere.
-inline zCSimdVec zSimdReplaceX(zCSimdVec a, zCSimdVec b) { return zSimdSelect(zSimdLaneMask(1), a, b); }
 inline zCSimdVec zSimdReplaceY(zCSimdVec a, zCSimdVec b) { return zSimdSelect(zSimdLaneMask(2), a, b); }
-inline zCSimdVec zSimdReplaceZ(zCSimdVec a, zCSimdVec b) { return zSimdSelect(zSimdLaneMask(4), a, b); }
 // x, y, z of one value with w of another.
 inline zCSimdVec zSimdBlendXyzW(zCSimdVec xyz, zCSimdVec w) { return zSimdSelect(zCSimdVec::XyzMask(), w, xyz); }
 

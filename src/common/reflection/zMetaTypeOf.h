@@ -160,15 +160,49 @@ zCMetaClass* zTGetVectorMetaClass() {
                                zMetaTypeDetail::ObjectGlue<zCTArray<T>>(), buffer);
 }
 
-// Rows of an announcement list for the vector of T and for its buffer.
+// The element storage of zCTArray<T> named as a type, so that an announcement list can name it.
 template <class T>
-zSMetaTypeAnnouncement zTVectorAnnouncement() {
-  return {&zTGetVectorMetaClass<T>, &zMetaTypeDetail::Cache<zCTArray<T>>::s_pMetaClass};
-}
+using zTArrayBuffer = zMetaTypeDetail::BufferTag<T>;
+
+namespace zMetaTypeDetail {
 template <class T>
-zSMetaTypeAnnouncement zTBufferAnnouncement() {
-  return {&zTGetBufferMetaClass<T>, &zMetaTypeDetail::Cache<zMetaTypeDetail::BufferTag<T>>::s_pMetaClass};
+struct BufferOf {
+  static constexpr bool kIs = false;
+};
+template <class T>
+struct BufferOf<BufferTag<T>> {
+  static constexpr bool kIs = true;
+  using Element = T;
+};
+// A type reflected elsewhere whose traits name its meta-class getter and cache.
+template <class T>
+concept HasAnnouncedTraits = requires {
+  { zTMetaTypeTraits<T>::kGetMetaClass } -> std::convertible_to<zFnMetaClassGetter>;
+  { &zTMetaTypeTraits<T>::s_pMetaClass } -> std::same_as<zCMetaClass**>;
+};
+}  // namespace zMetaTypeDetail
+
+// The row of an announcement list for T: a reflected class, zCTArray<E>, zTArrayBuffer<E>, or a type
+// whose zTMetaTypeTraits build its meta class. A constant, so that a list in one unit is filled
+// before the static initialiser of another announces it.
+template <class T>
+constexpr zSMetaTypeAnnouncement zTMetaAnnouncement() {
+  if constexpr (zMetaTypeDetail::ArrayOf<T>::kIs) {
+    return {&zTGetVectorMetaClass<typename zMetaTypeDetail::ArrayOf<T>::Element>, &zMetaTypeDetail::Cache<T>::s_pMetaClass};
+  } else if constexpr (zMetaTypeDetail::BufferOf<T>::kIs) {
+    return {&zTGetBufferMetaClass<typename zMetaTypeDetail::BufferOf<T>::Element>, &zMetaTypeDetail::Cache<T>::s_pMetaClass};
+  } else if constexpr (zMetaTypeDetail::HasAnnouncedTraits<T>) {
+    return {zTMetaTypeTraits<T>::kGetMetaClass, &zTMetaTypeTraits<T>::s_pMetaClass};
+  } else {
+    return {&T::GetStaticMetaClass, &T::s_pMetaClass};
+  }
 }
+
+// An announcement list written as a token list LIST(ROW, LATER), expanded into its rows: ROW(T)
+// announces T, LATER(T) holds the place of a type whose subsystem has not built it yet.
+#define Z_META_ANNOUNCE_ROW(T) zTMetaAnnouncement<T>(),
+#define Z_META_ANNOUNCE_LATER(T)
+#define Z_META_ANNOUNCEMENTS(LIST) {LIST(Z_META_ANNOUNCE_ROW, Z_META_ANNOUNCE_LATER)}
 
 template <class T>
 zCMetaClass* zTGetNodeListMetaClass() {

@@ -9,7 +9,7 @@
 #include "common/reflection/zMetaClassLister.h"
 #include "common/core/zCommandLine.h"
 #include "common/core/zCurrentContext.h"
-#include "common/core/zSystem.h"
+#include "common/core/zLoadingProgress.h"
 #include "engine/app/zAppContext.h"
 #include "common/core/zEngineModule.h"
 #include "engine/app/zGame.h"

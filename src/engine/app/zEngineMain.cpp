@@ -3,7 +3,7 @@
 #include "common/core/zTextUtils.h"
 #include "common/core/zCommandLine.h"
 #include "common/core/zInitTerm.h"
-#include "engine/app/zRestart.h"
+#include "engine/app/zRestartRegistration.h"
 #include "platform/process/zsysThread.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include "common/core/zFormatBraces.h"
 #include "common/core/zHeap.h"
+#include "common/core/zDisplayAwake.h"
 #include "common/core/zLog.h"
-#include "common/core/zSystem.h"
 #include "engine/app/zEngine.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderTarget.h"

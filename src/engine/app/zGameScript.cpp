@@ -5,7 +5,7 @@
 
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/core/zLog.h"
-#include "common/core/zSystem.h"
+#include "common/core/zMessageBox.h"
 #include "engine/app/zEngine.h"
 #include "engine/app/zEngineWindow.h"
 #include "engine/input/zInputModule.h"

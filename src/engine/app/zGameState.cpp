@@ -1,6 +1,6 @@
 #include "engine/app/zGameState.h"
 
-#include "common/core/zSystem.h"
+#include "common/core/zCursor.h"
 #include "engine/app/zEngine.h"
 #include "engine/app/zGame.h"
 

@@ -9,7 +9,7 @@
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zLevelStream.h"
 #include "common/reflection/zReflectMembers.h"
-#include "common/core/zSystem.h"
+#include "common/core/zMessageBox.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #include "engine/game/zLevelStream.h"
 
 #include "common/files/zArchive.h"
-#include "common/core/zSystem.h"
+#include "common/core/zLoadingProgress.h"
 #include "common/files/zResource.h"
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"

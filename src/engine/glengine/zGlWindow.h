@@ -6,7 +6,7 @@
 #include "common/core/zArray.h"
 #include "common/core/zCallbackList.h"
 #include "common/core/zString.h"
-#include "common/core/zSystem.h"
+#include "common/core/zCursor.h"
 #include "common/core/zTypes.h"
 #include "engine/app/zEngineWindow.h"
 #include "engine/glrender/zGlStateCache.h"

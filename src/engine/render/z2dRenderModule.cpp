@@ -218,12 +218,6 @@ void zDraw2dArrow(const zS2dDrawContext& context, const zCVec2& from, const zCVe
                                  context.m_fScale * width, colour);
 }
 
-void zDraw2dFrame(const zS2dDrawContext& context, zCTexture* texture, const zCVec2& position, const zCVec2& size,
-                  const zCColor& colour) {
-  if (context.m_pModule)
-    context.m_pModule->DrawFrame(texture, context.ToScreen(position), context.ToScreenSize(size), colour);
-}
-
 void zDraw2dFrameEx(const zS2dDrawContext& context, zCTexture* texture, const zCVec2& position, const zCVec2& size,
                     zFloat border, const zCColor& colour) {
   if (context.m_pModule)

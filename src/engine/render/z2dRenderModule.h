@@ -162,8 +162,6 @@ void zDraw2dRectF(const zS2dDrawContext& context, const zCVec2& position, const 
                   const zCColor& colour);
 void zDraw2dArrow(const zS2dDrawContext& context, const zCVec2& from, const zCVec2& to, zFloat headSize, zFloat width,
                   const zCColor& colour);
-void zDraw2dFrame(const zS2dDrawContext& context, zCTexture* texture, const zCVec2& position, const zCVec2& size,
-                  const zCColor& colour);
 // The border stays in pixels of the texture: it also picks the texture's slices.
 void zDraw2dFrameEx(const zS2dDrawContext& context, zCTexture* texture, const zCVec2& position, const zCVec2& size,
                     zFloat border, const zCColor& colour);

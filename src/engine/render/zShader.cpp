@@ -1,7 +1,7 @@
 #include "engine/render/zShader.h"
 
+#include "common/core/zLoadingProgress.h"
 #include "common/core/zLog.h"
-#include "common/core/zSystem.h"
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "common/reflection/zLoadReport.h"

@@ -55,12 +55,13 @@ class zCGameProjectLevelList : public zCTIntrusiveList<zCGameProjectLevel> {
 // The node-list meta class of the project's list, keyed {0x10cca29, 0x20d4}. Its collection access
 // (attached by the project's static constructor) adds an element through zCGameProject::AddLevel
 // and names element i by its level's stream.
+zCMetaClass* zGetGameProjectLevelListMetaClass();
 template <>
 struct zTMetaTypeTraits<zCGameProjectLevelList> {
   static inline zCMetaClass* s_pMetaClass = nullptr;
+  static constexpr zFnMetaClassGetter kGetMetaClass = &zGetGameProjectLevelListMetaClass;
   static zCMetaType* Get();
 };
-zCMetaClass* zGetGameProjectLevelListMetaClass();
 
 class zCGameProject {
   Z_REFLECT_OBJECT(zCGameProject, zCNullClass, 0x20d5, concrete)

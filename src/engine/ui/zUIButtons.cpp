@@ -1,6 +1,6 @@
 // The clickable widgets: the text button, the picture button and the check box.
 #include "engine/render/z2dRenderModule.h"
-#include "common/core/zSystem.h"
+#include "common/core/zCursor.h"
 #include "common/files/zMiniIni.h"
 #include "engine/render/zRenderModule.h"
 #include "engine/render/zTexture.h"

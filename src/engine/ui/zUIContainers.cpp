@@ -1,6 +1,6 @@
 #include "engine/ui/zUIContainers.h"
 
-#include "common/core/zSystem.h"
+#include "common/core/zCursor.h"
 #include "engine/ui/zUILayout.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUINineSlice.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/zUIOpenCloseWindow.h"
 
-#include "common/core/zSystem.h"
+#include "common/core/zCursor.h"
 #include "engine/ui/zUILayout.h"
 #include "engine/ui/zUIUnit.h"
 

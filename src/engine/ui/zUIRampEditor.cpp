@@ -1,6 +1,6 @@
 #include "engine/ui/zUIRampEditor.h"
 
-#include "common/core/zSystem.h"
+#include "common/core/zCursor.h"
 #include "common/core/zSystemServices.h"
 #include "common/reflection/zTextLoader.h"
 #include "common/reflection/zTextSaver.h"

@@ -31,4 +31,3 @@ class zCUIFloatRamp : public zCUIRampEditor<zCFloatRamp> {
 };
 
 zCUIColorRamp* zNewUIColorRamp();
-zCUIFloatRamp* zNewUIFloatRamp();

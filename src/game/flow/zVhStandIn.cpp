@@ -10,6 +10,7 @@
 
 #include "game/flow/zVhStandIn.h"
 
+#include "common/reflection/zMetaTypeOf.h"
 #include "engine/app/zAppContext.h"
 #include "engine/app/zAppMain.h"
 #include "engine/app/zGame.h"
@@ -96,7 +97,8 @@ zCCgRenderModule g_oRenderModule;
 
 // Announced like the glue's lists, after them: the engine's start-up builds them with the rest and
 // then finds them by class id.
-const zSMetaTypeAnnouncement kProgramStandInClasses[] = {Z_META_ANNOUNCE(zCProgramGame), Z_META_ANNOUNCE(zCProgramRootGs)};
+#define Z_PROGRAM_STAND_IN_CLASSES(ROW, LATER) ROW(zCProgramGame) ROW(zCProgramRootGs)
+constexpr zSMetaTypeAnnouncement kProgramStandInClasses[] = Z_META_ANNOUNCEMENTS(Z_PROGRAM_STAND_IN_CLASSES);
 
 // The text line over the scene, in the 2D module's default font.
 constexpr zCStringView kCaption = "VOID HAUL"_zl;

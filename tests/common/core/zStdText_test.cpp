@@ -65,7 +65,7 @@ TEST(zStdText, ErrnoTextStartsWithTheNumber) {
 }
 
 TEST(zStdText, DateTimeTextFromTheInstalledClock) {
-  const zFUtcClock old = zSetUtcClock(&FixedClock);
+  const zFnUtcClock old = zSetUtcClock(&FixedClock);
   zCString s;
   zAppendDateTimeText(s, {'-', '_', ':', 0, 0});
   EXPECT_EQ(s, "2014-03-07_09:05");

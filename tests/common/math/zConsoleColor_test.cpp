@@ -1,6 +1,6 @@
 #include "common/math/zConsoleColor.h"
 
-#include "common/core/zSystem.h"
+#include "common/core/zConsole.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

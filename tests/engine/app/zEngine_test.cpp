@@ -6,7 +6,7 @@
 #include "engine/glrender/zGl2dRenderModule.h"
 #include "engine/input/zInputModule.h"
 #include "engine/render/z2dRenderModule.h"
-#include "common/core/zSystem.h"
+#include "common/core/zLoadingProgress.h"
 #include "zHeadlessEngine.h"
 #include "zTestFolder.h"
 #include "zTestHook.h"

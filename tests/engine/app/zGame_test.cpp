@@ -2,7 +2,8 @@
 
 #include "common/core/zInfoFeed.h"
 #include "common/core/zHeap.h"
-#include "common/core/zSystem.h"
+#include "common/core/zCursor.h"
+#include "common/core/zDisplayAwake.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/scene3d/zSceneGraph.h"

@@ -1,6 +1,6 @@
 #include "engine/game/zLevelStream.h"
 
-#include "common/core/zSystem.h"
+#include "common/core/zLoadingProgress.h"
 #include "common/files/zArchive.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zObjectSerialization.h"

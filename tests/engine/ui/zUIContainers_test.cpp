@@ -1,7 +1,7 @@
 // The scroll, splitter and sizeable windows, driven through the manager's mouse dispatch as the
 // engine drives them, on a desktop of 400 x 300.
 
-#include "common/core/zSystem.h"
+#include "common/core/zCursor.h"
 #include "engine/render/zNullRenderModule.h"
 #include "engine/ui/zUIContainers.h"
 #include "zUITestWindows.h"

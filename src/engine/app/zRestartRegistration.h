@@ -1,7 +1,8 @@
 #pragma once
-// The engine main's restart registration (the bookkeeping itself is the core's, common/core/zRestart.h).
+// The engine main's restart registration (the bookkeeping itself is the core's,
+// common/core/zRestartArguments.h).
 
-#include "common/core/zRestart.h"
+#include "common/core/zRestartArguments.h"
 
 // Sets the registration flag, refills the restart arguments with "-recovery" alone and installs
 // zCollectRestartArguments as the collector. The system offers no restart or recovery registration,

@@ -1,4 +1,4 @@
-#include "common/core/zRestart.h"
+#include "common/core/zRestartArguments.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "engine/app/zRestart.h"
+#include "engine/app/zRestartRegistration.h"
 
 #include "common/core/zCommandLine.h"
 
