@@ -1080,21 +1080,20 @@ zSize UsableSize(const void* block) {
   return InUse(p) ? ChunkSize(p) - OverheadFor(p) : 0;
 }
 
-zSize Footprint() {
+namespace {
+// A count of the heap's, read while no other thread changes it.
+zSize ReadCount(zSize State::*count) {
   InitParams();
   Lock(s_heap);
-  zSize f = s_heap.footprint;
+  zSize value = s_heap.*count;
   Unlock(s_heap);
-  return f;
+  return value;
 }
+}  // namespace
 
-zSize MaxFootprint() {
-  InitParams();
-  Lock(s_heap);
-  zSize f = s_heap.maxFootprint;
-  Unlock(s_heap);
-  return f;
-}
+zSize Footprint() { return ReadCount(&State::footprint); }
+
+zSize MaxFootprint() { return ReadCount(&State::maxFootprint); }
 
 int Trim(zSize pad) {
   if (pad >= kMaxRequest) return 0;
