@@ -9,6 +9,8 @@
 #include "engine/render/zMesh.h"
 #include "engine/scene3d/zGeometry.h"
 
+#include "zTestResources.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -66,6 +68,9 @@ TEST(zFuzzFindings, EachFindingLoadsOrFailsWithinItsBytes) {
     ASSERT_FALSE(bytes.empty());
     f.load(bytes);
   }
+  // What the loads made stays with the managers otherwise, and changes what a later test of this
+  // process finds there.
+  zTestResetResources();
 }
 
 }  // namespace
