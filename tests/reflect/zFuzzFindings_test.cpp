@@ -11,6 +11,8 @@
 #include "engine/scene3d/zGeometry.h"
 #include "engine/scene3d/zSkeleton.h"
 
+#include "zTestResources.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -74,6 +76,9 @@ TEST(zFuzzFindings, EachFindingLoadsOrFailsWithinItsBytes) {
     ASSERT_FALSE(bytes.empty());
     f.load(bytes);
   }
+  // What the loads made stays with the managers otherwise, and changes what a later test of this
+  // process finds there.
+  zTestResetResources();
 }
 
 }  // namespace

@@ -523,6 +523,38 @@ void* MapAlloc(State& m, zSize nb) {
   return ChunkToMem(p);
 }
 
+// Gives out the first nb bytes of the free chunk p, whose other rsize bytes follow them. A remainder
+// too small to be a chunk of its own goes out with them; otherwise it is made a free chunk and
+// returned for the caller to file, else null.
+Chunk* CarveChunk(Chunk* p, zSize nb, zSize rsize) {
+  if (rsize < kMinChunk) {
+    SetInUseAndPrevInUse(p, rsize + nb);
+    return nullptr;
+  }
+  SetSizeAndPrevInUseOfInUse(p, nb);
+  Chunk* r = ChunkPlus(p, nb);
+  SetSizeAndPrevInUseOfFree(r, rsize);
+  return r;
+}
+
+// Gives out the first nb bytes of the top chunk, which must be larger; the rest stays the top.
+void* CarveTop(State& m, zSize nb) {
+  zSize rsize = m.topSize -= nb;
+  Chunk* p = m.top;
+  Chunk* r = m.top = ChunkPlus(p, nb);
+  r->head = rsize | kPrevInUse;
+  SetSizeAndPrevInUseOfInUse(p, nb);
+  return ChunkToMem(p);
+}
+
+// CarveChunk for a chunk chosen from a tree bin, which is checked and taken out of its tree first.
+Chunk* TakeTreeChunk(State& m, TreeChunk* v, zSize nb, zSize rsize) {
+  if (!OkAddress(m, v)) Damaged(m);
+  if (!OkNext(v, ChunkPlus(v, nb))) Damaged(m);
+  UnlinkLargeChunk(m, v);
+  return CarveChunk((Chunk*)v, nb, rsize);
+}
+
 void* SysAlloc(State& m, zSize nb, bool allowMaps) {
   if (allowMaps && UseMaps(m) && nb >= s_params.mapThreshold) {
     if (void* mem = MapAlloc(m, nb)) return mem;
@@ -565,14 +597,7 @@ void* SysAlloc(State& m, zSize nb, bool allowMaps) {
     }
   }
 
-  if (nb < m.topSize) {
-    zSize rsize = m.topSize -= nb;
-    Chunk* p = m.top;
-    Chunk* r = m.top = ChunkPlus(p, nb);
-    r->head = rsize | kPrevInUse;
-    SetSizeAndPrevInUseOfInUse(p, nb);
-    return ChunkToMem(p);
-  }
+  if (nb < m.topSize) return CarveTop(m, nb);
   return nullptr;
 }
 
@@ -687,17 +712,7 @@ void* TreeAllocLarge(State& m, zSize nb) {
   }
   // When the victim fits at least as well, the caller uses it instead.
   if (v && rsize < (zSize)(m.victimSize - nb)) {
-    if (!OkAddress(m, v)) Damaged(m);
-    Chunk* r = ChunkPlus(v, nb);
-    if (!OkNext(v, r)) Damaged(m);
-    UnlinkLargeChunk(m, v);
-    if (rsize < kMinChunk) {
-      SetInUseAndPrevInUse((Chunk*)v, rsize + nb);
-    } else {
-      SetSizeAndPrevInUseOfInUse((Chunk*)v, nb);
-      SetSizeAndPrevInUseOfFree(r, rsize);
-      InsertChunk(m, r, rsize);
-    }
+    if (Chunk* r = TakeTreeChunk(m, v, nb, rsize)) InsertChunk(m, r, rsize);
     return ChunkToMem(v);
   }
   return nullptr;
@@ -716,17 +731,7 @@ void* TreeAllocSmall(State& m, zSize nb) {
       v = t;
     }
   }
-  if (!OkAddress(m, v)) Damaged(m);
-  Chunk* r = ChunkPlus(v, nb);
-  if (!OkNext(v, r)) Damaged(m);
-  UnlinkLargeChunk(m, v);
-  if (rsize < kMinChunk) {
-    SetInUseAndPrevInUse((Chunk*)v, rsize + nb);
-  } else {
-    SetSizeAndPrevInUseOfInUse((Chunk*)v, nb);
-    SetSizeAndPrevInUseOfFree(r, rsize);
-    ReplaceVictim(m, r, rsize);
-  }
+  if (Chunk* r = TakeTreeChunk(m, v, nb, rsize)) ReplaceVictim(m, r, rsize);
   return ChunkToMem(v);
 }
 
@@ -753,14 +758,7 @@ void* MallocLocked(State& m, zSize bytes, bool allowMaps) {
         Chunk* p = b->fd;
         UnlinkFirstSmallChunk(m, b, p, i);
         zSize rsize = SmallIndexToSize(i) - nb;
-        if (rsize < kMinChunk) {
-          SetInUseAndPrevInUse(p, SmallIndexToSize(i));
-        } else {
-          SetSizeAndPrevInUseOfInUse(p, nb);
-          Chunk* r = ChunkPlus(p, nb);
-          SetSizeAndPrevInUseOfFree(r, rsize);
-          ReplaceVictim(m, r, rsize);
-        }
+        if (Chunk* r = CarveChunk(p, nb, rsize)) ReplaceVictim(m, r, rsize);
         return ChunkToMem(p);
       }
       if (m.treeMap != 0) {
@@ -779,27 +777,11 @@ void* MallocLocked(State& m, zSize bytes, bool allowMaps) {
   if (nb <= m.victimSize) {
     zSize rsize = m.victimSize - nb;
     Chunk* p = m.victim;
-    if (rsize >= kMinChunk) {
-      Chunk* r = m.victim = ChunkPlus(p, nb);
-      m.victimSize = rsize;
-      SetSizeAndPrevInUseOfFree(r, rsize);
-      SetSizeAndPrevInUseOfInUse(p, nb);
-    } else {
-      zSize dvs = m.victimSize;
-      m.victimSize = 0;
-      m.victim = nullptr;
-      SetInUseAndPrevInUse(p, dvs);
-    }
+    m.victim = CarveChunk(p, nb, rsize);
+    m.victimSize = m.victim ? rsize : 0;
     return ChunkToMem(p);
   }
-  if (nb < m.topSize) {
-    zSize rsize = m.topSize -= nb;
-    Chunk* p = m.top;
-    Chunk* r = m.top = ChunkPlus(p, nb);
-    r->head = rsize | kPrevInUse;
-    SetSizeAndPrevInUseOfInUse(p, nb);
-    return ChunkToMem(p);
-  }
+  if (nb < m.topSize) return CarveTop(m, nb);
   return SysAlloc(m, nb, allowMaps);
 }
 
@@ -1098,21 +1080,20 @@ zSize UsableSize(const void* block) {
   return InUse(p) ? ChunkSize(p) - OverheadFor(p) : 0;
 }
 
-zSize Footprint() {
+namespace {
+// A count of the heap's, read while no other thread changes it.
+zSize ReadCount(zSize State::*count) {
   InitParams();
   Lock(s_heap);
-  zSize f = s_heap.footprint;
+  zSize value = s_heap.*count;
   Unlock(s_heap);
-  return f;
+  return value;
 }
+}  // namespace
 
-zSize MaxFootprint() {
-  InitParams();
-  Lock(s_heap);
-  zSize f = s_heap.maxFootprint;
-  Unlock(s_heap);
-  return f;
-}
+zSize Footprint() { return ReadCount(&State::footprint); }
+
+zSize MaxFootprint() { return ReadCount(&State::maxFootprint); }
 
 int Trim(zSize pad) {
   if (pad >= kMaxRequest) return 0;

@@ -309,12 +309,15 @@ bool zWriteCompiledLocalText(const zCLocalTextTable& table, const zCStringView& 
     files.Append(new zSPendingFile{zCString(path), {}, {}});
     return *files[files.GetCount() - 1];
   };
-  auto column = [&](zUInt32 index, bool wide) {
+  auto columnPath = [&](zUInt32 index, bool wide) {
     zCString path(target);
     path.AppendChar('.');
     path.Append(zLocalTextColumnName(index));
     path.Append(wide ? ".W"_zl : ".A"_zl);
-    zSPendingFile& file = add(path);
+    return path;
+  };
+  auto column = [&](zUInt32 index, bool wide) {
+    zSPendingFile& file = add(columnPath(index, wide));
     const zSLocalTextColumn& c = table.m_aColumns[index];
     return wide ? BuildCompiledFile(c.m_aTextsW, false, 2, file.m_oBytes)
                 : BuildCompiledFile(c.m_aTexts, false, 1, file.m_oBytes);
@@ -333,14 +336,14 @@ bool zWriteCompiledLocalText(const zCLocalTextTable& table, const zCStringView& 
   }
   if (ok) {
     for (zSPendingFile* file : files) ok = file->m_oWriter.Commit() && ok;
-    // Column files of languages the table no longer has would load as if they belonged to it.
+  }
+  // Column files of languages the table no longer has would load as if they belonged to it. They go
+  // only once the whole new set stands: after a failed rename the old set may still need them.
+  if (ok) {
     for (zUInt32 index = 0; index < zLOCAL_TEXT_COLUMN_COUNT; ++index) {
       if (index == zLOCAL_TEXT_COLUMN_NONE || index == zLOCAL_TEXT_COLUMN_ID) continue;
       for (bool wide : {false, true}) {
-        zCString path(target);
-        path.AppendChar('.');
-        path.Append(zLocalTextColumnName(index));
-        path.Append(wide ? ".W"_zl : ".A"_zl);
+        const zCString path = columnPath(index, wide);
         bool kept = false;
         for (zSPendingFile* file : files) kept = kept || file->m_sPath.Equals(path);
         if (!kept && zIsFile(path)) zDeleteFile(path);

@@ -322,7 +322,6 @@ bool zCBinaryLoader::ReadObjectTable() {
   if (!FitsInput(count, kMinEntryBytes)) {
     return Refuse("the object table cannot be read: it counts %u objects, more than the rest of the data holds", unsigned(count));
   }
-  const zCMetaClass* serializable = zISerializable::GetStaticMetaClass();
   zCMetaClassLister& registry = zCMetaClassLister::Get();
   // Tables repeat a few classes many times.
   std::unordered_map<zUInt32, const zCMetaClass*> classes;
@@ -339,24 +338,19 @@ bool zCBinaryLoader::ReadObjectTable() {
     auto found = classes.find(id);
     if (found == classes.end()) found = classes.emplace(id, registry.FindById(id)).first;
     const zCMetaClass* meta = found->second;
-    // Only a class that can be made and read as a serializable object: anything else would be
-    // called through an interface it does not have.
-    if (!meta) {
-      return Refuse("entry %u of the object table names the class id 0x%08X, which no class of this program has", unsigned(i),
-                    unsigned(id));
+    switch (zAppendTableObject(*this, meta)) {
+      case zETableEntry::Made:
+        break;
+      case zETableEntry::NoClass:
+        return Refuse("entry %u of the object table names the class id 0x%08X, which no class of this program has",
+                      unsigned(i), unsigned(id));
+      case zETableEntry::NotMakeable:
+        return Refuse("entry %u of the object table names the class \"%s\", which cannot be made as an object of its own",
+                      unsigned(i), meta->GetName().GetText());
+      case zETableEntry::Refused:
+        return Refuse("entry %u of the object table cannot be made: the class \"%s\" refused it", unsigned(i),
+                      meta->GetName().GetText());
     }
-    if (!meta->IsKindOf(serializable) || meta->HasFlags(zMETA_ABSTRACT) || !meta->m_pfnConstruct) {
-      return Refuse("entry %u of the object table names the class \"%s\", which cannot be made as an object of its own",
-                    unsigned(i), meta->GetName().GetText());
-    }
-    void* memory = meta->Alloc();
-    void* instance = meta->Construct(memory);
-    if (!instance) {
-      meta->Free(memory);
-      return Refuse("entry %u of the object table cannot be made: the class \"%s\" refused it", unsigned(i),
-                    meta->GetName().GetText());
-    }
-    m_aObjectTable.Append(static_cast<zISerializable*>(instance));
   }
   return true;
 }

@@ -193,3 +193,18 @@ void zRelinkUnownedTableObjects(zISerializer& loader, const zCTArray<zISerializa
   }
   table.Truncate(count);
 }
+
+zETableEntry zAppendTableObject(zISerializer& loader, const zCMetaClass* meta) {
+  if (!meta) return zETableEntry::NoClass;
+  if (!meta->IsKindOf(zISerializable::GetStaticMetaClass()) || meta->HasFlags(zMETA_ABSTRACT) || !meta->m_pfnConstruct) {
+    return zETableEntry::NotMakeable;
+  }
+  void* memory = meta->Alloc();
+  void* instance = meta->Construct(memory);
+  if (!instance) {
+    meta->Free(memory);
+    return zETableEntry::Refused;
+  }
+  loader.GetObjectTable().Append(static_cast<zISerializable*>(instance));
+  return zETableEntry::Made;
+}

@@ -61,6 +61,19 @@ class zCObjectCollector : public zISerializer {
 // walks it, so that links in arrays and owned objects are found as well as the root's own.
 void zDiscardObjectTable(zISerializer& loader);
 
+// What became of an object table entry that names a class (zAppendTableObject).
+enum class zETableEntry {
+  Made,         // made and appended to the table
+  NoClass,      // no class of this program: nothing was made
+  NotMakeable,  // the class is not a serializable object that can be made on its own
+  Refused,      // the class's constructor refused it: nothing is kept
+};
+
+// What a loader does for each entry of the object table it reads: makes an object of the class
+// the entry names and appends it to the loader's table. Only a class that can be made and read as
+// a serializable object: anything else would be called through an interface it does not have.
+zETableEntry zAppendTableObject(zISerializer& loader, const zCMetaClass* meta);
+
 // What a loader does when it leaves out the table object at the index, whose record failed: the
 // links to it that the table objects read before it hold (their own, and those of what they hold
 // by value) are set to null. Records read after it find null in its place.

@@ -508,7 +508,6 @@ bool zCTextLoader::ReadObjectTable() {
   if (!ReadValue(value)) return false;
   zInt64 count = 0;
   if (!ScanSigned(value.m_pText, count) || count < 0 || count > INT_MAX) return false;
-  const zCMetaClass* serializable = zISerializable::GetStaticMetaClass();
   zCMetaClassLister& registry = zCMetaClassLister::Get();
   // One line per object: a count beyond the input fails at its end, having made one object per
   // line that was there. The table is sized once for as many lines as the input can hold
@@ -529,16 +528,7 @@ bool zCTextLoader::ReadObjectTable() {
       AssignRange(className, value.m_pText, value.m_uLength);
       meta = zFindClassByStoredName(className);
     }
-    // Only a class that can be made and read as a serializable object: anything else would be
-    // called through an interface it does not have.
-    if (!meta || !meta->IsKindOf(serializable) || meta->HasFlags(zMETA_ABSTRACT) || !meta->m_pfnConstruct) return false;
-    void* memory = meta->Alloc();
-    void* instance = meta->Construct(memory);
-    if (!instance) {
-      meta->Free(memory);
-      return false;
-    }
-    m_aObjectTable.Append(static_cast<zISerializable*>(instance));
+    if (zAppendTableObject(*this, meta) != zETableEntry::Made) return false;
   }
   return true;
 }

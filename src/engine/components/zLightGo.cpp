@@ -62,13 +62,6 @@ bool SerializeEngineLightDirectional(zISerializer& serializer, zCLightGo& light)
 
 bool SerializeFlareLightPtr(zISerializer& serializer, zCLightLensFlareGo& flare) { return flare.m_oLight.Serialize(serializer); }
 
-// The spot and directional kinds turn their component and its node with the object.
-template <class C>
-void PlaceTurningLight(C& component, const zCVec3& position, const zCQuaternion& rotation) {
-  component.SetTranslation(position);
-  component.SetRotation(rotation);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -247,22 +240,7 @@ void zCSpotLightGo::StaticConstructor(zCMetaClass* meta) {
   zDescribeMetaMethod(Z_META_METHOD(meta, zCSpotLightGo, Sc_SetAngleMax, 0x726bedd, "Angle"), "In degrees");
 }
 
-zCSpotLightGo::zCSpotLightGo() : zCBaseLightGo(m_oSpot) { AddComponent("Spot"_zl, &m_oSpot); }
-
-void zCSpotLightGo::Register() {
-  zCBaseLightGo::Register();
-  PlaceTurningLight(m_oSpot, m_v3Position, m_qRotation);
-}
-
-void zCSpotLightGo::SetPosition(const zCVec3& position) {
-  m_v3Position = position;
-  m_oSpot.SetTranslation(position);
-}
-
-void zCSpotLightGo::SetRotation(const zCQuaternion& rotation) {
-  m_qRotation = rotation;
-  m_oSpot.SetRotation(rotation);
-}
+zCSpotLightGo::zCSpotLightGo() : zCTTurningLightGo(m_oSpot) { AddComponent("Spot"_zl, &m_oSpot); }
 
 void zCSpotLightGo::Sc_SetAngleMin(zFloat angle) { m_oSpot.m_fAngleMin = angle * kDegreesToRadians; }
 
@@ -279,23 +257,8 @@ void zCDirectionnalLightGo::StaticConstructor(zCMetaClass* meta) {
   Z_META_METHOD(meta, zCDirectionnalLightGo, Sc_SetFar, 0x726bed9, "Distance");
 }
 
-zCDirectionnalLightGo::zCDirectionnalLightGo() : zCBaseLightGo(m_oDirectional) {
+zCDirectionnalLightGo::zCDirectionnalLightGo() : zCTTurningLightGo(m_oDirectional) {
   AddComponent("Directional"_zl, &m_oDirectional);
-}
-
-void zCDirectionnalLightGo::Register() {
-  zCBaseLightGo::Register();
-  PlaceTurningLight(m_oDirectional, m_v3Position, m_qRotation);
-}
-
-void zCDirectionnalLightGo::SetPosition(const zCVec3& position) {
-  m_v3Position = position;
-  m_oDirectional.SetTranslation(position);
-}
-
-void zCDirectionnalLightGo::SetRotation(const zCQuaternion& rotation) {
-  m_qRotation = rotation;
-  m_oDirectional.SetRotation(rotation);
 }
 
 // ---------------------------------------------------------------------------------------------------

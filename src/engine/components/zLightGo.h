@@ -118,7 +118,37 @@ class zCOmniLightGo : public zCBaseLightGo {
   zCGoCptOmniLight m_oOmni;
 };
 
-class zCSpotLightGo : public zCBaseLightGo {
+// The spot and directional kinds: their light component turns with the object, and its node with it.
+// Not a reflected class: each kind names zCBaseLightGo as its parent.
+template <class C>
+class zCTTurningLightGo : public zCBaseLightGo {
+ public:
+  explicit zCTTurningLightGo(C& light) : zCBaseLightGo(light) {}
+
+  // Then the component and its node at the position and rotation.
+  void Register() override {
+    zCBaseLightGo::Register();
+    GetTurningLight().SetTranslation(m_v3Position);
+    GetTurningLight().SetRotation(m_qRotation);
+  }
+  void SetPosition(const zCVec3& position) override {
+    m_v3Position = position;
+    GetTurningLight().SetTranslation(position);
+  }
+  void SetRotation(const zCQuaternion& rotation) override {
+    m_qRotation = rotation;
+    GetTurningLight().SetRotation(rotation);
+  }
+  zCVec3 GetPos() const override { return GetTurningLight().GetTranslation(); }
+  void SetPos(const zCVec3& position) override { GetTurningLight().SetTranslation(position); }
+  zCQuaternion GetRot() const override { return GetTurningLight().GetRotation(); }
+  void SetRot(const zCQuaternion& rotation) override { GetTurningLight().SetRotation(rotation); }
+
+ private:
+  C& GetTurningLight() const { return static_cast<C&>(GetLightComponent()); }
+};
+
+class zCSpotLightGo : public zCTTurningLightGo<zCGoCptSpotLight> {
   Z_REFLECT_OBJECT(zCSpotLightGo, zCBaseLightGo, 0x19da440, concrete)
   Z_REFLECT_MEMBERS
 
@@ -128,13 +158,6 @@ class zCSpotLightGo : public zCBaseLightGo {
   zCSpotLightGo();
 
   bool Serialize(zISerializer& serializer) override;
-  void Register() override;
-  void SetPosition(const zCVec3& position) override;
-  void SetRotation(const zCQuaternion& rotation) override;
-  zCVec3 GetPos() const override { return m_oSpot.GetTranslation(); }
-  void SetPos(const zCVec3& position) override { m_oSpot.SetTranslation(position); }
-  zCQuaternion GetRot() const override { return m_oSpot.GetRotation(); }
-  void SetRot(const zCQuaternion& rotation) override { m_oSpot.SetRotation(rotation); }
 
   void Sc_SetDistanceFalloff(zFloat distance) { m_oSpot.SetDistanceFalloff(distance); }
   void Sc_SetDistance(zFloat distance) { m_oSpot.SetDistance(distance); }
@@ -145,7 +168,7 @@ class zCSpotLightGo : public zCBaseLightGo {
   zCGoCptSpotLight m_oSpot;
 };
 
-class zCDirectionnalLightGo : public zCBaseLightGo {
+class zCDirectionnalLightGo : public zCTTurningLightGo<zCGoCptDirectionnalLight> {
   Z_REFLECT_OBJECT(zCDirectionnalLightGo, zCBaseLightGo, 0x19da450, concrete)
   Z_REFLECT_MEMBERS
 
@@ -155,13 +178,6 @@ class zCDirectionnalLightGo : public zCBaseLightGo {
   zCDirectionnalLightGo();
 
   bool Serialize(zISerializer& serializer) override;
-  void Register() override;
-  void SetPosition(const zCVec3& position) override;
-  void SetRotation(const zCQuaternion& rotation) override;
-  zCVec3 GetPos() const override { return m_oDirectional.GetTranslation(); }
-  void SetPos(const zCVec3& position) override { m_oDirectional.SetTranslation(position); }
-  zCQuaternion GetRot() const override { return m_oDirectional.GetRotation(); }
-  void SetRot(const zCQuaternion& rotation) override { m_oDirectional.SetRotation(rotation); }
 
   void Sc_SetNear(zFloat distance) { m_oDirectional.SetNear(distance); }
   void Sc_SetFar(zFloat distance) { m_oDirectional.SetFar(distance); }

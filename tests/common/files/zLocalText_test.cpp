@@ -375,6 +375,34 @@ TEST_F(LocalText, AFailedWriteOrRenameLeavesThePreviousSetWhole) {
   }
 }
 
+// A compile that drops a language deletes that language's column files only once every new file is
+// in place: while a rename has failed they may still belong to the set on disk.
+TEST_F(LocalText, AFailedRenameKeepsTheColumnsOfADroppedLanguage) {
+  const std::pair<const char*, zsys::BeforeRenameHook> cases[] = {
+      {"every rename fails", &zTestFailRename},
+      // The English wide column is renamed last: the files before it have been replaced.
+      {"the last rename fails",
+       [](const char* temp, const char* target) {
+         if (std::strstr(target, ".EN.W")) zTestFailRename(temp, target);
+       }},
+  };
+  zCLocalTextTable english;
+  AddRow(english, {{zLOCAL_TEXT_COLUMN_ID, "x"}, {zLOCAL_TEXT_COLUMN_RAW, "R"}, {0, "E"}});
+  zCleanLocalTextTable(english);
+  for (const auto& [name, hook] : cases) {
+    CompileHello("Keep.xls");
+    const std::string main = Cooked("Keep.xls");
+    const std::string frenchA = zTestFolder::Read(main + ".FR.A");
+    const std::string frenchW = zTestFolder::Read(main + ".FR.W");
+    ASSERT_FALSE(frenchA.empty() || frenchW.empty());
+    zsys::SetBeforeRenameHook(hook);
+    EXPECT_FALSE(zWriteCompiledLocalText(english, V(main))) << name;
+    zsys::SetBeforeRenameHook(nullptr);
+    EXPECT_EQ(zTestFolder::Read(main + ".FR.A"), frenchA) << name;
+    EXPECT_EQ(zTestFolder::Read(main + ".FR.W"), frenchW) << name;
+  }
+}
+
 TEST_F(LocalText, DamagedTablesAreRefused) {
   Make("open.csv", "ID,RAW\n\"never closed,x\n");
   Make("bad.xls", "not a workbook at all");

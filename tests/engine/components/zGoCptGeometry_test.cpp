@@ -53,6 +53,9 @@ class GeometryComponents : public ::testing::Test {
     m_oOwner.m_pScene = &m_oScene;
   }
   void TearDown() override {
+    // The override records keep their material's handle past unregistration; it goes before the
+    // resources do, not in the component's destructor after them.
+    for (zUInt32 i = 0; i < zCGoCptGeometry::kOverrideCount; ++i) m_oComponent.GetOverride(i).m_hMaterial.Release();
     zTestResetResources();
     zSetDataRoot(m_sPreviousRoot);
   }

@@ -52,7 +52,12 @@ class zCFontFixture : public ::testing::Test {
     BuildFontRegistry();
     ASSERT_TRUE(zCFont::ParseFnt(m_oFont.m_oAttributes, TestFnt().data(), zUInt32(TestFnt().size()), "test.fnt"_zl));
   }
-  void TearDown() override { zTestResetResources(); }
+  void TearDown() override {
+    // A test gives the font a page texture: its handle goes before the resources do, not in the
+    // font's destructor after them.
+    m_oFont.m_hPageTexture.Release();
+    zTestResetResources();
+  }
   zCFont m_oFont;
 };
 
