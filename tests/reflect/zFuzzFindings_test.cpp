@@ -7,9 +7,7 @@
 #include "common/files/zResource.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMesh.h"
-#include "engine/render/zMeshBuffer.h"
 #include "engine/scene3d/zGeometry.h"
-#include "engine/scene3d/zSkeleton.h"
 
 #include "zTestResources.h"
 
@@ -55,12 +53,6 @@ void LoadGeometry(const std::string& bytes) {
     auto* mesh = static_cast<zCMesh*>(geometry.GetMesh(i).Peek());
     if (zCMaterial* material = mesh ? mesh->UiGetMaterial() : nullptr) ExpectTexturePathsWithinTheirText(*material);
   }
-  geometry.MakeDefault();
-  // As the fuzz target does: what the load made goes, so that later tests find the managers as before.
-  zGetSkeletonManager().PurgeUnusedAll(false);
-  zGetMeshManager().PurgeUnusedAll(false);
-  zGetMeshBufferManager().PurgeUnusedAll(false);
-  zGetMaterialManager().PurgeUnusedAll(true);
 }
 
 TEST(zFuzzFindings, EachFindingLoadsOrFailsWithinItsBytes) {
