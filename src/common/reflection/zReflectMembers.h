@@ -34,9 +34,17 @@
 // form of a fixed array ("t_uLength", then "<name>[<index>]" items). Rows that older versions of
 // the class read differently carry the version: zSince(n, row) is read only from files that stored
 // the class at minor version n or later, zOnlyBefore(n, row) only from files older than n and never
-// written (the hook in which a step reads what such files held). zDeclareMemberList declares the
+// written (the hook in which a step reads what such files held); zOnlyInDataPass(row) is saved and
+// read only in the data pass; zSinceOrCleared(n, row) is zSince that leaves the field at its type's
+// default value for older files; Z_SERIALIZE_MEMBER_LIST_WHOLE(T) reads the object whole or leaves
+// it as it was; Z_SERIALIZE_MEMBER_LIST_REPORTED(T, what) reports a load that fails as damaged
+// input, naming what; Z_SAVED_IN_PLACE saves a member object by its own Serialize at the
+// holder's level. A record that stores its own version
+// word names it with Z_VERSION_WORD(type, name, value): the value is written, and on load the word
+// read decides the versioned rows after it in place of the class's stored version. zDeclareMemberList declares the
 // fields and properties in list order, with the row's id (0: the automatic one) and label (null: the
-// generated one); zShownAsAngles(row) gives the editor radians to show as angles, zShownAs(group,
+// generated one), or in the order zShownAt(place, row) gives when the editor shows the members
+// otherwise than the file holds them; zShownAsAngles(row) gives the editor radians to show as angles, zShownAs(group,
 // icon, unit, row) the member's group, icon and value unit. Z_SHOWN is a meta
 // field that is not saved, Z_READ_ONLY a property without a setter, Z_PROPERTY_NAMED a property
 // named other than its accessors. A class whose saved form is not its member list keeps its own
@@ -46,6 +54,7 @@
 
 #include "common/core/zPhysicalUnit.h"
 #include "common/core/zTypes.h"
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zReflect.h"
@@ -62,6 +71,10 @@ struct zSMemberRow;
 using zFnMemberSave = bool (*)(zISerializer& serializer, void* object, const zSMemberRow& row);
 // Declares the row's member record to the meta class.
 using zFnMemberDeclare = zCMetaMember* (*)(zCMetaClass* meta, const zSMemberRow& row);
+// Puts a field back to its type's default value.
+using zFnMemberReset = void (*)(void* object, const zSMemberRow& row);
+// Saves or loads a version word stored in the record: the value to write in, the value read out.
+using zFnVersionWord = bool (*)(zISerializer& serializer, zUInt32& version, zSz name);
 
 struct zSMemberRow {
   zSz pszName;                  // the saved name and the meta field's name; "Getter/Setter" for properties
@@ -70,11 +83,16 @@ struct zSMemberRow {
   zUInt32 uOffset;              // fields: place of the value in the object, in bytes
   zFnMemberSave pfnSave;        // null: not saved
   zFnMemberDeclare pfnDeclare;  // null: no meta record
+  zFnMemberReset pfnReset = nullptr;  // fields: back to the type's default value
   zUInt16 u16SinceMinor = 0;    // read only from files that stored the class at this minor or later
   zUInt16 u16BeforeMinor = 0;   // not 0: read only from files older than this minor, never written
   const zSPhysicalUnit* pUnit = nullptr;  // the value unit the editor shows, or none
   zSz pszGroup = nullptr;       // the editor's group, or null for the pending one
   zSz pszIcon = nullptr;        // the member's icon, or null for the default one
+  zFnVersionWord pfnVersionWord = nullptr;  // a version word (uOffset holds the one written)
+  zUInt16 u16ShownAt = 0xFFFF;  // the place among the meta members, or 0xFFFF for the row's own
+  bool bDataPassOnly = false;   // saved and read only in the data pass
+  bool bClearedWhenOlder = false;  // a file older than u16SinceMinor leaves the field at its default
 };
 
 struct zSMemberList {
@@ -92,8 +110,24 @@ inline zSMemberRow zSince(zUInt16 minor, zSMemberRow row) {
   row.u16SinceMinor = minor;
   return row;
 }
+// zSince, and a file older than that leaves the field at its type's default value.
+inline zSMemberRow zSinceOrCleared(zUInt16 minor, zSMemberRow row) {
+  row.u16SinceMinor = minor;
+  row.bClearedWhenOlder = true;
+  return row;
+}
 inline zSMemberRow zOnlyBefore(zUInt16 minor, zSMemberRow row) {
   row.u16BeforeMinor = minor;
+  return row;
+}
+// Saves and reads the row only in the data pass (values that only the object data carries).
+inline zSMemberRow zOnlyInDataPass(zSMemberRow row) {
+  row.bDataPassOnly = true;
+  return row;
+}
+// Declares the row's meta record at this place (rows without one keep their place in the list).
+inline zSMemberRow zShownAt(zUInt16 place, zSMemberRow row) {
+  row.u16ShownAt = place;
   return row;
 }
 inline zSMemberRow zShownAsAngles(zSMemberRow row) {
@@ -175,6 +209,11 @@ bool zTSaveField(zISerializer& s, void* object, const zSMemberRow& row) {
   return zSerializeMemberValue(s, zMemberAt<M>(object, row), row.pszName);
 }
 
+template <class M>
+void zTResetField(void* object, const zSMemberRow& row) {
+  if constexpr (std::is_default_constructible_v<M> && std::is_move_assignable_v<M>) zMemberAt<M>(object, row) = M{};
+}
+
 template <class M, auto FRoutine>
 bool zTSaveFieldWith(zISerializer& s, void* object, const zSMemberRow& row) {
   return FRoutine(s, zMemberAt<M>(object, row), row.pszName);
@@ -183,6 +222,20 @@ bool zTSaveFieldWith(zISerializer& s, void* object, const zSMemberRow& row) {
 template <class M>
 bool zTSerializeFixedArrayMember(zISerializer& s, M& array, zSz name) {
   return zSerializeFixedArray(s, array, name);
+}
+
+template <class M>
+bool zTSaveInPlace(zISerializer& s, void* object, const zSMemberRow& row) {
+  return zMemberAt<M>(object, row).Serialize(s);
+}
+
+template <class W>
+bool zTSerializeVersionWord(zISerializer& s, zUInt32& version, zSz name) {
+  W word = W(version);
+  if (!zSerializeMemberValue(s, word, name)) return false;
+  // A negative word is older than any version.
+  version = word < W(0) ? 0u : zUInt32(word);
+  return true;
 }
 
 template <class C, auto FStep>
@@ -279,11 +332,11 @@ auto zPickSetter(void (C::*setter)(V)) {
 // A meta field saved under its own name.
 #define Z_FIELD(MEMBER, ID, LABEL)                                                                      \
   zSMemberRow{#MEMBER, ID, LABEL, Z_MEMBER_OFFSET_(MEMBER), &zTSaveField<decltype(zTSelf::MEMBER)>,   \
-              &zTDeclareField<decltype(zTSelf::MEMBER)>}
+              &zTDeclareField<decltype(zTSelf::MEMBER)>, &zTResetField<decltype(zTSelf::MEMBER)>}
 // A meta field saved by ROUTINE(zISerializer&, M& value, zSz name).
 #define Z_FIELD_WITH(MEMBER, ID, LABEL, ROUTINE)                                                             \
   zSMemberRow{#MEMBER, ID, LABEL, Z_MEMBER_OFFSET_(MEMBER), &zTSaveFieldWith<decltype(zTSelf::MEMBER), ROUTINE>, \
-              &zTDeclareField<decltype(zTSelf::MEMBER)>}
+              &zTDeclareField<decltype(zTSelf::MEMBER)>, &zTResetField<decltype(zTSelf::MEMBER)>}
 // A meta field saved in the counted fixed-array form (zSerializeFixedArray) under its own name.
 #define Z_FIXED_ARRAY(MEMBER, ID, LABEL) \
   Z_FIELD_WITH(MEMBER, ID, LABEL, zTSerializeFixedArrayMember<decltype(zTSelf::MEMBER)>)
@@ -298,12 +351,22 @@ auto zPickSetter(void (C::*setter)(V)) {
 // A saved member without a meta record.
 #define Z_SAVED(MEMBER) Z_SAVED_NAMED(MEMBER, #MEMBER)
 #define Z_SAVED_NAMED(MEMBER, NAME) \
-  zSMemberRow{NAME, 0, nullptr, Z_MEMBER_OFFSET_(MEMBER), &zTSaveField<decltype(zTSelf::MEMBER)>, nullptr}
+  zSMemberRow{NAME, 0, nullptr, Z_MEMBER_OFFSET_(MEMBER), &zTSaveField<decltype(zTSelf::MEMBER)>, nullptr, \
+              &zTResetField<decltype(zTSelf::MEMBER)>}
+// A member object saved in place by its own Serialize, at the holder's level and under no name of
+// its own.
+#define Z_SAVED_IN_PLACE(MEMBER) \
+  zSMemberRow{#MEMBER, 0, nullptr, Z_MEMBER_OFFSET_(MEMBER), &zTSaveInPlace<decltype(zTSelf::MEMBER)>, nullptr}
 #define Z_SAVED_WITH(MEMBER, ROUTINE)                                                                      \
   zSMemberRow{#MEMBER, 0, nullptr, Z_MEMBER_OFFSET_(MEMBER), &zTSaveFieldWith<decltype(zTSelf::MEMBER), ROUTINE>, \
               nullptr}
 // A saved step over the whole object: STEP(zISerializer&, C& object).
 #define Z_STEP(STEP) zSMemberRow{#STEP, 0, nullptr, 0, &zTRunStep<zTSelf, STEP>, nullptr}
+// A version word stored in the record, of type TYPE (zUInt32 or zInt32), saved as NAME; VALUE is
+// the version written.
+#define Z_VERSION_WORD(TYPE, NAME, VALUE)                                                             \
+  zSMemberRow{NAME, 0, nullptr, zUInt32(VALUE), nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr, \
+              &zTSerializeVersionWord<TYPE>}
 // Meta properties, named "Getter/Setter" (or as given) and never saved.
 #define Z_PROPERTY(GETTER, SETTER, ID, LABEL) Z_PROPERTY_NAMED(#GETTER, #SETTER, GETTER, SETTER, ID, LABEL)
 #define Z_PROPERTY_NAMED(GETTER_NAME, SETTER_NAME, GETTER, SETTER, ID, LABEL)                                  \
@@ -337,7 +400,31 @@ bool zTSerializeParentMembers(zISerializer& serializer, T& object) {
   }
 }
 
+// The same, read whole or not at all: a load that fails leaves the object as it was.
+template <class T>
+bool zTSerializeMembersWhole(zISerializer& serializer, T& object) {
+  const auto walk = [&serializer](T& target) {
+    return zTSerializeParentMembers(serializer, target) && zSerializeMemberList(serializer, &target, T::GetMemberList());
+  };
+  if (serializer.IsSaving()) return walk(object);
+  T copy = object;
+  if (!walk(copy)) return false;
+  object = copy;
+  return true;
+}
+#define Z_SERIALIZE_MEMBER_LIST_WHOLE(T) \
+  bool T::Serialize(zISerializer& serializer) { return zTSerializeMembersWhole(serializer, *this); }
+
 #define Z_SERIALIZE_MEMBER_LIST(T)                                                             \
   bool T::Serialize(zISerializer& serializer) {                                                \
     return zTSerializeParentMembers(serializer, *this) && zSerializeMemberList(serializer, this, GetMemberList()); \
+  }
+
+// The same, and a load that fails is reported as damaged input (zReportDamagedInput), naming WHAT.
+#define Z_SERIALIZE_MEMBER_LIST_REPORTED(T, WHAT)                                                  \
+  bool T::Serialize(zISerializer& serializer) {                                                    \
+    const bool ok = zTSerializeParentMembers(serializer, *this) &&                                  \
+                    zSerializeMemberList(serializer, this, GetMemberList());                        \
+    if (!ok && !serializer.IsSaving()) zReportDamagedInput(serializer, WHAT);                      \
+    return ok;                                                                                     \
   }

@@ -76,7 +76,6 @@ class zCFModEventCategorySetup {
 
  public:
   static void StaticConstructor(zCMetaClass* meta);
-  // "uVersion" (0) and the fields in declaration order, which is not the order the editor lists them in.
   bool Serialize(zISerializer& serializer);
 
   // On the category's handle, when it has one: stop, mute, pause, pitch (tones), volume.

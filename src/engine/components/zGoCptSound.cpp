@@ -1,6 +1,5 @@
 #include "engine/components/zGoCptSound.h"
 
-#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/game/zGameScene.h"
 
@@ -30,12 +29,6 @@ bool SerializeMusicRef(zISerializer& serializer, zCGoCptMusic& component) {
   return zSerialize(serializer, component.m_oMusicRef);
 }
 
-// A component whose data cannot be read is told once per load; the loader puts the object back.
-bool ReportIfDamagedAudio(zISerializer& serializer, bool ok, zSz what) {
-  if (!ok && !serializer.IsSaving()) zReportDamagedInput(serializer, what);
-  return ok;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -63,10 +56,7 @@ void zCGoCptSound::StaticConstructor(zCMetaClass* meta) {
 
 zCGoCptSound::~zCGoCptSound() { m_oHandle.Release(); }
 
-bool zCGoCptSound::Serialize(zISerializer& serializer) {
-  const bool ok = zCGoComponent::Serialize(serializer) && zSerializeMemberList(serializer, this, GetMemberList());
-  return ReportIfDamagedAudio(serializer, ok, "a sound component's data is damaged or cut short");
-}
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCGoCptSound, "a sound component's data is damaged or cut short")
 
 void zCGoCptSound::ResetPitchGenerator() { g_uPitchState = kFirstPitchState; }
 
@@ -169,10 +159,7 @@ void zCGoCptMusic::StaticConstructor(zCMetaClass* meta) {
   zDeclareMemberList(meta, GetMemberList());
 }
 
-bool zCGoCptMusic::Serialize(zISerializer& serializer) {
-  const bool ok = zCGoComponent::Serialize(serializer) && zSerializeMemberList(serializer, this, GetMemberList());
-  return ReportIfDamagedAudio(serializer, ok, "a music component's data is damaged or cut short");
-}
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCGoCptMusic, "a music component's data is damaged or cut short")
 
 void zCGoCptMusic::Register() {
   zCGoComponent::Register();
