@@ -39,7 +39,7 @@
 // default value for older files; Z_SERIALIZE_MEMBER_LIST_WHOLE(T) reads the object whole or leaves
 // it as it was; Z_SERIALIZE_MEMBER_LIST_REPORTED(T, what) reports a load that fails as damaged
 // input, naming what; Z_SAVED_IN_PLACE saves a member object by its own Serialize at the
-// holder's level. A record that stores its own version
+// holder's level; Z_DROPPED(type, name) reads a value that nothing keeps any more. A record that stores its own version
 // word names it with Z_VERSION_WORD(type, name, value): the value is written, and on load the word
 // read decides the versioned rows after it in place of the class's stored version. zDeclareMemberList declares the
 // fields and properties in list order, with the row's id (0: the automatic one) and label (null: the
@@ -229,6 +229,12 @@ bool zTSaveInPlace(zISerializer& s, void* object, const zSMemberRow& row) {
   return zMemberAt<M>(object, row).Serialize(s);
 }
 
+template <class V>
+bool zTDropValue(zISerializer& s, void*, const zSMemberRow& row) {
+  V dropped{};
+  return zSerializeMemberValue(s, dropped, row.pszName);
+}
+
 template <class W>
 bool zTSerializeVersionWord(zISerializer& s, zUInt32& version, zSz name) {
   W word = W(version);
@@ -362,6 +368,8 @@ auto zPickSetter(void (C::*setter)(V)) {
               nullptr}
 // A saved step over the whole object: STEP(zISerializer&, C& object).
 #define Z_STEP(STEP) zSMemberRow{#STEP, 0, nullptr, 0, &zTRunStep<zTSelf, STEP>, nullptr}
+// A value of TYPE that older files hold under NAME and nothing reads any more (with zOnlyBefore).
+#define Z_DROPPED(TYPE, NAME) zSMemberRow{NAME, 0, nullptr, 0, &zTDropValue<TYPE>, nullptr}
 // A version word stored in the record, of type TYPE (zUInt32 or zInt32), saved as NAME; VALUE is
 // the version written.
 #define Z_VERSION_WORD(TYPE, NAME, VALUE)                                                             \

@@ -7,23 +7,12 @@
 
 #include <vector>
 
-namespace {
-
-bool SerializeGeometryAnimRef(zISerializer& serializer, zCGoCptGeometryAnim& component) {
-  return zSerialize(serializer, component.m_oAnimRef);
-}
-
-bool SerializeAnimTrackRef(zISerializer& serializer, zCGoCptAnimTrack& component) {
-  return zSerialize(serializer, component.m_oAnimRef);
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------------
 // Geometry with an animation
 
 Z_MEMBER_LIST(zCGoCptGeometryAnim,
-  Z_STEP(SerializeGeometryAnimRef),
+  Z_SAVED(m_oAnimRef),
   zSince(1, Z_FIELD(m_bLoop, 0x1383882, "Loop")))
 
 void zCGoCptGeometryAnim::StaticConstructor(zCMetaClass* meta) {
@@ -64,7 +53,7 @@ void zCGoCptGeometryAnim::Stop() {
 // Animation as a path
 
 Z_MEMBER_LIST(zCGoCptAnimTrack,
-  Z_STEP(SerializeAnimTrackRef),
+  Z_SAVED(m_oAnimRef),
   Z_SHOWN(m_bLoop, 0x1383a72, "Loop"))
 
 void zCGoCptAnimTrack::StaticConstructor(zCMetaClass* meta) {

@@ -24,11 +24,6 @@ zSGoDrawParams DetailedSelection() {
 }
 
 // Files of light versions 1.5 and 1.6 hold one signed value under an empty name that nothing reads.
-bool DropUnnamedInt(zISerializer& serializer, zCGoCptLightBase&) {
-  zInt32 dropped = 0;
-  return zSerializeIntMember(serializer, dropped, "");
-}
-
 // Files before the specular pair had no specular light: their intensity is 0.
 bool ClearSpecIntensity(zISerializer&, zCGoCptLightBase& light) {
   light.m_fSpecIntensity = 0.0f;
@@ -80,7 +75,7 @@ Z_MEMBER_LIST(zCGoCptLightBase,
   zSince(3, Z_SAVED(m_fSpecPower)),
   zSince(3, Z_SAVED(m_fSpecIntensity)),
   zSince(4, Z_SAVED(m_uShadowMapFactor)),
-  zSince(5, zOnlyBefore(7, Z_STEP(DropUnnamedInt))),
+  zSince(5, zOnlyBefore(7, Z_DROPPED(zInt32, ""))),
   zSince(6, Z_SAVED(m_bNoLightCulling)),
   zSince(8, Z_SAVED(m_bLightOutOfShadow)),
   zSince(9, Z_SAVED(m_sForceRenderLayerName)))
