@@ -37,9 +37,9 @@
 // written (the hook in which a step reads what such files held); zOnlyInDataPass(row) is saved and
 // read only in the data pass; zSinceOrCleared(n, row) is zSince that leaves the field at its type's
 // default value for older files; Z_SERIALIZE_MEMBER_LIST_WHOLE(T) reads the object whole or leaves
-// it as it was; Z_SERIALIZE_MEMBER_LIST_REPORTED(T, what) reports a load that fails as damaged
-// input, naming what; Z_SAVED_IN_PLACE saves a member object by its own Serialize at the
-// holder's level; Z_DROPPED(type, name) reads a value that nothing keeps any more. A record that stores its own version
+// it as it was, Z_SERIALIZE_MEMBER_LIST_ELSE(T, f) calls f after a failed load,
+// Z_SERIALIZE_MEMBER_LIST_REPORTED(T, what) reports it as damaged input; Z_SAVED_IN_PLACE saves a
+// member object by its own Serialize at the holder's level; Z_DROPPED(type, name) reads a value that nothing keeps any more. A record that stores its own version
 // word names it with Z_VERSION_WORD(type, name, value): the value is written, and on load the word
 // read decides the versioned rows after it in place of the class's stored version. zDeclareMemberList declares the
 // fields and properties in list order, with the row's id (0: the automatic one) and label (null: the
@@ -408,31 +408,43 @@ bool zTSerializeParentMembers(zISerializer& serializer, T& object) {
   }
 }
 
-// The same, read whole or not at all: a load that fails leaves the object as it was.
-template <class T>
-bool zTSerializeMembersWhole(zISerializer& serializer, T& object) {
-  const auto walk = [&serializer](T& target) {
-    return zTSerializeParentMembers(serializer, target) && zSerializeMemberList(serializer, &target, T::GetMemberList());
-  };
-  if (serializer.IsSaving()) return walk(object);
-  T copy = object;
-  if (!walk(copy)) return false;
-  object = copy;
-  return true;
-}
-#define Z_SERIALIZE_MEMBER_LIST_WHOLE(T) \
-  bool T::Serialize(zISerializer& serializer) { return zTSerializeMembersWhole(serializer, *this); }
-
 #define Z_SERIALIZE_MEMBER_LIST(T)                                                             \
   bool T::Serialize(zISerializer& serializer) {                                                \
     return zTSerializeParentMembers(serializer, *this) && zSerializeMemberList(serializer, this, GetMemberList()); \
   }
 
-// The same, and a load that fails is reported as damaged input (zReportDamagedInput), naming WHAT.
-#define Z_SERIALIZE_MEMBER_LIST_REPORTED(T, WHAT)                                                  \
-  bool T::Serialize(zISerializer& serializer) {                                                    \
-    const bool ok = zTSerializeParentMembers(serializer, *this) &&                                  \
-                    zSerializeMemberList(serializer, this, GetMemberList());                        \
-    if (!ok && !serializer.IsSaving()) zReportDamagedInput(serializer, WHAT);                      \
-    return ok;                                                                                     \
+// The parent's members and the list, as Z_SERIALIZE_MEMBER_LIST; with whole, a load reads into a
+// copy and a failure leaves the object as it was; a load that fails then calls onFailedLoad
+// (zISerializer&, T&) when it is not null.
+template <bool Whole, class T>
+bool zTSerializeMembers(zISerializer& serializer, T& object, void (*onFailedLoad)(zISerializer&, T&)) {
+  const auto walk = [&serializer](T& target) {
+    return zTSerializeParentMembers(serializer, target) && zSerializeMemberList(serializer, &target, T::GetMemberList());
+  };
+  if (serializer.IsSaving()) return walk(object);
+  bool ok = false;
+  if constexpr (Whole) {
+    T copy = object;
+    ok = walk(copy);
+    if (ok) object = copy;
+  } else {
+    ok = walk(object);
+  }
+  if (!ok && onFailedLoad) onFailedLoad(serializer, object);
+  return ok;
+}
+
+// Read whole or not at all: a load that fails leaves the object as it was.
+#define Z_SERIALIZE_MEMBER_LIST_WHOLE(T) \
+  bool T::Serialize(zISerializer& serializer) { return zTSerializeMembers<true, T>(serializer, *this, nullptr); }
+// A load that fails then calls ON_FAILED_LOAD(zISerializer&, T&), after the whole read or not.
+#define Z_SERIALIZE_MEMBER_LIST_ELSE(T, ON_FAILED_LOAD) \
+  bool T::Serialize(zISerializer& serializer) { return zTSerializeMembers<false, T>(serializer, *this, ON_FAILED_LOAD); }
+#define Z_SERIALIZE_MEMBER_LIST_WHOLE_ELSE(T, ON_FAILED_LOAD) \
+  bool T::Serialize(zISerializer& serializer) { return zTSerializeMembers<true, T>(serializer, *this, ON_FAILED_LOAD); }
+// A load that fails is reported as damaged input (zReportDamagedInput), naming WHAT.
+#define Z_SERIALIZE_MEMBER_LIST_REPORTED(T, WHAT)                                                      \
+  bool T::Serialize(zISerializer& serializer) {                                                        \
+    return zTSerializeMembers<false, T>(serializer, *this,                                             \
+                                        [](zISerializer& loader, T&) { zReportDamagedInput(loader, WHAT); }); \
   }
