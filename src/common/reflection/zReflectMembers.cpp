@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-bool zSerializeMemberList(zISerializer& serializer, void* object, const zSMemberList& list) {
+bool zSerializeMemberList(zISerializer& serializer, void* object, const zSMemberList& list, zSz* failedRow) {
+  const auto fail = [failedRow](const zSMemberRow& row) {
+    if (failedRow) *failedRow = row.pszName;
+    return false;
+  };
   const bool saving = serializer.IsSaving();
   // Asked once, and only when a versioned row is reached: a class that the file stored nothing for
   // fails the load there, as the hand-written routines did.
@@ -13,7 +17,7 @@ bool zSerializeMemberList(zISerializer& serializer, void* object, const zSMember
     const zSMemberRow& row = list.pRows[i];
     if (row.pfnVersionWord) {
       zUInt32 version = row.uOffset;
-      if (!row.pfnVersionWord(serializer, version, row.pszName)) return false;
+      if (!row.pfnVersionWord(serializer, version, row.pszName)) return fail(row);
       storedMinor = version;
       knowsStoredMinor = true;
       continue;
@@ -32,7 +36,7 @@ bool zSerializeMemberList(zISerializer& serializer, void* object, const zSMember
       if (row.u16BeforeMinor != 0 && storedMinor >= row.u16BeforeMinor) continue;
     }
     if (row.bDataPassOnly && !serializer.IsDataPass()) continue;
-    if (!row.pfnSave(serializer, object, row)) return false;
+    if (!row.pfnSave(serializer, object, row)) return fail(row);
   }
   return true;
 }

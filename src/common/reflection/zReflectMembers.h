@@ -35,7 +35,7 @@
 // the class read differently carry the version: zSince(n, row) is read only from files that stored
 // the class at minor version n or later, zOnlyBefore(n, row) only from files older than n and never
 // written (the hook in which a step reads what such files held); zOnlyInDataPass(row) is saved and
-// read only in the data pass; zSinceOrCleared(n, row) is zSince that leaves the field at its type's
+// read only in the data pass; zNamed(name, row) saves it under another name; zSinceOrCleared(n, row) is zSince that leaves the field at its type's
 // default value for older files; Z_SERIALIZE_MEMBER_LIST_WHOLE(T) reads the object whole or leaves
 // it as it was, Z_SERIALIZE_MEMBER_LIST_ELSE(T, f) calls f after a failed load,
 // Z_SERIALIZE_MEMBER_LIST_REPORTED(T, what) reports it as damaged input; Z_SAVED_IN_PLACE saves a
@@ -101,8 +101,9 @@ struct zSMemberList {
   zUInt32 uClassId;  // the class whose stored version decides the versioned rows
 };
 
-// Every saved row of the list in order; the first failure ends it with false.
-bool zSerializeMemberList(zISerializer& serializer, void* object, const zSMemberList& list);
+// Every saved row of the list in order; the first failure ends it with false, and names its row in
+// failedRow when one is given.
+bool zSerializeMemberList(zISerializer& serializer, void* object, const zSMemberList& list, zSz* failedRow = nullptr);
 // Declares the fields and properties of the list, in list order.
 void zDeclareMemberList(zCMetaClass* meta, const zSMemberList& list);
 
@@ -118,6 +119,11 @@ inline zSMemberRow zSinceOrCleared(zUInt16 minor, zSMemberRow row) {
 }
 inline zSMemberRow zOnlyBefore(zUInt16 minor, zSMemberRow row) {
   row.u16BeforeMinor = minor;
+  return row;
+}
+// Saves and reads the row under another name (a step under the name of what it reads).
+inline zSMemberRow zNamed(zSz name, zSMemberRow row) {
+  row.pszName = name;
   return row;
 }
 // Saves and reads the row only in the data pass (values that only the object data carries).

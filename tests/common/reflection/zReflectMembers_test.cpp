@@ -213,3 +213,12 @@ TEST(zReflectMembers, ShownPlacesOrderTheMetaRecordsAndTheRestKeepTheirListPlace
   EXPECT_STREQ(meta.GetFields()[1]->GetName().GetText(), "m_uCount");
   EXPECT_STREQ(meta.GetFields()[2]->GetName().GetText(), "m_bFlag");
 }
+
+TEST(zReflectMembers, AFailedLoadNamesTheRowItStoppedAt) {
+  zCVersionWordProbe probe;
+  zCRecordingSerializer loader(false);
+  loader.Feed({"3", "7", "Run"});
+  zSz failed = nullptr;
+  EXPECT_FALSE(zSerializeMemberList(loader, &probe, zCVersionWordProbe::GetMemberList(), &failed));
+  EXPECT_STREQ(failed, "m_bFlag");
+}
