@@ -30,25 +30,31 @@
 // then every saved row in list order, stopping at the first failure. A saved field goes one nesting
 // level below the object, through the member routine of its type (zSerializeMemberValue:
 // numbers, booleans, texts, colours, records with their own Serialize, arrays); Z_SAVED_WITH and
-// Z_FIELD_WITH name another routine, Z_SAVED_NAMED another saved name, Z_FIXED_ARRAY the counted
-// form of a fixed array ("t_uLength", then "<name>[<index>]" items). Rows that older versions of
-// the class read differently carry the version: zSince(n, row) is read only from files that stored
-// the class at minor version n or later, zOnlyBefore(n, row) only from files older than n and never
-// written (the hook in which a step reads what such files held); zOnlyInDataPass(row) is saved and
-// read only in the data pass; zNamed(name, row) saves it under another name; zSinceOrCleared(n, row) is zSince that leaves the field at its type's
-// default value for older files; Z_SERIALIZE_MEMBER_LIST_WHOLE(T) reads the object whole or leaves
-// it as it was, Z_SERIALIZE_MEMBER_LIST_ELSE(T, f) calls f after a failed load,
-// Z_SERIALIZE_MEMBER_LIST_REPORTED(T, what) reports it as damaged input; Z_SAVED_IN_PLACE saves a
-// member object by its own Serialize at the holder's level; Z_DROPPED(type, name) reads a value that nothing keeps any more. A record that stores its own version
-// word names it with Z_VERSION_WORD(type, name, value): the value is written, and on load the word
-// read decides the versioned rows after it in place of the class's stored version. zDeclareMemberList declares the
-// fields and properties in list order, with the row's id (0: the automatic one) and label (null: the
-// generated one), or in the order zShownAt(place, row) gives when the editor shows the members
-// otherwise than the file holds them; zShownAsAngles(row) gives the editor radians to show as angles, zShownAs(group,
-// icon, unit, row) the member's group, icon and value unit. Z_SHOWN is a meta
-// field that is not saved, Z_READ_ONLY a property without a setter, Z_PROPERTY_NAMED a property
-// named other than its accessors. A class whose saved form is not its member list keeps its own
-// Serialize, with one comment saying why, and still takes its meta members from the list.
+// Z_FIELD_WITH name another routine, Z_SAVED_NAMED another saved name, zNamed(name, row) any row's
+// saved name, Z_FIXED_ARRAY the counted form of a fixed array ("t_uLength", then "<name>[<index>]"
+// items), Z_SAVED_IN_PLACE a member object saved by its own Serialize at the holder's level.
+//
+// Rows that older versions of the class read differently carry the version: zSince(n, row) is read
+// only from files that stored the class at minor version n or later (zSinceOrCleared: and older
+// files leave the field at its type's default value), zOnlyBefore(n, row) only from files older
+// than n and never written (the hook in which a step reads what such files held; Z_DROPPED(type,
+// name) a value nothing keeps any more). A record that stores its own version word names it with
+// Z_VERSION_WORD(type, name, value): the value is written, and on load the word read decides the
+// versioned rows after it in place of the class's stored version. zOnlyInDataPass(row) is saved
+// and read only in the data pass.
+//
+// Z_SERIALIZE_MEMBER_LIST_WHOLE(T) reads the object whole or leaves it as it was,
+// Z_SERIALIZE_MEMBER_LIST_ELSE(T, f) calls f after a failed load (_WHOLE_ELSE both), and
+// Z_SERIALIZE_MEMBER_LIST_REPORTED(T, what) reports a failed load as damaged input.
+//
+// zDeclareMemberList declares the fields and properties in list order, with the row's id (0: the
+// automatic one) and label (null: the generated one), or in the order zShownAt(place, row) gives
+// when the editor shows the members otherwise than the file holds them; zShownAsAngles(row) gives
+// the editor radians to show as angles, zShownAs(group, icon, unit, row) the member's group, icon
+// and value unit. Z_SHOWN is a meta field that is not saved, Z_READ_ONLY a property without a
+// setter, Z_PROPERTY_NAMED a property named other than its accessors. A class whose saved form is
+// not its member list keeps its own Serialize, with one comment saying why, and still takes its
+// meta members from the list.
 //
 // The rows are made where the list is: only the .cpp files that state a list include this header.
 
