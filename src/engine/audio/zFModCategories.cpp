@@ -69,10 +69,8 @@ void zCFModEventReverbPreset::Apply() {
 
 void zCFModCue::StaticConstructor(zCMetaClass*) {}
 
-bool zCFModCue::Serialize(zISerializer& serializer) {
-  zUInt32 uVersion = 0;
-  return zSerializeUIntMember(serializer, uVersion, "uVersion");
-}
+Z_MEMBER_LIST(zCFModCue, Z_VERSION_WORD(zUInt32, "uVersion", 0))
+Z_SERIALIZE_MEMBER_LIST(zCFModCue)
 
 // ---------------------------------------------------------------------------------------------------
 // Categories

@@ -32,6 +32,7 @@ class zCFModEventReverbPreset : public zISerializable {
 
 class zCFModCue : public zISerializable {
   Z_REFLECT_OBJECT(zCFModCue, zISerializable, 0x22ce, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   static void StaticConstructor(zCMetaClass* meta);
