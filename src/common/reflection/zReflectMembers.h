@@ -38,7 +38,7 @@
 // only from files that stored the class at minor version n or later (zSinceOrCleared: and older
 // files leave the field at its type's default value), zOnlyBefore(n, row) only from files older
 // than n and never written (the hook in which a step reads what such files held; Z_DROPPED(type,
-// name) a value nothing keeps any more). A record that stores its own version word names it with
+// name[, value]) a value nothing keeps any more). A record that stores its own version word names it with
 // Z_VERSION_WORD(type, name, value): the value is written, and on load the word read decides the
 // versioned rows after it in place of the class's stored version. zOnlyInDataPass(row) is saved
 // and read only in the data pass.
@@ -241,9 +241,9 @@ bool zTSaveInPlace(zISerializer& s, void* object, const zSMemberRow& row) {
   return zMemberAt<M>(object, row).Serialize(s);
 }
 
-template <class V>
+template <class V, auto... Init>
 bool zTDropValue(zISerializer& s, void*, const zSMemberRow& row) {
-  V dropped{};
+  V dropped{Init...};
   return zSerializeMemberValue(s, dropped, row.pszName);
 }
 
@@ -380,8 +380,10 @@ auto zPickSetter(void (C::*setter)(V)) {
               nullptr}
 // A saved step over the whole object: STEP(zISerializer&, C& object).
 #define Z_STEP(STEP) zSMemberRow{#STEP, 0, nullptr, 0, &zTRunStep<zTSelf, STEP>, nullptr}
-// A value of TYPE that older files hold under NAME and nothing reads any more (with zOnlyBefore).
-#define Z_DROPPED(TYPE, NAME) zSMemberRow{NAME, 0, nullptr, 0, &zTDropValue<TYPE>, nullptr}
+// A value of TYPE that files hold under NAME and nothing reads any more: read and forgotten, and
+// written as TYPE{} or TYPE{VALUE} (never, under zOnlyBefore).
+#define Z_DROPPED(TYPE, NAME, ...) \
+  zSMemberRow{NAME, 0, nullptr, 0, &zTDropValue<TYPE __VA_OPT__(, ) __VA_ARGS__>, nullptr}
 // A version word stored in the record, of type TYPE (zUInt32 or zInt32), saved as NAME; VALUE is
 // the version written.
 #define Z_VERSION_WORD(TYPE, NAME, VALUE)                                                             \

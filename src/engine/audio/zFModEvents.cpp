@@ -186,11 +186,6 @@ void zCFModEvent::DebugDraw(const zCVec3& vPosition, zIDebugDrawer& drawer, cons
 
 namespace {
 
-bool SerializeParameterVersion(zISerializer& serializer, zCFModDataDrivenEventParameter&) {
-  zUInt32 uVersion = 0;  // nothing has changed since version 0
-  return zSerializeUIntMember(serializer, uVersion, "uVersion");
-}
-
 // Files of minor version 0 and 1 kept the pitch override here, before the parameters.
 bool ReadLegacyPitchOverride(zISerializer& serializer, zCFModDataDrivenEvent& event) {
   zSFloatRange oRange = event.m_oPitchOverride;
@@ -214,7 +209,7 @@ bool ReadLegacyRadiusOverride(zISerializer& serializer, zCFModDataDrivenEvent& e
 }  // namespace
 
 Z_MEMBER_LIST(zCFModDataDrivenEventParameter,
-  Z_STEP(SerializeParameterVersion),
+  Z_VERSION_WORD(zUInt32, "uVersion", 0),  // nothing has changed since version 0
   Z_FIELD(m_sName, 0, nullptr),
   Z_FIELD(m_fVal, 0, nullptr))
 Z_SERIALIZE_MEMBER_LIST(zCFModDataDrivenEventParameter)

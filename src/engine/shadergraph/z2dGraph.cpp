@@ -158,12 +158,6 @@ bool SerializePlugs(zISerializer& serializer, zI2dGraphNode& node) {
   return zSerializeOwnedLinks(serializer, node.m_vpPlugs[0], &node) && zSerializeOwnedLinks(serializer, node.m_vpPlugs[1], &node);
 }
 
-// Data of version 1.0 carries the node's class name after its own name, read and dropped.
-bool ReadFormerClassName(zISerializer& serializer, zI2dGraphNode&) {
-  zCString className;
-  return zSerialize(serializer, className, "m_sNodeClassName");
-}
-
 // The node links; a load destroys the nodes held first.
 bool SerializeNodes(zISerializer& serializer, zC2dGraph& graph) {
   if (!serializer.IsSaving()) graph.Clear();
@@ -177,7 +171,8 @@ Z_MEMBER_LIST(zI2dGraphNode,
   Z_SAVED(m_v2Position),
   Z_SAVED(m_v2Size),
   Z_FIELD(m_sName, 0x514934c, "Name"),
-  zOnlyBefore(1, Z_STEP(ReadFormerClassName)))
+  // Data of version 1.0 carries the node's class name after its own name, read and dropped.
+  zOnlyBefore(1, Z_DROPPED(zCString, "m_sNodeClassName")))
 Z_SERIALIZE_MEMBER_LIST(zI2dGraphNode)
 
 Z_MEMBER_LIST(zC2dGraph,
