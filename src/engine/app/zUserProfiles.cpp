@@ -8,6 +8,7 @@
 #include "common/streams/zMemoryStream.h"
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
+#include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zSerializer.h"
 #include "engine/app/zGame.h"
 #include "engine/app/zSystemText.h"
@@ -42,7 +43,8 @@ bool zCUserProfile::Serialize(zISerializer& serializer) {
 // ---------------------------------------------------------------------------------------------------
 // zCLocalGameInfo
 
-bool zCLocalGameInfo::Serialize(zISerializer& serializer) { return zSerialize(serializer, m_aProfiles); }
+Z_MEMBER_LIST(zCLocalGameInfo, Z_SAVED(m_aProfiles))
+Z_SERIALIZE_MEMBER_LIST(zCLocalGameInfo)
 
 zCUserProfile* zCLocalGameInfo::GetCurrentProfile() {
   if (m_iCurrentProfile < 0 || zUInt32(m_iCurrentProfile) >= m_aProfiles.GetCount()) return nullptr;

@@ -33,6 +33,7 @@ Z_DECLARE_RELOCATABLE(zCUserProfile);
 
 class zCLocalGameInfo : public zISerializable {
   Z_REFLECT_OBJECT(zCLocalGameInfo, zISerializable, 0x1699, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   // The profiles as a vector of nested objects.
