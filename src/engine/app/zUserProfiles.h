@@ -11,6 +11,7 @@ class zIGame;
 
 class zCUserProfile : public zISerializable {
   Z_REFLECT_OBJECT(zCUserProfile, zISerializable, 0x1696, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   // Class version 1.4.
