@@ -366,7 +366,8 @@ void zCAnimSet::StaticConstructor(zCMetaClass* meta) {
   meta->SetIcon("@ui\\animset-16.png"_zl);
 }
 
-bool zCAnimSet::Serialize(zISerializer& serializer) { return zSerialize(serializer, m_vAnimations); }
+Z_MEMBER_LIST(zCAnimSet, Z_SAVED(m_vAnimations))
+Z_SERIALIZE_MEMBER_LIST(zCAnimSet)
 
 bool zCAnimSet::LoadFromSource() { return zLoadResourceCache(GetRef(), GetMetaClass(), this); }
 

@@ -26,10 +26,8 @@ void DestroyAll(zCTArray<T*>& objects) {
 // ---------------------------------------------------------------------------------------------------
 // zI2dGraphPlug
 
-bool zI2dGraphPlug::Serialize(zISerializer& serializer) {
-  return zSerializeUIntMember(serializer, m_eSide, "m_eSide") && zSerialize(serializer, m_sName, "m_sName") &&
-         zSerializeLinkMember(serializer, m_pNode, "m_pNode");
-}
+Z_MEMBER_LIST(zI2dGraphPlug, Z_SAVED(m_eSide), Z_SAVED(m_sName), Z_SAVED_WITH(m_pNode, zSerializeLinkMember<zI2dGraphNode>))
+Z_SERIALIZE_MEMBER_LIST(zI2dGraphPlug)
 
 zCStringView zI2dGraphPlug::GetTypeName() const { return ""_zl; }
 
@@ -207,10 +205,10 @@ bool zC2dGraphConnector::Touches(const zI2dGraphNode* node) const {
   return (m_pPlugFrom && m_pPlugFrom->m_pNode == node) || (m_pPlugTo && m_pPlugTo->m_pNode == node);
 }
 
-bool zC2dGraphConnector::Serialize(zISerializer& serializer) {
-  return zSerializeLinkMember(serializer, m_pPlugFrom, "(zISerializable*&)m_pPlugFrom") &&
-         zSerializeLinkMember(serializer, m_pPlugTo, "(zISerializable*&)m_pPlugTo");
-}
+Z_MEMBER_LIST(zC2dGraphConnector,
+  zNamed("(zISerializable*&)m_pPlugFrom", Z_SAVED_WITH(m_pPlugFrom, zSerializeLinkMember<zI2dGraphPlug>)),
+  zNamed("(zISerializable*&)m_pPlugTo", Z_SAVED_WITH(m_pPlugTo, zSerializeLinkMember<zI2dGraphPlug>)))
+Z_SERIALIZE_MEMBER_LIST(zC2dGraphConnector)
 
 // ---------------------------------------------------------------------------------------------------
 // zC2dGraph
