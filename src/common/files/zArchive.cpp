@@ -5,6 +5,7 @@
 #include "common/files/zFiles.h"
 #include "common/files/zMiniIni.h"
 #include "common/reflection/zMetaClass.h"
+#include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zSerializer.h"
 
 #include <cstdio>
@@ -173,7 +174,8 @@ zCArchive::zCArchive() : m_sName(kNullArchive) {}
 
 zCArchive::~zCArchive() { DestroyStreams(); }
 
-bool zCArchive::Serialize(zISerializer& serializer) { return zSerializeUIntMember(serializer, m_uVersion, "m_uVersion"); }
+Z_MEMBER_LIST(zCArchive, Z_SAVED(m_uVersion))
+Z_SERIALIZE_MEMBER_LIST(zCArchive)
 
 zSArchiveStream* zCArchive::FindListedStream(const zCStringView& name) const {
   for (zSArchiveStream* s = m_oStreams.Begin(); !zCArchiveStreamList::AtEnd(s); s = s->m_pNext)

@@ -34,6 +34,7 @@ class zCArchiveStreamList : public zCTIntrusiveList<zSArchiveStream> {};
 
 class zCArchive : public zISerializable {
   Z_REFLECT_OBJECT(zCArchive, zISerializable, 0x1710, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   // Class version 0.1.

@@ -497,7 +497,7 @@ void zCResourceUniqueId::StaticConstructor(zCMetaClass* meta) {
   for (zCMetaField* field : meta->GetFields()) field->SetFlags(0x20, 0);
 }
 
-// Not its member list: a version word leads, and the reference and the id are read all or nothing.
+// Not its member list: the id sits two levels deep, and the reference read is set anew, not copied.
 bool zCResourceUniqueId::Serialize(zISerializer& serializer) {
   zUInt32 version = 1;
   if (!zSerializeUIntMember(serializer, version, "uVersion")) return false;

@@ -1,6 +1,13 @@
 #include "common/reflection/zReflectMembers.h"
 
-bool zSerializeMemberList(zISerializer& serializer, void* object, const zSMemberList& list) {
+#include <algorithm>
+#include <vector>
+
+bool zSerializeMemberList(zISerializer& serializer, void* object, const zSMemberList& list, zSz* failedRow) {
+  const auto fail = [failedRow](const zSMemberRow& row) {
+    if (failedRow) *failedRow = row.pszName;
+    return false;
+  };
   const bool saving = serializer.IsSaving();
   // Asked once, and only when a versioned row is reached: a class that the file stored nothing for
   // fails the load there, as the hand-written routines did.
@@ -8,6 +15,13 @@ bool zSerializeMemberList(zISerializer& serializer, void* object, const zSMember
   zUInt32 storedMinor = 0;
   for (zUInt32 i = 0; i < list.uCount; ++i) {
     const zSMemberRow& row = list.pRows[i];
+    if (row.pfnVersionWord) {
+      zUInt32 version = row.uOffset;
+      if (!row.pfnVersionWord(serializer, version, row.pszName)) return fail(row);
+      storedMinor = version;
+      knowsStoredMinor = true;
+      continue;
+    }
     if (!row.pfnSave) continue;
     if (row.u16BeforeMinor != 0 && saving) continue;
     if (!saving && (row.u16SinceMinor != 0 || row.u16BeforeMinor != 0)) {
@@ -15,10 +29,14 @@ bool zSerializeMemberList(zISerializer& serializer, void* object, const zSMember
         storedMinor = serializer.GetStoredClassVersion(list.uClassId).m_uMinor;
         knowsStoredMinor = true;
       }
-      if (storedMinor < row.u16SinceMinor) continue;
+      if (storedMinor < row.u16SinceMinor) {
+        if (row.bClearedWhenOlder && row.pfnReset) row.pfnReset(object, row);
+        continue;
+      }
       if (row.u16BeforeMinor != 0 && storedMinor >= row.u16BeforeMinor) continue;
     }
-    if (!row.pfnSave(serializer, object, row)) return false;
+    if (row.bDataPassOnly && !serializer.IsDataPass()) continue;
+    if (!row.pfnSave(serializer, object, row)) return fail(row);
   }
   return true;
 }
@@ -30,7 +48,14 @@ void zDeclareMemberList(zCMetaClass* meta, const zSMemberList& list) {
     view.SetSzFlags(psz, true, false);
     return view;
   };
-  for (zUInt32 i = 0; i < list.uCount; ++i) {
+  // The list's own order, unless rows name their place.
+  std::vector<zUInt32> order(list.uCount);
+  for (zUInt32 i = 0; i < list.uCount; ++i) order[i] = i;
+  const auto place = [&list](zUInt32 i) {
+    return list.pRows[i].u16ShownAt != 0xFFFF ? zUInt32(list.pRows[i].u16ShownAt) : i;
+  };
+  std::stable_sort(order.begin(), order.end(), [&](zUInt32 a, zUInt32 b) { return place(a) < place(b); });
+  for (zUInt32 i : order) {
     const zSMemberRow& row = list.pRows[i];
     if (!row.pfnDeclare) continue;
     zCMetaMember* member = row.pfnDeclare(meta, row);

@@ -30,22 +30,37 @@
 // then every saved row in list order, stopping at the first failure. A saved field goes one nesting
 // level below the object, through the member routine of its type (zSerializeMemberValue:
 // numbers, booleans, texts, colours, records with their own Serialize, arrays); Z_SAVED_WITH and
-// Z_FIELD_WITH name another routine, Z_SAVED_NAMED another saved name, Z_FIXED_ARRAY the counted
-// form of a fixed array ("t_uLength", then "<name>[<index>]" items). Rows that older versions of
-// the class read differently carry the version: zSince(n, row) is read only from files that stored
-// the class at minor version n or later, zOnlyBefore(n, row) only from files older than n and never
-// written (the hook in which a step reads what such files held). zDeclareMemberList declares the
-// fields and properties in list order, with the row's id (0: the automatic one) and label (null: the
-// generated one); zShownAsAngles(row) gives the editor radians to show as angles, zShownAs(group,
-// icon, unit, row) the member's group, icon and value unit. Z_SHOWN is a meta
-// field that is not saved, Z_READ_ONLY a property without a setter, Z_PROPERTY_NAMED a property
-// named other than its accessors. A class whose saved form is not its member list keeps its own
-// Serialize, with one comment saying why, and still takes its meta members from the list.
+// Z_FIELD_WITH name another routine, Z_SAVED_NAMED another saved name, zNamed(name, row) any row's
+// saved name, Z_FIXED_ARRAY the counted form of a fixed array ("t_uLength", then "<name>[<index>]"
+// items), Z_SAVED_IN_PLACE a member object saved by its own Serialize at the holder's level.
+//
+// Rows that older versions of the class read differently carry the version: zSince(n, row) is read
+// only from files that stored the class at minor version n or later (zSinceOrCleared: and older
+// files leave the field at its type's default value), zOnlyBefore(n, row) only from files older
+// than n and never written (the hook in which a step reads what such files held; Z_DROPPED(type,
+// name[, value]) a value nothing keeps any more). A record that stores its own version word names it with
+// Z_VERSION_WORD(type, name, value): the value is written, and on load the word read decides the
+// versioned rows after it in place of the class's stored version. zOnlyInDataPass(row) is saved
+// and read only in the data pass.
+//
+// Z_SERIALIZE_MEMBER_LIST_WHOLE(T) reads the object whole or leaves it as it was,
+// Z_SERIALIZE_MEMBER_LIST_ELSE(T, f) calls f after a failed load (_WHOLE_ELSE both), and
+// Z_SERIALIZE_MEMBER_LIST_REPORTED(T, what) reports a failed load as damaged input.
+//
+// zDeclareMemberList declares the fields and properties in list order, with the row's id (0: the
+// automatic one) and label (null: the generated one), or in the order zShownAt(place, row) gives
+// when the editor shows the members otherwise than the file holds them; zShownAsAngles(row) gives
+// the editor radians to show as angles, zShownAs(group, icon, unit, row) the member's group, icon
+// and value unit. Z_SHOWN is a meta field that is not saved, Z_READ_ONLY a property without a
+// setter, Z_PROPERTY_NAMED a property named other than its accessors. A class whose saved form is
+// not its member list keeps its own Serialize, with one comment saying why, and still takes its
+// meta members from the list.
 //
 // The rows are made where the list is: only the .cpp files that state a list include this header.
 
 #include "common/core/zPhysicalUnit.h"
 #include "common/core/zTypes.h"
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zReflect.h"
@@ -62,6 +77,10 @@ struct zSMemberRow;
 using zFnMemberSave = bool (*)(zISerializer& serializer, void* object, const zSMemberRow& row);
 // Declares the row's member record to the meta class.
 using zFnMemberDeclare = zCMetaMember* (*)(zCMetaClass* meta, const zSMemberRow& row);
+// Puts a field back to its type's default value.
+using zFnMemberReset = void (*)(void* object, const zSMemberRow& row);
+// Saves or loads a version word stored in the record: the value to write in, the value read out.
+using zFnVersionWord = bool (*)(zISerializer& serializer, zUInt32& version, zSz name);
 
 struct zSMemberRow {
   zSz pszName;                  // the saved name and the meta field's name; "Getter/Setter" for properties
@@ -70,11 +89,16 @@ struct zSMemberRow {
   zUInt32 uOffset;              // fields: place of the value in the object, in bytes
   zFnMemberSave pfnSave;        // null: not saved
   zFnMemberDeclare pfnDeclare;  // null: no meta record
+  zFnMemberReset pfnReset = nullptr;  // fields: back to the type's default value
   zUInt16 u16SinceMinor = 0;    // read only from files that stored the class at this minor or later
   zUInt16 u16BeforeMinor = 0;   // not 0: read only from files older than this minor, never written
   const zSPhysicalUnit* pUnit = nullptr;  // the value unit the editor shows, or none
   zSz pszGroup = nullptr;       // the editor's group, or null for the pending one
   zSz pszIcon = nullptr;        // the member's icon, or null for the default one
+  zFnVersionWord pfnVersionWord = nullptr;  // a version word (uOffset holds the one written)
+  zUInt16 u16ShownAt = 0xFFFF;  // the place among the meta members, or 0xFFFF for the row's own
+  bool bDataPassOnly = false;   // saved and read only in the data pass
+  bool bClearedWhenOlder = false;  // a file older than u16SinceMinor leaves the field at its default
 };
 
 struct zSMemberList {
@@ -83,8 +107,9 @@ struct zSMemberList {
   zUInt32 uClassId;  // the class whose stored version decides the versioned rows
 };
 
-// Every saved row of the list in order; the first failure ends it with false.
-bool zSerializeMemberList(zISerializer& serializer, void* object, const zSMemberList& list);
+// Every saved row of the list in order; the first failure ends it with false, and names its row in
+// failedRow when one is given.
+bool zSerializeMemberList(zISerializer& serializer, void* object, const zSMemberList& list, zSz* failedRow = nullptr);
 // Declares the fields and properties of the list, in list order.
 void zDeclareMemberList(zCMetaClass* meta, const zSMemberList& list);
 
@@ -92,8 +117,29 @@ inline zSMemberRow zSince(zUInt16 minor, zSMemberRow row) {
   row.u16SinceMinor = minor;
   return row;
 }
+// zSince, and a file older than that leaves the field at its type's default value.
+inline zSMemberRow zSinceOrCleared(zUInt16 minor, zSMemberRow row) {
+  row.u16SinceMinor = minor;
+  row.bClearedWhenOlder = true;
+  return row;
+}
 inline zSMemberRow zOnlyBefore(zUInt16 minor, zSMemberRow row) {
   row.u16BeforeMinor = minor;
+  return row;
+}
+// Saves and reads the row under another name (a step under the name of what it reads).
+inline zSMemberRow zNamed(zSz name, zSMemberRow row) {
+  row.pszName = name;
+  return row;
+}
+// Saves and reads the row only in the data pass (values that only the object data carries).
+inline zSMemberRow zOnlyInDataPass(zSMemberRow row) {
+  row.bDataPassOnly = true;
+  return row;
+}
+// Declares the row's meta record at this place (rows without one keep their place in the list).
+inline zSMemberRow zShownAt(zUInt16 place, zSMemberRow row) {
+  row.u16ShownAt = place;
   return row;
 }
 inline zSMemberRow zShownAsAngles(zSMemberRow row) {
@@ -175,6 +221,11 @@ bool zTSaveField(zISerializer& s, void* object, const zSMemberRow& row) {
   return zSerializeMemberValue(s, zMemberAt<M>(object, row), row.pszName);
 }
 
+template <class M>
+void zTResetField(void* object, const zSMemberRow& row) {
+  if constexpr (std::is_default_constructible_v<M> && std::is_move_assignable_v<M>) zMemberAt<M>(object, row) = M{};
+}
+
 template <class M, auto FRoutine>
 bool zTSaveFieldWith(zISerializer& s, void* object, const zSMemberRow& row) {
   return FRoutine(s, zMemberAt<M>(object, row), row.pszName);
@@ -183,6 +234,26 @@ bool zTSaveFieldWith(zISerializer& s, void* object, const zSMemberRow& row) {
 template <class M>
 bool zTSerializeFixedArrayMember(zISerializer& s, M& array, zSz name) {
   return zSerializeFixedArray(s, array, name);
+}
+
+template <class M>
+bool zTSaveInPlace(zISerializer& s, void* object, const zSMemberRow& row) {
+  return zMemberAt<M>(object, row).Serialize(s);
+}
+
+template <class V, auto... Init>
+bool zTDropValue(zISerializer& s, void*, const zSMemberRow& row) {
+  V dropped{Init...};
+  return zSerializeMemberValue(s, dropped, row.pszName);
+}
+
+template <class W>
+bool zTSerializeVersionWord(zISerializer& s, zUInt32& version, zSz name) {
+  W word = W(version);
+  if (!zSerializeMemberValue(s, word, name)) return false;
+  // A negative word is older than any version.
+  version = word < W(0) ? 0u : zUInt32(word);
+  return true;
 }
 
 template <class C, auto FStep>
@@ -279,11 +350,11 @@ auto zPickSetter(void (C::*setter)(V)) {
 // A meta field saved under its own name.
 #define Z_FIELD(MEMBER, ID, LABEL)                                                                      \
   zSMemberRow{#MEMBER, ID, LABEL, Z_MEMBER_OFFSET_(MEMBER), &zTSaveField<decltype(zTSelf::MEMBER)>,   \
-              &zTDeclareField<decltype(zTSelf::MEMBER)>}
+              &zTDeclareField<decltype(zTSelf::MEMBER)>, &zTResetField<decltype(zTSelf::MEMBER)>}
 // A meta field saved by ROUTINE(zISerializer&, M& value, zSz name).
 #define Z_FIELD_WITH(MEMBER, ID, LABEL, ROUTINE)                                                             \
   zSMemberRow{#MEMBER, ID, LABEL, Z_MEMBER_OFFSET_(MEMBER), &zTSaveFieldWith<decltype(zTSelf::MEMBER), ROUTINE>, \
-              &zTDeclareField<decltype(zTSelf::MEMBER)>}
+              &zTDeclareField<decltype(zTSelf::MEMBER)>, &zTResetField<decltype(zTSelf::MEMBER)>}
 // A meta field saved in the counted fixed-array form (zSerializeFixedArray) under its own name.
 #define Z_FIXED_ARRAY(MEMBER, ID, LABEL) \
   Z_FIELD_WITH(MEMBER, ID, LABEL, zTSerializeFixedArrayMember<decltype(zTSelf::MEMBER)>)
@@ -298,12 +369,26 @@ auto zPickSetter(void (C::*setter)(V)) {
 // A saved member without a meta record.
 #define Z_SAVED(MEMBER) Z_SAVED_NAMED(MEMBER, #MEMBER)
 #define Z_SAVED_NAMED(MEMBER, NAME) \
-  zSMemberRow{NAME, 0, nullptr, Z_MEMBER_OFFSET_(MEMBER), &zTSaveField<decltype(zTSelf::MEMBER)>, nullptr}
+  zSMemberRow{NAME, 0, nullptr, Z_MEMBER_OFFSET_(MEMBER), &zTSaveField<decltype(zTSelf::MEMBER)>, nullptr, \
+              &zTResetField<decltype(zTSelf::MEMBER)>}
+// A member object saved in place by its own Serialize, at the holder's level and under no name of
+// its own.
+#define Z_SAVED_IN_PLACE(MEMBER) \
+  zSMemberRow{#MEMBER, 0, nullptr, Z_MEMBER_OFFSET_(MEMBER), &zTSaveInPlace<decltype(zTSelf::MEMBER)>, nullptr}
 #define Z_SAVED_WITH(MEMBER, ROUTINE)                                                                      \
   zSMemberRow{#MEMBER, 0, nullptr, Z_MEMBER_OFFSET_(MEMBER), &zTSaveFieldWith<decltype(zTSelf::MEMBER), ROUTINE>, \
               nullptr}
 // A saved step over the whole object: STEP(zISerializer&, C& object).
 #define Z_STEP(STEP) zSMemberRow{#STEP, 0, nullptr, 0, &zTRunStep<zTSelf, STEP>, nullptr}
+// A value of TYPE that files hold under NAME and nothing reads any more: read and forgotten, and
+// written as TYPE{} or TYPE{VALUE} (never, under zOnlyBefore).
+#define Z_DROPPED(TYPE, NAME, ...) \
+  zSMemberRow{NAME, 0, nullptr, 0, &zTDropValue<TYPE __VA_OPT__(, ) __VA_ARGS__>, nullptr}
+// A version word stored in the record, of type TYPE (zUInt32 or zInt32), saved as NAME; VALUE is
+// the version written.
+#define Z_VERSION_WORD(TYPE, NAME, VALUE)                                                             \
+  zSMemberRow{NAME, 0, nullptr, zUInt32(VALUE), nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr, \
+              &zTSerializeVersionWord<TYPE>}
 // Meta properties, named "Getter/Setter" (or as given) and never saved.
 #define Z_PROPERTY(GETTER, SETTER, ID, LABEL) Z_PROPERTY_NAMED(#GETTER, #SETTER, GETTER, SETTER, ID, LABEL)
 #define Z_PROPERTY_NAMED(GETTER_NAME, SETTER_NAME, GETTER, SETTER, ID, LABEL)                                  \
@@ -340,4 +425,40 @@ bool zTSerializeParentMembers(zISerializer& serializer, T& object) {
 #define Z_SERIALIZE_MEMBER_LIST(T)                                                             \
   bool T::Serialize(zISerializer& serializer) {                                                \
     return zTSerializeParentMembers(serializer, *this) && zSerializeMemberList(serializer, this, GetMemberList()); \
+  }
+
+// The parent's members and the list, as Z_SERIALIZE_MEMBER_LIST; with whole, a load reads into a
+// copy and a failure leaves the object as it was; a load that fails then calls onFailedLoad
+// (zISerializer&, T&) when it is not null.
+template <bool Whole, class T>
+bool zTSerializeMembers(zISerializer& serializer, T& object, void (*onFailedLoad)(zISerializer&, T&)) {
+  const auto walk = [&serializer](T& target) {
+    return zTSerializeParentMembers(serializer, target) && zSerializeMemberList(serializer, &target, T::GetMemberList());
+  };
+  if (serializer.IsSaving()) return walk(object);
+  bool ok = false;
+  if constexpr (Whole) {
+    T copy = object;
+    ok = walk(copy);
+    if (ok) object = copy;
+  } else {
+    ok = walk(object);
+  }
+  if (!ok && onFailedLoad) onFailedLoad(serializer, object);
+  return ok;
+}
+
+// Read whole or not at all: a load that fails leaves the object as it was.
+#define Z_SERIALIZE_MEMBER_LIST_WHOLE(T) \
+  bool T::Serialize(zISerializer& serializer) { return zTSerializeMembers<true, T>(serializer, *this, nullptr); }
+// A load that fails then calls ON_FAILED_LOAD(zISerializer&, T&), after the whole read or not.
+#define Z_SERIALIZE_MEMBER_LIST_ELSE(T, ON_FAILED_LOAD) \
+  bool T::Serialize(zISerializer& serializer) { return zTSerializeMembers<false, T>(serializer, *this, ON_FAILED_LOAD); }
+#define Z_SERIALIZE_MEMBER_LIST_WHOLE_ELSE(T, ON_FAILED_LOAD) \
+  bool T::Serialize(zISerializer& serializer) { return zTSerializeMembers<true, T>(serializer, *this, ON_FAILED_LOAD); }
+// A load that fails is reported as damaged input (zReportDamagedInput), naming WHAT.
+#define Z_SERIALIZE_MEMBER_LIST_REPORTED(T, WHAT)                                                      \
+  bool T::Serialize(zISerializer& serializer) {                                                        \
+    return zTSerializeMembers<false, T>(serializer, *this,                                             \
+                                        [](zISerializer& loader, T&) { zReportDamagedInput(loader, WHAT); }); \
   }

@@ -8,6 +8,7 @@
 #include "common/streams/zMemoryStream.h"
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
+#include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zSerializer.h"
 #include "engine/app/zGame.h"
 #include "engine/app/zSystemText.h"
@@ -27,22 +28,21 @@ constexpr zCStringView kFileName = "UserProfiles.zb"_zl;
 
 void zCUserProfile::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 4); }
 
-bool zCUserProfile::Serialize(zISerializer& serializer) {
-  const zUInt32 minor = serializer.IsSaving() ? 4 : serializer.GetStoredClassVersion(kClassId).m_uMinor;
-  if (!zSerialize(serializer, m_sGUID, "m_sGUID")) return false;
-  if (!zSerialize(serializer, m_sName, "m_sName")) return false;
-  if (minor >= 1 && !zSerialize(serializer, m_sPassword, "m_sPassword")) return false;
-  if (minor >= 2 && !zSerialize(serializer, m_sFirstName, "m_sFirstName")) return false;
-  if (minor >= 2 && !zSerialize(serializer, m_sLastName, "m_sLastName")) return false;
-  if (minor >= 3 && !zSerializeUIntMember(serializer, m_uGlobalSoundVolume, "m_uGlobalSoundVolume")) return false;
-  if (minor >= 4 && !zSerializeUIntMember(serializer, m_uGlobalMusicVolume, "m_uGlobalMusicVolume")) return false;
-  return true;
-}
+Z_MEMBER_LIST(zCUserProfile,
+  Z_SAVED(m_sGUID),
+  Z_SAVED(m_sName),
+  zSince(1, Z_SAVED(m_sPassword)),
+  zSince(2, Z_SAVED(m_sFirstName)),
+  zSince(2, Z_SAVED(m_sLastName)),
+  zSince(3, Z_SAVED(m_uGlobalSoundVolume)),
+  zSince(4, Z_SAVED(m_uGlobalMusicVolume)))
+Z_SERIALIZE_MEMBER_LIST(zCUserProfile)
 
 // ---------------------------------------------------------------------------------------------------
 // zCLocalGameInfo
 
-bool zCLocalGameInfo::Serialize(zISerializer& serializer) { return zSerialize(serializer, m_aProfiles); }
+Z_MEMBER_LIST(zCLocalGameInfo, Z_SAVED(m_aProfiles))
+Z_SERIALIZE_MEMBER_LIST(zCLocalGameInfo)
 
 zCUserProfile* zCLocalGameInfo::GetCurrentProfile() {
   if (m_iCurrentProfile < 0 || zUInt32(m_iCurrentProfile) >= m_aProfiles.GetCount()) return nullptr;

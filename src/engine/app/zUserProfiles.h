@@ -11,6 +11,7 @@ class zIGame;
 
 class zCUserProfile : public zISerializable {
   Z_REFLECT_OBJECT(zCUserProfile, zISerializable, 0x1696, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   // Class version 1.4.
@@ -33,6 +34,7 @@ Z_DECLARE_RELOCATABLE(zCUserProfile);
 
 class zCLocalGameInfo : public zISerializable {
   Z_REFLECT_OBJECT(zCLocalGameInfo, zISerializable, 0x1699, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   // The profiles as a vector of nested objects.

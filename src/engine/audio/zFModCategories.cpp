@@ -69,10 +69,8 @@ void zCFModEventReverbPreset::Apply() {
 
 void zCFModCue::StaticConstructor(zCMetaClass*) {}
 
-bool zCFModCue::Serialize(zISerializer& serializer) {
-  zUInt32 uVersion = 0;
-  return zSerializeUIntMember(serializer, uVersion, "uVersion");
-}
+Z_MEMBER_LIST(zCFModCue, Z_VERSION_WORD(zUInt32, "uVersion", 0))
+Z_SERIALIZE_MEMBER_LIST(zCFModCue)
 
 // ---------------------------------------------------------------------------------------------------
 // Categories
@@ -143,16 +141,19 @@ void zCFModEventCategory::OnProjectUnloaded(void* pUserData, zCFModEventProject*
 // ---------------------------------------------------------------------------------------------------
 // Category setups
 
+// The file holds the switches ahead of their values; the editor shows each value under its switch.
 Z_MEMBER_LIST(zCFModEventCategorySetup,
-  Z_SHOWN(m_bStopAllEvents, 0x22f9, nullptr),
-  Z_SHOWN(m_bApplyMute, 0x22fe, "Use mute"),
-  Z_SHOWN(m_bMute, 0x22fa, nullptr),
-  Z_SHOWN(m_bApplyPause, 0x22ff, "Use pause"),
-  Z_SHOWN(m_bPause, 0x22fb, nullptr),
-  Z_SHOWN(m_bApplyPitch, 0x22f5, "Use pitch"),
-  Z_SHOWN(m_fPitch, 0x22fc, nullptr),
-  Z_SHOWN(m_bApplyVolume, 0x22f4, "Use volume"),
-  Z_SHOWN(m_fVolume, 0x22fd, nullptr))
+  Z_VERSION_WORD(zUInt32, "uVersion", 0),
+  zShownAt(0, Z_FIELD(m_bStopAllEvents, 0x22f9, nullptr)),
+  zShownAt(1, Z_FIELD(m_bApplyMute, 0x22fe, "Use mute")),
+  zShownAt(3, Z_FIELD(m_bApplyPause, 0x22ff, "Use pause")),
+  zShownAt(5, Z_FIELD(m_bApplyPitch, 0x22f5, "Use pitch")),
+  zShownAt(7, Z_FIELD(m_bApplyVolume, 0x22f4, "Use volume")),
+  zShownAt(2, Z_FIELD(m_bMute, 0x22fa, nullptr)),
+  zShownAt(4, Z_FIELD(m_bPause, 0x22fb, nullptr)),
+  zShownAt(6, Z_FIELD(m_fPitch, 0x22fc, nullptr)),
+  zShownAt(8, Z_FIELD(m_fVolume, 0x22fd, nullptr)))
+Z_SERIALIZE_MEMBER_LIST(zCFModEventCategorySetup)
 
 void zCFModEventCategorySetup::StaticConstructor(zCMetaClass* meta) {
   zDeclareMemberList(meta, GetMemberList());
@@ -166,17 +167,6 @@ void zCFModEventCategorySetup::StaticConstructor(zCMetaClass* meta) {
       member->SetAttribute(zMETA_ATTR_HELP, help.sHelp);
   if (auto* member = static_cast<zCMetaMember*>(meta->FindMember(0x22fd, false)))
     member->AddHandler(zNewValueRange<zFloat>(0.0f, 1.0f));
-}
-
-bool zCFModEventCategorySetup::Serialize(zISerializer& serializer) {
-  zUInt32 uVersion = 0;
-  return zSerializeUIntMember(serializer, uVersion, "uVersion") &&
-         zSerialize(serializer, m_bStopAllEvents, "m_bStopAllEvents") &&
-         zSerialize(serializer, m_bApplyMute, "m_bApplyMute") && zSerialize(serializer, m_bApplyPause, "m_bApplyPause") &&
-         zSerialize(serializer, m_bApplyPitch, "m_bApplyPitch") &&
-         zSerialize(serializer, m_bApplyVolume, "m_bApplyVolume") && zSerialize(serializer, m_bMute, "m_bMute") &&
-         zSerialize(serializer, m_bPause, "m_bPause") && zSerializeFloatMember(serializer, m_fPitch, "m_fPitch") &&
-         zSerializeFloatMember(serializer, m_fVolume, "m_fVolume");
 }
 
 void zCFModEventCategorySetup::Apply(zCFModEventCategory& category) const {

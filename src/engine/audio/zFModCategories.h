@@ -32,6 +32,7 @@ class zCFModEventReverbPreset : public zISerializable {
 
 class zCFModCue : public zISerializable {
   Z_REFLECT_OBJECT(zCFModCue, zISerializable, 0x22ce, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   static void StaticConstructor(zCMetaClass* meta);
@@ -76,7 +77,6 @@ class zCFModEventCategorySetup {
 
  public:
   static void StaticConstructor(zCMetaClass* meta);
-  // "uVersion" (0) and the fields in declaration order, which is not the order the editor lists them in.
   bool Serialize(zISerializer& serializer);
 
   // On the category's handle, when it has one: stop, mute, pause, pitch (tones), volume.

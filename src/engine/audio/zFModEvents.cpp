@@ -140,25 +140,18 @@ void zCFModEventProject::AppendLoadPath(zCTArray<zCString>& paths) const {
 
 void zCFModEvent::StaticConstructor(zCMetaClass*) {}
 
-bool zCFModEvent::Serialize(zISerializer& serializer) {
-  zUInt32 uVersion = 3;
-  if (!zSerializeUIntMember(serializer, uVersion, "uVersion")) return false;
-  if (!zSerialize(serializer, m_rrProject)) return false;
-  if (!zSerialize(serializer, m_sEventFullName, "m_sEventFullName")) return false;
-  if (uVersion >= 1 && !zSerialize(serializer, m_bBreakOnPlay, "m_bBreakOnPlay")) return false;
-  if (uVersion >= 2) {
-    if (!zSerialize(serializer, m_bOverridePitch, "m_bOverridePitch")) return false;
-    if (!zSerialize(serializer, m_bOverrideRadius, "m_bOverrideRadius")) return false;
-    if (!zSerializeRecordMember(serializer, m_oPitchOverride)) return false;
-    if (!zSerializeRecordMember(serializer, m_oRadiusOverride)) return false;
-  }
-  if (uVersion >= 3) {
-    // A position that was never used: written as zeros, read past.
-    zCVec3 vUnused(0.0f, 0.0f, 0.0f);
-    if (!zSerializeVec3Member(serializer, vUnused)) return false;
-  }
-  return true;
-}
+Z_MEMBER_LIST(zCFModEvent,
+  Z_VERSION_WORD(zUInt32, "uVersion", 3),
+  Z_SAVED(m_rrProject),
+  Z_SAVED(m_sEventFullName),
+  zSince(1, Z_SAVED(m_bBreakOnPlay)),
+  zSince(2, Z_SAVED(m_bOverridePitch)),
+  zSince(2, Z_SAVED(m_bOverrideRadius)),
+  zSince(2, Z_SAVED(m_oPitchOverride)),
+  zSince(2, Z_SAVED(m_oRadiusOverride)),
+  // A position that was never used: written as zeros, read past.
+  zSince(3, Z_DROPPED(zCVec3, "vUnused")))
+Z_SERIALIZE_MEMBER_LIST(zCFModEvent)
 
 void zCFModEvent::Resolve() {
   m_bResolved = true;
@@ -193,11 +186,6 @@ void zCFModEvent::DebugDraw(const zCVec3& vPosition, zIDebugDrawer& drawer, cons
 
 namespace {
 
-bool SerializeParameterVersion(zISerializer& serializer, zCFModDataDrivenEventParameter&) {
-  zUInt32 uVersion = 0;  // nothing has changed since version 0
-  return zSerializeUIntMember(serializer, uVersion, "uVersion");
-}
-
 // Files of minor version 0 and 1 kept the pitch override here, before the parameters.
 bool ReadLegacyPitchOverride(zISerializer& serializer, zCFModDataDrivenEvent& event) {
   zSFloatRange oRange = event.m_oPitchOverride;
@@ -221,7 +209,7 @@ bool ReadLegacyRadiusOverride(zISerializer& serializer, zCFModDataDrivenEvent& e
 }  // namespace
 
 Z_MEMBER_LIST(zCFModDataDrivenEventParameter,
-  Z_STEP(SerializeParameterVersion),
+  Z_VERSION_WORD(zUInt32, "uVersion", 0),  // nothing has changed since version 0
   Z_FIELD(m_sName, 0, nullptr),
   Z_FIELD(m_fVal, 0, nullptr))
 Z_SERIALIZE_MEMBER_LIST(zCFModDataDrivenEventParameter)

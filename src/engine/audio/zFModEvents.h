@@ -58,6 +58,7 @@ void zReleaseEventProjects();
 
 class zCFModEvent : public zISerializable {
   Z_REFLECT_OBJECT(zCFModEvent, zISerializable, 0x226a, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   static void StaticConstructor(zCMetaClass* meta);

@@ -4,7 +4,6 @@
 #include "common/math/zDebugDrawer.h"
 #include "common/math/zDrawParams.h"
 #include "common/reflection/zClassCategory.h"
-#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zReflectMembers.h"
 
@@ -33,11 +32,7 @@ void zCBasicSoundGo::StaticConstructor(zCMetaClass* meta) {
 
 zCBasicSoundGo::zCBasicSoundGo() { AddComponent(zEmptyViewA, &m_o3dSoundCpt); }
 
-bool zCBasicSoundGo::Serialize(zISerializer& serializer) {
-  const bool ok = zCGameObject::Serialize(serializer) && zSerializeMemberList(serializer, this, GetMemberList());
-  if (!ok && !serializer.IsSaving()) zReportDamagedInput(serializer, "a basic sound object's data is damaged or cut short");
-  return ok;
-}
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCBasicSoundGo, "a basic sound object's data is damaged or cut short")
 
 void zCBasicSoundGo::DrawSelection(zIDebugDrawer& drawer, const zSGoDrawParams& params) {
   zCGameObject::DrawSelection(drawer, params);

@@ -2,35 +2,17 @@
 
 #include "common/math/zDebugDrawer.h"
 #include "common/math/zDrawParams.h"
-#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
 
 #include <vector>
 
-namespace {
-
-bool SerializeGeometryAnimRef(zISerializer& serializer, zCGoCptGeometryAnim& component) {
-  return zSerialize(serializer, component.m_oAnimRef);
-}
-
-bool SerializeAnimTrackRef(zISerializer& serializer, zCGoCptAnimTrack& component) {
-  return zSerialize(serializer, component.m_oAnimRef);
-}
-
-// A component whose data cannot be read is told once per load; the loader puts the object back.
-bool ReportIfDamagedAnim(zISerializer& serializer, bool ok, zSz what) {
-  if (!ok && !serializer.IsSaving()) zReportDamagedInput(serializer, what);
-  return ok;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------------
 // Geometry with an animation
 
 Z_MEMBER_LIST(zCGoCptGeometryAnim,
-  Z_STEP(SerializeGeometryAnimRef),
+  Z_SAVED(m_oAnimRef),
   zSince(1, Z_FIELD(m_bLoop, 0x1383882, "Loop")))
 
 void zCGoCptGeometryAnim::StaticConstructor(zCMetaClass* meta) {
@@ -40,10 +22,7 @@ void zCGoCptGeometryAnim::StaticConstructor(zCMetaClass* meta) {
   zDeclareMemberList(meta, GetMemberList());
 }
 
-bool zCGoCptGeometryAnim::Serialize(zISerializer& serializer) {
-  const bool ok = zCGoCptGeometry::Serialize(serializer) && zSerializeMemberList(serializer, this, GetMemberList());
-  return ReportIfDamagedAnim(serializer, ok, "a geometry animated component's data is damaged or cut short");
-}
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCGoCptGeometryAnim, "a geometry animated component's data is damaged or cut short")
 
 bool zCGoCptGeometryAnim::AcceptStoredClass(zSStoredClassInfo* info) {
   if (zCGoCptGeometry::AcceptStoredClass(info)) return true;
@@ -74,7 +53,7 @@ void zCGoCptGeometryAnim::Stop() {
 // Animation as a path
 
 Z_MEMBER_LIST(zCGoCptAnimTrack,
-  Z_STEP(SerializeAnimTrackRef),
+  Z_SAVED(m_oAnimRef),
   Z_SHOWN(m_bLoop, 0x1383a72, "Loop"))
 
 void zCGoCptAnimTrack::StaticConstructor(zCMetaClass* meta) {
@@ -84,10 +63,7 @@ void zCGoCptAnimTrack::StaticConstructor(zCMetaClass* meta) {
   zDeclareMemberList(meta, GetMemberList());
 }
 
-bool zCGoCptAnimTrack::Serialize(zISerializer& serializer) {
-  const bool ok = zCGoComponent::Serialize(serializer) && zSerializeMemberList(serializer, this, GetMemberList());
-  return ReportIfDamagedAnim(serializer, ok, "an anim track component's data is damaged or cut short");
-}
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCGoCptAnimTrack, "an anim track component's data is damaged or cut short")
 
 void zCGoCptAnimTrack::Register() {
   zCGoComponent::Register();
@@ -132,10 +108,7 @@ void zCGoCptAnimDic::StaticConstructor(zCMetaClass* meta) {
   zDeclareMemberList(meta, GetMemberList());
 }
 
-bool zCGoCptAnimDic::Serialize(zISerializer& serializer) {
-  const bool ok = zCGoComponent::Serialize(serializer) && zSerializeMemberList(serializer, this, GetMemberList());
-  return ReportIfDamagedAnim(serializer, ok, "an anim dictionary component's data is damaged or cut short");
-}
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCGoCptAnimDic, "an anim dictionary component's data is damaged or cut short")
 
 void zCGoCptAnimDic::Register() {
   zCGoComponent::Register();

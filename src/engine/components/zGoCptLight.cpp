@@ -5,7 +5,6 @@
 #include "common/math/zMatrix4.h"
 #include "common/math/zShapes.h"
 #include "common/reflection/zFieldConstraint.h"
-#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/game/zGameObject.h"
 #include "engine/game/zGameScene.h"
@@ -25,11 +24,6 @@ zSGoDrawParams DetailedSelection() {
 }
 
 // Files of light versions 1.5 and 1.6 hold one signed value under an empty name that nothing reads.
-bool DropUnnamedInt(zISerializer& serializer, zCGoCptLightBase&) {
-  zInt32 dropped = 0;
-  return zSerializeIntMember(serializer, dropped, "");
-}
-
 // Files before the specular pair had no specular light: their intensity is 0.
 bool ClearSpecIntensity(zISerializer&, zCGoCptLightBase& light) {
   light.m_fSpecIntensity = 0.0f;
@@ -58,10 +52,7 @@ bool ReadSpotDistanceEnds(zISerializer& serializer, zCGoCptSpotLight& light) {
 }
 
 // A light whose data cannot be read is told once per load; the loader puts the object back as it was.
-bool ReportIfDamaged(zISerializer& serializer, bool ok) {
-  if (!ok && !serializer.IsSaving()) zReportDamagedInput(serializer, "a light component's data is damaged or cut short");
-  return ok;
-}
+constexpr zSz kDamagedLight = "a light component's data is damaged or cut short";
 
 void ConstrainLightMember(zCMetaClass* meta, zUInt32 id, zIFieldConstraint* constraint) {
   auto* member = static_cast<zCMetaMember*>(meta->FindMember(id, false));
@@ -84,14 +75,12 @@ Z_MEMBER_LIST(zCGoCptLightBase,
   zSince(3, Z_SAVED(m_fSpecPower)),
   zSince(3, Z_SAVED(m_fSpecIntensity)),
   zSince(4, Z_SAVED(m_uShadowMapFactor)),
-  zSince(5, zOnlyBefore(7, Z_STEP(DropUnnamedInt))),
+  zSince(5, zOnlyBefore(7, Z_DROPPED(zInt32, ""))),
   zSince(6, Z_SAVED(m_bNoLightCulling)),
   zSince(8, Z_SAVED(m_bLightOutOfShadow)),
   zSince(9, Z_SAVED(m_sForceRenderLayerName)))
 
-bool zCGoCptLightBase::Serialize(zISerializer& serializer) {
-  return ReportIfDamaged(serializer, zCGoComponent::Serialize(serializer) && zSerializeMemberList(serializer, this, GetMemberList()));
-}
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCGoCptLightBase, kDamagedLight)
 
 void zCGoCptLightBase::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Base light component"_zl);
@@ -223,9 +212,7 @@ Z_MEMBER_LIST(zCGoCptOmniLight,
   Z_PROPERTY(GetFalloff, SetFalloff, 0x4097fe, "Falloff"),
   Z_PROPERTY(GetPosOffset, SetPosOffset, 0x133d753, "Position offset"))
 
-bool zCGoCptOmniLight::Serialize(zISerializer& serializer) {
-  return ReportIfDamaged(serializer, zCGoCptLightBase::Serialize(serializer) && zSerializeMemberList(serializer, this, GetMemberList()));
-}
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCGoCptOmniLight, kDamagedLight)
 
 void zCGoCptOmniLight::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Omni light component"_zl);
@@ -309,9 +296,7 @@ Z_MEMBER_LIST(zCGoCptSpotLight,
   zShownAs("Shadow", nullptr, nullptr, Z_PROPERTY(GetShadowOnly, SetShadowOnly, 0x691bb0f, nullptr)),
   zShownAs("Shadow", nullptr, nullptr, Z_PROPERTY(GetShadowAfterAllLights, SetShadowAfterAllLights, 0x691bb10, nullptr)))
 
-bool zCGoCptSpotLight::Serialize(zISerializer& serializer) {
-  return ReportIfDamaged(serializer, zCGoCptLightBase::Serialize(serializer) && zSerializeMemberList(serializer, this, GetMemberList()));
-}
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCGoCptSpotLight, kDamagedLight)
 
 void zCGoCptSpotLight::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Spot light component"_zl);
@@ -413,9 +398,7 @@ Z_MEMBER_LIST(zCGoCptDirectionnalLight,
   Z_PROPERTY(GetNear, SetNear, 0x63ec258, "Near"),
   Z_PROPERTY(GetFar, SetFar, 0x63ec25a, "Far"))
 
-bool zCGoCptDirectionnalLight::Serialize(zISerializer& serializer) {
-  return ReportIfDamaged(serializer, zCGoCptLightBase::Serialize(serializer) && zSerializeMemberList(serializer, this, GetMemberList()));
-}
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCGoCptDirectionnalLight, kDamagedLight)
 
 void zCGoCptDirectionnalLight::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Directionnal light component"_zl);

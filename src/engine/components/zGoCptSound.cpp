@@ -1,6 +1,5 @@
 #include "engine/components/zGoCptSound.h"
 
-#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/game/zGameScene.h"
 
@@ -16,40 +15,20 @@ zFloat NextPitchDraw() {
   return zFloat((g_uPitchState >> 16) & 0x7fff) / 32767.0f;
 }
 
-bool SerializeSoundRef(zISerializer& serializer, zCGoCptSound& component) {
-  return zSerialize(serializer, component.m_oSoundRef);
-}
-
-// Files of versions 1.2 to 1.5 hold a switch that nothing reads any more.
-bool DropLoopPlayOnStart(zISerializer& serializer, zCGoCptSound&) {
-  bool dropped = false;
-  return zSerializeMemberValue(serializer, dropped, "m_bLoopPlayOnStart");
-}
-
-bool SerializeMusicRef(zISerializer& serializer, zCGoCptMusic& component) {
-  return zSerialize(serializer, component.m_oMusicRef);
-}
-
-// A component whose data cannot be read is told once per load; the loader puts the object back.
-bool ReportIfDamagedAudio(zISerializer& serializer, bool ok, zSz what) {
-  if (!ok && !serializer.IsSaving()) zReportDamagedInput(serializer, what);
-  return ok;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
 // Sound
 
 Z_MEMBER_LIST(zCGoCptSound,
-  Z_STEP(SerializeSoundRef),
+  Z_SAVED(m_oSoundRef),
   zSince(1, Z_SAVED(m_fGaspDuration)),
   zSince(1, Z_SAVED(m_fVolumeMultiplier)),
   zSince(3, Z_SAVED(m_fRadiusMin)),
   zSince(3, Z_SAVED(m_fRadiusMax)),
   zSince(4, Z_SAVED(m_fPitchMean)),
   zSince(4, Z_SAVED(m_fPitchBias)),
-  zSince(2, zOnlyBefore(6, Z_STEP(DropLoopPlayOnStart))),
+  zSince(2, zOnlyBefore(6, Z_DROPPED(bool, "m_bLoopPlayOnStart"))),
   zSince(5, Z_SAVED(m_oFade)),
   zSince(7, Z_SAVED(m_b2d)),
   zSince(8, Z_SAVED(m_bCanLoop)))
@@ -63,10 +42,7 @@ void zCGoCptSound::StaticConstructor(zCMetaClass* meta) {
 
 zCGoCptSound::~zCGoCptSound() { m_oHandle.Release(); }
 
-bool zCGoCptSound::Serialize(zISerializer& serializer) {
-  const bool ok = zCGoComponent::Serialize(serializer) && zSerializeMemberList(serializer, this, GetMemberList());
-  return ReportIfDamagedAudio(serializer, ok, "a sound component's data is damaged or cut short");
-}
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCGoCptSound, "a sound component's data is damaged or cut short")
 
 void zCGoCptSound::ResetPitchGenerator() { g_uPitchState = kFirstPitchState; }
 
@@ -158,7 +134,7 @@ void zCGoCptSound::PlayAt(zSSound3dHandle* handle, const zCVec3& position, zInt3
 // Music
 
 Z_MEMBER_LIST(zCGoCptMusic,
-  Z_STEP(SerializeMusicRef),
+  Z_SAVED(m_oMusicRef),
   Z_FIELD(m_fVolumeMultiplier, 0x21593ed, "Volume multiplier"),
   Z_PROPERTY(UIGetMusicRef, UISetMusicRef, 0x21593f1, "Music"))
 
@@ -169,10 +145,7 @@ void zCGoCptMusic::StaticConstructor(zCMetaClass* meta) {
   zDeclareMemberList(meta, GetMemberList());
 }
 
-bool zCGoCptMusic::Serialize(zISerializer& serializer) {
-  const bool ok = zCGoComponent::Serialize(serializer) && zSerializeMemberList(serializer, this, GetMemberList());
-  return ReportIfDamagedAudio(serializer, ok, "a music component's data is damaged or cut short");
-}
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCGoCptMusic, "a music component's data is damaged or cut short")
 
 void zCGoCptMusic::Register() {
   zCGoComponent::Register();

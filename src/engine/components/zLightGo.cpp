@@ -22,46 +22,6 @@ zCVec3 FlareAxisOf(const zCQuaternion& q) {
                 1.0f - 2.0f * (q.m_fX * q.m_fX + q.m_fY * q.m_fY));
 }
 
-// Values that only the data pass carries.
-template <class T>
-bool SerializeObjectData(zISerializer& serializer, T& value, zSz name) {
-  return !serializer.IsDataPass() || zSerializeMemberValue(serializer, value, name);
-}
-
-bool SerializeLightPlacement(zISerializer& serializer, zCBaseLightGo& light) {
-  return SerializeObjectData(serializer, light.m_v3Position, "") && SerializeObjectData(serializer, light.m_qRotation, "");
-}
-bool SerializeFlarePositionPtr(zISerializer& serializer, zCBaseLightGo& light) {
-  return light.m_oLensFlarePosition.Serialize(serializer);
-}
-bool SerializeOmniData(zISerializer& serializer, zCOmniLightGo& light) {
-  return SerializeObjectData(serializer, light.m_oOmni, "m_oCptOmniLight");
-}
-bool SerializeSpotData(zISerializer& serializer, zCSpotLightGo& light) {
-  return SerializeObjectData(serializer, light.m_oSpot, "m_oCptSpotLight");
-}
-bool SerializeDirectionalData(zISerializer& serializer, zCDirectionnalLightGo& light) {
-  return SerializeObjectData(serializer, light.m_oDirectional, "m_oCptDirectionalLight");
-}
-
-bool SerializeEngineLightPosition(zISerializer& serializer, zCLightGo& light) {
-  return SerializeObjectData(serializer, light.m_v3Position, "");
-}
-bool SerializeEngineLightOmni(zISerializer& serializer, zCLightGo& light) {
-  return SerializeObjectData(serializer, light.m_oOmni, "m_oCptOmniLight");
-}
-bool SerializeEngineLightSpot(zISerializer& serializer, zCLightGo& light) {
-  return SerializeObjectData(serializer, light.m_oSpot, "m_oCptSpotLight");
-}
-bool SerializeEngineLightRotation(zISerializer& serializer, zCLightGo& light) {
-  return SerializeObjectData(serializer, light.m_qRotation, "");
-}
-bool SerializeEngineLightDirectional(zISerializer& serializer, zCLightGo& light) {
-  return SerializeObjectData(serializer, light.m_oDirectional, "m_oCptDirLight");
-}
-
-bool SerializeFlareLightPtr(zISerializer& serializer, zCLightLensFlareGo& flare) { return flare.m_oLight.Serialize(serializer); }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -79,11 +39,12 @@ void zCGoStateBaseLight::StaticConstructor(zCMetaClass* meta) {
 // Base light object
 
 Z_MEMBER_LIST(zCBaseLightGo,
-  Z_STEP(SerializeLightPlacement),
+  zOnlyInDataPass(Z_SAVED_NAMED(m_v3Position, "")),
+  zOnlyInDataPass(Z_SAVED_NAMED(m_qRotation, "")),
   zSince(1, Z_SAVED_NAMED(m_oLensFlare, "m_oLensflareRuntime")),
   zSince(2, Z_SAVED_NAMED(m_v3LensFlareOffset, "")),
   zSince(3, Z_SAVED(m_bApplyLensFlareOffset)),
-  zSince(4, Z_STEP(SerializeFlarePositionPtr)))
+  zSince(4, Z_SAVED_IN_PLACE(m_oLensFlarePosition)))
 Z_SERIALIZE_MEMBER_LIST(zCBaseLightGo)
 
 void zCBaseLightGo::StaticConstructor(zCMetaClass* meta) {
@@ -204,7 +165,7 @@ zCGoCptLightBase& zCBaseLightGo::GetLightComponent() const { return *m_pLight; }
 // ---------------------------------------------------------------------------------------------------
 // Kinds
 
-Z_MEMBER_LIST(zCOmniLightGo, Z_STEP(SerializeOmniData))
+Z_MEMBER_LIST(zCOmniLightGo, zOnlyInDataPass(Z_SAVED_NAMED(m_oOmni, "m_oCptOmniLight")))
 Z_SERIALIZE_MEMBER_LIST(zCOmniLightGo)
 
 void zCOmniLightGo::StaticConstructor(zCMetaClass* meta) {
@@ -227,7 +188,7 @@ void zCOmniLightGo::SetPosition(const zCVec3& position) {
   m_oOmni.SetTranslation(position);
 }
 
-Z_MEMBER_LIST(zCSpotLightGo, Z_STEP(SerializeSpotData))
+Z_MEMBER_LIST(zCSpotLightGo, zOnlyInDataPass(Z_SAVED_NAMED(m_oSpot, "m_oCptSpotLight")))
 Z_SERIALIZE_MEMBER_LIST(zCSpotLightGo)
 
 void zCSpotLightGo::StaticConstructor(zCMetaClass* meta) {
@@ -246,7 +207,7 @@ void zCSpotLightGo::Sc_SetAngleMin(zFloat angle) { m_oSpot.m_fAngleMin = angle *
 
 void zCSpotLightGo::Sc_SetAngleMax(zFloat angle) { m_oSpot.SetAngleMax(angle * kDegreesToRadians); }
 
-Z_MEMBER_LIST(zCDirectionnalLightGo, Z_STEP(SerializeDirectionalData))
+Z_MEMBER_LIST(zCDirectionnalLightGo, zOnlyInDataPass(Z_SAVED_NAMED(m_oDirectional, "m_oCptDirectionalLight")))
 Z_SERIALIZE_MEMBER_LIST(zCDirectionnalLightGo)
 
 void zCDirectionnalLightGo::StaticConstructor(zCMetaClass* meta) {
@@ -265,11 +226,11 @@ zCDirectionnalLightGo::zCDirectionnalLightGo() : zCTTurningLightGo(m_oDirectiona
 // Engine light
 
 Z_MEMBER_LIST(zCLightGo,
-  Z_STEP(SerializeEngineLightPosition),
-  Z_STEP(SerializeEngineLightOmni),
-  zSince(1, Z_STEP(SerializeEngineLightSpot)),
-  zSince(2, Z_STEP(SerializeEngineLightRotation)),
-  zSince(3, Z_STEP(SerializeEngineLightDirectional)))
+  zOnlyInDataPass(Z_SAVED_NAMED(m_v3Position, "")),
+  zOnlyInDataPass(Z_SAVED_NAMED(m_oOmni, "m_oCptOmniLight")),
+  zSince(1, zOnlyInDataPass(Z_SAVED_NAMED(m_oSpot, "m_oCptSpotLight"))),
+  zSince(2, zOnlyInDataPass(Z_SAVED_NAMED(m_qRotation, ""))),
+  zSince(3, zOnlyInDataPass(Z_SAVED_NAMED(m_oDirectional, "m_oCptDirLight"))))
 Z_SERIALIZE_MEMBER_LIST(zCLightGo)
 
 void zCLightGo::StaticConstructor(zCMetaClass* meta) {
@@ -318,7 +279,7 @@ zCSharedLensLayer& zLightLensFlareLayer() {
 }
 
 Z_MEMBER_LIST(zCLightLensFlareGo,
-  Z_STEP(SerializeFlareLightPtr),
+  Z_SAVED_IN_PLACE(m_oLight),
   Z_SAVED_NAMED(m_oFlare, "m_oCpnt"))
 Z_SERIALIZE_MEMBER_LIST(zCLightLensFlareGo)
 

@@ -6,31 +6,6 @@
 
 namespace {
 
-// Values older files kept and nothing reads now: written neutral, read and dropped.
-bool StaticMeshLegacyPath(zISerializer& serializer, zCStaticMeshGO&) {
-  zCResourceRefPath unused;
-  return zSerialize(serializer, unused);
-}
-bool StaticMeshLegacyScale(zISerializer& serializer, zCStaticMeshGO&) {
-  zCVec3 unused(0.0f, 0.0f, 0.0f);
-  return zSerialize(serializer, unused);
-}
-bool StaticMeshLegacyVisible(zISerializer& serializer, zCStaticMeshGO&) {
-  bool unused = true;
-  return zSerialize(serializer, unused, "bGeometryVisible");
-}
-bool StaticMeshLegacyPair(zISerializer& serializer, zCStaticMeshGO&) {
-  zCVec2 unused(0.0f, 0.0f);
-  return zSerialize(serializer, unused);
-}
-bool StaticMeshLegacyPass(zISerializer& serializer, zCStaticMeshGO&) {
-  zCString unused;
-  return zSerialize(serializer, unused, "sForcePass");
-}
-bool StaticMeshLegacyReceivesLight(zISerializer& serializer, zCStaticMeshGO&) {
-  bool unused = true;
-  return zSerialize(serializer, unused, "bReceivesLight");
-}
 bool StaticMeshGeometryCpt(zISerializer& serializer, zCStaticMeshGO& object) {
   return serializer.Object(&object.m_oGeometryCpt, "m_oGeometryCpt");
 }
@@ -38,16 +13,17 @@ bool StaticMeshGeometryCpt(zISerializer& serializer, zCStaticMeshGO& object) {
 }  // namespace
 
 Z_MEMBER_LIST(zCStaticMeshGO,
-  Z_STEP(StaticMeshLegacyPath),
+  // Values older files kept and nothing reads now: written neutral, read and dropped.
+  Z_DROPPED(zCResourceRefPath, ""),
   Z_SAVED(m_v3SavedPos),
   Z_SAVED(m_qSavedRot),
-  zSince(1, Z_STEP(StaticMeshLegacyScale)),
-  zSince(2, Z_STEP(StaticMeshLegacyVisible)),
-  zSince(3, Z_STEP(StaticMeshLegacyPath)),
-  zSince(4, Z_STEP(StaticMeshLegacyPath)),
-  zSince(5, Z_STEP(StaticMeshLegacyPair)),
-  zSince(6, Z_STEP(StaticMeshLegacyPass)),
-  zSince(7, Z_STEP(StaticMeshLegacyReceivesLight)),
+  zSince(1, Z_DROPPED(zCVec3, "")),
+  zSince(2, Z_DROPPED(bool, "bGeometryVisible", true)),
+  zSince(3, Z_DROPPED(zCResourceRefPath, "")),
+  zSince(4, Z_DROPPED(zCResourceRefPath, "")),
+  zSince(5, Z_DROPPED(zCVec2, "")),
+  zSince(6, Z_DROPPED(zCString, "sForcePass")),
+  zSince(7, Z_DROPPED(bool, "bReceivesLight", true)),
   zSince(8, Z_FIELD(m_bReceivesDecals, 0x2a19e97, "Receives decals")),
   zSince(9, Z_STEP(StaticMeshGeometryCpt)))
 Z_SERIALIZE_MEMBER_LIST(zCStaticMeshGO)

@@ -31,6 +31,14 @@ bool ReadTestLink(zISerializer& serializer, zIGameTest*& test, zSz name) {
   return true;
 }
 
+// The delegate's own fields, one level deeper.
+bool SerializeDelegateFields(zISerializer& serializer, zCGoDelegate& delegate, zSz) {
+  serializer.AddIndent(1);
+  const bool ok = delegate.SerializeFields(serializer);
+  serializer.AddIndent(-1);
+  return ok;
+}
+
 }  // namespace
 
 Z_MEMBER_LIST(zIGameTest,
@@ -65,8 +73,8 @@ bool zEvaluateTestValue(zIGameTest& test, bool& value) {
 
 // ---------------------------------------------------------------------------------------------------
 
-// The delegate's own fields are saved by the test's Serialize: the holder declares it whole.
-Z_MEMBER_LIST(zCBoolGoDelegateGameTest, Z_SHOWN(m_oDelegate, 0, nullptr))
+Z_MEMBER_LIST(zCBoolGoDelegateGameTest, Z_FIELD_WITH(m_oDelegate, 0, nullptr, SerializeDelegateFields))
+Z_SERIALIZE_MEMBER_LIST(zCBoolGoDelegateGameTest)
 
 void zCBoolGoDelegateGameTest::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Invoke GO method"_zl);
@@ -86,14 +94,6 @@ zCBoolGoDelegateGameTest::zCBoolGoDelegateGameTest(const zCBoolGoDelegateGameTes
 zCBoolGoDelegateGameTest::~zCBoolGoDelegateGameTest() {
   m_oDelegate.Unbind();
   m_oDelegate.Clear();
-}
-
-bool zCBoolGoDelegateGameTest::Serialize(zISerializer& serializer) {
-  if (!zIGameTest::Serialize(serializer)) return false;
-  serializer.AddIndent(1);
-  const bool ok = m_oDelegate.SerializeFields(serializer);
-  serializer.AddIndent(-1);
-  return ok;
 }
 
 void zCBoolGoDelegateGameTest::Refresh() {

@@ -18,18 +18,10 @@ class zCGoComponentLegacySettings : public zISerializable {
   zCResourceRefPath m_oPath;
 };
 
-bool ReadLegacySettings(zISerializer& serializer, zCGoComponent&) {
-  zCGoComponentLegacySettings settings;
-  serializer.AddIndent(1);
-  const bool ok = serializer.Object(&settings, "m_rSettings");
-  serializer.AddIndent(-1);
-  return ok;
-}
-
 }  // namespace
 
 Z_MEMBER_LIST(zCGoComponent,
-  zSince(1, zOnlyBefore(3, Z_STEP(ReadLegacySettings))))
+  zSince(1, zOnlyBefore(3, Z_DROPPED(zCGoComponentLegacySettings, "m_rSettings"))))
 Z_SERIALIZE_MEMBER_LIST(zCGoComponent)
 
 void zCGoComponent::StaticConstructor(zCMetaClass* meta) {

@@ -1,11 +1,11 @@
 #include "engine/game/zGoGraph.h"
 
 #include "common/reflection/zMetaClass.h"
+#include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zSerializer.h"
 #include "engine/game/zGameObject.h"
 
 zCGoGraph::zCGoGraph() { m_sName = "GoGraph"_zl; }
 
-bool zCGoGraphNodeObject::Serialize(zISerializer& serializer) {
-  return zI2dGraphNode::Serialize(serializer) && zSerializeLinkMember(serializer, m_pGo, "m_pGo");
-}
+Z_MEMBER_LIST(zCGoGraphNodeObject, Z_SAVED_WITH(m_pGo, zSerializeLinkMember<zCGameObject>))
+Z_SERIALIZE_MEMBER_LIST(zCGoGraphNodeObject)

@@ -17,6 +17,7 @@ class zCGoGraph : public zC2dGraph {
 // A node standing for one game object.
 class zCGoGraphNodeObject : public zI2dGraphNode {
   Z_REFLECT_OBJECT(zCGoGraphNodeObject, zI2dGraphNode, 0x1693, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   // The node's fields, then "m_pGo" as an object link one level deeper. A link to an object that is

@@ -6,7 +6,6 @@
 #include "common/math/zViewVolume.h"
 #include "common/math/zQuaternion.h"
 #include "common/reflection/zClassCategory.h"
-#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zMetaItem.h"
 #include "common/reflection/zReflectMembers.h"
@@ -106,12 +105,8 @@ Z_MEMBER_LIST(zCCameraGameObject,
   zSince(15, Z_FIELD(m_oLightOn7Ptr, 0, "Light on 7")),
   zSince(15, Z_FIELD(m_oLightOn8Ptr, 0, "Light on 8")))
 
-// The member list, and one report when a load fails, so that a damaged level names the camera.
-bool zCCameraGameObject::Serialize(zISerializer& serializer) {
-  const bool ok = zCGameObject::Serialize(serializer) && zSerializeMemberList(serializer, this, GetMemberList());
-  if (!ok && !serializer.IsSaving()) zReportDamagedInput(serializer, "a camera object's data is damaged or cut short");
-  return ok;
-}
+// A damaged level names the camera.
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCCameraGameObject, "a camera object's data is damaged or cut short")
 
 void zCCameraGameObject::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Camera"_zl);

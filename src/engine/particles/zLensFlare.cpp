@@ -20,6 +20,14 @@ bool SerializeHaloRefPath(zISerializer& serializer, zCResourceRef& ref) {
   return ok;
 }
 
+// The quad's parameters, one level deeper.
+bool SerializeLensQuadParam(zISerializer& serializer, zCAdvancedLensRenderQuadParam& param, zSz) {
+  serializer.AddIndent(1);
+  const bool ok = zSerializeLensFlareElement(param, serializer);
+  serializer.AddIndent(-1);
+  return ok;
+}
+
 bool RectOverlapsScreen(zFloat cx, zFloat cy, zFloat hx, zFloat hy) {
   return cx - hx <= 1.0f && cy - hy <= 1.0f && cx + hx >= -1.0f && cy + hy >= -1.0f;
 }
@@ -33,18 +41,13 @@ bool OcclusionApplies(const zSLensView& view, zCRenderTarget* pDepthSource, bool
 // ---------------------------------------------------------------------------------------------------
 // Settings
 
-Z_MEMBER_LIST(zCAdvancedLensFlareSettings, Z_SHOWN(m_oParam, 0x1a62, "Lens quad parameters"))
+Z_MEMBER_LIST(zCAdvancedLensFlareSettings,
+  Z_FIELD_WITH(m_oParam, 0x1a62, "Lens quad parameters", SerializeLensQuadParam))
+Z_SERIALIZE_MEMBER_LIST(zCAdvancedLensFlareSettings)
 
 void zCAdvancedLensFlareSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Advanced lens flare"_zl);
   zDeclareMemberList(meta, GetMemberList());
-}
-
-bool zCAdvancedLensFlareSettings::Serialize(zISerializer& serializer) {
-  serializer.AddIndent(1);
-  const bool ok = zSerializeLensFlareElement(m_oParam, serializer);
-  serializer.AddIndent(-1);
-  return ok;
 }
 
 zCMetaClass* zCAdvancedLensFlareSettings::GetRuntimeMetaClass() const {
@@ -70,6 +73,7 @@ zCHaloLensFlareSettings::zCHaloLensFlareSettings() : m_rMaterial("samples"_zl, "
   m_oIntensityToRadius.SetKey(1.0f, 1.0f);
 }
 
+// Not its member list: the references are read as bare paths and bound once the whole record is read.
 bool zCHaloLensFlareSettings::Serialize(zISerializer& serializer) {
   const bool saving = serializer.IsSaving();
   const bool withRamp = saving || serializer.GetStoredClassVersion(GetStaticClassId()).m_uMinor != 0;

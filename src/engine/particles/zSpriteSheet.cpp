@@ -33,40 +33,18 @@ void zEGfxAlign::StaticConstructor(zCMetaClass* meta) {
 // ---------------------------------------------------------------------------------------------------
 // zCSpriteAnimDef
 
-// The saved form carries its own version number ahead of the fields, so it is written by hand; the
-// list gives the editor its fields.
+// The record holds its own version word; the editor shows the name first.
 Z_MEMBER_LIST(zCSpriteAnimDef,
-  Z_FIELD(m_sName, 0, "Name"),
+  Z_VERSION_WORD(zInt32, "iVersion", 3),
   zShownAs(nullptr, nullptr, &zUnitFramesPerSecond, Z_FIELD(m_fFps, 0, "FPS")),
   Z_FIELD(m_iStart, 0x23a5b79, "Start frame"),
   Z_FIELD(m_iEnd, 0x23a5b7a, "End frame"),
   Z_FIELD(m_bLoop, 0x23a5b7b, "Loop"),
-  Z_FIELD(m_bHorizontalFlip, 0x287f9ea, "Horizontal Flip"))
+  zShownAt(0, zSinceOrCleared(2, Z_FIELD(m_sName, 0, "Name"))),
+  zSinceOrCleared(3, Z_FIELD(m_bHorizontalFlip, 0x287f9ea, "Horizontal Flip")))
+Z_SERIALIZE_MEMBER_LIST_WHOLE(zCSpriteAnimDef)
 
 void zCSpriteAnimDef::StaticConstructor(zCMetaClass* meta) { zDeclareMemberList(meta, GetMemberList()); }
-
-bool zCSpriteAnimDef::Serialize(zISerializer& serializer) {
-  const bool saving = serializer.IsSaving();
-  zInt32 version = 3;
-  zCSpriteAnimDef copy = *this;
-  if (!zSerializeIntMember(serializer, version, "iVersion") ||
-      !zSerializeFloatMember(serializer, copy.m_fFps, "m_fFps") ||
-      !zSerializeIntMember(serializer, copy.m_iStart, "m_iStart") ||
-      !zSerializeIntMember(serializer, copy.m_iEnd, "m_iEnd") || !zSerialize(serializer, copy.m_bLoop, "m_bLoop"))
-    return false;
-  if (saving || version > 1) {
-    if (!zSerialize(serializer, copy.m_sName, "m_sName")) return false;
-  } else {
-    copy.m_sName.Clear();
-  }
-  if (saving || version > 2) {
-    if (!zSerialize(serializer, copy.m_bHorizontalFlip, "m_bHorizontalFlip")) return false;
-  } else {
-    copy.m_bHorizontalFlip = false;
-  }
-  if (!saving) *this = copy;
-  return true;
-}
 
 zFloat zCSpriteAnimDef::GetDuration() const {
   // In 64 bits: frame numbers come from files and may lie at both ends of the range.

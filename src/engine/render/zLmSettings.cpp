@@ -21,14 +21,7 @@ void zCLmSettings::StaticConstructor(zCMetaClass* meta) {
   zDeclareMemberList(meta, GetMemberList());
 }
 
-bool zCLmSettings::Serialize(zISerializer& serializer) {
-  // Through a copy: a saved form cut short keeps every value the settings had.
-  zCLmSettings copy = *this;
-  if (!zSerializeMemberList(serializer, &copy, GetMemberList())) {
-    if (!serializer.IsSaving())
-      zLogF(zSLogLevel::Error, "light-map settings cut short or unreadable; the settings keep their values");
-    return false;
-  }
-  *this = copy;
-  return true;
-}
+// A saved form cut short keeps every value the settings had.
+Z_SERIALIZE_MEMBER_LIST_WHOLE_ELSE(zCLmSettings, [](zISerializer&, zCLmSettings&) {
+  zLogF(zSLogLevel::Error, "light-map settings cut short or unreadable; the settings keep their values");
+})

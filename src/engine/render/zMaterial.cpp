@@ -18,7 +18,6 @@
 namespace {
 
 constexpr zUInt32 kMaterialClassId = 0x16BE;
-constexpr zUInt32 kMaterialMinor = 13;
 constexpr zCStringView kShaderArchive = "shaders"_zl;
 constexpr zCStringView kMaterialRoot = "Material"_zl;
 
@@ -117,54 +116,52 @@ void zCMaterial::SetForceRenderPassName(const zCStringView& name) {
 // ---------------------------------------------------------------------------------------------------
 // The material file
 
-// Not its member list: fields come and go with the stored version, old files carry values that
-// are converted (the shader name, the shadow booleans), and the textures are saved by path.
-bool zCMaterial::Serialize(zISerializer& s) {
+namespace {
+
+// Files before 1.7 held one shadow flag: set or not, never "neither".
+bool ReadFormerCastsShadows(zISerializer& s, zCTriBool& value, zSz name) {
+  bool casts = false;
+  if (!zSerialize(s, casts, name)) return false;
+  value.m_iValue = casts ? zCTriBool::kTrue : zCTriBool::kFalse;
+  return true;
+}
+
+// Only a set flag says anything: files of versions 1.5 and 1.6 wrote false for "not asked".
+bool ReadFormerReceivesShadow(zISerializer& s, zCTriBool& value, zSz name) {
+  bool receives = false;
+  if (!zSerialize(s, receives, name)) return false;
+  if (receives) value.m_iValue = zCTriBool::kTrue;
+  return true;
+}
+
+bool SerializeShaderParams(zISerializer& s, zCShaderParamSet& params, zSz) { return zSerializeShaderParamOverrides(s, params); }
+
+}  // namespace
+
+// The texture slots, each a flag and, when set, the texture's path (files of 1.0 held one slot).
+// A slot that fails names its own member.
+bool zCMaterial::SerializeTextureSlots(zISerializer& s, zCMaterial& material) {
   const bool saving = s.IsSaving();
-  const zUInt32 version = saving ? kMaterialMinor : s.GetStoredClassVersion(kMaterialClassId).m_uMinor;
-  auto fail = [this](zSz member) {
-    m_szFailedMember = member;
+  auto fail = [&](zSz member) {
+    s.AddIndent(-1);
+    material.m_szFailedMember = member;
     return false;
   };
-  // A failed load puts the material back through a second load: the member that failed stays named.
-  if (!s.IsRestoring()) m_szFailedMember = nullptr;
-
-  if (!zSerializeUIntMember(s, m_eAlphaMode, "m_eAlphaMode")) return fail("m_eAlphaMode");
-  zCString oldShader;
-  if (!saving && version <= 5) {
-    zCString unusedPixelShader;
-    if (!zSerialize(s, oldShader, "sShaderName")) return fail("sShaderName");
-    if (!zSerialize(s, unusedPixelShader, "sPxShaderName")) return fail("sPxShaderName");
-  }
-  if (!zSerializeColorMember(s, m_cDiffuse)) return fail("m_cDiffuse");
-  if (!saving && version <= 6) {
-    bool casts = false;
-    if (!zSerialize(s, casts, "bCastsShadows")) return fail("bCastsShadows");
-    m_bCastsShadows.m_iValue = casts ? zCTriBool::kTrue : zCTriBool::kFalse;
-  }
-  if (!zSerializeMemberValue(s, m_bZTest, "m_bZTest")) return fail("m_bZTest");
-  if (!zSerializeMemberValue(s, m_bZTestEqual, "m_bZTestEqual")) return fail("m_bZTestEqual");
-
   if (saving) s.Comment("Textures");
   s.AddIndent(1);
-  const zUInt slots = (!saving && version == 0) ? 1 : zMATERIAL_TEXTURE_SLOTS;
+  const bool oneSlot = !saving && s.GetStoredClassVersion(kMaterialClassId).m_uMinor == 0;
+  const zUInt slots = oneSlot ? 1 : zMATERIAL_TEXTURE_SLOTS;
   for (zUInt i = 0; i < slots; ++i) {
-    zCResourceHandle& slot = m_ahTextures[i];
+    zCResourceHandle& slot = material.m_ahTextures[i];
     const zIResource* held = slot.Peek();
     bool has = held != nullptr;
-    if (!zSerialize(s, has, "bHasTexture")) {
-      s.AddIndent(-1);
-      return fail("bHasTexture");
-    }
+    if (!zSerialize(s, has, "bHasTexture")) return fail("bHasTexture");
     if (!has) {
       if (!saving) slot.Release();
       continue;
     }
     zCResourceRef path = saving ? held->GetRef() : zCResourceRef();
-    if (!zSerialize(s, path, "oTexture")) {
-      s.AddIndent(-1);
-      return fail("oTexture");
-    }
+    if (!zSerialize(s, path, "oTexture")) return fail("oTexture");
     if (!saving) {
       path.m_pResourceClass = zCTexture::GetStaticMetaClass();
       zCResourceRef normalised;
@@ -177,63 +174,69 @@ bool zCMaterial::Serialize(zISerializer& s) {
     }
   }
   s.AddIndent(-1);
+  return true;
+}
 
-  if (!saving) {
-    if (oldShader.ContainsChar('.')) {
-      DropEnding(oldShader, ".cg.vx"_zl);
-      DropEnding(oldShader, ".gl.vx"_zl);
-    }
-    if (oldShader.IsEmpty()) oldShader = "cavernshapes"_zl;
-    if (version <= 5) SetShaderName(oldShader);
+// Files before 1.6 named the shader by its file: the ending goes, and no name is the default shader.
+bool zCMaterial::ApplyFormerShaderName(zISerializer&, zCMaterial& material) {
+  zCString name = static_cast<zCString&&>(material.m_sFormerShaderName);
+  material.m_sFormerShaderName = zCString();
+  if (name.ContainsChar('.')) {
+    DropEnding(name, ".cg.vx"_zl);
+    DropEnding(name, ".gl.vx"_zl);
   }
+  if (name.IsEmpty()) name = "cavernshapes"_zl;
+  material.SetShaderName(name);
+  return true;
+}
 
-  if (saving || version >= 3) {
-    if (!zSerializeShaderParamOverrides(s, m_oShaderParamOverrides)) return fail("m_oShaderParamOverrides");
+// The pass is looked up again from the name read.
+bool zCMaterial::SerializeForceRenderPass(zISerializer& s, zCMaterial& material) {
+  if (!zSerialize(s, material.m_sForceRenderPassName, "m_sForceRenderPassName")) return false;
+  if (!s.IsSaving()) material.m_pForceRenderPass = nullptr;
+  return true;
+}
+
+// Every field of version 13 when saving; older files keep the defaults of what they lack and carry
+// values that are converted (the shader name, the shadow booleans).
+Z_MEMBER_LIST(zCMaterial,
+  Z_SAVED(m_eAlphaMode),
+  zOnlyBefore(6, Z_SAVED_NAMED(m_sFormerShaderName, "sShaderName")),
+  zOnlyBefore(6, Z_DROPPED(zCString, "sPxShaderName")),
+  Z_SAVED(m_cDiffuse),
+  zOnlyBefore(7, zNamed("bCastsShadows", Z_SAVED_WITH(m_bCastsShadows, ReadFormerCastsShadows))),
+  Z_SAVED(m_bZTest),
+  Z_SAVED(m_bZTestEqual),
+  Z_STEP(SerializeTextureSlots),
+  zOnlyBefore(6, Z_STEP(ApplyFormerShaderName)),
+  zSince(3, Z_SAVED_WITH(m_oShaderParamOverrides, SerializeShaderParams)),
+  zSince(4, Z_SAVED(m_fSpecPowerMul)),
+  zSince(4, Z_SAVED(m_fSpecIntensityMul)),
+  zSince(5, zOnlyBefore(7, zNamed("bReceivesShadow", Z_SAVED_WITH(m_bReceivesShadow, ReadFormerReceivesShadow)))),
+  zSince(6, Z_SAVED(m_oShader)),
+  // Anything but the three states would reach the renderer as "true" in some places and "neither"
+  // in others: the visitor refuses it.
+  zSince(7, Z_SAVED_WITH(m_bCastsShadows, zSerializeTriBool)),
+  zSince(7, Z_SAVED_WITH(m_bReceivesShadow, zSerializeTriBool)),
+  zSince(8, Z_SAVED(m_bUsesNormalOutput)),
+  zSince(9, Z_SAVED(m_eFaceCulling)),
+  zSince(10, zNamed("m_sForceRenderPassName", Z_STEP(SerializeForceRenderPass))),
+  zSince(11, Z_SAVED(m_bSelfIllum)),
+  zSince(12, Z_SAVED_NAMED(m_aTexCoordMode, "m_aTexCoordMode[iUv]")),
+  zSince(13, Z_SAVED(m_bUsesVertexColor)))
+
+// The member list, and a load names the member at which it stopped (a restoring load keeps the
+// name of the first failure) and binds the shader it read.
+bool zCMaterial::Serialize(zISerializer& s) {
+  const zSz formerFailure = s.IsRestoring() ? m_szFailedMember : nullptr;
+  m_szFailedMember = nullptr;
+  zSz failedRow = nullptr;
+  if (!zSerializeMemberList(s, this, GetMemberList(), &failedRow)) {
+    if (!m_szFailedMember) m_szFailedMember = failedRow;
+    return false;
   }
-  if (saving || version >= 4) {
-    if (!zSerializeFloatMember(s, m_fSpecPowerMul, "m_fSpecPowerMul")) return fail("m_fSpecPowerMul");
-    if (!zSerializeFloatMember(s, m_fSpecIntensityMul, "m_fSpecIntensityMul")) return fail("m_fSpecIntensityMul");
-  }
-  if (!saving && (version == 5 || version == 6)) {
-    bool receives = false;
-    if (!zSerialize(s, receives, "bReceivesShadow")) return fail("bReceivesShadow");
-    // Only a set flag says anything: files of these versions wrote false for "not asked".
-    if (receives) m_bReceivesShadow.m_iValue = zCTriBool::kTrue;
-  }
-  if (saving || version >= 6) {
-    if (!zSerialize(s, static_cast<zCResourceRef&>(m_oShader), "m_oShader")) return fail("m_oShader");
-  }
-  if (saving || version >= 7) {
-    // Anything but the three states would reach the renderer as "true" in some places and
-    // "neither" in others: the visitor refuses it.
-    if (!zSerializeTriBool(s, m_bCastsShadows, "m_bCastsShadows")) return fail("m_bCastsShadows");
-    if (!zSerializeTriBool(s, m_bReceivesShadow, "m_bReceivesShadow")) return fail("m_bReceivesShadow");
-  }
-  if (saving || version >= 8) {
-    bool normal = m_bUsesNormalOutput;
-    if (!zSerialize(s, normal, "m_bUsesNormalOutput")) return fail("m_bUsesNormalOutput");
-    m_bUsesNormalOutput = normal;
-  }
-  if (saving || version >= 9) {
-    if (!zSerializeUIntMember(s, m_eFaceCulling, "m_eFaceCulling")) return fail("m_eFaceCulling");
-  }
-  if (saving || version >= 10) {
-    if (!zSerialize(s, m_sForceRenderPassName, "m_sForceRenderPassName")) return fail("m_sForceRenderPassName");
-    if (!saving) m_pForceRenderPass = nullptr;
-  }
-  if (saving || version >= 11) {
-    if (!zSerializeMemberValue(s, m_bSelfIllum, "m_bSelfIllum")) return fail("m_bSelfIllum");
-  }
-  if (saving || version >= 12) {
-    for (zUInt32& mode : m_aTexCoordMode)
-      if (!zSerializeUIntMember(s, mode, "m_aTexCoordMode[iUv]")) return fail("m_aTexCoordMode[iUv]");
-  }
-  if (saving || version >= 13) {
-    bool vertexColor = m_bUsesVertexColor;
-    if (!zSerialize(s, vertexColor, "m_bUsesVertexColor")) return fail("m_bUsesVertexColor");
-    m_bUsesVertexColor = vertexColor;
-  }
-  if (!saving && !m_oShader.IsNull()) BindShader();
+  m_szFailedMember = formerFailure;
+  if (!s.IsSaving() && !m_oShader.IsNull()) BindShader();
   return true;
 }
 

@@ -38,6 +38,7 @@ inline constexpr zUInt32 zMATERIAL_TEXTURE_OPTIONS = zRESOURCE_DEFAULT_FLAGS | 0
 
 class zCMaterial : public zIResource {
   Z_REFLECT_OBJECT(zCMaterial, zIResource, 0x16BE, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   // Label "Material", icon, version 1.13, pattern "*.mat.zt", the specular properties and the
@@ -129,6 +130,14 @@ class zCMaterial : public zIResource {
   zCRenderPass* m_pForceRenderPass = nullptr;  // looked up from the name by the render layers
   // The member at which the last load stopped, for its report; null after a load that read.
   zSz m_szFailedMember = nullptr;
+
+ private:
+  // Steps of the member list.
+  static bool SerializeTextureSlots(zISerializer& s, zCMaterial& material);
+  static bool ApplyFormerShaderName(zISerializer& s, zCMaterial& material);
+  static bool SerializeForceRenderPass(zISerializer& s, zCMaterial& material);
+  // The shader file name of files before 1.6, between its read and its use.
+  zCString m_sFormerShaderName;
 };
 
 // The material manager's entry point: the material at the path, fetched with the options word 5

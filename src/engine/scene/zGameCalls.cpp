@@ -19,6 +19,11 @@ bool SerializeLogLevel(zISerializer& serializer, zSLogLevel::EType& level, zSz n
   return true;
 }
 
+// The signal's calls, one level deeper.
+bool SerializeSignal(zISerializer& serializer, zCGameCallSignal& signal, zSz name) {
+  return zSerializeSignalMember(signal, serializer, name);
+}
+
 }  // namespace
 
 Z_MEMBER_LIST(zCLogGameCall,
@@ -34,11 +39,11 @@ void zCLogGameCall::StaticConstructor(zCMetaClass* meta) {
 
 // ---------------------------------------------------------------------------------------------------
 
-// Saved by the call's own Serialize: the signals write their calls one level deeper.
 Z_MEMBER_LIST(zCConditionalGameCall,
-  Z_SHOWN(m_oProbe, 0, nullptr),
-  Z_SHOWN(m_oSignalSuccess, 0, nullptr),
-  Z_SHOWN(m_oSignalFailure, 0, nullptr))
+  Z_FIELD(m_oProbe, 0, nullptr),
+  Z_FIELD_WITH(m_oSignalSuccess, 0, nullptr, SerializeSignal),
+  Z_FIELD_WITH(m_oSignalFailure, 0, nullptr, SerializeSignal))
+Z_SERIALIZE_MEMBER_LIST(zCConditionalGameCall)
 
 void zCConditionalGameCall::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Conditional"_zl);
@@ -52,16 +57,6 @@ zCConditionalGameCall::zCConditionalGameCall() : m_oProbe(this), m_oSignalSucces
 zCConditionalGameCall::~zCConditionalGameCall() {
   m_oSignalSuccess.DestroyCalls();
   m_oSignalFailure.DestroyCalls();
-}
-
-bool zCConditionalGameCall::Serialize(zISerializer& serializer) {
-  if (!zIGameCall::Serialize(serializer)) return false;
-  serializer.AddIndent(1);
-  const bool ok = serializer.Object(&m_oProbe, "m_oProbe");
-  serializer.AddIndent(-1);
-  if (!ok) return false;
-  return zSerializeSignalMember(m_oSignalSuccess, serializer, "m_oSignalSuccess") &&
-         zSerializeSignalMember(m_oSignalFailure, serializer, "m_oSignalFailure");
 }
 
 void zCConditionalGameCall::Execute() {
@@ -97,18 +92,13 @@ void zCConditionalGameCall::Refresh() {
 
 // ---------------------------------------------------------------------------------------------------
 
-// Saved by the call's own Serialize, as the bare reference.
-Z_MEMBER_LIST(zCSetMasterLevelGameCall, Z_SHOWN(m_oLevelRef, 0, nullptr))
+Z_MEMBER_LIST(zCSetMasterLevelGameCall, Z_FIELD(m_oLevelRef, 0, nullptr))
+Z_SERIALIZE_MEMBER_LIST(zCSetMasterLevelGameCall)
 
 void zCSetMasterLevelGameCall::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Set master level"_zl);
   meta->SetIcon("@ui\\icon_level_16.png"_zl);
   zDeclareMemberList(meta, GetMemberList());
-}
-
-bool zCSetMasterLevelGameCall::Serialize(zISerializer& serializer) {
-  if (!zIGameCall::Serialize(serializer)) return false;
-  return zSerialize(serializer, m_oLevelRef);
 }
 
 void zCSetMasterLevelGameCall::Execute() {

@@ -169,6 +169,7 @@ bool zProjectSiblings(zISerializer& serializer, const zCGameProject& project, zC
 
 }  // namespace
 
+// Not its member list: a counted chain of levels, then each level's version record and sibling lists.
 bool zCGameProject::Serialize(zISerializer& serializer) {
   zUInt32 version = 0;
   if (!zSerializeUIntMember(serializer, version, "uVersion")) return false;

@@ -220,10 +220,8 @@ void zCDynamicSphere::PushOut(const zSPhysicContact& contact, zFloat factor) {
 
 void zIStaticObject::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 2); }
 
-bool zCStaticSphere::Serialize(zISerializer& serializer) {
-  return zIPhysicalObject::Serialize(serializer) && zSerializeRecordMember(serializer, m_v3Center) &&
-         SerializeFloat(serializer, m_fRadius, "m_fRadius");
-}
+Z_MEMBER_LIST(zCStaticSphere, Z_SAVED(m_v3Center), Z_SAVED(m_fRadius))
+Z_SERIALIZE_MEMBER_LIST(zCStaticSphere)
 
 void zCStaticSphere::DebugDraw(zIDebugDrawer& drawer) {
   if (m_bEnabled) drawer.DrawSphereAt(m_v3Center, m_fRadius, ColouredParams(m_cImColor));
@@ -253,11 +251,8 @@ void zCStaticOBox::UpdateProxy() {
   if (m_pProxy) m_pProxy->SetOrientedBox(m_oBox, m_oBox.m_m4Transform);
 }
 
-bool zCStaticOCylinder::Serialize(zISerializer& serializer) {
-  return zIPhysicalObject::Serialize(serializer) && SerializeTransform(serializer, m_m4Transform) &&
-         SerializeFloat(serializer, m_fRadius, "m_fRadius") && SerializeFloat(serializer, m_fTop, "m_fTop") &&
-         SerializeFloat(serializer, m_fBottom, "m_fBottom");
-}
+Z_MEMBER_LIST(zCStaticOCylinder, Z_SAVED(m_m4Transform), Z_SAVED(m_fRadius), Z_SAVED(m_fTop), Z_SAVED(m_fBottom))
+Z_SERIALIZE_MEMBER_LIST(zCStaticOCylinder)
 
 void zCStaticOCylinder::DebugDraw(zIDebugDrawer& drawer) {
   if (m_bEnabled) drawer.DrawCylinder(m_fRadius, m_fTop, m_fBottom, m_m4Transform, ColouredParams(m_cImColor));

@@ -224,6 +224,7 @@ class zIStaticObject : public zIPhysicalObject {
 
 class zCStaticSphere : public zIStaticObject {
   Z_REFLECT_OBJECT(zCStaticSphere, zIStaticObject, 0x1707, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
@@ -260,6 +261,7 @@ class zCStaticOBox : public zIPhysicalObject {
 // A cylinder along its transform's Y row, from m_fBottom to m_fTop.
 class zCStaticOCylinder : public zIPhysicalObject {
   Z_REFLECT_OBJECT(zCStaticOCylinder, zIPhysicalObject, 0x1705, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;

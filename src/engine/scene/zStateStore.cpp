@@ -42,6 +42,7 @@ void zCGoStateBuffer::StaticConstructor(zCMetaClass* meta) {
 
 bool zCGoStateBuffer::AssignFrom(const zCGoStateBuffer& other) { return zAssignOwnedCopies(m_vpGoStates, other.m_vpGoStates); }
 
+// Not its member list: the states are owned links, dropped before a load reads new ones.
 bool zCGoStateBuffer::Serialize(zISerializer& serializer) {
   if (!serializer.IsSaving()) Clear();
   return zSerializeOwnedLinks(serializer, m_vpGoStates, this, nullptr, true);

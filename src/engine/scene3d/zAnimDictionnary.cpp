@@ -13,10 +13,8 @@ void zCAnimDictionnaryEntry::StaticConstructor(zCMetaClass* meta) {
   Z_META_READ_ONLY_PROPERTY(meta, zCAnimDictionnaryEntry, GetEntryName, 0x2d34b00)->SetLabel("Entry name"_zl);
 }
 
-bool zCAnimDictionnaryEntry::Serialize(zISerializer& serializer) {
-  return zSerialize(serializer, m_sEntryName, "m_sEntryName") && zSerialize(serializer, m_sAnimName, "m_sAnimName") &&
-         zSerialize(serializer, m_rAnim, "m_rAnim");
-}
+Z_MEMBER_LIST(zCAnimDictionnaryEntry, Z_SAVED(m_sEntryName), Z_SAVED(m_sAnimName), Z_SAVED(m_rAnim))
+Z_SERIALIZE_MEMBER_LIST(zCAnimDictionnaryEntry)
 
 void zCAnimDictionnaryEntry::GetDebugName(zCString& out) const { out = m_sEntryName; }
 

@@ -11,6 +11,7 @@
 
 class zCAnimDictionnaryEntry : public zISerializable {
   Z_REFLECT_OBJECT(zCAnimDictionnaryEntry, zISerializable, 0x2d2febf, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   // Label "Animation dictionary entry", icon "@ui\anim-16.png", the read-only "GetEntryName".

@@ -80,15 +80,11 @@ Z_MEMBER_LIST(zCAnimationTrack,
   Z_SAVED(m_vKeyTimes),
   Z_STEP(SerializeTrackKeys))
 
-// The member list, leaving an empty track when it is refused.
-bool zCAnimationTrack::Serialize(zISerializer& serializer) {
-  if (zSerializeMemberList(serializer, this, GetMemberList())) return true;
-  if (!serializer.IsSaving()) {
-    m_vKeyTimes.Clear();
-    m_vKeys.Clear();
-  }
-  return false;
-}
+// A refused load leaves an empty track.
+Z_SERIALIZE_MEMBER_LIST_ELSE(zCAnimationTrack, [](zISerializer&, zCAnimationTrack& track) {
+  track.m_vKeyTimes.Clear();
+  track.m_vKeys.Clear();
+})
 
 void zCAnimationTrack::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 1); }
 
@@ -221,15 +217,11 @@ Z_MEMBER_LIST(zCAnimation,
   Z_SAVED(m_fDuration),
   zSince(1, Z_SAVED(m_oBounds)))
 
-// The member list; a refused load keeps no track, as a half-read one could hold mismatched keys.
-bool zCAnimation::Serialize(zISerializer& serializer) {
-  if (zSerializeMemberList(serializer, this, GetMemberList())) return true;
-  if (!serializer.IsSaving()) {
-    zReportDamagedInput(serializer, "the animation's tracks cannot be read");
-    m_vAnimTracks.Clear();
-  }
-  return false;
-}
+// A refused load keeps no track, as a half-read one could hold mismatched keys.
+Z_SERIALIZE_MEMBER_LIST_ELSE(zCAnimation, [](zISerializer& loader, zCAnimation& animation) {
+  zReportDamagedInput(loader, "the animation's tracks cannot be read");
+  animation.m_vAnimTracks.Clear();
+})
 
 bool zCAnimation::LoadFromSource() { return zLoadAnmBak(*this); }
 
@@ -374,7 +366,8 @@ void zCAnimSet::StaticConstructor(zCMetaClass* meta) {
   meta->SetIcon("@ui\\animset-16.png"_zl);
 }
 
-bool zCAnimSet::Serialize(zISerializer& serializer) { return zSerialize(serializer, m_vAnimations); }
+Z_MEMBER_LIST(zCAnimSet, Z_SAVED(m_vAnimations))
+Z_SERIALIZE_MEMBER_LIST(zCAnimSet)
 
 bool zCAnimSet::LoadFromSource() { return zLoadResourceCache(GetRef(), GetMetaClass(), this); }
 

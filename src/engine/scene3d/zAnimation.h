@@ -127,6 +127,7 @@ Z_DECLARE_RELOCATABLE(zCAnimSetEntry);
 
 class zCAnimSet : public zIResource {
   Z_REFLECT_OBJECT(zCAnimSet, zIResource, 0x2d204ac, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   // Label "Animation Set", icon "@ui\animset-16.png".

@@ -26,6 +26,7 @@ void zCFogSettings::StaticConstructor(zCMetaClass* meta) {
   }
 }
 
+// Not its member list: the fields sit a level deeper than a member walk puts them, the colour with them.
 bool zCFogSettings::Serialize(zISerializer& serializer) {
   // Read into a copy: a record cut short keeps the values it had.
   zCFogSettings copy = *this;

@@ -26,10 +26,8 @@ void DestroyAll(zCTArray<T*>& objects) {
 // ---------------------------------------------------------------------------------------------------
 // zI2dGraphPlug
 
-bool zI2dGraphPlug::Serialize(zISerializer& serializer) {
-  return zSerializeUIntMember(serializer, m_eSide, "m_eSide") && zSerialize(serializer, m_sName, "m_sName") &&
-         zSerializeLinkMember(serializer, m_pNode, "m_pNode");
-}
+Z_MEMBER_LIST(zI2dGraphPlug, Z_SAVED(m_eSide), Z_SAVED(m_sName), Z_SAVED_WITH(m_pNode, zSerializeLinkMember<zI2dGraphNode>))
+Z_SERIALIZE_MEMBER_LIST(zI2dGraphPlug)
 
 zCStringView zI2dGraphPlug::GetTypeName() const { return ""_zl; }
 
@@ -158,12 +156,6 @@ bool SerializePlugs(zISerializer& serializer, zI2dGraphNode& node) {
   return zSerializeOwnedLinks(serializer, node.m_vpPlugs[0], &node) && zSerializeOwnedLinks(serializer, node.m_vpPlugs[1], &node);
 }
 
-// Data of version 1.0 carries the node's class name after its own name, read and dropped.
-bool ReadFormerClassName(zISerializer& serializer, zI2dGraphNode&) {
-  zCString className;
-  return zSerialize(serializer, className, "m_sNodeClassName");
-}
-
 // The node links; a load destroys the nodes held first.
 bool SerializeNodes(zISerializer& serializer, zC2dGraph& graph) {
   if (!serializer.IsSaving()) graph.Clear();
@@ -177,7 +169,8 @@ Z_MEMBER_LIST(zI2dGraphNode,
   Z_SAVED(m_v2Position),
   Z_SAVED(m_v2Size),
   Z_FIELD(m_sName, 0x514934c, "Name"),
-  zOnlyBefore(1, Z_STEP(ReadFormerClassName)))
+  // Data of version 1.0 carries the node's class name after its own name, read and dropped.
+  zOnlyBefore(1, Z_DROPPED(zCString, "m_sNodeClassName")))
 Z_SERIALIZE_MEMBER_LIST(zI2dGraphNode)
 
 Z_MEMBER_LIST(zC2dGraph,
@@ -212,10 +205,10 @@ bool zC2dGraphConnector::Touches(const zI2dGraphNode* node) const {
   return (m_pPlugFrom && m_pPlugFrom->m_pNode == node) || (m_pPlugTo && m_pPlugTo->m_pNode == node);
 }
 
-bool zC2dGraphConnector::Serialize(zISerializer& serializer) {
-  return zSerializeLinkMember(serializer, m_pPlugFrom, "(zISerializable*&)m_pPlugFrom") &&
-         zSerializeLinkMember(serializer, m_pPlugTo, "(zISerializable*&)m_pPlugTo");
-}
+Z_MEMBER_LIST(zC2dGraphConnector,
+  zNamed("(zISerializable*&)m_pPlugFrom", Z_SAVED_WITH(m_pPlugFrom, zSerializeLinkMember<zI2dGraphPlug>)),
+  zNamed("(zISerializable*&)m_pPlugTo", Z_SAVED_WITH(m_pPlugTo, zSerializeLinkMember<zI2dGraphPlug>)))
+Z_SERIALIZE_MEMBER_LIST(zC2dGraphConnector)
 
 // ---------------------------------------------------------------------------------------------------
 // zC2dGraph

@@ -15,6 +15,7 @@ class zI2dGraphNode;
 // A named connection point of a node; side 0 is an input, side 1 an output.
 class zI2dGraphPlug : public zISerializable {
   Z_REFLECT_OBJECT(zI2dGraphPlug, zISerializable, 0x179d, abstract)
+  Z_REFLECT_MEMBERS
 
  public:
   bool Serialize(zISerializer& serializer) override;
@@ -105,6 +106,7 @@ class zI2dGraphNode : public zISerializable {
 // The link between an output plug and an input plug.
 class zC2dGraphConnector : public zISerializable {
   Z_REFLECT_OBJECT(zC2dGraphConnector, zISerializable, 0x16a7, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   bool Serialize(zISerializer& serializer) override;

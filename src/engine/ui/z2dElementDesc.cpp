@@ -25,12 +25,6 @@ zInt32 z2dDescTrunc(double value) { return zSaturateToInt32(value); }
 
 constexpr zFloat kz2dDescPivots[3] = {0.0f, 0.5f, 1.0f};
 
-// Files older than 1.1 kept two words after the sizes that nothing reads any more.
-bool z2dDescDropOldPair(zISerializer& serializer, zC2dElementDesc&) {
-  zUInt32 dropped = 0;
-  return zSerializeUIntMember(serializer, dropped, "") && zSerializeUIntMember(serializer, dropped, "");
-}
-
 void z2dDescDeleteChildren(zC2dElementDesc& desc);
 
 bool z2dDescSerializeChildren(zISerializer& serializer, zC2dElementDesc& desc) {
@@ -154,7 +148,9 @@ Z_MEMBER_LIST(zC2dElementDesc,
   Z_SAVED(m_fPosY),
   Z_SAVED(m_fSizeX),
   Z_SAVED(m_fSizeY),
-  zOnlyBefore(1, Z_STEP(z2dDescDropOldPair)),
+  // Files older than 1.1 kept two words after the sizes that nothing reads any more.
+  zOnlyBefore(1, Z_DROPPED(zUInt32, "")),
+  zOnlyBefore(1, Z_DROPPED(zUInt32, "")),
   Z_SAVED(m_eHPivot),
   Z_SAVED(m_eVPivot),
   Z_SAVED(m_sIdentifier),

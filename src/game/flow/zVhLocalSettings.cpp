@@ -16,27 +16,6 @@ namespace {
 
 zIVhSpeechGroup* g_pSpeechGroup = nullptr;
 
-zUInt32 StoredLocalSettingsMinor(zISerializer& s) {
-  return s.GetStoredClassVersion(zCVhLocalSettings::kClassId).m_uMinor;
-}
-
-// Files of version 5 and older were written when player files were text: they keep being read as
-// text until the main menu's player scan rewrites them.
-bool SerializePlayerSaveBinary(zISerializer& s, zCVhLocalSettings& settings) {
-  if (!s.IsSaving() && StoredLocalSettingsMinor(s) < 6) {
-    settings.m_bPlayerSaveBinary = false;
-    return true;
-  }
-  return zSerialize(s, settings.m_bPlayerSaveBinary, "m_bPlayerSaveBinary");
-}
-
-// Version 3 alone stored one more flag after the shadows; it meant nothing later.
-bool SkipVersion3Flag(zISerializer& s, zCVhLocalSettings&) {
-  if (s.IsSaving() || StoredLocalSettingsMinor(s) != 3) return true;
-  bool dropped = false;
-  return zSerialize(s, dropped, "");
-}
-
 }  // namespace
 
 zIVhSpeechGroup* zVhSetSpeechGroup(zIVhSpeechGroup* pGroup) {
@@ -46,15 +25,17 @@ zIVhSpeechGroup* zVhSetSpeechGroup(zIVhSpeechGroup* pGroup) {
 }
 
 Z_MEMBER_LIST(zCVhLocalSettings,
-  Z_SHOWN(m_bPlayerSaveBinary, 0, "Player save binary"),
-  Z_STEP(SerializePlayerSaveBinary),
+  // Files of version 5 and older were written when player files were text: they keep being read as
+  // text until the main menu's player scan rewrites them.
+  zSinceOrCleared(6, Z_FIELD(m_bPlayerSaveBinary, 0, "Player save binary")),
   Z_FIELD(m_sLastPlayer, 0, "Last player"),
   zSince(1, Z_FIELD(m_fSfxVolume, 0, "Sfx volume")),
   zSince(1, Z_FIELD(m_fMusicVolume, 0, "Music volume")),
   zSince(5, Z_FIELD(m_fSpeechVolume, 0, "Speech volume")),
   zSince(2, Z_FIELD(m_bVSync, 0, "Vertical sync")),
   zSince(2, Z_FIELD(m_bShadow, 0, "Shadow")),
-  Z_STEP(SkipVersion3Flag),
+  // Version 3 alone stored one more flag after the shadows; it meant nothing later.
+  zSince(3, zOnlyBefore(4, Z_DROPPED(bool, ""))),
   // Saved without a name of its own: its two values one level deeper.
   zSince(4, Z_FIELD(m_u2Resolution, 0, "Resolution")),
   zSince(4, Z_FIELD(m_sDisplayAdapterName, 0, "Display adapter")))

@@ -121,3 +121,104 @@ TEST(zReflectMembers, DeclaringGivesTheFieldsAndPropertiesInListOrder) {
   EXPECT_EQ(probe.m_fSpeed, 8.0f);
   EXPECT_STREQ(meta.GetProperties()[0]->GetName().GetText(), "GetHalfSpeed/SetHalfSpeed");
 }
+
+namespace {
+
+// A record that stores its own version word (now 3): the name from 2 on, cleared for older words,
+// the flag from 3 on; the editor shows the name first; the data-pass value and the in-place
+// record; read whole or not at all.
+class zCVersionWordProbe {
+  Z_REFLECT_OBJECT(zCVersionWordProbe, zCNullClass, 0x7E57A002, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  virtual ~zCVersionWordProbe() = default;
+  bool Serialize(zISerializer& serializer);
+
+  zUInt32 m_uCount = 3;
+  zCString m_sName;
+  bool m_bFlag = false;
+  zFloat m_fDataOnly = 0.5f;
+  zCVec2 m_v2InPlace{4.0f, 5.0f};
+};
+
+}  // namespace
+
+Z_MEMBER_LIST(zCVersionWordProbe,
+  Z_VERSION_WORD(zInt32, "iVersion", 3),
+  Z_FIELD(m_uCount, 0, nullptr),
+  zShownAt(0, zSinceOrCleared(2, Z_FIELD(m_sName, 0, nullptr))),
+  zSince(3, Z_FIELD(m_bFlag, 0, nullptr)),
+  zOnlyInDataPass(Z_SAVED(m_fDataOnly)),
+  Z_SAVED_IN_PLACE(m_v2InPlace))
+Z_SERIALIZE_MEMBER_LIST_WHOLE(zCVersionWordProbe)
+
+TEST(zReflectMembers, AVersionWordInTheRecordIsWrittenAndDecidesTheVersionedRowsOnLoad) {
+  zCVersionWordProbe probe;
+  probe.m_sName = "Walk"_zl;
+  zCRecordingSerializer saver(true);
+  ASSERT_TRUE(probe.Serialize(saver));
+  // The in-place record nests its fields from the holder's level, not one below it.
+  const std::vector<std::string> expected = {"\tint iVersion=3", "\tuint m_uCount=3", "\tstring m_sName=Walk",
+                                             "\tbool m_bFlag=0",  "\tfloat m_fDataOnly=0.5", "\tfloat m_fX=4",
+                                             "\tfloat m_fY=5"};
+  EXPECT_EQ(saver.Lines(), expected);
+
+  struct Case {
+    std::vector<std::string> input;
+    bool dataPass;
+    bool ok;
+    const char* name;  // what a record that held "Stale" keeps
+    bool flag;
+    zUInt32 count;
+    zFloat dataOnly;
+  };
+  const Case cases[] = {
+      {{"3", "7", "Run", "1", "2", "1", "1"}, true, true, "Run", true, 7, 2.0f},
+      // Version 2 held no flag, version 1 no name either: the name is cleared, the flag kept.
+      {{"2", "7", "Run", "2", "1", "1"}, true, true, "Run", true, 7, 2.0f},
+      {{"1", "7", "2", "1", "1"}, true, true, "", true, 7, 2.0f},
+      // A negative word is older than any version.
+      {{"-4", "7", "2", "1", "1"}, true, true, "", true, 7, 2.0f},
+      // Outside the data pass the data-only value is neither read nor touched.
+      {{"3", "7", "Run", "0", "1", "1"}, false, true, "Run", false, 7, 0.5f},
+      // A record cut short keeps all it had.
+      {{"3", "7", "Run", "0"}, true, false, "Stale", true, 3, 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input[0] + (c.dataPass ? " data" : " state"));
+    zCVersionWordProbe loaded;
+    loaded.m_sName = "Stale"_zl;
+    loaded.m_bFlag = true;
+    zCRecordingSerializer loader(false);
+    loader.SetDataPass(c.dataPass);
+    loader.Feed(c.input);
+    EXPECT_EQ(loaded.Serialize(loader), c.ok);
+    EXPECT_STREQ(loaded.m_sName.GetText(), c.name);
+    EXPECT_EQ(loaded.m_bFlag, c.flag);
+    EXPECT_EQ(loaded.m_uCount, c.count);
+    EXPECT_EQ(loaded.m_fDataOnly, c.dataOnly);
+    if (c.ok) {
+      EXPECT_EQ(loaded.m_v2InPlace.m_fX, 1.0f);
+      EXPECT_EQ(loader.nextInput, c.input.size());
+    }
+  }
+}
+
+TEST(zReflectMembers, ShownPlacesOrderTheMetaRecordsAndTheRestKeepTheirListPlace) {
+  zCMetaClass meta;
+  zDeclareMemberList(&meta, zCVersionWordProbe::GetMemberList());
+  ASSERT_EQ(meta.GetFields().GetCount(), 3u);
+  EXPECT_STREQ(meta.GetFields()[0]->GetName().GetText(), "m_sName");
+  EXPECT_STREQ(meta.GetFields()[1]->GetName().GetText(), "m_uCount");
+  EXPECT_STREQ(meta.GetFields()[2]->GetName().GetText(), "m_bFlag");
+}
+
+TEST(zReflectMembers, AFailedLoadNamesTheRowItStoppedAt) {
+  zCVersionWordProbe probe;
+  zCRecordingSerializer loader(false);
+  loader.Feed({"3", "7", "Run"});
+  zSz failed = nullptr;
+  EXPECT_FALSE(zSerializeMemberList(loader, &probe, zCVersionWordProbe::GetMemberList(), &failed));
+  EXPECT_STREQ(failed, "m_bFlag");
+}
