@@ -73,6 +73,8 @@ void zCHeightMap::ResetToSingleTile() {
   for (zFloat& h : m_vfHeights) h = 0.0f;
 }
 
+// Not a member list: the heights follow the tile counts, which are read first, and version 1.0
+// files save them as a float array.
 bool zCHeightMap::Serialize(zISerializer& serializer) {
   serializer.AddIndent(1);
   bool ok = m_v3Corner.Serialize(serializer) && m_v2Size.Serialize(serializer) && m_v2TileSize.Serialize(serializer) &&

@@ -45,6 +45,8 @@ zCThickLine3d::zCThickLine3d(const zCLine3d& line) : zCLine3d(line) {
   for (zUInt i = 0; i < m_vPoints.GetCount(); ++i) m_vfWidth.Append(1.0f);
 }
 
+// Not a member list: the widths are read index for index with the line's points and must match
+// their count.
 bool zCThickLine3d::Serialize(zISerializer& serializer) {
   if (!zCLine3d::Serialize(serializer)) return false;
   serializer.AddIndent(1);

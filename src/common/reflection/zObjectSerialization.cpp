@@ -197,6 +197,7 @@ bool zLoadGraphFromText(const zCStringView& text, zISerializable* root) {
 // ---------------------------------------------------------------------------------------------------
 // Lists of objects
 
+// Not a member list: the objects are links the holder claims for its caller.
 bool zCObjectVectorHolder::Serialize(zISerializer& serializer) {
   serializer.AddIndent(1);
   const bool ok = zSerializeVector(serializer, m_vpObjects);

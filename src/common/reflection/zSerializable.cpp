@@ -3,6 +3,7 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zSerializer.h"
 
+// The root has no members to walk: a class without saved data keeps this.
 bool zISerializable::Serialize(zISerializer&) { return true; }
 
 // Objects saved before their root class took its present name stored "zIObject" at 1.0.
@@ -89,6 +90,7 @@ bool zIMapStorage::AcceptStoredClass(zSStoredClassInfo* info) {
   return true;
 }
 
+// Not a member list: the pairs are a counted run, each made as it is read.
 bool zIMapStorage::Serialize(zISerializer& serializer) {
   if (serializer.IsSaving()) {
     zUInt32 count = GetPairCount();

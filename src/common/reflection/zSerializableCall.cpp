@@ -28,6 +28,7 @@ void zISerializableCall0::StaticConstructor(zCMetaClass* meta) {
 
 zCSerializableCallSignal0::~zCSerializableCallSignal0() { zDeleteChildObjects(*this); }
 
+// Not a member list: the calls are owned links, let go before a load reads new ones.
 bool zCSerializableCallSignal0::Serialize(zISerializer& serializer) {
   // The signal owns its calls: a load replaces them, so the ones it holds are let go first
   // rather than forgotten by the array.

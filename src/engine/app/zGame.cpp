@@ -21,6 +21,7 @@ zIGame::zIGame() : m_iStateCount(0), m_apStates{}, m_oTime{0.0f, 0.0f}, m_bActiv
 
 zIGame::~zIGame() = default;  // the feed base leaves the list
 
+// Nothing to walk: a game saves no data of its own.
 bool zIGame::Serialize(zISerializer&) { return true; }
 
 void zIGame::PushState(const zSTimePair* pTime, zIGameState* pState) {

@@ -111,6 +111,8 @@ void zCGameLevel::Clear() {
 // ---------------------------------------------------------------------------------------------------
 // Serialize
 
+// Not a member list: the objects are owned links around the level graph, and each stored version
+// holds a different set of blocks.
 bool zCGameLevel::Serialize(zISerializer& serializer) { return serializer.IsSaving() ? Save(serializer) : Load(serializer); }
 
 bool zCGameLevel::Save(zISerializer& serializer) {

@@ -33,6 +33,8 @@ void zCGameStream::StaticConstructor(zCMetaClass* meta) {
   zRefuseResourceCopies<zCGameStream>(meta);
 }
 
+// Not a member list: the buffer is a run of bytes whose length is read first and checked against
+// the input.
 bool zCGameStream::Serialize(zISerializer& serializer) {
   if (!zSerialize(serializer, m_sFilePath, "m_sFilePath")) return false;
   if (!serializer.IsSaving() && serializer.GetStoredClassVersion(kClassId).m_uMinor == 0) return true;

@@ -215,6 +215,8 @@ void zCGameProbe::SetRootTest(zIGameTest* test) {
   m_pRootTest = test;
 }
 
+// Not its member list: version 1.0 held a delegate that is read and dropped, and the root test is a
+// link the probe claims.
 bool zCGameProbe::Serialize(zISerializer& serializer) {
   if (!serializer.IsSaving()) {
     SetRootTest(nullptr);

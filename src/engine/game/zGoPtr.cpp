@@ -142,6 +142,7 @@ bool zIGoPtr::Refresh() {
   return true;
 }
 
+// Not a member list: a version word leads, and version 1 saved an empty target as a placeholder name.
 bool zIGoPtr::Serialize(zISerializer& serializer) {
   zInt32 version = 2;
   if (!zSerializeIntMember(serializer, version, "iVersion")) return false;

@@ -22,6 +22,8 @@ void zIShaderParam::StaticConstructor(zCMetaClass* meta) {
   meta->SetVersion(1, 1);
 }
 
+// Not its member list: version 1.0 files name the parameter only, and each kind saves its value
+// itself.
 bool zIShaderParam::Serialize(zISerializer& serializer) {
   bool ok;
   // Files of version 1.0, from before the id was stored, name the parameter only; the id is the
@@ -92,6 +94,7 @@ zIShaderParam* zCShaderParamSet::FindParam(zUInt32 id) {
   return nullptr;
 }
 
+// Not a member list: the parameters are owned links, and the lookup index is rebuilt, not saved.
 bool zCShaderParamSet::Serialize(zISerializer& serializer) {
   if (!serializer.IsSaving()) Clear();
   m_aIndex.Clear();

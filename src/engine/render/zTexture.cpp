@@ -60,6 +60,8 @@ void zCTexture::DropPixels() {
   m_bOwnsLockedData = 1;
 }
 
+// Not its member list: older versions saved the modes in other forms, and the pixels are a block
+// checked against the size.
 bool zCTexture::Serialize(zISerializer& serializer) {
   const bool saving = serializer.IsSaving();
   const zUInt32 version = saving ? 6u : serializer.GetStoredClassVersion(kClassId).m_uMinor;

@@ -48,6 +48,7 @@ bool LoadCollisionShape(zISerializer& s, zCCollisionShapeList& shapes) {
 
 }  // namespace
 
+// Not a member list: the shapes are a counted chain, each saved and made by its own kind.
 bool zCCollisionMesh::Serialize(zISerializer& serializer) {
   zUInt32 count = m_oShapes.m_uCount;
   if (!zSerializeUIntMember(serializer, count, "uShapeCount")) return false;

@@ -70,6 +70,7 @@ zCGameLevelDatabase& zGetEditorLevelDatabase() {
   return s_oDatabase;
 }
 
+// Not a member list: the database is built by scanning the level archives and is never saved.
 bool zCGameLevelDatabase::Serialize(zISerializer&) { return false; }
 
 namespace {

@@ -57,6 +57,8 @@ bool zSPhysicMaterial::Serialize(zISerializer& serializer) {
 
 void zIPhysicalObject::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 2); }
 
+// Not its member list: the state pass saves fields of its own, and the flags came in with
+// version 1.1.
 bool zIPhysicalObject::Serialize(zISerializer& serializer) {
   const zUInt32 minor = StoredMinor(serializer, *this, zIPhysicalObject::GetStaticMetaClass());
   if (serializer.IsDataPass()) {
@@ -127,6 +129,8 @@ void zIPhysicalObject::SetEnabled(bool enabled) {
 
 void zIDynamicObject::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 2); }
 
+// Not its member list: the velocity and the time left to freeze are saved in the state pass
+// only, and later versions add fields.
 bool zIDynamicObject::Serialize(zISerializer& serializer) {
   if (!zIPhysicalObject::Serialize(serializer)) return false;
   const bool saving = serializer.IsSaving();
@@ -178,6 +182,7 @@ void zIDynamicObject::SetEnabled(bool enabled) {
 // ---------------------------------------------------------------------------------------------------
 // zCDynamicSphere
 
+// Not its member list: whether the sphere is flying is saved in the state pass only.
 bool zCDynamicSphere::Serialize(zISerializer& serializer) {
   if (!zIDynamicObject::Serialize(serializer)) return false;
   if (!zSerializeRecordMember(serializer, m_v3Position)) return false;
@@ -233,6 +238,8 @@ void zCStaticSphere::UpdateProxy() {
 
 void zCStaticOBox::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 1); }
 
+// Not its member list: the box is a member of a member, and a load reads its two corners without
+// the box's own level.
 bool zCStaticOBox::Serialize(zISerializer& serializer) {
   if (!zIPhysicalObject::Serialize(serializer)) return false;
   if (!SerializeTransform(serializer, m_oBox.m_m4Transform)) return false;

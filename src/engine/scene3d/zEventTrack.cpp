@@ -120,6 +120,7 @@ void zCEventTrack::Ui_CreateKey(zUInt32 classId) {
   if (void* key = zNewInstance(*meta)) AddKey(static_cast<zIEventTrackKey*>(key));
 }
 
+// Not a member list: the keys are owned links, each checked for its class and taken once.
 bool zCEventTrack::Serialize(zISerializer& serializer) {
   serializer.AddIndent(1);
   bool ok;
