@@ -77,6 +77,7 @@ bool zCResourceRef::operator==(const zCResourceRef& other) const {
   return m_bNull == other.m_bNull && m_sArchive.Equals(other.m_sArchive) && m_sStream.Equals(other.m_sStream);
 }
 
+// The reference is not reflected, so it has no member list.
 bool zCResourceRef::Serialize(zISerializer& serializer) {
   // Read into copies: a reference whose load fails stays as it was.
   zCString archive(m_sArchive), stream(m_sStream), unused;

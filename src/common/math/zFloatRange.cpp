@@ -8,6 +8,7 @@ zFloat zSFloatRange::GetRandom() const {
   return m_tMin + zRandBias() * d;
 }
 
+// The range is not reflected, so it has no member list.
 bool zSFloatRange::Serialize(zISerializer& serializer) {
   return zSerializeFloatMember(serializer, m_tMin, "m_tMin") && zSerializeFloatMember(serializer, m_tMax, "m_tMax");
 }
@@ -22,6 +23,7 @@ zUInt32 zSFloatQuantizer::Quantize(zFloat x) const {
   return step < m_uValMax ? step : m_uValMax;
 }
 
+// The quantizer is not reflected, so it has no member list.
 bool zSFloatQuantizer::Serialize(zISerializer& serializer) {
   zUInt32 version = 0;
   return zSerializeUIntMember(serializer, version, "uVersion") &&

@@ -9,6 +9,7 @@ bool zSerializePointTimeKey(zISerializer& serializer, zSPointTimeKey& key) {
   return ok && zSerializeFloatMember(serializer, key.m_fTime, "m_fTime");
 }
 
+// The key is not reflected, so it has no member list.
 bool zSPointTimeKey::Serialize(zISerializer& serializer) { return zSerializePointTimeKey(serializer, *this); }
 
 void zCPointKeyTrack::AddKey(const zCVec3& point, zFloat time) {
@@ -38,6 +39,7 @@ void zCPointKeyTrack::UpdateBox() {
   }
 }
 
+// The track is not reflected, so it has no member list.
 bool zCPointKeyTrack::Serialize(zISerializer& serializer) {
   if (!zSerializeVector(serializer, m_aKeys)) return false;
   if (!serializer.IsSaving()) UpdateBox();

@@ -23,6 +23,7 @@ void zSSoundFade::SetInDuration(zFloat fDuration) { m_fInDuration = fDuration > 
 
 void zSSoundFade::SetOutDuration(zFloat fDuration) { m_fOutDuration = fDuration > 0.0f ? fDuration : -1.0f; }
 
+// The fade is not reflected, so it has no member list.
 bool zSSoundFade::Serialize(zISerializer& serializer) {
   if (!zSerializeFloatMember(serializer, m_fInDuration, "fInDuration")) return false;
   if (!zSerializeFloatMember(serializer, m_fOutDuration, "fOutDuration")) return false;

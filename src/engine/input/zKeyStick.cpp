@@ -35,6 +35,7 @@ void zCKeyStick::Evaluate(zFloat& fX, zFloat& fY) const {
   }
 }
 
+// The stick is not reflected, so it has no member list.
 bool zCKeyStick::Serialize(zISerializer& serializer) {
   bool bLeft = serializer.IsSaving() ? m_bLeftStick : true;
   if (!zSerialize(serializer, bLeft, "bLeftStick")) {

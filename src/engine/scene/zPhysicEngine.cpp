@@ -48,6 +48,7 @@ constexpr zCVec3 kDegenerateNormal(1.0f, 0.0f, 0.0f);
 // ---------------------------------------------------------------------------------------------------
 // zSPhysicMaterial
 
+// The material is not reflected, so it has no member list.
 bool zSPhysicMaterial::Serialize(zISerializer& serializer) {
   return SerializeFloat(serializer, m_fBounce, "m_fBounce") && SerializeFloat(serializer, m_fAdhesion, "m_fAdhesion");
 }

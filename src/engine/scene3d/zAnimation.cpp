@@ -37,6 +37,7 @@ const zCResourceHandle& zGetNullAnimationHandle() {
 // ---------------------------------------------------------------------------------------------------
 // zCAnimationTrack
 
+// The pose is not reflected, so it has no member list.
 bool zSBonePose::Serialize(zISerializer& serializer) {
   return zSerializeRecordMember(serializer, m_oRotation) && zSerializeRecordMember(serializer, m_v3Position);
 }
