@@ -1,5 +1,6 @@
 #include "common/files/zLocalSentence.h"
 
+#include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zSerializer.h"
 
 namespace {
@@ -18,18 +19,19 @@ constexpr zCStringView kIcon = "@ui\\16-file-page.png"_zl;
 
 // The table reference is read into a copy: the names change only when the read succeeds, and a
 // loaded reference is unbound.
-bool SerializeTable(zISerializer& serializer, zCTResourceRef<zCLocalText>& table) {
-  if (serializer.IsSaving()) return zSerialize(serializer, static_cast<zCResourceRef&>(table), "m_oTable");
+bool SerializeTable(zISerializer& serializer, zCTResourceRef<zCLocalText>& table, zSz name) {
+  if (serializer.IsSaving()) return zSerialize(serializer, static_cast<zCResourceRef&>(table), name);
   zCResourceRef read(table);
-  if (!zSerialize(serializer, read, "m_oTable")) return false;
+  if (!zSerialize(serializer, read, name)) return false;
   table.Release();
   table.Set(read.m_sArchive, read.m_sStream);
   return true;
 }
 
-bool SerializeIndex(zISerializer& serializer, zInt32& index) {
+// The index is saved unsigned, -1 as 0xFFFFFFFF.
+bool SerializeIndex(zISerializer& serializer, zInt32& index, zSz name) {
   zUInt32 value = zUInt32(index);
-  if (!zSerializeUIntMember(serializer, value, "m_uSentenceIndex")) return false;
+  if (!zSerializeUIntMember(serializer, value, name)) return false;
   index = zInt32(value);
   return true;
 }
@@ -119,25 +121,32 @@ void zCLocalSentence::OnTextChanged(void* user, const zSResourceEvent& event) {
   sentence->m_iSentenceIndex = static_cast<zCLocalText*>(event.m_pResource)->FindSentenceIndex(sentence->m_sSentenceId);
 }
 
-bool zCLocalSentence::Serialize(zISerializer& serializer) {
-  zUInt32 version = 1;
-  if (!zSerializeUIntMember(serializer, version, "uVersion")) return false;
-  if (!SerializeTable(serializer, m_oTable)) return false;
-  if (serializer.IsSaving() && serializer.m_bCooked) RefreshIndex();
-  if (!SerializeIndex(serializer, m_iSentenceIndex)) return false;
-  if (version > 0 && !zSerialize(serializer, m_sSentenceId, "m_sSentenceId")) return false;
+namespace {
+
+// A cooked save stores the index the identifier has in the table now.
+bool RefreshIndexWhenCooked(zISerializer& serializer, zCLocalSentence& sentence) {
+  if (serializer.IsSaving() && serializer.m_bCooked) sentence.RefreshIndex();
   return true;
 }
+
+}  // namespace
+
+Z_MEMBER_LIST(zCLocalSentence,
+  Z_VERSION_WORD(zUInt32, "uVersion", 1),
+  Z_SAVED_WITH(m_oTable, SerializeTable),
+  Z_STEP(RefreshIndexWhenCooked),
+  zNamed("m_uSentenceIndex", Z_SAVED_WITH(m_iSentenceIndex, SerializeIndex)),
+  zSince(1, Z_SAVED(m_sSentenceId)))
+Z_SERIALIZE_MEMBER_LIST(zCLocalSentence)
 
 // ---------------------------------------------------------------------------------------------------
 // zCLocalSentencesSet
 
-bool zCLocalSentencesSetItem::Serialize(zISerializer& serializer) {
-  zUInt32 version = 1;
-  if (!zSerializeUIntMember(serializer, version, "uVersion")) return false;
-  if (!SerializeIndex(serializer, m_iSentenceIndex)) return false;
-  return zSerialize(serializer, m_sSentenceId, "m_sSentenceId");
-}
+Z_MEMBER_LIST(zCLocalSentencesSetItem,
+  Z_VERSION_WORD(zUInt32, "uVersion", 1),
+  zNamed("m_uSentenceIndex", Z_SAVED_WITH(m_iSentenceIndex, SerializeIndex)),
+  Z_SAVED(m_sSentenceId))
+Z_SERIALIZE_MEMBER_LIST(zCLocalSentencesSetItem)
 
 void zCLocalSentencesSet::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Local sentence"_zl);
@@ -188,12 +197,20 @@ void zCLocalSentencesSet::RefreshIndices() {
   }
 }
 
-bool zCLocalSentencesSet::Serialize(zISerializer& serializer) {
-  zUInt32 version = 1;
-  if (!zSerializeUIntMember(serializer, version, "uVersion")) return false;
-  if (!SerializeTable(serializer, m_oTable)) return false;
-  const bool ok = zSerialize(serializer, m_aItems);
-  if (!serializer.IsSaving())
-    for (zCLocalSentencesSetItem& item : m_aItems) item.m_pOwner = this;
-  return ok;
+namespace {
+
+// Items read, all or some, belong to the set that read them.
+bool AdoptItems(zISerializer&, zCLocalSentencesSet& set) {
+  for (zCLocalSentencesSetItem& item : set.m_aItems) item.m_pOwner = &set;
+  return true;
 }
+
+}  // namespace
+
+Z_MEMBER_LIST(zCLocalSentencesSet,
+  Z_VERSION_WORD(zUInt32, "uVersion", 1),
+  Z_SAVED_WITH(m_oTable, SerializeTable),
+  Z_SAVED(m_aItems),
+  Z_STEP(AdoptItems))
+Z_SERIALIZE_MEMBER_LIST_ELSE(zCLocalSentencesSet,
+                             [](zISerializer& loader, zCLocalSentencesSet& set) { AdoptItems(loader, set); })

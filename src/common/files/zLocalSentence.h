@@ -10,6 +10,7 @@
 
 class zCLocalSentence {
   Z_REFLECT(zCLocalSentence, zCNullClass, 875, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   // Label "Local sentence" and its icon.
@@ -49,6 +50,7 @@ class zCLocalSentencesSet;
 
 class zCLocalSentencesSetItem {
   Z_REFLECT(zCLocalSentencesSetItem, zCNullClass, 877, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   static void StaticConstructor(zCMetaClass* meta) {}
@@ -63,6 +65,7 @@ Z_DECLARE_RELOCATABLE(zCLocalSentencesSetItem);
 
 class zCLocalSentencesSet {
   Z_REFLECT(zCLocalSentencesSet, zCNullClass, 876, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   static void StaticConstructor(zCMetaClass* meta);
