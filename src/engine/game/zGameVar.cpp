@@ -2,6 +2,7 @@
 
 #include "common/reflection/zFieldConstraint.h"
 #include "common/reflection/zMetaTypedMembers.h"
+#include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zSerializer.h"
 
 zIGameVar::zIGameVar(zIGameAtom* owner) : m_pOwnerAtom(owner) {
@@ -13,18 +14,18 @@ zIGameVar::~zIGameVar() {
   m_pOwnerAtom = nullptr;
 }
 
-namespace {
-bool SerializeInit(zISerializer& serializer, zFloat& value) { return zSerializeFloatMember(serializer, value, "m_tInit"); }
-bool SerializeInit(zISerializer& serializer, zUInt32& value) { return zSerializeUIntMember(serializer, value, "m_tInit"); }
-}  // namespace
-
-template <class T>
-bool zCTGameVar<T>::Serialize(zISerializer& serializer) {
-  return SerializeInit(serializer, m_tInit);
-}
-
 template class zCTGameVar<zFloat>;
 template class zCTGameVar<zUInt32>;
+
+// The value part is not a reflected class, so each kind lists the initial value itself.
+Z_MEMBER_LIST(zCFloatGameVar, Z_SAVED(m_tInit))
+Z_SERIALIZE_MEMBER_LIST(zCFloatGameVar)
+
+Z_MEMBER_LIST(zCUIntGameVar, Z_SAVED(m_tInit))
+Z_SERIALIZE_MEMBER_LIST(zCUIntGameVar)
+
+Z_MEMBER_LIST(zCDelayGameVar, Z_SAVED(m_tInit))
+Z_SERIALIZE_MEMBER_LIST(zCDelayGameVar)
 
 void zCFloatGameVar::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Float game variable"_zl); }
 

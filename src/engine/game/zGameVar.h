@@ -43,8 +43,6 @@ class zCTGameVar : public zIGameVar {
   zCTGameVar(zIGameAtom* owner, T initial) : zIGameVar(owner), m_tInit(initial), m_tValue(initial) {}
 
   void Reset() override { m_tValue = m_tInit; }
-  // "m_tInit" one level deeper: a float for the float kinds, an unsigned 32-bit value otherwise.
-  bool Serialize(zISerializer& serializer) override;
 
   T GetInitialValue() const { return m_tInit; }
   void SetInitialValue(T value) { m_tInit = value; }
@@ -59,8 +57,11 @@ extern template class zCTGameVar<zUInt32>;
 
 class zCFloatGameVar : public zCTGameVar<zFloat> {
   Z_REFLECT_OBJECT(zCFloatGameVar, zIGameVar, 0x2b67ce7, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
+  // "m_tInit", a float, one level deeper.
+  bool Serialize(zISerializer& serializer) override;
   // Label "Float game variable".
   static void StaticConstructor(zCMetaClass* meta);
 
@@ -70,8 +71,11 @@ class zCFloatGameVar : public zCTGameVar<zFloat> {
 
 class zCUIntGameVar : public zCTGameVar<zUInt32> {
   Z_REFLECT_OBJECT(zCUIntGameVar, zIGameVar, 0x2b67ce9, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
+  // "m_tInit", an unsigned 32-bit value, one level deeper.
+  bool Serialize(zISerializer& serializer) override;
   // Label "UInt game variable".
   static void StaticConstructor(zCMetaClass* meta);
 
@@ -83,8 +87,11 @@ class zCUIntGameVar : public zCTGameVar<zUInt32> {
 // initial value the length it returns to. Every time argument is the scene time in seconds.
 class zCDelayGameVar : public zCTGameVar<zFloat> {
   Z_REFLECT_OBJECT(zCDelayGameVar, zIGameVar, 0x2b67912, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
+  // "m_tInit", a float, one level deeper.
+  bool Serialize(zISerializer& serializer) override;
   // The end time of a delay that was never started or was cleared: it counts as elapsed.
   static constexpr zFloat kNotStarted = std::numeric_limits<zFloat>::lowest();
 
