@@ -402,12 +402,14 @@ auto zPickSetter(void (C::*setter)(V)) {
                 return zNewMetaProperty<zTSelf>(meta, row.uId, zLiteral(#GETTER), &zTSelf::GETTER, zEmptyViewA, nullptr); \
               }}
 
-// T::GetMemberList(): the rows, made on the first call.
+// T::GetMemberList(): the rows, made on the first call. A list may have no rows (a class that
+// saves only what its parent saves); the empty row closing the array is not counted, and keeps
+// such an array from having no elements.
 #define Z_MEMBER_LIST(T, ...)                                                                                   \
   const zSMemberList& T::GetMemberList() {                                                                     \
     using zTSelf [[maybe_unused]] = T;                                                                         \
-    static const zSMemberRow s_aRows[] = {__VA_ARGS__};                                                        \
-    static const zSMemberList s_oList{s_aRows, zUInt32(sizeof(s_aRows) / sizeof(s_aRows[0])), T::kClassId};    \
+    static const zSMemberRow s_aRows[] = {__VA_ARGS__ __VA_OPT__(, ) zSMemberRow{}};                          \
+    static const zSMemberList s_oList{s_aRows, zUInt32(sizeof(s_aRows) / sizeof(s_aRows[0]) - 1), T::kClassId}; \
     return s_oList;                                                                                            \
   }
 

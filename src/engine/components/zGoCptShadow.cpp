@@ -1,7 +1,7 @@
 #include "engine/components/zGoCptShadow.h"
 
-#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClass.h"
+#include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zSerializer.h"
 #include "engine/app/zGame.h"
 #include "engine/scene3d/z3dGraphNode.h"
@@ -11,11 +11,9 @@ void zCGoCptShadow::StaticConstructor(zCMetaClass* meta) {
   meta->SetVersion(1, 0);
 }
 
-bool zCGoCptShadow::Serialize(zISerializer& serializer) {
-  const bool ok = zCGoCptGeometry::Serialize(serializer);
-  if (!ok && !serializer.IsSaving()) zReportDamagedInput(serializer, "a shadow component's data is damaged or cut short");
-  return ok;
-}
+// Nothing of its own: the geometry component's members are all it saves.
+Z_MEMBER_LIST(zCGoCptShadow)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCGoCptShadow, "a shadow component's data is damaged or cut short")
 
 void zCGoCptShadow::Register() {
   zCGoCptGeometry::Register();

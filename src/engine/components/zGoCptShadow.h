@@ -10,6 +10,7 @@
 
 class zCGoCptShadow : public zCGoCptGeometry {
   Z_REFLECT_OBJECT(zCGoCptShadow, zCGoCptGeometry, 0x3b27f9, concrete)
+  Z_REFLECT_MEMBERS
 
  public:
   // How far below the source the ground is looked for.
