@@ -65,6 +65,8 @@ zCPhysicEmitter::~zCPhysicEmitter() {
   assert(m_vpLiveObjects.GetCount() == 0 && m_vpPooledObjects.GetCount() == 0 && "clear an emitter before destroying it");
 }
 
+// Not its member list: a failed load leaves all three as they were, and the whole-object read of a
+// list needs an assignment the physical object does not allow.
 bool zCPhysicEmitter::Serialize(zISerializer& serializer) {
   zFloat lifeDuration = m_fLifeDuration;
   zFloat radius = m_fRadius;

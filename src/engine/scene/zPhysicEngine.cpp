@@ -281,6 +281,8 @@ zCGrindBar::zCGrindBar(const zCGrindBar& other)
       m_oLine(other.m_oLine),
       m_bCollisionnable(other.m_bCollisionnable) {}
 
+// Not its member list: the bar saves none of the physical object's members, which a list would
+// save first.
 bool zCGrindBar::Serialize(zISerializer& serializer) {
   if (!zSerializeIntMember(serializer, m_eGrindType, "m_eGrindType")) return false;
   // The line is read into a copy so that a damaged one leaves the bar's line and box as they were.
