@@ -222,3 +222,32 @@ TEST(zReflectMembers, AFailedLoadNamesTheRowItStoppedAt) {
   EXPECT_FALSE(zSerializeMemberList(loader, &probe, zCVersionWordProbe::GetMemberList(), &failed));
   EXPECT_STREQ(failed, "m_bFlag");
 }
+
+namespace {
+
+// A class that saves only what its parent saves.
+class zCEmptyListProbe : public zCMemberListProbe {
+  Z_REFLECT_OBJECT(zCEmptyListProbe, zCMemberListProbe, 0x7E57A003, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  bool Serialize(zISerializer& serializer) override;
+};
+
+}  // namespace
+
+Z_MEMBER_LIST(zCEmptyListProbe)
+Z_SERIALIZE_MEMBER_LIST(zCEmptyListProbe)
+
+TEST(zReflectMembers, AnEmptyListHasNoRowsAndSavesExactlyTheParentsMembers) {
+  EXPECT_EQ(zCEmptyListProbe::GetMemberList().uCount, 0u);
+  EXPECT_EQ(zCMemberListProbe::GetMemberList().uCount, 7u);
+  zCMemberListProbe parent;
+  zCRecordingSerializer parentSaver(true);
+  ASSERT_TRUE(parent.Serialize(parentSaver));
+  zCEmptyListProbe child;
+  zCRecordingSerializer childSaver(true);
+  ASSERT_TRUE(child.Serialize(childSaver));
+  EXPECT_EQ(childSaver.Lines(), parentSaver.Lines());
+  EXPECT_EQ(child.m_iSteps, 1);
+}
