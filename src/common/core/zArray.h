@@ -116,7 +116,7 @@ class zCTArray {
     GrowFor(zUInt64(oldCount) + n);
     m_uCount = oldCount + n;
     T* slot = m_pItems + i;
-    if (i != oldCount) std::memmove(static_cast<void*>(slot + n), static_cast<const void*>(slot), zSize(oldCount - i) * sizeof(T));
+    if (i != oldCount) MoveElements(slot + n, slot, oldCount - i);
     return slot;
   }
 
@@ -145,14 +145,23 @@ class zCTArray {
     return first;
   }
 
-  // Opens n slots at index i holding default-constructed elements (empty strings for string arrays).
-  T* InsertEmpty(zUInt i, zUInt n) {
+  T* InsertCopy(zUInt i, const T& value) { return Insert(i, value); }
+  void InsertFront(const T& value) { Insert(0, value); }
+
+  T* AppendCopies(const T* source, zUInt n) { return InsertCopies(m_uCount, source, n); }
+
+  // Opens n slots at index i holding default-constructed elements, in index order. The element
+  // type's own constructor gives the default: empty strings, white colours, empty hex cells.
+  T* InsertDefault(zUInt i, zUInt n) {
     T* first = InsertUninit(i, n);
     for (zUInt k = 0; k < n; ++k) new (first + k) T();
     return first;
   }
+  // Older name used by the loaders.
+  T* InsertEmpty(zUInt i, zUInt n) { return InsertDefault(i, n); }
 
-  T& AppendDefault() { return *InsertEmpty(m_uCount, 1); }
+  T& AppendDefault() { return *InsertDefault(m_uCount, 1); }
+  void AppendDefault(zUInt n) { InsertDefault(m_uCount, n); }
 
   // Opens n slots at index i filled with zero bytes (byte arrays and other plain kinds).
   T* InsertZeroed(zUInt i, zUInt n) {
@@ -161,6 +170,7 @@ class zCTArray {
     std::memset(static_cast<void*>(first), 0, zSize(n) * sizeof(T));
     return first;
   }
+  T* AppendZeroed(zUInt n) { return InsertZeroed(m_uCount, n); }
 
   // Raw count change: grows by the growth rule, never shrinks the block, constructs and destroys
   // nothing. The caller owns the state of the slots it opens or drops.
@@ -182,6 +192,9 @@ class zCTArray {
     }
   }
 
+  // The game's name for Resize, which already constructs what it adds and destroys what it drops.
+  void ResizeConstruct(zUInt n) { Resize(n); }
+
   // Cuts the array to its first n elements. Elements with destructors are destroyed first, so
   // that cutting an array of strings or handles releases what the dropped elements held.
   void Truncate(zUInt n) {
@@ -196,7 +209,7 @@ class zCTArray {
     assert(i < m_uCount && "removal index out of range");
     m_pItems[i].~T();
     if (i + 1 < m_uCount) {
-      std::memmove(static_cast<void*>(m_pItems + i), static_cast<const void*>(m_pItems + i + 1), zSize(m_uCount - i - 1) * sizeof(T));
+      MoveElements(m_pItems + i, m_pItems + i + 1, m_uCount - i - 1);
     }
     const zUInt newCount = m_uCount - 1;
     ShrinkFor(newCount);
@@ -214,6 +227,33 @@ class zCTArray {
       }
     }
     return false;
+  }
+
+  // Removes the element at the lowest index equal to value; false when there is none.
+  bool RemoveValue(const T& value) {
+    zUInt i;
+    if (!Find(value, &i)) return false;
+    RemoveAt(i);
+    return true;
+  }
+
+  // The slot holding value, appended when no element equals it.
+  T* FindOrAdd(const T& value) {
+    zUInt i;
+    if (Find(value, &i)) return m_pItems + i;
+    return Insert(m_uCount, value);
+  }
+
+  // Address of slot i, unchecked: also the slots past the count that SetCount opened.
+  T* ElementAt(zUInt i) { return m_pItems + i; }
+  const T* ElementAt(zUInt i) const { return m_pItems + i; }
+
+  // Copy-constructs one element into an unconstructed slot.
+  static void CopyElement(const T* source, T* destination) { new (destination) T(*source); }
+  // Moves n elements to a range that may overlap theirs; the source slots are left unconstructed.
+  static void MoveElements(T* destination, const T* source, zUInt n) {
+    CheckElementType();
+    std::memmove(static_cast<void*>(destination), static_cast<const void*>(source), zSize(n) * sizeof(T));
   }
 
   // Element-wise copy: common elements are assigned, missing ones copy-constructed, surplus ones
@@ -244,6 +284,14 @@ class zCTArray {
 
   // Older name used by the owners of reference lists.
   void Free() { Clear(); }
+  // The game's name for Clear: destroys every element, then releases the block.
+  void DestroyAll() { Clear(); }
+  // Releases the block without ending the elements, so it is offered only where there is nothing
+  // to end; an array without a block is left as it is.
+  void FreeStorage() {
+    static_assert(std::is_trivially_destructible_v<T>, "elements with destructors are ended by DestroyAll");
+    Clear();
+  }
 
  private:
   static constexpr zUInt kMinCapacity = 8;

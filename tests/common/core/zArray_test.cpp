@@ -25,6 +25,17 @@ struct Tracked {
   ~Tracked() { log.push_back("destroy " + std::to_string(v)); }
 };
 
+// Counts constructions and destructions, so that a test can see them balance.
+struct LiveCount {
+  static inline int made = 0;
+  static inline int ended = 0;
+  int v = 7;
+  LiveCount() { ++made; }
+  LiveCount(const LiveCount& o) : v(o.v) { ++made; }
+  LiveCount& operator=(const LiveCount&) = default;
+  ~LiveCount() { ++ended; }
+};
+
 zCTArray<int> Filled(zUInt count) {
   zCTArray<int> a;
   for (zUInt i = 0; i < count; ++i) a.Append(int(i));
@@ -34,6 +45,7 @@ zCTArray<int> Filled(zUInt count) {
 }  // namespace
 
 Z_DECLARE_RELOCATABLE(Tracked);
+Z_DECLARE_RELOCATABLE(LiveCount);
 
 TEST(zCTArray, CapacityFollowsTheGrowthRule) {
   struct Case {
@@ -308,4 +320,106 @@ TEST(zCTArray, OnlyRelocatableTypesAreElements) {
   EXPECT_TRUE(zTIsRelocatable<Tracked>::value);
   EXPECT_TRUE(zTIsRelocatable<zCTArray<Tracked>>::value);
   EXPECT_FALSE(zTIsRelocatable<std::string>::value) << "a short std::string points into itself";
+}
+
+TEST(zCTArray, AppendingTwentyCopiesToAnEmptyArrayTakesOneBlockOfThirtyTwo) {
+  int source[20];
+  for (int i = 0; i < 20; ++i) source[i] = 100 + i;
+  zCTArray<int> a;
+  zHeapSpyReset();
+  const int* first = a.AppendCopies(source, 20);
+  EXPECT_EQ(zHeapSpy().uAllocs, 1u);
+  EXPECT_EQ(zHeapSpy().uLastAllocSize, 32 * sizeof(int));
+  EXPECT_EQ(a.GetCapacity(), 32u);
+  EXPECT_EQ(first, a.ElementAt(0));
+  EXPECT_EQ(std::vector<int>(a.begin(), a.end()), std::vector<int>(source, source + 20));
+}
+
+TEST(zCTArray, FreeStorageReleasesTheBlockAndLeavesAnArrayWithoutOneUntouched) {
+  zCTArray<int> none;
+  zHeapSpyReset();
+  none.FreeStorage();
+  EXPECT_EQ(none.GetItems(), nullptr);
+  EXPECT_EQ(zHeapSpy().uFrees, 0u);
+
+  zCTArray<int> a = Filled(3);
+  int* block = a.GetItems();
+  zHeapSpyReset();
+  a.FreeStorage();
+  EXPECT_EQ(zHeapSpy().uFrees, 1u);
+  EXPECT_EQ(zHeapSpy().pLastFreed, block);
+  EXPECT_EQ(a.GetItems(), nullptr);
+  EXPECT_EQ(a.GetCount(), 0u);
+  EXPECT_EQ(a.GetCapacity(), 0u);
+}
+
+TEST(zCTArray, ResizeConstructAndDestroyAllBalanceConstructionsAndDestructions) {
+  LiveCount::made = LiveCount::ended = 0;
+  {
+    zCTArray<LiveCount> a;
+    a.ResizeConstruct(10);
+    EXPECT_EQ(LiveCount::made, 10);
+    EXPECT_EQ(a[9].v, 7) << "new elements are default-constructed";
+    a.ResizeConstruct(3);
+    EXPECT_EQ(LiveCount::ended, 7);
+    EXPECT_EQ(a.GetCapacity(), 8u) << "10 -> 3 keeps at most half of 16: the block shrinks to 8";
+    a.ResizeConstruct(3);
+    EXPECT_EQ(LiveCount::made - LiveCount::ended, 3) << "the same count constructs and destroys nothing";
+    a.DestroyAll();
+    EXPECT_EQ(LiveCount::made, LiveCount::ended);
+    EXPECT_EQ(a.GetItems(), nullptr);
+    EXPECT_EQ(a.GetCapacity(), 0u);
+    a.DestroyAll();
+    EXPECT_EQ(LiveCount::made, LiveCount::ended);
+  }
+  EXPECT_EQ(LiveCount::made, LiveCount::ended) << "the array's destructor finds nothing left to end";
+}
+
+TEST(zCTArray, ValueOperationsFindRemoveAndAddByTheFirstMatch) {
+  zCTArray<int> a;
+  for (int v : {4, 9, 2, 9}) a.Append(v);
+
+  int* slot = a.FindOrAdd(2);
+  EXPECT_EQ(slot, a.ElementAt(2)) << "a present value is found, not appended";
+  EXPECT_EQ(a.GetCount(), 4u);
+  slot = a.FindOrAdd(5);
+  EXPECT_EQ(slot, a.ElementAt(4));
+  EXPECT_EQ(*slot, 5);
+  EXPECT_EQ(a.GetCount(), 5u);
+
+  // Of two equal values the lower index goes first.
+  EXPECT_TRUE(a.RemoveValue(9));
+  EXPECT_EQ(std::vector<int>(a.begin(), a.end()), (std::vector<int>{4, 2, 9, 5}));
+  EXPECT_TRUE(a.RemoveValue(9));
+  EXPECT_EQ(std::vector<int>(a.begin(), a.end()), (std::vector<int>{4, 2, 5}));
+  EXPECT_FALSE(a.RemoveValue(9));
+  EXPECT_EQ(a.GetCount(), 3u);
+
+  zCTArray<int> one = Filled(1);
+  EXPECT_TRUE(one.RemoveValue(0));
+  EXPECT_EQ(one.GetItems(), nullptr) << "removing the last value releases the block";
+}
+
+TEST(zCTArray, InsertionFormsPlaceTheirElementsWhereTheirNamesSay) {
+  zCTArray<int> a;
+  a.InsertFront(3);
+  a.InsertFront(1);
+  EXPECT_EQ(*a.InsertCopy(1, 2), 2);
+  const int* zeros = a.AppendZeroed(2);
+  EXPECT_EQ(zeros, a.ElementAt(3));
+  EXPECT_EQ(std::vector<int>(a.begin(), a.end()), (std::vector<int>{1, 2, 3, 0, 0}));
+
+  // MoveElements is safe for overlapping ranges in both directions.
+  zCTArray<int>::MoveElements(a.ElementAt(1), a.ElementAt(0), 3);
+  EXPECT_EQ(std::vector<int>(a.begin(), a.end()), (std::vector<int>{1, 1, 2, 3, 0}));
+  zCTArray<int>::MoveElements(a.ElementAt(0), a.ElementAt(2), 3);
+  EXPECT_EQ(std::vector<int>(a.begin(), a.end()), (std::vector<int>{2, 3, 0, 3, 0}));
+
+  Tracked::log.clear();
+  zCTArray<Tracked> t;
+  t.SetCount(1);  // an unconstructed slot
+  const Tracked source(5);
+  zCTArray<Tracked>::CopyElement(&source, t.ElementAt(0));
+  EXPECT_EQ(Tracked::log, std::vector<std::string>{"copy 5"}) << "an element class is copy-constructed";
+  EXPECT_EQ(t[0].v, 5);
 }
