@@ -2,6 +2,9 @@
 // back, then popped from the front, 1,000,000 of them per run (one list of 1,000,000, or a list of
 // 1,000 filled and emptied 1,000 times). Each iteration runs the sequence once on each list; the
 // counter "nodelist_over_stdlist" is node-list time / std::list time.
+// A second benchmark walks one intrusive list of 10,000 nodes with zCTNodeListIterator and with the
+// plain Next steps of the list, in the same run; the counter "iterator_over_plainwalk" is iterator
+// time / plain time, the price of the registration and of the resume node.
 //
 // With a million live nodes both lists are bound by memory. A new pool block hands its items out
 // from the last one down, so node addresses run in 1 KB saw-teeth that the hardware prefetcher
@@ -13,6 +16,7 @@
 
 #include <chrono>
 #include <list>
+#include <vector>
 
 namespace {
 
@@ -74,7 +78,54 @@ void BM_PushBackPopFront(benchmark::State& state) {
   state.counters["nodelist_over_stdlist"] = pooledTime / standardTime;
 }
 
+struct Linked {
+  Linked* m_pNext = nullptr;
+  Linked* m_pPrev = nullptr;
+  zCTIntrusiveList<Linked>* m_pOwner = nullptr;
+  float fValue = 1.0f;
+};
+struct LinkedList : zCTIntrusiveList<Linked> {};
+
+constexpr int kWalkNodes = 10000;
+constexpr int kWalksPerRound = 100;
+
+double WalkWithIterator(LinkedList& list) {
+  const auto start = std::chrono::steady_clock::now();
+  float sum = 0;
+  for (int rep = 0; rep < kWalksPerRound; ++rep) {
+    for (zCTNodeListIterator<Linked> it(list); it.IsValid(); it.Next()) sum += it.Get()->fValue;
+    benchmark::DoNotOptimize(sum);
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double WalkPlain(LinkedList& list) {
+  const auto start = std::chrono::steady_clock::now();
+  float sum = 0;
+  for (int rep = 0; rep < kWalksPerRound; ++rep) {
+    for (Linked* p = list.Begin(); !LinkedList::AtEnd(p); p = LinkedList::Next(p)) sum += p->fValue;
+    benchmark::DoNotOptimize(sum);
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_IteratorWalk(benchmark::State& state) {
+  std::vector<Linked> nodes(kWalkNodes);
+  LinkedList list;
+  for (Linked& node : nodes) list.LinkBack(&node);
+  double iteratorTime = 0, plainTime = 0;
+  for (auto _ : state) {
+    iteratorTime += WalkWithIterator(list);
+    plainTime += WalkPlain(list);
+  }
+  const double steps = static_cast<double>(state.iterations()) * kWalksPerRound * kWalkNodes;
+  state.counters["iterator_ns_per_node"] = iteratorTime / steps * 1e9;
+  state.counters["plainwalk_ns_per_node"] = plainTime / steps * 1e9;
+  state.counters["iterator_over_plainwalk"] = iteratorTime / plainTime;
+}
+
 }  // namespace
 
+BENCHMARK(BM_IteratorWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PushBackPopFront)->Arg(kTotal)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -17,11 +17,15 @@
 #include <utility>
 
 template <class TNode>
+class zCTNodeListIterator;
+
+template <class TNode>
 class zCTIntrusiveList {
  public:
   static TNode* End() { return reinterpret_cast<TNode*>(~zPtr(0)); }
   static bool AtEnd(const TNode* pNode) { return pNode == End(); }
   static TNode* Next(const TNode* pNode) { return pNode->m_pNext; }
+  static void NextOf(TNode*& cursor) { cursor = cursor->m_pNext; }
 
   zCTIntrusiveList() = default;
   // Members link to their list's address: a list is neither copied nor moved.
@@ -60,10 +64,14 @@ class zCTIntrusiveList {
   }
   void PushFrontNode(TNode* pNode) { InsertBefore(pNode, m_pFirst); }
   void PushBackNode(TNode* pNode) { InsertBefore(pNode, End()); }
+  // The game's names for the same two links.
+  void LinkFront(TNode* pNode) { InsertBefore(pNode, m_pFirst); }
+  void LinkBack(TNode* pNode) { InsertBefore(pNode, End()); }
 
   // Unlinks the first node (count at least 1) and clears its links; the node stays the caller's.
   void PopFront() {
     TNode* pNode = m_pFirst;
+    MoveIteratorsOff(pNode);
     if (m_uCount == 1) {
       m_pFirst = End();
       m_pLast = nullptr;
@@ -75,9 +83,11 @@ class zCTIntrusiveList {
     ClearLinks(pNode);
   }
 
-  // Unlinks a node from the list named in its owner field and clears its links.
+  // Unlinks a node from the list named in its owner field and clears its links. Iterators standing
+  // on the node move on to the node that followed it.
   static void Unlink(TNode* pNode) {
     zCTIntrusiveList* pList = pNode->m_pOwner;
+    pList->MoveIteratorsOff(pNode);
     if (pNode->m_pPrev) pNode->m_pPrev->m_pNext = pNode->m_pNext;
     else pList->m_pFirst = pNode->m_pNext;
     if (AtEnd(pNode->m_pNext)) pList->m_pLast = pNode->m_pPrev;
@@ -106,7 +116,16 @@ class zCTIntrusiveList {
   }
 
  protected:
+  friend class zCTNodeListIterator<TNode>;
+
   ~zCTIntrusiveList() = default;
+
+  // Walks the chain of registered iterators: few at a time, and none in most lists.
+  void MoveIteratorsOff(const TNode* pNode) {
+    for (zCTNodeListIterator<TNode>* p = m_pIterators; p; p = p->m_pNextIterator) {
+      if (p->m_pResume == pNode) p->m_pResume = pNode->m_pNext;
+    }
+  }
 
   static void ClearLinks(TNode* pNode) {
     pNode->m_pNext = nullptr;
@@ -119,6 +138,55 @@ class zCTIntrusiveList {
   zUInt32 m_uCount = 0;
   TNode* m_pFirst = End();
   TNode* m_pLast = nullptr;
+  zCTNodeListIterator<TNode>* m_pIterators = nullptr;  // the registered iterators, newest first
+};
+
+// A walk that survives the unlinking of the node it stands on (by Unlink, PopFront or a pooled
+// list's Remove): the iterator is registered in its list's chain from construction to destruction,
+// and an unlink moves every registered iterator standing on the node to the node that followed it.
+// The next step then continues there, so no node is skipped or visited twice. An iterator lives
+// within its list's life and is neither copied nor moved, since the chain holds its address.
+//
+//   for (zCTNodeListIterator<TNode> it(list); it.IsValid(); it.Next()) Visit(it.Get());
+template <class TNode>
+class zCTNodeListIterator {
+  using List = zCTIntrusiveList<TNode>;
+
+ public:
+  explicit zCTNodeListIterator(List& list)
+      : m_pNextIterator(list.m_pIterators), m_pCurrent(list.m_pFirst), m_pResume(list.m_pFirst), m_pList(&list) {
+    list.m_pIterators = this;
+  }
+  ~zCTNodeListIterator() {
+    zCTNodeListIterator** pp = &m_pList->m_pIterators;
+    while (*pp != this) pp = &(*pp)->m_pNextIterator;
+    *pp = m_pNextIterator;
+  }
+  zCTNodeListIterator(const zCTNodeListIterator&) = delete;
+  zCTNodeListIterator& operator=(const zCTNodeListIterator&) = delete;
+
+  // The node of this step; after an unlink under the iterator, the unlinked node until Next.
+  TNode* Get() const { return m_pCurrent; }
+
+  // Nothing happens at the end, so that a stray step never reads through the end marker.
+  void Next() {
+    if (AtEnd()) return;
+    if (m_pCurrent == m_pResume) m_pResume = m_pResume->m_pNext;
+    m_pCurrent = m_pResume;
+  }
+  bool AtEnd() const { return !m_pResume || List::AtEnd(m_pResume); }
+  bool IsValid() const { return !AtEnd(); }
+  bool Differs(const zCTNodeListIterator& other) const {
+    return m_pList != other.m_pList || m_pCurrent != other.m_pCurrent;
+  }
+
+ private:
+  friend List;
+
+  zCTNodeListIterator* m_pNextIterator;
+  TNode* m_pCurrent;
+  TNode* m_pResume;  // the current node unless it was unlinked; then the node that followed it
+  List* m_pList;
 };
 
 // A node of a pooled list: the three links, then the payload, constructed in place.
@@ -209,6 +277,18 @@ class zCTNodeList : public zCTIntrusiveList<zSTListNode<T>> {
     position = pNode->m_pNext;
     Base::Unlink(pNode);
     ReleaseNode(pNode);
+  }
+
+  // Links the node at the front of `to` (unlinking it from its list first) and stores the value in
+  // its payload; a node already in `to` only gets the value. Both lists take nodes of one size
+  // from the same pool, so `to` may give the node back later.
+  static void Relink(Node* pNode, zCTNodeList& to, const T& value) {
+    if (pNode->m_pOwner != &to) {
+      if (pNode->m_pOwner) Base::Unlink(pNode);
+      zGetFreeListAllocator(sizeof(Node), &to.m_pAllocator);
+      to.LinkFront(pNode);
+    }
+    *pNode->GetPayload() = value;
   }
 
   // Unlinks and releases, first to last, every node whose payload equals the value.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -252,4 +254,151 @@ TEST(zNodeList, FindIfAnswersTheFirstAcceptedPayloadInListOrderOrNull) {
   list.PushBack(Key{3, 9});
   EXPECT_EQ(list.FindIf(big), pFirstBig);
   EXPECT_EQ(list.FindIf([](const Key& key) { return key.fValue > 100; }), nullptr);
+}
+
+namespace {
+
+// A list of members 0 .. n - 1, linked at the back; the members live in the vector.
+struct Walked {
+  MemberList list;
+  std::vector<Member> members;
+  explicit Walked(int n) : members(n) {
+    for (int i = 0; i < n; ++i) {
+      members[i].iValue = i;
+      list.LinkBack(&members[i]);
+    }
+  }
+  std::vector<int> Values() const {
+    std::vector<int> out;
+    for (Member* p = list.Begin(); !MemberList::AtEnd(p); p = MemberList::Next(p)) out.push_back(p->iValue);
+    return out;
+  }
+};
+using MemberIterator = zCTNodeListIterator<Member>;
+
+}  // namespace
+
+TEST(zNodeList, UnlinkingTheNodeUnderAnIteratorContinuesAtTheFollowingNode) {
+  // Each case unlinks the nodes of the given values when the walk stands on them.
+  struct Case {
+    std::vector<int> unlinked;
+  } cases[] = {{{0}}, {{2}}, {{4}}, {{1, 2}}, {{3, 4}}, {{0, 1, 2, 3, 4}}};
+  for (const Case& c : cases) {
+    Walked w(5);
+    std::vector<int> visited;
+    for (MemberIterator it(w.list); it.IsValid(); it.Next()) {
+      visited.push_back(it.Get()->iValue);
+      for (int v : c.unlinked) {
+        if (v == it.Get()->iValue) MemberList::Unlink(it.Get());
+      }
+    }
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 3, 4})) << "no node skipped or visited twice";
+    std::vector<int> kept;
+    for (int v = 0; v < 5; ++v) {
+      if (std::find(c.unlinked.begin(), c.unlinked.end(), v) == c.unlinked.end()) kept.push_back(v);
+    }
+    EXPECT_EQ(w.Values(), kept);
+  }
+}
+
+TEST(zNodeList, AnIteratorWhoseLastNodeIsUnlinkedReportsTheEnd) {
+  Walked w(2);
+  MemberIterator it(w.list);
+  it.Next();
+  ASSERT_EQ(it.Get(), &w.members[1]);
+  MemberList::Unlink(&w.members[1]);
+  EXPECT_TRUE(it.AtEnd());
+  EXPECT_FALSE(it.IsValid());
+  it.Next();
+  EXPECT_TRUE(it.AtEnd()) << "a step at the end stays there";
+
+  MemberList empty;
+  MemberIterator none(empty);
+  EXPECT_TRUE(none.AtEnd());
+}
+
+TEST(zNodeList, EveryIteratorOnAnUnlinkedNodeMovesAndALeftIteratorIsNotTouched) {
+  Walked w(4);
+  MemberIterator a(w.list);
+  std::optional<MemberIterator> gone;
+  gone.emplace(w.list);
+  MemberIterator b(w.list);
+  a.Next();
+  gone->Next();
+  b.Next();
+  gone.reset();  // leaves the chain between a and b, so that the unlink below walks past where it stood
+  MemberList::Unlink(&w.members[1]);
+  // The node after the unlinked one goes too: the resume points move on again.
+  MemberList::Unlink(&w.members[2]);
+  a.Next();
+  b.Next();
+  EXPECT_EQ(a.Get(), &w.members[3]);
+  EXPECT_EQ(b.Get(), &w.members[3]);
+  EXPECT_FALSE(a.Differs(b));
+
+  MemberIterator c(w.list);
+  EXPECT_TRUE(a.Differs(c)) << "same list, other node";
+  Walked other(4);
+  MemberIterator d(other.list);
+  d.Next();
+  d.Next();
+  d.Next();
+  EXPECT_TRUE(a.Differs(d)) << "same place, other list";
+}
+
+TEST(zNodeList, APooledRemoveUnderAnIteratorReleasesTheNodeAndTheWalkGoesOn) {
+  KeyList list;
+  for (float f : {1.f, 2.f, 3.f}) list.PushBack(Key{f, 0});
+  std::vector<float> visited;
+  for (zCTNodeListIterator<KeyNode> it(list); it.IsValid(); it.Next()) {
+    visited.push_back(KeyList::Payload(it.Get())->fTime);
+    KeyNode* p = it.Get();
+    if (visited.size() == 2) list.Remove(p);
+  }
+  EXPECT_EQ(visited, (std::vector<float>{1, 2, 3}));
+  EXPECT_EQ(list.GetCount(), 2u);
+}
+
+TEST(zNodeList, LinkingAtTheFrontOfAnEmptyListMakesTheNodeFirstAndLast) {
+  MemberList list;
+  Member a, b;
+  list.LinkFront(&a);
+  EXPECT_EQ(list.Begin(), &a);
+  EXPECT_EQ(list.GetLast(), &a);
+  EXPECT_EQ(a.m_pNext, MemberList::End());
+  EXPECT_EQ(a.m_pPrev, nullptr);
+  list.LinkFront(&b);
+  ExpectConsistent(list, std::vector<Member*>{&b, &a});
+
+  Member* cursor = list.Begin();
+  MemberList::NextOf(cursor);
+  EXPECT_EQ(cursor, &a);
+  MemberList::NextOf(cursor);
+  EXPECT_TRUE(MemberList::AtEnd(cursor));
+}
+
+TEST(zNodeList, RelinkMovesANodeToTheFrontOfAnotherListAndOnlyStoresTheValueInItsOwn) {
+  KeyList from, to;
+  Key* pA = from.PushBack(Key{1, 1});
+  Key* pB = from.PushBack(Key{2, 2});
+  KeyNode* b = KeyList::NodeOf(pB);
+
+  KeyList::Relink(b, from, Key{5, 5});
+  EXPECT_EQ(*pB, (Key{5, 5}));
+  // Relinking to its own list moves nothing.
+  ExpectConsistent(from, std::vector<KeyNode*>{KeyList::NodeOf(pA), b});
+
+  to.PushBack(Key{9, 9});
+  KeyNode* nine = to.Begin();
+  KeyList::Relink(b, to, Key{6, 6});
+  EXPECT_EQ(*pB, (Key{6, 6}));
+  ExpectConsistent(from, std::vector<KeyNode*>{KeyList::NodeOf(pA)});
+  ExpectConsistent(to, std::vector<KeyNode*>{b, nine});
+
+  // A list that never took a node of its own can still give a relinked one back.
+  KeyList fresh;
+  KeyList::Relink(nine, fresh, Key{7, 7});
+  EXPECT_EQ(fresh.GetAllocator(), from.GetAllocator());
+  fresh.UnlinkAll();
+  EXPECT_EQ(fresh.GetCount(), 0u);
 }
