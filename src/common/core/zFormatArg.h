@@ -99,6 +99,7 @@ inline void zFormatSzArg(zCString& out, const zSFormatSpec& spec, const zCharA* 
 inline void zFormatBoolArg(zCString& out, const zSFormatSpec& spec, const bool& b) { zFormatArg(out, spec, b); }
 inline void zFormatFloatArg(zCString& out, const zSFormatSpec& spec, const zFloat& f) { zFormatArg(out, spec, f); }
 inline void zFormatIntArg(zCString& out, const zSFormatSpec& spec, const zUInt32& u) { zFormatArg(out, spec, u); }
+inline void zFormatSignedArg(zCString& out, const zSFormatSpec& spec, const zInt32& i) { zFormatArg(out, spec, i); }
 
 // Appends a value with the default spec or a given spec text and returns the output string.
 template <class T, class V>

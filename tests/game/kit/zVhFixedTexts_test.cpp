@@ -1,0 +1,44 @@
+#include "game/kit/zVhFixedTexts.h"
+
+#include "common/core/zFormatBraces.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Text(const zCString& s) { return std::string(s.GetText(), s.GetLength()); }
+
+}  // namespace
+
+TEST(zVhFixedTexts, TheDistanceDebugTextIsFourLinesAppendedToWhatIsThere) {
+  zCString out("> "_zl);
+  zVhFormatDistanceDebug(out, 1.0f, 2.0f, 3.0f, 6.0f);
+  EXPECT_EQ(Text(out), "> Dist : 1\nToCenter : 2\nToCurrent : 3\nTotal : 6\n");
+  EXPECT_EQ(Text(zVhMakeDistanceDebugText(0.5f, 12.25f, 1e-7f, 12.75f)),
+            "Dist : 0.5\nToCenter : 12.25\nToCurrent : 1e-07\nTotal : 12.75\n");
+}
+
+TEST(zVhFixedTexts, HudCountsAndClocksUseTheirArgumentKinds) {
+  zCString clock;
+  zVhFormatClockDigits(clock, 0, 5, 3, 9);
+  EXPECT_EQ(Text(clock), "05:39");
+  zCString count;
+  zVhFormatCountOfCapacity(count, -3, 10);
+  EXPECT_EQ(Text(count), "-3/10") << "the count is signed";
+  EXPECT_EQ(Text(zVhMakeSignedText(-2147483647 - 1)), "-2147483648");
+}
+
+TEST(zVhFixedTexts, ThePriceKeepsItsPoundByteAndTheSpacedTextJoinsTwoTexts) {
+  const std::string price = Text(zVhMakePriceText(zCString("Laser"_zl), 3, 250));
+  EXPECT_EQ(price, std::string("Laser (") + char(0xA3) + " 250) x 3");
+  EXPECT_EQ(Text(zVhMakeSpacedText(zCString("Hull"_zl), "Mk II")), "Hull Mk II");
+}
+
+TEST(zVhFixedTexts, APlaceholderOfNoArgumentIsCopiedAsWritten) {
+  // The caller-given patterns of the hexes and runs may name more places than they bind.
+  zCString out;
+  zFormatBraces("{0}/{7}", out, zInt32(4), zUInt32(5));
+  EXPECT_EQ(Text(out), "4/{7}");
+}
