@@ -7,6 +7,8 @@
 // The forward chain ends with the end marker (all bits set), not null; the backward chain ends with
 // null. A list is empty exactly when its count is 0: first is then the end marker and last is null.
 // Operations do not check their preconditions (popping an empty list, unlinking a foreign node).
+// A walk during which nodes may be unlinked uses zCTNodeListIterator, which every unlink moves off
+// the node it takes away.
 
 #include "common/core/zFreeList.h"
 #include "common/core/zTypes.h"
