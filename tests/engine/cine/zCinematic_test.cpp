@@ -3,6 +3,7 @@
 #include "engine/cine/zCinematic.h"
 
 #include "common/reflection/zObjectSerialization.h"
+#include "common/reflection/zValueHolder.h"
 #include "engine/game/zValidation.h"
 #include "zCineTestBlocs.h"
 #include "zTestSerialize.h"
@@ -218,6 +219,39 @@ TEST_F(zCinematicTest, ARemovedBlocIsEndedReleasedAndHandedToTheCaller) {
   zDeleteInstance(*a->GetMetaClass(), a);
   cinematic.m_oPlayer.Stop();
   cinematic.ReleaseBlocs();
+}
+
+// A holder that embeds a cinematic as a field, as the animatics do.
+class zCCineTestHolder : public zISerializable {
+  Z_REFLECT_OBJECT(zCCineTestHolder, zISerializable, 0x7C1E0020, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  static void StaticConstructor(zCMetaClass* meta) { zDeclareMemberList(meta, GetMemberList()); }
+  zCCinematic m_oCinematic;
+};
+
+Z_MEMBER_LIST(zCCineTestHolder, Z_SHOWN(m_oCinematic, 0x6dcc784, nullptr))
+
+TEST_F(zCinematicTest, ACinematicAssignedThroughItsFieldHoldsClonesOwnedByTheTarget) {
+  zCMetaClass* meta = zCCineTestHolder::GetStaticMetaClass();
+  zCCineTestHolder::StaticConstructor(meta);
+  zCMetaMember* field = meta->GetFields()[0];
+  ASSERT_EQ(field->GetType(), zCCinematic::GetStaticMetaClass());
+  zCCineTestHolder holder;
+  zAddCineTestBloc(holder.m_oCinematic, "Old", 0.0f, 1.0f);
+  {
+    zCCinematic source;
+    source.m_fDuration = 6.0f;
+    zAddCineTestBloc(source, "A", 1.0f, 2.0f);
+    const zCValueHolder value(zCCinematic::GetStaticMetaClass(), &source, false);
+    ASSERT_TRUE(field->SetValue(&holder, value, -1));
+    ASSERT_EQ(holder.m_oCinematic.m_vpBlocs.GetCount(), 1u);
+    EXPECT_NE(holder.m_oCinematic.m_vpBlocs[0], source.m_vpBlocs[0]);
+  }
+  EXPECT_STREQ(holder.m_oCinematic.m_vpBlocs[0]->m_sBlocName.GetText(), "A");
+  EXPECT_EQ(holder.m_oCinematic.m_fDuration, 6.0f);
+  ExpectOwned(holder.m_oCinematic);
 }
 
 // ---------------------------------------------------------------------------------------------------
