@@ -32,15 +32,6 @@ class zCinematicTest : public ::testing::Test {
   int live = 0;
 };
 
-std::string SaveGraph(zISerializable& object) {
-  zCString saved;
-  EXPECT_TRUE(zSaveGraphToText(&object, saved));
-  return saved.GetText();
-}
-bool LoadGraph(zISerializable& object, const std::string& text) {
-  return zLoadGraphFromText(zCStringView::FromSz(text.c_str()), &object);
-}
-
 // Every bloc is owned by the cinematic that holds it.
 void ExpectOwned(const zCCinematic& cinematic) {
   for (const zICineBloc* bloc : cinematic.m_vpBlocs) {
@@ -273,7 +264,7 @@ TEST_F(zCinematicTest, ACinematicOfTwoBlocsRoundTripsInBothFormatsAndOwnsWhatItL
     SCOPED_TRACE(binary ? "binary" : "text");
     zCCinematic loaded;
     zAddCineTestBloc(loaded, "Old", 0.0f, 1.0f);
-    ASSERT_TRUE(binary ? zTestLoadBinary(loaded, zTestSaveBinary(*source)) : LoadGraph(loaded, SaveGraph(*source)));
+    ASSERT_TRUE(binary ? zTestLoadBinary(loaded, zTestSaveBinary(*source)) : zTestLoadGraphText(loaded, zTestSaveGraphText(*source)));
     ASSERT_EQ(loaded.m_vpBlocs.GetCount(), 2u) << "the old bloc is gone";
     ExpectOwned(loaded);
     EXPECT_EQ(loaded.m_fDuration, 8.5f);
@@ -294,12 +285,12 @@ TEST_F(zCinematicTest, ACinematicOfTwoBlocsRoundTripsInBothFormatsAndOwnsWhatItL
 TEST_F(zCinematicTest, AFileOfVersionOneZeroHoldsOnlyTheBlocsAndLoadsOpenEnded) {
   std::unique_ptr<zCCinematic> source(NewSample());
   const std::string text = zCineTestDropLines(
-      zCineTestDropLines(zCineTestReplace(SaveGraph(*source), "zCCinematic[20520020](1.2)", "zCCinematic[20520020](1.0)"),
+      zCineTestDropLines(zCineTestReplace(zTestSaveGraphText(*source), "zCCinematic[20520020](1.2)", "zCCinematic[20520020](1.0)"),
                          "m_fDuration=8.5"),
       "m_bDisplayTimeCode");
   zCCinematic loaded;
   loaded.m_fDuration = 3.0f;
-  ASSERT_TRUE(LoadGraph(loaded, text)) << text;
+  ASSERT_TRUE(zTestLoadGraphText(loaded, text)) << text;
   EXPECT_EQ(loaded.m_fDuration, 0.0f);
   EXPECT_FALSE(loaded.m_bDisplayTimeCode);
   EXPECT_EQ(loaded.m_vpBlocs.GetCount(), 2u);
@@ -308,7 +299,7 @@ TEST_F(zCinematicTest, AFileOfVersionOneZeroHoldsOnlyTheBlocsAndLoadsOpenEnded) 
 
 TEST_F(zCinematicTest, EveryCutOfASavedCinematicLoadsWholeOrFailsWithNoBlocLeftOrLeaked) {
   std::unique_ptr<zCCinematic> source(NewSample());
-  const std::string text = SaveGraph(*source);
+  const std::string text = zTestSaveGraphText(*source);
   const std::string bytes = zTestSaveBinary(*source);
   for (bool binary : {false, true}) {
     const std::string& whole = binary ? bytes : text;
@@ -317,7 +308,7 @@ TEST_F(zCinematicTest, EveryCutOfASavedCinematicLoadsWholeOrFailsWithNoBlocLeftO
       const std::string piece = whole.substr(0, cut);
       bool ok = false;
       const std::vector<std::string> errors =
-          ErrorLines([&] { ok = binary ? zTestLoadBinary(loaded, piece) : LoadGraph(loaded, piece); });
+          ErrorLines([&] { ok = binary ? zTestLoadBinary(loaded, piece) : zTestLoadGraphText(loaded, piece); });
       ASSERT_LE(errors.size(), 1u) << (binary ? "binary" : "text") << " cut at " << cut;
       ASSERT_EQ(loaded.m_vpBlocs.GetCount(), ok ? 2u : 0u) << (binary ? "binary" : "text") << " cut at " << cut;
       ExpectOwned(loaded);
@@ -328,7 +319,7 @@ TEST_F(zCinematicTest, EveryCutOfASavedCinematicLoadsWholeOrFailsWithNoBlocLeftO
 
 TEST_F(zCinematicTest, ABlocVectorNamingANonBlocOrAHugeCountFailsWithOneErrorLineAndLeavesTheCinematicAsItWas) {
   std::unique_ptr<zCCinematic> source(NewSample());
-  const std::string text = SaveGraph(*source);
+  const std::string text = zTestSaveGraphText(*source);
   // The second bloc's record becomes an object of a class that is no bloc.
   const std::string other = "zCCineTestOtherBloc[2082340866](1.0)|zCCineTestBloc[2082340865](1.0)|zICineBloc[20520188](1.3)|";
   std::string notABloc = zCineTestReplace(text, "*SingleObject1=zCCineTestOtherBloc[2082340866]", "*SingleObject1=zCCineTestNotABloc[2082340867]");
@@ -350,7 +341,7 @@ TEST_F(zCinematicTest, ABlocVectorNamingANonBlocOrAHugeCountFailsWithOneErrorLin
     zCCinematic loaded;
     zAddCineTestBloc(loaded, "Old", 0.0f, 1.0f);
     bool ok = true;
-    const std::vector<std::string> errors = ErrorLines([&] { ok = LoadGraph(loaded, c.text); });
+    const std::vector<std::string> errors = ErrorLines([&] { ok = zTestLoadGraphText(loaded, c.text); });
     EXPECT_FALSE(ok) << c.text;
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Error"), std::string::npos) << errors[0];
