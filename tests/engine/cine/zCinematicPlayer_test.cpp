@@ -180,4 +180,28 @@ TEST_F(zCinematicPlayerTest, ABlocOfDurationZeroBeginsWhenAFrameTouchesItsStart)
   EXPECT_EQ(zTakeCineTestLog(), (Log{"End Z {0, 0}"}));
 }
 
+// Begins by adding a bloc at its own start to its cinematic, as an editor hook might.
+class zCCineTestSpawnerBloc : public zCCineTestBloc {
+ public:
+  void Begin(const zSTimePair& time) override {
+    zCCineTestBloc::Begin(time);
+    zAddCineTestBloc(*m_pOwnerCinematic, "Spawned", m_fStartTime, 1.0f);
+  }
+};
+
+TEST_F(zCinematicPlayerTest, ABlocAddedDuringAFrameIsFirstVisitedInTheNextFrame) {
+  auto* spawner = new zCCineTestSpawnerBloc;
+  spawner->m_sBlocName = "Spawner"_zl;
+  spawner->m_pOwnerCinematic = &cinematic;
+  cinematic.m_vpBlocs.Append(spawner);
+  player.Play(false, 0.0f, true);
+  EXPECT_EQ(zTakeCineTestLog(), (Log{"Begin Spawner {0, 0}", "Update Spawner {0, 0}"}));
+  ASSERT_EQ(cinematic.m_vpBlocs.GetCount(), 2u);
+  // The spawner was made without its meta class: the test destroys it, not the cinematic.
+  cinematic.m_vpBlocs.RemoveAt(0);
+  delete spawner;
+  Frame(0.5f);
+  EXPECT_EQ(zTakeCineTestLog(), (Log{"Begin Spawned {0.5, 0.5}", "Update Spawned {0.5, 0.5}"}));
+}
+
 }  // namespace
