@@ -21,6 +21,17 @@ inline bool zTestLoadText(zISerializable& object, const std::string& text) {
   return zLoadObjectFromText(&object, zCStringView::FromSz(text.c_str()));
 }
 
+// A whole graph with its object table, as text.
+inline std::string zTestSaveGraphText(zISerializable& object) {
+  zCString saved;
+  EXPECT_TRUE(zSaveGraphToText(&object, saved));
+  return saved.GetText();
+}
+
+inline bool zTestLoadGraphText(zISerializable& object, const std::string& text) {
+  return zLoadGraphFromText(zCStringView::FromSz(text.c_str()), &object);
+}
+
 inline std::string zTestSaveBinary(zISerializable& object) {
   zCMemoryStream stream;
   zCBinarySaver saver;

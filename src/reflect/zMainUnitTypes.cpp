@@ -35,6 +35,8 @@
 #include "common/reflection/zTriBool.h"
 #include "engine/app/zEngine.h"
 #include "engine/audio/zSound.h"
+#include "engine/cine/zCineBloc.h"
+#include "engine/cine/zCinematic.h"
 #include "engine/components/zGoCptGeometry.h"
 #include "engine/components/zGoCptSound.h"
 #include "engine/app/zGame.h"
@@ -85,6 +87,7 @@
 #include "game/flow/zVhLocalSettings.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/ship/zHexShape.h"
+#include "reflect/zCineUnitTypes.h"
 #include "reflect/zMainUnitTypes.h"
 #include "reflect/zProgramTypes.h"
 #include "reflect/zRendererUnitTypes.h"
@@ -155,6 +158,7 @@ void zAnnounceProgramTypes() {
   zAnnounceUIUnitTypes();
   zAnnounceComponentsUnitTypes();
   zAnnounceLightUnitTypes();
+  zAnnounceCineUnitTypes();
   // The renderer's units: after every other list, so that the order before them stays as it was.
   zAnnounceRendererUnitTypes();
 }

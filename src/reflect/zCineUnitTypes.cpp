@@ -1,0 +1,19 @@
+// The cinematics unit queues its classes in a fixed order of its own (zCineUnitTypes.h), after the
+// light unit's: a class hangs under its base as the base's last child, so the order decides the
+// order of the children and of the static constructors.
+
+#include "reflect/zCineUnitTypes.h"
+
+#include "common/reflection/zMetaTypeOf.h"
+#include "common/reflection/zReflect.h"
+
+#include <initializer_list>
+
+namespace {
+
+// A list: while every row is held for later, an array of it would have no element.
+constexpr std::initializer_list<zSMetaTypeAnnouncement> kCineUnitClasses = Z_META_ANNOUNCEMENTS(Z_CINE_UNIT_CLASSES);
+
+}  // namespace
+
+void zAnnounceCineUnitTypes() { zAnnounceMetaTypes(kCineUnitClasses.begin(), zUInt(kCineUnitClasses.size())); }

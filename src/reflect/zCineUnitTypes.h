@@ -1,0 +1,17 @@
+#pragma once
+// The cinematics unit's announcement list: the bloc kinds and the animatics, in the order the unit
+// queues them. The bloc base and the cinematic are rows of the main unit's list. ROW and LATER work
+// as in the main unit's list. Only a token list: the glue expands it into announcements, the tests
+// into names.
+
+// clang-format off
+#define Z_CINE_UNIT_CLASSES(ROW, LATER) \
+  LATER(zIDurationCineBloc) LATER(zIFloatRampCineBloc) LATER(zCFloatNoiseMethodCineBloc) \
+  LATER(zCFloatRampMethodCineBloc) LATER(zCInputPadVibrationCineBloc) LATER(zIPictureDurationCineBloc) \
+  LATER(zCPictureCineBlocFadeIn) LATER(zCPictureCineBlocFadeOut) LATER(zICineBloc2dElement) \
+  LATER(zCCineBloc2dText) LATER(zCCineBloc2dPicture) LATER(zCCineBlocBlackBars) LATER(zCAnimatic) \
+  LATER(zCAlternateAnimatic) LATER(zCAnimaticsGroup) LATER(zCAnimaticsSet) LATER(zCAnimaticsPlayer) \
+  LATER(zCAnimaticsGroupProbabilities)
+// clang-format on
+
+void zAnnounceCineUnitTypes();
