@@ -254,6 +254,7 @@ TEST(zLine3dAdapters, DeletesAndDuplicatesEditThePointsAndName) {
   line = TwoPoints();
   zCLine3dSegmentDuplicateAdapter().Duplicate(out, Ref(line, 0));
   ASSERT_EQ(line.GetPointCount(), 4u);
+  EXPECT_EQ(line.GetPoint(0), zCVec3(0, 0, 0));
   EXPECT_EQ(line.GetPoint(1), zCVec3(0, 0, 0));
   EXPECT_EQ(line.GetPoint(2), zCVec3(4, 0, 0));
   EXPECT_EQ(line.GetPoint(3), zCVec3(4, 0, 0));
