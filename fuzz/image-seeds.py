@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the seeds of the image_memory target: tiny BMP and PNG images, each behind the byte that
-chooses its kind (0 BMP, 1 PNG). Usage: fuzz/image-seeds.py [corpus folder] (default: the corpus
-beside this script)."""
+chooses its kind (0 BMP, 1 PNG), and the image tests' files that the image library alone reads wrong
+(tests/engine/render/images), behind the BMP byte: the V5 BMP reads, the others start inputs that
+must be refused. Usage: fuzz/image-seeds.py [corpus folder] (default: the corpus beside this
+script)."""
 
 import os
 import struct
@@ -52,7 +54,8 @@ def png(colour_type):
 
 
 def main():
-    corpus = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+    here = os.path.dirname(os.path.abspath(__file__))
+    corpus = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "corpus")
     folder = os.path.join(corpus, "image_memory")
     os.makedirs(folder, exist_ok=True)
     seeds = {
@@ -63,6 +66,10 @@ def main():
         "rgb.png": b"\1" + png(2),
         "palette.png": b"\1" + png(3),
     }
+    fixtures = os.path.join(here, "..", "tests", "engine", "render", "images")
+    for name in sorted(os.listdir(fixtures)):
+        with open(os.path.join(fixtures, name), "rb") as f:
+            seeds[name] = b"\0" + f.read()
     for name, data in seeds.items():
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)

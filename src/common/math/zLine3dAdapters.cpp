@@ -11,9 +11,19 @@ zUInt IndexOf(const zCMetaElementRef& e) { return zUInt(e.m_iIndex); }
 
 zCBox3 CubeAround(const zCVec3& p, zFloat h) { return {p - zCVec3(h, h, h), p + zCVec3(h, h, h)}; }
 
-// Pick boxes exist only for lines that are editable and pickable.
-bool Offers(const zCLine3d& line, zSPickVolume& volume) {
-  if (line.IsEditable() && line.IsPickable()) return true;
+// The editor hands out indices of existing points and segments, but a reference kept across an edit
+// (a point deleted since, an undo) may name one that is gone: such an index edits, draws and offers
+// nothing rather than reach past the points.
+bool HasPoint(const zCLine3d& line, const zCMetaElementRef& e) {
+  return e.m_iIndex >= 0 && zUInt(e.m_iIndex) < line.GetPointCount();
+}
+bool HasSegment(const zCLine3d& line, const zCMetaElementRef& e) {
+  return e.m_iIndex >= 0 && zUInt(e.m_iIndex) + 1 < line.GetPointCount();
+}
+
+// Pick boxes exist only for existing elements of lines that are editable and pickable.
+bool Offers(const zCLine3d& line, bool bElementExists, zSPickVolume& volume) {
+  if (bElementExists && line.IsEditable() && line.IsPickable()) return true;
   volume.m_b3Box = zCBox3::Empty;
   return false;
 }
@@ -70,7 +80,7 @@ void zAttachThickLine3dAdapters(zCMetaClass* meta) {
 
 zBool zCLine3dPick3dAdapter::GetPickVolume(const zCMetaElementRef& e, zSPickVolume& volume) {
   const zCLine3d& line = LineOf(e);
-  if (Offers(line, volume)) line.GetBounds(volume.m_b3Box);
+  if (Offers(line, true, volume)) line.GetBounds(volume.m_b3Box);
   return true;
 }
 
@@ -89,13 +99,13 @@ void zCLine3dMove3dAdapter::Move(const zCMetaElementRef& e, const zCVec3& delta)
 zBool zCLine3dPtPick3dAdapter::GetPickVolume(const zCMetaElementRef& e, zSPickVolume& volume) {
   const zCLine3d& line = LineOf(e);
   const zUInt i = IndexOf(e);
-  if (Offers(line, volume)) volume.m_b3Box = CubeAround(line.GetPoint(i), GetHalfSize(line, i));
+  if (Offers(line, HasPoint(line, e), volume)) volume.m_b3Box = CubeAround(line.GetPoint(i), GetHalfSize(line, i));
   return true;
 }
 
 void zCLine3dPtDraw3dAdapter::Draw(const zCMetaElementRef& e, zIDebugDrawer& drawer, const zSGoDrawParams& state) {
   const zCLine3d& line = LineOf(e);
-  if (!line.IsEditable()) return;
+  if (!line.IsEditable() || !HasPoint(line, e)) return;
   const zUInt i = IndexOf(e);
   const zCVec3& p = line.GetPoint(i);
   drawer.DrawBox(CubeAround(p, GetBoxHalfSize(line, i)), state.m_cColor, state.m_oDrawParams);
@@ -103,13 +113,18 @@ void zCLine3dPtDraw3dAdapter::Draw(const zCMetaElementRef& e, zIDebugDrawer& dra
 }
 
 void zCLine3dPtMove3dAdapter::Move(const zCMetaElementRef& e, const zCVec3& delta) {
-  LineOf(e).GetPoint(IndexOf(e)) += delta;
+  zCLine3d& line = LineOf(e);
+  if (HasPoint(line, e)) line.GetPoint(IndexOf(e)) += delta;
 }
 
-void zCLine3dPtDeleteAdapter::Delete(const zCMetaElementRef& e) { LineOf(e).RemovePoint(e.m_iIndex); }
+void zCLine3dPtDeleteAdapter::Delete(const zCMetaElementRef& e) {
+  zCLine3d& line = LineOf(e);
+  if (HasPoint(line, e)) line.RemovePoint(e.m_iIndex);
+}
 
 void zCLine3dPtDuplicateAdapter::Duplicate(zCMetaElementRef& out, const zCMetaElementRef& e) {
   zCLine3d& line = LineOf(e);
+  if (!HasPoint(line, e)) return;
   const zCVec3 copy = line.GetPoint(IndexOf(e));
   line.InsertPoint(e.m_iIndex, copy);
   out.m_oValue.Borrow(zCLine3d::GetStaticMetaClass(), &line);
@@ -121,7 +136,7 @@ void zCLine3dPtDuplicateAdapter::Duplicate(zCMetaElementRef& out, const zCMetaEl
 
 zBool zCLine3dSegmentPick3dAdapter::GetPickVolume(const zCMetaElementRef& e, zSPickVolume& volume) {
   const zCLine3d& line = LineOf(e);
-  if (!Offers(line, volume)) return true;
+  if (!Offers(line, HasSegment(line, e), volume)) return true;
   const zUInt i = IndexOf(e);
   zCBox3 box(line.GetPoint(i));
   box.AddPoint(line.GetPoint(i + 1));
@@ -133,13 +148,14 @@ zBool zCLine3dSegmentPick3dAdapter::GetPickVolume(const zCMetaElementRef& e, zSP
 void zCLine3dSegmentDraw3dAdapter::Draw(const zCMetaElementRef& e, zIDebugDrawer& drawer, const zSGoDrawParams& state) {
   if (!state.m_bSelected && !state.m_bHovered) return;
   const zCLine3d& line = LineOf(e);
-  if (!line.IsEditable()) return;
+  if (!line.IsEditable() || !HasSegment(line, e)) return;
   const zUInt i = IndexOf(e);
   drawer.DrawLineColoured(line.GetPoint(i), line.GetPoint(i + 1), 3.0f, state.m_cColor, state.m_oDrawParams);
 }
 
 void zCLine3dSegmentMove3dAdapter::Move(const zCMetaElementRef& e, const zCVec3& delta) {
   zCLine3d& line = LineOf(e);
+  if (!HasSegment(line, e)) return;
   const zUInt i = IndexOf(e);
   line.GetPoint(i) += delta;
   line.GetPoint(i + 1) += delta;
@@ -147,12 +163,14 @@ void zCLine3dSegmentMove3dAdapter::Move(const zCMetaElementRef& e, const zCVec3&
 
 void zCLine3dSegmentDeleteAdapter::Delete(const zCMetaElementRef& e) {
   zCLine3d& line = LineOf(e);
+  if (!HasSegment(line, e)) return;
   line.RemovePoint(e.m_iIndex);
   line.RemovePoint(e.m_iIndex);
 }
 
 void zCLine3dSegmentDuplicateAdapter::Duplicate(zCMetaElementRef& out, const zCMetaElementRef& e) {
   zCLine3d& line = LineOf(e);
+  if (!HasSegment(line, e)) return;
   const zUInt i = IndexOf(e);
   const zCVec3 a = line.GetPoint(i);
   const zCVec3 b = line.GetPoint(i + 1);
@@ -179,6 +197,7 @@ void zCThickLine3dPtScale3dAdapter::GetEditAxes(zSEditAxes& out, const zCMetaEle
 
 void zCThickLine3dPtScale3dAdapter::Scale(const zCMetaElementRef& e, const zCVec3& factors) {
   zCThickLine3d& line = zElementValueAs<zCThickLine3d>(e);
+  if (!HasPoint(line, e)) return;
   const zFloat factor = factors.m_fX == 1.0f ? factors.m_fZ : factors.m_fX;
   line.m_vfWidth[IndexOf(e)] *= factor;
 }
@@ -187,7 +206,7 @@ void zCThickLine3dSegmentDraw3dAdapter::Draw(const zCMetaElementRef& e, zIDebugD
                                              const zSGoDrawParams& state) {
   zCLine3dSegmentDraw3dAdapter::Draw(e, drawer, state);
   const zCThickLine3d& line = zElementValueAs<zCThickLine3d>(e);
-  if (!line.IsEditable()) return;
+  if (!line.IsEditable() || !HasSegment(line, e)) return;
   const zUInt i = IndexOf(e);
   const zCVec3& p0 = line.GetPoint(i);
   const zCVec3& p1 = line.GetPoint(i + 1);

@@ -1,8 +1,9 @@
 #pragma once
 // The editor adapters of the polylines: one small stateless class per (line class, element, tool).
 // Whole-line adapters ignore the element index; point adapters edit point i; segment adapters edit
-// segment i, from point i to point i + 1. The index comes from the editor, which hands out only
-// indices of existing points and segments. Pick and draw adapters offer nothing for a line that is
+// segment i, from point i to point i + 1. An index that names no point or segment of the line (a
+// reference kept across an edit) gets the empty pick box, no drawing and no change; a duplicate
+// then leaves its out reference as it was. Pick and draw adapters offer nothing for a line that is
 // not editable; pick adapters also offer nothing for one that is not pickable.
 //
 // They are attached when the line classes are registered: the whole-line adapters under the line's

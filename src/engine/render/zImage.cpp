@@ -6,7 +6,12 @@
 #include <IL/il.h>
 #include <IL/ilu.h>
 #include <IL/ilut.h>
+#include <stb_image.h>
+#include <tiffio.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -23,8 +28,10 @@ constexpr zUInt32 kMaxImageSide = 16384;
 // size the library computed wrong out of a damaged header, and failing it makes the load fail.
 constexpr zSize kMaxImageLibraryBlock = zSize(kMaxImageSide) * kMaxImageSide * 4u + (zSize(1) << 20);
 
+// Cleared blocks: some of the library's readers (32-bit Sun rasters) leave parts of the pixel buffer
+// unwritten, and a picture must not show whatever the heap held before.
 void* ILAPIENTRY zImageHeapAlloc(const ILsizei uSize) {
-  return uSize <= kMaxImageLibraryBlock ? zAlloc(uSize) : nullptr;
+  return uSize <= kMaxImageLibraryBlock ? zCalloc(1, uSize) : nullptr;
 }
 void ILAPIENTRY zImageHeapFree(const void* pBlock) { zFree(const_cast<void*>(pBlock)); }
 
@@ -89,26 +96,181 @@ bool ImageBytesAcceptable(const zUInt8* p, zSize uSize) {
   return true;
 }
 
+// Copies width x height RGBA pixels, top row first, into the picture; the result tells what the
+// picture now holds, as the library tells it of an image converted to RGBA.
+bool TakePixels(const zUInt8* pPixels, zUInt32 uWidth, zUInt32 uHeight, zSRgbaImage& image, zSImageLoadInfo* pInfo) {
+  zResizeRgbaImage(uWidth, uHeight, image);
+  if (!image.m_pData) return false;
+  std::memcpy(image.m_pData, pPixels, zSize(uWidth) * zSize(uHeight) * 4u);
+  if (pInfo) {
+    pInfo->m_uBytesPerPixel = 4;
+    pInfo->m_bColourIndexed = false;
+  }
+  return true;
+}
+
+// A PBM, plain (P1) or raw (P4): its 1 bits are black, and the library reads them as white.
+bool IsBitmapPnm(const zUInt8* p, zSize uSize) { return uSize >= 2 && p[0] == 'P' && (p[1] == '1' || p[1] == '4'); }
+
 // The bound image, just read, into the picture. Under the lock.
-bool TakeBoundImage(zSRgbaImage& image, zSImageLoadInfo* pInfo) {
-  // BMP and TGA files usually keep the bottom row first, but either may say it keeps the top row
-  // first: the origin the library read, not the file's ending, tells whether to turn the picture.
+bool TakeBoundImage(zSRgbaImage& image, zSImageLoadInfo* pInfo, bool bInvertColours = false) {
+  // The picture is turned when the library says it read the rows bottom first (BMP and TGA files
+  // usually keep them so, but either may keep the top row first), never by the file's ending:
+  // turning every ".tga" or by a list of endings would turn SGI, TIFF and top-first TGA files upside
+  // down.
   const bool bFlip = ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT;
   if (ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE) != IL_TRUE) return false;
   const ILint iWidth = ilGetInteger(IL_IMAGE_WIDTH);
   const ILint iHeight = ilGetInteger(IL_IMAGE_HEIGHT);
   if (iWidth <= 0 || iHeight <= 0) return false;
   if (bFlip && iluFlipImage() != IL_TRUE) return false;
-  const ILubyte* pPixels = ilGetData();
+  ILubyte* pPixels = ilGetData();
   if (!pPixels) return false;
-  zResizeRgbaImage(zUInt32(iWidth), zUInt32(iHeight), image);
-  if (!image.m_pData) return false;
-  std::memcpy(image.m_pData, pPixels, zSize(iWidth) * zSize(iHeight) * 4u);
+  const zSize uPixels = zSize(iWidth) * zSize(iHeight);
+  if (bInvertColours) {
+    for (zSize i = 0; i < uPixels * 4u; i += 4) {
+      for (zSize c = 0; c < 3; ++c) pPixels[i + c] = ILubyte(255 - pPixels[i + c]);
+    }
+  }
+  if (!TakePixels(pPixels, zUInt32(iWidth), zUInt32(iHeight), image, nullptr)) return false;
   if (pInfo) {
     pInfo->m_uBytesPerPixel = zUInt32(ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL));
     pInfo->m_bColourIndexed = ilGetInteger(IL_IMAGE_FORMAT) == IL_COLOUR_INDEX;
   }
   return true;
+}
+
+// What a reader beside the library made of the bytes.
+enum class zEOwnRead { NotMine, Read, Failed };
+
+// BMP headers of 108 (V4) and 124 bytes (V5) carry the colour and alpha masks; the library refuses
+// every such file, stb_image reads them.
+bool IsBmpV4OrV5(const zUInt8* p, zSize uSize) {
+  if (uSize < 18 || p[0] != 'B' || p[1] != 'M') return false;
+  const zUInt32 uHeader = LittleEndian32(p + 14);
+  return uHeader == 108 || uHeader == 124;
+}
+
+// Bytes that ImageBytesAcceptable let through: the header lies within them and the sides are within
+// bounds.
+zEOwnRead ReadBmpV4OrV5(const zUInt8* p, zSize uSize, zSRgbaImage& image, zSImageLoadInfo* pInfo) {
+  if (!IsBmpV4OrV5(p, uSize)) return zEOwnRead::NotMine;
+  if (uSize > zSize(INT_MAX)) return zEOwnRead::Failed;
+  const zUInt32 uOffset = LittleEndian32(p + 10);
+  const zInt32 iWidth = zInt32(LittleEndian32(p + 18));
+  const zInt32 iHeight = zInt32(LittleEndian32(p + 22));
+  const zUInt32 uBits = zUInt32(p[28]) | zUInt32(p[29]) << 8;
+  const zUInt32 uCompression = LittleEndian32(p + 30);
+  if (iWidth <= 0 || iHeight == 0 || iHeight == INT_MIN) return zEOwnRead::Failed;
+  // stb_image reads missing bytes as zeros: uncompressed (0) and bit-field (3) pixels must all be
+  // there, or a cut file would read as a picture with black rows.
+  if (uCompression == 0 || uCompression == 3) {
+    const zUInt64 uRow = (zUInt64(zUInt32(iWidth)) * uBits + 31) / 32 * 4;
+    const zUInt64 uRows = zUInt64(iHeight < 0 ? -zInt64(iHeight) : zInt64(iHeight));
+    if (uOffset > uSize || uRow * uRows > uSize - uOffset) return zEOwnRead::Failed;
+  }
+  int iReadWidth = 0, iReadHeight = 0, iChannels = 0;
+  stbi_uc* pPixels = stbi_load_from_memory(p, int(uSize), &iReadWidth, &iReadHeight, &iChannels, 4);
+  if (!pPixels) return zEOwnRead::Failed;
+  const bool bTaken = iReadWidth > 0 && iReadHeight > 0 &&
+                      TakePixels(pPixels, zUInt32(iReadWidth), zUInt32(iReadHeight), image, pInfo);
+  stbi_image_free(pPixels);
+  return bTaken ? zEOwnRead::Read : zEOwnRead::Failed;
+}
+
+bool StartsAsTiff(const zUInt8* p, zSize uSize) {
+  // Classic (42) and big (43) TIFF, in either byte order.
+  return uSize >= 4 && ((p[0] == 'I' && p[1] == 'I' && (p[2] == 42 || p[2] == 43) && p[3] == 0) ||
+                        (p[0] == 'M' && p[1] == 'M' && p[2] == 0 && (p[3] == 42 || p[3] == 43)));
+}
+
+// libtiff reads the bytes in memory through these; reads stop at the end.
+struct zSTiffBytes {
+  const zUInt8* m_p;
+  zSize m_uSize;
+  zSize m_uAt;
+};
+
+tmsize_t TiffRead(thandle_t hBytes, void* pOut, tmsize_t iSize) {
+  auto& bytes = *static_cast<zSTiffBytes*>(hBytes);
+  if (iSize <= 0) return 0;
+  const zSize uTake = std::min(zSize(iSize), bytes.m_uSize - bytes.m_uAt);
+  std::memcpy(pOut, bytes.m_p + bytes.m_uAt, uTake);
+  bytes.m_uAt += uTake;
+  return tmsize_t(uTake);
+}
+tmsize_t TiffWrite(thandle_t, void*, tmsize_t) { return -1; }
+toff_t TiffSeek(thandle_t hBytes, toff_t uOffset, int iWhence) {
+  auto& bytes = *static_cast<zSTiffBytes*>(hBytes);
+  const toff_t uBase = iWhence == SEEK_CUR ? bytes.m_uAt : iWhence == SEEK_END ? bytes.m_uSize : 0;
+  // A negative offset arrives wrapped; the sum wraps back.
+  const toff_t uTarget = uBase + uOffset;
+  if (uTarget > bytes.m_uSize) return toff_t(-1);
+  bytes.m_uAt = zSize(uTarget);
+  return uTarget;
+}
+int TiffClose(thandle_t) { return 0; }
+toff_t TiffSize(thandle_t hBytes) { return static_cast<zSTiffBytes*>(hBytes)->m_uSize; }
+int TiffMap(thandle_t, void**, toff_t*) { return 0; }
+void TiffUnmap(thandle_t, void*, toff_t) {}
+// A damaged file is told by the failed load; libtiff's own lines would go to the standard error.
+int TiffQuiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+// libtiff's RGBA reader premultiplies unassociated alpha into the colours; this replaces its put
+// routine for 8-bit contiguous RGB with alpha and keeps the samples as stored. The packing is
+// libtiff's (red in the low byte), so the rows come out as RGBA bytes.
+void PutStraightRgba8(TIFFRGBAImage* pTiffImage, uint32_t* pOut, uint32_t, uint32_t, uint32_t uWidth, uint32_t uHeight,
+                      int32_t iFromSkew, int32_t iToSkew, unsigned char* pIn) {
+  const int iStep = pTiffImage->samplesperpixel;
+  for (; uHeight > 0; --uHeight) {
+    for (uint32_t x = 0; x < uWidth; ++x, pIn += iStep) {
+      *pOut++ = uint32_t(pIn[0]) | uint32_t(pIn[1]) << 8 | uint32_t(pIn[2]) << 16 | uint32_t(pIn[3]) << 24;
+    }
+    pOut += iToSkew;
+    pIn += iFromSkew * iStep;
+  }
+}
+
+// TIFFs of 8-bit contiguous RGB with unassociated alpha; the library reads them through libtiff's
+// RGBA reader and so gets premultiplied colours. Every other TIFF is left to the library.
+zEOwnRead ReadTiffStraightAlpha(const zUInt8* p, zSize uSize, zSRgbaImage& image, zSImageLoadInfo* pInfo) {
+  if (!StartsAsTiff(p, uSize)) return zEOwnRead::NotMine;
+  zSTiffBytes bytes{p, uSize, 0};
+  TIFFOpenOptions* pOptions = TIFFOpenOptionsAlloc();
+  if (!pOptions) return zEOwnRead::Failed;
+  TIFFOpenOptionsSetErrorHandlerExtR(pOptions, &TiffQuiet, nullptr);
+  TIFFOpenOptionsSetWarningHandlerExtR(pOptions, &TiffQuiet, nullptr);
+  TIFFOpenOptionsSetMaxSingleMemAlloc(pOptions, tmsize_t(kMaxImageLibraryBlock));
+  TIFF* pTiff = TIFFClientOpenExt("image", "rm", &bytes, &TiffRead, &TiffWrite, &TiffSeek, &TiffClose, &TiffSize,
+                                  &TiffMap, &TiffUnmap, pOptions);
+  TIFFOpenOptionsFree(pOptions);
+  // Left to the library, which tells the damage its own way.
+  if (!pTiff) return zEOwnRead::NotMine;
+  zEOwnRead eRead = zEOwnRead::NotMine;
+  char szError[1024] = {};
+  TIFFRGBAImage tiffImage;
+  if (TIFFRGBAImageBegin(&tiffImage, pTiff, 0, szError)) {
+    if (tiffImage.alpha == EXTRASAMPLE_UNASSALPHA && tiffImage.bitspersample == 8 && tiffImage.isContig &&
+        tiffImage.photometric == PHOTOMETRIC_RGB && tiffImage.samplesperpixel >= 4) {
+      eRead = zEOwnRead::Failed;
+      const zUInt32 uWidth = tiffImage.width;
+      const zUInt32 uHeight = tiffImage.height;
+      if (uWidth > 0 && uHeight > 0 && SidesAcceptable(uWidth, uHeight)) {
+        tiffImage.put.contig = &PutStraightRgba8;
+        tiffImage.req_orientation = ORIENTATION_TOPLEFT;
+        zSRgbaImage read;
+        zResizeRgbaImage(uWidth, uHeight, read);
+        if (read.m_pData &&
+            TIFFRGBAImageGet(&tiffImage, reinterpret_cast<uint32_t*>(read.m_pData), uWidth, uHeight) &&
+            TakePixels(read.m_pData, uWidth, uHeight, image, pInfo)) {
+          eRead = zEOwnRead::Read;
+        }
+      }
+    }
+    TIFFRGBAImageEnd(&tiffImage);
+  }
+  TIFFClose(pTiff);
+  return eRead;
 }
 
 }  // namespace
@@ -149,15 +311,20 @@ bool zLoadImageFile(const zCStringView& path, zSRgbaImage& image, zSImageLoadInf
   const zCString file(path);
   zCString bytes;
   bool bRead = zReadWholeFile(file, bytes);
+  const auto* pBytes = reinterpret_cast<const zUInt8*>(bytes.GetText());
+  const zSize uSize = bytes.GetLength();
+  if (bRead) bRead = ImageBytesAcceptable(pBytes, uSize);
   if (bRead) {
-    const auto* pBytes = reinterpret_cast<const zUInt8*>(bytes.GetText());
-    bRead = ImageBytesAcceptable(pBytes, bytes.GetLength());
-  }
-  if (bRead) {
-    zCImageLibraryLock lock;
-    StartLocked();
-    zCBoundImage bound;
-    bRead = ilLoadImage(file.GetText()) == IL_TRUE && TakeBoundImage(image, pInfo);
+    zEOwnRead eRead = ReadBmpV4OrV5(pBytes, uSize, image, pInfo);
+    if (eRead == zEOwnRead::NotMine) eRead = ReadTiffStraightAlpha(pBytes, uSize, image, pInfo);
+    if (eRead != zEOwnRead::NotMine) {
+      bRead = eRead == zEOwnRead::Read;
+    } else {
+      zCImageLibraryLock lock;
+      StartLocked();
+      zCBoundImage bound;
+      bRead = ilLoadImage(file.GetText()) == IL_TRUE && TakeBoundImage(image, pInfo, IsBitmapPnm(pBytes, uSize));
+    }
   }
   if (!bRead) zLogF(zSLogLevel::Error, "image file \"%s\" cannot be read", file.GetText());
   return bRead;
@@ -166,7 +333,12 @@ bool zLoadImageFile(const zCStringView& path, zSRgbaImage& image, zSImageLoadInf
 bool zLoadImageMemory(const void* pData, zSize uSize, zUInt32 uKind, zSRgbaImage& image, zSImageLoadInfo* pInfo) {
   if (uKind != zIMAGE_MEMORY_BMP && uKind != zIMAGE_MEMORY_PNG) return false;
   if (!pData || uSize == 0) return false;
-  if (!ImageBytesAcceptable(static_cast<const zUInt8*>(pData), uSize)) return false;
+  const auto* pBytes = static_cast<const zUInt8*>(pData);
+  if (!ImageBytesAcceptable(pBytes, uSize)) return false;
+  if (uKind == zIMAGE_MEMORY_BMP) {
+    const zEOwnRead eRead = ReadBmpV4OrV5(pBytes, uSize, image, pInfo);
+    if (eRead != zEOwnRead::NotMine) return eRead == zEOwnRead::Read;
+  }
   // Read as a stream over the bytes rather than as the library's memory lump: its lump reader reads
   // past the end once a damaged header has made it seek there, a stream's reads stop at the end.
   std::FILE* pStream = fmemopen(const_cast<void*>(pData), uSize, "rb");

@@ -37,11 +37,13 @@ struct zSImageLoadInfo {
 inline constexpr zUInt32 zIMAGE_MEMORY_BMP = 0;
 inline constexpr zUInt32 zIMAGE_MEMORY_PNG = 1;
 
-// Reads any file the library reads, top row first whatever row order the file keeps (BMP and TGA
-// files usually keep the bottom row first). False, with one line naming the file and the picture
-// unchanged, when it cannot be read.
+// Reads any file the library reads, and BMP files with V4/V5 headers, which it refuses; top row
+// first whatever row order the file keeps (BMP and TGA files usually keep the bottom row first),
+// colours never premultiplied by alpha (TIFF) and a PBM's set bits black. False, with one line
+// naming the file and the picture unchanged, when it cannot be read.
 bool zLoadImageFile(const zCStringView& path, zSRgbaImage& image, zSImageLoadInfo* pInfo = nullptr);
-// Reads a BMP (zIMAGE_MEMORY_BMP) or PNG (zIMAGE_MEMORY_PNG) image from memory, top row first.
+// Reads a BMP (zIMAGE_MEMORY_BMP, any header) or PNG (zIMAGE_MEMORY_PNG) image from memory, top
+// row first.
 // False, with the picture unchanged, for bytes that are no such image.
 bool zLoadImageMemory(const void* pData, zSize uSize, zUInt32 uKind, zSRgbaImage& image,
                       zSImageLoadInfo* pInfo = nullptr);

@@ -144,6 +144,18 @@ TEST(zEditAccess, AdaptersAreFoundUnderTheirAspectAndInheritedOnlyWhenAsked) {
   EXPECT_NE(dynamic_cast<zCLine3dPtMove3dAdapter*>(zGetElementAccess<zIMove3dAccess>(vertex)), nullptr);
   EXPECT_EQ(zGetElementAccess<zIRotate3dAccess>(vertex), nullptr);
   EXPECT_EQ(zGetElementAccess<zIMove3dAccess>(NoValue()), nullptr);
+
+  // The thick line's own scale adapter; delete and segment duplicate come from the line, and only
+  // when inheriting. A plain line has no scale adapter at all.
+  const zCMetaElementRef segment(zCValueHolder(thick, &value, false), zGetLine3dAspect(zLINE3D_SEGMENT_ASPECT), 0);
+  EXPECT_NE(dynamic_cast<zCThickLine3dPtScale3dAdapter*>(zGetElementAccess<zIScale3dAccess>(vertex)), nullptr);
+  EXPECT_NE(dynamic_cast<zCLine3dPtDeleteAdapter*>(zGetElementAccess<zIDeleteAccess>(vertex)), nullptr);
+  EXPECT_EQ(zGetElementAccess<zIDeleteAccess>(vertex, false), nullptr);
+  EXPECT_NE(dynamic_cast<zCLine3dSegmentDuplicateAdapter*>(zGetElementAccess<zIDuplicateAccess>(segment)), nullptr);
+  zCLine3d plain;
+  const zCMetaElementRef plainVertex(zCValueHolder(line, &plain, false), point, 0);
+  EXPECT_EQ(zGetElementAccess<zIScale3dAccess>(plainVertex), nullptr);
+  EXPECT_NE(zGetElementAccess<zIDeleteAccess>(plainVertex), nullptr);
 }
 
 TEST(zEditAccess, SelectionBoundsJoinTheValidVolumesInWorldSpace) {

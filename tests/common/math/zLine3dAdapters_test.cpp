@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 namespace {
 
 zCMetaElementRef Ref(zCLine3d& line, zInt index) {
@@ -40,7 +42,93 @@ zSGoDrawParams State(bool selected, bool hovered) {
   return state;
 }
 
+std::vector<zCVec3> PointsOf(const zCLine3d& line) {
+  return std::vector<zCVec3>(line.GetPoints().GetItems(), line.GetPoints().GetItems() + line.GetPointCount());
+}
+
+// Runs the adapter's one operation on the reference, highlighted for a draw; true for a pick adapter.
+template <class A>
+bool RunAdapter(const zCMetaElementRef& e, zSPickVolume& volume, zIDebugDrawer& drawer, zCMetaElementRef& out) {
+  A adapter;
+  if constexpr (std::is_base_of_v<zIPick3dAccess, A>) {
+    adapter.GetPickVolume(e, volume);
+    return true;
+  } else if constexpr (std::is_base_of_v<zIDraw3dAccess, A>) {
+    adapter.Draw(e, drawer, State(true, true));
+  } else if constexpr (std::is_base_of_v<zIScale3dAccess, A>) {
+    adapter.Scale(e, {2, 3, 4});
+  } else if constexpr (std::is_base_of_v<zIMove3dAccess, A>) {
+    adapter.Move(e, {1, 2, 3});
+  } else if constexpr (std::is_base_of_v<zIDeleteAccess, A>) {
+    adapter.Delete(e);
+  } else {
+    adapter.Duplicate(out, e);
+  }
+  return false;
+}
+
 } // namespace
+
+TEST(zLine3dAdapters, AnIndexOutsideTheLinePicksDrawsAndChangesNothing) {
+  using zFRun = bool (*)(const zCMetaElementRef&, zSPickVolume&, zIDebugDrawer&, zCMetaElementRef&);
+  const struct {
+    const char* name;
+    bool segment;
+    bool thickOnly;
+    zFRun run;
+  } tools[] = {
+      {"point pick", false, false, &RunAdapter<zCLine3dPtPick3dAdapter>},
+      {"point draw", false, false, &RunAdapter<zCLine3dPtDraw3dAdapter>},
+      {"point move", false, false, &RunAdapter<zCLine3dPtMove3dAdapter>},
+      {"point delete", false, false, &RunAdapter<zCLine3dPtDeleteAdapter>},
+      {"point duplicate", false, false, &RunAdapter<zCLine3dPtDuplicateAdapter>},
+      {"segment pick", true, false, &RunAdapter<zCLine3dSegmentPick3dAdapter>},
+      {"segment draw", true, false, &RunAdapter<zCLine3dSegmentDraw3dAdapter>},
+      {"segment move", true, false, &RunAdapter<zCLine3dSegmentMove3dAdapter>},
+      {"segment delete", true, false, &RunAdapter<zCLine3dSegmentDeleteAdapter>},
+      {"segment duplicate", true, false, &RunAdapter<zCLine3dSegmentDuplicateAdapter>},
+      {"thick point pick", false, true, &RunAdapter<zCThickLine3dPtPick3dAdapter>},
+      {"thick point draw", false, true, &RunAdapter<zCThickLine3dPtDraw3dAdapter>},
+      {"thick point scale", false, true, &RunAdapter<zCThickLine3dPtScale3dAdapter>},
+      {"thick segment draw", true, true, &RunAdapter<zCThickLine3dSegmentDraw3dAdapter>},
+  };
+  // Three points: indices 3 and -1 name no point, and 2 names no segment either.
+  zCThickLine3d thickBefore;
+  thickBefore.AddPoint({0, 0, 0});
+  thickBefore.AddPoint({4, 0, 0});
+  thickBefore.AddPoint({4, 0, 4});
+  thickBefore.m_vfWidth[0] = 2.0f;
+  thickBefore.m_vfWidth[2] = 3.0f;
+  const zCLine3d lineBefore = thickBefore;
+  for (const auto& tool : tools) {
+    for (const bool thick : {false, true}) {
+      if (tool.thickOnly && !thick) continue;
+      for (const zInt index : tool.segment ? std::vector<zInt>{2, 3, -1} : std::vector<zInt>{3, -1}) {
+        zCThickLine3d thickLine(thickBefore);
+        zCLine3d plainLine(lineBefore);
+        zCLine3d& line = thick ? static_cast<zCLine3d&>(thickLine) : plainLine;
+        zSPickVolume volume;
+        volume.m_b3Box.SetZero();
+        zCStripRecordingDrawer drawer;
+        zCMetaElementRef out(zCValueHolder(), nullptr, 77);
+        const bool pick = tool.run(Ref(line, index), volume, drawer, out);
+        const std::string what = std::string(tool.name) + (thick ? " on a thick line" : " on a line") + ", index " +
+                                 std::to_string(index);
+        if (pick) {
+          EXPECT_EQ(volume.m_b3Box, zCBox3::Empty) << what;
+        }
+        EXPECT_TRUE(drawer.calls.empty()) << what;
+        EXPECT_EQ(PointsOf(line), PointsOf(lineBefore)) << what;
+        if (thick) {
+          ASSERT_EQ(thickLine.m_vfWidth.GetCount(), 3u) << what;
+          for (zUInt i = 0; i < 3; ++i) EXPECT_EQ(thickLine.GetWidth(i), thickBefore.GetWidth(i)) << what;
+        }
+        EXPECT_EQ(out.m_iIndex, 77) << what;
+        EXPECT_EQ(out.m_oValue.GetInstance(), nullptr) << what;
+      }
+    }
+  }
+}
 
 TEST(zLine3dAdapters, PickBoxesFollowTheElementAndTheLinesFlags) {
   zCThickLine3d line;
@@ -166,6 +254,7 @@ TEST(zLine3dAdapters, DeletesAndDuplicatesEditThePointsAndName) {
   line = TwoPoints();
   zCLine3dSegmentDuplicateAdapter().Duplicate(out, Ref(line, 0));
   ASSERT_EQ(line.GetPointCount(), 4u);
+  EXPECT_EQ(line.GetPoint(0), zCVec3(0, 0, 0));
   EXPECT_EQ(line.GetPoint(1), zCVec3(0, 0, 0));
   EXPECT_EQ(line.GetPoint(2), zCVec3(4, 0, 0));
   EXPECT_EQ(line.GetPoint(3), zCVec3(4, 0, 0));

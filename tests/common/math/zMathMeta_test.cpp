@@ -1,10 +1,12 @@
 #include "common/math/zExtentUnion.h"
 #include "common/math/zIntRect.h"
 #include "common/math/zLine3d.h"
+#include "common/math/zLine3dAdapters.h"
 #include "common/math/zShapes.h"
 #include "common/math/zTriangleMesh.h"
 #include "common/math/zVec3f.h"
 #include "common/reflection/zMetaClass.h"
+#include "common/reflection/zTriBool.h"
 #include "common/reflection/zValueHolder.h"
 #include "zTestRegistry.h"
 
@@ -239,4 +241,122 @@ TEST(zMathMeta, StaticConstructorsGiveTheEditorLabelsAndIcons) {
   // The line classes bring their editor adapters with them.
   EXPECT_EQ(line->GetAdapters().m_uCount, 13u);
   EXPECT_EQ(zCThickLine3d::GetStaticMetaClass()->GetAdapters().m_uCount, 4u);
+}
+
+namespace {
+
+// The line unit's classes with the ids the editor's saved data and the editor itself look them up by.
+const Registered kLineUnit[] = {
+    {&zCLine3d::GetStaticMetaClass, 0x2442c7, "zCLine3d", 0, 0},
+    {&zCThickLine3d::GetStaticMetaClass, 0x1cce393, "zCThickLine3d", 0, 0},
+    {&zCLine3dPick3dAdapter::GetStaticMetaClass, 0x244406, "zCLine3dPick3dAdapter", 0, 0},
+    {&zCLine3dDraw3dAdapter::GetStaticMetaClass, 0x1d2b186, "zCLine3dDraw3dAdapter", 0, 0},
+    {&zCLine3dMove3dAdapter::GetStaticMetaClass, 0x2444ec, "zCLine3dMove3dAdapter", 0, 0},
+    {&zCLine3dPtPick3dAdapter::GetStaticMetaClass, 0x239897, "zCLine3dPtPick3dAdapter", 0, 0},
+    {&zCLine3dPtDraw3dAdapter::GetStaticMetaClass, 0x239894, "zCLine3dPtDraw3dAdapter", 0, 0},
+    {&zCLine3dPtMove3dAdapter::GetStaticMetaClass, 0x239891, "zCLine3dPtMove3dAdapter", 0, 0},
+    {&zCLine3dPtDeleteAdapter::GetStaticMetaClass, 0x2f6ee5, "zCLine3dPtDeleteAdapter", 0, 0},
+    {&zCLine3dPtDuplicateAdapter::GetStaticMetaClass, 0x2f72f7, "zCLine3dPtDuplicateAdapter", 0, 0},
+    {&zCLine3dSegmentPick3dAdapter::GetStaticMetaClass, 0x25d4df, "zCLine3dSegmentPick3dAdapter", 0, 0},
+    {&zCLine3dSegmentDeleteAdapter::GetStaticMetaClass, 0x2f6ed4, "zCLine3dSegmentDeleteAdapter", 0, 0},
+    {&zCLine3dSegmentDuplicateAdapter::GetStaticMetaClass, 0x2f738b, "zCLine3dSegmentDuplicateAdapter", 0, 0},
+    {&zCLine3dSegmentDraw3dAdapter::GetStaticMetaClass, 0x25d4e2, "zCLine3dSegmentDraw3dAdapter", 0, 0},
+    {&zCLine3dSegmentMove3dAdapter::GetStaticMetaClass, 0x25d4e7, "zCLine3dSegmentMove3dAdapter", 0, 0},
+    {&zCThickLine3dPtPick3dAdapter::GetStaticMetaClass, 0x1d24ec3, "zCThickLine3dPtPick3dAdapter", 0, 0},
+    {&zCThickLine3dPtDraw3dAdapter::GetStaticMetaClass, 0x239895, "zCThickLine3dPtDraw3dAdapter", 0, 0},
+    {&zCThickLine3dPtScale3dAdapter::GetStaticMetaClass, 0x239896, "zCThickLine3dPtScale3dAdapter", 0, 0},
+    {&zCThickLine3dSegmentDraw3dAdapter::GetStaticMetaClass, 0x29a9b07, "zCThickLine3dSegmentDraw3dAdapter", 0, 0},
+    {&zCSphere::GetStaticMetaClass, 0x1cbace, "zCSphere", 0, 0},
+    {&zCOExtentUnion::GetStaticMetaClass, 0x20ee, "zCOExtentUnion", 0, 0},
+};
+
+zFnStaticConstructor StaticConstructorOf(const zCMetaClass* meta) {
+  const zCMetaClassLister& lister = zCMetaClassLister::Get();
+  for (zUInt32 i = 0; i < lister.GetClasses().GetCount(); ++i) {
+    if (lister.GetClasses()[i] == meta) return lister.GetStaticConstructor(i);
+  }
+  ADD_FAILURE() << "not listed: " << meta->GetName().GetText();
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(zMathMeta, TheLineUnitsClassesAreFoundByIdAndOnlyTheLinesRunAStaticConstructor) {
+  zCMetaClassLister& lister = zCMetaClassLister::Get();
+  std::vector<zCMetaClass*> built;
+  for (const Registered& r : kLineUnit) built.push_back(r.get());
+  lister.InitializeRegisteredMetaClasses();
+  const zUInt32 uCount = lister.GetClasses().GetCount();
+  for (zSize i = 0; i < std::size(kLineUnit); ++i) {
+    const Registered& r = kLineUnit[i];
+    EXPECT_EQ(lister.FindById(r.id), built[i]) << r.name;
+    EXPECT_STREQ(built[i]->GetName().GetText(), r.name);
+    // The adapters have no label or icon of their own to give, so they declare no static constructor.
+    const bool bAdapter = std::strstr(r.name, "Adapter") != nullptr;
+    EXPECT_EQ(StaticConstructorOf(built[i]) == nullptr, bAdapter) << r.name;
+  }
+  EXPECT_NE(StaticConstructorOf(zCThickLine3d::GetStaticMetaClass()), StaticConstructorOf(zCLine3d::GetStaticMetaClass()));
+  EXPECT_EQ(zCThickLine3d::GetStaticMetaClass()->GetParent(), zCLine3d::GetStaticMetaClass());
+  EXPECT_EQ(zCThickLine3dPtDraw3dAdapter::GetStaticMetaClass()->GetParent(), zCLine3dPtDraw3dAdapter::GetStaticMetaClass());
+
+  // A second round of getters finds what the first built.
+  const zUInt32 uLineAdapters = zCLine3d::GetStaticMetaClass()->GetAdapters().m_uCount;
+  for (zSize i = 0; i < std::size(kLineUnit); ++i) EXPECT_EQ(kLineUnit[i].get(), built[i]) << kLineUnit[i].name;
+  EXPECT_EQ(lister.GetClasses().GetCount(), uCount);
+  EXPECT_EQ(zCLine3d::GetStaticMetaClass()->GetAdapters().m_uCount, uLineAdapters);
+}
+
+TEST(zMathMeta, TheGeometryMembersFixedIdsCarryTheirEditorLabels) {
+  zRegisterMathMetaClasses();
+  zCMetaClass* triBool = zCTriBool::GetStaticMetaClass();
+  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
+  RunStaticConstructors();
+  const struct {
+    zFnMetaClassGetter get;
+    zUInt32 id;
+    const char* label;
+  } members[] = {
+      {&zCSphere::GetStaticMetaClass, 0x1cbacf, "Center"},
+      {&zCSphere::GetStaticMetaClass, 0x1cbad0, "Radius"},
+      {&zCOBox3::GetStaticMetaClass, 0x820abfe, "Size"},
+      {&zCOBox3::GetStaticMetaClass, 0x820ac05, "Orientation"},
+      {&zCQuaternion::GetStaticMetaClass, 0x150fc03, "Angles"},
+      {&zCTriBool::GetStaticMetaClass, 0x5b175c1, "Default"},
+      {&zCTriBool::GetStaticMetaClass, 0x5b175ed, "True"},
+      {&zCTriBool::GetStaticMetaClass, 0x5b175ef, "False"},
+      {&zSTriangleMesh::GetStaticMetaClass, 0x15f77a4, "Vertex count"},
+      {&zSTriangleMesh::GetStaticMetaClass, 0x15f77bd, "Triangle count"},
+  };
+  for (const auto& m : members) {
+    const zCMetaMember* member = m.get()->FindFieldOrProperty(m.id, false);
+    ASSERT_NE(member, nullptr) << std::hex << m.id;
+    EXPECT_STREQ(member->GetLabel().GetText(), m.label) << std::hex << m.id;
+  }
+  zCTriBool value;
+  EXPECT_TRUE(SetMember(triBool->FindFieldOrProperty(0x5b175ed, false), &value, zBool(true)));
+  EXPECT_EQ(value.m_iValue, 1);
+}
+
+TEST(zMathMeta, AnAdapterCopiedThroughItsMetaClassIsAFreshOne) {
+  // The adapter attached to the line carries its owner, aspect and links; the copy has none of them.
+  zCMetaClass* line = zCLine3d::GetStaticMetaClass();
+  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
+  zAttachLine3dAdapters(line);
+  zCMetaAdapter* attached = nullptr;
+  for (zCMetaAdapter* a = line->GetAdapters().m_pFirst; a && !attached; a = a->m_pNext) {
+    if (a->GetAspect() == zGetLine3dAspect(zLINE3D_POINT_ASPECT) && dynamic_cast<zCLine3dPtDraw3dAdapter*>(a)) attached = a;
+  }
+  ASSERT_NE(attached, nullptr);
+  ASSERT_NE(attached->GetOwner(), nullptr);
+  zCMetaClass* meta = zCLine3dPtDraw3dAdapter::GetStaticMetaClass();
+  auto* copy = static_cast<zCLine3dPtDraw3dAdapter*>(meta->CopyConstruct(meta->Alloc(), static_cast<zCLine3dPtDraw3dAdapter*>(attached)));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(meta->GetDynamicClass(copy), meta);
+  EXPECT_EQ(copy->GetOwner(), nullptr);
+  EXPECT_EQ(copy->GetAspect(), nullptr);
+  EXPECT_EQ(copy->m_pNext, nullptr);
+  EXPECT_EQ(copy->m_pPrevious, nullptr);
+  EXPECT_EQ(copy->m_pList, nullptr);
+  EXPECT_TRUE(copy->GetName().IsEmpty());
+  Release(meta, copy);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/glengine/zGlEngine.h"
 #include "engine/glrender/zGlRenderModule.h"
+#include "common/math/zLine3dAdapters.h"
 #include "common/reflection/zMetaClass.h"
 #include "engine/glrender/zGlStates.h"
 #include "engine/render/zFont.h"
@@ -137,6 +138,44 @@ TEST_F(zGlDebugDraw, ShapesOutsideTheFrustumAreCulledOnlyWithCullingOn) {
   m_pDrawer->DrawSphere(zCMatrix4::Identity, 0.5f, moved);
   EXPECT_EQ(g_oFrameDrawCounters.m_uDebugShapes, 2u);
   EXPECT_EQ(g_oFrameDrawCounters.m_uDebugShapesCulled, 0u);
+}
+
+TEST_F(zGlDebugDraw, ASelectedThickSegmentShowsItsCentreAndBothSideLinesFromAbove) {
+  // Looking down: world X across the window at a quarter, world Z up the window at a half, world Y
+  // the depth. The segment runs along X with the width 1 at both points, so its side lines lie one
+  // unit to either side, a quarter of the window's height from the centre line.
+  zCMatrix4 top = zCMatrix4::Identity;
+  top.SetRow(0, {0.25f, 0.0f, 0.0f});
+  top.SetRow(1, {0.0f, 0.0f, 0.1f});
+  top.SetRow(2, {0.0f, 0.5f, 0.0f});
+  m_module.SetViewMatrix(top);
+  g_oRenderSettings.m_bCullingEnabled = 0;
+  zCThickLine3d line;
+  line.AddPoint({-2, 0, 0});
+  line.AddPoint({2, 0, 0});
+  zSGoDrawParams state;
+  state.m_bSelected = 1;
+  state.m_fWidth = 1.0f;
+  state.m_cColor = zCColor(1, 1, 1, 1);
+  state.m_oDrawParams = m_oParams;
+  zCThickLine3dSegmentDraw3dAdapter().Draw(zCMetaElementRef(zCValueHolder(line.GetMetaClass(), &line, false), nullptr, 0),
+                                           *m_pDrawer, state);
+  // The column through the middle, bottom to top: runs of lit rows.
+  std::vector<std::pair<int, int>> runs;
+  for (int y = 0; y < kDebugHeight; ++y) {
+    if (zTestGlRgba(kDebugWidth / 2, y) == kDebugBlack) continue;
+    if (!runs.empty() && runs.back().second == y - 1) {
+      runs.back().second = y;
+    } else {
+      runs.emplace_back(y, y);
+    }
+  }
+  ASSERT_EQ(runs.size(), 3u) << "the centre line and two side lines, unlit rows between them";
+  const int aCentres[] = {kDebugHeight / 4, kDebugHeight / 2, kDebugHeight * 3 / 4};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_LE(std::abs(runs[i].first + runs[i].second - 2 * aCentres[i]), 2)
+        << "run " << i << ": rows " << runs[i].first << " to " << runs[i].second;
+  }
 }
 
 TEST_F(zGlDebugDraw, AnIdentityTransformLeavesExactlyTheViewAsModelView) {

@@ -296,3 +296,131 @@ TEST(zImage, LoadsFromSeveralThreadsAtOnceEachGetThePicture) {
   for (std::thread& thread : threads) thread.join();
   for (int t = 0; t < 4; ++t) EXPECT_EQ(aGood[t], 20) << "thread " << t;
 }
+
+namespace {
+
+// Files the image library alone reads wrong, in tests/engine/render/images/. ImageMagick 6.9
+// (`convert`) made them once from one 4 x 4 RGBA picture, kFixturePixels: the BMP with a V5 header
+// (its default for a picture with alpha), the uncompressed TIFF with unassociated alpha
+// (`-compress none -type TrueColorAlpha`) and the 32-bit Sun raster; the plain PBM is written by
+// hand and `convert` made the raw one from it.
+std::string FixturePath(const char* pszName) {
+  return std::string(ZTEST_SOURCE_DIR) + "/tests/engine/render/images/" + pszName;
+}
+
+// Top row first; every pixel differs and alpha steps through 255, 0xaf, 0x80 and 0x10, so a
+// premultiplied colour, a swapped channel or a turned picture shows.
+const std::vector<zUInt8> kFixturePixels = {
+    0x03, 0xff, 0x05, 0xff, 0x13, 0xf2, 0x2a, 0xaf, 0x23, 0xe5, 0x4f, 0x80, 0x33, 0xd8, 0x74, 0x10,
+    0x43, 0xcb, 0x99, 0xaf, 0x53, 0xbe, 0xbe, 0x80, 0x63, 0xb1, 0xe3, 0x10, 0x73, 0xa4, 0x08, 0xff,
+    0x83, 0x97, 0x2d, 0x80, 0x93, 0x8a, 0x52, 0x10, 0xa3, 0x7d, 0x77, 0xff, 0xb3, 0x70, 0x9c, 0xaf,
+    0xc3, 0x63, 0xc1, 0x10, 0xd3, 0x56, 0xe6, 0xff, 0xe3, 0x49, 0x0b, 0xaf, 0xf3, 0x3c, 0x30, 0x80,
+};
+
+// The PBMs' rows, 1 for a set bit: the format draws a set bit black.
+std::vector<zUInt8> BitmapPixels() {
+  const char* aRows[] = {"1000", "1100", "0110", "1011"};
+  std::vector<zUInt8> pixels;
+  for (const char* pszRow : aRows) {
+    for (const char* p = pszRow; *p; ++p) {
+      const zUInt8 v = *p == '1' ? 0 : 255;
+      pixels.insert(pixels.end(), {v, v, v, 255});
+    }
+  }
+  return pixels;
+}
+
+}  // namespace
+
+TEST(zImage, FilesTheImageLibraryReadsWrongReadAsTheirPixelsFromFileAndMemory) {
+  const struct {
+    const char* pszName;
+    std::vector<zUInt8> expected;
+    bool bMemoryKindBmp;  // the memory loader takes BMP and PNG only
+  } aCases[] = {
+      {"v5_alpha.bmp", kFixturePixels, true},
+      {"straight_alpha.tif", kFixturePixels, false},
+      {"bitmap_p1.pbm", BitmapPixels(), false},
+      {"bitmap_p4.pbm", BitmapPixels(), false},
+  };
+  for (const auto& c : aCases) {
+    const std::string file = FixturePath(c.pszName);
+    zSRgbaImage image;
+    zSImageLoadInfo info;
+    ASSERT_TRUE(zLoadImageFile(ImagePathOf(file), image, &info)) << c.pszName;
+    EXPECT_EQ(image.m_uWidth, 4u) << c.pszName;
+    EXPECT_EQ(image.m_uHeight, 4u) << c.pszName;
+    EXPECT_EQ(PixelsOf(image), c.expected) << c.pszName;
+    EXPECT_EQ(info.m_uBytesPerPixel, 4u) << c.pszName;
+    EXPECT_FALSE(info.m_bColourIndexed) << c.pszName;
+    if (!c.bMemoryKindBmp) continue;
+    const std::string bytes = zTestFolder::Read(file);
+    zSRgbaImage fromMemory;
+    ASSERT_TRUE(zLoadImageMemory(bytes.data(), bytes.size(), zIMAGE_MEMORY_BMP, fromMemory)) << c.pszName;
+    EXPECT_EQ(PixelsOf(fromMemory), c.expected) << c.pszName;
+  }
+}
+
+TEST(zImage, EveryCutOfAV5BmpOrATiffReadsAsTheWholePictureOrFailsLeavingThePictureUntouched) {
+  // A cut TIFF may lose only tag values the pixels do not need (its white point and primaries come
+  // last), and then reads whole.
+  zTestFolder folder;
+  for (const char* pszName : {"v5_alpha.bmp", "straight_alpha.tif"}) {
+    const std::string bytes = zTestFolder::Read(FixturePath(pszName));
+    ASSERT_FALSE(bytes.empty()) << pszName;
+    const std::string file = folder / pszName;
+    for (zSize n = 1; n < bytes.size(); ++n) {
+      auto check = [&](bool bRead, const zSRgbaImage& image, const zUInt8* pBefore, const char* pszHow) {
+        if (bRead) {
+          EXPECT_EQ(PixelsOf(image), kFixturePixels) << pszName << " cut to " << n << " bytes, " << pszHow;
+        } else {
+          EXPECT_EQ(image.m_pData, pBefore) << pszName << " cut to " << n << " bytes, " << pszHow;
+          EXPECT_EQ(PixelsOf(image), kExpected);
+        }
+      };
+      zTestFolder::Write(file, bytes.substr(0, n));
+      zSRgbaImage image;
+      FillImage(image);
+      const zUInt8* pBefore = image.m_pData;
+      testing::internal::CaptureStderr();
+      const bool bRead = zLoadImageFile(ImagePathOf(file), image);
+      testing::internal::GetCapturedStderr();
+      check(bRead, image, pBefore, "from file");
+      // Heap copies, so that a read past the cut is a read past the block.
+      std::vector<char> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(n));
+      zSRgbaImage fromMemory;
+      FillImage(fromMemory);
+      const zUInt8* pBeforeInMemory = fromMemory.m_pData;
+      check(zLoadImageMemory(cut.data(), cut.size(), zIMAGE_MEMORY_BMP, fromMemory), fromMemory, pBeforeInMemory,
+            "from memory");
+    }
+  }
+}
+
+TEST(zImage, A32BitSunRasterCarriesNoEarlierHeapBytesAndReadsTheSameEveryTime) {
+  // The library leaves most of such a raster's pixel buffer unwritten. Blocks of the sizes it asks
+  // for (the file's 4 x 4 pixels at 3 and 4 bytes) are filled and freed first, so that a reused block
+  // would show.
+  auto read = [] {
+    for (const zSize uSize : {48u, 64u}) {
+      std::vector<void*> blocks;
+      for (int i = 0; i < 16; ++i) blocks.push_back(std::memset(zAlloc(uSize), 0xa5, uSize));
+      for (void* p : blocks) zFree(p);
+    }
+    zSRgbaImage image;
+    EXPECT_TRUE(zLoadImageFile(ImagePathOf(FixturePath("raster32.ras")), image));
+    return PixelsOf(image);
+  };
+  const std::vector<zUInt8> first = read();
+  ASSERT_EQ(first.size(), 64u);
+  EXPECT_EQ(read(), first);
+  // Each pixel is black or a colour of the file, opaque (the library takes the fourth byte for
+  // padding); nothing else can come from the file.
+  for (zSize i = 0; i < first.size(); i += 4) {
+    bool bFromFile = first[i] == 0 && first[i + 1] == 0 && first[i + 2] == 0;
+    for (zSize j = 0; j < kFixturePixels.size() && !bFromFile; j += 4)
+      bFromFile = std::equal(first.begin() + std::ptrdiff_t(i), first.begin() + std::ptrdiff_t(i + 3), kFixturePixels.begin() + std::ptrdiff_t(j));
+    EXPECT_TRUE(bFromFile) << "pixel " << i / 4;
+    EXPECT_EQ(first[i + 3], 255) << "pixel " << i / 4;
+  }
+}
