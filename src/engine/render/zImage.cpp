@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -28,8 +29,8 @@ constexpr zUInt32 kMaxImageSide = 16384;
 // size the library computed wrong out of a damaged header, and failing it makes the load fail.
 constexpr zSize kMaxImageLibraryBlock = zSize(kMaxImageSide) * kMaxImageSide * 4u + (zSize(1) << 20);
 
-// Cleared blocks: some of the library's readers (32-bit Sun rasters) leave parts of the pixel buffer
-// unwritten, and a picture must not show whatever the heap held before.
+// Cleared blocks: a reader of the library may leave parts of the pixel buffer unwritten (its 32-bit
+// Sun raster reader did, before those rasters got a reader of their own here), and a picture must not show whatever the heap held before.
 void* ILAPIENTRY zImageHeapAlloc(const ILsizei uSize) {
   return uSize <= kMaxImageLibraryBlock ? zCalloc(1, uSize) : nullptr;
 }
@@ -178,6 +179,83 @@ zEOwnRead ReadBmpV4OrV5(const zUInt8* p, zSize uSize, zSRgbaImage& image, zSImag
   return bTaken ? zEOwnRead::Read : zEOwnRead::Failed;
 }
 
+// A Sun raster of 32 bits a pixel: the library writes every pixel of it onto the first one. Each
+// pixel is four bytes, the first alpha (or padding), then blue, green, red in the standard layout and
+// red, green, blue in the RGB one; the byte-encoded layout (2) packs the standard one in runs.
+constexpr zUInt32 kSunRasterMagic = 0x59a66a95;
+constexpr zUInt32 kSunRasterByteEncoded = 2;
+constexpr zUInt32 kSunRasterRgb = 3;
+constexpr zSize kSunRasterHeader = 32;
+
+
+// Unpacks the byte-encoded runs: 0x80 n v is n + 1 bytes v, 0x80 0 is one 0x80. False when the
+// runs end before the pixels are complete.
+bool UnpackSunRasterRuns(const zUInt8* p, zSize uSize, zUInt8* pOut, zSize uOut) {
+  zSize at = 0, out = 0;
+  while (out < uOut) {
+    if (at >= uSize) return false;
+    const zUInt8 uByte = p[at++];
+    if (uByte != 0x80) {
+      pOut[out++] = uByte;
+      continue;
+    }
+    if (at >= uSize) return false;
+    const zSize uCount = p[at++];
+    if (uCount == 0) {
+      pOut[out++] = 0x80;
+      continue;
+    }
+    if (at >= uSize) return false;
+    const zUInt8 uValue = p[at++];
+    const zSize uRun = std::min<zSize>(uCount + 1, uOut - out);
+    std::memset(pOut + out, uValue, uRun);
+    out += uRun;
+  }
+  return true;
+}
+
+zEOwnRead ReadSunRaster32(const zUInt8* p, zSize uSize, zSRgbaImage& image, zSImageLoadInfo* pInfo) {
+  if (uSize < 4 || BigEndian32(p) != kSunRasterMagic) return zEOwnRead::NotMine;
+  // The library makes a picture of a header cut short; rasters of other depths it reads right.
+  if (uSize < kSunRasterHeader) return zEOwnRead::Failed;
+  if (BigEndian32(p + 12) != 32) return zEOwnRead::NotMine;
+  const zUInt32 uWidth = BigEndian32(p + 4);
+  const zUInt32 uHeight = BigEndian32(p + 8);
+  const zUInt32 uType = BigEndian32(p + 20);
+  const zUInt32 uMapLength = BigEndian32(p + 28);
+  if (uWidth == 0 || uHeight == 0 || !SidesAcceptable(uWidth, uHeight)) return zEOwnRead::Failed;
+  if (uType > kSunRasterRgb || uMapLength > uSize - kSunRasterHeader) return zEOwnRead::Failed;
+  const zUInt8* pData = p + kSunRasterHeader + uMapLength;
+  const zSize uDataSize = uSize - kSunRasterHeader - uMapLength;
+  // Four bytes a pixel keep every row on the format's 16-bit boundary: no row padding.
+  const zSize uPixels = zSize(uWidth) * uHeight;
+  std::vector<zUInt8> packed;
+  if (uType == kSunRasterByteEncoded) {
+    packed.resize(uPixels * 4u);
+    if (!UnpackSunRasterRuns(pData, uDataSize, packed.data(), packed.size())) return zEOwnRead::Failed;
+    pData = packed.data();
+  } else if (uDataSize < uPixels * 4u) {
+    return zEOwnRead::Failed;
+  }
+  std::vector<zUInt8> rgba(uPixels * 4u);
+  const bool bRgbOrder = uType == kSunRasterRgb;
+  bool bAnyAlpha = false;
+  for (zSize i = 0; i < uPixels; ++i) {
+    const zUInt8* pIn = pData + i * 4u;
+    zUInt8* pOut = rgba.data() + i * 4u;
+    pOut[0] = bRgbOrder ? pIn[1] : pIn[3];
+    pOut[1] = pIn[2];
+    pOut[2] = bRgbOrder ? pIn[3] : pIn[1];
+    pOut[3] = pIn[0];
+    bAnyAlpha = bAnyAlpha || pIn[0] != 0;
+  }
+  // Writers without alpha leave the first byte zero: such a picture is opaque, not invisible.
+  if (!bAnyAlpha) {
+    for (zSize i = 0; i < uPixels; ++i) rgba[i * 4u + 3] = 255;
+  }
+  return TakePixels(rgba.data(), uWidth, uHeight, image, pInfo) ? zEOwnRead::Read : zEOwnRead::Failed;
+}
+
 bool StartsAsTiff(const zUInt8* p, zSize uSize) {
   // Classic (42) and big (43) TIFF, in either byte order.
   return uSize >= 4 && ((p[0] == 'I' && p[1] == 'I' && (p[2] == 42 || p[2] == 43) && p[3] == 0) ||
@@ -317,6 +395,7 @@ bool zLoadImageFile(const zCStringView& path, zSRgbaImage& image, zSImageLoadInf
   if (bRead) {
     zEOwnRead eRead = ReadBmpV4OrV5(pBytes, uSize, image, pInfo);
     if (eRead == zEOwnRead::NotMine) eRead = ReadTiffStraightAlpha(pBytes, uSize, image, pInfo);
+    if (eRead == zEOwnRead::NotMine) eRead = ReadSunRaster32(pBytes, uSize, image, pInfo);
     if (eRead != zEOwnRead::NotMine) {
       bRead = eRead == zEOwnRead::Read;
     } else {

@@ -340,6 +340,7 @@ TEST(zImage, FilesTheImageLibraryReadsWrongReadAsTheirPixelsFromFileAndMemory) {
   } aCases[] = {
       {"v5_alpha.bmp", kFixturePixels, true},
       {"straight_alpha.tif", kFixturePixels, false},
+      {"raster32.ras", kFixturePixels, false},
       {"bitmap_p1.pbm", BitmapPixels(), false},
       {"bitmap_p4.pbm", BitmapPixels(), false},
   };
@@ -361,11 +362,11 @@ TEST(zImage, FilesTheImageLibraryReadsWrongReadAsTheirPixelsFromFileAndMemory) {
   }
 }
 
-TEST(zImage, EveryCutOfAV5BmpOrATiffReadsAsTheWholePictureOrFailsLeavingThePictureUntouched) {
+TEST(zImage, EveryCutOfAV5BmpATiffOrARasterReadsAsTheWholePictureOrFailsLeavingThePictureUntouched) {
   // A cut TIFF may lose only tag values the pixels do not need (its white point and primaries come
   // last), and then reads whole.
   zTestFolder folder;
-  for (const char* pszName : {"v5_alpha.bmp", "straight_alpha.tif"}) {
+  for (const char* pszName : {"v5_alpha.bmp", "straight_alpha.tif", "raster32.ras"}) {
     const std::string bytes = zTestFolder::Read(FixturePath(pszName));
     ASSERT_FALSE(bytes.empty()) << pszName;
     const std::string file = folder / pszName;
@@ -398,7 +399,7 @@ TEST(zImage, EveryCutOfAV5BmpOrATiffReadsAsTheWholePictureOrFailsLeavingThePictu
 }
 
 TEST(zImage, A32BitSunRasterCarriesNoEarlierHeapBytesAndReadsTheSameEveryTime) {
-  // The library leaves most of such a raster's pixel buffer unwritten. Blocks of the sizes it asks
+  // The image library alone left most of such a raster's pixel buffer unwritten. Blocks of the sizes it asks
   // for (the file's 4 x 4 pixels at 3 and 4 bytes) are filled and freed first, so that a reused block
   // would show.
   auto read = [] {
@@ -412,15 +413,62 @@ TEST(zImage, A32BitSunRasterCarriesNoEarlierHeapBytesAndReadsTheSameEveryTime) {
     return PixelsOf(image);
   };
   const std::vector<zUInt8> first = read();
-  ASSERT_EQ(first.size(), 64u);
+  EXPECT_EQ(first, kFixturePixels);
   EXPECT_EQ(read(), first);
-  // Each pixel is black or a colour of the file, opaque (the library takes the fourth byte for
-  // padding); nothing else can come from the file.
-  for (zSize i = 0; i < first.size(); i += 4) {
-    bool bFromFile = first[i] == 0 && first[i + 1] == 0 && first[i + 2] == 0;
-    for (zSize j = 0; j < kFixturePixels.size() && !bFromFile; j += 4)
-      bFromFile = std::equal(first.begin() + std::ptrdiff_t(i), first.begin() + std::ptrdiff_t(i + 3), kFixturePixels.begin() + std::ptrdiff_t(j));
-    EXPECT_TRUE(bFromFile) << "pixel " << i / 4;
-    EXPECT_EQ(first[i + 3], 255) << "pixel " << i / 4;
+}
+
+// A 4 x 4 raster of 32 bits of the given RGBA pixels in the given layout: 1 standard (alpha, blue,
+// green, red), 2 the standard one in byte-encoded runs, 3 alpha, red, green, blue.
+std::string SunRaster32(zUInt32 uType, const std::vector<zUInt8>& rgba, bool bZeroFirstByte) {
+  std::vector<zUInt8> pixels;
+  for (zSize i = 0; i < rgba.size(); i += 4) {
+    const zUInt8 r = rgba[i], g = rgba[i + 1], b = rgba[i + 2];
+    pixels.insert(pixels.end(), {bZeroFirstByte ? zUInt8(0) : rgba[i + 3], uType == 3 ? r : b, g, uType == 3 ? b : r});
+  }
+  std::string data;
+  for (zSize i = 0; i < pixels.size();) {
+    zSize n = 1;
+    while (i + n < pixels.size() && n < 256 && pixels[i + n] == pixels[i]) ++n;
+    if (uType == 2 && n >= 3) {
+      data += {char(0x80), char(n - 1), char(pixels[i])};  // a run: n bytes
+    } else if (uType == 2 && pixels[i] == 0x80) {
+      data += {char(0x80), char(0)};  // the escape byte itself
+      n = 1;
+    } else {
+      data += char(pixels[i]);
+      n = 1;
+    }
+    i += n;
+  }
+  std::string file;
+  for (const zUInt32 uWord : {0x59a66a95u, 4u, 4u, 32u, zUInt32(data.size()), uType, 0u, 0u}) {
+    for (int shift = 24; shift >= 0; shift -= 8) file += char((uWord >> shift) & 0xff);
+  }
+  return file + data;
+}
+
+TEST(zImage, EveryLayoutOfA32BitSunRasterReadsAsItsPixels) {
+  std::vector<zUInt8> opaque = kFixturePixels;
+  for (zSize i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
+  std::vector<zUInt8> uniform;
+  for (int i = 0; i < 16; ++i) uniform.insert(uniform.end(), {0x80, 0x80, 0x80, 0x80});
+  const struct {
+    zUInt32 uType;
+    const std::vector<zUInt8>& pixels;
+    bool bZeroFirstByte;
+    const std::vector<zUInt8>& expected;
+  } aCases[] = {{1, kFixturePixels, false, kFixturePixels},
+                {2, kFixturePixels, false, kFixturePixels},
+                {2, uniform, false, uniform},  // one run of 64 bytes of the escape byte
+                {3, kFixturePixels, false, kFixturePixels},
+                // A writer without alpha leaves the first byte zero: the picture is opaque.
+                {1, kFixturePixels, true, opaque}};
+  zTestFolder folder;
+  for (const auto& c : aCases) {
+    const std::string file = folder / "raster.ras";
+    zTestFolder::Write(file, SunRaster32(c.uType, c.pixels, c.bZeroFirstByte));
+    zSRgbaImage image;
+    ASSERT_TRUE(zLoadImageFile(ImagePathOf(file), image)) << "layout " << c.uType;
+    EXPECT_EQ(PixelsOf(image), c.expected) << "layout " << c.uType;
   }
 }
