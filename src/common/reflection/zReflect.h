@@ -17,8 +17,8 @@
 // constructed through the meta class) or descriptor: a class whose record only names it and places
 // it in the class tree (zCMetaClassBase: no size, no object routines, no static constructor), for
 // interfaces that nothing ever makes or copies through the registry. A class declares a
-// StaticConstructor only when it has
-// members or labels to declare; one inherited from the parent is not run a second time, and
+// StaticConstructor only when it has members or labels to declare; one inherited from the parent
+// is not run a second time, and
 //   static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
 // states that the class has none of its own.
 //
