@@ -1,7 +1,9 @@
 #include "reflect/zMainUnitTypes.h"
 #include "reflect/zProgramStartup.h"
 
+#include "common/core/zLogCapture.h"
 #include "common/files/zResource.h"
+#include "common/math/zEditAccess.h"
 #include "common/reflection/zContainerMetaClass.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
@@ -143,4 +145,66 @@ TEST(zMainUnitTypes, TheAtomsTheVariablesAndTheNameAccessAreMadeOnlyWhenCreatabl
     meta->Free(memory);
     zDeleteInstance(*meta, object);
   }
+}
+
+// The three pick descriptors only name their classes and place them in the tree: nothing is made
+// through them, so their records hold no size, no object routines and no static constructor, and
+// asking for an object answers null with one line naming the class.
+TEST(zMainUnitTypes, ThePickDescriptorsArePlacedInTheTreeButHoldNoObject) {
+  const zSProgramStartup& startup = zStartProgramRegistry();
+  const zCMetaClassLister& lister = zCMetaClassLister::Get();
+  const struct {
+    const char* name;
+    zUInt32 id;
+    const char* parent;
+  } cases[] = {
+      {"zIPick3dAccess", 0x1f70a2, "zIAccess"},
+      {"zCFuncPick3dAccess", 0x1f70a3, "zIPick3dAccess"},
+      {"zCNoPick3dAdapter", 0x1d6719c, "zIPick3dAccess"},
+  };
+  ASSERT_EQ(startup.m_vStaticConstructors.size(), startup.m_vBuilt.size());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    zCMetaClass* meta = lister.FindById(c.id);
+    ASSERT_NE(meta, nullptr);
+    EXPECT_TRUE(meta->GetName().Equals(zCStringView::FromSz(c.name)));
+    EXPECT_NE(dynamic_cast<zCMetaClassBase*>(meta), nullptr) << "made by zCreateMetaClassBase";
+    EXPECT_EQ(meta->GetSize(), 0u);
+    EXPECT_EQ(meta->GetAlignment(), 0u);
+    EXPECT_TRUE(meta->m_pfnConstruct == nullptr && meta->m_pfnCopy == nullptr && meta->m_pfnDestroy == nullptr);
+    EXPECT_TRUE(meta->HasFlags(zMETA_ABSTRACT));
+    EXPECT_FALSE(meta->HasFlags(zMETA_NATIVE));
+    EXPECT_TRUE(meta->HasFlags(zMETA_DEFAULTS));
+    EXPECT_TRUE(meta->GetIcon().Equals(zMETA_DEFAULT_CLASS_ICON));
+    EXPECT_EQ(meta->GetAspects().GetCount(), 0u) << "no default aspect";
+    ASSERT_NE(meta->GetParent(), nullptr);
+    EXPECT_TRUE(meta->GetParent()->GetName().Equals(zCStringView::FromSz(c.parent)));
+    const auto at = std::find(startup.m_vBuilt.begin(), startup.m_vBuilt.end(), meta);
+    ASSERT_NE(at, startup.m_vBuilt.end());
+    EXPECT_EQ(startup.m_vStaticConstructors[size_t(at - startup.m_vBuilt.begin())], nullptr);
+
+    zCLogCapture log;
+    EXPECT_EQ(zNewInstance(*meta), nullptr);
+    EXPECT_EQ(meta->Alloc(), nullptr);
+    const std::string written = log.Written();
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 2) << written;
+    const std::string quoted = std::string("\"") + c.name + "\"";
+    size_t named = 0;
+    for (size_t from = 0; (from = written.find(quoted, from)) != std::string::npos; from += quoted.size()) ++named;
+    EXPECT_EQ(named, 2u) << "each answer names the class: " << written;
+    EXPECT_EQ(written.rfind("Error", 0), 0u) << written;
+  }
+
+  // The children stay linked under the interface, and an adapter still answers its own class.
+  zCMetaClass* pick = zIPick3dAccess::GetCachedMetaClass();
+  std::set<std::string> children;
+  for (zCMetaClass* child = pick->GetChildren().m_pFirst; child; child = child->GetNextSibling()) {
+    EXPECT_EQ(child->GetParent(), pick);
+    children.insert(child->GetName().GetText());
+  }
+  for (const char* name : {"zCFuncPick3dAccess", "zCNoPick3dAdapter", "zCHeightMapPick3dAdapter"}) {
+    EXPECT_EQ(children.count(name), 1u) << name;
+  }
+  zCNoPick3dAdapter adapter;
+  EXPECT_EQ(pick->GetDynamicClass(static_cast<zIPick3dAccess*>(&adapter)), zCNoPick3dAdapter::GetCachedMetaClass());
 }

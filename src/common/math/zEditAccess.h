@@ -57,7 +57,7 @@ T& zElementValueAs(const zCMetaElementRef& e) {
 // Interfaces
 
 class zIPick3dAccess : public zIAccess {
-  Z_REFLECT_OBJECT(zIPick3dAccess, zIAccess, 0x001F70A2, abstract)
+  Z_REFLECT_OBJECT(zIPick3dAccess, zIAccess, 0x001F70A2, descriptor)
 
 public:
   // The segment from start to end against the element's volume, tested in the volume's frame. On a hit
@@ -193,7 +193,7 @@ using zCDuplicateAccessAdapter = zCTAccessAdapter<zIDuplicateAccess>;
 
 // Each Func variant calls the one function it holds, unchecked: it must be set before use.
 class zCFuncPick3dAccess : public zIPick3dAccess {
-  Z_REFLECT_OBJECT(zCFuncPick3dAccess, zIPick3dAccess, 0x001F70A3, abstract)
+  Z_REFLECT_OBJECT(zCFuncPick3dAccess, zIPick3dAccess, 0x001F70A3, descriptor)
 
 public:
   using zFnGetPickVolume = zBool (*)(const zCMetaElementRef& e, zSPickVolume& volume);
@@ -240,7 +240,7 @@ public:
 
 // Offers no volume, so its elements are never picked.
 class zCNoPick3dAdapter : public zCPick3dAccessAdapter {
-  Z_REFLECT_OBJECT(zCNoPick3dAdapter, zIPick3dAccess, 0x01D6719C, abstract)
+  Z_REFLECT_OBJECT(zCNoPick3dAdapter, zIPick3dAccess, 0x01D6719C, descriptor)
 
 public:
   zBool GetPickVolume(const zCMetaElementRef&, zSPickVolume&) override { return false; }

@@ -178,6 +178,14 @@ zCMetaAdapter* zCMetaClass::FindAdapter(const zCMetaClass* interfaceClass, const
   return nullptr;
 }
 
+void* zCMetaClass::Alloc() const {
+  if (m_uSize == 0) {
+    zReportMetaRefusal(*this, "Alloc", "the class holds no object (size 0)");
+    return nullptr;
+  }
+  return zCMetaType::Alloc();
+}
+
 zCMetaClass* zCMetaClass::GetDynamicClass(const void* instance) const {
   if (m_pfnClassOf && instance) return m_pfnClassOf(instance);
   return const_cast<zCMetaClass*>(this);
@@ -231,14 +239,20 @@ bool zCMetaClass::Equals(const void* a, const void* b) const {
   return m_pfnEquals(a, b);
 }
 
-void zCMetaClass::InitDefaults() {
+void zCMetaClass::MarkDefaultsGiven() {
   SetFlags(zMETA_DEFAULTS, 0);
   SetIcon(zMETA_DEFAULT_CLASS_ICON);
+}
+
+void zCMetaClass::InitDefaults() {
+  MarkDefaultsGiven();
   if (!m_pParent) {
     zCMetaAspect* aspect = AddAspect(new zCMetaAspect(), zMETA_DEFAULT_ASPECT_NAME, 0);
     aspect->m_bDefault = true;
   }
 }
+
+void zCMetaClassBase::InitDefaults() { MarkDefaultsGiven(); }
 
 void zCMetaClass::GetAllMembers(zCTArray<zCMetaMember*>& out, bool withParents) const {
   if (withParents && m_pParent) m_pParent->GetAllMembers(out, true);
@@ -376,9 +390,11 @@ zCMetaClass& zCMetaClass::GetNoClass() {
 }
 
 zCMetaClass* zCreateMetaClass() { return new zCMetaClass(); }
+zCMetaClass* zCreateMetaClassBase() { return new zCMetaClassBase(); }
 
 void* zNewInstance(const zCMetaType& type) {
   void* memory = type.Alloc();
+  if (!memory) return nullptr;
   void* instance = type.Construct(memory);
   if (!instance) type.Free(memory);
   return instance;

@@ -152,7 +152,11 @@ class zCMetaClass : public zCMetaType {
   zInt GetKind() const override { return zMETA_KIND_CLASS; }
   void AppendTypeKey(zSMetaTypeKey& key) const override;
   bool IsKindOf(const zCMetaType* type) const override;
+  bool IsSame(const zCMetaClass* other) const { return other == this; }
   zSMetaSizeAlign GetSizeAlign() const override { return {m_uSize, m_uAlignment}; }
+  // Null for a class of size 0 ("void", a descriptor): it holds no object, so no memory is given for
+  // one; the refusal is reported once.
+  void* Alloc() const override;
   // The first aspect of the topmost ancestor, or null.
   zCMetaAspect* GetRootAspect() const override;
   // This class's adapters from the most recently attached backwards, then (when asked) the
@@ -274,6 +278,10 @@ class zCMetaClass : public zCMetaType {
   // An empty class that no registry holds, standing for "no class"; tests compare by identity.
   static zCMetaClass& GetNoClass();
 
+ protected:
+  // Flag 0x10 and the default icon: the defaults every class gets.
+  void MarkDefaultsGiven();
+
  private:
   void ClearClass();
 
@@ -305,8 +313,19 @@ class zCMetaClass : public zCMetaType {
   zCMetaClass** m_ppCache = nullptr;
 };
 
+// The record of a descriptor class (Z_REFLECT kind descriptor): name, id, flags, parent and child
+// links and the dynamic-class routine of zCMetaClass, and nothing else. Nothing is made, copied or
+// declared through it: its size stays 0, it has no object routines and no static constructor runs
+// for it, and its defaults are only flag 0x10 and the default icon, never an aspect.
+class zCMetaClassBase : public zCMetaClass {
+ public:
+  void InitDefaults() override;
+};
+
 // A new, empty meta class from the engine heap.
 zCMetaClass* zCreateMetaClass();
+// A new, empty descriptor record from the engine heap.
+zCMetaClass* zCreateMetaClassBase();
 
 // Alloc then Construct; null when the type refuses construction (the memory is returned).
 void* zNewInstance(const zCMetaType& type);

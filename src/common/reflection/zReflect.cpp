@@ -1,7 +1,7 @@
 #include "common/reflection/zReflect.h"
 
 zCMetaClass* zFindOrBuildMetaClass(zCMetaClass*& cache, zUInt32 classId, zFnMetaClassGetter parentGetter,
-                                   void (*init)(zCMetaClass* meta)) {
+                                   void (*init)(zCMetaClass* meta), zCMetaClass* (*create)()) {
   zCMetaClassLister& lister = zCMetaClassLister::Get();
   if (lister.IsDestroyed()) return nullptr;
   zSMetaTypeKey key;
@@ -10,7 +10,7 @@ zCMetaClass* zFindOrBuildMetaClass(zCMetaClass*& cache, zUInt32 classId, zFnMeta
     cache = found;
     return found;
   }
-  zCMetaClass* meta = zCreateMetaClass();
+  zCMetaClass* meta = create();
   // Cached before the parent is built: a class reached again while its ancestors build finds it
   // instead of building a second one.
   cache = meta;

@@ -13,9 +13,12 @@
 // parent first), InitMetaClass, RegisterMetaClass, the cached meta-class pointer s_pMetaClass and
 // its accessor GetCachedMetaClass. Z_REFLECT_OBJECT adds the two virtual operations GetMetaClass
 // and GetClassId, through which an instance answers its most derived class. Parent is the
-// reflected parent, zCNullClass for a root. kind is concrete or abstract (flag 0x40: never
-// constructed through the meta class). A class declares a StaticConstructor only when it has
-// members or labels to declare; one inherited from the parent is not run a second time, and
+// reflected parent, zCNullClass for a root. kind is concrete, abstract (flag 0x40: never
+// constructed through the meta class) or descriptor: a class whose record only names it and places
+// it in the class tree (zCMetaClassBase: no size, no object routines, no static constructor), for
+// interfaces that nothing ever makes or copies through the registry. A class declares a
+// StaticConstructor only when it has members or labels to declare; one inherited from the parent
+// is not run a second time, and
 //   static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
 // states that the class has none of its own.
 //
@@ -28,6 +31,11 @@
 //
 // and the class's .cpp gives the list (Z_MEMBER_LIST), from which its static constructor declares
 // the meta members and, unless the saved form is something else, Serialize is made.
+//
+// The glue refuses to compile what would build a wrong class tree: a reflected parent that is not
+// a C++ base of the class, Z_REFLECT_OBJECT on a class that would have no virtual functions without
+// it (its vtable pointer would shift the layout a value class saves and hands out), a concrete class
+// with pure virtual functions, and a descriptor with a static constructor of its own.
 //
 // Nothing is built by a static initialiser: the program announces every type, in a fixed order,
 // through the ordered lists of the reflection glue (zAnnounceMetaTypes), and the registry builds
@@ -42,17 +50,18 @@
 #include <new>
 #include <type_traits>
 
-enum class zEMetaClassKind { concrete, abstract };
+enum class zEMetaClassKind { concrete, abstract, descriptor };
 
 // The find-or-build step shared by every class: a class already registered under its key is taken
 // as it is; otherwise the meta class is created and cached first, the parent is built, then init
-// fills and registers the class. Answers null once the registry has been destroyed.
+// fills and registers the class. create makes the record (zCreateMetaClass, or zCreateMetaClassBase
+// for a descriptor). Answers null once the registry has been destroyed.
 zCMetaClass* zFindOrBuildMetaClass(zCMetaClass*& cache, zUInt32 classId, zFnMetaClassGetter parentGetter,
-                                   void (*init)(zCMetaClass* meta));
+                                   void (*init)(zCMetaClass* meta), zCMetaClass* (*create)());
 
 // The static constructor a class has, its own or inherited; the empty one when it has none.
 template <class T>
-zFnStaticConstructor zTStaticConstructorOf() {
+constexpr zFnStaticConstructor zTStaticConstructorOf() {
   // Either a static member function or a constant naming one (such as the shared empty one).
   if constexpr (requires { { T::StaticConstructor } -> std::convertible_to<zFnStaticConstructor>; }) {
     return T::StaticConstructor;
@@ -70,7 +79,7 @@ struct zTMetaCallbacks {
   static void Destroy(void* instance) { static_cast<T*>(instance)->~T(); }
   static zCMetaClass* ClassOf(const void* instance) { return static_cast<const T*>(instance)->GetMetaClass(); }
 
-  static constexpr bool kAbstract = T::kMetaClassKind == zEMetaClassKind::abstract;
+  static constexpr bool kAbstract = T::kMetaClassKind != zEMetaClassKind::concrete;
   static constexpr zFnMetaConstruct GetConstruct() {
     if constexpr (!kAbstract && !std::is_abstract_v<T> && std::is_default_constructible_v<T>) return &Construct;
     else return nullptr;
@@ -92,7 +101,7 @@ struct zTMetaCallbacks {
 template <class T>
 void zTRegisterMetaClass(zCMetaClass* meta, zFnStaticConstructor staticConstructor) {
   meta->SetName(T::GetStaticClassInfo());
-  const bool isAbstract = T::kMetaClassKind == zEMetaClassKind::abstract;
+  const bool isAbstract = T::kMetaClassKind != zEMetaClassKind::concrete;
   meta->SetFlags(isAbstract ? zMETA_ABSTRACT : 0u, zMETA_NATIVE | zMETA_ABSTRACT);
   meta->SetId(T::GetStaticClassId());
   zCMetaClassLister::Get().Register(meta, staticConstructor);
@@ -102,13 +111,29 @@ template <class T>
 void zTInitMetaClass(zCMetaClass* meta) {
   using Parent = typename T::zTReflectParent;
   using Callbacks = zTMetaCallbacks<T>;
-  static_assert(!std::is_abstract_v<T> || Callbacks::kAbstract, "a class with pure virtual functions is reflected as abstract");
+  constexpr zEMetaClassKind kKind = T::kMetaClassKind;
+  // The registry's tree must be the C++ tree: adapters, loaders and IsKindOf cast an instance to the
+  // class of any ancestor meta class.
+  static_assert(std::is_same_v<Parent, zCNullClass> || (std::is_base_of_v<Parent, T> && !std::is_same_v<Parent, T>),
+                "Z_REFLECT: the reflected parent is not a C++ base class of the class (name a base, or zCNullClass for a root)");
+  static_assert(!T::kReflectsObject || std::has_virtual_destructor_v<T>,
+                "Z_REFLECT_OBJECT on a class without virtual functions (no virtual destructor of its own or of a base): "
+                "use Z_REFLECT for a value class, or give the class a virtual destructor");
+  static_assert(!std::is_abstract_v<T> || kKind != zEMetaClassKind::concrete,
+                "Z_REFLECT: a class with pure virtual functions is reflected as abstract or descriptor, not concrete");
 
-  meta->SetSizeAlign(zUInt32(sizeof(T)), zUInt32(alignof(T)));
-  meta->SetCallbacks(Callbacks::GetConstruct(), Callbacks::GetCopy(), Callbacks::GetDestroy(), nullptr);
-  // Only a static constructor of the class's own runs for it: the parent's runs for the parent.
-  const zFnStaticConstructor own = zTStaticConstructorOf<T>();
-  T::RegisterMetaClass(meta, own == zTStaticConstructorOf<Parent>() ? nullptr : own);
+  if constexpr (kKind == zEMetaClassKind::descriptor) {
+    static_assert(zTStaticConstructorOf<T>() == zTStaticConstructorOf<Parent>(),
+                  "Z_REFLECT: a descriptor records no static constructor, so one of its own would never run");
+    // No size, no object routines, no static constructor: the record only names and places the class.
+    T::RegisterMetaClass(meta, nullptr);
+  } else {
+    meta->SetSizeAlign(zUInt32(sizeof(T)), zUInt32(alignof(T)));
+    meta->SetCallbacks(Callbacks::GetConstruct(), Callbacks::GetCopy(), Callbacks::GetDestroy(), nullptr);
+    // Only a static constructor of the class's own runs for it: the parent's runs for the parent.
+    const zFnStaticConstructor own = zTStaticConstructorOf<T>();
+    T::RegisterMetaClass(meta, own == zTStaticConstructorOf<Parent>() ? nullptr : own);
+  }
   if constexpr (!std::is_same_v<Parent, zCNullClass>) {
     zCMetaClass* parent = Parent::s_pMetaClass;
     if (zIsBuiltMetaClass(parent)) meta->LinkUnder(parent);
@@ -120,8 +145,9 @@ template <class T>
 zCMetaClass* zTGetStaticMetaClass() {
   zCMetaClass* cached = T::s_pMetaClass;
   if (zIsBuiltMetaClass(cached)) return cached;
+  constexpr bool kDescriptor = T::kMetaClassKind == zEMetaClassKind::descriptor;
   return zFindOrBuildMetaClass(T::s_pMetaClass, T::GetStaticClassId(), &T::zTReflectParent::GetStaticMetaClass,
-                               &T::InitMetaClass);
+                               &T::InitMetaClass, kDescriptor ? &zCreateMetaClassBase : &zCreateMetaClass);
 }
 
 // The meta class of T for its instances: the cached pointer once built, else the getter builds it.
@@ -135,9 +161,13 @@ zCMetaClass* zTMetaClassOf() {
 
 // The same for a class registered under another name than its own (saved data and the editor
 // know it by that name).
-#define Z_REFLECT_NAMED(T, NAME, PARENT, ID, KIND)                                                      \
+#define Z_REFLECT_NAMED(T, NAME, PARENT, ID, KIND) Z_REFLECT_IDENTITY(T, NAME, PARENT, ID, KIND, false)
+
+// OBJECT: the class answers its most derived class through the virtual GetMetaClass.
+#define Z_REFLECT_IDENTITY(T, NAME, PARENT, ID, KIND, OBJECT)                                          \
  public:                                                                                               \
   using zTReflectParent = PARENT;                                                                      \
+  static constexpr bool kReflectsObject = OBJECT;                                                      \
   [[maybe_unused]] static constexpr zUInt32 kClassId = ID;                                             \
   [[maybe_unused]] static constexpr zEMetaClassKind kMetaClassKind = zEMetaClassKind::KIND;            \
   static inline zCMetaClass* s_pMetaClass = nullptr;                                                   \
@@ -154,7 +184,7 @@ zCMetaClass* zTMetaClassOf() {
   }
 
 #define Z_REFLECT_OBJECT(T, PARENT, ID, KIND)                             \
-  Z_REFLECT(T, PARENT, ID, KIND)                                         \
+  Z_REFLECT_IDENTITY(T, #T, PARENT, ID, KIND, true)                      \
   virtual zCMetaClass* GetMetaClass() const { return zTMetaClassOf<T>(); } \
   virtual zUInt32 GetClassId() const { return ID; }
 

@@ -22,9 +22,10 @@ class zIScopeVisitor {
 
 using zCGoArray = zCTArray<zCGameObject*>;
 
-// A plain interface that classes carry as an additional base: its identity is static only, so
-// that the class an object answers is always that of its serializable base.
-class zIUniqueNameAccess {
+// An interface that classes carry as an additional base. It is an access interface, reflected under
+// zIAccess, but declares no GetMetaClass of its own: an object that also has a serializable base
+// answers its class through its own Z_REFLECT_OBJECT, which overrides both bases' getters.
+class zIUniqueNameAccess : public zIAccess {
   Z_REFLECT(zIUniqueNameAccess, zIAccess, 0x2837c2, abstract)
 
  public:

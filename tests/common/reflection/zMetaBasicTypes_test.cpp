@@ -1,5 +1,7 @@
 #include "common/reflection/zMetaBasicTypes.h"
 
+#include "common/core/zLogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -114,6 +116,8 @@ TEST(zMetaBasicTypes, VoidAndTheNullClassAreBuiltOnceUnderTheirReservedIds) {
   EXPECT_EQ(nullClass->GetAlignment(), 1u);
   EXPECT_TRUE(nullClass->HasFlags(zMETA_NATIVE));
   unsigned char a = 1, b = 2;
-  EXPECT_TRUE(nullClass->Equals(&a, &b));
+  zCLogCapture log;
+  EXPECT_TRUE(nullClass->Equals(&a, &b)) << "comparing two null-class values harms nothing";
+  EXPECT_EQ(log.Written(), "");
   EXPECT_EQ(lister.GetClasses().GetCount(), 3u);
 }

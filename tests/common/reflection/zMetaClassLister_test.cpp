@@ -1,7 +1,10 @@
 #include "common/reflection/zMetaClassLister.h"
 
+#include "common/core/zHeapEngine.h"
+#include "common/core/zRef.h"
 #include "common/reflection/zReflectTestClasses.h"
 #include "zTestHook.h"
+#include "zTestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -226,4 +229,103 @@ TEST(zCMetaClassLister, TheInitTermsRunThePhasesInPriorityOrder) {
   zInitTermMetaStaticConstructors(false);
   zInitTermMetaClassLister(false);
   EXPECT_TRUE(zCMetaClassLister::Get().IsDestroyed());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Edge cases of the glue's small routines: the cached accessors, the native getters and the counted
+// handles and arrays that the reflected classes embed.
+
+namespace {
+
+struct Counter : zCRefCounted {};
+
+void ANativeGetterCalledFirstMakesTheRegistryThenItsClass() {
+  zCMetaClass* meta = zGetBasicMetaClass<zEBasicTypeId::zInt>();
+  const zCMetaClassLister& lister = zCMetaClassLister::Get();
+  ASSERT_TRUE(zIsBuiltMetaClass(meta));
+  ASSERT_EQ(lister.GetClasses().GetCount(), 1u);
+  EXPECT_EQ(lister.GetClasses()[0], meta);
+  ASSERT_EQ(lister.GetStaticConstructors().GetCount(), 1u) << "the parallel array grew with it";
+  EXPECT_EQ(lister.GetStaticConstructor(0), nullptr);
+  EXPECT_EQ(lister.FindById(zUInt32(zEBasicTypeId::zInt)), meta);
+}
+
+void ACachedAccessorIsPendingUntilTheFirstPhaseAndBuildsNothing() {
+  zAnnounceBuiltinMetaTypes();
+  static const zSMetaTypeAnnouncement kRows[] = {Z_META_ANNOUNCE(Truck)};
+  zAnnounceMetaTypes(kRows);
+  zCMetaClassLister& lister = zCMetaClassLister::Get();
+  EXPECT_EQ(Truck::GetCachedMetaClass(), zMetaClassPending());
+  EXPECT_EQ(zCNullClass::GetCachedMetaClass(), zMetaClassPending());
+  EXPECT_EQ(lister.GetClasses().GetCount(), 0u) << "reading a cached pointer builds nothing";
+  lister.InitializeRegisteredMetaClasses();
+  EXPECT_EQ(Truck::GetCachedMetaClass(), lister.FindById(Truck::GetStaticClassId()));
+  EXPECT_EQ(Vehicle::GetCachedMetaClass(), lister.FindById(Vehicle::GetStaticClassId())) << "built as the parent";
+  EXPECT_EQ(zCNullClass::GetCachedMetaClass(), lister.FindById(zCNullClass::kClassId));
+}
+
+void ReleasingAnEmptyHandleChangesNoCount() {
+  Counter held;
+  zCTRefPtr<Counter> other(&held);
+  zCTRefPtr<Counter> empty;
+  empty.Release();
+  zCTRef<Counter> emptyWithWord(7);
+  emptyWithWord.Release();
+  EXPECT_TRUE(empty.IsEmpty());
+  EXPECT_TRUE(emptyWithWord.IsEmpty());
+  EXPECT_EQ(emptyWithWord.GetWord(), 7u);
+  EXPECT_EQ(held.GetUseCount(), 1u);
+}
+
+void AHandleAssignedToItselfKeepsTheCount() {
+  Counter target;
+  zCTRefPtr<Counter> handle(&target);
+  zCTRefPtr<Counter>& same = handle;
+  handle = same;
+  EXPECT_EQ(target.GetUseCount(), 1u);
+  handle = handle.Get();
+  EXPECT_EQ(target.GetUseCount(), 1u);
+  zCTRef<Counter> withWord(&target, 3);
+  zCTRef<Counter>& sameWithWord = withWord;
+  withWord = sameWithWord;
+  EXPECT_EQ(target.GetUseCount(), 2u);
+  EXPECT_EQ(withWord.Get(), &target);
+  EXPECT_EQ(withWord.GetWord(), 3u);
+  withWord.Release();
+  EXPECT_EQ(target.GetUseCount(), 1u);
+}
+
+void ClearingAnArrayWithoutCapacityTouchesNothing() {
+  const zSize inUse = zheap::Stats().inUseBytes;
+  zCTArray<zCString> strings;
+  strings.Clear();
+  EXPECT_EQ(strings.GetItems(), nullptr);
+  EXPECT_EQ(strings.GetCount(), 0u);
+  EXPECT_EQ(strings.GetCapacity(), 0u);
+  zCTArray<int> released;
+  released.Append(1);
+  released.Clear();
+  released.Clear();
+  EXPECT_EQ(released.GetItems(), nullptr) << "a second release finds nothing to free";
+  EXPECT_EQ(zheap::Stats().inUseBytes, inUse);
+}
+
+}  // namespace
+
+TEST(zReflectionGlue, EdgeCasesOfTheAccessorsGettersHandlesAndArrays) {
+  const struct {
+    const char* what;
+    void (*check)();
+  } cases[] = {
+      // First: its fresh process runs this test up to that row, so nothing may come before it.
+      {"a native getter called before anything else", [] { zRunInAFreshProcess(&ANativeGetterCalledFirstMakesTheRegistryThenItsClass); }},
+      {"a cached accessor before and after the first phase", &ACachedAccessorIsPendingUntilTheFirstPhaseAndBuildsNothing},
+      {"releasing an empty handle", &ReleasingAnEmptyHandleChangesNoCount},
+      {"assigning a handle to itself", &AHandleAssignedToItselfKeepsTheCount},
+      {"clearing an array of capacity 0", &ClearingAnArrayWithoutCapacityTouchesNothing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.check();
+  }
 }

@@ -21,7 +21,7 @@ class TestAdapter : public zCMetaAdapter {
 
 }  // namespace
 
-TEST(zCMetaClass, TheClassTreeAnswersKindCommonBaseAndRoot) {
+TEST(zCMetaClass, TheClassTreeAnswersKindSameCommonBaseAndRoot) {
   zCMetaClass* root = zISerializable::GetStaticMetaClass();
   zCMetaClass* shape = Shape::GetStaticMetaClass();
   zCMetaClass* circle = Circle::GetStaticMetaClass();
@@ -33,12 +33,15 @@ TEST(zCMetaClass, TheClassTreeAnswersKindCommonBaseAndRoot) {
     zCMetaClass* meta;
     zCMetaClass* base;
     bool kind;
+    bool same;
   } cases[] = {
-      {square, square, true},  {square, polygon, true}, {square, root, true},     {square, circle, false},
-      {polygon, square, false}, {circle, counted, false}, {counted, counted, true}, {root, shape, false},
+      {square, square, true, true},    {square, polygon, true, false}, {square, root, true, false},
+      {square, circle, false, false},  {polygon, square, false, false}, {circle, counted, false, false},
+      {counted, counted, true, true},  {root, shape, false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.meta->IsKindOf(c.base), c.kind) << c.meta->GetName().GetText() << " of " << c.base->GetName().GetText();
+    EXPECT_EQ(c.meta->IsSame(c.base), c.same) << c.meta->GetName().GetText() << " is " << c.base->GetName().GetText();
   }
 
   EXPECT_EQ(zCMetaClass::GetCommonBase(circle, polygon), shape) << "siblings meet at their parent";
