@@ -25,7 +25,8 @@ void zDestroyRsRuntime(zIRsRuntime* pRuntime) {
 // ---------------------------------------------------------------------------------------------------
 // Settings group.
 
-Z_MEMBER_LIST(zIRsSettingsGroup, Z_SHOWN(m_vpSettings, 0x4bc3449, "Settings list"))
+// A write through the field copies the items, as AssignFrom does: the group owns them.
+Z_MEMBER_LIST(zIRsSettingsGroup, Z_SHOWN_OWNED(m_vpSettings, 0x4bc3449, "Settings list", &zIRsSettingsGroup::AdoptItems))
 
 void zIRsSettingsGroup::StaticConstructor(zCMetaClass* meta) { zDeclareMemberList(meta, GetMemberList()); }
 
@@ -64,6 +65,25 @@ void zIRsSettingsGroup::CallChanged() {
 void zIRsSettingsGroup::NotifyChanged() {
   CallChanged();
   for (zCMetaAdapterList* list = m_pFirstList; list; list = list->m_pNext) list->SyncWithItems(*this);
+}
+
+bool zIRsSettingsGroup::AssignFrom(const zIRsSettingsGroup& other) {
+  if (!zAssignOwnedCopies(m_vpSettings, other.m_vpSettings)) return false;
+  AdoptItems(this);
+  return true;
+}
+
+void zIRsSettingsGroup::AdoptItems(void* pGroup) {
+  auto* group = static_cast<zIRsSettingsGroup*>(pGroup);
+  // The runtime lists build one object per item: an empty slot has no place in a group.
+  zUInt kept = 0;
+  for (zIRsSettings* item : group->m_vpSettings) {
+    if (!item) continue;
+    item->m_pOwner = group;
+    group->m_vpSettings[kept++] = item;
+  }
+  group->m_vpSettings.Truncate(kept);
+  group->NotifyChanged();
 }
 
 void zIRsSettingsGroup::RemoveSettings(zIRsSettings* pSettings) {

@@ -107,6 +107,11 @@ class zIRsSettingsGroup : public zISerializable, public zIRsSettingsOwner {
   void NotifySettingsChanged(zIRsSettings* pSettings) override;
   // The changed step: the callback, then every attached list re-synced.
   void NotifyChanged();
+  // The value write of a field that embeds a group: the group takes copies of its own of the
+  // source's items (made through the saved form, so no item is ever held by two groups), keeps its
+  // callback and attached lists, and runs its changed step. False, with the group unchanged, when a
+  // copy fails.
+  bool AssignFrom(const zIRsSettingsGroup& other);
 
   zSRsSettingsChangedCallback m_oChanged;
   // The attached runtime lists, newest first.
@@ -118,6 +123,8 @@ class zIRsSettingsGroup : public zISerializable, public zIRsSettingsOwner {
  private:
   void CallChanged();
   void DestroyItems();
+  // Makes the items the group's own after they were replaced, then runs the changed step.
+  static void AdoptItems(void* pGroup);
 };
 
 // The runtime half of one settings group: runtime object i is built from item i.

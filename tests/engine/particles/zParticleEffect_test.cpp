@@ -1,0 +1,474 @@
+// Particle effects: the three settings groups, the effect's settings (saved forms, copies through
+// the embedded field and the binary clone) and one frame of the runtime effect, over stand-in
+// effector, emitter and renderer kinds that record what they are asked.
+
+#include "engine/particles/zParticleEffect.h"
+
+#include "common/reflection/zMetaMember.h"
+#include "common/reflection/zObjectSerialization.h"
+#include "common/reflection/zReflectMembers.h"
+#include "common/reflection/zValueHolder.h"
+#include "zTestRegistry.h"
+#include "zTestSerialize.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the stand-in runtimes were asked, in order: "apply e1", "update r2", "matrix e1", ...
+std::vector<std::string> g_vLog;
+int g_iLiveRuntimes = 0;
+
+std::string Name(char kind, int value) { return std::string(1, kind) + std::to_string(value); }
+
+// Stand-in kinds: each settings class saves one value, and its setter notifies the group as the
+// editor's setters do; each runtime class copies the value when it syncs and logs its calls.
+
+class StubEffector : public zI3dParticleEffector {
+  Z_REFLECT_OBJECT(StubEffector, zI3dParticleEffector, 0x7E5B0011, concrete)
+
+ public:
+  StubEffector() { ++g_iLiveRuntimes; }
+  ~StubEffector() override { --g_iLiveRuntimes; }
+  void SyncSettings() override;
+  void Apply(zCParticleTank& tank, const zSParticleUpdateContext& context) override {
+    g_vLog.push_back("apply " + Name('e', m_iValue));
+  }
+  void SetWorldMatrix(const zCMatrix4& matrix) override { g_vLog.push_back("matrix " + Name('e', m_iValue)); }
+  int m_iSyncs = 0;
+  int m_iValue = -1;
+};
+
+class StubEmitter : public zI3dParticleEmitter {
+  Z_REFLECT_OBJECT(StubEmitter, zI3dParticleEmitter, 0x7E5B0012, concrete)
+
+ public:
+  StubEmitter() { ++g_iLiveRuntimes; }
+  ~StubEmitter() override { --g_iLiveRuntimes; }
+  void SyncSettings() override;
+  zSParticle* Emit(zCParticlesEmitter3dObject&) override { return nullptr; }
+  // A unit box at (value, 0, 0).
+  void GetBounds(zCBox3& out) const override {
+    out.AddBox(zCBox3(zFloat(m_iValue), 0, 0, zFloat(m_iValue) + 1, 1, 1));
+  }
+  void EmitContinuous(const zSParticleEmitRequest&, zCParticlesEmitter3dObject&) override {
+    g_vLog.push_back("continuous " + Name('m', m_iValue));
+  }
+  void EmitBurst(zCParticlesEmitter3dObject&, const zSParticleCallback&) override {
+    g_vLog.push_back("burst " + Name('m', m_iValue));
+  }
+  int m_iSyncs = 0;
+  int m_iValue = -1;
+};
+
+class StubRenderer : public zI3dParticleRenderer {
+  Z_REFLECT_OBJECT(StubRenderer, zI3dParticleRenderer, 0x7E5B0013, concrete)
+
+ public:
+  StubRenderer() { ++g_iLiveRuntimes; }
+  ~StubRenderer() override { --g_iLiveRuntimes; }
+  void SyncSettings() override;
+  void Update(zCParticleTank&, const zSParticleUpdateContext&) override { g_vLog.push_back("update " + Name('r', m_iValue)); }
+  int m_iSyncs = 0;
+  int m_iValue = -1;
+};
+
+#define Z_STUB_SETTINGS(T, BASE, ID, RUNTIME)                                       \
+  class T : public BASE {                                                           \
+    Z_REFLECT_OBJECT(T, BASE, ID, concrete)                                         \
+    Z_REFLECT_MEMBERS                                                               \
+                                                                                    \
+   public:                                                                          \
+    bool Serialize(zISerializer& serializer) override;                             \
+    zCMetaClass* GetRuntimeMetaClass() const override { return RUNTIME::GetStaticMetaClass(); } \
+    void UiSetValue(int value) {                                                    \
+      m_iValue = value;                                                             \
+      if (m_pOwner) m_pOwner->NotifySettingsChanged(this);                          \
+    }                                                                               \
+    zInt m_iValue = 0;                                                              \
+  };
+
+Z_STUB_SETTINGS(StubEffectorSettings, zI3dParticleEffectorSetting, 0x7E5B0001, StubEffector)
+Z_STUB_SETTINGS(StubEmitterSettings, zI3dParticleEmitterSetting, 0x7E5B0002, StubEmitter)
+Z_STUB_SETTINGS(StubRendererSettings, zI3dParticleRendererSetting, 0x7E5B0003, StubRenderer)
+
+Z_MEMBER_LIST(StubEffectorSettings, Z_SAVED(m_iValue))
+Z_SERIALIZE_MEMBER_LIST(StubEffectorSettings)
+Z_MEMBER_LIST(StubEmitterSettings, Z_SAVED(m_iValue))
+Z_SERIALIZE_MEMBER_LIST(StubEmitterSettings)
+Z_MEMBER_LIST(StubRendererSettings, Z_SAVED(m_iValue))
+Z_SERIALIZE_MEMBER_LIST(StubRendererSettings)
+
+void StubEffector::SyncSettings() {
+  ++m_iSyncs;
+  m_iValue = static_cast<StubEffectorSettings*>(m_pSettings)->m_iValue;
+}
+void StubEmitter::SyncSettings() {
+  ++m_iSyncs;
+  m_iValue = static_cast<StubEmitterSettings*>(m_pSettings)->m_iValue;
+}
+void StubRenderer::SyncSettings() {
+  ++m_iSyncs;
+  m_iValue = static_cast<StubRendererSettings*>(m_pSettings)->m_iValue;
+}
+
+// An object that embeds effect settings as a field, as the particle objects and components do.
+class StubEffectHolder : public zISerializable {
+  Z_REFLECT_OBJECT(StubEffectHolder, zISerializable, 0x7E5B0021, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  static void StaticConstructor(zCMetaClass* meta) { zDeclareMemberList(meta, GetMemberList()); }
+  zC3dParticleEffectSetting m_oParticleSetting;
+};
+Z_MEMBER_LIST(StubEffectHolder, Z_FIELD(m_oParticleSetting, 0x7E5B0031, "Particles"))
+
+void BuildEffectRegistry() {
+  static const zSMetaTypeAnnouncement kRows[] = {
+      Z_META_ANNOUNCE(zISerializable),
+      Z_META_ANNOUNCE(zIRsSettings),
+      Z_META_ANNOUNCE(zIRsRuntime),
+      Z_META_ANNOUNCE(zIRsSettingsGroup),
+      Z_META_ANNOUNCE(zI3dParticleEffectorSetting),
+      Z_META_ANNOUNCE(zI3dParticleEffector),
+      Z_META_ANNOUNCE(zI3dParticleRendererSetting),
+      Z_META_ANNOUNCE(zI3dParticleRenderer),
+      Z_META_ANNOUNCE(zI3dParticleEmitterSetting),
+      Z_META_ANNOUNCE(zI3dParticleEmitter),
+      Z_META_ANNOUNCE(zCParticleEmittersSettings),
+      Z_META_ANNOUNCE(zCParticleModifiersSettings),
+      Z_META_ANNOUNCE(zCParticleRenderersSettings),
+      Z_META_ANNOUNCE(zC3dParticleEffect),
+      Z_META_ANNOUNCE(zC3dParticleEffectSetting),
+      Z_META_ANNOUNCE(StubEffectorSettings),
+      Z_META_ANNOUNCE(StubEmitterSettings),
+      Z_META_ANNOUNCE(StubRendererSettings),
+      Z_META_ANNOUNCE(StubEffector),
+      Z_META_ANNOUNCE(StubEmitter),
+      Z_META_ANNOUNCE(StubRenderer),
+      Z_META_ANNOUNCE(StubEffectHolder),
+  };
+  zBuildTestRegistry(kRows);
+  g_vLog.clear();
+}
+
+// Appends a copy of a stand-in item with the value; answers the group's copy.
+template <class T>
+T* AddItem(zIRsSettingsGroup& group, int value) {
+  T item;
+  item.m_iValue = value;
+  return static_cast<T*>(group.AddSettings(&item));
+}
+
+// Effectors 1 and 2, emitter 3, renderers 4 and 5.
+void FillSettings(zC3dParticleEffectSetting& settings) {
+  AddItem<StubEffectorSettings>(settings.m_oEffectorSettings, 1);
+  AddItem<StubEffectorSettings>(settings.m_oEffectorSettings, 2);
+  AddItem<StubEmitterSettings>(settings.m_oEmitSettings, 3);
+  AddItem<StubRendererSettings>(settings.m_oRenderSettings, 4);
+  AddItem<StubRendererSettings>(settings.m_oRenderSettings, 5);
+}
+
+int ValueOf(zIRsSettings* item) {
+  if (auto* e = dynamic_cast<StubEffectorSettings*>(item)) return e->m_iValue;
+  if (auto* m = dynamic_cast<StubEmitterSettings*>(item)) return m->m_iValue;
+  return dynamic_cast<StubRendererSettings&>(*item).m_iValue;
+}
+
+std::vector<int> Values(const zIRsSettingsGroup& group) {
+  std::vector<int> values;
+  for (zIRsSettings* item : group.m_vpSettings) values.push_back(ValueOf(item));
+  return values;
+}
+
+// Every item is its group's, and no item is held by the other settings.
+void ExpectOwnItems(const zC3dParticleEffectSetting& a, const zC3dParticleEffectSetting& b) {
+  const zIRsSettingsGroup* groupsA[] = {&a.m_oEffectorSettings, &a.m_oEmitSettings, &a.m_oRenderSettings};
+  const zIRsSettingsGroup* groupsB[] = {&b.m_oEffectorSettings, &b.m_oEmitSettings, &b.m_oRenderSettings};
+  for (int g = 0; g < 3; ++g) {
+    for (zIRsSettings* item : groupsA[g]->m_vpSettings) {
+      EXPECT_EQ(item->m_pOwner, static_cast<const zIRsSettingsOwner*>(groupsA[g]));
+      for (zIRsSettings* other : groupsB[g]->m_vpSettings) EXPECT_NE(item, other);
+    }
+    for (zIRsSettings* item : groupsB[g]->m_vpSettings) EXPECT_EQ(item->m_pOwner, static_cast<const zIRsSettingsOwner*>(groupsB[g]));
+  }
+}
+
+// The text form of an object with the objects it links (the groups' items).
+std::string SaveText(zISerializable& object) {
+  zCString saved;
+  EXPECT_TRUE(zSaveGraphToText(&object, saved));
+  return saved.GetText();
+}
+bool LoadText(zISerializable& object, const std::string& text) {
+  return zLoadGraphFromText(zCStringView::FromSz(text.c_str()), &object);
+}
+
+std::vector<std::string> TakeLog() {
+  std::vector<std::string> log;
+  log.swap(g_vLog);
+  return log;
+}
+
+}  // namespace
+
+TEST(zParticleSettingsGroups, TheThreeGroupsCarryTheirNamesIconsAndItemClasses) {
+  BuildEffectRegistry();
+  struct Case {
+    zCMetaClass* group;
+    zUInt32 id;
+    const char* label;
+    const char* icon;
+    zCMetaClass* item;
+  } const cases[] = {
+      {zCParticleEmittersSettings::GetStaticMetaClass(), 0x4bcc42b, "Emitter settings", "@ui\\16-emit-part.png",
+       zI3dParticleEmitterSetting::GetStaticMetaClass()},
+      {zCParticleModifiersSettings::GetStaticMetaClass(), 0x4bc3640, "Modifier settings", "@ui\\16-mod-part.png",
+       zI3dParticleEffectorSetting::GetStaticMetaClass()},
+      {zCParticleRenderersSettings::GetStaticMetaClass(), 0x4bf47aa, "Renderer settings", "@ui\\16-rend-part.png",
+       zI3dParticleRendererSetting::GetStaticMetaClass()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(c.group->GetId(), c.id);
+    EXPECT_TRUE(c.group->GetLabel().Equals(zCStringView::FromSz(c.label)));
+    EXPECT_TRUE(c.group->GetIcon().Equals(zCStringView::FromSz(c.icon)));
+    auto* group = static_cast<zIRsSettingsGroup*>(zNewInstance(*c.group));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetItemMetaClass(), c.item);
+    zDeleteInstance(*c.group, group);
+  }
+}
+
+TEST(zParticleSettingsGroups, AnAddedItemIsTheGroupsCopyAndItsEditsReachItsRuntimeAtOnce) {
+  BuildEffectRegistry();
+  {
+    zC3dParticleEffectSetting settings;
+    zC3dParticleEffect effect;
+    effect.Attach(settings);
+    EXPECT_EQ(effect.m_oRenderers.m_vpRuntimes.GetCount(), 0u);
+
+    StubRendererSettings source;
+    source.m_iValue = 7;
+    zIRsSettings* copy = settings.m_oRenderSettings.AddSettings(&source);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, &source) << "the group never takes the given object";
+    EXPECT_EQ(copy->m_pOwner, static_cast<zIRsSettingsOwner*>(&settings.m_oRenderSettings));
+    EXPECT_EQ(source.m_pOwner, nullptr);
+    ASSERT_EQ(effect.m_oRenderers.m_vpRuntimes.GetCount(), 1u);
+    auto* runtime = static_cast<StubRenderer*>(effect.m_oRenderers.m_vpRuntimes[0]);
+    EXPECT_EQ(runtime->m_pSettings, copy);
+    EXPECT_EQ(runtime->m_iValue, 7);
+
+    const int syncs = runtime->m_iSyncs;
+    static_cast<StubRendererSettings*>(copy)->UiSetValue(9);
+    EXPECT_EQ(runtime->m_iSyncs, syncs + 1);
+    EXPECT_EQ(runtime->m_iValue, 9);
+    source.UiSetValue(11);  // outside any group: only the object changes
+    EXPECT_EQ(runtime->m_iValue, 9);
+  }
+  EXPECT_EQ(g_iLiveRuntimes, 0);
+}
+
+TEST(zC3dParticleEffectSetting, ASavedAndLoadedSettingsOwnsItsItemsInEveryGroup) {
+  BuildEffectRegistry();
+  struct Format {
+    const char* name;
+    std::function<std::string(zISerializable&)> save;
+    std::function<bool(zISerializable&, const std::string&)> load;
+  } const formats[] = {
+      {"text", [](zISerializable& o) { return SaveText(o); }, [](zISerializable& o, const std::string& s) { return LoadText(o, s); }},
+      {"binary", [](zISerializable& o) { return zTestSaveBinary(o); },
+       [](zISerializable& o, const std::string& s) { return zTestLoadBinary(o, s); }},
+  };
+  for (const Format& f : formats) {
+    SCOPED_TRACE(f.name);
+    zC3dParticleEffectSetting saved;
+    FillSettings(saved);
+    const std::string data = f.save(saved);
+    zC3dParticleEffectSetting loaded;
+    ASSERT_TRUE(f.load(loaded, data));
+    EXPECT_EQ(Values(loaded.m_oEffectorSettings), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Values(loaded.m_oEmitSettings), (std::vector<int>{3}));
+    EXPECT_EQ(Values(loaded.m_oRenderSettings), (std::vector<int>{4, 5}));
+    ExpectOwnItems(loaded, saved);
+    EXPECT_EQ(loaded.m_oEffectorSettings.m_vpSettings[1]->GetMetaClass(), StubEffectorSettings::GetStaticMetaClass());
+  }
+}
+
+TEST(zC3dParticleEffectSetting, AVersionOneZeroFileDropsItsActiveFlagAndReadsTheThreeGroups) {
+  BuildEffectRegistry();
+  zC3dParticleEffectSetting saved;
+  FillSettings(saved);
+  std::string text = SaveText(saved);
+  // The same settings as a file of version 1.0 wrote them: the class at minor 0, the flag first.
+  const std::string version = "zC3dParticleEffectSetting[81621757](1.1)";
+  const std::size_t at = text.find(version);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, version.size(), "zC3dParticleEffectSetting[81621757](1.0)");
+  const std::size_t groups = text.find("\tm_oEffectorSettings=", at);
+  ASSERT_NE(groups, std::string::npos) << text;
+  text.insert(groups, "\t\tbool|bActive=1\n");
+  zC3dParticleEffectSetting loaded;
+  ASSERT_TRUE(LoadText(loaded, text)) << text;
+  EXPECT_EQ(Values(loaded.m_oEffectorSettings), (std::vector<int>{1, 2}));
+  EXPECT_EQ(Values(loaded.m_oEmitSettings), (std::vector<int>{3}));
+  EXPECT_EQ(Values(loaded.m_oRenderSettings), (std::vector<int>{4, 5}));
+}
+
+TEST(zC3dParticleEffectSetting, ACopyThroughTheFieldOrTheCloneOwnsItsItemsAndResyncsItsLists) {
+  BuildEffectRegistry();
+  {
+    StubEffectHolder source;
+    FillSettings(source.m_oParticleSetting);
+    StubEffectHolder target;
+    AddItem<StubEffectorSettings>(target.m_oParticleSetting.m_oEffectorSettings, 99);
+    zC3dParticleEffect effect;
+    effect.Attach(target.m_oParticleSetting);
+    int changes = 0;
+    target.m_oParticleSetting.m_oRenderSettings.m_oChanged = {&changes, [](void* n, zIRsSettingsGroup*) { ++*static_cast<int*>(n); }};
+
+    auto* field = static_cast<zCMetaField*>(zTestFindOwnMember(*StubEffectHolder::GetStaticMetaClass(), "m_oParticleSetting"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->SetValue(&target, zCValueHolder(field->GetType(), &source.m_oParticleSetting, false), -1));
+    EXPECT_EQ(Values(target.m_oParticleSetting.m_oEffectorSettings), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Values(target.m_oParticleSetting.m_oRenderSettings), (std::vector<int>{4, 5}));
+    ExpectOwnItems(target.m_oParticleSetting, source.m_oParticleSetting);
+    EXPECT_EQ(changes, 1) << "the destination keeps its callback";
+    ASSERT_EQ(effect.m_oEffectors.m_vpRuntimes.GetCount(), 2u) << "the attached lists follow the new items";
+    EXPECT_EQ(effect.m_oEffectors.m_vpRuntimes[1]->m_pSettings, target.m_oParticleSetting.m_oEffectorSettings.m_vpSettings[1]);
+    EXPECT_EQ(static_cast<StubEffector*>(effect.m_oEffectors.m_vpRuntimes[1])->m_iValue, 2);
+    EXPECT_EQ(effect.m_oRenderers.m_vpRuntimes.GetCount(), 2u);
+
+    // A write into one group, through the group's own field.
+    zCMetaField* groupField = static_cast<zCMetaField*>(
+        zTestFindOwnMember(*zC3dParticleEffectSetting::GetStaticMetaClass(), "m_oEmitSettings"));
+    ASSERT_NE(groupField, nullptr);
+    zC3dParticleEffectSetting other;
+    AddItem<StubEmitterSettings>(other.m_oEmitSettings, 30);
+    AddItem<StubEmitterSettings>(other.m_oEmitSettings, 31);
+    ASSERT_TRUE(groupField->SetValue(&target.m_oParticleSetting, zCValueHolder(groupField->GetType(), &other.m_oEmitSettings, false), -1));
+    EXPECT_EQ(Values(target.m_oParticleSetting.m_oEmitSettings), (std::vector<int>{30, 31}));
+    ExpectOwnItems(target.m_oParticleSetting, other);
+    EXPECT_EQ(effect.m_oEmitters.m_vpRuntimes.GetCount(), 2u);
+
+    // The binary clone: a new settings object with items of its own.
+    zISerializable* clone = nullptr;
+    ASSERT_TRUE(zCloneThroughBinary(&source.m_oParticleSetting, clone));
+    auto* cloned = static_cast<zC3dParticleEffectSetting*>(clone);
+    EXPECT_EQ(Values(cloned->m_oRenderSettings), (std::vector<int>{4, 5}));
+    ExpectOwnItems(*cloned, source.m_oParticleSetting);
+    zDeleteInstance(*clone->GetMetaClass(), clone);
+  }
+  EXPECT_EQ(g_iLiveRuntimes, 0);
+}
+
+TEST(zC3dParticleEffect, ApplyRunsActiveEffectorsThenActiveRenderersInListOrder) {
+  BuildEffectRegistry();
+  zC3dParticleEffectSetting settings;
+  FillSettings(settings);
+  zC3dParticleEffect effect;
+  effect.Bind(settings);
+  zCParticleTank tank;
+  const zSParticleUpdateContext context;
+  effect.Apply(tank, context);
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"apply e1", "apply e2", "update r4", "update r5"}));
+
+  static_cast<zI3dParticleEffector*>(effect.m_oEffectors.m_vpRuntimes[0])->m_bActive = 0;
+  static_cast<zI3dParticleRenderer*>(effect.m_oRenderers.m_vpRuntimes[1])->m_bActive = 0;
+  effect.Apply(tank, context);
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"apply e2", "update r4"}));
+  EXPECT_EQ(effect.m_oEffectors.m_vpRuntimes.GetCount(), 2u) << "an inactive effector keeps its place";
+
+  // The effect's own flag stops emission only.
+  effect.m_bActive = 0;
+  effect.Apply(tank, context);
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"apply e2", "update r4"}));
+}
+
+TEST(zC3dParticleEffect, TheWorldMatrixReachesEmittersAndEffectorsButNotRenderers) {
+  BuildEffectRegistry();
+  zC3dParticleEffectSetting settings;
+  FillSettings(settings);
+  zC3dParticleEffect effect;
+  effect.Bind(settings);
+  zCMatrix4 matrix = zCMatrix4::Identity;
+  matrix.SetRow(3, zCVec3(4, 5, 6));
+  effect.SetWorldMatrix(matrix);
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"matrix e1", "matrix e2"}));
+  const auto* emitter = static_cast<zI3dParticleEmitter*>(effect.m_oEmitters.m_vpRuntimes[0]);
+  EXPECT_EQ(emitter->m_oWorldMatrix.value[12], 4.0f);
+  EXPECT_EQ(emitter->m_oWorldMatrix.value[14], 6.0f);
+}
+
+TEST(zC3dParticleEffect, EmissionGoesThroughActiveEmittersWhileTheEffectIsActive) {
+  BuildEffectRegistry();
+  zC3dParticleEffectSetting settings;
+  AddItem<StubEmitterSettings>(settings.m_oEmitSettings, 1);
+  static_cast<StubEmitterSettings*>(AddItem<StubEmitterSettings>(settings.m_oEmitSettings, 2))->m_bAutoEmit = false;
+  AddItem<StubEmitterSettings>(settings.m_oEmitSettings, 3);
+  zC3dParticleEffect effect;
+  effect.Bind(settings);
+  static_cast<zI3dParticleEmitter*>(effect.m_oEmitters.m_vpRuntimes[2])->m_bActive = 0;
+  auto& object = *reinterpret_cast<zCParticlesEmitter3dObject*>(&effect);  // never used by the stand-ins
+  const zSTimePair time{0.1f, 1.0f};
+  const zSParticleEmitRequest request{&time, {}};
+  effect.EmitContinuous(request, object);
+  effect.EmitAuto(request, object);
+  effect.EmitBurst(object, {});
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"continuous m1", "continuous m2", "continuous m1", "burst m1", "burst m2"}));
+  effect.m_bActive = 0;
+  effect.EmitContinuous(request, object);
+  effect.EmitAuto(request, object);
+  effect.EmitBurst(object, {});
+  EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST(zC3dParticleEffect, TheEmitterBoxIsTheUnionOfTheActiveEmittersShapes) {
+  BuildEffectRegistry();
+  zC3dParticleEffectSetting settings;
+  zC3dParticleEffect none;
+  none.Bind(settings);
+  zCBox3 box(1, 2, 3, 4, 5, 6);
+  none.GetEmitterBounds(box);
+  EXPECT_EQ(box, zCBox3::Empty) << "no emitter";
+
+  AddItem<StubEmitterSettings>(settings.m_oEmitSettings, 1);
+  AddItem<StubEmitterSettings>(settings.m_oEmitSettings, 5);
+  zC3dParticleEffect effect;
+  effect.Bind(settings);
+  effect.GetEmitterBounds(box);
+  EXPECT_EQ(box, zCBox3(1, 0, 0, 6, 1, 1));
+  for (zIRsRuntime* runtime : effect.m_oEmitters.m_vpRuntimes) static_cast<zI3dParticleEmitter*>(runtime)->m_bActive = 0;
+  effect.GetEmitterBounds(box);
+  EXPECT_EQ(box, zCBox3::Empty) << "only inactive emitters";
+}
+
+TEST(zC3dParticleEffect, ADestroyedEffectLeavesItsThreeGroups) {
+  BuildEffectRegistry();
+  zC3dParticleEffectSetting settings;
+  FillSettings(settings);
+  {
+    zC3dParticleEffect effect;
+    effect.Attach(settings);
+    EXPECT_EQ(settings.m_oEffectorSettings.m_uListCount, 1u);
+    EXPECT_EQ(settings.m_oEmitSettings.m_pFirstList, &effect.m_oEmitters);
+    EXPECT_EQ(settings.m_oRenderSettings.m_pLastList, &effect.m_oRenderers);
+    EXPECT_EQ(g_iLiveRuntimes, 5);
+  }
+  EXPECT_EQ(g_iLiveRuntimes, 0);
+  const zIRsSettingsGroup* groups[] = {&settings.m_oEffectorSettings, &settings.m_oEmitSettings, &settings.m_oRenderSettings};
+  for (const zIRsSettingsGroup* group : groups) {
+    EXPECT_EQ(group->m_uListCount, 0u);
+    EXPECT_EQ(group->m_pFirstList, nullptr);
+    EXPECT_EQ(group->m_pLastList, nullptr);
+  }
+  // Edits after the effect went reach nothing.
+  static_cast<StubEffectorSettings*>(settings.m_oEffectorSettings.m_vpSettings[0])->UiSetValue(3);
+  AddItem<StubRendererSettings>(settings.m_oRenderSettings, 6);
+  EXPECT_EQ(g_iLiveRuntimes, 0);
+}
