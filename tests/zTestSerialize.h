@@ -36,3 +36,24 @@ inline bool zTestLoadBinary(zISerializable& object, const std::string& bytes) {
   zCBinaryLoader loader;
   return loader.Open(stream) && loader.SerializeRoot(&object, "Root");
 }
+
+// The text form of an object together with the objects it links (the items a group owns, say), and
+// its load.
+inline std::string zTestSaveGraphText(zISerializable& object) {
+  zCString saved;
+  EXPECT_TRUE(zSaveGraphToText(&object, saved));
+  return saved.GetText();
+}
+
+inline bool zTestLoadGraphText(zISerializable& object, const std::string& text) {
+  return zLoadGraphFromText(zCStringView::FromSz(text.c_str()), &object);
+}
+
+// Both object formats, for the round-trip tables of saved classes.
+struct zSTestFormat {
+  const char* pszName;
+  std::string (*pfnSave)(zISerializable& object);
+  bool (*pfnLoad)(zISerializable& object, const std::string& data);
+};
+inline const zSTestFormat kTestFormats[] = {{"text", &zTestSaveGraphText, &zTestLoadGraphText},
+                                            {"binary", &zTestSaveBinary, &zTestLoadBinary}};

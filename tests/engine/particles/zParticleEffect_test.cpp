@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,54 +26,55 @@ std::string Name(char kind, int value) { return std::string(1, kind) + std::to_s
 
 // Stand-in kinds: each settings class saves one value, and its setter notifies the group as the
 // editor's setters do; each runtime class copies the value when it syncs and logs its calls.
+int ValueOf(zIRsSettings* item);
+
+// What every stand-in runtime keeps: its syncs and the value, and a count of the live ones.
+struct StubState {
+  StubState() { ++g_iLiveRuntimes; }
+  StubState(const StubState&) = delete;
+  ~StubState() { --g_iLiveRuntimes; }
+  void Sync(zIRsSettings* settings) {
+    ++m_iSyncs;
+    m_iValue = ValueOf(settings);
+  }
+  void Log(const char* what, char kind) const { g_vLog.push_back(std::string(what) + " " + Name(kind, m_iValue)); }
+  int m_iSyncs = 0;
+  int m_iValue = -1;
+};
 
 class StubEffector : public zI3dParticleEffector {
   Z_REFLECT_OBJECT(StubEffector, zI3dParticleEffector, 0x7E5B0011, concrete)
 
  public:
-  StubEffector() { ++g_iLiveRuntimes; }
-  ~StubEffector() override { --g_iLiveRuntimes; }
-  void SyncSettings() override;
-  void Apply(zCParticleTank& tank, const zSParticleUpdateContext& context) override {
-    g_vLog.push_back("apply " + Name('e', m_iValue));
-  }
-  void SetWorldMatrix(const zCMatrix4& matrix) override { g_vLog.push_back("matrix " + Name('e', m_iValue)); }
-  int m_iSyncs = 0;
-  int m_iValue = -1;
+  void SyncSettings() override { m_oStub.Sync(m_pSettings); }
+  void Apply(zCParticleTank&, const zSParticleUpdateContext&) override { m_oStub.Log("apply", 'e'); }
+  void SetWorldMatrix(const zCMatrix4&) override { m_oStub.Log("matrix", 'e'); }
+  StubState m_oStub;
 };
 
 class StubEmitter : public zI3dParticleEmitter {
   Z_REFLECT_OBJECT(StubEmitter, zI3dParticleEmitter, 0x7E5B0012, concrete)
 
  public:
-  StubEmitter() { ++g_iLiveRuntimes; }
-  ~StubEmitter() override { --g_iLiveRuntimes; }
-  void SyncSettings() override;
+  void SyncSettings() override { m_oStub.Sync(m_pSettings); }
   zSParticle* Emit(zCParticlesEmitter3dObject&) override { return nullptr; }
   // A unit box at (value, 0, 0).
   void GetBounds(zCBox3& out) const override {
-    out.AddBox(zCBox3(zFloat(m_iValue), 0, 0, zFloat(m_iValue) + 1, 1, 1));
+    const zFloat x = zFloat(m_oStub.m_iValue);
+    out.AddBox(zCBox3(x, 0, 0, x + 1, 1, 1));
   }
-  void EmitContinuous(const zSParticleEmitRequest&, zCParticlesEmitter3dObject&) override {
-    g_vLog.push_back("continuous " + Name('m', m_iValue));
-  }
-  void EmitBurst(zCParticlesEmitter3dObject&, const zSParticleCallback&) override {
-    g_vLog.push_back("burst " + Name('m', m_iValue));
-  }
-  int m_iSyncs = 0;
-  int m_iValue = -1;
+  void EmitContinuous(const zSParticleEmitRequest&, zCParticlesEmitter3dObject&) override { m_oStub.Log("continuous", 'm'); }
+  void EmitBurst(zCParticlesEmitter3dObject&, const zSParticleCallback&) override { m_oStub.Log("burst", 'm'); }
+  StubState m_oStub;
 };
 
 class StubRenderer : public zI3dParticleRenderer {
   Z_REFLECT_OBJECT(StubRenderer, zI3dParticleRenderer, 0x7E5B0013, concrete)
 
  public:
-  StubRenderer() { ++g_iLiveRuntimes; }
-  ~StubRenderer() override { --g_iLiveRuntimes; }
-  void SyncSettings() override;
-  void Update(zCParticleTank&, const zSParticleUpdateContext&) override { g_vLog.push_back("update " + Name('r', m_iValue)); }
-  int m_iSyncs = 0;
-  int m_iValue = -1;
+  void SyncSettings() override { m_oStub.Sync(m_pSettings); }
+  void Update(zCParticleTank&, const zSParticleUpdateContext&) override { m_oStub.Log("update", 'r'); }
+  StubState m_oStub;
 };
 
 #define Z_STUB_SETTINGS(T, BASE, ID, RUNTIME)                                       \
@@ -103,17 +103,10 @@ Z_SERIALIZE_MEMBER_LIST(StubEmitterSettings)
 Z_MEMBER_LIST(StubRendererSettings, Z_SAVED(m_iValue))
 Z_SERIALIZE_MEMBER_LIST(StubRendererSettings)
 
-void StubEffector::SyncSettings() {
-  ++m_iSyncs;
-  m_iValue = static_cast<StubEffectorSettings*>(m_pSettings)->m_iValue;
-}
-void StubEmitter::SyncSettings() {
-  ++m_iSyncs;
-  m_iValue = static_cast<StubEmitterSettings*>(m_pSettings)->m_iValue;
-}
-void StubRenderer::SyncSettings() {
-  ++m_iSyncs;
-  m_iValue = static_cast<StubRendererSettings*>(m_pSettings)->m_iValue;
+int ValueOf(zIRsSettings* item) {
+  if (auto* e = dynamic_cast<StubEffectorSettings*>(item)) return e->m_iValue;
+  if (auto* m = dynamic_cast<StubEmitterSettings*>(item)) return m->m_iValue;
+  return dynamic_cast<StubRendererSettings&>(*item).m_iValue;
 }
 
 // An object that embeds effect settings as a field, as the particle objects and components do.
@@ -173,12 +166,6 @@ void FillSettings(zC3dParticleEffectSetting& settings) {
   AddItem<StubRendererSettings>(settings.m_oRenderSettings, 5);
 }
 
-int ValueOf(zIRsSettings* item) {
-  if (auto* e = dynamic_cast<StubEffectorSettings*>(item)) return e->m_iValue;
-  if (auto* m = dynamic_cast<StubEmitterSettings*>(item)) return m->m_iValue;
-  return dynamic_cast<StubRendererSettings&>(*item).m_iValue;
-}
-
 std::vector<int> Values(const zIRsSettingsGroup& group) {
   std::vector<int> values;
   for (zIRsSettings* item : group.m_vpSettings) values.push_back(ValueOf(item));
@@ -196,16 +183,6 @@ void ExpectOwnItems(const zC3dParticleEffectSetting& a, const zC3dParticleEffect
     }
     for (zIRsSettings* item : groupsB[g]->m_vpSettings) EXPECT_EQ(item->m_pOwner, static_cast<const zIRsSettingsOwner*>(groupsB[g]));
   }
-}
-
-// The text form of an object with the objects it links (the groups' items).
-std::string SaveText(zISerializable& object) {
-  zCString saved;
-  EXPECT_TRUE(zSaveGraphToText(&object, saved));
-  return saved.GetText();
-}
-bool LoadText(zISerializable& object, const std::string& text) {
-  return zLoadGraphFromText(zCStringView::FromSz(text.c_str()), &object);
 }
 
 std::vector<std::string> TakeLog() {
@@ -262,36 +239,27 @@ TEST(zParticleSettingsGroups, AnAddedItemIsTheGroupsCopyAndItsEditsReachItsRunti
     ASSERT_EQ(effect.m_oRenderers.m_vpRuntimes.GetCount(), 1u);
     auto* runtime = static_cast<StubRenderer*>(effect.m_oRenderers.m_vpRuntimes[0]);
     EXPECT_EQ(runtime->m_pSettings, copy);
-    EXPECT_EQ(runtime->m_iValue, 7);
+    EXPECT_EQ(runtime->m_oStub.m_iValue, 7);
 
-    const int syncs = runtime->m_iSyncs;
+    const int syncs = runtime->m_oStub.m_iSyncs;
     static_cast<StubRendererSettings*>(copy)->UiSetValue(9);
-    EXPECT_EQ(runtime->m_iSyncs, syncs + 1);
-    EXPECT_EQ(runtime->m_iValue, 9);
+    EXPECT_EQ(runtime->m_oStub.m_iSyncs, syncs + 1);
+    EXPECT_EQ(runtime->m_oStub.m_iValue, 9);
     source.UiSetValue(11);  // outside any group: only the object changes
-    EXPECT_EQ(runtime->m_iValue, 9);
+    EXPECT_EQ(runtime->m_oStub.m_iValue, 9);
   }
   EXPECT_EQ(g_iLiveRuntimes, 0);
 }
 
 TEST(zC3dParticleEffectSetting, ASavedAndLoadedSettingsOwnsItsItemsInEveryGroup) {
   BuildEffectRegistry();
-  struct Format {
-    const char* name;
-    std::function<std::string(zISerializable&)> save;
-    std::function<bool(zISerializable&, const std::string&)> load;
-  } const formats[] = {
-      {"text", [](zISerializable& o) { return SaveText(o); }, [](zISerializable& o, const std::string& s) { return LoadText(o, s); }},
-      {"binary", [](zISerializable& o) { return zTestSaveBinary(o); },
-       [](zISerializable& o, const std::string& s) { return zTestLoadBinary(o, s); }},
-  };
-  for (const Format& f : formats) {
-    SCOPED_TRACE(f.name);
+  for (const zSTestFormat& f : kTestFormats) {
+    SCOPED_TRACE(f.pszName);
     zC3dParticleEffectSetting saved;
     FillSettings(saved);
-    const std::string data = f.save(saved);
+    const std::string data = f.pfnSave(saved);
     zC3dParticleEffectSetting loaded;
-    ASSERT_TRUE(f.load(loaded, data));
+    ASSERT_TRUE(f.pfnLoad(loaded, data));
     EXPECT_EQ(Values(loaded.m_oEffectorSettings), (std::vector<int>{1, 2}));
     EXPECT_EQ(Values(loaded.m_oEmitSettings), (std::vector<int>{3}));
     EXPECT_EQ(Values(loaded.m_oRenderSettings), (std::vector<int>{4, 5}));
@@ -304,7 +272,7 @@ TEST(zC3dParticleEffectSetting, AVersionOneZeroFileDropsItsActiveFlagAndReadsThe
   BuildEffectRegistry();
   zC3dParticleEffectSetting saved;
   FillSettings(saved);
-  std::string text = SaveText(saved);
+  std::string text = zTestSaveGraphText(saved);
   // The same settings as a file of version 1.0 wrote them: the class at minor 0, the flag first.
   const std::string version = "zC3dParticleEffectSetting[81621757](1.1)";
   const std::size_t at = text.find(version);
@@ -314,7 +282,7 @@ TEST(zC3dParticleEffectSetting, AVersionOneZeroFileDropsItsActiveFlagAndReadsThe
   ASSERT_NE(groups, std::string::npos) << text;
   text.insert(groups, "\t\tbool|bActive=1\n");
   zC3dParticleEffectSetting loaded;
-  ASSERT_TRUE(LoadText(loaded, text)) << text;
+  ASSERT_TRUE(zTestLoadGraphText(loaded, text)) << text;
   EXPECT_EQ(Values(loaded.m_oEffectorSettings), (std::vector<int>{1, 2}));
   EXPECT_EQ(Values(loaded.m_oEmitSettings), (std::vector<int>{3}));
   EXPECT_EQ(Values(loaded.m_oRenderSettings), (std::vector<int>{4, 5}));
@@ -341,7 +309,7 @@ TEST(zC3dParticleEffectSetting, ACopyThroughTheFieldOrTheCloneOwnsItsItemsAndRes
     EXPECT_EQ(changes, 1) << "the destination keeps its callback";
     ASSERT_EQ(effect.m_oEffectors.m_vpRuntimes.GetCount(), 2u) << "the attached lists follow the new items";
     EXPECT_EQ(effect.m_oEffectors.m_vpRuntimes[1]->m_pSettings, target.m_oParticleSetting.m_oEffectorSettings.m_vpSettings[1]);
-    EXPECT_EQ(static_cast<StubEffector*>(effect.m_oEffectors.m_vpRuntimes[1])->m_iValue, 2);
+    EXPECT_EQ(static_cast<StubEffector*>(effect.m_oEffectors.m_vpRuntimes[1])->m_oStub.m_iValue, 2);
     EXPECT_EQ(effect.m_oRenderers.m_vpRuntimes.GetCount(), 2u);
 
     // A write into one group, through the group's own field.

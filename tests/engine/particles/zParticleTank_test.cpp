@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -291,20 +290,6 @@ void FillScattered(zCParticleTank& tank) {
   tank.m_uLivingParticles = 3;
 }
 
-using SaveFn = std::function<std::string(zCParticleTank&)>;
-using LoadFn = std::function<bool(zCParticleTank&, const std::string&)>;
-struct Format {
-  const char* name;
-  SaveFn save;
-  LoadFn load;
-};
-const Format kFormats[] = {
-    {"text", [](zCParticleTank& t) { return zTestSaveText(t); },
-     [](zCParticleTank& t, const std::string& s) { return zTestLoadText(t, s); }},
-    {"binary", [](zCParticleTank& t) { return zTestSaveBinary(t); },
-     [](zCParticleTank& t, const std::string& s) { return zTestLoadBinary(t, s); }},
-};
-
 // Scripted input that, like the file loaders, tells how much of it is left (one unit a value).
 class TankScriptedLoader : public zCRecordingSerializer {
  public:
@@ -344,14 +329,14 @@ TEST(zCParticleTank, TheSavedFormIsTheCountsThenExactlyTheLivingRecords) {
 
 TEST(zCParticleTank, ALoadedTankHoldsTheLivingRecordsFirstAndIsPaddedWithDeadOnes) {
   BuildTankRegistry();
-  for (const Format& f : kFormats) {
-    SCOPED_TRACE(f.name);
+  for (const zSTestFormat& f : kTestFormats) {
+    SCOPED_TRACE(f.pszName);
     zCParticleTank saved;
     FillScattered(saved);
-    const std::string data = f.save(saved);
+    const std::string data = f.pfnSave(saved);
     zCParticleTank loaded;
     loaded.AllocParticle();  // a load replaces what the tank held
-    ASSERT_TRUE(f.load(loaded, data));
+    ASSERT_TRUE(f.pfnLoad(loaded, data));
     EXPECT_EQ(loaded.m_uParticleFixedHeight, 32u);
     EXPECT_EQ(loaded.m_fParticleMaxSize, 0.75f);
     EXPECT_EQ(loaded.m_eInstanciationMode, 2);
@@ -367,21 +352,21 @@ TEST(zCParticleTank, ALoadedTankHoldsTheLivingRecordsFirstAndIsPaddedWithDeadOne
     EXPECT_EQ(loaded.m_aParticles[4].m_fLife, -1.0f);
 
     // Saved again, the loaded tank gives the same bytes.
-    EXPECT_EQ(f.save(loaded), data);
+    EXPECT_EQ(f.pfnSave(loaded), data);
   }
 }
 
 TEST(zCParticleTank, DamagedInputFailsTheLoadWithOneErrorLineAndAWalkableTank) {
   BuildTankRegistry();
-  for (const Format& f : kFormats) {
-    SCOPED_TRACE(f.name);
+  for (const zSTestFormat& f : kTestFormats) {
+    SCOPED_TRACE(f.pszName);
     zCParticleTank saved;
     FillScattered(saved);
-    const std::string data = f.save(saved);
+    const std::string data = f.pfnSave(saved);
     for (std::size_t length = 0; length < data.size(); ++length) {
       zCParticleTank loaded;
       testing::internal::CaptureStderr();
-      const bool ok = f.load(loaded, data.substr(0, length));
+      const bool ok = f.pfnLoad(loaded, data.substr(0, length));
       const std::string errors = testing::internal::GetCapturedStderr();
       EXPECT_LE(std::count(errors.begin(), errors.end(), '\n'), 1) << length << ": " << errors;
       if (ok) continue;  // a cut text may end inside its closing lines only

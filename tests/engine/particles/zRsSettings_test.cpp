@@ -148,15 +148,6 @@ struct RsChangeCount {
   int m_iCalls = 0;
 };
 
-std::string RsSaveText(zISerializable& object) {
-  zCString saved;
-  EXPECT_TRUE(zSaveGraphToText(&object, saved));
-  return saved.GetText();
-}
-bool RsLoadText(zISerializable& object, const std::string& text) {
-  return zLoadGraphFromText(zCStringView::FromSz(text.c_str()), &object);
-}
-
 }  // namespace
 
 class zRsSettingsTest : public ::testing::Test {
@@ -376,7 +367,7 @@ TEST_F(zRsSettingsTest, AGroupRoundTripsItsItemsAndOwnsThemAfterLoading) {
     SCOPED_TRACE(binary ? "binary" : "text");
     RsAnyGroup loaded;
     Put<RsSettingsA>(loaded, 99);
-    const bool ok = binary ? zTestLoadBinary(loaded, zTestSaveBinary(source)) : RsLoadText(loaded, RsSaveText(source));
+    const bool ok = binary ? zTestLoadBinary(loaded, zTestSaveBinary(source)) : zTestLoadGraphText(loaded, zTestSaveGraphText(source));
     ASSERT_TRUE(ok);
     ASSERT_EQ(loaded.m_vpSettings.GetCount(), 2u) << "the old item is gone";
     for (zUInt i = 0; i < 2; ++i) {
@@ -385,21 +376,21 @@ TEST_F(zRsSettingsTest, AGroupRoundTripsItsItemsAndOwnsThemAfterLoading) {
       EXPECT_EQ(loaded.m_vpSettings[i]->m_pOwner, static_cast<zIRsSettingsOwner*>(&loaded));
     }
   }
-  EXPECT_NE(RsSaveText(source).find("Vector.Length"), std::string::npos);
+  EXPECT_NE(zTestSaveGraphText(source).find("Vector.Length"), std::string::npos);
 }
 
 TEST_F(zRsSettingsTest, EveryCutOfASavedGroupFailsAndKeepsNoItem) {
   RsAnyGroup source;
   Put<RsSettingsA>(source, 1);
   Put<RsSettingsB>(source, 2);
-  const std::string text = RsSaveText(source);
+  const std::string text = zTestSaveGraphText(source);
   const std::string bytes = zTestSaveBinary(source);
   for (bool binary : {false, true}) {
     const std::string& whole = binary ? bytes : text;
     for (size_t cut = 0; cut < whole.size(); ++cut) {
       RsAnyGroup loaded;
       const std::string piece = whole.substr(0, cut);
-      const bool ok = binary ? zTestLoadBinary(loaded, piece) : RsLoadText(loaded, piece);
+      const bool ok = binary ? zTestLoadBinary(loaded, piece) : zTestLoadGraphText(loaded, piece);
       const zUInt expected = ok ? 2u : 0u;  // a cut in trailing layout may still hold both
       ASSERT_EQ(loaded.m_vpSettings.GetCount(), expected) << (binary ? "binary" : "text") << " cut at " << cut;
       ASSERT_EQ(g_iLiveSettings, 2 + int(expected)) << (binary ? "binary" : "text") << " cut at " << cut;
@@ -412,7 +403,7 @@ TEST_F(zRsSettingsTest, AnItemOfAClassTheGroupDoesNotTakeFailsTheLoad) {
   Put<RsSettingsB>(source, 1);
   Put<RsSettingsA>(source, 2);
   // The narrow group takes B (and its descendants) only; the saved chain names the group's class.
-  std::string text = RsSaveText(source);
+  std::string text = zTestSaveGraphText(source);
   std::string narrowText = text;
   const std::string from = "Object=RsAnyGroup[2119827489]";
   const std::string to = "Object=RsNarrowGroup[2119827490]";
@@ -420,15 +411,15 @@ TEST_F(zRsSettingsTest, AnItemOfAClassTheGroupDoesNotTakeFailsTheLoad) {
   ASSERT_NE(at, std::string::npos) << text;
   narrowText.replace(at, from.size(), to);
   RsNarrowGroup narrow;
-  EXPECT_FALSE(RsLoadText(narrow, narrowText));
+  EXPECT_FALSE(zTestLoadGraphText(narrow, narrowText));
   EXPECT_EQ(narrow.m_vpSettings.GetCount(), 0u);
   EXPECT_EQ(g_iLiveSettings, 2);
 
   // Only B items: the same group loads them.
   zDeleteInstance(*source.m_vpSettings[1]->GetMetaClass(), source.m_vpSettings[1]);
   source.m_vpSettings.Truncate(1);
-  narrowText = RsSaveText(source);
+  narrowText = zTestSaveGraphText(source);
   narrowText.replace(narrowText.find(from), from.size(), to);
-  EXPECT_TRUE(RsLoadText(narrow, narrowText));
+  EXPECT_TRUE(zTestLoadGraphText(narrow, narrowText));
   EXPECT_EQ(narrow.m_vpSettings.GetCount(), 1u);
 }

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,22 +103,13 @@ TEST(zCTrailTank, TheSavedFormIsTheBoundsTheCountAndEachTrailsPoints) {
 
 TEST(zCTrailTank, AReloadedTankHasTheSamePointsAtRestAndEachLoadCountsAsAChange) {
   BuildTrailRegistry();
-  struct Format {
-    const char* name;
-    std::function<std::string(zCTrailTank&)> save;
-    std::function<bool(zCTrailTank&, const std::string&)> load;
-  } const formats[] = {
-      {"text", [](zCTrailTank& t) { return zTestSaveText(t); }, [](zCTrailTank& t, const std::string& s) { return zTestLoadText(t, s); }},
-      {"binary", [](zCTrailTank& t) { return zTestSaveBinary(t); },
-       [](zCTrailTank& t, const std::string& s) { return zTestLoadBinary(t, s); }},
-  };
-  for (const Format& f : formats) {
-    SCOPED_TRACE(f.name);
+  for (const zSTestFormat& f : kTestFormats) {
+    SCOPED_TRACE(f.pszName);
     zCTrailTank saved;
     FillTank(saved);
-    const std::string data = f.save(saved);
+    const std::string data = f.pfnSave(saved);
     zCTrailTank loaded;
-    ASSERT_TRUE(f.load(loaded, data));
+    ASSERT_TRUE(f.pfnLoad(loaded, data));
     EXPECT_EQ(loaded.m_uChangeCounter, 1u);
     EXPECT_EQ(loaded.m_oBounds, saved.m_oBounds);
     ASSERT_EQ(loaded.GetTrails().GetCount(), 2u);
@@ -142,7 +132,7 @@ TEST(zCTrailTank, AReloadedTankHasTheSamePointsAtRestAndEachLoadCountsAsAChange)
     EXPECT_EQ(empty.GetCapacity(), 0u) << "an empty trail holds no storage";
 
     // A second load into the same tank replaces its trails and counts once more.
-    ASSERT_TRUE(f.load(loaded, data));
+    ASSERT_TRUE(f.pfnLoad(loaded, data));
     EXPECT_EQ(loaded.GetTrails().GetCount(), 2u);
     EXPECT_EQ(loaded.m_uChangeCounter, 2u);
   }
