@@ -75,10 +75,16 @@ bool zIRsSettingsGroup::AssignFrom(const zIRsSettingsGroup& other) {
 
 void zIRsSettingsGroup::AdoptItems(void* pGroup) {
   auto* group = static_cast<zIRsSettingsGroup*>(pGroup);
-  // The runtime lists build one object per item: an empty slot has no place in a group.
+  // The runtime lists build one object per item and their owners take each as a runtime of the
+  // item class's kind: an empty slot or an item of another class has no place in the group.
+  const zCMetaClass* itemClass = group->GetItemMetaClass();
   zUInt kept = 0;
   for (zIRsSettings* item : group->m_vpSettings) {
     if (!item) continue;
+    if (!item->GetMetaClass()->IsKindOf(itemClass)) {
+      zDeleteInstance(*item->GetMetaClass(), item);
+      continue;
+    }
     item->m_pOwner = group;
     group->m_vpSettings[kept++] = item;
   }
@@ -99,7 +105,9 @@ void zIRsSettingsGroup::RemoveSettings(zIRsSettings* pSettings) {
 
 zIRsSettings* zIRsSettingsGroup::AddSettings(zIRsSettings* pSettings) {
   zISerializable* copy = nullptr;
-  if (!pSettings || !zCloneThroughBinary(pSettings, copy)) return nullptr;
+  // An item of another class would run as a runtime of the wrong kind in the group's lists.
+  if (!pSettings || !pSettings->GetMetaClass()->IsKindOf(GetItemMetaClass())) return nullptr;
+  if (!zCloneThroughBinary(pSettings, copy)) return nullptr;
   auto* item = static_cast<zIRsSettings*>(copy);
   item->m_pOwner = this;
   m_vpSettings.Append(item);

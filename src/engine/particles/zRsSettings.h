@@ -22,7 +22,7 @@ class zIRsSettingsOwner {
   // Takes the item out of the group and destroys it, then re-syncs the group's lists.
   virtual void RemoveSettings(zIRsSettings* pSettings) = 0;
   // Appends a deep copy of the item (never the item itself) and re-syncs the group's lists; null,
-  // with nothing changed, when the copy fails.
+  // with nothing changed, when the item is not of the group's item class or the copy fails.
   virtual zIRsSettings* AddSettings(zIRsSettings* pSettings) = 0;
   // The item's values changed: the runtime objects built from it re-read them.
   virtual void NotifySettingsChanged(zIRsSettings* pSettings) = 0;
@@ -109,8 +109,8 @@ class zIRsSettingsGroup : public zISerializable, public zIRsSettingsOwner {
   void NotifyChanged();
   // The value write of a field that embeds a group: the group takes copies of its own of the
   // source's items (made through the saved form, so no item is ever held by two groups), keeps its
-  // callback and attached lists, and runs its changed step. False, with the group unchanged, when a
-  // copy fails.
+  // callback and attached lists, and runs its changed step. Items not of the group's item class are
+  // dropped. False, with the group unchanged, when a copy fails.
   bool AssignFrom(const zIRsSettingsGroup& other);
 
   zSRsSettingsChangedCallback m_oChanged;

@@ -247,6 +247,12 @@ TEST(zParticleSettingsGroups, AnAddedItemIsTheGroupsCopyAndItsEditsReachItsRunti
     EXPECT_EQ(runtime->m_oStub.m_iValue, 9);
     source.UiSetValue(11);  // outside any group: only the object changes
     EXPECT_EQ(runtime->m_oStub.m_iValue, 9);
+
+    // Settings of another kind would run as a renderer: the group refuses them.
+    StubEmitterSettings emitter;
+    EXPECT_EQ(settings.m_oRenderSettings.AddSettings(&emitter), nullptr);
+    EXPECT_EQ(settings.m_oRenderSettings.m_vpSettings.GetCount(), 1u);
+    EXPECT_EQ(effect.m_oRenderers.m_vpRuntimes.GetCount(), 1u);
   }
   EXPECT_EQ(g_iLiveRuntimes, 0);
 }
@@ -323,6 +329,23 @@ TEST(zC3dParticleEffectSetting, ACopyThroughTheFieldOrTheCloneOwnsItsItemsAndRes
     EXPECT_EQ(Values(target.m_oParticleSetting.m_oEmitSettings), (std::vector<int>{30, 31}));
     ExpectOwnItems(target.m_oParticleSetting, other);
     EXPECT_EQ(effect.m_oEmitters.m_vpRuntimes.GetCount(), 2u);
+
+    // A write of the item list itself copies the items too, and keeps only those of the group's class.
+    auto* itemsField = static_cast<zCMetaField*>(zTestFindOwnMember(*zIRsSettingsGroup::GetStaticMetaClass(), "m_vpSettings"));
+    ASSERT_NE(itemsField, nullptr);
+    StubEmitterSettings looseEmitter;
+    looseEmitter.m_iValue = 40;
+    StubRendererSettings looseRenderer;
+    zCTArray<zIRsSettings*> items;
+    items.Append(&looseEmitter);
+    items.Append(&looseRenderer);
+    zIRsSettingsGroup& emitters = target.m_oParticleSetting.m_oEmitSettings;
+    ASSERT_TRUE(itemsField->SetValue(&emitters, zCValueHolder(itemsField->GetType(), &items, false), -1));
+    EXPECT_EQ(Values(emitters), (std::vector<int>{40}));
+    EXPECT_NE(emitters.m_vpSettings[0], &looseEmitter);
+    EXPECT_EQ(emitters.m_vpSettings[0]->m_pOwner, static_cast<zIRsSettingsOwner*>(&emitters));
+    ASSERT_EQ(effect.m_oEmitters.m_vpRuntimes.GetCount(), 1u);
+    EXPECT_EQ(effect.m_oEmitters.m_vpRuntimes[0]->m_pSettings, emitters.m_vpSettings[0]);
 
     // The binary clone: a new settings object with items of its own.
     zISerializable* clone = nullptr;
