@@ -50,21 +50,24 @@ bool zIRsSettingsGroup::Serialize(zISerializer& serializer) {
     if (item) m_vpSettings[kept++] = item;
   m_vpSettings.Truncate(kept);
   if (!loading) return ok;
-  if (!ok) {
-    m_vpSettings.Clear();
-    return false;
-  }
+  if (!ok) m_vpSettings.Clear();
   for (zIRsSettings* item : m_vpSettings) item->m_pOwner = this;
-  return true;
+  // The attached lists' runtimes named the items the load destroyed.
+  SyncLists();
+  return ok;
 }
 
 void zIRsSettingsGroup::CallChanged() {
   if (m_oChanged.m_pfnInvoke) m_oChanged.m_pfnInvoke(m_oChanged.m_pTarget, this);
 }
 
+void zIRsSettingsGroup::SyncLists() {
+  for (zCMetaAdapterList* list = m_pFirstList; list; list = list->m_pNext) list->SyncWithItems(*this);
+}
+
 void zIRsSettingsGroup::NotifyChanged() {
   CallChanged();
-  for (zCMetaAdapterList* list = m_pFirstList; list; list = list->m_pNext) list->SyncWithItems(*this);
+  SyncLists();
 }
 
 bool zIRsSettingsGroup::AssignFrom(const zIRsSettingsGroup& other) {

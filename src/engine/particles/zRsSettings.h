@@ -96,8 +96,9 @@ class zIRsSettingsGroup : public zISerializable, public zIRsSettingsOwner {
   // Destroys the items. Lists still attached are not touched: their owners destroy them first.
   ~zIRsSettingsGroup() override;
 
-  // The items as links it owns, one level below the group. A load replaces the items and makes the
-  // group their owner; an item that is not of GetItemMetaClass fails it.
+  // The items as links it owns, one level below the group. A load replaces the items, makes the
+  // group their owner and re-syncs the attached lists; an item that is not of GetItemMetaClass
+  // fails it.
   bool Serialize(zISerializer& serializer) override;
   // The settings class from which the items derive (the editor offers its descendants).
   virtual zCMetaClass* GetItemMetaClass() const = 0;
@@ -122,6 +123,7 @@ class zIRsSettingsGroup : public zISerializable, public zIRsSettingsOwner {
 
  private:
   void CallChanged();
+  void SyncLists();
   void DestroyItems();
   // Makes the items the group's own after they were replaced, then runs the changed step.
   static void AdoptItems(void* pGroup);

@@ -274,6 +274,28 @@ TEST(zC3dParticleEffectSetting, ASavedAndLoadedSettingsOwnsItsItemsInEveryGroup)
   }
 }
 
+TEST(zC3dParticleEffectSetting, ALoadIntoSettingsWithAnAttachedEffectRebindsItsRuntimes) {
+  BuildEffectRegistry();
+  zC3dParticleEffectSetting saved;
+  FillSettings(saved);
+  for (const zSTestFormat& f : kTestFormats) {
+    SCOPED_TRACE(f.pszName);
+    const std::string data = f.pfnSave(saved);
+    zC3dParticleEffectSetting loaded;
+    AddItem<StubEffectorSettings>(loaded.m_oEffectorSettings, 8);
+    zC3dParticleEffect effect;
+    effect.Attach(loaded);
+    ASSERT_TRUE(f.pfnLoad(loaded, data));
+    // The runtimes named the items the load destroyed; they follow the loaded ones.
+    ASSERT_EQ(effect.m_oEffectors.m_vpRuntimes.GetCount(), 2u);
+    for (zUInt i = 0; i < 2; ++i) EXPECT_EQ(effect.m_oEffectors.m_vpRuntimes[i]->m_pSettings, loaded.m_oEffectorSettings.m_vpSettings[i]);
+    EXPECT_EQ(effect.m_oRenderers.m_vpRuntimes.GetCount(), 2u);
+    zCParticleTank tank;
+    effect.Apply(tank, zSParticleUpdateContext());
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"apply e1", "apply e2", "update r4", "update r5"}));
+  }
+}
+
 TEST(zC3dParticleEffectSetting, AVersionOneZeroFileDropsItsActiveFlagAndReadsTheThreeGroups) {
   BuildEffectRegistry();
   zC3dParticleEffectSetting saved;
