@@ -307,12 +307,17 @@ std::vector<std::string> RecordValues(const char* life) {
 }  // namespace
 
 TEST(zCParticleTank, TheSavedFormIsTheCountsThenExactlyTheLivingRecords) {
+  // The version word is one for the process: the last tank load sets what every save writes.
+  zCParticleTank empty;
+  TankScriptedLoader loader({"7", "0", "0", "0", "0", "0", "0"});
+  ASSERT_TRUE(empty.Serialize(loader));
+
   zCParticleTank tank;
   FillScattered(tank);
   zCRecordingSerializer saver(true);
   ASSERT_TRUE(tank.Serialize(saver));
   const std::vector<std::string>& lines = saver.Lines();
-  const std::vector<std::string> head = {"\tuint c_uParticleTankVersion=0", "\tuint m_uParticleFixedHeight=32",
+  const std::vector<std::string> head = {"\tuint c_uParticleTankVersion=7", "\tuint m_uParticleFixedHeight=32",
                                          "\tfloat m_fParticleMaxSize=0.75",  "\tint m_eInstanciationMode=2",
                                          "\tint m_eMemoryMgmt=0",            "\tuint m_uParticleCount=5",
                                          "\tuint m_uLivingParticles=3"};
