@@ -296,6 +296,33 @@ TEST(zC3dParticleEffectSetting, ALoadIntoSettingsWithAnAttachedEffectRebindsItsR
   }
 }
 
+TEST(zC3dParticleEffectSetting, AFailedLoadLeavesTheAttachedRuntimesOnItemsTheGroupsHold) {
+  BuildEffectRegistry();
+  zC3dParticleEffectSetting saved;
+  FillSettings(saved);
+  const std::string data = zTestSaveBinary(saved);
+  for (std::size_t length = 0; length < data.size(); ++length) {
+    zC3dParticleEffectSetting loaded;
+    FillSettings(loaded);
+    zC3dParticleEffect effect;
+    effect.Attach(loaded);
+    testing::internal::CaptureStderr();
+    const bool ok = zTestLoadBinary(loaded, data.substr(0, length));
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(ok) << length;
+    const zCMetaAdapterList* lists[] = {&effect.m_oEffectors, &effect.m_oEmitters, &effect.m_oRenderers};
+    const zIRsSettingsGroup* groups[] = {&loaded.m_oEffectorSettings, &loaded.m_oEmitSettings, &loaded.m_oRenderSettings};
+    for (int g = 0; g < 3; ++g) {
+      ASSERT_EQ(lists[g]->m_vpRuntimes.GetCount(), groups[g]->m_vpSettings.GetCount()) << length;
+      for (zUInt i = 0; i < lists[g]->m_vpRuntimes.GetCount(); ++i)
+        EXPECT_EQ(lists[g]->m_vpRuntimes[i]->m_pSettings, groups[g]->m_vpSettings[i]) << length;
+    }
+    zCParticleTank tank;
+    effect.Apply(tank, zSParticleUpdateContext());
+    TakeLog();
+  }
+}
+
 TEST(zC3dParticleEffectSetting, AVersionOneZeroFileDropsItsActiveFlagAndReadsTheThreeGroups) {
   BuildEffectRegistry();
   zC3dParticleEffectSetting saved;

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -290,13 +289,6 @@ void FillScattered(zCParticleTank& tank) {
   tank.m_uLivingParticles = 3;
 }
 
-// Scripted input that, like the file loaders, tells how much of it is left (one unit a value).
-class TankScriptedLoader : public zCRecordingSerializer {
- public:
-  explicit TankScriptedLoader(std::vector<std::string> values) : zCRecordingSerializer(false) { Feed(std::move(values)); }
-  zUInt64 GetRemainingInput() override { return input.size() - nextInput; }
-};
-
 // The 27 values of one stored record, all "1" but the life.
 std::vector<std::string> RecordValues(const char* life) {
   std::vector<std::string> values(27, "1");
@@ -309,7 +301,7 @@ std::vector<std::string> RecordValues(const char* life) {
 TEST(zCParticleTank, TheSavedFormIsTheCountsThenExactlyTheLivingRecords) {
   // The version word is one for the process: the last tank load sets what every save writes.
   zCParticleTank empty;
-  TankScriptedLoader loader({"7", "0", "0", "0", "0", "0", "0"});
+  zCScriptedLoader loader({"7", "0", "0", "0", "0", "0", "0"});
   ASSERT_TRUE(empty.Serialize(loader));
 
   zCParticleTank tank;
@@ -389,7 +381,7 @@ TEST(zCParticleTank, DamagedInputFailsTheLoadWithOneErrorLineAndAWalkableTank) {
   }
   input.insert(input.end(), {"1", "2", "3"});
   zCParticleTank tank;
-  TankScriptedLoader loader(input);
+  zCScriptedLoader loader(input);
   zBeginLoadReports(loader);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(tank.Serialize(loader));

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -51,13 +50,6 @@ std::vector<const void*> Tanks(const zCNullRenderModule& module, zERenderCall ca
   for (const zSRenderCall* c : module.Calls(call)) tanks.push_back(c->m_pObject);
   return tanks;
 }
-
-// Scripted input that, like the file loaders, tells how much of it is left.
-class TrailScriptedLoader : public zCRecordingSerializer {
- public:
-  explicit TrailScriptedLoader(std::vector<std::string> values) : zCRecordingSerializer(false) { Feed(std::move(values)); }
-  zUInt64 GetRemainingInput() override { return input.size() - nextInput; }
-};
 
 }  // namespace
 
@@ -196,7 +188,7 @@ TEST(zCTrailTank, DamagedInputFailsTheLoadWithOneErrorLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     zCTrailTank tank;
-    TrailScriptedLoader loader(c.input);
+    zCScriptedLoader loader(c.input);
     zBeginLoadReports(loader);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(tank.Serialize(loader));
