@@ -25,6 +25,7 @@
 #include "engine/scene/zGameProject.h"
 #include "engine/scene/zStateSave.h"
 #include "engine/scene/zStateStore.h"
+#include "engine/particles/zParticleTank.h"
 #include "engine/particles/zTrailTank.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zShaderVariantCache.h"
@@ -395,6 +396,32 @@ void TrailTankSeeds() {
   Seed("trail_tank", "two-trails", CacheBytes(two));
 }
 
+void ParticleTankSeeds() {
+  zCParticleTank empty;
+  Seed("particle_tank", "empty", CacheBytes(empty));
+  zCParticleTank compact;
+  compact.m_eMemoryMgmt = 1;
+  compact.m_fParticleMaxSize = 0.5f;
+  for (int i = 0; i < 3; ++i) {
+    zSParticle& p = compact.m_aParticles[compact.AllocParticle()];
+    p.m_v3Position = zCVec3(zFloat(i), 1.0f, 2.0f);
+    p.m_v3Velocity = zCVec3(0.0f, 1.0f, 0.0f);
+    p.m_fLifeMax = 2.0f;
+  }
+  compact.m_uParticleCount = 4;
+  Seed("particle_tank", "compact", CacheBytes(compact));
+  // Living records among dead ones: only the living are written, and the load pads to the count.
+  zCParticleTank scattered;
+  for (int i = 0; i < 5; ++i) {
+    zSParticle& p = scattered.m_aParticles[scattered.AllocParticle()];
+    p.m_v3Position = zCVec3(zFloat(i), 0.0f, 0.0f);
+  }
+  scattered.KillParticle(0);
+  scattered.KillParticle(3);
+  scattered.m_uParticleCount = 6;
+  Seed("particle_tank", "scattered-holes", CacheBytes(scattered));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
@@ -418,5 +445,6 @@ int main(int argc, char** argv) {
   AnimationSeeds();
   TwoDElementTreeSeeds();
   TrailTankSeeds();
+  ParticleTankSeeds();
   return 0;
 }

@@ -21,7 +21,7 @@ inline bool zTestLoadText(zISerializable& object, const std::string& text) {
   return zLoadObjectFromText(&object, zCStringView::FromSz(text.c_str()));
 }
 
-// A whole graph with its object table, as text.
+// A whole graph with its object table (the items a group owns, say), as text.
 inline std::string zTestSaveGraphText(zISerializable& object) {
   zCString saved;
   EXPECT_TRUE(zSaveGraphToText(&object, saved));
@@ -47,3 +47,12 @@ inline bool zTestLoadBinary(zISerializable& object, const std::string& bytes) {
   zCBinaryLoader loader;
   return loader.Open(stream) && loader.SerializeRoot(&object, "Root");
 }
+
+// Both object formats, for the round-trip tables of saved classes.
+struct zSTestFormat {
+  const char* pszName;
+  std::string (*pfnSave)(zISerializable& object);
+  bool (*pfnLoad)(zISerializable& object, const std::string& data);
+};
+inline const zSTestFormat kTestFormats[] = {{"text", &zTestSaveGraphText, &zTestLoadGraphText},
+                                            {"binary", &zTestSaveBinary, &zTestLoadBinary}};

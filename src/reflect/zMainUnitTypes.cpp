@@ -44,6 +44,7 @@
 #include "engine/game/zGameCall.h"
 #include "engine/scene/zGameCalls.h"
 #include "engine/game/zGameTest.h"
+#include "engine/particles/zParticleEffect.h"
 #include "engine/particles/zParticleTank.h"
 #include "engine/render/zFont.h"
 #include "engine/render/zMaterial.h"

@@ -18,7 +18,7 @@
   ROW(zCGameObject) ROW(zCLocator) ROW(zCGeometry) ROW(zIShaderParam) ROW(zCShaderParamSet) \
   ROW(zCShaderVariant) ROW(zIMapStorage) ROW(zCShader) ROW(zCTriBool) ROW(zCMaterial) \
   ROW(zCFloatRamp) ROW(zCColorRamp) ROW(zIRsSettings) ROW(zIRsRuntime) ROW(zCExtentUnion) \
-  LATER(zI3dParticleEffectorSetting) LATER(zI3dParticleEffector) LATER(zC3dParticleEffectorConstraintZone) \
+  ROW(zI3dParticleEffectorSetting) ROW(zI3dParticleEffector) LATER(zC3dParticleEffectorConstraintZone) \
   LATER(zC3dParticleEffectorConstraintZoneSettings) LATER(zC3dParticleEffectorGravityPoint) \
   LATER(zC3dParticleEffectorGravityPointSettings) LATER(zC3dParticleEffectorCollisionPlane) \
   LATER(zC3dParticleEffectorCollisionPlaneSettings) LATER(zC3dParticleEffectorDamping) \
@@ -34,10 +34,10 @@
   LATER(zC3dParticleEffectorApplyParentColorSettings) LATER(zC3dParticleEffectorColorRampOld) \
   LATER(zC3dParticleEffectorSizeRampOld) LATER(zC3dParticleModSizeWithLifeOld) ROW(zSVertex) \
   ROW(zSTriangle) ROW(zSTriangleMesh) ROW(zCParticleTank) LATER(zCPartHolder3dObject) \
-  LATER(zI3dParticleRendererSetting) LATER(zI3dParticleRenderer) ROW(zCFloatInterval) \
-  LATER(zI3dParticleEmitterSetting) LATER(zI3dParticleEmitter) ROW(zIRsSettingsGroup) \
-  LATER(zCParticleEmittersSettings) LATER(zCParticleModifiersSettings) LATER(zCParticleRenderersSettings) \
-  LATER(zC3dParticleEffect) LATER(zC3dParticleEffectSetting) LATER(zCParticlesEmitter3dObject) \
+  ROW(zI3dParticleRendererSetting) ROW(zI3dParticleRenderer) ROW(zCFloatInterval) \
+  ROW(zI3dParticleEmitterSetting) ROW(zI3dParticleEmitter) ROW(zIRsSettingsGroup) \
+  ROW(zCParticleEmittersSettings) ROW(zCParticleModifiersSettings) ROW(zCParticleRenderersSettings) \
+  ROW(zC3dParticleEffect) ROW(zC3dParticleEffectSetting) LATER(zCParticlesEmitter3dObject) \
   LATER(zCParticlesEmitterLegacy3dObject) LATER(zCGoCptParticle) LATER(zCGoCpt3dIcon) \
   LATER(zCVhRunCollisionManager) LATER(zCVhCollisionSettings) LATER(zCBasicHexNode) \
   LATER(zCVhGlobalPositioningNode) LATER(zCVhManualMesh) ROW(zCSound) ROW(zCGoCptSound) \

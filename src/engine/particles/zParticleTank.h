@@ -1,7 +1,9 @@
 #pragma once
 // The particle tank: the store of particles, a growable array of fixed-size records with the count
-// of the living ones. Emitters take records through AllocParticle and fill them; the render module
-// draws the tank from its records, counts, tile size and refresh settings.
+// of the living ones. Emitters take records through AllocParticle and fill them, effectors change
+// them in place, Simulate ages and moves them; the render module draws the tank from its records,
+// counts, tile size and refresh settings. A tank is a resource: it saves and loads its living
+// particles.
 
 #include "common/core/zArray.h"
 #include "common/core/zTypes.h"
@@ -10,6 +12,8 @@
 #include "common/math/zColor.h"
 #include "common/math/zVec.h"
 #include "engine/render/zParticle.h"
+
+struct zSTimePair;
 
 struct zSRenderItem;
 
@@ -27,12 +31,31 @@ class zCParticleTank : public zIResource {
   // live than exist, the record at the living count (compact mode) or the first dead one (scattered
   // mode); otherwise a new record appended. A reused record keeps its old values.
   zUInt AllocParticle();
+  // Ends the particle at the index: compact mode moves the last living record onto it.
+  void KillParticle(zUInt index);
+  // Ages and moves every living particle by the step; a particle with no more than the step left
+  // (and a tenth of a millisecond, so that float drift never leaves a sliver of life) dies.
+  virtual void Simulate(const zSTimePair& time);
+  // The box of the living positions grown by m_fParticleMaxSize; the empty box, without the
+  // margin, when nothing lives. Computed only after a change.
+  const zCBox3& GetBounds();
+  // Frees every record.
+  void Clear();
 
+  // "c_uParticleTankVersion", the settings and counts, then exactly the living records. A load
+  // puts them at 0 up and pads with dead records (life -1) to m_uParticleCount.
+  bool Serialize(zISerializer& serializer) override;
+
+  // Lock takes a copy of m_uParticleCount and clears the byte flag, OnReady sets it, Unlock asks
+  // for the render data again when the tank is loaded.
+  void Lock() override;
+  void OnReady() override;
+  void Unlock() override;
   // The render module's per-tank render data.
   bool StartWatching() override;
   bool StopWatching() override;
-  // A tank has no source file of its own.
-  bool LoadFromSource() override { return false; }
+  // A tank is always ready: it has no source file of its own.
+  bool LoadFromSource() override { return true; }
 
   bool IsCompact() const { return m_eMemoryMgmt != 0; }
   // Puts the tank in the draw record with what the render module reads of it.
@@ -52,4 +75,11 @@ class zCParticleTank : public zIResource {
   zUInt32 m_uLockedParticleCount = 0;
   zUInt32 m_uLivingParticles = 0;
   zSGlParticleBufferObject* m_pGlObject = nullptr;  // the GL module's buffers; made and freed by it
+
+ private:
+  bool SerializeParticles(zISerializer& serializer);
 };
+
+// The particle-tank manager: tanks come from its pool; the holders of particles take new unnamed
+// ones from it.
+zIResourceManager& zGetParticleTankManager();

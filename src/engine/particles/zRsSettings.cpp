@@ -25,7 +25,8 @@ void zDestroyRsRuntime(zIRsRuntime* pRuntime) {
 // ---------------------------------------------------------------------------------------------------
 // Settings group.
 
-Z_MEMBER_LIST(zIRsSettingsGroup, Z_SHOWN(m_vpSettings, 0x4bc3449, "Settings list"))
+// A write through the field copies the items, as AssignFrom does: the group owns them.
+Z_MEMBER_LIST(zIRsSettingsGroup, Z_SHOWN_OWNED(m_vpSettings, 0x4bc3449, "Settings list", &zIRsSettingsGroup::AdoptItems))
 
 void zIRsSettingsGroup::StaticConstructor(zCMetaClass* meta) { zDeclareMemberList(meta, GetMemberList()); }
 
@@ -49,21 +50,49 @@ bool zIRsSettingsGroup::Serialize(zISerializer& serializer) {
     if (item) m_vpSettings[kept++] = item;
   m_vpSettings.Truncate(kept);
   if (!loading) return ok;
-  if (!ok) {
-    m_vpSettings.Clear();
-    return false;
-  }
+  if (!ok) m_vpSettings.Clear();
   for (zIRsSettings* item : m_vpSettings) item->m_pOwner = this;
-  return true;
+  // The attached lists' runtimes named the items the load destroyed.
+  SyncLists();
+  return ok;
 }
 
 void zIRsSettingsGroup::CallChanged() {
   if (m_oChanged.m_pfnInvoke) m_oChanged.m_pfnInvoke(m_oChanged.m_pTarget, this);
 }
 
+void zIRsSettingsGroup::SyncLists() {
+  for (zCMetaAdapterList* list = m_pFirstList; list; list = list->m_pNext) list->SyncWithItems(*this);
+}
+
 void zIRsSettingsGroup::NotifyChanged() {
   CallChanged();
-  for (zCMetaAdapterList* list = m_pFirstList; list; list = list->m_pNext) list->SyncWithItems(*this);
+  SyncLists();
+}
+
+bool zIRsSettingsGroup::AssignFrom(const zIRsSettingsGroup& other) {
+  if (!zAssignOwnedCopies(m_vpSettings, other.m_vpSettings)) return false;
+  AdoptItems(this);
+  return true;
+}
+
+void zIRsSettingsGroup::AdoptItems(void* pGroup) {
+  auto* group = static_cast<zIRsSettingsGroup*>(pGroup);
+  // The runtime lists build one object per item and their owners take each as a runtime of the
+  // item class's kind: an empty slot or an item of another class has no place in the group.
+  const zCMetaClass* itemClass = group->GetItemMetaClass();
+  zUInt kept = 0;
+  for (zIRsSettings* item : group->m_vpSettings) {
+    if (!item) continue;
+    if (!item->GetMetaClass()->IsKindOf(itemClass)) {
+      zDeleteInstance(*item->GetMetaClass(), item);
+      continue;
+    }
+    item->m_pOwner = group;
+    group->m_vpSettings[kept++] = item;
+  }
+  group->m_vpSettings.Truncate(kept);
+  group->NotifyChanged();
 }
 
 void zIRsSettingsGroup::RemoveSettings(zIRsSettings* pSettings) {
@@ -79,7 +108,9 @@ void zIRsSettingsGroup::RemoveSettings(zIRsSettings* pSettings) {
 
 zIRsSettings* zIRsSettingsGroup::AddSettings(zIRsSettings* pSettings) {
   zISerializable* copy = nullptr;
-  if (!pSettings || !zCloneThroughBinary(pSettings, copy)) return nullptr;
+  // An item of another class would run as a runtime of the wrong kind in the group's lists.
+  if (!pSettings || !pSettings->GetMetaClass()->IsKindOf(GetItemMetaClass())) return nullptr;
+  if (!zCloneThroughBinary(pSettings, copy)) return nullptr;
   auto* item = static_cast<zIRsSettings*>(copy);
   item->m_pOwner = this;
   m_vpSettings.Append(item);

@@ -22,7 +22,7 @@ class zIRsSettingsOwner {
   // Takes the item out of the group and destroys it, then re-syncs the group's lists.
   virtual void RemoveSettings(zIRsSettings* pSettings) = 0;
   // Appends a deep copy of the item (never the item itself) and re-syncs the group's lists; null,
-  // with nothing changed, when the copy fails.
+  // with nothing changed, when the item is not of the group's item class or the copy fails.
   virtual zIRsSettings* AddSettings(zIRsSettings* pSettings) = 0;
   // The item's values changed: the runtime objects built from it re-read them.
   virtual void NotifySettingsChanged(zIRsSettings* pSettings) = 0;
@@ -96,8 +96,9 @@ class zIRsSettingsGroup : public zISerializable, public zIRsSettingsOwner {
   // Destroys the items. Lists still attached are not touched: their owners destroy them first.
   ~zIRsSettingsGroup() override;
 
-  // The items as links it owns, one level below the group. A load replaces the items and makes the
-  // group their owner; an item that is not of GetItemMetaClass fails it.
+  // The items as links it owns, one level below the group. A load replaces the items, makes the
+  // group their owner and re-syncs the attached lists; an item that is not of GetItemMetaClass
+  // fails it.
   bool Serialize(zISerializer& serializer) override;
   // The settings class from which the items derive (the editor offers its descendants).
   virtual zCMetaClass* GetItemMetaClass() const = 0;
@@ -107,6 +108,11 @@ class zIRsSettingsGroup : public zISerializable, public zIRsSettingsOwner {
   void NotifySettingsChanged(zIRsSettings* pSettings) override;
   // The changed step: the callback, then every attached list re-synced.
   void NotifyChanged();
+  // The value write of a field that embeds a group: the group takes copies of its own of the
+  // source's items (made through the saved form, so no item is ever held by two groups), keeps its
+  // callback and attached lists, and runs its changed step. Items not of the group's item class are
+  // dropped. False, with the group unchanged, when a copy fails.
+  bool AssignFrom(const zIRsSettingsGroup& other);
 
   zSRsSettingsChangedCallback m_oChanged;
   // The attached runtime lists, newest first.
@@ -117,7 +123,10 @@ class zIRsSettingsGroup : public zISerializable, public zIRsSettingsOwner {
 
  private:
   void CallChanged();
+  void SyncLists();
   void DestroyItems();
+  // Makes the items the group's own after they were replaced, then runs the changed step.
+  static void AdoptItems(void* pGroup);
 };
 
 // The runtime half of one settings group: runtime object i is built from item i.

@@ -26,6 +26,9 @@ struct zSParticle {
   zFloat m_fRotationSpeed = 0.0f;
   zUInt32 m_uRandom = 0;  // 0 to 32767, drawn at birth; not saved
 };
+// The records are copied as bytes between tanks, the GL module's buffers and saved files: a plain
+// value of a fixed size, with no pointer in it.
+static_assert(sizeof(zSParticle) == 112, "a particle record is 112 bytes");
 
 // A tank's records as the render module sees them.
 struct zSParticleTankView {

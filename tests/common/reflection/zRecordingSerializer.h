@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class zCRecordingSerializer : public zISerializer {
@@ -206,4 +207,12 @@ class zCRecordingSerializer : public zISerializer {
   }
 
   bool m_bSaving;
+};
+
+// Scripted input that, like the file loaders, tells how much of it is left (one unit a value), so
+// that counts checked against the input can be tested.
+class zCScriptedLoader : public zCRecordingSerializer {
+ public:
+  explicit zCScriptedLoader(std::vector<std::string> values) : zCRecordingSerializer(false) { Feed(std::move(values)); }
+  zUInt64 GetRemainingInput() override { return input.size() - nextInput; }
 };

@@ -12,9 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -52,13 +50,6 @@ std::vector<const void*> Tanks(const zCNullRenderModule& module, zERenderCall ca
   for (const zSRenderCall* c : module.Calls(call)) tanks.push_back(c->m_pObject);
   return tanks;
 }
-
-// Scripted input that, like the file loaders, tells how much of it is left.
-class TrailScriptedLoader : public zCRecordingSerializer {
- public:
-  explicit TrailScriptedLoader(std::vector<std::string> values) : zCRecordingSerializer(false) { Feed(std::move(values)); }
-  zUInt64 GetRemainingInput() override { return input.size() - nextInput; }
-};
 
 }  // namespace
 
@@ -104,22 +95,13 @@ TEST(zCTrailTank, TheSavedFormIsTheBoundsTheCountAndEachTrailsPoints) {
 
 TEST(zCTrailTank, AReloadedTankHasTheSamePointsAtRestAndEachLoadCountsAsAChange) {
   BuildTrailRegistry();
-  struct Format {
-    const char* name;
-    std::function<std::string(zCTrailTank&)> save;
-    std::function<bool(zCTrailTank&, const std::string&)> load;
-  } const formats[] = {
-      {"text", [](zCTrailTank& t) { return zTestSaveText(t); }, [](zCTrailTank& t, const std::string& s) { return zTestLoadText(t, s); }},
-      {"binary", [](zCTrailTank& t) { return zTestSaveBinary(t); },
-       [](zCTrailTank& t, const std::string& s) { return zTestLoadBinary(t, s); }},
-  };
-  for (const Format& f : formats) {
-    SCOPED_TRACE(f.name);
+  for (const zSTestFormat& f : kTestFormats) {
+    SCOPED_TRACE(f.pszName);
     zCTrailTank saved;
     FillTank(saved);
-    const std::string data = f.save(saved);
+    const std::string data = f.pfnSave(saved);
     zCTrailTank loaded;
-    ASSERT_TRUE(f.load(loaded, data));
+    ASSERT_TRUE(f.pfnLoad(loaded, data));
     EXPECT_EQ(loaded.m_uChangeCounter, 1u);
     EXPECT_EQ(loaded.m_oBounds, saved.m_oBounds);
     ASSERT_EQ(loaded.GetTrails().GetCount(), 2u);
@@ -142,7 +124,7 @@ TEST(zCTrailTank, AReloadedTankHasTheSamePointsAtRestAndEachLoadCountsAsAChange)
     EXPECT_EQ(empty.GetCapacity(), 0u) << "an empty trail holds no storage";
 
     // A second load into the same tank replaces its trails and counts once more.
-    ASSERT_TRUE(f.load(loaded, data));
+    ASSERT_TRUE(f.pfnLoad(loaded, data));
     EXPECT_EQ(loaded.GetTrails().GetCount(), 2u);
     EXPECT_EQ(loaded.m_uChangeCounter, 2u);
   }
@@ -206,7 +188,7 @@ TEST(zCTrailTank, DamagedInputFailsTheLoadWithOneErrorLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     zCTrailTank tank;
-    TrailScriptedLoader loader(c.input);
+    zCScriptedLoader loader(c.input);
     zBeginLoadReports(loader);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(tank.Serialize(loader));

@@ -1,0 +1,208 @@
+#pragma once
+// Particle effects on the settings and runtime split. An effect's settings are three ordered
+// groups (effectors, emitters, renderers); the runtime effect keeps one runtime list per group and
+// runs them over a particle tank that its owner holds: emitters create particles, effectors change
+// them, renderers draw them. The effect has no tank and no clock of its own: its owner hands it the
+// tank and the frame's time.
+
+#include "common/core/zFrameUpdater.h"
+#include "common/core/zTypes.h"
+#include "common/math/zBox3.h"
+#include "common/math/zMatrix4.h"
+#include "engine/particles/zParticleTank.h"
+#include "engine/particles/zRsSettings.h"
+
+class zCGameObject;
+class zCParticlesEmitter3dObject;
+class zIDebugDrawer;
+
+// What every effector's Apply and renderer's Update receive in one frame of an effect.
+struct zSParticleUpdateContext {
+  zSTimePair m_oTime{0.0f, 0.0f};
+  // The particle of another tank this effect hangs on (sub-effects), or null.
+  const zSParticle* m_pParentParticle = nullptr;
+  // The game object that owns the emitting 3D object, or null.
+  zCGameObject* m_pOwner = nullptr;
+};
+
+// Called with each new particle right after its emitter filled it; unset when m_pfnInvoke is null.
+struct zSParticleCallback {
+  void (*m_pfnInvoke)(void* pTarget, zSParticle& particle) = nullptr;
+  void* m_pTarget = nullptr;
+};
+
+// One frame of continuous emission: the frame's time pair and the callback.
+struct zSParticleEmitRequest {
+  const zSTimePair* m_pTime = nullptr;
+  zSParticleCallback m_oCallback;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Settings bases: the classes the three groups of an effect accept.
+
+class zI3dParticleEffectorSetting : public zIRsSettings {
+  Z_REFLECT_OBJECT(zI3dParticleEffectorSetting, zIRsSettings, 0x4bc30aa, abstract)
+
+ public:
+  static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
+};
+
+class zI3dParticleEmitterSetting : public zIRsSettings {
+  Z_REFLECT_OBJECT(zI3dParticleEmitterSetting, zIRsSettings, 0x4bcc4da, abstract)
+
+ public:
+  static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
+
+  // Whether the owner's automatic emission (EmitAuto) runs this emitter.
+  bool m_bAutoEmit = true;
+};
+
+class zI3dParticleRendererSetting : public zIRsSettings {
+  Z_REFLECT_OBJECT(zI3dParticleRendererSetting, zIRsSettings, 0x4bf4881, abstract)
+
+ public:
+  static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Runtime bases. The effect skips a runtime whose active flag is clear; it keeps its place.
+
+class zI3dParticleEffector : public zIRsRuntime {
+  Z_REFLECT_OBJECT(zI3dParticleEffector, zIRsRuntime, 0x1da1d4, abstract)
+
+ public:
+  static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
+
+  // Changes the first m_uLivingParticles records of the tank in place.
+  virtual void Apply(zCParticleTank& tank, const zSParticleUpdateContext& context) = 0;
+  virtual void DrawDebug(zIDebugDrawer& drawer) {}
+  // The owner's world matrix, for effectors placed relative to it.
+  virtual void SetWorldMatrix(const zCMatrix4& matrix) {}
+
+  zUInt8 m_bActive = 1;
+};
+
+class zI3dParticleEmitter : public zIRsRuntime {
+  Z_REFLECT_OBJECT(zI3dParticleEmitter, zIRsRuntime, 0x4bcc543, abstract)
+
+ public:
+  static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
+
+  // Takes one record of the object's tank and fills it for a new particle.
+  virtual zSParticle* Emit(zCParticlesEmitter3dObject& object) = 0;
+  virtual void DrawDebug(zIDebugDrawer& drawer) {}
+  // Grows the box by the bounds of the emitter's shape.
+  virtual void GetBounds(zCBox3& out) const = 0;
+  // One frame of continuous emission, and one burst; the base emits nothing.
+  virtual void EmitContinuous(const zSParticleEmitRequest& request, zCParticlesEmitter3dObject& object) {}
+  virtual void EmitBurst(zCParticlesEmitter3dObject& object, const zSParticleCallback& callback) {}
+
+  zUInt8 m_bActive = 1;
+  zCMatrix4 m_oWorldMatrix = zCMatrix4::Identity;  // the owner's, set by the effect
+};
+
+class zI3dParticleRenderer : public zIRsRuntime {
+  Z_REFLECT_OBJECT(zI3dParticleRenderer, zIRsRuntime, 0x4bf487f, abstract)
+
+ public:
+  static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
+
+  // Once per frame, after the effect's effectors.
+  virtual void Update(zCParticleTank& tank, const zSParticleUpdateContext& context) {}
+  virtual void DrawDebug(zIDebugDrawer& drawer) {}
+
+  zUInt8 m_bActive = 1;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// The three groups of an effect's settings.
+
+class zCParticleEmittersSettings : public zIRsSettingsGroup {
+  Z_REFLECT_OBJECT(zCParticleEmittersSettings, zIRsSettingsGroup, 0x4bcc42b, concrete)
+
+ public:
+  // Label "Emitter settings" and its icon.
+  static void StaticConstructor(zCMetaClass* meta);
+  zCMetaClass* GetItemMetaClass() const override { return zI3dParticleEmitterSetting::GetStaticMetaClass(); }
+};
+
+class zCParticleModifiersSettings : public zIRsSettingsGroup {
+  Z_REFLECT_OBJECT(zCParticleModifiersSettings, zIRsSettingsGroup, 0x4bc3640, concrete)
+
+ public:
+  // Label "Modifier settings" and its icon.
+  static void StaticConstructor(zCMetaClass* meta);
+  zCMetaClass* GetItemMetaClass() const override { return zI3dParticleEffectorSetting::GetStaticMetaClass(); }
+};
+
+class zCParticleRenderersSettings : public zIRsSettingsGroup {
+  Z_REFLECT_OBJECT(zCParticleRenderersSettings, zIRsSettingsGroup, 0x4bf47aa, concrete)
+
+ public:
+  // Label "Renderer settings" and its icon.
+  static void StaticConstructor(zCMetaClass* meta);
+  zCMetaClass* GetItemMetaClass() const override { return zI3dParticleRendererSetting::GetStaticMetaClass(); }
+};
+
+// ---------------------------------------------------------------------------------------------------
+// The effect's settings and the runtime effect.
+
+class zC3dParticleEffectSetting : public zIRsSettings {
+  Z_REFLECT_OBJECT(zC3dParticleEffectSetting, zIRsSettings, 0x4dd72fd, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // Label "Particle setting", its icon, version 1.1 and the three groups.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  // Files of version 1.0 hold an active flag before the groups: read and dropped.
+  bool Serialize(zISerializer& serializer) override;
+  zCMetaClass* GetRuntimeMetaClass() const override;
+  // The value write of the field that embeds these settings: each group takes copies of its own
+  // of the source's items (zIRsSettingsGroup::AssignFrom). The owner link stays: it names the
+  // holder of these settings, not of the source.
+  bool AssignFrom(const zC3dParticleEffectSetting& other);
+
+  zCParticleModifiersSettings m_oEffectorSettings;
+  zCParticleEmittersSettings m_oEmitSettings;
+  zCParticleRenderersSettings m_oRenderSettings;
+};
+
+class zC3dParticleEffect : public zIRsRuntime {
+  Z_REFLECT_OBJECT(zC3dParticleEffect, zIRsRuntime, 0x4dd7318, concrete)
+
+ public:
+  static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
+
+  zC3dParticleEffect() = default;
+  zC3dParticleEffect(const zC3dParticleEffect&) = delete;
+  zC3dParticleEffect& operator=(const zC3dParticleEffect&) = delete;
+
+  // Syncs the three lists with the settings' groups once (effectors, emitters, renderers), without
+  // attaching them.
+  void Bind(zC3dParticleEffectSetting& settings);
+  // Attaches the three lists to the settings' groups, so that they follow later edits.
+  void Attach(zC3dParticleEffectSetting& settings);
+  // Into every emitter's own matrix, then to every effector; renderers never get it.
+  void SetWorldMatrix(const zCMatrix4& matrix);
+  // One frame over the tank: every active effector in list order, then every active renderer.
+  void Apply(zCParticleTank& tank, const zSParticleUpdateContext& context);
+  // Continuous emission of every active emitter; EmitAuto only of those whose settings emit
+  // automatically; a burst of every active emitter. None of the three does anything while the
+  // effect's active flag is clear.
+  void EmitContinuous(const zSParticleEmitRequest& request, zCParticlesEmitter3dObject& object);
+  void EmitAuto(const zSParticleEmitRequest& request, zCParticlesEmitter3dObject& object);
+  void EmitBurst(zCParticlesEmitter3dObject& object, const zSParticleCallback& callback);
+  // Active emitters, then active effectors, then active renderers.
+  void DrawDebug(zIDebugDrawer& drawer);
+  // The union of the shapes of the active emitters; the empty box without one. Particles are the
+  // tank's.
+  void GetEmitterBounds(zCBox3& out) const;
+
+  // Destroyed in reverse order, renderers first: each list leaves its group and destroys its
+  // runtime objects.
+  zCMetaAdapterList m_oEffectors;
+  zCMetaAdapterList m_oEmitters;
+  zCMetaAdapterList m_oRenderers;
+  zUInt8 m_bActive = 1;
+};
