@@ -191,13 +191,18 @@ using zCDuplicateAccessAdapter = zCTAccessAdapter<zIDuplicateAccess>;
 // ---------------------------------------------------------------------------------------------------
 // Generic variants
 
-// Each Func variant calls the one function it holds, unchecked: it must be set before use.
+// Each Func variant calls the one function it holds. A variant is constructed without one (the
+// registry builds the move variant by class id), so until it is set the variant acts as offering
+// nothing: no volume, no drawing, no move.
 class zCFuncPick3dAccess : public zIPick3dAccess {
   Z_REFLECT_OBJECT(zCFuncPick3dAccess, zIPick3dAccess, 0x001F70A3, descriptor)
 
 public:
   using zFnGetPickVolume = zBool (*)(const zCMetaElementRef& e, zSPickVolume& volume);
-  zBool GetPickVolume(const zCMetaElementRef& e, zSPickVolume& volume) override { return m_pfnFunc(e, volume); }
+  // Without a function the volume is left as the caller set it, so the picks find nothing to pick.
+  zBool GetPickVolume(const zCMetaElementRef& e, zSPickVolume& volume) override {
+    return m_pfnFunc ? m_pfnFunc(e, volume) : false;
+  }
   zFnGetPickVolume m_pfnFunc = nullptr;
 };
 
@@ -207,7 +212,7 @@ class zCFuncDraw3dAccess : public zIDraw3dAccess {
 public:
   using zFnDraw = void (*)(const zCMetaElementRef& e, zIDebugDrawer& drawer, const zSGoDrawParams& state);
   void Draw(const zCMetaElementRef& e, zIDebugDrawer& drawer, const zSGoDrawParams& state) override {
-    m_pfnFunc(e, drawer, state);
+    if (m_pfnFunc) m_pfnFunc(e, drawer, state);
   }
   zFnDraw m_pfnFunc = nullptr;
 };
@@ -217,7 +222,9 @@ class zCFuncMove3dAccess : public zIMove3dAccess {
 
 public:
   using zFnMove = void (*)(const zCMetaElementRef& e, const zCVec3& delta);
-  void Move(const zCMetaElementRef& e, const zCVec3& delta) override { m_pfnFunc(e, delta); }
+  void Move(const zCMetaElementRef& e, const zCVec3& delta) override {
+    if (m_pfnFunc) m_pfnFunc(e, delta);
+  }
   zFnMove m_pfnFunc = nullptr;
 };
 

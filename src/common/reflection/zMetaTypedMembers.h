@@ -182,10 +182,10 @@ class zTMetaMethod final : public zCMetaMethod {
       // static values that their next call overwrites, so a kept address would change under the
       // holder.
       const std::remove_reference_t<R>& value = (object->*m_pfn)(zArgumentOf<A>(arguments[I])...);
-      if (result) result->SetCopy(zTMetaTypeOf<std::remove_cvref_t<R>>(), &value);
+      if (result) result->SetOwnedCopy(&value, false);
     } else {
-      R value = (object->*m_pfn)(zArgumentOf<A>(arguments[I])...);
-      if (result) result->SetCopy(m_oReturn.GetType(), &value);
+      const R value = (object->*m_pfn)(zArgumentOf<A>(arguments[I])...);
+      if (result) result->SetOwnedCopy(&value, false);
     }
   }
 
@@ -248,17 +248,18 @@ class zTMetaProperty final : public zCMetaProperty {
 
   zTMetaProperty(Getter getter, Setter setter) : m_pfnGetter(getter), m_pfnSetter(setter) { m_pType = zTMetaTypeOf<Value>(); }
 
-  // An owned copy of the getter's result.
+  // An owned copy of the getter's result. A reference names a live object, which may be of a class
+  // derived from the value type: the copy is of that class. A returned value is of its type exactly.
   bool GetValue(void* instance, zCValueHolder& holder, zInt index) const override {
     holder.Clear();
     if (!instance || !m_pfnGetter) return false;
     C* object = static_cast<C*>(instance);
     if constexpr (std::is_reference_v<typename zTMemberFunction<G>::Return>) {
       const Value& value = (object->*m_pfnGetter)();
-      return holder.SetCopy(m_pType, &value);
+      return holder.SetOwnedCopy(&value, true) != nullptr;
     } else {
       const Value value = (object->*m_pfnGetter)();
-      return holder.SetCopy(m_pType, &value);
+      return holder.SetOwnedCopy(&value, false) != nullptr;
     }
   }
 

@@ -5,7 +5,10 @@
 
 #include "common/core/zTypes.h"
 #include "common/reflection/zMetaClass.h"
+#include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zReflect.h"
+
+#include <type_traits>
 
 // Registered under the name script data knows it by: the argument of a delegate's method.
 class zCValueHolder {
@@ -32,6 +35,24 @@ class zCValueHolder {
   // copy-constructed through the type. False, with the holder empty, when the type cannot copy.
   bool SetCopy(zCMetaType* type, const void* source);
 
+  // The typed entries for a value whose C++ type is known: T's meta type is taken from T itself.
+  // SetOwnedCopy empties the holder, then makes it own a copy of *source. With resolveDynamicClass
+  // the copy is made and later destroyed through the class of the object's real type, as a getter
+  // that answers a reference to a live object needs: the static type would slice a derived object
+  // (or refuse, for an abstract one). A temporary filled from a by-value getter passes false: its
+  // static type is exact. The answer is the copy (the object of the class recorded), null with the
+  // holder empty when that class cannot copy. The source must not be the holder's own value, which
+  // is released before the copy is made.
+  template <class T>
+  void* SetOwnedCopy(const T* source, bool resolveDynamicClass);
+  // Empties the holder, then lets it borrow *value. For a pointer T = P* the holder carries the
+  // pointer meta type of P and the address of the pointer slot, so that a write through the holder
+  // changes the slot.
+  template <class T>
+  void SetReference(T* value) {
+    Borrow(zTMetaTypeOf<T>(), value);
+  }
+
   zCMetaType* GetType() const { return m_pType; }
   void* GetInstance() const { return m_pInstance; }
   bool IsOwned() const { return m_bOwned; }
@@ -40,6 +61,22 @@ class zCValueHolder {
   void* m_pInstance = nullptr;
   bool m_bOwned = false;
 };
+
+template <class T>
+void* zCValueHolder::SetOwnedCopy(const T* source, bool resolveDynamicClass) {
+  zCMetaType* type = zTMetaTypeOf<T>();
+  const void* object = source;
+  if (resolveDynamicClass && source) {
+    zCMetaType* real = type->GetDynamicClass(source);
+    // The real class's copy callback reads the object from its own start, which lies before the T
+    // part when T is not the first base of the real class (an adapter's interface, for one).
+    if constexpr (std::is_polymorphic_v<T>) {
+      if (real != type) object = dynamic_cast<const void*>(source);
+    }
+    type = real;
+  }
+  return SetCopy(type, object) ? m_pInstance : nullptr;
+}
 
 // True when the holder has a value that can stand for a value of the type: one of the type or of a
 // class derived from it, held directly or through a reference.

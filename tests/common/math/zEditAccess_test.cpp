@@ -4,6 +4,8 @@
 #include "common/math/zLine3dAdapters.h"
 #include "common/reflection/zMetaTypedMembers.h"
 
+#include "zRecordingDrawer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -78,6 +80,33 @@ TEST(zEditAccess, SegmentsArePickedInTheVolumesFrame) {
   EXPECT_EQ(pick.PickRay(NoValue(), {1.5f, -5, 0}, {1.5f, 5, 0}, nullptr), zPICK_MISS);
 }
 
+TEST(zEditAccess, AZeroLengthSegmentIsTestedAsAPoint) {
+  zCTestPick pick;
+  zCMatrix4 turned;
+  zCMatrix4::SetRotationQuat(turned, zCQuaternion(0, std::sin(zPI / 8), 0, std::cos(zPI / 8)));
+  struct Case {
+    zCMatrix4 frame;
+    zCVec3 point;
+    zInt result;
+  };
+  const Case cases[] = {
+      {zCMatrix4::Identity, {0, 0, 0}, zPICK_HIT},
+      {zCMatrix4::Identity, {1, 0.5f, -1}, zPICK_HIT},  // on a corner edge
+      {zCMatrix4::Identity, {1.2f, 0, 0}, zPICK_MISS},
+      {zCMatrix4::Identity, {0, -3, 0}, zPICK_MISS},
+      {turned, {1.2f, 0, 0}, zPICK_HIT},  // the turned box reaches x = sqrt(2)
+      {turned, {1.2f, 0, 1.2f}, zPICK_MISS},
+  };
+  for (const Case& c : cases) {
+    g_oReported = zSPickVolume();
+    g_oReported.m_m4Transform = c.frame;
+    g_oReported.m_b3Box = zCBox3(-1, -1, -1, 1, 1, 1);
+    zFloat fraction = -1.0f;
+    EXPECT_EQ(pick.PickSegment(NoValue(), c.point, c.point, &fraction), c.result) << c.point.m_fX << " " << c.point.m_fZ;
+    EXPECT_EQ(fraction, c.result == zPICK_HIT ? 0.0f : -1.0f) << "a miss leaves the fraction alone";
+  }
+}
+
 TEST(zEditAccess, RegionsPickWhatIsNotWhollyBehindASidePlane) {
   zCTestPick pick;
   g_oReported = zSPickVolume();
@@ -109,6 +138,40 @@ TEST(zEditAccess, DefaultAnswersAllowEverything) {
   zCQuaternion q(1, 2, 3, 4);
   rotate.GetGizmoRotation(NoValue(), q);
   EXPECT_EQ(q, zCQuaternion::Identity);
+}
+
+TEST(zEditAccess, FunctionVariantsWithoutAFunctionOfferNothingAndChangeNothing) {
+  zCFuncPick3dAccess pick;
+  zSPickVolume volume;
+  zCMatrix4::SetTranslation(volume.m_m4Transform, {3, 0, 0});
+  volume.m_b3Box = zCBox3(-1, -1, -1, 1, 1, 1);
+  const zSPickVolume filled = volume;
+  EXPECT_FALSE(pick.GetPickVolume(NoValue(), volume));
+  EXPECT_EQ(volume.m_m4Transform, filled.m_m4Transform);
+  EXPECT_EQ(volume.m_b3Box, filled.m_b3Box);
+  EXPECT_EQ(pick.PickSegment(NoValue(), {-10, 0, 0}, {10, 0, 0}, nullptr), zPICK_NOTHING);
+  EXPECT_EQ(pick.PickRegion(NoValue(), UnitRegion()), zPICK_NOTHING);
+
+  zCFuncDraw3dAccess draw;
+  zCRecordingDrawer drawer;
+  draw.Draw(NoValue(), drawer, zSGoDrawParams());
+  EXPECT_TRUE(drawer.calls.empty());
+
+  // The move variant is the one the registry can make by class id, without a function.
+  zCMetaClass* meta = zCTestMover::GetStaticMetaClass();
+  zCTestMover mover;
+  mover.m_v3Position = {1, 2, 3};
+  const zCMetaElementRef e(zCValueHolder(meta, &mover, false), nullptr, 0);
+  zCMetaClass* moveMeta = zCFuncMove3dAccess::GetStaticMetaClass();
+  auto* move = static_cast<zCFuncMove3dAccess*>(moveMeta->Construct(moveMeta->Alloc()));
+  ASSERT_NE(move, nullptr);
+  move->Move(e, {0.5f, 0.5f, 0.5f});
+  EXPECT_EQ(mover.m_v3Position, zCVec3(1, 2, 3));
+  move->m_pfnFunc = [](const zCMetaElementRef& ref, const zCVec3& delta) { zElementValueAs<zCTestMover>(ref).m_v3Position += delta; };
+  move->Move(e, {0.5f, 0.5f, 0.5f});
+  EXPECT_EQ(mover.m_v3Position, zCVec3(1.5f, 2.5f, 3.5f));
+  moveMeta->Destroy(move);
+  moveMeta->Free(move);
 }
 
 TEST(zEditAccess, AFieldMoveAddsTheDeltaToTheMember) {

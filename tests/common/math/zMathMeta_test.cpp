@@ -72,6 +72,21 @@ V GetMember(const zCMetaMember* member, void* object) {
   return address ? *static_cast<const V*>(address) : V();
 }
 
+// A value of T entered as an owned copy: with or without resolution of its class it is held as
+// T's own class (value types have no derived classes to resolve to).
+template <class T>
+void ExpectOwnedCopyOfItsOwnClass(const T& value) {
+  for (bool resolve : {false, true}) {
+    zCValueHolder holder;
+    const void* copy = holder.SetOwnedCopy(&value, resolve);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(holder.GetType(), zTMetaTypeOf<T>());
+    EXPECT_TRUE(holder.IsOwned());
+    EXPECT_NE(copy, &value);
+    EXPECT_TRUE(*static_cast<const T*>(copy) == value);
+  }
+}
+
 } // namespace
 
 TEST(zMathMeta, EveryValueTypeIsFoundByItsClassIdOnce) {
@@ -359,4 +374,13 @@ TEST(zMathMeta, AnAdapterCopiedThroughItsMetaClassIsAFreshOne) {
   EXPECT_EQ(copy->m_pList, nullptr);
   EXPECT_TRUE(copy->GetName().IsEmpty());
   Release(meta, copy);
+}
+
+TEST(zMathMeta, ValuesOfTheMathTypesEnterHoldersAsOwnedCopiesOfTheirOwnClass) {
+  ExpectOwnedCopyOfItsOwnClass<zUInt>(7u);
+  ExpectOwnedCopyOfItsOwnClass<zFloat>(2.5f);
+  ExpectOwnedCopyOfItsOwnClass(zCVec2(1.0f, -2.0f));
+  ExpectOwnedCopyOfItsOwnClass(zCUInt2(3, 4));
+  ExpectOwnedCopyOfItsOwnClass(zCVec3(1.0f, 2.0f, 3.0f));
+  ExpectOwnedCopyOfItsOwnClass(zCQuaternion(0.0f, 0.6f, 0.0f, 0.8f));
 }

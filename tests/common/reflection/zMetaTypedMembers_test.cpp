@@ -79,6 +79,17 @@ class zCMethodTestTruck : public zCMethodTestVehicle {
   int m_iHeadings = 0;
 };
 
+// A yard keeps a square and shows it as a polygon, by reference and by value.
+class Yard {
+  Z_REFLECT(Yard, zCNullClass, 0x7E575306, concrete)
+ public:
+  const Polygon& GetHull() const { return m_oSquare; }
+  void SetHull(const Polygon& hull) { m_pLastSet = &hull; }
+  Polygon GetSlice() const { return m_oSquare; }
+  Square m_oSquare;
+  const Polygon* m_pLastSet = nullptr;
+};
+
 zCTArray<zCValueHolder> Arguments(std::initializer_list<zCValueHolder> holders) {
   zCTArray<zCValueHolder> arguments;
   for (const zCValueHolder& holder : holders) arguments.Append(holder);
@@ -274,4 +285,31 @@ TEST(zTMetaMethod, AFloatMethodHandedTheEmptyListIsNotCalled) {
   float speed = 3.0f;
   EXPECT_TRUE(setSpeed->Invoke(&truck, Arguments({zCValueHolder(zGetBasicMetaClass<zEBasicTypeId::zFloat>(), &speed, false)}), nullptr));
   EXPECT_EQ(truck.m_fSpeed, 3.0f);
+}
+
+TEST(zTMetaProperty, AReferenceGetterGivesACopyOfTheRealClassAValueGetterOfTheValueType) {
+  zCMetaClass* meta = Yard::GetStaticMetaClass();
+  zCMetaProperty* hull = Z_META_PROPERTY(meta, Yard, GetHull, SetHull, 0x20);
+  zCMetaProperty* slice = Z_META_READ_ONLY_PROPERTY(meta, Yard, GetSlice, 0x21);
+  EXPECT_EQ(hull->GetType(), Polygon::GetStaticMetaClass());
+  const int liveBefore = g_iLiveShapes;
+  {
+    Yard yard;
+    yard.m_oSquare.m_dSide = 5.0;
+    zCValueHolder holder;
+    ASSERT_TRUE(hull->GetValue(&yard, holder, -1));
+    EXPECT_TRUE(holder.IsOwned());
+    EXPECT_EQ(holder.GetType(), Square::GetStaticMetaClass());
+    ASSERT_NE(holder.GetInstance(), &yard.m_oSquare);
+    EXPECT_EQ(static_cast<Square*>(holder.GetInstance())->m_dSide, 5.0);
+
+    // A by-reference setter is handed the held object itself.
+    EXPECT_TRUE(hull->SetValue(&yard, holder, -1));
+    EXPECT_EQ(yard.m_pLastSet, holder.GetInstance());
+
+    ASSERT_TRUE(slice->GetValue(&yard, holder, -1));
+    EXPECT_EQ(holder.GetType(), Polygon::GetStaticMetaClass());
+    EXPECT_EQ(static_cast<Polygon*>(holder.GetInstance())->m_iCorners, 4);
+  }
+  EXPECT_EQ(g_iLiveShapes, liveBefore) << "every copy was destroyed";
 }
