@@ -45,6 +45,11 @@ std::string GoldenName(const zCMetaClass& meta) {
   return text.substr(0, text.size() - 1) + GoldenText(element) + ">";
 }
 
+// Members declared without an id take automatic ones, counted down from -1 in the order the classes
+// happen to be built: a class added anywhere would move them all. The dump says "auto" for them, so
+// that it changes only where a class does.
+std::string GoldenMemberId(zUInt32 value) { return zInt32(value) < 0 ? "auto" : GoldenHex(value); }
+
 // One block per class, the classes sorted by name (then id): the class line, then its own fields
 // and properties in declaration order, which is the order they are saved in, then its methods.
 std::string DumpRegistry(const std::vector<zCMetaClass*>& classes) {
@@ -64,10 +69,10 @@ std::string DumpRegistry(const std::vector<zCMetaClass*>& classes) {
     meta->GetAllMembers(members, false);
     for (const zCMetaMember* member : members) {
       text += member->GetKind() == zMETA_KIND_PROPERTY ? "  property " : "  field ";
-      text += GoldenHex(member->GetId()) + " " + GoldenText(member->GetName()) + "\n";
+      text += GoldenMemberId(member->GetId()) + " " + GoldenText(member->GetName()) + "\n";
     }
     for (const zCMetaMethod* method : meta->GetMethods())
-      text += "  method " + GoldenHex(method->GetId()) + " " + GoldenText(method->GetName()) + "\n";
+      text += "  method " + GoldenMemberId(method->GetId()) + " " + GoldenText(method->GetName()) + "\n";
     blocks.push_back({GoldenName(*meta), meta->GetId(), std::move(text)});
   }
   std::stable_sort(blocks.begin(), blocks.end(), [](const Block& a, const Block& b) {
@@ -76,7 +81,7 @@ std::string DumpRegistry(const std::vector<zCMetaClass*>& classes) {
   std::string dump =
       "# The class registry as the program's start-up builds it, sorted by class name: name, id, version\n"
       "# and parent, then the class's own fields and properties in declaration order and its methods, each\n"
-      "# with its id. Written by scripts/registry-golden; compared by tests/reflect/zRegistryGolden_test.cpp.\n";
+      "# with its id (\"auto\" for an automatic one). Written by scripts/registry-golden; compared by tests/reflect/zRegistryGolden_test.cpp.\n";
   for (const Block& block : blocks) dump += block.text;
   return dump;
 }
