@@ -26,17 +26,7 @@ class Node : public zI2dGraphNode {
   Z_REFLECT_OBJECT(Node, zI2dGraphNode, 0x7E572302, concrete)
 };
 
-void BuildRegistry() {
-  static const zSMetaTypeAnnouncement kRows[] = {
-      Z_META_ANNOUNCE(zISerializable),      Z_META_ANNOUNCE(zI2dGraphPlug),       Z_META_ANNOUNCE(zI2dGraphNode),
-      Z_META_ANNOUNCE(zI2dShaderGraphNode), Z_META_ANNOUNCE(zC2dGraphConnector),  Z_META_ANNOUNCE(zC2dGraph),
-      Z_META_ANNOUNCE(Plug),                Z_META_ANNOUNCE(Node),                Z_META_ANNOUNCE(zC2dGraphPlugBool),
-      Z_META_ANNOUNCE(zC2dGraphPlugColor),  Z_META_ANNOUNCE(zC2dGraphPlugFloat),  Z_META_ANNOUNCE(zC2dGraphPlugFloat2),
-      Z_META_ANNOUNCE(zC2dGraphPlugFloat3), Z_META_ANNOUNCE(zCShaderGraphPlugTexture), Z_META_ANNOUNCE(zCTestShaderNode),
-      Z_META_ANNOUNCE(zCTestCountedPlug),
-  };
-  zBuildTestRegistry(kRows);
-}
+void BuildRegistry() { zBuildGraphTestRegistry({Z_META_ANNOUNCE(Plug), Z_META_ANNOUNCE(Node)}); }
 
 template <class T>
 T* New() {

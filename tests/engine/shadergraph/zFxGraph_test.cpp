@@ -14,15 +14,7 @@
 namespace {
 
 void BuildFxRegistry() {
-  static const zSMetaTypeAnnouncement kRows[] = {
-      Z_META_ANNOUNCE(zISerializable),       Z_META_ANNOUNCE(zI2dGraphPlug),         Z_META_ANNOUNCE(zI2dGraphNode),
-      Z_META_ANNOUNCE(zI2dShaderGraphNode),  Z_META_ANNOUNCE(zC2dGraphConnector),    Z_META_ANNOUNCE(zC2dGraph),
-      Z_META_ANNOUNCE(zC2dGraphPlugBool),    Z_META_ANNOUNCE(zC2dGraphPlugColor),    Z_META_ANNOUNCE(zC2dGraphPlugFloat),
-      Z_META_ANNOUNCE(zC2dGraphPlugFloat2),  Z_META_ANNOUNCE(zC2dGraphPlugFloat3),   Z_META_ANNOUNCE(zCShaderGraphPlugTexture),
-      Z_META_ANNOUNCE(zCPostFxGraph),        Z_META_ANNOUNCE(zCPixelShaderFxGraph),  Z_META_ANNOUNCE(zCVertexShaderFxGraph),
-      Z_META_ANNOUNCE(zCTestShaderNode),
-  };
-  zBuildTestRegistry(kRows);
+  zBuildGraphTestRegistry({Z_META_ANNOUNCE(zCPostFxGraph), Z_META_ANNOUNCE(zCPixelShaderFxGraph), Z_META_ANNOUNCE(zCVertexShaderFxGraph)});
 }
 
 // The graph's own plugs, one "side name type value" text each, inputs first.

@@ -3,34 +3,46 @@
 #pragma once
 
 #include "engine/shadergraph/z2dGraph.h"
+#include "zTestRegistry.h"
 #include "zTestText.h"
+
+#include <initializer_list>
 
 #include <sstream>
 #include <string>
+#include <vector>
 
-class zCTestShaderNode : public zI2dShaderGraphNode {
+// Counts the live objects of the class that derives from it.
+template <class T>
+struct zTLiveCount {
+  zTLiveCount() { ++Live(); }
+  ~zTLiveCount() { --Live(); }
+  static int& Live() {
+    static int s_iLive = 0;
+    return s_iLive;
+  }
+};
+
+class zCTestShaderNode : public zI2dShaderGraphNode, public zTLiveCount<zCTestShaderNode> {
   Z_REFLECT_OBJECT(zCTestShaderNode, zI2dShaderGraphNode, 0x7E572311, concrete)
-
- public:
-  zCTestShaderNode() { ++Live(); }
-  ~zCTestShaderNode() override { --Live(); }
-  static int& Live() {
-    static int s_iLive = 0;
-    return s_iLive;
-  }
 };
 
-class zCTestCountedPlug : public zI2dGraphPlug {
+class zCTestCountedPlug : public zI2dGraphPlug, public zTLiveCount<zCTestCountedPlug> {
   Z_REFLECT_OBJECT(zCTestCountedPlug, zI2dGraphPlug, 0x7E572312, concrete)
-
- public:
-  zCTestCountedPlug() { ++Live(); }
-  ~zCTestCountedPlug() override { --Live(); }
-  static int& Live() {
-    static int s_iLive = 0;
-    return s_iLive;
-  }
 };
+
+// The graph classes, every plug kind and the test kinds above, and the rows a test adds.
+inline void zBuildGraphTestRegistry(std::initializer_list<zSMetaTypeAnnouncement> extra) {
+  std::vector<zSMetaTypeAnnouncement> rows = {
+      Z_META_ANNOUNCE(zISerializable),      Z_META_ANNOUNCE(zI2dGraphPlug),      Z_META_ANNOUNCE(zI2dGraphNode),
+      Z_META_ANNOUNCE(zI2dShaderGraphNode), Z_META_ANNOUNCE(zC2dGraphConnector), Z_META_ANNOUNCE(zC2dGraph),
+      Z_META_ANNOUNCE(zC2dGraphPlugBool),   Z_META_ANNOUNCE(zC2dGraphPlugColor), Z_META_ANNOUNCE(zC2dGraphPlugFloat),
+      Z_META_ANNOUNCE(zC2dGraphPlugFloat2), Z_META_ANNOUNCE(zC2dGraphPlugFloat3), Z_META_ANNOUNCE(zCShaderGraphPlugTexture),
+      Z_META_ANNOUNCE(zCTestShaderNode),    Z_META_ANNOUNCE(zCTestCountedPlug),
+  };
+  rows.insert(rows.end(), extra.begin(), extra.end());
+  zBuildTestRegistry(rows.data(), rows.size());
+}
 
 // The graph's name, box and plugs, then each node's, then the wires by the holder, side and index
 // of their ends, then the count of nodes ever added.
