@@ -353,10 +353,10 @@ zISerializable* TopOwner(const zISerializer& loader, zISerializable* object) {
   return object;
 }
 
-// The objects that only the dropped wires reached: plugs, or nodes kept alive through a plug's
-// node link, that the load made and that nothing claimed. Nothing else would ever release them.
-// Graphs are left alone: one may be the holder of this graph.
-void ReleaseLooseObjects(zISerializer& loader, const zCTArray<zI2dGraphPlug*>& loose) {
+// The objects that only the dropped wires or the mended node links reached: plugs, or nodes reached
+// through a plug's node link, that the load made and that nothing claimed. Nothing else would ever
+// release them. Graphs are left alone: one may be the holder of this graph.
+void ReleaseLooseObjects(zISerializer& loader, const zCTArray<zI2dGraphPlug*>& loose, const zCTArray<zI2dGraphNode*>& formerNodes) {
   zCTArray<zISerializable*>& table = loader.GetObjectTable();
   std::unordered_set<zISerializable*> doomed;
   // Links lead to objects of the table or to the root; one that the table no longer holds was
@@ -372,6 +372,7 @@ void ReleaseLooseObjects(zISerializer& loader, const zCTArray<zI2dGraphPlug*>& l
     consider(plug);
     consider(plug->m_pNode);
   }
+  for (zI2dGraphNode* node : formerNodes) consider(node);
   if (doomed.empty()) return;
   // The table forgets the doomed objects and all they own before any of them goes.
   zCTArray<zISerializable*> forgotten;
@@ -389,11 +390,13 @@ void zC2dGraph::OnLoaded(zISerializer* serializer) {
   // Every plug belongs to the node whose list holds it, on the side of that list.
   std::unordered_set<const zI2dGraphPlug*> held;
   zUInt32 reattached = 0;
+  zCTArray<zI2dGraphNode*> formerNodes;
   const auto hold = [&](zI2dGraphNode* node) {
     for (zUInt32 side = 0; side < 2; ++side) {
       for (zI2dGraphPlug* plug : node->m_vpPlugs[side]) {
         held.insert(plug);
         if (plug->m_pNode == node && plug->m_eSide == side) continue;
+        if (plug->m_pNode && plug->m_pNode != node) formerNodes.Append(plug->m_pNode);
         plug->m_pNode = node;
         plug->m_eSide = side;
         ++reattached;
@@ -419,11 +422,11 @@ void zC2dGraph::OnLoaded(zISerializer* serializer) {
     ++dropped;
   }
   if (!serializer) return;
-  ReleaseLooseObjects(*serializer, loose);
+  ReleaseLooseObjects(*serializer, loose, formerNodes);
   if (dropped == 0 && reattached == 0) return;
   zCString what;
-  what.Format("a node graph holds %u wires to no plug of its nodes, left out, and %u plugs that name another node than "
-              "the one holding them, given back to it",
+  what.Format("a node graph had %u wires to plugs of none of its nodes, which were left out, and %u plugs naming another "
+              "node than the one holding them, which were given back to it",
               unsigned(dropped), unsigned(reattached));
   zReportDamagedInput(*serializer, what.GetText());
 }

@@ -664,20 +664,28 @@ TEST(z2dGraph, AWireToAPlugOfNoNodeOfTheGraphIsLeftOutWithOneLine) {
 TEST(z2dGraph, APlugThatNamesAnotherNodeOrSideIsGivenBackToItsHolder) {
   zSWiredGraph g;
   const std::string described = zDescribeGraph(g.graph);
-  // An output that names the wrong node, and an input of the graph that names the output side.
+  // An output that names another node of the graph, one that names a node of no graph, and an
+  // input of the graph that names the output side.
   g.nodes[0]->GetOutput(1)->SetNode(g.nodes[2]);
+  auto* stray = New<zCTestShaderNode>();
+  g.nodes[1]->GetOutput(0)->SetNode(stray);
   g.graph.GetInput(0)->SetSide(1);
   zCString text;
   ASSERT_TRUE(zSaveGraphToText(&g.graph, text));
+  zDeleteInstance(*stray->GetMetaClass(), stray);
   zCLogCapture log;
-  zC2dGraph loaded;
-  ASSERT_TRUE(zLoadGraphFromText(text, &loaded));
-  EXPECT_EQ(zDescribeGraph(loaded), described);
-  EXPECT_EQ(loaded.GetNode(0)->GetOutput(1)->GetNode(), loaded.GetNode(0));
-  EXPECT_EQ(loaded.GetInput(0)->GetSide(), 0u);
+  {
+    zC2dGraph loaded;
+    ASSERT_TRUE(zLoadGraphFromText(text, &loaded));
+    EXPECT_EQ(zDescribeGraph(loaded), described);
+    EXPECT_EQ(loaded.GetNode(0)->GetOutput(1)->GetNode(), loaded.GetNode(0));
+    EXPECT_EQ(loaded.GetInput(0)->GetSide(), 0u);
+    // The node that only the mended link reached is released.
+    EXPECT_EQ(zCTestShaderNode::Live(), 6);
+  }
   const std::string written = log.Written();
   EXPECT_EQ(Lines(written), 1u) << written;
-  EXPECT_NE(written.find("2 plugs"), std::string::npos) << written;
+  EXPECT_NE(written.find("3 plugs"), std::string::npos) << written;
 }
 
 TEST(z2dGraph, ADamagedGraphFileFailsAndLeavesTheGraphAsItWas) {

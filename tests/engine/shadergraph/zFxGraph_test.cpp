@@ -62,6 +62,8 @@ TEST(zFxGraph, EachKindNamesItselfAndMakesItsFixedPlugsInOrder) {
     SCOPED_TRACE(c.kind);
     zC2dGraph* graph = NewGraph(c.kind);
     ASSERT_NE(graph, nullptr);
+    // A copy would share plugs and nodes that each graph destroys: the registry makes none.
+    EXPECT_EQ(graph->GetMetaClass()->m_pfnCopy, nullptr);
     EXPECT_EQ(zTestStr(graph->GetName()), c.name);
     EXPECT_EQ(OwnPlugs(*graph), c.plugs);
     // Loading replaces the plugs the constructor made with the saved ones: a renamed plug stays
