@@ -174,6 +174,16 @@ void LevelStreamSeeds() {
   std::string old(graph.GetText(), graph.GetLength());
   old.replace(old.find("//V1.7"), 6, "//V1.3");
   Seed("level_stream", "text-format-3", "\x05" + old);
+
+  // A graph wire from a plug that no node holds: the load leaves the wire out and releases the plug.
+  auto* input = zNewGraphPlug<zC2dGraphPlugFloat>(0.5f);
+  node->AddInput(input, "open"_zl);
+  auto* stray = zNewGraphPlug<zC2dGraphPlugFloat>(2.0f);
+  level.m_pGoGraph->AddConnector(stray, input);
+  Seed("level_stream", "text-graph-stray-wire", "\x04" + text(nullptr, nullptr, &level));
+  Seed("level_stream", "cooked-graph-stray-wire", "\x04" + buffer(nullptr, nullptr, &level));
+  level.m_pGoGraph->RemoveConnector(&level.m_pGoGraph->GetConnector(0));
+  zDeleteInstance(*stray->GetMetaClass(), stray);
 }
 
 // State saves: an empty one, and one with a store value and a store entry of two items, in both

@@ -26,6 +26,7 @@
 #include "engine/particles/zSpriteSheet.h"
 #include "engine/scene3d/zGeometry.h"
 #include "engine/shadergraph/z2dGraph.h"
+#include "engine/shadergraph/zFxGraph.h"
 #include "reflect/zProgramTypes.h"
 
 // clang-format off
@@ -34,7 +35,9 @@
   ROW(zCLocalSentencesSetItem) ROW(zCLocalSentencesSet) \
   ROW(zCGraphic3dObject) \
   ROW(zI2dGraphPlug) ROW(zC2dGraphPlugBool) ROW(zC2dGraphPlugColor) ROW(zC2dGraphPlugFloat) \
-  ROW(zC2dGraphPlugFloat2) ROW(zC2dGraphPlugFloat3) ROW(zI2dGraphNode) ROW(zC2dGraphConnector) ROW(zC2dGraph) \
+  ROW(zC2dGraphPlugFloat2) ROW(zC2dGraphPlugFloat3) ROW(zCShaderGraphPlugTexture) ROW(zI2dGraphNode) \
+  ROW(zI2dShaderGraphNode) ROW(zC2dGraphConnector) ROW(zC2dGraph) \
+  ROW(zCPostFxGraph) ROW(zCPixelShaderFxGraph) ROW(zCVertexShaderFxGraph) \
   ROW(zCUserProfile) ROW(zCLocalGameInfo) \
   ROW(zIAudioModule) ROW(zCNullAudioModule) ROW(zCFModModule) \
   ROW(zCFModEventProject) ROW(zCFModEvent) ROW(zCFModDataDrivenEventParameter) ROW(zCFModDataDrivenEvent) \

@@ -240,8 +240,15 @@ bool zCBinaryLoader::CheckClassChain(zISerializable& object) {
                     ClassNameOf(object));
     }
 
-    // Only entries without an id are compared by name: with ids, only the versions are checked.
-    if (storedId == 0 && !stored.Equals(expected)) {
+    // Entries without an id are compared by name. With ids, only the versions are checked, unless
+    // the id is a parent's: a class put into the chain since the file was written finds its parent's
+    // entry in its own place, and only its acceptance can take it.
+    const auto isParentEntry = [meta, storedId] {
+      for (const zCMetaClass* up = meta->GetParent(); up; up = up->GetParent())
+        if (up->GetId() == storedId) return true;
+      return false;
+    };
+    if (storedId == 0 ? !stored.Equals(expected) : storedId != meta->GetId() && isParentEntry()) {
       if (const zCMetaClass* known = registry.FindByNameExact(stored)) {
         RecordStoredClassVersion(known->GetId(), known->GetName(), version);
       }
@@ -251,6 +258,8 @@ bool zCBinaryLoader::CheckClassChain(zISerializable& object) {
       info.psExpectedName = &expected;
       info.pStoredVersion = &version;
       info.piSkipCount = &skip;
+      info.uStoredClassId = storedId;
+      info.uExpectedClassId = meta->GetId();
       // Some classes decide what an old entry stood for by the entry after it.
       PeekNextEntryName(m_sNextEntryName);
       info.psNextStoredName = &m_sNextEntryName;
@@ -260,6 +269,7 @@ bool zCBinaryLoader::CheckClassChain(zISerializable& object) {
                       ClassNameOf(object));
       }
       if (!stored.Equals(expected)) stop = true;
+      if (storedId != 0) storedId = info.uStoredClassId;
     }
     if (!zIsStoredVersionReadable(version, meta->GetVersion())) {
       zReportUnreadableStoredVersion(*this, *meta, version);

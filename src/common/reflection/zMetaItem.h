@@ -16,6 +16,9 @@ inline constexpr zUInt32 zMETA_DEFAULTS = 0x10;  // class: defaults given; membe
 inline constexpr zUInt32 zMETA_NATIVE = 0x20;    // basic type, enumeration or "void": no virtual table
 inline constexpr zUInt32 zMETA_ABSTRACT = 0x40;  // never instantiated by the registry's users
 inline constexpr zUInt32 zMETA_HIDDEN = 0x80;    // not offered for creation in the editor
+// On a method the type bit has no kind to tell: it marks a command of the editor (a method without
+// parameters that the editor offers on the object).
+inline constexpr zUInt32 zMETA_EDITOR_COMMAND = zMETA_TYPE;
 
 // Attribute keys of this subsystem; other subsystems add their own.
 inline constexpr zUInt32 zMETA_ATTR_HELP = 14857;

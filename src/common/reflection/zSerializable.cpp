@@ -27,17 +27,17 @@ bool zAcceptFormerClassName(zSStoredClassInfo* info, const zCStringView& oldName
 bool zAcceptFormerClassAsParent(zSStoredClassInfo* info, const zCStringView& newName, const zCStringView& oldName) {
   if (!info || !info->psStoredName || !info->psExpectedName || !info->pStoredVersion || !info->piSkipCount) return false;
   if (!info->psStoredName->Equals(oldName) || !info->psExpectedName->Equals(newName)) return false;
+  // The entry holds the old class's own version: its data follows in the layout of that version,
+  // which a newer one than this program knows would misplace.
+  const zSStoredVersion stored = *info->pStoredVersion;
+  const zCMetaClass* oldClass = zCMetaClassLister::Get().FindByNameExact(oldName);
+  if (oldClass && !zIsStoredVersionReadable(stored, oldClass->GetVersion())) return false;
   *info->psStoredName = newName;
   *info->pStoredVersion = zSStoredVersion{1, 0};
   const zCMetaClass* newClass = zCMetaClassLister::Get().FindByNameExact(newName);
   info->uStoredClassId = newClass ? newClass->GetId() : 0;
-  // The parent is read without an entry of its own: its Serialize finds its current version.
-  const zCMetaClass* oldClass = zCMetaClassLister::Get().FindByNameExact(oldName);
-  if (oldClass && info->pSerializer) {
-    const zSVersionPair current = oldClass->GetVersion();
-    info->pSerializer->RecordStoredClassVersion(oldClass->GetId(), oldClass->GetName(),
-                                                zSStoredVersion{current.m_u16Major, current.m_u16Minor});
-  }
+  // The parent is read without an entry of its own: its Serialize finds the version just recorded.
+  if (oldClass && info->pSerializer) info->pSerializer->RecordStoredClassVersion(oldClass->GetId(), oldClass->GetName(), stored);
   *info->piSkipCount += 1;
   return true;
 }

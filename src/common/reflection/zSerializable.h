@@ -61,9 +61,10 @@ class zISerializable : public zIBase {
 // name (the stored id becomes that class's id). False when the entry is not the old name or the
 // position expects another class.
 bool zAcceptFormerClassName(zSStoredClassInfo* info, const zCStringView& oldName, const zCStringView& newName);
-// A class that took over an old class's position in the chain while the old class became its
-// parent: the old entry stands for the new class at 1.0, and the parent, which such files did not
-// store, is accepted without an entry (at its current version).
+// A class put between a class and that class's old position in the chain, so that the old class
+// became its parent: the old entry stands for the new class at 1.0, and the parent, whose entry it
+// was, is accepted without one at the version the entry stored (refused when that version is newer
+// than the parent's).
 bool zAcceptFormerClassAsParent(zSStoredClassInfo* info, const zCStringView& newName, const zCStringView& oldName);
 // The class that an object table names: for a former name (a class renamed after files had named
 // it in their tables) the class of its present name, else the class of the name itself; null when

@@ -1,7 +1,10 @@
 #include "engine/shadergraph/z2dGraph.h"
 
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClass.h"
+#include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zReflectMembers.h"
+#include "common/reflection/zSerializer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +29,14 @@ void DestroyAll(zCTArray<T*>& objects) {
 // ---------------------------------------------------------------------------------------------------
 // zI2dGraphPlug
 
-Z_MEMBER_LIST(zI2dGraphPlug, Z_SAVED(m_eSide), Z_SAVED(m_sName), Z_SAVED_WITH(m_pNode, zSerializeLinkMember<zI2dGraphNode>))
-Z_SERIALIZE_MEMBER_LIST(zI2dGraphPlug)
+Z_MEMBER_LIST(zI2dGraphPlug,
+  Z_SAVED(m_eSide),
+  Z_SAVED(m_sName),
+  Z_SAVED_WITH(m_pNode, zSerializeLinkMember<zI2dGraphNode>),
+  Z_PROPERTY_NAMED("UiGetName", "UiSetName", GetName, SetName, 0x5149398, "Name"))
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zI2dGraphPlug, z2dGraphDamagedText)
+
+void zI2dGraphPlug::StaticConstructor(zCMetaClass* meta) { zDeclareMemberList(meta, GetMemberList()); }
 
 zCStringView zI2dGraphPlug::GetTypeName() const { return ""_zl; }
 
@@ -95,7 +104,7 @@ zCVec2 zI2dGraphPlug::GetCurvePoint(zFloat fTargetX, zFloat fTargetY) const {
 
 #define Z_DEFINE_2D_GRAPH_PLUG(Class, MemberId)                               \
   Z_MEMBER_LIST(Class, Z_FIELD(m_tDefaultValue, MemberId, "Value"))           \
-  Z_SERIALIZE_MEMBER_LIST(Class)                                              \
+  Z_SERIALIZE_MEMBER_LIST_REPORTED(Class, z2dGraphDamagedText)                      \
   void Class::StaticConstructor(zCMetaClass* meta) { zDeclareMemberList(meta, GetMemberList()); }
 
 Z_DEFINE_2D_GRAPH_PLUG(zC2dGraphPlugBool, 0x514941b)
@@ -145,6 +154,10 @@ zCString zC2dGraphPlugFloat3::GetDefaultValueText() const {
 }
 zCColor zC2dGraphPlugFloat3::GetColor() const { return zCColor(0.25f, 0.25f, 0.25f, 1.0f); }
 
+zCStringView zCShaderGraphPlugTexture::GetTypeName() const { return "sampler2D"_zl; }
+zCString zCShaderGraphPlugTexture::GetDefaultValueText() const { return zCString("sampler2D()"_zl); }
+zCColor zCShaderGraphPlugTexture::GetColor() const { return zCColor(0.5f, 0.5f, 0.0f, 1.0f); }
+
 // ---------------------------------------------------------------------------------------------------
 // zI2dGraphNode
 
@@ -171,13 +184,13 @@ Z_MEMBER_LIST(zI2dGraphNode,
   Z_FIELD(m_sName, 0x514934c, "Name"),
   // Data of version 1.0 carries the node's class name after its own name, read and dropped.
   zOnlyBefore(1, Z_DROPPED(zCString, "m_sNodeClassName")))
-Z_SERIALIZE_MEMBER_LIST(zI2dGraphNode)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zI2dGraphNode, z2dGraphDamagedText)
 
 Z_MEMBER_LIST(zC2dGraph,
   zSince(1, Z_SAVED(m_uTotalCreated)),
   Z_STEP(SerializeNodes),
   Z_SAVED(m_aConnectors))
-Z_SERIALIZE_MEMBER_LIST(zC2dGraph)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zC2dGraph, z2dGraphDamagedText)
 
 void zI2dGraphNode::StaticConstructor(zCMetaClass* meta) {
   meta->SetVersion(1, 1);
@@ -199,6 +212,14 @@ void zI2dGraphNode::AddPlug(zUInt32 side, zI2dGraphPlug* plug, const zCStringVie
 }
 
 // ---------------------------------------------------------------------------------------------------
+// zI2dShaderGraphNode
+
+bool zI2dShaderGraphNode::AcceptStoredClass(zSStoredClassInfo* info) {
+  return zI2dGraphNode::AcceptStoredClass(info) ||
+         zAcceptFormerClassAsParent(info, GetStaticClassInfo(), zI2dGraphNode::GetStaticClassInfo());
+}
+
+// ---------------------------------------------------------------------------------------------------
 // zC2dGraphConnector
 
 bool zC2dGraphConnector::Touches(const zI2dGraphNode* node) const {
@@ -208,12 +229,42 @@ bool zC2dGraphConnector::Touches(const zI2dGraphNode* node) const {
 Z_MEMBER_LIST(zC2dGraphConnector,
   zNamed("(zISerializable*&)m_pPlugFrom", Z_SAVED_WITH(m_pPlugFrom, zSerializeLinkMember<zI2dGraphPlug>)),
   zNamed("(zISerializable*&)m_pPlugTo", Z_SAVED_WITH(m_pPlugTo, zSerializeLinkMember<zI2dGraphPlug>)))
-Z_SERIALIZE_MEMBER_LIST(zC2dGraphConnector)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zC2dGraphConnector, z2dGraphDamagedText)
 
 // ---------------------------------------------------------------------------------------------------
 // zC2dGraph
 
-void zC2dGraph::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 1); }
+void zC2dGraph::StaticConstructor(zCMetaClass* meta) {
+  meta->SetVersion(1, 1);
+  const auto command = [](zCMetaMethod* method, zSz label) {
+    zDescribeMetaMethod(method, nullptr, label)->SetFlags(zMETA_EDITOR_COMMAND, 0);
+  };
+  command(Z_META_METHOD(meta, zC2dGraph, UiAddFloatInput, 0x51cb46f), "Add float input");
+  command(Z_META_METHOD(meta, zC2dGraph, UiAddFloat2Input, 0x51cb520), "Add float2 input");
+  command(Z_META_METHOD(meta, zC2dGraph, UiAddFloat3Input, 0x51cb521), "Add float3 input");
+  command(Z_META_METHOD(meta, zC2dGraph, UiAddColorInput, 0x51cb522), "Add color input");
+  command(Z_META_METHOD(meta, zC2dGraph, UiAddTextureInput, 0x51cb524), "Add texture input");
+}
+
+namespace {
+
+// The input named by the stem and the count of inputs before it: names repeat once an input has
+// been removed, which the editor allows.
+void AddCommandInput(zC2dGraph& graph, zI2dGraphPlug* plug, zSz stem) {
+  zCString name;
+  name.Format("%s%u", stem, unsigned(graph.GetInputCount()));
+  graph.AddInput(plug, name);
+}
+
+}  // namespace
+
+void zC2dGraph::UiAddFloatInput() { AddCommandInput(*this, zNewGraphPlug<zC2dGraphPlugFloat>(1.0f), "u_float_"); }
+void zC2dGraph::UiAddFloat2Input() { AddCommandInput(*this, zNewGraphPlug<zC2dGraphPlugFloat2>(), "u_float2_"); }
+void zC2dGraph::UiAddFloat3Input() { AddCommandInput(*this, zNewGraphPlug<zC2dGraphPlugFloat3>(), "u_float3_"); }
+void zC2dGraph::UiAddColorInput() {
+  AddCommandInput(*this, zNewGraphPlug<zC2dGraphPlugColor>(zCColor(1.0f, 1.0f, 1.0f, 1.0f)), "u_color_");
+}
+void zC2dGraph::UiAddTextureInput() { AddCommandInput(*this, zNewGraphPlug<zCShaderGraphPlugTexture>(), "u_texture_"); }
 
 zC2dGraph::~zC2dGraph() { Clear(); }
 
@@ -255,6 +306,17 @@ zC2dGraphConnector* zC2dGraph::FindConnector(const zI2dGraphPlug* from, const zI
   return nullptr;
 }
 
+zC2dGraphConnector* zC2dGraph::FindConnectorTo(const zI2dGraphPlug* to) {
+  for (zC2dGraphConnector& connector : m_aConnectors)
+    if (connector.m_pPlugTo == to) return &connector;
+  return nullptr;
+}
+
+zI2dGraphPlug* zC2dGraph::FindSource(const zI2dGraphPlug* to) {
+  const zC2dGraphConnector* connector = FindConnectorTo(to);
+  return connector ? connector->m_pPlugFrom : nullptr;
+}
+
 void zC2dGraph::UpdateBounds() {
   if (m_vpNodes.GetCount() == 0) {
     m_v2Position = zCVec2(100.0f, 100.0f);
@@ -279,3 +341,92 @@ void zC2dGraph::Clear() {
   m_aConnectors.Clear();
 }
 
+
+// ---------------------------------------------------------------------------------------------------
+// Mending a loaded graph
+
+namespace {
+
+// The object at the top of the object's chain of claims (zISerializer::ClaimLinkedObject).
+zISerializable* TopOwner(const zISerializer& loader, zISerializable* object) {
+  while (zISerializable* owner = loader.GetLinkOwner(object)) object = owner;
+  return object;
+}
+
+// The objects that only the dropped wires or the mended node links reached: plugs, or nodes reached
+// through a plug's node link, that the load made and that nothing claimed. Nothing else would ever
+// release them. Graphs are left alone: one may be the holder of this graph.
+void ReleaseLooseObjects(zISerializer& loader, const zCTArray<zI2dGraphPlug*>& loose, const zCTArray<zI2dGraphNode*>& formerNodes) {
+  zCTArray<zISerializable*>& table = loader.GetObjectTable();
+  std::unordered_set<zISerializable*> doomed;
+  // Links lead to objects of the table or to the root; one that the table no longer holds was
+  // released by another graph's mending and is not touched.
+  const auto consider = [&](zISerializable* object) {
+    if (!object) return;
+    zISerializable* top = TopOwner(loader, object);
+    if (top == loader.GetRoot() || !table.Find(top, nullptr) || top->GetMetaClass()->IsKindOf(zC2dGraph::GetStaticMetaClass())) return;
+    doomed.insert(top);
+  };
+  for (zI2dGraphPlug* plug : loose) {
+    if (!table.Find(plug, nullptr)) continue;
+    consider(plug);
+    consider(plug->m_pNode);
+  }
+  for (zI2dGraphNode* node : formerNodes) consider(node);
+  if (doomed.empty()) return;
+  // The table forgets the doomed objects and all they own before any of them goes.
+  zCTArray<zISerializable*> forgotten;
+  for (zISerializable* object : table) {
+    if (doomed.count(TopOwner(loader, object))) forgotten.Append(object);
+  }
+  for (zISerializable* object : forgotten) loader.ForgetObject(object);
+  for (zISerializable* object : doomed) DestroyObject(object);
+}
+
+}  // namespace
+
+void zC2dGraph::OnLoaded(zISerializer* serializer) {
+  zI2dShaderGraphNode::OnLoaded(serializer);
+  // Every plug belongs to the node whose list holds it, on the side of that list.
+  std::unordered_set<const zI2dGraphPlug*> held;
+  zUInt32 reattached = 0;
+  zCTArray<zI2dGraphNode*> formerNodes;
+  const auto hold = [&](zI2dGraphNode* node) {
+    for (zUInt32 side = 0; side < 2; ++side) {
+      for (zI2dGraphPlug* plug : node->m_vpPlugs[side]) {
+        held.insert(plug);
+        if (plug->m_pNode == node && plug->m_eSide == side) continue;
+        if (plug->m_pNode && plug->m_pNode != node) formerNodes.Append(plug->m_pNode);
+        plug->m_pNode = node;
+        plug->m_eSide = side;
+        ++reattached;
+      }
+    }
+  };
+  hold(this);
+  for (zI2dGraphNode* node : m_vpNodes) hold(node);
+  // A wire runs between plugs of the graph: one to no plug, or to a plug of no node of the graph,
+  // would give the editor and the generator an end that is not there.
+  zCTArray<zI2dGraphPlug*> loose;
+  zUInt32 dropped = 0;
+  for (zUInt32 i = 0; i < m_aConnectors.GetCount();) {
+    zC2dGraphConnector& connector = m_aConnectors[i];
+    if (held.count(connector.m_pPlugFrom) && held.count(connector.m_pPlugTo)) {
+      ++i;
+      continue;
+    }
+    for (zI2dGraphPlug* end : {connector.m_pPlugFrom, connector.m_pPlugTo}) {
+      if (end && !held.count(end) && !loose.Find(end, nullptr)) loose.Append(end);
+    }
+    m_aConnectors.RemoveAt(i);
+    ++dropped;
+  }
+  if (!serializer) return;
+  ReleaseLooseObjects(*serializer, loose, formerNodes);
+  if (dropped == 0 && reattached == 0) return;
+  zCString what;
+  what.Format("a node graph had %u wires to plugs of none of its nodes, which were left out, and %u plugs naming another "
+              "node than the one holding them, which were given back to it",
+              unsigned(dropped), unsigned(reattached));
+  zReportDamagedInput(*serializer, what.GetText());
+}

@@ -7,10 +7,15 @@
 #include "common/core/zString.h"
 #include "common/math/zColor.h"
 #include "common/math/zVec.h"
+#include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
 
 class zI2dGraphNode;
+
+// What the failed load of any record of a graph reports: the editor's user knows the graph, not its
+// parts.
+inline constexpr zSz z2dGraphDamagedText = "a node graph's data is damaged or cut short";
 
 // A named connection point of a node; side 0 is an input, side 1 an output.
 class zI2dGraphPlug : public zISerializable {
@@ -18,7 +23,16 @@ class zI2dGraphPlug : public zISerializable {
   Z_REFLECT_MEMBERS
 
  public:
+  // Property "UiGetName/UiSetName" labelled "Name".
+  static void StaticConstructor(zCMetaClass* meta);
   bool Serialize(zISerializer& serializer) override;
+
+  zUInt32 GetSide() const { return m_eSide; }
+  void SetSide(zUInt32 side) { m_eSide = side; }
+  const zCString& GetName() const { return m_sName; }
+  void SetName(const zCString& name) { m_sName = name; }
+  zI2dGraphNode* GetNode() const { return m_pNode; }
+  void SetNode(zI2dGraphNode* node) { m_pNode = node; }
 
   // The editor's view of the plug: its Cg type name, its value as a Cg literal, its colour, and
   // where and in which direction links leave it.
@@ -43,6 +57,7 @@ class zI2dGraphPlug : public zISerializable {
 template <class T>
 class zT2dGraphPlug : public zI2dGraphPlug {
  public:
+  using zTValue = T;
   T m_tDefaultValue{};
 };
 
@@ -69,6 +84,29 @@ Z_DECLARE_2D_GRAPH_PLUG(zC2dGraphPlugFloat2, zCVec2, 0x16a4)
 Z_DECLARE_2D_GRAPH_PLUG(zC2dGraphPlugFloat3, zCVec3, 0x16a5)
 #undef Z_DECLARE_2D_GRAPH_PLUG
 
+// A texture input: no value of its own, so it saves only the plug fields.
+class zCShaderGraphPlugTexture : public zI2dGraphPlug {
+  Z_REFLECT_OBJECT(zCShaderGraphPlugTexture, zI2dGraphPlug, 0x16a2, concrete)
+
+ public:
+  zCStringView GetTypeName() const override;
+  zCString GetDefaultValueText() const override;
+  zCColor GetColor() const override;
+};
+
+// A new plug of class P, made through its meta class as the loader makes plugs, so that its node
+// destroys every plug alike; with a value, its default is set before any node takes it.
+template <class P>
+P* zNewGraphPlug() {
+  return static_cast<P*>(zNewInstance(*P::GetStaticMetaClass()));
+}
+template <class P>
+P* zNewGraphPlug(const typename P::zTValue& value) {
+  P* plug = zNewGraphPlug<P>();
+  plug->m_tDefaultValue = value;
+  return plug;
+}
+
 class zI2dGraphNode : public zISerializable {
   Z_REFLECT_OBJECT(zI2dGraphNode, zISerializable, 0x179e, abstract)
   Z_REFLECT_MEMBERS
@@ -94,6 +132,18 @@ class zI2dGraphNode : public zISerializable {
   void AddInput(zI2dGraphPlug* plug, const zCStringView& name) { AddPlug(0, plug, name); }
   void AddOutput(zI2dGraphPlug* plug, const zCStringView& name) { AddPlug(1, plug, name); }
 
+  // Indexes must be below the count.
+  zUInt32 GetInputCount() const { return m_vpPlugs[0].GetCount(); }
+  zI2dGraphPlug* GetInput(zUInt32 index) const { return m_vpPlugs[0][index]; }
+  zUInt32 GetOutputCount() const { return m_vpPlugs[1].GetCount(); }
+  zI2dGraphPlug* GetOutput(zUInt32 index) const { return m_vpPlugs[1][index]; }
+  const zCVec2& GetPosition() const { return m_v2Position; }
+  void SetPosition(const zCVec2& position) { m_v2Position = position; }
+  const zCVec2& GetSize() const { return m_v2Size; }
+  void SetSize(const zCVec2& size) { m_v2Size = size; }
+  const zCString& GetName() const { return m_sName; }
+  void SetName(const zCString& name) { m_sName = name; }
+
   zCTArray<zI2dGraphPlug*> m_vpPlugs[2];  // owned; inputs, then outputs
   zCVec2 m_v2Position;
   zCVec2 m_v2Size;
@@ -113,18 +163,29 @@ class zC2dGraphConnector : public zISerializable {
 
   // Whether either end is a plug of the node.
   bool Touches(const zI2dGraphNode* node) const;
+  zI2dGraphPlug* GetPlugFrom() const { return m_pPlugFrom; }
+  zI2dGraphPlug* GetPlugTo() const { return m_pPlugTo; }
 
   zI2dGraphPlug* m_pPlugFrom = nullptr;
   zI2dGraphPlug* m_pPlugTo = nullptr;
 };
 Z_DECLARE_RELOCATABLE(zC2dGraphConnector);
 
-class zC2dGraph : public zI2dGraphNode {
-  Z_REFLECT_OBJECT(zC2dGraph, zI2dGraphNode, 0x16a8, concrete)
+// The base of the nodes that emit shader code; it saves what a node saves.
+class zI2dShaderGraphNode : public zI2dGraphNode {
+  Z_REFLECT_OBJECT(zI2dShaderGraphNode, zI2dGraphNode, 0x6270db0, abstract)
+
+ public:
+  // Data saved before this class existed stored the node's entry where this class now stands.
+  bool AcceptStoredClass(zSStoredClassInfo* info) override;
+};
+
+class zC2dGraph : public zI2dShaderGraphNode {
+  Z_REFLECT_OBJECT(zC2dGraph, zI2dShaderGraphNode, 0x16a8, concrete)
   Z_REFLECT_MEMBERS
 
  public:
-  // Version 1.1.
+  // Version 1.1, and the editor commands that add inputs to the graph itself.
   static void StaticConstructor(zCMetaClass* meta);
 
   zC2dGraph() = default;
@@ -147,10 +208,28 @@ class zC2dGraph : public zI2dGraphNode {
   bool RemoveConnector(const zC2dGraphConnector* connector);
   // The first connector from the one plug to the other, or null.
   zC2dGraphConnector* FindConnector(const zI2dGraphPlug* from, const zI2dGraphPlug* to);
+  // The first connector into the plug, or null.
+  zC2dGraphConnector* FindConnectorTo(const zI2dGraphPlug* to);
+  // Where the value of an input comes from: the start of the first wire into it, or null.
+  zI2dGraphPlug* FindSource(const zI2dGraphPlug* to);
   zUInt32 GetNodeCount() const { return m_vpNodes.GetCount(); }
+  zUInt32 GetConnectorCount() const { return m_aConnectors.GetCount(); }
+  zC2dGraphConnector& GetConnector(zUInt32 index) { return m_aConnectors[index]; }
   // The graph's own box around its nodes with a margin of 50, or the box of an empty graph.
   void UpdateBounds();
   zI2dGraphNode* GetNode(zUInt32 index) const { return m_vpNodes[index]; }
+
+  // Editor commands: each adds an input to the graph itself, named after the inputs counted before
+  // it ("u_float_3" as the fourth input), with the kind's usual value.
+  void UiAddFloatInput();
+  void UiAddFloat2Input();
+  void UiAddFloat3Input();
+  void UiAddColorInput();
+  void UiAddTextureInput();
+
+  // Files may hold wires and plugs that the editor never makes; mended once all is read.
+  bool NeedsOnLoaded() const override { return true; }
+  void OnLoaded(zISerializer* serializer) override;
 
   zUInt32 m_uTotalCreated = 0;
   zCTArray<zI2dGraphNode*> m_vpNodes;  // owned

@@ -212,6 +212,33 @@ TEST_F(zBinaryLoaderTest, AClassTakingUpAnOldEntrySeesTheNameOfTheEntryAfterIt) 
   }
 }
 
+TEST_F(zBinaryLoaderTest, AClassPutIntoTheChainTakesItsParentsEntryThoughTheEntryCarriesAnId) {
+  // Files written before ShaderNode stood in front of GraphNode name GraphNode, with its id, in
+  // ShaderNode's place; GraphNode then reads at the version of that entry.
+  const auto file = [](zUInt32 minor, const std::string& values) {
+    return U32(7) + U32(0) + U32(0) + U32(0xAABB1111) + BinaryString("GraphNode") + U32(0x7E57100B) + U32(1) + U32(minor) +
+           BinaryString("zISerializable") + U32(1941868) + U32(1) + U32(0) + values + U32(0xAABB2222);
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool loads;
+    zUInt32 extra;
+  };
+  const Case cases[] = {
+      {"a parent entry of 1.1", file(1, U32(6)), true, 6},
+      {"a parent entry of 1.0, without the member of 1.1", file(0, ""), true, 9},
+      {"a parent entry newer than the parent", file(2, U32(6)), false, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShaderNode node;
+    node.m_uExtra = 9;
+    EXPECT_EQ(LoadGraphBinary(c.bytes, &node), c.loads);
+    EXPECT_EQ(node.m_uExtra, c.extra);
+  }
+}
+
 // One line per load, whatever the damage: none would leave the person who loads the file guessing,
 // and a line from every object the failure passes through would bury the one that says what broke.
 TEST_F(zBinaryLoaderTest, EveryCutOrDamageOfAGraphIsToldInExactlyOneLineNamingWhatCouldNotBeRead) {

@@ -428,19 +428,29 @@ TEST(zISerializable, AcceptanceRoutinesRenameOnlyTheEntriesTheyKnow) {
     EXPECT_EQ(skip, c.skip) << c.what;
   }
 
-  // The former parent's current version is recorded for it, since its entry is not read.
-  zCRecordingSerializer s(false);
-  ASSERT_TRUE(s.PushStoredClassScopes());
-  zCString stored("GraphNode"_zl);
-  const zCString expected("ShaderNode"_zl);
-  zSStoredVersion version{1, 3};
-  zInt32 skip = 0;
-  zSStoredClassInfo info{&s, &stored, &expected, 0, 0, &version, &skip};
-  ASSERT_TRUE(zAcceptFormerClassAsParent(&info, "ShaderNode"_zl, "GraphNode"_zl));
-  EXPECT_EQ(version.m_uMinor, 0u) << "the entry stands for the new class at 1.0";
-  bool found = false;
-  EXPECT_EQ(s.GetStoredClassVersionByName("GraphNode"_zl, &found).m_uMinor, 1u);
-  EXPECT_TRUE(found);
+  // The entry was the parent's: its version is recorded for the parent, unless it is newer than
+  // the parent's own (1.1), whose data would then follow in a layout this program does not know.
+  for (const zUInt32 minor : {0u, 1u, 3u}) {
+    SCOPED_TRACE(minor);
+    zCRecordingSerializer s(false);
+    ASSERT_TRUE(s.PushStoredClassScopes());
+    zCString stored("GraphNode"_zl);
+    const zCString expected("ShaderNode"_zl);
+    zSStoredVersion version{1, minor};
+    zInt32 skip = 0;
+    zSStoredClassInfo info{&s, &stored, &expected, 0, 0, &version, &skip};
+    const bool readable = minor <= 1;
+    ASSERT_EQ(zAcceptFormerClassAsParent(&info, "ShaderNode"_zl, "GraphNode"_zl), readable);
+    bool found = false;
+    const zUInt32 recorded = s.GetStoredClassVersionByName("GraphNode"_zl, &found).m_uMinor;
+    EXPECT_EQ(found, readable);
+    if (!readable) {
+      EXPECT_EQ(ztest::Std(stored), "GraphNode") << "a refused entry is left as it was";
+      continue;
+    }
+    EXPECT_EQ(version.m_uMinor, 0u) << "the entry stands for the new class at 1.0";
+    EXPECT_EQ(recorded, minor);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -465,11 +465,15 @@ TEST_F(zTextLoaderTest, EntriesOfFormerClassNamesStandForTheirSuccessors) {
   EXPECT_EQ(renamed.m_oStored.m_uMajor, 1u);
   EXPECT_FALSE(LoadObject(std::string(kHeader) + "Object=OtherName[77](1.0)|zISerializable[1941868](1.0)|\n{\n}\n", &renamed));
 
-  // The old class became the parent: its entry counts as the new class at 1.0, and the parent,
-  // which such files did not store, reads as its current version (1.1, so m_uExtra is read).
+  // A class put in front of the old one, which became its parent: the old entry counts as the new
+  // class at 1.0, and the parent reads at the version its entry stored (m_uExtra came with 1.1).
   ShaderNode node;
-  ASSERT_TRUE(LoadObject(std::string(kHeader) + "Object=GraphNode[2119634955](1.0)|zISerializable[1941868](1.0)|\n{\n\tuint|m_uExtra=6\n}\n", &node));
+  ASSERT_TRUE(LoadObject(std::string(kHeader) + "Object=GraphNode[2119634955](1.1)|zISerializable[1941868](1.0)|\n{\n\tuint|m_uExtra=6\n}\n", &node));
   EXPECT_EQ(node.m_uExtra, 6u);
+  ShaderNode older;
+  older.m_uExtra = 9;
+  ASSERT_TRUE(LoadObject(std::string(kHeader) + "Object=GraphNode[2119634955](1.0)|zISerializable[1941868](1.0)|\n{\n}\n", &older));
+  EXPECT_EQ(older.m_uExtra, 9u);
   // Its own current files name both classes.
   ShaderNode current;
   ASSERT_TRUE(LoadObject(SaveObject(&node), &current));

@@ -84,7 +84,8 @@ TEST(zGoGraph, ANodeLinkToAnObjectThatIsNotAGameObjectFailsTheLoad) {
   ASSERT_TRUE(zSaveGraphToText(&graph, saved));
   std::string text = saved.GetText();
   // The graph classes add no version of their own to the node-graph classes they derive from.
-  EXPECT_NE(text.find("zCGoGraph[5778](1.0)|zC2dGraph[5800](1.1)|zI2dGraphNode[6046](1.1)|"), std::string::npos);
+  EXPECT_NE(text.find("zCGoGraph[5778](1.0)|zC2dGraph[5800](1.1)|zI2dShaderGraphNode[103222704](1.0)|zI2dGraphNode[6046](1.1)|"),
+            std::string::npos);
   EXPECT_NE(text.find("zCGoGraphNodeObject[5779](1.0)|zI2dGraphNode[6046](1.1)|"), std::string::npos);
   // The object the node names becomes a physic engine.
   const std::string from = "zCTestGameObject[" + std::to_string(zCTestGameObject::kClassId) + "]";

@@ -1,6 +1,7 @@
 #include "engine/game/zLevelStream.h"
 
 #include "common/core/zLoadingProgress.h"
+#include "common/core/zLogCapture.h"
 #include "common/files/zArchive.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zObjectSerialization.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -43,7 +45,7 @@ void BuildStreamRegistry() {
       Z_META_ANNOUNCE(zCGameLevelLinks),  Z_META_ANNOUNCE(zCGameLevel),           Z_META_ANNOUNCE(zCTestGameObject),
       Z_META_ANNOUNCE(zI2dGraphPlug),     Z_META_ANNOUNCE(zI2dGraphNode),         Z_META_ANNOUNCE(zC2dGraphConnector),
       Z_META_ANNOUNCE(zC2dGraph),         Z_META_ANNOUNCE(zCGoGraph),             Z_META_ANNOUNCE(zCGoGraphNodeObject),
-      Z_META_ANNOUNCE(zCUnsavableGameObject),
+      Z_META_ANNOUNCE(zCUnsavableGameObject), Z_META_ANNOUNCE(zI2dShaderGraphNode), Z_META_ANNOUNCE(zC2dGraphPlugFloat),
   };
   zBuildTestRegistry(kRows);
 }
@@ -536,4 +538,57 @@ TEST(zLevelStream, ALevelWhoseGraphNamesAnObjectTheLevelDoesNotOwnIsRefused) {
   zCGameLevel damaged;
   EXPECT_FALSE(ReadBuffer(orphan, nullptr, nullptr, &damaged));
   EXPECT_TRUE(damaged.m_vpGos.IsEmpty());
+}
+
+TEST(zLevelStream, ALevelGraphSavedBeforeTheShaderNodeLayerLoadsAndIsSavedWithIt) {
+  BuildStreamRegistry();
+  zSLevelFile file;
+  zTestFolder folder;
+  auto* node = static_cast<zCGoGraphNodeObject*>(zNewInstance(*zCGoGraphNodeObject::GetStaticMetaClass()));
+  node->m_pGo = file.level.m_vpGos[0];
+  node->AddInput(zNewGraphPlug<zC2dGraphPlugFloat>(0.5f), "open"_zl);
+  file.level.m_pGoGraph->AddNode(node);
+  file.level.m_pGoGraph->AddOutput(zNewGraphPlug<zC2dGraphPlugFloat>(), "state"_zl);
+  file.level.m_pGoGraph->AddConnector(node->GetInput(0), file.level.m_pGoGraph->GetOutput(0));
+  const std::string path = folder / "a.level.zt";
+  ASSERT_TRUE(zSaveLevelStreamText(path.c_str(), false, &file.id, &file.links, &file.level));
+  const std::string chain = "zCGoGraph[5778](1.0)|zC2dGraph[5800](1.1)|zI2dShaderGraphNode[103222704](1.0)|zI2dGraphNode[6046](1.1)|";
+  std::string text = zTestFolder::Read(path);
+  ASSERT_NE(text.find(chain), std::string::npos);
+  text = zTestReplace(text, chain, "zCGoGraph[5778](1.0)|zC2dGraph[5800](1.1)|zI2dGraphNode[6046](1.1)|");
+  const std::string old = folder / "old.level.zt";
+  zTestFolder::Write(old, text);
+
+  zCGameLevel level;
+  ASSERT_TRUE(zReadLevelStreamFromText(old.c_str(), nullptr, nullptr, &level));
+  ASSERT_NE(level.m_pGoGraph, nullptr);
+  ASSERT_EQ(level.m_pGoGraph->GetNodeCount(), 1u);
+  EXPECT_EQ(level.m_pGoGraph->FindSource(level.m_pGoGraph->GetOutput(0)), level.m_pGoGraph->GetNode(0)->GetInput(0));
+  const std::string again = folder / "again.level.zt";
+  ASSERT_TRUE(zSaveLevelStreamText(again.c_str(), false, &file.id, &file.links, &level));
+  EXPECT_NE(zTestFolder::Read(again).find(chain), std::string::npos);
+}
+
+TEST(zLevelStream, ALevelGraphWireToAPlugOfNoNodeIsLeftOutAndTheLevelLoads) {
+  BuildStreamRegistry();
+  zSLevelFile file;
+  zTestFolder folder;
+  auto* node = static_cast<zCGoGraphNodeObject*>(zNewInstance(*zCGoGraphNodeObject::GetStaticMetaClass()));
+  node->AddInput(zNewGraphPlug<zC2dGraphPlugFloat>(), "open"_zl);
+  file.level.m_pGoGraph->AddNode(node);
+  auto* stray = zNewGraphPlug<zC2dGraphPlugFloat>(2.0f);
+  file.level.m_pGoGraph->AddConnector(stray, node->GetInput(0));
+  const std::string path = folder / "a.level.zt";
+  ASSERT_TRUE(zSaveLevelStreamText(path.c_str(), false, &file.id, &file.links, &file.level));
+  zDeleteInstance(*stray->GetMetaClass(), stray);
+
+  zCLogCapture log;
+  zCGameLevel level;
+  ASSERT_TRUE(zReadLevelStreamFromText(path.c_str(), nullptr, nullptr, &level));
+  EXPECT_EQ(NamesOf(level), (std::vector<std::string>{"Door", "Hidden"}));
+  ASSERT_EQ(level.m_pGoGraph->GetNodeCount(), 1u);
+  EXPECT_EQ(level.m_pGoGraph->GetConnectorCount(), 0u);
+  const std::string written = log.Written();
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1) << written;
+  EXPECT_NE(written.find("a.level.zt"), std::string::npos) << written;
 }
