@@ -21,6 +21,8 @@ struct zSProgramStartup {
   // (the static constructors name some types only later).
   std::vector<zCMetaClass*> m_vBuilt;
   std::vector<std::string> m_vNamesAfterFirstPhase;
+  // The static constructor recorded for each of them (null for none), which the start-up releases.
+  std::vector<zFnStaticConstructor> m_vStaticConstructors;
   // After the static constructors: every class the start-up has built, before any test builds more.
   std::vector<zCMetaClass*> m_vAfterStart;
 };
@@ -41,6 +43,7 @@ inline const zSProgramStartup& zStartProgramRegistry() {
       startup.m_vBuilt.push_back(meta);
       startup.m_vNamesAfterFirstPhase.emplace_back(meta->GetName().GetText(), meta->GetName().GetLength());
     }
+    for (zUInt i = 0; i < lister.GetClasses().GetCount(); ++i) startup.m_vStaticConstructors.push_back(lister.GetStaticConstructor(i));
     lister.InvokeStaticConstructors();
     for (zCMetaClass* meta : lister.GetClasses()) startup.m_vAfterStart.push_back(meta);
     return startup;
