@@ -5,7 +5,7 @@
 
 #include "reflect/zGameUnitTableRows.h"
 #include "reflect/zGameUnitTypes.h"
-#include "reflect/zMainUnitTypes.h"
+#include "reflect/zMainUnitRows.h"
 #include "reflect/zProgramStartup.h"
 #include "zTestProcess.h"
 
@@ -45,35 +45,21 @@ struct Entry {
   EntryKind kind;
   const char* name;  // the class, or a composite's element class
   bool landed;
-  zFnMetaClassGetter getter;  // what the entry queues; null while held for later
 };
 
-// Written here rather than taken from the glue, so that the queue test compares two spellings.
-#define Z_TEST_GETTER_Vector(T) &zTGetVectorMetaClass<T*>
-#define Z_TEST_GETTER_Buffer(T) &zTGetBufferMetaClass<T*>
-#define Z_TEST_GETTER_ResourceRef(T) &zCTResourceRef<T>::GetStaticMetaClass
-#define Z_TEST_ROW(T) Entry{EntryKind::Class, #T, true, &T::GetStaticMetaClass},
-#define Z_TEST_LATER(T) Entry{EntryKind::Class, #T, false, nullptr},
-#define Z_TEST_ROW_OF(KIND, T) Entry{EntryKind::KIND, #T, true, Z_TEST_GETTER_##KIND(T)},
-#define Z_TEST_LATER_OF(KIND, T) Entry{EntryKind::KIND, #T, false, nullptr},
+// Names only: a class that lands needs its header in the glue, not here.
+#define Z_TEST_ROW(T) Entry{EntryKind::Class, #T, true},
+#define Z_TEST_LATER(T) Entry{EntryKind::Class, #T, false},
+#define Z_TEST_ROW_OF(KIND, T) Entry{EntryKind::KIND, #T, true},
+#define Z_TEST_LATER_OF(KIND, T) Entry{EntryKind::KIND, #T, false},
 const Entry kEntries[] = {Z_GAME_UNIT_TYPES(Z_TEST_ROW, Z_TEST_LATER, Z_TEST_ROW_OF, Z_TEST_LATER_OF)};
 #undef Z_TEST_ROW
 #undef Z_TEST_LATER
 #undef Z_TEST_ROW_OF
 #undef Z_TEST_LATER_OF
 
-struct MainRow {
-  const char* name;
-  bool landed;
-};
-#define Z_TEST_MAIN_ROW(T) MainRow{#T, true},
-#define Z_TEST_MAIN_LATER(T) MainRow{#T, false},
-const MainRow kMainRows[] = {Z_MAIN_UNIT_CLASSES(Z_TEST_MAIN_ROW, Z_TEST_MAIN_LATER)};
-#undef Z_TEST_MAIN_ROW
-#undef Z_TEST_MAIN_LATER
-
-const MainRow* FindMainRow(const std::string& name) {
-  for (const MainRow& row : kMainRows)
+const zSMainUnitRow* FindMainRow(const std::string& name) {
+  for (const zSMainUnitRow& row : kMainUnitRows)
     if (name == row.name) return &row;
   return nullptr;
 }
@@ -212,15 +198,15 @@ TEST(zGameUnitTypes, CompositesFollowTheirElementClassesAndLandWithThem) {
       before.insert(entry.name);
       // The pointer base is the main unit's class, built there: every entry of it here is landed.
       if (std::string(entry.name) == "zIGoPtr") {
-        EXPECT_TRUE(entry.landed && FindMainRow("zIGoPtr")->landed);
+        EXPECT_TRUE(entry.landed && FindMainRow("zIGoPtr")->built);
       }
       continue;
     }
     // A composite reads its element's meta class: the element is queued earlier, by this list or
     // by the main unit's, and the composite lands when the element does.
-    const MainRow* main = FindMainRow(entry.name);
+    const zSMainUnitRow* main = FindMainRow(entry.name);
     ASSERT_TRUE(before.count(entry.name) || main) << "the element is queued after its composite";
-    EXPECT_EQ(entry.landed, main ? main->landed : IsLanded(entry.name));
+    EXPECT_EQ(entry.landed, main ? main->built : IsLanded(entry.name));
     if (entry.kind == EntryKind::Vector) vectors[entry.name] = i;
     if (entry.kind == EntryKind::Buffer) {
       ASSERT_TRUE(vectors.count(entry.name)) << "a buffer before its vector";
@@ -380,29 +366,52 @@ TEST(zGameUnitTable, TheRowCheckTellsEachWrongColumn) {
 // ---------------------------------------------------------------------------------------------------
 // The queue
 
+// The meta class a landed entry stands for, found the way a file finds it: a class by its name, a
+// composite by its key over its element's id.
+zCMetaClass* FindEntryType(const Entry& entry) {
+  zCMetaClassLister& lister = zCMetaClassLister::Get();
+  const zCMetaClass* named = lister.FindByNameExact(zCStringView::FromSz(entry.name));
+  if (!named) return nullptr;
+  const zUInt32 id = named->GetId();
+  switch (entry.kind) {
+    case EntryKind::Class: return const_cast<zCMetaClass*>(named);
+    case EntryKind::Vector: return lister.FindByKey(Key({zCLASSID_VECTOR, zVECTOR_KEY_CODE, kPointerMetaTypeCode, id}));
+    case EntryKind::Buffer: return lister.FindByKey(Key({zCLASSID_BUFFER, kPointerMetaTypeCode, id}));
+    case EntryKind::ResourceRef: return lister.FindByKey(Key({zCLASSID_TYPED_RESOURCE_REF, id}));
+  }
+  return nullptr;
+}
+
 TEST(zGameUnitTypes, TheGameListIsQueuedLastAndItsEntriesStartPending) {
   zRunInAFreshProcess([] {
-    std::vector<zFnMetaClassGetter> expected;
+    std::vector<const Entry*> landed;
     for (const Entry& entry : kEntries) {
-      if (entry.landed) expected.push_back(entry.getter);
+      if (entry.landed) landed.push_back(&entry);
     }
-    // Before the first phase: the queue ends with the list's landed entries, and their cached
-    // pointers (the typed references' own ones included) hold the pending mark.
-    const zCTArray<zFnMetaClassGetter>& pending = zCMetaClassLister::Get().GetPendingGetters();
-    ASSERT_GE(pending.GetCount(), expected.size());
-    const zUInt first = pending.GetCount() - zUInt(expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(pending[first + zUInt(i)], expected[i]) << i;
+    // Before the first phase the cached pointers of the list's types, the typed references' own
+    // ones included, hold the pending mark.
     EXPECT_EQ(zCTResourceRef<zCGeometry>::GetCachedMetaClass(), zMetaClassPending());
     EXPECT_EQ(zCTResourceRef<zCMusic>::GetCachedMetaClass(), zMetaClassPending());
     EXPECT_EQ(zIGoPtr::GetCachedMetaClass(), zMetaClassPending());
+    std::vector<zFnMetaClassGetter> pending;
+    for (zFnMetaClassGetter getter : zCMetaClassLister::Get().GetPendingGetters()) pending.push_back(getter);
+    ASSERT_GE(pending.size(), landed.size());
+
+    // The queue ends with the list's landed entries, in order: each queued getter answers the type
+    // its entry names.
+    zStartProgramRegistry();
+    const size_t first = pending.size() - landed.size();
+    for (size_t i = 0; i < landed.size(); ++i) {
+      zCMetaClass* expected = FindEntryType(*landed[i]);
+      EXPECT_TRUE(zIsBuiltMetaClass(expected)) << i << " " << landed[i]->name;
+      EXPECT_EQ(pending[first + i](), expected) << i << " " << landed[i]->name;
+    }
 
     // Fifteen entries, one class: every lookup of the pointer base finds the one meta class.
-    const zSProgramStartup& startup = zStartProgramRegistry();
     int goPtrs = 0;
-    for (zCMetaClass* meta : startup.m_vAfterStart) goPtrs += meta->GetId() == kGoPtrClassId;
+    for (zCMetaClass* meta : zCMetaClassLister::Get().GetClasses()) goPtrs += meta->GetId() == kGoPtrClassId;
     EXPECT_EQ(goPtrs, 1);
     EXPECT_EQ(zCMetaClassLister::Get().FindByKey(Key({kGoPtrClassId})), zIGoPtr::GetCachedMetaClass());
-    EXPECT_TRUE(zIsBuiltMetaClass(zCTResourceRef<zCGeometry>::GetCachedMetaClass()));
   });
 }
 
@@ -467,7 +476,8 @@ TEST(zGameUnitTypes, CompositeTypesAnswerTheirKeysParentsAndPropertiesThroughThe
     for (const Entry& entry : kEntries) {
       if (!entry.landed || entry.kind != EntryKind::Vector) continue;
       SCOPED_TRACE(entry.name);
-      zCMetaClass* gameVector = entry.getter();
+      zCMetaClass* gameVector = FindEntryType(entry);
+      ASSERT_NE(gameVector, nullptr);
       CheckPointerContainers(gameVector, gameVector->GetParent(), zTestFindClass(entry.name));
       buffers.push_back(gameVector->GetParent());
     }
