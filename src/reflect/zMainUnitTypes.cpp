@@ -160,8 +160,10 @@ void zAnnounceProgramTypes() {
   zAnnounceComponentsUnitTypes();
   zAnnounceLightUnitTypes();
   zAnnounceCineUnitTypes();
-  // The renderer's units: after every other list, so that the order before them stays as it was.
+  // The renderer's units, then the game's: each list after those that were there before it, so
+  // that the order before it stays as it was.
   zAnnounceRendererUnitTypes();
+  zAnnounceGameUnitTypes();
 }
 
 namespace {

@@ -1,4 +1,4 @@
-#include "reflect/zMainUnitTypes.h"
+#include "reflect/zMainUnitRows.h"
 #include "reflect/zProgramStartup.h"
 
 #include "common/core/zLogCapture.h"
@@ -19,21 +19,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace {
-
-struct MainUnitRow {
-  const char* name;
-  bool built;
-};
-
-#define Z_TEST_ROW(T) MainUnitRow{#T, true},
-#define Z_TEST_LATER(T) MainUnitRow{#T, false},
-const MainUnitRow kMainUnitRows[] = {Z_MAIN_UNIT_CLASSES(Z_TEST_ROW, Z_TEST_LATER)};
-#undef Z_TEST_ROW
-#undef Z_TEST_LATER
-
-}  // namespace
 
 TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInAnnouncementOrder) {
   const zSProgramStartup& startup = zStartProgramRegistry();
@@ -78,7 +63,7 @@ TEST(zMainUnitTypes, TheMainUnitKeepsItsFixedOrderOf265Types) {
   // is built by nothing.
   std::set<std::string> seen;
   size_t next = std::size(builtins);
-  for (const MainUnitRow& row : kMainUnitRows) {
+  for (const zSMainUnitRow& row : kMainUnitRows) {
     EXPECT_TRUE(seen.insert(row.name).second) << row.name << " is listed twice";
     if (!row.built) {
       EXPECT_EQ(zCMetaClassLister::Get().FindByNameExact(zCStringView::FromSz(row.name)), nullptr) << row.name;

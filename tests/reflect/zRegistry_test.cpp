@@ -192,18 +192,22 @@ bool IsMadeOnlyWithALength(const zCMetaClass& meta) {
 std::vector<std::string> ExerciseClass(zCMetaClass& meta) {
   std::vector<std::string> problems;
   zCMetaClassLister& lister = zCMetaClassLister::Get();
+  zSMetaTypeKey key;
+  meta.AppendTypeKey(key);
+  const bool keyFindsIt = lister.FindByKey(key) == &meta;
   // Containers share their template's id and name: the registry tells them apart by their keys.
   // Their elements are the classes', exercised by their own rows.
   if (dynamic_cast<const zCContainerMetaClass*>(&meta)) {
-    zSMetaTypeKey key;
-    meta.AppendTypeKey(key);
-    if (lister.FindByKey(key) != &meta) problems.push_back("its key finds another type or none");
+    if (!keyFindsIt) problems.push_back("its key finds another type or none");
     return problems;
   }
-  if (lister.FindById(meta.GetId()) != &meta) problems.push_back("its id finds another class or none");
+  // Typed resource references share their template's id as well, but each has a name of its own.
+  const bool sharesItsId = dynamic_cast<const zCResourceRefMetaClass*>(&meta) != nullptr;
+  if (sharesItsId && !keyFindsIt) problems.push_back("its key finds another type or none");
+  if (!sharesItsId && lister.FindById(meta.GetId()) != &meta) problems.push_back("its id finds another class or none");
   if (lister.FindByNameExact(meta.GetName()) != &meta) problems.push_back("its name finds another class or none");
 
-  zCMetaClass* byId = lister.FindById(meta.GetId());
+  zCMetaClass* byId = sharesItsId ? &meta : lister.FindById(meta.GetId());
   if (!byId) return problems;
   void* object = zNewInstance(*byId);
   // An abstract class, and "void", which holds no value, are never made.

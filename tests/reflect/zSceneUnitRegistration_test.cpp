@@ -253,8 +253,9 @@ TEST(zSceneUnitRegistration, TheSceneListQueuesTheClassGettersInOrderThenTheCont
   ASSERT_GE(size_t(pending.end() - first), std::size(expected));
   for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(first[i], expected[i]) << i;
 
-  // The pointer base is announced by the main list and by this one, and built once.
-  EXPECT_EQ(std::count(pending.begin(), pending.end(), &zIGoPtr::GetStaticMetaClass), 2);
+  // The pointer base is announced by the main list, by this one and fifteen times by the game
+  // unit's, and built once.
+  EXPECT_EQ(std::count(pending.begin(), pending.end(), &zIGoPtr::GetStaticMetaClass), 17);
   EXPECT_EQ(std::count(startup.m_vBuilt.begin(), startup.m_vBuilt.end(), zIGoPtr::GetStaticMetaClass()), 1);
   EXPECT_EQ(zIGoPtr::GetStaticMetaClass(), zIGoPtr::GetStaticMetaClass());
   EXPECT_EQ(zCStateSave::GetStaticMetaClass(), zCMetaClassLister::Get().FindById(0x6adca68));

@@ -385,10 +385,13 @@ zCMetaClass* zFindOrBuildResourceRefMetaClass(zCMetaClass*& cache, zCMetaClass* 
 template <class T>
 class zCTResourceRef : public zCResourceRef {
  public:
+  // The typed reference's own cached meta class (it hides the base's): null, the pending mark from
+  // its announcement (zTResourceRefAnnouncement) until its getter runs, then the meta class.
+  static inline zCMetaClass* s_pMetaClass = nullptr;
+  static zCMetaClass* GetCachedMetaClass() { return s_pMetaClass; }
   static zCMetaClass* GetStaticMetaClass() {
-    static zCMetaClass* s_pMeta = nullptr;
     return zFindOrBuildResourceRefMetaClass(
-        s_pMeta, T::GetStaticMetaClass(), zUInt32(sizeof(zCTResourceRef)), zUInt32(alignof(zCTResourceRef)),
+        s_pMetaClass, T::GetStaticMetaClass(), zUInt32(sizeof(zCTResourceRef)), zUInt32(alignof(zCTResourceRef)),
         [](void* memory) -> void* { return ::new (memory) zCTResourceRef(); },
         [](void* destination, const void* source) -> void* {
           return ::new (destination) zCTResourceRef(*static_cast<const zCTResourceRef*>(source));
@@ -445,6 +448,13 @@ class zCTResourceRef : public zCResourceRef {
 
 template <class T>
 struct zTIsRelocatable<zCTResourceRef<T>> : std::true_type {};
+
+// The row of an announcement list for zCTResourceRef<T>: its getter and its cached pointer, so that
+// the reference is queued, and marked pending, in its list's place.
+template <class T>
+constexpr zSMetaTypeAnnouncement zTResourceRefAnnouncement() {
+  return {&zCTResourceRef<T>::GetStaticMetaClass, &zCTResourceRef<T>::s_pMetaClass};
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Static references

@@ -1,0 +1,30 @@
+// The game unit's announcement list (zGameUnitTypes.h), announced after every other list, so that
+// the order of the engine's types before it stays as it was. A class of the game lands by giving
+// it its identity line in its own header, turning its LATER into ROW (and its composites' LATER_OF
+// into ROW_OF) and including its header below.
+
+#include "reflect/zGameUnitTypes.h"
+
+#include "common/files/zResource.h"
+#include "common/reflection/zMetaTypeOf.h"
+#include "common/reflection/zReflect.h"
+#include "engine/audio/zSound.h"
+#include "engine/game/zGoPtr.h"
+#include "engine/scene3d/zGeometry.h"
+#include "reflect/zProgramTypes.h"
+
+// The three composite kinds, each over pointers to its element class but the typed reference.
+#define Z_GAME_ANNOUNCE_Vector(T) zTMetaAnnouncement<zCTArray<T*>>()
+#define Z_GAME_ANNOUNCE_Buffer(T) zTMetaAnnouncement<zTArrayBuffer<T*>>()
+#define Z_GAME_ANNOUNCE_ResourceRef(T) zTResourceRefAnnouncement<T>()
+#define Z_GAME_ANNOUNCE_ROW_OF(KIND, T) Z_GAME_ANNOUNCE_##KIND(T),
+#define Z_GAME_ANNOUNCE_LATER_OF(KIND, T)
+
+namespace {
+
+constexpr zSMetaTypeAnnouncement kGameUnitTypes[] = {
+    Z_GAME_UNIT_TYPES(Z_META_ANNOUNCE_ROW, Z_META_ANNOUNCE_LATER, Z_GAME_ANNOUNCE_ROW_OF, Z_GAME_ANNOUNCE_LATER_OF)};
+
+}  // namespace
+
+void zAnnounceGameUnitTypes() { zAnnounceMetaTypes(kGameUnitTypes); }

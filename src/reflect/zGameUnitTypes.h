@@ -1,0 +1,64 @@
+#pragma once
+// The game unit's fixed order of 176 queue entries: its 153 classes, the pointer base zIGoPtr
+// queued again each time one of the game's fields needs it (it is built once, by the main unit's
+// list, and every later entry finds it), the vectors and buffers of pointers the game's fields
+// hold, and its two typed resource references, each entry where the unit queues it.
+//
+// ROW(T) is a class the program builds; LATER(T) holds the place of a class whose subsystem has not
+// built it yet. ROW_OF(Kind, T) and LATER_OF(Kind, T) are the same pair for a composite type over
+// the element class T, Kind being Vector (zCTArray<T*>), Buffer (its element storage) or
+// ResourceRef (zCTResourceRef<T>); a composite is landed only when its element class is, since it
+// reads the element's meta class. A vector stands before its buffer: it builds the buffer first,
+// and the buffer's own entry finds it built. Only a token list: the glue expands it into the
+// announcement list, the tests into names.
+
+// clang-format off
+#define Z_GAME_UNIT_TYPES(ROW, LATER, ROW_OF, LATER_OF) \
+  LATER(zCVhHexGridManager) LATER(zCVhPlayerShipSettings) LATER(zCVhPlayerShip) LATER(zCVhLevelSettingsGo) \
+  LATER(zCVhPlayerShipGo) LATER(zCVhDialogLine) LATER(zCVhCommunicationGo) LATER(zCVhMissionStartingAbility) \
+  LATER(zCVhMissionDataGo) LATER(zCVhTrackObjectGo) LATER(zCVhTrackMessageScreenGo) LATER(zCVhTrackCinematicGo) \
+  LATER(zCVhShipHexCargoSettings) LATER(zCVhShipHexCargo) LATER(zCVhWindowLayer) LATER(zCVhPanelAnim) \
+  LATER(zCVhBoard) LATER(zIVhAbilitySettings) LATER(zIVhAbility) LATER(zCVhBuildHexAbilitySettings) \
+  LATER(zCVhBuildHexAbility) LATER(zCVhScrollPanel) LATER(zCVhHexToolTip) LATER(zCVhToolTipZone) \
+  LATER(zCVhCardDesc) LATER(zCVhProgressBoard) LATER(zCVhBuildButton) LATER(zCVhShipToolTip) LATER(zCVhHexMenu) \
+  LATER(zCVhBlinkPicture) LATER(zCVhRunEntitySettings) LATER(zCVhRunEntity) LATER(zCVhBasicEntitySettings) \
+  LATER(zCVhBasicEntity) LATER(zCVhSteeringEntitySettings) LATER(zCVhSteeringEntity) LATER(zCVhBonusSettings) \
+  LATER(zCVhBonus) LATER(zCVhOption) LATER(zCVhScrollBar) LATER(zCVhLogbook) LATER(zCVhCampaignGs) \
+  LATER(zCVhShipHexPowerGenSettings) LATER(zCVhShipHexPowerGen) LATER(zCVhLogbookListButton) \
+  LATER(zIVhRunEntityGo) LATER(zCVhProjectileSettings) LATER(zCVhProjectile) LATER(zCVhDebugDrawSettings) \
+  LATER(zCVhZoneStrikeAbility) LATER(zCVhActionIndicator) LATER(zCVhGroupToolTip) LATER(zCVhOffscreenIcon) \
+  LATER(zCVhTrailSettings) LATER(zCVhStarfighterEntitySettings) LATER(zCVhStarfighterEntity) \
+  LATER(zCVhParticleGo) LATER(zCVhProjectileMissileSettings) LATER(zCVhProjectileMissile) \
+  LATER(zCVhAsteroidEntitySettings) LATER(zCVhAsteroidEntity) LATER(zCVhOffscreenIndicator) LATER(zCVh2dHandle) \
+  LATER_OF(Vector, zCVhTrackBkgKey) ROW(zIGoPtr) LATER_OF(Vector, zCVhMissionStartingAbility) \
+  ROW_OF(ResourceRef, zCGeometry) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) \
+  LATER_OF(Buffer, zCVhTrackBkgKey) LATER_OF(Buffer, zCVhMissionStartingAbility) LATER(zCVhGlowRenderLayer) \
+  LATER(zCVhRunLightGo) LATER(zCVhMessageCineBloc) LATER(zCVhTargetShipCineBloc) LATER(zCVhSlideCineBloc) \
+  LATER(zCVhSlidePicture) LATER(zIVhProjectileGo) LATER(zCVhProjectileLaserSettings) LATER(zCVhProjectileLaser) \
+  LATER(zCVhProjectileTorpedoSettings) LATER(zCVhProjectileTorpedo) LATER(zCVhStationShipSettings) \
+  LATER(zCVhStationShip) LATER(zCVhShipHexExt) LATER(zCVhShipHexWeaponSettings) LATER(zCVhShipHexWeapon) \
+  LATER(zCVhWeaponControllerSettings) LATER(zCVhWeaponController) LATER(zCVhGunShootSettings) \
+  LATER(zCVhShipHexStdGunSettings) LATER(zCVhShipHexStdGun) LATER(zCVhShipHexCommandSettings) \
+  LATER(zCVhShipHexCommand) LATER(zCVhShipHexThrusterSettings) LATER(zCVhShipHexThruster) \
+  LATER(zCVhShipGridPicto) LATER(zCVhReorientHexAbility) LATER(zCVhEnergyIndicator) LATER(zCVhHexButton) \
+  LATER(zIVhShipHexGo) LATER(zCVhRepairAbilitySettings) LATER(zCVhRepairAbility) LATER(zCVhDirSelectAbility) \
+  LATER(zCVhPlanetGo) LATER(zCVhCameraGo) LATER(zCVhStationShipGo) LATER(zCVhBonusGo) \
+  LATER(zCVhCameraSettingsGo) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) \
+  LATER_OF(Vector, zCVhPatternWaypoint) LATER_OF(Buffer, zCVhPatternWaypoint) LATER(zCVhButtonOnBoard) \
+  LATER(zCVhInfoButton) LATER(zCVhBuyButton) LATER(zCVhMissionButton) LATER(zCVhStretchPicture) \
+  LATER(zCVhPlayerButton) LATER(zCVhGetPlayerNameGs) LATER(zCVhMainMenuGs) LATER(zCVhMessageGs) \
+  LATER(zCVhCreditsGs) LATER(zCVhHexActionToolTip) LATER(zCVhShipHexSentrySettings) LATER(zCVhShipHexSentry) \
+  LATER(zCVhShipHexEmptySettings) LATER(zCVhShipHexEmpty) LATER(zCVhShipHexFactorySettings) \
+  LATER(zCVhShipHexFactory) LATER(zCVhShipHexShieldSettings) LATER(zCVhShipHexShield) LATER(zCVhShipHexCargoGo) \
+  LATER(zCVhStatsSampleGo) LATER(zCVhBackGroundSwapGo) LATER(zCVhLogoGs) LATER(zCVhPauseMenuGs) \
+  LATER(zCVhStartMenuBoard) ROW(zIGoPtr) ROW_OF(ResourceRef, zCMusic) LATER(zCVhShipHexCommandGo) \
+  LATER(zCVhShipHexPowerGenGo) LATER(zCVhShipHexFactoryGo) LATER(zCVhShipHexThrusterGo) \
+  LATER(zCVhShipHexShieldGo) LATER(zCVhShipHexStdGunGo) LATER(zCVhShipHexEmptyGo) LATER(zCVhShipHexSentryGo) \
+  LATER(zCVhShipHexGo) LATER(zCShipHexCellPick3dAdapter) LATER(zCShipHexCellDraw3dAdapter) \
+  LATER(zCVhStarfighterEntityGo) LATER(zCVhAsteroidEntityGo) LATER(zCVhSpawnFakeGpnGo) \
+  LATER(zCVhSpawnFakeBonusGo) LATER(zCVhSpawnFakeShipHexGo) LATER(zCVhSpawnFakePlayerShipGo) \
+  LATER(zCVhSpawnFakeCollisionGo) LATER(zCVhSpawnFakeRaycastGo) LATER(zCVhSpawnFakeEntityGo) \
+  LATER(zCVhProjectileLaserGo) LATER(zCVhProjectileTorpedoGo) LATER(zCVhProjectileMissileGo) ROW(zIGoPtr) \
+  ROW(zIGoPtr) ROW(zIGoPtr) LATER(zCVhOffscreenIndicatorArrow) LATER(zCVhTimerBoard) LATER(zCVhHexNutBoard) \
+  LATER(zCVhCargoBoard)
+// clang-format on
