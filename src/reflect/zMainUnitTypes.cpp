@@ -155,6 +155,7 @@ void zAnnounceProgramTypes() {
   zAnnounceUIUnitTypes();
   zAnnounceComponentsUnitTypes();
   zAnnounceLightUnitTypes();
+  zAnnounceGoLibraryUnitTypes();
   // The renderer's units: after every other list, so that the order before them stays as it was.
   zAnnounceRendererUnitTypes();
 }

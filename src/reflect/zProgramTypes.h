@@ -7,8 +7,9 @@
 // Announces "void", the null class, the basic types, then the main unit's classes in their fixed
 // order, then the math and editor unit's, then the reflection unit's (the collection base, the
 // unique id, the colour), the value-access units', the visual-scripting unit's, then the engine's
-// classes that the main unit's list does not name, the scene unit's and the physics module's,
-// and last the renderer's units' lists (zRendererUnitTypes.h).
+// classes that the main unit's list does not name, the scene unit's, the physics module's, the
+// UI's, the components', the light unit's, the logic-object library's, and last the renderer's
+// units' lists (zRendererUnitTypes.h).
 void zAnnounceProgramTypes();
 
 // The math and editor unit's classes, in their fixed order.
@@ -25,3 +26,6 @@ void zAnnounceComponentsUnitTypes();
 
 // The light game objects and their state, in their fixed order.
 void zAnnounceLightUnitTypes();
+
+// The logic-object library's classes, in their fixed order.
+void zAnnounceGoLibraryUnitTypes();
