@@ -59,31 +59,35 @@ bool ClampLoadedValues(zISerializer& serializer, zCMultiToggleGo& toggle) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
-// Signals
+// Shared by both toggles
 
-zCToggleSignals::zCToggleSignals(zCGameObject* owner, std::initializer_list<zCGameCallSignal*> signals) : m_pOwner(owner) {
+void zCToggleGoBase::SetSignals(std::initializer_list<zCGameCallSignal*> signals) {
+  m_uCount = 0;
   for (zCGameCallSignal* signal : signals)
     if (m_uCount < kMaxSignals) m_apSignals[m_uCount++] = signal;
 }
 
-void zCToggleSignals::Register() {
-  for (zUInt32 i = 0; i < m_uCount; ++i) m_apSignals[i]->Start(m_pOwner->m_pScene);
+void zCToggleGoBase::Register() {
+  zIImmaterialGo::Register();
+  for (zUInt32 i = 0; i < m_uCount; ++i) m_apSignals[i]->Start(m_pScene);
 }
 
-void zCToggleSignals::PostRegister() {
+void zCToggleGoBase::PostRegister() {
+  zIImmaterialGo::PostRegister();
   for (zUInt32 i = 0; i < m_uCount; ++i) {
     for (zIGameCall* call = m_apSignals[i]->GetAttachedCalls().GetLast(); call; call = call->GetPreviousCall()) call->Refresh();
   }
 }
 
-void zCToggleSignals::Unregister() {
+void zCToggleGoBase::Unregister() {
   for (zUInt32 i = 0; i < m_uCount; ++i) m_apSignals[i]->Stop();
+  zIImmaterialGo::Unregister();
 }
 
-void zCToggleSignals::FireChange(zCGameCallSignal& changed, zCGameCallSignal& value) {
-  changed.Fire(zSGameCallContext::FromGameObject(m_pOwner));
-  // Built again: a call of the change signal may have moved the owner meanwhile.
-  value.Fire(zSGameCallContext::FromGameObject(m_pOwner));
+void zCToggleGoBase::FireChange(zCGameCallSignal& value) {
+  m_apSignals[0]->Fire(zSGameCallContext::FromGameObject(this));
+  // Built again: a call of the change signal may have moved the object meanwhile.
+  value.Fire(zSGameCallContext::FromGameObject(this));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -130,26 +134,12 @@ void zCToggleGo::StaticConstructor(zCMetaClass* meta) {
   Z_META_METHOD(meta, zCToggleGo, Sc_SetValue, 0x17e3, "NewValue");
 }
 
-zCToggleGo::zCToggleGo()
-    : m_oCallToggle(this), m_oCallTrue(this), m_oCallFalse(this), m_oSignals(this, {&m_oCallToggle, &m_oCallTrue, &m_oCallFalse}) {}
-
-void zCToggleGo::Register() {
-  zIImmaterialGo::Register();
-  m_oSignals.Register();
-}
-
-void zCToggleGo::PostRegister() {
-  zIImmaterialGo::PostRegister();
-  m_oSignals.PostRegister();
-}
-
-void zCToggleGo::Unregister() {
-  m_oSignals.Unregister();
-  zIImmaterialGo::Unregister();
+zCToggleGo::zCToggleGo() : m_oCallToggle(this), m_oCallTrue(this), m_oCallFalse(this) {
+  SetSignals({&m_oCallToggle, &m_oCallTrue, &m_oCallFalse});
 }
 
 void zCToggleGo::Start() {
-  zIImmaterialGo::Start();
+  zCToggleGoBase::Start();
   m_bCurrentValue = m_bInitValue;
 }
 
@@ -165,7 +155,7 @@ void zCToggleGo::ApplyState(zISerializable* state) {
 
 void zCToggleGo::SetValue(bool value) {
   m_bCurrentValue = value;
-  m_oSignals.FireChange(m_oCallToggle, value ? m_oCallTrue : m_oCallFalse);
+  FireChange(value ? m_oCallTrue : m_oCallFalse);
 }
 
 void zCToggleGo::Sc_ToggleValue() { SetValue(!m_bCurrentValue); }
@@ -225,31 +215,12 @@ void zCMultiToggleGo::StaticConstructor(zCMetaClass* meta) {
   Z_META_METHOD(meta, zCMultiToggleGo, Sc_SetValue, 0x833900a, "NewValue");
 }
 
-zCMultiToggleGo::zCMultiToggleGo()
-    : m_oCallToggle(this),
-      m_oCall0(this),
-      m_oCall1(this),
-      m_oCall2(this),
-      m_oCall3(this),
-      m_oSignals(this, {&m_oCallToggle, &m_oCall0, &m_oCall1, &m_oCall2, &m_oCall3}) {}
-
-void zCMultiToggleGo::Register() {
-  zIImmaterialGo::Register();
-  m_oSignals.Register();
-}
-
-void zCMultiToggleGo::PostRegister() {
-  zIImmaterialGo::PostRegister();
-  m_oSignals.PostRegister();
-}
-
-void zCMultiToggleGo::Unregister() {
-  m_oSignals.Unregister();
-  zIImmaterialGo::Unregister();
+zCMultiToggleGo::zCMultiToggleGo() : m_oCallToggle(this), m_oCall0(this), m_oCall1(this), m_oCall2(this), m_oCall3(this) {
+  SetSignals({&m_oCallToggle, &m_oCall0, &m_oCall1, &m_oCall2, &m_oCall3});
 }
 
 void zCMultiToggleGo::Start() {
-  zIImmaterialGo::Start();
+  zCToggleGoBase::Start();
   m_uCurrentValue = std::min(m_uInitValue, m_uMaxValue);
 }
 
@@ -274,7 +245,7 @@ void zCMultiToggleGo::SetValue(zUInt32 value) {
   m_uCurrentValue = value;
   zCGameCallSignal* const valueSignals[] = {&m_oCall0, &m_oCall1, &m_oCall2, &m_oCall3};
   // A value above 3 (a maximum of 4 the editor once allowed) fires the signal of 0.
-  m_oSignals.FireChange(m_oCallToggle, *valueSignals[value <= kHighestValue ? value : 0]);
+  FireChange(*valueSignals[value <= kHighestValue ? value : 0]);
 }
 
 zUInt32 zCMultiToggleGo::DrawValue() const { return zUInt32(zRand()) % (m_uMaxValue + 1); }

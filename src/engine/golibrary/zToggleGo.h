@@ -38,30 +38,32 @@ class zCMultiToggleGoState : public zIGoState {
   zUInt32 m_uCurrentValue = 0;
 };
 
-// What both toggles do with their signals: the signals follow the object's registration, and a
-// change fires the change signal, then the value's.
-class zCToggleSignals {
+// What both toggles share: their signals follow the object's registration, and a change fires the
+// change signal, then the new value's. No reflected class of its own: the toggles' reflected parent
+// is zIImmaterialGo.
+class zCToggleGoBase : public zIImmaterialGo {
  public:
-  zCToggleSignals(zCGameObject* owner, std::initializer_list<zCGameCallSignal*> signals);
-
-  // Gives every signal the owner's scene and starts its calls.
-  void Register();
-  // Lets every call bind what it names, now that the owner's level is registered.
-  void PostRegister();
+  // Gives every signal the object's scene and starts its calls.
+  void Register() override;
+  // Lets every call bind what it names, now that the object's level is registered.
+  void PostRegister() override;
   // Drops what the signals queued and stops their calls.
-  void Unregister();
-  // The change signal, then the value's; each is fired with a context built from the owner.
-  void FireChange(zCGameCallSignal& changed, zCGameCallSignal& value);
+  void Unregister() override;
+
+ protected:
+  // The object's signals, the change signal first.
+  void SetSignals(std::initializer_list<zCGameCallSignal*> signals);
+  // The change signal, then the value's; each is fired with a context built from the object.
+  void FireChange(zCGameCallSignal& value);
 
  private:
   static constexpr zUInt32 kMaxSignals = 5;
-  zCGameObject* m_pOwner;
   zCGameCallSignal* m_apSignals[kMaxSignals] = {};
   zUInt32 m_uCount = 0;
 };
 
 // "Toggle": on or off.
-class zCToggleGo : public zIImmaterialGo {
+class zCToggleGo : public zCToggleGoBase {
   Z_REFLECT_OBJECT(zCToggleGo, zIImmaterialGo, 0x17de, concrete)
   Z_REFLECT_MEMBERS
 
@@ -76,9 +78,6 @@ class zCToggleGo : public zIImmaterialGo {
 
   // Files of version 1.0 have no change signal; it stays empty.
   bool Serialize(zISerializer& serializer) override;
-  void Register() override;
-  void PostRegister() override;
-  void Unregister() override;
   // The value takes the start value, firing nothing.
   void Start() override;
 
@@ -101,13 +100,11 @@ class zCToggleGo : public zIImmaterialGo {
 
  private:
   void SetValue(bool value);
-
-  zCToggleSignals m_oSignals;
 };
 
 // "Multi Toggle": one of the values 0 to m_uMaxValue. Requests outside that range are refused
 // silently: nothing changes and nothing fires.
-class zCMultiToggleGo : public zIImmaterialGo {
+class zCMultiToggleGo : public zCToggleGoBase {
   Z_REFLECT_OBJECT(zCMultiToggleGo, zIImmaterialGo, 0x8338f5d, concrete)
   Z_REFLECT_MEMBERS
 
@@ -125,9 +122,6 @@ class zCMultiToggleGo : public zIImmaterialGo {
 
   // After a load the maximum is lowered to 3 and the start value to the maximum.
   bool Serialize(zISerializer& serializer) override;
-  void Register() override;
-  void PostRegister() override;
-  void Unregister() override;
   // The value takes the start value, at most the maximum, firing nothing.
   void Start() override;
 
@@ -166,6 +160,4 @@ class zCMultiToggleGo : public zIImmaterialGo {
  private:
   void SetValue(zUInt32 value);
   zUInt32 DrawValue() const;
-
-  zCToggleSignals m_oSignals;
 };

@@ -470,12 +470,6 @@ void ExpectCameraOfVersion(const zCCameraGameObject& c, zUInt32 minor) {
 
 void PrepareCameraFileClasses() { zPrepareGameClasses<zCCameraGameObject, zCGoComponent, zCGoCptAnimTrack>(); }
 
-int CameraErrorLines(const std::string& output) {
-  int lines = 0;
-  for (size_t at = output.find("Error:"); at != std::string::npos; at = output.find("Error:", at + 1)) ++lines;
-  return lines;
-}
-
 TEST(zCameraGameObjectSaved, TheCurrentVersionWritesEveryFieldInItsOrderAndReadsThemBack) {
   PrepareCameraFileClasses();
   const std::string file = CameraFileOfVersion(15);
@@ -520,7 +514,7 @@ TEST(zCameraGameObjectSaved, ADamagedRecordIsRefusedWithOneErrorLine) {
     const bool ok = zTestLoadText(loaded, c.text);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(ok);
-    EXPECT_EQ(CameraErrorLines(errors), 1) << errors;
+    EXPECT_EQ(zTestErrorLines(errors), 1) << errors;
     EXPECT_FLOAT_EQ(loaded.m_fRoll, 0.0f) << "a refused load leaves the camera as it was";
   }
 }

@@ -249,12 +249,6 @@ TEST(zToggleGo, AStateSavedAndAppliedRestoresTheValueWithoutFiring) {
 // ---------------------------------------------------------------------------------------------------
 // Saved forms
 
-int ErrorLines(const std::string& output) {
-  int lines = 0;
-  for (size_t at = output.find("Error:"); at != std::string::npos; at = output.find("Error:", at + 1)) ++lines;
-  return lines;
-}
-
 TEST(zMultiToggleGoSaved, ALoadLowersTheMaximumToThreeAndTheStartValueToTheMaximum) {
   PrepareToggleClasses();
   zCMultiToggleGo stored;
@@ -336,7 +330,7 @@ TEST(zToggleGoSaved, TruncatedOrCorruptedFilesFailWithOneErrorLine) {
     const bool ok = zTestLoadText(*c.fresh, c.text);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(ok);
-    EXPECT_EQ(ErrorLines(errors), 1) << errors;
+    EXPECT_EQ(zTestErrorLines(errors), 1) << errors;
     delete c.fresh;
   }
 }
@@ -369,6 +363,10 @@ TEST(zToggleGoClasses, TheFourClassesAreMadeByIdUnderTheirParentsWithVersionsAnd
     EXPECT_EQ(meta->GetVersion().m_u16Major, 1);
     EXPECT_EQ(meta->GetVersion().m_u16Minor, c.minor);
     EXPECT_EQ(meta->HasFlags(zMETA_CALLABLE), c.scripted);
+    if (c.scripted) {
+      EXPECT_STREQ(meta->GetIcon().GetText(), "ui\\icon_toggle_32.png");
+      EXPECT_STREQ(meta->GetCategory().m_sName.GetText(), "Script & structure");
+    }
     for (const zCMetaMethod* method : meta->GetMethods()) EXPECT_TRUE(method->HasFlags(zMETA_CALLABLE));
     auto* object = static_cast<zISerializable*>(zNewInstance(*meta));
     ASSERT_NE(object, nullptr);
