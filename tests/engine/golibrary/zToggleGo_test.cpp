@@ -192,6 +192,13 @@ TEST(zMultiToggleGo, TheSharedOldIdStillReachesDecreaseAndTheRandomRequestHasIts
     if (id == 0x8339003u) {
       ASSERT_TRUE(delegate.GetBoundMethod()->Invoke(delegate.GetBoundTarget(), zEmptyArguments(), nullptr));
       EXPECT_EQ(w.multi->Sc_GetValue(), 1u);
+    } else {
+      // A draw equal to the value changes nothing; within a few draws one differs.
+      zSrand(11);
+      for (int i = 0; i < 16 && w.multi->Sc_GetValue() == 1u; ++i)
+        ASSERT_TRUE(delegate.GetBoundMethod()->Invoke(delegate.GetBoundTarget(), zEmptyArguments(), nullptr));
+      EXPECT_NE(w.multi->Sc_GetValue(), 1u);
+      EXPECT_LE(w.multi->Sc_GetValue(), 3u);
     }
     delegate.Unbind();
   }
@@ -337,6 +344,41 @@ TEST(zToggleGoSaved, TruncatedOrCorruptedFilesFailWithOneErrorLine) {
 
 // ---------------------------------------------------------------------------------------------------
 // Classes
+
+TEST(zToggleGoSaved, AFileCutAtAnyLengthFailsAndACutInsideTheRecordSaysSoOnceAndLeaksNoCall) {
+  PrepareToggleClasses();
+  zCToggleGo toggle;
+  toggle.m_bInitValue = true;
+  toggle.m_oCallToggle.AddCall(zNewTestCall("toggle"));
+  zCMultiToggleGo multi;
+  multi.m_oCall2.AddCall(zNewTestCall("two"));
+  const int liveBefore = zTestLiveCalls();
+  for (zISerializable* source : {static_cast<zISerializable*>(&toggle), static_cast<zISerializable*>(&multi)}) {
+    const std::string file = zTestSaveText(*source);
+    // The object's own record: the toggle reads it and names itself when it ends early. Cuts in the
+    // header, or after the record's last line, are the loader's to refuse.
+    const size_t bodyBegin = file.find("{\n", file.find("\nObject=")) + 2;
+    const size_t bodyEnd = file.rfind("}");
+    SCOPED_TRACE(file.substr(0, file.find('\n', file.find("\nObject=") + 1)));
+    // The last character is the closing line break, without which the file is whole.
+    for (size_t length = 0; length + 1 < file.size(); ++length) {
+      zCMetaClass* meta = source->GetMetaClass();
+      auto* loaded = static_cast<zISerializable*>(zNewInstance(*meta));
+      testing::internal::CaptureStderr();
+      const bool ok = zTestLoadText(*loaded, file.substr(0, length));
+      const std::string errors = testing::internal::GetCapturedStderr();
+      zDeleteInstance(*meta, loaded);
+      ASSERT_FALSE(ok) << length;
+      if (length > bodyBegin && length + 1 < bodyEnd) {
+        ASSERT_EQ(zTestErrorLines(errors), 1) << length << "\n" << errors;
+        EXPECT_NE(errors.find("toggle's data is damaged"), std::string::npos) << errors;
+      } else {
+        ASSERT_LE(zTestErrorLines(errors), 1) << length << "\n" << errors;
+      }
+    }
+  }
+  EXPECT_EQ(zTestLiveCalls(), liveBefore) << "calls read before the cut are destroyed with the object";
+}
 
 TEST(zToggleGoClasses, TheFourClassesAreMadeByIdUnderTheirParentsWithVersionsAndTheScriptFlag) {
   PrepareToggleClasses();
