@@ -22,6 +22,8 @@
 #include "engine/scene/zCollisionMesh.h"
 #include "engine/game/zGameStream.h"
 #include "engine/game/zLevelStream.h"
+#include "engine/golibrary/zToggleGo.h"
+#include "engine/scene/zGameCalls.h"
 #include "engine/scene/zGameProject.h"
 #include "engine/scene/zStateSave.h"
 #include "engine/scene/zStateStore.h"
@@ -184,6 +186,24 @@ void LevelStreamSeeds() {
   Seed("level_stream", "cooked-graph-stray-wire", "\x04" + buffer(nullptr, nullptr, &level));
   level.m_pGoGraph->RemoveConnector(&level.m_pGoGraph->GetConnector(0));
   zDeleteInstance(*stray->GetMetaClass(), stray);
+
+  // The first logic objects levels use: a toggle whose change signal holds a call, and a multi
+  // toggle stored with a maximum its load lowers.
+  zCGameLevel toggles;
+  auto* toggle = static_cast<zCToggleGo*>(zNewInstance(*zCToggleGo::GetStaticMetaClass()));
+  toggle->m_sGoName = "Switch"_zl;
+  toggle->m_bInitValue = true;
+  auto* log = static_cast<zCLogGameCall*>(zNewInstance(*zCLogGameCall::GetStaticMetaClass()));
+  log->m_sMsg = "switched"_zl;
+  toggle->m_oCallToggle.AddCall(log);
+  auto* multi = static_cast<zCMultiToggleGo*>(zNewInstance(*zCMultiToggleGo::GetStaticMetaClass()));
+  multi->m_sGoName = "Dial"_zl;
+  multi->m_uMaxValue = 7;
+  multi->m_uInitValue = 5;
+  toggles.m_vpGos.Append(toggle);
+  toggles.m_vpGos.Append(multi);
+  Seed("level_stream", "cooked-toggles", "\x04" + buffer(nullptr, nullptr, &toggles));
+  Seed("level_stream", "text-toggles", "\x07" + text(&id, &links, &toggles));
 }
 
 // State saves: an empty one, and one with a store value and a store entry of two items, in both
@@ -214,6 +234,27 @@ void StateSaveSeeds() {
   full.m_vpMonoEntries.Append(mono);
   Seed("state_save", "full-text", file(full, false));
   Seed("state_save", "full-binary", file(full, true));
+
+  // The values a toggle and a multi toggle keep.
+  zCStateSave toggles;
+  auto* entry = zNewOwnedItem<zCMonoStateSaveEntry>();
+  entry->SetOwner(&toggles);
+  entry->m_oStore.SetTargetName("scene:Switches"_zl);
+  auto* toggleState = zNewOwnedItem<zCToggleGoState>();
+  toggleState->m_bCurrentValue = true;
+  auto* multiState = zNewOwnedItem<zCMultiToggleGoState>();
+  multiState->m_uCurrentValue = 3;
+  const std::pair<const char*, zIGoState*> states[] = {{"lvl1:Switch", toggleState}, {"lvl1:Dial", multiState}};
+  for (const auto& [name, state] : states) {
+    auto* item = zNewOwnedItem<zCMonoStateSaveEntryItem>();
+    item->SetOwner(entry);
+    item->m_oObject.SetTargetName(zCStringView::FromSz(name));
+    item->m_pState = state;
+    entry->m_vpItems.Append(item);
+  }
+  toggles.m_vpMonoEntries.Append(entry);
+  Seed("state_save", "toggles-text", file(toggles, false));
+  Seed("state_save", "toggles-binary", file(toggles, true));
 }
 
 void WorkbookSeeds() {

@@ -17,3 +17,10 @@ inline std::string zTestReplace(std::string text, const std::string& from, const
   if (at != std::string::npos) text.replace(at, from.size(), to);
   return text;
 }
+
+// How many error lines the captured output holds.
+inline int zTestErrorLines(const std::string& output) {
+  int lines = 0;
+  for (size_t at = output.find("Error:"); at != std::string::npos; at = output.find("Error:", at + 1)) ++lines;
+  return lines;
+}

@@ -160,6 +160,7 @@ void zAnnounceProgramTypes() {
   zAnnounceComponentsUnitTypes();
   zAnnounceLightUnitTypes();
   zAnnounceCineUnitTypes();
+  zAnnounceGoLibraryUnitTypes();
   // The renderer's units, then the game's: each list after those that were there before it, so
   // that the order before it stays as it was.
   zAnnounceRendererUnitTypes();

@@ -8,8 +8,8 @@
 // order, then the math and editor unit's, then the reflection unit's (the collection base, the
 // unique id, the colour), the value-access units', the visual-scripting unit's, then the engine's
 // classes that the main unit's list does not name, the scene unit's and the physics module's, the
-// UI, components, light and cinematics units' lists (zCineUnitTypes.h), then the renderer's units'
-// lists (zRendererUnitTypes.h), and last the game unit's (zGameUnitTypes.h).
+// UI, components, light and cinematics units' lists (zCineUnitTypes.h), the logic-object library's,
+// then the renderer's units' lists (zRendererUnitTypes.h), and last the game unit's (zGameUnitTypes.h).
 void zAnnounceProgramTypes();
 
 // The math and editor unit's classes, in their fixed order.
@@ -29,3 +29,6 @@ void zAnnounceLightUnitTypes();
 
 // The game unit's classes and composite types, in their fixed order.
 void zAnnounceGameUnitTypes();
+
+// The logic-object library's classes, in their fixed order.
+void zAnnounceGoLibraryUnitTypes();

@@ -13,7 +13,7 @@
 #include "engine/game/zValidation.h"
 #include "engine/glengine/zGlEngine.h"
 #include "engine/golibrary/zCameraSceneContext.h"
-#include "engine/particles/zClassUpdater.h"
+#include "engine/golibrary/zGoListUpdater.h"
 #include "engine/render/zRenderTarget.h"
 
 #include <algorithm>
@@ -21,8 +21,8 @@
 
 namespace {
 
-// The scene's list of active cameras: one per scene, priority 0, found by the class id.
-using zCCameraFrameList = zCTClassUpdater<zCCameraGameObject, 0, &zCCameraGameObject::StepFrame, 0x164e>;
+// The scene's list of active cameras.
+using zCCameraFrameList = zCTGoListUpdater<zCCameraGameObject, kCameraGoList, &zCCameraGameObject::StepFrame>;
 
 // Cameras of versions 1.1 to 1.4 embedded the path component that once animated them; it is read
 // and dropped. Without that class registered such a file cannot be read.
@@ -241,13 +241,13 @@ void zCCameraGameObject::Stop() {
 
 void zCCameraGameObject::JoinFrameList() {
   if (m_bActive || !m_pScene) return;
-  zCCameraFrameList::Register(m_pScene->m_oUpdaters, this);
+  zCCameraFrameList::Join(this);
   m_bActive = true;
 }
 
 void zCCameraGameObject::LeaveFrameList() {
   if (!m_bActive) return;
-  if (m_pScene) zCCameraFrameList::Unregister(m_pScene->m_oUpdaters, this);
+  zCCameraFrameList::Leave(this);
   m_bActive = false;
 }
 
@@ -350,4 +350,4 @@ void zCCameraGameObject::ApplyLightSettings() {
   }
 }
 
-zBool zCCameraGameObject::Sc_GetCameraIsActive() { return m_pScene && m_fLastApplyTime == m_pScene->m_oTime.m_fTime; }
+zBool zCCameraGameObject::Sc_GetCameraIsActive() const { return m_pScene && m_fLastApplyTime == m_pScene->m_oTime.m_fTime; }

@@ -66,7 +66,7 @@ class zCCameraGameObject : public zCGameObject {
   void StepFrame(const zSTimePair* time);
 
   // Applied in this very frame.
-  zBool Sc_GetCameraIsActive();
+  zBool Sc_GetCameraIsActive() const;
 
   bool IsActive() const { return m_bActive; }
   bool IsCurrent() const { return m_bCurrent; }

@@ -7,6 +7,7 @@
 #include "engine/game/zPosRotGo.h"
 #include "engine/game/zValidation.h"
 #include "engine/golibrary/zCameraSceneContext.h"
+#include "engine/golibrary/zGoListUpdater.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
@@ -207,6 +208,8 @@ TEST(zCameraGameObjectFrames, ACameraActiveOnStartDrivesTheSceneCameraOnFramesTh
   w.world.scene.Start();
   EXPECT_TRUE(menu->IsActive());
   EXPECT_FALSE(idle->IsActive());
+  const zIFrameUpdater* list = w.world.scene.m_oUpdaters.FindByIdAndPriority(kCameraGoList.uClassId, kCameraGoList.iPriority);
+  ASSERT_NE(list, nullptr) << "the camera joined the scene's camera list";
 
   w.Frame(0.1f);
   ExpectCameraVec(w.context.m_oCamera.m_v3Position, zCVec3(0, 1, 5), "eye after the first frame");
@@ -221,6 +224,8 @@ TEST(zCameraGameObjectFrames, ACameraActiveOnStartDrivesTheSceneCameraOnFramesTh
 
   w.world.scene.Stop();
   EXPECT_FALSE(menu->IsActive()) << "a stopped camera leaves the list";
+  EXPECT_EQ(w.world.scene.m_oUpdaters.FindByIdAndPriority(kCameraGoList.uClassId, kCameraGoList.iPriority), nullptr)
+      << "and the list goes with its last camera";
 }
 
 TEST(zCameraGameObjectFrames, TheContextMakesTheRequestedCameraCurrentAndBlendsToTheNextOne) {
@@ -465,12 +470,6 @@ void ExpectCameraOfVersion(const zCCameraGameObject& c, zUInt32 minor) {
 
 void PrepareCameraFileClasses() { zPrepareGameClasses<zCCameraGameObject, zCGoComponent, zCGoCptAnimTrack>(); }
 
-int CameraErrorLines(const std::string& output) {
-  int lines = 0;
-  for (size_t at = output.find("Error:"); at != std::string::npos; at = output.find("Error:", at + 1)) ++lines;
-  return lines;
-}
-
 TEST(zCameraGameObjectSaved, TheCurrentVersionWritesEveryFieldInItsOrderAndReadsThemBack) {
   PrepareCameraFileClasses();
   const std::string file = CameraFileOfVersion(15);
@@ -515,7 +514,7 @@ TEST(zCameraGameObjectSaved, ADamagedRecordIsRefusedWithOneErrorLine) {
     const bool ok = zTestLoadText(loaded, c.text);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(ok);
-    EXPECT_EQ(CameraErrorLines(errors), 1) << errors;
+    EXPECT_EQ(zTestErrorLines(errors), 1) << errors;
     EXPECT_FLOAT_EQ(loaded.m_fRoll, 0.0f) << "a refused load leaves the camera as it was";
   }
 }

@@ -66,7 +66,7 @@ TEST(zScriptMethodDeclarations, EachClassDeclaresItsMethodsWithTheirTexts) {
        {{"Sc_FindGo", false, {{"Name", "If empty, no game-object can be found.", nullptr, nullptr}}, "",
          "Find a game-object which has given name.", "An instance of zCGameObject."}}},
       {zCCameraGameObject::GetStaticMetaClass(),
-       {{"Sc_GetCameraIsActive", false, {}, "", "Returns true if camera is the currently used one", ""}}},
+       {{"Sc_GetCameraIsActive", true, {}, "", "Returns true if camera is the currently used one", ""}}},
   };
   for (const auto& c : classes) {
     SCOPED_TRACE(c.meta->GetName().GetText());

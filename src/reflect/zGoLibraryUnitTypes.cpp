@@ -1,0 +1,18 @@
+// The logic-object library's announcements (the list is in zGoLibraryUnitTypes.h). Levels create
+// these objects by class id, so the loader must find every built one. It is announced after the
+// light unit's list, so that the order before it stays as it is.
+
+#include "common/reflection/zMetaTypeOf.h"
+#include "common/reflection/zReflect.h"
+#include "engine/components/zLightGo.h"
+#include "engine/golibrary/zToggleGo.h"
+#include "reflect/zGoLibraryUnitTypes.h"
+#include "reflect/zProgramTypes.h"
+
+namespace {
+
+constexpr zSMetaTypeAnnouncement kGoLibraryUnitClasses[] = Z_META_ANNOUNCEMENTS(Z_GO_LIBRARY_UNIT_CLASSES);
+
+}  // namespace
+
+void zAnnounceGoLibraryUnitTypes() { zAnnounceMetaTypes(kGoLibraryUnitClasses); }

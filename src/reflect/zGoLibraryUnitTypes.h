@@ -1,0 +1,23 @@
+#pragma once
+// The logic-object library's announcement list: window descriptions, decals, particle objects,
+// material definitions, bone attach, light, camera staging, script values and parameters, counter,
+// timer, detector, signals, conditions, toggles, music and the states they save, in the unit's
+// fixed order. ROW(T) is a class the program builds; LATER(T) holds the place of a class not built
+// yet. A class that an earlier list already announces keeps its ROW here too: the first list builds
+// it, so the place here changes nothing. Only a token list: the glue expands it into announcements,
+// the tests into names.
+
+// clang-format off
+#define Z_GO_LIBRARY_UNIT_CLASSES(ROW, LATER) \
+  LATER(zC2dWindowDescWindow) LATER(zC2dWindowDescGo) LATER(zCDecalGo) LATER(zCDecalGoSnap3dAdapter) \
+  LATER(zCDecalGoState) LATER(zCBasicParticleGo) LATER(zCBasicParticleHolderGo) LATER(zCMaterialDefParam) \
+  LATER(zCMaterialDefParamFloat) LATER(zCMaterialDefParamFloat2) LATER(zCMaterialDefParamTexture) \
+  LATER(zCMaterialDefParamColor) LATER(zCMaterialDef) LATER(zCMaterialEditionListEntry) \
+  LATER(zCMaterialEditionListGo) LATER(zCBoneAttachGo) ROW(zCLightGo) LATER(zCCameraStagingGO) \
+  LATER(zCCameraStagingGoState) LATER(zCCameraSceneContextDebugObject) LATER(zIScriptValueGO) \
+  LATER(zCBoolScriptValueGO) LATER(zCIntScriptValueGO) LATER(zCFloatScriptValueGO) LATER(zCCounterGo) \
+  LATER(zCCounterGoState) LATER(zIScriptParameter) LATER(zCScriptParameterInt) LATER(zCScriptParameterFloat) \
+  LATER(zCScriptParameterString) LATER(zCScriptParameterGoPtr) LATER(zCTimerGo) LATER(zCDetectorGo) \
+  LATER(zCGoStateDetectorGo) LATER(zCBasicSignalGo) LATER(zCConditionGo) ROW(zCMultiToggleGo) \
+  ROW(zCMultiToggleGoState) ROW(zCToggleGo) ROW(zCToggleGoState) LATER(zCCinematicGoState) LATER(zCBasicMusicGo)
+// clang-format on
