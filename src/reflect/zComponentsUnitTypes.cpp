@@ -8,6 +8,7 @@
 #include "engine/components/zGoCptLensFlare.h"
 #include "engine/components/zGoCptAnim.h"
 #include "engine/components/zGoCptLight.h"
+#include "engine/components/zGoCptProjectile.h"
 #include "engine/components/zLightGo.h"
 #include "engine/components/zGoCptShadow.h"
 #include "engine/components/zMatrixGo.h"

@@ -26,7 +26,7 @@ const char* const kUnitClasses[] = {
     "zCGoCptAnimDic", "zCGoCptParticleEffect", "zCGoCpt3dText", "zCGoCptLightBase", "zCGoCptSpotLight",
     "zCGoCptOmniLight", "zCGoCptDirectionnalLight", "zCGoCptLensFlare", "zCGoCptLensFlareRuntime",
     "zCLensFlareSettingsGo", "zCLightLensFlareGo", "zCBaseLightGo", "zCLightOverrideCineBloc", "zCCameraGameObject",
-    "zCCameraSceneContext",
+    "zCCameraSceneContext", "zCEmitedProjectile", "zCProjectileEmitter", "zCGoCptProjectile",
 };
 
 std::string UnitText(const zCString& text) { return std::string(text.GetText(), text.GetLength()); }
