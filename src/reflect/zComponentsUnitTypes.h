@@ -16,5 +16,6 @@
   ROW(zCGoCptSpotLight) ROW(zCGoCptOmniLight) ROW(zCGoCptDirectionnalLight) ROW(zCGoCptLensFlare) \
   ROW(zCGoCptLensFlareRuntime) ROW(zCLensFlareSettingsGo) ROW(zCLightLensFlareGo) ROW(zCBaseLightGo) \
   LATER(zCLightOverrideCineBloc) ROW(zCCameraGameObject) ROW(zCCameraSceneContext) \
-  ROW(zCEmitedProjectile) ROW(zCProjectileEmitter) ROW(zCGoCptProjectile)
+  ROW(zCEmitedProjectile) ROW(zCProjectileEmitter) ROW(zCGoCptProjectile) ROW(zCGoCptDetect) \
+  ROW(zCGoCptFollowPath) ROW(zCGoCptVirtualStick)
 // clang-format on

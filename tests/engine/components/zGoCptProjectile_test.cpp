@@ -10,6 +10,7 @@
 #include "engine/game/zGameScene.h"
 #include "engine/game/zPosRotGo.h"
 #include "engine/scene3d/z3dGraphNode.h"
+#include "zComponentLoadCheck.h"
 #include "zGeometryTestData.h"
 #include "zTestFolder.h"
 #include "zTestResources.h"
@@ -266,31 +267,15 @@ TEST_F(ProjectileComponents, ItSavesOnlyTheComponentBaseAndTheGeometryReference)
 
 TEST_F(ProjectileComponents, ACutOrDamagedSaveFailsWithOneLineAndLeavesTheComponentAsItWas) {
   const std::string text = zTestSaveText(m_oProjectile);
-  const std::string bytes = zTestSaveBinary(m_oProjectile);
-  struct Input {
-    std::string data;
-    bool binary;
-    int lines;  // what the component says; the text reader refuses a cut text before it is read
-  };
-  std::vector<Input> inputs;
-  for (size_t cut = 0; cut < bytes.size(); ++cut) inputs.push_back({bytes.substr(0, cut), true, 1});
-  for (size_t cut = text.find("\n{"); cut < text.size() - 2; ++cut) inputs.push_back({text.substr(0, cut), false, 0});
-  inputs.push_back({zTestReplace(text, "(1.0)|zCGoComponent", "(1.9)|zCGoComponent"), false, 1});
-  inputs.push_back({zTestReplace(text, "\t\ttxt|m_sStream=Ball.zgeo\n", ""), false, 1});
-  int failures = 0;
-  for (const auto& [data, binary, lines] : inputs) {
-    zCGoCptProjectile target;
-    target.m_oGeometryRef.Set("Old"_zl, "Kept.zgeo"_zl);
-    testing::internal::CaptureStderr();
-    const bool ok = binary ? zTestLoadBinary(target, data) : zTestLoadText(target, data);
-    const std::string errors = testing::internal::GetCapturedStderr();
-    if (ok) continue;
-    ++failures;
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), lines) << errors;
-    EXPECT_EQ(zTestStr(target.m_oGeometryRef.m_sArchive), "Old");
-    EXPECT_EQ(zTestStr(target.m_oGeometryRef.m_sStream), "Kept.zgeo");
-  }
-  EXPECT_EQ(failures, int(inputs.size())) << "every cut and every damage fails";
+  zExpectDamagedLoadsChangeNothing<zCGoCptProjectile>(
+      m_oProjectile,
+      {zTestReplace(text, "(1.0)|zCGoComponent", "(1.9)|zCGoComponent"),
+       zTestReplace(text, "\t\ttxt|m_sStream=Ball.zgeo\n", "")},
+      [](zCGoCptProjectile& target) { target.m_oGeometryRef.Set("Old"_zl, "Kept.zgeo"_zl); },
+      [](const zCGoCptProjectile& target) {
+        EXPECT_EQ(zTestStr(target.m_oGeometryRef.m_sArchive), "Old");
+        EXPECT_EQ(zTestStr(target.m_oGeometryRef.m_sStream), "Kept.zgeo");
+      });
 }
 
 }  // namespace
