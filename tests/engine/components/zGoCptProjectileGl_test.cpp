@@ -16,7 +16,8 @@
 #include "engine/render/zRenderTarget.h"
 #include "engine/scene3d/zCamera.h"
 #include "engine/scene3d/zSceneGraph.h"
-#include "zGeometryTestData.h"
+#include "zComponentGlScene.h"
+#include "zProjectileTestData.h"
 #include "zTestFolder.h"
 #include "zTestGlWindow.h"
 #include "zTestResources.h"
@@ -51,22 +52,12 @@ class zCProjectileFlatGlModule : public zCGlRenderModule {
   }
 };
 
-class zCProjectileGlGame : public zIGame {
- public:
-  zCPhysicEngine* GetPhysicEngine() override { return &m_oEngine; }
-  zCPhysicEngine m_oEngine;
-};
-
-// The sample mesh copied into a data root of its own; a camera ten units back looking at the origin
-// over a black background.
+// The sample mesh copied into a data root of its own; a camera ten units in front of the origin
+// looking at it over a black background.
 class ProjectileComponentGl : public ::testing::Test {
  protected:
   void SetUp() override {
-    BuildComponentRegistry({Z_META_ANNOUNCE(zIPhysicalObject), Z_META_ANNOUNCE(zCDynamicSphere),
-                            Z_META_ANNOUNCE(zCPooledSphere), Z_META_ANNOUNCE(zCGraphicDynamicSphere),
-                            Z_META_ANNOUNCE(zCPhysicEngine), Z_META_ANNOUNCE(zCPhysicEmitter),
-                            Z_META_ANNOUNCE(zCObjectEmitter), Z_META_ANNOUNCE(zCEmitedProjectile),
-                            Z_META_ANNOUNCE(zCProjectileEmitter), Z_META_ANNOUNCE(zCGoCptProjectile)});
+    BuildProjectileRegistry();
     zResetRenderSettings();
     std::filesystem::create_directories(m_oRoot / "Meshes");
     zTestFolder::Write(m_oRoot / "Meshes/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
@@ -77,25 +68,12 @@ class ProjectileComponentGl : public ::testing::Test {
     zScanArchiveFolders(zEmptyViewA);
 
     ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_ui, kProjectileViewWidth, kProjectileViewHeight, &m_pView));
-    m_oCamera.m_v3Position = zCVec3(0.0f, 0.0f, -10.0f);
-    m_oCamera.m_v3Up = zCVec3(0.0f, 1.0f, 0.0f);
-    m_oCamera.LookAt(zCVec3(0.0f, 0.0f, 0.0f), true);
-    m_oCamera.m_fNear = 1.0f;
-    m_oCamera.m_fFar = 100.0f;
+    zTestAimGlCamera(m_oCamera);
 
-    auto* layer = ::new (zAlloc(sizeof(zCViewRenderLayer))) zCViewRenderLayer();
-    layer->m_sName = "scene"_zl;
-    layer->AddOpaquePass();
-    layer->AddTransparentPass();
-    layer->AddAdditivePass();
-    layer->m_pScene = &m_oScene.m_oSceneGraph;
-    layer->m_pCamera = &m_oCamera;
-    layer->m_bUseOwnClearColor = 1;
-    layer->m_cClearColor = zCColor(0.0f, 0.0f, 0.0f, 1.0f);
-    m_pView->m_pLayers->AddLayer(layer);
-    m_pView->m_pLayers->SortLayers();
+    zAddComponentSceneLayer(*m_pView, m_oScene, m_oCamera);
 
     m_oOwner.m_pScene = &m_oScene;
+    m_oGame.m_pEngine = &m_oEngine;
     m_oOwner.m_pGame = &m_oGame;
     m_oProjectile.m_oGeometryRef.Set("Meshes"_zl, "Asteroid.zgeo"_zl);
     m_oOwner.AddComponent("gun"_zl, &m_oProjectile);
@@ -123,7 +101,8 @@ class ProjectileComponentGl : public ::testing::Test {
   zGlEngine m_engine;
   zCGfxView* m_pView = nullptr;
   zCCamera m_oCamera;
-  zCProjectileGlGame m_oGame;
+  zCPhysicEngine m_oEngine;
+  zCProjectileTestGame m_oGame;
   zCGameScene m_oScene;
   zCPosRotGo m_oOwner;
   zCGoCptProjectile m_oProjectile;

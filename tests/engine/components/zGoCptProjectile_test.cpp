@@ -11,7 +11,7 @@
 #include "engine/game/zPosRotGo.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "zComponentLoadCheck.h"
-#include "zGeometryTestData.h"
+#include "zProjectileTestData.h"
 #include "zTestFolder.h"
 #include "zTestResources.h"
 #include "zTestSerialize.h"
@@ -26,12 +26,6 @@
 
 namespace {
 
-class zCProjectileTestGame : public zIGame {
- public:
-  zCPhysicEngine* GetPhysicEngine() override { return m_pEngine; }
-  zCPhysicEngine* m_pEngine = nullptr;
-};
-
 std::vector<std::string>& UnresolvedPaths() {
   static std::vector<std::string> s_vPaths;
   return s_vPaths;
@@ -43,11 +37,7 @@ void RecordUnresolved(const zCString& path) { UnresolvedPaths().push_back(path.G
 class ProjectileComponents : public ::testing::Test {
  protected:
   void SetUp() override {
-    BuildComponentRegistry({Z_META_ANNOUNCE(zIPhysicalObject), Z_META_ANNOUNCE(zCDynamicSphere),
-                            Z_META_ANNOUNCE(zCPooledSphere), Z_META_ANNOUNCE(zCGraphicDynamicSphere),
-                            Z_META_ANNOUNCE(zCPhysicEngine), Z_META_ANNOUNCE(zCPhysicEmitter),
-                            Z_META_ANNOUNCE(zCObjectEmitter), Z_META_ANNOUNCE(zCEmitedProjectile),
-                            Z_META_ANNOUNCE(zCProjectileEmitter), Z_META_ANNOUNCE(zCGoCptProjectile)});
+    BuildProjectileRegistry();
     std::filesystem::create_directories(m_oRoot / "Geo");
     zTestFolder::Write(m_oRoot / "Geo/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
     zTestFolder::Write(m_oRoot / "Geo/Ball.zgeo", zGeometryTestFile(1, -1));

@@ -16,6 +16,7 @@
 #include "engine/scene/zPhysicWorld.h"
 #include "engine/scene3d/zCamera.h"
 #include "engine/scene3d/zSceneGraph.h"
+#include "zComponentGlScene.h"
 #include "zGeometryTestData.h"
 #include "zTestFolder.h"
 #include "zTestGlWindow.h"
@@ -78,17 +79,7 @@ class ShadowComponentGl : public ::testing::Test {
     m_oCamera.m_fNear = 1.0f;
     m_oCamera.m_fFar = 100.0f;
 
-    auto* layer = ::new (zAlloc(sizeof(zCViewRenderLayer))) zCViewRenderLayer();
-    layer->m_sName = "scene"_zl;
-    layer->AddOpaquePass();
-    layer->AddTransparentPass();
-    layer->AddAdditivePass();
-    layer->m_pScene = &m_oScene.m_oSceneGraph;
-    layer->m_pCamera = &m_oCamera;
-    layer->m_bUseOwnClearColor = 1;
-    layer->m_cClearColor = zCColor(0.0f, 0.0f, 0.0f, 1.0f);
-    m_pView->m_pLayers->AddLayer(layer);
-    m_pView->m_pLayers->SortLayers();
+    zAddComponentSceneLayer(*m_pView, m_oScene, m_oCamera);
 
     m_oGroundBox.m_oBox.m_m4Transform.SetRow(3, zCVec3(0.0f, -0.5f, 0.0f));
     m_oGroundBox.m_oBox.m_b3Box = zCBox3(zCVec3(-20.0f, -0.5f, -20.0f), zCVec3(20.0f, 0.5f, 20.0f));

@@ -23,10 +23,6 @@ class VirtualStickComponents : public zInputTest {
     zInputTest::SetUp();
     BuildComponentRegistry({Z_META_ANNOUNCE(zCGoCptVirtualStick)});
   }
-  void Hold(const std::vector<zInt32>& keys) {
-    for (zSInputKey& key : m_module.m_aKeys) key.m_bDown = 0;
-    for (zInt32 key : keys) m_module.GetKey(key).m_bDown = 1;
-  }
 };
 
 TEST_F(VirtualStickComponents, TheArrowKeysMakeAUnitStickAndWithoutThemThePadStickPassesTheDeadZone) {
