@@ -111,8 +111,8 @@ void zCGoCptProjectile::Register() {
 }
 
 void zCGoCptProjectile::Unregister() {
-  // The projectiles leave the engine that holds them now, which is the game's.
-  m_oEmitter.m_pEngine = m_pGame ? m_pGame->GetPhysicEngine() : nullptr;
+  // The projectiles leave the engine they were added to, kept since registration: asking the game
+  // again could answer another engine, or none, and leave them registered in the first one.
   m_oEmitter.Clear();
   m_oEmitter.m_rMesh.Release();
   zCGoComponent::Unregister();

@@ -216,6 +216,16 @@ TEST_F(ProjectileComponents, AGameWithoutPhysicsOrAnUnregisteredComponentMakesNo
   EXPECT_EQ(m_oProjectile.Emit(zCVec3(0.0f, 1.0f, 0.0f), zCVec3(0.0f, 0.0f, 1.0f)), nullptr);
 }
 
+TEST_F(ProjectileComponents, UnregistrationTakesTheProjectilesOutOfTheEngineTheyFlyInWhateverTheGameAnswersThen) {
+  m_oOwner.Register();
+  ASSERT_NE(Emit(zCVec3(0.0f, 1.0f, 0.0f)), nullptr);
+  ASSERT_NE(Emit(zCVec3(0.0f, 2.0f, 0.0f)), nullptr);
+  EXPECT_EQ(m_oEngine.GetDynamicObjectCount(), 2u);
+  m_oGame.m_pEngine = nullptr;
+  m_oOwner.Unregister();
+  EXPECT_EQ(m_oEngine.GetDynamicObjectCount(), 0u) << "no engine keeps a destroyed projectile";
+}
+
 TEST_F(ProjectileComponents, AMissingShadowMeshIsReportedOnceByPathAndLeavesAnEmptyShadow) {
   m_oOwner.Register();
   zCEmitedProjectile* first = Emit(zCVec3(0.0f, 1.0f, 0.0f));
