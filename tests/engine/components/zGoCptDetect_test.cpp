@@ -3,6 +3,7 @@
 
 #include "engine/components/zGoCptDetect.h"
 
+#include "common/math/zRecordingDrawer.h"
 #include "engine/game/zGameScene.h"
 #include "engine/game/zPosRotGo.h"
 #include "engine/game/zValidation.h"
@@ -147,6 +148,22 @@ TEST_F(DetectComponents, ValidationReportsAnEmptyOrUnknownTargetAndATransformTha
     m_oDetect.Validate(1, &other);
     EXPECT_EQ(other.GetMessages().GetCount(), 0u) << "only the plain validation checks the set-up";
   }
+}
+
+TEST_F(DetectComponents, BothDrawsShowTheExtentPlacedByTheZoneTransform) {
+  zCExtentUnion::SetSphere(m_oDetect.m_oExtent, 2.5f);
+  m_oDetect.m_m4Transform.SetRow(3, zCVec3(1.0f, 2.0f, 3.0f));
+  zSGoDrawParams params;
+  params.m_oDrawParams.m_cColor = zCColor(1.0f, 0.0f, 0.0f, 1.0f);
+  zCRecordingDrawer selection, debug;
+  EXPECT_TRUE(m_oDetect.DrawSelection(selection, params)) << "the owner then draws no box of its own";
+  m_oDetect.DrawDebug(debug);
+  for (const zCRecordingDrawer* drawer : {&selection, &debug}) {
+    ASSERT_EQ(drawer->Ops(), std::vector<std::string>{"Sphere"});
+    EXPECT_EQ(drawer->calls[0].points[0], zCVec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(drawer->calls[0].value, 2.5f);
+  }
+  EXPECT_EQ(selection.calls[0].colour, params.m_oDrawParams.m_cColor);
 }
 
 TEST_F(DetectComponents, ItSavesTheTargetNameTheExtentAndTheTransformAndRefusesDamagedData) {
