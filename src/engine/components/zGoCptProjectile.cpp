@@ -55,21 +55,12 @@ void zCProjectileEmitter::OnObjectCreated(zIDynamicObject* object) {
   // node stays, holding nothing to draw.
   if (zHasLoadedContent(shadowMesh)) graphic->AddGeometry(shadowMesh);
   else shadowMesh.FailUnresolved();
-  zCBasic3dGraphNode* node = new zCBasic3dGraphNode();
-  if (m_pParentNode) node->AttachTo(m_pParentNode);
-  node->AddObject(graphic);
-  projectile->m_pShadowNode = node;
+  projectile->m_pShadowNode = zNewGraphicNode(m_pParentNode, graphic);
 }
 
 void zCProjectileEmitter::DestroyObject(zIDynamicObject* object) {
-  if (zCEmitedProjectile* projectile = AsProjectile(object); projectile && projectile->m_pShadowNode) {
-    zCBasic3dGraphNode* node = projectile->m_pShadowNode;
-    if (zI3dObject* graphic = node->GetFirstObject()) {
-      node->RemoveObject(graphic);
-      delete graphic;
-    }
-    if (zI3dGraphNode* parent = node->GetParent()) node->Detach(parent);
-    delete node;
+  if (zCEmitedProjectile* projectile = AsProjectile(object)) {
+    zDestroyGraphicNode(projectile->m_pShadowNode);
     projectile->m_pShadowNode = nullptr;
   }
   zCObjectEmitter::DestroyObject(object);

@@ -33,25 +33,6 @@ namespace {
 constexpr int kProjectileViewWidth = 160;
 constexpr int kProjectileViewHeight = 120;
 
-// Draws each record's mesh buffer as immediate triangles in one flat colour, without shaders, under
-// the record's world matrix: what is asked is whether the mesh covers a pixel, not how it is lit.
-class zCProjectileFlatGlModule : public zCGlRenderModule {
- public:
-  void BeginObject(zCMaterial*, const zSRenderItem&, zCGfxView*, zSRenderObjectState&) override {}
-  void EndObject(zCMaterial*, const zSRenderItem&, zSRenderObjectState&) override {}
-  void DrawItem(const zSRenderItem& item, zCGfxView*, zSRenderObjectState&) override {
-    UnbindShader();
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glMultMatrixf(item.m_mWorld.value);
-    DrawMeshBuffer(*item.m_pMeshBuffer, nullptr, nullptr, nullptr);
-    glPopMatrix();
-  }
-};
-
 // The sample mesh copied into a data root of its own; a camera ten units in front of the origin
 // looking at it over a black background.
 class ProjectileComponentGl : public ::testing::Test {
@@ -97,7 +78,7 @@ class ProjectileComponentGl : public ::testing::Test {
   zTestFolder m_oRoot;
   zCString m_sPreviousRoot;
   zIUIDesktop m_ui;
-  zCProjectileFlatGlModule m_module;
+  zCComponentGlModule m_module{true};
   zGlEngine m_engine;
   zCGfxView* m_pView = nullptr;
   zCCamera m_oCamera;

@@ -33,23 +33,6 @@ namespace {
 constexpr int kShadowViewWidth = 160;
 constexpr int kShadowViewHeight = 120;
 
-// Draws each record's mesh buffer as immediate triangles in its vertex colours, without shaders,
-// under the record's world matrix.
-class zCShadowColourGlModule : public zCGlRenderModule {
- public:
-  void BeginObject(zCMaterial*, const zSRenderItem&, zCGfxView*, zSRenderObjectState&) override {}
-  void EndObject(zCMaterial*, const zSRenderItem&, zSRenderObjectState&) override {}
-  void DrawItem(const zSRenderItem& item, zCGfxView*, zSRenderObjectState&) override {
-    UnbindShader();
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glMultMatrixf(item.m_mWorld.value);
-    DrawMeshBuffer(*item.m_pMeshBuffer, nullptr, nullptr, nullptr);
-    glPopMatrix();
-  }
-};
-
 class zCShadowGlGame : public zIGame {
  public:
   zCPhysicEngine* GetPhysicEngine() override { return m_pEngine; }
@@ -117,7 +100,7 @@ class ShadowComponentGl : public ::testing::Test {
   zTestFolder m_oRoot;
   zCString m_sPreviousRoot;
   zIUIDesktop m_ui;
-  zCShadowColourGlModule m_module;
+  zCComponentGlModule m_module;
   zGlEngine m_engine;
   zCGfxView* m_pView = nullptr;
   zCCamera m_oCamera;
