@@ -17,6 +17,10 @@
 #include "common/reflection/zObjectSerialization.h"
 #include "common/streams/zMemoryStream.h"
 #include "engine/app/zUserProfiles.h"
+#include "engine/components/zGoCptDetect.h"
+#include "engine/components/zGoCptFollowPath.h"
+#include "engine/components/zGoCptProjectile.h"
+#include "engine/components/zGoCptVirtualStick.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zGoGraph.h"
 #include "engine/scene/zCollisionMesh.h"
@@ -42,6 +46,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 
 namespace {
@@ -204,6 +209,24 @@ void LevelStreamSeeds() {
   toggles.m_vpGos.Append(multi);
   Seed("level_stream", "cooked-toggles", "\x04" + buffer(nullptr, nullptr, &toggles));
   Seed("level_stream", "text-toggles", "\x07" + text(&id, &links, &toggles));
+
+  // The four components of the effects library as extra objects of a level, each read by its own
+  // loader, with values that differ from their defaults.
+  zCGameLevel components;
+  auto* projectile = static_cast<zCGoCptProjectile*>(zNewInstance(*zCGoCptProjectile::GetStaticMetaClass()));
+  projectile->m_oGeometryRef.Set("Meshes"_zl, "Asteroid.zgeo"_zl);
+  auto* detect = static_cast<zCGoCptDetect*>(zNewInstance(*zCGoCptDetect::GetStaticMetaClass()));
+  detect->m_pTarget.SetTargetName("Door"_zl);
+  zCExtentUnion::SetCylinder(detect->m_oExtent, 2.0f, 3.0f);
+  auto* follow = static_cast<zCGoCptFollowPath*>(zNewInstance(*zCGoCptFollowPath::GetStaticMetaClass()));
+  follow->m_oPath.AddPoint(zCVec3(0.0f, 0.0f, 4.0f));
+  follow->SetPingPong(false);
+  auto* stick = static_cast<zCGoCptVirtualStick*>(zNewInstance(*zCGoCptVirtualStick::GetStaticMetaClass()));
+  stick->m_oStick.SetLeftStick(false);
+  for (zISerializable* component : std::initializer_list<zISerializable*>{projectile, detect, follow, stick})
+    components.m_vpExtraObjects.Append(component);
+  Seed("level_stream", "cooked-components", "\x04" + buffer(nullptr, nullptr, &components));
+  Seed("level_stream", "text-components", "\x04" + text(nullptr, nullptr, &components));
 }
 
 // State saves: an empty one, and one with a store value and a store entry of two items, in both

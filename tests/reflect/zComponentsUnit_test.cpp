@@ -26,7 +26,8 @@ const char* const kUnitClasses[] = {
     "zCGoCptAnimDic", "zCGoCptParticleEffect", "zCGoCpt3dText", "zCGoCptLightBase", "zCGoCptSpotLight",
     "zCGoCptOmniLight", "zCGoCptDirectionnalLight", "zCGoCptLensFlare", "zCGoCptLensFlareRuntime",
     "zCLensFlareSettingsGo", "zCLightLensFlareGo", "zCBaseLightGo", "zCLightOverrideCineBloc", "zCCameraGameObject",
-    "zCCameraSceneContext",
+    "zCCameraSceneContext", "zCEmitedProjectile", "zCProjectileEmitter", "zCGoCptProjectile",
+    "zCGoCptDetect", "zCGoCptFollowPath", "zCGoCptVirtualStick",
 };
 
 std::string UnitText(const zCString& text) { return std::string(text.GetText(), text.GetLength()); }
@@ -130,6 +131,10 @@ TEST(zComponentsUnit, EachBuiltComponentClassCarriesItsLabelAndIcon) {
       {"zCGoCptCinematic", "Cinematic component", "@ui\\cine-go.png"},
       {"zCGoCpt3dText", "", "@ui\\16-file-page.png"},
       {"zCGoCpt3dIcon", "3d icon component", ""},
+      {"zCGoCptProjectile", "Projectile component", ""},
+      {"zCGoCptDetect", "Detect component", "@ui\\icon_radar_32.png"},
+      {"zCGoCptFollowPath", "Follow path component", ""},
+      {"zCGoCptVirtualStick", "Virtual stick component", "@ui\\16-stick.png"},
   };
   int built = 0;
   for (const Row& row : rows) {

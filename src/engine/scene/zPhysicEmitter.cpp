@@ -170,6 +170,23 @@ void zCPhysicEmitter::DestroyObject(zIDynamicObject* object) { delete object; }
 // ---------------------------------------------------------------------------------------------------
 // zCObjectEmitter
 
+zCBasic3dGraphNode* zNewGraphicNode(zI3dGraphNode* parent, zCGraphic3dObject* graphic) {
+  zCBasic3dGraphNode* node = new zCBasic3dGraphNode();
+  if (parent) node->AttachTo(parent);
+  node->AddObject(graphic);
+  return node;
+}
+
+void zDestroyGraphicNode(zCBasic3dGraphNode* node) {
+  if (!node) return;
+  if (zI3dObject* graphic = node->GetFirstObject()) {
+    node->RemoveObject(graphic);
+    delete graphic;
+  }
+  if (zI3dGraphNode* parent = node->GetParent()) node->Detach(parent);
+  delete node;
+}
+
 zIDynamicObject* zCObjectEmitter::CreateObject() { return new zCGraphicDynamicSphere(); }
 
 namespace {
@@ -182,21 +199,12 @@ zCGraphicDynamicSphere* AsGraphicSphere(zIDynamicObject* object) {
 void zCObjectEmitter::OnObjectCreated(zIDynamicObject* object) {
   zCGraphicDynamicSphere* sphere = AsGraphicSphere(object);
   if (!sphere || !zHasLoadedContent(m_rMesh)) return;
-  zCBasic3dGraphNode* node = new zCBasic3dGraphNode();
-  if (m_pParentNode) node->AttachTo(m_pParentNode);
-  node->AddObject(new zCGraphic3dObject(m_rMesh));
-  sphere->m_pNode = node;
+  sphere->m_pNode = zNewGraphicNode(m_pParentNode, new zCGraphic3dObject(m_rMesh));
 }
 
 void zCObjectEmitter::DestroyObject(zIDynamicObject* object) {
-  if (zCGraphicDynamicSphere* sphere = AsGraphicSphere(object); sphere && sphere->m_pNode) {
-    zCBasic3dGraphNode* node = sphere->m_pNode;
-    if (zI3dObject* graphic = node->GetFirstObject()) {
-      node->RemoveObject(graphic);
-      delete graphic;
-    }
-    if (zI3dGraphNode* parent = node->GetParent()) node->Detach(parent);
-    delete node;
+  if (zCGraphicDynamicSphere* sphere = AsGraphicSphere(object)) {
+    zDestroyGraphicNode(sphere->m_pNode);
     sphere->m_pNode = nullptr;
   }
   zCPhysicEmitter::DestroyObject(object);

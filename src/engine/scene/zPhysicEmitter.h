@@ -85,6 +85,11 @@ class zCPhysicEmitter : public zIPhysicalObject {
   zCTArray<zIDynamicObject*> m_vpPooledObjects;
 };
 
+// The node that shows a sphere: a new node under the parent (none without one) holding the graphic
+// object, and its end: detached, destroyed with its graphic object. A null node is no node.
+zCBasic3dGraphNode* zNewGraphicNode(zI3dGraphNode* parent, zCGraphic3dObject* graphic);
+void zDestroyGraphicNode(zCBasic3dGraphNode* node);
+
 // The emitter whose spheres show a mesh under its parent node.
 class zCObjectEmitter : public zCPhysicEmitter {
   Z_REFLECT_OBJECT(zCObjectEmitter, zCPhysicEmitter, 0x169b, concrete)

@@ -15,6 +15,7 @@
 #include "engine/render/zShader.h"
 #include "engine/scene3d/zCamera.h"
 #include "engine/scene3d/zSceneGraph.h"
+#include "zComponentGlScene.h"
 #include "zGeometryTestData.h"
 #include "zTestFolder.h"
 #include "zTestGlWindow.h"
@@ -97,17 +98,7 @@ class GeometryComponentsGl : public ::testing::Test {
     ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_ui, kCubeViewWidth, kCubeViewHeight, &m_pView));
     zTestAimGlCamera(m_oCamera);
 
-    auto* layer = ::new (zAlloc(sizeof(zCViewRenderLayer))) zCViewRenderLayer();
-    layer->m_sName = "scene"_zl;
-    layer->AddOpaquePass();
-    layer->AddTransparentPass();
-    layer->AddAdditivePass();
-    layer->m_pScene = &m_oScene.m_oSceneGraph;
-    layer->m_pCamera = &m_oCamera;
-    layer->m_bUseOwnClearColor = 1;
-    layer->m_cClearColor = zCColor(0.0f, 0.0f, 0.0f, 1.0f);
-    m_pView->m_pLayers->AddLayer(layer);
-    m_pView->m_pLayers->SortLayers();
+    zAddComponentSceneLayer(*m_pView, m_oScene, m_oCamera);
     m_oOwner.m_pScene = &m_oScene;
   }
   void TearDown() override {

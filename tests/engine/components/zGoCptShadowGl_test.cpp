@@ -16,6 +16,7 @@
 #include "engine/scene/zPhysicWorld.h"
 #include "engine/scene3d/zCamera.h"
 #include "engine/scene3d/zSceneGraph.h"
+#include "zComponentGlScene.h"
 #include "zGeometryTestData.h"
 #include "zTestFolder.h"
 #include "zTestGlWindow.h"
@@ -31,23 +32,6 @@ namespace {
 
 constexpr int kShadowViewWidth = 160;
 constexpr int kShadowViewHeight = 120;
-
-// Draws each record's mesh buffer as immediate triangles in its vertex colours, without shaders,
-// under the record's world matrix.
-class zCShadowColourGlModule : public zCGlRenderModule {
- public:
-  void BeginObject(zCMaterial*, const zSRenderItem&, zCGfxView*, zSRenderObjectState&) override {}
-  void EndObject(zCMaterial*, const zSRenderItem&, zSRenderObjectState&) override {}
-  void DrawItem(const zSRenderItem& item, zCGfxView*, zSRenderObjectState&) override {
-    UnbindShader();
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glMultMatrixf(item.m_mWorld.value);
-    DrawMeshBuffer(*item.m_pMeshBuffer, nullptr, nullptr, nullptr);
-    glPopMatrix();
-  }
-};
 
 class zCShadowGlGame : public zIGame {
  public:
@@ -78,17 +62,7 @@ class ShadowComponentGl : public ::testing::Test {
     m_oCamera.m_fNear = 1.0f;
     m_oCamera.m_fFar = 100.0f;
 
-    auto* layer = ::new (zAlloc(sizeof(zCViewRenderLayer))) zCViewRenderLayer();
-    layer->m_sName = "scene"_zl;
-    layer->AddOpaquePass();
-    layer->AddTransparentPass();
-    layer->AddAdditivePass();
-    layer->m_pScene = &m_oScene.m_oSceneGraph;
-    layer->m_pCamera = &m_oCamera;
-    layer->m_bUseOwnClearColor = 1;
-    layer->m_cClearColor = zCColor(0.0f, 0.0f, 0.0f, 1.0f);
-    m_pView->m_pLayers->AddLayer(layer);
-    m_pView->m_pLayers->SortLayers();
+    zAddComponentSceneLayer(*m_pView, m_oScene, m_oCamera);
 
     m_oGroundBox.m_oBox.m_m4Transform.SetRow(3, zCVec3(0.0f, -0.5f, 0.0f));
     m_oGroundBox.m_oBox.m_b3Box = zCBox3(zCVec3(-20.0f, -0.5f, -20.0f), zCVec3(20.0f, 0.5f, 20.0f));
@@ -126,7 +100,7 @@ class ShadowComponentGl : public ::testing::Test {
   zTestFolder m_oRoot;
   zCString m_sPreviousRoot;
   zIUIDesktop m_ui;
-  zCShadowColourGlModule m_module;
+  zCComponentGlModule m_module;
   zGlEngine m_engine;
   zCGfxView* m_pView = nullptr;
   zCCamera m_oCamera;

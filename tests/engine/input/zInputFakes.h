@@ -127,6 +127,11 @@ class zInputTest : public ::testing::Test {
     const zSTimePair time{fDt, fTime};
     m_module.PollKeyboard(&time);
   }
+  // Exactly these keys down in the module, without a poll.
+  void Hold(const std::vector<zInt32>& keys) {
+    for (zSInputKey& key : m_module.m_aKeys) key.m_bDown = 0;
+    for (zInt32 iKey : keys) m_module.GetKey(iKey).m_bDown = 1;
+  }
 
   zCInputModule& m_module = *zGetInputModule();
   zCFakeKeySource m_keys;

@@ -13,13 +13,7 @@
 
 namespace {
 
-class zKeyStickTest : public zInputTest {
- protected:
-  void Hold(const std::vector<zInt32>& keys) {
-    for (zSInputKey& key : m_module.m_aKeys) key.m_bDown = 0;
-    for (zInt32 iKey : keys) m_module.GetKey(iKey).m_bDown = 1;
-  }
-};
+class zKeyStickTest : public zInputTest {};
 
 TEST_F(zKeyStickTest, KeysMakeAUnitStickOppositeKeysCancelAndWithoutKeysThePadStickComesThrough) {
   zGetPadState().m_oLeftStick.m_fX = 0.25f;
