@@ -60,7 +60,7 @@ void BM_FollowPathFrame(benchmark::State& state) {
     owners.back()->Register();
   }
   for (const auto& component : components) {
-    plain.push_back({&component->m_oPath.GetPoints(), zPathGetLength(component->m_oPath.GetPoints()), component->GetSpeed()});
+    plain.push_back({&component->m_oPath.GetPoints(), zPathGetLength(component->m_oPath.GetPoints()), component->GetSpeed(), 0.0f, 1, zCVec3()});
   }
   // The updater alone: the scene's other updaters (its graph, its call scheduler) are no part of
   // what is compared.
