@@ -159,8 +159,10 @@ void zAnnounceProgramTypes() {
   zAnnounceComponentsUnitTypes();
   zAnnounceLightUnitTypes();
   zAnnounceCineUnitTypes();
-  // The renderer's units: after every other list, so that the order before them stays as it was.
+  // The renderer's units, then the editor's: after every other list, so that the order before them
+  // stays as it was.
   zAnnounceRendererUnitTypes();
+  zAnnounceEditorUnitTypes();
 }
 
 namespace {

@@ -9,7 +9,7 @@
 // unique id, the colour), the value-access units', the visual-scripting unit's, then the engine's
 // classes that the main unit's list does not name, the scene unit's and the physics module's, the
 // UI, components, light and cinematics units' lists (zCineUnitTypes.h), and last the renderer's
-// units' lists (zRendererUnitTypes.h).
+// units' lists (zRendererUnitTypes.h), then the editor unit's.
 void zAnnounceProgramTypes();
 
 // The math and editor unit's classes, in their fixed order.
@@ -26,3 +26,6 @@ void zAnnounceComponentsUnitTypes();
 
 // The light game objects and their state, in their fixed order.
 void zAnnounceLightUnitTypes();
+
+// The editor unit's classes (the model importer).
+void zAnnounceEditorUnitTypes();
