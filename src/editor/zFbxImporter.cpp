@@ -62,9 +62,10 @@ bool zCFbxImporter::ImportScene(const zCString& sFile, zmodel::Scene& scene) {
   zGetFolderPart(sFile, path);
   path.Append("zImport.ini"_zl);
   zMiniIniAddExistingFile(m_asSettingsFiles, path);
-  path = zGetDataRoot();
-  path.Append("zImport.ini"_zl);
-  zMiniIniAddExistingFile(m_asSettingsFiles, path);
+  zCString rootFile(zGetDataRoot());
+  rootFile.Append("zImport.ini"_zl);
+  // A source in the data root itself has one "zImport.ini", listed once.
+  if (rootFile != path) zMiniIniAddExistingFile(m_asSettingsFiles, rootFile);
 
   zmodel::Scene read;
   std::string error;
@@ -112,29 +113,16 @@ bool zCFbxImporter::ImportSourceScene(const zCResourceRef& ref, zmodel::Scene& s
 
 // Until the readers of each class's content exist, a scene that loads fills nothing, and the
 // import answers false so that the resource keeps its own content.
-bool zCFbxImporter::ImportGeometry(const zCResourceRef& ref, zIResource* target) {
+bool zCFbxImporter::ReadSourceOnly(const zCResourceRef& ref) {
   zmodel::Scene scene;
   ImportSourceScene(ref, scene);
   return false;
 }
 
-bool zCFbxImporter::ImportCollisionMesh(const zCResourceRef& ref, zIResource* target) {
-  zmodel::Scene scene;
-  ImportSourceScene(ref, scene);
-  return false;
-}
-
-bool zCFbxImporter::ImportAnimationSource(const zCResourceRef& ref, zIResource* target) {
-  zmodel::Scene scene;
-  ImportSourceScene(ref, scene);
-  return false;
-}
-
-bool zCFbxImporter::ImportAnimSet(const zCResourceRef& ref, zIResource* target) {
-  zmodel::Scene scene;
-  ImportSourceScene(ref, scene);
-  return false;
-}
+bool zCFbxImporter::ImportGeometry(const zCResourceRef& ref, zIResource* target) { return ReadSourceOnly(ref); }
+bool zCFbxImporter::ImportCollisionMesh(const zCResourceRef& ref, zIResource* target) { return ReadSourceOnly(ref); }
+bool zCFbxImporter::ImportAnimationSource(const zCResourceRef& ref, zIResource* target) { return ReadSourceOnly(ref); }
+bool zCFbxImporter::ImportAnimSet(const zCResourceRef& ref, zIResource* target) { return ReadSourceOnly(ref); }
 
 zCMatrix4 zFbxMatrixToMatrix4(const zmodel::Matrix& m) {
   zCMatrix4 result;

@@ -67,6 +67,10 @@ class zCFbxImporter : public zIResourceImporter {
 
   // ImportScene on the reference's file.
   bool ImportSourceScene(const zCResourceRef& ref, zmodel::Scene& scene);
+
+ private:
+  // The scene load alone, answering false: what every path does before its class's reader exists.
+  bool ReadSourceOnly(const zCResourceRef& ref);
 };
 
 // Element by element, doubles to floats: both are row-vector matrices with the translation in

@@ -26,7 +26,7 @@
 
 namespace {
 
-// A resource that answers any class id and counts what was done to it.
+// A resource that answers any class id.
 class zCSpyResource : public zIResource {
  public:
   explicit zCSpyResource(zUInt32 uClassId) : m_uClassId(uClassId) {}
@@ -42,20 +42,22 @@ class zCSpyImporter : public zCFbxImporter {
 
  protected:
   bool ImportGeometry(const zCResourceRef& ref, zIResource* target) override {
-    m_aPaths.push_back(zEImportPath::Geometry);
-    return zCFbxImporter::ImportGeometry(ref, target);
+    return Record(zEImportPath::Geometry) && zCFbxImporter::ImportGeometry(ref, target);
   }
   bool ImportCollisionMesh(const zCResourceRef& ref, zIResource* target) override {
-    m_aPaths.push_back(zEImportPath::CollisionMesh);
-    return zCFbxImporter::ImportCollisionMesh(ref, target);
+    return Record(zEImportPath::CollisionMesh) && zCFbxImporter::ImportCollisionMesh(ref, target);
   }
   bool ImportAnimationSource(const zCResourceRef& ref, zIResource* target) override {
-    m_aPaths.push_back(zEImportPath::Animation);
-    return zCFbxImporter::ImportAnimationSource(ref, target);
+    return Record(zEImportPath::Animation) && zCFbxImporter::ImportAnimationSource(ref, target);
   }
   bool ImportAnimSet(const zCResourceRef& ref, zIResource* target) override {
-    m_aPaths.push_back(zEImportPath::AnimSet);
-    return zCFbxImporter::ImportAnimSet(ref, target);
+    return Record(zEImportPath::AnimSet) && zCFbxImporter::ImportAnimSet(ref, target);
+  }
+
+ private:
+  bool Record(zEImportPath path) {
+    m_aPaths.push_back(path);
+    return true;
   }
 };
 
@@ -160,6 +162,10 @@ TEST_F(zFbxImporterTest, SettingsComeFromTheFirstFileWithAReadableValue) {
   ASSERT_EQ(importer.m_asSettingsFiles.GetCount(), 1u);
   EXPECT_TRUE(zMiniIniListGetInt(importer.m_asSettingsFiles, "Mesh", "Count", count));
   EXPECT_EQ(count, 3);
+  // A source in the data root itself: its folder's file is the data root's, listed once.
+  memory.Add(m_dir / "Root.obj", empty);
+  ASSERT_TRUE(importer.ImportScene(zCString((m_dir / "Root.obj").c_str()), scene));
+  EXPECT_EQ(importer.m_asSettingsFiles.GetCount(), 1u);
 
   // The source's own file (named after the source itself), then the folder's: the first readable
   // value wins, a value that does not read passes the lookup on.

@@ -4,8 +4,9 @@
 // unit, in the shape the importer's Parts expect of a model kit (polygons over control points,
 // layer elements with their mapping and reference mode, skins of clusters, row-vector transforms).
 //
-// Back-ends: AssimpBackend reads fbx, dae, obj, 3ds and dxf files; MemoryBackend hands out scenes
-// built by hand (tests, and mappings Assimp never produces). The importer asks GetBackend().
+// Back-ends: AssimpBackend reads fbx, dae, obj, 3ds and dxf files, each in a child process (Assimp
+// crashes on some damaged files); MemoryBackend hands out scenes built by hand (tests, and mappings
+// Assimp never produces). The importer asks GetBackend().
 //
 // What the Assimp back-end derives, because Assimp does not keep it:
 // - node kinds: mesh = the node has meshes; skeleton = no meshes, and a bone of some mesh or a
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -196,6 +198,12 @@ class MemoryBackend : public Backend {
 // the five accepted.
 bool ReadFromMemory(const void* data, std::size_t size, const std::string& extension, Scene& out,
                     std::string& error);
+
+// The scene as bytes and back: the Assimp back-end reads in a process of its own (a file that makes
+// Assimp crash or leak harms only that process) and hands the scene over this way. Loading checks
+// every count and every index a scene hands out; false (out unchanged) for damaged bytes.
+std::string SaveSceneBytes(const Scene& scene);
+bool LoadSceneBytes(std::string_view bytes, Scene& out);
 
 // Whether the file name ends in an accepted extension (case ignored).
 bool IsAcceptedSource(const std::string& path);

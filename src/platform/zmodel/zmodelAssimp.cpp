@@ -10,9 +10,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <exception>
 #include <new>
+#include <string_view>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <unordered_set>
 
 namespace zmodel {
@@ -350,6 +355,67 @@ bool ReadGuarded(bool fbx, Scene& out, std::string& error, FRead&& read) {
   return false;
 }
 
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(size_t(n));
+  }
+}
+
+// Runs the read in a child process that hands back "S" and the scene's bytes, or "E" and the
+// reason. A child that crashes, is killed or writes anything else leaves the source unreadable;
+// what Assimp leaks stays in the child, which ends without running exit handlers.
+template <class FRead>
+bool ReadIsolated(bool fbx, Scene& out, std::string& error, FRead&& read) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) {
+    error = "no pipe for the model reader";
+    return false;
+  }
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    error = "no process for the model reader";
+    return false;
+  }
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    // A crash ends the child quietly: the parent tells of the file in its own words.
+    for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(sig, SIG_DFL);
+    Scene scene;
+    std::string reason;
+    const bool ok = ReadGuarded(fbx, scene, reason, read);
+    WriteAll(pipeEnds[1], ok ? "S" + SaveSceneBytes(scene) : "E" + reason);
+    ::close(pipeEnds[1]);
+    ::_exit(0);
+  }
+  ::close(pipeEnds[1]);
+  std::string reply;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(pipeEnds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    reply.append(buffer, size_t(n));
+  }
+  ::close(pipeEnds[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  const bool exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (exited && !reply.empty() && reply[0] == 'E') {
+    error = reply.substr(1);
+    return false;
+  }
+  if (exited && !reply.empty() && reply[0] == 'S' && LoadSceneBytes(std::string_view(reply).substr(1), out))
+    return true;
+  error = "damaged: the model reader stopped on it";
+  return false;
+}
+
 }  // namespace
 
 bool AssimpBackend::Read(const std::string& path, Scene& out, std::string& error) {
@@ -366,7 +432,7 @@ bool AssimpBackend::Read(const std::string& path, Scene& out, std::string& error
     error = "larger than 256 MiB";
     return false;
   }
-  return ReadGuarded(LowerExtension(path) == "fbx", out, error,
+  return ReadIsolated(LowerExtension(path) == "fbx", out, error,
                      [&](Assimp::Importer& importer) { return importer.ReadFile(path, kReadFlags); });
 }
 
@@ -385,7 +451,7 @@ bool ReadFromMemory(const void* data, std::size_t size, const std::string& exten
     error = "larger than 256 MiB";
     return false;
   }
-  return ReadGuarded(hint == "fbx", out, error, [&](Assimp::Importer& importer) {
+  return ReadIsolated(hint == "fbx", out, error, [&](Assimp::Importer& importer) {
     return importer.ReadFileFromMemory(data, size, kReadFlags, hint.c_str());
   });
 }

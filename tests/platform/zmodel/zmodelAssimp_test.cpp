@@ -191,4 +191,27 @@ TEST(zmodelAssimp, BadSourcesAreRefusedWithAReason) {
   EXPECT_TRUE(zmodel::ReadFromMemory(whole.data(), whole.size(), "FBX", scene, error)) << error;
 }
 
+TEST(zmodelAssimp, AFileCutAnywhereReadsOrIsRefused) {
+  zTestFolder dir;
+  auto source = zMakeTestScene({{"Hull", zTestTriangle()}});
+  struct Format {
+    const char* exporter;
+    const char* file;
+  };
+  for (const Format& f : {Format{"fbxa", "whole.fbx"}, Format{"collada", "whole.dae"}, Format{"3ds", "whole.3ds"}}) {
+    ASSERT_TRUE(std::string(f.exporter) == "fbxa" ? zWriteTestFbx(*source, dir / f.file)
+                                                  : zWriteTestModel(*source, f.exporter, dir / f.file));
+    const std::string whole = zReadTestFile(dir / f.file);
+    const std::string ext = std::string(f.file).substr(6);
+    // Every 61st length: enough to cut inside every record of these small files.
+    for (size_t length = 0; length < whole.size(); length += 61) {
+      zmodel::Scene scene;
+      std::string error;
+      if (!zmodel::ReadFromMemory(whole.data(), length, ext, scene, error)) {
+        EXPECT_FALSE(error.empty()) << length;
+      }
+    }
+  }
+}
+
 }  // namespace

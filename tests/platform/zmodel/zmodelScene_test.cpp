@@ -100,4 +100,84 @@ TEST(zmodelScene, TheMemoryBackendHandsOutItsScenesByPath) {
   EXPECT_EQ(dynamic_cast<zmodel::AssimpBackend*>(&zmodel::GetBackend()) != nullptr, true);
 }
 
+// A scene with a field of every kind set: nodes, a skinned mesh with layer elements, a material and
+// a take.
+zmodel::Scene FullScene() {
+  zmodel::Scene scene;
+  scene.sourceAxis = {2, 1, 1, -1, 0, 1};
+  scene.unitScale = 0.01;
+  scene.frameRate = 24;
+  const int root = scene.AddRoot();
+  const int bone = scene.AddNode(root, "Bone", zmodel::NodeKind::Skeleton, zmodel::Matrix::Translation(0, 1, 0));
+  const int hull = scene.AddNode(root, "Hull", zmodel::NodeKind::Mesh, zmodel::Matrix::Scale(2, 2, 2));
+  zmodel::Mesh mesh;
+  mesh.controlPoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  mesh.AddPolygon({0, 1, 2});
+  mesh.normals = {true, zmodel::Mapping::ByPolygonVertex, zmodel::Reference::IndexToDirect, {{0, 0, 1}}, {0, 0, 0}};
+  mesh.uvs = {true, zmodel::Mapping::ByVertice, zmodel::Reference::Direct, {{0.25, 0.75}, {1, 0}, {0, 1}}, {}};
+  mesh.materials = {true, zmodel::Mapping::AllSame, zmodel::Reference::IndexToDirect, {0}, {0}};
+  zmodel::Cluster cluster;
+  cluster.linkNode = bone;
+  cluster.indices = {0, 2};
+  cluster.weights = {0.5, 1};
+  mesh.skins.push_back({{cluster}});
+  scene.AddMesh(hull, mesh);
+  scene.nodes[size_t(hull)].materials = {0};
+  scene.materials.push_back({"Steel", true, {1, 0, 0}, {0, 1, 0}, "steel.png", "steel_n.png", ""});
+  zmodel::Take take;
+  take.name = "Walk";
+  take.stop = zmodel::kTimeUnitsPerSecond;
+  zmodel::Channel channel;
+  channel.node = bone;
+  channel.rotationTimes = {0};
+  channel.rotations = {{0, 0, 0, 1}};
+  take.channels.push_back(channel);
+  scene.takes.push_back(take);
+  return scene;
+}
+
+TEST(zmodelScene, ASceneCrossesAsBytesWholeAndDamagedBytesAreRefused) {
+  const zmodel::Scene scene = FullScene();
+  const std::string bytes = zmodel::SaveSceneBytes(scene);
+  zmodel::Scene read;
+  ASSERT_TRUE(zmodel::LoadSceneBytes(bytes, read));
+  EXPECT_EQ(zmodel::SaveSceneBytes(read), bytes);
+  EXPECT_EQ(read.nodes[2].name, "Hull");
+  EXPECT_EQ(read.meshes[0].skins[0].clusters[0].weights, (std::vector<double>{0.5, 1}));
+  EXPECT_EQ(read.materials[0].normalTexture, "steel_n.png");
+  EXPECT_EQ(read.takes[0].channels[0].node, 1);
+
+  // Cut anywhere, or with a byte more: refused, and the output untouched.
+  for (size_t length = 0; length < bytes.size(); ++length) {
+    zmodel::Scene untouched;
+    untouched.unitScale = 42;
+    EXPECT_FALSE(zmodel::LoadSceneBytes(std::string_view(bytes).substr(0, length), untouched)) << length;
+    EXPECT_EQ(untouched.unitScale, 42);
+  }
+  EXPECT_FALSE(zmodel::LoadSceneBytes(bytes + "x", read));
+
+  // Indices the scene would hand out that point nowhere.
+  struct Case {
+    const char* what;
+    void (*damage)(zmodel::Scene&);
+  };
+  const Case cases[] = {
+      {"corner", [](zmodel::Scene& s) { s.meshes[0].polygonVertices[2] = 3; }},
+      {"polygon end", [](zmodel::Scene& s) { s.meshes[0].polygonStarts.back() = 4; }},
+      {"node mesh", [](zmodel::Scene& s) { s.nodes[2].mesh = 1; }},
+      {"node material", [](zmodel::Scene& s) { s.nodes[2].materials = {-1}; }},
+      {"child", [](zmodel::Scene& s) { s.nodes[0].children.push_back(9); }},
+      {"parent after child", [](zmodel::Scene& s) { s.nodes[1].parent = 2; }},
+      {"cluster point", [](zmodel::Scene& s) { s.meshes[0].skins[0].clusters[0].indices[1] = 7; }},
+      {"cluster weights", [](zmodel::Scene& s) { s.meshes[0].skins[0].clusters[0].weights.pop_back(); }},
+      {"cluster bone", [](zmodel::Scene& s) { s.meshes[0].skins[0].clusters[0].linkNode = 3; }},
+      {"channel node", [](zmodel::Scene& s) { s.takes[0].channels[0].node = -1; }},
+  };
+  for (const Case& c : cases) {
+    zmodel::Scene damaged = FullScene();
+    c.damage(damaged);
+    EXPECT_FALSE(zmodel::LoadSceneBytes(zmodel::SaveSceneBytes(damaged), read)) << c.what;
+  }
+}
+
 }  // namespace
