@@ -309,6 +309,19 @@ TEST_F(zFbxImporterTest, BadSourcesFailWithOneLineAndLeaveTheResourceAsItWas) {
   EXPECT_EQ(std::filesystem::current_path(), m_cwd);
 }
 
+TEST(zFbxImporter, TheRegistryFindsTheImporterByItsIdUnderTheImporterInterface) {
+  static const zSMetaTypeAnnouncement kRows[] = {Z_META_ANNOUNCE(zIResourceImporter), Z_META_ANNOUNCE(zCFbxImporter)};
+  zBuildTestRegistry(kRows);
+  zCMetaClass* meta = zCMetaClassLister::Get().FindById(0x297b74f);
+  ASSERT_NE(meta, nullptr);
+  EXPECT_STREQ(meta->GetName().GetText(), "zCFbxImporter");
+  EXPECT_EQ(meta->GetParent(), zIResourceImporter::GetStaticMetaClass());
+  void* instance = zNewInstance(*meta);
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(static_cast<zIResourceImporter*>(instance)->GetClassId(), 0x297b74fu);
+  zDeleteInstance(*meta, instance);
+}
+
 TEST(zFbxImporter, TheTakeSectionIsTheNameWithoutItsExtensionThenAll) {
   struct Case {
     const char* stream;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <random>
 
 namespace {
@@ -110,6 +111,46 @@ TEST(zmodelAssimp, NodesComeInPreOrderWithKindsMeshesAndMaterials) {
   EXPECT_EQ(scene.materials.at(size_t(engine.materials[0])).name, "engine");
 }
 
+TEST(zmodelAssimp, ATakeKeepsItsBareNameItsLengthAndTheSkeletonItMoves) {
+  zTestFolder dir;
+  auto source = zMakeTestScene({{"Hull", zTestTriangle()}});
+  aiNode* bone = new aiNode("Bone");
+  source->mRootNode->addChildren(1, &bone);
+  auto* animation = new aiAnimation;
+  animation->mName = aiString("Walk");
+  animation->mTicksPerSecond = 10;
+  animation->mDuration = 20;  // two seconds
+  animation->mNumChannels = 1;
+  animation->mChannels = new aiNodeAnim*[1];
+  auto* channel = new aiNodeAnim;
+  channel->mNodeName = aiString("Bone");
+  channel->mNumPositionKeys = 2;
+  channel->mPositionKeys = new aiVectorKey[2]{{0.0, aiVector3D(0, 0, 0)}, {20.0, aiVector3D(0, 100, 0)}};
+  channel->mNumRotationKeys = 1;
+  channel->mRotationKeys = new aiQuatKey[1]{{0.0, aiQuaternion()}};
+  channel->mNumScalingKeys = 1;
+  channel->mScalingKeys = new aiVectorKey[1]{{0.0, aiVector3D(1, 1, 1)}};
+  animation->mChannels[0] = channel;
+  source->mNumAnimations = 1;
+  source->mAnimations = new aiAnimation*[1]{animation};
+  ASSERT_TRUE(zWriteTestFbx(*source, dir / "Walk.fbx", {{"UnitScaleFactor", "100"}}));
+  zmodel::Scene scene;
+  std::string error;
+  ASSERT_TRUE(zmodel::AssimpBackend().Read(dir / "Walk.fbx", scene, error)) << error;
+  ASSERT_EQ(scene.takes.size(), 1u);
+  const zmodel::Take& take = scene.takes[0];
+  EXPECT_EQ(take.name, "Walk");
+  EXPECT_NEAR(double(take.stop), 2.0 * double(zmodel::kTimeUnitsPerSecond), 1e-3 * double(zmodel::kTimeUnitsPerSecond));
+  int boneNode = -1;
+  for (size_t i = 0; i < scene.nodes.size(); ++i)
+    if (scene.nodes[i].name == "Bone") boneNode = int(i);
+  ASSERT_GE(boneNode, 0);
+  EXPECT_EQ(scene.nodes[size_t(boneNode)].kind, zmodel::NodeKind::Skeleton);
+  EXPECT_EQ(scene.nodes[1].kind, zmodel::NodeKind::Mesh);
+  ASSERT_EQ(take.channels.size(), 1u);
+  EXPECT_EQ(take.channels[0].node, boneNode);
+}
+
 TEST(zmodelAssimp, OtherFormatsLoadWithoutAConversion) {
   zTestFolder dir;
   auto source = zMakeTestScene({{"Hull", zTestTriangle()}});
@@ -188,6 +229,12 @@ TEST(zmodelAssimp, BadSourcesAreRefusedWithAReason) {
   std::string error;
   zmodel::Scene scene;
   EXPECT_FALSE(zmodel::AssimpBackend().Read(dir / "missing.fbx", scene, error));
+  // One byte over the limit, as a sparse file: refused before anything reads it.
+  const std::string huge = dir / "huge.fbx";
+  zWriteTestFile(huge, "");
+  std::filesystem::resize_file(huge, zmodel::kMaxSourceBytes + 1);
+  EXPECT_FALSE(zmodel::AssimpBackend().Read(huge, scene, error));
+  EXPECT_EQ(error, "larger than 256 MiB");
   EXPECT_TRUE(zmodel::ReadFromMemory(whole.data(), whole.size(), "FBX", scene, error)) << error;
 }
 
