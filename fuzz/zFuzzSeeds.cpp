@@ -410,8 +410,7 @@ void ModelImportSeeds() {
   for (const Format& f : {Format{0, "fbxa", "seed.fbx"}, Format{1, "collada", "seed.dae"},
                           Format{3, "3ds", "seed.3ds"}}) {
     const std::string path = (scratch / f.file).string();
-    const bool written = f.byte == 0 ? zWriteTestFbx(*scene, path) : zWriteTestModel(*scene, f.exporter, path);
-    if (written) Seed("model_import", f.file, std::string(1, f.byte) + ReadFile(path));
+    if (zWriteTestModel(*scene, f.exporter, path)) Seed("model_import", f.file, std::string(1, f.byte) + ReadFile(path));
   }
   // The OBJ without its material library (a source in memory has no file beside it).
   Seed("model_import", "seed.obj", std::string(1, '\2') + "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");

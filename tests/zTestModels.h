@@ -10,6 +10,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,10 +99,20 @@ inline bool zWriteTestFbx(const aiScene& scene, const std::string& path,
   return true;
 }
 
-// Writes the scene in another of Assimp's export formats ("obj", "collada", "3ds").
+// Writes the scene in one of Assimp's export formats ("fbxa" as zWriteTestFbx, "obj", "collada",
+// "3ds").
 inline bool zWriteTestModel(const aiScene& scene, const std::string& format, const std::string& path) {
+  if (format == "fbxa") return zWriteTestFbx(scene, path);
   Assimp::Exporter exporter;
   return exporter.Export(&scene, format.c_str(), path) == AI_SUCCESS;
+}
+
+// Bytes that are no model of any format, the same for the same seed.
+inline std::string zTestNoise(size_t size, unsigned seed) {
+  std::string noise(size, '\0');
+  std::mt19937 random(seed);
+  for (char& c : noise) c = char(random());
+  return noise;
 }
 
 // One 3DFACE entity with the corners (0,0,0), (1,0,0), (0,1,0) (the fourth repeats the third).

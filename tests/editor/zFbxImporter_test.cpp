@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <unistd.h>
 
 namespace {
@@ -282,9 +281,7 @@ TEST_F(zFbxImporterTest, TheReferenceRotationKeepsARowTooShortToNormalise) {
 TEST_F(zFbxImporterTest, BadSourcesFailWithOneLineAndLeaveTheResourceAsItWas) {
   ASSERT_TRUE(zWriteTestFbx(*zMakeTestScene({{"Hull", zTestTriangle()}}), Ships("whole.fbx")));
   const std::string whole = zReadTestFile(Ships("whole.fbx"));
-  std::string noise(4096, '\0');
-  std::mt19937 random(11);
-  for (char& c : noise) c = char(random());
+  const std::string noise = zTestNoise(4096, 11);
   struct Case {
     const char* stream;
     std::string bytes;

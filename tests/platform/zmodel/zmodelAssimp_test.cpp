@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <random>
 
 namespace {
 
@@ -199,9 +198,7 @@ TEST(zmodelAssimp, BadSourcesAreRefusedWithAReason) {
   zTestFolder dir;
   ASSERT_TRUE(zWriteTestFbx(*zMakeTestScene({{"Hull", zTestTriangle()}}), dir / "whole.fbx"));
   const std::string whole = zReadTestFile(dir / "whole.fbx");
-  std::string noise(4096, '\0');
-  std::mt19937 random(7);
-  for (char& c : noise) c = char(random());
+  const std::string noise = zTestNoise(4096, 7);
   struct Case {
     const char* file;
     std::string bytes;
@@ -246,8 +243,7 @@ TEST(zmodelAssimp, AFileCutAnywhereReadsOrIsRefused) {
     const char* file;
   };
   for (const Format& f : {Format{"fbxa", "whole.fbx"}, Format{"collada", "whole.dae"}, Format{"3ds", "whole.3ds"}}) {
-    ASSERT_TRUE(std::string(f.exporter) == "fbxa" ? zWriteTestFbx(*source, dir / f.file)
-                                                  : zWriteTestModel(*source, f.exporter, dir / f.file));
+    ASSERT_TRUE(zWriteTestModel(*source, f.exporter, dir / f.file));
     const std::string whole = zReadTestFile(dir / f.file);
     const std::string ext = std::string(f.file).substr(6);
     // Every 61st length: enough to cut inside every record of these small files.
