@@ -40,6 +40,7 @@
 #include "engine/scene3d/zSkeleton.h"
 #include "engine/ui/z2dElementClass.h"
 #include "engine/ui/z2dElementDesc.h"
+#include "zTestModels.h"
 #include "zTestWorkbook.h"
 
 #include <cstdio>
@@ -494,6 +495,27 @@ void ParticleTankSeeds() {
   scattered.KillParticle(3);
   scattered.m_uParticleCount = 6;
   Seed("particle_tank", "scattered-holes", CacheBytes(scattered));
+// One small file per format the model reader accepts, each behind the byte that picks its format
+// in the target (0 fbx, 1 dae, 2 obj, 3 3ds, 4 dxf), written through Assimp's exporters.
+void ModelImportSeeds() {
+  const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "zfuzz-model-seeds";
+  std::filesystem::create_directories(scratch);
+  auto scene = zMakeTestScene({{"Hull", zTestTriangle()}});
+  struct Format {
+    char byte;
+    const char* exporter;
+    const char* file;
+  };
+  for (const Format& f : {Format{0, "fbxa", "seed.fbx"}, Format{1, "collada", "seed.dae"},
+                          Format{3, "3ds", "seed.3ds"}}) {
+    const std::string path = (scratch / f.file).string();
+    if (zWriteTestModel(*scene, f.exporter, path)) Seed("model_import", f.file, std::string(1, f.byte) + ReadFile(path));
+  }
+  // The OBJ without its material library (a source in memory has no file beside it).
+  Seed("model_import", "seed.obj", std::string(1, '\2') + "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+  Seed("model_import", "seed.dxf", std::string(1, '\4') + zTestDxfTriangle());
+  std::error_code ec;
+  std::filesystem::remove_all(scratch, ec);
 }
 
 int main(int argc, char** argv) {
@@ -520,5 +542,6 @@ int main(int argc, char** argv) {
   TwoDElementTreeSeeds();
   TrailTankSeeds();
   ParticleTankSeeds();
+  ModelImportSeeds();
   return 0;
 }

@@ -161,9 +161,10 @@ void zAnnounceProgramTypes() {
   zAnnounceLightUnitTypes();
   zAnnounceCineUnitTypes();
   zAnnounceGoLibraryUnitTypes();
-  // The renderer's units, then the game's: each list after those that were there before it, so
-  // that the order before it stays as it was.
+  // The renderer's units, the editor's, then the game's: each list after those that were there
+  // before it, so that the order before it stays as it was.
   zAnnounceRendererUnitTypes();
+  zAnnounceEditorUnitTypes();
   zAnnounceGameUnitTypes();
 }
 

@@ -9,7 +9,8 @@
 // unique id, the colour), the value-access units', the visual-scripting unit's, then the engine's
 // classes that the main unit's list does not name, the scene unit's and the physics module's, the
 // UI, components, light and cinematics units' lists (zCineUnitTypes.h), the logic-object library's,
-// then the renderer's units' lists (zRendererUnitTypes.h), and last the game unit's (zGameUnitTypes.h).
+// then the renderer's units' lists (zRendererUnitTypes.h), the editor unit's, and last the game
+// unit's (zGameUnitTypes.h).
 void zAnnounceProgramTypes();
 
 // The math and editor unit's classes, in their fixed order.
@@ -32,3 +33,6 @@ void zAnnounceGameUnitTypes();
 
 // The logic-object library's classes, in their fixed order.
 void zAnnounceGoLibraryUnitTypes();
+
+// The editor unit's classes (the model importer).
+void zAnnounceEditorUnitTypes();

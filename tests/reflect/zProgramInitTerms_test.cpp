@@ -9,7 +9,7 @@
 namespace {
 
 // The records that carry work, and whether a body is expected after the program's units are built:
-// the model importer's memory routines have no subsystem here.
+// every record listed has one.
 struct zSProgramInitTermCase {
   zEInitTerm m_eRecord;
   bool m_bHasBody;
@@ -35,7 +35,11 @@ constexpr zSProgramInitTermCase kProgramInitTermCases[] = {
     {zEInitTerm::_zSetAllSampleTestGoClassIcon, true},
     {zEInitTerm::_zEngineMainInitTerm, true},
     {zEInitTerm::_zInitTermImage, true},
-    {zEInitTerm::_zFbxMemProcs, false},
+    {zEInitTerm::_zFbxMemProcs, true},
+    {zEInitTerm::_zLoadFbxDynamicModule, true},
+    {zEInitTerm::_zRegisterImportersIntoClasses, true},
+    {zEInitTerm::_zFbxBuildInfos, true},
+    {zEInitTerm::_zFbxAdditionnalRscDependencies, true},
 };
 
 void CheckProgramInitTermBodies() {

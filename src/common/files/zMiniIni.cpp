@@ -577,21 +577,27 @@ bool zMiniIniGetInts(const zCString& file, zSz section, zSz key, zInt* out1, zIn
   return ScanValues<zInt>(file, section, key, "%d %d %d", 3, out1, out2, out3, nullptr);
 }
 
-bool zMiniIniFirstInt(const zCTArray<zCString>& files, zSz section, zSz key, zInt& out) {
+bool zMiniIniListGetInt(const zCTArray<zCString>& files, zSz section, zSz key, zInt& out) {
   for (const zCString& file : files)
     if (zMiniIniGetInt(file, section, key, out)) return true;
   return false;
 }
 
-bool zMiniIniFirstFloat(const zCTArray<zCString>& files, zSz section, zSz key, zFloat& out) {
+bool zMiniIniListGetFloat(const zCTArray<zCString>& files, zSz section, zSz key, zFloat& out) {
   for (const zCString& file : files)
     if (zMiniIniGetFloat(file, section, key, out)) return true;
   return false;
 }
 
-bool zMiniIniFirstMeshBool(const zCTArray<zCString>& files, zSz key, bool& out) {
+bool zMiniIniListGetMeshBool(const zCTArray<zCString>& files, zSz key, bool& out) {
   zInt value = 0;
-  if (!zMiniIniFirstInt(files, "Mesh", key, value)) return false;
+  if (!zMiniIniListGetInt(files, "Mesh", key, value)) return false;
   out = value != 0;
+  return true;
+}
+
+bool zMiniIniAddExistingFile(zCTArray<zCString>& files, const zCString& path) {
+  if (path.IsEmpty() || !zsys::IsFile(path.GetText())) return false;
+  files.Append(path);
   return true;
 }

@@ -81,8 +81,15 @@ bool zMiniIniGetVec4(const zCString& file, zSz section, zSz key, TVec4& v) {
 bool zMiniIniGetInts(const zCString& file, zSz section, zSz key, zInt* out1, zInt* out2);
 bool zMiniIniGetInts(const zCString& file, zSz section, zSz key, zInt* out1, zInt* out2, zInt* out3);
 
-// The first file of the list that has the key answers; false when none has it.
-bool zMiniIniFirstInt(const zCTArray<zCString>& files, zSz section, zSz key, zInt& out);
-bool zMiniIniFirstFloat(const zCTArray<zCString>& files, zSz section, zSz key, zFloat& out);
-// The integer key of section "Mesh"; out = (value != 0).
-bool zMiniIniFirstMeshBool(const zCTArray<zCString>& files, zSz key, bool& out);
+// --- Lists of files, looked up in order (the import settings: a source's own file, then its
+// folder's, then the data root's)
+
+// The first file of the list whose section has the key with a readable value answers: true and
+// out set. Otherwise out keeps the caller's default and the answer is false; a value that does not
+// read counts as absent in that file, so a later file may still answer.
+bool zMiniIniListGetInt(const zCTArray<zCString>& files, zSz section, zSz key, zInt& out);
+bool zMiniIniListGetFloat(const zCTArray<zCString>& files, zSz section, zSz key, zFloat& out);
+// The integer key of section "Mesh"; out = (value != 0). Empty paths in the list are skipped.
+bool zMiniIniListGetMeshBool(const zCTArray<zCString>& files, zSz key, bool& out);
+// Appends the path to the list when it names an existing file (not a folder); true when appended.
+bool zMiniIniAddExistingFile(zCTArray<zCString>& files, const zCString& path);

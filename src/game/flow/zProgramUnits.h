@@ -3,6 +3,7 @@
 // library first, the game's last. The program constructs them before its entry runs; tests of the
 // whole program's start-up construct the same list.
 
+#include "editor/zEditorUnit.h"
 #include "engine/app/zInitTermTable.h"
 #include "engine/app/zStaticUnits.h"
 #include "engine/app/zStoreLayer.h"
@@ -11,5 +12,5 @@
 #include "engine/ui/zUIUnit.h"
 
 inline constexpr zSStaticUnit kProgramStaticUnits[] = {
-    zEngineInitTermsUnit, zStoreLayerUnit, zRendererUnit, zUIUnit, zGoLibraryUnit,
+    zEngineInitTermsUnit, zStoreLayerUnit, zRendererUnit, zUIUnit, zGoLibraryUnit, zEditorUnit,
 };

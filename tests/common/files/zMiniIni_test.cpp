@@ -258,24 +258,40 @@ TEST_F(zMiniIniTest, NumbersAreReadByTheirFormats) {
   EXPECT_EQ(zMiniIniGetLong(ini.GetText(), "S", "big", 0), 12345678901L);
 }
 
-TEST(zMiniIni, AListOfFilesAnswersFromTheFirstThatHasTheKey) {
+TEST(zMiniIni, AListOfFilesAnswersFromTheFirstThatHasAReadableValue) {
   zTestFolder dir;
-  zTestFolder::Write(dir / "a.ini", CrLf({"[Mesh]", "Flip=0"}));
-  zTestFolder::Write(dir / "b.ini", CrLf({"[Mesh]", "Flip=1", "Scale=2.5", "Only=4"}));
+  zTestFolder::Write(dir / "a.ini", CrLf({"[Mesh]", "Flip=0", "Count=abc", "Scale=wide"}));
+  zTestFolder::Write(dir / "b.ini", CrLf({"[Mesh]", "Flip=1", "Scale=2.5", "Only=4", "Count=2"}));
   zCTArray<zCString> files;
-  files.Append(Str(dir / "missing.ini"));
-  files.Append(Str(dir / "a.ini"));
-  files.Append(Str(dir / "b.ini"));
+  EXPECT_FALSE(zMiniIniAddExistingFile(files, Str(dir / "missing.ini")));
+  EXPECT_FALSE(zMiniIniAddExistingFile(files, Str(dir.Path())));  // a folder
+  EXPECT_FALSE(zMiniIniAddExistingFile(files, zCString()));
+  EXPECT_EQ(files.GetCount(), 0u);
+  // An empty path in the list is passed over, as a missing file would be.
+  files.Append(zCString());
+  EXPECT_TRUE(zMiniIniAddExistingFile(files, Str(dir / "a.ini")));
+  EXPECT_TRUE(zMiniIniAddExistingFile(files, Str(dir / "b.ini")));
+  ASSERT_EQ(files.GetCount(), 3u);
   bool flip = true;
-  EXPECT_TRUE(zMiniIniFirstMeshBool(files, "Flip", flip));
+  EXPECT_TRUE(zMiniIniListGetMeshBool(files, "Flip", flip));
   EXPECT_FALSE(flip);
+  // "wide" and "abc" are no numbers: that file counts as not having the key.
   zFloat scale = 0;
-  EXPECT_TRUE(zMiniIniFirstFloat(files, "Mesh", "Scale", scale));
+  EXPECT_TRUE(zMiniIniListGetFloat(files, "Mesh", "Scale", scale));
   EXPECT_EQ(scale, 2.5f);
+  zInt count = 0;
+  EXPECT_TRUE(zMiniIniListGetInt(files, "Mesh", "Count", count));
+  EXPECT_EQ(count, 2);
   zInt only = 0;
-  EXPECT_TRUE(zMiniIniFirstInt(files, "Mesh", "Only", only));
+  EXPECT_TRUE(zMiniIniListGetInt(files, "Mesh", "Only", only));
   EXPECT_EQ(only, 4);
-  EXPECT_FALSE(zMiniIniFirstInt(files, "Mesh", "Nowhere", only));
+  // Nothing found: the caller's default stays.
+  zInt nowhere = 7;
+  bool absent = true;
+  EXPECT_FALSE(zMiniIniListGetInt(files, "Mesh", "Nowhere", nowhere));
+  EXPECT_FALSE(zMiniIniListGetMeshBool(files, "Nowhere", absent));
+  EXPECT_EQ(nowhere, 7);
+  EXPECT_TRUE(absent);
 }
 
 TEST(zMiniIni, WritingRewritesTheFileByItsRules) {
