@@ -219,6 +219,17 @@ void zCBinaryLoader::PeekNextEntryName(zCString& out) {
   if (chars) std::memcpy(chars, entry + 4, length);
 }
 
+namespace {
+
+bool IsAncestorId(const zCMetaClass& meta, zUInt32 classId) {
+  for (const zCMetaClass* parent = meta.GetParent(); parent; parent = parent->GetParent()) {
+    if (parent->GetId() == classId) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool zCBinaryLoader::CheckClassChain(zISerializable& object) {
   const bool hasIds = m_oVersion.m_u16Minor >= 5;
   zCMetaClassLister& registry = zCMetaClassLister::Get();
@@ -240,8 +251,10 @@ bool zCBinaryLoader::CheckClassChain(zISerializable& object) {
                     ClassNameOf(object));
     }
 
-    // Only entries without an id are compared by name: with ids, only the versions are checked.
-    if (storedId == 0 && !stored.Equals(expected)) {
+    // Entries without an id are compared by name; with ids, only the versions are checked, except
+    // for an entry carrying the id of one of the expected class's ancestors: the chain was stored
+    // before the class changed parents, and its class decides what the entry stands for.
+    if ((storedId == 0 && !stored.Equals(expected)) || (storedId != 0 && IsAncestorId(*meta, storedId))) {
       if (const zCMetaClass* known = registry.FindByNameExact(stored)) {
         RecordStoredClassVersion(known->GetId(), known->GetName(), version);
       }
@@ -251,6 +264,8 @@ bool zCBinaryLoader::CheckClassChain(zISerializable& object) {
       info.psExpectedName = &expected;
       info.pStoredVersion = &version;
       info.piSkipCount = &skip;
+      info.uStoredClassId = storedId;
+      info.uExpectedClassId = meta->GetId();
       // Some classes decide what an old entry stood for by the entry after it.
       PeekNextEntryName(m_sNextEntryName);
       info.psNextStoredName = &m_sNextEntryName;
@@ -260,6 +275,7 @@ bool zCBinaryLoader::CheckClassChain(zISerializable& object) {
                       ClassNameOf(object));
       }
       if (!stored.Equals(expected)) stop = true;
+      if (storedId != 0) storedId = info.uStoredClassId;
     }
     if (!zIsStoredVersionReadable(version, meta->GetVersion())) {
       zReportUnreadableStoredVersion(*this, *meta, version);
