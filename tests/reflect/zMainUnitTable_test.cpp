@@ -86,7 +86,10 @@
 #include "game/flow/zVhPlayer.h"
 #include "game/ship/zHexShape.h"
 
+#include "common/core/zHeapEngine.h"
 #include "common/core/zLogCapture.h"
+#include "common/reflection/zObjectSerialization.h"
+#include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
 
@@ -343,4 +346,96 @@ TEST(zMainUnitTable, TheRowsThatBreakTheNamingHabitsHoldTheirKinds) {
                               static_cast<const void*>(nullptr)}) {
     EXPECT_EQ(goPtr->GetDynamicClass(address), goPtr);
   }
+}
+
+namespace {
+
+// The lines written while the call runs, and how many of them are errors naming the class.
+template <class F>
+std::string MainTableLogOf(F&& call) {
+  zCLogCapture log;
+  call();
+  return log.Written();
+}
+
+size_t MainTableErrorsNaming(const std::string& written, const char* name) {
+  size_t errors = 0;
+  size_t lines = 0;
+  for (size_t from = 0; from < written.size();) {
+    const size_t end = std::min(written.find('\n', from), written.size());
+    const std::string line = written.substr(from, end - from);
+    ++lines;
+    if (line.rfind("Error", 0) == 0 && line.find(std::string("\"") + name + "\"") != std::string::npos) ++errors;
+    from = end + 1;
+  }
+  return errors == lines ? errors : 0;
+}
+
+}  // namespace
+
+// Asking a meta class for what its row refuses answers null and says so in one line naming the
+// class: construction of an abstract class and of a descriptor, a copy of a class that is not
+// copied.
+TEST(zMainUnitTable, ARefusedOperationAnswersNullWithOneErrorNamingTheClass) {
+  zStartProgramRegistry();
+  alignas(16) unsigned char storage[4096] = {};
+  zCUIntGameVar source(5u);
+  const struct {
+    const char* name;
+    bool copy;
+  } cases[] = {{"zIGameObject", false}, {"zCGameObject", false}, {"zIPick3dAccess", false}, {"zCUIntGameVar", true},
+               {"zCTexture", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    zCMetaClass* meta = FindMainTableClass(c.name);
+    ASSERT_NE(meta, nullptr);
+    ASSERT_LE(meta->GetSize(), sizeof(storage));
+    // The copy's source is any live object: the refusal comes before it is read.
+    void* answer = reinterpret_cast<void*>(1);
+    const std::string written = MainTableLogOf([&] {
+      answer = c.copy ? meta->CopyConstruct(storage, &source) : meta->Construct(storage);
+    });
+    EXPECT_EQ(answer, nullptr);
+    EXPECT_EQ(MainTableErrorsNaming(written, c.name), 1u) << written;
+  }
+}
+
+// A binary file whose object table names a class that its row never makes fails its load, takes
+// nothing from the engine heap and leaves the process running: every landed abstract,
+// unconstructible or descriptor row is tried.
+TEST(zMainUnitTable, ABinaryFileNamingAClassThatIsNeverMadeFailsAndLeaksNothing) {
+  zStartProgramRegistry();
+  zCUIntGameVar variable(9u);
+  zCObjectVectorHolder holder;
+  holder.m_vpObjects.Append(&variable);
+  const std::string saved = zTestSaveBinary(holder);
+  const auto u32 = [](zUInt32 v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  const auto entry = [&u32](zUInt32 id, const std::string& name) { return u32(id) + u32(zUInt32(name.size())) + name; };
+  const size_t at = saved.find(entry(zCUIntGameVar::kClassId, "zCUIntGameVar"));
+  ASSERT_NE(at, std::string::npos) << "the object table names the variable's class";
+
+  size_t tried = 0;
+  for (size_t i = 0; i < std::size(zMainUnitTable::kRows); ++i) {
+    const Row& row = zMainUnitTable::kRows[i];
+    const Kind kind = row.m_eKind;
+    if (!kMainTableListings[i].m_bBuilt) continue;
+    if (kind != zMainUnitTable::abstract && kind != zMainUnitTable::noConstruct && kind != zMainUnitTable::descriptor) continue;
+    SCOPED_TRACE(row.m_szName);
+    ++tried;
+    std::string bytes = saved;
+    bytes.replace(at, entry(zCUIntGameVar::kClassId, "zCUIntGameVar").size(), entry(row.m_uId, row.m_szName));
+    for (int pass = 0; pass < 2; ++pass) {
+      // The first pass may build what is built once; the second must give back every byte it takes.
+      const zSize inUse = zheap::Stats().inUseBytes;
+      zCObjectVectorHolder loaded;
+      const std::string written = MainTableLogOf([&] { EXPECT_FALSE(zTestLoadBinary(loaded, bytes)); });
+      EXPECT_EQ(loaded.m_vpObjects.GetCount(), 0u);
+      EXPECT_EQ(written.rfind("Error", 0), 0u) << written;
+      EXPECT_NE(written.find(row.m_szName), std::string::npos) << "the failure names the class: " << written;
+      if (pass == 1) {
+        EXPECT_EQ(zheap::Stats().inUseBytes, inUse) << "bytes left on the engine heap";
+      }
+    }
+  }
+  EXPECT_GT(tried, 30u);
 }
