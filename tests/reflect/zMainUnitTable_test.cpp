@@ -7,7 +7,8 @@
 #include "reflect/zMainUnitTypes.h"
 #include "reflect/zProgramStartup.h"
 
-// The headers of the list's built classes, for their C++ size and alignment.
+// The headers of the list's built classes, for their C++ size and alignment: a row turned from
+// LATER to ROW brings its header here as well as to the announcement list.
 #include "common/files/zLocalSentence.h"
 #include "common/files/zLocalText.h"
 #include "common/files/zResource.h"
