@@ -5,6 +5,7 @@
 // finds a class only because its list announced it.
 
 #include "reflect/zProgramStartup.h"
+#include "zTestSerialize.h"
 
 #include "common/core/zHeapEngine.h"
 #include "common/files/zResource.h"
@@ -188,6 +189,51 @@ bool IsMadeOnlyWithALength(const zCMetaClass& meta) {
   return false;
 }
 
+// ---------------------------------------------------------------------------------------------------
+// Byte-identical round trips
+
+// Classes whose text form cannot carry their default values bit for bit, each with its reason: the
+// text writes six decimals. Each still saves, loads and saves again to the same bytes in each
+// format; only its binary after a trip through text differs.
+struct zSRoundTripException {
+  const char* m_szName;
+  const char* m_szReason;
+};
+const zSRoundTripException kRoundTripExceptions[] = {
+    {"zCAdvancedLensFlareSettings", "its emission and incidence angles start at pi / 2"},
+    {"zCGoCptSpotLight", "its spot cone's angles start at pi / 8 and pi / 16"},
+    {"zCSpotLightGo", "its spot cone's angles start at pi / 8 and pi / 16"},
+    {"zCLightGo", "its spot cone's angles start at pi / 8 and pi / 16"},
+};
+
+const char* RoundTripException(const zCMetaClass& meta) {
+  for (const zSRoundTripException& e : kRoundTripExceptions) {
+    if (meta.GetName().Equals(zCStringView::FromSz(e.m_szName))) return e.m_szReason;
+  }
+  return nullptr;
+}
+
+// Save, load into a fresh object, save again: the two saves must be the same bytes, in each format;
+// and the object loaded from text, saved as binary, must give the original's binary bytes.
+void CheckByteIdenticalRoundTrips(zCMetaClass& meta, zISerializable* source, std::vector<std::string>& problems) {
+  for (const zSTestFormat& format : kTestFormats) {
+    const std::string saved = format.pfnSave(*source);
+    auto* loaded = static_cast<zISerializable*>(zNewInstance(meta));
+    if (!loaded) return;
+    const bool ok = format.pfnLoad(*loaded, saved);
+    const std::string again = ok ? format.pfnSave(*loaded) : std::string();
+    const std::string asBinary = ok && format.pfnSave != &zTestSaveBinary ? zTestSaveBinary(*loaded) : std::string();
+    zDeleteInstance(meta, loaded);
+    if (!ok) {
+      problems.push_back(std::string("the ") + format.pszName + " round trip failed");
+    } else if (again != saved) {
+      problems.push_back(std::string(format.pszName) + " saved, loaded and saved again differs:\n" + saved + "\n---\n" + again);
+    } else if (format.pfnSave != &zTestSaveBinary && !RoundTripException(meta) && asBinary != zTestSaveBinary(*source)) {
+      problems.push_back("text loaded and saved as binary differs from the original's binary");
+    }
+  }
+}
+
 // What goes wrong with one class, each problem as a line; empty when all is well.
 std::vector<std::string> ExerciseClass(zCMetaClass& meta) {
   std::vector<std::string> problems;
@@ -278,6 +324,7 @@ std::vector<std::string> ExerciseClass(zCMetaClass& meta) {
         zDeleteInstance(*loaded->GetMetaClass(), loaded);
       }
     }
+    CheckByteIdenticalRoundTrips(meta, source, problems);
     zISerializable* clone = nullptr;
     if (!zCloneThroughBinary(source, clone) || !clone) {
       problems.push_back("the binary round trip failed");

@@ -4,6 +4,7 @@
 // one is made through its meta class when a file needs it and destroyed right after.
 
 #include "common/core/zString.h"
+#include "common/reflection/zAccess.h"
 #include "common/reflection/zReflect.h"
 
 class zCResourceRef;
@@ -42,11 +43,8 @@ class zIApiObject {
   virtual ~zIApiObject() = default;
 };
 
-class zIResourceAction {
-  Z_REFLECT_OBJECT(zIResourceAction, zCNullClass, 0x6f05897, abstract)
-
- public:
-  virtual ~zIResourceAction() = default;
+class zIResourceAction : public zIAccess {
+  Z_REFLECT_OBJECT(zIResourceAction, zIAccess, 0x6f05897, abstract)
 };
 
 // A cache file (".zanm", ".zgeo": a binary object file) or any other file an importer accepts,

@@ -219,6 +219,17 @@ void zCBinaryLoader::PeekNextEntryName(zCString& out) {
   if (chars) std::memcpy(chars, entry + 4, length);
 }
 
+namespace {
+
+bool IsAncestorId(const zCMetaClass& meta, zUInt32 classId) {
+  for (const zCMetaClass* parent = meta.GetParent(); parent; parent = parent->GetParent()) {
+    if (parent->GetId() == classId) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool zCBinaryLoader::CheckClassChain(zISerializable& object) {
   const bool hasIds = m_oVersion.m_u16Minor >= 5;
   zCMetaClassLister& registry = zCMetaClassLister::Get();
@@ -240,15 +251,10 @@ bool zCBinaryLoader::CheckClassChain(zISerializable& object) {
                     ClassNameOf(object));
     }
 
-    // Entries without an id are compared by name. With ids, only the versions are checked, unless
-    // the id is a parent's: a class put into the chain since the file was written finds its parent's
-    // entry in its own place, and only its acceptance can take it.
-    const auto isParentEntry = [meta, storedId] {
-      for (const zCMetaClass* up = meta->GetParent(); up; up = up->GetParent())
-        if (up->GetId() == storedId) return true;
-      return false;
-    };
-    if (storedId == 0 ? !stored.Equals(expected) : storedId != meta->GetId() && isParentEntry()) {
+    // Entries without an id are compared by name; with ids, only the versions are checked, except
+    // for an entry carrying the id of one of the expected class's ancestors: the chain was stored
+    // before the class changed parents, and its class decides what the entry stands for.
+    if ((storedId == 0 && !stored.Equals(expected)) || (storedId != 0 && IsAncestorId(*meta, storedId))) {
       if (const zCMetaClass* known = registry.FindByNameExact(stored)) {
         RecordStoredClassVersion(known->GetId(), known->GetName(), version);
       }

@@ -31,6 +31,10 @@ void zCFloatGameVar::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Floa
 
 void zCUIntGameVar::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("UInt game variable"_zl); }
 
+bool zCUIntGameVar::AcceptStoredClass(zSStoredClassInfo* info) {
+  return zAcceptFormerClassAsParent(info, "zIGameVar"_zl, "zISerializable"_zl);
+}
+
 void zCDelayGameVar::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Delay"_zl);
   Z_META_PROPERTY(meta, zCDelayGameVar, GetInitialValue, SetInitialValue, 0)->AddHandler(zNewValueMinimum(0.f));

@@ -76,6 +76,9 @@ class zCUIntGameVar : public zCTGameVar<zUInt32> {
  public:
   // "m_tInit", an unsigned 32-bit value, one level deeper.
   bool Serialize(zISerializer& serializer) override;
+  // Files written while the class hung directly under zISerializable store that root where
+  // zIGameVar now sits; it stands for zIGameVar, and the root is taken without an entry.
+  bool AcceptStoredClass(zSStoredClassInfo* info) override;
   // Label "UInt game variable".
   static void StaticConstructor(zCMetaClass* meta);
 

@@ -274,3 +274,43 @@ TEST(zCFloatRamp, RampsAreRegisteredValueClassesWithTheStorageAsTheirMember) {
     meta->Free(p);
   }
 }
+
+// A load releases the ramp's keys before it takes a node, so the first node read is the last one
+// released; a failed load gives back every node it took, whatever the ramp held before.
+TEST(zCFloatRamp, ALoadReleasesTheOldKeysFirstAndAFailedLoadGivesEveryNodeBack) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<zFloat, zFloat>> before;
+    std::vector<std::string> input;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"into an empty ramp, failing at the third of five", {}, {"5", "0", "1", "0.1", "2", "0.2", "x"}, false},
+      {"into a ramp with keys, failing at the third of five", {{0.0f, 8.0f}, {1.0f, 9.0f}}, {"5", "0", "1", "0.1", "2", "0.2", "x"}, false},
+      {"one key into a ramp with three", {{0.0f, 1.0f}, {0.5f, 2.0f}, {1.0f, 3.0f}}, {"1", "0.25", "7"}, true},
+  };
+  // Every float ramp draws its nodes from the one pool of their size.
+  const zCFloatRamp probe = FloatRamp({{0.0f, 0.0f}});
+  zCFreeListAllocator* pool = probe.GetAllocator();
+  ASSERT_NE(pool, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zCFloatRamp ramp;
+    for (const auto& [t, v] : c.before) ramp.AddKey(t) = v;
+    const auto* lastBefore = c.before.empty() ? nullptr : ramp.GetLast();
+    const zUInt32 freeBefore = pool->GetFreeCount();
+    zCRecordingSerializer loader(false);
+    loader.Feed(c.input);
+    EXPECT_EQ(static_cast<zIMapStorage&>(ramp).Serialize(loader), c.ok);
+    const zUInt32 released = zUInt32(c.before.size());
+    if (!c.ok) {
+      EXPECT_EQ(ramp.GetCount(), 0u);
+      EXPECT_TRUE(zCFloatRamp::AtEnd(ramp.Begin()));
+      EXPECT_EQ(pool->GetFreeCount(), freeBefore + released);
+      continue;
+    }
+    EXPECT_EQ(Keys(ramp), (std::vector<std::pair<zFloat, zFloat>>{{0.25f, 7.0f}}));
+    EXPECT_EQ(pool->GetFreeCount(), freeBefore + released - 1);
+    EXPECT_EQ(static_cast<const void*>(ramp.Begin()), static_cast<const void*>(lastBefore));
+  }
+}

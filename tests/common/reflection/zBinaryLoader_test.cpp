@@ -237,6 +237,25 @@ TEST_F(zBinaryLoaderTest, AClassPutIntoTheChainTakesItsParentsEntryThoughTheEntr
     EXPECT_EQ(LoadGraphBinary(c.bytes, &node), c.loads);
     EXPECT_EQ(node.m_uExtra, c.extra);
   }
+
+// A file with class ids written before a class took its former parent's place stores the parent's
+// entry, with the parent's id, where the class's now stands. The entry goes to the class's
+// acceptance instead of being taken for the class on its version alone, which would leave the
+// parent's position reading the next entry out of the values.
+TEST_F(zBinaryLoaderTest, AnEntryCarryingAnAncestorsIdGoesToTheClassesAcceptance) {
+  const auto entry = [](const std::string& name, zUInt32 id, zUInt32 minor) { return BinaryString(name) + U32(id) + U32(1) + U32(minor); };
+  const auto file = [](const std::string& entries) {
+    return U32(7) + U32(0) + U32(0) + U32(0xAABB1111) + entries + U32(7) + U32(0xAABB2222);
+  };
+  ShaderNode node;
+  EXPECT_TRUE(LoadGraphBinary(file(entry("GraphNode", 0x7E57100B, 0) + entry("zISerializable", 0x1da16c, 0)), &node));
+  EXPECT_EQ(node.m_uExtra, 7u) << "the parent is read at its current version";
+  // The present chain still loads, and so does an entry of an unrelated id taken on its versions.
+  ShaderNode present;
+  EXPECT_TRUE(LoadGraphBinary(file(entry("ShaderNode", 0x7E57100C, 0) + entry("GraphNode", 0x7E57100B, 1) +
+                                   entry("zISerializable", 0x1da16c, 0)),
+                              &present));
+  EXPECT_EQ(present.m_uExtra, 7u);
 }
 
 // One line per load, whatever the damage: none would leave the person who loads the file guessing,

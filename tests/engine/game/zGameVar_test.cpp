@@ -247,3 +247,28 @@ TEST(zGameVar, TheDelaysInitialValuePropertyKeepsItAtLeastZero) {
 }
 
 }  // namespace
+
+// Files written while the unsigned variable hung directly under zISerializable name no zIGameVar
+// entry in its chain; they still load, in both formats.
+TEST(zGameVar, AnUnsignedVariableSavedWithoutTheVariableInterfaceInItsChainStillLoads) {
+  Prepare();
+  zCUIntGameVar source(42u);
+  std::string text = zTestSaveText(source);
+  std::string binary = zTestSaveBinary(source);
+  const std::string textEntry = "zIGameVar[45512958](1.0)|";
+  const size_t inText = text.find(textEntry);
+  ASSERT_NE(inText, std::string::npos) << text;
+  text.erase(inText, textEntry.size());
+  ASSERT_NE(text.find("=zCUIntGameVar[45513961](1.0)|zISerializable[1941868](1.0)|\n"), std::string::npos) << text;
+  // The binary entry: the name with its length, the class id, then major and minor.
+  const std::string binaryEntry = std::string("\x09\0\0\0zIGameVar\xfe\x78\xb6\x02\x01\0\0\0\0\0\0\0", 25);
+  const size_t inBinary = binary.find(binaryEntry);
+  ASSERT_NE(inBinary, std::string::npos);
+  binary.erase(inBinary, binaryEntry.size());
+  for (bool inBinaryForm : {false, true}) {
+    SCOPED_TRACE(inBinaryForm ? "binary" : "text");
+    zCUIntGameVar loaded(3u);
+    EXPECT_TRUE(inBinaryForm ? zTestLoadBinary(loaded, binary) : zTestLoadText(loaded, text));
+    EXPECT_EQ(loaded.m_tInit, 42u);
+  }
+}

@@ -355,3 +355,54 @@ TEST(zCAnimSet, AnEntryWhoseAnimationFailsFailsTheLoadAndTheSetKeepsWhatItHeldBe
   ASSERT_NE(entry.GetAnimation(), nullptr) << "the new empty animation stays";
   EXPECT_TRUE(entry.GetAnimation()->m_sName.IsEmpty()) << "a failed animation is not named after its entry";
 }
+
+// A copy made through the meta class shares the animation, counts it once more and starts the word
+// kept with the handle at zero; destroying the copy gives the count back. A null handle copies as
+// null.
+TEST(zCAnimSetEntry, ACopySharesTheAnimationWithItsWordAtZeroAndGivesTheCountBackWhenDestroyed) {
+  BuildRegistry();
+  zCMetaClass* meta = zCAnimSetEntry::GetStaticMetaClass();
+  zCAnimSet set;
+  zCAnimSetEntry& withAnimation = set.AddEntry("Walk"_zl);
+  zCAnimSetEntry withoutAnimation;
+  withoutAnimation.m_sName = "Idle"_zl;
+  for (zCAnimSetEntry* source : {&withAnimation, &withoutAnimation}) {
+    SCOPED_TRACE(source->m_sName.GetText());
+    source->m_uSpare = 5;
+    zCAnimation* animation = source->GetAnimation();
+    const zUInt32 uses = animation ? animation->GetUseCount() : 0;
+    void* memory = meta->Alloc();
+    auto* copy = static_cast<zCAnimSetEntry*>(meta->CopyConstruct(memory, source));
+    ASSERT_EQ(copy, memory);
+    EXPECT_EQ(copy->GetAnimation(), animation);
+    EXPECT_EQ(copy->m_uSpare, 0u);
+    EXPECT_EQ(source->m_uSpare, 5u);
+    EXPECT_EQ(Str(copy->m_sName), Str(source->m_sName));
+    EXPECT_EQ(animation ? animation->GetUseCount() : 0u, animation ? uses + 1 : 0u);
+    zDeleteInstance(*meta, copy);
+    EXPECT_EQ(animation ? animation->GetUseCount() : 0u, uses);
+  }
+}
+
+// A copied array member is the copy's own: changing it leaves the source alone, and an empty array
+// copies without taking storage.
+TEST(zCAnimDictionnary, ACopiedEntryArrayIsIndependentAndAnEmptyOneTakesNoStorage) {
+  BuildRegistry();
+  zCAnimDictionnary source;
+  AddEntry(source, "walk", "Walk", false);
+  AddEntry(source, "run", "Run", false);
+  zCAnimDictionnary copy(source);
+  ASSERT_EQ(copy.m_vEntries.GetCount(), 2u);
+  EXPECT_NE(copy.m_vEntries.GetItems(), source.m_vEntries.GetItems());
+  copy.m_vEntries[0].m_sEntryName = "jump"_zl;
+  copy.m_vEntries.Append(zCAnimDictionnaryEntry());
+  EXPECT_EQ(Str(source.m_vEntries[0].m_sEntryName), "walk");
+  EXPECT_EQ(Str(source.m_vEntries[1].m_sEntryName), "run");
+  EXPECT_EQ(source.m_vEntries.GetCount(), 2u);
+
+  const zCAnimDictionnary empty;
+  const zCAnimDictionnary emptyCopy(empty);
+  EXPECT_EQ(emptyCopy.m_vEntries.GetCount(), 0u);
+  EXPECT_EQ(emptyCopy.m_vEntries.GetCapacity(), 0u);
+  EXPECT_EQ(emptyCopy.m_vEntries.GetItems(), nullptr);
+}
