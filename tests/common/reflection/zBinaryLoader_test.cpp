@@ -237,6 +237,7 @@ TEST_F(zBinaryLoaderTest, AClassPutIntoTheChainTakesItsParentsEntryThoughTheEntr
     EXPECT_EQ(LoadGraphBinary(c.bytes, &node), c.loads);
     EXPECT_EQ(node.m_uExtra, c.extra);
   }
+}
 
 // A file with class ids written before a class took its former parent's place stores the parent's
 // entry, with the parent's id, where the class's now stands. The entry goes to the class's
@@ -248,8 +249,8 @@ TEST_F(zBinaryLoaderTest, AnEntryCarryingAnAncestorsIdGoesToTheClassesAcceptance
     return U32(7) + U32(0) + U32(0) + U32(0xAABB1111) + entries + U32(7) + U32(0xAABB2222);
   };
   ShaderNode node;
-  EXPECT_TRUE(LoadGraphBinary(file(entry("GraphNode", 0x7E57100B, 0) + entry("zISerializable", 0x1da16c, 0)), &node));
-  EXPECT_EQ(node.m_uExtra, 7u) << "the parent is read at its current version";
+  EXPECT_TRUE(LoadGraphBinary(file(entry("GraphNode", 0x7E57100B, 1) + entry("zISerializable", 0x1da16c, 0)), &node));
+  EXPECT_EQ(node.m_uExtra, 7u) << "the parent's entry stands in the class's place";
   // The present chain still loads, and so does an entry of an unrelated id taken on its versions.
   ShaderNode present;
   EXPECT_TRUE(LoadGraphBinary(file(entry("ShaderNode", 0x7E57100C, 0) + entry("GraphNode", 0x7E57100B, 1) +
