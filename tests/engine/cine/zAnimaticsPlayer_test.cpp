@@ -17,20 +17,6 @@
 
 namespace {
 
-std::vector<std::string> PlayerErrorLines(const std::function<void()>& call) {
-  testing::internal::CaptureStderr();
-  call();
-  const std::string text = testing::internal::GetCapturedStderr();
-  std::vector<std::string> lines;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start) lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 struct RootCorrections {
   std::vector<std::pair<zCVec3, zCQuaternion>> calls;
   static void Record(void* context, const zCVec3& offset, const zCQuaternion& rotation) {
@@ -315,7 +301,7 @@ TEST_F(zAnimaticsPlayerTest, APlayerWithTwoGroupsRoundTripsAndEveryCutLoadsWhole
     for (size_t cut = 0; cut < whole.size(); cut += binary ? 1 : 3) {
       zCAnimaticsPlayer piece;
       bool ok = false;
-      const std::vector<std::string> errors = PlayerErrorLines(
+      const std::vector<std::string> errors = zCineTestErrorLines(
           [&] { ok = binary ? zTestLoadBinary(piece, whole.substr(0, cut)) : zTestLoadGraphText(piece, whole.substr(0, cut)); });
       ASSERT_LE(errors.size(), 1u) << "cut at " << cut;
       for (const zCAnimaticsGroup* group : piece.m_oAnimaticSet.m_vpInternalGroups) {
@@ -353,7 +339,7 @@ TEST_F(zAnimaticsPlayerTest, AHugeCountOrAGroupVectorNamingAnotherClassFailsWith
     SCOPED_TRACE(c.what);
     zCAnimaticsPlayer loaded;
     bool ok = true;
-    const std::vector<std::string> errors = PlayerErrorLines([&] { ok = zTestLoadGraphText(loaded, c.text); });
+    const std::vector<std::string> errors = zCineTestErrorLines([&] { ok = zTestLoadGraphText(loaded, c.text); });
     EXPECT_FALSE(ok) << c.text;
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Error"), std::string::npos) << errors[0];

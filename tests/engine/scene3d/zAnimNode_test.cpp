@@ -74,6 +74,18 @@ bool Step(zCAnimBlendNode& node, zFloat dt, zInt32* wrapsOut = nullptr) {
 
 zFloat ShownX(const zCAnimBlendNode& node) { return node.GetOutputPose().m_vBonePoses[1].m_v3Position.m_fX; }
 
+// The root-and-arm skeleton and three animations holding it at x = 1, 2 and 3.
+struct ThreeStills {
+  ThreeStills() {
+    FillRootAndArm(skeleton);
+    FillStill(x1, 1.0f);
+    FillStill(x2, 2.0f);
+    FillStill(x3, 3.0f);
+  }
+  zCSkeleton skeleton;
+  zCAnimation x1, x2, x3;
+};
+
 // A node whose pose is `bones` bones at x, counting its evaluations.
 struct CountingNode : zIAnimNode {
   zUInt bones = 2;
@@ -167,12 +179,9 @@ TEST(zCAnimBlendNode, PlayingTheAnimationBeingFadedOutTurnsTheFadeRoundWhereItSt
 }
 
 TEST(zCAnimBlendNode, PlayingDuringAFadeBetweenTwoOthersFadesFromTheFrozenVisiblePose) {
-  zCSkeleton skeleton;
-  FillRootAndArm(skeleton);
-  zCAnimation x1, x2, x3;
-  FillStill(x1, 1.0f);
-  FillStill(x2, 2.0f);
-  FillStill(x3, 3.0f);
+  ThreeStills stills;
+  zCSkeleton& skeleton = stills.skeleton;
+  zCAnimation &x1 = stills.x1, &x2 = stills.x2, &x3 = stills.x3;
   zCAnimBlendNode node;
   node.SetSkeleton(&skeleton);
   NodeEvents events;
@@ -197,12 +206,9 @@ TEST(zCAnimBlendNode, PlayingDuringAFadeBetweenTwoOthersFadesFromTheFrozenVisibl
 }
 
 TEST(zCAnimBlendNode, PlayBlendedAnswersThePoseShownAndFadesFromItOrStartsAtOnceWithNothingShown) {
-  zCSkeleton skeleton;
-  FillRootAndArm(skeleton);
-  zCAnimation x1, x2, x3;
-  FillStill(x1, 1.0f);
-  FillStill(x2, 2.0f);
-  FillStill(x3, 3.0f);
+  ThreeStills stills;
+  zCSkeleton& skeleton = stills.skeleton;
+  zCAnimation &x1 = stills.x1, &x2 = stills.x2, &x3 = stills.x3;
   struct Case {
     const char* what;
     bool fading;     // x1 then x2 half faded in, else x1 alone
