@@ -21,6 +21,7 @@
 #include "engine/components/zGoCptFollowPath.h"
 #include "engine/components/zGoCptProjectile.h"
 #include "engine/components/zGoCptVirtualStick.h"
+#include "engine/cine/zAnimaticsPlayer.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zGoGraph.h"
 #include "engine/scene/zCollisionMesh.h"
@@ -69,27 +70,74 @@ void Seed(const std::string& target, const std::string& name, std::string_view b
 
 std::string Name(const zCMetaClass& meta) { return std::string(meta.GetName().GetText(), meta.GetName().GetLength()); }
 
+// One object in both object formats (the text form, changed by the edit, as text only when given).
+void ObjectSeed(const std::string& name, zISerializable& object, std::string (*edit)(std::string) = nullptr) {
+  zCTArray<zISerializable*> objects;
+  objects.Append(&object);
+  zCString text;
+  if (zSaveObjectVectorToText(objects, text)) {
+    std::string saved(text.GetText(), text.GetLength());
+    Seed("text_object", name, edit ? edit(saved) : saved);
+  }
+  if (edit) return;
+  zCObjectVectorHolder holder;
+  holder.m_vpObjects = objects;
+  zCMemoryStream stream;
+  zCBinarySaver saver;
+  if (saver.Open(stream) && saver.SerializeRoot(&holder, "Object Vector")) {
+    saver.CloseFile();
+    Seed("binary_object", name, std::string_view(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize()));
+  }
+  holder.m_vpObjects.Clear();
+}
+
 void ObjectSeeds() {
   for (zCMetaClass* meta : zCMetaClassLister::Get().GetClasses()) {
     if (meta->HasFlags(zMETA_ABSTRACT) || !meta->m_pfnConstruct || !meta->IsKindOf(zISerializable::GetStaticMetaClass()))
       continue;
     auto* object = static_cast<zISerializable*>(zNewInstance(*meta));
     if (!object) continue;
-    zCTArray<zISerializable*> objects;
-    objects.Append(object);
-    zCString text;
-    if (zSaveObjectVectorToText(objects, text)) Seed("text_object", Name(*meta), std::string_view(text.GetText(), text.GetLength()));
-    zCObjectVectorHolder holder;
-    holder.m_vpObjects = objects;
-    zCMemoryStream stream;
-    zCBinarySaver saver;
-    if (saver.Open(stream) && saver.SerializeRoot(&holder, "Object Vector")) {
-      saver.CloseFile();
-      Seed("binary_object", Name(*meta), std::string_view(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize()));
-    }
-    holder.m_vpObjects.Clear();
+    ObjectSeed(Name(*meta), *object);
     zDeleteInstance(*meta, object);
   }
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
+  return text;
+}
+
+// A player whose set holds two groups, a group of the 1.0 form (no weights), and an animatic stored
+// under its older class name.
+void AnimaticSeeds() {
+  zCAnimaticsPlayer player;
+  player.m_oAnimaticSet.SetGroupCount(2);
+  zCAnimaticsGroup& walk = *player.m_oAnimaticSet.m_vpInternalGroups[0];
+  walk.m_sName = "Walk"_zl;
+  walk.AddAlternate();
+  walk.m_vfWeights[1] = 3.0f;
+  walk.m_vpAlternates[0]->m_rAnimation.Set("Anim"_zl, "walk_a.zanm"_zl);
+  walk.m_vpAlternates[1]->m_rAnimation.Set("Anim"_zl, "walk_b.zanm"_zl);
+  ObjectSeed("zCAnimaticsPlayer-two-groups", player);
+
+  zCAnimaticsGroup older;
+  older.m_sName = "Idle"_zl;
+  older.AddAlternate()->m_fInitProbability = 2.0f;
+  older.AddAlternate()->m_fInitProbability = 1.0f;
+  older.m_vfWeights.Clear();
+  ObjectSeed("zCAnimaticsGroup-1.0", older, [](std::string text) {
+    // The group's record, first in the file, ends with its empty weights vector: a 1.0 record ends
+    // before it.
+    const std::string weights = "\n\t\tuint|Vector.Length=0\n}";
+    const size_t at = text.find(weights);
+    if (at != std::string::npos) text.erase(at + 1, weights.size() - 2);
+    return ReplaceAll(text, "zCAnimaticsGroup[109162380](1.1)", "zCAnimaticsGroup[109162380](1.0)");
+  });
+
+  zCAnimatic animatic;
+  animatic.m_rAnimation.Set("Anim"_zl, "old.zanm"_zl);
+  ObjectSeed("zCAnimRefWithEvents", animatic,
+             [](std::string text) { return ReplaceAll(text, "zCAnimatic[109162378]", "zCAnimRefWithEvents[109162378]"); });
 }
 
 void CookedCopySeeds() {
@@ -526,6 +574,7 @@ int main(int argc, char** argv) {
   g_sCorpus = argv[1];
   zfuzz::BuildProgramRegistry();
   ObjectSeeds();
+  AnimaticSeeds();
   CookedCopySeeds();
   LocalTextSeeds();
   ProfileSeeds();

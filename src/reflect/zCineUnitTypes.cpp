@@ -6,6 +6,8 @@
 
 #include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zReflect.h"
+#include "engine/cine/zAnimatic.h"
+#include "engine/cine/zAnimaticsPlayer.h"
 
 #include <initializer_list>
 

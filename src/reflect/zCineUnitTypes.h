@@ -9,9 +9,9 @@
   LATER(zIDurationCineBloc) LATER(zIFloatRampCineBloc) LATER(zCFloatNoiseMethodCineBloc) \
   LATER(zCFloatRampMethodCineBloc) LATER(zCInputPadVibrationCineBloc) LATER(zIPictureDurationCineBloc) \
   LATER(zCPictureCineBlocFadeIn) LATER(zCPictureCineBlocFadeOut) LATER(zICineBloc2dElement) \
-  LATER(zCCineBloc2dText) LATER(zCCineBloc2dPicture) LATER(zCCineBlocBlackBars) LATER(zCAnimatic) \
-  LATER(zCAlternateAnimatic) LATER(zCAnimaticsGroup) LATER(zCAnimaticsSet) LATER(zCAnimaticsPlayer) \
-  LATER(zCAnimaticsGroupProbabilities)
+  LATER(zCCineBloc2dText) LATER(zCCineBloc2dPicture) LATER(zCCineBlocBlackBars) ROW(zCAnimatic) \
+  ROW(zCAlternateAnimatic) ROW(zCAnimaticsGroup) ROW(zCAnimaticsSet) ROW(zCAnimaticsPlayer) \
+  ROW(zCAnimaticsGroupProbabilities)
 // clang-format on
 
 void zAnnounceCineUnitTypes();

@@ -62,14 +62,6 @@ void zAttachAspectAdapter(zCMetaClass* meta, zCMetaAdapter* adapter, const zCStr
   meta->AddAdapter(adapter, name, aspect, zUInt32(zTakeMetaMemberId()));
 }
 
-// a then b, as quaternions compose (Hamilton product a b).
-zCQuaternion zQuatProduct(const zCQuaternion& a, const zCQuaternion& b) {
-  return {a.m_fW * b.m_fX + a.m_fX * b.m_fW + a.m_fY * b.m_fZ - a.m_fZ * b.m_fY,
-          a.m_fW * b.m_fY - a.m_fX * b.m_fZ + a.m_fY * b.m_fW + a.m_fZ * b.m_fX,
-          a.m_fW * b.m_fZ + a.m_fX * b.m_fY - a.m_fY * b.m_fX + a.m_fZ * b.m_fW,
-          a.m_fW * b.m_fW - a.m_fX * b.m_fX - a.m_fY * b.m_fY - a.m_fZ * b.m_fZ};
-}
-
 // The cube of half-size h around a point, in world space.
 void zSetCubeVolume(zSPickVolume& volume, const zCVec3& centre, zFloat h) {
   volume.m_b3Box.m_v3Min = {centre.m_fX - h, centre.m_fY - h, centre.m_fZ - h};
@@ -175,12 +167,12 @@ void zCPosRotRotate3dAdapter::Rotate(const zCMetaElementRef& e, void*, const zCV
   const zCPosRotAspect& aspect = zPosRotAspectOf(*this);
   const zFloat s = zSin(angle * 0.5f);
   const zCQuaternion turn(axis.m_fX * s, axis.m_fY * s, axis.m_fZ * s, zCos(angle * 0.5f));
-  aspect.m_oSetRotation.Write(e, zQuatProduct(turn, aspect.m_oLocalRotation.Read(e)));
+  aspect.m_oSetRotation.Write(e, zCQuaternion::Product(turn, aspect.m_oLocalRotation.Read(e)));
 }
 
 void zCPosRotRotate3dAdapter::GetOrientation(const zCMetaElementRef& e, zCQuaternion& out) {
   const zCPosRotAspect& aspect = zPosRotAspectOf(*this);
-  out = zQuatProduct(aspect.m_oLocalRotation.Read(e), aspect.m_oParentRotation.Read(e));
+  out = zCQuaternion::Product(aspect.m_oLocalRotation.Read(e), aspect.m_oParentRotation.Read(e));
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -168,6 +168,19 @@ void zCQuaternion::SetRotationZ(zCQuaternion& out, zFloat angle) {
   out.Set(0.0f, 0.0f, zSin(h), zCos(h));
 }
 
+zCQuaternion zCQuaternion::RotationY(zFloat angle) {
+  zFloat s, c;
+  zSinCos(angle * 0.5f, s, c);
+  return zCQuaternion(0.0f, s, 0.0f, c);
+}
+
+zCQuaternion zCQuaternion::Product(const zCQuaternion& a, const zCQuaternion& b) {
+  return zCQuaternion(a.m_fW * b.m_fX + a.m_fX * b.m_fW + a.m_fY * b.m_fZ - a.m_fZ * b.m_fY,
+                      a.m_fW * b.m_fY - a.m_fX * b.m_fZ + a.m_fY * b.m_fW + a.m_fZ * b.m_fX,
+                      a.m_fW * b.m_fZ + a.m_fX * b.m_fY - a.m_fY * b.m_fX + a.m_fZ * b.m_fW,
+                      a.m_fW * b.m_fW - a.m_fX * b.m_fX - a.m_fY * b.m_fY - a.m_fZ * b.m_fZ);
+}
+
 void zCQuaternion::Slerp(const zCQuaternion& from, const zCQuaternion& to, zCQuaternion& out, zFloat t) {
   zCQuaternion a = from;
   zFloat d = Dot(a, to);

@@ -60,6 +60,10 @@ public:
   // Local +Z along forward, local +Y leaning towards up; falls back to fixed axes when they are parallel.
   static void SetLookRotation(const zCVec3& up, const zCVec3& forward, zCQuaternion& out);
   static void SetRotationZ(zCQuaternion& out, zFloat angle);
+  // The rotation by the angle about +Y.
+  static zCQuaternion RotationY(zFloat angle);
+  // The Hamilton product a b: b turns first, then a.
+  static zCQuaternion Product(const zCQuaternion& a, const zCQuaternion& b);
 
   // Shorter-arc spherical interpolation; linear (and not renormalised) within 0.05 of parallel.
   static void Slerp(const zCQuaternion& from, const zCQuaternion& to, zCQuaternion& out, zFloat t);

@@ -2,25 +2,6 @@
 
 #include "common/math/zScalar.h"
 
-namespace {
-
-// The rotation by the angle about +Y.
-zCQuaternion AnimRotationY(zFloat angle) {
-  zFloat s, c;
-  zSinCos(angle * 0.5f, s, c);
-  return zCQuaternion(0.0f, s, 0.0f, c);
-}
-
-// Hamilton product: b turns first, then a.
-zCQuaternion AnimQuatProduct(const zCQuaternion& a, const zCQuaternion& b) {
-  return zCQuaternion(a.m_fW * b.m_fX + a.m_fX * b.m_fW + a.m_fY * b.m_fZ - a.m_fZ * b.m_fY,
-                      a.m_fW * b.m_fY - a.m_fX * b.m_fZ + a.m_fY * b.m_fW + a.m_fZ * b.m_fX,
-                      a.m_fW * b.m_fZ + a.m_fX * b.m_fY - a.m_fY * b.m_fX + a.m_fZ * b.m_fW,
-                      a.m_fW * b.m_fW - a.m_fX * b.m_fX - a.m_fY * b.m_fY - a.m_fZ * b.m_fZ);
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------------
 // zCAnimEvalNode
 
@@ -71,9 +52,9 @@ void zCAnimEvalNode::Evaluate(zSBonePosePair& out) {
     } else {
       out.m_oRootDelta.m_v3Position.m_fX = sample.m_v3Position.m_fX - out.m_oLastRoot.m_v3Position.m_fX;
       out.m_oRootDelta.m_v3Position.m_fZ = sample.m_v3Position.m_fZ - out.m_oLastRoot.m_v3Position.m_fZ;
-      out.m_oRootDelta.m_oRotation = AnimRotationY(heading - zCQuaternion::GetHeading(out.m_oLastRoot.m_oRotation));
+      out.m_oRootDelta.m_oRotation = zCQuaternion::RotationY(heading - zCQuaternion::GetHeading(out.m_oLastRoot.m_oRotation));
     }
-    pose.m_oRotation = AnimQuatProduct(AnimRotationY(-heading), sample.m_oRotation);
+    pose.m_oRotation = zCQuaternion::Product(zCQuaternion::RotationY(-heading), sample.m_oRotation);
     pose.m_v3Position = zCVec3(0.0f, sample.m_v3Position.m_fY, 0.0f);
     out.m_oLastRoot = sample;
     m_pLastAnimation = animation;
@@ -155,20 +136,43 @@ void zCAnimBlendNode::Play(const zSAnimPlayParams& params, zFloat fadeTime) {
     } else {
       ReportEnd(m_oCurrent.m_pAnimation.Get(), m_fTime, zANIM_END_REPLACED);
     }
-    zCopyPose(*m_pOutput, m_oFrozenPose);
-    m_bFadeFromFrozen = true;
-    m_oCurrent.m_pAnimation = params.m_pAnimation;
-    m_oCurrent.m_bLoop = m_oNext.m_bLoop;
-    m_oCurrent.m_iRootMotion = m_oNext.m_iRootMotion;
-    m_oNext = params;
-    m_fBlendDuration = fadeTime;
-    m_fBlendElapsed = 0.0f;
+    FadeFromShownPose(params, fadeTime, m_oNext);
     return;
   }
   m_oNext = params;
   m_fBlendDuration = fadeTime;
   m_fBlendElapsed = 0.0f;
   ReportEnd(m_oCurrent.m_pAnimation.Get(), m_fTime, zANIM_END_REPLACED);
+}
+
+void zCAnimBlendNode::FadeFromShownPose(const zSAnimPlayParams& params, zFloat fadeTime, const zSAnimPlayParams& shown) {
+  zCopyPose(*m_pOutput, m_oFrozenPose);
+  m_bFadeFromFrozen = true;
+  // The current slot only keeps the time running until the fade ends; the frozen pose stands for it.
+  m_oCurrent.m_pAnimation = params.m_pAnimation;
+  m_oCurrent.m_bLoop = shown.m_bLoop;
+  m_oCurrent.m_iRootMotion = shown.m_iRootMotion;
+  m_oNext = params;
+  m_fBlendDuration = fadeTime;
+  m_fBlendElapsed = 0.0f;
+}
+
+zSBonePosePair& zCAnimBlendNode::PlayBlended(const zSAnimPlayParams& params, zFloat fadeTime) {
+  if (!(fadeTime > 0.0f) || !m_oCurrent.m_pAnimation.HasTarget() || m_pOutput->m_vBonePoses.IsEmpty()) {
+    // Nothing shown to fade from: the clip starts as Play starts it, and no pose was frozen.
+    Play(params, fadeTime);
+    m_oFrozenPose.m_vBonePoses.Clear();
+    return m_oFrozenPose;
+  }
+  m_bChanged = true;
+  if (IsFading()) {
+    ReportEnd(m_oNext.m_pAnimation.Get(), m_fBlendElapsed, zANIM_END_REPLACED);
+    FadeFromShownPose(params, fadeTime, m_oNext);
+  } else {
+    ReportEnd(m_oCurrent.m_pAnimation.Get(), m_fTime, zANIM_END_REPLACED);
+    FadeFromShownPose(params, fadeTime, m_oCurrent);
+  }
+  return m_oFrozenPose;
 }
 
 bool zCAnimBlendNode::Update(const zSTimePair* time, zInt32& wraps) {
@@ -178,6 +182,9 @@ bool zCAnimBlendNode::Update(const zSTimePair* time, zInt32& wraps) {
   if (!m_bChanged && !IsFading()) {
     if (!current || current->m_fDuration == 0.0f || dt == 0.0f || m_oCurrent.m_fSpeed == 0.0f) return false;
   }
+  // A marker at the very time a clip starts is reached by the first step after the start, which
+  // otherwise tests only the times after it.
+  const bool started = m_bChanged;
   m_bChanged = false;
   if (!current) return true;
 
@@ -190,6 +197,8 @@ bool zCAnimBlendNode::Update(const zSTimePair* time, zInt32& wraps) {
   zFloat to = unwrapped;
   const zFloat length = current->m_fDuration;
   m_fTime = m_oCurrent.m_bLoop && length > 0.0f ? zWrapLoopTime(unwrapped, length, &wraps) : unwrapped;
+  // Only the wraps of a clip shown alone: during a fade the current slot is the clip going away.
+  if (!IsFading()) m_iUnreadWraps += wraps;
 
   zFloat eventFrom = from;
   if (IsFading()) {
@@ -241,7 +250,7 @@ bool zCAnimBlendNode::Update(const zSTimePair* time, zInt32& wraps) {
     const zFloat end = animation->m_fDuration;
     if (m_pfnMarker && marker != -FLT_MAX) {
       const zFloat at = marker < 0.0f ? end + marker : marker;
-      if (eventFrom < at && at <= to) m_pfnMarker(m_pMarkerContext, animation, at);
+      if ((eventFrom < at || (started && eventFrom == at)) && at <= to) m_pfnMarker(m_pMarkerContext, animation, at);
     }
     if (eventFrom < end && end <= to) ReportEnd(animation, end, zANIM_END_REACHED);
   }

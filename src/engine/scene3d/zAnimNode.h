@@ -111,8 +111,14 @@ class zCAnimBlendNode : public zIAnimNode {
   // request for the animation being faded out turns the fade round where it stands; one during a
   // fade between two others fades from the pose shown now.
   void Play(const zSAnimPlayParams& params, zFloat fadeTime);
+  // Freezes the pose shown now and fades from it to the request's animation; answers the frozen
+  // pose, which the caller may correct before the fade reads it. With nothing shown (nothing
+  // playing, no fade time, no pose yet) the animation starts as Play starts it and the answered pose
+  // is empty.
+  zSBonePosePair& PlayBlended(const zSAnimPlayParams& params, zFloat fadeTime);
   // Advances by the step and computes the output pose; wraps gets +1 per backward and -1 per
-  // forward wrap of a looping animation. True when the output pose has bones (and once after a
+  // forward wrap of a looping animation. A marker at the time an animation starts is reached by the
+  // first step after the start, even a step of 0. True when the output pose has bones (and once after a
   // change with nothing to play).
   bool Update(const zSTimePair* time, zInt32& wraps);
   // Reports the end (stopped) and lets both animations go.
@@ -128,6 +134,14 @@ class zCAnimBlendNode : public zIAnimNode {
     m_pfnEnd = callback;
   }
 
+  // The wraps counted by the updates since the last call: a user that does not advance the node
+  // itself still learns that the clip went round.
+  zInt32 TakeWraps() {
+    const zInt32 wraps = m_iUnreadWraps;
+    m_iUnreadWraps = 0;
+    return wraps;
+  }
+
   bool IsFading() const { return m_oNext.m_pAnimation.HasTarget(); }
   const zSBonePosePair& GetOutputPose() const { return *m_pOutput; }
 
@@ -137,6 +151,7 @@ class zCAnimBlendNode : public zIAnimNode {
   zFloat m_fTime = 0.0f;
   zFloat m_fBlendDuration = 0.0f;
   zFloat m_fBlendElapsed = 0.0f;
+  zInt32 m_iUnreadWraps = 0;
   bool m_bChanged = false;
   bool m_bFadeFromFrozen = false;
   zSBonePosePair m_oFrozenPose;
@@ -153,6 +168,9 @@ class zCAnimBlendNode : public zIAnimNode {
 
  private:
   void ReportEnd(zCAnimation* animation, zFloat time, zInt32 code) const;
+  // Copies the shown pose into the frozen one and fades from it; `shown` is the slot whose loop and
+  // root-motion settings the running time keeps.
+  void FadeFromShownPose(const zSAnimPlayParams& params, zFloat fadeTime, const zSAnimPlayParams& shown);
 };
 
 // The pose of the skeleton in the animation at the time (looping), through a temporary evaluation

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,4 +148,19 @@ inline std::string zCineTestDropLines(const std::string& text, const std::string
   }
   EXPECT_GT(dropped, 0u) << word << " in\n" << text;
   return out;
+}
+
+// The lines of the error output that a call writes.
+inline std::vector<std::string> zCineTestErrorLines(const std::function<void()>& call) {
+  testing::internal::CaptureStderr();
+  call();
+  const std::string text = testing::internal::GetCapturedStderr();
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
 }

@@ -40,22 +40,6 @@ void ExpectOwned(const zCCinematic& cinematic) {
   }
 }
 
-// The lines of the error output that a call writes.
-template <class F>
-std::vector<std::string> ErrorLines(F&& call) {
-  testing::internal::CaptureStderr();
-  call();
-  const std::string text = testing::internal::GetCapturedStderr();
-  std::vector<std::string> lines;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start) lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Validation
 
@@ -308,7 +292,7 @@ TEST_F(zCinematicTest, EveryCutOfASavedCinematicLoadsWholeOrFailsWithNoBlocLeftO
       const std::string piece = whole.substr(0, cut);
       bool ok = false;
       const std::vector<std::string> errors =
-          ErrorLines([&] { ok = binary ? zTestLoadBinary(loaded, piece) : zTestLoadGraphText(loaded, piece); });
+          zCineTestErrorLines([&] { ok = binary ? zTestLoadBinary(loaded, piece) : zTestLoadGraphText(loaded, piece); });
       ASSERT_LE(errors.size(), 1u) << (binary ? "binary" : "text") << " cut at " << cut;
       ASSERT_EQ(loaded.m_vpBlocs.GetCount(), ok ? 2u : 0u) << (binary ? "binary" : "text") << " cut at " << cut;
       ExpectOwned(loaded);
@@ -341,7 +325,7 @@ TEST_F(zCinematicTest, ABlocVectorNamingANonBlocOrAHugeCountFailsWithOneErrorLin
     zCCinematic loaded;
     zAddCineTestBloc(loaded, "Old", 0.0f, 1.0f);
     bool ok = true;
-    const std::vector<std::string> errors = ErrorLines([&] { ok = zTestLoadGraphText(loaded, c.text); });
+    const std::vector<std::string> errors = zCineTestErrorLines([&] { ok = zTestLoadGraphText(loaded, c.text); });
     EXPECT_FALSE(ok) << c.text;
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Error"), std::string::npos) << errors[0];

@@ -74,6 +74,18 @@ bool Step(zCAnimBlendNode& node, zFloat dt, zInt32* wrapsOut = nullptr) {
 
 zFloat ShownX(const zCAnimBlendNode& node) { return node.GetOutputPose().m_vBonePoses[1].m_v3Position.m_fX; }
 
+// The root-and-arm skeleton and three animations holding it at x = 1, 2 and 3.
+struct ThreeStills {
+  ThreeStills() {
+    FillRootAndArm(skeleton);
+    FillStill(x1, 1.0f);
+    FillStill(x2, 2.0f);
+    FillStill(x3, 3.0f);
+  }
+  zCSkeleton skeleton;
+  zCAnimation x1, x2, x3;
+};
+
 // A node whose pose is `bones` bones at x, counting its evaluations.
 struct CountingNode : zIAnimNode {
   zUInt bones = 2;
@@ -167,12 +179,9 @@ TEST(zCAnimBlendNode, PlayingTheAnimationBeingFadedOutTurnsTheFadeRoundWhereItSt
 }
 
 TEST(zCAnimBlendNode, PlayingDuringAFadeBetweenTwoOthersFadesFromTheFrozenVisiblePose) {
-  zCSkeleton skeleton;
-  FillRootAndArm(skeleton);
-  zCAnimation x1, x2, x3;
-  FillStill(x1, 1.0f);
-  FillStill(x2, 2.0f);
-  FillStill(x3, 3.0f);
+  ThreeStills stills;
+  zCSkeleton& skeleton = stills.skeleton;
+  zCAnimation &x1 = stills.x1, &x2 = stills.x2, &x3 = stills.x3;
   zCAnimBlendNode node;
   node.SetSkeleton(&skeleton);
   NodeEvents events;
@@ -194,6 +203,77 @@ TEST(zCAnimBlendNode, PlayingDuringAFadeBetweenTwoOthersFadesFromTheFrozenVisibl
   EXPECT_FALSE(node.IsFading());
   EXPECT_NEAR(ShownX(node), 3.0f, 1e-5f);
   EXPECT_EQ(node.m_oCurrent.m_pAnimation.Get(), &x3);
+}
+
+TEST(zCAnimBlendNode, PlayBlendedAnswersThePoseShownAndFadesFromItOrStartsAtOnceWithNothingShown) {
+  ThreeStills stills;
+  zCSkeleton& skeleton = stills.skeleton;
+  zCAnimation &x1 = stills.x1, &x2 = stills.x2, &x3 = stills.x3;
+  struct Case {
+    const char* what;
+    bool fading;     // x1 then x2 half faded in, else x1 alone
+    zFloat shownX;   // what the frozen pose holds
+  } const cases[] = {{"during a fade between two clips", true, 1.5f}, {"while one clip plays", false, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zCAnimBlendNode node;
+    node.SetSkeleton(&skeleton);
+    NodeEvents events;
+    events.Listen(node);
+    node.Play(Request(x1), 0.0f);
+    Step(node, 0.1f);
+    if (c.fading) {
+      node.Play(Request(x2), 1.0f);
+      Step(node, 0.5f);
+    }
+    events.events.clear();
+    zSBonePosePair& frozen = node.PlayBlended(Request(x3), 1.0f);
+    ASSERT_EQ(frozen.m_vBonePoses.GetCount(), 2u);
+    EXPECT_NEAR(frozen.m_vBonePoses[1].m_v3Position.m_fX, c.shownX, 1e-5f);
+    ASSERT_EQ(events.events.size(), 1u);
+    EXPECT_EQ(events.events[0].animation, c.fading ? &x2 : &x1) << "the clip faded in or shown is replaced";
+    EXPECT_EQ(events.events[0].code, zANIM_END_REPLACED);
+    // A correction made to the answered pose is what the fade starts from.
+    frozen.m_vBonePoses[1].m_v3Position.m_fX = 0.0f;
+    Step(node, 0.25f);
+    EXPECT_NEAR(ShownX(node), 3.0f * 0.25f, 1e-5f);
+    Step(node, 1.0f);
+    EXPECT_FALSE(node.IsFading());
+    EXPECT_EQ(node.m_oCurrent.m_pAnimation.Get(), &x3);
+    EXPECT_NEAR(ShownX(node), 3.0f, 1e-5f);
+  }
+
+  zCAnimBlendNode idle;
+  idle.SetSkeleton(&skeleton);
+  EXPECT_TRUE(idle.PlayBlended(Request(x3), 1.0f).m_vBonePoses.IsEmpty());
+  EXPECT_FALSE(idle.IsFading()) << "nothing was playing: the clip starts at once";
+  EXPECT_EQ(idle.m_oCurrent.m_pAnimation.Get(), &x3);
+  EXPECT_TRUE(Step(idle, 0.1f));
+  EXPECT_NEAR(ShownX(idle), 3.0f, 1e-5f);
+}
+
+TEST(zCAnimBlendNode, AMarkerAtTheStartIsReachedByTheFirstStepOnlyAndWrapsAreKeptUntilTaken) {
+  zCSkeleton skeleton;
+  FillRootAndArm(skeleton);
+  zCAnimation walk;
+  FillStill(walk, 2.0f);  // 2 s long
+  zCAnimBlendNode node;
+  node.SetSkeleton(&skeleton);
+  NodeEvents events;
+  events.Listen(node);
+  zSAnimPlayParams params = Request(walk);
+  params.m_fMarkerTime = -2.0f;  // the clip's start
+  node.Play(params, 0.0f);
+  Step(node, 0.0f);
+  ASSERT_EQ(events.events.size(), 1u) << "the step that follows the start reaches it, even without moving";
+  EXPECT_EQ(events.events[0].time, 0.0f);
+  Step(node, 1.5f);
+  zInt32 wraps = 0;
+  Step(node, 1.0f, &wraps);  // 2.5: wraps once, and the start is not reached again
+  EXPECT_NE(wraps, 0);
+  EXPECT_EQ(events.events.size(), 1u + 1u) << "only the end of the lap";
+  EXPECT_EQ(node.TakeWraps(), wraps);
+  EXPECT_EQ(node.TakeWraps(), 0) << "taken once";
 }
 
 TEST(zCAnimBlendNode, MarkersCountBackFromTheEndAndStopReportsAndLetsGo) {
