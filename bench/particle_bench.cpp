@@ -3,8 +3,15 @@
 // and the scattered mode against the compact mode over the same particles (counter
 // "scattered_over_compact"), all measured in the same run. Lives are long enough that no particle
 // dies during the run, so every step touches every record in each of the three.
+//
+// One frame of a particle effect over 10,000 particles (automatic emission, four effectors: force
+// field, colour ramp, size ramp, fade with life; then the tank's step) against the same arithmetic
+// as one hand-written loop over a std::vector<zSParticle> (counter "effect_over_loop").
 #include "common/core/zFrameUpdater.h"
+#include "engine/particles/zParticleEffectors.h"
 #include "engine/particles/zParticleTank.h"
+#include "engine/particles/zParticlesEmitter3dObject.h"
+#include "zBenchRegistry.h"
 #include "zBenchTime.h"
 
 #include <benchmark/benchmark.h>
@@ -32,6 +39,15 @@ void FillTank(zCParticleTank& tank, zInt32 memory) {
   for (int i = 0; i < kParticles; ++i) tank.m_aParticles[tank.AllocParticle()] = Particle(i);
 }
 
+// The tank's step of one living record.
+void AgeAndMove(zSParticle& p, zFloat dt) {
+  p.m_fLife -= dt;
+  p.m_v3Position.m_fX += p.m_v3Velocity.m_fX * dt;
+  p.m_v3Position.m_fY += p.m_v3Velocity.m_fY * dt;
+  p.m_v3Position.m_fZ += p.m_v3Velocity.m_fZ * dt;
+  p.m_fRotation += p.m_fRotationSpeed * dt;
+}
+
 // The compact step as a plain loop: the same death test, the same move of the last living record.
 void SimulateVector(std::vector<zSParticle>& particles, size_t& living, zFloat dt) {
   const zFloat limit = dt + 0.0001f;
@@ -43,11 +59,7 @@ void SimulateVector(std::vector<zSParticle>& particles, size_t& living, zFloat d
       --living;
       continue;
     }
-    p.m_fLife -= dt;
-    p.m_v3Position.m_fX += p.m_v3Velocity.m_fX * dt;
-    p.m_v3Position.m_fY += p.m_v3Velocity.m_fY * dt;
-    p.m_v3Position.m_fZ += p.m_v3Velocity.m_fZ * dt;
-    p.m_fRotation += p.m_fRotationSpeed * dt;
+    AgeAndMove(p, dt);
   }
 }
 
@@ -82,7 +94,113 @@ void BM_ParticleTankSimulate(benchmark::State& state) {
   state.counters["scattered_over_compact"] = sparse / tank;
 }
 
+// An emitter that emits automatically at a rate of 0: the frame pays for the emission test only.
+class BenchEmitter : public zI3dParticleEmitter {
+  Z_REFLECT_OBJECT(BenchEmitter, zI3dParticleEmitter, 0x7E5D0002, concrete)
+
+ public:
+  static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
+  zSParticle* Emit(zCParticlesEmitter3dObject&) override { return nullptr; }
+  void GetBounds(zCBox3&) const override {}
+};
+
+class BenchEmitterSettings : public zI3dParticleEmitterSetting {
+  Z_REFLECT_OBJECT(BenchEmitterSettings, zI3dParticleEmitterSetting, 0x7E5D0001, concrete)
+
+ public:
+  static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
+  zCMetaClass* GetRuntimeMetaClass() const override { return BenchEmitter::GetStaticMetaClass(); }
+};
+
+constexpr int kEffectParticles = 10000;
+
+// The four effectors and the step, fused: what the effect's frame computes for each particle.
+void FrameVector(std::vector<zSParticle>& particles, const zCVec3& force, const zCFloatRamp& power,
+                 const zCColorRamp& colours, const zCFloatRamp& sizes, zFloat dt) {
+  const zCVec3 forceDt = force * dt;
+  const zFloat limit = dt + 0.0001f;
+  for (zSParticle& p : particles) {
+    const zFloat age = 1.0f - p.m_fLife / p.m_fLifeMax;
+    p.m_v3Velocity += forceDt * power.GetValue(age);
+    p.m_cColor = colours.GetValue(age);
+    const zFloat s = sizes.GetValue(age) * p.m_fSizeFactor;
+    p.m_v2Size = zCVec2(s, s);
+    p.m_cColor.m_fA = p.m_fLife / p.m_fLifeMax;
+    if (p.m_fLife <= limit) continue;  // never taken: no particle dies during the run
+    AgeAndMove(p, dt);
+  }
+}
+
+void BM_ParticleEffectFrame(benchmark::State& state) {
+  static const zSMetaTypeAnnouncement kRows[] = {
+      Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef), Z_META_ANNOUNCE(zIResource),
+      Z_META_ANNOUNCE(zCParticleTank), Z_META_ANNOUNCE(zIRsSettings), Z_META_ANNOUNCE(zIRsRuntime),
+      Z_META_ANNOUNCE(zIRsSettingsGroup), Z_META_ANNOUNCE(zI3dParticleEffectorSetting),
+      Z_META_ANNOUNCE(zI3dParticleEffector), Z_META_ANNOUNCE(zI3dParticleRendererSetting),
+      Z_META_ANNOUNCE(zI3dParticleRenderer), Z_META_ANNOUNCE(zI3dParticleEmitterSetting),
+      Z_META_ANNOUNCE(zI3dParticleEmitter), Z_META_ANNOUNCE(zCParticleEmittersSettings),
+      Z_META_ANNOUNCE(zCParticleModifiersSettings), Z_META_ANNOUNCE(zCParticleRenderersSettings),
+      Z_META_ANNOUNCE(zC3dParticleEffect), Z_META_ANNOUNCE(zC3dParticleEffectSetting), Z_META_ANNOUNCE(zI3dObject),
+      Z_META_ANNOUNCE(zCPartHolder3dObject), Z_META_ANNOUNCE(zCParticlesEmitter3dObject),
+      Z_META_ANNOUNCE(zC3dParticleEffectorForceFieldSettings), Z_META_ANNOUNCE(zC3dParticleEffectorForceField),
+      Z_META_ANNOUNCE(zC3dParticleEffectorColorRampSettings), Z_META_ANNOUNCE(zC3dParticleEffectorColorRamp),
+      Z_META_ANNOUNCE(zC3dParticleEffectorSizeRampSettings), Z_META_ANNOUNCE(zC3dParticleEffectorSizeRamp),
+      Z_META_ANNOUNCE(zC3dParticleEffectorFadeWithLifeSettings), Z_META_ANNOUNCE(zC3dParticleEffectorFadeWithLife),
+      Z_META_ANNOUNCE(BenchEmitterSettings), Z_META_ANNOUNCE(BenchEmitter)};
+  zbench::BuildRegistry(kRows);
+
+  zC3dParticleEffectSetting settings;
+  BenchEmitterSettings emitter;
+  emitter.m_fEmissionRate = 0.0f;
+  settings.m_oEmitSettings.AddSettings(&emitter);
+  zC3dParticleEffectorForceFieldSettings field;
+  field.m_v3Force = zCVec3(0.0f, -9.8f, 0.0f);
+  field.m_oForcePowerOverTime.SetKey(1.0f, 0.5f);
+  auto* pField = static_cast<zC3dParticleEffectorForceFieldSettings*>(settings.m_oEffectorSettings.AddSettings(&field));
+  zC3dParticleEffectorColorRampSettings colour;
+  auto* pColour = static_cast<zC3dParticleEffectorColorRampSettings*>(settings.m_oEffectorSettings.AddSettings(&colour));
+  zC3dParticleEffectorSizeRampSettings size;
+  size.m_oSizeOverTime.SetKey(1.0f, 3.0f);
+  auto* pSize = static_cast<zC3dParticleEffectorSizeRampSettings*>(settings.m_oEffectorSettings.AddSettings(&size));
+  zC3dParticleEffectorFadeWithLifeSettings fade;
+  settings.m_oEffectorSettings.AddSettings(&fade);
+
+  zCParticlesEmitter3dObject object;
+  object.m_oEffect.Attach(settings);
+  object.SetEmitting(true);
+  zCParticleTank& tank = object.GetTank();
+  std::vector<zSParticle> particles;
+  for (int i = 0; i < kEffectParticles; ++i) {
+    tank.m_aParticles[tank.AllocParticle()] = Particle(i);
+    particles.push_back(Particle(i));
+  }
+  const zSTimePair step{kDt, 0.0f};
+  const zSParticleUpdateContext context{step, nullptr, nullptr};
+
+  double effect = 0.0, loop = 0.0;
+  for (auto _ : state) {
+    effect += zbench::Seconds([&] {
+      for (int s = 0; s < kSteps; ++s) {
+        object.m_oEffect.EmitAuto(zSParticleEmitRequest{&step, {}}, object);
+        object.m_oEffect.Apply(tank, context);
+        tank.Simulate(step);
+      }
+    });
+    loop += zbench::Seconds([&] {
+      for (int s = 0; s < kSteps; ++s)
+        FrameVector(particles, pField->m_v3Force, pField->m_oForcePowerOverTime, pColour->m_oColorOverTime,
+                    pSize->m_oSizeOverTime, kDt);
+    });
+    benchmark::DoNotOptimize(tank.m_aParticles.begin());
+    benchmark::DoNotOptimize(particles.data());
+  }
+  if (tank.m_uLivingParticles != kEffectParticles)
+    state.SkipWithError("a particle died: the two runs no longer do the same work");
+  state.counters["effect_over_loop"] = effect / loop;
+}
+
 }  // namespace
 
 BENCHMARK(BM_ParticleTankSimulate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParticleEffectFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 // workbooks, sound files, and materials, mesh buffers and meshes. Run it after a format changes:
 // fuzz_seeds <fuzz/corpus folder>. The workbooks come from the writer the import tests use.
 #include "zFuzzObjects.h"
+#include "zFuzzParticleHolder.h"
 #include "zFuzzSoundSeeds.h"
 #include "zFuzzSupport.h"
 
@@ -32,6 +33,7 @@
 #include "engine/scene/zGameProject.h"
 #include "engine/scene/zStateSave.h"
 #include "engine/scene/zStateStore.h"
+#include "engine/particles/zParticleEffect.h"
 #include "engine/particles/zParticleTank.h"
 #include "engine/particles/zTrailTank.h"
 #include "engine/render/zMesh.h"
@@ -95,6 +97,8 @@ void ObjectSeeds() {
   for (zCMetaClass* meta : zCMetaClassLister::Get().GetClasses()) {
     if (meta->HasFlags(zMETA_ABSTRACT) || !meta->m_pfnConstruct || !meta->IsKindOf(zISerializable::GetStaticMetaClass()))
       continue;
+    // Only the particle_tank target knows the holder's form.
+    if (meta == zfuzz::zCFuzzParticleHolder::GetStaticMetaClass()) continue;
     auto* object = static_cast<zISerializable*>(zNewInstance(*meta));
     if (!object) continue;
     ObjectSeed(Name(*meta), *object);
@@ -138,6 +142,23 @@ void AnimaticSeeds() {
   animatic.m_rAnimation.Set("Anim"_zl, "old.zanm"_zl);
   ObjectSeed("zCAnimRefWithEvents", animatic,
              [](std::string text) { return ReplaceAll(text, "zCAnimatic[109162378]", "zCAnimRefWithEvents[109162378]"); });
+}
+
+// Particle effect settings whose groups hold an item of every concrete emitter and effector
+// settings class of the program, so that the loaders meet each kind nested in its group.
+void ParticleEffectSeeds() {
+  zC3dParticleEffectSetting effect;
+  for (zCMetaClass* meta : zCMetaClassLister::Get().GetClasses()) {
+    if (meta->HasFlags(zMETA_ABSTRACT) || !meta->m_pfnConstruct) continue;
+    zIRsSettingsGroup* group = nullptr;
+    if (meta->IsKindOf(zI3dParticleEmitterSetting::GetStaticMetaClass())) group = &effect.m_oEmitSettings;
+    if (meta->IsKindOf(zI3dParticleEffectorSetting::GetStaticMetaClass())) group = &effect.m_oEffectorSettings;
+    if (!group) continue;
+    auto* item = static_cast<zIRsSettings*>(zNewInstance(*meta));
+    group->AddSettings(item);
+    zDeleteInstance(*meta, item);
+  }
+  ObjectSeed("zC3dParticleEffectSetting-every-kind", effect);
 }
 
 void CookedCopySeeds() {
@@ -519,9 +540,12 @@ void TrailTankSeeds() {
   Seed("trail_tank", "two-trails", CacheBytes(two));
 }
 
+// The particle_tank target's tank form: its form byte, then the tank's cooked bytes.
+std::string TankBytes(zCParticleTank& tank) { return std::string(1, zfuzz::kParticleTankForm) + CacheBytes(tank); }
+
 void ParticleTankSeeds() {
   zCParticleTank empty;
-  Seed("particle_tank", "empty", CacheBytes(empty));
+  Seed("particle_tank", "empty", TankBytes(empty));
   zCParticleTank compact;
   compact.m_eMemoryMgmt = 1;
   compact.m_fParticleMaxSize = 0.5f;
@@ -532,7 +556,7 @@ void ParticleTankSeeds() {
     p.m_fLifeMax = 2.0f;
   }
   compact.m_uParticleCount = 4;
-  Seed("particle_tank", "compact", CacheBytes(compact));
+  Seed("particle_tank", "compact", TankBytes(compact));
   // Living records among dead ones: only the living are written, and the load pads to the count.
   zCParticleTank scattered;
   for (int i = 0; i < 5; ++i) {
@@ -542,7 +566,23 @@ void ParticleTankSeeds() {
   scattered.KillParticle(0);
   scattered.KillParticle(3);
   scattered.m_uParticleCount = 6;
-  Seed("particle_tank", "scattered-holes", CacheBytes(scattered));
+  Seed("particle_tank", "scattered-holes", TankBytes(scattered));
+
+  zfuzz::zCFuzzParticleHolder holder;
+  for (int i = 0; i < 2; ++i) {
+    zSParticle& p = holder.m_oHolder.GetParticleForWrite(holder.m_oHolder.AllocParticle());
+    p.m_v3Position = zCVec3(zFloat(i), 0.0f, 1.0f);
+    p.m_fLife = 1.0f;
+  }
+  zCMemoryStream stream;
+  zCBinarySaver saver;
+  if (saver.Open(stream) && saver.SerializeRoot(&holder, "Holder")) {
+    saver.CloseFile();
+    Seed("particle_tank", "holder-two-particles",
+         std::string(1, zfuzz::kParticleHolderForm) + std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize()));
+  }
+}
+
 // One small file per format the model reader accepts, each behind the byte that picks its format
 // in the target (0 fbx, 1 dae, 2 obj, 3 3ds, 4 dxf), written through Assimp's exporters.
 void ModelImportSeeds() {
@@ -572,9 +612,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   g_sCorpus = argv[1];
+  zfuzz::AnnounceParticleHolderForm();
   zfuzz::BuildProgramRegistry();
   ObjectSeeds();
   AnimaticSeeds();
+  ParticleEffectSeeds();
   CookedCopySeeds();
   LocalTextSeeds();
   ProfileSeeds();

@@ -18,26 +18,26 @@
   ROW(zCGameObject) ROW(zCLocator) ROW(zCGeometry) ROW(zIShaderParam) ROW(zCShaderParamSet) \
   ROW(zCShaderVariant) ROW(zIMapStorage) ROW(zCShader) ROW(zCTriBool) ROW(zCMaterial) \
   ROW(zCFloatRamp) ROW(zCColorRamp) ROW(zIRsSettings) ROW(zIRsRuntime) ROW(zCExtentUnion) \
-  ROW(zI3dParticleEffectorSetting) ROW(zI3dParticleEffector) LATER(zC3dParticleEffectorConstraintZone) \
-  LATER(zC3dParticleEffectorConstraintZoneSettings) LATER(zC3dParticleEffectorGravityPoint) \
-  LATER(zC3dParticleEffectorGravityPointSettings) LATER(zC3dParticleEffectorCollisionPlane) \
-  LATER(zC3dParticleEffectorCollisionPlaneSettings) LATER(zC3dParticleEffectorDamping) \
-  LATER(zC3dParticleEffectorDampingSettings) LATER(zC3dParticleEffectorForceField) \
-  LATER(zC3dParticleEffectorForceFieldSettings) LATER(zC3dParticleEffectorOrientWithSpeed) \
-  LATER(zC3dParticleEffectorOrientWithSpeedSettings) LATER(zC3dParticleEffectorForceOrient) \
-  LATER(zC3dParticleEffectorForceOrientSettings) LATER(zC3dParticleEffectorColorRamp) \
-  LATER(zC3dParticleEffectorColorRampSettings) LATER(zC3dParticleEffectorSizeRamp) \
-  LATER(zC3dParticleEffectorSizeRampSettings) LATER(zC3dParticleEffectorSizeConstant) \
-  LATER(zC3dParticleEffectorSizeConstantSettings) LATER(zC3dParticleEffectorSelfRotate) \
-  LATER(zC3dParticleEffectorSelfRotateSettings) LATER(zC3dParticleEffectorFadeWithLife) \
-  LATER(zC3dParticleEffectorFadeWithLifeSettings) LATER(zC3dParticleEffectorApplyParentColor) \
-  LATER(zC3dParticleEffectorApplyParentColorSettings) LATER(zC3dParticleEffectorColorRampOld) \
-  LATER(zC3dParticleEffectorSizeRampOld) LATER(zC3dParticleModSizeWithLifeOld) ROW(zSVertex) \
-  ROW(zSTriangle) ROW(zSTriangleMesh) ROW(zCParticleTank) LATER(zCPartHolder3dObject) \
+  ROW(zI3dParticleEffectorSetting) ROW(zI3dParticleEffector) ROW(zC3dParticleEffectorConstraintZone) \
+  ROW(zC3dParticleEffectorConstraintZoneSettings) ROW(zC3dParticleEffectorGravityPoint) \
+  ROW(zC3dParticleEffectorGravityPointSettings) ROW(zC3dParticleEffectorCollisionPlane) \
+  ROW(zC3dParticleEffectorCollisionPlaneSettings) ROW(zC3dParticleEffectorDamping) \
+  ROW(zC3dParticleEffectorDampingSettings) ROW(zC3dParticleEffectorForceField) \
+  ROW(zC3dParticleEffectorForceFieldSettings) ROW(zC3dParticleEffectorOrientWithSpeed) \
+  ROW(zC3dParticleEffectorOrientWithSpeedSettings) ROW(zC3dParticleEffectorForceOrient) \
+  ROW(zC3dParticleEffectorForceOrientSettings) ROW(zC3dParticleEffectorColorRamp) \
+  ROW(zC3dParticleEffectorColorRampSettings) ROW(zC3dParticleEffectorSizeRamp) \
+  ROW(zC3dParticleEffectorSizeRampSettings) ROW(zC3dParticleEffectorSizeConstant) \
+  ROW(zC3dParticleEffectorSizeConstantSettings) ROW(zC3dParticleEffectorSelfRotate) \
+  ROW(zC3dParticleEffectorSelfRotateSettings) ROW(zC3dParticleEffectorFadeWithLife) \
+  ROW(zC3dParticleEffectorFadeWithLifeSettings) ROW(zC3dParticleEffectorApplyParentColor) \
+  ROW(zC3dParticleEffectorApplyParentColorSettings) ROW(zC3dParticleEffectorColorRampOld) \
+  ROW(zC3dParticleEffectorSizeRampOld) ROW(zC3dParticleModSizeWithLifeOld) ROW(zSVertex) \
+  ROW(zSTriangle) ROW(zSTriangleMesh) ROW(zCParticleTank) ROW(zCPartHolder3dObject) \
   ROW(zI3dParticleRendererSetting) ROW(zI3dParticleRenderer) ROW(zCFloatInterval) \
   ROW(zI3dParticleEmitterSetting) ROW(zI3dParticleEmitter) ROW(zIRsSettingsGroup) \
   ROW(zCParticleEmittersSettings) ROW(zCParticleModifiersSettings) ROW(zCParticleRenderersSettings) \
-  ROW(zC3dParticleEffect) ROW(zC3dParticleEffectSetting) LATER(zCParticlesEmitter3dObject) \
+  ROW(zC3dParticleEffect) ROW(zC3dParticleEffectSetting) ROW(zCParticlesEmitter3dObject) \
   LATER(zCParticlesEmitterLegacy3dObject) LATER(zCGoCptParticle) LATER(zCGoCpt3dIcon) \
   LATER(zCVhRunCollisionManager) LATER(zCVhCollisionSettings) LATER(zCBasicHexNode) \
   LATER(zCVhGlobalPositioningNode) LATER(zCVhManualMesh) ROW(zCSound) ROW(zCGoCptSound) \

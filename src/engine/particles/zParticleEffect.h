@@ -9,6 +9,7 @@
 #include "common/core/zTypes.h"
 #include "common/math/zBox3.h"
 #include "common/math/zMatrix4.h"
+#include "common/math/zShapes.h"
 #include "engine/particles/zParticleTank.h"
 #include "engine/particles/zRsSettings.h"
 
@@ -42,19 +43,63 @@ struct zSParticleEmitRequest {
 
 class zI3dParticleEffectorSetting : public zIRsSettings {
   Z_REFLECT_OBJECT(zI3dParticleEffectorSetting, zIRsSettings, 0x4bc30aa, abstract)
+  Z_REFLECT_MEMBERS
 
  public:
-  static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
+  // "Active", saved first by every kind.
+  static void StaticConstructor(zCMetaClass* meta);
+  bool Serialize(zISerializer& serializer) override;
+
+  bool GetActive() const { return m_bActive; }
+  void UiSetActive(bool active) { zSetAndNotify(*this, m_bActive, active); }
+
+  bool m_bActive = true;
 };
 
 class zI3dParticleEmitterSetting : public zIRsSettings {
   Z_REFLECT_OBJECT(zI3dParticleEmitterSetting, zIRsSettings, 0x4bcc4da, abstract)
+  Z_REFLECT_MEMBERS
 
  public:
-  static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
+  // Version 1.7 and the editor's properties; the kinds give the display name.
+  static void StaticConstructor(zCMetaClass* meta);
+  // Each version added members at the end; files up to 1.6 knew no automatic emission.
+  bool Serialize(zISerializer& serializer) override;
 
+  // The editor's accessors: every setter but the active flag's tells the group.
+  zFloat GetEmissionRate() const { return m_fEmissionRate; }
+  void UiSetEmissionRate(zFloat value) { zSetAndNotify(*this, m_fEmissionRate, value); }
+  zUInt32 GetEmissionBatch() const { return m_uEmissionBatch; }
+  void UiSetEmissionBatch(zUInt32 value) { zSetAndNotify(*this, m_uEmissionBatch, value); }
+  zUInt32 GetEmissionBatchBias() const { return m_uEmissionBatchBias; }
+  void UiSetEmissionBatchBias(zUInt32 value) { zSetAndNotify(*this, m_uEmissionBatchBias, value); }
+  zFloat GetEmissionDuration() const { return m_fEmissionDuration; }
+  void UiSetEmissionDuration(zFloat value) { zSetAndNotify(*this, m_fEmissionDuration, value); }
+  bool GetAutoEmit() const { return m_bAutoEmit; }
+  void UiSetAutoEmit(bool value) { zSetAndNotify(*this, m_bAutoEmit, value); }
+  // Saved and edited, but nothing stops emitting on it.
+  bool IsActive() const { return m_bActive; }
+  void UiSetActive(bool value) { m_bActive = value; }
+  zCFloatInterval GetLifeTime() const { return m_oLifeTime; }
+  void UiSetLifeTime(zCFloatInterval value) { zSetAndNotify(*this, m_oLifeTime, value); }
+  zFloat GetRotBias() const { return m_fRotBias; }
+  void UiSetRotBias(zFloat value) { zSetAndNotify(*this, m_fRotBias, value); }
+  zFloat GetRotSpeedMean() const { return m_fRotSpeedMean; }
+  void UiSetRotSpeedMean(zFloat value) { zSetAndNotify(*this, m_fRotSpeedMean, value); }
+  zFloat GetRotSpeedBias() const { return m_fRotSpeedBias; }
+  void UiSetRotSpeedBias(zFloat value) { zSetAndNotify(*this, m_fRotSpeedBias, value); }
+
+  zCFloatInterval m_oLifeTime{1.0f, 2.0f};  // seconds
+  zFloat m_fEmissionRate = 10.0f;           // particles per second
+  zUInt32 m_uEmissionBatch = 0;             // particles of every burst, and up to the bias more
+  zUInt32 m_uEmissionBatchBias = 0;
+  bool m_bActive = true;
   // Whether the owner's automatic emission (EmitAuto) runs this emitter.
   bool m_bAutoEmit = true;
+  zFloat m_fRotBias = 0.0f;       // radians
+  zFloat m_fRotSpeedMean = 0.0f;  // radians per second
+  zFloat m_fRotSpeedBias = 0.0f;
+  zFloat m_fEmissionDuration = 0.0f;  // seconds of continuous emission after each burst; 0: no end
 };
 
 class zI3dParticleRendererSetting : public zIRsSettings {
@@ -73,6 +118,8 @@ class zI3dParticleEffector : public zIRsRuntime {
  public:
   static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
 
+  // Takes the settings' active flag.
+  void SyncSettings() override;
   // Changes the first m_uLivingParticles records of the tank in place.
   virtual void Apply(zCParticleTank& tank, const zSParticleUpdateContext& context) = 0;
   virtual void DrawDebug(zIDebugDrawer& drawer) {}
@@ -93,13 +140,28 @@ class zI3dParticleEmitter : public zIRsRuntime {
   virtual void DrawDebug(zIDebugDrawer& drawer) {}
   // Grows the box by the bounds of the emitter's shape.
   virtual void GetBounds(zCBox3& out) const = 0;
-  // One frame of continuous emission, and one burst; the base emits nothing.
-  virtual void EmitContinuous(const zSParticleEmitRequest& request, zCParticlesEmitter3dObject& object) {}
-  virtual void EmitBurst(zCParticlesEmitter3dObject& object, const zSParticleCallback& callback) {}
+  // One frame of continuous emission at the settings' rate: the particles due before the end of
+  // the frame, the fraction of a step carried to the next frame. With an emission duration, only
+  // while the time a burst armed lasts (the frame in which it runs out still emits).
+  virtual void EmitContinuous(const zSParticleEmitRequest& request, zCParticlesEmitter3dObject& object);
+  // The batch and a draw of up to the bias more; arms the emission duration.
+  virtual void EmitBurst(zCParticlesEmitter3dObject& object, const zSParticleCallback& callback);
+
+  // Neither procedure makes more particles in one call: a huge rate or time step would otherwise
+  // fill memory in one frame, and a step below the accumulator's resolution would never end.
+  static constexpr zUInt32 kMaxParticlesPerCall = 65536;
 
   zUInt8 m_bActive = 1;
+  zFloat m_fTimeAccumulator = 0.0f;  // from the start of the frame to the next continuous emission
+  zFloat m_fRemainingEmissionTime = 0.0f;
   zCMatrix4 m_oWorldMatrix = zCMatrix4::Identity;  // the owner's, set by the effect
+
+ private:
+  const zI3dParticleEmitterSetting& Settings() const { return *static_cast<const zI3dParticleEmitterSetting*>(m_pSettings); }
 };
+
+// The burst generator starts over at 1, as at start-up: for tests that count draws.
+void zResetParticleBurstRandom();
 
 class zI3dParticleRenderer : public zIRsRuntime {
   Z_REFLECT_OBJECT(zI3dParticleRenderer, zIRsRuntime, 0x4bf487f, abstract)

@@ -50,11 +50,17 @@ bool zIRsSettingsGroup::Serialize(zISerializer& serializer) {
     if (item) m_vpSettings[kept++] = item;
   m_vpSettings.Truncate(kept);
   if (!loading) return ok;
-  if (!ok) m_vpSettings.Clear();
   for (zIRsSettings* item : m_vpSettings) item->m_pOwner = this;
+  if (!ok) {
+    // The items a failed read claimed stay held: the loader frees them with the object that holds
+    // the group, or unlinks and frees them when the group is its root. Dropping them here would
+    // leak them in the first case. The lists must not build runtimes over them.
+    for (zCMetaAdapterList* list = m_pFirstList; list; list = list->m_pNext) list->Clear();
+    return false;
+  }
   // The attached lists' runtimes named the items the load destroyed.
   SyncLists();
-  return ok;
+  return true;
 }
 
 void zIRsSettingsGroup::CallChanged() {

@@ -72,6 +72,14 @@ class zIRsRuntime {
   zIRsSettings* m_pSettings = nullptr;
 };
 
+// The store of an editor setter: the value, then the settings' group told, so that the runtime
+// objects built from them re-read it.
+template <class T>
+void zSetAndNotify(zIRsSettings& settings, T& field, const T& value) {
+  field = value;
+  if (settings.m_pOwner) settings.m_pOwner->NotifySettingsChanged(&settings);
+}
+
 // Destroys and frees a runtime object made through its meta class.
 void zDestroyRsRuntime(zIRsRuntime* pRuntime);
 

@@ -399,6 +399,45 @@ TEST_F(zRsSettingsTest, EveryCutOfASavedGroupFailsAndKeepsNoItem) {
   }
 }
 
+TEST_F(zRsSettingsTest, AnItemRefusedAfterOthersWereTakenFreesTheTakenOnesInBothFormats) {
+  // A narrow group holding what it never takes: B items first, then an A. The load claims the Bs,
+  // then refuses the A; the claimed items are the group's to free.
+  RsNarrowGroup source;
+  Put<RsSettingsB>(source, 1);
+  Put<RsSettingsB>(source, 2);
+  Put<RsSettingsA>(source, 3);
+  const int before = g_iLiveSettings;
+  for (const zSTestFormat& format : kTestFormats) {
+    SCOPED_TRACE(format.pszName);
+    {
+      RsNarrowGroup loaded;
+      EXPECT_FALSE(format.pfnLoad(loaded, format.pfnSave(source)));
+      EXPECT_EQ(loaded.m_vpSettings.GetCount(), 0u);
+    }
+    EXPECT_EQ(g_iLiveSettings, before) << "an item leaked or was freed twice";
+  }
+
+  // The same group as an object of a list: the loader destroys the group, which frees what it took.
+  zCTArray<zISerializable*> list;
+  list.Append(&source);
+  zCString text;
+  ASSERT_TRUE(zSaveObjectVectorToText(list, text));
+  zCTArray<zISerializable*> loaded;
+  EXPECT_FALSE(zLoadObjectVectorFromText(loaded, text));
+  EXPECT_EQ(g_iLiveSettings, before) << "text: an item leaked or was freed twice";
+  zCObjectVectorHolder holder;
+  holder.m_vpObjects = list;
+  zCMemoryStream stream;
+  zCBinarySaver saver;
+  ASSERT_TRUE(saver.Open(stream) && saver.SerializeRoot(&holder, "Object Vector"));
+  saver.CloseFile();
+  holder.m_vpObjects.Clear();
+  stream.Rewind();
+  zCBinaryLoader loader;
+  EXPECT_FALSE(loader.Open(stream) && loader.SerializeRoot(&holder, "Object Vector"));
+  EXPECT_EQ(g_iLiveSettings, before) << "binary: an item leaked or was freed twice";
+}
+
 TEST_F(zRsSettingsTest, AnItemOfAClassTheGroupDoesNotTakeFailsTheLoad) {
   RsAnyGroup source;
   Put<RsSettingsB>(source, 1);
