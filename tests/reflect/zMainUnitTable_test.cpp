@@ -43,6 +43,8 @@
 #include "engine/scene/zGameCalls.h"
 #include "engine/game/zGameTest.h"
 #include "engine/particles/zParticleEffect.h"
+#include "engine/particles/zParticleEffectors.h"
+#include "engine/particles/zParticlesEmitter3dObject.h"
 #include "engine/particles/zParticleTank.h"
 #include "engine/render/zFont.h"
 #include "engine/render/zMaterial.h"
@@ -158,10 +160,8 @@ const zSMainTablePending kMainTablePending[] = {
     {"zIResource", "parent zISerializable", "moving the resources under zIApiObject adds a class entry to every saved resource"},
     {"zIGameObject", "records no static constructor", "its subsystem declares nothing for it yet"},
     {"zI3dGraphNode", "records no static constructor", "its subsystem declares nothing for it yet"},
-    {"zI3dParticleEffectorSetting", "records no static constructor", "its subsystem declares nothing for it yet"},
     {"zCParticleTank", "records no static constructor", "its subsystem declares nothing for it yet"},
     {"zI3dParticleRendererSetting", "records no static constructor", "its subsystem declares nothing for it yet"},
-    {"zI3dParticleEmitterSetting", "records no static constructor", "its subsystem declares nothing for it yet"},
     {"zCMusic", "records a static constructor", "it declares its label and file pattern itself"},
     {"zC3dParticleEffect", "cannot copy", "its runtime lists point at its settings; its subsystem refuses the copy"},
     {"zCGameLevel", "cannot copy", "it owns its graph and listeners; its subsystem refuses the copy"},
