@@ -204,6 +204,7 @@ const zSRoundTripException kRoundTripExceptions[] = {
     {"zCGoCptSpotLight", "its spot cone's angles start at pi / 8 and pi / 16"},
     {"zCSpotLightGo", "its spot cone's angles start at pi / 8 and pi / 16"},
     {"zCLightGo", "its spot cone's angles start at pi / 8 and pi / 16"},
+    {"zC3dParticleEffectorSelfRotateSettings", "its rotation speed starts at pi"},
 };
 
 const char* RoundTripException(const zCMetaClass& meta) {
