@@ -550,6 +550,20 @@ bool zSerializeFixedArray(zISerializer& serializer, T (&array)[N], zSz name) {
   });
 }
 
+// The member step of a fixed array: the form one level below the caller's, so that in the text
+// format the length and the items stand three levels below the owner's braces and the comments two.
+template <class T, zSize N>
+bool zSerializeFixedArrayMember(zISerializer& serializer, T (&array)[N], zSz name) {
+  return zVectorDetail::OneLevelDeeper(serializer, [&] { return zSerializeFixedArray(serializer, array, name); });
+}
+
+// An embedded object under the member's name with its class chain, one level below the caller's.
+template <class T>
+  requires std::is_base_of_v<zISerializable, T>
+bool zSerializeObjectMember(zISerializer& serializer, T& object, zSz name) {
+  return zVectorDetail::OneLevelDeeper(serializer, [&] { return serializer.Object(&object, name); });
+}
+
 // An owning array of objects saved as links, one level below the caller's: "Vector.Length", then
 // one link per item (a load reads the length as zReadVectorLength does). On loading the caller has
 // emptied the array; the objects read become its own.
