@@ -70,7 +70,8 @@ class HelpOwner : public zISerializable {
   zFloat m_fAfter = 0;
 };
 
-// One fixed array of each kind that writes no item name, one of components, and two vectors.
+// A fixed array of each kind that writes no item name, of components and of flags, vectors of
+// pairs, components and links, a named component and a pointer member: every form in one file.
 class KindsOwner : public zISerializable {
   Z_REFLECT_OBJECT(KindsOwner, zISerializable, 0x7E5B0003, concrete)
 
@@ -79,8 +80,10 @@ class KindsOwner : public zISerializable {
     const bool ok = zSerializeFixedArrayMember(s, m_apTargets, "m_apTargets") &&
                     zSerializeFixedArrayMember(s, m_arTextures, "m_arTextures") &&
                     zSerializeFixedArrayMember(s, m_alsToolTip, "m_alsToolTip") &&
-                    zSerializeFixedArrayMember(s, m_aoParts, "m_aoParts") && zSerialize(s, m_aCells) &&
-                    zSerialize(s, m_aoScores) && zSerializeFloatMember(s, m_fAfter, "m_fAfter");
+                    zSerializeFixedArrayMember(s, m_aoParts, "m_aoParts") &&
+                    zSerializeFixedArrayMember(s, m_abFlags, "m_abFlags") && zSerialize(s, m_aCells) &&
+                    zSerialize(s, m_aoScores) && zSerialize(s, m_apLinks) && zSerializeNamedField(s, m_oPart, "m_oPart") &&
+                    zSerializeGoPtrMember(s, m_pTarget) && zSerializeFloatMember(s, m_fAfter, "m_fAfter");
     // The one line a damaged file gives, as the game's reported member lists give it.
     if (!ok && !s.IsSaving()) zReportDamagedInput(s, "the fixture's arrays cannot be read");
     return ok;
@@ -89,8 +92,12 @@ class KindsOwner : public zISerializable {
   CountedRef m_arTextures[2];
   CountedText m_alsToolTip[3];
   Part m_aoParts[2];
+  bool m_abFlags[7] = {};
   zCTArray<zCInt2> m_aCells;
   zCTArray<Part> m_aoScores;
+  zCTArray<Part*> m_apLinks;
+  Part m_oPart;
+  CountedGoPtr m_pTarget;
   zFloat m_fAfter = 0;
 };
 
@@ -408,6 +415,73 @@ TEST_F(zVhFieldSteps, TheOlderNamesWriteWhatTheStepsTheyNameWrite) {
   bool flag = true;
   EXPECT_EQ(lines([&](zISerializer& s) { return zSerializeValue(s, flag, "b"); }), (Lines{"bool b=1"}));
   EXPECT_EQ(lines([&](zISerializer& s) { return zSerializeValue(s, pointer); }), (Lines{"\tint iVersion=2", "\tstring m_sTargetName="}));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Damaged files
+
+// Every form with values in it, as a file of each format holds it.
+void FillKinds(KindsOwner& owner) {
+  owner.m_apTargets[0].SetTargetName("level:Gate"_zl);
+  owner.m_arTextures[1].Set("UI"_zl, "bar.dds"_zl);
+  owner.m_aoParts[0].m_uVolume = 4;
+  std::copy(std::begin(kHelpFlags), std::end(kHelpFlags), owner.m_abFlags);
+  owner.m_aCells.Append(zCInt2(1, 2));
+  owner.m_aCells.Append(zCInt2(-3, 4));
+  owner.m_aoScores.AppendDefault().m_uVolume = 6;
+  owner.m_apLinks.Append(nullptr);
+  owner.m_oPart.m_uVolume = 8;
+  owner.m_pTarget.SetTargetName("Hangar"_zl);
+  owner.m_fAfter = 1.25f;
+}
+
+// A load as the game's file loaders make it: a failure nothing told yet gives the file's one line.
+bool LoadReported(const std::string& data, bool binary, KindsOwner& owner) {
+  zCMemoryStream stream = ztest::StreamOf(data);
+  zCTStringTextFile text(ztest::View(data));
+  zCBinaryLoader binaryLoader;
+  zCTextLoader textLoader;
+  zISerializer& loader = binary ? static_cast<zISerializer&>(binaryLoader) : textLoader;
+  const bool ok = binary ? binaryLoader.Open(stream) && binaryLoader.SerializeRoot(&owner, "Save")
+                         : textLoader.Open(text) && textLoader.SerializeRoot(&owner, "Save");
+  if (!ok) zReportDamagedInput(loader, "the fixture file cannot be read");
+  return ok;
+}
+
+TEST_F(zVhFieldSteps, EveryCutOfAFileHoldingEachFormFailsWithOneLineAndLeavesTheOwnerAsItWas) {
+  KindsOwner saved;
+  FillKinds(saved);
+  const std::string files[2] = {ztest::SaveGraph(&saved), ztest::SaveGraphBinary(&saved)};
+  const std::string savedText = ztest::SaveObject(&saved);
+  for (int binary = 0; binary < 2; ++binary) {
+    const std::string& whole = files[binary];
+    {
+      KindsOwner loaded;
+      ASSERT_TRUE(binary ? ztest::LoadGraphBinary(whole, &loaded) : ztest::LoadGraph(whole, &loaded));
+      EXPECT_EQ(ztest::SaveObject(&loaded), savedText) << (binary ? "binary" : "text");
+    }
+    for (size_t cut = 0; cut < whole.size(); ++cut) {
+      KindsOwner loaded;
+      loaded.m_aCells.Append(zCInt2(9, 9));
+      loaded.m_aoScores.AppendDefault().m_uVolume = 5;
+      loaded.m_fAfter = -2;
+      const std::string before = ztest::SaveObject(&loaded);
+      const int liveBefore = g_iLive;
+      zCLogCapture log;
+      const bool ok = LoadReported(whole.substr(0, cut), binary, loaded);
+      const std::string where = std::string(binary ? "binary" : "text") + " cut at " + std::to_string(cut);
+      if (ok) {
+        // Only the text format's last line break may go.
+        EXPECT_FALSE(binary) << where;
+        EXPECT_EQ(ztest::SaveObject(&loaded), savedText) << where;
+        continue;
+      }
+      const std::string written = log.Written();
+      EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1) << where << ": " << written;
+      EXPECT_EQ(ztest::SaveObject(&loaded), before) << where;
+      EXPECT_EQ(g_iLive, liveBefore) << where;
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------
