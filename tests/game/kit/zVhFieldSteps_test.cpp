@@ -21,6 +21,8 @@
 namespace zvhfieldsteps {
 
 using ztest::Hex;
+using ztest::LoadBinaryValues;
+using ztest::SaveBinaryValues;
 using ztest::SplitLines;
 
 int g_iMade = 0;  // elements and temporaries of the counting kinds made since the test began
@@ -147,23 +149,6 @@ class zVhFieldSteps : public ::testing::Test {
   }
   void TearDown() override { EXPECT_EQ(g_iLive, 0); }
 };
-
-template <class F>
-std::string SaveBinaryValues(F write) {
-  zCMemoryStream stream;
-  zCBinarySaver saver;
-  saver.Attach(&stream);
-  EXPECT_TRUE(write(saver));
-  return ztest::StdBytes(stream);
-}
-
-template <class F>
-bool LoadBinaryValues(const std::string& bytes, F read) {
-  zCMemoryStream stream = ztest::StreamOf(bytes);
-  zCBinaryLoader loader;
-  loader.Attach(&stream);
-  return read(loader);
-}
 
 Lines SavedLines(zISerializable& object) { return SplitLines(ztest::SaveObject(&object)); }
 
