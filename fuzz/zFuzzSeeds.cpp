@@ -1,7 +1,8 @@
 // Writes the seeds of the targets whose formats are binary or long (the text seeds are kept by
-// hand): objects of every class the program announces in both object formats, each cooked-copy
-// class's own copy, a compiled sentence table, a profile file, level streams, state saves, small
-// workbooks, sound files, and materials, mesh buffers and meshes. Run it after a format changes:
+// hand): objects of every class the program announces in both object formats, the game's field
+// forms holding values, each cooked-copy class's own copy, a compiled sentence table, a profile
+// file, level streams, state saves, small workbooks, sound files, and materials, mesh buffers and
+// meshes. Run it after a format changes:
 // fuzz_seeds <fuzz/corpus folder>. The workbooks come from the writer the import tests use.
 #include "zFuzzObjects.h"
 #include "zFuzzParticleHolder.h"
@@ -44,6 +45,8 @@
 #include "engine/ui/z2dElementClass.h"
 #include "engine/ui/z2dElementDesc.h"
 #include "zTestModels.h"
+#include "game/flow/zVhPlayer.h"
+#include "game/ship/zHexShape.h"
 #include "zTestWorkbook.h"
 
 #include <cstdio>
@@ -159,6 +162,28 @@ void ParticleEffectSeeds() {
     zDeleteInstance(*meta, item);
   }
   ObjectSeed("zC3dParticleEffectSetting-every-kind", effect);
+}
+
+// The game's field forms holding values: the player's fixed arrays of flags and of records with its
+// vectors of records, and a hex shape's vector of cells. A default object's arrays are all alike.
+void FieldFormSeeds() {
+  zCVhPlayer player;
+  player.m_abCompanyScreenUnlock[1] = true;
+  player.m_aoShipHexUnlock[2].m_bUnlocked = true;
+  player.m_aoShipHexUnlock[2].m_uUpgradeLevel = 3;
+  player.m_aoThreatEntityUnlock[5].m_uKillCount = 17;
+  player.m_abAchievementComplete[29] = true;
+  player.m_abHelpScreenUnlock[6] = true;
+  player.m_aoLevelScore.AppendDefault().m_uReputation = 40;
+  player.m_aoLevelScore.AppendDefault().m_uReputation = 7;
+  player.m_aoAiShipThreatUnlock.AppendDefault().m_uKillCount = 2;
+  ObjectSeed("field-forms-player", player);
+
+  zCHexShape shape;
+  shape.UI_SetShapeSize({2, 2});
+  shape.m_aoCells[3].m_iHexLibraryIndex = 5;
+  shape.m_aoCells[3].m_uHexAngle = 2;
+  ObjectSeed("field-forms-hex-shape", shape);
 }
 
 void CookedCopySeeds() {
@@ -617,6 +642,7 @@ int main(int argc, char** argv) {
   ObjectSeeds();
   AnimaticSeeds();
   ParticleEffectSeeds();
+  FieldFormSeeds();
   CookedCopySeeds();
   LocalTextSeeds();
   ProfileSeeds();

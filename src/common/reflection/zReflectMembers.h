@@ -187,10 +187,7 @@ bool zSerializeMemberValue(zISerializer& s, zCTArray<T>& v, zSz) {
 template <class T>
   requires std::is_base_of_v<zISerializable, T>
 bool zSerializeMemberValue(zISerializer& s, T& v, zSz name) {
-  s.AddIndent(1);
-  const bool ok = s.Object(&v, name);
-  s.AddIndent(-1);
-  return ok;
+  return zSerializeObjectMember(s, v, name);
 }
 // Each element under the same name.
 template <class T, zSize N>
@@ -233,7 +230,7 @@ bool zTSaveFieldWith(zISerializer& s, void* object, const zSMemberRow& row) {
 
 template <class M>
 bool zTSerializeFixedArrayMember(zISerializer& s, M& array, zSz name) {
-  return zSerializeFixedArray(s, array, name);
+  return zSerializeFixedArrayMember(s, array, name);
 }
 
 template <class M>

@@ -401,29 +401,38 @@ inline constexpr zUInt32 zVECTOR_OLD_LAYOUT_WORD = 0xAABB1111;
 
 namespace zVectorDetail {
 
-// "Vector.Item[i]", built in place: an array of floats names every item, and formatting each name
-// through the C library cost more than the binary format's whole write of it.
-class zCItemName {
+// Item names "<array>[<index>]" built in place: the array's name is copied once and each item
+// rewrites only its index. An array of floats names every item, and formatting each name through
+// the C library cost more than the binary format's whole write of the array. The text stays within
+// 2,047 characters, as zCFormattedText's would (a longer name is cut to leave the index room), and
+// takes nothing from the heap.
+class zCIndexedName {
  public:
-  explicit zCItemName(zUInt32 index) {
-    static constexpr char kHead[] = "Vector.Item[";
+  explicit zCIndexedName(zSz name) {
+    static constexpr zUInt32 kIndexRoom = sizeof("[4294967295]");
+    while (name && name[m_uHead] && m_uHead + kIndexRoom < sizeof(m_acText)) {
+      m_acText[m_uHead] = name[m_uHead];
+      ++m_uHead;
+    }
+  }
+  zSz Get(zUInt32 index) {
     char digits[10];
     int n = 0;
     do {
       digits[n++] = char('0' + index % 10);
       index /= 10;
     } while (index != 0);
-    char* out = m_acText;
-    for (char c : kHead)
-      if (c) *out++ = c;
+    char* out = m_acText + m_uHead;
+    *out++ = '[';
     while (n > 0) *out++ = digits[--n];
     *out++ = ']';
     *out = 0;
+    return m_acText;
   }
-  zSz GetText() const { return m_acText; }
 
  private:
-  char m_acText[sizeof("Vector.Item[") + 10 + 1];
+  char m_acText[2048];
+  zUInt32 m_uHead = 0;
 };
 
 template <class F>
@@ -483,9 +492,9 @@ bool zSerializeVector(zISerializer& serializer, zCTArray<T>& vector) {
   if (serializer.IsSaving()) {
     zUInt32 count = vector.GetCount();
     if (!OneLevelDeeper(serializer, [&] { return serializer.UInt32(count, "Vector.Length"); })) return false;
+    zVectorDetail::zCIndexedName name("Vector.Item");
     for (zUInt32 i = 0; i < count; ++i) {
-      const zVectorDetail::zCItemName name(i);
-      const zSz itemName = Item::kNamed ? name.GetText() : "";
+      const zSz itemName = Item::kNamed ? name.Get(i) : "";
       if (!OneLevelDeeper(serializer, [&] { return Item::Serialize(serializer, vector[i], itemName); })) return false;
     }
     return true;
@@ -528,9 +537,9 @@ bool zSerializeFixedArray(zISerializer& serializer, T (&array)[N], zSz name) {
     if (serializer.IsSaving()) {
       zUInt32 count = zUInt32(N);
       if (!OneLevelDeeper(serializer, [&] { return serializer.UInt32(count, "t_uLength"); })) return false;
+      zVectorDetail::zCIndexedName itemName(arrayName);
       for (zSize i = 0; i < N; ++i) {
-        const zCFormattedText itemName("%s[%d]", arrayName, int(i));
-        const zSz named = Item::kNamed ? itemName.GetText() : "";
+        const zSz named = Item::kNamed ? itemName.Get(zUInt32(i)) : "";
         if (!OneLevelDeeper(serializer, [&] { return Item::Serialize(serializer, array[i], named); })) return false;
         serializer.Comment("\n");
       }
@@ -550,6 +559,20 @@ bool zSerializeFixedArray(zISerializer& serializer, T (&array)[N], zSz name) {
   });
 }
 
+// The member step of a fixed array: the form one level below the caller's, so that in the text
+// format the length and the items stand three levels below the owner's braces and the comments two.
+template <class T, zSize N>
+bool zSerializeFixedArrayMember(zISerializer& serializer, T (&array)[N], zSz name) {
+  return zVectorDetail::OneLevelDeeper(serializer, [&] { return zSerializeFixedArray(serializer, array, name); });
+}
+
+// An embedded object under the member's name with its class chain, one level below the caller's.
+template <class T>
+  requires std::is_base_of_v<zISerializable, T>
+bool zSerializeObjectMember(zISerializer& serializer, T& object, zSz name) {
+  return zVectorDetail::OneLevelDeeper(serializer, [&] { return serializer.Object(&object, name); });
+}
+
 // An owning array of objects saved as links, one level below the caller's: "Vector.Length", then
 // one link per item (a load reads the length as zReadVectorLength does). On loading the caller has
 // emptied the array; the objects read become its own.
@@ -565,10 +588,10 @@ bool zSerializeOwnedLinks(zISerializer& serializer, zCTArray<T*>& items, const z
     if (serializer.IsSaving()) {
       zUInt32 count = items.GetCount();
       if (!zVectorDetail::OneLevelDeeper(serializer, [&] { return serializer.UInt32(count, "Vector.Length"); })) return false;
+      zVectorDetail::zCIndexedName name("Vector.Item");
       for (zUInt32 i = 0; i < count; ++i) {
         zISerializable* item = items[i];
-        const zVectorDetail::zCItemName name(i);
-        if (!zVectorDetail::OneLevelDeeper(serializer, [&] { return serializer.Link(item, name.GetText()); })) return false;
+        if (!zVectorDetail::OneLevelDeeper(serializer, [&] { return serializer.Link(item, name.Get(i)); })) return false;
         // A loader that gives up clears, through this walk, the links to the objects it destroys.
         items[i] = static_cast<T*>(item);
       }

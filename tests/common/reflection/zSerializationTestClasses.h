@@ -369,6 +369,24 @@ inline zCMemoryStream StreamOf(const std::string& bytes) {
   return stream;
 }
 
+// The bytes of the members only, without header or object record.
+template <class F>
+std::string SaveBinaryValues(F write) {
+  zCMemoryStream stream;
+  zCBinarySaver saver;
+  saver.Attach(&stream);
+  write(saver);
+  return StdBytes(stream);
+}
+
+template <class F>
+bool LoadBinaryValues(const std::string& bytes, F read) {
+  zCMemoryStream stream = StreamOf(bytes);
+  zCBinaryLoader loader;
+  loader.Attach(&stream);
+  return read(loader);
+}
+
 // A whole graph through the binary format in memory.
 inline std::string SaveGraphBinary(zISerializable* root, bool cooked = false) {
   zCMemoryStream stream;

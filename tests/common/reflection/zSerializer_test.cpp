@@ -136,6 +136,34 @@ TEST(zSerializeFixedArray, SavingWritesTheSizeThenEveryElementUnderItsIndexedNam
   EXPECT_EQ(unnamed.Lines(), (Lines{"\t\tuint t_uLength=2", "\t\tuint <array>[0]=7", "\t\tuint <array>[1]=8"}));
 }
 
+TEST(zSerializeFixedArray, ItemNamesCountInDecimalAndALongNameIsCutToLeaveRoomForTheIndex) {
+  zUInt32 values[12] = {};
+  const std::string longName(3000, 'n');
+  struct Case {
+    std::string name;
+    std::string eleventh;
+  };
+  const Case cases[] = {
+      {"m_auKeys", "m_auKeys[11]"},
+      // The longest index, "[4294967295]", still fits within 2,047 characters.
+      {longName, std::string(2047 - 12, 'n') + "[11]"},
+  };
+  for (const Case& c : cases) {
+    zCRecordingSerializer saver(true);
+    ASSERT_TRUE(zSerializeFixedArray(saver, values, c.name.c_str()));
+    ASSERT_EQ(saver.ops.size(), 13u);
+    ASSERT_EQ(saver.ops[12].name.size(), c.eleventh.size());
+    EXPECT_TRUE(saver.ops[12].name == c.eleventh);
+    EXPECT_EQ(saver.ops[10].name.substr(saver.ops[10].name.size() - 3), "[9]");
+  }
+  // Vectors name their items the same way past one digit.
+  zCTArray<zUInt32> many;
+  many.AppendDefault(11);
+  zCRecordingSerializer saver(true);
+  ASSERT_TRUE(zSerializeVector(saver, many));
+  EXPECT_EQ(saver.ops.back().name, "Vector.Item[10]");
+}
+
 TEST(zSerializeFixedArray, LoadingReadsWhatFitsDropsTheSurplusAndKeepsTheTail) {
   struct Case {
     Lines input;  // the array's items, then one more value that the owner's next field reads
@@ -497,24 +525,6 @@ class zSerializeVectorTest : public ::testing::Test {
   void SetUp() override { BuildVectorRegistry(); }
   void TearDown() override { EXPECT_EQ(g_iLiveObjects, 0); }
 };
-
-// The bytes of the members only, without header or object record.
-template <class F>
-std::string SaveBinaryValues(F write) {
-  zCMemoryStream stream;
-  zCBinarySaver saver;
-  saver.Attach(&stream);
-  write(saver);
-  return StdBytes(stream);
-}
-
-template <class F>
-bool LoadBinaryValues(const std::string& bytes, F read) {
-  zCMemoryStream stream = StreamOf(bytes);
-  zCBinaryLoader loader;
-  loader.Attach(&stream);
-  return read(loader);
-}
 
 }  // namespace
 
