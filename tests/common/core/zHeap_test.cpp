@@ -2,11 +2,14 @@
 // the C runtime for the sanitizers; the engine heap's own geometry is in zHeapEngine_test.cpp.
 #include "common/core/zHeap.h"
 
+#include "zHeapSpy.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -249,6 +252,36 @@ TEST(zHeap, AnEngineObjectIsReleasedByItsDestructorAndThenFreedFromItsStart) {
   auto* viaDelete = new EngineThing;
   delete viaDelete;
   EXPECT_EQ(g_destroyed, 3);
+}
+
+namespace {
+
+// A game class's constructor that fails halfway.
+struct ThrowingThing : zCHeapObject {
+  explicit ThrowingThing(bool bThrow) {
+    if (bThrow) throw std::runtime_error("settings missing");
+  }
+  char payload[24] = {};
+};
+
+}  // namespace
+
+TEST(zHeap, AConstructorThatThrowsGivesItsBlockBack) {
+  zHeapSpyReset();
+  EXPECT_THROW(new ThrowingThing(true), std::runtime_error);
+  EXPECT_EQ(zHeapSpy().uAllocs, 1u);
+  EXPECT_EQ(zHeapSpy().uFrees, 1u) << "the live-block count is what it was";
+}
+
+TEST(zHeap, DeletingThroughTheSecondBaseFreesTheObjectsBlockOnce) {
+  g_destroyed = 0;
+  auto* thing = new EngineThing;
+  Second* second = thing;
+  zHeapSpyReset();
+  delete second;
+  EXPECT_EQ(g_destroyed, 1);
+  EXPECT_EQ(zHeapSpy().uFrees, 1u);
+  EXPECT_EQ(zHeapSpy().pLastFreed, static_cast<void*>(thing)) << "the block starts at the object, not at the base";
 }
 
 // ---- aligned blocks on the C runtime heap ------------------------------------------------------
