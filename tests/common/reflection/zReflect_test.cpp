@@ -54,27 +54,30 @@ class zCBoardTest : public zISerializable {
   zSLiveCount m_oLive;
 };
 
-// Group C: only ever copied from one its settings made.
-class zCProjectileTest : public zISerializable {
-  Z_REFLECT_OBJECT(zCProjectileTest, zISerializable, 0x7E57A003, concrete)
-
+// Built from its settings, as the game's run-time objects are: no default construction.
+class zCSettingsMadeTest : public zISerializable {
  public:
-  explicit zCProjectileTest(const zSShipSettingsTest& settings) : m_iDamage(settings.m_iHull) {}
-  bool Serialize(zISerializer& s) override { return zSerializeIntMember(s, m_iDamage, "m_iDamage"); }
-  zInt32 m_iDamage;
+  explicit zCSettingsMadeTest(const zSShipSettingsTest& settings) : m_iValue(settings.m_iHull) {}
+  bool Serialize(zISerializer& s) override { return zSerializeIntMember(s, m_iValue, "m_iValue"); }
+  zInt32 m_iValue;
   zSLiveCount m_oLive;
 };
 
+// Group C: only ever copied from one its settings made.
+class zCProjectileTest : public zCSettingsMadeTest {
+  Z_REFLECT_OBJECT(zCProjectileTest, zISerializable, 0x7E57A003, concrete)
+
+ public:
+  using zCSettingsMadeTest::zCSettingsMadeTest;
+};
+
 // Group D: made by its settings only.
-class zCRunShipTest : public zISerializable {
+class zCRunShipTest : public zCSettingsMadeTest {
   Z_REFLECT_OBJECT(zCRunShipTest, zISerializable, 0x7E57A004, concrete)
 
  public:
-  explicit zCRunShipTest(const zSShipSettingsTest& settings) : m_iHull(settings.m_iHull) {}
-  bool Serialize(zISerializer& s) override { return zSerializeIntMember(s, m_iHull, "m_iHull"); }
-  zInt32 m_iHull;
+  using zCSettingsMadeTest::zCSettingsMadeTest;
   zSNoCopyTest m_oHexes;
-  zSLiveCount m_oLive;
 };
 
 // Group E: an interface.
