@@ -256,9 +256,12 @@ TEST(zHeap, AnEngineObjectIsReleasedByItsDestructorAndThenFreedFromItsStart) {
 
 namespace {
 
+int g_constructed = 0;
+
 // A game class's constructor that fails halfway.
 struct ThrowingThing : zCHeapObject {
   explicit ThrowingThing(bool bThrow) {
+    ++g_constructed;
     if (bThrow) throw std::runtime_error("settings missing");
   }
   char payload[24] = {};
@@ -271,6 +274,15 @@ TEST(zHeap, AConstructorThatThrowsGivesItsBlockBack) {
   EXPECT_THROW(new ThrowingThing(true), std::runtime_error);
   EXPECT_EQ(zHeapSpy().uAllocs, 1u);
   EXPECT_EQ(zHeapSpy().uFrees, 1u) << "the live-block count is what it was";
+}
+
+TEST(zHeap, AnObjectTheHeapCannotHoldIsNeverConstructed) {
+  g_constructed = 0;
+  zHeapSpyReset();
+  zHeapSpy().bFailNextAlloc = true;
+  EXPECT_THROW(new ThrowingThing(false), std::bad_alloc);
+  EXPECT_EQ(g_constructed, 0) << "no constructor runs on null";
+  EXPECT_EQ(zHeapSpy().uFrees, 0u);
 }
 
 TEST(zHeap, DeletingThroughTheSecondBaseFreesTheObjectsBlockOnce) {
