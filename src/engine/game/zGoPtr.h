@@ -153,6 +153,25 @@ class zCTGoPtr : public zIGoPtr {
     zCGameObject* target = GetBoundTarget();
     return zGoIsKindOf(target, T::GetStaticMetaClass()) ? static_cast<T*>(target) : nullptr;
   }
+  // Activates the pointer, binding it on first use (reason 2), and answers the target as T. Names
+  // come from level and library files and binding tests no class, so an object of another class
+  // stays bound (and lists the pointer) but is answered as null.
+  T* Acquire() {
+    Activate(zGOPTR_ACTIVATION);
+    return Get();
+  }
+
+  // An owner's constructor re-makes a default pointer member as one that resolves through the
+  // owner (or the name access given) with the empty name of scope 3. The place holds a live
+  // pointer, so it is ended first: one already bound or named lets go of its target and name.
+  static zCTGoPtr* MakeAttached(void* place, zCGameObject* owner) {
+    static_cast<zCTGoPtr*>(place)->~zCTGoPtr();
+    return new (place) zCTGoPtr(owner, zGOPTR_SCOPE_NONE);
+  }
+  static zCTGoPtr* MakeAttached(void* place, zIUniqueNameAccess* access) {
+    static_cast<zCTGoPtr*>(place)->~zCTGoPtr();
+    return new (place) zCTGoPtr(access, zGOPTR_SCOPE_NONE);
+  }
 
   // Typed pointers add nothing to the base, so a copy fits memory of the base's size.
   static zIGoPtr* Copy(void* memory, const zIGoPtr* source) {

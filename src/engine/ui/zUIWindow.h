@@ -23,6 +23,7 @@
 #include "engine/render/zFont.h"
 
 #include <cstdint>
+#include <utility>
 
 class zCUIWindow;
 class zCUIDesktop;
@@ -579,6 +580,15 @@ class zCUIWindow : public zIBase {
 
 // A new window with the defaults, unattached, in the engine heap.
 zCUIWindow* zNewUIWindow();
+
+// A new window of any window class, built from the arguments in the engine heap and already the
+// parent's last child.
+template <class TWindow, class... TArgs>
+TWindow* zNewChild(zCUIWindow* pParent, TArgs&&... args) {
+  TWindow* pWindow = new TWindow(std::forward<TArgs>(args)...);
+  zCUIWindow::SetParent(pWindow, pParent);
+  return pWindow;
+}
 
 // A position or size from a description file or a script, kept within +-2^20 pixels: the geometry
 // adds positions, sizes, margins and anchors in 32 bits, and outside values must not overflow them.

@@ -2,11 +2,14 @@
 // the C runtime for the sanitizers; the engine heap's own geometry is in zHeapEngine_test.cpp.
 #include "common/core/zHeap.h"
 
+#include "zHeapSpy.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -249,6 +252,48 @@ TEST(zHeap, AnEngineObjectIsReleasedByItsDestructorAndThenFreedFromItsStart) {
   auto* viaDelete = new EngineThing;
   delete viaDelete;
   EXPECT_EQ(g_destroyed, 3);
+}
+
+namespace {
+
+int g_constructed = 0;
+
+// A game class's constructor that fails halfway.
+struct ThrowingThing : zCHeapObject {
+  explicit ThrowingThing(bool bThrow) {
+    ++g_constructed;
+    if (bThrow) throw std::runtime_error("settings missing");
+  }
+  char payload[24] = {};
+};
+
+}  // namespace
+
+TEST(zHeap, AConstructorThatThrowsGivesItsBlockBack) {
+  zHeapSpyReset();
+  EXPECT_THROW(new ThrowingThing(true), std::runtime_error);
+  EXPECT_EQ(zHeapSpy().uAllocs, 1u);
+  EXPECT_EQ(zHeapSpy().uFrees, 1u) << "the live-block count is what it was";
+}
+
+TEST(zHeap, AnObjectTheHeapCannotHoldIsNeverConstructed) {
+  g_constructed = 0;
+  zHeapSpyReset();
+  zHeapSpy().bFailNextAlloc = true;
+  EXPECT_THROW(new ThrowingThing(false), std::bad_alloc);
+  EXPECT_EQ(g_constructed, 0) << "no constructor runs on null";
+  EXPECT_EQ(zHeapSpy().uFrees, 0u);
+}
+
+TEST(zHeap, DeletingThroughTheSecondBaseFreesTheObjectsBlockOnce) {
+  g_destroyed = 0;
+  auto* thing = new EngineThing;
+  Second* second = thing;
+  zHeapSpyReset();
+  delete second;
+  EXPECT_EQ(g_destroyed, 1);
+  EXPECT_EQ(zHeapSpy().uFrees, 1u);
+  EXPECT_EQ(zHeapSpy().pLastFreed, static_cast<void*>(thing)) << "the block starts at the object, not at the base";
 }
 
 // ---- aligned blocks on the C runtime heap ------------------------------------------------------

@@ -20,7 +20,7 @@ class zCRecordingAccess : public zIUniqueNameAccess {
   const zCGoArray& GetScopeObjects(const zCString&) override { return zEmptyGoArray(); }
   zCGameObject* FindObject(const zCString& name, const zCString& scope) override {
     asked.push_back(zTestStr(scope) + "|" + zTestStr(name));
-    return answer;
+    return forward ? forward->FindObject(name, scope) : answer;
   }
   void EnumerateScopes(zIScopeVisitor& visitor) override {
     for (const std::string& scope : scopes) visitor.Visit(zCString(scope.c_str()));
@@ -33,12 +33,33 @@ class zCRecordingAccess : public zIUniqueNameAccess {
   }
 
   zCGameObject* answer = nullptr;
+  zIUniqueNameAccess* forward = nullptr;  // when set, answers what it finds instead of `answer`
   std::vector<std::string> asked;
   std::vector<std::string> events;
   std::vector<std::string> scopes;
 };
 
 zCString Text(const char* s) { return zCString(s); }
+
+// Two unrelated classes of targets, so that a pointer can name an object of the wrong one.
+class zCDoorTestGo : public zCGameObject {
+  Z_REFLECT_OBJECT(zCDoorTestGo, zCGameObject, 0x7e576001, concrete)
+};
+class zCLampTestGo : public zCGameObject {
+  Z_REFLECT_OBJECT(zCLampTestGo, zCGameObject, 0x7e576002, concrete)
+};
+
+// Owners attach their pointer members in their constructors, one through itself, one through a
+// name access of its own.
+class zCDoorSwitchTestGo : public zCGameObject {
+ public:
+  zCDoorSwitchTestGo() { zCTGoPtr<zCDoorTestGo>::MakeAttached(&m_oDoor, this); }
+  zCTGoPtr<zCDoorTestGo> m_oDoor;
+};
+struct zSDoorSettingsTest {
+  explicit zSDoorSettingsTest(zIUniqueNameAccess* access) { zCTGoPtr<zCDoorTestGo>::MakeAttached(&m_oDoor, access); }
+  zCTGoPtr<zCDoorTestGo> m_oDoor;
+};
 
 }  // namespace
 
@@ -270,4 +291,82 @@ TEST(GoPtr, TargetClassComesFromTheEditorProvidersWhenNothingResolves) {
   EXPECT_TRUE(pointer.IsValid());
   EXPECT_EQ(pointer.GetTargetMetaClass(), serializable);
   zRemoveGoTargetClassProvider(&provider);
+}
+
+TEST(GoPtr, AcquireBindsOnFirstUseAndAnswersOnlyAnObjectOfItsClass) {
+  zSTestWorld world;
+  zCGameObject* asker = world.Add("Asker", 0);
+  zCDoorTestGo* door = world.Add<zCDoorTestGo>("Door", 0);
+  zCLampTestGo* lamp = world.Add<zCLampTestGo>("Lamp", 0);
+  zCRecordingAccess access;
+  access.forward = asker;
+
+  zCTGoPtr<zCDoorTestGo> empty(&access, zGOPTR_SCOPE_NONE);
+  EXPECT_EQ(empty.Acquire(), nullptr);
+  EXPECT_TRUE(empty.IsActive());
+  EXPECT_TRUE(access.asked.empty()) << "an empty name asks nothing";
+
+  zCTGoPtr<zCDoorTestGo> named(&access, zGOPTR_SCOPE_NONE);
+  named.SetTargetName(Text("level:Door"));
+  EXPECT_EQ(named.Acquire(), door);
+  EXPECT_EQ(named.Acquire(), door);
+  EXPECT_EQ(access.asked, (std::vector<std::string>{"level|Door"})) << "a bound pointer does not ask again";
+  EXPECT_EQ(access.events, (std::vector<std::string>{"bound 2 linked"}));
+
+  zCTGoPtr<zCDoorTestGo> wrong(&access, zGOPTR_SCOPE_NONE);
+  wrong.SetTargetName(Text("Lamp"));
+  EXPECT_EQ(wrong.Acquire(), nullptr);
+  EXPECT_EQ(wrong.GetBoundTarget(), lamp) << "binding tests no class";
+  EXPECT_EQ(lamp->m_oReferrers.Begin(), &wrong);
+
+  zCTGoPtr<zCDoorTestGo> loose;
+  loose.SetTargetName(Text("level:Door"));
+  EXPECT_EQ(loose.Acquire(), nullptr);
+  EXPECT_FALSE(loose.IsBound());
+}
+
+TEST(GoPtr, AnAttachedMemberResolvesThroughItsOwnerAndCopiesUnbound) {
+  zPrepareGameClasses<zIGoPtr>();
+  zSTestWorld world;
+  zCDoorTestGo* door = world.Add<zCDoorTestGo>("Door", 0);
+  zCDoorSwitchTestGo* owner = world.Add<zCDoorSwitchTestGo>("Switch", 0);
+  zCTGoPtr<zCDoorTestGo>& member = owner->m_oDoor;
+  EXPECT_EQ(member.GetResolver(), owner);
+  EXPECT_EQ(member.GetOwner(), owner);
+  EXPECT_TRUE(member.GetTargetName().IsEmpty()) << "scope 3 has no prefix";
+  EXPECT_EQ(member.GetRequiredClass(), zCDoorTestGo::GetStaticMetaClass());
+  EXPECT_FALSE(member.IsBound());
+
+  zCRecordingAccess access;
+  zSDoorSettingsTest settings(&access);
+  EXPECT_EQ(settings.m_oDoor.GetResolver(), &access);
+  EXPECT_EQ(settings.m_oDoor.GetOwner(), nullptr);
+  EXPECT_EQ(settings.m_oDoor.GetRequiredClass(), zCDoorTestGo::GetStaticMetaClass());
+
+  member.SetTargetName(Text("Door"));
+  ASSERT_EQ(member.Acquire(), door);
+  zCTGoPtr<zCDoorTestGo> copy(member);
+  EXPECT_EQ(zTestStr(copy.GetTargetName()), "Door");
+  EXPECT_EQ(copy.GetOwner(), owner);
+  EXPECT_EQ(copy.GetResolver(), owner);
+  EXPECT_FALSE(copy.IsBound());
+  EXPECT_FALSE(copy.IsActive());
+  EXPECT_EQ(copy.Acquire(), door) << "the copy binds on its own first use";
+
+  // The meta class of the untyped pointer copies through the source's own routine.
+  zCMetaClass* meta = zIGoPtr::GetStaticMetaClass();
+  void* place = meta->Alloc();
+  auto* reflected = dynamic_cast<zCTGoPtr<zCDoorTestGo>*>(static_cast<zIGoPtr*>(meta->CopyConstruct(place, &member)));
+  ASSERT_NE(reflected, nullptr);
+  EXPECT_EQ(zTestStr(reflected->GetTargetName()), "Door");
+  EXPECT_EQ(reflected->GetOwner(), owner);
+  EXPECT_FALSE(reflected->IsBound());
+  meta->Destroy(reflected);
+  meta->Free(place);
+
+  // Attaching again over a bound member lets go of its target first.
+  EXPECT_EQ(door->m_oReferrers.GetCount(), 2u);
+  zCTGoPtr<zCDoorTestGo>::MakeAttached(&member, owner);
+  EXPECT_EQ(door->m_oReferrers.GetCount(), 1u);
+  EXPECT_TRUE(member.GetTargetName().IsEmpty());
 }

@@ -1,5 +1,7 @@
 #include "zUITestWindows.h"
 
+#include "engine/ui/zUIWidgets.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -77,6 +79,28 @@ TEST(zCUIWindowTree, AttachingMovingAndDetachingKeepTheChildListConsistent) {
   }
   EXPECT_EQ(c->GetTopAncestor(), t.m_pRoot.get());
   EXPECT_EQ(t.m_pRoot->GetTopAncestor(), nullptr);
+}
+
+// A window class whose constructor takes arguments, as the game's boards and buttons do.
+class zCUISizedTestPanel : public zCUIWindow {
+ public:
+  zCUISizedTestPanel(zInt32 iWidth, zInt32 iHeight) { m_oRect.m_i2Size = zCInt2(iWidth, iHeight); }
+};
+
+TEST(zCUIWindowTree, ANewChildIsAlreadyItsParentsLastChild) {
+  zSUITestTree t;
+  zCUIWindow* first = t.Add(t.m_pRoot.get(), "first");
+  zCUILabel* label = zNewChild<zCUILabel>(t.m_pRoot.get());
+  EXPECT_EQ(label->GetMetaClass(), zCUILabel::GetStaticMetaClass());
+  EXPECT_EQ(t.m_pRoot->m_oChildren.m_pLast, label);
+  EXPECT_EQ(first->m_pNextSibling, label);
+
+  zCUISizedTestPanel* panel = zNewChild<zCUISizedTestPanel>(label, 30, 12);
+  EXPECT_EQ(panel->m_pParent, label);
+  EXPECT_EQ(label->m_oChildren.m_pLast, panel);
+  EXPECT_EQ(panel->m_oRect.m_i2Size, zCInt2(30, 12));
+  ExpectConsistentChildList(t.m_pRoot.get());
+  ExpectConsistentChildList(label);
 }
 
 TEST(zCUIWindowTree, LookupsByNameCommandIdAndPath) {
