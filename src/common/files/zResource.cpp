@@ -249,8 +249,8 @@ void zIResource::Unload() {
 
 bool zIResource::UsesCookedCopy() const { return false; }
 
-// The cooked copy is never compared with its source: an existing one is used as it is until it is
-// deleted. Only a copy whose recorded modification time is impossible is built again.
+// Builds a missing copy; a copy whose recorded modification time is impossible is built again.
+// Staleness against the source is LoadFromFile's to judge.
 bool zIResource::EnsureCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) {
   if (!stream || !zIsFile(stream->m_sFilePath)) return true;
   const zCStringView slash = cookedPath.FindLastChar('/');
@@ -272,9 +272,10 @@ bool zIResource::EnsureCookedCopy(zSArchiveStream* stream, const zCString& cooke
   return zIsFile(cookedPath) && zStatFile(cookedPath, status);
 }
 
+// Only a class that builds its copy from the source has one to read now; the others read the source.
 bool zIResource::RebuildCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) {
   BuildCookedCopy(stream, cookedPath);
-  return LoadCookedCopy(stream, cookedPath);
+  return zIsFile(cookedPath) && LoadCookedCopy(stream, cookedPath);
 }
 
 namespace {
@@ -360,21 +361,148 @@ void zIResource::AppendLoadPath(zCTArray<zCString>& paths) const {
   paths.Append(m_pStream ? m_pStream->m_sFilePath : zCString());
 }
 
+zSz zIResource::GetStandInText() const { return "the default content stands in"; }
+
+namespace {
+
+// What is wrong with a file that did not load: the first report its loader made, or what its size
+// tells when the loader said nothing.
+zCString DescribeLoadFailure(const zCStringView& path, const zCStringView& report) {
+  zSFileStat status;
+  if (!zStatFile(path, status)) return zCString("is missing"_zl);
+  if (status.m_u64Size == 0) return zCString("is empty"_zl);
+  if (!report.IsEmpty()) return zCString(report);
+  return zCString("cannot be read"_zl);
+}
+
+// A damaged copy is kept for whoever wants to see what went wrong, under a name no load reads.
+// An older one of the same copy makes room.
+zCString SetAsideDamagedCopy(const zCString& cooked) {
+  zCString aside(cooked);
+  aside.Append(".damaged"_zl);
+  if (zIsFile(aside)) zDeleteFile(aside);
+  if (zMoveFile(cooked, aside)) return aside;
+  // A copy that cannot be moved (a read-only folder) must not be read again on every start.
+  zDeleteFile(cooked);
+  return zCString();
+}
+
+}  // namespace
+
+// Reads the source and cooks it: a class that builds its copy from the source reads the copy it
+// built; any other reads the source and saves the copy only from a read that worked, so that no
+// damage is ever kept.
+bool zIResource::LoadAndCookSource(const zCString& cooked, zCString& what) {
+  zCLoadReportsMuted muted;
+  if (RebuildCookedCopy(m_pStream, cooked)) return true;
+  bool ok = LoadFromSource();
+  if (ok) {
+    m_bDefaultContent = 0;
+    SaveCookedCopy(m_pStream, cooked);
+  }
+  if (!ok) what = DescribeLoadFailure(m_pStream->m_sFilePath, muted.GetFirstReport());
+  return ok;
+}
+
+// Every failure gives one line: the file from the data root, what was wrong, and what happened
+// instead. A cooked copy that fails is set aside and cooked again from its source at once; a
+// source newer than its copy (edited, or put back after damage) is cooked again before the copy is
+// read.
 bool zIResource::LoadFromFile(bool cookedCopyAllowed) {
   zLoadingProgressStep(1.0f);
-  zCString cooked;
-  if (cookedCopyAllowed && m_pStream) {
-    cooked = zCookedFileName(zCookedFilePath(*m_pStream), *GetMetaClass());
-    if (EnsureCookedCopy(m_pStream, cooked) &&
-        (LoadCookedCopy(m_pStream, cooked) || RebuildCookedCopy(m_pStream, cooked))) {
+  const zCString source = m_pStream ? m_pStream->m_sFilePath : zCString();
+  const zCStringView sourceName = zPathFromDataRoot(source);
+  zCString what;
+  if (!cookedCopyAllowed || !m_pStream) {
+    zCLoadReportsMuted muted;
+    if (!LoadFromSource()) {
+      what = DescribeLoadFailure(source, muted.GetFirstReport());
+      zLogF(zSLogLevel::Error, "%.*s: %s; %s", int(sourceName.GetLength()), sourceName.GetText(), what.GetText(),
+            GetStandInText());
+      return false;
+    }
+    OnReady();
+    return true;
+  }
+
+  const zCString cooked = zCookedFileName(zCookedFilePath(*m_pStream), *GetMetaClass());
+  const zCStringView cookedName = zPathFromDataRoot(cooked);
+  const bool sourceThere = zIsFile(source);
+  if (sourceThere && zIsFile(cooked) && zIsCookedFileStale(cooked, source)) {
+    // The older copy waits under another name while the source is cooked, so that a class that
+    // builds its copy does not find it, and comes back when the newer source turns out damaged.
+    zCString older(cooked);
+    older.Append(".older"_zl);
+    if (zIsFile(older)) zDeleteFile(older);
+    const bool kept = zMoveFile(cooked, older);
+    if (LoadAndCookSource(cooked, what)) {
+      if (kept) zDeleteFile(older);
       OnReady();
       return true;
     }
+    bool standsIn = false;
+    if (kept && !zIsFile(cooked) && zMoveFile(older, cooked)) {
+      zCLoadReportsMuted muted;
+      standsIn = LoadCookedCopy(m_pStream, cooked);
+    }
+    if (standsIn) {
+      // The failed read of the source left default content that the copy has since replaced.
+      m_bDefaultContent = 0;
+      zLogF(zSLogLevel::Error, "%.*s: %s; the older cooked copy %.*s stands in", int(sourceName.GetLength()),
+            sourceName.GetText(), what.GetText(), int(cookedName.GetLength()), cookedName.GetText());
+      OnReady();
+      return true;
+    }
+    if (zIsFile(cooked)) SetAsideDamagedCopy(cooked);
+    zLogF(zSLogLevel::Error, "%.*s: %s; %s", int(sourceName.GetLength()), sourceName.GetText(), what.GetText(),
+          GetStandInText());
+    return false;
   }
-  if (!LoadFromSource()) return false;
-  if (cookedCopyAllowed && m_pStream) SaveCookedCopy(m_pStream, cooked);
-  OnReady();
-  return true;
+
+  if (EnsureCookedCopy(m_pStream, cooked) && zIsFile(cooked)) {
+    zCString damage;
+    {
+      zCLoadReportsMuted muted;
+      if (LoadCookedCopy(m_pStream, cooked)) {
+        OnReady();
+        return true;
+      }
+      damage = DescribeLoadFailure(cooked, muted.GetFirstReport());
+    }
+    const zCString aside = SetAsideDamagedCopy(cooked);
+    zCString fate;
+    if (!aside.IsEmpty()) {
+      const zCStringView asideName = zPathFromDataRoot(aside);
+      fate.AssignJoin({"set aside as "_zl, asideName});
+    } else {
+      fate = "deleted"_zl;
+    }
+    if (!sourceThere) {
+      zLogF(zSLogLevel::Error,
+            "%.*s: %s; %s, and its source %.*s is missing, so %s (running the data generator again restores it)",
+            int(cookedName.GetLength()), cookedName.GetText(), damage.GetText(), fate.GetText(),
+            int(sourceName.GetLength()), sourceName.GetText(), GetStandInText());
+      return false;
+    }
+    if (LoadAndCookSource(cooked, what)) {
+      zLogF(zSLogLevel::Error, "%.*s: %s; %s and cooked again from %.*s", int(cookedName.GetLength()),
+            cookedName.GetText(), damage.GetText(), fate.GetText(), int(sourceName.GetLength()), sourceName.GetText());
+      OnReady();
+      return true;
+    }
+    zLogF(zSLogLevel::Error, "%.*s: %s; %s, and its source %.*s %s, so %s (running the data generator again restores it)", int(cookedName.GetLength()),
+          cookedName.GetText(), damage.GetText(), fate.GetText(), int(sourceName.GetLength()), sourceName.GetText(),
+          what.GetText(), GetStandInText());
+    return false;
+  }
+  if (!sourceThere) return false;
+  if (LoadAndCookSource(cooked, what)) {
+    OnReady();
+    return true;
+  }
+  zLogF(zSLogLevel::Error, "%.*s: %s; %s (running the data generator again restores it)", int(sourceName.GetLength()),
+        sourceName.GetText(), what.GetText(), GetStandInText());
+  return false;
 }
 
 void zIResource::Reload() {

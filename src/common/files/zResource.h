@@ -197,7 +197,9 @@ class zIResource : public zISerializable, public zCRefCounted {
   // Cooked copies, used only when UsesCookedCopy answers true: the resource itself saved as the
   // root "Cache" of a binary object file. Ensure builds a missing copy (BuildCookedCopy; the base
   // builds nothing, so the first load reads the source and then saves the copy); Load reads it,
-  // giving default content when it cannot; Save writes it through a temporary file.
+  // giving default content when it cannot, and tells nothing (the caller's line does); Rebuild
+  // builds the copy and reads it, false when the class builds none; Save writes it through a
+  // temporary file.
   virtual bool EnsureCookedCopy(zSArchiveStream* stream, const zCString& cookedPath);
   virtual bool RebuildCookedCopy(zSArchiveStream* stream, const zCString& cookedPath);
   virtual bool LoadCookedCopy(zSArchiveStream* stream, const zCString& cookedPath);
@@ -205,8 +207,13 @@ class zIResource : public zISerializable, public zCRefCounted {
   virtual void SaveCookedCopy(zSArchiveStream* stream, const zCString& cookedPath);
   // The file the resource is read from: its stream's file path (empty for a dynamic resource).
   virtual void AppendLoadPath(zCTArray<zCString>& paths) const;
+  // What a player sees instead when the resource fails to load, the end of its failure's line
+  // ("the white material stands in").
+  virtual zSz GetStandInText() const;
 
-  // Loads from the stream's file, through the cooked copy when allowed; OnReady on success.
+  // Loads from the stream's file, through the cooked copy when allowed; OnReady on success. A
+  // failure is told in one line; a cooked copy that fails is set aside ("<copy>.damaged") and made
+  // again from its source in the same load, and a source newer than its copy is cooked again.
   bool LoadFromFile(bool cookedCopyAllowed);
   // Reloads in place, telling the listeners before (1) and after (2).
   void Reload();
@@ -253,6 +260,10 @@ class zIResource : public zISerializable, public zCRefCounted {
   zSArchiveStream* m_pStream = nullptr;
   zCTArray<zSResourceListener> m_aListeners;
   zInt32 m_iNotifyIndex = -1;
+
+ private:
+  // Reads the source and writes the cooked copy from a read that worked; what tells a failure.
+  bool LoadAndCookSource(const zCString& cooked, zCString& what);
 };
 
 class zCResourceList : public zCTIntrusiveList<zIResource> {};

@@ -3,24 +3,35 @@
 // (an unreadable stored version, a count beyond the input, a broken link between records) is told
 // once, not again by every owner whose read it fails.
 
+#include "common/core/zString.h"
 #include "common/core/zTypes.h"
 
 class zISerializer;
 
 // "Error: <file>: <what>", unless something was reported for the loader's current input already.
 void zReportDamagedInput(const zISerializer& loader, zSz what);
+// The same for a file read without a loader (a font description): "Error: <file>: line <line>:
+// <what>", without the line part for line 0; muted and kept like the others.
+void zReportDamagedLine(const zCStringView& file, zUInt32 line, zSz what);
 // Called by loaders when they open an input: nothing is reported for it yet.
 void zBeginLoadReports(const zISerializer& loader);
 
 // Kept by a caller that tells a failed load in a line of its own, with what stands in for the data
 // (a cooked copy replaced by a placeholder): the damage found by the loads made meanwhile is not
-// reported, so that such a load still gives one line. Mutes nest.
+// reported, so that such a load still gives one line. Mutes nest; the outermost one keeps the first
+// report it silenced, so that the caller's line can say what was wrong.
 class zCLoadReportsMuted {
  public:
   zCLoadReportsMuted();
   ~zCLoadReportsMuted();
   zCLoadReportsMuted(const zCLoadReportsMuted&) = delete;
   zCLoadReportsMuted& operator=(const zCLoadReportsMuted&) = delete;
+
+  // The first report silenced while this mute was the outermost one; empty when there was none.
+  zCStringView GetFirstReport() const;
+
+ private:
+  bool m_bOutermost;
 };
 
 // Holds back what is reported for a loader while it reads one record that it may leave out, so

@@ -186,6 +186,12 @@ zUInt32 g_uLoadReportMutes = 0;
 // The loader whose reports a zCLoadReportHold keeps back, and the first report it kept.
 const zISerializer* g_pHoldingLoader = nullptr;
 
+// The first report silenced by the outermost zCLoadReportsMuted.
+zCString& MutedReport() {
+  static zCString s_sMuted;
+  return s_sMuted;
+}
+
 std::string& HeldReport() {
   static std::string s_sHeld;
   return s_sHeld;
@@ -207,8 +213,13 @@ void EmitLoadReport(const zISerializer& loader, const std::string& what) {
 
 }  // namespace
 
-zCLoadReportsMuted::zCLoadReportsMuted() { ++g_uLoadReportMutes; }
+zCLoadReportsMuted::zCLoadReportsMuted() : m_bOutermost(g_uLoadReportMutes == 0) {
+  if (m_bOutermost) MutedReport().Clear();
+  ++g_uLoadReportMutes;
+}
 zCLoadReportsMuted::~zCLoadReportsMuted() { --g_uLoadReportMutes; }
+
+zCStringView zCLoadReportsMuted::GetFirstReport() const { return m_bOutermost ? zCStringView(MutedReport()) : zEmptyViewA; }
 
 void zReportUnreadableStoredVersion(const zISerializer& loader, const zCMetaClass& meta, const zSStoredVersion& stored) {
   const zSVersionPair current = meta.GetVersion();
@@ -217,6 +228,10 @@ void zReportUnreadableStoredVersion(const zISerializer& loader, const zCMetaClas
   what += "\" was stored at version " + std::to_string(stored.m_uMajor) + "." + std::to_string(stored.m_uMinor) +
           "; this program reads " + std::to_string(current.m_u16Major) + ".0 to " + std::to_string(current.m_u16Major) + "." +
           std::to_string(current.m_u16Minor);
+  if (g_uLoadReportMutes > 0) {
+    if (MutedReport().IsEmpty()) MutedReport() = zCStringView::FromSz(what.c_str());
+    return;
+  }
   EmitLoadReport(loader, what);
 }
 
@@ -227,8 +242,21 @@ void zBeginLoadReports(const zISerializer& loader) {
 void zReportDamagedInput(const zISerializer& loader, zSz what) {
   // A muted report leaves the last reported loader as it was: a loader muted inside another's load
   // (a snapshot given back) must not make the other tell its damage again.
-  if (g_uLoadReportMutes > 0 || g_pReportedLoader == &loader) return;
+  if (g_pReportedLoader == &loader) return;
+  if (g_uLoadReportMutes > 0) {
+    if (MutedReport().IsEmpty() && what) MutedReport() = zCStringView::FromSz(what);
+    return;
+  }
   EmitLoadReport(loader, what ? what : "");
+}
+
+void zReportDamagedLine(const zCStringView& file, zUInt32 line, zSz what) {
+  const std::string text = (line ? "line " + std::to_string(line) + ": " : std::string()) + (what ? what : "");
+  if (g_uLoadReportMutes > 0) {
+    if (MutedReport().IsEmpty()) MutedReport() = zCStringView::FromSz(text.c_str());
+    return;
+  }
+  zLogF(zSLogLevel::Error, "%.*s: %s", int(file.GetLength()), file.GetText(), text.c_str());
 }
 
 zCLoadReportHold::zCLoadReportHold(const zISerializer& loader) : m_rLoader(loader) {

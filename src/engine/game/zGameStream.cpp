@@ -85,16 +85,14 @@ bool zCGameStream::LoadFromSource() {
   }
   if (!(m_uLoadFlags & zRESOURCE_NO_COOKED_COPY)) {
     zCMemoryStream converted;
-    if (!ConvertLevelFile(path, converted)) {
-      // A level that does not read leaves its scene empty; the line says which file to look at.
-      zLogF(zSLogLevel::Error, "the level file \"%s\" cannot be read; the level stays empty", path.GetText());
-      return false;
-    }
+    if (!ConvertLevelFile(path, converted)) return false;
     m_aBuffer = converted.GetBytes();
   }
   m_sFilePath = path;
   return true;
 }
+
+zSz zCGameStream::GetStandInText() const { return "the level stays empty"; }
 
 void zCGameStream::MakeDefault() {
   zIResource::MakeDefault();
