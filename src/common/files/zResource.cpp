@@ -404,6 +404,50 @@ bool zIResource::LoadAndCookSource(const zCString& cooked, zCString& what) {
   return ok;
 }
 
+// Sets the damaged copy aside, cooks the source again and tells it in one line; OnReady when the
+// source gave the content.
+bool zIResource::RecookDamagedCopy(const zCString& cooked, const zCStringView& damage) {
+  const zCString source = m_pStream->m_sFilePath;
+  const zCStringView sourceName = zPathFromDataRoot(source);
+  const zCStringView cookedName = zPathFromDataRoot(cooked);
+  const zCString aside = SetAsideDamagedCopy(cooked);
+  zCString fate("deleted"_zl);
+  if (!aside.IsEmpty()) fate.AssignJoin({"set aside as "_zl, zPathFromDataRoot(aside)});
+  const zCString wrong(damage);
+  if (!zIsFile(source)) {
+    zLogF(zSLogLevel::Error, "%.*s: %s; %s, and its source %.*s is missing, so %s (running the data generator again restores it)",
+          int(cookedName.GetLength()), cookedName.GetText(), wrong.GetText(), fate.GetText(), int(sourceName.GetLength()),
+          sourceName.GetText(), GetStandInText());
+    return false;
+  }
+  zCString what;
+  if (LoadAndCookSource(cooked, what)) {
+    zLogF(zSLogLevel::Error, "%.*s: %s; %s and cooked again from %.*s", int(cookedName.GetLength()), cookedName.GetText(),
+          wrong.GetText(), fate.GetText(), int(sourceName.GetLength()), sourceName.GetText());
+    OnReady();
+    return true;
+  }
+  zLogF(zSLogLevel::Error, "%.*s: %s; %s, and its source %.*s %s, so %s (running the data generator again restores it)",
+        int(cookedName.GetLength()), cookedName.GetText(), wrong.GetText(), fate.GetText(), int(sourceName.GetLength()),
+        sourceName.GetText(), what.GetText(), GetStandInText());
+  return false;
+}
+
+bool zIResource::RecookDamagedContent(const zCStringView& what, bool& told) {
+  told = false;
+  if (!m_pStream || (m_uLoadFlags & zRESOURCE_NO_COOKED_COPY) || !UsesCookedCopy()) return false;
+  const zCString cooked = zCookedFileName(zCookedFilePath(*m_pStream), *GetMetaClass());
+  if (!zIsFile(cooked)) return false;
+  told = true;
+  if (RecookDamagedCopy(cooked, what.IsEmpty() ? "cannot be read"_zl : what)) return true;
+  // Default content, not what the damaged copy held.
+  Unload();
+  MakeDefault();
+  OnReady();
+  m_uLoaded = 1;
+  return false;
+}
+
 // Every failure gives one line: the file from the data root, what was wrong, and what happened
 // instead. A cooked copy that fails is set aside and cooked again from its source at once; a
 // source newer than its copy (edited, or put back after damage) is cooked again before the copy is
@@ -469,31 +513,7 @@ bool zIResource::LoadFromFile(bool cookedCopyAllowed) {
       }
       damage = DescribeLoadFailure(cooked, muted.GetFirstReport());
     }
-    const zCString aside = SetAsideDamagedCopy(cooked);
-    zCString fate;
-    if (!aside.IsEmpty()) {
-      const zCStringView asideName = zPathFromDataRoot(aside);
-      fate.AssignJoin({"set aside as "_zl, asideName});
-    } else {
-      fate = "deleted"_zl;
-    }
-    if (!sourceThere) {
-      zLogF(zSLogLevel::Error,
-            "%.*s: %s; %s, and its source %.*s is missing, so %s (running the data generator again restores it)",
-            int(cookedName.GetLength()), cookedName.GetText(), damage.GetText(), fate.GetText(),
-            int(sourceName.GetLength()), sourceName.GetText(), GetStandInText());
-      return false;
-    }
-    if (LoadAndCookSource(cooked, what)) {
-      zLogF(zSLogLevel::Error, "%.*s: %s; %s and cooked again from %.*s", int(cookedName.GetLength()),
-            cookedName.GetText(), damage.GetText(), fate.GetText(), int(sourceName.GetLength()), sourceName.GetText());
-      OnReady();
-      return true;
-    }
-    zLogF(zSLogLevel::Error, "%.*s: %s; %s, and its source %.*s %s, so %s (running the data generator again restores it)", int(cookedName.GetLength()),
-          cookedName.GetText(), damage.GetText(), fate.GetText(), int(sourceName.GetLength()), sourceName.GetText(),
-          what.GetText(), GetStandInText());
-    return false;
+    return RecookDamagedCopy(cooked, damage);
   }
   if (!sourceThere) return false;
   if (LoadAndCookSource(cooked, what)) {

@@ -211,6 +211,12 @@ class zIResource : public zISerializable, public zCRefCounted {
   // ("the white material stands in").
   virtual zSz GetStandInText() const;
 
+  // For a user that finds the content of a cooked copy damaged when it reads it (a level's records,
+  // read after the load): the copy is set aside and cooked again from the source, in one line that
+  // says what. True when the resource now holds the source's content; false, with default content,
+  // when it could not be cooked again (told says whether the line was given: not when the resource
+  // has no cooked copy to blame).
+  bool RecookDamagedContent(const zCStringView& what, bool& told);
   // Loads from the stream's file, through the cooked copy when allowed; OnReady on success. A
   // failure is told in one line; a cooked copy that fails is set aside ("<copy>.damaged") and made
   // again from its source in the same load, and a source newer than its copy is cooked again.
@@ -264,6 +270,7 @@ class zIResource : public zISerializable, public zCRefCounted {
  private:
   // Reads the source and writes the cooked copy from a read that worked; what tells a failure.
   bool LoadAndCookSource(const zCString& cooked, zCString& what);
+  bool RecookDamagedCopy(const zCString& cooked, const zCStringView& damage);
 };
 
 class zCResourceList : public zCTIntrusiveList<zIResource> {};
