@@ -5,7 +5,6 @@
 #include "common/files/zResource.h"
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
-#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zObjectCollector.h"
 #include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zTextLoader.h"
@@ -16,7 +15,6 @@
 #include "engine/game/zGameStream.h"
 
 #include <cfloat>
-#include <cstdio>
 
 namespace {
 
@@ -146,14 +144,11 @@ bool zReadLevelStreamFromBuffer(zIBinaryReader& stream, zCGameLevelIdentifier* i
   return ok;
 }
 
-bool zReadLevelStreamFromText(zSz path, zCGameLevelIdentifier* id, zCGameLevelLinks* links, zCGameLevel* level) {
+bool zReadLevelStreamFromText(zSz path, zCGameLevelIdentifier* id, zCGameLevelLinks* links, zCGameLevel* level,
+                              zUInt64* failedLine) {
   zCTextLoader loader;
   if (loader.OpenFile(path) && zSerializeGameLevelStream(loader, id, links, level)) return true;
-  // The text loader tells nothing of its own: the line it stopped at is where to look.
-  char what[96];
-  std::snprintf(what, sizeof what, "line %llu: the level's records cannot be read from here on",
-                static_cast<unsigned long long>(loader.GetLineNumber()));
-  zReportDamagedInput(loader, what);
+  if (failedLine) *failedLine = loader.GetLineNumber();
   return false;
 }
 
