@@ -169,3 +169,9 @@ zIResourceManager& zGetTextureManager();
 bool zSerializeTextureHandle(zISerializer& serializer, zCResourceHandle& handle);
 
 inline zCTexture* zTextureOf(const zCResourceHandle& handle) { return static_cast<zCTexture*>(handle.Peek()); }
+// The texture a draw binds for the handle: the held one when it is loaded and built on the device,
+// else the fallback.
+inline const zCTexture* zDrawableTextureOf(const zCResourceHandle& handle, const zCTexture* fallback) {
+  const zCTexture* texture = zTextureOf(handle);
+  return texture && texture->IsLoaded() && texture->HasDeviceObject() ? texture : fallback;
+}
