@@ -176,7 +176,7 @@ zFnUnresolvedResourceHook zSetUnresolvedResourceHook(zFnUnresolvedResourceHook h
 
 void zForgetUnresolvedResourceReports() { UnresolvedReported().clear(); }
 
-void zCResourceRef::FailUnresolved() const {
+void zCResourceRef::FailUnresolved(zSz standIn) const {
   zCString path;
   if (IsNull()) path = "(Empty)"_zl;
   else GetFilePath(path);
@@ -185,7 +185,9 @@ void zCResourceRef::FailUnresolved() const {
     g_pfnUnresolvedHook(path);
     return;
   }
-  zLogF(zSLogLevel::Error, "the resource \"%s\" is needed but could not be loaded", path.GetText());
+  const zCStringView name = zPathFromDataRoot(path);
+  zLogF(zSLogLevel::Error, "%.*s: is missing; %s", int(name.GetLength()), name.GetText(),
+        standIn ? standIn : "nothing stands in");
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -457,9 +459,17 @@ bool zIResource::LoadFromFile(bool cookedCopyAllowed) {
   const zCString source = m_pStream ? m_pStream->m_sFilePath : zCString();
   const zCStringView sourceName = zPathFromDataRoot(source);
   zCString what;
+  // A missing file is told once per file, however many resources ask for it.
+  const auto missing = [&] {
+    zCResourceRef ref = GetRef();
+    ref.m_pResourceClass = GetMetaClass();
+    ref.FailUnresolved(GetStandInText());
+    return false;
+  };
   if (!cookedCopyAllowed || !m_pStream) {
     zCLoadReportsMuted muted;
     if (!LoadFromSource()) {
+      if (m_pStream && !zIsFile(source)) return missing();
       what = DescribeLoadFailure(source, muted.GetFirstReport());
       zLogF(zSLogLevel::Error, "%.*s: %s; %s", int(sourceName.GetLength()), sourceName.GetText(), what.GetText(),
             GetStandInText());
@@ -515,7 +525,7 @@ bool zIResource::LoadFromFile(bool cookedCopyAllowed) {
     }
     return RecookDamagedCopy(cooked, damage);
   }
-  if (!sourceThere) return false;
+  if (!sourceThere) return missing();
   if (LoadAndCookSource(cooked, what)) {
     OnReady();
     return true;

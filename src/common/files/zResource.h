@@ -67,9 +67,9 @@ class zCResourceRef {
   // The stream entry the reference names, through the archive's redirection; null when none.
   zSArchiveStream* FindStream() const;
   // Missing data is never a reason to stop the program: reports once per reference (by its file
-  // path) that a resource it must hold is not there, and returns. The caller goes on with the
-  // empty handle.
-  void FailUnresolved() const;
+  // path, from the data root) that a resource it must hold is not there, and what stands in when
+  // the caller knows, and returns. The caller goes on with the empty handle.
+  void FailUnresolved(zSz standIn = nullptr) const;
 
   zCString m_sArchive;
   zCString m_sStream;

@@ -276,7 +276,9 @@ TEST_F(CookedCopies, WithNeitherSourceNorCopyTheResourceHasDefaultContent) {
   std::filesystem::remove(m_root / "Art/a.txt");
   std::string told;
   EXPECT_EQ(FetchTelling(told), "default");
-  EXPECT_EQ(told, "") << "a missing file is told by whoever names it";
+  EXPECT_EQ(told, "Error: Art/a.txt: is missing; the default content stands in\n");
+  EXPECT_EQ(FetchTelling(told), "default");
+  EXPECT_EQ(told, "") << "once per file";
   EXPECT_FALSE(std::filesystem::exists(Cooked()));
 }
 
