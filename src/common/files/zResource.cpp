@@ -1,6 +1,7 @@
 #include "common/files/zResource.h"
 
 #include "common/core/zLog.h"
+#include "common/core/zPathText.h"
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "common/streams/zMemoryStream.h"
@@ -255,12 +256,9 @@ bool zIResource::UsesCookedCopy() const { return false; }
 // Staleness against the source is LoadFromFile's to judge.
 bool zIResource::EnsureCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) {
   if (!stream || !zIsFile(stream->m_sFilePath)) return true;
-  const zCStringView slash = cookedPath.FindLastChar('/');
-  if (slash.GetLength() != 0) {
-    zCString folder;
-    folder.AppendRange(cookedPath, 0, cookedPath.GetLength() - slash.GetLength() + 1);
-    if (!zCreateDirectoryPath(folder, false)) return false;
-  }
+  zCString folder;
+  zGetFolderPart(cookedPath, folder);
+  if (!folder.IsEmpty() && !zCreateDirectoryPath(folder, false)) return false;
   zSFileStat status;
   if (zIsFile(cookedPath)) {
     if (zStatFile(cookedPath, status) && status.m_iModifyTime < 0) {
@@ -402,7 +400,13 @@ bool zIResource::LoadAndCookSource(const zCString& cooked, zCString& what) {
     m_bDefaultContent = 0;
     SaveCookedCopy(m_pStream, cooked);
   }
-  if (!ok) what = DescribeLoadFailure(m_pStream->m_sFilePath, muted.GetFirstReport());
+  if (!ok) {
+    what = DescribeLoadFailure(m_pStream->m_sFilePath, muted.GetFirstReport());
+    // The folder made for the copy that never came is not left behind empty.
+    zCString folder;
+    zGetFolderPart(cooked, folder);
+    if (!folder.IsEmpty()) zRemoveDirectory(folder);
+  }
   return ok;
 }
 

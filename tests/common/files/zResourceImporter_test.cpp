@@ -217,7 +217,7 @@ TEST_F(CookedCopies, ADamagedSourceIsNeverCookedAndItsRepairIsCookedAgain) {
   zTestFolder::Write(m_root / "Art/a.txt", "!damaged");
   std::string told;
   EXPECT_EQ(FetchTelling(told), "default");
-  EXPECT_FALSE(std::filesystem::exists(Cooked()));
+  EXPECT_FALSE(std::filesystem::exists(m_root / "_Cooking/Art")) << "no copy, and no empty folder for it";
   EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
 
   // The repaired source is cooked, and damage put into it later leaves the good copy standing in.
