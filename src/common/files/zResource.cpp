@@ -352,7 +352,15 @@ bool zSaveCookedFile(zISerializable& object, const zCStringView& path) {
   zCBinarySaver saver;
   if (!saver.Open(bytes) || !zSerializeCacheRoot(saver, &object)) return false;
   saver.CloseFile();
-  return zsys::WriteFileAtomic(zCString(path).GetText(), bytes.GetData(), bytes.GetSize());
+  return zWriteCookedBytes(path, bytes.GetData(), bytes.GetSize());
+}
+
+bool zWriteCookedBytes(const zCStringView& path, const void* bytes, zUInt32 size) {
+  // A failed load nested in the one that writes may have taken the folder away while it was empty.
+  zCString folder;
+  zGetFolderPart(path, folder);
+  if (!folder.IsEmpty()) zCreateDirectoryPath(folder, false);
+  return zsys::WriteFileAtomic(zCString(path).GetText(), bytes, size);
 }
 
 void zIResource::SaveCookedCopy(zSArchiveStream*, const zCString& cookedPath) { zSaveCookedFile(*this, cookedPath); }

@@ -282,6 +282,8 @@ bool zLoadCookedBytes(zISerializable& object, const void* bytes, zUInt32 size, c
 // Saves the object as the root "Cache" of a binary object file at the path. The file appears whole
 // or not at all, through a temporary file renamed into place; false when nothing was written.
 bool zSaveCookedFile(zISerializable& object, const zCStringView& path);
+// Writes bytes as a cooked file the same way, its folder made when missing.
+bool zWriteCookedBytes(const zCStringView& path, const void* bytes, zUInt32 size);
 
 // ---------------------------------------------------------------------------------------------------
 // Managers

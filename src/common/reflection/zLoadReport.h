@@ -18,8 +18,9 @@ void zBeginLoadReports(const zISerializer& loader);
 
 // Kept by a caller that tells a failed load in a line of its own, with what stands in for the data
 // (a cooked copy replaced by a placeholder): the damage found by the loads made meanwhile is not
-// reported, so that such a load still gives one line. Mutes nest; the outermost one keeps the first
-// report it silenced, so that the caller's line can say what was wrong.
+// reported, so that such a load still gives one line. Mutes nest; each keeps the first report made
+// while it is the innermost, so that its caller's line can say what was wrong (a load nested in
+// another tells its own).
 class zCLoadReportsMuted {
  public:
   zCLoadReportsMuted();
@@ -27,11 +28,13 @@ class zCLoadReportsMuted {
   zCLoadReportsMuted(const zCLoadReportsMuted&) = delete;
   zCLoadReportsMuted& operator=(const zCLoadReportsMuted&) = delete;
 
-  // The first report silenced while this mute was the outermost one; empty when there was none.
-  zCStringView GetFirstReport() const;
+  // The first report silenced while this mute was the innermost one; empty when there was none.
+  zCStringView GetFirstReport() const { return m_sFirst; }
 
  private:
-  bool m_bOutermost;
+  friend void zKeepMutedReport(zSz what);
+  zCLoadReportsMuted* m_pOuter;
+  zCString m_sFirst;
 };
 
 // Holds back what is reported for a loader while it reads one record that it may leave out, so

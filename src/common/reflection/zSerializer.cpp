@@ -186,11 +186,8 @@ zUInt32 g_uLoadReportMutes = 0;
 // The loader whose reports a zCLoadReportHold keeps back, and the first report it kept.
 const zISerializer* g_pHoldingLoader = nullptr;
 
-// The first report silenced by the outermost zCLoadReportsMuted.
-zCString& MutedReport() {
-  static zCString s_sMuted;
-  return s_sMuted;
-}
+// The innermost mute, which keeps the first report it silences.
+zCLoadReportsMuted* g_pInnermostMute = nullptr;
 
 std::string& HeldReport() {
   static std::string s_sHeld;
@@ -213,13 +210,19 @@ void EmitLoadReport(const zISerializer& loader, const std::string& what) {
 
 }  // namespace
 
-zCLoadReportsMuted::zCLoadReportsMuted() : m_bOutermost(g_uLoadReportMutes == 0) {
-  if (m_bOutermost) MutedReport().Clear();
+zCLoadReportsMuted::zCLoadReportsMuted() : m_pOuter(g_pInnermostMute) {
+  g_pInnermostMute = this;
   ++g_uLoadReportMutes;
 }
-zCLoadReportsMuted::~zCLoadReportsMuted() { --g_uLoadReportMutes; }
+zCLoadReportsMuted::~zCLoadReportsMuted() {
+  g_pInnermostMute = m_pOuter;
+  --g_uLoadReportMutes;
+}
 
-zCStringView zCLoadReportsMuted::GetFirstReport() const { return m_bOutermost ? zCStringView(MutedReport()) : zEmptyViewA; }
+void zKeepMutedReport(zSz what) {
+  zCLoadReportsMuted* mute = g_pInnermostMute;
+  if (mute && mute->m_sFirst.IsEmpty() && what) mute->m_sFirst = zCStringView::FromSz(what);
+}
 
 void zReportUnreadableStoredVersion(const zISerializer& loader, const zCMetaClass& meta, const zSStoredVersion& stored) {
   const zSVersionPair current = meta.GetVersion();
@@ -229,7 +232,7 @@ void zReportUnreadableStoredVersion(const zISerializer& loader, const zCMetaClas
           "; this program reads " + std::to_string(current.m_u16Major) + ".0 to " + std::to_string(current.m_u16Major) + "." +
           std::to_string(current.m_u16Minor);
   if (g_uLoadReportMutes > 0) {
-    if (MutedReport().IsEmpty()) MutedReport() = zCStringView::FromSz(what.c_str());
+    zKeepMutedReport(what.c_str());
     return;
   }
   EmitLoadReport(loader, what);
@@ -244,7 +247,7 @@ void zReportDamagedInput(const zISerializer& loader, zSz what) {
   // (a snapshot given back) must not make the other tell its damage again.
   if (g_pReportedLoader == &loader) return;
   if (g_uLoadReportMutes > 0) {
-    if (MutedReport().IsEmpty() && what) MutedReport() = zCStringView::FromSz(what);
+    zKeepMutedReport(what);
     return;
   }
   EmitLoadReport(loader, what ? what : "");
@@ -253,7 +256,7 @@ void zReportDamagedInput(const zISerializer& loader, zSz what) {
 void zReportDamagedLine(const zCStringView& file, zUInt32 line, zSz what) {
   const std::string text = (line ? "line " + std::to_string(line) + ": " : std::string()) + (what ? what : "");
   if (g_uLoadReportMutes > 0) {
-    if (MutedReport().IsEmpty()) MutedReport() = zCStringView::FromSz(text.c_str());
+    zKeepMutedReport(text.c_str());
     return;
   }
   zLogF(zSLogLevel::Error, "%.*s: %s", int(file.GetLength()), file.GetText(), text.c_str());

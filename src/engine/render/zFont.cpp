@@ -6,7 +6,6 @@
 #include "common/files/zFiles.h"
 #include "common/reflection/zLoadReport.h"
 #include "engine/render/zTexture.h"
-#include "platform/files/zsysFiles.h"
 
 #include <cstdio>
 #include <cstring>
@@ -200,7 +199,7 @@ bool zCFont::LoadCookedCopy(zSArchiveStream*, const zCString& cookedPath) { retu
 void zCFont::SaveCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) {
   zCString bytes;
   if (!stream || zIsFile(cookedPath) || !zReadWholeFile(stream->m_sFilePath, bytes)) return;
-  zsys::WriteFileAtomic(cookedPath.GetText(), bytes.GetText(), bytes.GetLength());
+  zWriteCookedBytes(cookedPath, bytes.GetText(), bytes.GetLength());
 }
 
 zSz zCFont::GetStandInText() const { return "the system font stands in"; }
