@@ -29,4 +29,6 @@ inline void zTestResetResources() {
     zTestPurgeUnusedResources();
   }
   zDestroyAllArchives();
+  // Missing files are told once per process; each test starts with none told.
+  zForgetUnresolvedResourceReports();
 }

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -415,30 +416,63 @@ TEST(zSampleData, MeshTrianglesFaceOutwards) {
   EXPECT_EQ(meshes, 2);
 }
 
-// A damaged file: the loader says which file it could not read, and the placeholder stands in.
-TEST(zSampleData, ADamagedFileGivesItsLoadersErrorLineAndThePlaceholder) {
+// A damaged file of the generated data: one line names it from the data root, says what is wrong
+// and what stands in, and nothing damaged is kept as a cooked copy.
+TEST(zSampleData, ADamagedFileGivesOneLineNamingItTheFaultAndTheStandIn) {
   const zSGeneratedRoot& root = GeneratedRoot();
   ASSERT_TRUE(root.ok);
+  constexpr std::size_t kEmpty = 0, kWhole = std::string::npos;
   struct zSCase {
     const char* path;
     std::size_t keep;  // the bytes left of the file
     const char* source;
     zCMetaClass* meta;
+    bool placeholder;  // the resource holds its default content
     const char* line;
   };
   const zSCase cases[] = {
-      {"Zt/MenuBg.level.zt", 300, "Zt/MenuBg.level.zt", zCGameStream::GetStaticMetaClass(), "MenuBg.level.zt"},
-      {"_Cooking/Textures/Hull.png.Texture.gen", 100, "Textures/Hull.png", zCTexture::GetStaticMetaClass(),
-       "Error: texture cooked copy"},
+      {"Zt/MenuBg.level.zt", 300, "Zt/MenuBg.level.zt", zCGameStream::GetStaticMetaClass(), true,
+       "Error: Zt/MenuBg.level.zt: line 13: the level's records cannot be read from here on; the level stays empty "
+       "(running the data generator again restores it)\n"},
+      {"Zt/MenuBg.level.zt", kEmpty, "Zt/MenuBg.level.zt", zCGameStream::GetStaticMetaClass(), true,
+       "Error: Zt/MenuBg.level.zt: is empty; the level stays empty (running the data generator again restores it)\n"},
+      {"_Cooking/Textures/Hull.png.Texture.gen", 100, "Textures/Hull.png", zCTexture::GetStaticMetaClass(), true,
+       "Error: _Cooking/Textures/Hull.png.Texture.gen: the values of an object of class \"zCTexture\" cannot be read: "
+       "the data is cut short or damaged; set aside as _Cooking/Textures/Hull.png.Texture.gen.damaged, and its source "
+       "Textures/Hull.png is an image that only the data generator reads, so the missing-texture checker stands in "
+       "(running the data generator again restores it)\n"},
+      {"_Cooking/Materials/Hull.mat.zt.Material.gen", 40, "Materials/Hull.mat.zt", zCMaterial::GetStaticMetaClass(),
+       false,
+       "Error: _Cooking/Materials/Hull.mat.zt.Material.gen: the class entries of an object of class \"zCMaterial\" "
+       "cannot be read: the data is cut short or damaged; set aside as _Cooking/Materials/Hull.mat.zt.Material.gen.damaged "
+       "and cooked again from Materials/Hull.mat.zt\n"},
+      {"Materials/Hull.mat.zt", kEmpty, "Materials/Hull.mat.zt", zCMaterial::GetStaticMetaClass(), false,
+       "Error: Materials/Hull.mat.zt: is empty; the older cooked copy _Cooking/Materials/Hull.mat.zt.Material.gen "
+       "stands in\n"},
+      {"_Cooking/Meshes/HexPrism.zgeo.Geometry.gen", kWhole, "Meshes/HexPrism.zgeo", zCGeometry::GetStaticMetaClass(),
+       false,
+       "Error: _Cooking/Meshes/HexPrism.zgeo.Geometry.gen: a mesh buffer has a vertex outside its stored bounds; set "
+       "aside as _Cooking/Meshes/HexPrism.zgeo.Geometry.gen.damaged and cooked again from Meshes/HexPrism.zgeo\n"},
   };
   for (const zSCase& c : cases) {
-    SCOPED_TRACE(c.path);
+    SCOPED_TRACE(std::string(c.path) + " keeping " + std::to_string(c.keep));
     zTestFolder folder;
     std::filesystem::copy(root.folder.Path(), folder.Path(), std::filesystem::copy_options::recursive);
     // An earlier load of the level left its cooked copy, which would be read in place of the file.
     std::filesystem::remove_all(folder.Path() + "_Cooking/Zt");
     const std::string full = folder.Path() + c.path;
-    zTestFolder::Write(full, zTestFolder::Read(full).substr(0, c.keep));
+    const std::string damaged = zTestFolder::Read(full).substr(0, c.keep);
+    zTestFolder::Write(full, damaged);
+    // A damaged source was written after its copy was cooked.
+    if (std::string(c.path).rfind("_Cooking", 0) != 0)
+      std::filesystem::last_write_time(full, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+    if (c.keep == kWhole) {
+      // 256 bytes in the middle of the copy written over: its header and length are fine.
+      std::string bytes = damaged;
+      for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 256 && i < bytes.size(); ++i)
+        bytes[i] = char((i * 151) ^ 0xA5);
+      zTestFolder::Write(full, bytes);
+    }
 
     zCSampleRootScope scope(folder.Path());
     zIResourceManager* manager = zGetResourceLoader(c.meta);
@@ -448,8 +482,9 @@ TEST(zSampleData, ADamagedFileGivesItsLoadersErrorLineAndThePlaceholder) {
     zGetResource(RefOf(c.source, c.meta), *manager, zRESOURCE_DEFAULT_FLAGS, handle);
     const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_NE(handle.Peek(), nullptr);
-    EXPECT_TRUE(handle.Peek()->HoldsDefaultContent());
-    EXPECT_NE(said.find(c.line), std::string::npos) << said;
-    EXPECT_NE(said.find(c.path), std::string::npos) << "the line names the file: " << said;
+    EXPECT_EQ(handle.Peek()->HoldsDefaultContent(), c.placeholder);
+    EXPECT_EQ(said, c.line);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.find(folder.Path()), std::string::npos) << "paths from the data root: " << said;
   }
 }

@@ -444,6 +444,17 @@ zCString zJoinStreamPath(const zCStringView& folder, const zCStringView& name) {
   return path;
 }
 
+zCStringView zPathFromDataRoot(const zCStringView& path) {
+  const zCString& root = Globals().m_sDataRoot;
+  return !root.IsEmpty() && path.StartsWith(root) ? path.ViewFrom(root.GetLength()) : path;
+}
+
+bool zIsCookedFileStale(const zCStringView& cookedPath, const zCStringView& sourcePath) {
+  zSFileStat cooked, source;
+  if (!zStatFile(cookedPath, cooked) || cooked.m_bDirectory) return true;
+  return zStatFile(sourcePath, source) && cooked.m_iModifyTime < source.m_iModifyTime;
+}
+
 bool zIsUnderDataRoot(const zCStringView& path) {
   const zCString& root = Globals().m_sDataRoot;
   if (root.IsEmpty()) return true;

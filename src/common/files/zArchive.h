@@ -153,3 +153,9 @@ bool zIsSafeStreamName(const zCStringView& name);
 zCString zJoinStreamPath(const zCStringView& folder, const zCStringView& name);
 // True when the path lies under the data root (always true while no data root is set).
 bool zIsUnderDataRoot(const zCStringView& path);
+// The path after the data root, as a player finds the file; other paths as they are.
+zCStringView zPathFromDataRoot(const zCStringView& path);
+// A cooked file is stale when it is missing, is a folder, or is older (in whole seconds) than the
+// source it was made from (an edited or restored source). A source that cannot be examined makes
+// no file stale.
+bool zIsCookedFileStale(const zCStringView& cookedPath, const zCStringView& sourcePath);

@@ -1,6 +1,7 @@
 #include "common/files/zResource.h"
 
 #include "common/core/zLog.h"
+#include "common/core/zPathText.h"
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "common/streams/zMemoryStream.h"
@@ -176,7 +177,7 @@ zFnUnresolvedResourceHook zSetUnresolvedResourceHook(zFnUnresolvedResourceHook h
 
 void zForgetUnresolvedResourceReports() { UnresolvedReported().clear(); }
 
-void zCResourceRef::FailUnresolved() const {
+void zCResourceRef::FailUnresolved(zSz standIn) const {
   zCString path;
   if (IsNull()) path = "(Empty)"_zl;
   else GetFilePath(path);
@@ -185,7 +186,9 @@ void zCResourceRef::FailUnresolved() const {
     g_pfnUnresolvedHook(path);
     return;
   }
-  zLogF(zSLogLevel::Error, "the resource \"%s\" is needed but could not be loaded", path.GetText());
+  const zCStringView name = zPathFromDataRoot(path);
+  zLogF(zSLogLevel::Error, "%.*s: is missing; %s", int(name.GetLength()), name.GetText(),
+        standIn ? standIn : "nothing stands in");
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -249,16 +252,13 @@ void zIResource::Unload() {
 
 bool zIResource::UsesCookedCopy() const { return false; }
 
-// The cooked copy is never compared with its source: an existing one is used as it is until it is
-// deleted. Only a copy whose recorded modification time is impossible is built again.
+// Builds a missing copy; a copy whose recorded modification time is impossible is built again.
+// Staleness against the source is LoadFromFile's to judge.
 bool zIResource::EnsureCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) {
   if (!stream || !zIsFile(stream->m_sFilePath)) return true;
-  const zCStringView slash = cookedPath.FindLastChar('/');
-  if (slash.GetLength() != 0) {
-    zCString folder;
-    folder.AppendRange(cookedPath, 0, cookedPath.GetLength() - slash.GetLength() + 1);
-    if (!zCreateDirectoryPath(folder, false)) return false;
-  }
+  zCString folder;
+  zGetFolderPart(cookedPath, folder);
+  if (!folder.IsEmpty() && !zCreateDirectoryPath(folder, false)) return false;
   zSFileStat status;
   if (zIsFile(cookedPath)) {
     if (zStatFile(cookedPath, status) && status.m_iModifyTime < 0) {
@@ -272,9 +272,10 @@ bool zIResource::EnsureCookedCopy(zSArchiveStream* stream, const zCString& cooke
   return zIsFile(cookedPath) && zStatFile(cookedPath, status);
 }
 
+// Only a class that builds its copy from the source has one to read now; the others read the source.
 bool zIResource::RebuildCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) {
   BuildCookedCopy(stream, cookedPath);
-  return LoadCookedCopy(stream, cookedPath);
+  return zIsFile(cookedPath) && LoadCookedCopy(stream, cookedPath);
 }
 
 namespace {
@@ -351,7 +352,15 @@ bool zSaveCookedFile(zISerializable& object, const zCStringView& path) {
   zCBinarySaver saver;
   if (!saver.Open(bytes) || !zSerializeCacheRoot(saver, &object)) return false;
   saver.CloseFile();
-  return zsys::WriteFileAtomic(zCString(path).GetText(), bytes.GetData(), bytes.GetSize());
+  return zWriteCookedBytes(path, bytes.GetData(), bytes.GetSize());
+}
+
+bool zWriteCookedBytes(const zCStringView& path, const void* bytes, zUInt32 size) {
+  // A failed load nested in the one that writes may have taken the folder away while it was empty.
+  zCString folder;
+  zGetFolderPart(path, folder);
+  if (!folder.IsEmpty()) zCreateDirectoryPath(folder, false);
+  return zsys::WriteFileAtomic(zCString(path).GetText(), bytes, size);
 }
 
 void zIResource::SaveCookedCopy(zSArchiveStream*, const zCString& cookedPath) { zSaveCookedFile(*this, cookedPath); }
@@ -360,21 +369,182 @@ void zIResource::AppendLoadPath(zCTArray<zCString>& paths) const {
   paths.Append(m_pStream ? m_pStream->m_sFilePath : zCString());
 }
 
+zSz zIResource::GetStandInText() const { return "the default content stands in"; }
+
+namespace {
+
+// What is wrong with a file that did not load: the first report its loader made, or what its size
+// tells when the loader said nothing.
+zCString DescribeLoadFailure(const zCStringView& path, const zCStringView& report) {
+  zSFileStat status;
+  if (!zStatFile(path, status)) return zCString("is missing"_zl);
+  if (status.m_u64Size == 0) return zCString("is empty"_zl);
+  if (!report.IsEmpty()) return zCString(report);
+  return zCString("cannot be read"_zl);
+}
+
+// A damaged copy is kept for whoever wants to see what went wrong, under a name no load reads.
+// An older one of the same copy makes room.
+zCString SetAsideDamagedCopy(const zCString& cooked) {
+  zCString aside(cooked);
+  aside.Append(".damaged"_zl);
+  if (zIsFile(aside)) zDeleteFile(aside);
+  if (zMoveFile(cooked, aside)) return aside;
+  // A copy that cannot be moved (a read-only folder) must not be read again on every start.
+  zDeleteFile(cooked);
+  return zCString();
+}
+
+}  // namespace
+
+// Reads the source and cooks it: a class that builds its copy from the source reads the copy it
+// built; any other reads the source and saves the copy only from a read that worked, so that no
+// damage is ever kept.
+bool zIResource::LoadAndCookSource(const zCString& cooked, zCString& what) {
+  zCLoadReportsMuted muted;
+  if (RebuildCookedCopy(m_pStream, cooked)) return true;
+  bool ok = LoadFromSource();
+  if (ok) {
+    m_bDefaultContent = 0;
+    SaveCookedCopy(m_pStream, cooked);
+  }
+  if (!ok) {
+    what = DescribeLoadFailure(m_pStream->m_sFilePath, muted.GetFirstReport());
+    // The folder made for the copy that never came is not left behind empty.
+    zCString folder;
+    zGetFolderPart(cooked, folder);
+    if (!folder.IsEmpty()) zRemoveDirectory(folder);
+  }
+  return ok;
+}
+
+// Sets the damaged copy aside, cooks the source again and tells it in one line; OnReady when the
+// source gave the content.
+bool zIResource::RecookDamagedCopy(const zCString& cooked, const zCStringView& damage) {
+  const zCString source = m_pStream->m_sFilePath;
+  const zCStringView sourceName = zPathFromDataRoot(source);
+  const zCStringView cookedName = zPathFromDataRoot(cooked);
+  const zCString aside = SetAsideDamagedCopy(cooked);
+  zCString fate("deleted"_zl);
+  if (!aside.IsEmpty()) fate.AssignJoin({"set aside as "_zl, zPathFromDataRoot(aside)});
+  const zCString wrong(damage);
+  if (!zIsFile(source)) {
+    zLogF(zSLogLevel::Error, "%.*s: %s; %s, and its source %.*s is missing, so %s (running the data generator again restores it)",
+          int(cookedName.GetLength()), cookedName.GetText(), wrong.GetText(), fate.GetText(), int(sourceName.GetLength()),
+          sourceName.GetText(), GetStandInText());
+    return false;
+  }
+  zCString what;
+  if (LoadAndCookSource(cooked, what)) {
+    zLogF(zSLogLevel::Error, "%.*s: %s; %s and cooked again from %.*s", int(cookedName.GetLength()), cookedName.GetText(),
+          wrong.GetText(), fate.GetText(), int(sourceName.GetLength()), sourceName.GetText());
+    OnReady();
+    return true;
+  }
+  zLogF(zSLogLevel::Error, "%.*s: %s; %s, and its source %.*s %s, so %s (running the data generator again restores it)",
+        int(cookedName.GetLength()), cookedName.GetText(), wrong.GetText(), fate.GetText(), int(sourceName.GetLength()),
+        sourceName.GetText(), what.GetText(), GetStandInText());
+  return false;
+}
+
+bool zIResource::RecookDamagedContent(const zCStringView& what, bool& told) {
+  told = false;
+  if (!m_pStream || (m_uLoadFlags & zRESOURCE_NO_COOKED_COPY) || !UsesCookedCopy()) return false;
+  const zCString cooked = zCookedFileName(zCookedFilePath(*m_pStream), *GetMetaClass());
+  if (!zIsFile(cooked)) return false;
+  told = true;
+  if (RecookDamagedCopy(cooked, what.IsEmpty() ? "cannot be read"_zl : what)) return true;
+  // Default content, not what the damaged copy held.
+  Unload();
+  MakeDefault();
+  OnReady();
+  m_uLoaded = 1;
+  return false;
+}
+
+// Every failure gives one line: the file from the data root, what was wrong, and what happened
+// instead. A cooked copy that fails is set aside and cooked again from its source at once; a
+// source newer than its copy (edited, or put back after damage) is cooked again before the copy is
+// read.
 bool zIResource::LoadFromFile(bool cookedCopyAllowed) {
   zLoadingProgressStep(1.0f);
-  zCString cooked;
-  if (cookedCopyAllowed && m_pStream) {
-    cooked = zCookedFileName(zCookedFilePath(*m_pStream), *GetMetaClass());
-    if (EnsureCookedCopy(m_pStream, cooked) &&
-        (LoadCookedCopy(m_pStream, cooked) || RebuildCookedCopy(m_pStream, cooked))) {
+  const zCString source = m_pStream ? m_pStream->m_sFilePath : zCString();
+  const zCStringView sourceName = zPathFromDataRoot(source);
+  zCString what;
+  // A missing file is told once per file, however many resources ask for it.
+  const auto missing = [&] {
+    zCResourceRef ref = GetRef();
+    ref.m_pResourceClass = GetMetaClass();
+    ref.FailUnresolved(GetStandInText());
+    return false;
+  };
+  if (!cookedCopyAllowed || !m_pStream) {
+    zCLoadReportsMuted muted;
+    if (!LoadFromSource()) {
+      if (m_pStream && !zIsFile(source)) return missing();
+      what = DescribeLoadFailure(source, muted.GetFirstReport());
+      zLogF(zSLogLevel::Error, "%.*s: %s; %s", int(sourceName.GetLength()), sourceName.GetText(), what.GetText(),
+            GetStandInText());
+      return false;
+    }
+    OnReady();
+    return true;
+  }
+
+  const zCString cooked = zCookedFileName(zCookedFilePath(*m_pStream), *GetMetaClass());
+  const zCStringView cookedName = zPathFromDataRoot(cooked);
+  const bool sourceThere = zIsFile(source);
+  if (sourceThere && zIsFile(cooked) && zIsCookedFileStale(cooked, source)) {
+    // The older copy waits under another name while the source is cooked, so that a class that
+    // builds its copy does not find it, and comes back when the newer source turns out damaged.
+    zCString older(cooked);
+    older.Append(".older"_zl);
+    if (zIsFile(older)) zDeleteFile(older);
+    const bool kept = zMoveFile(cooked, older);
+    if (LoadAndCookSource(cooked, what)) {
+      if (kept) zDeleteFile(older);
       OnReady();
       return true;
     }
+    bool standsIn = false;
+    if (kept && !zIsFile(cooked) && zMoveFile(older, cooked)) {
+      zCLoadReportsMuted muted;
+      standsIn = LoadCookedCopy(m_pStream, cooked);
+    }
+    if (standsIn) {
+      // The failed read of the source left default content that the copy has since replaced.
+      m_bDefaultContent = 0;
+      zLogF(zSLogLevel::Error, "%.*s: %s; the older cooked copy %.*s stands in", int(sourceName.GetLength()),
+            sourceName.GetText(), what.GetText(), int(cookedName.GetLength()), cookedName.GetText());
+      OnReady();
+      return true;
+    }
+    if (zIsFile(cooked)) SetAsideDamagedCopy(cooked);
+    zLogF(zSLogLevel::Error, "%.*s: %s; %s", int(sourceName.GetLength()), sourceName.GetText(), what.GetText(),
+          GetStandInText());
+    return false;
   }
-  if (!LoadFromSource()) return false;
-  if (cookedCopyAllowed && m_pStream) SaveCookedCopy(m_pStream, cooked);
-  OnReady();
-  return true;
+
+  if (EnsureCookedCopy(m_pStream, cooked) && zIsFile(cooked)) {
+    zCString damage;
+    {
+      zCLoadReportsMuted muted;
+      if (LoadCookedCopy(m_pStream, cooked)) {
+        OnReady();
+        return true;
+      }
+      damage = DescribeLoadFailure(cooked, muted.GetFirstReport());
+    }
+    return RecookDamagedCopy(cooked, damage);
+  }
+  if (!sourceThere) return missing();
+  if (LoadAndCookSource(cooked, what)) {
+    OnReady();
+    return true;
+  }
+  zLogF(zSLogLevel::Error, "%.*s: %s; %s (running the data generator again restores it)", int(sourceName.GetLength()),
+        sourceName.GetText(), what.GetText(), GetStandInText());
+  return false;
 }
 
 void zIResource::Reload() {

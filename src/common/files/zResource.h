@@ -67,9 +67,9 @@ class zCResourceRef {
   // The stream entry the reference names, through the archive's redirection; null when none.
   zSArchiveStream* FindStream() const;
   // Missing data is never a reason to stop the program: reports once per reference (by its file
-  // path) that a resource it must hold is not there, and returns. The caller goes on with the
-  // empty handle.
-  void FailUnresolved() const;
+  // path, from the data root) that a resource it must hold is not there, and what stands in when
+  // the caller knows, and returns. The caller goes on with the empty handle.
+  void FailUnresolved(zSz standIn = nullptr) const;
 
   zCString m_sArchive;
   zCString m_sStream;
@@ -197,7 +197,9 @@ class zIResource : public zISerializable, public zCRefCounted {
   // Cooked copies, used only when UsesCookedCopy answers true: the resource itself saved as the
   // root "Cache" of a binary object file. Ensure builds a missing copy (BuildCookedCopy; the base
   // builds nothing, so the first load reads the source and then saves the copy); Load reads it,
-  // giving default content when it cannot; Save writes it through a temporary file.
+  // giving default content when it cannot, and tells nothing (the caller's line does); Rebuild
+  // builds the copy and reads it, false when the class builds none; Save writes it through a
+  // temporary file.
   virtual bool EnsureCookedCopy(zSArchiveStream* stream, const zCString& cookedPath);
   virtual bool RebuildCookedCopy(zSArchiveStream* stream, const zCString& cookedPath);
   virtual bool LoadCookedCopy(zSArchiveStream* stream, const zCString& cookedPath);
@@ -205,8 +207,19 @@ class zIResource : public zISerializable, public zCRefCounted {
   virtual void SaveCookedCopy(zSArchiveStream* stream, const zCString& cookedPath);
   // The file the resource is read from: its stream's file path (empty for a dynamic resource).
   virtual void AppendLoadPath(zCTArray<zCString>& paths) const;
+  // What a player sees instead when the resource fails to load, the end of its failure's line
+  // ("the white material stands in").
+  virtual zSz GetStandInText() const;
 
-  // Loads from the stream's file, through the cooked copy when allowed; OnReady on success.
+  // For a user that finds the content of a cooked copy damaged when it reads it (a level's records,
+  // read after the load): the copy is set aside and cooked again from the source, in one line that
+  // says what. True when the resource now holds the source's content; false, with default content,
+  // when it could not be cooked again (told says whether the line was given: not when the resource
+  // has no cooked copy to blame).
+  bool RecookDamagedContent(const zCStringView& what, bool& told);
+  // Loads from the stream's file, through the cooked copy when allowed; OnReady on success. A
+  // failure is told in one line; a cooked copy that fails is set aside ("<copy>.damaged") and made
+  // again from its source in the same load, and a source newer than its copy is cooked again.
   bool LoadFromFile(bool cookedCopyAllowed);
   // Reloads in place, telling the listeners before (1) and after (2).
   void Reload();
@@ -253,6 +266,11 @@ class zIResource : public zISerializable, public zCRefCounted {
   zSArchiveStream* m_pStream = nullptr;
   zCTArray<zSResourceListener> m_aListeners;
   zInt32 m_iNotifyIndex = -1;
+
+ private:
+  // Reads the source and writes the cooked copy from a read that worked; what tells a failure.
+  bool LoadAndCookSource(const zCString& cooked, zCString& what);
+  bool RecookDamagedCopy(const zCString& cooked, const zCStringView& damage);
 };
 
 class zCResourceList : public zCTIntrusiveList<zIResource> {};
@@ -264,6 +282,8 @@ bool zLoadCookedBytes(zISerializable& object, const void* bytes, zUInt32 size, c
 // Saves the object as the root "Cache" of a binary object file at the path. The file appears whole
 // or not at all, through a temporary file renamed into place; false when nothing was written.
 bool zSaveCookedFile(zISerializable& object, const zCStringView& path);
+// Writes bytes as a cooked file the same way, its folder made when missing.
+bool zWriteCookedBytes(const zCStringView& path, const void* bytes, zUInt32 size);
 
 // ---------------------------------------------------------------------------------------------------
 // Managers

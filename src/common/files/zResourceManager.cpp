@@ -99,6 +99,7 @@ void LoadFromArchive(zCArchive* archive, const zCResourceRef& ref, zIResourceMan
   if (missing) {
     resource->MakeDefault();
     resource->OnReady();
+    ref.FailUnresolved(resource->GetStandInText());
   } else {
     const bool ok = resource->LoadFromFile((flags & zRESOURCE_NO_COOKED_COPY) == 0 && resource->UsesCookedCopy());
     resource->m_uLoaded = 1;

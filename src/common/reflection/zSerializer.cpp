@@ -186,6 +186,9 @@ zUInt32 g_uLoadReportMutes = 0;
 // The loader whose reports a zCLoadReportHold keeps back, and the first report it kept.
 const zISerializer* g_pHoldingLoader = nullptr;
 
+// The innermost mute, which keeps the first report it silences.
+zCLoadReportsMuted* g_pInnermostMute = nullptr;
+
 std::string& HeldReport() {
   static std::string s_sHeld;
   return s_sHeld;
@@ -207,8 +210,19 @@ void EmitLoadReport(const zISerializer& loader, const std::string& what) {
 
 }  // namespace
 
-zCLoadReportsMuted::zCLoadReportsMuted() { ++g_uLoadReportMutes; }
-zCLoadReportsMuted::~zCLoadReportsMuted() { --g_uLoadReportMutes; }
+zCLoadReportsMuted::zCLoadReportsMuted() : m_pOuter(g_pInnermostMute) {
+  g_pInnermostMute = this;
+  ++g_uLoadReportMutes;
+}
+zCLoadReportsMuted::~zCLoadReportsMuted() {
+  g_pInnermostMute = m_pOuter;
+  --g_uLoadReportMutes;
+}
+
+void zKeepMutedReport(zSz what) {
+  zCLoadReportsMuted* mute = g_pInnermostMute;
+  if (mute && mute->m_sFirst.IsEmpty() && what) mute->m_sFirst = zCStringView::FromSz(what);
+}
 
 void zReportUnreadableStoredVersion(const zISerializer& loader, const zCMetaClass& meta, const zSStoredVersion& stored) {
   const zSVersionPair current = meta.GetVersion();
@@ -217,6 +231,10 @@ void zReportUnreadableStoredVersion(const zISerializer& loader, const zCMetaClas
   what += "\" was stored at version " + std::to_string(stored.m_uMajor) + "." + std::to_string(stored.m_uMinor) +
           "; this program reads " + std::to_string(current.m_u16Major) + ".0 to " + std::to_string(current.m_u16Major) + "." +
           std::to_string(current.m_u16Minor);
+  if (g_uLoadReportMutes > 0) {
+    zKeepMutedReport(what.c_str());
+    return;
+  }
   EmitLoadReport(loader, what);
 }
 
@@ -227,8 +245,21 @@ void zBeginLoadReports(const zISerializer& loader) {
 void zReportDamagedInput(const zISerializer& loader, zSz what) {
   // A muted report leaves the last reported loader as it was: a loader muted inside another's load
   // (a snapshot given back) must not make the other tell its damage again.
-  if (g_uLoadReportMutes > 0 || g_pReportedLoader == &loader) return;
+  if (g_pReportedLoader == &loader) return;
+  if (g_uLoadReportMutes > 0) {
+    zKeepMutedReport(what);
+    return;
+  }
   EmitLoadReport(loader, what ? what : "");
+}
+
+void zReportDamagedLine(const zCStringView& file, zUInt32 line, zSz what) {
+  const std::string text = (line ? "line " + std::to_string(line) + ": " : std::string()) + (what ? what : "");
+  if (g_uLoadReportMutes > 0) {
+    zKeepMutedReport(text.c_str());
+    return;
+  }
+  zLogF(zSLogLevel::Error, "%.*s: %s", int(file.GetLength()), file.GetText(), text.c_str());
 }
 
 zCLoadReportHold::zCLoadReportHold(const zISerializer& loader) : m_rLoader(loader) {

@@ -52,6 +52,8 @@ class zCTextLoader : public zISerializer {
 
   // The version the text was written with.
   zSVersionPair GetStoredFormatVersion() const { return m_oVersion; }
+  // The number of the line read last, from 1: where a refusal points a reader of the file.
+  zUInt64 GetLineNumber() const { return m_uLineCount; }
 
   // --- zISerializer
   bool IsSaving() const override { return false; }

@@ -32,10 +32,6 @@ bool Loaded(zIResource& resource, bool ok) {
   return ok;
 }
 
-void ReportCookedFailure(const zCString& cookedPath) {
-  zLogLine("Audio: the cooked file \"%s\" could not be loaded", cookedPath.GetText());
-}
-
 }  // namespace
 
 zIResourceManager& zGetSoundManager() { return g_oSounds; }
@@ -84,7 +80,6 @@ bool zCSound::LoadCookedCopy(zSArchiveStream*, const zCString& cookedPath) {
   ReadFlags();
   zIAudioModule* pModule = zGetAudioModule();
   if (Loaded(*this, pModule && pModule->LoadSound(this, cookedPath))) return true;
-  ReportCookedFailure(cookedPath);
   MakeDefault();
   return false;
 }
@@ -94,6 +89,8 @@ void zCSound::BuildCookedCopy(zSArchiveStream*, const zCString& cookedPath) {
 }
 
 void zCSound::MakeDefault() { m_bDefaultContent = 1; }
+
+zSz zCSound::GetStandInText() const { return "the sound stays silent"; }
 
 void zCSound::Unload() {
   if (!m_bDefaultContent)
@@ -118,7 +115,6 @@ bool zCMusic::LoadCookedCopy(zSArchiveStream*, const zCString& cookedPath) {
   ReadFlags();
   zIAudioModule* pModule = zGetAudioModule();
   if (Loaded(*this, pModule && pModule->LoadMusic(this, cookedPath))) return true;
-  ReportCookedFailure(cookedPath);
   MakeDefault();
   return false;
 }
@@ -128,6 +124,8 @@ void zCMusic::BuildCookedCopy(zSArchiveStream*, const zCString& cookedPath) {
 }
 
 void zCMusic::MakeDefault() { m_bDefaultContent = 1; }
+
+zSz zCMusic::GetStandInText() const { return "the music stays silent"; }
 
 void zCMusic::Unload() {
   if (!m_bDefaultContent)

@@ -30,6 +30,7 @@ class zCSound : public zIResource {
   void BuildCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) override;
   // The cooked copy is the converted audio, never the object itself.
   void SaveCookedCopy(zSArchiveStream*, const zCString&) override {}
+  zSz GetStandInText() const override;
 
   // Loop from load flag 0x40 or "~L" in the stream name, 2D from 0x20 or "~2D".
   void ReadFlags();
@@ -64,6 +65,7 @@ class zCMusic : public zIResource {
   bool LoadCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) override;
   void BuildCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) override;
   void SaveCookedCopy(zSArchiveStream*, const zCString&) override {}
+  zSz GetStandInText() const override;
 
   // Each calls the current module only while the music is loaded.
   void Play();

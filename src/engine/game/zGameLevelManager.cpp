@@ -1,6 +1,8 @@
 #include "engine/game/zGameLevelManager.h"
 
 #include "common/core/zFormatBraces.h"
+#include "common/files/zArchive.h"
+#include "common/reflection/zLoadReport.h"
 #include "engine/app/zEngine.h"
 #include "engine/game/zGameScene.h"
 #include "engine/game/zLevelStream.h"
@@ -96,6 +98,36 @@ bool zCGameLevelManager::RemoveUnloadingListener(void* userData, zFnLevelRecordL
 // ---------------------------------------------------------------------------------------------------
 // Loading
 
+namespace {
+
+// The records of a cooked level are read only now, after its copy loaded: damage in them sets the
+// copy aside and the level is read again from the copy cooked anew from its source. A failure is
+// told in one line naming the level's file.
+bool ReadStreamLevel(zCGameStream& stream, zCStreamedLevel& record) {
+  zCString what;
+  {
+    zCLoadReportsMuted muted;
+    if (zReadGameStreamLevel(stream, &record.m_oIdentifier, &record.m_oLinks, &record.m_oLevel)) return true;
+    what = muted.GetFirstReport();
+  }
+  record.m_oLevel.Clear();
+  bool told = false;
+  if (stream.RecookDamagedContent(what, told)) {
+    // The copy cooked from the source reads, unless this program cannot read what it wrote.
+    if (zReadGameStreamLevel(stream, &record.m_oIdentifier, &record.m_oLinks, &record.m_oLevel)) return true;
+    record.m_oLevel.Clear();
+    return false;
+  }
+  if (told) return false;
+  const zCString path = stream.GetStream() ? stream.GetStream()->m_sFilePath : zCString();
+  const zCStringView name = zPathFromDataRoot(path);
+  zLogF(zSLogLevel::Error, "%.*s: %s; %s", int(name.GetLength()), name.GetText(),
+        what.IsEmpty() ? "cannot be read" : what.GetText(), stream.GetStandInText());
+  return false;
+}
+
+}  // namespace
+
 zCStreamedLevel* zCGameLevelManager::LoadLevel(const zCResourceRefPath& path, bool loadSiblings, bool accessible,
                                                zCRecordChain& chain) {
   zCStreamedLevel* record = FindLoaded(path, chain);
@@ -111,8 +143,7 @@ zCStreamedLevel* zCGameLevelManager::LoadLevel(const zCResourceRefPath& path, bo
     zIResource* resource = record->m_oStream.GetHandle().Peek();
     const bool read = resource && resource->IsLoaded() && !resource->HoldsDefaultContent() &&
                       resource->GetMetaClass()->IsKindOf(zCGameStream::GetStaticMetaClass()) &&
-                      zReadGameStreamLevel(*static_cast<zCGameStream*>(resource), &record->m_oIdentifier,
-                                           &record->m_oLinks, &record->m_oLevel);
+                      ReadStreamLevel(*static_cast<zCGameStream*>(resource), *record);
     record->m_oStream.Release();
     if (!read) {
       delete record;

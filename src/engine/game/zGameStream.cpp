@@ -3,6 +3,7 @@
 #include "common/core/zLog.h"
 #include "common/files/zArchive.h"
 #include "common/files/zTextStream.h"
+#include "common/reflection/zLoadReport.h"
 #include "common/streams/zMemoryStream.h"
 #include "engine/app/zEngine.h"
 #include "engine/app/zGame.h"
@@ -66,7 +67,12 @@ bool ConvertLevelFile(const zCString& path, zCMemoryStream& out) {
   zCGameLevel level;
   zCGameLevelIdentifier id;
   zCGameLevelLinks links;
-  if (!zReadLevelStreamFromText(path.GetText(), &id, &links, &level)) return false;
+  zUInt64 line = 0;
+  if (!zReadLevelStreamFromText(path.GetText(), &id, &links, &level, &line)) {
+    // The text loader tells nothing of its own: the line it stopped at is where to look.
+    zReportDamagedLine(path, zUInt32(line), "the level's records cannot be read from here on");
+    return false;
+  }
   level.RemoveGosExcludedFromPrefab();
   zIGame* game = FirstGameOfTheEngine();
   level.SetGame(game);
@@ -85,16 +91,14 @@ bool zCGameStream::LoadFromSource() {
   }
   if (!(m_uLoadFlags & zRESOURCE_NO_COOKED_COPY)) {
     zCMemoryStream converted;
-    if (!ConvertLevelFile(path, converted)) {
-      // A level that does not read leaves its scene empty; the line says which file to look at.
-      zLogF(zSLogLevel::Error, "the level file \"%s\" cannot be read; the level stays empty", path.GetText());
-      return false;
-    }
+    if (!ConvertLevelFile(path, converted)) return false;
     m_aBuffer = converted.GetBytes();
   }
   m_sFilePath = path;
   return true;
 }
+
+zSz zCGameStream::GetStandInText() const { return "the level stays empty"; }
 
 void zCGameStream::MakeDefault() {
   zIResource::MakeDefault();

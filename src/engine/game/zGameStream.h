@@ -26,6 +26,7 @@ class zCGameStream : public zIResource {
   void MakeDefault() override;
   void Unload() override;
   bool UsesCookedCopy() const override { return true; }
+  zSz GetStandInText() const override;
 
   zCString m_sFilePath;
   zCTArray<zUInt8> m_aBuffer;

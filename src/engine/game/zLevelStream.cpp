@@ -144,9 +144,12 @@ bool zReadLevelStreamFromBuffer(zIBinaryReader& stream, zCGameLevelIdentifier* i
   return ok;
 }
 
-bool zReadLevelStreamFromText(zSz path, zCGameLevelIdentifier* id, zCGameLevelLinks* links, zCGameLevel* level) {
+bool zReadLevelStreamFromText(zSz path, zCGameLevelIdentifier* id, zCGameLevelLinks* links, zCGameLevel* level,
+                              zUInt64* failedLine) {
   zCTextLoader loader;
-  return loader.OpenFile(path) && zSerializeGameLevelStream(loader, id, links, level);
+  if (loader.OpenFile(path) && zSerializeGameLevelStream(loader, id, links, level)) return true;
+  if (failedLine) *failedLine = loader.GetLineNumber();
+  return false;
 }
 
 bool zReadLevelLinks(const zCResourceRef& ref, zCGameLevelLinks* links) {

@@ -33,7 +33,9 @@ bool zWriteLevelStreamToBuffer(zIBinaryWriter& stream, bool cooked, zCGameLevelI
                                zCGameLevel* level);
 // Reads a buffer written so from its beginning; the objects read are told OnLoaded.
 bool zReadLevelStreamFromBuffer(zIBinaryReader& stream, zCGameLevelIdentifier* id, zCGameLevelLinks* links, zCGameLevel* level);
-bool zReadLevelStreamFromText(zSz path, zCGameLevelIdentifier* id, zCGameLevelLinks* links, zCGameLevel* level);
+// A text level file; on failure the number of the line the read stopped at goes to failedLine.
+bool zReadLevelStreamFromText(zSz path, zCGameLevelIdentifier* id, zCGameLevelLinks* links, zCGameLevel* level,
+                              zUInt64* failedLine = nullptr);
 
 // The links, respectively the identifier, of the level file a reference names. Names from data
 // open nothing outside the data root. The identifier answers true only for a read identifier that

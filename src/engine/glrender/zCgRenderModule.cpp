@@ -1,6 +1,7 @@
 #include "engine/glrender/zCgRenderModule.h"
 
 #include "common/core/zLog.h"
+#include "common/core/zPathText.h"
 #include "engine/glrender/zGlDeviceObjects.h"
 #include "engine/glrender/zGlCaps.h"
 #include "engine/render/zMaterial.h"
@@ -11,6 +12,7 @@
 #include "engine/render/zShaderVariantCache.h"
 #include "engine/render/zTexture.h"
 #include "engine/shadergraph/zShaderDefines.h"
+#include "engine/shadergraph/zShaderPreprocessor.h"
 
 #include <GL/glew.h>
 
@@ -111,7 +113,8 @@ void zCCgRenderModule::GetShaderFileName(const zCStringView& name, zCString& out
 }
 
 zcg::Program zCCgRenderModule::CreateProgram(zCShaderVariant& variant, const zCharA* entry, const zCString& text,
-                                             zcg::Profile profile, const zCStringView& fileName) {
+                                             zcg::Profile profile, const zCStringView& fileName,
+                                             const zCTArray<zUInt32>* lineMap) {
   // The key's define list reaches the Cg compiler as its options.
   zSz defines[zSHADER_DEFINE_SLOTS] = {};
   zBuildShaderDefines(defines, variant.m_oKey);
@@ -136,22 +139,26 @@ zcg::Program zCCgRenderModule::CreateProgram(zCShaderVariant& variant, const zCh
       static_cast<zCVec2ShaderParam*>(slide)->Set(zCVec2(0.0f, 0.0f));
     return program;
   }
+  const zCString listing = lineMap ? zMapShaderListingLines(zCStringView::FromSz(zcg::GetLastListing(m_uContext)),
+                                                            *lineMap, zGetFileNameView(fileName))
+                                    : zCString(zCStringView::FromSz(zcg::GetLastListing(m_uContext)));
   zLogF(zSLogLevel::Error, "Cg program \"%s\" (%s) does not compile:\n%s", zCString(fileName).GetText(), entry,
-        zcg::GetLastListing(m_uContext));
+        listing.GetText());
   return 0;
 }
 
 bool zCCgRenderModule::CreateShaderVariant(zCShaderVariant* variant) {
   if (!variant->m_pShader || !variant->m_oCgPrograms.IsEmpty()) return true;
   zCString path, vertexPath, fragmentPath, text;
+  zCTArray<zUInt32> lines;
   variant->m_pShader->GetRef().GetFilePath(path);
   zGetCgSourcePaths(path, vertexPath, fragmentPath);
-  if (!zPreprocessShaderSource(vertexPath, variant->m_oKey, text)) return false;
-  const zcg::Program vertex = CreateProgram(*variant, "main_v", text, m_aeProfiles[0], vertexPath);
+  if (!zPreprocessShaderSource(vertexPath, variant->m_oKey, text, &lines)) return false;
+  const zcg::Program vertex = CreateProgram(*variant, "main_v", text, m_aeProfiles[0], vertexPath, &lines);
   if (!vertex) return false;
   text.Clear();
-  const zcg::Program fragment = zPreprocessShaderSource(fragmentPath, variant->m_oKey, text)
-                                    ? CreateProgram(*variant, "main_f", text, m_aeProfiles[1], fragmentPath)
+  const zcg::Program fragment = zPreprocessShaderSource(fragmentPath, variant->m_oKey, text, &lines)
+                                    ? CreateProgram(*variant, "main_f", text, m_aeProfiles[1], fragmentPath, &lines)
                                     : 0;
   if (!fragment) {
     zcg::DestroyProgram(vertex);

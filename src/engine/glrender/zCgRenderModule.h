@@ -67,9 +67,10 @@ class zCCgRenderModule : public zCGlRenderModule {
 
   // One program of the variant from Cg text: its uniforms are declared in the variant's set (or,
   // when already declared by the other program, given this program's handle), and "UvSlide" is
-  // reset. 0 on failure, with the listing told together with the file name.
+  // reset. 0 on failure, with the listing told together with the file name, its lines in the
+  // source's numbers when the preprocessor's line map is given.
   zcg::Program CreateProgram(zCShaderVariant& variant, const zCharA* entry, const zCString& text, zcg::Profile profile,
-                             const zCStringView& fileName);
+                             const zCStringView& fileName, const zCTArray<zUInt32>* lineMap = nullptr);
   // Enables the program on its stage (0 vertex, 1 fragment), or disables the stage for 0; nothing
   // when it is enabled already.
   void EnableProgram(zUInt32 stage, zcg::Program program);

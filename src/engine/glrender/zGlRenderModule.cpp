@@ -171,18 +171,22 @@ void zCGlRenderModule::BeginMaterial(zCMaterial* material) {
     return;
   }
   zglstate::SetPolygonMode(0);
+  // Every draw starts from its material's own texture on unit 0: a material without one (a
+  // material whose file failed among them) draws with white, not with what the draw before it
+  // left bound.
+  const zCTexture* white = zTextureOf(m_hWhiteTexture);
   if (!material) {
+    zGlBindTexture(white);
     zglstate::SetCullMode(0);
     zglstate::SetAlphaTest(false);
     return;
   }
+  const zCTexture* diffuse = zDrawableTextureOf(material->m_ahTextures[zMATERIAL_SLOT_DIFFUSE], nullptr);
+  zGlBindTexture(diffuse ? diffuse : white);
   zglstate::SetCullMode(material->m_eFaceCulling <= 2 ? material->m_eFaceCulling : 0);
   bool alphaTest = material->m_eAlphaMode == zMATERIAL_ALPHA_BINARY;
-  if (material->m_eAlphaMode == zMATERIAL_ALPHA_TEXTURE) {
-    const zCTexture* diffuse = zTextureOf(material->m_ahTextures[zMATERIAL_SLOT_DIFFUSE]);
-    alphaTest = diffuse && diffuse->IsLoaded() && diffuse->HasDeviceObject() &&
-                diffuse->m_eAlphaMode == zTEXTURE_ALPHA_BINARY;
-  }
+  if (material->m_eAlphaMode == zMATERIAL_ALPHA_TEXTURE)
+    alphaTest = diffuse && diffuse->m_eAlphaMode == zTEXTURE_ALPHA_BINARY;
   zglstate::SetAlphaTest(alphaTest);
 }
 
@@ -400,8 +404,7 @@ void zCGlRenderModule::ApplyShaderParams(zCShaderVariant* variant, zCShaderParam
       case zCTextureShaderParam::kClassId: {
         const GLint unit = GlSamplerUnit(declared, p->m_oName.m_uId);
         if (unit < 0) break;
-        const zCTexture* texture = zTextureOf(static_cast<const zCTextureShaderParam*>(p)->m_tValue);
-        if (!texture || !texture->IsLoaded() || !texture->HasDeviceObject()) texture = defaultTexture;
+        const zCTexture* texture = zDrawableTextureOf(static_cast<const zCTextureShaderParam*>(p)->m_tValue, defaultTexture);
         glActiveTexture(GLenum(GL_TEXTURE0 + unit));
         zGlBindTexture(texture);
         glUniform1i(location, unit);

@@ -180,7 +180,8 @@ struct zSGlslProgram {
 
 // The shader graph's preprocessed text of the file with the defines of the key, appended to output;
 // a failure (of the file, an include or a directive) is told with the file name.
-bool zPreprocessShaderSource(const zCStringView& path, const zSShaderVariantKey& key, zCString& output);
+bool zPreprocessShaderSource(const zCStringView& path, const zSShaderVariantKey& key, zCString& output,
+                             zCTArray<zUInt32>* lineMap = nullptr);
 // How many shader files the GL modules preprocessed in this process: a variant built from its
 // cooked copy reads none.
 zUInt32 zGetPreprocessedShaderSourceCount();

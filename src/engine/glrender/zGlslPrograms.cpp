@@ -1,11 +1,13 @@
 #include "engine/glrender/zGlRenderModule.h"
 
 #include "common/core/zLog.h"
+#include "common/core/zPathText.h"
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "engine/render/zShader.h"
 #include "engine/render/zShaderParam.h"
 #include "engine/shadergraph/zShaderDefines.h"
+#include "engine/shadergraph/zShaderPreprocessor.h"
 
 #include <GL/glew.h>
 
@@ -18,7 +20,8 @@ zUInt32 g_uPreprocessedSources = 0;
 // Compiles one shader of the kind from the preprocessed file; 0 on failure, with nothing left.
 GLuint CompileGlslFile(GLenum kind, const zCStringView& path, const zSShaderVariantKey& key) {
   zCString source;
-  if (!zPreprocessShaderSource(path, key, source)) return 0;
+  zCTArray<zUInt32> lines;
+  if (!zPreprocessShaderSource(path, key, source, &lines)) return 0;
   const GLuint shader = glCreateShader(kind);
   const GLchar* text = source.GetText();
   const GLint length = GLint(source.GetLength());
@@ -31,7 +34,8 @@ GLuint CompileGlslFile(GLenum kind, const zCStringView& path, const zSShaderVari
   glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
   char log[2048] = {};
   if (logLength >= 2) glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-  zLogF(zSLogLevel::Error, "shader \"%s\" does not compile:\n%s", zCString(path).GetText(), log);
+  const zCString listing = zMapShaderListingLines(zCStringView::FromSz(log), lines, zGetFileNameView(path));
+  zLogF(zSLogLevel::Error, "shader \"%s\" does not compile:\n%s", zCString(path).GetText(), listing.GetText());
   glDeleteShader(shader);
   return 0;
 }
@@ -57,9 +61,10 @@ void DeclareUniforms(zCShaderVariant& variant, GLuint program) {
 
 }  // namespace
 
-bool zPreprocessShaderSource(const zCStringView& path, const zSShaderVariantKey& key, zCString& output) {
+bool zPreprocessShaderSource(const zCStringView& path, const zSShaderVariantKey& key, zCString& output,
+                             zCTArray<zUInt32>* lineMap) {
   ++g_uPreprocessedSources;
-  if (zPreprocessShaderFile(path, key, output)) return true;
+  if (zPreprocessShaderFile(path, key, output, lineMap)) return true;
   zLogF(zSLogLevel::Error, "shader \"%s\" cannot be preprocessed", zCString(path).GetText());
   return false;
 }

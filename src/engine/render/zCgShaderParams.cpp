@@ -11,8 +11,7 @@ namespace {
 
 // The texture a sampler receives: the held one when it is loaded and built, else the default.
 zUInt32 CgTextureName(const zCResourceHandle& handle, const zCTexture* defaultTexture) {
-  const zCTexture* texture = zTextureOf(handle);
-  if (!texture || !texture->IsLoaded() || !texture->HasDeviceObject()) texture = defaultTexture;
+  const zCTexture* texture = zDrawableTextureOf(handle, defaultTexture);
   return texture ? texture->m_uGlTexture : 0;
 }
 

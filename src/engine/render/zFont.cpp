@@ -4,6 +4,7 @@
 #include "common/core/zLog.h"
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
+#include "common/reflection/zLoadReport.h"
 #include "engine/render/zTexture.h"
 
 #include <cstdio>
@@ -49,7 +50,7 @@ bool StartsWithPageId(const char* line) { return std::strncmp(line, "page id=", 
 bool FailFnt(zSFontAttributes& attributes, const zCStringView& name, zUInt32 line, const char* what) {
   attributes.m_vChars.Clear();
   attributes.m_vuCharIndices.Clear();
-  zLogF(zSLogLevel::Error, "font \"%.*s\" line %u: %s", int(name.GetLength()), name.GetText(), line, what);
+  zReportDamagedLine(name, line, what);
   return false;
 }
 
@@ -118,7 +119,7 @@ bool zCFont::LoadFnt(zSFontAttributes& attributes, const zCStringView& path) {
   if (!zReadWholeFile(path, bytes)) {
     attributes.m_vChars.Clear();
     attributes.m_vuCharIndices.Clear();
-    zLogF(zSLogLevel::Error, "font \"%.*s\" line 0: cannot be opened", int(path.GetLength()), path.GetText());
+    zReportDamagedLine(path, 0, "cannot be opened");
     return false;
   }
   return ParseFnt(attributes, bytes.GetText(), bytes.GetLength(), path);
@@ -194,10 +195,14 @@ bool zCFont::LoadFromSource() {
 
 bool zCFont::LoadCookedCopy(zSArchiveStream*, const zCString& cookedPath) { return LoadFromFnt(*this, cookedPath); }
 
+// The copy is the source's bytes, written whole or not at all like every cooked copy.
 void zCFont::SaveCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) {
-  if (!stream || zIsFile(cookedPath)) return;
-  if (zCopyFile(stream->m_sFilePath, cookedPath, false)) zClearReadOnly(cookedPath);
+  zCString bytes;
+  if (!stream || zIsFile(cookedPath) || !zReadWholeFile(stream->m_sFilePath, bytes)) return;
+  zWriteCookedBytes(cookedPath, bytes.GetText(), bytes.GetLength());
 }
+
+zSz zCFont::GetStandInText() const { return "the system font stands in"; }
 
 void zCFont::MakeDefault() {
   zIResource::MakeDefault();

@@ -80,8 +80,8 @@ class zCFont : public zIResource {
   bool UsesCookedCopy() const override { return true; }
   // The cooked copy is the ".fnt" text itself, copied byte for byte once and never replaced.
   bool LoadCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) override;
-  bool RebuildCookedCopy(zSArchiveStream*, const zCString&) override { return false; }
   void SaveCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) override;
+  zSz GetStandInText() const override;
   bool StartWatching() override { return true; }
   bool StopWatching() override { return true; }
 

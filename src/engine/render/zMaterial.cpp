@@ -288,10 +288,7 @@ bool zCMaterial::LoadFromSource() {
   ReleaseContent();
   if (!m_pStream) return false;
   zCString text;
-  if (!zReadWholeFile(m_pStream->m_sFilePath, text)) {
-    zLogF(zSLogLevel::Error, "material \"%s\" cannot be opened", m_pStream->m_sFilePath.GetText());
-    return false;
-  }
+  if (!zReadWholeFile(m_pStream->m_sFilePath, text)) return false;
   return LoadFromText(text, m_pStream->m_sFilePath);
 }
 
@@ -304,9 +301,12 @@ bool zCMaterial::LoadFromText(const zCStringView& text, const zCStringView& name
     m_bDefaultContent = 0;
     return true;
   }
-  const zCString path(name);
-  zLogF(zSLogLevel::Error, "material \"%s\" cannot be read at \"%s\"", path.GetText(),
-        m_szFailedMember ? m_szFailedMember : "Material");
+  // Said only when the loader said nothing itself: the reader's first complaint is the clearer one.
+  // The member is the name written in the file, at the line given.
+  char what[160];
+  std::snprintf(what, sizeof what, "line %llu: the value \"%s\" cannot be read",
+                static_cast<unsigned long long>(loader.GetLineNumber()), m_szFailedMember ? m_szFailedMember : "Material");
+  zReportDamagedInput(loader, what);
   ReleaseContent();
   MakeDefault();
   return false;
@@ -334,16 +334,10 @@ void zCMaterial::Unload() {
 
 bool zCMaterial::LoadCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) {
   m_szFailedMember = nullptr;
-  {
-    zCLoadReportsMuted held;
-    if (zIResource::LoadCookedCopy(stream, cookedPath)) return true;
-  }
-  zLogF(zSLogLevel::Error, "material cooked copy \"%s\" cannot be read at \"%s\"; a white placeholder stands in",
-        cookedPath.GetText(), m_szFailedMember ? m_szFailedMember : "Cache");
+  if (zIResource::LoadCookedCopy(stream, cookedPath)) return true;
   ReleaseContent();
   m_oShader.SetNull();
   return false;
 }
 
-// Reading the same file a second time would fail the same way; the source is read instead.
-bool zCMaterial::RebuildCookedCopy(zSArchiveStream*, const zCString&) { return false; }
+zSz zCMaterial::GetStandInText() const { return "the white material stands in"; }

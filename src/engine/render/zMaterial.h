@@ -83,7 +83,7 @@ class zCMaterial : public zIResource {
   bool UsesCookedCopy() const override { return true; }
   // A cooked copy that does not read is told once, naming the file; the material is the placeholder.
   bool LoadCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) override;
-  bool RebuildCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) override;
+  zSz GetStandInText() const override;
 
   // Reads a material file held in memory (the text object format, root "Material"); name is the file
   // named in the report of a failure, which names the member that did not read too. On failure the

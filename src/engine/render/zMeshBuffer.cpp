@@ -24,6 +24,23 @@ bool MeshIndicesAreInRange(const zSTriangleMesh& mesh) {
   return true;
 }
 
+// The stored box was computed from the positions when the buffer was saved: a position outside it
+// (or not a number) is damage in the middle of the data, which would draw as a stray triangle. The
+// margin allows for a box written by a tool that rounds.
+bool MeshPositionsAreInsideBox(const zSTriangleMesh& mesh, const zCBox3& box) {
+  if (mesh.m_aVertices.IsEmpty()) return true;
+  for (zInt axis = 0; axis < 3; ++axis) {
+    const zFloat low = box.m_v3Min[axis], high = box.m_v3Max[axis];
+    if (!(low <= high)) return false;
+    const zFloat margin = (high - low) * 1e-4f + 1e-4f;
+    for (const zSVertex& v : mesh.m_aVertices) {
+      const zFloat c = v.m_v3Position[axis];
+      if (!(c >= low - margin && c <= high + margin)) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void zCMeshBuffer::StaticConstructor(zCMetaClass* meta) {
@@ -51,6 +68,10 @@ bool zCMeshBuffer::Serialize(zISerializer& s) {
   }
   if (!saving && !MeshIndicesAreInRange(m_oTriMesh)) {
     zReportDamagedInput(s, "a mesh buffer has a triangle or skin bone index out of range");
+    return false;
+  }
+  if (!saving && minor >= 1 && !MeshPositionsAreInsideBox(m_oTriMesh, m_oBounds)) {
+    zReportDamagedInput(s, "a mesh buffer has a vertex outside its stored bounds");
     return false;
   }
   return true;

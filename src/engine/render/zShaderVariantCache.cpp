@@ -70,8 +70,3 @@ bool zParseCookedVariantFileName(const zCStringView& fileName, const zCStringVie
   return true;
 }
 
-bool zIsCookedFileStale(const zCStringView& cookedPath, const zCStringView& sourcePath) {
-  zSFileStat cooked, source;
-  if (!zStatFile(cookedPath, cooked) || cooked.m_bDirectory) return true;
-  return zStatFile(sourcePath, source) && cooked.m_iModifyTime < source.m_iModifyTime;
-}

@@ -10,6 +10,7 @@
 
 #include "common/core/zString.h"
 #include "common/core/zTypes.h"
+#include "common/files/zArchive.h"
 #include "common/files/zResource.h"
 #include "common/reflection/zSerializable.h"
 
@@ -48,6 +49,3 @@ void zAppendCookedVariantTag(zCString& path, zUInt64 key);
 // the name must be exactly that, "~UID", one to twenty decimal digits that fit 64 bits, and
 // ".ShaderVariant.gen". False for anything else, another shader's files included.
 bool zParseCookedVariantFileName(const zCStringView& fileName, const zCStringView& streamFileName, zUInt64& key);
-// A cooked file is stale when it is missing, is a folder, or is older (in whole seconds) than the
-// source it was made from. A source that cannot be examined makes no file stale.
-bool zIsCookedFileStale(const zCStringView& cookedPath, const zCStringView& sourcePath);

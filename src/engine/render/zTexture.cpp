@@ -169,17 +169,12 @@ void zCTexture::Unload() {
   zIResource::Unload();
 }
 
-bool zCTexture::LoadCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) {
-  {
-    zCLoadReportsMuted held;
-    if (zIResource::LoadCookedCopy(stream, cookedPath)) return true;
-  }
-  zLogF(zSLogLevel::Error, "texture cooked copy \"%s\" cannot be read; the missing-texture checker stands in",
-        cookedPath.GetText());
+bool zCTexture::LoadFromSource() {
+  if (m_pStream) zReportDamagedLine(m_pStream->m_sFilePath, 0, "is an image that only the data generator reads");
   return false;
 }
 
-bool zCTexture::RebuildCookedCopy(zSArchiveStream*, const zCString&) { return false; }
+zSz zCTexture::GetStandInText() const { return "the missing-texture checker stands in"; }
 
 void zCTexture::SetDimensions(const zCUInt2& size) {
   if (size == m_u2Dimensions) return;

@@ -81,15 +81,15 @@ class zCTexture : public zIResource {
   bool StartWatching() override;
   bool StopWatching() override;
   // Textures are not decoded from source images at run time: only cooked copies load.
-  bool LoadFromSource() override { return false; }
+  // Images are decoded by the data generator only: the program reads cooked copies.
+  bool LoadFromSource() override;
   // The shared 2 x 2 grey and white checker, pointed at, not owned.
   void MakeDefault() override;
   void Unload() override;
   bool UsesCookedCopy() const override { return true; }
   // An unreadable cooked copy is told once, naming the file; the texture then takes the checker.
-  bool LoadCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) override;
   // There is no source to cook again from: a second read of the same file would fail the same way.
-  bool RebuildCookedCopy(zSArchiveStream* stream, const zCString& cookedPath) override;
+  zSz GetStandInText() const override;
 
   zUInt GetWidth() const { return m_u2Dimensions.m_uX; }
   zUInt GetHeight() const { return m_u2Dimensions.m_uY; }
@@ -169,3 +169,9 @@ zIResourceManager& zGetTextureManager();
 bool zSerializeTextureHandle(zISerializer& serializer, zCResourceHandle& handle);
 
 inline zCTexture* zTextureOf(const zCResourceHandle& handle) { return static_cast<zCTexture*>(handle.Peek()); }
+// The texture a draw binds for the handle: the held one when it is loaded and built on the device,
+// else the fallback.
+inline const zCTexture* zDrawableTextureOf(const zCResourceHandle& handle, const zCTexture* fallback) {
+  const zCTexture* texture = zTextureOf(handle);
+  return texture && texture->IsLoaded() && texture->HasDeviceObject() ? texture : fallback;
+}

@@ -169,6 +169,8 @@ bool zCGeometry::LoadFromSource() {
   return true;
 }
 
+zSz zCGeometry::GetStandInText() const { return "the default mesh stands in"; }
+
 void zCGeometry::MakeDefault() {
   zIResource::MakeDefault();
   zGetMesh(m_vMeshes.AppendDefault(), zCResourceRef(">DEFARCHIVE"_zl, ">DEFRSC"_zl, zCMesh::GetStaticMetaClass()), 0);

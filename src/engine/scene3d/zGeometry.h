@@ -37,6 +37,7 @@ class zCGeometry : public zIResource {
   // No meshes, locators or skeleton, and the all-zero box.
   void Unload() override;
   bool UsesCookedCopy() const override { return true; }
+  zSz GetStandInText() const override;
 
   // The first locator whose name equals the name with A-Z folded to a-z; null when none.
   const zCLocator* FindDummy(const zCStringView& name) const;

@@ -69,9 +69,12 @@ zUInt32 zMakeShaderVariantName(const zSShaderVariantKey& key, zCString& out) {
   return out.ReplaceText("-DSH_"_zl, "/"_zl);
 }
 
-bool zPreprocessShaderFile(const zCStringView& path, const zSShaderVariantKey& key, zCString& output) {
+bool zPreprocessShaderFile(const zCStringView& path, const zSShaderVariantKey& key, zCString& output,
+                           zCTArray<zUInt32>* lineMap) {
   zSz defines[zSHADER_DEFINE_SLOTS];
   zBuildShaderDefines(defines, key);
   zSPreprocessorContext context;
-  return zCShaderPreprocessor(context).RunOnFile(path, output, defines, true);
+  zCShaderPreprocessor preprocessor(context);
+  preprocessor.SetLineMap(lineMap);
+  return preprocessor.RunOnFile(path, output, defines, true);
 }

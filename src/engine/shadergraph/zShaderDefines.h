@@ -22,5 +22,7 @@ void zBuildShaderDefines(zSz (&apszDefines)[zSHADER_DEFINE_SLOTS], const zSShade
 zUInt32 zMakeShaderVariantName(const zSShaderVariantKey& key, zCString& out);
 
 // Preprocesses the shader file with the key's defines into output (which only grows), the file's
-// folder being the include folder; false when the file, an include or a directive fails.
-bool zPreprocessShaderFile(const zCStringView& path, const zSShaderVariantKey& key, zCString& output);
+// folder being the include folder; false when the file, an include or a directive fails. With a
+// line map, it receives the source line of every output line (zCShaderPreprocessor::SetLineMap).
+bool zPreprocessShaderFile(const zCStringView& path, const zSShaderVariantKey& key, zCString& output,
+                           zCTArray<zUInt32>* lineMap = nullptr);

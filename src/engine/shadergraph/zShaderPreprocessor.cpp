@@ -5,6 +5,8 @@
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -61,6 +63,8 @@ void zCShaderPreprocessor::Reset(const zCTArray<zCString>& includeFolders, const
   m_oContext.m_aoConditions.Clear();
   m_oContext.m_oDefines.Clear();
   m_uIncludeDepth = 0;
+  m_uSourceLine = 0;
+  if (m_pLineMap) m_pLineMap->Clear();
   if (!options) return;
   for (const zCharA* const* pp = options; *pp; ++pp)
     if ((*pp)[0] == '-' && (*pp)[1] == 'D') DefineFromOption(zCStringView::FromSz(*pp + 2));
@@ -121,7 +125,18 @@ bool zCShaderPreprocessor::ProcessText(const zCharA* pBytes, zUInt32 uSize, zCSt
   zCString line;
   zCString stripped;
   zUInt32 uPos = 0;
+  // Physical lines of the top-level source: CR LF is one line end, and so is a lone CR or LF.
+  const bool top = m_uIncludeDepth == 0;
+  zUInt32 uCounted = 0;
+  if (top) m_uSourceLine = 1;
   while (uPos < uSize) {
+    if (top) {
+      for (; uCounted < uPos; ++uCounted) {
+        const zCharA c = pBytes[uCounted];
+        if (c == '\n' || c == '\0' || (c == '\r' && (uCounted + 1 >= uSize || pBytes[uCounted + 1] != '\n')))
+          ++m_uSourceLine;
+      }
+    }
     zUInt32 uEnd = uPos;
     while (uEnd < uSize && uEnd - uPos < kMaxLineLength && !IsLineEnd(pBytes[uEnd])) ++uEnd;
     const zUInt32 uLength = uEnd - uPos;
@@ -142,21 +157,14 @@ bool zCShaderPreprocessor::ProcessText(const zCharA* pBytes, zUInt32 uSize, zCSt
 bool zCShaderPreprocessor::ProcessLine(const zCString& line, zCString& output) {
   if (line.GetLength() == 0) return true;
   if (line[0] != '#') {
-    if (IsActive()) {
-      output.Append(line);
-      output.AppendChar('\n');
-    }
+    if (IsActive()) EmitLine(zEmptyViewA, line, output);
     return true;
   }
   return ProcessDirective(zSkipBlanks(After(line, 1)), output);
 }
 
 bool zCShaderPreprocessor::ProcessDirective(const zCStringView& d, zCString& output) {
-  auto copy = [&output, &d] {
-    output.AppendChar('#');
-    output.Append(d);
-    output.AppendChar('\n');
-  };
+  auto copy = [this, &output, &d] { EmitLine("#"_zl, d, output); };
   if (Begins(d, "include "_zl)) return !IsActive() || Include(d, output);
   if (!m_oContext.m_bDirectives) {
     copy();
@@ -186,6 +194,43 @@ bool zCShaderPreprocessor::ProcessDirective(const zCStringView& d, zCString& out
     copy();
   }
   return true;
+}
+
+zCString zMapShaderListingLines(const zCStringView& listing, const zCTArray<zUInt32>& lineMap,
+                                const zCStringView& fileName) {
+  zCString out;
+  const zCharA* text = listing.GetText();
+  const zUInt32 size = listing.GetLength();
+  zUInt32 i = 0;
+  while (i < size) {
+    // "0:" starting a word, then digits: the compilers' way of naming a line of their one string.
+    const bool wordStart = i == 0 || !(std::isalnum(static_cast<unsigned char>(text[i - 1])));
+    if (wordStart && text[i] == '0' && i + 2 < size && text[i + 1] == ':' &&
+        std::isdigit(static_cast<unsigned char>(text[i + 2]))) {
+      zUInt32 end = i + 2;
+      zUInt64 line = 0;
+      while (end < size && std::isdigit(static_cast<unsigned char>(text[end])) && line < 0xFFFFFFFFull)
+        line = line * 10 + zUInt64(text[end++] - '0');
+      if (line >= 1 && line <= lineMap.GetCount()) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%u", unsigned(lineMap[zUInt(line - 1)]));
+        out.Append(fileName);
+        out.AppendChar(':');
+        out.Append(zCStringView::FromSz(number));
+        i = end;
+        continue;
+      }
+    }
+    out.AppendChar(text[i++]);
+  }
+  return out;
+}
+
+void zCShaderPreprocessor::EmitLine(const zCStringView& prefix, const zCStringView& text, zCString& output) {
+  output.Append(prefix);
+  output.Append(text);
+  output.AppendChar('\n');
+  if (m_pLineMap) m_pLineMap->Append(m_uSourceLine);
 }
 
 bool zCShaderPreprocessor::Include(const zCStringView& d, zCString& output) {

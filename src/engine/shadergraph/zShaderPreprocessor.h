@@ -49,6 +49,11 @@ class zCShaderPreprocessor {
   bool RunOnText(const zCTArray<zCString>& includeFolders, const zCharA* pBytes, zUInt32 uSize, zCString& output,
                  const zCharA* const* options, bool evaluate);
 
+  // While set, receives for every output line the number (from 1) of the line of the top-level
+  // source it comes from; an included line counts as its include directive's line. The compiler
+  // counts output lines, and its errors are given back in the source's own numbers through it.
+  void SetLineMap(zCTArray<zUInt32>* lineMap) { m_pLineMap = lineMap; }
+
   // Defines a name from an option without its "-D": "NAME=value" or "NAME" with an empty value.
   void DefineFromOption(const zCStringView& text) { zAddCommandLineDefine(text, m_oContext); }
   // Whether the current line lies in an active branch.
@@ -79,9 +84,20 @@ class zCShaderPreprocessor {
   bool IsDefined(const zCStringView& name) const { return m_oContext.FindDefine(name) != nullptr; }
 
   zSPreprocessorContext& m_oContext;
+  // Appends one line and its line feed to the output, and its source line to the map.
+  void EmitLine(const zCStringView& prefix, const zCStringView& text, zCString& output);
+
   // Includes open at the moment: the top-level source is depth 0.
   zUInt32 m_uIncludeDepth = 0;
+  zCTArray<zUInt32>* m_pLineMap = nullptr;
+  // The line of the top-level source being read.
+  zUInt32 m_uSourceLine = 0;
 };
+
+// A compiler's listing with every "0:<line>" (the line of the text it was given) turned into
+// "<file name>:<line of the source>" through the line map; numbers the map does not hold stay.
+zCString zMapShaderListingLines(const zCStringView& listing, const zCTArray<zUInt32>& lineMap,
+                                const zCStringView& fileName);
 
 // Older name used by the GL and Cg shader loaders.
 inline bool zRunShaderPreprocessor(const zCTArray<zCString>& includeFolders, zSPreprocessorContext& context,

@@ -12,12 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 namespace {
 
-// A resource kept as a cooked copy: its content is its file's bytes, and it counts source reads.
+// A resource kept as a cooked copy: its content is its file's bytes, and it counts source reads. An
+// empty file or one starting with '!' is damaged: its read fails.
 class CookedResource : public zIResource {
   Z_REFLECT_OBJECT(CookedResource, zIResource, 0x7E57201, concrete)
 
@@ -25,7 +28,8 @@ class CookedResource : public zIResource {
   bool Serialize(zISerializer& serializer) override { return zSerialize(serializer, m_sContent, "m_sContent"); }
   bool LoadFromSource() override {
     ++s_iSourceReads;
-    return m_pStream && zReadWholeFile(m_pStream->m_sFilePath, m_sContent);
+    return m_pStream && zReadWholeFile(m_pStream->m_sFilePath, m_sContent) && !m_sContent.IsEmpty() &&
+           !m_sContent.StartsWithChar('!');
   }
   void MakeDefault() override {
     zIResource::MakeDefault();
@@ -107,6 +111,20 @@ class CookedCopies : public ::testing::Test {
     zTestFolder::Write(path, bytes);
   }
   std::string Cooked() const { return m_root / "_Cooking/Art/a.txt.okedResource.gen"; }
+  // Dates the cooked copy an hour back and the source the given seconds after it, so that a copy
+  // written now is newer than both.
+  void AgeSource(int seconds) {
+    const auto copy = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(Cooked(), copy);
+    std::filesystem::last_write_time(m_root / "Art/a.txt", copy + std::chrono::seconds(seconds));
+  }
+  // The content fetched and the lines the fetch printed.
+  std::string FetchTelling(std::string& told) {
+    testing::internal::CaptureStderr();
+    const std::string content = Fetch();
+    told = testing::internal::GetCapturedStderr();
+    return content;
+  }
   // A fresh resource each time: the earlier one is destroyed first.
   std::string Fetch(zUInt32 flags = 0) {
     g_oManager.DestroyAll();
@@ -127,12 +145,18 @@ TEST_F(CookedCopies, TheFirstLoadSavesTheCopyAndTheNextReadsItWithoutTheSource) 
   const std::string first = zTestFolder::Read(Cooked());
 
   zTestFolder::Write(m_root / "Art/a.txt", "edited");
-  EXPECT_EQ(Fetch(), "source") << "an existing copy is used as it is";
+  AgeSource(-10);
+  EXPECT_EQ(Fetch(), "source") << "a copy newer than its source is used as it is";
   EXPECT_EQ(CookedResource::s_iSourceReads, 1);
+  AgeSource(10);
+  EXPECT_EQ(Fetch(), "edited") << "a source newer than its copy is cooked again";
+  EXPECT_EQ(CookedResource::s_iSourceReads, 2);
+  EXPECT_EQ(Fetch(), "edited");
+  EXPECT_EQ(CookedResource::s_iSourceReads, 2);
 
   std::filesystem::remove(Cooked());
   EXPECT_EQ(Fetch(), "edited") << "a deleted copy is built again";
-  EXPECT_EQ(CookedResource::s_iSourceReads, 2);
+  EXPECT_EQ(CookedResource::s_iSourceReads, 3);
 
   // Written, loaded and written again: the same bytes.
   zTestFolder::Write(m_root / "Art/a.txt", "source");
@@ -167,18 +191,94 @@ TEST_F(CookedCopies, DamagedCopiesAreRebuiltFromTheSource) {
     other.SaveCookedCopy(nullptr, zCString(V(path)));
     otherClass = zTestFolder::Read(path);
   }
-  for (const std::string& bytes : {good.substr(0, good.size() / 2), good.substr(0, 3), otherClass}) {
+  std::string middle = good;
+  for (size_t i = good.size() / 3; i < good.size() / 3 + 8; ++i) middle[i] = char(0xA5);
+  for (const std::string& bytes : {good.substr(0, good.size() / 2), good.substr(0, 3), otherClass, middle}) {
     zTestFolder::Write(Cooked(), bytes);
+    AgeSource(-10);
     const int reads = CookedResource::s_iSourceReads;
-    EXPECT_EQ(Fetch(), "source");
+    std::string told;
+    EXPECT_EQ(FetchTelling(told), "source") << "the rebuilt copy is used in the same load";
     EXPECT_EQ(CookedResource::s_iSourceReads, reads + 1);
     EXPECT_EQ(zTestFolder::Read(Cooked()), good);
+    EXPECT_EQ(zTestFolder::Read(Cooked() + ".damaged"), bytes) << "set aside, not deleted";
+    EXPECT_EQ(told.find("Error: _Cooking/Art/a.txt.okedResource.gen: "), 0u) << told;
+    EXPECT_NE(told.find("; set aside as _Cooking/Art/a.txt.okedResource.gen.damaged and cooked again from Art/a.txt\n"),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_EQ(Fetch(), "source");
+    EXPECT_EQ(CookedResource::s_iSourceReads, reads + 1) << "the next load reads the new copy";
+  }
+}
+
+TEST_F(CookedCopies, ADamagedSourceIsNeverCookedAndItsRepairIsCookedAgain) {
+  // No copy yet: the damaged source leaves none.
+  zTestFolder::Write(m_root / "Art/a.txt", "!damaged");
+  std::string told;
+  EXPECT_EQ(FetchTelling(told), "default");
+  EXPECT_FALSE(std::filesystem::exists(m_root / "_Cooking/Art")) << "no copy, and no empty folder for it";
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+
+  // The repaired source is cooked, and damage put into it later leaves the good copy standing in.
+  zTestFolder::Write(m_root / "Art/a.txt", "source");
+  EXPECT_EQ(Fetch(), "source");
+  const std::string good = zTestFolder::Read(Cooked());
+  zTestFolder::Write(m_root / "Art/a.txt", "!damaged");
+  AgeSource(10);
+  EXPECT_EQ(FetchTelling(told), "source");
+  EXPECT_EQ(told,
+            "Error: Art/a.txt: cannot be read; the older cooked copy _Cooking/Art/a.txt.okedResource.gen stands in\n");
+  EXPECT_EQ(zTestFolder::Read(Cooked()), good);
+
+  // The restored original, newer than the copy, is what the next load gives.
+  zTestFolder::Write(m_root / "Art/a.txt", "restored");
+  AgeSource(20);
+  EXPECT_EQ(Fetch(), "restored");
+  EXPECT_EQ(Fetch(), "restored");
+}
+
+// One line per failed load: the file from the data root, what was wrong, and what stands in.
+TEST_F(CookedCopies, EachFailedLoadTellsOneLineNamingTheFileTheFaultAndTheStandIn) {
+  struct Case {
+    const char* what;
+    const char* source;  // null: no source file
+    const char* cooked;  // null: no copy
+    const char* line;
+  } cases[] = {
+      {"an empty source", "", nullptr,
+       "Error: Art/a.txt: is empty; the default content stands in (running the data generator again restores it)\n"},
+      {"an empty copy whose source is gone", nullptr, "",
+       "Error: _Cooking/Art/a.txt.okedResource.gen: is empty; set aside as "
+       "_Cooking/Art/a.txt.okedResource.gen.damaged, and its source Art/a.txt is missing, so the default content "
+       "stands in (running the data generator again restores it)\n"},
+      {"a damaged copy and a damaged source", "!damaged", "\x07",
+       "Error: _Cooking/Art/a.txt.okedResource.gen: cannot be read; set aside as "
+       "_Cooking/Art/a.txt.okedResource.gen.damaged, and its source Art/a.txt cannot be read, so the default content "
+       "stands in (running the data generator again restores it)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(m_root / "_Cooking");
+    std::filesystem::remove(m_root / "Art/a.txt");
+    if (c.source) Make("Art/a.txt", c.source);
+    if (c.cooked) Make("_Cooking/Art/a.txt.okedResource.gen", c.cooked);
+    if (c.source && c.cooked) AgeSource(-10);
+    zScanArchiveFolders(zEmptyViewA);
+    std::string told;
+    EXPECT_EQ(FetchTelling(told), "default");
+    EXPECT_EQ(told, c.line);
+    EXPECT_FALSE(std::filesystem::exists(Cooked())) << "nothing damaged is kept as a copy";
   }
 }
 
 TEST_F(CookedCopies, WithNeitherSourceNorCopyTheResourceHasDefaultContent) {
   std::filesystem::remove(m_root / "Art/a.txt");
-  EXPECT_EQ(Fetch(), "default");
+  std::string told;
+  EXPECT_EQ(FetchTelling(told), "default");
+  EXPECT_EQ(told, "Error: Art/a.txt: is missing; the default content stands in\n");
+  EXPECT_EQ(FetchTelling(told), "default");
+  EXPECT_EQ(told, "") << "once per file";
   EXPECT_FALSE(std::filesystem::exists(Cooked()));
 }
 

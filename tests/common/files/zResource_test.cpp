@@ -156,16 +156,23 @@ TEST_F(Resources, UnknownArchivesFoldersAndTheDefaultArchiveGiveTheDefaultResour
   EXPECT_EQ(Fetch(">DEFARCHIVE", ">DEFRSC", 0, h4), folder) << "found in the named list only for flags 0";
 }
 
-TEST_F(Resources, AMissingFileGivesDefaultContentThatTheNextFetchFinds) {
+TEST_F(Resources, AMissingFileGivesDefaultContentThatTheNextFetchFindsAndIsToldOnce) {
+  zForgetUnresolvedResourceReports();
   zCResourceHandle h1, h2;
+  testing::internal::CaptureStderr();
   TestResource* missing = Fetch("UI", "sub\\gone.png", 1, h1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: UI/sub/gone.png: is missing; the default content stands in\n");
   EXPECT_NE(missing, g_oManager.GetDefaultResource());
   EXPECT_FALSE(missing->IsLoaded());
   EXPECT_TRUE(missing->HoldsDefaultContent());
   EXPECT_EQ(missing->m_iLoads, 0);
   EXPECT_EQ(std::string(missing->GetStream()->m_sFilePath.GetText()), m_root / "UI/sub/gone.png");
+  testing::internal::CaptureStderr();
   EXPECT_EQ(Fetch("UI", "sub/gone.png", 1, h2), missing);
+  missing = Fetch("UI", "sub/gone.png", 0, h2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "one line per file, whoever asks again";
   EXPECT_FALSE(std::filesystem::exists(m_root / "UI/sub")) << "nothing is written for a missing stream";
+  zForgetUnresolvedResourceReports();
 }
 
 TEST_F(Resources, AFailedLoadLeavesTheResourceLoadedWithDefaultContent) {
@@ -618,8 +625,7 @@ TEST(zCResourceRef, AnUnresolvedReferenceIsReportedOnceByItsPathAndTheCallerGoes
   testing::internal::CaptureStderr();
   missing.FailUnresolved();
   const std::string first = testing::internal::GetCapturedStderr();
-  EXPECT_NE(first.find(path.GetText()), std::string::npos) << first;
-  EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 1) << first;
+  EXPECT_EQ(first, "Error: " + std::string(path.GetText()) + ": is missing; nothing stands in\n");
 
   testing::internal::CaptureStderr();
   missing.FailUnresolved();

@@ -852,7 +852,9 @@ TEST_F(zFModResourceTest, ASoundLoadedAfterItsCookedCopyFailedIsGivenBackToTheMo
   zCSound* pSound = Fetch(oHandle, "Good~2D.wav");
   const std::string sLog = testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(sLog.begin(), sLog.end(), '\n'), 1) << sLog;
-  EXPECT_NE(sLog.find(sCooked), std::string::npos) << sLog;
+  EXPECT_NE(sLog.find("Good~2D.wav.Sound.gen: "), std::string::npos) << sLog;
+  EXPECT_NE(sLog.find(".damaged and cooked again from Sfx/Good~2D.wav"), std::string::npos) << sLog;
+  EXPECT_EQ(zTestFolder::Read(sCooked + ".damaged"), "OggS, but cut short");
   ASSERT_NE(pSound->m_pNativeData, nullptr) << "the rebuilt copy loaded";
   EXPECT_FALSE(pSound->HoldsDefaultContent());
   EXPECT_EQ(zTestFolder::Read(folder / "Sfx/Good~2D.wav"), sSource);

@@ -117,8 +117,7 @@ TEST(zSound, AFailedCookedLoadGivesDefaultContentAndUnloadThenAsksTheModuleForNo
   testing::internal::CaptureStderr();
   EXPECT_FALSE(oSound.LoadCookedCopy(&oStream, zCString(zLiteral("/c/Bad.wav.Sound.gen"))));
   const std::string sLog = testing::internal::GetCapturedStderr();
-  EXPECT_NE(sLog.find("/c/Bad.wav.Sound.gen"), std::string::npos) << sLog;
-  EXPECT_EQ(std::count(sLog.begin(), sLog.end(), '\n'), 1) << sLog;
+  EXPECT_EQ(sLog, "") << "the load that asked for the copy tells the failure with what it did about it";
   EXPECT_TRUE(oSound.HoldsDefaultContent());
   oSound.m_uLoaded = 1;
   oSound.Unload();

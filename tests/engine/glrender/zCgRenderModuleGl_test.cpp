@@ -213,6 +213,29 @@ TEST_F(zCgModule, AFragmentThatFailsWithShadowQualityCompilesAtQualityZeroAndWit
   EXPECT_EQ(m_module.m_aTries.size(), 1u);
 }
 
+// The preprocessor drops comments, blank lines and branches that are off before the compiler sees
+// the text: the error is still told at the line of the file where it stands.
+TEST_F(zCgModule, ACompileErrorIsToldAtTheLineOfTheSourceFile) {
+  Write("SH/broken.cg.px",
+        "// a comment line\n"                        // 1
+        "\n"                                          // 2
+        "#if SH_NEVER_DEFINED\n"                     // 3
+        "  float4 unused;\n"                         // 4
+        "#endif\n"                                   // 5
+        "float4 main_f() : COLOR\r\n"                // 6
+        "{\r\n"                                      // 7
+        "\n"                                          // 8
+        "  return undeclared_name;\n"                // 9
+        "}\n");                                      // 10
+  testing::internal::CaptureStderr();
+  zCShaderVariant* variant = Variant("broken.cg.px", KeyWithLights(0));
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_NE(variant, nullptr);
+  EXPECT_TRUE(variant->m_oCgPrograms.IsEmpty());
+  EXPECT_NE(said.find("broken.cg.px:9"), std::string::npos) << said;
+  EXPECT_EQ(said.find("0:"), std::string::npos) << "no line of the preprocessed text: " << said;
+}
+
 // Screen quads send glTexCoord: the vertex program's TEXCOORD0 input must receive them.
 TEST_F(zCgModule, AScreenQuadUnderAVariantShowsItsTextureCoordinatesAsColour) {
   Write("SH/uv.cg.vx",

@@ -1697,4 +1697,55 @@ TEST_F(zGlModule, ATanksObjectIsMadeOnceAndReleasedWithItsBuffers) {
   EXPECT_EQ(glIsBuffer(name), GL_FALSE);
 }
 
+// A square of two triangles in white, over x from left to left + 1 and y from -0.5 to 0.5.
+zSTriangleMesh WhiteSquare(zFloat left) {
+  zSTriangleMesh mesh;
+  const zFloat corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (const auto& c : corners) {
+    zSVertex v;
+    v.m_v3Position = zCVec3(left + c[0], c[1] - 0.5f, 0.0f);
+    v.m_v2TexCoord = zCVec2(c[0], c[1]);
+    v.m_oColor = zCColor(1.0f, 1.0f, 1.0f, 1.0f);
+    mesh.m_aVertices.Append(v);
+  }
+  mesh.m_aTriangles.Append(zSTriangle{0, 1, 2});
+  mesh.m_aTriangles.Append(zSTriangle{0, 2, 3});
+  return mesh;
+}
+
+// The binding of one draw must not reach the next: a mesh whose material failed to load (no
+// shader, no texture) once wore the texture of the mesh drawn before it.
+TEST_F(zGlModule, EachDrawStartsFromItsMaterialsOwnTextureAndAFailedMaterialDrawsWhite) {
+  ResetMatricesAndStates();
+  FillBlack();
+  zCResourceHandle red;
+  zCreateTexture(red, zCUInt2(2, 2), 1);
+  ASSERT_TRUE(zTextureOf(red)->HasDeviceObject());
+  const zUInt8 pixels[16] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+  glBindTexture(GL_TEXTURE_2D, GLuint(zTextureOf(red)->m_uGlTexture));
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+
+  zCMaterial* textured = Material();
+  textured->m_ahTextures[zMATERIAL_SLOT_DIFFUSE] = red.Peek();
+  zCResourceHandle failedHandle;
+  zGetMaterial(failedHandle, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
+  zCMaterial* failed = zMaterialOf(failedHandle);
+  failed->MakeDefault();
+  ASSERT_TRUE(failed->m_oShader.IsNull());
+
+  zSRenderStates states;
+  states.m_bTexture2d = 1;
+  m_module.ApplyRenderStates(states);
+  for (const auto& [material, left] : {std::pair<zCMaterial*, zFloat>{textured, -1.0f}, {failed, 0.0f}}) {
+    m_module.BeginMaterial(material);
+    m_module.DrawTriangleMesh(WhiteSquare(left), true, 1.0f, nullptr, nullptr, nullptr);
+    m_module.EndMaterial(material);
+  }
+  EXPECT_EQ(zTestGlRgba(kWidth / 4, kHeight / 2), (std::array<int, 4>{255, 0, 0, 255})) << "the first wears its texture";
+  EXPECT_EQ(zTestGlRgba(3 * kWidth / 4, kHeight / 2), (std::array<int, 4>{255, 255, 255, 255}))
+      << "the failed material draws white";
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  textured->m_ahTextures[zMATERIAL_SLOT_DIFFUSE].Release();
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zTextSaver.h"
 #include "common/streams/zMemoryStream.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -388,29 +390,41 @@ TEST_F(Materials, TheFirstLoadCooksTheSourceAndTheNextReadsTheCookedCopyAlone) {
   EXPECT_STREQ(refs[1].m_sStream.GetText(), "wall.png");
 }
 
-TEST_F(Materials, ACorruptCookedCopyGivesTheWhitePlaceholderAndOneLineAndLeavesTheSource) {
+// The lines said about the given file; the fixture's texture never decodes and says its own line.
+std::string LinesAbout(const std::string& said, const std::string& file) {
+  std::string kept, line;
+  std::istringstream in(said);
+  while (std::getline(in, line))
+    if (line.find(file) != std::string::npos) kept += line + "\n";
+  return kept;
+}
+
+TEST_F(Materials, ACorruptCookedCopyIsSetAsideAndCookedAgainFromTheSourceInTheSameLoad) {
   zCNullRenderModule module;
   zCOldMaterial writer;
   writer.m_cDiffuse = zCColor(1.0f, 0.0f, 0.0f, 1.0f);
   writer.m_aoSlots[0] = Wall();
   const std::string source = writer.Save();
   MakeFile("Mats/a.mat.zt", source);
-  zCResourceHandle h;
-  zCMaterial* m = Fetch(h);
-  ASSERT_NE(m->m_ahTextures[0].Peek(), nullptr);
-  m->SetShaderName("Glow"_zl);
+  {
+    zCResourceHandle h;
+    Fetch(h);
+  }
+  zGetMaterialManager().DestroyAll();
   const std::string cooked = CookedPath();
+  const std::string good = zTestFolder::Read(cooked);
   zTestFolder::Write(cooked, "ZOBJ but no material");
 
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(m->LoadCookedCopy(m->GetStream(), zCString(MatView(cooked))));
-  const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  EXPECT_NE(said.find(cooked), std::string::npos) << said;
-  EXPECT_TRUE(m->HoldsDefaultContent());
-  EXPECT_EQ(m->m_cDiffuse.m_fG, 1.0f) << "white";
-  for (const zCResourceHandle& t : m->m_ahTextures) EXPECT_TRUE(t.IsEmpty());
-  EXPECT_TRUE(m->m_oShader.IsNull());
+  zCResourceHandle h;
+  zCMaterial* m = Fetch(h);
+  const std::string said = LinesAbout(testing::internal::GetCapturedStderr(), "a.mat.zt");
+  EXPECT_EQ(said, "Error: _Cooking/Mats/a.mat.zt.Material.gen: cannot be read; set aside as "
+                  "_Cooking/Mats/a.mat.zt.Material.gen.damaged and cooked again from Mats/a.mat.zt\n");
+  EXPECT_FALSE(m->HoldsDefaultContent()) << "the rebuilt copy is used at once";
+  EXPECT_EQ(m->m_cDiffuse.m_fG, 0.0f) << "red, as the source says";
+  EXPECT_EQ(zTestFolder::Read(cooked), good);
+  EXPECT_EQ(zTestFolder::Read(cooked + ".damaged"), "ZOBJ but no material");
   EXPECT_EQ(zTestFolder::Read(m_root / "Mats/a.mat.zt"), source);
 }
 
@@ -437,8 +451,9 @@ TEST_F(Materials, ABadValueFailsWithOneLineNamingTheFileAndTheMemberAndLeavesThe
     zCMaterial m;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(m.LoadFromText(MatView(c.text), "Mats/broken.mat.zt"_zl));
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = LinesAbout(testing::internal::GetCapturedStderr(), "broken.mat.zt");
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(": line "), std::string::npos) << said;
     EXPECT_NE(said.find("Mats/broken.mat.zt"), std::string::npos) << said;
     EXPECT_NE(said.find(c.member), std::string::npos) << said;
     EXPECT_TRUE(m.HoldsDefaultContent());
@@ -447,7 +462,7 @@ TEST_F(Materials, ABadValueFailsWithOneLineNamingTheFileAndTheMemberAndLeavesThe
   }
 }
 
-TEST_F(Materials, ACookedSlotWhoseReferenceDoesNotReadFailsNamingTheFileAndTheMember) {
+TEST_F(Materials, ACookedSlotWhoseReferenceDoesNotReadFailsQuietlyForTheCallerToTell) {
   zCNullRenderModule module;
   zCMaterial written;
   zGetTexture(written.m_ahTextures[0], Wall(), zMATERIAL_TEXTURE_OPTIONS);
@@ -462,11 +477,13 @@ TEST_F(Materials, ACookedSlotWhoseReferenceDoesNotReadFailsNamingTheFileAndTheMe
 
   zCMaterial m;
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(m.LoadCookedCopy(nullptr, zCString(MatView(path))));
-  const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  EXPECT_NE(said.find(path), std::string::npos) << said;
-  EXPECT_NE(said.find("oTexture"), std::string::npos) << said;
+  {
+    zCLoadReportsMuted muted;
+    EXPECT_FALSE(m.LoadCookedCopy(nullptr, zCString(MatView(path))));
+    EXPECT_NE(std::string(muted.GetFirstReport().GetText(), muted.GetFirstReport().GetLength()).find("cut short"),
+              std::string::npos);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the load that asked for the copy tells it";
   EXPECT_TRUE(m.HoldsDefaultContent());
   EXPECT_TRUE(m.m_ahTextures[0].IsEmpty());
 }

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 namespace {
@@ -45,6 +46,8 @@ void FillMesh(zCMeshBuffer& b, zUInt vertices, std::initializer_list<const char*
     *t = zSTriangle{i, i + 1, i + 2};
   }
   for (const char* bone : bones) b.m_oTriMesh.m_asBoneNames.Append(zCString(zCStringView::FromSz(bone)));
+  // A load refuses positions outside the stored box.
+  b.ComputeBounds();
 }
 
 // Mesh-buffer data of an older minor version, under the mesh buffer's class id.
@@ -138,14 +141,14 @@ TEST_F(Meshes, EveryMinorVersionOfMeshBufferDataLoadsWhatItHolds) {
     writer.m_uMinor = c.minor;
     FillMesh(writer, 6, {"root", "arm"});
     writer.m_oTriMesh.m_aVertices[5].m_aSkinBones[3] = 1;
-    writer.m_oBounds = zCBox3(-1, -2, -3, 1, 2, 3);
+    writer.m_oBounds = zCBox3(-1, -2, -3, 6, 2, 3);
     writer.m_fMaxDistanceBoneToVx = 4.5f;
     zCMeshBuffer b;
     ASSERT_TRUE(LoadCache(b, SaveCache(writer, zCMeshBuffer::GetStaticMetaClass(), c.minor, 3)));
     EXPECT_EQ(b.m_oTriMesh.GetNbVertices(), 6u);
     EXPECT_EQ(b.m_oTriMesh.GetNbTriangles(), 2u);
     EXPECT_EQ(b.m_oTriMesh.m_aVertices[5].m_aSkinBones[3], 1);
-    EXPECT_EQ(b.m_oBounds == zCBox3(-1, -2, -3, 1, 2, 3), c.box);
+    EXPECT_EQ(b.m_oBounds == zCBox3(-1, -2, -3, 6, 2, 3), c.box);
     EXPECT_EQ(b.m_fMaxDistanceBoneToVx, c.distance);
   }
   // Minor 3 written by the class itself, through the text format as well.
@@ -161,19 +164,27 @@ TEST_F(Meshes, EveryMinorVersionOfMeshBufferDataLoadsWhatItHolds) {
   EXPECT_EQ(fromText.m_fMaxDistanceBoneToVx, 2.0f);
 }
 
-TEST_F(Meshes, IndicesPastTheVerticesOrTheBoneNamesFailTheLoadWithOneLineNamingTheFile) {
+// Damage in the middle of the data: an index past the arrays, or a position that the stored box
+// does not hold (random bytes there draw a stray triangle across the screen).
+TEST_F(Meshes, IndicesPastTheVerticesOrPositionsOutsideTheBoxFailTheLoadWithOneLineNamingTheFile) {
+  const zFloat nan = std::numeric_limits<zFloat>::quiet_NaN();
   struct Case {
     const char* what;
     zUInt32 index;
     zUInt8 bone;
     std::initializer_list<const char*> bones;
+    zFloat x;  // the position of vertex 1 along x; the box holds 0 to 3
     bool loads;
   } cases[] = {
-      {"in range", 3, 1, {"a", "b"}, true},
-      {"triangle index 10 of 4 vertices", 10, 0, {}, false},
-      {"triangle index equal to the count", 4, 0, {}, false},
-      {"bone 2 of 2 names", 3, 2, {"a", "b"}, false},
-      {"no bone names: the bytes mean nothing", 3, 200, {}, true},
+      {"in range", 3, 1, {"a", "b"}, 1.0f, true},
+      {"triangle index 10 of 4 vertices", 10, 0, {}, 1.0f, false},
+      {"triangle index equal to the count", 4, 0, {}, 1.0f, false},
+      {"bone 2 of 2 names", 3, 2, {"a", "b"}, 1.0f, false},
+      {"no bone names: the bytes mean nothing", 3, 200, {}, 1.0f, true},
+      {"on the box's edge", 3, 0, {}, 3.0f, true},
+      {"far outside the box", 3, 0, {}, 3.0e7f, false},
+      {"just outside the box", 3, 0, {}, 3.1f, false},
+      {"not a number", 3, 0, {}, nan, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -181,6 +192,7 @@ TEST_F(Meshes, IndicesPastTheVerticesOrTheBoneNamesFailTheLoadWithOneLineNamingT
     FillMesh(written, 4, c.bones);
     written.m_oTriMesh.m_aTriangles[0].m_uIndex2 = c.index;
     written.m_oTriMesh.m_aVertices[2].m_aSkinBones[1] = c.bone;
+    written.m_oTriMesh.m_aVertices[1].m_v3Position.m_fX = c.x;
     zCMesh writer;
     zGetMaterial(writer.m_hMaterial, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
     writer.m_hMeshBuffer = &written;

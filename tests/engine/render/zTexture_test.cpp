@@ -214,7 +214,7 @@ TEST_F(Textures, OlderMinorVersionsLoadTheFieldsTheyHad) {
   }
 }
 
-TEST_F(Textures, AnUnreadableCookedCopyGivesTheCheckerSaysSoOnceAndStaysOnDisk) {
+TEST_F(Textures, AnUnreadableCookedCopyGivesTheCheckerSaysSoOnceAndIsSetAside) {
   zCTexture good;
   NewRgba(good, 2, 2, {1, 2, 3, 4});
   WriteCooked(good, 6);
@@ -256,8 +256,10 @@ TEST_F(Textures, AnUnreadableCookedCopyGivesTheCheckerSaysSoOnceAndStaysOnDisk) 
     const std::string told = testing::internal::GetCapturedStderr();
     ExpectPlaceholder(*t);
     EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << what << ": " << told;
-    EXPECT_NE(told.find(path), std::string::npos) << what << ": " << told;
-    EXPECT_EQ(zTestFolder::Read(path), bytes) << what << ": the file stays as it was";
+    EXPECT_EQ(told.find("Error: _Cooking/UI/a.png.Texture.gen: "), 0u) << what << ": " << told;
+    EXPECT_NE(told.find("the missing-texture checker stands in"), std::string::npos) << what << ": " << told;
+    EXPECT_FALSE(std::filesystem::exists(path)) << what << ": no later start reads it again";
+    EXPECT_EQ(zTestFolder::Read(path + ".damaged"), bytes) << what << ": set aside as it was";
     h.Release();
     zGetTextureManager().DestroyAll();
   }

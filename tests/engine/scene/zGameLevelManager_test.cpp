@@ -2,6 +2,8 @@
 
 #include "zLevelFiles.h"
 
+#include <algorithm>
+
 using namespace zlevelfiles;
 
 TEST(LevelStreaming, TwoLevelsNamingEachOtherAsDependenciesLoadOnceAndReleaseTogether) {
@@ -235,4 +237,33 @@ TEST(LevelStreaming, ShortIdsNameTheLevelsOfTheScene) {
   } scopes;
   asker->EnumerateScopes(scopes);
   EXPECT_EQ(scopes.seen, (Log{"lvl1", "lvl2"}));
+}
+
+// A cooked level holds its records as bytes that are read only after the copy loaded: damage in
+// their middle is found then, and the copy is set aside and cooked again from the level file, so
+// that the level loads in the same start.
+TEST(LevelStreaming, ALevelWhoseCookedRecordsAreDamagedIsCookedAgainAndLoadsInTheSameStart) {
+  zSStreamingFixture f;
+  f.Write({{"A", {}, {}, 3}});
+  ASSERT_NE(f.manager.LoadMaster(LevelPath("A"), false), nullptr);
+  f.manager.UnloadMaster(LevelPath("A"), false);
+  zGetGameStreamManager().DestroyAll();
+  const std::string cooked = f.root / "_Cooking/Levels/A.level.zt.GameStream.gen";
+  std::string bytes = zTestFolder::Read(cooked);
+  ASSERT_GT(bytes.size(), 200u);
+  for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 64; ++i) bytes[i] = '\xff';
+  zTestFolder::Write(cooked, bytes);
+
+  testing::internal::CaptureStderr();
+  ASSERT_NE(f.manager.LoadMaster(LevelPath("A"), false), nullptr);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(f.scene.m_vpObjects.GetCount(), 3u);
+  EXPECT_EQ(said.find("Error: _Cooking/Levels/A.level.zt.GameStream.gen: "), 0u) << said;
+  EXPECT_NE(said.find("; set aside as _Cooking/Levels/A.level.zt.GameStream.gen.damaged and cooked again from "
+                      "Levels/A.level.zt\n"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(zTestFolder::Read(cooked + ".damaged"), bytes);
+  EXPECT_NE(zTestFolder::Read(cooked), bytes);
 }

@@ -283,4 +283,33 @@ TEST_F(ShaderSources, OnAFileItsFolderIsTheIncludeFolder) {
   EXPECT_FALSE(m_oPreprocessor.RunOnFile(V(m_root / "shaders/none.gl.vx"), output, options, true));
 }
 
+
+// The compiler counts the lines it is given; the map gives each back in the source's own numbers,
+// whatever the preprocessor dropped (comments, blank lines, branches that are off, their
+// directives) and whatever an include added.
+TEST_F(ShaderSources, TheLineMapGivesEveryOutputLineItsSourceLine) {
+  const std::string source =
+      "// comment\n"           // 1
+      "\r\n"                   // 2
+      "#if 0\n"                // 3
+      "off\n"                  // 4
+      "#endif\n"               // 5
+      "#include \"light.h\"\n"  // 6: two lines
+      "a\r"                    // 7
+      "b\r\n"                  // 8
+      "\n"                     // 9
+      "c\n";                   // 10
+  zCTArray<zUInt32> map;
+  m_oPreprocessor.SetLineMap(&map);
+  const zSResult r = Run(source);
+  m_oPreprocessor.SetLineMap(nullptr);
+  ASSERT_TRUE(r.m_bOk) << r.m_sLog;
+  EXPECT_EQ(r.m_sOutput, "#define LIGHT_H 1\nlib light\na\nb\nc\n");
+  EXPECT_EQ(std::vector<zUInt32>(map.begin(), map.end()), (std::vector<zUInt32>{6, 6, 7, 8, 10}));
+
+  const zCString listing = zMapShaderListingLines(
+      "ERROR: 0:3: 'a' : undeclared\n0:5(2): error\n0:6: past the map\nlevel 10:3\n"_zl, map, "lit.cg.px"_zl);
+  EXPECT_STREQ(listing.GetText(), "ERROR: lit.cg.px:7: 'a' : undeclared\nlit.cg.px:10(2): error\n0:6: past the map\nlevel 10:3\n");
+}
+
 }  // namespace
