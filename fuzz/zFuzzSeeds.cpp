@@ -495,6 +495,8 @@ void ParticleTankSeeds() {
   scattered.KillParticle(3);
   scattered.m_uParticleCount = 6;
   Seed("particle_tank", "scattered-holes", CacheBytes(scattered));
+}
+
 // One small file per format the model reader accepts, each behind the byte that picks its format
 // in the target (0 fbx, 1 dae, 2 obj, 3 3ds, 4 dxf), written through Assimp's exporters.
 void ModelImportSeeds() {
