@@ -19,6 +19,9 @@
 #include "common/reflection/zObjectSerialization.h"
 #include "common/streams/zMemoryStream.h"
 #include "engine/app/zUserProfiles.h"
+#include "engine/cine/zCinematic.h"
+#include "engine/cine/zFloatNoiseCineBloc.h"
+#include "engine/cine/zFloatRampCineBlocs.h"
 #include "engine/components/zGoCptDetect.h"
 #include "engine/components/zGoCptFollowPath.h"
 #include "engine/components/zGoCptProjectile.h"
@@ -29,6 +32,7 @@
 #include "engine/scene/zCollisionMesh.h"
 #include "engine/game/zGameStream.h"
 #include "engine/game/zLevelStream.h"
+#include "engine/golibrary/zCinematicGoState.h"
 #include "engine/golibrary/zToggleGo.h"
 #include "engine/scene/zGameCalls.h"
 #include "engine/scene/zGameProject.h"
@@ -54,6 +58,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <utility>
 #include <sstream>
 
 namespace {
@@ -74,6 +79,14 @@ void Seed(const std::string& target, const std::string& name, std::string_view b
 }
 
 std::string Name(const zCMetaClass& meta) { return std::string(meta.GetName().GetText(), meta.GetName().GetLength()); }
+
+// The object as a one-object vector, as the object targets read it, in text.
+std::string ObjectText(zISerializable* object) {
+  zCTArray<zISerializable*> objects;
+  objects.Append(object);
+  zCString text;
+  return zSaveObjectVectorToText(objects, text) ? std::string(text.GetText(), text.GetLength()) : std::string();
+}
 
 // One object in both object formats (the text form, changed by the edit, as text only when given).
 void ObjectSeed(const std::string& name, zISerializable& object, std::string (*edit)(std::string) = nullptr) {
@@ -184,6 +197,41 @@ void FieldFormSeeds() {
   shape.m_aoCells[3].m_iHexLibraryIndex = 5;
   shape.m_aoCells[3].m_uHexAngle = 2;
   ObjectSeed("field-forms-hex-shape", shape);
+}
+
+// A cinematic holding one bloc of each concrete kind, with a scheduled vibration and named targets,
+// and a vibration bloc as files of version 1.0 hold it (no priority).
+void CinematicSeeds() {
+  zCCinematic cinematic;
+  cinematic.m_fDuration = 4.0f;
+  auto* method = static_cast<zCFloatRampMethodCineBloc*>(zNewInstance(*zCFloatRampMethodCineBloc::GetStaticMetaClass()));
+  method->m_oRamp.SetKey(0.5f, 0.25f);
+  method->m_oDelegate.m_uMethodId = 0x17e3;
+  method->m_oDelegate.m_oTarget.SetTargetName("level:Switch"_zl);
+  auto* vibration = static_cast<zCInputPadVibrationCineBloc*>(zNewInstance(*zCInputPadVibrationCineBloc::GetStaticMetaClass()));
+  vibration->m_fStartTime = 1.0f;
+  vibration->m_fMagnitude = 2.0f;
+  vibration->m_iSchedulePriority = 10;
+  auto* noise = static_cast<zCFloatNoiseMethodCineBloc*>(zNewInstance(*zCFloatNoiseMethodCineBloc::GetStaticMetaClass()));
+  noise->m_fDuration = 2.5f;
+  noise->m_oDelegate.m_uMethodId = 0x17e3;
+  noise->m_oDelegate.m_oTarget.SetTargetName("Lamp"_zl);
+  for (zICineBloc* bloc : {static_cast<zICineBloc*>(method), static_cast<zICineBloc*>(vibration), static_cast<zICineBloc*>(noise)}) {
+    bloc->m_pOwnerCinematic = &cinematic;
+    cinematic.m_vpBlocs.Append(bloc);
+  }
+  ObjectSeed("cinematic-with-blocs", cinematic);
+
+  zCInputPadVibrationCineBloc older;
+  std::string text = ObjectText(&older);
+  const std::string version = "zCInputPadVibrationCineBloc[119976523](1.1)";
+  const size_t at = text.find(version);
+  const size_t priority = text.find("m_iSchedulePriority");
+  if (at == std::string::npos || priority == std::string::npos) return;
+  const size_t lineBegin = text.rfind('\n', priority) + 1;
+  text.erase(lineBegin, text.find('\n', priority) + 1 - lineBegin);
+  text.replace(at, version.size(), "zCInputPadVibrationCineBloc[119976523](1.0)");
+  Seed("text_object", "vibration-bloc-1.0", text);
 }
 
 void CookedCopySeeds() {
@@ -326,6 +374,22 @@ void LevelStreamSeeds() {
 
 // State saves: an empty one, and one with a store value and a store entry of two items, in both
 // object formats.
+// A mono entry of the save, stored by the named store, whose items hold the states (given to the
+// save) of the named objects.
+void AddMonoEntry(zCStateSave& save, const char* store, std::initializer_list<std::pair<const char*, zIGoState*>> states) {
+  auto* entry = zNewOwnedItem<zCMonoStateSaveEntry>();
+  entry->SetOwner(&save);
+  entry->m_oStore.SetTargetName(zCStringView::FromSz(store));
+  for (const auto& [name, state] : states) {
+    auto* item = zNewOwnedItem<zCMonoStateSaveEntryItem>();
+    item->SetOwner(entry);
+    item->m_oObject.SetTargetName(zCStringView::FromSz(name));
+    item->m_pState = state;
+    entry->m_vpItems.Append(item);
+  }
+  save.m_vpMonoEntries.Append(entry);
+}
+
 void StateSaveSeeds() {
   const std::string path = zfuzz::ScratchFolder() + "state.sav";
   const auto file = [&](zCStateSave& save, bool binary) {
@@ -340,39 +404,30 @@ void StateSaveSeeds() {
   multi->m_oStore.SetTargetName("scene:Progress"_zl);
   multi->m_uStateValue = 1;
   full.m_vpMultiEntries.Append(multi);
-  auto* mono = zNewOwnedItem<zCMonoStateSaveEntry>();
-  mono->SetOwner(&full);
-  mono->m_oStore.SetTargetName("scene:Doors"_zl);
-  for (const char* name : {"lvl1:Door", "lvl2:Door"}) {
-    auto* item = zNewOwnedItem<zCMonoStateSaveEntryItem>();
-    item->SetOwner(mono);
-    item->m_oObject.SetTargetName(zCStringView::FromSz(name));
-    mono->m_vpItems.Append(item);
-  }
-  full.m_vpMonoEntries.Append(mono);
+  AddMonoEntry(full, "scene:Doors", {{"lvl1:Door", nullptr}, {"lvl2:Door", nullptr}});
   Seed("state_save", "full-text", file(full, false));
   Seed("state_save", "full-binary", file(full, true));
 
   // The values a toggle and a multi toggle keep.
-  zCStateSave toggles;
-  auto* entry = zNewOwnedItem<zCMonoStateSaveEntry>();
-  entry->SetOwner(&toggles);
-  entry->m_oStore.SetTargetName("scene:Switches"_zl);
   auto* toggleState = zNewOwnedItem<zCToggleGoState>();
   toggleState->m_bCurrentValue = true;
   auto* multiState = zNewOwnedItem<zCMultiToggleGoState>();
   multiState->m_uCurrentValue = 3;
-  const std::pair<const char*, zIGoState*> states[] = {{"lvl1:Switch", toggleState}, {"lvl1:Dial", multiState}};
-  for (const auto& [name, state] : states) {
-    auto* item = zNewOwnedItem<zCMonoStateSaveEntryItem>();
-    item->SetOwner(entry);
-    item->m_oObject.SetTargetName(zCStringView::FromSz(name));
-    item->m_pState = state;
-    entry->m_vpItems.Append(item);
-  }
-  toggles.m_vpMonoEntries.Append(entry);
+  zCStateSave toggles;
+  AddMonoEntry(toggles, "scene:Switches", {{"lvl1:Switch", toggleState}, {"lvl1:Dial", multiState}});
   Seed("state_save", "toggles-text", file(toggles, false));
   Seed("state_save", "toggles-binary", file(toggles, true));
+
+  // A cinematic that was playing, looping, at 3.5 s.
+  auto* cinematicState = zNewOwnedItem<zCCinematicGoState>();
+  cinematicState->m_oState.m_bIsPlaying = true;
+  cinematicState->m_oState.m_bIsLooping = true;
+  cinematicState->m_oState.m_fCurTime = 3.5f;
+  cinematicState->m_oState.m_bHasEverPlayed = true;
+  zCStateSave cinematics;
+  AddMonoEntry(cinematics, "scene:Cinematics", {{"lvl1:Intro", cinematicState}});
+  Seed("state_save", "cinematic-text", file(cinematics, false));
+  Seed("state_save", "cinematic-binary", file(cinematics, true));
 }
 
 void WorkbookSeeds() {
@@ -643,6 +698,7 @@ int main(int argc, char** argv) {
   AnimaticSeeds();
   ParticleEffectSeeds();
   FieldFormSeeds();
+  CinematicSeeds();
   CookedCopySeeds();
   LocalTextSeeds();
   ProfileSeeds();

@@ -5,7 +5,9 @@
 #include "common/streams/zMemoryStream.h"
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
+#include "common/reflection/zMetaClass.h"
 #include "common/reflection/zObjectSerialization.h"
+#include "zTestText.h"
 
 #include <gtest/gtest.h>
 
@@ -56,3 +58,33 @@ struct zSTestFormat {
 };
 inline const zSTestFormat kTestFormats[] = {{"text", &zTestSaveGraphText, &zTestLoadGraphText},
                                             {"binary", &zTestSaveBinary, &zTestLoadBinary}};
+// Every cut of the object's saved form, as a text object and as binary, loaded into a fresh object
+// of its class, fails: with exactly one error line when the cut falls inside the object's own record
+// (what the object reads reports it), with at most one elsewhere (a header cut short is the loader's
+// to refuse).
+inline void zExpectEveryCutFailsWithOneErrorLine(zISerializable& source) {
+  zCMetaClass* meta = source.GetMetaClass();
+  const zSTestFormat formats[] = {{"text", &zTestSaveText, &zTestLoadText}, {"binary", &zTestSaveBinary, &zTestLoadBinary}};
+  for (const zSTestFormat& format : formats) {
+    SCOPED_TRACE(format.pszName);
+    const std::string whole = format.pfnSave(source);
+    const bool text = std::string(format.pszName) == "text";
+    // The text's record lies between the braces after "Object=". A cut in its last line may leave a
+    // shorter value that still reads ("1.000000" cut to "1") or a record short of its last member
+    // and its close, which the loader refuses without a word; the cuts that must be told end
+    // before that line.
+    const size_t begin = text ? whole.find("{\n", whole.find("\nObject=")) + 2 : 0;
+    const size_t end = text ? whole.rfind('\n', whole.rfind('\n', whole.rfind('}')) - 1) : whole.size();
+    const size_t last = text ? whole.size() - 1 : whole.size();
+    for (size_t cut = 0; cut < last; ++cut) {
+      auto* loaded = static_cast<zISerializable*>(zNewInstance(*meta));
+      testing::internal::CaptureStderr();
+      const bool ok = format.pfnLoad(*loaded, whole.substr(0, cut));
+      const std::string errors = testing::internal::GetCapturedStderr();
+      zDeleteInstance(*meta, loaded);
+      ASSERT_FALSE(ok) << cut;
+      if (cut > begin && cut < end) ASSERT_EQ(zTestErrorLines(errors), 1) << cut << "\n" << errors;
+      else ASSERT_LE(zTestErrorLines(errors), 1) << cut << "\n" << errors;
+    }
+  }
+}

@@ -8,14 +8,13 @@
 #include "common/reflection/zReflect.h"
 #include "engine/cine/zAnimatic.h"
 #include "engine/cine/zAnimaticsPlayer.h"
-
-#include <initializer_list>
+#include "engine/cine/zFloatNoiseCineBloc.h"
+#include "engine/cine/zFloatRampCineBlocs.h"
 
 namespace {
 
-// A list: while every row is held for later, an array of it would have no element.
-constexpr std::initializer_list<zSMetaTypeAnnouncement> kCineUnitClasses = Z_META_ANNOUNCEMENTS(Z_CINE_UNIT_CLASSES);
+constexpr zSMetaTypeAnnouncement kCineUnitClasses[] = Z_META_ANNOUNCEMENTS(Z_CINE_UNIT_CLASSES);
 
 }  // namespace
 
-void zAnnounceCineUnitTypes() { zAnnounceMetaTypes(kCineUnitClasses.begin(), zUInt(kCineUnitClasses.size())); }
+void zAnnounceCineUnitTypes() { zAnnounceMetaTypes(kCineUnitClasses); }

@@ -6,8 +6,8 @@
 
 // clang-format off
 #define Z_CINE_UNIT_CLASSES(ROW, LATER) \
-  LATER(zIDurationCineBloc) LATER(zIFloatRampCineBloc) LATER(zCFloatNoiseMethodCineBloc) \
-  LATER(zCFloatRampMethodCineBloc) LATER(zCInputPadVibrationCineBloc) LATER(zIPictureDurationCineBloc) \
+  ROW(zIDurationCineBloc) ROW(zIFloatRampCineBloc) ROW(zCFloatNoiseMethodCineBloc) \
+  ROW(zCFloatRampMethodCineBloc) ROW(zCInputPadVibrationCineBloc) LATER(zIPictureDurationCineBloc) \
   LATER(zCPictureCineBlocFadeIn) LATER(zCPictureCineBlocFadeOut) LATER(zICineBloc2dElement) \
   LATER(zCCineBloc2dText) LATER(zCCineBloc2dPicture) LATER(zCCineBlocBlackBars) ROW(zCAnimatic) \
   ROW(zCAlternateAnimatic) ROW(zCAnimaticsGroup) ROW(zCAnimaticsSet) ROW(zCAnimaticsPlayer) \

@@ -5,6 +5,7 @@
 #include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zReflect.h"
 #include "engine/components/zLightGo.h"
+#include "engine/golibrary/zCinematicGoState.h"
 #include "engine/golibrary/zToggleGo.h"
 #include "reflect/zGoLibraryUnitTypes.h"
 #include "reflect/zProgramTypes.h"

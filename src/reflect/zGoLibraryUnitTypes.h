@@ -19,5 +19,5 @@
   LATER(zCCounterGoState) LATER(zIScriptParameter) LATER(zCScriptParameterInt) LATER(zCScriptParameterFloat) \
   LATER(zCScriptParameterString) LATER(zCScriptParameterGoPtr) LATER(zCTimerGo) LATER(zCDetectorGo) \
   LATER(zCGoStateDetectorGo) LATER(zCBasicSignalGo) LATER(zCConditionGo) ROW(zCMultiToggleGo) \
-  ROW(zCMultiToggleGoState) ROW(zCToggleGo) ROW(zCToggleGoState) LATER(zCCinematicGoState) LATER(zCBasicMusicGo)
+  ROW(zCMultiToggleGoState) ROW(zCToggleGo) ROW(zCToggleGoState) ROW(zCCinematicGoState) LATER(zCBasicMusicGo)
 // clang-format on

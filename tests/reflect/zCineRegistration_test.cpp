@@ -1,10 +1,12 @@
 // The cinematics classes in the program's registry: the unit's list in its table's order, every
-// built class under its id and parent with flag 0x40 on the interfaces alone, and the bloc base and
-// the cinematic of the main unit's list.
+// built class under its id and parent with flag 0x40 on the interfaces alone; the labels, icons and
+// versions of the bloc base and the cinematic (the main unit's list) and of the built blocs.
 #include "reflect/zCineUnitTypes.h"
 
 #include "engine/cine/zCineBloc.h"
 #include "engine/cine/zCinematic.h"
+#include "engine/cine/zFloatNoiseCineBloc.h"
+#include "engine/cine/zFloatRampCineBlocs.h"
 #include "zProgramStartup.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +87,7 @@ TEST(zCineRegistration, TheListHoldsTheTableInOrderAndEveryBuiltClassHasItsIdPar
   std::cout << "[ pending  ] classes of the cinematics table not built yet:" << pending << "\n";
 }
 
-TEST(zCineRegistration, TheBlocBaseAndTheCinematicCarryTheirLabelsIconsVersionsAndMembers) {
+TEST(zCineRegistration, TheBlocBaseTheCinematicAndTheBuiltBlocsCarryTheirLabelsIconsVersionsAndMembers) {
   zStartProgramRegistry();
   const struct {
     zCMetaClass* meta;
@@ -95,6 +97,12 @@ TEST(zCineRegistration, TheBlocBaseAndTheCinematicCarryTheirLabelsIconsVersionsA
   } cases[] = {
       {zICineBloc::GetStaticMetaClass(), "Cinematic bloc", "@ui\\icon_component.png", 3},
       {zCCinematic::GetStaticMetaClass(), "Cinematic", "@ui\\cine-go.png", 2},
+      // Sets no icon of its own: it shows the bloc base's.
+      {zIDurationCineBloc::GetStaticMetaClass(), "Duration cinematic bloc", "@ui\\icon_component.png", 0},
+      {zIFloatRampCineBloc::GetStaticMetaClass(), "Float ramp", "ui\\icon_line3d_64_line.png", 0},
+      {zCFloatNoiseMethodCineBloc::GetStaticMetaClass(), "Invoke GO method with float noise", "@ui\\16-script.png", 1},
+      {zCFloatRampMethodCineBloc::GetStaticMetaClass(), "Invoke GO method along float ramp", "@ui\\16-script.png", 0},
+      {zCInputPadVibrationCineBloc::GetStaticMetaClass(), "Input pad vibration along float ramp", "@ui\\16-pad.png", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

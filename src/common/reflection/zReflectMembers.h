@@ -18,6 +18,7 @@
 //     zSince(1, Z_FIELD(m_bLoop, 0, nullptr)),             // only files of version 1.1 on hold it
 //     Z_SAVED(m_fCache),                                   // saved, but no meta record
 //     Z_PROPERTY(GetRadius, SetRadius, 0x1235, "Radius"),  // a meta property, never saved
+//     Z_RECORD_FIELD(m_oState, m_bOn, 0x1236, nullptr),    // a field of a record member, "m_oState.m_bOn"
 //     Z_STEP(SerializeChildren))                           // bool SerializeChildren(zISerializer&, zCFoo&)
 //   Z_SERIALIZE_MEMBER_LIST(zCFoo)
 //
@@ -352,6 +353,15 @@ auto zPickSetter(void (C::*setter)(V)) {
 #define Z_FIELD_WITH(MEMBER, ID, LABEL, ROUTINE)                                                             \
   zSMemberRow{#MEMBER, ID, LABEL, Z_MEMBER_OFFSET_(MEMBER), &zTSaveFieldWith<decltype(zTSelf::MEMBER), ROUTINE>, \
               &zTDeclareField<decltype(zTSelf::MEMBER)>, &zTResetField<decltype(zTSelf::MEMBER)>}
+// A meta field inside a record member of the class (RECORD.MEMBER), saved and named "RECORD.MEMBER":
+// the form of saved states whose fields were written from a record they hold.
+#define Z_RECORD_FIELD(RECORD, MEMBER, ID, LABEL)                                                                \
+  zSMemberRow{#RECORD "." #MEMBER, ID, LABEL,                                                                     \
+              Z_MEMBER_OFFSET_(RECORD) + zOffsetInClass<decltype(zTSelf::RECORD), Z_RECORD_MEMBER_TYPE_(RECORD, MEMBER)>( \
+                                             &decltype(zTSelf::RECORD)::MEMBER),                                  \
+              &zTSaveField<Z_RECORD_MEMBER_TYPE_(RECORD, MEMBER)>, &zTDeclareField<Z_RECORD_MEMBER_TYPE_(RECORD, MEMBER)>, \
+              &zTResetField<Z_RECORD_MEMBER_TYPE_(RECORD, MEMBER)>}
+#define Z_RECORD_MEMBER_TYPE_(RECORD, MEMBER) decltype(decltype(zTSelf::RECORD)::MEMBER)
 // A meta field saved in the counted fixed-array form (zSerializeFixedArray) under its own name.
 #define Z_FIXED_ARRAY(MEMBER, ID, LABEL) \
   Z_FIELD_WITH(MEMBER, ID, LABEL, zTSerializeFixedArrayMember<decltype(zTSelf::MEMBER)>)

@@ -251,3 +251,49 @@ TEST(zReflectMembers, AnEmptyListHasNoRowsAndSavesExactlyTheParentsMembers) {
   EXPECT_EQ(childSaver.Lines(), parentSaver.Lines());
   EXPECT_EQ(child.m_iSteps, 1);
 }
+
+namespace {
+
+struct zSRecordProbeBase {
+  zFloat m_fTime = 2.5f;
+};
+
+// A record member whose fields are the class's fields, one of them declared in the record's base.
+struct zSRecordProbe : zSRecordProbeBase {
+  bool m_bOn = true;
+};
+
+class zCRecordFieldProbe : public zISerializable {
+  Z_REFLECT_OBJECT(zCRecordFieldProbe, zISerializable, 0x7E57A004, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  bool Serialize(zISerializer& serializer) override;
+
+  zUInt32 m_uBefore = 7;
+  zSRecordProbe m_oState;
+};
+
+}  // namespace
+
+Z_MEMBER_LIST(zCRecordFieldProbe,
+  Z_RECORD_FIELD(m_oState, m_bOn, 0x61, nullptr),
+  Z_RECORD_FIELD(m_oState, m_fTime, 0x62, nullptr))
+Z_SERIALIZE_MEMBER_LIST(zCRecordFieldProbe)
+
+TEST(zReflectMembers, ARecordFieldIsSavedAndDeclaredUnderTheRecordsNameAtItsPlaceInTheRecord) {
+  zCRecordFieldProbe probe;
+  zCRecordingSerializer saver(true);
+  ASSERT_TRUE(probe.Serialize(saver));
+  EXPECT_EQ(saver.Lines(), (std::vector<std::string>{"\tbool m_oState.m_bOn=1", "\tfloat m_oState.m_fTime=2.5"}));
+
+  zCMetaClass meta;
+  zDeclareMemberList(&meta, zCRecordFieldProbe::GetMemberList());
+  ASSERT_EQ(meta.GetFields().GetCount(), 2u);
+  EXPECT_STREQ(meta.GetFields()[0]->GetName().GetText(), "m_oState.m_bOn");
+  EXPECT_EQ(meta.GetFields()[0]->GetId(), 0x61u);
+  EXPECT_EQ(meta.GetFields()[0]->GetType(), zTMetaTypeOf<bool>());
+  EXPECT_EQ(meta.GetFields()[0]->GetAddress(&probe, -1), &probe.m_oState.m_bOn);
+  EXPECT_EQ(meta.GetFields()[1]->GetAddress(&probe, -1), &probe.m_oState.m_fTime);
+  EXPECT_EQ(meta.GetFields()[1]->GetType(), zTMetaTypeOf<zFloat>());
+}

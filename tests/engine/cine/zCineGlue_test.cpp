@@ -1,10 +1,13 @@
-// The reflection glue of cine blocs: a kind's lookup builds its bases first and only once, the
-// interface flag, the bloc base's members with their ids and the duration property that reads and
-// writes each kind's own override, and the pointer vectors with their buffers and adapters.
+// The reflection glue of cine blocs: a kind's lookup builds its bases first and only once (the ramp
+// and noise blocs' chains too), the interface flag, the bloc base's members with their ids and the
+// duration property that reads and writes each kind's own override, and the pointer vectors with
+// their buffers and adapters.
 #include "common/reflection/zCollectionAccess.h"
 #include "common/reflection/zFieldConstraint.h"
 #include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zValueHolder.h"
+#include "engine/cine/zFloatNoiseCineBloc.h"
+#include "engine/cine/zFloatRampCineBlocs.h"
 #include "zCineTestBlocs.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +77,29 @@ TEST(zCineGlue, LookingUpAKindBuildsItsInterfaceAndTheBlocBaseFirstAndASecondLoo
   testing::internal::CaptureStderr();
   EXPECT_EQ(zNewInstance(*interface), nullptr) << "an interface is never made";
   testing::internal::GetCapturedStderr();
+}
+
+TEST(zCineGlue, TheRampMethodBlocBuildsTheRampTheDurationAndTheBlocBaseFirstAndTheNoiseBlocHangsUnderTheDurationBloc) {
+  ASSERT_FALSE(zIsBuiltMetaClass(zIDurationCineBloc::s_pMetaClass));
+  zCMetaClass* method = zCFloatRampMethodCineBloc::GetStaticMetaClass();
+  zCMetaClass* ramp = zIFloatRampCineBloc::s_pMetaClass;
+  zCMetaClass* duration = zIDurationCineBloc::s_pMetaClass;
+  zCMetaClass* base = zICineBloc::s_pMetaClass;
+  ASSERT_TRUE(zIsBuiltMetaClass(ramp) && zIsBuiltMetaClass(duration) && zIsBuiltMetaClass(base));
+  EXPECT_EQ(method->GetParent(), ramp);
+  EXPECT_EQ(ramp->GetParent(), duration);
+  EXPECT_EQ(duration->GetParent(), base);
+  EXPECT_LT(IndexOf(base), IndexOf(duration));
+  EXPECT_LT(IndexOf(duration), IndexOf(ramp));
+  EXPECT_LT(IndexOf(ramp), IndexOf(method));
+
+  zCMetaClass* noise = zCFloatNoiseMethodCineBloc::GetStaticMetaClass();
+  zCMetaClass* vibration = zCInputPadVibrationCineBloc::GetStaticMetaClass();
+  EXPECT_TRUE(noise->IsKindOf(duration));
+  EXPECT_FALSE(noise->IsKindOf(ramp));
+  EXPECT_TRUE(vibration->IsKindOf(ramp));
+  for (zCMetaClass* meta : {duration, ramp}) EXPECT_TRUE(meta->HasFlags(0x40)) << meta->GetName().GetText();
+  for (zCMetaClass* meta : {method, noise, vibration}) EXPECT_FALSE(meta->HasFlags(0x20 | 0x40)) << meta->GetName().GetText();
 }
 
 class zCineGlueTest : public ::testing::Test {
