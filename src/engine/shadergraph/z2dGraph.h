@@ -258,3 +258,9 @@ class zC2dGraph : public zI2dShaderGraphNode {
   zCTArray<zI2dGraphNode*> m_vpNodes;  // owned
   zCTArray<zC2dGraphConnector> m_aConnectors;
 };
+
+// The editor's "write shader" command: the graph's code from a fresh context as
+// "<folder>/<graph name>.cg.px", through a temporary file renamed over the old one. False, with the
+// old file left as it was, when generation is refused, the graph's name is no plain file name or
+// the write fails.
+bool zWriteGraphPixelProgram(zC2dGraph& graph, const zCStringView& folder);

@@ -75,7 +75,7 @@ void ParsePlugLine(zI2dGraphNode& node, const char* line, std::size_t length) {
 
 }  // namespace
 
-bool zIsPlainShNodeName(const zCStringView& name) {
+bool zIsPlainGraphFileName(const zCStringView& name) {
   const zUInt32 length = name.GetLength();
   if (length == 0 || name == "."_zl || name == ".."_zl) return false;
   for (zUInt32 i = 0; i < length; ++i) {
@@ -139,11 +139,11 @@ void zIFile2dGraphNode::StaticConstructor(zCMetaClass* meta) { zDeclareMemberLis
 
 zIFile2dGraphNode::zIFile2dGraphNode(const zCStringView& fileName) : m_sFileName(fileName) {
   m_sName = fileName;
-  if (fileName.GetLength() != 0 && zIsPlainShNodeName(fileName)) zReadShNodeFile(*this, zShNodeFilePath(fileName));
+  if (fileName.GetLength() != 0 && zIsPlainGraphFileName(fileName)) zReadShNodeFile(*this, zShNodeFilePath(fileName));
 }
 
 bool zIFile2dGraphNode::GenerateBody(zCCodeGenContext& context) {
-  if (zIsPlainShNodeName(m_sFileName)) zAppendShNodeBody(*this, zShNodeFilePath(m_sFileName), context);
+  if (zIsPlainGraphFileName(m_sFileName)) zAppendShNodeBody(*this, zShNodeFilePath(m_sFileName), context);
   return true;
 }
 
@@ -151,7 +151,7 @@ namespace {
 
 bool SerializeFileName(zISerializer& serializer, zCFile2dGraphNode& node) {
   if (!zSerializeMemberValue(serializer, node.m_sFileName, "m_sFileName")) return false;
-  if (!serializer.IsSaving() && !zIsPlainShNodeName(node.m_sFileName)) {
+  if (!serializer.IsSaving() && !zIsPlainGraphFileName(node.m_sFileName)) {
     zCString what;
     what.Format("a shader-graph file node names \"%s\", which is no plain file name; the node has no plugs from it and an "
                 "empty body",

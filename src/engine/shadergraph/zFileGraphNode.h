@@ -48,9 +48,9 @@ class zCShaderGraphNodeInverse : public zIFile2dGraphNode {
   zCShaderGraphNodeInverse() : zIFile2dGraphNode("inverse"_zl) {}
 };
 
-// A saved file name turns into a path: only letters, digits, '_', '-' and '.', and neither "." nor
-// "..", so that it cannot leave the shader-node folder.
-bool zIsPlainShNodeName(const zCStringView& name);
+// Saved names that turn into paths (shader-node files, written programs): only letters, digits,
+// '_', '-' and '.', and neither "." nor "..", so that they cannot leave their folder.
+bool zIsPlainGraphFileName(const zCStringView& name);
 // "<data root>../CommonResources/ShaderNodes/<name>.shnode".
 zCString zShNodeFilePath(const zCStringView& name);
 

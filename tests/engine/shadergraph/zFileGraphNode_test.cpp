@@ -101,7 +101,7 @@ TEST(zShNodeNames, OnlyPlainFileNamesArePaths) {
     bool plain;
   } cases[] = {{"inverse", true}, {"My-node_2.v1", true}, {"", false},     {".", false},   {"..", false},
                {"..\\x", false},  {"a/b", false},         {"/abs", false}, {"a b", false}, {"c:x", false}};
-  for (const auto& c : cases) EXPECT_EQ(zIsPlainShNodeName(zCStringView::FromSz(c.name)), c.plain) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(zIsPlainGraphFileName(zCStringView::FromSz(c.name)), c.plain) << c.name;
 }
 
 TEST_F(zFileGraphNodes, ALoadedNodeNamingNoPlainFileIsReportedAndReadsNothing) {

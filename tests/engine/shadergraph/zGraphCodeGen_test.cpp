@@ -3,6 +3,7 @@
 #include "zGraphTestData.h"
 #include "zTestFolder.h"
 #include "zTestResources.h"
+#include "zTestSaveFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -280,4 +281,31 @@ TEST(zGraphCodeGen, TheConnectionRuleWidensOnlyFloatsAndKeepsTexturesApart) {
     EXPECT_EQ(zCanConnectShaderPlugs(*c.from, *c.to), c.allowed)
         << zTestStr(c.from->GetTypeName()) << " -> " << zTestStr(c.to->GetTypeName());
   }
+}
+
+TEST(zGraphCodeGen, WritingTheProgramReplacesTheFileWholeOrNotAtAll) {
+  BuildCodeGenRegistry();
+  zTestFolder folder;
+  const std::string path = folder / "PostFx.cg.px";
+  zCPostFxGraph graph;
+  ASSERT_TRUE(zWriteGraphPixelProgram(graph, zCStringView::FromSz(folder.Path().c_str())));
+  zCCodeGenContext context;
+  ASSERT_TRUE(graph.GenerateCode(context));
+  EXPECT_EQ(zTestFolder::Read(path), Code(context));
+  zTestFolder::Write(path, "old");
+  for (zETestSaveFault fault : kTestSaveFaults) {
+    zCTestSaveFault failing(fault);
+    EXPECT_FALSE(zWriteGraphPixelProgram(graph, zCStringView::FromSz(folder.Path().c_str()))) << zTestSaveFaultName(fault);
+    EXPECT_EQ(zTestFolder::Read(path), "old") << zTestSaveFaultName(fault);
+  }
+  // A name from a saved graph may not lead out of the folder; a cycle writes nothing either.
+  graph.m_sName = "../PostFx"_zl;
+  EXPECT_FALSE(zWriteGraphPixelProgram(graph, zCStringView::FromSz(folder.Path().c_str())));
+  zSFloatGraph cyclic;
+  auto* n = Add<zCShaderGraphNodeFloatConstant>(cyclic.graph, "N");
+  cyclic.graph.AddConnector(n->GetOutput(0), cyclic.graph.GetOutput(0));
+  cyclic.graph.AddConnector(n->GetOutput(0), n->GetInput(0));
+  EXPECT_FALSE(zWriteGraphPixelProgram(cyclic.graph, zCStringView::FromSz(folder.Path().c_str())));
+  EXPECT_FALSE(std::filesystem::exists(folder / "G.cg.px"));
+  EXPECT_EQ(zTestFolder::Read(path), "old");
 }
