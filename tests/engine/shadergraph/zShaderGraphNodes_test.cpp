@@ -1,5 +1,7 @@
+#include "common/reflection/zMetaClassLister.h"
 #include "engine/shadergraph/zCodeGenContext.h"
 #include "zGraphTestData.h"
+#include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
 
@@ -136,4 +138,34 @@ TEST(zShaderGraphNodes, ConstructorsDeclareThePlugsOfTheirClassAfterTheirBases) 
   // Registered parents follow saved data, not always the class the node is built on.
   EXPECT_EQ(zTestStr(zTestFindClass("zCShaderGraphNodeDesaturate")->GetParent()->GetName()), "zI2dShaderGraphNode");
   EXPECT_EQ(zTestStr(zTestFindClass("zCShaderGraphNodePaletize")->GetParent()->GetName()), "zCShaderGraphNodeColorOp");
+}
+
+TEST(zShaderGraphNodes, AGraphOfEveryCatalogueNodeRoundTripsAndGeneratesTheSameText) {
+  BuildNodeRegistry();
+  zCPostFxGraph graph;
+  zI2dGraphPlug* previous = nullptr;
+  for (zCMetaClass* meta : zCMetaClassLister::Get().GetClasses()) {
+    const std::string name = zTestStr(meta->GetName());
+    if (meta->HasFlags(zMETA_ABSTRACT) || name.rfind("zCShaderGraphNode", 0) != 0) continue;
+    auto* node = static_cast<zI2dGraphNode*>(zNewInstance(*meta));
+    graph.AddNode(node, zCStringView::FromSz(name.c_str() + 17));
+    node->SetPosition(zCVec2(zFloat(graph.GetNodeCount()) * 10.0f, 5.0f));
+    // Each node's first input from the one before, so that every kind carries wires.
+    if (previous && node->GetInputCount() != 0) graph.AddConnector(previous, node->GetInput(0));
+    if (node->GetOutputCount() != 0) previous = node->GetOutput(0);
+  }
+  graph.AddConnector(previous, graph.GetOutput(0));
+  graph.UiAddFloat3Input();
+  ASSERT_EQ(graph.GetNodeCount(), 41u);
+  zCCodeGenContext original;
+  ASSERT_TRUE(graph.GenerateCode(original));
+  for (const zSTestFormat& format : kTestFormats) {
+    const std::string saved = format.pfnSave(graph);
+    zCPostFxGraph loaded;
+    ASSERT_TRUE(format.pfnLoad(loaded, saved)) << format.pszName;
+    EXPECT_EQ(zDescribeGraph(loaded), zDescribeGraph(graph)) << format.pszName;
+    zCCodeGenContext again;
+    ASSERT_TRUE(loaded.GenerateCode(again)) << format.pszName;
+    EXPECT_EQ(zTestStr(again.GetCode()), zTestStr(original.GetCode())) << format.pszName;
+  }
 }
