@@ -23,6 +23,9 @@
 #include "engine/components/zGoCptVirtualStick.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zGoGraph.h"
+#include "engine/shadergraph/zFileGraphNode.h"
+#include "engine/shadergraph/zFxGraph.h"
+#include "engine/shadergraph/zShaderGraphNodes.h"
 #include "engine/scene/zCollisionMesh.h"
 #include "engine/game/zGameStream.h"
 #include "engine/game/zLevelStream.h"
@@ -69,27 +72,61 @@ void Seed(const std::string& target, const std::string& name, std::string_view b
 
 std::string Name(const zCMetaClass& meta) { return std::string(meta.GetName().GetText(), meta.GetName().GetLength()); }
 
+// The object alone in an object vector, as text and as a binary object file.
+void ObjectSeed(const std::string& name, zISerializable* object) {
+  zCTArray<zISerializable*> objects;
+  objects.Append(object);
+  zCString text;
+  if (zSaveObjectVectorToText(objects, text)) Seed("text_object", name, std::string_view(text.GetText(), text.GetLength()));
+  zCObjectVectorHolder holder;
+  holder.m_vpObjects = objects;
+  zCMemoryStream stream;
+  zCBinarySaver saver;
+  if (saver.Open(stream) && saver.SerializeRoot(&holder, "Object Vector")) {
+    saver.CloseFile();
+    Seed("binary_object", name, std::string_view(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize()));
+  }
+  holder.m_vpObjects.Clear();
+}
+
 void ObjectSeeds() {
   for (zCMetaClass* meta : zCMetaClassLister::Get().GetClasses()) {
     if (meta->HasFlags(zMETA_ABSTRACT) || !meta->m_pfnConstruct || !meta->IsKindOf(zISerializable::GetStaticMetaClass()))
       continue;
     auto* object = static_cast<zISerializable*>(zNewInstance(*meta));
     if (!object) continue;
-    zCTArray<zISerializable*> objects;
-    objects.Append(object);
-    zCString text;
-    if (zSaveObjectVectorToText(objects, text)) Seed("text_object", Name(*meta), std::string_view(text.GetText(), text.GetLength()));
-    zCObjectVectorHolder holder;
-    holder.m_vpObjects = objects;
-    zCMemoryStream stream;
-    zCBinarySaver saver;
-    if (saver.Open(stream) && saver.SerializeRoot(&holder, "Object Vector")) {
-      saver.CloseFile();
-      Seed("binary_object", Name(*meta), std::string_view(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize()));
-    }
-    holder.m_vpObjects.Clear();
+    ObjectSeed(Name(*meta), object);
     zDeleteInstance(*meta, object);
   }
+}
+
+// A post effect wired through catalogue nodes, a file node with the plugs its file would give and
+// the fixed-name file node, with an added uniform input: every kind of link a shader graph saves.
+void ShaderGraphSeeds() {
+  zCPostFxGraph graph;
+  const auto add = [&graph](const zCMetaClass* meta, zSz name) {
+    auto* node = static_cast<zI2dGraphNode*>(zNewInstance(*meta));
+    graph.AddNode(node, zCStringView::FromSz(name));
+    return node;
+  };
+  zI2dGraphNode* pixel = add(zCShaderGraphNodeTexPixel::GetStaticMetaClass(), "pixel");
+  zI2dGraphNode* grey = add(zCShaderGraphNodeDesaturate::GetStaticMetaClass(), "grey");
+  zI2dGraphNode* emboss = add(zCShaderGraphNodeTexEmboss::GetStaticMetaClass(), "emboss");
+  auto* file = static_cast<zCFile2dGraphNode*>(add(zCFile2dGraphNode::GetStaticMetaClass(), "file"));
+  file->m_sFileName = "inverse"_zl;
+  const char plugs[] = "// IN float4 c\n// OUT float4 o\n";
+  zParseShNodePlugs(*file, plugs, sizeof(plugs) - 1);
+  zI2dGraphNode* inverse = add(zCShaderGraphNodeInverse::GetStaticMetaClass(), "inverse");
+  graph.UiAddFloatInput();
+  graph.AddConnector(graph.GetInput(0), pixel->GetInput(0));
+  graph.AddConnector(graph.GetInput(0), emboss->GetInput(0));
+  graph.AddConnector(graph.GetInput(3), pixel->GetInput(1));
+  graph.AddConnector(pixel->GetOutput(0), grey->GetInput(0));
+  graph.AddConnector(graph.GetInput(5), grey->GetInput(1));
+  graph.AddConnector(grey->GetOutput(0), file->GetInput(0));
+  graph.AddConnector(file->GetOutput(0), graph.GetOutput(0));
+  (void)inverse;
+  ObjectSeed("shader-graph", &graph);
 }
 
 void CookedCopySeeds() {
@@ -495,6 +532,8 @@ void ParticleTankSeeds() {
   scattered.KillParticle(3);
   scattered.m_uParticleCount = 6;
   Seed("particle_tank", "scattered-holes", CacheBytes(scattered));
+}
+
 // One small file per format the model reader accepts, each behind the byte that picks its format
 // in the target (0 fbx, 1 dae, 2 obj, 3 3ds, 4 dxf), written through Assimp's exporters.
 void ModelImportSeeds() {
@@ -526,6 +565,7 @@ int main(int argc, char** argv) {
   g_sCorpus = argv[1];
   zfuzz::BuildProgramRegistry();
   ObjectSeeds();
+  ShaderGraphSeeds();
   CookedCopySeeds();
   LocalTextSeeds();
   ProfileSeeds();
