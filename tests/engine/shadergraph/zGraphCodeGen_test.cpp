@@ -208,20 +208,15 @@ TEST(zGraphCodeGen, AVertexGraphAddsNothing) {
 
 class zMaterialTemplate : public ::testing::Test {
  protected:
-  void SetUp() override {
-    BuildCodeGenRegistry();
-    m_sPreviousRoot = zGetDataRoot();
-  }
+  void SetUp() override { BuildCodeGenRegistry(); }
   void TearDown() override {
     zTestResetResources();
     zSetDataRoot(m_sPreviousRoot);
   }
   void UseTemplate(const std::string* text) {
-    std::filesystem::create_directories(m_oRoot / "shaders");
-    zTestFolder::Write(m_oRoot / "shaders/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
-    if (text) zTestFolder::Write(m_oRoot / "shaders/_px_generate_template.cg.px", *text);
-    zSetDataRoot(zCStringView::FromSz(m_oRoot.Path().c_str()));
-    zScanArchiveFolders(zEmptyViewA);
+    std::vector<std::pair<std::string, std::string>> files;
+    if (text) files.push_back({"_px_generate_template.cg.px", *text});
+    m_sPreviousRoot = zUseGraphTestShaders(m_oRoot.Path(), files);
   }
   zTestFolder m_oRoot;
   zCString m_sPreviousRoot;

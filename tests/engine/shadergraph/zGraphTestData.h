@@ -6,8 +6,13 @@
 #include "engine/shadergraph/zFileGraphNode.h"
 #include "engine/shadergraph/zFxGraph.h"
 #include "engine/shadergraph/zShaderGraphNodes.h"
+#include "common/files/zArchive.h"
+#include "zTestFolder.h"
 #include "zTestRegistry.h"
 #include "zTestText.h"
+
+#include <filesystem>
+#include <utility>
 
 #include <initializer_list>
 
@@ -112,3 +117,20 @@ inline std::string zDescribeGraph(const zC2dGraph& graph) {
   Z_META_ANNOUNCE(zIFile2dGraphNode), Z_META_ANNOUNCE(zCFile2dGraphNode), Z_META_ANNOUNCE(zCShaderGraphNodeInverse), \
   Z_META_ANNOUNCE(zCPostFxGraph), Z_META_ANNOUNCE(zCPixelShaderFxGraph), Z_META_ANNOUNCE(zCVertexShaderFxGraph)
 // clang-format on
+
+// Makes the folder the data root with an archive "shaders" of the files (name, bytes), listed at
+// once; answers the data root it replaced, for the test to give back.
+inline zCString zUseGraphTestShaders(const std::string& root, const std::vector<std::pair<std::string, std::string>>& files) {
+  zCString previous = zGetDataRoot();
+  std::filesystem::create_directories(root + "shaders");
+  zTestFolder::Write(root + "shaders/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
+  for (const auto& file : files) zTestFolder::Write(root + "shaders/" + file.first, file.second);
+  zSetDataRoot(zCStringView::FromSz(root.c_str()));
+  zScanArchiveFolders(zEmptyViewA);
+  return previous;
+}
+
+// A shader source of the project, by its path below src/.
+inline std::string zProjectShaderSource(const std::string& path) {
+  return zTestFolder::Read(std::string(ZTEST_SOURCE_DIR) + "/src/" + path);
+}

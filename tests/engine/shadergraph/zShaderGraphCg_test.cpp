@@ -105,13 +105,8 @@ class zShaderGraphCgMaterial : public ::testing::Test {
  protected:
   void SetUp() override {
     zBuildGraphTestRegistry({Z_SHADER_NODE_TEST_ROWS});
-    m_sPreviousRoot = zGetDataRoot();
-    std::filesystem::create_directories(m_oRoot / "shaders");
-    zTestFolder::Write(m_oRoot / "shaders/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
-    std::filesystem::copy_file(std::string(ZTEST_SOURCE_DIR) + "/src/engine/render/shaders/_px_generate_template.cg.px",
-                               m_oRoot / "shaders/_px_generate_template.cg.px");
-    zSetDataRoot(zCStringView::FromSz(m_oRoot.Path().c_str()));
-    zScanArchiveFolders(zEmptyViewA);
+    m_sPreviousRoot = zUseGraphTestShaders(
+        m_oRoot.Path(), {{"_px_generate_template.cg.px", zProjectShaderSource("engine/render/shaders/_px_generate_template.cg.px")}});
   }
   void TearDown() override {
     zTestResetResources();

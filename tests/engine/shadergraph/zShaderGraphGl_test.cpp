@@ -26,24 +26,10 @@ namespace {
 constexpr int kSize = 64;
 
 void BuildGraphGlRegistry() {
-  zBuildGraphTestRegistry({
-      Z_SHADER_NODE_TEST_ROWS,
-      Z_META_ANNOUNCE(zCResourceRef),        Z_META_ANNOUNCE(zIResource),        Z_META_ANNOUNCE(zIShaderParam),
-      Z_META_ANNOUNCE(zCShaderParamSet),     Z_META_ANNOUNCE(zCShaderVariant),   Z_META_ANNOUNCE(zCShader),
-      Z_META_ANNOUNCE(zCTexture),            Z_META_ANNOUNCE(zCMaterial),        Z_META_ANNOUNCE(zCRenderTarget),
-      Z_META_ANNOUNCE(zCGfxView),            Z_META_ANNOUNCE(zIRenderModule),    Z_META_ANNOUNCE(zCGlRenderModule),
-      Z_META_ANNOUNCE(zCCgRenderModule),     Z_META_ANNOUNCE(zCFloatShaderParam), Z_META_ANNOUNCE(zCVec2ShaderParam),
-      Z_META_ANNOUNCE(zCVec4ShaderParam),    Z_META_ANNOUNCE(zCTextureShaderParam), Z_META_ANNOUNCE(zCVec4ArrayShaderParam),
-      Z_META_ANNOUNCE(zCTriBool),
-  });
+  // zISerializable stands in both lists; the registry takes a class once.
+  zBuildGraphTestRegistry({Z_SHADER_NODE_TEST_ROWS, Z_CG_EFFECT_TEST_ROWS});
   if (!zGetResourceLoader(zCShader::GetStaticMetaClass())) zAddResourceManagerAttribute(zGetShaderManager());
 }
-
-class zCGraphGlNoDesktop : public zIUIDesktop {
- public:
-  void* CreateDesktop(zIEngineWindow* pWindow) override { return pWindow; }
-  void RenderDesktop(void*, void*) override {}
-};
 
 // The frame: the layer's target cleared to red.
 class zCRedFrameLayer : public zCViewRenderLayer {
@@ -70,15 +56,9 @@ class zShaderGraphGl : public ::testing::Test {
   void SetUp() override {
     BuildGraphGlRegistry();
     zResetRenderSettings();
-    m_sPreviousRoot = zGetDataRoot();
-    std::filesystem::create_directories(m_shaders);
-    std::filesystem::copy_file(std::string(ZTEST_SOURCE_DIR) + "/src/engine/glrender/shaders/_default_vx.cg.vx",
-                               m_shaders / "_default_vx.cg.vx");
-    std::filesystem::copy_file(std::string(ZTEST_SOURCE_DIR) + "/src/engine/render/shaders/_px_generate_template.cg.px",
-                               m_shaders / "_px_generate_template.cg.px");
-    zTestFolder::Write((m_shaders / "Archive.ini").string(), "[Updates]\nLoadOnDemand=0\n");
-    zSetDataRoot(zCStringView::FromSz(m_root.Path().c_str()));
-    zScanArchiveFolders(zEmptyViewA);
+    m_sPreviousRoot = zUseGraphTestShaders(
+        m_root.Path(), {{"_default_vx.cg.vx", zProjectShaderSource("engine/glrender/shaders/_default_vx.cg.vx")},
+                        {"_px_generate_template.cg.px", zProjectShaderSource("engine/render/shaders/_px_generate_template.cg.px")}});
     ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_desktop, kSize, kSize));
     m_view.m_uWidth = kSize;
     m_view.m_uHeight = kSize;
@@ -101,8 +81,7 @@ class zShaderGraphGl : public ::testing::Test {
     zCCodeGenContext context;
     ASSERT_TRUE(graph.GenerateCode(context)) << zTestStr(context.GetRefusal());
     zTestFolder::Write((m_shaders / (name + ".cg.px")).string(), zTestStr(context.GetCode()));
-    std::filesystem::copy_file(std::string(ZTEST_SOURCE_DIR) + "/src/engine/glrender/shaders/CombineFx.cg.vx",
-                               m_shaders / (name + ".cg.vx"));
+    zTestFolder::Write((m_shaders / (name + ".cg.vx")).string(), zProjectShaderSource("engine/glrender/shaders/CombineFx.cg.vx"));
     zScanArchiveFolders(zEmptyViewA);
   }
 
@@ -135,7 +114,7 @@ class zShaderGraphGl : public ::testing::Test {
   std::filesystem::path m_shaders = std::filesystem::path(m_root.Path()) / "shaders";
   zCString m_sPreviousRoot;
   zCCgRenderModule m_module;
-  zCGraphGlNoDesktop m_desktop;
+  zCTestNoDesktop m_desktop;
   zGlEngine m_engine;
   zCGfxView m_view;
 };
