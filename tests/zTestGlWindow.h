@@ -39,7 +39,7 @@ class zCTestNoDesktop : public zIUIDesktop {
       Z_META_ANNOUNCE(zCRenderTarget), Z_META_ANNOUNCE(zCGfxView), Z_META_ANNOUNCE(zIRenderModule),         \
       Z_META_ANNOUNCE(zCGlRenderModule), Z_META_ANNOUNCE(zCCgRenderModule), Z_META_ANNOUNCE(zCFloatShaderParam), \
       Z_META_ANNOUNCE(zCVec2ShaderParam), Z_META_ANNOUNCE(zCVec4ShaderParam), Z_META_ANNOUNCE(zCTextureShaderParam), \
-      Z_META_ANNOUNCE(zCVec4ArrayShaderParam), Z_META_ANNOUNCE(zCTriBool)
+      Z_META_ANNOUNCE(zCVec4ArrayShaderParam), Z_META_ANNOUNCE(zCMatrix4ShaderParam), Z_META_ANNOUNCE(zCTriBool)
 
 // A fixed-size window whose context is current; a failure, with the window system's reason, when none
 // opened. With `view`, also the main view, given the window's size as a frame would before its first

@@ -133,6 +133,9 @@ void zCPostFxRenderLayer::SetGraphInputs(const zCGfxView& view, zUInt32 n) {
   const zUInt32 h = pFirst && pFirst->m_uHeight ? pFirst->m_uHeight : view.m_uHeight;
   if (!m_pPixelSize) m_pPixelSize = m_oParams.AddVec2Param(s_oPixelSize);
   m_pPixelSize->Set(zCVec2(1.0f / zFloat(w), 1.0f / zFloat(h)));
+  static const zSShaderParamName s_oModelViewProj = zMakeShaderParamName("modelViewProj"_zl);
+  if (!m_pModelViewProj) m_pModelViewProj = m_oVertexParams.AddMatrix4Param(s_oModelViewProj);
+  m_pModelViewProj->Set(zCMatrix4::Identity);
 }
 
 void zCPostFxRenderLayer::RenderEffect(zCGfxView& view) {

@@ -52,6 +52,9 @@ class zCPostFxRenderLayer : public zCDependantRenderLayer {
   zCTextureShaderParam* m_pGlowBuffer = nullptr;
   zCTextureShaderParam* m_pZBuffer = nullptr;
   zCVec2ShaderParam* m_pPixelSize = nullptr;
+  // Identity: a pixel program written alone gets the default vertex program, which places the
+  // vertices by modelViewProj, and the quad's corners are already on the screen's.
+  zCMatrix4ShaderParam* m_pModelViewProj = nullptr;
 
  protected:
   // The quad with the inputs and parameters. A layer without its material, or with an input without

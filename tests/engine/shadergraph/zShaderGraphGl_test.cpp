@@ -74,14 +74,12 @@ class zShaderGraphGl : public ::testing::Test {
     zSetDataRoot(m_sPreviousRoot);
   }
 
-  // The graph's text as "<name>.cg.px" of the archive, found by the shader manager from then on.
-  // The default vertex program places vertices by modelViewProj, which a screen quad does not set:
-  // the quad gets the pass-through program the engine's own effects have.
+  // The graph's text as "<name>.cg.px" of the archive, found by the shader manager from then on;
+  // the Cg module pairs it with the default vertex program.
   void WriteShader(zC2dGraph& graph, const std::string& name) {
     zCCodeGenContext context;
     ASSERT_TRUE(graph.GenerateCode(context)) << zTestStr(context.GetRefusal());
     zTestFolder::Write((m_shaders / (name + ".cg.px")).string(), zTestStr(context.GetCode()));
-    zTestFolder::Write((m_shaders / (name + ".cg.vx")).string(), zProjectShaderSource("engine/glrender/shaders/CombineFx.cg.vx"));
     zScanArchiveFolders(zEmptyViewA);
   }
 
