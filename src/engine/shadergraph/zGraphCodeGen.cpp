@@ -115,8 +115,10 @@ class zCCallOrder {
   }
 
   // Sources are put in front of the nodes they feed, pass after pass, until a pass adds no node.
-  std::vector<zI2dGraphNode*> Order() const {
-    std::vector<zI2dGraphNode*> list;
+  // False when the passes run past a bound that a graph without cycles stays far below: a wrong
+  // order must not hang the editor.
+  bool Order(std::vector<zI2dGraphNode*>& list) const {
+    list.clear();
     const auto position = [&list](zI2dGraphNode* node) -> long {
       auto it = std::find(list.begin(), list.end(), node);
       return it == list.end() ? -1 : long(it - list.begin());
@@ -125,11 +127,15 @@ class zCCallOrder {
       zI2dGraphNode* node = SourceNode(out);
       if (node && position(node) < 0) list.push_back(node);
     }
+    const zUInt64 nodes = m_rGraph.GetNodeCount() + 1;
+    const zUInt64 bound = nodes * nodes * nodes * 16 + 1024;
+    zUInt64 steps = 0;
     bool added = true;
     while (added) {
       added = false;
       long i = 0;
       while (i < long(list.size())) {
+        if (++steps > bound) return false;
         zI2dGraphNode* n = list[size_t(i)];
         for (const zI2dGraphPlug* in : n->m_vpPlugs[0]) {
           zI2dGraphNode* s = SourceNode(in);
@@ -149,7 +155,7 @@ class zCCallOrder {
         ++i;
       }
     }
-    return list;
+    return true;
   }
 
  private:
@@ -166,6 +172,12 @@ bool zC2dGraph::GenerateBody(zCCodeGenContext& context) {
                node->m_sName.GetText());
     return context.Refuse(why);
   }
+  std::vector<zI2dGraphNode*> calls;
+  if (!order.Order(calls)) {
+    zCString why;
+    why.Format("the call order of graph \"%s\" did not settle", m_sName.GetText());
+    return context.Refuse(why);
+  }
   zCString text;
   // The variable a wired input reads: a node output's, or the graph input's own parameter.
   const auto argument = [&](const zI2dGraphPlug* to, zCString& into) {
@@ -180,7 +192,7 @@ bool zC2dGraph::GenerateBody(zCCodeGenContext& context) {
       into += to->GetDefaultValueText();
     }
   };
-  for (zI2dGraphNode* node : order.Order()) {
+  for (zI2dGraphNode* node : calls) {
     const zCString& x = context.GetNodeName(node);
     for (const zI2dGraphPlug* out : node->m_vpPlugs[1]) {
       text.AppendFormat("%s %s_%s;\n", zCString(out->GetTypeName()).GetText(), x.GetText(), out->m_sName.GetText());

@@ -304,3 +304,44 @@ TEST(zGraphCodeGen, WritingTheProgramReplacesTheFileWholeOrNotAtAll) {
   EXPECT_FALSE(std::filesystem::exists(folder / "G.cg.px"));
   EXPECT_EQ(zTestFolder::Read(path), "old");
 }
+
+TEST(zGraphCodeGen, InLargerGraphsEveryNodeIsCalledAfterAllItsSources) {
+  BuildCodeGenRegistry();
+  // Graphs of 24 adders, each input fed by a node made later (or left open), listed in a mixed
+  // order; the last-made node feeds the output. A fixed generator keeps the cases the same.
+  zUInt32 seed = 12345;
+  const auto next = [&seed](zUInt32 below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % below;
+  };
+  for (int round = 0; round < 20; ++round) {
+    zSFloatGraph g;
+    constexpr zUInt32 kCount = 24;
+    std::vector<zI2dGraphNode*> made(kCount);
+    std::vector<zUInt32> order(kCount);
+    for (zUInt32 i = 0; i < kCount; ++i) order[i] = i;
+    for (zUInt32 i = kCount - 1; i > 0; --i) std::swap(order[i], order[next(i + 1)]);
+    for (zUInt32 i : order) made[i] = Add<zCShaderGraphNodeAddFloat>(g.graph, ("n" + std::to_string(i)).c_str());
+    for (zUInt32 i = 0; i + 1 < kCount; ++i) {
+      for (zUInt32 input = 0; input < 2; ++input) {
+        const zUInt32 pick = next(kCount - i);
+        if (pick != 0) g.graph.AddConnector(made[i + pick]->GetOutput(0), made[i]->GetInput(input));
+      }
+    }
+    g.graph.AddConnector(made[0]->GetOutput(0), g.graph.GetOutput(0));
+    zCCodeGenContext context;
+    ASSERT_TRUE(g.graph.GenerateBody(context)) << zTestStr(context.GetRefusal());
+    const std::string code = Code(context);
+    const auto callAt = [&](const zI2dGraphNode* node) {
+      return code.find("\n" + zTestStr(context.GetNodeName(node)) + "(");
+    };
+    for (const zC2dGraphConnector& wire : g.graph.m_aConnectors) {
+      const zI2dGraphNode* to = wire.GetPlugTo()->GetNode();
+      // Nodes the output does not reach are not called.
+      if (to == &g.graph || callAt(to) == std::string::npos) continue;
+      const size_t source = callAt(wire.GetPlugFrom()->GetNode());
+      ASSERT_NE(source, std::string::npos) << "round " << round;
+      EXPECT_LT(source, callAt(to)) << "round " << round;
+    }
+  }
+}
