@@ -29,6 +29,9 @@
 #include "engine/cine/zAnimaticsPlayer.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zGoGraph.h"
+#include "engine/shadergraph/zFileGraphNode.h"
+#include "engine/shadergraph/zFxGraph.h"
+#include "engine/shadergraph/zShaderGraphNodes.h"
 #include "engine/scene/zCollisionMesh.h"
 #include "engine/game/zGameStream.h"
 #include "engine/game/zLevelStream.h"
@@ -232,6 +235,35 @@ void CinematicSeeds() {
   text.erase(lineBegin, text.find('\n', priority) + 1 - lineBegin);
   text.replace(at, version.size(), "zCInputPadVibrationCineBloc[119976523](1.0)");
   Seed("text_object", "vibration-bloc-1.0", text);
+}
+
+// A post effect wired through catalogue nodes, a file node with the plugs its file would give and
+// the fixed-name file node, with an added uniform input: every kind of link a shader graph saves.
+void ShaderGraphSeeds() {
+  zCPostFxGraph graph;
+  const auto add = [&graph](const zCMetaClass* meta, zSz name) {
+    auto* node = static_cast<zI2dGraphNode*>(zNewInstance(*meta));
+    graph.AddNode(node, zCStringView::FromSz(name));
+    return node;
+  };
+  zI2dGraphNode* pixel = add(zCShaderGraphNodeTexPixel::GetStaticMetaClass(), "pixel");
+  zI2dGraphNode* grey = add(zCShaderGraphNodeDesaturate::GetStaticMetaClass(), "grey");
+  zI2dGraphNode* emboss = add(zCShaderGraphNodeTexEmboss::GetStaticMetaClass(), "emboss");
+  auto* file = static_cast<zCFile2dGraphNode*>(add(zCFile2dGraphNode::GetStaticMetaClass(), "file"));
+  file->m_sFileName = "inverse"_zl;
+  const char plugs[] = "// IN float4 c\n// OUT float4 o\n";
+  zParseShNodePlugs(*file, plugs, sizeof(plugs) - 1);
+  zI2dGraphNode* inverse = add(zCShaderGraphNodeInverse::GetStaticMetaClass(), "inverse");
+  graph.UiAddFloatInput();
+  graph.AddConnector(graph.GetInput(0), pixel->GetInput(0));
+  graph.AddConnector(graph.GetInput(0), emboss->GetInput(0));
+  graph.AddConnector(graph.GetInput(3), pixel->GetInput(1));
+  graph.AddConnector(pixel->GetOutput(0), grey->GetInput(0));
+  graph.AddConnector(graph.GetInput(5), grey->GetInput(1));
+  graph.AddConnector(grey->GetOutput(0), file->GetInput(0));
+  graph.AddConnector(file->GetOutput(0), graph.GetOutput(0));
+  (void)inverse;
+  ObjectSeed("shader-graph", graph);
 }
 
 void CookedCopySeeds() {
@@ -699,6 +731,7 @@ int main(int argc, char** argv) {
   ParticleEffectSeeds();
   FieldFormSeeds();
   CinematicSeeds();
+  ShaderGraphSeeds();
   CookedCopySeeds();
   LocalTextSeeds();
   ProfileSeeds();

@@ -23,6 +23,24 @@
 #include <cstring>
 #include <vector>
 
+// A desktop that draws nothing, for the tests that draw only through the render module.
+class zCTestNoDesktop : public zIUIDesktop {
+ public:
+  void* CreateDesktop(zIEngineWindow* pWindow) override { return pWindow; }
+  void RenderDesktop(void*, void*) override {}
+};
+
+// The classes a post effect drawn by the Cg module needs: resources, shaders with their parameter
+// kinds, materials, targets, views and the modules.
+#define Z_CG_EFFECT_TEST_ROWS                                                                               \
+  Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef), Z_META_ANNOUNCE(zIResource),             \
+      Z_META_ANNOUNCE(zIShaderParam), Z_META_ANNOUNCE(zCShaderParamSet), Z_META_ANNOUNCE(zCShaderVariant),  \
+      Z_META_ANNOUNCE(zCShader), Z_META_ANNOUNCE(zCTexture), Z_META_ANNOUNCE(zCMaterial),                   \
+      Z_META_ANNOUNCE(zCRenderTarget), Z_META_ANNOUNCE(zCGfxView), Z_META_ANNOUNCE(zIRenderModule),         \
+      Z_META_ANNOUNCE(zCGlRenderModule), Z_META_ANNOUNCE(zCCgRenderModule), Z_META_ANNOUNCE(zCFloatShaderParam), \
+      Z_META_ANNOUNCE(zCVec2ShaderParam), Z_META_ANNOUNCE(zCVec4ShaderParam), Z_META_ANNOUNCE(zCTextureShaderParam), \
+      Z_META_ANNOUNCE(zCVec4ArrayShaderParam), Z_META_ANNOUNCE(zCMatrix4ShaderParam), Z_META_ANNOUNCE(zCTriBool)
+
 // A fixed-size window whose context is current; a failure, with the window system's reason, when none
 // opened. With `view`, also the main view, given the window's size as a frame would before its first
 // resize; a failure when it is missing.

@@ -26,7 +26,9 @@
 #include "engine/particles/zSpriteSheet.h"
 #include "engine/scene3d/zGeometry.h"
 #include "engine/shadergraph/z2dGraph.h"
+#include "engine/shadergraph/zFileGraphNode.h"
 #include "engine/shadergraph/zFxGraph.h"
+#include "engine/shadergraph/zShaderGraphNodes.h"
 #include "reflect/zProgramTypes.h"
 
 // clang-format off
@@ -38,6 +40,22 @@
   ROW(zC2dGraphPlugFloat2) ROW(zC2dGraphPlugFloat3) ROW(zCShaderGraphPlugTexture) ROW(zI2dGraphNode) \
   ROW(zI2dShaderGraphNode) ROW(zC2dGraphConnector) ROW(zC2dGraph) \
   ROW(zCPostFxGraph) ROW(zCPixelShaderFxGraph) ROW(zCVertexShaderFxGraph) \
+  ROW(zCShaderGraphNodeFloatOp) ROW(zCShaderGraphNodeFloatOp2) ROW(zCShaderGraphNodeFloat2Op) \
+  ROW(zCShaderGraphNodeFloat2Op2) ROW(zCShaderGraphNodeColorOp) ROW(zCShaderGraphNodeColorOp2) \
+  ROW(zCShaderGraphNodeFloatConstant) ROW(zCShaderGraphNodeFloatClamp) ROW(zCShaderGraphNodeFloatZBuff) \
+  ROW(zCShaderGraphNodeSinFloat) ROW(zCShaderGraphNodeIfFloatLower) ROW(zCShaderGraphNodeMultiplyFloat) \
+  ROW(zCShaderGraphNodeAddFloat) ROW(zCShaderGraphNodeSubFloat) ROW(zCShaderGraphNodeRotateFloat2) \
+  ROW(zCShaderGraphNodeZoomFloat2) ROW(zCShaderGraphNodeMultiplyFloat2) ROW(zCShaderGraphNodeAddFloat2) \
+  ROW(zCShaderGraphNodeContrast) ROW(zCShaderGraphNodeBlackWhite) ROW(zCShaderGraphNodeColorClamp) \
+  ROW(zCShaderGraphNodeDesaturate) ROW(zCShaderGraphNodePaletize) ROW(zCShaderGraphNodeMultiplyColor) \
+  ROW(zCShaderGraphNodeMixColor) ROW(zCShaderGraphNodeAddColor) ROW(zCShaderGraphNodeSphericalUv) \
+  ROW(zCShaderGraphNodeTexPixel) ROW(zCShaderGraphNodeZTexPixel) ROW(zCShaderGraphNodeDOF) ROW(zCShaderGraphNodeSSAO) \
+  ROW(zCShaderGraphNodeToonBorder) ROW(zCShaderGraphNodeTexHiQBlur) ROW(zCShaderGraphNodeTexMatrix) \
+  ROW(zCShaderGraphNodeTexEmboss) ROW(zCShaderGraphNodeTexOutline) ROW(zCShaderGraphNodeTexBlur) \
+  ROW(zCShaderGraphNodeFloat2_XY) ROW(zCShaderGraphNodeXY_Float2) ROW(zCShaderGraphNodeFloat3_XYZ) \
+  ROW(zCShaderGraphNodeXYZ_Float3) ROW(zCShaderGraphNodeColor_RGBA) ROW(zCShaderGraphNodeRGBA_Color) \
+  ROW(zCShaderGraphNodeExtBase) ROW(zCShaderGraphNodeSunRay) ROW(zCShaderGraphNodeSSAOExt) \
+  ROW(zIFile2dGraphNode) ROW(zCFile2dGraphNode) ROW(zCShaderGraphNodeInverse) \
   ROW(zCUserProfile) ROW(zCLocalGameInfo) \
   ROW(zIAudioModule) ROW(zCNullAudioModule) ROW(zCFModModule) \
   ROW(zCFModEventProject) ROW(zCFModEvent) ROW(zCFModDataDrivenEventParameter) ROW(zCFModDataDrivenEvent) \

@@ -101,6 +101,20 @@ bool WriteShaders(zSSampleWriter& w) {
   return true;
 }
 
+// --- Shader nodes
+
+// The file node the catalogue names "inverse": the colour turned towards its inverse by amount.
+// Shader-node files are the editor's, kept beside the data root rather than in an archive.
+bool WriteShaderNodes(zSSampleWriter& w) {
+  return w.WriteText("../CommonResources/ShaderNodes/inverse.shnode",
+                     "// The colour turned towards its inverse (white minus each channel, alpha kept) by amount.\n"
+                     "// IN float4 inColor\n"
+                     "// IN float amount\n"
+                     "// OUT float4 outColor\n"
+                     "outColor = lerp({inColor}, float4(1.0 - {inColor}.rgb, {inColor}.a), {amount});\n",
+                     zESampleFileKind::ShaderNode);
+}
+
 // --- Textures
 
 constexpr zUInt32 kTextureSize = 128;
@@ -927,7 +941,7 @@ bool zWriteSampleDataRoot(const std::string& folder, std::vector<zSSampleFile>* 
   const bool scanCooked = zGetArchiveScanFlag();
   zSetArchiveScanFlag(false);
   zSetDataRoot(ViewOf(w.m_sRoot));
-  const bool ok = WriteShaders(w) && WriteTextureSources(w) && WriteMenuLevel(w) && WriteTextTables(w) &&
+  const bool ok = WriteShaders(w) && WriteShaderNodes(w) && WriteTextureSources(w) && WriteMenuLevel(w) && WriteTextTables(w) &&
                   WriteSounds(w) && WriteSystemFont(w) && RescanArchives(w) && WriteCookedTextures(w) &&
                   WriteCookedFontPage(w) && WriteMaterials(w) &&
                   RescanArchives(w) && CookMaterials(w) && WriteGeometries(w) && RescanArchives(w) && CookGeometries(w) &&

@@ -31,10 +31,11 @@ enum class zESampleFileKind {
   CookedUISkin,     // its cooked copy
   UIPicture,        // a shared picture of the interface's folder "ui" as a PNG, for people
   CookedUIPicture,  // its cooked copy
+  ShaderNode,       // a shader-node file of the shader editor, beside the data root
 };
 
 struct zSSampleFile {
-  std::string m_sPath;  // relative to the data root, '/' between folders
+  std::string m_sPath;  // relative to the data root, '/' between folders (the shader nodes start "../")
   zESampleFileKind m_eKind;
 };
 

@@ -17,6 +17,7 @@
 #include "engine/render/zMesh.h"
 #include "engine/render/zTexture.h"
 #include "engine/scene3d/zGeometry.h"
+#include "engine/shadergraph/zFileGraphNode.h"
 #include "common/files/zResourceImporter.h"
 #include "common/reflection/zBinaryLoader.h"
 #include "engine/game/zGameStream.h"
@@ -40,6 +41,9 @@ namespace {
 
 zCStringView SampleView(const std::string& text) { return zCStringView(text.data(), zUInt32(text.size())); }
 
+// The data root inside a test's folder: the shader-node files go beside it, into the folder too.
+std::string DataRootIn(const zTestFolder& folder) { return folder.Path() + "VoidResources/"; }
+
 // One generation into a folder of its own, kept for the whole process: the tests only read it (or
 // copy it before they damage a file).
 struct zSGeneratedRoot {
@@ -52,7 +56,7 @@ const zSGeneratedRoot& GeneratedRoot() {
   static zSGeneratedRoot* s_pRoot = [] {
     zStartSampleDataRegistry();
     auto* root = new zSGeneratedRoot();
-    root->ok = zWriteSampleDataRoot(root->folder.Path(), &root->files);
+    root->ok = zWriteSampleDataRoot(DataRootIn(root->folder), &root->files);
     return root;
   }();
   return *s_pRoot;
@@ -215,6 +219,14 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       ASSERT_TRUE(IsLoadedResource(handle));
       break;
     }
+    case zESampleFileKind::ShaderNode: {
+      // The editor's file node of that name reads it from beside the data root.
+      zCShaderGraphNodeInverse node;
+      ASSERT_EQ(node.GetInputCount(), 2u);
+      ASSERT_EQ(node.GetOutputCount(), 1u);
+      EXPECT_STREQ(node.GetOutput(0)->GetName().GetText(), "outColor");
+      break;
+    }
     case zESampleFileKind::Material:
     case zESampleFileKind::CookedMaterial: {
       const std::string source = file.m_eKind == zESampleFileKind::Material ? file.m_sPath : SourceOfCooked(file.m_sPath);
@@ -336,11 +348,11 @@ TEST(zSampleData, EveryGeneratedFileLoadsThroughItsLoaderWithoutAnErrorLine) {
   ASSERT_TRUE(root.ok);
   std::set<zESampleFileKind> kinds;
   for (const zSSampleFile& file : root.files) kinds.insert(file.m_eKind);
-  EXPECT_EQ(kinds.size(), std::size_t(zESampleFileKind::CookedUIPicture) + 1) << "every kind of file is written";
+  EXPECT_EQ(kinds.size(), std::size_t(zESampleFileKind::ShaderNode) + 1) << "every kind of file is written";
 
-  zCSampleRootScope scope(root.folder.Path());
+  zCSampleRootScope scope(DataRootIn(root.folder));
   testing::internal::CaptureStderr();
-  for (const zSSampleFile& file : root.files) ExpectLoads(root.folder.Path(), file);
+  for (const zSSampleFile& file : root.files) ExpectLoads(DataRootIn(root.folder), file);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
@@ -351,9 +363,9 @@ TEST(zSampleData, TwoRunsWriteTheSameFilesByteForByte) {
   // into what it makes (a cooked copy is used as it is while it exists).
   zTestFolder folder;
   std::vector<zSSampleFile> once, again;
-  ASSERT_TRUE(zWriteSampleDataRoot(folder.Path(), &once));
-  ASSERT_TRUE(zWriteSampleDataRoot(folder.Path(), &again));
-  EXPECT_EQ(HashesOf(first.folder.Path(), first.files), HashesOf(folder.Path(), again));
+  ASSERT_TRUE(zWriteSampleDataRoot(DataRootIn(folder), &once));
+  ASSERT_TRUE(zWriteSampleDataRoot(DataRootIn(folder), &again));
+  EXPECT_EQ(HashesOf(DataRootIn(first.folder), first.files), HashesOf(DataRootIn(folder), again));
   EXPECT_EQ(once.size(), again.size());
 }
 
@@ -364,7 +376,7 @@ TEST(zSampleData, TheCommittedDataRootIsWhatTheGeneratorWrites) {
   std::set<std::string> generated;
   for (const zSSampleFile& file : root.files) {
     generated.insert(file.m_sPath);
-    EXPECT_EQ(HashOfFile(committed + file.m_sPath), HashOfFile(root.folder.Path() + file.m_sPath))
+    EXPECT_EQ(HashOfFile(committed + file.m_sPath), HashOfFile(DataRootIn(root.folder) + file.m_sPath))
         << "VoidResources/" << file.m_sPath << " differs from a fresh generation: run build/bin/voidhaul-datagen VoidResources";
   }
   // Nothing in the generated folders that the generator did not write, but the cooked copies the
@@ -385,13 +397,13 @@ TEST(zSampleData, TheCommittedDataRootIsWhatTheGeneratorWrites) {
 TEST(zSampleData, MeshTrianglesFaceOutwards) {
   const zSGeneratedRoot& root = GeneratedRoot();
   ASSERT_TRUE(root.ok);
-  zCSampleRootScope scope(root.folder.Path());
+  zCSampleRootScope scope(DataRootIn(root.folder));
   int meshes = 0;
   for (const zSSampleFile& file : root.files) {
     if (file.m_eKind != zESampleFileKind::Geometry) continue;
     SCOPED_TRACE(file.m_sPath);
     ++meshes;
-    const zSReadGeometry read(root.folder.Path() + file.m_sPath);
+    const zSReadGeometry read(DataRootIn(root.folder) + file.m_sPath);
     ASSERT_TRUE(read.ok);
     zCMesh* mesh = read.Mesh();
     ASSERT_NE(mesh, nullptr);
@@ -457,10 +469,10 @@ TEST(zSampleData, ADamagedFileGivesOneLineNamingItTheFaultAndTheStandIn) {
   for (const zSCase& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " keeping " + std::to_string(c.keep));
     zTestFolder folder;
-    std::filesystem::copy(root.folder.Path(), folder.Path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(DataRootIn(root.folder), DataRootIn(folder), std::filesystem::copy_options::recursive);
     // An earlier load of the level left its cooked copy, which would be read in place of the file.
-    std::filesystem::remove_all(folder.Path() + "_Cooking/Zt");
-    const std::string full = folder.Path() + c.path;
+    std::filesystem::remove_all(DataRootIn(folder) + "_Cooking/Zt");
+    const std::string full = DataRootIn(folder) + c.path;
     const std::string damaged = zTestFolder::Read(full).substr(0, c.keep);
     zTestFolder::Write(full, damaged);
     // A damaged source was written after its copy was cooked.
@@ -474,7 +486,7 @@ TEST(zSampleData, ADamagedFileGivesOneLineNamingItTheFaultAndTheStandIn) {
       zTestFolder::Write(full, bytes);
     }
 
-    zCSampleRootScope scope(folder.Path());
+    zCSampleRootScope scope(DataRootIn(folder));
     zIResourceManager* manager = zGetResourceLoader(c.meta);
     ASSERT_NE(manager, nullptr);
     zCResourceHandle handle;

@@ -94,6 +94,8 @@ void zCPostFxRenderLayer::ReleaseResources() {
     if (p) p->m_tValue.Release();
   for (zCTextureShaderParam* p : m_apDepthInputs)
     if (p) p->m_tValue.Release();
+  for (zCTextureShaderParam* p : {m_pBackBuffer, m_pGlowBuffer, m_pZBuffer})
+    if (p) p->m_tValue.Release();
 }
 
 void zCPostFxRenderLayer::SetupPass(const zCGfxView& view, zCPostFxRenderLayer& layer, zFloat scale,
@@ -113,6 +115,27 @@ void zCPostFxRenderLayer::SetupPass(const zCGfxView& view, zCPostFxRenderLayer& 
 
 void zCPostFxRenderLayer::SetMaterial(zCPostFxRenderLayer& layer, const zCStringView& materialName) {
   zSetPostFxStepShader(layer.m_hMaterial, materialName);
+}
+
+void zCPostFxRenderLayer::SetGraphInputs(const zCGfxView& view, zUInt32 n) {
+  static const zSShaderParamName s_oBackBuffer = zMakeShaderParamName("zBackBuffer"_zl);
+  static const zSShaderParamName s_oGlowBuffer = zMakeShaderParamName("zGlowBuffer"_zl);
+  static const zSShaderParamName s_oZBuffer = zMakeShaderParamName("zZBuffer"_zl);
+  static const zSShaderParamName s_oPixelSize = zMakeShaderParamName("zPixelSize"_zl);
+  const zCRenderTarget* pFirst = n > 0 ? zRenderTargetOf(m_apInputs[0]->m_hRenderTarget) : nullptr;
+  const zCRenderTarget* pGlow = n > 1 ? zRenderTargetOf(m_apInputs[1]->m_hRenderTarget) : pFirst;
+  if (pFirst) {
+    PostFxTextureParam(m_oParams, m_pBackBuffer, s_oBackBuffer)->Set(pFirst->m_hColorTexture);
+    PostFxTextureParam(m_oParams, m_pGlowBuffer, s_oGlowBuffer)->Set(pGlow->m_hColorTexture);
+    if (pFirst->m_hDepthTexture.Peek()) PostFxTextureParam(m_oParams, m_pZBuffer, s_oZBuffer)->Set(pFirst->m_hDepthTexture);
+  }
+  const zUInt32 w = pFirst && pFirst->m_uWidth ? pFirst->m_uWidth : view.m_uWidth;
+  const zUInt32 h = pFirst && pFirst->m_uHeight ? pFirst->m_uHeight : view.m_uHeight;
+  if (!m_pPixelSize) m_pPixelSize = m_oParams.AddVec2Param(s_oPixelSize);
+  m_pPixelSize->Set(zCVec2(1.0f / zFloat(w), 1.0f / zFloat(h)));
+  static const zSShaderParamName s_oModelViewProj = zMakeShaderParamName("modelViewProj"_zl);
+  if (!m_pModelViewProj) m_pModelViewProj = m_oVertexParams.AddMatrix4Param(s_oModelViewProj);
+  m_pModelViewProj->Set(zCMatrix4::Identity);
 }
 
 void zCPostFxRenderLayer::RenderEffect(zCGfxView& view) {
@@ -154,6 +177,7 @@ void zCPostFxRenderLayer::RenderEffect(zCGfxView& view) {
   }
   if (!m_pScreenSize) m_pScreenSize = m_oParams.AddVec2Param(s_oScreenSize);
   m_pScreenSize->Set(zCVec2(1.0f / zFloat(view.m_uWidth), 1.0f / zFloat(view.m_uHeight)));
+  SetGraphInputs(view, n);
 
   const zUInt64 uKey = kVariantKey | (m_iRenderVariant != 0 ? kVariantUserFlag : 0);
   zCShader* pShader = zShaderOf(pMaterial->m_oShader.GetHandle());

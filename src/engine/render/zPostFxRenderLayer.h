@@ -46,11 +46,24 @@ class zCPostFxRenderLayer : public zCDependantRenderLayer {
   zCVec2ShaderParam* m_pScreenSize = nullptr;
   zCTextureShaderParam* m_apColorInputs[kMaxInputs] = {};
   zCTextureShaderParam* m_apDepthInputs[kMaxInputs] = {};
+  // What effects made in the shader graph read: input 0's colour, input 1's colour (else input
+  // 0's), input 0's depth when it has one, and one pixel of input 0's target (else of the view).
+  zCTextureShaderParam* m_pBackBuffer = nullptr;
+  zCTextureShaderParam* m_pGlowBuffer = nullptr;
+  zCTextureShaderParam* m_pZBuffer = nullptr;
+  zCVec2ShaderParam* m_pPixelSize = nullptr;
+  // Identity: a pixel program written alone gets the default vertex program, which places the
+  // vertices by modelViewProj, and the quad's corners are already on the screen's.
+  zCMatrix4ShaderParam* m_pModelViewProj = nullptr;
 
  protected:
   // The quad with the inputs and parameters. A layer without its material, or with an input without
   // a target, is reported and draws nothing this frame.
   void RenderEffect(zCGfxView& view);
+
+ private:
+  // The shader-graph names for the first n inputs, whose targets are there.
+  void SetGraphInputs(const zCGfxView& view, zUInt32 n);
 };
 
 // Offsets of a 4 x 4 box of texels in a source four times the target's size (16 vertex parameters).

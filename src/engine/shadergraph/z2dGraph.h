@@ -12,6 +12,7 @@
 #include "common/reflection/zSerializable.h"
 
 class zI2dGraphNode;
+class zCCodeGenContext;
 
 // What the failed load of any record of a graph reports: the editor's user knows the graph, not its
 // parts.
@@ -144,6 +145,13 @@ class zI2dGraphNode : public zISerializable {
   const zCString& GetName() const { return m_sName; }
   void SetName(const zCString& name) { m_sName = name; }
 
+  // Shader generation: the node's definition, and the statements inside its function, appended
+  // to the context's code. Nodes that emit no code (those of graphs other than shader graphs)
+  // append nothing. False when generation is refused (the context tells why); the code is then
+  // incomplete.
+  virtual bool GenerateCode(zCCodeGenContext& context) { return true; }
+  virtual bool GenerateBody(zCCodeGenContext& context) { return true; }
+
   zCTArray<zI2dGraphPlug*> m_vpPlugs[2];  // owned; inputs, then outputs
   zCVec2 m_v2Position;
   zCVec2 m_v2Size;
@@ -178,7 +186,15 @@ class zI2dShaderGraphNode : public zI2dGraphNode {
  public:
   // Data saved before this class existed stored the node's entry where this class now stands.
   bool AcceptStoredClass(zSStoredClassInfo* info) override;
+
+  // One Cg function named after the node, its inputs as "in" and its outputs as "out" parameters,
+  // around the node's body.
+  bool GenerateCode(zCCodeGenContext& context) override;
 };
+
+// Whether the editor may wire the source plug into the target plug: plugs of one type, a float into
+// any float or colour plug (Cg widens a scalar), a texture only into a texture.
+bool zCanConnectShaderPlugs(const zI2dGraphPlug& from, const zI2dGraphPlug& to);
 
 class zC2dGraph : public zI2dShaderGraphNode {
   Z_REFLECT_OBJECT(zC2dGraph, zI2dShaderGraphNode, 0x16a8, concrete)
@@ -227,6 +243,13 @@ class zC2dGraph : public zI2dShaderGraphNode {
   void UiAddColorInput();
   void UiAddTextureInput();
 
+  // The definitions of the graph's nodes (each name once, reached or not), then the graph's own
+  // function.
+  bool GenerateCode(zCCodeGenContext& context) override;
+  // Calls the nodes that the outputs depend on, sources first, then assigns the outputs. Refused
+  // when those nodes feed one another in a cycle.
+  bool GenerateBody(zCCodeGenContext& context) override;
+
   // Files may hold wires and plugs that the editor never makes; mended once all is read.
   bool NeedsOnLoaded() const override { return true; }
   void OnLoaded(zISerializer* serializer) override;
@@ -235,3 +258,9 @@ class zC2dGraph : public zI2dShaderGraphNode {
   zCTArray<zI2dGraphNode*> m_vpNodes;  // owned
   zCTArray<zC2dGraphConnector> m_aConnectors;
 };
+
+// The editor's "write shader" command: the graph's code from a fresh context as
+// "<folder>/<graph name>.cg.px", through a temporary file renamed over the old one. False, with the
+// old file left as it was, when generation is refused, the graph's name is no plain file name or
+// the write fails.
+bool zWriteGraphPixelProgram(zC2dGraph& graph, const zCStringView& folder);

@@ -13,6 +13,11 @@ class zCPostFxGraph : public zC2dGraph {
   // "PostFx": the frame, depth and glow textures, the texture coordinate and the pixel size in;
   // the colour out.
   zCPostFxGraph();
+
+  // The graph's definitions, then the pixel program entry "main_f": it binds the frame, glow and
+  // depth textures and the pixel size that the post-effect layer sets, takes every added input
+  // as a uniform, and gives the graph's colour as the pixel's.
+  bool GenerateCode(zCCodeGenContext& context) override;
 };
 
 // The pixel shader of a material.
@@ -31,6 +36,12 @@ class zCPixelShaderFxGraph : public zC2dGraph {
   // The graph's part, then "m_u16GeneratorVersion" (data of version 1.0 has none).
   bool Serialize(zISerializer& serializer) override;
 
+  // The material template (archive "shaders", "_px_generate_template.cg.px") after a
+  // GENERATOR_VERSION line, its markers filled with the graph's definitions, the uniforms of the
+  // inputs that the template does not supply, the call's arguments and the graph function's name.
+  // A missing template leaves the version line alone.
+  bool GenerateCode(zCCodeGenContext& context) override;
+
   // The generator version the graph was last saved with; generation writes it into the code.
   zUInt16 m_u16GeneratorVersion = 0;
 };
@@ -42,4 +53,10 @@ class zCVertexShaderFxGraph : public zC2dGraph {
  public:
   // "MaterialVertexShader".
   zCVertexShaderFxGraph();
+
+  // Vertex graphs are not turned into code.
+  bool GenerateCode(zCCodeGenContext& context) override { return true; }
 };
+
+// The stream of the material template in archive "shaders".
+inline constexpr zSz zMaterialTemplateStream = "_px_generate_template.cg.px";

@@ -25,25 +25,11 @@ namespace {
 constexpr int kBloomSize = 128;
 
 void BuildBloomRegistry() {
-  static const zSMetaTypeAnnouncement kRows[] = {
-      Z_META_ANNOUNCE(zISerializable),       Z_META_ANNOUNCE(zCResourceRef),        Z_META_ANNOUNCE(zIResource),
-      Z_META_ANNOUNCE(zIShaderParam),        Z_META_ANNOUNCE(zCShaderParamSet),     Z_META_ANNOUNCE(zCShaderVariant),
-      Z_META_ANNOUNCE(zCShader),             Z_META_ANNOUNCE(zCTexture),            Z_META_ANNOUNCE(zCMaterial),
-      Z_META_ANNOUNCE(zCRenderTarget),       Z_META_ANNOUNCE(zCGfxView),            Z_META_ANNOUNCE(zIRenderModule),
-      Z_META_ANNOUNCE(zCGlRenderModule),     Z_META_ANNOUNCE(zCCgRenderModule),     Z_META_ANNOUNCE(zCFloatShaderParam),
-      Z_META_ANNOUNCE(zCVec2ShaderParam),    Z_META_ANNOUNCE(zCVec4ShaderParam),    Z_META_ANNOUNCE(zCTextureShaderParam),
-      Z_META_ANNOUNCE(zCVec4ArrayShaderParam), Z_META_ANNOUNCE(zCTriBool),
-  };
+  static const zSMetaTypeAnnouncement kRows[] = {Z_CG_EFFECT_TEST_ROWS};
   zBuildTestRegistry(kRows);
   // This program keeps one registry for all its tests; the materials find their shaders through it.
   if (!zGetResourceLoader(zCShader::GetStaticMetaClass())) zAddResourceManagerAttribute(zGetShaderManager());
 }
-
-class zCBloomNoDesktop : public zIUIDesktop {
- public:
-  void* CreateDesktop(zIEngineWindow* pWindow) override { return pWindow; }
-  void RenderDesktop(void*, void*) override {}
-};
 
 // The scene: a white square in the middle of black, drawn by fixed function into the layer's target.
 class zCWhiteSquareLayer : public zCViewRenderLayer {
@@ -97,7 +83,7 @@ class BloomChain : public ::testing::Test {
 
   zTestFolder m_root;
   zCCgRenderModule m_module;
-  zCBloomNoDesktop m_desktop;
+  zCTestNoDesktop m_desktop;
   zGlEngine m_engine;
   zCGfxView m_view;
 };

@@ -471,8 +471,44 @@ TEST_F(ShadowsAndEffects, DepthTexturesAreBoundOnlyWithBindDepth) {
   for (const zIShaderParam* p : layer->m_oParams.m_apParams) EXPECT_EQ(FxNameOf(p).find("FxTextureDepth"), std::string::npos);
   layer->m_bBindDepth = 1;
   layer->Render(*m_set, m_view);
-  EXPECT_EQ(FxCount(m_module, "params FxTexture0 ScreenSize FxTextureDepth0"), 1);
+  EXPECT_EQ(FxCount(m_module, "params FxTexture0 ScreenSize zBackBuffer zGlowBuffer zZBuffer zPixelSize FxTextureDepth0"), 1);
   EXPECT_EQ(layer->m_apDepthInputs[0]->m_tValue.Peek(), zRenderTargetOf(scene->m_hRenderTarget)->m_hDepthTexture.Peek());
+}
+
+TEST_F(ShadowsAndEffects, EffectsOfTheShaderGraphFindTheFrameGlowDepthAndPixelSizeByTheirNames) {
+  zCViewRenderLayer* scene = NewScene();
+  zSetupLayerTarget(*scene, m_view);
+  zCViewRenderLayer* glow = NewScene("glow");
+  zSetupLayerTarget(*glow, m_view);
+  zCRenderTarget* glowTarget = zRenderTargetOf(glow->m_hRenderTarget);
+  glowTarget->m_uWidth = 320;
+  glowTarget->m_uHeight = 200;
+  const zCRenderTarget* sceneTarget = zRenderTargetOf(scene->m_hRenderTarget);
+  for (int inputs = 1; inputs <= 2; ++inputs) {
+    auto* layer = ::new (zAlloc(sizeof(zCPostFxRenderLayer))) zCPostFxRenderLayer();
+    m_set->AddLayer(layer);
+    zCPostFxRenderLayer::SetMaterial(*layer, "BrightPassFx"_zl);
+    layer->AddInput(scene);
+    if (inputs == 2) layer->AddInput(glow);
+    layer->Render(*m_set, m_view);
+    ASSERT_NE(layer->m_pBackBuffer, nullptr);
+    EXPECT_EQ(layer->m_pBackBuffer->m_tValue.Peek(), sceneTarget->m_hColorTexture.Peek());
+    // Without a second input the glow is the frame itself.
+    const zCRenderTarget* glowSource = inputs == 2 ? glowTarget : sceneTarget;
+    EXPECT_EQ(layer->m_pGlowBuffer->m_tValue.Peek(), glowSource->m_hColorTexture.Peek()) << inputs;
+    ASSERT_EQ(layer->m_pZBuffer != nullptr, sceneTarget->m_hDepthTexture.Peek() != nullptr);
+    if (layer->m_pZBuffer) {
+      EXPECT_EQ(layer->m_pZBuffer->m_tValue.Peek(), sceneTarget->m_hDepthTexture.Peek());
+    }
+    EXPECT_EQ(layer->m_pPixelSize->m_tValue, zCVec2(1.0f / zFloat(sceneTarget->m_uWidth), 1.0f / zFloat(sceneTarget->m_uHeight)));
+  }
+  // Without inputs the pixel is the view's.
+  auto* bare = ::new (zAlloc(sizeof(zCPostFxRenderLayer))) zCPostFxRenderLayer();
+  m_set->AddLayer(bare);
+  zCPostFxRenderLayer::SetMaterial(*bare, "BrightPassFx"_zl);
+  bare->Render(*m_set, m_view);
+  EXPECT_EQ(bare->m_pBackBuffer, nullptr);
+  EXPECT_EQ(bare->m_pPixelSize->m_tValue, zCVec2(1.0f / 1280.0f, 1.0f / 720.0f));
 }
 
 TEST_F(ShadowsAndEffects, AnInputWithoutTargetIsReportedAndOnlyItsReaderIsLeftOut) {

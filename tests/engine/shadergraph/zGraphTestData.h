@@ -3,8 +3,16 @@
 #pragma once
 
 #include "engine/shadergraph/z2dGraph.h"
+#include "engine/shadergraph/zFileGraphNode.h"
+#include "engine/shadergraph/zFxGraph.h"
+#include "engine/shadergraph/zShaderGraphNodes.h"
+#include "common/files/zArchive.h"
+#include "zTestFolder.h"
 #include "zTestRegistry.h"
 #include "zTestText.h"
+
+#include <filesystem>
+#include <utility>
 
 #include <initializer_list>
 
@@ -78,4 +86,51 @@ inline std::string zDescribeGraph(const zC2dGraph& graph) {
   for (const zC2dGraphConnector& c : graph.m_aConnectors) out << "wire " << end(c.GetPlugFrom()) << " -> " << end(c.GetPlugTo()) << "\n";
   out << "created " << graph.m_uTotalCreated << "\n";
   return out.str();
+}
+
+// The catalogue's node classes, for the registries of the generation tests.
+// clang-format off
+#define Z_SHADER_NODE_TEST_ROWS \
+  Z_META_ANNOUNCE(zCShaderGraphNodeFloatOp), Z_META_ANNOUNCE(zCShaderGraphNodeFloatOp2), \
+  Z_META_ANNOUNCE(zCShaderGraphNodeFloat2Op), Z_META_ANNOUNCE(zCShaderGraphNodeFloat2Op2), \
+  Z_META_ANNOUNCE(zCShaderGraphNodeColorOp), Z_META_ANNOUNCE(zCShaderGraphNodeColorOp2), \
+  Z_META_ANNOUNCE(zCShaderGraphNodeFloatConstant), Z_META_ANNOUNCE(zCShaderGraphNodeFloatClamp), \
+  Z_META_ANNOUNCE(zCShaderGraphNodeFloatZBuff), Z_META_ANNOUNCE(zCShaderGraphNodeSinFloat), \
+  Z_META_ANNOUNCE(zCShaderGraphNodeIfFloatLower), Z_META_ANNOUNCE(zCShaderGraphNodeMultiplyFloat), \
+  Z_META_ANNOUNCE(zCShaderGraphNodeAddFloat), Z_META_ANNOUNCE(zCShaderGraphNodeSubFloat), \
+  Z_META_ANNOUNCE(zCShaderGraphNodeRotateFloat2), Z_META_ANNOUNCE(zCShaderGraphNodeZoomFloat2), \
+  Z_META_ANNOUNCE(zCShaderGraphNodeMultiplyFloat2), Z_META_ANNOUNCE(zCShaderGraphNodeAddFloat2), \
+  Z_META_ANNOUNCE(zCShaderGraphNodeContrast), Z_META_ANNOUNCE(zCShaderGraphNodeBlackWhite), \
+  Z_META_ANNOUNCE(zCShaderGraphNodeColorClamp), Z_META_ANNOUNCE(zCShaderGraphNodeDesaturate), \
+  Z_META_ANNOUNCE(zCShaderGraphNodePaletize), Z_META_ANNOUNCE(zCShaderGraphNodeMultiplyColor), \
+  Z_META_ANNOUNCE(zCShaderGraphNodeMixColor), Z_META_ANNOUNCE(zCShaderGraphNodeAddColor), \
+  Z_META_ANNOUNCE(zCShaderGraphNodeSphericalUv), Z_META_ANNOUNCE(zCShaderGraphNodeTexPixel), \
+  Z_META_ANNOUNCE(zCShaderGraphNodeZTexPixel), Z_META_ANNOUNCE(zCShaderGraphNodeDOF), \
+  Z_META_ANNOUNCE(zCShaderGraphNodeSSAO), Z_META_ANNOUNCE(zCShaderGraphNodeToonBorder), \
+  Z_META_ANNOUNCE(zCShaderGraphNodeTexHiQBlur), Z_META_ANNOUNCE(zCShaderGraphNodeTexMatrix), \
+  Z_META_ANNOUNCE(zCShaderGraphNodeTexEmboss), Z_META_ANNOUNCE(zCShaderGraphNodeTexOutline), \
+  Z_META_ANNOUNCE(zCShaderGraphNodeTexBlur), Z_META_ANNOUNCE(zCShaderGraphNodeFloat2_XY), \
+  Z_META_ANNOUNCE(zCShaderGraphNodeXY_Float2), Z_META_ANNOUNCE(zCShaderGraphNodeFloat3_XYZ), \
+  Z_META_ANNOUNCE(zCShaderGraphNodeXYZ_Float3), Z_META_ANNOUNCE(zCShaderGraphNodeColor_RGBA), \
+  Z_META_ANNOUNCE(zCShaderGraphNodeRGBA_Color), Z_META_ANNOUNCE(zCShaderGraphNodeExtBase), \
+  Z_META_ANNOUNCE(zCShaderGraphNodeSunRay), Z_META_ANNOUNCE(zCShaderGraphNodeSSAOExt), \
+  Z_META_ANNOUNCE(zIFile2dGraphNode), Z_META_ANNOUNCE(zCFile2dGraphNode), Z_META_ANNOUNCE(zCShaderGraphNodeInverse), \
+  Z_META_ANNOUNCE(zCPostFxGraph), Z_META_ANNOUNCE(zCPixelShaderFxGraph), Z_META_ANNOUNCE(zCVertexShaderFxGraph)
+// clang-format on
+
+// Makes the folder the data root with an archive "shaders" of the files (name, bytes), listed at
+// once; answers the data root it replaced, for the test to give back.
+inline zCString zUseGraphTestShaders(const std::string& root, const std::vector<std::pair<std::string, std::string>>& files) {
+  zCString previous = zGetDataRoot();
+  std::filesystem::create_directories(root + "shaders");
+  zTestFolder::Write(root + "shaders/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
+  for (const auto& file : files) zTestFolder::Write(root + "shaders/" + file.first, file.second);
+  zSetDataRoot(zCStringView::FromSz(root.c_str()));
+  zScanArchiveFolders(zEmptyViewA);
+  return previous;
+}
+
+// A shader source of the project, by its path below src/.
+inline std::string zProjectShaderSource(const std::string& path) {
+  return zTestFolder::Read(std::string(ZTEST_SOURCE_DIR) + "/src/" + path);
 }
