@@ -138,3 +138,73 @@ TEST_F(RenderTargets, ViewsAndTargetsAreRegisteredResourcesThatAreNeverCopied) {
   view.MakeDefault();
   EXPECT_TRUE(view.IsLoaded());
 }
+
+// Every unlock of a texture that holds its device object rebuilds it: the null module's count of
+// texture builds is the count of texture locks.
+TEST_F(RenderTargets, SetSizeResizesEachPresentTextureOnlyWhenTheSizeChanges) {
+  zSetupLayerTarget(m_layer, m_view);
+  zCRenderTarget* target = zRenderTargetOf(m_layer.m_hRenderTarget);
+  zCTexture* color = zTextureOf(target->m_hColorTexture);
+  zCTexture* depth = zTextureOf(target->m_hDepthTexture);
+  const zUInt32 builds = m_module.Count(zRENDER_CALL_CREATE_TEXTURE);
+  target->m_bNeedsFramebuffer = 0;
+  target->SetSize(1366, 768);
+  EXPECT_EQ(m_module.Count(zRENDER_CALL_CREATE_TEXTURE), builds) << "the same size";
+  EXPECT_EQ(target->m_bNeedsFramebuffer, 0);
+
+  target->SetSize(300, 200);
+  EXPECT_EQ(target->m_uWidth, 300u);
+  EXPECT_EQ(target->m_uHeight, 200u);
+  EXPECT_EQ(target->m_bNeedsFramebuffer, 1);
+  for (zCTexture* t : {color, depth}) {
+    EXPECT_EQ(t->GetWidth(), 300u);
+    EXPECT_EQ(t->GetHeight(), 200u);
+    EXPECT_FALSE(t->IsLocked());
+  }
+  EXPECT_EQ(m_module.Count(zRENDER_CALL_CREATE_TEXTURE), builds + 2);
+  EXPECT_EQ(zTextureOf(target->m_hColorTexture), color) << "resized in place, not replaced";
+}
+
+TEST_F(RenderTargets, EnsureTexturesMakesOnlyTheMissingOnes) {
+  struct Case {
+    const char* what;
+    bool color;
+    bool depth;
+  } cases[] = {{"neither", false, false}, {"colour only", true, false}, {"depth only", false, true}, {"both", true, true}};
+  for (const Case& c : cases) {
+    zCResourceHandle h;
+    zCreateRenderTarget(h);
+    zCRenderTarget* target = zRenderTargetOf(h);
+    target->Lock();
+    target->m_uWidth = 64;
+    target->m_uHeight = 32;
+    if (c.color) target->CreateColorTexture(zTEXTURE_A8);
+    if (c.depth) target->CreateDepthTexture();
+    const void* color = target->m_hColorTexture.Peek();
+    const void* depth = target->m_hDepthTexture.Peek();
+    target->EnsureTextures();
+    target->Unlock();
+    zCTexture* newColor = zTextureOf(target->m_hColorTexture);
+    zCTexture* newDepth = zTextureOf(target->m_hDepthTexture);
+    ASSERT_NE(newColor, nullptr) << c.what;
+    ASSERT_NE(newDepth, nullptr) << c.what;
+    EXPECT_NE(newColor, newDepth) << c.what;
+    if (c.color) {
+      EXPECT_EQ(newColor, color) << c.what;
+    }
+    if (c.depth) {
+      EXPECT_EQ(newDepth, depth) << c.what;
+    }
+    EXPECT_EQ(newColor->m_ePixelFormat, c.color ? zUInt32(zTEXTURE_A8) : zUInt32(zTEXTURE_RGBA8)) << c.what;
+    EXPECT_EQ(newDepth->m_ePixelFormat, zUInt32(zTEXTURE_DEPTH)) << c.what;
+    for (zCTexture* t : {newColor, newDepth}) {
+      EXPECT_EQ(t->GetWidth(), 64u) << c.what;
+      EXPECT_EQ(t->GetHeight(), 32u) << c.what;
+      EXPECT_FALSE(t->IsLocked()) << c.what;
+    }
+    EXPECT_TRUE(target->m_bHasColor && target->m_bHasDepth) << c.what;
+    const zUInt32 builds = m_module.Count(zRENDER_CALL_CREATE_TEXTURE);
+    target->EnsureTextures();
+    EXPECT_EQ(m_module.Count(zRENDER_CALL_CREATE_TEXTURE), builds) << c.what << ": nothing missing the second time";
+  }
+}
