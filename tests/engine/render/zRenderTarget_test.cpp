@@ -81,28 +81,46 @@ TEST_F(RenderTargets, LayerTargetsTakeTheViewSizeWithColourAndOptionallyDepth) {
   }
 }
 
-TEST_F(RenderTargets, ResizeTruncatesTheScaledViewAndLeavesAnEqualSizeAlone) {
-  zSetupLayerTarget(m_layer, m_view);
-  zCRenderTarget* target = zRenderTargetOf(m_layer.m_hRenderTarget);
-  zCTexture* color = zTextureOf(target->m_hColorTexture);
-  zCTexture* depth = zTextureOf(target->m_hDepthTexture);
-  const int builds = int(m_module.Count(zRENDER_CALL_CREATE_TEXTURE));
+// Every unlock of a texture that holds its device object rebuilds it: the null module's count of
+// texture builds is the count of texture locks.
+TEST_F(RenderTargets, ResizingTouchesEachPresentTextureInPlaceOnlyWhenTheSizeChanges) {
+  struct Case {
+    const char* what;
+    void (*keep)(zCRenderTarget&, const zCGfxView&);    // the size the target has
+    void (*change)(zCRenderTarget&, const zCGfxView&);
+    zUInt32 width, height;
+  } const cases[] = {
+      {"Resize truncates the scaled view", [](zCRenderTarget& t, const zCGfxView& v) { t.Resize(v, 1.0f); },
+       [](zCRenderTarget& t, const zCGfxView& v) { t.Resize(v, 0.25f); }, 341, 192},
+      {"SetSize", [](zCRenderTarget& t, const zCGfxView&) { t.SetSize(1366, 768); },
+       [](zCRenderTarget& t, const zCGfxView&) { t.SetSize(300, 200); }, 300, 200},
+  };
+  for (const Case& c : cases) {
+    zSetupLayerTarget(m_layer, m_view);
+    zCRenderTarget* target = zRenderTargetOf(m_layer.m_hRenderTarget);
+    zCTexture* color = zTextureOf(target->m_hColorTexture);
+    zCTexture* depth = zTextureOf(target->m_hDepthTexture);
+    const zUInt32 builds = m_module.Count(zRENDER_CALL_CREATE_TEXTURE);
 
-  target->m_bNeedsFramebuffer = 0;
-  target->Resize(m_view, 1.0f);
-  EXPECT_EQ(int(m_module.Count(zRENDER_CALL_CREATE_TEXTURE)), builds) << "the same size touches neither texture";
-  EXPECT_EQ(target->m_bNeedsFramebuffer, 0);
+    target->m_bNeedsFramebuffer = 0;
+    c.keep(*target, m_view);
+    EXPECT_EQ(m_module.Count(zRENDER_CALL_CREATE_TEXTURE), builds) << c.what << ": the same size touches neither texture";
+    EXPECT_EQ(target->m_bNeedsFramebuffer, 0) << c.what;
 
-  target->Resize(m_view, 0.25f);
-  EXPECT_EQ(target->m_uWidth, 341u);
-  EXPECT_EQ(target->m_uHeight, 192u);
-  EXPECT_EQ(target->m_bNeedsFramebuffer, 1);
-  for (zCTexture* t : {color, depth}) {
-    EXPECT_EQ(t->GetWidth(), 341u);
-    EXPECT_EQ(t->GetHeight(), 192u);
-    EXPECT_FALSE(t->IsLocked());
+    c.change(*target, m_view);
+    EXPECT_EQ(target->m_uWidth, c.width) << c.what;
+    EXPECT_EQ(target->m_uHeight, c.height) << c.what;
+    EXPECT_EQ(target->m_bNeedsFramebuffer, 1) << c.what;
+    EXPECT_FALSE(target->IsLocked()) << c.what;
+    for (zCTexture* t : {color, depth}) {
+      EXPECT_EQ(t->GetWidth(), c.width) << c.what;
+      EXPECT_EQ(t->GetHeight(), c.height) << c.what;
+      EXPECT_FALSE(t->IsLocked()) << c.what;
+    }
+    EXPECT_EQ(m_module.Count(zRENDER_CALL_CREATE_TEXTURE), builds + 2) << c.what << ": both textures rebuilt once";
+    EXPECT_EQ(zTextureOf(target->m_hColorTexture), color) << c.what << ": resized in place, not replaced";
+    EXPECT_EQ(zTextureOf(target->m_hDepthTexture), depth) << c.what;
   }
-  EXPECT_EQ(int(m_module.Count(zRENDER_CALL_CREATE_TEXTURE)), builds + 2) << "both textures rebuilt once";
 }
 
 TEST_F(RenderTargets, ADepthOnlyTargetHasNoColourTexture) {
@@ -137,32 +155,6 @@ TEST_F(RenderTargets, ViewsAndTargetsAreRegisteredResourcesThatAreNeverCopied) {
   EXPECT_EQ(view.m_cColor, zCColor(0.0f, 0.0f, 0.0f, 0.0f));
   view.MakeDefault();
   EXPECT_TRUE(view.IsLoaded());
-}
-
-// Every unlock of a texture that holds its device object rebuilds it: the null module's count of
-// texture builds is the count of texture locks.
-TEST_F(RenderTargets, SetSizeResizesEachPresentTextureOnlyWhenTheSizeChanges) {
-  zSetupLayerTarget(m_layer, m_view);
-  zCRenderTarget* target = zRenderTargetOf(m_layer.m_hRenderTarget);
-  zCTexture* color = zTextureOf(target->m_hColorTexture);
-  zCTexture* depth = zTextureOf(target->m_hDepthTexture);
-  const zUInt32 builds = m_module.Count(zRENDER_CALL_CREATE_TEXTURE);
-  target->m_bNeedsFramebuffer = 0;
-  target->SetSize(1366, 768);
-  EXPECT_EQ(m_module.Count(zRENDER_CALL_CREATE_TEXTURE), builds) << "the same size";
-  EXPECT_EQ(target->m_bNeedsFramebuffer, 0);
-
-  target->SetSize(300, 200);
-  EXPECT_EQ(target->m_uWidth, 300u);
-  EXPECT_EQ(target->m_uHeight, 200u);
-  EXPECT_EQ(target->m_bNeedsFramebuffer, 1);
-  for (zCTexture* t : {color, depth}) {
-    EXPECT_EQ(t->GetWidth(), 300u);
-    EXPECT_EQ(t->GetHeight(), 200u);
-    EXPECT_FALSE(t->IsLocked());
-  }
-  EXPECT_EQ(m_module.Count(zRENDER_CALL_CREATE_TEXTURE), builds + 2);
-  EXPECT_EQ(zTextureOf(target->m_hColorTexture), color) << "resized in place, not replaced";
 }
 
 TEST_F(RenderTargets, EnsureTexturesMakesOnlyTheMissingOnes) {
