@@ -5,6 +5,8 @@
 #include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zReflect.h"
 #include "engine/components/zLightGo.h"
+#include "engine/golibrary/zBasicSignalGo.h"
+#include "engine/golibrary/zDetectorGo.h"
 #include "engine/golibrary/zToggleGo.h"
 #include "reflect/zGoLibraryUnitTypes.h"
 #include "reflect/zProgramTypes.h"

@@ -17,7 +17,7 @@
   LATER(zCCameraStagingGoState) LATER(zCCameraSceneContextDebugObject) LATER(zIScriptValueGO) \
   LATER(zCBoolScriptValueGO) LATER(zCIntScriptValueGO) LATER(zCFloatScriptValueGO) LATER(zCCounterGo) \
   LATER(zCCounterGoState) LATER(zIScriptParameter) LATER(zCScriptParameterInt) LATER(zCScriptParameterFloat) \
-  LATER(zCScriptParameterString) LATER(zCScriptParameterGoPtr) LATER(zCTimerGo) LATER(zCDetectorGo) \
-  LATER(zCGoStateDetectorGo) LATER(zCBasicSignalGo) LATER(zCConditionGo) ROW(zCMultiToggleGo) \
+  LATER(zCScriptParameterString) LATER(zCScriptParameterGoPtr) LATER(zCTimerGo) ROW(zCDetectorGo) \
+  ROW(zCGoStateDetectorGo) ROW(zCBasicSignalGo) ROW(zCConditionGo) ROW(zCMultiToggleGo) \
   ROW(zCMultiToggleGoState) ROW(zCToggleGo) ROW(zCToggleGoState) LATER(zCCinematicGoState) LATER(zCBasicMusicGo)
 // clang-format on

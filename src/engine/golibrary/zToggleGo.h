@@ -8,6 +8,7 @@
 #include "common/reflection/zReflect.h"
 #include "engine/game/zGameCall.h"
 #include "engine/game/zPosRotGo.h"
+#include "engine/golibrary/zGoSignals.h"
 #include "engine/scene/zStateStore.h"
 
 #include <initializer_list>
@@ -52,14 +53,12 @@ class zCToggleGoBase : public zIImmaterialGo {
 
  protected:
   // The object's signals, the change signal first.
-  void SetSignals(std::initializer_list<zCGameCallSignal*> signals);
+  void SetSignals(std::initializer_list<zCGameCallSignal*> signals) { m_oSignals.Set(signals); }
   // The change signal, then the value's; each is fired with a context built from the object.
   void FireChange(zCGameCallSignal& value);
 
  private:
-  static constexpr zUInt32 kMaxSignals = 5;
-  zCGameCallSignal* m_apSignals[kMaxSignals] = {};
-  zUInt32 m_uCount = 0;
+  zCGoSignalSet m_oSignals;
 };
 
 // "Toggle": on or off.
