@@ -3,6 +3,8 @@
 
 #include "engine/golibrary/zBasicSignalGo.h"
 
+#include "engine/golibrary/zDetectorGo.h"
+
 #include "engine/game/zGameTestWorld.h"
 #include "engine/game/zTestCalls.h"
 #include "zTestSerialize.h"
@@ -18,7 +20,8 @@ namespace {
 using zVSignalRuns = std::vector<std::string>;
 
 void PrepareSignalClasses() {
-  zPrepareGameClasses<zCRecordingTestCall, zCScriptedTestTest, zIImmaterialGo, zCBasicSignalGo, zCConditionGo>();
+  zPrepareGameClasses<zCRecordingTestCall, zCScriptedTestTest, zIImmaterialGo, zCPosRotGo, zCBasicSignalGo, zCConditionGo,
+                      zCDetectorGo>();
 }
 
 // A scene with a basic signal "S" and a condition "C"; every signal holds one recording call named
@@ -205,6 +208,43 @@ TEST(zBasicSignalGoSaved, BothClassesComeBackInBothFormatsAndVersionOneZeroLacks
   EXPECT_EQ(loadedCondition.m_oCallTrue.m_vpCalls.GetCount(), 1u);
   EXPECT_EQ(loadedCondition.m_oCallFalse.m_vpCalls.GetCount(), 0u);
   ASSERT_NE(loadedCondition.m_oProbe.m_pRootTest, nullptr) << "the probe is read after the true signal";
+}
+
+TEST(zLogicObjectSaved, AFileCutInsideTheRecordFailsWithOneLineNamingTheObjectAndLeaksNoCall) {
+  PrepareSignalClasses();
+  zCBasicSignalGo signal;
+  signal.m_bTriggerEveryFrame = true;
+  signal.m_oSignal.AddCall(zNewTestCall("signal"));
+  zCConditionGo condition;
+  condition.m_oCallFalse.AddCall(zNewTestCall("false"));
+  condition.m_oProbe.SetRootTest(static_cast<zIGameTest*>(zNewInstance(*zCScriptedTestTest::GetStaticMetaClass())));
+  zCDetectorGo detector;
+  detector.m_pTarget.SetTargetName(zCString("Ship"));
+  detector.m_oTargetIsIn.AddCall(zNewTestCall("isin"));
+  const struct {
+    zISerializable* object;
+    const char* what;
+  } cases[] = {{&signal, "basic signal's data"}, {&condition, "condition's data"}, {&detector, "detector's data"}};
+  const int liveBefore = zTestLiveCalls();
+  for (const auto& c : cases) {
+    const std::string file = zTestSaveGraphText(*c.object);
+    SCOPED_TRACE(c.what);
+    // Cuts inside the object's own record, from its first field to its last line.
+    const size_t bodyBegin = file.find("{\n", file.find("\nObject=")) + 2;
+    const size_t bodyEnd = file.find("\n}", bodyBegin);
+    for (size_t length = bodyBegin + 1; length < bodyEnd; ++length) {
+      zCMetaClass* meta = c.object->GetMetaClass();
+      auto* loaded = static_cast<zISerializable*>(zNewInstance(*meta));
+      testing::internal::CaptureStderr();
+      const bool ok = zTestLoadGraphText(*loaded, file.substr(0, length));
+      const std::string errors = testing::internal::GetCapturedStderr();
+      zDeleteInstance(*meta, loaded);
+      ASSERT_FALSE(ok) << length;
+      ASSERT_EQ(zTestErrorLines(errors), 1) << length << "\n" << errors;
+      EXPECT_NE(errors.find(c.what), std::string::npos) << errors;
+    }
+  }
+  EXPECT_EQ(zTestLiveCalls(), liveBefore) << "calls read before the cut are destroyed with the object";
 }
 
 }  // namespace
