@@ -6,6 +6,8 @@
 #include "common/reflection/zReflect.h"
 #include "engine/components/zLightGo.h"
 #include "engine/golibrary/zBasicSignalGo.h"
+#include "engine/golibrary/zCameraSceneContext.h"
+#include "engine/golibrary/zCameraStagingGo.h"
 #include "engine/golibrary/zDetectorGo.h"
 #include "engine/golibrary/zToggleGo.h"
 #include "reflect/zGoLibraryUnitTypes.h"
