@@ -28,6 +28,7 @@
 #include "engine/game/zGameStream.h"
 #include "engine/game/zLevelStream.h"
 #include "engine/golibrary/zBasicSignalGo.h"
+#include "engine/golibrary/zCameraStagingGo.h"
 #include "engine/golibrary/zDetectorGo.h"
 #include "engine/golibrary/zToggleGo.h"
 #include "engine/scene/zGameCalls.h"
@@ -378,14 +379,16 @@ void StateSaveSeeds() {
   Seed("state_save", "toggles-text", file(toggles, false));
   Seed("state_save", "toggles-binary", file(toggles, true));
 
-  // Whether a detector is active.
+  // Whether a detector is active and whether a staging's detection is on.
   zCStateSave logicStates;
   auto* logicEntry = zNewOwnedItem<zCMonoStateSaveEntry>();
   logicEntry->SetOwner(&logicStates);
   logicEntry->m_oStore.SetTargetName("scene:Logic"_zl);
   auto* detectorState = zNewOwnedItem<zCGoStateDetectorGo>();
   detectorState->m_bActive = true;
-  const std::pair<const char*, zIGoState*> logicStateItems[] = {{"lvl1:Gate", detectorState}};
+  auto* stagingState = zNewOwnedItem<zCCameraStagingGoState>();
+  stagingState->m_bDetectionEnabled = false;
+  const std::pair<const char*, zIGoState*> logicStateItems[] = {{"lvl1:Gate", detectorState}, {"lvl1:Stage", stagingState}};
   for (const auto& [name, state] : logicStateItems) {
     auto* item = zNewOwnedItem<zCMonoStateSaveEntryItem>();
     item->SetOwner(logicEntry);
