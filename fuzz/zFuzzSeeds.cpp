@@ -358,45 +358,38 @@ void StateSaveSeeds() {
   Seed("state_save", "full-text", file(full, false));
   Seed("state_save", "full-binary", file(full, true));
 
+  // A state save of one entry in the store, holding the states of the named objects.
+  const auto stateSave = [&](zCStateSave& save, zSz store, std::initializer_list<std::pair<zSz, zIGoState*>> states) {
+    auto* entry = zNewOwnedItem<zCMonoStateSaveEntry>();
+    entry->SetOwner(&save);
+    entry->m_oStore.SetTargetName(zCStringView::FromSz(store));
+    for (const auto& [name, state] : states) {
+      auto* item = zNewOwnedItem<zCMonoStateSaveEntryItem>();
+      item->SetOwner(entry);
+      item->m_oObject.SetTargetName(zCStringView::FromSz(name));
+      item->m_pState = state;
+      entry->m_vpItems.Append(item);
+    }
+    save.m_vpMonoEntries.Append(entry);
+  };
+
   // The values a toggle and a multi toggle keep.
   zCStateSave toggles;
-  auto* entry = zNewOwnedItem<zCMonoStateSaveEntry>();
-  entry->SetOwner(&toggles);
-  entry->m_oStore.SetTargetName("scene:Switches"_zl);
   auto* toggleState = zNewOwnedItem<zCToggleGoState>();
   toggleState->m_bCurrentValue = true;
   auto* multiState = zNewOwnedItem<zCMultiToggleGoState>();
   multiState->m_uCurrentValue = 3;
-  const std::pair<const char*, zIGoState*> states[] = {{"lvl1:Switch", toggleState}, {"lvl1:Dial", multiState}};
-  for (const auto& [name, state] : states) {
-    auto* item = zNewOwnedItem<zCMonoStateSaveEntryItem>();
-    item->SetOwner(entry);
-    item->m_oObject.SetTargetName(zCStringView::FromSz(name));
-    item->m_pState = state;
-    entry->m_vpItems.Append(item);
-  }
-  toggles.m_vpMonoEntries.Append(entry);
+  stateSave(toggles, "scene:Switches", {{"lvl1:Switch", toggleState}, {"lvl1:Dial", multiState}});
   Seed("state_save", "toggles-text", file(toggles, false));
   Seed("state_save", "toggles-binary", file(toggles, true));
 
   // Whether a detector is active and whether a staging's detection is on.
   zCStateSave logicStates;
-  auto* logicEntry = zNewOwnedItem<zCMonoStateSaveEntry>();
-  logicEntry->SetOwner(&logicStates);
-  logicEntry->m_oStore.SetTargetName("scene:Logic"_zl);
   auto* detectorState = zNewOwnedItem<zCGoStateDetectorGo>();
   detectorState->m_bActive = true;
   auto* stagingState = zNewOwnedItem<zCCameraStagingGoState>();
   stagingState->m_bDetectionEnabled = false;
-  const std::pair<const char*, zIGoState*> logicStateItems[] = {{"lvl1:Gate", detectorState}, {"lvl1:Stage", stagingState}};
-  for (const auto& [name, state] : logicStateItems) {
-    auto* item = zNewOwnedItem<zCMonoStateSaveEntryItem>();
-    item->SetOwner(logicEntry);
-    item->m_oObject.SetTargetName(zCStringView::FromSz(name));
-    item->m_pState = state;
-    logicEntry->m_vpItems.Append(item);
-  }
-  logicStates.m_vpMonoEntries.Append(logicEntry);
+  stateSave(logicStates, "scene:Logic", {{"lvl1:Gate", detectorState}, {"lvl1:Stage", stagingState}});
   Seed("state_save", "logic-text", file(logicStates, false));
   Seed("state_save", "logic-binary", file(logicStates, true));
 }

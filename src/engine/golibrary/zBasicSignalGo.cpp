@@ -40,17 +40,7 @@ void zCBasicSignalGo::StaticConstructor(zCMetaClass* meta) {
 
 zCBasicSignalGo::zCBasicSignalGo() : m_oSignal(this) {
   m_bNeedsUpdate = false;
-  m_oSignals.Set({&m_oSignal});
-}
-
-void zCBasicSignalGo::Register() {
-  zIImmaterialGo::Register();
-  m_oSignals.Start(m_pScene);
-}
-
-void zCBasicSignalGo::PostRegister() {
-  zIImmaterialGo::PostRegister();
-  m_oSignals.Refresh();
+  SetSignals({&m_oSignal});
 }
 
 void zCBasicSignalGo::Unregister() {
@@ -58,12 +48,11 @@ void zCBasicSignalGo::Unregister() {
     zCBasicSignalGoList::Leave(this);
     m_bListed = false;
   }
-  zIImmaterialGo::Unregister();
-  m_oSignals.Stop();
+  zCSignalOwnerGo::Unregister();
 }
 
 void zCBasicSignalGo::Start() {
-  zIImmaterialGo::Start();
+  zCSignalOwnerGo::Start();
   m_bActive = m_bActiveOnStart;
   if (m_bTriggerSignalOnStart) zFireGoSignal(m_oSignal, this);
   if (m_bTriggerEveryFrame && !m_bListed) {
@@ -97,24 +86,21 @@ void zCConditionGo::StaticConstructor(zCMetaClass* meta) {
 }
 
 zCConditionGo::zCConditionGo() : m_oProbe(this), m_oCallTrue(this), m_oCallFalse(this) {
-  m_oSignals.Set({&m_oCallTrue, &m_oCallFalse});
+  SetSignals({&m_oCallTrue, &m_oCallFalse});
 }
 
 void zCConditionGo::Register() {
-  zIImmaterialGo::Register();
-  m_oSignals.Start(m_pScene);
+  zCSignalOwnerGo::Register();
   m_oProbe.Start();
 }
 
 void zCConditionGo::PostRegister() {
-  zIImmaterialGo::PostRegister();
-  m_oSignals.Refresh();
+  zCSignalOwnerGo::PostRegister();
   if (m_oProbe.m_pRootTest) m_oProbe.m_pRootTest->Refresh();
 }
 
 void zCConditionGo::Unregister() {
-  zIImmaterialGo::Unregister();
-  m_oSignals.Stop();
+  zCSignalOwnerGo::Unregister();
   m_oProbe.Stop();
 }
 

@@ -11,7 +11,7 @@
 #include "engine/golibrary/zGoListUpdater.h"
 #include "engine/golibrary/zGoSignals.h"
 
-class zCBasicSignalGo : public zIImmaterialGo {
+class zCBasicSignalGo : public zCSignalOwnerGo {
   Z_REFLECT_OBJECT(zCBasicSignalGo, zIImmaterialGo, 0x1fa4, concrete)
   Z_REFLECT_MEMBERS
 
@@ -27,8 +27,6 @@ class zCBasicSignalGo : public zIImmaterialGo {
 
   // Files of version 1.0 do not fire every frame.
   bool Serialize(zISerializer& serializer) override;
-  void Register() override;
-  void PostRegister() override;
   // Leaves the basic-signal list first.
   void Unregister() override;
   // Takes the start activity, fires once when asked to whatever it is, and joins the list when it
@@ -52,7 +50,6 @@ class zCBasicSignalGo : public zIImmaterialGo {
   zCGameCallSignal m_oSignal;
 
  private:
-  zCGoSignalSet m_oSignals;
   // In the scene's basic-signal list: a scene started again without unregistering its objects
   // would otherwise list the signal once per start.
   bool m_bListed = false;
@@ -61,7 +58,7 @@ class zCBasicSignalGo : public zIImmaterialGo {
 // The scene's list of basic signals that fire every frame.
 using zCBasicSignalGoList = zCTGoListUpdater<zCBasicSignalGo, kBasicSignalGoList, &zCBasicSignalGo::Pulse>;
 
-class zCConditionGo : public zIImmaterialGo {
+class zCConditionGo : public zCSignalOwnerGo {
   Z_REFLECT_OBJECT(zCConditionGo, zIImmaterialGo, 0x2030, concrete)
   Z_REFLECT_MEMBERS
 
@@ -76,7 +73,7 @@ class zCConditionGo : public zIImmaterialGo {
 
   // Files of version 1.0 have no false signal; it stays empty.
   bool Serialize(zISerializer& serializer) override;
-  // The signals and the probe's root test follow the object's registration.
+  // The probe's root test follows the object's registration too.
   void Register() override;
   void PostRegister() override;
   void Unregister() override;
@@ -88,7 +85,4 @@ class zCConditionGo : public zIImmaterialGo {
   zCGameProbe m_oProbe;
   zCGameCallSignal m_oCallTrue;
   zCGameCallSignal m_oCallFalse;
-
- private:
-  zCGoSignalSet m_oSignals;
 };

@@ -29,3 +29,18 @@ bool zSerializeGoSignal(zISerializer& serializer, zCGameCallSignal& signal, zSz 
 void zFireGoSignal(zCGameCallSignal& signal, zCGameObject* object) {
   signal.Fire(zSGameCallContext::FromGameObject(object));
 }
+
+void zCSignalOwnerGo::Register() {
+  zIImmaterialGo::Register();
+  m_oSignals.Start(m_pScene);
+}
+
+void zCSignalOwnerGo::PostRegister() {
+  zIImmaterialGo::PostRegister();
+  m_oSignals.Refresh();
+}
+
+void zCSignalOwnerGo::Unregister() {
+  m_oSignals.Stop();
+  zIImmaterialGo::Unregister();
+}

@@ -5,6 +5,7 @@
 
 #include "common/core/zTypes.h"
 #include "engine/game/zGameCall.h"
+#include "engine/game/zPosRotGo.h"
 
 #include <initializer_list>
 
@@ -28,6 +29,23 @@ class zCGoSignalSet {
   static constexpr zUInt32 kMaxSignals = 5;
   zCGameCallSignal* m_apSignals[kMaxSignals] = {};
   zUInt32 m_uCount = 0;
+};
+
+// An immaterial logic object whose signals follow its registration. No reflected class of its own:
+// the classes built on it name zIImmaterialGo as their reflected parent.
+class zCSignalOwnerGo : public zIImmaterialGo {
+ public:
+  void Register() override;
+  void PostRegister() override;
+  void Unregister() override;
+
+ protected:
+  // The object's signals, in the order it names them.
+  void SetSignals(std::initializer_list<zCGameCallSignal*> signals) { m_oSignals.Set(signals); }
+  zCGameCallSignal& GetSignal(zUInt32 index) const { return m_oSignals[index]; }
+
+ private:
+  zCGoSignalSet m_oSignals;
 };
 
 // The member-list routine of a signal field: its calls, one level deeper.

@@ -56,23 +56,8 @@ bool ClampLoadedValues(zISerializer& serializer, zCMultiToggleGo& toggle) {
 // ---------------------------------------------------------------------------------------------------
 // Shared by both toggles
 
-void zCToggleGoBase::Register() {
-  zIImmaterialGo::Register();
-  m_oSignals.Start(m_pScene);
-}
-
-void zCToggleGoBase::PostRegister() {
-  zIImmaterialGo::PostRegister();
-  m_oSignals.Refresh();
-}
-
-void zCToggleGoBase::Unregister() {
-  m_oSignals.Stop();
-  zIImmaterialGo::Unregister();
-}
-
 void zCToggleGoBase::FireChange(zCGameCallSignal& value) {
-  zFireGoSignal(m_oSignals[0], this);
+  zFireGoSignal(GetSignal(0), this);
   // Built again: a call of the change signal may have moved the object meanwhile.
   zFireGoSignal(value, this);
 }

@@ -5,8 +5,7 @@
 
 #include "engine/golibrary/zDetectorGo.h"
 
-#include "engine/game/zGameTestWorld.h"
-#include "engine/game/zTestCalls.h"
+#include "zLogicTestWorld.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
@@ -36,25 +35,14 @@ struct zSSignalWorld {
     condition->m_oCallFalse.AddCall(zNewTestCall("false"));
   }
   ~zSSignalWorld() {
-    if (world.scene.IsPlaying()) world.scene.Stop();
-    for (zCGameLevel* level : world.levels) world.scene.RemoveLevel(level);
-    zTestCallRuns().clear();
+    zTestEndWorld(world);
   }
 
   // One frame: the lists run, then the calls that fell due; the calls' runs in run order.
   zVSignalRuns Frame() {
-    const zSTimePair time{0.1f, 0.0f};
-    world.scene.Update(&time);
-    zVSignalRuns runs;
-    for (const std::string& run : zTestCallRuns())
-      if (run.find(' ') == std::string::npos) runs.push_back(run.substr(0, run.find('@')));
-    zTestCallRuns().clear();
-    return runs;
+    return zTestFrameRuns(world.scene);
   }
-  zUInt32 Listed() const {
-    const auto* list = zCBasicSignalGoList::Find(world.scene);
-    return list ? list->GetObjects().GetCount() : 0u;
-  }
+  zUInt32 Listed() const { return zTestListed<zCBasicSignalGoList>(world.scene); }
 
   zSTestWorld world;
   zCBasicSignalGo* signal = nullptr;

@@ -3,11 +3,11 @@
 
 #include "engine/golibrary/zCameraStagingGo.h"
 
-#include "engine/game/zGameTestWorld.h"
 #include "engine/game/zValidation.h"
 #include "engine/golibrary/zBasicSignalGo.h"
 #include "engine/golibrary/zCameraSceneContext.h"
 #include "engine/golibrary/zDetectorGo.h"
+#include "zLogicTestWorld.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
@@ -62,8 +62,7 @@ struct zSStagingWorld {
     world.scene.Start();
   }
   ~zSStagingWorld() {
-    if (world.scene.IsPlaying()) world.scene.Stop();
-    for (zCGameLevel* level : world.levels) world.scene.RemoveLevel(level);
+    zTestEndWorld(world);
     world.scene.RemoveContext(&context);
     StagingLog().clear();
   }

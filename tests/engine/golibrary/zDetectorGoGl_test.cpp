@@ -4,16 +4,8 @@
 
 #include "engine/golibrary/zDetectorGo.h"
 
-#include "engine/glengine/zGlEngine.h"
-#include "engine/glrender/zGlDebugDrawer.h"
-#include "engine/glrender/zGlRenderModule.h"
-#include "engine/render/zMesh.h"
-#include "engine/render/zMeshBuffer.h"
-#include "engine/render/zRenderSettings.h"
-#include "engine/render/zTexture.h"
 #include "common/math/zShapes.h"
 #include "zTestGlWindow.h"
-#include "zTestRegistry.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -30,22 +22,10 @@ constexpr int kHeight = 48;
 class zDetectorGoGl : public ::testing::Test {
  protected:
   void SetUp() override {
-    static const zSMetaTypeAnnouncement kRows[] = {
-        Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),  Z_META_ANNOUNCE(zIResource),
-        Z_META_ANNOUNCE(zCTexture),      Z_META_ANNOUNCE(zCMaterial),     Z_META_ANNOUNCE(zCRenderTarget),
-        Z_META_ANNOUNCE(zCGfxView),      Z_META_ANNOUNCE(zIRenderModule), Z_META_ANNOUNCE(zCGlRenderModule),
-        Z_META_ANNOUNCE(zCMeshBuffer),   Z_META_ANNOUNCE(zCMesh),
-    };
-    zBuildTestRegistry(kRows);
+    zTestBuildDebugDrawRegistry();
     zResetRenderSettings();
     ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, nullptr, kWidth, kHeight));
-    m_pDrawer.reset(static_cast<zCGlDebugDrawer*>(m_module.CreateDebugDrawer()));
-    m_module.SetViewMatrix(zCMatrix4::Identity);
-    m_module.SetProjectionMatrix(zCMatrix4::Identity);
-    zCFrustum frustum;
-    frustum.SetFromMatrix(zCMatrix4::Identity);
-    m_pDrawer->SetFrustum(frustum);
-    glViewport(0, 0, kWidth, kHeight);
+    m_pDrawer.reset(zTestClipSpaceDebugDrawer(m_module, kWidth, kHeight));
     // The first box drawn after the window opened never reaches the frame buffer here (the
     // software driver); one is drawn, and cleared by the first check, so that every check draws
     // on a drawer that has drawn before.

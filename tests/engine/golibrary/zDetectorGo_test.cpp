@@ -3,8 +3,7 @@
 
 #include "engine/golibrary/zDetectorGo.h"
 
-#include "engine/game/zGameTestWorld.h"
-#include "engine/game/zTestCalls.h"
+#include "zLogicTestWorld.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
@@ -37,9 +36,7 @@ struct zSDetectorWorld {
     if (start) Start();
   }
   ~zSDetectorWorld() {
-    if (world.scene.IsPlaying()) world.scene.Stop();
-    for (zCGameLevel* level : world.levels) world.scene.RemoveLevel(level);
-    zTestCallRuns().clear();
+    zTestEndWorld(world);
   }
   void Start() {
     world.scene.Start();
@@ -48,18 +45,9 @@ struct zSDetectorWorld {
 
   // One frame: the lists run, then the calls that fell due; the calls' runs in run order.
   zVRuns Frame() {
-    const zSTimePair time{0.1f, 0.0f};
-    world.scene.Update(&time);
-    zVRuns runs;
-    for (const std::string& run : zTestCallRuns())
-      if (run.find(' ') == std::string::npos) runs.push_back(run.substr(0, run.find('@')));
-    zTestCallRuns().clear();
-    return runs;
+    return zTestFrameRuns(world.scene);
   }
-  zUInt32 Listed() const {
-    const auto* list = zCDetectorGoList::Find(world.scene);
-    return list ? list->GetObjects().GetCount() : 0u;
-  }
+  zUInt32 Listed() const { return zTestListed<zCDetectorGoList>(world.scene); }
 
   zSTestWorld world;
   zCDetectorGo* ship = nullptr;
