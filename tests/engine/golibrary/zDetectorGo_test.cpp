@@ -165,7 +165,8 @@ TEST(zDetectorGo, TheTargetIsTestedInTheDetectorsFrameAgainstItsShape) {
 
 TEST(zDetectorGo, TheFilterFromTheProviderDecidesAfterTheShapeAndGoesWithTheStop) {
   ASSERT_EQ(zCDetectorGo::GetTargetFilterProvider(), nullptr) << "nothing sets it by default";
-  static int s_iAsked = 0;
+  static int s_iAsked;
+  s_iAsked = 0;
   zCDetectorGo::SetTargetFilterProvider([](zCDetectorGo*) -> zCDetectorGo::zFnTargetFilter {
     return [](zCDetectorGo*, zCGameObject* target) {
       ++s_iAsked;
