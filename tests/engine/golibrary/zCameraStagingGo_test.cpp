@@ -39,8 +39,8 @@ class zCRecordingCameraContext : public zCCameraSceneContext {
 };
 
 void PrepareStagingClasses() {
-  zPrepareGameClasses<zCPosRotGo, zIImmaterialGo, zIGoState, zCCameraGameObject, zCCameraStagingGoState, zCCameraStagingGO,
-                      zCCameraSceneContextDebugObject, zCDetectorGo, zCBasicSignalGo>();
+  zPrepareGameClasses<zCPosRotGo, zIImmaterialGo, zIGoState, zCGoStateBuffer, zCCameraGameObject, zCCameraStagingGoState,
+                      zCCameraStagingGO, zCCameraSceneContextDebugObject, zCGoStateDetectorGo, zCDetectorGo, zCBasicSignalGo>();
 }
 
 // A scene with the recording context, a camera "Cam", an activator "Ship" (an inactive detector,
@@ -184,6 +184,40 @@ TEST(zCameraStagingGO, AStagingDisabledByScriptComesBackDisabledFromItsState) {
     w.world.scene.Start();
     ASSERT_TRUE(w.InList());
     w.staging->ApplyState(&loaded);
+    EXPECT_FALSE(w.staging->m_bDetectionEnabled);
+    EXPECT_FALSE(w.InList());
+  }
+}
+
+TEST(zCameraStagingGO, AStateBufferWrittenAndReadBackRestoresAnInactiveDetectorAndADisabledStaging) {
+  zSStagingWorld w;
+  auto* detector = w.world.Add<zCDetectorGo>("D", 0);
+  ASSERT_TRUE(detector->m_bActive);
+  detector->Sc_DisableDetection();
+  w.staging->Sc_DisableDetection();
+  zCGoArray targets;
+  targets.Append(detector);
+  targets.Append(w.staging);
+  targets.Append(w.camera);
+  zCGoStateBuffer saved;
+  saved.Prepare(targets);
+  ASSERT_EQ(saved.m_vpGoStates.GetCount(), 3u);
+  ASSERT_EQ(saved.m_vpGoStates[2], nullptr) << "the camera keeps no state";
+  for (zUInt i = 0; i < 2; ++i) targets[i]->SaveState(saved.m_vpGoStates[i]);
+
+  for (const zSTestFormat& format : kTestFormats) {
+    SCOPED_TRACE(format.pszName);
+    zCGoStateBuffer loaded;
+    ASSERT_TRUE(format.pfnLoad(loaded, format.pfnSave(saved)));
+    ASSERT_EQ(loaded.m_vpGoStates.GetCount(), 3u);
+    // A new run: both start enabled and listed; the states turn them off again.
+    w.world.scene.Stop();
+    w.world.scene.Start();
+    ASSERT_EQ(zTestListed<zCDetectorGoList>(w.world.scene), 1u);
+    ASSERT_TRUE(w.InList());
+    for (zUInt i = 0; i < 2; ++i) targets[i]->ApplyState(loaded.m_vpGoStates[i]);
+    EXPECT_FALSE(detector->m_bActive);
+    EXPECT_EQ(zCDetectorGoList::Find(w.world.scene), nullptr);
     EXPECT_FALSE(w.staging->m_bDetectionEnabled);
     EXPECT_FALSE(w.InList());
   }
