@@ -3,8 +3,10 @@
 
 #include "engine/golibrary/zBasicSignalGo.h"
 
+#include "common/reflection/zClassCategory.h"
+#include "engine/golibrary/zCameraSceneContext.h"
+#include "engine/golibrary/zCameraStagingGo.h"
 #include "engine/golibrary/zDetectorGo.h"
-
 #include "zLogicTestWorld.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
@@ -233,6 +235,68 @@ TEST(zLogicObjectSaved, AFileCutInsideTheRecordFailsWithOneLineNamingTheObjectAn
     }
   }
   EXPECT_EQ(zTestLiveCalls(), liveBefore) << "calls read before the cut are destroyed with the object";
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Classes
+
+TEST(zLogicObjectClasses, EachIsMadeByIdUnderItsParentWithItsTextsVersionAndMethodIcons) {
+  PrepareSignalClasses();
+  zPrepareGameClasses<zIGoState, zCGoStateDetectorGo, zCCameraGameObject, zCCameraStagingGoState, zCCameraStagingGO,
+                      zCCameraSceneContextDebugObject>();
+  const struct {
+    zUInt32 id;
+    const char* name;
+    const char* parent;
+    const char* label;
+    const char* category;
+    const char* icon;
+    zUInt16 minor;
+    bool scripted;
+  } cases[] = {
+      {0x201c, "zCDetectorGo", "zCPosRotGo", "Detector", "Script & structure", "@ui\\icon_radar_32.png", 2, true},
+      {0x6e65d74, "zCGoStateDetectorGo", "zIGoState", "Detector state", "Default", "", 0, false},
+      {0x1fa4, "zCBasicSignalGo", "zIImmaterialGo", "Basic signal", "Script & structure", "ui\\icon_signal_go_32.png", 1, true},
+      {0x2030, "zCConditionGo", "zIImmaterialGo", "Condition", "Script & structure", "ui\\icon_question_32.png", 1, true},
+      {0x2849207, "zCCameraStagingGO", "zCGameObject", "Camera staging", "Level building", "@ui\\camera-staging-go.png", 7, true},
+      {0x1606, "zCCameraStagingGoState", "zIGoState", "Camera staging state", "Default", "", 0, false},
+      {0x8095825, "zCCameraSceneContextDebugObject", "zISerializable", "", "Default", "@ui\\camera-go.png", 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    zCMetaClass* meta = zCMetaClassLister::Get().FindById(c.id);
+    ASSERT_NE(meta, nullptr);
+    EXPECT_STREQ(meta->GetName().GetText(), c.name);
+    EXPECT_STREQ(meta->GetParent()->GetName().GetText(), c.parent);
+    EXPECT_STREQ(meta->GetLabel().GetText(), c.label);
+    EXPECT_STREQ(meta->GetCategory().m_sName.GetText(), c.category);
+    EXPECT_STREQ(meta->GetIcon().GetText(), c.icon);
+    EXPECT_EQ(meta->GetVersion().m_u16Minor, c.minor);
+    EXPECT_EQ(meta->HasFlags(zMETA_CALLABLE), c.scripted);
+    auto* object = static_cast<zISerializable*>(zNewInstance(*meta));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetMetaClass(), meta);
+    zDeleteInstance(*meta, object);
+  }
+  const struct {
+    zCMetaClass* meta;
+    zUInt32 id;
+    const char* icon;
+  } icons[] = {
+      {zCDetectorGo::GetStaticMetaClass(), 0x646b0a1, "@ui\\icon_power_green_32.png"},
+      {zCDetectorGo::GetStaticMetaClass(), 0x646b0a3, "ui\\icon_power_red_32.png"},
+      {zCDetectorGo::GetStaticMetaClass(), 0x646b0a4, ""},
+      {zCBasicSignalGo::GetStaticMetaClass(), 0x1fa8, "@ui\\icon_power_green_32.png"},
+      {zCBasicSignalGo::GetStaticMetaClass(), 0x1fa9, "ui\\icon_power_red_32.png"},
+      {zCBasicSignalGo::GetStaticMetaClass(), 0x1faa, "@ui\\16-arrow-right.png"},
+      {zCConditionGo::GetStaticMetaClass(), 0x2033, ""},
+  };
+  for (const auto& c : icons) {
+    const zCMetaMethod* method = c.meta->FindMethodById(c.id, false);
+    ASSERT_NE(method, nullptr) << std::hex << c.id;
+    EXPECT_STREQ(method->GetIcon().GetText(), c.icon) << method->GetName().GetText();
+    EXPECT_TRUE(method->HasFlags(zMETA_CALLABLE));
+  }
 }
 
 }  // namespace
