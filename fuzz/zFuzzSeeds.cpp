@@ -36,6 +36,9 @@
 #include "engine/game/zGameStream.h"
 #include "engine/game/zLevelStream.h"
 #include "engine/golibrary/zCinematicGoState.h"
+#include "engine/golibrary/zBasicSignalGo.h"
+#include "engine/golibrary/zCameraStagingGo.h"
+#include "engine/golibrary/zDetectorGo.h"
 #include "engine/golibrary/zToggleGo.h"
 #include "engine/scene/zGameCalls.h"
 #include "engine/scene/zGameProject.h"
@@ -56,6 +59,7 @@
 #include "game/ship/zHexShape.h"
 #include "zTestWorkbook.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -385,6 +389,53 @@ void LevelStreamSeeds() {
   Seed("level_stream", "cooked-toggles", "\x04" + buffer(nullptr, nullptr, &toggles));
   Seed("level_stream", "text-toggles", "\x07" + text(&id, &links, &toggles));
 
+  // Detectors, signals and conditions: a detector of each stored version (1.0 with its dropped pair
+  // of vectors and neither extent nor auto-deactivation, 1.1 without auto-deactivation), a signal
+  // firing every frame and a condition whose probe holds a negated test.
+  zCGameLevel logic;
+  auto* detector = static_cast<zCDetectorGo*>(zNewInstance(*zCDetectorGo::GetStaticMetaClass()));
+  detector->m_sGoName = "Gate"_zl;
+  detector->m_bAutoDeactivate = true;
+  detector->m_pTarget.SetTargetName("scene:Ship"_zl);
+  auto* entered = static_cast<zCLogGameCall*>(zNewInstance(*zCLogGameCall::GetStaticMetaClass()));
+  entered->m_sMsg = "entered"_zl;
+  detector->m_oTargetEnters.AddCall(entered);
+  auto* signal = static_cast<zCBasicSignalGo*>(zNewInstance(*zCBasicSignalGo::GetStaticMetaClass()));
+  signal->m_sGoName = "Pulse"_zl;
+  signal->m_bTriggerEveryFrame = true;
+  auto* condition = static_cast<zCConditionGo*>(zNewInstance(*zCConditionGo::GetStaticMetaClass()));
+  condition->m_sGoName = "Check"_zl;
+  auto* test = static_cast<zIGameTest*>(zNewInstance(*zCBoolGoDelegateGameTest::GetStaticMetaClass()));
+  test->m_bNegate = true;
+  condition->m_oProbe.SetRootTest(test);
+  logic.m_vpGos.Append(detector);
+  logic.m_vpGos.Append(signal);
+  logic.m_vpGos.Append(condition);
+  Seed("level_stream", "cooked-logic", "\x04" + buffer(nullptr, nullptr, &logic));
+  const std::string logicText = text(nullptr, nullptr, &logic);
+  Seed("level_stream", "text-logic", "\x04" + logicText);
+  // The detector's record: its auto-deactivation line, and its extent from "uVersion" to that line.
+  const size_t record = logicText.find("zCDetectorGo[8220](1.2)");
+  const size_t autoLine = logicText.rfind('\n', logicText.find("m_bAutoDeactivate", record)) + 1;
+  const size_t autoEnd = logicText.find('\n', autoLine) + 1;
+  const size_t extentLine = logicText.rfind('\n', logicText.find("uVersion", record)) + 1;
+  if (record != std::string::npos && autoLine > extentLine) {
+    std::string v11 = logicText;
+    v11.erase(autoLine, autoEnd - autoLine);
+    v11.replace(record, 23, "zCDetectorGo[8220](1.1)");
+    Seed("level_stream", "text-detector-1.1", "\x04" + v11);
+    std::string v10 = logicText;
+    v10.erase(extentLine, autoEnd - extentLine);
+    v10.replace(record, 23, "zCDetectorGo[8220](1.0)");
+    const size_t startFlag = v10.find('\n', v10.find("m_bInitiallyActive", record)) + 1;
+    const std::string indent(size_t(std::count(v10.begin() + v10.rfind('\n', startFlag - 2) + 1, v10.begin() + startFlag, '\t')) + 1, '\t');
+    std::string vectors;
+    for (const char* axis : {"m_fX=1.0", "m_fY=2.0", "m_fZ=3.0", "m_fX=4.0", "m_fY=5.0", "m_fZ=6.0"})
+      vectors += indent + "float|" + axis + "\n";
+    v10.insert(startFlag, vectors);
+    Seed("level_stream", "text-detector-1.0", "\x04" + v10);
+  }
+
   // The four components of the effects library as extra objects of a level, each read by its own
   // loader, with values that differ from their defaults.
   zCGameLevel components;
@@ -440,6 +491,8 @@ void StateSaveSeeds() {
   Seed("state_save", "full-text", file(full, false));
   Seed("state_save", "full-binary", file(full, true));
 
+
+
   // The values a toggle and a multi toggle keep.
   auto* toggleState = zNewOwnedItem<zCToggleGoState>();
   toggleState->m_bCurrentValue = true;
@@ -460,6 +513,16 @@ void StateSaveSeeds() {
   AddMonoEntry(cinematics, "scene:Cinematics", {{"lvl1:Intro", cinematicState}});
   Seed("state_save", "cinematic-text", file(cinematics, false));
   Seed("state_save", "cinematic-binary", file(cinematics, true));
+
+  // Whether a detector is active and whether a staging's detection is on.
+  zCStateSave logicStates;
+  auto* detectorState = zNewOwnedItem<zCGoStateDetectorGo>();
+  detectorState->m_bActive = true;
+  auto* stagingState = zNewOwnedItem<zCCameraStagingGoState>();
+  stagingState->m_bDetectionEnabled = false;
+  AddMonoEntry(logicStates, "scene:Logic", {{"lvl1:Gate", detectorState}, {"lvl1:Stage", stagingState}});
+  Seed("state_save", "logic-text", file(logicStates, false));
+  Seed("state_save", "logic-binary", file(logicStates, true));
 }
 
 void WorkbookSeeds() {

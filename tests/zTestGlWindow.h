@@ -5,9 +5,12 @@
 
 #include "engine/app/zEngineWindow.h"
 #include "engine/glengine/zGlEngine.h"
+#include "engine/glrender/zGlDebugDrawer.h"
 #include "engine/glrender/zGlRenderModule.h"
 #include "engine/render/zFont.h"
 #include "engine/render/zMaterial.h"
+#include "engine/render/zMesh.h"
+#include "engine/render/zMeshBuffer.h"
 #include "engine/render/zRenderModule.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
@@ -129,4 +132,28 @@ inline void zTestBuildGl2dRegistry() {
       Z_META_ANNOUNCE(zCFont),
   };
   zBuildTestRegistry(kRows);
+}
+
+// The classes that the GL debug drawer's drawing loads: textures, materials, targets, meshes.
+inline void zTestBuildDebugDrawRegistry() {
+  static const zSMetaTypeAnnouncement kRows[] = {
+      Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),  Z_META_ANNOUNCE(zIResource),
+      Z_META_ANNOUNCE(zCTexture),      Z_META_ANNOUNCE(zCMaterial),     Z_META_ANNOUNCE(zCRenderTarget),
+      Z_META_ANNOUNCE(zCGfxView),      Z_META_ANNOUNCE(zIRenderModule), Z_META_ANNOUNCE(zCGlRenderModule),
+      Z_META_ANNOUNCE(zCMeshBuffer),   Z_META_ANNOUNCE(zCMesh),
+  };
+  zBuildTestRegistry(kRows);
+}
+
+// The module's debug drawer, seeing clip space as world space: identity view and projection, the
+// frustum the unit cube, the viewport the whole window.
+inline zCGlDebugDrawer* zTestClipSpaceDebugDrawer(zCGlRenderModule& module, int width, int height) {
+  auto* drawer = static_cast<zCGlDebugDrawer*>(module.CreateDebugDrawer());
+  module.SetViewMatrix(zCMatrix4::Identity);
+  module.SetProjectionMatrix(zCMatrix4::Identity);
+  zCFrustum frustum;
+  frustum.SetFromMatrix(zCMatrix4::Identity);
+  drawer->SetFrustum(frustum);
+  glViewport(0, 0, width, height);
+  return drawer;
 }

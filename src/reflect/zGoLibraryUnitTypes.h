@@ -13,11 +13,11 @@
   LATER(zCDecalGoState) LATER(zCBasicParticleGo) LATER(zCBasicParticleHolderGo) LATER(zCMaterialDefParam) \
   LATER(zCMaterialDefParamFloat) LATER(zCMaterialDefParamFloat2) LATER(zCMaterialDefParamTexture) \
   LATER(zCMaterialDefParamColor) LATER(zCMaterialDef) LATER(zCMaterialEditionListEntry) \
-  LATER(zCMaterialEditionListGo) LATER(zCBoneAttachGo) ROW(zCLightGo) LATER(zCCameraStagingGO) \
-  LATER(zCCameraStagingGoState) LATER(zCCameraSceneContextDebugObject) LATER(zIScriptValueGO) \
+  LATER(zCMaterialEditionListGo) LATER(zCBoneAttachGo) ROW(zCLightGo) ROW(zCCameraStagingGO) \
+  ROW(zCCameraStagingGoState) ROW(zCCameraSceneContextDebugObject) LATER(zIScriptValueGO) \
   LATER(zCBoolScriptValueGO) LATER(zCIntScriptValueGO) LATER(zCFloatScriptValueGO) LATER(zCCounterGo) \
   LATER(zCCounterGoState) LATER(zIScriptParameter) LATER(zCScriptParameterInt) LATER(zCScriptParameterFloat) \
-  LATER(zCScriptParameterString) LATER(zCScriptParameterGoPtr) LATER(zCTimerGo) LATER(zCDetectorGo) \
-  LATER(zCGoStateDetectorGo) LATER(zCBasicSignalGo) LATER(zCConditionGo) ROW(zCMultiToggleGo) \
+  LATER(zCScriptParameterString) LATER(zCScriptParameterGoPtr) LATER(zCTimerGo) ROW(zCDetectorGo) \
+  ROW(zCGoStateDetectorGo) ROW(zCBasicSignalGo) ROW(zCConditionGo) ROW(zCMultiToggleGo) \
   ROW(zCMultiToggleGoState) ROW(zCToggleGo) ROW(zCToggleGoState) ROW(zCCinematicGoState) LATER(zCBasicMusicGo)
 // clang-format on

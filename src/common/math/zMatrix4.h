@@ -62,6 +62,8 @@ public:
   // avoid. Writes only the nine rotation elements.
   static void SetLookDirection(zCMatrix4& out, const zCVec3& direction, const zCVec3& up);
   static void SetUniformScale(zCMatrix4& m, zFloat s);
+  // The lengths of rows 0-2: the scale of a transform whose rotation rows are scaled axes.
+  static zCVec3 GetRowLengths(const zCMatrix4& m) { return {m.GetRow(0).GetNorm(), m.GetRow(1).GetNorm(), m.GetRow(2).GetNorm()}; }
 
   // Quarter turns, codes as zDominantAxisDirection numbers the axes (0 +X ... 5 -Z). Codes outside
   // 0..5 act as 0.

@@ -153,7 +153,7 @@ zIGoPtr& zCCameraGameObject::GetLightOffPtr(zUInt32 index) {
 
 zCCameraSceneContext* zCCameraGameObject::FindSceneContext() const {
   if (!m_pScene) return nullptr;
-  return static_cast<zCCameraSceneContext*>(m_pScene->FindContext(zCCameraSceneContext::GetStaticMetaClass()));
+  return zFindCameraSceneContext(m_pScene);
 }
 
 void zCCameraGameObject::TakeTarget() {

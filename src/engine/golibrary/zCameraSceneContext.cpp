@@ -1,6 +1,8 @@
 #include "engine/golibrary/zCameraSceneContext.h"
 
+#include "common/reflection/zReflectMembers.h"
 #include "engine/golibrary/zCameraGameObject.h"
+#include "engine/golibrary/zCameraStagingGo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,68 @@ zCVec3 BlendCameraVectors(const zCVec3& a, const zCVec3& b, zFloat e) { return a
 zFloat BlendCameraValues(zFloat a, zFloat b, zFloat e) { return a * (1.0f - e) + b * e; }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Debug object
+
+// Both properties share one member id.
+Z_MEMBER_LIST(zCCameraSceneContextDebugObject,
+  Z_READ_ONLY(Ui_GetCamera, 0x8095826, "Current camera"),
+  Z_READ_ONLY(Ui_GetStaging, 0x8095826, "Current staging"))
+
+void zCCameraSceneContextDebugObject::StaticConstructor(zCMetaClass* meta) {
+  meta->SetIcon("@ui\\camera-go.png"_zl);
+  zDeclareMemberList(meta, GetMemberList());
+}
+
+const zCString& zCCameraSceneContextDebugObject::Ui_GetCamera() const {
+  static const zCString s_sNoCamera("<no camera>");
+  const zCCameraGameObject* camera = m_pContext ? m_pContext->m_pCurrentCamera : nullptr;
+  return camera ? camera->m_sGoName : s_sNoCamera;
+}
+
+const zCString& zCCameraSceneContextDebugObject::Ui_GetStaging() const {
+  static const zCString s_sNoStaging("<no staging>");
+  const zCCameraStagingGO* staging = m_pContext ? m_pContext->m_pWinningStaging : nullptr;
+  return staging ? staging->m_sGoName : s_sNoStaging;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Context
+
+zCCameraSceneContext* zFindCameraSceneContext(zCGameScene* scene) {
+  zCCameraSceneContext* found = nullptr;
+  if (scene) {
+    scene->ForEachContext([&found](zIGameSceneContext* context) {
+      if (!found) found = dynamic_cast<zCCameraSceneContext*>(context);
+    });
+  }
+  return found;
+}
+
+zCCameraSceneContext::~zCCameraSceneContext() = default;
+
+void zCCameraSceneContext::OnAddedToScene(zIGameScene* scene) {
+  zIGameSceneContext::OnAddedToScene(scene);
+  m_pDebugObject = std::make_unique<zCCameraSceneContextDebugObject>(this);
+}
+
+void zCCameraSceneContext::OnRemovedFromScene(zIGameScene* scene) {
+  m_pDebugObject.reset();
+  zIGameSceneContext::OnRemovedFromScene(scene);
+}
+
+void zCCameraSceneContext::EnterStaging(zCCameraStagingGO* staging) {
+  if (!staging || m_vpContainingStagings.Find(staging, nullptr)) return;
+  m_vpContainingStagings.Append(staging);
+  if (!m_pWinningStaging) m_pWinningStaging = staging;
+}
+
+void zCCameraSceneContext::LeaveStaging(zCCameraStagingGO* staging) {
+  zUInt index = 0;
+  if (m_vpContainingStagings.Find(staging, &index)) m_vpContainingStagings.RemoveAt(index);
+  if (m_pWinningStaging == staging) m_pWinningStaging = m_vpContainingStagings.IsEmpty() ? nullptr : m_vpContainingStagings[0];
+}
 
 void zCCameraSceneContext::RemoveModifier(zICameraModifier* modifier) {
   zUInt index = 0;
@@ -34,6 +98,7 @@ void zCCameraSceneContext::OnSceneStart() {
   m_fTransitionElapsed = 0.0f;
   m_bFirstSwitch = true;
   m_pCurrentCamera = m_pBlendSourceCamera = m_pRequestedCamera = nullptr;
+  m_pWinningStaging = nullptr;
 }
 
 void zCCameraSceneContext::PreUpdate(const zSTimePair*) {

@@ -3,7 +3,9 @@
 // blocs register a modifier when they begin and take it back when they end. It also keeps the
 // scene's current camera object: a camera asked for during a frame becomes current (a cut on the
 // first switch, else blended in over the transition time) and is applied to the scene camera every
-// frame after that, for as long as it is asked for.
+// frame after that, for as long as it is asked for. Camera stagings enter it while their activator
+// is inside their zone and leave it when it goes; the editor sees the current camera and staging
+// through the context's debug object.
 
 #include "common/core/zArray.h"
 #include "common/core/zFrameUpdater.h"
@@ -12,7 +14,32 @@
 #include "engine/scene3d/zCamera.h"
 #include "engine/scene3d/zCameraModifier.h"
 
+#include <memory>
+
 class zCCameraGameObject;
+class zCCameraSceneContext;
+class zCCameraStagingGO;
+
+// What the editor's property panel shows of a scene's camera context: the names of its current
+// camera and of its winning staging, read at each call. Nothing of it is saved.
+class zCCameraSceneContextDebugObject : public zISerializable {
+  Z_REFLECT_OBJECT(zCCameraSceneContextDebugObject, zISerializable, 0x8095825, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // Its icon and the two properties.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zCCameraSceneContextDebugObject() = default;
+  explicit zCCameraSceneContextDebugObject(zCCameraSceneContext* context) : m_pContext(context) {}
+
+  // The current camera's object name, or "<no camera>".
+  const zCString& Ui_GetCamera() const;
+  // The winning staging's object name, or "<no staging>".
+  const zCString& Ui_GetStaging() const;
+
+  zCCameraSceneContext* m_pContext = nullptr;
+};
 
 class zCCameraSceneContext : public zIGameSceneContext {
   Z_REFLECT_OBJECT(zCCameraSceneContext, zIGameSceneContext, 0x3641bb3, concrete)
@@ -20,6 +47,22 @@ class zCCameraSceneContext : public zIGameSceneContext {
   static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
 
  public:
+  zCCameraSceneContext() = default;
+  zCCameraSceneContext(const zCCameraSceneContext&) = delete;
+  zCCameraSceneContext& operator=(const zCCameraSceneContext&) = delete;
+  ~zCCameraSceneContext() override;
+
+  // The debug object lives while the context belongs to a scene.
+  void OnAddedToScene(zIGameScene* scene) override;
+  void OnRemovedFromScene(zIGameScene* scene) override;
+
+  // A staging whose activator came inside its zone; the first one entered wins while no other
+  // does.
+  virtual void EnterStaging(zCCameraStagingGO* staging);
+  // A staging whose activator left its zone, or that stopped taking part while it was inside;
+  // when it was winning, the first staging still entered wins.
+  virtual void LeaveStaging(zCCameraStagingGO* staging);
+
   // The context does not own the modifiers; the same one listed twice applies twice.
   void AddModifier(zICameraModifier* modifier) { m_vpModifiers.Append(modifier); }
   // Drops the first entry that is this modifier; an unlisted one is ignored.
@@ -31,7 +74,7 @@ class zCCameraSceneContext : public zIGameSceneContext {
   // A camera object leaving the scene: no slot keeps naming it.
   void ForgetCamera(const zCCameraGameObject* camera);
 
-  // Nothing is current and nothing blends; the first switch of the run cuts.
+  // Nothing is current and nothing blends, no staging wins; the first switch of the run cuts.
   void OnSceneStart() override;
   // The camera asked for in the last frame is the current one; this frame asks anew.
   void PreUpdate(const zSTimePair* time) override;
@@ -53,8 +96,15 @@ class zCCameraSceneContext : public zIGameSceneContext {
   zFloat m_fTransitionDuration = 0.0f;  // 0: no transition runs
   zFloat m_fTransitionElapsed = 0.0f;
   bool m_bFirstSwitch = true;
+  // The stagings whose activator is inside, in the order they entered, and the one that wins.
+  zCTArray<zCCameraStagingGO*> m_vpContainingStagings;
+  zCCameraStagingGO* m_pWinningStaging = nullptr;
+  std::unique_ptr<zCCameraSceneContextDebugObject> m_pDebugObject;
 
  private:
   void SwitchToRequested();
   void ApplyCurrent(const zSTimePair* time);
 };
+
+// The scene's camera context (of this class or one derived from it), or null.
+zCCameraSceneContext* zFindCameraSceneContext(zCGameScene* scene);

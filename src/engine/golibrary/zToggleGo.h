@@ -8,6 +8,7 @@
 #include "common/reflection/zReflect.h"
 #include "engine/game/zGameCall.h"
 #include "engine/game/zPosRotGo.h"
+#include "engine/golibrary/zGoSignals.h"
 #include "engine/scene/zStateStore.h"
 
 #include <initializer_list>
@@ -38,28 +39,12 @@ class zCMultiToggleGoState : public zIGoState {
   zUInt32 m_uCurrentValue = 0;
 };
 
-// What both toggles share: their signals follow the object's registration, and a change fires the
-// change signal, then the new value's. No reflected class of its own: the toggles' reflected parent
-// is zIImmaterialGo.
-class zCToggleGoBase : public zIImmaterialGo {
- public:
-  // Gives every signal the object's scene and starts its calls.
-  void Register() override;
-  // Lets every call bind what it names, now that the object's level is registered.
-  void PostRegister() override;
-  // Drops what the signals queued and stops their calls.
-  void Unregister() override;
-
+// What both toggles share: a change fires the change signal (the first signal), then the new
+// value's.
+class zCToggleGoBase : public zCSignalOwnerGo {
  protected:
-  // The object's signals, the change signal first.
-  void SetSignals(std::initializer_list<zCGameCallSignal*> signals);
-  // The change signal, then the value's; each is fired with a context built from the object.
+  // Each is fired with a context built from the object.
   void FireChange(zCGameCallSignal& value);
-
- private:
-  static constexpr zUInt32 kMaxSignals = 5;
-  zCGameCallSignal* m_apSignals[kMaxSignals] = {};
-  zUInt32 m_uCount = 0;
 };
 
 // "Toggle": on or off.

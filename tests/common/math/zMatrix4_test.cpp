@@ -292,3 +292,14 @@ TEST(zMatrix4, FromQuatPosRoundsEachProductToFloatAndWritesEveryElement) {
   for (zInt i : {3, 7, 11, 12, 13, 14, 15}) EXPECT_EQ(m[i], 42.0f) << "element " << i;
   EXPECT_EQ(m[8], 0.99999994f);
 }
+
+TEST(zMatrix4, TheRowLengthsOfAScaledRotationAreItsScaleWhateverTheTranslation) {
+  zCMatrix4 m;
+  zCMatrix4::SetScaleRotationTranslation(zCVec3(2.0f, 3.0f, 4.0f), zCQuaternion(0.0f, 0.70710677f, 0.0f, 0.70710677f),
+                                         zCVec3(10.0f, 20.0f, 30.0f), m);
+  const zCVec3 lengths = zCMatrix4::GetRowLengths(m);
+  EXPECT_NEAR(lengths.m_fX, 2.0f, 1e-6f);
+  EXPECT_NEAR(lengths.m_fY, 3.0f, 1e-6f);
+  EXPECT_NEAR(lengths.m_fZ, 4.0f, 1e-6f);
+  EXPECT_EQ(zCMatrix4::GetRowLengths(zCMatrix4::Identity), zCVec3(1.0f, 1.0f, 1.0f));
+}

@@ -29,16 +29,6 @@
 
 namespace {
 
-void BuildDebugDrawRegistry() {
-  static const zSMetaTypeAnnouncement kRows[] = {
-      Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),  Z_META_ANNOUNCE(zIResource),
-      Z_META_ANNOUNCE(zCTexture),      Z_META_ANNOUNCE(zCMaterial),     Z_META_ANNOUNCE(zCRenderTarget),
-      Z_META_ANNOUNCE(zCGfxView),      Z_META_ANNOUNCE(zIRenderModule), Z_META_ANNOUNCE(zCGlRenderModule),
-      Z_META_ANNOUNCE(zCMeshBuffer),   Z_META_ANNOUNCE(zCMesh),
-  };
-  zBuildTestRegistry(kRows);
-}
-
 constexpr int kDebugWidth = 64;
 constexpr int kDebugHeight = 48;
 
@@ -50,17 +40,11 @@ constexpr std::array<int, 4> kDebugBlack{0, 0, 0, 255};
 class zGlDebugDraw : public ::testing::Test {
  protected:
   void SetUp() override {
-    BuildDebugDrawRegistry();
+    zTestBuildDebugDrawRegistry();
     zResetRenderSettings();
     ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, nullptr, kDebugWidth, kDebugHeight));
-    m_pDrawer.reset(static_cast<zCGlDebugDrawer*>(m_module.CreateDebugDrawer()));
-    m_module.SetViewMatrix(zCMatrix4::Identity);
-    m_module.SetProjectionMatrix(zCMatrix4::Identity);
-    zCFrustum frustum;
-    frustum.SetFromMatrix(zCMatrix4::Identity);
-    m_pDrawer->SetFrustum(frustum);
+    m_pDrawer.reset(zTestClipSpaceDebugDrawer(m_module, kDebugWidth, kDebugHeight));
     g_oFrameDrawCounters = zSFrameDrawCounters();
-    glViewport(0, 0, kDebugWidth, kDebugHeight);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m_oParams.m_bDepthTest = 0;

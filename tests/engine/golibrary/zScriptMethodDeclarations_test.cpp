@@ -3,6 +3,7 @@
 // classes' own declarations is in it.
 
 #include "engine/golibrary/zCameraGameObject.h"
+#include "engine/golibrary/zCameraStagingGo.h"
 #include "engine/golibrary/zMultiGameObject.h"
 
 #include "common/reflection/zMetaTypedMembers.h"
@@ -16,7 +17,7 @@
 #include <vector>
 
 TEST(zScriptMethodDeclarations, EachClassDeclaresItsMethodsWithTheirTexts) {
-  zPrepareGameClasses<zCMultiGameObject, zCCameraGameObject>();
+  zPrepareGameClasses<zCMultiGameObject, zCCameraGameObject, zCCameraStagingGO>();
   struct Param {
     const char* name;
     const char* label;
@@ -67,6 +68,12 @@ TEST(zScriptMethodDeclarations, EachClassDeclaresItsMethodsWithTheirTexts) {
          "Find a game-object which has given name.", "An instance of zCGameObject."}}},
       {zCCameraGameObject::GetStaticMetaClass(),
        {{"Sc_GetCameraIsActive", true, {}, "", "Returns true if camera is the currently used one", ""}}},
+      {zCCameraStagingGO::GetStaticMetaClass(),
+       {{"Sc_ForceActivated", false, {}, "", "Forces activation", ""},
+        {"Sc_ForceDeactivated", false, {}, "", "Forces deactivation", ""},
+        {"Sc_NoForcedActivation", false, {}, "", "Remove any forced activation or deactivation", ""},
+        {"Sc_EnableDetection", false, {}, "", "Enables context to be activated if needed", ""},
+        {"Sc_DisableDetection", false, {}, "", "Prevent context from being activated", ""}}},
   };
   for (const auto& c : classes) {
     SCOPED_TRACE(c.meta->GetName().GetText());

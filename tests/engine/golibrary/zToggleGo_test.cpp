@@ -7,9 +7,8 @@
 #include "common/reflection/zFieldConstraint.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zValueHolder.h"
-#include "engine/game/zGameTestWorld.h"
 #include "engine/game/zGoDelegate.h"
-#include "engine/game/zTestCalls.h"
+#include "zLogicTestWorld.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
@@ -42,21 +41,13 @@ struct zSToggleWorld {
     zTestCallRuns().clear();
   }
   ~zSToggleWorld() {
-    if (world.scene.IsPlaying()) world.scene.Stop();
-    for (zCGameLevel* level : world.levels) world.scene.RemoveLevel(level);
-    zTestCallRuns().clear();
+    zTestEndWorld(world);
   }
 
   // Runs the calls that fell due and answers them in run order, without the calls' start and stop
   // notes.
   std::vector<std::string> Fired() {
-    const zSTimePair time{0.1f, 0.0f};
-    world.scene.Update(&time);
-    std::vector<std::string> runs;
-    for (const std::string& run : zTestCallRuns())
-      if (run.find(' ') == std::string::npos) runs.push_back(run.substr(0, run.find('@')));
-    zTestCallRuns().clear();
-    return runs;
+    return zTestFrameRuns(world.scene);
   }
 
   zSTestWorld world;

@@ -1,0 +1,328 @@
+// Camera stagings: when a staging takes part (its list), what leaving the list tells the camera
+// context, the detection its state save keeps, the zone it tests, and the context's debug object.
+
+#include "engine/golibrary/zCameraStagingGo.h"
+
+#include "engine/game/zValidation.h"
+#include "engine/golibrary/zBasicSignalGo.h"
+#include "engine/golibrary/zCameraSceneContext.h"
+#include "engine/golibrary/zDetectorGo.h"
+#include "zLogicTestWorld.h"
+#include "zTestSerialize.h"
+#include "zTestText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string>& StagingLog() {
+  static std::vector<std::string> s_log;
+  return s_log;
+}
+
+// A camera context that notes every staging entering and leaving it.
+class zCRecordingCameraContext : public zCCameraSceneContext {
+ public:
+  void EnterStaging(zCCameraStagingGO* staging) override {
+    StagingLog().push_back("enter " + std::string(staging->m_sGoName.GetText()));
+    zCCameraSceneContext::EnterStaging(staging);
+  }
+  void LeaveStaging(zCCameraStagingGO* staging) override {
+    StagingLog().push_back("leave " + std::string(staging->m_sGoName.GetText()));
+    zCCameraSceneContext::LeaveStaging(staging);
+  }
+};
+
+void PrepareStagingClasses() {
+  zPrepareGameClasses<zCPosRotGo, zIImmaterialGo, zIGoState, zCGoStateBuffer, zCCameraGameObject, zCCameraStagingGoState,
+                      zCCameraStagingGO, zCCameraSceneContextDebugObject, zCGoStateDetectorGo, zCDetectorGo, zCBasicSignalGo>();
+}
+
+// A scene with the recording context, a camera "Cam", an activator "Ship" (an inactive detector,
+// for its position, at the origin) and a staging "Stage" naming both, whose zone is the default
+// box around the origin.
+struct zSStagingWorld {
+  zSStagingWorld() {
+    PrepareStagingClasses();
+    StagingLog().clear();
+    world.scene.AddContext(&context);
+    camera = world.Add<zCCameraGameObject>("Cam", 0);
+    ship = world.Add<zCDetectorGo>("Ship", 0);
+    ship->m_bInitiallyActive = false;
+    ship->SetPosition(zCVec3(0.0f, 5.0f, 0.0f));
+    staging = world.Add<zCCameraStagingGO>("Stage", 0);
+    staging->m_oActivatorPtr.SetTargetName(zCString("Ship"));
+    staging->m_oCameraPtr.SetTargetName(zCString("Cam"));
+    world.scene.PostRegisterAll();
+    world.scene.Start();
+  }
+  ~zSStagingWorld() {
+    zTestEndWorld(world);
+    world.scene.RemoveContext(&context);
+    StagingLog().clear();
+  }
+  void Frame() {
+    const zSTimePair time{0.1f, 0.0f};
+    world.scene.Update(&time);
+  }
+  bool InList() const {
+    const auto* list = zCCameraStagingGoList::Find(world.scene);
+    return list && list->GetObjects().Find(staging, nullptr);
+  }
+
+  zCRecordingCameraContext context;
+  zSTestWorld world;
+  zCCameraGameObject* camera = nullptr;
+  zCDetectorGo* ship = nullptr;
+  zCCameraStagingGO* staging = nullptr;
+};
+
+using zVLog = std::vector<std::string>;
+
+TEST(zCameraStagingGO, TheDefaultsAreTheOnesDesignersStartFrom) {
+  PrepareStagingClasses();
+  zCCameraStagingGO staging;
+  EXPECT_EQ(staging.m_oActivationBox.m_m4Transform, zCMatrix4::Identity);
+  EXPECT_EQ(staging.m_oActivationBox.m_b3Box.m_v3Min, zCVec3(-30.0f, 0.0f, -30.0f));
+  EXPECT_EQ(staging.m_oActivationBox.m_b3Box.m_v3Max, zCVec3(30.0f, 10.0f, 30.0f));
+  EXPECT_EQ(staging.m_fTargetRadius, 0.5f);
+  EXPECT_EQ(staging.GetTransitionTime(), 0.0f);
+  EXPECT_EQ(staging.m_iPriority, 0);
+  EXPECT_TRUE(staging.m_bDetectionEnabledOnStart);
+  EXPECT_FALSE(staging.m_bDetectionRestrictedToMasterLevel);
+  EXPECT_EQ(staging.m_iForcedMode, zCCameraStagingGO::kNotForced);
+  EXPECT_EQ(staging.m_oCameraPtr.GetOwner(), &staging);
+  EXPECT_EQ(staging.m_oParentPtr.GetRequiredClass(), zCCameraStagingGO::GetStaticMetaClass());
+  EXPECT_EQ(staging.m_oCameraPtr.GetRequiredClass(), zCCameraGameObject::GetStaticMetaClass());
+}
+
+TEST(zCameraStagingGO, ForcedDeactivationKeepsItOutOfTheListUntilTheForcingIsRemoved) {
+  zSStagingWorld w;
+  ASSERT_TRUE(w.staging->m_bListed);
+  EXPECT_TRUE(w.InList());
+  w.staging->Sc_ForceDeactivated();
+  EXPECT_FALSE(w.InList());
+  w.staging->Sc_ForceActivated();
+  EXPECT_TRUE(w.InList());
+  w.staging->Sc_ForceDeactivated();
+  w.staging->Sc_DisableDetection();
+  w.staging->Sc_EnableDetection();
+  EXPECT_FALSE(w.InList()) << "detection changes nothing while forced off";
+  w.staging->Sc_NoForcedActivation();
+  EXPECT_TRUE(w.InList());
+  EXPECT_EQ(zCCameraStagingGoList::Find(w.world.scene)->GetObjects().GetCount(), 1u);
+
+  // Without a camera it never takes part.
+  w.staging->m_oCameraPtr.SetTargetName(zCString("Nobody"));
+  w.staging->Sc_ForceActivated();
+  EXPECT_FALSE(w.InList());
+}
+
+TEST(zCameraStagingGO, ForcedActiveWithoutAnActivatorIsListedAndHoldsNothing) {
+  zSStagingWorld w;
+  w.staging->m_oActivatorPtr.SetTargetName(zCString("Nobody"));
+  w.staging->UpdateListing();
+  EXPECT_FALSE(w.InList()) << "detection needs an activator";
+  w.staging->Sc_ForceActivated();
+  EXPECT_TRUE(w.InList());
+  w.Frame();
+  EXPECT_FALSE(w.staging->m_bInside);
+  EXPECT_EQ(StagingLog(), zVLog{});
+}
+
+TEST(zCameraStagingGO, TheZoneIsEnteredFullyInsideAndLeftFullyOutside) {
+  zSStagingWorld w;
+  w.Frame();
+  EXPECT_EQ(StagingLog(), zVLog{"enter Stage"});
+  EXPECT_EQ(w.context.m_pWinningStaging, w.staging);
+  // On the face: still inside, as long as the activator's radius reaches in.
+  w.ship->SetPosition(zCVec3(30.4f, 5.0f, 0.0f));
+  w.Frame();
+  EXPECT_TRUE(w.staging->m_bInside);
+  w.ship->SetPosition(zCVec3(30.6f, 5.0f, 0.0f));
+  w.Frame();
+  EXPECT_EQ(StagingLog(), (zVLog{"enter Stage", "leave Stage"}));
+  EXPECT_EQ(w.context.m_pWinningStaging, nullptr);
+  w.ship->SetPosition(zCVec3(29.6f, 5.0f, 0.0f));
+  w.Frame();
+  EXPECT_FALSE(w.staging->m_bInside) << "not fully inside yet";
+  w.ship->SetPosition(zCVec3(29.4f, 5.0f, 0.0f));
+  w.Frame();
+  EXPECT_TRUE(w.staging->m_bInside);
+}
+
+TEST(zCameraStagingGO, DisablingDetectionWhileInsideLeavesTheContextOnceAndTheList) {
+  zSStagingWorld w;
+  w.staging->m_bInside = true;
+  w.staging->Sc_DisableDetection();
+  EXPECT_EQ(StagingLog(), zVLog{"leave Stage"});
+  EXPECT_FALSE(w.staging->m_bInside);
+  EXPECT_FALSE(w.InList());
+  w.staging->Sc_DisableDetection();
+  w.world.scene.Stop();
+  EXPECT_EQ(StagingLog(), zVLog{"leave Stage"});
+}
+
+TEST(zCameraStagingGO, AStagingDisabledByScriptComesBackDisabledFromItsState) {
+  zSStagingWorld w;
+  w.staging->Sc_DisableDetection();
+  EXPECT_EQ(w.staging->GetStateMetaClass(), zCCameraStagingGoState::GetStaticMetaClass());
+  zCCameraStagingGoState state;
+  w.staging->SaveState(&state);
+  EXPECT_FALSE(state.m_bDetectionEnabled);
+  for (const zSTestFormat& format : kTestFormats) {
+    SCOPED_TRACE(format.pszName);
+    zCCameraStagingGoState loaded;
+    ASSERT_TRUE(format.pfnLoad(loaded, format.pfnSave(state)));
+    // A new run starts with detection on; the applied state turns it off again.
+    w.world.scene.Stop();
+    w.world.scene.Start();
+    ASSERT_TRUE(w.InList());
+    w.staging->ApplyState(&loaded);
+    EXPECT_FALSE(w.staging->m_bDetectionEnabled);
+    EXPECT_FALSE(w.InList());
+  }
+}
+
+TEST(zCameraStagingGO, AStateBufferWrittenAndReadBackRestoresAnInactiveDetectorAndADisabledStaging) {
+  zSStagingWorld w;
+  auto* detector = w.world.Add<zCDetectorGo>("D", 0);
+  ASSERT_TRUE(detector->m_bActive);
+  detector->Sc_DisableDetection();
+  w.staging->Sc_DisableDetection();
+  zCGoArray targets;
+  targets.Append(detector);
+  targets.Append(w.staging);
+  targets.Append(w.camera);
+  zCGoStateBuffer saved;
+  saved.Prepare(targets);
+  ASSERT_EQ(saved.m_vpGoStates.GetCount(), 3u);
+  ASSERT_EQ(saved.m_vpGoStates[2], nullptr) << "the camera keeps no state";
+  for (zUInt i = 0; i < 2; ++i) targets[i]->SaveState(saved.m_vpGoStates[i]);
+
+  for (const zSTestFormat& format : kTestFormats) {
+    SCOPED_TRACE(format.pszName);
+    zCGoStateBuffer loaded;
+    ASSERT_TRUE(format.pfnLoad(loaded, format.pfnSave(saved)));
+    ASSERT_EQ(loaded.m_vpGoStates.GetCount(), 3u);
+    // A new run: both start enabled and listed; the states turn them off again.
+    w.world.scene.Stop();
+    w.world.scene.Start();
+    ASSERT_EQ(zTestListed<zCDetectorGoList>(w.world.scene), 1u);
+    ASSERT_TRUE(w.InList());
+    for (zUInt i = 0; i < 2; ++i) targets[i]->ApplyState(loaded.m_vpGoStates[i]);
+    EXPECT_FALSE(detector->m_bActive);
+    EXPECT_EQ(zCDetectorGoList::Find(w.world.scene), nullptr);
+    EXPECT_FALSE(w.staging->m_bDetectionEnabled);
+    EXPECT_FALSE(w.InList());
+  }
+}
+
+TEST(zCameraStagingGO, ARestrictedStagingTakesPartOnlyWhileItsLevelIsAMaster) {
+  zSStagingWorld w;
+  w.staging->m_bDetectionRestrictedToMasterLevel = true;
+  w.staging->UpdateListing();
+  EXPECT_TRUE(w.InList()) << "the test world's levels are masters";
+  w.world.records[0]->m_uMasterRefs = 0;
+  w.staging->UpdateListing();
+  EXPECT_FALSE(w.InList());
+  w.world.records[0]->m_uMasterRefs = 1;
+}
+
+TEST(zCameraStagingGO, ValidationNamesEachPointerThatFindsNothing) {
+  zSStagingWorld w;
+  for (zIGoPtr* pointer : {static_cast<zIGoPtr*>(&w.staging->m_oActivatorPtr), static_cast<zIGoPtr*>(&w.staging->m_oParentPtr),
+                           static_cast<zIGoPtr*>(&w.staging->m_oCameraPtr)})
+    pointer->SetTargetName(zCString("a:Nobody"));
+  zCValidationReport report;
+  w.staging->Validate(0, &report);
+  std::vector<std::string> texts;
+  // Each text, then the pointer check's details.
+  for (zUInt i = 0; i < report.GetMessages().GetCount(); ++i) {
+    const std::string text = report.GetMessages()[i].m_sText.GetText();
+    texts.push_back(text.substr(0, text.find(':')));
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"Camera staging has an unknown activator", "Camera staging has unknown an parent staging",
+                                             "Camera staging has unknown camera"}));
+}
+
+TEST(zCameraStagingGO, SettingTheRotationKeepsTheZonesScale) {
+  PrepareStagingClasses();
+  zCCameraStagingGO staging;
+  zCMatrix4::SetScaleRotationTranslation(zCVec3(2.0f, 3.0f, 4.0f), zCQuaternion::Identity, zCVec3(1.0f, 2.0f, 3.0f),
+                                         *staging.GetZoneTransform());
+  const zCQuaternion quarterTurnY(0.0f, 0.70710677f, 0.0f, 0.70710677f);
+  staging.SetRotation(quarterTurnY);
+  const zCVec3 scale = zCMatrix4::GetRowLengths(*staging.GetZoneTransform());
+  EXPECT_NEAR(scale.m_fX, 2.0f, 1e-5f);
+  EXPECT_NEAR(scale.m_fY, 3.0f, 1e-5f);
+  EXPECT_NEAR(scale.m_fZ, 4.0f, 1e-5f);
+  EXPECT_EQ(staging.GetPosition(), zCVec3(1.0f, 2.0f, 3.0f));
+  const zCQuaternion back = staging.GetRotation();
+  EXPECT_NEAR(std::abs(zCQuaternion::Dot(back, quarterTurnY)), 1.0f, 1e-5f);
+}
+
+TEST(zCameraStagingGO, OneFrameRunsTheStagingsBeforeTheDetectorsAndSignals) {
+  zSStagingWorld w;
+  static std::vector<std::string>* s_pLog = &StagingLog();
+  zCDetectorGo::SetTargetFilterProvider([](zCDetectorGo*) -> zCDetectorGo::zFnTargetFilter {
+    return [](zCDetectorGo*, zCGameObject*) {
+      s_pLog->push_back("detector");
+      return true;
+    };
+  });
+  auto* detector = w.world.Add<zCDetectorGo>("D", 0);
+  zCDetectorGo::SetTargetFilterProvider(nullptr);
+  detector->m_pTarget.SetTargetName(zCString("Ship"));
+  zCExtentUnion::SetSphere(detector->m_oExtent, 10.0f);
+  auto* signal = w.world.Add<zCBasicSignalGo>("S", 0);
+  signal->m_bTriggerEveryFrame = true;
+  signal->Start();
+  w.Frame();
+  EXPECT_EQ(StagingLog(), (zVLog{"enter Stage", "detector"}));
+  // The updaters in the order they run: the staging list, then the detectors' and the signals'.
+  const zIFrameUpdater* stagings = w.world.scene.m_oUpdaters.FindById(kCameraStagingGoList.uClassId);
+  ASSERT_NE(stagings, nullptr);
+  std::vector<zUInt32> after;
+  for (zIFrameUpdater* updater = stagings->GetNext(); !zCTIntrusiveList<zIFrameUpdater>::AtEnd(updater); updater = updater->GetNext())
+    after.push_back(updater->GetId());
+  for (zUInt32 id : {kDetectorGoList.uClassId, kBasicSignalGoList.uClassId})
+    EXPECT_NE(std::find(after.begin(), after.end(), id), after.end()) << std::hex << id;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Debug object
+
+TEST(zCameraSceneContextDebugObject, ItShowsTheContextsCurrentCameraAndWinningStagingAtEachCall) {
+  zSStagingWorld w;
+  ASSERT_NE(w.context.m_pDebugObject, nullptr) << "made when the context joined its scene";
+  const zCCameraSceneContextDebugObject& debug = *w.context.m_pDebugObject;
+  EXPECT_STREQ(debug.Ui_GetCamera().GetText(), "<no camera>");
+  EXPECT_STREQ(debug.Ui_GetStaging().GetText(), "<no staging>");
+  EXPECT_EQ(&debug.Ui_GetCamera(), &zCCameraSceneContextDebugObject().Ui_GetCamera()) << "one text, made once";
+  w.context.m_pCurrentCamera = w.camera;
+  w.Frame();
+  w.context.m_pCurrentCamera = w.camera;
+  EXPECT_STREQ(debug.Ui_GetCamera().GetText(), "Cam");
+  EXPECT_STREQ(debug.Ui_GetStaging().GetText(), "Stage");
+
+  // The editor reads both through the meta class, by the one member id they share.
+  zCMetaClass* meta = zCCameraSceneContextDebugObject::GetStaticMetaClass();
+  zCTArray<zCMetaMember*> members;
+  meta->GetAllMembers(members, false);
+  std::vector<std::string> shared;
+  for (zUInt i = 0; i < members.GetCount(); ++i)
+    if (members[i]->GetId() == 0x8095826) shared.push_back(members[i]->GetName().GetText());
+  EXPECT_EQ(shared, (std::vector<std::string>{"Ui_GetCamera", "Ui_GetStaging"}));
+
+  w.world.scene.RemoveContext(&w.context);
+  EXPECT_EQ(w.context.m_pDebugObject, nullptr) << "gone with the scene";
+  w.world.scene.AddContext(&w.context);
+}
+
+}  // namespace
