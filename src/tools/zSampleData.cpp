@@ -725,7 +725,9 @@ void AddMenuCamera(zCGameLevel& level) {
 // The meshes are static-mesh objects of the level, each holding its geometry through its geometry
 // component. Its cooked copy is left to the game stream's first load: it records the level file's
 // host path, which differs from checkout to checkout.
-bool WriteMenuLevel(zSSampleWriter& w) {
+// copies more asteroid objects stand where the asteroid stands, each a record of its own over the
+// same geometry: the level of a memory measure.
+bool WriteMenuLevelWith(zSSampleWriter& w, zUInt32 copies) {
   zCGameLevelIdentifier id;
   id.m_oIdentifier.m_oRef.Set("Zt"_zl, zCStringView::FromSz(kMenuLevel));
   id.m_oIdentifier.m_oId.m_u32Val1 = 0x4d656e75;  // fixed, so that two runs write the same file
@@ -744,6 +746,16 @@ bool WriteMenuLevel(zSSampleWriter& w) {
     object->m_pLevel = &level;
     level.m_vpGos.Append(object);
   }
+  const zSSampleMeshObject& asteroid = kMenuMeshObjects[1];
+  for (zUInt32 i = 0; i < copies; ++i) {
+    auto* object = static_cast<zCStaticMeshGO*>(zNewInstance(*zCStaticMeshGO::GetStaticMetaClass()));
+    object->m_sGoName = zCStringView::FromSz((asteroid.m_pszName + std::to_string(i)).c_str());
+    object->SetPosition(asteroid.m_v3Position);
+    object->m_oGeometryCpt.m_oGeometryRef.Set("Meshes"_zl, zCStringView::FromSz(asteroid.m_pszGeometry));
+    object->m_oGeometryCpt.m_v3Scale = zCVec3(asteroid.m_fScale, asteroid.m_fScale, asteroid.m_fScale);
+    object->m_pLevel = &level;
+    level.m_vpGos.Append(object);
+  }
   AddMenuLights(level);
   AddMenuCamera(level);
   const std::string path = std::string("Zt/") + kMenuLevel;
@@ -752,6 +764,8 @@ bool WriteMenuLevel(zSSampleWriter& w) {
   w.Record(path, zESampleFileKind::Level);
   return true;
 }
+
+bool WriteMenuLevel(zSSampleWriter& w) { return WriteMenuLevelWith(w, 0); }
 
 // --- Sentence tables
 
@@ -950,4 +964,10 @@ bool zWriteSampleDataRoot(const std::string& folder, std::vector<zSSampleFile>* 
   zDestroyAllArchives();
   zSetArchiveScanFlag(scanCooked);
   return ok;
+}
+
+bool zWriteMenuLevelWithAsteroids(const std::string& folder, zUInt32 copies, std::string* path) {
+  zSSampleWriter w{folder.empty() || folder.back() == '/' ? folder : folder + "/", nullptr};
+  if (path) *path = w.Full(std::string("Zt/") + kMenuLevel);
+  return WriteMenuLevelWith(w, copies);
 }

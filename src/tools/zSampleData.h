@@ -4,6 +4,8 @@
 // writes today. The window icon and the engine settings stay hand-written (the engine has no saver
 // for them), and so do the files nobody has a class for yet.
 
+#include "common/core/zTypes.h"
+
 #include <string>
 #include <vector>
 
@@ -53,3 +55,8 @@ void zStartSampleDataRegistry();
 // failure. Sets the data root to the folder while it runs; it leaves no data root, archive or
 // resource behind, whatever was there before.
 bool zWriteSampleDataRoot(const std::string& root, std::vector<zSSampleFile>* written);
+
+// Writes the menu level of the data root (its path ending with '/') again with copies more asteroid
+// objects where the asteroid stands, every one a record of its own over the one asteroid geometry:
+// the level that measures what a level object costs. Its path goes to path when given.
+bool zWriteMenuLevelWithAsteroids(const std::string& root, zUInt32 copies, std::string* path);

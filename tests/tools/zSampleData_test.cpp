@@ -369,6 +369,38 @@ TEST(zSampleData, TwoRunsWriteTheSameFilesByteForByte) {
   EXPECT_EQ(once.size(), again.size());
 }
 
+TEST(zSampleData, TheMenuLevelWithAsteroidCopiesAddsThemOverTheOneAsteroidGeometry) {
+  zStartSampleDataRegistry();
+  zTestFolder folder;
+  std::string path;
+  ASSERT_TRUE(zWriteMenuLevelWithAsteroids(folder.Path(), 3, &path));
+  EXPECT_EQ(path, folder.Path() + "Zt/MenuBg.level.zt");
+  zCGameLevelIdentifier id;
+  zCGameLevelLinks links;
+  zCGameLevel level;
+  ASSERT_TRUE(zReadLevelStreamFromText(path.c_str(), &id, &links, &level));
+  std::vector<const zCStaticMeshGO*> asteroids;
+  std::set<std::string> names;
+  for (zCGameObject* object : level.m_vpGos) {
+    names.insert(object->m_sGoName.GetText());
+    auto* mesh = dynamic_cast<zCStaticMeshGO*>(object);
+    if (mesh && mesh->m_oGeometryCpt.m_oGeometryRef.m_sStream.Equals("Asteroid.zgeo"_zl)) asteroids.push_back(mesh);
+  }
+  // The sample's five objects and the copies, every one under a name of its own.
+  EXPECT_EQ(level.m_vpGos.GetCount(), 8u);
+  EXPECT_EQ(names.size(), 8u);
+  ASSERT_EQ(asteroids.size(), 4u);
+  for (const zCStaticMeshGO* copy : asteroids) {
+    EXPECT_TRUE(copy->GetPosition() == asteroids[0]->GetPosition()) << copy->m_sGoName.GetText();
+    EXPECT_TRUE(copy->m_oGeometryCpt.m_v3Scale == asteroids[0]->m_oGeometryCpt.m_v3Scale) << copy->m_sGoName.GetText();
+  }
+  // Without copies the level is the sample's own, byte for byte.
+  const zSGeneratedRoot& root = GeneratedRoot();
+  ASSERT_TRUE(root.ok);
+  ASSERT_TRUE(zWriteMenuLevelWithAsteroids(folder.Path(), 0, &path));
+  EXPECT_EQ(HashOfFile(path), HashOfFile(root.folder.Path() + "Zt/MenuBg.level.zt"));
+}
+
 TEST(zSampleData, TheCommittedDataRootIsWhatTheGeneratorWrites) {
   const zSGeneratedRoot& root = GeneratedRoot();
   ASSERT_TRUE(root.ok);

@@ -342,8 +342,10 @@ void zCCgRenderModule::DrawMeshBuffer(const zSRenderItem& item, zSRenderObjectSt
   }
   const zSGlBuffer& indices = object->m_aStreams[zGL_STREAM_INDICES];
   if (indices.m_iName >= 0) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(indices.m_iName));
-  if (!skip)
+  if (!skip) {
     glDrawElements(GL_TRIANGLES, GLsizei(buffer->m_oTriMesh.GetNbTriangles() * 3), GL_UNSIGNED_INT, nullptr);
+    m_oDrawThrottle.Drawn(buffer->m_oTriMesh.GetNbTriangles());
+  }
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   for (zUInt32 i = 0; i < enabledCount; ++i) zcg::GLDisableClientState(enabled[i]);

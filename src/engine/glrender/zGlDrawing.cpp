@@ -67,6 +67,7 @@ void zCGlRenderModule::DrawTriangleMesh(const zSTriangleMesh& mesh, bool withCol
     }
   }
   glEnd();
+  m_oDrawThrottle.Drawn(mesh.GetNbTriangles());
 }
 
 void zCGlRenderModule::DrawMeshBuffer(zCMeshBuffer& buffer, const zCTArray<zUInt32>* boneIndices,
@@ -91,6 +92,7 @@ void zCGlRenderModule::DrawMeshBuffer(zCMeshBuffer& buffer, const zCTArray<zUInt
     glEnableVertexAttribArray(GLuint(normal));
   }
   glDrawElements(GL_TRIANGLES, GLsizei(buffer.m_oTriMesh.GetNbTriangles() * 3), GL_UNSIGNED_INT, nullptr);
+  m_oDrawThrottle.Drawn(buffer.m_oTriMesh.GetNbTriangles());
   if (position >= 0) glDisableVertexAttribArray(GLuint(position));
   if (normal >= 0) glDisableVertexAttribArray(GLuint(normal));
   glBindBuffer(GL_ARRAY_BUFFER, 0);

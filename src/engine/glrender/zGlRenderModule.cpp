@@ -97,6 +97,7 @@ void zCGlRenderModule::Start() {
 }
 
 void zCGlRenderModule::Stop() {
+  m_oDrawThrottle.Forget();
   m_uCurrentProgram = 0;
   m_oDrawParams.Clear();
   m_oViewParams.Clear();

@@ -4,6 +4,7 @@
 // cache together, and skips the GL call when the valid cache already holds the state.
 
 #include "common/math/zTriangleMesh.h"
+#include "engine/glrender/zGlDrawThrottle.h"
 #include "engine/render/zParticle.h"
 #include "engine/render/zRenderItem.h"
 #include "engine/render/zRenderModule.h"
@@ -115,6 +116,9 @@ class zCGlRenderModule : public zIRenderModule {
   zIDebugDrawer* CreateDebugDrawer() override;
 
   zSRenderCapabilities m_oCapabilities;
+  // Every mesh draw counts its triangles here, so that the driver never queues much more than a
+  // slice of them.
+  zCGlDrawThrottle m_oDrawThrottle;
   zUInt32 m_uCurrentProgram = 0;  // the bound GLSL program; 0 for none
   // The module's own parameters: per draw, per view, and the lighting of the object drawn.
   zCShaderParamSet m_oDrawParams;

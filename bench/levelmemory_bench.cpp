@@ -1,0 +1,163 @@
+// What an object of a level costs the running program: the sample data root is written beside this
+// program, where the program's data-root search finds it, and the program runs three frames of its
+// menu level on it, once as written and once with 10,000 more asteroid objects over the one asteroid
+// geometry. Each run is a child process of its own, so that each peak resident size is its run's.
+// Counters: "bytes_per_object" (the difference of the two peaks over 10,000), the large run's peak
+// over the sample run's ("large_over_sample"), and the load of the large level from its text file over
+// reading that file whole ("load_over_readwhole").
+#include "tools/zSampleData.h"
+
+#include "common/files/zArchive.h"
+#include "common/files/zFiles.h"
+#include "common/files/zResource.h"
+#include "engine/app/zEngine.h"
+#include "engine/app/zPlatformInfo.h"
+#include "engine/game/zGameLevel.h"
+#include "engine/game/zGameStream.h"
+#include "engine/game/zLevelStream.h"
+#include "game/flow/zVhStandIn.h"
+#include "zBenchTime.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr zUInt32 kCopies = 10000;
+constexpr int kFrames = 3;
+constexpr int kLoads = 3;
+
+int g_frames = 0;
+
+void RenderAndCount(zCGfxView& view, zIGame& game) {
+  zVhRenderSceneAndCaption(view, game);
+  if (++g_frames == kFrames)
+    if (zIEngine* engine = zGetEngine()) engine->m_bQuit = 1;
+}
+
+// The peak resident size of this process in bytes, from /proc.
+double PeakResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word)
+    if (word == "VmHWM:") {
+      double kilobytes = 0;
+      status >> kilobytes;
+      return kilobytes * 1024.0;
+    }
+  return 0;
+}
+
+// Runs the work in a child process and answers what it wrote through the pipe; false when the child
+// failed. Every run starts from the benchmark's own clean process: the program's registry and
+// the generator's are made once per process.
+bool InChild(const std::function<bool(double (&)[2])>& work, double (&out)[2]) {
+  int ends[2];
+  if (pipe(ends) != 0) return false;
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    close(ends[0]);
+    double values[2] = {0, 0};
+    const bool ok = work(values);
+    const bool sent = write(ends[1], values, sizeof(values)) == ssize_t(sizeof(values));
+    _exit(ok && sent ? 0 : 1);
+  }
+  close(ends[1]);
+  const bool read_all = read(ends[0], out, sizeof(out)) == ssize_t(sizeof(out));
+  close(ends[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return read_all && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool RunProgram(double (&out)[2]) {
+  char name[] = "voidhaul";
+  char* args[] = {name, nullptr};
+  if (zVhRunProgram(1, args, &RenderAndCount) != 0 || g_frames < kFrames) return false;
+  out[0] = PeakResidentBytes();
+  return true;
+}
+
+// The level from its text file, without a cooked copy, against its bytes read whole, in turns.
+bool TimeLevelLoad(const std::string& path, double (&out)[2]) {
+  zStartSampleDataRegistry();
+  zSArchiveStream entry;
+  entry.m_sFilePath = zCStringView::FromSz(path.c_str());
+  entry.m_sName = "MenuBg.level.zt"_zl;
+  bool ok = true;
+  for (int i = 0; i < kLoads && ok; ++i) {
+    out[0] += zbench::Seconds([&] {
+      auto* stream = static_cast<zCGameStream*>(zGetGameStreamManager().CreateResource());
+      stream->m_pStream = &entry;
+      stream->m_uLoadFlags = zRESOURCE_NO_COOKED_COPY;
+      zCGameLevel level;
+      ok = stream->LoadFromSource() && zReadGameStreamLevel(*stream, nullptr, nullptr, &level) &&
+           level.m_vpGos.GetCount() > kCopies;
+      stream->m_pStream = nullptr;
+      zGetGameStreamManager().DestroyResource(stream);
+    });
+    out[1] += zbench::Seconds([&] {
+      std::ifstream file(path, std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      benchmark::DoNotOptimize(bytes.data());
+      ok = ok && !bytes.empty();
+    });
+  }
+  return ok;
+}
+
+void BM_LevelObjectMemory(benchmark::State& state) {
+  zCString exeFolder;
+  zGetExeFolder(exeFolder);
+  const std::string root = std::string(exeFolder.GetText()) + "VoidResources/";
+  if (zIsDirectory(zCStringView::FromSz(root.c_str()))) {
+    state.SkipWithError("a data root stands beside the benchmark already");
+    return;
+  }
+  std::string levelPath;
+  double sample[2] = {0, 0}, large[2] = {0, 0}, load[2] = {0, 0}, written[2] = {0, 0};
+  bool ok = InChild(
+      [&](double (&)[2]) {
+        zStartSampleDataRegistry();
+        return zWriteSampleDataRoot(root, nullptr);
+      },
+      written);
+  for (auto _ : state) {
+    ok = ok && InChild(&RunProgram, sample);
+    ok = ok && InChild(
+                   [&](double (&out)[2]) {
+                     zStartSampleDataRegistry();
+                     std::string path;
+                     // The level's cooked copy would stand for the written level until its next load.
+                     zRemoveDirectoryTree(zCStringView::FromSz((root + "_Cooking/Zt/").c_str()), true);
+                     return zWriteMenuLevelWithAsteroids(root, kCopies, &path) && TimeLevelLoad(path, out);
+                   },
+                   load);
+    ok = ok && InChild(&RunProgram, large);
+  }
+  zRemoveDirectoryTree(zCStringView::FromSz(root.c_str()), true);
+  if (!ok) {
+    state.SkipWithError("a run failed");
+    return;
+  }
+  state.counters["bytes_per_object"] = (large[0] - sample[0]) / kCopies;
+  state.counters["large_over_sample"] = large[0] / sample[0];
+  state.counters["sample_peak_mb"] = sample[0] / 1048576.0;
+  state.counters["large_peak_mb"] = large[0] / 1048576.0;
+  state.counters["load_over_readwhole"] = load[0] / load[1];
+}
+
+}  // namespace
+
+BENCHMARK(BM_LevelObjectMemory)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_MAIN();
