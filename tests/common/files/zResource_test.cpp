@@ -5,6 +5,7 @@
 #include "common/files/zFiles.h"
 #include "common/streams/zMemoryStream.h"
 #include "common/reflection/zMetaClass.h"
+#include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zTextLoader.h"
 #include "common/reflection/zTextSaver.h"
 #include "common/core/zFatalError.h"
@@ -638,4 +639,32 @@ TEST(zCResourceRef, AnUnresolvedReferenceIsReportedOnceByItsPathAndTheCallerGoes
     EXPECT_NONFATAL_FAILURE(other.FailUnresolved(), "other.png");
   }
   zForgetUnresolvedResourceReports();
+}
+
+// The editor writes a reference field of a settings record through its meta member: the field lets
+// its own resource go (it binds again on its next use) and takes the source's names.
+TEST(zCTResourceRef, AFieldWriteLetsTheHeldResourceGoAndCopiesThePath) {
+  struct Settings {
+    zFloat m_fScale = 1.0f;
+    zCTResourceRef<Texture> m_rIconTex;
+  };
+  zCMetaClass owner;
+  zCMetaField* field =
+      zNewMetaField<zCTResourceRef<Texture>>(&owner, 0x7E57A0C1, "m_rIconTex"_zl, zMemberOffset(&Settings::m_rIconTex));
+  Texture held;
+  Texture other;
+  Settings settings;
+  settings.m_rIconTex = zCTResourceRef<Texture>("ui"_zl, "old.png"_zl);
+  settings.m_rIconTex.GetHandle() = &held;
+  zCTResourceRef<Texture> source("ui"_zl, "new.png"_zl);
+  source.GetHandle() = &other;
+  ASSERT_EQ(held.GetUseCount(), 1u);
+
+  EXPECT_TRUE(field->SetValue(&settings, zCValueHolder(field->GetType(), &source, false), -1));
+  EXPECT_EQ(held.GetUseCount(), 0u) << "the old handle's count is lowered by one";
+  EXPECT_FALSE(settings.m_rIconTex.IsBound());
+  EXPECT_EQ(other.GetUseCount(), 1u) << "the source's resource is not shared";
+  EXPECT_TRUE(settings.m_rIconTex.m_sArchive.Equals("ui"_zl));
+  EXPECT_TRUE(settings.m_rIconTex.m_sStream.Equals("new.png"_zl));
+  EXPECT_EQ(settings.m_rIconTex.GetHandle().m_pOwner, &settings.m_rIconTex);
 }
