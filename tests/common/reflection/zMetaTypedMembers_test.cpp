@@ -419,3 +419,37 @@ TEST(zTMetaArrayField, ElementsAreAddressedByIndexAndAnIndexPastTheCountWritesNo
     EXPECT_EQ(Bytes(holder), before);
   }
 }
+
+// ---------------------------------------------------------------------------------------------------
+// Editor methods: no parameters, answering nothing or bool; the editor calls them without a holder.
+
+namespace {
+
+class zCEditorMethodProbe {
+  Z_REFLECT(zCEditorMethodProbe, zCNullClass, 0x7E575307, concrete)
+ public:
+  bool Ui_Do() {
+    ++m_iCalls;
+    return true;
+  }
+  int m_iCalls = 0;
+};
+
+}  // namespace
+
+TEST(zTMetaMethod, AnEditorMethodAnsweringBoolIsCalledOnceWithoutAHolderAndKeepsNothing) {
+  zCMetaClass* meta = zCEditorMethodProbe::GetStaticMetaClass();
+  zCMetaMethod* run = meta->FindMethodById(0x7E5753C1, false);
+  if (!run) run = Z_META_METHOD(meta, zCEditorMethodProbe, Ui_Do, 0x7E5753C1);
+  EXPECT_EQ(run->GetParameterCount(), 0u);
+  EXPECT_EQ(run->GetReturn().GetType(), zTMetaTypeOf<bool>());
+  zCEditorMethodProbe probe;
+  EXPECT_TRUE(run->Invoke(&probe, zEmptyArguments(), nullptr));
+  EXPECT_EQ(probe.m_iCalls, 1);
+
+  zCValueHolder result;
+  EXPECT_TRUE(run->Invoke(&probe, zEmptyArguments(), &result));
+  EXPECT_EQ(probe.m_iCalls, 2);
+  ASSERT_TRUE(result.IsOwned());
+  EXPECT_TRUE(*static_cast<bool*>(result.GetInstance()));
+}
