@@ -668,3 +668,23 @@ TEST(zCTResourceRef, AFieldWriteLetsTheHeldResourceGoAndCopiesThePath) {
   EXPECT_TRUE(settings.m_rIconTex.m_sStream.Equals("new.png"_zl));
   EXPECT_EQ(settings.m_rIconTex.GetHandle().m_pOwner, &settings.m_rIconTex);
 }
+
+// A fixed array of references (a library's textures) answers its declared count whatever it holds,
+// writes one element at a time, and writes nothing for an index past its end.
+TEST(zCTResourceRef, AFixedArrayFieldOfReferencesWritesOneElementAndNothingPastItsEnd) {
+  struct Library {
+    zCTResourceRef<Texture> m_arUiTextures[40];
+  };
+  zCMetaClass owner;
+  zCMetaField* field =
+      zNewMetaField<zCTResourceRef<Texture>[40]>(&owner, 0x7E57A0C2, "m_arUiTextures"_zl, zMemberOffset(&Library::m_arUiTextures));
+  Library library;
+  EXPECT_EQ(field->GetElementCount(&library), 40);
+  const zCTResourceRef<Texture> source("ui"_zl, "cursor.png"_zl);
+  const zCValueHolder held(field->GetType(), const_cast<zCTResourceRef<Texture>*>(&source), false);
+  EXPECT_TRUE(field->SetValue(&library, held, 39));
+  EXPECT_TRUE(library.m_arUiTextures[39].m_sStream.Equals("cursor.png"_zl));
+  EXPECT_FALSE(field->SetValue(&library, held, 40));
+  const zCTResourceRef<Texture> blank;
+  for (zUInt i = 0; i < 39; ++i) EXPECT_TRUE(library.m_arUiTextures[i].m_sStream.Equals(blank.m_sStream)) << i;
+}

@@ -118,6 +118,14 @@ TEST_F(zCollectionAccessTest, AVectorOfPointersToAnElementClassIsACollectionOfTh
   vector->Destroy(copy);
   vector->Free(memory);
   EXPECT_EQ(g_iLiveObjects, live) << "destroying the copy leaves the elements";
+
+  // An array that never held storage is destroyed without freeing any (a sanitizer build tells).
+  void* emptyMemory = vector->Alloc();
+  auto* empty = static_cast<zCTArray<Node*>*>(vector->Construct(emptyMemory));
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->GetItems(), nullptr);
+  vector->Destroy(empty);
+  vector->Free(emptyMemory);
 }
 
 }  // namespace
