@@ -1,5 +1,6 @@
 #include "common/reflection/zMetaMember.h"
 
+#include "common/core/zLog.h"
 #include "common/reflection/zContainerMetaClass.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zPointerMetaType.h"
@@ -94,6 +95,13 @@ bool zCMetaField::SetValue(void* instance, const zCValueHolder& holder, zInt ind
 }
 
 bool zCMetaField::AssignValue(void* address, const void* value) const { return zReplaceValue(*m_pType, address, value); }
+
+bool zCMetaField::RefuseAssignment() const {
+  const auto text = [](const zCString& name) { return name.GetText() ? name.GetText() : ""; };
+  zLogF(zSLogLevel::Error, "SetValue refused for the field \"%s\" of \"%s\": a value of \"%s\" cannot be assigned",
+        text(GetName()), m_pOwner ? text(m_pOwner->GetName()) : "", m_pType ? text(m_pType->GetName()) : "");
+  return false;
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Parameters and callables

@@ -120,6 +120,9 @@ class zCMetaField : public zCMetaMember {
   // Puts a copy of value at address, where a value of the field's type lives: the base destroys it
   // in place through the type and copy-constructs the new one; typed fields assign.
   virtual bool AssignValue(void* address, const void* value) const;
+  // The answer of a field whose value cannot be assigned (a component that owns links into its
+  // object): one error naming the member and its class, and false; the value stays as it was.
+  bool RefuseAssignment() const;
 };
 
 // A fixed array of count elements of the field's type, starting at the offset.

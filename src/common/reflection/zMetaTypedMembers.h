@@ -49,13 +49,15 @@ class zTMetaField final : public zCMetaField {
     } else if constexpr (std::is_copy_assignable_v<T>) {
       *static_cast<T*>(address) = *static_cast<const T*>(value);
       return true;
+    } else if constexpr (!std::is_copy_constructible_v<T>) {
+      return RefuseAssignment();
     } else {
       return zCMetaField::AssignValue(address, value);
     }
   }
 };
 
-// A fixed array of T.
+// A fixed array of T: elements are written one at a time, as the single field writes its value.
 template <class T>
 class zTMetaArrayField final : public zCMetaArrayField {
  protected:
@@ -63,6 +65,8 @@ class zTMetaArrayField final : public zCMetaArrayField {
     if constexpr (std::is_copy_assignable_v<T>) {
       *static_cast<T*>(address) = *static_cast<const T*>(value);
       return true;
+    } else if constexpr (!std::is_copy_constructible_v<T>) {
+      return RefuseAssignment();
     } else {
       return zCMetaArrayField::AssignValue(address, value);
     }

@@ -5,6 +5,7 @@
 #include "common/files/zFiles.h"
 #include "common/streams/zMemoryStream.h"
 #include "common/reflection/zMetaClass.h"
+#include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zTextLoader.h"
 #include "common/reflection/zTextSaver.h"
 #include "common/core/zFatalError.h"
@@ -638,4 +639,52 @@ TEST(zCResourceRef, AnUnresolvedReferenceIsReportedOnceByItsPathAndTheCallerGoes
     EXPECT_NONFATAL_FAILURE(other.FailUnresolved(), "other.png");
   }
   zForgetUnresolvedResourceReports();
+}
+
+// The editor writes a reference field of a settings record through its meta member: the field lets
+// its own resource go (it binds again on its next use) and takes the source's names.
+TEST(zCTResourceRef, AFieldWriteLetsTheHeldResourceGoAndCopiesThePath) {
+  struct Settings {
+    zFloat m_fScale = 1.0f;
+    zCTResourceRef<Texture> m_rIconTex;
+  };
+  zCMetaClass owner;
+  zCMetaField* field =
+      zNewMetaField<zCTResourceRef<Texture>>(&owner, 0x7E57A0C1, "m_rIconTex"_zl, zMemberOffset(&Settings::m_rIconTex));
+  Texture held;
+  Texture other;
+  Settings settings;
+  settings.m_rIconTex = zCTResourceRef<Texture>("ui"_zl, "old.png"_zl);
+  settings.m_rIconTex.GetHandle() = &held;
+  zCTResourceRef<Texture> source("ui"_zl, "new.png"_zl);
+  source.GetHandle() = &other;
+  ASSERT_EQ(held.GetUseCount(), 1u);
+
+  EXPECT_TRUE(field->SetValue(&settings, zCValueHolder(field->GetType(), &source, false), -1));
+  EXPECT_EQ(held.GetUseCount(), 0u) << "the old handle's count is lowered by one";
+  EXPECT_FALSE(settings.m_rIconTex.IsBound());
+  EXPECT_EQ(other.GetUseCount(), 1u) << "the source's resource is not shared";
+  EXPECT_TRUE(settings.m_rIconTex.m_sArchive.Equals("ui"_zl));
+  EXPECT_TRUE(settings.m_rIconTex.m_sStream.Equals("new.png"_zl));
+  EXPECT_EQ(settings.m_rIconTex.GetHandle().m_pOwner, &settings.m_rIconTex);
+}
+
+// A fixed array of references (a library's textures) answers its declared count whatever it holds,
+// writes one element at a time, and writes nothing for an index past its end.
+TEST(zCTResourceRef, AFixedArrayFieldOfReferencesWritesOneElementAndNothingPastItsEnd) {
+  struct Library {
+    zCTResourceRef<Texture> m_arUiTextures[40];
+  };
+  zCMetaClass owner;
+  zCMetaField* field =
+      zNewMetaField<zCTResourceRef<Texture>[40]>(&owner, 0x7E57A0C2, "m_arUiTextures"_zl, zMemberOffset(&Library::m_arUiTextures));
+  Library library;
+  EXPECT_EQ(field->GetElementCount(&library), 40);
+  const zCTResourceRef<Texture> source("ui"_zl, "cursor.png"_zl);
+  const zCValueHolder held(field->GetType(), const_cast<zCTResourceRef<Texture>*>(&source), false);
+  EXPECT_TRUE(field->SetValue(&library, held, 39));
+  EXPECT_TRUE(library.m_arUiTextures[39].m_sStream.Equals("cursor.png"_zl));
+  EXPECT_FALSE(field->SetValue(&library, held, 40));
+  const zCTResourceRef<Texture> blank;
+  for (zUInt i = 0; i < 39; ++i) EXPECT_TRUE(library.m_arUiTextures[i].m_sStream.Equals(blank.m_sStream)) << i;
 }

@@ -1,6 +1,8 @@
 #include "common/reflection/zCollectionAccess.h"
 
+#include "common/reflection/zContainerMetaClass.h"
 #include "common/reflection/zMetaTypeOf.h"
+#include "common/reflection/zPointerMetaType.h"
 #include "common/reflection/zSerializationTestClasses.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +63,69 @@ TEST_F(zCollectionAccessTest, ItemLabelsAreItemAndTheIndexInTwoColumnsUnlessACal
   own.m_pfnItemLabel = [](const zCValueHolder&, zInt index, zCString& out) { out.Format("#%d", int(index)); };
   own.GetItemLabel(none, 4, label);
   EXPECT_EQ(Std(label), "#4");
+}
+
+// The game keeps its editable lists (waypoints, background keys, starting abilities) as vectors of
+// pointers to an element class; Node stands for one here.
+TEST_F(zCollectionAccessTest, AVectorOfPointersToAnElementClassIsACollectionOfThosePointers) {
+  zCMetaType* type = zTMetaTypeOf<zCTArray<Node*>>();
+  ASSERT_EQ(type->GetKind(), zMETA_KIND_CLASS);
+  auto* vector = static_cast<zCMetaClass*>(type);
+  ASSERT_NE(vector->GetParent(), nullptr);
+  EXPECT_TRUE(vector->GetParent()->GetName().Equals("zCTBuffer<>"_zl));
+  EXPECT_TRUE(vector->IsKindOf(zGetCollectionBaseMetaClass()));
+
+  Node nodes[3];
+  zCTArray<Node*> values;
+  for (Node& node : nodes) values.Append(&node);
+  const zCValueHolder value(type, &values, false);
+  zICollectionAccess* access = zFindCollectionAccess(type);
+  ASSERT_NE(access, nullptr);
+  EXPECT_EQ(access->GetCount(value), 3u);
+  zCMetaType* item = access->GetItemType();
+  ASSERT_EQ(item->GetKind(), zMETA_KIND_POINTER);
+  EXPECT_EQ(static_cast<zCPointerMetaType*>(item)->GetTarget(), Node::GetStaticMetaClass());
+
+  zCValueHolder element;
+  access->GetItem(value, 2, element);
+  EXPECT_EQ(element.GetInstance(), &values[2]);
+  EXPECT_FALSE(element.IsOwned());
+  EXPECT_EQ(element.GetType(), item);
+  access->GetItem(value, 5, element);
+  EXPECT_EQ(element.GetInstance(), nullptr) << "an index past the count lends nothing";
+
+  zCString label;
+  const std::pair<zInt, const char*> labels[] = {{7, "Item  7"}, {12, "Item  12"}};
+  for (const auto& [index, text] : labels) {
+    access->GetItemLabel(value, index, label);
+    EXPECT_EQ(Std(label), text);
+  }
+  access->m_pfnItemLabel = [](const zCValueHolder&, zInt index, zCString& out) { out.Format("Key %d", int(index)); };
+  access->GetItemLabel(value, 7, label);
+  access->m_pfnItemLabel = nullptr;
+  EXPECT_EQ(Std(label), "Key 7");
+
+  // A copy through the meta class is an array of its own holding the same pointers.
+  const int live = g_iLiveObjects;
+  void* memory = vector->Alloc();
+  auto* copy = static_cast<zCTArray<Node*>*>(vector->CopyConstruct(memory, &values));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->GetCount(), 3u);
+  EXPECT_NE(copy->GetItems(), values.GetItems());
+  for (zUInt i = 0; i < 3; ++i) EXPECT_EQ((*copy)[i], &nodes[i]);
+  values.RemoveLast();
+  EXPECT_EQ(copy->GetCount(), 3u);
+  vector->Destroy(copy);
+  vector->Free(memory);
+  EXPECT_EQ(g_iLiveObjects, live) << "destroying the copy leaves the elements";
+
+  // An array that never held storage is destroyed without freeing any (a sanitizer build tells).
+  void* emptyMemory = vector->Alloc();
+  auto* empty = static_cast<zCTArray<Node*>*>(vector->Construct(emptyMemory));
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->GetItems(), nullptr);
+  vector->Destroy(empty);
+  vector->Free(emptyMemory);
 }
 
 }  // namespace

@@ -2,8 +2,14 @@
 
 #include "common/math/zVec.h"
 #include "common/reflection/zReflectTestClasses.h"
+#include "common/core/zLogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace ztest;
 
@@ -312,4 +318,138 @@ TEST(zTMetaProperty, AReferenceGetterGivesACopyOfTheRealClassAValueGetterOfTheVa
     EXPECT_EQ(static_cast<Polygon*>(holder.GetInstance())->m_iCorners, 4);
   }
   EXPECT_EQ(g_iLiveShapes, liveBefore) << "every copy was destroyed";
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Fields by value kind: a value that cannot be assigned (a component that owns links into its object)
+// and fixed arrays addressed element by element.
+
+namespace {
+
+class zCFieldTestPart {
+  Z_REFLECT(zCFieldTestPart, zCNullClass, 0x7E575305, concrete)
+ public:
+  zCFieldTestPart() = default;
+  zCFieldTestPart(const zCFieldTestPart&) = delete;
+  zCFieldTestPart& operator=(const zCFieldTestPart&) = delete;
+  int m_iLinks = 0;
+};
+
+class zCFieldTestHolder {
+  Z_REFLECT(zCFieldTestHolder, zCNullClass, 0x7E575306, descriptor)
+ public:
+  zCFieldTestPart m_oSoundCpnt;
+  zCFieldTestPart m_aoMusicCpts[2];
+  float m_afRatio[3] = {0.5f, 1.5f, 2.5f};
+  Counted m_aoRefs[40];
+};
+
+enum : zUInt32 { kSoundCpnt = 0x7E5753A1, kMusicCpts, kRatio, kRefs };
+
+zCMetaField* HolderField(zUInt32 id) {
+  zCMetaClass* meta = zCFieldTestHolder::GetStaticMetaClass();
+  if (zCMetaField* field = meta->FindFieldById(id, false)) return field;
+  switch (id) {
+    case kSoundCpnt: return Z_META_FIELD(meta, zCFieldTestHolder, m_oSoundCpnt, kSoundCpnt);
+    case kMusicCpts: return Z_META_FIELD(meta, zCFieldTestHolder, m_aoMusicCpts, kMusicCpts);
+    case kRatio: return Z_META_FIELD(meta, zCFieldTestHolder, m_afRatio, kRatio);
+    default: return Z_META_FIELD(meta, zCFieldTestHolder, m_aoRefs, kRefs);
+  }
+}
+
+// The bytes of an object, to tell that a refused write left every one of them.
+template <class T>
+std::vector<zUInt8> Bytes(const T& object) {
+  const auto* at = reinterpret_cast<const zUInt8*>(&object);
+  return std::vector<zUInt8>(at, at + sizeof(T));
+}
+
+}  // namespace
+
+TEST(zTMetaField, AValueThatCannotBeAssignedIsRefusedWithOneErrorNamingTheMember) {
+  const struct {
+    zUInt32 id;
+    const char* name;
+    zInt index;
+  } cases[] = {{kSoundCpnt, "m_oSoundCpnt", -1}, {kMusicCpts, "m_aoMusicCpts", 1}};
+  for (const auto& [id, name, index] : cases) {
+    SCOPED_TRACE(name);
+    zCMetaField* field = HolderField(id);
+    zCFieldTestHolder holder;
+    holder.m_oSoundCpnt.m_iLinks = 1;
+    holder.m_aoMusicCpts[1].m_iLinks = 1;
+    zCFieldTestPart source;
+    source.m_iLinks = 7;
+    zCLogCapture log;
+    EXPECT_FALSE(field->SetValue(&holder, zCValueHolder(zCFieldTestPart::GetStaticMetaClass(), &source, false), index));
+    const std::string written = log.Written();
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1) << written;
+    EXPECT_EQ(written.rfind("Error", 0), 0u) << written;
+    EXPECT_NE(written.find(std::string("\"") + name + "\""), std::string::npos) << written;
+    EXPECT_NE(written.find("\"zCFieldTestHolder\""), std::string::npos) << written;
+    EXPECT_EQ(holder.m_oSoundCpnt.m_iLinks, 1);
+    EXPECT_EQ(holder.m_aoMusicCpts[1].m_iLinks, 1);
+  }
+}
+
+TEST(zTMetaArrayField, ElementsAreAddressedByIndexAndAnIndexPastTheCountWritesNothing) {
+  zCMetaField* ratios = HolderField(kRatio);
+  zCMetaField* refs = HolderField(kRefs);
+  zCFieldTestHolder holder;
+  EXPECT_EQ(refs->GetElementCount(&holder), 40);
+  EXPECT_EQ(ratios->GetElementCount(&holder), 3);
+
+  zCValueHolder value;
+  ASSERT_TRUE(ratios->GetValue(&holder, value, 2));
+  EXPECT_EQ(value.m_pInstance, reinterpret_cast<zUInt8*>(&holder) + ratios->GetOffset() + 8);
+  EXPECT_FALSE(value.m_bOwned);
+  for (zInt index : {-1, 0}) {
+    ASSERT_TRUE(ratios->GetValue(&holder, value, index));
+    EXPECT_EQ(value.m_pInstance, &holder.m_afRatio[0]);
+  }
+
+  float written = 9.0f;
+  const zCValueHolder source(zTMetaTypeOf<float>(), &written, false);
+  EXPECT_TRUE(ratios->SetValue(&holder, source, 2));
+  EXPECT_EQ(holder.m_afRatio[2], 9.0f);
+  for (zInt index : {3, 4, -2}) {
+    SCOPED_TRACE(index);
+    const std::vector<zUInt8> before = Bytes(holder);
+    EXPECT_FALSE(ratios->SetValue(&holder, source, index));
+    EXPECT_EQ(Bytes(holder), before);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Editor methods: no parameters, answering nothing or bool; the editor calls them without a holder.
+
+namespace {
+
+class zCEditorMethodProbe {
+  Z_REFLECT(zCEditorMethodProbe, zCNullClass, 0x7E575307, concrete)
+ public:
+  bool Ui_Do() {
+    ++m_iCalls;
+    return true;
+  }
+  int m_iCalls = 0;
+};
+
+}  // namespace
+
+TEST(zTMetaMethod, AnEditorMethodAnsweringBoolIsCalledOnceWithoutAHolderAndKeepsNothing) {
+  zCMetaClass* meta = zCEditorMethodProbe::GetStaticMetaClass();
+  zCMetaMethod* run = meta->FindMethodById(0x7E5753C1, false);
+  if (!run) run = Z_META_METHOD(meta, zCEditorMethodProbe, Ui_Do, 0x7E5753C1);
+  EXPECT_EQ(run->GetParameterCount(), 0u);
+  EXPECT_EQ(run->GetReturn().GetType(), zTMetaTypeOf<bool>());
+  zCEditorMethodProbe probe;
+  EXPECT_TRUE(run->Invoke(&probe, zEmptyArguments(), nullptr));
+  EXPECT_EQ(probe.m_iCalls, 1);
+
+  zCValueHolder result;
+  EXPECT_TRUE(run->Invoke(&probe, zEmptyArguments(), &result));
+  EXPECT_EQ(probe.m_iCalls, 2);
+  ASSERT_TRUE(result.IsOwned());
+  EXPECT_TRUE(*static_cast<bool*>(result.GetInstance()));
 }

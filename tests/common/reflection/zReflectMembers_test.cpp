@@ -1,6 +1,7 @@
 #include "common/reflection/zReflectMembers.h"
 
 #include "common/math/zVec.h"
+#include "common/reflection/zMetaMember.h"
 #include "common/reflection/zRecordingSerializer.h"
 
 #include <gtest/gtest.h>
@@ -296,4 +297,68 @@ TEST(zReflectMembers, ARecordFieldIsSavedAndDeclaredUnderTheRecordsNameAtItsPlac
   EXPECT_EQ(meta.GetFields()[0]->GetAddress(&probe, -1), &probe.m_oState.m_bOn);
   EXPECT_EQ(meta.GetFields()[1]->GetAddress(&probe, -1), &probe.m_oState.m_fTime);
   EXPECT_EQ(meta.GetFields()[1]->GetType(), zTMetaTypeOf<zFloat>());
+}
+
+namespace {
+
+// The shape of a spawn stand-in of the game: two records, then four members that level data
+// addresses by one shared id, no group; and an effect holder whose two members have no label.
+class zCSharedIdProbe {
+  Z_REFLECT_OBJECT(zCSharedIdProbe, zCNullClass, 0x7E57A0A1, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  virtual ~zCSharedIdProbe() = default;
+  zCVec2 m_oDebugDrawnSettings;
+  zCVec3 m_oSpawnData;
+  zFloat m_fSpawnDelay = 0.0f;
+  zCString m_pAiShipSettings;
+  zCString m_pEntityGroupSettings;
+  zUInt32 m_uEntityCount = 0;
+  zCVec2 m_oParticleSetting;
+  zCVec3 m_oSoundCpnt;
+};
+
+constexpr zUInt32 kSharedSpawnId = 0xcf221d;
+
+}  // namespace
+
+Z_MEMBER_LIST(zCSharedIdProbe,
+  Z_FIELD(m_oDebugDrawnSettings, 0x7E57A0A2, "Debug draw"),
+  Z_FIELD(m_oSpawnData, 0x7E57A0A3, "Spawn data"),
+  Z_FIELD(m_fSpawnDelay, kSharedSpawnId, "Spawn delay"),
+  Z_FIELD(m_pAiShipSettings, kSharedSpawnId, "Ai ship"),
+  Z_FIELD(m_pEntityGroupSettings, kSharedSpawnId, "Entity group"),
+  Z_FIELD(m_uEntityCount, kSharedSpawnId, "Entity count"),
+  Z_FIELD(m_oParticleSetting, 0x7E57A0A4, nullptr),
+  Z_FIELD(m_oSoundCpnt, 0x7E57A0A5, nullptr))
+
+TEST(zReflectMembers, MembersSharingAnIdKeepTheirOrderAndALookupFindsTheFirstDeclared) {
+  zCMetaClass meta;
+  zCurrentMemberGroup().Clear();
+  zDeclareMemberList(&meta, zCSharedIdProbe::GetMemberList());
+  const char* const names[] = {"m_oDebugDrawnSettings", "m_oSpawnData", "m_fSpawnDelay", "m_pAiShipSettings",
+                               "m_pEntityGroupSettings", "m_uEntityCount", "m_oParticleSetting", "m_oSoundCpnt"};
+  ASSERT_EQ(meta.GetFields().GetCount(), std::size(names));
+  for (zUInt i = 0; i < meta.GetFields().GetCount(); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_STREQ(meta.GetFields()[i]->GetName().GetText(), names[i]);
+    EXPECT_TRUE(meta.GetFields()[i]->GetGroup().IsEmpty());
+  }
+  const zCMetaField* found = meta.FindFieldById(kSharedSpawnId, false);
+  ASSERT_NE(found, nullptr);
+  EXPECT_STREQ(found->GetName().GetText(), "m_fSpawnDelay");
+
+  // What the start-up's labelling (init-term 3800) gives the two members declared without a label.
+  const struct {
+    zUInt i;
+    const char* label;
+  } unlabelled[] = {{6, "Particle setting"}, {7, "Sound cpnt"}};
+  for (const auto& c : unlabelled) {
+    zCMetaField& field = *meta.GetFields()[c.i];
+    EXPECT_TRUE(field.GetLabel().IsEmpty());
+    zMakeMissingLabel(field);
+    EXPECT_STREQ(field.GetLabel().GetText(), c.label);
+  }
+  EXPECT_STREQ(meta.GetFields()[2]->GetLabel().GetText(), "Spawn delay") << "a declared label is kept";
 }

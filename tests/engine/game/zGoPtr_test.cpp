@@ -1,6 +1,7 @@
 #include "engine/game/zGoPtr.h"
 
 #include "common/reflection/zMetaClass.h"
+#include "common/reflection/zMetaTypedMembers.h"
 #include "engine/game/zGameTestWorld.h"
 #include "engine/game/zValidation.h"
 #include "common/reflection/zRecordingSerializer.h"
@@ -369,4 +370,62 @@ TEST(GoPtr, AnAttachedMemberResolvesThroughItsOwnerAndCopiesUnbound) {
   zCTGoPtr<zCDoorTestGo>::MakeAttached(&member, owner);
   EXPECT_EQ(door->m_oReferrers.GetCount(), 1u);
   EXPECT_TRUE(member.GetTargetName().IsEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// A pointer field written through its meta member, as the editor and the cinematics write one.
+
+namespace {
+
+class zCGoPtrFieldOwner {
+  Z_REFLECT(zCGoPtrFieldOwner, zCNullClass, 0x7E5753B1, descriptor)
+ public:
+  explicit zCGoPtrFieldOwner(zIUniqueNameAccess* access) : m_pTarget(access, zGOPTR_SCOPE_NONE) {}
+  zCTGoPtr<zCGameObject> m_pTarget;
+};
+
+zCMetaField* TargetField() {
+  zCMetaClass* meta = zCGoPtrFieldOwner::GetStaticMetaClass();
+  constexpr zUInt32 kId = 0x7E5753B2;
+  if (zCMetaField* field = meta->FindFieldById(kId, false)) return field;
+  return Z_META_FIELD(meta, zCGoPtrFieldOwner, m_pTarget, kId);
+}
+
+}  // namespace
+
+TEST(GoPtr, AFieldWriteTakesTheNameOnlyAndRebindsOnlyWhenTheNameChanges) {
+  zSTestWorld world;
+  zCGameObject* door = world.Add("Door", 0);
+  zCGameObject* gate = world.Add("Gate", 0);
+  zCRecordingAccess access;
+  access.answer = door;
+  zCGoPtrFieldOwner owner(&access);
+  owner.m_pTarget.SetTargetName(Text("Door"));
+  ASSERT_EQ(owner.m_pTarget.Activate(zGOPTR_ACTIVATION), door);
+  access.events.clear();
+
+  zCMetaField* field = TargetField();
+  zCTGoPtr<zCGameObject> source(static_cast<zIUniqueNameAccess*>(nullptr), zGOPTR_SCOPE_NONE);
+  source.SetTargetName(Text("Door"));
+  const zCValueHolder held(zIGoPtr::GetStaticMetaClass(), &source, false);
+  EXPECT_TRUE(field->SetValue(&owner, held, -1));
+  EXPECT_TRUE(access.events.empty()) << "the same name leaves the pointer bound as it was";
+  EXPECT_EQ(owner.m_pTarget.GetBoundTarget(), door);
+  EXPECT_EQ(owner.m_pTarget.GetResolver(), &access) << "the resolver stays the field's own";
+
+  access.answer = gate;
+  source.SetTargetName(Text("Gate"));
+  EXPECT_TRUE(field->SetValue(&owner, held, -1));
+  EXPECT_EQ(access.events, (std::vector<std::string>{"unbound 0 linked", "bound 0 linked"}));
+  EXPECT_EQ(owner.m_pTarget.GetBoundTarget(), gate);
+  EXPECT_EQ(door->m_oReferrers.GetCount(), 0u);
+  EXPECT_EQ(zTestStr(owner.m_pTarget.GetTargetName()), "Gate");
+
+  // A pointer written while inactive takes the name and binds on its next activation.
+  owner.m_pTarget.Deactivate();
+  access.answer = door;
+  source.SetTargetName(Text("Door"));
+  EXPECT_TRUE(field->SetValue(&owner, held, -1));
+  EXPECT_FALSE(owner.m_pTarget.IsBound());
+  EXPECT_EQ(owner.m_pTarget.Activate(zGOPTR_ACTIVATION), door);
 }
