@@ -43,6 +43,8 @@
 #include "engine/scene/zGameCalls.h"
 #include "engine/game/zGameTest.h"
 #include "engine/particles/zParticleEffect.h"
+#include "engine/particles/zParticleEffectors.h"
+#include "engine/particles/zParticlesEmitter3dObject.h"
 #include "engine/particles/zParticleTank.h"
 #include "engine/render/zFont.h"
 #include "engine/render/zMaterial.h"
