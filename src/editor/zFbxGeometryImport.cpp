@@ -198,7 +198,8 @@ bool zCFbxImporter::ImportMeshNodes(zSFbxNodeImport& record) {
 bool zCFbxImporter::ImportMesh(zSFbxNodeImport& record, const zmodel::Mesh& mesh) {
   const zmodel::Scene& scene = *m_pScene;
   const size_t skins = mesh.skins.size();
-  // The skin import binds at most two skins, each over one material.
+  // The skin import binds at most two skins. (Its other limit, one material element per skinned
+  // mesh, never applies here: the model layer keeps one material element per mesh.)
   if (skins > 2) return true;
   const zmodel::Node& node = scene.nodes[size_t(record.m_iNode)];
   const zmodel::Node& owner =

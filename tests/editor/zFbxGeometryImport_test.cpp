@@ -276,9 +276,12 @@ TEST_F(zFbxGeometryImportTest, ADegenerateDirectionStaysAndMarksTheVertexUnlessI
       ASSERT_TRUE(Import(s.scene, geometry)) << c.what;
       const zSVertex& v = TrianglesOf(geometry, 0).m_aVertices[0];
       EXPECT_EQ(v.m_oColor, c.colour) << c.what << " tangent " << tangent;
-      if (!tangent) EXPECT_EQ(v.m_v3Normal, zCVec3(0, 0, 0)) << c.what;
-      // A zero tangent is recomputed from the triangle: the direction of growing u.
-      if (tangent) EXPECT_NE(v.m_v3Tangent, zCVec3(0, 0, 0)) << c.what;
+      if (!tangent) {
+        EXPECT_EQ(v.m_v3Normal, zCVec3(0, 0, 0)) << c.what;
+      } else {
+        // A zero tangent is recomputed from the triangle's texture coordinates.
+        EXPECT_NEAR(v.m_v3Tangent.GetNorm(), 1.0f, 1e-5f) << c.what;
+      }
     }
   }
 }
@@ -460,8 +463,9 @@ TEST_F(zFbxGeometryImportTest, CreatedMaterialFilesAreWrittenBesideTheSourceAndR
   // The hostile name wrote inside Ships, under a name without separator.
   EXPECT_TRUE(std::filesystem::is_regular_file(Ships("__x.mat.zt")));
   for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir.Path()))
-    if (entry.path().string().find(".mat.zt") != std::string::npos)
+    if (entry.path().string().find(".mat.zt") != std::string::npos) {
       EXPECT_EQ(entry.path().parent_path().filename(), "Ships") << entry.path();
+    }
 }
 
 TEST_F(zFbxGeometryImportTest, AFailedMaterialWriteKeepsTheBuiltMaterialAndNoFile) {
