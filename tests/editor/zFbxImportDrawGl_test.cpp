@@ -1,6 +1,7 @@
 // A model source imported through the resource layer and drawn by the GL module with the importer's
 // vertex-colour shader: what the import keeps of the source's vertex colours reaches the screen.
 #include "common/files/zArchive.h"
+#include "common/files/zResourceImporter.h"
 #include "editor/zFbxImporter.h"
 #include "engine/glengine/zGlEngine.h"
 #include "engine/glrender/zGlRenderModule.h"
@@ -14,6 +15,7 @@
 #include "zTestGlWindow.h"
 #include "zTestModels.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -55,10 +57,11 @@ TEST(zFbxImportDrawGl, AnImportedCubeShowsItsVertexColourThroughTheVertexColourS
   zCGlRenderModule module;
   ASSERT_TRUE(zTestOpenGlWindow(engine, module, nullptr, kWidth, kHeight));
   {
-    zCResourceHandle handle;
-    zGetGeometry(handle, zCResourceRef("Ships"_zl, "Cube.obj"_zl, zCGeometry::GetStaticMetaClass()));
-    const zCGeometry* geometry = static_cast<const zCGeometry*>(handle.Peek());
-    ASSERT_NE(geometry, nullptr);
+    // A geometry of the test's own, so that its meshes go before the render managers are emptied.
+    zCGeometry cube;
+    const zCGeometry* geometry = &cube;
+    ASSERT_TRUE(zLoadResourceCache(zCResourceRef("Ships"_zl, "Cube.obj"_zl, nullptr), zCGeometry::GetStaticMetaClass(),
+                                   &cube));
     ASSERT_EQ(geometry->GetMeshCount(), 2u);
 
     const std::string folder = std::string(ZTEST_SOURCE_DIR) + "/src/engine/glrender/shaders/";
@@ -91,6 +94,8 @@ TEST(zFbxImportDrawGl, AnImportedCubeShowsItsVertexColourThroughTheVertexColourS
     EXPECT_EQ(zTestGlRgba(0, 0)[0], 0) << "the cube covers the centre only";
     module.ReleaseShaderVariant(&variant);
   }
+  // The imported meshes, buffers and materials go while their managers all stand.
+  zTestPurgeUnusedResources();
   zTestCloseRenderWindow(engine, module);
   zDestroyAllArchives();
 }
