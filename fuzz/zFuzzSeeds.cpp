@@ -777,6 +777,17 @@ void ModelImportSeeds() {
   // The OBJ without its material library (a source in memory has no file beside it).
   Seed("model_import", "seed.obj", std::string(1, '\2') + "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
   Seed("model_import", "seed.dxf", std::string(1, '\4') + zTestDxfTriangle());
+  // Sources that name what they do not hold: a corner beyond the vertices, texture coordinates and
+  // normals beyond theirs, a cube with two material groups, and that cube cut short.
+  Seed("model_import", "missing-vertex.obj", std::string(1, '\2') + "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 99\n");
+  Seed("model_import", "missing-uv.obj",
+       std::string(1, '\2') + "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0.25 0.75\nvn 0 0 1\nf 1/1/1 2/7/1 3/1/9\n");
+  std::string cube = "o Cube\n";
+  for (int i = 0; i < 8; ++i)
+    cube += std::string("v ") + (i & 1 ? "1" : "-1") + (i & 2 ? " 1" : " -1") + (i & 4 ? " 1\n" : " -1\n");
+  cube += "usemtl hull\nf 1 3 4 2\nf 5 6 8 7\nf 1 2 6 5\nusemtl engine\nf 3 7 8 4\nf 1 5 7 3\nf 2 4 8 6\n";
+  Seed("model_import", "cube-two-materials.obj", std::string(1, '\2') + cube);
+  Seed("model_import", "cube-cut.obj", std::string(1, '\2') + cube.substr(0, cube.size() / 2));
   std::error_code ec;
   std::filesystem::remove_all(scratch, ec);
 }

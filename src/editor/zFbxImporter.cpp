@@ -119,8 +119,6 @@ bool zCFbxImporter::ReadSourceOnly(const zCResourceRef& ref) {
   return false;
 }
 
-bool zCFbxImporter::ImportGeometry(const zCResourceRef& ref, zIResource* target) { return ReadSourceOnly(ref); }
-bool zCFbxImporter::ImportCollisionMesh(const zCResourceRef& ref, zIResource* target) { return ReadSourceOnly(ref); }
 bool zCFbxImporter::ImportAnimationSource(const zCResourceRef& ref, zIResource* target) { return ReadSourceOnly(ref); }
 bool zCFbxImporter::ImportAnimSet(const zCResourceRef& ref, zIResource* target) { return ReadSourceOnly(ref); }
 

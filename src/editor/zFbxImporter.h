@@ -8,7 +8,37 @@
 #include "common/core/zString.h"
 #include "common/files/zResourceImporter.h"
 #include "common/math/zMatrix4.h"
+#include "common/files/zResource.h"
 #include "platform/zmodel/zmodelApi.h"
+
+#include <vector>
+
+class zCGeometry;
+class zCCollisionMesh;
+
+// The triangles of one source material gathered over a whole import.
+struct zSFbxMaterialBuffer {
+  // Index into the scene's materials; -1 for polygons without material.
+  zInt m_iMaterial = -1;
+  // A new unnamed mesh buffer, locked while the walk fills it.
+  zCResourceHandle m_hBuffer;
+  // Per vertex of the buffer, the source control point it came from (skinned meshes only).
+  zCTArray<zInt> m_aiControlPoints;
+};
+// Entries in order of first appearance: the meshes are sorted by name at the end, so no other
+// order would show.
+using zCFbxMaterialBufferMap = std::vector<zSFbxMaterialBuffer>;
+
+// What the node walk hands down, one per visited node.
+struct zSFbxNodeImport {
+  const zCResourceRef* m_pSourcePath = nullptr;
+  const zCMatrix4* m_pNodeTransform = nullptr;
+  zInt m_iNode = 0;
+  zCGeometry* m_pGeometry = nullptr;
+  zCFbxMaterialBufferMap* m_pBufferMap = nullptr;
+  // An imported mesh brought its own tangents: they are kept rather than recomputed.
+  bool m_bTangents = false;
+};
 
 class zCFbxImporter : public zIResourceImporter {
   Z_REFLECT_OBJECT(zCFbxImporter, zIResourceImporter, 0x297b74f, concrete)
@@ -57,9 +87,20 @@ class zCFbxImporter : public zIResourceImporter {
   // Set by the animation import for sources of the one tool whose root bone needs its own rule.
   bool m_bRootFlag = false;
 
+  // The texture file a source material names, in the source's archive and relative to its folder;
+  // false when there is no file texture (none, or one embedded in the source).
+  static bool ResolveTexturePath(const std::string& sTexture, const zCResourceRef& source, zCResourceRef& out);
+  // The material file of a source material: beside the source, named after the material reduced to
+  // one file-name component.
+  static zCResourceRef GetMaterialFileRef(const zCResourceRef& source, const std::string& sMaterial);
+  // A new unnamed material drawing the vertex colours, without texture.
+  static void GetDefaultMaterial(zCResourceHandle& out);
+
  protected:
-  // The import paths. Each reads the scene of the reference's file; the readers that turn a scene
-  // into each class's content are built with those classes' import.
+  // The import paths. Each reads the scene of the reference's file; a target of another class than
+  // its path's fills nothing. Geometries get one mesh per source material, sorted by name, and the
+  // leaf locators; collision meshes one part per material of each mesh node. The animation paths
+  // read the scene only, and answer false until their readers exist.
   virtual bool ImportGeometry(const zCResourceRef& ref, zIResource* target);
   virtual bool ImportCollisionMesh(const zCResourceRef& ref, zIResource* target);
   virtual bool ImportAnimationSource(const zCResourceRef& ref, zIResource* target);
@@ -68,9 +109,35 @@ class zCFbxImporter : public zIResourceImporter {
   // ImportScene on the reference's file.
   bool ImportSourceScene(const zCResourceRef& ref, zmodel::Scene& scene);
 
+  // The geometry walk: one node and its subtree, and one mesh's triangles into the buffer map.
+  // False when the source names something it does not hold (an index out of its array), or a
+  // resource cannot be had; the import then stops.
+  bool ImportMeshNodes(zSFbxNodeImport& record);
+  bool ImportMesh(zSFbxNodeImport& record, const zmodel::Mesh& mesh);
+  bool ImportCollisionNodes(zInt iNode, const zCResourceRef& ref, zCCollisionMesh& collision);
+
+  // The material of one map entry: the material file beside the source, else one built from the
+  // source material, else the settings' default, else the vertex-colour material. False only when
+  // no material could be had at all.
+  struct zSMaterialOptions {
+    bool bCreateFiles = false;
+    bool bUseSourceMaterial = true;
+    zCString sDefault;
+  };
+  bool ResolveMaterial(const zCResourceRef& ref, const zmodel::Material* material, const zSMaterialOptions& options,
+                       zCResourceHandle& out);
+
  private:
   // The scene load alone, answering false: what every path does before its class's reader exists.
   bool ReadSourceOnly(const zCResourceRef& ref);
+  // Builds the geometry's meshes from the filled map; false when a resource cannot be had.
+  bool BuildMeshes(const zCResourceRef& ref, zCFbxMaterialBufferMap& map, bool bTangents, zCGeometry& geometry);
+  // Reports a source that names something it does not hold: one line naming the source.
+  bool FailBadIndex(const zCResourceRef& ref, const char* what);
+
+  // The scene being imported, during one import path only.
+  const zmodel::Scene* m_pScene = nullptr;
+  bool m_bIgnoreNormalError = false;
 };
 
 // Element by element, doubles to floats: both are row-vector matrices with the translation in

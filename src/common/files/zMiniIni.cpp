@@ -589,6 +589,12 @@ bool zMiniIniListGetFloat(const zCTArray<zCString>& files, zSz section, zSz key,
   return false;
 }
 
+bool zMiniIniListGetString(const zCTArray<zCString>& files, zSz section, zSz key, zCString& out) {
+  for (const zCString& file : files)
+    if (zMiniIniGetString(file, section, key, out)) return true;
+  return false;
+}
+
 bool zMiniIniListGetMeshBool(const zCTArray<zCString>& files, zSz key, bool& out) {
   zInt value = 0;
   if (!zMiniIniListGetInt(files, "Mesh", key, value)) return false;

@@ -89,6 +89,7 @@ bool zMiniIniGetInts(const zCString& file, zSz section, zSz key, zInt* out1, zIn
 // read counts as absent in that file, so a later file may still answer.
 bool zMiniIniListGetInt(const zCTArray<zCString>& files, zSz section, zSz key, zInt& out);
 bool zMiniIniListGetFloat(const zCTArray<zCString>& files, zSz section, zSz key, zFloat& out);
+bool zMiniIniListGetString(const zCTArray<zCString>& files, zSz section, zSz key, zCString& out);
 // The integer key of section "Mesh"; out = (value != 0). Empty paths in the list are skipped.
 bool zMiniIniListGetMeshBool(const zCTArray<zCString>& files, zSz key, bool& out);
 // Appends the path to the list when it names an existing file (not a folder); true when appended.

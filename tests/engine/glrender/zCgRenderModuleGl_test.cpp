@@ -633,4 +633,15 @@ TEST_F(zCgModule, TheSelectedLightsReachTheLitCgShaderAsTheirKindsLightThePlane)
   m_module.ReleaseMeshBuffer(&buffer);
 }
 
+// The Cg sources of the model importer's two material shaders compile for the default key.
+TEST_F(zCgModule, TheImportedMaterialShadersCompile) {
+  const std::string folder = std::string(ZTEST_SOURCE_DIR) + "/src/engine/glrender/shaders/";
+  for (const char* file : {"cavernshapes.cg.px", "u_DiffuseVxColor.cg.px"}) {
+    Write(std::string("SH/") + file, zTestFolder::Read(folder + file));
+    zCShaderVariant* variant = Variant(file, zSShaderVariantKey::kDefaultLow);
+    ASSERT_NE(variant, nullptr) << file;
+    EXPECT_FALSE(variant->m_oCgPrograms.IsEmpty()) << file;
+  }
+}
+
 }  // namespace

@@ -1748,4 +1748,25 @@ TEST_F(zGlModule, EachDrawStartsFromItsMaterialsOwnTextureAndAFailedMaterialDraw
   textured->m_ahTextures[zMATERIAL_SLOT_DIFFUSE].Release();
 }
 
+// The two shaders the model importer gives its materials: they link, and only the one that draws
+// the diffuse texture asks for it.
+TEST_F(zGlModule, TheImportedMaterialShadersLinkWithTheirUniforms) {
+  const std::string folder = std::string(ZTEST_SOURCE_DIR) + "/src/engine/glrender/shaders/";
+  struct Case {
+    const char* name;
+    bool textured;
+  };
+  for (const Case& c : {Case{"cavernshapes", true}, Case{"u_DiffuseVxColor", false}}) {
+    const std::string vx = folder + c.name + ".gl.vx", px = folder + c.name + ".gl.px";
+    zCShaderVariant variant;
+    ASSERT_TRUE(zCompileGlslVariant(variant, zCStringView::FromSz(vx.c_str()), zCStringView::FromSz(px.c_str())))
+        << c.name;
+    m_module.BindShaderVariant(&variant);
+    EXPECT_NE(variant.m_pGlProgram->m_uProgram, 0u) << c.name;
+    EXPECT_TRUE(Declares(variant, "modelViewProj")) << c.name;
+    EXPECT_EQ(Declares(variant, "Texture0"), c.textured) << c.name;
+    m_module.ReleaseShaderVariant(&variant);
+  }
+}
+
 }  // namespace
