@@ -15,11 +15,6 @@
 
 namespace {
 
-// The signal's calls, one level deeper.
-bool SerializeSignal(zISerializer& serializer, zCGameCallSignal& signal, zSz name) {
-  return zSerializeSignalMember(signal, serializer, name);
-}
-
 // A refused request or a lowered value builds the text it would explain itself with, and nobody is
 // shown it: level scripts ask for out-of-range values as a matter of course.
 void DropNotice(zSz pattern, zUInt32 first, zUInt32 second) {
@@ -61,31 +56,25 @@ bool ClampLoadedValues(zISerializer& serializer, zCMultiToggleGo& toggle) {
 // ---------------------------------------------------------------------------------------------------
 // Shared by both toggles
 
-void zCToggleGoBase::SetSignals(std::initializer_list<zCGameCallSignal*> signals) {
-  m_uCount = 0;
-  for (zCGameCallSignal* signal : signals)
-    if (m_uCount < kMaxSignals) m_apSignals[m_uCount++] = signal;
-}
+void zCToggleGoBase::SetSignals(std::initializer_list<zCGameCallSignal*> signals) { m_oSignals.Set(signals); }
 
 void zCToggleGoBase::Register() {
   zIImmaterialGo::Register();
-  for (zUInt32 i = 0; i < m_uCount; ++i) m_apSignals[i]->Start(m_pScene);
+  m_oSignals.Register(m_pScene);
 }
 
 void zCToggleGoBase::PostRegister() {
   zIImmaterialGo::PostRegister();
-  for (zUInt32 i = 0; i < m_uCount; ++i) {
-    for (zIGameCall* call = m_apSignals[i]->GetAttachedCalls().GetLast(); call; call = call->GetPreviousCall()) call->Refresh();
-  }
+  m_oSignals.PostRegister();
 }
 
 void zCToggleGoBase::Unregister() {
-  for (zUInt32 i = 0; i < m_uCount; ++i) m_apSignals[i]->Stop();
+  m_oSignals.Unregister();
   zIImmaterialGo::Unregister();
 }
 
 void zCToggleGoBase::FireChange(zCGameCallSignal& value) {
-  m_apSignals[0]->Fire(zSGameCallContext::FromGameObject(this));
+  m_oSignals[0].Fire(zSGameCallContext::FromGameObject(this));
   // Built again: a call of the change signal may have moved the object meanwhile.
   value.Fire(zSGameCallContext::FromGameObject(this));
 }
@@ -113,9 +102,9 @@ void zCMultiToggleGoState::StaticConstructor(zCMetaClass* meta) {
 // Toggle
 
 Z_MEMBER_LIST(zCToggleGo,
-  zSince(1, Z_FIELD_WITH(m_oCallToggle, 0x17e5, "Signal when toggle", SerializeSignal)),
-  Z_FIELD_WITH(m_oCallTrue, 0x17df, "Signal if true", SerializeSignal),
-  Z_FIELD_WITH(m_oCallFalse, 0x17e0, "Signal if false", SerializeSignal),
+  zSince(1, Z_FIELD_WITH(m_oCallToggle, 0x17e5, "Signal when toggle", zSerializeGoSignal)),
+  Z_FIELD_WITH(m_oCallTrue, 0x17df, "Signal if true", zSerializeGoSignal),
+  Z_FIELD_WITH(m_oCallFalse, 0x17e0, "Signal if false", zSerializeGoSignal),
   Z_FIELD(m_bInitValue, 0x17e1, "Value on start"))
 
 // A damaged level names the toggle.
@@ -171,11 +160,11 @@ void zCToggleGo::Sc_SetValue(zBool value) {
 // Multi toggle
 
 Z_MEMBER_LIST(zCMultiToggleGo,
-  Z_FIELD_WITH(m_oCallToggle, 0x8339279, "Signal when toggle", SerializeSignal),
-  Z_FIELD_WITH(m_oCall0, 0x8338fd5, "Signal if 0", SerializeSignal),
-  Z_FIELD_WITH(m_oCall1, 0x8338fd6, "Signal if 1", SerializeSignal),
-  Z_FIELD_WITH(m_oCall2, 0x8338fd7, "Signal if 2", SerializeSignal),
-  Z_FIELD_WITH(m_oCall3, 0x8338fd8, "Signal if 3", SerializeSignal),
+  Z_FIELD_WITH(m_oCallToggle, 0x8339279, "Signal when toggle", zSerializeGoSignal),
+  Z_FIELD_WITH(m_oCall0, 0x8338fd5, "Signal if 0", zSerializeGoSignal),
+  Z_FIELD_WITH(m_oCall1, 0x8338fd6, "Signal if 1", zSerializeGoSignal),
+  Z_FIELD_WITH(m_oCall2, 0x8338fd7, "Signal if 2", zSerializeGoSignal),
+  Z_FIELD_WITH(m_oCall3, 0x8338fd8, "Signal if 3", zSerializeGoSignal),
   Z_FIELD(m_uInitValue, 0x8339276, "Value on start"),
   Z_FIELD(m_uMaxValue, 0x83392ef, "Max value"),
   Z_STEP(ClampLoadedValues))

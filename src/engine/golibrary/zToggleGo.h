@@ -8,6 +8,7 @@
 #include "common/reflection/zReflect.h"
 #include "engine/game/zGameCall.h"
 #include "engine/game/zPosRotGo.h"
+#include "engine/golibrary/zGoSignals.h"
 #include "engine/scene/zStateStore.h"
 
 #include <initializer_list>
@@ -57,9 +58,7 @@ class zCToggleGoBase : public zIImmaterialGo {
   void FireChange(zCGameCallSignal& value);
 
  private:
-  static constexpr zUInt32 kMaxSignals = 5;
-  zCGameCallSignal* m_apSignals[kMaxSignals] = {};
-  zUInt32 m_uCount = 0;
+  zCGoSignalSet m_oSignals;
 };
 
 // "Toggle": on or off.

@@ -1,0 +1,42 @@
+#pragma once
+// The signal members of a logic object follow the object's registration: they take its scene and
+// start their calls when it registers, let their calls bind what they name once its level is
+// registered, and drop what they queued when it unregisters. One set per object, naming the
+// object's own members.
+
+#include "common/core/zTypes.h"
+#include "engine/game/zGameCall.h"
+
+#include <initializer_list>
+
+class zCGameScene;
+class zISerializer;
+
+// A signal member's row routine (Z_FIELD_WITH, Z_SAVED_WITH): the signal's calls, one level deeper.
+inline bool zSerializeGoSignal(zISerializer& serializer, zCGameCallSignal& signal, zSz name) {
+  return zSerializeSignalMember(signal, serializer, name);
+}
+
+class zCGoSignalSet {
+ public:
+  zCGoSignalSet() = default;
+  zCGoSignalSet(std::initializer_list<zCGameCallSignal*> signals) { Set(signals); }
+  // The members point into their holder: a copy would name another object's signals.
+  zCGoSignalSet(const zCGoSignalSet&) = delete;
+  zCGoSignalSet& operator=(const zCGoSignalSet&) = delete;
+
+  void Set(std::initializer_list<zCGameCallSignal*> signals);
+  zCGameCallSignal& operator[](zUInt32 i) const { return *m_apSignals[i]; }
+
+  // Gives every signal the scene and starts its calls.
+  void Register(zCGameScene* scene);
+  // Lets every call bind what it names.
+  void PostRegister();
+  // Drops what the signals queued and stops their calls.
+  void Unregister();
+
+ private:
+  static constexpr zUInt32 kMaxSignals = 5;
+  zCGameCallSignal* m_apSignals[kMaxSignals] = {};
+  zUInt32 m_uCount = 0;
+};
