@@ -5,6 +5,10 @@
 #include "common/reflection/zReflectMembers.h"
 #include "engine/game/zGameObject.h"
 
+// The kinds name the holder's damaged parameter once, whether their own value or the shared part
+// failed.
+constexpr zSz kDamagedParameter = "a script parameter's data is damaged or cut short";
+
 // The name is saved but only shown through the property, which changes nothing.
 Z_MEMBER_LIST(zIScriptParameter,
   Z_SAVED(m_sName),
@@ -22,21 +26,21 @@ void zIScriptParameter::StaticConstructor(zCMetaClass* meta) {
 
 // The value fields' label is one blank: the editor shows the value beside the name, uncaptioned.
 Z_MEMBER_LIST(zCScriptParameterInt, Z_FIELD(m_iValue, 0x40c0b80, " "))
-Z_SERIALIZE_MEMBER_LIST(zCScriptParameterInt)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCScriptParameterInt, kDamagedParameter)
 void zCScriptParameterInt::StaticConstructor(zCMetaClass* meta) { zDeclareMemberList(meta, GetMemberList()); }
 
 Z_MEMBER_LIST(zCScriptParameterFloat, Z_FIELD(m_fValue, 0x40c0ba2, " "))
-Z_SERIALIZE_MEMBER_LIST(zCScriptParameterFloat)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCScriptParameterFloat, kDamagedParameter)
 void zCScriptParameterFloat::StaticConstructor(zCMetaClass* meta) { zDeclareMemberList(meta, GetMemberList()); }
 
 Z_MEMBER_LIST(zCScriptParameterString, Z_FIELD(m_sValue, 0x40c0baf, " "))
-Z_SERIALIZE_MEMBER_LIST(zCScriptParameterString)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCScriptParameterString, kDamagedParameter)
 void zCScriptParameterString::StaticConstructor(zCMetaClass* meta) { zDeclareMemberList(meta, GetMemberList()); }
 
 // The link, then the pointer's own fields at the parameter's level (they go one deeper by
 // themselves).
 Z_MEMBER_LIST(zCScriptParameterGoPtr, Z_SAVED(m_pGo), Z_SAVED_IN_PLACE(m_oGoPtr))
-Z_SERIALIZE_MEMBER_LIST(zCScriptParameterGoPtr)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCScriptParameterGoPtr, kDamagedParameter)
 
 zCScriptParameterGoPtr::zCScriptParameterGoPtr() = default;
 

@@ -6,6 +6,7 @@
 // the editor see one parent class of all values.
 
 #include "common/core/zTypes.h"
+#include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zReflect.h"
 #include "engine/game/zGameCall.h"
 #include "engine/game/zPosRotGo.h"
@@ -15,9 +16,12 @@
 // Label "Script value", its icon, category "Script & structure"; no members.
 void zDeclareScriptValueClass(zCMetaClass* meta);
 
+// The one "Script value" meta class of every instance.
+inline zCMetaClass* g_pScriptValueMetaClass = nullptr;
+
 template <class T>
 class zIScriptValueGO : public zIImmaterialGo {
-  Z_REFLECT_OBJECT(zIScriptValueGO, zIImmaterialGo, 0x2a15451, abstract)
+  Z_REFLECT_TEMPLATE_OBJECT(zIScriptValueGO, zIImmaterialGo, 0x2a15451, abstract, g_pScriptValueMetaClass)
 
  public:
   static void StaticConstructor(zCMetaClass* meta) { zDeclareScriptValueClass(meta); }
