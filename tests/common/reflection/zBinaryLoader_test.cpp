@@ -237,6 +237,7 @@ TEST_F(zBinaryLoaderTest, AClassPutIntoTheChainTakesItsParentsEntryThoughTheEntr
     EXPECT_EQ(LoadGraphBinary(c.bytes, &node), c.loads);
     EXPECT_EQ(node.m_uExtra, c.extra);
   }
+}
 
 // A file with class ids written before a class took its former parent's place stores the parent's
 // entry, with the parent's id, where the class's now stands. The entry goes to the class's
