@@ -26,6 +26,9 @@
 #include "engine/scene/zCollisionMesh.h"
 #include "engine/game/zGameStream.h"
 #include "engine/game/zLevelStream.h"
+#include "engine/golibrary/zScriptParameter.h"
+#include "engine/golibrary/zScriptValueGo.h"
+#include "engine/golibrary/zTimerGo.h"
 #include "engine/golibrary/zToggleGo.h"
 #include "engine/scene/zGameCalls.h"
 #include "engine/scene/zGameProject.h"
@@ -211,6 +214,45 @@ void LevelStreamSeeds() {
   Seed("level_stream", "cooked-toggles", "\x04" + buffer(nullptr, nullptr, &toggles));
   Seed("level_stream", "text-toggles", "\x07" + text(&id, &links, &toggles));
 
+  // A timer whose loop signal holds a call, a counter with its threshold signal, and one script
+  // parameter of each kind as extra objects; the game-object kind links the timer.
+  zCGameLevel logic;
+  auto* timer = static_cast<zCTimerGo*>(zNewInstance(*zCTimerGo::GetStaticMetaClass()));
+  timer->m_sGoName = "Clock"_zl;
+  timer->m_uLoopsCount = 3;
+  timer->m_fLoopDuration = 0.5f;
+  timer->m_bBeginOnGameStart = true;
+  auto* tick = static_cast<zCLogGameCall*>(zNewInstance(*zCLogGameCall::GetStaticMetaClass()));
+  tick->m_sMsg = "tick"_zl;
+  timer->m_oOneLoopEndSignal.AddCall(tick);
+  auto* counter = static_cast<zCCounterGo*>(zNewInstance(*zCCounterGo::GetStaticMetaClass()));
+  counter->m_sGoName = "Count"_zl;
+  counter->m_tInitialValue = 2;
+  counter->m_iThreshold = 4;
+  auto* reached = static_cast<zCLogGameCall*>(zNewInstance(*zCLogGameCall::GetStaticMetaClass()));
+  reached->m_sMsg = "reached"_zl;
+  counter->m_oThresholdReached.AddCall(reached);
+  logic.m_vpGos.Append(timer);
+  logic.m_vpGos.Append(counter);
+  auto* integer = static_cast<zCScriptParameterInt*>(zNewInstance(*zCScriptParameterInt::GetStaticMetaClass()));
+  integer->m_sName = "Lives"_zl;
+  integer->m_bOverride = true;
+  integer->m_iValue = 3;
+  auto* real = static_cast<zCScriptParameterFloat*>(zNewInstance(*zCScriptParameterFloat::GetStaticMetaClass()));
+  real->m_sName = "Speed"_zl;
+  real->m_fValue = 2.5f;
+  auto* words = static_cast<zCScriptParameterString*>(zNewInstance(*zCScriptParameterString::GetStaticMetaClass()));
+  words->m_sName = "Greeting"_zl;
+  words->m_sValue = "hello"_zl;
+  auto* pointer = static_cast<zCScriptParameterGoPtr*>(zNewInstance(*zCScriptParameterGoPtr::GetStaticMetaClass()));
+  pointer->m_sName = "Target"_zl;
+  pointer->m_pGo = timer;
+  pointer->m_oGoPtr.SetTargetName("level:Count"_zl);
+  for (zISerializable* parameter : std::initializer_list<zISerializable*>{integer, real, words, pointer})
+    logic.m_vpExtraObjects.Append(parameter);
+  Seed("level_stream", "cooked-logic", "\x04" + buffer(nullptr, nullptr, &logic));
+  Seed("level_stream", "text-logic", "\x07" + text(&id, &links, &logic));
+
   // The four components of the effects library as extra objects of a level, each read by its own
   // loader, with values that differ from their defaults.
   zCGameLevel components;
@@ -279,6 +321,22 @@ void StateSaveSeeds() {
   toggles.m_vpMonoEntries.Append(entry);
   Seed("state_save", "toggles-text", file(toggles, false));
   Seed("state_save", "toggles-binary", file(toggles, true));
+
+  // The value a counter keeps.
+  zCStateSave counters;
+  auto* counterEntry = zNewOwnedItem<zCMonoStateSaveEntry>();
+  counterEntry->SetOwner(&counters);
+  counterEntry->m_oStore.SetTargetName("scene:Counters"_zl);
+  auto* counterState = zNewOwnedItem<zCCounterGoState>();
+  counterState->m_iCurrentValue = 7;
+  auto* counterItem = zNewOwnedItem<zCMonoStateSaveEntryItem>();
+  counterItem->SetOwner(counterEntry);
+  counterItem->m_oObject.SetTargetName("lvl1:Count"_zl);
+  counterItem->m_pState = counterState;
+  counterEntry->m_vpItems.Append(counterItem);
+  counters.m_vpMonoEntries.Append(counterEntry);
+  Seed("state_save", "counter-text", file(counters, false));
+  Seed("state_save", "counter-binary", file(counters, true));
 }
 
 void WorkbookSeeds() {
@@ -495,6 +553,8 @@ void ParticleTankSeeds() {
   scattered.KillParticle(3);
   scattered.m_uParticleCount = 6;
   Seed("particle_tank", "scattered-holes", CacheBytes(scattered));
+}
+
 // One small file per format the model reader accepts, each behind the byte that picks its format
 // in the target (0 fbx, 1 dae, 2 obj, 3 3ds, 4 dxf), written through Assimp's exporters.
 void ModelImportSeeds() {
