@@ -7,7 +7,9 @@
 #include "common/reflection/zFieldConstraint.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zValueHolder.h"
+#include "engine/game/zGameLevel.h"
 #include "engine/game/zGameTestWorld.h"
+#include "engine/golibrary/zTimerGo.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
@@ -136,6 +138,32 @@ TEST(zScriptParameter, TheGameObjectKindResolvesOnlyThroughItsOwnObjectAndInItsL
   }
   parameter.m_oGoPtr.Unbind(zGOPTR_REFRESHED);
   for (zCStreamedLevel* record : world.records) world.scene.RemoveLevel(&record->m_oLevel);
+}
+
+TEST(zScriptParameter, ALevelSavedWithAParameterLinkingOneOfItsObjectsLinksTheLoadedObject) {
+  PrepareParameterClasses();
+  zPrepareTestClass<zCTimerGo>();
+  zCGameLevel level;
+  auto* timer = static_cast<zCTimerGo*>(zNewInstance(*zCTimerGo::GetStaticMetaClass()));
+  timer->m_sGoName = zCString("Clock");
+  level.m_vpGos.Append(timer);
+  auto* parameter = static_cast<zCScriptParameterGoPtr*>(zNewInstance(*zCScriptParameterGoPtr::GetStaticMetaClass()));
+  parameter->m_sName = zCString("Target");
+  parameter->m_pGo = timer;
+  parameter->m_oGoPtr.SetTargetName(zCString("level:Clock"));
+  level.m_vpExtraObjects.Append(parameter);
+  const std::string saved = zTestSaveGraphText(level);
+  EXPECT_NE(saved.find("m_pGo=&"), std::string::npos) << saved;
+
+  zCGameLevel loaded;
+  ASSERT_TRUE(zTestLoadGraphText(loaded, saved));
+  ASSERT_EQ(loaded.m_vpGos.GetCount(), 1u);
+  ASSERT_EQ(loaded.m_vpExtraObjects.GetCount(), 1u);
+  auto* again = dynamic_cast<zCScriptParameterGoPtr*>(loaded.m_vpExtraObjects[0]);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->m_pGo, loaded.m_vpGos[0]);
+  EXPECT_EQ(Text(again->m_oGoPtr.GetTargetName()), "level:Clock");
+  EXPECT_EQ(zTestSaveGraphText(loaded), saved);
 }
 
 TEST(zScriptParameter, TheEditorSeesTheNameTheSwitchAndUncaptionedValues) {

@@ -7,6 +7,7 @@
 #include "common/reflection/zMetaTypedMembers.h"
 #include "engine/game/zGameTestWorld.h"
 #include "engine/game/zTestCalls.h"
+#include "zLogicTestWorld.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
@@ -18,15 +19,13 @@
 
 namespace {
 
-using zVRuns = std::vector<std::string>;
-
 void PrepareValueClasses() {
   zPrepareGameClasses<zCRecordingTestCall, zIImmaterialGo, zIGoState, zIScriptValueGO<zInt>, zCBoolScriptValueGO,
                       zCIntScriptValueGO, zCFloatScriptValueGO, zCCounterGoState, zCCounterGo>();
 }
 
 // A started scene with one value of each kind; the counter's signal holds one recording call.
-struct zSValueWorld {
+struct zSValueWorld : zSLogicTestWorld {
   explicit zSValueWorld(zInt initial = 4, zInt threshold = 5) {
     PrepareValueClasses();
     counter = world.Add<zCCounterGo>("Counter", 0);
@@ -36,27 +35,12 @@ struct zSValueWorld {
     counter->m_tInitialValue = initial;
     counter->m_iThreshold = threshold;
     counter->m_oThresholdReached.AddCall(zNewTestCall("reached"));
-    world.scene.Start();
-    zTestCallRuns().clear();
-  }
-  ~zSValueWorld() {
-    if (world.scene.IsPlaying()) world.scene.Stop();
-    for (zCGameLevel* level : world.levels) world.scene.RemoveLevel(level);
-    zTestCallRuns().clear();
+    Start();
   }
 
-  // Runs the calls that fell due and answers them in run order, with their sender.
-  zVRuns Fired() {
-    const zSTimePair time{0.1f, 0.0f};
-    world.scene.Update(&time);
-    zVRuns runs;
-    for (const std::string& run : zTestCallRuns())
-      if (run.find(' ') == std::string::npos) runs.push_back(run);
-    zTestCallRuns().clear();
-    return runs;
-  }
+  // Runs the calls that fell due, with their sender.
+  zVRuns Fired() { return Frame({0.1f, 0.0f}, true); }
 
-  zSTestWorld world;
   zCCounterGo* counter = nullptr;
   zCBoolScriptValueGO* flag = nullptr;
   zCIntScriptValueGO* number = nullptr;

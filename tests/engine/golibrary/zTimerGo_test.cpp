@@ -9,6 +9,7 @@
 #include "engine/game/zGameTestWorld.h"
 #include "engine/game/zGoDelegate.h"
 #include "engine/game/zTestCalls.h"
+#include "zLogicTestWorld.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
@@ -19,12 +20,10 @@
 
 namespace {
 
-using zVRuns = std::vector<std::string>;
-
 void PrepareTimerClasses() { zPrepareGameClasses<zCRecordingTestCall, zIImmaterialGo, zCTimerGo>(); }
 
 // A started scene holding one timer whose signals each hold one recording call ("loop", "all").
-struct zSTimerWorld {
+struct zSTimerWorld : zSLogicTestWorld {
   explicit zSTimerWorld(zUInt loops = 3, zFloat duration = 1.0f, bool beginOnStart = false) {
     PrepareTimerClasses();
     timer = world.Add<zCTimerGo>("Timer", 0);
@@ -33,13 +32,7 @@ struct zSTimerWorld {
     timer->m_bBeginOnGameStart = beginOnStart;
     timer->m_oOneLoopEndSignal.AddCall(zNewTestCall("loop"));
     timer->m_oAllLoopsEndSignal.AddCall(zNewTestCall("all"));
-    world.scene.Start();
-    zTestCallRuns().clear();
-  }
-  ~zSTimerWorld() {
-    if (world.scene.IsPlaying()) world.scene.Stop();
-    for (zCGameLevel* level : world.levels) world.scene.RemoveLevel(level);
-    zTestCallRuns().clear();
+    Start();
   }
 
   void SetTime(zFloat now) { world.scene.m_oTime.m_fTime = now; }
@@ -47,16 +40,9 @@ struct zSTimerWorld {
   // One frame that ends at the scene time now; the calls it fired, in run order.
   zVRuns Frame(zFloat now) {
     SetTime(now);
-    const zSTimePair time{0.0f, 0.0f};
-    world.scene.Update(&time);
-    zVRuns runs;
-    for (const std::string& run : zTestCallRuns())
-      if (run.find(' ') == std::string::npos) runs.push_back(run.substr(0, run.find('@')));
-    zTestCallRuns().clear();
-    return runs;
+    return zSLogicTestWorld::Frame({0.0f, 0.0f});
   }
 
-  zSTestWorld world;
   zCTimerGo* timer = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/game/zGameTestWorld.h"
 #include "engine/game/zGoDelegate.h"
 #include "engine/game/zTestCalls.h"
+#include "zLogicTestWorld.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
@@ -27,7 +28,7 @@ void PrepareToggleClasses() {
 
 // A scene holding one toggle and one multi toggle whose signals each hold one recording call,
 // named after the signal.
-struct zSToggleWorld {
+struct zSToggleWorld : zSLogicTestWorld {
   zSToggleWorld() {
     PrepareToggleClasses();
     toggle = world.Add<zCToggleGo>("T", 0);
@@ -38,33 +39,15 @@ struct zSToggleWorld {
     multi->m_oCallToggle.AddCall(zNewTestCall("toggle"));
     zCGameCallSignal* values[] = {&multi->m_oCall0, &multi->m_oCall1, &multi->m_oCall2, &multi->m_oCall3};
     for (int i = 0; i < 4; ++i) values[i]->AddCall(zNewTestCall(std::to_string(i).c_str()));
-    world.scene.Start();
-    zTestCallRuns().clear();
-  }
-  ~zSToggleWorld() {
-    if (world.scene.IsPlaying()) world.scene.Stop();
-    for (zCGameLevel* level : world.levels) world.scene.RemoveLevel(level);
-    zTestCallRuns().clear();
+    Start();
   }
 
-  // Runs the calls that fell due and answers them in run order, without the calls' start and stop
-  // notes.
-  std::vector<std::string> Fired() {
-    const zSTimePair time{0.1f, 0.0f};
-    world.scene.Update(&time);
-    std::vector<std::string> runs;
-    for (const std::string& run : zTestCallRuns())
-      if (run.find(' ') == std::string::npos) runs.push_back(run.substr(0, run.find('@')));
-    zTestCallRuns().clear();
-    return runs;
-  }
+  // Runs the calls that fell due.
+  zVRuns Fired() { return Frame({0.1f, 0.0f}); }
 
-  zSTestWorld world;
   zCToggleGo* toggle = nullptr;
   zCMultiToggleGo* multi = nullptr;
 };
-
-using zVRuns = std::vector<std::string>;
 
 TEST(zToggleGo, EachChangeQueuesTheChangeSignalThenTheNewValuesAndTheValueSignalRunsFirst) {
   zSToggleWorld w;
