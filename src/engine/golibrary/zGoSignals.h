@@ -20,7 +20,6 @@ inline bool zSerializeGoSignal(zISerializer& serializer, zCGameCallSignal& signa
 class zCGoSignalSet {
  public:
   zCGoSignalSet() = default;
-  zCGoSignalSet(std::initializer_list<zCGameCallSignal*> signals) { Set(signals); }
   // The members point into their holder: a copy would name another object's signals.
   zCGoSignalSet(const zCGoSignalSet&) = delete;
   zCGoSignalSet& operator=(const zCGoSignalSet&) = delete;
@@ -39,4 +38,27 @@ class zCGoSignalSet {
   static constexpr zUInt32 kMaxSignals = 5;
   zCGameCallSignal* m_apSignals[kMaxSignals] = {};
   zUInt32 m_uCount = 0;
+};
+
+// A logic object over TBase whose signals follow its registration: the object names its signal
+// members once (m_oSignals.Set), and registering, post-registering and unregistering carry them.
+template <class TBase>
+class zTGoWithSignals : public TBase {
+ public:
+  void Register() override {
+    TBase::Register();
+    m_oSignals.Register(this->m_pScene);
+  }
+  void PostRegister() override {
+    TBase::PostRegister();
+    m_oSignals.PostRegister();
+  }
+  // The signals let go first: what they queued names the object.
+  void Unregister() override {
+    m_oSignals.Unregister();
+    TBase::Unregister();
+  }
+
+ protected:
+  zCGoSignalSet m_oSignals;
 };

@@ -106,22 +106,7 @@ void zCCounterGo::StaticConstructor(zCMetaClass* meta) {
                       "Get whether current value is not equal to threshold");
 }
 
-zCCounterGo::zCCounterGo() : m_oThresholdReached(this), m_oSignals{&m_oThresholdReached} {}
-
-void zCCounterGo::Register() {
-  zIScriptValueGO::Register();
-  m_oSignals.Register(m_pScene);
-}
-
-void zCCounterGo::PostRegister() {
-  zIScriptValueGO::PostRegister();
-  m_oSignals.PostRegister();
-}
-
-void zCCounterGo::Unregister() {
-  m_oSignals.Unregister();
-  zIScriptValueGO::Unregister();
-}
+zCCounterGo::zCCounterGo() : m_oThresholdReached(this) { m_oSignals.Set({&m_oThresholdReached}); }
 
 zCMetaClass* zCCounterGo::GetStateMetaClass() const { return zCCounterGoState::GetStaticMetaClass(); }
 

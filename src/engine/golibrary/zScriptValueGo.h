@@ -107,7 +107,7 @@ class zCCounterGoState : public zIGoState {
 
 // An integer value that fires m_oThresholdReached when Sc_IncrementByOne lands on the threshold,
 // and only then.
-class zCCounterGo : public zIScriptValueGO<zInt> {
+class zCCounterGo : public zTGoWithSignals<zIScriptValueGO<zInt>> {
   Z_REFLECT_OBJECT(zCCounterGo, zIScriptValueGO, 0x8142728, concrete)
   Z_REFLECT_MEMBERS
 
@@ -121,9 +121,6 @@ class zCCounterGo : public zIScriptValueGO<zInt> {
   zCCounterGo& operator=(const zCCounterGo&) = delete;
 
   bool Serialize(zISerializer& serializer) override;
-  void Register() override;
-  void PostRegister() override;
-  void Unregister() override;
 
   zCMetaClass* GetStateMetaClass() const override;
   void SaveState(zISerializable* state) override;
@@ -143,7 +140,4 @@ class zCCounterGo : public zIScriptValueGO<zInt> {
 
   zInt m_iThreshold = 5;
   zCGameCallSignal m_oThresholdReached;
-
- private:
-  zCGoSignalSet m_oSignals;
 };

@@ -53,23 +53,9 @@ void zCTimerGo::StaticConstructor(zCMetaClass* meta) {
                          0, "Count of loops to add to current remaining loops count");
 }
 
-zCTimerGo::zCTimerGo() : m_oOneLoopEndSignal(this), m_oAllLoopsEndSignal(this), m_oSignals{&m_oOneLoopEndSignal, &m_oAllLoopsEndSignal} {
+zCTimerGo::zCTimerGo() : m_oOneLoopEndSignal(this), m_oAllLoopsEndSignal(this) {
+  m_oSignals.Set({&m_oOneLoopEndSignal, &m_oAllLoopsEndSignal});
   m_bNeedsUpdate = true;
-}
-
-void zCTimerGo::Register() {
-  zIImmaterialGo::Register();
-  m_oSignals.Register(m_pScene);
-}
-
-void zCTimerGo::PostRegister() {
-  zIImmaterialGo::PostRegister();
-  m_oSignals.PostRegister();
-}
-
-void zCTimerGo::Unregister() {
-  m_oSignals.Unregister();
-  zIImmaterialGo::Unregister();
 }
 
 void zCTimerGo::SetIdle() {

@@ -9,7 +9,7 @@
 #include "engine/game/zPosRotGo.h"
 #include "engine/golibrary/zGoSignals.h"
 
-class zCTimerGo : public zIImmaterialGo {
+class zCTimerGo : public zTGoWithSignals<zIImmaterialGo> {
   Z_REFLECT_OBJECT(zCTimerGo, zIImmaterialGo, 0x1fae, concrete)
   Z_REFLECT_MEMBERS
 
@@ -23,9 +23,6 @@ class zCTimerGo : public zIImmaterialGo {
   zCTimerGo& operator=(const zCTimerGo&) = delete;
 
   bool Serialize(zISerializer& serializer) override;
-  void Register() override;
-  void PostRegister() override;
-  void Unregister() override;
   // Idle, then begun when m_bBeginOnGameStart is set.
   void Start() override;
   // Idle without firing, then the object's own stop.
@@ -63,6 +60,4 @@ class zCTimerGo : public zIImmaterialGo {
  private:
   void SetIdle();
   zFloat SceneTime() const;
-
-  zCGoSignalSet m_oSignals;
 };

@@ -56,23 +56,6 @@ bool ClampLoadedValues(zISerializer& serializer, zCMultiToggleGo& toggle) {
 // ---------------------------------------------------------------------------------------------------
 // Shared by both toggles
 
-void zCToggleGoBase::SetSignals(std::initializer_list<zCGameCallSignal*> signals) { m_oSignals.Set(signals); }
-
-void zCToggleGoBase::Register() {
-  zIImmaterialGo::Register();
-  m_oSignals.Register(m_pScene);
-}
-
-void zCToggleGoBase::PostRegister() {
-  zIImmaterialGo::PostRegister();
-  m_oSignals.PostRegister();
-}
-
-void zCToggleGoBase::Unregister() {
-  m_oSignals.Unregister();
-  zIImmaterialGo::Unregister();
-}
-
 void zCToggleGoBase::FireChange(zCGameCallSignal& value) {
   m_oSignals[0].Fire(zSGameCallContext::FromGameObject(this));
   // Built again: a call of the change signal may have moved the object meanwhile.

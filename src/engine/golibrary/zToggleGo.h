@@ -39,26 +39,14 @@ class zCMultiToggleGoState : public zIGoState {
   zUInt32 m_uCurrentValue = 0;
 };
 
-// What both toggles share: their signals follow the object's registration, and a change fires the
-// change signal, then the new value's. No reflected class of its own: the toggles' reflected parent
-// is zIImmaterialGo.
-class zCToggleGoBase : public zIImmaterialGo {
- public:
-  // Gives every signal the object's scene and starts its calls.
-  void Register() override;
-  // Lets every call bind what it names, now that the object's level is registered.
-  void PostRegister() override;
-  // Drops what the signals queued and stops their calls.
-  void Unregister() override;
-
+// What both toggles share: a change fires the change signal, then the new value's. No reflected
+// class of its own: the toggles' reflected parent is zIImmaterialGo.
+class zCToggleGoBase : public zTGoWithSignals<zIImmaterialGo> {
  protected:
   // The object's signals, the change signal first.
-  void SetSignals(std::initializer_list<zCGameCallSignal*> signals);
+  void SetSignals(std::initializer_list<zCGameCallSignal*> signals) { m_oSignals.Set(signals); }
   // The change signal, then the value's; each is fired with a context built from the object.
   void FireChange(zCGameCallSignal& value);
-
- private:
-  zCGoSignalSet m_oSignals;
 };
 
 // "Toggle": on or off.
