@@ -40,7 +40,7 @@ void zCBasicSignalGo::StaticConstructor(zCMetaClass* meta) {
 
 zCBasicSignalGo::zCBasicSignalGo() : m_oSignal(this) {
   m_bNeedsUpdate = false;
-  SetSignals({&m_oSignal});
+  m_oSignals.Set({&m_oSignal});
 }
 
 void zCBasicSignalGo::Unregister() {
@@ -48,11 +48,11 @@ void zCBasicSignalGo::Unregister() {
     zCBasicSignalGoList::Leave(this);
     m_bListed = false;
   }
-  zCSignalOwnerGo::Unregister();
+  zTGoWithSignals::Unregister();
 }
 
 void zCBasicSignalGo::Start() {
-  zCSignalOwnerGo::Start();
+  zTGoWithSignals::Start();
   m_bActive = m_bActiveOnStart;
   if (m_bTriggerSignalOnStart) zFireGoSignal(m_oSignal, this);
   if (m_bTriggerEveryFrame && !m_bListed) {
@@ -86,21 +86,21 @@ void zCConditionGo::StaticConstructor(zCMetaClass* meta) {
 }
 
 zCConditionGo::zCConditionGo() : m_oProbe(this), m_oCallTrue(this), m_oCallFalse(this) {
-  SetSignals({&m_oCallTrue, &m_oCallFalse});
+  m_oSignals.Set({&m_oCallTrue, &m_oCallFalse});
 }
 
 void zCConditionGo::Register() {
-  zCSignalOwnerGo::Register();
+  zTGoWithSignals::Register();
   m_oProbe.Start();
 }
 
 void zCConditionGo::PostRegister() {
-  zCSignalOwnerGo::PostRegister();
+  zTGoWithSignals::PostRegister();
   if (m_oProbe.m_pRootTest) m_oProbe.m_pRootTest->Refresh();
 }
 
 void zCConditionGo::Unregister() {
-  zCSignalOwnerGo::Unregister();
+  zTGoWithSignals::Unregister();
   m_oProbe.Stop();
 }
 

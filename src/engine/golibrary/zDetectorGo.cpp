@@ -69,20 +69,13 @@ zCDetectorGo::zCDetectorGo()
 }
 
 void zCDetectorGo::Register() {
-  zCPosRotGo::Register();
-  m_oSignals.Start(m_pScene);
+  zTGoWithSignals::Register();
   zCMatrix4::SetRotationRowsFloat(m_m3InvRotation, m_qInitRot);
 }
 
 void zCDetectorGo::PostRegister() {
-  zCPosRotGo::PostRegister();
-  m_oSignals.Refresh();
+  zTGoWithSignals::PostRegister();
   m_pTarget.Refresh();
-}
-
-void zCDetectorGo::Unregister() {
-  zCPosRotGo::Unregister();
-  m_oSignals.Stop();
 }
 
 void zCDetectorGo::Start() {

@@ -57,7 +57,7 @@ bool ClampLoadedValues(zISerializer& serializer, zCMultiToggleGo& toggle) {
 // Shared by both toggles
 
 void zCToggleGoBase::FireChange(zCGameCallSignal& value) {
-  zFireGoSignal(GetSignal(0), this);
+  zFireGoSignal(m_oSignals[0], this);
   // Built again: a call of the change signal may have moved the object meanwhile.
   zFireGoSignal(value, this);
 }
@@ -107,7 +107,7 @@ void zCToggleGo::StaticConstructor(zCMetaClass* meta) {
 }
 
 zCToggleGo::zCToggleGo() : m_oCallToggle(this), m_oCallTrue(this), m_oCallFalse(this) {
-  SetSignals({&m_oCallToggle, &m_oCallTrue, &m_oCallFalse});
+  m_oSignals.Set({&m_oCallToggle, &m_oCallTrue, &m_oCallFalse});
 }
 
 void zCToggleGo::Start() {
@@ -188,7 +188,7 @@ void zCMultiToggleGo::StaticConstructor(zCMetaClass* meta) {
 }
 
 zCMultiToggleGo::zCMultiToggleGo() : m_oCallToggle(this), m_oCall0(this), m_oCall1(this), m_oCall2(this), m_oCall3(this) {
-  SetSignals({&m_oCallToggle, &m_oCall0, &m_oCall1, &m_oCall2, &m_oCall3});
+  m_oSignals.Set({&m_oCallToggle, &m_oCall0, &m_oCall1, &m_oCall2, &m_oCall3});
 }
 
 void zCMultiToggleGo::Start() {
