@@ -398,7 +398,7 @@ TEST(zSampleData, TheMenuLevelWithAsteroidCopiesAddsThemOverTheOneAsteroidGeomet
   const zSGeneratedRoot& root = GeneratedRoot();
   ASSERT_TRUE(root.ok);
   ASSERT_TRUE(zWriteMenuLevelWithAsteroids(folder.Path(), 0, &path));
-  EXPECT_EQ(HashOfFile(path), HashOfFile(root.folder.Path() + "Zt/MenuBg.level.zt"));
+  EXPECT_EQ(HashOfFile(path), HashOfFile(DataRootIn(root.folder) + "Zt/MenuBg.level.zt"));
 }
 
 TEST(zSampleData, TheCommittedDataRootIsWhatTheGeneratorWrites) {
