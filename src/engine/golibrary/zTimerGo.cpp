@@ -1,12 +1,12 @@
 #include "engine/golibrary/zTimerGo.h"
 
-#include "common/reflection/zClassCategory.h"
 #include "common/reflection/zFieldConstraint.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaItem.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/game/zGameScene.h"
+#include "engine/golibrary/zLogicClass.h"
 
 Z_MEMBER_LIST(zCTimerGo,
   Z_FIELD(m_fLoopDuration, 0x1faf, "Loop duration"),
@@ -20,11 +20,7 @@ Z_MEMBER_LIST(zCTimerGo,
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCTimerGo, "a timer's data is damaged or cut short")
 
 void zCTimerGo::StaticConstructor(zCMetaClass* meta) {
-  meta->SetLabel("Timer"_zl);
-  meta->SetIcon("@ui\\icon_clock.png"_zl);
-  zSetClassCategory(meta, zGetScriptAndStructureCategory());
-  meta->SetVersion(2, 0);
-  meta->SetFlags(zMETA_CALLABLE, 0);  // the class offers script methods
+  zDeclareLogicClass(meta, "Timer", "@ui\\icon_clock.png", 2, 0);
   zDeclareMemberList(meta, GetMemberList());
   // The editor clamps into these; a load takes what the file holds.
   if (zCMetaField* field = meta->FindFieldById(0x1faf, false)) field->AddHandler(zNewValueRange<zFloat>(0.0001f, 1000.0f));

@@ -3,13 +3,13 @@
 #include "common/core/zFormatBraces.h"
 #include "common/core/zString.h"
 #include "common/math/zRandom.h"
-#include "common/reflection/zClassCategory.h"
 #include "common/reflection/zFieldConstraint.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaItem.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/game/zGameObject.h"
+#include "engine/golibrary/zLogicClass.h"
 
 #include <algorithm>
 
@@ -32,14 +32,6 @@ void DescribeFields(zCMetaClass* meta, std::initializer_list<zSFieldHelp> helps)
     if (zCMetaField* field = meta->FindFieldById(help.uId, false))
       field->SetAttribute(zMETA_ATTR_HELP, zCStringView::FromSz(help.pszHelp));
   }
-}
-
-void DeclareToggleClass(zCMetaClass* meta, zSz label, zUInt16 minor) {
-  meta->SetLabel(zCStringView::FromSz(label));
-  meta->SetIcon("ui\\icon_toggle_32.png"_zl);
-  zSetClassCategory(meta, zGetScriptAndStructureCategory());
-  meta->SetVersion(1, minor);
-  meta->SetFlags(zMETA_CALLABLE, 0);  // the class offers script methods
 }
 
 // Files may carry any maximum the editor once allowed; the object never holds more than four
@@ -94,7 +86,7 @@ Z_MEMBER_LIST(zCToggleGo,
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCToggleGo, "a toggle's data is damaged or cut short")
 
 void zCToggleGo::StaticConstructor(zCMetaClass* meta) {
-  DeclareToggleClass(meta, "Toggle", 1);
+  zDeclareLogicClass(meta, "Toggle", "ui\\icon_toggle_32.png", 1, 1);
   zDeclareMemberList(meta, GetMemberList());
   DescribeFields(meta, {{0x17e5, "Called on any value toggle"},
                         {0x17df, "Called after toggle if new value is true"},
@@ -156,7 +148,7 @@ Z_MEMBER_LIST(zCMultiToggleGo,
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCMultiToggleGo, "a multi toggle's data is damaged or cut short")
 
 void zCMultiToggleGo::StaticConstructor(zCMetaClass* meta) {
-  DeclareToggleClass(meta, "Multi Toggle", 0);
+  zDeclareLogicClass(meta, "Multi Toggle", "ui\\icon_toggle_32.png", 1, 0);
   zDeclareMemberList(meta, GetMemberList());
   DescribeFields(meta, {{0x8339279, "Called on any value toggle"},
                         {0x8338fd5, "Called after toggle if new value is 0"},
