@@ -39,6 +39,9 @@
 #include "engine/golibrary/zBasicSignalGo.h"
 #include "engine/golibrary/zCameraStagingGo.h"
 #include "engine/golibrary/zDetectorGo.h"
+#include "engine/golibrary/zScriptParameter.h"
+#include "engine/golibrary/zScriptValueGo.h"
+#include "engine/golibrary/zTimerGo.h"
 #include "engine/golibrary/zToggleGo.h"
 #include "engine/scene/zGameCalls.h"
 #include "engine/scene/zGameProject.h"
@@ -436,6 +439,45 @@ void LevelStreamSeeds() {
     Seed("level_stream", "text-detector-1.0", "\x04" + v10);
   }
 
+  // A timer whose loop signal holds a call, a counter with its threshold signal, and one script
+  // parameter of each kind as extra objects; the game-object kind links the timer.
+  zCGameLevel scripted;
+  auto* timer = static_cast<zCTimerGo*>(zNewInstance(*zCTimerGo::GetStaticMetaClass()));
+  timer->m_sGoName = "Clock"_zl;
+  timer->m_uLoopsCount = 3;
+  timer->m_fLoopDuration = 0.5f;
+  timer->m_bBeginOnGameStart = true;
+  auto* tick = static_cast<zCLogGameCall*>(zNewInstance(*zCLogGameCall::GetStaticMetaClass()));
+  tick->m_sMsg = "tick"_zl;
+  timer->m_oOneLoopEndSignal.AddCall(tick);
+  auto* counter = static_cast<zCCounterGo*>(zNewInstance(*zCCounterGo::GetStaticMetaClass()));
+  counter->m_sGoName = "Count"_zl;
+  counter->m_tInitialValue = 2;
+  counter->m_iThreshold = 4;
+  auto* reached = static_cast<zCLogGameCall*>(zNewInstance(*zCLogGameCall::GetStaticMetaClass()));
+  reached->m_sMsg = "reached"_zl;
+  counter->m_oThresholdReached.AddCall(reached);
+  scripted.m_vpGos.Append(timer);
+  scripted.m_vpGos.Append(counter);
+  auto* integer = static_cast<zCScriptParameterInt*>(zNewInstance(*zCScriptParameterInt::GetStaticMetaClass()));
+  integer->m_sName = "Lives"_zl;
+  integer->m_bOverride = true;
+  integer->m_iValue = 3;
+  auto* real = static_cast<zCScriptParameterFloat*>(zNewInstance(*zCScriptParameterFloat::GetStaticMetaClass()));
+  real->m_sName = "Speed"_zl;
+  real->m_fValue = 2.5f;
+  auto* words = static_cast<zCScriptParameterString*>(zNewInstance(*zCScriptParameterString::GetStaticMetaClass()));
+  words->m_sName = "Greeting"_zl;
+  words->m_sValue = "hello"_zl;
+  auto* pointer = static_cast<zCScriptParameterGoPtr*>(zNewInstance(*zCScriptParameterGoPtr::GetStaticMetaClass()));
+  pointer->m_sName = "Target"_zl;
+  pointer->m_pGo = timer;
+  pointer->m_oGoPtr.SetTargetName("level:Count"_zl);
+  for (zISerializable* parameter : std::initializer_list<zISerializable*>{integer, real, words, pointer})
+    scripted.m_vpExtraObjects.Append(parameter);
+  Seed("level_stream", "cooked-scripted", "\x04" + buffer(nullptr, nullptr, &scripted));
+  Seed("level_stream", "text-scripted", "\x07" + text(&id, &links, &scripted));
+
   // The four components of the effects library as extra objects of a level, each read by its own
   // loader, with values that differ from their defaults.
   zCGameLevel components;
@@ -523,6 +565,14 @@ void StateSaveSeeds() {
   AddMonoEntry(logicStates, "scene:Logic", {{"lvl1:Gate", detectorState}, {"lvl1:Stage", stagingState}});
   Seed("state_save", "logic-text", file(logicStates, false));
   Seed("state_save", "logic-binary", file(logicStates, true));
+
+  // The value a counter keeps.
+  auto* counterState = zNewOwnedItem<zCCounterGoState>();
+  counterState->m_iCurrentValue = 7;
+  zCStateSave counters;
+  AddMonoEntry(counters, "scene:Counters", {{"lvl1:Count", counterState}});
+  Seed("state_save", "counter-text", file(counters, false));
+  Seed("state_save", "counter-binary", file(counters, true));
 }
 
 void WorkbookSeeds() {

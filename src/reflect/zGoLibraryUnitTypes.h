@@ -14,10 +14,10 @@
   LATER(zCMaterialDefParamFloat) LATER(zCMaterialDefParamFloat2) LATER(zCMaterialDefParamTexture) \
   LATER(zCMaterialDefParamColor) LATER(zCMaterialDef) LATER(zCMaterialEditionListEntry) \
   LATER(zCMaterialEditionListGo) LATER(zCBoneAttachGo) ROW(zCLightGo) ROW(zCCameraStagingGO) \
-  ROW(zCCameraStagingGoState) ROW(zCCameraSceneContextDebugObject) LATER(zIScriptValueGO) \
-  LATER(zCBoolScriptValueGO) LATER(zCIntScriptValueGO) LATER(zCFloatScriptValueGO) LATER(zCCounterGo) \
-  LATER(zCCounterGoState) LATER(zIScriptParameter) LATER(zCScriptParameterInt) LATER(zCScriptParameterFloat) \
-  LATER(zCScriptParameterString) LATER(zCScriptParameterGoPtr) LATER(zCTimerGo) ROW(zCDetectorGo) \
+  ROW(zCCameraStagingGoState) ROW(zCCameraSceneContextDebugObject) ROW(zIScriptValueGO) \
+  ROW(zCBoolScriptValueGO) ROW(zCIntScriptValueGO) ROW(zCFloatScriptValueGO) ROW(zCCounterGo) \
+  ROW(zCCounterGoState) ROW(zIScriptParameter) ROW(zCScriptParameterInt) ROW(zCScriptParameterFloat) \
+  ROW(zCScriptParameterString) ROW(zCScriptParameterGoPtr) ROW(zCTimerGo) ROW(zCDetectorGo) \
   ROW(zCGoStateDetectorGo) ROW(zCBasicSignalGo) ROW(zCConditionGo) ROW(zCMultiToggleGo) \
   ROW(zCMultiToggleGoState) ROW(zCToggleGo) ROW(zCToggleGoState) ROW(zCCinematicGoState) LATER(zCBasicMusicGo)
 // clang-format on

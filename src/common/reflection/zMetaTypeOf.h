@@ -198,6 +198,17 @@ constexpr zSMetaTypeAnnouncement zTMetaAnnouncement() {
   }
 }
 
+// A class template whose instances all register under one key, and so share one meta class: its
+// row names the template, and the instance that zTMetaTemplateTraits<TT>::zTAnnounced names
+// builds the class.
+template <template <class> class TT>
+struct zTMetaTemplateTraits;
+
+template <template <class> class TT>
+constexpr zSMetaTypeAnnouncement zTMetaAnnouncement() {
+  return zTMetaAnnouncement<typename zTMetaTemplateTraits<TT>::zTAnnounced>();
+}
+
 // An announcement list written as a token list LIST(ROW, LATER), expanded into its rows: ROW(T)
 // announces T, LATER(T) holds the place of a type whose subsystem has not built it yet.
 #define Z_META_ANNOUNCE_ROW(T) zTMetaAnnouncement<T>(),

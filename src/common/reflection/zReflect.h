@@ -164,13 +164,17 @@ zCMetaClass* zTMetaClassOf() {
 #define Z_REFLECT_NAMED(T, NAME, PARENT, ID, KIND) Z_REFLECT_IDENTITY(T, NAME, PARENT, ID, KIND, false)
 
 // OBJECT: the class answers its most derived class through the virtual GetMetaClass.
-#define Z_REFLECT_IDENTITY(T, NAME, PARENT, ID, KIND, OBJECT)                                          \
+#define Z_REFLECT_IDENTITY(T, NAME, PARENT, ID, KIND, OBJECT) \
+  Z_REFLECT_IDENTITY_CACHED(T, NAME, PARENT, ID, KIND, OBJECT, static inline zCMetaClass* s_pMetaClass = nullptr;)
+
+// CACHE_DECL declares s_pMetaClass, the pointer the built meta class is kept in.
+#define Z_REFLECT_IDENTITY_CACHED(T, NAME, PARENT, ID, KIND, OBJECT, CACHE_DECL)                      \
  public:                                                                                               \
   using zTReflectParent = PARENT;                                                                      \
   static constexpr bool kReflectsObject = OBJECT;                                                      \
   [[maybe_unused]] static constexpr zUInt32 kClassId = ID;                                             \
   [[maybe_unused]] static constexpr zEMetaClassKind kMetaClassKind = zEMetaClassKind::KIND;            \
-  static inline zCMetaClass* s_pMetaClass = nullptr;                                                   \
+  CACHE_DECL                                                                                           \
   static const zCString& GetStaticClassInfo() {                                                        \
     static const zCString s_sClassName(zLiteral(NAME));                                                \
     return s_sClassName;                                                                               \
@@ -185,6 +189,16 @@ zCMetaClass* zTMetaClassOf() {
 
 #define Z_REFLECT_OBJECT(T, PARENT, ID, KIND)                             \
   Z_REFLECT_IDENTITY(T, #T, PARENT, ID, KIND, true)                      \
+  Z_REFLECT_OBJECT_GETTERS(T, ID)
+
+// A class template whose instances all register under one key, as one meta class: every instance
+// keeps it in the one pointer CACHE (a zCMetaClass* variable), so that the registry's teardown,
+// which clears the pointer the class was built through, leaves no instance holding it.
+#define Z_REFLECT_TEMPLATE_OBJECT(T, PARENT, ID, KIND, CACHE)                                        \
+  Z_REFLECT_IDENTITY_CACHED(T, #T, PARENT, ID, KIND, true, static inline zCMetaClass*& s_pMetaClass = CACHE;) \
+  Z_REFLECT_OBJECT_GETTERS(T, ID)
+
+#define Z_REFLECT_OBJECT_GETTERS(T, ID)                                    \
   virtual zCMetaClass* GetMetaClass() const { return zTMetaClassOf<T>(); } \
   virtual zUInt32 GetClassId() const { return ID; }
 

@@ -190,6 +190,16 @@ template <class T>
 bool zSerializeMemberValue(zISerializer& s, T& v, zSz name) {
   return zSerializeObjectMember(s, v, name);
 }
+// A link to an object that another holds, one level deeper; a load takes only an object of T's
+// class.
+template <class T>
+  requires std::is_base_of_v<zISerializable, T>
+bool zSerializeMemberValue(zISerializer& s, T*& v, zSz name) {
+  s.AddIndent(1);
+  const bool ok = zTVectorItem<T*>::Serialize(s, v, name);
+  s.AddIndent(-1);
+  return ok;
+}
 // Each element under the same name.
 template <class T, zSize N>
 bool zSerializeMemberValue(zISerializer& s, T (&v)[N], zSz name) {

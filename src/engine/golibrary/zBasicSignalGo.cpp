@@ -1,21 +1,9 @@
 #include "engine/golibrary/zBasicSignalGo.h"
 
-#include "common/reflection/zClassCategory.h"
 #include "common/reflection/zMetaItem.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/game/zGameScene.h"
-
-namespace {
-
-void DeclareLogicClass(zCMetaClass* meta, zSz label, zSz icon) {
-  meta->SetLabel(zCStringView::FromSz(label));
-  meta->SetIcon(zCStringView::FromSz(icon));
-  zSetClassCategory(meta, zGetScriptAndStructureCategory());
-  meta->SetVersion(1, 1);
-  meta->SetFlags(zMETA_CALLABLE, 0);  // the class offers script methods
-}
-
-}  // namespace
+#include "engine/golibrary/zLogicClass.h"
 
 // ---------------------------------------------------------------------------------------------------
 // Basic signal
@@ -31,7 +19,7 @@ Z_MEMBER_LIST(zCBasicSignalGo,
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCBasicSignalGo, "a basic signal's data is damaged or cut short")
 
 void zCBasicSignalGo::StaticConstructor(zCMetaClass* meta) {
-  DeclareLogicClass(meta, "Basic signal", "ui\\icon_signal_go_32.png");
+  zDeclareLogicClass(meta, "Basic signal", "ui\\icon_signal_go_32.png", 1, 1);
   zDeclareMemberList(meta, GetMemberList());
   Z_META_METHOD(meta, zCBasicSignalGo, Sc_Enable, 0x1fa8)->SetIcon("@ui\\icon_power_green_32.png"_zl);
   Z_META_METHOD(meta, zCBasicSignalGo, Sc_Disable, 0x1fa9)->SetIcon("ui\\icon_power_red_32.png"_zl);
@@ -40,7 +28,7 @@ void zCBasicSignalGo::StaticConstructor(zCMetaClass* meta) {
 
 zCBasicSignalGo::zCBasicSignalGo() : m_oSignal(this) {
   m_bNeedsUpdate = false;
-  SetSignals({&m_oSignal});
+  m_oSignals.Set({&m_oSignal});
 }
 
 void zCBasicSignalGo::Unregister() {
@@ -48,11 +36,11 @@ void zCBasicSignalGo::Unregister() {
     zCBasicSignalGoList::Leave(this);
     m_bListed = false;
   }
-  zCSignalOwnerGo::Unregister();
+  zTGoWithSignals::Unregister();
 }
 
 void zCBasicSignalGo::Start() {
-  zCSignalOwnerGo::Start();
+  zTGoWithSignals::Start();
   m_bActive = m_bActiveOnStart;
   if (m_bTriggerSignalOnStart) zFireGoSignal(m_oSignal, this);
   if (m_bTriggerEveryFrame && !m_bListed) {
@@ -80,27 +68,27 @@ Z_MEMBER_LIST(zCConditionGo,
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCConditionGo, "a condition's data is damaged or cut short")
 
 void zCConditionGo::StaticConstructor(zCMetaClass* meta) {
-  DeclareLogicClass(meta, "Condition", "ui\\icon_question_32.png");
+  zDeclareLogicClass(meta, "Condition", "ui\\icon_question_32.png", 1, 1);
   zDeclareMemberList(meta, GetMemberList());
   Z_META_METHOD(meta, zCConditionGo, Sc_TriggerIn, 0x2033);
 }
 
 zCConditionGo::zCConditionGo() : m_oProbe(this), m_oCallTrue(this), m_oCallFalse(this) {
-  SetSignals({&m_oCallTrue, &m_oCallFalse});
+  m_oSignals.Set({&m_oCallTrue, &m_oCallFalse});
 }
 
 void zCConditionGo::Register() {
-  zCSignalOwnerGo::Register();
+  zTGoWithSignals::Register();
   m_oProbe.Start();
 }
 
 void zCConditionGo::PostRegister() {
-  zCSignalOwnerGo::PostRegister();
+  zTGoWithSignals::PostRegister();
   if (m_oProbe.m_pRootTest) m_oProbe.m_pRootTest->Refresh();
 }
 
 void zCConditionGo::Unregister() {
-  zCSignalOwnerGo::Unregister();
+  zTGoWithSignals::Unregister();
   m_oProbe.Stop();
 }
 

@@ -11,7 +11,7 @@
 #include "engine/golibrary/zGoListUpdater.h"
 #include "engine/golibrary/zGoSignals.h"
 
-class zCBasicSignalGo : public zCSignalOwnerGo {
+class zCBasicSignalGo : public zTGoWithSignals<zIImmaterialGo> {
   Z_REFLECT_OBJECT(zCBasicSignalGo, zIImmaterialGo, 0x1fa4, concrete)
   Z_REFLECT_MEMBERS
 
@@ -58,7 +58,7 @@ class zCBasicSignalGo : public zCSignalOwnerGo {
 // The scene's list of basic signals that fire every frame.
 using zCBasicSignalGoList = zCTGoListUpdater<zCBasicSignalGo, kBasicSignalGoList, &zCBasicSignalGo::Pulse>;
 
-class zCConditionGo : public zCSignalOwnerGo {
+class zCConditionGo : public zTGoWithSignals<zIImmaterialGo> {
   Z_REFLECT_OBJECT(zCConditionGo, zIImmaterialGo, 0x2030, concrete)
   Z_REFLECT_MEMBERS
 

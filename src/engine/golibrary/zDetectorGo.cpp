@@ -2,10 +2,10 @@
 
 #include "common/math/zDebugDrawer.h"
 #include "common/math/zDrawParams.h"
-#include "common/reflection/zClassCategory.h"
 #include "common/reflection/zMetaItem.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/game/zGameScene.h"
+#include "engine/golibrary/zLogicClass.h"
 
 namespace {
 
@@ -45,11 +45,7 @@ Z_MEMBER_LIST(zCDetectorGo,
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCDetectorGo, "a detector's data is damaged or cut short")
 
 void zCDetectorGo::StaticConstructor(zCMetaClass* meta) {
-  meta->SetLabel("Detector"_zl);
-  meta->SetIcon("@ui\\icon_radar_32.png"_zl);
-  zSetClassCategory(meta, zGetScriptAndStructureCategory());
-  meta->SetVersion(1, 2);
-  meta->SetFlags(zMETA_CALLABLE, 0);  // the class offers script methods
+  zDeclareLogicClass(meta, "Detector", "@ui\\icon_radar_32.png", 1, 2);
   zDeclareMemberList(meta, GetMemberList());
   Z_META_METHOD(meta, zCDetectorGo, Sc_EnableDetection, 0x646b0a1)->SetIcon("@ui\\icon_power_green_32.png"_zl);
   Z_META_METHOD(meta, zCDetectorGo, Sc_DisableDetection, 0x646b0a3)->SetIcon("ui\\icon_power_red_32.png"_zl);
@@ -69,20 +65,13 @@ zCDetectorGo::zCDetectorGo()
 }
 
 void zCDetectorGo::Register() {
-  zCPosRotGo::Register();
-  m_oSignals.Start(m_pScene);
+  zTGoWithSignals::Register();
   zCMatrix4::SetRotationRowsFloat(m_m3InvRotation, m_qInitRot);
 }
 
 void zCDetectorGo::PostRegister() {
-  zCPosRotGo::PostRegister();
-  m_oSignals.Refresh();
+  zTGoWithSignals::PostRegister();
   m_pTarget.Refresh();
-}
-
-void zCDetectorGo::Unregister() {
-  zCPosRotGo::Unregister();
-  m_oSignals.Stop();
 }
 
 void zCDetectorGo::Start() {

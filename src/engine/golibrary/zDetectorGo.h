@@ -28,7 +28,7 @@ class zCGoStateDetectorGo : public zIGoState {
   bool m_bActive = false;
 };
 
-class zCDetectorGo : public zCPosRotGo {
+class zCDetectorGo : public zTGoWithSignals<zCPosRotGo> {
   Z_REFLECT_OBJECT(zCDetectorGo, zCPosRotGo, 0x201c, concrete)
   Z_REFLECT_MEMBERS
 
@@ -57,7 +57,6 @@ class zCDetectorGo : public zCPosRotGo {
   void Register() override;
   // The signals' calls bind, then the target is looked up again.
   void PostRegister() override;
-  void Unregister() override;
   // Active when initially active; the target binds.
   void Start() override;
   // Leaves the list, lets the target go and drops the filter; whether the target was inside is
@@ -108,8 +107,6 @@ class zCDetectorGo : public zCPosRotGo {
  private:
   void Activate();
   void Deactivate(bool bDeferred = false);
-
-  zCGoSignalSet m_oSignals;
 };
 
 // The scene's list of active detectors.

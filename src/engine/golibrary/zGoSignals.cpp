@@ -8,17 +8,17 @@ void zCGoSignalSet::Set(std::initializer_list<zCGameCallSignal*> signals) {
     if (m_uCount < kMaxSignals) m_apSignals[m_uCount++] = signal;
 }
 
-void zCGoSignalSet::Start(zCGameScene* scene) const {
+void zCGoSignalSet::Register(zCGameScene* scene) const {
   for (zUInt32 i = 0; i < m_uCount; ++i) m_apSignals[i]->Start(scene);
 }
 
-void zCGoSignalSet::Refresh() const {
+void zCGoSignalSet::PostRegister() const {
   for (zUInt32 i = 0; i < m_uCount; ++i) {
     for (zIGameCall* call = m_apSignals[i]->GetAttachedCalls().GetLast(); call; call = call->GetPreviousCall()) call->Refresh();
   }
 }
 
-void zCGoSignalSet::Stop() const {
+void zCGoSignalSet::Unregister() const {
   for (zUInt32 i = 0; i < m_uCount; ++i) m_apSignals[i]->Stop();
 }
 
@@ -28,19 +28,4 @@ bool zSerializeGoSignal(zISerializer& serializer, zCGameCallSignal& signal, zSz 
 
 void zFireGoSignal(zCGameCallSignal& signal, zCGameObject* object) {
   signal.Fire(zSGameCallContext::FromGameObject(object));
-}
-
-void zCSignalOwnerGo::Register() {
-  zIImmaterialGo::Register();
-  m_oSignals.Start(m_pScene);
-}
-
-void zCSignalOwnerGo::PostRegister() {
-  zIImmaterialGo::PostRegister();
-  m_oSignals.Refresh();
-}
-
-void zCSignalOwnerGo::Unregister() {
-  m_oSignals.Stop();
-  zIImmaterialGo::Unregister();
 }

@@ -1,11 +1,11 @@
 #pragma once
-// The signals a logic object owns follow the object's registration: registering gives each signal
-// the object's scene and starts its calls, post-registering lets every call bind what it names,
-// unregistering drops what they queued and stops them. Firing builds the context from the object.
+// The signal members of a logic object follow the object's registration: they take its scene and
+// start their calls when it registers, let their calls bind what they name once its level is
+// registered, and drop what they queued when it unregisters. One set per object, naming the
+// object's own members. Firing builds the context from the object.
 
 #include "common/core/zTypes.h"
 #include "engine/game/zGameCall.h"
-#include "engine/game/zPosRotGo.h"
 
 #include <initializer_list>
 
@@ -15,15 +15,21 @@ class zISerializer;
 
 class zCGoSignalSet {
  public:
+  zCGoSignalSet() = default;
+  // The members point into their holder: a copy would name another object's signals.
+  zCGoSignalSet(const zCGoSignalSet&) = delete;
+  zCGoSignalSet& operator=(const zCGoSignalSet&) = delete;
+
   // The object's signals, in the order it names them.
   void Set(std::initializer_list<zCGameCallSignal*> signals);
-  // At the object's Register.
-  void Start(zCGameScene* scene) const;
-  // At the object's PostRegister.
-  void Refresh() const;
-  // At the object's Unregister.
-  void Stop() const;
-  zCGameCallSignal& operator[](zUInt32 index) const { return *m_apSignals[index]; }
+  zCGameCallSignal& operator[](zUInt32 i) const { return *m_apSignals[i]; }
+
+  // Gives every signal the scene and starts its calls.
+  void Register(zCGameScene* scene) const;
+  // Lets every call bind what it names.
+  void PostRegister() const;
+  // Drops what the signals queued and stops their calls.
+  void Unregister() const;
 
  private:
   static constexpr zUInt32 kMaxSignals = 5;
@@ -31,24 +37,31 @@ class zCGoSignalSet {
   zUInt32 m_uCount = 0;
 };
 
-// An immaterial logic object whose signals follow its registration. No reflected class of its own:
-// the classes built on it name zIImmaterialGo as their reflected parent.
-class zCSignalOwnerGo : public zIImmaterialGo {
+// A logic object over TBase whose signals follow its registration: the object names its signal
+// members once (m_oSignals.Set), and registering, post-registering and unregistering carry them.
+// No reflected class of its own: the classes built on it name TBase as their reflected parent.
+template <class TBase>
+class zTGoWithSignals : public TBase {
  public:
-  void Register() override;
-  void PostRegister() override;
-  void Unregister() override;
+  void Register() override {
+    TBase::Register();
+    m_oSignals.Register(this->m_pScene);
+  }
+  void PostRegister() override {
+    TBase::PostRegister();
+    m_oSignals.PostRegister();
+  }
+  // The signals let go first: what they queued names the object.
+  void Unregister() override {
+    m_oSignals.Unregister();
+    TBase::Unregister();
+  }
 
  protected:
-  // The object's signals, in the order it names them.
-  void SetSignals(std::initializer_list<zCGameCallSignal*> signals) { m_oSignals.Set(signals); }
-  zCGameCallSignal& GetSignal(zUInt32 index) const { return m_oSignals[index]; }
-
- private:
   zCGoSignalSet m_oSignals;
 };
 
-// The member-list routine of a signal field: its calls, one level deeper.
+// A signal member's row routine (Z_FIELD_WITH, Z_SAVED_WITH): the signal's calls, one level deeper.
 bool zSerializeGoSignal(zISerializer& serializer, zCGameCallSignal& signal, zSz name);
 // Fires the signal with a context built from the object at the moment of the call.
 void zFireGoSignal(zCGameCallSignal& signal, zCGameObject* object);

@@ -3,13 +3,13 @@
 #include "common/core/zFormatBraces.h"
 #include "common/core/zString.h"
 #include "common/math/zRandom.h"
-#include "common/reflection/zClassCategory.h"
 #include "common/reflection/zFieldConstraint.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaItem.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/game/zGameObject.h"
+#include "engine/golibrary/zLogicClass.h"
 
 #include <algorithm>
 
@@ -34,14 +34,6 @@ void DescribeFields(zCMetaClass* meta, std::initializer_list<zSFieldHelp> helps)
   }
 }
 
-void DeclareToggleClass(zCMetaClass* meta, zSz label, zUInt16 minor) {
-  meta->SetLabel(zCStringView::FromSz(label));
-  meta->SetIcon("ui\\icon_toggle_32.png"_zl);
-  zSetClassCategory(meta, zGetScriptAndStructureCategory());
-  meta->SetVersion(1, minor);
-  meta->SetFlags(zMETA_CALLABLE, 0);  // the class offers script methods
-}
-
 // Files may carry any maximum the editor once allowed; the object never holds more than four
 // values.
 bool ClampLoadedValues(zISerializer& serializer, zCMultiToggleGo& toggle) {
@@ -57,7 +49,7 @@ bool ClampLoadedValues(zISerializer& serializer, zCMultiToggleGo& toggle) {
 // Shared by both toggles
 
 void zCToggleGoBase::FireChange(zCGameCallSignal& value) {
-  zFireGoSignal(GetSignal(0), this);
+  zFireGoSignal(m_oSignals[0], this);
   // Built again: a call of the change signal may have moved the object meanwhile.
   zFireGoSignal(value, this);
 }
@@ -94,7 +86,7 @@ Z_MEMBER_LIST(zCToggleGo,
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCToggleGo, "a toggle's data is damaged or cut short")
 
 void zCToggleGo::StaticConstructor(zCMetaClass* meta) {
-  DeclareToggleClass(meta, "Toggle", 1);
+  zDeclareLogicClass(meta, "Toggle", "ui\\icon_toggle_32.png", 1, 1);
   zDeclareMemberList(meta, GetMemberList());
   DescribeFields(meta, {{0x17e5, "Called on any value toggle"},
                         {0x17df, "Called after toggle if new value is true"},
@@ -107,7 +99,7 @@ void zCToggleGo::StaticConstructor(zCMetaClass* meta) {
 }
 
 zCToggleGo::zCToggleGo() : m_oCallToggle(this), m_oCallTrue(this), m_oCallFalse(this) {
-  SetSignals({&m_oCallToggle, &m_oCallTrue, &m_oCallFalse});
+  m_oSignals.Set({&m_oCallToggle, &m_oCallTrue, &m_oCallFalse});
 }
 
 void zCToggleGo::Start() {
@@ -156,7 +148,7 @@ Z_MEMBER_LIST(zCMultiToggleGo,
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCMultiToggleGo, "a multi toggle's data is damaged or cut short")
 
 void zCMultiToggleGo::StaticConstructor(zCMetaClass* meta) {
-  DeclareToggleClass(meta, "Multi Toggle", 0);
+  zDeclareLogicClass(meta, "Multi Toggle", "ui\\icon_toggle_32.png", 1, 0);
   zDeclareMemberList(meta, GetMemberList());
   DescribeFields(meta, {{0x8339279, "Called on any value toggle"},
                         {0x8338fd5, "Called after toggle if new value is 0"},
@@ -188,7 +180,7 @@ void zCMultiToggleGo::StaticConstructor(zCMetaClass* meta) {
 }
 
 zCMultiToggleGo::zCMultiToggleGo() : m_oCallToggle(this), m_oCall0(this), m_oCall1(this), m_oCall2(this), m_oCall3(this) {
-  SetSignals({&m_oCallToggle, &m_oCall0, &m_oCall1, &m_oCall2, &m_oCall3});
+  m_oSignals.Set({&m_oCallToggle, &m_oCall0, &m_oCall1, &m_oCall2, &m_oCall3});
 }
 
 void zCMultiToggleGo::Start() {

@@ -40,8 +40,8 @@ class zCMultiToggleGoState : public zIGoState {
 };
 
 // What both toggles share: a change fires the change signal (the first signal), then the new
-// value's.
-class zCToggleGoBase : public zCSignalOwnerGo {
+// value's. No reflected class of its own: the toggles' reflected parent is zIImmaterialGo.
+class zCToggleGoBase : public zTGoWithSignals<zIImmaterialGo> {
  protected:
   // Each is fired with a context built from the object.
   void FireChange(zCGameCallSignal& value);

@@ -1,6 +1,7 @@
 #pragma once
-// What the logic objects' tests do with their test world: run a frame and read what the recording
-// calls ran, and end the world so that its objects unregister before they go.
+// A scene for the logic objects' tests: objects are placed in its levels, the scene is started,
+// and each frame answers the calls it ran, in run order. Ending the world makes its objects
+// unregister before they go.
 
 #include "engine/game/zGameTestWorld.h"
 #include "engine/game/zTestCalls.h"
@@ -8,14 +9,15 @@
 #include <string>
 #include <vector>
 
-// One frame of 0.1 s: the lists run, then the calls that fell due. The calls' runs in run order,
-// without their start and stop notes and without the sender's name.
-inline std::vector<std::string> zTestFrameRuns(zCGameScene& scene) {
-  const zSTimePair time{0.1f, 0.0f};
+using zVRuns = std::vector<std::string>;
+
+// One frame (0.1 s unless told): the lists run, then the calls that fell due. The calls' runs in
+// run order, without their start and stop notes, each with "@sender" when asked.
+inline zVRuns zTestFrameRuns(zCGameScene& scene, const zSTimePair& time = {0.1f, 0.0f}, bool withSender = false) {
   scene.Update(&time);
-  std::vector<std::string> runs;
+  zVRuns runs;
   for (const std::string& run : zTestCallRuns())
-    if (run.find(' ') == std::string::npos) runs.push_back(run.substr(0, run.find('@')));
+    if (run.find(' ') == std::string::npos) runs.push_back(withSender ? run : run.substr(0, run.find('@')));
   zTestCallRuns().clear();
   return runs;
 }
@@ -33,3 +35,17 @@ zUInt32 zTestListed(const zCGameScene& scene) {
   const auto* list = TList::Find(scene);
   return list ? list->GetObjects().GetCount() : 0u;
 }
+
+struct zSLogicTestWorld {
+  ~zSLogicTestWorld() { zTestEndWorld(world); }
+
+  // Starts the scene and forgets the calls' start notes.
+  void Start() {
+    world.scene.Start();
+    zTestCallRuns().clear();
+  }
+
+  zVRuns Frame(const zSTimePair& time, bool withSender = false) { return zTestFrameRuns(world.scene, time, withSender); }
+
+  zSTestWorld world;
+};

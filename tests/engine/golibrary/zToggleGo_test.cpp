@@ -8,6 +8,7 @@
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zValueHolder.h"
 #include "engine/game/zGoDelegate.h"
+#include "engine/game/zTestCalls.h"
 #include "zLogicTestWorld.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
@@ -26,7 +27,7 @@ void PrepareToggleClasses() {
 
 // A scene holding one toggle and one multi toggle whose signals each hold one recording call,
 // named after the signal.
-struct zSToggleWorld {
+struct zSToggleWorld : zSLogicTestWorld {
   zSToggleWorld() {
     PrepareToggleClasses();
     toggle = world.Add<zCToggleGo>("T", 0);
@@ -37,25 +38,15 @@ struct zSToggleWorld {
     multi->m_oCallToggle.AddCall(zNewTestCall("toggle"));
     zCGameCallSignal* values[] = {&multi->m_oCall0, &multi->m_oCall1, &multi->m_oCall2, &multi->m_oCall3};
     for (int i = 0; i < 4; ++i) values[i]->AddCall(zNewTestCall(std::to_string(i).c_str()));
-    world.scene.Start();
-    zTestCallRuns().clear();
-  }
-  ~zSToggleWorld() {
-    zTestEndWorld(world);
+    Start();
   }
 
-  // Runs the calls that fell due and answers them in run order, without the calls' start and stop
-  // notes.
-  std::vector<std::string> Fired() {
-    return zTestFrameRuns(world.scene);
-  }
+  // Runs the calls that fell due.
+  zVRuns Fired() { return Frame({0.1f, 0.0f}); }
 
-  zSTestWorld world;
   zCToggleGo* toggle = nullptr;
   zCMultiToggleGo* multi = nullptr;
 };
-
-using zVRuns = std::vector<std::string>;
 
 TEST(zToggleGo, EachChangeQueuesTheChangeSignalThenTheNewValuesAndTheValueSignalRunsFirst) {
   zSToggleWorld w;
