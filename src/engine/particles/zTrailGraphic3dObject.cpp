@@ -102,7 +102,6 @@ void zITrailGraphic3dObject::UpdateTrailHead(zSTrailHead& head) {
 void zITrailGraphic3dObject::BuildMesh(const zCTrailTank& tank, zCMeshBuffer& buffer, zCBox3& outBounds) {
   outBounds = zCBox3::Empty;
   zSTriangleMesh& mesh = buffer.m_oTriMesh;
-  zSTriangleMesh::ClearGeometry(mesh);
   zUInt vertexCount = 0, triangleCount = 0;
   for (const zSTrail* trail : tank.m_apTrails) {
     const zUInt n = trail->m_aPoints.GetCount();
@@ -110,6 +109,8 @@ void zITrailGraphic3dObject::BuildMesh(const zCTrailTank& tank, zCMeshBuffer& bu
     vertexCount += 2 * n;
     triangleCount += 4 * (n - 1);
   }
+  // The arrays keep their storage from frame to frame: a ribbon of the same size is rewritten in
+  // place, and only the fields written below ever differ from a new vertex's.
   mesh.m_aVertices.Resize(vertexCount);
   mesh.m_aTriangles.SetCount(triangleCount);
   zSVertex* vertex = mesh.m_aVertices.GetItems();
