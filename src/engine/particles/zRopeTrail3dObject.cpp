@@ -17,15 +17,13 @@ zFloat zRopeRelaxWeight(zFloat dt, zFloat r) {
 }
 
 zCRopeTrail3dObject::~zCRopeTrail3dObject() {
-  Unregister();
+  LeaveUpdater<zCRopeTrail3dObjectUpdater>(this);
   while (!m_apRopes.IsEmpty()) DestroyRope(m_apRopes.GetLast());
 }
 
-void zCRopeTrail3dObject::Unregister() { LeaveUpdater<zCRopeTrail3dObjectUpdater>(this, m_pUpdateList); }
+void zCRopeTrail3dObject::OnAttached() { JoinUpdater<zCRopeTrail3dObjectUpdater>(this); }
 
-void zCRopeTrail3dObject::OnAttached() { JoinUpdater<zCRopeTrail3dObjectUpdater>(this, m_pUpdateList); }
-
-void zCRopeTrail3dObject::OnDetached() { Unregister(); }
+void zCRopeTrail3dObject::OnDetached() { LeaveUpdater<zCRopeTrail3dObjectUpdater>(this); }
 
 zSRope* zCRopeTrail3dObject::CreateRope(const zCVec3& start, const zCVec3& end, zUInt32 count) {
   auto* rope = new zSRope();

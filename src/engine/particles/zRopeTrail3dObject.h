@@ -43,13 +43,9 @@ class zCRopeTrail3dObject : public zITrailGraphic3dObject {
   void Update(const zSTimePair* time);
 
   const zCTArray<zSRope*>& GetRopes() const { return m_apRopes; }
-  bool IsRegistered() const { return m_pUpdateList != nullptr; }
 
  private:
-  void Unregister();
-
   zCTArray<zSRope*> m_apRopes;  // owned
-  zCFrameUpdaters* m_pUpdateList = nullptr;
 };
 
 // The scenes' updater of rope objects.

@@ -177,15 +177,13 @@ void zITrailGraphic3dObject::Draw(zCViewRenderLayer& layer, zI3dGraphNode& node)
 }
 
 zCTrailGraphic3dObject::~zCTrailGraphic3dObject() {
-  Unregister();
+  LeaveUpdater<zCTrailGraphic3dObjectUpdater>(this);
   for (zSTrailHead* head : m_apHeads) delete head;
 }
 
-void zCTrailGraphic3dObject::Unregister() { LeaveUpdater<zCTrailGraphic3dObjectUpdater>(this, m_pUpdateList); }
+void zCTrailGraphic3dObject::OnAttached() { JoinUpdater<zCTrailGraphic3dObjectUpdater>(this); }
 
-void zCTrailGraphic3dObject::OnAttached() { JoinUpdater<zCTrailGraphic3dObjectUpdater>(this, m_pUpdateList); }
-
-void zCTrailGraphic3dObject::OnDetached() { Unregister(); }
+void zCTrailGraphic3dObject::OnDetached() { LeaveUpdater<zCTrailGraphic3dObjectUpdater>(this); }
 
 zSTrailHead* zCTrailGraphic3dObject::CreateTrail(zFloat life, zFloat damping) {
   auto* head = new zSTrailHead();

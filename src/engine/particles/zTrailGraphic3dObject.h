@@ -63,23 +63,25 @@ class zITrailGraphic3dObject : public zI3dObject {
   const zCBox3& GetMeshBounds() const { return m_oMeshBounds; }
   const zCBox3& GetWorldBounds() const { return m_oWorldBounds; }
   zCTResourceRef<zCMaterial>& GetMaterial() { return m_rMaterial; }
+  bool IsRegistered() const { return m_pUpdateList != nullptr; }
 
  protected:
   // Locks the buffer, declares and marks the ribbon's streams, rebuilds it and unlocks it, unless
   // there is nothing to draw and nothing drawn to clear. bAllStreams marks every stream changed.
   void RebuildMesh(bool hasTrails, bool bAllStreams);
-  // The class's updater in the scene's update list of the object's node: joined once, left at once.
+  // The class's updater U in the scene's update list of the object's node: joined once, left at
+  // once.
   template <class U, class T>
-  void JoinUpdater(T* self, zCFrameUpdaters*& list) {
-    if (list) return;
-    list = FindUpdateList();
-    if (list) U::Register(*list, self);
+  void JoinUpdater(T* self) {
+    if (m_pUpdateList) return;
+    m_pUpdateList = FindUpdateList();
+    if (m_pUpdateList) U::Register(*m_pUpdateList, self);
   }
   template <class U, class T>
-  static void LeaveUpdater(T* self, zCFrameUpdaters*& list) {
-    if (!list) return;
-    U::Unregister(*list, self);
-    list = nullptr;
+  void LeaveUpdater(T* self) {
+    if (!m_pUpdateList) return;
+    U::Unregister(*m_pUpdateList, self);
+    m_pUpdateList = nullptr;
   }
   zCFrameUpdaters* FindUpdateList() const;
 
@@ -88,6 +90,8 @@ class zITrailGraphic3dObject : public zI3dObject {
   zCTResourceRef<zCMaterial> m_rMaterial;
   zCBox3 m_oMeshBounds = zCBox3::Empty;
   zCBox3 m_oWorldBounds = zCBox3::Empty;
+  // The list whose updater holds the object; null while it is in none.
+  zCFrameUpdaters* m_pUpdateList = nullptr;
 };
 
 class zCTrailGraphic3dObject : public zITrailGraphic3dObject {
@@ -113,13 +117,9 @@ class zCTrailGraphic3dObject : public zITrailGraphic3dObject {
   void Update(const zSTimePair* time);
 
   const zCTArray<zSTrailHead*>& GetHeads() const { return m_apHeads; }
-  bool IsRegistered() const { return m_pUpdateList != nullptr; }
 
  private:
-  void Unregister();
-
   zCTArray<zSTrailHead*> m_apHeads;  // owned
-  zCFrameUpdaters* m_pUpdateList = nullptr;
 };
 
 // The scenes' updater of trail objects.
