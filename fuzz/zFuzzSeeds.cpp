@@ -763,6 +763,10 @@ void TrailTankSeeds() {
   }
   two.AddTrail();
   Seed("trail_tank", "two-trails", CacheBytes(two));
+  // A trail of one point is refused on load: the trail code needs none or at least two.
+  zCTrailTank one;
+  one.AddTrail().m_aPoints.AppendDefault();
+  Seed("trail_tank", "one-point-trail", CacheBytes(one));
 }
 
 // The particle_tank target's tank form: its form byte, then the tank's cooked bytes.

@@ -123,6 +123,17 @@ inline std::array<int, 3> zTestGlPixel(int x, int y) {
   return {rgba[0], rgba[1], rgba[2]};
 }
 
+// The pixel under a world point, seen through the camera in a view of the window's size.
+inline std::array<int, 3> zTestGlPixelAt(const zCCamera& camera, int width, int height, const zCVec3& p) {
+  zCMatrix4 vp;
+  camera.GetViewProjection(width, height, vp);
+  const zFloat* m = vp.value;
+  const zFloat x = p.m_fX * m[0] + p.m_fY * m[4] + p.m_fZ * m[8] + m[12];
+  const zFloat y = p.m_fX * m[1] + p.m_fY * m[5] + p.m_fZ * m[9] + m[13];
+  const zFloat w = p.m_fX * m[3] + p.m_fY * m[7] + p.m_fZ * m[11] + m[15];
+  return zTestGlPixel(int((x / w + 1.0f) * 0.5f * zFloat(width)), int((y / w + 1.0f) * 0.5f * zFloat(height)));
+}
+
 // The classes that the GL module's 2D drawing loads: textures, materials, targets, fonts.
 inline void zTestBuildGl2dRegistry() {
   static const zSMetaTypeAnnouncement kRows[] = {

@@ -23,6 +23,8 @@
 #include "engine/render/zShaderParam.h"
 #include "engine/render/zShaderVariantCache.h"
 #include "engine/render/zShadowRenderLayer.h"
+#include "engine/particles/zRopeTrail3dObject.h"
+#include "engine/particles/zTrailGraphic3dObject.h"
 #include "engine/particles/zTrailTank.h"
 #include "engine/scene3d/zAnimNode.h"
 #include "engine/scene3d/zSkeleton.h"

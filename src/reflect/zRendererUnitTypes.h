@@ -17,7 +17,7 @@
 #define Z_RENDER_LAYER_UNIT_CLASSES(ROW, LATER) \
   ROW(zCDependantRenderLayer) ROW(zCShadowRenderLayer) ROW(zCLensRenderLayer) ROW(zCViewRenderLayer) ROW(zCPostFxRenderLayer) \
   ROW(zCSpriteAnimDef) ROW(zCSpriteSheet) \
-  ROW(zCTrailTank) LATER(zITrailGraphic3dObject) LATER(zCTrailGraphic3dObject) LATER(zCRopeTrail3dObject) \
+  ROW(zCTrailTank) ROW(zITrailGraphic3dObject) ROW(zCTrailGraphic3dObject) ROW(zCRopeTrail3dObject) \
   LATER(zIVisualEffect) LATER(zIVisualEffectSetting) LATER(zCVisualEffectSettings) LATER(zCVisualEffectParticle) \
   LATER(zCVisualEffectParticleSetting) LATER(zC3dParticleEmitterBox) LATER(zC3dParticleEmitterBoxSettings) \
   LATER(zC3dParticleEmitterPoint) LATER(zC3dParticleEmitterPointSettings) LATER(zC3dParticleEmitterSphere) \

@@ -36,6 +36,8 @@ bool zCTrailTank::Serialize(zISerializer& serializer) {
     if (!saving) AddTrail();
     serializer.AddIndent(1);
     ok = zSerializeTrailPoints(serializer, m_apTrails[i]->m_aPoints);
+    // A trail holds no point or at least two: the trail code reads the point before the last.
+    if (ok && !saving && m_apTrails[i]->m_aPoints.GetCount() == 1) ok = false;
     serializer.AddIndent(-1);
   }
   if (saving) return ok;

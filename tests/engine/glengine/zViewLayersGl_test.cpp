@@ -107,15 +107,7 @@ class zViewLayersGl : public ::testing::Test {
     return quad;
   }
   // The window pixel under a world point, through the camera.
-  std::array<int, 3> PixelAt(const zCVec3& p) {
-    zCMatrix4 vp;
-    m_oCamera.GetViewProjection(kViewWidth, kViewHeight, vp);
-    const zFloat* m = vp.value;
-    const zFloat x = p.m_fX * m[0] + p.m_fY * m[4] + p.m_fZ * m[8] + m[12];
-    const zFloat y = p.m_fX * m[1] + p.m_fY * m[5] + p.m_fZ * m[9] + m[13];
-    const zFloat w = p.m_fX * m[3] + p.m_fY * m[7] + p.m_fZ * m[11] + m[15];
-    return zTestGlPixel(int((x / w + 1.0f) * 0.5f * kViewWidth), int((y / w + 1.0f) * 0.5f * kViewHeight));
-  }
+  std::array<int, 3> PixelAt(const zCVec3& p) { return zTestGlPixelAt(m_oCamera, kViewWidth, kViewHeight, p); }
   void Frame() {
     m_oScene.m_oRoot.UpdateTransforms(false);
     m_oBackScene.m_oRoot.UpdateTransforms(false);

@@ -135,14 +135,15 @@ TEST(zCTrailTank, PointsOfTheOldestBinaryLayoutReadItsHeaderThenTheCountThePoint
   zCRecordingSerializer loader(false);
   loader.Feed({"1", "2", "3", "4", "5", "6", "1",
                // The old collection record: its class and one parent, then the real count.
-               "2864386321", "zCTrailPointArray", "1", "0", "zISerializable", "1", "0", "1",
+               "2864386321", "zCTrailPointArray", "1", "0", "zISerializable", "1", "0", "2",
                "10", "11", "12", "0", "0", "1", "0.25", "0.5", "0.75", "1", "2",
+               "13", "14", "15", "0", "1", "0", "1", "1", "1", "1", "3",
                // The end word, read and dropped.
                "99"});
   ASSERT_TRUE(tank.Serialize(loader)) << testing::PrintToString(loader.Lines());
   EXPECT_EQ(loader.nextInput, loader.input.size()) << "every value was read";
   ASSERT_EQ(tank.GetTrails().GetCount(), 1u);
-  ASSERT_EQ(tank.GetTrails()[0]->m_aPoints.GetCount(), 1u);
+  ASSERT_EQ(tank.GetTrails()[0]->m_aPoints.GetCount(), 2u);
   const zSTrailPoint& p = tank.GetTrails()[0]->m_aPoints[0];
   EXPECT_EQ(p.m_v3Position, zCVec3(10.0f, 11.0f, 12.0f));
   EXPECT_EQ(p.m_v3Side, zCVec3(0.0f, 0.0f, 1.0f));
@@ -184,6 +185,9 @@ TEST(zCTrailTank, DamagedInputFailsTheLoadWithOneErrorLine) {
       {"a point cut short", {"0", "0", "0", "0", "0", "0", "1", "2", "1", "1", "1"}},
       {"a bad box", {"0", "x"}},
       {"no length, twice", {"0", "0", "0", "0", "0", "0", "1", "x", "y"}},
+      // The trail code reads the point before the last: a trail holds none or at least two.
+      {"a trail of one point",
+       {"0", "0", "0", "0", "0", "0", "1", "1", "1", "2", "3", "0", "1", "0", "1", "1", "1", "1", "0.5"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,0 +1,94 @@
+// Two ratios of the trail objects, each measured in the same run:
+// - "buildmesh_over_gl_streams": the ribbon of 200 trails of 100 points built into a mesh buffer
+//   (the trail objects' path) over the GL module's own build of the same tank into its particle
+//   vertex and index arrays (no GL call in either).
+// - "rope_update_over_plain_relaxation": one frame of 100 ropes of 50 points (ends pinned,
+//   relaxation, sides, bounds and the ribbon rebuilt) over the same pinning, relaxation and sides in
+//   a plain loop over a std::vector of points, without the ribbon.
+#include "zBenchTime.h"
+#include "engine/glrender/zGlDeviceObjects.h"
+#include "engine/glrender/zGlRenderModule.h"
+#include "engine/particles/zRopeTrail3dObject.h"
+#include "engine/particles/zTrailGraphic3dObject.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+void BM_TrailMesh(benchmark::State& state) {
+  constexpr int kTrails = 200, kPoints = 100;
+  zCTrailTank tank;
+  for (int t = 0; t < kTrails; ++t) {
+    zSTrail& trail = tank.AddTrail();
+    for (int i = 0; i < kPoints; ++i) {
+      zSTrailPoint& p = trail.m_aPoints.AppendDefault();
+      p.m_v3Position = zCVec3(zFloat(i), zFloat(t), 0.0f);
+      p.m_fTime = zFloat(i) / zFloat(kPoints) - 0.01f;
+    }
+    zITrailGraphic3dObject::RecomputeBounds(trail);
+  }
+  zCMeshBuffer buffer;
+  zCBox3 bounds;
+  zSGlParticleBufferObject object;
+  const zSTrailTankView view{&tank.m_apTrails, nullptr};
+  double mesh = 0, streams = 0;
+  for (auto _ : state) {
+    mesh += zbench::Seconds([&] { zITrailGraphic3dObject::BuildMesh(tank, buffer, bounds); });
+    streams += zbench::Seconds([&] { benchmark::DoNotOptimize(zBuildTrailStreams(view, zCVec3(0.0f, 0.0f, 1.0f), object)); });
+  }
+  state.counters["buildmesh_over_gl_streams"] = streams > 0 ? mesh / streams : 0;
+  state.counters["triangles"] = double(buffer.m_oTriMesh.GetNbTriangles());
+  state.SetItemsProcessed(state.iterations() * kTrails * kPoints);
+}
+BENCHMARK(BM_TrailMesh)->Unit(benchmark::kMicrosecond);
+
+struct PlainPoint {
+  zCVec3 position;
+  zCVec3 side{0.0f, 1.0f, 0.0f};
+};
+
+void BM_RopeUpdate(benchmark::State& state) {
+  constexpr int kRopes = 100, kPoints = 50;
+  constexpr zFloat kDt = 1.0f / 60.0f;
+  zCRopeTrail3dObject object;
+  std::vector<std::vector<PlainPoint>> plain(kRopes);
+  for (int r = 0; r < kRopes; ++r) {
+    const zCVec3 start(0.0f, zFloat(r), 0.0f), end(8.0f, zFloat(r), 0.0f);
+    zSRope* rope = object.CreateRope(start, end, kPoints);
+    for (const zSTrailPoint& p : rope->m_pTrail->m_aPoints) plain[r].push_back({p.m_v3Position});
+  }
+  const zSTimePair step{kDt, 0.0f};
+  double update = 0, loop = 0;
+  for (auto _ : state) {
+    update += zbench::Seconds([&] { object.Update(&step); });
+    loop += zbench::Seconds([&] {
+      for (int r = 0; r < kRopes; ++r) {
+        std::vector<PlainPoint>& p = plain[r];
+        const size_t n = p.size();
+        p[0].position = zCVec3(0.0f, zFloat(r), 0.0f);
+        p[n - 1].position = zCVec3(8.0f, zFloat(r), 0.0f);
+        const zFloat w = zRopeRelaxWeight(kDt, zCVec3::Distance(p[0].position, p[n - 1].position) / 10.0f);
+        for (size_t j = 1; j + 1 < n; ++j)
+          p[j].position = (p[j - 1].position * 0.5f + p[j + 1].position * 0.5f) * w + p[j].position * (1.0f - w);
+        for (size_t j = 1; j + 1 < n; ++j) {
+          const zCVec3 d = p[j + 1].position - p[j - 1].position;
+          const zFloat l = std::sqrt(d.GetSquaredNorm());
+          p[j].side = l > 0.0f ? zCVec3(d.m_fY / l, -d.m_fX / l, p[j].side.m_fZ) : zCVec3();
+        }
+        p[0].side = p[1].side;
+        p[n - 1].side = p[n - 2].side;
+      }
+      benchmark::DoNotOptimize(plain.data());
+    });
+  }
+  state.counters["rope_update_over_plain_relaxation"] = loop > 0 ? update / loop : 0;
+  state.SetItemsProcessed(state.iterations() * kRopes * kPoints);
+}
+BENCHMARK(BM_RopeUpdate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+BENCHMARK_MAIN();
