@@ -68,7 +68,7 @@ void zIGame::CreateRenderPipeline(zCGfxView* pView) {
   pLayer->AddOpaquePass();
   pLayer->AddTransparentPass();
   pLayer->AddAdditivePass();
-  pLayer->AddImRenderPass("ImRender opaque"_zl);
+  pLayer->AddImmediatePass();
   pLayer->m_bOwnedByPipeline = 1;
 }
 

@@ -55,7 +55,7 @@ class zIGame : public zISerializable, public zIInfoFeed {
   // answers whether the stack still holds a state.
   // Builds the game's layers on the main window's view, once, when the main window is made. The base
   // appends a view layer "scene" with the passes "Opaque", "Transparent", "Additive" and
-  // "ImRender opaque".
+  // the immediate pass "~ImRender".
   virtual void CreateRenderPipeline(zCGfxView* pView);
   // Shows the scene in the view's layer "scene", seen through the game camera (the free camera
   // while m_bFreeCamera is set), culled by the game camera; null takes the scene away and leaves

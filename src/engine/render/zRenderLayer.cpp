@@ -107,6 +107,7 @@ zCViewRenderLayer::zCViewRenderLayer() : zCDependantRenderLayer("Render layer"_z
 
 zCViewRenderLayer::~zCViewRenderLayer() {
   m_oActiveShadowLayers.MoveAllToEnd(m_oPooledShadowLayers);
+  m_oAttachedShadowLayers.MoveAllToEnd(m_oPooledShadowLayers);
   while (!m_oPooledShadowLayers.IsEmpty()) {
     zIRenderLayer* pLayer = m_oPooledShadowLayers.Begin();
     m_oPooledShadowLayers.PopFront();
@@ -149,8 +150,10 @@ zCRenderPass* zCViewRenderLayer::AddAdditivePass() {
   return SetPassPreset(AddStandardPass("Additive"_zl, zALPHA_ADDITIVE_BIT), 2);
 }
 
-zCRenderPass* zCViewRenderLayer::AddImRenderPass(const zCStringView& name) {
-  zCRenderPass* pPass = NewInHeap<zCImRenderPass>(this, name);
+zCRenderPass* zCViewRenderLayer::AddImmediatePass() {
+  // The pass is made under its kind's name and then takes the name materials force it by.
+  zCRenderPass* pPass = NewInHeap<zCImRenderPass>(this, "ImRender opaque"_zl);
+  pPass->m_sName = "~ImRender"_zl;
   m_apPasses.Append(pPass);
   return pPass;
 }
@@ -227,8 +230,10 @@ bool zCViewRenderLayer::SubmitObject(const zSRenderItem& submitted, zSRenderRegi
 void zCViewRenderLayer::Update(zCGfxView& view) {
   zIRenderLayer::Update(view);
   m_uSubmitted = 0;
-  // Layers of a frame that was updated but never drawn are free again.
-  m_oActiveShadowLayers.MoveAllToEnd(m_oPooledShadowLayers);
+  // Layers of a frame that was updated but never drawn are free again; those the last drawing
+  // attached stay active for this frame.
+  if (m_bUpdatedNotDrawn) m_oActiveShadowLayers.MoveAllToEnd(m_oPooledShadowLayers);
+  m_bUpdatedNotDrawn = 1;
   if (!m_pScene) return;
   zResetLightLists(m_oLights);
   const bool bOverride = m_uViewportWidth != 0 || m_uViewportHeight != 0;
@@ -271,6 +276,8 @@ void zCViewRenderLayer::Render(zCRenderLayerSet& set, zCGfxView& view) {
   }
   if (pModule) pModule->BindDefaultFramebuffer();
   m_oActiveShadowLayers.MoveAllToEnd(m_oPooledShadowLayers);
+  m_oAttachedShadowLayers.MoveAllToEnd(m_oActiveShadowLayers);
+  m_bUpdatedNotDrawn = 0;
 }
 
 zSRenderLight* zCViewRenderLayer::AddGatheredLight(const zSRenderLight& light) {
@@ -306,17 +313,19 @@ void zCViewRenderLayer::RequestShadow(zSRenderLight& light) {
 }
 
 zCShadowRenderLayer* zCViewRenderLayer::AcquireShadowLayer(zUInt32 uSizeFactor) {
+  // The active list may be being walked: a layer joining it now would be met half-way.
+  zCRenderLayerList& into = m_bBusy ? m_oAttachedShadowLayers : m_oActiveShadowLayers;
   for (zIRenderLayer* p = m_oPooledShadowLayers.Begin(); !zCRenderLayerList::AtEnd(p); p = p->m_pNext) {
     auto* pLayer = static_cast<zCShadowRenderLayer*>(p);
     if (!pLayer->m_pSlot || pLayer->m_pSlot->m_uSizeFactor != uSizeFactor) continue;
     zCRenderLayerList::Unlink(pLayer);
-    m_oActiveShadowLayers.PushFrontNode(pLayer);
+    into.PushFrontNode(pLayer);
     return pLayer;
   }
   if (!zGetRenderModule()) return nullptr;
   zCShadowRenderLayer* pLayer = NewInHeap<zCShadowRenderLayer>();
   pLayer->Init(uSizeFactor);
-  m_oActiveShadowLayers.PushFrontNode(pLayer);
+  into.PushFrontNode(pLayer);
   return pLayer;
 }
 

@@ -151,8 +151,9 @@ class zCViewRenderLayer : public zCDependantRenderLayer {
   // Marks the light as without shadow when this view, the light or the render settings have shadows
   // off; else a shadow layer of the light's size factor serves it this frame.
   void RequestShadow(zSRenderLight& light);
-  // The first pooled layer of that size factor moves to the front of the active list; without one a
-  // new layer is made for the factor. Null while the render module does not exist.
+  // The first pooled layer of that size factor moves to the front of the active list (of the
+  // attached list while the view is busy); without one a new layer is made for the factor. Null
+  // while the render module does not exist.
   class zCShadowRenderLayer* AcquireShadowLayer(zUInt32 uSizeFactor);
 
   // The standard passes, each appended to both pass lists: "Opaque" takes opaque and binary
@@ -162,8 +163,9 @@ class zCViewRenderLayer : public zCDependantRenderLayer {
   zCRenderPass* AddAdditivePass();
   // Older name used by the game's pipeline builders.
   zCRenderPass* zAddStandardPass(const zCStringView& name, zUInt32 uAlphaModes) { return AddStandardPass(name, uAlphaModes); }
-  // Appended to the drawing order only: it takes no objects by their material.
-  zCRenderPass* AddImRenderPass(const zCStringView& name);
+  // The immediate-drawing pass "~ImRender", appended to the drawing order only: it takes no objects
+  // and draws what was queued for immediate drawing.
+  zCRenderPass* AddImmediatePass();
   // A pass of the program's own naming, drawn in order but fed only by materials that force it.
   zCBucketRenderPass* AddNamedPass(const zCStringView& name);
   // The first pass of the drawing order with the name, or null.
@@ -177,6 +179,9 @@ class zCViewRenderLayer : public zCDependantRenderLayer {
   zCTArray<zCRenderPass*> m_apAutomaticPasses;    // those that take objects by their alpha mode
   zCRenderLayerList m_oActiveShadowLayers;        // hand their maps to this view this frame
   zCRenderLayerList m_oPooledShadowLayers;
+  // Acquired while the view walks its active layers (m_bBusy): they join the active list after the
+  // view has drawn, and are drawn from the next frame on.
+  zCRenderLayerList m_oAttachedShadowLayers;
   zUInt8 m_bRenderVariantFlag = 0;
   zUInt8 m_bShadowsOff = 0;
   zUInt8 m_bKeepColor = 0;                        // the colour buffer is not cleared
@@ -189,6 +194,7 @@ class zCViewRenderLayer : public zCDependantRenderLayer {
   zFloat m_fNear = 0.0f;
   zFloat m_fFar = 0.0f;
   zUInt8 m_bBusy = 0;                             // set while the shadow layers get work
+  zUInt8 m_bUpdatedNotDrawn = 0;                  // an update since the last drawing
   zUInt32 m_uViewportWidth = 0;                   // either not 0: the viewport instead of the view's size
   zUInt32 m_uViewportHeight = 0;
   zCResourceHandle m_hDefaultMaterial;            // for mesh parts without a material

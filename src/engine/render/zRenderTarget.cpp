@@ -70,21 +70,31 @@ void zCRenderTarget::CreateDepthTexture() {
   m_bHasDepth = 1;
 }
 
-void zCRenderTarget::Resize(const zCGfxView& view, zFloat scale) {
-  const zUInt32 width = zUInt32(zFloat(view.m_uWidth) * scale);
-  const zUInt32 height = zUInt32(zFloat(view.m_uHeight) * scale);
-  if (width == m_uWidth && height == m_uHeight) return;
-  Lock();
-  m_uWidth = width;
-  m_uHeight = height;
+void zCRenderTarget::SetSize(zUInt32 uWidth, zUInt32 uHeight) {
+  if (uWidth == m_uWidth && uHeight == m_uHeight) return;
+  m_uWidth = uWidth;
+  m_uHeight = uHeight;
   m_bNeedsFramebuffer = 1;
   for (zCResourceHandle* handle : {&m_hColorTexture, &m_hDepthTexture}) {
     zCTexture* texture = zTextureOf(*handle);
     if (!texture) continue;
     texture->Lock();
-    texture->SetDimensions(zCUInt2(width, height));
+    texture->SetDimensions(zCUInt2(uWidth, uHeight));
     texture->Unlock();
   }
+}
+
+void zCRenderTarget::EnsureTextures() {
+  if (!zTextureOf(m_hColorTexture)) CreateColorTexture(zTEXTURE_RGBA8);
+  if (!zTextureOf(m_hDepthTexture)) CreateDepthTexture();
+}
+
+void zCRenderTarget::Resize(const zCGfxView& view, zFloat scale) {
+  const zUInt32 width = zUInt32(zFloat(view.m_uWidth) * scale);
+  const zUInt32 height = zUInt32(zFloat(view.m_uHeight) * scale);
+  if (width == m_uWidth && height == m_uHeight) return;
+  Lock();
+  SetSize(width, height);
   Unlock();
 }
 

@@ -39,8 +39,14 @@ class zCRenderTarget : public zIResource {
   void CreateColorTexture(zUInt32 format);
   // The same for the depth texture, format 3 (16-bit depth).
   void CreateDepthTexture();
-  // Follows the view: the view's size times the scale, truncated. The textures are resized only
-  // when that size differs from the target's.
+  // A new size goes to the target and to each texture it has, colour first, each locked around the
+  // change; the same size again touches nothing. The caller locks the target.
+  void SetSize(zUInt32 uWidth, zUInt32 uHeight);
+  // A missing colour texture becomes a new unnamed RGBA8 one, a missing depth texture a new "Depth"
+  // one, each of the target's size; textures the target has stay as they are.
+  void EnsureTextures();
+  // Follows the view: the view's size times the scale, truncated. The target is locked and resized
+  // only when that size differs from its own.
   void Resize(const class zCGfxView& view, zFloat scale);
 
   zUInt8 m_bNeedsFramebuffer = 0;  // the module (re)builds the framebuffer at the next commit

@@ -41,7 +41,7 @@ void zRenderSceneToTexture(const zCCamera* pCamera, zIRenderScene* pScene, const
   pTarget->m_bNeedsFramebuffer = 1;
   pTarget->m_hColorTexture = texture;
   pTarget->m_bHasColor = 1;
-  pTarget->CreateDepthTexture();
+  pTarget->EnsureTextures();
   pTarget->Unlock();
 
   layer.Update(view);

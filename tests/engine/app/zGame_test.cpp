@@ -381,9 +381,13 @@ TEST(zGamePipeline, TheBasePipelineIsOneSceneLayerWithTheStandardPassesThenImmed
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->m_pLayerSet, view.m_pLayers);
   EXPECT_TRUE(layer->m_bOwnedByPipeline);
-  EXPECT_EQ(PassNames(layer->m_apPasses),
-            (std::vector<std::string>{"Opaque", "Transparent", "Additive", "ImRender opaque"}));
+  EXPECT_EQ(PassNames(layer->m_apPasses), (std::vector<std::string>{"Opaque", "Transparent", "Additive", "~ImRender"}));
   EXPECT_EQ(PassNames(layer->m_apAutomaticPasses), (std::vector<std::string>{"Opaque", "Transparent", "Additive"}));
+  // The game's own pipeline names a pass after the base ones: it is drawn last and offered nothing.
+  layer->AddNamedPass("Radar"_zl);
+  EXPECT_EQ(PassNames(layer->m_apPasses),
+            (std::vector<std::string>{"Opaque", "Transparent", "Additive", "~ImRender", "Radar"}));
+  EXPECT_EQ(layer->m_apAutomaticPasses.GetCount(), 3u);
 }
 
 TEST(zGamePipeline, TheSceneIsSeenThroughTheGameCameraOrTheFreeCameraAndCulledByTheGameCamera) {

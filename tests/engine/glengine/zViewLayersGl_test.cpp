@@ -280,3 +280,66 @@ TEST_F(zViewLayersGl, AnAnimatedObjectShowsItsBindPoseThenFollowsItsPlayingBone)
   part.m_hMeshBuffer.Release();
   part.m_hMaterial.Release();
 }
+
+// The colour a view clears to, read back from the window before the swap.
+TEST_F(zViewLayersGl, TheClearColourIsTheLayersOwnElseTheEnabledFogsElseTheCamerasBackground) {
+  struct Case {
+    const char* what;
+    bool own;
+    bool fog;
+    std::array<int, 3> want;
+  } const cases[] = {
+      {"its own colour before the fog's", true, true, {51, 102, 153}},
+      {"the enabled fog's colour", false, true, {255, 0, 0}},
+      {"the camera's background", false, false, {0, 0, 255}},
+  };
+  zCViewRenderLayer* layer = AddViewLayer("scene"_zl, m_oScene);
+  m_pView->m_pLayers->SortLayers();
+  layer->m_cClearColor = zCColor(0.2f, 0.4f, 0.6f, 1.0f);
+  m_oCamera.m_oFogSettings.m_cColor = zCColor(1.0f, 0.0f, 0.0f, 1.0f);
+  m_oCamera.m_oFogSettings.m_fFar = 100.0f;
+  m_oCamera.m_oClearSettings.m_cClearColor = zCColor(0.0f, 0.0f, 1.0f, 1.0f);
+  for (const Case& c : cases) {
+    layer->m_bUseOwnClearColor = c.own ? 1 : 0;
+    m_oCamera.m_oFogSettings.m_bEnabled = c.fog;
+    Frame();
+    ExpectNear(zTestGlPixel(5, 5), c.want, c.what);
+    ExpectNear(zTestGlPixel(kViewWidth / 2, kViewHeight / 2), c.want, c.what);
+  }
+}
+
+TEST_F(zViewLayersGl, ACullingCameraCullsButTheViewAndItsClearColourStayTheCameras) {
+  zCViewRenderLayer* layer = AddViewLayer("scene"_zl, m_oScene);
+  layer->m_bUseOwnClearColor = 0;
+  m_pView->m_pLayers->SortLayers();
+  m_oCamera.m_oClearSettings.m_cClearColor = zCColor(0.0f, 0.0f, 1.0f, 1.0f);
+  // Looks at a spot far to the right of what the camera sees, against another background.
+  zCCamera culling;
+  zTestAimGlCamera(culling);
+  culling.m_v3Position = zCVec3(100.0f, 0.0f, 10.0f);
+  culling.LookAt(zCVec3(100.0f, 0.0f, 0.0f), true);
+  culling.m_oClearSettings.m_cClearColor = zCColor(1.0f, 1.0f, 0.0f, 1.0f);
+  layer->m_pCullingCamera = &culling;
+  zCQuadObject* seen = AddQuad(m_oScene, zCVec3(-1.0f, -1.0f, 0.0f), zCVec3(1.0f, 1.0f, 0.0f),
+                               zCColor(1.0f, 0.0f, 0.0f, 1.0f), zMATERIAL_ALPHA_OPAQUE);
+  zCQuadObject* away = AddQuad(m_oScene, zCVec3(99.0f, -1.0f, 0.0f), zCVec3(101.0f, 1.0f, 0.0f),
+                               zCColor(0.0f, 1.0f, 0.0f, 1.0f), zMATERIAL_ALPHA_OPAQUE);
+  Frame();
+  EXPECT_EQ(m_module.m_mDraws[&seen->m_oBuffer], 0) << "outside the culling camera's frustum";
+  EXPECT_EQ(m_module.m_mDraws[&away->m_oBuffer], 1) << "inside it, though off the screen";
+  ExpectNear(PixelAt(zCVec3(0.0f, 0.0f, 0.0f)), {0, 0, 255}, "the camera's background");
+  zCMatrix4 view;
+  m_oCamera.GetViewMatrix(view);
+  EXPECT_TRUE(layer->m_mView == view);
+  zCFrustum frustum;
+  culling.GetFrustum(kViewWidth, kViewHeight, frustum);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(layer->m_oFrustum.m_aPlanes[i].m_v3Normal, frustum.m_aPlanes[i].m_v3Normal) << "plane " << i;
+    EXPECT_EQ(layer->m_oFrustum.m_aPlanes[i].m_fDistance, frustum.m_aPlanes[i].m_fDistance) << "plane " << i;
+  }
+
+  layer->m_pCullingCamera = nullptr;
+  Frame();
+  EXPECT_EQ(m_module.m_mDraws[&seen->m_oBuffer], 1) << "the camera culls again";
+  ExpectNear(PixelAt(zCVec3(0.0f, 0.0f, 0.0f)), {255, 0, 0}, "drawn");
+}

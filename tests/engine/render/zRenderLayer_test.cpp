@@ -1,4 +1,5 @@
 #include "engine/render/zRenderLayer.h"
+#include "engine/render/zMaterial.h"
 #include "engine/render/zRenderTarget.h"
 
 #include "common/core/zHeap.h"
@@ -106,6 +107,42 @@ TEST(zRenderLayerSet, SortingPutsEveryInputBeforeItsReaders) {
       EXPECT_EQ(log, "");
     }
     DeleteLayer(pOutsider);
+  }
+}
+
+// Order values as one walk from X leaves them: X reads A then B.
+TEST(zRenderLayerSet, EachInputOfALayerGetsAValueBelowItsReaderInInputOrder) {
+  struct Case {
+    const char* what;
+    zUInt32 x, a, b;          // before the walk
+    zUInt32 wantA, wantB;
+  } cases[] = {
+      {"a root of the start value", 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFCu, 0xFFFFFFFDu},
+      {"a reader of value 100", 100, 0xFFFFFFFFu, 0xFFFFFFFFu, 97, 98},
+      {"an input already lower keeps its value", 100, 10, 0xFFFFFFFFu, 10, 98},
+      // 1 - 2 + 0 - 1 wraps round: compared unsigned, the input is lowered only a little.
+      {"a reader near 0 wraps round", 1, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFEu, 0xFFFFFFFFu},
+  };
+  for (const Case& c : cases) {
+    zCRenderLayerSet set;
+    zCDependantRenderLayer* x = NewLayer("X"_zl);
+    zCDependantRenderLayer* a = NewLayer("A"_zl);
+    zCDependantRenderLayer* b = NewLayer("B"_zl);
+    for (zIRenderLayer* p : {static_cast<zIRenderLayer*>(x), static_cast<zIRenderLayer*>(a), static_cast<zIRenderLayer*>(b)})
+      set.AddLayer(p);
+    x->m_apInputs.Append(a);
+    x->m_apInputs.Append(b);
+    zSRenderLayerOrder order;
+    order.m_papLayers = &set.m_apLayers;
+    for (zUInt32 v : {c.x, c.a, c.b}) {
+      order.m_auOrder.Append(v);
+      order.m_abOnPath.Append(0);
+      order.m_abReported.Append(0);
+    }
+    x->OrderDependencies(order);
+    EXPECT_EQ(order.m_auOrder[0], c.x) << c.what;
+    EXPECT_EQ(order.m_auOrder[1], c.wantA) << c.what;
+    EXPECT_EQ(order.m_auOrder[2], c.wantB) << c.what;
   }
 }
 
@@ -228,11 +265,49 @@ TEST(zRenderLayerSet, StandardPassesTakeTheirAlphaModes) {
   EXPECT_EQ(layer.AddOpaquePass()->m_uAlphaModes, zUInt32(zALPHA_OPAQUE_BIT | zALPHA_BINARY_BIT));
   EXPECT_EQ(layer.AddTransparentPass()->m_uAlphaModes, zUInt32(zALPHA_BLEND_BIT));
   EXPECT_EQ(layer.AddAdditivePass()->m_uAlphaModes, zUInt32(zALPHA_ADDITIVE_BIT));
-  zCRenderPass* im = layer.AddImRenderPass("ImRender opaque"_zl);
+  zCRenderPass* im = layer.AddImmediatePass();
   EXPECT_EQ(im->m_pOwner, &layer);
   EXPECT_EQ(layer.m_apPasses.GetCount(), 4u);
   EXPECT_EQ(layer.m_apAutomaticPasses.GetCount(), 3u);
   EXPECT_EQ(layer.m_fTargetScale, 1.0f);
+}
+
+TEST(zRenderLayerSet, TheImmediatePassIsNamedForForcingAndTakesNoItem) {
+  zCRenderLayerSet set;
+  auto* layer = ::new (zAlloc(sizeof(zCViewRenderLayer))) zCViewRenderLayer();
+  set.AddLayer(layer);
+  layer->AddOpaquePass();
+  zCRenderPass* im = layer->AddImmediatePass();
+  EXPECT_STREQ(im->m_sName.GetText(), "~ImRender");
+  EXPECT_EQ(im->m_oState.m_bDepthTest, 1);
+  EXPECT_EQ(im->m_oState.m_bDepthWrite, 1);
+  EXPECT_EQ(im->m_oState.m_bTexture2d, 0);
+  EXPECT_EQ(im->m_oState.m_uBlendMode, 0u);
+  EXPECT_EQ(layer->FindPass("~ImRender"_zl), im);
+  EXPECT_EQ(layer->m_apAutomaticPasses.GetCount(), 1u) << "only the opaque pass is offered items";
+  zCMaterial material;
+  zSRenderItem item;
+  item.m_pMaterial = &material;
+  for (zUInt32 mode = 0; mode < 5; ++mode) {
+    material.m_eAlphaMode = mode;
+    EXPECT_FALSE(im->Accepts(item)) << "alpha mode " << mode;
+  }
+}
+
+TEST(zRenderLayerSet, LookUpsOfUnknownNamesAnswerNull) {
+  zCRenderLayerSet set;
+  auto* layer = ::new (zAlloc(sizeof(zCViewRenderLayer))) zCViewRenderLayer();
+  layer->m_sName = "scene"_zl;
+  layer->AddOpaquePass();
+  set.AddLayer(layer);
+  set.AddLayer(NewLayer("plain"_zl));
+  ASSERT_NE(zFindChildByPath(set, "scene.Opaque"_zl), nullptr);
+  EXPECT_EQ(layer->FindPass("Radar"_zl), nullptr);
+  EXPECT_EQ(layer->FindPass("Opaq"_zl), nullptr);
+  EXPECT_EQ(zFindRenderLayer(set, "hud"_zl), nullptr);
+  EXPECT_EQ(zFindRenderLayer(zCRenderLayerSet(), "scene"_zl), nullptr);
+  for (const char* path : {"Radar", "hud.Opaque", "scene.Radar", "plain.Opaque", "scene.", ".Opaque", "scene.Opaque.x", ""})
+    EXPECT_EQ(zFindChildByPath(set, zCStringView::FromSz(path)), nullptr) << path;
 }
 
 }  // namespace

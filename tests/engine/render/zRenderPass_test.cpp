@@ -333,11 +333,19 @@ TEST_F(RenderPasses, ALayerTargetFollowsTheViewByItsScale) {
   m_view.m_uWidth = 1280;
   m_view.m_uHeight = 720;
   zUpdateRenderLayers(set, m_view);
+  zCRenderTarget* target = zRenderTargetOf(layer->m_hRenderTarget);
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->m_uWidth, 640u);
+  EXPECT_EQ(target->m_uHeight, 360u);
+  EXPECT_EQ(zTextureOf(target->m_hColorTexture)->GetWidth(), 640u);
+  // Each unlock of the target or of a texture rebuilds it in the module: none means no lock.
+  const zUInt32 builds = m_module.Count(zRENDER_CALL_CREATE_TEXTURE) + m_module.Count(zRENDER_CALL_CREATE_RENDER_TARGET);
+  zUpdateRenderLayers(set, m_view);
+  EXPECT_EQ(m_module.Count(zRENDER_CALL_CREATE_TEXTURE) + m_module.Count(zRENDER_CALL_CREATE_RENDER_TARGET), builds)
+      << "a second update at the same size";
   m_view.m_uWidth = 640;
   m_view.m_uHeight = 360;
   zUpdateRenderLayers(set, m_view);
-  zCRenderTarget* target = zRenderTargetOf(layer->m_hRenderTarget);
-  ASSERT_NE(target, nullptr);
   EXPECT_EQ(target->m_uWidth, 320u);
   EXPECT_EQ(target->m_uHeight, 180u);
   layer->m_fTargetScale = 0.0f;

@@ -81,28 +81,46 @@ TEST_F(RenderTargets, LayerTargetsTakeTheViewSizeWithColourAndOptionallyDepth) {
   }
 }
 
-TEST_F(RenderTargets, ResizeTruncatesTheScaledViewAndLeavesAnEqualSizeAlone) {
-  zSetupLayerTarget(m_layer, m_view);
-  zCRenderTarget* target = zRenderTargetOf(m_layer.m_hRenderTarget);
-  zCTexture* color = zTextureOf(target->m_hColorTexture);
-  zCTexture* depth = zTextureOf(target->m_hDepthTexture);
-  const int builds = int(m_module.Count(zRENDER_CALL_CREATE_TEXTURE));
+// Every unlock of a texture that holds its device object rebuilds it: the null module's count of
+// texture builds is the count of texture locks.
+TEST_F(RenderTargets, ResizingTouchesEachPresentTextureInPlaceOnlyWhenTheSizeChanges) {
+  struct Case {
+    const char* what;
+    void (*keep)(zCRenderTarget&, const zCGfxView&);    // the size the target has
+    void (*change)(zCRenderTarget&, const zCGfxView&);
+    zUInt32 width, height;
+  } const cases[] = {
+      {"Resize truncates the scaled view", [](zCRenderTarget& t, const zCGfxView& v) { t.Resize(v, 1.0f); },
+       [](zCRenderTarget& t, const zCGfxView& v) { t.Resize(v, 0.25f); }, 341, 192},
+      {"SetSize", [](zCRenderTarget& t, const zCGfxView&) { t.SetSize(1366, 768); },
+       [](zCRenderTarget& t, const zCGfxView&) { t.SetSize(300, 200); }, 300, 200},
+  };
+  for (const Case& c : cases) {
+    zSetupLayerTarget(m_layer, m_view);
+    zCRenderTarget* target = zRenderTargetOf(m_layer.m_hRenderTarget);
+    zCTexture* color = zTextureOf(target->m_hColorTexture);
+    zCTexture* depth = zTextureOf(target->m_hDepthTexture);
+    const zUInt32 builds = m_module.Count(zRENDER_CALL_CREATE_TEXTURE);
 
-  target->m_bNeedsFramebuffer = 0;
-  target->Resize(m_view, 1.0f);
-  EXPECT_EQ(int(m_module.Count(zRENDER_CALL_CREATE_TEXTURE)), builds) << "the same size touches neither texture";
-  EXPECT_EQ(target->m_bNeedsFramebuffer, 0);
+    target->m_bNeedsFramebuffer = 0;
+    c.keep(*target, m_view);
+    EXPECT_EQ(m_module.Count(zRENDER_CALL_CREATE_TEXTURE), builds) << c.what << ": the same size touches neither texture";
+    EXPECT_EQ(target->m_bNeedsFramebuffer, 0) << c.what;
 
-  target->Resize(m_view, 0.25f);
-  EXPECT_EQ(target->m_uWidth, 341u);
-  EXPECT_EQ(target->m_uHeight, 192u);
-  EXPECT_EQ(target->m_bNeedsFramebuffer, 1);
-  for (zCTexture* t : {color, depth}) {
-    EXPECT_EQ(t->GetWidth(), 341u);
-    EXPECT_EQ(t->GetHeight(), 192u);
-    EXPECT_FALSE(t->IsLocked());
+    c.change(*target, m_view);
+    EXPECT_EQ(target->m_uWidth, c.width) << c.what;
+    EXPECT_EQ(target->m_uHeight, c.height) << c.what;
+    EXPECT_EQ(target->m_bNeedsFramebuffer, 1) << c.what;
+    EXPECT_FALSE(target->IsLocked()) << c.what;
+    for (zCTexture* t : {color, depth}) {
+      EXPECT_EQ(t->GetWidth(), c.width) << c.what;
+      EXPECT_EQ(t->GetHeight(), c.height) << c.what;
+      EXPECT_FALSE(t->IsLocked()) << c.what;
+    }
+    EXPECT_EQ(m_module.Count(zRENDER_CALL_CREATE_TEXTURE), builds + 2) << c.what << ": both textures rebuilt once";
+    EXPECT_EQ(zTextureOf(target->m_hColorTexture), color) << c.what << ": resized in place, not replaced";
+    EXPECT_EQ(zTextureOf(target->m_hDepthTexture), depth) << c.what;
   }
-  EXPECT_EQ(int(m_module.Count(zRENDER_CALL_CREATE_TEXTURE)), builds + 2) << "both textures rebuilt once";
 }
 
 TEST_F(RenderTargets, ADepthOnlyTargetHasNoColourTexture) {
@@ -137,4 +155,48 @@ TEST_F(RenderTargets, ViewsAndTargetsAreRegisteredResourcesThatAreNeverCopied) {
   EXPECT_EQ(view.m_cColor, zCColor(0.0f, 0.0f, 0.0f, 0.0f));
   view.MakeDefault();
   EXPECT_TRUE(view.IsLoaded());
+}
+
+TEST_F(RenderTargets, EnsureTexturesMakesOnlyTheMissingOnes) {
+  struct Case {
+    const char* what;
+    bool color;
+    bool depth;
+  } cases[] = {{"neither", false, false}, {"colour only", true, false}, {"depth only", false, true}, {"both", true, true}};
+  for (const Case& c : cases) {
+    zCResourceHandle h;
+    zCreateRenderTarget(h);
+    zCRenderTarget* target = zRenderTargetOf(h);
+    target->Lock();
+    target->m_uWidth = 64;
+    target->m_uHeight = 32;
+    if (c.color) target->CreateColorTexture(zTEXTURE_A8);
+    if (c.depth) target->CreateDepthTexture();
+    const void* color = target->m_hColorTexture.Peek();
+    const void* depth = target->m_hDepthTexture.Peek();
+    target->EnsureTextures();
+    target->Unlock();
+    zCTexture* newColor = zTextureOf(target->m_hColorTexture);
+    zCTexture* newDepth = zTextureOf(target->m_hDepthTexture);
+    ASSERT_NE(newColor, nullptr) << c.what;
+    ASSERT_NE(newDepth, nullptr) << c.what;
+    EXPECT_NE(newColor, newDepth) << c.what;
+    if (c.color) {
+      EXPECT_EQ(newColor, color) << c.what;
+    }
+    if (c.depth) {
+      EXPECT_EQ(newDepth, depth) << c.what;
+    }
+    EXPECT_EQ(newColor->m_ePixelFormat, c.color ? zUInt32(zTEXTURE_A8) : zUInt32(zTEXTURE_RGBA8)) << c.what;
+    EXPECT_EQ(newDepth->m_ePixelFormat, zUInt32(zTEXTURE_DEPTH)) << c.what;
+    for (zCTexture* t : {newColor, newDepth}) {
+      EXPECT_EQ(t->GetWidth(), 64u) << c.what;
+      EXPECT_EQ(t->GetHeight(), 32u) << c.what;
+      EXPECT_FALSE(t->IsLocked()) << c.what;
+    }
+    EXPECT_TRUE(target->m_bHasColor && target->m_bHasDepth) << c.what;
+    const zUInt32 builds = m_module.Count(zRENDER_CALL_CREATE_TEXTURE);
+    target->EnsureTextures();
+    EXPECT_EQ(m_module.Count(zRENDER_CALL_CREATE_TEXTURE), builds) << c.what << ": nothing missing the second time";
+  }
 }

@@ -255,6 +255,72 @@ TEST_F(ShadowsAndEffects, ShadowsOffKeepTheLayersPooledAndDrawNoMaps) {
   EXPECT_EQ(view->AddGatheredLight(quiet)->m_pShadowSlot, nullptr);
 }
 
+namespace {
+
+// A shadow layer that, while its view draws it, asks the view for a shadow of another light once.
+class zCRequestingShadowLayer : public zCShadowRenderLayer {
+ public:
+  void Render(zCRenderLayerSet& set, zCGfxView& view) override {
+    zCShadowRenderLayer::Render(set, view);
+    if (m_pHost) m_pHost->AddGatheredLight(m_oRequest);
+    m_pHost = nullptr;
+  }
+  zCViewRenderLayer* m_pHost = nullptr;
+  zSRenderLight m_oRequest;
+};
+
+struct zCCountedShadowLayer : zCShadowRenderLayer {
+  explicit zCCountedShadowLayer(int* pDestroyed) : m_pDestroyed(pDestroyed) {}
+  ~zCCountedShadowLayer() override { ++*m_pDestroyed; }
+  int* m_pDestroyed;
+};
+
+}  // namespace
+
+TEST_F(ShadowsAndEffects, ALayerAttachedWhileTheViewDrawsIsDrawnFromTheNextFrameOn) {
+  zCViewRenderLayer* view = NewScene();
+  auto* requester = ::new (zAlloc(sizeof(zCRequestingShadowLayer))) zCRequestingShadowLayer();
+  requester->Init(1);
+  requester->m_pHost = view;
+  requester->m_oRequest = CastingLight(zRENDER_LIGHT_SPOT, 2);
+  view->m_oPooledShadowLayers.PushFrontNode(requester);
+  view->AddGatheredLight(CastingLight(zRENDER_LIGHT_SPOT, 1));
+  ASSERT_EQ(view->m_oActiveShadowLayers.Begin(), requester);
+
+  view->Render(*m_set, m_view);
+  EXPECT_EQ(FxCount(m_module, "target 2048"), 1);
+  EXPECT_EQ(FxCount(m_module, "target 4096"), 0) << "not drawn in the frame that attached it";
+  ASSERT_EQ(view->m_oActiveShadowLayers.GetCount(), 1u);
+  zIRenderLayer* attached = view->m_oActiveShadowLayers.Begin();
+  EXPECT_EQ(zRenderTargetOf(attached->m_hRenderTarget)->m_uWidth, 4096u);
+  EXPECT_EQ(view->m_oAttachedShadowLayers.GetCount(), 0u);
+  EXPECT_EQ(view->m_oPooledShadowLayers.Begin(), requester);
+
+  m_module.ClearCalls();
+  view->Update(m_view);
+  EXPECT_EQ(view->m_oActiveShadowLayers.Begin(), attached) << "the update keeps it";
+  view->Render(*m_set, m_view);
+  EXPECT_EQ(FxCount(m_module, "target 4096"), 1);
+  EXPECT_EQ(FxCount(m_module, "target 2048"), 0);
+  EXPECT_EQ(view->m_oPooledShadowLayers.GetCount(), 2u);
+
+  // A frame updated but never drawn frees its layers at the next update.
+  view->AddGatheredLight(CastingLight(zRENDER_LIGHT_SPOT, 1));
+  view->Update(m_view);
+  view->Update(m_view);
+  EXPECT_EQ(view->m_oActiveShadowLayers.GetCount(), 0u);
+  EXPECT_EQ(view->m_oPooledShadowLayers.GetCount(), 2u);
+}
+
+TEST_F(ShadowsAndEffects, DestroyingAViewFreesItsActivePooledAndAttachedLayers) {
+  zCViewRenderLayer* view = NewScene();
+  int destroyed = 0;
+  for (zCRenderLayerList* list : {&view->m_oActiveShadowLayers, &view->m_oPooledShadowLayers, &view->m_oAttachedShadowLayers})
+    list->PushFrontNode(::new (zAlloc(sizeof(zCCountedShadowLayer))) zCCountedShadowLayer(&destroyed));
+  m_set.reset();
+  EXPECT_EQ(destroyed, 3);
+}
+
 TEST_F(ShadowsAndEffects, EachLightKindGetsItsShadowView) {
   struct Case {
     const char* m_pszWhat;

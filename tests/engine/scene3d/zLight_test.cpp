@@ -209,6 +209,43 @@ TEST(zLight, AViewGathersTheVisibleLightsTheFrustumDoesNotCull) {
     l->Detach(&graph.m_oRoot);
 }
 
+TEST(zLight, OneLightOfEachKindFillsTheOmniSpotAndDirectionalListsWithTheirKinds) {
+  zCSceneGraph graph;
+  zC3dOmniLight omni;
+  zC3dSpotLight spot;
+  zC3dDirectionalLight sun;
+  // Attached in the reverse order of the lists, which must not follow the scene's order.
+  for (zC3dLightBase* l : {static_cast<zC3dLightBase*>(&sun), static_cast<zC3dLightBase*>(&spot),
+                            static_cast<zC3dLightBase*>(&omni)})
+    l->AttachTo(&graph.m_oRoot);
+  graph.m_oRoot.UpdateTransforms(false);
+  auto* layer = new zCViewRenderLayer();
+  layer->m_oFrustum = HalfSpaceXBelowZero();
+  graph.GatherLights(*layer);
+  const zSRenderLightLists& lists = layer->m_oLights;
+  struct Case {
+    const char* what;
+    zUInt32 count;
+    const zSRenderLight& first;
+    const zC3dLightBase* light;
+    zUInt32 kind;
+  } const cases[] = {
+      {"omni", lists.m_uOmniCount, lists.m_aOmni[0], &omni, zRENDER_LIGHT_OMNI},
+      {"spot", lists.m_uSpotCount, lists.m_aSpot[0], &spot, zRENDER_LIGHT_SPOT},
+      {"directional", lists.m_uDirectionalCount, lists.m_aDirectional[0], &sun, zRENDER_LIGHT_DIRECTIONAL},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.count, 1u) << c.what;
+    EXPECT_EQ(c.first.m_uKind, c.kind) << c.what;
+    EXPECT_EQ(c.first.m_pLight, c.light) << c.what;
+  }
+  EXPECT_EQ(lists.m_uSkipped, 0u);
+  delete layer;
+  for (zC3dLightBase* l : {static_cast<zC3dLightBase*>(&omni), static_cast<zC3dLightBase*>(&spot),
+                            static_cast<zC3dLightBase*>(&sun)})
+    l->Detach(&graph.m_oRoot);
+}
+
 TEST(zLight, ANamedLightReachesOnlyTheViewOfItsNameAndTheGlowViewGathersNothing) {
   zCSceneGraph graph;
   zC3dOmniLight named, unranged, plain;
