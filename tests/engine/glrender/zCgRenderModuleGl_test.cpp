@@ -683,16 +683,7 @@ TEST_F(zCgShadows, ABoxUnderASpotLightHalvesTheLightOfTheFloorInItsShadowAndWith
   ASSERT_NE(view, nullptr);
 
   auto lists = std::make_unique<zSRenderLightLists>();
-  zSRenderLight spot;
-  spot.m_uKind = zRENDER_LIGHT_SPOT;
-  spot.m_bCastsShadow = 1;
-  spot.m_v3Position = zCVec3(0.0f, 0.0f, 4.0f);
-  spot.m_v3Direction = zCVec3(0.0f, 0.0f, -1.0f);
-  spot.m_fAngleMax = 0.6f;
-  spot.m_fRangeMin = 0.0f;
-  spot.m_fRangeMax = 10.0f;
-  spot.m_fDiffuseIntensity = 1.0f;
-  zSRenderLight* record = zAddSpotLight(spot, *lists);
+  zSRenderLight* record = zAddSpotLight(zTestShadowSpot(), *lists);
   ASSERT_NE(record, nullptr);
 
   zCShadowRenderLayer layer;

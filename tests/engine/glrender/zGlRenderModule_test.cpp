@@ -1148,14 +1148,7 @@ TEST_F(zGlModule, AQuadBetweenASpotLightAndThePlaneShadowsTheProbeBehindItAndLea
   ASSERT_TRUE(m_module.CreateRenderTarget(&target));
 
   // A spot light 4 above the plane looking down; the shadow layer sets up its view and the slot.
-  zSRenderLight spot;
-  spot.m_uKind = zRENDER_LIGHT_SPOT;
-  spot.m_v3Position = zCVec3(0.0f, 0.0f, 4.0f);
-  spot.m_v3Direction = zCVec3(0.0f, 0.0f, -1.0f);
-  spot.m_fAngleMax = 0.6f;
-  spot.m_fRangeMin = 0.0f;
-  spot.m_fRangeMax = 10.0f;
-  spot.m_fDiffuseIntensity = 1.0f;
+  zSRenderLight spot = zTestShadowSpot();
   zSShadowSlot slot;
   slot.m_hDepthTexture = &depth;
   zCMatrix4 lightView, lightProjection;

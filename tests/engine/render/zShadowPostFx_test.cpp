@@ -401,6 +401,16 @@ zSRenderLight DownwardLight(zUInt32 kind) {
   return light;
 }
 
+// An opaque caster that no frustum leaves out.
+zSRenderItem NeverCulledCaster(zCMaterial& opaque) {
+  opaque.m_eAlphaMode = zMATERIAL_ALPHA_OPAQUE;
+  zSRenderItem item;
+  item.m_pMaterial = &opaque;
+  item.m_bCastsShadows = 1;
+  item.m_bNoCull = 1;
+  return item;
+}
+
 // Where a world point lands in the light's view.
 zCVec3 InLightView(const zCShadowRenderPass& pass, const zCVec3& world) {
   zCVec3 out;
@@ -519,11 +529,7 @@ TEST_F(ShadowsAndEffects, ACasterTheFilterRefusesIsNeitherDrawnNorGivenTheSlot) 
   zSLoneShadowLayer lone(DownwardLight(zRENDER_LIGHT_SPOT));
   lone.m_oLayer.m_pfnFilter = &CountingFilter;
   zCMaterial opaque;
-  opaque.m_eAlphaMode = zMATERIAL_ALPHA_OPAQUE;
-  zSRenderItem item;
-  item.m_pMaterial = &opaque;
-  item.m_bCastsShadows = 1;
-  item.m_bNoCull = 1;
+  const zSRenderItem item = NeverCulledCaster(opaque);
   g_iFilterCalls = 0;
   for (const bool letIn : {false, true}) {
     SCOPED_TRACE(letIn ? "let in" : "refused");
@@ -570,11 +576,7 @@ TEST_F(ShadowsAndEffects, AMapDrawsDepthOnlyWithTheCasterMaterialAndGlobalShadow
   zSRenderLight* light = view->AddGatheredLight(CastingLight(zRENDER_LIGHT_SPOT));
   zCShadowRenderLayer* layer = LayerOf(*light, *view);
   zCMaterial opaque;
-  opaque.m_eAlphaMode = zMATERIAL_ALPHA_OPAQUE;
-  zSRenderItem item;
-  item.m_pMaterial = &opaque;
-  item.m_bCastsShadows = 1;
-  item.m_bNoCull = 1;
+  const zSRenderItem item = NeverCulledCaster(opaque);
   view->SubmitObject(item, nullptr);
   layer->Render(*m_set, m_view);
   const std::vector<std::string> expected = {"target 2048", "clear depth", "draw", "target window"};
