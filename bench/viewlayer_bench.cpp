@@ -4,8 +4,9 @@
 // mesh as immediate triangles without a shader, so the counter "layers_over_direct" is what the
 // layer machinery (walk, culling, records, buckets, pass states) adds to the drawing itself.
 // The same scene at 1280 x 720 on the Cg module then gives two more ratios, each pair of frames
-// measured in one run: the frame with the bloom chain over the frame without it, and the frame with
-// one spot light casting shadows over the same light without them.
+// measured in one run: the frame with the bloom chain over the frame without it, the frame with
+// one spot light casting shadows over the same light without them, and the frame with four spot
+// lights casting shadows over the same four without them.
 #include "zBenchRegistry.h"
 #include "zBenchTime.h"
 #include "engine/glengine/zGlEngine.h"
@@ -212,29 +213,51 @@ void BM_BloomAndShadowFrames(benchmark::State& state) {
   zCRenderLayerSet bloom;
   scene.NewSceneLayer(bloom);
   zBuildBloomChain(bloom, *scene.pView);
-  zC3dSpotLight spot;
-  spot.AttachTo(&scene.graph.m_oRoot);
-  spot.SetPosition(zCVec3(0.0f, 0.0f, 40.0f));
-  scene.graph.m_oRoot.UpdateTransforms(false);
+  // The first spot light alone, or with the other three around it; each set casts shadows or not.
+  zC3dSpotLight spots[4];
+  const zCVec3 kSpotPositions[4] = {zCVec3(0.0f, 0.0f, 40.0f), zCVec3(-8.0f, 6.0f, 40.0f), zCVec3(8.0f, 6.0f, 40.0f),
+                                    zCVec3(0.0f, -8.0f, 40.0f)};
+  for (int i = 0; i < 4; ++i) spots[i].SetPosition(kSpotPositions[i]);
+  spots[0].AttachTo(&scene.graph.m_oRoot);
+  auto useLights = [&](int count) {
+    for (int i = 1; i < 4; ++i) {
+      const bool attached = spots[i].GetParent() != nullptr;
+      if (i < count && !attached) spots[i].AttachTo(&scene.graph.m_oRoot);
+      if (i >= count && attached) spots[i].Detach(&scene.graph.m_oRoot);
+    }
+    scene.graph.m_oRoot.UpdateTransforms(false);
+  };
   auto frame = [&](zCRenderLayerSet& set, bool bShadows) {
-    spot.m_bCastsShadows = bShadows;
+    for (zC3dSpotLight& spot : spots) spot.m_bCastsShadows = bShadows;
     scene.Frame(set);
   };
+  useLights(1);
   for (int i = 0; i < 3; ++i) {
     frame(plain, false);
     frame(bloom, false);
     frame(plain, true);
   }
-  double plainTime = 0, bloomTime = 0, shadowTime = 0;
+  useLights(4);
+  for (int i = 0; i < 3; ++i) {
+    frame(plain, false);
+    frame(plain, true);
+  }
+  double plainTime = 0, bloomTime = 0, shadowTime = 0, plainFourTime = 0, shadowFourTime = 0;
   for (auto _ : state) {
+    useLights(1);
     plainTime += zbench::Seconds([&] { frame(plain, false); });
     bloomTime += zbench::Seconds([&] { frame(bloom, false); });
     shadowTime += zbench::Seconds([&] { frame(plain, true); });
+    useLights(4);
+    plainFourTime += zbench::Seconds([&] { frame(plain, false); });
+    shadowFourTime += zbench::Seconds([&] { frame(plain, true); });
   }
   // Ratios of frame rates: below 1 the effect costs frames.
   state.counters["fps_bloom_over_plain"] = bloomTime > 0 ? plainTime / bloomTime : 0;
   state.counters["fps_shadow_over_plain"] = shadowTime > 0 ? plainTime / shadowTime : 0;
-  spot.Detach(&scene.graph.m_oRoot);
+  state.counters["fps_four_shadows_over_plain"] = shadowFourTime > 0 ? plainFourTime / shadowFourTime : 0;
+  useLights(1);
+  spots[0].Detach(&scene.graph.m_oRoot);
 }
 BENCHMARK(BM_BloomAndShadowFrames)->Unit(benchmark::kMillisecond);
 

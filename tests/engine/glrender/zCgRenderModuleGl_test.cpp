@@ -11,7 +11,9 @@
 #include "engine/render/zRenderPass.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
+#include "engine/render/zPostFxRenderLayer.h"
 #include "engine/render/zShader.h"
+#include "engine/render/zShadowRenderLayer.h"
 #include "engine/render/zTexture.h"
 #include "zTestGlWindow.h"
 #include "engine/render/zTestLitCases.h"
@@ -25,6 +27,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,8 +66,18 @@ class zCCountingCgModule : public zCCgRenderModule {
     ++m_iImmediateDraws;
     zCCgRenderModule::DrawTriangleMesh(mesh, withColors, alpha, boneIndices, skeleton, boneMatrices);
   }
+  void BindRenderTarget(zCRenderTarget* target) override {
+    m_pBoundTarget = target;
+    zCCgRenderModule::BindRenderTarget(target);
+  }
+  void DrawItem(const zSRenderItem& item, zCGfxView* view, zSRenderObjectState& state) override {
+    if (m_pBoundTarget) ++m_iDrawsIntoTargets;
+    zCCgRenderModule::DrawItem(item, view, state);
+  }
   std::vector<zUInt64> m_aTries;
   int m_iImmediateDraws = 0;
+  zCRenderTarget* m_pBoundTarget = nullptr;
+  int m_iDrawsIntoTargets = 0;
 };
 
 class zCNoDesktop : public zIUIDesktop {
@@ -642,6 +655,127 @@ TEST_F(zCgModule, TheImportedMaterialShadersCompile) {
     ASSERT_NE(variant, nullptr) << file;
     EXPECT_FALSE(variant->m_oCgPrograms.IsEmpty()) << file;
   }
+}
+
+// A closed box of half side h around a centre, its faces wound outwards.
+void MakeCgBox(zCMeshBuffer& buffer, const zCVec3& centre, zFloat h) {
+  zSTriangleMesh& mesh = buffer.m_oTriMesh;
+  for (int k = 0; k < 8; ++k) {
+    zSVertex& v = mesh.m_aVertices.AppendDefault();
+    v.m_v3Position = centre + zCVec3((k & 1) ? h : -h, (k & 2) ? h : -h, (k & 4) ? h : -h);
+  }
+  static const zUInt32 kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  for (const auto& f : kFaces) {
+    mesh.m_aTriangles.Append(zSTriangle{f[0], f[1], f[2]});
+    mesh.m_aTriangles.Append(zSTriangle{f[0], f[2], f[3]});
+  }
+  buffer.m_uDirtyStreams = 0xFFFFFFFFu;
+}
+
+// The archive "shaders" holding the sample data's lit and caster programs as well, before it is read.
+class zCgShadows : public zCgModule {
+ protected:
+  void SetUp() override {
+    const std::string folder = std::string(ZTEST_SOURCE_DIR) + "/src/engine/glrender/shaders/";
+    for (const char* file : {"lit.cg.vx", "lit.cg.px", "shadow.cg.px"})
+      Write(std::string("shaders/") + file, zTestFolder::Read(folder + file));
+    zCgModule::SetUp();
+    // Materials reach their shaders by name through the shader manager.
+    if (!zGetResourceLoader(zCShader::GetStaticMetaClass())) zAddResourceManagerAttribute(zGetShaderManager());
+  }
+};
+
+// A shadow layer draws its map through the module: a spot light 4 above the floor z = 0 looking
+// down, and a box halfway between whose shadow falls left of the light's axis. The floor pixels 12
+// and 51 of the middle row lie at the same distance from the axis on either side, so that only the
+// shadow tells them apart.
+TEST_F(zCgShadows, ABoxUnderASpotLightHalvesTheLightOfTheFloorInItsShadowAndWithShadowsOffNoMapIsDrawn) {
+  zCGfxView* view = m_engine.GetMainView();
+  ASSERT_NE(view, nullptr);
+
+  auto lists = std::make_unique<zSRenderLightLists>();
+  zSRenderLight* record = zAddSpotLight(zTestShadowSpot(), *lists);
+  ASSERT_NE(record, nullptr);
+
+  zCShadowRenderLayer layer;
+  layer.Init(1);
+  ASSERT_FALSE(layer.m_hMaterial.IsEmpty());
+  layer.m_pLight = record;
+  layer.m_fCameraNear = 0.5f;
+  record->m_pShadowSlot = layer.m_pSlot;
+  zCRenderLayerSet set;
+
+  zCMaterial boxMaterial;
+  boxMaterial.m_eAlphaMode = zMATERIAL_ALPHA_OPAQUE;
+  zCMeshBuffer box, floor;
+  MakeCgBox(box, zCVec3(-0.3f, 0.0f, 2.0f), 0.15f);
+  MakeCgLitSquare(floor);
+  ASSERT_TRUE(m_module.CreateMeshBuffer(&box));
+  ASSERT_TRUE(m_module.CreateMeshBuffer(&floor));
+  zCResourceHandle hFloorMaterial;
+  zSetPostFxStepShader(hFloorMaterial, "lit"_zl);
+  zCMaterial* floorMaterial = zMaterialOf(hFloorMaterial);
+  ASSERT_TRUE(zPostFxMaterialUsable(hFloorMaterial));
+  floorMaterial->m_ahTextures[zMATERIAL_SLOT_DIFFUSE] = m_module.m_hWhiteTexture;
+
+  struct Probes {
+    std::array<int, 4> m_aShadowed, m_aLit;
+    int m_iMapDraws;
+  };
+  // One frame: the layer sets up, collects the box and draws its map; then the floor receives.
+  auto frame = [&]() {
+    m_module.m_iDrawsIntoTargets = 0;
+    layer.Update(*view);
+    zSRenderItem caster;
+    caster.m_pMeshBuffer = &box;
+    caster.m_pMaterial = &boxMaterial;
+    caster.m_bCastsShadows = 1;
+    caster.m_bNoCull = 1;
+    if (g_oRenderSettings.m_bShadowsEnabled) {
+      EXPECT_TRUE(layer.CollectCaster(caster, nullptr));
+    }
+    layer.Render(set, *view);
+    const int mapDraws = m_module.m_iDrawsIntoTargets;
+
+    m_module.BindRenderTarget(nullptr);
+    view->m_oDrawContext.SetMatrices(zCMatrix4::Identity, zCMatrix4::Identity);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    zSRenderItem receiver;
+    receiver.m_pMeshBuffer = &floor;
+    receiver.m_pMaterial = floorMaterial;
+    receiver.m_pLights = lists.get();
+    receiver.m_bFlag = 1;
+    receiver.m_bReceivesShadows = 1;
+    receiver.m_oBox = zCBox3(zCVec3(-1.0f, -1.0f, 0.0f), zCVec3(1.0f, 1.0f, 0.0f));
+    zSRenderObjectState state;
+    m_module.BeginMaterial(floorMaterial);
+    m_module.BeginObject(floorMaterial, receiver, view, state);
+    m_module.DrawItem(receiver, view, state);
+    m_module.EndObject(floorMaterial, receiver, state);
+    m_module.EndMaterial(floorMaterial);
+    return Probes{zTestGlRgba(12, kCgHeight / 2), zTestGlRgba(51, kCgHeight / 2), mapDraws};
+  };
+
+  const Probes on = frame();
+  EXPECT_EQ(on.m_iMapDraws, 1) << "the box into the map";
+  // 4.05 from the light at a cosine of 0.99 and 0.6 of its reach: 150 of 255 on each channel.
+  EXPECT_NEAR(on.m_aLit[0], 150, 6);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(on.m_aShadowed[k], on.m_aLit[k] * 0.5, 3) << "channel " << k;
+
+  g_oRenderSettings.m_bShadowsEnabled = 0;
+  const Probes off = frame();
+  EXPECT_EQ(off.m_iMapDraws, 0);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(off.m_aShadowed[k], off.m_aLit[k]) << "channel " << k;
+    EXPECT_NEAR(off.m_aLit[k], on.m_aLit[k], 1) << "channel " << k;
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+  hFloorMaterial.Release();
+  layer.ReleaseResources();
+  m_module.ReleaseMeshBuffer(&box);
+  m_module.ReleaseMeshBuffer(&floor);
 }
 
 }  // namespace

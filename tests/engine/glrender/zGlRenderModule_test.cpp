@@ -1148,14 +1148,7 @@ TEST_F(zGlModule, AQuadBetweenASpotLightAndThePlaneShadowsTheProbeBehindItAndLea
   ASSERT_TRUE(m_module.CreateRenderTarget(&target));
 
   // A spot light 4 above the plane looking down; the shadow layer sets up its view and the slot.
-  zSRenderLight spot;
-  spot.m_uKind = zRENDER_LIGHT_SPOT;
-  spot.m_v3Position = zCVec3(0.0f, 0.0f, 4.0f);
-  spot.m_v3Direction = zCVec3(0.0f, 0.0f, -1.0f);
-  spot.m_fAngleMax = 0.6f;
-  spot.m_fRangeMin = 0.0f;
-  spot.m_fRangeMax = 10.0f;
-  spot.m_fDiffuseIntensity = 1.0f;
+  zSRenderLight spot = zTestShadowSpot();
   zSShadowSlot slot;
   slot.m_hDepthTexture = &depth;
   zCMatrix4 lightView, lightProjection;
@@ -1219,7 +1212,9 @@ TEST_F(zGlModule, AQuadBetweenASpotLightAndThePlaneShadowsTheProbeBehindItAndLea
   m_module.UnbindShader();
 
   // x = 0.8 on the plane: 4.08 from the light, 0.59 of its reach, at a cosine of 0.98.
-  EXPECT_LT(zTestGlRgba(kWidth / 2, kHeight / 2)[0], 8) << "in the quad's shadow";
+  // Straight below the light, 4 away at 0.6 of its reach, the plane would show 153: the shadow keeps
+  // half of the diffuse light.
+  EXPECT_NEAR(zTestGlRgba(kWidth / 2, kHeight / 2)[0], 77, 3) << "in the quad's shadow";
   EXPECT_NEAR(zTestGlRgba(58, kHeight / 2)[0], 148, 8) << "beside the shadow";
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   m_module.ReleaseShaderVariant(&casting);

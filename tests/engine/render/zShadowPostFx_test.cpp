@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -368,6 +369,179 @@ TEST_F(ShadowsAndEffects, ASpotConeBelowTheMinimumIsWidenedAndAShortRangeReaches
   EXPECT_FLOAT_EQ(layer->m_fFar, 0.6f);
 }
 
+namespace {
+
+// A layer on its own with a light record: its set-ups read nothing but the record and the near
+// distance. The slot is the test's.
+struct zSLoneShadowLayer {
+  explicit zSLoneShadowLayer(const zSRenderLight& light, zFloat fNear = 0.1f) : m_oLight(light) {
+    m_oLayer.m_pLight = &m_oLight;
+    m_oLayer.m_fCameraNear = fNear;
+    m_oLayer.m_pSlot = &m_oSlot;
+    m_oLayer.SetUp();
+  }
+  ~zSLoneShadowLayer() { m_oLayer.m_pSlot = nullptr; }
+  const zCShadowRenderPass& Pass() const { return *m_oLayer.m_apPasses[0]; }
+
+  zSRenderLight m_oLight;
+  zSShadowSlot m_oSlot;
+  zCShadowRenderLayer m_oLayer;
+};
+
+zSRenderLight DownwardLight(zUInt32 kind) {
+  zSRenderLight light;
+  light.m_uKind = kind;
+  light.m_v3Position = zCVec3(0.0f, 10.0f, 0.0f);
+  light.m_v3Direction = zCVec3(0.0f, -1.0f, 0.0f);
+  light.m_fAngleMax = 0.05f;
+  light.m_fRangeMax = 10.0f;
+  light.m_fShadowExtent = 20.0f;
+  light.m_fShadowNear = 1.0f;
+  light.m_fShadowFar = 101.0f;
+  return light;
+}
+
+// An opaque caster that no frustum leaves out.
+zSRenderItem NeverCulledCaster(zCMaterial& opaque) {
+  opaque.m_eAlphaMode = zMATERIAL_ALPHA_OPAQUE;
+  zSRenderItem item;
+  item.m_pMaterial = &opaque;
+  item.m_bCastsShadows = 1;
+  item.m_bNoCull = 1;
+  return item;
+}
+
+// Where a world point lands in the light's view.
+zCVec3 InLightView(const zCShadowRenderPass& pass, const zCVec3& world) {
+  zCVec3 out;
+  zCMatrix4::TransformPoint(out, world, pass.m_mView);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(ShadowsAndEffects, EachSetUpGivesItsProjectionDepthOffsetAndFar) {
+  struct Element {
+    int m_iIndex;
+    zFloat m_fValue;
+  };
+  struct Case {
+    const char* m_pszWhat;
+    zUInt32 m_uKind;
+    std::vector<Element> m_aProjection;
+    zFloat m_fDepthOffset;
+    zFloat m_fFar;
+  } const kCases[] = {
+      // The half angle 0.05 is raised to 0.1: cot(0.1) on both axes; near 0.1, far the range 10.
+      {"spot", zRENDER_LIGHT_SPOT,
+       {{0, 9.96664f}, {5, 9.96664f}, {10, -1.020202f}, {11, -1.0f}, {14, -0.2020202f}, {15, 0.0f}}, 4.0f, 10.0f},
+      // Extent 20, shadow near 1 and far 101: depth 0 at 1 and 1 at 101 in front of the light.
+      {"directional", zRENDER_LIGHT_DIRECTIONAL,
+       {{0, 0.1f}, {5, 0.1f}, {10, -0.01f}, {11, 0.0f}, {14, -0.01f}, {15, 1.0f}}, 0.0f, 10.0f},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.m_pszWhat);
+    const zSLoneShadowLayer lone(DownwardLight(c.m_uKind));
+    ASSERT_EQ(lone.m_oLayer.m_apPasses.GetCount(), 1u);
+    const zCShadowRenderPass& pass = lone.Pass();
+    for (const Element& e : c.m_aProjection) EXPECT_NEAR(pass.m_mProjection.value[e.m_iIndex], e.m_fValue, 1e-5f) << e.m_iIndex;
+    EXPECT_EQ(pass.m_afDepthOffset[0], c.m_fDepthOffset);
+    EXPECT_EQ(pass.m_afDepthOffset[1], c.m_fDepthOffset);
+    EXPECT_FLOAT_EQ(pass.m_fFar, c.m_fFar);
+    EXPECT_FLOAT_EQ(lone.m_oLayer.m_fFar, c.m_fFar);
+    // Both look down the light's axis: a point below the light lies ahead of it (-Z), on the axis.
+    const zCVec3 below = InLightView(pass, zCVec3(0.0f, 4.0f, 0.0f));
+    EXPECT_NEAR(below.m_fX, 0.0f, 1e-5f);
+    EXPECT_NEAR(below.m_fY, 0.0f, 1e-5f);
+    EXPECT_NEAR(below.m_fZ, -6.0f, 1e-5f);
+  }
+}
+
+TEST_F(ShadowsAndEffects, ASpotWithoutDirectionLooksAlongZAndAShadowFrameStretchesTheFar) {
+  zSRenderLight still = DownwardLight(zRENDER_LIGHT_SPOT);
+  still.m_v3Direction = zCVec3(0.0f, 0.0f, 0.0f);
+  const zSLoneShadowLayer lone(still);
+  const zCVec3 ahead = InLightView(lone.Pass(), zCVec3(0.0f, 10.0f, 2.0f));
+  EXPECT_NEAR(ahead.m_fX, 0.0f, 1e-5f);
+  EXPECT_NEAR(ahead.m_fY, 0.0f, 1e-5f);
+  EXPECT_NEAR(ahead.m_fZ, -2.0f, 1e-5f);
+
+  // The frame's eye 3 from the light; its half angle 0.05 is taken as it is, not raised.
+  zSRenderLight framed = DownwardLight(zRENDER_LIGHT_OMNI);
+  framed.m_bShadowFrameOverride = 1;
+  framed.m_v3ShadowFramePosition = zCVec3(0.0f, 10.0f, 3.0f);
+  framed.m_v3ShadowFrameDirection = zCVec3(0.0f, 0.0f, -1.0f);
+  framed.m_fShadowFrameAngle = 0.05f;
+  const zSLoneShadowLayer over(framed);
+  ASSERT_EQ(over.m_oLayer.m_apPasses.GetCount(), 1u);
+  const zFloat far = (std::tan(0.05f) + 1.0f) * (3.0f + 10.0f);
+  EXPECT_NEAR(over.m_oLayer.m_fFar, far, 1e-4f);
+  EXPECT_NEAR(over.Pass().m_fFar, far, 1e-4f);
+  zCMatrix4 expected;
+  zCMatrix4::SetPerspective(expected, 0.1f, 1.0f, 0.1f, far);
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(over.Pass().m_mProjection.value[i], expected.value[i], 1e-4f) << i;
+  const zCVec3 fromFrame = InLightView(over.Pass(), zCVec3(0.0f, 10.0f, 1.0f));
+  EXPECT_NEAR(fromFrame.m_fZ, -2.0f, 1e-5f) << "placed at the frame's eye, looking its way";
+}
+
+TEST_F(ShadowsAndEffects, ALightTurningFromDirectionalToSpotKeepsItsOnePassWithNewMatrices) {
+  zSLoneShadowLayer lone(DownwardLight(zRENDER_LIGHT_DIRECTIONAL));
+  const zCShadowRenderPass* before = &lone.Pass();
+  const zCMatrix4 orthographic = before->m_mProjection;
+  const zCMatrix4 orthographicTexture = lone.m_oSlot.m_mShadowMatrix;
+  lone.m_oLight.m_uKind = zRENDER_LIGHT_SPOT;
+  lone.m_oLayer.SetUp();
+  ASSERT_EQ(lone.m_oLayer.m_apPasses.GetCount(), 1u);
+  EXPECT_EQ(&lone.Pass(), before);
+  EXPECT_NE(lone.Pass().m_mProjection, orthographic);
+  EXPECT_EQ(lone.Pass().m_mProjection.value[11], -1.0f);
+  EXPECT_NE(lone.m_oSlot.m_mShadowMatrix, orthographicTexture);
+  EXPECT_EQ(lone.Pass().m_afDepthOffset[0], 4.0f);
+}
+
+TEST_F(ShadowsAndEffects, APointOnTheSpotAxisMapsToTheMiddleOfTheMapAtADepthInside) {
+  zSRenderLight spot = DownwardLight(zRENDER_LIGHT_SPOT);
+  spot.m_fAngleMax = 0.5f;
+  const zSLoneShadowLayer lone(spot);
+  const zCMatrix4& m = lone.m_oSlot.m_mShadowMatrix;
+  // Row vector (0, 5, 0, 1): 5 along the axis from the light at (0, 10, 0).
+  zFloat out[4];
+  for (int c = 0; c < 4; ++c) out[c] = 5.0f * m.value[4 + c] + m.value[12 + c];
+  ASSERT_GT(out[3], 0.0f);
+  EXPECT_NEAR(out[0] / out[3], 0.5f, 1e-5f);
+  EXPECT_NEAR(out[1] / out[3], 0.5f, 1e-5f);
+  EXPECT_GT(out[2] / out[3], 0.0f);
+  EXPECT_LT(out[2] / out[3], 1.0f);
+}
+
+namespace {
+
+bool g_bLetCasterIn = false;
+int g_iFilterCalls = 0;
+bool CountingFilter(void*, const zSRenderItem&, const zSRenderLight& light) {
+  ++g_iFilterCalls;
+  return g_bLetCasterIn && light.m_uKind == zRENDER_LIGHT_SPOT;
+}
+
+}  // namespace
+
+TEST_F(ShadowsAndEffects, ACasterTheFilterRefusesIsNeitherDrawnNorGivenTheSlot) {
+  zSLoneShadowLayer lone(DownwardLight(zRENDER_LIGHT_SPOT));
+  lone.m_oLayer.m_pfnFilter = &CountingFilter;
+  zCMaterial opaque;
+  const zSRenderItem item = NeverCulledCaster(opaque);
+  g_iFilterCalls = 0;
+  for (const bool letIn : {false, true}) {
+    SCOPED_TRACE(letIn ? "let in" : "refused");
+    g_bLetCasterIn = letIn;
+    zSRenderItem offered = item;
+    EXPECT_EQ(lone.m_oLayer.CollectCaster(offered, nullptr), letIn);
+    EXPECT_EQ(static_cast<const zCBucketRenderPass&>(lone.Pass()).GetEntryCount(), letIn ? 1u : 0u);
+    EXPECT_EQ(offered.m_apShadowMaps[0], letIn ? &lone.m_oSlot : nullptr);
+  }
+  EXPECT_EQ(g_iFilterCalls, 2);
+}
+
 TEST_F(ShadowsAndEffects, CastersKeepAtMostFourSlotsAndBlendedOnesCastNothing) {
   zCViewRenderLayer* view = NewScene();
   view->AddOpaquePass();
@@ -402,11 +576,7 @@ TEST_F(ShadowsAndEffects, AMapDrawsDepthOnlyWithTheCasterMaterialAndGlobalShadow
   zSRenderLight* light = view->AddGatheredLight(CastingLight(zRENDER_LIGHT_SPOT));
   zCShadowRenderLayer* layer = LayerOf(*light, *view);
   zCMaterial opaque;
-  opaque.m_eAlphaMode = zMATERIAL_ALPHA_OPAQUE;
-  zSRenderItem item;
-  item.m_pMaterial = &opaque;
-  item.m_bCastsShadows = 1;
-  item.m_bNoCull = 1;
+  const zSRenderItem item = NeverCulledCaster(opaque);
   view->SubmitObject(item, nullptr);
   layer->Render(*m_set, m_view);
   const std::vector<std::string> expected = {"target 2048", "clear depth", "draw", "target window"};

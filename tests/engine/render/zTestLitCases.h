@@ -50,3 +50,18 @@ inline std::vector<zSTestLitCase> zTestLitCases() {
       zSTestLitCase{"ambient share", {ambient}, {42, 42, 42}, {27, 27, 27}},
   };
 }
+
+// The shadow-casting spot light both languages' shadow checks use: 4 above the plane looking down,
+// white, diffuse only, a half angle of 0.6 and a reach fading from its position to 10.
+inline zSRenderLight zTestShadowSpot() {
+  zSRenderLight spot;
+  spot.m_uKind = zRENDER_LIGHT_SPOT;
+  spot.m_bCastsShadow = 1;
+  spot.m_v3Position = zCVec3(0.0f, 0.0f, 4.0f);
+  spot.m_v3Direction = zCVec3(0.0f, 0.0f, -1.0f);
+  spot.m_fAngleMax = 0.6f;
+  spot.m_fRangeMin = 0.0f;
+  spot.m_fRangeMax = 10.0f;
+  spot.m_fDiffuseIntensity = 1.0f;
+  return spot;
+}
