@@ -46,6 +46,14 @@ constexpr int kDebugHeight = 48;
 
 constexpr std::array<int, 4> kDebugBlack{0, 0, 0, 255};
 
+// The distance in pixels from a window point to the segment between two others.
+zFloat DistanceToSegment(zFloat px, zFloat py, std::array<zFloat, 2> a, std::array<zFloat, 2> b) {
+  const zFloat dx = b[0] - a[0], dy = b[1] - a[1];
+  zFloat t = ((px - a[0]) * dx + (py - a[1]) * dy) / (dx * dx + dy * dy);
+  t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+  return std::hypot(a[0] + t * dx - px, a[1] + t * dy - py);
+}
+
 }  // namespace
 
 // Clip space as world space: identity view and projection, the frustum the unit cube.
@@ -80,6 +88,17 @@ class zGlDebugDraw : public ::testing::Test {
   zGlEngine m_engine;
   std::unique_ptr<zCGlDebugDrawer> m_pDrawer;
   zSDrawParams m_oParams;
+
+  // Looking down: world X across the window at a quarter, world Z up the window at a half, world Y
+  // the depth; nothing culled.
+  void LookDown() {
+    zCMatrix4 top = zCMatrix4::Identity;
+    top.SetRow(0, {0.25f, 0.0f, 0.0f});
+    top.SetRow(1, {0.0f, 0.0f, 0.1f});
+    top.SetRow(2, {0.0f, 0.5f, 0.0f});
+    m_module.SetViewMatrix(top);
+    g_oRenderSettings.m_bCullingEnabled = 0;
+  }
 
   // A white page with 'A' a solid block of 3 x 6 font pixels.
   static void MakeDebugBlockFont(zCFont& font) {
@@ -143,15 +162,9 @@ TEST_F(zGlDebugDraw, ShapesOutsideTheFrustumAreCulledOnlyWithCullingOn) {
 }
 
 TEST_F(zGlDebugDraw, ASelectedThickSegmentShowsItsCentreAndBothSideLinesFromAbove) {
-  // Looking down: world X across the window at a quarter, world Z up the window at a half, world Y
-  // the depth. The segment runs along X with the width 1 at both points, so its side lines lie one
+  // The segment runs along X with the width 1 at both points, so from above its side lines lie one
   // unit to either side, a quarter of the window's height from the centre line.
-  zCMatrix4 top = zCMatrix4::Identity;
-  top.SetRow(0, {0.25f, 0.0f, 0.0f});
-  top.SetRow(1, {0.0f, 0.0f, 0.1f});
-  top.SetRow(2, {0.0f, 0.5f, 0.0f});
-  m_module.SetViewMatrix(top);
-  g_oRenderSettings.m_bCullingEnabled = 0;
+  LookDown();
   zCThickLine3d line;
   line.AddPoint({-2, 0, 0});
   line.AddPoint({2, 0, 0});
@@ -204,13 +217,7 @@ zCAngleAspect& ArcDrawAspect() {
 }  // namespace
 
 TEST_F(zGlDebugDraw, AnArcAspectIsDrawnFromAboveInTheColourOfItsStateAndNowhereElse) {
-  // Looking down as in the thick-segment test: world X a quarter across, world Z half up.
-  zCMatrix4 top = zCMatrix4::Identity;
-  top.SetRow(0, {0.25f, 0.0f, 0.0f});
-  top.SetRow(1, {0.0f, 0.0f, 0.1f});
-  top.SetRow(2, {0.0f, 0.5f, 0.0f});
-  m_module.SetViewMatrix(top);
-  g_oRenderSettings.m_bCullingEnabled = 0;
+  LookDown();
   zCAngleAspect& aspect = ArcDrawAspect();
   aspect.m_cSelectedColour = zCColor(0, 1, 0, 1);
   aspect.m_bUseSelectedColour = true;
@@ -229,12 +236,6 @@ TEST_F(zGlDebugDraw, AnArcAspectIsDrawnFromAboveInTheColourOfItsStateAndNowhereE
     curve.push_back(toWindow(1.6f * std::sin(theta), 1.6f * std::cos(theta)));
   }
   const std::array<zFloat, 2> centre = toWindow(0.0f, 0.0f);
-  const auto distanceToSegment = [](zFloat px, zFloat py, std::array<zFloat, 2> a, std::array<zFloat, 2> b) {
-    const zFloat dx = b[0] - a[0], dy = b[1] - a[1];
-    zFloat t = ((px - a[0]) * dx + (py - a[1]) * dy) / (dx * dx + dy * dy);
-    t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
-    return std::hypot(a[0] + t * dx - px, a[1] + t * dy - py);
-  };
 
   struct Case {
     const char* what;
@@ -260,9 +261,9 @@ TEST_F(zGlDebugDraw, AnArcAspectIsDrawnFromAboveInTheColourOfItsStateAndNowhereE
         if (p[0] == 0 && p[1] == 0 && p[2] == 0) continue;
         const zFloat cx = zFloat(x) + 0.5f, cy = zFloat(y) + 0.5f;
         zFloat toCurve = 1e9f;
-        for (size_t i = 1; i < curve.size(); ++i) toCurve = std::min(toCurve, distanceToSegment(cx, cy, curve[i - 1], curve[i]));
+        for (size_t i = 1; i < curve.size(); ++i) toCurve = std::min(toCurve, DistanceToSegment(cx, cy, curve[i - 1], curve[i]));
         const zFloat toEdges =
-            std::min(distanceToSegment(cx, cy, centre, curve.front()), distanceToSegment(cx, cy, centre, curve.back()));
+            std::min(DistanceToSegment(cx, cy, centre, curve.front()), DistanceToSegment(cx, cy, centre, curve.back()));
         if (std::min(toCurve, toEdges) > 1.5f) ++stray;
         for (int k = 0; k < 3; ++k) offColour += std::fabs(zFloat(p[k]) - 255.0f * c.colour[k]) > 2.0f;
         onCurve += toCurve <= 1.5f;
@@ -536,13 +537,6 @@ TEST_F(zGlDebugDraw, AnAnimationPoseDrawsRedAlongItsBonesAndNowhereElse) {
   // to the root, from the root to the arm).
   auto toWindow = [](zFloat x, zFloat y) { return std::array<zFloat, 2>{(x + 1.0f) * 0.5f * kDebugWidth, (y + 1.0f) * 0.5f * kDebugHeight}; };
   const std::array<zFloat, 2> origin = toWindow(0.0f, 0.0f), root = toWindow(-0.5f, 0.0f), arm = toWindow(-0.5f, 0.5f);
-  auto distanceToSegment = [](zFloat px, zFloat py, std::array<zFloat, 2> a, std::array<zFloat, 2> b) {
-    const zFloat dx = b[0] - a[0], dy = b[1] - a[1];
-    zFloat t = ((px - a[0]) * dx + (py - a[1]) * dy) / (dx * dx + dy * dy);
-    t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
-    const zFloat ex = a[0] + t * dx - px, ey = a[1] + t * dy - py;
-    return std::sqrt(ex * ex + ey * ey);
-  };
   std::vector<unsigned char> rgba(kDebugWidth * kDebugHeight * 4);
   glReadPixels(0, 0, kDebugWidth, kDebugHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   int stray = 0, nearRoot = 0, nearArm = 0;
@@ -551,7 +545,7 @@ TEST_F(zGlDebugDraw, AnAnimationPoseDrawsRedAlongItsBonesAndNowhereElse) {
       const unsigned char* p = &rgba[(y * kDebugWidth + x) * 4];
       if (p[0] == 0 && p[1] == 0 && p[2] == 0) continue;
       const zFloat cx = zFloat(x) + 0.5f, cy = zFloat(y) + 0.5f;
-      const zFloat d1 = distanceToSegment(cx, cy, origin, root), d2 = distanceToSegment(cx, cy, root, arm);
+      const zFloat d1 = DistanceToSegment(cx, cy, origin, root), d2 = DistanceToSegment(cx, cy, root, arm);
       // Each bone's short axes at its joint, in their own colours.
       if (std::hypot(cx - root[0], cy - root[1]) <= 4.0f || std::hypot(cx - arm[0], cy - arm[1]) <= 4.0f) continue;
       const bool isRed = p[0] >= 200 && p[1] <= 60 && p[2] <= 60;
