@@ -57,6 +57,7 @@
 #include "engine/scene3d/zSkeleton.h"
 #include "engine/ui/z2dElementClass.h"
 #include "engine/ui/z2dElementDesc.h"
+#include "editor/zEditorMemos.h"
 #include "zTestModels.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/ship/zHexShape.h"
@@ -207,6 +208,34 @@ void FieldFormSeeds() {
   shape.m_aoCells[3].m_iHexLibraryIndex = 5;
   shape.m_aoCells[3].m_uHexAngle = 2;
   ObjectSeed("field-forms-hex-shape", shape);
+}
+
+// The editor's memos holding values, and a tree view's memo as files of 1.0 hold it (one map of
+// visible types, read and dropped).
+void MemoSeeds() {
+  zCEditorMemoCamera camera;
+  camera.m_v3Eye = {1.5f, 20.0f, -4.25f};
+  camera.m_v3Target = {0.0f, 1.0f, 8.0f};
+  ObjectSeed("zCEditorMemoCamera-placed", camera);
+
+  zCEditorMemoTreeViewStatus status;
+  const auto put = [](zCEditorMemoTreeViewStatus::zCVisibilityMap& map, zUInt32 key, bool value) {
+    auto* pair = map.PushBack();
+    pair->m_Key = key;
+    pair->m_Value = value;
+  };
+  put(status.m_mFolderVisible, 0x2a, true);
+  put(status.m_mFolderVisible, 7, false);
+  put(status.m_mCatOpen, 0xFFFFFFFFu, true);
+  ObjectSeed("zCEditorMemoTreeViewStatus-entries", status);
+  ObjectSeed("zCEditorMemoTreeViewStatus-1.0", status, [](std::string text) {
+    // The category map's record, from its line to the close of its braces.
+    const size_t cat = text.find("\tm_mCatOpen=");
+    if (cat == std::string::npos) return text;
+    text.erase(cat, text.find("\t}\n", cat) + 3 - cat);
+    text = ReplaceAll(text, "m_mFolderVisible", "m_mTypeVisible");
+    return ReplaceAll(text, "zCEditorMemoTreeViewStatus[56978649](1.1)", "zCEditorMemoTreeViewStatus[56978649](1.0)");
+  });
 }
 
 // A cinematic holding one bloc of each concrete kind, with a scheduled vibration and named targets,
@@ -859,6 +888,7 @@ int main(int argc, char** argv) {
   ParticleEffectSeeds();
   FieldFormSeeds();
   CinematicSeeds();
+  MemoSeeds();
   ShaderGraphSeeds();
   CookedCopySeeds();
   LocalTextSeeds();

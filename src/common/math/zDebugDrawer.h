@@ -66,7 +66,9 @@ public:
   virtual void DrawCircle(const zCVec3& centre, zFloat radius, const zCVec3& normal, const zSDrawParams& params);
   virtual void DrawCircleAxes(const zCVec3& centre, zFloat radius, const zCVec3& u, const zCVec3& v,
                               const zSDrawParams& params) = 0;
-  virtual void DrawArc(const zSArc& arc) = 0;
+  // The arc in the given parameters' colour and states; without them, in the defaults (white).
+  virtual void DrawArc(const zSArc& arc, const zSDrawParams& params) = 0;
+  void DrawArc(const zSArc& arc) { DrawArc(arc, zSDrawParams::zSDrawParamsDefault); }
   virtual void DrawSector(const zSArc& arc) = 0;
   virtual void DrawCylinder(zFloat radius, zFloat top, zFloat bottom, const zCMatrix4& m,
                             const zSDrawParams& params) = 0;

@@ -178,11 +178,11 @@ void zCPosRotRotate3dAdapter::GetOrientation(const zCMetaElementRef& e, zCQuater
 // ---------------------------------------------------------------------------------------------------
 // Angle
 
-void zCAngleDraw3dAdapter::Draw(const zCMetaElementRef& e, zIDebugDrawer& drawer, const zSGoDrawParams&) {
-  // The drawer's arc operation takes the arc alone: the arc is drawn in the drawer's own colour.
+void zCAngleDraw3dAdapter::Draw(const zCMetaElementRef& e, zIDebugDrawer& drawer, const zSGoDrawParams& state) {
+  const zCAngleAspect& aspect = zAngleAspectOf(*this);
   zSArc arc;
-  zAngleAspectOf(*this).BuildArc(e, arc);
-  drawer.DrawArc(arc);
+  aspect.BuildArc(e, arc);
+  drawer.DrawArc(arc, zSDrawParams::WithColour(state.m_oDrawParams, aspect.PickColour(state, e)));
 }
 
 zBool zCAnglePick3dAdapter::GetPickVolume(const zCMetaElementRef& e, zSPickVolume& volume) {

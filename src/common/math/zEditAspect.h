@@ -197,6 +197,7 @@ public:
 
 class zCAngleDraw3dAdapter : public zCDraw3dAccessAdapter {
 public:
+  // The arc with the state's parameters, in the colour of its state (PickColour).
   void Draw(const zCMetaElementRef& e, zIDebugDrawer& drawer, const zSGoDrawParams& state) override;
 };
 

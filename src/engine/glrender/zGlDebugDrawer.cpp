@@ -296,10 +296,10 @@ void zCGlDebugDrawer::DrawCircleAxes(const zCVec3& centre, zFloat radius, const 
   glEnd();
 }
 
-void zCGlDebugDrawer::DrawArc(const zSArc& arc) {
-  if (CullSphere(arc.m_v3Centre, arc.m_fRadius, m_oArcParams)) return;
+void zCGlDebugDrawer::DrawArc(const zSArc& arc, const zSDrawParams& params) {
+  if (CullSphere(arc.m_v3Centre, arc.m_fRadius, params)) return;
   if (!(arc.m_fRadius > 0.0f)) return;
-  ApplyDrawParams(m_oArcParams);
+  ApplyDrawParams(params);
   const zCVec3 a = DebugNormalised(arc.m_v3AxisSin);
   const zCVec3 b = DebugNormalised(arc.m_v3AxisCos);
   const zFloat span = arc.m_fEndAngle - arc.m_fStartAngle;

@@ -34,7 +34,8 @@ class zCGlDebugDrawer : public zIDebugDrawer {
   void DrawModelAt(const zCMesh& mesh, const zCMatrix4& m, const zSDrawParams& params) override;
   void DrawCircleAxes(const zCVec3& centre, zFloat radius, const zCVec3& u, const zCVec3& v,
                       const zSDrawParams& params) override;
-  void DrawArc(const zSArc& arc) override;
+  using zIDebugDrawer::DrawArc;
+  void DrawArc(const zSArc& arc, const zSDrawParams& params) override;
   void DrawSector(const zSArc& arc) override;
   void DrawCylinder(zFloat radius, zFloat top, zFloat bottom, const zCMatrix4& m, const zSDrawParams& params) override;
   void DrawQuad(const zCVec3& a, const zCVec3& b, const zCVec3& c, const zCVec3& d,
@@ -77,8 +78,8 @@ class zCGlDebugDrawer : public zIDebugDrawer {
   static void* NewLineQuadric();
   static void DeleteQuadric(void* quadric);
 
-  // The arc record carries no parameters: arcs and sector outlines are drawn in the drawer's own,
-  // and the sector outline adds its two edge lines when the switch is set.
+  // The arc record carries no parameters: sector outlines are drawn in the drawer's own, and add
+  // their two edge lines when the switch is set.
   zSDrawParams m_oArcParams;
   zUInt8 m_bSectorEdges = 0;
 

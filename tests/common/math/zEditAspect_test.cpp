@@ -337,7 +337,11 @@ TEST(zEditAspect, MovingAPositionRotationObjectTurnsTheWorldDeltaIntoItsParentsF
   zCVec3 world;
   zCQuaternion::Rotate(world, target.m_v3Pos, target.m_qParentRot);
   ExpectNear(world, zCVec3(1, 0, 0), "turned parent");
-  EXPECT_NEAR(std::fabs(target.m_v3Pos.m_fZ), 1.0f, 1e-5f);
+  EXPECT_NEAR(world.m_fX, 1.0f, 1e-6f);
+  EXPECT_NEAR(world.m_fZ, 0.0f, 1e-6f);
+  // The step added is horizontal and of length 1.
+  EXPECT_EQ(target.m_v3Pos.m_fY, 0.0f);
+  EXPECT_NEAR(std::hypot(target.m_v3Pos.m_fX, target.m_v3Pos.m_fZ), 1.0f, 1e-6f);
 }
 
 TEST(zEditAspect, RotatingAPositionRotationObjectAppliesTheTurnBeforeItsLocalRotation) {
@@ -385,7 +389,7 @@ TEST(zEditAspect, DraggingAnArcHandleSetsTheOpeningFromTheHandlesHeading) {
     const zCVec3 handle = ArcAspect()->GetHandle(*e);
     const zCVec3 goal = zCVec3::FromYaw(zPI / 3, 2.0f);
     move->Move(*e, zCVec3(goal.m_fX - handle.m_fX, goal.m_fY - handle.m_fY, goal.m_fZ - handle.m_fZ));
-    EXPECT_NEAR(target.m_fAngle, -2 * zPI / 3, 1e-5f) << e->m_iIndex;
+    EXPECT_NEAR(target.m_fAngle, -2.0943951f, 1e-5f) << e->m_iIndex;
   }
 
   // The handles are picked within 0.1; the arc itself is drawn once.
@@ -399,6 +403,59 @@ TEST(zEditAspect, DraggingAnArcHandleSetsTheOpeningFromTheHandlesHeading) {
   zCRecordingDrawer drawer;
   zGetElementAccess<zIDraw3dAccess>(end)->Draw(end, drawer, zSGoDrawParams());
   EXPECT_EQ(drawer.Ops(), std::vector<std::string>{"Arc"});
+}
+
+TEST(zEditAspect, AnArcIsDrawnInTheColourOfItsStateWithTheStatesParameters) {
+  zCTestArcTarget target;
+  const zCMetaElementRef e = Ref(target, ArcAspect());
+  zIDraw3dAccess* draw = zGetElementAccess<zIDraw3dAccess>(e);
+  ASSERT_NE(draw, nullptr);
+  zCAngleAspect& aspect = *ArcAspect();
+  aspect.m_cSelectedColour = kSelected;
+  aspect.m_cHoveredColour = kHovered;
+  aspect.m_bUseSelectedColour = aspect.m_bUseHoveredColour = true;
+  struct Case {
+    bool enabled, selected, hovered;
+    zCVec3 direction;
+    zCColor expected;
+  } cases[] = {
+      {false, false, false, {0, 0, 1}, zCColor(0.5f, 0.5f, 0.5f, 1.0f)},
+      {false, true, false, {0, 0, 1}, kSelected},
+      {true, false, true, {1, 0, 0}, kHovered},
+      {true, false, false, {1, 0, 0}, kState},
+      // Straight up: the fallback axes, never NaN.
+      {false, false, false, {0, 5, 0}, zCColor(0.5f, 0.5f, 0.5f, 1.0f)},
+  };
+  for (const Case& c : cases) {
+    aspect.m_oEnabled = zSGetBinding<bool>(c.enabled);
+    aspect.m_oDirection = zSGetBinding<zCVec3>(c.direction);
+    zSGoDrawParams state;
+    state.m_bSelected = c.selected;
+    state.m_bHovered = c.hovered;
+    state.m_cColor = kState;
+    state.m_oDrawParams.m_fWidth = 3.0f;
+    state.m_oDrawParams.m_bDepthTest = 0;
+    zCRecordingDrawer drawer;
+    draw->Draw(e, drawer, state);
+    ASSERT_EQ(drawer.Ops(), std::vector<std::string>{"Arc"});
+    const zCRecordingDrawer::zSCall& arc = drawer.calls[0];
+    EXPECT_EQ(arc.colour, c.expected) << c.enabled << c.selected << c.hovered;
+    EXPECT_EQ(arc.params.m_fWidth, 3.0f) << "the state's parameters, with the picked colour";
+    EXPECT_EQ(arc.params.m_bDepthTest, 0);
+    EXPECT_EQ(arc.value, 2.0f);
+    for (const zCVec3& v : arc.points) {
+      for (int i = 0; i < 3; ++i) EXPECT_FALSE(std::isnan(v[i])) << c.direction.m_fY;
+    }
+  }
+  aspect.m_oEnabled = zSGetBinding<bool>(true);
+  aspect.m_oDirection = zSGetBinding<zCVec3>(zCVec3(0, 0, 1));
+
+  // Without parameters of its own a drawer's arc takes the defaults.
+  zCRecordingDrawer drawer;
+  drawer.DrawArc(zSArc());
+  ASSERT_EQ(drawer.calls.size(), 1u);
+  EXPECT_EQ(drawer.calls[0].colour, zSDrawParams::zSDrawParamsDefault.m_cColor);
+  EXPECT_EQ(drawer.calls[0].params.m_bDepthTest, zSDrawParams::zSDrawParamsDefault.m_bDepthTest);
 }
 
 TEST(zEditAspect, ARadiusHandleIsDraggedPickedAndDrawnAroundItsCentre) {

@@ -55,7 +55,10 @@ public:
                       const zSDrawParams& params) override {
     Log("CircleAxes", {c, u, v}, radius, params.m_cColor, {}, params);
   }
-  void DrawArc(const zSArc&) override { Log("Arc"); }
+  using zIDebugDrawer::DrawArc;
+  void DrawArc(const zSArc& arc, const zSDrawParams& params) override {
+    Log("Arc", {arc.m_v3Centre, arc.m_v3AxisSin, arc.m_v3AxisCos}, arc.m_fRadius, params.m_cColor, {}, params);
+  }
   void DrawSector(const zSArc&) override { Log("Sector"); }
   void DrawCylinder(zFloat radius, zFloat top, zFloat bottom, const zCMatrix4& m, const zSDrawParams& params) override {
     Log("Cylinder", {{top, bottom, 0.0f}}, radius, params.m_cColor, m, params);

@@ -1,9 +1,13 @@
 #include "common/reflection/zMetaClass.h"
+#include "common/reflection/zMetaClassLister.h"
+#include "common/reflection/zMetaTypedMembers.h"
 
 #include "common/reflection/zReflectTestClasses.h"
 #include "zTestHook.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace ztest;
 
@@ -189,6 +193,31 @@ TEST(zCMetaClass, AttributesAreFoundThroughAncestorsAndSetAttributeReplacesTheTe
   EXPECT_TRUE(shape->RemoveAttribute(4467238));
   EXPECT_FALSE(shape->RemoveAttribute(4467238));
   EXPECT_EQ(shape->GetAttributes().GetCount(), 1u);
+}
+
+TEST(zCMetaClass, AMembersHelpSetTwiceIsOneAttributeAndNewKeysFollowTheExistingOnes) {
+  zAnnounceBuiltinMetaTypes();
+  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
+  zCMetaClass* meta = zCreateMetaClass();
+  zCMetaField* field = zNewMetaField<zUInt32>(meta, 1, "m_uCount"_zl, 0);
+  // What the declaration attached itself comes first.
+  std::vector<zUInt32> keys;
+  for (const zCMetaAttribute* attribute : field->GetAttributes()) keys.push_back(attribute->m_uKey);
+  field->SetAttribute(zMETA_ATTR_HELP, "first"_zl);
+  field->SetAttribute(zMETA_ATTR_HELP, "second"_zl);
+  ASSERT_EQ(field->GetAttributes().GetCount(), keys.size() + 1);
+  EXPECT_EQ(field->GetAttributes().GetLast()->m_uKey, 14857u);
+  EXPECT_TRUE(field->GetAttributes().GetLast()->m_sText.Equals("second"_zl));
+
+  field->SetAttribute(4467238, "*.cnt"_zl);
+  field->SetAttribute(4467239, "count"_zl);
+  field->SetAttribute(zMETA_ATTR_HELP, "third"_zl);
+  keys.insert(keys.end(), {14857u, 4467238u, 4467239u});
+  std::vector<zUInt32> now;
+  for (const zCMetaAttribute* attribute : field->GetAttributes()) now.push_back(attribute->m_uKey);
+  EXPECT_EQ(now, keys) << "appended in order, replaced in place";
+  EXPECT_TRUE(field->FindOwnAttribute(zMETA_ATTR_HELP)->m_sText.Equals("third"_zl));
+  delete meta;
 }
 
 // Icons behave the same whether they go through the installed accessor or the plain attribute.

@@ -83,6 +83,9 @@ TEST(zMetaLayout, NativeTypesHaveNoTablePointerAndGapsCountAsPadding) {
   RecordingReport report;
   gap->DumpLayout(report);
   EXPECT_EQ(report.m_aLines.back(), "Padding : 3");
+  // The three bytes between the tag and the count belong to no field.
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(report.m_aRows[i][2], "") << i;
+  EXPECT_EQ(report.m_aRows[4][2].rfind("m_uCount : ", 0), 0u);
   EXPECT_EQ(report.m_aRows[15][2], "m_uStray : zUInt64");
   delete gap;
 }

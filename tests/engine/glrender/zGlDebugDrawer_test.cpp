@@ -2,6 +2,7 @@
 
 #include "engine/glengine/zGlEngine.h"
 #include "engine/glrender/zGlRenderModule.h"
+#include "common/math/zEditAspect.h"
 #include "common/math/zLine3dAdapters.h"
 #include "common/reflection/zMetaClass.h"
 #include "engine/glrender/zGlStates.h"
@@ -20,6 +21,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -33,6 +35,14 @@ constexpr int kDebugWidth = 64;
 constexpr int kDebugHeight = 48;
 
 constexpr std::array<int, 4> kDebugBlack{0, 0, 0, 255};
+
+// The distance in pixels from a window point to the segment between two others.
+zFloat DistanceToSegment(zFloat px, zFloat py, std::array<zFloat, 2> a, std::array<zFloat, 2> b) {
+  const zFloat dx = b[0] - a[0], dy = b[1] - a[1];
+  zFloat t = ((px - a[0]) * dx + (py - a[1]) * dy) / (dx * dx + dy * dy);
+  t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+  return std::hypot(a[0] + t * dx - px, a[1] + t * dy - py);
+}
 
 }  // namespace
 
@@ -62,6 +72,17 @@ class zGlDebugDraw : public ::testing::Test {
   zGlEngine m_engine;
   std::unique_ptr<zCGlDebugDrawer> m_pDrawer;
   zSDrawParams m_oParams;
+
+  // Looking down: world X across the window at a quarter, world Z up the window at a half, world Y
+  // the depth; nothing culled.
+  void LookDown() {
+    zCMatrix4 top = zCMatrix4::Identity;
+    top.SetRow(0, {0.25f, 0.0f, 0.0f});
+    top.SetRow(1, {0.0f, 0.0f, 0.1f});
+    top.SetRow(2, {0.0f, 0.5f, 0.0f});
+    m_module.SetViewMatrix(top);
+    g_oRenderSettings.m_bCullingEnabled = 0;
+  }
 
   // A white page with 'A' a solid block of 3 x 6 font pixels.
   static void MakeDebugBlockFont(zCFont& font) {
@@ -125,15 +146,9 @@ TEST_F(zGlDebugDraw, ShapesOutsideTheFrustumAreCulledOnlyWithCullingOn) {
 }
 
 TEST_F(zGlDebugDraw, ASelectedThickSegmentShowsItsCentreAndBothSideLinesFromAbove) {
-  // Looking down: world X across the window at a quarter, world Z up the window at a half, world Y
-  // the depth. The segment runs along X with the width 1 at both points, so its side lines lie one
+  // The segment runs along X with the width 1 at both points, so from above its side lines lie one
   // unit to either side, a quarter of the window's height from the centre line.
-  zCMatrix4 top = zCMatrix4::Identity;
-  top.SetRow(0, {0.25f, 0.0f, 0.0f});
-  top.SetRow(1, {0.0f, 0.0f, 0.1f});
-  top.SetRow(2, {0.0f, 0.5f, 0.0f});
-  m_module.SetViewMatrix(top);
-  g_oRenderSettings.m_bCullingEnabled = 0;
+  LookDown();
   zCThickLine3d line;
   line.AddPoint({-2, 0, 0});
   line.AddPoint({2, 0, 0});
@@ -160,6 +175,90 @@ TEST_F(zGlDebugDraw, ASelectedThickSegmentShowsItsCentreAndBothSideLinesFromAbov
     EXPECT_LE(std::abs(runs[i].first + runs[i].second - 2 * aCentres[i]), 2)
         << "run " << i << ": rows " << runs[i].first << " to " << runs[i].second;
   }
+}
+
+namespace {
+
+// A value class carrying an angle aspect whose bindings hold fixed values: an opening of pi/2 about
+// +Z with radius 1.6 at the origin.
+class zCArcDrawTarget {
+ public:
+  Z_REFLECT(zCArcDrawTarget, zCNullClass, 0x7A140011, concrete)
+};
+
+zCAngleAspect& ArcDrawAspect() {
+  zCMetaClass* meta = zCArcDrawTarget::GetStaticMetaClass();
+  if (meta->GetAspects().GetCount()) return *static_cast<zCAngleAspect*>(meta->GetAspects()[0]);
+  auto* aspect = new zCAngleAspect();
+  aspect->m_oAngle = zSGetBinding<zFloat>(zHALF_PI);
+  aspect->m_oRadius = zSGetBinding<zFloat>(1.6f);
+  aspect->m_oDirection = zSGetBinding<zCVec3>(zCVec3(0, 0, 1));
+  meta->AddAspect(aspect, zEmptyViewA, 0);
+  aspect->Attach(meta);
+  return *aspect;
+}
+
+}  // namespace
+
+TEST_F(zGlDebugDraw, AnArcAspectIsDrawnFromAboveInTheColourOfItsStateAndNowhereElse) {
+  LookDown();
+  zCAngleAspect& aspect = ArcDrawAspect();
+  aspect.m_cSelectedColour = zCColor(0, 1, 0, 1);
+  aspect.m_bUseSelectedColour = true;
+  zCArcDrawTarget target;
+  const zCMetaElementRef e(zCValueHolder(zCArcDrawTarget::GetStaticMetaClass(), &target, false), &aspect, 0);
+  zIDraw3dAccess* draw = zGetElementAccess<zIDraw3dAccess>(e);
+  ASSERT_NE(draw, nullptr);
+
+  // The outline in window pixels: the arc from yaw -pi/4 to pi/4, closed through the centre.
+  const auto toWindow = [](zFloat x, zFloat z) {
+    return std::array<zFloat, 2>{(0.25f * x + 1.0f) * 0.5f * kDebugWidth, (0.5f * z + 1.0f) * 0.5f * kDebugHeight};
+  };
+  std::vector<std::array<zFloat, 2>> curve;
+  for (int i = 0; i <= 64; ++i) {
+    const zFloat theta = -zHALF_PI / 2 + zHALF_PI * zFloat(i) / 64.0f;
+    curve.push_back(toWindow(1.6f * std::sin(theta), 1.6f * std::cos(theta)));
+  }
+  const std::array<zFloat, 2> centre = toWindow(0.0f, 0.0f);
+
+  struct Case {
+    const char* what;
+    bool enabled, selected;
+    std::array<zFloat, 3> colour;
+  } cases[] = {{"disabled", false, false, {0.5f, 0.5f, 0.5f}}, {"selected", false, true, {0.0f, 1.0f, 0.0f}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    aspect.m_oEnabled = zSGetBinding<bool>(c.enabled);
+    zSGoDrawParams state;
+    state.m_bSelected = c.selected;
+    state.m_cColor = zCColor(1, 0, 0, 1);
+    state.m_oDrawParams = m_oParams;
+    draw->Draw(e, *m_pDrawer, state);
+
+    std::vector<unsigned char> rgba(kDebugWidth * kDebugHeight * 4);
+    glReadPixels(0, 0, kDebugWidth, kDebugHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    int stray = 0, offColour = 0, onCurve = 0;
+    for (int y = 0; y < kDebugHeight; ++y) {
+      for (int x = 0; x < kDebugWidth; ++x) {
+        const unsigned char* p = &rgba[(y * kDebugWidth + x) * 4];
+        if (p[0] == 0 && p[1] == 0 && p[2] == 0) continue;
+        const zFloat cx = zFloat(x) + 0.5f, cy = zFloat(y) + 0.5f;
+        zFloat toCurve = 1e9f;
+        for (size_t i = 1; i < curve.size(); ++i) toCurve = std::min(toCurve, DistanceToSegment(cx, cy, curve[i - 1], curve[i]));
+        const zFloat toEdges =
+            std::min(DistanceToSegment(cx, cy, centre, curve.front()), DistanceToSegment(cx, cy, centre, curve.back()));
+        if (std::min(toCurve, toEdges) > 1.5f) ++stray;
+        for (int k = 0; k < 3; ++k) offColour += std::fabs(zFloat(p[k]) - 255.0f * c.colour[k]) > 2.0f;
+        onCurve += toCurve <= 1.5f;
+      }
+    }
+    EXPECT_EQ(stray, 0) << "lit only along the arc and its two edges to the centre";
+    EXPECT_EQ(offColour, 0) << "every lit pixel in the state's colour";
+    // The arc spans about 23 columns of the window.
+    EXPECT_GE(onCurve, 20);
+  }
+  aspect.m_oEnabled = zSGetBinding<bool>(true);
 }
 
 TEST_F(zGlDebugDraw, AnIdentityTransformLeavesExactlyTheViewAsModelView) {
@@ -422,13 +521,6 @@ TEST_F(zGlDebugDraw, AnAnimationPoseDrawsRedAlongItsBonesAndNowhereElse) {
   // to the root, from the root to the arm).
   auto toWindow = [](zFloat x, zFloat y) { return std::array<zFloat, 2>{(x + 1.0f) * 0.5f * kDebugWidth, (y + 1.0f) * 0.5f * kDebugHeight}; };
   const std::array<zFloat, 2> origin = toWindow(0.0f, 0.0f), root = toWindow(-0.5f, 0.0f), arm = toWindow(-0.5f, 0.5f);
-  auto distanceToSegment = [](zFloat px, zFloat py, std::array<zFloat, 2> a, std::array<zFloat, 2> b) {
-    const zFloat dx = b[0] - a[0], dy = b[1] - a[1];
-    zFloat t = ((px - a[0]) * dx + (py - a[1]) * dy) / (dx * dx + dy * dy);
-    t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
-    const zFloat ex = a[0] + t * dx - px, ey = a[1] + t * dy - py;
-    return std::sqrt(ex * ex + ey * ey);
-  };
   std::vector<unsigned char> rgba(kDebugWidth * kDebugHeight * 4);
   glReadPixels(0, 0, kDebugWidth, kDebugHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   int stray = 0, nearRoot = 0, nearArm = 0;
@@ -437,7 +529,7 @@ TEST_F(zGlDebugDraw, AnAnimationPoseDrawsRedAlongItsBonesAndNowhereElse) {
       const unsigned char* p = &rgba[(y * kDebugWidth + x) * 4];
       if (p[0] == 0 && p[1] == 0 && p[2] == 0) continue;
       const zFloat cx = zFloat(x) + 0.5f, cy = zFloat(y) + 0.5f;
-      const zFloat d1 = distanceToSegment(cx, cy, origin, root), d2 = distanceToSegment(cx, cy, root, arm);
+      const zFloat d1 = DistanceToSegment(cx, cy, origin, root), d2 = DistanceToSegment(cx, cy, root, arm);
       // Each bone's short axes at its joint, in their own colours.
       if (std::hypot(cx - root[0], cy - root[1]) <= 4.0f || std::hypot(cx - arm[0], cy - arm[1]) <= 4.0f) continue;
       const bool isRed = p[0] >= 200 && p[1] <= 60 && p[2] <= 60;
