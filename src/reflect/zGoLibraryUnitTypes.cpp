@@ -10,6 +10,7 @@
 #include "engine/golibrary/zCameraStagingGo.h"
 #include "engine/golibrary/zCinematicGoState.h"
 #include "engine/golibrary/zDetectorGo.h"
+#include "engine/golibrary/zMaterialDef.h"
 #include "engine/golibrary/zToggleGo.h"
 #include "reflect/zGoLibraryUnitTypes.h"
 #include "reflect/zProgramTypes.h"
