@@ -9,8 +9,8 @@
 
 // clang-format off
 #define Z_GO_LIBRARY_UNIT_CLASSES(ROW, LATER) \
-  LATER(zC2dWindowDescWindow) LATER(zC2dWindowDescGo) LATER(zCDecalGo) LATER(zCDecalGoSnap3dAdapter) \
-  LATER(zCDecalGoState) LATER(zCBasicParticleGo) LATER(zCBasicParticleHolderGo) ROW(zCMaterialDefParam) \
+  LATER(zC2dWindowDescWindow) LATER(zC2dWindowDescGo) ROW(zCDecalGo) ROW(zCDecalGoSnap3dAdapter) \
+  ROW(zCDecalGoState) LATER(zCBasicParticleGo) LATER(zCBasicParticleHolderGo) ROW(zCMaterialDefParam) \
   ROW(zCMaterialDefParamFloat) ROW(zCMaterialDefParamFloat2) ROW(zCMaterialDefParamTexture) \
   ROW(zCMaterialDefParamColor) ROW(zCMaterialDef) ROW(zCMaterialEditionListEntry) \
   ROW(zCMaterialEditionListGo) LATER(zCBoneAttachGo) ROW(zCLightGo) ROW(zCCameraStagingGO) \
