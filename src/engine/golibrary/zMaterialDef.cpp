@@ -5,6 +5,7 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/app/zEngineMain.h"
+#include "engine/scene/zStateStore.h"
 
 #include <cstring>
 
@@ -52,26 +53,6 @@ bool SerializeNamedRef(zISerializer& serializer, R& ref, zSz name) {
   if (!zSerializeMemberValue(serializer, read, name) || read.m_sArchive.IsEmpty() || read.m_sStream.IsEmpty()) return false;
   ref = read;
   return true;
-}
-
-// Owned links, as the definition's parameters and the list's entries are saved. A loader that gives
-// up unlinks the objects it destroys through a saving walk over the same array, which leaves their
-// slots empty: the empty slots go in both directions.
-template <class T>
-bool SerializeOwned(zISerializer& serializer, zCTArray<T*>& items, const zISerializable* owner) {
-  const bool ok = zSerializeOwnedLinks(serializer, items, owner);
-  zUInt kept = 0;
-  for (T* item : items)
-    if (item) items[kept++] = item;
-  items.Truncate(kept);
-  return ok;
-}
-
-template <class T>
-void DestroyOwned(zCTArray<T*>& items) {
-  for (T* item : items)
-    if (item) zDeleteInstance(*item->GetMetaClass(), item);
-  items.Clear();
 }
 
 }  // namespace
@@ -212,8 +193,7 @@ void zCMaterialDef::StaticConstructor(zCMetaClass* meta) {
 }
 
 bool zCMaterialDef::SerializeParams(zISerializer& serializer, zCMaterialDef& def) {
-  if (!serializer.IsSaving()) def.DestroyParams();
-  return SerializeOwned(serializer, def.m_vpParams, &def);
+  return zSerializeOwnedItems(serializer, def.m_vpParams, &def);
 }
 
 // Not the plain member walk: a load that fails puts the settings back. The parameters a failed load
@@ -243,7 +223,7 @@ void zCMaterialDef::CopySettings(const zCMaterialDef& from) {
   m_sForceRenderPassName = from.m_sForceRenderPassName;
 }
 
-void zCMaterialDef::DestroyParams() { DestroyOwned(m_vpParams); }
+void zCMaterialDef::DestroyParams() { zDestroyOwnedItems(m_vpParams); }
 
 zCMaterialDefParam* zCMaterialDef::FindParam(const zCStringView& name) const {
   for (zCMaterialDefParam* param : m_vpParams)
@@ -307,8 +287,7 @@ void zCMaterialEditionListGo::StaticConstructor(zCMetaClass* meta) {
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCMaterialEditionListGo, "a material edition list's data is damaged or cut short")
 
 bool zCMaterialEditionListGo::SerializeEntries(zISerializer& serializer, zCMaterialEditionListGo& list) {
-  if (!serializer.IsSaving()) list.DestroyEntries();
-  return SerializeOwned(serializer, list.m_vpMaterials, &list);
+  return zSerializeOwnedItems(serializer, list.m_vpMaterials, &list);
 }
 
-void zCMaterialEditionListGo::DestroyEntries() { DestroyOwned(m_vpMaterials); }
+void zCMaterialEditionListGo::DestroyEntries() { zDestroyOwnedItems(m_vpMaterials); }
