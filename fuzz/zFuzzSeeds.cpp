@@ -22,6 +22,7 @@
 #include "engine/cine/zCinematic.h"
 #include "engine/cine/zFloatNoiseCineBloc.h"
 #include "engine/cine/zFloatRampCineBlocs.h"
+#include "engine/components/zDecalGo.h"
 #include "engine/components/zGoCptDetect.h"
 #include "engine/components/zGoCptFollowPath.h"
 #include "engine/components/zGoCptProjectile.h"
@@ -36,6 +37,7 @@
 #include "engine/game/zGameStream.h"
 #include "engine/game/zLevelStream.h"
 #include "engine/golibrary/zCinematicGoState.h"
+#include "engine/golibrary/zMaterialDef.h"
 #include "engine/golibrary/zBasicSignalGo.h"
 #include "engine/golibrary/zCameraStagingGo.h"
 #include "engine/golibrary/zDetectorGo.h"
@@ -136,6 +138,29 @@ void ObjectSeeds() {
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
   return text;
+}
+
+// A material definition holding one parameter of each kind, with settings off their defaults.
+void MaterialDefSeeds() {
+  zCMaterialDef def;
+  const auto add = [&def](zCMetaClass* meta, const char* name) {
+    auto* param = static_cast<zCMaterialDefParam*>(zNewInstance(*meta));
+    param->m_sName = zCStringView::FromSz(name);
+    def.m_vpParams.Append(param);
+    return param;
+  };
+  static_cast<zCMaterialDefParamFloat*>(add(zCMaterialDefParamFloat::GetStaticMetaClass(), "u_Gloss"))->m_fValue = 0.5f;
+  static_cast<zCMaterialDefParamFloat2*>(add(zCMaterialDefParamFloat2::GetStaticMetaClass(), "u_Scroll"))->m_v2Value =
+      zCVec2(1.0f, 2.0f);
+  static_cast<zCMaterialDefParamTexture*>(add(zCMaterialDefParamTexture::GetStaticMetaClass(), "u_Detail"))
+      ->m_oTexture.Set("Textures"_zl, "detail.png"_zl);
+  add(zCMaterialDefParamColor::GetStaticMetaClass(), "u_Tint")->m_bOverride = true;
+  def.m_oShader.Set("shaders"_zl, "water"_zl);
+  def.m_bShowAllParams = true;
+  def.m_bCastsShadows.m_iValue = zCTriBool::kTrue;
+  def.m_sForceRenderPassName = "Water"_zl;
+  def.m_eUv2Mode = 2;
+  ObjectSeed("material-def-four-kinds", def);
 }
 
 // A player whose set holds two groups, a group of the 1.0 form (no weights), and an animatic stored
@@ -507,6 +532,19 @@ void LevelStreamSeeds() {
   Seed("level_stream", "cooked-scripted", "\x04" + buffer(nullptr, nullptr, &scripted));
   Seed("level_stream", "text-scripted", "\x07" + text(&id, &links, &scripted));
 
+  // A material edition list of two entries, one naming no material.
+  zCGameLevel materials;
+  auto* editionList = static_cast<zCMaterialEditionListGo*>(zNewInstance(*zCMaterialEditionListGo::GetStaticMetaClass()));
+  editionList->m_sGoName = "Materials"_zl;
+  for (const char* stream : {"hull.mat.zt", static_cast<const char*>(nullptr)}) {
+    auto* entry = static_cast<zCMaterialEditionListEntry*>(zNewInstance(*zCMaterialEditionListEntry::GetStaticMetaClass()));
+    if (stream) entry->m_oMaterialRef.Set("Materials"_zl, zCStringView::FromSz(stream));
+    editionList->m_vpMaterials.Append(entry);
+  }
+  materials.m_vpGos.Append(editionList);
+  Seed("level_stream", "cooked-material-list", "\x04" + buffer(nullptr, nullptr, &materials));
+  Seed("level_stream", "text-material-list", "\x04" + text(nullptr, nullptr, &materials));
+
   // The four components of the effects library as extra objects of a level, each read by its own
   // loader, with values that differ from their defaults.
   zCGameLevel components;
@@ -602,6 +640,14 @@ void StateSaveSeeds() {
   AddMonoEntry(counters, "scene:Counters", {{"lvl1:Count", counterState}});
   Seed("state_save", "counter-text", file(counters, false));
   Seed("state_save", "counter-binary", file(counters, true));
+
+  // A texture decal that was hidden.
+  auto* decalState = zNewOwnedItem<zCDecalGoState>();
+  decalState->m_bVisible = false;
+  zCStateSave decals;
+  AddMonoEntry(decals, "scene:Decals", {{"lvl1:Stain", decalState}});
+  Seed("state_save", "decal-text", file(decals, false));
+  Seed("state_save", "decal-binary", file(decals, true));
 }
 
 void WorkbookSeeds() {
@@ -884,6 +930,7 @@ int main(int argc, char** argv) {
   zfuzz::AnnounceParticleHolderForm();
   zfuzz::BuildProgramRegistry();
   ObjectSeeds();
+  MaterialDefSeeds();
   AnimaticSeeds();
   ParticleEffectSeeds();
   FieldFormSeeds();

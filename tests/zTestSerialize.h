@@ -61,8 +61,10 @@ inline const zSTestFormat kTestFormats[] = {{"text", &zTestSaveGraphText, &zTest
 // Every cut of the object's saved form, as a text object and as binary, loaded into a fresh object
 // of its class, fails: with exactly one error line when the cut falls inside the object's own record
 // (what the object reads reports it), with at most one elsewhere (a header cut short is the loader's
-// to refuse).
-inline void zExpectEveryCutFailsWithOneErrorLine(zISerializable& source) {
+// to refuse). A text record that ends in a resource reference may go quiet in its last three lines:
+// the reference's unnamed last text is always empty, and a stream name cut short is still a name;
+// quietLines says how many of the record's last lines may do so.
+inline void zExpectEveryCutFailsWithOneErrorLine(zISerializable& source, int quietLines = 1) {
   zCMetaClass* meta = source.GetMetaClass();
   const zSTestFormat formats[] = {{"text", &zTestSaveText, &zTestLoadText}, {"binary", &zTestSaveBinary, &zTestLoadBinary}};
   for (const zSTestFormat& format : formats) {
@@ -74,7 +76,8 @@ inline void zExpectEveryCutFailsWithOneErrorLine(zISerializable& source) {
     // and its close, which the loader refuses without a word; the cuts that must be told end
     // before that line.
     const size_t begin = text ? whole.find("{\n", whole.find("\nObject=")) + 2 : 0;
-    const size_t end = text ? whole.rfind('\n', whole.rfind('\n', whole.rfind('}')) - 1) : whole.size();
+    size_t end = text ? whole.rfind('\n', whole.rfind('}')) : whole.size();
+    for (int line = 0; text && line < quietLines; ++line) end = whole.rfind('\n', end - 1);
     const size_t last = text ? whole.size() - 1 : whole.size();
     for (size_t cut = 0; cut < last; ++cut) {
       auto* loaded = static_cast<zISerializable*>(zNewInstance(*meta));

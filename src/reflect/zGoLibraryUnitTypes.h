@@ -9,11 +9,11 @@
 
 // clang-format off
 #define Z_GO_LIBRARY_UNIT_CLASSES(ROW, LATER) \
-  LATER(zC2dWindowDescWindow) LATER(zC2dWindowDescGo) LATER(zCDecalGo) LATER(zCDecalGoSnap3dAdapter) \
-  LATER(zCDecalGoState) LATER(zCBasicParticleGo) LATER(zCBasicParticleHolderGo) LATER(zCMaterialDefParam) \
-  LATER(zCMaterialDefParamFloat) LATER(zCMaterialDefParamFloat2) LATER(zCMaterialDefParamTexture) \
-  LATER(zCMaterialDefParamColor) LATER(zCMaterialDef) LATER(zCMaterialEditionListEntry) \
-  LATER(zCMaterialEditionListGo) LATER(zCBoneAttachGo) ROW(zCLightGo) ROW(zCCameraStagingGO) \
+  LATER(zC2dWindowDescWindow) LATER(zC2dWindowDescGo) ROW(zCDecalGo) ROW(zCDecalGoSnap3dAdapter) \
+  ROW(zCDecalGoState) LATER(zCBasicParticleGo) LATER(zCBasicParticleHolderGo) ROW(zCMaterialDefParam) \
+  ROW(zCMaterialDefParamFloat) ROW(zCMaterialDefParamFloat2) ROW(zCMaterialDefParamTexture) \
+  ROW(zCMaterialDefParamColor) ROW(zCMaterialDef) ROW(zCMaterialEditionListEntry) \
+  ROW(zCMaterialEditionListGo) LATER(zCBoneAttachGo) ROW(zCLightGo) ROW(zCCameraStagingGO) \
   ROW(zCCameraStagingGoState) ROW(zCCameraSceneContextDebugObject) ROW(zIScriptValueGO) \
   ROW(zCBoolScriptValueGO) ROW(zCIntScriptValueGO) ROW(zCFloatScriptValueGO) ROW(zCCounterGo) \
   ROW(zCCounterGoState) ROW(zIScriptParameter) ROW(zCScriptParameterInt) ROW(zCScriptParameterFloat) \

@@ -20,6 +20,13 @@ public:
     m_v3Normal = n / length;
     m_fDistance = static_cast<zFloat>(static_cast<zDouble>(d) / length);
   }
+  // The plane through three points, its normal (p2 - p0) x (p1 - p0): the differences and the
+  // products are taken in double and rounded to float, so that every caller builds the same plane
+  // from the same triangle. Points that span no plane (|n|^2 not above the normalisation epsilon)
+  // answer false and leave the plane as it was.
+  zBool SetFromPoints(const zCVec3& p0, const zCVec3& p1, const zCVec3& p2);
+  // The foot of p on the plane (the normal taken as unit length).
+  zCVec3 ProjectPoint(const zCVec3& p) const;
   zBool IsInFront(const zCVec3& p) const { return zCVec3::Dot(m_v3Normal, p) > m_fDistance; }
   zBool IsBehind(const zCVec3& p) const { return zCVec3::Dot(m_v3Normal, p) < m_fDistance; }
 };
