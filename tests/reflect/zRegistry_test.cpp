@@ -358,6 +358,15 @@ TEST(zRegistryDeathTest, EveryResourceClassRefusesCopying) {
   EXPECT_GT(resources, 0);
 }
 
+// Resources nobody holds stay cached until the engine purges them between frames (a loaded
+// animation set entry leaves such a dynamic animation behind); the heap check purges as the engine
+// does, so that the cache is not taken for bytes a class leaves behind.
+void PurgeUnusedDynamicResources() {
+  const zCTIntrusiveList<zIResourceManager>& managers = zGetResourceManagers();
+  for (zIResourceManager* manager = managers.Begin(); !managers.AtEnd(manager); manager = manager->m_pNext)
+    manager->PurgeUnusedAll(false);
+}
+
 TEST(zRegistry, EveryAnnouncedClassIsFoundMadeCopiedSavedLoadedAndDestroyed) {
   const zSProgramStartup& startup = zStartProgramRegistry();
   ASSERT_FALSE(startup.m_vBuilt.empty());
@@ -366,8 +375,10 @@ TEST(zRegistry, EveryAnnouncedClassIsFoundMadeCopiedSavedLoadedAndDestroyed) {
     for (const std::string& problem : ExerciseClass(*meta)) ADD_FAILURE() << problem;
     // The first pass made whatever is made once (types of members, shared records); a second pass
     // must give back to the engine heap every byte it takes.
+    PurgeUnusedDynamicResources();
     const zSize inUse = zheap::Stats().inUseBytes;
     ExerciseClass(*meta);
+    PurgeUnusedDynamicResources();
     EXPECT_EQ(zheap::Stats().inUseBytes, inUse) << "bytes left on the engine heap";
   }
 }
