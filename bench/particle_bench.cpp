@@ -4,11 +4,16 @@
 // "scattered_over_compact"), all measured in the same run. Lives are long enough that no particle
 // dies during the run, so every step touches every record in each of the three.
 //
+// 100,000 emissions of the point and sphere emitters through EmitBurst against a plain loop with the
+// same draws (counters "point_burst_over_loop", "sphere_burst_over_loop").
+//
 // One frame of a particle effect over 10,000 particles (automatic emission, four effectors: force
 // field, colour ramp, size ramp, fade with life; then the tank's step) against the same arithmetic
 // as one hand-written loop over a std::vector<zSParticle> (counter "effect_over_loop").
 #include "common/core/zFrameUpdater.h"
+#include "common/math/zRandom.h"
 #include "engine/particles/zParticleEffectors.h"
+#include "engine/particles/zParticleEmitterKinds.h"
 #include "engine/particles/zParticleTank.h"
 #include "engine/particles/zParticlesEmitter3dObject.h"
 #include "zBenchRegistry.h"
@@ -112,6 +117,28 @@ class BenchEmitterSettings : public zI3dParticleEmitterSetting {
   zCMetaClass* GetRuntimeMetaClass() const override { return BenchEmitter::GetStaticMetaClass(); }
 };
 
+// One registry for the process, with the classes of every benchmark here.
+void BuildParticleRegistry() {
+  static const zSMetaTypeAnnouncement kRows[] = {
+      Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef), Z_META_ANNOUNCE(zIResource),
+      Z_META_ANNOUNCE(zCParticleTank), Z_META_ANNOUNCE(zIRsSettings), Z_META_ANNOUNCE(zIRsRuntime),
+      Z_META_ANNOUNCE(zIRsSettingsGroup), Z_META_ANNOUNCE(zI3dParticleEffectorSetting),
+      Z_META_ANNOUNCE(zI3dParticleEffector), Z_META_ANNOUNCE(zI3dParticleRendererSetting),
+      Z_META_ANNOUNCE(zI3dParticleRenderer), Z_META_ANNOUNCE(zI3dParticleEmitterSetting),
+      Z_META_ANNOUNCE(zI3dParticleEmitter), Z_META_ANNOUNCE(zCParticleEmittersSettings),
+      Z_META_ANNOUNCE(zCParticleModifiersSettings), Z_META_ANNOUNCE(zCParticleRenderersSettings),
+      Z_META_ANNOUNCE(zC3dParticleEffect), Z_META_ANNOUNCE(zC3dParticleEffectSetting), Z_META_ANNOUNCE(zI3dObject),
+      Z_META_ANNOUNCE(zCPartHolder3dObject), Z_META_ANNOUNCE(zCParticlesEmitter3dObject),
+      Z_META_ANNOUNCE(zC3dParticleEffectorForceFieldSettings), Z_META_ANNOUNCE(zC3dParticleEffectorForceField),
+      Z_META_ANNOUNCE(zC3dParticleEffectorColorRampSettings), Z_META_ANNOUNCE(zC3dParticleEffectorColorRamp),
+      Z_META_ANNOUNCE(zC3dParticleEffectorSizeRampSettings), Z_META_ANNOUNCE(zC3dParticleEffectorSizeRamp),
+      Z_META_ANNOUNCE(zC3dParticleEffectorFadeWithLifeSettings), Z_META_ANNOUNCE(zC3dParticleEffectorFadeWithLife),
+      Z_META_ANNOUNCE(BenchEmitterSettings), Z_META_ANNOUNCE(BenchEmitter),
+      Z_META_ANNOUNCE(zC3dParticleEmitterPointSettings), Z_META_ANNOUNCE(zC3dParticleEmitterPoint),
+      Z_META_ANNOUNCE(zC3dParticleEmitterSphereSettings), Z_META_ANNOUNCE(zC3dParticleEmitterSphere)};
+  zbench::BuildRegistry(kRows);
+}
+
 constexpr int kEffectParticles = 10000;
 
 // The four effectors and the step, fused: what the effect's frame computes for each particle.
@@ -132,22 +159,7 @@ void FrameVector(std::vector<zSParticle>& particles, const zCVec3& force, const 
 }
 
 void BM_ParticleEffectFrame(benchmark::State& state) {
-  static const zSMetaTypeAnnouncement kRows[] = {
-      Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef), Z_META_ANNOUNCE(zIResource),
-      Z_META_ANNOUNCE(zCParticleTank), Z_META_ANNOUNCE(zIRsSettings), Z_META_ANNOUNCE(zIRsRuntime),
-      Z_META_ANNOUNCE(zIRsSettingsGroup), Z_META_ANNOUNCE(zI3dParticleEffectorSetting),
-      Z_META_ANNOUNCE(zI3dParticleEffector), Z_META_ANNOUNCE(zI3dParticleRendererSetting),
-      Z_META_ANNOUNCE(zI3dParticleRenderer), Z_META_ANNOUNCE(zI3dParticleEmitterSetting),
-      Z_META_ANNOUNCE(zI3dParticleEmitter), Z_META_ANNOUNCE(zCParticleEmittersSettings),
-      Z_META_ANNOUNCE(zCParticleModifiersSettings), Z_META_ANNOUNCE(zCParticleRenderersSettings),
-      Z_META_ANNOUNCE(zC3dParticleEffect), Z_META_ANNOUNCE(zC3dParticleEffectSetting), Z_META_ANNOUNCE(zI3dObject),
-      Z_META_ANNOUNCE(zCPartHolder3dObject), Z_META_ANNOUNCE(zCParticlesEmitter3dObject),
-      Z_META_ANNOUNCE(zC3dParticleEffectorForceFieldSettings), Z_META_ANNOUNCE(zC3dParticleEffectorForceField),
-      Z_META_ANNOUNCE(zC3dParticleEffectorColorRampSettings), Z_META_ANNOUNCE(zC3dParticleEffectorColorRamp),
-      Z_META_ANNOUNCE(zC3dParticleEffectorSizeRampSettings), Z_META_ANNOUNCE(zC3dParticleEffectorSizeRamp),
-      Z_META_ANNOUNCE(zC3dParticleEffectorFadeWithLifeSettings), Z_META_ANNOUNCE(zC3dParticleEffectorFadeWithLife),
-      Z_META_ANNOUNCE(BenchEmitterSettings), Z_META_ANNOUNCE(BenchEmitter)};
-  zbench::BuildRegistry(kRows);
+  BuildParticleRegistry();
 
   zC3dParticleEffectSetting settings;
   BenchEmitterSettings emitter;
@@ -199,8 +211,120 @@ void BM_ParticleEffectFrame(benchmark::State& state) {
   state.counters["effect_over_loop"] = effect / loop;
 }
 
+
+// 100,000 emissions of the point and of the sphere kind through EmitBurst (two bursts: one call
+// emits at most 65,536) into the object's tank, against the same records filled by a plain loop
+// over a std::vector<zSParticle> with the same draws (counters "point_burst_over_loop" and
+// "sphere_burst_over_loop"): the cost of the emission path.
+constexpr int kEmissions = 100000;
+constexpr zUInt32 kBurst = kEmissions / 2;
+
+// The fields every kind writes after the position and velocity.
+void FinishLoopParticle(zSParticle& p, zCRandom& life, const zI3dParticleEmitterSetting& s) {
+  p.m_v3Axis1 = zCVec3();
+  p.m_v3Axis2 = zCVec3();
+  p.m_cColor = zCColor(1.0f, 1.0f, 1.0f, 1.0f);
+  p.m_v2Size = zCVec2(0.5f, 0.5f);
+  p.m_v2Extra = zCVec2();
+  p.m_fUvSlide = 0.0f;
+  const zFloat r1 = zRandBias();
+  p.m_fRotation = s.m_fRotBias * r1 * 2.0f - s.m_fRotBias;
+  const zFloat r2 = zRandBias();
+  p.m_fRotationSpeed = s.m_fRotSpeedBias * r2 * 2.0f + s.m_fRotSpeedMean - s.m_fRotSpeedBias;
+  p.m_uRandom = life.NextInt();
+}
+
+zFloat LoopLife(zCRandom& life, const zI3dParticleEmitterSetting& s) {
+  return life.NextUnit() * (s.m_oLifeTime.m_fMax - s.m_oLifeTime.m_fMin) + s.m_oLifeTime.m_fMin;
+}
+
+zCVec3 LoopSymmetric(zCRandom& random) {
+  const zFloat z = random.NextRange(-1.0f, 1.0f);
+  const zFloat y = random.NextRange(-1.0f, 1.0f);
+  return {random.NextRange(-1.0f, 1.0f), y, z};
+}
+
+void PointLoop(std::vector<zSParticle>& particles, zCRandom& life, zCRandom& position, const zCMatrix4& m,
+               const zI3dParticleEmitterSetting& s) {
+  for (zSParticle& p : particles) {
+    p.m_fLife = p.m_fLifeMax = LoopLife(life, s);
+    zCMatrix4::TransformPoint(p.m_v3Position, LoopSymmetric(position), m);
+    const zFloat z = 2.0f * life.NextUnit() - 1.0f;
+    const zFloat y = 2.0f * life.NextUnit() - 1.0f;
+    const zCVec3 speed(2.0f * life.NextUnit() - 1.0f, y, z);
+    zCMatrix4::TransformDirection(p.m_v3Velocity, speed, m);
+    FinishLoopParticle(p, life, s);
+  }
+}
+
+void SphereLoop(std::vector<zSParticle>& particles, zCRandom& life, zCRandom& position, const zCMatrix4& m,
+                const zI3dParticleEmitterSetting& s) {
+  for (zSParticle& p : particles) {
+    p.m_fLife = p.m_fLifeMax = LoopLife(life, s);
+    zCVec3 d = LoopSymmetric(position);
+    d.Normalize();
+    zCMatrix4::TransformPoint(p.m_v3Position, d, m);
+    const zCVec3 speed(d.m_fX + 0.5f * d.m_fZ, d.m_fY + 0.25f * d.m_fY, d.m_fZ - 0.5f * d.m_fX);
+    zCMatrix4::TransformDirection(p.m_v3Velocity, speed, m);
+    FinishLoopParticle(p, life, s);
+  }
+}
+
+double BurstSeconds(zI3dParticleEmitter& runtime, zCParticlesEmitter3dObject& object) {
+  zCParticleTank& tank = object.GetTank();
+  return zbench::Seconds([&] {
+    // The records stay allocated: every round refills the same ones, as the loop does.
+    tank.m_uLivingParticles = 0;
+    runtime.EmitBurst(object, {});
+    runtime.EmitBurst(object, {});
+  });
+}
+
+template <class Runtime, class Settings>
+void EmitterBurstBench(benchmark::State& state, Settings& settings,
+                       void (*loop)(std::vector<zSParticle>&, zCRandom&, zCRandom&, const zCMatrix4&,
+                                    const zI3dParticleEmitterSetting&),
+                       const char* counter) {
+  BuildParticleRegistry();
+  settings.m_uEmissionBatch = kBurst;
+  Runtime runtime;
+  runtime.m_pSettings = &settings;
+  zCMatrix4 m = zCMatrix4::Identity;
+  m.SetRow(3, zCVec3(1.0f, 2.0f, 3.0f));
+  runtime.m_oWorldMatrix = m;
+  zCParticlesEmitter3dObject object;
+  std::vector<zSParticle> particles(kEmissions);
+  zCRandom life, position;
+
+  double burst = 0.0, plain = 0.0;
+  for (auto _ : state) {
+    burst += BurstSeconds(runtime, object);
+    plain += zbench::Seconds([&] { loop(particles, life, position, m, settings); });
+    benchmark::DoNotOptimize(object.GetTank().m_aParticles.begin());
+    benchmark::DoNotOptimize(particles.data());
+  }
+  if (object.GetTank().m_uLivingParticles != zUInt32(kEmissions))
+    state.SkipWithError("the bursts did not emit every particle: the two runs no longer do the same work");
+  state.counters[counter] = burst / plain;
+}
+
+void BM_PointEmitterBurst(benchmark::State& state) {
+  zC3dParticleEmitterPointSettings settings;
+  settings.m_fRandomRadius = 1.0f;
+  settings.m_v3SpeedBias = zCVec3(1.0f, 1.0f, 1.0f);
+  EmitterBurstBench<zC3dParticleEmitterPoint>(state, settings, &PointLoop, "point_burst_over_loop");
+}
+
+void BM_SphereEmitterBurst(benchmark::State& state) {
+  zC3dParticleEmitterSphereSettings settings;
+  settings.m_v3Speed = zCVec3(1.0f, 0.5f, 0.25f);
+  EmitterBurstBench<zC3dParticleEmitterSphere>(state, settings, &SphereLoop, "sphere_burst_over_loop");
+}
+
 }  // namespace
 
 BENCHMARK(BM_ParticleTankSimulate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticleEffectFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PointEmitterBurst)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SphereEmitterBurst)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -50,6 +50,7 @@
 #include "engine/scene/zStateSave.h"
 #include "engine/scene/zStateStore.h"
 #include "engine/particles/zParticleEffect.h"
+#include "engine/particles/zParticleEmitterKinds.h"
 #include "engine/particles/zParticleTank.h"
 #include "engine/particles/zTrailTank.h"
 #include "engine/render/zMesh.h"
@@ -196,6 +197,27 @@ void AnimaticSeeds() {
              [](std::string text) { return ReplaceAll(text, "zCAnimatic[109162378]", "zCAnimRefWithEvents[109162378]"); });
 }
 
+// The text without the count lines that follow the line holding key.
+std::string WithoutLinesAfter(std::string text, const std::string& key, int count) {
+  const size_t at = text.find(key);
+  if (at == std::string::npos) return text;
+  size_t from = text.find('\n', at) + 1, to = from;
+  for (int i = 0; i < count && to < text.size(); ++i) to = text.find('\n', to) + 1;
+  text.erase(from, to - from);
+  return text;
+}
+
+// A vector of three floats inserted before the first line holding key at or after from, as deep as
+// that line and the extra indentation.
+std::string WithLeadingVector(std::string text, const std::string& key, const std::string& extra, size_t from = 0) {
+  const size_t at = text.find(key, from);
+  if (at == std::string::npos) return text;
+  const size_t line = text.rfind('\n', at) + 1;
+  const std::string indent = text.substr(line, at - line) + extra;
+  text.insert(line, indent + "float|m_fX=9.000000\n" + indent + "float|m_fY=9.000000\n" + indent + "float|m_fZ=9.000000\n");
+  return text;
+}
+
 // Particle effect settings whose groups hold an item of every concrete emitter and effector
 // settings class of the program, so that the loaders meet each kind nested in its group.
 void ParticleEffectSeeds() {
@@ -211,6 +233,26 @@ void ParticleEffectSeeds() {
     zDeleteInstance(*meta, item);
   }
   ObjectSeed("zC3dParticleEffectSetting-every-kind", effect);
+
+  // The point and sphere emitters as their older versions held them: 1.0 of both with a leading
+  // vector nothing reads, 1.1 of the point without its speeds.
+  zC3dParticleEmitterPointSettings point;
+  point.m_fRandomRadius = 2.0f;
+  ObjectSeed("zC3dParticleEmitterPointSettings-1.1", point, [](std::string text) {
+    return ReplaceAll(WithoutLinesAfter(text, "m_fRandomRadius", 6), "[79481082](1.2)", "[79481082](1.1)");
+  });
+  ObjectSeed("zC3dParticleEmitterPointSettings-1.0", point, [](std::string text) {
+    text = WithLeadingVector(WithoutLinesAfter(text, "m_fRandomRadius", 6), "float|m_fRandomRadius", "\t");
+    return ReplaceAll(text, "[79481082](1.2)", "[79481082](1.0)");
+  });
+  zC3dParticleEmitterSphereSettings sphere;
+  sphere.m_fRadius = 3.0f;
+  ObjectSeed("zC3dParticleEmitterSphereSettings-1.0", sphere, [](std::string text) {
+    // The speed is the first vector after the base's last member.
+    const size_t base = text.find("m_bAutoEmit");
+    if (base != std::string::npos) text = WithLeadingVector(text, "float|m_fX", "", base);
+    return ReplaceAll(text, "[79622928](1.1)", "[79622928](1.0)");
+  });
 }
 
 // The game's field forms holding values: the player's fixed arrays of flags and of records with its

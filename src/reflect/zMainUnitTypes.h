@@ -38,7 +38,7 @@
   ROW(zI3dParticleEmitterSetting) ROW(zI3dParticleEmitter) ROW(zIRsSettingsGroup) \
   ROW(zCParticleEmittersSettings) ROW(zCParticleModifiersSettings) ROW(zCParticleRenderersSettings) \
   ROW(zC3dParticleEffect) ROW(zC3dParticleEffectSetting) ROW(zCParticlesEmitter3dObject) \
-  LATER(zCParticlesEmitterLegacy3dObject) LATER(zCGoCptParticle) LATER(zCGoCpt3dIcon) \
+  ROW(zCParticlesEmitterLegacy3dObject) LATER(zCGoCptParticle) LATER(zCGoCpt3dIcon) \
   LATER(zCVhRunCollisionManager) LATER(zCVhCollisionSettings) LATER(zCBasicHexNode) \
   LATER(zCVhGlobalPositioningNode) LATER(zCVhManualMesh) ROW(zCSound) ROW(zCGoCptSound) \
   ROW(zCAnimationTrack) ROW(zCAnimation) ROW(zCAnimSetEntry) ROW(zCAnimSet) \

@@ -13,6 +13,7 @@
 #include "engine/render/z2dRenderModule.h"
 #include "engine/render/zLensQuadParam.h"
 #include "engine/particles/zLensRenderLayer.h"
+#include "engine/particles/zParticleEmitterKinds.h"
 #include "engine/render/zLmSettings.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zMeshBuffer.h"

@@ -19,9 +19,9 @@
   ROW(zCSpriteAnimDef) ROW(zCSpriteSheet) \
   ROW(zCTrailTank) ROW(zITrailGraphic3dObject) ROW(zCTrailGraphic3dObject) ROW(zCRopeTrail3dObject) \
   LATER(zIVisualEffect) LATER(zIVisualEffectSetting) LATER(zCVisualEffectSettings) LATER(zCVisualEffectParticle) \
-  LATER(zCVisualEffectParticleSetting) LATER(zC3dParticleEmitterBox) LATER(zC3dParticleEmitterBoxSettings) \
-  LATER(zC3dParticleEmitterPoint) LATER(zC3dParticleEmitterPointSettings) LATER(zC3dParticleEmitterSphere) \
-  LATER(zC3dParticleEmitterSphereSettings)
+  LATER(zCVisualEffectParticleSetting) ROW(zC3dParticleEmitterBox) ROW(zC3dParticleEmitterBoxSettings) \
+  ROW(zC3dParticleEmitterPoint) ROW(zC3dParticleEmitterPointSettings) ROW(zC3dParticleEmitterSphere) \
+  ROW(zC3dParticleEmitterSphereSettings)
 
 #define Z_GL_MODULE_UNIT_CLASSES(ROW, LATER) \
   ROW(zCGlRenderModule) ROW(zCCgRenderModule) ROW(zCShaderVariantCache) ROW(zCGl2dRenderModule)

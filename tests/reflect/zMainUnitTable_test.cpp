@@ -45,6 +45,7 @@
 #include "engine/particles/zParticleEffect.h"
 #include "engine/particles/zParticleEffectors.h"
 #include "engine/particles/zParticlesEmitter3dObject.h"
+#include "engine/particles/zParticlesEmitterLegacy3dObject.h"
 #include "engine/particles/zParticleTank.h"
 #include "engine/render/zFont.h"
 #include "engine/render/zMaterial.h"

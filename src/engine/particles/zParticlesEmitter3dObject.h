@@ -87,9 +87,11 @@ class zCParticlesEmitter3dObject : public zCPartHolder3dObject {
   const zSParticle* m_pParentParticle = nullptr;
   zCGameObject* m_pOwner = nullptr;
 
- private:
+ protected:
   // Joins the updater of its scene's list; nothing without a scene, and nothing when already in.
   void Register();
+
+ private:
   // bDeferred: called from the object's own step, inside the updater's walk.
   void Unregister(bool bDeferred);
 
