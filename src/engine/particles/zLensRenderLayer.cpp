@@ -212,12 +212,3 @@ bool zProjectFlarePoint(const zCMatrix4& m, const zCVec3& p, zCVec3& out, zFloat
   out = zCVec3(x / w, y / w, z / w);
   return true;
 }
-
-zIRenderLayer* zFindRenderLayerByClass(const zCRenderLayerSet& set, const zCMetaClass* pClass) {
-  if (!pClass) return nullptr;
-  for (zUInt32 i = 0; i < set.m_apLayers.GetCount(); ++i) {
-    zIRenderLayer* pLayer = set.m_apLayers[i];
-    if (pLayer && pLayer->GetMetaClass()->IsKindOf(pClass)) return pLayer;
-  }
-  return nullptr;
-}

@@ -113,8 +113,3 @@ void zAddFlareQuad(zSTriangleMesh& mesh, const zCVec2& centre, const zCVec2& hal
 // Projects a world point with a view-projection (row vector times matrix); false for a point at or
 // behind the eye (clip-space w <= 0), which no flare is drawn for.
 bool zProjectFlarePoint(const zCMatrix4& viewProjection, const zCVec3& point, zCVec3& out, zFloat* pW = nullptr);
-
-// The first layer of the set (its layers in the order they were added) of the class or a class
-// derived from it; null when none is. The lens layers are found so: a pipeline that has one gets
-// no second.
-zIRenderLayer* zFindRenderLayerByClass(const zCRenderLayerSet& set, const zCMetaClass* pClass);

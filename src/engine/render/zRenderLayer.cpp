@@ -430,6 +430,26 @@ zIRenderLayer* zFindRenderLayer(const zCRenderLayerSet& set, const zCStringView&
   return nullptr;
 }
 
+zIRenderLayer* zFindRenderLayerByClass(const zCRenderLayerSet& set, const zCMetaClass* pClass) {
+  if (!pClass) return nullptr;
+  for (zIRenderLayer* pLayer : set.m_apLayers)
+    if (pLayer && pLayer->GetMetaClass() == pClass) return pLayer;
+  return nullptr;
+}
+
+void zCollectRenderLayerNames(const zCRenderLayerSet& set, zCTArray<zCString>& names, bool bOnlyViewLayers) {
+  for (const zIRenderLayer* pLayer : set.m_apLayers) {
+    if (pLayer->m_sName.GetLength() == 0) continue;
+    if (bOnlyViewLayers && !dynamic_cast<const zCViewRenderLayer*>(pLayer)) continue;
+    names.Append(pLayer->m_sName);
+  }
+}
+
+void zForEachViewLayer(const zCRenderLayerSet& set, zFnViewLayerVisitor pfnVisit, void* pArgument) {
+  for (zIRenderLayer* pLayer : set.m_apLayers)
+    if (auto* pView = dynamic_cast<zCViewRenderLayer*>(pLayer)) pfnVisit(*pView, pArgument);
+}
+
 void zRemoveRenderLayer(zCRenderLayerSet& set, zIRenderLayer* pLayer) {
   if (!pLayer) return;
   zUInt i = 0;

@@ -257,6 +257,15 @@ inline zCRenderPass* zFindRenderLayerItem(const zCRenderLayerSet& set, const zCS
 
 // The first layer of the set whose name is the text, or null.
 zIRenderLayer* zFindRenderLayer(const zCRenderLayerSet& set, const zCStringView& name);
+// The first layer of the set (in the order they were added) whose meta class is the given one; a
+// layer of a derived class does not count. Null when none is.
+zIRenderLayer* zFindRenderLayerByClass(const zCRenderLayerSet& set, const zCMetaClass* pClass);
+// Appends the non-empty name of every layer in array order; with bOnlyViewLayers only those of view
+// layers (zCViewRenderLayer and its derived classes, the layers zFindChildByPath searches).
+void zCollectRenderLayerNames(const zCRenderLayerSet& set, zCTArray<zCString>& names, bool bOnlyViewLayers);
+// Calls the function once for every view layer of the set, in array order, with the argument.
+using zFnViewLayerVisitor = void (*)(zCViewRenderLayer& layer, void* pArgument);
+void zForEachViewLayer(const zCRenderLayerSet& set, zFnViewLayerVisitor pfnVisit, void* pArgument);
 // Takes the layer out of the set (its layers, pending ones, render order); the caller owns it then.
 // Layers that read it find it missing at the next sort.
 void zRemoveRenderLayer(zCRenderLayerSet& set, zIRenderLayer* pLayer);

@@ -382,7 +382,8 @@ TEST(zLensLayerSearch, TheSearchByClassFindsTheFirstLensLayerAddedAndNothingInAS
   zIRenderLayer* first = add(::new (zAlloc(sizeof(zCLensRenderLayer))) zCLensRenderLayer());
   add(::new (zAlloc(sizeof(zCLensRenderLayer))) zCLensRenderLayer());
   EXPECT_EQ(zFindRenderLayerByClass(set, zCLensRenderLayer::GetStaticMetaClass()), first);
-  EXPECT_EQ(zFindRenderLayerByClass(set, zIRenderLayer::GetStaticMetaClass()), set.m_apLayers[0]) << "a derived class counts";
+  EXPECT_EQ(zFindRenderLayerByClass(set, zIRenderLayer::GetStaticMetaClass()), nullptr)
+      << "only the class itself counts";
 }
 
 }  // namespace

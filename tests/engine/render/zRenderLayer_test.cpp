@@ -1,6 +1,9 @@
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zMaterial.h"
+#include "engine/render/zPostFxRenderLayer.h"
 #include "engine/render/zRenderTarget.h"
+#include "engine/render/zShadowRenderLayer.h"
+#include "zTestRegistry.h"
 
 #include "common/core/zHeap.h"
 
@@ -331,4 +334,136 @@ TEST(zRenderLayerSet, AViewLayerHandsItsCameraAndFogToTheObjectsOfItsView) {
   EXPECT_EQ(draw.m_fFogNear, 5.0f);
   EXPECT_EQ(draw.m_fFogFar, 9.0f);
   EXPECT_EQ(draw.m_cFogColor.m_fB, 0.75f);
+}
+
+namespace {
+
+void BuildLayerRegistry() {
+  static const zSMetaTypeAnnouncement kRows[] = {
+      Z_META_ANNOUNCE(zIRenderLayer),       Z_META_ANNOUNCE(zCDependantRenderLayer), Z_META_ANNOUNCE(zCViewRenderLayer),
+      Z_META_ANNOUNCE(zCShadowRenderLayer), Z_META_ANNOUNCE(zCPostFxRenderLayer),
+  };
+  zBuildTestRegistry(kRows);
+}
+
+// A layer of the game's own that draws like a view (the glow layer is one).
+struct zCDerivedViewLayer : zCViewRenderLayer {};
+
+template <class T>
+T* AddNamed(zCRenderLayerSet& set, const char* name) {
+  T* layer = ::new (zAlloc(sizeof(T))) T();
+  if (name) layer->m_sName = zCString::FromSz(name);
+  set.AddLayer(layer);
+  return layer;
+}
+
+// Every kind of layer, one unnamed view and one unnamed plain layer among them; the shadow and
+// post-effect layers keep the names their classes give them.
+struct zSMixedSet {
+  zSMixedSet() {
+    post = AddNamed<zCPostFxRenderLayer>(set, nullptr);
+    scene = AddNamed<zCViewRenderLayer>(set, "scene");
+    unnamed = AddNamed<zCDependantRenderLayer>(set, "");
+    glow = AddNamed<zCDerivedViewLayer>(set, "glow");
+    shadow = AddNamed<zCShadowRenderLayer>(set, nullptr);
+    anonymous = AddNamed<zCViewRenderLayer>(set, "");
+    plain = AddNamed<zCDependantRenderLayer>(set, "plain");
+  }
+  zCRenderLayerSet set;
+  zIRenderLayer *post, *scene, *unnamed, *glow, *shadow, *anonymous, *plain;
+};
+
+std::vector<std::string> Names(const zCTArray<zCString>& names) {
+  std::vector<std::string> out;
+  for (const zCString& name : names) out.emplace_back(name.GetText(), name.GetLength());
+  return out;
+}
+
+}  // namespace
+
+TEST(zRenderLayerSetWalks, CollectingNamesAppendsTheNonEmptyOnesInArrayOrderOfViewLayersOrOfAll) {
+  BuildLayerRegistry();
+  zSMixedSet mixed;
+  const struct {
+    bool onlyViews;
+    std::vector<std::string> names;
+  } cases[] = {
+      {true, {"kept", "scene", "glow"}},
+      {false, {"kept", "Render layer", "scene", "glow", "Shadow render layer", "plain"}},
+  };
+  for (const auto& c : cases) {
+    zCTArray<zCString> names;
+    names.Append(zCString("kept"_zl));
+    zCollectRenderLayerNames(mixed.set, names, c.onlyViews);
+    EXPECT_EQ(Names(names), c.names) << "only view layers: " << c.onlyViews;
+  }
+}
+
+TEST(zRenderLayerSetWalks, TheViewLayerWalkVisitsEachViewLayerOnceInArrayOrderAndNoOtherLayer) {
+  BuildLayerRegistry();
+  zSMixedSet mixed;
+  std::vector<zIRenderLayer*> visited;
+  const auto record = [](zCViewRenderLayer& layer, void* p) {
+    static_cast<std::vector<zIRenderLayer*>*>(p)->push_back(&layer);
+  };
+  zForEachViewLayer(mixed.set, record, &visited);
+  EXPECT_EQ(visited, (std::vector<zIRenderLayer*>{mixed.scene, mixed.glow, mixed.anonymous}));
+  zForEachViewLayer(zCRenderLayerSet(), [](zCViewRenderLayer&, void*) { ADD_FAILURE() << "an empty set"; }, nullptr);
+}
+
+TEST(zRenderLayerSetWalks, TheSearchByClassTakesTheFirstLayerOfExactlyThatClass) {
+  BuildLayerRegistry();
+  zSMixedSet mixed;
+  const struct {
+    const char* what;
+    const zCMetaClass* meta;
+    zIRenderLayer* found;
+  } cases[] = {
+      {"view: not the post-effect layer before it, which is no view", zCViewRenderLayer::GetStaticMetaClass(),
+       mixed.scene},
+      {"dependant: not the post-effect or view layers derived from it", zCDependantRenderLayer::GetStaticMetaClass(),
+       mixed.unnamed},
+      {"shadow", zCShadowRenderLayer::GetStaticMetaClass(), mixed.shadow},
+      {"post effect", zCPostFxRenderLayer::GetStaticMetaClass(), mixed.post},
+      {"the base class of all of them", zIRenderLayer::GetStaticMetaClass(), nullptr},
+      {"no class", nullptr, nullptr},
+  };
+  for (const auto& c : cases) EXPECT_EQ(zFindRenderLayerByClass(mixed.set, c.meta), c.found) << c.what;
+}
+
+TEST(zRenderLayerSetWalks, RemovingALayerClearsItsSetLinkAndTakesOutOnlyItsFirstEntry) {
+  zCRenderLayerSet set;
+  zCDependantRenderLayer* twice = NewLayer("twice"_zl);
+  zCDependantRenderLayer* other = NewLayer("other"_zl);
+  set.AddLayer(twice);
+  set.AddLayer(other);
+  set.AddLayer(twice);
+  zRemoveRenderLayer(set, twice);
+  EXPECT_EQ(twice->m_pLayerSet, nullptr);
+  ASSERT_EQ(set.m_apLayers.GetCount(), 2u);
+  EXPECT_EQ(set.m_apLayers[0], other);
+  EXPECT_EQ(set.m_apLayers[1], twice) << "the later entry stays";
+  set.m_apLayers.RemoveAt(1);  // the set would destroy the layer a second time
+  DeleteLayer(twice);
+}
+
+TEST(zRenderLayerSetWalks, ABareNameSearchesEveryViewLayerAndADottedPathOnlyItsLayer) {
+  zCRenderLayerSet set;
+  auto* scene = AddNamed<zCViewRenderLayer>(set, "scene");
+  scene->AddOpaquePass();
+  AddNamed<zCDependantRenderLayer>(set, "between");
+  auto* hud = AddNamed<zCViewRenderLayer>(set, "hud");
+  zCRenderPass* radar = hud->AddNamedPass("Radar"_zl);
+  const struct {
+    const char* path;
+    zCRenderPass* found;
+  } cases[] = {
+      {"Radar", radar},            // only the second view layer has it
+      {"hud.Radar", radar},
+      {"scene.Radar", nullptr},    // the named layer lacks it, though another has it
+      {"hud.Opaque", nullptr},
+      {"scene.Opaque", scene->m_apPasses[0]},
+      {"between.Radar", nullptr},  // not a view layer
+  };
+  for (const auto& c : cases) EXPECT_EQ(zFindChildByPath(set, zCStringView::FromSz(c.path)), c.found) << c.path;
 }
