@@ -35,6 +35,9 @@ zCTextureShaderParam* PostFxTextureParam(zCShaderParamSet& set, zCTextureShaderP
 zFloat zGaussian(zFloat x, zFloat mean, zFloat deviation) {
   const double d = double(x) - double(mean);
   const double s2 = double(deviation) * double(deviation);
+  // Without spread the curve is all at the mean; the formula would divide 0 by 0 there and give
+  // NaN weights, which a normalised blur would spread over every tap.
+  if (s2 == 0.0) return d == 0.0 ? 1.0f : 0.0f;
   return zFloat(std::exp(-d * d / (2.0 * s2)) / std::sqrt(2.0 * 3.14159265358979323846 * s2));
 }
 

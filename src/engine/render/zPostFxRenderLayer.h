@@ -92,7 +92,8 @@ void zComputeDownFilterParams(zUInt32 uTargetWidth, zUInt32 uTargetHeight, zCTAr
 // The blur's nine (offset, weight, 0, 0) entries; the weights add up to the strength.
 void zComputeBlurParams(bool bHorizontal, zFloat fStrength, zFloat fWidth, zUInt32 uTargetWidth, zUInt32 uTargetHeight,
                         zUInt32 uViewWidth, zUInt32 uViewHeight, zCTArray<zCVec4>& out);
-// exp(-(x - mean)^2 / (2 deviation^2)) / sqrt(2 pi deviation^2).
+// exp(-(x - mean)^2 / (2 deviation^2)) / sqrt(2 pi deviation^2); with a deviation of 0, 1 at the
+// mean and 0 elsewhere.
 zFloat zGaussian(zFloat x, zFloat mean, zFloat deviation);
 
 // A new unnamed material of the shader of that name; a shader that is not there is reported and

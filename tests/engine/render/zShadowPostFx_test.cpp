@@ -673,6 +673,17 @@ TEST(zPostFxParams, TheNineWeightsAddUpToTheStrength) {
   EXPECT_NEAR(zGaussian(0.0f, 0.0f, 0.8f), 0.4986779f, 1e-6f);
 }
 
+TEST(zPostFxParams, TheGaussianIsTheNormalDensityAndWithoutDeviationAllAtTheMean) {
+  EXPECT_NEAR(zGaussian(1.0f, 0.0f, 1.0f), 0.24197072f, 1e-7f);
+  EXPECT_NEAR(zGaussian(3.0f, 1.0f, 2.0f), 0.12098536f, 1e-7f) << "one deviation from the mean, halved by the width";
+  // A deviation of 0 divided 0 by 0 at the mean: NaN weights, which the normalising spreads over
+  // every tap. Now only the centre tap keeps a weight.
+  const struct {
+    zFloat x, mean, weight;
+  } cases[] = {{0.0f, 0.0f, 1.0f}, {2.5f, 2.5f, 1.0f}, {0.25f, 0.0f, 0.0f}, {-4.0f, 0.0f, 0.0f}, {1e-30f, 0.0f, 0.0f}};
+  for (const auto& c : cases) EXPECT_EQ(zGaussian(c.x, c.mean, 0.0f), c.weight) << c.x << " about " << c.mean;
+}
+
 TEST(zPostFxParams, TheDownFilterWalksA4By4BoxWithIOutside) {
   zCTArray<zCVec4> taps;
   zComputeDownFilterParams(320, 180, taps);
