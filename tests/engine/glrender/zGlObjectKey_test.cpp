@@ -7,8 +7,12 @@
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zShadowRenderLayer.h"
 #include "engine/render/zTexture.h"
+#include "zTestRegistry.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -280,4 +284,87 @@ TEST_F(zObjectKey, ALitBlendMaterialAndAnAdditiveOneUnderFogGiveTheirBits) {
   view.m_bFog = 1;
   const zUInt64 key = zBuildObjectVariantKey(zObjectKeyInputsOf(m_material, item, view, state));
   EXPECT_EQ(key & (KeyBit(11) | KeyBit(12)), KeyBit(11) | KeyBit(12));
+}
+
+namespace {
+
+void BuildLightingRegistry() {
+  static const zSMetaTypeAnnouncement kRows[] = {
+      Z_META_ANNOUNCE(zISerializable),       Z_META_ANNOUNCE(zCResourceRef),        Z_META_ANNOUNCE(zIResource),
+      Z_META_ANNOUNCE(zCTexture),            Z_META_ANNOUNCE(zCMatrix4),            Z_META_ANNOUNCE(zIShaderParam),
+      Z_META_ANNOUNCE(zCShaderParamSet),     Z_META_ANNOUNCE(zCMatrix4ShaderParam), Z_META_ANNOUNCE(zCTextureShaderParam),
+  };
+  zBuildTestRegistry(kRows);
+}
+
+// Column i of a light matrix: light slot i's four values.
+std::vector<zFloat> Column(const zCMatrix4& m, zUInt32 i) {
+  return {m.value[4 * i], m.value[4 * i + 1], m.value[4 * i + 2], m.value[4 * i + 3]};
+}
+
+}  // namespace
+
+TEST(zLightingParams, ARangeEndNotBeyondItsStartIsRaisedAndOnlyASlottedLightWithItsKeyBitSetsItsShadow) {
+  BuildLightingRegistry();
+  zCTexture map;  // outlives the handles below
+  map.m_u2Dimensions.Set(64, 32);
+  zSShadowSlot slots[2];
+  for (zUInt32 i = 0; i < 2; ++i) {
+    slots[i].m_hDepthTexture = &map;
+    slots[i].m_mShadowMatrix.SetRow(3, zCVec3(zFloat(i + 1), 0.0f, 0.0f));
+  }
+  zCShaderParamSet set;
+  zCGlRenderModule::zSLightingParams params;
+  zAddLightingParams(set, params);
+  zSSelectedLights lights;
+  lights.m_uCount = 2;
+  lights.m_aLights[0].m_fRangeMin = 5.0f;
+  lights.m_aLights[0].m_fRangeMax = 5.0f;
+  lights.m_aLights[1].m_fRangeMin = 2.0f;
+  lights.m_aLights[1].m_fRangeMax = 8.0f;
+
+  const struct {
+    const char* what;
+    zUInt32 slotted;  // lights with a shadow slot, as bits
+    zUInt64 key;      // the key's shadow bits
+    zUInt32 shadowed; // lights whose shadow parameters are set, as bits
+  } cases[] = {
+      {"both slotted, only the second bit set", 3, 2, 2},
+      {"both bits set, only the second slotted", 2, 3, 2},
+      {"bits without slots", 0, 3, 0},
+      {"both slotted and set", 3, 3, 3},
+  };
+  for (const auto& c : cases) {
+    for (zUInt32 i = 0; i < 2; ++i) {
+      lights.m_aLights[i].m_pShadowSlot = ((c.slotted >> i) & 1) ? &slots[i] : nullptr;
+      params.m_apShadowMatrix[i]->Reset();
+      params.m_apShadowMap[i]->Reset();
+    }
+    for (zCMatrix4ShaderParam* p : {params.m_pRanges, params.m_pShadowSizes}) {
+      p->Reset();
+      p->m_bChanged = 0;
+    }
+    for (zUInt32 i = 0; i < 4; ++i) {
+      params.m_apShadowMatrix[i]->m_bChanged = 0;
+      params.m_apShadowMap[i]->m_bChanged = 0;
+    }
+    zSetLightingParams(params, lights, c.key);
+
+    const zCMatrix4& ranges = params.m_pRanges->m_tValue;
+    EXPECT_EQ(Column(ranges, 0), (std::vector<zFloat>{5.0f, 5.0f + 0.01f, 0.0f, 0.0f})) << c.what;
+    EXPECT_EQ(Column(ranges, 1), (std::vector<zFloat>{2.0f, 8.0f, 0.0f, 0.0f})) << c.what;
+    for (zUInt32 i = 0; i < 4; ++i) {
+      const bool shadowed = (c.shadowed >> i) & 1;
+      SCOPED_TRACE(std::string(c.what) + ", light " + std::to_string(i));
+      EXPECT_EQ(params.m_apShadowMatrix[i]->m_bChanged, shadowed);
+      EXPECT_EQ(params.m_apShadowMap[i]->m_bChanged, shadowed);
+      if (!shadowed) continue;
+      EXPECT_TRUE(params.m_apShadowMatrix[i]->m_tValue == slots[i].m_mShadowMatrix);
+      EXPECT_EQ(params.m_apShadowMap[i]->m_tValue.Peek(), &map);
+      EXPECT_EQ(Column(params.m_pShadowSizes->m_tValue, i),
+                (std::vector<zFloat>{64.0f, 32.0f, 1.0f / 64.0f, 1.0f / 32.0f}));
+    }
+    EXPECT_EQ(params.m_pShadowSizes->m_bChanged, c.shadowed != 0) << c.what << ": the sizes only when a shadow was seen";
+  }
+  for (zUInt32 i = 0; i < 2; ++i) lights.m_aLights[i].m_pShadowSlot = nullptr;
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -521,4 +522,215 @@ TEST_F(RenderPasses, TheSceneBoundsViewIsDrawnAfterTheObjectsOnlyWhenTheSettings
     EXPECT_EQ(tail, c.tail) << int(c.on);
   }
   EXPECT_EQ(scene.m_pDrawer, module.GetDebugDrawer()) << "the module's one drawer";
+}
+
+namespace {
+
+// The calls a bucketed pass makes of the render module, materials named by their index in the
+// array ("m0", "m1"); any other call by its number, so that nothing unexpected goes unseen.
+std::vector<std::string> BucketCalls(const zCNullRenderModule& module, const zCMaterial* materials, zUInt32 count) {
+  const auto name = [&](const void* p) {
+    for (zUInt32 i = 0; i < count; ++i)
+      if (p == &materials[i]) return "m" + std::to_string(i);
+    return std::string("?");
+  };
+  std::vector<std::string> log;
+  for (const zSRenderCall& c : module.m_aCalls) {
+    switch (c.m_eCall) {
+      case zRENDER_CALL_APPLY_RENDER_STATES: log.push_back("state"); break;
+      case zRENDER_CALL_BEGIN_MATERIAL: log.push_back("begin " + name(c.m_pObject)); break;
+      case zRENDER_CALL_BEGIN_OBJECT: log.push_back("object " + name(c.m_pObject)); break;
+      case zRENDER_CALL_DRAW_ITEM:
+        log.push_back("draw " + name(c.m_pObject) + " at " + std::to_string(int(c.m_oBox.m_v3Min.m_fX)));
+        break;
+      case zRENDER_CALL_END_OBJECT: log.push_back("end object " + name(c.m_pObject)); break;
+      case zRENDER_CALL_END_MATERIAL: log.push_back("end " + name(c.m_pObject)); break;
+      default: log.push_back("call " + std::to_string(int(c.m_eCall))); break;
+    }
+  }
+  return log;
+}
+
+std::vector<int> DrawnAt(const zCNullRenderModule& module) {
+  std::vector<int> xs;
+  for (const zSRenderCall* c : module.Calls(zRENDER_CALL_DRAW_ITEM)) xs.push_back(int(c->m_oBox.m_v3Min.m_fX));
+  return xs;
+}
+
+std::string StateText(const zSRenderPassState& s) {
+  return "shader " + std::to_string(s.m_bKeepShader) + " depth " + std::to_string(s.m_bDepthTest) + " offset " +
+         std::to_string(s.m_bDecalOffset) + " write " + std::to_string(s.m_bDepthWrite) + " texture " +
+         std::to_string(s.m_bTexture2d) + " blend " + std::to_string(s.m_uBlendMode) + " scissor " +
+         std::to_string(s.m_aiScissor[0]) + "," + std::to_string(s.m_aiScissor[1]) + "," +
+         std::to_string(s.m_aiScissor[2]) + "," + std::to_string(s.m_aiScissor[3]) + " bias " +
+         std::to_string(s.m_fDepthBiasFactor) + "," + std::to_string(s.m_fDepthBiasUnits);
+}
+
+}  // namespace
+
+TEST_F(RenderPasses, ABucketedPassSetsItsStateOnceAndDrawsEachBucketWholeInAscendingKeyOrder) {
+  zCMaterial materials[2];  // in one array: the first has the lower address, so the lower key
+  zCBucketRenderPass pass(nullptr, "Material"_zl, ~0u);
+  zSRenderContext context;
+  pass.Render(context);
+  EXPECT_TRUE(m_module.m_aCalls.IsEmpty()) << "a pass without entries does not even set its state";
+
+  // Submitted with the higher key first.
+  const std::pair<int, int> submitted[] = {{1, 1}, {2, 0}, {3, 1}, {4, 0}};  // x and material
+  for (const auto& [x, m] : submitted) pass.AddItem(ItemAt(zFloat(x), &materials[m]), nullptr);
+  ASSERT_EQ(pass.m_apBuckets.GetCount(), 2u);
+  pass.Render(context);
+  EXPECT_EQ(BucketCalls(m_module, materials, 2),
+            (std::vector<std::string>{"state",
+                                      "begin m0", "object m0", "draw m0 at 2", "end object m0",
+                                      "object m0", "draw m0 at 4", "end object m0", "end m0",
+                                      "begin m1", "object m1", "draw m1 at 1", "end object m1",
+                                      "object m1", "draw m1 at 3", "end object m1", "end m1"}));
+  EXPECT_EQ(context.m_uItemsDrawn, 4u);
+  EXPECT_EQ(context.m_uBatches, 2u);
+  EXPECT_EQ(pass.GetEntryCount(), 0u) << "the entries lived for one drawing";
+  EXPECT_TRUE(pass.m_apBuckets.IsEmpty());
+
+  m_module.ClearCalls();
+  pass.Render(context);
+  EXPECT_TRUE(m_module.m_aCalls.IsEmpty());
+}
+
+TEST_F(RenderPasses, WithTheSortFlagABucketDrawsFarthestFirstFromTheContextsCamera) {
+  zCBucketRenderPass pass(nullptr, "Material"_zl, ~0u);
+  zSRenderContext context;
+  // Box centres at x = 1.5, 12.5 and 4.5, squared distances 72.25, 6.25 and 30.25 from the camera:
+  // distinct, as the C library's sort keeps no order among equals. Seen from the origin the order
+  // would be the reverse.
+  context.m_v3CameraPosition = zCVec3(10.0f, 0.0f, 0.0f);
+  const int xs[] = {1, 12, 4};
+  const struct {
+    zUInt8 sort;
+    std::vector<int> drawn;
+  } cases[] = {{0, {1, 12, 4}}, {1, {1, 4, 12}}};
+  for (const auto& c : cases) {
+    pass.m_bSort = c.sort;
+    for (int x : xs) pass.AddItem(ItemAt(zFloat(x), &m_opaque), nullptr);
+    m_module.ClearCalls();
+    pass.Render(context);
+    EXPECT_EQ(DrawnAt(m_module), c.drawn) << "sort flag " << int(c.sort);
+  }
+}
+
+TEST_F(RenderPasses, AFixedKeyFilesEveryItemInOneBucket) {
+  zCMaterial materials[2];
+  zCAutoMaterialRenderPass pass(nullptr, "Auto-material"_zl, ~0u);
+  static const int kKey = 0;
+  pass.m_pFixedKey = &kKey;
+  const std::pair<int, int> submitted[] = {{1, 1}, {2, 0}, {3, 1}};  // x and material
+  for (const auto& [x, m] : submitted) pass.AddItem(ItemAt(zFloat(x), &materials[m]), nullptr);
+  ASSERT_EQ(pass.m_apBuckets.GetCount(), 1u);
+  EXPECT_EQ(pass.m_apBuckets[0]->m_pKey, &kKey);
+  zSRenderContext context;
+  pass.Render(context);
+  EXPECT_EQ(m_module.Count(zRENDER_CALL_BEGIN_MATERIAL), 1u);
+  EXPECT_EQ(m_module.Count(zRENDER_CALL_END_MATERIAL), 1u);
+  EXPECT_EQ(DrawnAt(m_module), (std::vector<int>{1, 2, 3})) << "in the order they came";
+}
+
+TEST_F(RenderPasses, TheAutomaticPassTakesAnItemByItsMaterialsEffectiveAlphaMode) {
+  zCResourceHandle texture;
+  zCreateTexture(texture, zCUInt2(2, 2), 0);
+  constexpr int kNone = -1;
+  const struct {
+    zUInt32 mode;
+    int textureKind;  // of the diffuse texture; kNone: no texture
+    zUInt32 taken;    // the one alpha mode whose pass takes the item
+  } cases[] = {
+      {0, kNone, 0}, {1, kNone, 1}, {2, kNone, 2}, {4, kNone, 4},
+      // Texture dependent: the texture's alpha kind decides, opaque without a texture.
+      {3, kNone, 0}, {3, 0, 0}, {3, 1, 1}, {3, 2, 2}, {3, 3, 4},
+  };
+  for (const auto& c : cases) {
+    zCMaterial material;
+    material.m_eAlphaMode = c.mode;
+    if (c.textureKind != kNone) {
+      zTextureOf(texture)->m_eAlphaMode = zUInt32(c.textureKind);
+      material.m_ahTextures[zMATERIAL_SLOT_DIFFUSE] = texture.Peek();
+    }
+    const zSRenderItem item = ItemAt(0.0f, &material);
+    for (zUInt32 passMode = 0; passMode < 5; ++passMode) {
+      zCAutoMaterialRenderPass pass(nullptr, "Auto-material"_zl, 1u << passMode);
+      EXPECT_EQ(pass.Accepts(item), passMode == c.taken)
+          << "material mode " << c.mode << ", texture kind " << c.textureKind << ", pass of mode " << passMode;
+    }
+  }
+  zCAutoMaterialRenderPass opaque(nullptr, "Auto-material"_zl, zALPHA_OPAQUE_BIT);
+  EXPECT_TRUE(opaque.Accepts(ItemAt(0.0f, nullptr))) << "an item without a material counts as opaque";
+}
+
+TEST(zRenderPassBase, ANewPassDrawsWithShadersAloneAndTheImmediatePassWithDepthWithout) {
+  zCRenderPass base(nullptr, "Material"_zl, 0);
+  zCBucketRenderPass bucket(nullptr, "Material"_zl, 0);
+  zCImRenderPass immediate(nullptr, "~ImRender"_zl);
+  const struct {
+    const char* what;
+    const zCRenderPass& pass;
+    const char* state;
+  } cases[] = {
+      {"base", base, "shader 1 depth 0 offset 0 write 0 texture 0 blend 0 scissor 0,0,0,0 bias 0.000000,0.000000"},
+      {"bucketed", bucket, "shader 1 depth 0 offset 0 write 0 texture 0 blend 0 scissor 0,0,0,0 bias 0.000000,0.000000"},
+      {"immediate", immediate,
+       "shader 0 depth 1 offset 0 write 1 texture 0 blend 0 scissor 0,0,0,0 bias 0.000000,0.000000"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StateText(c.pass.m_oState), c.state) << c.what;
+    EXPECT_EQ(c.pass.m_pReserved, nullptr) << c.what;
+    EXPECT_EQ(c.pass.m_uWord, 1u) << c.what;
+  }
+  EXPECT_EQ(bucket.m_bSort, 0);
+  EXPECT_EQ(bucket.m_pFixedKey, nullptr);
+}
+
+TEST(zRenderLightLists, OmniAndSpotLightsPassTheirRangeTestUnlessTheLightOrTheObjectSkipsIt) {
+  enum Kind { kOmni, kSpot, kDirectional };
+  const zCVec3 down(0.0f, 0.0f, -1.0f), up(0.0f, 0.0f, 1.0f);
+  const struct {
+    const char* what;
+    Kind kind;
+    zCVec3 position, direction;
+    zFloat range;
+    zUInt8 reachesAll, objectAll;
+    zUInt32 taken;
+  } cases[] = {
+      {"a spot light above the box shining on it", kSpot, {0.0f, 0.0f, 5.0f}, down, 10.0f, 0, 0, 1},
+      {"a spot light shining away from the box", kSpot, {0.0f, 0.0f, 5.0f}, up, 10.0f, 0, 0, 0},
+      {"a narrow spot light beside the box", kSpot, {4.0f, 0.0f, 5.0f}, down, 10.0f, 0, 0, 0},
+      {"a spot light too short to reach the box", kSpot, {0.0f, 0.0f, 5.0f}, down, 2.0f, 0, 0, 0},
+      {"a missing spot light for an object asking for all lights", kSpot, {0.0f, 0.0f, 5.0f}, up, 10.0f, 0, 1, 1},
+      {"a missing spot light reaching everything", kSpot, {0.0f, 0.0f, 5.0f}, up, 10.0f, 1, 0, 1},
+      {"an omni light in range", kOmni, {3.0f, 0.0f, 0.0f}, down, 5.0f, 0, 0, 1},
+      {"an omni light out of range", kOmni, {100.0f, 0.0f, 0.0f}, down, 5.0f, 0, 0, 0},
+      {"an omni light out of range reaching everything", kOmni, {100.0f, 0.0f, 0.0f}, down, 5.0f, 1, 0, 1},
+      {"an omni light out of range for an object asking for all lights", kOmni, {100.0f, 0.0f, 0.0f}, down, 5.0f, 0, 1,
+       1},
+      {"a directional light far away with a short range", kDirectional, {1000.0f, 0.0f, 0.0f}, up, 0.1f, 0, 0, 1},
+  };
+  auto* lists = new zSRenderLightLists();
+  zSRenderContext context;
+  for (const auto& c : cases) {
+    zResetLightLists(*lists);
+    zSRenderLight light;
+    light.m_v3Position = c.position;
+    light.m_v3Direction = c.direction;
+    light.m_fRangeMax = c.range;
+    light.m_fAngleMax = 0.1f;  // a cone about 0.5 wide 5 below the light
+    light.m_bReachesAll = c.reachesAll;
+    if (c.kind == kOmni) zAddPointLight(light, *lists);
+    if (c.kind == kSpot) zAddSpotLight(light, *lists);
+    if (c.kind == kDirectional) zAddDirectionalLight(light, *lists);
+    zSRenderItem item;
+    item.m_oBox = zCBox3(-1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f);
+    item.m_pLights = lists;
+    item.m_bFlag = c.objectAll;
+    zUInt64 key = 0;
+    EXPECT_EQ(zSelectObjectLights(item, key, context, nullptr), c.taken) << c.what;
+    EXPECT_EQ(zUInt32(key >> 21) & 7u, c.taken) << c.what;
+  }
+  delete lists;
 }
