@@ -1,5 +1,6 @@
 #include "engine/particles/zSpriteSheet.h"
 
+#include "common/reflection/zEnumMetaType.h"
 #include "common/reflection/zSerializer.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
@@ -25,7 +26,7 @@ class zCSpriteAnimHolder : public zISerializable {
 void BuildSpriteRegistry() {
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCSpriteAnimDef), Z_META_ANNOUNCE(zIResource),
-      Z_META_ANNOUNCE(zCSpriteSheet),  Z_META_ANNOUNCE(zCSpriteAnimHolder),
+      Z_META_ANNOUNCE(zCSpriteSheet),  Z_META_ANNOUNCE(zCSpriteAnimHolder), Z_META_ANNOUNCE(zEGfxAlign),
   };
   zBuildTestRegistry(kRows);
 }
@@ -244,4 +245,30 @@ TEST(zCSpriteAnimDef, OlderRecordsLackTheNameAndTheFlip) {
   ASSERT_FALSE(zTestLoadText(cut, zTestReplace(text, flipLine, "")));
   EXPECT_EQ(zTestStr(cut.m_oAnim.m_sName), "");
   EXPECT_EQ(cut.m_oAnim.m_iEnd, 9);
+}
+
+TEST(zEGfxAlign, TheThreeAlignmentsCarryTheirLabelsAndIds) {
+  BuildSpriteRegistry();
+  auto* type = dynamic_cast<zCEnumMetaType*>(zEGfxAlign::GetStaticMetaClass());
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(type->GetId(), 0x7140051u);
+  const struct {
+    zInt32 value;
+    const char* name;
+    const char* label;
+    zUInt32 id;
+  } cases[] = {
+      {zEGfxAlign::Left, "zEGfxAlign::Left", "Left/Top", 0x7140052},
+      {zEGfxAlign::Center, "zEGfxAlign::Center", "Center", 0x7140053},
+      {zEGfxAlign::Right, "zEGfxAlign::Right", "Right/Bottom", 0x7140056},
+  };
+  ASSERT_EQ(type->GetValueCount(), 3u);
+  for (zUInt i = 0; i < 3; ++i) {
+    const zCMetaEnumValue* value = type->GetValueRecord(i);
+    EXPECT_EQ(value->m_iValue, cases[i].value) << i;
+    EXPECT_EQ(value->GetId(), cases[i].id) << i;
+    EXPECT_EQ(zTestStr(value->GetName()), cases[i].name) << i;
+    EXPECT_EQ(zTestStr(value->GetLabel()), cases[i].label) << i;
+    EXPECT_EQ(type->FindValue(cases[i].value), value) << i;
+  }
 }
