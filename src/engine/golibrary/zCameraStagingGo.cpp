@@ -1,5 +1,6 @@
 #include "engine/golibrary/zCameraStagingGo.h"
 
+#include "common/core/zPhysicalUnit.h"
 #include "common/reflection/zClassCategory.h"
 #include "common/reflection/zMetaItem.h"
 #include "common/reflection/zReflectMembers.h"
@@ -20,18 +21,32 @@ void zCCameraStagingGoState::StaticConstructor(zCMetaClass* meta) {
 
 // ---------------------------------------------------------------------------------------------------
 
-// The members in the order the object holds them. Which of them a level stores, and from which
-// version, is the staging's saved form's; until it reads them they are shown, not saved.
+namespace {
+
+// Files before 1.6 hold only the zone's extents, under the staging's transform.
+bool ReadFormerActivationExtents(zISerializer& serializer, zCCameraStagingGO& staging) {
+  return zSerializeMemberValue(serializer, staging.m_oActivationBox.m_b3Box, "b3Activation");
+}
+
+}  // namespace
+
+// The file's order and versions; the editor shows the members in the order the object holds them.
 Z_MEMBER_LIST(zCCameraStagingGO,
-  Z_SHOWN(m_oParentPtr, 0, nullptr),
-  Z_SHOWN(m_oActivatorPtr, 0, nullptr),
-  Z_SHOWN(m_oCameraPtr, 0, nullptr),
-  Z_SHOWN(m_oActivationBox, 0, nullptr),
-  Z_SHOWN(m_fTargetRadius, 0, nullptr),
-  Z_SHOWN(m_fTransitionTime, 0, nullptr),
-  Z_SHOWN(m_iPriority, 0, nullptr),
-  Z_SHOWN(m_bDetectionEnabledOnStart, 0, nullptr),
-  Z_SHOWN(m_bDetectionRestrictedToMasterLevel, 0, nullptr))
+  zOnlyBefore(6, Z_STEP(ReadFormerActivationExtents)),
+  zShownAt(1, Z_FIELD(m_oActivatorPtr, 0, nullptr)),
+  zShownAt(2, Z_FIELD(m_oCameraPtr, 0, nullptr)),
+  // Version 1.0 kept a priority here that no later version reads.
+  zOnlyBefore(1, Z_DROPPED(zInt32, "iPriority")),
+  zShownAt(0, zSince(1, Z_FIELD(m_oParentPtr, 0, nullptr))),
+  zShownAt(4, zSince(2, zShownAs(nullptr, nullptr, &zUnitMeter, Z_FIELD(m_fTargetRadius, 0, nullptr)))),
+  zShownAt(5, zSince(3, zShownAs(nullptr, nullptr, &zUnitSecond, Z_FIELD(m_fTransitionTime, 0, nullptr)))),
+  zShownAt(6, zSince(4, Z_FIELD(m_iPriority, 0, nullptr))),
+  zShownAt(7, zSince(5, Z_FIELD(m_bDetectionEnabledOnStart, 0, nullptr))),
+  zShownAt(3, zSince(6, Z_FIELD(m_oActivationBox, 0, nullptr))),
+  zShownAt(8, zSince(7, Z_FIELD(m_bDetectionRestrictedToMasterLevel, 0, nullptr))))
+
+// A damaged level names the staging.
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCCameraStagingGO, "a camera staging's data is damaged or cut short")
 
 void zCCameraStagingGO::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Camera staging"_zl);
@@ -61,6 +76,8 @@ zCCameraStagingGO::zCCameraStagingGO()
 void zCCameraStagingGO::Register() {
   zCGameObject::Register();
   m_pContext = zFindCameraSceneContext(m_pScene);
+  m_bLevelIsMaster = IsLevelMaster();
+  if (m_pLevel) m_pLevel->AddActiveListener(this, &OnLevelMasterChanged);
   for (zIGoPtr* pointer : {static_cast<zIGoPtr*>(&m_oActivatorPtr), static_cast<zIGoPtr*>(&m_oParentPtr),
                            static_cast<zIGoPtr*>(&m_oCameraPtr)})
     pointer->Activate(zGOPTR_ACTIVATION);
@@ -76,6 +93,8 @@ void zCCameraStagingGO::PostRegister() {
 
 void zCCameraStagingGO::Unregister() {
   SetListed(false);
+  if (m_pLevel) m_pLevel->RemoveActiveListener(this, &OnLevelMasterChanged);
+  m_bLevelIsMaster = false;
   zCGameObject::Unregister();
   m_pContext = nullptr;
   m_oActivatorPtr.Deactivate();
@@ -150,10 +169,16 @@ bool zCCameraStagingGO::IsLevelMaster() const {
   return record && record->m_uMasterRefs > 0;
 }
 
+void zCCameraStagingGO::OnLevelMasterChanged(void* staging, bool master) {
+  auto* self = static_cast<zCCameraStagingGO*>(staging);
+  self->m_bLevelIsMaster = master;
+  self->UpdateListing();
+}
+
 bool zCCameraStagingGO::ShouldBeListed() const {
   if (!m_pContext || !m_oCameraPtr.Get() || !m_bStarted || m_iForcedMode == kForcedDeactivated) return false;
   if (m_iForcedMode == kForcedActivated) return true;
-  return m_bDetectionEnabled && (!m_bDetectionRestrictedToMasterLevel || IsLevelMaster()) && m_oActivatorPtr.IsBound();
+  return m_bDetectionEnabled && (!m_bDetectionRestrictedToMasterLevel || m_bLevelIsMaster) && m_oActivatorPtr.IsBound();
 }
 
 void zCCameraStagingGO::UpdateListing() { SetListed(ShouldBeListed()); }
