@@ -463,6 +463,93 @@ TEST(zCameraStagingWinner, AStagingWhoseActivatorIsNotBoundNeverWins) {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// Saved forms
+
+// A staging unlike the defaults in every saved field.
+void FillStaging(zCCameraStagingGO& s) {
+  s.m_sGoName = "Hall"_zl;
+  s.m_oActivatorPtr.SetTargetName(zCString("scene:Ship"));
+  s.m_oCameraPtr.SetTargetName(zCString("Cam"));
+  s.m_oParentPtr.SetTargetName(zCString("Parent"));
+  s.m_fTargetRadius = 1.5f;
+  s.m_fTransitionTime = 2.0f;
+  s.m_iPriority = 3;
+  s.m_bDetectionEnabledOnStart = false;
+  s.SetPosition(zCVec3(1.0f, 2.0f, 3.0f));
+  s.m_oActivationBox.m_b3Box = zCBox3(-1.0f, -2.0f, -3.0f, 4.0f, 5.0f, 6.0f);
+  s.m_bDetectionRestrictedToMasterLevel = true;
+}
+
+// The filled staging's file as version 1.minor wrote it, made from the current one: later fields
+// taken out; before 1.6 the zone's extents alone, after the object's own fields; in 1.0 a priority
+// after the camera, which nothing keeps.
+std::string StagingFileOfVersion(const std::string& current, unsigned minor) {
+  std::string t = zTestReplace(current, "zCCameraStagingGO[42242567](1.7)", "zCCameraStagingGO[42242567](1." + std::to_string(minor) + ")");
+  if (minor < 7) t = zTestReplace(t, "\tbool|m_bDetectionRestrictedToMasterLevel=1\n", "");
+  if (minor < 6) {
+    const size_t begin = t.find("\t\t\tfloat|value[]");
+    const size_t extents = t.find("\t\t\t\tfloat|m_fX");
+    const size_t end = t.find("}", extents);
+    std::string box;
+    for (size_t line = extents; line < end; line = t.find('\n', line) + 1) box += t.substr(line + 1, t.find('\n', line) + 1 - line - 1);
+    t.erase(begin, end - begin);
+    t = zTestReplace(t, "\tbool|bVisibleInEdition=1\n", "\tbool|bVisibleInEdition=1\n" + box);
+  }
+  if (minor < 5) t = zTestReplace(t, "\tbool|m_bDetectionEnabledOnStart=0\n", "");
+  if (minor < 4) t = zTestReplace(t, "\tint|m_iPriority=3\n", "");
+  if (minor < 3) t = zTestReplace(t, "\tfloat|m_fTransitionTime=2.000000\n", "");
+  if (minor < 2) t = zTestReplace(t, "\tfloat|m_fTargetRadius=1.500000\n", "");
+  if (minor < 1) t = zTestReplace(t, "\t\tint|iVersion=2\n\t\ttxt|m_sTargetName=Parent\n", "\tint|iPriority=9\n");
+  return t;
+}
+
+TEST(zCameraStagingGOSaved, EveryVersionReadsTheFieldsItHadAndKeepsTheDefaultsOfTheOthers) {
+  PrepareStagingClasses();
+  zCCameraStagingGO stored;
+  FillStaging(stored);
+  const std::string current = zTestSaveText(stored);
+  for (unsigned minor = 0; minor <= 7; ++minor) {
+    SCOPED_TRACE(minor);
+    const std::string file = StagingFileOfVersion(current, minor);
+    zCCameraStagingGO loaded;
+    ASSERT_TRUE(zTestLoadText(loaded, file)) << file;
+    EXPECT_STREQ(loaded.m_oActivatorPtr.GetTargetName().GetText(), "scene:Ship");
+    EXPECT_STREQ(loaded.m_oCameraPtr.GetTargetName().GetText(), "Cam");
+    EXPECT_STREQ(loaded.m_oParentPtr.GetTargetName().GetText(), minor >= 1 ? "Parent" : "");
+    EXPECT_EQ(loaded.m_fTargetRadius, minor >= 2 ? 1.5f : 0.5f);
+    EXPECT_EQ(loaded.GetTransitionTime(), minor >= 3 ? 2.0f : 0.0f);
+    EXPECT_EQ(loaded.m_iPriority, minor >= 4 ? 3 : 0) << "the priority of 1.0 is not kept";
+    EXPECT_EQ(loaded.m_bDetectionEnabledOnStart, minor < 5);
+    EXPECT_EQ(loaded.m_oActivationBox.m_b3Box.m_v3Min, zCVec3(-1.0f, -2.0f, -3.0f)) << "the extents of every version";
+    EXPECT_EQ(loaded.m_oActivationBox.m_b3Box.m_v3Max, zCVec3(4.0f, 5.0f, 6.0f));
+    EXPECT_EQ(loaded.GetPosition(), minor >= 6 ? zCVec3(1.0f, 2.0f, 3.0f) : zCVec3::Zero);
+    EXPECT_EQ(loaded.m_bDetectionRestrictedToMasterLevel, minor >= 7);
+    if (minor == 7) {
+      EXPECT_EQ(zTestSaveText(loaded), current);
+    }
+  }
+  zCCameraStagingGO binary;
+  ASSERT_TRUE(zTestLoadBinary(binary, zTestSaveBinary(stored)));
+  EXPECT_EQ(zTestSaveText(binary), current);
+}
+
+TEST(zCameraStagingGOSaved, ACutOrDamagedRecordFailsWithOneErrorLine) {
+  PrepareStagingClasses();
+  zCCameraStagingGO stored;
+  FillStaging(stored);
+  zExpectEveryCutFailsWithOneErrorLine(stored);
+  const std::string file = zTestSaveText(stored);
+  for (const std::string& damaged : {zTestReplace(file, "m_iPriority=3", "m_iPriority=high"),
+                                     zTestReplace(file, "(1.7)|zCGameObject", "(1.8)|zCGameObject")}) {
+    zCCameraStagingGO loaded;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(zTestLoadText(loaded, damaged));
+    EXPECT_EQ(zTestErrorLines(testing::internal::GetCapturedStderr()), 1);
+    EXPECT_EQ(loaded.m_iPriority, 0);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Debug object
 
 TEST(zCameraSceneContextDebugObject, ItShowsTheContextsCurrentCameraAndWinningStagingAtEachCall) {
