@@ -9,6 +9,7 @@
 #include "engine/golibrary/zCameraSceneContext.h"
 #include "engine/golibrary/zCameraStagingGo.h"
 #include "engine/golibrary/zDetectorGo.h"
+#include "zBenchDetectors.h"
 #include "zBenchTime.h"
 
 #include <benchmark/benchmark.h>
@@ -103,12 +104,7 @@ void BM_StagingsAndDetectorsFrame(benchmark::State& state) {
         for (int a = 0; a < 3; ++a) in = in && local[a] >= mins[a] + 0.5f && local[a] <= maxs[a] - 0.5f;
         inside += in ? 1 : 0;
       }
-      for (size_t i = 0; i < positions.size(); ++i) {
-        const zCVec3 d = p - positions[i];
-        const zCVec3 local(zCVec3::Dot(rotation.GetRow(0), d), zCVec3::Dot(rotation.GetRow(1), d),
-                           zCVec3::Dot(rotation.GetRow(2), d));
-        inside += zCExtentUnion::IsInside(local, extents[i]) ? 1 : 0;
-      }
+      inside += zbench::CountDetectorsHolding(p, positions, extents, rotation);
     });
   }
   benchmark::DoNotOptimize(inside);

@@ -1,7 +1,6 @@
 // A level's camera staging on a real window: camera C1, active on start, looks away from a red
-// quad; the staging's camera C2 looks at it. The quad is drawn each frame through the scene camera
-// the context built, and the pixel at the window's centre shows which camera the scene looks
-// through.
+// quad; the staging's camera C2 looks at it. The quad is drawn through the scene camera the context
+// built, and the pixel at the window's centre shows which camera the scene looks through.
 
 #include "engine/golibrary/zCameraStagingGo.h"
 
@@ -9,6 +8,7 @@
 #include "engine/golibrary/zDetectorGo.h"
 #include "platform/window/zwinWindow.h"
 #include "zLogicTestWorld.h"
+#include "zTestGlQuad.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -20,29 +20,10 @@ namespace {
 constexpr int kViewWidth = 64;
 constexpr int kViewHeight = 48;
 
-// Draws a red unit quad at the origin, facing +Z, on blue, through the camera; the centre pixel.
+// The window's centre pixel with the quad drawn through the camera.
 std::array<int, 3> DrawQuadThrough(const zCCamera& camera) {
-  zCMatrix4 viewProjection;
-  camera.GetViewProjection(kViewWidth, kViewHeight, viewProjection);
-  glViewport(0, 0, kViewWidth, kViewHeight);
-  glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glMatrixMode(GL_PROJECTION);
-  glLoadMatrixf(viewProjection.value);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glColor3f(1.0f, 0.0f, 0.0f);
-  glBegin(GL_QUADS);
-  glVertex3f(-0.5f, -0.5f, 0.0f);
-  glVertex3f(0.5f, -0.5f, 0.0f);
-  glVertex3f(0.5f, 0.5f, 0.0f);
-  glVertex3f(-0.5f, 0.5f, 0.0f);
-  glEnd();
-  glFinish();
-  unsigned char rgba[4] = {};
-  glReadBuffer(GL_BACK);
-  glReadPixels(kViewWidth / 2, kViewHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  return {rgba[0], rgba[1], rgba[2]};
+  zTestDrawRedQuadThrough(camera, kViewWidth, kViewHeight);
+  return zTestReadBackPixel(kViewWidth / 2, kViewHeight / 2);
 }
 
 TEST(zCameraStagingGl, MovingTheActivatorIntoTheStagingShowsItsCamerasViewAfterTheTransition) {
