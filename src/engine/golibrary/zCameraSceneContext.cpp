@@ -1,5 +1,7 @@
 #include "engine/golibrary/zCameraSceneContext.h"
 
+#include "common/math/zDebugDrawer.h"
+#include "common/math/zDrawParams.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/golibrary/zCameraGameObject.h"
 #include "engine/golibrary/zCameraStagingGo.h"
@@ -98,6 +100,14 @@ void zCCameraSceneContext::LeaveStaging(zCCameraStagingGO* staging) {
        other = zCContainingStagings::Next(other))
     if (!choice || Outranks(other, choice)) choice = other;
   m_pWinningStaging = choice;
+}
+
+void zCCameraSceneContext::DebugDraw(zIDebugDrawer* drawer) {
+  if (!drawer || !m_pWinningStaging) return;
+  zCOBox3 zone = m_pWinningStaging->m_oActivationBox;
+  const zCVec3 grow(0.1f, 0.1f, 0.1f);
+  zone.m_b3Box = zCBox3(zone.m_b3Box.m_v3Min - grow, zone.m_b3Box.m_v3Max + grow);
+  drawer->DrawOBox(zone, zSDrawParams::zSDrawParamsDefault);
 }
 
 void zCCameraSceneContext::RemoveModifier(zICameraModifier* modifier) {

@@ -92,6 +92,10 @@ class zCCameraSceneContext : public zIGameSceneContext {
   // then the modifiers change the camera once it is built for the frame.
   void PostUpdate(const zSTimePair* time) override;
 
+  // The winning staging's zone, grown by 0.1 on every side so that it shows over the staging's own
+  // drawing.
+  void DebugDraw(zIDebugDrawer* drawer) override;
+
   zCCamera m_oCamera;  // the scene camera
   zCTArray<zICameraModifier*> m_vpModifiers;
   // The last camera written to the scene: what a transition that had to give up its source

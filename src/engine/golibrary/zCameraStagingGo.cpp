@@ -1,6 +1,8 @@
 #include "engine/golibrary/zCameraStagingGo.h"
 
 #include "common/core/zPhysicalUnit.h"
+#include "common/math/zDebugDrawer.h"
+#include "common/math/zDrawParams.h"
 #include "common/reflection/zClassCategory.h"
 #include "common/reflection/zMetaItem.h"
 #include "common/reflection/zReflectMembers.h"
@@ -22,6 +24,11 @@ void zCCameraStagingGoState::StaticConstructor(zCMetaClass* meta) {
 // ---------------------------------------------------------------------------------------------------
 
 namespace {
+
+const zCColor kStagingDisabledColour(0.5f, 0.5f, 0.5f, 1.0f);
+const zCColor kStagingUnboundColour(1.0f, 0.0f, 0.0f, 1.0f);
+const zCColor kStagingInsideColour(0.0f, 1.0f, 0.0f, 1.0f);
+const zCColor kStagingWaitingColour(1.0f, 1.0f, 0.0f, 1.0f);
 
 // Files before 1.6 hold only the zone's extents, under the staging's transform.
 bool ReadFormerActivationExtents(zISerializer& serializer, zCCameraStagingGO& staging) {
@@ -102,6 +109,17 @@ void zCCameraStagingGO::Unregister() {
   m_oCameraPtr.Deactivate();
 }
 
+void zCCameraStagingGO::GetDebugName(zCString& out) const {
+  const zCString& camera = m_oCameraPtr.GetTargetName();
+  if (camera.IsEmpty()) {
+    out.Clear();
+    return;
+  }
+  out = m_sGoName.IsEmpty() ? zCString("Staging") : m_sGoName;
+  out.Append("-"_zl);
+  out.Append(camera);
+}
+
 void zCCameraStagingGO::Validate(zInt32 mode, zCValidationReport* report) {
   zCGameObject::Validate(mode, report);
   if (mode != 0 || !report) return;
@@ -122,6 +140,45 @@ void zCCameraStagingGO::Stop() {
   m_bDetectionEnabled = false;
   m_iForcedMode = kNotForced;
   UpdateListing();
+}
+
+const zCColor& zCCameraStagingGO::GetZoneColour() const {
+  if (!m_bDetectionEnabled) return kStagingDisabledColour;
+  if (!m_oCameraPtr.IsBound() || !m_oActivatorPtr.IsBound()) return kStagingUnboundColour;
+  return m_bInside ? kStagingInsideColour : kStagingWaitingColour;
+}
+
+zCVec3 zCCameraStagingGO::GetZoneCentre() const {
+  zCVec3 centre;
+  zCOBox3::GetCentre(centre, m_oActivationBox);
+  return centre;
+}
+
+void zCCameraStagingGO::DrawDebug(zIDebugDrawer& drawer) {
+  zCGameObject::DrawDebug(drawer);
+  drawer.DrawOBox(m_oActivationBox, zSDrawParams(GetZoneColour()));
+}
+
+void zCCameraStagingGO::GetBounds(zSBounds& bounds) const {
+  bounds.m_m4Transform = m_oActivationBox.m_m4Transform;
+  bounds.m_oBox = m_oActivationBox.m_b3Box;
+}
+
+void zCCameraStagingGO::DrawSelection(zIDebugDrawer& drawer, const zSGoDrawParams& params) {
+  zCGameObject::DrawSelection(drawer, params);
+  const zSDrawParams lines(GetZoneColour());
+  const zCVec3 centre = GetZoneCentre();
+  if (const zCGameObject* camera = m_oCameraPtr.GetBoundTarget()) {
+    const zCVec3 eye = camera->GetPos();
+    drawer.DrawLine(centre, eye, lines);
+    const zCVec3 half(0.5f, 0.5f, 0.5f);
+    drawer.DrawBox(zCBox3(eye - half, eye + half), lines.m_cColor, lines);
+  }
+  if (const zCGameObject* activator = m_oActivatorPtr.GetBoundTarget()) {
+    drawer.DrawSphereAt(activator->GetPos(), m_fTargetRadius, lines);
+    drawer.DrawLine(centre, activator->GetPos(), lines);
+  }
+  if (const zCCameraStagingGO* parent = m_oParentPtr.Get()) drawer.DrawLine(centre, parent->GetZoneCentre(), lines);
 }
 
 zCQuaternion zCCameraStagingGO::GetRotation() const {

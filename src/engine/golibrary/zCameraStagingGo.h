@@ -56,12 +56,24 @@ class zCCameraStagingGO : public zCGameObject {
   // Out of the list (and the context); the level is no longer followed, the context is forgotten
   // and the pointers let go.
   void Unregister() override;
+  // The object's name, "-" and the camera's name; "Staging-" and the camera's name for an unnamed
+  // staging; nothing without a camera name.
+  void GetDebugName(zCString& out) const override;
   // Each of the three pointers that names an object that cannot be found is reported.
   void Validate(zInt32 mode, zCValidationReport* report) override;
   // Detection takes its start value, then the listing follows.
   void Start() override;
   // Out of the list; detection off and no forcing.
   void Stop() override;
+
+  // The zone: grey while detection is off, red while the camera or the activator is missing, green
+  // while the activator is inside, yellow otherwise.
+  void DrawDebug(zIDebugDrawer& drawer) override;
+  // The zone's box under its transform.
+  void GetBounds(zSBounds& bounds) const override;
+  // The object's selection, then in the zone's colour a line to the camera with a 1 m cube around
+  // it, the activator's radius around it with a line to it, and a line to the parent staging.
+  void DrawSelection(zIDebugDrawer& drawer, const zSGoDrawParams& params) override;
 
   // The zone's origin and rotation; setting the rotation keeps the zone's scale.
   zCVec3 GetPosition() const override { return m_oActivationBox.m_m4Transform.GetTranslation(); }
@@ -124,6 +136,8 @@ class zCCameraStagingGO : public zCGameObject {
   static void OnLevelMasterChanged(void* staging, bool master);
   // Whether the point lies inside the zone narrowed (margin < 0) or widened by the margin.
   bool IsInZone(const zCVec3& point, zFloat margin) const;
+  const zCColor& GetZoneColour() const;
+  zCVec3 GetZoneCentre() const;
 
   zCCameraSceneContext* m_pContext = nullptr;
 

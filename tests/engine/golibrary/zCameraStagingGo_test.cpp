@@ -3,6 +3,7 @@
 
 #include "engine/golibrary/zCameraStagingGo.h"
 
+#include "common/math/zRecordingDrawer.h"
 #include "engine/game/zValidation.h"
 #include "engine/golibrary/zBasicSignalGo.h"
 #include "engine/golibrary/zCameraSceneContext.h"
@@ -309,6 +310,98 @@ TEST(zCameraStagingGO, OneFrameRunsTheStagingsBeforeTheDetectorsAndSignals) {
     after.push_back(updater->GetId());
   for (zUInt32 id : {kDetectorGoList.uClassId, kBasicSignalGoList.uClassId})
     EXPECT_NE(std::find(after.begin(), after.end(), id), after.end()) << std::hex << id;
+}
+
+// The colours of the lines a drawing made; one entry per colour, in the order first drawn.
+std::vector<zCColor> LineColours(const zCRecordingDrawer& drawer) {
+  std::vector<zCColor> colours;
+  for (const auto& call : drawer.calls)
+    if (std::find(colours.begin(), colours.end(), call.colour) == colours.end()) colours.push_back(call.colour);
+  return colours;
+}
+
+TEST(zCameraStagingGO, TheZoneIsDrawnInTheColourOfItsState) {
+  zSStagingWorld w;
+  const zCColor yellow(1.0f, 1.0f, 0.0f, 1.0f), green(0.0f, 1.0f, 0.0f, 1.0f), grey(0.5f, 0.5f, 0.5f, 1.0f),
+      red(1.0f, 0.0f, 0.0f, 1.0f);
+  auto drawn = [&] {
+    zCRecordingDrawer drawer;
+    w.staging->DrawDebug(drawer);
+    return LineColours(drawer);
+  };
+  EXPECT_EQ(drawn(), std::vector<zCColor>{yellow});
+  w.Frame();
+  EXPECT_EQ(drawn(), std::vector<zCColor>{green}) << "the activator is inside";
+  w.staging->Sc_DisableDetection();
+  EXPECT_EQ(drawn(), std::vector<zCColor>{grey});
+  w.staging->Sc_EnableDetection();
+  w.staging->m_oCameraPtr.SetTargetName(zCString("Nobody"));
+  EXPECT_EQ(drawn(), std::vector<zCColor>{red});
+
+  zSBounds bounds;
+  w.staging->GetBounds(bounds);
+  EXPECT_EQ(bounds.m_m4Transform, *w.staging->GetZoneTransform());
+  EXPECT_EQ(bounds.m_oBox.m_v3Min, zCVec3(-30.0f, 0.0f, -30.0f));
+  EXPECT_EQ(bounds.m_oBox.m_v3Max, zCVec3(30.0f, 10.0f, 30.0f));
+}
+
+TEST(zCameraStagingGO, TheSelectionShowsTheActivatorsRadiusAndLinesToCameraAndParent) {
+  zSStagingWorld w;
+  w.camera->SetPosition(zCVec3(0.0f, 20.0f, 0.0f));
+  auto* parent = w.world.Add<zCCameraStagingGO>("Parent", 0);
+  parent->SetPosition(zCVec3(100.0f, 0.0f, 0.0f));
+  w.staging->m_oParentPtr.SetTargetName(zCString("Parent"));
+  w.staging->m_oParentPtr.Refresh();
+  zCRecordingDrawer drawer;
+  w.staging->DrawSelection(drawer, zSGoDrawParams());
+  const zCVec3 centre(0.0f, 5.0f, 0.0f);
+  std::vector<std::vector<zCVec3>> lines;
+  for (const auto& call : drawer.calls)
+    if (call.op == "Line" && call.points[0] == centre) lines.push_back(call.points);
+  EXPECT_EQ(lines, (std::vector<std::vector<zCVec3>>{{centre, zCVec3(0.0f, 20.0f, 0.0f)}, {centre, zCVec3(0.0f, 5.0f, 0.0f)},
+                                                      {centre, zCVec3(100.0f, 5.0f, 0.0f)}}))
+      << "to the camera, the activator and the parent's zone";
+  ASSERT_EQ(drawer.Count("Sphere"), 1u);
+  for (const auto& call : drawer.calls) {
+    if (call.op == "Sphere") {
+      EXPECT_EQ(call.value, 0.5f);
+      EXPECT_EQ(call.points[0], zCVec3(0.0f, 5.0f, 0.0f)) << "around the activator";
+    }
+  }
+}
+
+TEST(zCameraStagingGO, ItsDebugNameJoinsItsNameAndItsCameras) {
+  PrepareStagingClasses();
+  const struct {
+    const char* name;
+    const char* camera;
+    const char* debugName;
+  } cases[] = {{"Hall", "Cam", "Hall-Cam"}, {"", "Cam", "Staging-Cam"}, {"Hall", "", ""}};
+  for (const auto& c : cases) {
+    zCCameraStagingGO staging;
+    staging.m_sGoName = zCString(c.name);
+    staging.m_oCameraPtr.SetTargetName(zCString(c.camera));
+    zCString out("stale");
+    staging.GetDebugName(out);
+    EXPECT_STREQ(out.GetText(), c.debugName);
+  }
+}
+
+TEST(zCameraSceneContext, ItDrawsTheWinningZoneGrownByATenthOnEverySide) {
+  zSStagingWorld w;
+  zCRecordingDrawer none;
+  w.context.DebugDraw(&none);
+  EXPECT_TRUE(none.calls.empty()) << "no staging wins yet";
+  w.Frame();
+  zCRecordingDrawer drawer;
+  w.context.DebugDraw(&drawer);
+  ASSERT_FALSE(drawer.calls.empty());
+  zCVec3 low(1e9f, 1e9f, 1e9f);
+  for (const auto& call : drawer.calls)
+    for (const zCVec3& p : call.points) low = zCVec3(std::min(low.m_fX, p.m_fX), std::min(low.m_fY, p.m_fY), std::min(low.m_fZ, p.m_fZ));
+  EXPECT_NEAR(low.m_fX, -30.1f, 1e-4f);
+  EXPECT_NEAR(low.m_fY, -0.1f, 1e-4f);
+  EXPECT_NEAR(low.m_fZ, -30.1f, 1e-4f);
 }
 
 // ---------------------------------------------------------------------------------------------------
