@@ -6,6 +6,7 @@
 #include "common/math/zExtentUnion.h"
 #include "engine/game/zGameScene.h"
 #include "engine/golibrary/zDetectorGo.h"
+#include "zBenchDetectors.h"
 #include "zBenchTime.h"
 
 #include <benchmark/benchmark.h>
@@ -54,13 +55,7 @@ void BM_DetectorList(benchmark::State& state) {
   for (auto _ : state) {
     listTime += zbench::Seconds([&] { scene.m_oUpdaters.Run(&pair); });
     plainTime += zbench::Seconds([&] {
-      const zCVec3 p = target->GetPos();
-      for (size_t i = 0; i < positions.size(); ++i) {
-        const zCVec3 d = p - positions[i];
-        const zCVec3 local(zCVec3::Dot(rotation.GetRow(0), d), zCVec3::Dot(rotation.GetRow(1), d),
-                           zCVec3::Dot(rotation.GetRow(2), d));
-        inside += zCExtentUnion::IsInside(local, extents[i]) ? 1 : 0;
-      }
+      inside += zbench::CountDetectorsHolding(target->GetPos(), positions, extents, rotation);
     });
   }
   benchmark::DoNotOptimize(inside);

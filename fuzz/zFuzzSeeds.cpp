@@ -39,6 +39,7 @@
 #include "engine/golibrary/zCinematicGoState.h"
 #include "engine/golibrary/zMaterialDef.h"
 #include "engine/golibrary/zBasicSignalGo.h"
+#include "engine/golibrary/zCameraShakeCall.h"
 #include "engine/golibrary/zCameraStagingGo.h"
 #include "engine/golibrary/zDetectorGo.h"
 #include "engine/golibrary/zScriptParameter.h"
@@ -535,6 +536,36 @@ void LevelStreamSeeds() {
     Seed("level_stream", "text-detector-1.0", "\x04" + v10);
   }
 
+  // Camera stagings: an outer staging and an inner one of higher priority naming it as parent, and a
+  // detector whose entry runs a camera shake that moves the eye. The filled staging and shake are
+  // object seeds too.
+  zCGameLevel staged;
+  auto* shake = static_cast<zCCameraShakeCall*>(zNewInstance(*zCCameraShakeCall::GetStaticMetaClass()));
+  shake->m_fLifeTime = 0.5f;
+  shake->m_oNoise.m_v3MoveAmount = zCVec3(1.0f, 0.0f, 0.0f);
+  shake->m_oNoise.m_v3MoveFrequency = zCVec3(1.0f, 1.0f, 1.0f);
+  ObjectSeed("zCCameraShakeCall-moving", *shake);
+  auto* trap = static_cast<zCDetectorGo*>(zNewInstance(*zCDetectorGo::GetStaticMetaClass()));
+  trap->m_sGoName = "Trap"_zl;
+  trap->m_pTarget.SetTargetName("scene:Ship"_zl);
+  trap->m_oTargetEnters.AddCall(shake);
+  staged.m_vpGos.Append(trap);
+  for (const char* name : {"Hall", "Alcove"}) {
+    auto* staging = static_cast<zCCameraStagingGO*>(zNewInstance(*zCCameraStagingGO::GetStaticMetaClass()));
+    const bool inner = name[0] == 'A';
+    staging->m_sGoName = zCString(name);
+    staging->m_oActivatorPtr.SetTargetName("scene:Ship"_zl);
+    staging->m_oCameraPtr.SetTargetName(inner ? "CloseCam"_zl : "WideCam"_zl);
+    if (inner) staging->m_oParentPtr.SetTargetName("Hall"_zl);
+    staging->m_iPriority = inner ? 2 : 1;
+    staging->m_fTransitionTime = inner ? 2.0f : 0.5f;
+    staging->m_oActivationBox.m_b3Box = inner ? zCBox3(10.0f, 0.0f, -5.0f, 20.0f, 10.0f, 5.0f) : zCBox3(-30.0f, 0.0f, -30.0f, 30.0f, 10.0f, 30.0f);
+    staging->m_bDetectionRestrictedToMasterLevel = inner;
+    if (inner) ObjectSeed("zCCameraStagingGO-nested", *staging);
+    staged.m_vpGos.Append(staging);
+  }
+  Seed("level_stream", "cooked-stagings", "\x04" + buffer(nullptr, nullptr, &staged));
+  Seed("level_stream", "text-stagings", "\x04" + text(nullptr, nullptr, &staged));
   // A timer whose loop signal holds a call, a counter with its threshold signal, and one script
   // parameter of each kind as extra objects; the game-object kind links the timer.
   zCGameLevel scripted;

@@ -8,6 +8,7 @@
 #include "engine/components/zLightGo.h"
 #include "engine/golibrary/zBasicSignalGo.h"
 #include "engine/golibrary/zCameraSceneContext.h"
+#include "engine/golibrary/zCameraShakeCall.h"
 #include "engine/golibrary/zCameraStagingGo.h"
 #include "engine/golibrary/zCinematicGoState.h"
 #include "engine/golibrary/zDetectorGo.h"

@@ -9,6 +9,7 @@
 
 // clang-format off
 #define Z_GO_LIBRARY_UNIT_CLASSES(ROW, LATER) \
+  ROW(zCCameraShakeCall) \
   LATER(zC2dWindowDescWindow) LATER(zC2dWindowDescGo) ROW(zCDecalGo) ROW(zCDecalGoSnap3dAdapter) \
   ROW(zCDecalGoState) LATER(zCBasicParticleGo) LATER(zCBasicParticleHolderGo) ROW(zCMaterialDefParam) \
   ROW(zCMaterialDefParamFloat) ROW(zCMaterialDefParamFloat2) ROW(zCMaterialDefParamTexture) \

@@ -24,6 +24,7 @@ struct zSGoLibraryRow {
 
 // The library's table, in its order.
 const zSGoLibraryRow kLibraryTable[] = {
+    {"zCCameraShakeCall", 0x7d5cb51, "zIGameCall", false},
     {"zC2dWindowDescWindow", 0x78d6dd8, "zCUILayoutWindow", false},
     {"zC2dWindowDescGo", 0x78949ab, "zIImmaterialGo", false},
     {"zCDecalGo", 0x7fb450, "zCGameObject", false},
@@ -80,7 +81,7 @@ const zSGoLibraryListed kGoLibraryListed[] = {Z_GO_LIBRARY_UNIT_CLASSES(Z_GL_TES
 #undef Z_GL_TEST_LATER
 
 TEST(zGoLibraryRegistration, TheListNamesTheTablesClassesInItsOrder) {
-  ASSERT_EQ(std::size(kGoLibraryListed), 42u);
+  ASSERT_EQ(std::size(kGoLibraryListed), 43u);
   ASSERT_EQ(std::size(kLibraryTable), std::size(kGoLibraryListed));
   for (size_t i = 0; i < std::size(kGoLibraryListed); ++i) EXPECT_STREQ(kGoLibraryListed[i].name, kLibraryTable[i].name) << i;
 }
@@ -107,7 +108,7 @@ TEST(zGoLibraryRegistration, EveryBuiltClassIsFoundByItsIdUnderItsParentAndEvery
     EXPECT_EQ(meta->HasFlags(zMETA_ABSTRACT), row.interface);
     EXPECT_FALSE(meta->HasFlags(zMETA_NATIVE));
   }
-  EXPECT_EQ(built, 36);
+  EXPECT_EQ(built, 37);
   std::cout << "[ pending  ] classes of the logic-object library not built yet:" << pending << "\n";
 
   // The parent all immaterial logic objects share is an interface of its own.

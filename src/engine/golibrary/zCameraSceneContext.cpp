@@ -1,5 +1,7 @@
 #include "engine/golibrary/zCameraSceneContext.h"
 
+#include "common/math/zDebugDrawer.h"
+#include "common/math/zDrawParams.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/golibrary/zCameraGameObject.h"
 #include "engine/golibrary/zCameraStagingGo.h"
@@ -11,6 +13,22 @@ namespace {
 
 zCVec3 BlendCameraVectors(const zCVec3& a, const zCVec3& b, zFloat e) { return a * (1.0f - e) + b * e; }
 zFloat BlendCameraValues(zFloat a, zFloat b, zFloat e) { return a * (1.0f - e) + b * e; }
+
+// How far up a staging's parents the search for an ancestor goes: the parent and 20 more. Parents
+// are named in the level, so a chain may close on itself; the bound ends the walk.
+constexpr int kStagingAncestorSearch = 21;
+
+bool IsAncestorOf(const zCCameraStagingGO* ancestor, const zCCameraStagingGO* staging) {
+  const zCCameraStagingGO* parent = staging->m_oParentPtr.Get();
+  for (int i = 0; i < kStagingAncestorSearch && parent; ++i, parent = parent->m_oParentPtr.Get())
+    if (parent == ancestor) return true;
+  return false;
+}
+
+// Whether the challenger takes the win from the current choice.
+bool Outranks(const zCCameraStagingGO* challenger, const zCCameraStagingGO* choice) {
+  return !IsAncestorOf(challenger, choice) && choice->m_iPriority < challenger->m_iPriority;
+}
 
 }  // namespace
 
@@ -52,7 +70,10 @@ zCCameraSceneContext* zFindCameraSceneContext(zCGameScene* scene) {
   return found;
 }
 
-zCCameraSceneContext::~zCCameraSceneContext() = default;
+// Stagings still linked would point at a list that is gone.
+zCCameraSceneContext::~zCCameraSceneContext() {
+  while (!m_lContainingStagings.IsEmpty()) m_lContainingStagings.PopFront();
+}
 
 void zCCameraSceneContext::OnAddedToScene(zIGameScene* scene) {
   zIGameSceneContext::OnAddedToScene(scene);
@@ -65,15 +86,28 @@ void zCCameraSceneContext::OnRemovedFromScene(zIGameScene* scene) {
 }
 
 void zCCameraSceneContext::EnterStaging(zCCameraStagingGO* staging) {
-  if (!staging || m_vpContainingStagings.Find(staging, nullptr)) return;
-  m_vpContainingStagings.Append(staging);
-  if (!m_pWinningStaging) m_pWinningStaging = staging;
+  if (!staging || staging->IsInContextList()) return;
+  if (!m_pWinningStaging || Outranks(staging, m_pWinningStaging)) m_pWinningStaging = staging;
+  m_lContainingStagings.LinkBack(staging);
 }
 
 void zCCameraSceneContext::LeaveStaging(zCCameraStagingGO* staging) {
-  zUInt index = 0;
-  if (m_vpContainingStagings.Find(staging, &index)) m_vpContainingStagings.RemoveAt(index);
-  if (m_pWinningStaging == staging) m_pWinningStaging = m_vpContainingStagings.IsEmpty() ? nullptr : m_vpContainingStagings[0];
+  if (!staging) return;
+  if (staging->IsInContextList()) zCContainingStagings::Unlink(staging);
+  if (m_pWinningStaging != staging) return;
+  zCCameraStagingGO* choice = nullptr;
+  for (zCCameraStagingGO* other = m_lContainingStagings.Begin(); !zCContainingStagings::AtEnd(other);
+       other = zCContainingStagings::Next(other))
+    if (!choice || Outranks(other, choice)) choice = other;
+  m_pWinningStaging = choice;
+}
+
+void zCCameraSceneContext::DebugDraw(zIDebugDrawer* drawer) {
+  if (!drawer || !m_pWinningStaging) return;
+  zCOBox3 zone = m_pWinningStaging->m_oActivationBox;
+  const zCVec3 grow(0.1f, 0.1f, 0.1f);
+  zone.m_b3Box = zCBox3(zone.m_b3Box.m_v3Min - grow, zone.m_b3Box.m_v3Max + grow);
+  drawer->DrawOBox(zone, zSDrawParams::zSDrawParamsDefault);
 }
 
 void zCCameraSceneContext::RemoveModifier(zICameraModifier* modifier) {
@@ -107,6 +141,9 @@ void zCCameraSceneContext::PreUpdate(const zSTimePair*) {
 }
 
 void zCCameraSceneContext::PostUpdate(const zSTimePair* time) {
+  if (m_pWinningStaging) {
+    if (zCCameraGameObject* camera = m_pWinningStaging->m_oCameraPtr.Get()) RequestCamera(camera, m_pWinningStaging->m_fTransitionTime);
+  }
   SwitchToRequested();
   ApplyCurrent(time);
   zApplyCameraModifiers(m_vpModifiers, time, &m_oCamera);

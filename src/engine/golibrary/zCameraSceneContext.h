@@ -9,6 +9,7 @@
 
 #include "common/core/zArray.h"
 #include "common/core/zFrameUpdater.h"
+#include "common/core/zNodeList.h"
 #include "common/reflection/zReflect.h"
 #include "engine/game/zGameScene.h"
 #include "engine/scene3d/zCamera.h"
@@ -41,6 +42,10 @@ class zCCameraSceneContextDebugObject : public zISerializable {
   zCCameraSceneContext* m_pContext = nullptr;
 };
 
+// The stagings whose activator is inside their zone, in the order they entered, linked through
+// the stagings themselves.
+class zCContainingStagings : public zCTIntrusiveList<zCCameraStagingGO> {};
+
 class zCCameraSceneContext : public zIGameSceneContext {
   Z_REFLECT_OBJECT(zCCameraSceneContext, zIGameSceneContext, 0x3641bb3, concrete)
   // Nothing of the context is saved or edited.
@@ -56,11 +61,13 @@ class zCCameraSceneContext : public zIGameSceneContext {
   void OnAddedToScene(zIGameScene* scene) override;
   void OnRemovedFromScene(zIGameScene* scene) override;
 
-  // A staging whose activator came inside its zone; the first one entered wins while no other
-  // does.
+  // A staging whose activator came inside its zone. It wins when none does, or when it outranks
+  // the winner and is none of the winner's parents: a staging never takes the camera back from a
+  // staging nested in it. Equal priorities keep the earlier winner.
   virtual void EnterStaging(zCCameraStagingGO* staging);
-  // A staging whose activator left its zone, or that stopped taking part while it was inside;
-  // when it was winning, the first staging still entered wins.
+  // A staging whose activator left its zone, or that stopped taking part while it was inside.
+  // When it was winning, the highest priority among the stagings still entered wins, where again
+  // no parent displaces one of its children; the earliest entered among equals.
   virtual void LeaveStaging(zCCameraStagingGO* staging);
 
   // The context does not own the modifiers; the same one listed twice applies twice.
@@ -80,9 +87,14 @@ class zCCameraSceneContext : public zIGameSceneContext {
   void PreUpdate(const zSTimePair* time) override;
   // A stopped scene keeps no modifier: their owners may be gone before the scene plays again.
   void OnSceneStopped() override { m_vpModifiers.Clear(); }
-  // Switches to the camera asked for, applies the current one (blended while a transition runs),
+  // The winning staging asks for its camera, then the context switches to the camera asked for,
+  // applies the current one (blended while a transition runs),
   // then the modifiers change the camera once it is built for the frame.
   void PostUpdate(const zSTimePair* time) override;
+
+  // The winning staging's zone, grown by 0.1 on every side so that it shows over the staging's own
+  // drawing.
+  void DebugDraw(zIDebugDrawer* drawer) override;
 
   zCCamera m_oCamera;  // the scene camera
   zCTArray<zICameraModifier*> m_vpModifiers;
@@ -96,8 +108,8 @@ class zCCameraSceneContext : public zIGameSceneContext {
   zFloat m_fTransitionDuration = 0.0f;  // 0: no transition runs
   zFloat m_fTransitionElapsed = 0.0f;
   bool m_bFirstSwitch = true;
-  // The stagings whose activator is inside, in the order they entered, and the one that wins.
-  zCTArray<zCCameraStagingGO*> m_vpContainingStagings;
+  // The stagings whose activator is inside, and the one that wins.
+  zCContainingStagings m_lContainingStagings;
   zCCameraStagingGO* m_pWinningStaging = nullptr;
   std::unique_ptr<zCCameraSceneContextDebugObject> m_pDebugObject;
 

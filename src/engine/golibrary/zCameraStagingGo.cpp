@@ -1,5 +1,8 @@
 #include "engine/golibrary/zCameraStagingGo.h"
 
+#include "common/core/zPhysicalUnit.h"
+#include "common/math/zDebugDrawer.h"
+#include "common/math/zDrawParams.h"
 #include "common/reflection/zClassCategory.h"
 #include "common/reflection/zMetaItem.h"
 #include "common/reflection/zReflectMembers.h"
@@ -20,18 +23,37 @@ void zCCameraStagingGoState::StaticConstructor(zCMetaClass* meta) {
 
 // ---------------------------------------------------------------------------------------------------
 
-// The members in the order the object holds them. Which of them a level stores, and from which
-// version, is the staging's saved form's; until it reads them they are shown, not saved.
+namespace {
+
+const zCColor kStagingDisabledColour(0.5f, 0.5f, 0.5f, 1.0f);
+const zCColor kStagingUnboundColour(1.0f, 0.0f, 0.0f, 1.0f);
+const zCColor kStagingInsideColour(0.0f, 1.0f, 0.0f, 1.0f);
+const zCColor kStagingWaitingColour(1.0f, 1.0f, 0.0f, 1.0f);
+
+// Files before 1.6 hold only the zone's extents, under the staging's transform.
+bool ReadFormerActivationExtents(zISerializer& serializer, zCCameraStagingGO& staging) {
+  return zSerializeMemberValue(serializer, staging.m_oActivationBox.m_b3Box, "b3Activation");
+}
+
+}  // namespace
+
+// The file's order and versions; the editor shows the members in the order the object holds them.
 Z_MEMBER_LIST(zCCameraStagingGO,
-  Z_SHOWN(m_oParentPtr, 0, nullptr),
-  Z_SHOWN(m_oActivatorPtr, 0, nullptr),
-  Z_SHOWN(m_oCameraPtr, 0, nullptr),
-  Z_SHOWN(m_oActivationBox, 0, nullptr),
-  Z_SHOWN(m_fTargetRadius, 0, nullptr),
-  Z_SHOWN(m_fTransitionTime, 0, nullptr),
-  Z_SHOWN(m_iPriority, 0, nullptr),
-  Z_SHOWN(m_bDetectionEnabledOnStart, 0, nullptr),
-  Z_SHOWN(m_bDetectionRestrictedToMasterLevel, 0, nullptr))
+  zOnlyBefore(6, Z_STEP(ReadFormerActivationExtents)),
+  zShownAt(1, Z_FIELD(m_oActivatorPtr, 0, nullptr)),
+  zShownAt(2, Z_FIELD(m_oCameraPtr, 0, nullptr)),
+  // Version 1.0 kept a priority here that no later version reads.
+  zOnlyBefore(1, Z_DROPPED(zInt32, "iPriority")),
+  zShownAt(0, zSince(1, Z_FIELD(m_oParentPtr, 0, nullptr))),
+  zShownAt(4, zSince(2, zShownAs(nullptr, nullptr, &zUnitMeter, Z_FIELD(m_fTargetRadius, 0, nullptr)))),
+  zShownAt(5, zSince(3, zShownAs(nullptr, nullptr, &zUnitSecond, Z_FIELD(m_fTransitionTime, 0, nullptr)))),
+  zShownAt(6, zSince(4, Z_FIELD(m_iPriority, 0, nullptr))),
+  zShownAt(7, zSince(5, Z_FIELD(m_bDetectionEnabledOnStart, 0, nullptr))),
+  zShownAt(3, zSince(6, Z_FIELD(m_oActivationBox, 0, nullptr))),
+  zShownAt(8, zSince(7, Z_FIELD(m_bDetectionRestrictedToMasterLevel, 0, nullptr))))
+
+// A damaged level names the staging.
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCCameraStagingGO, "a camera staging's data is damaged or cut short")
 
 void zCCameraStagingGO::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Camera staging"_zl);
@@ -61,6 +83,8 @@ zCCameraStagingGO::zCCameraStagingGO()
 void zCCameraStagingGO::Register() {
   zCGameObject::Register();
   m_pContext = zFindCameraSceneContext(m_pScene);
+  m_bLevelIsMaster = IsLevelMaster();
+  if (m_pLevel) m_pLevel->AddActiveListener(this, &OnLevelMasterChanged);
   for (zIGoPtr* pointer : {static_cast<zIGoPtr*>(&m_oActivatorPtr), static_cast<zIGoPtr*>(&m_oParentPtr),
                            static_cast<zIGoPtr*>(&m_oCameraPtr)})
     pointer->Activate(zGOPTR_ACTIVATION);
@@ -76,11 +100,24 @@ void zCCameraStagingGO::PostRegister() {
 
 void zCCameraStagingGO::Unregister() {
   SetListed(false);
+  if (m_pLevel) m_pLevel->RemoveActiveListener(this, &OnLevelMasterChanged);
+  m_bLevelIsMaster = false;
   zCGameObject::Unregister();
   m_pContext = nullptr;
   m_oActivatorPtr.Deactivate();
   m_oParentPtr.Deactivate();
   m_oCameraPtr.Deactivate();
+}
+
+void zCCameraStagingGO::GetDebugName(zCString& out) const {
+  const zCString& camera = m_oCameraPtr.GetTargetName();
+  if (camera.IsEmpty()) {
+    out.Clear();
+    return;
+  }
+  out = m_sGoName.IsEmpty() ? zCString("Staging") : m_sGoName;
+  out.Append("-"_zl);
+  out.Append(camera);
 }
 
 void zCCameraStagingGO::Validate(zInt32 mode, zCValidationReport* report) {
@@ -103,6 +140,45 @@ void zCCameraStagingGO::Stop() {
   m_bDetectionEnabled = false;
   m_iForcedMode = kNotForced;
   UpdateListing();
+}
+
+const zCColor& zCCameraStagingGO::GetZoneColour() const {
+  if (!m_bDetectionEnabled) return kStagingDisabledColour;
+  if (!m_oCameraPtr.IsBound() || !m_oActivatorPtr.IsBound()) return kStagingUnboundColour;
+  return m_bInside ? kStagingInsideColour : kStagingWaitingColour;
+}
+
+zCVec3 zCCameraStagingGO::GetZoneCentre() const {
+  zCVec3 centre;
+  zCOBox3::GetCentre(centre, m_oActivationBox);
+  return centre;
+}
+
+void zCCameraStagingGO::DrawDebug(zIDebugDrawer& drawer) {
+  zCGameObject::DrawDebug(drawer);
+  drawer.DrawOBox(m_oActivationBox, zSDrawParams(GetZoneColour()));
+}
+
+void zCCameraStagingGO::GetBounds(zSBounds& bounds) const {
+  bounds.m_m4Transform = m_oActivationBox.m_m4Transform;
+  bounds.m_oBox = m_oActivationBox.m_b3Box;
+}
+
+void zCCameraStagingGO::DrawSelection(zIDebugDrawer& drawer, const zSGoDrawParams& params) {
+  zCGameObject::DrawSelection(drawer, params);
+  const zSDrawParams lines(GetZoneColour());
+  const zCVec3 centre = GetZoneCentre();
+  if (const zCGameObject* camera = m_oCameraPtr.GetBoundTarget()) {
+    const zCVec3 eye = camera->GetPos();
+    drawer.DrawLine(centre, eye, lines);
+    const zCVec3 half(0.5f, 0.5f, 0.5f);
+    drawer.DrawBox(zCBox3(eye - half, eye + half), lines.m_cColor, lines);
+  }
+  if (const zCGameObject* activator = m_oActivatorPtr.GetBoundTarget()) {
+    drawer.DrawSphereAt(activator->GetPos(), m_fTargetRadius, lines);
+    drawer.DrawLine(centre, activator->GetPos(), lines);
+  }
+  if (const zCCameraStagingGO* parent = m_oParentPtr.Get()) drawer.DrawLine(centre, parent->GetZoneCentre(), lines);
 }
 
 zCQuaternion zCCameraStagingGO::GetRotation() const {
@@ -150,10 +226,16 @@ bool zCCameraStagingGO::IsLevelMaster() const {
   return record && record->m_uMasterRefs > 0;
 }
 
+void zCCameraStagingGO::OnLevelMasterChanged(void* staging, bool master) {
+  auto* self = static_cast<zCCameraStagingGO*>(staging);
+  self->m_bLevelIsMaster = master;
+  self->UpdateListing();
+}
+
 bool zCCameraStagingGO::ShouldBeListed() const {
   if (!m_pContext || !m_oCameraPtr.Get() || !m_bStarted || m_iForcedMode == kForcedDeactivated) return false;
   if (m_iForcedMode == kForcedActivated) return true;
-  return m_bDetectionEnabled && (!m_bDetectionRestrictedToMasterLevel || IsLevelMaster()) && m_oActivatorPtr.IsBound();
+  return m_bDetectionEnabled && (!m_bDetectionRestrictedToMasterLevel || m_bLevelIsMaster) && m_oActivatorPtr.IsBound();
 }
 
 void zCCameraStagingGO::UpdateListing() { SetListed(ShouldBeListed()); }

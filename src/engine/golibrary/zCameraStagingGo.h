@@ -5,6 +5,7 @@
 // allows it; taking part, it sits in its scene's staging list, which tests its zone every frame
 // before the detectors, signals and cameras run. Its state save keeps whether detection is on.
 
+#include "common/core/zNodeList.h"
 #include "common/core/zTypes.h"
 #include "common/math/zShapes.h"
 #include "common/reflection/zReflect.h"
@@ -44,18 +45,35 @@ class zCCameraStagingGO : public zCGameObject {
   zCCameraStagingGO(const zCCameraStagingGO&) = delete;
   zCCameraStagingGO& operator=(const zCCameraStagingGO&) = delete;
 
-  // Finds the scene's camera context and binds the named pointers.
+  // Files before 1.6 hold the zone's extents alone, files of 1.0 a priority nothing reads, and each
+  // later version one more field.
+  bool Serialize(zISerializer& serializer) override;
+  // Finds the scene's camera context, follows its level's master state and binds the named
+  // pointers.
   void Register() override;
   // The pointers are looked up again, then the listing follows.
   void PostRegister() override;
-  // Out of the list (and the context), away from the context, the pointers let go.
+  // Out of the list (and the context); the level is no longer followed, the context is forgotten
+  // and the pointers let go.
   void Unregister() override;
+  // The object's name, "-" and the camera's name; "Staging-" and the camera's name for an unnamed
+  // staging; nothing without a camera name.
+  void GetDebugName(zCString& out) const override;
   // Each of the three pointers that names an object that cannot be found is reported.
   void Validate(zInt32 mode, zCValidationReport* report) override;
   // Detection takes its start value, then the listing follows.
   void Start() override;
   // Out of the list; detection off and no forcing.
   void Stop() override;
+
+  // The zone: grey while detection is off, red while the camera or the activator is missing, green
+  // while the activator is inside, yellow otherwise.
+  void DrawDebug(zIDebugDrawer& drawer) override;
+  // The zone's box under its transform.
+  void GetBounds(zSBounds& bounds) const override;
+  // The object's selection, then in the zone's colour a line to the camera with a 1 m cube around
+  // it, the activator's radius around it with a line to it, and a line to the parent staging.
+  void DrawSelection(zIDebugDrawer& drawer, const zSGoDrawParams& params) override;
 
   // The zone's origin and rotation; setting the rotation keeps the zone's scale.
   zCVec3 GetPosition() const override { return m_oActivationBox.m_m4Transform.GetTranslation(); }
@@ -88,6 +106,8 @@ class zCCameraStagingGO : public zCGameObject {
   zCMatrix4* GetZoneTransform() { return &m_oActivationBox.m_m4Transform; }
   zFloat GetTransitionTime() const { return m_fTransitionTime; }
   zCCameraSceneContext* GetContext() const { return m_pContext; }
+  // Whether the staging is linked in its context's list of stagings that hold their activator.
+  bool IsInContextList() const { return m_pOwner != nullptr; }
 
   zCTGoPtr<zCCameraStagingGO> m_oParentPtr;
   zCTGoPtr<zCGameObject> m_oActivatorPtr;
@@ -104,16 +124,28 @@ class zCCameraStagingGO : public zCGameObject {
   zInt32 m_iForcedMode = kNotForced;
   bool m_bListed = false;
   bool m_bInside = false;
+  // Whether the staging's level is a master level, kept up to date from Register to Unregister.
+  bool m_bLevelIsMaster = false;
 
  private:
   void SetForcedMode(zInt32 mode);
   void SetDetectionEnabled(bool enabled);
   void SetListed(bool listed);
   bool IsLevelMaster() const;
+  // The level became a master level or stopped being one.
+  static void OnLevelMasterChanged(void* staging, bool master);
   // Whether the point lies inside the zone narrowed (margin < 0) or widened by the margin.
   bool IsInZone(const zCVec3& point, zFloat margin) const;
+  const zCColor& GetZoneColour() const;
+  zCVec3 GetZoneCentre() const;
 
   zCCameraSceneContext* m_pContext = nullptr;
+
+  // The links of the context's list of the stagings that hold their activator.
+  friend class zCTIntrusiveList<zCCameraStagingGO>;
+  zCCameraStagingGO* m_pNext = nullptr;
+  zCCameraStagingGO* m_pPrev = nullptr;
+  zCTIntrusiveList<zCCameraStagingGO>* m_pOwner = nullptr;
 };
 
 // The scene's list of the stagings that take part.

@@ -1,5 +1,6 @@
 #include "engine/golibrary/zDetectorGo.h"
 
+#include "common/core/zPhysicalUnit.h"
 #include "common/math/zDebugDrawer.h"
 #include "common/math/zDrawParams.h"
 #include "common/reflection/zMetaItem.h"
@@ -38,7 +39,7 @@ Z_MEMBER_LIST(zCDetectorGo,
   zShownAt(3, Z_FIELD_WITH(m_oTargetEnters, 0x2020, "Target enters", zSerializeGoSignal)),
   zShownAt(4, Z_FIELD_WITH(m_oTargetIsIn, 0x2021, "Target is in", zSerializeGoSignal)),
   zShownAt(5, Z_FIELD_WITH(m_oTargetLeaves, 0x2022, "Target leaves", zSerializeGoSignal)),
-  zShownAt(6, zSince(1, Z_FIELD(m_oExtent, 0x2023, "Extent"))),
+  zShownAt(6, zSince(1, zShownAs(nullptr, nullptr, &zUnitMeter, Z_FIELD(m_oExtent, 0x2023, "Extent")))),
   zShownAt(1, zSince(2, Z_FIELD(m_bAutoDeactivate, 0x646acb9, "Auto deactivate on enter"))))
 
 // A damaged level names the detector.

@@ -3,6 +3,8 @@
 
 #include "engine/golibrary/zDetectorGo.h"
 
+#include "common/core/zPhysicalUnit.h"
+#include "common/reflection/zMetaClass.h"
 #include "zLogicTestWorld.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
@@ -214,6 +216,27 @@ TEST(zDetectorGo, AStateSavedInactiveTakesTheDetectorOutOfItsListAndAnActiveOneB
   ASSERT_TRUE(zTestLoadText(loaded, zTestSaveText(inactive)));
   w.detector->ApplyState(&loaded);
   EXPECT_EQ(w.Listed(), 0u);
+}
+
+TEST(zDetectorGo, UnregisteringCancelsTheCallsItsSignalsStillHadQueued) {
+  zSDetectorWorld w;
+  w.detector->m_oTargetEnters.AddCall(zNewTestCall("late enters", 0.5f));
+  w.ship->SetPosition(kInside);
+  EXPECT_EQ(w.Frame(), kEntered);
+  w.detector->Unregister();
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(w.Frame(), zVRuns{}) << "the delayed call never runs";
+  w.detector->Register();
+}
+
+TEST(zDetectorGo, TheEditorShowsTheExtentInMetres) {
+  PrepareDetectorClasses();
+  const zCMetaMember* extent = nullptr;
+  for (const zCMetaMember* field : zCDetectorGo::GetStaticMetaClass()->GetFields())
+    if (std::string(field->GetName().GetText()) == "m_oExtent") extent = field;
+  ASSERT_NE(extent, nullptr);
+  ASSERT_EQ(extent->GetUnits().storage, &zUnitMeter);
+  EXPECT_STREQ(zUnitMeter.abbreviation, "m");
+  EXPECT_STREQ(zUnitMeter.name, "meters");
 }
 
 // ---------------------------------------------------------------------------------------------------
