@@ -159,7 +159,6 @@ struct zSMainTablePending {
 const zSMainTablePending kMainTablePending[] = {
     {"zIApiObject", "parent (none)", "moving the resources under it adds a class entry to every saved resource"},
     {"zIResource", "parent zISerializable", "moving the resources under zIApiObject adds a class entry to every saved resource"},
-    {"zI3dParticleRendererSetting", "records no static constructor", "its subsystem declares nothing for it yet"},
     {"zCMusic", "records a static constructor", "it declares its label and file pattern itself"},
     {"zC3dParticleEffect", "cannot copy", "its runtime lists point at its settings; its subsystem refuses the copy"},
     {"zCGameLevel", "cannot copy", "it owns its graph and listeners; its subsystem refuses the copy"},

@@ -16,6 +16,18 @@ void ForEachActive(const zCMetaAdapterList& list, F&& f) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
+// Renderer bases
+
+Z_MEMBER_LIST(zI3dParticleRendererSetting, Z_SAVED(m_bActive), Z_PROPERTY(IsActive, UiSetActive, 0x4bf48b8, "Active"))
+Z_SERIALIZE_MEMBER_LIST(zI3dParticleRendererSetting)
+
+void zI3dParticleRendererSetting::StaticConstructor(zCMetaClass* meta) { zDeclareMemberList(meta, GetMemberList()); }
+
+void zI3dParticleRenderer::SyncSettings() {
+  if (m_pSettings) m_bActive = static_cast<const zI3dParticleRendererSetting*>(m_pSettings)->m_bActive;
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Groups
 
 void zCParticleEmittersSettings::StaticConstructor(zCMetaClass* meta) {

@@ -104,9 +104,17 @@ class zI3dParticleEmitterSetting : public zIRsSettings {
 
 class zI3dParticleRendererSetting : public zIRsSettings {
   Z_REFLECT_OBJECT(zI3dParticleRendererSetting, zIRsSettings, 0x4bf4881, abstract)
+  Z_REFLECT_MEMBERS
 
  public:
-  static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
+  // "Active", saved first by every kind; the kinds give the display name.
+  static void StaticConstructor(zCMetaClass* meta);
+  bool Serialize(zISerializer& serializer) override;
+
+  bool IsActive() const { return m_bActive; }
+  void UiSetActive(bool active) { zSetAndNotify(*this, m_bActive, active); }
+
+  bool m_bActive = true;
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -169,6 +177,8 @@ class zI3dParticleRenderer : public zIRsRuntime {
  public:
   static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
 
+  // Takes the settings' active flag.
+  void SyncSettings() override;
   // Once per frame, after the effect's effectors.
   virtual void Update(zCParticleTank& tank, const zSParticleUpdateContext& context) {}
   virtual void DrawDebug(zIDebugDrawer& drawer) {}

@@ -72,7 +72,10 @@ class StubRenderer : public zI3dParticleRenderer {
   Z_REFLECT_OBJECT(StubRenderer, zI3dParticleRenderer, 0x7E5B0013, concrete)
 
  public:
-  void SyncSettings() override { m_oStub.Sync(m_pSettings); }
+  void SyncSettings() override {
+    zI3dParticleRenderer::SyncSettings();
+    m_oStub.Sync(m_pSettings);
+  }
   void Update(zCParticleTank&, const zSParticleUpdateContext&) override { m_oStub.Log("update", 'r'); }
   StubState m_oStub;
 };
@@ -405,6 +408,36 @@ TEST(zC3dParticleEffectSetting, ACopyThroughTheFieldOrTheCloneOwnsItsItemsAndRes
     zDeleteInstance(*clone->GetMetaClass(), clone);
   }
   EXPECT_EQ(g_iLiveRuntimes, 0);
+}
+
+// Every renderer kind saves the base's active flag ahead of its own fields, and the editor's switch
+// reaches the runtimes built from the settings at once.
+TEST(zI3dParticleRendererSetting, TheActiveFlagIsSavedFirstAndTheSwitchReachesItsRuntimes) {
+  BuildEffectRegistry();
+  for (const zSTestFormat& f : kTestFormats) {
+    SCOPED_TRACE(f.pszName);
+    StubRendererSettings saved;
+    saved.m_bActive = false;
+    saved.m_iValue = 7;
+    StubRendererSettings loaded;
+    ASSERT_TRUE(f.pfnLoad(loaded, f.pfnSave(saved)));
+    EXPECT_FALSE(loaded.m_bActive);
+    EXPECT_EQ(loaded.m_iValue, 7);
+  }
+  StubRendererSettings first;
+  const std::string text = zTestSaveText(first);
+  EXPECT_LT(text.find("m_bActive"), text.find("m_iValue")) << text;
+
+  zC3dParticleEffectSetting settings;
+  FillSettings(settings);
+  zC3dParticleEffect effect;
+  effect.Attach(settings);
+  static_cast<zI3dParticleRendererSetting*>(settings.m_oRenderSettings.m_vpSettings[0])->UiSetActive(false);
+  EXPECT_EQ(static_cast<zI3dParticleRenderer*>(effect.m_oRenderers.m_vpRuntimes[0])->m_bActive, 0);
+  EXPECT_EQ(static_cast<zI3dParticleRenderer*>(effect.m_oRenderers.m_vpRuntimes[1])->m_bActive, 1);
+  zCParticleTank tank;
+  effect.Apply(tank, zSParticleUpdateContext());
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"apply e1", "apply e2", "update r5"}));
 }
 
 TEST(zC3dParticleEffect, ApplyRunsActiveEffectorsThenActiveRenderersInListOrder) {
