@@ -26,6 +26,7 @@
 #include "common/reflection/zAccess.h"
 #include "common/reflection/zCollectionAccess.h"
 #include "common/reflection/zContainerMetaClass.h"
+#include "common/reflection/zMetaMember.h"
 #include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
@@ -159,7 +160,6 @@ struct zSMainTablePending {
 const zSMainTablePending kMainTablePending[] = {
     {"zIApiObject", "parent (none)", "moving the resources under it adds a class entry to every saved resource"},
     {"zIResource", "parent zISerializable", "moving the resources under zIApiObject adds a class entry to every saved resource"},
-    {"zCMusic", "records a static constructor", "it declares its label and file pattern itself"},
     {"zC3dParticleEffect", "cannot copy", "its runtime lists point at its settings; its subsystem refuses the copy"},
     {"zCGameLevel", "cannot copy", "it owns its graph and listeners; its subsystem refuses the copy"},
 };
@@ -346,6 +346,31 @@ TEST(zMainUnitTable, TheRowsThatBreakTheNamingHabitsHoldTheirKinds) {
   }
 }
 
+// What the static constructors of rows marked as having one declare, where the class shows it; a
+// music has none and shows its own name, at the version every class starts with.
+TEST(zMainUnitTable, TheStaticConstructorsDeclareWhatTheirClassesShow) {
+  zStartProgramRegistry();
+  const struct {
+    const char* name;
+    const char* shown;
+  } cases[] = {{"zI3dGraphNode", "3d Graph Node"}, {"zCParticleTank", "Particle tank"}, {"zCMusic", "zCMusic"},
+               {"zIGameObject", "zIGameObject"}, {"zI3dParticleRendererSetting", "zI3dParticleRendererSetting"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const zCMetaClass* meta = FindMainTableClass(c.name);
+    ASSERT_NE(meta, nullptr);
+    const zCString& shown = meta->GetDisplayName();
+    EXPECT_EQ(std::string(shown.GetText(), shown.GetLength()), c.shown);
+    EXPECT_EQ(meta->GetVersion().m_u16Major, 1u);
+    EXPECT_EQ(meta->GetVersion().m_u16Minor, 0u);
+  }
+  const zCMetaClass* renderer = FindMainTableClass("zI3dParticleRendererSetting");
+  ASSERT_NE(renderer, nullptr);
+  const zCMetaMember* active = renderer->FindFieldOrProperty(0x4bf48b8, false);
+  ASSERT_NE(active, nullptr);
+  EXPECT_STREQ(active->GetDisplayName().GetText(), "Active");
+}
+
 namespace {
 
 // The lines written while the call runs, and how many of them are errors naming the class.
@@ -382,7 +407,7 @@ TEST(zMainUnitTable, ARefusedOperationAnswersNullWithOneErrorNamingTheClass) {
     const char* name;
     bool copy;
   } cases[] = {{"zIGameObject", false}, {"zCGameObject", false}, {"zIPick3dAccess", false}, {"zCUIntGameVar", true},
-               {"zCTexture", true}};
+               {"zCTexture", true}, {"zCMusic", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     zCMetaClass* meta = FindMainTableClass(c.name);
