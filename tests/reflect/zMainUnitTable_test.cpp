@@ -160,7 +160,6 @@ struct zSMainTablePending {
 const zSMainTablePending kMainTablePending[] = {
     {"zIApiObject", "parent (none)", "moving the resources under it adds a class entry to every saved resource"},
     {"zIResource", "parent zISerializable", "moving the resources under zIApiObject adds a class entry to every saved resource"},
-    {"zCGameLevel", "cannot copy", "it owns its graph and listeners; its subsystem refuses the copy"},
 };
 
 const zSMainTableException* FindMainTableException(const char* name) {
