@@ -209,6 +209,14 @@ void zFailEmptyResourceHandle(const zCResourceRef* owner) {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// zIApiObject
+
+bool zIApiObject::AcceptStoredClass(zSStoredClassInfo* info) {
+  if (zISerializable::AcceptStoredClass(info)) return true;
+  return zAcceptFormerClassAsParent(info, GetStaticClassInfo(), zISerializable::GetStaticClassInfo());
+}
+
+// ---------------------------------------------------------------------------------------------------
 // zIResource
 
 void zIResource::StaticConstructor(zCMetaClass* meta) {

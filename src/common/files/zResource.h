@@ -164,8 +164,18 @@ Z_DECLARE_RELOCATABLE(zSResourceListener);
 class zCResourceList;
 
 // Base of every file-backed asset.
-class zIResource : public zISerializable, public zCRefCounted {
-  Z_REFLECT_OBJECT(zIResource, zISerializable, 0x17b6, abstract)
+// The serializable base of the resources.
+class zIApiObject : public zISerializable {
+  Z_REFLECT_OBJECT(zIApiObject, zISerializable, 0x1efaa, abstract)
+
+ public:
+  // Resources saved before they hung under this class stored their chain without it: the entry of
+  // its parent stands where its own belongs.
+  bool AcceptStoredClass(zSStoredClassInfo* info) override;
+};
+
+class zIResource : public zIApiObject, public zCRefCounted {
+  Z_REFLECT_OBJECT(zIResource, zIApiObject, 0x17b6, abstract)
 
  public:
   // Label "Resource", icon, version 1.1, file pattern "*.*", the name and lock properties.
