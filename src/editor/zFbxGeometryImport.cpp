@@ -84,6 +84,7 @@ bool zCFbxImporter::ImportGeometry(const zCResourceRef& ref, zIResource* target)
     // A failed load leaves the geometry empty, as it was before the import.
     geometry->m_vMeshes.Clear();
     geometry->m_vLocators.Clear();
+    geometry->m_hSkeleton.Release();
   }
   return ok;
 }
@@ -327,6 +328,7 @@ bool zCFbxImporter::ImportMesh(zSFbxNodeImport& record, const zmodel::Mesh& mesh
   if (recomputeTangents)
     for (zSFbxMaterialBuffer& entry : *record.m_pBufferMap)
       zSTriangleMesh::ComputeTangents(zMeshBufferOf(entry.m_hBuffer)->m_oTriMesh);
+  if (skins > 0) return ImportSkin(record, mesh);
   return true;
 }
 
