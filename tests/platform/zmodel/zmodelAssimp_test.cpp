@@ -150,6 +150,53 @@ TEST(zmodelAssimp, ATakeKeepsItsBareNameItsLengthAndTheSkeletonItMoves) {
   EXPECT_EQ(take.channels[0].node, boneNode);
 }
 
+TEST(zmodelAssimp, ABoneOfSeveralMeshesOfANodeIsOneClusterLinkedAtItsBindPlace) {
+  zTestFolder dir;
+  // Two materials on one node: each mesh of the node weights its points to the bone "Arm", which
+  // sits 1 along x from the node, itself 5 along z. (The FBX exporter may give each mesh a node of
+  // its own; either way every skinned node has one cluster per bone, for all its points.)
+  auto source = zMakeTestScene({{"Body", zTestTriangle(), aiMatrix4x4(), "Skin"}, {"Other", zTestTriangle(), aiMatrix4x4(), "Cloth"}});
+  aiNode* body = source->mRootNode->mChildren[0];
+  aiMatrix4x4::Translation(aiVector3D(0, 0, 5), body->mTransformation);
+  delete[] body->mMeshes;
+  body->mNumMeshes = 2;
+  body->mMeshes = new unsigned[2]{0, 1};
+  source->mRootNode->mChildren[1]->mNumMeshes = 0;
+  aiNode* arm = new aiNode("Arm");
+  aiMatrix4x4::Translation(aiVector3D(1, 0, 5), arm->mTransformation);
+  source->mRootNode->addChildren(1, &arm);
+  for (unsigned m = 0; m < 2; ++m) {
+    aiMesh* mesh = source->mMeshes[m];
+    mesh->mNumBones = 1;
+    mesh->mBones = new aiBone*[1];
+    aiBone* bone = new aiBone;
+    bone->mName = aiString("Arm");
+    aiMatrix4x4::Translation(aiVector3D(-1, 0, 0), bone->mOffsetMatrix);
+    bone->mNumWeights = 3;
+    bone->mWeights = new aiVertexWeight[3]{{0, 1.0f}, {1, 1.0f}, {2, 1.0f}};
+    mesh->mBones[0] = bone;
+  }
+  ASSERT_TRUE(zWriteTestFbx(*source, dir / "Body.fbx", {{"UnitScaleFactor", "100"}}));
+  zmodel::Scene scene;
+  std::string error;
+  ASSERT_TRUE(zmodel::AssimpBackend().Read(dir / "Body.fbx", scene, error)) << error;
+  size_t skinned = 0;
+  for (const zmodel::Node& node : scene.nodes) {
+    if (node.mesh < 0) continue;
+    const zmodel::Mesh& mesh = scene.meshes[size_t(node.mesh)];
+    if (mesh.skins.empty()) continue;
+    ++skinned;
+    ASSERT_EQ(mesh.skins[0].clusters.size(), 1u) << node.name;
+    const zmodel::Cluster& cluster = mesh.skins[0].clusters[0];
+    EXPECT_EQ(cluster.indices.size(), mesh.controlPoints.size()) << node.name;
+    ASSERT_GE(cluster.linkNode, 0);
+    EXPECT_EQ(scene.nodes[size_t(cluster.linkNode)].name, "Arm");
+    ExpectNear({cluster.transformLink.m[12], cluster.transformLink.m[13], cluster.transformLink.m[14]}, 1, 0, 5,
+               node.name);
+  }
+  EXPECT_GE(skinned, 1u);
+}
+
 TEST(zmodelAssimp, OtherFormatsLoadWithoutAConversion) {
   zTestFolder dir;
   auto source = zMakeTestScene({{"Hull", zTestTriangle()}});

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 void ExpectPoint(const zmodel::Vec3& p, double x, double y, double z, const std::string& what = {}) {
@@ -81,6 +83,24 @@ TEST(zmodelScene, AHandBuiltSceneComposesGlobalsAndEvaluatesTakes) {
                                                             zmodel::Matrix::Translation(0, 100, 0));
   ExpectPoint(scene.EvaluateLocal(hips, 0, 0).TransformPoint({1, 0, 0}), 2, 100, 0);
   EXPECT_EQ(scene.EvaluateLocal(99, 0, 0), zmodel::Matrix());
+}
+
+TEST(zmodelScene, RotationKeysTurnAtAnEvenRate) {
+  zmodel::Scene scene;
+  const int root = scene.AddRoot();
+  const int hips = scene.AddNode(root, "Hips", zmodel::NodeKind::Skeleton, zmodel::Matrix());
+  zmodel::Take take;
+  zmodel::Channel& channel = take.channels.emplace_back();
+  channel.node = hips;
+  channel.rotationTimes = {0, zmodel::kTimeUnitsPerSecond};
+  const double half = std::sqrt(0.5);
+  channel.rotations = {{0, 0, 0, 1}, {0, 0, half, half}};  // a quarter turn about Z
+  scene.takes.push_back(take);
+  // A quarter of the way, a quarter of the turn: 22.5 degrees (a normalised blend of the two keys
+  // would give 21.6).
+  const zmodel::Matrix m = scene.EvaluateLocal(hips, 0, zmodel::kTimeUnitsPerSecond / 4);
+  const double angle = std::atan2(m.m[1], m.m[0]) * 180.0 / 3.14159265358979323846;
+  EXPECT_NEAR(std::fabs(angle), 22.5, 1e-9);
 }
 
 TEST(zmodelScene, TheMemoryBackendHandsOutItsScenesByPath) {
