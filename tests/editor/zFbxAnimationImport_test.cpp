@@ -259,35 +259,8 @@ TEST_F(zFbxAnimationImportTest, AnAnimationSetGetsOneEntryPerTakeWithKeys) {
   }
 }
 
-// "Bone" rises from 0 to 100 over two seconds. Assimp's exporter writes key times as seconds
-// whatever the ticks per second, and its reader drops keys past the take's end: one tick a second
-// keeps both keys.
-std::unique_ptr<aiScene> RisingBoneScene() {
-  auto source = zMakeTestScene({{"Hull", zTestTriangle()}});
-  aiNode* bone = new aiNode("Bone");
-  source->mRootNode->addChildren(1, &bone);
-  auto* animation = new aiAnimation;
-  animation->mName = aiString("Walk");
-  animation->mTicksPerSecond = 1;
-  animation->mDuration = 2;
-  animation->mNumChannels = 1;
-  animation->mChannels = new aiNodeAnim*[1];
-  auto* channel = new aiNodeAnim;
-  channel->mNodeName = aiString("Bone");
-  channel->mNumPositionKeys = 2;
-  channel->mPositionKeys = new aiVectorKey[2]{{0.0, aiVector3D(0, 0, 0)}, {2.0, aiVector3D(0, 100, 0)}};
-  channel->mNumRotationKeys = 1;
-  channel->mRotationKeys = new aiQuatKey[1]{{0.0, aiQuaternion()}};
-  channel->mNumScalingKeys = 1;
-  channel->mScalingKeys = new aiVectorKey[1]{{0.0, aiVector3D(1, 1, 1)}};
-  animation->mChannels[0] = channel;
-  source->mNumAnimations = 1;
-  source->mAnimations = new aiAnimation*[1]{animation};
-  return source;
-}
-
 TEST_F(zFbxAnimationImportTest, AnAsciiFbxTakeGivesOneTrackFollowingTheNode) {
-  ASSERT_TRUE(zWriteTestFbx(*RisingBoneScene(), Ships("Anims/Walk.fbx"), {{"UnitScaleFactor", "100"}}));
+  ASSERT_TRUE(zWriteTestFbx(*zMakeTestAnimatedScene(), Ships("Anims/Walk.fbx"), {{"UnitScaleFactor", "100"}}));
   zmodel::SetBackend(nullptr);
   zCAnimation animation;
   ASSERT_TRUE(ImportAnimation("Anims\\Walk.fbx", animation));
@@ -309,7 +282,7 @@ TEST_F(zFbxAnimationImportTest, AnAsciiFbxTakeGivesOneTrackFollowingTheNode) {
 }
 
 TEST_F(zFbxAnimationImportTest, ATruncatedSourceFailsWithOneLine) {
-  ASSERT_TRUE(zWriteTestFbx(*RisingBoneScene(), Ships("Anims/Walk.fbx")));
+  ASSERT_TRUE(zWriteTestFbx(*zMakeTestAnimatedScene(), Ships("Anims/Walk.fbx")));
   const std::string whole = zReadTestFile(Ships("Anims/Walk.fbx"));
   zWriteTestFile(Ships("Anims/Walk.fbx"), whole.substr(0, whole.size() / 2));
   zmodel::SetBackend(nullptr);

@@ -228,17 +228,7 @@ TEST_F(zFbxSkinImportTest, DamagedSkinsEndWithoutACrash) {
 }
 
 TEST_F(zFbxSkinImportTest, AnAsciiFbxOfAOneBoneSkinGivesThatBoneAndFullWeights) {
-  auto source = zMakeTestScene({{"Body", zTestTriangle()}});
-  aiNode* boneNode = new aiNode("Arm");
-  source->mRootNode->addChildren(1, &boneNode);
-  aiMesh* mesh = source->mMeshes[0];
-  mesh->mNumBones = 1;
-  mesh->mBones = new aiBone*[1];
-  aiBone* bone = new aiBone;
-  bone->mName = aiString("Arm");
-  bone->mNumWeights = 3;
-  bone->mWeights = new aiVertexWeight[3]{{0, 1.0f}, {1, 1.0f}, {2, 1.0f}};
-  mesh->mBones[0] = bone;
+  auto source = zMakeTestSkinnedScene();
   ASSERT_TRUE(zWriteTestFbx(*source, Ships("Body.fbx")));
   zmodel::SetBackend(nullptr);
   zCGeometry geometry;
