@@ -48,6 +48,9 @@ bool ContainsNoCase(const std::string& text, const char* pattern) {
   return zCStringView::FromSz(text.c_str()).ContainsNoCase(zCStringView::FromSz(pattern));
 }
 
+// A sample time in kit units.
+zInt64 KitTimeAt(zFloat seconds) { return zInt64(double(seconds) * double(zmodel::kTimeUnitsPerSecond)); }
+
 // The time mode's period, and the sample times from s to e (relative to s): 0, T, 2T ... with the
 // last one whose successor would pass e moved to e. The clock runs in floats, as the kit's does.
 bool BuildSampleTimes(zFloat s, zFloat e, zFloat period, zCTArray<zFloat>& times) {
@@ -218,13 +221,18 @@ void zCFbxImporter::ConvertTake(const zmodel::Scene& scene, zInt iTake, zCAnimat
   }
 
   zCBox3 box(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
-  for (zUInt32 t = 0; t < times.GetCount(); ++t)
+  for (zUInt32 t = 0; t < times.GetCount(); ++t) {
+    m_iGlobalsTime = KitTimeAt(s + times[t]);
+    scene.EvaluateGlobals(m_iCurrentTake, m_iGlobalsTime, m_aGlobals);
+    m_bGlobals = true;
     for (zSFbxBoneTrack& bone : bones) {
       const zSFbxBoneSample sample{bone.m_iNode,         this,           bone.m_v3Scale,         bone.m_v3Rotation,
                                    bone.m_v3Translation, !bone.m_bBone,  bone.m_bRoot,           bone.m_bApplyMeshRot,
                                    1.0f};
       SampleBonePose(sample, s + times[t], bone.m_aKeys[t], box);
     }
+  }
+  m_bGlobals = false;
   animation.m_oBounds = box;
 
   for (zSFbxBoneTrack& bone : bones) {
@@ -261,8 +269,8 @@ void zCFbxImporter::CollectBoneNodes(zInt iNode, zCTArray<zSFbxBoneTrack>& track
 
 void zCFbxImporter::SampleBonePose(const zSFbxBoneSample& sample, zFloat fTime, zSBonePose& key, zCBox3& box) const {
   const zmodel::Scene& scene = *m_pScene;
-  const zInt64 time = zInt64(double(fTime) * double(zmodel::kTimeUnitsPerSecond));
-  const zCMatrix4 global = zFbxMatrixToMatrix4(scene.EvaluateGlobal(sample.m_iNode, m_iCurrentTake, time));
+  const zInt64 time = KitTimeAt(fTime);
+  const zCMatrix4 global = zFbxMatrixToMatrix4(GetGlobalAt(sample.m_iNode, time));
   box.AddPoint(global.GetTranslation());
   zCMatrix4 b = sample.m_bUseGlobal ? global : zFbxMatrixToMatrix4(scene.EvaluateLocal(sample.m_iNode, m_iCurrentTake, time));
 
@@ -278,7 +286,7 @@ void zCFbxImporter::SampleBonePose(const zSFbxBoneSample& sample, zFloat fTime, 
     if (node.inherit == zmodel::InheritMode::Rrs)
       f *= sample.m_pImporter->m_fUnitScale;
     else if (node.parent >= 0)
-      f *= zFbxMatrixToMatrix4(scene.EvaluateGlobal(node.parent, m_iCurrentTake, time)).GetRow(2).GetNorm();
+      f *= zFbxMatrixToMatrix4(GetGlobalAt(node.parent, time)).GetRow(2).GetNorm();
     b.SetRow(3, b.GetTranslation() * f);
   }
   if (sample.m_v3Scale != zCVec3(1.0f, 1.0f, 1.0f)) b.SetRow(3, b.GetTranslation() * sample.m_v3Scale);
@@ -297,6 +305,12 @@ void zCFbxImporter::SampleBonePose(const zSFbxBoneSample& sample, zFloat fTime, 
   }
   zCQuaternion::SetFromMatrix(key.m_oRotation, b);
   key.m_v3Position = b.GetTranslation();
+}
+
+zmodel::Matrix zCFbxImporter::GetGlobalAt(zInt iNode, zInt64 iTime) const {
+  if (m_bGlobals && iTime == m_iGlobalsTime && iNode >= 0 && size_t(iNode) < m_aGlobals.size())
+    return m_aGlobals[size_t(iNode)];
+  return m_pScene->EvaluateGlobal(iNode, m_iCurrentTake, iTime);
 }
 
 bool zCFbxImporter::ImportAnimSet(const zCResourceRef& ref, zIResource* target) {

@@ -206,6 +206,13 @@ class zCFbxImporter : public zIResourceImporter {
   const zmodel::Scene* m_pScene = nullptr;
   // The take being sampled ("the scene's current animation stack"); -1 for none.
   zInt m_iCurrentTake = -1;
+  // Every node's global transform in the current take at m_iGlobalsTime (kit units), filled once
+  // per sample time so that the bones of a deep skeleton do not each evaluate all their ancestors.
+  std::vector<zmodel::Matrix> m_aGlobals;
+  zInt64 m_iGlobalsTime = -1;
+  bool m_bGlobals = false;
+  // The node's global transform in the current take at the time.
+  zmodel::Matrix GetGlobalAt(zInt iNode, zInt64 iTime) const;
   bool m_bIgnoreNormalError = false;
 };
 

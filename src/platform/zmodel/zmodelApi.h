@@ -168,6 +168,9 @@ struct Scene {
   Matrix EvaluateLocal(int node, int take, std::int64_t time) const;
   // The same through every parent, pre-transform included.
   Matrix EvaluateGlobal(int node, int take, std::int64_t time) const;
+  // Every node's global transform at the time, one local evaluation per node where parents come
+  // before their children (EvaluateGlobal node by node evaluates every ancestor again).
+  void EvaluateGlobals(int take, std::int64_t time, std::vector<Matrix>& out) const;
 
   // --- Building by hand (the in-memory back-end). Nodes are added in pre-order.
   // A root node with the pre-transform as its local transform.

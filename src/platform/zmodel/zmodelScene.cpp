@@ -207,6 +207,19 @@ Matrix Scene::EvaluateGlobal(int node, int take, std::int64_t time) const {
   return result;
 }
 
+void Scene::EvaluateGlobals(int take, std::int64_t time, std::vector<Matrix>& out) const {
+  out.resize(nodes.size());
+  for (size_t n = 0; n < nodes.size(); ++n) {
+    const int parent = nodes[n].parent;
+    if (parent < 0)
+      out[n] = EvaluateLocal(int(n), take, time);
+    else if (size_t(parent) < n)
+      out[n] = Matrix::Product(EvaluateLocal(int(n), take, time), out[size_t(parent)]);
+    else
+      out[n] = EvaluateGlobal(int(n), take, time);
+  }
+}
+
 int Scene::AddRoot(const Matrix& preTransform) {
   Node root;
   root.name = "RootNode";

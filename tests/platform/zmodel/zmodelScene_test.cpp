@@ -78,6 +78,12 @@ TEST(zmodelScene, AHandBuiltSceneComposesGlobalsAndEvaluatesTakes) {
     ExpectPoint(scene.EvaluateGlobal(hand, c.take, c.time).TransformPoint({}), 0.5, c.handY, 0,
                 std::to_string(c.take) + "@" + std::to_string(c.time));
   }
+  // All nodes at once give what each gives alone.
+  std::vector<zmodel::Matrix> globals;
+  scene.EvaluateGlobals(0, second, globals);
+  ASSERT_EQ(globals.size(), scene.nodes.size());
+  for (int n = 0; n < int(scene.nodes.size()); ++n)
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(globals[size_t(n)].m[i], scene.EvaluateGlobal(n, 0, second).m[i], 1e-12) << n;
   // A channel that keys only the position keeps the node's rotation and scale.
   scene.nodes[size_t(hips)].local = zmodel::Matrix::Product(zmodel::Matrix::Scale(2, 2, 2),
                                                             zmodel::Matrix::Translation(0, 100, 0));
