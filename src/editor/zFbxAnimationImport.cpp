@@ -79,13 +79,6 @@ void RotateRows(const zCMatrix4& r, zCMatrix4& b) {
 
 }  // namespace
 
-bool zCFbxImporter::FailImport(const zCResourceRef& ref, const char* what) {
-  zCString name;
-  ref.GetDisplayText(name);
-  zLogF(zSLogLevel::Error, "%s: %s; the resource stays as it was", name.GetText(), what);
-  return false;
-}
-
 bool zCFbxImporter::ResolveAnimationList(const zCResourceRef& ref, zCString& file) {
   if (!zIsFile(file)) return FailImport(ref, "the animation list file is missing");
   if (!zMiniIniGetString(file, "FBX", "AnimName", m_sTakeName))

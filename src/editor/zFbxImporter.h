@@ -193,10 +193,9 @@ class zCFbxImporter : public zIResourceImporter {
  private:
   // Builds the geometry's meshes from the filled map; false when a resource cannot be had.
   bool BuildMeshes(const zCResourceRef& ref, zCFbxMaterialBufferMap& map, bool bTangents, zCGeometry& geometry);
-  // Reports a source that names something it does not hold: one line naming the source.
-  bool FailBadIndex(const zCResourceRef& ref, const char* what);
 
-  // Reports a source that cannot be imported as asked: one line naming the reference.
+  // Reports a source that cannot be imported as asked (it names something it does not hold, or a
+  // file it names is missing): one line naming the reference; answers false.
   bool FailImport(const zCResourceRef& ref, const char* what);
   // The file of an ".afbx" list file's model: false (with one line) when the list file, its
   // "FileName" or the model file is missing, or the name leaves the archive.

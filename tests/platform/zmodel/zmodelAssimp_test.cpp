@@ -112,26 +112,7 @@ TEST(zmodelAssimp, NodesComeInPreOrderWithKindsMeshesAndMaterials) {
 
 TEST(zmodelAssimp, ATakeKeepsItsBareNameItsLengthAndTheSkeletonItMoves) {
   zTestFolder dir;
-  auto source = zMakeTestScene({{"Hull", zTestTriangle()}});
-  aiNode* bone = new aiNode("Bone");
-  source->mRootNode->addChildren(1, &bone);
-  auto* animation = new aiAnimation;
-  animation->mName = aiString("Walk");
-  animation->mTicksPerSecond = 10;
-  animation->mDuration = 20;  // two seconds
-  animation->mNumChannels = 1;
-  animation->mChannels = new aiNodeAnim*[1];
-  auto* channel = new aiNodeAnim;
-  channel->mNodeName = aiString("Bone");
-  channel->mNumPositionKeys = 2;
-  channel->mPositionKeys = new aiVectorKey[2]{{0.0, aiVector3D(0, 0, 0)}, {20.0, aiVector3D(0, 100, 0)}};
-  channel->mNumRotationKeys = 1;
-  channel->mRotationKeys = new aiQuatKey[1]{{0.0, aiQuaternion()}};
-  channel->mNumScalingKeys = 1;
-  channel->mScalingKeys = new aiVectorKey[1]{{0.0, aiVector3D(1, 1, 1)}};
-  animation->mChannels[0] = channel;
-  source->mNumAnimations = 1;
-  source->mAnimations = new aiAnimation*[1]{animation};
+  auto source = zMakeTestAnimatedScene();
   ASSERT_TRUE(zWriteTestFbx(*source, dir / "Walk.fbx", {{"UnitScaleFactor", "100"}}));
   zmodel::Scene scene;
   std::string error;
@@ -148,6 +129,8 @@ TEST(zmodelAssimp, ATakeKeepsItsBareNameItsLengthAndTheSkeletonItMoves) {
   EXPECT_EQ(scene.nodes[1].kind, zmodel::NodeKind::Mesh);
   ASSERT_EQ(take.channels.size(), 1u);
   EXPECT_EQ(take.channels[0].node, boneNode);
+  ASSERT_EQ(take.channels[0].positions.size(), 2u);  // both keys lie within the take
+  EXPECT_NEAR(take.channels[0].positions[1].y, 100, 1e-6);
 }
 
 TEST(zmodelAssimp, ABoneOfSeveralMeshesOfANodeIsOneClusterLinkedAtItsBindPlace) {
