@@ -134,23 +134,34 @@ TEST_F(zFbxAnimationImportTest, SampleTimesRunAtTheFrameRateOverTheChosenRange) 
 }
 
 TEST_F(zFbxAnimationImportTest, SettingsCorrectEveryBonesKeys) {
+  // The scene's mesh lies turned a quarter about Y: the reference rotation of "ApplyMeshRot".
+  const Matrix meshTurn = {{0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1}};
+  zCQuaternion quarterX;
+  zCQuaternion::SetFromEuler(quarterX, zCVec3(90 * 0.01745329238474369f, 0, 0));
+  zCMatrix4 turnX;
+  zCMatrix4::SetRotationQuat(turnX, quarterX);
+  ASSERT_NEAR(std::fabs(turnX.GetRow(1).m_fZ), 1.0f, 1e-6);  // a quarter turn about X carries Y onto Z
+  enum class Turn { None, QuarterX, Mesh };
   struct Case {
     const char* what;
     const char* settings;
     zCVec3 position;
-    zFloat rotX;  // degrees about X
+    Turn turn;
   };
   const Case cases[] = {
-      {"none", "", zCVec3(1, 2, 3), 0},
+      {"none", "", zCVec3(1, 2, 3), Turn::None},
       {"bone scale 2 and animation scale 0.5 on Y", "[Hips]\nTrackEvalScaleY=2\n[All]\nAnimEvalScaleY=0.5\n",
-       zCVec3(1, 2, 3), 0},
-      {"animation scale 0.5 on Y in the take section", "[Still]\nAnimEvalScaleY=0.5\n", zCVec3(1, 1, 3), 0},
-      {"offset", "[All]\nTrackEvalTransZ=4\n", zCVec3(1, 2, 7), 0},
-      {"turn by 90 about X for every bone", "[All]\nTrackEvalRotX=90\n", zCVec3(1, 2, 3), 90},
+       zCVec3(1, 2, 3), Turn::None},
+      {"animation scale 0.5 on Y in the take section", "[Still]\nAnimEvalScaleY=0.5\n", zCVec3(1, 1, 3), Turn::None},
+      {"offset", "[All]\nTrackEvalTransZ=4\n", zCVec3(1, 2, 7), Turn::None},
+      {"turn by 90 about X for every bone", "[All]\nTrackEvalRotX=90\n", zCVec3(1, 2, 3), Turn::QuarterX},
+      {"the mesh's rotation first, the translation kept", "[Hips]\nApplyMeshRot=1\n", zCVec3(1, 2, 3), Turn::Mesh},
+      {"ApplyMeshRot only in the bone's own section", "[All]\nApplyMeshRot=1\n", zCVec3(1, 2, 3), Turn::None},
   };
   for (const Case& c : cases) {
     m_memory = zmodel::MemoryBackend();
     zSAnimScene s;
+    s.scene.AddNode(s.root, "Hull", NodeKind::Mesh, meshTurn);
     s.scene.takes.push_back(StillTake("Still", s.hips, {1, 2, 3}));
     Register("Anims\\Still.fbx", s.scene);
     zWriteTestFile(Ships("Anims/Still.fbx.ini"), c.settings);
@@ -161,17 +172,52 @@ TEST_F(zFbxAnimationImportTest, SettingsCorrectEveryBonesKeys) {
     ASSERT_EQ(hips->m_vKeys.GetCount(), 1u) << c.what;
     const zSBonePose& key = hips->m_vKeys[0];
     for (int a = 0; a < 3; ++a) EXPECT_NEAR(key.m_v3Position[a], c.position[a], 1e-5) << c.what << " axis " << a;
-    zCQuaternion expected;
-    zCQuaternion::SetFromEuler(expected, zCVec3(c.rotX * 0.01745329238474369f, 0, 0));
-    EXPECT_TRUE(SameRotation(key.m_oRotation, expected)) << c.what;
-    if (c.rotX != 0) {
-      const zCAnimationTrack* hand = Track(animation, "Hand");
-      ASSERT_NE(hand, nullptr) << c.what;
-      EXPECT_TRUE(SameRotation(hand->m_vKeys[0].m_oRotation, expected)) << c.what;
-    }
+    const zCMatrix4 expected = c.turn == Turn::QuarterX ? turnX
+                               : c.turn == Turn::Mesh   ? zFbxMatrixToMatrix4(meshTurn)
+                                                        : zCMatrix4::Identity;
+    zCMatrix4 turned;
+    zCMatrix4::SetRotationQuat(turned, key.m_oRotation);
+    for (int row = 0; row < 3; ++row)
+      for (int a = 0; a < 3; ++a) EXPECT_NEAR(turned.GetRow(row)[a], expected.GetRow(row)[a], 1e-5) << c.what << " row " << row;
+    // The correction of section "All" reaches every bone.
+    const zCAnimationTrack* hand = Track(animation, "Hand");
+    ASSERT_NE(hand, nullptr) << c.what;
+    zCQuaternion handTurn;
+    zCQuaternion::SetFromMatrix(handTurn, c.turn == Turn::QuarterX ? turnX : zCMatrix4::Identity);
+    EXPECT_TRUE(SameRotation(hand->m_vKeys[0].m_oRotation, handTurn)) << c.what;
     // The box holds the bones' global positions and the origin.
     EXPECT_EQ(animation.m_oBounds.m_v3Min, zCVec3(0, 0, 0)) << c.what;
     EXPECT_EQ(animation.m_oBounds.m_v3Max, zCVec3(1, 3, 3)) << c.what;
+  }
+}
+
+TEST_F(zFbxAnimationImportTest, ThePelvisOfOneToolsSourcesKeepsItsTranslationUnscaled) {
+  struct Case {
+    const char* stream;
+    const char* bone;
+    zFloat y;
+  };
+  // The bone's parent doubles everything: a bone's translation takes that scale, except the
+  // pelvis of a source whose path names the tool.
+  const Case cases[] = {
+      {"Anims\\Run.fbx", "Bip01 Pelvis", 2.0f},
+      {"KBlaze\\Run.fbx", "Bip01 Pelvis", 1.0f},
+      {"KBlaze\\Run.fbx", "Bip01 Spine", 2.0f},
+      {"KBlaze\\Run.fbx", "bip01 pelvis", 2.0f},
+  };
+  std::filesystem::create_directories(m_dir / "Ships/KBlaze");
+  for (const Case& c : cases) {
+    m_memory = zmodel::MemoryBackend();
+    zmodel::Scene scene;
+    const int root = scene.AddRoot();
+    const int scaler = scene.AddNode(root, "Scaler", NodeKind::Null, Matrix::Scale(2, 2, 2));
+    const int bone = scene.AddNode(scaler, c.bone, NodeKind::Skeleton, Matrix::Translation(0, 1, 0));
+    scene.takes.push_back(StillTake("Run", bone, {0, 1, 0}));
+    Register(c.stream, scene);
+    zCAnimation animation;
+    ASSERT_TRUE(ImportAnimation(c.stream, animation)) << c.stream << " " << c.bone;
+    ASSERT_EQ(animation.m_vAnimTracks.GetCount(), 1u);
+    EXPECT_FLOAT_EQ(animation.m_vAnimTracks[0].m_vKeys[0].m_v3Position.m_fY, c.y) << c.stream << " " << c.bone;
   }
 }
 
