@@ -976,6 +976,12 @@ void ModelImportSeeds() {
     const std::string path = (scratch / f.file).string();
     if (zWriteTestModel(*scene, f.exporter, path)) Seed("model_import", f.file, std::string(1, f.byte) + ReadFile(path));
   }
+  // A skinned and an animated FBX: clusters, bones and a take with keys.
+  for (const auto& [name, skinnedOrAnimated] :
+       {std::pair{"skinned.fbx", zMakeTestSkinnedScene()}, std::pair{"animated.fbx", zMakeTestAnimatedScene()}}) {
+    const std::string path = (scratch / name).string();
+    if (zWriteTestFbx(*skinnedOrAnimated, path)) Seed("model_import", name, std::string(1, '\0') + ReadFile(path));
+  }
   // The OBJ without its material library (a source in memory has no file beside it).
   Seed("model_import", "seed.obj", std::string(1, '\2') + "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
   Seed("model_import", "seed.dxf", std::string(1, '\4') + zTestDxfTriangle());
