@@ -33,6 +33,7 @@ class z2dElementCineBlocsTest : public ::testing::Test {
   }
   static void Begin(zICineBloc& bloc) { bloc.Begin(zSTimePair{0.0f, 0.0f}); }
 
+  zSCineWindowRegistry registry;
   zCNullRenderModule module;
   zCCineTestData data;
   zSCineWindowWorld w{800, 600};

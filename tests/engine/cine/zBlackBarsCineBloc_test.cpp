@@ -14,6 +14,7 @@ namespace {
 
 class zBlackBarsCineBlocTest : public ::testing::Test {
  protected:
+  zSCineWindowRegistry registry;
   zCNullRenderModule module;
   zCCineTestData data;
   zSCineWindowWorld w{640, 360};

@@ -28,24 +28,34 @@
 #include <string>
 #include <vector>
 
-inline void zBuildCineWindowTestRegistry() {
-  static const zSMetaTypeAnnouncement kRows[] = {
-      Z_META_ANNOUNCE(zISerializable),      Z_META_ANNOUNCE(zCResourceRef),
-      Z_META_ANNOUNCE(zIResource),          Z_META_ANNOUNCE(zCTexture),
-      Z_META_ANNOUNCE(zCFont),              Z_META_ANNOUNCE(zCLocalText),
-      Z_META_ANNOUNCE(zCArchive),           Z_META_ANNOUNCE(zICineBloc),
-      Z_META_ANNOUNCE(zCCinematic),         Z_META_ANNOUNCE(zIDurationCineBloc),
-      Z_META_ANNOUNCE(zIPictureDurationCineBloc), Z_META_ANNOUNCE(zCPictureCineBlocFadeIn),
-      Z_META_ANNOUNCE(zCPictureCineBlocFadeOut),  Z_META_ANNOUNCE(zICineBloc2dElement),
-      Z_META_ANNOUNCE(zCCineBloc2dText),    Z_META_ANNOUNCE(zCCineBloc2dPicture),
-      Z_META_ANNOUNCE(zCCineBlocBlackBars), Z_META_ANNOUNCE(zCGameObject),
-      Z_META_ANNOUNCE(zCGameLevel),         Z_META_ANNOUNCE(zCGameScene),
-  };
-  if (!zBuildTestRegistry(kRows)) return;
+// The classes the window blocs and their data need; a test of drawing adds those of its module.
+#define Z_CINE_WINDOW_TEST_ROWS                                                                              \
+  Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef), Z_META_ANNOUNCE(zIResource),               \
+      Z_META_ANNOUNCE(zCTexture), Z_META_ANNOUNCE(zCFont), Z_META_ANNOUNCE(zCLocalText), Z_META_ANNOUNCE(zCArchive), \
+      Z_META_ANNOUNCE(zICineBloc), Z_META_ANNOUNCE(zCCinematic), Z_META_ANNOUNCE(zIDurationCineBloc),          \
+      Z_META_ANNOUNCE(zIPictureDurationCineBloc), Z_META_ANNOUNCE(zCPictureCineBlocFadeIn),                     \
+      Z_META_ANNOUNCE(zCPictureCineBlocFadeOut), Z_META_ANNOUNCE(zICineBloc2dElement),                          \
+      Z_META_ANNOUNCE(zCCineBloc2dText), Z_META_ANNOUNCE(zCCineBloc2dPicture), Z_META_ANNOUNCE(zCCineBlocBlackBars), \
+      Z_META_ANNOUNCE(zCGameObject), Z_META_ANNOUNCE(zCGameLevel), Z_META_ANNOUNCE(zCGameScene)
+
+// Builds the registry of the rows, once, and gives the resource classes of the data their managers.
+template <zUInt N>
+void zBuildCineWindowTestRegistry(const zSMetaTypeAnnouncement (&rows)[N]) {
+  if (!zBuildTestRegistry(rows)) return;
   zAddResourceManagerAttribute(zGetTextureManager());
   zAddResourceManagerAttribute(zGetFontManager());
   zAddResourceManagerAttribute(zGetLocalTextManager());
 }
+
+inline void zBuildCineWindowTestRegistry() {
+  static const zSMetaTypeAnnouncement kRows[] = {Z_CINE_WINDOW_TEST_ROWS};
+  zBuildCineWindowTestRegistry(kRows);
+}
+
+// A fixture's first member: the registry, before the data and the modules that use it.
+struct zSCineWindowRegistry {
+  zSCineWindowRegistry() { zBuildCineWindowTestRegistry(); }
+};
 
 inline zCStringView zCineTestView(const std::string& text) { return zCStringView::FromSz(text.c_str()); }
 
@@ -57,12 +67,11 @@ zCTResourceRef<T> zCineRef(const char* stream) {
   return zCTResourceRef<T>("Cine"_zl, zCStringView::FromSz(stream));
 }
 
-// The data root of the files above. The language getter and the unresolved-resource hook are the
-// test's while it lives: each report's file name is kept, in order.
+// The data root of the files above, in a registry built before. The language getter and the
+// unresolved-resource hook are the test's while it lives: each report's file name is kept, in order.
 class zCCineTestData {
  public:
   zCCineTestData() {
-    zBuildCineWindowTestRegistry();
     zAddLocalTextGroup("GAM"_zl);
     Make("Cine/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
     for (const char* name : {"red.png", "blue.png", "Lines~GAM.xls"}) Make(std::string("Cine/") + name, "read from the cooked copy");
@@ -143,6 +152,7 @@ class zCCineWindowTestGame : public zIGame {};
 // cinematic goes first, so that the blocs let go of their windows while the desktop exists.
 struct zSCineWindowWorld {
   zSCineWindowWorld(zInt32 width, zInt32 height) {
+    zBuildCineWindowTestRegistry();
     desktop = static_cast<zCUIDesktop*>(manager.CreateDesktop(nullptr));
     manager.SetDesktopSize(desktop, width, height);
     game.m_pUIDesktop = &manager;

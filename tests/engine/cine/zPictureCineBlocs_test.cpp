@@ -14,6 +14,7 @@ namespace {
 
 class zPictureCineBlocsTest : public ::testing::Test {
  protected:
+  zSCineWindowRegistry registry;
   zCNullRenderModule module;
   zCCineTestData data;
   zSCineWindowWorld w{800, 600};
