@@ -19,9 +19,12 @@
 #include "common/reflection/zObjectSerialization.h"
 #include "common/streams/zMemoryStream.h"
 #include "engine/app/zUserProfiles.h"
+#include "engine/cine/z2dElementCineBlocs.h"
+#include "engine/cine/zBlackBarsCineBloc.h"
 #include "engine/cine/zCinematic.h"
 #include "engine/cine/zFloatNoiseCineBloc.h"
 #include "engine/cine/zFloatRampCineBlocs.h"
+#include "engine/cine/zPictureCineBlocs.h"
 #include "engine/components/zDecalGo.h"
 #include "engine/components/zGoCptDetect.h"
 #include "engine/components/zGoCptFollowPath.h"
@@ -339,6 +342,47 @@ void CinematicSeeds() {
   text.erase(lineBegin, text.find('\n', priority) + 1 - lineBegin);
   text.replace(at, version.size(), "zCInputPadVibrationCineBloc[119976523](1.0)");
   Seed("text_object", "vibration-bloc-1.0", text);
+}
+
+// A cinematic holding one bloc of each kind that shows windows, with pictures, a font and a
+// sentence set named; a 2D element as files of version 1.0 hold it (positions from the centre, no
+// sizes or placements) and black bars of version 1.0 (no behind-all-windows flag).
+void WindowBlocSeeds() {
+  zCCinematic cinematic;
+  auto* fadeIn = static_cast<zCPictureCineBlocFadeIn*>(zNewInstance(*zCPictureCineBlocFadeIn::GetStaticMetaClass()));
+  fadeIn->m_rPicture.Set("Cine"_zl, "black.png"_zl);
+  auto* fadeOut = static_cast<zCPictureCineBlocFadeOut*>(zNewInstance(*zCPictureCineBlocFadeOut::GetStaticMetaClass()));
+  fadeOut->m_fStartTime = 3.0f;
+  auto* text = static_cast<zCCineBloc2dText*>(zNewInstance(*zCCineBloc2dText::GetStaticMetaClass()));
+  text->m_sText = "Later"_zl;
+  text->m_rFont.Set("Fonts"_zl, "title.fnt"_zl);
+  text->m_rSentences.Set("Text"_zl, "Intro~GAM.xls"_zl);
+  text->m_uLocalSentenceIndex = 4;
+  text->m_eHReference = text->m_eHPivot = 1;
+  auto* picture = static_cast<zCCineBloc2dPicture*>(zNewInstance(*zCCineBloc2dPicture::GetStaticMetaClass()));
+  picture->m_rTexture.Set("Cine"_zl, "logo.png"_zl);
+  picture->m_fZoom = 0.5f;
+  picture->m_fSizeX = 0.25f;
+  auto* bars = static_cast<zCCineBlocBlackBars*>(zNewInstance(*zCCineBlocBlackBars::GetStaticMetaClass()));
+  bars->m_fAspectRatio = 1.85f;
+  for (zICineBloc* bloc : {static_cast<zICineBloc*>(fadeIn), static_cast<zICineBloc*>(fadeOut), static_cast<zICineBloc*>(text),
+                           static_cast<zICineBloc*>(picture), static_cast<zICineBloc*>(bars)}) {
+    bloc->m_pOwnerCinematic = &cinematic;
+    cinematic.m_vpBlocs.Append(bloc);
+  }
+  ObjectSeed("cinematic-with-window-blocs", cinematic);
+
+  zCCineBloc2dPicture older;
+  older.m_fPosX = older.m_fPosY = 0.0f;
+  ObjectSeed("2d-element-1.0", older, [](std::string saved) {
+    saved = WithoutLinesAfter(saved, "m_fFadeDuration", 7);
+    return ReplaceAll(saved, "zICineBloc2dElement[38834579](1.2)", "zCCineBloc2dElement[38834579](1.0)");
+  });
+  zCCineBlocBlackBars olderBars;
+  ObjectSeed("black-bars-1.0", olderBars, [](std::string saved) {
+    saved = WithoutLinesAfter(saved, "m_fAspectRatio", 1);
+    return ReplaceAll(saved, "zCCineBlocBlackBars[120420961](1.1)", "zCCineBlocBlackBars[120420961](1.0)");
+  });
 }
 
 // A post effect wired through catalogue nodes, a file node with the plugs its file would give and
@@ -1014,6 +1058,7 @@ int main(int argc, char** argv) {
   ParticleEffectSeeds();
   FieldFormSeeds();
   CinematicSeeds();
+  WindowBlocSeeds();
   MemoSeeds();
   ShaderGraphSeeds();
   CookedCopySeeds();

@@ -17,6 +17,10 @@
 class zCCinematic;
 class zCValidationReport;
 
+// What a concrete bloc kind reports when its record in a file is damaged or cut short (only the
+// concrete kind reports, so that a failure gives one line).
+inline constexpr zSz kDamagedBloc = "a cinematic bloc's data is damaged or cut short";
+
 // One point of the curve that the timeline editor draws inside a bloc.
 struct zSCineCurvePoint {
   zFloat m_fTime;
