@@ -758,25 +758,23 @@ TEST_F(MaterialDefPasses, SavingWritesAMaterialFileThatLoadsBackAndAFailedWriteK
 }
 
 TEST_F(MaterialDefPasses, AVersion2DefinitionReadsAndDropsTheShaderNameAndKeepsTheShadowDefaults) {
-  zCMaterialDef source;
-  source.m_bShowAllParams = true;
-  std::string text = zTestSaveText(source);
-  const size_t version = text.find("1.10");
-  ASSERT_NE(version, std::string::npos) << text;
-  text.replace(version, 4, "1.2");
-  // Cut the record after m_bShowAllParams: the later members are not in a 1.2 file.
-  const size_t show = text.find("m_bShowAllParams");
-  const size_t lineEnd = text.find('\n', show);
-  const size_t close = text.rfind('}');
-  const std::string indent = text.substr(text.rfind('\n', show) + 1, show - text.rfind('\n', show) - 1);
-  std::string old = text.substr(0, text.rfind('\n', show) + 1) + indent + "sShaderName=lit\n" +
-                    text.substr(text.rfind('\n', show) + 1, lineEnd - text.rfind('\n', show)) +
-                    text.substr(text.rfind('\n', close - 1) + 1);
+  // A 1.2 file named its shader by a string and ends with m_bShowAllParams.
+  const std::string old =
+      "//ZPROJECT zCTextSaver\n//V1.7\n//FLAGS=0\n"
+      "Object=zCMaterialDef[68047478](1.2)|zISerializable[1941868](1.0)|\n{\n"
+      "\t\ttxt|m_sArchive=>NULL_ARCHIVE\n\t\ttxt|m_sStream=>NULL_STREAM\n\t\ttxt|=\n"
+      "\t\tuint|Vector.Length=0\n"
+      "\ttxt|sShaderName=lit\n"
+      "\tbool|m_bShowAllParams=1\n}\n";
   zCMaterialDef def;
-  ASSERT_TRUE(zTestLoadText(def, old)) << old;
+  def.m_sForceRenderPassName = "Kept"_zl;
+  ASSERT_TRUE(zTestLoadText(def, old));
   EXPECT_TRUE(def.m_bShowAllParams);
   EXPECT_EQ(def.m_bCastsShadows.m_iValue, 2);
   EXPECT_EQ(def.m_bReceivesShadows.m_iValue, 2);
-  EXPECT_TRUE(def.m_oShader.IsNull());
-  EXPECT_EQ(zTestSaveText(def).find("sShaderName"), std::string::npos);
+  EXPECT_TRUE(def.m_oShader.IsNull()) << "the shader's name is read and dropped";
+  EXPECT_STREQ(def.m_sForceRenderPassName.GetText(), "Kept") << "a 1.2 file holds no later member";
+  const std::string saved = zTestSaveText(def);
+  EXPECT_EQ(saved.find("sShaderName"), std::string::npos);
+  EXPECT_NE(saved.find("(1.10)"), std::string::npos);
 }
