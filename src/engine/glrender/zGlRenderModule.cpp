@@ -251,6 +251,7 @@ void zCGlRenderModule::Clear(bool color, bool depth, bool stencil, const zCColor
   if (depth) {
     // A depth clear with writing off clears nothing.
     zglstate::SetDepthWrite(true);
+    glClearDepth(clearDepth);
     bits |= GL_DEPTH_BUFFER_BIT;
   }
   if (bits) glClear(bits);
