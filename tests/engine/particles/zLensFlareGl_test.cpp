@@ -3,6 +3,7 @@
 
 #include "engine/particles/zLensFlare.h"
 
+#include "engine/glrender/zCgRenderModule.h"
 #include "engine/glrender/zGlRenderModule.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
@@ -21,16 +22,13 @@ constexpr int kHeight = 180;
 
 void BuildLensGlRegistry() {
   static const zSMetaTypeAnnouncement kRows[] = {
-      Z_META_ANNOUNCE(zISerializable),   Z_META_ANNOUNCE(zCResourceRef),   Z_META_ANNOUNCE(zIResource),
-      Z_META_ANNOUNCE(zCTexture),        Z_META_ANNOUNCE(zCMaterial),      Z_META_ANNOUNCE(zCRenderTarget),
-      Z_META_ANNOUNCE(zCGfxView),        Z_META_ANNOUNCE(zIRenderModule),  Z_META_ANNOUNCE(zCGlRenderModule),
-      Z_META_ANNOUNCE(zCFont),           Z_META_ANNOUNCE(zIRsSettings),    Z_META_ANNOUNCE(zIRsRuntime),
-      Z_META_ANNOUNCE(zILensFlareRsSettings), Z_META_ANNOUNCE(zCAdvancedLensFlareSettings),
+      Z_CG_EFFECT_TEST_ROWS,             Z_META_ANNOUNCE(zCFont),           Z_META_ANNOUNCE(zIRsSettings),
+      Z_META_ANNOUNCE(zIRsRuntime),      Z_META_ANNOUNCE(zILensFlareRsSettings), Z_META_ANNOUNCE(zCAdvancedLensFlareSettings),
       Z_META_ANNOUNCE(zCHaloLensFlareSettings), Z_META_ANNOUNCE(zILensFlareRsRuntime),
       Z_META_ANNOUNCE(zCAdvancedLensFlareRuntime), Z_META_ANNOUNCE(zCHaloLensFlareRuntime),
       Z_META_ANNOUNCE(zIRenderLayer),    Z_META_ANNOUNCE(zCDependantRenderLayer), Z_META_ANNOUNCE(zCLensRenderLayer),
   };
-  zBuildTestRegistry(kRows);
+  if (zBuildTestRegistry(kRows)) zAddResourceManagerAttribute(zGetShaderManager());
 }
 
 // A flare at a fixed world point, shining straight back along +Z (at the camera).
@@ -133,6 +131,21 @@ TEST_F(LensFlareGl, AWhiteFlareAddsItsColourInsideTheQuadOnlyAndARatioOf2IsTwice
   EXPECT_NEAR(tall, 36, 2);
   EXPECT_NEAR(wide, 2 * tall, 2);
   layer.RemoveFlare(runtime.m_oEntry);
+}
+
+TEST_F(LensFlareGl, TheSampleFlareShaderCompilesAndSamplesTheLayersTexture) {
+  // The lens layer hands its batch texture to the shader as "u_texture".
+  const std::string folder = std::string(ZTEST_SOURCE_DIR) + "/src/engine/glrender/shaders/";
+  const std::string vx = folder + "LensFlare.gl.vx", px = folder + "LensFlare.gl.px";
+  zCShaderVariant variant;
+  ASSERT_TRUE(zCompileGlslVariant(variant, zCStringView::FromSz(vx.c_str()), zCStringView::FromSz(px.c_str())));
+  // The program links, and declares its uniforms, at its first bind.
+  m_oModule.BindShaderVariant(&variant);
+  EXPECT_NE(m_oModule.m_uCurrentProgram, 0u);
+  m_oModule.UnbindShader();
+  EXPECT_NE(dynamic_cast<zCTextureShaderParam*>(variant.m_oParams.FindParam(zMakeShaderParamName("u_texture"_zl).m_uId)),
+            nullptr);
+  m_oModule.ReleaseShaderVariant(&variant);
 }
 
 TEST_F(LensFlareGl, AHaloWithAspectRatio2IsTwiceAsTallAsWide) {
