@@ -6,7 +6,6 @@
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "engine/glrender/zCgRenderModule.h"
-#include "engine/glrender/zGlStateCache.h"
 #include "engine/render/zRenderPass.h"
 #include "zTestFolder.h"
 #include "zTestGlWindow.h"
@@ -34,18 +33,9 @@ void BuildMaterialDefGlRegistry() {
 
 // The centre pixel of a square over the whole view drawn with the material.
 std::array<int, 4> DrawnCentre(zCGlRenderModule& module, zCMaterial* material, zCMeshBuffer& buffer) {
-  glViewport(0, 0, kDefWidth, kDefHeight);
+  zTestResetGlDrawState(kDefWidth, kDefHeight);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  glDisable(GL_TEXTURE_2D);
-  zResetGlStates(*zGetCurrentGlStateCache());
   zSRenderItem item;
   item.m_pMeshBuffer = &buffer;
   item.m_pMaterial = material;

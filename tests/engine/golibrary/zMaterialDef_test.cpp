@@ -80,6 +80,18 @@ class MaterialDefs : public ::testing::Test {
     return zCTResourceRef<zCMaterial>("Mats"_zl, zCStringView::FromSz(stream.c_str()));
   }
 
+  // Entries for the material files "a.mat.zt" and "b.mat.zt", appended to the list; the first's
+  // reference.
+  zCTResourceRef<zCMaterial> AddTwoEntries(zCMaterialEditionListGo& list) {
+    const zCTResourceRef<zCMaterial> refs[] = {MaterialFile("a.mat.zt"), MaterialFile("b.mat.zt")};
+    for (const zCTResourceRef<zCMaterial>& ref : refs) {
+      auto* entry = static_cast<zCMaterialEditionListEntry*>(zNewInstance(*zCMaterialEditionListEntry::GetStaticMetaClass()));
+      entry->m_oMaterialRef = ref;
+      list.m_vpMaterials.Append(entry);
+    }
+    return refs[0];
+  }
+
   zCNullRenderModule m_oModule;
   zTestFolder m_root;
 };
@@ -493,14 +505,8 @@ TEST_F(MaterialDefs, TheMaterialPropertyReachesTheEntrysOwnDefinitionAndItsSette
 }
 
 TEST_F(MaterialDefs, AListWithTwoEntriesRoundTripsInBothFormats) {
-  const zCTResourceRef<zCMaterial> a = MaterialFile("a.mat.zt");
-  const zCTResourceRef<zCMaterial> b = MaterialFile("b.mat.zt");
   zCMaterialEditionListGo list;
-  for (const zCTResourceRef<zCMaterial>* ref : {&a, &b}) {
-    auto* entry = static_cast<zCMaterialEditionListEntry*>(zNewInstance(*zCMaterialEditionListEntry::GetStaticMetaClass()));
-    entry->m_oMaterialRef = *ref;
-    list.m_vpMaterials.Append(entry);
-  }
+  const zCTResourceRef<zCMaterial> a = AddTwoEntries(list);
   for (const zSTestFormat& format : kTestFormats) {
     SCOPED_TRACE(format.pszName);
     const std::string saved = format.pfnSave(list);
@@ -546,14 +552,8 @@ TEST_F(MaterialDefs, TheEditorAddsEntriesToTheListThroughItsElementFactory) {
 }
 
 TEST_F(MaterialDefs, ADamagedListFileLeavesTheEntriesTheListHeld) {
-  const zCTResourceRef<zCMaterial> a = MaterialFile("a.mat.zt");
-  const zCTResourceRef<zCMaterial> b = MaterialFile("b.mat.zt");
   zCMaterialEditionListGo source;
-  for (const zCTResourceRef<zCMaterial>* ref : {&a, &b}) {
-    auto* entry = static_cast<zCMaterialEditionListEntry*>(zNewInstance(*zCMaterialEditionListEntry::GetStaticMetaClass()));
-    entry->m_oMaterialRef = *ref;
-    source.m_vpMaterials.Append(entry);
-  }
+  AddTwoEntries(source);
   // Every cut of both graph forms, and a link to an object the table lacks, loaded over a list that
   // holds two entries. (The single-object text form has no object table: it cannot carry entries.)
   for (const zSTestFormat& format : kTestFormats) {
