@@ -166,6 +166,21 @@ void MaterialDefSeeds() {
   def.m_sForceRenderPassName = "Water"_zl;
   def.m_eUv2Mode = 2;
   ObjectSeed("material-def-four-kinds", def);
+  // The 1.2 form, which named the shader by a string that loads now read and drop.
+  Seed("text_object", "material-def-1.2",
+       "//ZPROJECT zCTextSaver\n//V1.7\n//FLAGS=0\n*Objects=1\n*SingleObject0=zCMaterialDef[68047478]\n"
+       "SingleObject0=zCMaterialDef[68047478](1.2)|zISerializable[1941868](1.0)|\n{\n"
+       "\t\ttxt|m_sArchive=>NULL_ARCHIVE\n\t\ttxt|m_sStream=>NULL_STREAM\n\t\ttxt|=\n"
+       "\t\tuint|Vector.Length=0\n\ttxt|sShaderName=lit\n\tbool|m_bShowAllParams=1\n}\n"
+       "Object Vector=zISerializable[1941868](1.0)|\n{\n\t\tuint|Vector.Length=1\n\t\tVector.Item[0]=&0\n}\n");
+  // An edition list of two entries, one naming no material.
+  zCMaterialEditionListGo list;
+  for (const char* stream : {"hull.mat.zt", static_cast<const char*>(nullptr)}) {
+    auto* entry = static_cast<zCMaterialEditionListEntry*>(zNewInstance(*zCMaterialEditionListEntry::GetStaticMetaClass()));
+    if (stream) entry->m_oMaterialRef.Set("Materials"_zl, zCStringView::FromSz(stream));
+    list.m_vpMaterials.Append(entry);
+  }
+  ObjectSeed("material-edition-list", list);
 }
 
 // A player whose set holds two groups, a group of the 1.0 form (no weights), and an animatic stored

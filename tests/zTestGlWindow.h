@@ -7,6 +7,7 @@
 #include "engine/glengine/zGlEngine.h"
 #include "engine/glrender/zGlDebugDrawer.h"
 #include "engine/glrender/zGlRenderModule.h"
+#include "engine/glrender/zGlStateCache.h"
 #include "engine/render/zFont.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMesh.h"
@@ -109,6 +110,20 @@ inline zCTexture* zTestMakeGlTexture(zCResourceHandle& handle, zUInt32 w, zUInt3
   t->Unlock();
   t->EnsureDeviceObject();
   return t;
+}
+
+// Identity matrices over a view of the size, and nothing that would hide or mix a drawn pixel.
+inline void zTestResetGlDrawState(int width, int height) {
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDisable(GL_TEXTURE_2D);
+  zResetGlStates(*zGetCurrentGlStateCache());
 }
 
 // One pixel of the current framebuffer, counted from its bottom left.

@@ -184,11 +184,13 @@ void zAddFlareQuad(zSTriangleMesh& mesh, const zCVec2& centre, const zCVec2& hal
   const zFloat c = fAngle != 0.0f ? std::cos(fAngle) : 1.0f;
   const zFloat s = fAngle != 0.0f ? std::sin(fAngle) : 0.0f;
   const zUInt base = mesh.m_aVertices.GetCount();
+  // Sized first, then turned: a turned flare keeps its own proportions, not the screen's.
   for (int i = 0; i < 4; ++i) {
-    const zFloat x = kCorners[i][0] * c - kCorners[i][1] * s;
-    const zFloat y = kCorners[i][0] * s + kCorners[i][1] * c;
+    const zFloat sx = kCorners[i][0] * halfExtents.m_fX, sy = kCorners[i][1] * halfExtents.m_fY;
+    const zFloat x = sx * c - sy * s;
+    const zFloat y = sx * s + sy * c;
     zSVertex v;
-    v.m_v3Position = zCVec3(centre.m_fX + x * halfExtents.m_fX, centre.m_fY + y * halfExtents.m_fY, 0.0f);
+    v.m_v3Position = zCVec3(centre.m_fX + x, centre.m_fY + y, 0.0f);
     v.m_v3Normal = zCVec3(0.0f, 0.0f, 1.0f);
     v.m_v2TexCoord = zCVec2(uv[i][0], uv[i][1]);
     v.m_oColor = color;

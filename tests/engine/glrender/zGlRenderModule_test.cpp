@@ -60,18 +60,7 @@ void FillBlack() {
 }
 
 // Identity matrices over the whole view, and nothing that would hide or mix a drawn pixel.
-void ResetMatricesAndStates() {
-  glViewport(0, 0, kWidth, kHeight);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  glDisable(GL_TEXTURE_2D);
-  zResetGlStates(*zGetCurrentGlStateCache());
-}
+void ResetMatricesAndStates() { zTestResetGlDrawState(kWidth, kHeight); }
 
 // A red quad over pixel space (0, 0) to (10, 10), wound so that it faces the viewer once y points
 // down: the 2D material culls back faces as every new material does.
