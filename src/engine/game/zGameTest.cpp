@@ -31,14 +31,6 @@ bool ReadTestLink(zISerializer& serializer, zIGameTest*& test, zSz name) {
   return true;
 }
 
-// The delegate's own fields, one level deeper.
-bool SerializeDelegateFields(zISerializer& serializer, zCGoDelegate& delegate, zSz) {
-  serializer.AddIndent(1);
-  const bool ok = delegate.SerializeFields(serializer);
-  serializer.AddIndent(-1);
-  return ok;
-}
-
 }  // namespace
 
 Z_MEMBER_LIST(zIGameTest,
@@ -73,7 +65,7 @@ bool zEvaluateTestValue(zIGameTest& test, bool& value) {
 
 // ---------------------------------------------------------------------------------------------------
 
-Z_MEMBER_LIST(zCBoolGoDelegateGameTest, Z_FIELD_WITH(m_oDelegate, 0, nullptr, SerializeDelegateFields))
+Z_MEMBER_LIST(zCBoolGoDelegateGameTest, Z_FIELD_WITH(m_oDelegate, 0, nullptr, zSerializeDelegateMember))
 Z_SERIALIZE_MEMBER_LIST(zCBoolGoDelegateGameTest)
 
 void zCBoolGoDelegateGameTest::StaticConstructor(zCMetaClass* meta) {

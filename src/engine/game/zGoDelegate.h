@@ -64,3 +64,6 @@ class zCGoDelegate : public zIUniqueNameAccess {
   zIUniqueNameAccess* m_pOwner = nullptr;
   zUInt8 m_bBound = 0;
 };
+
+// A delegate member's row routine (Z_FIELD_WITH): the delegate's own fields, one level deeper.
+bool zSerializeDelegateMember(zISerializer& serializer, zCGoDelegate& delegate, zSz name);

@@ -78,6 +78,32 @@ TEST(zTimerGo, ThreeLoopsBegunAtTenFireOnePerLoopEndAndTheLastFiresBothThenGoesI
   EXPECT_EQ(w.Frame(20.0f), zVRuns{});
 }
 
+TEST(zTimerGo, UnevenFramesEndEachLoopAtTheFirstFrameOneDurationAfterTheFrameThatEndedTheLast) {
+  zSTimerWorld w;
+  w.SetTime(10.0f);
+  w.timer->Sc_Begin();
+  const struct {
+    zFloat now;
+    zVRuns fired;
+  } frames[] = {
+      {10.5f, {}},
+      {11.0f, {"loop"}},
+      {11.9f, {}},
+      {12.05f, {"loop"}},  // the second loop ran from 11.0 to 12.0
+      {13.0f, {}},         // the third runs from 12.05: the end planned at the beginning has passed
+      {13.1f, {"all", "loop"}},
+  };
+  for (const auto& frame : frames) {
+    SCOPED_TRACE(frame.now);
+    EXPECT_EQ(w.Frame(frame.now), frame.fired);
+    if (frame.now == 12.05f) {
+      w.SetTime(12.5f);
+      EXPECT_EQ(w.timer->Sc_GetEndTime(), 13.0f);
+    }
+  }
+  ExpectIdle(*w.timer);
+}
+
 TEST(zTimerGo, ALateFrameStartsTheNextLoopFromItselfAndALongFrameEndsOneLoopOnly) {
   zSTimerWorld w;
   w.SetTime(10.0f);
