@@ -79,19 +79,12 @@ zCBoolGoDelegateGameTest::zCBoolGoDelegateGameTest() { m_oDelegate.SetOwner(this
 zCBoolGoDelegateGameTest::zCBoolGoDelegateGameTest(const zCBoolGoDelegateGameTest& other) : zIGameTest(other) {
   m_pOwner = nullptr;
   m_oDelegate.SetOwner(this);
-  m_oDelegate.m_uMethodId = other.m_oDelegate.m_uMethodId;
-  m_oDelegate.m_oTarget.SetTargetName(other.m_oDelegate.m_oTarget.GetTargetName());
+  m_oDelegate.CopyUnbound(other.m_oDelegate);
 }
 
-zCBoolGoDelegateGameTest::~zCBoolGoDelegateGameTest() {
-  m_oDelegate.Unbind();
-  m_oDelegate.Clear();
-}
+zCBoolGoDelegateGameTest::~zCBoolGoDelegateGameTest() { m_oDelegate.Release(); }
 
-void zCBoolGoDelegateGameTest::Refresh() {
-  m_oDelegate.Unbind();
-  m_oDelegate.Bind();
-}
+void zCBoolGoDelegateGameTest::Refresh() { m_oDelegate.Rebind(); }
 
 bool zCBoolGoDelegateGameTest::Evaluate(bool& result) {
   zCGameObject* target = m_oDelegate.GetBoundTarget();

@@ -28,15 +28,11 @@ zCGoDelegateCall::zCGoDelegateCall() { m_oDelegate.SetOwner(this); }
 
 zCGoDelegateCall::zCGoDelegateCall(const zCGoDelegateCall& other) : zIGameCall(other) {
   m_oDelegate.SetOwner(this);
-  m_oDelegate.m_uMethodId = other.m_oDelegate.m_uMethodId;
-  m_oDelegate.m_oTarget.SetTargetName(other.m_oDelegate.m_oTarget.GetTargetName());
+  m_oDelegate.CopyUnbound(other.m_oDelegate);
 }
 
 // The base leaves the signal after this; the bound target must not keep a pointer to the call.
-zCGoDelegateCall::~zCGoDelegateCall() {
-  m_oDelegate.Unbind();
-  m_oDelegate.Clear();
-}
+zCGoDelegateCall::~zCGoDelegateCall() { m_oDelegate.Release(); }
 
 void zCGoDelegateCall::GetDebugName(zCString& out) const {
   zCString description;
@@ -77,10 +73,6 @@ void zCGoDelegateCall::Validate(zInt32 mode, zCValidationReport* report) {
   report->Add(1, text, this);
 }
 
-void zCGoDelegateCall::Refresh() {
-  m_oDelegate.Unbind();
-  m_oDelegate.Bind();
-}
 
 // ---------------------------------------------------------------------------------------------------
 // Argument

@@ -43,7 +43,7 @@ class zCGoDelegateCall : public zIGameCall {
   void Start() override { m_oDelegate.Bind(); }
   void Stop() override { m_oDelegate.Unbind(); }
   // Unbinds and binds again: the target's level may have registered meanwhile.
-  void Refresh() override;
+  void Refresh() override { m_oDelegate.Rebind(); }
 
   zCGoDelegate m_oDelegate;
 };

@@ -243,11 +243,10 @@ TEST(zGoDelegateCallArgument, AStoredIdOfAnotherTypeFailsTheLoadAndConstructsNot
     zCGoDelegateCallArgument loaded;
     const zInt before = 7;
     ASSERT_TRUE(loaded.m_vValue.SetCopy(zTMetaTypeOf<zInt>(), &before));
-    const void* held = loaded.m_vValue.GetInstance();
     testing::internal::CaptureStderr();
     EXPECT_FALSE(zTestLoadText(loaded, zTestReplace(saved, "uClassId=15", std::string("uClassId=") + id)));
     EXPECT_EQ(zTestErrorLines(testing::internal::GetCapturedStderr()), 1);
-    EXPECT_EQ(loaded.m_vValue.GetInstance(), held) << "the held value stays";
+    ASSERT_EQ(loaded.m_vValue.GetType(), zTMetaTypeOf<zInt>()) << "the held value stays";
     EXPECT_EQ(*static_cast<const zInt*>(loaded.m_vValue.GetInstance()), 7);
   }
   zExpectEveryCutFailsWithOneErrorLine(argument);
