@@ -15,8 +15,20 @@
 
 Z_MEMBER_LIST(zCGoDelegateCall, Z_FIELD_WITH(m_oDelegate, 0, nullptr, zSerializeDelegateMember))
 
-// A damaged level names the call.
-Z_SERIALIZE_MEMBER_LIST_REPORTED(zCGoDelegateCall, "an invoke-method call's data is damaged or cut short")
+// Loads into a copy first: a damaged call keeps the switch, delay, method and target it had.
+bool zCGoDelegateCall::Serialize(zISerializer& serializer) {
+  if (serializer.IsSaving()) return zTSerializeMembers<false, zCGoDelegateCall>(serializer, *this, nullptr);
+  zCGoDelegateCall read(*this);
+  if (!zTSerializeMembers<false, zCGoDelegateCall>(serializer, read, nullptr)) {
+    // A damaged level names the call.
+    zReportDamagedInput(serializer, "an invoke-method call's data is damaged or cut short");
+    return false;
+  }
+  m_bEnable = read.m_bEnable;
+  m_fDelay = read.m_fDelay;
+  m_oDelegate.CopyUnbound(read.m_oDelegate);
+  return true;
+}
 
 void zCGoDelegateCall::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Invoke GO method"_zl);

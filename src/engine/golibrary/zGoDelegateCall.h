@@ -26,7 +26,7 @@ class zCGoDelegateCall : public zIGameCall {
   zCGoDelegateCall& operator=(const zCGoDelegateCall&) = delete;
   ~zCGoDelegateCall() override;
 
-  // m_fDelay, then the delegate one level deeper.
+  // m_fDelay, then the delegate one level deeper; a load that fails leaves the call as it was.
   bool Serialize(zISerializer& serializer) override;
   // Appends "[not found]" when the target does not resolve now, the target name, "." and the
   // bound method's name.

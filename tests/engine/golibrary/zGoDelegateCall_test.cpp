@@ -171,6 +171,23 @@ TEST(zGoDelegateCall, ACopyKeepsDelayMethodAndTargetUnboundAndTheSavedFormsRound
   zExpectEveryCutFailsWithOneErrorLine(*copy);
   zDeleteInstance(meta, copy);
 
+  // A damaged file leaves a loaded call as it was.
+  zCGoDelegateCall held;
+  held.m_fDelay = 2.0f;
+  held.m_oDelegate.m_uMethodId = 7;
+  held.m_oDelegate.m_oTarget.SetTargetName(zCString("Held"));
+  const std::string whole = zTestSaveText(*w.call);
+  const std::string cut = whole.substr(0, whole.rfind('\n', whole.find("m_uMethodId")) + 1);
+  for (const std::string& damaged : {cut, zTestReplace(whole, "m_uMethodId=", "m_uMethodId=x")}) {
+    SCOPED_TRACE(damaged);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(zTestLoadText(held, damaged));
+    EXPECT_EQ(zTestErrorLines(testing::internal::GetCapturedStderr()), 1);
+    EXPECT_EQ(held.m_fDelay, 2.0f);
+    EXPECT_EQ(held.m_oDelegate.m_uMethodId, 7u);
+    EXPECT_EQ(zTestStr(held.m_oDelegate.m_oTarget.GetTargetName()), "Held");
+  }
+
   // A call stored before delays existed keeps none.
   std::string old = zTestReplace(zTestSaveText(*w.call), "zIGameCall[8235](1.1)", "zIGameCall[8235](1.0)");
   const size_t delayLine = old.rfind('\n', old.find("m_fDelay")) + 1;
