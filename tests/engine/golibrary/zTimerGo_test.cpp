@@ -136,8 +136,8 @@ TEST(zTimerGo, ScriptRequestsOnRunningAndIdleTimers) {
     w.timer->Sc_Begin();
     EXPECT_EQ(w.timer->Sc_AddRunLoopsLeft(2), 3u);
     EXPECT_EQ(w.timer->Sc_GetRunLoopsTotal(), 3u);
-    // 32-bit, wrapping.
-    EXPECT_EQ(w.timer->Sc_AddRunLoopsLeft(0xFFFFFFFFu), 2u);
+    // 32-bit, wrapping: a negative count takes loops away.
+    EXPECT_EQ(w.timer->Sc_AddRunLoopsLeft(-1), 2u);
   }
   {
     SCOPED_TRACE("ending silently, then beginning again from loop 0");
@@ -220,12 +220,16 @@ TEST(zTimerGo, SavedIdsReachTheirMethodsAndBothIsRunningRecordsAnswer) {
   }
   zCGoDelegate add;
   const zCMetaMethod* method = bind(add, 0x1fb8);
-  zUInt count = 2;
+  // The count is signed, as scripts pass it.
+  zInt count = 2;
   zCTArray<zCValueHolder> arguments;
-  arguments.Append(zCValueHolder(zTMetaTypeOf<zUInt>(), &count, false));
+  arguments.Append(zCValueHolder(zTMetaTypeOf<zInt>(), &count, false));
   zCValueHolder result;
   ASSERT_TRUE(method->Invoke(add.GetBoundTarget(), arguments, &result));
   EXPECT_EQ(*static_cast<const zUInt*>(result.GetInstance()), 5u);
+  count = -3;
+  ASSERT_TRUE(method->Invoke(add.GetBoundTarget(), arguments, &result));
+  EXPECT_EQ(*static_cast<const zUInt*>(result.GetInstance()), 2u);
   add.Unbind();
 
   zCGoDelegate end;
