@@ -45,6 +45,7 @@
 #include "engine/golibrary/zCameraShakeCall.h"
 #include "engine/golibrary/zCameraStagingGo.h"
 #include "engine/golibrary/zDetectorGo.h"
+#include "engine/golibrary/zGoDelegateCall.h"
 #include "engine/golibrary/zScriptParameter.h"
 #include "engine/golibrary/zScriptValueGo.h"
 #include "engine/golibrary/zTimerGo.h"
@@ -143,6 +144,22 @@ void ObjectSeeds() {
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
   return text;
+}
+
+// An invoke-method call naming a method and a target after a delay, an argument holding a float,
+// and one whose stored class id names a type no argument holds.
+void DelegateCallSeeds() {
+  zCGoDelegateCall call;
+  call.m_fDelay = 0.5f;
+  call.m_oDelegate.m_uMethodId = 0x8142731;
+  call.m_oDelegate.m_oTarget.SetTargetName("scene:Counter"_zl);
+  ObjectSeed("invoke-method-call", call);
+  zCGoDelegateCallArgument argument;
+  const zFloat value = 1.5f;
+  argument.m_vValue.SetCopy(zTMetaTypeOf<zFloat>(), &value);
+  ObjectSeed("invoke-method-argument-float", argument);
+  ObjectSeed("invoke-method-argument-double-id", argument,
+             [](std::string text) { return ReplaceAll(text, "uClassId=15", "uClassId=16"); });
 }
 
 // A material definition holding one parameter of each kind, with settings off their defaults.
@@ -1069,6 +1086,7 @@ int main(int argc, char** argv) {
   zfuzz::BuildProgramRegistry();
   ObjectSeeds();
   MaterialDefSeeds();
+  DelegateCallSeeds();
   AnimaticSeeds();
   ParticleEffectSeeds();
   FieldFormSeeds();
