@@ -22,6 +22,7 @@
 #include "engine/cine/zCinematic.h"
 #include "engine/cine/zFloatNoiseCineBloc.h"
 #include "engine/cine/zFloatRampCineBlocs.h"
+#include "engine/components/zCameraCineBlocs.h"
 #include "engine/components/zDecalGo.h"
 #include "engine/components/zGoCptDetect.h"
 #include "engine/components/zGoCptFollowPath.h"
@@ -338,6 +339,34 @@ void CinematicSeeds() {
   text.erase(lineBegin, text.find('\n', priority) + 1 - lineBegin);
   text.replace(at, version.size(), "zCInputPadVibrationCineBloc[119976523](1.0)");
   Seed("text_object", "vibration-bloc-1.0", text);
+}
+
+// The camera animation as files of version 1.0 hold it (a dropped duration after the animation, no
+// recorded track and nothing after the camera), and the point animation under its former class name
+// at 1.1.
+void CameraBlocSeeds() {
+  zCCineBlocCamAnim path;
+  std::string text = ObjectText(&path);
+  const std::string version = "zCCineBlocCamAnim[20908179](1.8)";
+  const size_t at = text.find(version);
+  const size_t track = text.find("m_oInternalTrack=");
+  const size_t line = text.find("m_uLine=");
+  const size_t camera = text.find("int|iVersion=");
+  const size_t last = text.rfind("m_sTargetName=");
+  if (at == std::string::npos || track == std::string::npos || line == std::string::npos || camera == std::string::npos ||
+      last == std::string::npos)
+    return;
+  const size_t trackLine = text.rfind('\n', track) + 1;
+  text.erase(trackLine, text.find('\n', last) + 1 - trackLine);
+  const size_t lineStart = text.rfind('\n', line) + 1;
+  const std::string indent = text.substr(lineStart, text.find_first_not_of('\t', lineStart) - lineStart);
+  text.insert(text.rfind('\n', camera) + 1, indent + "float|fDuration=2.000000\n");
+  text.replace(at, version.size(), "zCCineBlocCamAnim[20908179](1.0)");
+  Seed("text_object", "camera-animation-1.0", text);
+
+  zCCamAnimPointsCineBloc points;
+  Seed("text_object", "camera-points-former-name-1.1",
+       ReplaceAll(ObjectText(&points), "zCCamAnimPointsCineBloc[133883579](1.1)", "zCCineBlocCamAnimPoints[133883579](1.1)"));
 }
 
 // A post effect wired through catalogue nodes, a file node with the plugs its file would give and
@@ -977,6 +1006,7 @@ int main(int argc, char** argv) {
   ParticleEffectSeeds();
   FieldFormSeeds();
   CinematicSeeds();
+  CameraBlocSeeds();
   MemoSeeds();
   ShaderGraphSeeds();
   CookedCopySeeds();
