@@ -39,8 +39,8 @@ struct zSKeptCinematic {
   bool m_bDisplayTimeCode = false;
 };
 
-zSKeptCinematic zKeptValue(const zCCinematic& member) {
-  auto& cinematic = const_cast<zCCinematic&>(member);
+// Chosen over the copying form for the component's own (non-constant) member.
+zSKeptCinematic zKeptValue(zCCinematic& cinematic) {
   zSKeptCinematic kept;
   kept.m_vpBlocs = static_cast<zCTArray<zICineBloc*>&&>(cinematic.m_vpBlocs);
   cinematic.m_vpBlocs.Clear();
