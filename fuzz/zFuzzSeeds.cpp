@@ -25,6 +25,7 @@
 #include "engine/cine/zFloatNoiseCineBloc.h"
 #include "engine/cine/zFloatRampCineBlocs.h"
 #include "engine/cine/zPictureCineBlocs.h"
+#include "engine/components/zCameraCineBlocs.h"
 #include "engine/components/zDecalGo.h"
 #include "engine/components/zGoCptDetect.h"
 #include "engine/components/zGoCptFollowPath.h"
@@ -415,6 +416,34 @@ void WindowBlocSeeds() {
     saved = WithoutLinesAfter(saved, "m_fAspectRatio", 1);
     return ReplaceAll(saved, "zCCineBlocBlackBars[120420961](1.1)", "zCCineBlocBlackBars[120420961](1.0)");
   });
+}
+
+// The camera animation as files of version 1.0 hold it (a dropped duration after the animation, no
+// recorded track and nothing after the camera), and the point animation under its former class name
+// at 1.1.
+void CameraBlocSeeds() {
+  zCCineBlocCamAnim path;
+  std::string text = ObjectText(&path);
+  const std::string version = "zCCineBlocCamAnim[20908179](1.8)";
+  const size_t at = text.find(version);
+  const size_t track = text.find("m_oInternalTrack=");
+  const size_t line = text.find("m_uLine=");
+  const size_t camera = text.find("int|iVersion=");
+  const size_t last = text.rfind("m_sTargetName=");
+  if (at == std::string::npos || track == std::string::npos || line == std::string::npos || camera == std::string::npos ||
+      last == std::string::npos)
+    return;
+  const size_t trackLine = text.rfind('\n', track) + 1;
+  text.erase(trackLine, text.find('\n', last) + 1 - trackLine);
+  const size_t lineStart = text.rfind('\n', line) + 1;
+  const std::string indent = text.substr(lineStart, text.find_first_not_of('\t', lineStart) - lineStart);
+  text.insert(text.rfind('\n', camera) + 1, indent + "float|fDuration=2.000000\n");
+  text.replace(at, version.size(), "zCCineBlocCamAnim[20908179](1.0)");
+  Seed("text_object", "camera-animation-1.0", text);
+
+  zCCamAnimPointsCineBloc points;
+  Seed("text_object", "camera-points-former-name-1.1",
+       ReplaceAll(ObjectText(&points), "zCCamAnimPointsCineBloc[133883579](1.1)", "zCCineBlocCamAnimPoints[133883579](1.1)"));
 }
 
 // A post effect wired through catalogue nodes, a file node with the plugs its file would give and
@@ -1092,6 +1121,7 @@ int main(int argc, char** argv) {
   FieldFormSeeds();
   CinematicSeeds();
   WindowBlocSeeds();
+  CameraBlocSeeds();
   MemoSeeds();
   ShaderGraphSeeds();
   CookedCopySeeds();

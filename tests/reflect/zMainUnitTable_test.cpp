@@ -35,6 +35,7 @@
 #include "engine/audio/zSound.h"
 #include "engine/cine/zCineBloc.h"
 #include "engine/cine/zCinematic.h"
+#include "engine/components/zGoCptCinematic.h"
 #include "engine/components/zGoCptGeometry.h"
 #include "engine/components/zGoCptSound.h"
 #include "engine/app/zGame.h"

@@ -64,7 +64,8 @@ class zICineBloc : public zISerializable, public zIUniqueNameAccess {
   // Adds the bloc's own messages; the cinematic checks the window before it asks.
   virtual void Validate(zInt32 context, zCValidationReport* report) {}
   virtual bool CanRecord() const { return false; }
-  virtual bool ApplySplit(zFloat time) { return false; }
+  // The editor cut the bloc in two at the other bloc's start; the other is the second half.
+  virtual bool ApplySplit(zICineBloc* other) { return false; }
   virtual void ClearRecording() {}
   virtual void RecordKey(zFloat time) {}
 
