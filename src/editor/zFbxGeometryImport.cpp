@@ -9,6 +9,7 @@
 #include "engine/render/zMesh.h"
 #include "engine/scene/zCollisionMesh.h"
 #include "engine/scene3d/zGeometry.h"
+#include "engine/scene3d/zSkeleton.h"
 
 namespace {
 
@@ -49,6 +50,31 @@ bool ImportDirection(const zmodel::Vec3& value, const zCMatrix4& normalMatrix, z
   if (out.GetSquaredNorm() <= kDegenerateSquaredLength) return false;
   out.Normalize();
   return true;
+}
+
+// The skin import writes skeleton bone indices into the vertices; a built buffer is drawn with them
+// read as places in its bone palette. The two agree for a buffer that one skin filled, but an
+// earlier skinned mesh sharing the buffer leaves its own names at the head of the palette. An
+// influence whose bone the palette lacks, or holds only at 255 and beyond (255 marks "no bone" once
+// a mesh is split), is dropped.
+void SkeletonIndicesToPalettePlaces(zSTriangleMesh& mesh, const zCSkeleton* skeleton) {
+  const zCTArray<zCString>& palette = mesh.m_asBoneNames;
+  if (!skeleton || palette.IsEmpty()) return;
+  zInt place[256];
+  for (zUInt32 b = 0; b < 256; ++b) {
+    place[b] = -1;
+    if (b >= skeleton->GetBoneCount()) continue;
+    const zCString& name = skeleton->GetBone(b).m_sName;
+    for (zUInt32 p = 0; p < palette.GetCount() && p < 255 && place[b] < 0; ++p)
+      if (palette[p].Equals(name)) place[b] = zInt(p);
+  }
+  for (zSVertex& v : mesh.m_aVertices)
+    for (zInt slot = 0; slot < 4; ++slot) {
+      if (!(v.m_aSkinWeights[slot] > 0.0f)) continue;
+      const zInt p = place[v.m_aSkinBones[slot]];
+      v.m_aSkinBones[slot] = zUInt8(p < 0 ? 0 : p);
+      if (p < 0) v.m_aSkinWeights[slot] = 0.0f;
+    }
 }
 
 }  // namespace
@@ -97,12 +123,14 @@ bool zCFbxImporter::BuildMeshes(const zCResourceRef& ref, zCFbxMaterialBufferMap
   zMiniIniListGetString(m_asSettingsFiles, "Mesh", "DefaultMaterial", options.sDefault);
 
   zCTArray<zCString> names;
+  const zCSkeleton* skeleton = static_cast<const zCSkeleton*>(geometry.GetSkeleton().Peek());
   for (zSFbxMaterialBuffer& entry : map) {
     zLoadingProgressStep(1.0f);
     const zmodel::Material* source = entry.m_iMaterial >= 0 ? &m_pScene->materials[size_t(entry.m_iMaterial)] : nullptr;
     zCResourceHandle material;
     if (!ResolveMaterial(ref, source, options, material)) return false;
     zCMeshBuffer* buffer = zMeshBufferOf(entry.m_hBuffer);
+    SkeletonIndicesToPalettePlaces(buffer->m_oTriMesh, skeleton);
     zSTriangleMesh::RemoveUnusedBones(buffer->m_oTriMesh);
     if (buffer->m_oTriMesh.GetNbVertices() == 0) continue;
 

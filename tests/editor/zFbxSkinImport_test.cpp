@@ -172,6 +172,71 @@ TEST_F(zFbxSkinImportTest, TheLaterSkinnedMeshGivesTheSkeletonAndTheMarginIsTheW
   EXPECT_FLOAT_EQ(BufferOf(geometry).m_fMaxDistanceBoneToVx, 1.0f);
 }
 
+TEST_F(zFbxSkinImportTest, BuiltVerticesNameThroughThePaletteTheBonesTheirWeightsNamed) {
+  struct Influence {
+    zCVec3 at;
+    const char* bone;
+  };
+  struct Case {
+    const char* what;
+    void (*build)(zSSkinScene&);
+    std::vector<Influence> expected;  // the one bone moving each vertex
+  };
+  const Case cases[] = {
+      // The palette holds all four names in skeleton order until the build drops B0 and B2.
+      {"bones used out of skeleton order, two not at all",
+       [](zSSkinScene& s) {
+         const int b0 = s.Bone(s.skeleton, "B0"), b1 = s.Bone(s.skeleton, "B1");
+         const int b2 = s.Bone(s.skeleton, "B2"), b3 = s.Bone(s.skeleton, "B3");
+         s.SkinnedMesh("Body", Triangle(), {zSSkinScene::Cluster(s.scene, b0, {}, {}),
+                                            zSSkinScene::Cluster(s.scene, b1, {2}, {1}),
+                                            zSSkinScene::Cluster(s.scene, b2, {}, {}),
+                                            zSSkinScene::Cluster(s.scene, b3, {0, 1}, {1, 1})});
+       },
+       {{{0, 0, 0}, "B3"}, {{1, 0, 0}, "B3"}, {{0, 1, 0}, "B1"}}},
+      // The first skin leaves Foot at the head of the shared buffer's palette, so the later skin's
+      // bones sit there one place after their skeleton indices. The later skin also reaches the
+      // first mesh's vertices, which record the same control-point numbers.
+      {"a second skin in the buffer of a first",
+       [](zSSkinScene& s) {
+         const int arm = s.Bone(s.skeleton, "Arm");
+         const int hand = s.Bone(arm, "Hand");
+         const int foot = s.Bone(s.skeleton, "Foot");
+         s.SkinnedMesh("A", Triangle(0), {zSSkinScene::Cluster(s.scene, foot, {0, 1, 2}, {1, 1, 1})});
+         s.SkinnedMesh("B", Triangle(2), {zSSkinScene::Cluster(s.scene, hand, {0}, {1}),
+                                          zSSkinScene::Cluster(s.scene, arm, {1, 2}, {1, 1})});
+       },
+       {{{0, 0, 0}, "Hand"},
+        {{1, 0, 0}, "Arm"},
+        {{0, 1, 0}, "Arm"},
+        {{2, 0, 0}, "Hand"},
+        {{3, 0, 0}, "Arm"},
+        {{2, 1, 0}, "Arm"}}},
+  };
+  for (const Case& c : cases) {
+    zSSkinScene s;
+    c.build(s);
+    zCGeometry geometry;
+    ASSERT_TRUE(Import(s.scene, geometry)) << c.what;
+    ASSERT_EQ(geometry.GetMeshCount(), 1u) << c.what;
+    const zSTriangleMesh& triangles = BufferOf(geometry).m_oTriMesh;
+    const zCTArray<zCString>& palette = triangles.m_asBoneNames;
+    for (const Influence& i : c.expected) {
+      const zSVertex* v = VertexAt(geometry, i.at);
+      ASSERT_NE(v, nullptr) << c.what;
+      EXPECT_EQ(v->m_aSkinWeights[0], 1.0f) << c.what << ": " << i.bone;
+      ASSERT_LT(v->m_aSkinBones[0], palette.GetCount()) << c.what << ": " << i.bone;
+      EXPECT_STREQ(palette[v->m_aSkinBones[0]].GetText(), i.bone) << c.what;
+      EXPECT_GE(SkeletonOf(geometry).FindBoneIndex(zCStringView::FromSz(i.bone)), 0) << c.what << ": " << i.bone;
+    }
+    // Every name left in the palette moves some vertex.
+    for (zUInt32 p = 0; p < palette.GetCount(); ++p)
+      EXPECT_TRUE(std::any_of(triangles.m_aVertices.begin(), triangles.m_aVertices.end(),
+                              [&](const zSVertex& v) { return v.m_aSkinWeights[0] > 0.0f && v.m_aSkinBones[0] == p; }))
+          << c.what << ": " << palette[p].GetText();
+  }
+}
+
 TEST_F(zFbxSkinImportTest, BonesPastTheByteRangeLoseTheirInfluencesWithOneWarning) {
   zSSkinScene s;
   constexpr int kBones = 300;
