@@ -44,6 +44,7 @@ class zCTestRenderer : public zI3dParticleRenderer {
     ++m_uUpdates;
     m_uLastLiving = tank.m_uLivingParticles;
   }
+  void Render(zCViewRenderLayer&, zI3dGraphNode&, zCPartHolder3dObject&) override {}
   zUInt32 m_uUpdates = 0;
   zUInt32 m_uLastLiving = 0;
 };
