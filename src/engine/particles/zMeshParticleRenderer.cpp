@@ -64,7 +64,7 @@ Z_MEMBER_LIST(zI3dMeshParticleRendererSettings,
               Z_PROPERTY(GetMapColorToShader, UiSetMapColorToShader, 0x613212e, "Map Color to shader"),
               Z_PROPERTY(GetMapLifeToShader, UiSetMapLifeToShader, 0x613336e, "Map Life to shader"),
               Z_PROPERTY(GetMapSizeToShader, UiSetMapSizeToShader, 0x613348f, "Map Size to shader"))
-Z_SERIALIZE_MEMBER_LIST(zI3dMeshParticleRendererSettings)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zI3dMeshParticleRendererSettings, zPARTICLE_RENDERER_DAMAGED)
 
 void zI3dMeshParticleRendererSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Mesh spawner"_zl);

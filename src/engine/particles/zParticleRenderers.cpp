@@ -52,7 +52,7 @@ Z_MEMBER_LIST(zC3dTrailParticleRendererSettings,
               Z_SHOWN(m_fSegmentLengthMax, 0x7edaac3, nullptr),
               Z_SHOWN(m_v3TrailFront, 0x7edaac6, nullptr),
               Z_SHOWN(m_fPersistence, 0x7edaf8a, nullptr))
-Z_SERIALIZE_MEMBER_LIST(zC3dTrailParticleRendererSettings)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zC3dTrailParticleRendererSettings, zPARTICLE_RENDERER_DAMAGED)
 
 void zC3dTrailParticleRendererSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Trail Fx"_zl);
@@ -132,7 +132,7 @@ Z_MEMBER_LIST(zI3dBillboardParticleRendererSettings,
               zSinceOrCleared(1, Z_SAVED(m_rMaterial)),
               Z_STEP(BindMaterialOnLoad<zI3dBillboardParticleRendererSettings>),
               Z_PROPERTY(Ui_GetMaterialRef, Ui_SetMaterialRef, 0x4bf5507, "Material"))
-Z_SERIALIZE_MEMBER_LIST(zI3dBillboardParticleRendererSettings)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zI3dBillboardParticleRendererSettings, zPARTICLE_RENDERER_DAMAGED)
 
 void zI3dBillboardParticleRendererSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Billboard"_zl);
@@ -175,7 +175,7 @@ Z_MEMBER_LIST(zC3dLightParticleRendererSettings,
               Z_FIELD(m_fRadiusMultiplier, 0x6d22bea, nullptr),
               Z_FIELD(m_fRadiusMinMaxRatio, 0x6d22beb, nullptr),
               Z_FIELD(m_uMaxLights, 0x6d24f83, nullptr))
-Z_SERIALIZE_MEMBER_LIST(zC3dLightParticleRendererSettings)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zC3dLightParticleRendererSettings, zPARTICLE_RENDERER_DAMAGED)
 
 void zC3dLightParticleRendererSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Light"_zl);
@@ -262,7 +262,7 @@ void zC3dLightParticleRenderer::Deactivate() {
 // Sub-effect
 
 Z_MEMBER_LIST(zC3dSubParticleRendererSettings, Z_FIELD(m_oParticleSetting, 0x6d3ab09, nullptr))
-Z_SERIALIZE_MEMBER_LIST(zC3dSubParticleRendererSettings)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zC3dSubParticleRendererSettings, zPARTICLE_RENDERER_DAMAGED)
 
 void zC3dSubParticleRendererSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Sub particle Fx"_zl);
