@@ -399,6 +399,24 @@ void zCGlRenderModule::ApplyShaderParams(zCShaderVariant* variant, zCShaderParam
       case zCFloatShaderParam::kClassId:
         glUniform1f(location, static_cast<const zCFloatShaderParam*>(p)->m_tValue);
         break;
+      case zCIntShaderParam::kClassId:
+        glUniform1i(location, static_cast<const zCIntShaderParam*>(p)->m_tValue);
+        break;
+      case zCVec2ShaderParam::kClassId: {
+        const zCVec2& v = static_cast<const zCVec2ShaderParam*>(p)->m_tValue;
+        glUniform2f(location, v.m_fX, v.m_fY);
+        break;
+      }
+      case zCVec3ShaderParam::kClassId: {
+        const zCVec3& v = static_cast<const zCVec3ShaderParam*>(p)->m_tValue;
+        glUniform3f(location, v.m_fX, v.m_fY, v.m_fZ);
+        break;
+      }
+      case zCVec4ShaderParam::kClassId: {
+        const zCVec4& v = static_cast<const zCVec4ShaderParam*>(p)->m_tValue;
+        glUniform4f(location, v.m_fX, v.m_fY, v.m_fZ, v.m_fW);
+        break;
+      }
       case zCMatrix4ShaderParam::kClassId:
         glUniformMatrix4fv(location, 1, GL_FALSE, static_cast<const zCMatrix4ShaderParam*>(p)->m_tValue.value);
         break;
