@@ -92,20 +92,12 @@ void zI3dMeshParticleRendererSettings::UiSetMatOverrideRef(const zCTResourceRef<
   if (m_pOwner) m_pOwner->NotifySettingsChanged(this);
 }
 
-void zI3dMeshParticleRendererSettings::UiSetMapColorToShader(const zCString& name) {
-  m_sMapColorToShader = name;
-  UpdateParamNames();
-  if (m_pOwner) m_pOwner->NotifySettingsChanged(this);
-}
+void zI3dMeshParticleRendererSettings::UiSetMapColorToShader(const zCString& name) { SetMapping(m_sMapColorToShader, name); }
+void zI3dMeshParticleRendererSettings::UiSetMapLifeToShader(const zCString& name) { SetMapping(m_sMapLifeToShader, name); }
+void zI3dMeshParticleRendererSettings::UiSetMapSizeToShader(const zCString& name) { SetMapping(m_sMapSizeToShader, name); }
 
-void zI3dMeshParticleRendererSettings::UiSetMapLifeToShader(const zCString& name) {
-  m_sMapLifeToShader = name;
-  UpdateParamNames();
-  if (m_pOwner) m_pOwner->NotifySettingsChanged(this);
-}
-
-void zI3dMeshParticleRendererSettings::UiSetMapSizeToShader(const zCString& name) {
-  m_sMapSizeToShader = name;
+void zI3dMeshParticleRendererSettings::SetMapping(zCString& mapping, const zCString& name) {
+  mapping = name;
   UpdateParamNames();
   if (m_pOwner) m_pOwner->NotifySettingsChanged(this);
 }

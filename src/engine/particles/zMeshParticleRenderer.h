@@ -70,6 +70,10 @@ class zI3dMeshParticleRendererSettings : public zI3dParticleRendererSetting {
   zSShaderParamName m_oLifeParam;
   zSShaderParamName m_oSizeParam;
   zCTriBool m_aShaderUserFlag[kUserFlagCount];
+
+ private:
+  // Stores the name, hashes it into its handle and tells the group.
+  void SetMapping(zCString& mapping, const zCString& name);
 };
 
 // One particle's material override and the user-flags word that goes with it.

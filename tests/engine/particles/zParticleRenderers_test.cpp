@@ -28,36 +28,7 @@
 namespace {
 
 void BuildRendererRegistry() {
-  static const zSMetaTypeAnnouncement kRows[] = {
-      Z_TEST_PARTICLE_ROWS,
-      Z_META_ANNOUNCE(zCVec2),
-      Z_META_ANNOUNCE(zCVec3),
-      Z_META_ANNOUNCE(zCBox3),
-      Z_META_ANNOUNCE(zCMatrix4),
-      Z_META_ANNOUNCE(zSVertex),
-      Z_META_ANNOUNCE(zSTriangle),
-      Z_META_ANNOUNCE(zSTriangleMesh),
-      Z_META_ANNOUNCE(zCTexture),
-      Z_META_ANNOUNCE(zIShaderParam),
-      Z_META_ANNOUNCE(zCShaderParamSet),
-      Z_META_ANNOUNCE(zCShaderVariant),
-      Z_META_ANNOUNCE(zCShader),
-      Z_META_ANNOUNCE(zCTriBool),
-      Z_META_ANNOUNCE(zCMaterial),
-      Z_META_ANNOUNCE(zCMeshBuffer),
-      Z_META_ANNOUNCE(zCMesh),
-      Z_META_ANNOUNCE(zCGeometry),
-      Z_META_ANNOUNCE(zC3dTrailParticleRenderer),
-      Z_META_ANNOUNCE(zC3dTrailParticleRendererSettings),
-      Z_META_ANNOUNCE(zI3dBillboardParticleRenderer),
-      Z_META_ANNOUNCE(zI3dBillboardParticleRendererSettings),
-      Z_META_ANNOUNCE(zI3dMeshParticleRenderer),
-      Z_META_ANNOUNCE(zI3dMeshParticleRendererSettings),
-      Z_META_ANNOUNCE(zC3dLightParticleRenderer),
-      Z_META_ANNOUNCE(zC3dLightParticleRendererSettings),
-      Z_META_ANNOUNCE(zC3dSubParticleRenderer),
-      Z_META_ANNOUNCE(zC3dSubParticleRendererSettings),
-  };
+  static const zSMetaTypeAnnouncement kRows[] = {Z_TEST_PARTICLE_ROWS, Z_TEST_PARTICLE_RENDERER_ROWS};
   if (!zBuildTestRegistry(kRows)) return;
   zAddResourceManagerAttribute(zGetGeometryManager());
 }
