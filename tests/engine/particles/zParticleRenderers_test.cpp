@@ -209,12 +209,23 @@ TEST_F(ParticleRenderers, FilesUnderTheFormerClassNamesLoadAsTheNewClasses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.former);
     ASSERT_EQ(std::string(c.former).size(), std::string(c.present).size());
+    // As a lone object, and as an item of an effect's group, named in the file's object table.
     std::string text = zTestSaveText(*c.source);
     text.replace(text.find(c.present), std::string(c.present).size(), c.former);
     zI3dParticleRendererSetting* loaded = static_cast<zI3dParticleRendererSetting*>(zNewInstance(*c.source->GetMetaClass()));
     ASSERT_TRUE(zTestLoadText(*loaded, text)) << text;
     EXPECT_FALSE(loaded->m_bActive);
     zDeleteInstance(*loaded->GetMetaClass(), loaded);
+
+    zC3dParticleEffectSetting effect;
+    effect.m_oRenderSettings.AddSettings(c.source);
+    std::string graph = zTestSaveGraphText(effect);
+    for (size_t at = graph.find(c.present); at != std::string::npos; at = graph.find(c.present, at))
+      graph.replace(at, std::string(c.present).size(), c.former);
+    zC3dParticleEffectSetting loadedEffect;
+    ASSERT_TRUE(zTestLoadGraphText(loadedEffect, graph)) << graph;
+    ASSERT_EQ(loadedEffect.m_oRenderSettings.m_vpSettings.GetCount(), 1u);
+    EXPECT_EQ(loadedEffect.m_oRenderSettings.m_vpSettings[0]->GetMetaClass(), c.source->GetMetaClass());
   }
 }
 
