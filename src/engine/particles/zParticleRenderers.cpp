@@ -68,7 +68,8 @@ zCMetaClass* zC3dTrailParticleRendererSettings::GetRuntimeMetaClass() const {
 zC3dTrailParticleRenderer::~zC3dTrailParticleRenderer() { Deactivate(); }
 
 void zC3dTrailParticleRenderer::Render(zCViewRenderLayer& layer, zI3dGraphNode& node, zCPartHolder3dObject& holder) {
-  auto& settings = const_cast<zC3dTrailParticleRendererSettings&>(RendererSettingsOf<zC3dTrailParticleRendererSettings>(*this));
+  // Not const: taking the material's counted handle re-points the reference's handle owner.
+  auto& settings = *static_cast<zC3dTrailParticleRendererSettings*>(m_pSettings);
   if (!settings.m_rMaterial.Peek()) return;
   m_hMaterial = settings.m_rMaterial.GetHandle();
   const zCParticleTank& tank = holder.GetTank();

@@ -141,6 +141,15 @@ TEST_F(ParticleRenderers, ActivationActsOnlyOnAChangeOfTheFlag) {
   renderer.SetActive(false);
   EXPECT_EQ(renderer.m_iDeactivations, 2);
   EXPECT_FALSE(renderer.m_bActive);
+
+  // A runtime starts active: its first sync with inactive settings deactivates it, once.
+  CountingRenderer built;
+  built.m_pSettings = &settings;
+  settings.m_bActive = false;
+  built.SyncSettings();
+  built.SyncSettings();
+  EXPECT_EQ(built.m_iDeactivations, 1);
+  EXPECT_EQ(built.m_iActivations, 0);
 }
 
 TEST_F(ParticleRenderers, ARuntimeBuiltFromInactiveSettingsIsDeactivatedAndGetsNoUpdate) {
