@@ -163,7 +163,6 @@ const zSMainTablePending kMainTablePending[] = {
     {"zIGameObject", "records no static constructor", "its subsystem declares nothing for it yet"},
     {"zI3dGraphNode", "records no static constructor", "its subsystem declares nothing for it yet"},
     {"zCParticleTank", "records no static constructor", "its subsystem declares nothing for it yet"},
-    {"zI3dParticleRendererSetting", "records no static constructor", "its subsystem declares nothing for it yet"},
     {"zCMusic", "records a static constructor", "it declares its label and file pattern itself"},
     {"zC3dParticleEffect", "cannot copy", "its runtime lists point at its settings; its subsystem refuses the copy"},
     {"zCGameLevel", "cannot copy", "it owns its graph and listeners; its subsystem refuses the copy"},

@@ -400,10 +400,19 @@ void zCGlRenderModule::ApplyShaderParams(zCShaderVariant* variant, zCShaderParam
       case zCFloatShaderParam::kClassId:
         glUniform1f(location, static_cast<const zCFloatShaderParam*>(p)->m_tValue);
         break;
-      // Materials carry vector values too (a tint, a scroll speed), which their definitions edit.
+      // Materials carry integer and vector values too (a tint, a scroll speed), which their
+      // definitions edit.
+      case zCIntShaderParam::kClassId:
+        glUniform1i(location, static_cast<const zCIntShaderParam*>(p)->m_tValue);
+        break;
       case zCVec2ShaderParam::kClassId: {
         const zCVec2& v = static_cast<const zCVec2ShaderParam*>(p)->m_tValue;
         glUniform2f(location, v.m_fX, v.m_fY);
+        break;
+      }
+      case zCVec3ShaderParam::kClassId: {
+        const zCVec3& v = static_cast<const zCVec3ShaderParam*>(p)->m_tValue;
+        glUniform3f(location, v.m_fX, v.m_fY, v.m_fZ);
         break;
       }
       case zCVec4ShaderParam::kClassId: {

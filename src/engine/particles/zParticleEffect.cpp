@@ -34,6 +34,30 @@ void zCParticleRenderersSettings::StaticConstructor(zCMetaClass* meta) {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// Renderer bases
+
+Z_MEMBER_LIST(zI3dParticleRendererSetting,
+              Z_SAVED(m_bActive),
+              Z_PROPERTY(IsActive, UiSetActive, 0x4bf48b8, "Active"))
+Z_SERIALIZE_MEMBER_LIST(zI3dParticleRendererSetting)
+
+void zI3dParticleRendererSetting::StaticConstructor(zCMetaClass* meta) { zDeclareMemberList(meta, GetMemberList()); }
+
+void zI3dParticleRenderer::SyncSettings() {
+  if (m_pSettings) SetActive(static_cast<const zI3dParticleRendererSetting*>(m_pSettings)->m_bActive);
+}
+
+void zI3dParticleRenderer::SetActive(bool active) {
+  if (zUInt8(active) == m_bActive) return;
+  m_bActive = active;
+  if (active) {
+    Activate();
+  } else {
+    Deactivate();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Effect settings
 
 Z_MEMBER_LIST(zC3dParticleEffectSetting,

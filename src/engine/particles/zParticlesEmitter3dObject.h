@@ -65,6 +65,8 @@ class zCParticlesEmitter3dObject : public zCPartHolder3dObject {
 
   // Leaves the updater at once.
   void OnDetached() override;
+  // Every active renderer of the effect draws the object's particles; nothing while hidden.
+  void SubmitTo(zCViewRenderLayer& layer, zI3dGraphNode& node) override;
 
   // A burst of every emitter of the effect; the object then runs until it is idle again.
   virtual void EmitBurst(const zSParticleCallback& callback);

@@ -848,7 +848,7 @@ TEST_F(zGlModule, GlslSourcesAreTheGlFilesOfTheShadersBaseName) {
       << ": a missing vertex file falls back to the shared one";
 }
 
-TEST_F(zGlModule, AGlslVariantLinksAtItsFirstBindAndDeclaresItsFloatMatrixAndSamplerUniforms) {
+TEST_F(zGlModule, AGlslVariantLinksAtItsFirstBindAndDeclaresItsFloatVectorMatrixAndSamplerUniforms) {
   zSGlslFolder folder;
   const std::string vx = folder.Write("x.gl.vx", kGlslVertex);
   const std::string px = folder.Write("x.gl.px", kGlslFragment);
@@ -864,7 +864,8 @@ TEST_F(zGlModule, AGlslVariantLinksAtItsFirstBindAndDeclaresItsFloatMatrixAndSam
   EXPECT_TRUE(Declares(variant, "fLevel"));
   EXPECT_TRUE(Declares(variant, "modelViewProj"));
   EXPECT_TRUE(Declares(variant, "Texture0"));
-  EXPECT_FALSE(Declares(variant, "v3Tint")) << "vectors are not declared";
+  // A vector parameter (a mesh spawner's colour mapping) must reach its uniform.
+  EXPECT_TRUE(Declares(variant, "v3Tint"));
   const zUInt declared = variant.m_oParams.m_apParams.GetCount();
 
   m_module.UnbindShader();
