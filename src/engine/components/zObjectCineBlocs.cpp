@@ -67,8 +67,9 @@ void zCCineBlocDummyAnim::Begin(const zSTimePair& time) {
 }
 
 void zCCineBlocDummyAnim::Update(const zSTimePair& time) {
-  if (!m_bAllBound) return;
   zCGameObject* target = m_pTarget.GetBoundTarget();
+  // A target destroyed during the bloc let its pointer go.
+  if (!m_bAllBound || !target) return;
   // A bloc of no length (a file may hold one) stands at its end.
   zFloat u = m_fDuration > 0.0f ? std::clamp(time.m_fTime / m_fDuration, 0.0f, 1.0f) : 1.0f;
   if (m_bEaseInOut) u = zCineCameraEase(u);

@@ -49,7 +49,10 @@ void zCSpotLightShadowMaskGo::StaticConstructor(zCMetaClass* meta) {
 zCSpotLightShadowMaskGo::zCSpotLightShadowMaskGo()
     : m_pLight(static_cast<zCGameObject*>(this), zGOPTR_SCOPE_SCENE), m_pCamera(static_cast<zCGameObject*>(this), zGOPTR_SCOPE_SCENE) {}
 
-zCSpotLightShadowMaskGo::~zCSpotLightShadowMaskGo() { StopListening(); }
+zCSpotLightShadowMaskGo::~zCSpotLightShadowMaskGo() {
+  TakeAway();
+  StopListening();
+}
 
 void zCSpotLightShadowMaskGo::Register() {
   zCMatrixGo::Register();

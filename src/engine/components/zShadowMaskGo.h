@@ -30,7 +30,7 @@ class zCSpotLightShadowMaskGo : public zCMatrixGo {
   static void StaticConstructor(zCMetaClass* meta);
 
   zCSpotLightShadowMaskGo();
-  // The mask leaves the camera context it listens to when it goes without unregistering.
+  // A mask that goes without unregistering takes itself away and leaves the camera context.
   ~zCSpotLightShadowMaskGo() override;
 
   // The matrix object's fields, the light, "m_bActiveOnStart", the camera, the half size.

@@ -241,6 +241,17 @@ TEST_F(ObjectCineBlocs, AMoveWithAnUnresolvedObjectDoesNothingAndAStaticTargetSt
     bloc->End(kAtStart);
     EXPECT_EQ(target.m_iPosWrites + target.m_iRotWrites, 0);
   }
+  // A target destroyed during the bloc is not written to.
+  {
+    auto gone = std::make_unique<zCCountingMoveGo>();
+    Place(gone.get(), "Gone");
+    auto bloc = NewMove("Gone", "From", "To");
+    bloc->Begin(kAtStart);
+    m_oScene.m_vpObjects.RemoveAt(m_oScene.m_vpObjects.GetCount() - 1);
+    gone.reset();
+    EXPECT_FALSE(bloc->m_pTarget.IsBound());
+    bloc->Update(zSTimePair{0.1f, 2.0f});
+  }
   // A plain position-rotation object has no run-time transform to move.
   auto bloc = NewMove("Still", "From", "To");
   bloc->Begin(kAtStart);
@@ -473,34 +484,9 @@ TEST_F(ObjectCineBlocs, CutOrForeignRecordsOfEachBlocAreRefusedWithOneLineAndNon
   call.m_oGameSignal.AddCall(zNewTestCall("a", 1.0f));
   zCCineBlocObjectValueSet set;
   set.m_uMetaMemberId = 7;
-  zICineBloc* blocs[] = {&move, &show, &method, &call, &set};
-  for (zICineBloc* bloc : blocs) {
-    zCMetaClass* meta = bloc->GetMetaClass();
-    SCOPED_TRACE(meta->GetName().GetText());
-    zExpectEveryCutFailsWithOneErrorLine(*bloc);
-    for (const zSTestFormat& format : kTestFormats) {
-      auto* loaded = static_cast<zISerializable*>(zNewInstance(*meta));
-      ASSERT_TRUE(format.pfnLoad(*loaded, format.pfnSave(*bloc))) << format.pszName;
-      EXPECT_EQ(format.pfnSave(*loaded), format.pfnSave(*bloc)) << format.pszName;
-      zDeleteInstance(*meta, loaded);
-    }
-    const std::string text = zTestSaveText(*bloc);
-    const std::string stem = std::string(meta->GetName().GetText()) + "[" + std::to_string(meta->GetId()) + "](";
-    const size_t at = text.find(stem);
-    ASSERT_NE(at, std::string::npos) << text;
-    const std::string newer = meta->GetVersion().m_u16Minor == 2 ? "(1.3)" : "(1.1)";
-    for (const std::string& version : {newer, std::string("(2.0)")}) {
-      std::string foreign = text;
-      foreign.replace(at + stem.size() - 1, text.find(')', at) - (at + stem.size() - 1) + 1, version);
-      auto* loaded = static_cast<zISerializable*>(zNewInstance(*meta));
-      const std::vector<std::string> errors = zCineTestErrorLines([&] { EXPECT_FALSE(zTestLoadText(*loaded, foreign)) << version; });
-      EXPECT_EQ(errors.size(), 1u) << version;
-      zDeleteInstance(*meta, loaded);
-    }
-    void* memory = meta->Alloc();
-    EXPECT_EQ(meta->CopyConstruct(memory, bloc), nullptr) << "a bloc holding live links is not copied";
-    meta->Free(memory);
-  }
+  for (zICineBloc* bloc : {static_cast<zICineBloc*>(&move), static_cast<zICineBloc*>(&show), static_cast<zICineBloc*>(&method),
+                           static_cast<zICineBloc*>(&call), static_cast<zICineBloc*>(&set)})
+    zCineTestExpectRecordChecks(*bloc, false);
 }
 
 // A cinematic whose second show/hide record is damaged is refused with one line and keeps the

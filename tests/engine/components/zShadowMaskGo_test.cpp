@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,21 @@ TEST_F(ShadowMask, ActivationThenItsCameraLeaveOneEntryAndAnotherCameraTakesItAw
   EXPECT_EQ(m_oContext.m_lCameraListeners.GetCount(), 0u);
 }
 
+TEST_F(ShadowMask, AMaskDestroyedWithoutUnregisteringTakesItselfAwayAndStopsListening) {
+  auto mask = std::make_unique<zCSpotLightShadowMaskGo>();
+  Place(mask.get(), "Mask");
+  mask->m_pLight.SetTargetName("Lamp"_zl);
+  mask->SetPosition(zCVec3(0.0f, 0.0f, 10.0f));
+  mask->Register();
+  mask->Sc_Activate();
+  ASSERT_TRUE(Node().m_bShadowMask);
+  ASSERT_EQ(m_oContext.m_lCameraListeners.GetCount(), 1u);
+  m_oScene.m_vpObjects.RemoveAt(m_oScene.m_vpObjects.GetCount() - 1);
+  mask.reset();
+  EXPECT_FALSE(Node().m_bShadowMask);
+  EXPECT_EQ(m_oContext.m_lCameraListeners.GetCount(), 0u);
+}
+
 TEST_F(ShadowMask, StartActivatesAMaskActiveOnStartAndStopTakesItAway) {
   zCSpotLightShadowMaskGo mask;
   mask.m_bActiveOnStart = true;
@@ -265,33 +281,8 @@ TEST_F(ShadowMask, CutOrForeignRecordsOfTheMaskAndItsBlocAreRefusedWithOneLine) 
   mask.m_v3HalfSize = zCVec3(1.0f, 2.0f, 3.0f);
   zCSpotLightShadowMaskCineBloc bloc;
   bloc.m_pShadowMask.SetTargetName("Mask"_zl);
-  zISerializable* records[] = {&mask, &bloc};
-  for (zISerializable* record : records) {
-    zCMetaClass* meta = record->GetMetaClass();
-    SCOPED_TRACE(meta->GetName().GetText());
-    zExpectEveryCutFailsWithOneErrorLine(*record);
-    for (const zSTestFormat& format : kTestFormats) {
-      auto* loaded = static_cast<zISerializable*>(zNewInstance(*meta));
-      ASSERT_TRUE(format.pfnLoad(*loaded, format.pfnSave(*record))) << format.pszName;
-      EXPECT_EQ(format.pfnSave(*loaded), format.pfnSave(*record)) << format.pszName;
-      zDeleteInstance(*meta, loaded);
-    }
-    const std::string text = zTestSaveText(*record);
-    const std::string stem = std::string(meta->GetName().GetText()) + "[" + std::to_string(meta->GetId()) + "](";
-    const size_t at = text.find(stem);
-    ASSERT_NE(at, std::string::npos) << text;
-    for (const std::string version : {"(1.1)", "(2.0)"}) {
-      std::string foreign = text;
-      foreign.replace(at + stem.size() - 1, text.find(')', at) - (at + stem.size() - 1) + 1, version);
-      auto* loaded = static_cast<zISerializable*>(zNewInstance(*meta));
-      const std::vector<std::string> errors = zCineTestErrorLines([&] { EXPECT_FALSE(zTestLoadText(*loaded, foreign)) << version; });
-      EXPECT_EQ(errors.size(), 1u) << version;
-      zDeleteInstance(*meta, loaded);
-    }
-    void* memory = meta->Alloc();
-    EXPECT_EQ(meta->CopyConstruct(memory, record), nullptr) << "a mask and its bloc hold pointers: no copy";
-    meta->Free(memory);
-  }
+  zCineTestExpectRecordChecks(mask, false);
+  zCineTestExpectRecordChecks(bloc, false);
   // The saved order: the matrix object's fields, the light, the start switch, the camera, the size.
   const std::string text = zTestSaveText(mask);
   const size_t light = text.find("m_sTargetName=Lamp"), start = text.find("m_bActiveOnStart=1"),
