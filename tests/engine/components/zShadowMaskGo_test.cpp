@@ -124,6 +124,37 @@ TEST_F(ShadowMask, AMaskAtTheLightNeverComesIntoForceAndDrawsNoLine) {
   EXPECT_EQ(drawer.Count("Line"), 1u);
 }
 
+// Whether the drawer drew the line from the light at the origin to the point.
+bool DrewLineTo(const zCRecordingDrawer& drawer, const zCVec3& to) {
+  for (const zCRecordingDrawer::zSCall& call : drawer.calls)
+    if (call.op == "Line" && call.points == std::vector<zCVec3>{zCVec3(0.0f, 0.0f, 0.0f), to}) return true;
+  return false;
+}
+
+TEST_F(ShadowMask, TheSelectionShowsTheLineAndConeOnlyWithDetailsAndAwayFromTheLight) {
+  zCSpotLightShadowMaskGo mask;
+  AddMask(mask, zCVec3(0.0f, 0.0f, 10.0f));
+  const struct {
+    const char* what;
+    bool selected;
+    zCVec3 centre;
+    bool line;
+  } cases[] = {{"selected", true, zCVec3(0.0f, 0.0f, 10.0f), true},
+               {"hovered only", false, zCVec3(0.0f, 0.0f, 10.0f), false},
+               {"selected at the light", true, zCVec3(0.0f, 0.05f, 0.0f), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mask.SetPosition(c.centre);
+    zSGoDrawParams params;
+    params.m_bSelected = c.selected;
+    params.m_bHovered = 1;
+    zCRecordingDrawer drawer;
+    mask.DrawSelection(drawer, params);
+    EXPECT_EQ(DrewLineTo(drawer, c.centre), c.line);
+    EXPECT_GT(drawer.calls.size(), 0u) << "the box is always drawn";
+  }
+}
+
 TEST_F(ShadowMask, DeactivatingAnEarlierMaskLeavesTheLaterOneInForce) {
   zCSpotLightShadowMaskGo near, far;
   AddMask(near, zCVec3(0.0f, 0.0f, 10.0f));
