@@ -26,6 +26,8 @@
 #include "engine/cine/zFloatRampCineBlocs.h"
 #include "engine/cine/zPictureCineBlocs.h"
 #include "engine/components/zCameraCineBlocs.h"
+#include "engine/components/zObjectCineBlocs.h"
+#include "engine/components/zShadowMaskGo.h"
 #include "engine/components/zDecalGo.h"
 #include "engine/components/zGoCptDetect.h"
 #include "engine/components/zGoCptFollowPath.h"
@@ -444,6 +446,30 @@ void CameraBlocSeeds() {
   zCCamAnimPointsCineBloc points;
   Seed("text_object", "camera-points-former-name-1.1",
        ReplaceAll(ObjectText(&points), "zCCamAnimPointsCineBloc[133883579](1.1)", "zCCineBlocCamAnimPoints[133883579](1.1)"));
+}
+
+// A game-call bloc whose signal holds a call, a show/hide bloc as files of version 1.0 hold it (no
+// switches after the object), and a shadow mask naming its light and camera.
+void ObjectBlocSeeds() {
+  zCCineBlocGameCall call;
+  auto* log = static_cast<zCLogGameCall*>(zNewInstance(*zCLogGameCall::GetStaticMetaClass()));
+  log->m_sMsg = "fired"_zl;
+  log->m_fDelay = 0.5f;
+  call.m_oGameSignal.AddCall(log);
+  ObjectSeed("game-call-bloc-with-call", call);
+
+  zCShowHideCineBloc show;
+  show.m_pGo.SetTargetName("Crate"_zl);
+  ObjectSeed("show-hide-1.0", show, [](std::string saved) {
+    saved = WithoutLinesAfter(saved, "m_sTargetName=Crate", 2);
+    return ReplaceAll(saved, "zCShowHideCineBloc[127740851](1.2)", "zCShowHideCineBloc[127740851](1.0)");
+  });
+
+  zCSpotLightShadowMaskGo mask;
+  mask.m_pLight.SetTargetName("Lamp"_zl);
+  mask.m_pCamera.SetTargetName("Cam"_zl);
+  mask.m_v3HalfSize = zCVec3(1.0f, 2.0f, 1.0f);
+  ObjectSeed("shadow-mask-named", mask);
 }
 
 // A post effect wired through catalogue nodes, a file node with the plugs its file would give and
@@ -1122,6 +1148,7 @@ int main(int argc, char** argv) {
   CinematicSeeds();
   WindowBlocSeeds();
   CameraBlocSeeds();
+  ObjectBlocSeeds();
   MemoSeeds();
   ShaderGraphSeeds();
   CookedCopySeeds();

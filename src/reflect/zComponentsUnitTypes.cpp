@@ -16,6 +16,7 @@
 #include "engine/components/zLightGo.h"
 #include "engine/components/zGoCptShadow.h"
 #include "engine/components/zMatrixGo.h"
+#include "engine/components/zObjectCineBlocs.h"
 #include "engine/game/zPosRotGo.h"
 #include "engine/golibrary/zCameraGameObject.h"
 #include "engine/golibrary/zCameraSceneContext.h"

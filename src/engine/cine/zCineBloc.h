@@ -15,6 +15,7 @@
 #include "engine/game/zUniqueNameAccess.h"
 
 class zCCinematic;
+class zCGameScene;
 class zCValidationReport;
 
 // What a concrete bloc kind reports when its record in a file is damaged or cut short (only the
@@ -87,6 +88,8 @@ class zICineBloc : public zISerializable, public zIUniqueNameAccess {
   zCGameObject* FindObject(const zCString& name, const zCString& scope) override;
   void EnumerateScopes(zIScopeVisitor& visitor) override;
 
+  // The scene the owner cinematic plays in; null without an owner or a scene.
+  zCGameScene* GetContextScene() const;
   // The start plus the duration, in single precision.
   zFloat GetEndTime() const { return m_fStartTime + GetDuration(); }
   // The name, or the debug name when the name is empty: the text replaces what the text held.

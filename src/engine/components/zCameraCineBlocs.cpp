@@ -16,20 +16,16 @@ namespace {
 constexpr zFloat kPi = 3.14159265358979f;
 const zCVec3 kWorldUp{0.0f, 1.0f, 0.0f};
 
-zCGameScene* BlocScene(const zICineBloc& bloc) {
-  return bloc.m_pOwnerCinematic ? bloc.m_pOwnerCinematic->m_pContextScene : nullptr;
-}
-
 // Only a context of exactly the camera context's class drives the blocs' modifiers.
 zCCameraSceneContext* FindCameraContext(const zICineBloc& bloc) {
-  zCGameScene* scene = BlocScene(bloc);
+  zCGameScene* scene = bloc.GetContextScene();
   if (!scene) return nullptr;
   return static_cast<zCCameraSceneContext*>(scene->FindContext(zCCameraSceneContext::GetStaticMetaClass()));
 }
 
 // The camera the scene is seen through: its game's camera.
 zCCamera* SceneCamera(const zICineBloc& bloc) {
-  zCGameScene* scene = BlocScene(bloc);
+  zCGameScene* scene = bloc.GetContextScene();
   return scene && scene->m_pGame ? &scene->m_pGame->m_oCamera : nullptr;
 }
 
@@ -148,7 +144,7 @@ void zCCineBlocCamAnim::ClearRecording() {
 void zCCineBlocCamAnim::RecordKey(zFloat time) {
   zSBonePose key;
   key.m_oRotation = zCQuaternion::Identity;
-  if (BlocScene(*this)) {
+  if (GetContextScene()) {
     if (const zCCamera* camera = SceneCamera(*this)) {
       key.m_v3Position = camera->m_v3Position;
       zCVec3 d = camera->m_v3Target - camera->m_v3Position;

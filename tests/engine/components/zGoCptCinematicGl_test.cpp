@@ -50,12 +50,8 @@ class CinematicComponentGl : public ::testing::Test {
                             Z_META_ANNOUNCE(zCCamAnimPointsCineBloc), Z_META_ANNOUNCE(zCGoCptCinematic),
                             Z_META_ANNOUNCE(zCGameLevel), Z_META_ANNOUNCE(zCGameScene)});
     zResetRenderSettings();
-    std::filesystem::create_directories(m_oRoot / "Geo");
-    zTestFolder::Write(m_oRoot / "Geo/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
-    zTestFolder::Write(m_oRoot / "Geo/Cube.zgeo", zGeometryTestFile(1, -1));
-    m_sPreviousRoot = zGetDataRoot();
-    zSetDataRoot(zCStringView::FromSz(m_oRoot.Path().c_str()));
-    zScanArchiveFolders(zEmptyViewA);
+    zWriteCubeArchive(m_oRoot);
+    m_sPreviousRoot = zUseTestDataRoot(m_oRoot);
     ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_ui, kCineViewWidth, kCineViewHeight, &m_pView));
     zTestAimGlCamera(m_oGame.m_oCamera);
     m_oScene.m_pGame = &m_oGame;
