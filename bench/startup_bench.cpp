@@ -21,6 +21,7 @@
 #include "engine/render/zRenderTarget.h"
 #include "game/flow/zVhStandIn.h"
 #include "zBenchProgram.h"
+#include "zBenchRawGl.h"
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
@@ -178,7 +179,6 @@ bool TimeRawFrames(zCGfxView& view, double& seconds) {
     glClearColor(clear.m_fR, clear.m_fG, clear.m_fB, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (const zSRenderItem& item : collector.m_aItems) {
-      const zSGlBuffer* streams = item.m_pMeshBuffer->m_pGlObject->m_aStreams;
       const zCMaterial* material = item.m_pMaterial;
       const zCTexture* texture =
           material ? zDrawableTextureOf(material->m_ahTextures[zMATERIAL_SLOT_DIFFUSE], nullptr) : nullptr;
@@ -186,15 +186,8 @@ bool TimeRawFrames(zCGfxView& view, double& seconds) {
       zCMatrix4 mvp;
       zCMatrix4::MultiplyFull(item.m_mWorld, viewProjection, mvp);
       glUniformMatrix4fv(modelViewProj, 1, GL_FALSE, mvp.value);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(streams[zGL_STREAM_INDICES].m_iName));
-      glBindBuffer(GL_ARRAY_BUFFER, GLuint(streams[zGL_STREAM_POSITIONS].m_iName));
-      glVertexAttribPointer(GLuint(position), 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-      glEnableVertexAttribArray(GLuint(position));
-      glBindBuffer(GL_ARRAY_BUFFER, GLuint(streams[zGL_STREAM_TEXCOORDS].m_iName));
-      glVertexAttribPointer(GLuint(uv), 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-      glEnableVertexAttribArray(GLuint(uv));
-      glDrawElements(GL_TRIANGLES, GLsizei(item.m_pMeshBuffer->m_oTriMesh.GetNbTriangles() * 3), GL_UNSIGNED_INT,
-                     nullptr);
+      zbench::DrawMeshBufferRaw(*item.m_pMeshBuffer,
+                                {{position, zGL_STREAM_POSITIONS, 3}, {uv, zGL_STREAM_TEXCOORDS, 2}});
     }
     SDL_GL_SwapWindow(window);
   };
