@@ -3,12 +3,14 @@
 // - Start-up: from the call of the program's start-up routine (the one main calls) to the swap of
 //   the menu level's first frame, and to that of its tenth, over the same times of a bare SDL window
 //   with a GL context of the program's pixel format that only clears and swaps: what any program
-//   pays here. Once with the cooked cache warm (a run before cooked everything) and once with it
-//   emptied of every copy the program makes itself (the run cooks them); the textures' copies stay,
-//   since only the data generator decodes images.
+//   pays here. Once with the cooked cache warm (the run before cooked what the program loads) and
+//   once with it emptied of every copy the program makes itself (the run cooks those it loads); the
+//   textures' copies stay, since only the data generator decodes images.
 // - Frame: the menu level's whole frame (update, layers, text, swap) over the level's meshes drawn
 //   with their textures through raw GL calls and swapped, in the same window, after the same warm-up.
-// The loop's sleep does nothing here: the frame-rate cap's waits are the setting's, not work. Each
+// The loop's sleep does nothing here: the frame-rate cap's waits are the setting's, not work. A child
+// starts as a copy of this process, so neither the program nor the bare window pays for its process
+// or for loading its libraries (the GL driver is loaded with the first context, and counted). Each
 // figure is the median of kRounds runs; the frame's of the warm and the cold runs together.
 #include "common/files/zFiles.h"
 #include "engine/app/zEngine.h"
