@@ -123,11 +123,13 @@ constexpr const char* kTexturedPixelShader =
     "#version 120\nuniform sampler2D diffuse;\nvarying vec2 v2Uv;\n"
     "void main() { gl_FragColor = texture2D(diffuse, v2Uv); }\n";
 
-GLuint CompileShader(GLenum kind, const char* text) {
+// The shader joins the program, which keeps it once linked.
+void AttachShader(GLuint program, GLenum kind, const char* text) {
   const GLuint shader = glCreateShader(kind);
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
-  return shader;
+  glAttachShader(program, shader);
+  glDeleteShader(shader);
 }
 
 // The level's meshes with their diffuse textures, through one program of its own, and swapped; the
@@ -145,12 +147,15 @@ bool TimeRawFrames(zCGfxView& view, double& seconds) {
   zCMatrix4::MultiplyFull(collector.m_mView, collector.m_mProjection, viewProjection);
 
   const GLuint program = glCreateProgram();
-  glAttachShader(program, CompileShader(GL_VERTEX_SHADER, kTexturedVertexShader));
-  glAttachShader(program, CompileShader(GL_FRAGMENT_SHADER, kTexturedPixelShader));
+  AttachShader(program, GL_VERTEX_SHADER, kTexturedVertexShader);
+  AttachShader(program, GL_FRAGMENT_SHADER, kTexturedPixelShader);
   glLinkProgram(program);
   GLint linked = 0;
   glGetProgramiv(program, GL_LINK_STATUS, &linked);
-  if (!linked) return false;
+  if (!linked) {
+    glDeleteProgram(program);
+    return false;
+  }
   const GLint modelViewProj = glGetUniformLocation(program, "modelViewProj");
   const GLint position = glGetAttribLocation(program, "vPosition");
   const GLint uv = glGetAttribLocation(program, "vUv");
