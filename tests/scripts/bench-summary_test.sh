@@ -6,14 +6,7 @@
 # Usage: bench-summary_test.sh <bench-summary script>
 set -u
 SCRIPT=$1
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-
-fail() {
-  echo "FAILED: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/script-checks.sh"
 
 # run <name> <counter> <value>: one benchmark run as Google Benchmark's output writes it.
 run() {
@@ -94,8 +87,4 @@ expect_line "$out" \
 [ "$(python3 "$SCRIPT" --repetitions heap_bench)" = 5 ] || fail "heap_bench is not run five times"
 [ "$(python3 "$SCRIPT" --repetitions array_bench)" = 1 ] || fail "a program without a target is not run once"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "bench-summary behaves"
+finish bench-summary
