@@ -5,14 +5,7 @@
 set -u
 SCRIPT=$1
 ROOT=$2
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-
-fail() {
-  echo "FAILED: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/script-checks.sh"
 
 # A tree with one library per floor used below, every include pointing down or sideways.
 make_clean_tree() {
@@ -85,8 +78,4 @@ rc=$?
 [ "$rc" -eq 0 ] || fail "the source tree breaks the order (exit $rc):
 $out"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "check-layers behaves"
+finish check-layers
