@@ -90,6 +90,7 @@
 #include "engine/ui/zUIWindow.h"
 #include "game/flow/zVhLocalSettings.h"
 #include "game/flow/zVhPlayer.h"
+#include "game/run/zVhRunCollision.h"
 #include "game/ship/zHexShape.h"
 #include "reflect/zCineUnitTypes.h"
 #include "reflect/zMainUnitTypes.h"

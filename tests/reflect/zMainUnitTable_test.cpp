@@ -88,6 +88,7 @@
 #include "engine/ui/zUIWindow.h"
 #include "game/flow/zVhLocalSettings.h"
 #include "game/flow/zVhPlayer.h"
+#include "game/run/zVhRunCollision.h"
 #include "game/ship/zHexShape.h"
 
 #include "common/core/zHeapEngine.h"
