@@ -61,15 +61,15 @@
   LATER(zIVhShipGo) LATER(zCVhAIShipGo) LATER(zCVhRunEntityGroupSettings) LATER(zCVhRunEntityGroup) \
   ROW(zCGoCptGeometry) LATER(zCVhRunEntityGroupGo) LATER(zCVhRunTrackZone) LATER(zCVhTrackZoneGo) \
   ROW(zICameraModifier) ROW(zCNoiseCameraModifier) ROW(zCPositionCameraModifier) \
-  ROW(zCDecalCameraModifier) LATER(zCVhRunCamera) LATER(zCVhTrackObjectiveGo) LATER(zCVhRunPlay) \
+  ROW(zCDecalCameraModifier) ROW(zCVhRunCamera) LATER(zCVhTrackObjectiveGo) LATER(zCVhRunPlay) \
   LATER(zCVhRunScore) ROW(zIGameMode) ROW(zIGameState) ROW(zCGameLevelLinks) ROW(zCGameLevelIdentifier) \
   ROW(zCGameProjectLevel) ROW(zCGameProject) ROW(zCMultiStateStoreGo) ROW(zIGoState) \
   ROW(zCMonoStateStoreGoEntry) ROW(zCMonoStateStoreGo) ROW(zIGameSceneContext) ROW(zIGameScene) \
   ROW(zCGameScene) LATER(zCVhRunData) LATER(zCVhRunGs) LATER(zCVhProjectileManager) LATER(zCVhBonusManager) \
   LATER(zCVhHelpbook) ROW(zCVhLevelScore) ROW(zCVhShipHexUnlock) ROW(zCVhThreatUnlock) \
-  ROW(zCVhControlSettings) ROW(zCVhPlayer) LATER(zCVhGameUiManager) LATER(zCVhMessageBoxManager) \
+  ROW(zCVhControlSettings) ROW(zCVhPlayer) ROW(zCVhGameUiManager) LATER(zCVhMessageBoxManager) \
   LATER(zCVhMessageBox) LATER(zCVhTrackBkgKey) LATER(zCVhRunTrack) LATER(zCVhAbilityLauncher) \
-  LATER(zCVhRunManager) LATER(zCVhGameScene) LATER(zCVhGame) LATER(zCVhLoadingScreen) LATER(zCVhRootGs) \
+  ROW(zCVhRunManager) LATER(zCVhGameScene) LATER(zCVhGame) LATER(zCVhLoadingScreen) LATER(zCVhRootGs) \
   ROW(zIEngine) LATER(zGlEngine) ROW(zITextSerializationAccess) ROW(zIBinarySerializationAccess) \
   ROW(zICollection) ROW(zCSerializableCallSignal0) ROW(zISerializableCall0) \
   ROW(zITreeSerializationAccess)

@@ -4,6 +4,7 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "zTestSerialize.h"
+#include "zVhRunTestSupport.h"
 #include "zTestText.h"
 
 #include <gtest/gtest.h>
@@ -49,12 +50,6 @@ struct zSBodies {
   }
 };
 
-void ExpectVec(const zCVec3& v, const zCVec3& expected) {
-  EXPECT_NEAR(v.m_fX, expected.m_fX, 1e-6f);
-  EXPECT_NEAR(v.m_fY, expected.m_fY, 1e-6f);
-  EXPECT_NEAR(v.m_fZ, expected.m_fZ, 1e-6f);
-}
-
 struct zSPairCase {
   const char* name;
   zFloat ra, rb;
@@ -88,8 +83,8 @@ TEST(zVhRunCollision, TwoCirclesMeetInXzOnlyWithDirectionAndPenetrationOnBoth) {
     ASSERT_EQ(a.m_aoContacts.GetCount(), c.meet ? 1u : 0u);
     ASSERT_EQ(o.m_aoContacts.GetCount(), c.meet ? 1u : 0u);
     if (c.meet) {
-      ExpectVec(a.m_aoContacts[0].m_v3Direction, c.direction);
-      ExpectVec(o.m_aoContacts[0].m_v3Direction, -c.direction);
+      zExpectRunVec(a.m_aoContacts[0].m_v3Direction, c.direction);
+      zExpectRunVec(o.m_aoContacts[0].m_v3Direction, -c.direction);
       EXPECT_NEAR(a.m_aoContacts[0].m_fPenetration, c.penetration, 1e-6f);
       EXPECT_NEAR(o.m_aoContacts[0].m_fPenetration, c.penetration, 1e-6f);
       EXPECT_EQ(a.m_aoContacts[0].m_pOther, &o);
@@ -266,8 +261,8 @@ TEST(zVhRunCollision, QueriesAnswerThroughTheRegisteredOwnerClasses) {
   EXPECT_EQ(taker.body, &gunBody);
   EXPECT_EQ(taker.last.m_pHitter, &entity);
   EXPECT_EQ(taker.last.m_pHitterClass, zCCollisionTestEntity::GetStaticMetaClass());
-  ExpectVec(taker.last.m_v3Point, point);
-  ExpectVec(taker.last.m_v3Direction, direction);
+  zExpectRunVec(taker.last.m_v3Point, point);
+  zExpectRunVec(taker.last.m_v3Direction, direction);
   EXPECT_EQ(taker.last.m_fDamage, 8.0f);
 }
 
@@ -291,7 +286,7 @@ TEST(zVhRunCollision, EntriesComeFromTheEngineHeapAndDebugDrawIsAWhiteSphere) {
   ASSERT_EQ(drawer.Ops(), std::vector<std::string>{"Sphere"});
   const zCRecordingDrawer::zSCall& sphere = drawer.calls[0];
   EXPECT_EQ(sphere.value, 2.5f);
-  ExpectVec(sphere.points[0], {1, 0, 2});
+  zExpectRunVec(sphere.points[0], {1, 0, 2});
   EXPECT_TRUE(sphere.params.m_bWireframe);
   EXPECT_EQ(sphere.params.m_pTexture, nullptr);
   EXPECT_EQ(sphere.params.m_cColor, zCColor(1, 1, 1, 1));
