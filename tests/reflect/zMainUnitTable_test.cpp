@@ -90,6 +90,7 @@
 #include "game/flow/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/run/zVhRunCamera.h"
+#include "game/run/zVhLocator.h"
 #include "game/run/zVhRunCollision.h"
 #include "game/run/zVhRunManager.h"
 #include "game/ship/zHexShape.h"
