@@ -1,6 +1,8 @@
 #include "game/run/zVhLocator.h"
 
+#include "common/math/zQuaternion.h"
 #include "common/reflection/zMetaClass.h"
+#include "engine/components/zFxGo.h"
 #include "engine/particles/zAnimGraphic3dObject.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zGeometry.h"
@@ -65,5 +67,19 @@ void zCVhLocator::UpdateFollower(zSVhLocatorFollower& follower) const {
   for (int i = 0; i < 2; ++i) {
     const zCMatrix4& bone = follower.m_apBoneMatrices[i] ? GetBoneMatrix(*follower.m_apBoneMatrices[i]) : zCMatrix4::Identity;
     follower.m_am4World[i] = Product(bone, world);
+  }
+}
+
+void zCVhLocator::PlayFx(zCFxGo* pFx, bool bForce) const {
+  if (!pFx || (!IsBound() && !bForce)) return;
+  const zCMatrix4 world = GetWorldMatrix();
+  zCQuaternion rotation;
+  zCQuaternion::SetFromMatrix(rotation, world);
+  pFx->PlayAt(world.GetTranslation(), rotation);
+}
+
+void zCVhLocator::PlayFxAtAll(const zCTArray<zCVhLocator*>& locators, zCFxGo* pFx, bool bForce) {
+  for (const zCVhLocator* locator : locators) {
+    if (locator) locator->PlayFx(pFx, bForce);
   }
 }

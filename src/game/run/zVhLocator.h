@@ -3,11 +3,13 @@
 // optionally following a bone of its skeleton. Ships, hexes and run entities place effects and
 // follow their guns through them.
 
+#include "common/core/zArray.h"
 #include "common/core/zString.h"
 #include "common/math/zMatrix4.h"
 #include "common/reflection/zReflect.h"
 
 class zCAnimGraphic3dObject;
+class zCFxGo;
 class zCLocator;
 class zI3dGraphNode;
 class zI3dObject;
@@ -47,6 +49,12 @@ class zCVhLocator {
   // The follower's two world matrices: the bone's matrix from the follower's first, respectively
   // second, array times its node's world matrix; both the locator's world matrix without a bone.
   void UpdateFollower(zSVhLocatorFollower& follower) const;
+
+  // Plays the effect at the world matrix's translation, turned by its rotation; a locator with
+  // neither bone nor named point plays nothing unless forced.
+  void PlayFx(zCFxGo* pFx, bool bForce) const;
+  // The same for every locator of the array, in order.
+  static void PlayFxAtAll(const zCTArray<zCVhLocator*>& locators, zCFxGo* pFx, bool bForce);
 
   // Neither a bone nor a named point: the locator stands for the node alone.
   bool IsBound() const { return m_iBone != -1 || m_pDummy != nullptr; }

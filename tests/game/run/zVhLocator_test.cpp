@@ -1,5 +1,9 @@
 #include "game/run/zVhLocator.h"
 
+#include "engine/components/zFxGo.h"
+#include "engine/game/zGameCallScheduler.h"
+#include "engine/game/zGameTestWorld.h"
+#include "engine/game/zTestCalls.h"
 #include "engine/particles/zAnimGraphic3dObject.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zGeometry.h"
@@ -9,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -148,6 +154,55 @@ TEST_F(VhLocators, BindingAgainStartsFromNothing) {
   EXPECT_EQ(locator.m_pAnimated, nullptr);
   EXPECT_EQ(locator.m_iBone, -1);
   EXPECT_FALSE(locator.IsBound());
+}
+
+// Where the effect's signal was fired, read from the calls the scene queued (in the queue's order).
+std::vector<zCVec3> FiredAt(zCGameScene& scene, const zCFxGo& fx) {
+  std::vector<zCVec3> points;
+  for (const zSScheduledCall* e = scene.m_oCallScheduler.GetFirstDue(); e; e = e->m_pNext) {
+    if (e->m_oContext.m_pSender == &fx) points.push_back(e->m_oContext.m_vSenderPos);
+  }
+  return points;
+}
+
+TEST_F(VhLocators, AnEffectPlaysAtTheWorldPositionAndAnUnboundLocatorOnlyWhenForced) {
+  zPrepareGameClasses<zCRecordingTestCall, zCFxGo>();
+  zCGameScene scene;
+  zCFxGo fx;
+  fx.m_oSignal.AddCall(zNewTestCall("fx"));
+  fx.m_oSignal.Start(&scene);
+  fx.SetVisible(false);
+
+  zCVhLocator muzzle, nowhere;
+  muzzle.Bind(m_pAnimated, "muzzle"_zl);
+  nowhere.Bind(m_pAnimated, "nothing"_zl);
+  nowhere.PlayFx(&fx, false);
+  EXPECT_FALSE(fx.IsPlaying()) << "an unbound locator plays nothing unforced";
+  EXPECT_TRUE(FiredAt(scene, fx).empty());
+
+  // The origin carried by L x B x W.
+  const zCVec3 muzzleAt(0, 1, 12);
+  muzzle.PlayFx(&fx, false);
+  EXPECT_TRUE(fx.IsPlaying());
+  EXPECT_TRUE(fx.IsVisible());
+  ASSERT_EQ(FiredAt(scene, fx).size(), 1u);
+  zExpectRunVec(FiredAt(scene, fx)[0], muzzleAt);
+
+  // All at once: the unbound one is skipped unless forced, and then plays at the node.
+  zCTArray<zCVhLocator*> all;
+  all.Append(&nowhere);
+  all.Append(&muzzle);
+  zCVhLocator::PlayFxAtAll(all, &fx, false);
+  ASSERT_EQ(FiredAt(scene, fx).size(), 2u);
+  zCVhLocator::PlayFxAtAll(all, &fx, true);
+  const std::vector<zCVec3> points = FiredAt(scene, fx);
+  ASSERT_EQ(points.size(), 4u);
+  const auto at = [&points](const zCVec3& p) {
+    return std::count_if(points.begin(), points.end(), [&p](const zCVec3& q) { return (q - p).GetSquaredNorm() < 1e-8f; });
+  };
+  EXPECT_EQ(at(muzzleAt), 3);
+  EXPECT_EQ(at(zCVec3(0, 0, 10)), 1);
+  fx.m_oSignal.Stop();
 }
 
 }  // namespace
