@@ -13,8 +13,9 @@
 namespace {
 
 constexpr zFloat kPi = std::numbers::pi_v<zFloat>;
-// Resources made in memory, never read from files.
-constexpr zUInt32 kManualResourceOptions = 4;
+// Resources made in memory, never read from files; bit 0: the render module makes their render
+// data at once, as it does for the trails' buffer.
+constexpr zUInt32 kManualResourceOptions = 5;
 
 zCResourceRef Dynamic(const zCStringView& name, zCMetaClass* resourceClass) {
   return zCResourceRef(">DYN"_zl, name, resourceClass);

@@ -72,9 +72,12 @@ TEST(zVhManualMesh, CreateBuildsMeshGeometryAndGraphicAndCreatingAgainLetsTheFir
 }
 
 TEST(zVhManualMesh, AMaterialThatIsNotLoadedIsToldOnceAndLeavesTheMeshEmpty) {
+  // A path of its own each run: the report is once per path for the whole process.
+  static int s_iRun = 0;
+  const std::string stream = "nowhere/ManualMeshMaterial" + std::to_string(++s_iRun) + ".mat";
   zCTResourceRef<zCMaterial> missing;
   missing.m_sArchive = "Zt"_zl;
-  missing.m_sStream = "nowhere/ManualMeshMaterial.mat"_zl;
+  missing.m_sStream = zCString(zCStringView::FromSz(stream.c_str()));
   missing.m_bNull = 0;
   zCBasic3dGraphNode node;
   zCVhManualMesh mesh;
