@@ -27,17 +27,6 @@ namespace {
 constexpr int kViewWidth = 160;
 constexpr int kViewHeight = 120;
 
-// The stock module with no texture left bound by earlier draws: the material has none.
-class zCUntexturedGlModule : public zCGlRenderModule {
- public:
-  void DrawItem(const zSRenderItem& item, zCGfxView* view, zSRenderObjectState& state) override {
-    ++m_iDraws;
-    glBindTexture(GL_TEXTURE_2D, 0);
-    zCGlRenderModule::DrawItem(item, view, state);
-  }
-  int m_iDraws = 0;
-};
-
 TEST(zVhManualMeshGl, AnArcSeenFromAboveColoursItsRingAndNotItsCentre) {
   zResetRenderSettings();
   zIUIDesktop ui;
