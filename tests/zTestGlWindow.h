@@ -27,6 +27,18 @@
 #include <cstring>
 #include <vector>
 
+// The stock module with nothing bound from earlier draws, for materials without a texture: the
+// fixed-function path would modulate by whatever was left bound. It counts its draws.
+class zCUntexturedGlModule : public zCGlRenderModule {
+ public:
+  void DrawItem(const zSRenderItem& item, zCGfxView* view, zSRenderObjectState& state) override {
+    ++m_iDraws;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    zCGlRenderModule::DrawItem(item, view, state);
+  }
+  int m_iDraws = 0;
+};
+
 // A desktop that draws nothing, for the tests that draw only through the render module.
 class zCTestNoDesktop : public zIUIDesktop {
  public:
