@@ -92,6 +92,7 @@
 #include "game/flow/zVhLocalSettings.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"
+#include "game/hud/zVhGlobalPositioningNode.h"
 #include "game/hud/zVhManualMesh.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhLocator.h"
