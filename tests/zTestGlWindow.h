@@ -183,6 +183,17 @@ inline void zTestBuildDebugDrawRegistry() {
   zBuildTestRegistry(kRows);
 }
 
+// A view matrix looking down -Y for a drawer made by zTestClipSpaceDebugDrawer: world X across the
+// window at a quarter, world Z up the window at the scale given, world Y the depth; nothing culled.
+inline void zTestLookDownGl(zCGlRenderModule& module, zFloat fZScale) {
+  zCMatrix4 top = zCMatrix4::Identity;
+  top.SetRow(0, {0.25f, 0.0f, 0.0f});
+  top.SetRow(1, {0.0f, 0.0f, 0.1f});
+  top.SetRow(2, {0.0f, fZScale, 0.0f});
+  module.SetViewMatrix(top);
+  g_oRenderSettings.m_bCullingEnabled = 0;
+}
+
 // The module's debug drawer, seeing clip space as world space: identity view and projection, the
 // frustum the unit cube, the viewport the whole window.
 inline zCGlDebugDrawer* zTestClipSpaceDebugDrawer(zCGlRenderModule& module, int width, int height) {

@@ -16,17 +16,6 @@ namespace {
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 
-// Looking down -Y: world X across the window and world Z up it, both at a quarter (2 units reach a
-// quarter of the window from its centre), world Y the depth; clip space is the window.
-void LookDownY(zCGlRenderModule& module) {
-  zCMatrix4 top = zCMatrix4::Identity;
-  top.SetRow(0, {0.25f, 0.0f, 0.0f});
-  top.SetRow(1, {0.0f, 0.0f, 0.1f});
-  top.SetRow(2, {0.0f, 0.25f, 0.0f});
-  module.SetViewMatrix(top);
-  g_oRenderSettings.m_bCullingEnabled = 0;
-}
-
 std::array<int, 2> ToWindow(zFloat x, zFloat z) {
   return {int((0.25f * x + 1.0f) * 0.5f * kWidth), int((0.25f * z + 1.0f) * 0.5f * kHeight)};
 }
@@ -57,7 +46,8 @@ TEST(zVhGlobalPositioningNodeGl, ANodeOfRadiusTwoDrawsItsRimAndNotItsCentre) {
   zGlEngine engine;
   ASSERT_TRUE(zTestOpenGlWindow(engine, module, nullptr, kWidth, kHeight));
   std::unique_ptr<zCGlDebugDrawer> drawer(zTestClipSpaceDebugDrawer(module, kWidth, kHeight));
-  LookDownY(module);
+  // World X and Z both at a quarter: 2 units reach a quarter of the window from its centre.
+  zTestLookDownGl(module, 0.25f);
   // The software driver drops the first primitive drawn after the window opens; one is drawn
   // and cleared below, so that the node's circle is not that first one.
   drawer->DrawCircle(zCVec3(0, 0, 0), 1.0f, zCVec3(0, 1, 0), zSDrawParams::zSDrawParamsDefault);
