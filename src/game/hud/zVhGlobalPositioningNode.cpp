@@ -198,7 +198,8 @@ void zCVhGlobalPositioningNode::RemoveDestroyListener(zCNode* pNode, zSVhGpnDest
 }
 
 bool zCVhGlobalPositioningNode::HasDestroyListener(const zCNode* pNode, const zSVhGpnDestroyListener* pListener) {
-  return pNode->m_apDestroyListeners.Find(const_cast<zSVhGpnDestroyListener*>(pListener), nullptr);
+  const auto& listeners = pNode->m_apDestroyListeners;
+  return std::find(listeners.begin(), listeners.end(), pListener) != listeners.end();
 }
 
 bool zCVhGlobalPositioningNode::IsUnder(const zCNode* pNode, const zCNode* pAncestor) {
