@@ -66,6 +66,8 @@
 #include "engine/scene3d/zAnimation.h"
 #include "engine/scene3d/zGeometry.h"
 #include "engine/scene3d/zSkeleton.h"
+#include "game/run/zVhRunCamera.h"
+#include "game/run/zVhRunCollision.h"
 #include "engine/ui/z2dElementClass.h"
 #include "engine/ui/z2dElementDesc.h"
 #include "editor/zEditorMemos.h"
@@ -82,6 +84,8 @@
 #include <initializer_list>
 #include <utility>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -1131,6 +1135,49 @@ void ModelImportSeeds() {
   std::filesystem::remove_all(scratch, ec);
 }
 
+// The text with the line that holds the key removed, or given more lines before or after it, in
+// the key line's indentation.
+std::string EraseLineWith(std::string text, const std::string& key) {
+  const size_t at = text.find(key);
+  if (at == std::string::npos) return text;
+  const size_t begin = text.rfind('\n', at) + 1;
+  return text.erase(begin, text.find('\n', at) + 1 - begin);
+}
+std::string AddLinesAround(std::string text, const std::string& key, const std::vector<std::string>& lines, bool after) {
+  const size_t at = text.find(key);
+  if (at == std::string::npos) return text;
+  const size_t begin = text.rfind('\n', at) + 1;
+  const std::string indent = text.substr(begin, text.find_first_not_of('\t', begin) - begin);
+  std::string added;
+  for (const std::string& line : lines) added += indent + line + "\n";
+  return text.insert(after ? text.find('\n', at) + 1 : begin, added);
+}
+
+// The run's saved settings as older files hold them: collision settings of version 1.2 (with the
+// dropped flag) and under their former class name, a run camera of version 1.4 (with the values
+// dropped since).
+void RunSeeds() {
+  zCVhCollisionSettings collision;
+  collision.m_fRadius = 2.5f;
+  collision.m_bStatic = true;
+  ObjectSeed("zCVhCollisionSettings-1.2", collision, [](std::string text) {
+    text = ReplaceAll(text, "zCVhCollisionSettings[45971176](1.3)", "zCVhCollisionSettings[45971176](1.2)");
+    return ReplaceAll(text, "\tbool|m_bStatic=1\n", "\tbool|m_bStatic=1\n\tbool|bTemp=1\n");
+  });
+  ObjectSeed("zCVhCollisionSettings-former-name", collision, [](std::string text) {
+    return ReplaceAll(text, "zCVhCollisionSettings[", "zCVhRunCollisionSettings[");
+  });
+  zCVhRunCamera camera;
+  ObjectSeed("zCVhRunCamera-1.4", camera, [](std::string text) {
+    for (const char* name : {"m_fMinSpeedToShake=", "m_fSpeedShakeAmplitudeRatio=", "m_fSpeedShakeFreqRatio=",
+                             "m_fZoomInHeight=", "m_fWarmupHeight=", "m_fRunHeight=", "m_fZoomOutHeight="})
+      text = EraseLineWith(text, name);
+    text = AddLinesAround(text, "m_fCameraAngle=", {"float|=1.000000", "float|=2.000000", "float|=3.000000"}, false);
+    text = AddLinesAround(text, "m_fHeightFov=", {"unsigned int|=4"}, true);
+    return ReplaceAll(text, "zCVhRunCamera[11744910](1.7)", "zCVhRunCamera[11744910](1.4)");
+  });
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
@@ -1168,5 +1215,6 @@ int main(int argc, char** argv) {
   TrailTankSeeds();
   ParticleTankSeeds();
   ModelImportSeeds();
+  RunSeeds();
   return 0;
 }

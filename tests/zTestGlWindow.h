@@ -27,6 +27,18 @@
 #include <cstring>
 #include <vector>
 
+// The stock module with nothing bound from earlier draws, for materials without a texture: the
+// fixed-function path would modulate by whatever was left bound. It counts its draws.
+class zCUntexturedGlModule : public zCGlRenderModule {
+ public:
+  void DrawItem(const zSRenderItem& item, zCGfxView* view, zSRenderObjectState& state) override {
+    ++m_iDraws;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    zCGlRenderModule::DrawItem(item, view, state);
+  }
+  int m_iDraws = 0;
+};
+
 // A desktop that draws nothing, for the tests that draw only through the render module.
 class zCTestNoDesktop : public zIUIDesktop {
  public:
@@ -169,6 +181,17 @@ inline void zTestBuildDebugDrawRegistry() {
       Z_META_ANNOUNCE(zCMeshBuffer),   Z_META_ANNOUNCE(zCMesh),
   };
   zBuildTestRegistry(kRows);
+}
+
+// A view matrix looking down -Y for a drawer made by zTestClipSpaceDebugDrawer: world X across the
+// window at a quarter, world Z up the window at the scale given, world Y the depth; nothing culled.
+inline void zTestLookDownGl(zCGlRenderModule& module, zFloat fZScale) {
+  zCMatrix4 top = zCMatrix4::Identity;
+  top.SetRow(0, {0.25f, 0.0f, 0.0f});
+  top.SetRow(1, {0.0f, 0.0f, 0.1f});
+  top.SetRow(2, {0.0f, fZScale, 0.0f});
+  module.SetViewMatrix(top);
+  g_oRenderSettings.m_bCullingEnabled = 0;
 }
 
 // The module's debug drawer, seeing clip space as world space: identity view and projection, the

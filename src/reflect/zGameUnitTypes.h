@@ -21,7 +21,7 @@
   LATER(zCVhBoard) LATER(zIVhAbilitySettings) LATER(zIVhAbility) LATER(zCVhBuildHexAbilitySettings) \
   LATER(zCVhBuildHexAbility) LATER(zCVhScrollPanel) LATER(zCVhHexToolTip) LATER(zCVhToolTipZone) \
   LATER(zCVhCardDesc) LATER(zCVhProgressBoard) LATER(zCVhBuildButton) LATER(zCVhShipToolTip) LATER(zCVhHexMenu) \
-  LATER(zCVhBlinkPicture) LATER(zCVhRunEntitySettings) LATER(zCVhRunEntity) LATER(zCVhBasicEntitySettings) \
+  LATER(zCVhBlinkPicture) LATER(zCVhRunEntitySettings) ROW(zCVhRunEntity) LATER(zCVhBasicEntitySettings) \
   LATER(zCVhBasicEntity) LATER(zCVhSteeringEntitySettings) LATER(zCVhSteeringEntity) LATER(zCVhBonusSettings) \
   LATER(zCVhBonus) LATER(zCVhOption) LATER(zCVhScrollBar) LATER(zCVhLogbook) LATER(zCVhCampaignGs) \
   LATER(zCVhShipHexPowerGenSettings) LATER(zCVhShipHexPowerGen) LATER(zCVhLogbookListButton) \

@@ -89,6 +89,13 @@
 #include "engine/ui/zUIWindow.h"
 #include "game/flow/zVhLocalSettings.h"
 #include "game/flow/zVhPlayer.h"
+#include "game/hud/zVhGameUiManager.h"
+#include "game/hud/zVhGlobalPositioningNode.h"
+#include "game/hud/zVhManualMesh.h"
+#include "game/run/zVhRunCamera.h"
+#include "game/run/zVhLocator.h"
+#include "game/run/zVhRunCollision.h"
+#include "game/run/zVhRunManager.h"
 #include "game/ship/zHexShape.h"
 
 #include "common/core/zHeapEngine.h"

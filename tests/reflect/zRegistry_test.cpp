@@ -256,6 +256,9 @@ std::vector<std::string> ExerciseClass(zCMetaClass& meta) {
 
   zCMetaClass* byId = sharesItsId ? &meta : lister.FindById(meta.GetId());
   if (!byId) return problems;
+  // A concrete class without a construct callback is made only by its owners (run entities from
+  // their settings); the unit tables say which classes those are.
+  if (!meta.HasFlags(zMETA_ABSTRACT) && meta.GetSize() != 0 && !meta.m_pfnConstruct) return problems;
   void* object = zNewInstance(*byId);
   // An abstract class, and "void", which holds no value, are never made.
   if (meta.HasFlags(zMETA_ABSTRACT) || meta.GetSize() == 0 || IsMadeOnlyWithALength(meta)) {

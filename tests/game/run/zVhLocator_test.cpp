@@ -1,0 +1,208 @@
+#include "game/run/zVhLocator.h"
+
+#include "engine/components/zFxGo.h"
+#include "engine/game/zGameCallScheduler.h"
+#include "engine/game/zGameTestWorld.h"
+#include "engine/game/zTestCalls.h"
+#include "engine/particles/zAnimGraphic3dObject.h"
+#include "engine/scene3d/z3dGraphNode.h"
+#include "engine/scene3d/zGeometry.h"
+#include "engine/scene3d/zLocator.h"
+#include "engine/scene3d/zSkeleton.h"
+#include "zVhRunTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A node whose world matrix is whatever the test sets.
+class zCLocatorTestNode : public zI3dGraphNode {
+ public:
+  void ComputeWorldMatrix(zCMatrix4& out) override { out = m_m4; }
+  zCMatrix4 m_m4;
+};
+
+// Rows are the images of x, y and z, then the translation: rotations of a quarter turn whose
+// products differ in every order.
+zCMatrix4 Rows(const zCVec3& x, const zCVec3& y, const zCVec3& z, const zCVec3& t) {
+  zCMatrix4 m;
+  m.SetRow(0, x);
+  m.SetRow(1, y);
+  m.SetRow(2, z);
+  m.SetRow(3, t);
+  return m;
+}
+const zCMatrix4 kPoint = Rows({0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {1, 0, 0});   // L: about z, then +x
+const zCMatrix4 kBone = Rows({0, 0, -1}, {0, 1, 0}, {1, 0, 0}, {0, 2, 0});    // B: about y, then +2y
+const zCMatrix4 kWorld = Rows({1, 0, 0}, {0, 0, 1}, {0, -1, 0}, {0, 0, 10});  // W: about x, then +10z
+
+// Where the matrix takes the point (1, 0, 0), as a row vector.
+zCVec3 Probe(const zCMatrix4& m) { return m.GetRow(0) + m.GetTranslation(); }
+
+// A two-bone skeleton ("root", "gun") under a geometry with two named points: "muzzle" on the
+// bone "gun" and "flag" on no bone; an animated and a plain object of it on one node.
+class VhLocators : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_oSkeleton.AddBone("root"_zl);
+    m_oSkeleton.AddBone("gun"_zl).m_uParentId = 0;
+    for (zUInt32 i = 0; i < 2; ++i) m_oSkeleton.ComputeLocalBind(i);
+    m_oSkeleton.Rebuild();
+    m_oGeometry.m_hSkeleton = &m_oSkeleton;
+    for (const char* name : {"muzzle", "flag"}) {
+      zCLocator& dummy = m_oGeometry.m_vLocators.AppendDefault();
+      dummy.m_m4Transform = kPoint;
+      dummy.m_sName = zCString(zCStringView::FromSz(name));
+      if (std::string(name) == "muzzle") dummy.m_sParentName = "gun"_zl;
+    }
+    m_rGeometry.GetHandle() = &m_oGeometry;
+    m_oBones.m_vMatrices.Append(zCMatrix4::Identity);
+    m_oBones.m_vMatrices.Append(kBone);
+    m_pAnimated = new zCAnimGraphic3dObject();
+    m_pAnimated->AddGeometry(m_rGeometry);
+    m_pAnimated->SetExternalBoneMatrices(&m_oBones);
+    m_pPlain = new zCGraphic3dObject();
+    m_pPlain->AddGeometry(m_rGeometry);
+    m_oNode.AddObject(m_pAnimated);
+    m_oNode.AddObject(m_pPlain);
+    m_oNode.m_m4 = kWorld;
+    m_oNode.UpdateTransforms(true);
+  }
+  void TearDown() override {
+    m_oNode.RemoveObject(m_pAnimated);
+    m_oNode.RemoveObject(m_pPlain);
+    delete m_pAnimated;
+    delete m_pPlain;
+    m_rGeometry.Release();
+    m_oGeometry.m_hSkeleton.Release();
+  }
+
+  zCSkeleton m_oSkeleton;
+  zCGeometry m_oGeometry;
+  zCTResourceRef<zCGeometry> m_rGeometry;
+  zSBoneMatrices m_oBones;
+  zCLocatorTestNode m_oNode;
+  zCAnimGraphic3dObject* m_pAnimated = nullptr;
+  zCGraphic3dObject* m_pPlain = nullptr;
+};
+
+struct zSLocatorCase {
+  const char* name;
+  const char* bindTo;
+  bool animated;
+  zInt32 bone;
+  bool point;
+  zCVec3 world;   // L x B x W, B x W, L x W or W on (1, 0, 0)
+  zCVec3 object;  // B x L, B, L or the identity
+};
+
+const zSLocatorCase kLocatorCases[] = {
+    {"bone and point", "muzzle", true, 1, true, {0, 1, 13}, {-1, 0, -1}},
+    {"bone only, named after the bone", "gun", true, 1, false, {0, 1, 12}, {0, 2, -1}},
+    {"point only: its bone name is empty", "flag", true, -1, true, {1, 0, 11}, {1, 1, 0}},
+    {"point only: without skeleton the point's bone is never followed", "MUZZLE", false, -1, true, {1, 0, 11}, {1, 1, 0}},
+    {"neither", "nothing", true, -1, false, {1, 0, 10}, {1, 0, 0}},
+};
+
+TEST_F(VhLocators, TheWorldMatrixAppliesPointBoneNodeAndTheObjectMatrixBoneThenPoint) {
+  for (const zSLocatorCase& c : kLocatorCases) {
+    SCOPED_TRACE(c.name);
+    zCVhLocator locator;
+    locator.Bind(c.animated ? static_cast<zI3dObject*>(m_pAnimated) : m_pPlain, zCStringView::FromSz(c.bindTo));
+    EXPECT_EQ(locator.m_pNode, &m_oNode);
+    EXPECT_EQ(locator.m_iBone, c.bone);
+    EXPECT_EQ(locator.m_pDummy != nullptr, c.point);
+    EXPECT_EQ(locator.m_pAnimated, c.animated ? m_pAnimated : nullptr);
+    EXPECT_EQ(locator.IsBound(), c.bone != -1 || c.point);
+    zExpectRunVec(Probe(locator.GetWorldMatrix()), c.world);
+    zExpectRunVec(Probe(locator.GetObjectMatrix()), c.object);
+  }
+}
+
+TEST_F(VhLocators, AFollowerTakesTheBoneFromEachOfItsArrays) {
+  zSBoneMatrices second;
+  second.m_vMatrices.Append(zCMatrix4::Identity);
+  second.m_vMatrices.Append(Rows({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 5}));
+  zSVhLocatorFollower follower;
+  follower.m_pNode = &m_oNode;
+  follower.m_apBoneMatrices[0] = &m_oBones;
+  follower.m_apBoneMatrices[1] = &second;
+
+  zCVhLocator onBone;
+  onBone.Bind(m_pAnimated, "gun"_zl);
+  onBone.UpdateFollower(follower);
+  zExpectRunVec(Probe(follower.m_am4World[0]), {0, 1, 12});
+  zExpectRunVec(Probe(follower.m_am4World[1]), {1, -5, 10});
+
+  // Without a bone both are the locator's world matrix.
+  zCVhLocator onPoint;
+  onPoint.Bind(m_pAnimated, "flag"_zl);
+  onPoint.UpdateFollower(follower);
+  zExpectRunVec(Probe(follower.m_am4World[0]), {1, 0, 11});
+  zExpectRunVec(Probe(follower.m_am4World[1]), {1, 0, 11});
+}
+
+TEST_F(VhLocators, BindingAgainStartsFromNothing) {
+  zCVhLocator locator;
+  locator.Bind(m_pAnimated, "muzzle"_zl);
+  locator.Bind(m_pPlain, "nothing"_zl);
+  EXPECT_EQ(locator.m_pDummy, nullptr);
+  EXPECT_EQ(locator.m_pAnimated, nullptr);
+  EXPECT_EQ(locator.m_iBone, -1);
+  EXPECT_FALSE(locator.IsBound());
+}
+
+// Where the effect's signal was fired, read from the calls the scene queued (in the queue's order).
+std::vector<zCVec3> FiredAt(zCGameScene& scene, const zCFxGo& fx) {
+  std::vector<zCVec3> points;
+  for (const zSScheduledCall* e = scene.m_oCallScheduler.GetFirstDue(); e; e = e->m_pNext) {
+    if (e->m_oContext.m_pSender == &fx) points.push_back(e->m_oContext.m_vSenderPos);
+  }
+  return points;
+}
+
+TEST_F(VhLocators, AnEffectPlaysAtTheWorldPositionAndAnUnboundLocatorOnlyWhenForced) {
+  zPrepareGameClasses<zCRecordingTestCall, zCFxGo>();
+  zCGameScene scene;
+  zCFxGo fx;
+  fx.m_oSignal.AddCall(zNewTestCall("fx"));
+  fx.m_oSignal.Start(&scene);
+  fx.SetVisible(false);
+
+  zCVhLocator muzzle, nowhere;
+  muzzle.Bind(m_pAnimated, "muzzle"_zl);
+  nowhere.Bind(m_pAnimated, "nothing"_zl);
+  nowhere.PlayFx(&fx, false);
+  EXPECT_FALSE(fx.IsPlaying()) << "an unbound locator plays nothing unforced";
+  EXPECT_TRUE(FiredAt(scene, fx).empty());
+
+  // The origin carried by L x B x W.
+  const zCVec3 muzzleAt(0, 1, 12);
+  muzzle.PlayFx(&fx, false);
+  EXPECT_TRUE(fx.IsPlaying());
+  EXPECT_TRUE(fx.IsVisible());
+  ASSERT_EQ(FiredAt(scene, fx).size(), 1u);
+  zExpectRunVec(FiredAt(scene, fx)[0], muzzleAt);
+
+  // All at once: the unbound one is skipped unless forced, and then plays at the node.
+  zCTArray<zCVhLocator*> all;
+  all.Append(&nowhere);
+  all.Append(&muzzle);
+  zCVhLocator::PlayFxAtAll(all, &fx, false);
+  ASSERT_EQ(FiredAt(scene, fx).size(), 2u);
+  zCVhLocator::PlayFxAtAll(all, &fx, true);
+  const std::vector<zCVec3> points = FiredAt(scene, fx);
+  ASSERT_EQ(points.size(), 4u);
+  const auto at = [&points](const zCVec3& p) {
+    return std::count_if(points.begin(), points.end(), [&p](const zCVec3& q) { return (q - p).GetSquaredNorm() < 1e-8f; });
+  };
+  EXPECT_EQ(at(muzzleAt), 3);
+  EXPECT_EQ(at(zCVec3(0, 0, 10)), 1);
+  fx.m_oSignal.Stop();
+}
+
+}  // namespace
