@@ -33,6 +33,9 @@ void zCVisualEffectParticle::SyncSettings() {
 }
 
 void zCVisualEffectParticle::Attach(zI3dGraphNode* node) {
+  if (!node) return;
+  // Held by two nodes, the object would be unlinked from one only and destroyed by the other.
+  Detach();
   node->AddObject(&m_oEmitter);
   m_oEmitter.RegisterIfEmitting();
 }

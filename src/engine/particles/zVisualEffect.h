@@ -70,7 +70,8 @@ class zCVisualEffectParticle : public zIVisualEffect {
   // The effect's three lists synced with the three groups of the settings' particle effect:
   // effectors, emitters, renderers.
   void SyncSettings() override;
-  // The emitter object on the node; an object activated before it had a scene starts running now.
+  // The emitter object on the node (off the one it was on); an object activated before it had a
+  // scene starts running now. Nothing without a node.
   void Attach(zI3dGraphNode* node) override;
   // The emitter object off its node.
   void Detach() override;

@@ -118,6 +118,15 @@ TEST_F(VisualEffects, ActivationRegistersTheEmitterObjectOnceAndOnlyOnceItHasASc
   effect->SetActive(false);
   effect->Attach(m_pNode);
   EXPECT_FALSE(effect->m_oEmitter.IsRegistered());
+
+  // Attached elsewhere, the object leaves the first node: no node holds it twice.
+  auto* other = new zCMatrix3dGraphNode();
+  other->AttachTo(&m_oScene.m_oRoot);
+  effect->Attach(other);
+  EXPECT_EQ(m_pNode->GetObjectCount(), 0u);
+  EXPECT_EQ(other->GetFirstObject(), &effect->m_oEmitter);
+  effect->Attach(nullptr);
+  EXPECT_EQ(effect->m_oEmitter.m_pNode, other) << "no node: nothing changes";
 }
 
 TEST_F(VisualEffects, SyncKeepsOneRuntimePerSettingsItemInItemOrderInEachList) {
