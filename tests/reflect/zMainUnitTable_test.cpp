@@ -93,6 +93,7 @@
 #include "game/hud/zVhManualMesh.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhLocator.h"
+#include "game/run/zVhParticlesOnLocator.h"
 #include "game/run/zVhRunCollision.h"
 #include "game/run/zVhRunManager.h"
 #include "game/ship/zHexShape.h"
