@@ -37,7 +37,7 @@
   LATER(zCVhSlidePicture) LATER(zIVhProjectileGo) LATER(zCVhProjectileLaserSettings) LATER(zCVhProjectileLaser) \
   LATER(zCVhProjectileTorpedoSettings) LATER(zCVhProjectileTorpedo) LATER(zCVhStationShipSettings) \
   LATER(zCVhStationShip) LATER(zCVhShipHexExt) LATER(zCVhShipHexWeaponSettings) LATER(zCVhShipHexWeapon) \
-  LATER(zCVhWeaponControllerSettings) LATER(zCVhWeaponController) LATER(zCVhGunShootSettings) \
+  ROW(zCVhWeaponControllerSettings) ROW(zCVhWeaponController) LATER(zCVhGunShootSettings) \
   LATER(zCVhShipHexStdGunSettings) LATER(zCVhShipHexStdGun) LATER(zCVhShipHexCommandSettings) \
   LATER(zCVhShipHexCommand) LATER(zCVhShipHexThrusterSettings) LATER(zCVhShipHexThruster) \
   LATER(zCVhShipGridPicto) LATER(zCVhReorientHexAbility) LATER(zCVhEnergyIndicator) LATER(zCVhHexButton) \
