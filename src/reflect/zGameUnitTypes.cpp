@@ -13,6 +13,7 @@
 #include "engine/scene3d/zGeometry.h"
 #include "game/run/zVhParticleGo.h"
 #include "game/run/zVhRunEntity.h"
+#include "game/run/zVhRunTrack.h"
 #include "game/run/zVhWeaponController.h"
 #include "game/ship/zShipHexCellAdapters.h"
 #include "reflect/zProgramTypes.h"

@@ -30,9 +30,9 @@
   LATER(zCVhTrailSettings) LATER(zCVhStarfighterEntitySettings) LATER(zCVhStarfighterEntity) \
   ROW(zCVhParticleGo) LATER(zCVhProjectileMissileSettings) LATER(zCVhProjectileMissile) \
   LATER(zCVhAsteroidEntitySettings) LATER(zCVhAsteroidEntity) LATER(zCVhOffscreenIndicator) LATER(zCVh2dHandle) \
-  LATER_OF(Vector, zCVhTrackBkgKey) ROW(zIGoPtr) LATER_OF(Vector, zCVhMissionStartingAbility) \
+  ROW_OF(Vector, zCVhTrackBkgKey) ROW(zIGoPtr) LATER_OF(Vector, zCVhMissionStartingAbility) \
   ROW_OF(ResourceRef, zCGeometry) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) \
-  LATER_OF(Buffer, zCVhTrackBkgKey) LATER_OF(Buffer, zCVhMissionStartingAbility) LATER(zCVhGlowRenderLayer) \
+  ROW_OF(Buffer, zCVhTrackBkgKey) LATER_OF(Buffer, zCVhMissionStartingAbility) LATER(zCVhGlowRenderLayer) \
   LATER(zCVhRunLightGo) LATER(zCVhMessageCineBloc) LATER(zCVhTargetShipCineBloc) LATER(zCVhSlideCineBloc) \
   LATER(zCVhSlidePicture) LATER(zIVhProjectileGo) LATER(zCVhProjectileLaserSettings) LATER(zCVhProjectileLaser) \
   LATER(zCVhProjectileTorpedoSettings) LATER(zCVhProjectileTorpedo) LATER(zCVhStationShipSettings) \

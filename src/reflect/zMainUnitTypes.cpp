@@ -98,6 +98,7 @@
 #include "game/run/zVhParticlesOnLocator.h"
 #include "game/run/zVhRunCollision.h"
 #include "game/run/zVhRunManager.h"
+#include "game/run/zVhRunTrack.h"
 #include "game/ship/zHexShape.h"
 #include "reflect/zCineUnitTypes.h"
 #include "reflect/zMainUnitTypes.h"

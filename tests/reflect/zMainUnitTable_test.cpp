@@ -96,6 +96,7 @@
 #include "game/run/zVhParticlesOnLocator.h"
 #include "game/run/zVhRunCollision.h"
 #include "game/run/zVhRunManager.h"
+#include "game/run/zVhRunTrack.h"
 #include "game/ship/zHexShape.h"
 
 #include "common/core/zHeapEngine.h"
