@@ -12,6 +12,7 @@
 #include "engine/particles/zTestParticleKinds.h"
 #include "game/run/zVhParticleGo.h"
 #include "game/run/zVhParticlesOnLocator.h"
+#include "zTestSerialize.h"
 #include "zVhRunTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -335,6 +336,31 @@ TEST(zVhParticleGo, CreatesInstancesUnderTheGivenNodeOrItsSceneRootAndOwnsItsSou
   EXPECT_EQ(instance->m_pNode, &node);
   node.RemoveObject(instance);
   delete instance;
+}
+
+TEST(zVhParticleGo, FilesOfVersion1Point0HoldNoSoundAndKeepItsDefaults) {
+  // The saved form of every class the object holds, with its version.
+  static const zSMetaTypeAnnouncement kRows[] = {Z_TEST_PARTICLE_ROWS};
+  zBuildTestRegistry(kRows);
+  zPrepareGameClasses<zCGameObject, zCPosRotGo, zCGoComponent, zCGoCptSound, zCVhParticleGo>();
+  zCVhParticleGo source;
+  source.m_oSoundCpnt.m_fGaspDuration = 0.75f;
+  const std::string saved = zTestSaveText(source);
+  std::string older = saved;
+  const size_t version = older.find("(1.1)|zCPosRotGo");
+  ASSERT_NE(version, std::string::npos);
+  older.replace(version, 5, "(1.0)");
+  const size_t sound = older.find("\tm_oSoundCpnt=");
+  ASSERT_NE(sound, std::string::npos);
+  older.erase(sound, older.find("\n\t}\n", sound) + 4 - sound);
+
+  const zCVhParticleGo defaults;
+  for (const auto& [text, gasp] : {std::pair{saved, 0.75f}, std::pair{older, defaults.m_oSoundCpnt.m_fGaspDuration}}) {
+    zCVhParticleGo loaded;
+    ASSERT_TRUE(zTestLoadText(loaded, text)) << text;
+    EXPECT_EQ(loaded.m_oSoundCpnt.m_fGaspDuration, gasp);
+    EXPECT_EQ(loaded.m_oSoundCpnt.m_pOwner, &loaded);
+  }
 }
 
 }  // namespace
