@@ -94,8 +94,10 @@
 #include "game/hud/zVhManualMesh.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhLocator.h"
+#include "game/run/zVhParticlesOnLocator.h"
 #include "game/run/zVhRunCollision.h"
 #include "game/run/zVhRunManager.h"
+#include "game/run/zVhRunTrack.h"
 #include "game/ship/zHexShape.h"
 
 #include "common/core/zHeapEngine.h"
