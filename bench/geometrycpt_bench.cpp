@@ -65,6 +65,8 @@ std::string WriteQuadGeometry() {
   zSTriangleMesh& triangles = zMeshBufferOf(mesh->m_hMeshBuffer)->m_oTriMesh;
   for (int v = 0; v < 3; ++v) triangles.m_aVertices.AppendDefault().m_v3Position = zCVec3(zFloat(v == 1), zFloat(v == 2), 0.0f);
   triangles.m_aTriangles.Append(zSTriangle{0, 1, 2});
+  // A loaded buffer refuses vertices outside its stored box, as damaged data.
+  zMeshBufferOf(mesh->m_hMeshBuffer)->ComputeBounds();
   geometry.UpdateBox();
   zCMemoryStream stream;
   zCBinarySaver saver;

@@ -16,6 +16,7 @@
 #include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
 #include "zBenchGlModule.h"
+#include "zBenchRawGl.h"
 #include "zBenchRegistry.h"
 #include "zBenchTime.h"
 
@@ -118,19 +119,12 @@ void BM_ObjectsThroughTheModule(benchmark::State& state) {
     glUseProgram(program);
     glUniform1f(level, 0.75f);
     for (const zSRenderItem& item : items) {
-      const zSGlBuffer* streams = item.m_pMeshBuffer->m_pGlObject->m_aStreams;
       zCMatrix4 mvp;
       zCMatrix4::MultiplyFull(item.m_mWorld, view.m_oDrawContext.m_mViewProjection, mvp);
       glUniformMatrix4fv(world, 1, GL_FALSE, item.m_mWorld.value);
       glUniformMatrix4fv(modelViewProj, 1, GL_FALSE, mvp.value);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(streams[zGL_STREAM_INDICES].m_iName));
-      glBindBuffer(GL_ARRAY_BUFFER, GLuint(streams[zGL_STREAM_POSITIONS].m_iName));
-      glVertexAttribPointer(GLuint(position), 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-      glEnableVertexAttribArray(GLuint(position));
-      glBindBuffer(GL_ARRAY_BUFFER, GLuint(streams[zGL_STREAM_NORMALS].m_iName));
-      glVertexAttribPointer(GLuint(normal), 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-      glEnableVertexAttribArray(GLuint(normal));
-      glDrawElements(GL_TRIANGLES, GLsizei(item.m_pMeshBuffer->m_oTriMesh.GetNbTriangles() * 3), GL_UNSIGNED_INT, nullptr);
+      zbench::DrawMeshBufferRaw(*item.m_pMeshBuffer,
+                                {{position, zGL_STREAM_POSITIONS, 3}, {normal, zGL_STREAM_NORMALS, 3}});
     }
     glDisableVertexAttribArray(GLuint(position));
     glDisableVertexAttribArray(GLuint(normal));

@@ -11,23 +11,19 @@
 #include "common/files/zFiles.h"
 #include "common/files/zResource.h"
 #include "engine/app/zEngine.h"
-#include "engine/app/zPlatformInfo.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zGameStream.h"
 #include "engine/game/zLevelStream.h"
 #include "game/flow/zVhStandIn.h"
+#include "zBenchProgram.h"
 #include "zBenchTime.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -54,30 +50,6 @@ double PeakResidentBytes() {
       return kilobytes * 1024.0;
     }
   return 0;
-}
-
-// Runs the work in a child process and answers what it wrote through the pipe; false when the child
-// failed. Every run starts from the benchmark's own clean process: the program's registry and
-// the generator's are made once per process.
-bool InChild(const std::function<bool(double (&)[2])>& work, double (&out)[2]) {
-  int ends[2];
-  if (pipe(ends) != 0) return false;
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child < 0) return false;
-  if (child == 0) {
-    close(ends[0]);
-    double values[2] = {0, 0};
-    const bool ok = work(values);
-    const bool sent = write(ends[1], values, sizeof(values)) == ssize_t(sizeof(values));
-    _exit(ok && sent ? 0 : 1);
-  }
-  close(ends[1]);
-  const bool read_all = read(ends[0], out, sizeof(out)) == ssize_t(sizeof(out));
-  close(ends[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return read_all && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool RunProgram(double (&out)[2]) {
@@ -117,24 +89,17 @@ bool TimeLevelLoad(const std::string& path, double (&out)[2]) {
 }
 
 void BM_LevelObjectMemory(benchmark::State& state) {
-  zCString exeFolder;
-  zGetExeFolder(exeFolder);
-  const std::string root = std::string(exeFolder.GetText()) + "VoidResources/";
-  if (zIsDirectory(zCStringView::FromSz(root.c_str()))) {
-    state.SkipWithError("a data root stands beside the benchmark already");
+  std::string root;
+  const char* reason = nullptr;
+  if (!zbench::WriteSampleRootBeside(root, reason)) {
+    state.SkipWithError(reason);
     return;
   }
-  std::string levelPath;
-  double sample[2] = {0, 0}, large[2] = {0, 0}, load[2] = {0, 0}, written[2] = {0, 0};
-  bool ok = InChild(
-      [&](double (&)[2]) {
-        zStartSampleDataRegistry();
-        return zWriteSampleDataRoot(root, nullptr);
-      },
-      written);
+  double sample[2] = {0, 0}, large[2] = {0, 0}, load[2] = {0, 0};
+  bool ok = true;
   for (auto _ : state) {
-    ok = ok && InChild(&RunProgram, sample);
-    ok = ok && InChild(
+    ok = ok && zbench::InChild(&RunProgram, sample);
+    ok = ok && zbench::InChild(
                    [&](double (&out)[2]) {
                      zStartSampleDataRegistry();
                      std::string path;
@@ -143,7 +108,7 @@ void BM_LevelObjectMemory(benchmark::State& state) {
                      return zWriteMenuLevelWithAsteroids(root, kCopies, &path) && TimeLevelLoad(path, out);
                    },
                    load);
-    ok = ok && InChild(&RunProgram, large);
+    ok = ok && zbench::InChild(&RunProgram, large);
   }
   zRemoveDirectoryTree(zCStringView::FromSz(root.c_str()), true);
   if (!ok) {

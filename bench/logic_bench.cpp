@@ -5,7 +5,9 @@
 // plain-loop time, both measured in the same run.
 #include "common/math/zExtentUnion.h"
 #include "engine/game/zGameScene.h"
+#include "engine/golibrary/zBasicSignalGo.h"
 #include "engine/golibrary/zDetectorGo.h"
+#include "engine/golibrary/zTimerGo.h"
 #include "zBenchDetectors.h"
 #include "zBenchTime.h"
 
@@ -69,6 +71,54 @@ void BM_DetectorList(benchmark::State& state) {
   state.counters["list_over_plainloop"] = listTime / plainTime;
 }
 BENCHMARK(BM_DetectorList);
+
+// A frame of 1,000 running timers (the scene's per-object update) and 1,000 basic signals firing
+// every frame (their per-class list) against a plain loop calling the same steps, Update and Pulse,
+// on the same objects. The loops are long, so no timer ends one; the signals hold no call, so what
+// is timed is the walk, the check and the firing. The counter "lists_over_plainloop" is scene time /
+// plain-loop time, both measured in the same run.
+void BM_TimerAndSignalLists(benchmark::State& state) {
+  zCGameLevel level;
+  std::vector<std::unique_ptr<zCTimerGo>> timers;
+  std::vector<std::unique_ptr<zCBasicSignalGo>> signals;
+  for (int i = 0; i < kDetectors; ++i) {
+    auto timer = std::make_unique<zCTimerGo>();
+    timer->m_pLevel = &level;
+    timer->m_fLoopDuration = 1000.0f;
+    timer->m_uLoopsCount = 3;
+    timer->m_bBeginOnGameStart = true;
+    level.m_vpGos.Append(timer.get());
+    timers.push_back(std::move(timer));
+    auto signal = std::make_unique<zCBasicSignalGo>();
+    signal->m_pLevel = &level;
+    signal->m_bTriggerEveryFrame = true;
+    level.m_vpGos.Append(signal.get());
+    signals.push_back(std::move(signal));
+  }
+  zCGameScene scene;
+  scene.AddLevel(&level, false);
+  scene.Start();
+  // The scene's time stays where it is, as the plain loop's does.
+  const zSTimePair pair{0.0f, 0.0f};
+
+  double listTime = 0, plainTime = 0;
+  for (auto _ : state) {
+    listTime += zbench::Seconds([&] { scene.Update(&pair); });
+    plainTime += zbench::Seconds([&] {
+      for (const auto& timer : timers) timer->Update(&pair);
+      for (const auto& signal : signals) signal->Pulse(&pair);
+    });
+  }
+  int running = 0;
+  for (const auto& timer : timers) running += timer->Sc_IsRunning() ? 1 : 0;
+  state.counters["timers_running"] = running;
+  state.counters["signals_listed"] = zCBasicSignalGoList::Find(scene) ? zCBasicSignalGoList::Find(scene)->GetObjects().GetCount() : 0;
+  scene.Stop();
+  scene.RemoveLevel(&level);
+  level.m_vpGos.Clear();
+  state.counters["lists_over_plainloop"] = listTime / plainTime;
+}
+BENCHMARK(BM_TimerAndSignalLists);
 
 }  // namespace
 

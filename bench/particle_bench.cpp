@@ -7,20 +7,45 @@
 // 100,000 emissions of the point and sphere emitters through EmitBurst against a plain loop with the
 // same draws (counters "point_burst_over_loop", "sphere_burst_over_loop").
 //
+// The mesh spawner's Render over 5,000 particles (turned along the velocity, spun, scaled and
+// feeding its colour to a shader parameter) against the same instance matrices and boxes computed
+// in a plain loop (counter "mesh_render_over_loop"): what the renderer's bookkeeping and its draw
+// items cost on top of the arithmetic.
+//
+// One frame of a 10,000-particle billboard renderer at 640 x 360 through the view layer, the GL
+// module's DrawItem and DrawParticles, against the same camera-facing quads drawn with raw GL calls
+// (counter "billboard_over_raw_gl", the ratio of frame times). Needs a window (Xvfb).
+//
 // One frame of a particle effect over 10,000 particles (automatic emission, four effectors: force
 // field, colour ramp, size ramp, fade with life; then the tank's step) against the same arithmetic
 // as one hand-written loop over a std::vector<zSParticle> (counter "effect_over_loop").
 #include "common/core/zFrameUpdater.h"
 #include "common/math/zRandom.h"
+#include "common/files/zArchive.h"
+#include "common/files/zFiles.h"
+#include "engine/particles/zMeshParticleRenderer.h"
 #include "engine/particles/zParticleEffectors.h"
+#include "engine/particles/zParticleRenderers.h"
+#include "engine/render/zMesh.h"
+#include "engine/render/zMeshBuffer.h"
+#include "engine/render/zRenderItem.h"
+#include "engine/render/zRenderLayer.h"
+#include "engine/render/zRenderTarget.h"
+#include "engine/render/zShader.h"
+#include "engine/scene3d/zCamera.h"
+#include "engine/scene3d/zGeometry.h"
+#include "engine/scene3d/zSceneGraph.h"
+#include "zBenchGlModule.h"
 #include "engine/particles/zParticleEmitterKinds.h"
 #include "engine/particles/zParticleTank.h"
 #include "engine/particles/zParticlesEmitter3dObject.h"
 #include "zBenchRegistry.h"
 #include "zBenchTime.h"
 
+#include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -135,8 +160,21 @@ void BuildParticleRegistry() {
       Z_META_ANNOUNCE(zC3dParticleEffectorFadeWithLifeSettings), Z_META_ANNOUNCE(zC3dParticleEffectorFadeWithLife),
       Z_META_ANNOUNCE(BenchEmitterSettings), Z_META_ANNOUNCE(BenchEmitter),
       Z_META_ANNOUNCE(zC3dParticleEmitterPointSettings), Z_META_ANNOUNCE(zC3dParticleEmitterPoint),
-      Z_META_ANNOUNCE(zC3dParticleEmitterSphereSettings), Z_META_ANNOUNCE(zC3dParticleEmitterSphere)};
-  zbench::BuildRegistry(kRows);
+      Z_META_ANNOUNCE(zC3dParticleEmitterSphereSettings), Z_META_ANNOUNCE(zC3dParticleEmitterSphere),
+      Z_META_ANNOUNCE(zCVec2), Z_META_ANNOUNCE(zCVec3), Z_META_ANNOUNCE(zCBox3), Z_META_ANNOUNCE(zCMatrix4),
+      Z_META_ANNOUNCE(zSVertex), Z_META_ANNOUNCE(zSTriangle), Z_META_ANNOUNCE(zSTriangleMesh),
+      Z_META_ANNOUNCE(zCTexture), Z_META_ANNOUNCE(zIShaderParam), Z_META_ANNOUNCE(zCFloatShaderParam),
+      Z_META_ANNOUNCE(zCVec4ShaderParam), Z_META_ANNOUNCE(zCShaderParamSet), Z_META_ANNOUNCE(zCShaderVariant),
+      Z_META_ANNOUNCE(zCShader), Z_META_ANNOUNCE(zCTriBool), Z_META_ANNOUNCE(zCMaterial),
+      Z_META_ANNOUNCE(zCRenderTarget), Z_META_ANNOUNCE(zCGfxView), Z_META_ANNOUNCE(zIRenderModule),
+      Z_META_ANNOUNCE(zCGlRenderModule), Z_META_ANNOUNCE(zCMeshBuffer), Z_META_ANNOUNCE(zCMesh),
+      Z_META_ANNOUNCE(zCGeometry), Z_META_ANNOUNCE(zI3dBillboardParticleRendererSettings),
+      Z_META_ANNOUNCE(zI3dBillboardParticleRenderer), Z_META_ANNOUNCE(zI3dMeshParticleRendererSettings),
+      Z_META_ANNOUNCE(zI3dMeshParticleRenderer)};
+  if (!zbench::BuildRegistry(kRows)) return;
+  zAddResourceManagerAttribute(zGetShaderManager());
+  zAddResourceManagerAttribute(zGetGeometryManager());
+  zAddResourceManagerAttribute(zGetMaterialManager());
 }
 
 constexpr int kEffectParticles = 10000;
@@ -321,10 +359,195 @@ void BM_SphereEmitterBurst(benchmark::State& state) {
   EmitterBurstBench<zC3dParticleEmitterSphere>(state, settings, &SphereLoop, "sphere_burst_over_loop");
 }
 
+constexpr int kMeshParticles = 5000;
+
+// Draw items are counted and dropped: the benchmark measures what the renderer does to make them.
+class CountingLayer : public zCViewRenderLayer {
+ public:
+  bool SubmitObject(const zSRenderItem& item, zSRenderRegistration*) override {
+    m_fSum += item.m_mWorld.value[12];
+    ++m_uItems;
+    return true;
+  }
+  zFloat m_fSum = 0.0f;
+  zUInt32 m_uItems = 0;
+};
+
+void BM_MeshRendererRender(benchmark::State& state) {
+  BuildParticleRegistry();
+  zI3dMeshParticleRendererSettings settings;
+  settings.m_bOrientWithSpeed = true;
+  settings.m_bScaleWithSize = true;
+  settings.UiSetMapColorToShader("u_Color"_zl);
+  settings.m_rGeometry.Set(">DYN"_zl, zEmptyViewA);
+  settings.m_rGeometry.Bind();
+  zCGeometry& geometry = *settings.m_rGeometry.Peek();
+  zCResourceHandle& meshHandle = geometry.m_vMeshes.AppendDefault();
+  zGetMesh(meshHandle, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMesh::GetStaticMetaClass()), 0);
+  zCMesh& mesh = *zMeshOf(meshHandle);
+  zGetMeshBuffer(mesh.m_hMeshBuffer, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMeshBuffer::GetStaticMetaClass()), 0);
+  geometry.m_oBox = zCBox3(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f);
+
+  zI3dMeshParticleRenderer renderer;
+  renderer.m_pSettings = &settings;
+  zCBasic3dGraphNode node;
+  auto* holder = new zCParticlesEmitter3dObject();
+  node.AddObject(holder);
+  std::vector<zSParticle> particles;
+  for (int i = 0; i < kMeshParticles; ++i) {
+    zSParticle p = Particle(i);
+    p.m_fRotation = 0.01f * zFloat(i);
+    p.m_v2Size = zCVec2(1.5f, 1.5f);
+    holder->GetTank().m_aParticles[holder->AllocParticle()] = p;
+    particles.push_back(p);
+  }
+  std::vector<zCMatrix4> matrices(particles.size());
+  std::vector<zCBox3> boxes(particles.size());
+  CountingLayer layer;
+
+  double render = 0.0, plain = 0.0;
+  for (auto _ : state) {
+    render += zbench::Seconds([&] { renderer.Render(layer, node, *holder); });
+    plain += zbench::Seconds([&] {
+      for (size_t i = 0; i < particles.size(); ++i) {
+        zI3dMeshParticleRenderer::ComputeInstanceMatrix(settings, particles[i], node.GetWorldMatrix(), matrices[i]);
+        zCBox3::Transform(matrices[i], geometry.m_oBox, boxes[i]);
+      }
+    });
+    benchmark::DoNotOptimize(layer.m_fSum);
+    benchmark::DoNotOptimize(matrices.data());
+    benchmark::DoNotOptimize(boxes.data());
+  }
+  if (layer.m_uItems != zUInt32(kMeshParticles) * zUInt32(state.iterations()) ||
+      renderer.m_apColorParams.GetCount() != zUInt(kMeshParticles))
+    state.SkipWithError("the renderer did not draw every particle with its colour: the runs differ");
+  state.counters["mesh_render_over_loop"] = render / plain;
+  settings.m_rGeometry.Release();
+}
+
+constexpr int kBillboardParticles = 10000;
+constexpr int kFrameWidth = 640;
+constexpr int kFrameHeight = 360;
+
+void BM_BillboardFrame(benchmark::State& state) {
+  BuildParticleRegistry();
+  zSetDataRoot(zCStringView::FromSz(ZBENCH_DATA_ROOT));
+  zScanArchiveFolders(zEmptyViewA);
+  zbench::GlModuleWindow window(kFrameWidth, kFrameHeight);
+  if (!window.IsOpen(state)) return;
+  zCGfxView* view = window.m_engine.GetMainView();
+  if (!view) {
+    state.SkipWithError("the window has no main view");
+    return;
+  }
+  zCSceneGraph scene;
+  zCCamera camera;
+  camera.m_v3Position = zCVec3(0.0f, 0.0f, 10.0f);
+  camera.LookAt(zCVec3(0.0f, 0.0f, 0.0f), true);
+  camera.m_fNear = 1.0f;
+  camera.m_fFar = 100.0f;
+  auto* layer = ::new (zAlloc(sizeof(zCViewRenderLayer))) zCViewRenderLayer();
+  layer->m_sName = "scene"_zl;
+  layer->AddAdditivePass();
+  layer->m_pScene = &scene;
+  layer->m_pCamera = &camera;
+  layer->m_bUseOwnClearColor = 1;
+  view->m_pLayers->AddLayer(layer);
+  view->m_pLayers->SortLayers();
+
+  zC3dParticleEffectSetting settings;
+  zI3dBillboardParticleRendererSettings billboard;
+  settings.m_oRenderSettings.AddSettings(&billboard);
+  auto* node = new zCBasic3dGraphNode();
+  node->AttachTo(&scene.m_oRoot);
+  auto* object = new zCParticlesEmitter3dObject();
+  object->m_oEffect.Attach(settings);
+  node->AddObject(object);
+  zCResourceHandle texture;
+  zCreateTexture(texture, zCUInt2(1, 1), zTEXTURE_UI_FLAGS);
+  zCTexture& white = *zTextureOf(texture);
+  white.Lock();
+  const zUInt32 opaqueWhite = 0xFFFFFFFFu;
+  std::memcpy(white.LockPixels(), &opaqueWhite, 4);
+  white.Unlock();
+  white.EnsureDeviceObject();
+  object->SetTexture(texture);
+  zCParticleTank& tank = object->GetTank();
+  for (int i = 0; i < kBillboardParticles; ++i) {
+    zSParticle p = Particle(i);
+    p.m_v3Position = zCVec3(zFloat(i % 100) * 0.08f - 4.0f, zFloat(i / 100) * 0.05f - 2.5f, 0.0f);
+    p.m_v2Size = zCVec2(0.05f, 0.05f);
+    p.m_cColor = zCColor(0.1f, 0.1f, 0.1f, 1.0f);
+    tank.m_aParticles[object->AllocParticle()] = p;
+  }
+  object->UpdateBounds();
+  scene.m_oRoot.UpdateTransforms(false);
+
+  const auto moduleFrame = [&] {
+    zRenderViewLayers(*view->m_pLayers, *view);
+    glFinish();
+  };
+  // The raw way: the same view, the same blend, one quad per particle facing the camera.
+  zCMatrix4 viewProjection;
+  camera.GetViewProjection(kFrameWidth, kFrameHeight, viewProjection);
+  const zCVec3 right(1.0f, 0.0f, 0.0f), up(0.0f, 1.0f, 0.0f);
+  const auto rawFrame = [&] {
+    glViewport(0, 0, kFrameWidth, kFrameHeight);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glUseProgram(0);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(viewProjection.value);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glBegin(GL_QUADS);
+    for (zUInt i = 0; i < tank.m_uLivingParticles; ++i) {
+      const zSParticle& p = tank.m_aParticles[i];
+      const zCVec3 side = right * p.m_v2Size.m_fX, top = up * p.m_v2Size.m_fY;
+      const zCVec3 corners[4] = {p.m_v3Position - side - top, p.m_v3Position + side - top, p.m_v3Position + side + top,
+                                 p.m_v3Position - side + top};
+      static constexpr zFloat kUv[4][2] = {{1, 0}, {0, 0}, {0, 1}, {1, 1}};
+      for (int k = 0; k < 4; ++k) {
+        glColor4f(p.m_cColor.m_fR, p.m_cColor.m_fG, p.m_cColor.m_fB, p.m_cColor.m_fA);
+        glTexCoord3f(kUv[k][0], kUv[k][1], 0.0f);
+        glVertex3f(corners[k].m_fX, corners[k].m_fY, corners[k].m_fZ);
+      }
+    }
+    glEnd();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glFinish();
+  };
+  for (int i = 0; i < 3; ++i) {
+    moduleFrame();
+    rawFrame();
+  }
+  // A frame that drew nothing would measure nothing.
+  moduleFrame();
+  unsigned char pixel[4] = {};
+  glReadPixels(kFrameWidth / 2, kFrameHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  if (pixel[0] == 0) {
+    state.SkipWithError("the billboards were not drawn");
+    return;
+  }
+  double module = 0.0, raw = 0.0;
+  for (auto _ : state) {
+    module += zbench::Seconds(moduleFrame);
+    raw += zbench::Seconds(rawFrame);
+  }
+  state.counters["billboard_over_raw_gl"] = module / raw;
+  texture.Release();
+  while (scene.m_oRoot.GetChildCount() != 0) delete scene.m_oRoot.GetChild(0);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ParticleTankSimulate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticleEffectFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PointEmitterBurst)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SphereEmitterBurst)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeshRendererRender)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillboardFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

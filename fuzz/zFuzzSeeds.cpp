@@ -19,9 +19,15 @@
 #include "common/reflection/zObjectSerialization.h"
 #include "common/streams/zMemoryStream.h"
 #include "engine/app/zUserProfiles.h"
+#include "engine/cine/z2dElementCineBlocs.h"
+#include "engine/cine/zBlackBarsCineBloc.h"
 #include "engine/cine/zCinematic.h"
 #include "engine/cine/zFloatNoiseCineBloc.h"
 #include "engine/cine/zFloatRampCineBlocs.h"
+#include "engine/cine/zPictureCineBlocs.h"
+#include "engine/components/zCameraCineBlocs.h"
+#include "engine/components/zObjectCineBlocs.h"
+#include "engine/components/zShadowMaskGo.h"
 #include "engine/components/zDecalGo.h"
 #include "engine/components/zGoCptDetect.h"
 #include "engine/components/zGoCptFollowPath.h"
@@ -42,6 +48,7 @@
 #include "engine/golibrary/zCameraShakeCall.h"
 #include "engine/golibrary/zCameraStagingGo.h"
 #include "engine/golibrary/zDetectorGo.h"
+#include "engine/golibrary/zGoDelegateCall.h"
 #include "engine/golibrary/zScriptParameter.h"
 #include "engine/golibrary/zScriptValueGo.h"
 #include "engine/golibrary/zTimerGo.h"
@@ -53,12 +60,18 @@
 #include "engine/particles/zParticleEffect.h"
 #include "engine/particles/zParticleEmitterKinds.h"
 #include "engine/particles/zParticleTank.h"
+#include "engine/particles/zParticleRenderers.h"
+#include "engine/particles/zVisualEffect.h"
 #include "engine/particles/zTrailTank.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zShaderVariantCache.h"
 #include "engine/scene3d/zAnimation.h"
 #include "engine/scene3d/zGeometry.h"
 #include "engine/scene3d/zSkeleton.h"
+#include "game/run/zVhRunCamera.h"
+#include "game/run/zVhRunCollision.h"
+#include "game/run/zVhRunTrack.h"
+#include "game/run/zVhWeaponController.h"
 #include "engine/ui/z2dElementClass.h"
 #include "engine/ui/z2dElementDesc.h"
 #include "editor/zEditorMemos.h"
@@ -75,6 +88,8 @@
 #include <initializer_list>
 #include <utility>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -142,6 +157,22 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
   return text;
 }
 
+// An invoke-method call naming a method and a target after a delay, an argument holding a float,
+// and one whose stored class id names a type no argument holds.
+void DelegateCallSeeds() {
+  zCGoDelegateCall call;
+  call.m_fDelay = 0.5f;
+  call.m_oDelegate.m_uMethodId = 0x8142731;
+  call.m_oDelegate.m_oTarget.SetTargetName("scene:Counter"_zl);
+  ObjectSeed("invoke-method-call", call);
+  zCGoDelegateCallArgument argument;
+  const zFloat value = 1.5f;
+  argument.m_vValue.SetCopy(zTMetaTypeOf<zFloat>(), &value);
+  ObjectSeed("invoke-method-argument-float", argument);
+  ObjectSeed("invoke-method-argument-double-id", argument,
+             [](std::string text) { return ReplaceAll(text, "uClassId=15", "uClassId=16"); });
+}
+
 // A material definition holding one parameter of each kind, with settings off their defaults.
 void MaterialDefSeeds() {
   zCMaterialDef def;
@@ -163,6 +194,21 @@ void MaterialDefSeeds() {
   def.m_sForceRenderPassName = "Water"_zl;
   def.m_eUv2Mode = 2;
   ObjectSeed("material-def-four-kinds", def);
+  // The 1.2 form, which named the shader by a string that loads now read and drop.
+  Seed("text_object", "material-def-1.2",
+       "//ZPROJECT zCTextSaver\n//V1.7\n//FLAGS=0\n*Objects=1\n*SingleObject0=zCMaterialDef[68047478]\n"
+       "SingleObject0=zCMaterialDef[68047478](1.2)|zISerializable[1941868](1.0)|\n{\n"
+       "\t\ttxt|m_sArchive=>NULL_ARCHIVE\n\t\ttxt|m_sStream=>NULL_STREAM\n\t\ttxt|=\n"
+       "\t\tuint|Vector.Length=0\n\ttxt|sShaderName=lit\n\tbool|m_bShowAllParams=1\n}\n"
+       "Object Vector=zISerializable[1941868](1.0)|\n{\n\t\tuint|Vector.Length=1\n\t\tVector.Item[0]=&0\n}\n");
+  // An edition list of two entries, one naming no material.
+  zCMaterialEditionListGo list;
+  for (const char* stream : {"hull.mat.zt", static_cast<const char*>(nullptr)}) {
+    auto* entry = static_cast<zCMaterialEditionListEntry*>(zNewInstance(*zCMaterialEditionListEntry::GetStaticMetaClass()));
+    if (stream) entry->m_oMaterialRef.Set("Materials"_zl, zCStringView::FromSz(stream));
+    list.m_vpMaterials.Append(entry);
+  }
+  ObjectSeed("material-edition-list", list);
 }
 
 // A player whose set holds two groups, a group of the 1.0 form (no weights), and an animatic stored
@@ -234,6 +280,19 @@ void ParticleEffectSeeds() {
     zDeleteInstance(*meta, item);
   }
   ObjectSeed("zC3dParticleEffectSetting-every-kind", effect);
+
+  // A visual-effect group holding a particle setting with an emitter, an effector and a renderer:
+  // the group's items, the nested effect and its three groups, each one level deeper.
+  zCVisualEffectParticleSetting particle;
+  zC3dParticleEmitterPointSettings pointItem;
+  particle.m_oParticleEffect.m_oEmitSettings.AddSettings(&pointItem);
+  if (!effect.m_oEffectorSettings.m_vpSettings.IsEmpty())
+    particle.m_oParticleEffect.m_oEffectorSettings.AddSettings(effect.m_oEffectorSettings.m_vpSettings[0]);
+  zI3dBillboardParticleRendererSettings billboard;
+  particle.m_oParticleEffect.m_oRenderSettings.AddSettings(&billboard);
+  zCVisualEffectSettings visualEffects;
+  visualEffects.AddSettings(&particle);
+  ObjectSeed("zCVisualEffectSettings-particle", visualEffects);
 
   // The point and sphere emitters as their older versions held them: 1.0 of both with a leading
   // vector nothing reads, 1.1 of the point without its speeds.
@@ -339,6 +398,99 @@ void CinematicSeeds() {
   text.erase(lineBegin, text.find('\n', priority) + 1 - lineBegin);
   text.replace(at, version.size(), "zCInputPadVibrationCineBloc[119976523](1.0)");
   Seed("text_object", "vibration-bloc-1.0", text);
+}
+
+// A cinematic holding one bloc of each kind that shows windows, with pictures, a font and a
+// sentence set named; a 2D element as files of version 1.0 hold it (positions from the centre, no
+// sizes or placements) and black bars of version 1.0 (no behind-all-windows flag).
+void WindowBlocSeeds() {
+  zCCinematic cinematic;
+  auto* fadeIn = static_cast<zCPictureCineBlocFadeIn*>(zNewInstance(*zCPictureCineBlocFadeIn::GetStaticMetaClass()));
+  fadeIn->m_rPicture.Set("Cine"_zl, "black.png"_zl);
+  auto* fadeOut = static_cast<zCPictureCineBlocFadeOut*>(zNewInstance(*zCPictureCineBlocFadeOut::GetStaticMetaClass()));
+  fadeOut->m_fStartTime = 3.0f;
+  auto* text = static_cast<zCCineBloc2dText*>(zNewInstance(*zCCineBloc2dText::GetStaticMetaClass()));
+  text->m_sText = "Later"_zl;
+  text->m_rFont.Set("Fonts"_zl, "title.fnt"_zl);
+  text->m_rSentences.Set("Text"_zl, "Intro~GAM.xls"_zl);
+  text->m_uLocalSentenceIndex = 4;
+  text->m_eHReference = text->m_eHPivot = 1;
+  auto* picture = static_cast<zCCineBloc2dPicture*>(zNewInstance(*zCCineBloc2dPicture::GetStaticMetaClass()));
+  picture->m_rTexture.Set("Cine"_zl, "logo.png"_zl);
+  picture->m_fZoom = 0.5f;
+  picture->m_fSizeX = 0.25f;
+  auto* bars = static_cast<zCCineBlocBlackBars*>(zNewInstance(*zCCineBlocBlackBars::GetStaticMetaClass()));
+  bars->m_fAspectRatio = 1.85f;
+  for (zICineBloc* bloc : {static_cast<zICineBloc*>(fadeIn), static_cast<zICineBloc*>(fadeOut), static_cast<zICineBloc*>(text),
+                           static_cast<zICineBloc*>(picture), static_cast<zICineBloc*>(bars)}) {
+    bloc->m_pOwnerCinematic = &cinematic;
+    cinematic.m_vpBlocs.Append(bloc);
+  }
+  ObjectSeed("cinematic-with-window-blocs", cinematic);
+
+  zCCineBloc2dPicture older;
+  older.m_fPosX = older.m_fPosY = 0.0f;
+  ObjectSeed("2d-element-1.0", older, [](std::string saved) {
+    saved = WithoutLinesAfter(saved, "m_fFadeDuration", 7);
+    return ReplaceAll(saved, "zICineBloc2dElement[38834579](1.2)", "zCCineBloc2dElement[38834579](1.0)");
+  });
+  zCCineBlocBlackBars olderBars;
+  ObjectSeed("black-bars-1.0", olderBars, [](std::string saved) {
+    saved = WithoutLinesAfter(saved, "m_fAspectRatio", 1);
+    return ReplaceAll(saved, "zCCineBlocBlackBars[120420961](1.1)", "zCCineBlocBlackBars[120420961](1.0)");
+  });
+}
+
+// The camera animation as files of version 1.0 hold it (a dropped duration after the animation, no
+// recorded track and nothing after the camera), and the point animation under its former class name
+// at 1.1.
+void CameraBlocSeeds() {
+  zCCineBlocCamAnim path;
+  std::string text = ObjectText(&path);
+  const std::string version = "zCCineBlocCamAnim[20908179](1.8)";
+  const size_t at = text.find(version);
+  const size_t track = text.find("m_oInternalTrack=");
+  const size_t line = text.find("m_uLine=");
+  const size_t camera = text.find("int|iVersion=");
+  const size_t last = text.rfind("m_sTargetName=");
+  if (at == std::string::npos || track == std::string::npos || line == std::string::npos || camera == std::string::npos ||
+      last == std::string::npos)
+    return;
+  const size_t trackLine = text.rfind('\n', track) + 1;
+  text.erase(trackLine, text.find('\n', last) + 1 - trackLine);
+  const size_t lineStart = text.rfind('\n', line) + 1;
+  const std::string indent = text.substr(lineStart, text.find_first_not_of('\t', lineStart) - lineStart);
+  text.insert(text.rfind('\n', camera) + 1, indent + "float|fDuration=2.000000\n");
+  text.replace(at, version.size(), "zCCineBlocCamAnim[20908179](1.0)");
+  Seed("text_object", "camera-animation-1.0", text);
+
+  zCCamAnimPointsCineBloc points;
+  Seed("text_object", "camera-points-former-name-1.1",
+       ReplaceAll(ObjectText(&points), "zCCamAnimPointsCineBloc[133883579](1.1)", "zCCineBlocCamAnimPoints[133883579](1.1)"));
+}
+
+// A game-call bloc whose signal holds a call, a show/hide bloc as files of version 1.0 hold it (no
+// switches after the object), and a shadow mask naming its light and camera.
+void ObjectBlocSeeds() {
+  zCCineBlocGameCall call;
+  auto* log = static_cast<zCLogGameCall*>(zNewInstance(*zCLogGameCall::GetStaticMetaClass()));
+  log->m_sMsg = "fired"_zl;
+  log->m_fDelay = 0.5f;
+  call.m_oGameSignal.AddCall(log);
+  ObjectSeed("game-call-bloc-with-call", call);
+
+  zCShowHideCineBloc show;
+  show.m_pGo.SetTargetName("Crate"_zl);
+  ObjectSeed("show-hide-1.0", show, [](std::string saved) {
+    saved = WithoutLinesAfter(saved, "m_sTargetName=Crate", 2);
+    return ReplaceAll(saved, "zCShowHideCineBloc[127740851](1.2)", "zCShowHideCineBloc[127740851](1.0)");
+  });
+
+  zCSpotLightShadowMaskGo mask;
+  mask.m_pLight.SetTargetName("Lamp"_zl);
+  mask.m_pCamera.SetTargetName("Cam"_zl);
+  mask.m_v3HalfSize = zCVec3(1.0f, 2.0f, 1.0f);
+  ObjectSeed("shadow-mask-named", mask);
 }
 
 // A post effect wired through catalogue nodes, a file node with the plugs its file would give and
@@ -976,6 +1128,12 @@ void ModelImportSeeds() {
     const std::string path = (scratch / f.file).string();
     if (zWriteTestModel(*scene, f.exporter, path)) Seed("model_import", f.file, std::string(1, f.byte) + ReadFile(path));
   }
+  // A skinned and an animated FBX: clusters, bones and a take with keys.
+  for (const auto& [name, skinnedOrAnimated] :
+       {std::pair{"skinned.fbx", zMakeTestSkinnedScene()}, std::pair{"animated.fbx", zMakeTestAnimatedScene()}}) {
+    const std::string path = (scratch / name).string();
+    if (zWriteTestFbx(*skinnedOrAnimated, path)) Seed("model_import", name, std::string(1, '\0') + ReadFile(path));
+  }
   // The OBJ without its material library (a source in memory has no file beside it).
   Seed("model_import", "seed.obj", std::string(1, '\2') + "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
   Seed("model_import", "seed.dxf", std::string(1, '\4') + zTestDxfTriangle());
@@ -994,6 +1152,65 @@ void ModelImportSeeds() {
   std::filesystem::remove_all(scratch, ec);
 }
 
+// The text with the line that holds the key removed, or given more lines before or after it, in
+// the key line's indentation.
+std::string EraseLineWith(std::string text, const std::string& key) {
+  const size_t at = text.find(key);
+  if (at == std::string::npos) return text;
+  const size_t begin = text.rfind('\n', at) + 1;
+  return text.erase(begin, text.find('\n', at) + 1 - begin);
+}
+std::string AddLinesAround(std::string text, const std::string& key, const std::vector<std::string>& lines, bool after) {
+  const size_t at = text.find(key);
+  if (at == std::string::npos) return text;
+  const size_t begin = text.rfind('\n', at) + 1;
+  const std::string indent = text.substr(begin, text.find_first_not_of('\t', begin) - begin);
+  std::string added;
+  for (const std::string& line : lines) added += indent + line + "\n";
+  return text.insert(after ? text.find('\n', at) + 1 : begin, added);
+}
+
+// The run's saved settings as older files hold them: collision settings of version 1.2 (with the
+// dropped flag) and under their former class name, a run camera of version 1.4 (with the values
+// dropped since), weapon controller settings of 1.3 (before the ion aim) and a run track of 1.19
+// (with the values it held then).
+void RunSeeds() {
+  zCVhCollisionSettings collision;
+  collision.m_fRadius = 2.5f;
+  collision.m_bStatic = true;
+  ObjectSeed("zCVhCollisionSettings-1.2", collision, [](std::string text) {
+    text = ReplaceAll(text, "zCVhCollisionSettings[45971176](1.3)", "zCVhCollisionSettings[45971176](1.2)");
+    return ReplaceAll(text, "\tbool|m_bStatic=1\n", "\tbool|m_bStatic=1\n\tbool|bTemp=1\n");
+  });
+  ObjectSeed("zCVhCollisionSettings-former-name", collision, [](std::string text) {
+    return ReplaceAll(text, "zCVhCollisionSettings[", "zCVhRunCollisionSettings[");
+  });
+  zCVhRunCamera camera;
+  ObjectSeed("zCVhRunCamera-1.4", camera, [](std::string text) {
+    for (const char* name : {"m_fMinSpeedToShake=", "m_fSpeedShakeAmplitudeRatio=", "m_fSpeedShakeFreqRatio=",
+                             "m_fZoomInHeight=", "m_fWarmupHeight=", "m_fRunHeight=", "m_fZoomOutHeight="})
+      text = EraseLineWith(text, name);
+    text = AddLinesAround(text, "m_fCameraAngle=", {"float|=1.000000", "float|=2.000000", "float|=3.000000"}, false);
+    text = AddLinesAround(text, "m_fHeightFov=", {"unsigned int|=4"}, true);
+    return ReplaceAll(text, "zCVhRunCamera[11744910](1.7)", "zCVhRunCamera[11744910](1.4)");
+  });
+  zCVhWeaponControllerSettings weapon;
+  ObjectSeed("zCVhWeaponControllerSettings-1.3", weapon, [](std::string text) {
+    text = EraseLineWith(EraseLineWith(text, "m_bAimIon="), "m_fAimingIonWeight=");
+    return ReplaceAll(text, "zCVhWeaponControllerSettings[45554776](1.5)", "zCVhWeaponControllerSettings[45554776](1.3)");
+  });
+  zCVhRunTrack track;
+  ObjectSeed("zCVhRunTrack-1.19", track, [](std::string text) {
+    text = AddLinesAround(text, "m_fTrackLength=", {"float|fTrackTime=9.000000"}, true);
+    text = AddLinesAround(text, "m_fUnspawnDist=", {"float|=1.000000", "float|=2.000000"}, true);
+    text = AddLinesAround(text, "m_fPlayerSize=",
+                          {"float|afRankTime=1.000000", "float|afRankTime=2.000000", "float|afRankTime=3.000000",
+                           "uint|auBonusSpaceCredit=1", "uint|auBonusSpaceCredit=2", "uint|auBonusSpaceCredit=3"},
+                          true);
+    return ReplaceAll(text, "zCVhRunTrack[49960190](1.21)", "zCVhRunTrack[49960190](1.19)");
+  });
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
@@ -1004,10 +1221,14 @@ int main(int argc, char** argv) {
   zfuzz::BuildProgramRegistry();
   ObjectSeeds();
   MaterialDefSeeds();
+  DelegateCallSeeds();
   AnimaticSeeds();
   ParticleEffectSeeds();
   FieldFormSeeds();
   CinematicSeeds();
+  WindowBlocSeeds();
+  CameraBlocSeeds();
+  ObjectBlocSeeds();
   MemoSeeds();
   ShaderGraphSeeds();
   CookedCopySeeds();
@@ -1027,5 +1248,6 @@ int main(int argc, char** argv) {
   TrailTankSeeds();
   ParticleTankSeeds();
   ModelImportSeeds();
+  RunSeeds();
   return 0;
 }

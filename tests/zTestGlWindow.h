@@ -7,6 +7,7 @@
 #include "engine/glengine/zGlEngine.h"
 #include "engine/glrender/zGlDebugDrawer.h"
 #include "engine/glrender/zGlRenderModule.h"
+#include "engine/glrender/zGlStateCache.h"
 #include "engine/render/zFont.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMesh.h"
@@ -25,6 +26,18 @@
 #include <array>
 #include <cstring>
 #include <vector>
+
+// The stock module with nothing bound from earlier draws, for materials without a texture: the
+// fixed-function path would modulate by whatever was left bound. It counts its draws.
+class zCUntexturedGlModule : public zCGlRenderModule {
+ public:
+  void DrawItem(const zSRenderItem& item, zCGfxView* view, zSRenderObjectState& state) override {
+    ++m_iDraws;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    zCGlRenderModule::DrawItem(item, view, state);
+  }
+  int m_iDraws = 0;
+};
 
 // A desktop that draws nothing, for the tests that draw only through the render module.
 class zCTestNoDesktop : public zIUIDesktop {
@@ -111,6 +124,20 @@ inline zCTexture* zTestMakeGlTexture(zCResourceHandle& handle, zUInt32 w, zUInt3
   return t;
 }
 
+// Identity matrices over a view of the size, and nothing that would hide or mix a drawn pixel.
+inline void zTestResetGlDrawState(int width, int height) {
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDisable(GL_TEXTURE_2D);
+  zResetGlStates(*zGetCurrentGlStateCache());
+}
+
 // One pixel of the current framebuffer, counted from its bottom left.
 inline std::array<int, 4> zTestGlRgba(int x, int y) {
   unsigned char rgba[4] = {};
@@ -154,6 +181,17 @@ inline void zTestBuildDebugDrawRegistry() {
       Z_META_ANNOUNCE(zCMeshBuffer),   Z_META_ANNOUNCE(zCMesh),
   };
   zBuildTestRegistry(kRows);
+}
+
+// A view matrix looking down -Y for a drawer made by zTestClipSpaceDebugDrawer: world X across the
+// window at a quarter, world Z up the window at the scale given, world Y the depth; nothing culled.
+inline void zTestLookDownGl(zCGlRenderModule& module, zFloat fZScale) {
+  zCMatrix4 top = zCMatrix4::Identity;
+  top.SetRow(0, {0.25f, 0.0f, 0.0f});
+  top.SetRow(1, {0.0f, 0.0f, 0.1f});
+  top.SetRow(2, {0.0f, fZScale, 0.0f});
+  module.SetViewMatrix(top);
+  g_oRenderSettings.m_bCullingEnabled = 0;
 }
 
 // The module's debug drawer, seeing clip space as world space: identity view and projection, the

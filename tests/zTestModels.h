@@ -128,3 +128,46 @@ inline std::string zTestDxfTriangle() {
 // One triangle (100, 0, 0), (0, 0, 1), (0, 1, 0): far enough along x to show a unit scale, with a
 // point on z to show an axis change.
 inline std::vector<aiVector3D> zTestTriangle() { return {{100, 0, 0}, {0, 0, 1}, {0, 1, 0}}; }
+
+// The triangle's mesh skinned to the bone "Arm" (a node under the root): every point weight 1.
+inline std::unique_ptr<aiScene> zMakeTestSkinnedScene() {
+  auto scene = zMakeTestScene({{"Body", zTestTriangle()}});
+  aiNode* arm = new aiNode("Arm");
+  scene->mRootNode->addChildren(1, &arm);
+  aiMesh* mesh = scene->mMeshes[0];
+  mesh->mNumBones = 1;
+  mesh->mBones = new aiBone*[1];
+  aiBone* bone = new aiBone;
+  bone->mName = aiString("Arm");
+  bone->mNumWeights = 3;
+  bone->mWeights = new aiVertexWeight[3]{{0, 1.0f}, {1, 1.0f}, {2, 1.0f}};
+  mesh->mBones[0] = bone;
+  return scene;
+}
+
+// The triangle and the node "Bone" (under the root), which a take "Walk" raises from 0 to 100 along
+// y over two seconds. Assimp's FBX exporter writes key times as seconds whatever the ticks per
+// second, and its reader drops keys past the take's end: one tick a second keeps both keys.
+inline std::unique_ptr<aiScene> zMakeTestAnimatedScene() {
+  auto scene = zMakeTestScene({{"Hull", zTestTriangle()}});
+  aiNode* bone = new aiNode("Bone");
+  scene->mRootNode->addChildren(1, &bone);
+  auto* animation = new aiAnimation;
+  animation->mName = aiString("Walk");
+  animation->mTicksPerSecond = 1;
+  animation->mDuration = 2;
+  animation->mNumChannels = 1;
+  animation->mChannels = new aiNodeAnim*[1];
+  auto* channel = new aiNodeAnim;
+  channel->mNodeName = aiString("Bone");
+  channel->mNumPositionKeys = 2;
+  channel->mPositionKeys = new aiVectorKey[2]{{0.0, aiVector3D(0, 0, 0)}, {2.0, aiVector3D(0, 100, 0)}};
+  channel->mNumRotationKeys = 1;
+  channel->mRotationKeys = new aiQuatKey[1]{{0.0, aiQuaternion()}};
+  channel->mNumScalingKeys = 1;
+  channel->mScalingKeys = new aiVectorKey[1]{{0.0, aiVector3D(1, 1, 1)}};
+  animation->mChannels[0] = channel;
+  scene->mNumAnimations = 1;
+  scene->mAnimations = new aiAnimation*[1]{animation};
+  return scene;
+}

@@ -9,6 +9,7 @@
 #include "engine/render/zMesh.h"
 #include "engine/scene/zCollisionMesh.h"
 #include "engine/scene3d/zGeometry.h"
+#include "engine/scene3d/zSkeleton.h"
 
 namespace {
 
@@ -51,9 +52,34 @@ bool ImportDirection(const zmodel::Vec3& value, const zCMatrix4& normalMatrix, z
   return true;
 }
 
+// The skin import writes skeleton bone indices into the vertices; a built buffer is drawn with them
+// read as places in its bone palette. The two agree for a buffer that one skin filled, but an
+// earlier skinned mesh sharing the buffer leaves its own names at the head of the palette. An
+// influence whose bone the palette lacks, or holds only at 255 and beyond (255 marks "no bone" once
+// a mesh is split), is dropped.
+void SkeletonIndicesToPalettePlaces(zSTriangleMesh& mesh, const zCSkeleton* skeleton) {
+  const zCTArray<zCString>& palette = mesh.m_asBoneNames;
+  if (!skeleton || palette.IsEmpty()) return;
+  zInt place[256];
+  for (zUInt32 b = 0; b < 256; ++b) {
+    place[b] = -1;
+    if (b >= skeleton->GetBoneCount()) continue;
+    const zCString& name = skeleton->GetBone(b).m_sName;
+    for (zUInt32 p = 0; p < palette.GetCount() && p < 255 && place[b] < 0; ++p)
+      if (palette[p].Equals(name)) place[b] = zInt(p);
+  }
+  for (zSVertex& v : mesh.m_aVertices)
+    for (zInt slot = 0; slot < 4; ++slot) {
+      if (!(v.m_aSkinWeights[slot] > 0.0f)) continue;
+      const zInt p = place[v.m_aSkinBones[slot]];
+      v.m_aSkinBones[slot] = zUInt8(p < 0 ? 0 : p);
+      if (p < 0) v.m_aSkinWeights[slot] = 0.0f;
+    }
+}
+
 }  // namespace
 
-bool zCFbxImporter::FailBadIndex(const zCResourceRef& ref, const char* what) {
+bool zCFbxImporter::FailImport(const zCResourceRef& ref, const char* what) {
   zCString name;
   ref.GetDisplayText(name);
   zLogF(zSLogLevel::Error, "%s: %s; the resource stays as it was", name.GetText(), what);
@@ -84,6 +110,7 @@ bool zCFbxImporter::ImportGeometry(const zCResourceRef& ref, zIResource* target)
     // A failed load leaves the geometry empty, as it was before the import.
     geometry->m_vMeshes.Clear();
     geometry->m_vLocators.Clear();
+    geometry->m_hSkeleton.Release();
   }
   return ok;
 }
@@ -96,12 +123,14 @@ bool zCFbxImporter::BuildMeshes(const zCResourceRef& ref, zCFbxMaterialBufferMap
   zMiniIniListGetString(m_asSettingsFiles, "Mesh", "DefaultMaterial", options.sDefault);
 
   zCTArray<zCString> names;
+  const zCSkeleton* skeleton = static_cast<const zCSkeleton*>(geometry.GetSkeleton().Peek());
   for (zSFbxMaterialBuffer& entry : map) {
     zLoadingProgressStep(1.0f);
     const zmodel::Material* source = entry.m_iMaterial >= 0 ? &m_pScene->materials[size_t(entry.m_iMaterial)] : nullptr;
     zCResourceHandle material;
     if (!ResolveMaterial(ref, source, options, material)) return false;
     zCMeshBuffer* buffer = zMeshBufferOf(entry.m_hBuffer);
+    SkeletonIndicesToPalettePlaces(buffer->m_oTriMesh, skeleton);
     zSTriangleMesh::RemoveUnusedBones(buffer->m_oTriMesh);
     if (buffer->m_oTriMesh.GetNbVertices() == 0) continue;
 
@@ -164,7 +193,7 @@ bool zCFbxImporter::BuildMeshes(const zCResourceRef& ref, zCFbxMaterialBufferMap
 
 bool zCFbxImporter::ImportMeshNodes(zSFbxNodeImport& record) {
   const zmodel::Scene& scene = *m_pScene;
-  if (record.m_iNode < 0 || size_t(record.m_iNode) >= scene.nodes.size()) return FailBadIndex(*record.m_pSourcePath, "a node index names no node");
+  if (record.m_iNode < 0 || size_t(record.m_iNode) >= scene.nodes.size()) return FailImport(*record.m_pSourcePath, "a node index names no node");
   const zmodel::Node& node = scene.nodes[size_t(record.m_iNode)];
   if (!node.visible) return true;
   const zCMatrix4 global = zFbxMatrixToMatrix4(node.global);
@@ -184,7 +213,7 @@ bool zCFbxImporter::ImportMeshNodes(zSFbxNodeImport& record) {
 
   zSFbxNodeImport self{record.m_pSourcePath, &global, record.m_iNode, record.m_pGeometry, record.m_pBufferMap, false};
   if (node.kind == zmodel::NodeKind::Mesh && node.mesh >= 0) {
-    if (size_t(node.mesh) >= scene.meshes.size()) return FailBadIndex(*record.m_pSourcePath, "a node names a mesh the source does not hold");
+    if (size_t(node.mesh) >= scene.meshes.size()) return FailImport(*record.m_pSourcePath, "a node names a mesh the source does not hold");
     if (!ImportMesh(self, scene.meshes[size_t(node.mesh)])) return false;
   }
   for (const int child : node.children) {
@@ -215,13 +244,13 @@ bool zCFbxImporter::ImportMesh(zSFbxNodeImport& record, const zmodel::Mesh& mesh
 
   const int polygons = mesh.GetPolygonCount();
   if (mesh.polygonStarts.empty() || mesh.polygonStarts[0] != 0)
-    return FailBadIndex(*record.m_pSourcePath, "a mesh's polygons do not start at its first corner");
+    return FailImport(*record.m_pSourcePath, "a mesh's polygons do not start at its first corner");
   bool recomputeTangents = false;
   for (int p = 0; p < polygons; ++p) {
     const int start = mesh.polygonStarts[size_t(p)];
     const int end = mesh.polygonStarts[size_t(p) + 1];
     if (end < start || size_t(end) > mesh.polygonVertices.size())
-      return FailBadIndex(*record.m_pSourcePath, "a polygon names corners the mesh does not hold");
+      return FailImport(*record.m_pSourcePath, "a polygon names corners the mesh does not hold");
 
     // The polygon's material: the owning node's only one, or one per polygon; else the mesh's
     // material element numbers the materials of the node being imported.
@@ -238,7 +267,7 @@ bool zCFbxImporter::ImportMesh(zSFbxNodeImport& record, const zmodel::Mesh& mesh
           slot = p;
         } else {
           if (size_t(p) >= mesh.materials.index.size())
-            return FailBadIndex(*record.m_pSourcePath, "a polygon's material index lies beyond its index array");
+            return FailImport(*record.m_pSourcePath, "a polygon's material index lies beyond its index array");
           slot = mesh.materials.index[size_t(p)];
         }
       } else if (mesh.materials.mapping == zmodel::Mapping::AllSame) {
@@ -250,7 +279,7 @@ bool zCFbxImporter::ImportMesh(zSFbxNodeImport& record, const zmodel::Mesh& mesh
     if (slot >= 0 && size_t(slot) < slots->size()) {
       key = (*slots)[size_t(slot)];
       if (key < 0 || size_t(key) >= scene.materials.size())
-        return FailBadIndex(*record.m_pSourcePath, "a node names a material the source does not hold");
+        return FailImport(*record.m_pSourcePath, "a node names a material the source does not hold");
     }
 
     zCFbxMaterialBufferMap& map = *record.m_pBufferMap;
@@ -280,7 +309,7 @@ bool zCFbxImporter::ImportMesh(zSFbxNodeImport& record, const zmodel::Mesh& mesh
         const int polygonVertex = start + corner;
         const int c = mesh.polygonVertices[size_t(polygonVertex)];
         if (c < 0 || size_t(c) >= mesh.controlPoints.size())
-          return FailBadIndex(*record.m_pSourcePath, "a polygon names a control point the mesh does not hold");
+          return FailImport(*record.m_pSourcePath, "a polygon names a control point the mesh does not hold");
         if (skins > 0) {
           while (entry->m_aiControlPoints.GetCount() <= triangles.GetNbVertices()) entry->m_aiControlPoints.Append(0);
           entry->m_aiControlPoints[triangles.GetNbVertices()] = c;
@@ -292,13 +321,13 @@ bool zCFbxImporter::ImportMesh(zSFbxNodeImport& record, const zmodel::Mesh& mesh
         if (mesh.colors.present) {
           zmodel::Vec4 colour;
           if (!LayerValue(mesh.colors, c, polygonVertex, colour))
-            return FailBadIndex(*record.m_pSourcePath, "a vertex colour index lies beyond its array");
+            return FailImport(*record.m_pSourcePath, "a vertex colour index lies beyond its array");
           v.m_oColor = zCColor(zFloat(colour.x), zFloat(colour.y), zFloat(colour.z), zFloat(colour.w));
         }
         if (mesh.uvs.present) {
           zmodel::Vec2 uv;
           if (!LayerValue(mesh.uvs, c, polygonVertex, uv))
-            return FailBadIndex(*record.m_pSourcePath, "a texture-coordinate index lies beyond its array");
+            return FailImport(*record.m_pSourcePath, "a texture-coordinate index lies beyond its array");
           // The source counts v upwards, the engine downwards.
           v.m_v2TexCoord = zCVec2(zFloat(uv.x), zFloat(1.0 - uv.y));
         }
@@ -315,7 +344,7 @@ bool zCFbxImporter::ImportMesh(zSFbxNodeImport& record, const zmodel::Mesh& mesh
           if (!d.element.present) continue;
           zmodel::Vec3 value;
           if (!LayerValue(d.element, c, polygonVertex, value))
-            return FailBadIndex(*record.m_pSourcePath, "a normal, tangent or binormal index lies beyond its array");
+            return FailImport(*record.m_pSourcePath, "a normal, tangent or binormal index lies beyond its array");
           if (&d.element == &mesh.tangents) record.m_bTangents = true;
           if (ImportDirection(value, normalMatrix, d.out)) continue;
           if (!m_bIgnoreNormalError) v.m_oColor = d.mark;
@@ -327,6 +356,7 @@ bool zCFbxImporter::ImportMesh(zSFbxNodeImport& record, const zmodel::Mesh& mesh
   if (recomputeTangents)
     for (zSFbxMaterialBuffer& entry : *record.m_pBufferMap)
       zSTriangleMesh::ComputeTangents(zMeshBufferOf(entry.m_hBuffer)->m_oTriMesh);
+  if (skins > 0) return ImportSkin(record, mesh);
   return true;
 }
 
@@ -345,12 +375,12 @@ bool zCFbxImporter::ImportCollisionMesh(const zCResourceRef& ref, zIResource* ta
 
 bool zCFbxImporter::ImportCollisionNodes(zInt iNode, const zCResourceRef& ref, zCCollisionMesh& collision) {
   const zmodel::Scene& scene = *m_pScene;
-  if (iNode < 0 || size_t(iNode) >= scene.nodes.size()) return FailBadIndex(ref, "a node index names no node");
+  if (iNode < 0 || size_t(iNode) >= scene.nodes.size()) return FailImport(ref, "a node index names no node");
   const zmodel::Node& node = scene.nodes[size_t(iNode)];
   // Each mesh node adds its own mesh only: its children come through this walk, so a mesh nested
   // under another is added once.
   if (node.kind == zmodel::NodeKind::Mesh && node.visible && node.mesh >= 0) {
-    if (size_t(node.mesh) >= scene.meshes.size()) return FailBadIndex(ref, "a node names a mesh the source does not hold");
+    if (size_t(node.mesh) >= scene.meshes.size()) return FailImport(ref, "a node names a mesh the source does not hold");
     zCGeometry dummies;
     zCFbxMaterialBufferMap map;
     const zCMatrix4 global = zFbxMatrixToMatrix4(node.global);

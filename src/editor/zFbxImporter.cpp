@@ -111,17 +111,6 @@ bool zCFbxImporter::ImportSourceScene(const zCResourceRef& ref, zmodel::Scene& s
   return ImportScene(file, scene);
 }
 
-// Until the readers of each class's content exist, a scene that loads fills nothing, and the
-// import answers false so that the resource keeps its own content.
-bool zCFbxImporter::ReadSourceOnly(const zCResourceRef& ref) {
-  zmodel::Scene scene;
-  ImportSourceScene(ref, scene);
-  return false;
-}
-
-bool zCFbxImporter::ImportAnimationSource(const zCResourceRef& ref, zIResource* target) { return ReadSourceOnly(ref); }
-bool zCFbxImporter::ImportAnimSet(const zCResourceRef& ref, zIResource* target) { return ReadSourceOnly(ref); }
-
 zCMatrix4 zFbxMatrixToMatrix4(const zmodel::Matrix& m) {
   zCMatrix4 result;
   for (zInt i = 0; i < 16; ++i) result[i] = zFloat(m.m[i]);

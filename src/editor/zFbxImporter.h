@@ -9,10 +9,15 @@
 #include "common/files/zResourceImporter.h"
 #include "common/math/zMatrix4.h"
 #include "common/files/zResource.h"
+#include "engine/scene3d/zSkeleton.h"
 #include "platform/zmodel/zmodelApi.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
+class zCAnimation;
+class zCFbxImporter;
 class zCGeometry;
 class zCCollisionMesh;
 
@@ -38,6 +43,42 @@ struct zSFbxNodeImport {
   zCFbxMaterialBufferMap* m_pBufferMap = nullptr;
   // An imported mesh brought its own tangents: they are kept rather than recomputed.
   bool m_bTangents = false;
+};
+
+// Bone names to bone indices during one skin import; it grows with the skeleton's bone array, so a
+// bone's value is its index there.
+using zCFbxBoneNameMap = std::unordered_map<std::string, zInt>;
+
+// One bone node of an animation import, in collection order, and what its track is made of.
+struct zSFbxBoneTrack {
+  bool m_bBone = true;
+  zInt m_iNode = -1;
+  // Index into the animation's tracks: the track array may move while tracks are appended.
+  zUInt32 m_uTrack = 0;
+  // The bone's translation factors times the animation's, per axis.
+  zCVec3 m_v3Scale{1.0f, 1.0f, 1.0f};
+  // Degrees.
+  zCVec3 m_v3Rotation{0.0f, 0.0f, 0.0f};
+  zCVec3 m_v3Translation{0.0f, 0.0f, 0.0f};
+  // One per sample time.
+  zCTArray<zSBonePose> m_aKeys;
+  bool m_bApplyMeshRot = false;
+  bool m_bRoot = false;
+};
+Z_DECLARE_RELOCATABLE(zSFbxBoneTrack);
+
+// What one evaluation of a bone node needs.
+struct zSFbxBoneSample {
+  zInt m_iNode = -1;
+  const zCFbxImporter* m_pImporter = nullptr;
+  zCVec3 m_v3Scale{1.0f, 1.0f, 1.0f};
+  zCVec3 m_v3Rotation{0.0f, 0.0f, 0.0f};
+  zCVec3 m_v3Translation{0.0f, 0.0f, 0.0f};
+  // Bones are sampled in their parent's frame; only a node that is no bone would use its global one.
+  bool m_bUseGlobal = false;
+  bool m_bRoot = false;
+  bool m_bApplyMeshRot = false;
+  zFloat m_fScale = 1.0f;
 };
 
 class zCFbxImporter : public zIResourceImporter {
@@ -99,8 +140,9 @@ class zCFbxImporter : public zIResourceImporter {
  protected:
   // The import paths. Each reads the scene of the reference's file; a target of another class than
   // its path's fills nothing. Geometries get one mesh per source material, sorted by name, and the
-  // leaf locators; collision meshes one part per material of each mesh node. The animation paths
-  // read the scene only, and answer false until their readers exist.
+  // leaf locators; collision meshes one part per material of each mesh node; animations one take
+  // (the source may be an ".afbx" list file naming the model file and the take); animation sets one
+  // entry per take that has keys.
   virtual bool ImportGeometry(const zCResourceRef& ref, zIResource* target);
   virtual bool ImportCollisionMesh(const zCResourceRef& ref, zIResource* target);
   virtual bool ImportAnimationSource(const zCResourceRef& ref, zIResource* target);
@@ -116,6 +158,27 @@ class zCFbxImporter : public zIResourceImporter {
   bool ImportMesh(zSFbxNodeImport& record, const zmodel::Mesh& mesh);
   bool ImportCollisionNodes(zInt iNode, const zCResourceRef& ref, zCCollisionMesh& collision);
 
+  // The skeleton, bone influences, bone palettes and skinning margins of one skinned mesh whose
+  // triangles are in the record's buffer map. The geometry gets a new skeleton, replacing any
+  // earlier one. False only when no skeleton could be had.
+  bool ImportSkin(zSFbxNodeImport& record, const zmodel::Mesh& mesh);
+  // Links the bone named like the node to its parent bone, adding the parent node as a bone when it
+  // is none yet and a skeleton node is at or above it, and so on up the tree.
+  void AddParentBones(zCSkeleton& skeleton, zInt iNode, const std::string& sName, zCFbxBoneNameMap& names);
+
+  // One take of the scene into the animation: the take named by m_sTakeName, else the one named
+  // like the resource (after its last backslash, every ".anm" and ".fbx" removed), else the first.
+  // ref names the animation resource: its settings section and its reports.
+  void ImportAnimation(const zmodel::Scene& scene, zCAnimation& animation, const zCResourceRef& ref);
+  // The scene's take into the animation: tracks per bone node, keys sampled at the scene's frame
+  // rate, corrected by the settings of the section and the bone, then thinned.
+  void ConvertTake(const zmodel::Scene& scene, zInt iTake, zCAnimation& animation, const zCResourceRef& ref);
+  // Depth first from the node: the nodes that are skeleton nodes or lie below one.
+  void CollectBoneNodes(zInt iNode, zCTArray<zSFbxBoneTrack>& tracks) const;
+  // The key of one bone node at the time (seconds) in the current take; box grows by the node's
+  // global position.
+  void SampleBonePose(const zSFbxBoneSample& sample, zFloat fTime, zSBonePose& key, zCBox3& box) const;
+
   // The material of one map entry: the material file beside the source, else one built from the
   // source material, else the settings' default, else the vertex-colour material. False only when
   // no material could be had at all.
@@ -128,21 +191,38 @@ class zCFbxImporter : public zIResourceImporter {
                        zCResourceHandle& out);
 
  private:
-  // The scene load alone, answering false: what every path does before its class's reader exists.
-  bool ReadSourceOnly(const zCResourceRef& ref);
   // Builds the geometry's meshes from the filled map; false when a resource cannot be had.
   bool BuildMeshes(const zCResourceRef& ref, zCFbxMaterialBufferMap& map, bool bTangents, zCGeometry& geometry);
-  // Reports a source that names something it does not hold: one line naming the source.
-  bool FailBadIndex(const zCResourceRef& ref, const char* what);
+
+  // Reports a source that cannot be imported as asked (it names something it does not hold, or a
+  // file it names is missing): one line naming the reference; answers false.
+  bool FailImport(const zCResourceRef& ref, const char* what);
+  // The file of an ".afbx" list file's model: false (with one line) when the list file, its
+  // "FileName" or the model file is missing, or the name leaves the archive.
+  bool ResolveAnimationList(const zCResourceRef& ref, zCString& file);
 
   // The scene being imported, during one import path only.
   const zmodel::Scene* m_pScene = nullptr;
+  // The take being sampled ("the scene's current animation stack"); -1 for none.
+  zInt m_iCurrentTake = -1;
+  // Every node's global transform in the current take at m_iGlobalsTime (kit units), filled once
+  // per sample time so that the bones of a deep skeleton do not each evaluate all their ancestors.
+  std::vector<zmodel::Matrix> m_aGlobals;
+  zInt64 m_iGlobalsTime = -1;
+  bool m_bGlobals = false;
+  // The node's global transform in the current take at the time.
+  zmodel::Matrix GetGlobalAt(zInt iNode, zInt64 iTime) const;
   bool m_bIgnoreNormalError = false;
 };
 
 // Element by element, doubles to floats: both are row-vector matrices with the translation in
 // elements 12 to 14.
 zCMatrix4 zFbxMatrixToMatrix4(const zmodel::Matrix& m);
+
+// Folds "." and ".." parts of a stream name, separating folders with '\'.
+void zFbxNormalizeStream(zCString& stream);
+// The folder part of the reference's stream, with its trailing backslash.
+std::string zFbxFolderOf(const zCResourceRef& ref);
 
 // The settings section of an animation resource's take: the stream after its last backslash with
 // every occurrence of its extension removed, then "|All" (Anims\Walk.afbx gives "Walk|All").

@@ -20,8 +20,10 @@ const zCResourceRef& NewUnnamedMaterial() {
   return s_oRef;
 }
 
+}  // namespace
+
 // zNormalizePath writes '/'; stream names separate folders with '\'.
-void NormalizeStream(zCString& stream) {
+void zFbxNormalizeStream(zCString& stream) {
   zNormalizePath(stream);
   std::string text(stream.GetText());
   for (char& c : text)
@@ -29,13 +31,11 @@ void NormalizeStream(zCString& stream) {
   stream = zCString(text.c_str());
 }
 
-std::string FolderOf(const zCResourceRef& ref) {
+std::string zFbxFolderOf(const zCResourceRef& ref) {
   zCString folder;
   zGetFolderPart(ref.m_sStream, folder);
   return folder.GetText();
 }
-
-}  // namespace
 
 zCResourceRef zCFbxImporter::GetMaterialFileRef(const zCResourceRef& source, const std::string& sMaterial) {
   // The name comes from the source file: reduced to one file-name component, it cannot place the
@@ -45,8 +45,8 @@ zCResourceRef zCFbxImporter::GetMaterialFileRef(const zCResourceRef& source, con
   for (char& c : name)
     if (c == '\\' || c == '/' || c == ':') c = '_';
   if (name.empty()) name = "Material";
-  zCString stream((FolderOf(source) + name + ".mat.zt").c_str());
-  NormalizeStream(stream);
+  zCString stream((zFbxFolderOf(source) + name + ".mat.zt").c_str());
+  zFbxNormalizeStream(stream);
   return zCResourceRef(source.m_sArchive, stream, zCMaterial::GetStaticMetaClass());
 }
 
@@ -59,13 +59,13 @@ bool zCFbxImporter::ResolveTexturePath(const std::string& sTexture, const zCReso
     name = zGetFileNameView(zCStringView::FromSz(name.c_str())).GetText();
   for (char& c : name)
     if (c == '/') c = '\\';
-  const std::string folder = FolderOf(source);
+  const std::string folder = zFbxFolderOf(source);
   zCString stream((folder + name).c_str());
-  NormalizeStream(stream);
+  zFbxNormalizeStream(stream);
   // A path that climbs out of the archive keeps its file name, beside the source.
   if (stream.StartsWith(".."_zl)) {
     stream = zCString((folder + zGetFileNameView(zCStringView::FromSz(name.c_str())).GetText()).c_str());
-    NormalizeStream(stream);
+    zFbxNormalizeStream(stream);
   }
   out = zCResourceRef(source.m_sArchive, stream, zCTexture::GetStaticMetaClass());
   return true;

@@ -6,10 +6,13 @@
 
 #include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zReflect.h"
+#include "engine/cine/z2dElementCineBlocs.h"
 #include "engine/cine/zAnimatic.h"
 #include "engine/cine/zAnimaticsPlayer.h"
+#include "engine/cine/zBlackBarsCineBloc.h"
 #include "engine/cine/zFloatNoiseCineBloc.h"
 #include "engine/cine/zFloatRampCineBlocs.h"
+#include "engine/cine/zPictureCineBlocs.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 // clang-format off
 #define Z_CINE_UNIT_CLASSES(ROW, LATER) \
   ROW(zIDurationCineBloc) ROW(zIFloatRampCineBloc) ROW(zCFloatNoiseMethodCineBloc) \
-  ROW(zCFloatRampMethodCineBloc) ROW(zCInputPadVibrationCineBloc) LATER(zIPictureDurationCineBloc) \
-  LATER(zCPictureCineBlocFadeIn) LATER(zCPictureCineBlocFadeOut) LATER(zICineBloc2dElement) \
-  LATER(zCCineBloc2dText) LATER(zCCineBloc2dPicture) LATER(zCCineBlocBlackBars) ROW(zCAnimatic) \
+  ROW(zCFloatRampMethodCineBloc) ROW(zCInputPadVibrationCineBloc) ROW(zIPictureDurationCineBloc) \
+  ROW(zCPictureCineBlocFadeIn) ROW(zCPictureCineBlocFadeOut) ROW(zICineBloc2dElement) \
+  ROW(zCCineBloc2dText) ROW(zCCineBloc2dPicture) ROW(zCCineBlocBlackBars) ROW(zCAnimatic) \
   ROW(zCAlternateAnimatic) ROW(zCAnimaticsGroup) ROW(zCAnimaticsSet) ROW(zCAnimaticsPlayer) \
   ROW(zCAnimaticsGroupProbabilities)
 // clang-format on

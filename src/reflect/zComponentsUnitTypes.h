@@ -9,9 +9,9 @@
 // clang-format off
 #define Z_COMPONENTS_UNIT_CLASSES(ROW, LATER) \
   ROW(zCPosRotGo) ROW(zCDynPosRotGo) ROW(zCMatrixGo) ROW(zCDynMatrixGo) ROW(zCExtentGo) \
-  ROW(zCBasicSoundGo) LATER(zCCineBlocCamAnim) LATER(zCCamAnimPointsCineBloc) LATER(zCCineBlocCamNoise) \
-  LATER(zCCineBlocDummyAnim) LATER(zCShowHideCineBloc) LATER(zCCineBlocDelegate) LATER(zCCineBlocGameCall) \
-  LATER(zCCineBlocObjectValueSet) ROW(zCGoCptShadow) ROW(zCGoCptGeometryAnim) ROW(zCGoCptAnimTrack) \
+  ROW(zCBasicSoundGo) ROW(zCCineBlocCamAnim) ROW(zCCamAnimPointsCineBloc) ROW(zCCineBlocCamNoise) \
+  ROW(zCCineBlocDummyAnim) ROW(zCShowHideCineBloc) ROW(zCCineBlocDelegate) ROW(zCCineBlocGameCall) \
+  ROW(zCCineBlocObjectValueSet) ROW(zCGoCptShadow) ROW(zCGoCptGeometryAnim) ROW(zCGoCptAnimTrack) \
   ROW(zCGoCptAnimDic) LATER(zCGoCptParticleEffect) LATER(zCGoCpt3dText) ROW(zCGoCptLightBase) \
   ROW(zCGoCptSpotLight) ROW(zCGoCptOmniLight) ROW(zCGoCptDirectionnalLight) ROW(zCGoCptLensFlare) \
   ROW(zCGoCptLensFlareRuntime) ROW(zCLensFlareSettingsGo) ROW(zCLightLensFlareGo) ROW(zCBaseLightGo) \

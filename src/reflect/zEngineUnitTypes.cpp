@@ -17,6 +17,7 @@
 #include "engine/audio/zFModCategories.h"
 #include "engine/audio/zFModEvents.h"
 #include "engine/audio/zFModModule.h"
+#include "engine/components/zFxGo.h"
 #include "engine/components/zStaticMeshGo.h"
 #include "engine/game/zGameAtom.h"
 #include "engine/game/zUniqueNameAccess.h"
@@ -65,7 +66,7 @@
   ROW(zCAnimGraphic3dObject) \
   ROW(zILensFlareRsSettings) ROW(zCAdvancedLensFlareSettings) ROW(zCHaloLensFlareSettings) \
   ROW(zILensFlareRsRuntime) ROW(zCAdvancedLensFlareRuntime) ROW(zCHaloLensFlareRuntime) \
-  ROW(zCStaticMeshGO) \
+  ROW(zCStaticMeshGO) ROW(zCFxGo) \
   ROW(zEGfxAlign)
 // clang-format on
 

@@ -12,6 +12,7 @@
 #include "engine/golibrary/zCameraStagingGo.h"
 #include "engine/golibrary/zCinematicGoState.h"
 #include "engine/golibrary/zDetectorGo.h"
+#include "engine/golibrary/zGoDelegateCall.h"
 #include "engine/golibrary/zMaterialDef.h"
 #include "engine/golibrary/zScriptParameter.h"
 #include "engine/golibrary/zScriptValueGo.h"
@@ -23,7 +24,11 @@
 namespace {
 
 constexpr zSMetaTypeAnnouncement kGoLibraryUnitClasses[] = Z_META_ANNOUNCEMENTS(Z_GO_LIBRARY_UNIT_CLASSES);
+constexpr zSMetaTypeAnnouncement kGoLibraryCallClasses[] = Z_META_ANNOUNCEMENTS(Z_GO_LIBRARY_CALL_CLASSES);
 
 }  // namespace
 
-void zAnnounceGoLibraryUnitTypes() { zAnnounceMetaTypes(kGoLibraryUnitClasses); }
+void zAnnounceGoLibraryUnitTypes() {
+  zAnnounceMetaTypes(kGoLibraryUnitClasses);
+  zAnnounceMetaTypes(kGoLibraryCallClasses);
+}

@@ -21,4 +21,8 @@
   ROW(zCScriptParameterString) ROW(zCScriptParameterGoPtr) ROW(zCTimerGo) ROW(zCDetectorGo) \
   ROW(zCGoStateDetectorGo) ROW(zCBasicSignalGo) ROW(zCConditionGo) ROW(zCMultiToggleGo) \
   ROW(zCMultiToggleGoState) ROW(zCToggleGo) ROW(zCToggleGoState) ROW(zCCinematicGoState) LATER(zCBasicMusicGo)
+
+// The effect library's calls that the logic objects' signals run, announced after the unit above so
+// that its fixed order stays: the invoke-method call and the argument record it is saved beside.
+#define Z_GO_LIBRARY_CALL_CLASSES(ROW, LATER) ROW(zCGoDelegateCall) ROW(zCGoDelegateCallArgument)
 // clang-format on

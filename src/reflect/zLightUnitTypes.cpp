@@ -5,11 +5,13 @@
 #include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zReflect.h"
 #include "engine/components/zLightGo.h"
+#include "engine/components/zShadowMaskGo.h"
 #include "reflect/zProgramTypes.h"
 
 // clang-format off
 #define Z_LIGHT_UNIT_CLASSES(ROW, LATER) \
-  ROW(zCGoStateBaseLight) ROW(zCOmniLightGo) ROW(zCSpotLightGo) ROW(zCDirectionnalLightGo) ROW(zCLightGo)
+  ROW(zCGoStateBaseLight) ROW(zCOmniLightGo) ROW(zCSpotLightGo) ROW(zCDirectionnalLightGo) ROW(zCLightGo) \
+  ROW(zCSpotLightShadowMaskGo) ROW(zCSpotLightShadowMaskCineBloc)
 // clang-format on
 
 namespace {

@@ -39,15 +39,15 @@
   ROW(zCParticleEmittersSettings) ROW(zCParticleModifiersSettings) ROW(zCParticleRenderersSettings) \
   ROW(zC3dParticleEffect) ROW(zC3dParticleEffectSetting) ROW(zCParticlesEmitter3dObject) \
   ROW(zCParticlesEmitterLegacy3dObject) LATER(zCGoCptParticle) LATER(zCGoCpt3dIcon) \
-  LATER(zCVhRunCollisionManager) LATER(zCVhCollisionSettings) LATER(zCBasicHexNode) \
-  LATER(zCVhGlobalPositioningNode) LATER(zCVhManualMesh) ROW(zCSound) ROW(zCGoCptSound) \
+  ROW(zCVhRunCollisionManager) ROW(zCVhCollisionSettings) LATER(zCBasicHexNode) \
+  ROW(zCVhGlobalPositioningNode) ROW(zCVhManualMesh) ROW(zCSound) ROW(zCGoCptSound) \
   ROW(zCAnimationTrack) ROW(zCAnimation) ROW(zCAnimSetEntry) ROW(zCAnimSet) \
   ROW(zCAnimDictionnaryEntry) ROW(zCAnimDictionnary) ROW(zIGoPtr) ROW(zIBoneCtrl) \
   ROW(zCFixedBoneCtrl) ROW(zCRotateBoneCtrl) ROW(zCBoneCtrlLookAt) ROW(zIAnimNode) \
   ROW(zCAnimEvalNode) ROW(zCAnimBlendNode) ROW(zCMaterialOverride) ROW(zCLocalText) \
   ROW(zCLocalSentence) LATER(zCVhShipHexSpecialAbility) LATER(zCVhShipHexSpecialAbilitySettings) \
   LATER(zCVhShipHexSpecialAbilityRt) LATER(zCVhShipHexSettings) LATER(zCVhShipHex) ROW(zCMusic) \
-  ROW(zCGoCptMusic) ROW(zICineBloc) ROW(zCCinematic) LATER(zCGoCptCinematic) LATER(zCCinematicGo) \
+  ROW(zCGoCptMusic) ROW(zICineBloc) ROW(zCCinematic) ROW(zCGoCptCinematic) LATER(zCCinematicGo) \
   ROW(zIImmaterialGo) ROW(zCFont) LATER(zCVhLibraryGo) LATER(zCVhToolTipRunThreatDesc) \
   LATER(zCVhToolTipTrackDesc) LATER(zCVhToolTipMissionDesc) LATER(zCVhToolTipPictoDesc) \
   LATER(zCVhToolTipReputation) LATER(zCVhToolTipSpaceCredit) LATER(zCVhToolTip) ROW(zCPosRotGo) \
@@ -55,21 +55,21 @@
   ROW(zCMultiGameObject) LATER(zCVhSpawn) LATER(zCVhWaypointUserData) LATER(zCVhWaypoint) \
   LATER(zCVhSpawnWaypoint) LATER(zCVhSpawnData) ROW(zCHexCell) ROW(zCHexShape) ROW(zCVec4) \
   LATER(zCVhShipSettings) LATER(zCVhShip) LATER(zCVhPatternWaypoint) LATER(zCVhPatternData) \
-  LATER(zCVhSteeringDef) LATER(zCVhLocator) LATER(zCVhParticlesOnLocator) LATER(zCVhParticlesOnPath) \
+  LATER(zCVhSteeringDef) ROW(zCVhLocator) ROW(zCVhParticlesOnLocator) ROW(zCVhParticlesOnPath) \
   LATER(zCVhAIShipSettings) LATER(zCVhAIShip) ROW(zIPick3dAccess) ROW(zCFuncPick3dAccess) \
   ROW(zCNoPick3dAdapter) ROW(zIDraw3dAccess) ROW(zCFuncDraw3dAccess) ROW(zCNoDraw3dAdapter) \
   LATER(zIVhShipGo) LATER(zCVhAIShipGo) LATER(zCVhRunEntityGroupSettings) LATER(zCVhRunEntityGroup) \
   ROW(zCGoCptGeometry) LATER(zCVhRunEntityGroupGo) LATER(zCVhRunTrackZone) LATER(zCVhTrackZoneGo) \
   ROW(zICameraModifier) ROW(zCNoiseCameraModifier) ROW(zCPositionCameraModifier) \
-  ROW(zCDecalCameraModifier) LATER(zCVhRunCamera) LATER(zCVhTrackObjectiveGo) LATER(zCVhRunPlay) \
+  ROW(zCDecalCameraModifier) ROW(zCVhRunCamera) LATER(zCVhTrackObjectiveGo) LATER(zCVhRunPlay) \
   LATER(zCVhRunScore) ROW(zIGameMode) ROW(zIGameState) ROW(zCGameLevelLinks) ROW(zCGameLevelIdentifier) \
   ROW(zCGameProjectLevel) ROW(zCGameProject) ROW(zCMultiStateStoreGo) ROW(zIGoState) \
   ROW(zCMonoStateStoreGoEntry) ROW(zCMonoStateStoreGo) ROW(zIGameSceneContext) ROW(zIGameScene) \
   ROW(zCGameScene) LATER(zCVhRunData) LATER(zCVhRunGs) LATER(zCVhProjectileManager) LATER(zCVhBonusManager) \
   LATER(zCVhHelpbook) ROW(zCVhLevelScore) ROW(zCVhShipHexUnlock) ROW(zCVhThreatUnlock) \
-  ROW(zCVhControlSettings) ROW(zCVhPlayer) LATER(zCVhGameUiManager) LATER(zCVhMessageBoxManager) \
-  LATER(zCVhMessageBox) LATER(zCVhTrackBkgKey) LATER(zCVhRunTrack) LATER(zCVhAbilityLauncher) \
-  LATER(zCVhRunManager) LATER(zCVhGameScene) LATER(zCVhGame) LATER(zCVhLoadingScreen) LATER(zCVhRootGs) \
+  ROW(zCVhControlSettings) ROW(zCVhPlayer) ROW(zCVhGameUiManager) LATER(zCVhMessageBoxManager) \
+  LATER(zCVhMessageBox) ROW(zCVhTrackBkgKey) ROW(zCVhRunTrack) LATER(zCVhAbilityLauncher) \
+  ROW(zCVhRunManager) LATER(zCVhGameScene) LATER(zCVhGame) LATER(zCVhLoadingScreen) LATER(zCVhRootGs) \
   ROW(zIEngine) LATER(zGlEngine) ROW(zITextSerializationAccess) ROW(zIBinarySerializationAccess) \
   ROW(zICollection) ROW(zCSerializableCallSignal0) ROW(zISerializableCall0) \
   ROW(zITreeSerializationAccess)

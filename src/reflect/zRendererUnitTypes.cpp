@@ -13,7 +13,9 @@
 #include "engine/render/z2dRenderModule.h"
 #include "engine/render/zLensQuadParam.h"
 #include "engine/particles/zLensRenderLayer.h"
+#include "engine/particles/zMeshParticleRenderer.h"
 #include "engine/particles/zParticleEmitterKinds.h"
+#include "engine/particles/zParticleRenderers.h"
 #include "engine/render/zLmSettings.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zMeshBuffer.h"
@@ -27,6 +29,8 @@
 #include "engine/particles/zRopeTrail3dObject.h"
 #include "engine/particles/zTrailGraphic3dObject.h"
 #include "engine/particles/zTrailTank.h"
+#include "engine/particles/zVisualEffect.h"
+#include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zAnimNode.h"
 #include "engine/scene3d/zSkeleton.h"
 
@@ -34,6 +38,7 @@ namespace {
 
 constexpr zSMetaTypeAnnouncement kRendererUnitClasses[] = Z_META_ANNOUNCEMENTS(Z_RENDERER_UNIT_CLASSES);
 constexpr zSMetaTypeAnnouncement kRenderLayerUnitClasses[] = Z_META_ANNOUNCEMENTS(Z_RENDER_LAYER_UNIT_CLASSES);
+constexpr zSMetaTypeAnnouncement kParticleRendererUnitClasses[] = Z_META_ANNOUNCEMENTS(Z_PARTICLE_RENDERER_UNIT_CLASSES);
 constexpr zSMetaTypeAnnouncement kGlModuleUnitClasses[] = Z_META_ANNOUNCEMENTS(Z_GL_MODULE_UNIT_CLASSES);
 
 }  // namespace
@@ -41,5 +46,6 @@ constexpr zSMetaTypeAnnouncement kGlModuleUnitClasses[] = Z_META_ANNOUNCEMENTS(Z
 void zAnnounceRendererUnitTypes() {
   zAnnounceMetaTypes(kRendererUnitClasses);
   zAnnounceMetaTypes(kRenderLayerUnitClasses);
+  zAnnounceMetaTypes(kParticleRendererUnitClasses);
   zAnnounceMetaTypes(kGlModuleUnitClasses);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The renderer's announcement lists, announced after every other list of the program: the renderer
 // unit's 27 classes, then the render-layer unit's seven with the fifteen particle and visual-effect
-// classes that the same group of initialisers queues, then the GL module unit's four. ROW and LATER
+// classes that the same group of initialisers queues, then the particle renderer unit's kinds and
+// graph node, then the GL module unit's four. ROW and LATER
 // work as in the main unit's list. Only token lists: the glue expands them into announcements, the
 // tests into names.
 
@@ -18,14 +19,20 @@
   ROW(zCDependantRenderLayer) ROW(zCShadowRenderLayer) ROW(zCLensRenderLayer) ROW(zCViewRenderLayer) ROW(zCPostFxRenderLayer) \
   ROW(zCSpriteAnimDef) ROW(zCSpriteSheet) \
   ROW(zCTrailTank) ROW(zITrailGraphic3dObject) ROW(zCTrailGraphic3dObject) ROW(zCRopeTrail3dObject) \
-  LATER(zIVisualEffect) LATER(zIVisualEffectSetting) LATER(zCVisualEffectSettings) LATER(zCVisualEffectParticle) \
-  LATER(zCVisualEffectParticleSetting) ROW(zC3dParticleEmitterBox) ROW(zC3dParticleEmitterBoxSettings) \
+  ROW(zIVisualEffect) ROW(zIVisualEffectSetting) ROW(zCVisualEffectSettings) ROW(zCVisualEffectParticle) \
+  ROW(zCVisualEffectParticleSetting) ROW(zC3dParticleEmitterBox) ROW(zC3dParticleEmitterBoxSettings) \
   ROW(zC3dParticleEmitterPoint) ROW(zC3dParticleEmitterPointSettings) ROW(zC3dParticleEmitterSphere) \
   ROW(zC3dParticleEmitterSphereSettings)
+
+#define Z_PARTICLE_RENDERER_UNIT_CLASSES(ROW, LATER) \
+  ROW(zC3dTrailParticleRenderer) ROW(zC3dTrailParticleRendererSettings) ROW(zI3dBillboardParticleRenderer) \
+  ROW(zI3dBillboardParticleRendererSettings) ROW(zI3dMeshParticleRenderer) ROW(zI3dMeshParticleRendererSettings) \
+  ROW(zC3dLightParticleRenderer) ROW(zC3dLightParticleRendererSettings) ROW(zC3dSubParticleRenderer) \
+  ROW(zC3dSubParticleRendererSettings) ROW(zCMatrix3dGraphNode)
 
 #define Z_GL_MODULE_UNIT_CLASSES(ROW, LATER) \
   ROW(zCGlRenderModule) ROW(zCCgRenderModule) ROW(zCShaderVariantCache) ROW(zCGl2dRenderModule)
 // clang-format on
 
-// The three lists, in that order.
+// The four lists, in that order.
 void zAnnounceRendererUnitTypes();

@@ -169,6 +169,24 @@ void PaintRock(zUInt8* rgba) {
   }
 }
 
+// A lens flare's glow: white, fading from the centre to black at the edge, so that the additive
+// flare leaves no square outline.
+constexpr zUInt32 kFlareSize = kTextureSize;
+
+void PaintFlare(zUInt8* rgba) {
+  const zFloat half = zFloat(kFlareSize) * 0.5f;
+  for (zUInt32 y = 0; y < kFlareSize; ++y) {
+    for (zUInt32 x = 0; x < kFlareSize; ++x) {
+      const zFloat dx = (zFloat(x) + 0.5f - half) / half, dy = (zFloat(y) + 0.5f - half) / half;
+      const zFloat fall = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+      const zUInt8 v = zUInt8(fall * fall * 255.0f + 0.5f);
+      zUInt8* p = rgba + (y * kFlareSize + x) * 4;
+      p[0] = p[1] = p[2] = v;
+      p[3] = 255;
+    }
+  }
+}
+
 // The interface skin: a band of 196 x 43 texels per frame style (corners and edges of 6 texels
 // around a centre), eight bands, the last rows holding the check-box squares. Light edges around
 // a dark translucent centre, each band a little lighter than the one before.
@@ -297,6 +315,8 @@ const zSSampleTexture kTextures[] = {
     {"Textures", "Hull.png", kTextureSize, kTextureSize, &PaintHullPlates, zTEXTURE_ALPHA_OPAQUE,
      zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},
     {"Textures", "Rock.png", kTextureSize, kTextureSize, &PaintRock, zTEXTURE_ALPHA_OPAQUE,
+     zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},
+    {"samples", "Flare.png", kFlareSize, kFlareSize, &PaintFlare, zTEXTURE_ALPHA_OPAQUE,
      zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},
     {"ui", "UI.png", kSkinWidth, kSkinHeight, &PaintUISkin, zTEXTURE_ALPHA_BLEND, zESampleFileKind::UISkin,
      zESampleFileKind::CookedUISkin},
@@ -453,16 +473,29 @@ bool WriteCookedFontPage(zSSampleWriter& w) {
 
 // The lit sample shader of the program's render module: the diffuse texture under the level's lights.
 constexpr const char* kLitShader = "lit.cg.px";
+// The lens flares' shader: the flare picture added to the frame.
+constexpr const char* kLensFlareShader = "LensFlare.cg.px";
 
 struct zSSampleMaterial {
+  const char* m_pszArchive;
   const char* m_pszName;
+  const char* m_pszShader;
+  const char* m_pszTextureArchive;
   const char* m_pszTexture;
   zCColor m_cDiffuse;
   zFloat m_fSpecIntensity;
+  zUInt32 m_eAlphaMode;
+  zUInt32 m_eFaceCulling;
 };
+// The lens settings name "samples/Lens1.mat.zt" as their default material: a level's flare finds it.
+// Flare quads turn either way, so the flare material draws both faces.
 const zSSampleMaterial kMaterials[] = {
-    {"Hull.mat.zt", "Hull.png", zCColor(0.9f, 0.92f, 1.0f, 1.0f), 1.0f},
-    {"Rock.mat.zt", "Rock.png", zCColor(1.0f, 1.0f, 1.0f, 1.0f), 0.2f},
+    {"Materials", "Hull.mat.zt", kLitShader, "Textures", "Hull.png", zCColor(0.9f, 0.92f, 1.0f, 1.0f), 1.0f,
+     zMATERIAL_ALPHA_OPAQUE, 2},
+    {"Materials", "Rock.mat.zt", kLitShader, "Textures", "Rock.png", zCColor(1.0f, 1.0f, 1.0f, 1.0f), 0.2f,
+     zMATERIAL_ALPHA_OPAQUE, 2},
+    {"samples", "Lens1.mat.zt", kLensFlareShader, "samples", "Flare.png", zCColor(1.0f, 1.0f, 1.0f, 1.0f), 1.0f,
+     zMATERIAL_ALPHA_ADDITIVE, 0},
 };
 
 bool WriteMaterials(zSSampleWriter& w) {
@@ -470,12 +503,14 @@ bool WriteMaterials(zSSampleWriter& w) {
     zCResourceHandle handle;
     zGetMaterial(handle, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
     zCMaterial* material = zMaterialOf(handle);
-    material->m_eAlphaMode = zMATERIAL_ALPHA_OPAQUE;
+    material->m_eAlphaMode = spec.m_eAlphaMode;
+    material->m_eFaceCulling = spec.m_eFaceCulling;
     material->m_cDiffuse = spec.m_cDiffuse;
     material->m_fSpecIntensityMul = spec.m_fSpecIntensity;
-    material->SetShaderRef(zCResourceRef("shaders"_zl, zCStringView::FromSz(kLitShader), zCShader::GetStaticMetaClass()));
+    material->SetShaderRef(zCResourceRef("shaders"_zl, zCStringView::FromSz(spec.m_pszShader), zCShader::GetStaticMetaClass()));
     zGetTexture(material->m_ahTextures[zMATERIAL_SLOT_DIFFUSE],
-                zCResourceRef("Textures"_zl, zCStringView::FromSz(spec.m_pszTexture), zCTexture::GetStaticMetaClass()),
+                zCResourceRef(zCStringView::FromSz(spec.m_pszTextureArchive), zCStringView::FromSz(spec.m_pszTexture),
+                              zCTexture::GetStaticMetaClass()),
                 zMATERIAL_TEXTURE_OPTIONS);
     zCString text;
     const bool saved = material->SaveToText(text);
@@ -483,7 +518,7 @@ bool WriteMaterials(zSSampleWriter& w) {
     zIResource* resource = handle.Peek();
     handle.Release();
     zGetMaterialManager().DestroyOne(resource);
-    const std::string path = std::string("Materials/") + spec.m_pszName;
+    const std::string path = std::string(spec.m_pszArchive) + "/" + spec.m_pszName;
     if (!saved) return w.Fail(path, "could not be saved");
     if (!w.WriteText(path, StdOf(text), zESampleFileKind::Material)) return false;
   }
@@ -495,9 +530,10 @@ bool WriteMaterials(zSSampleWriter& w) {
 bool CookMaterials(zSSampleWriter& w) {
   for (const zSSampleMaterial& spec : kMaterials) {
     std::string cooked;
-    if (!w.CookedPathOf("Materials", spec.m_pszName, *zCMaterial::GetStaticMetaClass(), cooked)) return false;
+    if (!w.CookedPathOf(spec.m_pszArchive, spec.m_pszName, *zCMaterial::GetStaticMetaClass(), cooked)) return false;
     zCResourceHandle handle;
-    zGetMaterial(handle, zCResourceRef("Materials"_zl, zCStringView::FromSz(spec.m_pszName), zCMaterial::GetStaticMetaClass()));
+    zGetMaterial(handle, zCResourceRef(zCStringView::FromSz(spec.m_pszArchive), zCStringView::FromSz(spec.m_pszName),
+                                       zCMaterial::GetStaticMetaClass()));
     const bool read = handle.Peek() && !handle.Peek()->HoldsDefaultContent();
     handle.Release();
     if (!read || !zIsFile(ViewOf(w.Full(cooked)))) return w.Fail(cooked, "was not cooked");
@@ -924,9 +960,8 @@ bool RescanArchives(zSSampleWriter&) {
 }  // namespace
 
 const std::vector<std::string>& zGetSampleDataFolders() {
-  static const std::vector<std::string> kFolders = {"shaders", "Textures", "Materials", "Meshes",
-                                                    "Zt",      "Text",     "Sounds",    "ui",
-                                                    "_Cooking"};
+  static const std::vector<std::string> kFolders = {"shaders", "Textures", "Materials", "Meshes", "Zt",
+                                                    "Text",    "Sounds",   "ui",        "samples", "_Cooking"};
   return kFolders;
 }
 

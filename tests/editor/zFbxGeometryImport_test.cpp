@@ -13,6 +13,7 @@
 #include "engine/scene/zCollisionMesh.h"
 #include "engine/scene3d/zGeometry.h"
 #include "platform/files/zsysFiles.h"
+#include "zFbxImportTest.h"
 #include "zTestFolder.h"
 #include "zTestHook.h"
 #include "zTestModels.h"
@@ -42,14 +43,6 @@ zmodel::Mesh Cube() {
   return mesh;
 }
 
-// One triangle in the plane z = 0, shifted along x.
-zmodel::Mesh Triangle(double x = 0) {
-  zmodel::Mesh mesh;
-  mesh.controlPoints = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
-  mesh.AddPolygon({0, 1, 2});
-  return mesh;
-}
-
 zmodel::Material Named(const char* name, bool phong = false) {
   zmodel::Material material;
   material.name = name;
@@ -57,53 +50,8 @@ zmodel::Material Named(const char* name, bool phong = false) {
   return material;
 }
 
-// A scene under construction: mesh nodes under the root, each with its materials.
-struct zSTestScene {
-  zmodel::Scene scene;
-  int root = scene.AddRoot();
-
-  int Material(zmodel::Material material) {
-    scene.materials.push_back(std::move(material));
-    return int(scene.materials.size()) - 1;
-  }
-  int MeshNode(int parent, const char* name, zmodel::Mesh mesh, std::vector<int> materials,
-               const zmodel::Matrix& local = zmodel::Matrix()) {
-    const int node = scene.AddNode(parent, name, NodeKind::Mesh, local);
-    scene.AddMesh(node, std::move(mesh));
-    scene.nodes[size_t(node)].materials = std::move(materials);
-    return node;
-  }
-};
-
-class zFbxGeometryImportTest : public ::testing::Test {
+class zFbxGeometryImportTest : public zFbxImportTest {
  protected:
-  void SetUp() override {
-    // Material files are written and read back at the classes' own versions.
-    static const zSMetaTypeAnnouncement kRows[] = {
-        Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),      Z_META_ANNOUNCE(zIResource),
-        Z_META_ANNOUNCE(zCTexture),      Z_META_ANNOUNCE(zIShaderParam),      Z_META_ANNOUNCE(zCShaderParamSet),
-        Z_META_ANNOUNCE(zCShader),       Z_META_ANNOUNCE(zCTriBool),          Z_META_ANNOUNCE(zCMaterial),
-        Z_META_ANNOUNCE(zCMeshBuffer),   Z_META_ANNOUNCE(zCMesh),             Z_META_ANNOUNCE(zCGeometry),
-        Z_META_ANNOUNCE(zIResourceImporter), Z_META_ANNOUNCE(zCFbxImporter)};
-    if (zBuildTestRegistry(kRows)) {
-      zAddResourceManagerAttribute(zGetShaderManager());
-      zAddResourceManagerAttribute(zGetGeometryManager());
-      zAddResourceManagerAttribute(zGetMaterialManager());
-    }
-    std::filesystem::create_directories(m_dir / "Ships");
-    std::filesystem::create_directories(m_dir / "Common");
-    zSetDataRoot(zCString(m_dir.Path().c_str()));
-    zScanArchiveFolders(zEmptyViewA);
-    zmodel::SetBackend(&m_memory);
-    m_module.m_sShaderEnding = ".fx"_zl;
-  }
-  void TearDown() override {
-    zmodel::SetBackend(nullptr);
-    zTestResetResources();
-  }
-  std::string Ships(const std::string& name) const { return m_dir / ("Ships/" + name); }
-  static zCResourceRef Ref(const char* stream) { return zCResourceRef("Ships"_zl, zCStringView::FromSz(stream), nullptr); }
-
   // Imports the scene as Ships\Hull.fbx into the geometry.
   bool Import(const zmodel::Scene& scene, zCGeometry& geometry) {
     m_memory = zmodel::MemoryBackend();
@@ -126,10 +74,6 @@ class zFbxGeometryImportTest : public ::testing::Test {
     return *zMaterialOf(MeshOf(geometry, i).m_hMaterial);
   }
   static std::string ShaderOf(const zCMaterial& material) { return material.m_oShader.m_sStream.GetText(); }
-
-  zTestFolder m_dir;
-  zmodel::MemoryBackend m_memory;
-  zCNullRenderModule m_module;
 };
 
 TEST_F(zFbxGeometryImportTest, ACubeGivesOneMeshOfItsTrianglesInSceneSpace) {

@@ -30,16 +30,23 @@ TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInAnnounceme
 
   // Every announced type, and nothing else, in the order of the announcements: no class is built
   // ahead of its row as the parent of an earlier one. The exceptions are meant: a vector builds its
-  // buffer just before itself, so the buffer's own row finds it built, and a class announced by two
-  // lists is built by the first.
+  // buffer just before itself, so the buffer's own row finds it built, a class announced by two
+  // lists is built by the first, and a class whose parent only a later list announces (the
+  // components unit's point-animation bloc on the cinematics unit's duration bloc) builds that
+  // parent just before itself.
   std::vector<zCMetaClass*> expected;
   const auto expect = [&expected](zCMetaClass* meta) {
     if (std::find(expected.begin(), expected.end(), meta) == expected.end()) expected.push_back(meta);
   };
-  for (zFnMetaClassGetter getter : startup.m_vPendingBefore) {
-    zCMetaClass* meta = getter();
+  std::vector<zCMetaClass*> announced;
+  for (zFnMetaClassGetter getter : startup.m_vPendingBefore) announced.push_back(getter());
+  for (size_t i = 0; i < announced.size(); ++i) {
+    zCMetaClass* meta = announced[i];
     const auto* container = dynamic_cast<const zCContainerMetaClass*>(meta);
-    if (container && container->GetContainerKind() == zEContainerKind::kVector) expect(meta->GetParent());
+    zCMetaClass* parent = meta->GetParent();
+    const bool parentLater = parent && std::find(announced.begin(), announced.begin() + i, parent) == announced.begin() + i &&
+                             std::find(announced.begin() + i, announced.end(), parent) != announced.end();
+    if ((container && container->GetContainerKind() == zEContainerKind::kVector) || parentLater) expect(parent);
     expect(meta);
   }
   const std::vector<zCMetaClass*>& built = startup.m_vBuilt;

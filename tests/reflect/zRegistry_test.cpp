@@ -205,6 +205,7 @@ const zSRoundTripException kRoundTripExceptions[] = {
     {"zCSpotLightGo", "its spot cone's angles start at pi / 8 and pi / 16"},
     {"zCLightGo", "its spot cone's angles start at pi / 8 and pi / 16"},
     {"zC3dParticleEffectorSelfRotateSettings", "its rotation speed starts at pi"},
+    {"zCVhWeaponControllerSettings", "its arc, turning speeds and angles start at multiples of pi"},
 };
 
 const char* RoundTripException(const zCMetaClass& meta) {
@@ -256,6 +257,9 @@ std::vector<std::string> ExerciseClass(zCMetaClass& meta) {
 
   zCMetaClass* byId = sharesItsId ? &meta : lister.FindById(meta.GetId());
   if (!byId) return problems;
+  // A concrete class without a construct callback is made only by its owners (run entities from
+  // their settings); the unit tables say which classes those are.
+  if (!meta.HasFlags(zMETA_ABSTRACT) && meta.GetSize() != 0 && !meta.m_pfnConstruct) return problems;
   void* object = zNewInstance(*byId);
   // An abstract class, and "void", which holds no value, are never made.
   if (meta.HasFlags(zMETA_ABSTRACT) || meta.GetSize() == 0 || IsMadeOnlyWithALength(meta)) {

@@ -5,14 +5,7 @@
 set -u
 SCRIPT=$1
 ROOT=$2
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-
-fail() {
-  echo "FAILED: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/script-checks.sh"
 
 # A tree with one library per floor used below, every include pointing down or sideways.
 make_clean_tree() {
@@ -73,6 +66,23 @@ printf 'z_add_library(zgame\n  SOURCES zGoPtr.cpp  # zscene would be a cycle\n  
   > "$T/src/engine/game/CMakeLists.txt"
 expect_failure "$T" "src/engine/game/CMakeLists.txt:4: zgame depends on zscene of engine/scene, which is above engine/game"
 
+# The engine reaching into the game: flow, ship, run and hud are one floor, above the game kit.
+make_clean_tree "$T"
+mkdir -p "$T/src/game/run" "$T/src/game/hud" "$T/src/game/kit"
+printf '#pragma once\n' > "$T/src/game/kit/zVhKindOf.h"
+printf '#pragma once\n#include "game/kit/zVhKindOf.h"\n#include "game/hud/zVhHud.h"\n' > "$T/src/game/run/zVhRun.h"
+printf '#pragma once\n#include "game/run/zVhRun.h"\n' > "$T/src/game/hud/zVhHud.h"
+out=$("$SCRIPT" "$T" 2>&1)
+rc=$?
+[ "$rc" -eq 0 ] || fail "game folders naming each other fail (exit $rc): $out"
+printf '#pragma once\n#include "game/run/zVhRun.h"\n' > "$T/src/game/kit/zVhKindOf.h"
+expect_failure "$T" "src/game/kit/zVhKindOf.h:2: includes game/run/zVhRun.h of game, which is above game/kit"
+make_clean_tree "$T"
+mkdir -p "$T/src/game/run"
+printf '#pragma once\n' > "$T/src/game/run/zVhRun.h"
+printf '#pragma once\n#include "game/run/zVhRun.h"\n' > "$T/src/engine/scene/zGameStream.h"
+expect_failure "$T" "src/engine/scene/zGameStream.h:2: includes game/run/zVhRun.h of game, which is above engine/scene"
+
 # A folder that is not in the order.
 make_clean_tree "$T"
 mkdir -p "$T/src/engine/unplaced"
@@ -85,8 +95,4 @@ rc=$?
 [ "$rc" -eq 0 ] || fail "the source tree breaks the order (exit $rc):
 $out"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "check-layers behaves"
+finish check-layers

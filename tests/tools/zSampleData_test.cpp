@@ -12,6 +12,7 @@
 #include "engine/components/zLightGo.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/render/zImage.h"
+#include "engine/render/zLensQuadParam.h"
 #include "engine/render/zFont.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMesh.h"
@@ -353,6 +354,27 @@ TEST(zSampleData, EveryGeneratedFileLoadsThroughItsLoaderWithoutAnErrorLine) {
   zCSampleRootScope scope(DataRootIn(root.folder));
   testing::internal::CaptureStderr();
   for (const zSSampleFile& file : root.files) ExpectLoads(DataRootIn(root.folder), file);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(zSampleData, ALensFlaresDefaultMaterialIsTheSampleAdditiveFlareMaterial) {
+  const zSGeneratedRoot& root = GeneratedRoot();
+  ASSERT_TRUE(root.ok);
+  zCSampleRootScope scope(DataRootIn(root.folder));
+  testing::internal::CaptureStderr();
+  {
+    zCAdvancedLensRenderQuadParam flare;
+    flare.m_rMaterial.Bind();
+    ASSERT_TRUE(IsLoadedResource(flare.m_rMaterial.GetHandle()));
+    zCMaterial* material = zMaterialOf(flare.m_rMaterial.GetHandle());
+    EXPECT_EQ(material->m_eAlphaMode, zMATERIAL_ALPHA_ADDITIVE);
+    EXPECT_EQ(material->m_eFaceCulling, 0u);
+    EXPECT_STREQ(material->m_oShader.m_sStream.GetText(), "LensFlare.cg.px");
+    EXPECT_TRUE(IsLoadedResource(material->m_ahTextures[zMATERIAL_SLOT_DIFFUSE]));
+    zCArchive* shaders = zFindArchive("shaders"_zl, false);
+    ASSERT_NE(shaders, nullptr);
+    EXPECT_NE(shaders->FindStream("LensFlare.gl.px"_zl), nullptr);
+  }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 

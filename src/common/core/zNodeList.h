@@ -36,6 +36,8 @@ class zCTIntrusiveList {
 
   zUInt32 GetCount() const { return m_uCount; }
   bool IsEmpty() const { return m_uCount == 0; }
+  // Grows with every link and unlink: what was built from the list's order is stale once it moved.
+  zUInt32 GetChangeCount() const { return m_uChanges; }
   TNode* Begin() const { return m_pFirst; }
   TNode* GetLast() const { return m_pLast; }
 
@@ -63,6 +65,7 @@ class zCTIntrusiveList {
       pPosition->m_pPrev = pNode;
     }
     ++m_uCount;
+    ++m_uChanges;
   }
   void PushFrontNode(TNode* pNode) { InsertBefore(pNode, m_pFirst); }
   void PushBackNode(TNode* pNode) { InsertBefore(pNode, End()); }
@@ -82,6 +85,7 @@ class zCTIntrusiveList {
       m_pFirst->m_pPrev = nullptr;
     }
     --m_uCount;
+    ++m_uChanges;
     ClearLinks(pNode);
   }
 
@@ -96,11 +100,14 @@ class zCTIntrusiveList {
     else pNode->m_pNext->m_pPrev = pNode->m_pPrev;
     ClearLinks(pNode);
     --pList->m_uCount;
+    ++pList->m_uChanges;
   }
 
   // Moves every node, in order, to the end of `to`; this list becomes empty.
   void MoveAllToEnd(zCTIntrusiveList& to) {
     if (m_uCount == 0) return;
+    ++m_uChanges;
+    ++to.m_uChanges;
     for (TNode* p = m_pFirst; !AtEnd(p); p = p->m_pNext) to.SetOwner(p);
     if (to.m_uCount != 0) {
       to.m_pLast->m_pNext = m_pFirst;
@@ -138,6 +145,7 @@ class zCTIntrusiveList {
   void SetOwner(TNode* pNode) { pNode->m_pOwner = static_cast<decltype(pNode->m_pOwner)>(this); }
 
   zUInt32 m_uCount = 0;
+  zUInt32 m_uChanges = 0;
   TNode* m_pFirst = End();
   TNode* m_pLast = nullptr;
   zCTNodeListIterator<TNode>* m_pIterators = nullptr;  // the registered iterators, newest first

@@ -302,6 +302,31 @@ bool zWriteCookedBytes(const zCStringView& path, const void* bytes, zUInt32 size
 inline constexpr zUInt32 zMETA_ATTR_RESOURCE_MANAGER = 5486157;
 inline constexpr zUInt32 zMETA_ATTR_RESOURCE_PATTERNS = 4467238;
 
+// The named resources a manager has found by reference, so that a repeated look-up does not walk
+// its named list. Keys are the reference's exact archive and stream texts and the load flags: what
+// the walk answers for them depends only on those bytes and on the list, since a listed resource's
+// stream, archive and flags do not change. Any link or unlink in the list empties the index (a
+// resource pushed to the front shadows older ones of its name; an unlinked one may be destroyed).
+class zCResourceNameIndex {
+ public:
+  zIResource* Find(const zCResourceRef& ref, zUInt32 flags, const zCResourceList& list) const;
+  void Add(const zCResourceRef& ref, zUInt32 flags, const zCResourceList& list, zIResource* resource);
+
+  struct zSSlot {
+    zIResource* m_pResource = nullptr;  // null: free
+    zUInt64 m_uHash = 0;
+    zUInt32 m_uFlags = 0;
+    zUInt32 m_uArchiveLength = 0;
+    zCString m_sKey;  // archive then stream
+  };
+
+ private:
+  zCTArray<zSSlot> m_aSlots;  // open addressing, a power of two long, at most half used
+  zUInt32 m_uUsed = 0;
+  zUInt32 m_uListChanges = 0;
+};
+Z_DECLARE_RELOCATABLE(zCResourceNameIndex::zSSlot);
+
 // One static manager per resource class; its constructor links it into the global manager list.
 class zIResourceManager {
  public:
@@ -342,6 +367,7 @@ class zIResourceManager {
   zIResource* m_pDefault = nullptr;
   zCResourceList m_oNamed;
   zCResourceList m_oDynamic;
+  zCResourceNameIndex m_oNameIndex;
 };
 
 // The global manager list, newest first.

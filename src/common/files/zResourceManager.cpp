@@ -2,6 +2,8 @@
 #include "common/files/zArchive.h"
 #include "common/files/zResource.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr zCStringView kDynamicArchive = ">DYN"_zl;
@@ -130,6 +132,7 @@ void BindResource(const zCResourceRef& ref, zIResourceManager& manager, zUInt32 
     return;
   }
   if (zIResource* found = FindNamed(manager, ref, flags)) {
+    manager.m_oNameIndex.Add(ref, flags, manager.GetNamed(), found);
     handle = found;
     return;
   }
@@ -145,10 +148,117 @@ void BindResource(const zCResourceRef& ref, zIResourceManager& manager, zUInt32 
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
+// zCResourceNameIndex
+
+namespace {
+
+// Word-at-a-time hashing and comparing: the keys are short (a few dozen bytes), and calls to the
+// library's hash and memcmp cost more than the work.
+zUInt64 LoadWord(const zCharA* p) {
+  zUInt64 word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+zUInt64 HashBytes(const zCharA* p, zUInt32 n, zUInt64 h) {
+  constexpr zUInt64 kMix = 0x9E3779B97F4A7C15ull;
+  const auto mix = [](zUInt64 h, zUInt64 word) {
+    h = (h ^ word) * kMix;
+    return h ^ (h >> 29);
+  };
+  if (n < 8) {
+    for (zUInt32 i = 0; i < n; ++i) h = mix(h, zUInt8(p[i]));
+    return mix(h, n);
+  }
+  zUInt32 i = 0;
+  for (; i + 8 <= n; i += 8) h = mix(h, LoadWord(p + i));
+  if (i < n) h = mix(h, LoadWord(p + n - 8));
+  return mix(h, n);
+}
+
+bool SameBytes(const zCharA* a, const zCharA* b, zUInt32 n) {
+  if (n < 8) {
+    for (zUInt32 i = 0; i < n; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+  zUInt32 i = 0;
+  for (; i + 8 <= n; i += 8)
+    if (LoadWord(a + i) != LoadWord(b + i)) return false;
+  return i == n || LoadWord(a + n - 8) == LoadWord(b + n - 8);
+}
+
+zUInt64 NameKeyHash(const zCResourceRef& ref, zUInt32 flags) {
+  const zUInt64 h = HashBytes(ref.m_sArchive.GetText(), ref.m_sArchive.GetLength(), flags);
+  return HashBytes(ref.m_sStream.GetText(), ref.m_sStream.GetLength(), h);
+}
+
+bool SlotHoldsKey(const zCResourceNameIndex::zSSlot& slot, zUInt64 hash, const zCResourceRef& ref, zUInt32 flags) {
+  const zUInt32 archive = ref.m_sArchive.GetLength();
+  const zUInt32 stream = ref.m_sStream.GetLength();
+  return slot.m_uHash == hash && slot.m_uFlags == flags && slot.m_uArchiveLength == archive &&
+         slot.m_sKey.GetLength() == archive + stream && SameBytes(slot.m_sKey.GetText(), ref.m_sArchive.GetText(), archive) &&
+         SameBytes(slot.m_sKey.GetText() + archive, ref.m_sStream.GetText(), stream);
+}
+
+}  // namespace
+
+zIResource* zCResourceNameIndex::Find(const zCResourceRef& ref, zUInt32 flags, const zCResourceList& list) const {
+  if (m_uUsed == 0 || list.GetChangeCount() != m_uListChanges) return nullptr;
+  const zUInt64 hash = NameKeyHash(ref, flags);
+  const zUInt32 mask = m_aSlots.GetCount() - 1;
+  for (zUInt32 i = zUInt32(hash) & mask;; i = (i + 1) & mask) {
+    const zSSlot& slot = m_aSlots[i];
+    if (!slot.m_pResource) return nullptr;
+    if (SlotHoldsKey(slot, hash, ref, flags)) return slot.m_pResource;
+  }
+}
+
+void zCResourceNameIndex::Add(const zCResourceRef& ref, zUInt32 flags, const zCResourceList& list, zIResource* resource) {
+  if (list.GetChangeCount() != m_uListChanges) {
+    m_aSlots.Clear();
+    m_uUsed = 0;
+    m_uListChanges = list.GetChangeCount();
+  }
+  if ((m_uUsed + 1) * 2 > m_aSlots.GetCount()) {
+    zCTArray<zSSlot> old(std::move(m_aSlots));
+    m_aSlots.Clear();
+    m_aSlots.InsertDefault(0, old.GetCount() == 0 ? 16 : old.GetCount() * 2);
+    const zUInt32 mask = m_aSlots.GetCount() - 1;
+    for (zSSlot& slot : old) {
+      if (!slot.m_pResource) continue;
+      zUInt32 i = zUInt32(slot.m_uHash) & mask;
+      while (m_aSlots[i].m_pResource) i = (i + 1) & mask;
+      m_aSlots[i] = std::move(slot);
+    }
+  }
+  const zUInt64 hash = NameKeyHash(ref, flags);
+  const zUInt32 mask = m_aSlots.GetCount() - 1;
+  zUInt32 i = zUInt32(hash) & mask;
+  while (m_aSlots[i].m_pResource) {
+    if (SlotHoldsKey(m_aSlots[i], hash, ref, flags)) return;
+    i = (i + 1) & mask;
+  }
+  zSSlot& slot = m_aSlots[i];
+  slot.m_pResource = resource;
+  slot.m_uHash = hash;
+  slot.m_uFlags = flags;
+  slot.m_uArchiveLength = ref.m_sArchive.GetLength();
+  slot.m_sKey.AssignJoin({ref.m_sArchive, ref.m_sStream});
+  ++m_uUsed;
+}
+
+// ---------------------------------------------------------------------------------------------------
 // zGetResource and the class attributes
 
 void zGetResource(const zCResourceRef& ref, zIResourceManager& manager, zUInt32 flags, zCResourceHandle& handle,
                   zUInt32 reserved) {
+  // A name found before, safe and not dynamic, is found again without a walk; nothing on that road
+  // can fail, so it needs no feed.
+  if (zIResource* found = manager.m_oNameIndex.Find(ref, flags, manager.GetNamed())) {
+    handle = found;
+    return;
+  }
   // Each fetch lists its own feed, so a fetch inside a fetch shows both requests.
   zCResourceLibraryInfoFeed feed(ref, manager);
   zRegisterInfoFeed(&feed);

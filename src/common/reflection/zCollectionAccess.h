@@ -7,7 +7,9 @@
 #include "common/core/zString.h"
 #include "common/core/zTypes.h"
 #include "common/reflection/zAccess.h"
+#include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaMember.h"
+#include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zValueHolder.h"
 
 class zCContainerMetaClass;
@@ -73,3 +75,20 @@ class zCCollectionAccessAdapter final : public zCMetaAdapter {
 // The collection access of a value's type (parents searched, under the type's root aspect), or
 // null.
 zICollectionAccess* zFindCollectionAccess(const zCMetaType* type);
+
+// The element factory of the vectors of owned E (zCTArray<E*>): the editor's add appends a new E
+// made through E's meta class, which the holder then owns and destroys. The add callback belongs
+// to the access of the element type, so every vector of owned E shares it; a holder asks for it
+// in its static constructor.
+template <class E>
+void zSetOwnedElementFactory() {
+  zICollectionAccess* access = zFindCollectionAccess(zTGetVectorMetaClass<E*>());
+  if (!access) return;
+  access->m_pfnAddItem = [](const zCValueHolder& value) -> bool {
+    auto* items = static_cast<zCTArray<E*>*>(const_cast<void*>(zHolderValueAddress(value)));
+    void* made = items ? zNewInstance(*E::GetStaticMetaClass()) : nullptr;
+    if (!made) return false;
+    items->Append(static_cast<E*>(made));
+    return true;
+  };
+}

@@ -158,6 +158,25 @@ const zCTArray<zCValueHolder>& zEmptyArguments() {
   return *s_pEmpty;
 }
 
+bool zMakeDefaultArguments(const zCMetaCallable& callable, zCTArray<zCValueHolder>& arguments) {
+  arguments.Clear();
+  for (const zCMetaParameter* parameter : callable.GetParameters()) {
+    zCMetaType* type = parameter->GetType();
+    // A parameter taken by reference takes a value of the referred type.
+    if (type && type->GetKind() == zMETA_KIND_REFERENCE) type = static_cast<const zCReferenceMetaType*>(type)->GetTarget();
+    void* value = type ? zNewInstance(*type) : nullptr;
+    if (!value) {
+      arguments.Clear();
+      return false;
+    }
+    // A text parameter is read as a text: the empty one, not a null pointer.
+    if (type == zGetBasicMetaClass<zEBasicTypeId::zSz>()) *static_cast<zSz*>(value) = "";
+    if (type == zGetBasicMetaClass<zEBasicTypeId::zSzW>()) *static_cast<zSzW*>(value) = u"";
+    arguments.Append(zCValueHolder(type, value, true));
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Member paths
 

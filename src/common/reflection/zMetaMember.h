@@ -219,6 +219,12 @@ class zCMetaMethod : public zCMetaCallable {
 
 // The one shared, always empty argument list of calls without arguments.
 const zCTArray<zCValueHolder>& zEmptyArguments();
+// Fills the array with one holder per parameter of the callable, in parameter order, each owning a
+// default value of its parameter's type: 0, false, the empty text, a null pointer, a default-made
+// object. What a caller that has no arguments to give hands a method that takes some, so that the
+// method reads only values of its own types. False, with the array emptied, when a parameter's type
+// cannot make a value.
+bool zMakeDefaultArguments(const zCMetaCallable& callable, zCTArray<zCValueHolder>& arguments);
 
 // A callable of kind 5; nothing makes one.
 class zCMetaFunction : public zCMetaCallable {

@@ -54,6 +54,8 @@ zCGameLevel* ContextLevel(const zCCinematic* owner) { return owner ? owner->m_pC
 
 }  // namespace
 
+zCGameScene* zICineBloc::GetContextScene() const { return ContextScene(m_pOwnerCinematic); }
+
 const zCGoArray& zICineBloc::GetScopeObjects(const zCString& scope) {
   if (scope.Equals("level"_zl)) {
     const zCGameLevel* level = ContextLevel(m_pOwnerCinematic);

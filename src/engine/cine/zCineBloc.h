@@ -15,7 +15,12 @@
 #include "engine/game/zUniqueNameAccess.h"
 
 class zCCinematic;
+class zCGameScene;
 class zCValidationReport;
+
+// What a concrete bloc kind reports when its record in a file is damaged or cut short (only the
+// concrete kind reports, so that a failure gives one line).
+inline constexpr zSz kDamagedBloc = "a cinematic bloc's data is damaged or cut short";
 
 // One point of the curve that the timeline editor draws inside a bloc.
 struct zSCineCurvePoint {
@@ -60,7 +65,8 @@ class zICineBloc : public zISerializable, public zIUniqueNameAccess {
   // Adds the bloc's own messages; the cinematic checks the window before it asks.
   virtual void Validate(zInt32 context, zCValidationReport* report) {}
   virtual bool CanRecord() const { return false; }
-  virtual bool ApplySplit(zFloat time) { return false; }
+  // The editor cut the bloc in two at the other bloc's start; the other is the second half.
+  virtual bool ApplySplit(zICineBloc* other) { return false; }
   virtual void ClearRecording() {}
   virtual void RecordKey(zFloat time) {}
 
@@ -82,6 +88,8 @@ class zICineBloc : public zISerializable, public zIUniqueNameAccess {
   zCGameObject* FindObject(const zCString& name, const zCString& scope) override;
   void EnumerateScopes(zIScopeVisitor& visitor) override;
 
+  // The scene the owner cinematic plays in; null without an owner or a scene.
+  zCGameScene* GetContextScene() const;
   // The start plus the duration, in single precision.
   zFloat GetEndTime() const { return m_fStartTime + GetDuration(); }
   // The name, or the debug name when the name is empty: the text replaces what the text held.

@@ -50,9 +50,6 @@ class zIFloatRampCineBloc : public zIDurationCineBloc {
   zCFloatRamp m_oRamp;
 };
 
-// What a concrete bloc kind reports when its record in a file is damaged or cut short.
-inline constexpr zSz kDamagedBloc = "a cinematic bloc's data is damaged or cut short";
-
 // What the two blocs that call a script method share: the delegate's fields sit at the bloc's own
 // level in its record.
 bool zSerializeCineDelegate(zISerializer& serializer, zCGoDelegate& delegate, zSz name);

@@ -87,7 +87,7 @@ void zCInputPadVibrationCineBloc::Begin(const zSTimePair& time) {
     return;
   }
   // Without a scene to schedule in, nothing writes the levels.
-  zCGameScene* scene = m_pOwnerCinematic ? m_pOwnerCinematic->m_pContextScene : nullptr;
+  zCGameScene* scene = GetContextScene();
   if (!scene || m_pUpdater) return;
   m_pUpdater = zNewFrameUpdater<zCCinePadVibrationUpdater>(this, time.m_fTime, m_iSchedulePriority);
   scene->m_oUpdaters.Insert(m_pUpdater);

@@ -15,6 +15,7 @@ class zCGameScene;
 class zCGameObject;
 class zCGameCallSignal;
 class zIGameCall;
+class zCValidationReport;
 
 // Who fired a chain of calls and where: copied into every queued call.
 struct zSGameCallContext {
@@ -53,7 +54,9 @@ class zIGameCall : public zISerializableCall0, public zIUniqueNameAccess {
   virtual void AttachToSignal(zCSerializableCallSignal0* signal);
   // Leaves the signal, dropping the entries queued for the call; the former signal.
   virtual zCGameCallSignal* DetachFromSignal();
-  virtual void OnHook(void* first, void* second) {}
+  // The editor's reference check: with mode 0, adds what is wrong with what the call names to the
+  // report; any other mode skips the check. Adds nothing here.
+  virtual void Validate(zInt32 mode, zCValidationReport* report) {}
   virtual void Start() {}
   virtual void Stop() {}
   virtual void Refresh() {}

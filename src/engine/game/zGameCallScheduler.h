@@ -7,12 +7,18 @@
 #include "common/core/zTypes.h"
 #include "engine/game/zGameCall.h"
 
+#include <map>
+
 // One queued call.
 struct zSScheduledCall {
   zSScheduledCall* m_pNext = nullptr;  // kLeft once the entry has left the due list
   zIGameCall* m_pCall = nullptr;
   zSGameCallContext m_oContext;
   zFloat m_fDueTime = -1.0f;
+  // The entry before it in the due list, so that an entry leaves the list without a walk.
+  zSScheduledCall* m_pPrev = nullptr;
+  // Its place in the scheduler's entry array, so that freeing it needs no search.
+  zUInt m_uSlot = 0;
 };
 
 class zCGameCallScheduler : public zIFrameUpdater {
@@ -46,12 +52,20 @@ class zCGameCallScheduler : public zIFrameUpdater {
   static zSScheduledCall* const kLeft;
 
  private:
+  void InsertBefore(zSScheduledCall* entry, zSScheduledCall* next, zSScheduledCall* prev);
   void RemoveFromDueList(zSScheduledCall* entry);
   void FreeEntry(zSScheduledCall* entry);
 
   zCTArray<zSScheduledCall*> m_apEntries;
   zSScheduledCall* m_pFirst = nullptr;
   zSScheduledCall* m_pRunning = nullptr;  // the entry whose call executes
+  // Every due time in the list and the oldest entry due then (the last of its run in the list): a
+  // new entry goes right after the one of the greatest time below its own, found without walking
+  // the list. Kept while the list is sorted, that is while no entry due at NaN has come in (NaN
+  // compares false both ways, and the list then keeps whatever order insertion before the first
+  // entry not earlier gives); until the list is empty again, insertion walks it.
+  std::map<zFloat, zSScheduledCall*> m_oLastDueAt;
+  bool m_bIndexed = true;
   // The signal whose context points into the running entry, of whichever scheduler runs one.
   static zCGameCallSignal* s_pRunningSignal;
 };

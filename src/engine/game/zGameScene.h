@@ -226,6 +226,8 @@ class zCGameScene : public zIGameScene {
   bool m_bPaused = false;
   zSTimePair m_oTime{0.0f, 0.0f};
   zFloat m_fTimeFactor = 1.0f;
+  // The factor of the scene's object context; the run camera sets it each time it applies its view.
+  zFloat m_fObjectContextFactor = 1.0f;
 
  protected:
   // The pending master-level request, handled by the level manager before the request is dropped.

@@ -31,14 +31,6 @@ bool ReadTestLink(zISerializer& serializer, zIGameTest*& test, zSz name) {
   return true;
 }
 
-// The delegate's own fields, one level deeper.
-bool SerializeDelegateFields(zISerializer& serializer, zCGoDelegate& delegate, zSz) {
-  serializer.AddIndent(1);
-  const bool ok = delegate.SerializeFields(serializer);
-  serializer.AddIndent(-1);
-  return ok;
-}
-
 }  // namespace
 
 Z_MEMBER_LIST(zIGameTest,
@@ -73,7 +65,7 @@ bool zEvaluateTestValue(zIGameTest& test, bool& value) {
 
 // ---------------------------------------------------------------------------------------------------
 
-Z_MEMBER_LIST(zCBoolGoDelegateGameTest, Z_FIELD_WITH(m_oDelegate, 0, nullptr, SerializeDelegateFields))
+Z_MEMBER_LIST(zCBoolGoDelegateGameTest, Z_FIELD_WITH(m_oDelegate, 0, nullptr, zSerializeDelegateMember))
 Z_SERIALIZE_MEMBER_LIST(zCBoolGoDelegateGameTest)
 
 void zCBoolGoDelegateGameTest::StaticConstructor(zCMetaClass* meta) {
@@ -87,19 +79,12 @@ zCBoolGoDelegateGameTest::zCBoolGoDelegateGameTest() { m_oDelegate.SetOwner(this
 zCBoolGoDelegateGameTest::zCBoolGoDelegateGameTest(const zCBoolGoDelegateGameTest& other) : zIGameTest(other) {
   m_pOwner = nullptr;
   m_oDelegate.SetOwner(this);
-  m_oDelegate.m_uMethodId = other.m_oDelegate.m_uMethodId;
-  m_oDelegate.m_oTarget.SetTargetName(other.m_oDelegate.m_oTarget.GetTargetName());
+  m_oDelegate.CopyUnbound(other.m_oDelegate);
 }
 
-zCBoolGoDelegateGameTest::~zCBoolGoDelegateGameTest() {
-  m_oDelegate.Unbind();
-  m_oDelegate.Clear();
-}
+zCBoolGoDelegateGameTest::~zCBoolGoDelegateGameTest() { m_oDelegate.Release(); }
 
-void zCBoolGoDelegateGameTest::Refresh() {
-  m_oDelegate.Unbind();
-  m_oDelegate.Bind();
-}
+void zCBoolGoDelegateGameTest::Refresh() { m_oDelegate.Rebind(); }
 
 bool zCBoolGoDelegateGameTest::Evaluate(bool& result) {
   zCGameObject* target = m_oDelegate.GetBoundTarget();

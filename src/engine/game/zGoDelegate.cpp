@@ -92,3 +92,10 @@ void zCGoDelegate::AssignFrom(const zCGoDelegate& other) {
   m_pOwner = other.m_pOwner;
   m_bBound = other.m_bBound;
 }
+
+bool zSerializeDelegateMember(zISerializer& serializer, zCGoDelegate& delegate, zSz) {
+  serializer.AddIndent(1);
+  const bool ok = delegate.SerializeFields(serializer);
+  serializer.AddIndent(-1);
+  return ok;
+}

@@ -41,8 +41,24 @@ class zCGoDelegate : public zIUniqueNameAccess {
   // target's class and its parents.
   void Bind();
   void Unbind();
+  // Unbinds, then binds again: a holder's post-registration, once the target's level is in.
+  void Rebind() {
+    Unbind();
+    Bind();
+  }
   // Forgets everything without unbinding: the holder's last step before destroying the delegate.
   void Clear();
+  // Unbinds, then forgets everything: a holder's destruction.
+  void Release() {
+    Unbind();
+    Clear();
+  }
+  // Takes the method id and the target name of another holder's delegate, unbound: a copied holder
+  // binds its own on registration.
+  void CopyUnbound(const zCGoDelegate& other) {
+    m_uMethodId = other.m_uMethodId;
+    m_oTarget.SetTargetName(other.m_oTarget.GetTargetName());
+  }
   // Editor support: the pointer is valid and a method id is set, and the target's class has the
   // method, or the target is not loaded.
   bool IsValid() const;
@@ -64,3 +80,6 @@ class zCGoDelegate : public zIUniqueNameAccess {
   zIUniqueNameAccess* m_pOwner = nullptr;
   zUInt8 m_bBound = 0;
 };
+
+// A delegate member's row routine (Z_FIELD_WITH): the delegate's own fields, one level deeper.
+bool zSerializeDelegateMember(zISerializer& serializer, zCGoDelegate& delegate, zSz name);

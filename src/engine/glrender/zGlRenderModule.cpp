@@ -251,6 +251,7 @@ void zCGlRenderModule::Clear(bool color, bool depth, bool stencil, const zCColor
   if (depth) {
     // A depth clear with writing off clears nothing.
     zglstate::SetDepthWrite(true);
+    glClearDepth(clearDepth);
     bits |= GL_DEPTH_BUFFER_BIT;
   }
   if (bits) glClear(bits);
@@ -399,6 +400,26 @@ void zCGlRenderModule::ApplyShaderParams(zCShaderVariant* variant, zCShaderParam
       case zCFloatShaderParam::kClassId:
         glUniform1f(location, static_cast<const zCFloatShaderParam*>(p)->m_tValue);
         break;
+      // Materials carry integer and vector values too (a tint, a scroll speed), which their
+      // definitions edit.
+      case zCIntShaderParam::kClassId:
+        glUniform1i(location, static_cast<const zCIntShaderParam*>(p)->m_tValue);
+        break;
+      case zCVec2ShaderParam::kClassId: {
+        const zCVec2& v = static_cast<const zCVec2ShaderParam*>(p)->m_tValue;
+        glUniform2f(location, v.m_fX, v.m_fY);
+        break;
+      }
+      case zCVec3ShaderParam::kClassId: {
+        const zCVec3& v = static_cast<const zCVec3ShaderParam*>(p)->m_tValue;
+        glUniform3f(location, v.m_fX, v.m_fY, v.m_fZ);
+        break;
+      }
+      case zCVec4ShaderParam::kClassId: {
+        const zCVec4& v = static_cast<const zCVec4ShaderParam*>(p)->m_tValue;
+        glUniform4f(location, v.m_fX, v.m_fY, v.m_fZ, v.m_fW);
+        break;
+      }
       case zCMatrix4ShaderParam::kClassId:
         glUniformMatrix4fv(location, 1, GL_FALSE, static_cast<const zCMatrix4ShaderParam*>(p)->m_tValue.value);
         break;

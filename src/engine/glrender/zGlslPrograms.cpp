@@ -52,6 +52,10 @@ void DeclareUniforms(zCShaderVariant& variant, GLuint program) {
     const zSShaderParamName id = zMakeShaderParamName(zCStringView::FromSz(name));
     switch (type) {
       case GL_FLOAT: variant.m_oParams.AddFloatParam(id); break;
+      case GL_INT: variant.m_oParams.AddIntParam(id); break;
+      case GL_FLOAT_VEC2: variant.m_oParams.AddVec2Param(id); break;
+      case GL_FLOAT_VEC3: variant.m_oParams.AddVec3Param(id); break;
+      case GL_FLOAT_VEC4: variant.m_oParams.AddVec4Param(id); break;
       case GL_FLOAT_MAT4: variant.m_oParams.AddMatrix4Param(id); break;
       case GL_SAMPLER_2D: variant.m_oParams.AddTextureParam(id); break;
       default: break;

@@ -151,6 +151,8 @@ void zCCameraSceneContext::PostUpdate(const zSTimePair* time) {
 
 void zCCameraSceneContext::SwitchToRequested() {
   if (m_pRequestedCamera == m_pCurrentCamera) return;
+  // Listeners hear of the switch while the camera let go is still current.
+  m_lCameraListeners.Invoke(m_pRequestedCamera);
   zCCameraGameObject* previous = m_pCurrentCamera;
   if (previous) previous->SetCurrent(false);
   if (m_pRequestedCamera) {

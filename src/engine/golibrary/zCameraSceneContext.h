@@ -8,6 +8,7 @@
 // through the context's debug object.
 
 #include "common/core/zArray.h"
+#include "common/core/zCallbackList.h"
 #include "common/core/zFrameUpdater.h"
 #include "common/core/zNodeList.h"
 #include "common/reflection/zReflect.h"
@@ -46,6 +47,10 @@ class zCCameraSceneContextDebugObject : public zISerializable {
 // the stagings themselves.
 class zCContainingStagings : public zCTIntrusiveList<zCCameraStagingGO> {};
 
+// An object told of every camera switch of a context, with the camera newly asked for (null when
+// none is).
+using zSCameraListener = zSTCallback<void(zCCameraGameObject*)>;
+
 class zCCameraSceneContext : public zIGameSceneContext {
   Z_REFLECT_OBJECT(zCCameraSceneContext, zIGameSceneContext, 0x3641bb3, concrete)
   // Nothing of the context is saved or edited.
@@ -74,6 +79,11 @@ class zCCameraSceneContext : public zIGameSceneContext {
   void AddModifier(zICameraModifier* modifier) { m_vpModifiers.Append(modifier); }
   // Drops the first entry that is this modifier; an unlisted one is ignored.
   void RemoveModifier(zICameraModifier* modifier);
+
+  // The context does not own its listeners. Removing erases the entry of that {object, function}
+  // pair; a listener may remove itself or another while it is being told, and none is skipped.
+  void AddCameraListener(const zSCameraListener& listener) { m_lCameraListeners.Add(listener); }
+  void RemoveCameraListener(const zSCameraListener& listener) { m_lCameraListeners.Remove(listener); }
 
   // What a winning camera staging does in every frame of its win: asks for the camera, blended in
   // over the transition time (seconds; 0 cuts) when it is not the current one yet.
@@ -112,6 +122,7 @@ class zCCameraSceneContext : public zIGameSceneContext {
   zCContainingStagings m_lContainingStagings;
   zCCameraStagingGO* m_pWinningStaging = nullptr;
   std::unique_ptr<zCCameraSceneContextDebugObject> m_pDebugObject;
+  zCTCallbackList<zCCameraGameObject*> m_lCameraListeners;
 
  private:
   void SwitchToRequested();

@@ -1,8 +1,9 @@
 #pragma once
 // The signal members of a logic object follow the object's registration: they take its scene and
 // start their calls when it registers, let their calls bind what they name once its level is
-// registered, and drop what they queued when it unregisters. One set per object, naming the
-// object's own members. Firing builds the context from the object.
+// registered, pass the editor's reference check on to their calls, and drop what they queued when
+// it unregisters. One set per object, naming the object's own members. Firing builds the context
+// from the object.
 
 #include "common/core/zTypes.h"
 #include "engine/game/zGameCall.h"
@@ -11,6 +12,7 @@
 
 class zCGameObject;
 class zCGameScene;
+class zCValidationReport;
 class zISerializer;
 
 class zCGoSignalSet {
@@ -28,7 +30,9 @@ class zCGoSignalSet {
   void Register(zCGameScene* scene) const;
   // Lets every call bind what it names.
   void PostRegister() const;
-  // Drops what the signals queued and stops their calls.
+  // Every call of every signal, in member order, checks what it names.
+  void Validate(zInt32 mode, zCValidationReport* report) const;
+  // Drops what the signals queued and stops their calls (zCancelQueuedCalls).
   void Unregister() const;
 
  private:
@@ -51,10 +55,14 @@ class zTGoWithSignals : public TBase {
     TBase::PostRegister();
     m_oSignals.PostRegister();
   }
-  // The signals let go first: what they queued names the object.
+  // The object leaves first; then what its signals queued goes before it can run.
   void Unregister() override {
-    m_oSignals.Unregister();
     TBase::Unregister();
+    m_oSignals.Unregister();
+  }
+  void Validate(zInt32 mode, zCValidationReport* report) override {
+    TBase::Validate(mode, report);
+    m_oSignals.Validate(mode, report);
   }
 
  protected:

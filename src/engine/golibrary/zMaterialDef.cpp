@@ -1,11 +1,13 @@
 #include "engine/golibrary/zMaterialDef.h"
 
 #include "common/reflection/zClassCategory.h"
+#include "common/reflection/zCollectionAccess.h"
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/app/zEngineMain.h"
 #include "engine/scene/zStateStore.h"
+#include "platform/files/zsysFiles.h"
 
 #include <cstring>
 
@@ -108,6 +110,53 @@ template class zTMaterialDefParamKind<zCMaterialDefParamFloat, zCFloatShaderPara
 template class zTMaterialDefParamKind<zCMaterialDefParamFloat2, zCVec2ShaderParam>;
 template class zTMaterialDefParamKind<zCMaterialDefParamTexture, zCTextureShaderParam>;
 template class zTMaterialDefParamKind<zCMaterialDefParamColor, zCVec4ShaderParam>;
+
+namespace {
+
+// The kinds in the order the passes try them; the first that takes a parameter ends the search.
+struct zSParamKindRoutines {
+  bool (*pfnApply)(zCMaterialDefParam&, zCShaderParamSet&);
+  bool (*pfnRead)(zIShaderParam&, zCMaterialDef&);
+  bool (*pfnAdd)(zIShaderParam&, zCTArray<zCMaterialDefParam*>&, const zCStringView&, zCMaterialDef&);
+};
+
+template <class K>
+constexpr zSParamKindRoutines zRoutinesOf() {
+  return {&K::ApplyParamToSet, &K::ReadParamFromShaderParam, &K::AddParamForShaderParam};
+}
+
+constexpr zSParamKindRoutines kParamKinds[] = {
+    zRoutinesOf<zCMaterialDefParamFloat>(), zRoutinesOf<zCMaterialDefParamFloat2>(),
+    zRoutinesOf<zCMaterialDefParamTexture>(), zRoutinesOf<zCMaterialDefParamColor>()};
+
+bool IsUniformName(const zCString& name) {
+  return name.GetLength() >= 2 && name.GetText()[0] == 'u' && name.GetText()[1] == '_';
+}
+
+// The parameters of the material shader's default variant (key 48), which the render module fills
+// with one parameter per uniform of the compiled programs.
+constexpr zUInt64 kDefaultVariantKey = 48;
+
+zCShaderParamSet* ShaderParamsOf(zCMaterial* material) {
+  zCShader* shader = material ? material->UiGetShader() : nullptr;
+  zCShaderVariant* variant = shader ? zShaderVariantOf(shader->GetVariant(kDefaultVariantKey)) : nullptr;
+  return variant ? &variant->m_oParams : nullptr;
+}
+
+// A resource's own path in a reference: the null reference for none.
+template <class R>
+void NameResource(R& ref, const zIResource* resource) {
+  ref.Release();
+  if (!resource) {
+    ref.SetNull();
+    return;
+  }
+  const zCResourceRef path = resource->GetRef();
+  if (path.IsNull()) ref.SetNull();
+  else ref.Set(path.m_sArchive, path.m_sStream);
+}
+
+}  // namespace
 
 Z_MEMBER_LIST(zCMaterialDefParamFloat, Z_SAVED(m_fValue), Z_PROPERTY(UiGetValue, UiSetValue, 0x4181055, " "))
 Z_SERIALIZE_MEMBER_LIST_WHOLE_ELSE(zCMaterialDefParamFloat, ReportDamagedParam<zCMaterialDefParamFloat>)
@@ -231,7 +280,117 @@ zCMaterialDefParam* zCMaterialDef::FindParam(const zCStringView& name) const {
   return nullptr;
 }
 
-void zCMaterialDef::SetMaterial(zCMaterial* material) { m_hMaterial = material; }
+void zCMaterialDef::SetMaterial(zCMaterial* material) {
+  m_hMaterial = material;
+  RefreshFromMaterial();
+}
+
+zCMaterial* zCMaterialDef::GetMaterial() {
+  if (m_hMaterial.IsEmpty()) {
+    zGetMaterial(m_hMaterial, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
+    ApplyToMaterial();
+  }
+  return GetTargetMaterial();
+}
+
+void zCMaterialDef::RebuildParams() {
+  if (zCShaderParamSet* set = ShaderParamsOf(GetTargetMaterial())) {
+    for (zIShaderParam* uniform : set->m_apParams) {
+      const zCString& name = uniform->m_oName.m_sName;
+      if (!m_bShowAllParams && !IsUniformName(name)) continue;
+      for (const zSParamKindRoutines& kind : kParamKinds)
+        if (kind.pfnAdd(*uniform, m_vpParams, name, *this)) break;
+    }
+  }
+  if (m_pfnChangeListener) m_pfnChangeListener(*this, m_pChangeListenerData);
+}
+
+void zCMaterialDef::PruneParams() {
+  zCShaderParamSet* set = ShaderParamsOf(GetTargetMaterial());
+  zUInt kept = 0;
+  for (zCMaterialDefParam* param : m_vpParams) {
+    const bool known = param && !m_bShowAllParams && IsUniformName(param->m_sName) && set &&
+                       set->FindParam(zMakeShaderParamName(param->m_sName).m_uId);
+    if (known) m_vpParams[kept++] = param;
+    else if (param) zDeleteInstance(*param->GetMetaClass(), param);
+  }
+  m_vpParams.Truncate(kept);
+}
+
+void zCMaterialDef::RefreshFromMaterial() {
+  zCMaterial* material = GetTargetMaterial();
+  if (!material) return;
+  DestroyParams();
+  RebuildParams();
+  NameResource(m_oDiffuseTexture, material->m_ahTextures[zMATERIAL_SLOT_DIFFUSE].Peek());
+  m_oShader = static_cast<const zCResourceRef&>(material->m_oShader);
+  m_oShader.m_pResourceClass = zCShader::GetStaticMetaClass();
+  m_fSpecPowerMul = material->m_fSpecPowerMul;
+  m_fSpecIntensityMul = material->m_fSpecIntensityMul;
+  m_eAlphaMode = material->m_eAlphaMode;
+  m_bCastsShadows = material->m_bCastsShadows;
+  m_bReceivesShadows = material->m_bReceivesShadow;
+  m_bUsesNormalOutput = material->m_bUsesNormalOutput;
+  m_bUsesVertexColor = material->m_bUsesVertexColor;
+  m_bDoubleSided = material->m_eFaceCulling == 0;
+  m_bSelfIllum = material->m_bSelfIllum != 0;
+  m_sForceRenderPassName = material->m_sForceRenderPassName;
+  for (zIShaderParam* stored : material->m_oShaderParamOverrides.m_apParams)
+    for (const zSParamKindRoutines& kind : kParamKinds)
+      if (kind.pfnRead(*stored, *this)) break;
+}
+
+void zCMaterialDef::ApplyToMaterial() {
+  zCMaterial* material = GetTargetMaterial();
+  if (!material) return;
+  material->Lock();
+  zCResourceHandle diffuse;
+  if (!m_oDiffuseTexture.IsNull()) zGetTexture(diffuse, m_oDiffuseTexture, zMATERIAL_TEXTURE_OPTIONS);
+  material->SetShaderRef(m_oShader);
+  material->m_ahTextures[zMATERIAL_SLOT_DIFFUSE] = diffuse;
+  material->m_fSpecPowerMul = m_fSpecPowerMul;
+  material->m_fSpecIntensityMul = m_fSpecIntensityMul;
+  material->m_eAlphaMode = m_eAlphaMode;
+  material->m_aTexCoordMode[0] = zUInt32(m_eUv1Mode);
+  material->m_aTexCoordMode[1] = zUInt32(m_eUv2Mode);
+  material->m_bCastsShadows = m_bCastsShadows;
+  material->m_bReceivesShadow = m_bReceivesShadows;
+  material->m_bUsesNormalOutput = m_bUsesNormalOutput;
+  material->m_bUsesVertexColor = m_bUsesVertexColor;
+  material->m_eFaceCulling = m_bDoubleSided ? 0 : 2;
+  material->m_bSelfIllum = m_bSelfIllum ? 1 : 0;
+  material->SetForceRenderPassName(m_sForceRenderPassName);
+  // The render module builds the material's device state from everything again on Unlock.
+  material->m_uDirtyMask = 0xFFFFFFFFu;
+  material->m_oShaderParamOverrides.Clear();
+  for (zCMaterialDefParam* param : m_vpParams)
+    for (const zSParamKindRoutines& kind : kParamKinds)
+      if (param && kind.pfnApply(*param, material->m_oShaderParamOverrides)) break;
+  material->Unlock();
+}
+
+bool zCMaterialDef::SaveMaterial(const zCResourceRef& path) {
+  zCMaterial* material = GetTargetMaterial();
+  zCString text;
+  if (!material || path.IsNull() || !material->SaveToText(text)) return false;
+  zCString file;
+  path.GetFilePath(file);
+  return zsys::WriteFileAtomic(file.GetText(), text.GetText(), text.GetLength());
+}
+
+void zCMaterialDef::SetShaderRef(const zCResourceRef& shader) {
+  m_oShader = shader;
+  m_oShader.m_pResourceClass = zCShader::GetStaticMetaClass();
+  if (zCMaterial* material = GetTargetMaterial()) material->SetShaderRef(m_oShader);
+  PruneParams();
+  RebuildParams();
+  ApplyToMaterial();
+}
+
+void zCMaterialDef::SetShowAllParams(bool show) {
+  m_bShowAllParams = show;
+  RefreshFromMaterial();
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Entry
@@ -282,6 +441,7 @@ void zCMaterialEditionListGo::StaticConstructor(zCMetaClass* meta) {
   zSetClassCategory(meta, zGetRenderCategory());
   zSetClassHidingGroup(meta, zGetInternalGroup());
   zDeclareMemberList(meta, GetMemberList());
+  zSetOwnedElementFactory<zCMaterialEditionListEntry>();
 }
 
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCMaterialEditionListGo, "a material edition list's data is damaged or cut short")

@@ -87,10 +87,10 @@ void zCTimerGo::Sc_Begin() {
   m_fRunEndTime = zFloat((long double)now + (long double)m_fLoopDuration * (long double)m_uLoopsCount);
 }
 
-zUInt zCTimerGo::Sc_AddRunLoopsLeft(zUInt count) {
+zUInt zCTimerGo::Sc_AddRunLoopsLeft(zInt count) {
   if (!Sc_IsRunning()) return 0;
   // 32-bit and wrapping, as a saved call's count may be anything.
-  m_uRunLoopsLeft = zUInt(m_uRunLoopsLeft + count);
+  m_uRunLoopsLeft = zUInt(m_uRunLoopsLeft + zUInt(count));
   return m_uRunLoopsLeft;
 }
 

@@ -40,8 +40,9 @@ class zCTimerGo : public zTGoWithSignals<zIImmaterialGo> {
   zUInt Sc_GetRunLoopsLeft() const { return m_uRunLoopsLeft; }
   // Idle at once; fires nothing.
   void Sc_End() { SetIdle(); }
-  // 0 on an idle timer, which stays idle; else the new count left. The planned end stays.
-  zUInt Sc_AddRunLoopsLeft(zUInt count);
+  // 0 on an idle timer, which stays idle; else the new count left. The planned end stays. Signed,
+  // as scripts pass it: a negative count takes loops away.
+  zUInt Sc_AddRunLoopsLeft(zInt count);
 
   // Run state, not saved.
   zUInt m_uRunLoopsLeft = 0;

@@ -238,7 +238,11 @@ void zCMultiToggleGo::Sc_RandomValue() {
 }
 
 void zCMultiToggleGo::Sc_RandomValueForceChange() {
-  if (m_uMaxValue == 0) return;
+  if (m_uMaxValue == 0) {
+    // No other value to draw: the draw below would never end.
+    DropNotice("Cannot randmoize. Only one value", m_uCurrentValue, m_uMaxValue);
+    return;
+  }
   zUInt32 value = DrawValue();
   while (value == m_uCurrentValue) value = DrawValue();
   SetValue(value);

@@ -5,6 +5,8 @@
 #include "platform/input/zinputKeys.h"
 #include "platform/pad/zpadApi.h"
 
+#include <iterator>
+
 namespace {
 
 zCInputModule* g_pInputModule = nullptr;
@@ -17,6 +19,7 @@ void* g_pActivityQueryUser = nullptr;
 // The mouse ids that read a button; the others (double clicks, wheel) come from the window's feed.
 constexpr zInt32 kMouseButtonKeys[] = {zKEY_MOUSE_LEFT, zKEY_MOUSE_RIGHT, zKEY_MOUSE_MIDDLE, zKEY_MOUSE_BACK,
                                        zKEY_MOUSE_FORWARD};
+constexpr int kPolledKeyCount = zKEY_PAUSE - zKEY_A + 1 + int(std::size(kMouseButtonKeys));
 
 }  // namespace
 
@@ -144,8 +147,21 @@ void zCInputModule::PollKeyboard(const zSTimePair* pTime) {
       m_pCurrentPad->Poll(pad);
     else
       pad.Reset();
-    for (zInt32 i = zKEY_A; i <= zKEY_PAUSE; ++i) StepKey(i, keys.IsDown(zKeyIdToVirtualKey(i)), pTime);
-    for (zInt32 i : kMouseButtonKeys) StepKey(i, keys.IsDown(zKeyIdToVirtualKey(i)), pTime);
+    // The keyboard keys, then the mouse buttons, read in one call.
+    static const auto s_oPolled = [] {
+      struct {
+        zInt32 aiKeys[kPolledKeyCount];
+        int aiVirtualKeys[kPolledKeyCount];
+      } polled{};
+      int n = 0;
+      for (zInt32 i = zKEY_A; i <= zKEY_PAUSE; ++i) polled.aiKeys[n++] = i;
+      for (zInt32 i : kMouseButtonKeys) polled.aiKeys[n++] = i;
+      for (int j = 0; j < kPolledKeyCount; ++j) polled.aiVirtualKeys[j] = zKeyIdToVirtualKey(polled.aiKeys[j]);
+      return polled;
+    }();
+    bool abDown[kPolledKeyCount];
+    keys.ReadKeys(s_oPolled.aiVirtualKeys, kPolledKeyCount, abDown);
+    for (int j = 0; j < kPolledKeyCount; ++j) StepKey(s_oPolled.aiKeys[j], abDown[j], pTime);
     bool abDoubleClicks[2] = {false, false};
     for (zUInt32 uButton : m_aDoubleClicks)
       if (uButton < 2) abDoubleClicks[uButton] = true;

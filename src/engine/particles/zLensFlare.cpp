@@ -150,8 +150,7 @@ void zCAdvancedLensFlareRuntime::WriteQuad(zSTriangleMesh& mesh, const zSLensVie
   const zSLensFlarePlacement P = GetPlacement();
   if (!(P.m_fIntensity > 0.0f)) return;
   const zCCamera& camera = *view.m_pCamera;
-  zCVec3 forward;
-  camera.GetDirection(forward);
+  const zCVec3& forward = view.m_v3CameraForward;
   const zCVec3 d = camera.m_v3Position - P.m_v3Position;
   const zFloat dd = zCVec3::Dot(d, d);
   if (dd <= 3.0e-6f) return;
@@ -189,8 +188,7 @@ void zCHaloLensFlareRuntime::WriteQuad(zSTriangleMesh& mesh, const zSLensView& v
   const zCVec3 q = P.m_v3Position + s.m_v3WorldOffset;
   zCVec3 c;
   if (!zProjectFlarePoint(view.m_mViewProjection, q, c) || c.m_fZ > 1.0f) return;
-  zCVec3 right = zCVec3::Cross(camera.m_v3Up, camera.m_v3Target - camera.m_v3Position);
-  right.NormalizeGetLength();
+  const zCVec3& right = view.m_v3CameraRight;
   zCVec3 edge;
   if (!zProjectFlarePoint(view.m_mViewProjection, q + right * r, edge)) return;
   const zCVec3 span = edge - c;

@@ -138,6 +138,9 @@ void zCLensRenderLayer::Render(zCRenderLayerSet&, zCGfxView& view) {
   // An orthographic camera shows no flares.
   if (m_pCamera && m_pFirstBatch && !m_pCamera->m_bOrtho) {
     m_pCamera->GetViewProjection(lens.m_uWidth, lens.m_uHeight, lens.m_mViewProjection);
+    m_pCamera->GetDirection(lens.m_v3CameraForward);
+    lens.m_v3CameraRight = zCVec3::Cross(m_pCamera->m_v3Up, m_pCamera->m_v3Target - m_pCamera->m_v3Position);
+    lens.m_v3CameraRight.NormalizeGetLength();
     // The quads are written in clip space already.
     const zCMatrix4 identity;
     pModule->SetViewMatrix(identity);
@@ -148,8 +151,9 @@ void zCLensRenderLayer::Render(zCRenderLayerSet&, zCGfxView& view) {
 }
 
 void zCLensRenderLayer::DrawBatch(zSLensFlareBatch& batch, const zSLensView& view, zIRenderModule& module) {
-  batch.m_oMesh.m_aVertices.Clear();
-  batch.m_oMesh.m_aTriangles.Clear();
+  // Emptied but not freed: the next frame writes about as many quads again.
+  batch.m_oMesh.m_aVertices.SetCount(0);
+  batch.m_oMesh.m_aTriangles.SetCount(0);
   zCRenderTarget* pDepth = zRenderTargetOf(m_hDepthSource);
   for (zCLensFlareBatchMember* p = batch.m_pFirst; p; p = p->m_pNext)
     p->Draw(batch.m_oMesh, view, pDepth, batch.m_bOcclusion != 0);
@@ -183,22 +187,23 @@ void zAddFlareQuad(zSTriangleMesh& mesh, const zCVec2& centre, const zCVec2& hal
                            {uvRect.m_fX, uvRect.m_fW}};
   const zFloat c = fAngle != 0.0f ? std::cos(fAngle) : 1.0f;
   const zFloat s = fAngle != 0.0f ? std::sin(fAngle) : 0.0f;
+  // Written straight into the mesh: a frame writes a quad per flare.
   const zUInt base = mesh.m_aVertices.GetCount();
+  zSVertex* quad = mesh.m_aVertices.InsertUninit(base, 4);
+  // Sized first, then turned: a turned flare keeps its own proportions, not the screen's.
   for (int i = 0; i < 4; ++i) {
-    const zFloat x = kCorners[i][0] * c - kCorners[i][1] * s;
-    const zFloat y = kCorners[i][0] * s + kCorners[i][1] * c;
-    zSVertex v;
-    v.m_v3Position = zCVec3(centre.m_fX + x * halfExtents.m_fX, centre.m_fY + y * halfExtents.m_fY, 0.0f);
+    const zFloat sx = kCorners[i][0] * halfExtents.m_fX, sy = kCorners[i][1] * halfExtents.m_fY;
+    const zFloat x = sx * c - sy * s;
+    const zFloat y = sx * s + sy * c;
+    zSVertex& v = *new (quad + i) zSVertex();
+    v.m_v3Position = zCVec3(centre.m_fX + x, centre.m_fY + y, 0.0f);
     v.m_v3Normal = zCVec3(0.0f, 0.0f, 1.0f);
     v.m_v2TexCoord = zCVec2(uv[i][0], uv[i][1]);
     v.m_oColor = color;
-    mesh.m_aVertices.Append(v);
   }
-  zSTriangle t;
-  t.m_uIndex0 = base + 0; t.m_uIndex1 = base + 2; t.m_uIndex2 = base + 1;
-  mesh.m_aTriangles.Append(t);
-  t.m_uIndex0 = base + 2; t.m_uIndex1 = base + 3; t.m_uIndex2 = base + 0;
-  mesh.m_aTriangles.Append(t);
+  zSTriangle* t = mesh.m_aTriangles.InsertUninit(mesh.m_aTriangles.GetCount(), 2);
+  t[0].m_uIndex0 = base + 0; t[0].m_uIndex1 = base + 2; t[0].m_uIndex2 = base + 1;
+  t[1].m_uIndex0 = base + 2; t[1].m_uIndex1 = base + 3; t[1].m_uIndex2 = base + 0;
 }
 
 bool zProjectFlarePoint(const zCMatrix4& m, const zCVec3& p, zCVec3& out, zFloat* pW) {

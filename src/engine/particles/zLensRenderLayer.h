@@ -21,6 +21,10 @@ struct zSLensFlareBatch;
 // The camera of one frame as the flares see it.
 struct zSLensView {
   const zCCamera* m_pCamera = nullptr;
+  // The camera's direction and its right (up x direction, normalised), worked out once per frame
+  // rather than once per flare.
+  zCVec3 m_v3CameraForward;
+  zCVec3 m_v3CameraRight;
   zCMatrix4 m_mViewProjection;
   zFloat m_fAspect = 1.0f;  // viewport width / height
   zUInt32 m_uWidth = 0;

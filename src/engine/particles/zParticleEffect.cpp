@@ -16,18 +16,6 @@ void ForEachActive(const zCMetaAdapterList& list, F&& f) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
-// Renderer bases
-
-Z_MEMBER_LIST(zI3dParticleRendererSetting, Z_SAVED(m_bActive), Z_PROPERTY(IsActive, UiSetActive, 0x4bf48b8, "Active"))
-Z_SERIALIZE_MEMBER_LIST(zI3dParticleRendererSetting)
-
-void zI3dParticleRendererSetting::StaticConstructor(zCMetaClass* meta) { zDeclareMemberList(meta, GetMemberList()); }
-
-void zI3dParticleRenderer::SyncSettings() {
-  if (m_pSettings) m_bActive = static_cast<const zI3dParticleRendererSetting*>(m_pSettings)->m_bActive;
-}
-
-// ---------------------------------------------------------------------------------------------------
 // Groups
 
 void zCParticleEmittersSettings::StaticConstructor(zCMetaClass* meta) {
@@ -43,6 +31,30 @@ void zCParticleModifiersSettings::StaticConstructor(zCMetaClass* meta) {
 void zCParticleRenderersSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Renderer settings"_zl);
   meta->SetIcon("@ui\\16-rend-part.png"_zl);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Renderer bases
+
+Z_MEMBER_LIST(zI3dParticleRendererSetting,
+              Z_SAVED(m_bActive),
+              Z_PROPERTY(IsActive, UiSetActive, 0x4bf48b8, "Active"))
+Z_SERIALIZE_MEMBER_LIST(zI3dParticleRendererSetting)
+
+void zI3dParticleRendererSetting::StaticConstructor(zCMetaClass* meta) { zDeclareMemberList(meta, GetMemberList()); }
+
+void zI3dParticleRenderer::SyncSettings() {
+  if (m_pSettings) SetActive(static_cast<const zI3dParticleRendererSetting*>(m_pSettings)->m_bActive);
+}
+
+void zI3dParticleRenderer::SetActive(bool active) {
+  if (zUInt8(active) == m_bActive) return;
+  m_bActive = active;
+  if (active) {
+    Activate();
+  } else {
+    Deactivate();
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -14,7 +14,10 @@
 #include "engine/particles/zRsSettings.h"
 
 class zCGameObject;
+class zCPartHolder3dObject;
 class zCParticlesEmitter3dObject;
+class zCViewRenderLayer;
+class zI3dGraphNode;
 class zIDebugDrawer;
 
 // What every effector's Apply and renderer's Update receive in one frame of an effect.
@@ -112,6 +115,7 @@ class zI3dParticleRendererSetting : public zIRsSettings {
   bool Serialize(zISerializer& serializer) override;
 
   bool IsActive() const { return m_bActive; }
+  // The runtimes built from these settings follow at once (SyncSettings).
   void UiSetActive(bool active) { zSetAndNotify(*this, m_bActive, active); }
 
   bool m_bActive = true;
@@ -177,11 +181,22 @@ class zI3dParticleRenderer : public zIRsRuntime {
  public:
   static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
 
-  // Takes the settings' active flag.
+  // The settings' active flag, acted on only when it changes: Activate when it turns on,
+  // Deactivate when it turns off. The flag starts set, so a runtime built from inactive settings is
+  // deactivated by its first sync.
   void SyncSettings() override;
-  // Once per frame, after the effect's effectors.
+  // The same rule for a value given directly.
+  void SetActive(bool active);
+
+  // Hands the holder's particles to the layer, from the holder's node.
+  virtual void Render(zCViewRenderLayer& layer, zI3dGraphNode& node, zCPartHolder3dObject& holder) = 0;
+  // Once per frame, after the effect's effectors; never while inactive.
   virtual void Update(zCParticleTank& tank, const zSParticleUpdateContext& context) {}
   virtual void DrawDebug(zIDebugDrawer& drawer) {}
+  // Per-particle objects are made again lazily by Render: activation has nothing to do.
+  virtual void Activate() {}
+  // Releases every per-particle object.
+  virtual void Deactivate() {}
 
   zUInt8 m_bActive = 1;
 };

@@ -96,6 +96,14 @@ void zCParticlesEmitter3dObject::Unregister(bool bDeferred) {
 
 void zCParticlesEmitter3dObject::OnDetached() { Unregister(false); }
 
+void zCParticlesEmitter3dObject::SubmitTo(zCViewRenderLayer& layer, zI3dGraphNode& node) {
+  if (!m_bVisible) return;
+  for (zIRsRuntime* runtime : m_oEffect.m_oRenderers.m_vpRuntimes) {
+    auto* renderer = static_cast<zI3dParticleRenderer*>(runtime);
+    if (renderer->m_bActive) renderer->Render(layer, node, *this);
+  }
+}
+
 void zCParticlesEmitter3dObject::EmitBurst(const zSParticleCallback& callback) {
   m_oEffect.EmitBurst(*this, callback);
   Register();

@@ -65,6 +65,8 @@ class zCParticlesEmitter3dObject : public zCPartHolder3dObject {
 
   // Leaves the updater at once.
   void OnDetached() override;
+  // Every active renderer of the effect draws the object's particles; nothing while hidden.
+  void SubmitTo(zCViewRenderLayer& layer, zI3dGraphNode& node) override;
 
   // A burst of every emitter of the effect; the object then runs until it is idle again.
   virtual void EmitBurst(const zSParticleCallback& callback);
@@ -81,6 +83,10 @@ class zCParticlesEmitter3dObject : public zCPartHolder3dObject {
   void SetEmitting(bool emitting);
   bool IsEmitting() const { return m_bEmitting != 0; }
   bool IsRegistered() const { return m_bRegistered != 0; }
+  // For an owner that set the flag before the object had a scene: it runs once it has one.
+  void RegisterIfEmitting() {
+    if (m_bEmitting) Register();
+  }
 
   zC3dParticleEffect m_oEffect;
   // The particle of another tank the effect hangs on (sub-effects), or null.

@@ -109,3 +109,4 @@ void zC3dDirectionalLight::StaticConstructor(zCMetaClass* meta) { meta->SetLabel
 
 zC3dLightList* zC3dDirectionalLight::ListOf(zCSceneGraph& graph) const { return &graph.m_oDirectionalLights; }
 
+zC3dOmniLight* zNewOmniLight() { return new zC3dOmniLight(); }

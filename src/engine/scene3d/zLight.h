@@ -84,6 +84,9 @@ class zC3dOmniLight : public zC3dLightBase {
   zC3dLightList* ListOf(zCSceneGraph& graph) const override;
 };
 
+// A new omni light with the class's defaults, detached.
+zC3dOmniLight* zNewOmniLight();
+
 class zC3dSpotLight : public zC3dLightBase {
   Z_REFLECT_OBJECT(zC3dSpotLight, zC3dLightBase, 0x150fa04, concrete)
   Z_REFLECT_MEMBERS

@@ -4,10 +4,13 @@
 
 namespace {
 
-// Both load words at 1: read and on the graphics card. A texture still loading shows nothing.
+// Both load words at 1: read and on the graphics card. A texture still loading shows nothing. Stand-in
+// content is never read from a file, so its load word may stay 0: the render module's default
+// texture, which fills plain rectangles such as a cinematic's black bars, is such content.
 zCTexture* UIPictureReadyTexture(const zCResourceHandle& handle) {
   zCTexture* pTexture = zTextureOf(handle);
-  if (!pTexture || pTexture->m_uLoaded != 1 || pTexture->m_uWatching != 1 || !pTexture->HasSize()) return nullptr;
+  if (!pTexture || pTexture->m_uWatching != 1 || !pTexture->HasSize()) return nullptr;
+  if (pTexture->m_uLoaded != 1 && !pTexture->HoldsDefaultContent()) return nullptr;
   return pTexture;
 }
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 namespace zinput {
 
 namespace {
@@ -57,31 +59,91 @@ SdlKeySource::SdlKeySource() {
   MapLetters();
 }
 
-void SdlKeySource::MapLetters() {
-  for (int i = 0; i < 26; ++i) {
-    SDL_Scancode eScancode = SDL_GetScancodeFromKey(SDL_Keycode(SDLK_a + i));
-    // A layout without the letter keeps the letter at its US position.
-    if (eScancode == SDL_SCANCODE_UNKNOWN) eScancode = SDL_Scancode(SDL_SCANCODE_A + i);
-    m_aScancodes[kVkA + i] = std::uint16_t(eScancode);
+void MapLetterScancodes(int (*keyAt)(int iScancode), int iScancodeCount, std::uint16_t aOut[26]) {
+  // One walk of the keymap for all 26 letters rather than one per letter: this runs at every poll.
+  int aiFirst[26] = {};
+  bool abSeen[26] = {};
+  int iFound = 0;
+  for (int i = 0; i < iScancodeCount && iFound < 26; ++i) {
+    const int iKey = keyAt(i);
+    if (iKey < SDLK_a || iKey > SDLK_z || abSeen[iKey - SDLK_a]) continue;
+    abSeen[iKey - SDLK_a] = true;
+    aiFirst[iKey - SDLK_a] = i;
+    ++iFound;
   }
+  for (int i = 0; i < 26; ++i)
+    aOut[i] = std::uint16_t(aiFirst[i] != SDL_SCANCODE_UNKNOWN ? aiFirst[i] : SDL_SCANCODE_A + i);
+}
+
+void SdlKeySource::MapLetters() {
+  MapLetterScancodes([](int i) { return int(SDL_GetKeyFromScancode(SDL_Scancode(i))); }, SDL_NUM_SCANCODES,
+                     m_aScancodes + kVkA);
 }
 
 void SdlKeySource::Refresh() {
   SDL_PumpEvents();
-  MapLetters();
+  m_bLettersMapped = false;
   m_pKeys = SDL_GetKeyboardState(&m_iKeyCount);
   m_uMouseButtons = SDL_GetMouseState(nullptr, nullptr);
 }
 
+// The letters are mapped at the first question after a refresh that needs them, with the keymap of
+// that refresh: nothing pumps events between the two.
+void SdlKeySource::MapLettersOnce() {
+  if (m_bLettersMapped) return;
+  MapLetters();
+  m_bLettersMapped = true;
+}
+
 bool SdlKeySource::IsDown(int iVirtualKey) {
   if (!m_pKeys) Refresh();
-  const auto key = [this](SDL_Scancode e) { return int(e) < m_iKeyCount && m_pKeys[e] != 0; };
+  MapLettersOnce();
+  return IsDownNow(iVirtualKey);
+}
+
+void SdlKeySource::ReadKeys(const int* aiVirtualKeys, int iCount, bool* abDown) {
+  if (!m_pKeys) Refresh();
+  // Most polls find no key down: then every key but the mouse buttons is up, whatever the letters'
+  // scancodes, and neither the keymap nor the table needs asking.
+  if (!AnyKeyDown()) {
+    for (int i = 0; i < iCount; ++i) abDown[i] = IsMouseButtonDown(aiVirtualKeys[i]);
+    return;
+  }
+  MapLettersOnce();
+  for (int i = 0; i < iCount; ++i) abDown[i] = IsDownNow(aiVirtualKeys[i]);
+}
+
+bool SdlKeySource::AnyKeyDown() const {
+  std::uint64_t uAny = 0;
+  int i = 0;
+  for (; i + 8 <= m_iKeyCount; i += 8) {
+    std::uint64_t uWord;
+    std::memcpy(&uWord, m_pKeys + i, sizeof uWord);
+    uAny |= uWord;
+  }
+  for (; i < m_iKeyCount; ++i) uAny |= m_pKeys[i];
+  return uAny != 0;
+}
+
+inline bool SdlKeySource::IsMouseButtonDown(int iVirtualKey) const {
   switch (iVirtualKey) {
     case kVkLButton: return (m_uMouseButtons & SDL_BUTTON_LMASK) != 0;
     case kVkRButton: return (m_uMouseButtons & SDL_BUTTON_RMASK) != 0;
     case kVkMButton: return (m_uMouseButtons & SDL_BUTTON_MMASK) != 0;
     case kVkXButton1: return (m_uMouseButtons & SDL_BUTTON_X1MASK) != 0;
     case kVkXButton2: return (m_uMouseButtons & SDL_BUTTON_X2MASK) != 0;
+    default: return false;
+  }
+}
+
+inline bool SdlKeySource::IsDownNow(int iVirtualKey) const {
+  const auto key = [this](SDL_Scancode e) { return int(e) < m_iKeyCount && m_pKeys[e] != 0; };
+  switch (iVirtualKey) {
+    case kVkLButton:
+    case kVkRButton:
+    case kVkMButton:
+    case kVkXButton1:
+    case kVkXButton2: return IsMouseButtonDown(iVirtualKey);
     case kVkShift: return key(SDL_SCANCODE_LSHIFT) || key(SDL_SCANCODE_RSHIFT);
     case kVkControl: return key(SDL_SCANCODE_LCTRL) || key(SDL_SCANCODE_RCTRL);
     case kVkMenu: return key(SDL_SCANCODE_LALT) || key(SDL_SCANCODE_RALT);

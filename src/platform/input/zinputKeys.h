@@ -1,6 +1,6 @@
 #pragma once
-// zinput: the keyboard and mouse as the input module asks for them, one virtual key at a time ("is
-// it down now?"), in the Windows virtual-key vocabulary that the key tables are written in. The
+// zinput: the keyboard and mouse as the input module asks for them, by virtual key ("is it down
+// now?", for one key or a list), in the Windows virtual-key vocabulary that the key tables are written in. The
 // calls go to one key source: SDL's key and mouse state by default, a table of keys in tests.
 
 #include <cstdint>
@@ -55,6 +55,10 @@ class IKeySource {
   virtual void Refresh() = 0;
   // The virtual key (0 to 255) is down; false for keys the source does not know.
   virtual bool IsDown(int iVirtualKey) = 0;
+  // IsDown of each key of the list, in order: a poll asks for every key at once.
+  virtual void ReadKeys(const int* aiVirtualKeys, int iCount, bool* abDown) {
+    for (int i = 0; i < iCount; ++i) abDown[i] = IsDown(aiVirtualKeys[i]);
+  }
   // The keyboard layout is French (AZERTY).
   virtual bool IsFrenchLayout() = 0;
 };
@@ -63,6 +67,11 @@ class IKeySource {
 // was installed.
 IKeySource& CurrentKeySource();
 IKeySource* SetKeySource(IKeySource* pSource);
+
+// The scancode of each letter, 'a' to 'z', in a keymap given as the key each scancode types: the
+// first scancode that types the letter (what SDL_GetScancodeFromKey answers), or the letter's US
+// position when none does; scancode 0 counts as none, as it does for SDL.
+void MapLetterScancodes(int (*keyAt)(int iScancode), int iScancodeCount, std::uint16_t aOut[26]);
 
 // SDL's keyboard and mouse state. Letters follow the keyboard layout, as virtual-key letters do
 // (the key that types "a" is 'A' wherever it sits); every other key is its physical position.
@@ -73,16 +82,22 @@ class SdlKeySource final : public IKeySource {
   // frame's own pump: this pumps (queueing, not dispatching) so that the poll sees this frame.
   void Refresh() override;
   bool IsDown(int iVirtualKey) override;
+  void ReadKeys(const int* aiVirtualKeys, int iCount, bool* abDown) override;
   // SDL cannot name the layout. The nearest question it answers is which key the physical Q key
   // types: "a" on AZERTY keyboards (French and Belgian alike), "q" on most others.
   bool IsFrenchLayout() override;
 
  private:
   void MapLetters();
+  void MapLettersOnce();
+  bool AnyKeyDown() const;
+  bool IsMouseButtonDown(int iVirtualKey) const;
+  bool IsDownNow(int iVirtualKey) const;
 
-  // The SDL scancode of every virtual key, 0 when it has none; letters are remapped at each
+  // The SDL scancode of every virtual key, 0 when it has none; letters are remapped after each
   // refresh, since the layout may change while the program runs.
   std::uint16_t m_aScancodes[256] = {};
+  bool m_bLettersMapped = true;
   const std::uint8_t* m_pKeys = nullptr;
   int m_iKeyCount = 0;
   std::uint32_t m_uMouseButtons = 0;

@@ -19,6 +19,10 @@
 // - the axis system ("UpAxis", "FrontAxis", "CoordAxis" and their signs) and the unit
 //   ("UnitScaleFactor", centimetres per unit) of an FBX file are one pre-transform above the root,
 //   so every global transform holds them; other formats keep the identity and the unit scale 1;
+// - a node's skin has one cluster per bone name over all its meshes; the link transform is the
+//   mesh node's global transform after the inverse of the bone's offset;
+// - takes start at 0 and interpolate their keys (positions and scales linearly, rotations along
+//   the shorter arc), holding the first and last keys outside them;
 // - texture paths are kept as the file stores them; take names are bare ("Walk").
 
 #include <cstddef>
@@ -139,6 +143,10 @@ struct Take {
   std::string name;
   std::int64_t start = 0, stop = 0;
   std::vector<Channel> channels;
+
+  // The kit's animation layers: one holding every channel, none without channels. A single layer
+  // needs no baking, so no take of this layer fails a bake.
+  int GetLayerCount() const { return channels.empty() ? 0 : 1; }
 };
 
 // Axis system: each axis 0 (X), 1 (Y) or 2 (Z) with sign +1 or -1.
@@ -160,6 +168,9 @@ struct Scene {
   Matrix EvaluateLocal(int node, int take, std::int64_t time) const;
   // The same through every parent, pre-transform included.
   Matrix EvaluateGlobal(int node, int take, std::int64_t time) const;
+  // Every node's global transform at the time, one local evaluation per node where parents come
+  // before their children (EvaluateGlobal node by node evaluates every ancestor again).
+  void EvaluateGlobals(int take, std::int64_t time, std::vector<Matrix>& out) const;
 
   // --- Building by hand (the in-memory back-end). Nodes are added in pre-order.
   // A root node with the pre-transform as its local transform.

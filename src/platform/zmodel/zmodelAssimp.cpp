@@ -154,6 +154,7 @@ struct Converter {
     mesh.materials.mapping = Mapping::ByPolygon;
     mesh.materials.reference = Reference::IndexToDirect;
     Skin skin;
+    std::vector<std::string> clusterNames;
     for (unsigned k = 0; k < source->mNumMeshes; ++k) {
       const unsigned index = source->mMeshes[k];
       if (index >= in.mNumMeshes) continue;
@@ -197,18 +198,28 @@ struct Converter {
         mesh.polygonStarts.push_back(int(mesh.polygonVertices.size()));
         mesh.materials.index.push_back(slot);
       }
+      // One cluster per bone name over all the node's meshes, as the kit keeps one skin per mesh.
       for (unsigned b = 0; b < m->mNumBones; ++b) {
         const aiBone* bone = m->mBones[b];
-        Cluster cluster;
-        cluster.linkNode = NodeByName(bone->mName.C_Str());
-        aiMatrix4x4 link = bone->mOffsetMatrix;
-        cluster.transformLink = RowMatrix(link.Inverse());
+        const std::string name = bone->mName.C_Str();
+        auto found = std::find(clusterNames.begin(), clusterNames.end(), name);
+        if (found == clusterNames.end()) {
+          clusterNames.push_back(name);
+          Cluster& cluster = skin.clusters.emplace_back();
+          cluster.linkNode = NodeByName(name);
+          // The offset carries mesh space into bone space; the link is the bone's global transform
+          // at binding time, so the mesh node's global transform (axis and unit conversion
+          // included) follows the inverse offset.
+          aiMatrix4x4 offset = bone->mOffsetMatrix;
+          cluster.transformLink = Matrix::Product(RowMatrix(offset.Inverse()), target.global);
+          found = clusterNames.end() - 1;
+        }
+        Cluster& cluster = skin.clusters[size_t(found - clusterNames.begin())];
         for (unsigned w = 0; w < bone->mNumWeights; ++w) {
           if (bone->mWeights[w].mVertexId >= m->mNumVertices) continue;
           cluster.indices.push_back(base + int(bone->mWeights[w].mVertexId));
           cluster.weights.push_back(bone->mWeights[w].mWeight);
         }
-        skin.clusters.push_back(std::move(cluster));
       }
     }
     for (size_t i = 0; i < target.materials.size(); ++i) mesh.materials.direct.push_back(int(i));

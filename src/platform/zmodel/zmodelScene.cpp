@@ -106,9 +106,21 @@ Vec3 Lerp(const Vec3& a, const Vec3& b, double t) {
   return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
 }
 
-Vec4 Nlerp(const Vec4& a, Vec4 b, double t) {
-  if (a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w < 0) b = {-b.x, -b.y, -b.z, -b.w};
-  Vec4 r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+// Along the shorter arc; nearly equal keys blend linearly, where the arc's sine would vanish.
+Vec4 Slerp(const Vec4& a, Vec4 b, double t) {
+  double cosine = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+  if (cosine < 0) {
+    b = {-b.x, -b.y, -b.z, -b.w};
+    cosine = -cosine;
+  }
+  double wa = 1 - t, wb = t;
+  if (cosine < 0.9995) {
+    const double angle = std::acos(std::min(cosine, 1.0));
+    const double sine = std::sin(angle);
+    wa = std::sin((1 - t) * angle) / sine;
+    wb = std::sin(t * angle) / sine;
+  }
+  Vec4 r{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
   const double len = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
   if (len > 0) r = {r.x / len, r.y / len, r.z / len, r.w / len};
   return r;
@@ -176,7 +188,7 @@ Matrix Scene::EvaluateLocal(int node, int take, std::int64_t time) const {
       t = at + 1 < channel.positions.size() ? Lerp(channel.positions[at], channel.positions[at + 1], blend)
                                             : channel.positions[at];
     if (FindKey(channel.rotationTimes, channel.rotations, time, at, blend))
-      q = at + 1 < channel.rotations.size() ? Nlerp(channel.rotations[at], channel.rotations[at + 1], blend)
+      q = at + 1 < channel.rotations.size() ? Slerp(channel.rotations[at], channel.rotations[at + 1], blend)
                                             : channel.rotations[at];
     if (FindKey(channel.scaleTimes, channel.scales, time, at, blend))
       s = at + 1 < channel.scales.size() ? Lerp(channel.scales[at], channel.scales[at + 1], blend) : channel.scales[at];
@@ -193,6 +205,19 @@ Matrix Scene::EvaluateGlobal(int node, int take, std::int64_t time) const {
     node = nodes[size_t(node)].parent;
   }
   return result;
+}
+
+void Scene::EvaluateGlobals(int take, std::int64_t time, std::vector<Matrix>& out) const {
+  out.resize(nodes.size());
+  for (size_t n = 0; n < nodes.size(); ++n) {
+    const int parent = nodes[n].parent;
+    if (parent < 0)
+      out[n] = EvaluateLocal(int(n), take, time);
+    else if (size_t(parent) < n)
+      out[n] = Matrix::Product(EvaluateLocal(int(n), take, time), out[size_t(parent)]);
+    else
+      out[n] = EvaluateGlobal(int(n), take, time);
+  }
 }
 
 int Scene::AddRoot(const Matrix& preTransform) {

@@ -402,3 +402,20 @@ TEST(zNodeList, RelinkMovesANodeToTheFrontOfAnotherListAndOnlyStoresTheValueInIt
   fresh.UnlinkAll();
   EXPECT_EQ(fresh.GetCount(), 0u);
 }
+
+TEST(zNodeList, EveryLinkAndUnlinkChangesTheChangeCountOfEachListItTouches) {
+  Member a, b, c;
+  MemberList list, other;
+  const auto changed = [&](auto step, bool otherToo) {
+    const zUInt32 before = list.GetChangeCount(), otherBefore = other.GetChangeCount();
+    step();
+    EXPECT_NE(list.GetChangeCount(), before);
+    EXPECT_EQ(other.GetChangeCount() != otherBefore, otherToo);
+  };
+  changed([&] { list.PushFrontNode(&a); }, false);
+  changed([&] { list.PushBackNode(&b); }, false);
+  changed([&] { list.InsertBefore(&c, &b); }, false);
+  changed([&] { MemberList::Unlink(&c); }, false);
+  changed([&] { list.PopFront(); }, false);
+  changed([&] { list.MoveAllToEnd(other); }, true);
+}

@@ -230,6 +230,46 @@ TEST_F(Resources, HostileStreamNamesNeverReachAFileOutsideTheDataRoot) {
   EXPECT_EQ(zFindArchive(V("UI"), false)->GetStreams().GetCount(), 2u) << "no stream entry was made";
 }
 
+TEST_F(Resources, ARepeatedFetchGivesWhatAWalkOfTheNamedListGivesWhileTheListChanges) {
+  // The first resource of the list, newest first, whose stream and archive match the names in any
+  // letter case and whose flags are the same.
+  const auto listed = [](const char* archive, const char* stream, zUInt32 flags) -> zIResource* {
+    zCString name(V(stream));
+    name.ReplaceChar('/', '\\');
+    for (zIResource* r = g_oManager.GetNamed().Begin(); !zCResourceList::AtEnd(r); r = r->m_pNext) {
+      if (r->GetLoadFlags() == flags && r->GetStream() && r->GetStream()->m_sName.EqualsNoCase(name) &&
+          r->GetStream()->m_pArchive->GetName().EqualsNoCase(V(archive)))
+        return r;
+    }
+    return nullptr;
+  };
+  zCResourceHandle first, again, other, shadow, later;
+  TestResource* a = Fetch("UI", "a.png", 0x10, first);
+  EXPECT_EQ(Fetch("UI", "a.png", 0x10, again), a);
+  EXPECT_EQ(Fetch("ui", "A.png", 0x10, again), a);
+  EXPECT_NE(Fetch("UI", "a.png", 0, other), a) << "other flags, another resource";
+  // A search by file name loads the stream it finds without looking among the loaded ones: the new
+  // resource stands in front of the first, and fetches of the name find it from then on.
+  TestResource* b = Fetch("UI", "deep/a.png", 0x10, shadow);
+  ASSERT_NE(b, a);
+  EXPECT_EQ(listed("UI", "a.png", 0x10), b);
+  EXPECT_EQ(Fetch("UI", "a.png", 0x10, again), b);
+  EXPECT_EQ(Fetch("ui", "A.png", 0x10, again), b);
+  // Once the newer one is destroyed, the older one is found again; once both are, a new one loads.
+  shadow.Release();
+  again.Release();
+  g_oManager.DestroyOne(b);
+  EXPECT_EQ(Fetch("UI", "a.png", 0x10, again), a);
+  again.Release();
+  first.Release();
+  EXPECT_EQ(g_oManager.PurgeUnusedAll(true), 1u);
+  TestResource* c = Fetch("UI", "a.png", 0x10, later);
+  EXPECT_EQ(c, listed("UI", "a.png", 0x10));
+  EXPECT_EQ(c->m_iLoads, 1);
+  EXPECT_EQ(g_oManager.GetNamed().GetCount(), 2u);
+  EXPECT_TRUE(zGetInfoFeeds().IsEmpty());
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Lifetime
 

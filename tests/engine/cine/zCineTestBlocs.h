@@ -11,6 +11,7 @@
 #include "engine/game/zGameObject.h"
 #include "engine/game/zGameScene.h"
 #include "zTestRegistry.h"
+#include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
 
@@ -163,4 +164,40 @@ inline std::vector<std::string> zCineTestErrorLines(const std::function<void()>&
     start = end + 1;
   }
   return lines;
+}
+
+// What every saved record of a bloc or game object meets: it loads back to the same bytes in both
+// formats, every cut of it is refused with one line, and so is the record stored at the next minor
+// version of its class or at the next major one. Objects holding pointers, delegates or signals are
+// not copied through their meta class either (copyable false).
+inline void zCineTestExpectRecordChecks(zISerializable& record, bool copyable) {
+  zCMetaClass* meta = record.GetMetaClass();
+  SCOPED_TRACE(meta->GetName().GetText());
+  zExpectEveryCutFailsWithOneErrorLine(record);
+  for (const zSTestFormat& format : kTestFormats) {
+    auto* loaded = static_cast<zISerializable*>(zNewInstance(*meta));
+    EXPECT_TRUE(format.pfnLoad(*loaded, format.pfnSave(record))) << format.pszName;
+    EXPECT_EQ(format.pfnSave(*loaded), format.pfnSave(record)) << format.pszName;
+    zDeleteInstance(*meta, loaded);
+  }
+  const std::string text = zTestSaveText(record);
+  const std::string stem = std::string(meta->GetName().GetText()) + "[" + std::to_string(meta->GetId()) + "](";
+  const size_t open = text.find(stem);
+  ASSERT_NE(open, std::string::npos) << text;
+  const size_t from = open + stem.size() - 1, to = text.find(')', from) + 1;
+  const zSVersionPair v = meta->GetVersion();
+  for (const std::string& version : {"(" + std::to_string(v.m_u16Major) + "." + std::to_string(v.m_u16Minor + 1) + ")",
+                                     "(" + std::to_string(v.m_u16Major + 1) + ".0)"}) {
+    std::string foreign = text;
+    foreign.replace(from, to - from, version);
+    auto* loaded = static_cast<zISerializable*>(zNewInstance(*meta));
+    const std::vector<std::string> errors = zCineTestErrorLines([&] { EXPECT_FALSE(zTestLoadText(*loaded, foreign)) << version; });
+    EXPECT_EQ(errors.size(), 1u) << version;
+    zDeleteInstance(*meta, loaded);
+  }
+  void* memory = meta->Alloc();
+  void* copy = meta->CopyConstruct(memory, &record);
+  EXPECT_EQ(copy != nullptr, copyable);
+  if (copy) zDeleteInstance(*meta, copy);
+  else meta->Free(memory);
 }

@@ -3,13 +3,20 @@
 // the view layer that draws a game scene's graph through a camera, with its opaque, transparent and
 // additive passes, over a black background.
 
+#include "common/files/zArchive.h"
+#include "common/files/zFiles.h"
 #include "engine/game/zGameScene.h"
 #include "engine/glrender/zGlRenderModule.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/scene3d/zCamera.h"
 
+#include "zGeometryTestData.h"
+#include "zTestFolder.h"
+
 #include <GL/glew.h>
+
+#include <filesystem>
 
 // Draws each record's mesh buffer as immediate triangles without shaders, under the record's world
 // matrix: in its vertex colours, or all in white where a test asks only whether a mesh covers a pixel.
@@ -49,4 +56,20 @@ inline void zAddComponentSceneLayer(zCGfxView& view, zCGameScene& scene, zCCamer
   layer->m_cClearColor = zCColor(0.0f, 0.0f, 0.0f, 1.0f);
   view.m_pLayers->AddLayer(layer);
   view.m_pLayers->SortLayers();
+}
+
+// Writes the archive "Geo", holding the one-cube geometry "Cube.zgeo", into the folder.
+inline void zWriteCubeArchive(zTestFolder& root) {
+  std::filesystem::create_directories(root / "Geo");
+  zTestFolder::Write(root / "Geo/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
+  zTestFolder::Write(root / "Geo/Cube.zgeo", zGeometryTestFile(1, -1));
+}
+
+// Makes the folder the data root and finds its archives; answers the root it replaces, which the
+// test gives back at its end.
+inline zCString zUseTestDataRoot(zTestFolder& root) {
+  zCString previous = zGetDataRoot();
+  zSetDataRoot(zCStringView::FromSz(root.Path().c_str()));
+  zScanArchiveFolders(zEmptyViewA);
+  return previous;
 }

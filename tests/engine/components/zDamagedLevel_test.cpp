@@ -4,6 +4,7 @@
 
 #include "engine/components/zBasicSoundGo.h"
 #include "engine/components/zLightGo.h"
+#include "engine/components/zShadowMaskGo.h"
 #include "engine/components/zStaticMeshGo.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zGameStream.h"
@@ -40,7 +41,8 @@ void BuildDamagedLevelRegistry() {
       Z_META_ANNOUNCE(zCGameStream),          Z_META_ANNOUNCE(zCResourceUniqueId),     Z_META_ANNOUNCE(zCGameLevelIdentifier),
       Z_META_ANNOUNCE(zCGameLevelLinks),      Z_META_ANNOUNCE(zCGameLevel),            Z_META_ANNOUNCE(zI2dGraphPlug),
       Z_META_ANNOUNCE(zI2dGraphNode),         Z_META_ANNOUNCE(zC2dGraphConnector),     Z_META_ANNOUNCE(zC2dGraph),
-      Z_META_ANNOUNCE(zCGoGraph),             Z_META_ANNOUNCE(zCGoGraphNodeObject),
+      Z_META_ANNOUNCE(zCGoGraph),             Z_META_ANNOUNCE(zCGoGraphNodeObject),    Z_META_ANNOUNCE(zCMatrixGo),
+      Z_META_ANNOUNCE(zCCameraGameObject),    Z_META_ANNOUNCE(zCSpotLightShadowMaskGo),
   });
   if (!built) return;
   zAddResourceManagerAttribute(zGetSoundManager());
@@ -62,7 +64,7 @@ void AddNodeFor(zCGameLevel& level, zCGameObject* object) {
   level.m_pGoGraph->AddNode(node);
 }
 
-enum class zEMiddle { Light, Mesh, Bell };
+enum class zEMiddle { Light, Mesh, Bell, Mask };
 
 // The text of a level file of three objects: the mesh "First" (scale 2, 3, 4), the middle object of
 // the given kind and the omni light "Last" (radius 7); its graph has a node for "First" and one for
@@ -84,6 +86,10 @@ std::string ThreeObjectLevel(const zTestFolder& folder, zEMiddle middle) {
       break;
     case zEMiddle::Bell:
       object = NewLevelObject<zCBasicSoundGo>(level, "Bell");
+      break;
+    case zEMiddle::Mask:
+      object = NewLevelObject<zCSpotLightShadowMaskGo>(level, "Mask");
+      static_cast<zCSpotLightShadowMaskGo*>(object)->m_pLight.SetTargetName("Last"_zl);
       break;
   }
   NewLevelObject<zCOmniLightGo>(level, "Last")->m_oOmni.SetRadius(7.0f);
@@ -156,6 +162,7 @@ TEST(zDamagedLevel, ALevelLeavesOutTheDamagedRecordAndKeepsItsOtherObjects) {
   const std::string light = ThreeObjectLevel(folder, zEMiddle::Light);
   const std::string mesh = ThreeObjectLevel(folder, zEMiddle::Mesh);
   const std::string bell = ThreeObjectLevel(folder, zEMiddle::Bell);
+  const std::string mask = ThreeObjectLevel(folder, zEMiddle::Mask);
   struct Case {
     const char* what;
     std::string text;
@@ -178,6 +185,12 @@ TEST(zDamagedLevel, ALevelLeavesOutTheDamagedRecordAndKeepsItsOtherObjects) {
        "the class \"zCGoCptSound\" was stored at version 1.9"},
       {"a sound component cut short inside its fields", CutMiddleFields(bell, "float|m_fGaspDuration="),
        "a sound component's data is damaged or cut short"},
+      {"a shadow mask of a newer minor", DamageMiddle(mask, "zCSpotLightShadowMaskGo[27108611](1.0)", "zCSpotLightShadowMaskGo[27108611](1.1)"),
+       "the class \"zCSpotLightShadowMaskGo\" was stored at version 1.1"},
+      {"a shadow mask of another major", DamageMiddle(mask, "zCSpotLightShadowMaskGo[27108611](1.0)", "zCSpotLightShadowMaskGo[27108611](2.0)"),
+       "the class \"zCSpotLightShadowMaskGo\" was stored at version 2.0"},
+      {"a shadow mask cut short inside its fields", CutMiddleFields(mask, "bool|m_bActiveOnStart="),
+       "a spot shadow mask's data is damaged or cut short"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

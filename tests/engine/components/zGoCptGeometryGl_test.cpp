@@ -80,9 +80,7 @@ class GeometryComponentsGl : public ::testing::Test {
   void SetUp() override {
     BuildComponentRegistry();
     zResetRenderSettings();
-    std::filesystem::create_directories(m_oRoot / "Geo");
-    zTestFolder::Write(m_oRoot / "Geo/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
-    zTestFolder::Write(m_oRoot / "Geo/Cube.zgeo", zGeometryTestFile(1, -1));
+    zWriteCubeArchive(m_oRoot);
     zTestFolder::Write(m_oRoot / "Geo/Green.mat.zt", kGreenMaterial);
     std::filesystem::create_directories(m_oRoot / "SH");
     zTestFolder::Write(m_oRoot / "SH/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
@@ -91,9 +89,7 @@ class GeometryComponentsGl : public ::testing::Test {
                        "#version 120\nattribute vec3 vPosition;\nuniform mat4 modelViewProj;\n"
                        "void main() { gl_Position = modelViewProj * vec4(vPosition, 1.0); }\n");
     zTestFolder::Write(m_oRoot / "SH/green.gl.px", "#version 120\nvoid main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n");
-    m_sPreviousRoot = zGetDataRoot();
-    zSetDataRoot(zCStringView::FromSz(m_oRoot.Path().c_str()));
-    zScanArchiveFolders(zEmptyViewA);
+    m_sPreviousRoot = zUseTestDataRoot(m_oRoot);
 
     ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_ui, kCubeViewWidth, kCubeViewHeight, &m_pView));
     zTestAimGlCamera(m_oCamera);

@@ -8,6 +8,7 @@
 #include "engine/game/zGameScene.h"
 #include "engine/game/zValidation.h"
 #include "engine/render/zRenderLayer.h"
+#include "zLightTestRegistry.h"
 #include "zTestHook.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
@@ -18,23 +19,6 @@
 #include <string>
 
 namespace {
-
-void BuildLightGoRegistry() {
-  static const zSMetaTypeAnnouncement kRows[] = {
-      Z_META_ANNOUNCE(zISerializable),       Z_META_ANNOUNCE(zIGameAtom),         Z_META_ANNOUNCE(zIGameComposite),
-      Z_META_ANNOUNCE(zIGameObject),         Z_META_ANNOUNCE(zCGameObject),       Z_META_ANNOUNCE(zCGoComponent),
-      Z_META_ANNOUNCE(zCGoCptLightBase),     Z_META_ANNOUNCE(zCGoCptOmniLight),   Z_META_ANNOUNCE(zCGoCptSpotLight),
-      Z_META_ANNOUNCE(zCGoCptDirectionnalLight), Z_META_ANNOUNCE(zCGoCptLensFlareRuntime),
-      Z_META_ANNOUNCE(zIGoState),            Z_META_ANNOUNCE(zCGoStateBaseLight), Z_META_ANNOUNCE(zCBaseLightGo),
-      Z_META_ANNOUNCE(zCOmniLightGo),        Z_META_ANNOUNCE(zCSpotLightGo),      Z_META_ANNOUNCE(zCDirectionnalLightGo),
-      Z_META_ANNOUNCE(zCLightGo),            Z_META_ANNOUNCE(zIImmaterialGo),     Z_META_ANNOUNCE(zCGoCptLensFlare),
-      Z_META_ANNOUNCE(zCLightLensFlareGo),   Z_META_ANNOUNCE(zIRsSettings),       Z_META_ANNOUNCE(zIRsRuntime),
-      Z_META_ANNOUNCE(zIRsSettingsGroup),    Z_META_ANNOUNCE(zILensFlareRsSettings),
-      Z_META_ANNOUNCE(zCAdvancedLensFlareSettings), Z_META_ANNOUNCE(zILensFlareRsRuntime),
-      Z_META_ANNOUNCE(zCAdvancedLensFlareRuntime), Z_META_ANNOUNCE(zIRenderLayer), Z_META_ANNOUNCE(zCLensRenderLayer),
-  };
-  zBuildTestRegistry(kRows);
-}
 
 std::string LightText(const zCString& text) { return std::string(text.GetText(), text.GetLength()); }
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 namespace {
 
 using Runs = std::vector<std::string>;
@@ -267,4 +270,146 @@ TEST(GameCallScheduler, TheContextIsSetOnTheSignalOnlyWhileACallRuns) {
   f.Update(0.0f);
   EXPECT_EQ(zTestCallRuns(), (Runs{"A@Moved"}));
   EXPECT_EQ(f.signal.m_pContext, nullptr);
+}
+
+namespace {
+
+// The scheduler against the plainest list that has its order: entries kept in a vector, a new one
+// inserted before the first entry not due earlier, the front run while it is due. Each call of a
+// small pool does one thing when it runs (nothing, take another call's entries out, queue another
+// call due now, or clear), so that the due list changes while an update walks it.
+class zCModelledScheduler {
+ public:
+  static constexpr int kCalls = 12;
+  struct zSEntry {
+    zFloat m_fDue;
+    int m_iCall;
+  };
+
+  class zCCall : public zIGameCall {
+   public:
+    void Execute() override { m_pOwner->Run(m_iId); }
+    zCModelledScheduler* m_pOwner = nullptr;
+    int m_iId = 0;
+  };
+
+  zCModelledScheduler() {
+    for (int i = 0; i < kCalls; ++i) {
+      m_aCalls[i].m_pOwner = this;
+      m_aCalls[i].m_iId = i;
+    }
+  }
+  ~zCModelledScheduler() { m_oScheduler.Clear(); }
+
+  void Schedule(int call, zFloat due) {
+    m_oScheduler.Schedule(&m_aCalls[call], zSGameCallContext(), due);
+    auto at = m_aModel.begin();
+    while (at != m_aModel.end() && at->m_fDue < due) ++at;
+    m_aModel.insert(at, {due, call});
+    ++m_uModelCount;
+  }
+
+  void Update(zFloat time) {
+    m_fNow = time;
+    m_aRealRuns.clear();
+    m_aModelRuns.clear();
+    m_bModelling = false;
+    const zSTimePair pair{0.0f, time};
+    m_oScheduler.Update(&pair);
+    m_bModelling = true;
+    while (!m_aModel.empty() && m_aModel.front().m_fDue <= time) {
+      const int call = m_aModel.front().m_iCall;
+      m_aModel.erase(m_aModel.begin());
+      Run(call);
+      --m_uModelCount;
+    }
+  }
+
+  std::vector<zSEntry> DueList() const {
+    std::vector<zSEntry> list;
+    for (const zSScheduledCall* e = m_oScheduler.GetFirstDue(); e; e = e->m_pNext)
+      list.push_back({e->m_fDueTime, static_cast<const zCCall*>(e->m_pCall)->m_iId});
+    return list;
+  }
+
+  zCGameCallScheduler m_oScheduler;
+  std::vector<zSEntry> m_aModel;
+  zUInt32 m_uModelCount = 0;
+  std::vector<int> m_aRealRuns, m_aModelRuns;
+
+ private:
+  void Run(int call) {
+    (m_bModelling ? m_aModelRuns : m_aRealRuns).push_back(call);
+    const int other = (call + 5) % kCalls;
+    switch (call % 4) {
+      case 1:
+        if (m_bModelling)
+          std::erase_if(m_aModel, [other](const zSEntry& e) { return e.m_iCall == other; });
+        else
+          m_oScheduler.Unschedule(&m_aCalls[other]);
+        break;
+      case 2:
+        if (m_bModelling) {
+          auto at = m_aModel.begin();
+          while (at != m_aModel.end() && at->m_fDue < m_fNow) ++at;
+          m_aModel.insert(at, {m_fNow, other});
+          ++m_uModelCount;
+        } else {
+          m_oScheduler.Schedule(&m_aCalls[other], zSGameCallContext(), m_fNow);
+        }
+        break;
+      case 3:
+        if (call != kCalls - 1) break;
+        // The running entry is freed by its update, after this.
+        if (m_bModelling) {
+          m_aModel.clear();
+          m_uModelCount = 1;
+        } else {
+          m_oScheduler.Clear();
+        }
+        break;
+    }
+  }
+
+  zCCall m_aCalls[kCalls];
+  zFloat m_fNow = 0.0f;
+  bool m_bModelling = false;
+};
+
+}  // namespace
+
+TEST(GameCallScheduler, RunsAndKeepsEntriesInTheOrderOfTheSortedListWithNewestFirstAmongEqualTimes) {
+  struct Case {
+    const char* what;
+    int nanEvery;  // 0: never
+  } cases[] = {{"times with many ties", 0}, {"now and then an entry due at NaN", 37}};
+  for (const Case& c : cases) {
+    zCModelledScheduler s;
+    zUInt32 seed = 7;
+    const auto next = [&seed](zUInt32 n) {
+      seed = seed * 1664525u + 1013904223u;
+      return (seed >> 8) % n;
+    };
+    zFloat now = 0.0f;
+    int scheduled = 0;
+    for (int round = 0; round < 2000; ++round) {
+      for (zUInt32 i = next(6); i > 0; --i) {
+        // Quarter steps around now, so that most times are shared and some are already past.
+        zFloat due = now + 0.25f * zFloat(int(next(9)) - 2);
+        if (c.nanEvery && ++scheduled % c.nanEvery == 0) due = std::nanf("");
+        s.Schedule(int(next(zCModelledScheduler::kCalls)), due);
+      }
+      now += 0.25f * zFloat(next(3));
+      s.Update(now);
+      ASSERT_EQ(s.m_aRealRuns, s.m_aModelRuns) << c.what << ", round " << round;
+      const auto list = s.DueList();
+      ASSERT_EQ(list.size(), s.m_aModel.size()) << c.what << ", round " << round;
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        ASSERT_EQ(list[i].m_iCall, s.m_aModel[i].m_iCall) << c.what << ", round " << round << ", entry " << i;
+        ASSERT_TRUE(list[i].m_fDue == s.m_aModel[i].m_fDue || (std::isnan(list[i].m_fDue) && std::isnan(s.m_aModel[i].m_fDue)));
+      }
+      // Entries taken out stay allocated until a clear.
+      ASSERT_EQ(s.m_oScheduler.GetEntryCount(), s.m_uModelCount) << c.what << ", round " << round;
+    }
+  }
 }

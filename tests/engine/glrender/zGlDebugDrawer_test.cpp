@@ -75,14 +75,7 @@ class zGlDebugDraw : public ::testing::Test {
 
   // Looking down: world X across the window at a quarter, world Z up the window at a half, world Y
   // the depth; nothing culled.
-  void LookDown() {
-    zCMatrix4 top = zCMatrix4::Identity;
-    top.SetRow(0, {0.25f, 0.0f, 0.0f});
-    top.SetRow(1, {0.0f, 0.0f, 0.1f});
-    top.SetRow(2, {0.0f, 0.5f, 0.0f});
-    m_module.SetViewMatrix(top);
-    g_oRenderSettings.m_bCullingEnabled = 0;
-  }
+  void LookDown() { zTestLookDownGl(m_module, 0.5f); }
 
   // A white page with 'A' a solid block of 3 x 6 font pixels.
   static void MakeDebugBlockFont(zCFont& font) {

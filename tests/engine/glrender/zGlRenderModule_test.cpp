@@ -60,18 +60,7 @@ void FillBlack() {
 }
 
 // Identity matrices over the whole view, and nothing that would hide or mix a drawn pixel.
-void ResetMatricesAndStates() {
-  glViewport(0, 0, kWidth, kHeight);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  glDisable(GL_TEXTURE_2D);
-  zResetGlStates(*zGetCurrentGlStateCache());
-}
+void ResetMatricesAndStates() { zTestResetGlDrawState(kWidth, kHeight); }
 
 // A red quad over pixel space (0, 0) to (10, 10), wound so that it faces the viewer once y points
 // down: the 2D material culls back faces as every new material does.
@@ -859,7 +848,7 @@ TEST_F(zGlModule, GlslSourcesAreTheGlFilesOfTheShadersBaseName) {
       << ": a missing vertex file falls back to the shared one";
 }
 
-TEST_F(zGlModule, AGlslVariantLinksAtItsFirstBindAndDeclaresItsFloatMatrixAndSamplerUniforms) {
+TEST_F(zGlModule, AGlslVariantLinksAtItsFirstBindAndDeclaresItsFloatVectorMatrixAndSamplerUniforms) {
   zSGlslFolder folder;
   const std::string vx = folder.Write("x.gl.vx", kGlslVertex);
   const std::string px = folder.Write("x.gl.px", kGlslFragment);
@@ -875,7 +864,8 @@ TEST_F(zGlModule, AGlslVariantLinksAtItsFirstBindAndDeclaresItsFloatMatrixAndSam
   EXPECT_TRUE(Declares(variant, "fLevel"));
   EXPECT_TRUE(Declares(variant, "modelViewProj"));
   EXPECT_TRUE(Declares(variant, "Texture0"));
-  EXPECT_FALSE(Declares(variant, "v3Tint")) << "vectors are not declared";
+  // A vector parameter (a mesh spawner's colour mapping) must reach its uniform.
+  EXPECT_TRUE(Declares(variant, "v3Tint"));
   const zUInt declared = variant.m_oParams.m_apParams.GetCount();
 
   m_module.UnbindShader();

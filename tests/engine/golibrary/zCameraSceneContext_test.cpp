@@ -1,8 +1,12 @@
 #include "engine/golibrary/zCameraSceneContext.h"
 
+#include "engine/game/zGameTestWorld.h"
+#include "engine/golibrary/zCameraGameObject.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -93,4 +97,72 @@ TEST(zCameraSceneContextFind, TheSceneFindsTheFirstContextOfExactlyTheClass) {
   scene.RemoveContext(&newer);
   scene.RemoveContext(&older);
   EXPECT_EQ(scene.FindContext(zCCameraSceneContext::GetStaticMetaClass()), nullptr);
+}
+
+namespace {
+
+// A switch listener that notes the camera it is told of and, at that moment, the context's current
+// camera; it may take a listener off the list (itself or another) while it is told.
+struct zSSwitchListener {
+  void OnSwitch(zCCameraGameObject* camera) {
+    told.push_back(camera);
+    currentWhenTold.push_back(context->m_pCurrentCamera);
+    if (removes) context->RemoveCameraListener(removes->Entry());
+  }
+  void OnSwitchAgain(zCCameraGameObject* camera) { again.push_back(camera); }
+  zSCameraListener Entry() { return zSCameraListener::Bind<&zSSwitchListener::OnSwitch>(this); }
+  zSCameraListener AgainEntry() { return zSCameraListener::Bind<&zSSwitchListener::OnSwitchAgain>(this); }
+
+  zCCameraSceneContext* context = nullptr;
+  zSSwitchListener* removes = nullptr;
+  std::vector<zCCameraGameObject*> told, currentWhenTold, again;
+};
+
+}  // namespace
+
+TEST(zCameraSceneContextListeners, EverySwitchIsToldWithTheNewCameraBeforeTheOldOneIsLetGo) {
+  zPrepareGameClasses<zCCameraGameObject>();
+  zCGameScene scene;
+  zCCameraSceneContext context;
+  zCCameraGameObject first, second;
+  for (zCCameraGameObject* camera : {&first, &second}) camera->m_pScene = &scene;
+  zSSwitchListener a, b, c;
+  for (zSSwitchListener* l : {&a, &b, &c}) l->context = &context;
+  // a takes itself off while it is told, b takes c off: neither makes the entry after it skip.
+  a.removes = &a;
+  context.AddCameraListener(a.Entry());
+  context.AddCameraListener(b.Entry());
+  context.AddCameraListener(b.AgainEntry());
+  context.AddCameraListener(c.Entry());
+  const zSTimePair frame{0.1f, 1.0f};
+
+  context.RequestCamera(&first, 0.0f);
+  context.PostUpdate(&frame);
+  EXPECT_EQ(a.told, std::vector<zCCameraGameObject*>{&first});
+  EXPECT_EQ(b.told, std::vector<zCCameraGameObject*>{&first});
+  EXPECT_EQ(b.again, std::vector<zCCameraGameObject*>{&first}) << "the entry after a listener that left is still told";
+  EXPECT_EQ(c.told, std::vector<zCCameraGameObject*>{&first});
+
+  // The same camera asked for again is no switch; the next one is told while the first is current.
+  b.removes = &c;
+  context.PreUpdate(&frame);
+  context.RequestCamera(&first, 0.0f);
+  context.PostUpdate(&frame);
+  EXPECT_EQ(b.told.size(), 1u);
+  context.PreUpdate(&frame);
+  context.RequestCamera(&second, 0.0f);
+  context.PostUpdate(&frame);
+  EXPECT_EQ(a.told.size(), 1u) << "a took itself off";
+  EXPECT_EQ(b.told, (std::vector<zCCameraGameObject*>{&first, &second}));
+  EXPECT_EQ(b.currentWhenTold.back(), &first);
+  EXPECT_EQ(b.again.back(), &second) << "removing c's pair left b's other pair";
+  EXPECT_EQ(c.told.size(), 1u) << "b took c off before c's turn";
+
+  // Removing one pair of an object keeps its other pair; no camera asked for is told as null.
+  b.removes = nullptr;
+  context.RemoveCameraListener(b.Entry());
+  context.PreUpdate(&frame);
+  context.PostUpdate(&frame);
+  EXPECT_EQ(b.told.size(), 2u);
+  EXPECT_EQ(b.again, (std::vector<zCCameraGameObject*>{&first, &second, nullptr}));
 }

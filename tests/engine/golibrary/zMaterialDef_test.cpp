@@ -6,11 +6,14 @@
 
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
+#include "common/reflection/zCollectionAccess.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zMetaItem.h"
 #include "common/reflection/zValueHolder.h"
 #include "engine/render/zNullRenderModule.h"
+#include "platform/files/zsysFiles.h"
 #include "zTestFolder.h"
+#include "zTestHook.h"
 #include "zTestRegistry.h"
 #include "zTestResources.h"
 #include "zTestSerialize.h"
@@ -20,6 +23,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +78,18 @@ class MaterialDefs : public ::testing::Test {
     MakeFile("Mats/" + stream, text.GetText());
     zScanArchiveFolders(zEmptyViewA);
     return zCTResourceRef<zCMaterial>("Mats"_zl, zCStringView::FromSz(stream.c_str()));
+  }
+
+  // Entries for the material files "a.mat.zt" and "b.mat.zt", appended to the list; the first's
+  // reference.
+  zCTResourceRef<zCMaterial> AddTwoEntries(zCMaterialEditionListGo& list) {
+    const zCTResourceRef<zCMaterial> refs[] = {MaterialFile("a.mat.zt"), MaterialFile("b.mat.zt")};
+    for (const zCTResourceRef<zCMaterial>& ref : refs) {
+      auto* entry = static_cast<zCMaterialEditionListEntry*>(zNewInstance(*zCMaterialEditionListEntry::GetStaticMetaClass()));
+      entry->m_oMaterialRef = ref;
+      list.m_vpMaterials.Append(entry);
+    }
+    return refs[0];
   }
 
   zCNullRenderModule m_oModule;
@@ -296,8 +314,7 @@ TEST_F(MaterialDefs, ANewDefinitionHoldsItsConstructionValues) {
   EXPECT_EQ(def.m_bReceivesShadows.m_iValue, 2);
   EXPECT_TRUE(def.m_sForceRenderPassName.IsEmpty());
   EXPECT_EQ(def.GetTargetMaterial(), nullptr);
-  EXPECT_EQ(def.m_bPassFlag, 0);
-  EXPECT_EQ(def.m_auPassWords[0] | def.m_auPassWords[1] | def.m_auPassWords[2], 0u);
+  EXPECT_EQ(def.m_pfnChangeListener, nullptr);
 }
 
 TEST_F(MaterialDefs, TheRegistryNeitherCopiesADefinitionNorMakesAParameterOfTheBaseClass) {
@@ -488,14 +505,8 @@ TEST_F(MaterialDefs, TheMaterialPropertyReachesTheEntrysOwnDefinitionAndItsSette
 }
 
 TEST_F(MaterialDefs, AListWithTwoEntriesRoundTripsInBothFormats) {
-  const zCTResourceRef<zCMaterial> a = MaterialFile("a.mat.zt");
-  const zCTResourceRef<zCMaterial> b = MaterialFile("b.mat.zt");
   zCMaterialEditionListGo list;
-  for (const zCTResourceRef<zCMaterial>* ref : {&a, &b}) {
-    auto* entry = static_cast<zCMaterialEditionListEntry*>(zNewInstance(*zCMaterialEditionListEntry::GetStaticMetaClass()));
-    entry->m_oMaterialRef = *ref;
-    list.m_vpMaterials.Append(entry);
-  }
+  const zCTResourceRef<zCMaterial> a = AddTwoEntries(list);
   for (const zSTestFormat& format : kTestFormats) {
     SCOPED_TRACE(format.pszName);
     const std::string saved = format.pfnSave(list);
@@ -521,4 +532,249 @@ TEST_F(MaterialDefs, CutEntryAndListFilesFailWithOneErrorLine) {
   zExpectEveryCutFailsWithOneErrorLine(entry, 3);
   zCMaterialEditionListGo list;
   zExpectEveryCutFailsWithOneErrorLine(list);
+}
+
+TEST_F(MaterialDefs, TheEditorAddsEntriesToTheListThroughItsElementFactory) {
+  zCMaterialEditionListGo list;
+  zCMetaField* field = static_cast<zCMetaField*>(zTestFindOwnMember(*zCMaterialEditionListGo::GetStaticMetaClass(), "m_vpMaterials"));
+  ASSERT_NE(field, nullptr);
+  zICollectionAccess* access = zFindCollectionAccess(field->GetType());
+  ASSERT_NE(access, nullptr);
+  zCValueHolder items;
+  items.Borrow(field->GetType(), &list.m_vpMaterials);
+  ASSERT_TRUE(access->AddItem(items));
+  ASSERT_TRUE(access->AddItem(items));
+  ASSERT_EQ(access->GetCount(items), 2u);
+  ASSERT_NE(list.m_vpMaterials[1], nullptr);
+  EXPECT_EQ(list.m_vpMaterials[1]->GetMetaClass(), zCMaterialEditionListEntry::GetStaticMetaClass());
+  EXPECT_NE(list.m_vpMaterials[0], list.m_vpMaterials[1]);
+  // The list owns what the factory made: destroying it frees both (ASan).
+}
+
+TEST_F(MaterialDefs, ADamagedListFileLeavesTheEntriesTheListHeld) {
+  zCMaterialEditionListGo source;
+  AddTwoEntries(source);
+  // Every cut of both graph forms, and a link to an object the table lacks, loaded over a list that
+  // holds two entries. (The single-object text form has no object table: it cannot carry entries.)
+  for (const zSTestFormat& format : kTestFormats) {
+    SCOPED_TRACE(format.pszName);
+    const std::string whole = format.pfnSave(source);
+    std::vector<std::string> bad;
+    const bool text = std::string(format.pszName) == "text";
+    // A text cut in the closing line still reads: the record's members are all there.
+    const size_t end = text ? whole.rfind('}') : whole.size();
+    for (size_t cut = 0; cut < end; ++cut) bad.push_back(whole.substr(0, cut));
+    if (text) bad.push_back(zTestReplace(whole, "Vector.Item[1]=&1", "Vector.Item[1]=&9"));
+    zCMaterialEditionListGo list;
+    ASSERT_TRUE(format.pfnLoad(list, whole));
+    for (const std::string& input : bad) {
+      testing::internal::CaptureStderr();
+      const bool loaded = format.pfnLoad(list, input);
+      testing::internal::GetCapturedStderr();
+      ASSERT_FALSE(loaded) << input.size();
+      ASSERT_EQ(list.m_vpMaterials.GetCount(), 2u) << input.size();
+      ASSERT_EQ(format.pfnSave(list), whole) << input.size();
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The editing passes: the list built from the material's shader, applied back, saved
+
+namespace {
+
+// The uniforms the null render module gives each shader's compiled variants: "tint.px.zt" declares a
+// colour "u_Tint" and a float "Gloss", "scroll.px.zt" a float2 "u_Scroll" and the same "u_Tint".
+bool DeclareUniforms(const zSRenderCall& call, void*) {
+  if (call.m_eCall != zRENDER_CALL_CREATE_SHADER_VARIANT) return true;
+  auto* variant = static_cast<zCShaderVariant*>(const_cast<void*>(call.m_pObject));
+  if (!variant->m_pShader) return true;
+  const zCString& stream = variant->m_pShader->GetRef().m_sStream;
+  zCShaderParamSet& set = variant->m_oParams;
+  set.AddVec4Param(zMakeShaderParamName("u_Tint"_zl));
+  if (stream.Equals("tint.px.zt"_zl)) set.AddFloatParam(zMakeShaderParamName("Gloss"_zl));
+  else set.AddVec2Param(zMakeShaderParamName("u_Scroll"_zl));
+  return true;
+}
+
+std::vector<std::string> ParamNames(const zCMaterialDef& def) {
+  std::vector<std::string> names;
+  for (const zCMaterialDefParam* param : def.m_vpParams) names.push_back(param->m_sName.GetText());
+  return names;
+}
+
+}  // namespace
+
+class MaterialDefPasses : public MaterialDefs {
+ protected:
+  void SetUp() override {
+    MaterialDefs::SetUp();
+    m_oModule.m_pfnAnswer = &DeclareUniforms;
+    MakeFile("SH/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
+    MakeFile("SH/tint.px.zt", "// tint\n");
+    MakeFile("SH/scroll.px.zt", "// scroll\n");
+    zScanArchiveFolders(zEmptyViewA);
+  }
+  static zCResourceRef Shader(const char* stream) {
+    return zCResourceRef("SH"_zl, zCStringView::FromSz(stream), zCShader::GetStaticMetaClass());
+  }
+  // A material file whose shader is tint.px.zt, loaded.
+  zCMaterial* TintMaterial(zCResourceHandle& handle, const std::string& stream = "tint.mat.zt") {
+    zCResourceHandle plain;
+    zGetMaterial(plain, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
+    zCMaterial* source = zMaterialOf(plain);
+    source->SetShaderRef(Shader("tint.px.zt"));
+    zCString text;
+    EXPECT_TRUE(source->SaveToText(text));
+    MakeFile("Mats/" + stream, text.GetText());
+    zScanArchiveFolders(zEmptyViewA);
+    zGetMaterial(handle, zCTResourceRef<zCMaterial>("Mats"_zl, zCStringView::FromSz(stream.c_str())));
+    return zMaterialOf(handle);
+  }
+};
+
+TEST_F(MaterialDefPasses, OnlyUniformsNamedUAreListedUntilAllAreShownAndANewShaderRebuildsTheList) {
+  zCResourceHandle handle;
+  zCMaterial* material = TintMaterial(handle);
+  ASSERT_NE(material, nullptr);
+  ASSERT_NE(material->UiGetShader(), nullptr);
+  int told = 0;
+  zCMaterialDef def;
+  def.SetChangeListener([](zCMaterialDef&, void* data) { ++*static_cast<int*>(data); }, &told);
+  def.SetMaterial(material);
+  EXPECT_EQ(ParamNames(def), std::vector<std::string>{"u_Tint"});
+  EXPECT_EQ(def.m_vpParams[0]->GetMetaClass(), zCMaterialDefParamColor::GetStaticMetaClass());
+  EXPECT_STREQ(def.m_oShader.m_sStream.GetText(), "tint.px.zt");
+  EXPECT_EQ(told, 1);
+
+  def.SetShowAllParams(true);
+  EXPECT_EQ(ParamNames(def), (std::vector<std::string>{"u_Tint", "Gloss"}));
+  EXPECT_EQ(def.m_vpParams[1]->GetMetaClass(), zCMaterialDefParamFloat::GetStaticMetaClass());
+  def.SetShowAllParams(false);
+
+  // The tint keeps its value across the change: the new shader still declares it.
+  static_cast<zCMaterialDefParamColor*>(def.m_vpParams[0])->m_oMatValue = zCColor(1.0f, 0.0f, 0.0f, 1.0f);
+  def.SetShaderRef(Shader("scroll.px.zt"));
+  EXPECT_EQ(ParamNames(def), (std::vector<std::string>{"u_Tint", "u_Scroll"}));
+  EXPECT_EQ(def.m_vpParams[1]->GetMetaClass(), zCMaterialDefParamFloat2::GetStaticMetaClass());
+  EXPECT_EQ(static_cast<zCMaterialDefParamColor*>(def.m_vpParams[0])->m_oMatValue.m_fG, 0.0f);
+  EXPECT_STREQ(material->m_oShader.m_sStream.GetText(), "scroll.px.zt");
+  def.SetMaterial(nullptr);
+}
+
+TEST_F(MaterialDefPasses, PruneKeepsOnlyTheUParametersTheShaderStillKnows) {
+  zCResourceHandle handle;
+  zCMaterial* material = TintMaterial(handle);
+  zCMaterialDef def;
+  def.SetMaterial(material);
+  AddParam<zCMaterialDefParamFloat>(def, "u_Gone");
+  AddParam<zCMaterialDefParamFloat>(def, "Gloss");
+  AddParam<zCMaterialDefParamColor>(def, "u_Tint");
+  def.PruneParams();
+  EXPECT_EQ(ParamNames(def), (std::vector<std::string>{"u_Tint", "u_Tint"}));
+  def.m_bShowAllParams = true;
+  def.PruneParams();
+  EXPECT_TRUE(def.m_vpParams.IsEmpty()) << "showing every parameter, prune keeps none for the rebuild";
+  def.SetMaterial(nullptr);
+}
+
+TEST_F(MaterialDefPasses, ApplyingWritesSettingsAndParametersIntoTheMaterialAndRefreshReadsThemBack) {
+  zCResourceHandle handle;
+  zCMaterial* material = TintMaterial(handle);
+  zCMaterialDef def;
+  def.SetMaterial(material);
+  ASSERT_EQ(def.m_vpParams.GetCount(), 1u);
+  static_cast<zCMaterialDefParamColor*>(def.m_vpParams[0])->m_oMatValue = zCColor(1.0f, 0.0f, 0.0f, 1.0f);
+  def.m_bDoubleSided = true;
+  def.m_bSelfIllum = true;
+  def.m_eUv2Mode = 2;
+  def.m_bCastsShadows.m_iValue = zCTriBool::kFalse;
+  def.m_sForceRenderPassName = "Additive"_zl;
+  def.OnSettingChanged();
+  EXPECT_EQ(material->m_eFaceCulling, 0u);
+  EXPECT_EQ(material->m_bSelfIllum, 1);
+  EXPECT_EQ(material->m_aTexCoordMode[1], 2u);
+  EXPECT_EQ(material->m_bCastsShadows.m_iValue, zCTriBool::kFalse);
+  EXPECT_STREQ(material->m_sForceRenderPassName.GetText(), "Additive");
+  ASSERT_EQ(material->m_oShaderParamOverrides.m_apParams.GetCount(), 1u);
+  auto* tint = dynamic_cast<zCVec4ShaderParam*>(material->m_oShaderParamOverrides.FindParam(zMakeShaderParamName("u_Tint"_zl).m_uId));
+  ASSERT_NE(tint, nullptr);
+  EXPECT_EQ(tint->m_tValue.m_fX, 1.0f);
+  EXPECT_EQ(tint->m_tValue.m_fY, 0.0f);
+
+  def.m_bDoubleSided = false;
+  static_cast<zCMaterialDefParamColor*>(def.m_vpParams[0])->m_oMatValue = zCColor(0.0f, 0.0f, 1.0f, 1.0f);
+  def.RefreshFromMaterial();
+  EXPECT_TRUE(def.m_bDoubleSided);
+  EXPECT_TRUE(def.m_bSelfIllum);
+  EXPECT_STREQ(def.m_sForceRenderPassName.GetText(), "Additive");
+  ASSERT_EQ(def.m_vpParams.GetCount(), 1u);
+  EXPECT_EQ(static_cast<zCMaterialDefParamColor*>(def.m_vpParams[0])->m_oMatValue.m_fR, 1.0f);
+  def.SetMaterial(nullptr);
+}
+
+TEST_F(MaterialDefPasses, ADefinitionAskedForItsMaterialWithoutOneTakesAPlainMaterialAndAppliesItself) {
+  zCMaterialDef def;
+  def.m_bDoubleSided = true;
+  zCMaterial* material = def.GetMaterial();
+  ASSERT_NE(material, nullptr);
+  EXPECT_EQ(material->m_eFaceCulling, 0u);
+  EXPECT_EQ(def.GetMaterial(), material);
+  def.SetMaterial(nullptr);
+}
+
+TEST_F(MaterialDefPasses, SavingWritesAMaterialFileThatLoadsBackAndAFailedWriteKeepsTheOldFile) {
+  zCResourceHandle handle;
+  TintMaterial(handle, "saved.mat.zt");
+  zCMaterialEditionListEntry entry;
+  entry.SetMaterialRef(zCTResourceRef<zCMaterial>("Mats"_zl, "saved.mat.zt"_zl));
+  zCMaterialDef& def = entry.m_oMaterialDef;
+  ASSERT_NE(def.GetTargetMaterial(), nullptr);
+  def.m_bDoubleSided = true;
+  def.m_sForceRenderPassName = "Additive"_zl;
+  static_cast<zCMaterialDefParamColor*>(def.m_vpParams[0])->m_oMatValue = zCColor(1.0f, 0.0f, 0.0f, 1.0f);
+  def.OnSettingChanged();
+  ASSERT_TRUE(entry.SaveMaterial());
+
+  const std::string path = m_root / "Mats/saved.mat.zt";
+  const std::string written = zTestFolder::Read(path);
+  EXPECT_NE(written.find("Material"), std::string::npos) << written;
+  zCMaterial reloaded;
+  ASSERT_TRUE(reloaded.LoadFromText(zCStringView::FromSz(written.c_str()), "saved.mat.zt"_zl));
+  EXPECT_EQ(reloaded.m_eFaceCulling, 0u);
+  EXPECT_STREQ(reloaded.m_sForceRenderPassName.GetText(), "Additive");
+  EXPECT_STREQ(reloaded.m_oShader.m_sStream.GetText(), "tint.px.zt");
+  ASSERT_EQ(reloaded.m_oShaderParamOverrides.m_apParams.GetCount(), 1u);
+  reloaded.ReleaseContent();
+
+  def.m_bDoubleSided = false;
+  def.OnSettingChanged();
+  {
+    const zCTestHook failingRename(&zsys::SetBeforeRenameHook, [](const char* temp, const char*) { unlink(temp); });
+    EXPECT_FALSE(entry.SaveMaterial());
+  }
+  EXPECT_EQ(zTestFolder::Read(path), written);
+  def.SetMaterial(nullptr);
+}
+
+TEST_F(MaterialDefPasses, AVersion2DefinitionReadsAndDropsTheShaderNameAndKeepsTheShadowDefaults) {
+  // A 1.2 file named its shader by a string and ends with m_bShowAllParams.
+  const std::string old =
+      "//ZPROJECT zCTextSaver\n//V1.7\n//FLAGS=0\n"
+      "Object=zCMaterialDef[68047478](1.2)|zISerializable[1941868](1.0)|\n{\n"
+      "\t\ttxt|m_sArchive=>NULL_ARCHIVE\n\t\ttxt|m_sStream=>NULL_STREAM\n\t\ttxt|=\n"
+      "\t\tuint|Vector.Length=0\n"
+      "\ttxt|sShaderName=lit\n"
+      "\tbool|m_bShowAllParams=1\n}\n";
+  zCMaterialDef def;
+  def.m_sForceRenderPassName = "Kept"_zl;
+  ASSERT_TRUE(zTestLoadText(def, old));
+  EXPECT_TRUE(def.m_bShowAllParams);
+  EXPECT_EQ(def.m_bCastsShadows.m_iValue, 2);
+  EXPECT_EQ(def.m_bReceivesShadows.m_iValue, 2);
+  EXPECT_TRUE(def.m_oShader.IsNull()) << "the shader's name is read and dropped";
+  EXPECT_STREQ(def.m_sForceRenderPassName.GetText(), "Kept") << "a 1.2 file holds no later member";
+  const std::string saved = zTestSaveText(def);
+  EXPECT_EQ(saved.find("sShaderName"), std::string::npos);
+  EXPECT_NE(saved.find("(1.10)"), std::string::npos);
 }

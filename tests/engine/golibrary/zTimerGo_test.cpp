@@ -78,6 +78,32 @@ TEST(zTimerGo, ThreeLoopsBegunAtTenFireOnePerLoopEndAndTheLastFiresBothThenGoesI
   EXPECT_EQ(w.Frame(20.0f), zVRuns{});
 }
 
+TEST(zTimerGo, UnevenFramesEndEachLoopAtTheFirstFrameOneDurationAfterTheFrameThatEndedTheLast) {
+  zSTimerWorld w;
+  w.SetTime(10.0f);
+  w.timer->Sc_Begin();
+  const struct {
+    zFloat now;
+    zVRuns fired;
+  } frames[] = {
+      {10.5f, {}},
+      {11.0f, {"loop"}},
+      {11.9f, {}},
+      {12.05f, {"loop"}},  // the second loop ran from 11.0 to 12.0
+      {13.0f, {}},         // the third runs from 12.05: the end planned at the beginning has passed
+      {13.1f, {"all", "loop"}},
+  };
+  for (const auto& frame : frames) {
+    SCOPED_TRACE(frame.now);
+    EXPECT_EQ(w.Frame(frame.now), frame.fired);
+    if (frame.now == 12.05f) {
+      w.SetTime(12.5f);
+      EXPECT_EQ(w.timer->Sc_GetEndTime(), 13.0f);
+    }
+  }
+  ExpectIdle(*w.timer);
+}
+
 TEST(zTimerGo, ALateFrameStartsTheNextLoopFromItselfAndALongFrameEndsOneLoopOnly) {
   zSTimerWorld w;
   w.SetTime(10.0f);
@@ -110,8 +136,8 @@ TEST(zTimerGo, ScriptRequestsOnRunningAndIdleTimers) {
     w.timer->Sc_Begin();
     EXPECT_EQ(w.timer->Sc_AddRunLoopsLeft(2), 3u);
     EXPECT_EQ(w.timer->Sc_GetRunLoopsTotal(), 3u);
-    // 32-bit, wrapping.
-    EXPECT_EQ(w.timer->Sc_AddRunLoopsLeft(0xFFFFFFFFu), 2u);
+    // 32-bit, wrapping: a negative count takes loops away.
+    EXPECT_EQ(w.timer->Sc_AddRunLoopsLeft(-1), 2u);
   }
   {
     SCOPED_TRACE("ending silently, then beginning again from loop 0");
@@ -194,12 +220,16 @@ TEST(zTimerGo, SavedIdsReachTheirMethodsAndBothIsRunningRecordsAnswer) {
   }
   zCGoDelegate add;
   const zCMetaMethod* method = bind(add, 0x1fb8);
-  zUInt count = 2;
+  // The count is signed, as scripts pass it.
+  zInt count = 2;
   zCTArray<zCValueHolder> arguments;
-  arguments.Append(zCValueHolder(zTMetaTypeOf<zUInt>(), &count, false));
+  arguments.Append(zCValueHolder(zTMetaTypeOf<zInt>(), &count, false));
   zCValueHolder result;
   ASSERT_TRUE(method->Invoke(add.GetBoundTarget(), arguments, &result));
   EXPECT_EQ(*static_cast<const zUInt*>(result.GetInstance()), 5u);
+  count = -3;
+  ASSERT_TRUE(method->Invoke(add.GetBoundTarget(), arguments, &result));
+  EXPECT_EQ(*static_cast<const zUInt*>(result.GetInstance()), 2u);
   add.Unbind();
 
   zCGoDelegate end;

@@ -151,6 +151,34 @@ TEST(zMultiToggleGo, RandomRequestsDrawFromZeroToTheMaximumAndTheForcedOneAlways
   }
 }
 
+TEST(zMultiToggleGo, RandomRequestsTakeTheProgramsDrawsModuloTheCountOfValues) {
+  zSToggleWorld w;
+  w.multi->m_uMaxValue = 2;
+  for (zUInt32 seed : {1u, 5u, 99u}) {
+    SCOPED_TRACE(seed);
+    // The draws the requests will see, recorded from the same generator and seed.
+    zSrand(seed);
+    const zUInt32 first = zUInt32(zRand()) % 3;
+    zUInt32 forced = zUInt32(zRand()) % 3;
+    w.multi->m_uCurrentValue = 1;
+    zSrand(seed);
+    w.multi->Sc_RandomValue();
+    EXPECT_EQ(w.multi->Sc_GetValue(), first);
+    EXPECT_EQ(w.Fired(), first == 1 ? zVRuns{} : (zVRuns{std::to_string(first), "toggle"})) << "a draw of the value it has fires nothing";
+
+    zSrand(seed);
+    zRand();
+    zRand();
+    std::vector<zUInt32> draws{forced};
+    while (draws.back() == first) draws.push_back(zUInt32(zRand()) % 3);
+    zSrand(seed);
+    zRand();
+    w.multi->Sc_RandomValueForceChange();
+    EXPECT_EQ(w.multi->Sc_GetValue(), draws.back()) << draws.size() << " draws";
+    EXPECT_EQ(w.Fired(), (zVRuns{std::to_string(draws.back()), "toggle"}));
+  }
+}
+
 TEST(zMultiToggleGo, TheSharedOldIdStillReachesDecreaseAndTheRandomRequestHasItsOwn) {
   PrepareToggleClasses();
   zCMetaClass* meta = zCMultiToggleGo::GetStaticMetaClass();

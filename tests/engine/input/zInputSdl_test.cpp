@@ -3,11 +3,14 @@
 
 #include "engine/input/zInputModule.h"
 #include "engine/input/zInputPad.h"
+#include "platform/input/zinputKeys.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,6 +60,49 @@ TEST(zInputSdlPads, AVirtualJoystickWithAPlayStationIdUsesTheDualShock4ProfileAn
   SDL_JoystickClose(pJoystick);
   SDL_JoystickDetachVirtual(iDevice);
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+// The keymap a case gives, read through a plain function as the mapping asks.
+const std::vector<int>* g_pKeymap = nullptr;
+int KeyAtCase(int iScancode) { return (*g_pKeymap)[std::size_t(iScancode)]; }
+
+TEST(zInputSdlLetters, EachLetterGoesToTheFirstScancodeThatTypesItOrItsUsPositionWhenNoneDoes) {
+  const auto us = [](std::vector<int>& keymap) {
+    for (int i = 0; i < 26; ++i) keymap[std::size_t(4 + i)] = 'a' + i;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<int>&)> edit;
+    std::vector<std::pair<char, int>> expected;  // letter, scancode
+  } cases[] = {
+      {"the US layout", us, {{'a', 4}, {'q', 20}, {'z', 29}}},
+      {"A and Q swapped", [&](std::vector<int>& k) { us(k); k[4] = 'q'; k[20] = 'a'; }, {{'a', 20}, {'q', 4}, {'b', 5}}},
+      {"a letter typed by two keys", [&](std::vector<int>& k) { us(k); k[60] = 'b'; k[2] = 'b'; }, {{'b', 2}, {'c', 6}}},
+      {"a letter no key types", [&](std::vector<int>& k) { us(k); k[29] = 'y'; }, {{'z', 29}, {'y', 28}}},
+      // With 'd' missing too, the walk goes on past the second 'c'.
+      {"a letter at scancode 0 and further on", [&](std::vector<int>& k) { us(k); k[6] = k[7] = 0; k[0] = 'c'; k[50] = 'c'; },
+       {{'c', 6}, {'d', 7}, {'e', 8}}},
+      {"an empty keymap", [](std::vector<int>&) {}, {{'a', 4}, {'z', 29}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> keymap(64, 0);
+    c.edit(keymap);
+    g_pKeymap = &keymap;
+    std::uint16_t scancodes[26] = {};
+    zinput::MapLetterScancodes(&KeyAtCase, int(keymap.size()), scancodes);
+    for (const auto& [letter, scancode] : c.expected) EXPECT_EQ(scancodes[letter - 'a'], scancode) << c.what << ", " << letter;
+  }
+  g_pKeymap = nullptr;
+
+  // SDL's own keymap, whatever the display gives, answers as SDL_GetScancodeFromKey does.
+  const bool bVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  std::uint16_t scancodes[26] = {};
+  zinput::MapLetterScancodes([](int i) { return int(SDL_GetKeyFromScancode(SDL_Scancode(i))); }, SDL_NUM_SCANCODES, scancodes);
+  for (int i = 0; i < 26; ++i) {
+    const SDL_Scancode e = SDL_GetScancodeFromKey(SDL_Keycode(SDLK_a + i));
+    EXPECT_EQ(scancodes[i], e != SDL_SCANCODE_UNKNOWN ? e : SDL_SCANCODE_A + i) << char('a' + i);
+  }
+  if (bVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

@@ -355,6 +355,81 @@ TEST_F(LensLayer, TheAdvancedQuadFollowsTheIntensityTheAxisTheFarPlaneAndTheDisp
   }
 }
 
+TEST_F(LensLayer, ATurnedQuadIsSizedFirstThenTurnedAboutItsCentre) {
+  m_oLayer.RemoveFlare(m_oRuntimeB.m_oEntry);
+  m_oSettingsA.m_oParam.m_fRotation = 1.5707964f;
+  Render();
+  ASSERT_EQ(Triangles(m_oModule), (std::vector<zUInt32>{2u}));
+  const auto& v = m_oModule.m_oLastMesh.m_aVertices;
+  const zFloat cx = (v[0].m_v3Position.m_fX + v[2].m_v3Position.m_fX) / 2.0f;
+  const zFloat cy = (v[0].m_v3Position.m_fY + v[2].m_v3Position.m_fY) / 2.0f;
+  // Half height 0.2 and half width 0.2 * 9 / 16 = 0.1125, turned a quarter: the height lies along x.
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const zFloat dx = std::abs(v[i].m_v3Position.m_fX - cx), dy = std::abs(v[i].m_v3Position.m_fY - cy);
+    EXPECT_NEAR(dx, 0.2f, 1e-3f);
+    EXPECT_NEAR(dy, 0.1125f, 1e-3f);
+    EXPECT_NEAR(dx / dy, 16.0f / 9.0f, 1e-4f);
+  }
+}
+
+TEST_F(LensLayer, AFlareExactlyOnTheEmissionLimitIsNotDrawnAndOneJustInsideIs) {
+  m_oLayer.RemoveFlare(m_oRuntimeB.m_oEntry);
+  // Eye on the z axis looking at the source, so that the axis's cosine is exact.
+  m_oCamera.m_v3Position = zCVec3(0.0f, 0.0f, 1000.0f);
+  m_oCamera.m_v3Target = zCVec3(0.0f, 0.0f, 0.0f);
+  m_oCamera.m_v3Up = zCVec3(0.0f, 1.0f, 0.0f);
+  const zFloat limit = 0.6f;
+  m_oSettingsA.m_oParam.m_fEmissionAngleMax = limit;
+  m_oSettingsA.m_oParam.m_fIncidenceAngleMax = 3.1415926f;
+  for (const zFloat angle : {limit, limit - 0.01f}) {
+    SCOPED_TRACE(angle);
+    m_oPlacement.m_v3Axis = zCVec3(std::sin(angle), 0.0f, std::cos(angle));
+    m_oModule.ClearCalls();
+    Render();
+    EXPECT_EQ(Triangles(m_oModule).size(), angle == limit ? 0u : 1u);
+  }
+}
+
+TEST_F(LensLayer, AQuadThatOnlyTouchesTheScreenEdgeIsDrawn) {
+  m_oLayer.RemoveFlare(m_oRuntimeB.m_oEntry);
+  zCAdvancedLensRenderQuadParam& p = m_oSettingsA.m_oParam;
+  // Flat ramps: the quad keeps its size wherever the source is.
+  for (zCFloatRamp* ramp : {&p.m_oEmissionAngleIntensity, &p.m_oIncidenceAngleIntensity}) {
+    *ramp = zCFloatRamp();
+    ramp->SetKey(0.0f, 1.0f);
+    ramp->SetKey(1.0f, 1.0f);
+  }
+  p.m_fIncidenceAngleMax = 3.1415926f;
+  p.m_fScreenHalfHeight = 0.5f;
+  m_oPlacement.m_v3Position = zCVec3(1.0f, 0.0f, 0.0f);
+  const auto render = [this](zFloat dispersal) {
+    m_oSettingsA.m_oParam.m_fDispersal = dispersal;
+    m_oModule.ClearCalls();
+    Render();
+    return Triangles(m_oModule).size() == 1u;
+  };
+  // Centred (dispersal 0), the corners lie at exactly plus and minus the half width.
+  ASSERT_TRUE(render(0.0f));
+  const zFloat hw = m_oModule.m_oLastMesh.m_aVertices[2].m_v3Position.m_fX;
+  ASSERT_GT(hw, 0.0f);
+  zCMatrix4 viewProjection;
+  m_oCamera.GetViewProjection(1280, 720, viewProjection);
+  zCVec3 s;
+  ASSERT_TRUE(zProjectFlarePoint(viewProjection, m_oPlacement.m_v3Position, s));
+  ASSERT_GT(std::abs(s.m_fX), 0.01f);
+  // The dispersal that puts the left edge exactly on the right edge of the screen.
+  zFloat touching = (1.0f + hw) / s.m_fX;
+  for (int step = 0; step < 64 && s.m_fX * touching - hw != 1.0f; ++step)
+    touching = std::nextafter(touching, s.m_fX * touching - hw < 1.0f ? touching * 2.0f : 0.0f);
+  ASSERT_EQ(s.m_fX * touching - hw, 1.0f);
+  EXPECT_TRUE(render(touching));
+  zFloat left = 2.0f;
+  for (const zSVertex& v : m_oModule.m_oLastMesh.m_aVertices) left = std::min(left, v.m_v3Position.m_fX);
+  EXPECT_FLOAT_EQ(left, 1.0f);
+  EXPECT_FALSE(render(touching * 1.01f));
+}
+
 TEST_F(LensLayer, AnEmptiedBatchGoesToThePoolAndServesTheNextNewCombination) {
   m_oSettingsB.m_oParam.m_rTexture.GetHandle() = &m_oTexture2;
   m_oRuntimeB.SyncSettings();

@@ -77,6 +77,7 @@ class StubRenderer : public zI3dParticleRenderer {
     m_oStub.Sync(m_pSettings);
   }
   void Update(zCParticleTank&, const zSParticleUpdateContext&) override { m_oStub.Log("update", 'r'); }
+  void Render(zCViewRenderLayer&, zI3dGraphNode&, zCPartHolder3dObject&) override {}
   StubState m_oStub;
 };
 

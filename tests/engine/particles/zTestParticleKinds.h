@@ -44,6 +44,7 @@ class zCTestRenderer : public zI3dParticleRenderer {
     ++m_uUpdates;
     m_uLastLiving = tank.m_uLivingParticles;
   }
+  void Render(zCViewRenderLayer&, zI3dGraphNode&, zCPartHolder3dObject&) override {}
   zUInt32 m_uUpdates = 0;
   zUInt32 m_uLastLiving = 0;
 };
@@ -68,6 +69,21 @@ class zCTestRendererSettings : public zI3dParticleRendererSetting {
       Z_META_ANNOUNCE(zCPartHolder3dObject), Z_META_ANNOUNCE(zCParticlesEmitter3dObject),                         \
       Z_META_ANNOUNCE(zCTestEmitterSettings), Z_META_ANNOUNCE(zCTestEmitter),                                     \
       Z_META_ANNOUNCE(zCTestRendererSettings), Z_META_ANNOUNCE(zCTestRenderer)
+
+// What a mesh renderer draws with: geometries, their meshes and buffers, materials and shader
+// parameters, and the five renderer kinds.
+#define Z_TEST_PARTICLE_RENDERER_ROWS                                                                          \
+  Z_META_ANNOUNCE(zCVec2), Z_META_ANNOUNCE(zCVec3), Z_META_ANNOUNCE(zCBox3), Z_META_ANNOUNCE(zCMatrix4),         \
+      Z_META_ANNOUNCE(zSVertex), Z_META_ANNOUNCE(zSTriangle), Z_META_ANNOUNCE(zSTriangleMesh),                   \
+      Z_META_ANNOUNCE(zCTexture), Z_META_ANNOUNCE(zIShaderParam), Z_META_ANNOUNCE(zCFloatShaderParam),          \
+      Z_META_ANNOUNCE(zCVec4ShaderParam), Z_META_ANNOUNCE(zCShaderParamSet), Z_META_ANNOUNCE(zCShaderVariant),  \
+      Z_META_ANNOUNCE(zCShader), Z_META_ANNOUNCE(zCTriBool), Z_META_ANNOUNCE(zCMaterial),                       \
+      Z_META_ANNOUNCE(zCMeshBuffer), Z_META_ANNOUNCE(zCMesh), Z_META_ANNOUNCE(zCGeometry),                      \
+      Z_META_ANNOUNCE(zC3dTrailParticleRenderer), Z_META_ANNOUNCE(zC3dTrailParticleRendererSettings),           \
+      Z_META_ANNOUNCE(zI3dBillboardParticleRenderer), Z_META_ANNOUNCE(zI3dBillboardParticleRendererSettings),   \
+      Z_META_ANNOUNCE(zI3dMeshParticleRenderer), Z_META_ANNOUNCE(zI3dMeshParticleRendererSettings),             \
+      Z_META_ANNOUNCE(zC3dLightParticleRenderer), Z_META_ANNOUNCE(zC3dLightParticleRendererSettings),           \
+      Z_META_ANNOUNCE(zC3dSubParticleRenderer), Z_META_ANNOUNCE(zC3dSubParticleRendererSettings)
 
 // The first emitter and renderer of an effect, as the test kinds.
 inline zCTestEmitter& zTestEmitterOf(zC3dParticleEffect& effect, zUInt32 index = 0) {

@@ -23,18 +23,6 @@ namespace {
 constexpr int kViewWidth = 160;
 constexpr int kViewHeight = 120;
 
-// The stock module, with nothing bound from earlier draws: the material has no texture, and the
-// fixed-function path would modulate by whatever was left bound.
-class zCUntexturedGlModule : public zCGlRenderModule {
- public:
-  void DrawItem(const zSRenderItem& item, zCGfxView* view, zSRenderObjectState& state) override {
-    ++m_iDraws;
-    glBindTexture(GL_TEXTURE_2D, 0);
-    zCGlRenderModule::DrawItem(item, view, state);
-  }
-  int m_iDraws = 0;
-};
-
 class zTrailGl : public ::testing::Test {
  protected:
   void SetUp() override {

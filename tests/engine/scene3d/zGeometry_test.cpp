@@ -1,5 +1,6 @@
 #include "engine/scene3d/zGeometry.h"
 
+#include "common/core/zFreeList.h"
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "common/files/zResourceImporter.h"
@@ -96,6 +97,15 @@ class Geometries : public ::testing::Test {
   }
   static std::string Word(zUInt32 value) { return std::string(reinterpret_cast<const char*>(&value), 4); }
 };
+
+TEST_F(Geometries, TheFactoryMakesAnEmptyGraphicObjectOnTheEngineHeap) {
+  zCGraphic3dObject* object = zNewGraphic3dObject();
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->GetMetaClass(), zCGraphic3dObject::GetStaticMetaClass());
+  EXPECT_GE(zHeapUsableSize(object), sizeof(zCGraphic3dObject));
+  EXPECT_EQ(object->m_pNode, nullptr);
+  delete object;
+}
 
 TEST_F(Geometries, LocatorsAreFoundByNameWithOnlyAToZFolded) {
   zCGeometry geometry;
@@ -323,6 +333,31 @@ TEST_F(Geometries, TheGeometryAtAPathIsSharedThroughCountedHandles) {
   zGetGeometryManager().DestroyAll();
   zDestroyAllArchives();
   zSetDataRoot(previousRoot);
+}
+
+TEST_F(Geometries, TheManagerPutsANewGeometryInTheSlotTheLastOneLeft) {
+  zIResourceManager& manager = zGetGeometryManager();
+  zIResource* first = manager.CreateResource();
+  manager.DestroyResource(first);
+  zIResource* second = manager.CreateResource();
+  EXPECT_EQ(second, first);
+  manager.DestroyResource(second);
+  // Blocks of 1024 bytes' worth of slots, never fewer than 16: 80-byte objects (12 to a kilobyte)
+  // and the 128-byte slots the managers round them up to both take 16.
+  EXPECT_EQ(zCFreeListAllocator::ItemsPerBlockFor(80), 16u);
+  EXPECT_EQ(zCFreeListAllocator::ItemsPerBlockFor(128), 16u);
+}
+
+TEST_F(Geometries, BindingAReferenceThatNamesNothingOnlyDropsItsHandle) {
+  zCTResourceRef<zCGeometry> ref(">DYN"_zl, zEmptyViewA);
+  ref.Bind();
+  ASSERT_TRUE(ref.IsBound());
+  zCResourceHandle kept = ref.GetHandle();
+  const zUInt32 uses = kept.Peek()->GetUseCount();
+  ref.SetNull();
+  ref.Bind();
+  EXPECT_FALSE(ref.IsBound());
+  EXPECT_EQ(kept.Peek()->GetUseCount(), uses - 1);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -112,26 +112,7 @@ TEST(zmodelAssimp, NodesComeInPreOrderWithKindsMeshesAndMaterials) {
 
 TEST(zmodelAssimp, ATakeKeepsItsBareNameItsLengthAndTheSkeletonItMoves) {
   zTestFolder dir;
-  auto source = zMakeTestScene({{"Hull", zTestTriangle()}});
-  aiNode* bone = new aiNode("Bone");
-  source->mRootNode->addChildren(1, &bone);
-  auto* animation = new aiAnimation;
-  animation->mName = aiString("Walk");
-  animation->mTicksPerSecond = 10;
-  animation->mDuration = 20;  // two seconds
-  animation->mNumChannels = 1;
-  animation->mChannels = new aiNodeAnim*[1];
-  auto* channel = new aiNodeAnim;
-  channel->mNodeName = aiString("Bone");
-  channel->mNumPositionKeys = 2;
-  channel->mPositionKeys = new aiVectorKey[2]{{0.0, aiVector3D(0, 0, 0)}, {20.0, aiVector3D(0, 100, 0)}};
-  channel->mNumRotationKeys = 1;
-  channel->mRotationKeys = new aiQuatKey[1]{{0.0, aiQuaternion()}};
-  channel->mNumScalingKeys = 1;
-  channel->mScalingKeys = new aiVectorKey[1]{{0.0, aiVector3D(1, 1, 1)}};
-  animation->mChannels[0] = channel;
-  source->mNumAnimations = 1;
-  source->mAnimations = new aiAnimation*[1]{animation};
+  auto source = zMakeTestAnimatedScene();
   ASSERT_TRUE(zWriteTestFbx(*source, dir / "Walk.fbx", {{"UnitScaleFactor", "100"}}));
   zmodel::Scene scene;
   std::string error;
@@ -148,6 +129,55 @@ TEST(zmodelAssimp, ATakeKeepsItsBareNameItsLengthAndTheSkeletonItMoves) {
   EXPECT_EQ(scene.nodes[1].kind, zmodel::NodeKind::Mesh);
   ASSERT_EQ(take.channels.size(), 1u);
   EXPECT_EQ(take.channels[0].node, boneNode);
+  ASSERT_EQ(take.channels[0].positions.size(), 2u);  // both keys lie within the take
+  EXPECT_NEAR(take.channels[0].positions[1].y, 100, 1e-6);
+}
+
+TEST(zmodelAssimp, ABoneOfSeveralMeshesOfANodeIsOneClusterLinkedAtItsBindPlace) {
+  zTestFolder dir;
+  // Two materials on one node: each mesh of the node weights its points to the bone "Arm", which
+  // sits 1 along x from the node, itself 5 along z. (The FBX exporter may give each mesh a node of
+  // its own; either way every skinned node has one cluster per bone, for all its points.)
+  auto source = zMakeTestScene({{"Body", zTestTriangle(), aiMatrix4x4(), "Skin"}, {"Other", zTestTriangle(), aiMatrix4x4(), "Cloth"}});
+  aiNode* body = source->mRootNode->mChildren[0];
+  aiMatrix4x4::Translation(aiVector3D(0, 0, 5), body->mTransformation);
+  delete[] body->mMeshes;
+  body->mNumMeshes = 2;
+  body->mMeshes = new unsigned[2]{0, 1};
+  source->mRootNode->mChildren[1]->mNumMeshes = 0;
+  aiNode* arm = new aiNode("Arm");
+  aiMatrix4x4::Translation(aiVector3D(1, 0, 5), arm->mTransformation);
+  source->mRootNode->addChildren(1, &arm);
+  for (unsigned m = 0; m < 2; ++m) {
+    aiMesh* mesh = source->mMeshes[m];
+    mesh->mNumBones = 1;
+    mesh->mBones = new aiBone*[1];
+    aiBone* bone = new aiBone;
+    bone->mName = aiString("Arm");
+    aiMatrix4x4::Translation(aiVector3D(-1, 0, 0), bone->mOffsetMatrix);
+    bone->mNumWeights = 3;
+    bone->mWeights = new aiVertexWeight[3]{{0, 1.0f}, {1, 1.0f}, {2, 1.0f}};
+    mesh->mBones[0] = bone;
+  }
+  ASSERT_TRUE(zWriteTestFbx(*source, dir / "Body.fbx", {{"UnitScaleFactor", "100"}}));
+  zmodel::Scene scene;
+  std::string error;
+  ASSERT_TRUE(zmodel::AssimpBackend().Read(dir / "Body.fbx", scene, error)) << error;
+  size_t skinned = 0;
+  for (const zmodel::Node& node : scene.nodes) {
+    if (node.mesh < 0) continue;
+    const zmodel::Mesh& mesh = scene.meshes[size_t(node.mesh)];
+    if (mesh.skins.empty()) continue;
+    ++skinned;
+    ASSERT_EQ(mesh.skins[0].clusters.size(), 1u) << node.name;
+    const zmodel::Cluster& cluster = mesh.skins[0].clusters[0];
+    EXPECT_EQ(cluster.indices.size(), mesh.controlPoints.size()) << node.name;
+    ASSERT_GE(cluster.linkNode, 0);
+    EXPECT_EQ(scene.nodes[size_t(cluster.linkNode)].name, "Arm");
+    ExpectNear({cluster.transformLink.m[12], cluster.transformLink.m[13], cluster.transformLink.m[14]}, 1, 0, 5,
+               node.name);
+  }
+  EXPECT_GE(skinned, 1u);
 }
 
 TEST(zmodelAssimp, OtherFormatsLoadWithoutAConversion) {

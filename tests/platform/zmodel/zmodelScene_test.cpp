@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 void ExpectPoint(const zmodel::Vec3& p, double x, double y, double z, const std::string& what = {}) {
@@ -76,11 +78,35 @@ TEST(zmodelScene, AHandBuiltSceneComposesGlobalsAndEvaluatesTakes) {
     ExpectPoint(scene.EvaluateGlobal(hand, c.take, c.time).TransformPoint({}), 0.5, c.handY, 0,
                 std::to_string(c.take) + "@" + std::to_string(c.time));
   }
+  // All nodes at once give what each gives alone.
+  std::vector<zmodel::Matrix> globals;
+  scene.EvaluateGlobals(0, second, globals);
+  ASSERT_EQ(globals.size(), scene.nodes.size());
+  for (int n = 0; n < int(scene.nodes.size()); ++n)
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(globals[size_t(n)].m[i], scene.EvaluateGlobal(n, 0, second).m[i], 1e-12) << n;
   // A channel that keys only the position keeps the node's rotation and scale.
   scene.nodes[size_t(hips)].local = zmodel::Matrix::Product(zmodel::Matrix::Scale(2, 2, 2),
                                                             zmodel::Matrix::Translation(0, 100, 0));
   ExpectPoint(scene.EvaluateLocal(hips, 0, 0).TransformPoint({1, 0, 0}), 2, 100, 0);
   EXPECT_EQ(scene.EvaluateLocal(99, 0, 0), zmodel::Matrix());
+}
+
+TEST(zmodelScene, RotationKeysTurnAtAnEvenRate) {
+  zmodel::Scene scene;
+  const int root = scene.AddRoot();
+  const int hips = scene.AddNode(root, "Hips", zmodel::NodeKind::Skeleton, zmodel::Matrix());
+  zmodel::Take take;
+  zmodel::Channel& channel = take.channels.emplace_back();
+  channel.node = hips;
+  channel.rotationTimes = {0, zmodel::kTimeUnitsPerSecond};
+  const double half = std::sqrt(0.5);
+  channel.rotations = {{0, 0, 0, 1}, {0, 0, half, half}};  // a quarter turn about Z
+  scene.takes.push_back(take);
+  // A quarter of the way, a quarter of the turn: 22.5 degrees (a normalised blend of the two keys
+  // would give 21.6).
+  const zmodel::Matrix m = scene.EvaluateLocal(hips, 0, zmodel::kTimeUnitsPerSecond / 4);
+  const double angle = std::atan2(m.m[1], m.m[0]) * 180.0 / 3.14159265358979323846;
+  EXPECT_NEAR(std::fabs(angle), 22.5, 1e-9);
 }
 
 TEST(zmodelScene, TheMemoryBackendHandsOutItsScenesByPath) {

@@ -1,0 +1,29 @@
+#include "game/run/zVhRunManager.h"
+
+#include "common/reflection/zMetaClass.h"
+#include "engine/golibrary/zCameraSceneContext.h"
+#include "game/run/zVhRunCamera.h"
+
+void zCVhRunManager::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Run Manager"_zl); }
+
+zCVhRunManager::~zCVhRunManager() { DetachCamera(); }
+
+void zCVhRunManager::AttachCamera(zCVhRunCamera* pCamera) {
+  DetachCamera();
+  if (!pCamera) return;
+  m_pCamera = pCamera;
+  pCamera->m_pRunManager = this;
+  pCamera->Reset(true);
+  if (zCCameraSceneContext* context = m_pScene ? zFindCameraSceneContext(m_pScene) : nullptr) {
+    context->AddModifier(&pCamera->m_oTarget);
+  }
+}
+
+void zCVhRunManager::DetachCamera() {
+  if (!m_pCamera) return;
+  if (zCCameraSceneContext* context = m_pScene ? zFindCameraSceneContext(m_pScene) : nullptr) {
+    context->RemoveModifier(&m_pCamera->m_oTarget);
+  }
+  m_pCamera->m_pRunManager = nullptr;
+  m_pCamera = nullptr;
+}
