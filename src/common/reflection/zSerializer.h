@@ -420,6 +420,23 @@ inline zFloat zRawFloat(const zUInt8* in) {
   return value;
 }
 
+// The plain values a vector holds, stored as the binary loader reads them one by one.
+template <>
+struct zTRawRecord<zFloat> {
+  static constexpr zUInt32 kBytes = 4;
+  static void Decode(const zUInt8* in, zFloat& value) { value = zRawFloat(in); }
+};
+template <>
+struct zTRawRecord<zUInt32> {
+  static constexpr zUInt32 kBytes = 4;
+  static void Decode(const zUInt8* in, zUInt32& value) { value = zRawUInt32(in); }
+};
+template <>
+struct zTRawRecord<zInt32> {
+  static constexpr zUInt32 kBytes = 4;
+  static void Decode(const zUInt8* in, zInt32& value) { value = zInt32(zRawUInt32(in)); }
+};
+
 // The word that opens an object record of the binary format. Before arrays had a form of their
 // own they were saved as a nested collection object, so the word stands where the length is read.
 inline constexpr zUInt32 zVECTOR_OLD_LAYOUT_WORD = 0xAABB1111;

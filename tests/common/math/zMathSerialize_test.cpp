@@ -6,7 +6,7 @@
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
 #include "common/reflection/zRecordingSerializer.h"
-#include "common/streams/zMemoryStream.h"
+#include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
 
@@ -247,27 +247,6 @@ TEST(zMathSerialize, AMeshLoadedWithoutANameIsNamedAfterItsFile) {
 
 namespace {
 
-// Bytes in memory read through a reader that either hands its bytes over in place (as a memory
-// reader does) or only copies them out (as a file does).
-class zCSpanOrCopyReader : public zIBinaryReader {
- public:
-  zCSpanOrCopyReader(const zUInt8* bytes, zUInt32 size, bool bInPlace) : m_oReader(bytes, size), m_bInPlace(bInPlace) {}
-  zUInt32 Read(void* bytes, zUInt32 count) override { return m_oReader.Read(bytes, count); }
-  bool IsEof() override { return m_oReader.IsEof(); }
-  void Rewind() override { m_oReader.Rewind(); }
-  zUInt64 GetRemaining() override { return m_oReader.GetRemaining(); }
-  const zUInt8* Take(zUInt32 count) override {
-    const zUInt8* bytes = m_bInPlace ? m_oReader.Take(count) : nullptr;
-    m_iSpans += bytes != nullptr;
-    return bytes;
-  }
-  int m_iSpans = 0;
-
- private:
-  zCMemoryReader m_oReader;
-  bool m_bInPlace;
-};
-
 bool SameBytes(const void* a, const void* b, zSize size) { return size == 0 || std::memcmp(a, b, size) == 0; }
 
 struct zSLoadedMesh {
@@ -278,7 +257,7 @@ struct zSLoadedMesh {
 
 zSLoadedMesh LoadMesh(const zUInt8* bytes, zUInt32 size, bool bInPlace) {
   zSLoadedMesh out;
-  zCSpanOrCopyReader reader(bytes, size, bInPlace);
+  zCTestSpanOrCopyReader reader(bytes, size, bInPlace);
   zCBinaryLoader loader;
   loader.Attach(&reader);
   out.bLoaded = out.mesh.Serialize(loader);
