@@ -289,6 +289,9 @@ class zCResourceList : public zCTIntrusiveList<zIResource> {};
 // of the object's class. False, the object possibly half-read, when the bytes are not that; name
 // is the file named in the loader's reports.
 bool zLoadCookedBytes(zISerializable& object, const void* bytes, zUInt32 size, const zCStringView& name);
+// The same for the cooked file at the path, read where the system maps it; false as well when the
+// file is missing or empty.
+bool zLoadCookedFile(zISerializable& object, const zCStringView& path);
 // Saves the object as the root "Cache" of a binary object file at the path. The file appears whole
 // or not at all, through a temporary file renamed into place; false when nothing was written.
 bool zSaveCookedFile(zISerializable& object, const zCStringView& path);
