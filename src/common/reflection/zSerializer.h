@@ -137,6 +137,10 @@ class zISerializer {
   bool ClaimLinkedObject(zISerializable* object);
   // The table object or root that claimed the object; null when none did.
   zISerializable* GetLinkOwner(const zISerializable* object) const;
+  // Whether a load that fails destroys the table object itself (zDiscardObjectTable): one claimed
+  // for the root, or by no one, goes with the table; one claimed for a table object goes with that
+  // object, that is with whatever in it holds the claimed one.
+  bool DestroysWithTable(const zISerializable* object) const;
 
  protected:
   // Set by a loader to the table object or root whose record it reads.
@@ -676,6 +680,26 @@ bool zSerializeOwnedLinks(zISerializer& serializer, zCTArray<T*>& items, const z
     if (oldLayout) zReadVectorOldLayoutEnd(serializer);
     return true;
   });
+}
+
+// An owning array of links that a load replaces as a whole, so that a load that fails leaves the
+// owner holding exactly what it held. The links are read (zSerializeOwnedLinks) into a fresh array;
+// on success it takes the array's place and `replaced` gets the items held before, for the owner to
+// destroy once nothing names them. On failure the array is untouched and the objects the read
+// claimed are let go: the loader destroys those that go with its table; the others would go with
+// the owner, which does not hold them, so they are destroyed here, each once.
+template <class T>
+bool zLoadOwnedLinksReplacing(zISerializer& serializer, zCTArray<T*>& items, zCTArray<T*>& replaced,
+                              const zISerializable* owner, const zCMetaClass* itemClass = nullptr, bool keepEmpty = false) {
+  zCTArray<T*> read;
+  if (!zSerializeOwnedLinks(serializer, read, owner, itemClass, keepEmpty)) {
+    for (T* item : read)
+      if (item && !serializer.DestroysWithTable(item)) zDeleteInstance(*item->GetMetaClass(), item);
+    return false;
+  }
+  replaced = static_cast<zCTArray<T*>&&>(items);
+  items = static_cast<zCTArray<T*>&&>(read);
+  return true;
 }
 
 // A link to an object of class T (not owned), one level below the caller's. A load that fails

@@ -106,7 +106,7 @@ class zIRsSettingsGroup : public zISerializable, public zIRsSettingsOwner {
 
   // The items as links it owns, one level below the group. A load replaces the items, makes the
   // group their owner and re-syncs the attached lists; an item that is not of GetItemMetaClass
-  // fails it.
+  // fails it. A load that fails leaves the items and the lists as they were.
   bool Serialize(zISerializer& serializer) override;
   // The settings class from which the items derive (the editor offers its descendants).
   virtual zCMetaClass* GetItemMetaClass() const = 0;
