@@ -60,6 +60,8 @@
 #include "engine/particles/zParticleEffect.h"
 #include "engine/particles/zParticleEmitterKinds.h"
 #include "engine/particles/zParticleTank.h"
+#include "engine/particles/zParticleRenderers.h"
+#include "engine/particles/zVisualEffect.h"
 #include "engine/particles/zTrailTank.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zShaderVariantCache.h"
@@ -276,6 +278,19 @@ void ParticleEffectSeeds() {
     zDeleteInstance(*meta, item);
   }
   ObjectSeed("zC3dParticleEffectSetting-every-kind", effect);
+
+  // A visual-effect group holding a particle setting with an emitter, an effector and a renderer:
+  // the group's items, the nested effect and its three groups, each one level deeper.
+  zCVisualEffectParticleSetting particle;
+  zC3dParticleEmitterPointSettings pointItem;
+  particle.m_oParticleEffect.m_oEmitSettings.AddSettings(&pointItem);
+  if (!effect.m_oEffectorSettings.m_vpSettings.IsEmpty())
+    particle.m_oParticleEffect.m_oEffectorSettings.AddSettings(effect.m_oEffectorSettings.m_vpSettings[0]);
+  zI3dBillboardParticleRendererSettings billboard;
+  particle.m_oParticleEffect.m_oRenderSettings.AddSettings(&billboard);
+  zCVisualEffectSettings visualEffects;
+  visualEffects.AddSettings(&particle);
+  ObjectSeed("zCVisualEffectSettings-particle", visualEffects);
 
   // The point and sphere emitters as their older versions held them: 1.0 of both with a leading
   // vector nothing reads, 1.1 of the point without its speeds.
