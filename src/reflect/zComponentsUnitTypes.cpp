@@ -6,6 +6,7 @@
 #include "common/reflection/zReflect.h"
 #include "engine/components/zBasicSoundGo.h"
 #include "engine/components/zCameraCineBlocs.h"
+#include "engine/components/zEffectCineBlocs.h"
 #include "engine/components/zGoCptLensFlare.h"
 #include "engine/components/zGoCptAnim.h"
 #include "engine/components/zGoCptLight.h"

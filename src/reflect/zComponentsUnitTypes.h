@@ -15,7 +15,7 @@
   ROW(zCGoCptAnimDic) LATER(zCGoCptParticleEffect) LATER(zCGoCpt3dText) ROW(zCGoCptLightBase) \
   ROW(zCGoCptSpotLight) ROW(zCGoCptOmniLight) ROW(zCGoCptDirectionnalLight) ROW(zCGoCptLensFlare) \
   ROW(zCGoCptLensFlareRuntime) ROW(zCLensFlareSettingsGo) ROW(zCLightLensFlareGo) ROW(zCBaseLightGo) \
-  LATER(zCLightOverrideCineBloc) ROW(zCCameraGameObject) ROW(zCCameraSceneContext) \
+  ROW(zCLightOverrideCineBloc) ROW(zCCameraGameObject) ROW(zCCameraSceneContext) \
   ROW(zCEmitedProjectile) ROW(zCProjectileEmitter) ROW(zCGoCptProjectile) ROW(zCGoCptDetect) \
   ROW(zCGoCptFollowPath) ROW(zCGoCptVirtualStick)
 // clang-format on
