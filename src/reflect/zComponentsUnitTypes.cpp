@@ -8,6 +8,7 @@
 #include "engine/components/zCameraCineBlocs.h"
 #include "engine/components/zEffectCineBlocs.h"
 #include "engine/components/zGoCptLensFlare.h"
+#include "engine/components/zGoCptParticle.h"
 #include "engine/components/zGoCptAnim.h"
 #include "engine/components/zGoCptLight.h"
 #include "engine/components/zGoCptDetect.h"

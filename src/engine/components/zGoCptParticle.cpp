@@ -1,6 +1,7 @@
 #include "engine/components/zGoCptParticle.h"
 
 #include "common/reflection/zMetaClass.h"
+#include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/components/zGoCptSharedUpdater.h"
 #include "engine/game/zGameScene.h"
@@ -370,3 +371,100 @@ void zCGoCptParticle::SetAspectRatio(zFloat value) {
 }
 
 void zCGoCptParticle::SetTotalDuration(zFloat value) { Store(m_fTotalDuration, std::max(value, 0.0f)); }
+
+// ---------------------------------------------------------------------------------------------------
+// Particle effect
+
+Z_MEMBER_LIST(zCGoCptParticleEffect,
+  zOnlyBefore(1, Z_DROPPED(bool, "")),
+  zOnlyBefore(1, Z_DROPPED(zFloat, "")),
+  Z_FIELD(m_oParticleSetting, 0, "Settings"))
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCGoCptParticleEffect, "a particle effect component's data is damaged or cut short")
+
+void zCGoCptParticleEffect::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Particle component"_zl);
+  meta->SetIcon("@ui\\particle-16.png"_zl);
+  meta->SetVersion(1, 1);
+  zDeclareMemberList(meta, GetMemberList());
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCGoCptParticleEffect, UiTestEmitOneFrame, 0x5d13e3c), nullptr, "Emit one");
+}
+
+zCGoCptParticleEffect::~zCGoCptParticleEffect() {
+  if (m_pNode) Unregister();
+}
+
+void zCGoCptParticleEffect::Register() {
+  zCGoComponent::Register();
+  m_pNode = new zCBasic3dGraphNode();
+  if (m_pScene) m_pNode->AttachTo(&m_pScene->m_oSceneGraph.m_oRoot);
+  m_pEffect = new zCParticlesEmitter3dObject();
+  m_pEffect->m_pOwner = m_pOwner;
+  m_pNode->AddObject(m_pEffect);
+  m_pEffect->m_oEffect.Attach(m_oParticleSetting);
+  m_pEffect->m_oEffect.SetWorldMatrix(m_m4World);
+  // A play asked for before the effect had a scene starts now.
+  m_pEffect->RegisterIfEmitting();
+}
+
+void zCGoCptParticleEffect::Unregister() {
+  if (m_pEffect) {
+    m_pNode->RemoveObject(m_pEffect);
+    delete m_pEffect;
+    m_pEffect = nullptr;
+  }
+  delete m_pNode;
+  m_pNode = nullptr;
+  zCGoComponent::Unregister();
+}
+
+bool zCGoCptParticleEffect::DrawSelection(zIDebugDrawer& drawer, const zSGoDrawParams&) {
+  if (m_pEffect) m_pEffect->m_oEffect.DrawDebug(drawer);
+  return false;
+}
+
+void zCGoCptParticleEffect::Play(const zSParticleCallback& callback) {
+  if (!IsRegistered() || !m_pEffect) return;
+  m_pEffect->SetEmitting(true);
+  m_pEffect->EmitBurst(callback);
+}
+
+void zCGoCptParticleEffect::StopEmitting() {
+  if (IsRegistered() && m_pEffect) m_pEffect->SetEmitting(false);
+}
+
+void zCGoCptParticleEffect::StopAndClear() {
+  StopEmitting();
+  if (m_pEffect) m_pEffect->ClearParticles();
+}
+
+void zCGoCptParticleEffect::SetWorldMatrix(const zCMatrix4& matrix) {
+  m_m4World = matrix;
+  if (m_pEffect) m_pEffect->m_oEffect.SetWorldMatrix(matrix);
+}
+
+void zCGoCptParticleEffect::EmitOneFrame(const zCQuaternion& rotation, const zCVec3& position, const zSTimePair& time) {
+  if (!m_pEffect) return;
+  zCMatrix4 matrix = zCMatrix4::Identity;
+  zCMatrix4::SetRotationTranslation(rotation, position, matrix);
+  m_pEffect->m_oEffect.SetWorldMatrix(matrix);
+  zStepParticlesEmitter(*m_pEffect, &time);
+}
+
+void zCGoCptParticleEffect::UiTestEmitOneFrame() {
+  if (!m_pOwner) return;
+  const zSTimePair time = m_pScene ? m_pScene->m_oTime : zSTimePair{0.0f, 0.0f};
+  EmitOneFrame(m_pOwner->GetRotation(), m_pOwner->GetPosition(), time);
+}
+
+void zCGoCptParticleEffect::GetBounds(zCBox3& out) const {
+  out = m_pEffect ? m_pEffect->m_oBox : zCBox3::Empty;
+}
+
+void zCGoCptParticleEffect::SetVisible(bool visible) {
+  if (!m_pEffect || m_pEffect->IsVisible() == visible) return;
+  m_pEffect->SetVisible(visible);
+  if (zI3dGraphNode* node = m_pEffect->m_pNode) {
+    node->ComputeObjectsBox();
+    node->SetDirty();
+  }
+}

@@ -194,3 +194,50 @@ class zCGoCptParticle : public zCGoComponent {
   bool m_bLoadedAdditive = false;
   bool m_bLoadedBinary = false;
 };
+
+class zCGoCptParticleEffect : public zCGoComponent {
+  Z_REFLECT_OBJECT(zCGoCptParticleEffect, zCGoComponent, 0x5d13e0e, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // Label "Particle component", its icon, version 1.1, "Settings" and the "Emit one" button.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zCGoCptParticleEffect() = default;
+  zCGoCptParticleEffect(const zCGoCptParticleEffect&) = delete;
+  zCGoCptParticleEffect& operator=(const zCGoCptParticleEffect&) = delete;
+  ~zCGoCptParticleEffect() override;
+
+  // Files of version 0 hold a bool and a float before the setting, read and dropped.
+  bool Serialize(zISerializer& serializer) override;
+  // A node under the scene's root with the run-time effect on its setting and world matrix.
+  void Register() override;
+  // Destroys the effect and its node.
+  void Unregister() override;
+  // The setting draws its shapes; the owner still draws its box.
+  bool DrawSelection(zIDebugDrawer& drawer, const zSGoDrawParams& params) override;
+
+  // Makes the effect active (it joins the scene's emitters) and starts it with the callback.
+  void Play(const zSParticleCallback& callback = {});
+  // Live particles finish their lives; the effect leaves the scene's emitters once they are gone.
+  void StopEmitting();
+  void StopAndClear();
+  void SetWorldMatrix(const zCMatrix4& matrix);
+  // The effect's world matrix from the rotation and position, then one update and simulation step.
+  void EmitOneFrame(const zCQuaternion& rotation, const zCVec3& position, const zSTimePair& time);
+  // The "Emit one" button: one frame at the owner's place with the scene's time.
+  void UiTestEmitOneFrame();
+  // The empty box without an effect.
+  void GetBounds(zCBox3& out) const;
+  void SetVisible(bool visible);
+
+  zCParticlesEmitter3dObject* GetEffect() const { return m_pEffect; }
+  zCBasic3dGraphNode* GetNode() const { return m_pNode; }
+
+  zC3dParticleEffectSetting m_oParticleSetting;
+  zCMatrix4 m_m4World = zCMatrix4::Identity;
+
+ private:
+  zCBasic3dGraphNode* m_pNode = nullptr;            // owned; owns the effect while it holds it
+  zCParticlesEmitter3dObject* m_pEffect = nullptr;
+};

@@ -7,6 +7,7 @@
 #include "engine/cine/zCineTestBlocs.h"
 #include "engine/game/zGameScene.h"
 #include "engine/particles/zParticleEffectors.h"
+#include "engine/particles/zParticleEmitterKinds.h"
 #include "engine/particles/zParticlesEmitterLegacy3dObject.h"
 #include "engine/render/zMaterial.h"
 #include "engine/scene3d/z3dGraphNode.h"
@@ -36,6 +37,8 @@ void BuildParticleComponentRegistry() {
       Z_META_ANNOUNCE(zC3dParticleEffectorSizeRampOld), Z_META_ANNOUNCE(zC3dParticleModSizeWithLifeOld),
       Z_META_ANNOUNCE(zCPartHolder3dObject), Z_META_ANNOUNCE(zCParticlesEmitter3dObject),
       Z_META_ANNOUNCE(zCParticlesEmitterLegacy3dObject), Z_META_ANNOUNCE(zCGoCptParticle),
+      Z_META_ANNOUNCE(zC3dParticleEmitterPointSettings), Z_META_ANNOUNCE(zC3dParticleEmitterPoint),
+      Z_META_ANNOUNCE(zCGoCptParticleEffect),
   });
 }
 
@@ -283,6 +286,77 @@ TEST_F(ParticleComponent, TheCurrentVersionRoundTripsAndCutOrNewerRecordsAreRefu
     EXPECT_FALSE(zTestLoadGraphText(loaded, zCineTestReplace(text, "(1.12)", std::string("(") + version + ")")));
     EXPECT_EQ(zTestErrorLines(testing::internal::GetCapturedStderr()), 1);
   }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Particle effect
+
+class ParticleEffectComponent : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BuildParticleComponentRegistry();
+    auto* point = new zC3dParticleEmitterPointSettings();
+    point->m_uEmissionBatch = 5;
+    point->m_fEmissionRate = 20.0f;
+    point->m_oLifeTime = zCFloatInterval(10.0f, 10.0f);
+    m_oEffect.m_oParticleSetting.m_oEmitSettings.AddSettings(point);
+    m_oOwner.m_pScene = &m_oScene;
+    m_oOwner.AddComponent("effect"_zl, &m_oEffect);
+  }
+  void TearDown() override {
+    if (m_oOwner.IsRegistered()) m_oOwner.Unregister();
+  }
+  // In the scene's emitter updater.
+  bool Listed() {
+    return m_oEffect.GetEffect()->IsRegistered() && zCParticlesEmitterUpdater::Find(m_oScene.m_oUpdaters);
+  }
+
+  zCGameScene m_oScene;
+  zCPosRotGo m_oOwner;
+  zCGoCptParticleEffect m_oEffect;
+};
+
+TEST_F(ParticleEffectComponent, PlayActivatesAndListsTheEffectAndStoppingLetsItsParticlesLiveOn) {
+  m_oEffect.Play();
+  EXPECT_EQ(m_oEffect.GetEffect(), nullptr) << "nothing to play before registration";
+  m_oOwner.Register();
+  zCParticlesEmitter3dObject& effect = *m_oEffect.GetEffect();
+  EXPECT_EQ(effect.m_pNode, m_oEffect.GetNode());
+  EXPECT_EQ(m_oEffect.GetNode()->GetParent(), &m_oScene.m_oSceneGraph.m_oRoot);
+  EXPECT_FALSE(Listed());
+  m_oEffect.Play();
+  EXPECT_TRUE(effect.IsEmitting());
+  EXPECT_TRUE(Listed());
+  EXPECT_EQ(effect.GetLivingCount(), 5u) << "the start's burst";
+  const zSTimePair frame{0.1f, 0.0f};
+  m_oScene.Update(&frame);
+  const zUInt32 living = effect.GetLivingCount();
+  EXPECT_GT(living, 5u);
+
+  m_oEffect.StopEmitting();
+  EXPECT_FALSE(effect.IsEmitting());
+  m_oScene.Update(&frame);
+  EXPECT_EQ(effect.GetLivingCount(), living) << "no new particle, and the living ones go on";
+  EXPECT_TRUE(Listed()) << "listed while particles live";
+
+  m_oEffect.StopAndClear();
+  EXPECT_EQ(effect.GetLivingCount(), 0u);
+  m_oScene.Update(&frame);
+  EXPECT_FALSE(Listed()) << "an empty, stopped effect leaves the list by itself";
+}
+
+TEST_F(ParticleEffectComponent, AVersionZeroFileDropsAnUnnamedBoolAndFloat) {
+  const std::string text = zTestSaveGraphText(m_oEffect);
+  std::string old = zCineTestReplace(text, "zCGoCptParticleEffect[97598990](1.1)", "zCGoCptParticleEffect[97598990](1.0)");
+  old = zCineTestReplace(old, "\tm_oParticleSetting=", "\tbool|=1\n\tfloat|=2.500000\n\tm_oParticleSetting=");
+  zCGoCptParticleEffect loaded;
+  ASSERT_TRUE(zTestLoadGraphText(loaded, old)) << old;
+  EXPECT_EQ(loaded.m_oParticleSetting.m_oEmitSettings.m_vpSettings.GetCount(), 1u);
+  zCGoCptParticleEffect current;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(zTestLoadGraphText(current, zCineTestReplace(old, "(1.0)|zCGoComponent", "(1.1)|zCGoComponent")))
+      << "a current file holds no such values";
+  EXPECT_EQ(zTestErrorLines(testing::internal::GetCapturedStderr()), 1);
 }
 
 }  // namespace
