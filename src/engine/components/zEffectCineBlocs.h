@@ -1,12 +1,88 @@
 #pragma once
-// Cine blocs of the light unit that act on the scene as a whole or bring effects into it: the light
+// Cine blocs of the light unit that bring effects into the scene or act on it as a whole: the sound
+// bloc plays a sound once, the particle bloc plays a particle effect for its window, the light
 // override switches off every light of the scene for its window.
 
 #include "common/core/zArray.h"
 #include "common/reflection/zReflect.h"
+#include "engine/audio/zAudioModule.h"
+#include "engine/audio/zSound.h"
 #include "engine/cine/zDurationCineBloc.h"
+#include "engine/particles/zParticleEffect.h"
 
 class zCBaseLightGo;
+class zCParticlesEmitter3dObject;
+
+class zCCineBlocSound : public zICineBloc {
+  Z_REFLECT_OBJECT(zCCineBlocSound, zICineBloc, 0x1391ef2, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // Label "Sound cinematic bloc", its icon, version 1.1, "m_b3d" and the "Sound" property.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zCCineBlocSound() = default;
+  // The handles and the held sound belong to one play.
+  zCCineBlocSound(const zCCineBlocSound&) = delete;
+  ~zCCineBlocSound() override;
+
+  // The reference in place, then the sound's length. m_b3d is not saved: a loaded bloc always plays
+  // positioned.
+  bool Serialize(zISerializer& serializer) override;
+  // The stream name of the sound.
+  void GetDebugName(zCString& out) const override;
+  // The sound's length: the timeline cannot stretch the bloc.
+  zFloat GetDuration() const override { return m_fSoundDuration; }
+
+  // Holds the sound and takes its length; 0 without a sound or while the audio module is disabled.
+  void Prepare() override;
+  void Release() override;
+  // Plays the sound once, positioned at the cinematic's origin unless m_b3d is clear.
+  void Begin(const zSTimePair& time) override;
+  // Stops a sound still playing; a sound that finished is let go without a stop.
+  void End(const zSTimePair& time) override;
+
+  const zCTResourceRef<zCSound>& UiGetSoundRef() const { return m_oSound; }
+  // Takes the names and binds again.
+  void UiSetSoundRef(const zCTResourceRef<zCSound>& ref);
+
+  zCTResourceRef<zCSound> m_oSound;
+  zSSound3dHandle m_o3dHandle;
+  zSSoundHandle m_o2dHandle;
+  bool m_b3d = true;
+  zFloat m_fSoundDuration = 0.5f;
+};
+
+class zCCineBlocParticle : public zICineBloc {
+  Z_REFLECT_OBJECT(zCCineBlocParticle, zICineBloc, 0x4658941, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // Label "Particle cinematic bloc", its icon, version 1.0, the setting and the duration.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zCCineBlocParticle() = default;
+  zCCineBlocParticle(const zCCineBlocParticle&) = delete;
+  ~zCCineBlocParticle() override;
+
+  // The setting as a nested object, then the duration.
+  bool Serialize(zISerializer& serializer) override;
+  // Edited as a member, not stretched on the timeline.
+  zFloat GetDuration() const override { return m_fDuration; }
+
+  // An emitting particle object on the root node of the cinematic's scene, built from the setting.
+  void Begin(const zSTimePair& time) override;
+  // Destroys the particle object and its particles at once.
+  void End(const zSTimePair& time) override;
+
+  zCParticlesEmitter3dObject* GetParticles() const { return m_pParticles; }
+
+  zC3dParticleEffectSetting m_oParticleSetting;
+  zFloat m_fDuration = 5.0f;
+
+ private:
+  zCParticlesEmitter3dObject* m_pParticles = nullptr;  // while active; owned by the root node
+};
 
 class zCLightOverrideCineBloc : public zIDurationCineBloc {
   Z_REFLECT_OBJECT(zCLightOverrideCineBloc, zIDurationCineBloc, 0x79569b0, concrete)

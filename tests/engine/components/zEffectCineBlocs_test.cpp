@@ -1,9 +1,14 @@
-// The effect cine blocs: the light override on the lights of its scene, alone and overlapping.
+// The effect cine blocs: the sound bloc's length and plays on a capturing audio module, the particle
+// bloc's object in the scene, and the light override on the lights of its scene, alone and
+// overlapping.
 
 #include "engine/components/zEffectCineBlocs.h"
 
 #include "engine/cine/zCinematic.h"
 #include "engine/components/zMatrixGo.h"
+#include "engine/particles/zParticleEmitterKinds.h"
+#include "engine/particles/zParticlesEmitter3dObject.h"
+#include "zSoundTestModule.h"
 #include "zLightTestRegistry.h"
 #include "zTestSerialize.h"
 
@@ -20,8 +25,35 @@ void BuildEffectBlocRegistry() {
                         Z_META_ANNOUNCE(zIGoPtr), Z_META_ANNOUNCE(zCPosRotGo), Z_META_ANNOUNCE(zICineBloc),
                         Z_META_ANNOUNCE(zIDurationCineBloc), Z_META_ANNOUNCE(zCCinematic),
                         Z_META_ANNOUNCE(zCGameScene), Z_META_ANNOUNCE(zCGameLevel),
-                        Z_META_ANNOUNCE(zCLightOverrideCineBloc)});
+                        Z_META_ANNOUNCE(zCLightOverrideCineBloc), Z_META_ANNOUNCE(zCResourceRef),
+                        Z_META_ANNOUNCE(zIResource), Z_META_ANNOUNCE(zCSound), Z_META_ANNOUNCE(zCCineBlocSound),
+                        Z_META_ANNOUNCE(zCFloatInterval), Z_META_ANNOUNCE(zCParticleTank), Z_META_ANNOUNCE(zI3dObject),
+                        Z_META_ANNOUNCE(zI3dParticleEffectorSetting), Z_META_ANNOUNCE(zI3dParticleEffector),
+                        Z_META_ANNOUNCE(zI3dParticleRendererSetting), Z_META_ANNOUNCE(zI3dParticleRenderer),
+                        Z_META_ANNOUNCE(zI3dParticleEmitterSetting), Z_META_ANNOUNCE(zI3dParticleEmitter),
+                        Z_META_ANNOUNCE(zCParticleEmittersSettings), Z_META_ANNOUNCE(zCParticleModifiersSettings),
+                        Z_META_ANNOUNCE(zCParticleRenderersSettings), Z_META_ANNOUNCE(zC3dParticleEffect),
+                        Z_META_ANNOUNCE(zC3dParticleEffectSetting), Z_META_ANNOUNCE(zC3dParticleEmitterPointSettings),
+                        Z_META_ANNOUNCE(zC3dParticleEmitterPoint), Z_META_ANNOUNCE(zCPartHolder3dObject),
+                        Z_META_ANNOUNCE(zCParticlesEmitter3dObject), Z_META_ANNOUNCE(zCCineBlocParticle)});
+  zAddResourceManagerAttribute(zGetSoundManager());
 }
+
+// The capture back-end with sound lengths and channels: a play gets a channel, which a test may end
+// as a finished sound does; stops are counted.
+class zCBlocAudioModule : public zCCapturingAudioModule {
+ public:
+  zFloat GetSoundLength(zCSound*) override { return 2.5f; }
+  void PlaySound3d(zSSound3dHandle& h) override {
+    zCCapturingAudioModule::PlaySound3d(h);
+    h.m_pChannel = &m_iStops;
+  }
+  bool StopHandle(zSSoundHandle&) override {
+    ++m_iStops;
+    return true;
+  }
+  int m_iStops = 0;
+};
 
 const zSTimePair kEffectBlocStart{0.0f, 0.0f};
 
@@ -51,6 +83,84 @@ class EffectCineBlocs : public ::testing::Test {
   zCGameScene m_oScene;
   zCCinematic m_oCine;
 };
+
+// ---------------------------------------------------------------------------------------------------
+// Sound
+
+TEST_F(EffectCineBlocs, ASoundBlocWithoutASoundOrBoundWhileAudioIsDisabledLastsNothingAndPlaysNothing) {
+  zCBlocAudioModule module;
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named);
+    auto bloc = NewBloc<zCCineBlocSound>();
+    if (named) bloc->m_oSound.Set(">DYN"_zl, "Bell.wav"_zl);
+    module.m_bUnavailable = named;
+    bloc->Prepare();
+    EXPECT_EQ(bloc->GetDuration(), 0.0f);
+    bloc->Begin(kEffectBlocStart);
+    bloc->End(kEffectBlocStart);
+    bloc->Release();
+  }
+  EXPECT_TRUE(module.m_vPlays.empty());
+  module.m_bUnavailable = 0;
+  auto bloc = NewBloc<zCCineBlocSound>();
+  bloc->m_oSound.Set(">DYN"_zl, "Bell.wav"_zl);
+  bloc->Prepare();
+  EXPECT_EQ(bloc->GetDuration(), 2.5f) << "the module's length of the sound";
+  bloc->Release();
+}
+
+TEST_F(EffectCineBlocs, EveryPositionedPassPlaysAtTheCinematicsOriginAndAFinishedSoundIsLetGoWithoutAStop) {
+  zCBlocAudioModule module;
+  m_oCine.m_mReferenceTransform.SetRow(3, zCVec3(3.0f, 4.0f, 5.0f));
+  auto bloc = NewBloc<zCCineBlocSound>();
+  bloc->m_oSound.Set(">DYN"_zl, "Bell.wav"_zl);
+  bloc->Prepare();
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    bloc->Begin(kEffectBlocStart);
+    ASSERT_EQ(module.m_vPlays.size(), size_t(pass + 1));
+    const zSHeardPlay& play = module.m_vPlays.back();
+    EXPECT_TRUE(play.m_bPositioned);
+    EXPECT_EQ(play.m_vPosition, zCVec3(3.0f, 4.0f, 5.0f));
+    EXPECT_EQ(play.m_fVolume, 1.0f);
+    EXPECT_EQ(play.m_fMin, 25.0f);
+    EXPECT_EQ(play.m_fMax, 100.0f);
+    if (pass == 1) bloc->m_o3dHandle.m_pChannel = nullptr;  // the sound finished before End
+    bloc->End(kEffectBlocStart);
+    EXPECT_EQ(module.m_iStops, 1) << "only the pass still playing is stopped";
+    EXPECT_EQ(bloc->m_o3dHandle.m_hSound.Get(), nullptr) << "the handle lets its sound go";
+  }
+  bloc->m_b3d = false;
+  bloc->Begin(kEffectBlocStart);
+  ASSERT_EQ(module.m_vPlays.size(), 3u);
+  EXPECT_FALSE(module.m_vPlays.back().m_bPositioned);
+  bloc->End(kEffectBlocStart);
+  bloc->Release();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Particles
+
+TEST_F(EffectCineBlocs, AParticleBlocPlaysOnTheScenesRootAndEndedEarlyDestroysItsParticlesAtOnce) {
+  auto bloc = NewBloc<zCCineBlocParticle>();
+  EXPECT_EQ(bloc->GetDuration(), 5.0f);
+  auto* point = new zC3dParticleEmitterPointSettings();
+  point->m_fEmissionRate = 50.0f;
+  point->m_oLifeTime = zCFloatInterval(10.0f, 10.0f);
+  bloc->m_oParticleSetting.m_oEmitSettings.AddSettings(point);
+  zI3dGraphNode& root = m_oScene.m_oSceneGraph.m_oRoot;
+  const zUInt32 objectsBefore = root.GetObjectCount();
+  bloc->Begin(kEffectBlocStart);
+  ASSERT_NE(bloc->GetParticles(), nullptr);
+  EXPECT_EQ(bloc->GetParticles()->m_pNode, &root);
+  const zSTimePair frame{0.1f, 0.0f};
+  for (int i = 0; i < 5; ++i) m_oScene.Update(&frame);
+  EXPECT_GT(bloc->GetParticles()->GetLivingCount(), 0u);
+  bloc->End(kEffectBlocStart);
+  EXPECT_EQ(bloc->GetParticles(), nullptr);
+  EXPECT_EQ(root.GetObjectCount(), objectsBefore);
+  EXPECT_EQ(zCParticlesEmitterUpdater::Find(m_oScene.m_oUpdaters), nullptr) << "nothing left to update";
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Light override
