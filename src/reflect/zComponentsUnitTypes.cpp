@@ -7,6 +7,7 @@
 #include "engine/components/zBasicSoundGo.h"
 #include "engine/components/zCameraCineBlocs.h"
 #include "engine/components/zEffectCineBlocs.h"
+#include "engine/components/zGoCpt3dText.h"
 #include "engine/components/zGoCptLensFlare.h"
 #include "engine/components/zGoCptParticle.h"
 #include "engine/components/zGoCptAnim.h"

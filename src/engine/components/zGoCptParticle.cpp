@@ -17,9 +17,6 @@ namespace {
 
 using zTParticleImpulses = zTGoCptSharedUpdater<zCGoCptParticle, &zCGoCptParticle::StepImpulse>;
 
-// The material's changed flag for its alpha mode.
-constexpr zUInt32 kMaterialAlphaChanged = 0x40;
-
 // Half the diagonal of a unit square: a particle of size s reaches this far from its centre.
 constexpr zFloat kHalfDiagonal = 0.707107f;
 
@@ -256,7 +253,7 @@ void zCGoCptParticle::Apply() {
     material->Lock();
     if (material->m_eAlphaMode != m_eMaterialAlphaMode) {
       material->m_eAlphaMode = m_eMaterialAlphaMode;
-      material->m_uDirtyMask |= kMaterialAlphaChanged;
+      material->m_uDirtyMask |= zMATERIAL_DIRTY_ALPHA;
     }
     material->Unlock();
   }
