@@ -12,7 +12,7 @@
 #include "engine/render/zShaderParam.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zGeometry.h"
-#include "zGeometryTestData.h"
+#include "zEffectCptTestData.h"
 #include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
@@ -21,23 +21,12 @@
 
 namespace {
 
-// Line height 10; 'A' is 8 wide and advances 8, 'B' 6 wide and advances 7.
-const char kText3dFont[] =
-    "info face=\"Test\" size=10\n"
-    "common lineHeight=10 base=8 scaleW=64 scaleH=64 pages=1 packed=0\n"
-    "page id=0 file=\"t_0.png\"\n"
-    "chars count=2\n"
-    "char id=65 x=0 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=8 page=0 chnl=15\n"
-    "char id=66 x=8 y=0 width=6 height=10 xoffset=0 yoffset=0 xadvance=7 page=0 chnl=15\n"
-    "kernings count=0\n";
-
 class Text3d : public ::testing::Test {
  protected:
   void SetUp() override {
-    BuildComponentRegistry({Z_META_ANNOUNCE(zCFont), Z_META_ANNOUNCE(zI3dObject), Z_META_ANNOUNCE(zCGoCpt3dText)});
-    zAddResourceManagerAttribute(zGetMeshBufferManager());
-    auto* font = static_cast<zCFont*>(zNewInstance(*zCFont::GetStaticMetaClass()));
-    ASSERT_TRUE(zCFont::ParseFnt(font->m_oAttributes, kText3dFont, zUInt32(sizeof(kText3dFont) - 1), "text3d.fnt"_zl));
+    BuildEffectCptRegistry();
+    zCFont* font = zNewEffectCptTestFont();
+    ASSERT_NE(font, nullptr);
     font->m_hPageTexture = static_cast<zCTexture*>(zNewInstance(*zCTexture::GetStaticMetaClass()));
     m_oModule.m_hDefaultFont = font;
     m_oOwner.m_pScene = &m_oScene;

@@ -12,6 +12,7 @@
 #include "engine/render/zRenderSettings.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "zComponentGlScene.h"
+#include "zEffectCptTestData.h"
 #include "zTestGlWindow.h"
 #include "zTestResources.h"
 
@@ -27,42 +28,12 @@ constexpr int kEffectViewWidth = 160;
 constexpr int kEffectViewHeight = 120;
 const std::array<int, 3> kEffectClear{0, 0, 0};
 
-void BuildEffectGlRegistry() {
-  BuildComponentRegistry({
-      Z_META_ANNOUNCE(zCFloatRamp), Z_META_ANNOUNCE(zCColorRamp), Z_META_ANNOUNCE(zCFloatInterval),
-      Z_META_ANNOUNCE(zCParticleTank), Z_META_ANNOUNCE(zI3dObject), Z_META_ANNOUNCE(zIRsSettings),
-      Z_META_ANNOUNCE(zIRsRuntime), Z_META_ANNOUNCE(zIRsSettingsGroup), Z_META_ANNOUNCE(zI3dParticleEffectorSetting),
-      Z_META_ANNOUNCE(zI3dParticleEffector), Z_META_ANNOUNCE(zI3dParticleRendererSetting),
-      Z_META_ANNOUNCE(zI3dParticleRenderer), Z_META_ANNOUNCE(zI3dParticleEmitterSetting),
-      Z_META_ANNOUNCE(zI3dParticleEmitter), Z_META_ANNOUNCE(zCParticleEmittersSettings),
-      Z_META_ANNOUNCE(zCParticleModifiersSettings), Z_META_ANNOUNCE(zCParticleRenderersSettings),
-      Z_META_ANNOUNCE(zC3dParticleEffect), Z_META_ANNOUNCE(zC3dParticleEffectSetting),
-      Z_META_ANNOUNCE(zI3dBillboardParticleRendererSettings), Z_META_ANNOUNCE(zI3dBillboardParticleRenderer),
-      Z_META_ANNOUNCE(zC3dParticleEffectorFadeWithLife), Z_META_ANNOUNCE(zC3dParticleEffectorColorRampOld),
-      Z_META_ANNOUNCE(zC3dParticleEffectorSizeRampOld), Z_META_ANNOUNCE(zC3dParticleModSizeWithLifeOld),
-      Z_META_ANNOUNCE(zCPartHolder3dObject), Z_META_ANNOUNCE(zCParticlesEmitter3dObject),
-      Z_META_ANNOUNCE(zCParticlesEmitterLegacy3dObject), Z_META_ANNOUNCE(zCGoCptParticle), Z_META_ANNOUNCE(zCFont),
-      Z_META_ANNOUNCE(zCGoCpt3dText),
-  });
-  zAddResourceManagerAttribute(zGetMeshBufferManager());
-}
-
 std::string ReadShipped(const char* name) {
   std::ifstream in(std::string(ZTEST_SOURCE_DIR "/src/engine/glrender/shaders/") + name, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
 }
-
-// Line height 10; 'A' 8 wide, 'B' 6 wide after A's advance of 8.
-const char kEffectGlFont[] =
-    "info face=\"Test\" size=10\n"
-    "common lineHeight=10 base=8 scaleW=64 scaleH=64 pages=1 packed=0\n"
-    "page id=0 file=\"t_0.png\"\n"
-    "chars count=2\n"
-    "char id=65 x=0 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=8 page=0 chnl=15\n"
-    "char id=66 x=8 y=0 width=6 height=10 xoffset=0 yoffset=0 xadvance=7 page=0 chnl=15\n"
-    "kernings count=0\n";
 
 // Meshes in white, so that a test asks only whether the text covers a pixel.
 class zCWhiteMeshGlModule : public zCComponentGlModule {
@@ -75,7 +46,7 @@ template <class Module>
 class EffectComponentsGl : public ::testing::Test {
  protected:
   void SetUp() override {
-    BuildEffectGlRegistry();
+    BuildEffectCptRegistry();
     zResetRenderSettings();
     zResetLegacyEmitterRandom();
     std::filesystem::create_directories(m_oRoot / "shaders");
@@ -157,8 +128,8 @@ TEST_F(ParticleComponentGl, ABillboardParticleComponentShowsParticlesAfterASecon
 }
 
 TEST_F(Text3dGl, A3dTextShowsItsGlyphsCentredOnItsNode) {
-  auto* font = static_cast<zCFont*>(zNewInstance(*zCFont::GetStaticMetaClass()));
-  ASSERT_TRUE(zCFont::ParseFnt(font->m_oAttributes, kEffectGlFont, zUInt32(sizeof(kEffectGlFont) - 1), "gl.fnt"_zl));
+  zCFont* font = zNewEffectCptTestFont();
+  ASSERT_NE(font, nullptr);
   const zCResourceHandle previousFont = m_module.m_hDefaultFont;
   m_module.m_hDefaultFont = font;
   zCGoCpt3dText text;

@@ -11,7 +11,7 @@
 #include "engine/particles/zParticlesEmitterLegacy3dObject.h"
 #include "engine/render/zMaterial.h"
 #include "engine/scene3d/z3dGraphNode.h"
-#include "zGeometryTestData.h"
+#include "zEffectCptTestData.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
@@ -22,30 +22,10 @@
 
 namespace {
 
-void BuildParticleComponentRegistry() {
-  BuildComponentRegistry({
-      Z_META_ANNOUNCE(zCFloatRamp), Z_META_ANNOUNCE(zCColorRamp), Z_META_ANNOUNCE(zCFloatInterval),
-      Z_META_ANNOUNCE(zCParticleTank), Z_META_ANNOUNCE(zI3dObject), Z_META_ANNOUNCE(zIRsSettings),
-      Z_META_ANNOUNCE(zIRsRuntime), Z_META_ANNOUNCE(zIRsSettingsGroup), Z_META_ANNOUNCE(zI3dParticleEffectorSetting),
-      Z_META_ANNOUNCE(zI3dParticleEffector), Z_META_ANNOUNCE(zI3dParticleRendererSetting),
-      Z_META_ANNOUNCE(zI3dParticleRenderer), Z_META_ANNOUNCE(zI3dParticleEmitterSetting),
-      Z_META_ANNOUNCE(zI3dParticleEmitter), Z_META_ANNOUNCE(zCParticleEmittersSettings),
-      Z_META_ANNOUNCE(zCParticleModifiersSettings), Z_META_ANNOUNCE(zCParticleRenderersSettings),
-      Z_META_ANNOUNCE(zC3dParticleEffect), Z_META_ANNOUNCE(zC3dParticleEffectSetting),
-      Z_META_ANNOUNCE(zC3dParticleEffectorDamping), Z_META_ANNOUNCE(zC3dParticleEffectorDampingSettings),
-      Z_META_ANNOUNCE(zC3dParticleEffectorFadeWithLife), Z_META_ANNOUNCE(zC3dParticleEffectorColorRampOld),
-      Z_META_ANNOUNCE(zC3dParticleEffectorSizeRampOld), Z_META_ANNOUNCE(zC3dParticleModSizeWithLifeOld),
-      Z_META_ANNOUNCE(zCPartHolder3dObject), Z_META_ANNOUNCE(zCParticlesEmitter3dObject),
-      Z_META_ANNOUNCE(zCParticlesEmitterLegacy3dObject), Z_META_ANNOUNCE(zCGoCptParticle),
-      Z_META_ANNOUNCE(zC3dParticleEmitterPointSettings), Z_META_ANNOUNCE(zC3dParticleEmitterPoint),
-      Z_META_ANNOUNCE(zCGoCptParticleEffect),
-  });
-}
-
 class ParticleComponent : public ::testing::Test {
  protected:
   void SetUp() override {
-    BuildParticleComponentRegistry();
+    BuildEffectCptRegistry();
     zResetLegacyEmitterRandom();
     m_oOwner.m_pScene = &m_oScene;
     m_oOwner.AddComponent("particles"_zl, &m_oParticles);
@@ -294,7 +274,7 @@ TEST_F(ParticleComponent, TheCurrentVersionRoundTripsAndCutOrNewerRecordsAreRefu
 class ParticleEffectComponent : public ::testing::Test {
  protected:
   void SetUp() override {
-    BuildParticleComponentRegistry();
+    BuildEffectCptRegistry();
     auto* point = new zC3dParticleEmitterPointSettings();
     point->m_uEmissionBatch = 5;
     point->m_fEmissionRate = 20.0f;
