@@ -8,6 +8,7 @@
 #include "engine/components/zCameraCineBlocs.h"
 #include "engine/components/zEffectCineBlocs.h"
 #include "engine/components/zGoCpt3dText.h"
+#include "engine/components/zGoBoneAttach.h"
 #include "engine/components/zGoCptLensFlare.h"
 #include "engine/components/zGoCptParticle.h"
 #include "engine/components/zGoCptAnim.h"

@@ -13,7 +13,7 @@
 #define Z_LIGHT_UNIT_CLASSES(ROW, LATER) \
   ROW(zCGoStateBaseLight) ROW(zCOmniLightGo) ROW(zCSpotLightGo) ROW(zCDirectionnalLightGo) ROW(zCLightGo) \
   ROW(zCSpotLightShadowMaskGo) ROW(zCSpotLightShadowMaskCineBloc) \
-  ROW(zCCineBlocSound) ROW(zCCineBlocParticle) LATER(zCGoBoneAttachCineBloc)
+  ROW(zCCineBlocSound) ROW(zCCineBlocParticle) ROW(zCGoBoneAttachCineBloc)
 // clang-format on
 
 namespace {

@@ -133,6 +133,47 @@ void zCCineBlocParticle::End(const zSTimePair& time) {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// Bone attach
+
+Z_MEMBER_LIST(zCGoBoneAttachCineBloc,
+  Z_SAVED_IN_PLACE(m_oAttach),
+  Z_SHOWN(m_oAttach, 0x726adb3, nullptr))
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCGoBoneAttachCineBloc, kDamagedBloc)
+
+void zCGoBoneAttachCineBloc::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("GO bone attach"_zl);
+  meta->SetIcon("@ui\\bone-follow-16.png"_zl);
+  meta->SetVersion(1, 0);
+  zDeclareMemberList(meta, GetMemberList());
+}
+
+void zCGoBoneAttachCineBloc::Prepare() {
+  zIDurationCineBloc::Prepare();
+  m_oAttach.Bind();
+}
+
+void zCGoBoneAttachCineBloc::RefreshReferences() { m_oAttach.Refresh(); }
+
+void zCGoBoneAttachCineBloc::Release() {
+  m_oAttach.Unbind();
+  zIDurationCineBloc::Release();
+}
+
+void zCGoBoneAttachCineBloc::Begin(const zSTimePair& time) {
+  zIDurationCineBloc::Begin(time);
+  m_bAttached = m_oAttach.IsBoneFound();
+}
+
+void zCGoBoneAttachCineBloc::Update(const zSTimePair&) {
+  if (m_bAttached) m_oAttach.Apply();
+}
+
+void zCGoBoneAttachCineBloc::End(const zSTimePair& time) {
+  m_bAttached = false;
+  zIDurationCineBloc::End(time);
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Light override
 
 Z_MEMBER_LIST(zCLightOverrideCineBloc)

@@ -1,13 +1,15 @@
 #pragma once
 // Cine blocs of the light unit that bring effects into the scene or act on it as a whole: the sound
-// bloc plays a sound once, the particle bloc plays a particle effect for its window, the light
-// override switches off every light of the scene for its window.
+// bloc plays a sound once, the particle bloc plays a particle effect for its window, the bone-attach
+// bloc keeps an object on a bone of another for its window, the light override switches off every
+// light of the scene for its window.
 
 #include "common/core/zArray.h"
 #include "common/reflection/zReflect.h"
 #include "engine/audio/zAudioModule.h"
 #include "engine/audio/zSound.h"
 #include "engine/cine/zDurationCineBloc.h"
+#include "engine/components/zGoBoneAttach.h"
 #include "engine/particles/zParticleEffect.h"
 
 class zCBaseLightGo;
@@ -82,6 +84,41 @@ class zCCineBlocParticle : public zICineBloc {
 
  private:
   zCParticlesEmitter3dObject* m_pParticles = nullptr;  // while active; owned by the root node
+};
+
+class zCGoBoneAttachCineBloc : public zIDurationCineBloc {
+  Z_REFLECT_OBJECT(zCGoBoneAttachCineBloc, zIDurationCineBloc, 0x726ad79, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // Label "GO bone attach", its icon, version 1.0, the attachment.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  // One second; the attachment's pointers resolve through the bloc's names.
+  zCGoBoneAttachCineBloc() : m_oAttach(this) { m_fDuration = 1.0f; }
+  zCGoBoneAttachCineBloc(const zCGoBoneAttachCineBloc&) = delete;
+
+  // The duration, then the attachment's fields at the bloc's level.
+  bool Serialize(zISerializer& serializer) override;
+
+  // Binds the attachment's two pointers.
+  void Prepare() override;
+  // Finds the bone again: an object may have registered after the cinematic.
+  void RefreshReferences() override;
+  void Release() override;
+  // Attaches only when both objects are bound and the bone is found.
+  void Begin(const zSTimePair& time) override;
+  // While attached, the object follows the bone.
+  void Update(const zSTimePair& time) override;
+  // Leaves the object where the last Update put it.
+  void End(const zSTimePair& time) override;
+
+  bool IsAttached() const { return m_bAttached; }
+
+  zCGoBoneAttach m_oAttach;
+
+ private:
+  bool m_bAttached = false;
 };
 
 class zCLightOverrideCineBloc : public zIDurationCineBloc {

@@ -1,14 +1,20 @@
 // The effect cine blocs: the sound bloc's length and plays on a capturing audio module, the particle
-// bloc's object in the scene, and the light override on the lights of its scene, alone and
-// overlapping.
+// bloc's object in the scene, the bone-attach bloc on an animated geometry, and the light override
+// on the lights of its scene, alone and overlapping.
 
 #include "engine/components/zEffectCineBlocs.h"
 
+#include "common/files/zArchive.h"
+#include "common/files/zFiles.h"
 #include "engine/cine/zCinematic.h"
 #include "engine/components/zMatrixGo.h"
 #include "engine/particles/zParticleEmitterKinds.h"
 #include "engine/particles/zParticlesEmitter3dObject.h"
+#include "engine/components/zGoCptGeometry.h"
+#include "engine/particles/zAnimGraphic3dObject.h"
+#include "zGeometryTestData.h"
 #include "zSoundTestModule.h"
+#include "zTestFolder.h"
 #include "zLightTestRegistry.h"
 #include "zTestSerialize.h"
 
@@ -35,8 +41,21 @@ void BuildEffectBlocRegistry() {
                         Z_META_ANNOUNCE(zCParticleRenderersSettings), Z_META_ANNOUNCE(zC3dParticleEffect),
                         Z_META_ANNOUNCE(zC3dParticleEffectSetting), Z_META_ANNOUNCE(zC3dParticleEmitterPointSettings),
                         Z_META_ANNOUNCE(zC3dParticleEmitterPoint), Z_META_ANNOUNCE(zCPartHolder3dObject),
-                        Z_META_ANNOUNCE(zCParticlesEmitter3dObject), Z_META_ANNOUNCE(zCCineBlocParticle)});
+                        Z_META_ANNOUNCE(zCParticlesEmitter3dObject), Z_META_ANNOUNCE(zCCineBlocParticle),
+                        Z_META_ANNOUNCE(zCVec2), Z_META_ANNOUNCE(zCBox3), Z_META_ANNOUNCE(zSVertex),
+                        Z_META_ANNOUNCE(zSTriangle), Z_META_ANNOUNCE(zSTriangleMesh), Z_META_ANNOUNCE(zCTexture),
+                        Z_META_ANNOUNCE(zIShaderParam), Z_META_ANNOUNCE(zCShaderParamSet), Z_META_ANNOUNCE(zCShaderVariant),
+                        Z_META_ANNOUNCE(zCShader), Z_META_ANNOUNCE(zCMaterial), Z_META_ANNOUNCE(zCMeshBuffer),
+                        Z_META_ANNOUNCE(zCMesh), Z_META_ANNOUNCE(zCLocator), Z_META_ANNOUNCE(zCBone),
+                        Z_META_ANNOUNCE(zCSkeleton), Z_META_ANNOUNCE(zCGeometry), Z_META_ANNOUNCE(zCVec2ShaderParam),
+                        Z_META_ANNOUNCE(zCGoCptGeometry), Z_META_ANNOUNCE(zCGraphic3dObject),
+                        Z_META_ANNOUNCE(zCAnimGraphic3dObject), Z_META_ANNOUNCE(zCGoBoneAttach),
+                        Z_META_ANNOUNCE(zCGoBoneAttachCineBloc)});
   zAddResourceManagerAttribute(zGetSoundManager());
+  zAddResourceManagerAttribute(zGetShaderManager());
+  zAddResourceManagerAttribute(zGetGeometryManager());
+  zAddResourceManagerAttribute(zGetSkeletonManager());
+  zAddResourceManagerAttribute(zGetMaterialManager());
 }
 
 // The capture back-end with sound lengths and channels: a play gets a channel, which a test may end
@@ -160,6 +179,118 @@ TEST_F(EffectCineBlocs, AParticleBlocPlaysOnTheScenesRootAndEndedEarlyDestroysIt
   EXPECT_EQ(bloc->GetParticles(), nullptr);
   EXPECT_EQ(root.GetObjectCount(), objectsBefore);
   EXPECT_EQ(zCParticlesEmitterUpdater::Find(m_oScene.m_oUpdaters), nullptr) << "nothing left to update";
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Bone attach
+
+// A target whose geometry component holds a two-bone skeleton (both bones named "bone"), with its
+// bone matrices set by the test, and a dynamic object to move.
+class BoneAttachBlocs : public EffectCineBlocs {
+ protected:
+  void SetUp() override {
+    EffectCineBlocs::SetUp();
+    std::filesystem::create_directories(m_oRoot / "Geo");
+    zTestFolder::Write(m_oRoot / "Geo/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
+    zTestFolder::Write(m_oRoot / "Geo/Rig.zgeo", zGeometryTestFile(1, 2));
+    m_sPreviousRoot = zGetDataRoot();
+    zSetDataRoot(zCStringView::FromSz(m_oRoot.Path().c_str()));
+    zScanArchiveFolders(zEmptyViewA);
+    m_oRig.m_oGeometryRef.Set("Geo"_zl, "Rig.zgeo"_zl);
+    m_oTarget.AddComponent("rig"_zl, &m_oRig);
+    Place(&m_oTarget)->m_sGoName = "Robot"_zl;
+    Place(&m_oCrate)->m_sGoName = "Crate"_zl;
+    m_oTarget.Register();
+    m_oCrate.Register();
+    m_oTarget.SetPosition(zCVec3(10.0f, 0.0f, 0.0f));
+    auto* animated = dynamic_cast<zCAnimGraphic3dObject*>(m_oRig.GetGraphicObject());
+    ASSERT_NE(animated, nullptr);
+    m_oPose.m_vMatrices.Append(zCMatrix4::Identity);
+    m_oPose.m_vMatrices.Append(zCMatrix4::Identity);
+    m_oPose.m_vMatrices[0].SetRow(3, zCVec3(1.0f, 2.0f, 3.0f));
+    animated->SetExternalBoneMatrices(&m_oPose);
+    m_oCrate.SetPos(zCVec3(-5.0f, -5.0f, -5.0f));
+  }
+  void TearDown() override {
+    m_oTarget.Unregister();
+    m_oCrate.Unregister();
+    EffectCineBlocs::TearDown();
+    zSetDataRoot(m_sPreviousRoot);
+  }
+  std::unique_ptr<zCGoBoneAttachCineBloc> NewAttach(const char* bone) {
+    auto bloc = NewBloc<zCGoBoneAttachCineBloc>();
+    bloc->m_oAttach.m_pTarget.SetTargetName("Robot"_zl);
+    bloc->m_oAttach.m_pAttached.SetTargetName("Crate"_zl);
+    bloc->m_oAttach.m_sBoneName = zCString(bone);
+    return bloc;
+  }
+
+  zTestFolder m_oRoot;
+  zCString m_sPreviousRoot;
+  zCPosRotGo m_oTarget;
+  zCGoCptGeometry m_oRig;
+  zCDynPosRotGo m_oCrate;
+  zSBoneMatrices m_oPose;
+};
+
+TEST_F(BoneAttachBlocs, ABoneNameThatMatchesNoBoneNeverMovesAnything) {
+  auto bloc = NewAttach("tail");
+  bloc->Prepare();
+  bloc->RefreshReferences();
+  EXPECT_TRUE(bloc->m_oAttach.m_pAttached.IsBound()) << "both objects bind";
+  EXPECT_EQ(bloc->m_oAttach.m_iBoneIndex, -1);
+  bloc->Begin(kEffectBlocStart);
+  EXPECT_FALSE(bloc->IsAttached());
+  bloc->Update(zSTimePair{0.1f, 0.1f});
+  bloc->End(kEffectBlocStart);
+  EXPECT_EQ(m_oCrate.m_v3CurPos, zCVec3(-5.0f, -5.0f, -5.0f));
+  bloc->Release();
+}
+
+TEST_F(BoneAttachBlocs, AnAttachedObjectFollowsTheBoneEachUpdateAndStaysWhereItWasAtEnd) {
+  auto bloc = NewAttach("bone");
+  bloc->m_oAttach.m_v3WorldOffsetPos = zCVec3(0.0f, 0.5f, 0.0f);
+  bloc->Prepare();
+  bloc->Begin(kEffectBlocStart);
+  EXPECT_FALSE(bloc->IsAttached()) << "the bone is found again only by RefreshReferences";
+  bloc->End(kEffectBlocStart);
+  bloc->RefreshReferences();
+  bloc->Begin(kEffectBlocStart);
+  ASSERT_TRUE(bloc->IsAttached());
+  bloc->Update(zSTimePair{0.1f, 0.1f});
+  EXPECT_EQ(m_oCrate.m_v3CurPos, zCVec3(11.0f, 2.5f, 3.0f)) << "the bone, on the target, then the world offset";
+  m_oPose.m_vMatrices[0].SetRow(3, zCVec3(0.0f, 4.0f, 0.0f));  // the pose moves on
+  bloc->Update(zSTimePair{0.1f, 0.2f});
+  EXPECT_EQ(m_oCrate.m_v3CurPos, zCVec3(10.0f, 4.5f, 0.0f));
+  bloc->End(kEffectBlocStart);
+  m_oPose.m_vMatrices[0].SetRow(3, zCVec3(7.0f, 7.0f, 7.0f));
+  bloc->Update(zSTimePair{0.1f, 0.3f});
+  EXPECT_EQ(m_oCrate.m_v3CurPos, zCVec3(10.0f, 4.5f, 0.0f)) << "nothing moves it after End";
+  bloc->Release();
+  EXPECT_FALSE(bloc->m_oAttach.m_pTarget.IsBound());
+}
+
+TEST_F(EffectCineBlocs, ABoneAttachmentRoundTripsAtVersionThreeInBothFormats) {
+  zCGoBoneAttachCineBloc bloc;
+  bloc.m_fDuration = 3.0f;
+  bloc.m_oAttach.m_pTarget.SetTargetName("Robot"_zl);
+  bloc.m_oAttach.m_pAttached.SetTargetName("Crate"_zl);
+  bloc.m_oAttach.m_sBoneName = "hand"_zl;
+  bloc.m_oAttach.m_bPositionY = false;
+  bloc.m_oAttach.m_v3BoneOffsetPos = zCVec3(1.0f, 2.0f, 3.0f);
+  bloc.m_oAttach.m_qWorldOffsetRot = zCQuaternion(0.0f, 1.0f, 0.0f, 0.0f);
+  for (const zSTestFormat& format : kTestFormats) {
+    SCOPED_TRACE(format.pszName);
+    const std::string saved = format.pfnSave(bloc);
+    if (std::string(format.pszName) == "text") {
+      EXPECT_NE(saved.find("uint|uVersion=3"), std::string::npos) << saved;
+    }
+    zCGoBoneAttachCineBloc loaded;
+    ASSERT_TRUE(format.pfnLoad(loaded, saved));
+    EXPECT_EQ(format.pfnSave(loaded), saved);
+    EXPECT_STREQ(loaded.m_oAttach.m_sBoneName.GetText(), "hand");
+    EXPECT_FALSE(loaded.m_oAttach.m_bPositionY);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------
