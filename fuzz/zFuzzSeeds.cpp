@@ -31,6 +31,8 @@
 #include "engine/components/zDecalGo.h"
 #include "engine/components/zGoCptDetect.h"
 #include "engine/components/zGoCptFollowPath.h"
+#include "engine/components/zGoCptParticle.h"
+#include "engine/particles/zParticleEffectors.h"
 #include "engine/components/zGoCptProjectile.h"
 #include "engine/components/zGoCptVirtualStick.h"
 #include "engine/cine/zAnimaticsPlayer.h"
@@ -471,6 +473,36 @@ void CameraBlocSeeds() {
 
 // A game-call bloc whose signal holds a call, a show/hide bloc as files of version 1.0 hold it (no
 // switches after the object), and a shadow mask naming its light and camera.
+// The particle component as files of 1.5 (the additive and binary switches, no alpha modes and
+// nothing later) and 1.10 (the setting's three groups one by one) held it.
+void ParticleComponentSeeds() {
+  zCGoCptParticle particles;
+  zC3dParticleEffectorDampingSettings damping;
+  particles.m_oParticleSetting.m_oEffectorSettings.AddSettings(&damping);
+  const std::string text = ObjectText(&particles);
+  const std::string header = "zCGoCptParticle[4062192](1.12)";
+  const size_t alpha = text.find("\tuint|m_eMaterialAlphaMode=");
+  const size_t setting = text.find("\tm_oParticleSetting=");
+  const size_t batch = text.find("\tuint|m_uParticleBatch=");
+  if (text.find(header) == std::string::npos || alpha == std::string::npos || setting == std::string::npos ||
+      batch == std::string::npos)
+    return;
+  std::string five = text.substr(0, alpha) + text.substr(text.rfind("}"));
+  five = ReplaceAll(five, header, "zCGoCptParticle[4062192](1.5)");
+  five = ReplaceAll(five, "\tbool|m_bSmallerWithLife=", "\tbool|bIsAdditive=0\n\tbool|m_bSmallerWithLife=");
+  five = ReplaceAll(five, "\tm_oColorRamp=", "\tbool|bIsBinary=1\n\tm_oColorRamp=");
+  Seed("text_object", "particle-component-1.5", five);
+
+  const size_t body = text.find("\t{\n", setting) + 3;
+  const size_t close = text.rfind("\t}\n", batch);
+  std::string ten = text.substr(0, setting) + text.substr(body, close - body) + text.substr(text.find('\n', batch) + 1);
+  ten = ReplaceAll(ten, header, "zCGoCptParticle[4062192](1.10)");
+  ten = ReplaceAll(ten, "m_oEffectorSettings=", "m_oParticleSetting.GrabEffectors()=");
+  ten = ReplaceAll(ten, "m_oEmitSettings=", "m_oParticleSetting.GrabEmitters()=");
+  ten = ReplaceAll(ten, "m_oRenderSettings=", "m_oParticleSetting.GrabRenderers()=");
+  Seed("text_object", "particle-component-1.10", ten);
+}
+
 void ObjectBlocSeeds() {
   zCCineBlocGameCall call;
   auto* log = static_cast<zCLogGameCall*>(zNewInstance(*zCLogGameCall::GetStaticMetaClass()));
@@ -1229,6 +1261,7 @@ int main(int argc, char** argv) {
   WindowBlocSeeds();
   CameraBlocSeeds();
   ObjectBlocSeeds();
+  ParticleComponentSeeds();
   MemoSeeds();
   ShaderGraphSeeds();
   CookedCopySeeds();

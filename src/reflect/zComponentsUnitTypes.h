@@ -12,10 +12,10 @@
   ROW(zCBasicSoundGo) ROW(zCCineBlocCamAnim) ROW(zCCamAnimPointsCineBloc) ROW(zCCineBlocCamNoise) \
   ROW(zCCineBlocDummyAnim) ROW(zCShowHideCineBloc) ROW(zCCineBlocDelegate) ROW(zCCineBlocGameCall) \
   ROW(zCCineBlocObjectValueSet) ROW(zCGoCptShadow) ROW(zCGoCptGeometryAnim) ROW(zCGoCptAnimTrack) \
-  ROW(zCGoCptAnimDic) LATER(zCGoCptParticleEffect) LATER(zCGoCpt3dText) ROW(zCGoCptLightBase) \
+  ROW(zCGoCptAnimDic) ROW(zCGoCptParticleEffect) ROW(zCGoCpt3dText) ROW(zCGoCptLightBase) \
   ROW(zCGoCptSpotLight) ROW(zCGoCptOmniLight) ROW(zCGoCptDirectionnalLight) ROW(zCGoCptLensFlare) \
   ROW(zCGoCptLensFlareRuntime) ROW(zCLensFlareSettingsGo) ROW(zCLightLensFlareGo) ROW(zCBaseLightGo) \
-  LATER(zCLightOverrideCineBloc) ROW(zCCameraGameObject) ROW(zCCameraSceneContext) \
+  ROW(zCLightOverrideCineBloc) ROW(zCCameraGameObject) ROW(zCCameraSceneContext) \
   ROW(zCEmitedProjectile) ROW(zCProjectileEmitter) ROW(zCGoCptProjectile) ROW(zCGoCptDetect) \
-  ROW(zCGoCptFollowPath) ROW(zCGoCptVirtualStick)
+  ROW(zCGoCptFollowPath) ROW(zCGoCptVirtualStick) ROW(zCGoBoneAttach)
 // clang-format on

@@ -4,6 +4,7 @@
 
 #include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zReflect.h"
+#include "engine/components/zEffectCineBlocs.h"
 #include "engine/components/zLightGo.h"
 #include "engine/components/zShadowMaskGo.h"
 #include "reflect/zProgramTypes.h"
@@ -11,7 +12,8 @@
 // clang-format off
 #define Z_LIGHT_UNIT_CLASSES(ROW, LATER) \
   ROW(zCGoStateBaseLight) ROW(zCOmniLightGo) ROW(zCSpotLightGo) ROW(zCDirectionnalLightGo) ROW(zCLightGo) \
-  ROW(zCSpotLightShadowMaskGo) ROW(zCSpotLightShadowMaskCineBloc)
+  ROW(zCSpotLightShadowMaskGo) ROW(zCSpotLightShadowMaskCineBloc) \
+  ROW(zCCineBlocSound) ROW(zCCineBlocParticle) ROW(zCGoBoneAttachCineBloc)
 // clang-format on
 
 namespace {

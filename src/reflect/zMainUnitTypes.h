@@ -38,7 +38,7 @@
   ROW(zI3dParticleEmitterSetting) ROW(zI3dParticleEmitter) ROW(zIRsSettingsGroup) \
   ROW(zCParticleEmittersSettings) ROW(zCParticleModifiersSettings) ROW(zCParticleRenderersSettings) \
   ROW(zC3dParticleEffect) ROW(zC3dParticleEffectSetting) ROW(zCParticlesEmitter3dObject) \
-  ROW(zCParticlesEmitterLegacy3dObject) LATER(zCGoCptParticle) LATER(zCGoCpt3dIcon) \
+  ROW(zCParticlesEmitterLegacy3dObject) ROW(zCGoCptParticle) ROW(zCGoCpt3dIcon) \
   ROW(zCVhRunCollisionManager) ROW(zCVhCollisionSettings) LATER(zCBasicHexNode) \
   ROW(zCVhGlobalPositioningNode) ROW(zCVhManualMesh) ROW(zCSound) ROW(zCGoCptSound) \
   ROW(zCAnimationTrack) ROW(zCAnimation) ROW(zCAnimSetEntry) ROW(zCAnimSet) \

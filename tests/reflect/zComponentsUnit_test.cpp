@@ -27,7 +27,7 @@ const char* const kUnitClasses[] = {
     "zCGoCptOmniLight", "zCGoCptDirectionnalLight", "zCGoCptLensFlare", "zCGoCptLensFlareRuntime",
     "zCLensFlareSettingsGo", "zCLightLensFlareGo", "zCBaseLightGo", "zCLightOverrideCineBloc", "zCCameraGameObject",
     "zCCameraSceneContext", "zCEmitedProjectile", "zCProjectileEmitter", "zCGoCptProjectile",
-    "zCGoCptDetect", "zCGoCptFollowPath", "zCGoCptVirtualStick",
+    "zCGoCptDetect", "zCGoCptFollowPath", "zCGoCptVirtualStick", "zCGoBoneAttach",
 };
 
 std::string UnitText(const zCString& text) { return std::string(text.GetText(), text.GetLength()); }

@@ -109,8 +109,10 @@ void zI3dMeshParticleRendererSettings::UpdateParamNames() {
 }
 
 bool zI3dMeshParticleRendererSettings::UsesOverrides() const {
-  // Any mapping counts: a life or a size mapping alone must reach the shader too.
-  if (m_oColorParam.m_uId != 0 || m_oLifeParam.m_uId != 0 || m_oSizeParam.m_uId != 0) return true;
+  // Only the colour mapping or a user flag makes them: the shaders that read a life or a size also
+  // read the colour, and overrides for a life or size mapping alone would cost a record per particle
+  // that no shader of that kind uses.
+  if (m_oColorParam.m_uId != 0) return true;
   for (const zCTriBool& flag : m_aShaderUserFlag)
     if (flag.m_iValue != zCTriBool::kNeither) return true;
   return false;

@@ -33,6 +33,8 @@ inline constexpr zUInt zMATERIAL_TEXTURE_SLOTS = 8;
 
 // Dirty-mask bit: the shader changed since the render module built the material's device state.
 inline constexpr zUInt32 zMATERIAL_DIRTY_SHADER = 0x08;
+// Set by an owner that changed the alpha mode between Lock and Unlock.
+inline constexpr zUInt32 zMATERIAL_DIRTY_ALPHA = 0x40;
 // Options word of textures a material file names: the default word and 0x10.
 inline constexpr zUInt32 zMATERIAL_TEXTURE_OPTIONS = zRESOURCE_DEFAULT_FLAGS | 0x10;
 

@@ -698,10 +698,17 @@ TEST_F(MeshRenderer, InstanceMatricesSpinOrientAndScaleAsTheSettingsSay) {
   }
 }
 
-TEST_F(MeshRenderer, ALifeMappingAloneGivesEveryParticleAnOverrideWithItsLifeRatio) {
+TEST_F(MeshRenderer, ALifeMappingAloneBuildsNoOverrideAndAColourMappingBringsColourAndLife) {
   m_oSettings.UiSetMapLifeToShader("u_Life"_zl);
   AddParticle(zCVec3()).m_fLife = 0.25f;
   AddParticle(zCVec3(1.0f, 0.0f, 0.0f)).m_fLife = 0.5f;
+  Render(m_oRenderer);
+  EXPECT_TRUE(m_oRenderer.m_apOverrides.IsEmpty()) << "a life mapping alone has no effect";
+  EXPECT_EQ(m_oLayer.m_vItems[0].m_pMaterialOverride, nullptr);
+
+  m_oSettings.UiSetMapColorToShader("u_Color"_zl);
+  m_oRenderer.SyncSettings();
+  m_oLayer.m_vItems.clear();
   Render(m_oRenderer);
   ASSERT_EQ(m_oRenderer.m_apOverrides.GetCount(), 2u);
   ASSERT_EQ(m_oLayer.m_vItems.size(), 2u);
@@ -713,7 +720,7 @@ TEST_F(MeshRenderer, ALifeMappingAloneGivesEveryParticleAnOverrideWithItsLifeRat
     auto* life = static_cast<zCFloatShaderParam*>(override.m_oPxParams.FindParam(id));
     ASSERT_NE(life, nullptr);
     EXPECT_EQ(life->m_tValue, ratios[i]);
-    EXPECT_EQ(m_oRenderer.m_apColorParams[i], nullptr);
+    EXPECT_NE(m_oRenderer.m_apColorParams[i], nullptr);
   }
 }
 
@@ -725,6 +732,7 @@ TEST_F(MeshRenderer, ChangingASettingDropsEveryOverrideAndTheNextDrawBuildsThemA
   zC3dParticleEffect effect;
   effect.Attach(effectSettings);
   auto& renderer = *static_cast<zI3dMeshParticleRenderer*>(effect.m_oRenderers.m_vpRuntimes[0]);
+  settings.m_aShaderUserFlag[0].m_iValue = zCTriBool::kTrue;
   settings.UiSetMapSizeToShader("u_Size"_zl);
   AddParticle(zCVec3());
   AddParticle(zCVec3());

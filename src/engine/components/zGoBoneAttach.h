@@ -1,0 +1,67 @@
+#pragma once
+// What keeps a game object on a bone of another's animated mesh: the object that carries the
+// skeleton and the bone's name, the object to move, which of its axes and its rotation follow, and
+// the offsets with which it is placed. Embedded by value in what needs it (the bone-attach cine bloc);
+// both pointers resolve through the embedding object's names.
+
+#include "common/core/zString.h"
+#include "common/math/zQuaternion.h"
+#include "common/math/zVec.h"
+#include "common/reflection/zReflect.h"
+#include "engine/game/zGameObject.h"
+#include "engine/game/zGoPtr.h"
+
+class zCAnimGraphic3dObject;
+class zISerializer;
+
+class zCGoBoneAttach {
+  Z_REFLECT(zCGoBoneAttach, zCNullClass, 0x7283f25, concrete)
+
+ public:
+  // Label "Bone attach" and its icon; no members of its own in the editor yet.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  // No targets, no bone (index -1), every axis and the rotation followed, no offsets.
+  explicit zCGoBoneAttach(zIUniqueNameAccess* owner = nullptr);
+  // The pointers name their owner, which a copy would not be.
+  zCGoBoneAttach(const zCGoBoneAttach&) = delete;
+  zCGoBoneAttach& operator=(const zCGoBoneAttach&) = delete;
+
+  // "uVersion" 3; files before version 3 hold "bPositionOnly" instead of the axis switches, and
+  // files before version 2 no bone rotation offset.
+  bool Serialize(zISerializer& serializer);
+
+  // Binds both pointers by their names.
+  void Bind();
+  // Older name used by the bone attach object.
+  void BindPointers() { Bind(); }
+  // Both pointers resolved again and the bone looked up again; true when the bone is found.
+  bool Refresh();
+  // Older name used by the bone attach object.
+  bool RefreshAll() { return Refresh(); }
+  // Both pointers unbound and the bone forgotten.
+  void Unbind();
+  // Whether the skeleton's owner and the object to move are bound and the bone is found.
+  bool IsBoneFound() const;
+  // Places the object to move on the bone's current transform with the offsets and the followed
+  // axes. The caller has found the bone.
+  void Apply();
+
+  zCTGoPtr<zCGameObject> m_pTarget;  // the object whose mesh carries the bone
+  zCString m_sBoneName;
+  zInt32 m_iBoneIndex = -1;
+  zCAnimGraphic3dObject* m_pBoneObject = nullptr;  // the target's animated object holding the bone
+  zCTGoPtr<zCGameObject> m_pAttached;  // the object placed on the bone
+  bool m_bPositionX = true;
+  bool m_bPositionY = true;
+  bool m_bPositionZ = true;
+  bool m_bRotation = true;
+  zCVec3 m_v3BoneOffsetPos;
+  zCQuaternion m_qBoneOffsetRot;
+  zCVec3 m_v3WorldOffsetPos;
+  zCQuaternion m_qWorldOffsetRot;
+
+ private:
+  // The first animated geometry component of the target that knows the bone.
+  bool FindBone();
+};
