@@ -5,6 +5,9 @@
 #include "platform/input/zinputKeys.h"
 #include "platform/pad/zpadApi.h"
 
+#include <bit>
+#include <cstddef>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -123,6 +126,19 @@ void zCInputModule::StepKey(zInt32 iKey, bool bDown, const zSTimePair* pTime) {
   }
 }
 
+bool zCInputModule::AreKeysAtRest(zInt32 iFirst, zInt32 iLast) const {
+  // The three flags follow the usable byte: one word read per record, the usable byte masked once.
+  static_assert(offsetof(zSInputKey, m_bDown) == 1 && offsetof(zSInputKey, m_bWentDown) == 2 &&
+                offsetof(zSInputKey, m_bWentUp) == 3 && std::endian::native == std::endian::little);
+  zUInt32 uWords = 0;
+  for (zInt32 i = iFirst; i <= iLast; ++i) {
+    zUInt32 uWord;
+    std::memcpy(&uWord, &m_aKeys[i], sizeof uWord);
+    uWords |= uWord;
+  }
+  return (uWords & ~zUInt32(0xFF)) == 0;
+}
+
 void zCInputModule::ReleaseKey(zInt32 iKey, const zSTimePair* pTime) { StepKey(iKey, false, pTime); }
 
 void zCInputModule::PollKeyboard(const zSTimePair* pTime) {
@@ -161,14 +177,28 @@ void zCInputModule::PollKeyboard(const zSTimePair* pTime) {
     }();
     bool abDown[kPolledKeyCount];
     keys.ReadKeys(s_oPolled.aiVirtualKeys, kPolledKeyCount, abDown);
-    for (int j = 0; j < kPolledKeyCount; ++j) StepKey(s_oPolled.aiKeys[j], abDown[j], pTime);
     bool abDoubleClicks[2] = {false, false};
     for (zUInt32 uButton : m_aDoubleClicks)
       if (uButton < 2) abDoubleClicks[uButton] = true;
-    StepKey(zKEY_MOUSE_LEFT_DOUBLE, abDoubleClicks[0], pTime);
-    StepKey(zKEY_MOUSE_RIGHT_DOUBLE, abDoubleClicks[1], pTime);
-    StepKey(zKEY_WHEEL_UP, m_iWheel > 0, pTime);
-    StepKey(zKEY_WHEEL_DOWN, m_iWheel < 0, pTime);
+    bool bAnyDown = abDoubleClicks[0] || abDoubleClicks[1] || m_iWheel != 0;
+    static_assert(kPolledKeyCount % 8 == 0);
+    zUInt64 uDownBytes = 0;
+    for (int j = 0; j < kPolledKeyCount; j += 8) {
+      zUInt64 uEight;
+      std::memcpy(&uEight, abDown + j, sizeof uEight);
+      uDownBytes |= uEight;
+    }
+    bAnyDown |= uDownBytes != 0;
+    // Most polls find every keyboard and mouse key up, and every one was up at the last poll with
+    // no edge left to clear: stepping them would write nothing new, and a pass that only reads the
+    // records costs less.
+    if (bAnyDown || !AreKeysAtRest(zKEY_A, zKEY_WHEEL_DOWN)) {
+      for (int j = 0; j < kPolledKeyCount; ++j) StepKey(s_oPolled.aiKeys[j], abDown[j], pTime);
+      StepKey(zKEY_MOUSE_LEFT_DOUBLE, abDoubleClicks[0], pTime);
+      StepKey(zKEY_MOUSE_RIGHT_DOUBLE, abDoubleClicks[1], pTime);
+      StepKey(zKEY_WHEEL_UP, m_iWheel > 0, pTime);
+      StepKey(zKEY_WHEEL_DOWN, m_iWheel < 0, pTime);
+    }
     for (zInt32 i = zKEY_PAD_FIRST; i <= zKEY_PAD_LAST; ++i)
       StepKey(i, ((pad.m_uButtons >> (i - zKEY_PAD_FIRST)) & 1u) != 0, pTime);
   }

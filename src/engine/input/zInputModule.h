@@ -266,6 +266,8 @@ class zCInputModule final : public zIEngineModule {
   // the key up.
   void StepKey(zInt32 iKey, bool bDown, const zSTimePair* pTime);
   void ReleaseKey(zInt32 iKey, const zSTimePair* pTime);
+  // None of the keys iFirst to iLast is down or holds an edge from the last poll.
+  bool AreKeysAtRest(zInt32 iFirst, zInt32 iLast) const;
   bool ReadIgnoreJoysticks() const;
   void DestroyPads();
 

@@ -14,8 +14,15 @@ constexpr zUInt32 kMeshBufferMinor = 3;
 // would make the render module's upload and the skinning read outside the arrays.
 bool MeshIndicesAreInRange(const zSTriangleMesh& mesh) {
   const zUInt32 vertices = mesh.GetNbVertices();
-  for (const zSTriangle& t : mesh.m_aTriangles)
-    if (t.m_uIndex0 >= vertices || t.m_uIndex1 >= vertices || t.m_uIndex2 >= vertices) return false;
+  // The highest index, taken without a branch per triangle so that the walk runs several at once:
+  // nearly every buffer passes, and an early stop saves nothing then.
+  zUInt32 highest = 0;
+  for (const zSTriangle& t : mesh.m_aTriangles) {
+    const zUInt32 a = t.m_uIndex0 > t.m_uIndex1 ? t.m_uIndex0 : t.m_uIndex1;
+    const zUInt32 b = a > t.m_uIndex2 ? a : t.m_uIndex2;
+    highest = highest > b ? highest : b;
+  }
+  if (!mesh.m_aTriangles.IsEmpty() && highest >= vertices) return false;
   const zUInt32 bones = mesh.m_asBoneNames.GetCount();
   if (bones == 0) return true;
   for (const zSVertex& v : mesh.m_aVertices)

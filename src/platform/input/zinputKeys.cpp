@@ -106,7 +106,10 @@ void SdlKeySource::ReadKeys(const int* aiVirtualKeys, int iCount, bool* abDown) 
   // Most polls find no key down: then every key but the mouse buttons is up, whatever the letters'
   // scancodes, and neither the keymap nor the table needs asking.
   if (!AnyKeyDown()) {
-    for (int i = 0; i < iCount; ++i) abDown[i] = IsMouseButtonDown(aiVirtualKeys[i]);
+    if (m_uMouseButtons == 0)
+      std::memset(abDown, 0, sizeof(bool) * std::size_t(iCount));
+    else
+      for (int i = 0; i < iCount; ++i) abDown[i] = IsMouseButtonDown(aiVirtualKeys[i]);
     return;
   }
   MapLettersOnce();

@@ -18,7 +18,12 @@ std::size_t AllocationGranularity() {
 void* ReserveMemory(std::size_t size) {
   if (size == 0) return nullptr;
   void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  return p == MAP_FAILED ? nullptr : p;
+  if (p == MAP_FAILED) return nullptr;
+  // A range of several huge pages (a loaded mesh, an image) is filled soon after it is asked for:
+  // one fault per 2 MiB instead of one per page. Only advice: a system without huge pages ignores it.
+  constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+  if (size >= 2 * kHugePage) madvise(p, size, MADV_HUGEPAGE);
+  return p;
 }
 
 bool ReleaseMemory(void* base, std::size_t size) {

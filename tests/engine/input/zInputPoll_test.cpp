@@ -72,6 +72,26 @@ TEST_F(zInputPoll, EveryKeyboardAndMouseButtonIdIsPolledThroughItsVirtualKey) {
   }
 }
 
+// A poll that finds nothing down may skip keys with nothing to change; a record left down or with an
+// edge (as a caller that sets a record by hand leaves it) is still stepped, whichever key it is.
+TEST_F(zInputPoll, WithNothingDownAPollStillStepsARecordLeftDownOrWithAnEdge) {
+  struct Case {
+    zInt32 iKey;
+    zUInt8 down, wentDown, wentUp;
+  };
+  for (const Case c : {Case{zKEY_A, 1, 0, 0}, Case{zKEY_PAUSE, 0, 1, 0}, Case{zKEY_MOUSE_FORWARD, 0, 0, 1},
+                       Case{zKEY_WHEEL_DOWN, 1, 1, 0}, Case{zKEY_MOUSE_RIGHT_DOUBLE, 0, 0, 1}}) {
+    SCOPED_TRACE(c.iKey);
+    Poll(0.1f, 1.0f);
+    zSInputKey& key = m_module.GetKey(c.iKey);
+    key.m_bDown = c.down, key.m_bWentDown = c.wentDown, key.m_bWentUp = c.wentUp;
+    Poll(0.1f, 1.1f);
+    EXPECT_SEEN(key, false, false, c.down != 0);
+    Poll(0.1f, 1.2f);
+    EXPECT_SEEN(key, false, false, false);
+  }
+}
+
 TEST_F(zInputPoll, TwoWheelStepsBetweenPollsMakeOneEventThatEndsInTheNextPoll) {
   m_module.m_iWheel = 1;
   m_module.m_iWheel = 1;  // the window stores the direction of each message; it does not count
