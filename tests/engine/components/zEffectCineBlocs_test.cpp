@@ -163,7 +163,8 @@ TEST_F(EffectCineBlocs, EveryPositionedPassPlaysAtTheCinematicsOriginAndAFinishe
 TEST_F(EffectCineBlocs, AParticleBlocPlaysOnTheScenesRootAndEndedEarlyDestroysItsParticlesAtOnce) {
   auto bloc = NewBloc<zCCineBlocParticle>();
   EXPECT_EQ(bloc->GetDuration(), 5.0f);
-  auto* point = new zC3dParticleEmitterPointSettings();
+  zC3dParticleEmitterPointSettings pointSettings;  // the group keeps a copy
+  auto* point = &pointSettings;
   point->m_fEmissionRate = 50.0f;
   point->m_oLifeTime = zCFloatInterval(10.0f, 10.0f);
   bloc->m_oParticleSetting.m_oEmitSettings.AddSettings(point);

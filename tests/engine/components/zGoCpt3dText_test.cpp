@@ -4,6 +4,7 @@
 
 #include "engine/components/zGoCpt3dText.h"
 
+#include "common/files/zResource.h"
 #include "engine/cine/zCineTestBlocs.h"
 #include "engine/game/zGameScene.h"
 #include "engine/render/zMesh.h"
@@ -25,10 +26,11 @@ class Text3d : public ::testing::Test {
  protected:
   void SetUp() override {
     BuildEffectCptRegistry();
-    zCFont* font = zNewEffectCptTestFont();
-    ASSERT_NE(font, nullptr);
-    font->m_hPageTexture = static_cast<zCTexture*>(zNewInstance(*zCTexture::GetStaticMetaClass()));
-    m_oModule.m_hDefaultFont = font;
+    m_pFont = zNewEffectCptTestFont();
+    ASSERT_NE(m_pFont, nullptr);
+    m_pPage = static_cast<zCTexture*>(zNewInstance(*zCTexture::GetStaticMetaClass()));
+    m_pFont->m_hPageTexture = m_pPage;
+    m_oModule.m_hDefaultFont = m_pFont;
     m_oOwner.m_pScene = &m_oScene;
     m_oOwner.AddComponent("text"_zl, &m_oText);
   }
@@ -39,6 +41,21 @@ class Text3d : public ::testing::Test {
   }
   zCFont* DefaultFont() const { return static_cast<zCFont*>(m_oModule.m_hDefaultFont.Peek()); }
 
+  // Made outside any manager, so no purge frees them: freed last, once the text's geometry and
+  // material that hold the page are purged as the engine purges between frames.
+  struct zSOwnedFont {
+    ~zSOwnedFont() {
+      const zCTIntrusiveList<zIResourceManager>& managers = zGetResourceManagers();
+      for (zIResourceManager* manager = managers.Begin(); !managers.AtEnd(manager); manager = manager->m_pNext)
+        manager->PurgeUnusedAll(false);
+      if (m_pPage) zDeleteInstance(*zCTexture::GetStaticMetaClass(), m_pPage);
+      if (m_pFont) zDeleteInstance(*zCFont::GetStaticMetaClass(), m_pFont);
+    }
+    zCFont* m_pFont = nullptr;
+    zCTexture* m_pPage = nullptr;
+  } m_oFont;
+  zCFont*& m_pFont = m_oFont.m_pFont;
+  zCTexture*& m_pPage = m_oFont.m_pPage;
   zCNullRenderModule m_oModule;
   zCGameScene m_oScene;
   zCPosRotGo m_oOwner;

@@ -219,7 +219,8 @@ TEST_F(ParticleComponent, FilesBeforeSixGiveTheAlphaModeFromTheirAdditiveAndBina
 }
 
 TEST_F(ParticleComponent, VersionTenReadsTheGrabbedGroupsAndElevenTheWholeSetting) {
-  auto* damping = new zC3dParticleEffectorDampingSettings();
+  zC3dParticleEffectorDampingSettings dampingSettings;  // the group keeps a copy
+  auto* damping = &dampingSettings;
   damping->m_fForce = 0.25f;
   m_oParticles.m_oParticleSetting.m_oEffectorSettings.AddSettings(damping);
   const std::string text = zTestSaveGraphText(m_oParticles);
@@ -275,7 +276,8 @@ class ParticleEffectComponent : public ::testing::Test {
  protected:
   void SetUp() override {
     BuildEffectCptRegistry();
-    auto* point = new zC3dParticleEmitterPointSettings();
+    zC3dParticleEmitterPointSettings pointSettings;  // the group keeps a copy
+  auto* point = &pointSettings;
     point->m_uEmissionBatch = 5;
     point->m_fEmissionRate = 20.0f;
     point->m_oLifeTime = zCFloatInterval(10.0f, 10.0f);
