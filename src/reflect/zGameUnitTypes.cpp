@@ -11,7 +11,10 @@
 #include "engine/audio/zSound.h"
 #include "engine/game/zGoPtr.h"
 #include "engine/scene3d/zGeometry.h"
+#include "game/run/zVhParticleGo.h"
 #include "game/run/zVhRunEntity.h"
+#include "game/run/zVhRunTrack.h"
+#include "game/run/zVhWeaponController.h"
 #include "game/ship/zShipHexCellAdapters.h"
 #include "reflect/zProgramTypes.h"
 

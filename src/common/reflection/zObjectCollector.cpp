@@ -86,8 +86,7 @@ void zDiscardObjectTable(zISerializer& loader) {
     clearer.Walk(loader.GetRoot());
     for (zISerializable* object : table) {
       // One that another table object owns goes with its owner.
-      const zISerializable* owner = loader.GetLinkOwner(object);
-      if (owner && owner != loader.GetRoot()) continue;
+      if (!loader.DestroysWithTable(object)) continue;
       const zCMetaClass* meta = object ? object->GetMetaClass() : nullptr;
       if (meta) zDeleteInstance(*meta, object);
     }

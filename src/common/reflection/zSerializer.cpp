@@ -34,6 +34,11 @@ zISerializable* zISerializer::GetLinkOwner(const zISerializable* object) const {
   return found == m_oLinkOwners.end() ? nullptr : found->second;
 }
 
+bool zISerializer::DestroysWithTable(const zISerializable* object) const {
+  const zISerializable* owner = GetLinkOwner(object);
+  return !owner || owner == m_pRoot;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Stored class versions
 

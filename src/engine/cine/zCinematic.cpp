@@ -15,13 +15,15 @@ void DeleteBloc(zICineBloc* bloc) {
 }
 
 // The blocs are links the cinematic owns, of any bloc class, saved without a member name of their
-// own; loaded ones become the cinematic's.
+// own; loaded ones become the cinematic's, and a load that fails leaves those it held.
 bool SerializeBlocs(zISerializer& serializer, zCCinematic& cinematic) {
   zCTArray<zICineBloc*>& blocs = cinematic.m_vpBlocs;
-  const bool loading = !serializer.IsSaving();
-  if (loading) {
-    for (zICineBloc* bloc : blocs) DeleteBloc(bloc);
-    blocs.Clear();
+  if (!serializer.IsSaving()) {
+    zCTArray<zICineBloc*> replaced;
+    if (!zLoadOwnedLinksReplacing(serializer, blocs, replaced, &cinematic)) return false;
+    for (zICineBloc* bloc : blocs) bloc->m_pOwnerCinematic = &cinematic;
+    for (zICineBloc* bloc : replaced) DeleteBloc(bloc);
+    return true;
   }
   const bool ok = zSerializeOwnedLinks(serializer, blocs, &cinematic);
   // A loader that gives up clears the links to the objects it destroys through a saving walk.
@@ -29,9 +31,7 @@ bool SerializeBlocs(zISerializer& serializer, zCCinematic& cinematic) {
   for (zICineBloc* bloc : blocs)
     if (bloc) blocs[kept++] = bloc;
   blocs.Truncate(kept);
-  if (!loading || !ok) return ok;
-  for (zICineBloc* bloc : blocs) bloc->m_pOwnerCinematic = &cinematic;
-  return true;
+  return ok;
 }
 
 }  // namespace

@@ -39,28 +39,27 @@ void zIRsSettingsGroup::DestroyItems() {
 }
 
 // Not the member list: the items are links the group owns, checked against a class known only at
-// run time.
+// run time. A load reads them beside the items held, which a failed one leaves as they were, with
+// the lists built over them.
 bool zIRsSettingsGroup::Serialize(zISerializer& serializer) {
-  const bool loading = !serializer.IsSaving();
-  if (loading) DestroyItems();
+  if (!serializer.IsSaving()) {
+    zCTArray<zIRsSettings*> replaced;
+    if (!zLoadOwnedLinksReplacing(serializer, m_vpSettings, replaced, this, GetItemMetaClass())) return false;
+    for (zIRsSettings* item : m_vpSettings) item->m_pOwner = this;
+    // The lists let go of the runtimes over the replaced items before those go.
+    SyncLists();
+    for (zIRsSettings* item : replaced)
+      if (item) zDeleteInstance(*item->GetMetaClass(), item);
+    return true;
+  }
   const bool ok = zSerializeOwnedLinks(serializer, m_vpSettings, this, GetItemMetaClass());
-  // A loader that gives up unlinks the objects it destroys through a saving walk: drop them.
+  // A loader that gives up unlinks, through a saving walk, the objects it destroys: the items of a
+  // group it loaded before the failure. Drop them.
   zUInt kept = 0;
   for (zIRsSettings* item : m_vpSettings)
     if (item) m_vpSettings[kept++] = item;
   m_vpSettings.Truncate(kept);
-  if (!loading) return ok;
-  for (zIRsSettings* item : m_vpSettings) item->m_pOwner = this;
-  if (!ok) {
-    // The items a failed read claimed stay held: the loader frees them with the object that holds
-    // the group, or unlinks and frees them when the group is its root. Dropping them here would
-    // leak them in the first case. The lists must not build runtimes over them.
-    for (zCMetaAdapterList* list = m_pFirstList; list; list = list->m_pNext) list->Clear();
-    return false;
-  }
-  // The attached lists' runtimes named the items the load destroyed.
-  SyncLists();
-  return true;
+  return ok;
 }
 
 void zIRsSettingsGroup::CallChanged() {
@@ -179,6 +178,22 @@ void zCMetaAdapterList::SyncWithItems(zIRsSettingsGroup& group) {
     if (!runtime) continue;
     OnAdd(runtime);
     m_vpRuntimes.Append(runtime);
+  }
+}
+
+void zCMetaAdapterList::RebuildLike(const zCMetaAdapterList& source) {
+  if (&source == this) return;
+  if (source.m_pGroup) {
+    Attach(*source.m_pGroup);
+    return;
+  }
+  Detach();
+  Clear();
+  for (const zIRsRuntime* runtime : source.m_vpRuntimes) {
+    zIRsRuntime* rebuilt = runtime->m_pSettings ? runtime->m_pSettings->CreateRuntime() : nullptr;
+    if (!rebuilt) continue;
+    OnAdd(rebuilt);
+    m_vpRuntimes.Append(rebuilt);
   }
 }
 

@@ -106,7 +106,7 @@ class zIRsSettingsGroup : public zISerializable, public zIRsSettingsOwner {
 
   // The items as links it owns, one level below the group. A load replaces the items, makes the
   // group their owner and re-syncs the attached lists; an item that is not of GetItemMetaClass
-  // fails it.
+  // fails it. A load that fails leaves the items and the lists as they were.
   bool Serialize(zISerializer& serializer) override;
   // The settings class from which the items derive (the editor offers its descendants).
   virtual zCMetaClass* GetItemMetaClass() const = 0;
@@ -160,6 +160,11 @@ class zCMetaAdapterList {
   void SyncWithItems(zIRsSettingsGroup& group);
   // Every runtime object, in order: OnRemove, then destroyed.
   void Clear();
+  // Fresh runtime objects for what the source list runs, never the source's own: an attached source's
+  // group is attached to (with links of this list's own); otherwise one new runtime object per
+  // source object that has settings, built from the same settings. Per-object state such as an
+  // emitter's world matrix starts anew.
+  void RebuildLike(const zCMetaAdapterList& source);
 
   // Older callers' names.
   void Sync(zIRsSettingsGroup& group) { SyncWithItems(group); }

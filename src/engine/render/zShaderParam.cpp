@@ -94,9 +94,16 @@ zIShaderParam* zCShaderParamSet::FindParam(zUInt32 id) {
   return nullptr;
 }
 
-// Not a member list: the parameters are owned links, and the lookup index is rebuilt, not saved.
+// Not a member list: the parameters are owned links, and the lookup index is rebuilt, not saved. A
+// load that fails leaves the parameters as they were.
 bool zCShaderParamSet::Serialize(zISerializer& serializer) {
-  if (!serializer.IsSaving()) Clear();
+  if (!serializer.IsSaving()) {
+    zCTArray<zIShaderParam*> replaced;
+    if (!zLoadOwnedLinksReplacing(serializer, m_apParams, replaced, this)) return false;
+    m_aIndex.Clear();
+    for (zIShaderParam* param : replaced) zDeleteInstance(*param->GetMetaClass(), param);
+    return true;
+  }
   m_aIndex.Clear();
   const bool ok = zSerializeOwnedLinks(serializer, m_apParams, this);
   // A loader that gives up unlinks the objects it destroys through a saving walk: drop them.
@@ -104,7 +111,6 @@ bool zCShaderParamSet::Serialize(zISerializer& serializer) {
   for (zIShaderParam* param : m_apParams)
     if (param) m_apParams[kept++] = param;
   m_apParams.Truncate(kept);
-  if (!ok && !serializer.IsSaving()) m_apParams.Clear();
   return ok;
 }
 

@@ -42,10 +42,14 @@ void zCGoStateBuffer::StaticConstructor(zCMetaClass* meta) {
 
 bool zCGoStateBuffer::AssignFrom(const zCGoStateBuffer& other) { return zAssignOwnedCopies(m_vpGoStates, other.m_vpGoStates); }
 
-// Not its member list: the states are owned links, dropped before a load reads new ones.
+// Not its member list: the states are owned links, kept by index (empty ones too), which a load
+// replaces only when it succeeds.
 bool zCGoStateBuffer::Serialize(zISerializer& serializer) {
-  if (!serializer.IsSaving()) Clear();
-  return zSerializeOwnedLinks(serializer, m_vpGoStates, this, nullptr, true);
+  if (serializer.IsSaving()) return zSerializeOwnedLinks(serializer, m_vpGoStates, this, nullptr, true);
+  zCTArray<zIGoState*> replaced;
+  if (!zLoadOwnedLinksReplacing(serializer, m_vpGoStates, replaced, this, nullptr, true)) return false;
+  for (zIGoState*& state : replaced) zDestroyGoState(state);
+  return true;
 }
 
 void zCGoStateBuffer::Clear() {

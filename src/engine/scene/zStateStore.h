@@ -32,11 +32,17 @@ void zDestroyOwnedItems(zCTArray<T*>& items) {
     if (item) zDeleteInstance(*item->GetMetaClass(), item);
   items.Clear();
 }
-// Loading replaces the items an owner held; a loader that gives up unlinks, through a saving walk,
-// the objects it destroys, which leaves empty slots to drop.
+// Loading replaces the items an owner held, and a load that fails leaves them as they were; a
+// loader that gives up unlinks, through a saving walk, the objects it destroys, which leaves empty
+// slots to drop.
 template <class T>
 bool zSerializeOwnedItems(zISerializer& serializer, zCTArray<T*>& items, const zISerializable* owner) {
-  if (!serializer.IsSaving()) zDestroyOwnedItems(items);
+  if (!serializer.IsSaving()) {
+    zCTArray<T*> replaced;
+    if (!zLoadOwnedLinksReplacing(serializer, items, replaced, owner)) return false;
+    zDestroyOwnedItems(replaced);
+    return true;
+  }
   const bool ok = zSerializeOwnedLinks(serializer, items, owner);
   zUInt kept = 0;
   for (T* item : items)

@@ -1,8 +1,11 @@
 #include "engine/scene3d/z3dGraphNode.h"
 
+#include "common/reflection/zMetaClass.h"
 #include "engine/render/zRenderPass.h"
 
 #include <cassert>
+
+void zI3dGraphNode::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("3d Graph Node"_zl); }
 
 zI3dGraphNode::~zI3dGraphNode() {
   // A node gone between the layers' update and their drawing leaves no entry behind.

@@ -54,6 +54,9 @@ class zI3dGraphNode {
  public:
   Z_HEAP_OPERATORS
 
+  // Label "3d Graph Node", which every graph-node class shows unless it declares its own.
+  static void StaticConstructor(zCMetaClass* meta);
+
   zI3dGraphNode() = default;
   zI3dGraphNode(const zI3dGraphNode&) = delete;
   zI3dGraphNode& operator=(const zI3dGraphNode&) = delete;

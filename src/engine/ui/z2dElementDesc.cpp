@@ -25,17 +25,25 @@ zInt32 z2dDescTrunc(double value) { return zSaturateToInt32(value); }
 
 constexpr zFloat kz2dDescPivots[3] = {0.0f, 0.5f, 1.0f};
 
-void z2dDescDeleteChildren(zC2dElementDesc& desc);
+void z2dDescDeleteTrees(zCTArray<zC2dElementDesc*>&& pending);
 
+// A load that fails leaves the children the description held.
 bool z2dDescSerializeChildren(zISerializer& serializer, zC2dElementDesc& desc) {
-  if (!serializer.IsSaving()) z2dDescDeleteChildren(desc);
-  return zSerializeOwnedLinks(serializer, desc.m_apChildren, &desc);
+  if (serializer.IsSaving()) return zSerializeOwnedLinks(serializer, desc.m_apChildren, &desc);
+  zCTArray<zC2dElementDesc*> replaced;
+  if (!zLoadOwnedLinksReplacing(serializer, desc.m_apChildren, replaced, &desc)) return false;
+  z2dDescDeleteTrees(static_cast<zCTArray<zC2dElementDesc*>&&>(replaced));
+  return true;
+}
+
+void z2dDescDeleteChildren(zC2dElementDesc& desc) {
+  z2dDescDeleteTrees(static_cast<zCTArray<zC2dElementDesc*>&&>(desc.m_apChildren));
+  desc.m_apChildren.Clear();
 }
 
 // Without recursion: a loaded tree may be as deep as its file is long.
-void z2dDescDeleteChildren(zC2dElementDesc& desc) {
-  zCTArray<zC2dElementDesc*> pending = static_cast<zCTArray<zC2dElementDesc*>&&>(desc.m_apChildren);
-  desc.m_apChildren.Clear();
+void z2dDescDeleteTrees(zCTArray<zC2dElementDesc*>&& trees) {
+  zCTArray<zC2dElementDesc*> pending = static_cast<zCTArray<zC2dElementDesc*>&&>(trees);
   while (!pending.IsEmpty()) {
     zC2dElementDesc* p = pending.GetLast();
     pending.RemoveLast();

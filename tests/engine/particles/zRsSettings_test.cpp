@@ -2,6 +2,7 @@
 
 #include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zReflectMembers.h"
+#include "common/reflection/zTextLoader.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
 
@@ -380,21 +381,66 @@ TEST_F(zRsSettingsTest, AGroupRoundTripsItsItemsAndOwnsThemAfterLoading) {
   EXPECT_NE(zTestSaveGraphText(source).find("Vector.Length"), std::string::npos);
 }
 
-TEST_F(zRsSettingsTest, EveryCutOfASavedGroupFailsAndKeepsNoItem) {
+namespace {
+
+// Loads as a loader that puts an object back does: it keeps no copy to restore from, so what the
+// group holds after a failure is the group's own doing.
+bool LoadKeepingNoCopy(zISerializable& object, const std::string& data, bool binary) {
+  if (binary) {
+    zCMemoryStream stream;
+    stream.Write(data.data(), zUInt32(data.size()));
+    stream.Rewind();
+    zCBinaryLoader loader;
+    loader.SetRestoring(true);
+    return loader.Open(stream) && loader.SerializeRoot(&object, "Root");
+  }
+  zCTStringTextFile file(zCStringView::FromSz(data.c_str()));
+  zCTextLoader loader;
+  loader.SetRestoring(true);
+  return loader.Open(file) && loader.SerializeRoot(&object, "Object");
+}
+
+}  // namespace
+
+TEST_F(zRsSettingsTest, EveryCutOfASavedGroupFailsAndLeavesTheItemsItHeld) {
   RsAnyGroup source;
   Put<RsSettingsA>(source, 1);
   Put<RsSettingsB>(source, 2);
-  const std::string text = zTestSaveGraphText(source);
-  const std::string bytes = zTestSaveBinary(source);
-  for (bool binary : {false, true}) {
-    const std::string& whole = binary ? bytes : text;
-    for (size_t cut = 0; cut < whole.size(); ++cut) {
-      RsAnyGroup loaded;
-      const std::string piece = whole.substr(0, cut);
-      const bool ok = binary ? zTestLoadBinary(loaded, piece) : zTestLoadGraphText(loaded, piece);
-      const zUInt expected = ok ? 2u : 0u;  // a cut in trailing layout may still hold both
-      ASSERT_EQ(loaded.m_vpSettings.GetCount(), expected) << (binary ? "binary" : "text") << " cut at " << cut;
-      ASSERT_EQ(g_iLiveSettings, 2 + int(expected)) << (binary ? "binary" : "text") << " cut at " << cut;
+  for (const zSTestFormat& format : kTestFormats) {
+    const bool binary = std::string(format.pszName) == "binary";
+    const std::string whole = format.pfnSave(source);
+    // Past this point the group has read its items, and the cut fails the root's record around it:
+    // only the loader's copy of the root can put the group back then.
+    const size_t groupRead = binary ? whole.size() - 4 : whole.find('\n', whole.rfind("Vector.Item[1]"));
+    for (bool copyKept : {true, false}) {
+      for (size_t cut = 0; cut < whole.size(); ++cut) {
+        SCOPED_TRACE(std::string(format.pszName) + (copyKept ? "" : ", no copy kept") + ", cut at " + std::to_string(cut));
+        RsAnyGroup loaded;
+        Put<RsSettingsB>(loaded, 7);
+        Put<RsSettingsA>(loaded, 8);
+        RsRecordingList list;
+        list.Attach(loaded);
+        list.Events();
+        const std::string before = format.pfnSave(loaded);
+        const zIRsSettings* held[] = {loaded.m_vpSettings[0], loaded.m_vpSettings[1]};
+        const std::string piece = whole.substr(0, cut);
+        const bool ok = copyKept ? format.pfnLoad(loaded, piece) : LoadKeepingNoCopy(loaded, piece, binary);
+        if (ok || (!copyKept && cut >= groupRead)) continue;  // a cut in trailing layout may still hold both
+        ASSERT_EQ(loaded.m_vpSettings.GetCount(), 2u);
+        ASSERT_EQ(format.pfnSave(loaded), before);
+        ASSERT_EQ(g_iLiveSettings, 4) << "a half-read item leaked or was freed twice";
+        ASSERT_EQ(list.m_vpRuntimes.GetCount(), 2u);
+        for (zUInt i = 0; i < 2; ++i) {
+          ASSERT_EQ(loaded.m_vpSettings[i]->m_pOwner, static_cast<zIRsSettingsOwner*>(&loaded));
+          ASSERT_EQ(list.m_vpRuntimes[i]->m_pSettings, loaded.m_vpSettings[i]);
+        }
+        // Without a copy to put back the group itself kept its items: the same objects, and the
+        // lists over them untouched.
+        if (copyKept) continue;
+        ASSERT_EQ(loaded.m_vpSettings[0], held[0]);
+        ASSERT_EQ(loaded.m_vpSettings[1], held[1]);
+        ASSERT_EQ(list.Events(), "");
+      }
     }
   }
 }
@@ -411,8 +457,10 @@ TEST_F(zRsSettingsTest, AnItemRefusedAfterOthersWereTakenFreesTheTakenOnesInBoth
     SCOPED_TRACE(format.pszName);
     {
       RsNarrowGroup loaded;
-      EXPECT_FALSE(format.pfnLoad(loaded, format.pfnSave(source)));
-      EXPECT_EQ(loaded.m_vpSettings.GetCount(), 0u);
+      zIRsSettings* held = Put<RsSettingsB>(loaded, 5);
+      EXPECT_FALSE(LoadKeepingNoCopy(loaded, format.pfnSave(source), std::string(format.pszName) == "binary"));
+      ASSERT_EQ(loaded.m_vpSettings.GetCount(), 1u);
+      EXPECT_EQ(loaded.m_vpSettings[0], held);
     }
     EXPECT_EQ(g_iLiveSettings, before) << "an item leaked or was freed twice";
   }

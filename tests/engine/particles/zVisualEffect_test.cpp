@@ -196,19 +196,37 @@ TEST_F(VisualEffects, EveryCutOfAParticleSettingFailsWithOneErrorLine) {
   zExpectEveryCutFailsWithOneErrorLine(*m_oGroup.m_vpSettings[0]);
 }
 
-TEST_F(VisualEffects, AGroupLoadOfADamagedFileFailsWithOneErrorLineAndStartsNoRuntime) {
+TEST_F(VisualEffects, EveryCutOfASavedGroupFailsWithOneErrorLineAndLeavesTheGroupAsItWas) {
   AddParticleEffect();
-  const std::string saved = zTestSaveBinary(m_oGroup);
-  // Cut inside the nested effect and just before the end.
-  for (const std::string& damaged : {saved.substr(0, saved.size() / 2), saved.substr(0, saved.size() - 3)}) {
-    zCVisualEffectSettings group;
-    zCMetaAdapterList list;
-    list.Attach(group);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(zTestLoadBinary(group, damaged));
-    const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(zTestErrorLines(errors), 1) << errors;
-    EXPECT_EQ(list.m_vpRuntimes.GetCount(), 0u);
+  AddParticleEffect();
+  // The group loaded into holds two particle settings of its own, each with one emitter, and runs
+  // them through an attached list.
+  zCVisualEffectParticleSetting own;
+  zCTestEmitterSettings emitter;
+  own.m_oParticleEffect.m_oEmitSettings.AddSettings(&emitter);
+  for (const zSTestFormat& format : kTestFormats) {
+    const bool binary = std::string(format.pszName) == "binary";
+    const std::string whole = format.pfnSave(m_oGroup);
+    for (size_t cut = 0; cut < whole.size(); ++cut) {
+      SCOPED_TRACE(std::string(format.pszName) + ", cut at " + std::to_string(cut));
+      zCVisualEffectSettings group;
+      group.AddSettings(&own);
+      group.AddSettings(&own);
+      zCMetaAdapterList list;
+      list.Attach(group);
+      const std::string before = format.pfnSave(group);
+      testing::internal::CaptureStderr();
+      const bool ok = format.pfnLoad(group, whole.substr(0, cut));
+      const std::string errors = testing::internal::GetCapturedStderr();
+      if (ok) continue;  // a cut in trailing layout may still hold everything
+      // The text loader tells only what a record's class reports: the stand-in kinds report nothing.
+      if (binary) ASSERT_EQ(zTestErrorLines(errors), 1) << errors;
+      else ASSERT_LE(zTestErrorLines(errors), 1) << errors;
+      ASSERT_EQ(group.m_vpSettings.GetCount(), 2u);
+      ASSERT_EQ(format.pfnSave(group), before);
+      ASSERT_EQ(list.m_vpRuntimes.GetCount(), 2u);
+      for (zUInt i = 0; i < 2; ++i) ASSERT_EQ(list.m_vpRuntimes[i]->m_pSettings, group.m_vpSettings[i]);
+    }
   }
 }
 

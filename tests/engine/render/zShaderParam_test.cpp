@@ -197,7 +197,7 @@ TEST(zCShaderParamSet, ASetHoldingAnArrayKindRefusesToSave) {
   EXPECT_FALSE(zSaveGraphToText(&source, saved));
 }
 
-TEST(zCShaderParamSet, EveryCutOfASavedSetFailsAndLeavesTheSetEmpty) {
+TEST(zCShaderParamSet, EveryCutOfASavedSetFailsAndLeavesTheSetAsItWas) {
   BuildRegistry();
   // A cut texture path falls back to the default texture, which the manager keeps after the
   // sets are gone; later tests expect to make it themselves.
@@ -212,10 +212,14 @@ TEST(zCShaderParamSet, EveryCutOfASavedSetFailsAndLeavesTheSetEmpty) {
     const std::string& whole = binary ? bytes : text;
     for (size_t cut = 0; cut < whole.size(); ++cut) {
       zCShaderParamSet loaded;
+      loaded.AddFloatParam(Name("old"))->m_tValue = 4.0f;
       const std::string piece = whole.substr(0, cut);
       const bool ok = binary ? zTestLoadBinary(loaded, piece) : LoadText(loaded, piece);
       if (!ok) {
-        ASSERT_EQ(loaded.m_apParams.GetCount(), 0u) << (binary ? "binary" : "text") << " cut at " << cut;
+        ASSERT_EQ(loaded.m_apParams.GetCount(), 1u) << (binary ? "binary" : "text") << " cut at " << cut;
+        auto* old = static_cast<zCFloatShaderParam*>(loaded.FindParam(Name("old").m_uId));
+        ASSERT_NE(old, nullptr) << cut;
+        ASSERT_EQ(old->m_tValue, 4.0f) << cut;
       } else {
         // A cut inside trailing layout may still hold every parameter.
         ASSERT_EQ(loaded.m_apParams.GetCount(), 7u) << cut;
@@ -251,7 +255,7 @@ const std::string kItems = "\t\tuint|Vector.Length=1\n\t\tVector.Item[0]=&0\n";
 
 }  // namespace
 
-TEST(zCShaderParamSet, HostileInputFailsAndLeavesTheSetEmpty) {
+TEST(zCShaderParamSet, HostileInputFailsAndLeavesTheSetAsItWas) {
   BuildRegistry();
   const std::string chain = "zIShaderParam[1941981](1.1)";
   struct Case {
@@ -273,13 +277,15 @@ TEST(zCShaderParamSet, HostileInputFailsAndLeavesTheSetEmpty) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     zCShaderParamSet loaded;
+    loaded.AddFloatParam(Name("old"));
     const bool ok = LoadText(loaded, c.text);
+    ASSERT_EQ(loaded.m_apParams.GetCount(), 1u);
     if (&c == &cases[0]) {
       ASSERT_TRUE(ok) << c.text;
-      EXPECT_EQ(loaded.m_apParams.GetCount(), 1u);
+      EXPECT_EQ(loaded.FindParam(Name("abc").m_uId), loaded.m_apParams[0]);
     } else {
       EXPECT_FALSE(ok);
-      EXPECT_EQ(loaded.m_apParams.GetCount(), 0u);
+      EXPECT_EQ(loaded.FindParam(Name("old").m_uId), loaded.m_apParams[0]);
     }
   }
 }
