@@ -1,5 +1,6 @@
 #include "engine/components/zGoCptParticle.h"
 
+#include "common/math/zDrawParams.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zReflectMembers.h"
@@ -34,6 +35,15 @@ E* LastEffector(zCParticlesEmitterLegacy3dObject& emitter) {
 }
 
 bool SerializeSizeRamp(zISerializer& serializer, zCFloatRamp& ramp, zSz) { return zSerializeRampData(serializer, &ramp); }
+
+// The editor shows a stopped scene: there a particle component draws its selection shapes as if
+// hovered, since a particle emitter has no box of its own to show where it is.
+void DrawInEdition(zCGoComponent& component, zIDebugDrawer& drawer) {
+  if (!component.m_pScene || component.m_pScene->IsPlaying()) return;
+  zSGoDrawParams params;
+  params.m_bHovered = 1;
+  component.DrawSelection(drawer, params);
+}
 
 }  // namespace
 
@@ -412,6 +422,13 @@ void zCGoCptParticleEffect::Unregister() {
   delete m_pNode;
   m_pNode = nullptr;
   zCGoComponent::Unregister();
+}
+
+void zCGoCptParticle::DrawDebug(zIDebugDrawer& drawer) { DrawInEdition(*this, drawer); }
+
+void zCGoCptParticleEffect::DrawDebug(zIDebugDrawer& drawer) {
+  DrawInEdition(*this, drawer);
+  if (m_pEffect) m_pEffect->m_oEffect.DrawDebug(drawer);
 }
 
 bool zCGoCptParticleEffect::DrawSelection(zIDebugDrawer& drawer, const zSGoDrawParams&) {

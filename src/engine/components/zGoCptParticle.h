@@ -56,6 +56,8 @@ class zCGoCptParticle : public zCGoComponent {
   void Stop() override;
   // The component draws the owner's selection itself: nothing, so the owner draws no box.
   bool DrawSelection(zIDebugDrawer&, const zSGoDrawParams&) override { return true; }
+  // In a stopped (edited) scene, the selection drawn as hovered.
+  void DrawDebug(zIDebugDrawer& drawer) override;
 
   // Copies the parameters into the run-time objects; nothing before registration.
   void Apply();
@@ -216,6 +218,9 @@ class zCGoCptParticleEffect : public zCGoComponent {
   void Unregister() override;
   // The setting draws its shapes; the owner still draws its box.
   bool DrawSelection(zIDebugDrawer& drawer, const zSGoDrawParams& params) override;
+  // The setting's shapes; in a stopped (edited) scene the selection is drawn first, so they show
+  // twice there.
+  void DrawDebug(zIDebugDrawer& drawer) override;
 
   // Makes the effect active (it joins the scene's emitters) and starts it with the callback.
   void Play(const zSParticleCallback& callback = {});
