@@ -407,9 +407,9 @@ void zCGoCptParticleEffect::Register() {
   m_pEffect = new zCParticlesEmitter3dObject();
   m_pEffect->m_pOwner = m_pOwner;
   m_pNode->AddObject(m_pEffect);
-  m_pEffect->m_oEffect.Attach(m_oParticleSetting);
-  m_pEffect->m_oEffect.SetWorldMatrix(m_m4World);
-  // A play asked for before the effect had a scene starts now.
+  SetWorldMatrix(m_m4World, true);
+  // An effect already emitting when it gets its scene joins the scene's emitters now; a new one is
+  // idle, and Play before registration is refused, so nothing waits to start here.
   m_pEffect->RegisterIfEmitting();
 }
 
@@ -451,9 +451,12 @@ void zCGoCptParticleEffect::StopAndClear() {
   if (m_pEffect) m_pEffect->ClearParticles();
 }
 
-void zCGoCptParticleEffect::SetWorldMatrix(const zCMatrix4& matrix) {
+void zCGoCptParticleEffect::SetWorldMatrix(const zCMatrix4& matrix, bool resync) {
   m_m4World = matrix;
-  if (m_pEffect) m_pEffect->m_oEffect.SetWorldMatrix(matrix);
+  if (!m_pEffect) return;
+  // Rebinding may rebuild the runtimes, which then start from no matrix: the matrix goes last.
+  if (resync) m_pEffect->m_oEffect.Attach(m_oParticleSetting);
+  m_pEffect->m_oEffect.SetWorldMatrix(matrix);
 }
 
 void zCGoCptParticleEffect::EmitOneFrame(const zCQuaternion& rotation, const zCVec3& position, const zSTimePair& time) {

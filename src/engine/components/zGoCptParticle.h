@@ -227,7 +227,10 @@ class zCGoCptParticleEffect : public zCGoComponent {
   // Live particles finish their lives; the effect leaves the scene's emitters once they are gone.
   void StopEmitting();
   void StopAndClear();
-  void SetWorldMatrix(const zCMatrix4& matrix);
+  // Stored, and handed to the effect when there is one. With resync the effect's three lists are
+  // bound to the setting again first, so that edits made to its items without notice reach the
+  // runtimes.
+  void SetWorldMatrix(const zCMatrix4& matrix, bool resync = false);
   // The effect's world matrix from the rotation and position, then one update and simulation step.
   void EmitOneFrame(const zCQuaternion& rotation, const zCVec3& position, const zSTimePair& time);
   // The "Emit one" button: one frame at the owner's place with the scene's time.

@@ -382,6 +382,40 @@ TEST_F(ParticleEffectComponent, DrawDebugDrawsTheSettingShapesAndInAStoppedScene
   m_oScene.m_bPlaying = false;
 }
 
+TEST_F(ParticleEffectComponent, TheResyncingWorldMatrixRebindsTheListsFirstAndThePlainOneOnlyMoves) {
+  m_oEffect.m_oParticleSetting.m_oEffectorSettings.AddSettings(new zC3dParticleEffectorDampingSettings());
+  zCMatrix4 before = zCMatrix4::Identity;
+  before.SetRow(3, zCVec3(1.0f, 0.0f, 0.0f));
+  m_oEffect.SetWorldMatrix(before, true);
+  EXPECT_EQ(m_oEffect.m_m4World, before) << "kept for the registration";
+  m_oOwner.Register();
+  zC3dParticleEffect& effect = m_oEffect.GetEffect()->m_oEffect;
+  ASSERT_EQ(effect.m_oEmitters.m_vpRuntimes.GetCount(), 1u);
+  ASSERT_EQ(effect.m_oEffectors.m_vpRuntimes.GetCount(), 1u);
+  auto* emitter = static_cast<zI3dParticleEmitter*>(effect.m_oEmitters.m_vpRuntimes[0]);
+  auto* effector = static_cast<zI3dParticleEffector*>(effect.m_oEffectors.m_vpRuntimes[0]);
+  EXPECT_EQ(emitter->m_oWorldMatrix, before) << "registration hands the stored matrix over";
+  EXPECT_EQ(m_oEffect.GetNode()->GetScene(), &m_oScene.m_oSceneGraph) << "the effect reaches the scene";
+  EXPECT_FALSE(m_oEffect.GetEffect()->IsRegistered()) << "nothing waits to start in a new effect";
+
+  // An edit that tells nobody: only a rebinding brings it to the runtime.
+  static_cast<zI3dParticleEffectorSetting*>(m_oEffect.m_oParticleSetting.m_oEffectorSettings.m_vpSettings[0])->m_bActive = false;
+  zCMatrix4 moved = zCMatrix4::Identity;
+  moved.SetRow(3, zCVec3(0.0f, 2.0f, 0.0f));
+  m_oEffect.SetWorldMatrix(moved);
+  EXPECT_EQ(emitter->m_oWorldMatrix, moved);
+  EXPECT_EQ(effector->m_bActive, 1) << "the plain form does not rebind";
+
+  zCMatrix4 resynced = zCMatrix4::Identity;
+  resynced.SetRow(3, zCVec3(0.0f, 0.0f, 3.0f));
+  m_oEffect.SetWorldMatrix(resynced, true);
+  emitter = static_cast<zI3dParticleEmitter*>(effect.m_oEmitters.m_vpRuntimes[0]);
+  effector = static_cast<zI3dParticleEffector*>(effect.m_oEffectors.m_vpRuntimes[0]);
+  EXPECT_EQ(effector->m_bActive, 0) << "rebound to the edited setting";
+  EXPECT_EQ(emitter->m_oWorldMatrix, resynced) << "the matrix after the rebinding";
+  EXPECT_EQ(m_oEffect.m_m4World, resynced);
+}
+
 TEST_F(ParticleEffectComponent, AVersionZeroFileDropsAnUnnamedBoolAndFloat) {
   const std::string text = zTestSaveGraphText(m_oEffect);
   std::string old = zCineTestReplace(text, "zCGoCptParticleEffect[97598990](1.1)", "zCGoCptParticleEffect[97598990](1.0)");
