@@ -147,3 +147,19 @@ void zCGoCpt3dText::SetMatrix(const zCMatrix4& matrix) {
   m_pNode->m_mLocal = placed;
   m_pNode->SetDirty();
 }
+
+zCBox3 zCGoCpt3dText::GetWorldBox() const {
+  if (m_bBuilt) return m_pNode->GetWorldBox();
+  const zCVec3 centre = m_pOwner ? m_pOwner->GetPosition() : zCVec3::Zero;
+  const zCVec3 half(0.25f, 0.25f, 0.25f);
+  return zCBox3(centre - half, centre + half);
+}
+
+void zCGoCpt3dText::GetBounds(zSBounds& bounds) const {
+  if (m_bBuilt) {
+    bounds.m_m4Transform = m_pNode->GetWorldMatrix();
+    bounds.m_oBox = m_pGraphic->m_oBox;
+    return;
+  }
+  bounds.m_oBox = GetWorldBox();
+}

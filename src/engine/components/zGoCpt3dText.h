@@ -6,6 +6,7 @@
 #include "common/core/zString.h"
 #include "common/math/zColor.h"
 #include "common/math/zMatrix4.h"
+#include "engine/game/zGameObject.h"
 #include "engine/game/zGoComponent.h"
 #include "engine/render/zFont.h"
 #include "engine/render/zMaterial.h"
@@ -39,6 +40,13 @@ class zCGoCpt3dText : public zCGoComponent {
   // moved so that the text's box is centred on it. A font of no line height gives the matrix as it
   // is: the scale would divide by 0.
   void SetMatrix(const zCMatrix4& matrix);
+
+  // The node's world box once built; before, a box of 0.25 either way around the owner so that an
+  // unbuilt text can still be picked and framed.
+  zCBox3 GetWorldBox() const;
+  // The text's own box under the node's world matrix once built; before, the world box with the
+  // caller's transform left as it was.
+  void GetBounds(zSBounds& bounds) const;
 
   bool IsBuilt() const { return m_bBuilt; }
   zCMatrix3dGraphNode* GetNode() const { return m_pNode; }

@@ -1,5 +1,6 @@
 #include "engine/components/zGoCptParticle.h"
 
+#include "common/math/zDrawParams.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zReflectMembers.h"
@@ -34,6 +35,15 @@ E* LastEffector(zCParticlesEmitterLegacy3dObject& emitter) {
 }
 
 bool SerializeSizeRamp(zISerializer& serializer, zCFloatRamp& ramp, zSz) { return zSerializeRampData(serializer, &ramp); }
+
+// The editor shows a stopped scene: there a particle component draws its selection shapes as if
+// hovered, since a particle emitter has no box of its own to show where it is.
+void DrawInEdition(zCGoComponent& component, zIDebugDrawer& drawer) {
+  if (!component.m_pScene || component.m_pScene->IsPlaying()) return;
+  zSGoDrawParams params;
+  params.m_bHovered = 1;
+  component.DrawSelection(drawer, params);
+}
 
 }  // namespace
 
@@ -397,9 +407,9 @@ void zCGoCptParticleEffect::Register() {
   m_pEffect = new zCParticlesEmitter3dObject();
   m_pEffect->m_pOwner = m_pOwner;
   m_pNode->AddObject(m_pEffect);
-  m_pEffect->m_oEffect.Attach(m_oParticleSetting);
-  m_pEffect->m_oEffect.SetWorldMatrix(m_m4World);
-  // A play asked for before the effect had a scene starts now.
+  SetWorldMatrix(m_m4World, true);
+  // An effect already emitting when it gets its scene joins the scene's emitters now; a new one is
+  // idle, and Play before registration is refused, so nothing waits to start here.
   m_pEffect->RegisterIfEmitting();
 }
 
@@ -412,6 +422,13 @@ void zCGoCptParticleEffect::Unregister() {
   delete m_pNode;
   m_pNode = nullptr;
   zCGoComponent::Unregister();
+}
+
+void zCGoCptParticle::DrawDebug(zIDebugDrawer& drawer) { DrawInEdition(*this, drawer); }
+
+void zCGoCptParticleEffect::DrawDebug(zIDebugDrawer& drawer) {
+  DrawInEdition(*this, drawer);
+  if (m_pEffect) m_pEffect->m_oEffect.DrawDebug(drawer);
 }
 
 bool zCGoCptParticleEffect::DrawSelection(zIDebugDrawer& drawer, const zSGoDrawParams&) {
@@ -434,9 +451,12 @@ void zCGoCptParticleEffect::StopAndClear() {
   if (m_pEffect) m_pEffect->ClearParticles();
 }
 
-void zCGoCptParticleEffect::SetWorldMatrix(const zCMatrix4& matrix) {
+void zCGoCptParticleEffect::SetWorldMatrix(const zCMatrix4& matrix, bool resync) {
   m_m4World = matrix;
-  if (m_pEffect) m_pEffect->m_oEffect.SetWorldMatrix(matrix);
+  if (!m_pEffect) return;
+  // Rebinding may rebuild the runtimes, which then start from no matrix: the matrix goes last.
+  if (resync) m_pEffect->m_oEffect.Attach(m_oParticleSetting);
+  m_pEffect->m_oEffect.SetWorldMatrix(matrix);
 }
 
 void zCGoCptParticleEffect::EmitOneFrame(const zCQuaternion& rotation, const zCVec3& position, const zSTimePair& time) {

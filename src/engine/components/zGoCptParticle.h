@@ -56,6 +56,8 @@ class zCGoCptParticle : public zCGoComponent {
   void Stop() override;
   // The component draws the owner's selection itself: nothing, so the owner draws no box.
   bool DrawSelection(zIDebugDrawer&, const zSGoDrawParams&) override { return true; }
+  // In a stopped (edited) scene, the selection drawn as hovered.
+  void DrawDebug(zIDebugDrawer& drawer) override;
 
   // Copies the parameters into the run-time objects; nothing before registration.
   void Apply();
@@ -216,13 +218,19 @@ class zCGoCptParticleEffect : public zCGoComponent {
   void Unregister() override;
   // The setting draws its shapes; the owner still draws its box.
   bool DrawSelection(zIDebugDrawer& drawer, const zSGoDrawParams& params) override;
+  // The setting's shapes; in a stopped (edited) scene the selection is drawn first, so they show
+  // twice there.
+  void DrawDebug(zIDebugDrawer& drawer) override;
 
   // Makes the effect active (it joins the scene's emitters) and starts it with the callback.
   void Play(const zSParticleCallback& callback = {});
   // Live particles finish their lives; the effect leaves the scene's emitters once they are gone.
   void StopEmitting();
   void StopAndClear();
-  void SetWorldMatrix(const zCMatrix4& matrix);
+  // Stored, and handed to the effect when there is one. With resync the effect's three lists are
+  // bound to the setting again first, so that edits made to its items without notice reach the
+  // runtimes.
+  void SetWorldMatrix(const zCMatrix4& matrix, bool resync = false);
   // The effect's world matrix from the rotation and position, then one update and simulation step.
   void EmitOneFrame(const zCQuaternion& rotation, const zCVec3& position, const zSTimePair& time);
   // The "Emit one" button: one frame at the owner's place with the scene's time.

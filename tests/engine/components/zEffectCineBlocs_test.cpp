@@ -294,6 +294,38 @@ TEST_F(EffectCineBlocs, ABoneAttachmentRoundTripsAtVersionThreeInBothFormats) {
   }
 }
 
+TEST_F(EffectCineBlocs, AVersionOneAttachmentTakesItsAxesFromPositionOnlyAndKeepsNoBoneRotation) {
+  zCGoBoneAttachCineBloc source;
+  source.m_oAttach.m_sBoneName = "hand"_zl;
+  source.m_oAttach.m_v3BoneOffsetPos = zCVec3(1.0f, 2.0f, 3.0f);
+  const std::string saved = zTestSaveGraphText(source);
+  // Version 1: "bPositionOnly" after the two pointers, the bone offset position, and nothing after.
+  std::string old = zCineTestReplace(saved, "uint|uVersion=3", "uint|uVersion=1");
+  const std::string attached = "\t\ttxt|m_sTargetName=\n\t\tfloat|m_fX=1.000000";
+  const size_t at = old.find(attached);
+  ASSERT_NE(at, std::string::npos) << saved;
+  old.insert(at + std::string("\t\ttxt|m_sTargetName=\n").size(), "\tbool|bPositionOnly=%d\n");
+  const size_t rotation = old.find("\t\tfloat|m_fX=0.000000");
+  old = old.substr(0, rotation) + "}\n";
+
+  for (const bool positionOnly : {true, false}) {
+    SCOPED_TRACE(positionOnly);
+    std::string file = old;
+    const size_t mark = file.find("%d");
+    file.replace(mark, 2, positionOnly ? "1" : "0");
+    zCGoBoneAttachCineBloc loaded;
+    loaded.m_oAttach.m_bPositionY = false;
+    ASSERT_TRUE(zTestLoadGraphText(loaded, file)) << file;
+    const zCGoBoneAttach& attach = loaded.m_oAttach;
+    EXPECT_TRUE(attach.m_bPositionX && attach.m_bPositionY && attach.m_bPositionZ) << "every axis follows";
+    EXPECT_EQ(attach.m_bRotation, !positionOnly);
+    EXPECT_EQ(attach.m_v3BoneOffsetPos, zCVec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(attach.m_qBoneOffsetRot, zCQuaternion::Identity);
+    EXPECT_EQ(attach.m_v3WorldOffsetPos, zCVec3::Zero);
+    EXPECT_STREQ(attach.m_sBoneName.GetText(), "hand");
+  }
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Light override
 

@@ -7,6 +7,7 @@
 #include "common/files/zResource.h"
 #include "engine/cine/zCineTestBlocs.h"
 #include "engine/game/zGameScene.h"
+#include "engine/game/zPosRotGo.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zMeshBuffer.h"
 #include "engine/render/zNullRenderModule.h"
@@ -119,6 +120,37 @@ TEST_F(Text3d, SetMatrixScalesToTheZoomAndCentresTheTextUnlessTheFontHasNoLineHe
   m_oText.SetMatrix(placement);
   EXPECT_EQ(m_oText.GetNode()->m_mLocal.GetRow(0), zCVec3(1.0f, 0.0f, 0.0f)) << "unscaled";
   EXPECT_EQ(m_oText.GetNode()->m_mLocal.GetTranslation(), zCVec3(5.0f, 6.0f, 7.0f)) << "uncentred";
+}
+
+TEST_F(Text3d, BoundsFollowTheNodeOnceBuiltAndAQuarterBoxAroundTheOwnerBefore) {
+  m_oOwner.m_v3InitPos = zCVec3(1.0f, 2.0f, 3.0f);
+  const zCMatrix4 caller = zCMatrix4::Identity;
+  zSBounds before{caller, zCBox3::Empty};
+  m_oText.GetBounds(before);
+  const zCBox3 quarter(0.75f, 1.75f, 2.75f, 1.25f, 2.25f, 3.25f);
+  EXPECT_EQ(m_oText.GetWorldBox(), quarter);
+  EXPECT_EQ(before.m_oBox, quarter);
+  EXPECT_EQ(before.m_m4Transform, caller) << "the caller's transform stays";
+
+  m_oText.m_sText = "AB"_zl;
+  m_oOwner.Register();
+  zCMatrix4 placement = zCMatrix4::Identity;
+  placement.SetRow(3, zCVec3(5.0f, 6.0f, 7.0f));
+  m_oText.SetMatrix(placement);
+  m_oScene.m_oSceneGraph.m_oRoot.UpdateTransforms(true);
+  const zCBox3 world = m_oText.GetWorldBox();
+  EXPECT_EQ(world, m_oText.GetNode()->GetWorldBox());
+  // Centred on the placement: the 14 x 10 glyph box at 0.1 per unit.
+  EXPECT_NEAR(world.m_v3Min.m_fX, 5.0f - 0.7f, 1e-5f);
+  EXPECT_NEAR(world.m_v3Max.m_fX, 5.0f + 0.7f, 1e-5f);
+  EXPECT_NEAR(world.m_v3Min.m_fY, 6.0f - 0.5f, 1e-5f);
+  EXPECT_NEAR(world.m_v3Max.m_fY, 6.0f + 0.5f, 1e-5f);
+
+  zSBounds built{caller, zCBox3::Empty};
+  m_oText.GetBounds(built);
+  EXPECT_EQ(built.m_m4Transform, m_oText.GetNode()->GetWorldMatrix());
+  EXPECT_EQ(built.m_oBox, m_oText.GetGraphic()->m_oBox) << "the text's own box, not the world one";
+  EXPECT_FLOAT_EQ(built.m_oBox.m_v3Max.m_fX - built.m_oBox.m_v3Min.m_fX, 14.0f);
 }
 
 TEST_F(Text3d, AVersionOneZeroFileKeepsTheMaterialEmpty) {

@@ -4,6 +4,8 @@
 
 #include "engine/components/zGoCptParticle.h"
 
+#include "common/math/zDrawParams.h"
+#include "common/math/zRecordingDrawer.h"
 #include "engine/cine/zCineTestBlocs.h"
 #include "engine/game/zGameScene.h"
 #include "engine/particles/zParticleEffectors.h"
@@ -19,6 +21,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -269,6 +272,37 @@ TEST_F(ParticleComponent, TheCurrentVersionRoundTripsAndCutOrNewerRecordsAreRefu
   }
 }
 
+// The delayed variants reuse DrawDebug over their own selection: what it is asked to draw, and how.
+class SelectionWatch : public zCGoCptParticle {
+ public:
+  bool DrawSelection(zIDebugDrawer&, const zSGoDrawParams& params) override {
+    hovered.push_back(params.m_bHovered != 0 && params.m_bSelected == 0);
+    return true;
+  }
+  std::vector<bool> hovered;
+};
+
+TEST(ParticleComponentDebug, OnlyAStoppedSceneDrawsTheSelectionAsHoveredAndTheComponentItselfDrawsNothing) {
+  zCGameScene scene;
+  SelectionWatch watch;
+  zCRecordingDrawer drawer;
+  watch.DrawDebug(drawer);
+  EXPECT_TRUE(watch.hovered.empty()) << "no scene, no editor";
+  watch.m_pScene = &scene;
+  watch.DrawDebug(drawer);
+  EXPECT_EQ(watch.hovered, std::vector<bool>{true});
+  scene.m_bPlaying = true;
+  watch.DrawDebug(drawer);
+  EXPECT_EQ(watch.hovered.size(), 1u) << "a running scene";
+
+  zCGoCptParticle plain;
+  plain.m_pScene = &scene;
+  scene.m_bPlaying = false;
+  plain.DrawDebug(drawer);
+  EXPECT_TRUE(drawer.calls.empty());
+  EXPECT_TRUE(plain.DrawSelection(drawer, zSGoDrawParams())) << "the owner draws no box";
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Particle effect
 
@@ -325,6 +359,63 @@ TEST_F(ParticleEffectComponent, PlayActivatesAndListsTheEffectAndStoppingLetsIts
   EXPECT_EQ(effect.GetLivingCount(), 0u);
   m_oScene.Update(&frame);
   EXPECT_FALSE(Listed()) << "an empty, stopped effect leaves the list by itself";
+}
+
+TEST_F(ParticleEffectComponent, DrawDebugDrawsTheSettingShapesAndInAStoppedSceneTheSelectionFirst) {
+  zCRecordingDrawer unregistered;
+  m_oEffect.DrawDebug(unregistered);
+  EXPECT_TRUE(unregistered.calls.empty()) << "no effect to draw";
+  m_oOwner.Register();
+  zCRecordingDrawer selection;
+  EXPECT_FALSE(m_oEffect.DrawSelection(selection, zSGoDrawParams())) << "the owner still draws its box";
+  ASSERT_FALSE(selection.calls.empty()) << "the point emitter's shapes";
+  const std::vector<std::string> shapes = selection.Ops();
+
+  zCRecordingDrawer edited;
+  m_oEffect.DrawDebug(edited);
+  std::vector<std::string> twice = shapes;
+  twice.insert(twice.end(), shapes.begin(), shapes.end());
+  EXPECT_EQ(edited.Ops(), twice) << "the selection's call, then the setting's own";
+
+  m_oScene.m_bPlaying = true;
+  zCRecordingDrawer running;
+  m_oEffect.DrawDebug(running);
+  EXPECT_EQ(running.Ops(), shapes);
+  m_oScene.m_bPlaying = false;
+}
+
+TEST_F(ParticleEffectComponent, TheResyncingWorldMatrixRebindsTheListsFirstAndThePlainOneOnlyMoves) {
+  m_oEffect.m_oParticleSetting.m_oEffectorSettings.AddSettings(new zC3dParticleEffectorDampingSettings());
+  zCMatrix4 before = zCMatrix4::Identity;
+  before.SetRow(3, zCVec3(1.0f, 0.0f, 0.0f));
+  m_oEffect.SetWorldMatrix(before, true);
+  EXPECT_EQ(m_oEffect.m_m4World, before) << "kept for the registration";
+  m_oOwner.Register();
+  zC3dParticleEffect& effect = m_oEffect.GetEffect()->m_oEffect;
+  ASSERT_EQ(effect.m_oEmitters.m_vpRuntimes.GetCount(), 1u);
+  ASSERT_EQ(effect.m_oEffectors.m_vpRuntimes.GetCount(), 1u);
+  auto* emitter = static_cast<zI3dParticleEmitter*>(effect.m_oEmitters.m_vpRuntimes[0]);
+  auto* effector = static_cast<zI3dParticleEffector*>(effect.m_oEffectors.m_vpRuntimes[0]);
+  EXPECT_EQ(emitter->m_oWorldMatrix, before) << "registration hands the stored matrix over";
+  EXPECT_EQ(m_oEffect.GetNode()->GetScene(), &m_oScene.m_oSceneGraph) << "the effect reaches the scene";
+  EXPECT_FALSE(m_oEffect.GetEffect()->IsRegistered()) << "nothing waits to start in a new effect";
+
+  // An edit that tells nobody: only a rebinding brings it to the runtime.
+  static_cast<zI3dParticleEffectorSetting*>(m_oEffect.m_oParticleSetting.m_oEffectorSettings.m_vpSettings[0])->m_bActive = false;
+  zCMatrix4 moved = zCMatrix4::Identity;
+  moved.SetRow(3, zCVec3(0.0f, 2.0f, 0.0f));
+  m_oEffect.SetWorldMatrix(moved);
+  EXPECT_EQ(emitter->m_oWorldMatrix, moved);
+  EXPECT_EQ(effector->m_bActive, 1) << "the plain form does not rebind";
+
+  zCMatrix4 resynced = zCMatrix4::Identity;
+  resynced.SetRow(3, zCVec3(0.0f, 0.0f, 3.0f));
+  m_oEffect.SetWorldMatrix(resynced, true);
+  emitter = static_cast<zI3dParticleEmitter*>(effect.m_oEmitters.m_vpRuntimes[0]);
+  effector = static_cast<zI3dParticleEffector*>(effect.m_oEffectors.m_vpRuntimes[0]);
+  EXPECT_EQ(effector->m_bActive, 0) << "rebound to the edited setting";
+  EXPECT_EQ(emitter->m_oWorldMatrix, resynced) << "the matrix after the rebinding";
+  EXPECT_EQ(m_oEffect.m_m4World, resynced);
 }
 
 TEST_F(ParticleEffectComponent, AVersionZeroFileDropsAnUnnamedBoolAndFloat) {
