@@ -16,6 +16,11 @@ namespace {
 void PlainSignalsInChild() {
   for (const int s : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) signal(s, SIG_DFL);
   __sanitizer_set_death_callback(nullptr);
+  // The fuzzer hands the sanitizer its own copy of the error output; a child sees that the copy
+  // is its parent's and writes its report to a file ".<pid>" in the working folder instead (the
+  // source tree under `make fuzz`), hundreds of them in a run. The error output is closed during
+  // a run, so the report of an expected crash goes nowhere.
+  __sanitizer_set_report_path("stderr");
 }
 
 }  // namespace
