@@ -6,6 +6,7 @@
 #include "common/core/zHeap.h"
 #include "common/core/zTypes.h"
 
+#include <bit>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -52,8 +53,14 @@ class zCPointerIndex {
   // The slot holding the key, or the empty one where it belongs.
   Slot& Probe(const void* key) {
     const std::size_t mask = m_aSlots.size() - 1;
-    // Objects are at least 16 bytes apart: the low bits say nothing; the multiplier spreads the rest.
-    std::size_t i = std::size_t((std::uint64_t(reinterpret_cast<std::uintptr_t>(key)) >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+    // Objects are at least 16 bytes apart: the low bits say nothing. Within a span of memory as
+    // large as the table the place follows the address, so that objects made one after another
+    // (a loaded table, a level built in order) sit in neighbouring slots and a walk along them
+    // stays in the cache; each span starts at a place of its own, so that equal strides across
+    // spans do not pile up in one slot.
+    const std::uint64_t unit = std::uint64_t(reinterpret_cast<std::uintptr_t>(key)) >> 4;
+    const std::uint64_t span = unit >> std::countr_zero(m_aSlots.size());
+    std::size_t i = std::size_t(unit + (span * 0x9E3779B97F4A7C15ull >> 24)) & mask;
     while (m_aSlots[i].key && m_aSlots[i].key != key) i = (i + 1) & mask;
     return m_aSlots[i];
   }
