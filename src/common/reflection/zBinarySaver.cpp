@@ -38,6 +38,7 @@ class zCBinarySizeCollector final : public zCObjectCollector {
   bool Int64(zInt64&, zSz) override { return Add(8); }
   bool UInt32(zUInt32&, zSz) override { return Add(4); }
   bool Int32(zInt32&, zSz) override { return Add(4); }
+  bool PutRawOutput(const zUInt8*, zUInt32 count) override { return Add(count); }
   bool Object(zISerializable* object, zSz name) override {
     if (object) Add(RecordFrameBytes(*object));
     return zCObjectCollector::Object(object, name);

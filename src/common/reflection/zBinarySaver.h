@@ -66,6 +66,8 @@ class zCBinarySaver : public zISerializer {
   bool Int32(zInt32& value, zSz name) override;
   bool Object(zISerializable* object, zSz name) override { return SerializeObject(object); }
   bool Link(zISerializable*& object, zSz name) override;
+  bool TakesRawOutput() const override { return true; }
+  bool PutRawOutput(const zUInt8* bytes, zUInt32 count) override { return WriteBytes(bytes, count); }
   zSVersionPair GetFormatVersion(zSVersionPair& out) override;
 
  private:

@@ -41,6 +41,9 @@ class zCObjectCollector : public zISerializer {
   bool Int32(zInt32&, zSz) override { return true; }
   bool Object(zISerializable* object, zSz name) override;
   bool Link(zISerializable*& object, zSz name) override;
+  // Values are only walked past.
+  bool TakesRawOutput() const override { return true; }
+  bool PutRawOutput(const zUInt8*, zUInt32) override { return true; }
   zSVersionPair GetFormatVersion(zSVersionPair& out) override { return out; }
 
  private:

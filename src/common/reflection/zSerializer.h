@@ -78,6 +78,12 @@ class zISerializer {
   // themselves (zTRawRecord); null, nothing taken, unless the loader stores values as raw
   // little-endian bytes and holds that many in memory.
   virtual const zUInt8* TakeRawInput(zUInt32 count) { return nullptr; }
+  // Whether a saver takes the records that encode themselves (zTRawRecord) as their stored bytes,
+  // many at once through PutRawOutput, instead of one call per value: only one that writes values
+  // as raw little-endian bytes, or that only walks past them.
+  virtual bool TakesRawOutput() const { return false; }
+  // Stores the encoded records' bytes; false when they could not all be stored.
+  virtual bool PutRawOutput(const zUInt8* bytes, zUInt32 count) { return false; }
 
   // The version that the file stored for a class of the chain of the object being read, from the
   // top scope record; asked by a loading Serialize routine for its own class or a parent. While
@@ -423,22 +429,36 @@ inline zFloat zRawFloat(const zUInt8* in) {
   std::memcpy(&value, &bits, 4);
   return value;
 }
+inline void zPutRawUInt32(zUInt32 value, zUInt8* out) {
+  out[0] = zUInt8(value);
+  out[1] = zUInt8(value >> 8);
+  out[2] = zUInt8(value >> 16);
+  out[3] = zUInt8(value >> 24);
+}
+inline void zPutRawFloat(zFloat value, zUInt8* out) {
+  zUInt32 bits;
+  std::memcpy(&bits, &value, 4);
+  zPutRawUInt32(bits, out);
+}
 
 // The plain values a vector holds, stored as the binary loader reads them one by one.
 template <>
 struct zTRawRecord<zFloat> {
   static constexpr zUInt32 kBytes = 4;
   static void Decode(const zUInt8* in, zFloat& value) { value = zRawFloat(in); }
+  static void Encode(const zFloat& value, zUInt8* out) { zPutRawFloat(value, out); }
 };
 template <>
 struct zTRawRecord<zUInt32> {
   static constexpr zUInt32 kBytes = 4;
   static void Decode(const zUInt8* in, zUInt32& value) { value = zRawUInt32(in); }
+  static void Encode(const zUInt32& value, zUInt8* out) { zPutRawUInt32(value, out); }
 };
 template <>
 struct zTRawRecord<zInt32> {
   static constexpr zUInt32 kBytes = 4;
   static void Decode(const zUInt8* in, zInt32& value) { value = zInt32(zRawUInt32(in)); }
+  static void Encode(const zInt32& value, zUInt8* out) { zPutRawUInt32(zUInt32(value), out); }
 };
 
 // The word that opens an object record of the binary format. Before arrays had a form of their
@@ -487,6 +507,25 @@ bool OneLevelDeeper(zISerializer& serializer, F operation) {
   const bool ok = operation();
   serializer.AddIndent(-1);
   return ok;
+}
+
+template <class T>
+concept zCRawEncodable = zTRawRecord<T>::kBytes != 0 && requires(const T& value, zUInt8* out) { zTRawRecord<T>::Encode(value, out); };
+
+// The items of a saved vector as the stored bytes of their raw records, a stack buffer at a time.
+template <class T>
+bool PutRawRecords(zISerializer& serializer, const zCTArray<T>& vector) {
+  constexpr zUInt32 kBytes = zTRawRecord<T>::kBytes;
+  constexpr zUInt32 kPerBuffer = 1024 / kBytes;
+  zUInt8 buffer[kPerBuffer * kBytes];
+  for (zUInt32 at = 0; at < vector.GetCount();) {
+    const zUInt32 left = vector.GetCount() - at;
+    const zUInt32 n = left < kPerBuffer ? left : kPerBuffer;
+    for (zUInt32 i = 0; i < n; ++i) zTRawRecord<T>::Encode(vector[at + i], buffer + zSize(i) * kBytes);
+    if (!serializer.PutRawOutput(buffer, n * kBytes)) return false;
+    at += n;
+  }
+  return true;
 }
 
 // The class entries of the old collection object, read past: its own class and, unless that was
@@ -538,6 +577,9 @@ bool zSerializeVector(zISerializer& serializer, zCTArray<T>& vector) {
   if (serializer.IsSaving()) {
     zUInt32 count = vector.GetCount();
     if (!OneLevelDeeper(serializer, [&] { return serializer.UInt32(count, "Vector.Length"); })) return false;
+    if constexpr (zVectorDetail::zCRawEncodable<T>) {
+      if (serializer.TakesRawOutput()) return zVectorDetail::PutRawRecords(serializer, vector);
+    }
     zVectorDetail::zCIndexedName name("Vector.Item");
     for (zUInt32 i = 0; i < count; ++i) {
       const zSz itemName = Item::kNamed ? name.Get(i) : "";

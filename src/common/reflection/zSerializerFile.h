@@ -6,6 +6,7 @@
 #include "common/core/zHeap.h"
 #include "common/core/zTypes.h"
 
+#include <bit>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -14,57 +15,69 @@ class zISerializable;
 
 // Objects to numbers by address, in one flat table probed in place: the savers meet every link of
 // a graph here, and a node allocated per entry cost more than the rest of a save. The first number
-// stored for an object stays.
+// stored for an object stays. The numbers lie apart from the addresses: a membership test (the
+// collector's, on every link) reads only the addresses, half the memory that the cache has to hold.
 class zCPointerIndex {
  public:
   void Clear() {
-    m_aSlots.clear();
+    m_aKeys.clear();
+    m_aValues.clear();
     m_uCount = 0;
   }
   // Sizes the table for n entries at once, so that filling it never rehashes.
   void Reserve(zUInt32 n) {
     std::size_t size = 16;
     while (size < std::size_t(n) * 2) size *= 2;
-    if (size > m_aSlots.size()) Rehash(size);
+    if (size > m_aKeys.size()) Rehash(size);
   }
   // False when the object was there already (its number is kept).
   bool Insert(const void* key, zUInt32 value) {
-    if ((std::size_t(m_uCount) + 1) * 2 > m_aSlots.size()) Rehash(m_aSlots.empty() ? 16 : m_aSlots.size() * 2);
-    Slot& slot = Probe(key);
-    if (slot.key) return false;
-    slot = Slot{key, value};
+    if ((std::size_t(m_uCount) + 1) * 2 > m_aKeys.size()) Rehash(m_aKeys.empty() ? 16 : m_aKeys.size() * 2);
+    const std::size_t i = Probe(key);
+    if (m_aKeys[i]) return false;
+    m_aKeys[i] = key;
+    m_aValues[i] = value;
     ++m_uCount;
     return true;
   }
   // The number stored for the object, or -1.
   zInt64 Find(const void* key) const {
-    if (m_aSlots.empty() || !key) return -1;
-    const Slot& slot = const_cast<zCPointerIndex*>(this)->Probe(key);
-    return slot.key ? zInt64(slot.value) : -1;
+    if (m_aKeys.empty() || !key) return -1;
+    const std::size_t i = Probe(key);
+    return m_aKeys[i] ? zInt64(m_aValues[i]) : -1;
   }
   bool Contains(const void* key) const { return Find(key) >= 0; }
 
  private:
-  struct Slot {
-    const void* key = nullptr;
-    zUInt32 value = 0;
-  };
   // The slot holding the key, or the empty one where it belongs.
-  Slot& Probe(const void* key) {
-    const std::size_t mask = m_aSlots.size() - 1;
-    // Objects are at least 16 bytes apart: the low bits say nothing; the multiplier spreads the rest.
-    std::size_t i = std::size_t((std::uint64_t(reinterpret_cast<std::uintptr_t>(key)) >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask;
-    while (m_aSlots[i].key && m_aSlots[i].key != key) i = (i + 1) & mask;
-    return m_aSlots[i];
+  std::size_t Probe(const void* key) const {
+    const std::size_t mask = m_aKeys.size() - 1;
+    // Objects are at least 16 bytes apart: the low bits say nothing. Within a span of memory as
+    // large as the table the place follows the address, so that objects made one after another
+    // (a loaded table, a level built in order) sit in neighbouring slots and a walk along them
+    // stays in the cache; each span starts at a place of its own, so that equal strides across
+    // spans do not pile up in one slot.
+    const std::uint64_t unit = std::uint64_t(reinterpret_cast<std::uintptr_t>(key)) >> 4;
+    const std::uint64_t span = unit >> std::countr_zero(m_aKeys.size());
+    std::size_t i = std::size_t(unit + (span * 0x9E3779B97F4A7C15ull >> 24)) & mask;
+    while (m_aKeys[i] && m_aKeys[i] != key) i = (i + 1) & mask;
+    return i;
   }
   void Rehash(std::size_t size) {
-    std::vector<Slot> old(size);
-    old.swap(m_aSlots);
-    for (const Slot& slot : old)
-      if (slot.key) Probe(slot.key) = slot;
+    std::vector<const void*> keys(size);
+    std::vector<zUInt32> values(size);
+    keys.swap(m_aKeys);
+    values.swap(m_aValues);
+    for (std::size_t j = 0; j < keys.size(); ++j) {
+      if (!keys[j]) continue;
+      const std::size_t i = Probe(keys[j]);
+      m_aKeys[i] = keys[j];
+      m_aValues[i] = values[j];
+    }
   }
 
-  std::vector<Slot> m_aSlots;
+  std::vector<const void*> m_aKeys;
+  std::vector<zUInt32> m_aValues;
   zUInt32 m_uCount = 0;
 };
 

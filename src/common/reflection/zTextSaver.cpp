@@ -75,6 +75,8 @@ class zCTextSizeCollector final : public zCObjectCollector {
   zUInt64 GetLines() const { return m_uLines; }
 
   void AddIndent(zInt32 delta) override { m_iDepth += delta; }
+  // Each value is a line of its own here, counted one by one.
+  bool TakesRawOutput() const override { return false; }
   bool Bytes(void*, zUInt32 size, zSz name) override { return Line(Name(name) + 6 + 2 * zUInt64(size) + 1); }
   bool Text(zCharA* buffer, zUInt32 length, zSz name) override {
     return !buffer || Line(4 + Name(name) + 1 + EscapedLength(buffer, length));

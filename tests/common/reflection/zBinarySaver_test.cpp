@@ -151,4 +151,27 @@ TEST_F(zBinarySaverTest, ValuesAreLittleEndianAndTextsCarryNoTerminator) {
   EXPECT_EQ(StdBytes(stream), Hex("AB 01 0807060504030201 FEFFFFFF 02000000 7879 02000000 E9006100 03000000 010203 00000000"));
 }
 
+// A vector saved as one span of raw records must be the bytes of its count and of each value saved
+// on its own; 300 items cross the span's stack buffer once.
+template <class T>
+void ExpectVectorBytesAsValueByValue(T (*make)(zUInt32)) {
+  zCTArray<T> vector;
+  for (zUInt32 i = 0; i < 300; ++i) vector.Append(make(i));
+  zCMemoryStream spans, values;
+  zCBinarySaver spanSaver, valueSaver;
+  spanSaver.Attach(&spans);
+  valueSaver.Attach(&values);
+  ASSERT_TRUE(zSerializeVector(spanSaver, vector));
+  zUInt32 count = vector.GetCount();
+  ASSERT_TRUE(valueSaver.UInt32(count, ""));
+  for (T& item : vector) ASSERT_TRUE(zTVectorItem<T>::Serialize(valueSaver, item, ""));
+  EXPECT_EQ(StdBytes(spans), StdBytes(values));
+}
+
+TEST_F(zBinarySaverTest, VectorsOfWordsAndFloatsAreTheBytesOfTheirValuesOneByOne) {
+  ExpectVectorBytesAsValueByValue<zFloat>([](zUInt32 i) { return zFloat(i) * -0.37f; });
+  ExpectVectorBytesAsValueByValue<zUInt32>([](zUInt32 i) { return i * 0x01F3A5C7u; });
+  ExpectVectorBytesAsValueByValue<zInt32>([](zUInt32 i) { return zInt32(i) * -65537; });
+}
+
 }  // namespace

@@ -4,9 +4,11 @@
 #include "common/math/zVec.h"
 #include "common/reflection/zRecordingSerializer.h"
 #include "common/reflection/zSerializationTestClasses.h"
+#include "common/reflection/zSerializerFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -735,4 +737,24 @@ TEST(zSerializeRawFloatArray, TheCountThenTheFloatsAsOneByteBlock) {
   EXPECT_FALSE(LoadBinaryValues(Hex("00000040 00000000"), [&](zISerializer& s) { return zSerializeRawFloatArray(s, loaded); }))
       << "four bytes per float counted in 64 bits, bounded by the input";
   EXPECT_EQ(loaded.GetCapacity(), 0u);
+}
+
+// The savers' pointer index places keys by address: objects one after another, and objects at a
+// stride of exactly one table span (which a place taken from the address alone would pile into
+// one slot), must all be found with the number first stored for them, across growth.
+TEST(PointerIndex, KeepsFirstNumberForDenseAndSpanStridedAddresses) {
+  struct Case {
+    std::uintptr_t stride;
+    zUInt32 count;
+  };
+  for (const Case& c : {Case{16, 5000}, Case{48, 5000}, Case{16u << 14, 3000}, Case{16u << 20, 3000}}) {
+    SCOPED_TRACE(c.stride);
+    zCPointerIndex index;
+    auto key = [&](zUInt32 i) { return reinterpret_cast<const void*>(std::uintptr_t(0x10000000) + c.stride * i); };
+    for (zUInt32 i = 0; i < c.count; ++i) ASSERT_TRUE(index.Insert(key(i), i));
+    for (zUInt32 i = 0; i < c.count; i += 7) EXPECT_FALSE(index.Insert(key(i), i + 1));
+    for (zUInt32 i = 0; i < c.count; ++i) ASSERT_EQ(index.Find(key(i)), zInt64(i));
+    EXPECT_EQ(index.Find(key(c.count)), -1);
+    EXPECT_EQ(index.Find(nullptr), -1);
+  }
 }

@@ -371,6 +371,40 @@ TEST_F(zTextLoaderTest, TheHeaderAcceptsVersionsOnePointZeroToOnePointSeven) {
   }
 }
 
+// A reader that hands over the zeros inside a line, as a reader of a file may.
+class zCZeroKeepingReader final : public zITextReader {
+ public:
+  explicit zCZeroKeepingReader(std::string text) : m_sText(std::move(text)) {}
+  zUInt32 ReadLine(zCharA* buffer, zUInt32 size) override {
+    zUInt32 n = 0;
+    while (m_uAt < m_sText.size() && m_sText[m_uAt] != '\n' && n + 1 < size) buffer[n++] = m_sText[m_uAt++];
+    buffer[n] = 0;
+    if (m_uAt < m_sText.size() && m_sText[m_uAt] == '\n') ++m_uAt;
+    return n;
+  }
+  bool ReadHexByte(zUInt8&) override { return false; }
+  bool IsEof() override { return m_uAt >= m_sText.size(); }
+  zUInt64 GetRemaining() override { return m_sText.size() - m_uAt; }
+
+ private:
+  std::string m_sText;
+  std::size_t m_uAt = 0;
+};
+
+// A zero inside a line ends the line, also for a reader that hands the rest of it over: the loader
+// cuts it there (the memory text cuts it itself).
+TEST_F(zTextLoaderTest, AZeroInsideALineHandedOverEndsIt) {
+  using namespace std::string_literals;
+  zCZeroKeepingReader reader("//ZPROJECT zCTextSaver\n//V1.0\nSave="s + kTChain + "\n{\n\tuint|m_uCount=12\0"s + "34\n\ttxt|m_sName=ab\0"s +
+                             "cd\n\tfloat|m_fX=1\n}\n");
+  T t;
+  zCTextLoader loader;
+  ASSERT_TRUE(loader.Open(reader));
+  ASSERT_TRUE(loader.SerializeRoot(&t, "Save"));
+  EXPECT_EQ(t.m_uCount, 12u);
+  EXPECT_EQ(Std(t.m_sName), "ab");
+}
+
 TEST_F(zTextLoaderTest, OlderFormatVersionsLoadWithoutTheirLaterParts) {
   // 1.0: no table, no flags: the root follows the version line.
   T t;
