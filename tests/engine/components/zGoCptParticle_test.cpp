@@ -385,7 +385,8 @@ TEST_F(ParticleEffectComponent, DrawDebugDrawsTheSettingShapesAndInAStoppedScene
 }
 
 TEST_F(ParticleEffectComponent, TheResyncingWorldMatrixRebindsTheListsFirstAndThePlainOneOnlyMoves) {
-  m_oEffect.m_oParticleSetting.m_oEffectorSettings.AddSettings(new zC3dParticleEffectorDampingSettings());
+  zC3dParticleEffectorDampingSettings damping;  // the group keeps a copy
+  m_oEffect.m_oParticleSetting.m_oEffectorSettings.AddSettings(&damping);
   zCMatrix4 before = zCMatrix4::Identity;
   before.SetRow(3, zCVec3(1.0f, 0.0f, 0.0f));
   m_oEffect.SetWorldMatrix(before, true);
