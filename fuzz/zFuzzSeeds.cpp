@@ -315,8 +315,8 @@ void FieldFormSeeds() {
 
   zCHexShape shape;
   shape.UI_SetShapeSize({2, 2});
-  shape.m_aoCells[3].m_iHexLibraryIndex = 5;
-  shape.m_aoCells[3].m_uHexAngle = 2;
+  shape.m_oGrid.m_aoCells[3].m_iHexLibraryIndex = 5;
+  shape.m_oGrid.m_aoCells[3].m_uHexAngle = 2;
   ObjectSeed("field-forms-hex-shape", shape);
 }
 
