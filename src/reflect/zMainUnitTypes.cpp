@@ -98,6 +98,7 @@
 #include "game/run/zVhLocator.h"
 #include "game/run/zVhRunCollision.h"
 #include "game/run/zVhRunManager.h"
+#include "game/ship/zBasicHexNode.h"
 #include "game/ship/zHexShape.h"
 #include "reflect/zCineUnitTypes.h"
 #include "reflect/zMainUnitTypes.h"

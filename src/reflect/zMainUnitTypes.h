@@ -39,7 +39,7 @@
   ROW(zCParticleEmittersSettings) ROW(zCParticleModifiersSettings) ROW(zCParticleRenderersSettings) \
   ROW(zC3dParticleEffect) ROW(zC3dParticleEffectSetting) ROW(zCParticlesEmitter3dObject) \
   ROW(zCParticlesEmitterLegacy3dObject) LATER(zCGoCptParticle) LATER(zCGoCpt3dIcon) \
-  ROW(zCVhRunCollisionManager) ROW(zCVhCollisionSettings) LATER(zCBasicHexNode) \
+  ROW(zCVhRunCollisionManager) ROW(zCVhCollisionSettings) ROW(zCBasicHexNode) \
   ROW(zCVhGlobalPositioningNode) ROW(zCVhManualMesh) ROW(zCSound) ROW(zCGoCptSound) \
   ROW(zCAnimationTrack) ROW(zCAnimation) ROW(zCAnimSetEntry) ROW(zCAnimSet) \
   ROW(zCAnimDictionnaryEntry) ROW(zCAnimDictionnary) ROW(zIGoPtr) ROW(zIBoneCtrl) \

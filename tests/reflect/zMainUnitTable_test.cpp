@@ -96,6 +96,7 @@
 #include "game/run/zVhLocator.h"
 #include "game/run/zVhRunCollision.h"
 #include "game/run/zVhRunManager.h"
+#include "game/ship/zBasicHexNode.h"
 #include "game/ship/zHexShape.h"
 
 #include "common/core/zHeapEngine.h"
