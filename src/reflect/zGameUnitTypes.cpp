@@ -13,6 +13,7 @@
 #include "engine/scene3d/zGeometry.h"
 #include "game/run/zVhRunEntity.h"
 #include "game/ship/zShipHexCellAdapters.h"
+#include "game/ship/zVhHexGridManager.h"
 #include "reflect/zProgramTypes.h"
 
 // The three composite kinds, each over pointers to its element class but the typed reference.
