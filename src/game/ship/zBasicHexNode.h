@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class zCGameObject;
+class zIDebugDrawer;
 
 class zCBasicHexNode : public zISerializable {
   Z_REFLECT_OBJECT(zCBasicHexNode, zISerializable, 0x00001E6D, concrete)
@@ -44,6 +45,10 @@ public:
   zCQuaternion GetGlobalRotation() const;
   zCVec3 GetGlobalPosition() const;
   zCMatrix4 GetGlobalMatrix() const;
+
+  // The six edges of the node's cell at its world transform, raised by lift, and a wider line from
+  // the centre towards the edge the node faces; white.
+  void DrawOutline(zIDebugDrawer& drawer, zFloat size, zFloat lift) const;
 
   zCBasicHexNode* m_pNext = nullptr;
   zCBasicHexNode* m_pPrev = nullptr;

@@ -5,6 +5,9 @@
 #include "common/core/zArray.h"
 #include "common/math/zVec.h"
 
+class zCMatrix4;
+class zIDebugDrawer;
+
 // Cell (col, row) lies at array column col + centre column and array row row + centre row.
 class zCHexGridDesc {
 public:
@@ -50,6 +53,10 @@ public:
     m_i2Center = zCInt2();
     m_aoCells.Clear();
   }
+
+  // A hexagon outline of radius size x 1.2 around every cell that holds a hex, its centre carried
+  // by the transform; written for the cells of ship designs.
+  void DrawCells(zIDebugDrawer& drawer, const zCMatrix4& transform, zFloat size) const;
 
   bool HasAllCells() const { return m_aoCells.GetCount() == zUInt64(m_u2Size.m_uX) * m_u2Size.m_uY; }
 

@@ -32,6 +32,9 @@ public:
 
 Z_DECLARE_RELOCATABLE(zCHexCell);
 
+template <>
+void zCTHexGrid<zCHexCell>::DrawCells(zIDebugDrawer& drawer, const zCMatrix4& transform, zFloat size) const;
+
 // A design is never copied, nor is any record that holds one: the copy operations are deleted, so
 // the meta class has no copy callback and refuses a copy.
 class zCHexShape : public zISerializable {
