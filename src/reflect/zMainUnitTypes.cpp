@@ -100,6 +100,7 @@
 #include "game/run/zVhRunManager.h"
 #include "game/ship/zBasicHexNode.h"
 #include "game/ship/zHexShape.h"
+#include "game/ship/zVhShipHexSpecialAbility.h"
 #include "reflect/zCineUnitTypes.h"
 #include "reflect/zMainUnitTypes.h"
 #include "reflect/zProgramTypes.h"

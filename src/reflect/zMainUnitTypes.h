@@ -45,8 +45,8 @@
   ROW(zCAnimDictionnaryEntry) ROW(zCAnimDictionnary) ROW(zIGoPtr) ROW(zIBoneCtrl) \
   ROW(zCFixedBoneCtrl) ROW(zCRotateBoneCtrl) ROW(zCBoneCtrlLookAt) ROW(zIAnimNode) \
   ROW(zCAnimEvalNode) ROW(zCAnimBlendNode) ROW(zCMaterialOverride) ROW(zCLocalText) \
-  ROW(zCLocalSentence) LATER(zCVhShipHexSpecialAbility) LATER(zCVhShipHexSpecialAbilitySettings) \
-  LATER(zCVhShipHexSpecialAbilityRt) LATER(zCVhShipHexSettings) LATER(zCVhShipHex) ROW(zCMusic) \
+  ROW(zCLocalSentence) ROW(zCVhShipHexSpecialAbility) ROW(zCVhShipHexSpecialAbilitySettings) \
+  ROW(zCVhShipHexSpecialAbilityRt) LATER(zCVhShipHexSettings) LATER(zCVhShipHex) ROW(zCMusic) \
   ROW(zCGoCptMusic) ROW(zICineBloc) ROW(zCCinematic) ROW(zCGoCptCinematic) LATER(zCCinematicGo) \
   ROW(zIImmaterialGo) ROW(zCFont) LATER(zCVhLibraryGo) LATER(zCVhToolTipRunThreatDesc) \
   LATER(zCVhToolTipTrackDesc) LATER(zCVhToolTipMissionDesc) LATER(zCVhToolTipPictoDesc) \

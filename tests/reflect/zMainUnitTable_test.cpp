@@ -98,6 +98,7 @@
 #include "game/run/zVhRunManager.h"
 #include "game/ship/zBasicHexNode.h"
 #include "game/ship/zHexShape.h"
+#include "game/ship/zVhShipHexSpecialAbility.h"
 
 #include "common/core/zHeapEngine.h"
 #include "common/core/zLogCapture.h"
