@@ -5,10 +5,10 @@
 // std::queue over the same grid. Both sides are checked to agree (cells; reached set) before timing.
 #include "game/ship/zHexGeometry.h"
 #include "game/ship/zVhShipGrid.h"
+#include "zBenchTime.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <queue>
 #include <random>
 #include <string>
@@ -20,12 +20,8 @@ template <class Ours, class Theirs>
 void Compare(benchmark::State& state, const char* counter, Ours&& ours, Theirs&& theirs) {
   double oursTime = 0, theirsTime = 0;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    ours();
-    oursTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    start = std::chrono::steady_clock::now();
-    theirs();
-    theirsTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    oursTime += zbench::Seconds(ours);
+    theirsTime += zbench::Seconds(theirs);
   }
   state.counters[counter] = oursTime / theirsTime;
 }

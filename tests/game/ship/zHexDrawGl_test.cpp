@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -19,24 +18,6 @@ constexpr int kHeight = 48;
 
 std::array<int, 2> ToWindow(zFloat x, zFloat z) {
   return {int((0.25f * x + 1.0f) * 0.5f * kWidth), int((0.25f * z + 1.0f) * 0.5f * kHeight)};
-}
-
-bool IsColour(const std::array<int, 4>& rgba, const zCColor& c) {
-  const float expected[3] = {c.m_fR * 255.0f, c.m_fG * 255.0f, c.m_fB * 255.0f};
-  for (int i = 0; i < 3; ++i) {
-    if (std::abs(float(rgba[i]) - expected[i]) > 1.0f) return false;
-  }
-  return true;
-}
-
-// A one-pixel line may fall on either side of the exact edge.
-bool ColourNear(std::array<int, 2> at, const zCColor& c) {
-  for (int dy = -2; dy <= 2; ++dy) {
-    for (int dx = -2; dx <= 2; ++dx) {
-      if (IsColour(zTestGlRgba(at[0] + dx, at[1] + dy), c)) return true;
-    }
-  }
-  return false;
 }
 
 TEST(zHexDrawGl, TwoCellOutlinesColourTheirEdgesAndNotTheirCentres) {
@@ -62,7 +43,7 @@ TEST(zHexDrawGl, TwoCellOutlinesColourTheirEdgesAndNotTheirCentres) {
   // Corners on the X axis and the middles of the top and bottom edges of both cells.
   for (const auto& edge : {ToWindow(1.2f, 0.0f), ToWindow(0.0f, h), ToWindow(0.0f, -h),
                            ToWindow(second.m_fX - 1.2f, second.m_fZ), ToWindow(second.m_fX, second.m_fZ + h)}) {
-    EXPECT_TRUE(ColourNear(edge, yellow)) << "edge pixel " << edge[0] << ", " << edge[1];
+    EXPECT_TRUE(zTestGlColourNear(edge[0], edge[1], yellow)) << "edge pixel " << edge[0] << ", " << edge[1];
   }
   const std::array<int, 4> black{0, 0, 0, 255};
   for (const auto& inside : {ToWindow(0.0f, 0.0f), ToWindow(second.m_fX, second.m_fZ)}) {
