@@ -74,6 +74,7 @@
 #include "zTestModels.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/ship/zHexShape.h"
+#include "game/ship/zVhShipHexSpecialAbility.h"
 #include "zTestWorkbook.h"
 
 #include <algorithm>
@@ -1178,6 +1179,19 @@ void RunSeeds() {
   });
 }
 
+// Ability settings as version 1.22 wrote them: the name as a plain string, then the logbook values.
+void ShipHexSeeds() {
+  zCVhShipHexSpecialAbilitySettings ability;
+  ability.m_bLogbook = true;
+  ObjectSeed("zCVhShipHexSpecialAbilitySettings-1.22", ability, [](std::string text) {
+    const size_t body = text.find("{\n") + 2;
+    const size_t logbook = text.find("\tbool|m_bLogbook=");
+    if (body == std::string::npos + 2 || logbook == std::string::npos) return text;
+    text.replace(body, logbook - body, "\ttxt|m_sAbilityName=Shield\n");
+    return ReplaceAll(text, "zCVhShipHexSpecialAbilitySettings[45859876](1.31)", "zCVhShipHexSpecialAbilitySettings[45859876](1.22)");
+  });
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
@@ -1216,5 +1230,6 @@ int main(int argc, char** argv) {
   ParticleTankSeeds();
   ModelImportSeeds();
   RunSeeds();
+  ShipHexSeeds();
   return 0;
 }
