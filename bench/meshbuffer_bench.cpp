@@ -36,11 +36,6 @@ void BuildMeshBufferRegistry() {
   zbench::BuildRegistry(kRows);
 }
 
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void BM_LoadMeshBuffer(benchmark::State& state) {
   BuildMeshBufferRegistry();
   zCMeshBuffer source;
@@ -69,9 +64,9 @@ void BM_LoadMeshBuffer(benchmark::State& state) {
   zUInt64 sink = 0;
   for (auto _ : state) {
     ours += Seconds([&] {
-      const std::string bytes = ReadBytes(cache);
+      // As a resource reads its cooked copy.
       zCMeshBuffer loaded;
-      if (!zLoadCookedBytes(loaded, bytes.data(), zUInt32(bytes.size()), "mesh.cache"_zl)) state.SkipWithError("load");
+      if (!zLoadCookedFile(loaded, zCStringView::FromSz(cache.c_str()))) state.SkipWithError("load");
       sink += loaded.m_oTriMesh.GetNbVertices();
     });
     plain += Seconds([&] {

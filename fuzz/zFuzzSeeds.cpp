@@ -60,6 +60,8 @@
 #include "engine/particles/zParticleEffect.h"
 #include "engine/particles/zParticleEmitterKinds.h"
 #include "engine/particles/zParticleTank.h"
+#include "engine/particles/zParticleRenderers.h"
+#include "engine/particles/zVisualEffect.h"
 #include "engine/particles/zTrailTank.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zShaderVariantCache.h"
@@ -68,6 +70,8 @@
 #include "engine/scene3d/zSkeleton.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhRunCollision.h"
+#include "game/run/zVhRunTrack.h"
+#include "game/run/zVhWeaponController.h"
 #include "engine/ui/z2dElementClass.h"
 #include "engine/ui/z2dElementDesc.h"
 #include "editor/zEditorMemos.h"
@@ -277,6 +281,19 @@ void ParticleEffectSeeds() {
     zDeleteInstance(*meta, item);
   }
   ObjectSeed("zC3dParticleEffectSetting-every-kind", effect);
+
+  // A visual-effect group holding a particle setting with an emitter, an effector and a renderer:
+  // the group's items, the nested effect and its three groups, each one level deeper.
+  zCVisualEffectParticleSetting particle;
+  zC3dParticleEmitterPointSettings pointItem;
+  particle.m_oParticleEffect.m_oEmitSettings.AddSettings(&pointItem);
+  if (!effect.m_oEffectorSettings.m_vpSettings.IsEmpty())
+    particle.m_oParticleEffect.m_oEffectorSettings.AddSettings(effect.m_oEffectorSettings.m_vpSettings[0]);
+  zI3dBillboardParticleRendererSettings billboard;
+  particle.m_oParticleEffect.m_oRenderSettings.AddSettings(&billboard);
+  zCVisualEffectSettings visualEffects;
+  visualEffects.AddSettings(&particle);
+  ObjectSeed("zCVisualEffectSettings-particle", visualEffects);
 
   // The point and sphere emitters as their older versions held them: 1.0 of both with a leading
   // vector nothing reads, 1.1 of the point without its speeds.
@@ -1156,7 +1173,8 @@ std::string AddLinesAround(std::string text, const std::string& key, const std::
 
 // The run's saved settings as older files hold them: collision settings of version 1.2 (with the
 // dropped flag) and under their former class name, a run camera of version 1.4 (with the values
-// dropped since).
+// dropped since), weapon controller settings of 1.3 (before the ion aim) and a run track of 1.19
+// (with the values it held then).
 void RunSeeds() {
   zCVhCollisionSettings collision;
   collision.m_fRadius = 2.5f;
@@ -1176,6 +1194,21 @@ void RunSeeds() {
     text = AddLinesAround(text, "m_fCameraAngle=", {"float|=1.000000", "float|=2.000000", "float|=3.000000"}, false);
     text = AddLinesAround(text, "m_fHeightFov=", {"unsigned int|=4"}, true);
     return ReplaceAll(text, "zCVhRunCamera[11744910](1.7)", "zCVhRunCamera[11744910](1.4)");
+  });
+  zCVhWeaponControllerSettings weapon;
+  ObjectSeed("zCVhWeaponControllerSettings-1.3", weapon, [](std::string text) {
+    text = EraseLineWith(EraseLineWith(text, "m_bAimIon="), "m_fAimingIonWeight=");
+    return ReplaceAll(text, "zCVhWeaponControllerSettings[45554776](1.5)", "zCVhWeaponControllerSettings[45554776](1.3)");
+  });
+  zCVhRunTrack track;
+  ObjectSeed("zCVhRunTrack-1.19", track, [](std::string text) {
+    text = AddLinesAround(text, "m_fTrackLength=", {"float|fTrackTime=9.000000"}, true);
+    text = AddLinesAround(text, "m_fUnspawnDist=", {"float|=1.000000", "float|=2.000000"}, true);
+    text = AddLinesAround(text, "m_fPlayerSize=",
+                          {"float|afRankTime=1.000000", "float|afRankTime=2.000000", "float|afRankTime=3.000000",
+                           "uint|auBonusSpaceCredit=1", "uint|auBonusSpaceCredit=2", "uint|auBonusSpaceCredit=3"},
+                          true);
+    return ReplaceAll(text, "zCVhRunTrack[49960190](1.21)", "zCVhRunTrack[49960190](1.19)");
   });
 }
 

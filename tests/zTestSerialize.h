@@ -13,6 +13,27 @@
 
 #include <string>
 
+// Bytes in memory read through a reader that either hands its bytes over in place (as a memory
+// reader does) or only copies them out (as a file does); m_iSpans counts the spans handed over.
+class zCTestSpanOrCopyReader : public zIBinaryReader {
+ public:
+  zCTestSpanOrCopyReader(const zUInt8* bytes, zUInt32 size, bool bInPlace) : m_oReader(bytes, size), m_bInPlace(bInPlace) {}
+  zUInt32 Read(void* bytes, zUInt32 count) override { return m_oReader.Read(bytes, count); }
+  bool IsEof() override { return m_oReader.IsEof(); }
+  void Rewind() override { m_oReader.Rewind(); }
+  zUInt64 GetRemaining() override { return m_oReader.GetRemaining(); }
+  const zUInt8* Take(zUInt32 count) override {
+    const zUInt8* bytes = m_bInPlace ? m_oReader.Take(count) : nullptr;
+    m_iSpans += bytes != nullptr;
+    return bytes;
+  }
+  int m_iSpans = 0;
+
+ private:
+  zCMemoryReader m_oReader;
+  bool m_bInPlace;
+};
+
 inline std::string zTestSaveText(zISerializable& object) {
   zCString saved;
   EXPECT_TRUE(zSaveObjectToText(&object, saved));

@@ -28,16 +28,16 @@
   LATER(zIVhRunEntityGo) LATER(zCVhProjectileSettings) LATER(zCVhProjectile) LATER(zCVhDebugDrawSettings) \
   LATER(zCVhZoneStrikeAbility) LATER(zCVhActionIndicator) LATER(zCVhGroupToolTip) LATER(zCVhOffscreenIcon) \
   LATER(zCVhTrailSettings) LATER(zCVhStarfighterEntitySettings) LATER(zCVhStarfighterEntity) \
-  LATER(zCVhParticleGo) LATER(zCVhProjectileMissileSettings) LATER(zCVhProjectileMissile) \
+  ROW(zCVhParticleGo) LATER(zCVhProjectileMissileSettings) LATER(zCVhProjectileMissile) \
   LATER(zCVhAsteroidEntitySettings) LATER(zCVhAsteroidEntity) LATER(zCVhOffscreenIndicator) LATER(zCVh2dHandle) \
-  LATER_OF(Vector, zCVhTrackBkgKey) ROW(zIGoPtr) LATER_OF(Vector, zCVhMissionStartingAbility) \
+  ROW_OF(Vector, zCVhTrackBkgKey) ROW(zIGoPtr) LATER_OF(Vector, zCVhMissionStartingAbility) \
   ROW_OF(ResourceRef, zCGeometry) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) \
-  LATER_OF(Buffer, zCVhTrackBkgKey) LATER_OF(Buffer, zCVhMissionStartingAbility) LATER(zCVhGlowRenderLayer) \
+  ROW_OF(Buffer, zCVhTrackBkgKey) LATER_OF(Buffer, zCVhMissionStartingAbility) LATER(zCVhGlowRenderLayer) \
   LATER(zCVhRunLightGo) LATER(zCVhMessageCineBloc) LATER(zCVhTargetShipCineBloc) LATER(zCVhSlideCineBloc) \
   LATER(zCVhSlidePicture) LATER(zIVhProjectileGo) LATER(zCVhProjectileLaserSettings) LATER(zCVhProjectileLaser) \
   LATER(zCVhProjectileTorpedoSettings) LATER(zCVhProjectileTorpedo) LATER(zCVhStationShipSettings) \
   LATER(zCVhStationShip) ROW(zCVhShipHexExt) LATER(zCVhShipHexWeaponSettings) LATER(zCVhShipHexWeapon) \
-  LATER(zCVhWeaponControllerSettings) LATER(zCVhWeaponController) LATER(zCVhGunShootSettings) \
+  ROW(zCVhWeaponControllerSettings) ROW(zCVhWeaponController) LATER(zCVhGunShootSettings) \
   LATER(zCVhShipHexStdGunSettings) LATER(zCVhShipHexStdGun) LATER(zCVhShipHexCommandSettings) \
   LATER(zCVhShipHexCommand) LATER(zCVhShipHexThrusterSettings) LATER(zCVhShipHexThruster) \
   LATER(zCVhShipGridPicto) LATER(zCVhReorientHexAbility) LATER(zCVhEnergyIndicator) LATER(zCVhHexButton) \

@@ -55,7 +55,7 @@
   ROW(zCMultiGameObject) LATER(zCVhSpawn) LATER(zCVhWaypointUserData) LATER(zCVhWaypoint) \
   LATER(zCVhSpawnWaypoint) LATER(zCVhSpawnData) ROW(zCHexCell) ROW(zCHexShape) ROW(zCVec4) \
   LATER(zCVhShipSettings) LATER(zCVhShip) LATER(zCVhPatternWaypoint) LATER(zCVhPatternData) \
-  LATER(zCVhSteeringDef) ROW(zCVhLocator) LATER(zCVhParticlesOnLocator) LATER(zCVhParticlesOnPath) \
+  LATER(zCVhSteeringDef) ROW(zCVhLocator) ROW(zCVhParticlesOnLocator) ROW(zCVhParticlesOnPath) \
   LATER(zCVhAIShipSettings) LATER(zCVhAIShip) ROW(zIPick3dAccess) ROW(zCFuncPick3dAccess) \
   ROW(zCNoPick3dAdapter) ROW(zIDraw3dAccess) ROW(zCFuncDraw3dAccess) ROW(zCNoDraw3dAdapter) \
   LATER(zIVhShipGo) LATER(zCVhAIShipGo) LATER(zCVhRunEntityGroupSettings) LATER(zCVhRunEntityGroup) \
@@ -68,7 +68,7 @@
   ROW(zCGameScene) LATER(zCVhRunData) LATER(zCVhRunGs) LATER(zCVhProjectileManager) LATER(zCVhBonusManager) \
   LATER(zCVhHelpbook) ROW(zCVhLevelScore) ROW(zCVhShipHexUnlock) ROW(zCVhThreatUnlock) \
   ROW(zCVhControlSettings) ROW(zCVhPlayer) ROW(zCVhGameUiManager) LATER(zCVhMessageBoxManager) \
-  LATER(zCVhMessageBox) LATER(zCVhTrackBkgKey) LATER(zCVhRunTrack) LATER(zCVhAbilityLauncher) \
+  LATER(zCVhMessageBox) ROW(zCVhTrackBkgKey) ROW(zCVhRunTrack) LATER(zCVhAbilityLauncher) \
   ROW(zCVhRunManager) LATER(zCVhGameScene) LATER(zCVhGame) LATER(zCVhLoadingScreen) LATER(zCVhRootGs) \
   ROW(zIEngine) LATER(zGlEngine) ROW(zITextSerializationAccess) ROW(zIBinarySerializationAccess) \
   ROW(zICollection) ROW(zCSerializableCallSignal0) ROW(zISerializableCall0) \

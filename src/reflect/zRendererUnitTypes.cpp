@@ -29,6 +29,8 @@
 #include "engine/particles/zRopeTrail3dObject.h"
 #include "engine/particles/zTrailGraphic3dObject.h"
 #include "engine/particles/zTrailTank.h"
+#include "engine/particles/zVisualEffect.h"
+#include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zAnimNode.h"
 #include "engine/scene3d/zSkeleton.h"
 

@@ -19,8 +19,8 @@
   ROW(zCDependantRenderLayer) ROW(zCShadowRenderLayer) ROW(zCLensRenderLayer) ROW(zCViewRenderLayer) ROW(zCPostFxRenderLayer) \
   ROW(zCSpriteAnimDef) ROW(zCSpriteSheet) \
   ROW(zCTrailTank) ROW(zITrailGraphic3dObject) ROW(zCTrailGraphic3dObject) ROW(zCRopeTrail3dObject) \
-  LATER(zIVisualEffect) LATER(zIVisualEffectSetting) LATER(zCVisualEffectSettings) LATER(zCVisualEffectParticle) \
-  LATER(zCVisualEffectParticleSetting) ROW(zC3dParticleEmitterBox) ROW(zC3dParticleEmitterBoxSettings) \
+  ROW(zIVisualEffect) ROW(zIVisualEffectSetting) ROW(zCVisualEffectSettings) ROW(zCVisualEffectParticle) \
+  ROW(zCVisualEffectParticleSetting) ROW(zC3dParticleEmitterBox) ROW(zC3dParticleEmitterBoxSettings) \
   ROW(zC3dParticleEmitterPoint) ROW(zC3dParticleEmitterPointSettings) ROW(zC3dParticleEmitterSphere) \
   ROW(zC3dParticleEmitterSphereSettings)
 
@@ -28,7 +28,7 @@
   ROW(zC3dTrailParticleRenderer) ROW(zC3dTrailParticleRendererSettings) ROW(zI3dBillboardParticleRenderer) \
   ROW(zI3dBillboardParticleRendererSettings) ROW(zI3dMeshParticleRenderer) ROW(zI3dMeshParticleRendererSettings) \
   ROW(zC3dLightParticleRenderer) ROW(zC3dLightParticleRendererSettings) ROW(zC3dSubParticleRenderer) \
-  ROW(zC3dSubParticleRendererSettings) LATER(zCMatrix3dGraphNode)
+  ROW(zC3dSubParticleRendererSettings) ROW(zCMatrix3dGraphNode)
 
 #define Z_GL_MODULE_UNIT_CLASSES(ROW, LATER) \
   ROW(zCGlRenderModule) ROW(zCCgRenderModule) ROW(zCShaderVariantCache) ROW(zCGl2dRenderModule)

@@ -26,6 +26,7 @@
 #include "common/reflection/zAccess.h"
 #include "common/reflection/zCollectionAccess.h"
 #include "common/reflection/zContainerMetaClass.h"
+#include "common/reflection/zMetaMember.h"
 #include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
@@ -94,8 +95,10 @@
 #include "game/hud/zVhManualMesh.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhLocator.h"
+#include "game/run/zVhParticlesOnLocator.h"
 #include "game/run/zVhRunCollision.h"
 #include "game/run/zVhRunManager.h"
+#include "game/run/zVhRunTrack.h"
 #include "game/ship/zBasicHexNode.h"
 #include "game/ship/zHexShape.h"
 #include "game/ship/zVhShipHexSpecialAbility.h"
@@ -166,16 +169,8 @@ struct zSMainTablePending {
   const char* m_szDifference;
   const char* m_szWhy;
 };
-const zSMainTablePending kMainTablePending[] = {
-    {"zIApiObject", "parent (none)", "moving the resources under it adds a class entry to every saved resource"},
-    {"zIResource", "parent zISerializable", "moving the resources under zIApiObject adds a class entry to every saved resource"},
-    {"zIGameObject", "records no static constructor", "its subsystem declares nothing for it yet"},
-    {"zI3dGraphNode", "records no static constructor", "its subsystem declares nothing for it yet"},
-    {"zCParticleTank", "records no static constructor", "its subsystem declares nothing for it yet"},
-    {"zCMusic", "records a static constructor", "it declares its label and file pattern itself"},
-    {"zC3dParticleEffect", "cannot copy", "its runtime lists point at its settings; its subsystem refuses the copy"},
-    {"zCGameLevel", "cannot copy", "it owns its graph and listeners; its subsystem refuses the copy"},
-};
+// Every landed class matches its row now; a class that lands unlike its row is entered here.
+const std::vector<zSMainTablePending> kMainTablePending = {};
 
 const zSMainTableException* FindMainTableException(const char* name) {
   for (const zSMainTableException& e : kMainTableExceptions) {
@@ -359,6 +354,86 @@ TEST(zMainUnitTable, TheRowsThatBreakTheNamingHabitsHoldTheirKinds) {
   }
 }
 
+// What the static constructors of rows marked as having one declare, where the class shows it; a
+// music has none and shows its own name, at the version every class starts with.
+TEST(zMainUnitTable, TheStaticConstructorsDeclareWhatTheirClassesShow) {
+  zStartProgramRegistry();
+  const struct {
+    const char* name;
+    const char* shown;
+  } cases[] = {{"zI3dGraphNode", "3d Graph Node"}, {"zCParticleTank", "Particle tank"}, {"zCMusic", "zCMusic"},
+               {"zIGameObject", "zIGameObject"}, {"zI3dParticleRendererSetting", "zI3dParticleRendererSetting"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const zCMetaClass* meta = FindMainTableClass(c.name);
+    ASSERT_NE(meta, nullptr);
+    const zCString& shown = meta->GetDisplayName();
+    EXPECT_EQ(std::string(shown.GetText(), shown.GetLength()), c.shown);
+    EXPECT_EQ(meta->GetVersion().m_u16Major, 1u);
+    EXPECT_EQ(meta->GetVersion().m_u16Minor, 0u);
+  }
+  const zCMetaClass* renderer = FindMainTableClass("zI3dParticleRendererSetting");
+  ASSERT_NE(renderer, nullptr);
+  const zCMetaMember* active = renderer->FindFieldOrProperty(0x4bf48b8, false);
+  ASSERT_NE(active, nullptr);
+  EXPECT_STREQ(active->GetDisplayName().GetText(), "Active");
+}
+
+namespace {
+
+// A saved resource's data as written before the resources hung under zIApiObject: its chains without
+// that class's entries (the name with its length, the class id, then major and minor in binary).
+std::string WithoutApiObjectEntry(const std::string& saved, bool binary) {
+  const std::string entry = binary ? std::string("\x0b\0\0\0zIApiObject\xaa\xef\x01\0\x01\0\0\0\0\0\0\0", 27)
+                                   : std::string("zIApiObject[126890](1.0)|");
+  std::string old = saved;
+  size_t removed = 0;
+  for (size_t at = old.find(entry); at != std::string::npos; at = old.find(entry, at)) {
+    old.erase(at, entry.size());
+    ++removed;
+  }
+  EXPECT_GT(removed, 0u);
+  return old;
+}
+
+}  // namespace
+
+// Files written while the resources hung directly under zISerializable name no zIApiObject entry in
+// their chains; every resource class the program makes still loads them, in both formats, and saves
+// them again with the present chain.
+TEST(zMainUnitTable, ResourcesSavedWithoutTheApiObjectEntryStillLoad) {
+  const zSProgramStartup& startup = zStartProgramRegistry();
+  zCMaterial material;
+  material.m_eAlphaMode = 3;
+  material.m_cDiffuse = zCColor(0.25f, 0.5f, 0.75f, 1.0f);
+  for (const zSTestFormat& f : kTestFormats) {
+    SCOPED_TRACE(f.pszName);
+    const bool binary = std::strcmp(f.pszName, "binary") == 0;
+    zCMaterial loaded;
+    ASSERT_TRUE(f.pfnLoad(loaded, WithoutApiObjectEntry(f.pfnSave(material), binary)));
+    EXPECT_EQ(loaded.m_eAlphaMode, 3u);
+    EXPECT_EQ(loaded.m_cDiffuse, material.m_cDiffuse);
+  }
+  size_t tried = 0;
+  for (zCMetaClass* meta : startup.m_vBuilt) {
+    if (!meta->IsKindOf(zIResource::GetCachedMetaClass()) || meta->HasFlags(zMETA_ABSTRACT) || !meta->m_pfnConstruct) continue;
+    SCOPED_TRACE(MainTableClassName(meta));
+    ++tried;
+    auto* source = static_cast<zISerializable*>(zNewInstance(*meta));
+    ASSERT_NE(source, nullptr);
+    for (const zSTestFormat& f : kTestFormats) {
+      SCOPED_TRACE(f.pszName);
+      const std::string saved = f.pfnSave(*source);
+      auto* loaded = static_cast<zISerializable*>(zNewInstance(*meta));
+      EXPECT_TRUE(f.pfnLoad(*loaded, WithoutApiObjectEntry(saved, std::strcmp(f.pszName, "binary") == 0)));
+      EXPECT_EQ(f.pfnSave(*loaded), saved);
+      zDeleteInstance(*meta, loaded);
+    }
+    zDeleteInstance(*meta, source);
+  }
+  EXPECT_GE(tried, 10u);
+}
+
 namespace {
 
 // The lines written while the call runs, and how many of them are errors naming the class.
@@ -395,7 +470,7 @@ TEST(zMainUnitTable, ARefusedOperationAnswersNullWithOneErrorNamingTheClass) {
     const char* name;
     bool copy;
   } cases[] = {{"zIGameObject", false}, {"zCGameObject", false}, {"zIPick3dAccess", false}, {"zCUIntGameVar", true},
-               {"zCTexture", true}};
+               {"zCTexture", true}, {"zCMusic", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     zCMetaClass* meta = FindMainTableClass(c.name);

@@ -205,6 +205,7 @@ const zSRoundTripException kRoundTripExceptions[] = {
     {"zCSpotLightGo", "its spot cone's angles start at pi / 8 and pi / 16"},
     {"zCLightGo", "its spot cone's angles start at pi / 8 and pi / 16"},
     {"zC3dParticleEffectorSelfRotateSettings", "its rotation speed starts at pi"},
+    {"zCVhWeaponControllerSettings", "its arc, turning speeds and angles start at multiples of pi"},
 };
 
 const char* RoundTripException(const zCMetaClass& meta) {

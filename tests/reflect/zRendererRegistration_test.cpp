@@ -10,6 +10,7 @@
 #include "common/math/zColor.h"
 #include "common/math/zRamp.h"
 #include "common/reflection/zFieldConstraint.h"
+#include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zTriBool.h"
 #include "common/reflection/zValueHolder.h"
@@ -19,6 +20,7 @@
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMaterialOverride.h"
 #include "engine/render/zShaderParam.h"
+#include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zAnimNode.h"
 #include "engine/scene3d/zLight.h"
 #include "engine/scene3d/zSkeleton.h"
@@ -637,6 +639,99 @@ TEST(zRendererRegistration, ResizingBonePosesAppendsIdentitiesAndShrinksByTheArr
     EXPECT_EQ(many.GetCapacity(), shrink.capacity);
     for (zUInt i = 0; i < shrink.n; ++i) EXPECT_EQ(many[i].m_v3Position.m_fX, zFloat(i)) << "kept poses stay";
   }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The particle renderer unit
+
+// The unit's classes after start-up: id, parent, label and version, and whether the meta class
+// copies them (runtime renderers do; settings and the matrix node refuse).
+TEST(zRendererRegistration, TheParticleRendererUnitsClassesCarryTheirTableRows) {
+  zStartProgramRegistry();
+  struct Row {
+    const char* name;
+    zUInt32 id;
+    const char* parent;
+    const char* label;  // "" for none
+    zUInt16 major, minor;
+    bool copies;
+  };
+  const Row rows[] = {
+      {"zC3dTrailParticleRenderer", 0x7ed882d, "zI3dParticleRenderer", "", 1, 0, true},
+      {"zC3dTrailParticleRendererSettings", 0x7ed8831, "zI3dParticleRendererSetting", "Trail Fx", 1, 0, false},
+      {"zI3dBillboardParticleRenderer", 0x4bf53af, "zI3dParticleRenderer", "", 1, 0, true},
+      {"zI3dBillboardParticleRendererSettings", 0x4bf53f5, "zI3dParticleRendererSetting", "Billboard", 1, 1, false},
+      {"zI3dMeshParticleRenderer", 0x4bf64e2, "zI3dParticleRenderer", "", 1, 0, true},
+      {"zI3dMeshParticleRendererSettings", 0x4bf64e0, "zI3dParticleRendererSetting", "Mesh spawner", 1, 4, false},
+      {"zC3dLightParticleRenderer", 0x6d2143f, "zI3dParticleRenderer", "", 1, 0, true},
+      {"zC3dLightParticleRendererSettings", 0x6d21441, "zI3dParticleRendererSetting", "Light", 1, 1, false},
+      {"zC3dSubParticleRenderer", 0x6d24166, "zI3dParticleRenderer", "", 1, 0, true},
+      {"zC3dSubParticleRendererSettings", 0x6d24163, "zI3dParticleRendererSetting", "Sub particle Fx", 1, 0, false},
+      {"zCMatrix3dGraphNode", 0x16fb, "zI3dGraphNode", "3d Graph Node", 1, 0, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    zCMetaClass* meta = zCMetaClassLister::Get().FindById(row.id);
+    ASSERT_NE(meta, nullptr);
+    EXPECT_EQ(RrText(meta->GetName()), row.name);
+    ASSERT_NE(meta->GetParent(), nullptr);
+    EXPECT_EQ(RrText(meta->GetParent()->GetName()), row.parent);
+    if (*row.label) {
+      EXPECT_EQ(RrText(meta->GetLabel()), row.label);
+    }
+    EXPECT_EQ(meta->GetVersion().m_u16Major, row.major);
+    EXPECT_EQ(meta->GetVersion().m_u16Minor, row.minor);
+    EXPECT_FALSE(meta->HasFlags(zMETA_ABSTRACT));
+    EXPECT_EQ(meta->m_pfnCopy != nullptr, row.copies);
+  }
+}
+
+// The unit's two template meta types are built on first use, by the renderer settings' static
+// constructors, and are in the registry once after start-up.
+TEST(zRendererRegistration, TheFlagArrayAndTheMaterialReferenceTypesAreBuiltOnceWithTheirGlue) {
+  zStartProgramRegistry();
+  zCMetaClass* flags = zTGetFixedArrayMetaClass<zCTriBool, 4>();
+  zCMetaClass* reference = zCTResourceRef<zCMaterial>::GetStaticMetaClass();
+  ASSERT_NE(flags, nullptr);
+  ASSERT_NE(reference, nullptr);
+  EXPECT_EQ(zCTResourceRef<zCMaterial>::GetStaticMetaClass(), reference) << "looked up twice: one meta class";
+  int flagTypes = 0, referenceTypes = 0;
+  for (zCMetaClass* meta : zCMetaClassLister::Get().GetClasses()) {
+    flagTypes += meta == flags;
+    referenceTypes += meta == reference;
+  }
+  EXPECT_EQ(flagTypes, 1);
+  EXPECT_EQ(referenceTypes, 1);
+
+  EXPECT_EQ(flags->GetId(), 0x10CCA8Du);
+  const zCMetaMember* block = zTestFindOwnMember(*flags, "m_atBlock");
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(RrText(block->GetLabel()), "Element");
+  EXPECT_EQ(block->GetElementCount(nullptr), 4);
+  EXPECT_EQ(block->GetType(), zCTriBool::GetStaticMetaClass());
+
+  EXPECT_EQ(reference->GetId(), zCLASSID_TYPED_RESOURCE_REF);
+  EXPECT_EQ(reference->GetParent(), zCResourceRef::GetStaticMetaClass());
+  auto* made = static_cast<zCTResourceRef<zCMaterial>*>(zNewInstance(*reference));
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->IsNull());
+  EXPECT_EQ(made->m_pResourceClass, zCMaterial::GetStaticMetaClass());
+  EXPECT_FALSE(made->IsBound());
+
+  // The copy shares the handle and counts it; destroying it lets it go.
+  zCMaterial material;
+  made->GetHandle() = &material;
+  const zUInt32 held = material.GetUseCount();
+  void* memory = reference->Alloc();
+  auto* copy = static_cast<zCTResourceRef<zCMaterial>*>(reference->CopyConstruct(memory, made));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Peek(), &material);
+  EXPECT_EQ(material.GetUseCount(), held + 1);
+  reference->Destroy(copy);
+  reference->Free(memory);
+  EXPECT_EQ(material.GetUseCount(), held);
+  zDeleteInstance(*reference, made);
+  EXPECT_EQ(material.GetUseCount(), held - 1);
 }
 
 }  // namespace

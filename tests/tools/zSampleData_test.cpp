@@ -502,7 +502,7 @@ TEST(zSampleData, ADamagedFileGivesOneLineNamingItTheFaultAndTheStandIn) {
        "(running the data generator again restores it)\n"},
       {"Zt/MenuBg.level.zt", kEmpty, "Zt/MenuBg.level.zt", zCGameStream::GetStaticMetaClass(), true,
        "Error: Zt/MenuBg.level.zt: is empty; the level stays empty (running the data generator again restores it)\n"},
-      {"_Cooking/Textures/Hull.png.Texture.gen", 100, "Textures/Hull.png", zCTexture::GetStaticMetaClass(), true,
+      {"_Cooking/Textures/Hull.png.Texture.gen", 127, "Textures/Hull.png", zCTexture::GetStaticMetaClass(), true,
        "Error: _Cooking/Textures/Hull.png.Texture.gen: the values of an object of class \"zCTexture\" cannot be read: "
        "the data is cut short or damaged; set aside as _Cooking/Textures/Hull.png.Texture.gen.damaged, and its source "
        "Textures/Hull.png is an image that only the data generator reads, so the missing-texture checker stands in "

@@ -209,6 +209,14 @@ void zFailEmptyResourceHandle(const zCResourceRef* owner) {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// zIApiObject
+
+bool zIApiObject::AcceptStoredClass(zSStoredClassInfo* info) {
+  if (zISerializable::AcceptStoredClass(info)) return true;
+  return zAcceptFormerClassAsParent(info, GetStaticClassInfo(), zISerializable::GetStaticClassInfo());
+}
+
+// ---------------------------------------------------------------------------------------------------
 // zIResource
 
 void zIResource::StaticConstructor(zCMetaClass* meta) {
@@ -327,18 +335,22 @@ bool CookedRootIsOfClass(const zCharA* bytes, zUInt32 size, const zCMetaClass& m
 
 bool zLoadCookedBytes(zISerializable& resource, const void* bytes, zUInt32 size, const zCStringView& name) {
   if (!CookedRootIsOfClass(static_cast<const zCharA*>(bytes), size, *resource.GetMetaClass())) return false;
-  zCMemoryStream stream;
-  stream.Write(bytes, size);
-  stream.Rewind();
+  // Read where they lie: a copy of a large cooked mesh would cost as much as its whole load.
+  zCMemoryReader reader(bytes, size);
   zCBinaryLoader loader;
   loader.SetFileNameIfEmpty(name);
-  return loader.Open(stream) && zSerializeCacheRoot(loader, &resource);
+  return loader.Open(reader) && zSerializeCacheRoot(loader, &resource);
+}
+
+bool zLoadCookedFile(zISerializable& object, const zCStringView& path) {
+  // A mapping and not a read: the copy of a large cooked mesh into a buffer cost as much as
+  // its load. The cooked files are replaced by renames, never rewritten in place.
+  const zsys::MappedFile file(path.GetText(), zSTRING_LENGTH_MASK);
+  return file.Data() && zLoadCookedBytes(object, file.Data(), zUInt32(file.Size()), path);
 }
 
 bool zIResource::LoadCookedCopy(zSArchiveStream*, const zCString& cookedPath) {
-  zCString bytes;
-  if (zReadWholeFile(cookedPath, bytes) && zLoadCookedBytes(*this, bytes.GetText(), bytes.GetLength(), cookedPath))
-    return true;
+  if (zLoadCookedFile(*this, cookedPath)) return true;
   MakeDefault();
   return false;
 }

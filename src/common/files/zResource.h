@@ -164,8 +164,18 @@ Z_DECLARE_RELOCATABLE(zSResourceListener);
 class zCResourceList;
 
 // Base of every file-backed asset.
-class zIResource : public zISerializable, public zCRefCounted {
-  Z_REFLECT_OBJECT(zIResource, zISerializable, 0x17b6, abstract)
+// The serializable base of the resources.
+class zIApiObject : public zISerializable {
+  Z_REFLECT_OBJECT(zIApiObject, zISerializable, 0x1efaa, abstract)
+
+ public:
+  // Resources saved before they hung under this class stored their chain without it: the entry of
+  // its parent stands where its own belongs.
+  bool AcceptStoredClass(zSStoredClassInfo* info) override;
+};
+
+class zIResource : public zIApiObject, public zCRefCounted {
+  Z_REFLECT_OBJECT(zIResource, zIApiObject, 0x17b6, abstract)
 
  public:
   // Label "Resource", icon, version 1.1, file pattern "*.*", the name and lock properties.
@@ -279,6 +289,9 @@ class zCResourceList : public zCTIntrusiveList<zIResource> {};
 // of the object's class. False, the object possibly half-read, when the bytes are not that; name
 // is the file named in the loader's reports.
 bool zLoadCookedBytes(zISerializable& object, const void* bytes, zUInt32 size, const zCStringView& name);
+// The same for the cooked file at the path, read where the system maps it; false as well when the
+// file is missing or empty.
+bool zLoadCookedFile(zISerializable& object, const zCStringView& path);
 // Saves the object as the root "Cache" of a binary object file at the path. The file appears whole
 // or not at all, through a temporary file renamed into place; false when nothing was written.
 bool zSaveCookedFile(zISerializable& object, const zCStringView& path);

@@ -36,13 +36,6 @@ class zIResourceAccess {
   virtual void ReplaceResource(zIResource* from, zIResource* to) = 0;
 };
 
-class zIApiObject {
-  Z_REFLECT_OBJECT(zIApiObject, zCNullClass, 0x1efaa, abstract)
-
- public:
-  virtual ~zIApiObject() = default;
-};
-
 class zIResourceAction : public zIAccess {
   Z_REFLECT_OBJECT(zIResourceAction, zIAccess, 0x6f05897, abstract)
 };

@@ -7,6 +7,7 @@
 #include "common/math/zBox3.h"
 #include "common/math/zColor.h"
 #include "common/math/zVec.h"
+#include "common/reflection/zSerializer.h"
 
 class zCMatrix4;
 
@@ -43,6 +44,35 @@ struct zSTriangle {
 
 static_assert(sizeof(zSVertex) == 92, "vertex buffers and raw mesh files rely on the packed record");
 static_assert(sizeof(zSTriangle) == 12, "three 32-bit indices");
+
+// The stored vertex, in the order of zSVertex::Serialize: position, normal, texture coordinates,
+// (bone byte, weight) four times, tangent, binormal, colour.
+template <>
+struct zTRawRecord<zSVertex> {
+  static constexpr zUInt32 kBytes = 12 + 12 + 8 + 4 * 5 + 12 + 12 + 16;
+  static void Decode(const zUInt8* in, zSVertex& v) {
+    const auto floats = [&in](zFloat* out, int n) {
+      for (int i = 0; i < n; ++i, in += 4) out[i] = zRawFloat(in);
+    };
+    zFloat f[4];
+    floats(f, 3), v.m_v3Position = zCVec3(f[0], f[1], f[2]);
+    floats(f, 3), v.m_v3Normal = zCVec3(f[0], f[1], f[2]);
+    floats(f, 2), v.m_v2TexCoord = zCVec2(f[0], f[1]);
+    for (int i = 0; i < 4; ++i, in += 5) v.m_aSkinBones[i] = in[0], v.m_aSkinWeights[i] = zRawFloat(in + 1);
+    floats(f, 3), v.m_v3Tangent = zCVec3(f[0], f[1], f[2]);
+    floats(f, 3), v.m_v3Binormal = zCVec3(f[0], f[1], f[2]);
+    floats(f, 4), v.m_oColor = zCColor(f[0], f[1], f[2], f[3]);
+  }
+};
+
+// The stored triangle: its member list's three indices.
+template <>
+struct zTRawRecord<zSTriangle> {
+  static constexpr zUInt32 kBytes = 12;
+  static void Decode(const zUInt8* in, zSTriangle& t) {
+    t.m_uIndex0 = zRawUInt32(in), t.m_uIndex1 = zRawUInt32(in + 4), t.m_uIndex2 = zRawUInt32(in + 8);
+  }
+};
 
 // A triangle mesh: vertices, triangles, the names of the bones its skin weights index, and a name for
 // reports. Copies are deep; the destructor frees the three arrays and the name (a name that does not

@@ -75,6 +75,12 @@ zUInt64 zCBinaryLoader::GetRemainingInput() {
   return rest > ~zUInt64(0) - ahead ? rest : rest + ahead;
 }
 
+const zUInt8* zCBinaryLoader::TakeRawInput(zUInt32 count) {
+  // Bytes read ahead sit in a buffer of their own: the span would not be one.
+  if (!m_pReader || m_uAheadAt < m_aAhead.GetCount()) return nullptr;
+  return m_pReader->Take(count);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Raw reads
 

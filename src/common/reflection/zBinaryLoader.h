@@ -69,6 +69,7 @@ class zCBinaryLoader : public zISerializer {
   bool Link(zISerializable*& object, zSz name) override;
   zSVersionPair GetFormatVersion(zSVersionPair& out) override;
   zUInt64 GetRemainingInput() override;
+  const zUInt8* TakeRawInput(zUInt32 count) override;
 
  private:
   bool ReadBytes(void* bytes, zUInt32 count);

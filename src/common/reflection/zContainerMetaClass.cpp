@@ -192,6 +192,16 @@ zCMetaClass* zFindOrBuildContainer(zCMetaClass*& cache, zEContainerKind kind, zC
   }
   auto* meta = new zCContainerMetaClass(kind, first, second, count);
   meta->SetGlue(glue);
+  if (kind == zEContainerKind::kFixedArray) {
+    // The editor and the value access reach the elements through one array field over the whole
+    // block; its id is the next running one, as no declaring code names it.
+    auto* block = new zCMetaArrayField();
+    block->m_uCount = count;
+    block->SetName("m_atBlock"_zl);
+    meta->AddField(block);
+    block->SetType(first);
+    block->SetLabel("Element"_zl);
+  }
   cache = meta;
   meta->m_ppCache = &cache;
   if (parent) {

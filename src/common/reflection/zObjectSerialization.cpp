@@ -148,15 +148,33 @@ bool zCopyObjectThroughText(zISerializable* destination, zISerializable* source)
   return ok;
 }
 
-bool zCloneThroughBinary(zISerializable* source, zISerializable*& out) {
-  out = nullptr;
-  if (!source) return false;
-  zCMemoryStream stream;
+namespace {
+
+// The source's graph as binary bytes in the stream, read from its start.
+bool SaveGraphToBinaryStream(zISerializable* source, zCMemoryStream& stream) {
   {
     zCBinarySaver saver;
     if (!saver.Open(stream) || !saver.SerializeRoot(source, kObjectName)) return false;
   }
   stream.Rewind();
+  return true;
+}
+
+}  // namespace
+
+bool zCopyGraphThroughBinary(zISerializable* destination, zISerializable* source) {
+  if (!destination || !source) return false;
+  zCMemoryStream stream;
+  if (!SaveGraphToBinaryStream(source, stream)) return false;
+  zCBinaryLoader loader;
+  return loader.Open(stream) && loader.SerializeRoot(destination, kObjectName);
+}
+
+bool zCloneThroughBinary(zISerializable* source, zISerializable*& out) {
+  out = nullptr;
+  if (!source) return false;
+  zCMemoryStream stream;
+  if (!SaveGraphToBinaryStream(source, stream)) return false;
   zCBinaryLoader loader;
   if (!loader.Open(stream)) return false;
   zISerializable* clone = MakeObjectOfClass(source->GetMetaClass());

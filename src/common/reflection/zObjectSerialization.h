@@ -31,6 +31,11 @@ bool zLoadObjectFromText(zISerializable* object, const zCStringView& text);
 // read the destination is told OnLoaded (when it asks for it), even when reading its values failed.
 bool zCopyObjectThroughText(zISerializable* destination, zISerializable* source);
 
+// The source's values into the destination through an in-memory binary stream, with copies of the
+// objects the source reaches through links (links to the source itself point to the destination).
+// The destination is told OnLoaded when it asks for it; on failure it keeps what was read.
+bool zCopyGraphThroughBinary(zISerializable* destination, zISerializable* source);
+
 // A new object of the source's class with the same values, through an in-memory binary stream.
 // Objects the source reaches through links are copied too (the clone gets its own); links to the
 // source itself point to the clone. On failure nothing is left behind and out is null.

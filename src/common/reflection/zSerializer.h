@@ -13,6 +13,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <type_traits>
 #include <unordered_map>
@@ -73,6 +74,10 @@ class zISerializer {
   // inputs that cannot tell. Counts read from input are bounded by it before anything is sized
   // for them, as every stored item takes at least one unit of input.
   virtual zUInt64 GetRemainingInput() { return ~zUInt64(0); }
+  // The next count bytes of a loader's input as stored, taken at once, for records that decode
+  // themselves (zTRawRecord); null, nothing taken, unless the loader stores values as raw
+  // little-endian bytes and holds that many in memory.
+  virtual const zUInt8* TakeRawInput(zUInt32 count) { return nullptr; }
 
   // The version that the file stored for a class of the chain of the object being read, from the
   // top scope record; asked by a loading Serialize routine for its own class or a parent. While
@@ -395,6 +400,43 @@ struct zTVectorItem<zCStringW> {
   static bool Serialize(zISerializer& serializer, zCStringW& item, zSz name) { return serializer.WideString(item, name); }
 };
 
+// A record whose binary form has a fixed length (kBytes, 0 for a record without one): Decode takes
+// it from the stored bytes as the record's own field routine reads it from a binary loader. A
+// vector of them loads from one span of input when the loader can hand it over whole, instead of
+// one read per value.
+template <class T>
+struct zTRawRecord {
+  static constexpr zUInt32 kBytes = 0;
+};
+
+// The stored forms of the values a raw record holds: little-endian 32-bit words.
+inline zUInt32 zRawUInt32(const zUInt8* in) {
+  return zUInt32(in[0]) | zUInt32(in[1]) << 8 | zUInt32(in[2]) << 16 | zUInt32(in[3]) << 24;
+}
+inline zFloat zRawFloat(const zUInt8* in) {
+  const zUInt32 bits = zRawUInt32(in);
+  zFloat value;
+  std::memcpy(&value, &bits, 4);
+  return value;
+}
+
+// The plain values a vector holds, stored as the binary loader reads them one by one.
+template <>
+struct zTRawRecord<zFloat> {
+  static constexpr zUInt32 kBytes = 4;
+  static void Decode(const zUInt8* in, zFloat& value) { value = zRawFloat(in); }
+};
+template <>
+struct zTRawRecord<zUInt32> {
+  static constexpr zUInt32 kBytes = 4;
+  static void Decode(const zUInt8* in, zUInt32& value) { value = zRawUInt32(in); }
+};
+template <>
+struct zTRawRecord<zInt32> {
+  static constexpr zUInt32 kBytes = 4;
+  static void Decode(const zUInt8* in, zInt32& value) { value = zInt32(zRawUInt32(in)); }
+};
+
 // The word that opens an object record of the binary format. Before arrays had a form of their
 // own they were saved as a nested collection object, so the word stands where the length is read.
 inline constexpr zUInt32 zVECTOR_OLD_LAYOUT_WORD = 0xAABB1111;
@@ -505,18 +547,32 @@ bool zSerializeVector(zISerializer& serializer, zCTArray<T>& vector) {
   zUInt32 count = 0;
   bool oldLayout = false;
   if (!zReadVectorLength(serializer, count, oldLayout)) return false;
+  // Records of a fixed binary form are decoded from one span of input when the loader hands it
+  // over; each is made and decoded in one step while its memory is at hand.
+  const zUInt8* raw = nullptr;
   if (count > 0) {
     // Every stored item takes input: a count beyond what is left is damaged data, and sizing the
     // array for it first could ask for gigabytes.
     if (count > serializer.GetRemainingInput()) return false;
     try {
-      vector.InsertEmpty(0, count);
+      T* first = vector.InsertUninit(0, count);
+      if constexpr (zTRawRecord<T>::kBytes != 0) {
+        constexpr zUInt32 kBytes = zTRawRecord<T>::kBytes;
+        const zUInt64 total = zUInt64(count) * kBytes;
+        raw = total <= ~zUInt32(0) ? serializer.TakeRawInput(zUInt32(total)) : nullptr;
+      }
+      for (zUInt32 i = 0; i < count; ++i) {
+        new (first + i) T();
+        if constexpr (zTRawRecord<T>::kBytes != 0) {
+          if (raw) zTRawRecord<T>::Decode(raw + zSize(i) * zTRawRecord<T>::kBytes, first[i]);
+        }
+      }
     } catch (const std::bad_alloc&) {
       vector.Clear();
       return false;
     }
   }
-  for (zUInt32 i = 0; i < count; ++i) {
+  for (zUInt32 i = 0; !raw && i < count; ++i) {
     if (!OneLevelDeeper(serializer, [&] { return Item::Serialize(serializer, vector[i], ""); })) return false;
   }
   if (oldLayout) zReadVectorOldLayoutEnd(serializer);

@@ -34,6 +34,20 @@ zUInt32 zCMemoryStream::Read(void* bytes, zUInt32 count) {
   return n;
 }
 
+const zUInt8* zCMemoryStream::Take(zUInt32 count) {
+  if (GetRemaining() < count) return nullptr;
+  const zUInt8* bytes = m_aBytes.GetItems() + m_uPosition;
+  m_uPosition += count;
+  return bytes;
+}
+
+const zUInt8* zCMemoryReader::Take(zUInt32 count) {
+  if (GetRemaining() < count) return nullptr;
+  const zUInt8* bytes = m_pBytes + m_uPosition;
+  m_uPosition += count;
+  return bytes;
+}
+
 zUInt32 zCMemoryReader::Read(void* bytes, zUInt32 count) {
   const zUInt32 n = count < m_uSize - m_uPosition ? count : m_uSize - m_uPosition;
   if (n != 0) std::memcpy(bytes, m_pBytes + m_uPosition, n);

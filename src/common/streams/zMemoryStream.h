@@ -21,6 +21,7 @@ class zCMemoryStream : public zIBinaryWriter, public zIBinaryReader {
   bool IsEof() override { return m_uPosition >= m_aBytes.GetCount(); }
   void Rewind() override { m_uPosition = 0; }
   zUInt64 GetRemaining() override { return m_uPosition >= m_aBytes.GetCount() ? 0 : m_aBytes.GetCount() - m_uPosition; }
+  const zUInt8* Take(zUInt32 count) override;
 
   // Makes the store n bytes long and answers it, to be filled by the caller. 0 frees the store,
   // puts the read position back to 0 and answers null.
@@ -46,6 +47,7 @@ class zCMemoryReader : public zIBinaryReader {
   bool IsEof() override { return m_uPosition >= m_uSize; }
   void Rewind() override { m_uPosition = 0; }
   zUInt64 GetRemaining() override { return m_uSize - m_uPosition; }
+  const zUInt8* Take(zUInt32 count) override;
 
  private:
   const zUInt8* m_pBytes;

@@ -63,6 +63,9 @@ class zIBinaryReader {
   // Bytes left to read; the largest value when the reader cannot tell. Loaders bound the counts
   // they read by it before they allocate for them.
   virtual zUInt64 GetRemaining() { return ~zUInt64(0); }
+  // Reads count bytes in place: the reader's own bytes, moved past. Null, nothing read, when the
+  // reader does not keep its bytes in memory or fewer are left.
+  virtual const zUInt8* Take(zUInt32 count) { return nullptr; }
 };
 
 // The C modes in which the file objects open their files. Text and binary files are the same on

@@ -101,8 +101,6 @@ void zCSound::Unload() {
 
 // --- Musics
 
-void zCMusic::StaticConstructor(zCMetaClass* meta) { zRefuseResourceCopies<zCMusic>(meta); }
-
 void zCMusic::ReadFlags() { m_bLoop = StreamName(*this).Contains("~L"_zl); }
 
 bool zCMusic::LoadFromSource() {

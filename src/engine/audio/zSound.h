@@ -55,8 +55,11 @@ class zCMusic : public zIResource {
   Z_REFLECT_OBJECT(zCMusic, zIResource, 0x1622, concrete)
 
  public:
-  // Keeps the resource's label; copies refused.
-  static void StaticConstructor(zCMetaClass* meta);
+  // No static constructor: a music keeps the resource's label, icon and file patterns. Copies are
+  // refused by the class itself, so its meta class has no copy operation.
+  zCMusic() = default;
+  zCMusic(const zCMusic&) = delete;
+  zCMusic& operator=(const zCMusic&) = delete;
 
   bool LoadFromSource() override;
   void MakeDefault() override;

@@ -17,6 +17,8 @@
 class zCCinematic;
 class zCGameScene;
 class zCValidationReport;
+class zIDebugDrawer;
+struct zSGoDrawParams;
 
 // What a concrete bloc kind reports when its record in a file is damaged or cut short (only the
 // concrete kind reports, so that a failure gives one line).
@@ -54,8 +56,9 @@ class zICineBloc : public zISerializable, public zIUniqueNameAccess {
   virtual const zCString& GetIcon() const;
   // Adds the points of the curve the editor draws inside the bloc; none by default.
   virtual void GetCurvePoints(zCTArray<zSCineCurvePoint>& points) const {}
-  // Editor drawing of the bloc in its scene; nothing by default.
-  virtual void DrawDebug(void* context) {}
+  // The editor draws the selected bloc in its scene through its drawer, in the selection's draw
+  // parameters; nothing by default.
+  virtual void DrawDebug(zIDebugDrawer& drawer, const zSGoDrawParams& selection) {}
   // True in every kind whose duration is a field the user edits.
   virtual bool HasDuration() const { return false; }
   virtual void SetDuration(zFloat duration) {}

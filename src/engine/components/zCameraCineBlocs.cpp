@@ -1,5 +1,6 @@
 #include "engine/components/zCameraCineBlocs.h"
 
+#include "common/math/zDebugDrawer.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/app/zGame.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -295,6 +297,19 @@ bool zCCamAnimPointsCineBloc::AcceptStoredClass(zSStoredClassInfo* info) {
   // The old name was stored only by 1.1 files; at other versions it is not this class.
   if (info->pStoredVersion->m_uMajor != 1 || info->pStoredVersion->m_uMinor != 1) return false;
   return zAcceptFormerClassName(info, "zCCineBlocCamAnimPoints"_zl, GetStaticClassInfo());
+}
+
+void zCCamAnimPointsCineBloc::DrawDebug(zIDebugDrawer& drawer, const zSGoDrawParams& selection) {
+  const zSDrawParams& params = selection.m_oDrawParams;
+  drawer.DrawLine(m_v3StartPos, m_v3EndPos, params);
+  drawer.DrawLine(m_v3StartPos, m_v3StartTarget, params);
+  drawer.DrawLine(m_v3EndPos, m_v3EndTarget, params);
+  for (const auto& [eye, target] : {std::pair(m_v3StartPos, m_v3StartTarget), std::pair(m_v3EndPos, m_v3EndTarget)}) {
+    zCVec3 sight = target - eye;
+    // An end whose target sits on its eye still shows a camera, looking down +Z.
+    if (!sight.SafeNormalize()) sight = zCVec3(0.0f, 0.0f, 1.0f);
+    drawer.DrawPyramid(eye, eye + sight, m_fFov, params);
+  }
 }
 
 void zCCamAnimPointsCineBloc::Prepare() {

@@ -107,6 +107,8 @@ class zCCamAnimPointsCineBloc : public zIDurationCineBloc {
   // The class's name before it was renamed, stored at 1.1, stands for it.
   bool AcceptStoredClass(zSStoredClassInfo* info) override;
 
+  // The path and each end's sight line, and a camera at each end looking at its target.
+  void DrawDebug(zIDebugDrawer& drawer, const zSGoDrawParams& selection) override;
   void Prepare() override;
   void Begin(const zSTimePair& time) override;
   void End(const zSTimePair& time) override;

@@ -1,5 +1,6 @@
 #include "engine/components/zObjectCineBlocs.h"
 
+#include "common/math/zDebugDrawer.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaMember.h"
 #include "common/reflection/zReflectMembers.h"
@@ -80,6 +81,19 @@ void zCCineBlocDummyAnim::Update(const zSTimePair& time) {
     target->SetRot(rotation);
   }
   m_bFirstUpdate = false;
+}
+
+void zCCineBlocDummyAnim::DrawDebug(zIDebugDrawer& drawer, const zSGoDrawParams& selection) {
+  zCGameObject* from = nullptr;
+  zCGameObject* to = nullptr;
+  if (!m_pPoint1.Resolve(from) || !m_pPoint2.Resolve(to)) return;
+  const zSDrawParams& params = selection.m_oDrawParams;
+  const zCVec3 p1 = from->GetPosition();
+  const zCVec3 p2 = to->GetPosition();
+  const zCVec3 up(0.0f, 1.0f, 0.0f);
+  drawer.DrawCircle(p1, 0.25f, up, params);
+  drawer.DrawLine(p1, p2, params);
+  drawer.DrawCircle(p2, 0.25f, up, params);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -39,6 +39,9 @@ class zCCineBlocDummyAnim : public zICineBloc {
   void Begin(const zSTimePair& time) override;
   // The target at the local time's share of the way, eased when asked; End keeps the last pose.
   void Update(const zSTimePair& time) override;
+  // A flat circle at each marker and the line between them, where the markers are now. The markers
+  // are looked up without binding, so that drawing leaves the pointers as the player left them.
+  void DrawDebug(zIDebugDrawer& drawer, const zSGoDrawParams& selection) override;
 
   zCTGoPtr<zCGameObject> m_pTarget;
   zCTGoPtr<zCGameObject> m_pPoint1;

@@ -5,6 +5,7 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zMetaTypedMembers.h"
+#include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zSerializer.h"
 #include "engine/game/zGameObject.h"
 #include "engine/game/zGoGraph.h"
@@ -88,6 +89,14 @@ void zCGameLevel::StaticConstructor(zCMetaClass* meta) {
 }
 
 zCGameLevel::zCGameLevel() : m_pGoGraph(NewLevelGraph()) {}
+
+zCGameLevel::zCGameLevel(const zCGameLevel& source) : zCGameLevel() {
+  if (zCopyGraphThroughBinary(this, const_cast<zCGameLevel*>(&source))) return;
+  // Half a copy would hold some of the objects and maybe no graph: none at all is plainer.
+  DestroyObjects();
+  if (!m_pGoGraph) m_pGoGraph = NewLevelGraph();
+  m_pGoGraph->Clear();
+}
 
 zCGameLevel::~zCGameLevel() {
   m_vChangeListeners.Clear();

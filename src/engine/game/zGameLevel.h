@@ -46,7 +46,11 @@ class zCGameLevel : public zISerializable {
 
   // An empty level with an empty graph.
   zCGameLevel();
-  zCGameLevel(const zCGameLevel&) = delete;
+  // The source's objects, extra objects and graph, copied through the level's saved form: the copy
+  // owns copies of them, linked among themselves as in the source and each pointing back to the
+  // copy. Nothing of the source's place is taken: no scene, game or owner, no listeners, inactive.
+  // A source that cannot be saved gives an empty level.
+  zCGameLevel(const zCGameLevel& source);
   zCGameLevel& operator=(const zCGameLevel&) = delete;
   // Drops the listeners first: nobody is told about a level that goes away.
   ~zCGameLevel() override;

@@ -15,6 +15,8 @@ zCGoComponent* ComponentOf(zCGoComponentUpdateLink* link) { return static_cast<z
 
 }  // namespace
 
+void zIGameObject::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 0); }
+
 bool zIGameObject::AcceptStoredClass(zSStoredClassInfo* info) {
   if (zIGameComposite::AcceptStoredClass(info)) return true;
   if (!info || !info->psStoredName || !info->piSkipCount) return false;

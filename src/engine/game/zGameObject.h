@@ -40,6 +40,9 @@ class zIGameObject : public zIGameComposite, public zIUniqueNameAccess {
   Z_REFLECT_OBJECT(zIGameObject, zIGameComposite, 0x1791, abstract)
 
  public:
+  // Version 1.0, the entry every saved game object's class chain holds for this class; no label:
+  // the interface is never listed.
+  static void StaticConstructor(zCMetaClass* meta);
   zIGameObject() = default;
   ~zIGameObject() override = default;
 

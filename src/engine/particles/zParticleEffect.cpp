@@ -84,6 +84,12 @@ bool zC3dParticleEffectSetting::AssignFrom(const zC3dParticleEffectSetting& othe
 // ---------------------------------------------------------------------------------------------------
 // Effect
 
+zC3dParticleEffect::zC3dParticleEffect(const zC3dParticleEffect& source) : zIRsRuntime(source), m_bActive(source.m_bActive) {
+  m_oEffectors.RebuildLike(source.m_oEffectors);
+  m_oEmitters.RebuildLike(source.m_oEmitters);
+  m_oRenderers.RebuildLike(source.m_oRenderers);
+}
+
 void zC3dParticleEffect::Bind(zC3dParticleEffectSetting& settings) {
   m_oEffectors.SyncWithItems(settings.m_oEffectorSettings);
   m_oEmitters.SyncWithItems(settings.m_oEmitSettings);

@@ -110,7 +110,7 @@ class zI3dParticleRendererSetting : public zIRsSettings {
   Z_REFLECT_MEMBERS
 
  public:
-  // "Active", saved first by every kind.
+  // "Active", saved first by every kind; the kinds give the display name.
   static void StaticConstructor(zCMetaClass* meta);
   bool Serialize(zISerializer& serializer) override;
 
@@ -262,7 +262,10 @@ class zC3dParticleEffect : public zIRsRuntime {
   static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
 
   zC3dParticleEffect() = default;
-  zC3dParticleEffect(const zC3dParticleEffect&) = delete;
+  // The same settings and active flag over runtime lists of its own, rebuilt like the source's
+  // (zCMetaAdapterList::RebuildLike): nothing is shared, and the copy's emitters wait for
+  // SetWorldMatrix as a newly bound effect's do.
+  zC3dParticleEffect(const zC3dParticleEffect& source);
   zC3dParticleEffect& operator=(const zC3dParticleEffect&) = delete;
 
   // Syncs the three lists with the settings' groups once (effectors, emitters, renderers), without

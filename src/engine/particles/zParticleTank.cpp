@@ -2,6 +2,7 @@
 
 #include "common/core/zFrameUpdater.h"
 #include "common/reflection/zLoadReport.h"
+#include "common/reflection/zMetaClass.h"
 #include "common/reflection/zSerializer.h"
 #include "engine/render/zRenderItem.h"
 #include "engine/render/zRenderModule.h"
@@ -40,6 +41,8 @@ void Advance(zSParticle& p, zFloat dt) {
 }  // namespace
 
 zIResourceManager& zGetParticleTankManager() { return g_oParticleTankManager; }
+
+void zCParticleTank::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Particle tank"_zl); }
 
 void zCParticleTank::FillRenderItem(zSRenderItem& item) {
   item.m_pParticleTank = this;

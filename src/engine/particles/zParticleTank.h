@@ -21,6 +21,9 @@ class zCParticleTank : public zIResource {
   Z_REFLECT_OBJECT(zCParticleTank, zIResource, 0x16C2, concrete)
 
  public:
+  // Label "Particle tank".
+  static void StaticConstructor(zCMetaClass* meta);
+
   zCParticleTank() = default;
   // Tanks are never copied: the registry's copy of one is refused.
   zCParticleTank(const zCParticleTank&) = delete;

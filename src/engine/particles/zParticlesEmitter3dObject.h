@@ -83,6 +83,10 @@ class zCParticlesEmitter3dObject : public zCPartHolder3dObject {
   void SetEmitting(bool emitting);
   bool IsEmitting() const { return m_bEmitting != 0; }
   bool IsRegistered() const { return m_bRegistered != 0; }
+  // For an owner that set the flag before the object had a scene: it runs once it has one.
+  void RegisterIfEmitting() {
+    if (m_bEmitting) Register();
+  }
 
   zC3dParticleEffect m_oEffect;
   // The particle of another tank the effect hangs on (sub-effects), or null.

@@ -182,6 +182,22 @@ void zCMetaAdapterList::SyncWithItems(zIRsSettingsGroup& group) {
   }
 }
 
+void zCMetaAdapterList::RebuildLike(const zCMetaAdapterList& source) {
+  if (&source == this) return;
+  if (source.m_pGroup) {
+    Attach(*source.m_pGroup);
+    return;
+  }
+  Detach();
+  Clear();
+  for (const zIRsRuntime* runtime : source.m_vpRuntimes) {
+    zIRsRuntime* rebuilt = runtime->m_pSettings ? runtime->m_pSettings->CreateRuntime() : nullptr;
+    if (!rebuilt) continue;
+    OnAdd(rebuilt);
+    m_vpRuntimes.Append(rebuilt);
+  }
+}
+
 void zCMetaAdapterList::Clear() {
   for (zIRsRuntime* runtime : m_vpRuntimes) {
     OnRemove(runtime);

@@ -160,6 +160,11 @@ class zCMetaAdapterList {
   void SyncWithItems(zIRsSettingsGroup& group);
   // Every runtime object, in order: OnRemove, then destroyed.
   void Clear();
+  // Fresh runtime objects for what the source list runs, never the source's own: an attached source's
+  // group is attached to (with links of this list's own); otherwise one new runtime object per
+  // source object that has settings, built from the same settings. Per-object state such as an
+  // emitter's world matrix starts anew.
+  void RebuildLike(const zCMetaAdapterList& source);
 
   // Older callers' names.
   void Sync(zIRsSettingsGroup& group) { SyncWithItems(group); }

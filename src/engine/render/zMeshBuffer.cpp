@@ -29,13 +29,18 @@ bool MeshIndicesAreInRange(const zSTriangleMesh& mesh) {
 // margin allows for a box written by a tool that rounds.
 bool MeshPositionsAreInsideBox(const zSTriangleMesh& mesh, const zCBox3& box) {
   if (mesh.m_aVertices.IsEmpty()) return true;
+  zFloat low[3], high[3];
   for (zInt axis = 0; axis < 3; ++axis) {
-    const zFloat low = box.m_v3Min[axis], high = box.m_v3Max[axis];
-    if (!(low <= high)) return false;
-    const zFloat margin = (high - low) * 1e-4f + 1e-4f;
-    for (const zSVertex& v : mesh.m_aVertices) {
-      const zFloat c = v.m_v3Position[axis];
-      if (!(c >= low - margin && c <= high + margin)) return false;
+    if (!(box.m_v3Min[axis] <= box.m_v3Max[axis])) return false;
+    const zFloat margin = (box.m_v3Max[axis] - box.m_v3Min[axis]) * 1e-4f + 1e-4f;
+    low[axis] = box.m_v3Min[axis] - margin, high[axis] = box.m_v3Max[axis] + margin;
+  }
+  // One walk over the vertices for the three axes: a large buffer does not fit the cache.
+  for (const zSVertex& v : mesh.m_aVertices) {
+    const zCVec3& p = v.m_v3Position;
+    if (!(p.m_fX >= low[0] && p.m_fX <= high[0] && p.m_fY >= low[1] && p.m_fY <= high[1] && p.m_fZ >= low[2] &&
+          p.m_fZ <= high[2])) {
+      return false;
     }
   }
   return true;

@@ -27,12 +27,18 @@ void MakePixelTexture(zCResourceHandle& handle, const zUInt8 (&pixel)[4]) {
 }  // namespace
 
 zIRenderModule* zGetRenderModule() { return g_pRenderModule; }
+void zSetRenderModule(zIRenderModule* module) { g_pRenderModule = module; }
+void zClearRenderModuleIf(const zIRenderModule* module) {
+  if (zIsCurrentRenderModule(module)) zClearRenderModule();
+}
+bool zIsCurrentRenderModule(const zIRenderModule* module) { return g_pRenderModule == module; }
+void zClearRenderModule() { g_pRenderModule = nullptr; }
 
-zIRenderModule::zIRenderModule() { g_pRenderModule = this; }
+zIRenderModule::zIRenderModule() { zSetRenderModule(this); }
 
 zIRenderModule::~zIRenderModule() {
   delete m_pDebugDrawer;
-  if (g_pRenderModule == this) g_pRenderModule = nullptr;
+  zClearRenderModuleIf(this);
 }
 
 zIDebugDrawer* zIRenderModule::GetDebugDrawer() {

@@ -186,3 +186,10 @@ class zIRenderModule : public zIEngineModule {
 
 // The current render module; null while none exists.
 zIRenderModule* zGetRenderModule();
+// Makes the module current; null clears.
+void zSetRenderModule(zIRenderModule* module);
+// Clears the current module only while it is this one: a module going away must not take a newer
+// one's place with it.
+void zClearRenderModuleIf(const zIRenderModule* module);
+bool zIsCurrentRenderModule(const zIRenderModule* module);
+void zClearRenderModule();

@@ -1,8 +1,11 @@
 #include "engine/scene3d/z3dGraphNode.h"
 
+#include "common/reflection/zMetaClass.h"
 #include "engine/render/zRenderPass.h"
 
 #include <cassert>
+
+void zI3dGraphNode::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("3d Graph Node"_zl); }
 
 zI3dGraphNode::~zI3dGraphNode() {
   // A node gone between the layers' update and their drawing leaves no entry behind.
@@ -119,3 +122,24 @@ void zCBasic3dGraphNode::SetPosition(const zCVec3& position) {
   m_v3Position = position;
   m_bDirty = true;
 }
+
+void zCMatrix3dGraphNode::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("3d Graph Node"_zl);
+  meta->SetVersion(1, 0);
+}
+
+void zCMatrix3dGraphNode::ComputeWorldMatrix(zCMatrix4& out) {
+  if (!m_pParent) {
+    out = m_mLocal;
+    return;
+  }
+  const zCMatrix4& parent = m_pParent->GetWorldMatrix();
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) {
+      double sum = 0.0;
+      for (int k = 0; k < 4; ++k) sum += double(parent[4 * r + k]) * double(m_mLocal[4 * k + c]);
+      out[4 * r + c] = zFloat(sum);
+    }
+}
+
+zCBasic3dGraphNode* zNewBasic3dGraphNode() { return new zCBasic3dGraphNode(); }

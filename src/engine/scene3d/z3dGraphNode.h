@@ -54,6 +54,9 @@ class zI3dGraphNode {
  public:
   Z_HEAP_OPERATORS
 
+  // Label "3d Graph Node", which every graph-node class shows unless it declares its own.
+  static void StaticConstructor(zCMetaClass* meta);
+
   zI3dGraphNode() = default;
   zI3dGraphNode(const zI3dGraphNode&) = delete;
   zI3dGraphNode& operator=(const zI3dGraphNode&) = delete;
@@ -94,6 +97,8 @@ class zI3dGraphNode {
   zI3dGraphNode* GetParent() const { return m_pParent; }
   zUInt32 GetChildCount() const { return m_vpChildren.GetCount(); }
   zI3dGraphNode* GetChild(zUInt32 index) const { return m_vpChildren[index]; }
+  // The newest child, null without one.
+  zI3dGraphNode* GetFirstChild() const { return m_vpChildren.IsEmpty() ? nullptr : m_vpChildren[0]; }
   zUInt32 GetObjectCount() const { return m_vpObjects.GetCount(); }
   // The first object, null when none is attached.
   zI3dObject* GetFirstObject() const { return m_vpObjects.IsEmpty() ? nullptr : m_vpObjects[0]; }
@@ -146,3 +151,24 @@ class zCBasic3dGraphNode : public zI3dGraphNode {
   zCVec3 m_v3Scale = zCVec3(1.0f, 1.0f, 1.0f);
   zCVec3 m_v3Position;
 };
+
+// A node placed by a free local matrix, which its owner writes (a text placed on an object, a
+// visual effect). The world matrix is the parent's world matrix times the local one, the reverse of
+// the basic node's order: owners fill the local matrix for it.
+class zCMatrix3dGraphNode : public zI3dGraphNode {
+  Z_REFLECT_OBJECT(zCMatrix3dGraphNode, zI3dGraphNode, 0x16fb, concrete)
+
+ public:
+  // "3d Graph Node", version 1.0.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  // world(r, c) = sum over k of parent(r, k) x local(k, c), summed in double and rounded once, so
+  // that deep chains of nodes do not gather a rounding per product.
+  void ComputeWorldMatrix(zCMatrix4& out) override;
+
+  zCMatrix4 m_mLocal = zCMatrix4::Identity;
+};
+
+// Allocated on the engine heap, for the reflection and game code that make nodes and objects by
+// kind.
+zCBasic3dGraphNode* zNewBasic3dGraphNode();

@@ -157,6 +157,21 @@ zFloat zWrapLoopTime(zFloat time, zFloat length, zInt32* wraps) {
   return zFloat(r);
 }
 
+zUInt zFindKeyAfter(const zFloat* times, zUInt n, zFloat t) {
+  // hi starts at the last key, not one past it: a time at the last key answers that key rather than
+  // reading past the end.
+  zUInt lo = 1, hi = n - 1;
+  while (hi - lo >= 2) {
+    const zUInt mid = (lo + hi) / 2;
+    if (times[mid] > t) {
+      hi = mid;
+    } else {
+      lo = mid;
+    }
+  }
+  return times[lo] > t ? lo : hi;
+}
+
 bool zCAnimationTrack::Sample(zFloat time, bool loop, zSBonePose& out) const {
   // Times and keys come in pairs; a damaged track with more of one is read up to the shorter.
   const zUInt n = m_vKeyTimes.GetCount() < m_vKeys.GetCount() ? m_vKeyTimes.GetCount() : m_vKeys.GetCount();
@@ -177,16 +192,7 @@ bool zCAnimationTrack::Sample(zFloat time, bool loop, zSBonePose& out) const {
     out = m_vKeys[0];
     return true;
   }
-  zUInt lo = 1, hi = n - 1;
-  while (hi - lo >= 2) {
-    const zUInt mid = (lo + hi) / 2;
-    if (t[mid] > time) {
-      hi = mid;
-    } else {
-      lo = mid;
-    }
-  }
-  const zUInt i = t[lo] > time ? lo : hi;
+  const zUInt i = zFindKeyAfter(t, n, time);
   const zSBonePose& a = m_vKeys[i - 1];
   const zSBonePose& b = m_vKeys[i];
   const double span = double(t[i]) - double(t[i - 1]);

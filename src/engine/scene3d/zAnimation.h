@@ -9,6 +9,10 @@
 #include "common/math/zBox3.h"
 #include "engine/scene3d/zSkeleton.h"
 
+// The index of the first key time after t, for ascending times of n >= 2 keys and t inside them
+// (at least the first, at most the last): the end of the key interval that holds t.
+zUInt zFindKeyAfter(const zFloat* times, zUInt n, zFloat t);
+
 // The keys of one bone (or node), named after it.
 class zCAnimationTrack : public zISerializable {
   Z_REFLECT_OBJECT(zCAnimationTrack, zISerializable, 0x15f8, concrete)

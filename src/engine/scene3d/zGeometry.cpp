@@ -220,6 +220,8 @@ bool zHasLoadedContent(zCTResourceRef<zCGeometry>& ref) {
 
 zCGraphic3dObject::zCGraphic3dObject(const zCTResourceRef<zCGeometry>& geometry) { AddGeometry(geometry); }
 
+zCGraphic3dObject* zNewGraphic3dObject() { return new zCGraphic3dObject(); }
+
 void zCGraphic3dObject::NotifyBoxChanged() {
   if (!m_pNode) return;
   m_pNode->ComputeObjectsBox();

@@ -121,3 +121,6 @@ class zCGraphic3dObject : public zI3dObject {
   zCTArray<zCTResourceRef<zCGeometry>> m_aGeometries;
   zCMaterialOverride* m_apMaterialOverrides[kOverrideCount] = {nullptr, nullptr, nullptr, nullptr};
 };
+
+// On the engine heap, for the reflection and game code that make objects by kind.
+zCGraphic3dObject* zNewGraphic3dObject();

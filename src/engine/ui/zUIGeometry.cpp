@@ -7,6 +7,44 @@
 
 #include <algorithm>
 
+namespace {
+
+// A window's preferred size depends on its own subtree only, and a layout pass writes a window's
+// rectangle only after its parent has read that size; so the sizes the outermost measure found
+// serve every level of the arranging below it, and a deep tree is measured once per pass instead of
+// once per level. Code the pass does not control (a resize that lays out again, a rectangle event)
+// may change any window: it runs with nothing kept, and the pass goes on in a new epoch after it.
+// An epoch of 0 means no pass is running.
+zUInt64 g_uLayoutEpoch = 0;
+zUInt64 g_uLastLayoutEpoch = 0;
+
+class zCLayoutPass {
+ public:
+  zCLayoutPass() : m_uOuter(g_uLayoutEpoch) { g_uLayoutEpoch = ++g_uLastLayoutEpoch; }
+  ~zCLayoutPass() { g_uLayoutEpoch = m_uOuter ? ++g_uLastLayoutEpoch : 0; }
+  zCLayoutPass(const zCLayoutPass&) = delete;
+  zCLayoutPass& operator=(const zCLayoutPass&) = delete;
+
+ private:
+  zUInt64 m_uOuter;
+};
+
+// Around a call out of a pass.
+class zCLayoutCallOut {
+ public:
+  zCLayoutCallOut() : m_bInPass(g_uLayoutEpoch != 0) { g_uLayoutEpoch = 0; }
+  ~zCLayoutCallOut() {
+    if (m_bInPass) g_uLayoutEpoch = ++g_uLastLayoutEpoch;
+  }
+  zCLayoutCallOut(const zCLayoutCallOut&) = delete;
+  zCLayoutCallOut& operator=(const zCLayoutCallOut&) = delete;
+
+ private:
+  bool m_bInPass;
+};
+
+}  // namespace
+
 // A size change made on the way through SetWidth, SetHeight or SetSize has been laid out and
 // announced already: the closing SetRect of the operation only reports what is left, the move.
 void zCUIWindow::KeepNotifiedSize(zCIntRect& previous) const { previous.m_i2Size = m_oRect.m_i2Size; }
@@ -95,6 +133,8 @@ zCInt2 zCUIWindow::GetMinimumSize() const {
 }
 
 zCInt2 zCUIWindow::GetPreferredSize() const {
+  const zUInt64 uEpoch = g_uLayoutEpoch;
+  if (uEpoch && m_uPassEpoch == uEpoch) return m_i2PassPreferredSize;
   zCInt2 size = m_oRect.m_i2Size;
   if (m_bAutoWidth || m_bAutoHeight) {
     const zCInt2 content = m_pLayout->Measure(this);
@@ -103,6 +143,7 @@ zCInt2 zCUIWindow::GetPreferredSize() const {
   }
   size.m_iX = std::max(size.m_iX, std::max(m_iMinWidth, m_iContentMinWidth));
   size.m_iY = std::max(size.m_iY, std::max(m_iMinHeight, m_iContentMinHeight));
+  if (uEpoch && uEpoch == g_uLayoutEpoch) m_uPassEpoch = uEpoch, m_i2PassPreferredSize = size;
   return size;
 }
 
@@ -313,15 +354,20 @@ void zCUIWindow::SetAttach(zUInt32 uFlags, bool bStore) {
 void zCUIWindow::Layout(bool bMeasure) {
   if (m_bLayoutSuspended) return;
   if (!bMeasure || (!m_bAutoWidth && !m_bAutoHeight)) {
+    const zCLayoutPass pass;
     m_pLayout->Arrange(this);
     return;
   }
   const zCIntRect previous = m_oRect;
-  const zCInt2 content = m_pLayout->Measure(this);
-  if (m_bAutoWidth) m_oRect.m_i2Size.m_iX = m_iMarginLeft + m_iMarginRight + content.m_iX;
-  if (m_bAutoHeight) m_oRect.m_i2Size.m_iY = m_iMarginTop + m_iMarginBottom + content.m_iY;
-  m_pLayout->Arrange(this);
+  {
+    const zCLayoutPass pass;
+    const zCInt2 content = m_pLayout->Measure(this);
+    if (m_bAutoWidth) m_oRect.m_i2Size.m_iX = m_iMarginLeft + m_iMarginRight + content.m_iX;
+    if (m_bAutoHeight) m_oRect.m_i2Size.m_iY = m_iMarginTop + m_iMarginBottom + content.m_iY;
+    m_pLayout->Arrange(this);
+  }
   zSUIRectEvent event{this, previous};
+  const zCLayoutCallOut callOut;
   m_oOnRectChanged.Fire(&event);
 }
 
@@ -363,6 +409,7 @@ void zCUIWindow::ArrangeByAnchors() {
       else iY += iDy;
     }
     p->SetPosition(iX, iY);
+    const zCLayoutCallOut callOut;
     p->SetSize(iW, iH);
   }
 }

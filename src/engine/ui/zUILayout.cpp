@@ -14,10 +14,26 @@ constinit zCUIWrapColumnsLayout zUIWrapColumnsLayout;
 
 namespace {
 
+// A pass walks thousands of windows spread over the heap, one sibling pointer after the other:
+// asking for the layout fields two siblings ahead while one is visited hides most of the wait.
+inline void PrefetchLayoutFields(const zCUIWindow* p) {
+  if (zCUIWindow::IsEnd(p)) return;
+  // Three lines hold them; spelled out, as the compiler drops prefetches written as a loop.
+  const char* pFields = reinterpret_cast<const char*>(p);
+  __builtin_prefetch(pFields);
+  __builtin_prefetch(pFields + 64);
+  __builtin_prefetch(pFields + 128);
+}
+
 template <class TVisit>
 void ForEachVisibleChild(const zCUIWindow* pWindow, TVisit visit) {
-  for (zCUIWindow* p = pWindow->GetFirstChild(); !zCUIWindow::IsEnd(p); p = p->m_pNextSibling)
+  zCUIWindow* pFirst = pWindow->GetFirstChild();
+  if (!zCUIWindow::IsEnd(pFirst)) PrefetchLayoutFields(pFirst->m_pNextSibling);
+  for (zCUIWindow* p = pFirst; !zCUIWindow::IsEnd(p); p = p->m_pNextSibling) {
+    const zCUIWindow* pNext = p->m_pNextSibling;
+    if (!zCUIWindow::IsEnd(pNext)) PrefetchLayoutFields(pNext->m_pNextSibling);
     if (p->m_bVisible) visit(p);
+  }
 }
 
 // A square child counts the larger side of its preferred size for both sides.

@@ -505,6 +505,33 @@ class zCUIWindow : public zIBase {
   zSUIChildList* m_pOwnerList = nullptr;
   zInt32 m_iScrollX = 0;
   zInt32 m_iScrollY = 0;
+  // What a layout pass reads and writes, together: a pass walks thousands of windows, and the
+  // rest of a window is cold then.
+  zIUILayout* m_pLayout;
+  zUInt32 m_uAttach = 0;
+  zInt32 m_iSquare = 0;
+  zInt32 m_iAnchorLeft = 0;
+  zInt32 m_iAnchorRight = 0;
+  zInt32 m_iAnchorTop = 0;
+  zInt32 m_iAnchorBottom = 0;
+  zInt32 m_iMarginLeft = 5;
+  zInt32 m_iMarginRight = 5;
+  zInt32 m_iMarginTop = 5;
+  zInt32 m_iMarginBottom = 5;
+  zInt32 m_iMinWidth = 0;
+  zInt32 m_iMinHeight = 0;
+  zInt32 m_iContentMinWidth = 0;
+  zInt32 m_iContentMinHeight = 0;
+  zUInt8 m_bAutoWidth = 1;
+  zUInt8 m_bAutoHeight = 1;
+  zUInt8 m_bVisible = 1;
+  zUInt8 m_bLayoutSuspended = 0;
+  zSUIChildList m_oChildren;
+  zCIntRect m_oPrevRect;
+  zCIntRect m_oRect{0, 0, 5, 5};
+  // The preferred size measured in a layout pass, valid while the pass's epoch is the one stamped.
+  mutable zCInt2 m_i2PassPreferredSize;
+  mutable zUInt64 m_uPassEpoch = 0;
 
   zSTUIListener<zSUIActionEvent> m_oOnAction;
   zSTUIListener<zSUIEvent> m_oOnMouse;
@@ -519,31 +546,15 @@ class zCUIWindow : public zIBase {
   zSTUIListener<zSUIRectEvent> m_oOnRectChanged;
 
   zCUIWindow* m_pCustomToolTip = nullptr;  // owned
-  zIUILayout* m_pLayout;
   zCString m_sToolTip;
   zInt32 m_iHAlign = 0;
   zInt32 m_iVAlign = 1;
   zCColor m_cTextColor{0.0f, 0.0f, 0.0f, 1.0f};
   zCString m_sTitle;
   zCTResourceRef<zCFont> m_rFont;
-  zUInt32 m_uAttach = 0;
-  zInt32 m_iSquare = 0;
-  zInt32 m_iAnchorLeft = 0;
-  zInt32 m_iAnchorRight = 0;
-  zInt32 m_iAnchorTop = 0;
-  zInt32 m_iAnchorBottom = 0;
-  zInt32 m_iMarginLeft = 5;
-  zInt32 m_iMarginRight = 5;
-  zInt32 m_iMarginTop = 5;
-  zInt32 m_iMarginBottom = 5;
-  zInt32 m_iMinWidth = 0;
-  zInt32 m_iMinHeight = 0;
-  zUInt8 m_bAutoWidth = 1;
-  zUInt8 m_bAutoHeight = 1;
   zUInt8 m_bClipChildren = 1;
   zUInt8 m_bDraggable = 0;
   zUInt8 m_bHovered = 0;
-  zUInt8 m_bVisible = 1;
   zUInt8 m_bEnabled = 1;
   zUInt8 m_bInteractive = 1;
   // Pointer-sized: the command bar keeps pointers in it.
@@ -556,21 +567,15 @@ class zCUIWindow : public zIBase {
   zCString m_sSectionName;
   zCUIWindow* m_pDesktop = nullptr;
   zCUIWindow* m_pParent = nullptr;
-  zSUIChildList m_oChildren;
   const zCString* m_psIniFile = nullptr;
-  zUInt8 m_bLayoutSuspended = 0;
   zUInt8 m_bBlocked = 0;
   zUInt8 m_bModal = 0;
   zFloat m_fOpacity = 1.0f;
-  zInt32 m_iContentMinWidth = 0;
-  zInt32 m_iContentMinHeight = 0;
   zFloat m_fFadeTime = 0.0f;
   zFloat m_fFadeStartOpacity = 0.0f;
   zCUIFrameCallbackList* m_pFadeList = nullptr;
   zSTCallback<void(const zSTimePair*)> m_oFadeCallback;
   zCUIWindowTimer* m_pTimers = nullptr;
-  zCIntRect m_oPrevRect;
-  zCIntRect m_oRect{0, 0, 5, 5};
 
  private:
   // The fade step, on the desktop's frame list while the opacity changes.

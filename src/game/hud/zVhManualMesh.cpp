@@ -149,6 +149,40 @@ void zCVhManualMesh::BuildArc(const zCVec3& centre, zFloat fRadius, zFloat fStar
   buffer->Unlock();
 }
 
+void zCVhManualMesh::BuildLine(const zCVec3& a, const zCVec3& b, zFloat fWidth, const zCColor& colour) {
+  auto* buffer = static_cast<zCMeshBuffer*>(m_hMeshBuffer.Peek());
+  if (!buffer) {
+    m_hMeshBuffer.Get();  // reports the empty handle
+    return;
+  }
+  // Across the band: the direction turned a quarter in the horizontal plane; a line of no length
+  // keeps a band across x.
+  zFloat dx = b.m_fX - a.m_fX, dz = b.m_fZ - a.m_fZ;
+  const zFloat length = std::hypot(dx, dz);
+  if (length > 1e-6f) {
+    dx /= length;
+    dz /= length;
+  } else {
+    dx = 0.0f;
+    dz = 1.0f;
+  }
+  const zCVec3 side(dz * fWidth * 0.5f, 0.0f, -dx * fWidth * 0.5f);
+  buffer->Lock();
+  zSTriangleMesh& mesh = buffer->m_oTriMesh;
+  ResizeStrip(mesh, 1);
+  const zCVec3 ends[2] = {a, b};
+  for (zUInt32 i = 0; i < 2; ++i) {
+    for (zUInt32 j = 0; j < 2; ++j) {
+      zSVertex& v = mesh.m_aVertices[2 * i + j];
+      v.m_v3Position = j == 0 ? ends[i] - side : ends[i] + side;
+      v.m_v3Normal = zCVec3(0.0f, 1.0f, 0.0f);
+      v.m_v2TexCoord = zCVec2(zFloat(i), j == 0 ? 1.0f : 0.0f);
+      v.m_oColor = colour;
+    }
+  }
+  buffer->Unlock();
+}
+
 void zCVhManualMesh::BuildArcBetween(const zCVec3& centre, zFloat fInner, zFloat fOuter, zFloat fStartAngle,
                                      zFloat fEndAngle, zFloat fDirection, zFloat fTextureAngle, zFloat fFadeLength,
                                      zFloat fFadeRatio, const zCColor& colour) {

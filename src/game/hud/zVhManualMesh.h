@@ -48,6 +48,9 @@ class zCVhManualMesh {
                        zFloat fDirection, zFloat fTextureAngle, zFloat fFadeLength, zFloat fFadeRatio,
                        const zCColor& colour);
 
+  // A flat band of the width from a to b in the horizontal plane (one quad, u along it).
+  void BuildLine(const zCVec3& a, const zCVec3& b, zFloat fWidth, const zCColor& colour);
+
   bool HasGeometry() const { return !m_hGeometry.IsEmpty(); }
 
   zCGraphic3dObject* m_pGraphic = nullptr;

@@ -64,6 +64,6 @@ class zCVhLocator {
   const zCLocator* m_pDummy = nullptr;
   zInt32 m_iBone = -1;
 
- private:
+  // The bone's matrix in a pose of its object; the identity for a pose not built that far.
   const zCMatrix4& GetBoneMatrix(const zSBoneMatrices& matrices) const;
 };

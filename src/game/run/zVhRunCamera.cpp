@@ -4,6 +4,7 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/game/zGameScene.h"
+#include "game/kit/zVhMemberRows.h"
 #include "game/run/zVhApproach.h"
 #include "game/run/zVhRunEntity.h"
 #include "game/run/zVhRunManager.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr zFloat kTwoPi = 2.0f * std::numbers::pi_v<zFloat>;
 
-zSMemberRow InGroup(zSz group, zUInt16 place, zSMemberRow row) { return zShownAt(place, zShownAs(group, nullptr, nullptr, row)); }
-
 }  // namespace
 
 Z_MEMBER_LIST(zCVhRunCamera,
@@ -26,21 +25,21 @@ Z_MEMBER_LIST(zCVhRunCamera,
   zOnlyBefore(6, Z_DROPPED(zFloat, "")),
   zOnlyBefore(6, Z_DROPPED(zFloat, "")),
   zOnlyBefore(6, Z_DROPPED(zFloat, "")),
-  InGroup("Camera", 0, Z_FIELD(m_fCameraAngle, 0, "Angle")),
-  InGroup("Camera", 3, Z_FIELD(m_fHeightFov, 0, "Height FOV")),
+  zVhShownIn("Camera", 0, Z_FIELD(m_fCameraAngle, 0, "Angle")),
+  zVhShownIn("Camera", 3, Z_FIELD(m_fHeightFov, 0, "Height FOV")),
   zSince(1, zOnlyBefore(6, Z_DROPPED(zUInt32, ""))),
-  zSince(1, InGroup("Camera height", 8, Z_FIELD(m_fHeightSpring, 0, "Height spring"))),
-  zSince(1, InGroup("Camera height", 9, Z_FIELD(m_fHeightDamp, 0, "Height damp"))),
-  zSince(2, InGroup("Camera", 1, Z_FIELD(m_fCamDamping, 0, "Damping"))),
-  zSince(3, InGroup("Camera", 2, Z_FIELD(m_fMinCamDamping, 0, "Min damping"))),
-  zSince(4, InGroup("Thrust Decal", 10, Z_FIELD(m_fThrustDecalRatio, 0, "Thrust Decal Ratio"))),
-  zSince(5, InGroup("Speed Shake", 11, Z_FIELD(m_fMinSpeedToShake, 0, "Min Speed"))),
-  zSince(5, InGroup("Speed Shake", 12, Z_FIELD(m_fSpeedShakeAmplitudeRatio, 0, "Amplitude Ratio"))),
-  zSince(5, InGroup("Speed Shake", 13, Z_FIELD(m_fSpeedShakeFreqRatio, 0, "Freq Ratio"))),
-  zSince(7, InGroup("Camera height", 4, Z_FIELD(m_fZoomInHeight, 0, "ZoomIn height"))),
-  zSince(7, InGroup("Camera height", 5, Z_FIELD(m_fWarmupHeight, 0, "Warmup height"))),
-  zSince(7, InGroup("Camera height", 6, Z_FIELD(m_fRunHeight, 0, "Run height"))),
-  zSince(7, InGroup("Camera height", 7, Z_FIELD(m_fZoomOutHeight, 0, "ZoomOut height"))))
+  zSince(1, zVhShownIn("Camera height", 8, Z_FIELD(m_fHeightSpring, 0, "Height spring"))),
+  zSince(1, zVhShownIn("Camera height", 9, Z_FIELD(m_fHeightDamp, 0, "Height damp"))),
+  zSince(2, zVhShownIn("Camera", 1, Z_FIELD(m_fCamDamping, 0, "Damping"))),
+  zSince(3, zVhShownIn("Camera", 2, Z_FIELD(m_fMinCamDamping, 0, "Min damping"))),
+  zSince(4, zVhShownIn("Thrust Decal", 10, Z_FIELD(m_fThrustDecalRatio, 0, "Thrust Decal Ratio"))),
+  zSince(5, zVhShownIn("Speed Shake", 11, Z_FIELD(m_fMinSpeedToShake, 0, "Min Speed"))),
+  zSince(5, zVhShownIn("Speed Shake", 12, Z_FIELD(m_fSpeedShakeAmplitudeRatio, 0, "Amplitude Ratio"))),
+  zSince(5, zVhShownIn("Speed Shake", 13, Z_FIELD(m_fSpeedShakeFreqRatio, 0, "Freq Ratio"))),
+  zSince(7, zVhShownIn("Camera height", 4, Z_FIELD(m_fZoomInHeight, 0, "ZoomIn height"))),
+  zSince(7, zVhShownIn("Camera height", 5, Z_FIELD(m_fWarmupHeight, 0, "Warmup height"))),
+  zSince(7, zVhShownIn("Camera height", 6, Z_FIELD(m_fRunHeight, 0, "Run height"))),
+  zSince(7, zVhShownIn("Camera height", 7, Z_FIELD(m_fZoomOutHeight, 0, "ZoomOut height"))))
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhRunCamera, "run camera settings are damaged or cut short")
 
 void zCVhRunCamera::StaticConstructor(zCMetaClass* meta) {

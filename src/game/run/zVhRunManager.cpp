@@ -3,6 +3,7 @@
 #include "common/reflection/zMetaClass.h"
 #include "engine/golibrary/zCameraSceneContext.h"
 #include "game/run/zVhRunCamera.h"
+#include "game/ship/zVhShip.h"
 
 void zCVhRunManager::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Run Manager"_zl); }
 
@@ -27,3 +28,7 @@ void zCVhRunManager::DetachCamera() {
   m_pCamera->m_pRunManager = nullptr;
   m_pCamera = nullptr;
 }
+
+// The ship's answer reads its run's switch: it lives with the run manager so that the ship's own
+// library, which the run links, does not link back to the run.
+bool zCVhShip::ShowsRanges() const { return m_bShown && m_pRunManager && m_pRunManager->m_bRangeDisplay; }

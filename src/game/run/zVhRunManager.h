@@ -36,4 +36,6 @@ class zCVhRunManager {
   zCVhRunCamera* m_pCamera = nullptr;
   zCVhRunTrack* m_pTrack = nullptr;
   zCVhRunEntity* m_pMainEntity = nullptr;
+  // The player's switch for the ranges and gauges that ships draw around their hexes.
+  bool m_bRangeDisplay = true;
 };

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -360,6 +361,24 @@ bool WriteTempTextFile(const std::string& text, std::string* path) {
   bool ok = close(fd) == 0 && done == text.size();
   if (ok) *path = name;
   return ok;
+}
+
+MappedFile::MappedFile(const char* path, std::uint64_t maxSize) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && std::uint64_t(st.st_size) <= maxSize) {
+    void* data = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (data != MAP_FAILED) {
+      m_pData = static_cast<const unsigned char*>(data);
+      m_uSize = std::uint64_t(st.st_size);
+    }
+  }
+  ::close(fd);
+}
+
+MappedFile::~MappedFile() {
+  if (m_pData) ::munmap(const_cast<unsigned char*>(m_pData), std::size_t(m_uSize));
 }
 
 }  // namespace zsys

@@ -119,6 +119,24 @@ void SetAfterOpenHook(AfterOpenHook hook);
 // False, with `out` untouched, when neither is set.
 bool GetAppDataFolder(std::string* out);
 
+// A regular file's bytes, mapped read-only into memory with every page filled at once, until the
+// object goes: reading them copies nothing. Empty (Data() null) when the path is no regular file,
+// is empty or larger than maxSize, or cannot be opened or mapped.
+class MappedFile {
+ public:
+  MappedFile(const char* path, std::uint64_t maxSize);
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  ~MappedFile();
+
+  const unsigned char* Data() const { return m_pData; }
+  std::uint64_t Size() const { return m_uSize; }
+
+ private:
+  const unsigned char* m_pData = nullptr;
+  std::uint64_t m_uSize = 0;
+};
+
 // Writes `text` to a new file "tmpXXXXXX.txt" in a folder of its own that only the user can
 // read; answers its path.
 bool WriteTempTextFile(const std::string& text, std::string* path);

@@ -3,12 +3,16 @@
 #include "common/math/zIntRect.h"
 #include "common/math/zShapes.h"
 #include "common/math/zTriangleMesh.h"
+#include "common/reflection/zBinaryLoader.h"
+#include "common/reflection/zBinarySaver.h"
 #include "common/reflection/zRecordingSerializer.h"
+#include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -238,5 +242,76 @@ TEST(zMathSerialize, AMeshLoadedWithoutANameIsNamedAfterItsFile) {
     EXPECT_EQ(loaded.GetNbTriangles(), 1u);
     EXPECT_EQ(loaded.m_aTriangles[0].m_uIndex2, 2u);
     EXPECT_STREQ(loaded.m_sDbgName.GetText(), c.expected);
+  }
+}
+
+namespace {
+
+bool SameBytes(const void* a, const void* b, zSize size) { return size == 0 || std::memcmp(a, b, size) == 0; }
+
+struct zSLoadedMesh {
+  bool bLoaded = false;
+  int iSpans = 0;
+  zSTriangleMesh mesh;
+};
+
+zSLoadedMesh LoadMesh(const zUInt8* bytes, zUInt32 size, bool bInPlace) {
+  zSLoadedMesh out;
+  zCTestSpanOrCopyReader reader(bytes, size, bInPlace);
+  zCBinaryLoader loader;
+  loader.Attach(&reader);
+  out.bLoaded = out.mesh.Serialize(loader);
+  out.iSpans = reader.m_iSpans;
+  return out;
+}
+
+}  // namespace
+
+TEST(zMathSerialize, VerticesAndTrianglesDecodedFromOneSpanEqualThoseReadValueByValue) {
+  // Every field of every vertex different, a bone byte above 127 and a weight that is not a number.
+  zSTriangleMesh mesh;
+  zSVertex* v = zSTriangleMesh::AddVertices(mesh, 5);
+  for (zUInt i = 0; i < 5; ++i) {
+    const auto f = [i](int k) { return zFloat(i * 100 + k) + 0.25f; };
+    v[i].m_v3Position = zCVec3(f(0), f(1), f(2));
+    v[i].m_v3Normal = zCVec3(f(3), f(4), f(5));
+    v[i].m_v2TexCoord = zCVec2(f(6), f(7));
+    for (int k = 0; k < 4; ++k) v[i].m_aSkinBones[k] = zUInt8(200 + i + k), v[i].m_aSkinWeights[k] = 0.125f * zFloat(k + i);
+    v[i].m_v3Tangent = zCVec3(-1.0f * zFloat(i), 2.5f, 3.5f);
+    v[i].m_v3Binormal = zCVec3(4.0f, -5.5f, zFloat(i) / 3.0f);
+    v[i].m_oColor = zCColor(0.1f * zFloat(i), 0.2f, 0.3f, 1.0f - 0.1f * zFloat(i));
+  }
+  v[3].m_aSkinWeights[2] = std::numeric_limits<zFloat>::quiet_NaN();
+  zSTriangle* t = zSTriangleMesh::AddTriangles(mesh, 3);
+  for (zUInt i = 0; i < 3; ++i) t[i] = zSTriangle{i, 0x01020304u + i, 0xFFFFFFF0u - i};
+  mesh.m_sDbgName = "hull"_zl;
+  zCMemoryStream stream;
+  zCBinarySaver saver;
+  saver.Attach(&stream);
+  ASSERT_TRUE(mesh.Serialize(saver));
+  const zUInt8* bytes = stream.GetData();
+  const zUInt32 size = stream.GetSize();
+
+  const zSLoadedMesh whole = LoadMesh(bytes, size, true);
+  ASSERT_TRUE(whole.bLoaded);
+  EXPECT_EQ(whole.iSpans, 2);  // the triangles and the vertices
+  ASSERT_EQ(whole.mesh.GetNbVertices(), 5u);
+  EXPECT_TRUE(SameBytes(whole.mesh.m_aVertices.GetItems(), v, 5 * sizeof(zSVertex)));
+  ASSERT_EQ(whole.mesh.GetNbTriangles(), 3u);
+  EXPECT_TRUE(SameBytes(whole.mesh.m_aTriangles.GetItems(), t, 3 * sizeof(zSTriangle)));
+
+  // Cut anywhere, the span and the value-by-value reads fail alike and leave the same arrays.
+  for (zUInt32 length = 0; length <= size; ++length) {
+    SCOPED_TRACE(length);
+    const zSLoadedMesh span = LoadMesh(bytes, length, true);
+    const zSLoadedMesh values = LoadMesh(bytes, length, false);
+    EXPECT_EQ(values.iSpans, 0);
+    EXPECT_EQ(span.bLoaded, values.bLoaded);
+    ASSERT_EQ(span.mesh.GetNbVertices(), values.mesh.GetNbVertices());
+    ASSERT_EQ(span.mesh.GetNbTriangles(), values.mesh.GetNbTriangles());
+    EXPECT_TRUE(SameBytes(span.mesh.m_aVertices.GetItems(), values.mesh.m_aVertices.GetItems(),
+                          span.mesh.GetNbVertices() * sizeof(zSVertex)));
+    EXPECT_TRUE(SameBytes(span.mesh.m_aTriangles.GetItems(), values.mesh.m_aTriangles.GetItems(),
+                          span.mesh.GetNbTriangles() * sizeof(zSTriangle)));
   }
 }

@@ -3,10 +3,12 @@
 #include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zSerializationTestClasses.h"
 #include "zTestFolder.h"
+#include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 using namespace ztest;
@@ -152,6 +154,47 @@ TEST_F(zBinaryLoaderTest, DamagedDataFailsTheLoad) {
     EXPECT_EQ(a.m_pNext, nullptr) << c.what;
     EXPECT_EQ(g_iLiveObjects, 0) << c.what;
   }
+}
+
+// A vector of plain values read whole from one span of the input, or value by value, from the same
+// bytes cut at every length: both answer alike and leave the same elements.
+template <class T>
+void ExpectSpanReadsLikeValueByValue(const std::string& bytes, zUInt32 stored) {
+  for (zUInt32 length = 0; length <= bytes.size(); ++length) {
+    SCOPED_TRACE(length);
+    zCTArray<T> loaded[2];
+    bool ok[2];
+    int spans[2];
+    for (int inPlace = 0; inPlace < 2; ++inPlace) {
+      zCTestSpanOrCopyReader reader(reinterpret_cast<const zUInt8*>(bytes.data()), length, inPlace == 1);
+      zCBinaryLoader loader;
+      loader.Attach(&reader);
+      ok[inPlace] = zSerializeVector(loader, loaded[inPlace]);
+      spans[inPlace] = reader.m_iSpans;
+    }
+    EXPECT_EQ(ok[0], ok[1]);
+    EXPECT_EQ(spans[0], 0);
+    ASSERT_EQ(loaded[0].GetCount(), loaded[1].GetCount());
+    EXPECT_TRUE(loaded[0].GetCount() == 0 ||
+                std::memcmp(loaded[0].GetItems(), loaded[1].GetItems(), loaded[0].GetCount() * sizeof(T)) == 0);
+    if (length == bytes.size()) {
+      EXPECT_TRUE(ok[1]);
+      EXPECT_EQ(spans[1], 1);
+      EXPECT_EQ(loaded[1].GetCount(), stored);
+    }
+  }
+}
+
+TEST_F(zBinaryLoaderTest, VectorsOfPlainValuesReadFromOneSpanAsValueByValue) {
+  // Three values each: a float that is not a number among them, a word with its top bit set.
+  const std::string values = U32(3) + Hex("0000C07F") + Hex("0000803F") + Hex("000080BF");
+  ExpectSpanReadsLikeValueByValue<zFloat>(values, 3);
+  ExpectSpanReadsLikeValueByValue<zUInt32>(values, 3);
+  ExpectSpanReadsLikeValueByValue<zInt32>(values, 3);
+  // The oldest layout, a collection record before the count, reads the same way.
+  ExpectSpanReadsLikeValueByValue<zUInt32>(U32(0xAABB1111) + BinaryString("zISerializable") + U32(1) + U32(0) + U32(2) +
+                                               U32(7) + U32(0x80000000) + U32(0xAABB2222),
+                                           2);
 }
 
 TEST_F(zBinaryLoaderTest, RawValuesKeepTheirBoundsAndABoolByteAboveOneIsTrue) {

@@ -1,19 +1,21 @@
 // The camera cine blocs: the camera path's duration, trims, envelope, split, camera-object mode,
 // recording, preview and old files; the point move's halfway view and rolled up vector, with and
-// without a camera context, and its former class name; the shake's weight, preview and modifier;
-// and the refusal of damaged records.
+// without a camera context, its editor drawing and its former class name; the shake's weight,
+// preview and modifier; and the refusal of damaged records.
 
 #include "engine/components/zCameraCineBlocs.h"
 
 #include "engine/app/zGame.h"
 #include "engine/cine/zCineTestBlocs.h"
 #include "engine/cine/zCinematic.h"
+#include "common/math/zRecordingDrawer.h"
 #include "engine/golibrary/zCameraSceneContext.h"
 #include "zGeometryTestData.h"
 #include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -367,6 +369,52 @@ TEST_F(CameraCineBlocs, WithoutAContextThePointMoveWritesTheGameCamera) {
   alone.Update(zSTimePair{0.1f, 0.5f});
   alone.End(kZeroTimePair);
   ExpectVec(camera.m_v3Position, zCVec3(0.0f, 0.0f, 5.0f));
+}
+
+// The camera symbol logged as one call: apex, base centre and angle.
+class zCPyramidRecordingDrawer : public zCRecordingDrawer {
+ public:
+  void DrawPyramid(const zCVec3& apex, const zCVec3& base, zFloat angle, const zSDrawParams& params) override {
+    Log("Pyramid", {apex, base}, angle, params.m_cColor, {}, params);
+  }
+};
+
+TEST_F(CameraCineBlocs, ThePointMoveDrawsItsPathSightLinesAndACameraAtEachEndInTheSelectionsParameters) {
+  zCCamAnimPointsCineBloc bloc;
+  bloc.m_v3StartPos = zCVec3(5.0f, 0.0f, 0.0f);
+  bloc.m_v3StartTarget = zCVec3(0.0f, 0.0f, 0.0f);
+  // A target on the eye has no direction: the camera looks down +Z.
+  bloc.m_v3EndPos = zCVec3(0.0f, 2.0f, 5.0f);
+  bloc.m_v3EndTarget = zCVec3(0.0f, 2.0f, 5.0f);
+  bloc.m_fFov = 50.0f;
+  zSGoDrawParams selection;
+  selection.m_cColor = zCColor(1.0f, 0.0f, 0.0f, 1.0f);
+  selection.m_oDrawParams.m_cColor = zCColor(0.25f, 0.5f, 0.75f, 1.0f);
+  selection.m_oDrawParams.m_fWidth = 3.0f;
+  zCPyramidRecordingDrawer drawer;
+  bloc.DrawDebug(drawer, selection);
+
+  const struct {
+    const char* op;
+    zCVec3 from, to;
+  } expected[] = {{"Line", bloc.m_v3StartPos, bloc.m_v3EndPos},
+                  {"Line", bloc.m_v3StartPos, bloc.m_v3StartTarget},
+                  {"Line", bloc.m_v3EndPos, bloc.m_v3EndTarget},
+                  {"Pyramid", bloc.m_v3StartPos, zCVec3(4.0f, 0.0f, 0.0f)},
+                  {"Pyramid", bloc.m_v3EndPos, zCVec3(0.0f, 2.0f, 6.0f)}};
+  ASSERT_EQ(drawer.calls.size(), std::size(expected));
+  for (zSize i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    const zCRecordingDrawer::zSCall& call = drawer.calls[i];
+    EXPECT_EQ(call.op, expected[i].op);
+    ExpectVec(call.points[0], expected[i].from);
+    ExpectVec(call.points[1], expected[i].to);
+    if (call.op == "Pyramid") {
+      EXPECT_EQ(call.value, 50.0f) << "the field of view is the full angle";
+    }
+    EXPECT_EQ(call.params.m_cColor, selection.m_oDrawParams.m_cColor);
+    EXPECT_EQ(call.params.m_fWidth, 3.0f);
+  }
 }
 
 TEST_F(CameraCineBlocs, TheFormerPointAnimationNameLoadsAtOneOneOnly) {

@@ -1,7 +1,8 @@
 // Object blocs and the shadow mask on a real window: a show/hide bloc makes a mesh object's pixels
 // appear at its start and vanish at its end; the mask's debug drawing through the GL debug drawer
 // lights the pixels along the line from the light to the box centre, and none for a mask at the
-// light. The debug drawer sees clip space as world space, so the line falls on known pixels.
+// light; the move bloc's drawing lights its markers' flat circles and the line between them. The
+// debug drawer sees clip space as world space, so the lines fall on known pixels.
 
 #include "engine/components/zObjectCineBlocs.h"
 #include "engine/components/zShadowMaskGo.h"
@@ -31,6 +32,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -115,12 +117,17 @@ TEST_F(ShowHideGl, TheMeshShowsFromTheBlocsStartAndVanishesAtItsEnd) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// The mask's line
+// Debug lines in clip space
 
 constexpr int kDrawWidth = 64;
 constexpr int kDrawHeight = 48;
 
-class ShadowMaskGl : public ::testing::Test {
+bool IsWhite(int x, int y) {
+  const std::array<int, 3> p = zTestGlPixel(x, y);
+  return p[0] >= 250 && p[1] >= 250 && p[2] >= 250;
+}
+
+class ClipSpaceDrawGl : public ::testing::Test {
  protected:
   void SetUp() override {
     BuildLightGoRegistry({Z_META_ANNOUNCE(zCResourceRef), Z_META_ANNOUNCE(zIResource), Z_META_ANNOUNCE(zCTexture),
@@ -129,13 +136,44 @@ class ShadowMaskGl : public ::testing::Test {
                           Z_META_ANNOUNCE(zCMesh), Z_META_ANNOUNCE(zCVec3), Z_META_ANNOUNCE(zCQuaternion),
                           Z_META_ANNOUNCE(zCMatrix4), Z_META_ANNOUNCE(zIGoPtr), Z_META_ANNOUNCE(zCMatrixGo),
                           Z_META_ANNOUNCE(zCCameraGameObject), Z_META_ANNOUNCE(zCGameScene),
-                          Z_META_ANNOUNCE(zCSpotLightShadowMaskGo)});
+                          Z_META_ANNOUNCE(zCSpotLightShadowMaskGo), Z_META_ANNOUNCE(zCPosRotGo),
+                          Z_META_ANNOUNCE(zICineBloc), Z_META_ANNOUNCE(zCCinematic),
+                          Z_META_ANNOUNCE(zCCineBlocDummyAnim)});
     zResetRenderSettings();
     ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, nullptr, kDrawWidth, kDrawHeight));
     m_pDrawer.reset(zTestClipSpaceDebugDrawer(m_module, kDrawWidth, kDrawHeight));
     // The first shape drawn after the window opened never reaches the frame buffer here (the
     // software driver): one is drawn, and cleared by the first check.
     m_pDrawer->DrawLine(zCVec3(-1.0f, 0.0f, 0.0f), zCVec3(1.0f, 0.0f, 0.0f), zSDrawParams::zSDrawParamsDefault);
+  }
+  void TearDown() override {
+    m_oScene.m_vpObjects.Clear();
+    m_pDrawer.reset();
+    m_engine.ReleaseRenderer();
+    zTestCloseRenderWindow(m_engine, m_module);
+  }
+  // The columns of the middle row lit in white after drawing on black.
+  template <class Draw>
+  std::vector<int> WhiteColumns(Draw draw) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    draw();
+    std::vector<int> columns;
+    for (int x = 0; x < kDrawWidth; ++x)
+      if (IsWhite(x, kDrawHeight / 2 - 1) || IsWhite(x, kDrawHeight / 2)) columns.push_back(x);
+    return columns;
+  }
+
+  zCGlRenderModule m_module;
+  zGlEngine m_engine;
+  std::unique_ptr<zCGlDebugDrawer> m_pDrawer;
+  zCGameScene m_oScene;
+};
+
+class ShadowMaskGl : public ClipSpaceDrawGl {
+ protected:
+  void SetUp() override {
+    ClipSpaceDrawGl::SetUp();
     m_oLamp.m_sGoName = "Lamp"_zl;
     m_oLamp.m_pScene = &m_oScene;
     m_oLamp.SetPosition(zCVec3(-0.5f, 0.0f, 0.0f));
@@ -144,32 +182,12 @@ class ShadowMaskGl : public ::testing::Test {
   }
   void TearDown() override {
     m_oLamp.Unregister();
-    m_oScene.m_vpObjects.Clear();
-    m_pDrawer.reset();
-    m_engine.ReleaseRenderer();
-    zTestCloseRenderWindow(m_engine, m_module);
+    ClipSpaceDrawGl::TearDown();
   }
-  // The columns of the middle row lit in white after the mask's debug drawing on black.
   std::vector<int> WhiteColumns(zCSpotLightShadowMaskGo& mask) {
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    mask.DrawDebug(*m_pDrawer);
-    std::vector<int> columns;
-    for (int x = 0; x < kDrawWidth; ++x) {
-      bool white = false;
-      for (int y = kDrawHeight / 2 - 1; y <= kDrawHeight / 2; ++y) {
-        const std::array<int, 3> p = zTestGlPixel(x, y);
-        white = white || (p[0] >= 250 && p[1] >= 250 && p[2] >= 250);
-      }
-      if (white) columns.push_back(x);
-    }
-    return columns;
+    return ClipSpaceDrawGl::WhiteColumns([&] { mask.DrawDebug(*m_pDrawer); });
   }
 
-  zCGlRenderModule m_module;
-  zGlEngine m_engine;
-  std::unique_ptr<zCGlDebugDrawer> m_pDrawer;
-  zCGameScene m_oScene;
   zCSpotLightGo m_oLamp;
 };
 
@@ -192,6 +210,34 @@ TEST_F(ShadowMaskGl, TheLineRunsFromTheLightToTheBoxCentreAndNoneIsDrawnForAMask
   mask.SetPosition(zCVec3(-0.45f, 0.0f, 0.05f));
   EXPECT_TRUE(WhiteColumns(mask).empty());
   mask.Unregister();
+}
+
+TEST_F(ClipSpaceDrawGl, TheMoveBlocLightsItsMarkersFlatCirclesAndTheLineBetweenThem) {
+  zCPosRotGo from, to;
+  for (auto [marker, name, x] : {std::tuple(&from, "From", -0.5f), std::tuple(&to, "To", 0.5f)}) {
+    marker->m_sGoName = zCString(name);
+    marker->m_pScene = &m_oScene;
+    marker->SetPosition(zCVec3(x, 0.0f, 0.0f));
+    m_oScene.m_vpObjects.Append(marker);
+  }
+  zCCinematic cine;
+  cine.SetContext(&m_oScene, nullptr);
+  zCCineBlocDummyAnim bloc;
+  bloc.m_pOwnerCinematic = &cine;
+  bloc.m_pPoint1.SetTargetName("From"_zl);
+  bloc.m_pPoint2.SetTargetName("To"_zl);
+  // The markers at clip x -0.5 and 0.5, columns 16 and 48; each circle reaches 0.25 further out,
+  // to columns 8 and 56, and being flat it stays on the middle row.
+  const std::vector<int> columns = WhiteColumns([&] { bloc.DrawDebug(*m_pDrawer, zSGoDrawParams()); });
+  ASSERT_FALSE(columns.empty());
+  EXPECT_NEAR(columns.front(), 8, 1);
+  EXPECT_NEAR(columns.back(), 56, 1);
+  EXPECT_GE(int(columns.size()), 45) << "a continuous line";
+  int offRow = 0;
+  for (int y = 0; y < kDrawHeight; ++y)
+    if (y < kDrawHeight / 2 - 2 || y > kDrawHeight / 2 + 1)
+      for (int x = 0; x < kDrawWidth; ++x) offRow += IsWhite(x, y);
+  EXPECT_EQ(offRow, 0);
 }
 
 }  // namespace

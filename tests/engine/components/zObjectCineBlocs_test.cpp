@@ -1,9 +1,10 @@
-// The object cine blocs: the object move's eased path, its first update and its fresh start at
-// every Begin; show/hide on lights and other objects; the method call's default arguments and debug
+// The object cine blocs: the object move's eased path, its first update, its fresh start at every
+// Begin and its editor drawing; show/hide on lights and other objects; the method call's default arguments and debug
 // name; the game call's queue; the value set's own-class bool rule; and damaged or foreign records.
 
 #include "engine/components/zObjectCineBlocs.h"
 
+#include "common/math/zRecordingDrawer.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/cine/zCineTestBlocs.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -257,6 +259,48 @@ TEST_F(ObjectCineBlocs, AMoveWithAnUnresolvedObjectDoesNothingAndAStaticTargetSt
   bloc->Begin(kAtStart);
   bloc->Update(zSTimePair{0.1f, 2.0f});
   ExpectPoint(still.GetPos(), zCVec3(9.0f, 9.0f, 9.0f));
+}
+
+TEST_F(ObjectCineBlocs, TheMoveDrawsAFlatCircleAtEachMarkerAndTheLineBetweenWithoutBinding) {
+  zCPosRotGo from, to;
+  Place(&from, "From")->SetPosition(zCVec3(1.0f, 0.5f, 2.0f));
+  Place(&to, "To")->SetPosition(zCVec3(4.0f, 0.5f, 6.0f));
+  zSGoDrawParams selection;
+  selection.m_oDrawParams.m_cColor = zCColor(0.0f, 1.0f, 0.0f, 1.0f);
+  selection.m_oDrawParams.m_fWidth = 2.0f;
+  // The target plays no part in the drawing.
+  auto bloc = NewMove("Nobody", "From", "To");
+  zCRecordingDrawer drawer;
+  bloc->DrawDebug(drawer, selection);
+  // A circle about +Y: the drawer's axes (0, 1, 0) x (1, 1, 1) and that x (0, 1, 0), both flat.
+  const zCVec3 u(1.0f, 0.0f, -1.0f), v(1.0f, 0.0f, 1.0f);
+  const struct {
+    const char* op;
+    std::vector<zCVec3> points;
+    zFloat value;
+  } expected[] = {{"CircleAxes", {from.GetPosition(), u, v}, 0.25f},
+                  {"Line", {from.GetPosition(), to.GetPosition()}, 2.0f},
+                  {"CircleAxes", {to.GetPosition(), u, v}, 0.25f}};
+  ASSERT_EQ(drawer.calls.size(), std::size(expected));
+  for (zSize i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    const zCRecordingDrawer::zSCall& call = drawer.calls[i];
+    EXPECT_EQ(call.op, expected[i].op);
+    EXPECT_EQ(call.points, expected[i].points);
+    EXPECT_EQ(call.value, expected[i].value);
+    EXPECT_EQ(call.params.m_cColor, selection.m_oDrawParams.m_cColor);
+    EXPECT_EQ(call.params.m_fWidth, 2.0f);
+  }
+  EXPECT_FALSE(bloc->m_pPoint1.IsBound() || bloc->m_pPoint2.IsBound() || bloc->m_pPoint1.IsActive());
+
+  // A marker that does not resolve draws nothing at all.
+  for (const auto& [first, second] : {std::pair("Nobody", "To"), std::pair("From", "Nobody")}) {
+    SCOPED_TRACE(std::string(first) + " " + second);
+    auto unresolved = NewMove("Nobody", first, second);
+    zCRecordingDrawer none;
+    unresolved->DrawDebug(none, selection);
+    EXPECT_TRUE(none.calls.empty());
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -30,12 +30,20 @@ class zCTestLevelExtraDerived : public zCTestLevelExtra {
   Z_REFLECT_OBJECT(zCTestLevelExtraDerived, zCTestLevelExtra, 0x7e57611, concrete)
 };
 
+// An extra object that never saves.
+class zCTestUnsavedExtra : public zISerializable {
+  Z_REFLECT_OBJECT(zCTestUnsavedExtra, zISerializable, 0x7e57612, concrete)
+
+ public:
+  bool Serialize(zISerializer&) override { return false; }
+};
+
 Z_MEMBER_LIST(zCTestLevelExtra, Z_SAVED(m_uValue))
 Z_SERIALIZE_MEMBER_LIST(zCTestLevelExtra)
 
 void PrepareLevelClasses() {
   zPrepareGameClasses<zCTestGameObject, zCGameLevel, zI2dGraphNode, zC2dGraph, zCGoGraph, zCGoGraphNodeObject, zC2dGraphPlugBool, zC2dGraphPlugColor,
-                      zC2dGraphPlugFloat, zC2dGraphPlugFloat2, zC2dGraphPlugFloat3, zCTestLevelExtra, zCTestLevelExtraDerived>();
+                      zC2dGraphPlugFloat, zC2dGraphPlugFloat2, zC2dGraphPlugFloat3, zCTestLevelExtra, zCTestLevelExtraDerived, zCTestUnsavedExtra>();
 }
 
 template <class T>
@@ -267,6 +275,60 @@ TEST(zGameLevel, AVersion6LevelRoundTripsInBothFormats) {
   }
 }
 
+// A copied level owns copies of the source's objects, extra objects and graph, linked among
+// themselves as in the source, and takes nothing of the source's place; the source keeps all it had.
+TEST(zGameLevel, ACopyOwnsItsOwnObjectsAndGraphAndLeavesTheSourceAsItWas) {
+  PrepareLevelClasses();
+  zCGameLevel source;
+  FillLevel(source);
+  zSChangeLog log;
+  source.AddChangeListener(&log, &zSChangeLog::Record);
+  source.AddActiveListener(&log, &zSChangeLog::RecordActive);
+  source.SetActive(true);
+  zCTestGameObject owner;
+  source.m_pOwnerGo = &owner;
+  const std::string before = zTestSaveBinary(source);
+  log.kinds.clear();
+
+  zCMetaClass& meta = *zCGameLevel::GetStaticMetaClass();
+  void* storage = meta.Alloc();
+  auto* copy = static_cast<zCGameLevel*>(meta.CopyConstruct(storage, &source));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(zTestSaveBinary(*copy), before);
+  EXPECT_EQ(log.kinds, "") << "the source's listeners hear nothing of the copy";
+  EXPECT_TRUE(copy->m_vChangeListeners.IsEmpty());
+  EXPECT_TRUE(copy->m_vActiveListeners.IsEmpty());
+  EXPECT_FALSE(copy->m_bActive);
+  EXPECT_EQ(copy->m_pOwnerGo, nullptr);
+  EXPECT_EQ(copy->m_pScene, nullptr);
+
+  ASSERT_EQ(copy->m_vpGos.GetCount(), 2u);
+  for (zUInt i = 0; i < 2; ++i) {
+    EXPECT_NE(copy->m_vpGos[i], source.m_vpGos[i]);
+    EXPECT_EQ(copy->m_vpGos[i]->m_pLevel, copy);
+    EXPECT_EQ(source.m_vpGos[i]->m_pLevel, &source);
+    EXPECT_NE(copy->m_vpExtraObjects[i], source.m_vpExtraObjects[i]);
+  }
+  ASSERT_NE(copy->m_pGoGraph, source.m_pGoGraph);
+  ASSERT_EQ(copy->m_pGoGraph->GetNodeCount(), 1u);
+  EXPECT_EQ(static_cast<zCGoGraphNodeObject*>(copy->m_pGoGraph->GetNode(0))->m_pGo, copy->m_vpGos[1]);
+
+  // Changing or destroying the copy leaves the source as it was.
+  copy->RenameGo(copy->m_vpGos[0], zCString("Gate"));
+  static_cast<zCTestLevelExtra*>(copy->m_vpExtraObjects[0])->m_uValue = 70;
+  meta.Destroy(copy);
+  meta.Free(storage);
+  EXPECT_EQ(zTestSaveBinary(source), before);
+  EXPECT_EQ(static_cast<zCGoGraphNodeObject*>(source.m_pGoGraph->GetNode(0))->m_pGo, source.m_vpGos[1]);
+  source.m_pOwnerGo = nullptr;
+
+  // A level that cannot be saved copies as an empty level with a graph, not as part of itself.
+  source.m_vpExtraObjects.Append(NewOf<zCTestUnsavedExtra>());
+  zCGameLevel empty(source);
+  EXPECT_TRUE(IsEmptyLevel(empty));
+  EXPECT_NE(empty.m_pGoGraph, nullptr);
+  EXPECT_EQ(source.m_vpGos.GetCount(), 2u);
+}
 
 namespace {
 

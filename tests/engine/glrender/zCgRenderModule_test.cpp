@@ -132,3 +132,20 @@ TEST(zCgRenderModule, ParticleTileSizesGiveTheUvHeightOfOneTile) {
     EXPECT_FLOAT_EQ(uv.m_fY, c.v) << c.width << "x" << c.height << "/" << c.tile;
   }
 }
+
+// The device-resource operations no module overrides, and the Cg program pair that only the Cg
+// layer's own loader serves: both stock modules answer the interface's defaults, without a device.
+TEST(zCgRenderModule, BothStockModulesKeepTheDefaultsTheyDoNotOverride) {
+  zCGlRenderModule gl;
+  zCCgRenderModule cg;
+  for (zIRenderModule* module : {static_cast<zIRenderModule*>(&gl), static_cast<zIRenderModule*>(&cg)}) {
+    SCOPED_TRACE(module == &gl ? "GLSL module" : "Cg module");
+    EXPECT_TRUE(module->CreateMesh(nullptr));
+    EXPECT_TRUE(module->ReleaseMesh(nullptr));
+    EXPECT_TRUE(module->CreateSpare(nullptr));
+    EXPECT_TRUE(module->ReleaseSpare(nullptr));
+    EXPECT_FALSE(module->LoadCgProgram());
+    EXPECT_FALSE(module->CompileCgProgram());
+  }
+  EXPECT_TRUE(zIsCurrentRenderModule(&cg)) << "the module built last is current";
+}

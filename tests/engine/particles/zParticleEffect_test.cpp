@@ -72,7 +72,10 @@ class StubRenderer : public zI3dParticleRenderer {
   Z_REFLECT_OBJECT(StubRenderer, zI3dParticleRenderer, 0x7E5B0013, concrete)
 
  public:
-  void SyncSettings() override { m_oStub.Sync(m_pSettings); }
+  void SyncSettings() override {
+    zI3dParticleRenderer::SyncSettings();
+    m_oStub.Sync(m_pSettings);
+  }
   void Update(zCParticleTank&, const zSParticleUpdateContext&) override { m_oStub.Log("update", 'r'); }
   void Render(zCViewRenderLayer&, zI3dGraphNode&, zCPartHolder3dObject&) override {}
   StubState m_oStub;
@@ -408,6 +411,36 @@ TEST(zC3dParticleEffectSetting, ACopyThroughTheFieldOrTheCloneOwnsItsItemsAndRes
   EXPECT_EQ(g_iLiveRuntimes, 0);
 }
 
+// Every renderer kind saves the base's active flag ahead of its own fields, and the editor's switch
+// reaches the runtimes built from the settings at once.
+TEST(zI3dParticleRendererSetting, TheActiveFlagIsSavedFirstAndTheSwitchReachesItsRuntimes) {
+  BuildEffectRegistry();
+  for (const zSTestFormat& f : kTestFormats) {
+    SCOPED_TRACE(f.pszName);
+    StubRendererSettings saved;
+    saved.m_bActive = false;
+    saved.m_iValue = 7;
+    StubRendererSettings loaded;
+    ASSERT_TRUE(f.pfnLoad(loaded, f.pfnSave(saved)));
+    EXPECT_FALSE(loaded.m_bActive);
+    EXPECT_EQ(loaded.m_iValue, 7);
+  }
+  StubRendererSettings first;
+  const std::string text = zTestSaveText(first);
+  EXPECT_LT(text.find("m_bActive"), text.find("m_iValue")) << text;
+
+  zC3dParticleEffectSetting settings;
+  FillSettings(settings);
+  zC3dParticleEffect effect;
+  effect.Attach(settings);
+  static_cast<zI3dParticleRendererSetting*>(settings.m_oRenderSettings.m_vpSettings[0])->UiSetActive(false);
+  EXPECT_EQ(static_cast<zI3dParticleRenderer*>(effect.m_oRenderers.m_vpRuntimes[0])->m_bActive, 0);
+  EXPECT_EQ(static_cast<zI3dParticleRenderer*>(effect.m_oRenderers.m_vpRuntimes[1])->m_bActive, 1);
+  zCParticleTank tank;
+  effect.Apply(tank, zSParticleUpdateContext());
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"apply e1", "apply e2", "update r5"}));
+}
+
 TEST(zC3dParticleEffect, ApplyRunsActiveEffectorsThenActiveRenderersInListOrder) {
   BuildEffectRegistry();
   zC3dParticleEffectSetting settings;
@@ -487,6 +520,61 @@ TEST(zC3dParticleEffect, TheEmitterBoxIsTheUnionOfTheActiveEmittersShapes) {
   for (zIRsRuntime* runtime : effect.m_oEmitters.m_vpRuntimes) static_cast<zI3dParticleEmitter*>(runtime)->m_bActive = 0;
   effect.GetEmitterBounds(box);
   EXPECT_EQ(box, zCBox3::Empty) << "only inactive emitters";
+}
+
+// A copied effect runs runtime objects of its own over the source's settings: a bound source gives
+// a bound copy, an attached one an attached copy with links of its own, and either copy goes without
+// touching the source.
+TEST(zC3dParticleEffect, ACopyRunsRuntimesOfItsOwnOverTheSameSettings) {
+  BuildEffectRegistry();
+  zC3dParticleEffectSetting settings;
+  FillSettings(settings);
+  const zIRsSettingsGroup* groups[] = {&settings.m_oEffectorSettings, &settings.m_oEmitSettings, &settings.m_oRenderSettings};
+  zCParticleTank tank;
+  for (const bool attached : {false, true}) {
+    SCOPED_TRACE(attached ? "attached" : "bound");
+    zC3dParticleEffect source;
+    attached ? source.Attach(settings) : source.Bind(settings);
+    source.m_bActive = 0;
+    {
+      zCMetaClass& meta = *zC3dParticleEffect::GetStaticMetaClass();
+      alignas(16) unsigned char storage[sizeof(zC3dParticleEffect)];
+      auto* copy = static_cast<zC3dParticleEffect*>(meta.CopyConstruct(storage, &source));
+      ASSERT_NE(copy, nullptr);
+      EXPECT_EQ(g_iLiveRuntimes, 10);
+      EXPECT_EQ(copy->m_bActive, 0);
+      const zCMetaAdapterList* lists[][2] = {{&source.m_oEffectors, &copy->m_oEffectors},
+                                             {&source.m_oEmitters, &copy->m_oEmitters},
+                                             {&source.m_oRenderers, &copy->m_oRenderers}};
+      for (int g = 0; g < 3; ++g) {
+        const zCMetaAdapterList& from = *lists[g][0];
+        const zCMetaAdapterList& to = *lists[g][1];
+        ASSERT_EQ(to.m_vpRuntimes.GetCount(), from.m_vpRuntimes.GetCount());
+        for (zUInt i = 0; i < to.m_vpRuntimes.GetCount(); ++i) {
+          EXPECT_NE(to.m_vpRuntimes[i], from.m_vpRuntimes[i]);
+          EXPECT_EQ(to.m_vpRuntimes[i]->m_pSettings, from.m_vpRuntimes[i]->m_pSettings);
+        }
+        EXPECT_EQ(to.m_pGroup, attached ? groups[g] : nullptr);
+        EXPECT_EQ(groups[g]->m_uListCount, attached ? 2u : 0u);
+      }
+      TakeLog();
+      copy->Apply(tank, zSParticleUpdateContext());
+      EXPECT_EQ(TakeLog(), (std::vector<std::string>{"apply e1", "apply e2", "update r4", "update r5"}));
+      // An edit reaches an attached copy as it reaches its source.
+      static_cast<StubEffectorSettings*>(settings.m_oEffectorSettings.m_vpSettings[0])->UiSetValue(attached ? 8 : 1);
+      EXPECT_EQ(static_cast<StubEffector*>(copy->m_oEffectors.m_vpRuntimes[0])->m_oStub.m_iValue, attached ? 8 : 1);
+      meta.Destroy(copy);
+    }
+    EXPECT_EQ(g_iLiveRuntimes, 5);
+    for (const zIRsSettingsGroup* group : groups) EXPECT_EQ(group->m_uListCount, attached ? 1u : 0u);
+    if (attached) {
+      EXPECT_EQ(settings.m_oEmitSettings.m_pFirstList, &source.m_oEmitters);
+    }
+    source.m_bActive = 1;
+    source.Apply(tank, zSParticleUpdateContext());
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"apply e" + std::to_string(attached ? 8 : 1), "apply e2", "update r4", "update r5"}));
+  }
+  EXPECT_EQ(g_iLiveRuntimes, 0);
 }
 
 TEST(zC3dParticleEffect, ADestroyedEffectLeavesItsThreeGroups) {

@@ -18,6 +18,7 @@
 #include "engine/glrender/zGlRenderModule.h"
 #include "engine/particles/zParticleEmitterKinds.h"
 #include "engine/particles/zParticlesEmitter3dObject.h"
+#include "engine/particles/zVisualEffect.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
@@ -50,6 +51,12 @@ void BuildRegistry() {
       Z_META_ANNOUNCE(zCGlRenderModule),
       Z_META_ANNOUNCE(zC3dParticleEmitterPoint),
       Z_META_ANNOUNCE(zC3dParticleEmitterPointSettings),
+      Z_META_ANNOUNCE(zIVisualEffect),
+      Z_META_ANNOUNCE(zIVisualEffectSetting),
+      Z_META_ANNOUNCE(zCVisualEffectParticle),
+      Z_META_ANNOUNCE(zCVisualEffectParticleSetting),
+      Z_META_ANNOUNCE(zI3dGraphNode),
+      Z_META_ANNOUNCE(zCMatrix3dGraphNode),
   };
   if (!zBuildTestRegistry(kRows)) return;
   zAddResourceManagerAttribute(zGetShaderManager());
@@ -172,6 +179,47 @@ TEST_F(zParticleRenderersGl, ABurstOfBillboardsCoversThePixelsAboutTheEmitterUnt
   ASSERT_EQ(object->GetLivingCount(), 0u);
   Draw();
   for (const zCVec3& p : inside) EXPECT_EQ(PixelAt(p), clear) << "after death at " << p.m_fX << ", " << p.m_fY;
+}
+
+TEST_F(zParticleRenderersGl, AnActiveVisualEffectOnAMatrixNodeShowsItsParticlesAtTheNodesWorldPlaceUntilDetached) {
+  zCVisualEffectParticleSetting setting;
+  zC3dParticleEmitterPointSettings point;
+  point.m_fEmissionRate = 100.0f;
+  point.m_fRandomRadius = 0.3f;
+  point.m_oLifeTime = zCFloatInterval{5.0f, 5.0f};
+  setting.m_oParticleEffect.m_oEmitSettings.AddSettings(&point);
+  zI3dBillboardParticleRendererSettings billboard;
+  setting.m_oParticleEffect.m_oRenderSettings.AddSettings(&billboard);
+  auto* effect = static_cast<zCVisualEffectParticle*>(setting.CreateRuntime());
+  ASSERT_NE(effect, nullptr);
+  zTestMakeGlTexture(m_hTexture, 1, 1, {0xFFFFFFFFu});
+  effect->m_oEmitter.SetTexture(m_hTexture);
+
+  // The node's place comes from its parent alone: the particles are born about the node's origin.
+  auto* parent = new zCBasic3dGraphNode();
+  parent->SetPosition(zCVec3(1.2f, 0.8f, 0.0f));
+  parent->AttachTo(&m_oScene.m_oRoot);
+  auto* node = new zCMatrix3dGraphNode();
+  node->AttachTo(parent);
+  effect->Attach(node);
+  effect->SetActive(true);
+  ASSERT_TRUE(effect->m_oEmitter.IsRegistered());
+  const zSTimePair frame{0.2f, 0.0f};
+  m_oScene.m_oUpdaters.Run(&frame);
+  ASSERT_GT(effect->m_oEmitter.GetLivingCount(), 10u);
+  Draw();
+
+  const std::array<int, 3> clear{0, 0, 0};
+  const zCVec3 inside[] = {zCVec3(1.2f, 0.8f, 0.0f), zCVec3(1.4f, 0.9f, 0.0f), zCVec3(1.0f, 0.7f, 0.0f)};
+  const zCVec3 outside[] = {zCVec3(0.0f, 0.0f, 0.0f), zCVec3(-1.2f, -0.8f, 0.0f), zCVec3(-2.0f, 1.5f, 0.0f),
+                            zCVec3(1.2f, -1.5f, 0.0f)};
+  for (const zCVec3& p : inside) EXPECT_NE(PixelAt(p), clear) << "inside at " << p.m_fX << ", " << p.m_fY;
+  for (const zCVec3& p : outside) EXPECT_EQ(PixelAt(p), clear) << "outside at " << p.m_fX << ", " << p.m_fY;
+
+  effect->Detach();
+  Draw();
+  for (const zCVec3& p : inside) EXPECT_EQ(PixelAt(p), clear) << "after Detach at " << p.m_fX << ", " << p.m_fY;
+  zDestroyRsRuntime(effect);
 }
 
 TEST_F(zParticleRenderersGl, MeshCubesTakeTheirParticlesColourThroughTheMappedParameter) {

@@ -46,6 +46,26 @@ TEST_F(RenderModules, TheModuleUnderConstructionBecomesCurrentAndOnlyItsOwnDestr
   EXPECT_EQ(zGetRenderModule(), nullptr);
 }
 
+TEST_F(RenderModules, TheCurrentModuleIsSetClearedOnlyByItsOwnClearIfAndClearedOutright) {
+  zCNullRenderModule first;
+  zCNullRenderModule second;
+  EXPECT_TRUE(zIsCurrentRenderModule(&second));
+  EXPECT_FALSE(zIsCurrentRenderModule(&first));
+  zClearRenderModuleIf(&first);
+  EXPECT_EQ(zGetRenderModule(), &second) << "clearing a module that is not current changes nothing";
+  zSetRenderModule(&first);
+  EXPECT_EQ(zGetRenderModule(), &first);
+  zClearRenderModuleIf(&first);
+  EXPECT_EQ(zGetRenderModule(), nullptr);
+  zSetRenderModule(&second);
+  zSetRenderModule(nullptr);
+  EXPECT_EQ(zGetRenderModule(), nullptr) << "setting null clears";
+  zSetRenderModule(&second);
+  zClearRenderModule();
+  EXPECT_EQ(zGetRenderModule(), nullptr);
+  EXPECT_FALSE(zIsCurrentRenderModule(&second));
+}
+
 TEST_F(RenderModules, TheBaseAnswersItsDefaults) {
   zCNullRenderModule module;
   zIRenderModule& base = module;

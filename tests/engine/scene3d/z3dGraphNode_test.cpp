@@ -1,6 +1,7 @@
 #include "engine/scene3d/z3dGraphNode.h"
 
 #include "engine/scene3d/zSceneGraph.h"
+#include "zTestText.h"
 
 #include <gtest/gtest.h>
 
@@ -220,9 +221,72 @@ TEST(z3dGraphNode, DestroyingANodeDestroysItsChildrenAndObjectsAndDirtiesItsPare
   EXPECT_TRUE(parent.IsDirty());
 }
 
-TEST(z3dGraphNode, NodesRefuseCopiesThroughTheirMetaClasses) {
-  zCBasic3dGraphNode node;
-  alignas(16) unsigned char copy[sizeof(zCBasic3dGraphNode)];
-  EXPECT_EQ(zCBasic3dGraphNode::GetStaticMetaClass()->CopyConstruct(copy, &node), nullptr);
-  EXPECT_FALSE(node.m_bLightOutOfShadow);
+TEST(z3dGraphNode, NodesRefuseCopiesThroughTheirMetaClassesWithOneError) {
+  zCBasic3dGraphNode basic;
+  zCMatrix3dGraphNode matrix;
+  const struct {
+    zI3dGraphNode* node;
+    zCMetaClass* meta;
+  } cases[] = {{&basic, zCBasic3dGraphNode::GetStaticMetaClass()}, {&matrix, zCMatrix3dGraphNode::GetStaticMetaClass()}};
+  for (const auto& c : cases) {
+    alignas(16) unsigned char copy[sizeof(zCMatrix3dGraphNode)];
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(c.meta->CopyConstruct(copy, c.node), nullptr);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(zTestErrorLines(errors), 1) << errors;
+  }
+  EXPECT_FALSE(basic.m_bLightOutOfShadow);
+}
+
+TEST(zCMatrix3dGraphNode, TheWorldMatrixIsTheParentsTimesTheLocalOne) {
+  zCBasic3dGraphNode root;
+  root.SetPosition(zCVec3(1.0f, 2.0f, 3.0f));
+  auto* node = new zCMatrix3dGraphNode();
+  node->AttachTo(&root);
+  root.UpdateTransforms(false);
+  EXPECT_EQ(node->GetWorldMatrix(), root.GetWorldMatrix()) << "an identity local matrix takes the parent's";
+
+  // A quarter turn about z: x goes to y, y to -x. Parent rows times local columns turn the parent's
+  // translation with it; the other order would leave (1, 2, 3).
+  zCMatrix4 turn = zCMatrix4::Identity;
+  turn[0] = 0.0f;
+  turn[1] = 1.0f;
+  turn[4] = -1.0f;
+  turn[5] = 0.0f;
+  node->m_mLocal = turn;
+  node->SetDirty();
+  root.UpdateTransforms(false);
+  const zCMatrix4& world = node->GetWorldMatrix();
+  EXPECT_EQ(world[12], -2.0f);
+  EXPECT_EQ(world[13], 1.0f);
+  EXPECT_EQ(world[14], 3.0f);
+  EXPECT_EQ(world[1], 1.0f);
+  EXPECT_EQ(world[4], -1.0f);
+
+  // Summed in double and rounded once: under a parent at (1, 1, 1), 1 + 2^-24 + 2^-24 - 1 is 2^-23,
+  // where float steps would lose both small terms and give 0.
+  zCBasic3dGraphNode top;
+  top.SetPosition(zCVec3(1.0f, 1.0f, 1.0f));
+  auto* fine = new zCMatrix3dGraphNode();
+  fine->AttachTo(&top);
+  fine->m_mLocal[4] = 1.0f / 16777216.0f;
+  fine->m_mLocal[8] = 1.0f / 16777216.0f;
+  fine->m_mLocal[12] = -1.0f;
+  top.UpdateTransforms(false);
+  EXPECT_EQ(fine->GetWorldMatrix()[12], 1.0f / 8388608.0f);
+
+  node->SetVisible(true);
+  EXPECT_FALSE(node->IsDirty()) << "the current visibility again leaves the node clean";
+}
+
+TEST(zCMatrix3dGraphNode, TheFirstChildIsTheNewestAndNullWithoutOne) {
+  zCMatrix3dGraphNode parent;
+  EXPECT_EQ(parent.GetFirstChild(), nullptr);
+  zCBasic3dGraphNode* older = zNewBasic3dGraphNode();
+  older->AttachTo(&parent);
+  auto* newer = new zCMatrix3dGraphNode();
+  newer->AttachTo(&parent);
+  EXPECT_EQ(parent.GetFirstChild(), newer);
+  EXPECT_EQ(older->GetMetaClass(), zCBasic3dGraphNode::GetStaticMetaClass());
+  EXPECT_GE(zHeapUsableSize(older), sizeof(zCBasic3dGraphNode)) << "made on the engine heap";
 }

@@ -56,6 +56,17 @@ std::vector<zInt32> Tracks(const zSAnimBinding& binding) {
 
 }  // namespace
 
+TEST(zCAnimationTrack, TheKeySearchAnswersTheFirstKeyAfterATimeAndTheLastKeyAtTheEnd) {
+  const zFloat times[] = {0.0f, 1.0f, 2.0f, 3.0f};
+  const struct {
+    zFloat time;
+    zUInt key;
+  } cases[] = {{0.0f, 1}, {0.5f, 1}, {1.0f, 2}, {1.5f, 2}, {2.5f, 3}, {3.0f, 3}};
+  for (const auto& c : cases) EXPECT_EQ(zFindKeyAfter(times, 4, c.time), c.key) << c.time;
+  const zFloat two[] = {0.0f, 1.0f};
+  EXPECT_EQ(zFindKeyAfter(two, 2, 1.0f), 1u) << "two keys: the only interval";
+}
+
 TEST(zCAnimationTrack, SamplesInterpolateAndLoopingWrapsOnlyPastTheLastKey) {
   const zCAnimationTrack track = ThreeKeyTrack();
   struct Case {

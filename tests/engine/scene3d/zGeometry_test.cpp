@@ -98,6 +98,15 @@ class Geometries : public ::testing::Test {
   static std::string Word(zUInt32 value) { return std::string(reinterpret_cast<const char*>(&value), 4); }
 };
 
+TEST_F(Geometries, TheFactoryMakesAnEmptyGraphicObjectOnTheEngineHeap) {
+  zCGraphic3dObject* object = zNewGraphic3dObject();
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->GetMetaClass(), zCGraphic3dObject::GetStaticMetaClass());
+  EXPECT_GE(zHeapUsableSize(object), sizeof(zCGraphic3dObject));
+  EXPECT_EQ(object->m_pNode, nullptr);
+  delete object;
+}
+
 TEST_F(Geometries, LocatorsAreFoundByNameWithOnlyAToZFolded) {
   zCGeometry geometry;
   AddLocator(geometry, "firing1", 1.0f);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -118,6 +119,105 @@ TEST(zIUILayout, EveryNewWindowUsesTheAnchorLayoutAndADesktopTheFixedOne) {
   EXPECT_EQ(desktop.m_iMarginLeft + desktop.m_iMarginTop + desktop.m_iMarginRight + desktop.m_iMarginBottom, 0);
   // The anchor layout is a fixed layout that measures differently.
   EXPECT_NE(dynamic_cast<const zCUIFixedLayout*>(static_cast<const zIUILayout*>(&zUIAnchorLayout)), nullptr);
+}
+
+// A generated tree of every layout, with margins, anchors, square, hidden, fixed-size, attached and
+// suspended windows; built the same way from the same seed each time.
+class zCGeneratedLayoutTree {
+ public:
+  explicit zCGeneratedLayoutTree(zUInt32 uSeed) : m_uState(uSeed) {
+    m_pRoot.reset(zNewUIWindow());
+    m_pRoot->m_pLayout = &zUIVerticalLayout;
+    m_pRoot->SuspendLayout();
+    m_vWindows.push_back(m_pRoot.get());
+    Grow(m_pRoot.get(), 0);
+    m_pRoot->m_bLayoutSuspended = 0;
+  }
+
+  void ChangeLeaves(zUInt32 uSeed) {
+    m_uState = uSeed;
+    for (zCUIWindow* p : m_vWindows)
+      if (zCUIWindow::IsEnd(p->GetFirstChild()) && Next(3) == 0) p->m_iContentMinWidth = zInt32(Next(40));
+  }
+
+  std::unique_ptr<zCUIWindow> m_pRoot;
+  std::vector<zCUIWindow*> m_vWindows;
+
+ private:
+  static constexpr zIUILayout* kLayouts[] = {&zUIFixedLayout,      &zUIAnchorLayout,   &zUIVerticalLayout,
+                                             &zUIHorizontalLayout, &zUIColumnsLayout,  &zUIWrapRowsLayout,
+                                             &zUIWrapColumnsLayout};
+
+  zUInt32 Next(zUInt32 uBound) {
+    m_uState = m_uState * 1664525u + 1013904223u;
+    return (m_uState >> 8) % uBound;
+  }
+
+  void Grow(zCUIWindow* pParent, int iDepth) {
+    const zUInt32 uChildren = iDepth == 0 ? 24 : Next(iDepth < 5 ? 8 : 1);
+    for (zUInt32 i = 0; i < uChildren; ++i) {
+      zCUIWindow* p = zNewUIWindow();
+      p->m_pLayout = kLayouts[Next(7)];
+      p->m_iMarginLeft = zInt32(Next(4)), p->m_iMarginRight = zInt32(Next(4));
+      p->m_iMarginTop = zInt32(Next(4)), p->m_iMarginBottom = zInt32(Next(4));
+      p->m_iAnchorLeft = zInt32(Next(3)), p->m_iAnchorRight = zInt32(Next(3));
+      p->m_iAnchorTop = zInt32(Next(3)), p->m_iAnchorBottom = zInt32(Next(3));
+      p->m_iContentMinWidth = zInt32(Next(30)), p->m_iContentMinHeight = zInt32(Next(20));
+      if (Next(6) == 0) p->m_iMinWidth = zInt32(Next(60));
+      if (Next(8) == 0) p->m_iSquare = 1;
+      if (Next(10) == 0) p->m_bVisible = 0;
+      if (Next(5) == 0) p->m_bAutoWidth = 0, p->m_oRect.m_i2Size.m_iX = zInt32(Next(80));
+      if (Next(5) == 0) p->m_bAutoHeight = 0, p->m_oRect.m_i2Size.m_iY = zInt32(Next(80));
+      p->m_oRect.m_i2TopLeft = zCInt2(zInt32(Next(50)), zInt32(Next(50)));
+      p->m_uAttach = Next(16);
+      if (Next(25) == 0) p->m_bLayoutSuspended = 1;
+      zCUIWindow::SetParent(p, pParent);
+      m_vWindows.push_back(p);
+      Grow(p, iDepth + 1);
+    }
+  }
+
+  zUInt32 m_uState;
+};
+
+// The outermost pass as it ran before passes kept the preferred sizes they measured: the layout
+// object's own measure and arrange, every preferred size measured again wherever it is asked for.
+void LayOutWithoutKeptSizes(zCUIWindow* pRoot) {
+  if (!pRoot->m_bAutoWidth && !pRoot->m_bAutoHeight) {
+    pRoot->m_pLayout->Arrange(pRoot);
+  } else {
+    const zCInt2 content = pRoot->m_pLayout->Measure(pRoot);
+    if (pRoot->m_bAutoWidth) pRoot->m_oRect.m_i2Size.m_iX = pRoot->m_iMarginLeft + pRoot->m_iMarginRight + content.m_iX;
+    if (pRoot->m_bAutoHeight) pRoot->m_oRect.m_i2Size.m_iY = pRoot->m_iMarginTop + pRoot->m_iMarginBottom + content.m_iY;
+    pRoot->m_pLayout->Arrange(pRoot);
+  }
+  pRoot->m_oPrevRect = pRoot->m_oRect;
+}
+
+void ExpectSameRectangles(const zCGeneratedLayoutTree& expected, const zCGeneratedLayoutTree& actual) {
+  ASSERT_EQ(expected.m_vWindows.size(), actual.m_vWindows.size());
+  std::vector<size_t> differing;
+  for (size_t i = 0; i < expected.m_vWindows.size(); ++i)
+    if (expected.m_vWindows[i]->m_oRect != actual.m_vWindows[i]->m_oRect) differing.push_back(i);
+  EXPECT_TRUE(differing.empty()) << differing.size() << " windows placed differently, the first is window "
+                                 << differing.front();
+}
+
+TEST(zIUILayout, APassPlacesEveryWindowOfALargeTreeAsMeasuringAgainAtEveryLevelDid) {
+  for (const zUInt32 uSeed : {1u, 7u, 2024u}) {
+    SCOPED_TRACE(uSeed);
+    zCGeneratedLayoutTree expected(uSeed), actual(uSeed);
+    ASSERT_GT(actual.m_vWindows.size(), 2000u);
+    LayOutWithoutKeptSizes(expected.m_pRoot.get());
+    actual.m_pRoot->UpdateLayout();
+    ExpectSameRectangles(expected, actual);
+    // A second pass over the placed tree after some leaves changed their content size.
+    expected.ChangeLeaves(uSeed + 1);
+    actual.ChangeLeaves(uSeed + 1);
+    LayOutWithoutKeptSizes(expected.m_pRoot.get());
+    actual.m_pRoot->UpdateLayout();
+    ExpectSameRectangles(expected, actual);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 #include "engine/scene3d/zGeometry.h"
 #include "engine/scene3d/zLocator.h"
 #include "engine/scene3d/zSkeleton.h"
+#include "engine/particles/zTestParticleKinds.h"
+#include "game/run/zVhParticleGo.h"
+#include "game/run/zVhParticlesOnLocator.h"
+#include "zTestSerialize.h"
 #include "zVhRunTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +207,160 @@ TEST_F(VhLocators, AnEffectPlaysAtTheWorldPositionAndAnUnboundLocatorOnlyWhenFor
   EXPECT_EQ(at(muzzleAt), 3);
   EXPECT_EQ(at(zCVec3(0, 0, 10)), 1);
   fx.m_oSignal.Stop();
+}
+
+// A particle object whose effect holds the counting emitter and renderer kinds, in a scene whose
+// root node takes its instances; particles on the bound "muzzle" and on the unbound "nothing".
+class VhParticlesOnLocators : public VhLocators {
+ protected:
+  void SetUp() override {
+    // The settings lists take copies of what they are given through the saved form: the kinds
+    // are announced with the particle classes, before anything else builds the registry.
+    static const zSMetaTypeAnnouncement kRows[] = {Z_TEST_PARTICLE_ROWS};
+    zBuildTestRegistry(kRows);
+    VhLocators::SetUp();
+    zPrepareGameClasses<zCVhParticleGo>();
+    m_oGo.m_oParticleSetting.m_oEmitSettings.AddSettings(&m_oEmitter);
+    m_oGo.m_oParticleSetting.m_oRenderSettings.AddSettings(&m_oRenderer);
+    m_oGo.m_pScene = &m_oScene;
+    m_oMuzzle.Bind(m_pAnimated, "muzzle"_zl);
+    m_oNowhere.Bind(m_pAnimated, "nothing"_zl);
+    m_oSet.m_vpLocators.Append(&m_oMuzzle);
+    m_oSet.m_vpLocators.Append(&m_oNowhere);
+  }
+  void TearDown() override {
+    m_oSet.Stop();
+    VhLocators::TearDown();
+  }
+
+  zCParticlesEmitter3dObject& Instance(zUInt32 i) { return *m_oSet.m_vpInstances[i]; }
+  zUInt32 Updates(zUInt32 i) { return zTestRendererOf(Instance(i).m_oEffect).m_uUpdates; }
+  // Where the instance's emitter was placed, on the probe point (1, 0, 0).
+  zCVec3 PlacedAt(zUInt32 i) { return Probe(zTestEmitterOf(Instance(i).m_oEffect).m_oWorldMatrix); }
+  zUInt32 RootObjects() { return m_oScene.m_oSceneGraph.m_oRoot.GetObjectCount(); }
+
+  zCGameScene m_oScene;
+  zCVhParticleGo m_oGo;
+  zCTestEmitterSettings m_oEmitter;
+  zCTestRendererSettings m_oRenderer;
+  zCVhLocator m_oMuzzle, m_oNowhere;
+  zCVhParticlesOnLocator m_oSet;
+};
+
+TEST_F(VhParticlesOnLocators, StartPlacesOneInstancePerLocatorAndStopFreesThem) {
+  zCLocatorTestNode parent;
+  m_oSet.m_bFollow = 0;
+  m_oSet.Start(&m_oGo, &parent);
+  EXPECT_TRUE(m_oSet.IsStarted());
+  EXPECT_EQ(m_oSet.m_bFollow, 1);
+  EXPECT_EQ(m_oSet.m_pParent, &parent);
+  ASSERT_EQ(m_oSet.m_vpInstances.GetCount(), 2u);
+  EXPECT_EQ(RootObjects(), 2u);
+  for (zUInt32 i = 0; i < 2; ++i) {
+    EXPECT_EQ(Instance(i).m_pNode, &m_oScene.m_oSceneGraph.m_oRoot);
+    EXPECT_EQ(Instance(i).m_oEffect.m_oEmitters.m_vpRuntimes.GetCount(), 1u) << "the effect follows the settings";
+  }
+  zExpectRunVec(PlacedAt(0), {0, 1, 13});
+  zExpectRunVec(PlacedAt(1), {1, 0, 10});
+
+  // Started again, the first instances go before the new ones come.
+  m_oSet.Start(&m_oGo, &parent);
+  EXPECT_EQ(RootObjects(), 2u);
+
+  m_oSet.Stop();
+  EXPECT_FALSE(m_oSet.IsStarted());
+  EXPECT_EQ(m_oSet.m_pParent, nullptr);
+  EXPECT_EQ(RootObjects(), 0u);
+  ASSERT_EQ(m_oSet.m_vpInstances.GetCount(), 2u);
+  EXPECT_EQ(m_oSet.m_vpInstances[0], nullptr);
+  EXPECT_EQ(m_oSet.m_vpInstances[1], nullptr);
+}
+
+TEST_F(VhParticlesOnLocators, UpdateFollowsAndRunsBoundInstancesAndTheUnboundOnlyWhenForced) {
+  m_oSet.Start(&m_oGo, nullptr);
+  const zSTimePair time{0.1f, 0.1f};
+  m_oSet.Update(time, false);
+  // An idle instance runs its renderers more than once a frame: count in whole updates.
+  const zUInt32 run = Updates(0);
+  ASSERT_GT(run, 0u);
+  EXPECT_EQ(Updates(1), 0u) << "a locator standing for its node alone is left alone";
+
+  // The node moves: the bound instance follows it, the unbound one only when forced.
+  m_oNode.m_m4 = Rows({1, 0, 0}, {0, 0, 1}, {0, -1, 0}, {0, 0, 20});
+  m_oNode.UpdateTransforms(true);
+  m_oSet.Update(time, false);
+  zExpectRunVec(PlacedAt(0), {0, 1, 23});
+  zExpectRunVec(PlacedAt(1), {1, 0, 10});
+  m_oSet.Update(time, true);
+  EXPECT_EQ(Updates(0), 3 * run);
+  EXPECT_EQ(Updates(1), run);
+  zExpectRunVec(PlacedAt(1), {1, 0, 20});
+
+  // Without following, the instances run where they are.
+  m_oSet.m_bFollow = 0;
+  m_oNode.m_m4 = kWorld;
+  m_oNode.UpdateTransforms(true);
+  m_oSet.Update(time, true);
+  EXPECT_EQ(Updates(0), 4 * run);
+  zExpectRunVec(PlacedAt(0), {0, 1, 23});
+}
+
+TEST_F(VhParticlesOnLocators, AStoppedSetDoesNothingAndANeverStartedStopOnlyForgetsItsPointers) {
+  zCLocatorTestNode parent;
+  m_oSet.m_pParent = &parent;
+  m_oSet.m_bFollow = 0;
+  m_oSet.Stop();
+  EXPECT_EQ(m_oSet.m_pParent, nullptr);
+  EXPECT_EQ(m_oSet.m_bFollow, 0);
+  EXPECT_EQ(m_oSet.m_vpLocators.GetCount(), 2u);
+  EXPECT_EQ(m_oSet.m_vpInstances.GetCount(), 0u);
+  m_oSet.Update(zSTimePair{0.1f, 0.1f}, true);
+  EXPECT_EQ(RootObjects(), 0u);
+
+  // Started without a particle object: it keeps the parent and makes nothing.
+  m_oSet.Start(nullptr, &parent);
+  EXPECT_EQ(m_oSet.m_pParent, &parent);
+  EXPECT_EQ(m_oSet.m_vpInstances.GetCount(), 0u);
+}
+
+TEST(zVhParticleGo, CreatesInstancesUnderTheGivenNodeOrItsSceneRootAndOwnsItsSound) {
+  zPrepareGameClasses<zCVhParticleGo>();
+  zCVhParticleGo go;
+  EXPECT_TRUE(go.NeedsUpdate());
+  EXPECT_EQ(go.m_oSoundCpnt.m_pOwner, &go);
+  EXPECT_EQ(go.m_oSoundCpnt.m_sComponentName, "zCVhParticle Sound"_zl);
+  EXPECT_EQ(go.CreateInstance(nullptr), nullptr) << "neither a node nor a scene";
+  zCLocatorTestNode node;
+  zCParticlesEmitter3dObject* instance = go.CreateInstance(&node);
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(instance->m_pNode, &node);
+  node.RemoveObject(instance);
+  delete instance;
+}
+
+TEST(zVhParticleGo, FilesOfVersion1Point0HoldNoSoundAndKeepItsDefaults) {
+  // The saved form of every class the object holds, with its version.
+  static const zSMetaTypeAnnouncement kRows[] = {Z_TEST_PARTICLE_ROWS};
+  zBuildTestRegistry(kRows);
+  zPrepareGameClasses<zCGameObject, zCPosRotGo, zCGoComponent, zCGoCptSound, zCVhParticleGo>();
+  zCVhParticleGo source;
+  source.m_oSoundCpnt.m_fGaspDuration = 0.75f;
+  const std::string saved = zTestSaveText(source);
+  std::string older = saved;
+  const size_t version = older.find("(1.1)|zCPosRotGo");
+  ASSERT_NE(version, std::string::npos);
+  older.replace(version, 5, "(1.0)");
+  const size_t sound = older.find("\tm_oSoundCpnt=");
+  ASSERT_NE(sound, std::string::npos);
+  older.erase(sound, older.find("\n\t}\n", sound) + 4 - sound);
+
+  const zCVhParticleGo defaults;
+  for (const auto& [text, gasp] : {std::pair{saved, 0.75f}, std::pair{older, defaults.m_oSoundCpnt.m_fGaspDuration}}) {
+    zCVhParticleGo loaded;
+    ASSERT_TRUE(zTestLoadText(loaded, text)) << text;
+    EXPECT_EQ(loaded.m_oSoundCpnt.m_fGaspDuration, gasp);
+    EXPECT_EQ(loaded.m_oSoundCpnt.m_pOwner, &loaded);
+  }
 }
 
 }  // namespace

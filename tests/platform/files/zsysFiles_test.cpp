@@ -237,3 +237,25 @@ TEST(zsysFiles, TemporaryTextFilesLiveInAPrivateFolder) {
   EXPECT_EQ(p.parent_path().parent_path().string() + "/", dir.Path());
   EXPECT_EQ(ModeOf(p.parent_path().string()), 0700u);
 }
+
+TEST(zsysFiles, AMappedFileHoldsTheFileBytesAndNothingElseMapsToNothing) {
+  zTestFolder dir;
+  zTestFolder::Write(dir / "cooked", "abcdef");
+  zTestFolder::Write(dir / "empty", "");
+  ASSERT_TRUE(zsys::CreateDirectory((dir / "folder").c_str()));
+  {
+    const zsys::MappedFile file((dir / "cooked").c_str(), 100);
+    ASSERT_NE(file.Data(), nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.Data()), file.Size()), "abcdef");
+  }
+  struct Case {
+    const char* name;
+    std::uint64_t maxSize;
+  } const cases[] = {{"cooked", 5}, {"empty", 100}, {"folder", 100}, {"missing", 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const zsys::MappedFile file((dir / c.name).c_str(), c.maxSize);
+    EXPECT_EQ(file.Data(), nullptr);
+    EXPECT_EQ(file.Size(), 0u);
+  }
+}

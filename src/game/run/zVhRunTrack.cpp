@@ -1,0 +1,108 @@
+#include "game/run/zVhRunTrack.h"
+
+#include "common/reflection/zFieldConstraint.h"
+#include "common/reflection/zMetaClass.h"
+#include "common/reflection/zMetaMember.h"
+#include "common/reflection/zReflectMembers.h"
+#include "engine/scene/zStateStore.h"
+
+namespace {
+
+void AdoptKeys(void* object) {
+  auto* track = static_cast<zCVhRunTrack*>(object);
+  for (zCVhTrackBkgKey* key : track->m_vpBkgIndex)
+    if (key) key->m_pOwner = track;
+}
+
+// The keys read become the track's, and know it.
+bool SerializeKeys(zISerializer& serializer, zCVhRunTrack& track) {
+  const bool ok = zSerializeOwnedItems(serializer, track.m_vpBkgIndex, &track);
+  if (!serializer.IsSaving()) AdoptKeys(&track);
+  return ok;
+}
+
+// The editor clamps what it stores into the field; loading leaves values as saved.
+template <class T>
+void ClampField(zCMetaClass* meta, zFloat T::*member, zFloat minimum, zFloat maximum) {
+  if (zCMetaField* field = meta->FindFieldByOffset(zOffsetInClass(member))) field->AddHandler(zNewValueRange(minimum, maximum));
+}
+
+}  // namespace
+
+Z_MEMBER_LIST(zCVhTrackBkgKey,
+  Z_FIELD(m_fKeyDist, 0x15eeea, "Key dist"),
+  Z_FIELD(m_uBkgIndex, 0, "BkgIndex"))
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhTrackBkgKey, "a background key of a run track is damaged or cut short")
+
+void zCVhTrackBkgKey::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Background key"_zl);
+  zDeclareMemberList(meta, GetMemberList());
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCVhTrackBkgKey, UiDeleteKey, 0x4bec0c8), nullptr, "Delete")
+      ->SetFlags(zMETA_EDITOR_COMMAND, 0);
+}
+
+void zCVhTrackBkgKey::UiDeleteKey() {
+  if (!m_pOwner || !m_pOwner->RemoveBkgKey(this)) return;
+  zDeleteInstance(*GetMetaClass(), this);
+}
+
+// Every version's values in the order files hold them. The values that older versions kept and
+// nothing reads any more are read from exactly the versions that held them and never written.
+Z_MEMBER_LIST(zCVhRunTrack,
+  zSince(4, zOnlyBefore(6, Z_DROPPED(zFloat, "fTemp"))),
+  zSince(4, zOnlyBefore(6, Z_DROPPED(zFloat, "fTemp"))),
+  zSince(4, zOnlyBefore(6, Z_DROPPED(zFloat, "fTemp"))),
+  zSince(4, zOnlyBefore(6, Z_DROPPED(zFloat, "fTemp"))),
+  zSince(5, zOnlyBefore(6, Z_DROPPED(zFloat, "fTemp"))),
+  zSince(6, Z_FIELD(m_fTrackLength, 0, "Track Length")),
+  zSince(16, zOnlyBefore(20, Z_DROPPED(zFloat, "fTrackTime"))),
+  zSince(6, Z_FIELD(m_fUnspawnDist, 0, "Unspawn Dist")),
+  zSince(18, zOnlyBefore(21, Z_DROPPED(zFloat, ""))),
+  zSince(19, zOnlyBefore(21, Z_DROPPED(zFloat, ""))),
+  zSince(10, Z_FIELD(m_fViewDist, 0, "View Dist")),
+  zSince(13, Z_FIELD(m_fPlayerSize, 0, "Player Size")),
+  zSince(7, zOnlyBefore(9, Z_DROPPED(zFloat, "fTemp"))),
+  zSince(8, zOnlyBefore(9, Z_DROPPED(zFloat, "fTemp"))),
+  zSince(8, zOnlyBefore(9, Z_DROPPED(zFloat, "fTemp"))),
+  zSince(8, zOnlyBefore(9, Z_DROPPED(zCTArray<zISerializable*>, ""))),
+  zSince(11, zOnlyBefore(20, Z_DROPPED(zFloat, "afRankTime"))),
+  zSince(11, zOnlyBefore(20, Z_DROPPED(zFloat, "afRankTime"))),
+  zSince(11, zOnlyBefore(20, Z_DROPPED(zFloat, "afRankTime"))),
+  zSince(12, zOnlyBefore(17, Z_DROPPED(zUInt32, "uTemp"))),
+  zSince(12, zOnlyBefore(20, Z_DROPPED(zUInt32, "auBonusSpaceCredit"))),
+  zSince(12, zOnlyBefore(20, Z_DROPPED(zUInt32, "auBonusSpaceCredit"))),
+  zSince(12, zOnlyBefore(20, Z_DROPPED(zUInt32, "auBonusSpaceCredit"))),
+  zSince(14, Z_FIELD(m_fFogVelocityRatio, 0, "Fog velocity ratio")),
+  zShownAs("BackGrounds Index", nullptr, nullptr, Z_SHOWN_OWNED(m_vpBkgIndex, 0, "Bkg index", &AdoptKeys)),
+  zSince(15, Z_STEP(SerializeKeys)))
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhRunTrack, "a run track is damaged or cut short")
+
+void zCVhRunTrack::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Run Track"_zl);
+  meta->SetVersion(1, 21);
+  zDeclareMemberList(meta, GetMemberList());
+  ClampField(meta, &zCVhRunTrack::m_fTrackLength, 1.0f, 10000.0f);
+  for (zFloat zCVhRunTrack::*distance : {&zCVhRunTrack::m_fUnspawnDist, &zCVhRunTrack::m_fViewDist, &zCVhRunTrack::m_fPlayerSize})
+    ClampField(meta, distance, 0.01f, 10000.0f);
+  // An editor command that adds: the editor does not offer it to scripts.
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCVhRunTrack, UiAddBkgKey, 0x495013a), nullptr, "Add a Bkg index")
+      ->SetFlags(zMETA_EDITOR_COMMAND, zMETA_CALLABLE);
+}
+
+zCVhRunTrack::~zCVhRunTrack() { zDestroyOwnedItems(m_vpBkgIndex); }
+
+void zCVhRunTrack::UiAddBkgKey() {
+  zCVhTrackBkgKey* key = zNewOwnedItem<zCVhTrackBkgKey>();
+  if (!key) return;
+  key->m_pOwner = this;
+  m_vpBkgIndex.Append(key);
+}
+
+bool zCVhRunTrack::RemoveBkgKey(zCVhTrackBkgKey* key) {
+  for (zUInt32 i = 0; i < m_vpBkgIndex.GetCount(); ++i) {
+    if (m_vpBkgIndex[i] != key) continue;
+    m_vpBkgIndex.RemoveAt(i);
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The run-time ship and its hexes. For now they carry what the hexes' range displays read: whether
+// the ship is shown and the run whose range-display switch applies; the grid, the hex kinds and
+// their states join them with the ship code.
+
+#include "common/core/zTypes.h"
+
+class zCVhRunManager;
+
+class zCVhShip {
+ public:
+  zCVhShip() = default;
+  zCVhShip(const zCVhShip&) = delete;
+  zCVhShip& operator=(const zCVhShip&) = delete;
+
+  // Whether the ship is shown: its hexes draw their ranges and gauges only then.
+  bool IsShown() const { return m_bShown; }
+  void SetShown(bool shown) { m_bShown = shown; }
+  // Shown and its run's range display on; a ship outside a run shows no ranges.
+  bool ShowsRanges() const;
+
+  zCVhRunManager* m_pRunManager = nullptr;
+
+ private:
+  bool m_bShown = true;
+};
+
+class zCVhShipHex {
+ public:
+  zCVhShipHex() = default;
+  zCVhShipHex(const zCVhShipHex&) = delete;
+  zCVhShipHex& operator=(const zCVhShipHex&) = delete;
+  virtual ~zCVhShipHex() = default;
+
+  zCVhShip* m_pShip = nullptr;
+};

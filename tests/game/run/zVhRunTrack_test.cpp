@@ -1,0 +1,153 @@
+#include "game/run/zVhRunTrack.h"
+
+#include "common/reflection/zMetaClassLister.h"
+#include "zTestSerialize.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// A named namespace: the test programs compile their files in batches.
+namespace zvhruntrack_test {
+
+void PrepareTrackClasses() {
+  zCVhRunTrack::GetStaticMetaClass();
+  zCVhTrackBkgKey::GetStaticMetaClass();
+  zCMetaClassLister::Get().InvokeStaticConstructors();
+}
+
+// Every distance away from its default.
+void Tune(zCVhRunTrack& track) {
+  track.m_fTrackLength = 777.0f;
+  track.m_fUnspawnDist = 88.0f;
+  track.m_fViewDist = 66.0f;
+  track.m_fPlayerSize = 4.0f;
+  track.m_fFogVelocityRatio = 33.0f;
+}
+
+zCVhTrackBkgKey& AddKey(zCVhRunTrack& track, zFloat dist, zUInt32 index) {
+  track.UiAddBkgKey();
+  zCVhTrackBkgKey& key = *track.m_vpBkgIndex[track.m_vpBkgIndex.GetCount() - 1];
+  key.m_fKeyDist = dist;
+  key.m_uBkgIndex = index;
+  return key;
+}
+
+TEST(zVhRunTrack, RoundTripsWithItsKeysWhichKnowTheTrackThatLoadedThem) {
+  PrepareTrackClasses();
+  zCVhRunTrack source;
+  Tune(source);
+  AddKey(source, 120.0f, 2);
+  AddKey(source, 40.0f, 1);
+  for (const zSTestFormat& format : kTestFormats) {
+    SCOPED_TRACE(format.pszName);
+    const std::string saved = format.pfnSave(source);
+    zCVhRunTrack loaded;
+    AddKey(loaded, 1.0f, 9);  // replaced by the load
+    ASSERT_TRUE(format.pfnLoad(loaded, saved));
+    EXPECT_EQ(loaded.m_fTrackLength, 777.0f);
+    EXPECT_EQ(loaded.m_fUnspawnDist, 88.0f);
+    EXPECT_EQ(loaded.m_fViewDist, 66.0f);
+    EXPECT_EQ(loaded.m_fPlayerSize, 4.0f);
+    EXPECT_EQ(loaded.m_fFogVelocityRatio, 33.0f);
+    ASSERT_EQ(loaded.m_vpBkgIndex.GetCount(), 2u);
+    EXPECT_EQ(loaded.m_vpBkgIndex[0]->m_fKeyDist, 120.0f);
+    EXPECT_EQ(loaded.m_vpBkgIndex[1]->m_uBkgIndex, 1u);
+    for (const zCVhTrackBkgKey* key : loaded.m_vpBkgIndex) EXPECT_EQ(key->m_pOwner, &loaded);
+    EXPECT_EQ(format.pfnSave(loaded), saved);
+  }
+}
+
+// The saved text of a track without keys as a file of that minor version holds it: each value that
+// version kept and nothing reads now, and none of the fields that came later.
+std::string AsVersion(std::string text, int v) {
+  text.replace(text.find("(1.21)"), 6, "(1." + std::to_string(v) + ")");
+  const auto after = [&text](const char* key, const std::vector<std::string>& lines) {
+    size_t at = text.find('\n', text.find(key)) + 1;
+    for (const std::string& line : lines) at = text.insert(at, "\t" + line + "\n").find('\n', at) + 1;
+  };
+  const auto erase = [&text](const char* key) {
+    const size_t at = text.find(key);
+    const size_t start = text.rfind('\n', at) + 1;
+    text.erase(start, text.find('\n', at) + 1 - start);
+  };
+  if (v < 15) {
+    erase("Vector.Length");
+  }
+  if (v >= 12 && v <= 19) after("m_fPlayerSize", {"uint|auBonusSpaceCredit=1", "uint|auBonusSpaceCredit=2", "uint|auBonusSpaceCredit=3"});
+  if (v >= 12 && v <= 16) after("m_fPlayerSize", {"uint|uTemp=4"});
+  if (v >= 11 && v <= 19) after("m_fPlayerSize", {"float|afRankTime=1.000000", "float|afRankTime=2.000000", "float|afRankTime=3.000000"});
+  if (v >= 7 && v <= 8) after("m_fPlayerSize", {"float|fTemp=7.000000"});
+  if (v >= 18 && v <= 20) after("m_fUnspawnDist", v >= 19 ? std::vector<std::string>{"float|=1.000000", "float|=2.000000"} : std::vector<std::string>{"float|=1.000000"});
+  if (v >= 16 && v <= 19) after("m_fTrackLength", {"float|fTrackTime=9.000000"});
+  if (v < 14) erase("m_fFogVelocityRatio");
+  if (v < 13) erase("m_fPlayerSize");
+  if (v < 10) erase("m_fViewDist");
+  if (v < 6) {
+    erase("m_fUnspawnDist");
+    const size_t open = text.find("{\n", text.find("Object=")) + 2;
+    text.erase(open, text.find("m_fTrackLength") - open);
+    erase("m_fTrackLength");
+    text.insert(open, v == 5 ? "\tfloat|fTemp=1.000000\n\tfloat|fTemp=2.000000\n\tfloat|fTemp=3.000000\n\tfloat|fTemp=4.000000\n\tfloat|fTemp=5.000000\n"
+                             : "\tfloat|fTemp=1.000000\n\tfloat|fTemp=2.000000\n\tfloat|fTemp=3.000000\n\tfloat|fTemp=4.000000\n");
+  }
+  return text;
+}
+
+TEST(zVhRunTrack, OlderVersionsDropWhatTheyHeldAndLeaveLaterFieldsAtTheirDefaults) {
+  PrepareTrackClasses();
+  zCVhRunTrack source;
+  Tune(source);
+  const std::string saved = zTestSaveText(source);
+  const zCVhRunTrack defaults;
+  struct {
+    int version;
+    bool lengths, view, player, fog;
+  } const cases[] = {{4, false, false, false, false}, {5, false, false, false, false}, {9, true, false, false, false},
+                     {12, true, true, false, false},  {14, true, true, true, true},     {16, true, true, true, true},
+                     {18, true, true, true, true},    {19, true, true, true, true},     {20, true, true, true, true},
+                     {21, true, true, true, true}};
+  for (const auto& c : cases) {
+    const std::string text = AsVersion(saved, c.version);
+    SCOPED_TRACE(text);
+    zCVhRunTrack loaded;
+    ASSERT_TRUE(zTestLoadText(loaded, text));
+    EXPECT_EQ(loaded.m_fTrackLength, c.lengths ? 777.0f : defaults.m_fTrackLength);
+    EXPECT_EQ(loaded.m_fUnspawnDist, c.lengths ? 88.0f : defaults.m_fUnspawnDist);
+    EXPECT_EQ(loaded.m_fViewDist, c.view ? 66.0f : defaults.m_fViewDist);
+    EXPECT_EQ(loaded.m_fPlayerSize, c.player ? 4.0f : defaults.m_fPlayerSize);
+    EXPECT_EQ(loaded.m_fFogVelocityRatio, c.fog ? 33.0f : defaults.m_fFogVelocityRatio);
+  }
+}
+
+TEST(zVhRunTrack, ACutShortTrackFailsWithOneErrorLine) {
+  PrepareTrackClasses();
+  zCVhRunTrack source;
+  Tune(source);
+  zExpectEveryCutFailsWithOneErrorLine(source);
+}
+
+TEST(zVhRunTrack, TheEditorAddsKeysAtTheEndAndAKeyDeletesItselfKeepingTheOthersInOrder) {
+  PrepareTrackClasses();
+  zCVhRunTrack track;
+  AddKey(track, 10.0f, 1);
+  zCVhTrackBkgKey& second = AddKey(track, 20.0f, 2);
+  AddKey(track, 30.0f, 3);
+  EXPECT_EQ(second.m_pOwner, &track);
+  EXPECT_EQ(second.m_fKeyDist, 20.0f);
+  second.UiDeleteKey();
+  ASSERT_EQ(track.m_vpBkgIndex.GetCount(), 2u);
+  EXPECT_EQ(track.m_vpBkgIndex[0]->m_uBkgIndex, 1u);
+  EXPECT_EQ(track.m_vpBkgIndex[1]->m_uBkgIndex, 3u);
+
+  // A key that no track holds stays as it is.
+  zCVhTrackBkgKey loose;
+  loose.UiDeleteKey();
+  zCVhRunTrack other;
+  loose.m_pOwner = &other;
+  loose.UiDeleteKey();
+  EXPECT_EQ(other.m_vpBkgIndex.GetCount(), 0u);
+}
+
+}  // namespace zvhruntrack_test

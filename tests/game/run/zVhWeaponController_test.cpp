@@ -1,0 +1,234 @@
+#include "game/run/zVhWeaponController.h"
+
+#include "engine/render/zMaterial.h"
+#include "engine/render/zMeshBuffer.h"
+#include "engine/scene3d/z3dGraphNode.h"
+#include "engine/scene3d/zLocator.h"
+#include "game/run/zVhRunManager.h"
+#include "game/ship/zVhShip.h"
+#include "zTestSerialize.h"
+#include "zVhRunTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+// A named namespace: the test programs compile their files in batches.
+namespace zvhweapon_test {
+
+constexpr zFloat kPi = std::numbers::pi_v<zFloat>;
+
+const zSTriangleMesh* Strip(const zCVhManualMesh& mesh) {
+  const auto* buffer = static_cast<const zCMeshBuffer*>(mesh.m_hMeshBuffer.Peek());
+  return buffer ? &buffer->m_oTriMesh : nullptr;
+}
+zUInt32 Vertices(const zCVhManualMesh& mesh) { return Strip(mesh) ? Strip(mesh)->m_aVertices.GetCount() : 0; }
+
+zFloat DistanceXZ(const zCVec3& a, const zCVec3& b) { return std::hypot(a.m_fX - b.m_fX, a.m_fZ - b.m_fZ); }
+
+// A shown ship of a run with ranges on; a gun at (2, 0, 3) on a named point turned a quarter about
+// the vertical axis (its forward axis along +x: heading pi / 2), ranges 5 to 35, three meshes.
+class VhRangeDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zGetMaterial(m_oMaterial.GetHandle(), zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
+    m_oShip.m_pRunManager = &m_oRun;
+    m_oHex.m_pShip = &m_oShip;
+    m_oPoint.m_m4Transform = zCMatrix4::Identity;
+    m_oPoint.m_m4Transform.SetRow(0, zCVec3(0, 0, -1));
+    m_oPoint.m_m4Transform.SetRow(2, zCVec3(1, 0, 0));
+    m_oPoint.m_m4Transform.SetRow(3, kGun);
+    m_oLocator.m_pDummy = &m_oPoint;
+    m_oController.m_pSettings = &m_oSettings;
+    m_oController.m_pHex = &m_oHex;
+    m_oController.m_pLocator = &m_oLocator;
+    m_oController.m_fUpperLimit = -0.5f;
+    m_oController.m_fLowerLimit = 0.5f;
+    for (zCVhManualMesh& mesh : m_oController.m_aMeshes) ASSERT_TRUE(mesh.Create(&m_oNode, m_oMaterial, "Range"_zl));
+  }
+  void TearDown() override {
+    for (zCVhManualMesh& mesh : m_oController.m_aMeshes) mesh.Clear();
+  }
+
+  // Every vertex of the mesh lies at one of the two distances from the gun, in the colour.
+  void ExpectBand(const zCVhManualMesh& mesh, zFloat inner, zFloat outer, const zCColor& colour) {
+    ASSERT_GT(Vertices(mesh), 0u);
+    for (const zSVertex& v : Strip(mesh)->m_aVertices) {
+      const zFloat d = DistanceXZ(v.m_v3Position, kGun);
+      EXPECT_TRUE(std::fabs(d - inner) < 1e-3f || std::fabs(d - outer) < 1e-3f) << d;
+      EXPECT_EQ(v.m_oColor, colour);
+    }
+    // The band runs from heading + upper limit, beside the gun's forward axis.
+    const zCVec3& first = Strip(mesh)->m_aVertices[0].m_v3Position;
+    EXPECT_NEAR(std::atan2(first.m_fX - kGun.m_fX, first.m_fZ - kGun.m_fZ), kPi / 2 - 0.5f, 1e-4f);
+  }
+
+  const zCVec3 kGun{2, 0, 3};
+  zCTResourceRef<zCMaterial> m_oMaterial;
+  zCBasic3dGraphNode m_oNode;
+  zCVhRunManager m_oRun;
+  zCVhShip m_oShip;
+  zCVhShipHex m_oHex;
+  zCLocator m_oPoint;
+  zCVhLocator m_oLocator;
+  zCVhWeaponControllerSettings m_oSettings;
+  zCVhWeaponController m_oController;
+};
+
+TEST_F(VhRangeDisplay, AtRestALineFromTheMinimumToTheMaximumRangeAndAWhiteArcAtTheMaximum) {
+  m_oController.m_fRestAngle = kPi / 2;
+  m_oController.UpdateRangeDisplay(true, nullptr);
+  m_oController.UpdateRangeDisplay(false, nullptr);
+  // The rest direction turned from +z by a quarter: the line runs along +x, 0.3 wide.
+  const zSTriangleMesh* line = Strip(m_oController.m_aMeshes[0]);
+  ASSERT_EQ(line->m_aVertices.GetCount(), 4u);
+  const auto middle = [line](zUInt32 i) { return (line->m_aVertices[2 * i].m_v3Position + line->m_aVertices[2 * i + 1].m_v3Position) * 0.5f; };
+  zExpectRunVec(middle(0), kGun + zCVec3(5, 0, 0));
+  zExpectRunVec(middle(1), kGun + zCVec3(35, 0, 0));
+  EXPECT_NEAR((line->m_aVertices[0].m_v3Position - line->m_aVertices[1].m_v3Position).GetNorm(), 0.3f, 1e-5f);
+  ExpectBand(m_oController.m_aMeshes[1], 34.85f, 35.15f, zCColor(1, 1, 1, 1));
+  EXPECT_EQ(Vertices(m_oController.m_aMeshes[2]), 0u) << "the firing band of the rebuild is cleared";
+}
+
+TEST_F(VhRangeDisplay, ARebuildDrawsOnlyTheFiringBandInTheColourOfTheDisplayMode) {
+  struct {
+    zInt32 mode;
+    zCColor colour;
+  } const cases[] = {{1, zCColor(0.0f, 1.0f, 0.9294f, 1.0f)}, {0, zCColor(1, 0, 0, 1)}, {2, zCColor(1, 0, 0, 1)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    m_oController.m_iDisplayMode = c.mode;
+    m_oController.UpdateRangeDisplay(false, nullptr);
+    m_oController.UpdateRangeDisplay(true, nullptr);
+    EXPECT_EQ(Vertices(m_oController.m_aMeshes[0]), 0u);
+    EXPECT_EQ(Vertices(m_oController.m_aMeshes[1]), 0u);
+    ExpectBand(m_oController.m_aMeshes[2], 5.0f, 35.0f, c.colour);
+  }
+
+  // A given target takes the band in place of the third mesh.
+  zCVhManualMesh target;
+  ASSERT_TRUE(target.Create(&m_oNode, m_oMaterial, "Target"_zl));
+  m_oController.m_aMeshes[2].ClearGeometry();
+  m_oController.UpdateRangeDisplay(false, &target);
+  ExpectBand(target, 5.0f, 35.0f, zCColor(1, 0, 0, 1));
+  EXPECT_EQ(Vertices(m_oController.m_aMeshes[2]), 0u);
+  target.Clear();
+}
+
+TEST_F(VhRangeDisplay, TurningTheDisplayOffClearsWhatWasShownAndAControllerWithoutHexDoesNothing) {
+  struct {
+    const char* name;
+    bool shipShown;
+    bool rangesOn;
+    bool inRun;
+  } const cases[] = {{"ship hidden", false, true, true}, {"ranges off", true, false, true}, {"no run", true, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_oShip.SetShown(true);
+    m_oRun.m_bRangeDisplay = true;
+    m_oShip.m_pRunManager = &m_oRun;
+    m_oController.UpdateRangeDisplay(false, nullptr);
+    ASSERT_GT(Vertices(m_oController.m_aMeshes[0]), 0u);
+    m_oShip.SetShown(c.shipShown);
+    m_oRun.m_bRangeDisplay = c.rangesOn;
+    if (!c.inRun) m_oShip.m_pRunManager = nullptr;
+    m_oController.UpdateRangeDisplay(true, nullptr);
+    for (const zCVhManualMesh& mesh : m_oController.m_aMeshes) EXPECT_EQ(Vertices(mesh), 0u);
+    EXPECT_TRUE(m_oController.m_aMeshes[0].HasGeometry()) << "cleared, not released";
+  }
+
+  m_oShip.SetShown(true);
+  m_oRun.m_bRangeDisplay = true;
+  m_oShip.m_pRunManager = &m_oRun;
+  m_oController.UpdateRangeDisplay(false, nullptr);
+  m_oController.m_pHex = nullptr;
+  m_oController.UpdateRangeDisplay(true, nullptr);
+  EXPECT_GT(Vertices(m_oController.m_aMeshes[0]), 0u);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Settings
+
+void PrepareSettingsClass() {
+  zCVhWeaponControllerSettings::GetStaticMetaClass();
+  zCMetaClassLister::Get().InvokeStaticConstructors();
+}
+
+zCVhWeaponControllerSettings Tuned() {
+  zCVhWeaponControllerSettings s;
+  s.m_fWeaponAngle = 2.0f;
+  s.m_fWeaponMaxRange = 50.0f;
+  s.m_fAimingDelta = 0.25f;
+  s.m_fAimingDistWeight = 7.0f;
+  s.m_fAimingIonWeight = 3.0f;
+  s.m_bAimIon = true;
+  s.m_bAimSmall = false;
+  return s;
+}
+
+// The saved text of the tuned settings as a file of that minor version holds them.
+std::string AsVersion(const std::string& saved, int minor) {
+  std::string text = saved;
+  text.replace(text.find("(1.5)"), 5, "(1." + std::to_string(minor) + ")");
+  const auto drop = [&text](const char* name) {
+    const size_t at = text.find(name);
+    const size_t start = text.rfind('\n', at) + 1;
+    text.erase(start, text.find('\n', at) + 1 - start);
+  };
+  if (minor < 5) drop("m_fAimingIonWeight");
+  if (minor < 4) drop("m_bAimIon");
+  if (minor < 3) {
+    drop("m_fAimingDistWeight");
+    drop("m_fAimingAngleToCenterWeight");
+    drop("m_fAimingAngleToCurrentWeight");
+  }
+  if (minor < 2) {
+    for (const char* name : {"m_fAimingDelta", "m_fWeaponAngle", "m_fWeaponMinRange", "m_fWeaponMaxRange",
+                             "m_fWeaponDetectionExpandRatio", "m_fWeaponRotationMaxSpeed", "m_fWeaponRotationMaxAcc",
+                             "m_fWeaponRotationSteeringRatio", "m_fWeaponRotationBrakingAngle", "m_bAimHexBase",
+                             "m_bAimSmall", "m_bDetectOcclusion"})
+      drop(name);
+  }
+  return text;
+}
+
+TEST(zVhWeaponControllerSettings, SavesInTheFilesOrderAndOlderVersionsKeepTheDefaultsOfWhatTheyLack) {
+  PrepareSettingsClass();
+  zCVhWeaponControllerSettings source = Tuned();
+  const std::string saved = zTestSaveText(source);
+  // The aiming delta first, the ion aim before the occlusion switch, the ion weight last.
+  const size_t delta = saved.find("m_fAimingDelta"), angle = saved.find("m_fWeaponAngle");
+  const size_t ion = saved.find("m_bAimIon"), occlusion = saved.find("m_bDetectOcclusion");
+  const size_t distWeight = saved.find("m_fAimingDistWeight"), ionWeight = saved.find("m_fAimingIonWeight");
+  ASSERT_NE(ionWeight, std::string::npos);
+  EXPECT_LT(delta, angle);
+  EXPECT_LT(ion, occlusion);
+  EXPECT_LT(occlusion, distWeight);
+  EXPECT_LT(distWeight, ionWeight);
+
+  const zCVhWeaponControllerSettings defaults;
+  struct {
+    int minor;
+    bool angle, weights, aimIon, ionWeight;
+  } const cases[] = {{1, false, false, false, false}, {2, true, false, false, false}, {3, true, true, false, false},
+                     {4, true, true, true, false}, {5, true, true, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.minor);
+    zCVhWeaponControllerSettings loaded;
+    ASSERT_TRUE(zTestLoadText(loaded, AsVersion(saved, c.minor)));
+    EXPECT_EQ(loaded.m_fWeaponAngle, c.angle ? 2.0f : defaults.m_fWeaponAngle);
+    EXPECT_EQ(loaded.m_bAimSmall, !c.angle);
+    EXPECT_EQ(loaded.m_fAimingDistWeight, c.weights ? 7.0f : defaults.m_fAimingDistWeight);
+    EXPECT_EQ(loaded.m_bAimIon, c.aimIon);
+    EXPECT_EQ(loaded.m_fAimingIonWeight, c.ionWeight ? 3.0f : defaults.m_fAimingIonWeight);
+  }
+  EXPECT_EQ(zTestSaveBinary(source), [&] {
+    zCVhWeaponControllerSettings again;
+    EXPECT_TRUE(zTestLoadBinary(again, zTestSaveBinary(source)));
+    return zTestSaveBinary(again);
+  }());
+}
+
+}  // namespace zvhweapon_test
