@@ -103,6 +103,7 @@
 #include "game/ship/zBasicHexNode.h"
 #include "game/ship/zHexShape.h"
 #include "game/ship/zVhShipHexSpecialAbility.h"
+#include "game/ship/zVhShipHexSettings.h"
 #include "reflect/zCineUnitTypes.h"
 #include "reflect/zMainUnitTypes.h"
 #include "reflect/zProgramTypes.h"

@@ -102,6 +102,7 @@
 #include "game/ship/zBasicHexNode.h"
 #include "game/ship/zHexShape.h"
 #include "game/ship/zVhShipHexSpecialAbility.h"
+#include "game/ship/zVhShipHexSettings.h"
 
 #include "common/core/zHeapEngine.h"
 #include "common/core/zLogCapture.h"
