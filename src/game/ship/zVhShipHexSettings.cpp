@@ -1,9 +1,11 @@
 #include "game/ship/zVhShipHexSettings.h"
 
+#include "common/core/zFormatBraces.h"
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/components/zFxGo.h"
+#include "engine/game/zGameObject.h"
 #include "game/ship/zVhShip.h"
 
 namespace {
@@ -117,3 +119,72 @@ zCVhShipHexSettings::zCVhShipHexSettings() {
 zCVhShipHexSettings::~zCVhShipHexSettings() = default;
 
 zCVhShipHex* zCVhShipHexSettings::CreateHex() { return new zCVhShipHex(this); }
+
+void zCVhShipHexSettings::Register(zCGameObject* owner) {
+  if (owner) m_oNameAccess.m_pParentAccess = owner;
+  m_lsShipHexName.Attach(zRESOURCE_DEFAULT_FLAGS);
+  m_lsShipHexDesc.Attach(zRESOURCE_DEFAULT_FLAGS);
+  zCVhShipHexSpecialAbilitySettings* abilities[] = {&m_oReorientAbilitySettings, &m_aoBuildAbilitySettings[0],
+                                                    &m_aoBuildAbilitySettings[1], &m_aoBuildAbilitySettings[2],
+                                                    &m_oReinforcedAbilitySettings};
+  for (zCVhShipHexSpecialAbilitySettings* ability : abilities) ability->Register();
+  // The reinforced ability tells by how much it divides damage.
+  if (!m_oReinforcedAbilitySettings.m_lsAbilityDesc.m_oTable.IsNull()) {
+    m_oReinforcedAbilitySettings.m_sRuntimeText.Clear();
+    zFormatBraces(m_oReinforcedAbilitySettings.m_lsAbilityDesc.GetText().GetText(),
+                  m_oReinforcedAbilitySettings.m_sRuntimeText, m_fReinforcedLifeFactor);
+  }
+  m_apActiveAbilities.Clear();
+  for (zCVhShipHexSpecialAbilitySettings* ability : abilities) {
+    if (!ability->m_bEnable) continue;
+    if (ability->m_sRuntimeText.IsEmpty()) ability->m_sRuntimeText = ability->m_lsAbilityDesc.GetText();
+    m_apActiveAbilities.Append(ability);
+  }
+  m_oSoundOnLoop.SetCanLoop(true);
+  if (owner) {
+    owner->AddComponent("Sound On"_zl, &m_oSoundOn);
+    owner->AddComponent("Sound On Loop"_zl, &m_oSoundOnLoop);
+    owner->AddComponent("Sound Off"_zl, &m_oSoundOff);
+    owner->AddComponent("eDone1"_zl, &m_aoBuildSoundCpts[0]);
+    owner->AddComponent("eDone2"_zl, &m_aoBuildSoundCpts[1]);
+  }
+  m_rGeometryRef.Bind();
+  m_rMaterialRef.Bind();
+  m_rEnableTex.Bind();
+  m_rDisableTex.Bind();
+  m_rShapePicto.Bind();
+  m_rBuildRestrictionPicto.Bind();
+  m_oAnimDictionary.LoadAll();
+}
+
+void zCVhShipHexSettings::PostRegister(zCGameObject*) {
+  for (zCFxGoPtr* pointer : {&m_pImpactFx, &m_pDestructionFx, &m_pExplosiveHexFx}) pointer->Acquire();
+}
+
+void zCVhShipHexSettings::Unregister(zCGameObject*) {
+  m_rGeometryRef.Release();
+  m_rMaterialRef.Release();
+  m_rEnableTex.Release();
+  m_rDisableTex.Release();
+  m_rShapePicto.Release();
+  m_rBuildRestrictionPicto.Release();
+  m_oAnimDictionary.ReleaseAll();
+  m_apActiveAbilities.Clear();
+  m_oReorientAbilitySettings.Unregister();
+  for (zCVhShipHexSpecialAbilitySettings& ability : m_aoBuildAbilitySettings) ability.Unregister();
+  m_oReinforcedAbilitySettings.Unregister();
+  m_lsShipHexName.Detach();
+  m_lsShipHexDesc.Detach();
+}
+
+void zCVhShipHexSettings::BuildToolTipPictos(zCTArray<zCResourceRef>& pictos) const {
+  const auto add = [&pictos](zSz stream) {
+    zCResourceRef picto;
+    picto.Set("White"_zl, zCStringView::FromSz(stream));
+    pictos.Append(picto);
+  };
+  add("UI\\Pictos80x80\\life.png");
+  if (m_bNeedAnglePositioning) add("UI\\Pictos80x80\\orientable.png");
+  if (!m_bCanBeRepaired) add("UI\\Pictos80x80\\no_repair.png");
+  if (m_fDamageOnDestruction > 0.0f) add("UI\\Pictos80x80\\radioactive.png");
+}

@@ -43,6 +43,21 @@ class zCVhShipHexSettings : public zISerializable {
 
   // The kind's run-time hex, made for these settings; the caller owns it.
   virtual zCVhShipHex* CreateHex();
+  // The owning game object registers the settings: names resolve through it, the texts and the
+  // five abilities bind, the enabled abilities are listed (reorient, build slots in order,
+  // reinforced), the sounds join the owner as its components and the pictures, mesh and
+  // animations load. A null owner takes no sounds.
+  virtual void Register(zCGameObject* owner);
+  // The effect pointers are wanted from now on and bind by name.
+  virtual void PostRegister(zCGameObject* owner);
+  // Lets go of everything Register loaded and empties the ability list.
+  virtual void Unregister(zCGameObject* owner);
+  // The pictures of the hex's tool-tip rows, in row order; kinds add theirs after the base's.
+  virtual void BuildToolTipPictos(zCTArray<zCResourceRef>& pictos) const;
+  // The HUD's name for the same slot.
+  void BuildToolTip(zCTArray<zCResourceRef>& pictos) const { BuildToolTipPictos(pictos); }
+  // Only the cargo kind links its hexes into the AI network.
+  virtual bool HasAiNetwork() const { return false; }
 
   zCString m_sDebugName;
   zCLocalSentence m_lsShipHexName;

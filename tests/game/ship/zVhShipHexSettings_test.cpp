@@ -2,6 +2,7 @@
 
 #include "engine/game/zGoComponent.h"
 #include "engine/game/zGameAtom.h"
+#include "engine/game/zGameObject.h"
 #include "game/ship/zVhShip.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
@@ -10,12 +11,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 void BuildHexSettingsRegistry() {
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(zISerializable),
+      Z_META_ANNOUNCE(zIApiObject),
+      Z_META_ANNOUNCE(zIResource),
+      Z_META_ANNOUNCE(zCTexture),
       Z_META_ANNOUNCE(zIGameAtom),
       Z_META_ANNOUNCE(zCGoComponent),
       Z_META_ANNOUNCE(zCGoCptSound),
@@ -28,7 +33,7 @@ void BuildHexSettingsRegistry() {
       Z_META_ANNOUNCE(zCVhShipHexSpecialAbilitySettings),
       Z_META_ANNOUNCE(zCVhShipHexSettings),
   };
-  zBuildTestRegistry(kRows);
+  if (zBuildTestRegistry(kRows)) zAddResourceManagerAttribute(zGetTextureManager());
 }
 
 // A hex kind's settings with a value away from its default in every part of the saved form.
@@ -158,4 +163,129 @@ TEST(zVhShipHexSettings, TheBaseMakesAPlainHexThatReadsItsSettings) {
   ASSERT_NE(hex, nullptr);
   EXPECT_EQ(hex->m_pSettings, &settings);
   EXPECT_EQ(hex->m_pShip, nullptr);
+}
+
+namespace {
+
+class zCTestHexOwnerGo : public zCGameObject {};
+
+}  // namespace
+
+TEST(zVhShipHexSettings, RegistrationListsTheEnabledAbilitiesInSlotOrder) {
+  struct Case {
+    bool reorient, build0, build1, build2, reinforced;
+    std::vector<int> listed;  // 0 reorient, 1..3 the build slots, 4 reinforced
+  };
+  const Case cases[] = {
+      {true, true, false, true, true, {0, 1, 3, 4}},
+      {false, false, true, false, false, {2}},
+      {false, false, false, false, false, {}},
+  };
+  for (const Case& c : cases) {
+    zCVhShipHexSettings settings;
+    zCVhShipHexSpecialAbilitySettings* slots[] = {&settings.m_oReorientAbilitySettings, &settings.m_aoBuildAbilitySettings[0],
+                                                  &settings.m_aoBuildAbilitySettings[1], &settings.m_aoBuildAbilitySettings[2],
+                                                  &settings.m_oReinforcedAbilitySettings};
+    const bool enabled[] = {c.reorient, c.build0, c.build1, c.build2, c.reinforced};
+    for (int i = 0; i < 5; ++i) slots[i]->m_bEnable = enabled[i];
+    settings.Register(nullptr);
+    ASSERT_EQ(settings.m_apActiveAbilities.GetCount(), c.listed.size());
+    for (size_t i = 0; i < c.listed.size(); ++i) EXPECT_EQ(settings.m_apActiveAbilities[zUInt(i)], slots[c.listed[i]]) << i;
+    // Registering again lists each once.
+    settings.Register(nullptr);
+    EXPECT_EQ(settings.m_apActiveAbilities.GetCount(), c.listed.size());
+    settings.Unregister(nullptr);
+    EXPECT_TRUE(settings.m_apActiveAbilities.IsEmpty());
+  }
+}
+
+TEST(zVhShipHexSettings, TheSoundsJoinTheOwnerByNameAndTheLoopOneLoops) {
+  zCVhShipHexSettings settings;
+  zCTestHexOwnerGo owner;
+  settings.Register(&owner);
+  const zCGoComponent* expected[] = {&settings.m_oSoundOn, &settings.m_oSoundOnLoop, &settings.m_oSoundOff,
+                                     &settings.m_aoBuildSoundCpts[0], &settings.m_aoBuildSoundCpts[1]};
+  const char* names[] = {"Sound On", "Sound On Loop", "Sound Off", "eDone1", "eDone2"};
+  ASSERT_EQ(owner.m_vpComponents.GetCount(), 5u);
+  for (zUInt i = 0; i < 5; ++i) {
+    EXPECT_EQ(owner.m_vpComponents[i], expected[i]) << i;
+    EXPECT_STREQ(owner.m_vpComponents[i]->m_sComponentName.GetText(), names[i]);
+    EXPECT_EQ(owner.m_vpComponents[i]->m_pOwner, &owner);
+  }
+  EXPECT_TRUE(settings.m_oSoundOnLoop.m_bCanLoop);
+  EXPECT_FALSE(settings.m_oSoundOn.m_bCanLoop);
+  // Names of the effect pointers now resolve through the owner.
+  EXPECT_EQ(settings.m_oNameAccess.m_pParentAccess, static_cast<zIUniqueNameAccess*>(&owner));
+  settings.Unregister(&owner);
+  // The components are the settings' members: the owner lets go of them without destroying any.
+  owner.m_vpComponents.Clear();
+}
+
+TEST(zVhShipHexSettings, TheToolTipPictosFollowTheHexsRules) {
+  struct Case {
+    bool angle, repairable;
+    zFloat damage;
+    std::vector<std::string> streams;
+  };
+  const Case cases[] = {
+      {false, true, 0.0f, {"UI\\Pictos80x80\\life.png"}},
+      {true, false, 5.0f,
+       {"UI\\Pictos80x80\\life.png", "UI\\Pictos80x80\\orientable.png", "UI\\Pictos80x80\\no_repair.png",
+        "UI\\Pictos80x80\\radioactive.png"}},
+  };
+  for (const Case& c : cases) {
+    zCVhShipHexSettings settings;
+    settings.m_bNeedAnglePositioning = c.angle;
+    settings.m_bCanBeRepaired = c.repairable;
+    settings.m_fDamageOnDestruction = c.damage;
+    zCTArray<zCResourceRef> pictos;
+    settings.BuildToolTip(pictos);
+    ASSERT_EQ(pictos.GetCount(), c.streams.size());
+    for (zUInt i = 0; i < pictos.GetCount(); ++i) {
+      EXPECT_STREQ(pictos[i].m_sArchive.GetText(), "White");
+      EXPECT_EQ(std::string(pictos[i].m_sStream.GetText()), c.streams[i]);
+    }
+  }
+}
+
+// Every picture names the same texture, which a handle of the test keeps alive: its use count shows
+// the handles the settings hold.
+TEST(zVhShipHexSettings, UnregisteringReleasesEveryHandleRegistrationTook) {
+  BuildHexSettingsRegistry();
+  struct zSPurgeUnusedTextures {
+    ~zSPurgeUnusedTextures() { zGetTextureManager().PurgeUnusedAll(true); }
+  } purge;
+  const auto name = [](zCTResourceRef<zCTexture>& ref) { ref.Set("White"_zl, "UI\\hex.png"_zl); };
+  zCTResourceRef<zCTexture> keep;
+  name(keep);
+  keep.Bind();
+  ASSERT_TRUE(keep.IsBound());
+  const zCTexture* texture = keep.Get();
+  ASSERT_EQ(texture->GetUseCount(), 1u);
+
+  zCVhShipHexSpecialAbilitySettings ability;
+  name(ability.m_rEnableTex);
+  name(ability.m_rDisableTex);
+  ability.Register();
+  EXPECT_EQ(texture->GetUseCount(), 3u);
+  ability.Unregister();
+  EXPECT_EQ(texture->GetUseCount(), 1u);
+  EXPECT_FALSE(ability.m_rEnableTex.IsBound());
+
+  zCVhShipHexSettings settings;
+  for (zCTResourceRef<zCTexture>* ref : {&settings.m_rEnableTex, &settings.m_rDisableTex, &settings.m_rShapePicto,
+                                         &settings.m_rBuildRestrictionPicto})
+    name(*ref);
+  zCVhShipHexSpecialAbilitySettings* abilities[] = {&settings.m_oReorientAbilitySettings, &settings.m_aoBuildAbilitySettings[0],
+                                                    &settings.m_aoBuildAbilitySettings[1], &settings.m_aoBuildAbilitySettings[2],
+                                                    &settings.m_oReinforcedAbilitySettings};
+  for (zCVhShipHexSpecialAbilitySettings* slot : abilities) {
+    name(slot->m_rEnableTex);
+    name(slot->m_rDisableTex);
+  }
+  settings.Register(nullptr);
+  EXPECT_EQ(texture->GetUseCount(), 1u + 4u + 10u);
+  settings.Unregister(nullptr);
+  EXPECT_EQ(texture->GetUseCount(), 1u);
+  keep.Release();
 }
