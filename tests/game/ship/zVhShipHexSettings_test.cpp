@@ -4,12 +4,18 @@
 #include "engine/game/zGameAtom.h"
 #include "engine/game/zGameObject.h"
 #include "game/ship/zVhShip.h"
+#include "common/core/zLogCapture.h"
+#include "common/reflection/zLoadReport.h"
+#include "common/reflection/zMetaClassLister.h"
+#include "common/reflection/zRecordingSerializer.h"
+#include "common/reflection/zReflectMembers.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -90,6 +96,47 @@ std::string SavedTurretText() {
   zCVhShipHexSettings source;
   MakeTurret(source);
   return zTestSaveText(source);
+}
+
+// The value texts of a file that stored the settings at the minor given, one list per row of the
+// saved form: rows the version did not have are empty, rows only older files hold carry the
+// object's value (or their type's default). Rows are written one by one, so none is left out for
+// its version.
+std::vector<std::vector<std::string>> RowsAsVersion(zCVhShipHexSettings& settings, zUInt16 minor) {
+  const zSMemberList& list = zCVhShipHexSettings::GetMemberList();
+  std::vector<std::vector<std::string>> rows(list.uCount);
+  for (zUInt32 i = 0; i < list.uCount; ++i) {
+    zSMemberRow row = list.pRows[i];
+    if (minor < row.u16SinceMinor || (row.u16BeforeMinor != 0 && minor >= row.u16BeforeMinor)) continue;
+    row.u16SinceMinor = row.u16BeforeMinor = 0;
+    zCRecordingSerializer saver(true);
+    EXPECT_TRUE(zSerializeMemberList(saver, &settings, zSMemberList{&row, 1, list.uClassId}));
+    for (const std::string& line : saver.Lines()) rows[i].push_back(line.substr(line.find('=') + 1));
+  }
+  return rows;
+}
+
+std::vector<std::string> Joined(const std::vector<std::vector<std::string>>& rows) {
+  std::vector<std::string> values;
+  for (const auto& row : rows) values.insert(values.end(), row.begin(), row.end());
+  return values;
+}
+
+zUInt32 RowIndex(zSz name) {
+  const zSMemberList& list = zCVhShipHexSettings::GetMemberList();
+  for (zUInt32 i = 0; i < list.uCount; ++i)
+    if (std::string(list.pRows[i].pszName) == name) return i;
+  ADD_FAILURE() << name;
+  return 0;
+}
+
+// Every class the registry holds at its own version, the hex settings at the minor given.
+void StoredAs(zCRecordingSerializer& loader, zUInt16 minor) {
+  for (zCMetaClass* meta : zCMetaClassLister::Get().GetClasses()) {
+    const zSVersionPair version = meta->GetVersion();
+    loader.storedVersions[meta->GetId()] = {version.m_u16Major, version.m_u16Minor};
+  }
+  loader.storedVersions[zCVhShipHexSettings::GetStaticClassId()] = {1, minor};
 }
 
 }  // namespace
@@ -288,4 +335,64 @@ TEST(zVhShipHexSettings, UnregisteringReleasesEveryHandleRegistrationTook) {
   settings.Unregister(nullptr);
   EXPECT_EQ(texture->GetUseCount(), 1u);
   keep.Release();
+}
+
+TEST(zVhShipHexSettings, EveryStoredVersionReadsItsOwnLayout) {
+  BuildHexSettingsRegistry();
+  zCVhShipHexSettings source;
+  MakeTurret(source);
+  source.m_fAlimIntensityTarget = 0.5f;
+  for (zUInt16 minor = 0; minor <= 45; ++minor) {
+    SCOPED_TRACE(minor);
+    zCRecordingSerializer loader(false);
+    StoredAs(loader, minor);
+    loader.Feed(Joined(RowsAsVersion(source, minor)));
+    zCVhShipHexSettings loaded;
+    ASSERT_TRUE(loaded.Serialize(loader));
+    // Always saved, after every row older files dropped: the rows before it lined up.
+    EXPECT_EQ(loaded.m_fStructurePoint, 250.0f);
+    EXPECT_EQ(loaded.m_fAlimIntensityTarget, minor >= 8 ? 0.5f : 1.0f);
+    EXPECT_EQ(loaded.m_oSoundOff.m_fVolumeMultiplier, minor >= 12 ? 0.75f : 0.5f);
+    EXPECT_EQ(loaded.m_iCategory, minor >= 23 ? 1 : -1);
+    EXPECT_EQ(loaded.m_uReputation, minor >= 22 ? 3u : 0u);
+    // Build-hex ids older than 38 meant something else.
+    EXPECT_EQ(loaded.m_aiBuildHexId[0], minor >= 38 ? 4 : -1);
+    EXPECT_EQ(loaded.m_aiBuildHexId[2], minor >= 38 ? 6 : -1);
+    // The older ability entries of 22 and 23 become no ability.
+    EXPECT_EQ(loaded.m_oReorientAbilitySettings.m_bEnable, minor >= 31);
+    EXPECT_TRUE(loaded.m_apActiveAbilities.IsEmpty());
+    EXPECT_STREQ(loaded.m_pImpactFx.GetTargetName().GetText(), minor >= 40 ? "fx:impact" : "");
+    EXPECT_STREQ(loaded.m_pExplosiveHexFx.GetTargetName().GetText(), minor >= 45 ? "fx:blast" : "");
+  }
+}
+
+TEST(zVhShipHexSettings, AWrongOrHugeCountFailsWithOneErrorLine) {
+  BuildHexSettingsRegistry();
+  zCVhShipHexSettings source;
+  MakeTurret(source);
+  struct Case {
+    zUInt16 minor;
+    zSz row;
+    std::string count;
+  };
+  // The first value of each row is its count.
+  const Case cases[] = {
+      {45, "m_aoBuildAbilitySettings", "4000000000"},
+      {45, "m_vi2ShipHexExtFreeSpace", "4000000000"},
+      {45, "m_vi2ShipHexExtFreeSpace", "not a count"},
+      {23, "aoSpecialAbilities", "4000000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.row) + " " + c.count);
+    auto rows = RowsAsVersion(source, c.minor);
+    rows[RowIndex(c.row)].front() = c.count;
+    zCScriptedLoader loader(Joined(rows));
+    StoredAs(loader, c.minor);
+    zBeginLoadReports(loader);
+    zCLogCapture log;
+    zCVhShipHexSettings loaded;
+    EXPECT_FALSE(loaded.Serialize(loader));
+    const std::string written = log.Written();
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1) << written;
+  }
 }
