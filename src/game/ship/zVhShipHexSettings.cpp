@@ -124,9 +124,7 @@ void zCVhShipHexSettings::Register(zCGameObject* owner) {
   if (owner) m_oNameAccess.m_pParentAccess = owner;
   m_lsShipHexName.Attach(zRESOURCE_DEFAULT_FLAGS);
   m_lsShipHexDesc.Attach(zRESOURCE_DEFAULT_FLAGS);
-  zCVhShipHexSpecialAbilitySettings* abilities[] = {&m_oReorientAbilitySettings, &m_aoBuildAbilitySettings[0],
-                                                    &m_aoBuildAbilitySettings[1], &m_aoBuildAbilitySettings[2],
-                                                    &m_oReinforcedAbilitySettings};
+  const auto abilities = GetAbilitySlots();
   for (zCVhShipHexSpecialAbilitySettings* ability : abilities) ability->Register();
   // The reinforced ability tells by how much it divides damage.
   if (!m_oReinforcedAbilitySettings.m_lsAbilityDesc.m_oTable.IsNull()) {
@@ -170,9 +168,7 @@ void zCVhShipHexSettings::Unregister(zCGameObject*) {
   m_rBuildRestrictionPicto.Release();
   m_oAnimDictionary.ReleaseAll();
   m_apActiveAbilities.Clear();
-  m_oReorientAbilitySettings.Unregister();
-  for (zCVhShipHexSpecialAbilitySettings& ability : m_aoBuildAbilitySettings) ability.Unregister();
-  m_oReinforcedAbilitySettings.Unregister();
+  for (zCVhShipHexSpecialAbilitySettings* ability : GetAbilitySlots()) ability->Unregister();
   m_lsShipHexName.Detach();
   m_lsShipHexDesc.Detach();
 }

@@ -20,6 +20,8 @@
 #include "game/run/zVhRunCollision.h"
 #include "game/ship/zVhShipHexSpecialAbility.h"
 
+#include <array>
+
 class zCGameObject;
 class zCVhShipHex;
 
@@ -56,6 +58,11 @@ class zCVhShipHexSettings : public zISerializable {
   virtual void BuildToolTipPictos(zCTArray<zCResourceRef>& pictos) const;
   // The HUD's name for the same slot.
   void BuildToolTip(zCTArray<zCResourceRef>& pictos) const { BuildToolTipPictos(pictos); }
+  // The five ability settings in list order: reorient, the three build slots, reinforced.
+  std::array<zCVhShipHexSpecialAbilitySettings*, 5> GetAbilitySlots() {
+    return {&m_oReorientAbilitySettings, &m_aoBuildAbilitySettings[0], &m_aoBuildAbilitySettings[1],
+            &m_aoBuildAbilitySettings[2], &m_oReinforcedAbilitySettings};
+  }
   // Only the cargo kind links its hexes into the AI network.
   virtual bool HasAiNetwork() const { return false; }
 

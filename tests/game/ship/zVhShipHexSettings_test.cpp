@@ -230,9 +230,7 @@ TEST(zVhShipHexSettings, RegistrationListsTheEnabledAbilitiesInSlotOrder) {
   };
   for (const Case& c : cases) {
     zCVhShipHexSettings settings;
-    zCVhShipHexSpecialAbilitySettings* slots[] = {&settings.m_oReorientAbilitySettings, &settings.m_aoBuildAbilitySettings[0],
-                                                  &settings.m_aoBuildAbilitySettings[1], &settings.m_aoBuildAbilitySettings[2],
-                                                  &settings.m_oReinforcedAbilitySettings};
+    const auto slots = settings.GetAbilitySlots();
     const bool enabled[] = {c.reorient, c.build0, c.build1, c.build2, c.reinforced};
     for (int i = 0; i < 5; ++i) slots[i]->m_bEnable = enabled[i];
     settings.Register(nullptr);
@@ -323,10 +321,7 @@ TEST(zVhShipHexSettings, UnregisteringReleasesEveryHandleRegistrationTook) {
   for (zCTResourceRef<zCTexture>* ref : {&settings.m_rEnableTex, &settings.m_rDisableTex, &settings.m_rShapePicto,
                                          &settings.m_rBuildRestrictionPicto})
     name(*ref);
-  zCVhShipHexSpecialAbilitySettings* abilities[] = {&settings.m_oReorientAbilitySettings, &settings.m_aoBuildAbilitySettings[0],
-                                                    &settings.m_aoBuildAbilitySettings[1], &settings.m_aoBuildAbilitySettings[2],
-                                                    &settings.m_oReinforcedAbilitySettings};
-  for (zCVhShipHexSpecialAbilitySettings* slot : abilities) {
+  for (zCVhShipHexSpecialAbilitySettings* slot : settings.GetAbilitySlots()) {
     name(slot->m_rEnableTex);
     name(slot->m_rDisableTex);
   }
