@@ -80,6 +80,8 @@
 #include "zTestModels.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/ship/zHexShape.h"
+#include "game/ship/zVhShipHexSettings.h"
+#include "game/ship/zVhShipHexSpecialAbility.h"
 #include "zTestWorkbook.h"
 
 #include <algorithm>
@@ -334,8 +336,8 @@ void FieldFormSeeds() {
 
   zCHexShape shape;
   shape.UI_SetShapeSize({2, 2});
-  shape.m_aoCells[3].m_iHexLibraryIndex = 5;
-  shape.m_aoCells[3].m_uHexAngle = 2;
+  shape.m_oGrid.m_aoCells[3].m_iHexLibraryIndex = 5;
+  shape.m_oGrid.m_aoCells[3].m_uHexAngle = 2;
   ObjectSeed("field-forms-hex-shape", shape);
 }
 
@@ -1243,6 +1245,89 @@ void RunSeeds() {
   });
 }
 
+// Where the line holding the key (searched from `from`) starts; npos when no line holds it.
+size_t LineOf(const std::string& text, const std::string& key, size_t from = 0) {
+  const size_t at = text.find(key, from);
+  return at == std::string::npos ? at : text.rfind('\n', at) + 1;
+}
+// The text without its lines from the one holding `first` up to the one holding `next` (kept).
+std::string EraseLinesFromTo(std::string text, const std::string& first, const std::string& next) {
+  const size_t begin = LineOf(text, first);
+  const size_t end = begin == std::string::npos ? begin : LineOf(text, next, begin);
+  return end == std::string::npos ? text : text.erase(begin, end - begin);
+}
+// The text without the fixed array whose first item is `item0` (its length line on), up to `next`.
+std::string EraseFixedArray(std::string text, const std::string& item0, const std::string& next) {
+  const size_t item = text.find(item0);
+  if (item == std::string::npos) return text;
+  const size_t begin = text.rfind('\n', text.rfind("t_uLength=", item)) + 1;
+  const size_t end = LineOf(text, next, item);
+  return end == std::string::npos ? text : text.erase(begin, end - begin);
+}
+// The text without `count` lines from the one holding the key.
+std::string EraseLines(std::string text, const std::string& key, int count, size_t from = 0) {
+  const size_t begin = LineOf(text, key, from);
+  if (begin == std::string::npos) return text;
+  size_t end = begin;
+  for (int i = 0; i < count && end != std::string::npos; ++i) end = text.find('\n', end) + 1;
+  return text.erase(begin, end - begin);
+}
+
+// Hex settings as versions 1.44 (no third effect pointer), 1.37 (build-hex ids read and forgotten;
+// no debug name, highlight flags, building around the builder or effect pointers) and 1.23 (the
+// older name string and ability entries; none of the fields of 1.24 on) wrote them.
+void HexSettingsSeeds() {
+  zCVhShipHexSettings settings;
+  settings.m_aiBuildHexId[0] = 2;
+  settings.m_pImpactFx.SetTargetName("fx:impact"_zl);
+  settings.m_pExplosiveHexFx.SetTargetName("fx:blast"_zl);
+  ObjectSeed("zCVhShipHexSettings-1.44", settings, [](std::string text) {
+    const size_t first = text.find("|iVersion=", text.find("m_aoBuildSoundCpts[1]="));
+    const size_t third = text.find("|iVersion=", text.find("|iVersion=", first + 1) + 1);
+    text = EraseLines(text, "|iVersion=", 2, text.rfind('\n', third));
+    return ReplaceAll(text, "zCVhShipHexSettings[45691176](1.45)", "zCVhShipHexSettings[45691176](1.44)");
+  });
+  ObjectSeed("zCVhShipHexSettings-1.37", settings, [](std::string text) {
+    text = EraseLines(text, "|iVersion=", 6, text.rfind('\n', text.find("|iVersion=", text.find("m_aoBuildSoundCpts[1]="))));
+    text = EraseLineWith(EraseLineWith(text, "|m_sDebugName="), "|m_bBuildAroundBuilder=");
+    text = EraseFixedArray(text, "m_abBuildHexHighlight[0]", "m_oReinforcedAbilitySettings=");
+    return ReplaceAll(text, "zCVhShipHexSettings[45691176](1.45)", "zCVhShipHexSettings[45691176](1.37)");
+  });
+  ObjectSeed("zCVhShipHexSettings-1.23", settings, [](std::string text) {
+    const size_t name = LineOf(text, "|m_sDebugName=");
+    if (name == std::string::npos) return text;
+    const std::string indent = text.substr(name, text.find_first_not_of('\t', name) - name);
+    // The debug name and the two texts give way to the older name string.
+    text = EraseLines(text, "|m_sDebugName=", 13);
+    text.insert(name, indent + "txt|m_sShipHexName=Old hex\n");
+    // The older ability entries: their count, then an empty fixed array.
+    text = AddLinesAround(text, "|m_fSpaceCredit=", {"uint|uSpecialAbilityCount=0", "\t\tuint|t_uLength=0"}, true);
+    text = EraseLinesFromTo(text, "|m_iCompanyIndex=", "|m_fReinforcedLifeFactor=");
+    text = EraseLineWith(text, "|m_fReinforcedLifeFactor=");
+    text = EraseLineWith(EraseLineWith(text, "|m_fDamageUnpowered="), "|m_bBuildAroundBuilder=");
+    text = EraseFixedArray(text, "m_abValidAngle[0]", "Vector.Length=");
+    // The build sounds and the effect pointers are newer: the record ends after the three sounds.
+    const size_t sounds = text.rfind('\n', text.rfind("t_uLength=", text.find("m_aoBuildSoundCpts[0]="))) + 1;
+    const size_t last = text.find("|m_sTargetName=", text.find("|m_sTargetName=", text.find("|m_sTargetName=", sounds) + 1) + 1);
+    text.erase(sounds, text.find('\n', last) + 1 - sounds);
+    return ReplaceAll(text, "zCVhShipHexSettings[45691176](1.45)", "zCVhShipHexSettings[45691176](1.23)");
+  });
+}
+
+// Ability settings as version 1.22 wrote them: the name as a plain string, then the logbook values.
+void ShipHexSeeds() {
+  zCVhShipHexSpecialAbilitySettings ability;
+  ability.m_bLogbook = true;
+  ObjectSeed("zCVhShipHexSpecialAbilitySettings-1.22", ability, [](std::string text) {
+    const size_t body = text.find("{\n") + 2;
+    const size_t logbook = text.find("\tbool|m_bLogbook=");
+    if (body == std::string::npos + 2 || logbook == std::string::npos) return text;
+    text.replace(body, logbook - body, "\ttxt|m_sAbilityName=Shield\n");
+    return ReplaceAll(text, "zCVhShipHexSpecialAbilitySettings[45859876](1.31)", "zCVhShipHexSpecialAbilitySettings[45859876](1.22)");
+  });
+  HexSettingsSeeds();
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
@@ -1282,5 +1367,6 @@ int main(int argc, char** argv) {
   ParticleTankSeeds();
   ModelImportSeeds();
   RunSeeds();
+  ShipHexSeeds();
   return 0;
 }

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -143,6 +144,21 @@ inline std::array<int, 4> zTestGlRgba(int x, int y) {
   unsigned char rgba[4] = {};
   glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+// Whether a pixel within two of (x, y) has the colour: a one-pixel line may fall on either side of
+// the exact place it was drawn at.
+inline bool zTestGlColourNear(int x, int y, const zCColor& c) {
+  const float expected[3] = {c.m_fR * 255.0f, c.m_fG * 255.0f, c.m_fB * 255.0f};
+  for (int dy = -2; dy <= 2; ++dy) {
+    for (int dx = -2; dx <= 2; ++dx) {
+      const std::array<int, 4> rgba = zTestGlRgba(x + dx, y + dy);
+      bool same = true;
+      for (int i = 0; i < 3; ++i) same = same && std::abs(float(rgba[i]) - expected[i]) <= 1.0f;
+      if (same) return true;
+    }
+  }
+  return false;
 }
 
 inline std::array<int, 3> zTestGlPixel(int x, int y) {

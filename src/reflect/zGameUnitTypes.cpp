@@ -16,6 +16,8 @@
 #include "game/run/zVhRunTrack.h"
 #include "game/run/zVhWeaponController.h"
 #include "game/ship/zShipHexCellAdapters.h"
+#include "game/ship/zVhHexGridManager.h"
+#include "game/ship/zVhShipHexExt.h"
 #include "reflect/zProgramTypes.h"
 
 // The three composite kinds, each over pointers to its element class but the typed reference.

@@ -14,7 +14,7 @@
 
 // clang-format off
 #define Z_GAME_UNIT_TYPES(ROW, LATER, ROW_OF, LATER_OF) \
-  LATER(zCVhHexGridManager) LATER(zCVhPlayerShipSettings) LATER(zCVhPlayerShip) LATER(zCVhLevelSettingsGo) \
+  ROW(zCVhHexGridManager) LATER(zCVhPlayerShipSettings) LATER(zCVhPlayerShip) LATER(zCVhLevelSettingsGo) \
   LATER(zCVhPlayerShipGo) LATER(zCVhDialogLine) LATER(zCVhCommunicationGo) LATER(zCVhMissionStartingAbility) \
   LATER(zCVhMissionDataGo) LATER(zCVhTrackObjectGo) LATER(zCVhTrackMessageScreenGo) LATER(zCVhTrackCinematicGo) \
   LATER(zCVhShipHexCargoSettings) LATER(zCVhShipHexCargo) LATER(zCVhWindowLayer) LATER(zCVhPanelAnim) \
@@ -36,7 +36,7 @@
   LATER(zCVhRunLightGo) LATER(zCVhMessageCineBloc) LATER(zCVhTargetShipCineBloc) LATER(zCVhSlideCineBloc) \
   LATER(zCVhSlidePicture) LATER(zIVhProjectileGo) LATER(zCVhProjectileLaserSettings) LATER(zCVhProjectileLaser) \
   LATER(zCVhProjectileTorpedoSettings) LATER(zCVhProjectileTorpedo) LATER(zCVhStationShipSettings) \
-  LATER(zCVhStationShip) LATER(zCVhShipHexExt) LATER(zCVhShipHexWeaponSettings) LATER(zCVhShipHexWeapon) \
+  LATER(zCVhStationShip) ROW(zCVhShipHexExt) LATER(zCVhShipHexWeaponSettings) LATER(zCVhShipHexWeapon) \
   ROW(zCVhWeaponControllerSettings) ROW(zCVhWeaponController) LATER(zCVhGunShootSettings) \
   LATER(zCVhShipHexStdGunSettings) LATER(zCVhShipHexStdGun) LATER(zCVhShipHexCommandSettings) \
   LATER(zCVhShipHexCommand) LATER(zCVhShipHexThrusterSettings) LATER(zCVhShipHexThruster) \

@@ -39,14 +39,14 @@
   ROW(zCParticleEmittersSettings) ROW(zCParticleModifiersSettings) ROW(zCParticleRenderersSettings) \
   ROW(zC3dParticleEffect) ROW(zC3dParticleEffectSetting) ROW(zCParticlesEmitter3dObject) \
   ROW(zCParticlesEmitterLegacy3dObject) ROW(zCGoCptParticle) ROW(zCGoCpt3dIcon) \
-  ROW(zCVhRunCollisionManager) ROW(zCVhCollisionSettings) LATER(zCBasicHexNode) \
+  ROW(zCVhRunCollisionManager) ROW(zCVhCollisionSettings) ROW(zCBasicHexNode) \
   ROW(zCVhGlobalPositioningNode) ROW(zCVhManualMesh) ROW(zCSound) ROW(zCGoCptSound) \
   ROW(zCAnimationTrack) ROW(zCAnimation) ROW(zCAnimSetEntry) ROW(zCAnimSet) \
   ROW(zCAnimDictionnaryEntry) ROW(zCAnimDictionnary) ROW(zIGoPtr) ROW(zIBoneCtrl) \
   ROW(zCFixedBoneCtrl) ROW(zCRotateBoneCtrl) ROW(zCBoneCtrlLookAt) ROW(zIAnimNode) \
   ROW(zCAnimEvalNode) ROW(zCAnimBlendNode) ROW(zCMaterialOverride) ROW(zCLocalText) \
-  ROW(zCLocalSentence) LATER(zCVhShipHexSpecialAbility) LATER(zCVhShipHexSpecialAbilitySettings) \
-  LATER(zCVhShipHexSpecialAbilityRt) LATER(zCVhShipHexSettings) LATER(zCVhShipHex) ROW(zCMusic) \
+  ROW(zCLocalSentence) ROW(zCVhShipHexSpecialAbility) ROW(zCVhShipHexSpecialAbilitySettings) \
+  ROW(zCVhShipHexSpecialAbilityRt) ROW(zCVhShipHexSettings) LATER(zCVhShipHex) ROW(zCMusic) \
   ROW(zCGoCptMusic) ROW(zICineBloc) ROW(zCCinematic) ROW(zCGoCptCinematic) LATER(zCCinematicGo) \
   ROW(zIImmaterialGo) ROW(zCFont) LATER(zCVhLibraryGo) LATER(zCVhToolTipRunThreatDesc) \
   LATER(zCVhToolTipTrackDesc) LATER(zCVhToolTipMissionDesc) LATER(zCVhToolTipPictoDesc) \

@@ -101,7 +101,10 @@
 #include "game/run/zVhRunCollision.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"
+#include "game/ship/zBasicHexNode.h"
 #include "game/ship/zHexShape.h"
+#include "game/ship/zVhShipHexSpecialAbility.h"
+#include "game/ship/zVhShipHexSettings.h"
 
 #include "common/core/zHeapEngine.h"
 #include "common/core/zLogCapture.h"

@@ -396,4 +396,5 @@ inline zCVec2 zCVec2::FromUInt2(const zCUInt2& v) { return {static_cast<zFloat>(
 
 // The headings of the six rotation steps of a hexagonal cell: k * pi/3.
 extern const zFloat zHexHeadings[6];
-inline zFloat zGetHexHeading(zUInt step) { return zHexHeadings[step]; }
+// A damaged file may store a step past 5; it turns as its value mod 6.
+inline zFloat zGetHexHeading(zUInt step) { return zHexHeadings[step % 6]; }

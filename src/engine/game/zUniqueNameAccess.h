@@ -59,3 +59,5 @@ class zCUniqueNameAccessForwarder : public zIUniqueNameAccess {
 
   zIUniqueNameAccess* m_pParentAccess = nullptr;
 };
+// The name under which settings records hold their forwarding access.
+using zCForwardingNameAccess = zCUniqueNameAccessForwarder;

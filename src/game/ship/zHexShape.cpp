@@ -1,13 +1,8 @@
 #include "game/ship/zHexShape.h"
 
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
-
-namespace {
-
-zUInt64 CellCount(const zCUInt2& size) { return zUInt64(size.m_uX) * size.m_uY; }
-
-} // namespace
 
 Z_MEMBER_LIST(zCHexCell,
   Z_FIELD(m_iHexLibraryIndex, 0, "Library ship hex index"),
@@ -21,25 +16,25 @@ Z_MEMBER_LIST(zCHexShape,
 // Not its member list: the grid's size and centre are saved without a nesting level of their own,
 // and the cells read must fill that size.
 bool zCHexShape::Serialize(zISerializer& s) {
-  const bool ok = m_oGrid.m_u2Size.Serialize(s) && m_oGrid.m_i2Center.Serialize(s) && zSerializeVector(s, m_aoCells);
-  if (s.IsSaving()) return ok;
+  if (s.IsSaving()) {
+    return m_oGrid.m_u2Size.Serialize(s) && m_oGrid.m_i2Center.Serialize(s) && zSerializeVector(s, m_oGrid.m_aoCells);
+  }
   // The cells are addressed as a width x height rectangle: a damaged shape is left empty rather than
   // with a count that lookups would read past.
-  if (!ok || m_aoCells.GetCount() != CellCount(m_oGrid.m_u2Size)) {
-    m_oGrid.m_u2Size = zCUInt2();
-    m_oGrid.m_i2Center = zCInt2();
-    m_aoCells.Clear();
+  const auto fail = [&](zSz what) {
+    zReportDamagedInput(s, what);
+    m_oGrid.Clear();
     return false;
+  };
+  if (!m_oGrid.m_u2Size.Serialize(s)) return fail("a hex shape is cut short");
+  if (m_oGrid.m_u2Size.m_uX > kMaxSide || m_oGrid.m_u2Size.m_uY > kMaxSide) {
+    return fail("a hex shape is larger than 64 x 64 cells");
   }
+  if (!m_oGrid.m_i2Center.Serialize(s) || !zSerializeVector(s, m_oGrid.m_aoCells)) {
+    return fail("a hex shape is damaged or cut short");
+  }
+  if (!m_oGrid.HasAllCells()) return fail("a hex shape's cell count does not match its size");
   return true;
-}
-
-void zCHexShape::UI_SetShapeSize(const zCUInt2& size) {
-  const zUInt64 count = CellCount(size);
-  // A rectangle whose cell count does not fit the array's counter is refused.
-  if (count > 0xFFFFFFFFu) return;
-  m_oGrid.m_u2Size = size;
-  m_aoCells.Resize(static_cast<zUInt>(count));
 }
 
 void zCHexCell::StaticConstructor(zCMetaClass* meta) {

@@ -2,10 +2,10 @@
 // The saved cells of a ship design: zCHexCell (which hex kind, turned by how many 60-degree steps)
 // and zCHexShape, the rectangle of cells a design occupies, with the array indices of cell (0, 0).
 
-#include "common/core/zArray.h"
 #include "common/math/zMathMeta.h"
 #include "common/math/zVec.h"
 #include "common/reflection/zSerializable.h"
+#include "game/ship/zHexGrid.h"
 
 class zCHexCell : public zISerializable {
   Z_REFLECT_OBJECT(zCHexCell, zISerializable, 0x053E96F9, concrete)
@@ -32,15 +32,8 @@ public:
 
 Z_DECLARE_RELOCATABLE(zCHexCell);
 
-// Size and centre of a cell rectangle: cell (col, row) lies at array column col + centre column and
-// array row row + centre row, cells stored row by row.
-class zCHexGridDesc {
-public:
-  virtual ~zCHexGridDesc() = default;
-
-  zCUInt2 m_u2Size;   // width, height
-  zCInt2 m_i2Center;  // centre column, centre row
-};
+template <>
+void zCTHexGrid<zCHexCell>::DrawCells(zIDebugDrawer& drawer, const zCMatrix4& transform, zFloat size) const;
 
 // A design is never copied, nor is any record that holds one: the copy operations are deleted, so
 // the meta class has no copy callback and refuses a copy.
@@ -52,22 +45,23 @@ public:
   // Declares the editor's name, the class version and the two properties.
   static void StaticConstructor(zCMetaClass* meta);
 
-  zCHexGridDesc m_oGrid;
-  // width x height cells.
-  zCTArray<zCHexCell> m_aoCells;
+  zCTHexGrid<zCHexCell> m_oGrid;
+
+  // Ships are laid out on at most 64 x 64 cells.
+  static constexpr zUInt kMaxSide = 64;
 
   zCHexShape() = default;
   zCHexShape(const zCHexShape&) = delete;
   zCHexShape& operator=(const zCHexShape&) = delete;
 
-  // The size pair, the centre pair, then the cells; a stored cell count other than width x height
-  // fails the load.
+  // The size pair, the centre pair, then the cells; a side above kMaxSide or a stored cell count
+  // other than width x height fails the load and leaves the shape empty.
   bool Serialize(zISerializer& serializer) override;
 
   // The editor's "Size" property: setting it resizes the cell array to width x height, cells keeping
   // their array positions and new cells empty.
   zCUInt2 UI_GetShapeSize() const { return m_oGrid.m_u2Size; }
-  void UI_SetShapeSize(const zCUInt2& size);
+  void UI_SetShapeSize(const zCUInt2& size) { m_oGrid.SetSize(size); }
   // The editor's "Center" property: only stored.
   zCInt2 UI_GetShapeCenter() const { return m_oGrid.m_i2Center; }
   void UI_SetShapeCenter(const zCInt2& center) { m_oGrid.m_i2Center = center; }

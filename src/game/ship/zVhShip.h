@@ -6,6 +6,7 @@
 #include "common/core/zTypes.h"
 
 class zCVhRunManager;
+class zCVhShipHexSettings;
 
 class zCVhShip {
  public:
@@ -28,9 +29,12 @@ class zCVhShip {
 class zCVhShipHex {
  public:
   zCVhShipHex() = default;
+  // Made by its settings (zCVhShipHexSettings::CreateHex), which it only reads.
+  explicit zCVhShipHex(const zCVhShipHexSettings* settings) : m_pSettings(settings) {}
   zCVhShipHex(const zCVhShipHex&) = delete;
   zCVhShipHex& operator=(const zCVhShipHex&) = delete;
   virtual ~zCVhShipHex() = default;
 
+  const zCVhShipHexSettings* m_pSettings = nullptr;
   zCVhShip* m_pShip = nullptr;
 };

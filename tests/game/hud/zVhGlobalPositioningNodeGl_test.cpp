@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -18,25 +17,6 @@ constexpr int kHeight = 48;
 
 std::array<int, 2> ToWindow(zFloat x, zFloat z) {
   return {int((0.25f * x + 1.0f) * 0.5f * kWidth), int((0.25f * z + 1.0f) * 0.5f * kHeight)};
-}
-
-bool IsColour(const std::array<int, 4>& rgba, const zCColor& c) {
-  const float expected[3] = {c.m_fR * 255.0f, c.m_fG * 255.0f, c.m_fB * 255.0f};
-  for (int i = 0; i < 3; ++i) {
-    if (std::abs(float(rgba[i]) - expected[i]) > 1.0f) return false;
-  }
-  return true;
-}
-
-// Whether a pixel within two of the window point has the colour: a one-pixel line may fall on
-// either side of the exact rim.
-bool ColourNear(std::array<int, 2> at, const zCColor& c) {
-  for (int dy = -2; dy <= 2; ++dy) {
-    for (int dx = -2; dx <= 2; ++dx) {
-      if (IsColour(zTestGlRgba(at[0] + dx, at[1] + dy), c)) return true;
-    }
-  }
-  return false;
 }
 
 TEST(zVhGlobalPositioningNodeGl, ANodeOfRadiusTwoDrawsItsRimAndNotItsCentre) {
@@ -62,7 +42,7 @@ TEST(zVhGlobalPositioningNodeGl, ANodeOfRadiusTwoDrawsItsRimAndNotItsCentre) {
   zCVhGlobalPositioningNode::DebugDraw(&node, *drawer, green);
 
   for (const auto& rim : {ToWindow(2, 0), ToWindow(-2, 0), ToWindow(0, 2), ToWindow(0, -2)}) {
-    EXPECT_TRUE(ColourNear(rim, green)) << "rim pixel " << rim[0] << ", " << rim[1];
+    EXPECT_TRUE(zTestGlColourNear(rim[0], rim[1], green)) << "rim pixel " << rim[0] << ", " << rim[1];
   }
   const std::array<int, 4> black{0, 0, 0, 255};
   for (const auto& inside : {ToWindow(0, 0), ToWindow(1, 0), ToWindow(0, -1)}) {

@@ -1,12 +1,16 @@
 #include "game/ship/zHexShape.h"
 
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zRecordingSerializer.h"
 #include "common/reflection/zValueHolder.h"
+#include "common/core/zLogCapture.h"
 #include "zTestRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <type_traits>
 
 static_assert(!std::is_copy_constructible_v<zCHexShape> && !std::is_copy_assignable_v<zCHexShape>,
@@ -17,8 +21,8 @@ namespace {
 void MakeTwoByOne(zCHexShape& shape) {
   shape.UI_SetShapeSize({2, 1});
   shape.UI_SetShapeCenter({1, 0});
-  shape.m_aoCells[1].m_iHexLibraryIndex = 7;
-  shape.m_aoCells[1].m_uHexAngle = 3;
+  shape.m_oGrid.m_aoCells[1].m_iHexLibraryIndex = 7;
+  shape.m_oGrid.m_aoCells[1].m_uHexAngle = 3;
 }
 
 } // namespace
@@ -30,7 +34,7 @@ TEST(zHexShape, DefaultsAreAnEmptyCellAndAnEmptyShape) {
   const zCHexShape shape;
   EXPECT_EQ(shape.UI_GetShapeSize(), zCUInt2(0, 0));
   EXPECT_EQ(shape.UI_GetShapeCenter(), zCInt2(0, 0));
-  EXPECT_EQ(shape.m_aoCells.GetCount(), 0u);
+  EXPECT_EQ(shape.m_oGrid.m_aoCells.GetCount(), 0u);
 }
 
 TEST(zHexShape, BothTypesAreSerializableAndAShapeCannotBeCopied) {
@@ -76,18 +80,18 @@ TEST(zHexShape, BothTypesAreSerializableAndAShapeCannotBeCopied) {
   zCValueHolder holder;
   ASSERT_TRUE(holder.SetCopy(sizeProperty->GetType(), &size));
   EXPECT_TRUE(sizeProperty->SetValue(&edited, holder, -1));
-  EXPECT_EQ(edited.m_aoCells.GetCount(), 6u);
+  EXPECT_EQ(edited.m_oGrid.m_aoCells.GetCount(), 6u);
 }
 
 TEST(zHexShape, ResizingKeepsArrayPositionsAndAddsEmptyCells) {
   zCHexShape shape;
   shape.UI_SetShapeSize({2, 2});
-  for (zInt i = 0; i < 4; ++i) shape.m_aoCells[i].m_iHexLibraryIndex = i;
+  for (zInt i = 0; i < 4; ++i) shape.m_oGrid.m_aoCells[i].m_iHexLibraryIndex = i;
   shape.UI_SetShapeSize({3, 2});
-  ASSERT_EQ(shape.m_aoCells.GetCount(), 6u);
-  for (zInt i = 0; i < 4; ++i) EXPECT_EQ(shape.m_aoCells[i].m_iHexLibraryIndex, i);
-  EXPECT_EQ(shape.m_aoCells[4].m_iHexLibraryIndex, -1);
-  EXPECT_EQ(shape.m_aoCells[5].m_uHexAngle, 0u);
+  ASSERT_EQ(shape.m_oGrid.m_aoCells.GetCount(), 6u);
+  for (zInt i = 0; i < 4; ++i) EXPECT_EQ(shape.m_oGrid.m_aoCells[i].m_iHexLibraryIndex, i);
+  EXPECT_EQ(shape.m_oGrid.m_aoCells[4].m_iHexLibraryIndex, -1);
+  EXPECT_EQ(shape.m_oGrid.m_aoCells[5].m_uHexAngle, 0u);
   shape.UI_SetShapeSize({0x10000, 0x10000}); // more cells than the array can count: refused
   EXPECT_EQ(shape.UI_GetShapeSize(), zCUInt2(3, 2));
 }
@@ -110,8 +114,8 @@ TEST(zHexShape, ShapesSaveSizeCentreThenTheirCellsAsObjects) {
   loader.Feed({"2", "1", "1", "0", "2", "{", "-1", "0", "{", "7", "3"});
   ASSERT_TRUE(loaded.Serialize(loader));
   EXPECT_EQ(loaded.UI_GetShapeCenter(), zCInt2(1, 0));
-  EXPECT_EQ(loaded.m_aoCells[1].m_iHexLibraryIndex, 7);
-  EXPECT_EQ(loaded.m_aoCells[1].m_uHexAngle, 3u);
+  EXPECT_EQ(loaded.m_oGrid.m_aoCells[1].m_iHexLibraryIndex, 7);
+  EXPECT_EQ(loaded.m_oGrid.m_aoCells[1].m_uHexAngle, 3u);
 }
 
 TEST(zHexShape, ALoadWhoseCellCountDoesNotMatchTheSizeLeavesAnEmptyShape) {
@@ -122,14 +126,40 @@ TEST(zHexShape, ALoadWhoseCellCountDoesNotMatchTheSizeLeavesAnEmptyShape) {
       {"one cell for two", {"2", "1", "0", "0", "1", "{", "5", "1"}},
       {"truncated cells", {"2", "1", "0", "0", "2", "{", "5", "1", "{"}},
       {"a count no heap can hold", {"2", "1", "0", "0", "4000000000"}},
+      {"three cells for two by two", {"2", "2", "0", "0", "3", "{", "1", "0", "{", "1", "0", "{", "1", "0"}},
+      // Ships are laid out on at most 64 x 64 cells; the size is refused before any cell is read.
+      {"width 65", {"65", "1", "0", "0", "65"}},
+      {"height 100,000", {"1", "100000", "0", "0", "100000"}},
+      {"cut inside the size", {"2"}},
+      {"cut before the centre", {"2", "1"}},
   };
   for (const Case& c : cases) {
     zCHexShape loaded;
     MakeTwoByOne(loaded);
     zCRecordingSerializer loader(false);
     loader.Feed(c.input);
+    zBeginLoadReports(loader);
+    zCLogCapture log;
     EXPECT_FALSE(loaded.Serialize(loader)) << c.what;
+    const std::string written = log.Written();
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1) << c.what << ": " << written;
     EXPECT_EQ(loaded.UI_GetShapeSize(), zCUInt2(0, 0)) << c.what;
-    EXPECT_EQ(loaded.m_aoCells.GetCount(), 0u) << c.what;
+    EXPECT_EQ(loaded.m_oGrid.m_aoCells.GetCount(), 0u) << c.what;
   }
+}
+
+TEST(zHexShape, TheLargestShapeLoadsAndAStoredAngleTurnsModSix) {
+  std::vector<std::string> input = {"64", "64", "32", "32", "4096"};
+  for (zInt i = 0; i < 4096; ++i) input.insert(input.end(), {"{", std::to_string(i % 40 - 1), i == 100 ? "9" : "0"});
+  zCHexShape loaded;
+  zCRecordingSerializer loader(false);
+  loader.Feed(input);
+  ASSERT_TRUE(loaded.Serialize(loader));
+  EXPECT_EQ(loaded.UI_GetShapeSize(), zCUInt2(64, 64));
+  // A damaged angle is kept as stored and turns as 3.
+  const zCHexCell& turned = loaded.m_oGrid.m_aoCells[100];
+  EXPECT_EQ(turned.m_uHexAngle, 9u);
+  EXPECT_EQ(turned.GetHeading(), zGetHexHeading(3));
+  EXPECT_EQ(&loaded.m_oGrid.GetCell(100 - 32 - 64, 1 - 32), &turned);
+  EXPECT_EQ(loaded.m_oGrid.FindCell(32, 0), nullptr);
 }
