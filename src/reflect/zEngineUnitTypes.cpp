@@ -18,6 +18,7 @@
 #include "engine/audio/zFModEvents.h"
 #include "engine/audio/zFModModule.h"
 #include "engine/components/zFxGo.h"
+#include "engine/components/zSimpleVisualGo.h"
 #include "engine/components/zStaticMeshGo.h"
 #include "engine/game/zGameAtom.h"
 #include "engine/game/zUniqueNameAccess.h"
@@ -66,7 +67,7 @@
   ROW(zCAnimGraphic3dObject) \
   ROW(zILensFlareRsSettings) ROW(zCAdvancedLensFlareSettings) ROW(zCHaloLensFlareSettings) \
   ROW(zILensFlareRsRuntime) ROW(zCAdvancedLensFlareRuntime) ROW(zCHaloLensFlareRuntime) \
-  ROW(zCStaticMeshGO) ROW(zCFxGo) \
+  ROW(zCStaticMeshGO) ROW(zCFxGo) ROW(zCLightmapGO) ROW(zCDummyGo) \
   ROW(zEGfxAlign)
 // clang-format on
 

@@ -1,0 +1,57 @@
+#include "engine/components/zSimpleVisualGo.h"
+
+#include "common/math/zDebugDrawer.h"
+#include "common/math/zDrawParams.h"
+#include "common/math/zMatrix4.h"
+#include "common/math/zQuaternion.h"
+#include "common/reflection/zClassCategory.h"
+#include "common/reflection/zMetaTypedMembers.h"
+#include "common/reflection/zReflectMembers.h"
+
+// ---------------------------------------------------------------------------------------------------
+// Dummy
+
+namespace {
+
+constexpr zFloat kDummyHalfSize = 0.2f;
+constexpr zFloat kDummyIconSize = 0.5f;
+constexpr zFloat kDummyArrowLength = 0.5f;
+constexpr zFloat kDummyArrowHead = 0.3f;
+
+}  // namespace
+
+void zCDummyGo::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Dummy"_zl);
+  meta->SetIcon("@ui\\icon_dummy.png"_zl);
+  meta->SetVersion(1, 0);
+  zSetClassCategory(meta, zGetLevelBuildingCategory());
+}
+
+void zCDummyGo::GetBounds(zSBounds& bounds) const {
+  zCMatrix4::SetRotationTranslation(GetRotation(), GetPosition(), bounds.m_m4Transform);
+  bounds.m_oBox = zCBox3(-kDummyHalfSize, -kDummyHalfSize, -kDummyHalfSize, kDummyHalfSize, kDummyHalfSize, kDummyHalfSize);
+}
+
+void zCDummyGo::DrawSelection(zIDebugDrawer& drawer, const zSGoDrawParams& params) {
+  zCGameObject::DrawSelection(drawer, params);
+  drawer.DrawObjectIcon(*GetMetaClass(), GetPosition(), kDummyIconSize, 0);
+  if (!params.m_bSelected && !params.m_bHovered) return;
+  zCVec3 forward;
+  zCQuaternion::Rotate(forward, zCVec3(0.0f, 0.0f, kDummyArrowLength), GetRotation());
+  drawer.DrawArrow(GetPosition(), GetPosition() + forward, params.m_cColor, kDummyArrowHead, 1.0f, params.m_oDrawParams);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Light-map object
+
+Z_MEMBER_LIST(zCLightmapGO,
+  Z_SHOWN(m_oLightmapSettings, 0x912, "Lightmap Settings"))
+Z_SERIALIZE_MEMBER_LIST(zCLightmapGO)
+
+void zCLightmapGO::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Lightmaps"_zl);
+  meta->SetVersion(1, 9);
+  zSetClassCategory(meta, zGetRenderCategory());
+  Z_META_METHOD(meta, zCLightmapGO, ComputeLightmap, 0x30bbc63)->SetFlags(zMETA_EDITOR_COMMAND, 0);
+  zDeclareMemberList(meta, GetMemberList());
+}

@@ -1,0 +1,133 @@
+// The dummy marker and the light-map object: the dummy's turned box and selection arrow, the
+// light-map object's settings that the editor edits but the file never holds, and its command that
+// does nothing.
+
+#include "engine/components/zSimpleVisualGo.h"
+
+#include "common/math/zDrawParams.h"
+#include "common/math/zRecordingDrawer.h"
+#include "common/reflection/zClassCategory.h"
+#include "common/reflection/zValueHolder.h"
+#include "zTestRegistry.h"
+#include "zTestSerialize.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+void BuildSimpleVisualRegistry() {
+  static const zSMetaTypeAnnouncement kRows[] = {
+      Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zIGameAtom),   Z_META_ANNOUNCE(zIGameComposite),
+      Z_META_ANNOUNCE(zIGameObject),   Z_META_ANNOUNCE(zCGameObject), Z_META_ANNOUNCE(zCPosRotGo),
+      Z_META_ANNOUNCE(zCDummyGo),      Z_META_ANNOUNCE(zCLmSettings), Z_META_ANNOUNCE(zCLightmapGO),
+  };
+  zBuildTestRegistry(kRows);
+}
+
+const zCVec3 kHere(1.0f, 2.0f, 3.0f);
+const zCQuaternion kQuarterY(0.0f, 0.70710677f, 0.0f, 0.70710677f);
+
+void ExpectNear(const zCVec3& got, const zCVec3& want) {
+  EXPECT_NEAR(got.m_fX, want.m_fX, 1e-5f);
+  EXPECT_NEAR(got.m_fY, want.m_fY, 1e-5f);
+  EXPECT_NEAR(got.m_fZ, want.m_fZ, 1e-5f);
+}
+
+}  // namespace
+
+TEST(zDummyGo, BoundsAreASmallCubeTurnedAndPlacedByTheStoredTransform) {
+  BuildSimpleVisualRegistry();
+  zCDummyGo dummy;
+  dummy.SetPosition(kHere);
+  dummy.SetRotation(kQuarterY);
+  zSBounds bounds;
+  dummy.GetBounds(bounds);
+  EXPECT_EQ(bounds.m_oBox, zCBox3(-0.2f, -0.2f, -0.2f, 0.2f, 0.2f, 0.2f));
+  ExpectNear(bounds.m_m4Transform.GetTranslation(), kHere);
+  // The box's local +Z corner lands on world +X: the rotation is applied, not only the position.
+  zCVec3 corner;
+  zCMatrix4::TransformPoint(corner, zCVec3(0.0f, 0.0f, 0.2f), bounds.m_m4Transform);
+  ExpectNear(corner, kHere + zCVec3(0.2f, 0.0f, 0.0f));
+}
+
+TEST(zDummyGo, SelectionDrawsTheIconAndOnlySelectedOrHoveredTheForwardArrow) {
+  BuildSimpleVisualRegistry();
+  zCDummyGo dummy;
+  dummy.SetPosition(kHere);
+  dummy.SetRotation(kQuarterY);
+  const struct {
+    bool selected, hovered, arrow;
+  } cases[] = {{false, false, false}, {true, false, true}, {false, true, true}};
+  for (const auto& c : cases) {
+    zCRecordingDrawer drawer;
+    zSGoDrawParams params;
+    params.m_bSelected = c.selected;
+    params.m_bHovered = c.hovered;
+    params.m_cColor = zCColor(1.0f, 0.5f, 0.0f, 1.0f);
+    dummy.DrawSelection(drawer, params);
+    ASSERT_EQ(drawer.Count("Icon"), 1u);
+    ASSERT_EQ(drawer.Count("Arrow"), c.arrow ? 1u : 0u) << c.selected << c.hovered;
+    for (const auto& call : drawer.calls) {
+      if (call.op == "Icon") {
+        ExpectNear(call.points[0], kHere);
+        EXPECT_EQ(call.value, 0.5f);
+      } else if (call.op == "Arrow") {
+        ExpectNear(call.points[0], kHere);
+        ExpectNear(call.points[1], kHere + zCVec3(0.5f, 0.0f, 0.0f));
+        EXPECT_EQ(call.value, 0.3f);
+        EXPECT_EQ(call.colour, params.m_cColor);
+      }
+    }
+  }
+}
+
+TEST(zDummyGo, SavesOnlyThePositionRotationFields) {
+  BuildSimpleVisualRegistry();
+  // Components that six decimals hold exactly, so the text form round-trips bit for bit.
+  const zCQuaternion turn(0.0f, 0.6f, 0.0f, 0.8f);
+  zCDummyGo dummy;
+  dummy.SetPosition(kHere);
+  dummy.SetRotation(turn);
+  for (const bool binary : {false, true}) {
+    zCDummyGo loaded;
+    ASSERT_TRUE(binary ? zTestLoadBinary(loaded, zTestSaveBinary(dummy)) : zTestLoadText(loaded, zTestSaveText(dummy)));
+    EXPECT_EQ(loaded.GetPosition(), kHere);
+    EXPECT_EQ(loaded.GetRotation(), turn);
+  }
+  const zCMetaClass* meta = zCDummyGo::GetStaticMetaClass();
+  EXPECT_STREQ(meta->GetLabel().GetText(), "Dummy");
+  EXPECT_FALSE(meta->HasFlags(4));
+}
+
+TEST(zLightmapGO, SettingsAreEditedButNeverSavedAndTheCommandChangesNothing) {
+  BuildSimpleVisualRegistry();
+  const zCMetaClass* meta = zCLightmapGO::GetStaticMetaClass();
+  EXPECT_STREQ(meta->GetLabel().GetText(), "Lightmaps");
+  EXPECT_EQ(meta->GetVersion().m_u16Minor, 9);
+  const zCMetaField* member = meta->FindFieldById(0x912, false);
+  ASSERT_NE(member, nullptr);
+  EXPECT_STREQ(member->GetLabel().GetText(), "Lightmap Settings");
+
+  zCLightmapGO plain;
+  const std::string plainText = zTestSaveText(plain);
+  zCLightmapGO edited;
+  edited.m_oLightmapSettings.m_bAmbientOc = true;
+  edited.m_oLightmapSettings.m_bGlobalIllum = true;
+  EXPECT_EQ(zTestSaveText(edited), plainText);
+  EXPECT_EQ(plainText.find("m_oLightmapSettings"), std::string::npos);
+
+  const zCMetaMethod* command = meta->FindMethodById(0x30bbc63, false);
+  ASSERT_NE(command, nullptr);
+  EXPECT_TRUE(command->HasFlags(zMETA_EDITOR_COMMAND));
+  zCTArray<zCValueHolder> none;
+  EXPECT_TRUE(command->Invoke(&edited, none, nullptr));
+  EXPECT_TRUE(edited.m_oLightmapSettings.m_bAmbientOc);
+  EXPECT_EQ(zTestSaveText(edited), plainText);
+
+  zCLightmapGO loaded;
+  loaded.m_oLightmapSettings.m_bGlobalIllum = true;
+  ASSERT_TRUE(zTestLoadText(loaded, plainText));
+  EXPECT_TRUE(loaded.m_oLightmapSettings.m_bGlobalIllum);
+}
