@@ -9,6 +9,50 @@
 #include "common/reflection/zReflectMembers.h"
 
 // ---------------------------------------------------------------------------------------------------
+// Engine position-rotation mesh
+
+namespace {
+
+bool PosRotSolidMeshCpt(zISerializer& serializer, zCPosRotSolidGO& object) {
+  return serializer.Object(&object.m_oMeshCpt, "*m_pCptGeo");
+}
+
+}  // namespace
+
+Z_MEMBER_LIST(zCPosRotSolidGO, Z_STEP(PosRotSolidMeshCpt))
+Z_SERIALIZE_MEMBER_LIST(zCPosRotSolidGO)
+
+void zCPosRotSolidGO::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Engine pos+rot+mesh"_zl);
+  meta->SetVersion(1, 0);
+  zDeclareMemberList(meta, GetMemberList());
+}
+
+zCPosRotSolidGO::zCPosRotSolidGO() {
+  AddComponent("Main Mesh"_zl, &m_oMeshCpt);
+  m_bNeedsUpdate = true;
+}
+
+void zCPosRotSolidGO::Register() {
+  zCPosRotGo::Register();
+  m_v3Pos = GetPosition();
+  m_qRot = GetRotation();
+  m_oMeshCpt.SetNodePosition(GetPosition());
+}
+
+void zCPosRotSolidGO::Update(const zSTimePair* time) {
+  zCPosRotGo::Update(time);
+  m_oMeshCpt.SetNodePosition(m_v3Pos);
+  m_oMeshCpt.SetNodeRotation(m_qRot);
+}
+
+void zCPosRotSolidGO::SetPosition(const zCVec3& position) {
+  zCPosRotGo::SetPosition(position);
+  m_v3Pos = position;
+  m_oMeshCpt.SetNodePosition(position);
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Dummy
 
 namespace {

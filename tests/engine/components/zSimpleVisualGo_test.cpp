@@ -1,4 +1,5 @@
-// The dummy marker and the light-map object: the dummy's turned box and selection arrow, the
+// The engine's positioned mesh, whose moves show at once and whose turns wait for the next
+// registration; the dummy marker and the light-map object: the dummy's turned box and selection arrow, the
 // light-map object's settings that the editor edits but the file never holds, and its command that
 // does nothing.
 
@@ -7,12 +8,20 @@
 #include "common/math/zDrawParams.h"
 #include "common/math/zRecordingDrawer.h"
 #include "common/reflection/zClassCategory.h"
+#include "common/files/zArchive.h"
+#include "common/files/zFiles.h"
 #include "common/reflection/zValueHolder.h"
+#include "engine/game/zGameScene.h"
+#include "engine/scene3d/z3dGraphNode.h"
+#include "zGeometryTestData.h"
+#include "zTestFolder.h"
+#include "zTestResources.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -36,6 +45,76 @@ void ExpectNear(const zCVec3& got, const zCVec3& want) {
 }
 
 }  // namespace
+
+// A scene and a data root with one cube geometry, "Geo/Cube.zgeo", that the mesh object shows.
+class PosRotSolidObjects : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BuildComponentRegistry({Z_META_ANNOUNCE(zCPosRotSolidGO)});
+    std::filesystem::create_directories(m_oRoot / "Geo");
+    zTestFolder::Write(m_oRoot / "Geo/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
+    zTestFolder::Write(m_oRoot / "Geo/Cube.zgeo", zGeometryTestFile(1, -1));
+    m_sPreviousRoot = zGetDataRoot();
+    zSetDataRoot(zCStringView::FromSz(m_oRoot.Path().c_str()));
+    zScanArchiveFolders(zEmptyViewA);
+    m_oObject.m_pScene = &m_oScene;
+    m_oObject.m_oMeshCpt.m_oGeometryRef.Set("Geo"_zl, "Cube.zgeo"_zl);
+  }
+  void TearDown() override {
+    if (m_oObject.IsRegistered()) m_oObject.Unregister();
+    for (zUInt32 i = 0; i < zCGoCptGeometry::kOverrideCount; ++i) m_oObject.m_oMeshCpt.GetOverride(i).m_hMaterial.Release();
+    zTestResetResources();
+    zSetDataRoot(m_sPreviousRoot);
+  }
+
+  zTestFolder m_oRoot;
+  zCString m_sPreviousRoot;
+  zCGameScene m_oScene;
+  zCPosRotSolidGO m_oObject;
+};
+
+TEST_F(PosRotSolidObjects, MovingShowsAtOnceTurningOnlyAfterTheNextRegistration) {
+  ASSERT_EQ(m_oObject.m_vpComponents.GetCount(), 1u);
+  EXPECT_EQ(m_oObject.m_vpComponents[0], &m_oObject.m_oMeshCpt);
+  m_oObject.SetPosition(kHere);
+  m_oObject.Register();
+  zCBasic3dGraphNode* node = m_oObject.m_oMeshCpt.GetNode();
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->GetPosition(), kHere);
+  EXPECT_EQ(m_oObject.GetPos(), kHere);
+
+  const zCVec3 moved(4.0f, 5.0f, 6.0f);
+  m_oObject.SetPosition(moved);
+  EXPECT_EQ(node->GetPosition(), moved);
+  m_oObject.SetRotation(kQuarterY);
+  const zSTimePair time{0.1f, 0.0f};
+  m_oObject.Update(&time);
+  EXPECT_EQ(node->GetPosition(), moved);
+  EXPECT_EQ(node->m_qRotation, zCQuaternion::Identity);
+
+  m_oObject.Unregister();
+  m_oObject.Register();
+  node = m_oObject.m_oMeshCpt.GetNode();
+  ASSERT_NE(node, nullptr);
+  m_oObject.Update(&time);
+  EXPECT_EQ(node->m_qRotation, kQuarterY);
+  EXPECT_EQ(node->GetPosition(), moved);
+}
+
+TEST_F(PosRotSolidObjects, TheMeshComponentIsSavedAndReadInPlace) {
+  m_oObject.SetPosition(kHere);
+  m_oObject.m_oMeshCpt.m_bSelfIllum = true;
+  const std::string text = zTestSaveText(m_oObject);
+  EXPECT_NE(text.find("*m_pCptGeo"), std::string::npos);
+  zCPosRotSolidGO loaded;
+  ASSERT_TRUE(zTestLoadText(loaded, text));
+  EXPECT_EQ(loaded.GetPosition(), kHere);
+  EXPECT_TRUE(loaded.m_oMeshCpt.m_bSelfIllum);
+  EXPECT_EQ(zTestSaveText(loaded), text);
+  zCPosRotSolidGO binary;
+  ASSERT_TRUE(zTestLoadBinary(binary, zTestSaveBinary(m_oObject)));
+  EXPECT_TRUE(binary.m_oMeshCpt.m_bSelfIllum);
+}
 
 TEST(zDummyGo, BoundsAreASmallCubeTurnedAndPlacedByTheStoredTransform) {
   BuildSimpleVisualRegistry();
