@@ -1,7 +1,9 @@
 #include "engine/components/zStaticMeshGo.h"
 
 #include "common/files/zResource.h"
+#include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zReflectMembers.h"
+#include "engine/scene3d/z3dGraphNode.h"
 #include "common/reflection/zSerializer.h"
 
 namespace {
@@ -33,6 +35,16 @@ void zCStaticMeshGO::StaticConstructor(zCMetaClass* meta) {
   meta->SetIcon("@ui\\icon_geometry.png"_zl);
   meta->SetVersion(1, 9);
   meta->SetFlags(4, 0);
+  meta->SetFlags(zMETA_CALLABLE, 0);  // the class offers script methods
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCStaticMeshGO, Sc_IsMeshVisible, 0x66a2b55),
+                      "Get whether this mesh is currently visible");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCStaticMeshGO, Sc_SetMeshVisible, 0x66a2b56, "Visible"), "Show/hide this mesh");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCStaticMeshGO, Sc_HideMesh, 0x66a2b57), "Hide this mesh");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCStaticMeshGO, Sc_ShowMesh, 0x66a2b58), "Show this mesh");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCStaticMeshGO, Sc_ToggleVisibility, 0x66a2b59), "Invert this mesh visibility");
+  Z_META_METHOD(meta, zCStaticMeshGO, Sc_ActivateSelfIllum, 0x66a2b5a);
+  Z_META_METHOD(meta, zCStaticMeshGO, Sc_DeactivateSelfIllum, 0x66a2b5b);
+  Z_META_METHOD(meta, zCStaticMeshGO, Sc_ToggleSelfIllum, 0x66a2b5c);
   zDeclareMemberList(meta, GetMemberList());
 }
 
@@ -46,4 +58,29 @@ void zCStaticMeshGO::SetPos(const zCVec3& position) {
 void zCStaticMeshGO::SetRot(const zCQuaternion& rotation) {
   m_qRot = rotation;
   m_oGeometryCpt.SetNodeRotation(rotation);
+}
+
+void zCStaticMeshGO::SetVisible(bool visible) {
+  zCGameObject::SetVisible(visible);
+  m_oGeometryCpt.SetVisible(visible);
+}
+
+void zCStaticMeshGO::Register() {
+  zCGameObject::Register();
+  SetRot(m_qSavedRot);
+  SetPos(m_v3SavedPos);
+}
+
+const zCVec3& zCStaticMeshGO::GetScale() {
+  m_v3CachedScale = m_oGeometryCpt.m_v3Scale;
+  return m_v3CachedScale;
+}
+
+void zCStaticMeshGO::SetScale(const zCVec3& scale) {
+  const zCVec3 applied = m_oGeometryCpt.m_bConstrainToUniformScale ? zCVec3(scale.m_fX, scale.m_fX, scale.m_fX) : scale;
+  m_oGeometryCpt.m_v3Scale = applied;
+  zCBasic3dGraphNode* node = m_oGeometryCpt.GetNode();
+  if (!node) return;
+  node->m_v3Scale = applied;
+  node->SetDirty();
 }

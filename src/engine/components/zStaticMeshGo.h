@@ -21,7 +21,10 @@ class zCStaticMeshGO : public zCGameObject {
 
   bool Serialize(zISerializer& serializer) override;
 
-  void SetVisible(bool visible) override { m_oGeometryCpt.SetVisible(visible); }
+  // Stores the object's flag and passes it to the mesh, which recomputes its node box only on a change.
+  void SetVisible(bool visible) override;
+  // The base's step, then the run-time transform starts again from the saved one.
+  void Register() override;
   zCVec3 GetPosition() const override { return m_v3SavedPos; }
   void SetPosition(const zCVec3& position) override { m_v3SavedPos = position; }
   zCQuaternion GetRotation() const override { return m_qSavedRot; }
@@ -31,10 +34,25 @@ class zCStaticMeshGO : public zCGameObject {
   zCQuaternion GetRot() const override { return m_qRot; }
   void SetRot(const zCQuaternion& rotation) override;
 
+  // The component's scale, kept in the cache.
+  const zCVec3& GetScale();
+  // Under the component's uniform constraint every axis takes the first one.
+  void SetScale(const zCVec3& scale);
+
+  bool Sc_IsMeshVisible() { return IsVisible(); }
+  void Sc_SetMeshVisible(bool visible) { SetVisible(visible); }
+  void Sc_HideMesh() { SetVisible(false); }
+  void Sc_ShowMesh() { SetVisible(true); }
+  void Sc_ToggleVisibility() { ToggleVisible(); }
+  void Sc_ActivateSelfIllum() { m_oGeometryCpt.SetSelfIllum(true); }
+  void Sc_DeactivateSelfIllum() { m_oGeometryCpt.SetSelfIllum(false); }
+  void Sc_ToggleSelfIllum() { m_oGeometryCpt.SetSelfIllum(!m_oGeometryCpt.m_bSelfIllum); }
+
   zCGoCptGeometry m_oGeometryCpt;
   bool m_bReceivesDecals = false;
   zCVec3 m_v3SavedPos = zCVec3::Zero;
   zCQuaternion m_qSavedRot = zCQuaternion::Identity;
   zCVec3 m_v3Pos = zCVec3::Zero;
   zCQuaternion m_qRot = zCQuaternion::Identity;
+  zCVec3 m_v3CachedScale = zCVec3(1.0f, 1.0f, 1.0f);
 };

@@ -8,20 +8,13 @@
 #include "common/math/zDrawParams.h"
 #include "common/math/zRecordingDrawer.h"
 #include "common/reflection/zClassCategory.h"
-#include "common/files/zArchive.h"
-#include "common/files/zFiles.h"
 #include "common/reflection/zValueHolder.h"
-#include "engine/game/zGameScene.h"
-#include "engine/scene3d/z3dGraphNode.h"
-#include "zGeometryTestData.h"
-#include "zTestFolder.h"
-#include "zTestResources.h"
+#include "zGeometryObjectFixture.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -46,32 +39,7 @@ void ExpectNear(const zCVec3& got, const zCVec3& want) {
 
 }  // namespace
 
-// A scene and a data root with one cube geometry, "Geo/Cube.zgeo", that the mesh object shows.
-class PosRotSolidObjects : public ::testing::Test {
- protected:
-  void SetUp() override {
-    BuildComponentRegistry({Z_META_ANNOUNCE(zCPosRotSolidGO)});
-    std::filesystem::create_directories(m_oRoot / "Geo");
-    zTestFolder::Write(m_oRoot / "Geo/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
-    zTestFolder::Write(m_oRoot / "Geo/Cube.zgeo", zGeometryTestFile(1, -1));
-    m_sPreviousRoot = zGetDataRoot();
-    zSetDataRoot(zCStringView::FromSz(m_oRoot.Path().c_str()));
-    zScanArchiveFolders(zEmptyViewA);
-    m_oObject.m_pScene = &m_oScene;
-    m_oObject.m_oMeshCpt.m_oGeometryRef.Set("Geo"_zl, "Cube.zgeo"_zl);
-  }
-  void TearDown() override {
-    if (m_oObject.IsRegistered()) m_oObject.Unregister();
-    for (zUInt32 i = 0; i < zCGoCptGeometry::kOverrideCount; ++i) m_oObject.m_oMeshCpt.GetOverride(i).m_hMaterial.Release();
-    zTestResetResources();
-    zSetDataRoot(m_sPreviousRoot);
-  }
-
-  zTestFolder m_oRoot;
-  zCString m_sPreviousRoot;
-  zCGameScene m_oScene;
-  zCPosRotSolidGO m_oObject;
-};
+using PosRotSolidObjects = zTGeometryObjectFixture<zCPosRotSolidGO, &zCPosRotSolidGO::m_oMeshCpt>;
 
 TEST_F(PosRotSolidObjects, MovingShowsAtOnceTurningOnlyAfterTheNextRegistration) {
   ASSERT_EQ(m_oObject.m_vpComponents.GetCount(), 1u);
