@@ -1,6 +1,7 @@
 #include "engine/components/zStaticMeshGo.h"
 
 #include "common/files/zResource.h"
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/scene3d/z3dGraphNode.h"
@@ -8,11 +9,23 @@
 
 namespace {
 
+void ReportDamagedState(zISerializer& loader, zCGoStateStaticMesh&) {
+  zReportDamagedInput(loader, "a static mesh's saved state is damaged or cut short");
+}
+
 bool StaticMeshGeometryCpt(zISerializer& serializer, zCStaticMeshGO& object) {
   return serializer.Object(&object.m_oGeometryCpt, "m_oGeometryCpt");
 }
 
 }  // namespace
+
+Z_MEMBER_LIST(zCGoStateStaticMesh, Z_FIELD(m_bVisible, 0x6ad827c, nullptr))
+Z_SERIALIZE_MEMBER_LIST_WHOLE_ELSE(zCGoStateStaticMesh, ReportDamagedState)
+
+void zCGoStateStaticMesh::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Static Mesh State"_zl);
+  zDeclareMemberList(meta, GetMemberList());
+}
 
 Z_MEMBER_LIST(zCStaticMeshGO,
   // Values older files kept and nothing reads now: written neutral, read and dropped.
@@ -83,4 +96,14 @@ void zCStaticMeshGO::SetScale(const zCVec3& scale) {
   if (!node) return;
   node->m_v3Scale = applied;
   node->SetDirty();
+}
+
+zCMetaClass* zCStaticMeshGO::GetStateMetaClass() const { return zCGoStateStaticMesh::GetStaticMetaClass(); }
+
+void zCStaticMeshGO::SaveState(zISerializable* state) {
+  if (auto* saved = dynamic_cast<zCGoStateStaticMesh*>(state)) saved->m_bVisible = IsVisible();
+}
+
+void zCStaticMeshGO::ApplyState(zISerializable* state) {
+  if (auto* saved = dynamic_cast<zCGoStateStaticMesh*>(state)) SetVisible(saved->m_bVisible);
 }

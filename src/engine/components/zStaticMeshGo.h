@@ -5,6 +5,21 @@
 
 #include "engine/components/zGoCptGeometry.h"
 #include "engine/game/zGameObject.h"
+#include "engine/scene/zStateStore.h"
+
+// The visibility a static mesh keeps in the state save.
+class zCGoStateStaticMesh : public zIGoState {
+  Z_REFLECT_OBJECT(zCGoStateStaticMesh, zIGoState, 0x6b3ff59, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // Label "Static Mesh State", the field.
+  static void StaticConstructor(zCMetaClass* meta);
+  // A load that fails is told once and leaves the state as it was.
+  bool Serialize(zISerializer& serializer) override;
+
+  bool m_bVisible = true;
+};
 
 class zCStaticMeshGO : public zCGameObject {
   Z_REFLECT_OBJECT(zCStaticMeshGO, zCGameObject, 0x165a, concrete)
@@ -33,6 +48,10 @@ class zCStaticMeshGO : public zCGameObject {
   void SetPos(const zCVec3& position) override;
   zCQuaternion GetRot() const override { return m_qRot; }
   void SetRot(const zCQuaternion& rotation) override;
+
+  zCMetaClass* GetStateMetaClass() const override;
+  void SaveState(zISerializable* state) override;
+  void ApplyState(zISerializable* state) override;
 
   // The component's scale, kept in the cache.
   const zCVec3& GetScale();

@@ -1,10 +1,12 @@
 // The static mesh's run-time side: scripts that show, hide and light it, the transform that every
-// registration starts again from the saved one, and the scale under the uniform constraint.
+// registration starts again from the saved one, the scale under the uniform constraint and the
+// visibility the state save keeps.
 
 #include "engine/components/zStaticMeshGo.h"
 
 #include "common/reflection/zValueHolder.h"
 #include "zGeometryObjectFixture.h"
+#include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
 
@@ -82,4 +84,26 @@ TEST_F(StaticMeshObjects, ScaleFollowsTheUniformConstraintOnComponentAndNode) {
     EXPECT_EQ(m_oObject.GetScale(), c.scale) << c.uniform;
     EXPECT_EQ(Mesh().GetNode()->m_v3Scale, c.scale) << c.uniform;
   }
+}
+
+TEST_F(StaticMeshObjects, AHiddenMeshsSavedStateHidesAFreshOneAfterAReload) {
+  BuildComponentRegistry({Z_META_ANNOUNCE(zCStaticMeshGO), Z_META_ANNOUNCE(zIGoState), Z_META_ANNOUNCE(zCGoStateStaticMesh)});
+  ASSERT_EQ(m_oObject.GetStateMetaClass(), zCGoStateStaticMesh::GetStaticMetaClass());
+  CallStaticMeshMethod(m_oObject, kHide);
+  zCGoStateStaticMesh state;
+  m_oObject.SaveState(&state);
+  EXPECT_FALSE(state.m_bVisible);
+  for (const zSTestFormat& format : kTestFormats) {
+    SCOPED_TRACE(format.pszName);
+    zCGoStateStaticMesh loaded;
+    ASSERT_TRUE(format.pfnLoad(loaded, format.pfnSave(state)));
+    zCStaticMeshGO fresh;
+    ASSERT_TRUE(fresh.IsVisible());
+    fresh.ApplyState(&loaded);
+    EXPECT_FALSE(fresh.IsVisible());
+    EXPECT_FALSE(fresh.m_oGeometryCpt.IsVisible());
+  }
+  zCGoStateStaticMesh hidden;
+  hidden.m_bVisible = false;
+  zExpectEveryCutFailsWithOneErrorLine(hidden);
 }
