@@ -20,7 +20,7 @@
   ROW(zCCounterGoState) ROW(zIScriptParameter) ROW(zCScriptParameterInt) ROW(zCScriptParameterFloat) \
   ROW(zCScriptParameterString) ROW(zCScriptParameterGoPtr) ROW(zCTimerGo) ROW(zCDetectorGo) \
   ROW(zCGoStateDetectorGo) ROW(zCBasicSignalGo) ROW(zCConditionGo) ROW(zCMultiToggleGo) \
-  ROW(zCMultiToggleGoState) ROW(zCToggleGo) ROW(zCToggleGoState) ROW(zCCinematicGoState) LATER(zCBasicMusicGo)
+  ROW(zCMultiToggleGoState) ROW(zCToggleGo) ROW(zCToggleGoState) ROW(zCCinematicGoState) ROW(zCBasicMusicGo)
 
 // The effect library's calls that the logic objects' signals run, announced after the unit above so
 // that its fixed order stays: the invoke-method call and the argument record it is saved beside.
