@@ -14,7 +14,7 @@
   ROW(zCDecalGoState) LATER(zCBasicParticleGo) LATER(zCBasicParticleHolderGo) ROW(zCMaterialDefParam) \
   ROW(zCMaterialDefParamFloat) ROW(zCMaterialDefParamFloat2) ROW(zCMaterialDefParamTexture) \
   ROW(zCMaterialDefParamColor) ROW(zCMaterialDef) ROW(zCMaterialEditionListEntry) \
-  ROW(zCMaterialEditionListGo) LATER(zCBoneAttachGo) ROW(zCLightGo) ROW(zCCameraStagingGO) \
+  ROW(zCMaterialEditionListGo) ROW(zCBoneAttachGo) ROW(zCLightGo) ROW(zCCameraStagingGO) \
   ROW(zCCameraStagingGoState) ROW(zCCameraSceneContextDebugObject) ROW(zIScriptValueGO) \
   ROW(zCBoolScriptValueGO) ROW(zCIntScriptValueGO) ROW(zCFloatScriptValueGO) ROW(zCCounterGo) \
   ROW(zCCounterGoState) ROW(zIScriptParameter) ROW(zCScriptParameterInt) ROW(zCScriptParameterFloat) \
