@@ -7,6 +7,7 @@
 #include "common/reflection/zValueHolder.h"
 #include "engine/game/zGameScene.h"
 #include "zSoundTestModule.h"
+#include "zTestClassBlock.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
@@ -42,14 +43,9 @@ struct zSBasicMusicWorld {
 
 TEST(zBasicMusicGo, TheRegistryCreatesItByIdWithItsClassBlock) {
   BuildSoundCptRegistry();
-  zCMetaClass* meta = zCMetaClassLister::Get().FindById(0x299a320);
+  zCMetaClass* meta = zExpectClassBlock(0x299a320, zCBasicMusicGo::GetStaticMetaClass(), "zCGameObject", 1, 1, "Basic music",
+                                        "@ui\\music-orange.png");
   ASSERT_NE(meta, nullptr);
-  EXPECT_EQ(meta, zCBasicMusicGo::GetStaticMetaClass());
-  EXPECT_STREQ(meta->GetParent()->GetName().GetText(), "zCGameObject");
-  EXPECT_EQ(meta->GetVersion().m_u16Major, 1);
-  EXPECT_EQ(meta->GetVersion().m_u16Minor, 1);
-  EXPECT_STREQ(meta->GetLabel().GetText(), "Basic music");
-  EXPECT_STREQ(meta->GetIcon().GetText(), "@ui\\music-orange.png");
   EXPECT_STREQ(meta->GetCategory().m_sName.GetText(), zGetAudioCategory().m_sName.GetText());
   EXPECT_TRUE(meta->HasFlags(zMETA_CALLABLE));
 
@@ -125,15 +121,9 @@ TEST(zBasicMusicGo, TheFileKeepsFlagAndTransformAndAVersionOneZeroFileStaysAtThe
   EXPECT_EQ(older.GetPosition(), zCVec3::Zero);
   EXPECT_EQ(older.GetRotation(), zCQuaternion::Identity);
 
-  const std::string damaged[] = {text.substr(0, text.rfind("m_fW")),
-                                 zTestReplace(text, "zCBasicMusicGo[43623200](1.1)", "zCBasicMusicGo[43623200](1.2)")};
-  for (const std::string& bad : damaged) {
-    zCBasicMusicGo target;
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(zTestLoadText(target, bad));
-    const std::string errors = testing::internal::GetCapturedStderr();
-    size_t lines = 0;
-    for (size_t at = errors.find("Error:"); at != std::string::npos; at = errors.find("Error:", at + 1)) ++lines;
-    EXPECT_EQ(lines, 1u) << errors;
-  }
+  const std::string newer = zTestReplace(text, "zCBasicMusicGo[43623200](1.1)", "zCBasicMusicGo[43623200](1.2)");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(zTestLoadText(older, newer));
+  EXPECT_EQ(zTestErrorLines(testing::internal::GetCapturedStderr()), 1);
+  zExpectEveryCutFailsWithOneErrorLine(world.object);
 }

@@ -5,6 +5,7 @@
 
 #include "common/reflection/zValueHolder.h"
 #include "engine/particles/zAnimGraphic3dObject.h"
+#include "zTestClassBlock.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
@@ -46,14 +47,9 @@ constexpr zUInt32 kIsAttached = 0x7283fc3, kToggle = 0x7283fc4, kSetAttached = 0
 
 TEST(zBoneAttachGo, TheRegistryCreatesItByIdWithItsMembersAndMethods) {
   BuildBoneAttachGoRegistry();
-  zCMetaClass* meta = zCMetaClassLister::Get().FindById(0x7282682);
+  zCMetaClass* meta = zExpectClassBlock(0x7282682, zCBoneAttachGo::GetStaticMetaClass(), "zIImmaterialGo", 1, 1, "Bone attach",
+                                        "@ui\\bone-follow-16.png");
   ASSERT_NE(meta, nullptr);
-  EXPECT_EQ(meta, zCBoneAttachGo::GetStaticMetaClass());
-  EXPECT_STREQ(meta->GetParent()->GetName().GetText(), "zIImmaterialGo");
-  EXPECT_EQ(meta->GetVersion().m_u16Major, 1);
-  EXPECT_EQ(meta->GetVersion().m_u16Minor, 1);
-  EXPECT_STREQ(meta->GetLabel().GetText(), "Bone attach");
-  EXPECT_STREQ(meta->GetIcon().GetText(), "@ui\\bone-follow-16.png");
 
   const struct {
     zUInt32 id;
