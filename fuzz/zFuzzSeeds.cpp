@@ -25,6 +25,8 @@
 #include "engine/cine/zFloatNoiseCineBloc.h"
 #include "engine/cine/zFloatRampCineBlocs.h"
 #include "engine/cine/zPictureCineBlocs.h"
+#include "engine/components/zBasicMusicGo.h"
+#include "engine/components/zBoneAttachGo.h"
 #include "engine/components/zCameraCineBlocs.h"
 #include "engine/components/zObjectCineBlocs.h"
 #include "engine/components/zShadowMaskGo.h"
@@ -721,6 +723,31 @@ void LevelStreamSeeds() {
     v10.insert(startFlag, vectors);
     Seed("level_stream", "text-detector-1.0", "\x04" + v10);
   }
+
+  // A bone attach naming its two objects and bone, beside a music player off the origin; the bone
+  // attach also as version 1.0 wrote it, without the visibility switch.
+  zCGameLevel attached;
+  auto* attach = static_cast<zCBoneAttachGo*>(zNewInstance(*zCBoneAttachGo::GetStaticMetaClass()));
+  attach->m_sGoName = "Holster"_zl;
+  attach->m_oBoneAttach.m_pTarget.SetTargetName("Robot"_zl);
+  attach->m_oBoneAttach.m_pAttached.SetTargetName("Gun"_zl);
+  attach->m_oBoneAttach.m_sBoneName = "hand"_zl;
+  attach->m_bSyncVisibility = true;
+  auto* music = static_cast<zCBasicMusicGo*>(zNewInstance(*zCBasicMusicGo::GetStaticMetaClass()));
+  music->m_sGoName = "Theme"_zl;
+  music->m_bPlayOnStart = false;
+  music->SetPos(zCVec3(1.0f, 2.0f, 3.0f));
+  attached.m_vpGos.Append(attach);
+  attached.m_vpGos.Append(music);
+  Seed("level_stream", "cooked-bone-attach-music", "\x04" + buffer(nullptr, nullptr, &attached));
+  Seed("level_stream", "text-bone-attach-music", "\x04" + text(nullptr, nullptr, &attached));
+  ObjectSeed("zCBoneAttachGo-1.0", *attach, [](std::string saved) {
+    const size_t sync = saved.rfind('\n', saved.find("m_bSyncVisibility")) + 1;
+    saved.erase(sync, saved.find('\n', sync) + 1 - sync);
+    const size_t version = saved.find("zCBoneAttachGo[120071810](1.1)");
+    if (version != std::string::npos) saved.replace(version, 30, "zCBoneAttachGo[120071810](1.0)");
+    return saved;
+  });
 
   // Camera stagings: an outer staging and an inner one of higher priority naming it as parent, and a
   // detector whose entry runs a camera shake that moves the eye. The filled staging and shake are

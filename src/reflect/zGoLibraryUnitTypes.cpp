@@ -4,6 +4,8 @@
 
 #include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zReflect.h"
+#include "engine/components/zBasicMusicGo.h"
+#include "engine/components/zBoneAttachGo.h"
 #include "engine/components/zDecalGo.h"
 #include "engine/components/zLightGo.h"
 #include "engine/golibrary/zBasicSignalGo.h"

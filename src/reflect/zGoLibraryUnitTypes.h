@@ -14,13 +14,13 @@
   ROW(zCDecalGoState) LATER(zCBasicParticleGo) LATER(zCBasicParticleHolderGo) ROW(zCMaterialDefParam) \
   ROW(zCMaterialDefParamFloat) ROW(zCMaterialDefParamFloat2) ROW(zCMaterialDefParamTexture) \
   ROW(zCMaterialDefParamColor) ROW(zCMaterialDef) ROW(zCMaterialEditionListEntry) \
-  ROW(zCMaterialEditionListGo) LATER(zCBoneAttachGo) ROW(zCLightGo) ROW(zCCameraStagingGO) \
+  ROW(zCMaterialEditionListGo) ROW(zCBoneAttachGo) ROW(zCLightGo) ROW(zCCameraStagingGO) \
   ROW(zCCameraStagingGoState) ROW(zCCameraSceneContextDebugObject) ROW(zIScriptValueGO) \
   ROW(zCBoolScriptValueGO) ROW(zCIntScriptValueGO) ROW(zCFloatScriptValueGO) ROW(zCCounterGo) \
   ROW(zCCounterGoState) ROW(zIScriptParameter) ROW(zCScriptParameterInt) ROW(zCScriptParameterFloat) \
   ROW(zCScriptParameterString) ROW(zCScriptParameterGoPtr) ROW(zCTimerGo) ROW(zCDetectorGo) \
   ROW(zCGoStateDetectorGo) ROW(zCBasicSignalGo) ROW(zCConditionGo) ROW(zCMultiToggleGo) \
-  ROW(zCMultiToggleGoState) ROW(zCToggleGo) ROW(zCToggleGoState) ROW(zCCinematicGoState) LATER(zCBasicMusicGo)
+  ROW(zCMultiToggleGoState) ROW(zCToggleGo) ROW(zCToggleGoState) ROW(zCCinematicGoState) ROW(zCBasicMusicGo)
 
 // The effect library's calls that the logic objects' signals run, announced after the unit above so
 // that its fixed order stays: the invoke-method call and the argument record it is saved beside.

@@ -1,7 +1,8 @@
 #pragma once
 // What the sound component's tests share: the registry of the classes a sound, a music, their owners
-// and the basic sound object need, and an audio module that keeps every play instead of mixing it.
+// and the basic sound and music objects need, and an audio module that keeps every play instead of mixing it.
 
+#include "engine/components/zBasicMusicGo.h"
 #include "engine/components/zBasicSoundGo.h"
 #include "engine/components/zGoCptSound.h"
 #include "engine/game/zGoPtr.h"
@@ -17,7 +18,7 @@ inline void BuildSoundCptRegistry() {
       Z_META_ANNOUNCE(zCSound),        Z_META_ANNOUNCE(zCMusic),        Z_META_ANNOUNCE(zCVec3),
       Z_META_ANNOUNCE(zCQuaternion),   Z_META_ANNOUNCE(zIGameAtom),     Z_META_ANNOUNCE(zIGameComposite),
       Z_META_ANNOUNCE(zIGameObject),   Z_META_ANNOUNCE(zCGameObject),   Z_META_ANNOUNCE(zCPosRotGo),
-      Z_META_ANNOUNCE(zCGoComponent),  Z_META_ANNOUNCE(zCGoCptSound),   Z_META_ANNOUNCE(zCGoCptMusic),  Z_META_ANNOUNCE(zCBasicSoundGo), Z_META_ANNOUNCE(zIGoPtr),
+      Z_META_ANNOUNCE(zCGoComponent),  Z_META_ANNOUNCE(zCGoCptSound),   Z_META_ANNOUNCE(zCGoCptMusic),  Z_META_ANNOUNCE(zCBasicSoundGo), Z_META_ANNOUNCE(zCBasicMusicGo), Z_META_ANNOUNCE(zIGoPtr),
   };
   if (!zBuildTestRegistry(kRows)) return;
   zAddResourceManagerAttribute(zGetSoundManager());

@@ -1,0 +1,56 @@
+#include "engine/components/zBoneAttachGo.h"
+
+#include "common/reflection/zMetaTypedMembers.h"
+#include "common/reflection/zReflectMembers.h"
+
+// Files of version 1.0 end after the start flag: their objects leave the visibility alone.
+Z_MEMBER_LIST(zCBoneAttachGo,
+  Z_FIELD(m_oBoneAttach, 0x7283fc2, nullptr),
+  Z_FIELD(m_bAttachedOnStart, 0x7283ff7, nullptr),
+  zSince(1, Z_FIELD(m_bSyncVisibility, 0x79d36ab, nullptr)))
+
+void zCBoneAttachGo::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Bone attach"_zl);
+  meta->SetIcon("@ui\\bone-follow-16.png"_zl);
+  meta->SetVersion(1, 1);
+  zDeclareMemberList(meta, GetMemberList());
+  if (zCMetaField* field = meta->FindFieldById(0x79d36ab, false))
+    field->SetAttribute(zMETA_ATTR_HELP, zCStringView::FromSz("Apply bone owner GO visibility to attached GO"));
+
+  Z_META_METHOD(meta, zCBoneAttachGo, Sc_IsAttached, 0x7283fc3);
+  Z_META_METHOD(meta, zCBoneAttachGo, Sc_ToggleAttachement, 0x7283fc4);
+  Z_META_METHOD(meta, zCBoneAttachGo, Sc_SetAttached, 0x7283fc5, "Attached");
+  Z_META_METHOD(meta, zCBoneAttachGo, Sc_Attach, 0x7283fc6);
+  Z_META_METHOD(meta, zCBoneAttachGo, Sc_Detach, 0x7283fc7);
+}
+
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCBoneAttachGo, "a bone attach object's data is damaged or cut short")
+
+void zCBoneAttachGo::Attach() {
+  if (m_oBoneAttach.IsBoneFound()) m_bAttached = true;
+}
+
+void zCBoneAttachGo::Detach() { m_bAttached = false; }
+
+void zCBoneAttachGo::Sc_ToggleAttachement() {
+  if (m_bAttached)
+    Detach();
+  else
+    Attach();
+}
+
+void zCBoneAttachGo::Sc_SetAttached(zBool attached) {
+  if (attached == m_bAttached) return;
+  if (attached)
+    Attach();
+  else
+    Detach();
+}
+
+void zCBoneAttachGo::Sc_Attach() {
+  if (!m_bAttached) Attach();
+}
+
+void zCBoneAttachGo::Sc_Detach() {
+  if (m_bAttached) Detach();
+}

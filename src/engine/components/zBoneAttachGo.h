@@ -1,0 +1,45 @@
+#pragma once
+// The level's and the scripts' handle on a bone attachment: it keeps one object on a bone of
+// another while attached, and may make that object follow the bone owner's visibility. What is
+// attached to what, and how, is the embedded part; this object only says whether it is in force.
+
+#include "common/core/zTypes.h"
+#include "engine/components/zGoBoneAttach.h"
+#include "engine/game/zPosRotGo.h"
+
+class zCBoneAttachGo : public zIImmaterialGo {
+  Z_REFLECT_OBJECT(zCBoneAttachGo, zIImmaterialGo, 0x7282682, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // Label "Bone attach", its icon, version 1.1, the three members and the five script methods.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  // The part's two pointers resolve through this object's names.
+  zCBoneAttachGo() : m_oBoneAttach(this) {}
+  zCBoneAttachGo(const zCBoneAttachGo&) = delete;
+  zCBoneAttachGo& operator=(const zCBoneAttachGo&) = delete;
+
+  // The game object, the part and the start flag nested under their names, then (from 1.1) the
+  // visibility switch.
+  bool Serialize(zISerializer& serializer) override;
+
+  // In force only when both objects are bound and the bone is found; refused silently otherwise.
+  void Attach();
+  void Detach();
+  bool IsAttached() const { return m_bAttached; }
+
+  zBool Sc_IsAttached() { return m_bAttached; }
+  void Sc_ToggleAttachement();
+  // Nothing when the object already is as asked.
+  void Sc_SetAttached(zBool attached);
+  void Sc_Attach();
+  void Sc_Detach();
+
+  zCGoBoneAttach m_oBoneAttach;
+  bool m_bAttachedOnStart = true;
+  bool m_bSyncVisibility = false;
+
+ private:
+  bool m_bAttached = false;  // a run state, never saved
+};
