@@ -5,6 +5,7 @@
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/components/zGoCptSharedUpdater.h"
+#include "engine/game/zGameObject.h"
 #include "engine/game/zGameScene.h"
 #include "engine/particles/zParticleEffectors.h"
 #include "engine/particles/zParticlesEmitterLegacy3dObject.h"
