@@ -40,7 +40,7 @@ bool CallBoneAttachMethod(zCBoneAttachGo& object, zUInt32 id, const bool* argume
   return result.GetInstance() ? *static_cast<const bool*>(result.GetInstance()) : false;
 }
 
-constexpr zUInt32 kIsAttached = 0x7283fc3, kToggle = 0x7283fc4, kSetAttached = 0x7283fc5, kAttach = 0x7283fc6,
+constexpr zUInt32 kIsAttached = 0x7283fc3, kToggleAttach = 0x7283fc4, kSetAttached = 0x7283fc5, kAttach = 0x7283fc6,
                   kDetach = 0x7283fc7;
 
 }  // namespace
@@ -69,7 +69,7 @@ TEST(zBoneAttachGo, TheRegistryCreatesItByIdWithItsMembersAndMethods) {
     zUInt32 id;
     const char* name;
     zUInt parameters;
-  } methods[] = {{kIsAttached, "Sc_IsAttached", 0}, {kToggle, "Sc_ToggleAttachement", 0}, {kSetAttached, "Sc_SetAttached", 1},
+  } methods[] = {{kIsAttached, "Sc_IsAttached", 0}, {kToggleAttach, "Sc_ToggleAttachement", 0}, {kSetAttached, "Sc_SetAttached", 1},
                  {kAttach, "Sc_Attach", 0},         {kDetach, "Sc_Detach", 0}};
   for (const auto& m : methods) {
     const zCMetaMethod* method = meta->FindMethodById(m.id, false);
@@ -101,7 +101,7 @@ TEST(zBoneAttachGo, ScriptsAttachOnlyOverABoundPairAndAFoundBone) {
   EXPECT_FALSE(CallBoneAttachMethod(object, kIsAttached)) << "nothing bound";
   part.m_pTarget.Bind(&owner, 0);
   part.m_pAttached.Bind(&attached, 0);
-  CallBoneAttachMethod(object, kToggle);
+  CallBoneAttachMethod(object, kToggleAttach);
   EXPECT_FALSE(CallBoneAttachMethod(object, kIsAttached)) << "bound, no bone";
   part.m_iBoneIndex = 0;
   part.m_pBoneObject = &skeleton;
@@ -110,7 +110,7 @@ TEST(zBoneAttachGo, ScriptsAttachOnlyOverABoundPairAndAFoundBone) {
     zUInt32 method;
     bool argument, useArgument, after;
   } steps[] = {
-      {kToggle, false, false, true},      {kToggle, false, false, false},    {kSetAttached, true, true, true},
+      {kToggleAttach, false, false, true},      {kToggleAttach, false, false, false},    {kSetAttached, true, true, true},
       {kSetAttached, true, true, true},   {kAttach, false, false, true},     {kDetach, false, false, false},
       {kDetach, false, false, false},     {kSetAttached, false, true, false}, {kAttach, false, false, true},
   };

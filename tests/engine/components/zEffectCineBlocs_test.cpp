@@ -6,6 +6,8 @@
 
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
+#include "engine/app/zGame.h"
+#include "engine/cine/zCineTestBlocs.h"
 #include "engine/cine/zCinematic.h"
 #include "engine/components/zMatrixGo.h"
 #include "engine/particles/zParticleEmitterKinds.h"
