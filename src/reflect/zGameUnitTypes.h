@@ -25,7 +25,7 @@
   LATER(zCVhBasicEntity) LATER(zCVhSteeringEntitySettings) LATER(zCVhSteeringEntity) LATER(zCVhBonusSettings) \
   LATER(zCVhBonus) LATER(zCVhOption) LATER(zCVhScrollBar) LATER(zCVhLogbook) LATER(zCVhCampaignGs) \
   LATER(zCVhShipHexPowerGenSettings) LATER(zCVhShipHexPowerGen) LATER(zCVhLogbookListButton) \
-  LATER(zIVhRunEntityGo) LATER(zCVhProjectileSettings) LATER(zCVhProjectile) LATER(zCVhDebugDrawSettings) \
+  LATER(zIVhRunEntityGo) ROW(zCVhProjectileSettings) LATER(zCVhProjectile) LATER(zCVhDebugDrawSettings) \
   LATER(zCVhZoneStrikeAbility) LATER(zCVhActionIndicator) LATER(zCVhGroupToolTip) LATER(zCVhOffscreenIcon) \
   LATER(zCVhTrailSettings) LATER(zCVhStarfighterEntitySettings) LATER(zCVhStarfighterEntity) \
   ROW(zCVhParticleGo) LATER(zCVhProjectileMissileSettings) LATER(zCVhProjectileMissile) \
