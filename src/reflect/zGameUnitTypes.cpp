@@ -14,6 +14,7 @@
 #include "game/run/zVhParticleGo.h"
 #include "game/run/zVhProjectileSettings.h"
 #include "game/run/zVhRunEntity.h"
+#include "game/run/zVhTrailSettings.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/run/zVhWeaponController.h"
 #include "game/ship/zShipHexCellAdapters.h"
