@@ -34,7 +34,7 @@
   ROW_OF(ResourceRef, zCGeometry) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) \
   ROW_OF(Buffer, zCVhTrackBkgKey) LATER_OF(Buffer, zCVhMissionStartingAbility) LATER(zCVhGlowRenderLayer) \
   LATER(zCVhRunLightGo) LATER(zCVhMessageCineBloc) LATER(zCVhTargetShipCineBloc) LATER(zCVhSlideCineBloc) \
-  LATER(zCVhSlidePicture) LATER(zIVhProjectileGo) LATER(zCVhProjectileLaserSettings) LATER(zCVhProjectileLaser) \
+  LATER(zCVhSlidePicture) LATER(zIVhProjectileGo) ROW(zCVhProjectileLaserSettings) LATER(zCVhProjectileLaser) \
   LATER(zCVhProjectileTorpedoSettings) LATER(zCVhProjectileTorpedo) LATER(zCVhStationShipSettings) \
   LATER(zCVhStationShip) ROW(zCVhShipHexExt) LATER(zCVhShipHexWeaponSettings) LATER(zCVhShipHexWeapon) \
   ROW(zCVhWeaponControllerSettings) ROW(zCVhWeaponController) LATER(zCVhGunShootSettings) \

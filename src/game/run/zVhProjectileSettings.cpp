@@ -43,3 +43,16 @@ void zCVhProjectileSettings::BindPointers(zCGameObject* pOwner) {
   if (pOwner) m_oNameAccess.m_pParentAccess = pOwner;
   m_pImpactFx.Acquire();
 }
+
+Z_MEMBER_LIST(zCVhProjectileLaserSettings,
+  Z_FIELD(m_fSpeed, 0, "Speed"),
+  Z_FIELD(m_fRange, 0, "Range"),
+  zSince(2, Z_FIELD(m_bDeathRay, 0, "Death Ray")),
+  Z_FIELD(m_oTrailSettings, 0, "Trail"))
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhProjectileLaserSettings, "laser settings are damaged or cut short")
+
+void zCVhProjectileLaserSettings::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Projectile Laser Settings"_zl);
+  meta->SetVersion(1, 2);
+  zDeclareMemberList(meta, GetMemberList());
+}

@@ -6,6 +6,7 @@
 #include "common/reflection/zSerializable.h"
 #include "engine/game/zUniqueNameAccess.h"
 #include "game/kit/zVhGoPtrKinds.h"
+#include "game/run/zVhTrailSettings.h"
 
 class zCGameObject;
 
@@ -36,4 +37,22 @@ class zCVhProjectileSettings : public zISerializable {
   zFloat m_fExplosionDamage = 10.0f;
   bool m_bIonDamage = false;
   zFloat m_fOutOfOrderDuration = 2.0f;
+};
+
+// A straight shot, optionally a death ray that passes through what it strikes until its damage is
+// spent.
+class zCVhProjectileLaserSettings : public zCVhProjectileSettings {
+  Z_REFLECT_OBJECT(zCVhProjectileLaserSettings, zCVhProjectileSettings, 0x2e381f8, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // The display name, the class version 1.2 and the fields.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  bool Serialize(zISerializer& serializer) override;
+
+  zFloat m_fSpeed = 100.0f;
+  zFloat m_fRange = 30.0f;
+  bool m_bDeathRay = false;
+  zCVhTrailSettings m_oTrailSettings;
 };

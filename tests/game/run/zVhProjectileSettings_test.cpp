@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
 
 void PrepareClasses() {
   zCVhProjectileSettings::GetStaticMetaClass();
+  zCVhProjectileLaserSettings::GetStaticMetaClass();
+  zCVhTrailSettings::GetStaticMetaClass();
   zCVhCollisionSettings::GetStaticMetaClass();
   zCMetaClassLister::Get().InvokeStaticConstructors();
 }
@@ -115,6 +118,53 @@ TEST(zVhProjectileSettings, TruncatedInputFailsWithOneErrorLineAndLeavesTheObjec
     EXPECT_EQ(loaded.m_fDamagePoint, 1.0f) << "a refused load leaves the object as it was";
     EXPECT_EQ(loaded.m_fOutOfOrderDuration, 2.0f);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A laser record of a minor version: the base fields as 1.4 holds them, then its own.
+std::string LaserText(int version) {
+  std::string text = zTestSaveText(*std::make_unique<zCVhProjectileLaserSettings>());
+  const std::string from = "zCVhProjectileLaserSettings[48464376](1.2)";
+  EXPECT_NE(text.find(from), std::string::npos) << text;
+  text.replace(text.find(from), from.size(), "zCVhProjectileLaserSettings[48464376](1." + std::to_string(version) + ")");
+  if (version < 2) text.erase(text.find("\tbool|m_bDeathRay=0\n"), 20);
+  return text;
+}
+
+TEST(zVhProjectileLaserSettings, RoundTripsAndOnlyVersion2OnHoldsTheDeathRay) {
+  PrepareClasses();
+  zCVhProjectileLaserSettings source;
+  Filled(source);
+  source.m_fSpeed = 80.0f;
+  source.m_fRange = 12.0f;
+  source.m_bDeathRay = true;
+  source.m_oTrailSettings.m_fHalfWidth = 0.75f;
+  for (const zSTestFormat& format : kTestFormats) {
+    SCOPED_TRACE(format.pszName);
+    zCVhProjectileLaserSettings loaded;
+    ASSERT_TRUE(format.pfnLoad(loaded, format.pfnSave(source)));
+    ExpectDefaultsFrom(loaded, 4);
+    EXPECT_EQ(loaded.m_fSpeed, 80.0f);
+    EXPECT_EQ(loaded.m_fRange, 12.0f);
+    EXPECT_TRUE(loaded.m_bDeathRay);
+    EXPECT_EQ(loaded.m_oTrailSettings.m_fHalfWidth, 0.75f);
+  }
+  for (int version : {1, 2}) {
+    SCOPED_TRACE(version);
+    zCVhProjectileLaserSettings loaded;
+    loaded.m_bDeathRay = true;
+    ASSERT_TRUE(zTestLoadText(loaded, LaserText(version)));
+    EXPECT_EQ(loaded.m_bDeathRay, version < 2) << "1.1 leaves the flag alone, 1.2 reads it";
+  }
+}
+
+TEST(zVhProjectileLaserSettings, TruncatedInputFailsWithOneErrorLine) {
+  PrepareClasses();
+  zCVhProjectileLaserSettings source;
+  zExpectEveryCutFailsWithOneErrorLine(source, 4);
 }
 
 }  // namespace
