@@ -73,6 +73,7 @@
 #include "engine/scene3d/zGeometry.h"
 #include "engine/scene3d/zSkeleton.h"
 #include "game/run/zVhRunCamera.h"
+#include "game/run/zVhProjectileSettings.h"
 #include "game/run/zVhRunCollision.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/run/zVhWeaponController.h"
@@ -1234,7 +1235,8 @@ std::string AddLinesAround(std::string text, const std::string& key, const std::
 // The run's saved settings as older files hold them: collision settings of version 1.2 (with the
 // dropped flag) and under their former class name, a run camera of version 1.4 (with the values
 // dropped since), weapon controller settings of 1.3 (before the ion aim) and a run track of 1.19
-// (with the values it held then).
+// (with the values it held then), and projectile settings of 1.0 (with the collision circle they
+// dropped).
 void RunSeeds() {
   zCVhCollisionSettings collision;
   collision.m_fRadius = 2.5f;
@@ -1259,6 +1261,18 @@ void RunSeeds() {
   ObjectSeed("zCVhWeaponControllerSettings-1.3", weapon, [](std::string text) {
     text = EraseLineWith(EraseLineWith(text, "m_bAimIon="), "m_fAimingIonWeight=");
     return ReplaceAll(text, "zCVhWeaponControllerSettings[45554776](1.5)", "zCVhWeaponControllerSettings[45554776](1.3)");
+  });
+  zCVhProjectileSettings projectile;
+  ObjectSeed("zCVhProjectileSettings-1.0", projectile, [](std::string text) {
+    for (const char* name : {"iVersion=", "m_sTargetName=", "m_bExplosive=", "m_fExplosionRadius=", "m_fExplosionDamage=",
+                             "m_bIonDamage=", "m_fOutOfOrderDuration="})
+      text = EraseLineWith(text, name);
+    text = AddLinesAround(text, "m_fDamagePoint=",
+                          {"oSettings=zCVhCollisionSettings[45971176](1.1)|zISerializable[1941868](1.0)|", "{",
+                           "\tfloat|m_fRadius=2.500000", "\tfloat|m_fWeightFactor=1.000000",
+                           "\tfloat|m_fBounceFactor=0.100000", "\tbool|m_bStatic=0", "}"},
+                          true);
+    return ReplaceAll(text, "zCVhProjectileSettings[45998176](1.4)", "zCVhProjectileSettings[45998176](1.0)");
   });
   zCVhRunTrack track;
   ObjectSeed("zCVhRunTrack-1.19", track, [](std::string text) {

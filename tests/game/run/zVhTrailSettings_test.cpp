@@ -1,0 +1,88 @@
+#include "game/run/zVhTrailSettings.h"
+
+#include "common/reflection/zMetaClass.h"
+#include "common/reflection/zMetaClassLister.h"
+#include "common/reflection/zReflectMembers.h"
+#include "common/reflection/zSerializable.h"
+#include "zTestSerialize.h"
+#include "zTestText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Owners embed the trail settings by value, unnamed, after a field of their own.
+class zCTrailTestOwner : public zISerializable {
+  Z_REFLECT_OBJECT(zCTrailTestOwner, zISerializable, 0x7e57f3a1, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  static void StaticConstructor(zCMetaClass* meta) {
+    meta->SetVersion(1, 0);
+    zDeclareMemberList(meta, GetMemberList());
+  }
+  bool Serialize(zISerializer& serializer) override;
+
+  zFloat m_fSpeed = 1.0f;
+  zCVhTrailSettings m_oTrailSettings;
+};
+
+Z_MEMBER_LIST(zCTrailTestOwner,
+  Z_FIELD(m_fSpeed, 0, nullptr),
+  Z_FIELD(m_oTrailSettings, 0, nullptr))
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCTrailTestOwner, "a trail owner is damaged or cut short")
+
+void PrepareTrailClasses() {
+  zCTrailTestOwner::GetStaticMetaClass();
+  zCVhTrailSettings::GetStaticMetaClass();
+  zCMetaClassLister::Get().InvokeStaticConstructors();
+}
+
+TEST(zVhTrailSettings, DefaultsAreABlueTrailOfTwoSeconds) {
+  const zCVhTrailSettings s;
+  EXPECT_EQ(s.m_fPersistence, 2.0f);
+  EXPECT_EQ(s.m_uSegmentCountMax, 100u);
+  EXPECT_EQ(s.m_fSegmentLengthMax, 10.0f);
+  EXPECT_EQ(s.m_fHalfWidthEpsilon, 0.04f);
+  EXPECT_EQ(s.m_fHalfWidth, 0.2f);
+  EXPECT_EQ(s.m_cColor, zCColor(0, 0, 1, 1));
+}
+
+TEST(zVhTrailSettings, RoundTripsNestedInItsOwnerInBothFormatsAfterAVersionWord) {
+  PrepareTrailClasses();
+  zCTrailTestOwner source;
+  source.m_oTrailSettings.m_fPersistence = 0.5f;
+  source.m_oTrailSettings.m_uSegmentCountMax = 7;
+  source.m_oTrailSettings.m_fSegmentLengthMax = 3.0f;
+  source.m_oTrailSettings.m_fHalfWidthEpsilon = 0.25f;
+  source.m_oTrailSettings.m_fHalfWidth = 1.5f;
+  source.m_oTrailSettings.m_cColor = zCColor(1, 0.5f, 0, 1);
+  const std::string text = zTestSaveText(source);
+  EXPECT_NE(text.find("\tfloat|m_fSpeed=1.000000\n\t\tuint|u16Version=0\n\t\tfloat|m_fPersistence=0.500000\n"),
+            std::string::npos)
+      << text;
+  for (const zSTestFormat& format : kTestFormats) {
+    SCOPED_TRACE(format.pszName);
+    zCTrailTestOwner loaded;
+    ASSERT_TRUE(format.pfnLoad(loaded, format.pfnSave(source)));
+    const zCVhTrailSettings& t = loaded.m_oTrailSettings;
+    EXPECT_EQ(t.m_fPersistence, 0.5f);
+    EXPECT_EQ(t.m_uSegmentCountMax, 7u);
+    EXPECT_EQ(t.m_fSegmentLengthMax, 3.0f);
+    EXPECT_EQ(t.m_fHalfWidthEpsilon, 0.25f);
+    EXPECT_EQ(t.m_fHalfWidth, 1.5f);
+    EXPECT_EQ(t.m_cColor, zCColor(1, 0.5f, 0, 1));
+  }
+}
+
+TEST(zVhTrailSettings, TruncatedInputFailsWithOneErrorLine) {
+  PrepareTrailClasses();
+  zCTrailTestOwner source;
+  // The record ends in the material reference: its archive and stream names cut short are still
+  // names, and its unnamed last text is empty.
+  zExpectEveryCutFailsWithOneErrorLine(source, 4);
+}
+
+}  // namespace
