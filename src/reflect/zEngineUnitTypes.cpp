@@ -67,7 +67,7 @@
   ROW(zCAnimGraphic3dObject) \
   ROW(zILensFlareRsSettings) ROW(zCAdvancedLensFlareSettings) ROW(zCHaloLensFlareSettings) \
   ROW(zILensFlareRsRuntime) ROW(zCAdvancedLensFlareRuntime) ROW(zCHaloLensFlareRuntime) \
-  ROW(zCGoStateStaticMesh) ROW(zCStaticMeshGO) ROW(zCFxGo) ROW(zCLightmapGO) ROW(zCPosRotSolidGO) ROW(zCDummyGo) \
+  ROW(zCGoStateStaticMesh) ROW(zCStaticMeshGO) ROW(zCFxGo) ROW(zCLightmapGO) ROW(zCPosRotSolidGO) ROW(zCDummyGo) ROW(zC3dTextGo) \
   ROW(zEGfxAlign)
 // clang-format on
 

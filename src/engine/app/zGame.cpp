@@ -79,7 +79,7 @@ zCViewRenderLayer* zIGame::SetScene(zCGfxView* pView, zCSceneGraph* pScene) {
   if (!pLayer) return nullptr;
   pLayer->m_pScene = pScene;
   if (pScene) {
-    pLayer->m_pCamera = m_bFreeCamera ? &m_oFreeCamera : &m_oCamera;
+    pLayer->m_pCamera = GetShownCamera();
     pLayer->m_pCullingCamera = &m_oCamera;
   }
   return pLayer;

@@ -118,6 +118,9 @@ class zIGame : public zISerializable, public zIInfoFeed {
   // A modal box with the text, captioned "Message".
   void Sc_MessageBox(zSz pszTextMessage);
 
+  // The camera the scene is seen through: the free camera while m_bFreeCamera is set.
+  zCCamera* GetShownCamera() { return m_bFreeCamera ? &m_oFreeCamera : &m_oCamera; }
+
   zCCamera m_oCamera;  // the camera the scene is seen through
   zInt32 m_iStateCount;
   zIGameState* m_apStates[kMaxStates];  // entry 0 the root, entry count - 1 the top

@@ -19,7 +19,7 @@ bool ResolveGameLensPipeline(zSLensPipeline& out) {
   zCGfxView* view = engine ? engine->GetMainView() : nullptr;
   if (!game || !view || !view->m_pLayers) return false;
   out.m_pLayers = view->m_pLayers;
-  out.m_pCamera = game->m_bFreeCamera ? &game->m_oFreeCamera : &game->m_oCamera;
+  out.m_pCamera = game->GetShownCamera();
   return true;
 }
 

@@ -4,8 +4,10 @@
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zReflectMembers.h"
-#include "engine/scene3d/z3dGraphNode.h"
 #include "common/reflection/zSerializer.h"
+#include "engine/particles/zAnimGraphic3dObject.h"
+#include "engine/scene3d/z3dGraphNode.h"
+#include "engine/scene3d/zAnimPose.h"
 
 namespace {
 
@@ -16,6 +18,57 @@ void ReportDamagedState(zISerializer& loader, zCGoStateStaticMesh&) {
 bool StaticMeshGeometryCpt(zISerializer& serializer, zCStaticMeshGO& object) {
   return serializer.Object(&object.m_oGeometryCpt, "m_oGeometryCpt");
 }
+
+// Files before 1.9 kept the mesh's settings in the object itself; reading one hands each value to
+// the geometry component, which a 1.9 file holds whole. Reading in place is reading after: such a
+// file holds no component of its own to overwrite them.
+template <class V>
+bool ReadLegacyValue(zISerializer& serializer, zSz name, V& value) {
+  return zSerializeMemberValue(serializer, value, name);
+}
+
+bool ReadLegacyGeometryRef(zISerializer& serializer, zCStaticMeshGO& object) {
+  zCResourceRefPath legacy;
+  if (!ReadLegacyValue(serializer, "", legacy)) return false;
+  zCGoCptGeometry& mesh = object.m_oGeometryCpt;
+  mesh.m_oGeometryRef.Release();
+  mesh.m_oGeometryRef.m_sArchive = legacy.m_sArchive;
+  mesh.m_oGeometryRef.m_sStream = legacy.m_sStream;
+  mesh.m_oGeometryRef.m_bNull = legacy.m_bNull;
+  return true;
+}
+
+bool ReadLegacyScale(zISerializer& serializer, zCStaticMeshGO& object) {
+  zCVec3 scale;
+  if (!ReadLegacyValue(serializer, "", scale)) return false;
+  object.m_oGeometryCpt.SetScale(scale);
+  return true;
+}
+
+bool ReadLegacyUvSlideSpeed(zISerializer& serializer, zCStaticMeshGO& object) {
+  return ReadLegacyValue(serializer, "", object.m_oGeometryCpt.m_v2UvSlideSpeed);
+}
+
+bool ReadLegacyForcePass(zISerializer& serializer, zCStaticMeshGO& object) {
+  return ReadLegacyValue(serializer, "sForcePass", object.m_oGeometryCpt.m_sForcePass);
+}
+
+// A mesh that took no light was drawn self-lit, and neither cast nor took shadows.
+bool ReadLegacyReceivesLight(zISerializer& serializer, zCStaticMeshGO& object) {
+  bool receivesLight = true;
+  if (!ReadLegacyValue(serializer, "bReceivesLight", receivesLight)) return false;
+  if (receivesLight) return true;
+  zCGoCptGeometry& mesh = object.m_oGeometryCpt;
+  mesh.SetSelfIllum(true);
+  mesh.m_bCastsShadow = false;
+  mesh.ApplyCastsShadow();
+  mesh.m_bReceivesShadow = false;
+  mesh.ApplyReceivesShadow();
+  return true;
+}
+
+// The last version that kept the legacy values in the object.
+constexpr zUInt16 kComponentVersion = 9;
 
 }  // namespace
 
@@ -28,19 +81,26 @@ void zCGoStateStaticMesh::StaticConstructor(zCMetaClass* meta) {
 }
 
 Z_MEMBER_LIST(zCStaticMeshGO,
-  // Values older files kept and nothing reads now: written neutral, read and dropped.
-  Z_DROPPED(zCResourceRefPath, ""),
+  // Legacy values: files before 1.9 hand them to the geometry component; 1.9 files hold them
+  // neutral, and they are read and dropped. Nothing reads "bGeometryVisible" and the animation
+  // references any more.
+  zOnlyBefore(kComponentVersion, Z_STEP(ReadLegacyGeometryRef)),
+  zSince(kComponentVersion, Z_DROPPED(zCResourceRefPath, "")),
   Z_SAVED(m_v3SavedPos),
   Z_SAVED(m_qSavedRot),
-  zSince(1, Z_DROPPED(zCVec3, "")),
+  zSince(1, zOnlyBefore(kComponentVersion, Z_STEP(ReadLegacyScale))),
+  zSince(kComponentVersion, Z_DROPPED(zCVec3, "")),
   zSince(2, Z_DROPPED(bool, "bGeometryVisible", true)),
   zSince(3, Z_DROPPED(zCResourceRefPath, "")),
   zSince(4, Z_DROPPED(zCResourceRefPath, "")),
-  zSince(5, Z_DROPPED(zCVec2, "")),
-  zSince(6, Z_DROPPED(zCString, "sForcePass")),
-  zSince(7, Z_DROPPED(bool, "bReceivesLight", true)),
+  zSince(5, zOnlyBefore(kComponentVersion, Z_STEP(ReadLegacyUvSlideSpeed))),
+  zSince(kComponentVersion, Z_DROPPED(zCVec2, "")),
+  zSince(6, zOnlyBefore(kComponentVersion, Z_STEP(ReadLegacyForcePass))),
+  zSince(kComponentVersion, Z_DROPPED(zCString, "sForcePass")),
+  zSince(7, zOnlyBefore(kComponentVersion, Z_STEP(ReadLegacyReceivesLight))),
+  zSince(kComponentVersion, Z_DROPPED(bool, "bReceivesLight", true)),
   zSince(8, Z_FIELD(m_bReceivesDecals, 0x2a19e97, "Receives decals")),
-  zSince(9, Z_STEP(StaticMeshGeometryCpt)))
+  zSince(kComponentVersion, Z_STEP(StaticMeshGeometryCpt)))
 Z_SERIALIZE_MEMBER_LIST(zCStaticMeshGO)
 
 void zCStaticMeshGO::StaticConstructor(zCMetaClass* meta) {
@@ -49,6 +109,13 @@ void zCStaticMeshGO::StaticConstructor(zCMetaClass* meta) {
   meta->SetVersion(1, 9);
   meta->SetFlags(4, 0);
   meta->SetFlags(zMETA_CALLABLE, 0);  // the class offers script methods
+  meta->SetAttribute(zMETA_ATTR_HELP, "Graphical object which does not move by himself.\nMay be animated or not."_zl);
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCStaticMeshGO, Sc_PlayAnim, 0x3aa2f05, "Anim file name", "Blend time", "Speed"),
+                      "-OBSOLETE- Loads and plays the animation");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCStaticMeshGO, Sc_PlayAnimLoop, 0x3aa2f06, "Anim file name", "Blend time", "Speed"),
+                      "Loads and plays the animation in loop");
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCStaticMeshGO, Sc_PlayAnimOnce, 0x3aa2f07, "Anim file name", "Blend time", "Speed"),
+                      "Loads and plays the animation once");
   zDescribeMetaMethod(Z_META_METHOD(meta, zCStaticMeshGO, Sc_IsMeshVisible, 0x66a2b55),
                       "Get whether this mesh is currently visible");
   zDescribeMetaMethod(Z_META_METHOD(meta, zCStaticMeshGO, Sc_SetMeshVisible, 0x66a2b56, "Visible"), "Show/hide this mesh");
@@ -73,6 +140,16 @@ void zCStaticMeshGO::SetRot(const zCQuaternion& rotation) {
   m_oGeometryCpt.SetNodeRotation(rotation);
 }
 
+void zCStaticMeshGO::SetPosition(const zCVec3& position) {
+  m_v3SavedPos = position;
+  SetPos(position);
+}
+
+void zCStaticMeshGO::SetRotation(const zCQuaternion& rotation) {
+  m_qSavedRot = rotation;
+  SetRot(rotation);
+}
+
 void zCStaticMeshGO::SetVisible(bool visible) {
   zCGameObject::SetVisible(visible);
   m_oGeometryCpt.SetVisible(visible);
@@ -90,12 +167,25 @@ const zCVec3& zCStaticMeshGO::GetScale() {
 }
 
 void zCStaticMeshGO::SetScale(const zCVec3& scale) {
-  const zCVec3 applied = m_oGeometryCpt.m_bConstrainToUniformScale ? zCVec3(scale.m_fX, scale.m_fX, scale.m_fX) : scale;
-  m_oGeometryCpt.m_v3Scale = applied;
-  zCBasic3dGraphNode* node = m_oGeometryCpt.GetNode();
-  if (!node) return;
-  node->m_v3Scale = applied;
-  node->SetDirty();
+  m_oGeometryCpt.SetScale(m_oGeometryCpt.m_bConstrainToUniformScale ? zCVec3(scale.m_fX, scale.m_fX, scale.m_fX) : scale);
+}
+
+void zCStaticMeshGO::PlayAnim(zSz name, zFloat blendTime, zFloat speed, bool loop) {
+  // The name comes from level data: it plays only what an archive lists, so that neither a path
+  // outside the data nor a missing file is opened or reported.
+  zCResourceRefPath path(zEmptyViewA, zEmptyViewA, zCAnimation::GetStaticMetaClass());
+  if (!name || !path.FromText(zCStringView::FromSz(name)) || path.IsNull() || !path.FindStream()) return;
+  zCResourceHandle handle;
+  zGetResource(path, zGetAnimationManager(), zRESOURCE_DEFAULT_FLAGS, handle);
+  auto* animation = static_cast<zCAnimation*>(handle.Peek());
+  if (!animation || animation->HoldsDefaultContent()) return;
+  auto* animated = dynamic_cast<zCAnimGraphic3dObject*>(m_oGeometryCpt.GetGraphicObject());
+  if (!animated) return;
+  zSAnimPlayParams request;
+  request.m_bLoop = loop;
+  request.m_fSpeed = speed;
+  request.m_pAnimation = animation;
+  animated->GetBlendNode().Play(request, blendTime);
 }
 
 zCMetaClass* zCStaticMeshGO::GetStateMetaClass() const { return zCGoStateStaticMesh::GetStaticMetaClass(); }

@@ -41,9 +41,10 @@ class zCStaticMeshGO : public zCGameObject {
   // The base's step, then the run-time transform starts again from the saved one.
   void Register() override;
   zCVec3 GetPosition() const override { return m_v3SavedPos; }
-  void SetPosition(const zCVec3& position) override { m_v3SavedPos = position; }
+  // The saved transform, then the run-time one from it: an edit shows at once.
+  void SetPosition(const zCVec3& position) override;
   zCQuaternion GetRotation() const override { return m_qSavedRot; }
-  void SetRotation(const zCQuaternion& rotation) override { m_qSavedRot = rotation; }
+  void SetRotation(const zCQuaternion& rotation) override;
   zCVec3 GetPos() const override { return m_v3Pos; }
   void SetPos(const zCVec3& position) override;
   zCQuaternion GetRot() const override { return m_qRot; }
@@ -58,6 +59,14 @@ class zCStaticMeshGO : public zCGameObject {
   // Under the component's uniform constraint every axis takes the first one.
   void SetScale(const zCVec3& scale);
 
+  // Plays the animation named "archive\\stream" on the mesh's animated graphic object, fading over
+  // the blend time; a name no archive lists, an animation that did not load or a mesh that is not
+  // animated plays nothing, and nothing is reported.
+  void PlayAnim(zSz name, zFloat blendTime, zFloat speed, bool loop);
+  // The obsolete name plays in loop as well.
+  void Sc_PlayAnim(zSz name, zFloat blendTime, zFloat speed) { PlayAnim(name, blendTime, speed, true); }
+  void Sc_PlayAnimLoop(zSz name, zFloat blendTime, zFloat speed) { PlayAnim(name, blendTime, speed, true); }
+  void Sc_PlayAnimOnce(zSz name, zFloat blendTime, zFloat speed) { PlayAnim(name, blendTime, speed, false); }
   bool Sc_IsMeshVisible() { return IsVisible(); }
   void Sc_SetMeshVisible(bool visible) { SetVisible(visible); }
   void Sc_HideMesh() { SetVisible(false); }

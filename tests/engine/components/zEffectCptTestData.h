@@ -10,10 +10,14 @@
 #include "engine/particles/zParticleRenderers.h"
 #include "engine/particles/zParticlesEmitterLegacy3dObject.h"
 #include "engine/render/zMeshBuffer.h"
+#include "engine/render/zNullRenderModule.h"
 #include "zGeometryTestData.h"
 
-inline void BuildEffectCptRegistry() {
-  if (!BuildComponentRegistry({
+#include <initializer_list>
+
+// The rows a test adds come after the shared ones.
+inline void BuildEffectCptRegistry(std::initializer_list<zSMetaTypeAnnouncement> extra = {}) {
+  std::vector<zSMetaTypeAnnouncement> rows = {
           Z_META_ANNOUNCE(zCFloatRamp), Z_META_ANNOUNCE(zCColorRamp), Z_META_ANNOUNCE(zCFloatInterval),
           Z_META_ANNOUNCE(zCParticleTank), Z_META_ANNOUNCE(zI3dObject), Z_META_ANNOUNCE(zIRsSettings),
           Z_META_ANNOUNCE(zIRsRuntime), Z_META_ANNOUNCE(zIRsSettingsGroup), Z_META_ANNOUNCE(zI3dParticleEffectorSetting),
@@ -30,8 +34,9 @@ inline void BuildEffectCptRegistry() {
           Z_META_ANNOUNCE(zCPartHolder3dObject), Z_META_ANNOUNCE(zCParticlesEmitter3dObject),
           Z_META_ANNOUNCE(zCParticlesEmitterLegacy3dObject), Z_META_ANNOUNCE(zCGoCptParticle),
           Z_META_ANNOUNCE(zCGoCptParticleEffect), Z_META_ANNOUNCE(zCFont), Z_META_ANNOUNCE(zCGoCpt3dText),
-      }))
-    return;
+  };
+  rows.insert(rows.end(), extra.begin(), extra.end());
+  if (!BuildComponentRegistry(rows.data(), rows.size())) return;
   zAddResourceManagerAttribute(zGetMeshBufferManager());
 }
 
@@ -53,3 +58,35 @@ inline zCFont* zNewEffectCptTestFont() {
   zDeleteInstance(*zCFont::GetStaticMetaClass(), font);
   return nullptr;
 }
+
+// The test font as the default font of a null render module, with a page texture of its own: what
+// a 3D text builds from. Font and page are made outside any manager, so no purge frees them; they
+// are freed last, once the texts' geometry and material that hold the page are purged as the
+// engine purges between frames. Declared before the texts, so that they go first.
+class zCText3dTestFont {
+ public:
+  zCText3dTestFont() : m_pFont(zNewEffectCptTestFont()) {
+    if (!m_pFont) return;
+    m_pPage = static_cast<zCTexture*>(zNewInstance(*zCTexture::GetStaticMetaClass()));
+    m_pFont->m_hPageTexture = m_pPage;
+    m_oModule.m_hDefaultFont = m_pFont;
+  }
+  ~zCText3dTestFont() {
+    if (zCFont* font = Font()) font->m_hPageTexture.Release();
+    m_oModule.m_hDefaultFont.Release();
+    const zCTIntrusiveList<zIResourceManager>& managers = zGetResourceManagers();
+    for (zIResourceManager* manager = managers.Begin(); !managers.AtEnd(manager); manager = manager->m_pNext)
+      manager->PurgeUnusedAll(false);
+    if (m_pPage) zDeleteInstance(*zCTexture::GetStaticMetaClass(), m_pPage);
+    if (m_pFont) zDeleteInstance(*zCFont::GetStaticMetaClass(), m_pFont);
+  }
+  zCText3dTestFont(const zCText3dTestFont&) = delete;
+  zCText3dTestFont& operator=(const zCText3dTestFont&) = delete;
+
+  // The render module's default font; null once a test has let it go.
+  zCFont* Font() const { return static_cast<zCFont*>(m_oModule.m_hDefaultFont.Peek()); }
+
+  zCFont* m_pFont = nullptr;
+  zCTexture* m_pPage = nullptr;
+  zCNullRenderModule m_oModule;
+};

@@ -11,6 +11,7 @@
 #include "engine/render/zMeshBuffer.h"
 #include "engine/render/zShaderParam.h"
 #include "engine/render/zTexture.h"
+#include "engine/scene3d/zAnimation.h"
 #include "engine/scene3d/zSkeleton.h"
 #include "zTestRegistry.h"
 
@@ -20,7 +21,7 @@
 
 // Answers true on the call that built the registry (see zBuildTestRegistry); the rows a test adds
 // come after these.
-inline bool BuildComponentRegistry(std::initializer_list<zSMetaTypeAnnouncement> extra = {}) {
+inline bool BuildComponentRegistry(const zSMetaTypeAnnouncement* extra, zUInt extraCount) {
   std::vector<zSMetaTypeAnnouncement> rows = {
       Z_META_ANNOUNCE(zISerializable),   Z_META_ANNOUNCE(zCResourceRef),    Z_META_ANNOUNCE(zIResource),
       Z_META_ANNOUNCE(zCVec2),           Z_META_ANNOUNCE(zCVec3),           Z_META_ANNOUNCE(zCQuaternion),
@@ -34,13 +35,16 @@ inline bool BuildComponentRegistry(std::initializer_list<zSMetaTypeAnnouncement>
       Z_META_ANNOUNCE(zIGameObject),     Z_META_ANNOUNCE(zCGameObject),     Z_META_ANNOUNCE(zCPosRotGo),
       Z_META_ANNOUNCE(zCGoComponent),    Z_META_ANNOUNCE(zIGoPtr),          Z_META_ANNOUNCE(zCGoCptGeometry),
   };
-  rows.insert(rows.end(), extra.begin(), extra.end());
+  rows.insert(rows.end(), extra, extra + extraCount);
   if (!zBuildTestRegistry(rows.data(), rows.size())) return false;
   zAddResourceManagerAttribute(zGetShaderManager());
   zAddResourceManagerAttribute(zGetGeometryManager());
   zAddResourceManagerAttribute(zGetSkeletonManager());
   zAddResourceManagerAttribute(zGetMaterialManager());
   return true;
+}
+inline bool BuildComponentRegistry(std::initializer_list<zSMetaTypeAnnouncement> extra = {}) {
+  return BuildComponentRegistry(extra.begin(), extra.size());
 }
 
 // Appends the square a-b-c-d, front face counter-clockwise, in the colour (white by default).
@@ -86,6 +90,28 @@ inline std::string zGeometryTestFile(int meshes, int bones, const zCColor& colou
   zCMemoryStream stream;
   zCBinarySaver saver;
   if (!saver.Open(stream) || !zSerializeCacheRoot(saver, &geometry)) return std::string();
+  saver.CloseFile();
+  return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
+}
+
+// A cooked animation of one track per entry, each track holding keys at those positions, 0.5 s
+// apart; the animation lasts one second.
+inline std::string zAnimationTestFile(const std::vector<std::vector<zCVec3>>& tracks) {
+  zCAnimation animation;
+  for (const std::vector<zCVec3>& positions : tracks) {
+    zCAnimationTrack& track = animation.m_vAnimTracks.Append(zCAnimationTrack());
+    zFloat time = 0.0f;
+    for (const zCVec3& p : positions) {
+      track.m_vKeyTimes.Append(time);
+      zSBonePose& key = track.m_vKeys.AppendDefault();
+      key.m_v3Position = p;
+      time += 0.5f;
+    }
+  }
+  animation.m_fDuration = 1.0f;
+  zCMemoryStream stream;
+  zCBinarySaver saver;
+  if (!saver.Open(stream) || !zSerializeCacheRoot(saver, &animation)) return std::string();
   saver.CloseFile();
   return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
 }

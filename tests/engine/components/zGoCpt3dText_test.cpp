@@ -10,7 +10,6 @@
 #include "engine/game/zPosRotGo.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zMeshBuffer.h"
-#include "engine/render/zNullRenderModule.h"
 #include "engine/render/zShaderParam.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zGeometry.h"
@@ -27,37 +26,16 @@ class Text3d : public ::testing::Test {
  protected:
   void SetUp() override {
     BuildEffectCptRegistry();
-    m_pFont = zNewEffectCptTestFont();
-    ASSERT_NE(m_pFont, nullptr);
-    m_pPage = static_cast<zCTexture*>(zNewInstance(*zCTexture::GetStaticMetaClass()));
-    m_pFont->m_hPageTexture = m_pPage;
-    m_oModule.m_hDefaultFont = m_pFont;
+    ASSERT_NE(m_oFont.m_pFont, nullptr);
     m_oOwner.m_pScene = &m_oScene;
     m_oOwner.AddComponent("text"_zl, &m_oText);
   }
   void TearDown() override {
     if (m_oOwner.IsRegistered()) m_oOwner.Unregister();
-    if (zCFont* font = DefaultFont()) font->m_hPageTexture.Release();
-    m_oModule.m_hDefaultFont.Release();
   }
-  zCFont* DefaultFont() const { return static_cast<zCFont*>(m_oModule.m_hDefaultFont.Peek()); }
+  zCFont* DefaultFont() const { return m_oFont.Font(); }
 
-  // Made outside any manager, so no purge frees them: freed last, once the text's geometry and
-  // material that hold the page are purged as the engine purges between frames.
-  struct zSOwnedFont {
-    ~zSOwnedFont() {
-      const zCTIntrusiveList<zIResourceManager>& managers = zGetResourceManagers();
-      for (zIResourceManager* manager = managers.Begin(); !managers.AtEnd(manager); manager = manager->m_pNext)
-        manager->PurgeUnusedAll(false);
-      if (m_pPage) zDeleteInstance(*zCTexture::GetStaticMetaClass(), m_pPage);
-      if (m_pFont) zDeleteInstance(*zCFont::GetStaticMetaClass(), m_pFont);
-    }
-    zCFont* m_pFont = nullptr;
-    zCTexture* m_pPage = nullptr;
-  } m_oFont;
-  zCFont*& m_pFont = m_oFont.m_pFont;
-  zCTexture*& m_pPage = m_oFont.m_pPage;
-  zCNullRenderModule m_oModule;
+  zCText3dTestFont m_oFont;
   zCGameScene m_oScene;
   zCPosRotGo m_oOwner;
   zCGoCpt3dText m_oText;

@@ -46,27 +46,6 @@ void BuildAnimCptRegistry() {
     zAddResourceManagerAttribute(*manager);
 }
 
-// A cooked animation of one track per entry, each track holding keys at those positions.
-std::string AnimTestFile(const std::vector<std::vector<zCVec3>>& tracks) {
-  zCAnimation animation;
-  for (const std::vector<zCVec3>& positions : tracks) {
-    zCAnimationTrack& track = animation.m_vAnimTracks.Append(zCAnimationTrack());
-    zFloat time = 0.0f;
-    for (const zCVec3& p : positions) {
-      track.m_vKeyTimes.Append(time);
-      zSBonePose& key = track.m_vKeys.AppendDefault();
-      key.m_v3Position = p;
-      time += 0.5f;
-    }
-  }
-  animation.m_fDuration = 1.0f;
-  zCMemoryStream stream;
-  zCBinarySaver saver;
-  if (!saver.Open(stream) || !zSerializeCacheRoot(saver, &animation)) return std::string();
-  saver.CloseFile();
-  return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
-}
-
 const std::vector<zCVec3> kPathKeys = {zCVec3(0.0f, 0.0f, 0.0f), zCVec3(1.0f, 0.0f, 0.0f), zCVec3(1.0f, 2.0f, 0.0f)};
 
 // A data root with the geometry "Geo/Cube.zgeo" and the animations "Anim/Path.zanm" (one track of
@@ -80,8 +59,8 @@ class AnimComponents : public ::testing::Test {
       zTestFolder::Write(m_oRoot / (std::string(folder) + "/Archive.ini"), "[Updates]\nLoadOnDemand=0\n");
     }
     zTestFolder::Write(m_oRoot / "Geo/Cube.zgeo", zGeometryTestFile(1, -1));
-    zTestFolder::Write(m_oRoot / "Anim/Path.zanm", AnimTestFile({kPathKeys}));
-    zTestFolder::Write(m_oRoot / "Anim/Two.zanm", AnimTestFile({kPathKeys, kPathKeys}));
+    zTestFolder::Write(m_oRoot / "Anim/Path.zanm", zAnimationTestFile({kPathKeys}));
+    zTestFolder::Write(m_oRoot / "Anim/Two.zanm", zAnimationTestFile({kPathKeys, kPathKeys}));
     m_sPreviousRoot = zGetDataRoot();
     zSetDataRoot(zCStringView::FromSz(m_oRoot.Path().c_str()));
     zScanArchiveFolders(zEmptyViewA);

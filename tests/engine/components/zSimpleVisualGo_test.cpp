@@ -1,14 +1,19 @@
 // The engine's positioned mesh, whose moves show at once and whose turns wait for the next
 // registration; the dummy marker and the light-map object: the dummy's turned box and selection arrow, the
 // light-map object's settings that the editor edits but the file never holds, and its command that
-// does nothing.
+// does nothing; the 3D text object, which faces the camera only as registered and starts hidden
+// when it is not initially visible.
 
 #include "engine/components/zSimpleVisualGo.h"
 
+#include "common/core/zFrameUpdater.h"
 #include "common/math/zDrawParams.h"
 #include "common/math/zRecordingDrawer.h"
 #include "common/reflection/zClassCategory.h"
 #include "common/reflection/zValueHolder.h"
+#include "engine/app/zGame.h"
+#include "engine/scene3d/z3dGraphNode.h"
+#include "zEffectCptTestData.h"
 #include "zGeometryObjectFixture.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
@@ -178,3 +183,144 @@ TEST(zLightmapGO, SettingsAreEditedButNeverSavedAndTheCommandChangesNothing) {
   ASSERT_TRUE(zTestLoadText(loaded, plainText));
   EXPECT_TRUE(loaded.m_oLightmapSettings.m_bGlobalIllum);
 }
+
+namespace {
+
+class zCTextTestGame : public zIGame {};
+
+// A 3D text object "AB" in a scene of a game, drawn with the test font (line height 10, so zoom 1
+// scales the glyphs by 0.1).
+class Text3dObjects : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BuildEffectCptRegistry({Z_META_ANNOUNCE(zC3dTextGo)});
+    ASSERT_NE(m_oFont.m_pFont, nullptr);
+    m_oObject.m_pScene = &m_oScene;
+    m_oObject.m_pGame = &m_oGame;
+    m_oObject.m_oText3dCpt.m_sText = "AB"_zl;
+  }
+  void TearDown() override {
+    if (m_oObject.IsRegistered()) m_oObject.Unregister();
+  }
+  zCMatrix3dGraphNode* Node() const { return m_oObject.m_oText3dCpt.GetNode(); }
+  // Where the middle of the text's glyphs lands.
+  zCVec3 TextCentre() const {
+    const zCBox3& box = m_oObject.m_oText3dCpt.GetGraphic()->m_oBox;
+    zCVec3 centre;
+    zCMatrix4::TransformPoint(centre, (box.m_v3Min + box.m_v3Max) * 0.5f, Node()->m_mLocal);
+    return centre;
+  }
+  // The text's axes are the placement's, scaled by zoom / line height.
+  void ExpectAxes(const zCMatrix4& placement) const {
+    for (int row = 0; row < 3; ++row) ExpectNear(Node()->m_mLocal.GetRow(row), placement.GetRow(row) * 0.1f);
+  }
+  static void RunFrame() {
+    const zSTimePair time{0.1f, 0.0f};
+    (*zGetGlobalFrameUpdaters())->Run(&time);
+  }
+
+  zCText3dTestFont m_oFont;
+  zCTextTestGame m_oGame;
+  zCGameScene m_oScene;
+  zC3dTextGo m_oObject;
+};
+
+TEST_F(Text3dObjects, AFaceCameraTextTakesTheCamerasOrientationEveryFrameAtItsStoredPosition) {
+  m_oObject.m_bFaceCamera = true;
+  m_oObject.SetPosition(kHere);
+  m_oObject.SetRotation(kQuarterY);  // ignored: the camera turns the text
+  m_oObject.Register();
+  ASSERT_TRUE(m_oObject.IsFacingCamera());
+  zIFrameUpdater* updater = (*zGetGlobalFrameUpdaters())->FindByIdAndPriority(0, 201);
+  ASSERT_NE(updater, nullptr);
+  for (const zCVec3& eye : {zCVec3(0.0f, 0.0f, 10.0f), zCVec3(10.0f, 5.0f, 0.0f)}) {
+    SCOPED_TRACE(eye.m_fX);
+    m_oGame.m_oCamera.SetEye(eye);
+    m_oGame.m_oCamera.LookAt(zCVec3::Zero, true);
+    RunFrame();
+    zCMatrix4 view = zCMatrix4::Identity;
+    m_oGame.m_oCamera.ComputeViewMatrix(view);
+    ExpectAxes(view);
+    ExpectNear(TextCentre(), kHere);
+  }
+  // The free camera, while the game looks through it.
+  m_oGame.m_bFreeCamera = 1;
+  m_oGame.m_oFreeCamera.SetEye(zCVec3(-10.0f, 0.0f, 0.0f));
+  m_oGame.m_oFreeCamera.LookAt(zCVec3::Zero, true);
+  RunFrame();
+  zCMatrix4 view = zCMatrix4::Identity;
+  m_oGame.m_oFreeCamera.ComputeViewMatrix(view);
+  ExpectAxes(view);
+  m_oObject.Unregister();
+  EXPECT_FALSE(m_oObject.IsFacingCamera());
+}
+
+TEST_F(Text3dObjects, TheFaceCameraFlagTakesEffectAtTheNextRegistration) {
+  m_oObject.SetPosition(kHere);
+  m_oObject.SetRotation(kQuarterY);
+  m_oObject.Register();
+  EXPECT_FALSE(m_oObject.IsFacingCamera());
+  zCMatrix4 placement;
+  zCMatrix4::SetRotationTranslation(kQuarterY, kHere, placement);
+  ExpectAxes(placement);
+  ExpectNear(TextCentre(), kHere);
+  // Not facing the camera, the text follows its stored transform at once.
+  const zCVec3 moved(-3.0f, 0.0f, 2.0f);
+  m_oObject.SetPosition(moved);
+  ExpectNear(TextCentre(), moved);
+
+  m_oObject.m_bFaceCamera = true;
+  EXPECT_FALSE(m_oObject.IsFacingCamera());
+  m_oObject.Unregister();
+  m_oObject.Register();
+  EXPECT_TRUE(m_oObject.IsFacingCamera());
+  // Facing the camera, an edit leaves the text where the camera put it.
+  const zCMatrix4 shown = Node()->m_mLocal;
+  m_oObject.SetRotation(zCQuaternion::Identity);
+  EXPECT_EQ(Node()->m_mLocal, shown);
+  // Cleared while registered, the flag still lets the updater go with the registration.
+  m_oObject.m_bFaceCamera = false;
+  EXPECT_TRUE(m_oObject.IsFacingCamera());
+  m_oObject.Unregister();
+  EXPECT_FALSE(m_oObject.IsFacingCamera());
+}
+
+TEST_F(Text3dObjects, ATextNotInitiallyVisibleStartsHiddenAndShowsWithTheObject) {
+  for (const bool initially : {false, true}) {
+    SCOPED_TRACE(initially);
+    m_oObject.m_bInitiallyVisible = initially;
+    m_oObject.Register();
+    m_oObject.Start();
+    EXPECT_TRUE(m_oObject.IsVisible());
+    EXPECT_EQ(m_oObject.m_oText3dCpt.GetGraphic()->IsVisible(), initially);
+    m_oObject.SetVisible(false);
+    EXPECT_FALSE(m_oObject.m_oText3dCpt.GetGraphic()->IsVisible());
+    m_oObject.SetVisible(true);
+    EXPECT_TRUE(m_oObject.m_oText3dCpt.GetGraphic()->IsVisible());
+    m_oObject.Stop();
+    m_oObject.Unregister();
+  }
+}
+
+TEST_F(Text3dObjects, SavesTheTextInPlaceAndBothFlags) {
+  m_oObject.SetPosition(kHere);
+  m_oObject.m_oText3dCpt.m_fZoom = 2.0f;
+  m_oObject.m_bInitiallyVisible = false;
+  m_oObject.m_bFaceCamera = true;
+  ASSERT_EQ(m_oObject.m_vpComponents.GetCount(), 1u);
+  EXPECT_EQ(m_oObject.m_vpComponents[0], &m_oObject.m_oText3dCpt);
+  for (const zSTestFormat& format : kTestFormats) {
+    SCOPED_TRACE(format.pszName);
+    zC3dTextGo loaded;
+    ASSERT_TRUE(format.pfnLoad(loaded, format.pfnSave(m_oObject)));
+    EXPECT_EQ(loaded.GetPosition(), kHere);
+    EXPECT_STREQ(loaded.m_oText3dCpt.m_sText.GetText(), "AB");
+    EXPECT_EQ(loaded.m_oText3dCpt.m_fZoom, 2.0f);
+    EXPECT_FALSE(loaded.m_bInitiallyVisible);
+    EXPECT_TRUE(loaded.m_bFaceCamera);
+    EXPECT_EQ(loaded.m_vpComponents.GetCount(), 1u);
+  }
+  zExpectEveryCutFailsWithOneErrorLine(m_oObject);
+}
+
+}  // namespace
