@@ -423,6 +423,20 @@ TEST(zSampleData, TheMenuLevelWithAsteroidCopiesAddsThemOverTheOneAsteroidGeomet
   EXPECT_EQ(HashOfFile(path), HashOfFile(DataRootIn(root.folder) + "Zt/MenuBg.level.zt"));
 }
 
+TEST(zSampleData, TheCommittedMenuLevelLoadsAndSavesBackToTheSameBytes) {
+  zStartSampleDataRegistry();
+  const std::string committed = std::string(ZTEST_SOURCE_DIR) + "/VoidResources/Zt/MenuBg.level.zt";
+  zCGameLevelIdentifier id;
+  zCGameLevelLinks links;
+  zCGameLevel level;
+  ASSERT_TRUE(zReadLevelStreamFromText(committed.c_str(), &id, &links, &level));
+  zTestFolder folder;
+  const std::string saved = folder.Path() + "MenuBg.level.zt";
+  ASSERT_TRUE(zSaveLevelStreamText(saved.c_str(), false, &id, &links, &level));
+  EXPECT_EQ(HashOfFile(saved), HashOfFile(committed));
+  EXPECT_EQ(std::filesystem::file_size(saved), std::filesystem::file_size(committed));
+}
+
 TEST(zSampleData, TheCommittedDataRootIsWhatTheGeneratorWrites) {
   const zSGeneratedRoot& root = GeneratedRoot();
   ASSERT_TRUE(root.ok);
