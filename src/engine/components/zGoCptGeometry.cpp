@@ -301,7 +301,7 @@ void zCGoCptGeometry::SetParentNode(zI3dGraphNode* parent) {
   if (parent) m_pNode->AttachTo(parent);
 }
 
-void zCGoCptGeometry::GetBounds(zSBounds& bounds) {
+void zCGoCptGeometry::GetBounds(zSBounds& bounds) const {
   if (!m_pNode) {
     bounds.m_oBox = zCBox3::Empty;
     return;
@@ -310,7 +310,7 @@ void zCGoCptGeometry::GetBounds(zSBounds& bounds) {
   bounds.m_oBox = GetGeometryBox();
 }
 
-const zCBox3& zCGoCptGeometry::GetGeometryBox() {
+const zCBox3& zCGoCptGeometry::GetGeometryBox() const {
   const zCGeometry* geometry = m_oGeometryRef.Peek();
   return geometry ? geometry->GetBox() : zCBox3::Empty;
 }

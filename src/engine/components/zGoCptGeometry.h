@@ -70,9 +70,9 @@ class zCGoCptGeometry : public zCGoComponent {
   void SetParentNode(zI3dGraphNode* parent);
   // The node's world matrix and the geometry's local box; without a node the box is the empty box
   // and the transform is left as it was.
-  void GetBounds(zSBounds& bounds);
+  void GetBounds(zSBounds& bounds) const;
   // The geometry's local box, or the empty box while no geometry is held.
-  const zCBox3& GetGeometryBox();
+  const zCBox3& GetGeometryBox() const;
 
   // The shared updater's step: "UvSlide" = speed x the scene's running time.
   void StepUvSlide(const zSTimePair* time);

@@ -161,6 +161,15 @@ void zCStaticMeshGO::Register() {
   SetPos(m_v3SavedPos);
 }
 
+void zCStaticMeshGO::GetBounds(zSBounds& bounds) const {
+  if (m_oGeometryCpt.GetNode() || m_oGeometryCpt.m_oGeometryRef.Peek()) {
+    m_oGeometryCpt.GetBounds(bounds);
+    return;
+  }
+  zCMatrix4::SetRotationTranslation(zCQuaternion::Identity, GetPosition(), bounds.m_m4Transform);
+  bounds.m_oBox = zCBox3(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+}
+
 const zCVec3& zCStaticMeshGO::GetScale() {
   m_v3CachedScale = m_oGeometryCpt.m_v3Scale;
   return m_v3CachedScale;

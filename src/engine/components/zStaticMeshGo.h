@@ -35,11 +35,16 @@ class zCStaticMeshGO : public zCGameObject {
   zCStaticMeshGO& operator=(const zCStaticMeshGO&) = delete;
 
   bool Serialize(zISerializer& serializer) override;
+  // The mesh's shown name.
+  void GetDebugName(zCString& out) const override { out = m_oGeometryCpt.GetDisplayName(); }
 
   // Stores the object's flag and passes it to the mesh, which recomputes its node box only on a change.
   void SetVisible(bool visible) override;
   // The base's step, then the run-time transform starts again from the saved one.
   void Register() override;
+  // The mesh's bounds once it is shown or its geometry is held; before, a point box at the saved
+  // position.
+  void GetBounds(zSBounds& bounds) const override;
   zCVec3 GetPosition() const override { return m_v3SavedPos; }
   // The saved transform, then the run-time one from it: an edit shows at once.
   void SetPosition(const zCVec3& position) override;

@@ -318,3 +318,21 @@ TEST(zStaticMeshGO, FilesBeforeOneNineHandTheirLegacyValuesToTheGeometryComponen
     EXPECT_EQ(mesh.m_bReceivesShadow, !c.selfLit);
   }
 }
+
+TEST_F(StaticMeshObjects, BoundsAreTheShownMeshsAndBeforeAPointAtTheSavedPosition) {
+  const zCVec3 here(1.0f, 2.0f, 3.0f);
+  m_oObject.SetPosition(here);
+  zSBounds bounds;
+  m_oObject.GetBounds(bounds);
+  EXPECT_EQ(bounds.m_oBox, zCBox3(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f));
+  EXPECT_EQ(bounds.m_m4Transform.GetTranslation(), here);
+  m_oObject.Register();
+  m_oObject.SetPos(zCVec3(5.0f, 0.0f, 0.0f));
+  Mesh().GetNode()->UpdateTransforms(true);
+  m_oObject.GetBounds(bounds);
+  EXPECT_EQ(bounds.m_oBox, zCBox3(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f));
+  EXPECT_EQ(bounds.m_m4Transform.GetTranslation(), zCVec3(5.0f, 0.0f, 0.0f));
+  zCString name;
+  m_oObject.GetDebugName(name);
+  EXPECT_STREQ(name.GetText(), "Cube.zgeo");
+}
