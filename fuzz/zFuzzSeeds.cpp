@@ -31,6 +31,8 @@
 #include "engine/components/zObjectCineBlocs.h"
 #include "engine/components/zShadowMaskGo.h"
 #include "engine/components/zDecalGo.h"
+#include "engine/components/zSimpleVisualGo.h"
+#include "engine/components/zStaticMeshGo.h"
 #include "engine/components/zGoCptDetect.h"
 #include "engine/components/zGoCptFollowPath.h"
 #include "engine/components/zGoCptParticle.h"
@@ -644,6 +646,17 @@ void LevelStreamSeeds() {
   Seed("level_stream", "cooked-id-only", "\x01" + buffer(&id, nullptr, nullptr));
   Seed("level_stream", "text-all", "\x07" + text(&id, &links, &level));
   Seed("level_stream", "text-no-id", "\x06" + text(nullptr, &links, &level));
+  // A level of a static mesh and the simple visual objects, each under its class's name.
+  zCGameLevel visuals;
+  for (zCMetaClass* meta : {zCStaticMeshGO::GetStaticMetaClass(), zCPosRotSolidGO::GetStaticMetaClass(), zCDummyGo::GetStaticMetaClass(),
+                            zC3dTextGo::GetStaticMetaClass(), zCLightmapGO::GetStaticMetaClass()}) {
+    auto* object = static_cast<zCGameObject*>(zNewInstance(*meta));
+    object->m_sGoName = meta->GetName();
+    object->m_pLevel = &visuals;
+    visuals.m_vpGos.Append(object);
+  }
+  Seed("level_stream", "cooked-simple-objects", "\x07" + buffer(&id, &links, &visuals));
+  Seed("level_stream", "text-simple-objects", "\x07" + text(&id, &links, &visuals));
   zCString graph;
   zSaveGraphToText(&level, graph);
   std::string old(graph.GetText(), graph.GetLength());
@@ -1355,6 +1368,37 @@ void HexSettingsSeeds() {
   });
 }
 
+// A static mesh as 1.7 wrote it, its mesh's settings in its own legacy rows and lit by nothing; a 3D
+// text that faces the camera and starts hidden; the engine's positioned mesh with its geometry.
+void SimpleObjectSeeds() {
+  zCStaticMeshGO mesh;
+  mesh.m_sGoName = "Rock"_zl;
+  mesh.SetPosition(zCVec3(1.0f, 2.0f, 3.0f));
+  ObjectSeed("zCStaticMeshGO-1.7-unlit", mesh, [](std::string text) {
+    // The decal flag and the geometry component came with 1.8 and 1.9.
+    const size_t component = LineOf(text, "m_oGeometryCpt=");
+    const size_t decals = LineOf(text, "|m_bReceivesDecals=");
+    if (component == std::string::npos || decals == std::string::npos) return text;
+    const std::string close = "\n" + text.substr(component, text.find_first_not_of('\t', component) - component) + "}\n";
+    const size_t end = text.find(close, component);
+    if (end == std::string::npos) return text;
+    text.erase(decals, end + close.size() - decals);
+    text = ReplaceAll(text, "|bReceivesLight=1\n", "|bReceivesLight=0\n");
+    text = ReplaceAll(text, "|sForcePass=\n", "|sForcePass=Glow\n");
+    text.replace(text.find(">NULL_ARCHIVE"), 13, "Meshes");
+    text.replace(text.find(">NULL_STREAM"), 12, "Rock.zgeo");
+    return ReplaceAll(text, "zCStaticMeshGO[5722](1.9)", "zCStaticMeshGO[5722](1.7)");
+  });
+  zC3dTextGo text;
+  text.m_oText3dCpt.m_sText = "Hello"_zl;
+  text.m_bInitiallyVisible = false;
+  text.m_bFaceCamera = true;
+  ObjectSeed("zC3dTextGo-facing-camera", text);
+  zCPosRotSolidGO solid;
+  solid.m_oMeshCpt.m_oGeometryRef.Set("Meshes"_zl, "Rock.zgeo"_zl);
+  ObjectSeed("zCPosRotSolidGO-with-mesh", solid);
+}
+
 // Ability settings as version 1.22 wrote them: the name as a plain string, then the logbook values.
 void ShipHexSeeds() {
   zCVhShipHexSpecialAbilitySettings ability;
@@ -1409,5 +1453,6 @@ int main(int argc, char** argv) {
   ModelImportSeeds();
   RunSeeds();
   ShipHexSeeds();
+  SimpleObjectSeeds();
   return 0;
 }
