@@ -22,14 +22,9 @@ bool StaticMeshGeometryCpt(zISerializer& serializer, zCStaticMeshGO& object) {
 // Files before 1.9 kept the mesh's settings in the object itself; reading one hands each value to
 // the geometry component, which a 1.9 file holds whole. Reading in place is reading after: such a
 // file holds no component of its own to overwrite them.
-template <class V>
-bool ReadLegacyValue(zISerializer& serializer, zSz name, V& value) {
-  return zSerializeMemberValue(serializer, value, name);
-}
-
 bool ReadLegacyGeometryRef(zISerializer& serializer, zCStaticMeshGO& object) {
   zCResourceRefPath legacy;
-  if (!ReadLegacyValue(serializer, "", legacy)) return false;
+  if (!zSerializeMemberValue(serializer, legacy, "")) return false;
   zCGoCptGeometry& mesh = object.m_oGeometryCpt;
   mesh.m_oGeometryRef.Release();
   mesh.m_oGeometryRef.m_sArchive = legacy.m_sArchive;
@@ -40,23 +35,23 @@ bool ReadLegacyGeometryRef(zISerializer& serializer, zCStaticMeshGO& object) {
 
 bool ReadLegacyScale(zISerializer& serializer, zCStaticMeshGO& object) {
   zCVec3 scale;
-  if (!ReadLegacyValue(serializer, "", scale)) return false;
+  if (!zSerializeMemberValue(serializer, scale, "")) return false;
   object.m_oGeometryCpt.SetScale(scale);
   return true;
 }
 
 bool ReadLegacyUvSlideSpeed(zISerializer& serializer, zCStaticMeshGO& object) {
-  return ReadLegacyValue(serializer, "", object.m_oGeometryCpt.m_v2UvSlideSpeed);
+  return zSerializeMemberValue(serializer, object.m_oGeometryCpt.m_v2UvSlideSpeed, "");
 }
 
 bool ReadLegacyForcePass(zISerializer& serializer, zCStaticMeshGO& object) {
-  return ReadLegacyValue(serializer, "sForcePass", object.m_oGeometryCpt.m_sForcePass);
+  return zSerializeMemberValue(serializer, object.m_oGeometryCpt.m_sForcePass, "sForcePass");
 }
 
 // A mesh that took no light was drawn self-lit, and neither cast nor took shadows.
 bool ReadLegacyReceivesLight(zISerializer& serializer, zCStaticMeshGO& object) {
   bool receivesLight = true;
-  if (!ReadLegacyValue(serializer, "bReceivesLight", receivesLight)) return false;
+  if (!zSerializeMemberValue(serializer, receivesLight, "bReceivesLight")) return false;
   if (receivesLight) return true;
   zCGoCptGeometry& mesh = object.m_oGeometryCpt;
   mesh.SetSelfIllum(true);
