@@ -108,7 +108,7 @@ TEST(zGoLibraryRegistration, EveryBuiltClassIsFoundByItsIdUnderItsParentAndEvery
     EXPECT_EQ(meta->HasFlags(zMETA_ABSTRACT), row.interface);
     EXPECT_FALSE(meta->HasFlags(zMETA_NATIVE));
   }
-  EXPECT_EQ(built, 39);
+  EXPECT_EQ(built, 43);
   std::cout << "[ pending  ] classes of the logic-object library not built yet:" << pending << "\n";
 
   // The parent all immaterial logic objects share is an interface of its own.
