@@ -8,6 +8,7 @@
 #include "common/core/zHeapEngine.h"
 #include "common/reflection/zMetaItem.h"
 #include "common/reflection/zObjectSerialization.h"
+#include "engine/game/zGameObject.h"
 #include "engine/golibrary/zMaterialDef.h"
 #include "zTestText.h"
 
@@ -185,6 +186,30 @@ TEST(zGoLibraryRegistration, EveryClassOfTheTableIsMadeCopiedOrRefusedAndDestroy
   EXPECT_STREQ(timer->GetParent()->GetName().GetText(), "zIImmaterialGo");
   ASSERT_NE(timer->GetParent()->GetParent(), nullptr);
   EXPECT_STREQ(timer->GetParent()->GetParent()->GetName().GetText(), "zCGameObject");
+}
+
+TEST(zGoLibraryRegistration, TheEngineLightMadeByItsIdCarriesItsThreeNamedLightComponents) {
+  zStartProgramRegistry();
+  zCMetaClass* meta = zCMetaClassLister::Get().FindById(0x53b4fc);
+  ASSERT_NE(meta, nullptr);
+  EXPECT_STREQ(meta->GetLabel().GetText(), "Engine light");
+  EXPECT_EQ(meta->GetVersion().m_u16Major, 1);
+  EXPECT_EQ(meta->GetVersion().m_u16Minor, 3);
+  EXPECT_TRUE(meta->HasFlags(zMETA_HIDDEN));
+  auto* light = static_cast<zCGameObject*>(zNewInstance(*meta));
+  ASSERT_NE(light, nullptr);
+  const struct {
+    const char* name;
+    const char* kind;
+  } expected[] = {{"Omni light", "zCGoCptOmniLight"}, {"Spot light", "zCGoCptSpotLight"}, {"Directional light", "zCGoCptDirectionnalLight"}};
+  ASSERT_EQ(light->m_vpComponents.GetCount(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const zCGoComponent* component = light->m_vpComponents[zUInt32(i)];
+    EXPECT_STREQ(component->m_sComponentName.GetText(), expected[i].name);
+    EXPECT_STREQ(component->GetMetaClass()->GetName().GetText(), expected[i].kind);
+    EXPECT_EQ(component->m_pOwner, light);
+  }
+  zDeleteInstance(*meta, light);
 }
 
 TEST(zGoLibraryRegistration, DestroyingAMaterialDefinitionFreesItsParametersButNotItsStorage) {
