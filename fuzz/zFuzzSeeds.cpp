@@ -26,6 +26,7 @@
 #include "engine/cine/zFloatRampCineBlocs.h"
 #include "engine/cine/zPictureCineBlocs.h"
 #include "engine/components/zBasicMusicGo.h"
+#include "engine/components/zBasicParticleGo.h"
 #include "engine/components/zBoneAttachGo.h"
 #include "engine/components/zCameraCineBlocs.h"
 #include "engine/components/zObjectCineBlocs.h"
@@ -56,6 +57,7 @@
 #include "engine/golibrary/zScriptParameter.h"
 #include "engine/golibrary/zScriptValueGo.h"
 #include "engine/golibrary/zTimerGo.h"
+#include "engine/golibrary/zWindowDescGo.h"
 #include "engine/golibrary/zToggleGo.h"
 #include "engine/scene/zGameCalls.h"
 #include "engine/scene/zGameProject.h"
@@ -747,6 +749,47 @@ void LevelStreamSeeds() {
     saved.erase(sync, saved.find('\n', sync) + 1 - sync);
     const size_t version = saved.find("zCBoneAttachGo[120071810](1.1)");
     if (version != std::string::npos) saved.replace(version, 30, "zCBoneAttachGo[120071810](1.0)");
+    return saved;
+  });
+
+  // A window description whose panel holds a titled child, beside a particle emitter off the origin
+  // and a particle holder; the description also as version 1.1 wrote it, without the fade time, and
+  // the emitter as 1.0 wrote it, without its place.
+  zCGameLevel panels;
+  auto* panel = static_cast<zC2dWindowDescGo*>(zNewInstance(*zC2dWindowDescGo::GetStaticMetaClass()));
+  panel->m_sGoName = "Panel"_zl;
+  panel->m_fShowHideTime = 0.25f;
+  panel->m_oRootElement.m_sIdentifier = "ROOT"_zl;
+  auto* title = static_cast<zC2dElementDesc*>(zNewInstance(*zC2dElementDesc::GetStaticMetaClass()));
+  title->m_sIdentifier = "TITLE"_zl;
+  title->m_fSizeX = title->m_fSizeY = 0.5f;
+  panel->m_oRootElement.AddChild(title);
+  auto* emitter = static_cast<zCBasicParticleGo*>(zNewInstance(*zCBasicParticleGo::GetStaticMetaClass()));
+  emitter->m_sGoName = "Sparks"_zl;
+  emitter->m_oParticleCpt.m_fParticlePerSecond = 25.0f;
+  emitter->m_v3Translation = zCVec3(1.0f, 2.0f, 3.0f);
+  auto* holder = static_cast<zCBasicParticleHolderGo*>(zNewInstance(*zCBasicParticleHolderGo::GetStaticMetaClass()));
+  holder->m_sGoName = "Held"_zl;
+  holder->m_v3InitPos = zCVec3(-1.0f, 0.0f, 4.0f);
+  panels.m_vpGos.Append(panel);
+  panels.m_vpGos.Append(emitter);
+  panels.m_vpGos.Append(holder);
+  Seed("level_stream", "cooked-panel-particles", "\x04" + buffer(nullptr, nullptr, &panels));
+  Seed("level_stream", "text-panel-particles", "\x04" + text(nullptr, nullptr, &panels));
+  ObjectSeed("zC2dWindowDescGo-1.1", *panel, [](std::string saved) {
+    const size_t fade = saved.rfind('\n', saved.find("m_fShowHideTime")) + 1;
+    saved.erase(fade, saved.find('\n', fade) + 1 - fade);
+    const size_t version = saved.find("zC2dWindowDescGo[126437803](1.2)");
+    if (version != std::string::npos) saved.replace(version, 32, "zC2dWindowDescGo[126437803](1.1)");
+    return saved;
+  });
+  ObjectSeed("zCBasicParticleGo-1.0", *emitter, [](std::string saved) {
+    // Position and rotation follow the component's record unnamed, up to the object's close.
+    const size_t componentEnd = saved.find("\n\t}\n", saved.find("m_uParticleBatch"));
+    const size_t objectEnd = componentEnd == std::string::npos ? componentEnd : saved.find("\n}\n", componentEnd);
+    if (objectEnd != std::string::npos) saved.erase(componentEnd + 3, objectEnd - (componentEnd + 3));
+    const size_t version = saved.find("zCBasicParticleGo[33607180](1.1)");
+    if (version != std::string::npos) saved.replace(version, 32, "zCBasicParticleGo[33607180](1.0)");
     return saved;
   });
 
