@@ -166,6 +166,14 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
   return text;
 }
 
+// The text with the line that holds the key removed.
+std::string EraseLineWith(std::string text, const std::string& key) {
+  const size_t at = text.find(key);
+  if (at == std::string::npos) return text;
+  const size_t begin = text.rfind('\n', at) + 1;
+  return text.erase(begin, text.find('\n', at) + 1 - begin);
+}
+
 // An invoke-method call naming a method and a target after a delay, an argument holding a float,
 // and one whose stored class id names a type no argument holds.
 void DelegateCallSeeds() {
@@ -745,11 +753,7 @@ void LevelStreamSeeds() {
   Seed("level_stream", "cooked-bone-attach-music", "\x04" + buffer(nullptr, nullptr, &attached));
   Seed("level_stream", "text-bone-attach-music", "\x04" + text(nullptr, nullptr, &attached));
   ObjectSeed("zCBoneAttachGo-1.0", *attach, [](std::string saved) {
-    const size_t sync = saved.rfind('\n', saved.find("m_bSyncVisibility")) + 1;
-    saved.erase(sync, saved.find('\n', sync) + 1 - sync);
-    const size_t version = saved.find("zCBoneAttachGo[120071810](1.1)");
-    if (version != std::string::npos) saved.replace(version, 30, "zCBoneAttachGo[120071810](1.0)");
-    return saved;
+    return ReplaceAll(EraseLineWith(saved, "m_bSyncVisibility"), "zCBoneAttachGo[120071810](1.1)", "zCBoneAttachGo[120071810](1.0)");
   });
 
   // A window description whose panel holds a titled child, beside a particle emitter off the origin
@@ -777,20 +781,14 @@ void LevelStreamSeeds() {
   Seed("level_stream", "cooked-panel-particles", "\x04" + buffer(nullptr, nullptr, &panels));
   Seed("level_stream", "text-panel-particles", "\x04" + text(nullptr, nullptr, &panels));
   ObjectSeed("zC2dWindowDescGo-1.1", *panel, [](std::string saved) {
-    const size_t fade = saved.rfind('\n', saved.find("m_fShowHideTime")) + 1;
-    saved.erase(fade, saved.find('\n', fade) + 1 - fade);
-    const size_t version = saved.find("zC2dWindowDescGo[126437803](1.2)");
-    if (version != std::string::npos) saved.replace(version, 32, "zC2dWindowDescGo[126437803](1.1)");
-    return saved;
+    return ReplaceAll(EraseLineWith(saved, "m_fShowHideTime"), "zC2dWindowDescGo[126437803](1.2)", "zC2dWindowDescGo[126437803](1.1)");
   });
   ObjectSeed("zCBasicParticleGo-1.0", *emitter, [](std::string saved) {
     // Position and rotation follow the component's record unnamed, up to the object's close.
     const size_t componentEnd = saved.find("\n\t}\n", saved.find("m_uParticleBatch"));
     const size_t objectEnd = componentEnd == std::string::npos ? componentEnd : saved.find("\n}\n", componentEnd);
     if (objectEnd != std::string::npos) saved.erase(componentEnd + 3, objectEnd - (componentEnd + 3));
-    const size_t version = saved.find("zCBasicParticleGo[33607180](1.1)");
-    if (version != std::string::npos) saved.replace(version, 32, "zCBasicParticleGo[33607180](1.0)");
-    return saved;
+    return ReplaceAll(saved, "zCBasicParticleGo[33607180](1.1)", "zCBasicParticleGo[33607180](1.0)");
   });
 
   // Camera stagings: an outer staging and an inner one of higher priority naming it as parent, and a
@@ -1257,14 +1255,8 @@ void ModelImportSeeds() {
   std::filesystem::remove_all(scratch, ec);
 }
 
-// The text with the line that holds the key removed, or given more lines before or after it, in
-// the key line's indentation.
-std::string EraseLineWith(std::string text, const std::string& key) {
-  const size_t at = text.find(key);
-  if (at == std::string::npos) return text;
-  const size_t begin = text.rfind('\n', at) + 1;
-  return text.erase(begin, text.find('\n', at) + 1 - begin);
-}
+// The text with the line that holds the key given more lines before or after it, in the key line's
+// indentation.
 std::string AddLinesAround(std::string text, const std::string& key, const std::vector<std::string>& lines, bool after) {
   const size_t at = text.find(key);
   if (at == std::string::npos) return text;

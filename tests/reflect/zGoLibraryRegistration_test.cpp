@@ -125,6 +125,10 @@ TEST(zGoLibraryRegistration, EveryBuiltClassIsFoundByItsIdUnderItsParentAndEvery
   EXPECT_STREQ(immaterial->GetParent()->GetName().GetText(), "zCGameObject");
 }
 
+// The sanitizer build hands the engine heap's requests to the C runtime, which counts nothing;
+// there the sanitizer itself sees storage freed twice or parameters left behind.
+bool HeapIsCounted() { return zheap::Stats().inUseBytes != 0; }
+
 // Copying through the meta class is refused for game objects, the window hosting a window
 // description and material definitions: each holds links into a scene, a window tree or a shader
 // that a byte-wise or member-wise copy would share.
@@ -174,7 +178,9 @@ TEST(zGoLibraryRegistration, EveryClassOfTheTableIsMadeCopiedOrRefusedAndDestroy
     meta->Destroy(object);
     const zSize destroyed = zheap::Stats().inUseBytes;
     meta->Free(object);
-    EXPECT_LT(zheap::Stats().inUseBytes, destroyed) << "the destroyed object's storage was still held";
+    if (HeapIsCounted()) {
+      EXPECT_LT(zheap::Stats().inUseBytes, destroyed) << "the destroyed object's storage was still held";
+    }
   }
   // The game objects of the table, the hosting window and the material definition.
   EXPECT_EQ(refused, 21);
@@ -225,12 +231,16 @@ TEST(zGoLibraryRegistration, DestroyingAMaterialDefinitionFreesItsParametersButN
   ASSERT_EQ(definition, storage);
   const zSize constructed = zheap::Stats().inUseBytes;
   for (int i = 0; i < 3; ++i) definition->m_vpParams.Append(static_cast<zCMaterialDefParam*>(zNewInstance(*floatParam)));
-  ASSERT_GT(zheap::Stats().inUseBytes, constructed);
+  if (HeapIsCounted()) {
+    ASSERT_GT(zheap::Stats().inUseBytes, constructed);
+  }
 
   meta->Destroy(definition);
   const zSize destroyed = zheap::Stats().inUseBytes;
-  EXPECT_LE(destroyed, constructed) << "the parameters and their array are freed";
-  EXPECT_GT(destroyed, empty) << "the definition's storage is not";
+  if (HeapIsCounted()) {
+    EXPECT_LE(destroyed, constructed) << "the parameters and their array are freed";
+    EXPECT_GT(destroyed, empty) << "the definition's storage is not";
+  }
   meta->Free(storage);
   EXPECT_EQ(zheap::Stats().inUseBytes, empty);
 }
