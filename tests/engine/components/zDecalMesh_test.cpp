@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <set>
 #include <utility>
 
@@ -49,26 +48,7 @@ void ExpectQuad(const zSTriangleMesh& mesh, zFloat half, zFloat y, zFloat uvLow,
 
 }  // namespace
 
-class DecalMesh : public ::testing::Test {
- protected:
-  void SetUp() override {
-    BuildDecalWorldRegistry();
-    m_oWorld.emplace();
-  }
-  void TearDown() override {
-    m_oWorld.reset();
-    zTestResetResources();
-  }
-  zCDecalGo& Decal() { return m_oWorld->m_oDecal; }
-  // The decal's mesh built from the level as it stands.
-  zSTriangleMesh Build() {
-    zSTriangleMesh mesh;
-    EXPECT_TRUE(Decal().BuildMesh(mesh, false));
-    return mesh;
-  }
-
-  std::optional<zCDecalTestWorld> m_oWorld;
-};
+using DecalMesh = zCDecalWorldTest;
 
 TEST_F(DecalMesh, ADefaultDecalAboveAFlatFloorShowsOneQuadPushedOffTheFloor) {
   m_oWorld->AddReceiver(zDecalTestFloor());
@@ -136,12 +116,9 @@ TEST_F(DecalMesh, ATriangleIsCopiedOnlyWithAVertexWithinTheDepthAndFacingTheDeca
       {"wall turned away, 90 degrees", zDecalTestTriangle({0.0f, -0.3f, -0.5f}, {0.1f, 0.3f, 0.0f}, {0.0f, -0.3f, 0.5f}, away),
        1.5707964f, 0},
   };
-  Decal().m_bModulateColor = true;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    m_oWorld.reset();
-    zTestResetResources();
-    m_oWorld.emplace();
+    Renew();
     m_oWorld->AddReceiver(c.triangle);
     Decal().m_bModulateColor = true;
     Decal().m_fIncidenceAngle = c.incidence;
@@ -181,9 +158,7 @@ TEST_F(DecalMesh, AForcedQuadCoversACurvedSurfaceOnlyWhenEveryCornerMeetsIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    m_oWorld.reset();
-    zTestResetResources();
-    m_oWorld.emplace();
+    Renew();
     zSTriangleMesh surface = zDecalTestSurface(c.x0, c.x0 + 0.5f * zFloat(c.cells), -2.25f, 2.25f, 9, bowl, bowlSlope);
     // The quad's plane is the first copied triangle's: one at the bottom of the bowl lies below the
     // surface under every corner, so that the corners' segments cross the surface.

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 inline bool BuildDecalWorldRegistry() {
@@ -119,4 +120,32 @@ class zCDecalTestWorld {
   zCGameLevel m_oLevel;
   zCDecalGo m_oDecal;
   std::vector<std::unique_ptr<zCStaticMeshGO>> m_vpReceivers;
+};
+
+// A fresh world per test; the resources go once it is gone.
+class zCDecalWorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BuildDecalWorldRegistry();
+    m_oWorld.emplace();
+  }
+  void TearDown() override {
+    m_oWorld.reset();
+    zTestResetResources();
+  }
+  // Starts again from an empty world.
+  void Renew() {
+    m_oWorld.reset();
+    zTestResetResources();
+    m_oWorld.emplace();
+  }
+  zCDecalGo& Decal() { return m_oWorld->m_oDecal; }
+  // The decal's mesh built from the level as it stands.
+  zSTriangleMesh Build() {
+    zSTriangleMesh mesh;
+    EXPECT_TRUE(Decal().BuildMesh(mesh, false));
+    return mesh;
+  }
+
+  std::optional<zCDecalTestWorld> m_oWorld;
 };
