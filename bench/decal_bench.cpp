@@ -14,6 +14,7 @@
 #include "engine/render/zShaderParam.h"
 #include "engine/render/zTexture.h"
 #include "engine/scene3d/zSkeleton.h"
+#include "zBenchGeometryRows.h"
 #include "zBenchRegistry.h"
 #include "zBenchTime.h"
 
@@ -31,15 +32,7 @@ constexpr zUInt kCells = 10;  // 10 x 10 cells, two triangles each: 200 triangle
 
 void BuildDecalBenchRegistry() {
   static const zSMetaTypeAnnouncement kRows[] = {
-      Z_META_ANNOUNCE(zISerializable),    Z_META_ANNOUNCE(zCResourceRef),    Z_META_ANNOUNCE(zIResource),
-      Z_META_ANNOUNCE(zCVec2),            Z_META_ANNOUNCE(zCVec3),           Z_META_ANNOUNCE(zCQuaternion),
-      Z_META_ANNOUNCE(zCBox3),            Z_META_ANNOUNCE(zCMatrix4),        Z_META_ANNOUNCE(zSVertex),
-      Z_META_ANNOUNCE(zSTriangle),        Z_META_ANNOUNCE(zSTriangleMesh),   Z_META_ANNOUNCE(zCTexture),
-      Z_META_ANNOUNCE(zIShaderParam),     Z_META_ANNOUNCE(zCShaderParamSet), Z_META_ANNOUNCE(zCShaderVariant),
-      Z_META_ANNOUNCE(zCShader),          Z_META_ANNOUNCE(zCTriBool),        Z_META_ANNOUNCE(zCMaterial),
-      Z_META_ANNOUNCE(zCMeshBuffer),      Z_META_ANNOUNCE(zCMesh),           Z_META_ANNOUNCE(zCLocator),
-      Z_META_ANNOUNCE(zCBone),            Z_META_ANNOUNCE(zCSkeleton),       Z_META_ANNOUNCE(zCGeometry),
-      Z_META_ANNOUNCE(zCVec2ShaderParam), Z_META_ANNOUNCE(zIGameAtom),       Z_META_ANNOUNCE(zIGameComposite),
+      ZBENCH_GEOMETRY_ROWS,               Z_META_ANNOUNCE(zIGameAtom),       Z_META_ANNOUNCE(zIGameComposite),
       Z_META_ANNOUNCE(zIGameObject),      Z_META_ANNOUNCE(zCGameObject),     Z_META_ANNOUNCE(zCPosRotGo),
       Z_META_ANNOUNCE(zCGoComponent),     Z_META_ANNOUNCE(zIGoPtr),          Z_META_ANNOUNCE(zCGoCptGeometry),
       Z_META_ANNOUNCE(zCStaticMeshGO),    Z_META_ANNOUNCE(zIGoState),        Z_META_ANNOUNCE(zCGoStateStaticMesh),

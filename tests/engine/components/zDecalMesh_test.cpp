@@ -5,6 +5,7 @@
 #include "zDecalTestWorld.h"
 
 #include "engine/scene3d/z3dGraphNode.h"
+#include "zTestText.h"
 
 #include <gtest/gtest.h>
 
@@ -232,4 +233,17 @@ TEST_F(DecalMesh, AMeshFarFromTheDecalIsSkippedByItsBoxYetGivesTheSameResultWith
   ASSERT_TRUE(Decal().BuildMesh(tested, false, false));
   EXPECT_EQ(rejected.GetNbTriangles(), 17u);
   EXPECT_EQ(tested.GetNbTriangles(), rejected.GetNbTriangles());
+}
+
+TEST_F(DecalMesh, AMissingTextureIsToldOnceAndTheMeshIsBuiltAllTheSame) {
+  m_oWorld->AddReceiver(zDecalTestFloor());
+  Decal().m_oTexture.Set("Textures"_zl, "missing.dds"_zl);
+  testing::internal::CaptureStderr();
+  m_oWorld->RegisterDecal();
+  Decal().Unregister();
+  m_oWorld->RegisterDecal();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(zTestErrorLines(errors), 1) << errors;
+  EXPECT_TRUE(Decal().m_oTexture.GetHandle().IsEmpty());
+  EXPECT_EQ(m_oWorld->Shown().GetNbTriangles(), 2u);
 }
