@@ -115,3 +115,24 @@ TEST_F(DecalGl, ARedDecalBlendsOverTheGreyFloorInsideItsRectangleOnly) {
   for (int channel : outside) EXPECT_NEAR(channel, grey, 3.0f) << "the floor beside the rectangle";
   diffuse->Set(zCResourceHandle());
 }
+
+TEST_F(DecalGl, AForcedPassIsFoundAmongTheMainWindowsLayersAndCarriedByTheOverride) {
+  m_oWorld->AddReceiver(zDecalTestFloor());
+  const struct {
+    const char* path;
+    bool found;
+  } cases[] = {{"scene.Opaque", true}, {"nowhere.Opaque", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Decal().m_sForcePass = zCStringView::FromSz(c.path);
+    m_oWorld->RegisterDecal();
+    const zCMaterialOverride* forced = Decal().GetGraphicObject()->GetMaterialOverride(0);
+    if (c.found) {
+      ASSERT_NE(forced, nullptr);
+      EXPECT_EQ(forced->m_pForcedPass, zFindChildByPath(*m_pView->m_pLayers, "scene.Opaque"_zl));
+    } else {
+      EXPECT_EQ(forced, nullptr) << "drawn by the automatic passes";
+    }
+    Decal().Unregister();
+  }
+}

@@ -247,3 +247,25 @@ TEST_F(DecalMesh, AMissingTextureIsToldOnceAndTheMeshIsBuiltAllTheSame) {
   EXPECT_TRUE(Decal().m_oTexture.GetHandle().IsEmpty());
   EXPECT_EQ(m_oWorld->Shown().GetNbTriangles(), 2u);
 }
+
+TEST_F(DecalMesh, AMeshWithoutLoadedGeometryGivesNothingAndCookingToldOnceWhenItsFileIsMissing) {
+  zCStaticMeshGO& unloaded = m_oWorld->AddReceiver(zDecalTestFloor());
+  unloaded.m_oGeometryCpt.m_oGeometryRef.Set("Geo"_zl, "Missing.zgeo"_zl);
+  unloaded.m_oGeometryCpt.m_oGeometryRef.Release();
+  for (const bool cooking : {false, true}) {
+    SCOPED_TRACE(cooking ? "cooking" : "building");
+    zSTriangleMesh mesh;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(Decal().BuildMesh(mesh, cooking));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(mesh.GetNbTriangles(), 0u);
+    EXPECT_EQ(zTestErrorLines(errors), cooking ? 1 : 0) << errors;
+  }
+}
+
+TEST_F(DecalMesh, ADecalThatUsesTheSceneButStandsInNoneCollectsFromItsLevel) {
+  m_oWorld->AddReceiver(zDecalTestFloor());
+  Decal().m_bUseScene = true;
+  Decal().m_pScene = nullptr;
+  EXPECT_EQ(Build().GetNbTriangles(), 2u);
+}
