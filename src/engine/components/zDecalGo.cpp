@@ -59,15 +59,14 @@ bool SerializeCookedMesh(zISerializer& serializer, zCDecalGo& decal) {
       decal.m_bHasCookedMesh = false;
       return true;
     }
-    if (!zSerializeRecordMember(serializer, decal.m_oCookedMesh)) return false;
+    const bool read = zSerializeRecordMember(serializer, decal.m_oCookedMesh);
     // The renderer uploads these indices as they are: one past the vertices reads outside them.
-    if (!zMeshIndicesAreInRange(decal.m_oCookedMesh)) {
-      zReportDamagedInput(serializer, "a texture decal's cooked mesh has a triangle index out of range");
-      zSTriangleMesh::ClearGeometry(decal.m_oCookedMesh);
-      decal.m_bHasCookedMesh = false;
-      return false;
-    }
-    return true;
+    if (read && zMeshIndicesAreInRange(decal.m_oCookedMesh)) return true;
+    if (read) zReportDamagedInput(serializer, "a texture decal's cooked mesh has a triangle index out of range");
+    // A decal registered after a failed load builds its mesh instead of showing a part of one.
+    zSTriangleMesh::ClearGeometry(decal.m_oCookedMesh);
+    decal.m_bHasCookedMesh = false;
+    return false;
   }
   bool cooked = serializer.m_bCooked;
   if (!zSerializeMemberValue(serializer, cooked, "m_bHasCookedMesh")) return false;

@@ -223,6 +223,14 @@ TEST_F(DecalFiles, ACookedMeshWithAnIndexPastItsVerticesFailsTheLoadWithOneError
   ASSERT_NE(binary.find(triangle), std::string::npos);
   std::string badBinary = binary;
   badBinary[binary.find(triangle) + 8] = '\x04';
+  // Cut inside the mesh's vertices: what was read of the mesh is not kept either.
+  const std::string cut = text.substr(0, text.find("\t\t\t\t\tfloat|m_fZ=", text.find("m_bHasCookedMesh=1")));
+  zCDecalGo partial;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(LoadDecal(partial, false, cut));
+  EXPECT_EQ(zTestErrorLines(testing::internal::GetCapturedStderr()), 1);
+  EXPECT_FALSE(partial.m_bHasCookedMesh);
+  EXPECT_EQ(partial.m_oCookedMesh.GetNbVertices(), 0u);
   for (const bool isBinary : {false, true}) {
     SCOPED_TRACE(isBinary ? "binary" : "text");
     zCDecalGo loaded;
@@ -291,4 +299,10 @@ TEST_F(DecalFiles, TheVisibilityReachesTheShownMeshThroughTogglesAndTheStateSave
   Decal().ApplyState(&state);
   EXPECT_FALSE(Decal().IsVisible());
   EXPECT_FALSE(Decal().GetGraphicObject()->IsVisible());
+}
+
+TEST_F(DecalFiles, EveryCutOfASavedDecalFailsWithOneErrorLine) {
+  zCDecalGo saved;
+  SetEveryMember(saved);
+  zExpectEveryCutFailsWithOneErrorLine(saved);
 }
