@@ -17,6 +17,7 @@
 #include "engine/render/zShaderParam.h"
 #include "engine/render/zTexture.h"
 #include "engine/scene3d/zSkeleton.h"
+#include "zBenchGeometryRows.h"
 #include "zBenchRegistry.h"
 #include "zBenchTime.h"
 
@@ -34,17 +35,7 @@ namespace {
 constexpr int kComponents = 1000;
 
 void BuildGeometryBenchRegistry() {
-  static const zSMetaTypeAnnouncement kRows[] = {
-      Z_META_ANNOUNCE(zISerializable),    Z_META_ANNOUNCE(zCResourceRef),    Z_META_ANNOUNCE(zIResource),
-      Z_META_ANNOUNCE(zCVec2),            Z_META_ANNOUNCE(zCVec3),           Z_META_ANNOUNCE(zCQuaternion),
-      Z_META_ANNOUNCE(zCBox3),            Z_META_ANNOUNCE(zCMatrix4),        Z_META_ANNOUNCE(zSVertex),
-      Z_META_ANNOUNCE(zSTriangle),        Z_META_ANNOUNCE(zSTriangleMesh),   Z_META_ANNOUNCE(zCTexture),
-      Z_META_ANNOUNCE(zIShaderParam),     Z_META_ANNOUNCE(zCShaderParamSet), Z_META_ANNOUNCE(zCShaderVariant),
-      Z_META_ANNOUNCE(zCShader),          Z_META_ANNOUNCE(zCTriBool),        Z_META_ANNOUNCE(zCMaterial),
-      Z_META_ANNOUNCE(zCMeshBuffer),      Z_META_ANNOUNCE(zCMesh),           Z_META_ANNOUNCE(zCLocator),
-      Z_META_ANNOUNCE(zCBone),            Z_META_ANNOUNCE(zCSkeleton),       Z_META_ANNOUNCE(zCGeometry),
-      Z_META_ANNOUNCE(zCVec2ShaderParam), Z_META_ANNOUNCE(zCGoCptGeometry),
-  };
+  static const zSMetaTypeAnnouncement kRows[] = {ZBENCH_GEOMETRY_ROWS, Z_META_ANNOUNCE(zCGoCptGeometry)};
   if (!zbench::BuildRegistry(kRows)) return;
   zAddResourceManagerAttribute(zGetGeometryManager());
   zAddResourceManagerAttribute(zGetSkeletonManager());

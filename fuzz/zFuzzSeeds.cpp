@@ -17,6 +17,7 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zObjectSerialization.h"
+#include "common/reflection/zTextSaver.h"
 #include "common/streams/zMemoryStream.h"
 #include "engine/app/zUserProfiles.h"
 #include "engine/cine/z2dElementCineBlocs.h"
@@ -1448,6 +1449,66 @@ void ShipHexSeeds() {
   HexSettingsSeeds();
 }
 
+// Texture decals saved with and without the "Cooked" flag: the cooked one carries the quad it built
+// over a decal-receiving floor of its level (its geometry held in memory), as does the level that
+// holds both and is saved cooked.
+void DecalSeeds() {
+  zCGameLevel level;
+  auto* floor = static_cast<zCStaticMeshGO*>(zNewInstance(*zCStaticMeshGO::GetStaticMetaClass()));
+  floor->m_sGoName = "Floor"_zl;
+  floor->m_bReceivesDecals = true;
+  zCTResourceRef<zCGeometry>& ref = floor->m_oGeometryCpt.m_oGeometryRef;
+  ref.Set("Geo"_zl, "Floor.zgeo"_zl);
+  zGetGeometry(ref.GetHandle(), zCResourceRef(">DYN"_zl, zEmptyViewA, zCGeometry::GetStaticMetaClass()));
+  auto* geometry = ref.Peek();
+  zCResourceHandle& meshHandle = geometry->m_vMeshes.AppendDefault();
+  zGetMesh(meshHandle, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMesh::GetStaticMetaClass()), 0);
+  zCMesh* mesh = zMeshOf(meshHandle);
+  zGetMeshBuffer(mesh->m_hMeshBuffer, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMeshBuffer::GetStaticMetaClass()), 0);
+  zSTriangleMesh& quad = zMeshBufferOf(mesh->m_hMeshBuffer)->m_oTriMesh;
+  for (const zCVec3& p : {zCVec3(-4, 0, -4), zCVec3(-4, 0, 4), zCVec3(4, 0, 4), zCVec3(4, 0, -4)}) {
+    zSVertex& v = quad.m_aVertices.AppendDefault();
+    v.m_v3Position = p;
+    v.m_v3Normal = zCVec3(0, 1, 0);
+  }
+  quad.m_aTriangles.Append(zSTriangle{0, 1, 2});
+  quad.m_aTriangles.Append(zSTriangle{2, 3, 0});
+  zMeshBufferOf(mesh->m_hMeshBuffer)->ComputeBounds();
+  geometry->UpdateBox();
+  auto* decal = static_cast<zCDecalGo*>(zNewInstance(*zCDecalGo::GetStaticMetaClass()));
+  decal->m_sGoName = "Stain"_zl;
+  decal->m_v3Position = zCVec3(0, 0.5f, 0);
+  decal->m_oTexture.Set("Textures"_zl, "stain.dds"_zl);
+  decal->m_pLevel = &level;
+  level.m_vpGos.Append(floor);
+  level.m_vpGos.Append(decal);
+
+  zCObjectVectorHolder holder;
+  holder.m_vpObjects.Append(decal);
+  zCTStringTextFile text;
+  zCTextSaver textSaver;
+  textSaver.m_bCooked = true;
+  if (textSaver.Open(text) && textSaver.SerializeRoot(&holder, "Object Vector")) {
+    textSaver.Attach(nullptr);
+    Seed("text_object", "zCDecalGo-cooked", std::string(text.GetText().GetText(), text.GetText().GetLength()));
+  }
+  zCMemoryStream stream;
+  zCBinarySaver binarySaver;
+  binarySaver.m_bCooked = true;
+  if (binarySaver.Open(stream) && binarySaver.SerializeRoot(&holder, "Object Vector")) {
+    binarySaver.CloseFile();
+    Seed("binary_object", "zCDecalGo-cooked", std::string_view(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize()));
+  }
+  holder.m_vpObjects.Clear();
+
+  zCMemoryStream cooked;
+  zWriteLevelStreamToBuffer(cooked, true, nullptr, nullptr, &level);
+  Seed("level_stream", "cooked-decal", "\x04" + std::string(reinterpret_cast<const char*>(cooked.GetData()), cooked.GetSize()));
+  const std::string path = zfuzz::ScratchFolder() + "decal.level.zt";
+  zSaveLevelStreamText(path.c_str(), false, nullptr, nullptr, &level);
+  Seed("level_stream", "text-decal", "\x04" + ReadFile(path));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
@@ -1473,6 +1534,7 @@ int main(int argc, char** argv) {
   LocalTextSeeds();
   ProfileSeeds();
   LevelStreamSeeds();
+  DecalSeeds();
   StateSaveSeeds();
   WorkbookSeeds();
   SoundSeeds();

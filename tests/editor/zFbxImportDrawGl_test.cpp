@@ -6,6 +6,7 @@
 #include "engine/glengine/zGlEngine.h"
 #include "engine/glrender/zGlRenderModule.h"
 #include "engine/glrender/zGlStateCache.h"
+#include "engine/glrender/zGlStates.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zRenderSettings.h"
@@ -78,6 +79,9 @@ TEST(zFbxImportDrawGl, AnImportedCubeShowsItsVertexColourThroughTheVertexColourS
     zResetGlStates(*zGetCurrentGlStateCache());
     module.BindShaderVariant(&variant);
     ASSERT_NE(module.m_uCurrentProgram, 0u);
+    // The default material names no texture: the module draws it with its white one on the first
+    // unit, as it does for every material without a diffuse texture.
+    zGlBindTexture(zTextureOf(module.m_hWhiteTexture));
     zCMatrix4 half = zCMatrix4::Identity;
     for (int i : {0, 5, 10}) half[i] = 0.5f;
     module.m_oParams.m_pModelViewProj->Set(half);

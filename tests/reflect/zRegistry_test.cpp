@@ -206,6 +206,7 @@ const zSRoundTripException kRoundTripExceptions[] = {
     {"zCLightGo", "its spot cone's angles start at pi / 8 and pi / 16"},
     {"zC3dParticleEffectorSelfRotateSettings", "its rotation speed starts at pi"},
     {"zCVhWeaponControllerSettings", "its arc, turning speeds and angles start at multiples of pi"},
+    {"zCDecalGo", "its rotation starts a quarter turn about x and its incidence angle at 5 degrees"},
 };
 
 const char* RoundTripException(const zCMetaClass& meta) {

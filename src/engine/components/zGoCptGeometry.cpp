@@ -56,14 +56,13 @@ const zSShaderParamName& UvSlideName() {
   return s_oName;
 }
 
-// The render layers of the engine's main window; null without a GL engine, a main view or layers.
-const zCRenderLayerSet* MainWindowLayers() {
+}  // namespace
+
+zCRenderPass* zFindForcedRenderPass(const zCStringView& path) {
   auto* engine = dynamic_cast<zGlEngine*>(zGetEngine());
   const zCGfxView* view = engine ? engine->GetMainView() : nullptr;
-  return view ? view->m_pLayers : nullptr;
+  return view && view->m_pLayers ? zFindChildByPath(*view->m_pLayers, path) : nullptr;
 }
-
-}  // namespace
 
 Z_MEMBER_LIST(zCGoCptGeometry,
   Z_STEP(SerializeGeometryRef),
@@ -172,7 +171,7 @@ void zCGoCptGeometry::ApplyMaterials() {
   if (!m_pGraphicObject) return;
   m_pForcedPass = nullptr;
   if (m_sForcePass.IsNotEmpty()) {
-    if (const zCRenderLayerSet* layers = MainWindowLayers()) m_pForcedPass = zFindChildByPath(*layers, m_sForcePass);
+    m_pForcedPass = zFindForcedRenderPass(m_sForcePass);
   }
   for (zUInt32 i = 0; i < kOverrideCount; ++i) {
     zCMaterialOverride& record = m_aoOverrides[i];

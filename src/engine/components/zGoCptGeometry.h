@@ -21,6 +21,10 @@ class zCSceneGraph;
 class zCVec2ShaderParam;
 class zI3dGraphNode;
 
+// The pass a "layer.pass" or pass name finds in the render layers of the engine's main window; null
+// without a GL engine, a main view, layers or such a pass.
+zCRenderPass* zFindForcedRenderPass(const zCStringView& path);
+
 class zCGoCptGeometry : public zCGoComponent {
   Z_REFLECT_OBJECT(zCGoCptGeometry, zCGoComponent, 0x3af12a, concrete)
   Z_REFLECT_MEMBERS

@@ -91,10 +91,27 @@ void zCGlRenderModule::DrawMeshBuffer(zCMeshBuffer& buffer, const zCTArray<zUInt
     glVertexAttribPointer(GLuint(normal), 3, GL_FLOAT, GL_FALSE, 0, nullptr);
     glEnableVertexAttribArray(GLuint(normal));
   }
+  // The programs read colours and first texture coordinates through gl_Color and
+  // gl_MultiTexCoord0: without the arrays they would get the one current colour and coordinate.
+  const GLuint colours = GLuint(object->m_aStreams[zGL_STREAM_COLORS].m_iName);
+  const GLuint uvs = GLuint(object->m_aStreams[zGL_STREAM_TEXCOORDS].m_iName);
+  if (colours) {
+    glBindBuffer(GL_ARRAY_BUFFER, colours);
+    glColorPointer(4, GL_FLOAT, 0, nullptr);
+    glEnableClientState(GL_COLOR_ARRAY);
+  }
+  if (uvs) {
+    glClientActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, uvs);
+    glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  }
   glDrawElements(GL_TRIANGLES, GLsizei(buffer.m_oTriMesh.GetNbTriangles() * 3), GL_UNSIGNED_INT, nullptr);
   m_oDrawThrottle.Drawn(buffer.m_oTriMesh.GetNbTriangles());
   if (position >= 0) glDisableVertexAttribArray(GLuint(position));
   if (normal >= 0) glDisableVertexAttribArray(GLuint(normal));
+  if (colours) glDisableClientState(GL_COLOR_ARRAY);
+  if (uvs) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }

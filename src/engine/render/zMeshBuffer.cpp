@@ -10,9 +10,11 @@ namespace {
 constexpr zUInt32 kMeshBufferClassId = 0x16C1;
 constexpr zUInt32 kMeshBufferMinor = 3;
 
+}  // namespace
+
 // Indices come from files: one that points past the vertices (or a skin bone past the bone names)
 // would make the render module's upload and the skinning read outside the arrays.
-bool MeshIndicesAreInRange(const zSTriangleMesh& mesh) {
+bool zMeshIndicesAreInRange(const zSTriangleMesh& mesh) {
   const zUInt32 vertices = mesh.GetNbVertices();
   // The highest index, taken without a branch per triangle so that the walk runs several at once:
   // nearly every buffer passes, and an early stop saves nothing then.
@@ -30,6 +32,8 @@ bool MeshIndicesAreInRange(const zSTriangleMesh& mesh) {
       if (bone >= bones) return false;
   return true;
 }
+
+namespace {
 
 // The stored box was computed from the positions when the buffer was saved: a position outside it
 // (or not a number) is damage in the middle of the data, which would draw as a stray triangle. The
@@ -78,7 +82,7 @@ bool zCMeshBuffer::Serialize(zISerializer& s) {
   if (saving || minor >= 3) {
     if (!zSerializeFloatMember(s, m_fMaxDistanceBoneToVx, "m_fMaxDistanceBoneToVx")) return false;
   }
-  if (!saving && !MeshIndicesAreInRange(m_oTriMesh)) {
+  if (!saving && !zMeshIndicesAreInRange(m_oTriMesh)) {
     zReportDamagedInput(s, "a mesh buffer has a triangle or skin bone index out of range");
     return false;
   }

@@ -73,6 +73,10 @@ class zCMeshBuffer : public zIResource {
   zSGlMeshBufferObject* m_pGlObject = nullptr;  // the GL module's buffers; made and freed by it
 };
 
+// Every triangle index names a vertex and every skin bone a bone name: what a mesh read from a file
+// must hold before the render module uploads it.
+bool zMeshIndicesAreInRange(const zSTriangleMesh& mesh);
+
 // The mesh-buffer manager's entry point: the dynamic path gives a new unnamed mesh buffer, the
 // default path the shared unit box.
 void zGetMeshBuffer(zCResourceHandle& handle, const zCResourceRef& path, zUInt32 options);

@@ -9,6 +9,8 @@
 #include "common/reflection/zReflectMembers.h"
 #include "engine/cine/zCineTestBlocs.h"
 #include "engine/cine/zCinematic.h"
+#include "engine/app/zGame.h"
+#include "engine/components/zCameraCineBlocs.h"
 #include "engine/components/zMatrixGo.h"
 #include "engine/game/zTestCalls.h"
 #include "zLightTestRegistry.h"
