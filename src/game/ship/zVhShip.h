@@ -1,9 +1,12 @@
 #pragma once
-// The run-time ship and its hexes. For now they carry what the hexes' range displays read: whether
-// the ship is shown and the run whose range-display switch applies; the grid, the hex kinds and
-// their states join them with the ship code.
+// The run-time ship and its hexes. For now they carry what the hexes' range displays and the guns'
+// aiming read: whether the ship is shown, the run whose range-display switch applies, the places
+// of ship and hexes in the run's positioning tree and a hex's out-of-order time; the grid, the hex
+// kinds and their states join them with the ship code.
 
 #include "common/core/zTypes.h"
+#include "game/hud/zVhGlobalPositioningNode.h"
+#include "game/kit/zVhOutOfOrderTimer.h"
 
 class zCVhRunManager;
 class zCVhShipHexSettings;
@@ -21,6 +24,8 @@ class zCVhShip {
   bool ShowsRanges() const;
 
   zCVhRunManager* m_pRunManager = nullptr;
+  // The root of the ship's hexes in the run's tree; its velocity is the ship's.
+  zCVhGlobalPositioningNode m_oPositioningNode;
 
  private:
   bool m_bShown = true;
@@ -37,4 +42,7 @@ class zCVhShipHex {
 
   const zCVhShipHexSettings* m_pSettings = nullptr;
   zCVhShip* m_pShip = nullptr;
+  // Kind 1 under the ship's node (2 for an empty slot), owned by the hex.
+  zCVhGlobalPositioningNode m_oPositioningNode;
+  zSVhOutOfOrderTimer m_oOutOfOrder;
 };
