@@ -21,6 +21,7 @@
 #include "game/ship/zShipHexCellAdapters.h"
 #include "game/ship/zVhHexGridManager.h"
 #include "game/ship/zVhShipHexExt.h"
+#include "game/ship/zVhShipHexWeaponSettings.h"
 #include "reflect/zProgramTypes.h"
 
 // The three composite kinds, each over pointers to its element class but the typed reference.
