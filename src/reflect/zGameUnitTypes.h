@@ -37,7 +37,7 @@
   LATER(zCVhSlidePicture) LATER(zIVhProjectileGo) ROW(zCVhProjectileLaserSettings) LATER(zCVhProjectileLaser) \
   LATER(zCVhProjectileTorpedoSettings) LATER(zCVhProjectileTorpedo) LATER(zCVhStationShipSettings) \
   LATER(zCVhStationShip) ROW(zCVhShipHexExt) ROW(zCVhShipHexWeaponSettings) LATER(zCVhShipHexWeapon) \
-  ROW(zCVhWeaponControllerSettings) ROW(zCVhWeaponController) LATER(zCVhGunShootSettings) \
+  ROW(zCVhWeaponControllerSettings) ROW(zCVhWeaponController) ROW(zCVhGunShootSettings) \
   LATER(zCVhShipHexStdGunSettings) LATER(zCVhShipHexStdGun) LATER(zCVhShipHexCommandSettings) \
   LATER(zCVhShipHexCommand) LATER(zCVhShipHexThrusterSettings) LATER(zCVhShipHexThruster) \
   LATER(zCVhShipGridPicto) LATER(zCVhReorientHexAbility) LATER(zCVhEnergyIndicator) LATER(zCVhHexButton) \

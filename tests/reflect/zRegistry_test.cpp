@@ -206,6 +206,7 @@ const zSRoundTripException kRoundTripExceptions[] = {
     {"zCLightGo", "its spot cone's angles start at pi / 8 and pi / 16"},
     {"zC3dParticleEffectorSelfRotateSettings", "its rotation speed starts at pi"},
     {"zCVhWeaponControllerSettings", "its arc, turning speeds and angles start at multiples of pi"},
+    {"zCVhGunShootSettings", "it embeds the weapon controller settings"},
 };
 
 const char* RoundTripException(const zCMetaClass& meta) {

@@ -1,11 +1,13 @@
 #pragma once
-// The registry the hex settings tests build: the hex settings with everything they embed.
+// The registry the hex settings tests build: the hex settings, the weapon family's settings and
+// everything they embed.
 
 #include "common/reflection/zMetaTypeOf.h"
 #include "engine/components/zGoCptSound.h"
 #include "engine/game/zGameAtom.h"
 #include "engine/game/zGoComponent.h"
 #include "engine/render/zTexture.h"
+#include "game/ship/zVhGunShootSettings.h"
 #include "game/ship/zVhShipHexSettings.h"
 #include "game/ship/zVhShipHexWeaponSettings.h"
 #include "zTestRegistry.h"
@@ -28,6 +30,8 @@ inline void zBuildHexSettingsTestRegistry() {
       Z_META_ANNOUNCE(zCVhShipHexSpecialAbilitySettings),
       Z_META_ANNOUNCE(zCVhShipHexSettings),
       Z_META_ANNOUNCE(zCVhShipHexWeaponSettings),
+      Z_META_ANNOUNCE(zCVhWeaponControllerSettings),
+      Z_META_ANNOUNCE(zCVhGunShootSettings),
   };
   if (zBuildTestRegistry(kRows)) zAddResourceManagerAttribute(zGetTextureManager());
 }
