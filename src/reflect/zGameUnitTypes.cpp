@@ -22,6 +22,7 @@
 #include "game/ship/zVhGunShootSettings.h"
 #include "game/ship/zVhHexGridManager.h"
 #include "game/ship/zVhShipHexExt.h"
+#include "game/ship/zVhShipHexWeapon.h"
 #include "game/ship/zVhShipHexWeaponSettings.h"
 #include "reflect/zProgramTypes.h"
 

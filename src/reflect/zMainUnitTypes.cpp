@@ -104,6 +104,7 @@
 #include "game/run/zVhRunTrack.h"
 #include "game/ship/zBasicHexNode.h"
 #include "game/ship/zHexShape.h"
+#include "game/ship/zVhShip.h"
 #include "game/ship/zVhShipHexSpecialAbility.h"
 #include "game/ship/zVhShipHexSettings.h"
 #include "reflect/zCineUnitTypes.h"

@@ -46,7 +46,7 @@
   ROW(zCFixedBoneCtrl) ROW(zCRotateBoneCtrl) ROW(zCBoneCtrlLookAt) ROW(zIAnimNode) \
   ROW(zCAnimEvalNode) ROW(zCAnimBlendNode) ROW(zCMaterialOverride) ROW(zCLocalText) \
   ROW(zCLocalSentence) ROW(zCVhShipHexSpecialAbility) ROW(zCVhShipHexSpecialAbilitySettings) \
-  ROW(zCVhShipHexSpecialAbilityRt) ROW(zCVhShipHexSettings) LATER(zCVhShipHex) ROW(zCMusic) \
+  ROW(zCVhShipHexSpecialAbilityRt) ROW(zCVhShipHexSettings) ROW(zCVhShipHex) ROW(zCMusic) \
   ROW(zCGoCptMusic) ROW(zICineBloc) ROW(zCCinematic) ROW(zCGoCptCinematic) LATER(zCCinematicGo) \
   ROW(zIImmaterialGo) ROW(zCFont) LATER(zCVhLibraryGo) LATER(zCVhToolTipRunThreatDesc) \
   LATER(zCVhToolTipTrackDesc) LATER(zCVhToolTipMissionDesc) LATER(zCVhToolTipPictoDesc) \

@@ -5,6 +5,7 @@
 // kinds and their states join them with the ship code.
 
 #include "common/core/zTypes.h"
+#include "common/reflection/zReflect.h"
 #include "game/hud/zVhGlobalPositioningNode.h"
 #include "game/kit/zVhOutOfOrderTimer.h"
 
@@ -32,9 +33,14 @@ class zCVhShip {
 };
 
 class zCVhShipHex {
+  Z_REFLECT_OBJECT(zCVhShipHex, zCNullClass, 0x47544cb, concrete)
+
  public:
-  zCVhShipHex() = default;
-  // Made by its settings (zCVhShipHexSettings::CreateHex), which it only reads.
+  // Registers the class version only, without a display name.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  // Made by its settings (zCVhShipHexSettings::CreateHex), which it only reads; never through the
+  // meta class.
   explicit zCVhShipHex(const zCVhShipHexSettings* settings) : m_pSettings(settings) {}
   zCVhShipHex(const zCVhShipHex&) = delete;
   zCVhShipHex& operator=(const zCVhShipHex&) = delete;

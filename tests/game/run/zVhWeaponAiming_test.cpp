@@ -124,7 +124,7 @@ class VhAiming : public ::testing::Test {
 
   zCVhRunManager m_oRun;
   zCVhShip m_oShip;
-  zCVhShipHex m_oHex;
+  zCVhShipHex m_oHex{nullptr};
   zCVhWeaponControllerSettings m_oSettings;
   zCVhWeaponController m_oController;
   std::deque<zCVhGlobalPositioningNode> m_oNodes;
@@ -257,7 +257,7 @@ TEST_F(VhAiming, AimingIonsSkipsAsteroidsAndPrefersHexesWhoseParalysisRunsOut) {
 
   // P is nearer than U by 5 points of distance score; U's full ion weight of 10 beats P unless P
   // scores more than 5 ion points.
-  zCVhShipHex paralysed, free;
+  zCVhShipHex paralysed{nullptr}, free{nullptr};
   paralysed.m_oOutOfOrder.m_fDuration = 2.0f;
   Add(Hostile(2), zCVec3(0, 0, 11.75f), 1, 0.0f, &free);
   zCVhGlobalPositioningNode& p = Add(Hostile(2), zCVec3(0, 0, 10), 1, 0.0f, &paralysed);

@@ -4,6 +4,7 @@
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zRecordingSerializer.h"
 #include "game/ship/zVhShip.h"
+#include "game/ship/zVhShipHexWeapon.h"
 #include "zTestSerialize.h"
 #include "zVhHexSettingsRegistry.h"
 
@@ -149,6 +150,16 @@ TEST(zVhShipHexWeaponSettings, ABareWeaponSettingsMakesAPlainHex) {
   std::unique_ptr<zCVhShipHex> hex(settings.CreateHex());
   ASSERT_NE(hex, nullptr);
   EXPECT_EQ(typeid(*hex), typeid(zCVhShipHex));
+  EXPECT_EQ(hex->m_pSettings, &settings);
+}
+
+TEST(zVhShipHexWeapon, AnswersItsOwnClassAndIsAHexOfItsSettings) {
+  zBuildHexSettingsTestRegistry();
+  zCVhShipHexWeaponSettings settings;
+  std::unique_ptr<zCVhShipHex> hex(new zCVhShipHexWeapon(&settings));
+  EXPECT_EQ(hex->GetClassId(), 0x4b8edc6u);
+  EXPECT_EQ(hex->GetMetaClass(), zCVhShipHexWeapon::GetStaticMetaClass());
+  EXPECT_TRUE(hex->GetMetaClass()->IsKindOf(zCVhShipHex::GetStaticMetaClass()));
   EXPECT_EQ(hex->m_pSettings, &settings);
 }
 
