@@ -2,15 +2,19 @@
 
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClassLister.h"
+#include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zRecordingSerializer.h"
 #include "game/ship/zVhShip.h"
+#include "game/ship/zVhGunShootSettings.h"
 #include "game/ship/zVhShipHexWeapon.h"
 #include "zTestSerialize.h"
 #include "zVhHexSettingsRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <typeinfo>
 #include <string>
 #include <vector>
@@ -151,6 +155,30 @@ TEST(zVhShipHexWeaponSettings, ABareWeaponSettingsMakesAPlainHex) {
   ASSERT_NE(hex, nullptr);
   EXPECT_EQ(typeid(*hex), typeid(zCVhShipHex));
   EXPECT_EQ(hex->m_pSettings, &settings);
+}
+
+// The hand seeds of the object fuzz targets that older versions wrote load as those versions read.
+TEST(zVhShipHexWeaponSettings, TheOlderSeedsOfTheFamilyLoad) {
+  zBuildHexSettingsTestRegistry();
+  for (const char* name : {"zCVhShipHexWeaponSettings-1.5", "zCVhShipHexWeaponSettings-1.2", "zCVhGunShootSettings-1.0"}) {
+    SCOPED_TRACE(name);
+    std::ifstream file(std::string(ZTEST_SOURCE_DIR) + "/fuzz/corpus/text_object/" + name);
+    std::ostringstream text;
+    text << file.rdbuf();
+    ASSERT_FALSE(text.str().empty());
+    zCTArray<zISerializable*> objects;
+    ASSERT_TRUE(zLoadObjectVectorFromText(objects, zCStringView::FromSz(text.str().c_str())));
+    ASSERT_EQ(objects.GetCount(), 1u);
+    if (auto* weapon = dynamic_cast<zCVhShipHexWeaponSettings*>(objects[0])) {
+      EXPECT_EQ(weapon->m_fStructurePoint, 250.0f);
+    } else {
+      auto* gun = dynamic_cast<zCVhGunShootSettings*>(objects[0]);
+      ASSERT_NE(gun, nullptr);
+      EXPECT_STREQ(gun->m_pShotFx.GetTargetName().GetText(), "fx:shot");
+      EXPECT_TRUE(gun->m_pContinuousShotFx.GetTargetName().IsEmpty());
+    }
+    for (zISerializable* object : objects) zDeleteInstance(*object->GetMetaClass(), object);
+  }
 }
 
 TEST(zVhShipHexWeapon, AnswersItsOwnClassAndIsAHexOfItsSettings) {
