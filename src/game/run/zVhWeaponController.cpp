@@ -7,6 +7,7 @@
 #include "common/math/zDebugDrawer.h"
 #include "common/reflection/zMetaClass.h"
 #include "engine/render/zFont.h"
+#include "engine/scene3d/zSkeleton.h"
 #include "game/kit/zVhMemberRows.h"
 #include "game/run/zVhApproach.h"
 #include "game/run/zVhAsteroidEntity.h"
@@ -303,6 +304,22 @@ void zCVhWeaponController::TurnGun(const zSTimePair& time, zFloat fAimAngle, zFl
                     s.m_fWeaponRotationMaxSpeed, s.m_fWeaponRotationMaxAcc, s.m_fWeaponRotationSteeringRatio, time.m_fDt);
   const zFloat half = s.m_fWeaponAngle * m_fArcScale * 0.5f;
   m_fAngle = std::clamp(m_fAngle, -half, half);
+}
+
+void zCVhWeaponController::TurnBone(zSBoneMatrices& pose) const {
+  if (!m_pLocator || m_pLocator->m_iBone < 0 || zUInt(m_pLocator->m_iBone) >= pose.m_vMatrices.GetCount()) return;
+  zCMatrix4& bone = pose.m_vMatrices[zUInt(m_pLocator->m_iBone)];
+  // Rows turn from +z towards +x, as the gun's angles do.
+  zCMatrix4 turn = zCMatrix4::Identity;
+  const zFloat s = std::sin(m_fAngle), c = std::cos(m_fAngle);
+  turn.SetRow(0, zCVec3(c, 0.0f, -s));
+  turn.SetRow(2, zCVec3(s, 0.0f, c));
+  zCMatrix4 rotation = bone;
+  rotation.SetRow(3, zCVec3::Zero);
+  zCMatrix4 turned;
+  zCMatrix4::MultiplyFull(rotation, turn, turned);
+  turned.SetRow(3, bone.GetTranslation());
+  bone = turned;
 }
 
 void zCVhWeaponController::DrawDebug(const zCVhDebugDrawSettings* pSettings, zIDebugDrawer& drawer) const {

@@ -91,6 +91,9 @@ class zCVhWeaponController {
   // Moves the current angle towards the aim angle at the settings' turning rates and keeps it within
   // half the scaled angle. The lead is the shot's business, not the barrel's.
   void TurnGun(const zSTimePair& time, zFloat fAimAngle, zFloat fLeadAngle);
+  // On a gun whose locator follows a bone: that bone's rotation R in the pose becomes R × T, T the
+  // turn by the current angle about the up axis; the bone keeps its place. Nothing otherwise.
+  void TurnBone(zSBoneMatrices& pose) const;
   // The rest direction turned to the middle of the arc.
   zCVec3 GetCenterDirection() const;
   // The arc as a red sector at the maximum range, when the settings ask for attack drawings.

@@ -4,6 +4,7 @@
 #include "common/math/zRecordingDrawer.h"
 #include "game/run/zVhAsteroidEntity.h"
 #include "game/run/zVhDebugDrawSettings.h"
+#include "engine/scene3d/zSkeleton.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhSteering.h"
 #include "game/ship/zVhShip.h"
@@ -343,6 +344,35 @@ TEST_F(VhAiming, AManualAimIsKeptAndNeverFires) {
   EXPECT_EQ(m_oController.m_pTarget, nullptr);
   EXPECT_FALSE(m_oController.m_bMayFire);
   EXPECT_NEAR(m_oController.m_fAngle, 0.3f, 1e-3f);
+}
+
+TEST_F(VhAiming, TheGunsBoneTurnsByTheCurrentAngleAboutTheUpAxisAndKeepsItsPlace) {
+  zCVhLocator locator;
+  m_oController.m_pLocator = &locator;
+  zSBoneMatrices pose;
+  // Bone 1 lies a quarter turned about x (its forward along -y), at (1, 2, 3).
+  zCMatrix4 bone = zCMatrix4::Identity;
+  bone.SetRow(1, zCVec3(0, 0, 1));
+  bone.SetRow(2, zCVec3(0, -1, 0));
+  bone.SetRow(3, zCVec3(1, 2, 3));
+  pose.m_vMatrices.Append(zCMatrix4::Identity);
+  pose.m_vMatrices.Append(bone);
+  m_oController.m_fAngle = 1.5707964f;
+  // Without a bone, nothing turns.
+  m_oController.TurnBone(pose);
+  EXPECT_EQ(pose.m_vMatrices[1].GetRow(0), zCVec3(1, 0, 0));
+  locator.m_iBone = 1;
+  m_oController.TurnBone(pose);
+  const zCMatrix4& turned = pose.m_vMatrices[1];
+  // Each row of R, then the turn: +x goes to -z, +z to +x, +y stays.
+  zExpectRunVec(turned.GetRow(0), zCVec3(0, 0, -1));
+  zExpectRunVec(turned.GetRow(1), zCVec3(1, 0, 0));
+  zExpectRunVec(turned.GetRow(2), zCVec3(0, -1, 0));
+  zExpectRunVec(turned.GetTranslation(), zCVec3(1, 2, 3));
+  EXPECT_EQ(pose.m_vMatrices[0], zCMatrix4::Identity);
+  // A bone beyond the pose is left alone.
+  locator.m_iBone = 5;
+  m_oController.TurnBone(pose);
 }
 
 TEST_F(VhAiming, TheArcDrawingFollowsTheAttackSwitchAndStaysInsideTheArc) {
