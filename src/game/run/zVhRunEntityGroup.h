@@ -31,6 +31,9 @@ class zCVhRunEntityGroup {
   // Frees every entity of both lists.
   void DestroyEntities();
 
+  // Whether it is in the run's group list.
+  bool IsListed() const { return m_pOwner != nullptr; }
+
   zCTArray<zCVhRunEntity*> m_apEntities;
   zCTArray<zCVhRunEntity*> m_apDeadEntities;
 
