@@ -17,7 +17,6 @@ class zCVhRunEntityGroup {
   // Run-time state only: nothing is saved or edited.
   static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
 
-  zCVhRunEntityGroup() = default;
   zCVhRunEntityGroup(const zCVhRunEntityGroup&) = delete;
   zCVhRunEntityGroup& operator=(const zCVhRunEntityGroup&) = delete;
   virtual ~zCVhRunEntityGroup();
@@ -36,6 +35,10 @@ class zCVhRunEntityGroup {
 
   zCTArray<zCVhRunEntity*> m_apEntities;
   zCTArray<zCVhRunEntity*> m_apDeadEntities;
+
+ protected:
+  // Groups are made from their settings for a slot or a wave, never through the meta class.
+  zCVhRunEntityGroup() = default;
 
  private:
   friend class zCTIntrusiveList<zCVhRunEntityGroup>;

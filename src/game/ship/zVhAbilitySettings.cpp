@@ -62,14 +62,23 @@ void zCVhRepairAbilitySettings::StaticConstructor(zCMetaClass* meta) {
   zDeclareMemberList(meta, GetMemberList());
 }
 
+// The editor shows the kind before the count.
 Z_MEMBER_LIST(zCVhMissionStartingAbility,
-  Z_FIELD(m_uCount, 0, "Count"),
-  Z_FIELD(m_iHexIndex, 0, "Ability Index"),
-  zSince(1, Z_FIELD(m_bFake, 0, "Fake")))
+  zShownAt(1, Z_FIELD(m_uCount, 0, "Count")),
+  zShownAt(0, Z_FIELD(m_iHexIndex, 0, "Ability Index")),
+  zSince(1, zShownAt(2, Z_FIELD(m_bFake, 0, "Fake"))))
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhMissionStartingAbility, "a mission starting ability is damaged or cut short")
 
 void zCVhMissionStartingAbility::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Mission Starting Ability"_zl);
   meta->SetVersion(1, 1);
   zDeclareMemberList(meta, GetMemberList());
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCVhMissionStartingAbility, UiDeleteStartingAbility, 0x4bec0c8), nullptr,
+                      "Delete")
+      ->SetFlags(zMETA_EDITOR_COMMAND, 0);
+}
+
+void zCVhMissionStartingAbility::UiDeleteStartingAbility() {
+  if (!m_pOwner || !m_pOwner->RemoveStartingAbility(this)) return;
+  zDeleteInstance(*GetMetaClass(), this);
 }

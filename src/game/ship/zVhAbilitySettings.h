@@ -59,18 +59,32 @@ class zCVhRepairAbilitySettings : public zIVhAbilitySettings {
   zFloat m_fRepair = 500.0f;
 };
 
+class zCVhMissionStartingAbility;
+
+// The mission data holding starting abilities, as an entry sees it.
+class zIVhStartingAbilityOwner {
+ public:
+  virtual ~zIVhStartingAbilityOwner() = default;
+  // Takes the entry out of the list; false when it is not there.
+  virtual bool RemoveStartingAbility(zCVhMissionStartingAbility* pAbility) = 0;
+};
+
 // Hexes of one kind the player may place for free during a mission's warm-up.
 class zCVhMissionStartingAbility : public zISerializable {
   Z_REFLECT_OBJECT(zCVhMissionStartingAbility, zISerializable, 0x19d0c1be, concrete)
   Z_REFLECT_MEMBERS
 
  public:
-  // The display name, version 1.1 and the fields.
+  // The display name, version 1.1, the fields and the editor's delete command.
   static void StaticConstructor(zCMetaClass* meta);
   bool Serialize(zISerializer& serializer) override;
 
+  // Takes the entry out of its mission and frees it: the entry is gone after the call. Nothing
+  // without a mission.
+  void UiDeleteStartingAbility();
+
   // The mission data holding the entry; not saved.
-  void* m_pOwner = nullptr;
+  zIVhStartingAbilityOwner* m_pOwner = nullptr;
   zUInt32 m_uCount = 1;
   zInt32 m_iHexIndex = -1;
   // Shown, but gives nothing to place.

@@ -3,11 +3,6 @@
 #include "common/reflection/zMetaClass.h"
 #include "engine/components/zGoCptSound.h"
 
-void zCVhLibraryGo::StaticConstructor(zCMetaClass* meta) {
-  meta->SetLabel("Library"_zl);
-  meta->SetIcon("@ui\\16-file-archive.png"_zl);
-}
-
 void zCVhLibraryGo::PlaySoundComponent(const zCStringView& name) {
   if (zCGoCptSound* sound = FindSoundComponent(name)) sound->Play();
 }

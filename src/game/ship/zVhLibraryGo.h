@@ -12,13 +12,9 @@ class zCGoCptMusic;
 class zCGoCptSound;
 class zCVhBonusSettings;
 
+// Not reflected yet: its class, with the editor's view of every list, comes with the ship code.
 class zCVhLibraryGo : public zIImmaterialGo, public zIVhSoundLibrary {
-  Z_REFLECT_OBJECT(zCVhLibraryGo, zIImmaterialGo, 0x2e6c916, concrete)
-
  public:
-  // Label "Library" and its icon.
-  static void StaticConstructor(zCMetaClass* meta);
-
   zCVhLibraryGo() = default;
   zCVhLibraryGo(const zCVhLibraryGo&) = delete;
   zCVhLibraryGo& operator=(const zCVhLibraryGo&) = delete;

@@ -49,6 +49,8 @@ class zCFakeEntity : public zCVhRunEntity {
   std::string m_sName;
 };
 
+class zCTestGroup : public zCVhRunEntityGroup {};
+
 class zCFakeShip : public zCVhAIShip {
  public:
   explicit zCFakeShip(zCJournal& journal) : m_rJournal(journal) {}
@@ -125,7 +127,7 @@ TEST(zVhRunManager, TheFrameStepsRunInTheirOrder) {
   zSRun run;
   // A group with a dead member, a pending voice due this frame, the three run windows, an ability,
   // a bonus.
-  zCVhRunEntityGroup group;
+  zCTestGroup group;
   auto* dead = new zCFakeEntity(run.journal, "dead");
   group.AddEntity(dead);
   group.MarkForRelease(dead);
@@ -146,7 +148,7 @@ TEST(zVhRunManager, TheFrameStepsRunInTheirOrder) {
 
 TEST(zVhRunManager, TheWorldStepsRunInTheirOrder) {
   zSRun run;
-  zCVhRunEntityGroup group;
+  zCTestGroup group;
   auto* dead = new zCFakeEntity(run.journal, "dead");
   group.AddEntity(dead);
   run.manager.AddEntity(dead);
