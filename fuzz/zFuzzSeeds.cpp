@@ -88,8 +88,11 @@
 #include "zTestModels.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/ship/zHexShape.h"
+#include "game/ship/zVhAbilitySettings.h"
+#include "game/ship/zVhGunShootSettings.h"
 #include "game/ship/zVhShipHexSettings.h"
 #include "game/ship/zVhShipHexSpecialAbility.h"
+#include "game/ship/zVhShipHexWeaponSettings.h"
 #include "zTestWorkbook.h"
 
 #include <algorithm>
@@ -1436,6 +1439,56 @@ void SimpleObjectSeeds() {
 }
 
 // Ability settings as version 1.22 wrote them: the name as a plain string, then the logbook values.
+// The weapon record of a file older than 1.6: the values such a version stored, read and dropped
+// under no name, before the record closes (the ability object from 1.5 on).
+std::string AsOlderWeaponSettings(std::string text, zUInt16 minor) {
+  const size_t close = text.find("\n}\nObject Vector=");
+  if (close == std::string::npos) return text;
+  std::vector<std::string> lines = {"float|=1.500000", "float|=2.500000", "float|=3.500000", "float|=4.500000"};
+  if (minor >= 2) lines.push_back("bool|=1");
+  if (minor >= 4) lines.push_back("bool|=0");
+  if (minor >= 3) lines.push_back("bool|=1");
+  for (const char* line : {"float|=5.500000", "float|=6.500000", "float|=7.500000", "float|=8.500000"}) lines.push_back(line);
+  if (minor >= 5) {
+    zCVhShipHexSpecialAbilitySettings ability;
+    ability.m_fCoolDown = 3.0f;
+    const std::string saved = ObjectText(&ability);
+    const size_t head = LineOf(saved, "SingleObject0=zCVhShipHexSpecialAbilitySettings");
+    const size_t end = saved.find("\n}\nObject Vector=");
+    if (head == std::string::npos || end == std::string::npos) return text;
+    std::istringstream record(saved.substr(saved.find('(', head), end + 2 - saved.find('(', head)));
+    std::string line;
+    std::getline(record, line);
+    lines.push_back("=zCVhShipHexSpecialAbilitySettings[45859876]" + line);
+    while (std::getline(record, line)) lines.push_back(line);
+    lines.push_back("float|=9.500000");
+  }
+  std::string added;
+  for (const std::string& line : lines) added += "\t" + line + "\n";
+  text.insert(close + 1, added);
+  return ReplaceAll(text, "zCVhShipHexWeaponSettings[12373676](1.6)",
+                    "zCVhShipHexWeaponSettings[12373676](1." + std::to_string(minor) + ")");
+}
+
+// Weapon hex settings as 1.5 and 1.2 wrote them, and gun shoot settings of 1.0 (no continuous
+// effect: the shot sound follows the shot effect).
+void WeaponSeeds() {
+  zCVhShipHexWeaponSettings weapon;
+  weapon.m_fStructurePoint = 250.0f;
+  ObjectSeed("zCVhShipHexWeaponSettings-1.5", weapon, [](std::string text) { return AsOlderWeaponSettings(text, 5); });
+  ObjectSeed("zCVhShipHexWeaponSettings-1.2", weapon, [](std::string text) { return AsOlderWeaponSettings(text, 2); });
+  zCVhGunShootSettings gun;
+  gun.m_pShotFx.SetTargetName("fx:shot"_zl);
+  gun.m_pContinuousShotFx.SetTargetName("fx:stream"_zl);
+  ObjectSeed("zCVhGunShootSettings-1.0", gun, [](std::string text) {
+    const size_t name = text.find("|m_sTargetName=fx:stream");
+    if (name == std::string::npos) return text;
+    const size_t begin = LineOf(text, "|iVersion=", text.rfind("|iVersion=", name));
+    text.erase(begin, text.find('\n', name) + 1 - begin);
+    return ReplaceAll(text, "zCVhGunShootSettings[45512376](1.1)", "zCVhGunShootSettings[45512376](1.0)");
+  });
+}
+
 void ShipHexSeeds() {
   zCVhShipHexSpecialAbilitySettings ability;
   ability.m_bLogbook = true;
@@ -1447,6 +1500,20 @@ void ShipHexSeeds() {
     return ReplaceAll(text, "zCVhShipHexSpecialAbilitySettings[45859876](1.31)", "zCVhShipHexSpecialAbilitySettings[45859876](1.22)");
   });
   HexSettingsSeeds();
+  WeaponSeeds();
+}
+
+// Ability settings as the files of 1.8 hold them: two draft values and three icons of an earlier
+// set, all dropped on load, and no name.
+void AbilitySeeds() {
+  zIVhAbilitySettings settings;
+  ObjectSeed("zIVhAbilitySettings-1.8", settings, [](std::string text) {
+    text = EraseLineWith(text, "m_sAbilityName=");
+    const std::string icon = "\t\ttxt|m_sArchive=>NULL_ARCHIVE\n\t\ttxt|m_sStream=>NULL_STREAM\n\t\ttxt|=\n";
+    for (int i = 0; i < 3; ++i) text.erase(text.find(icon), icon.size());
+    text = ReplaceAll(text, "{\n\t\ttxt|", "{\n\tuint|uTemp=1\n\tfloat|fTemp=2.000000\n\t\ttxt|");
+    return ReplaceAll(text, "zIVhAbilitySettings[47861176](1.12)", "zIVhAbilitySettings[47861176](1.8)");
+  });
 }
 
 // Texture decals saved with and without the "Cooked" flag: the cooked one carries the quad it built
@@ -1551,5 +1618,6 @@ int main(int argc, char** argv) {
   RunSeeds();
   ShipHexSeeds();
   SimpleObjectSeeds();
+  AbilitySeeds();
   return 0;
 }

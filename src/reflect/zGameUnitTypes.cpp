@@ -11,6 +11,7 @@
 #include "engine/audio/zSound.h"
 #include "engine/game/zGoPtr.h"
 #include "engine/scene3d/zGeometry.h"
+#include "game/run/zVhAsteroidEntity.h"
 #include "game/run/zVhParticleGo.h"
 #include "game/run/zVhProjectileSettings.h"
 #include "game/run/zVhRunEntity.h"
@@ -18,8 +19,13 @@
 #include "game/run/zVhRunTrack.h"
 #include "game/run/zVhWeaponController.h"
 #include "game/ship/zShipHexCellAdapters.h"
+#include "game/ship/zVhAbility.h"
+#include "game/ship/zVhAbilitySettings.h"
+#include "game/ship/zVhGunShootSettings.h"
 #include "game/ship/zVhHexGridManager.h"
 #include "game/ship/zVhShipHexExt.h"
+#include "game/ship/zVhShipHexWeapon.h"
+#include "game/ship/zVhShipHexWeaponSettings.h"
 #include "reflect/zProgramTypes.h"
 
 // The three composite kinds, each over pointers to its element class but the typed reference.

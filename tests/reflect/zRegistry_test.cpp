@@ -207,6 +207,7 @@ const zSRoundTripException kRoundTripExceptions[] = {
     {"zC3dParticleEffectorSelfRotateSettings", "its rotation speed starts at pi"},
     {"zCVhWeaponControllerSettings", "its arc, turning speeds and angles start at multiples of pi"},
     {"zCDecalGo", "its rotation starts a quarter turn about x and its incidence angle at 5 degrees"},
+    {"zCVhGunShootSettings", "it embeds the weapon controller settings"},
 };
 
 const char* RoundTripException(const zCMetaClass& meta) {

@@ -1,10 +1,29 @@
 #pragma once
 // How the game's settings classes show a member row in the editor when their saved order is not
-// the order the editor lists them in: the row's group, its place among the members and its unit.
+// the order the editor lists them in (the row's group, its place among the members and its unit),
+// save their game-object pointers and clamp what the editor stores.
 // Only the .cpp files that state a member list include this header.
 
+#include "common/reflection/zFieldConstraint.h"
+#include "common/reflection/zMetaClass.h"
+#include "common/reflection/zMetaMember.h"
 #include "common/reflection/zReflectMembers.h"
+#include "engine/game/zGoPtr.h"
 
 inline zSMemberRow zVhShownIn(zSz group, zUInt16 place, zSMemberRow row, const zSPhysicalUnit* unit = nullptr) {
   return zShownAt(place, zShownAs(group, nullptr, unit, row));
+}
+
+// A game-object pointer field saved as its own record ("iVersion", then "m_sTargetName" one level
+// deeper), whatever class it names.
+template <class TPointer>
+bool zVhSaveGoPtr(zISerializer& serializer, TPointer& pointer, zSz) {
+  return zSerializeRecordMember(serializer, static_cast<zIGoPtr&>(pointer));
+}
+
+// The editor clamps what it stores into the float field to [minimum, maximum]; loading leaves
+// values as saved.
+template <class T>
+void zVhClampField(zCMetaClass* meta, zFloat T::*member, zFloat minimum, zFloat maximum) {
+  if (zCMetaField* field = meta->FindFieldByOffset(zOffsetInClass(member))) field->AddHandler(zNewValueRange(minimum, maximum));
 }

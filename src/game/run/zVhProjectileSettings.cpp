@@ -5,21 +5,14 @@
 #include "common/reflection/zReflectMembers.h"
 #include "engine/components/zFxGo.h"
 #include "engine/game/zGameObject.h"
+#include "game/kit/zVhMemberRows.h"
 #include "game/run/zVhRunCollision.h"
-
-namespace {
-
-bool SaveEffectPointer(zISerializer& serializer, zCFxGoPtr& pointer, zSz) {
-  return zSerializeRecordMember(serializer, static_cast<zIGoPtr&>(pointer));
-}
-
-}  // namespace
 
 Z_MEMBER_LIST(zCVhProjectileSettings,
   Z_FIELD(m_fDamagePoint, 0, "Damage Points"),
   // The first files gave every projectile a collision circle of its own; nothing reads it since.
   zOnlyBefore(1, Z_DROPPED(zCVhCollisionSettings, "oSettings")),
-  zSince(2, Z_FIELD_WITH(m_pImpactFx, 0, "Fx Impact", SaveEffectPointer)),
+  zSince(2, Z_FIELD_WITH(m_pImpactFx, 0, "Fx Impact", zVhSaveGoPtr<zCFxGoPtr>)),
   zSince(3, Z_FIELD(m_bExplosive, 0, "Explosive")),
   zSince(3, Z_FIELD(m_fExplosionRadius, 0, "Explosion Radius")),
   zSince(3, Z_FIELD(m_fExplosionDamage, 0, "Explosion Damage")),

@@ -5,6 +5,7 @@
 #include "common/reflection/zMetaMember.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/scene/zStateStore.h"
+#include "game/kit/zVhMemberRows.h"
 
 namespace {
 
@@ -19,12 +20,6 @@ bool SerializeKeys(zISerializer& serializer, zCVhRunTrack& track) {
   const bool ok = zSerializeOwnedItems(serializer, track.m_vpBkgIndex, &track);
   if (!serializer.IsSaving()) AdoptKeys(&track);
   return ok;
-}
-
-// The editor clamps what it stores into the field; loading leaves values as saved.
-template <class T>
-void ClampField(zCMetaClass* meta, zFloat T::*member, zFloat minimum, zFloat maximum) {
-  if (zCMetaField* field = meta->FindFieldByOffset(zOffsetInClass(member))) field->AddHandler(zNewValueRange(minimum, maximum));
 }
 
 }  // namespace
@@ -81,9 +76,9 @@ void zCVhRunTrack::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Run Track"_zl);
   meta->SetVersion(1, 21);
   zDeclareMemberList(meta, GetMemberList());
-  ClampField(meta, &zCVhRunTrack::m_fTrackLength, 1.0f, 10000.0f);
+  zVhClampField(meta, &zCVhRunTrack::m_fTrackLength, 1.0f, 10000.0f);
   for (zFloat zCVhRunTrack::*distance : {&zCVhRunTrack::m_fUnspawnDist, &zCVhRunTrack::m_fViewDist, &zCVhRunTrack::m_fPlayerSize})
-    ClampField(meta, distance, 0.01f, 10000.0f);
+    zVhClampField(meta, distance, 0.01f, 10000.0f);
   // An editor command that adds: the editor does not offer it to scripts.
   zDescribeMetaMethod(Z_META_METHOD(meta, zCVhRunTrack, UiAddBkgKey, 0x495013a), nullptr, "Add a Bkg index")
       ->SetFlags(zMETA_EDITOR_COMMAND, zMETA_CALLABLE);

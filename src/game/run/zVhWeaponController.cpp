@@ -1,11 +1,26 @@
 #include "game/run/zVhWeaponController.h"
 
+#include "common/core/zFrameUpdater.h"
 #include "common/core/zPhysicalUnit.h"
+#include "common/core/zString.h"
 #include "common/math/zColor.h"
-#include "common/math/zQuaternion.h"
+#include "common/math/zDebugDrawer.h"
 #include "common/reflection/zMetaClass.h"
+#include "engine/render/zFont.h"
+#include "engine/scene3d/zSkeleton.h"
 #include "game/kit/zVhMemberRows.h"
+#include "game/run/zVhApproach.h"
+#include "game/run/zVhAsteroidEntity.h"
+#include "game/run/zVhDebugDrawSettings.h"
+#include "game/run/zVhProjectileSettings.h"
+#include "game/run/zVhRunManager.h"
+#include "game/run/zVhSteering.h"
 #include "game/ship/zVhShip.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -14,8 +29,66 @@ constexpr zSz kAiming = "Weapon Aiming";
 // Half the width of the range line and of the maximum-range arc.
 constexpr zFloat kHalfLine = 0.15f;
 constexpr zUInt32 kSegmentsPerTurn = 128;
+// The speed aimed for when the gun names no projectile.
+constexpr zFloat kDefaultProjectileSpeed = 100.0f;
+// Positioning kinds: ship hexes, empty hex slots, run entities and small run entities.
+constexpr zInt32 kKindHex = 1;
+constexpr zInt32 kKindHexBase = 2;
+constexpr zInt32 kKindEntity = 4;
+constexpr zInt32 kKindSmallEntity = 5;
+
+// Horizontal, turned from +z towards +x by the angle.
+zCVec3 YawDirection(zFloat fAngle) { return zCVec3(std::sin(fAngle), 0.0f, std::cos(fAngle)); }
+
+zFloat SafeAsin(zFloat x) { return std::asin(std::clamp(x, -1.0f, 1.0f)); }
+
+bool IsEntityKind(zInt32 iKind) { return iKind == kKindEntity || iKind == kKindSmallEntity; }
+
+bool IsAsteroid(const zCVhGlobalPositioningNode* pNode) {
+  return IsEntityKind(pNode->m_iKind) && pNode->m_pOwnerMetaClass &&
+         pNode->m_pOwnerMetaClass->IsKindOf(zCVhAsteroidEntity::GetStaticMetaClass());
+}
+
+// The out-of-order time of a candidate's owner: a hex's for kind 1, a run entity's for kinds 4 and
+// 5; none for anything else.
+const zSVhOutOfOrderTimer* OutOfOrderOf(const zCVhGlobalPositioningNode* pNode) {
+  if (!pNode->m_pOwner) return nullptr;
+  if (pNode->m_iKind == kKindHex) return &static_cast<const zCVhShipHex*>(pNode->m_pOwner)->m_oOutOfOrder;
+  if (IsEntityKind(pNode->m_iKind)) return &static_cast<const zCVhRunEntity*>(pNode->m_pOwner)->m_oOutOfOrder;
+  return nullptr;
+}
+
+bool IsMoving(const zCVhGlobalPositioningNode* pNode) { return pNode->m_bHasVelocity && !pNode->m_v3Velocity.IsZero(); }
 
 }  // namespace
+
+void zVhSubtractInterval(zCVhAngleIntervals& intervals, zFloat a, zFloat b) {
+  for (zUInt i = intervals.GetCount(); i-- > 0;) {
+    const zSVhAngleInterval range = intervals[i];
+    if (a < range.m_fLo && b > range.m_fHi) {
+      intervals.RemoveAt(i);
+    } else if (a > range.m_fLo && b < range.m_fHi) {
+      intervals[i].m_fHi = a;
+      intervals.Append(zSVhAngleInterval{b, range.m_fHi});
+    } else {
+      zSVhAngleInterval& cut = intervals[i];
+      if (a > cut.m_fLo) cut.m_fHi = std::min(cut.m_fHi, a);
+      if (b < cut.m_fHi) cut.m_fLo = std::max(cut.m_fLo, b);
+    }
+  }
+}
+
+zSVhAngleInterval zVhWidestInterval(const zCVhAngleIntervals& intervals) {
+  zSVhAngleInterval widest{0.0f, 0.0f};
+  zFloat width = 0.0f;
+  for (const zSVhAngleInterval& range : intervals) {
+    if (range.m_fHi - range.m_fLo > width) {
+      width = range.m_fHi - range.m_fLo;
+      widest = range;
+    }
+  }
+  return widest;
+}
 
 // Saved in the order files hold them, shown in the editor's: the range group, then the aiming one.
 // Files before 1.2 hold nothing; a field a file does not hold keeps its default.
@@ -77,13 +150,203 @@ void zCVhWeaponController::UpdateRangeDisplay(bool bRebuild, zCVhManualMesh* pTa
     target.BuildArc(p, (m + M) * 0.5f, start, end, M - m, kSegmentsPerTurn, 0.0f, 0.0f, 0.0f, 0.0f, colour);
     return;
   }
-  zCQuaternion rest;
-  zCQuaternion::SetFromEuler(rest, zCVec3(0.0f, m_fRestAngle, 0.0f));
-  zCVec3 v;
-  zCQuaternion::Rotate(v, zCVec3(0.0f, 0.0f, 1.0f), rest);
-  v.m_fY = 0.0f;
+  const zCVec3 v = YawDirection(m_fRestAngle);
   const zCColor white(1.0f, 1.0f, 1.0f, 1.0f);
   m_aMeshes[0].BuildLine(p + v * m, p + v * M, 2.0f * kHalfLine, white);
   m_aMeshes[1].BuildArcBetween(p, M - kHalfLine, M + kHalfLine, start, end, 0.0f, 0.0f, 0.2f, 0.49f, white);
   m_aMeshes[2].ClearGeometry();
+}
+
+void zCVhWeaponController::UpdateArc() {
+  if (!m_pSettings) return;
+  const zCVhWeaponControllerSettings& s = *m_pSettings;
+  const zFloat h = s.m_fWeaponAngle * m_fArcScale * 0.5f;
+  m_fUpperLimit = h;
+  m_fLowerLimit = -h;
+  if (!s.m_bDetectOcclusion || !m_pHex || !m_pHex->m_pShip) return;
+  if (m_pLocator) m_pLocator->UpdateFollower(m_oFollower);
+  // The pose the range follows: the hexes hide what the drawn arc would cross.
+  const zCMatrix4& gun = m_oFollower.m_am4World[1];
+  const zCVec3 origin = gun.GetTranslation();
+  const zCVec3 side = gun.GetRow(0);
+  zCVhGlobalPositioningNode::zCNodeArray nodes;
+  // The arc's own angle, unscaled and unexpanded: the hexes are where they are.
+  zCVhGlobalPositioningNode::QueryAlongSegment(&m_pHex->m_pShip->m_oPositioningNode, nodes,
+                                               &m_pHex->m_oPositioningNode, kKindHex, origin, gun.GetRow(2),
+                                               s.m_fWeaponMaxRange, s.m_fWeaponAngle * 0.5f);
+  if (nodes.GetCount() == 0) return;
+  zCVhAngleIntervals free;
+  free.Append(zSVhAngleInterval{-h, h});
+  for (const zCVhGlobalPositioningNode* node : nodes) {
+    const zFloat r = node->m_bHasRadius ? node->m_fRadius : 0.0f;
+    // A hex around the gun itself would shadow everything; it is the gun's own mount.
+    if (!(zCVec3::DistanceXZ(origin, node->m_v3Position) > r)) continue;
+    const zCVec3 towards = node->m_v3Position - origin;
+    const zFloat d = towards.GetNorm();
+    const zFloat bearing = SafeAsin(zCVec3::Dot(towards / d, side));
+    const zFloat shadow = SafeAsin(r / d);
+    zVhSubtractInterval(free, bearing - shadow, bearing + shadow);
+    if (free.GetCount() == 0) {
+      m_fUpperLimit = m_fLowerLimit = 0.0f;
+      return;
+    }
+  }
+  const zSVhAngleInterval widest = zVhWidestInterval(free);
+  m_fUpperLimit = widest.m_fHi;
+  m_fLowerLimit = widest.m_fLo;
+}
+
+zCVec3 zCVhWeaponController::GetCenterDirection() const {
+  return YawDirection(m_fRestAngle + (m_fUpperLimit + m_fLowerLimit) * 0.5f);
+}
+
+zCVhGlobalPositioningNode* zCVhWeaponController::FindTarget(zFloat& fDistance, zFloat& fAimAngle, zFloat& fLeadAngle,
+                                                             zFloat fProjectileSpeed) {
+  const zCVec3 G = m_oFollower.m_am4World[0].GetTranslation();
+  fDistance = FLT_MAX;
+  m_v3PredictedPosition = G;
+  if (!m_pSettings || !m_pHex || !m_pHex->m_pShip || !m_pHex->m_pShip->m_pRunManager) return nullptr;
+  const zCVhWeaponControllerSettings& s = *m_pSettings;
+  const zFloat m = (m_fUpperLimit + m_fLowerLimit) * 0.5f;
+  const zFloat E = s.m_fWeaponDetectionExpandRatio * (m_fUpperLimit - m_fLowerLimit) * 0.5f;
+  const zFloat c = std::cos(E);
+  const zCVec3 C = GetCenterDirection();
+  const zCVec3 S(-C.m_fZ, 0.0f, C.m_fX);
+
+  zCVhGlobalPositioningNode::zCNodeArray roots, candidates;
+  m_pHex->m_pShip->m_pRunManager->GetHostileEntityLists(m_iFaction, roots);
+  const zFloat reach = s.m_fWeaponMaxRange * s.m_fWeaponDetectionExpandRatio;
+  for (zCVhGlobalPositioningNode* root : roots) {
+    const auto query = [&](zInt32 iKind) {
+      zCVhGlobalPositioningNode::QueryAlongSegment(root, candidates, nullptr, iKind, G, C, reach, E);
+    };
+    query(kKindHex);
+    query(kKindEntity);
+    if (s.m_bAimHexBase) query(kKindHexBase);
+    if (s.m_bAimSmall) query(kKindSmallEntity);
+  }
+  if (s.m_bAimIon) {
+    for (zUInt i = candidates.GetCount(); i-- > 0;) {
+      if (IsAsteroid(candidates[i])) candidates.RemoveAt(i);
+    }
+  }
+
+  const zCVec3 ownVelocity = m_pHex->m_pShip->m_oPositioningNode.m_bHasVelocity
+                                 ? m_pHex->m_pShip->m_oPositioningNode.m_v3Velocity
+                                 : zCVec3::Zero;
+  zCVhGlobalPositioningNode* best = nullptr;
+  zFloat bestTotal = 0.0f;
+  for (zCVhGlobalPositioningNode* candidate : candidates) {
+    const bool moving = IsMoving(candidate);
+    const zCVec3 P = moving ? zVhInterceptPoint(G, candidate->m_v3Position, candidate->m_v3Velocity, fProjectileSpeed)
+                            : candidate->m_v3Position;
+    const zFloat D = zCVec3::DistanceXZ(G, P);
+    if (!(s.m_fWeaponMinRange < D && D <= s.m_fWeaponMaxRange)) continue;
+    zCVec3 U = P - G;
+    if (!U.SafeNormalize() || !(zCVec3::Dot(C, U) > c)) continue;
+    const zFloat beta = m - SafeAsin(zCVec3::Dot(U, S));
+    const zFloat distance = (s.m_fWeaponMaxRange - D) / s.m_fWeaponMaxRange * s.m_fAimingDistWeight;
+    const zFloat centre = (E - std::fabs(beta)) / E * s.m_fAimingAngleToCenterWeight;
+    const zFloat current = (2.0f * E - std::fabs(beta - m_fAngle)) / (2.0f * E) * s.m_fAimingAngleToCurrentWeight;
+    zFloat ion = 0.0f;
+    if (s.m_bAimIon) {
+      const zSVhOutOfOrderTimer* timer = OutOfOrderOf(candidate);
+      ion = s.m_fAimingIonWeight * (1.0f - (timer ? timer->GetRemainingShare() : 0.0f));
+    }
+    const zFloat total = distance + centre + current + ion;
+    if (!(total > bestTotal)) continue;
+    bestTotal = total;
+    best = candidate;
+    m_afScores[0] = distance;
+    m_afScores[1] = centre;
+    m_afScores[2] = current;
+    fDistance = D;
+    fAimAngle = beta;
+    m_v3PredictedPosition = P;
+    fLeadAngle = 0.0f;
+    if (moving) {
+      const zCVec3 toP = P - G;
+      const zFloat l = toP.GetNorm();
+      const zCVec3 L(toP.m_fZ / l, 0.0f, -toP.m_fX / l);
+      const zCVec3 W = P + (candidate->m_v3Velocity - ownVelocity) - G;
+      const zFloat w = W.GetNorm();
+      fLeadAngle = w > 0.0f ? SafeAsin(zCVec3::Dot(L, W) / w) : 0.0f;
+    }
+  }
+  return best;
+}
+
+void zCVhWeaponController::Update(const zSTimePair& time) {
+  m_pTarget = nullptr;
+  m_bMayFire = false;
+  if (!m_bManualAim) m_fAimAngle = 0.0f;
+  zFloat distance = FLT_MAX;
+  if (m_bEnabled && !m_bManualAim && m_pSettings) {
+    m_fAimAngle = (m_fUpperLimit + m_fLowerLimit) * 0.5f;
+    zFloat speed = kDefaultProjectileSpeed;
+    if (m_pProjectileSettings && m_pProjectileSettings->GetMetaClass()->IsKindOf(zCVhProjectileLaserSettings::GetStaticMetaClass()))
+      speed = static_cast<const zCVhProjectileLaserSettings*>(m_pProjectileSettings)->m_fSpeed;
+    m_pTarget = FindTarget(distance, m_fAimAngle, m_fLeadAngle, speed);
+  }
+  if (m_pTarget && m_pSettings->m_fWeaponMaxRange >= distance) {
+    const zFloat error = std::fabs(m_fAimAngle - m_fAngle);
+    zFloat tolerance = m_pSettings->m_fAimingDelta;
+    if (m_pTarget->m_bHasRadius) tolerance += std::atan(m_pTarget->m_fRadius / distance);
+    m_bMayFire = error < tolerance;
+  }
+  TurnGun(time, m_fAimAngle, m_fLeadAngle);
+}
+
+void zCVhWeaponController::TurnGun(const zSTimePair& time, zFloat fAimAngle, zFloat) {
+  if (!m_pSettings) return;
+  const zCVhWeaponControllerSettings& s = *m_pSettings;
+  zVhDampedApproach(m_fAngularSpeed, m_fAngle, fAimAngle, 0.0f, s.m_fWeaponRotationBrakingAngle,
+                    s.m_fWeaponRotationMaxSpeed, s.m_fWeaponRotationMaxAcc, s.m_fWeaponRotationSteeringRatio, time.m_fDt);
+  const zFloat half = s.m_fWeaponAngle * m_fArcScale * 0.5f;
+  m_fAngle = std::clamp(m_fAngle, -half, half);
+}
+
+void zCVhWeaponController::TurnBone(zSBoneMatrices& pose) const {
+  if (!m_pLocator || m_pLocator->m_iBone < 0 || zUInt(m_pLocator->m_iBone) >= pose.m_vMatrices.GetCount()) return;
+  zCMatrix4& bone = pose.m_vMatrices[zUInt(m_pLocator->m_iBone)];
+  // Rows turn from +z towards +x, as the gun's angles do.
+  zCMatrix4 turn = zCMatrix4::Identity;
+  const zFloat s = std::sin(m_fAngle), c = std::cos(m_fAngle);
+  turn.SetRow(0, zCVec3(c, 0.0f, -s));
+  turn.SetRow(2, zCVec3(s, 0.0f, c));
+  zCMatrix4 rotation = bone;
+  rotation.SetRow(3, zCVec3::Zero);
+  zCMatrix4 turned;
+  zCMatrix4::MultiplyFull(rotation, turn, turned);
+  turned.SetRow(3, bone.GetTranslation());
+  bone = turned;
+}
+
+void zCVhWeaponController::DrawDebug(const zCVhDebugDrawSettings* pSettings, zIDebugDrawer& drawer) const {
+  if (!pSettings || !pSettings->m_bAttack || !m_pSettings) return;
+  zCVec3 gun = m_oFollower.m_am4World[0].GetTranslation();
+  gun.m_fY = 0.0f;
+  zDrawDirectionCone(gun, drawer, GetCenterDirection(), zCColor(1.0f, 0.0f, 0.0f, 1.0f), m_pSettings->m_fWeaponMaxRange,
+                     m_fUpperLimit - m_fLowerLimit);
+}
+
+void zCVhWeaponController::DrawAimDebug(zIDebugDrawer& drawer) const {
+  if (!m_pSettings) return;
+  const zCVec3 gun = m_oFollower.m_am4World[0].GetTranslation();
+  const zFloat range = m_pSettings->m_fWeaponMaxRange;
+  const zSDrawParams& params = zSDrawParams::zSDrawParamsDefault;
+  drawer.DrawLineColoured(gun, m_v3PredictedPosition, 0.1f, zCColor(1.0f, 0.0f, 0.0f, 1.0f), params);
+  drawer.DrawLineColoured(gun, gun + YawDirection(m_fRestAngle + m_fAngle) * range, 0.1f, zCColor(1.0f, 1.0f, 1.0f, 1.0f),
+                          params);
+  drawer.DrawLineColoured(gun, gun + YawDirection(m_fRestAngle + m_fAimAngle) * range, 0.1f,
+                          zCColor(0.0f, 1.0f, 0.0f, 1.0f), params);
+  char line[96];
+  std::snprintf(line, sizeof line, "%.2f + %.2f + %.2f = %.2f", m_afScores[0], m_afScores[1], m_afScores[2],
+                m_afScores[0] + m_afScores[1] + m_afScores[2]);
+  zSDebugText text;
+  text.m_sText = line;
+  text.m_v3Position = m_v3PredictedPosition;
+  text.m_fSize = 1.0f;
+  text.m_cColor = zCColor(1.0f, 1.0f, 1.0f, 1.0f);
+  drawer.DrawTextRef(text, zCTResourceRef<zCFont>());
 }

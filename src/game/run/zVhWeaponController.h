@@ -1,15 +1,36 @@
 #pragma once
 // A gun's controller: its saved tuning (arc, ranges, turning, target scoring) and the run-time
-// record that aims the gun and shows its range. For now the controller draws its range display;
-// the aiming joins it with the gun hexes.
+// record that aims the gun and shows its range. Each frame it narrows its firing arc to the widest
+// gap its own ship's hexes leave, scores the hostile targets in the arc, turns the gun towards the
+// best one and says whether the gun may fire.
 
+#include "common/core/zArray.h"
 #include "common/math/zMatrix4.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
+#include "game/hud/zVhGlobalPositioningNode.h"
 #include "game/hud/zVhManualMesh.h"
 #include "game/run/zVhLocator.h"
 
+class zCVhDebugDrawSettings;
+class zCVhProjectileSettings;
 class zCVhShipHex;
+class zIDebugDrawer;
+struct zSTimePair;
+
+// A range of angles [lo, hi] in radians.
+struct zSVhAngleInterval {
+  zFloat m_fLo;
+  zFloat m_fHi;
+};
+using zCVhAngleIntervals = zCTArray<zSVhAngleInterval>;
+
+// Takes [a, b] out of every interval of the list, last to first: an interval inside it goes, one
+// around it splits (the upper part appended), one it overlaps is cut back. The comparisons are
+// strict, so an interval that only touches [a, b], or equals it, stays as it is.
+void zVhSubtractInterval(zCVhAngleIntervals& intervals, zFloat a, zFloat b);
+// The first of the widest intervals; none (both 0) when the list is empty or holds only points.
+zSVhAngleInterval zVhWidestInterval(const zCVhAngleIntervals& intervals);
 
 class zCVhWeaponControllerSettings : public zISerializable {
   Z_REFLECT_OBJECT(zCVhWeaponControllerSettings, zISerializable, 0x2b71c58, concrete)
@@ -57,6 +78,30 @@ class zCVhWeaponController {
   // The meshes go last one first.
   virtual ~zCVhWeaponController() = default;
 
+  // The arc limits: ± half the scaled angle; with occlusion detection on and an owner, narrowed to
+  // the widest gap that the own ship's hexes leave around the gun (both 0 when none is left).
+  void UpdateArc();
+  // The best hostile target in the arc (or none), scored by distance, nearness to the arc's middle
+  // and to the current angle, and paralysis when aiming ions; a moving one is aimed at where a
+  // projectile of the speed meets it. The out values keep what they held unless a target is found.
+  zCVhGlobalPositioningNode* FindTarget(zFloat& fDistance, zFloat& fAimAngle, zFloat& fLeadAngle,
+                                        zFloat fProjectileSpeed);
+  // Aims (unless aimed by hand), decides whether the gun may fire and turns it.
+  void Update(const zSTimePair& time);
+  // Moves the current angle towards the aim angle at the settings' turning rates and keeps it within
+  // half the scaled angle. The lead is the shot's business, not the barrel's.
+  void TurnGun(const zSTimePair& time, zFloat fAimAngle, zFloat fLeadAngle);
+  // On a gun whose locator follows a bone: that bone's rotation R in the pose becomes R × T, T the
+  // turn by the current angle about the up axis; the bone keeps its place. Nothing otherwise.
+  void TurnBone(zSBoneMatrices& pose) const;
+  // The rest direction turned to the middle of the arc.
+  zCVec3 GetCenterDirection() const;
+  // The arc as a red sector at the maximum range, when the settings ask for attack drawings.
+  void DrawDebug(const zCVhDebugDrawSettings* pSettings, zIDebugDrawer& drawer) const;
+  // Lines from the gun to the predicted target point (red), along the current angle (white) and the
+  // aim angle (green), and the chosen target's scores at the predicted point.
+  void DrawAimDebug(zIDebugDrawer& drawer) const;
+
   // Empties every range mesh that holds geometry.
   void ClearVisuals();
   // Shows the range around the gun while its ship is shown with ranges on, else clears it. A
@@ -82,6 +127,17 @@ class zCVhWeaponController {
   zFloat m_fArcScale = 1.0f;
   zFloat m_fUpperLimit = 0.0f;
   zFloat m_fLowerLimit = 0.0f;
+  // The gun's projectile (none: the aiming assumes 100 m/s).
+  const zCVhProjectileSettings* m_pProjectileSettings = nullptr;
+  bool m_bEnabled = false;
+  bool m_bManualAim = false;
+  bool m_bMayFire = false;
+  zCVec3 m_v3PredictedPosition;
+  // The chosen target's distance, centre and current-angle scores.
+  zFloat m_afScores[3] = {0.0f, 0.0f, 0.0f};
+  zCVhGlobalPositioningNode* m_pTarget = nullptr;
+  zFloat m_fAimAngle = 0.0f;
+  zFloat m_fLeadAngle = 0.0f;
   // The minimum-range line, the maximum-range arc and the firing band.
   zCVhManualMesh m_aMeshes[3];
 };

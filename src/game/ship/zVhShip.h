@@ -1,9 +1,13 @@
 #pragma once
-// The run-time ship and its hexes. For now they carry what the hexes' range displays read: whether
-// the ship is shown and the run whose range-display switch applies; the grid, the hex kinds and
-// their states join them with the ship code.
+// The run-time ship and its hexes. For now they carry what the hexes' range displays and the guns'
+// aiming read: whether the ship is shown, the run whose range-display switch applies, the places
+// of ship and hexes in the run's positioning tree and a hex's out-of-order time; the grid, the hex
+// kinds and their states join them with the ship code.
 
 #include "common/core/zTypes.h"
+#include "common/reflection/zReflect.h"
+#include "game/hud/zVhGlobalPositioningNode.h"
+#include "game/kit/zVhOutOfOrderTimer.h"
 
 class zCVhRunManager;
 class zCVhShipHexSettings;
@@ -21,15 +25,22 @@ class zCVhShip {
   bool ShowsRanges() const;
 
   zCVhRunManager* m_pRunManager = nullptr;
+  // The root of the ship's hexes in the run's tree; its velocity is the ship's.
+  zCVhGlobalPositioningNode m_oPositioningNode;
 
  private:
   bool m_bShown = true;
 };
 
 class zCVhShipHex {
+  Z_REFLECT_OBJECT(zCVhShipHex, zCNullClass, 0x47544cb, concrete)
+
  public:
-  zCVhShipHex() = default;
-  // Made by its settings (zCVhShipHexSettings::CreateHex), which it only reads.
+  // Registers the class version only, without a display name.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  // Made by its settings (zCVhShipHexSettings::CreateHex), which it only reads; never through the
+  // meta class.
   explicit zCVhShipHex(const zCVhShipHexSettings* settings) : m_pSettings(settings) {}
   zCVhShipHex(const zCVhShipHex&) = delete;
   zCVhShipHex& operator=(const zCVhShipHex&) = delete;
@@ -37,4 +48,7 @@ class zCVhShipHex {
 
   const zCVhShipHexSettings* m_pSettings = nullptr;
   zCVhShip* m_pShip = nullptr;
+  // Kind 1 under the ship's node (2 for an empty slot), owned by the hex.
+  zCVhGlobalPositioningNode m_oPositioningNode;
+  zSVhOutOfOrderTimer m_oOutOfOrder;
 };

@@ -6,6 +6,7 @@
 #include "common/reflection/zReflectMembers.h"
 #include "engine/components/zFxGo.h"
 #include "engine/game/zGameObject.h"
+#include "game/kit/zVhMemberRows.h"
 #include "game/ship/zVhShip.h"
 
 namespace {
@@ -22,10 +23,6 @@ bool ForgetOlderBuildHexIds(zISerializer& serializer, zCVhShipHexSettings& setti
   if (serializer.GetStoredClassVersion(zCVhShipHexSettings::GetStaticClassId()).m_uMinor > 37) return true;
   for (zInt& id : settings.m_aiBuildHexId) id = -1;
   return true;
-}
-
-bool SaveEffectPointer(zISerializer& serializer, zCFxGoPtr& pointer, zSz name) {
-  return zSerializeRecordMember(serializer, static_cast<zIGoPtr&>(pointer));
 }
 
 void ReportHexSettings(zISerializer& loader, zCVhShipHexSettings&) {
@@ -98,9 +95,9 @@ Z_MEMBER_LIST(zCVhShipHexSettings,
   zSince(12, Z_FIELD(m_oSoundOnLoop, 0, nullptr)),
   zSince(12, Z_FIELD(m_oSoundOff, 0, nullptr)),
   zSince(26, Z_FIXED_ARRAY(m_aoBuildSoundCpts, 0, nullptr)),
-  zSince(40, Z_SAVED_WITH(m_pImpactFx, SaveEffectPointer)),
-  zSince(40, Z_SAVED_WITH(m_pDestructionFx, SaveEffectPointer)),
-  zSince(45, Z_SAVED_WITH(m_pExplosiveHexFx, SaveEffectPointer)))
+  zSince(40, Z_SAVED_WITH(m_pImpactFx, zVhSaveGoPtr<zCFxGoPtr>)),
+  zSince(40, Z_SAVED_WITH(m_pDestructionFx, zVhSaveGoPtr<zCFxGoPtr>)),
+  zSince(45, Z_SAVED_WITH(m_pExplosiveHexFx, zVhSaveGoPtr<zCFxGoPtr>)))
 Z_SERIALIZE_MEMBER_LIST_ELSE(zCVhShipHexSettings, ReportHexSettings)
 
 void zCVhShipHexSettings::StaticConstructor(zCMetaClass* meta) {

@@ -70,7 +70,7 @@ class VhRangeDisplay : public ::testing::Test {
   zCBasic3dGraphNode m_oNode;
   zCVhRunManager m_oRun;
   zCVhShip m_oShip;
-  zCVhShipHex m_oHex;
+  zCVhShipHex m_oHex{nullptr};
   zCLocator m_oPoint;
   zCVhLocator m_oLocator;
   zCVhWeaponControllerSettings m_oSettings;

@@ -11,6 +11,7 @@
 #include "common/reflection/zReflectMembers.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
+#include "zVhHexSettingsRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -21,26 +22,6 @@
 
 namespace {
 
-void BuildHexSettingsRegistry() {
-  static const zSMetaTypeAnnouncement kRows[] = {
-      Z_META_ANNOUNCE(zISerializable),
-      Z_META_ANNOUNCE(zIApiObject),
-      Z_META_ANNOUNCE(zIResource),
-      Z_META_ANNOUNCE(zCTexture),
-      Z_META_ANNOUNCE(zIGameAtom),
-      Z_META_ANNOUNCE(zCGoComponent),
-      Z_META_ANNOUNCE(zCGoCptSound),
-      Z_META_ANNOUNCE(zCAnimDictionnaryEntry),
-      Z_META_ANNOUNCE(zCAnimDictionnary),
-      Z_META_ANNOUNCE(zIRsSettings),
-      Z_META_ANNOUNCE(zC3dParticleEffectSetting),
-      Z_META_ANNOUNCE(zCVhCollisionSettings),
-      Z_META_ANNOUNCE(zCVhShipHexSpecialAbility),
-      Z_META_ANNOUNCE(zCVhShipHexSpecialAbilitySettings),
-      Z_META_ANNOUNCE(zCVhShipHexSettings),
-  };
-  if (zBuildTestRegistry(kRows)) zAddResourceManagerAttribute(zGetTextureManager());
-}
 
 // A hex kind's settings with a value away from its default in every part of the saved form.
 void MakeTurret(zCVhShipHexSettings& s) {
@@ -142,7 +123,7 @@ void StoredAs(zCRecordingSerializer& loader, zUInt16 minor) {
 }  // namespace
 
 TEST(zVhShipHexSettings, SaveLoadAndSaveAgainGivesTheSameBytesInBothFormats) {
-  BuildHexSettingsRegistry();
+  zBuildHexSettingsTestRegistry();
   for (const zSTestFormat& format : kTestFormats) {
     SCOPED_TRACE(format.pszName);
     zCVhShipHexSettings source;
@@ -158,7 +139,7 @@ TEST(zVhShipHexSettings, SaveLoadAndSaveAgainGivesTheSameBytesInBothFormats) {
 }
 
 TEST(zVhShipHexSettings, NoFileWrittenNowHoldsTheOldParticleSettings) {
-  BuildHexSettingsRegistry();
+  zBuildHexSettingsTestRegistry();
   const std::string saved = SavedTurretText();
   EXPECT_EQ(saved.find("m_oImpactParticles"), std::string::npos);
   EXPECT_EQ(saved.find("m_oDestructionParticles"), std::string::npos);
@@ -166,7 +147,7 @@ TEST(zVhShipHexSettings, NoFileWrittenNowHoldsTheOldParticleSettings) {
 }
 
 TEST(zVhShipHexSettings, AFileOlderThan45EndsAfterTheFirstTwoEffectPointers) {
-  BuildHexSettingsRegistry();
+  zBuildHexSettingsTestRegistry();
   zCVhShipHexSettings loaded;
   ASSERT_TRUE(zTestLoadText(loaded, AsVersion(EraseLinesBeforeClose(SavedTurretText(), 2), 44)));
   EXPECT_STREQ(loaded.m_pImpactFx.GetTargetName().GetText(), "fx:impact");
@@ -176,7 +157,7 @@ TEST(zVhShipHexSettings, AFileOlderThan45EndsAfterTheFirstTwoEffectPointers) {
 }
 
 TEST(zVhShipHexSettings, Version37ReadsTheBuildHexIdsAndForgetsThem) {
-  BuildHexSettingsRegistry();
+  zBuildHexSettingsTestRegistry();
   // What 1.37 did not write yet: the debug name, the highlight flags, building around the builder
   // and the three effect pointers.
   std::string text = EraseLinesBeforeClose(SavedTurretText(), 6);
@@ -198,7 +179,7 @@ TEST(zVhShipHexSettings, Version37ReadsTheBuildHexIdsAndForgetsThem) {
 }
 
 TEST(zVhShipHexSettings, EveryCutOfTheSavedFormFailsWithOneErrorLine) {
-  BuildHexSettingsRegistry();
+  zBuildHexSettingsTestRegistry();
   zCVhShipHexSettings source;
   MakeTurret(source);
   zExpectEveryCutFailsWithOneErrorLine(source, 3);
@@ -296,7 +277,7 @@ TEST(zVhShipHexSettings, TheToolTipPictosFollowTheHexsRules) {
 // Every picture names the same texture, which a handle of the test keeps alive: its use count shows
 // the handles the settings hold.
 TEST(zVhShipHexSettings, UnregisteringReleasesEveryHandleRegistrationTook) {
-  BuildHexSettingsRegistry();
+  zBuildHexSettingsTestRegistry();
   struct zSPurgeUnusedTextures {
     ~zSPurgeUnusedTextures() { zGetTextureManager().PurgeUnusedAll(true); }
   } purge;
@@ -333,7 +314,7 @@ TEST(zVhShipHexSettings, UnregisteringReleasesEveryHandleRegistrationTook) {
 }
 
 TEST(zVhShipHexSettings, EveryStoredVersionReadsItsOwnLayout) {
-  BuildHexSettingsRegistry();
+  zBuildHexSettingsTestRegistry();
   zCVhShipHexSettings source;
   MakeTurret(source);
   source.m_fAlimIntensityTarget = 0.5f;
@@ -362,7 +343,7 @@ TEST(zVhShipHexSettings, EveryStoredVersionReadsItsOwnLayout) {
 }
 
 TEST(zVhShipHexSettings, AWrongOrHugeCountFailsWithOneErrorLine) {
-  BuildHexSettingsRegistry();
+  zBuildHexSettingsTestRegistry();
   zCVhShipHexSettings source;
   MakeTurret(source);
   struct Case {
