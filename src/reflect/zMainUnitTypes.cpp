@@ -99,6 +99,7 @@
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhLocator.h"
 #include "game/run/zVhParticlesOnLocator.h"
+#include "game/run/zVhProjectileManager.h"
 #include "game/run/zVhRunCollision.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"

@@ -1,7 +1,6 @@
 #include "game/run/zVhProjectile.h"
 
 #include "common/core/zFrameUpdater.h"
-#include "common/reflection/zMetaClass.h"
 #include "engine/components/zFxGo.h"
 #include "engine/game/zGameScene.h"
 #include "engine/particles/zParticlesEmitter3dObject.h"
@@ -68,15 +67,15 @@ zCQuaternion zVhRotationFromForward(const zCVec3& direction) {
   return q;
 }
 
-namespace {
-
-zFloat ProjectileDamage(void* pOwner) {
+zFloat zVhProjectileCollisionDamage(void* pOwner) {
   auto* projectile = static_cast<zCVhProjectile*>(pOwner);
   const zCVhProjectileSettings* settings = projectile->GetSettings();
   return settings ? settings->m_fExplosionDamage * projectile->m_fDamageFactor : 0.0f;
 }
 
-zInt32 ProjectileFaction(void* pOwner) { return static_cast<zCVhProjectile*>(pOwner)->m_iFaction; }
+zInt32 zVhProjectileCollisionFaction(void* pOwner) { return static_cast<zCVhProjectile*>(pOwner)->m_iFaction; }
+
+namespace {
 
 const zSTimePair kNoTime{0.0f, 0.0f};
 
@@ -107,12 +106,18 @@ void MakeBody(S& settings, zCBasic3dGraphNode* node, zCGraphic3dObject*& mesh, z
 // ---------------------------------------------------------------------------------------------------
 // zCVhProjectile
 
-void zCVhProjectile::StaticConstructor(zCMetaClass*) {
-  zVhRegisterCollisionOwner(GetStaticMetaClass(), &ProjectileDamage, &ProjectileFaction);
-}
-
 zCVhProjectile::zCVhProjectile(zCVhProjectileSettings* pSettings, zCVhProjectileManager* pManager)
     : m_pManager(pManager), m_pSettings(pSettings) {}
+
+zCVhProjectile::zCVhProjectile(const zCVhProjectile& other)
+    : m_v3Position(other.m_v3Position),
+      m_qOrientation(other.m_qOrientation),
+      m_iFaction(other.m_iFaction),
+      m_iQueryLayer(other.m_iQueryLayer),
+      m_fDamageFactor(other.m_fDamageFactor),
+      m_iExplosionLayer(other.m_iExplosionLayer),
+      m_pManager(other.m_pManager),
+      m_pSettings(other.m_pSettings) {}
 
 zCVhProjectile::~zCVhProjectile() { zCVhProjectile::Release(); }
 

@@ -65,16 +65,18 @@ class zCVhProjectile {
   Z_REFLECT_OBJECT(zCVhProjectile, zCNullClass, 0x4745683, concrete)
 
  public:
-  // Registers the projectiles' answers to the collision queries (damage and faction of the
-  // explosion bodies that projectiles own).
-  static void StaticConstructor(zCMetaClass* meta);
+  // Run-time objects: nothing is saved or edited.
+  static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
 
   // The state handler's events.
   enum EEvent : zInt32 { kEnter = 0, kLeave = 1, kUpdate = 2 };
   using FnState = void (zCVhProjectile::*)(zInt32 iEvent, const zSTimePair& time);
 
-  explicit zCVhProjectile(zCVhProjectileSettings* pSettings = nullptr, zCVhProjectileManager* pManager = nullptr);
-  zCVhProjectile(const zCVhProjectile&) = delete;
+  // Made by settings for a manager, never without them.
+  zCVhProjectile(zCVhProjectileSettings* pSettings, zCVhProjectileManager* pManager);
+  // A copy flies like the original from where it is but owns nothing of it yet: no node, no
+  // explosion body, no target link and no state until it is launched.
+  zCVhProjectile(const zCVhProjectile& other);
   zCVhProjectile& operator=(const zCVhProjectile&) = delete;
   // Releases what a launch made when the manager has not.
   virtual ~zCVhProjectile();
@@ -169,7 +171,9 @@ class zCVhProjectileLaser : public zCVhProjectile {
  public:
   static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
 
-  explicit zCVhProjectileLaser(zCVhProjectileLaserSettings* pSettings = nullptr, zCVhProjectileManager* pManager = nullptr);
+  zCVhProjectileLaser(zCVhProjectileLaserSettings* pSettings, zCVhProjectileManager* pManager);
+  // The distance flown comes along; the trail stays the original's.
+  zCVhProjectileLaser(const zCVhProjectileLaser& other) : zCVhProjectile(other), m_fDistance(other.m_fDistance) {}
 
   void Launch(const zCVec3& position, const zCVec3& direction, zInt32 iFaction, zIVhProjectileTarget* pTarget) override;
   void Release() override;
@@ -191,8 +195,9 @@ class zCVhProjectileTorpedo : public zCVhProjectile {
  public:
   static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
 
-  explicit zCVhProjectileTorpedo(zCVhProjectileTorpedoSettings* pSettings = nullptr,
-                                 zCVhProjectileManager* pManager = nullptr);
+  zCVhProjectileTorpedo(zCVhProjectileTorpedoSettings* pSettings, zCVhProjectileManager* pManager);
+  // Its mesh and particles hang on its node: never shared.
+  zCVhProjectileTorpedo(const zCVhProjectileTorpedo&) = delete;
 
   void Launch(const zCVec3& position, const zCVec3& direction, zInt32 iFaction, zIVhProjectileTarget* pTarget) override;
   void Release() override;
@@ -224,8 +229,8 @@ class zCVhProjectileMissile : public zCVhProjectile {
   static constexpr zFloat kLifeTime = 10.0f;
   static constexpr zFloat kDyingTime = 2.0f;
 
-  explicit zCVhProjectileMissile(zCVhProjectileMissileSettings* pSettings = nullptr,
-                                 zCVhProjectileManager* pManager = nullptr);
+  zCVhProjectileMissile(zCVhProjectileMissileSettings* pSettings, zCVhProjectileManager* pManager);
+  zCVhProjectileMissile(const zCVhProjectileMissile&) = delete;
 
   void Launch(const zCVec3& position, const zCVec3& direction, zInt32 iFaction, zIVhProjectileTarget* pTarget) override;
   void Release() override;
@@ -257,3 +262,8 @@ class zCVhProjectileMissile : public zCVhProjectile {
 // The shortest rotation that turns +Z onto the direction (normalised or not); none for a zero
 // direction.
 zCQuaternion zVhRotationFromForward(const zCVec3& direction);
+
+// The projectiles' answers to the collision queries, which the projectile manager registers: the
+// damage of an explosion body (the explosion damage times the damage factor) and the faction.
+zFloat zVhProjectileCollisionDamage(void* pOwner);
+zInt32 zVhProjectileCollisionFaction(void* pOwner);

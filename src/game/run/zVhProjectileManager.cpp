@@ -4,7 +4,21 @@
 #include "game/run/zVhProjectile.h"
 #include "game/run/zVhProjectileSettings.h"
 
-zCVhProjectileManager::~zCVhProjectileManager() { Clear(); }
+namespace {
+
+// The managers alive: the collision queries know projectiles while there is one.
+zUInt32 s_uLiveManagers = 0;
+
+}  // namespace
+
+zCVhProjectileManager::zCVhProjectileManager() {
+  if (s_uLiveManagers++ == 0) zVhRegisterCollisionOwner(zCVhProjectile::GetStaticMetaClass(), &zVhProjectileCollisionDamage, &zVhProjectileCollisionFaction);
+}
+
+zCVhProjectileManager::~zCVhProjectileManager() {
+  Clear();
+  if (--s_uLiveManagers == 0) zVhUnregisterCollisionOwner(zCVhProjectile::GetStaticMetaClass());
+}
 
 zCVhProjectile* zCVhProjectileManager::Fire(zInt32 iIndex, const zIVhProjectileLibrary* pLibrary,
                                              const zCVec3& position, const zCVec3& direction, zInt32 iFaction,
