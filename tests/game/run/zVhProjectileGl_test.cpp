@@ -44,29 +44,17 @@ TEST(zVhProjectileGl, ATorpedoShowsItsMeshWhereItFliesAndNothingOnceReleased) {
   ASSERT_TRUE(zTestOpenGlWindow(engine, module, &ui, kViewWidth, kViewHeight, &view));
   // Straight down onto the track's plane, +z up on the screen.
   zCCamera camera;
-  camera.m_v3Position = zCVec3(0.0f, 20.0f, 0.0f);
-  camera.m_v3Up = zCVec3(0.0f, 0.0f, 1.0f);
-  camera.LookAt(zCVec3(0.0f, 0.0f, 0.0f), true);
-  camera.m_fNear = 1.0f;
-  camera.m_fFar = 100.0f;
+  zTestLookDownGlCamera(camera, 20.0f);
   zCGameScene scene;
   zCSceneGraph& graph = scene.m_oSceneGraph;
   graph.m_pUpdateList = &graph.m_oUpdaters;
-  auto* layer = ::new (zAlloc(sizeof(zCViewRenderLayer))) zCViewRenderLayer();
-  layer->m_sName = "scene"_zl;
-  layer->AddOpaquePass();
-  layer->m_pScene = &graph;
-  layer->m_pCamera = &camera;
-  layer->m_bUseOwnClearColor = 1;
-  layer->m_cClearColor = zCColor(0.0f, 0.0f, 0.0f, 1.0f);
-  view->m_pLayers->AddLayer(layer);
-  view->m_pLayers->SortLayers();
+  zTestAddGlSceneLayer(*view, graph, camera);
 
   zCTResourceRef<zCMaterial> material;
   zGetMaterial(material.GetHandle(), zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
   material.Peek()->m_eAlphaMode = zMATERIAL_ALPHA_OPAQUE;
   {
-    // The torpedo's mesh: a green disc of radius 1 made in memory under the name its settings use.
+    // The torpedo's mesh: a green disc of radius 1 made in memory.
     zCVhManualMesh disc;
     ASSERT_TRUE(disc.Create(nullptr, material, "TorpedoDisc"_zl));
     disc.BuildArcBetween(zCVec3(0, 0, 0), 0.0f, 1.0f, 0.0f, 2.0f * std::numbers::pi_v<zFloat>, 1, 0, 0, 0,
@@ -74,8 +62,9 @@ TEST(zVhProjectileGl, ATorpedoShowsItsMeshWhereItFliesAndNothingOnceReleased) {
     zCVhProjectileTorpedoSettings torpedo;
     torpedo.m_fSpeed = 10.0f;
     torpedo.m_fRange = 100.0f;
-    torpedo.UI_SetGeometryRef(zCTResourceRef<zCGeometry>(">DYN"_zl, "TorpedoDisc"_zl));
-    ASSERT_TRUE(torpedo.m_rGeometry.IsBound());
+    // The reference names the disc and holds it, as a resolved reference of the library would.
+    torpedo.m_rGeometry = zCTResourceRef<zCGeometry>(">DYN"_zl, "TorpedoDisc"_zl);
+    torpedo.m_rGeometry.GetHandle() = disc.m_hGeometry;
     zSOneTorpedo library;
     library.pSettings = &torpedo;
     zCVhRunManager run;
@@ -92,6 +81,7 @@ TEST(zVhProjectileGl, ATorpedoShowsItsMeshWhereItFliesAndNothingOnceReleased) {
     ASSERT_NE(manager.Fire(0, &library, zCVec3(-6.0f, 0.0f, 0.0f), zCVec3(1.0f, 0.0f, 0.0f), 1, nullptr), nullptr);
     manager.Update({0.1f, 0.0f});
     frame();
+    EXPECT_EQ(module.m_iDraws, 1);
     EXPECT_NE(at(-5.0f), clear) << "the first frame shows it one step from where it was fired";
     EXPECT_EQ(at(5.0f), clear);
     for (int i = 0; i < 10; ++i) manager.Update({0.1f, 0.0f});
