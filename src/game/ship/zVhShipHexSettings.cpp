@@ -24,10 +24,6 @@ bool ForgetOlderBuildHexIds(zISerializer& serializer, zCVhShipHexSettings& setti
   return true;
 }
 
-bool SaveEffectPointer(zISerializer& serializer, zCFxGoPtr& pointer, zSz name) {
-  return zSerializeRecordMember(serializer, static_cast<zIGoPtr&>(pointer));
-}
-
 void ReportHexSettings(zISerializer& loader, zCVhShipHexSettings&) {
   zReportDamagedInput(loader, "a hex kind's settings are damaged or cut short");
 }
@@ -98,9 +94,9 @@ Z_MEMBER_LIST(zCVhShipHexSettings,
   zSince(12, Z_FIELD(m_oSoundOnLoop, 0, nullptr)),
   zSince(12, Z_FIELD(m_oSoundOff, 0, nullptr)),
   zSince(26, Z_FIXED_ARRAY(m_aoBuildSoundCpts, 0, nullptr)),
-  zSince(40, Z_SAVED_WITH(m_pImpactFx, SaveEffectPointer)),
-  zSince(40, Z_SAVED_WITH(m_pDestructionFx, SaveEffectPointer)),
-  zSince(45, Z_SAVED_WITH(m_pExplosiveHexFx, SaveEffectPointer)))
+  zSince(40, Z_SAVED_WITH(m_pImpactFx, zVhSaveGoPtr<zCFxGo>)),
+  zSince(40, Z_SAVED_WITH(m_pDestructionFx, zVhSaveGoPtr<zCFxGo>)),
+  zSince(45, Z_SAVED_WITH(m_pExplosiveHexFx, zVhSaveGoPtr<zCFxGo>)))
 Z_SERIALIZE_MEMBER_LIST_ELSE(zCVhShipHexSettings, ReportHexSettings)
 
 void zCVhShipHexSettings::StaticConstructor(zCMetaClass* meta) {
