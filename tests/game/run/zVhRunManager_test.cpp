@@ -475,11 +475,12 @@ TEST(zVhRunManager, LootThrowsEachBonusAtTheAngleOfOneSharedDraw) {
 }
 
 // A music component holding a music of its own, playing or not by its flags alone.
+// The handle's count does not free the music: the test owns it and lets the handle go first.
 struct zSTestMusic {
-  zSTestMusic() { component.m_oMusicRef.GetHandle() = music; }
+  zSTestMusic() { component.m_oMusicRef.GetHandle() = &music; }
   ~zSTestMusic() { component.m_oMusicRef.Release(); }
   bool Playing() const { return component.IsPlaying(); }
-  zCMusic* music = new zCMusic();
+  zCMusic music;
   zCGoCptMusic component;
 };
 
