@@ -1287,8 +1287,9 @@ std::string AddLinesAround(std::string text, const std::string& key, const std::
 // The run's saved settings as older files hold them: collision settings of version 1.2 (with the
 // dropped flag) and under their former class name, a run camera of version 1.4 (with the values
 // dropped since), weapon controller settings of 1.3 (before the ion aim) and a run track of 1.19
-// (with the values it held then), and projectile settings of 1.0 (with the collision circle they
-// dropped).
+// (with the values it held then), projectile settings of 1.0 (with the collision circle they
+// dropped) and missile settings of 1.3 (with the unnamed circle they dropped, before the fall from
+// the sky).
 void RunSeeds() {
   zCVhCollisionSettings collision;
   collision.m_fRadius = 2.5f;
@@ -1325,6 +1326,16 @@ void RunSeeds() {
                            "\tfloat|m_fBounceFactor=0.100000", "\tbool|m_bStatic=0", "}"},
                           true);
     return ReplaceAll(text, "zCVhProjectileSettings[45998176](1.4)", "zCVhProjectileSettings[45998176](1.0)");
+  });
+  zCVhProjectileMissileSettings missile;
+  ObjectSeed("zCVhProjectileMissileSettings-1.3", missile, [](std::string text) {
+    text = EraseLineWith(EraseLineWith(text, "m_bFromTheSky="), "m_fFromTheSkyAltitude=");
+    text = AddLinesAround(text, "m_fTargetingRatio=",
+                          {"=zCVhCollisionSettings[45971176](1.3)|zISerializable[1941868](1.0)|", "{",
+                           "\tfloat|m_fRadius=2.500000", "\tfloat|m_fWeightFactor=1.000000",
+                           "\tfloat|m_fBounceFactor=0.100000", "\tbool|m_bStatic=0", "}"},
+                          true);
+    return ReplaceAll(text, "zCVhProjectileMissileSettings[44578776](1.5)", "zCVhProjectileMissileSettings[44578776](1.3)");
   });
   zCVhRunTrack track;
   ObjectSeed("zCVhRunTrack-1.19", track, [](std::string text) {

@@ -12,11 +12,13 @@
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zMeshBuffer.h"
+#include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderModule.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zTexture.h"
 #include "engine/scene3d/zCamera.h"
+#include "engine/scene3d/zSceneGraph.h"
 #include "platform/window/zwinWindow.h"
 #include "zTestRegistry.h"
 
@@ -109,6 +111,30 @@ inline void zTestAimGlCamera(zCCamera& camera) {
   camera.LookAt(zCVec3(0.0f, 0.0f, 0.0f), true);
   camera.m_fNear = 1.0f;
   camera.m_fFar = 100.0f;
+}
+
+// A camera straight above the origin at the height, looking down onto the plane y = 0 with +z up on
+// the screen: how the run's scenes are seen.
+inline void zTestLookDownGlCamera(zCCamera& camera, zFloat fHeight) {
+  camera.m_v3Position = zCVec3(0.0f, fHeight, 0.0f);
+  camera.m_v3Up = zCVec3(0.0f, 0.0f, 1.0f);
+  camera.LookAt(zCVec3(0.0f, 0.0f, 0.0f), true);
+  camera.m_fNear = 1.0f;
+  camera.m_fFar = 100.0f;
+}
+
+// The view's one scene layer: the graph's opaque pass through the camera on black. The view owns it.
+inline zCViewRenderLayer* zTestAddGlSceneLayer(zCGfxView& view, zCSceneGraph& scene, zCCamera& camera) {
+  auto* layer = ::new (zAlloc(sizeof(zCViewRenderLayer))) zCViewRenderLayer();
+  layer->m_sName = "scene"_zl;
+  layer->AddOpaquePass();
+  layer->m_pScene = &scene;
+  layer->m_pCamera = &camera;
+  layer->m_bUseOwnClearColor = 1;
+  layer->m_cClearColor = zCColor(0.0f, 0.0f, 0.0f, 1.0f);
+  view.m_pLayers->AddLayer(layer);
+  view.m_pLayers->SortLayers();
+  return layer;
 }
 
 // A texture on the graphics card with the RGBA pixels given (0xAABBGGRR, rows from the top); with

@@ -13,6 +13,7 @@
 #include "engine/scene3d/zGeometry.h"
 #include "game/run/zVhAsteroidEntity.h"
 #include "game/run/zVhParticleGo.h"
+#include "game/run/zVhProjectile.h"
 #include "game/run/zVhProjectileSettings.h"
 #include "game/run/zVhRunEntity.h"
 #include "game/run/zVhTrailSettings.h"

@@ -25,17 +25,17 @@
   LATER(zCVhBasicEntity) LATER(zCVhSteeringEntitySettings) LATER(zCVhSteeringEntity) LATER(zCVhBonusSettings) \
   LATER(zCVhBonus) LATER(zCVhOption) LATER(zCVhScrollBar) LATER(zCVhLogbook) LATER(zCVhCampaignGs) \
   LATER(zCVhShipHexPowerGenSettings) LATER(zCVhShipHexPowerGen) LATER(zCVhLogbookListButton) \
-  LATER(zIVhRunEntityGo) ROW(zCVhProjectileSettings) LATER(zCVhProjectile) LATER(zCVhDebugDrawSettings) \
+  LATER(zIVhRunEntityGo) ROW(zCVhProjectileSettings) ROW(zCVhProjectile) LATER(zCVhDebugDrawSettings) \
   ROW(zCVhZoneStrikeAbility) LATER(zCVhActionIndicator) LATER(zCVhGroupToolTip) LATER(zCVhOffscreenIcon) \
   ROW(zCVhTrailSettings) LATER(zCVhStarfighterEntitySettings) LATER(zCVhStarfighterEntity) \
-  ROW(zCVhParticleGo) LATER(zCVhProjectileMissileSettings) LATER(zCVhProjectileMissile) \
+  ROW(zCVhParticleGo) ROW(zCVhProjectileMissileSettings) ROW(zCVhProjectileMissile) \
   LATER(zCVhAsteroidEntitySettings) ROW(zCVhAsteroidEntity) LATER(zCVhOffscreenIndicator) LATER(zCVh2dHandle) \
   ROW_OF(Vector, zCVhTrackBkgKey) ROW(zIGoPtr) ROW_OF(Vector, zCVhMissionStartingAbility) \
   ROW_OF(ResourceRef, zCGeometry) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) \
   ROW_OF(Buffer, zCVhTrackBkgKey) ROW_OF(Buffer, zCVhMissionStartingAbility) LATER(zCVhGlowRenderLayer) \
   LATER(zCVhRunLightGo) LATER(zCVhMessageCineBloc) LATER(zCVhTargetShipCineBloc) LATER(zCVhSlideCineBloc) \
-  LATER(zCVhSlidePicture) LATER(zIVhProjectileGo) ROW(zCVhProjectileLaserSettings) LATER(zCVhProjectileLaser) \
-  LATER(zCVhProjectileTorpedoSettings) LATER(zCVhProjectileTorpedo) LATER(zCVhStationShipSettings) \
+  LATER(zCVhSlidePicture) LATER(zIVhProjectileGo) ROW(zCVhProjectileLaserSettings) ROW(zCVhProjectileLaser) \
+  ROW(zCVhProjectileTorpedoSettings) ROW(zCVhProjectileTorpedo) LATER(zCVhStationShipSettings) \
   LATER(zCVhStationShip) ROW(zCVhShipHexExt) ROW(zCVhShipHexWeaponSettings) ROW(zCVhShipHexWeapon) \
   ROW(zCVhWeaponControllerSettings) ROW(zCVhWeaponController) ROW(zCVhGunShootSettings) \
   LATER(zCVhShipHexStdGunSettings) LATER(zCVhShipHexStdGun) LATER(zCVhShipHexCommandSettings) \

@@ -30,10 +30,13 @@ class zCVhProjectileManager {
   // Run-time state only: nothing is saved or edited.
   static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
 
-  zCVhProjectileManager() = default;
+  // The collision queries answer for projectiles while a manager lives (the run has one; tests
+  // make their own and must leave no answer behind).
+  zCVhProjectileManager();
   zCVhProjectileManager(const zCVhProjectileManager&) = delete;
   zCVhProjectileManager& operator=(const zCVhProjectileManager&) = delete;
   // Clears: a projectile outliving its manager would keep bodies in the collision layers.
+  // The last manager to go takes the projectiles' collision answers with it.
   virtual ~zCVhProjectileManager();
 
   // Creates the projectile of the library entry, launches it from the position along the direction

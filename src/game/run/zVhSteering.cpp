@@ -17,6 +17,16 @@ zCVec3 Velocity(const zCVhGlobalPositioningNode& node) { return node.m_bHasVeloc
 // Two nodes this close have no direction between them.
 bool Coincide(zFloat fDistance) { return fDistance < zNORMALIZE_EPSILON; }
 
+// Scales in double and stores each component as a float, as the step's callers expect.
+zCVec3 ScaledD(const zCVec3& v, zDouble s) {
+  return {static_cast<zFloat>(v.m_fX * s), static_cast<zFloat>(v.m_fY * s), static_cast<zFloat>(v.m_fZ * s)};
+}
+
+zDouble LengthD(const zCVec3& v) {
+  return std::sqrt(static_cast<zDouble>(v.m_fX) * v.m_fX + static_cast<zDouble>(v.m_fY) * v.m_fY +
+                   static_cast<zDouble>(v.m_fZ) * v.m_fZ);
+}
+
 }  // namespace
 
 zCVec3 zVhSteerAlignment(const zCVhSteeringNeighbours& neighbours, const zCVhSteeringDef& def,
@@ -156,4 +166,21 @@ void zVhGatherNeighbours(const zCVhGlobalPositioningNode& self, zCVhSteeringNeig
   }
   zCVhGlobalPositioningNode::QueryInCone(pTree, results, &self, iKind, self.m_v3Position, self.m_v3Direction,
                                          def.m_fRadius, def.m_fAngle * 0.5f);
+}
+
+void zVhSteeringIntegrate(const zCVec3& force, zCVec3& velocity, zCVec3& position, zFloat fMass, zFloat fMaxForce,
+                          zFloat fMaxSpeed, zFloat fDt) {
+  zCVec3 f = force;
+  const zDouble forceLength = LengthD(f);
+  if (forceLength > fMaxForce) f = ScaledD(f, fMaxForce / forceLength);
+  velocity += ScaledD(f, (1.0 / fMass) * fDt);
+  const zDouble speed = LengthD(velocity);
+  if (speed > fMaxSpeed) velocity = ScaledD(velocity, fMaxSpeed / speed);
+  position += ScaledD(velocity, fDt);
+}
+
+zCVec3 zVhSeek(const zCVec3& target, const zCVec3& position, zFloat fSpeed) {
+  zCVec3 out;
+  if (!zVec3SetLength(target - position, out, fSpeed)) return {0.0f, 0.0f, fSpeed};
+  return out;
 }

@@ -47,6 +47,16 @@ zFloat zVhInterceptTime(const zCVec3& shooter, const zCVec3& target, const zCVec
 // Where it meets it.
 zCVec3 zVhInterceptPoint(const zCVec3& shooter, const zCVec3& target, const zCVec3& targetVelocity, zFloat fSpeed);
 
+// The wanted velocity towards the target at the speed; (0, 0, speed) when the target is too close
+// to give a direction.
+zCVec3 zVhSeek(const zCVec3& target, const zCVec3& position, zFloat fSpeed);
+
+// One Euler step: the force is capped at fMaxForce, the velocity grows by force / mass × dt and is
+// capped at fMaxSpeed, the position advances by velocity × dt. Products are formed in double and
+// stored per component.
+void zVhSteeringIntegrate(const zCVec3& force, zCVec3& velocity, zCVec3& position, zFloat fMass, zFloat fMaxForce,
+                          zFloat fMaxSpeed, zFloat fDt);
+
 // Appends the nodes of the kind (-1 any) that the behaviour sees from the entity, the entity's own
 // node left out: all around within the radius (plus the own radius) when the behaviour sees a full
 // circle or the entity has no heading, else the cone of half the angle along the heading.

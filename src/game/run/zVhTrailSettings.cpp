@@ -2,6 +2,7 @@
 
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
+#include "engine/particles/zTrailGraphic3dObject.h"
 
 Z_MEMBER_LIST(zCVhTrailSettings,
   Z_VERSION_WORD(zUInt32, "u16Version", 0),
@@ -18,4 +19,40 @@ void zCVhTrailSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Trail settings"_zl);
   meta->SetVersion(1, 0);
   zDeclareMemberList(meta, GetMemberList());
+}
+
+void zCVhTrailSettings::CreateGraphic(zI3dGraphNode* pRoot) {
+  if (m_pGraphic || !pRoot) return;
+  m_pGraphic = new zCTrailGraphic3dObject();
+  if (!m_rMat.IsNull() && !m_rMat.IsBound()) m_rMat.Bind();
+  m_pGraphic->GetMaterial() = m_rMat;
+  pRoot->AddObject(m_pGraphic);
+}
+
+void zCVhTrailSettings::ReleaseGraphic() {
+  if (!m_pGraphic) return;
+  if (m_pGraphic->m_pNode) m_pGraphic->m_pNode->RemoveObject(m_pGraphic);
+  delete m_pGraphic;
+  m_pGraphic = nullptr;
+}
+
+zSTrailHead* zCVhTrailSettings::StartTrail(const zCVec3& position, const zCVec3& side) {
+  if (!m_pGraphic) return nullptr;
+  zSTrailHead* head = m_pGraphic->CreateTrail(m_fPersistence, 0.0f);
+  head->m_fMinDistance = m_fSegmentLengthMax;
+  head->m_fMinSideChange = m_fHalfWidthEpsilon;
+  head->m_uMaxPoints = m_uSegmentCountMax;
+  head->m_oPoint.m_cColor = m_cColor;
+  PlaceTrail(head, position, side);
+  return head;
+}
+
+void zCVhTrailSettings::PlaceTrail(zSTrailHead* pHead, const zCVec3& position, const zCVec3& side) {
+  if (!pHead) return;
+  pHead->SetPosition(position);
+  pHead->m_oPoint.m_v3Side = side;
+}
+
+void zCVhTrailSettings::EndTrail(zSTrailHead* pHead) {
+  if (m_pGraphic && pHead) m_pGraphic->DestroyTrail(pHead);
 }

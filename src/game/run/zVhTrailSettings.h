@@ -9,7 +9,10 @@
 #include "common/reflection/zReflect.h"
 #include "engine/render/zMaterial.h"
 
+class zCTrailGraphic3dObject;
+class zI3dGraphNode;
 class zISerializer;
+struct zSTrailHead;
 
 class zCVhTrailSettings {
   Z_REFLECT_OBJECT(zCVhTrailSettings, zCNullClass, 0x30b4, concrete)
@@ -23,6 +26,8 @@ class zCVhTrailSettings {
   // Not copied: the settings will own the graphic that draws every trail made from them.
   zCVhTrailSettings(const zCVhTrailSettings&) = delete;
   zCVhTrailSettings& operator=(const zCVhTrailSettings&) = delete;
+  // The graphic belongs to the scene node it hangs on: ReleaseGraphic takes it off before the scene
+  // goes.
   virtual ~zCVhTrailSettings() = default;
 
   // A version word the loader reads and ignores, then every field; nothing is version-gated.
@@ -35,4 +40,22 @@ class zCVhTrailSettings {
   zFloat m_fHalfWidth = 0.2f;
   zCColor m_cColor{0.0f, 0.0f, 1.0f, 1.0f};
   zCTResourceRef<zCMaterial> m_rMat;
+
+  // The graphic that draws every trail of these settings, made once under the scene's root (the
+  // settings' material resolved for it); nothing without a root.
+  void CreateGraphic(zI3dGraphNode* pRoot);
+  // Takes the graphic off its node and frees it, trails and all.
+  void ReleaseGraphic();
+  zCTrailGraphic3dObject* GetGraphic() const { return m_pGraphic; }
+
+  // A new trail of the graphic starting at the position with the side (half the ribbon's width,
+  // across its direction); null without a graphic.
+  zSTrailHead* StartTrail(const zCVec3& position, const zCVec3& side);
+  // Moves the trail's head: the next point the graphic takes.
+  static void PlaceTrail(zSTrailHead* pHead, const zCVec3& position, const zCVec3& side);
+  // The head's last push; its trail fades out on its own.
+  void EndTrail(zSTrailHead* pHead);
+
+ private:
+  zCTrailGraphic3dObject* m_pGraphic = nullptr;
 };

@@ -118,15 +118,7 @@ TEST(zGoCptLightGl, AnOmniLightShownNearALitSquareBrightensItsPixels) {
     squareNode->AttachTo(&graph.m_oRoot);
     squareNode->AddObject(new zCLitTestSquare());
 
-    auto* layer = ::new (zAlloc(sizeof(zCViewRenderLayer))) zCViewRenderLayer();
-    layer->m_sName = "scene"_zl;
-    layer->AddOpaquePass();
-    layer->m_pScene = &graph;
-    layer->m_pCamera = &camera;
-    layer->m_bUseOwnClearColor = 1;
-    layer->m_cClearColor = zCColor(0.0f, 0.0f, 0.0f, 1.0f);
-    view->m_pLayers->AddLayer(layer);
-    view->m_pLayers->SortLayers();
+    zTestAddGlSceneLayer(*view, graph, camera);
 
     // An ordinary placed object above the square's centre carries the light.
     zCPosRotGo lamp;

@@ -36,22 +36,10 @@ TEST(zVhManualMeshGl, AnArcSeenFromAboveColoursItsRingAndNotItsCentre) {
   ASSERT_TRUE(zTestOpenGlWindow(engine, module, &ui, kViewWidth, kViewHeight, &view));
   // Straight down onto the plane y = 0, +z up on the screen.
   zCCamera camera;
-  camera.m_v3Position = zCVec3(0.0f, 10.0f, 0.0f);
-  camera.m_v3Up = zCVec3(0.0f, 0.0f, 1.0f);
-  camera.LookAt(zCVec3(0.0f, 0.0f, 0.0f), true);
-  camera.m_fNear = 1.0f;
-  camera.m_fFar = 100.0f;
+  zTestLookDownGlCamera(camera, 10.0f);
   zCSceneGraph scene;
   scene.m_pUpdateList = &scene.m_oUpdaters;
-  auto* layer = ::new (zAlloc(sizeof(zCViewRenderLayer))) zCViewRenderLayer();
-  layer->m_sName = "scene"_zl;
-  layer->AddOpaquePass();
-  layer->m_pScene = &scene;
-  layer->m_pCamera = &camera;
-  layer->m_bUseOwnClearColor = 1;
-  layer->m_cClearColor = zCColor(0.0f, 0.0f, 0.0f, 1.0f);
-  view->m_pLayers->AddLayer(layer);
-  view->m_pLayers->SortLayers();
+  zTestAddGlSceneLayer(*view, scene, camera);
 
   zCTResourceRef<zCMaterial> material;
   zGetMaterial(material.GetHandle(), zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 #include <string>
 
 namespace {
@@ -16,6 +18,8 @@ namespace {
 void PrepareClasses() {
   zCVhProjectileSettings::GetStaticMetaClass();
   zCVhProjectileLaserSettings::GetStaticMetaClass();
+  zCVhProjectileTorpedoSettings::GetStaticMetaClass();
+  zCVhProjectileMissileSettings::GetStaticMetaClass();
   zCVhTrailSettings::GetStaticMetaClass();
   zCVhCollisionSettings::GetStaticMetaClass();
   zCMetaClassLister::Get().InvokeStaticConstructors();
@@ -165,6 +169,166 @@ TEST(zVhProjectileLaserSettings, TruncatedInputFailsWithOneErrorLine) {
   PrepareClasses();
   zCVhProjectileLaserSettings source;
   zExpectEveryCutFailsWithOneErrorLine(source, 4);
+}
+
+}  // namespace
+
+namespace {
+
+size_t LineStart(const std::string& text, size_t at) { return text.rfind('\n', at) + 1; }
+
+// A record saved at the class's version, relabelled as an older minor version and with the lines
+// that version does not hold taken out (and any it alone holds put in before `before`).
+std::string OlderText(zISerializable& source, const std::string& label, int newest, int version,
+                      const std::vector<std::string>& absent, const std::string& before = "",
+                      const std::string& extra = "") {
+  std::string text = zTestSaveText(source);
+  const std::string from = label + "(1." + std::to_string(newest) + ")";
+  EXPECT_NE(text.find(from), std::string::npos) << text;
+  text.replace(text.find(from), from.size(), label + "(1." + std::to_string(version) + ")");
+  for (const std::string& line : absent) {
+    const size_t at = text.find(line);
+    EXPECT_NE(at, std::string::npos) << line;
+    if (at != std::string::npos) text.erase(text.rfind('\n', at) + 1, text.find('\n', at) - text.rfind('\n', at));
+  }
+  if (!before.empty()) text.insert(text.rfind('\n', text.find(before)) + 1, extra);
+  return text;
+}
+
+zCVhProjectileMissileSettings& FilledMissile(zCVhProjectileMissileSettings& m) {
+  Filled(m);
+  m.m_fEjectSpeed = 4.0f;
+  m.m_fEjectDuration = 1.5f;
+  m.m_fCruiseSpeed = 20.0f;
+  m.m_fPropulsionRatio = 2.0f;
+  m.m_fTargetingRatio = 0.5f;
+  m.m_bFromTheSky = true;
+  m.m_fFromTheSkyAltitude = 60.0f;
+  m.m_pParticleTrailFx.SetTargetName("Smoke"_zl);
+  m.m_oTrailSettings.m_fHalfWidth = 0.5f;
+  return m;
+}
+
+void ExpectMissile(const zCVhProjectileMissileSettings& m, bool fromTheSky) {
+  ExpectDefaultsFrom(m, 4);
+  EXPECT_EQ(m.m_fEjectSpeed, 4.0f);
+  EXPECT_EQ(m.m_fEjectDuration, 1.5f);
+  EXPECT_EQ(m.m_fCruiseSpeed, 20.0f);
+  EXPECT_EQ(m.m_fPropulsionRatio, 2.0f);
+  EXPECT_EQ(m.m_fTargetingRatio, 0.5f);
+  EXPECT_EQ(m.m_bFromTheSky, fromTheSky);
+  EXPECT_EQ(m.m_fFromTheSkyAltitude, fromTheSky ? 60.0f : 100.0f);
+  EXPECT_EQ(m.m_pParticleTrailFx.GetTargetName(), "Smoke"_zl) << "the fields after the dropped ones are in step";
+  EXPECT_EQ(m.m_oTrailSettings.m_fHalfWidth, 0.5f);
+}
+
+// The collision circle that missiles of 1.3 and older stored, under no name.
+const std::string kUnnamedCircle =
+    "\t=zCVhCollisionSettings[45971176](1.3)|zISerializable[1941868](1.0)|\n\t{\n"
+    "\t\tfloat|m_fRadius=2.500000\n\t\tfloat|m_fWeightFactor=3.000000\n\t\tfloat|m_fBounceFactor=0.500000\n"
+    "\t\tbool|m_bStatic=1\n\t}\n";
+
+TEST(zVhProjectileMissileSettings, RoundTripsInBothFormats) {
+  PrepareClasses();
+  zCVhProjectileMissileSettings source;
+  FilledMissile(source);
+  for (const zSTestFormat& format : kTestFormats) {
+    SCOPED_TRACE(format.pszName);
+    zCVhProjectileMissileSettings loaded;
+    ASSERT_TRUE(format.pfnLoad(loaded, format.pfnSave(source)));
+    ExpectMissile(loaded, true);
+  }
+}
+
+TEST(zVhProjectileMissileSettings, OlderVersionsReadExactlyTheirFields) {
+  PrepareClasses();
+  zCVhProjectileMissileSettings source;
+  FilledMissile(source);
+  const std::string label = "zCVhProjectileMissileSettings[44578776]";
+  const std::vector<std::string> noSky = {"m_bFromTheSky=", "m_fFromTheSkyAltitude="};
+  const struct {
+    const char* name;
+    std::string text;
+    bool ok;
+  } cases[] = {
+      {"1.4 holds no from-the-sky fields", OlderText(source, label, 5, 4, noSky), true},
+      {"1.3 holds an unnamed collision circle, dropped", OlderText(source, label, 5, 3, noSky, "m_sArchive=", kUnnamedCircle), true},
+      {"1.3 without the circle is out of step", OlderText(source, label, 5, 3, noSky), false},
+      {"1.4 with a circle is out of step", OlderText(source, label, 5, 4, noSky, "m_sArchive=", kUnnamedCircle), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    zCVhProjectileMissileSettings loaded;
+    testing::internal::CaptureStderr();
+    const bool ok = zTestLoadText(loaded, c.text);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(ok, c.ok) << errors << c.text;
+    if (ok) ExpectMissile(loaded, false);
+    else EXPECT_LE(zTestErrorLines(errors), 1) << errors;
+  }
+}
+
+TEST(zVhProjectileTorpedoSettings, RoundTripsAndOlderVersionsReadExactlyTheirFields) {
+  PrepareClasses();
+  zCVhProjectileTorpedoSettings source;
+  Filled(source);
+  source.m_fSpeed = 40.0f;
+  source.m_fRange = 25.0f;
+  source.m_pParticleTrailFx.SetTargetName("Smoke"_zl);
+  source.m_oTrailSettings.m_fHalfWidth = 0.5f;
+  for (const zSTestFormat& format : kTestFormats) {
+    SCOPED_TRACE(format.pszName);
+    zCVhProjectileTorpedoSettings loaded;
+    ASSERT_TRUE(format.pfnLoad(loaded, format.pfnSave(source)));
+    ExpectDefaultsFrom(loaded, 4);
+    EXPECT_EQ(loaded.m_fSpeed, 40.0f);
+    EXPECT_EQ(loaded.m_fRange, 25.0f);
+    EXPECT_EQ(loaded.m_pParticleTrailFx.GetTargetName(), "Smoke"_zl);
+    EXPECT_EQ(loaded.m_oTrailSettings.m_fHalfWidth, 0.5f);
+  }
+  // The torpedo's own record after the range: geometry (3 lines), material (3), trail effect (2),
+  // trail (to the end). 1.2 ends before the trail, 1.1 holds the geometry alone.
+  const std::string label = "zCVhProjectileTorpedoSettings[48682246]";
+  const std::string full = zTestSaveText(source);
+  const size_t geometry = LineStart(full, full.find("m_sArchive="));
+  const size_t material = LineStart(full, full.find("m_sArchive=", geometry + 20));
+  const size_t trail = LineStart(full, full.find("u16Version="));
+  const size_t end = full.rfind("}\n");
+  for (int version : {1, 2}) {
+    SCOPED_TRACE(version);
+    std::string record = full.substr(0, version >= 2 ? trail : material) + full.substr(end);
+    record.replace(record.find(label + "(1.3)"), label.size() + 5, label + "(1." + std::to_string(version) + ")");
+    zCVhProjectileTorpedoSettings loaded;
+    loaded.m_pParticleTrailFx.SetTargetName("Kept"_zl);
+    testing::internal::CaptureStderr();
+    const bool ok = zTestLoadText(loaded, record);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ok) << errors << record;
+    EXPECT_EQ(loaded.m_fRange, 25.0f);
+    EXPECT_EQ(loaded.m_pParticleTrailFx.GetTargetName(), version >= 2 ? "Smoke"_zl : "Kept"_zl);
+    EXPECT_EQ(loaded.m_oTrailSettings.m_fHalfWidth, 0.2f) << "no trail before 1.3";
+  }
+}
+
+TEST(zVhProjectileBodySettings, TruncatedInputFailsWithOneErrorLine) {
+  PrepareClasses();
+  zCVhProjectileTorpedoSettings torpedo;
+  zExpectEveryCutFailsWithOneErrorLine(torpedo, 4);
+  zCVhProjectileMissileSettings missile;
+  zExpectEveryCutFailsWithOneErrorLine(missile, 4);
+}
+
+TEST(zVhProjectileBodySettings, TheGeometrySetterTakesTheNamesAndTheNullFlag) {
+  PrepareClasses();
+  zCVhProjectileTorpedoSettings torpedo;
+  EXPECT_TRUE(torpedo.UI_GetGeometryRef().IsNull());
+  zCTResourceRef<zCGeometry> mesh("meshes"_zl, "torpedo.geo"_zl);
+  torpedo.UI_SetGeometryRef(mesh);
+  EXPECT_FALSE(torpedo.UI_GetGeometryRef().IsNull());
+  EXPECT_EQ(torpedo.UI_GetGeometryRef().m_sStream, mesh.m_sStream);
+  torpedo.UI_SetGeometryRef(zCTResourceRef<zCGeometry>());
+  EXPECT_TRUE(torpedo.UI_GetGeometryRef().IsNull());
+  EXPECT_FALSE(torpedo.m_rGeometry.IsBound()) << "a null reference resolves nothing";
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "game/flow/zVhPlayer.h"
 #include "game/run/zVhBonus.h"
 #include "game/run/zVhLevelSettingsGo.h"
+#include "game/run/zVhProjectile.h"
+#include "game/run/zVhProjectileSettings.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhRunEntity.h"
 #include "game/run/zVhRunEntityGroup.h"
@@ -99,8 +101,16 @@ class zCFakeBonusSettings : public zCVhBonusSettings {
   zCJournal& m_rJournal;
 };
 
+// One laser at entry 0.
+struct zSLaserLibrary : zIVhProjectileLibrary {
+  zCVhProjectileSettings* GetProjectileSettings(zInt32 index) const override {
+    return index == 0 ? const_cast<zCVhProjectileLaserSettings*>(&laser) : nullptr;
+  }
+  zCVhProjectileLaserSettings laser;
+};
+
 void PrepareRunClasses() {
-  zCVhLibraryGo::GetStaticMetaClass();
+  zCVhProjectile::GetStaticMetaClass();
   zCGoCptSound::GetStaticMetaClass();
   zCMetaClassLister::Get().InvokeStaticConstructors();
 }
@@ -216,6 +226,8 @@ TEST(zVhRunManager, InitLinksTheFactionRootsAndStopUnlinksThemAndEmptiesTheRun) 
   run.manager.m_oBonusManager.Add(bonus);
   run.manager.m_oMessageBoxManager.Show(5.0f);
   run.manager.m_oAbilityLauncher.Add(new zCVhRepairAbility());
+  zSLaserLibrary projectiles;
+  ASSERT_NE(run.manager.m_oProjectileManager.Fire(0, &projectiles, {}, {0.0f, 0.0f, 1.0f}, 1, nullptr), nullptr);
   run.manager.SetTimeFactor(0.5f, true);
   run.manager.Stop();
 
@@ -463,11 +475,12 @@ TEST(zVhRunManager, LootThrowsEachBonusAtTheAngleOfOneSharedDraw) {
 }
 
 // A music component holding a music of its own, playing or not by its flags alone.
+// The handle's count does not free the music: the test owns it and lets the handle go first.
 struct zSTestMusic {
-  zSTestMusic() { component.m_oMusicRef.GetHandle() = music; }
+  zSTestMusic() { component.m_oMusicRef.GetHandle() = &music; }
   ~zSTestMusic() { component.m_oMusicRef.Release(); }
   bool Playing() const { return component.IsPlaying(); }
-  zCMusic* music = new zCMusic();
+  zCMusic music;
   zCGoCptMusic component;
 };
 
