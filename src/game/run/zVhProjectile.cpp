@@ -12,6 +12,7 @@
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhSteering.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -252,7 +253,13 @@ void zCVhProjectile::CollectHits(bool bStartInside, zCTArray<SHit>& hits) const 
         start = start + dir * along;
         span -= along;
       }
-      const zCVec3 toStart = zCVec3::FromXZ(start - body->m_v3Position);
+      // Most bodies lie far off the step: the segment's box grown by the radius rejects them
+      // before any product.
+      const zCVec3& centre = body->m_v3Position;
+      if (centre.m_fX + radius < std::min(start.m_fX, to.m_fX) || centre.m_fX - radius > std::max(start.m_fX, to.m_fX) ||
+          centre.m_fZ + radius < std::min(start.m_fZ, to.m_fZ) || centre.m_fZ - radius > std::max(start.m_fZ, to.m_fZ))
+        continue;
+      const zCVec3 toStart = zCVec3::FromXZ(start - centre);
       const zFloat c = toStart.GetSquaredNormXZ() - radius * radius;
       if (bStartInside && c < 0.0f) {
         hits.Append(SHit{body, 0.0f, body->m_v3Position, dir});

@@ -315,7 +315,18 @@ TEST(zVhProjectileBodySettings, TruncatedInputFailsWithOneErrorLine) {
   zCVhProjectileTorpedoSettings torpedo;
   zExpectEveryCutFailsWithOneErrorLine(torpedo, 4);
   zCVhProjectileMissileSettings missile;
-  zExpectEveryCutFailsWithOneErrorLine(missile, 4);
+  zExpectEveryCutFailsWithOneErrorLine(FilledMissile(missile), 4);
+  const std::string bytes = zTestSaveBinary(missile);
+  for (size_t cut = 0; cut < bytes.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    zCVhProjectileMissileSettings loaded;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(zTestLoadBinary(loaded, bytes.substr(0, cut)));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(loaded.m_fEjectSpeed, 3.0f) << "a refused load leaves the object as it was";
+    EXPECT_FALSE(loaded.m_bFromTheSky);
+    EXPECT_EQ(loaded.m_pParticleTrailFx.GetTargetName(), ""_zl);
+  }
 }
 
 TEST(zVhProjectileBodySettings, TheGeometrySetterTakesTheNamesAndTheNullFlag) {

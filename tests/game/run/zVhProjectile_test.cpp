@@ -3,6 +3,7 @@
 #include "common/core/zFrameUpdater.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "engine/game/zGameScene.h"
+#include "engine/particles/zTrailGraphic3dObject.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "game/run/zVhProjectileManager.h"
 #include "game/run/zVhProjectileSettings.h"
@@ -349,6 +350,37 @@ TEST_F(zVhProjectileFlight, DoneProjectilesGoInTheSameOrTheNextUpdateAndClearEmp
   manager.Clear();
   EXPECT_EQ(manager.GetCount(), 0u);
   EXPECT_EQ(scene.m_oSceneGraph.m_oRoot.GetChildCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(zVhProjectileFlight, PreparedSettingsDrawTrailsThatFollowTheirShotsAndEndAtRelease) {
+  laser.PrepareResources(&scene);
+  torpedo.PrepareResources(&scene);
+  zCTrailGraphic3dObject* graphic = laser.m_oTrailSettings.GetGraphic();
+  ASSERT_NE(graphic, nullptr);
+  EXPECT_EQ(graphic->m_pNode, &scene.m_oSceneGraph.m_oRoot);
+  laser.PrepareResources(&scene);
+  EXPECT_EQ(laser.m_oTrailSettings.GetGraphic(), graphic) << "one graphic for every trail of the settings";
+
+  auto* shot = static_cast<zCVhProjectileLaser*>(Fire(kLaser, {}, {1.0f, 0.0f, 0.0f}));
+  Fire(kTorpedo);
+  ASSERT_EQ(graphic->GetHeads().GetCount(), 1u);
+  EXPECT_EQ(torpedo.m_oTrailSettings.GetGraphic()->GetHeads().GetCount(), 1u);
+  Step(0.1f);
+  const zSTrailHead& head = *graphic->GetHeads()[0];
+  zExpectRunVec(head.m_oPoint.m_v3Position, shot->GetPosition());
+  // Flat on the track across the flight, half the trail's width long.
+  zExpectRunVec(head.m_oPoint.m_v3Side, {0.0f, 0.0f, -laser.m_oTrailSettings.m_fHalfWidth});
+  manager.Clear();
+  EXPECT_EQ(graphic->GetHeads().GetCount(), 0u);
+  EXPECT_EQ(torpedo.m_oTrailSettings.GetGraphic()->GetHeads().GetCount(), 0u);
+  laser.ReleaseResources();
+  torpedo.ReleaseResources();
+  EXPECT_EQ(laser.m_oTrailSettings.GetGraphic(), nullptr);
+  EXPECT_EQ(scene.m_oSceneGraph.m_oRoot.GetObjectCount(), 0u);
 }
 
 }  // namespace
