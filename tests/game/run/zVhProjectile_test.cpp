@@ -312,7 +312,7 @@ TEST_F(zVhProjectileFlight, AMissileFromTheSkyNeverHitsAtHeightThreeOrMore) {
 }
 
 // A target standing still.
-struct zSTestTarget : zIVhProjectileTarget {
+struct zSTestTarget final : zIVhProjectileTarget {
   zCVec3 position;
   zCVec3 GetProjectileTargetPosition() const override { return position; }
   zCVec3 GetProjectileTargetVelocity() const override { return {}; }
