@@ -153,7 +153,8 @@ TEST(zVhShipHexWeaponSettings, ABareWeaponSettingsMakesAPlainHex) {
   zCVhShipHexWeaponSettings settings;
   std::unique_ptr<zCVhShipHex> hex(settings.CreateHex());
   ASSERT_NE(hex, nullptr);
-  EXPECT_EQ(typeid(*hex), typeid(zCVhShipHex));
+  const zCVhShipHex& made = *hex;
+  EXPECT_EQ(typeid(made), typeid(zCVhShipHex));
   EXPECT_EQ(hex->m_pSettings, &settings);
 }
 
