@@ -70,16 +70,16 @@ void zCGoBoneAttach::Bind() {
 }
 
 bool zCGoBoneAttach::Refresh() {
-  zCGameObject* before = m_pTarget.GetBoundTarget();
   m_pTarget.Refresh();
   m_pAttached.Refresh();
   zCGameObject* target = m_pTarget.GetBoundTarget();
   if (!target) {
     m_iBoneIndex = -1;
     m_pBoneObject = nullptr;
+    m_pBoneTarget = nullptr;
     return false;
   }
-  if (target != before || m_iBoneIndex == -1) return FindBone();
+  if (target != m_pBoneTarget || m_iBoneIndex == -1) return FindBone();
   return true;
 }
 
@@ -88,12 +88,14 @@ void zCGoBoneAttach::Unbind() {
   m_pAttached.Deactivate();
   m_iBoneIndex = -1;
   m_pBoneObject = nullptr;
+  m_pBoneTarget = nullptr;
 }
 
 bool zCGoBoneAttach::FindBone() {
   m_iBoneIndex = -1;
   m_pBoneObject = nullptr;
   zCGameObject* target = m_pTarget.GetBoundTarget();
+  m_pBoneTarget = target;
   if (m_sBoneName.GetLength() == 0 || !target) return false;
   const zCMetaClass* geometryClass = zCGoCptGeometry::GetStaticMetaClass();
   for (zCGoComponent* component : target->m_vpComponents) {

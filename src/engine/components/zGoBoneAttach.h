@@ -51,6 +51,9 @@ class zCGoBoneAttach {
   zCString m_sBoneName;
   zInt32 m_iBoneIndex = -1;
   zCAnimGraphic3dObject* m_pBoneObject = nullptr;  // the target's animated object holding the bone
+  // The target the bone was looked up on: a new name rebinds the target at once, before the next
+  // refresh, so the pointer's own answer cannot tell that the cache is stale.
+  zCGameObject* m_pBoneTarget = nullptr;
   zCTGoPtr<zCGameObject> m_pAttached;  // the object placed on the bone
   bool m_bPositionX = true;
   bool m_bPositionY = true;
