@@ -20,7 +20,8 @@ namespace {
 
 // The unit's classes in the unit's order.
 const char* const kUnitClasses[] = {
-    "zCPosRotGo", "zCDynPosRotGo", "zCMatrixGo", "zCDynMatrixGo", "zCExtentGo", "zCBasicSoundGo", "zCCineBlocCamAnim",
+    "zCPosRotGo", "zCDynPosRotGo", "zCLocalTransformGo", "zCMatrixGo", "zCDynMatrixGo", "zCExtentGo", "zCBasicSoundGo",
+    "zCCineBlocCamAnim",
     "zCCamAnimPointsCineBloc", "zCCineBlocCamNoise", "zCCineBlocDummyAnim", "zCShowHideCineBloc", "zCCineBlocDelegate",
     "zCCineBlocGameCall", "zCCineBlocObjectValueSet", "zCGoCptShadow", "zCGoCptGeometryAnim", "zCGoCptAnimTrack",
     "zCGoCptAnimDic", "zCGoCptParticleEffect", "zCGoCpt3dText", "zCGoCptLightBase", "zCGoCptSpotLight",
