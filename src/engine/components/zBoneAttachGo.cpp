@@ -1,5 +1,6 @@
 #include "engine/components/zBoneAttachGo.h"
 
+#include "common/math/zDrawParams.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zReflectMembers.h"
 
@@ -93,4 +94,10 @@ void zCBoneAttachGo::Step(const zSTimePair*) {
   zCGameObject* owner = m_oBoneAttach.m_pTarget.GetBoundTarget();
   zCGameObject* attached = m_oBoneAttach.m_pAttached.GetBoundTarget();
   if (owner && attached) attached->SetVisible(owner->IsVisible());
+}
+
+void zCBoneAttachGo::DrawDebug(zIDebugDrawer& drawer) { m_oBoneAttach.DrawDebug(drawer, zCColor(1.0f, 1.0f, 1.0f, 1.0f)); }
+
+void zCBoneAttachGo::DrawSelection(zIDebugDrawer& drawer, const zSGoDrawParams& params) {
+  m_oBoneAttach.DrawDebug(drawer, params.m_cColor);
 }

@@ -46,6 +46,10 @@ class zCBoneAttachGo : public zIImmaterialGo {
   void Start() override;
   void Stop() override;
 
+  // The line from the attached object to its bone, in white, or in the selection's colour.
+  void DrawDebug(zIDebugDrawer& drawer) override;
+  void DrawSelection(zIDebugDrawer& drawer, const zSGoDrawParams& params) override;
+
   // One frame of an attached object: onto the bone, then (when asked) the bone owner's visibility.
   void Step(const zSTimePair* time);
 

@@ -1,5 +1,7 @@
 #include "engine/components/zGoBoneAttach.h"
 
+#include "common/math/zDebugDrawer.h"
+#include "common/math/zDrawParams.h"
 #include "common/math/zMatrix4.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zSerializer.h"
@@ -145,4 +147,21 @@ void zCGoBoneAttach::Apply() {
   }
   attached->SetPos(point);
   if (m_bRotation) attached->SetRot(rotation);
+}
+
+zCVec3 zCGoBoneAttach::GetBoneWorldPosition() const {
+  const zCGameObject* target = m_pTarget.GetBoundTarget();
+  const zCTArray<zCMatrix4>& bones = m_pBoneObject->GetBoneMatrices().m_vMatrices;
+  if (!target || m_iBoneIndex < 0 || zUInt32(m_iBoneIndex) >= bones.GetCount()) return zCVec3::Zero;
+  zCVec3 point;
+  zCMatrix4::TransformPoint(point, bones[zUInt32(m_iBoneIndex)].GetTranslation(), PlacementOf(target->GetRot(), target->GetPos()));
+  return point;
+}
+
+void zCGoBoneAttach::DrawDebug(zIDebugDrawer& drawer, const zCColor& colour) const {
+  const zCGameObject* target = m_pTarget.GetBoundTarget();
+  const zCGameObject* attached = m_pAttached.GetBoundTarget();
+  if (!target || !attached || m_iBoneIndex == -1 || !m_pBoneObject) return;
+  if (!attached->IsVisible() || !target->IsVisible()) return;
+  drawer.DrawLineColoured(attached->GetPos(), GetBoneWorldPosition(), 1.0f, colour, zSDrawParams());
 }

@@ -12,6 +12,8 @@
 #include "engine/game/zGoPtr.h"
 
 class zCAnimGraphic3dObject;
+class zCColor;
+class zIDebugDrawer;
 class zISerializer;
 
 class zCGoBoneAttach {
@@ -46,6 +48,11 @@ class zCGoBoneAttach {
   // Places the object to move on the bone's current transform with the offsets and the followed
   // axes. The caller has found the bone.
   void Apply();
+  // The bone's place in the world: its pose's translation, turned and moved by the target. The
+  // caller has found the bone.
+  zCVec3 GetBoneWorldPosition() const;
+  // A line from the object to move to the bone, while the bone is found and both objects are shown.
+  void DrawDebug(zIDebugDrawer& drawer, const zCColor& colour) const;
 
   zCTGoPtr<zCGameObject> m_pTarget;  // the object whose mesh carries the bone
   zCString m_sBoneName;

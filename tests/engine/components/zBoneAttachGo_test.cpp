@@ -6,6 +6,8 @@
 
 #include "common/reflection/zValueHolder.h"
 #include "engine/particles/zAnimGraphic3dObject.h"
+#include "common/math/zDrawParams.h"
+#include "common/math/zRecordingDrawer.h"
 #include "zBoneRigTestScene.h"
 #include "zTestClassBlock.h"
 #include "zTestRegistry.h"
@@ -188,7 +190,7 @@ using zCProbeStagings = zCTGoListUpdater<zSOrderProbe, kCameraStagingGoList, &zS
 class BoneAttachGoScene : public zCBoneRigTestScene {
  protected:
   void SetUp() override {
-    BuildBoneRigRegistry({Z_META_ANNOUNCE(zCGoBoneAttach), Z_META_ANNOUNCE(zCBoneAttachGo)});
+    BuildBoneRigRegistry();
     zCBoneRigTestScene::SetUp();
     Place(&m_oObject, "Attach");
     m_oObject.m_oBoneAttach.m_pTarget.SetTargetName("Robot"_zl);
@@ -291,4 +293,21 @@ TEST_F(BoneAttachGoScene, ABoneThatNoGeometryKnowsLeavesTheObjectDetachedAtStart
   EXPECT_FALSE(m_oObject.Sc_IsAttached());
   RunFrame();
   EXPECT_EQ(m_oCrate.m_v3CurPos, zCVec3(-5.0f, -5.0f, -5.0f));
+}
+
+TEST_F(BoneAttachGoScene, ItsDebugLineRunsFromTheAttachedObjectToTheBoneWhileBothAreShown) {
+  RegisterAndStart();
+  RunFrame();
+  zCRecordingDrawer drawer;
+  m_oObject.DrawDebug(drawer);
+  zSGoDrawParams selected;
+  selected.m_cColor = zCColor(1.0f, 0.0f, 0.0f, 1.0f);
+  m_oObject.DrawSelection(drawer, selected);
+  ASSERT_EQ(drawer.Ops(), (std::vector<std::string>{"LineColoured", "LineColoured"}));
+  EXPECT_EQ(drawer.calls[0].points[1], zCVec3(11.0f, 2.0f, 3.0f)) << "the bone on its owner";
+  EXPECT_EQ(drawer.calls[1].colour, zCColor(1.0f, 0.0f, 0.0f, 1.0f));
+  m_oTarget.SetVisible(false);
+  drawer.calls.clear();
+  m_oObject.DrawDebug(drawer);
+  EXPECT_TRUE(drawer.calls.empty()) << "the bone owner hidden";
 }

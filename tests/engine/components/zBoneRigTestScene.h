@@ -7,43 +7,27 @@
 
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
+#include "engine/components/zBoneAttachGo.h"
 #include "engine/components/zGoCptGeometry.h"
 #include "engine/components/zMatrixGo.h"
 #include "engine/game/zGameScene.h"
 #include "engine/particles/zAnimGraphic3dObject.h"
 #include "zGeometryTestData.h"
 #include "zTestFolder.h"
-#include "zTestRegistry.h"
 #include "zTestResources.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
-inline void BuildBoneRigRegistry(std::initializer_list<zSMetaTypeAnnouncement> extra) {
-  std::vector<zSMetaTypeAnnouncement> rows = {
-      Z_META_ANNOUNCE(zISerializable),   Z_META_ANNOUNCE(zCResourceRef),     Z_META_ANNOUNCE(zIResource),
-      Z_META_ANNOUNCE(zCVec2),           Z_META_ANNOUNCE(zCVec3),            Z_META_ANNOUNCE(zCQuaternion),
-      Z_META_ANNOUNCE(zCBox3),           Z_META_ANNOUNCE(zCMatrix4),         Z_META_ANNOUNCE(zSVertex),
-      Z_META_ANNOUNCE(zSTriangle),       Z_META_ANNOUNCE(zSTriangleMesh),    Z_META_ANNOUNCE(zCTexture),
-      Z_META_ANNOUNCE(zIShaderParam),    Z_META_ANNOUNCE(zCShaderParamSet),  Z_META_ANNOUNCE(zCShaderVariant),
-      Z_META_ANNOUNCE(zCShader),         Z_META_ANNOUNCE(zCTriBool),         Z_META_ANNOUNCE(zCMaterial),
-      Z_META_ANNOUNCE(zCMeshBuffer),     Z_META_ANNOUNCE(zCMesh),            Z_META_ANNOUNCE(zCLocator),
-      Z_META_ANNOUNCE(zCBone),           Z_META_ANNOUNCE(zCSkeleton),        Z_META_ANNOUNCE(zCGeometry),
-      Z_META_ANNOUNCE(zCVec2ShaderParam), Z_META_ANNOUNCE(zIGameAtom),       Z_META_ANNOUNCE(zIGameComposite),
-      Z_META_ANNOUNCE(zIGameObject),     Z_META_ANNOUNCE(zCGameObject),      Z_META_ANNOUNCE(zCPosRotGo),
-      Z_META_ANNOUNCE(zCDynPosRotGo),    Z_META_ANNOUNCE(zIImmaterialGo),    Z_META_ANNOUNCE(zCGoComponent),
-      Z_META_ANNOUNCE(zIGoPtr),          Z_META_ANNOUNCE(zCGoCptGeometry),   Z_META_ANNOUNCE(zCGraphic3dObject),
-      Z_META_ANNOUNCE(zCAnimGraphic3dObject),
-  };
-  rows.insert(rows.end(), extra.begin(), extra.end());
-  if (!zBuildTestRegistry(rows.data(), rows.size())) return;
-  for (zIResourceManager* manager :
-       {&zGetShaderManager(), &zGetGeometryManager(), &zGetSkeletonManager(), &zGetMaterialManager()})
-    zAddResourceManagerAttribute(*manager);
+// The component tests' registry with the dynamic object, the animated graphic object and the bone
+// attachment classes.
+inline void BuildBoneRigRegistry() {
+  BuildComponentRegistry({Z_META_ANNOUNCE(zCDynPosRotGo), Z_META_ANNOUNCE(zIImmaterialGo), Z_META_ANNOUNCE(zCGraphic3dObject),
+                          Z_META_ANNOUNCE(zCAnimGraphic3dObject), Z_META_ANNOUNCE(zCGoBoneAttach),
+                          Z_META_ANNOUNCE(zCBoneAttachGo)});
 }
 
 class zCBoneRigTestScene : public ::testing::Test {

@@ -3,8 +3,6 @@
 
 #include "engine/components/zGoBoneAttach.h"
 
-#include "engine/components/zBoneAttachGo.h"
-
 #include "zBoneRigTestScene.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +14,7 @@
 class GoBoneAttach : public zCBoneRigTestScene {
  protected:
   void SetUp() override {
-    BuildBoneRigRegistry({Z_META_ANNOUNCE(zCGoBoneAttach), Z_META_ANNOUNCE(zCBoneAttachGo)});
+    BuildBoneRigRegistry();
     zCBoneRigTestScene::SetUp();
     m_oHand.m_oGeometryRef.Set(Archive(), "Hand.zgeo"_zl);
     m_oTarget.AddComponent("hand"_zl, &m_oHand);
