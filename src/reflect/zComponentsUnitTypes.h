@@ -17,5 +17,5 @@
   ROW(zCGoCptLensFlareRuntime) ROW(zCLensFlareSettingsGo) ROW(zCLightLensFlareGo) ROW(zCBaseLightGo) \
   ROW(zCLightOverrideCineBloc) ROW(zCCameraGameObject) ROW(zCCameraSceneContext) \
   ROW(zCEmitedProjectile) ROW(zCProjectileEmitter) ROW(zCGoCptProjectile) ROW(zCGoCptDetect) \
-  ROW(zCGoCptFollowPath) ROW(zCGoCptVirtualStick) ROW(zCGoBoneAttach)
+  ROW(zCGoCptFollowPath) ROW(zCGoCptVirtualStick) ROW(zCGoBoneFollow) ROW(zCGoBoneAttach)
 // clang-format on

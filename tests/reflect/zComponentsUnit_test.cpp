@@ -28,7 +28,7 @@ const char* const kUnitClasses[] = {
     "zCGoCptOmniLight", "zCGoCptDirectionnalLight", "zCGoCptLensFlare", "zCGoCptLensFlareRuntime",
     "zCLensFlareSettingsGo", "zCLightLensFlareGo", "zCBaseLightGo", "zCLightOverrideCineBloc", "zCCameraGameObject",
     "zCCameraSceneContext", "zCEmitedProjectile", "zCProjectileEmitter", "zCGoCptProjectile",
-    "zCGoCptDetect", "zCGoCptFollowPath", "zCGoCptVirtualStick", "zCGoBoneAttach",
+    "zCGoCptDetect", "zCGoCptFollowPath", "zCGoCptVirtualStick", "zCGoBoneFollow", "zCGoBoneAttach",
 };
 
 std::string UnitText(const zCString& text) { return std::string(text.GetText(), text.GetLength()); }

@@ -26,7 +26,7 @@
 // attachment classes.
 inline void BuildBoneRigRegistry() {
   BuildComponentRegistry({Z_META_ANNOUNCE(zCDynPosRotGo), Z_META_ANNOUNCE(zIImmaterialGo), Z_META_ANNOUNCE(zCGraphic3dObject),
-                          Z_META_ANNOUNCE(zCAnimGraphic3dObject), Z_META_ANNOUNCE(zCGoBoneAttach),
+                          Z_META_ANNOUNCE(zCAnimGraphic3dObject), Z_META_ANNOUNCE(zCGoBoneFollow), Z_META_ANNOUNCE(zCGoBoneAttach),
                           Z_META_ANNOUNCE(zCBoneAttachGo)});
 }
 

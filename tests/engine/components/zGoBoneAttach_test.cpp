@@ -3,6 +3,7 @@
 
 #include "engine/components/zGoBoneAttach.h"
 
+#include "common/reflection/zMetaClassLister.h"
 #include "zBoneRigTestScene.h"
 
 #include <gtest/gtest.h>
@@ -149,4 +150,20 @@ TEST_F(GoBoneAttach, TheWorldOffsetRotationTurnsTheBoneRotationFromTheLeftUnless
   m_oAttach.m_qWorldOffsetRot = quarterY;
   m_oAttach.Apply();
   ExpectSameRotation(m_oCrate.m_qCurRot, zCQuaternion(0.5f, 0.5f, -0.5f, 0.5f), "offset of a quarter turn about Y");
+}
+
+TEST_F(GoBoneAttach, BoneFollowAndBoneAttachAreTwoClassesWithoutAReflectedBase) {
+  const struct {
+    zUInt32 id;
+    const zCMetaClass* self;
+    const char* label;
+  } cases[] = {{0x7283f24, zCGoBoneFollow::GetStaticMetaClass(), "Bone follow"},
+               {0x7283f25, zCGoBoneAttach::GetStaticMetaClass(), "Bone attach"}};
+  for (const auto& c : cases) {
+    const zCMetaClass* meta = zCMetaClassLister::Get().FindById(c.id);
+    ASSERT_EQ(meta, c.self) << c.label;
+    EXPECT_EQ(meta->GetParent(), nullptr) << c.label;
+    EXPECT_STREQ(meta->GetLabel().GetText(), c.label);
+    EXPECT_STREQ(meta->GetIcon().GetText(), "@ui\\bone-follow-16.png");
+  }
 }
