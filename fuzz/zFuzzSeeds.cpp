@@ -29,6 +29,7 @@
 #include "engine/components/zBasicMusicGo.h"
 #include "engine/components/zBasicParticleGo.h"
 #include "engine/components/zBoneAttachGo.h"
+#include "engine/components/zLocalTransformGo.h"
 #include "engine/components/zCameraCineBlocs.h"
 #include "engine/components/zObjectCineBlocs.h"
 #include "engine/components/zShadowMaskGo.h"
@@ -52,6 +53,7 @@
 #include "engine/game/zLevelStream.h"
 #include "engine/golibrary/zCinematicGoState.h"
 #include "engine/golibrary/zMaterialDef.h"
+#include "engine/golibrary/zMultiGameObject.h"
 #include "engine/golibrary/zBasicSignalGo.h"
 #include "engine/golibrary/zCameraShakeCall.h"
 #include "engine/golibrary/zCameraStagingGo.h"
@@ -806,6 +808,41 @@ void LevelStreamSeeds() {
     const size_t objectEnd = componentEnd == std::string::npos ? componentEnd : saved.find("\n}\n", componentEnd);
     if (objectEnd != std::string::npos) saved.erase(componentEnd + 3, objectEnd - (componentEnd + 3));
     return ReplaceAll(saved, "zCBasicParticleGo[33607180](1.1)", "zCBasicParticleGo[33607180](1.0)");
+  });
+
+  // A prefab naming its level off the origin and a local transform keeping a target at an offset,
+  // in a level; the prefab also as versions 1.5 and 1.2 (a bare level name, no game-object fields)
+  // wrote it, and the local transform alone.
+  zCGameLevel placed;
+  auto* prefab = static_cast<zCMultiGameObject*>(zNewInstance(*zCMultiGameObject::GetStaticMetaClass()));
+  prefab->m_sGoName = "Crates"_zl;
+  prefab->m_oLevelRef.Set("Prefabs"_zl, "Crates.level.zt"_zl);
+  prefab->m_v3Position = zCVec3(5.0f, 0.0f, 0.0f);
+  prefab->m_qRotation = zCQuaternion(0.0f, 0.6f, 0.0f, 0.8f);
+  auto* mover = static_cast<zCLocalTransformGo*>(zNewInstance(*zCLocalTransformGo::GetStaticMetaClass()));
+  mover->m_sGoName = "Mover"_zl;
+  mover->m_pLocalTransformedGo.SetTargetName("Crates"_zl);
+  mover->m_v3InitLocalTranslation = zCVec3(0.0f, 0.0f, 1.0f);
+  mover->m_qInitLocalRotation = zCQuaternion(0.6f, 0.0f, 0.0f, 0.8f);
+  mover->m_bActiveOnStart = true;
+  placed.m_vpGos.Append(prefab);
+  placed.m_vpGos.Append(mover);
+  Seed("level_stream", "cooked-prefab-local-transform", "\x04" + buffer(nullptr, nullptr, &placed));
+  Seed("level_stream", "text-prefab-local-transform", "\x04" + text(nullptr, nullptr, &placed));
+  ObjectSeed("zCMultiGameObject-1.5", *prefab);
+  ObjectSeed("zCLocalTransformGo-filled", *mover);
+  ObjectSeed("zCMultiGameObject-1.2", *prefab, [](std::string saved) {
+    // Up to 1.2: no game-object fields, the level as a bare name, no reference and no load flag.
+    const size_t version = saved.find("zCMultiGameObject[5720](1.5)");
+    if (version != std::string::npos) saved.replace(version, 28, "zCMultiGameObject[5720](1.2)");
+    const size_t fields = saved.find("txt|m_sGoName"), transform = saved.find("float|m_fX");
+    if (fields == std::string::npos || transform == std::string::npos) return saved;
+    const size_t fieldsLine = saved.rfind('\n', fields) + 1, transformLine = saved.rfind('\n', transform) + 1;
+    const std::string indent = saved.substr(fieldsLine, fields - fieldsLine);
+    saved.replace(fieldsLine, transformLine - fieldsLine, indent + "txt|sLevelName=Crates\n");
+    const size_t reference = saved.rfind('\n', saved.find("txt|m_sArchive")) + 1, close = saved.find("}", reference);
+    if (reference != 0 && close != std::string::npos) saved.erase(reference, saved.rfind('\n', close) + 1 - reference);
+    return saved;
   });
 
   // Camera stagings: an outer staging and an inner one of higher priority naming it as parent, and a

@@ -18,6 +18,7 @@
 #include "engine/components/zGoCptProjectile.h"
 #include "engine/components/zGoCptVirtualStick.h"
 #include "engine/components/zLightGo.h"
+#include "engine/components/zLocalTransformGo.h"
 #include "engine/components/zGoCptShadow.h"
 #include "engine/components/zMatrixGo.h"
 #include "engine/components/zObjectCineBlocs.h"

@@ -8,7 +8,7 @@
 
 // clang-format off
 #define Z_COMPONENTS_UNIT_CLASSES(ROW, LATER) \
-  ROW(zCPosRotGo) ROW(zCDynPosRotGo) ROW(zCMatrixGo) ROW(zCDynMatrixGo) ROW(zCExtentGo) \
+  ROW(zCPosRotGo) ROW(zCDynPosRotGo) ROW(zCLocalTransformGo) ROW(zCMatrixGo) ROW(zCDynMatrixGo) ROW(zCExtentGo) \
   ROW(zCBasicSoundGo) ROW(zCCineBlocCamAnim) ROW(zCCamAnimPointsCineBloc) ROW(zCCineBlocCamNoise) \
   ROW(zCCineBlocDummyAnim) ROW(zCShowHideCineBloc) ROW(zCCineBlocDelegate) ROW(zCCineBlocGameCall) \
   ROW(zCCineBlocObjectValueSet) ROW(zCGoCptShadow) ROW(zCGoCptGeometryAnim) ROW(zCGoCptAnimTrack) \
@@ -17,5 +17,5 @@
   ROW(zCGoCptLensFlareRuntime) ROW(zCLensFlareSettingsGo) ROW(zCLightLensFlareGo) ROW(zCBaseLightGo) \
   ROW(zCLightOverrideCineBloc) ROW(zCCameraGameObject) ROW(zCCameraSceneContext) \
   ROW(zCEmitedProjectile) ROW(zCProjectileEmitter) ROW(zCGoCptProjectile) ROW(zCGoCptDetect) \
-  ROW(zCGoCptFollowPath) ROW(zCGoCptVirtualStick) ROW(zCGoBoneAttach)
+  ROW(zCGoCptFollowPath) ROW(zCGoCptVirtualStick) ROW(zCGoBoneFollow) ROW(zCGoBoneAttach)
 // clang-format on

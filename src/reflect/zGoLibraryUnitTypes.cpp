@@ -17,6 +17,7 @@
 #include "engine/golibrary/zDetectorGo.h"
 #include "engine/golibrary/zGoDelegateCall.h"
 #include "engine/golibrary/zMaterialDef.h"
+#include "engine/golibrary/zMultiGameObject.h"
 #include "engine/golibrary/zScriptParameter.h"
 #include "engine/golibrary/zScriptValueGo.h"
 #include "engine/golibrary/zTimerGo.h"
@@ -29,10 +30,12 @@ namespace {
 
 constexpr zSMetaTypeAnnouncement kGoLibraryUnitClasses[] = Z_META_ANNOUNCEMENTS(Z_GO_LIBRARY_UNIT_CLASSES);
 constexpr zSMetaTypeAnnouncement kGoLibraryCallClasses[] = Z_META_ANNOUNCEMENTS(Z_GO_LIBRARY_CALL_CLASSES);
+constexpr zSMetaTypeAnnouncement kGoLibraryStateClasses[] = Z_META_ANNOUNCEMENTS(Z_GO_LIBRARY_STATE_CLASSES);
 
 }  // namespace
 
 void zAnnounceGoLibraryUnitTypes() {
   zAnnounceMetaTypes(kGoLibraryUnitClasses);
   zAnnounceMetaTypes(kGoLibraryCallClasses);
+  zAnnounceMetaTypes(kGoLibraryStateClasses);
 }

@@ -25,4 +25,6 @@
 // The effect library's calls that the logic objects' signals run, announced after the unit above so
 // that its fixed order stays: the invoke-method call and the argument record it is saved beside.
 #define Z_GO_LIBRARY_CALL_CLASSES(ROW, LATER) ROW(zCGoDelegateCall) ROW(zCGoDelegateCallArgument)
+// The effect library's saved states, after the calls: the prefab's, which state saves make by id.
+#define Z_GO_LIBRARY_STATE_CLASSES(ROW, LATER) ROW(zCMultiGameObjectState)
 // clang-format on

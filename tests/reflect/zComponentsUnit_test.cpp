@@ -20,14 +20,15 @@ namespace {
 
 // The unit's classes in the unit's order.
 const char* const kUnitClasses[] = {
-    "zCPosRotGo", "zCDynPosRotGo", "zCMatrixGo", "zCDynMatrixGo", "zCExtentGo", "zCBasicSoundGo", "zCCineBlocCamAnim",
+    "zCPosRotGo", "zCDynPosRotGo", "zCLocalTransformGo", "zCMatrixGo", "zCDynMatrixGo", "zCExtentGo", "zCBasicSoundGo",
+    "zCCineBlocCamAnim",
     "zCCamAnimPointsCineBloc", "zCCineBlocCamNoise", "zCCineBlocDummyAnim", "zCShowHideCineBloc", "zCCineBlocDelegate",
     "zCCineBlocGameCall", "zCCineBlocObjectValueSet", "zCGoCptShadow", "zCGoCptGeometryAnim", "zCGoCptAnimTrack",
     "zCGoCptAnimDic", "zCGoCptParticleEffect", "zCGoCpt3dText", "zCGoCptLightBase", "zCGoCptSpotLight",
     "zCGoCptOmniLight", "zCGoCptDirectionnalLight", "zCGoCptLensFlare", "zCGoCptLensFlareRuntime",
     "zCLensFlareSettingsGo", "zCLightLensFlareGo", "zCBaseLightGo", "zCLightOverrideCineBloc", "zCCameraGameObject",
     "zCCameraSceneContext", "zCEmitedProjectile", "zCProjectileEmitter", "zCGoCptProjectile",
-    "zCGoCptDetect", "zCGoCptFollowPath", "zCGoCptVirtualStick", "zCGoBoneAttach",
+    "zCGoCptDetect", "zCGoCptFollowPath", "zCGoCptVirtualStick", "zCGoBoneFollow", "zCGoBoneAttach",
 };
 
 std::string UnitText(const zCString& text) { return std::string(text.GetText(), text.GetLength()); }

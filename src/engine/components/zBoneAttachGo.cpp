@@ -1,5 +1,6 @@
 #include "engine/components/zBoneAttachGo.h"
 
+#include "common/math/zDrawParams.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zReflectMembers.h"
 
@@ -27,10 +28,15 @@ void zCBoneAttachGo::StaticConstructor(zCMetaClass* meta) {
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCBoneAttachGo, "a bone attach object's data is damaged or cut short")
 
 void zCBoneAttachGo::Attach() {
-  if (m_oBoneAttach.IsBoneFound()) m_bAttached = true;
+  if (!m_oBoneAttach.IsBoneFound()) return;
+  zCBoneAttachGoList::Join(this);
+  m_bAttached = true;
 }
 
-void zCBoneAttachGo::Detach() { m_bAttached = false; }
+void zCBoneAttachGo::Detach() {
+  m_bAttached = false;
+  zCBoneAttachGoList::Leave(this);
+}
 
 void zCBoneAttachGo::Sc_ToggleAttachement() {
   if (m_bAttached)
@@ -53,4 +59,45 @@ void zCBoneAttachGo::Sc_Attach() {
 
 void zCBoneAttachGo::Sc_Detach() {
   if (m_bAttached) Detach();
+}
+
+void zCBoneAttachGo::Register() {
+  zIImmaterialGo::Register();
+  m_oBoneAttach.BindPointers();
+}
+
+void zCBoneAttachGo::PostRegister() {
+  zIImmaterialGo::PostRegister();
+  m_oBoneAttach.RefreshAll();
+}
+
+void zCBoneAttachGo::Unregister() {
+  // Unregistered without a stop: the list must not keep an object whose pointers are gone.
+  if (m_bAttached) Detach();
+  m_oBoneAttach.Unbind();
+  zIImmaterialGo::Unregister();
+}
+
+void zCBoneAttachGo::Start() {
+  zIImmaterialGo::Start();
+  if (m_bAttachedOnStart) Attach();
+}
+
+void zCBoneAttachGo::Stop() {
+  if (m_bAttached) Detach();
+  zIImmaterialGo::Stop();
+}
+
+void zCBoneAttachGo::Step(const zSTimePair*) {
+  m_oBoneAttach.Apply();
+  if (!m_bSyncVisibility) return;
+  zCGameObject* owner = m_oBoneAttach.m_pTarget.GetBoundTarget();
+  zCGameObject* attached = m_oBoneAttach.m_pAttached.GetBoundTarget();
+  if (owner && attached) attached->SetVisible(owner->IsVisible());
+}
+
+void zCBoneAttachGo::DrawDebug(zIDebugDrawer& drawer) { m_oBoneAttach.DrawDebug(drawer, zCColor(1.0f, 1.0f, 1.0f, 1.0f)); }
+
+void zCBoneAttachGo::DrawSelection(zIDebugDrawer& drawer, const zSGoDrawParams& params) {
+  m_oBoneAttach.DrawDebug(drawer, params.m_cColor);
 }

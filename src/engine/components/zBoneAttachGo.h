@@ -6,6 +6,7 @@
 #include "common/core/zTypes.h"
 #include "engine/components/zGoBoneAttach.h"
 #include "engine/game/zPosRotGo.h"
+#include "engine/golibrary/zGoListUpdater.h"
 
 class zCBoneAttachGo : public zIImmaterialGo {
   Z_REFLECT_OBJECT(zCBoneAttachGo, zIImmaterialGo, 0x7282682, concrete)
@@ -25,6 +26,7 @@ class zCBoneAttachGo : public zIImmaterialGo {
   bool Serialize(zISerializer& serializer) override;
 
   // In force only when both objects are bound and the bone is found; refused silently otherwise.
+  // While in force the object sits in its scene's list of bone attach objects.
   void Attach();
   void Detach();
   bool IsAttached() const { return m_bAttached; }
@@ -36,6 +38,21 @@ class zCBoneAttachGo : public zIImmaterialGo {
   void Sc_Attach();
   void Sc_Detach();
 
+  // Binding at Register lets the objects that register later still be found by the refresh of
+  // PostRegister; Unregister unbinds for good.
+  void Register() override;
+  void PostRegister() override;
+  void Unregister() override;
+  void Start() override;
+  void Stop() override;
+
+  // The line from the attached object to its bone, in white, or in the selection's colour.
+  void DrawDebug(zIDebugDrawer& drawer) override;
+  void DrawSelection(zIDebugDrawer& drawer, const zSGoDrawParams& params) override;
+
+  // One frame of an attached object: onto the bone, then (when asked) the bone owner's visibility.
+  void Step(const zSTimePair* time);
+
   zCGoBoneAttach m_oBoneAttach;
   bool m_bAttachedOnStart = true;
   bool m_bSyncVisibility = false;
@@ -43,3 +60,6 @@ class zCBoneAttachGo : public zIImmaterialGo {
  private:
   bool m_bAttached = false;  // a run state, never saved
 };
+
+// Runs after every other list of the scene, so that the bone owner has moved for the frame.
+using zCBoneAttachGoList = zCTGoListUpdater<zCBoneAttachGo, kBoneAttachGoList, &zCBoneAttachGo::Step>;

@@ -1,5 +1,7 @@
 #include "engine/components/zGoBoneAttach.h"
 
+#include "common/math/zDebugDrawer.h"
+#include "common/math/zDrawParams.h"
 #include "common/math/zMatrix4.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zSerializer.h"
@@ -23,13 +25,43 @@ bool IsIdentity(const zCQuaternion& q) { return q.m_fX == 0.0f && q.m_fY == 0.0f
 
 }  // namespace
 
+// ---------------------------------------------------------------------------------------------------
+// Bone follow
+
+void zCGoBoneFollow::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Bone follow"_zl);
+  meta->SetIcon("@ui\\bone-follow-16.png"_zl);
+}
+
+bool zCGoBoneFollow::Serialize(zISerializer& serializer) {
+  return m_pTarget.Serialize(serializer) && zSerialize(serializer, m_sBoneName, "m_sBoneName");
+}
+
+bool zCGoBoneFollow::Refresh() {
+  m_pTarget.Refresh();
+  if (!m_pTarget.GetBoundTarget()) {
+    ForgetBone();
+    return false;
+  }
+  if (m_pTarget.GetBoundTarget() != m_pBoneTarget || m_iBoneIndex == -1) return FindBone();
+  return true;
+}
+
+void zCGoBoneFollow::ForgetBone() {
+  m_iBoneIndex = -1;
+  m_pBoneObject = nullptr;
+  m_pBoneTarget = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Bone attach
+
 void zCGoBoneAttach::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Bone attach"_zl);
   meta->SetIcon("@ui\\bone-follow-16.png"_zl);
 }
 
-zCGoBoneAttach::zCGoBoneAttach(zIUniqueNameAccess* owner)
-    : m_pTarget(owner, zGOPTR_SCOPE_NONE), m_pAttached(owner, zGOPTR_SCOPE_NONE) {}
+zCGoBoneAttach::zCGoBoneAttach(zIUniqueNameAccess* owner) : zCGoBoneFollow(owner), m_pAttached(owner, zGOPTR_SCOPE_NONE) {}
 
 bool zCGoBoneAttach::Serialize(zISerializer& serializer) {
   const bool saving = serializer.IsSaving();
@@ -42,7 +74,7 @@ bool zCGoBoneAttach::Serialize(zISerializer& serializer) {
     version = 0;
   }
   serializer.AddIndent(1);
-  bool ok = m_pTarget.Serialize(serializer) && zSerialize(serializer, m_sBoneName, "m_sBoneName");
+  bool ok = zCGoBoneFollow::Serialize(serializer);
   serializer.AddIndent(-1);
   if (!ok) return false;
   serializer.AddIndent(1);
@@ -70,30 +102,22 @@ void zCGoBoneAttach::Bind() {
 }
 
 bool zCGoBoneAttach::Refresh() {
-  zCGameObject* before = m_pTarget.GetBoundTarget();
-  m_pTarget.Refresh();
+  const bool found = zCGoBoneFollow::Refresh();
   m_pAttached.Refresh();
-  zCGameObject* target = m_pTarget.GetBoundTarget();
-  if (!target) {
-    m_iBoneIndex = -1;
-    m_pBoneObject = nullptr;
-    return false;
-  }
-  if (target != before || m_iBoneIndex == -1) return FindBone();
-  return true;
+  return found;
 }
 
 void zCGoBoneAttach::Unbind() {
   m_pTarget.Deactivate();
   m_pAttached.Deactivate();
-  m_iBoneIndex = -1;
-  m_pBoneObject = nullptr;
+  ForgetBone();
 }
 
-bool zCGoBoneAttach::FindBone() {
+bool zCGoBoneFollow::FindBone() {
   m_iBoneIndex = -1;
   m_pBoneObject = nullptr;
   zCGameObject* target = m_pTarget.GetBoundTarget();
+  m_pBoneTarget = target;
   if (m_sBoneName.GetLength() == 0 || !target) return false;
   const zCMetaClass* geometryClass = zCGoCptGeometry::GetStaticMetaClass();
   for (zCGoComponent* component : target->m_vpComponents) {
@@ -143,4 +167,21 @@ void zCGoBoneAttach::Apply() {
   }
   attached->SetPos(point);
   if (m_bRotation) attached->SetRot(rotation);
+}
+
+zCVec3 zCGoBoneFollow::GetBoneWorldPosition() const {
+  const zCGameObject* target = m_pTarget.GetBoundTarget();
+  const zCTArray<zCMatrix4>& bones = m_pBoneObject->GetBoneMatrices().m_vMatrices;
+  if (!target || m_iBoneIndex < 0 || zUInt32(m_iBoneIndex) >= bones.GetCount()) return zCVec3::Zero;
+  zCVec3 point;
+  zCMatrix4::TransformPoint(point, bones[zUInt32(m_iBoneIndex)].GetTranslation(), PlacementOf(target->GetRot(), target->GetPos()));
+  return point;
+}
+
+void zCGoBoneAttach::DrawDebug(zIDebugDrawer& drawer, const zCColor& colour) const {
+  const zCGameObject* target = m_pTarget.GetBoundTarget();
+  const zCGameObject* attached = m_pAttached.GetBoundTarget();
+  if (!target || !attached || m_iBoneIndex == -1 || !m_pBoneObject) return;
+  if (!attached->IsVisible() || !target->IsVisible()) return;
+  drawer.DrawLineColoured(attached->GetPos(), GetBoneWorldPosition(), 1.0f, colour, zSDrawParams());
 }

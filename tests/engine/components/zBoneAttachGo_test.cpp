@@ -1,10 +1,14 @@
 // The bone attach object: its class block as the registry holds it, the script methods that put the
-// attachment in force only over a bound pair and a found bone, and its saved versions.
+// attachment in force only over a bound pair and a found bone, its saved versions, and its life in
+// a scene (attached at start, placed last in the frame, the owner's visibility, stop and unregister).
 
 #include "engine/components/zBoneAttachGo.h"
 
+#include "common/math/zDrawParams.h"
+#include "common/math/zRecordingDrawer.h"
 #include "common/reflection/zValueHolder.h"
 #include "engine/particles/zAnimGraphic3dObject.h"
+#include "zBoneRigTestScene.h"
 #include "zComponentLoadCheck.h"
 #include "zTestClassBlock.h"
 #include "zTestRegistry.h"
@@ -183,4 +187,150 @@ TEST(zBoneAttachGo, ADamagedOrCutFileLeavesTheObjectItIsReadIntoAsItWas) {
         EXPECT_TRUE(target.m_bAttachedOnStart);
         EXPECT_FALSE(target.m_bSyncVisibility);
       });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// In a scene: the object binds at Register, finds the bone at PostRegister, attaches at Start and
+// places the crate on the bone of "Robot" once per frame, after the scene's other lists.
+
+// A stand-in for the logic objects of the lists that run before: it records where the crate was
+// when it ran and then moves the bone owner one metre along X.
+struct zSOrderProbe {
+  zCGameScene* m_pScene;
+  zCPosRotGo* m_pOwner;
+  zCDynPosRotGo* m_pCrate;
+  std::vector<zFloat>* m_pSeen;
+  void Step(const zSTimePair*) {
+    m_pSeen->push_back(m_pCrate->m_v3CurPos.m_fX);
+    m_pOwner->SetPosition(m_pOwner->GetPosition() + zCVec3(1.0f, 0.0f, 0.0f));
+  }
+};
+using zCProbeDetectors = zCTGoListUpdater<zSOrderProbe, kDetectorGoList, &zSOrderProbe::Step>;
+using zCProbeSignals = zCTGoListUpdater<zSOrderProbe, kBasicSignalGoList, &zSOrderProbe::Step>;
+using zCProbeCameras = zCTGoListUpdater<zSOrderProbe, kCameraGoList, &zSOrderProbe::Step>;
+using zCProbeStagings = zCTGoListUpdater<zSOrderProbe, kCameraStagingGoList, &zSOrderProbe::Step>;
+
+class BoneAttachGoScene : public zCBoneRigTestScene {
+ protected:
+  void SetUp() override {
+    BuildBoneRigRegistry();
+    zCBoneRigTestScene::SetUp();
+    Place(&m_oObject, "Attach");
+    m_oObject.m_oBoneAttach.m_pTarget.SetTargetName("Robot"_zl);
+    m_oObject.m_oBoneAttach.m_pAttached.SetTargetName("Crate"_zl);
+    m_oObject.m_oBoneAttach.m_sBoneName = "bone"_zl;
+    m_oObject.m_oBoneAttach.m_bRotation = false;
+  }
+  void TearDown() override {
+    for (zCGameObject* object : m_vpStarted) object->Stop();
+    zCBoneRigTestScene::TearDown();
+  }
+  // The attach object registers first, as a level may order it: the refresh of PostRegister finds
+  // what Register could not.
+  void RegisterAndStart() {
+    for (zCGameObject* object : {static_cast<zCGameObject*>(&m_oObject), static_cast<zCGameObject*>(&m_oTarget),
+                                 static_cast<zCGameObject*>(&m_oCrate)})
+      Register(object);
+    m_oObject.PostRegister();
+    for (zCGameObject* object : {static_cast<zCGameObject*>(&m_oTarget), static_cast<zCGameObject*>(&m_oCrate),
+                                 static_cast<zCGameObject*>(&m_oObject)}) {
+      object->Start();
+      m_vpStarted.insert(m_vpStarted.begin(), object);
+    }
+    m_oCrate.SetPos(zCVec3(-5.0f, -5.0f, -5.0f));
+  }
+
+  zCBoneAttachGo m_oObject;
+  std::vector<zCGameObject*> m_vpStarted;
+};
+
+TEST_F(BoneAttachGoScene, AnAttachedObjectIsPlacedAfterEveryDetectorSignalCameraAndStagingOfTheFrame) {
+  RegisterAndStart();
+  ASSERT_TRUE(m_oObject.IsAttached());
+  ASSERT_NE(zCBoneAttachGoList::Find(m_oScene), nullptr);
+
+  std::vector<zFloat> seen;
+  zSOrderProbe probe{&m_oScene, &m_oTarget, &m_oCrate, &seen};
+  zCProbeDetectors::Join(&probe);
+  zCProbeSignals::Join(&probe);
+  zCProbeCameras::Join(&probe);
+  zCProbeStagings::Join(&probe);
+  RunFrame();
+  EXPECT_EQ(seen, (std::vector<zFloat>{-5.0f, -5.0f, -5.0f, -5.0f})) << "nothing placed the crate before the probes";
+  EXPECT_EQ(m_oCrate.m_v3CurPos, zCVec3(15.0f, 2.0f, 3.0f)) << "the bone where the four probes left its owner";
+  for (auto leave : {&zCProbeDetectors::Leave, &zCProbeSignals::Leave, &zCProbeCameras::Leave, &zCProbeStagings::Leave})
+    leave(&probe, false);
+}
+
+TEST_F(BoneAttachGoScene, WithSyncVisibilityTheAttachedObjectTakesTheOwnersVisibilityOnTheNextFrame) {
+  for (bool sync : {true, false}) {
+    m_oObject.m_bSyncVisibility = sync;
+    RegisterAndStart();
+    ASSERT_TRUE(m_oObject.IsAttached());
+    m_oTarget.SetVisible(false);
+    EXPECT_TRUE(m_oCrate.IsVisible()) << "not before the frame";
+    RunFrame();
+    EXPECT_EQ(m_oCrate.IsVisible(), !sync) << sync;
+    m_oTarget.SetVisible(true);
+    RunFrame();
+    EXPECT_TRUE(m_oCrate.IsVisible()) << sync;
+    for (zCGameObject* object : m_vpStarted) object->Stop();
+    m_vpStarted.clear();
+    for (zCGameObject* object : m_vpRegistered) object->Unregister();
+    m_vpRegistered.clear();
+  }
+}
+
+TEST_F(BoneAttachGoScene, StopDetachesAndUnregisterLeavesNothingToAttachTo) {
+  RegisterAndStart();
+  ASSERT_TRUE(m_oObject.IsAttached());
+  m_oObject.Stop();
+  std::erase(m_vpStarted, &m_oObject);
+  EXPECT_FALSE(m_oObject.IsAttached());
+  EXPECT_EQ(zCBoneAttachGoList::Find(m_oScene), nullptr) << "the list goes with its last member";
+  m_oCrate.SetPos(zCVec3::Zero);
+  RunFrame();
+  EXPECT_EQ(m_oCrate.m_v3CurPos, zCVec3::Zero);
+
+  m_oObject.m_bAttachedOnStart = false;
+  m_oObject.Start();
+  EXPECT_FALSE(m_oObject.IsAttached());
+  m_oObject.Sc_Attach();
+  EXPECT_TRUE(m_oObject.IsAttached());
+  m_oObject.Unregister();
+  std::erase(m_vpRegistered, &m_oObject);
+  EXPECT_FALSE(m_oObject.IsAttached()) << "unregistered while attached";
+  EXPECT_EQ(zCBoneAttachGoList::Find(m_oScene), nullptr);
+  EXPECT_FALSE(m_oObject.m_oBoneAttach.m_pTarget.IsBound());
+  m_oObject.Sc_Attach();
+  EXPECT_FALSE(m_oObject.IsAttached());
+  m_oObject.Stop();
+}
+
+TEST_F(BoneAttachGoScene, ABoneThatNoGeometryKnowsLeavesTheObjectDetachedAtStart) {
+  m_oObject.m_oBoneAttach.m_sBoneName = "tail"_zl;
+  RegisterAndStart();
+  EXPECT_FALSE(m_oObject.IsAttached());
+  EXPECT_EQ(zCBoneAttachGoList::Find(m_oScene), nullptr);
+  m_oObject.Sc_Attach();
+  EXPECT_FALSE(m_oObject.Sc_IsAttached());
+  RunFrame();
+  EXPECT_EQ(m_oCrate.m_v3CurPos, zCVec3(-5.0f, -5.0f, -5.0f));
+}
+
+TEST_F(BoneAttachGoScene, ItsDebugLineRunsFromTheAttachedObjectToTheBoneWhileBothAreShown) {
+  RegisterAndStart();
+  RunFrame();
+  zCRecordingDrawer drawer;
+  m_oObject.DrawDebug(drawer);
+  zSGoDrawParams selected;
+  selected.m_cColor = zCColor(1.0f, 0.0f, 0.0f, 1.0f);
+  m_oObject.DrawSelection(drawer, selected);
+  ASSERT_EQ(drawer.Ops(), (std::vector<std::string>{"LineColoured", "LineColoured"}));
+  EXPECT_EQ(drawer.calls[0].points[1], zCVec3(11.0f, 2.0f, 3.0f)) << "the bone on its owner";
+  EXPECT_EQ(drawer.calls[1].colour, zCColor(1.0f, 0.0f, 0.0f, 1.0f));
+  m_oTarget.SetVisible(false);
+  drawer.calls.clear();
+  m_oObject.DrawDebug(drawer);
+  EXPECT_TRUE(drawer.calls.empty()) << "the bone owner hidden";
 }

@@ -61,8 +61,9 @@ inline void zAddGeometryTestQuad(zSTriangleMesh& mesh, const zCVec3& a, const zC
 }
 
 // A geometry file of that many meshes, each a unit cube centred on the origin in the colour, and,
-// for bones >= 0, a skeleton of that many bones.
-inline std::string zGeometryTestFile(int meshes, int bones, const zCColor& colour = zCColor(1.0f, 1.0f, 1.0f, 1.0f)) {
+// for bones >= 0, a skeleton of that many bones, all of that name.
+inline std::string zGeometryTestFile(int meshes, int bones, const zCColor& colour = zCColor(1.0f, 1.0f, 1.0f, 1.0f),
+                                     const char* boneName = "bone") {
   zCGeometry geometry;
   for (int i = 0; i < meshes; ++i) {
     zCResourceHandle& handle = geometry.m_vMeshes.AppendDefault();
@@ -83,7 +84,7 @@ inline std::string zGeometryTestFile(int meshes, int bones, const zCColor& colou
     zGetResource(zCResourceRef(">DYN"_zl, zEmptyViewA, zCSkeleton::GetStaticMetaClass()), zGetSkeletonManager(), 0,
                  geometry.m_hSkeleton);
     auto* skeleton = static_cast<zCSkeleton*>(geometry.m_hSkeleton.Peek());
-    for (int i = 0; i < bones; ++i) skeleton->AddBone("bone"_zl).m_uParentId = i == 0 ? zCBone::kNoParent : zUInt32(i - 1);
+    for (int i = 0; i < bones; ++i) skeleton->AddBone(zCStringView::FromSz(boneName)).m_uParentId = i == 0 ? zCBone::kNoParent : zUInt32(i - 1);
     skeleton->Rebuild();
   }
   geometry.UpdateBox();

@@ -7,6 +7,7 @@
 #include "common/math/zRecordingDrawer.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zReflectMembers.h"
+#include "engine/app/zGame.h"
 #include "engine/cine/zCineTestBlocs.h"
 #include "engine/cine/zCinematic.h"
 #include "engine/app/zGame.h"
