@@ -11,6 +11,8 @@
 #include "engine/audio/zSound.h"
 #include "engine/game/zGoPtr.h"
 #include "engine/scene3d/zGeometry.h"
+#include "game/flow/zVhStatsSampleGo.h"
+#include "game/hud/zVhWindowRecords.h"
 #include "game/run/zVhParticleGo.h"
 #include "game/run/zVhProjectileSettings.h"
 #include "game/run/zVhRunEntity.h"

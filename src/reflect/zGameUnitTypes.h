@@ -23,7 +23,7 @@
   LATER(zCVhCardDesc) LATER(zCVhProgressBoard) LATER(zCVhBuildButton) LATER(zCVhShipToolTip) LATER(zCVhHexMenu) \
   LATER(zCVhBlinkPicture) LATER(zCVhRunEntitySettings) ROW(zCVhRunEntity) LATER(zCVhBasicEntitySettings) \
   LATER(zCVhBasicEntity) LATER(zCVhSteeringEntitySettings) LATER(zCVhSteeringEntity) LATER(zCVhBonusSettings) \
-  LATER(zCVhBonus) LATER(zCVhOption) LATER(zCVhScrollBar) LATER(zCVhLogbook) LATER(zCVhCampaignGs) \
+  LATER(zCVhBonus) ROW(zCVhOption) LATER(zCVhScrollBar) ROW(zCVhLogbook) LATER(zCVhCampaignGs) \
   LATER(zCVhShipHexPowerGenSettings) LATER(zCVhShipHexPowerGen) LATER(zCVhLogbookListButton) \
   LATER(zIVhRunEntityGo) ROW(zCVhProjectileSettings) LATER(zCVhProjectile) LATER(zCVhDebugDrawSettings) \
   LATER(zCVhZoneStrikeAbility) LATER(zCVhActionIndicator) LATER(zCVhGroupToolTip) LATER(zCVhOffscreenIcon) \
@@ -50,7 +50,7 @@
   LATER(zCVhCreditsGs) LATER(zCVhHexActionToolTip) LATER(zCVhShipHexSentrySettings) LATER(zCVhShipHexSentry) \
   LATER(zCVhShipHexEmptySettings) LATER(zCVhShipHexEmpty) LATER(zCVhShipHexFactorySettings) \
   LATER(zCVhShipHexFactory) LATER(zCVhShipHexShieldSettings) LATER(zCVhShipHexShield) LATER(zCVhShipHexCargoGo) \
-  LATER(zCVhStatsSampleGo) LATER(zCVhBackGroundSwapGo) LATER(zCVhLogoGs) LATER(zCVhPauseMenuGs) \
+  ROW(zCVhStatsSampleGo) LATER(zCVhBackGroundSwapGo) LATER(zCVhLogoGs) LATER(zCVhPauseMenuGs) \
   LATER(zCVhStartMenuBoard) ROW(zIGoPtr) ROW_OF(ResourceRef, zCMusic) LATER(zCVhShipHexCommandGo) \
   LATER(zCVhShipHexPowerGenGo) LATER(zCVhShipHexFactoryGo) LATER(zCVhShipHexThrusterGo) \
   LATER(zCVhShipHexShieldGo) LATER(zCVhShipHexStdGunGo) LATER(zCVhShipHexEmptyGo) LATER(zCVhShipHexSentryGo) \

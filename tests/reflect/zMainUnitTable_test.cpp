@@ -95,6 +95,7 @@
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhGlobalPositioningNode.h"
 #include "game/hud/zVhManualMesh.h"
+#include "game/hud/zVhWindowRecords.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhLocator.h"
 #include "game/run/zVhParticlesOnLocator.h"
