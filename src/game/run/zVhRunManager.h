@@ -1,22 +1,51 @@
 #pragma once
-// The run manager, one per game scene: it coordinates a run. For now it holds the collision and HUD
-// managers it embeds, the scene, the run camera, the track and the main entity, and attaches the
-// camera to the scene's camera context; the update, the entities and the projectiles join it with
-// the run.
+// The run manager, one per game scene: it coordinates a run. It owns the run's managers (collisions,
+// projectiles, bonuses, message boxes, the ability launcher, the HUD), the roots of the three
+// factions under the world root, the lists of live entities, AI ships and spawned entity groups, the
+// run's time factor and the crew's spoken acknowledgements. The scene drives it: Init when it
+// starts, Update once a frame, UpdateWorld in fixed sub-steps, Stop when it stops.
 
+#include "common/core/zArray.h"
+#include "common/core/zFrameUpdater.h"
+#include "common/core/zNodeList.h"
+#include "common/core/zString.h"
+#include "common/math/zRandom.h"
+#include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
 #include "game/hud/zVhGameUiManager.h"
+#include "game/hud/zVhGlobalPositioningNode.h"
 #include "game/run/zVhRunCollision.h"
 
 class zCGameScene;
+class zCVhAIShip;
+class zCVhLibraryGo;
+class zCVhLevelSettingsGo;
+class zCVhPlayer;
 class zCVhRunCamera;
 class zCVhRunEntity;
+class zCVhRunEntityGroup;
 class zCVhRunTrack;
+class zIDebugDrawer;
+
+// One frame of the run: its step and running time, and the time factor the scene ran it at.
+struct zSVhRunTime {
+  zFloat m_fDt = 0.0f;
+  zFloat m_fTime = 0.0f;
+  zFloat m_fTimeFactor = 1.0f;
+};
 
 class zCVhRunManager {
   Z_REFLECT_OBJECT(zCVhRunManager, zCNullClass, 0x3fb4656, concrete)
 
  public:
+  // The entity, AI-ship and group lists are intrusive: the objects carry the links.
+  template <class T>
+  class zCTList : public zCTIntrusiveList<T> {};
+
+  // Loot kinds.
+  static constexpr zInt32 kLootNut = 0;
+  static constexpr zInt32 kLootSpaceCredit = 1;
+
   static void StaticConstructor(zCMetaClass* meta);
 
   zCVhRunManager() = default;
@@ -25,17 +54,119 @@ class zCVhRunManager {
   // Detaches the camera, whose modifier the scene's camera context would otherwise keep.
   virtual ~zCVhRunManager();
 
+  // Keeps the scene, links the faction roots under the world root and makes the managers point
+  // back here; the library pointer is the owner's to set.
+  virtual void Init(zCGameScene* pScene);
+  // Empties what the run left (bonuses, projectiles, message boxes, abilities, HUD) and unlinks the
+  // faction roots, so that Init can run again for the next run.
+  virtual void Stop();
+  // Once a frame, in the run's time.
+  virtual void Update(const zSVhRunTime& time);
+  // Once a world sub-step.
+  virtual void UpdateWorld(const zSTimePair& time);
+  virtual void DebugDraw(zIDebugDrawer& drawer);
+
+  // Stores the factor and the held flag and writes the factor into the scene.
+  void SetTimeFactor(zFloat fFactor, bool bHeld);
+  // Factor 1 and the held flag cleared; a restart also resets the main entity.
+  void ResetTimeFactor(bool bRestart = false);
+
+  // Appends the roots of the factions hostile to the faction: none for -1.
+  void GetHostileEntityLists(zInt32 iFaction, zCVhGlobalPositioningNode::zCNodeArray& roots);
+  zCVhGlobalPositioningNode* GetFactionRoot(zInt32 iFaction);
+
+  void AddEntity(zCVhRunEntity* pEntity);
+  void RemoveEntity(zCVhRunEntity* pEntity);
+  void AddAiShip(zCVhAIShip* pShip);
+  void RemoveAiShip(zCVhAIShip* pShip);
+  void AddEntityGroup(zCVhRunEntityGroup* pGroup);
+  void DestroyEntityGroup(zCVhRunEntityGroup* pGroup);
+  void AddBoardingShip(zCVhAIShip* pShip);
+  void RemoveBoardingShip(zCVhAIShip* pShip);
+
+  // The first engaged enemy brings the combat music in and the mission music out; the last one
+  // leaving turns them back.
+  void AddEngagedEnemy(zCVhAIShip* pShip);
+  void RemoveEngagedEnemy(zCVhAIShip* pShip);
+
   // Points the camera back here, resets it for the warm-up and hands its view to the scene's camera
   // context; a camera attached before is detached first.
   void AttachCamera(zCVhRunCamera* pCamera);
   void DetachCamera();
 
+  // Bonuses worth the value in the loot kind's denominations, largest first, thrown out around the
+  // position and listed as the entity's loot.
+  void SpawnLoot(zFloat fValue, zInt32 iLootKind, zCVhRunEntity* pEntity, const zCVec3& position);
+  void SpawnBonus(const zCVec3& position, const zCVec3& velocity, zCVhRunEntity* pEntity);
+
+  // Crew lines.
+  void PlayAckOk();
+  void PlayAckCantBuild();
+  void PlayAckNoRivet();
+  void PlayAck(const zCStringView& line);
+  void PlayJobsDone();
+  void QueueHexDestroyedVoice();
+  void QueuePirateDestroyedVoice();
+  void UpdateVoices(zFloat fDt);
+
   zCVhRunCollisionManager m_oCollisionManager;
   zCVhGameUiManager m_oHudManager;
+
+  zCVhGlobalPositioningNode m_oWorldRoot;
+  zCVhGlobalPositioningNode m_aoFactionRoots[3];
+
   zCGameScene* m_pScene = nullptr;
-  zCVhRunCamera* m_pCamera = nullptr;
+  // The current player profile; the campaign sets it.
+  zCVhPlayer* m_pPlayer = nullptr;
+  zCVhLevelSettingsGo* m_pLevelSettings = nullptr;
+  zCTArray<zCVhAIShip*> m_apBoardingShips;
+  zCTArray<zCVhAIShip*> m_apEngagedEnemies;
+
+  zFloat m_fTimeFactor = 1.0f;
+  bool m_bTimeFactorHeld = false;
+
+  // The line waiting for its delay; empty when none.
+  zCString m_sPendingVoice;
+  zFloat m_fPendingVoiceDelay = 0.0f;
+  zFloat m_fAckCooldown = 0.0f;
+  zFloat m_fHexDestroyedCooldown = 0.0f;
+  zFloat m_fPirateDestroyedCooldown = 0.0f;
+
+  // Set by the power generator's build frenzy for the hexes built meanwhile.
+  zFloat m_fHexNutCostFactor = 1.0f;
+  zFloat m_fBuildTimeFactor = 1.0f;
+
   zCVhRunTrack* m_pTrack = nullptr;
+  // The running mission's place in the library's mission list; -1 outside a mission.
+  zInt32 m_iMissionIndex = -1;
+  zCVhLibraryGo* m_pLibrary = nullptr;
+  // Both raised while the run is held (an intro start, an approach cinematic): no crew voices are
+  // queued then.
+  bool m_bHold = false;
+  bool m_bSecondHold = false;
+  zCVhAIShip* m_pTargetShip = nullptr;
+
+  zCVhRunCamera* m_pCamera = nullptr;
   zCVhRunEntity* m_pMainEntity = nullptr;
+  zCTList<zCVhRunEntity> m_oEntities;
+  zCTList<zCVhAIShip> m_oAiShips;
+  zCTList<zCVhRunEntityGroup> m_oGroups;
+
   // The player's switch for the ranges and gauges that ships draw around their hexes.
   bool m_bRangeDisplay = true;
+
+ private:
+  // Whether an acknowledgement may play now.
+  bool MayAcknowledge() const;
+  void PlayLine(const zCStringView& line);
+  void QueueDestroyedVoice(const zCStringView& line, zFloat fHexCooldown, zFloat fPirateCooldown, zFloat fAckCooldown);
+
+  // One generator per kind of crew line, so that each kind walks through its variants on its own;
+  // each draws on every call, also when nothing is played.
+  zCRandom m_oOkVoices;
+  zCRandom m_oCantBuildVoices;
+  zCRandom m_oNoRivetVoices;
+  zCRandom m_oJobsDoneVoices;
+  zCRandom m_oHexDestroyedVoices;
+  zCRandom m_oPirateDestroyedVoices;
 };
