@@ -91,6 +91,7 @@
 #include "engine/scene3d/zSceneGraph.h"
 #include "engine/ui/zUIWidgets.h"
 #include "engine/ui/zUIWindow.h"
+#include "game/flow/zVhGame.h"
 #include "game/flow/zVhGameScene.h"
 #include "game/flow/zVhLocalSettings.h"
 #include "game/flow/zVhPlayer.h"
