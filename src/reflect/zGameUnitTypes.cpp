@@ -11,6 +11,7 @@
 #include "engine/audio/zSound.h"
 #include "engine/game/zGoPtr.h"
 #include "engine/scene3d/zGeometry.h"
+#include "game/flow/zVhBackGroundSwapGo.h"
 #include "game/flow/zVhGlowRenderLayer.h"
 #include "game/flow/zVhStatsSampleGo.h"
 #include "game/hud/zVhWindowRecords.h"
