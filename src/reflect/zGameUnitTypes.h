@@ -15,7 +15,7 @@
 // clang-format off
 #define Z_GAME_UNIT_TYPES(ROW, LATER, ROW_OF, LATER_OF) \
   ROW(zCVhHexGridManager) LATER(zCVhPlayerShipSettings) LATER(zCVhPlayerShip) LATER(zCVhLevelSettingsGo) \
-  LATER(zCVhPlayerShipGo) LATER(zCVhDialogLine) LATER(zCVhCommunicationGo) LATER(zCVhMissionStartingAbility) \
+  LATER(zCVhPlayerShipGo) ROW(zCVhDialogLine) ROW(zCVhCommunicationGo) LATER(zCVhMissionStartingAbility) \
   LATER(zCVhMissionDataGo) LATER(zCVhTrackObjectGo) LATER(zCVhTrackMessageScreenGo) LATER(zCVhTrackCinematicGo) \
   LATER(zCVhShipHexCargoSettings) LATER(zCVhShipHexCargo) LATER(zCVhWindowLayer) LATER(zCVhPanelAnim) \
   LATER(zCVhBoard) LATER(zIVhAbilitySettings) LATER(zIVhAbility) LATER(zCVhBuildHexAbilitySettings) \
