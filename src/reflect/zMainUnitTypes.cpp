@@ -93,6 +93,7 @@
 #include "engine/ui/zUIWindow.h"
 #include "game/flow/zVhGame.h"
 #include "game/flow/zVhGameScene.h"
+#include "game/flow/zVhLoadingScreen.h"
 #include "game/flow/zVhLocalSettings.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"

@@ -22,6 +22,9 @@ void zCVhGameUiManager::CreateLayers(zCUIWindow* pRoot) {
     pLayer->SetParent(pRoot);
     pLayer->FitToParent();
     pLayer->SetTitle(kLayerNames[i]);
+    // A layer is the whole screen for what it holds: no margins of its own (a titled window gets a
+    // caption's).
+    pLayer->SetMargins(0);
     m_apLayers[i] = pLayer;
   }
 }
