@@ -83,6 +83,7 @@
 #include "zTestModels.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/ship/zHexShape.h"
+#include "game/ship/zVhAbilitySettings.h"
 #include "game/ship/zVhShipHexSettings.h"
 #include "game/ship/zVhShipHexSpecialAbility.h"
 #include "zTestWorkbook.h"
@@ -1369,6 +1370,19 @@ void ShipHexSeeds() {
   HexSettingsSeeds();
 }
 
+// Ability settings as the files of 1.8 hold them: two draft values and three icons of an earlier
+// set, all dropped on load, and no name.
+void AbilitySeeds() {
+  zIVhAbilitySettings settings;
+  ObjectSeed("zIVhAbilitySettings-1.8", settings, [](std::string text) {
+    text = EraseLineWith(text, "m_sAbilityName=");
+    const std::string icon = "\t\ttxt|m_sArchive=>NULL_ARCHIVE\n\t\ttxt|m_sStream=>NULL_STREAM\n\t\ttxt|=\n";
+    for (int i = 0; i < 3; ++i) text.erase(text.find(icon), icon.size());
+    text = ReplaceAll(text, "{\n\t\ttxt|", "{\n\tuint|uTemp=1\n\tfloat|fTemp=2.000000\n\t\ttxt|");
+    return ReplaceAll(text, "zIVhAbilitySettings[47861176](1.12)", "zIVhAbilitySettings[47861176](1.8)");
+  });
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
@@ -1409,5 +1423,6 @@ int main(int argc, char** argv) {
   ModelImportSeeds();
   RunSeeds();
   ShipHexSeeds();
+  AbilitySeeds();
   return 0;
 }

@@ -23,6 +23,8 @@
 #include "game/run/zVhRunTrack.h"
 #include "game/run/zVhWeaponController.h"
 #include "game/ship/zShipHexCellAdapters.h"
+#include "game/ship/zVhAbility.h"
+#include "game/ship/zVhAbilitySettings.h"
 #include "game/ship/zVhHexGridManager.h"
 #include "game/ship/zVhShipHexExt.h"
 #include "reflect/zProgramTypes.h"

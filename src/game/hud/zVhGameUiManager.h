@@ -3,6 +3,7 @@
 // holds the UI scale, the four window layers and what the run's debug output writes each frame;
 // the fonts, cursor and texts join it with the HUD.
 
+#include "common/core/zFrameUpdater.h"
 #include "common/core/zString.h"
 #include "common/reflection/zReflect.h"
 
@@ -45,6 +46,12 @@ class zCVhGameUiManager {
   // Appended as it stands: each writer starts its lines with a line feed.
   void AppendDebugText(const zCStringView& text) { m_sDebugText.Append(text); }
   const zCString& GetDebugText() const { return m_sDebugText; }
+
+  // Once a frame: latches whether the input handler saw the cursor over one of the HUD's windows.
+  void Update(const zSTimePair&) { m_bCursorOverWindow = m_bCursorSeenOverWindow; }
+
+  bool m_bCursorSeenOverWindow = false;
+  bool m_bCursorOverWindow = false;
 
  private:
   enum { kBackLayer, kMidLayer, kFrontLayer, kLoadingLayer, kLayerCount };

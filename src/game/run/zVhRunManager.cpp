@@ -3,9 +3,19 @@
 #include "common/reflection/zMetaClass.h"
 #include "engine/game/zGameScene.h"
 #include "engine/golibrary/zCameraSceneContext.h"
+#include "engine/components/zGoCptSound.h"
+#include "game/flow/zVhPlayer.h"
+#include "game/run/zVhBonus.h"
+#include "game/run/zVhLevelSettingsGo.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhRunEntity.h"
+#include "game/run/zVhRunEntityGroup.h"
+#include "game/ship/zVhAIShip.h"
+#include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShip.h"
+
+#include <cmath>
+#include <cstdio>
 
 void zCVhRunManager::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Run Manager"_zl); }
 
@@ -16,14 +26,28 @@ void zCVhRunManager::Init(zCGameScene* pScene) {
   m_fTimeFactor = 1.0f;
   m_bTimeFactorHeld = false;
   for (zCVhGlobalPositioningNode& root : m_aoFactionRoots) {
+    // Each joins at the head: linking 2 last leaves the children in the order 2, 1, 0.
     if (!root.m_pParent) zCVhGlobalPositioningNode::AddChild(&m_oWorldRoot, &root);
   }
+  m_oProjectileManager.m_pRunManager = this;
+  m_oBonusManager.m_pRunManager = this;
+  m_oMessageBoxManager.m_pRunManager = this;
+  m_oAbilityLauncher.Init(this, pScene);
 }
 
 void zCVhRunManager::Stop() {
   m_fTimeFactor = 1.0f;
   m_bTimeFactorHeld = false;
   if (m_pScene) m_pScene->m_fTimeFactor = 1.0f;
+  m_oMessageBoxManager.Clear();
+  m_oMessageBoxManager.m_pRunManager = nullptr;
+  m_oAbilityLauncher.Stop();
+  m_oAbilityLauncher.m_pRunManager = nullptr;
+  m_oHudManager.ClearDebugText();
+  m_oBonusManager.Clear();
+  m_oBonusManager.m_pRunManager = nullptr;
+  m_oProjectileManager.Clear();
+  m_oProjectileManager.m_pRunManager = nullptr;
   for (zCVhGlobalPositioningNode& root : m_aoFactionRoots) {
     if (root.m_pParent) zCVhGlobalPositioningNode::Unlink(&root, root.m_pParent);
   }
@@ -31,14 +55,49 @@ void zCVhRunManager::Stop() {
   m_pScene = nullptr;
 }
 
-void zCVhRunManager::Update(const zSVhRunTime& time) {
-  UpdateVoices(time.m_fDt);
-  if (m_pCamera && !m_pCamera->m_bSuspended && time.m_fTimeFactor != 0.0f) {
-    m_pCamera->Update(zSTimePair{time.m_fDt / time.m_fTimeFactor, time.m_fTime});
+void zCVhRunManager::ReleaseDeadEntities() {
+  for (zCVhRunEntityGroup* group = m_oGroups.Begin(); !zCTList<zCVhRunEntityGroup>::AtEnd(group);
+       group = zCTList<zCVhRunEntityGroup>::Next(group)) {
+    group->ReleaseDeadEntities();
   }
 }
 
-void zCVhRunManager::UpdateWorld(const zSTimePair&) {}
+void zCVhRunManager::Update(const zSVhRunTime& time) {
+  const zSTimePair pair{time.m_fDt, time.m_fTime};
+  ReleaseDeadEntities();
+  UpdateVoices(time.m_fDt);
+  m_oHudManager.Update(pair);
+  UpdateInputRecord();
+  for (zIVhRunWindow* window : m_apRunWindows) {
+    if (window) window->Update(pair);
+  }
+  m_oAbilityLauncher.Update(pair);
+  // The camera and the bonuses run in the player's time, not the run's: a slowed run does not slow
+  // the view or the catch of bonuses.
+  if (m_pCamera && !m_pCamera->m_bSuspended && time.m_fTimeFactor != 0.0f) {
+    m_pCamera->Update(zSTimePair{time.m_fDt / time.m_fTimeFactor, time.m_fTime});
+  }
+  const zFloat sceneFactor = m_pScene ? m_pScene->m_fTimeFactor : 1.0f;
+  if (sceneFactor != 0.0f) m_oBonusManager.Update(zSTimePair{time.m_fDt / sceneFactor, time.m_fTime});
+  m_oMessageBoxManager.Update(pair);
+}
+
+void zCVhRunManager::UpdateWorld(const zSTimePair& time) {
+  ReleaseDeadEntities();
+  if (m_pMainEntity) m_pMainEntity->Update(time);
+  for (zCVhRunEntity* entity = m_oEntities.Begin(); !zCTList<zCVhRunEntity>::AtEnd(entity);) {
+    zCVhRunEntity* next = zCTList<zCVhRunEntity>::Next(entity);
+    entity->Update(time);
+    entity = next;
+  }
+  for (zCVhAIShip* ship = m_oAiShips.Begin(); !zCTList<zCVhAIShip>::AtEnd(ship);) {
+    zCVhAIShip* next = zCTList<zCVhAIShip>::Next(ship);
+    ship->Update(time);
+    ship = next;
+  }
+  m_oProjectileManager.Update(time);
+  m_oCollisionManager.Update();
+}
 
 void zCVhRunManager::DebugDraw(zIDebugDrawer&) {}
 
@@ -48,7 +107,10 @@ void zCVhRunManager::SetTimeFactor(zFloat fFactor, bool bHeld) {
   if (m_pScene) m_pScene->m_fTimeFactor = fFactor;
 }
 
-void zCVhRunManager::ResetTimeFactor(bool) { SetTimeFactor(1.0f, false); }
+void zCVhRunManager::ResetTimeFactor(bool bRestart) {
+  SetTimeFactor(1.0f, false);
+  if (bRestart && m_pMainEntity) m_pMainEntity->Reset();
+}
 
 zCVhGlobalPositioningNode* zCVhRunManager::GetFactionRoot(zInt32 iFaction) {
   return iFaction >= 0 && iFaction < 3 ? &m_aoFactionRoots[iFaction] : nullptr;
@@ -61,21 +123,58 @@ void zCVhRunManager::GetHostileEntityLists(zInt32 iFaction, zCVhGlobalPositionin
   }
 }
 
-void zCVhRunManager::AddEntity(zCVhRunEntity*) {}
-void zCVhRunManager::RemoveEntity(zCVhRunEntity*) {}
-void zCVhRunManager::AddAiShip(zCVhAIShip*) {}
-void zCVhRunManager::RemoveAiShip(zCVhAIShip*) {}
-void zCVhRunManager::AddEntityGroup(zCVhRunEntityGroup*) {}
-void zCVhRunManager::DestroyEntityGroup(zCVhRunEntityGroup*) {}
-void zCVhRunManager::AddBoardingShip(zCVhAIShip* pShip) { m_apBoardingShips.Append(pShip); }
-void zCVhRunManager::RemoveBoardingShip(zCVhAIShip* pShip) {
-  zUInt32 index = 0;
-  if (m_apBoardingShips.Find(pShip, &index)) m_apBoardingShips.RemoveAt(index);
+void zCVhRunManager::AddEntity(zCVhRunEntity* pEntity) {
+  m_oEntities.LinkBack(pEntity);
+  pEntity->m_pRunManager = this;
+  pEntity->AttachToScene();
 }
-void zCVhRunManager::AddEngagedEnemy(zCVhAIShip* pShip) { m_apEngagedEnemies.Append(pShip); }
+
+void zCVhRunManager::RemoveEntity(zCVhRunEntity* pEntity) {
+  pEntity->DetachFromScene();
+  pEntity->m_pRunManager = nullptr;
+  if (pEntity->IsListed()) zCTList<zCVhRunEntity>::Unlink(pEntity);
+}
+
+void zCVhRunManager::AddAiShip(zCVhAIShip* pShip) {
+  m_oAiShips.LinkBack(pShip);
+  pShip->m_pRunManager = this;
+  pShip->CreateVisuals();
+}
+
+void zCVhRunManager::RemoveAiShip(zCVhAIShip* pShip) {
+  pShip->DetachSceneNodes();
+  if (pShip->IsListed()) zCTList<zCVhAIShip>::Unlink(pShip);
+}
+
+void zCVhRunManager::AddEntityGroup(zCVhRunEntityGroup* pGroup) { m_oGroups.LinkBack(pGroup); }
+
+void zCVhRunManager::DestroyEntityGroup(zCVhRunEntityGroup* pGroup) {
+  pGroup->DestroyEntities();
+  if (pGroup->IsListed()) zCTList<zCVhRunEntityGroup>::Unlink(pGroup);
+}
+
+void zCVhRunManager::AddBoardingShip(zCVhAIShip* pShip) { m_apBoardingShips.Append(pShip); }
+
+void zCVhRunManager::RemoveBoardingShip(zCVhAIShip* pShip) { m_apBoardingShips.RemoveValue(pShip); }
+
+zCGoCptMusic* zCVhRunManager::GetMissionMusic() const {
+  return m_pLibrary && m_pLevelSettings ? m_pLibrary->GetMusic(m_pLevelSettings->m_iMusicIndex) : nullptr;
+}
+
+void zCVhRunManager::AddEngagedEnemy(zCVhAIShip* pShip) {
+  m_apEngagedEnemies.Append(pShip);
+  zCGoCptMusic* combat = m_pLibrary ? m_pLibrary->m_pCombatMusic : nullptr;
+  if (combat && !combat->IsPlaying()) combat->Play();
+  zCGoCptMusic* mission = GetMissionMusic();
+  if (mission && mission->IsPlaying()) mission->Stop();
+}
+
 void zCVhRunManager::RemoveEngagedEnemy(zCVhAIShip* pShip) {
-  zUInt32 index = 0;
-  if (m_apEngagedEnemies.Find(pShip, &index)) m_apEngagedEnemies.RemoveAt(index);
+  if (!m_apEngagedEnemies.RemoveValue(pShip) || !m_apEngagedEnemies.IsEmpty()) return;
+  zCGoCptMusic* combat = m_pLibrary ? m_pLibrary->m_pCombatMusic : nullptr;
+  if (combat && combat->IsPlaying()) combat->Stop();
+  zCGoCptMusic* mission = GetMissionMusic();
+  if (mission && !mission->IsPlaying()) mission->Play();
 }
 
 void zCVhRunManager::AttachCamera(zCVhRunCamera* pCamera) {
@@ -98,20 +197,115 @@ void zCVhRunManager::DetachCamera() {
   m_pCamera = nullptr;
 }
 
-void zCVhRunManager::SpawnLoot(zFloat, zInt32, zCVhRunEntity*, const zCVec3&) {}
-void zCVhRunManager::SpawnBonus(const zCVec3&, const zCVec3&, zCVhRunEntity*) {}
+void zCVhRunManager::SpawnLoot(zFloat fValue, zInt32 iLootKind, zCVhRunEntity* pEntity, const zCVec3& position) {
+  if (!m_pLibrary) return;
+  for (zInt32 denomination = 2; denomination >= 0 && fValue > 0.0f; --denomination) {
+    const zCVhBonusSettings* settings = m_pLibrary->GetBonusSettings(3 * iLootKind + denomination);
+    // A denomination worth nothing would divide by zero and spawn without end.
+    if (!settings || settings->m_fValue <= 0.0f) continue;
+    const zInt32 count = zInt32(std::floor(fValue / settings->m_fValue));
+    for (zInt32 i = 0; i < count; ++i) {
+      const zFloat angle = zFloat(zRand() % 1000) * 0.001f * 2.0f * zPI;
+      const zFloat speed = settings->m_fEjectSpeed;
+      LaunchBonus(*settings, position, zCVec3(std::sin(angle) * speed, 0.0f, std::cos(angle) * speed), pEntity);
+    }
+    fValue -= zFloat(count) * settings->m_fValue;
+  }
+}
 
-void zCVhRunManager::PlayAckOk() {}
-void zCVhRunManager::PlayAckCantBuild() {}
-void zCVhRunManager::PlayAckNoRivet() {}
-void zCVhRunManager::PlayAck(const zCStringView&) {}
-void zCVhRunManager::PlayJobsDone() {}
-void zCVhRunManager::QueueHexDestroyedVoice() {}
-void zCVhRunManager::QueuePirateDestroyedVoice() {}
-void zCVhRunManager::UpdateVoices(zFloat) {}
-bool zCVhRunManager::MayAcknowledge() const { return false; }
-void zCVhRunManager::PlayLine(const zCStringView&) {}
-void zCVhRunManager::QueueDestroyedVoice(const zCStringView&, zFloat, zFloat, zFloat) {}
+void zCVhRunManager::SpawnBonus(const zCVec3& position, const zCVec3& velocity, zCVhRunEntity* pEntity) {
+  const zCVhBonusSettings* settings = m_pLibrary ? m_pLibrary->GetBonusSettings(0) : nullptr;
+  if (settings) LaunchBonus(*settings, position, velocity, pEntity);
+}
+
+void zCVhRunManager::LaunchBonus(const zCVhBonusSettings& settings, const zCVec3& position, const zCVec3& velocity,
+                                 zCVhRunEntity* pEntity) {
+  zCVhBonus* bonus = settings.CreateBonus(this);
+  if (!bonus) return;
+  bonus->m_v3Position = position;
+  bonus->m_v3Velocity = velocity;
+  bonus->Start(pEntity);
+  // Loot without an entity is the run's own.
+  if (pEntity) pEntity->m_apLoot.Append(bonus);
+  else m_oBonusManager.Add(bonus);
+}
+
+void zCVhRunManager::CompleteAchievement(zUInt32 uIndex) {
+  if (m_pPlayer) m_pPlayer->CompleteAchievement(uIndex, m_pLibrary);
+}
+
+void zCVhRunManager::UpdateInputRecord() { m_oInput.m_bCursorOverWindow = m_oHudManager.m_bCursorOverWindow; }
+
+// ---------------------------------------------------------------------------------------------------
+// Crew voices
+
+namespace {
+
+// The line "<prefix>NN" of a variant drawn from 0, numbered from 1.
+zCString VoiceLine(zSz prefix, zUInt32 variant) {
+  char line[64];
+  std::snprintf(line, sizeof(line), "%s%02u", prefix, unsigned(variant + 1));
+  return zCString(zCStringView::FromSz(line));
+}
+
+}  // namespace
+
+bool zCVhRunManager::MayAcknowledge() const {
+  return m_fAckCooldown <= 0.0f && m_oMessageBoxManager.GetShownCount() == 0 && !m_bHold;
+}
+
+void zCVhRunManager::PlayLine(const zCStringView& line) {
+  if (m_pLibrary) m_pLibrary->PlaySoundComponent(line);
+}
+
+void zCVhRunManager::PlayAck(const zCStringView& line) {
+  if (!MayAcknowledge()) return;
+  PlayLine(line);
+  m_fAckCooldown = m_pLibrary ? m_pLibrary->m_fAcknowsDelay : 0.0f;
+}
+
+void zCVhRunManager::PlayAckOk() { PlayAck(VoiceLine("eCrewOk", m_oOkVoices.NextInt() % 8)); }
+
+void zCVhRunManager::PlayAckCantBuild() { PlayAck(VoiceLine("eCrewCantBuild", m_oCantBuildVoices.NextInt() % 5)); }
+
+void zCVhRunManager::PlayAckNoRivet() { PlayAck(VoiceLine("eCrewNoRivet", m_oNoRivetVoices.NextInt() % 3)); }
+
+void zCVhRunManager::PlayJobsDone() { PlayLine(VoiceLine("eCrewJobsDone", m_oJobsDoneVoices.NextInt() % 8)); }
+
+void zCVhRunManager::QueueHexDestroyedVoice() {
+  const zCString line = VoiceLine("eCrewHexDestroyed", m_oHexDestroyedVoices.NextInt() % 12);
+  if (m_bHold || m_fHexDestroyedCooldown > 0.0f || !m_pLibrary) return;
+  QueueDestroyedVoice(line, m_pLibrary->m_fHexDestroyedAcknowssDelay);
+}
+
+void zCVhRunManager::QueuePirateDestroyedVoice() {
+  const zCString line = VoiceLine("eCrewPirateDestroyed", m_oPirateDestroyedVoices.NextInt() % 7);
+  if (m_bHold || m_fPirateDestroyedCooldown > 0.0f || !m_pLibrary) return;
+  QueueDestroyedVoice(line, m_pLibrary->m_fPirateDestroyedAcknowssDelay);
+}
+
+void zCVhRunManager::QueueDestroyedVoice(const zCStringView& line, zFloat fAckCooldown) {
+  m_sPendingVoice = line;
+  m_fPendingVoiceDelay = m_pLibrary->m_fDestroyAcknowsWait;
+  m_fHexDestroyedCooldown = m_pLibrary->m_fHexDestroyedAcknowssDelay;
+  m_fPirateDestroyedCooldown = m_pLibrary->m_fPirateDestroyedAcknowssDelay;
+  m_fAckCooldown = fAckCooldown;
+}
+
+void zCVhRunManager::UpdateVoices(zFloat fDt) {
+  if (!m_sPendingVoice.IsEmpty()) {
+    m_fPendingVoiceDelay -= fDt;
+    // A box shown meanwhile does not hold the line back: it was due when the thing blew up.
+    if (m_fPendingVoiceDelay <= 0.0f) {
+      PlayLine(m_sPendingVoice);
+      m_sPendingVoice.Clear();
+    }
+    return;
+  }
+  for (zFloat* cooldown : {&m_fAckCooldown, &m_fHexDestroyedCooldown, &m_fPirateDestroyedCooldown}) {
+    if (*cooldown > 0.0f) *cooldown -= fDt;
+  }
+}
 
 // The ship's answer reads its run's switch: it lives with the run manager so that the ship's own
 // library, which the run links, does not link back to the run.

@@ -14,9 +14,15 @@
 #include "common/reflection/zReflect.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhGlobalPositioningNode.h"
+#include "game/hud/zVhMessageBoxManager.h"
+#include "game/run/zVhBonusManager.h"
+#include "game/run/zVhProjectileManager.h"
 #include "game/run/zVhRunCollision.h"
+#include "game/ship/zVhAbility.h"
 
 class zCGameScene;
+class zCGoCptMusic;
+class zCVhBonusSettings;
 class zCVhAIShip;
 class zCVhLibraryGo;
 class zCVhLevelSettingsGo;
@@ -32,6 +38,28 @@ struct zSVhRunTime {
   zFloat m_fDt = 0.0f;
   zFloat m_fTime = 0.0f;
   zFloat m_fTimeFactor = 1.0f;
+};
+
+// The run's panels and console: they attach themselves to the run manager, which updates them every
+// frame.
+class zIVhRunWindow {
+ public:
+  virtual ~zIVhRunWindow() = default;
+  virtual void Update(const zSTimePair& time) = 0;
+};
+
+// What the run reads of the mouse each frame.
+struct zSVhRunInput {
+  struct zSKey {
+    zFloat m_fDownTime = -1.0f;
+    zFloat m_fUpTime = -1.0f;
+    bool m_bUp = true;
+  };
+  // Primary, secondary and middle button, wheel up, wheel down.
+  zSKey m_aoKeys[5];
+  zCVec2 m_v2Cursor;
+  zCVec3 m_v3GroundPoint;
+  bool m_bCursorOverWindow = false;
 };
 
 class zCVhRunManager {
@@ -64,6 +92,7 @@ class zCVhRunManager {
   virtual void Update(const zSVhRunTime& time);
   // Once a world sub-step.
   virtual void UpdateWorld(const zSTimePair& time);
+  // Draws nothing yet: the main entity's debug drawing comes with the entities.
   virtual void DebugDraw(zIDebugDrawer& drawer);
 
   // Stores the factor and the held flag and writes the factor into the scene.
@@ -109,13 +138,27 @@ class zCVhRunManager {
   void QueuePirateDestroyedVoice();
   void UpdateVoices(zFloat fDt);
 
+  // The achievement completed on the current player, its sound played through the library; nothing
+  // without a player.
+  void CompleteAchievement(zUInt32 uIndex);
+
+  // Refreshes the run's input record from the HUD.
+  void UpdateInputRecord();
+
   zCVhRunCollisionManager m_oCollisionManager;
+  zCVhProjectileManager m_oProjectileManager;
+  zCVhBonusManager m_oBonusManager;
   zCVhGameUiManager m_oHudManager;
+  zCVhMessageBoxManager m_oMessageBoxManager;
+  zSVhRunInput m_oInput;
+  zCVhAbilityLauncher m_oAbilityLauncher;
 
   zCVhGlobalPositioningNode m_oWorldRoot;
   zCVhGlobalPositioningNode m_aoFactionRoots[3];
 
   zCGameScene* m_pScene = nullptr;
+  // The two run panels and the console, in that order; null while one is not attached.
+  zIVhRunWindow* m_apRunWindows[3] = {nullptr, nullptr, nullptr};
   // The current player profile; the campaign sets it.
   zCVhPlayer* m_pPlayer = nullptr;
   zCVhLevelSettingsGo* m_pLevelSettings = nullptr;
@@ -156,10 +199,19 @@ class zCVhRunManager {
   bool m_bRangeDisplay = true;
 
  private:
+  void ReleaseDeadEntities();
+  // The library's music entry that the level settings name; null for none.
+  zCGoCptMusic* GetMissionMusic() const;
+  // Places the bonus, starts it for the entity and lists it as the entity's loot (the run's own
+  // without an entity).
+  void LaunchBonus(const zCVhBonusSettings& settings, const zCVec3& position, const zCVec3& velocity,
+                   zCVhRunEntity* pEntity);
   // Whether an acknowledgement may play now.
   bool MayAcknowledge() const;
   void PlayLine(const zCStringView& line);
-  void QueueDestroyedVoice(const zCStringView& line, zFloat fHexCooldown, zFloat fPirateCooldown, zFloat fAckCooldown);
+  // The line waits for the library's delay; both destruction cooldowns start, and the general one
+  // with the delay of the kind that spoke.
+  void QueueDestroyedVoice(const zCStringView& line, zFloat fAckCooldown);
 
   // One generator per kind of crew line, so that each kind walks through its variants on its own;
   // each draws on every call, also when nothing is played.

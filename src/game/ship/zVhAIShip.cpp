@@ -1,0 +1,3 @@
+#include "game/ship/zVhAIShip.h"
+
+void zCVhAIShip::Update(const zSTimePair&) {}

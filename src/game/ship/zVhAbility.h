@@ -1,0 +1,242 @@
+#pragma once
+// Abilities: the short-lived tools with which the player aims a hex action in a run (build a hex,
+// turn one, repair, pick a direction, place a zone strike). The run's launcher owns them, lets one
+// at a time wait for the player and frees them once done. Every transition one of them asks of the
+// other is a deferred call on the scene, never a direct call, so that it lands after the asker's own
+// update.
+
+#include "common/core/zArray.h"
+#include "common/core/zCallbackList.h"
+#include "common/core/zFrameUpdater.h"
+#include "common/core/zNodeList.h"
+#include "common/math/zQuaternion.h"
+#include "common/math/zVec.h"
+#include "common/reflection/zReflect.h"
+#include "game/hud/zVhManualMesh.h"
+#include "game/kit/zStateMethodSlot.h"
+
+class zCGameScene;
+class zCVhAbilityLauncher;
+class zCVhLibraryGo;
+class zCVhRunManager;
+class zCVhShip;
+class zCVhShipHex;
+class zIDebugDrawer;
+class zIVhAbility;
+
+// A transition slot {object, effect}: the receiver's current state fills it and clears it. A posted
+// call names the slot, not the receiver, so that the calls aimed at one slot are dropped together;
+// a call reaching an empty slot does nothing.
+using zCVhAbilityCallback = zSTCallback<void(void*)>;
+// Posts a run of the slot with the argument on the scene's deferred calls; nothing without a scene.
+void zVhPostAbilityCallback(zCGameScene* pScene, zCVhAbilityCallback* pCallback, void* pArgument);
+// Drops the scene's pending calls aimed at the slot.
+void zVhDropAbilityCallback(zCGameScene* pScene, zCVhAbilityCallback* pCallback);
+
+// What an ability's owner is told: confirmed or cancelled, with the ability.
+using zCVhAbilityOwnerCallback = zSTCallback<void(zIVhAbility*)>;
+
+class zIVhAbility {
+  Z_REFLECT(zIVhAbility, zCNullClass, 0x2bff0af, concrete)
+
+ public:
+  using zCStateSlot = zCTStateMethodSlot<zIVhAbility>;
+
+  // The display name "Ability".
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zIVhAbility() = default;
+  // A copy takes the settings-like fields, not the links, the state or the callbacks.
+  zIVhAbility(const zIVhAbility& other);
+  zIVhAbility& operator=(const zIVhAbility&) = delete;
+  virtual ~zIVhAbility();
+
+  // A kind builds its visuals here once its parameters are filled.
+  virtual void Setup() {}
+  // Frees what Setup built and drops the pending calls aimed at the ability; kinds end with the base.
+  virtual void Release();
+  // Enters the idle state.
+  virtual void Start();
+  virtual void Stop();
+  virtual void Update(const zSTimePair& time);
+  // Ask the launcher to confirm, respectively cancel, the ability.
+  virtual void Confirm();
+  virtual void Cancel();
+  virtual void DrawDebug(zIDebugDrawer& drawer, zUInt32 uFlags) {}
+  virtual void StateSelecting(zEStatePhase ePhase, const zSTimePair* pTime);
+  virtual void StateExecuting(zEStatePhase ePhase, const zSTimePair* pTime);
+
+  // The names the ship code's callers use.
+  void CreateVisual() { Setup(); }
+  void ReleaseVisual() { Release(); }
+  void RequestConfirm() { Confirm(); }
+  void RequestCancel() { Cancel(); }
+  void DebugDraw(zIDebugDrawer& drawer, zUInt32 uFlags) { DrawDebug(drawer, uFlags); }
+
+  void StateIdle(zEStatePhase ePhase, const zSTimePair* pTime);
+  void StateDone(zEStatePhase ePhase, const zSTimePair* pTime);
+
+  zCVhAbilityOwnerCallback* GetOnConfirmed() { return &m_oOnConfirmed; }
+  zCVhAbilityOwnerCallback* GetOnCancelled() { return &m_oOnCancelled; }
+  zCGameScene* GetScene() const;
+  bool IsState(zCStateSlot::Handler handler) const { return m_oState.Get() == handler; }
+
+  zCStateSlot m_oState;
+  zCVhAbilityCallback m_oActivateCallback;
+  zCVhAbilityCallback m_oConfirmCallback;
+  zCVhAbilityCallback m_oCancelCallback;
+  zCVhAbilityCallback m_oFinishCallback;
+  zCVhLibraryGo* m_pLibrary = nullptr;
+  // After a confirmation the ability goes on to its executing state; without it it is done at once.
+  bool m_bHasExecutePhase = true;
+  zCVhAbilityLauncher* m_pLauncher = nullptr;
+  zCVhAbilityCallback* m_pLauncherConfirm = nullptr;
+  zCVhAbilityCallback* m_pLauncherCancel = nullptr;
+  zCVhAbilityOwnerCallback m_oOnConfirmed;
+  zCVhAbilityOwnerCallback m_oOnCancelled;
+
+ private:
+  friend class zCTIntrusiveList<zIVhAbility>;
+
+  void SetState(zCStateSlot::Handler handler);
+  void OnActivate(void*);
+  void OnConfirm(void*);
+  void OnCancel(void*);
+  void OnFinish(void*);
+
+  zIVhAbility* m_pNext = nullptr;
+  zIVhAbility* m_pPrev = nullptr;
+  zCTIntrusiveList<zIVhAbility>* m_pOwner = nullptr;
+};
+
+// Places a new hex on the ship.
+class zCVhBuildHexAbility : public zIVhAbility {
+  Z_REFLECT_OBJECT(zCVhBuildHexAbility, zIVhAbility, 0x2c0783b, concrete)
+
+ public:
+  // The display name, shared with the repair ability.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zCVhBuildHexAbility() = default;
+  zCVhBuildHexAbility(const zCVhBuildHexAbility&) = delete;
+
+  zInt32 m_iHexIndex = -1;
+  zUInt32 m_uFlags = 0;
+  zCVhShip* m_pShip = nullptr;
+  zCVhShipHex* m_pPreviewHex = nullptr;
+  zCVhManualMesh m_oMesh;
+};
+
+// Places the standard gun's zone strike.
+class zCVhZoneStrikeAbility : public zIVhAbility {
+  Z_REFLECT_OBJECT(zCVhZoneStrikeAbility, zIVhAbility, 0x2c80f97, concrete)
+
+ public:
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zCVhZoneStrikeAbility() = default;
+  zCVhZoneStrikeAbility(const zCVhZoneStrikeAbility&) = delete;
+
+  zFloat m_fDamage = 0.0f;
+  zFloat m_fRadius = 0.0f;
+  zCVec3 m_v3Position;
+  zCQuaternion m_qRotation;
+  bool m_bNuke = false;
+};
+
+// Turns a hex.
+class zCVhReorientHexAbility : public zIVhAbility {
+  Z_REFLECT_OBJECT(zCVhReorientHexAbility, zIVhAbility, 0x2c06511, concrete)
+
+ public:
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zCVhReorientHexAbility() = default;
+  zCVhReorientHexAbility(const zCVhReorientHexAbility&) = delete;
+};
+
+class zCVhRepairAbility : public zIVhAbility {
+  Z_REFLECT_OBJECT(zCVhRepairAbility, zIVhAbility, 0x2c35e6b, concrete)
+
+ public:
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zCVhRepairAbility() = default;
+  zCVhRepairAbility(const zCVhRepairAbility&) = delete;
+};
+
+// Picks the standard gun's death-ray direction.
+class zCVhDirSelectAbility : public zIVhAbility {
+  Z_REFLECT_OBJECT(zCVhDirSelectAbility, zIVhAbility, 0x262a8f9, concrete)
+
+ public:
+  // The display name, shared with the reorient ability.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zCVhDirSelectAbility() = default;
+  zCVhDirSelectAbility(const zCVhDirSelectAbility&) = delete;
+
+  zCVhManualMesh m_oMesh;
+};
+
+// The run's one arbiter of abilities: at most one waits for the player at a time. It owns every
+// ability of the run, updates them each frame and frees them once done.
+class zCVhAbilityLauncher {
+  // A plain reflected class: its meta class answers for it, it asks no object.
+  Z_REFLECT(zCVhAbilityLauncher, zCNullClass, 0x2c60a03, concrete)
+
+ public:
+  using zCStateSlot = zCTStateMethodSlot<zCVhAbilityLauncher>;
+  class zCAbilityList : public zCTIntrusiveList<zIVhAbility> {};
+
+  // The display name "Ability Launcher".
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zCVhAbilityLauncher() = default;
+  zCVhAbilityLauncher(const zCVhAbilityLauncher&) = delete;
+  zCVhAbilityLauncher& operator=(const zCVhAbilityLauncher&) = delete;
+  // Frees what is still listed.
+  virtual ~zCVhAbilityLauncher();
+
+  // The run's start: idle, waiting for a request.
+  void Init(zCVhRunManager* pRunManager, zCGameScene* pScene);
+  // Every listed ability, newest first, then the release of the finished ones.
+  void Update(const zSTimePair& time);
+  // The run's end: every ability is released whatever its state, and the pending calls aimed at
+  // the launcher are dropped.
+  void Stop();
+  // Takes the ability over at the head of the list, points it at the launcher's confirm and cancel
+  // slots, starts it and posts its request to become the current one.
+  void Add(zIVhAbility* pAbility);
+  // Posts the cancellation of the current ability; nothing without one.
+  void CancelCurrent();
+
+  void StateIdle(zEStatePhase ePhase, const zSTimePair* pTime);
+  void StateBusy(zEStatePhase ePhase, const zSTimePair* pTime);
+
+  const zCAbilityList& GetAbilities() const { return m_lAbilities; }
+
+  zCStateSlot m_oState;
+  zCVhAbilityCallback m_oRequestCallback;
+  zCVhAbilityCallback m_oConfirmCallback;
+  zCVhAbilityCallback m_oCancelCallback;
+  zCVhRunManager* m_pRunManager = nullptr;
+  zCGameScene* m_pScene = nullptr;
+  zIVhAbility* m_pCurrent = nullptr;
+  // Done abilities in the order they became done.
+  zCTArray<zIVhAbility*> m_apFinished;
+
+ private:
+  friend class zIVhAbility;
+
+  void SetState(zCStateSlot::Handler handler);
+  void ReleaseFinished();
+  void ReleaseAll();
+  void Release(zIVhAbility* pAbility);
+  void OnIdleRequest(void* pAbility);
+  void OnBusyRequest(void* pAbility);
+  void OnConfirm(void* pAbility);
+  void OnCancel(void* pAbility);
+
+  zCAbilityList m_lAbilities;
+};

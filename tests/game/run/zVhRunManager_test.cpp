@@ -1,0 +1,507 @@
+// The run manager: the order of its frame and world steps, its time factor, the faction roots it
+// links and unlinks, the lists it keeps, the crew's voices, the loot it spawns and the music of
+// engaged enemies. Everything it drives is a recording fake that writes into one journal.
+
+#include "game/run/zVhRunManager.h"
+
+#include "common/math/zRandom.h"
+#include "common/reflection/zMetaClassLister.h"
+#include "engine/audio/zSound.h"
+#include "engine/components/zGoCptSound.h"
+#include "engine/game/zGameScene.h"
+#include "game/flow/zVhPlayer.h"
+#include "game/run/zVhBonus.h"
+#include "game/run/zVhLevelSettingsGo.h"
+#include "game/run/zVhRunCamera.h"
+#include "game/run/zVhRunEntity.h"
+#include "game/run/zVhRunEntityGroup.h"
+#include "game/ship/zVhAIShip.h"
+#include "game/ship/zVhLibraryGo.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zCJournal = std::vector<std::string>;
+
+class zCFakeLibrary : public zCVhLibraryGo {
+ public:
+  explicit zCFakeLibrary(zCJournal& journal) : m_rJournal(journal) {}
+  void PlaySoundComponent(const zCStringView& name) override {
+    m_rJournal.push_back("play " + std::string(name.GetText(), name.GetLength()));
+  }
+  zCJournal& m_rJournal;
+};
+
+class zCFakeEntity : public zCVhRunEntity {
+ public:
+  zCFakeEntity(zCJournal& journal, std::string name) : m_rJournal(journal), m_sName(std::move(name)) {}
+  ~zCFakeEntity() override { m_rJournal.push_back("free " + m_sName); }
+  void Update(const zSTimePair&) override { m_rJournal.push_back("entity " + m_sName); }
+  void AttachToScene() override { m_rJournal.push_back("attach " + m_sName); }
+  void DetachFromScene() override { m_rJournal.push_back("detach " + m_sName); }
+  void Reset() override { m_rJournal.push_back("reset " + m_sName); }
+  zCJournal& m_rJournal;
+  std::string m_sName;
+};
+
+class zCTestGroup : public zCVhRunEntityGroup {};
+
+class zCFakeShip : public zCVhAIShip {
+ public:
+  explicit zCFakeShip(zCJournal& journal) : m_rJournal(journal) {}
+  void Update(const zSTimePair&) override { m_rJournal.push_back("ship"); }
+  zCJournal& m_rJournal;
+};
+
+class zCFakeWindow : public zIVhRunWindow {
+ public:
+  zCFakeWindow(zCJournal& journal, std::string name) : m_rJournal(journal), m_sName(std::move(name)) {}
+  void Update(const zSTimePair&) override { m_rJournal.push_back(m_sName); }
+  zCJournal& m_rJournal;
+  std::string m_sName;
+};
+
+class zCFakeAbility : public zIVhAbility {
+ public:
+  explicit zCFakeAbility(zCJournal& journal) : m_rJournal(journal) {}
+  void Update(const zSTimePair&) override { m_rJournal.push_back("ability"); }
+  zCJournal& m_rJournal;
+};
+
+class zCFakeBonus : public zCVhBonus {
+ public:
+  zCFakeBonus(zCJournal& journal, const zCVhBonusSettings* settings) : zCVhBonus(settings), m_rJournal(journal) {}
+  ~zCFakeBonus() override { m_rJournal.push_back("free bonus"); }
+  bool Update(const zSTimePair& time) override {
+    m_rJournal.push_back("bonus " + std::to_string(time.m_fDt));
+    return m_bFinishes;
+  }
+  void Stop() override { m_rJournal.push_back("stop bonus"); }
+  zCJournal& m_rJournal;
+  bool m_bFinishes = false;
+};
+
+// A bonus kind whose bonuses say what they are worth when they start.
+class zCFakeBonusSettings : public zCVhBonusSettings {
+ public:
+  zCFakeBonusSettings(zCJournal& journal, zFloat value) : m_rJournal(journal) { m_fValue = value; }
+  zCVhBonus* CreateBonus(zCVhRunManager* pRunManager) const override {
+    auto* bonus = new zCFakeBonus(m_rJournal, this);
+    bonus->m_pRunManager = pRunManager;
+    m_rJournal.push_back("spawn " + std::to_string(int(m_fValue)));
+    return bonus;
+  }
+  zCJournal& m_rJournal;
+};
+
+void PrepareRunClasses() {
+  zCVhLibraryGo::GetStaticMetaClass();
+  zCGoCptSound::GetStaticMetaClass();
+  zCMetaClassLister::Get().InvokeStaticConstructors();
+}
+
+// A run in a scene with a library, initialised as the scene's start would.
+struct zSRun {
+  zSRun() {
+    PrepareRunClasses();
+    library.m_pScene = &scene;
+    manager.m_pLibrary = &library;
+    manager.Init(&scene);
+  }
+  ~zSRun() {
+    if (manager.m_pScene) manager.Stop();
+  }
+
+  zCJournal journal;
+  zCGameScene scene;
+  zCFakeLibrary library{journal};
+  zCVhRunManager manager;
+};
+
+TEST(zVhRunManager, TheFrameStepsRunInTheirOrder) {
+  zSRun run;
+  // A group with a dead member, a pending voice due this frame, the three run windows, an ability,
+  // a bonus.
+  zCTestGroup group;
+  auto* dead = new zCFakeEntity(run.journal, "dead");
+  group.AddEntity(dead);
+  group.MarkForRelease(dead);
+  run.manager.AddEntityGroup(&group);
+  run.manager.m_sPendingVoice = "eCrewHexDestroyed01";
+  zCFakeWindow first(run.journal, "panel 1"), second(run.journal, "panel 2"), console(run.journal, "console");
+  run.manager.m_apRunWindows[0] = &first;
+  run.manager.m_apRunWindows[1] = &second;
+  run.manager.m_apRunWindows[2] = &console;
+  run.manager.m_oAbilityLauncher.Add(new zCFakeAbility(run.journal));
+  run.manager.m_oBonusManager.Add(new zCFakeBonus(run.journal, nullptr));
+
+  run.manager.Update({0.25f, 1.0f, 1.0f});
+  EXPECT_EQ(run.journal, (zCJournal{"free dead", "play eCrewHexDestroyed01", "panel 1", "panel 2", "console", "ability",
+                                    "bonus 0.250000"}));
+  run.manager.DestroyEntityGroup(&group);
+}
+
+TEST(zVhRunManager, TheWorldStepsRunInTheirOrder) {
+  zSRun run;
+  zCTestGroup group;
+  auto* dead = new zCFakeEntity(run.journal, "dead");
+  group.AddEntity(dead);
+  run.manager.AddEntity(dead);
+  group.MarkForRelease(dead);
+  run.manager.AddEntityGroup(&group);
+  zCFakeEntity main(run.journal, "main"), first(run.journal, "first"), second(run.journal, "second");
+  run.manager.m_pMainEntity = &main;
+  run.manager.AddEntity(&first);
+  run.manager.AddEntity(&second);
+  zCFakeShip ship(run.journal);
+  run.manager.AddAiShip(&ship);
+  // Two bodies on the first pair of layers, touching: the collision step tells each.
+  zCVhCollisionSettings settings;
+  settings.m_fRadius = 1.0f;
+  zCVhCollisionBody a(nullptr, nullptr, &settings), b(nullptr, nullptr, &settings);
+  a.m_oContactCallback = {&run.journal, +[](void* journal, zCVhCollisionBody&) {
+                            static_cast<zCJournal*>(journal)->push_back("contact");
+                          }};
+  run.manager.m_oCollisionManager.AddBody(zCVhRunCollisionManager::kLayerPairs[0][0], &a);
+  run.manager.m_oCollisionManager.AddBody(zCVhRunCollisionManager::kLayerPairs[0][1], &b);
+  run.journal.clear();
+
+  run.manager.UpdateWorld({0.02f, 1.0f});
+  EXPECT_EQ(run.journal, (zCJournal{"detach dead", "free dead", "entity main", "entity first", "entity second", "ship",
+                                    "contact"}));
+  run.manager.m_oCollisionManager.RemoveBody(zCVhRunCollisionManager::kLayerPairs[0][0], &a);
+  run.manager.m_oCollisionManager.RemoveBody(zCVhRunCollisionManager::kLayerPairs[0][1], &b);
+  run.manager.RemoveAiShip(&ship);
+  run.manager.RemoveEntity(&first);
+  run.manager.RemoveEntity(&second);
+  run.manager.DestroyEntityGroup(&group);
+}
+
+TEST(zVhRunManager, HostileRootsAreTheOtherTwoFactionsAndNoneForTheNeutralOne) {
+  zSRun run;
+  const struct {
+    zInt32 faction;
+    std::vector<int> roots;
+  } cases[] = {{-1, {}}, {0, {1, 2}}, {1, {0, 2}}, {2, {0, 1}}, {3, {}}};
+  for (const auto& c : cases) {
+    zCVhGlobalPositioningNode::zCNodeArray roots;
+    zCVhGlobalPositioningNode sentinel;
+    roots.Append(&sentinel);
+    run.manager.GetHostileEntityLists(c.faction, roots);
+    ASSERT_EQ(roots.GetCount(), c.roots.size() + 1) << c.faction;
+    EXPECT_EQ(roots[0], &sentinel) << "appends, keeps what was there";
+    for (size_t i = 0; i < c.roots.size(); ++i) {
+      EXPECT_EQ(roots[zUInt32(i + 1)], run.manager.GetFactionRoot(c.roots[i])) << c.faction;
+    }
+  }
+}
+
+TEST(zVhRunManager, InitLinksTheFactionRootsAndStopUnlinksThemAndEmptiesTheRun) {
+  zSRun run;
+  EXPECT_EQ(run.manager.m_oWorldRoot.m_oChildren.m_uCount, 3u);
+  for (const zCVhGlobalPositioningNode& root : run.manager.m_aoFactionRoots) {
+    EXPECT_EQ(root.m_pParent, &run.manager.m_oWorldRoot);
+  }
+  EXPECT_EQ(run.manager.m_oBonusManager.m_pRunManager, &run.manager);
+  EXPECT_EQ(run.manager.m_oProjectileManager.m_pRunManager, &run.manager);
+  EXPECT_EQ(run.manager.m_oMessageBoxManager.m_pRunManager, &run.manager);
+  EXPECT_EQ(run.manager.m_oAbilityLauncher.m_pRunManager, &run.manager);
+
+  auto* bonus = new zCFakeBonus(run.journal, nullptr);
+  run.manager.m_oBonusManager.Add(bonus);
+  run.manager.m_oMessageBoxManager.Show(5.0f);
+  run.manager.m_oAbilityLauncher.Add(new zCVhRepairAbility());
+  run.manager.SetTimeFactor(0.5f, true);
+  run.manager.Stop();
+
+  EXPECT_EQ(run.journal, (zCJournal{"stop bonus", "free bonus"}));
+  EXPECT_EQ(run.manager.m_oWorldRoot.m_oChildren.m_uCount, 0u);
+  for (const zCVhGlobalPositioningNode& root : run.manager.m_aoFactionRoots) EXPECT_EQ(root.m_pParent, nullptr);
+  EXPECT_EQ(run.manager.m_oBonusManager.m_apBonuses.GetCount(), 0u);
+  EXPECT_EQ(run.manager.m_oProjectileManager.GetCount(), 0u);
+  EXPECT_EQ(run.manager.m_oMessageBoxManager.GetShownCount(), 0u);
+  EXPECT_TRUE(run.manager.m_oAbilityLauncher.GetAbilities().IsEmpty());
+  EXPECT_TRUE(run.scene.m_oDeferredCalls.IsEmpty()) << "no call left aimed at a freed ability";
+  EXPECT_EQ(run.scene.m_fTimeFactor, 1.0f);
+  EXPECT_EQ(run.manager.m_pLibrary, nullptr);
+  EXPECT_EQ(run.manager.m_pScene, nullptr);
+
+  // The next run starts from the same state.
+  run.manager.Init(&run.scene);
+  EXPECT_EQ(run.manager.m_oWorldRoot.m_oChildren.m_uCount, 3u);
+}
+
+TEST(zVhRunManager, AtTimeFactorOneHalfBonusesAndCameraGetTwiceTheRunsStep) {
+  zSRun run;
+  run.manager.SetTimeFactor(0.5f, false);
+  EXPECT_EQ(run.scene.m_fTimeFactor, 0.5f);
+  run.manager.m_oBonusManager.Add(new zCFakeBonus(run.journal, nullptr));
+  zCVhRunCamera camera, reference;
+  run.manager.AttachCamera(&camera);
+  reference.Reset(true);
+  // Climbing to the run height, so that the step each camera got shows in its spring.
+  camera.SetWarmup(false);
+  reference.SetWarmup(false);
+  run.journal.clear();
+
+  run.manager.Update({0.05f, 1.0f, 0.5f});
+  reference.Update({0.1f, 1.0f});
+  EXPECT_EQ(run.journal, (zCJournal{"bonus 0.100000"}));
+  EXPECT_FLOAT_EQ(camera.m_fHeight, reference.m_fHeight);
+  EXPECT_FLOAT_EQ(camera.m_fHeightVelocity, reference.m_fHeightVelocity);
+  EXPECT_NE(camera.m_fHeightVelocity, 0.0f) << "the camera moved, so the step it got shows";
+
+  run.manager.ResetTimeFactor();
+  EXPECT_EQ(run.scene.m_fTimeFactor, 1.0f);
+  EXPECT_FALSE(run.manager.m_bTimeFactorHeld);
+  run.manager.DetachCamera();
+}
+
+TEST(zVhRunManager, TheRestartVariantOfTheResetAlsoResetsTheMainEntity) {
+  zSRun run;
+  zCFakeEntity main(run.journal, "main");
+  run.manager.m_pMainEntity = &main;
+  run.manager.ResetTimeFactor();
+  EXPECT_TRUE(run.journal.empty());
+  run.manager.ResetTimeFactor(true);
+  EXPECT_EQ(run.journal, (zCJournal{"reset main"}));
+}
+
+TEST(zVhRunManager, EntitiesAndShipsLeaveTheirListsFromAnyPlace) {
+  zSRun run;
+  zCFakeEntity a(run.journal, "a"), b(run.journal, "b"), c(run.journal, "c");
+  for (zCFakeEntity* e : {&a, &b, &c}) run.manager.AddEntity(e);
+  EXPECT_EQ(b.m_pRunManager, &run.manager);
+  run.manager.RemoveEntity(&b);
+  EXPECT_EQ(b.m_pRunManager, nullptr);
+  EXPECT_FALSE(b.IsListed());
+  run.manager.RemoveEntity(&c);
+  run.manager.RemoveEntity(&a);
+  EXPECT_EQ(run.manager.m_oEntities.GetCount(), 0u);
+  EXPECT_EQ(run.journal, (zCJournal{"attach a", "attach b", "attach c", "detach b", "detach c", "detach a"}));
+
+  zCFakeShip first(run.journal), second(run.journal);
+  run.manager.AddAiShip(&first);
+  run.manager.AddAiShip(&second);
+  EXPECT_EQ(second.m_pRunManager, &run.manager);
+  run.manager.RemoveAiShip(&first);
+  EXPECT_EQ(run.manager.m_oAiShips.GetCount(), 1u);
+  EXPECT_EQ(run.manager.m_oAiShips.Begin(), &second);
+  run.manager.RemoveAiShip(&second);
+  EXPECT_TRUE(run.manager.m_oAiShips.IsEmpty());
+
+  run.manager.AddBoardingShip(&first);
+  run.manager.AddBoardingShip(&second);
+  run.manager.AddBoardingShip(&first);
+  run.manager.RemoveBoardingShip(&first);
+  ASSERT_EQ(run.manager.m_apBoardingShips.GetCount(), 2u);
+  EXPECT_EQ(run.manager.m_apBoardingShips[0], &second) << "the first equal entry goes";
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Voices
+
+struct zSVoiceRun : zSRun {
+  zSVoiceRun() {
+    library.m_fAcknowsDelay = 0.0f;
+    library.m_fDestroyAcknowsWait = 1.0f;
+    library.m_fHexDestroyedAcknowssDelay = 5.0f;
+    library.m_fPirateDestroyedAcknowssDelay = 7.0f;
+  }
+};
+
+TEST(zVhRunManager, EachKindOfLineDrawsFromItsOwnGenerator) {
+  zSVoiceRun run;
+  run.manager.PlayAckOk();
+  run.manager.PlayAckOk();
+  run.manager.PlayAckCantBuild();
+  run.manager.PlayAckNoRivet();
+  run.manager.PlayJobsDone();
+  EXPECT_EQ(run.journal, (zCJournal{"play eCrewOk02", "play eCrewOk04", "play eCrewCantBuild02", "play eCrewNoRivet03",
+                                    "play eCrewJobsDone02"}));
+}
+
+TEST(zVhRunManager, AcknowledgementsWaitForTheCooldownNoBoxAndNoHoldButStillDraw) {
+  zSVoiceRun run;
+  run.library.m_fAcknowsDelay = 1.0f;
+  run.manager.PlayAckOk();
+  run.manager.PlayAckOk();  // cooling down: silent, but the generator moves on
+  run.manager.UpdateVoices(1.0f);
+  run.manager.PlayAckOk();
+  EXPECT_EQ(run.journal, (zCJournal{"play eCrewOk02", "play eCrewOk07"}));
+
+  run.journal.clear();
+  run.manager.UpdateVoices(1.0f);
+  run.manager.m_oMessageBoxManager.Show(3.0f);
+  run.manager.PlayAck("eCrewOk01"_zl);
+  run.manager.m_oMessageBoxManager.Clear();
+  run.manager.m_bHold = true;
+  run.manager.PlayAck("eCrewOk01"_zl);
+  run.manager.PlayJobsDone();  // no test at all
+  EXPECT_EQ(run.journal, (zCJournal{"play eCrewJobsDone02"}));
+}
+
+TEST(zVhRunManager, TwoHexLossesWithinTheCooldownGiveOneVoiceAndStillAdvanceTheGenerator) {
+  zSVoiceRun run;
+  run.manager.QueueHexDestroyedVoice();
+  run.manager.QueueHexDestroyedVoice();
+  EXPECT_EQ(std::string(run.manager.m_sPendingVoice.GetText()), "eCrewHexDestroyed06");
+  EXPECT_EQ(run.manager.m_fHexDestroyedCooldown, 5.0f);
+  EXPECT_EQ(run.manager.m_fPirateDestroyedCooldown, 7.0f);
+  EXPECT_EQ(run.manager.m_fAckCooldown, 5.0f);
+
+  // Cooldowns stand still while the voice waits; a box shown meanwhile does not hold it back.
+  run.manager.m_oMessageBoxManager.Show(10.0f);
+  run.manager.UpdateVoices(0.6f);
+  EXPECT_TRUE(run.journal.empty());
+  run.manager.UpdateVoices(0.6f);
+  EXPECT_EQ(run.journal, (zCJournal{"play eCrewHexDestroyed06"}));
+  EXPECT_EQ(run.manager.m_fHexDestroyedCooldown, 5.0f);
+  run.manager.UpdateVoices(5.0f);
+  EXPECT_LE(run.manager.m_fHexDestroyedCooldown, 0.0f);
+
+  // The third draw of the generator: the second one was spent while cooling down.
+  run.manager.QueueHexDestroyedVoice();
+  EXPECT_EQ(std::string(run.manager.m_sPendingVoice.GetText()), "eCrewHexDestroyed11");
+}
+
+TEST(zVhRunManager, APirateLossSetsBothCooldownsAndTheGeneralOneToItsDelay) {
+  zSVoiceRun run;
+  run.manager.QueuePirateDestroyedVoice();
+  EXPECT_EQ(run.manager.m_fPirateDestroyedCooldown, 7.0f);
+  EXPECT_EQ(run.manager.m_fHexDestroyedCooldown, 5.0f);
+  EXPECT_EQ(run.manager.m_fAckCooldown, 7.0f);
+  EXPECT_EQ(std::string(run.manager.m_sPendingVoice.GetText()), "eCrewPirateDestroyed07");
+
+  zSVoiceRun held;
+  held.manager.m_bHold = true;
+  held.manager.QueuePirateDestroyedVoice();
+  EXPECT_TRUE(held.manager.m_sPendingVoice.IsEmpty());
+}
+
+TEST(zVhRunManager, AnUnlockedAchievementPlaysItsSoundThroughTheLibrary) {
+  zSRun run;
+  run.manager.CompleteAchievement(3);  // no player: nothing
+  zCVhPlayer player;
+  run.manager.m_pPlayer = &player;
+  run.manager.CompleteAchievement(3);
+  run.manager.CompleteAchievement(3);
+  EXPECT_EQ(run.journal, (zCJournal{"play eUI_Achievement"}));
+}
+
+TEST(zVhRunManager, TheLibraryPlaysTheSoundComponentOfThatName) {
+  PrepareRunClasses();
+  zCVhLibraryGo library;
+  zCGoCptSound ok, cantBuild;
+  library.AddComponent("eCrewOk01"_zl, &ok);
+  library.AddComponent("eCrewCantBuild01"_zl, &cantBuild);
+  EXPECT_EQ(library.FindSoundComponent("eCrewCantBuild01"_zl), &cantBuild);
+  EXPECT_EQ(library.FindSoundComponent("eCrewOk01"_zl), &ok);
+  EXPECT_EQ(library.FindSoundComponent("eCrewOk02"_zl), nullptr);
+  library.PlaySoundComponent("eCrewOk02"_zl);  // a missing line plays nothing
+  library.RemoveComponent(&ok);
+  library.RemoveComponent(&cantBuild);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Loot and music
+
+TEST(zVhRunManager, LootIsPaidInTheLargestDenominationsFirst) {
+  const struct {
+    zFloat value;
+    std::vector<zFloat> denominations;  // bonus entries 0, 1, 2 of the nut kind
+    zCJournal spawned;
+  } cases[] = {
+      {25.0f, {1.0f, 5.0f, 10.0f}, {"spawn 10", "spawn 10", "spawn 5"}},
+      {0.0f, {1.0f, 5.0f, 10.0f}, {}},
+      {3.0f, {1.0f, 5.0f, 10.0f}, {"spawn 1", "spawn 1", "spawn 1"}},
+      // A denomination worth nothing is skipped rather than divided by.
+      {12.0f, {1.0f, 5.0f, 0.0f}, {"spawn 5", "spawn 5", "spawn 1", "spawn 1"}},
+  };
+  for (const auto& c : cases) {
+    zSRun run;
+    std::vector<std::unique_ptr<zCFakeBonusSettings>> settings;
+    for (zFloat value : c.denominations) {
+      settings.push_back(std::make_unique<zCFakeBonusSettings>(run.journal, value));
+      settings.back()->m_fEjectSpeed = 2.0f;
+      run.library.m_apBonusSettings.Append(settings.back().get());
+    }
+    {
+      zCFakeEntity pirate(run.journal, "pirate");
+      run.manager.SpawnLoot(c.value, zCVhRunManager::kLootNut, &pirate, zCVec3(1.0f, 0.0f, 2.0f));
+      std::erase_if(run.journal, [](const std::string& line) { return line.rfind("spawn", 0) != 0; });
+      EXPECT_EQ(run.journal, c.spawned) << c.value;
+      ASSERT_EQ(pirate.m_apLoot.GetCount(), c.spawned.size());
+      for (zCVhBonus* bonus : pirate.m_apLoot) {
+        EXPECT_EQ(bonus->m_pEntity, &pirate);
+        EXPECT_EQ(bonus->m_v3Position, zCVec3(1.0f, 0.0f, 2.0f));
+        EXPECT_NEAR(bonus->m_v3Velocity.GetNorm(), 2.0f, 1e-5f);
+        EXPECT_EQ(bonus->m_v3Velocity.m_fY, 0.0f);
+      }
+    }
+  }
+}
+
+TEST(zVhRunManager, LootThrowsEachBonusAtTheAngleOfOneSharedDraw) {
+  zSRun run;
+  zCFakeBonusSettings credit(run.journal, 1.0f);
+  credit.m_fEjectSpeed = 1.0f;
+  for (int i = 0; i < 3; ++i) run.library.m_apBonusSettings.Append(nullptr);
+  run.library.m_apBonusSettings.Append(&credit);  // space credits: 3, 4, 5; only 3 exists
+  zCFakeEntity wreck(run.journal, "wreck");
+  zSrand(1);
+  run.manager.SpawnLoot(1.0f, zCVhRunManager::kLootSpaceCredit, &wreck, zCVec3());
+  ASSERT_EQ(wreck.m_apLoot.GetCount(), 1u);
+  const zFloat angle = zFloat(41 % 1000) * 0.001f * 2.0f * zPI;
+  EXPECT_NEAR(wreck.m_apLoot[0]->m_v3Velocity.m_fX, std::sin(angle), 1e-5f);
+  EXPECT_NEAR(wreck.m_apLoot[0]->m_v3Velocity.m_fZ, std::cos(angle), 1e-5f);
+}
+
+// A music component holding a music of its own, playing or not by its flags alone.
+struct zSTestMusic {
+  zSTestMusic() { component.m_oMusicRef.GetHandle() = music; }
+  ~zSTestMusic() { component.m_oMusicRef.Release(); }
+  bool Playing() const { return component.IsPlaying(); }
+  zCMusic* music = new zCMusic();
+  zCGoCptMusic component;
+};
+
+TEST(zVhRunManager, TheFirstEngagedEnemyBringsCombatMusicAndTheLastOneLeavingTakesItAway) {
+  zSRun run;
+  zSTestMusic combat, mission;
+  run.library.m_pCombatMusic = &combat.component;
+  run.library.m_apMusics.Append(nullptr);
+  run.library.m_apMusics.Append(&mission.component);
+  zCVhLevelSettingsGo level;
+  level.m_iMusicIndex = 1;
+  run.manager.m_pLevelSettings = &level;
+  mission.component.Play();
+
+  zCFakeShip a(run.journal), b(run.journal);
+  run.manager.AddEngagedEnemy(&a);
+  EXPECT_TRUE(combat.Playing());
+  EXPECT_FALSE(mission.Playing());
+  run.manager.AddEngagedEnemy(&b);
+  run.manager.RemoveEngagedEnemy(&a);
+  EXPECT_TRUE(combat.Playing()) << "one enemy is still engaged";
+  run.manager.RemoveEngagedEnemy(&a);  // not listed any more: nothing
+  EXPECT_TRUE(combat.Playing());
+  run.manager.RemoveEngagedEnemy(&b);
+  EXPECT_FALSE(combat.Playing());
+  EXPECT_TRUE(mission.Playing());
+
+  // A level without music: only the combat music turns.
+  level.m_iMusicIndex = -1;
+  mission.component.Stop();
+  run.manager.AddEngagedEnemy(&a);
+  run.manager.RemoveEngagedEnemy(&a);
+  EXPECT_FALSE(mission.Playing());
+  EXPECT_FALSE(combat.Playing());
+}
+
+}  // namespace
