@@ -2,6 +2,8 @@
 
 #include "common/reflection/zMetaClass.h"
 #include "engine/golibrary/zCameraSceneContext.h"
+#include "game/ship/zVhLibraryGo.h"
+#include "game/ship/zVhLibraryObjects.h"
 
 void zCVhGameScene::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Vh Game Scene"_zl);
@@ -43,4 +45,17 @@ void zCVhGameScene::Update(const zSTimePair* pTime) {
     run.UpdateWorld(zSTimePair{fLeft, pTime->m_fTime});
   }
   zCGameScene::Update(pTime);
+}
+
+void zCVhGameScene::GatherLibraryObjects() {
+  if (!m_pLibrary) return;
+  for (zCGameObject* object : GetObjects()) {
+    if (auto* mission = dynamic_cast<zCVhMissionDataGo*>(object)) {
+      m_pLibrary->m_apMissionData.Append(mission);
+    } else if (auto* ship = dynamic_cast<zCVhAIShipGo*>(object)) {
+      ship->SetVisible(false);
+      ship->m_iLibraryIndex = zInt32(m_pLibrary->m_apAIShips.GetCount());
+      m_pLibrary->m_apAIShips.Append(ship);
+    }
+  }
 }

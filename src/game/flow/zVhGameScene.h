@@ -37,6 +37,10 @@ class zCVhGameScene : public zCGameScene {
   // frame as given.
   void Update(const zSTimePair* pTime) override;
 
+  // With a content library: every mission-data object of the scene, in order, joins the library's
+  // mission list, and every AI ship is hidden and joins its AI-ship list, learning its place there.
+  void GatherLibraryObjects();
+
   // The run manager that the scene drives; a test scene answers one that records.
   virtual zCVhRunManager& GetRunManager() { return m_oRunManager; }
 

@@ -10,7 +10,9 @@
 
 class zCGoCptMusic;
 class zCGoCptSound;
+class zCVhAIShipGo;
 class zCVhBonusSettings;
+class zCVhMissionDataGo;
 
 // Not reflected yet: its class, with the editor's view of every list, comes with the ship code.
 class zCVhLibraryGo : public zIImmaterialGo, public zIVhSoundLibrary {
@@ -27,7 +29,10 @@ class zCVhLibraryGo : public zIImmaterialGo, public zIVhSoundLibrary {
   zCGoCptMusic* GetMusic(zInt32 iIndex) const;
   const zCVhBonusSettings* GetBonusSettings(zInt32 iIndex) const;
 
-  // Not owned: the library level's objects own them.
+  // Not owned: the library level's objects own them. The mission data and the AI ships are
+  // gathered by the game scene in the level's order.
+  zCTArray<zCVhMissionDataGo*> m_apMissionData;
+  zCTArray<zCVhAIShipGo*> m_apAIShips;
   zCTArray<zCGoCptMusic*> m_apMusics;
   zCGoCptMusic* m_pCombatMusic = nullptr;
   zCTArray<const zCVhBonusSettings*> m_apBonusSettings;

@@ -1,7 +1,11 @@
 #include "game/flow/zVhGameScene.h"
 
+#include "game/ship/zVhLibraryGo.h"
+#include "game/ship/zVhLibraryObjects.h"
+
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -92,4 +96,33 @@ TEST(zVhGameScene, StartInitialisesTheRunAndStopStopsIt) {
   scene.Stop();
   EXPECT_EQ(scene.GetRunManager().m_pScene, nullptr);
   EXPECT_FALSE(scene.IsPlaying());
+}
+
+TEST(zVhGameScene, GatheringFillsTheLibraryListsInTheScenesOrderAndHidesTheShips) {
+  zCVhGameScene scene;
+  zCVhMissionDataGo first, second;
+  zCVhAIShipGo shipA, shipB;
+  zCGameObject other;
+  for (zCGameObject* object : std::initializer_list<zCGameObject*>{&shipA, &first, &other, &shipB, &second}) {
+    object->SetVisible(true);
+    scene.AddObject(object);
+  }
+  scene.GatherLibraryObjects();  // without a library: nothing to fill, nothing touched
+  EXPECT_TRUE(shipA.IsVisible());
+  EXPECT_EQ(shipA.m_iLibraryIndex, -1);
+
+  zCVhLibraryGo library;
+  scene.m_pLibrary = &library;
+  scene.GatherLibraryObjects();
+  ASSERT_EQ(library.m_apMissionData.GetCount(), 2u);
+  EXPECT_EQ(library.m_apMissionData[0], &first);
+  EXPECT_EQ(library.m_apMissionData[1], &second);
+  ASSERT_EQ(library.m_apAIShips.GetCount(), 2u);
+  EXPECT_EQ(library.m_apAIShips[1], &shipB);
+  EXPECT_EQ(shipA.m_iLibraryIndex, 0);
+  EXPECT_EQ(shipB.m_iLibraryIndex, 1);
+  EXPECT_FALSE(shipA.IsVisible());
+  EXPECT_FALSE(shipB.IsVisible());
+  EXPECT_TRUE(other.IsVisible());
+  scene.m_vpObjects.Clear();
 }
