@@ -33,15 +33,9 @@ class zCTestRectPass : public zCRenderPass {
   zCTestRectPass(zIRenderLayer* pOwner, float x0, float y0, float x1, float y1, std::array<float, 3> colour)
       : zCRenderPass(pOwner, "TestRect"_zl, 0u), m_x0(x0), m_y0(y0), m_x1(x1), m_y1(y1), m_colour(colour) {}
   void Render(zSRenderContext&) override {
-    auto* module = static_cast<zCCgRenderModule*>(zGetRenderModule());
-    module->DisableStages(true);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_BLEND);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    static_cast<zCCgRenderModule*>(zGetRenderModule())->DisableStages(true);
+    // Every target of the pipeline here is the window's size.
+    zTestResetGlDrawState(kSize, kSize);
     glColor4f(m_colour[0], m_colour[1], m_colour[2], 1.0f);
     glRectf(m_x0, m_y0, m_x1, m_y1);
     zResetGlStates(*zGetCurrentGlStateCache());
