@@ -48,7 +48,8 @@ class zCVhGameScene : public zCGameScene {
   // The run's last frame and the time factor it ran at.
   zSTimePair m_oRunTime{0.0f, 0.0f};
   zFloat m_fRunTimeFactor = 0.0f;
-  // The content library: the first library object registered in the scene, until it leaves.
+  // The content library: the first library object registered in the scene, until it leaves (the
+  // library sets and clears it).
   zCVhLibraryGo* m_pLibrary = nullptr;
   zCVhRunManager m_oRunManager;
   zCCameraSceneContext* m_pCameraContext = nullptr;

@@ -21,6 +21,11 @@ class zCVhLibraryGo : public zIImmaterialGo, public zIVhSoundLibrary {
   zCVhLibraryGo(const zCVhLibraryGo&) = delete;
   zCVhLibraryGo& operator=(const zCVhLibraryGo&) = delete;
 
+  // The first library registered in a game scene becomes the scene's content library, until it
+  // unregisters.
+  void Register() override;
+  void Unregister() override;
+
   // The first sound component of the object with that name plays flat; a missing name plays nothing.
   void PlaySoundComponent(const zCStringView& name) override;
   zCGoCptSound* FindSoundComponent(const zCStringView& name) const;

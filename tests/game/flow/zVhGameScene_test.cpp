@@ -126,3 +126,18 @@ TEST(zVhGameScene, GatheringFillsTheLibraryListsInTheScenesOrderAndHidesTheShips
   EXPECT_TRUE(other.IsVisible());
   scene.m_vpObjects.Clear();
 }
+
+TEST(zVhGameScene, TheFirstLibraryToRegisterIsTheScenesUntilItUnregisters) {
+  zCVhGameScene scene;
+  zCVhLibraryGo first, second;
+  first.m_pScene = &scene;
+  second.m_pScene = &scene;
+  first.Register();
+  second.Register();
+  EXPECT_EQ(scene.m_pLibrary, &first);
+  second.Unregister();
+  EXPECT_EQ(scene.m_pLibrary, &first) << "another library leaving changes nothing";
+  first.Unregister();
+  EXPECT_EQ(scene.m_pLibrary, nullptr);
+  first.m_pScene = second.m_pScene = nullptr;
+}
