@@ -20,6 +20,7 @@
 #include "game/flow/zVhGameScene.h"
 #include "game/flow/zVhGlowRenderLayer.h"
 #include "platform/audio/zsndSystem.h"
+#include "zFlowTestSupport.h"
 #include "zTestFolder.h"
 #include "zTestHook.h"
 #include "zTestRegistry.h"
@@ -317,4 +318,34 @@ TEST(zVhGame, TheLocalSettingsReachEveryReceiverAndTheSpeechGroupTakesClampedVol
   EXPECT_EQ(zVhSetSpeechGroup(nullptr), nullptr) << "the game left the settings' slot with its destruction";
   zResetRenderSettings();
   zSetDataRoot(previousRoot);
+}
+
+namespace {
+
+// A root state of some other class: the game then opens a window, not the full screen.
+class zCOtherRootTestGs : public zIGameState {
+  Z_REFLECT_OBJECT(zCOtherRootTestGs, zIGameState, 0x7e5a00fb, concrete)
+};
+
+}  // namespace
+
+TEST(zVhGame, StartUpReadsTheLocalSettingsAndLetsTheRendererChooseAWindowForAnotherRoot) {
+  zCFlowSaveRoot root;
+  zCVhLocalSettings stored;
+  stored.m_fMusicVolume = 0.25f;
+  stored.m_u2Resolution = zCUInt2(1280, 720);
+  ASSERT_TRUE(stored.Save());
+  zGlEngine engine;
+  engine.m_oMainWindowRequest.m_iWidth = 640;
+  engine.m_oMainWindowRequest.m_bFullScreen = 1;
+  engine.m_oMainWindowRequest.m_sDisplayDevice = "old"_zl;
+  zCVhGame game;
+  zCOtherRootTestGs other;
+  game.SetUp(&other);
+  EXPECT_EQ(game.m_oLocalSettings.m_fMusicVolume, 0.25f) << "the settings file was read";
+  const zSMainWindowRequest& request = engine.m_oMainWindowRequest;
+  EXPECT_EQ(request.m_iWidth, 0) << "the stored size is for the full screen only";
+  EXPECT_EQ(request.m_iHeight, 0);
+  EXPECT_EQ(request.m_bFullScreen, 0);
+  EXPECT_TRUE(request.m_sDisplayDevice.IsEmpty());
 }
