@@ -227,3 +227,23 @@ TEST(zVhBackGroundSwapGo, EveryCutFailsWithOneErrorLine) {
   Name(source, "");
   zExpectEveryCutFailsWithOneErrorLine(source);
 }
+
+TEST(zVhBackGroundSwapGo, PostRegisterBindsNamedPointersNotYetBound) {
+  SwapperStage stage;
+  zCVhBackGroundSwapGo swapper;
+  zCTestPieceGo named, other;
+  named.m_sGoName = "piece"_zl;
+  stage.m_oScene.AddObject(&named);
+  swapper.m_pScene = &stage.m_oScene;
+  swapper.m_apPrefab[0].SetTargetName("piece"_zl);
+  swapper.m_apNextPrefab[3].SetTargetName("nowhere"_zl);
+  swapper.m_apNextPrefab[4].SetTargetName("piece"_zl);
+  swapper.m_apNextPrefab[4].Bind(&other, zGOPTR_ACTIVATION);
+  swapper.PostRegister();
+  EXPECT_EQ(swapper.m_apPrefab[0].GetBoundTarget(), &named);
+  EXPECT_FALSE(swapper.m_apNextPrefab[3].IsBound()) << "a name that finds nothing stays unbound";
+  EXPECT_EQ(swapper.m_apNextPrefab[4].GetBoundTarget(), &other) << "a bound pointer keeps its target";
+  EXPECT_FALSE(swapper.m_pFarPrefab.IsBound()) << "an empty name binds nothing";
+  swapper.m_pScene = nullptr;
+  stage.m_oScene.m_vpObjects.Clear();
+}
