@@ -42,6 +42,17 @@ void zCVhDialogLine::StaticConstructor(zCMetaClass* meta) {
   zDeclareMemberList(meta, GetMemberList());
 }
 
+zCVhDialogLine::zCVhDialogLine(const zCVhDialogLine& other)
+    : zISerializable(other),
+      m_bSpeakerOnTheRight(other.m_bSpeakerOnTheRight),
+      m_bClearOtherSpeaker(other.m_bClearOtherSpeaker),
+      m_lsSpeaker(other.m_lsSpeaker),
+      m_lsMessage(other.m_lsMessage) {
+  // Assigned, not copy-made: a reference's assignment takes the path and lets the resource go.
+  m_rSpeakerTexture = other.m_rSpeakerTexture;
+  m_oSpeechRef = other.m_oSpeechRef;
+}
+
 void zCVhDialogLine::LoadResources() {
   BindUnlessBound(m_rSpeakerTexture);
   AttachText(m_lsSpeaker);

@@ -20,6 +20,11 @@ class zCVhDialogLine : public zISerializable {
   // Label "Dialog Line", its icon, version 1.4 and the members.
   static void StaticConstructor(zCMetaClass* meta);
 
+  zCVhDialogLine() = default;
+  // The copy names the same picture and speech but holds neither: it loads its own.
+  zCVhDialogLine(const zCVhDialogLine& other);
+  zCVhDialogLine& operator=(const zCVhDialogLine&) = default;
+
   // Read whole or not at all; a damaged line is told in one line.
   bool Serialize(zISerializer& serializer) override;
 

@@ -113,3 +113,19 @@ TEST(zVhCommunicationGo, EveryCutFailsWithOneErrorLine) {
   source.m_apDialogLines.Append(line);
   zExpectEveryCutFailsWithOneErrorLine(source);
 }
+
+TEST(zVhDialogLine, ACopyNamesTheSameResourcesButHoldsNoneOfThem) {
+  BuildCommunicationRegistry();
+  zCTexture picture;
+  {
+    zCVhDialogLine line;
+    FillLine(line, "Ann.png");
+    line.m_rSpeakerTexture.GetHandle() = &picture;
+    const zCVhDialogLine copy(line);
+    EXPECT_EQ(copy.m_rSpeakerTexture, line.m_rSpeakerTexture) << "the same path";
+    EXPECT_FALSE(copy.m_rSpeakerTexture.IsBound()) << "the copy binds its own";
+    EXPECT_TRUE(copy.m_bClearOtherSpeaker);
+    EXPECT_STREQ(copy.m_lsMessage.GetSentenceId().GetText(), "Ann.png");
+    line.m_rSpeakerTexture.Release();
+  }
+}
