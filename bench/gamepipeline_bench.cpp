@@ -4,6 +4,7 @@
 // the same 400 boxes, measured in one run. The counter "fps_glow_over_plain" is the frame rate with
 // the glow over the frame rate without it.
 #include "zBenchSampleShaders.h"
+#include "zBenchWindowClose.h"
 #include "zBenchTime.h"
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
@@ -130,17 +131,7 @@ void BM_GamePipelineGlowFrame(benchmark::State& state) {
   state.counters["fps_glow_over_plain"] = glowTime > 0 ? plainTime / glowTime : 0;
 
   while (graph.m_oRoot.GetChildCount() != 0) delete graph.m_oRoot.GetChild(0);
-  view->m_pLayers->~zCRenderLayerSet();
-  ::new (view->m_pLayers) zCRenderLayerSet();
-  module.ReleaseResources();
-  module.Stop();
-  while (engine.m_apWindows.GetCount() != 0) {
-    zIEngineWindow* pWindow = engine.m_apWindows.GetLast();
-    engine.m_apWindows.RemoveLast();
-    engine.DestroyWindow(pWindow);
-  }
-  engine.m_apModules.RemoveLast();
-  engine.m_pUIDesktop = nullptr;
+  zbench::CloseEngineWindows(engine, module, view);
 }
 BENCHMARK(BM_GamePipelineGlowFrame)->Unit(benchmark::kMillisecond);
 

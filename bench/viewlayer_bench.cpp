@@ -9,6 +9,7 @@
 // lights casting shadows over the same four without them.
 #include "zBenchRegistry.h"
 #include "zBenchSampleShaders.h"
+#include "zBenchWindowClose.h"
 #include "zBenchTime.h"
 #include "engine/glengine/zGlEngine.h"
 #include "common/files/zArchive.h"
@@ -101,19 +102,7 @@ struct zSBenchViewScene {
   }
   ~zSBenchViewScene() {
     while (graph.m_oRoot.GetChildCount() != 0) delete graph.m_oRoot.GetChild(0);
-    if (pView) {
-      pView->m_pLayers->~zCRenderLayerSet();
-      ::new (pView->m_pLayers) zCRenderLayerSet();
-    }
-    m_rModule.ReleaseResources();
-    m_rModule.Stop();
-    while (engine.m_apWindows.GetCount() != 0) {
-      zIEngineWindow* pWindow = engine.m_apWindows.GetLast();
-      engine.m_apWindows.RemoveLast();
-      engine.DestroyWindow(pWindow);
-    }
-    engine.m_apModules.RemoveLast();
-    engine.m_pUIDesktop = nullptr;
+    zbench::CloseEngineWindows(engine, m_rModule, pView);
   }
   // A view layer named "scene" with the three standard passes, fed by the graph.
   zCViewRenderLayer* NewSceneLayer(zCRenderLayerSet& set) {
