@@ -8,6 +8,8 @@
 // one spot light casting shadows over the same light without them, and the frame with four spot
 // lights casting shadows over the same four without them.
 #include "zBenchRegistry.h"
+#include "zBenchSampleShaders.h"
+#include "zBenchWindowClose.h"
 #include "zBenchTime.h"
 #include "engine/glengine/zGlEngine.h"
 #include "common/files/zArchive.h"
@@ -100,19 +102,7 @@ struct zSBenchViewScene {
   }
   ~zSBenchViewScene() {
     while (graph.m_oRoot.GetChildCount() != 0) delete graph.m_oRoot.GetChild(0);
-    if (pView) {
-      pView->m_pLayers->~zCRenderLayerSet();
-      ::new (pView->m_pLayers) zCRenderLayerSet();
-    }
-    m_rModule.ReleaseResources();
-    m_rModule.Stop();
-    while (engine.m_apWindows.GetCount() != 0) {
-      zIEngineWindow* pWindow = engine.m_apWindows.GetLast();
-      engine.m_apWindows.RemoveLast();
-      engine.DestroyWindow(pWindow);
-    }
-    engine.m_apModules.RemoveLast();
-    engine.m_pUIDesktop = nullptr;
+    zbench::CloseEngineWindows(engine, m_rModule, pView);
   }
   // A view layer named "scene" with the three standard passes, fed by the graph.
   zCViewRenderLayer* NewSceneLayer(zCRenderLayerSet& set) {
@@ -185,24 +175,9 @@ void BM_ViewLayerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewLayerFrame)->Unit(benchmark::kMillisecond);
 
-// The effect and caster shaders come from the sample data root.
-void UseSampleShaders() {
-  static const zSMetaTypeAnnouncement kRows[] = {
-      Z_META_ANNOUNCE(zISerializable),         Z_META_ANNOUNCE(zCResourceRef),       Z_META_ANNOUNCE(zIResource),
-      Z_META_ANNOUNCE(zIShaderParam),          Z_META_ANNOUNCE(zCShaderParamSet),    Z_META_ANNOUNCE(zCShaderVariant),
-      Z_META_ANNOUNCE(zCShader),               Z_META_ANNOUNCE(zCTexture),           Z_META_ANNOUNCE(zCMaterial),
-      Z_META_ANNOUNCE(zCRenderTarget),         Z_META_ANNOUNCE(zCGfxView),           Z_META_ANNOUNCE(zCFloatShaderParam),
-      Z_META_ANNOUNCE(zCVec2ShaderParam),      Z_META_ANNOUNCE(zCVec4ShaderParam),   Z_META_ANNOUNCE(zCTextureShaderParam),
-      Z_META_ANNOUNCE(zCVec4ArrayShaderParam), Z_META_ANNOUNCE(zCMatrix4ShaderParam), Z_META_ANNOUNCE(zCTriBool),
-  };
-  zbench::BuildRegistry(kRows);
-  if (!zGetResourceLoader(zCShader::GetStaticMetaClass())) zAddResourceManagerAttribute(zGetShaderManager());
-  zSetDataRoot(zCStringView::FromSz(ZBENCH_DATA_ROOT));
-  zScanArchiveFolders(zEmptyViewA);
-}
-
 void BM_BloomAndShadowFrames(benchmark::State& state) {
-  UseSampleShaders();
+  // The effect and caster shaders come from the sample data root.
+  zbench::UseSampleShaders(ZBENCH_DATA_ROOT);
   zCBenchCgModule module;
   zSBenchViewScene scene(module, 1280, 720);
   if (!scene.pView) {

@@ -88,6 +88,8 @@
 #include "engine/ui/z2dElementDesc.h"
 #include "editor/zEditorMemos.h"
 #include "zTestModels.h"
+#include "game/flow/zVhBackGroundSwapGo.h"
+#include "game/flow/zVhCommunication.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/ship/zHexShape.h"
 #include "game/ship/zVhAbilitySettings.h"
@@ -1624,6 +1626,44 @@ void DecalSeeds() {
   Seed("level_stream", "text-decal", "\x04" + ReadFile(path));
 }
 
+// The background swapper as 1.1 wrote it (its second list twice, the second kept) and as 1.0 wrote
+// it (no far prefab nor front flag either); a dialog line as 1.2 wrote it (no clear flag, no speech).
+// Where the swapper's pointer `index` starts (0 the far prefab, 1 to 8 the first list, 9 to 16 the
+// second): each is a version line and a name line; npos past the last.
+size_t SwapperPointerAt(const std::string& text, int index) {
+  size_t at = LineOf(text, "|iVersion=");
+  for (int i = 0; i < index && at != std::string::npos; ++i) at = LineOf(text, "|iVersion=", text.find('\n', at) + 1);
+  return at;
+}
+std::string TwiceTheNextPrefabs(std::string text) {
+  const size_t begin = SwapperPointerAt(text, 9), end = LineOf(text, "m_fPrefabStep=");
+  return begin == std::string::npos || end == std::string::npos ? text : text.insert(end, text.substr(begin, end - begin));
+}
+
+void FlowSeeds() {
+  zCVhBackGroundSwapGo swapper;
+  swapper.m_pFarPrefab.SetTargetName("far"_zl);
+  swapper.m_apPrefab[0].SetTargetName("piece0"_zl);
+  swapper.m_apNextPrefab[1].SetTargetName("next1"_zl);
+  ObjectSeed("zCVhBackGroundSwapGo-1.1", swapper, [](std::string text) {
+    return ReplaceAll(TwiceTheNextPrefabs(text), "zCVhBackGroundSwapGo[5378022](1.2)", "zCVhBackGroundSwapGo[5378022](1.1)");
+  });
+  ObjectSeed("zCVhBackGroundSwapGo-1.0", swapper, [](std::string text) {
+    text = EraseLineWith(TwiceTheNextPrefabs(text), "m_bIsFrontSwapper=");
+    const size_t far = SwapperPointerAt(text, 0), first = SwapperPointerAt(text, 1);
+    if (first != std::string::npos) text.erase(far, first - far);
+    return ReplaceAll(text, "zCVhBackGroundSwapGo[5378022](1.2)", "zCVhBackGroundSwapGo[5378022](1.0)");
+  });
+  zCVhDialogLine line;
+  line.m_bSpeakerOnTheRight = true;
+  ObjectSeed("zCVhDialogLine-1.2", line, [](std::string text) {
+    text = EraseLineWith(text, "m_bClearOtherSpeaker=");
+    // The speech reference: the record's last three lines, after the message's sentence id.
+    text = EraseLines(text, "txt|m_sArchive=", 3, text.rfind("m_sSentenceId="));
+    return ReplaceAll(text, "zCVhDialogLine[1238628](1.4)", "zCVhDialogLine[1238628](1.2)");
+  });
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
@@ -1667,5 +1707,6 @@ int main(int argc, char** argv) {
   ShipHexSeeds();
   SimpleObjectSeeds();
   AbilitySeeds();
+  FlowSeeds();
   return 0;
 }

@@ -2,6 +2,17 @@
 
 #include "common/reflection/zMetaClass.h"
 #include "engine/components/zGoCptSound.h"
+#include "game/flow/zVhGameScene.h"
+
+void zCVhLibraryGo::Register() {
+  zIImmaterialGo::Register();
+  if (auto* scene = dynamic_cast<zCVhGameScene*>(m_pScene); scene && !scene->m_pLibrary) scene->m_pLibrary = this;
+}
+
+void zCVhLibraryGo::Unregister() {
+  if (auto* scene = dynamic_cast<zCVhGameScene*>(m_pScene); scene && scene->m_pLibrary == this) scene->m_pLibrary = nullptr;
+  zIImmaterialGo::Unregister();
+}
 
 void zCVhLibraryGo::PlaySoundComponent(const zCStringView& name) {
   if (zCGoCptSound* sound = FindSoundComponent(name)) sound->Play();

@@ -10,7 +10,9 @@
 
 class zCGoCptMusic;
 class zCGoCptSound;
+class zCVhAIShipGo;
 class zCVhBonusSettings;
+class zCVhMissionDataGo;
 
 // Not reflected yet: its class, with the editor's view of every list, comes with the ship code.
 class zCVhLibraryGo : public zIImmaterialGo, public zIVhSoundLibrary {
@@ -18,6 +20,11 @@ class zCVhLibraryGo : public zIImmaterialGo, public zIVhSoundLibrary {
   zCVhLibraryGo() = default;
   zCVhLibraryGo(const zCVhLibraryGo&) = delete;
   zCVhLibraryGo& operator=(const zCVhLibraryGo&) = delete;
+
+  // The first library registered in a game scene becomes the scene's content library, until it
+  // unregisters.
+  void Register() override;
+  void Unregister() override;
 
   // The first sound component of the object with that name plays flat; a missing name plays nothing.
   void PlaySoundComponent(const zCStringView& name) override;
@@ -27,7 +34,10 @@ class zCVhLibraryGo : public zIImmaterialGo, public zIVhSoundLibrary {
   zCGoCptMusic* GetMusic(zInt32 iIndex) const;
   const zCVhBonusSettings* GetBonusSettings(zInt32 iIndex) const;
 
-  // Not owned: the library level's objects own them.
+  // Not owned: the library level's objects own them. The mission data and the AI ships are
+  // gathered by the game scene in the level's order.
+  zCTArray<zCVhMissionDataGo*> m_apMissionData;
+  zCTArray<zCVhAIShipGo*> m_apAIShips;
   zCTArray<zCGoCptMusic*> m_apMusics;
   zCGoCptMusic* m_pCombatMusic = nullptr;
   zCTArray<const zCVhBonusSettings*> m_apBonusSettings;
