@@ -26,6 +26,7 @@
 #include "engine/cine/zFloatRampCineBlocs.h"
 #include "engine/cine/zPictureCineBlocs.h"
 #include "engine/components/zBasicMusicGo.h"
+#include "engine/components/zBasicParticleGo.h"
 #include "engine/components/zBoneAttachGo.h"
 #include "engine/components/zCameraCineBlocs.h"
 #include "engine/components/zObjectCineBlocs.h"
@@ -58,6 +59,7 @@
 #include "engine/golibrary/zScriptParameter.h"
 #include "engine/golibrary/zScriptValueGo.h"
 #include "engine/golibrary/zTimerGo.h"
+#include "engine/golibrary/zWindowDescGo.h"
 #include "engine/golibrary/zToggleGo.h"
 #include "engine/scene/zGameCalls.h"
 #include "engine/scene/zGameProject.h"
@@ -164,6 +166,14 @@ void ObjectSeeds() {
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
   return text;
+}
+
+// The text with the line that holds the key removed.
+std::string EraseLineWith(std::string text, const std::string& key) {
+  const size_t at = text.find(key);
+  if (at == std::string::npos) return text;
+  const size_t begin = text.rfind('\n', at) + 1;
+  return text.erase(begin, text.find('\n', at) + 1 - begin);
 }
 
 // An invoke-method call naming a method and a target after a delay, an argument holding a float,
@@ -756,11 +766,42 @@ void LevelStreamSeeds() {
   Seed("level_stream", "cooked-bone-attach-music", "\x04" + buffer(nullptr, nullptr, &attached));
   Seed("level_stream", "text-bone-attach-music", "\x04" + text(nullptr, nullptr, &attached));
   ObjectSeed("zCBoneAttachGo-1.0", *attach, [](std::string saved) {
-    const size_t sync = saved.rfind('\n', saved.find("m_bSyncVisibility")) + 1;
-    saved.erase(sync, saved.find('\n', sync) + 1 - sync);
-    const size_t version = saved.find("zCBoneAttachGo[120071810](1.1)");
-    if (version != std::string::npos) saved.replace(version, 30, "zCBoneAttachGo[120071810](1.0)");
-    return saved;
+    return ReplaceAll(EraseLineWith(saved, "m_bSyncVisibility"), "zCBoneAttachGo[120071810](1.1)", "zCBoneAttachGo[120071810](1.0)");
+  });
+
+  // A window description whose panel holds a titled child, beside a particle emitter off the origin
+  // and a particle holder; the description also as version 1.1 wrote it, without the fade time, and
+  // the emitter as 1.0 wrote it, without its place.
+  zCGameLevel panels;
+  auto* panel = static_cast<zC2dWindowDescGo*>(zNewInstance(*zC2dWindowDescGo::GetStaticMetaClass()));
+  panel->m_sGoName = "Panel"_zl;
+  panel->m_fShowHideTime = 0.25f;
+  panel->m_oRootElement.m_sIdentifier = "ROOT"_zl;
+  auto* title = static_cast<zC2dElementDesc*>(zNewInstance(*zC2dElementDesc::GetStaticMetaClass()));
+  title->m_sIdentifier = "TITLE"_zl;
+  title->m_fSizeX = title->m_fSizeY = 0.5f;
+  panel->m_oRootElement.AddChild(title);
+  auto* emitter = static_cast<zCBasicParticleGo*>(zNewInstance(*zCBasicParticleGo::GetStaticMetaClass()));
+  emitter->m_sGoName = "Sparks"_zl;
+  emitter->m_oParticleCpt.m_fParticlePerSecond = 25.0f;
+  emitter->m_v3Translation = zCVec3(1.0f, 2.0f, 3.0f);
+  auto* holder = static_cast<zCBasicParticleHolderGo*>(zNewInstance(*zCBasicParticleHolderGo::GetStaticMetaClass()));
+  holder->m_sGoName = "Held"_zl;
+  holder->m_v3InitPos = zCVec3(-1.0f, 0.0f, 4.0f);
+  panels.m_vpGos.Append(panel);
+  panels.m_vpGos.Append(emitter);
+  panels.m_vpGos.Append(holder);
+  Seed("level_stream", "cooked-panel-particles", "\x04" + buffer(nullptr, nullptr, &panels));
+  Seed("level_stream", "text-panel-particles", "\x04" + text(nullptr, nullptr, &panels));
+  ObjectSeed("zC2dWindowDescGo-1.1", *panel, [](std::string saved) {
+    return ReplaceAll(EraseLineWith(saved, "m_fShowHideTime"), "zC2dWindowDescGo[126437803](1.2)", "zC2dWindowDescGo[126437803](1.1)");
+  });
+  ObjectSeed("zCBasicParticleGo-1.0", *emitter, [](std::string saved) {
+    // Position and rotation follow the component's record unnamed, up to the object's close.
+    const size_t componentEnd = saved.find("\n\t}\n", saved.find("m_uParticleBatch"));
+    const size_t objectEnd = componentEnd == std::string::npos ? componentEnd : saved.find("\n}\n", componentEnd);
+    if (objectEnd != std::string::npos) saved.erase(componentEnd + 3, objectEnd - (componentEnd + 3));
+    return ReplaceAll(saved, "zCBasicParticleGo[33607180](1.1)", "zCBasicParticleGo[33607180](1.0)");
   });
 
   // Camera stagings: an outer staging and an inner one of higher priority naming it as parent, and a
@@ -1227,14 +1268,8 @@ void ModelImportSeeds() {
   std::filesystem::remove_all(scratch, ec);
 }
 
-// The text with the line that holds the key removed, or given more lines before or after it, in
-// the key line's indentation.
-std::string EraseLineWith(std::string text, const std::string& key) {
-  const size_t at = text.find(key);
-  if (at == std::string::npos) return text;
-  const size_t begin = text.rfind('\n', at) + 1;
-  return text.erase(begin, text.find('\n', at) + 1 - begin);
-}
+// The text with the line that holds the key given more lines before or after it, in the key line's
+// indentation.
 std::string AddLinesAround(std::string text, const std::string& key, const std::vector<std::string>& lines, bool after) {
   const size_t at = text.find(key);
   if (at == std::string::npos) return text;

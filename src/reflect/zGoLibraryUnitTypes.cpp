@@ -5,6 +5,7 @@
 #include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zReflect.h"
 #include "engine/components/zBasicMusicGo.h"
+#include "engine/components/zBasicParticleGo.h"
 #include "engine/components/zBoneAttachGo.h"
 #include "engine/components/zDecalGo.h"
 #include "engine/components/zLightGo.h"
@@ -20,6 +21,7 @@
 #include "engine/golibrary/zScriptValueGo.h"
 #include "engine/golibrary/zTimerGo.h"
 #include "engine/golibrary/zToggleGo.h"
+#include "engine/golibrary/zWindowDescGo.h"
 #include "reflect/zGoLibraryUnitTypes.h"
 #include "reflect/zProgramTypes.h"
 

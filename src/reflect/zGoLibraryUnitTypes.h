@@ -10,8 +10,8 @@
 // clang-format off
 #define Z_GO_LIBRARY_UNIT_CLASSES(ROW, LATER) \
   ROW(zCCameraShakeCall) \
-  LATER(zC2dWindowDescWindow) LATER(zC2dWindowDescGo) ROW(zCDecalGo) ROW(zCDecalGoSnap3dAdapter) \
-  ROW(zCDecalGoState) LATER(zCBasicParticleGo) LATER(zCBasicParticleHolderGo) ROW(zCMaterialDefParam) \
+  ROW(zC2dWindowDescWindow) ROW(zC2dWindowDescGo) ROW(zCDecalGo) ROW(zCDecalGoSnap3dAdapter) \
+  ROW(zCDecalGoState) ROW(zCBasicParticleGo) ROW(zCBasicParticleHolderGo) ROW(zCMaterialDefParam) \
   ROW(zCMaterialDefParamFloat) ROW(zCMaterialDefParamFloat2) ROW(zCMaterialDefParamTexture) \
   ROW(zCMaterialDefParamColor) ROW(zCMaterialDef) ROW(zCMaterialEditionListEntry) \
   ROW(zCMaterialEditionListGo) ROW(zCBoneAttachGo) ROW(zCLightGo) ROW(zCCameraStagingGO) \

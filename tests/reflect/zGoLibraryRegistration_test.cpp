@@ -5,7 +5,12 @@
 #include "reflect/zGoLibraryUnitTypes.h"
 #include "reflect/zProgramStartup.h"
 
+#include "common/core/zHeapEngine.h"
 #include "common/reflection/zMetaItem.h"
+#include "common/reflection/zObjectSerialization.h"
+#include "engine/game/zGameObject.h"
+#include "engine/golibrary/zMaterialDef.h"
+#include "zTestText.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +113,7 @@ TEST(zGoLibraryRegistration, EveryBuiltClassIsFoundByItsIdUnderItsParentAndEvery
     EXPECT_EQ(meta->HasFlags(zMETA_ABSTRACT), row.interface);
     EXPECT_FALSE(meta->HasFlags(zMETA_NATIVE));
   }
-  EXPECT_EQ(built, 39);
+  EXPECT_EQ(built, 43);
   std::cout << "[ pending  ] classes of the logic-object library not built yet:" << pending << "\n";
 
   // The parent all immaterial logic objects share is an interface of its own.
@@ -118,6 +123,149 @@ TEST(zGoLibraryRegistration, EveryBuiltClassIsFoundByItsIdUnderItsParentAndEvery
   EXPECT_TRUE(immaterial->HasFlags(zMETA_ABSTRACT));
   EXPECT_STREQ(immaterial->GetLabel().GetText(), "Immaterial game object");
   EXPECT_STREQ(immaterial->GetParent()->GetName().GetText(), "zCGameObject");
+}
+
+// The sanitizer build hands the engine heap's requests to the C runtime, which counts nothing;
+// there the sanitizer itself sees storage freed twice or parameters left behind.
+bool HeapIsCounted() { return zheap::Stats().inUseBytes != 0; }
+
+// Copying through the meta class is refused for game objects, the window hosting a window
+// description and material definitions: each holds links into a scene, a window tree or a shader
+// that a byte-wise or member-wise copy would share.
+bool CopyIsRefused(const zCMetaClass& meta) {
+  return meta.IsKindOf(zTestFindClass("zCGameObject")) || meta.GetName().Equals("zC2dWindowDescWindow"_zl) ||
+         meta.GetName().Equals("zCMaterialDef"_zl);
+}
+
+TEST(zGoLibraryRegistration, EveryClassOfTheTableIsMadeCopiedOrRefusedAndDestroyedThroughItsMetaClass) {
+  zStartProgramRegistry();
+  zCMetaClassLister& lister = zCMetaClassLister::Get();
+  zCMetaClass* serializable = zTestFindClass("zISerializable");
+  ASSERT_NE(serializable, nullptr);
+  int refused = 0;
+  for (const zSGoLibraryRow& row : kLibraryTable) {
+    SCOPED_TRACE(row.name);
+    zCMetaClass* meta = lister.FindById(row.id);
+    ASSERT_NE(meta, nullptr);
+    if (row.interface) continue;
+    void* object = zNewInstance(*meta);
+    ASSERT_NE(object, nullptr);
+    ASSERT_NE(meta->m_pfnClassOf, nullptr);
+    EXPECT_EQ(meta->m_pfnClassOf(object), meta);
+    if (meta->IsKindOf(serializable)) {
+      auto* instance = static_cast<zISerializable*>(object);
+      EXPECT_EQ(instance->GetClassId(), row.id);
+      EXPECT_EQ(instance->GetMetaClass(), meta);
+    }
+
+    void* memory = meta->Alloc();
+    testing::internal::CaptureStderr();
+    void* copy = meta->CopyConstruct(memory, object);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    if (CopyIsRefused(*meta)) {
+      ++refused;
+      EXPECT_EQ(copy, nullptr);
+      EXPECT_EQ(zTestErrorLines(errors), 1) << errors;
+      meta->Free(memory);
+    } else {
+      ASSERT_NE(copy, nullptr) << errors;
+      EXPECT_EQ(zTestErrorLines(errors), 0) << errors;
+      EXPECT_EQ(meta->m_pfnClassOf(copy), meta);
+      zDeleteInstance(*meta, copy);
+    }
+
+    // Destroying runs the destructor and leaves the storage to its owner, who frees it.
+    meta->Destroy(object);
+    const zSize destroyed = zheap::Stats().inUseBytes;
+    meta->Free(object);
+    if (HeapIsCounted()) {
+      EXPECT_LT(zheap::Stats().inUseBytes, destroyed) << "the destroyed object's storage was still held";
+    }
+  }
+  // The game objects of the table, the hosting window and the material definition.
+  EXPECT_EQ(refused, 21);
+
+  // From the timer up: the immaterial objects' base, then the game object.
+  const zCMetaClass* timer = lister.FindById(0x1fae);
+  ASSERT_NE(timer, nullptr);
+  ASSERT_NE(timer->GetParent(), nullptr);
+  EXPECT_STREQ(timer->GetParent()->GetName().GetText(), "zIImmaterialGo");
+  ASSERT_NE(timer->GetParent()->GetParent(), nullptr);
+  EXPECT_STREQ(timer->GetParent()->GetParent()->GetName().GetText(), "zCGameObject");
+}
+
+TEST(zGoLibraryRegistration, TheEngineLightMadeByItsIdCarriesItsThreeNamedLightComponents) {
+  zStartProgramRegistry();
+  zCMetaClass* meta = zCMetaClassLister::Get().FindById(0x53b4fc);
+  ASSERT_NE(meta, nullptr);
+  EXPECT_STREQ(meta->GetLabel().GetText(), "Engine light");
+  EXPECT_EQ(meta->GetVersion().m_u16Major, 1);
+  EXPECT_EQ(meta->GetVersion().m_u16Minor, 3);
+  EXPECT_TRUE(meta->HasFlags(zMETA_HIDDEN));
+  auto* light = static_cast<zCGameObject*>(zNewInstance(*meta));
+  ASSERT_NE(light, nullptr);
+  const struct {
+    const char* name;
+    const char* kind;
+  } expected[] = {{"Omni light", "zCGoCptOmniLight"}, {"Spot light", "zCGoCptSpotLight"}, {"Directional light", "zCGoCptDirectionnalLight"}};
+  ASSERT_EQ(light->m_vpComponents.GetCount(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const zCGoComponent* component = light->m_vpComponents[zUInt32(i)];
+    EXPECT_STREQ(component->m_sComponentName.GetText(), expected[i].name);
+    EXPECT_STREQ(component->GetMetaClass()->GetName().GetText(), expected[i].kind);
+    EXPECT_EQ(component->m_pOwner, light);
+  }
+  zDeleteInstance(*meta, light);
+}
+
+TEST(zGoLibraryRegistration, DestroyingAMaterialDefinitionFreesItsParametersButNotItsStorage) {
+  zStartProgramRegistry();
+  zCMetaClass* meta = zCMetaClassLister::Get().FindById(0x40e5276);
+  zCMetaClass* floatParam = zCMetaClassLister::Get().FindById(0x418a240);
+  ASSERT_NE(meta, nullptr);
+  ASSERT_NE(floatParam, nullptr);
+  const zSize empty = zheap::Stats().inUseBytes;
+  void* storage = meta->Alloc();
+  ASSERT_NE(storage, nullptr);
+  auto* definition = static_cast<zCMaterialDef*>(meta->Construct(storage));
+  ASSERT_EQ(definition, storage);
+  const zSize constructed = zheap::Stats().inUseBytes;
+  for (int i = 0; i < 3; ++i) definition->m_vpParams.Append(static_cast<zCMaterialDefParam*>(zNewInstance(*floatParam)));
+  if (HeapIsCounted()) {
+    ASSERT_GT(zheap::Stats().inUseBytes, constructed);
+  }
+
+  meta->Destroy(definition);
+  const zSize destroyed = zheap::Stats().inUseBytes;
+  if (HeapIsCounted()) {
+    EXPECT_LE(destroyed, constructed) << "the parameters and their array are freed";
+    EXPECT_GT(destroyed, empty) << "the definition's storage is not";
+  }
+  meta->Free(storage);
+  EXPECT_EQ(zheap::Stats().inUseBytes, empty);
+}
+
+TEST(zGoLibraryRegistration, AnObjectFileNamingAClassOutsideTheTableIsNotRead) {
+  zStartProgramRegistry();
+  zCMetaClass* timer = zCMetaClassLister::Get().FindById(0x1fae);
+  ASSERT_NE(timer, nullptr);
+  auto* object = static_cast<zISerializable*>(zNewInstance(*timer));
+  ASSERT_NE(object, nullptr);
+  zCString saved;
+  ASSERT_TRUE(zSaveSingleObjectToText(object, saved));
+  zDeleteInstance(*timer, object);
+  const std::string text(saved.GetText(), saved.GetLength());
+  ASSERT_NE(text.find("zCTimerGo[8110]"), std::string::npos) << text;
+  ASSERT_EQ(zCMetaClassLister::Get().FindById(0x7e57ab1), nullptr);
+
+  std::string unknown = text;
+  for (size_t at = unknown.find("zCTimerGo[8110]"); at != std::string::npos; at = unknown.find("zCTimerGo[8110]", at))
+    unknown.replace(at, 15, "zCNoSuchGo[132479665]");
+  zISerializable* loaded = nullptr;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(zLoadSingleObjectFromText(zCStringView(unknown.c_str(), zUInt32(unknown.size())), loaded));
+  EXPECT_EQ(zTestErrorLines(testing::internal::GetCapturedStderr()), 1);
+  EXPECT_EQ(loaded, nullptr);
 }
 
 }  // namespace

@@ -360,19 +360,7 @@ bool zCBinaryLoader::ReadObjectTable() {
     auto found = classes.find(id);
     if (found == classes.end()) found = classes.emplace(id, registry.FindById(id)).first;
     const zCMetaClass* meta = found->second;
-    switch (zAppendTableObject(*this, meta)) {
-      case zETableEntry::Made:
-        break;
-      case zETableEntry::NoClass:
-        return Refuse("entry %u of the object table names the class id 0x%08X, which no class of this program has",
-                      unsigned(i), unsigned(id));
-      case zETableEntry::NotMakeable:
-        return Refuse("entry %u of the object table names the class \"%s\", which cannot be made as an object of its own",
-                      unsigned(i), meta->GetName().GetText());
-      case zETableEntry::Refused:
-        return Refuse("entry %u of the object table cannot be made: the class \"%s\" refused it", unsigned(i),
-                      meta->GetName().GetText());
-    }
+    if (!zAppendReportedTableObject(*this, meta, i, id, nullptr)) return false;
   }
   return true;
 }

@@ -1,6 +1,9 @@
 #include "common/reflection/zObjectCollector.h"
 
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClass.h"
+
+#include <cstdio>
 
 zCObjectCollector::zCObjectCollector(zCTArray<zISerializable*>& table, zISerializable* root)
     : m_rTable(table), m_pCollectRoot(root) {
@@ -206,4 +209,33 @@ zETableEntry zAppendTableObject(zISerializer& loader, const zCMetaClass* meta) {
   }
   loader.GetObjectTable().Append(static_cast<zISerializable*>(instance));
   return zETableEntry::Made;
+}
+
+bool zAppendReportedTableObject(zISerializer& loader, const zCMetaClass* meta, zUInt32 index, zUInt32 id,
+                                const zCStringView* stored) {
+  char what[512];
+  switch (zAppendTableObject(loader, meta)) {
+    case zETableEntry::Made:
+      return true;
+    case zETableEntry::NoClass:
+      if (stored) {
+        std::snprintf(what, sizeof what, "entry %u of the object table names the class \"%.*s\", which no class of this program is",
+                      unsigned(index), int(stored->GetLength() < 200 ? stored->GetLength() : 200), stored->GetText());
+      } else {
+        std::snprintf(what, sizeof what, "entry %u of the object table names the class id 0x%08X, which no class of this program has",
+                      unsigned(index), unsigned(id));
+      }
+      break;
+    case zETableEntry::NotMakeable:
+      std::snprintf(what, sizeof what,
+                    "entry %u of the object table names the class \"%s\", which cannot be made as an object of its own",
+                    unsigned(index), meta->GetName().GetText());
+      break;
+    case zETableEntry::Refused:
+      std::snprintf(what, sizeof what, "entry %u of the object table cannot be made: the class \"%s\" refused it",
+                    unsigned(index), meta->GetName().GetText());
+      break;
+  }
+  zReportDamagedInput(loader, what);
+  return false;
 }

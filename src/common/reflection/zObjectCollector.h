@@ -76,6 +76,11 @@ enum class zETableEntry {
 // the entry names and appends it to the loader's table. Only a class that can be made and read as
 // a serializable object: anything else would be called through an interface it does not have.
 zETableEntry zAppendTableObject(zISerializer& loader, const zCMetaClass* meta);
+// The same, with an entry that is not made reported as damaged input (one line) with its index;
+// a class the program lacks is named as the file names it (the stored text; without one, the id).
+// True when the object was made.
+bool zAppendReportedTableObject(zISerializer& loader, const zCMetaClass* meta, zUInt32 index, zUInt32 id,
+                                const zCStringView* stored);
 
 // What a loader does when it leaves out the table object at the index, whose record failed: the
 // links to it that the table objects read before it hold (their own, and those of what they hold

@@ -528,7 +528,8 @@ bool zCTextLoader::ReadObjectTable() {
       AssignRange(className, value.m_pText, value.m_uLength);
       meta = zFindClassByStoredName(className);
     }
-    if (zAppendTableObject(*this, meta) != zETableEntry::Made) return false;
+    const zCStringView stored(value.m_pText, zUInt32(value.m_uLength));
+    if (!zAppendReportedTableObject(*this, meta, zUInt32(i), 0, &stored)) return false;
   }
   return true;
 }

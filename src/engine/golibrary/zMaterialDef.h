@@ -224,7 +224,11 @@ class zCMaterialEditionListEntry : public zISerializable {
   static void StaticConstructor(zCMetaClass* meta);
 
   zCMaterialEditionListEntry() = default;
-  zCMaterialEditionListEntry(const zCMaterialEditionListEntry&) = delete;
+  // The same reference, and a definition of its own made from the material as SetMaterialRef
+  // makes one: definitions are never copied, and every edit already went into the material.
+  zCMaterialEditionListEntry(const zCMaterialEditionListEntry& other) : zISerializable(other) {
+    SetMaterialRef(other.m_oMaterialRef);
+  }
   zCMaterialEditionListEntry& operator=(const zCMaterialEditionListEntry&) = delete;
 
   // The reference; a loaded one that names a material hands the material to the definition.

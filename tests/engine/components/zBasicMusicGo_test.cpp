@@ -6,6 +6,7 @@
 #include "common/reflection/zClassCategory.h"
 #include "common/reflection/zValueHolder.h"
 #include "engine/game/zGameScene.h"
+#include "zComponentLoadCheck.h"
 #include "zSoundTestModule.h"
 #include "zTestClassBlock.h"
 #include "zTestSerialize.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -126,4 +128,24 @@ TEST(zBasicMusicGo, TheFileKeepsFlagAndTransformAndAVersionOneZeroFileStaysAtThe
   EXPECT_FALSE(zTestLoadText(older, newer));
   EXPECT_EQ(zTestErrorLines(testing::internal::GetCapturedStderr()), 1);
   zExpectEveryCutFailsWithOneErrorLine(world.object);
+}
+
+TEST(zBasicMusicGo, ADamagedOrCutFileLeavesTheObjectItIsReadIntoAsItWas) {
+  zSBasicMusicWorld world;
+  world.object.m_bPlayOnStart = false;
+  world.object.SetPos(zCVec3(1.0f, 2.0f, 3.0f));
+  const std::string text = zTestSaveText(world.object);
+  const std::vector<std::string> damaged = {zTestReplace(text, "bool|m_bPlayOnStart=0", "bool|m_bPlayOnStart=no"),
+                                            zTestReplace(text, "zCBasicMusicGo[43623200](1.1)", "zCBasicMusicGo[43623200](1.2)")};
+  zExpectDamagedLoadsChangeNothing<zCBasicMusicGo>(
+      world.object, damaged,
+      [](zCBasicMusicGo& target) {
+        target.m_oMusicCpt.m_fVolumeMultiplier = 0.5f;
+        target.SetPos(zCVec3(7.0f, 8.0f, 9.0f));
+      },
+      [](const zCBasicMusicGo& target) {
+        EXPECT_EQ(target.m_oMusicCpt.m_fVolumeMultiplier, 0.5f);
+        EXPECT_TRUE(target.m_bPlayOnStart);
+        EXPECT_EQ(target.GetPos(), zCVec3(7.0f, 8.0f, 9.0f));
+      });
 }

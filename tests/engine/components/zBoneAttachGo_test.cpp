@@ -5,6 +5,7 @@
 
 #include "common/reflection/zValueHolder.h"
 #include "engine/particles/zAnimGraphic3dObject.h"
+#include "zComponentLoadCheck.h"
 #include "zTestClassBlock.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -159,4 +161,26 @@ TEST(zBoneAttachGo, TheFileKeepsThePartAndFlagsAndAVersionOneZeroFileLeavesVisib
   EXPECT_FALSE(zTestLoadText(older, newer));
   EXPECT_EQ(zTestErrorLines(testing::internal::GetCapturedStderr()), 1);
   zExpectEveryCutFailsWithOneErrorLine(object);
+}
+
+TEST(zBoneAttachGo, ADamagedOrCutFileLeavesTheObjectItIsReadIntoAsItWas) {
+  BuildBoneAttachGoRegistry();
+  zCBoneAttachGo saved;
+  saved.m_oBoneAttach.m_sBoneName = "hand"_zl;
+  saved.m_bAttachedOnStart = false;
+  saved.m_bSyncVisibility = true;
+  const std::string text = zTestSaveText(saved);
+  const std::vector<std::string> damaged = {zTestReplace(text, "bool|m_bSyncVisibility=1", "bool|m_bSyncVisibility=maybe"),
+                                            zTestReplace(text, "zCBoneAttachGo[120071810](1.1)", "zCBoneAttachGo[120071810](1.2)")};
+  zExpectDamagedLoadsChangeNothing<zCBoneAttachGo>(
+      saved, damaged,
+      [](zCBoneAttachGo& target) {
+        target.m_oBoneAttach.m_sBoneName = "head"_zl;
+        target.m_bSyncVisibility = false;
+      },
+      [](const zCBoneAttachGo& target) {
+        EXPECT_STREQ(target.m_oBoneAttach.m_sBoneName.GetText(), "head");
+        EXPECT_TRUE(target.m_bAttachedOnStart);
+        EXPECT_FALSE(target.m_bSyncVisibility);
+      });
 }

@@ -478,6 +478,27 @@ TEST_F(MaterialDefs, AnEntrysReferenceLoadsTheMaterialIntoTheDefinitionAndTheNul
   entry.m_oMaterialDef.SetMaterial(nullptr);
 }
 
+TEST_F(MaterialDefs, ARegistryCopyOfAnEntryNamesTheSameMaterialThroughADefinitionOfItsOwn) {
+  const zCTResourceRef<zCMaterial> ref = MaterialFile("a.mat.zt");
+  zCMaterialEditionListEntry entry;
+  entry.SetMaterialRef(ref);
+  zCMaterial* material = entry.m_oMaterialDef.GetTargetMaterial();
+  ASSERT_NE(material, nullptr);
+  const zUInt before = material->GetUseCount();
+
+  zCMetaClass* meta = zCMaterialEditionListEntry::GetStaticMetaClass();
+  void* memory = meta->Alloc();
+  auto* copy = static_cast<zCMaterialEditionListEntry*>(meta->CopyConstruct(memory, &entry));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_STREQ(copy->m_oMaterialRef.m_sStream.GetText(), "a.mat.zt");
+  EXPECT_EQ(copy->m_oMaterialDef.GetTargetMaterial(), material);
+  EXPECT_EQ(material->GetUseCount(), before + 1) << "the copy's definition holds the material too";
+  copy->m_oMaterialDef.SetMaterial(nullptr);
+  zDeleteInstance(*meta, copy);
+  EXPECT_EQ(material->GetUseCount(), before);
+  entry.m_oMaterialDef.SetMaterial(nullptr);
+}
+
 TEST_F(MaterialDefs, TheMaterialPropertyReachesTheEntrysOwnDefinitionAndItsSetterChangesNothing) {
   zCMaterialEditionListEntry entry;
   entry.m_oMaterialDef.m_bDoubleSided = true;

@@ -1,0 +1,37 @@
+#include "engine/golibrary/zWindowDescGo.h"
+
+#include "common/reflection/zMetaTypedMembers.h"
+#include "common/reflection/zReflectMembers.h"
+
+// Files before version 1.2 end after the description: their panels fade over the default second.
+Z_MEMBER_LIST(zC2dWindowDescGo,
+  zShownAs(nullptr, nullptr, &zUnitPixel, Z_SHOWN(m_u2TestRatio, 0x7899f7d, "Test resolution")),
+  Z_FIELD(m_oRootElement, 0x789521c, nullptr),
+  zSince(2, zShownAs(nullptr, nullptr, &zUnitSecond, Z_FIELD(m_fShowHideTime, 0x7898857, "Show/hide duration"))))
+
+void zC2dWindowDescGo::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Window desc"_zl);
+  meta->SetIcon("@ui\\texture-16.png"_zl);
+  meta->SetVersion(1, 2);
+  zDeclareMemberList(meta, GetMemberList());
+}
+
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zC2dWindowDescGo, "a window description's data is damaged or cut short")
+
+void zC2dWindowDescGo::DestroyWindows() {
+  if (!m_oRootElement.HasWindow()) return;
+  m_oRootElement.Release();
+  zDestroy2dElementWindows(&m_oRootElement, false);
+}
+
+zC2dWindowDescWindow::~zC2dWindowDescWindow() {
+  if (!m_pHostedObject) return;
+  zC2dElementDesc& root = *m_pHostedObject->GetRootElement();
+  if (!root.HasWindow()) return;
+  root.Release();
+  for (zC2dElementDesc* child : root.m_apChildren) zDestroy2dElementWindows(child, false);
+  zCUIWindow* window = root.m_pWindow;
+  root.m_pWindow = nullptr;
+  // A root that this very window stands for is already being destroyed.
+  if (window != this) delete window;
+}
