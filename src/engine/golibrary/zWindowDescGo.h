@@ -28,6 +28,20 @@ class zC2dWindowDescGo : public zIImmaterialGo {
   // The game object, the root description nested under its name, then (from 1.2) the fade time.
   bool Serialize(zISerializer& serializer) override;
 
+  // The windows go with the registration, after the base's own tear-down.
+  void Unregister() override;
+  // Builds the panel when the object starts visible.
+  void Start() override;
+  // Takes the panel down first.
+  void Stop() override;
+  // While the scene plays, showing builds the panel and hiding destroys it; otherwise only the flag
+  // changes.
+  void SetVisible(bool visible) override;
+
+  // Builds the tree's windows under the UI root and shows them, faded in over m_fShowHideTime when
+  // that is not 0; nothing when windows are built already or there is no UI root.
+  void BuildWindows();
+
   zC2dElementDesc* GetRootElement() { return &m_oRootElement; }
   zCUIWindow** GetWindowSlot() { return &m_oRootElement.m_pWindow; }
   // Gives back what the descriptions acquired and destroys the whole tree's windows at once;
