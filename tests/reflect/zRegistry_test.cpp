@@ -206,6 +206,8 @@ const zSRoundTripException kRoundTripExceptions[] = {
     {"zCLightGo", "its spot cone's angles start at pi / 8 and pi / 16"},
     {"zC3dParticleEffectorSelfRotateSettings", "its rotation speed starts at pi"},
     {"zCVhWeaponControllerSettings", "its arc, turning speeds and angles start at multiples of pi"},
+    {"zCLine3dTestGo", "its ring's points start at cosines and sines of multiples of pi / 5"},
+    {"zCGeomtryIntersectTestGo", "its cone's half angle starts at pi / 4"},
 };
 
 const char* RoundTripException(const zCMetaClass& meta) {
