@@ -5,6 +5,7 @@
 
 #include "common/reflection/zClassCategory.h"
 #include "common/math/zRecordingDrawer.h"
+#include "engine/components/zAnimTesterGo.h"
 #include "engine/components/zComponentLoadCheck.h"
 #include "engine/components/zSoundTestModule.h"
 #include "engine/components/zTestClassBlock.h"
@@ -24,7 +25,7 @@
 namespace {
 
 void PrepareTestGoClasses() {
-  zPrepareGameClasses<zCRecordingTestCall, zIImmaterialGo, zCPosRotGo, zCAudioListenerTestGo, zCLocalTestGo,
+  zPrepareGameClasses<zCRecordingTestCall, zIImmaterialGo, zCPosRotGo, zCAnimTesterGO, zCAudioListenerTestGo, zCLocalTestGo,
                       zCLine3dTestGo, zCInputTestGo, zCGeomtryIntersectTestGo>();
 }
 
@@ -42,6 +43,7 @@ TEST(zTestGos, ClassBlocksAreTheirOwnUntilTheStartUpFilesThemUnderTest) {
     const char* label;
     const char* icon;
   } classes[] = {
+      {0x51709d0, zCAnimTesterGO::GetStaticMetaClass(), "zCGameObject", 7, "Animation tester", ""},
       {0x3b7, zCAudioListenerTestGo::GetStaticMetaClass(), "zCPosRotGo", 0, "Audio listener test", "@ui\\speaker-yellow.png"},
       {0x51709d1, zCLocalTestGo::GetStaticMetaClass(), "zCPosRotGo", 0, "Localization test", ""},
       {0x3b8, zCLine3dTestGo::GetStaticMetaClass(), "zCPosRotGo", 0, "3D line test", ""},
@@ -52,6 +54,7 @@ TEST(zTestGos, ClassBlocksAreTheirOwnUntilTheStartUpFilesThemUnderTest) {
     SCOPED_TRACE(c.label);
     zCMetaClass* meta = zExpectClassBlock(c.id, c.meta, c.parent, 1, c.minor, c.label, c.icon);
     ASSERT_NE(meta, nullptr);
+    EXPECT_EQ(meta->HasFlags(4), c.id == 0x51709d0) << "only the animation tester is flagged like the static mesh";
     void* made = zNewInstance(*meta);
     ASSERT_NE(made, nullptr);
     zDeleteInstance(*meta, made);
