@@ -48,9 +48,7 @@ void zC2dWindowDescGo::BuildWindows() {
   if (m_oRootElement.HasWindow() || !uiRoot) return;
   m_oRootElement.Prepare();
   m_oRootElement.BuildWindows(uiRoot);
-  m_oRootElement.Refresh();
-  for (zC2dElementDesc* child : m_oRootElement.m_apChildren)
-    if (child) child->Refresh();
+  RefreshTree();
   zCUIWindow* window = m_oRootElement.GetWindow();
   window->SetFadeDuration(m_fShowHideTime);
   if (m_fShowHideTime == 0.0f) return;
@@ -58,6 +56,12 @@ void zC2dWindowDescGo::BuildWindows() {
   window->SetVisibleNow(false);
   if (manager->m_pCapture == window) manager->ReleaseCapture();
   window->SetVisibleFaded(true);
+}
+
+void zC2dWindowDescGo::RefreshTree() {
+  m_oRootElement.Refresh();
+  for (zC2dElementDesc* child : m_oRootElement.m_apChildren)
+    if (child) child->Refresh();
 }
 
 void zC2dWindowDescGo::DestroyWindows() {
@@ -76,4 +80,12 @@ zC2dWindowDescWindow::~zC2dWindowDescWindow() {
   root.m_pWindow = nullptr;
   // A root that this very window stands for is already being destroyed.
   if (window != this) delete window;
+}
+
+void zC2dWindowDescWindow::Relayout() {
+  zCUILayoutWindow::Relayout();
+  if (!m_pHostedObject || m_bRefreshingTree) return;
+  m_bRefreshingTree = true;
+  m_pHostedObject->RefreshTree();
+  m_bRefreshingTree = false;
 }

@@ -41,6 +41,8 @@ class zC2dWindowDescGo : public zIImmaterialGo {
   // Builds the tree's windows under the UI root and shows them, faded in over m_fShowHideTime when
   // that is not 0; nothing when windows are built already or there is no UI root.
   void BuildWindows();
+  // Lays the built windows out again from the descriptions: the root, then each child.
+  void RefreshTree();
 
   zC2dElementDesc* GetRootElement() { return &m_oRootElement; }
   zCUIWindow** GetWindowSlot() { return &m_oRootElement.m_pWindow; }
@@ -63,6 +65,14 @@ class zC2dWindowDescWindow : public zCUILayoutWindow {
   // the level, then the layout window with whatever children are left.
   ~zC2dWindowDescWindow() override;
 
+  // The window's own layout, then the hosted object's description tree is laid out again: the
+  // root, then each child.
+  void Relayout() override;
+
   zC2dWindowDescGo* m_pHostedObject = nullptr;  // one of the level's objects
   zCGameLevel m_oLevel;
+
+ private:
+  // Laying the tree out resizes its windows, which may ask this window to lay out again.
+  bool m_bRefreshingTree = false;
 };

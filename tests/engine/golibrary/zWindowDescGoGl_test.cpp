@@ -148,3 +148,26 @@ TEST_F(zWindowDescGoGl, DestroyingTheHostingWindowDuringPlayLeavesNoElementWindo
   Show();
   EXPECT_EQ(PanelPixel(), (std::array<int, 3>{255, 0, 0})) << "the object shows a panel again";
 }
+
+TEST_F(zWindowDescGoGl, TheHostingWindowLaysTheHostedTreeOutAgainWhenItIsLaidOut) {
+  auto* hosting = new (zC2dWindowDescWindow::GetStaticMetaClass()->Alloc()) zC2dWindowDescWindow();
+  zCUIWindow::SetParent(hosting, m_pDesktop);
+  hosting->SetSize(200, 100);
+  hosting->m_pHostedObject = m_pObject;
+  zC2dElementDesc& root = m_pObject->m_oRootElement;
+  root.BuildWindows(hosting);
+  m_pObject->RefreshTree();
+  ASSERT_NE(root.GetWindow(), nullptr);
+  EXPECT_EQ(root.GetWindow()->GetWidth(), 100);
+  zCUIWindow* button = root.m_apChildren[0]->GetWindow();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->GetWidth(), 100);
+
+  root.m_fSizeX = 0.25f;
+  hosting->Relayout();
+  EXPECT_EQ(root.GetWindow()->GetWidth(), 50);
+  EXPECT_EQ(button->GetWidth(), 50) << "the children follow the root";
+
+  zDeleteInstance(*hosting->GetMetaClass(), hosting);
+  ExpectNoWindowIn(root);
+}
