@@ -4,6 +4,7 @@
 
 #include "engine/components/zAnimTesterGo.h"
 
+#include "common/math/zRecordingDrawer.h"
 #include "engine/particles/zAnimGraphic3dObject.h"
 #include "zComponentLoadCheck.h"
 #include "zGeometryObjectFixture.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,34 @@ TEST_F(AnimTesterAnimations, PatchedBonesTurnAboutZAndAMissingNameIsSkipped) {
   const auto* animated = dynamic_cast<zCAnimGraphic3dObject*>(Mesh().GetGraphicObject());
   ASSERT_NE(animated, nullptr);
   EXPECT_EQ(&animated->GetBoneMatrices(), &m_oObject.m_oBoneMatrices) << "the object's matrices are shown";
+}
+
+TEST_F(AnimTesterAnimations, TheSelectionDrawsTheSkeletonInWhiteAndTheBindPoseAndAStillMeshDrawsNeither) {
+  // How many drawing calls there were, and whether one was white (the bones' axes have colours of
+  // their own).
+  const auto drawn = [&](bool skeleton, bool bindPose) {
+    m_oObject.m_bShowSkeleton = skeleton;
+    m_oObject.m_bShowBindPose = bindPose;
+    zCRecordingDrawer drawer;
+    m_oObject.DrawSelection(drawer, zSGoDrawParams());
+    bool white = false;
+    for (const auto& call : drawer.calls) white |= call.colour.m_fR + call.colour.m_fG + call.colour.m_fB == 3.0f;
+    return std::make_pair(drawer.calls.size(), white);
+  };
+  m_oObject.Register();
+  const auto skeleton = drawn(true, false);
+  const auto bindPose = drawn(false, true);
+  EXPECT_GT(skeleton.first, 0u);
+  EXPECT_TRUE(skeleton.second);
+  EXPECT_EQ(bindPose.first, skeleton.first) << "the same bones";
+  EXPECT_FALSE(bindPose.second) << "the bind pose is drawn blue";
+  EXPECT_EQ(drawn(true, true).first, 2 * skeleton.first);
+  EXPECT_EQ(drawn(false, false).first, 0u);
+
+  m_oObject.Unregister();
+  Mesh().m_oGeometryRef.Set("Geo"_zl, "Cube.zgeo"_zl);
+  m_oObject.Register();
+  EXPECT_EQ(drawn(true, true).first, 0u) << "a mesh without a skeleton has no pose to show";
 }
 
 TEST_F(AnimTesterObjects, TheFrameStepRunsOnlyWhileRegisteredAndAStillMeshIsLeftAlone) {

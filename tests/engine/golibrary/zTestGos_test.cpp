@@ -189,6 +189,27 @@ TEST(zTestGos, TheAudioListenerTestPlacesTheListenerOnceAtStartFacingAlongItsRot
   EXPECT_EQ(placed.velocity, zCVec3::Zero);
 }
 
+TEST(zTestGos, TheAudioListenerSelectionShowsItsIconAndAWhiteArrowThreeAlongItsForwardAxis) {
+  PrepareTestGoClasses();
+  zCAudioListenerTestGo ears;
+  ears.m_v3InitPos = zCVec3(1.0f, 0.0f, 0.0f);
+  zCRecordingDrawer drawer;
+  ears.DrawSelection(drawer, zSGoDrawParams());
+  ASSERT_EQ(drawer.Count("Arrow"), 1u);
+  ASSERT_EQ(drawer.Count("Icon"), 1u);
+  for (const auto& call : drawer.calls) {
+    if (call.op == "Icon") {
+      EXPECT_EQ(call.points[0], zCVec3(1.0f, 0.0f, 0.0f));
+      EXPECT_EQ(call.value, 1.0f);
+    }
+    if (call.op != "Arrow") continue;
+    EXPECT_EQ(call.points[0], zCVec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(call.points[1], zCVec3(1.0f, 0.0f, 3.0f));
+    EXPECT_EQ(call.value, 0.3f);
+    EXPECT_EQ(call.colour.m_fR + call.colour.m_fG + call.colour.m_fB, 3.0f);
+  }
+}
+
 TEST(zTestGos, TheLocalizationTestBindsItsSentenceWithTheUtf8FlagWhileRegistered) {
   PrepareTestGoClasses();
   zSLogicTestWorld w;
