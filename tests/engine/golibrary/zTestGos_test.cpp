@@ -11,6 +11,7 @@
 #include "engine/components/zTestClassBlock.h"
 #include "engine/golibrary/zGoLibraryUnit.h"
 #include "engine/golibrary/zLogicTestWorld.h"
+#include "engine/input/zInputFakes.h"
 #include "engine/input/zInputModule.h"
 #include "engine/ui/zUIManager.h"
 #include "zTestSerialize.h"
@@ -257,20 +258,27 @@ TEST(zTestGos, TheInputTestShowsItsWindowWhileRegisteredAndFiresOncePerPressOfTh
   EXPECT_EQ(window->GetX(), 0);
   EXPECT_EQ(window->GetY(), 600 - 256);
 
-  // The key record of the first face button as the poll leaves it: pressed, held twice, let go,
-  // pressed again.
-  zSInputKey& key = input->GetKey(zKEY_PAD_FIRST);
-  const struct {
-    bool down, wentDown;
-  } frames[] = {{true, true}, {true, false}, {true, false}, {false, false}, {true, true}};
+  // A game controller whose A button (the first face button) is pressed, held over two more polls,
+  // let go and pressed again; each poll runs before the frame, as the engine's frame step has it.
+  zCFakeKeySource keys;
+  zCFakePadBackend pads;
+  pads.AddXInputPad();
+  const zCTestHook<zinput::IKeySource*> keySource{&zinput::SetKeySource, &keys};
+  const zCTestHook<zpad::Backend*> padBackend{&zpad::SetBackend, &pads};
+  input->Start();
   zVRuns runs;
-  for (const auto& f : frames) {
-    key.m_bDown = f.down;
-    key.m_bWentDown = f.wentDown;
-    for (const std::string& run : w.Frame({0.1f, 0.0f})) runs.push_back(run);
+  zFloat now = 0.0f;
+  for (const bool pressed : {true, true, true, false, true}) {
+    pads.m_oXInputReading.wButtons = pressed ? zpad::kXInputA : 0;
+    now += 0.1f;
+    const zSTimePair time{0.1f, now};
+    input->PollKeyboard(&time);
+    for (const std::string& run : w.Frame(time)) runs.push_back(run);
   }
-  key = zSInputKey();
-  EXPECT_EQ(runs, (zVRuns{"down", "down"}));
+  input->Stop();
+  for (zSInputKey& key : input->m_aKeys) key = zSInputKey();
+  zGetPadState() = zSPadState();
+  EXPECT_EQ(runs, (zVRuns{"down", "down"})) << "once per press, not while held";
 
   w.world.scene.Stop();
   w.world.scene.RemoveLevel(w.world.levels[0]);
