@@ -36,6 +36,7 @@
 #include "engine/components/zDecalGo.h"
 #include "engine/components/zSimpleVisualGo.h"
 #include "engine/components/zStaticMeshGo.h"
+#include "engine/components/zAnimTesterGo.h"
 #include "engine/components/zGoCptDetect.h"
 #include "engine/components/zGoCptFollowPath.h"
 #include "engine/components/zGoCptParticle.h"
@@ -62,6 +63,7 @@
 #include "engine/golibrary/zScriptParameter.h"
 #include "engine/golibrary/zScriptValueGo.h"
 #include "engine/golibrary/zTimerGo.h"
+#include "engine/golibrary/zTestGos.h"
 #include "engine/golibrary/zWindowDescGo.h"
 #include "engine/golibrary/zToggleGo.h"
 #include "engine/scene/zGameCalls.h"
@@ -845,6 +847,36 @@ void LevelStreamSeeds() {
     const size_t reference = saved.rfind('\n', saved.find("txt|m_sArchive")) + 1, close = saved.find("}", reference);
     if (reference != 0 && close != std::string::npos) saved.erase(reference, saved.rfind('\n', close) + 1 - reference);
     return saved;
+  // The six test objects in one level, each named after its class, the input test with a call on its
+  // first button; the geometry test also as 1.0 wrote it, without the box switch, and the animation
+  // tester as 1.0 wrote it, ending after its animation.
+  zCGameLevel tests;
+  for (zCMetaClass* meta : {zCAnimTesterGO::GetStaticMetaClass(), zCAudioListenerTestGo::GetStaticMetaClass(),
+                            zCLocalTestGo::GetStaticMetaClass(), zCLine3dTestGo::GetStaticMetaClass(),
+                            zCInputTestGo::GetStaticMetaClass(), zCGeomtryIntersectTestGo::GetStaticMetaClass()}) {
+    auto* object = static_cast<zCGameObject*>(zNewInstance(*meta));
+    object->m_sGoName = meta->GetName();
+    tests.m_vpGos.Append(object);
+  }
+  auto* pad = static_cast<zCInputTestGo*>(tests.m_vpGos[4]);
+  auto* pressed = static_cast<zCLogGameCall*>(zNewInstance(*zCLogGameCall::GetStaticMetaClass()));
+  pressed->m_sMsg = "pressed"_zl;
+  pad->m_oButton0Signal.AddCall(pressed);
+  auto* tester = static_cast<zCAnimTesterGO*>(tests.m_vpGos[0]);
+  tester->m_oAnimation.Set("Anim"_zl, "Walk.zanm"_zl);
+  tester->m_bForceAnimPosition = true;
+  tester->m_fAnimPosition = 5.0f;
+  Seed("level_stream", "cooked-test-objects", "\x04" + buffer(nullptr, nullptr, &tests));
+  Seed("level_stream", "text-test-objects", "\x04" + text(nullptr, nullptr, &tests));
+  ObjectSeed("zCGeomtryIntersectTestGo-1.0", *tests.m_vpGos[5], [](std::string saved) {
+    return ReplaceAll(EraseLineWith(saved, "m_bDisplayBoundingAABox1"), "zCGeomtryIntersectTestGo[941](1.1)",
+                      "zCGeomtryIntersectTestGo[941](1.0)");
+  });
+  ObjectSeed("zCAnimTesterGO-1.0", *tester, [](std::string saved) {
+    const size_t speed = saved.rfind('\n', saved.find("|m_fAnimSpeed="));
+    const size_t end = saved.rfind("\n}\n");
+    if (speed != std::string::npos && end != std::string::npos && speed < end) saved.erase(speed, end - speed);
+    return ReplaceAll(saved, "zCAnimTesterGO[85395920](1.7)", "zCAnimTesterGO[85395920](1.0)");
   });
 
   // Camera stagings: an outer staging and an inner one of higher priority naming it as parent, and a

@@ -17,6 +17,7 @@
 #include "engine/audio/zFModCategories.h"
 #include "engine/audio/zFModEvents.h"
 #include "engine/audio/zFModModule.h"
+#include "engine/components/zAnimTesterGo.h"
 #include "engine/components/zFxGo.h"
 #include "engine/components/zSimpleVisualGo.h"
 #include "engine/components/zStaticMeshGo.h"
@@ -68,6 +69,7 @@
   ROW(zILensFlareRsSettings) ROW(zCAdvancedLensFlareSettings) ROW(zCHaloLensFlareSettings) \
   ROW(zILensFlareRsRuntime) ROW(zCAdvancedLensFlareRuntime) ROW(zCHaloLensFlareRuntime) \
   ROW(zCGoStateStaticMesh) ROW(zCStaticMeshGO) ROW(zCFxGo) ROW(zCLightmapGO) ROW(zCPosRotSolidGO) ROW(zCDummyGo) ROW(zC3dTextGo) \
+  ROW(zCAnimTesterGO) \
   ROW(zEGfxAlign)
 // clang-format on
 

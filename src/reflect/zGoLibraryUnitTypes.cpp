@@ -20,6 +20,7 @@
 #include "engine/golibrary/zMultiGameObject.h"
 #include "engine/golibrary/zScriptParameter.h"
 #include "engine/golibrary/zScriptValueGo.h"
+#include "engine/golibrary/zTestGos.h"
 #include "engine/golibrary/zTimerGo.h"
 #include "engine/golibrary/zToggleGo.h"
 #include "engine/golibrary/zWindowDescGo.h"

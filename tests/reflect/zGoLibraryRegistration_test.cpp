@@ -72,6 +72,11 @@ const zSGoLibraryRow kLibraryTable[] = {
     {"zCToggleGoState", 0x77183e8, "zIGoState", false},
     {"zCCinematicGoState", 0x77197d5, "zIGoState", false},
     {"zCBasicMusicGo", 0x299a320, "zCGameObject", false},
+    {"zCAudioListenerTestGo", 0x3b7, "zCPosRotGo", false},
+    {"zCLocalTestGo", 0x51709d1, "zCPosRotGo", false},
+    {"zCLine3dTestGo", 0x3b8, "zCPosRotGo", false},
+    {"zCInputTestGo", 0x26e2, "zIImmaterialGo", false},
+    {"zCGeomtryIntersectTestGo", 0x3ad, "zCGameObject", false},
 };
 
 struct zSGoLibraryListed {
@@ -86,7 +91,7 @@ const zSGoLibraryListed kGoLibraryListed[] = {Z_GO_LIBRARY_UNIT_CLASSES(Z_GL_TES
 #undef Z_GL_TEST_LATER
 
 TEST(zGoLibraryRegistration, TheListNamesTheTablesClassesInItsOrder) {
-  ASSERT_EQ(std::size(kGoLibraryListed), 43u);
+  ASSERT_EQ(std::size(kGoLibraryListed), 48u);
   ASSERT_EQ(std::size(kLibraryTable), std::size(kGoLibraryListed));
   for (size_t i = 0; i < std::size(kGoLibraryListed); ++i) EXPECT_STREQ(kGoLibraryListed[i].name, kLibraryTable[i].name) << i;
 }
@@ -113,7 +118,7 @@ TEST(zGoLibraryRegistration, EveryBuiltClassIsFoundByItsIdUnderItsParentAndEvery
     EXPECT_EQ(meta->HasFlags(zMETA_ABSTRACT), row.interface);
     EXPECT_FALSE(meta->HasFlags(zMETA_NATIVE));
   }
-  EXPECT_EQ(built, 43);
+  EXPECT_EQ(built, 48);
   std::cout << "[ pending  ] classes of the logic-object library not built yet:" << pending << "\n";
 
   // The parent all immaterial logic objects share is an interface of its own.
@@ -183,7 +188,7 @@ TEST(zGoLibraryRegistration, EveryClassOfTheTableIsMadeCopiedOrRefusedAndDestroy
     }
   }
   // The game objects of the table, the hosting window and the material definition.
-  EXPECT_EQ(refused, 21);
+  EXPECT_EQ(refused, 26);
 
   // From the timer up: the immaterial objects' base, then the game object.
   const zCMetaClass* timer = lister.FindById(0x1fae);

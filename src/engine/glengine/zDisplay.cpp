@@ -2,6 +2,7 @@
 
 #include "common/core/zFormatBraces.h"
 #include "engine/app/zPlatformInfo.h"
+#include "engine/glengine/zGlWindow.h"
 #include "engine/render/zImage.h"
 #include "platform/time/zsysTime.h"
 #include "platform/window/zwinWindow.h"
@@ -43,6 +44,12 @@ zSGammaState& GammaState() {
 
 zUInt32 g_uScreenShotCount = 0;
 
+bool SetLevelThrough(zFloat fLevel, const zSGammaRampApi& api) {
+  zwin::GammaRamp ramp;
+  zBuildGammaRamp(fLevel, ramp);
+  return api.m_pfnSet(ramp);
+}
+
 }  // namespace
 
 void zEnumDisplayModes(const zCStringView& device, zCTArray<zSDisplayMode>& out, const zwin::ModeLister& listModes) {
@@ -59,6 +66,10 @@ void zEnumDisplayModes(const zCStringView& device, zCTArray<zSDisplayMode>& out,
     }
     out.Append(zSDisplayMode{m.width, m.height, m.refreshRate, 32});
   }
+}
+
+void zEnumDisplayModes(const zSDisplayDevice& device, zCTArray<zSDisplayMode>& out, const zwin::ModeLister& listModes) {
+  zEnumDisplayModes(static_cast<const zCStringView&>(device.m_sName), out, listModes);
 }
 
 bool zFindMonitorByName(const zCStringView& device, zwin::MonitorInfo& out) {
@@ -93,9 +104,32 @@ void zSetGamma(zFloat fFactor) {
   zSGammaState& state = GammaState();
   if (fFactor == state.m_fCurrent) return;
   state.m_fCurrent = fFactor;
-  zwin::GammaRamp ramp;
-  zBuildGammaRamp(fFactor, ramp);
-  state.m_pApi->m_pfnSet(ramp);
+  SetLevelThrough(fFactor, *state.m_pApi);
+}
+
+bool zSGammaRampApi::Load() {
+  m_pfnGet = &WindowGetRamp;
+  m_pfnSet = &WindowSetRamp;
+  zwin::GammaRamp probe;
+  if (m_pfnGet(probe)) return true;
+  Release();
+  return false;
+}
+
+void zSGammaRampApi::Release() {
+  m_pfnGet = nullptr;
+  m_pfnSet = nullptr;
+}
+
+bool zSGammaRampApi::IsAvailable() {
+  if (!m_pfnGet) return Load();
+  zwin::GammaRamp probe;
+  return m_pfnGet(probe);
+}
+
+bool zGammaApplyLevel(zFloat fLevel, zSGammaRampApi& api) {
+  if (!api.m_pfnSet && !api.Load()) return false;
+  return SetLevelThrough(fLevel, api);
 }
 
 const zSGammaRampApi* zSetGammaRampApi(const zSGammaRampApi* pApi) {

@@ -7,6 +7,8 @@
 #include "common/core/zTypes.h"
 #include "platform/window/zwinDisplay.h"
 
+struct zSDisplayDevice;
+
 // A full-screen mode; the bits per pixel are always 32.
 struct zSDisplayMode {
   zUInt32 m_uWidth = 0;
@@ -19,6 +21,9 @@ struct zSDisplayMode {
 // come, each with the highest refresh rate offered for it. The lister is the window system's unless
 // a test gives its own list.
 void zEnumDisplayModes(const zCStringView& device, zCTArray<zSDisplayMode>& out,
+                       const zwin::ModeLister& listModes = &zwin::ListDisplayModes);
+// The same for a monitor record of zEnumDisplayDevices, by its device name.
+void zEnumDisplayModes(const zSDisplayDevice& device, zCTArray<zSDisplayMode>& out,
                        const zwin::ModeLister& listModes = &zwin::ListDisplayModes);
 
 // The monitor of a display device: its number, full and work rectangles. False for an unknown name.
@@ -39,8 +44,16 @@ void zSetGamma(zFloat fFactor);
 
 // The calls that reach the display's ramp; tests give their own to watch what is written.
 struct zSGammaRampApi {
-  bool (*m_pfnGet)(zwin::GammaRamp& ramp);
-  bool (*m_pfnSet)(const zwin::GammaRamp& ramp);
+  bool (*m_pfnGet)(zwin::GammaRamp& ramp) = nullptr;
+  bool (*m_pfnSet)(const zwin::GammaRamp& ramp) = nullptr;
+
+  // Installs the window system's calls (the window's gamma functions; there is no library to load
+  // here) and probes them by reading the ramp; false, with no calls left, when the display has none.
+  bool Load();
+  // Back to no calls.
+  void Release();
+  // Whether reading the ramp succeeds; a record without calls loads them first.
+  bool IsAvailable();
 };
 // Returns the calls it replaces; null restores the window system's.
 const zSGammaRampApi* zSetGammaRampApi(const zSGammaRampApi* pApi);
@@ -49,6 +62,10 @@ const zSGammaRampApi* zSetGammaRampApi(const zSGammaRampApi* pApi);
 inline bool zGammaSaveRamp() { return zSaveGammaRamp(); }
 inline bool zGammaRestoreRamp() { return zRestoreGammaRamp(); }
 inline void zGammaSetLevel(zFloat fLevel) { zSetGamma(fLevel); }
+
+// Builds the ramp of a level (zBuildGammaRamp) and writes it through the calls of api, loading them
+// when it has none; true when the display accepted it.
+bool zGammaApplyLevel(zFloat fLevel, zSGammaRampApi& api);
 
 // Writes the current GL read buffer (the back buffer until the swap) to an image file in the format
 // its ending names. An empty name makes "ScreenShot_{0}-{1}.png" in the executable's folder from the

@@ -2,6 +2,8 @@
 
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zReflectMembers.h"
+#include "engine/game/zGameScene.h"
+#include "engine/ui/zUIManager.h"
 
 // Files before version 1.2 end after the description: their panels fade over the default second.
 Z_MEMBER_LIST(zC2dWindowDescGo,
@@ -17,6 +19,50 @@ void zC2dWindowDescGo::StaticConstructor(zCMetaClass* meta) {
 }
 
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zC2dWindowDescGo, "a window description's data is damaged or cut short")
+
+void zC2dWindowDescGo::Unregister() {
+  zIImmaterialGo::Unregister();
+  DestroyWindows();
+}
+
+void zC2dWindowDescGo::Start() {
+  zIImmaterialGo::Start();
+  if (IsVisible()) BuildWindows();
+}
+
+void zC2dWindowDescGo::Stop() {
+  DestroyWindows();
+  zIImmaterialGo::Stop();
+}
+
+void zC2dWindowDescGo::SetVisible(bool visible) {
+  zIImmaterialGo::SetVisible(visible);
+  if (!m_pScene || !m_pScene->IsPlaying()) return;
+  if (visible) BuildWindows();
+  else DestroyWindows();
+}
+
+void zC2dWindowDescGo::BuildWindows() {
+  zCUIManager* manager = zCUIManager::Get();
+  zCUIWindow* uiRoot = manager ? manager->FirstDesktop() : nullptr;
+  if (m_oRootElement.HasWindow() || !uiRoot) return;
+  m_oRootElement.Prepare();
+  m_oRootElement.BuildWindows(uiRoot);
+  RefreshTree();
+  zCUIWindow* window = m_oRootElement.GetWindow();
+  window->SetFadeDuration(m_fShowHideTime);
+  if (m_fShowHideTime == 0.0f) return;
+  // Hidden at once and shown again, so that the fade starts from nothing.
+  window->SetVisibleNow(false);
+  if (manager->m_pCapture == window) manager->ReleaseCapture();
+  window->SetVisibleFaded(true);
+}
+
+void zC2dWindowDescGo::RefreshTree() {
+  m_oRootElement.Refresh();
+  for (zC2dElementDesc* child : m_oRootElement.m_apChildren)
+    if (child) child->Refresh();
+}
 
 void zC2dWindowDescGo::DestroyWindows() {
   if (!m_oRootElement.HasWindow()) return;
@@ -34,4 +80,12 @@ zC2dWindowDescWindow::~zC2dWindowDescWindow() {
   root.m_pWindow = nullptr;
   // A root that this very window stands for is already being destroyed.
   if (window != this) delete window;
+}
+
+void zC2dWindowDescWindow::Relayout() {
+  zCUILayoutWindow::Relayout();
+  if (!m_pHostedObject || m_bRefreshingTree) return;
+  m_bRefreshingTree = true;
+  m_pHostedObject->RefreshTree();
+  m_bRefreshingTree = false;
 }

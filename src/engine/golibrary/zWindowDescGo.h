@@ -28,6 +28,22 @@ class zC2dWindowDescGo : public zIImmaterialGo {
   // The game object, the root description nested under its name, then (from 1.2) the fade time.
   bool Serialize(zISerializer& serializer) override;
 
+  // The windows go with the registration, after the base's own tear-down.
+  void Unregister() override;
+  // Builds the panel when the object starts visible.
+  void Start() override;
+  // Takes the panel down first.
+  void Stop() override;
+  // While the scene plays, showing builds the panel and hiding destroys it; otherwise only the flag
+  // changes.
+  void SetVisible(bool visible) override;
+
+  // Builds the tree's windows under the UI root and shows them, faded in over m_fShowHideTime when
+  // that is not 0; nothing when windows are built already or there is no UI root.
+  void BuildWindows();
+  // Lays the built windows out again from the descriptions: the root, then each child.
+  void RefreshTree();
+
   zC2dElementDesc* GetRootElement() { return &m_oRootElement; }
   zCUIWindow** GetWindowSlot() { return &m_oRootElement.m_pWindow; }
   // Gives back what the descriptions acquired and destroys the whole tree's windows at once;
@@ -49,6 +65,14 @@ class zC2dWindowDescWindow : public zCUILayoutWindow {
   // the level, then the layout window with whatever children are left.
   ~zC2dWindowDescWindow() override;
 
+  // The window's own layout, then the hosted object's description tree is laid out again: the
+  // root, then each child.
+  void Relayout() override;
+
   zC2dWindowDescGo* m_pHostedObject = nullptr;  // one of the level's objects
   zCGameLevel m_oLevel;
+
+ private:
+  // Laying the tree out resizes its windows, which may ask this window to lay out again.
+  bool m_bRefreshingTree = false;
 };

@@ -96,11 +96,14 @@ inline std::string zGeometryTestFile(int meshes, int bones, const zCColor& colou
 }
 
 // A cooked animation of one track per entry, each track holding keys at those positions, 0.5 s
-// apart; the animation lasts one second.
-inline std::string zAnimationTestFile(const std::vector<std::vector<zCVec3>>& tracks) {
+// apart; the animation lasts one second. A track drives the bone whose name it is given, in order.
+inline std::string zAnimationTestFile(const std::vector<std::vector<zCVec3>>& tracks,
+                                      const std::vector<const char*>& boneNames = {}) {
   zCAnimation animation;
   for (const std::vector<zCVec3>& positions : tracks) {
     zCAnimationTrack& track = animation.m_vAnimTracks.Append(zCAnimationTrack());
+    const zUInt index = animation.m_vAnimTracks.GetCount() - 1;
+    if (index < boneNames.size()) track.m_sTrackName = zCStringView::FromSz(boneNames[index]);
     zFloat time = 0.0f;
     for (const zCVec3& p : positions) {
       track.m_vKeyTimes.Append(time);

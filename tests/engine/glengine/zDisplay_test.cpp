@@ -1,6 +1,7 @@
 #include "engine/glengine/zDisplay.h"
 
 #include "engine/app/zInitTermTable.h"
+#include "engine/glengine/zGlWindow.h"
 #include "engine/glengine/zRendererUnit.h"
 #include "engine/render/zImage.h"
 #include "zTestProcess.h"
@@ -76,6 +77,20 @@ TEST(zDisplayModes, AreAddedAfterWhatTheListHolds) {
   zEnumDisplayModes(""_zl, modes, &ListFakeModes);
   ASSERT_EQ(modes.GetCount(), 2u);
   EXPECT_EQ(modes[1].m_uWidth, 640u);
+}
+
+TEST(zDisplayModes, OfAMonitorRecordAreThoseOfItsDeviceName) {
+  g_vFakeModes = {FakeMode(1920, 1080, 60, 32), FakeMode(1920, 1080, 75, 32), FakeMode(1920, 1080, 85, 16)};
+  zSDisplayDevice device;
+  device.m_sName = "DISPLAY3"_zl;
+  zCTArray<zSDisplayMode> byRecord;
+  zEnumDisplayModes(device, byRecord, &ListFakeModes);
+  EXPECT_EQ(g_sListedDevice, "DISPLAY3");
+  ASSERT_EQ(byRecord.GetCount(), 1u);
+  EXPECT_EQ(byRecord[0].m_uWidth, 1920u);
+  EXPECT_EQ(byRecord[0].m_uHeight, 1080u);
+  EXPECT_EQ(byRecord[0].m_uRefreshRate, 75u);
+  EXPECT_EQ(byRecord[0].m_uBitsPerPixel, 32u);
 }
 
 TEST(zGammaRamp, StepIsTheTruncatedFactorTimes255Plus128CappedAtFullValue) {
@@ -163,4 +178,29 @@ TEST(zRendererUnit, GivesTheImageRecordABodyThatStartsTheLibrary) {
   ASSERT_TRUE(zLoadImageMemory(aBmp, sizeof aBmp, zIMAGE_MEMORY_BMP, image));
   EXPECT_EQ(image.m_pData[0], 10);
   EXPECT_EQ(image.m_pData[2], 30);
+}
+
+TEST_F(zGammaTest, ARecordIsAvailableWhenReadingTheRampSucceeds) {
+  zSGammaRampApi api = kFakeGammaApi;
+  EXPECT_TRUE(api.IsAvailable());
+  g_bFakeDisplayAccepts = false;
+  EXPECT_FALSE(api.IsAvailable());
+  api.Release();
+  EXPECT_EQ(api.m_pfnGet, nullptr);
+  EXPECT_EQ(api.m_pfnSet, nullptr);
+}
+
+TEST_F(zGammaTest, ApplyingALevelWritesItsRampThroughTheRecordAndAnswersTheDisplay) {
+  zSGammaRampApi api = kFakeGammaApi;
+  for (const bool bAccepts : {true, false}) {
+    g_bFakeDisplayAccepts = bAccepts;
+    g_vWrittenRamps.clear();
+    EXPECT_EQ(zGammaApplyLevel(0.75f, api), bAccepts);
+    ASSERT_EQ(g_vWrittenRamps.size(), 1u);
+    // 0.75 x 255 truncates to 191; + 128 is the step.
+    EXPECT_EQ(g_vWrittenRamps[0][100], 31900u);
+    EXPECT_EQ(g_vWrittenRamps[0][256 + 100], 31900u);
+    EXPECT_EQ(g_vWrittenRamps[0][512 + 255], 65535u);
+    EXPECT_EQ(g_vWrittenRamps[0][255], 65535u);
+  }
 }

@@ -16,6 +16,7 @@
 #include "engine/scene3d/zAnimation.h"
 #include "engine/scene3d/zSkeleton.h"
 #include "zTestGlWindow.h"
+#include "zTestHook.h"
 #include "zTestRegistry.h"
 
 #include <GL/glew.h>
@@ -488,6 +489,46 @@ TEST_F(zGlDebugDraw, AClassIconGetsItsFourImagesOnceAndTheModulesReleaseDropsThe
   if (added) meta->RemoveAttribute(zMETA_ATTR_ICON);
   else record->m_sText = oldText;
   zReleaseIconImages();
+}
+
+TEST_F(zGlDebugDraw, AClassIconSetTwiceKeepsOneRecordWhoseImagesAreMadeAgainAndReleasesTwiceLeaveThemNull) {
+  const zCTestHook icons(&zSetIconUserDataApi, &zGetIconUserDataApi, zGetIconUserDataApi());
+  zSetIconUserDataApi(&zGetDefaultIconUserDataApi());
+  zCMetaClass* meta = zCTexture::GetStaticMetaClass();
+  const zCString oldIcon = meta->GetIcon();
+  const auto records = [&] {
+    zUInt n = 0;
+    for (const zCMetaAttribute* a : meta->GetAttributes()) n += a->m_uKey == zMETA_ATTR_ICON;
+    return n;
+  };
+  meta->SetIcon("UI\\no_such_icon.png"_zl);
+  const zCMetaAttribute* record = meta->FindOwnAttribute(zMETA_ATTR_ICON);
+  ASSERT_NE(record, nullptr);
+  const zCTResourceRef<zCTexture>* grey = zGetIconImage(*record, zICON_IMAGE_GREY);
+  ASSERT_NE(grey, nullptr);
+  // Held here, the first grey copy cannot give its address to the one made for the new path.
+  const zCTexture* firstGrey = grey->Peek();
+  zCResourceHandle held = const_cast<zCTResourceRef<zCTexture>*>(grey)->GetHandle();
+
+  meta->SetIcon("UI\\no_such_icon_either.png"_zl);
+  EXPECT_EQ(records(), 1u);
+  EXPECT_EQ(meta->FindOwnAttribute(zMETA_ATTR_ICON), record);
+  EXPECT_TRUE(meta->GetIcon().Equals("UI\\no_such_icon_either.png"_zl));
+  const zCTResourceRef<zCTexture>* again = zGetIconImage(*record, zICON_IMAGE_GREY);
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(again->Peek(), nullptr);
+  EXPECT_NE(again->Peek(), firstGrey) << "the new path makes its images again";
+  held.Release();
+
+  const zCTResourceRef<zCTexture>* images[4];
+  for (zInt k = 0; k < 4; ++k) images[k] = zGetIconImage(*record, k);
+  for (int pass = 0; pass < 2; ++pass) {
+    zReleaseIconImages();
+    for (zInt k = 0; k < 4; ++k) EXPECT_EQ(images[k]->Peek(), nullptr) << "pass " << pass << ", image " << k;
+  }
+
+  if (oldIcon.GetLength() != 0) meta->SetIcon(oldIcon);
+  else meta->RemoveAttribute(zMETA_ATTR_ICON);
 }
 
 // An animation's pose through the GL drawer: a root moved to (-0.5, 0) and its arm 0.5 above it,
