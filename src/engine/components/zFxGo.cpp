@@ -19,11 +19,6 @@ using zCFxGoList = zCTGoListUpdater<zCFxGo, kFxGoList, &zCFxGo::UpdatePending>;
 
 namespace {
 
-// The part's own name, or its class's label: the part is its own label's kind.
-zCString PartName(const zCGoComponent& part, const zCString& uiName) {
-  return uiName.IsNotEmpty() ? uiName : zCString(part.GetMetaClass()->GetLabel());
-}
-
 zCMatrix4 PlaceMatrix(const zCQuaternion& rotation, const zCVec3& position) {
   zCMatrix4 matrix = zCMatrix4::Identity;
   zCMatrix4::SetRotationTranslation(rotation, position, matrix);
@@ -55,19 +50,26 @@ void StartParticleEffect(zCGoComponent& part, const zCVec3& position, const zCQu
 // ---------------------------------------------------------------------------------------------------
 // Parts
 
+namespace {
+
+// The three parts' labels, icons and version; their members differ only by their ids.
+void DeclarePart(zCMetaClass* meta, const zCStringView& label, const zCStringView& icon, const zSMemberList& members) {
+  meta->SetLabel(label);
+  meta->SetIcon(icon);
+  meta->SetVersion(1, 1);
+  zDeclareMemberList(meta, members);
+}
+
+}  // namespace
+
 Z_MEMBER_LIST(zCGoCptSoundDelay,
   zShownAs(nullptr, nullptr, &zUnitSecond, Z_FIELD(m_fDelay, 0x5c46335, nullptr)),
   zSince(1, Z_FIELD(m_sUiName, 0x61850a0, "Name")))
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCGoCptSoundDelay, "a sound part of an FX is damaged or cut short")
 
 void zCGoCptSoundDelay::StaticConstructor(zCMetaClass* meta) {
-  meta->SetLabel("Sound SubFx"_zl);
-  meta->SetIcon("@ui\\speaker-yellow.png"_zl);
-  meta->SetVersion(1, 1);
-  zDeclareMemberList(meta, GetMemberList());
+  DeclarePart(meta, "Sound SubFx"_zl, "@ui\\speaker-yellow.png"_zl, GetMemberList());
 }
-
-zCString zCGoCptSoundDelay::GetDisplayName() const { return PartName(*this, m_sUiName); }
 
 Z_MEMBER_LIST(zCGoCptParticleDelay,
   zShownAs(nullptr, nullptr, &zUnitSecond, Z_FIELD(m_fDelay, 0x5c463c4, nullptr)),
@@ -75,13 +77,8 @@ Z_MEMBER_LIST(zCGoCptParticleDelay,
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCGoCptParticleDelay, "a particle part of an FX is damaged or cut short")
 
 void zCGoCptParticleDelay::StaticConstructor(zCMetaClass* meta) {
-  meta->SetLabel("Particle SubFx"_zl);
-  meta->SetIcon("@ui\\particle-16.png"_zl);
-  meta->SetVersion(1, 1);
-  zDeclareMemberList(meta, GetMemberList());
+  DeclarePart(meta, "Particle SubFx"_zl, "@ui\\particle-16.png"_zl, GetMemberList());
 }
-
-zCString zCGoCptParticleDelay::GetDisplayName() const { return PartName(*this, m_sUiName); }
 
 Z_MEMBER_LIST(zCGoCptParticleEffectDelay,
   zShownAs(nullptr, nullptr, &zUnitSecond, Z_FIELD(m_fDelay, 0x5d14211, nullptr)),
@@ -89,13 +86,8 @@ Z_MEMBER_LIST(zCGoCptParticleEffectDelay,
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCGoCptParticleEffectDelay, "a particle-effect part of an FX is damaged or cut short")
 
 void zCGoCptParticleEffectDelay::StaticConstructor(zCMetaClass* meta) {
-  meta->SetLabel("Particle SubEffect"_zl);
-  meta->SetIcon("@ui\\particle-16.png"_zl);
-  meta->SetVersion(1, 1);
-  zDeclareMemberList(meta, GetMemberList());
+  DeclarePart(meta, "Particle SubEffect"_zl, "@ui\\particle-16.png"_zl, GetMemberList());
 }
-
-zCString zCGoCptParticleEffectDelay::GetDisplayName() const { return PartName(*this, m_sUiName); }
 
 // ---------------------------------------------------------------------------------------------------
 // State

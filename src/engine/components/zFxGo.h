@@ -13,24 +13,32 @@
 #include "engine/golibrary/zGoSignals.h"
 #include "engine/scene/zStateStore.h"
 
-// The three kinds of FX part: their component with a start delay and an editor name.
-class zCGoCptSoundDelay : public zCGoCptSound {
+// What the three kinds of FX part add to their component: a start delay and an editor name, which
+// the part shows when it has one. No reflected class of its own: each part names TBase as its
+// reflected parent.
+template <class TBase>
+class zTFxPart : public TBase {
+ public:
+  zCString GetDisplayName() const override {
+    return m_sUiName.IsNotEmpty() ? m_sUiName : zCString(this->GetMetaClass()->GetLabel());
+  }
+
+  zFloat m_fDelay = 0.0f;  // seconds
+  zCString m_sUiName;
+};
+
+// Each part saves its component's fields, the delay, then (from 1.1) the name.
+class zCGoCptSoundDelay : public zTFxPart<zCGoCptSound> {
   Z_REFLECT_OBJECT(zCGoCptSoundDelay, zCGoCptSound, 0x5c462ff, concrete)
   Z_REFLECT_MEMBERS
 
  public:
   // Label "Sound SubFx", its icon, version 1.1.
   static void StaticConstructor(zCMetaClass* meta);
-  // The sound's fields, the delay, then (from 1.1) the name.
   bool Serialize(zISerializer& serializer) override;
-  // The name, or the class's label without one.
-  zCString GetDisplayName() const override;
-
-  zFloat m_fDelay = 0.0f;  // seconds
-  zCString m_sUiName;
 };
 
-class zCGoCptParticleDelay : public zCGoCptParticle {
+class zCGoCptParticleDelay : public zTFxPart<zCGoCptParticle> {
   Z_REFLECT_OBJECT(zCGoCptParticleDelay, zCGoCptParticle, 0x5c463b8, concrete)
   Z_REFLECT_MEMBERS
 
@@ -38,13 +46,9 @@ class zCGoCptParticleDelay : public zCGoCptParticle {
   // Label "Particle SubFx", its icon, version 1.1.
   static void StaticConstructor(zCMetaClass* meta);
   bool Serialize(zISerializer& serializer) override;
-  zCString GetDisplayName() const override;
-
-  zFloat m_fDelay = 0.0f;
-  zCString m_sUiName;
 };
 
-class zCGoCptParticleEffectDelay : public zCGoCptParticleEffect {
+class zCGoCptParticleEffectDelay : public zTFxPart<zCGoCptParticleEffect> {
   Z_REFLECT_OBJECT(zCGoCptParticleEffectDelay, zCGoCptParticleEffect, 0x5d141f5, concrete)
   Z_REFLECT_MEMBERS
 
@@ -52,10 +56,6 @@ class zCGoCptParticleEffectDelay : public zCGoCptParticleEffect {
   // Label "Particle SubEffect", its icon, version 1.1.
   static void StaticConstructor(zCMetaClass* meta);
   bool Serialize(zISerializer& serializer) override;
-  zCString GetDisplayName() const override;
-
-  zFloat m_fDelay = 0.0f;
-  zCString m_sUiName;
 };
 
 class zCFxGoState : public zIGoState {
