@@ -25,6 +25,11 @@ void zCCinematicGo::StaticConstructor(zCMetaClass* meta) {
 
 zCCinematicGo::zCCinematicGo() { AddComponent(zEmptyViewA, &m_oCinematicCpt); }
 
+void zCCinematicGo::Validate(zInt32 mode, zCValidationReport* report) {
+  zCGameObject::Validate(mode, report);
+  m_oCinematicCpt.Validate(mode, report);
+}
+
 void zCCinematicGo::GetBounds(zSBounds& bounds) const {
   bounds.m_m4Transform = zCMatrix4::Identity;
   bounds.m_oBox = zCBox3(FLT_MAX, FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX);

@@ -19,6 +19,8 @@ class zCCinematicGo : public zCGameObject {
 
   // The game object, then the component nested under its name.
   bool Serialize(zISerializer& serializer) override;
+  // The component checks what its cinematic names.
+  void Validate(zInt32 mode, zCValidationReport* report) override;
   // No extent: the cinematic acts elsewhere.
   void GetBounds(zSBounds& bounds) const override;
 

@@ -6,6 +6,7 @@
 #include "common/reflection/zClassCategory.h"
 #include "common/reflection/zValueHolder.h"
 #include "engine/cine/zCineTestBlocs.h"
+#include "engine/game/zValidation.h"
 #include "zComponentLoadCheck.h"
 #include "zGeometryTestData.h"
 #include "zTestClassBlock.h"
@@ -114,6 +115,15 @@ TEST_F(CinematicObjects, APlayGoesOnWhilePlayingAndAStopMakesTheNextPlayStartFro
   EXPECT_FLOAT_EQ(Time(), 0.0f);
   EXPECT_TRUE(m_oObject.m_oCinematicCpt.m_oCine.m_oPlayer.m_bIsLooping);
   EXPECT_TRUE(Call(m_oObject, kHasEverPlayed));
+}
+
+TEST_F(CinematicObjects, TheObjectsCheckReachesItsCinematicsBlocs) {
+  zCValidationReport report;
+  m_oObject.Validate(0, &report);
+  EXPECT_EQ(report.GetMessages().GetCount(), 0u);
+  zAddCineTestBloc(m_oObject.m_oCinematicCpt.m_oCine, "Early", -3.0f, 1.0f);
+  m_oObject.Validate(0, &report);
+  EXPECT_EQ(report.GetCount(2), 1u) << "a bloc that ends before zero";
 }
 
 TEST_F(CinematicObjects, APlayOnceCinematicThatPlayedIgnoresBothPlays) {
