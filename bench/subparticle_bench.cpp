@@ -7,6 +7,7 @@
 #include "engine/particles/zParticleTank.h"
 #include "engine/particles/zParticlesEmitter3dObject.h"
 #include "engine/scene3d/zSceneGraph.h"
+#include "zBenchParticleRows.h"
 #include "zBenchRegistry.h"
 #include "zBenchTime.h"
 
@@ -16,15 +17,7 @@ namespace {
 
 void BuildSubParticleRegistry() {
   static const zSMetaTypeAnnouncement kRows[] = {
-      Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef), Z_META_ANNOUNCE(zIResource),
-      Z_META_ANNOUNCE(zCParticleTank), Z_META_ANNOUNCE(zIRsSettings), Z_META_ANNOUNCE(zIRsRuntime),
-      Z_META_ANNOUNCE(zIRsSettingsGroup), Z_META_ANNOUNCE(zI3dParticleEffectorSetting),
-      Z_META_ANNOUNCE(zI3dParticleEffector), Z_META_ANNOUNCE(zI3dParticleRendererSetting),
-      Z_META_ANNOUNCE(zI3dParticleRenderer), Z_META_ANNOUNCE(zI3dParticleEmitterSetting),
-      Z_META_ANNOUNCE(zI3dParticleEmitter), Z_META_ANNOUNCE(zCParticleEmittersSettings),
-      Z_META_ANNOUNCE(zCParticleModifiersSettings), Z_META_ANNOUNCE(zCParticleRenderersSettings),
-      Z_META_ANNOUNCE(zC3dParticleEffect), Z_META_ANNOUNCE(zC3dParticleEffectSetting), Z_META_ANNOUNCE(zI3dObject),
-      Z_META_ANNOUNCE(zCPartHolder3dObject), Z_META_ANNOUNCE(zCParticlesEmitter3dObject),
+      Z_BENCH_PARTICLE_ROWS,
       Z_META_ANNOUNCE(zC3dParticleEmitterPointSettings), Z_META_ANNOUNCE(zC3dParticleEmitterPoint),
       Z_META_ANNOUNCE(zC3dSubParticleRendererSettings), Z_META_ANNOUNCE(zC3dSubParticleRenderer),
       Z_META_ANNOUNCE(zCVec3), Z_META_ANNOUNCE(zCMatrix4)};
