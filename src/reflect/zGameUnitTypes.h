@@ -15,7 +15,7 @@
 // clang-format off
 #define Z_GAME_UNIT_TYPES(ROW, LATER, ROW_OF, LATER_OF) \
   ROW(zCVhHexGridManager) LATER(zCVhPlayerShipSettings) LATER(zCVhPlayerShip) LATER(zCVhLevelSettingsGo) \
-  LATER(zCVhPlayerShipGo) LATER(zCVhDialogLine) LATER(zCVhCommunicationGo) ROW(zCVhMissionStartingAbility) \
+  LATER(zCVhPlayerShipGo) ROW(zCVhDialogLine) ROW(zCVhCommunicationGo) ROW(zCVhMissionStartingAbility) \
   LATER(zCVhMissionDataGo) LATER(zCVhTrackObjectGo) LATER(zCVhTrackMessageScreenGo) LATER(zCVhTrackCinematicGo) \
   LATER(zCVhShipHexCargoSettings) LATER(zCVhShipHexCargo) LATER(zCVhWindowLayer) LATER(zCVhPanelAnim) \
   LATER(zCVhBoard) ROW(zIVhAbilitySettings) ROW(zIVhAbility) ROW(zCVhBuildHexAbilitySettings) \
@@ -23,7 +23,7 @@
   LATER(zCVhCardDesc) LATER(zCVhProgressBoard) LATER(zCVhBuildButton) LATER(zCVhShipToolTip) LATER(zCVhHexMenu) \
   LATER(zCVhBlinkPicture) LATER(zCVhRunEntitySettings) ROW(zCVhRunEntity) LATER(zCVhBasicEntitySettings) \
   LATER(zCVhBasicEntity) LATER(zCVhSteeringEntitySettings) LATER(zCVhSteeringEntity) LATER(zCVhBonusSettings) \
-  LATER(zCVhBonus) LATER(zCVhOption) LATER(zCVhScrollBar) LATER(zCVhLogbook) LATER(zCVhCampaignGs) \
+  LATER(zCVhBonus) ROW(zCVhOption) LATER(zCVhScrollBar) ROW(zCVhLogbook) LATER(zCVhCampaignGs) \
   LATER(zCVhShipHexPowerGenSettings) LATER(zCVhShipHexPowerGen) LATER(zCVhLogbookListButton) \
   LATER(zIVhRunEntityGo) ROW(zCVhProjectileSettings) LATER(zCVhProjectile) LATER(zCVhDebugDrawSettings) \
   ROW(zCVhZoneStrikeAbility) LATER(zCVhActionIndicator) LATER(zCVhGroupToolTip) LATER(zCVhOffscreenIcon) \
@@ -32,7 +32,7 @@
   LATER(zCVhAsteroidEntitySettings) ROW(zCVhAsteroidEntity) LATER(zCVhOffscreenIndicator) LATER(zCVh2dHandle) \
   ROW_OF(Vector, zCVhTrackBkgKey) ROW(zIGoPtr) ROW_OF(Vector, zCVhMissionStartingAbility) \
   ROW_OF(ResourceRef, zCGeometry) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) \
-  ROW_OF(Buffer, zCVhTrackBkgKey) ROW_OF(Buffer, zCVhMissionStartingAbility) LATER(zCVhGlowRenderLayer) \
+  ROW_OF(Buffer, zCVhTrackBkgKey) ROW_OF(Buffer, zCVhMissionStartingAbility) ROW(zCVhGlowRenderLayer) \
   LATER(zCVhRunLightGo) LATER(zCVhMessageCineBloc) LATER(zCVhTargetShipCineBloc) LATER(zCVhSlideCineBloc) \
   LATER(zCVhSlidePicture) LATER(zIVhProjectileGo) ROW(zCVhProjectileLaserSettings) LATER(zCVhProjectileLaser) \
   LATER(zCVhProjectileTorpedoSettings) LATER(zCVhProjectileTorpedo) LATER(zCVhStationShipSettings) \
@@ -50,7 +50,7 @@
   LATER(zCVhCreditsGs) LATER(zCVhHexActionToolTip) LATER(zCVhShipHexSentrySettings) LATER(zCVhShipHexSentry) \
   LATER(zCVhShipHexEmptySettings) LATER(zCVhShipHexEmpty) LATER(zCVhShipHexFactorySettings) \
   LATER(zCVhShipHexFactory) LATER(zCVhShipHexShieldSettings) LATER(zCVhShipHexShield) LATER(zCVhShipHexCargoGo) \
-  LATER(zCVhStatsSampleGo) LATER(zCVhBackGroundSwapGo) LATER(zCVhLogoGs) LATER(zCVhPauseMenuGs) \
+  ROW(zCVhStatsSampleGo) ROW(zCVhBackGroundSwapGo) LATER(zCVhLogoGs) LATER(zCVhPauseMenuGs) \
   LATER(zCVhStartMenuBoard) ROW(zIGoPtr) ROW_OF(ResourceRef, zCMusic) LATER(zCVhShipHexCommandGo) \
   LATER(zCVhShipHexPowerGenGo) LATER(zCVhShipHexFactoryGo) LATER(zCVhShipHexThrusterGo) \
   LATER(zCVhShipHexShieldGo) LATER(zCVhShipHexStdGunGo) LATER(zCVhShipHexEmptyGo) LATER(zCVhShipHexSentryGo) \

@@ -303,6 +303,25 @@ void PaintDocumentIcon(zUInt8* rgba) {
   }
 }
 
+// The loading screen's pictures: a dark field with a band of the game's text colour across it; the
+// splash picture's band lies lower. They stand in until the game's own artwork comes.
+constexpr zUInt32 kScreenPictureWidth = 256;
+constexpr zUInt32 kScreenPictureHeight = 128;
+void PaintScreenPicture(zUInt8* rgba, zUInt32 bandTop) {
+  for (zUInt32 y = 0; y < kScreenPictureHeight; ++y) {
+    for (zUInt32 x = 0; x < kScreenPictureWidth; ++x) {
+      zUInt8* p = rgba + (y * kScreenPictureWidth + x) * 4;
+      const bool band = y >= bandTop && y < bandTop + 16;
+      p[0] = band ? 0 : zUInt8(10 + x / 16);
+      p[1] = band ? 255 : zUInt8(14 + y / 8);
+      p[2] = band ? 237 : 40;
+      p[3] = 255;
+    }
+  }
+}
+void PaintLoadingScreen(zUInt8* rgba) { PaintScreenPicture(rgba, 56); }
+void PaintSplashScreen(zUInt8* rgba) { PaintScreenPicture(rgba, 96); }
+
 struct zSSampleTexture {
   const char* m_pszFolder;
   const char* m_pszName;
@@ -334,6 +353,10 @@ const zSSampleTexture kTextures[] = {
     {"ui", "toolbar-toggled.png", kCommandIconSize, kCommandIconSize, &PaintCommandToggled, zTEXTURE_ALPHA_BLEND,
      zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
     {"ui", "Document-icon.png", kCommandIconSize, kCommandIconSize, &PaintDocumentIcon, zTEXTURE_ALPHA_BLEND,
+     zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
+    {"ui", "loading-screen.png", kScreenPictureWidth, kScreenPictureHeight, &PaintLoadingScreen, zTEXTURE_ALPHA_OPAQUE,
+     zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
+    {"ui", "splash-screen.png", kScreenPictureWidth, kScreenPictureHeight, &PaintSplashScreen, zTEXTURE_ALPHA_OPAQUE,
      zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
 };
 
@@ -412,7 +435,24 @@ void PaintSystemFont(zUInt8* rgba) {
   }
 }
 
-std::string SystemFontText() {
+// The fonts the generator writes: the engine's system font and the game's four glow fonts, which
+// stand in with the system font's glyphs on a page of their own until the game's own lettering
+// comes.
+struct zSSampleFont {
+  const char* m_pszArchive;
+  const char* m_pszFolder;  // inside the archive, '/' ending; empty for the archive's top
+  const char* m_pszName;    // the file name without its ending
+  const char* m_pszFace;
+};
+const zSSampleFont kFonts[] = {
+    {"ui", "", "SystemFont", "Void Haul System"},
+    {"Font", "VoidHaul/Glow/", "VoidHaul_Glow_22", "Void Haul Glow 22"},
+    {"Font", "VoidHaul/Glow/", "VoidHaul_Glow_25", "Void Haul Glow 25"},
+    {"Font", "VoidHaul/Glow/", "VoidHaul_Glow_30", "Void Haul Glow 30"},
+    {"Font", "VoidHaul/Glow/", "VoidHaul_Glow_45", "Void Haul Glow 45"},
+};
+
+std::string FontText(const zSSampleFont& font) {
   std::string chars;
   zUInt32 count = 0, cell = 0;
   auto add = [&](int id, zUInt32 at) {
@@ -426,46 +466,66 @@ std::string SystemFontText() {
     if (glyph.m_cChar >= 'A' && glyph.m_cChar <= 'Z') add(glyph.m_cChar - 'A' + 'a', cell);
     ++cell;
   }
-  return "info face=\"Void Haul System\" size=6 bold=0 italic=0\n"
-         "common lineHeight=7 base=6 scaleW=64 scaleH=64 pages=1 packed=0\n"
-         "page id=0 file=\"SystemFont_0.png\"\n"
+  return std::string("info face=\"") + font.m_pszFace + "\" size=6 bold=0 italic=0\n" +
+         "common lineHeight=7 base=6 scaleW=64 scaleH=64 pages=1 packed=0\n" +
+         "page id=0 file=\"" + font.m_pszName + "_0.png\"\n" +
          "chars count=" + std::to_string(count) + "\n" + chars;
 }
 
-bool WriteSystemFont(zSSampleWriter& w) {
-  if (!w.WriteText("ui/SystemFont.fnt", SystemFontText(), zESampleFileKind::Font)) return false;
-  zSRgbaImage image;
-  zResizeRgbaImage(kFontPage, kFontPage, image);
-  PaintSystemFont(image.m_pData);
-  const std::string path = "ui/SystemFont_0.png";
-  if (!zSaveImageFile(image, ViewOf(w.Full(path)))) return w.Fail(path, "could not be written");
-  w.Record(path, zESampleFileKind::FontPage);
+// Inside the archive's folder: "<folder><name><ending>".
+std::string FontStream(const zSSampleFont& font, const char* ending) {
+  return std::string(font.m_pszFolder) + font.m_pszName + ending;
+}
+
+bool WriteFonts(zSSampleWriter& w) {
+  for (const zSSampleFont& font : kFonts) {
+    const std::string folder = std::string(font.m_pszArchive) + "/";
+    const std::string text = folder + FontStream(font, ".fnt");
+    if (!w.MakeFolderOf(text) || !w.WriteText(text, FontText(font), zESampleFileKind::Font)) return false;
+    zSRgbaImage image;
+    zResizeRgbaImage(kFontPage, kFontPage, image);
+    PaintSystemFont(image.m_pData);
+    const std::string page = folder + FontStream(font, "_0.png");
+    if (!zSaveImageFile(image, ViewOf(w.Full(page)))) return w.Fail(page, "could not be written");
+    w.Record(page, zESampleFileKind::FontPage);
+  }
   return true;
 }
 
-bool WriteCookedFontPage(zSSampleWriter& w) {
-  std::string cooked;
-  if (!w.CookedPathOf("ui", "SystemFont_0.png", *zCTexture::GetStaticMetaClass(), cooked)) return false;
-  zCResourceHandle handle;
-  zCreateTexture(handle, zCUInt2{kFontPage, kFontPage}, 0);
-  zCTexture* made = zTextureOf(handle);
-  PaintSystemFont(made->LockPixels());
-  made->SetAlphaMode(zTEXTURE_ALPHA_BLEND);
-  made->SaveCookedCopy(nullptr, zCString(ViewOf(w.Full(cooked))));
-  handle.Release();
-  zGetTextureManager().PurgeUnusedAll(false);
-  if (!zIsFile(ViewOf(w.Full(cooked)))) return w.Fail(cooked, "could not be written");
-  w.Record(cooked, zESampleFileKind::CookedFontPage);
-  // The font's cooked copy is its text, copied by the font's first load.
-  std::string cookedFont;
-  if (!w.CookedPathOf("ui", "SystemFont.fnt", *zCFont::GetStaticMetaClass(), cookedFont)) return false;
-  zCResourceHandle font;
-  zGetFont(font, zSystemFontRef());
-  font.Release();
-  zGetFontManager().PurgeUnusedAll(false);
-  zGetTextureManager().PurgeUnusedAll(false);
-  if (!zIsFile(ViewOf(w.Full(cookedFont)))) return w.Fail(cookedFont, "could not be written");
-  w.Record(cookedFont, zESampleFileKind::CookedFont);
+// An archive's stream name: its folders joined by '\'.
+std::string StreamName(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+bool WriteCookedFontPages(zSSampleWriter& w) {
+  for (const zSSampleFont& font : kFonts) {
+    std::string cooked;
+    const std::string page = StreamName(FontStream(font, "_0.png"));
+    if (!w.CookedPathOf(font.m_pszArchive, page.c_str(), *zCTexture::GetStaticMetaClass(), cooked)) return false;
+    zCResourceHandle handle;
+    zCreateTexture(handle, zCUInt2{kFontPage, kFontPage}, 0);
+    zCTexture* made = zTextureOf(handle);
+    PaintSystemFont(made->LockPixels());
+    made->SetAlphaMode(zTEXTURE_ALPHA_BLEND);
+    made->SaveCookedCopy(nullptr, zCString(ViewOf(w.Full(cooked))));
+    handle.Release();
+    zGetTextureManager().PurgeUnusedAll(false);
+    if (!zIsFile(ViewOf(w.Full(cooked)))) return w.Fail(cooked, "could not be written");
+    w.Record(cooked, zESampleFileKind::CookedFontPage);
+    // The font's cooked copy is its text, copied by the font's first load.
+    std::string cookedFont;
+    const std::string text = StreamName(FontStream(font, ".fnt"));
+    if (!w.CookedPathOf(font.m_pszArchive, text.c_str(), *zCFont::GetStaticMetaClass(), cookedFont)) return false;
+    zCResourceHandle loaded;
+    zGetFont(loaded, zCResourceRef(zCStringView::FromSz(font.m_pszArchive), ViewOf(text), zCFont::GetStaticMetaClass()));
+    loaded.Release();
+    zGetFontManager().PurgeUnusedAll(false);
+    zGetTextureManager().PurgeUnusedAll(false);
+    if (!zIsFile(ViewOf(w.Full(cookedFont)))) return w.Fail(cookedFont, "could not be written");
+    w.Record(cookedFont, zESampleFileKind::CookedFont);
+  }
   return true;
 }
 
@@ -961,7 +1021,7 @@ bool RescanArchives(zSSampleWriter&) {
 
 const std::vector<std::string>& zGetSampleDataFolders() {
   static const std::vector<std::string> kFolders = {"shaders", "Textures", "Materials", "Meshes", "Zt",
-                                                    "Text",    "Sounds",   "ui",        "samples", "_Cooking"};
+                                                    "Text",    "Sounds",   "ui",        "Font",    "samples", "_Cooking"};
   return kFolders;
 }
 
@@ -991,8 +1051,8 @@ bool zWriteSampleDataRoot(const std::string& folder, std::vector<zSSampleFile>* 
   zSetArchiveScanFlag(false);
   zSetDataRoot(ViewOf(w.m_sRoot));
   const bool ok = WriteShaders(w) && WriteShaderNodes(w) && WriteTextureSources(w) && WriteMenuLevel(w) && WriteTextTables(w) &&
-                  WriteSounds(w) && WriteSystemFont(w) && RescanArchives(w) && WriteCookedTextures(w) &&
-                  WriteCookedFontPage(w) && WriteMaterials(w) &&
+                  WriteSounds(w) && WriteFonts(w) && RescanArchives(w) && WriteCookedTextures(w) &&
+                  WriteCookedFontPages(w) && WriteMaterials(w) &&
                   RescanArchives(w) && CookMaterials(w) && WriteGeometries(w) && RescanArchives(w) && CookGeometries(w) &&
                   CompileTextTables(w) && CookSounds(w);
   ReleaseAllResources();

@@ -87,6 +87,8 @@ struct zSLocalTextGroup {
   zCString m_sName;
   zUInt32 m_uLanguage = zLOCAL_TEXT_NO_LANGUAGE;
   zCTArray<void*> m_apObjects;
+  // The languages the group's workbooks hold, in their order; empty when the group names none.
+  zCTArray<zUInt32> m_auLanguages;
 };
 Z_DECLARE_RELOCATABLE(zSLocalTextGroup);
 

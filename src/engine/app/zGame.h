@@ -61,6 +61,9 @@ class zIGame : public zISerializable, public zIInfoFeed {
   // while m_bFreeCamera is set), culled by the game camera; null takes the scene away and leaves
   // the cameras. Answers the layer, null when the view has no view layer of that name.
   virtual zCViewRenderLayer* SetScene(zCGfxView* pView, zCSceneGraph* pScene);
+  // Whether the game is the program's own game flow rather than an engine-level game; what the
+  // engine selects by it is its own choice. False in the base.
+  virtual bool IsGameFlowGame() const { return false; }
   virtual bool Update(const zSTimePair* pTime);
   virtual void PostUpdate(const zSTimePair* pTime);
   // Hands the value to the top state; nothing when the stack is empty.

@@ -132,6 +132,7 @@ zIEngineWindow* zGlEngine::CreateWindow(zIUIDesktop* pUIManager, const zInt32* p
     delete pWindow;
     return nullptr;
   }
+  pWindow->m_bPanelMode = m_bWindowPanelMode;
   m_apWindows.Append(pWindow);
   return pWindow;
 }
@@ -156,6 +157,11 @@ void zGlEngine::SetCullingEnabled(bool b) { g_oRenderSettings.m_bCullingEnabled 
 bool zGlEngine::GetCullingEnabled() const { return g_oRenderSettings.m_bCullingEnabled != 0; }
 void zGlEngine::SetLightsEnabled(bool b) { g_oRenderSettings.m_bLightsOff = b ? 0 : 1; }
 bool zGlEngine::GetLightsEnabled() const { return g_oRenderSettings.m_bLightsOff == 0; }
+
+void zGlEngine::SetWindowPanelMode(bool b) {
+  m_bWindowPanelMode = b ? 1 : 0;
+  for (zIEngineWindow* pWindow : m_apWindows) static_cast<zCGlWindow*>(pWindow)->m_bPanelMode = m_bWindowPanelMode;
+}
 
 bool zGlEngine::HasFocus() {
   for (zIEngineWindow* pWindow : m_apWindows)

@@ -34,6 +34,10 @@ class zGlEngine : public zIEngine {
   bool GetCullingEnabled() const;
   void SetLightsEnabled(bool b);
   bool GetLightsEnabled() const;
+  // A per-window display option: stored and applied to every engine window now open. It changes
+  // nothing the window system shows.
+  void SetWindowPanelMode(bool b);
+  bool GetWindowPanelMode() const { return m_bWindowPanelMode != 0; }
 
   // True when one of the engine's windows has the keyboard focus.
   bool HasFocus() override;
@@ -66,6 +70,7 @@ class zGlEngine : public zIEngine {
   zInt32 m_iSlowMode = 0;
   zUInt8 m_bDebugFlagC = 0;
   zUInt8 m_bDebugFlagD = 0;
+  zUInt8 m_bWindowPanelMode = 0;
 
  private:
   static void SettingsReaderThunk(void* pObject, const zCString* pSettingsFile);

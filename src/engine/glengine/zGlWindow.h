@@ -110,6 +110,8 @@ class zCGlWindow : public zIEngineWindow {
   zIEngine* GetEngine() const { return m_pEngine; }
 
   zUInt8 m_bActive = 0;
+  // The engine's per-window display option (zGlEngine::SetWindowPanelMode).
+  zUInt8 m_bPanelMode = 0;
 
  private:
   void CallDestroyListeners();

@@ -14,9 +14,10 @@ const zCResourceRef& DynamicTexturePath() {
   return s_oPath;
 }
 
-void SetupLayerTarget(zIRenderLayer& layer, const zCGfxView& view, bool withDepth) {
+bool SetupLayerTarget(zIRenderLayer& layer, const zCGfxView& view, bool withDepth) {
   zCreateRenderTarget(layer.m_hRenderTarget);
   zCRenderTarget* target = zRenderTargetOf(layer.m_hRenderTarget);
+  if (!target) return false;
   target->Lock();
   target->m_uWidth = view.m_uWidth;
   target->m_uHeight = view.m_uHeight;
@@ -24,6 +25,7 @@ void SetupLayerTarget(zIRenderLayer& layer, const zCGfxView& view, bool withDept
   target->CreateColorTexture(zTEXTURE_RGBA8);
   if (withDepth) target->CreateDepthTexture();
   target->Unlock();
+  return zTextureOf(target->m_hColorTexture) != nullptr;
 }
 
 }  // namespace
@@ -105,9 +107,9 @@ void zCreateRenderTarget(zCResourceHandle& handle) {
 
 zIResourceManager& zGetRenderTargetManager() { return g_oRenderTargetManager; }
 
-void zSetupLayerTarget(zIRenderLayer& layer, const zCGfxView& view) { SetupLayerTarget(layer, view, true); }
+bool zSetupLayerTarget(zIRenderLayer& layer, const zCGfxView& view) { return SetupLayerTarget(layer, view, true); }
 
-void zSetupLayerColorTarget(zIRenderLayer& layer, const zCGfxView& view) { SetupLayerTarget(layer, view, false); }
+bool zSetupLayerColorTarget(zIRenderLayer& layer, const zCGfxView& view) { return SetupLayerTarget(layer, view, false); }
 
 // ---------------------------------------------------------------------------------------------------
 // zCGfxView

@@ -133,10 +133,11 @@ inline zCRenderTarget* zRenderTargetOf(const zCResourceHandle& handle) {
   return static_cast<zCRenderTarget*>(handle.Peek());
 }
 
-// Gives the layer a new target of the view's size with a colour (RGBA8) and a depth texture.
-void zSetupLayerTarget(zIRenderLayer& layer, const zCGfxView& view);
+// Gives the layer a new target of the view's size with a colour (RGBA8) and a depth texture. False
+// when the target or its colour texture could not be made: the layer then has no usable target.
+bool zSetupLayerTarget(zIRenderLayer& layer, const zCGfxView& view);
 // The same with a colour texture only.
-void zSetupLayerColorTarget(zIRenderLayer& layer, const zCGfxView& view);
+bool zSetupLayerColorTarget(zIRenderLayer& layer, const zCGfxView& view);
 
 // The main window's view, whose size the window's own framebuffer has; null while there is none.
 zCGfxView* zGetMainGfxView();

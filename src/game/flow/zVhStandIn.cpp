@@ -1,12 +1,13 @@
-// The stand-in for the game until the game flow exists, and the program's start-up around it: the
-// crash handler and the catch-all of the program entry, then the game entry with the window engine
-// and the application context. The engine's own start-up (its init-term) makes the game and its root
+// The stand-in for the game's root state until the game states exist, and the program's start-up
+// around it: the crash handler and the catch-all of the program entry, then the game entry with the
+// window engine and the application context. The engine's own start-up (its init-term) makes the game and its root
 // state by class id, opens the main window titled with the application's name, and the application
 // handler runs the engine's frames until the window closes.
 //
-// The stand-in registers two small classes under the game's and the root state's class ids, so that
-// the engine's real path runs. It shows the main menu's background level and a line of text in the
-// default font, the picture the game flow's menu will show behind its windows.
+// The stand-in registers a small class under the root state's class id, so that the engine's real
+// path runs with the game. It shows the main menu's background level through the game's pipeline
+// and a line of text in the default font, the picture the game flow's menu will show behind its
+// windows.
 
 #include "game/flow/zVhStandIn.h"
 
@@ -29,61 +30,53 @@
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderTarget.h"
 #include "game/flow/zProgramUnits.h"
+#include "game/flow/zVhGameScene.h"
 
-// Stands in for the game until the game flow exists: a windowed main window showing the menu's
-// background level, seen through the level's camera.
-class zCProgramGame : public zIGame {
-  Z_REFLECT_OBJECT(zCProgramGame, zIGame, zVH_GAME_CLASS_ID, concrete)
-
- public:
-  zCProgramGame() : m_oLevels(&m_oScene) {
-    m_oScene.AddContext(&m_oCameraContext);
-    m_oCameraContext.m_oCamera.m_fNear = 0.1f;
-    m_oCameraContext.m_oCamera.m_fFar = 100.0f;
-  }
-  ~zCProgramGame() override { m_oLevels.DestroyAll(); }
-
-  void SetUp(zIGameState* pRootState) override {
-    zIGame::SetUp(pRootState);
-    if (zIEngine* pEngine = zGetEngine()) {
-      pEngine->m_oMainWindowRequest.m_iWidth = 1280;
-      pEngine->m_oMainWindowRequest.m_iHeight = 720;
-    }
-  }
-  // The "scene" layer clears to the empty space colour and shows the menu level, once the main
-  // window's renderer is there for its meshes.
-  void CreateRenderPipeline(zCGfxView* pView) override {
-    zIGame::CreateRenderPipeline(pView);
-    if (!pView) return;
-    if (auto* pLayer = dynamic_cast<zCViewRenderLayer*>(zFindRenderLayer(*pView->m_pLayers, "scene"_zl))) {
-      pLayer->m_bUseOwnClearColor = 1;
-      pLayer->m_cClearColor = zCColor(0.02f, 0.03f, 0.08f, 1.0f);
-    }
-    m_oScene.m_pGame = this;
-    // A missing or damaged level has said so on the log; the frame stays empty.
-    zCResourceRefPath level;
-    level.Set("Zt"_zl, "MenuBg.level.zt"_zl);
-    m_oLevels.LoadMaster(level, true);
-    m_oScene.Start();
-    m_oCamera = m_oCameraContext.m_oCamera;
-    SetScene(pView, &m_oScene.m_oSceneGraph);
-  }
-  // The scene's camera, as the level's camera objects left it, is the game's.
-  bool Update(const zSTimePair* pTime) override {
-    m_oScene.Update(pTime);
-    m_oCamera = m_oCameraContext.m_oCamera;
-    return zIGame::Update(pTime);
-  }
-
-  // Declared before the scene, which lets it go when it is destroyed.
-  zCCameraSceneContext m_oCameraContext;
-  zCGameScene m_oScene;
-  zCGameLevelManager m_oLevels;
-};
-
-// Stands in for the game's root state: it stays on the stack and lets the program close.
+// Stands in for the game's root state until the game states exist: it stays on the stack, lets the
+// program close and shows the menu's background level through the game, seen through the level's
+// camera.
 class zCProgramRootGs : public zIGameState {
   Z_REFLECT_OBJECT(zCProgramRootGs, zIGameState, zVH_ROOT_STATE_CLASS_ID, concrete)
+
+ public:
+  zCProgramRootGs() {
+    zCCamera& camera = m_oScene.m_pCameraContext->m_oCamera;
+    camera.m_fNear = 0.1f;
+    camera.m_fFar = 100.0f;
+  }
+  ~zCProgramRootGs() override {
+    if (m_oScene.IsPlaying()) m_oScene.Stop();
+  }
+
+  // The menu level joins the scene, which starts and goes to the main view's "scene" layer; a
+  // missing or damaged level has said so on the log and the frame stays empty.
+  void OnActivate(const zSTimePair* pTime) override {
+    zIGameState::OnActivate(pTime);
+    m_oScene.m_pGame = m_pGame;
+    zCResourceRefPath level;
+    level.Set("Zt"_zl, "MenuBg.level.zt"_zl);
+    m_oScene.m_oLevelManager.LoadMaster(level, true);
+    m_oScene.Start();
+    FollowSceneCamera();
+    if (m_pGame) m_pGame->SetScene(zGetMainGfxView(), &m_oScene.m_oSceneGraph);
+  }
+  // The view lets the scene go before the state does.
+  void OnDeactivate(const zSTimePair* pTime) override {
+    if (m_pGame) m_pGame->SetScene(zGetMainGfxView(), nullptr);
+    zIGameState::OnDeactivate(pTime);
+  }
+  void Update(const zSTimePair* pTime) override {
+    m_oScene.Update(pTime);
+    FollowSceneCamera();
+  }
+
+  zCVhGameScene m_oScene;
+
+ private:
+  // The scene's camera, as the level's camera objects left it, is the game's.
+  void FollowSceneCamera() {
+    if (m_pGame) m_pGame->m_oCamera = m_oScene.m_pCameraContext->m_oCamera;
+  }
 };
 
 namespace {
@@ -97,7 +90,7 @@ zCCgRenderModule g_oRenderModule;
 
 // Announced like the glue's lists, after them: the engine's start-up builds them with the rest and
 // then finds them by class id.
-#define Z_PROGRAM_STAND_IN_CLASSES(ROW, LATER) ROW(zCProgramGame) ROW(zCProgramRootGs)
+#define Z_PROGRAM_STAND_IN_CLASSES(ROW, LATER) ROW(zCProgramRootGs)
 constexpr zSMetaTypeAnnouncement kProgramStandInClasses[] = Z_META_ANNOUNCEMENTS(Z_PROGRAM_STAND_IN_CLASSES);
 
 // The text line over the scene, in the 2D module's default font.
@@ -106,8 +99,8 @@ constexpr zCStringView kCaption = "VOID HAUL"_zl;
 }  // namespace
 
 zCGameScene* zVhGetStandInScene(zIGame& game) {
-  auto* standIn = dynamic_cast<zCProgramGame*>(&game);
-  return standIn ? &standIn->m_oScene : nullptr;
+  auto* root = dynamic_cast<zCProgramRootGs*>(game.GetRootState());
+  return root ? &root->m_oScene : nullptr;
 }
 
 void zVhRenderSceneAndCaption(zCGfxView& view, zIGame& game) {

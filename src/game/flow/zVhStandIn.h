@@ -1,12 +1,13 @@
 #pragma once
-// The program's stand-in game and its start-up (see zVhStandIn.cpp).
+// The program's stand-in root state and its start-up (see zVhStandIn.cpp).
 
 #include "common/core/zTypes.h"
 #include "engine/glengine/zGlEngine.h"
 
 class zCGameScene;
 
-// The stand-in's scene, in which its menu level plays; null for another game.
+// The scene of the stand-in root state, in which its menu level plays; null while the game's root
+// state is another.
 zCGameScene* zVhGetStandInScene(zIGame& game);
 
 // The main view's frame of the stand-in: the game's layers, then the text line over them.

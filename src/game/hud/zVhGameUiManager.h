@@ -1,11 +1,13 @@
 #pragma once
 // The HUD manager: the one object through which the game's HUD reaches the screen. For now it
-// holds what the run's debug output writes each frame; the window layers, fonts, cursor and texts
-// join it with the HUD.
+// holds the UI scale, the four window layers and what the run's debug output writes each frame;
+// the fonts, cursor and texts join it with the HUD.
 
 #include "common/core/zFrameUpdater.h"
 #include "common/core/zString.h"
 #include "common/reflection/zReflect.h"
+
+class zCUIWindow;
 
 class zCVhGameUiManager {
   // A plain reflected class: its meta class answers for it, it asks no object.
@@ -18,7 +20,26 @@ class zCVhGameUiManager {
   zCVhGameUiManager() = default;
   zCVhGameUiManager(const zCVhGameUiManager&) = delete;
   zCVhGameUiManager& operator=(const zCVhGameUiManager&) = delete;
-  virtual ~zCVhGameUiManager() = default;
+  // The layers go with it.
+  virtual ~zCVhGameUiManager();
+
+  // The screen height the HUD is drawn for at scale 1.
+  static constexpr zFloat kReferenceHeight = 1440.0f;
+
+  // Sets the UI scale to the root's height / 1440 and gives the root four children filling it, in
+  // drawing order "BackLayer", "MidLayer", "FrontLayer", "LoadingLayer" (input reaches the last
+  // first). Layers made before are destroyed first.
+  void CreateLayers(zCUIWindow* pRoot);
+  void DestroyLayers();
+  // The layer of that title; null before CreateLayers.
+  zCUIWindow* GetLayer(const zCStringView& name) const;
+  zCUIWindow* GetLoadingLayer() const { return m_apLayers[kLoadingLayer]; }
+
+  zFloat GetUIScale() const { return m_fUIScale; }
+  // The value at the UI scale, for pixel positions: the product in double stored as float,
+  // truncated, and one more only when the dropped fraction exceeds one half (an exact half goes
+  // down).
+  zInt32 ScaleRounded(zFloat fValue) const;
 
   // Emptied at the start of each frame; debug code appends its lines later in the frame.
   void ClearDebugText() { m_sDebugText.Clear(); }
@@ -33,5 +54,9 @@ class zCVhGameUiManager {
   bool m_bCursorOverWindow = false;
 
  private:
+  enum { kBackLayer, kMidLayer, kFrontLayer, kLoadingLayer, kLayerCount };
+
   zCString m_sDebugText;
+  zFloat m_fUIScale = 1.0f;
+  zCUIWindow* m_apLayers[kLayerCount] = {};
 };

@@ -92,6 +92,7 @@ class zCVhRunManager {
   virtual void Update(const zSVhRunTime& time);
   // Once a world sub-step.
   virtual void UpdateWorld(const zSTimePair& time);
+  // Draws nothing yet: the main entity's debug drawing comes with the entities.
   virtual void DebugDraw(zIDebugDrawer& drawer);
 
   // Stores the factor and the held flag and writes the factor into the scene.

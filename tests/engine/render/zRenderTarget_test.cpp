@@ -52,10 +52,10 @@ TEST_F(RenderTargets, EveryCreationGivesANewTargetHoldingItsDeviceObject) {
 TEST_F(RenderTargets, LayerTargetsTakeTheViewSizeWithColourAndOptionallyDepth) {
   struct Case {
     bool depth;
-    void (*setup)(zIRenderLayer&, const zCGfxView&);
+    bool (*setup)(zIRenderLayer&, const zCGfxView&);
   } cases[] = {{true, &zSetupLayerTarget}, {false, &zSetupLayerColorTarget}};
   for (const Case& c : cases) {
-    c.setup(m_layer, m_view);
+    EXPECT_TRUE(c.setup(m_layer, m_view));
     zCRenderTarget* target = zRenderTargetOf(m_layer.m_hRenderTarget);
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->m_uWidth, 1366u);

@@ -1,0 +1,96 @@
+#include "game/flow/zVhCommunication.h"
+
+#include "common/reflection/zReflectMembers.h"
+#include "engine/audio/zAudioModule.h"
+#include "engine/scene/zStateStore.h"
+#include "game/flow/zVhGame.h"
+#include "game/flow/zVhGameCategory.h"
+
+namespace {
+
+// A text follows its table's language once attached; attaching again would only rebind it.
+void AttachText(zCLocalSentence& text) {
+  if (!text.m_oTable.IsBound()) text.Attach(zRESOURCE_DEFAULT_FLAGS);
+}
+
+template <class T>
+void BindUnlessBound(zCTResourceRef<T>& ref) {
+  if (!ref.IsBound()) ref.Bind();
+}
+
+bool SerializeLines(zISerializer& serializer, zCVhCommunicationGo& communication) {
+  return zSerializeOwnedItems(serializer, communication.m_apDialogLines, &communication);
+}
+
+void ReportDamagedLine(zISerializer& loader, zCVhDialogLine&) { zReportDamagedInput(loader, "a dialog line is damaged or cut short"); }
+
+}  // namespace
+
+Z_MEMBER_LIST(zCVhDialogLine,
+  zSince(1, Z_FIELD(m_bSpeakerOnTheRight, 0, "Speaker on the right")),
+  zSince(3, Z_FIELD(m_bClearOtherSpeaker, 0, "Clear other speaker")),
+  Z_FIELD(m_rSpeakerTexture, 0, "Speaker picture"),
+  Z_FIELD(m_lsSpeaker, 0, "Speaker"),
+  Z_FIELD(m_lsMessage, 0, "Message"),
+  zSince(4, Z_FIELD(m_oSpeechRef, 0, "Speech")))
+Z_SERIALIZE_MEMBER_LIST_WHOLE_ELSE(zCVhDialogLine, &ReportDamagedLine)
+
+void zCVhDialogLine::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Dialog Line"_zl);
+  meta->SetIcon("@ui\\animatic.png"_zl);
+  meta->SetVersion(1, 4);
+  zDeclareMemberList(meta, GetMemberList());
+}
+
+void zCVhDialogLine::LoadResources() {
+  BindUnlessBound(m_rSpeakerTexture);
+  AttachText(m_lsSpeaker);
+  AttachText(m_lsMessage);
+}
+
+void zCVhDialogLine::ReleaseResources() {
+  m_rSpeakerTexture.Release();
+  m_lsSpeaker.Detach();
+  m_lsMessage.Detach();
+  m_oSpeechRef.Release();
+}
+
+void zCVhDialogLine::PlaySpeech(zCVhGame& game) {
+  if (m_oSpeechRef.IsNull()) return;
+  BindUnlessBound(m_oSpeechRef);
+  zSSoundHandle handle(m_oSpeechRef.Peek());
+  game.AddSoundToSpeechGroup(handle);
+}
+
+Z_MEMBER_LIST(zCVhCommunicationGo,
+  zSince(1, zShownAs("Communication", nullptr, nullptr, Z_FIELD(m_rBkgTexture, 0, "Bkg texture"))),
+  zSince(1, zShownAs("Communication", nullptr, nullptr, Z_FIELD(m_lsTitle, 0, "Title"))),
+  zSince(2, zShownAs("Communication", nullptr, nullptr, Z_FIELD(m_bOpenLogbook, 0, "Open Logbook"))),
+  Z_STEP(SerializeLines))
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhCommunicationGo, "a communication is damaged or cut short")
+
+void zCVhCommunicationGo::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Communication"_zl);
+  meta->SetIcon("@ui\\16-character.png"_zl);
+  meta->SetVersion(1, 2);
+  zSetClassCategory(meta, zGetVhGameCategory());
+  zDeclareMemberList(meta, GetMemberList());
+}
+
+zCVhCommunicationGo::~zCVhCommunicationGo() { zDestroyOwnedItems(m_apDialogLines); }
+
+void zCVhCommunicationGo::Register() {
+  zCGameObject::Register();
+  BindUnlessBound(m_rBkgTexture);
+  AttachText(m_lsTitle);
+  for (zCVhDialogLine* line : m_apDialogLines)
+    if (line) line->LoadResources();
+}
+
+void zCVhCommunicationGo::Unregister() {
+  for (zCVhDialogLine* line : m_apDialogLines)
+    if (line) line->ReleaseResources();
+  m_lsTitle.Detach();
+  m_rBkgTexture.Release();
+  zCGameObject::Unregister();
+}

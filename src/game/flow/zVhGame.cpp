@@ -1,0 +1,240 @@
+#include "game/flow/zVhGame.h"
+
+#include "common/core/zLog.h"
+#include "common/files/zLocalText.h"
+#include "common/reflection/zMetaClass.h"
+#include "engine/app/zAppContext.h"
+#include "engine/app/zEngine.h"
+#include "engine/audio/zFModModule.h"
+#include "engine/audio/zSound.h"
+#include "engine/glengine/zGlEngine.h"
+#include "engine/render/zPostFxRenderLayer.h"
+#include "engine/render/zRenderSettings.h"
+#include "engine/render/zRenderTarget.h"
+#include "game/flow/zVhDisplayChoice.h"
+#include "game/flow/zVhGameCategory.h"
+#include "game/flow/zVhGameScene.h"
+#include "game/flow/zVhGlowRenderLayer.h"
+#include "platform/audio/zsndSystem.h"
+
+#include <algorithm>
+
+namespace {
+
+// Layers live on the engine heap, as the layer set frees them.
+template <class T>
+T* NewLayer(zCRenderLayerSet& set, const zCStringView& name) {
+  void* p = zAlloc(sizeof(T));
+  if (!p) throw std::bad_alloc();
+  T* pLayer = ::new (p) T();
+  pLayer->m_sName = name;
+  pLayer->m_bOwnedByPipeline = 1;
+  set.AddLayer(pLayer);
+  return pLayer;
+}
+
+zCViewRenderLayer* NewSceneLayer(zCRenderLayerSet& set, const zCStringView& name, const zCCamera* pCamera) {
+  zCViewRenderLayer* pLayer = NewLayer<zCViewRenderLayer>(set, name);
+  pLayer->AddOpaquePass();
+  pLayer->AddTransparentPass();
+  pLayer->AddAdditivePass();
+  pLayer->m_pCamera = pCamera;
+  return pLayer;
+}
+
+bool IsRootStateClass(const zIGameState* pState) {
+  for (const zCMetaClass* meta = pState ? pState->GetMetaClass() : nullptr; meta; meta = meta->GetParent()) {
+    if (meta->GetId() == zVH_ROOT_STATE_CLASS_ID) return true;
+  }
+  return false;
+}
+
+zCFModModule* SpeechAudioModule() { return dynamic_cast<zCFModModule*>(zGetAudioModule()); }
+
+}  // namespace
+
+void zCVhGame::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Void Haul game"_zl);
+  meta->SetIcon("@vhui\\vh-game-16.png"_zl);
+  zSetClassCategory(meta, zGetVhGameCategory());
+}
+
+zCVhGame::zCVhGame() {
+  if (zFindLocalTextGroup(kTextGroup)) return;
+  zAddLocalTextGroup(kTextGroup);
+  zSLocalTextGroup* pGroup = zFindLocalTextGroup(kTextGroup);
+  for (zUInt32 uLanguage : kTextLanguages) pGroup->m_auLanguages.Append(uLanguage);
+}
+
+zCVhGame::~zCVhGame() {
+  // Another group installed since stays.
+  zIVhSpeechGroup* pInstalled = zVhSetSpeechGroup(nullptr);
+  if (pInstalled != this) zVhSetSpeechGroup(pInstalled);
+}
+
+void zCVhGame::InitFromSettings(zIGameState* pRootState) {
+  const bool bFullScreen = IsRootStateClass(pRootState);
+  zIEngine* pEngine = zGetEngine();
+  if (pEngine) {
+    zSMainWindowRequest& request = pEngine->m_oMainWindowRequest;
+    request.m_iWidth = 0;
+    request.m_iHeight = 0;
+    request.m_sDisplayDevice.Clear();
+    request.m_bFullScreen = bFullScreen ? 1 : 0;
+  }
+  m_oLocalSettings.ResetToDefaults();
+  // A missing or unreadable file leaves the defaults.
+  m_oLocalSettings.Load();
+  if (!bFullScreen || !pEngine) return;
+  zCTArray<zSDisplayDevice> adapters;
+  zEnumDisplayDevices(adapters);
+  zVhChooseDisplay(m_oLocalSettings.m_u2Resolution, m_oLocalSettings.m_sDisplayAdapterName, adapters,
+                   &zwin::ListDisplayModes, pEngine->m_oMainWindowRequest);
+}
+
+void zCVhGame::Activate(const zSTimePair* pTime) {
+  zIGame::Activate(pTime);
+  zCFModModule* pAudio = SpeechAudioModule();
+  m_pSpeechGroup = pAudio ? pAudio->CreateSoundGroup() : nullptr;
+  if (m_pSpeechGroup) zVhSetSpeechGroup(this);
+}
+
+zCString zCVhGame::GetReportName() const { return zCString("Void Haul"_zl); }
+
+// The chain, in the order of the set's layers: the back scene into a target of its own; the game
+// scene over it (HUD immediate drawing and radar meshes included); their sum; the glow meshes into
+// a target that shares the scene's depth; down-sampled and blurred twice each way at half size;
+// added to the sum into the window; the front scene over that, last.
+void zCVhGame::CreateRenderPipeline(zCGfxView* pView) {
+  if (!pView) return;
+  zCRenderLayerSet& set = *pView->m_pLayers;
+
+  zCViewRenderLayer* pBack = NewSceneLayer(set, "backScene"_zl, &m_oBackCamera);
+  zCViewRenderLayer* pScene = NewSceneLayer(set, "scene"_zl, &GetActiveCamera());
+  pScene->AddImmediatePass();
+  zCRenderPass* pRadar = pScene->AddNamedPass("Radar"_zl);
+  pRadar->m_oState.m_bDepthTest = 0;
+  pRadar->m_oState.m_bDepthWrite = 0;
+  pScene->m_pCullingCamera = &m_oCamera;
+  pScene->m_bKeepColor = 1;
+  zCDependantRenderLayer* pBackThenScene = NewLayer<zCDependantRenderLayer>(set, "BackThenScene"_zl);
+  pBackThenScene->m_apInputs.Append(pBack);
+  pBackThenScene->m_apInputs.Append(pScene);
+  m_pBackSceneLayer = pBack;
+  m_pSceneLayer = pScene;
+
+  const bool bBackTarget = zSetupLayerTarget(*pBack, *pView);
+  pScene->m_hRenderTarget = pBack->m_hRenderTarget;
+  pBackThenScene->m_hRenderTarget = pBack->m_hRenderTarget;
+
+  zCPostFxRenderLayer* pCombine = nullptr;
+  if (bBackTarget) {
+    zCVhGlowRenderLayer* pGlow = NewLayer<zCVhGlowRenderLayer>(set, "glow"_zl);
+    pGlow->m_pCamera = &m_oCamera;
+    pGlow->m_apInputs.Append(pBackThenScene);
+    m_pGlowLayer = pGlow;
+    bool bMade = zSetupLayerColorTarget(*pGlow, *pView);
+    if (bMade) {
+      // The scene's depth: glow behind the scene's meshes is hidden by them.
+      zCRenderTarget* pTarget = zRenderTargetOf(pGlow->m_hRenderTarget);
+      pTarget->Lock();
+      pTarget->m_hDepthTexture = zRenderTargetOf(pBack->m_hRenderTarget)->m_hDepthTexture;
+      pTarget->m_bHasDepth = 1;
+      pTarget->Unlock();
+    }
+    struct Step {
+      zCPostFxRenderLayer* pLayer;
+      zCStringView name, effect;
+    };
+    Step steps[] = {
+        {NewLayer<zCDownFilterRenderLayer>(set, "glowDownSampled"_zl), "glowDownSampled"_zl, "DownFilterFx"_zl},
+        {NewLayer<zCHorizontalBlurRenderLayer>(set, "glowHBlur"_zl), "glowHBlur"_zl, "HorizontalBlurFx"_zl},
+        {NewLayer<zCVerticalBlurRenderLayer>(set, "glowVBlur"_zl), "glowVBlur"_zl, "VerticalBlurFx"_zl},
+        {NewLayer<zCHorizontalBlurRenderLayer>(set, "glowHBlur2"_zl), "glowHBlur2"_zl, "HorizontalBlurFx"_zl},
+        {NewLayer<zCVerticalBlurRenderLayer>(set, "glowVBlur2"_zl), "glowVBlur2"_zl, "VerticalBlurFx"_zl},
+    };
+    zIRenderLayer* pInput = pGlow;
+    for (Step& step : steps) {
+      zCPostFxRenderLayer::SetupPass(*pView, *step.pLayer, 0.5f, step.effect);
+      bMade = bMade && zRenderTargetOf(step.pLayer->m_hRenderTarget) != nullptr;
+      step.pLayer->AddInput(pInput);
+      pInput = step.pLayer;
+    }
+    pCombine = NewLayer<zCPostFxRenderLayer>(set, "combineBackAndBlur"_zl);
+    zCPostFxRenderLayer::SetMaterial(*pCombine, "CombineAddFx"_zl);
+    // The sum of back and scene is the picture, the blurred glow what is added to it.
+    pCombine->AddInput(pBackThenScene);
+    pCombine->AddInput(pInput);
+    pCombine->m_av4PixelParams.Append(zCVec4(1.0f, 1.0f, 1.0f, 1.0f));
+    m_pGlowBlend = &pCombine->m_av4PixelParams[0];
+    if (!bMade) zLog(zSLogLevel::Error, "zCVhGame: a render target of the glow could not be made; the glow is not drawn");
+  } else {
+    zLog(zSLogLevel::Error, "zCVhGame: the back scene's render target could not be made; the scene draws into the window");
+    pScene->m_hRenderTarget = zCResourceHandle();
+    pBack->m_hRenderTarget = zCResourceHandle();
+    pBackThenScene->m_hRenderTarget = zCResourceHandle();
+  }
+
+  zCViewRenderLayer* pFront = NewSceneLayer(set, "frontScene"_zl, &m_oFrontCamera);
+  pFront->m_bKeepColor = 1;
+  m_pFrontSceneLayer = pFront;
+  zCDependantRenderLayer* pLast = NewLayer<zCDependantRenderLayer>(set, "CombineThenFront"_zl);
+  pLast->m_apInputs.Append(pCombine ? static_cast<zIRenderLayer*>(pCombine) : pBackThenScene);
+  pLast->m_apInputs.Append(pFront);
+  pLast->m_bOutput = 1;
+  set.SortLayers();
+}
+
+zCViewRenderLayer* zCVhGame::SetRenderScene(zCGfxView* pView, zCSceneGraph* pScene) {
+  if (!m_pSceneLayer) return zIGame::SetScene(pView, pScene);
+  m_pSceneLayer->m_pScene = pScene;
+  if (m_pGlowLayer) m_pGlowLayer->m_pScene = pScene;
+  return m_pSceneLayer;
+}
+
+bool zCVhGame::Update(const zSTimePair* pTime) {
+  if (!zIGame::Update(pTime)) return false;
+  const zCCamera& camera = GetActiveCamera();
+  if (m_pSceneLayer) m_pSceneLayer->m_pCamera = &camera;
+  if (m_pGlowLayer) m_pGlowLayer->m_pCamera = &camera;
+  if (m_pGlowBlend) m_pGlowBlend->m_fY = m_bGlowEnabled ? m_fGlowStrength : 0.0f;
+  if (zIAudioModule* pAudio = zGetAudioModule()) {
+    zCVec3 forward = camera.m_v3Position - camera.m_v3Target;
+    forward.SafeNormalize();
+    pAudio->SetListener(camera.m_v3Position, forward, camera.m_v3Up, zCVec3(0.0f, 0.0f, 0.0f));
+  }
+  return true;
+}
+
+void zCVhGame::ApplyLocalSettings(zCVhLocalSettings& settings) {
+  if (auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine())) pEngine->SetWindowPanelMode(false);
+  settings.SetShadow(settings.m_bShadow);
+  settings.SetSfxVolume(settings.m_fSfxVolume);
+  settings.SetMusicVolume(settings.m_fMusicVolume);
+  SetSpeechGroupVolume(settings.m_fSpeechVolume);
+  g_oRenderSettings.m_bShowLoadingProgress = 0;
+  settings.SetVSync(settings.m_bVSync);
+}
+
+void zCVhGame::SetBackAndFrontScenes(zCVhGameScene* pFront, zCVhGameScene* pBack) {
+  if (m_pFrontSceneLayer) m_pFrontSceneLayer->m_pScene = pFront ? &pFront->m_oSceneGraph : nullptr;
+  if (m_pBackSceneLayer) m_pBackSceneLayer->m_pScene = pBack ? &pBack->m_oSceneGraph : nullptr;
+}
+
+void zCVhGame::SetSpeechGroupVolume(zFloat fVolume) {
+  if (!m_pSpeechGroup || !zGetAudioModule()) return;
+  m_pSpeechGroup->setVolume(std::clamp(fVolume, 0.0f, 1.0f));
+}
+
+zFloat zCVhGame::GetSpeechGroupVolume() const {
+  float fVolume = 0.0f;
+  if (m_pSpeechGroup && zGetAudioModule()) m_pSpeechGroup->getVolume(&fVolume);
+  return fVolume;
+}
+
+void zCVhGame::AddSoundToSpeechGroup(zSSoundHandle& handle) {
+  zCSound* pSound = handle.m_hSound.Get();
+  if (!m_pSpeechGroup || !zGetAudioModule() || !pSound || !pSound->m_pNativeData) return;
+  static_cast<zsnd::Sound*>(pSound->m_pNativeData)->setSoundGroup(m_pSpeechGroup);
+  handle.Play();
+}

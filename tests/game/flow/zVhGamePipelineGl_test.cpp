@@ -1,0 +1,142 @@
+// The game's pipeline drawn by the Cg module on a real window: each scene layer gets a pass that
+// paints one rectangle by fixed function, so that the picture shows which layer drew last where, and
+// the glow layer's rectangle shows what the glow chain adds around it.
+
+#include "game/flow/zVhGame.h"
+
+#include "common/files/zArchive.h"
+#include "engine/glengine/zGlEngine.h"
+#include "engine/glrender/zCgRenderModule.h"
+#include "engine/glrender/zGlStateCache.h"
+#include "engine/render/zRenderPass.h"
+#include "engine/render/zRenderSettings.h"
+#include "engine/render/zShader.h"
+#include "game/flow/zVhGlowRenderLayer.h"
+#include "zTestFolder.h"
+#include "zTestGlWindow.h"
+#include "zTestRegistry.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int kSize = 128;
+
+// Paints its rectangle (in clip space) in its colour over whatever the layer's target holds.
+class zCTestRectPass : public zCRenderPass {
+ public:
+  zCTestRectPass(zIRenderLayer* pOwner, float x0, float y0, float x1, float y1, std::array<float, 3> colour)
+      : zCRenderPass(pOwner, "TestRect"_zl, 0u), m_x0(x0), m_y0(y0), m_x1(x1), m_y1(y1), m_colour(colour) {}
+  void Render(zSRenderContext&) override {
+    auto* module = static_cast<zCCgRenderModule*>(zGetRenderModule());
+    module->DisableStages(true);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor4f(m_colour[0], m_colour[1], m_colour[2], 1.0f);
+    glRectf(m_x0, m_y0, m_x1, m_y1);
+    zResetGlStates(*zGetCurrentGlStateCache());
+  }
+
+ private:
+  float m_x0, m_y0, m_x1, m_y1;
+  std::array<float, 3> m_colour;
+};
+
+void AddRect(zCViewRenderLayer* layer, float x0, float y0, float x1, float y1, std::array<float, 3> colour) {
+  layer->m_apPasses.Append(::new (zAlloc(sizeof(zCTestRectPass))) zCTestRectPass(layer, x0, y0, x1, y1, colour));
+}
+
+std::array<int, 4> Pixel(int x, int y) { return zTestGlRgba(x, y); }
+
+}  // namespace
+
+// The project's effect shaders in the archive "shaders" of a fresh data root; the engine opens the
+// window and the game builds its pipeline on its view.
+class zVhGamePipelineGl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static const zSMetaTypeAnnouncement kRows[] = {Z_CG_EFFECT_TEST_ROWS};
+    if (zBuildTestRegistry(kRows)) zAddResourceManagerAttribute(zGetShaderManager());
+    zResetRenderSettings();
+    const std::filesystem::path shaders = m_root / "shaders";
+    std::filesystem::create_directories(shaders);
+    for (const char* folder : {"/src/engine/glrender/shaders", "/src/game/flow/shaders"})
+      for (const auto& entry : std::filesystem::directory_iterator(std::string(ZTEST_SOURCE_DIR) + folder))
+        std::filesystem::copy_file(entry.path(), shaders / entry.path().filename());
+    zTestFolder::Write((shaders / "Archive.ini").string(), "[Updates]\nLoadOnDemand=0\n");
+    zSetDataRoot(zCStringView::FromSz(m_root.Path().c_str()));
+    zScanArchiveFolders(zEmptyViewA);
+    ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_desktop, kSize, kSize));
+    m_view.m_uWidth = kSize;
+    m_view.m_uHeight = kSize;
+    m_game.CreateRenderPipeline(&m_view);
+    // Back: the left half red; scene: a green square in the middle; front: a blue band at the top
+    // that crosses the square.
+    AddRect(m_game.m_pBackSceneLayer, -1.0f, -1.0f, 0.0f, 1.0f, {1.0f, 0.0f, 0.0f});
+    AddRect(m_game.m_pSceneLayer, -0.25f, -0.25f, 0.25f, 0.25f, {0.0f, 1.0f, 0.0f});
+    AddRect(m_game.m_pFrontSceneLayer, -1.0f, 0.125f, 1.0f, 0.5f, {0.0f, 0.0f, 1.0f});
+  }
+  void TearDown() override {
+    m_view.m_pLayers->~zCRenderLayerSet();
+    ::new (m_view.m_pLayers) zCRenderLayerSet();
+    zGetShaderManager().DestroyAll();
+    zGetShaderVariantManager().DestroyAll();
+    m_module.DisableStages(true);
+    zTestCloseRenderWindow(m_engine, m_module);
+    zDestroyAllArchives();
+    zResetRenderSettings();
+  }
+  void Frame() {
+    if (m_game.m_pGlowBlend) m_game.m_pGlowBlend->m_fY = m_game.m_bGlowEnabled ? m_game.m_fGlowStrength : 0.0f;
+    zUpdateRenderLayers(*m_view.m_pLayers, m_view);
+    zRenderTopLayers(*m_view.m_pLayers, m_view);
+    glFinish();
+  }
+
+  zTestFolder m_root;
+  zCCgRenderModule m_module;
+  zCTestNoDesktop m_desktop;
+  zGlEngine m_engine;
+  zCGfxView m_view;
+  zCVhGame m_game;
+};
+
+TEST_F(zVhGamePipelineGl, WithoutGlowTheBackSceneAndFrontDrawInThatOrder) {
+  m_game.m_bGlowEnabled = false;
+  AddRect(m_game.m_pGlowLayer, -0.75f, -0.75f, -0.5f, -0.5f, {1.0f, 1.0f, 1.0f});
+  Frame();
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  const auto red = Pixel(16, 16), black = Pixel(112, 16), green = Pixel(64, 60), blue = Pixel(64, 84), blueOverBack = Pixel(16, 84);
+  EXPECT_GT(red[0], 240) << "the back scene's half";
+  EXPECT_LT(red[1] + red[2], 16);
+  EXPECT_LT(black[0] + black[1] + black[2], 16) << "nothing drew there";
+  EXPECT_GT(green[1], 240) << "the scene over the back";
+  EXPECT_LT(green[0], 16);
+  EXPECT_GT(blue[2], 240) << "the front over the scene";
+  EXPECT_LT(blue[1], 16);
+  EXPECT_GT(blueOverBack[2], 240) << "the front over the back";
+  EXPECT_LT(blueOverBack[0], 16);
+  EXPECT_LT(Pixel(24, 24)[1], 16) << "a glow of weight 0 adds nothing, even over its own rectangle";
+}
+
+TEST_F(zVhGamePipelineGl, TheGlowBrightensAroundItsRectangleAndLeavesTheFarCorner) {
+  AddRect(m_game.m_pGlowLayer, -0.75f, -0.75f, -0.5f, -0.5f, {1.0f, 1.0f, 1.0f});
+  m_game.m_fGlowStrength = 1.0f;
+  Frame();
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  // The glow rectangle covers 16 to 31 on both axes, over the red back.
+  EXPECT_GT(Pixel(24, 24)[1], 60) << "the glow adds green and blue over the red";
+  EXPECT_GT(Pixel(13, 24)[1], 4) << "just left of the rectangle";
+  EXPECT_GT(Pixel(24, 34)[1], 4) << "just above it";
+  EXPECT_LT(Pixel(112, 112)[0] + Pixel(112, 112)[1] + Pixel(112, 112)[2], 16) << "the far corner stays black";
+}
