@@ -15,6 +15,8 @@
 #include "game/flow/zVhCommunication.h"
 #include "game/flow/zVhGlowRenderLayer.h"
 #include "game/flow/zVhStatsSampleGo.h"
+#include "game/hud/zVhPanelAnim.h"
+#include "game/hud/zVhWindowLayer.h"
 #include "game/hud/zVhWindowRecords.h"
 #include "game/run/zVhAsteroidEntity.h"
 #include "game/run/zVhParticleGo.h"

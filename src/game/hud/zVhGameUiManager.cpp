@@ -1,7 +1,7 @@
 #include "game/hud/zVhGameUiManager.h"
 
 #include "common/reflection/zMetaClass.h"
-#include "engine/ui/zUIWindow.h"
+#include "game/hud/zVhWindowLayer.h"
 
 namespace {
 
@@ -18,12 +18,10 @@ void zCVhGameUiManager::CreateLayers(zCUIWindow* pRoot) {
   if (!pRoot) return;
   m_fUIScale = zFloat(pRoot->GetHeight()) / kReferenceHeight;
   for (zInt32 i = 0; i < kLayerCount; ++i) {
-    zCUIWindow* pLayer = zNewUIWindow();
-    pLayer->SetParent(pRoot);
+    zCVhWindowLayer* pLayer = zNewChild<zCVhWindowLayer>(pRoot);
     pLayer->FitToParent();
     pLayer->SetTitle(kLayerNames[i]);
-    // A layer is the whole screen for what it holds: no margins of its own (a titled window gets a
-    // caption's).
+    // A titled window takes a caption's margins; a layer keeps none.
     pLayer->SetMargins(0);
     m_apLayers[i] = pLayer;
   }

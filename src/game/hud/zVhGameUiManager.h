@@ -6,8 +6,8 @@
 #include "common/core/zFrameUpdater.h"
 #include "common/core/zString.h"
 #include "common/reflection/zReflect.h"
+#include "game/hud/zVhWindowLayer.h"
 
-class zCUIWindow;
 
 class zCVhGameUiManager {
   // A plain reflected class: its meta class answers for it, it asks no object.
@@ -33,7 +33,7 @@ class zCVhGameUiManager {
   void DestroyLayers();
   // The layer of that title; null before CreateLayers.
   zCUIWindow* GetLayer(const zCStringView& name) const;
-  zCUIWindow* GetLoadingLayer() const { return m_apLayers[kLoadingLayer]; }
+  zCVhWindowLayer* GetLoadingLayer() const { return m_apLayers[kLoadingLayer]; }
 
   zFloat GetUIScale() const { return m_fUIScale; }
   // The value at the UI scale, for pixel positions: the product in double stored as float,
@@ -58,5 +58,5 @@ class zCVhGameUiManager {
 
   zCString m_sDebugText;
   zFloat m_fUIScale = 1.0f;
-  zCUIWindow* m_apLayers[kLayerCount] = {};
+  zCVhWindowLayer* m_apLayers[kLayerCount] = {};
 };
