@@ -87,6 +87,7 @@
 #include "editor/zEditorMemos.h"
 #include "zTestModels.h"
 #include "game/flow/zVhPlayer.h"
+#include "engine/render/zTestCursorFiles.h"
 #include "game/hud/zVhPanelAnim.h"
 #include "game/hud/zVhPanelBlink.h"
 #include "game/ship/zHexShape.h"
@@ -1505,6 +1506,13 @@ void ShipHexSeeds() {
   WeaponSeeds();
 }
 
+// A cursor file of each image kind: 32-bit, 1-bit with its mask, PNG.
+void CursorSeeds() {
+  Seed("cursor_file", "cursor-32bit", ztestcursor::Cursor32(32, 32, 1, 1));
+  Seed("cursor_file", "cursor-1bit-mask", ztestcursor::Cursor1Bit(5, 1));
+  Seed("cursor_file", "cursor-png", ztestcursor::CursorPng(2, 1));
+}
+
 // A board's slide settings and a button's blink.
 void HudSeeds() {
   zCVhPanelAnim anim;
@@ -1632,5 +1640,6 @@ int main(int argc, char** argv) {
   SimpleObjectSeeds();
   AbilitySeeds();
   HudSeeds();
+  CursorSeeds();
   return 0;
 }
