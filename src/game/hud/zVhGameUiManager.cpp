@@ -2,6 +2,7 @@
 
 #include "common/core/zRoutines.h"
 #include "common/reflection/zMetaClass.h"
+#include "engine/glengine/zGlWindow.h"
 #include "engine/render/zTexture.h"
 #include "engine/ui/zUIChildCreators.h"
 #include "engine/ui/zUIWidgets.h"
@@ -43,6 +44,7 @@ zCVhGameUiManager::zCVhGameUiManager() {
 }
 
 zCVhGameUiManager::~zCVhGameUiManager() {
+  RemoveCursor();
   DeleteLabels();
   DestroyLayers();
 }
@@ -52,6 +54,9 @@ void zCVhGameUiManager::CreateLayers(zCUIWindow* pRoot) {
   m_pRoot = pRoot;
   if (!pRoot) return;
   m_fUIScale = zFloat(zDouble(pRoot->GetHeight()) / zDouble(kReferenceHeight));
+  zCString cursorPath;
+  zVhCursorFile().m_oRef.GetFilePath(cursorPath);
+  m_hCursor = zLoadCursorFromFile(cursorPath.GetText());
   for (zInt32 i = 0; i < kLayerCount; ++i) {
     zCVhWindowLayer* pLayer = zNewChild<zCVhWindowLayer>(pRoot);
     pLayer->FitToParent();
@@ -68,7 +73,32 @@ void zCVhGameUiManager::DestroyLayers() {
     delete m_apLayers[i];
     m_apLayers[i] = nullptr;
   }
+  // The pointer never shows a freed shape: the arrow comes back first when this one is shown.
+  if (m_hCursor) zDestroyCustomCursor(m_hCursor);
+  m_hCursor = nullptr;
 }
+
+void zCVhGameUiManager::InstallCursor(zCGlWindow& window) {
+  RemoveCursor();
+  m_pWindow = &window;
+  window.AddActivationListener(&OnWindowRegained, this);
+  window.AddDeactivationListener(&OnWindowLeft, this);
+  window.SetWindowCursor(m_hCursor);
+  window.ClipCursor(true);
+}
+
+void zCVhGameUiManager::RemoveCursor() {
+  if (!m_pWindow) return;
+  m_pWindow->ClipCursor(false);
+  m_pWindow->RemoveActivationListener(&OnWindowRegained, this);
+  m_pWindow->RemoveDeactivationListener(&OnWindowLeft, this);
+  m_pWindow->SetWindowCursor(nullptr);
+  m_pWindow = nullptr;
+}
+
+void zCVhGameUiManager::OnWindowRegained(void*, zCGlWindow& window) { window.ClipCursor(true); }
+
+void zCVhGameUiManager::OnWindowLeft(void*, zCGlWindow& window) { window.ClipCursor(false); }
 
 zCUIWindow* zCVhGameUiManager::GetLayer(const zCStringView& name) const {
   for (zInt32 i = 0; i < kLayerCount; ++i) {

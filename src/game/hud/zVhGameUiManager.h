@@ -15,6 +15,7 @@
 #include "game/hud/zVhGameTexts.h"
 #include "game/hud/zVhWindowLayer.h"
 
+class zCGlWindow;
 class zCTexture;
 class zCUILabel;
 class zCVhRunManager;
@@ -38,11 +39,19 @@ class zCVhGameUiManager {
   // The screen height the HUD is drawn for at scale 1.
   static constexpr zFloat kReferenceHeight = 1440.0f;
 
-  // Sets the UI scale to the root's height / 1440 and gives the root four children filling it, in
-  // drawing order "BackLayer", "MidLayer", "FrontLayer", "LoadingLayer" (input reaches the last
-  // first). Layers made before are destroyed first.
+  // Sets the UI scale to the root's height / 1440, loads the cursor from the cursor file's path and
+  // gives the root four children filling it, in drawing order "BackLayer", "MidLayer",
+  // "FrontLayer", "LoadingLayer" (input reaches the last first). Layers made before are destroyed
+  // first.
   void CreateLayers(zCUIWindow* pRoot);
+  // The layers deleted; the cursor, when the window shows it, put back to the arrow first, then
+  // destroyed.
   void DestroyLayers();
+  // Hooks the window's activation and deactivation, gives it the cursor and holds the pointer in
+  // its client area; RemoveCursor undoes all three.
+  void InstallCursor(zCGlWindow& window);
+  void RemoveCursor();
+  zHCursor GetCursor() const { return m_hCursor; }
   // The layer of that title; null before CreateLayers.
   zCUIWindow* GetLayer(const zCStringView& name) const;
   zCVhWindowLayer* GetLoadingLayer() const { return m_apLayers[kLoadingLayer]; }
@@ -132,6 +141,10 @@ class zCVhGameUiManager {
   static constexpr zUInt32 kFontSlots = 10;
 
   const zCString& Text(zEVhKeyTable table, zEVhWorkbook workbook, zInt32* pCache, zUInt32 index);
+  // The window became active again: the pointer is held in it again. The window was left: the
+  // pointer goes free.
+  static void OnWindowRegained(void* pManager, zCGlWindow& window);
+  static void OnWindowLeft(void* pManager, zCGlWindow& window);
   void DeleteLabels();
 
   zCResourceHandle m_ahWorkbooks[zVH_WORKBOOK_COUNT];
@@ -142,6 +155,8 @@ class zCVhGameUiManager {
   zInt32 m_aiAchievementNameKeys[kVhKeyTableSizes[zVH_KEYS_ACHIEVEMENT_NAME]];
   zInt32 m_aiAchievementDescKeys[kVhKeyTableSizes[zVH_KEYS_ACHIEVEMENT_DESC]];
   zCTResourceRef<zCFont> m_arFonts[kFontSlots];
+  zHCursor m_hCursor = nullptr;
+  zCGlWindow* m_pWindow = nullptr;
   zCVhShipHex* m_pHoveredHex = nullptr;
   zCVhShipHex* m_pSelectedHex = nullptr;
   zCUILabel* m_pDebugLabel = nullptr;

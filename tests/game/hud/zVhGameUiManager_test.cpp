@@ -321,3 +321,67 @@ TEST(zVhGameUiManagerFrame, UpdateEmptiesTheDebugTextAndMovesThePointerFlag) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+
+#include "common/core/zDesktopRecorder.h"
+#include "engine/glengine/zGlWindow.h"
+
+namespace {
+
+// A cursor loader that answers a token and keeps the path it was given.
+std::string g_sCursorPath;
+char g_cCursorToken;
+zHCursor TokenCursorLoader(const zCharA* pszPath) {
+  g_sCursorPath = pszPath;
+  return &g_cCursorToken;
+}
+
+class zVhGameUiManagerCursor : public zDesktopRecorderTest {
+ protected:
+  void SetUp() override {
+    zDesktopRecorderTest::SetUp();
+    BuildHudRegistry();
+    m_pfnPrevious = zSetCursorFileLoader(&TokenCursorLoader);
+  }
+  void TearDown() override {
+    zSetCursorFileLoader(m_pfnPrevious);
+    zDesktopRecorderTest::TearDown();
+  }
+  zFnCursorFileLoader m_pfnPrevious = nullptr;
+};
+
+TEST_F(zVhGameUiManagerCursor, TheWindowHoldsThePointerWhileActiveAndTheCursorGoesBackToTheArrowFirst) {
+  LayeredRoot screen(720);
+  zCVhGameUiManager& m = screen.m_oManager;
+  EXPECT_EQ(m.GetCursor(), &g_cCursorToken);
+  EXPECT_NE(g_sCursorPath.find("StandardCursor.cur"), std::string::npos) << g_sCursorPath;
+
+  zCGlWindow window;
+  m.InstallCursor(window);
+  EXPECT_EQ(zGetCustomCursor(), &g_cCursorToken);
+  ASSERT_EQ(g_rec.clips.size(), 1u);
+  EXPECT_NE(g_rec.clips.back(), "free");
+  window.CallActivationListeners(false);
+  EXPECT_EQ(g_rec.clips.back(), "free") << "leaving the window lets the pointer go";
+  window.CallActivationListeners(true);
+  EXPECT_NE(g_rec.clips.back(), "free");
+  EXPECT_EQ(g_rec.clips.size(), 3u);
+
+  // Destroyed while shown: the arrow comes first, then the shape is freed.
+  m.DestroyLayers();
+  EXPECT_EQ(zGetCustomCursor(), nullptr);
+  ASSERT_FALSE(g_rec.freed.empty());
+  EXPECT_EQ(g_rec.freed.back(), &g_cCursorToken);
+  EXPECT_EQ(g_rec.set.back(), &g_rec.shapes[0]) << "the arrow";
+  EXPECT_EQ(m.GetCursor(), nullptr);
+
+  m.RemoveCursor();
+  EXPECT_EQ(g_rec.clips.back(), "free");
+  const size_t clips = g_rec.clips.size();
+  window.CallActivationListeners(false);
+  window.CallActivationListeners(true);
+  EXPECT_EQ(g_rec.clips.size(), clips) << "both handlers left the window";
+}
+
+}  // namespace
