@@ -11,12 +11,7 @@ Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhPanelBlink, "a blink's settings are damaged
 
 void zCVhPanelBlink::StaticConstructor(zCMetaClass* meta) { zDeclareMemberList(meta, GetMemberList()); }
 
-zCVhPanelBlink::zCVhPanelBlink(const zCVhPanelBlink& other)
-    : zISerializable(other),
-      m_bBlinking(other.m_bBlinking),
-      m_fBlinkValue(other.m_fBlinkValue),
-      m_fPhase(other.m_fPhase),
-      m_fBlinkSpeed(other.m_fBlinkSpeed) {}
+zCVhPanelBlink::zCVhPanelBlink(const zCVhPanelBlink& other) : zISerializable(other) { *this = other; }
 
 zCVhPanelBlink& zCVhPanelBlink::operator=(const zCVhPanelBlink& other) {
   m_bBlinking = other.m_bBlinking;
