@@ -95,6 +95,7 @@
 #include "game/flow/zVhBackGroundSwapGo.h"
 #include "game/flow/zVhCommunication.h"
 #include "game/flow/zVhPlayer.h"
+#include "engine/render/zTestCursorFiles.h"
 #include "game/ship/zHexShape.h"
 #include "game/ship/zVhAbilitySettings.h"
 #include "game/ship/zVhGunShootSettings.h"
@@ -1613,6 +1614,13 @@ void ShipHexSeeds() {
   WeaponSeeds();
 }
 
+// A cursor file of each image kind: 32-bit, 1-bit with its mask, PNG.
+void CursorSeeds() {
+  Seed("cursor_file", "cursor-32bit", ztestcursor::Cursor32(32, 32, 1, 1));
+  Seed("cursor_file", "cursor-1bit-mask", ztestcursor::Cursor1Bit(5, 1));
+  Seed("cursor_file", "cursor-png", ztestcursor::CursorPng(2, 1));
+}
+
 // Ability settings as the files of 1.8 hold them: two draft values and three icons of an earlier
 // set, all dropped on load, and no name.
 void AbilitySeeds() {
@@ -1768,5 +1776,6 @@ int main(int argc, char** argv) {
   SimpleObjectSeeds();
   AbilitySeeds();
   FlowSeeds();
+  CursorSeeds();
   return 0;
 }
