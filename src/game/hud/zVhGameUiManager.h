@@ -8,6 +8,7 @@
 #include "common/reflection/zReflect.h"
 
 class zCUIWindow;
+class zCVhRunManager;
 
 class zCVhGameUiManager {
   // A plain reflected class: its meta class answers for it, it asks no object.
@@ -47,9 +48,16 @@ class zCVhGameUiManager {
   void AppendDebugText(const zCStringView& text) { m_sDebugText.Append(text); }
   const zCString& GetDebugText() const { return m_sDebugText; }
 
+  // Run start: keeps the run manager. The fonts, texts and labels join it with the HUD.
+  void Load(zCVhRunManager* pRunManager) { m_pRunManager = pRunManager; }
+  // Run end: what the run wrote for the debug output goes with it.
+  void Unload() { ClearDebugText(); }
+
   // Once a frame: latches whether the input handler saw the cursor over one of the HUD's windows.
   void Update(const zSTimePair&) { m_bCursorOverWindow = m_bCursorSeenOverWindow; }
 
+  // The run the HUD shows; set by Load.
+  zCVhRunManager* m_pRunManager = nullptr;
   bool m_bCursorSeenOverWindow = false;
   bool m_bCursorOverWindow = false;
 
