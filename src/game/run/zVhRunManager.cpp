@@ -32,6 +32,7 @@ void zCVhRunManager::Init(zCGameScene* pScene) {
   m_oProjectileManager.m_pRunManager = this;
   m_oBonusManager.m_pRunManager = this;
   m_oMessageBoxManager.m_pRunManager = this;
+  m_oHudManager.Load(this);
   m_oAbilityLauncher.Init(this, pScene);
 }
 
@@ -43,7 +44,7 @@ void zCVhRunManager::Stop() {
   m_oMessageBoxManager.m_pRunManager = nullptr;
   m_oAbilityLauncher.Stop();
   m_oAbilityLauncher.m_pRunManager = nullptr;
-  m_oHudManager.ClearDebugText();
+  m_oHudManager.Unload();
   m_oBonusManager.Clear();
   m_oBonusManager.m_pRunManager = nullptr;
   m_oProjectileManager.Clear();
