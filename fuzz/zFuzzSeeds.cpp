@@ -9,6 +9,7 @@
 #include "zFuzzSoundSeeds.h"
 #include "zFuzzSupport.h"
 
+#include "common/core/zStdText.h"
 #include "common/files/zLocalText.h"
 #include "common/files/zLocalTextImport.h"
 #include "common/files/zResource.h"
@@ -107,6 +108,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -624,11 +626,15 @@ void LocalTextSeeds() {
 void ProfileSeeds() {
   setenv("XDG_DATA_HOME", zfuzz::ScratchFolder().c_str(), 1);
   zCLocalGameInfo info;
+  // Fixed identifiers: fresh ones would write the seed anew on every run.
+  zUInt32 serial = 0;
   for (const char* name : {"first", "second"}) {
     zCUserProfile& profile = info.m_aProfiles.AppendDefault();
     profile.m_sName = zCStringView::FromSz(name);
     profile.m_sFirstName = "First"_zl;
-    zNewGuidString(profile.m_sGUID);
+    zCUniqueId guid;
+    guid.m_u32Val1 = ++serial;
+    zAppendUniqueIdText(profile.m_sGUID, guid, true);
   }
   info.SetCurrentProfile(1);
   if (zUserProfiles::Save(info)) Seed("user_profiles", "two", ReadFile(std::string(zUserProfiles::GetFolder().GetText()) + "UserProfiles.zb"));
@@ -850,6 +856,7 @@ void LevelStreamSeeds() {
     const size_t reference = saved.rfind('\n', saved.find("txt|m_sArchive")) + 1, close = saved.find("}", reference);
     if (reference != 0 && close != std::string::npos) saved.erase(reference, saved.rfind('\n', close) + 1 - reference);
     return saved;
+  });
   // The six test objects in one level, each named after its class, the input test with a call on its
   // first button; the geometry test also as 1.0 wrote it, without the box switch, and the animation
   // tester as 1.0 wrote it, ending after its animation.
@@ -1152,7 +1159,9 @@ void CollisionMeshSeeds() {
   const zCBox3 box(-1.0f, -1.0f, -1.0f, 2.0f, 2.0f, 2.0f);
   zCCollisionShapeList::AddBox(two.GetShapes(), &box).m_m4Frame.SetRow(3, zCVec3(5.0f, 0.0f, 0.0f));
   zSTriangleMesh triangle;
-  triangle.m_aVertices.SetCount(3);
+  // Made, not only opened (SetCount): the unset fields of opened slots would be saved as whatever
+  // the heap held.
+  triangle.m_aVertices.Resize(3);
   triangle.m_aVertices[1].m_v3Position = zCVec3(1.0f, 0.0f, 0.0f);
   triangle.m_aVertices[2].m_v3Position = zCVec3(0.0f, 0.0f, 1.0f);
   triangle.m_aTriangles.SetCount(1);
@@ -1232,9 +1241,13 @@ void GameProjectSeeds() {
   if (empty.SaveToText(text)) Seed("game_project", "empty", std::string_view(text.GetText(), text.GetLength()));
   zCGameProject three;
   zCGameProjectLevel* first = nullptr;
+  zUInt32 serial = 0;
   for (const char* name : {"a.level.zt", "b.level.zt", "c.level.zt"}) {
     zCGameProjectLevel* level = three.AddLevel();
     level->m_rrLevel.Set("Levels"_zl, zCStringView::FromSz(name));
+    // A fixed id in place of the fresh one AddLevel gives, which would change the seed on every run.
+    level->m_oId = zCUniqueId();
+    level->m_oId.m_u32Val1 = ++serial;
     if (!first) first = level;
   }
   first->m_vpAccessibleSiblings.Append(three.GetLevelAt(0));
@@ -1334,6 +1347,27 @@ void ParticleTankSeeds() {
 
 // One small file per format the model reader accepts, each behind the byte that picks its format
 // in the target (0 fbx, 1 dae, 2 obj, 3 3ds, 4 dxf), written through Assimp's exporters.
+// The exporters stamp their files with the time of the export: the stamps are set to one fixed
+// time, so that the seeds are the same on every run.
+std::string WithoutExportTime(std::string file) {
+  for (const char* tag : {"created", "modified"}) {
+    const std::string open = std::string("<") + tag + ">", close = std::string("</") + tag + ">";
+    const size_t begin = file.find(open), end = file.find(close);
+    if (begin != std::string::npos && end != std::string::npos && end > begin)
+      file.replace(begin + open.size(), end - begin - open.size(), "2000-01-01T00:00:00");
+  }
+  const size_t stamp = file.find("CreationTimeStamp:");
+  const size_t stampEnd = stamp == std::string::npos ? stamp : file.find('}', stamp);
+  for (const char* field : {"Year: ", "Month: ", "Day: ", "Hour: ", "Minute: ", "Second: ", "Millisecond: "}) {
+    const size_t at = stamp == std::string::npos ? stamp : file.find(field, stamp);
+    if (at == std::string::npos || at > stampEnd) continue;
+    const size_t digits = at + std::strlen(field), lineEnd = file.find('\n', digits);
+    const bool date = std::strcmp(field, "Year: ") == 0 || std::strcmp(field, "Month: ") == 0 || std::strcmp(field, "Day: ") == 0;
+    file.replace(digits, lineEnd - digits, std::strcmp(field, "Year: ") == 0 ? "2000" : date ? "1" : "0");
+  }
+  return file;
+}
+
 void ModelImportSeeds() {
   const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "zfuzz-model-seeds";
   std::filesystem::create_directories(scratch);
@@ -1346,13 +1380,13 @@ void ModelImportSeeds() {
   for (const Format& f : {Format{0, "fbxa", "seed.fbx"}, Format{1, "collada", "seed.dae"},
                           Format{3, "3ds", "seed.3ds"}}) {
     const std::string path = (scratch / f.file).string();
-    if (zWriteTestModel(*scene, f.exporter, path)) Seed("model_import", f.file, std::string(1, f.byte) + ReadFile(path));
+    if (zWriteTestModel(*scene, f.exporter, path)) Seed("model_import", f.file, std::string(1, f.byte) + WithoutExportTime(ReadFile(path)));
   }
   // A skinned and an animated FBX: clusters, bones and a take with keys.
   for (const auto& [name, skinnedOrAnimated] :
        {std::pair{"skinned.fbx", zMakeTestSkinnedScene()}, std::pair{"animated.fbx", zMakeTestAnimatedScene()}}) {
     const std::string path = (scratch / name).string();
-    if (zWriteTestFbx(*skinnedOrAnimated, path)) Seed("model_import", name, std::string(1, '\0') + ReadFile(path));
+    if (zWriteTestFbx(*skinnedOrAnimated, path)) Seed("model_import", name, std::string(1, '\0') + WithoutExportTime(ReadFile(path)));
   }
   // The OBJ without its material library (a source in memory has no file beside it).
   Seed("model_import", "seed.obj", std::string(1, '\2') + "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");

@@ -84,8 +84,10 @@ inline const zSTestFormat kTestFormats[] = {{"text", &zTestSaveGraphText, &zTest
 // (what the object reads reports it), with at most one elsewhere (a header cut short is the loader's
 // to refuse). A text record that ends in a resource reference may go quiet in its last three lines:
 // the reference's unnamed last text is always empty, and a stream name cut short is still a name;
-// quietLines says how many of the record's last lines may do so.
-inline void zExpectEveryCutFailsWithOneErrorLine(zISerializable& source, int quietLines = 1) {
+// quietLines says how many of the record's last lines may do so. A check, when given, looks at each
+// refused object before it goes (that the refusal left it as it was made, say).
+inline void zExpectEveryCutFailsWithOneErrorLine(zISerializable& source, int quietLines = 1,
+                                                 void (*check)(zISerializable& refused) = nullptr) {
   zCMetaClass* meta = source.GetMetaClass();
   const zSTestFormat formats[] = {{"text", &zTestSaveText, &zTestLoadText}, {"binary", &zTestSaveBinary, &zTestLoadBinary}};
   for (const zSTestFormat& format : formats) {
@@ -105,6 +107,7 @@ inline void zExpectEveryCutFailsWithOneErrorLine(zISerializable& source, int qui
       testing::internal::CaptureStderr();
       const bool ok = format.pfnLoad(*loaded, whole.substr(0, cut));
       const std::string errors = testing::internal::GetCapturedStderr();
+      if (check) check(*loaded);
       zDeleteInstance(*meta, loaded);
       ASSERT_FALSE(ok) << cut;
       if (cut > begin && cut < end) ASSERT_EQ(zTestErrorLines(errors), 1) << cut << "\n" << errors;

@@ -239,7 +239,11 @@ bool zCTextLoader::ReadValue(zSValue& value, zUInt32 maxLength) {
   for (;;) {
     // The record's values are used up: the lines after its closing brace are the next record's.
     if (m_bRecordClosed || !m_pReader) return false;
-    if (AtInputEnd()) return true;
+    // Inside a record, the input may not end before the record's closing brace. Read as empty
+    // values, the members after a cut would load (a number cut short still reads as a smaller one),
+    // and the record would fail only at its missing brace, after the class had read every member
+    // and so without a word from it. The value where the text ends fails instead.
+    if (AtInputEnd()) return m_iRecordFloor == INT32_MIN;
     const zCharA* text = nullptr;
     zUInt32 length = 0;
     if (!ReadTextLine(maxLength, text, length)) return false;

@@ -107,7 +107,8 @@ class zCTextLoader : public zISerializer {
   // After a "}" that closes the record being read: whether a "{" follows, empty and comment lines
   // aside (it is counted and the record goes on). Any other line is held back for the next read.
   bool ReopensAfterClosingBrace();
-  // The next value; the empty value at the end of the input. False for an overlong line.
+  // The next value; outside a record, the empty value at the end of the input. False for an
+  // overlong line and for the end of the input inside a record.
   bool ReadValue(zSValue& value, zUInt32 maxLength = kMaxLineLength);
   // Steps over empty, comment and "{" lines to the "}" that ends an object.
   bool ReadClosingBrace();

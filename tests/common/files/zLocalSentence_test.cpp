@@ -5,6 +5,7 @@
 #include "common/streams/zMemoryStream.h"
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zSerializer.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,11 +36,25 @@ class SentenceHolder : public zISerializable {
   zCLocalSentencesSet m_lsSet;
 };
 
+// An object whose sentence is its last member and which tells a failed load, as a dialog line does.
+class CaptionHolder : public zISerializable {
+  Z_REFLECT_OBJECT(CaptionHolder, zISerializable, 0x7E57302, concrete)
+
+ public:
+  bool Serialize(zISerializer& serializer) override {
+    if (zSerializeRecordMember(serializer, m_lsCaption)) return true;
+    if (!serializer.IsSaving()) zReportDamagedInput(serializer, "a caption is damaged or cut short");
+    return false;
+  }
+  zCLocalSentence m_lsCaption;
+};
+
 void BuildRegistry() {
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(zISerializable),  Z_META_ANNOUNCE(zCResourceRef),       Z_META_ANNOUNCE(zIResource),
       Z_META_ANNOUNCE(zCLocalText),     Z_META_ANNOUNCE(zCArchive),           Z_META_ANNOUNCE(zCLocalSentence),
       Z_META_ANNOUNCE(zCLocalSentencesSet), Z_META_ANNOUNCE(zCLocalSentencesSetItem), Z_META_ANNOUNCE(SentenceHolder),
+      Z_META_ANNOUNCE(CaptionHolder),
   };
   if (!zBuildTestRegistry(kRows)) return;
   zAddResourceManagerAttribute(zGetLocalTextManager());
@@ -205,6 +221,44 @@ TEST_F(LocalSentences, SentencesAndSetsSurviveSaveLoadSaveInBothFormats) {
   for (size_t length = 0; length < binary.size(); length += 5) {
     SentenceHolder truncated;
     EXPECT_FALSE(zTestLoadBinary(truncated, binary.substr(0, length))) << length;
+  }
+}
+
+// A text cut inside a sentence's record, its index above all, fails with one error line, its holder's,
+// and leaves the holder as it was. A cut index ("4" of "4294967295") still reads as a number, and the
+// texts after a cut used to read as empty: the sentence and its holder then read whole, and the load
+// failed only at the missing closing brace, where no class speaks.
+TEST_F(LocalSentences, ATextCutInsideASentenceFailsWithOneErrorLine) {
+  CaptionHolder source;
+  Point(source.m_lsCaption, -1, "bye");
+  zCString saved;
+  ASSERT_TRUE(zSaveObjectToText(&source, saved));
+  const std::string text = saved.GetText();
+  const struct {
+    const char* pszWhere;
+    const char* pszAfter;  // the cut falls right after the first occurrence of this
+  } kCuts[] = {
+      {"inside the version", "uVersion="},
+      {"inside the table's archive", "m_sArchive=Te"},
+      {"after the table", "\t\t\ttxt|=\n"},
+      {"inside the index", "m_uSentenceIndex=4"},
+      {"at the index's last digit", "m_uSentenceIndex=429496729"},
+      {"before the index's line end", "m_uSentenceIndex=4294967295"},
+      {"after the index", "m_uSentenceIndex=4294967295\n"},
+  };
+  for (const auto& cut : kCuts) {
+    SCOPED_TRACE(cut.pszWhere);
+    const size_t at = text.find(cut.pszAfter);
+    ASSERT_NE(at, std::string::npos) << text;
+    CaptionHolder loaded;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(zTestLoadText(loaded, text.substr(0, at + std::strlen(cut.pszAfter))));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(zTestErrorLines(errors), 1) << errors;
+    EXPECT_NE(errors.find("a caption is damaged or cut short"), std::string::npos) << errors;
+    EXPECT_EQ(loaded.m_lsCaption.m_iSentenceIndex, -1);
+    EXPECT_TRUE(loaded.m_lsCaption.GetSentenceId().IsEmpty());
+    EXPECT_TRUE(loaded.m_lsCaption.m_oTable.IsNull());
   }
 }
 

@@ -61,23 +61,15 @@ TEST(zVhDialogLine, AVersion12LineHasNoSpeechAndDoesNotClearTheOtherSpeaker) {
   EXPECT_STREQ(loaded.m_lsMessage.GetSentenceId().GetText(), "Ann.png");
 }
 
-// A cut inside a text's sentence index can leave a number that still reads, and the text then fails
-// without a word of its own: every cut fails, none says more than one line, none changes the line.
-TEST(zVhDialogLine, EveryCutFailsSaysSoInOneLineAtMostAndLeavesTheLine) {
+// A cut inside a text's sentence index leaves a number that still reads: the line still fails there,
+// says so in one line, and is left as it was.
+TEST(zVhDialogLine, EveryCutFailsWithOneErrorLineAndLeavesTheLine) {
   BuildCommunicationRegistry();
   zCVhDialogLine source;
   FillLine(source, "Ann.png");
-  const zSTestFormat formats[] = {{"text", &zTestSaveText, &zTestLoadText}, {"binary", &zTestSaveBinary, &zTestLoadBinary}};
-  for (const zSTestFormat& format : formats) {
-    const std::string whole = format.pfnSave(source);
-    for (size_t cut = 0; cut + 1 < whole.size(); ++cut) {
-      zCVhDialogLine loaded;
-      testing::internal::CaptureStderr();
-      EXPECT_FALSE(format.pfnLoad(loaded, whole.substr(0, cut))) << format.pszName << " " << cut;
-      EXPECT_LE(zTestErrorLines(testing::internal::GetCapturedStderr()), 1) << format.pszName << " " << cut;
-      EXPECT_FALSE(loaded.m_bSpeakerOnTheRight) << "a refused line is left as it was: " << format.pszName << " " << cut;
-    }
-  }
+  zExpectEveryCutFailsWithOneErrorLine(source, 1, [](zISerializable& refused) {
+    EXPECT_FALSE(static_cast<zCVhDialogLine&>(refused).m_bSpeakerOnTheRight) << "a refused line is left as it was";
+  });
 }
 
 TEST(zVhCommunicationGo, RoundTripsInBothFormatsWithItsLines) {
