@@ -16,8 +16,8 @@ class zCBoneAttachGo : public zIImmaterialGo {
   // Label "Bone attach", its icon, version 1.1, the three members and the five script methods.
   static void StaticConstructor(zCMetaClass* meta);
 
-  // The part's two pointers resolve through this object's names.
-  zCBoneAttachGo() : m_oBoneAttach(this) {}
+  // The part's two pointers belong to this object: it is their owner and resolves their names.
+  zCBoneAttachGo() { m_oBoneAttach.SetOwner(this); }
   zCBoneAttachGo(const zCBoneAttachGo&) = delete;
   zCBoneAttachGo& operator=(const zCBoneAttachGo&) = delete;
 

@@ -113,6 +113,13 @@ void zCGoBoneAttach::Unbind() {
   ForgetBone();
 }
 
+void zCGoBoneAttach::SetOwner(zCGameObject* pOwner) {
+  zCTGoPtr<zCGameObject>::MakeAttached(&m_pTarget, pOwner);
+  zCTGoPtr<zCGameObject>::MakeAttached(&m_pAttached, pOwner);
+  // The target went with its pointer: a bone found on it would be stale.
+  ForgetBone();
+}
+
 bool zCGoBoneFollow::FindBone() {
   m_iBoneIndex = -1;
   m_pBoneObject = nullptr;

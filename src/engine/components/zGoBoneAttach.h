@@ -80,6 +80,9 @@ class zCGoBoneAttach : public zCGoBoneFollow {
   bool RefreshAll() { return Refresh(); }
   // Both pointers unbound and the bone forgotten.
   void Unbind();
+  // Both pointers made again as plain pointers of the owner game object (no scope, any game
+  // object), unbound and unnamed; the bone is forgotten.
+  void SetOwner(zCGameObject* pOwner);
   // Whether the skeleton's owner and the object to move are bound and the bone is found.
   bool IsBoneFound() const;
   // Places the object to move on the bone's current transform with the offsets and the followed

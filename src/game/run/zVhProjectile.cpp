@@ -90,16 +90,35 @@ zCVec3 TrailSide(const zCQuaternion& orientation, zFloat fHalfWidth) {
   return x * fHalfWidth;
 }
 
-// The mesh (and the trail effect, when bound) of a torpedo or a missile on its node.
+// The mesh in the settings' material (and the trail effect, when bound) of a torpedo or a missile
+// on its node.
 template <class S>
-void MakeBody(S& settings, zCBasic3dGraphNode* node, zCGraphic3dObject*& mesh, zCParticlesEmitter3dObject*& particles) {
+void MakeBody(S& settings, zCBasic3dGraphNode* node, zCGraphic3dObject*& mesh, zCMaterialOverride& material,
+              zCParticlesEmitter3dObject*& particles) {
   if (!node) return;
   if (!settings.m_rGeometry.IsNull()) {
     if (!settings.m_rGeometry.IsBound()) settings.m_rGeometry.Bind();
     mesh = new zCGraphic3dObject(settings.m_rGeometry);
+    if (!settings.m_rMaterial.IsNull()) {
+      if (!settings.m_rMaterial.IsBound()) settings.m_rMaterial.Bind();
+      material.m_hMaterial = settings.m_rMaterial.GetHandle();
+      material.m_uInUse = material.m_hMaterial.IsEmpty() ? 0 : 1;
+    }
+    if (material.m_uInUse) {
+      for (zUInt32 i = 0; i < zCGraphic3dObject::kOverrideCount; ++i) mesh->SetMaterialOverride(i, &material);
+    }
     node->AddObject(mesh);
   }
   if (zCVhParticleGo* fx = settings.m_pParticleTrailFx.Get()) particles = fx->CreateInstance(node);
+}
+
+// The mesh and the particles hang on the node, which the base release destroys with them; the
+// material is let go here.
+void DropBody(zCGraphic3dObject*& mesh, zCMaterialOverride& material, zCParticlesEmitter3dObject*& particles) {
+  mesh = nullptr;
+  material.m_hMaterial.Release();
+  material.m_uInUse = 0;
+  particles = nullptr;
 }
 
 }  // namespace
@@ -415,7 +434,7 @@ void zCVhProjectileTorpedo::Launch(const zCVec3& position, const zCVec3& directi
   m_iQueryLayer = LayerFor(iFaction, 6, 14);
   m_fDistance = 0.0f;
   if (zCVhProjectileTorpedoSettings* settings = GetTorpedoSettings()) {
-    MakeBody(*settings, m_pNode, m_pMesh, m_pTrailParticles);
+    MakeBody(*settings, m_pNode, m_pMesh, m_oMaterial, m_pTrailParticles);
     m_pTrail = settings->m_oTrailSettings.StartTrail(
         position, TrailSide(m_qOrientation, settings->m_oTrailSettings.m_fHalfWidth));
   }
@@ -424,9 +443,7 @@ void zCVhProjectileTorpedo::Launch(const zCVec3& position, const zCVec3& directi
 void zCVhProjectileTorpedo::Release() {
   if (m_pTrail && GetTorpedoSettings()) GetTorpedoSettings()->m_oTrailSettings.EndTrail(m_pTrail);
   m_pTrail = nullptr;
-  // The mesh and the particles hang on the node, which the base destroys with them.
-  m_pMesh = nullptr;
-  m_pTrailParticles = nullptr;
+  DropBody(m_pMesh, m_oMaterial, m_pTrailParticles);
   zCVhProjectile::Release();
 }
 
@@ -465,7 +482,7 @@ void zCVhProjectileMissile::Launch(const zCVec3& position, const zCVec3& directi
   m_bHigh = m_bReached = false;
   if (zCVhProjectileMissileSettings* settings = GetMissileSettings()) {
     m_v3Velocity = direction * settings->m_fEjectSpeed;
-    MakeBody(*settings, m_pNode, m_pMesh, m_pTrailParticles);
+    MakeBody(*settings, m_pNode, m_pMesh, m_oMaterial, m_pTrailParticles);
   }
 }
 
@@ -485,8 +502,7 @@ void zCVhProjectileMissile::SetTarget(zFloat fX, zFloat fZ, zFloat fDirX, zFloat
 void zCVhProjectileMissile::Release() {
   if (m_pTrail && GetMissileSettings()) GetMissileSettings()->m_oTrailSettings.EndTrail(m_pTrail);
   m_pTrail = nullptr;
-  m_pMesh = nullptr;
-  m_pTrailParticles = nullptr;
+  DropBody(m_pMesh, m_oMaterial, m_pTrailParticles);
   zCVhProjectile::Release();
 }
 

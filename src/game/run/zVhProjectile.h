@@ -10,6 +10,7 @@
 #include "common/math/zQuaternion.h"
 #include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
+#include "engine/render/zMaterialOverride.h"
 #include "game/run/zVhRunCollision.h"
 
 class zCBasic3dGraphNode;
@@ -208,6 +209,9 @@ class zCVhProjectileTorpedo : public zCVhProjectile {
   zCVhProjectileTorpedoSettings* GetTorpedoSettings() const;
 
   zCGraphic3dObject* m_pMesh = nullptr;
+  // The settings' material over every mesh of the geometry, held while the torpedo flies; unused
+  // when the settings name none.
+  zCMaterialOverride m_oMaterial;
   zCParticlesEmitter3dObject* m_pTrailParticles = nullptr;
   zSTrailHead* m_pTrail = nullptr;
   zFloat m_fDistance = 0.0f;
@@ -255,6 +259,9 @@ class zCVhProjectileMissile : public zCVhProjectile {
   bool m_bHigh = false;
   bool m_bReached = false;
   zCGraphic3dObject* m_pMesh = nullptr;
+  // As the torpedo's.
+  zCMaterialOverride m_oMaterial;
+  // Hangs on the node, so that after the eject it goes on with the missile as it steers.
   zCParticlesEmitter3dObject* m_pTrailParticles = nullptr;
   zSTrailHead* m_pTrail = nullptr;
 };

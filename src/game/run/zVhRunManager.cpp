@@ -32,6 +32,7 @@ void zCVhRunManager::Init(zCGameScene* pScene) {
   m_oProjectileManager.m_pRunManager = this;
   m_oBonusManager.m_pRunManager = this;
   m_oMessageBoxManager.m_pRunManager = this;
+  m_oHudManager.Load(this);
   m_oAbilityLauncher.Init(this, pScene);
 }
 
@@ -43,6 +44,8 @@ void zCVhRunManager::Stop() {
   m_oMessageBoxManager.m_pRunManager = nullptr;
   m_oAbilityLauncher.Stop();
   m_oAbilityLauncher.m_pRunManager = nullptr;
+  m_oHudManager.Unload();
+  // The labels went with the unload; the text the run wrote goes too.
   m_oHudManager.ClearDebugText();
   m_oBonusManager.Clear();
   m_oBonusManager.m_pRunManager = nullptr;

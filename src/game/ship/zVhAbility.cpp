@@ -109,6 +109,7 @@ void zCVhDirSelectAbility::StaticConstructor(zCMetaClass* meta) { meta->SetLabel
 
 void zCVhAbilityLauncher::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Ability Launcher"_zl);
+  meta->SetFlags(4, 0);
 }
 
 zCVhAbilityLauncher::~zCVhAbilityLauncher() {

@@ -189,7 +189,7 @@ class zCVhAbilityLauncher {
   using zCStateSlot = zCTStateMethodSlot<zCVhAbilityLauncher>;
   class zCAbilityList : public zCTIntrusiveList<zIVhAbility> {};
 
-  // The display name "Ability Launcher".
+  // The display name "Ability Launcher" and class flag 4.
   static void StaticConstructor(zCMetaClass* meta);
 
   zCVhAbilityLauncher() = default;

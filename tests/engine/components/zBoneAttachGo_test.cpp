@@ -92,6 +92,10 @@ TEST(zBoneAttachGo, TheRegistryCreatesItByIdWithItsMembersAndMethods) {
   EXPECT_TRUE(object->m_bAttachedOnStart);
   EXPECT_FALSE(object->m_bSyncVisibility);
   EXPECT_FALSE(object->IsAttached());
+  for (const zCTGoPtr<zCGameObject>* pointer : {&object->m_oBoneAttach.m_pTarget, &object->m_oBoneAttach.m_pAttached}) {
+    EXPECT_EQ(pointer->GetOwner(), object) << "the part's pointers belong to the object";
+    EXPECT_EQ(pointer->GetResolver(), static_cast<zIUniqueNameAccess*>(object));
+  }
   zDeleteInstance(*meta, made);
 }
 

@@ -103,6 +103,23 @@ TEST_F(GoBoneAttach, ANewTargetDropsTheCachedBoneAtTheNextRefresh) {
   EXPECT_FALSE(m_oAttach.IsBoneFound());
 }
 
+TEST_F(GoBoneAttach, ANewOwnerRemakesBothPointersAsItsOwnAndForgetsTheBone) {
+  ASSERT_TRUE(Follow("Robot", "hand"));
+  m_oAttach.SetOwner(&m_oOther);
+  for (const zCTGoPtr<zCGameObject>* pointer : {&m_oAttach.m_pTarget, &m_oAttach.m_pAttached}) {
+    EXPECT_EQ(pointer->GetOwner(), &m_oOther);
+    EXPECT_EQ(pointer->GetResolver(), static_cast<zIUniqueNameAccess*>(&m_oOther));
+    EXPECT_EQ(pointer->GetRequiredClass(), zCGameObject::GetStaticMetaClass()) << "any game object";
+    EXPECT_FALSE(pointer->IsBound());
+    EXPECT_TRUE(pointer->GetTargetName().IsEmpty()) << "no scope";
+  }
+  EXPECT_EQ(m_oAttach.m_iBoneIndex, -1);
+  EXPECT_EQ(m_oAttach.m_pBoneObject, nullptr);
+  EXPECT_FALSE(m_oAttach.IsBoneFound());
+  EXPECT_TRUE(m_oCrate.m_oReferrers.IsEmpty()) << "the crate no longer lists a pointer of the part";
+  EXPECT_TRUE(Follow("Robot", "bone")) << "names resolve again through the new owner";
+}
+
 TEST_F(GoBoneAttach, ApplyMovesOnlyTheFollowedAxesAndNeverTurnsTheOffsetWithoutRotation) {
   const struct {
     bool x, y, z;

@@ -8,6 +8,7 @@
 #include "common/files/zFiles.h"
 #include "common/files/zLocalText.h"
 #include "engine/audio/zFModModule.h"
+#include "engine/audio/zSound.h"
 #include "engine/glengine/zGlEngine.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMaterialOverride.h"
@@ -21,6 +22,7 @@
 #include "game/flow/zVhGlowRenderLayer.h"
 #include "platform/audio/zsndSystem.h"
 #include "zFlowTestSupport.h"
+#include "zTestAudio.h"
 #include "zTestFolder.h"
 #include "zTestHook.h"
 #include "zTestRegistry.h"
@@ -28,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -317,6 +321,71 @@ TEST(zVhGame, TheLocalSettingsReachEveryReceiverAndTheSpeechGroupTakesClampedVol
   }
   EXPECT_EQ(zVhSetSpeechGroup(nullptr), nullptr) << "the game left the settings' slot with its destruction";
   zResetRenderSettings();
+  zSetDataRoot(previousRoot);
+}
+
+TEST(zVhGame, ASpeechJoinsTheSpeechGroupAndPlaysUnpausedAtTheGroupsVolume) {
+  zTestFolder folder;
+  const zCString previousRoot = zGetDataRoot();
+  zSetDataRoot(zCStringView::FromSz(folder.Path().c_str()));
+  zTestFolder::Write(folder / "EngineSettings.ini", "");
+  zTestFolder::Write(folder / "Line~2D.wav", ztest::WavBytes(ztest::Square(0.5f, 0.5f), 1, 48000));
+  const zCString settingsFile = zCString::FromSz((folder / "EngineSettings.ini").c_str());
+  zsnd::CaptureOutput output;
+  const zCTestHook<zsnd::Output*> installed{&zsnd::SetOutput, &output};
+  {
+    zCFModModule audio;
+    audio.m_pSettingsFile = &settingsFile;
+    audio.Start();
+    zSArchiveStream stream;
+    stream.m_sName = zCString("Line~2D.wav"_zl);
+    stream.m_sFilePath = zCString::FromSz((folder / "Line~2D.wav").c_str());
+    zCSound line;
+    line.m_pStream = &stream;
+    ASSERT_TRUE(line.LoadFromSource());
+    auto* sample = static_cast<zsnd::Sound*>(line.m_pNativeData);
+    ASSERT_NE(sample, nullptr);
+    // The peak of the left side over the next tenth of a second of mix.
+    const auto peak = [&] {
+      const std::size_t first = output.samples.size() / 2;
+      const zSTimePair time{4800.0f / zsnd::kMixRate, 1.0f};
+      audio.Update(&time);
+      float highest = 0.0f;
+      for (std::size_t i = first; i < output.samples.size() / 2; ++i) highest = std::max(highest, std::fabs(output.samples[i * 2]));
+      return highest;
+    };
+
+    zCVhGame game;
+    zSSoundHandle early(&line);
+    game.AddSoundToSpeechGroup(early);
+    EXPECT_FALSE(early.IsPlaying()) << "no speech group yet: nothing plays";
+    zsnd::SoundGroup* group = nullptr;
+    sample->getSoundGroup(&group);
+    EXPECT_EQ(group, audio.m_pSoundGroup);
+
+    const zSTimePair start{0.0f, 0.0f};
+    game.Activate(&start);
+    ASSERT_NE(game.m_pSpeechGroup, nullptr);
+    game.SetSpeechGroupVolume(0.5f);
+    zSSoundHandle speech(&line);
+    game.AddSoundToSpeechGroup(speech);
+    sample->getSoundGroup(&group);
+    EXPECT_EQ(group, game.m_pSpeechGroup) << "the sound plays in the speech group";
+    ASSERT_TRUE(speech.IsPlaying()) << "the handle is playing";
+    bool paused = true;
+    static_cast<zsnd::Channel*>(speech.m_pChannel)->getPaused(&paused);
+    EXPECT_FALSE(paused) << "started at once, not left paused";
+    EXPECT_NEAR(peak(), 0.25f, 1e-3f) << "the square of 0.5 at the group's half volume";
+    game.SetSpeechGroupVolume(0.0f);
+    EXPECT_EQ(peak(), 0.0f) << "the speech volume silences it";
+
+    speech.Stop();
+    early.Release();
+    speech.Release();
+    line.Unload();
+    line.m_pStream = nullptr;
+    audio.Stop();
+  }
   zSetDataRoot(previousRoot);
 }
 

@@ -3,8 +3,15 @@
 #include "common/core/zFrameUpdater.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "engine/game/zGameScene.h"
+#include "engine/particles/zParticlesEmitter3dObject.h"
 #include "engine/particles/zTrailGraphic3dObject.h"
+#include "engine/render/zMaterial.h"
+#include "engine/render/zRenderItem.h"
+#include "engine/render/zRenderLayer.h"
 #include "engine/scene3d/z3dGraphNode.h"
+#include "engine/scene3d/zGeometry.h"
+#include "game/hud/zVhManualMesh.h"
+#include "game/run/zVhParticleGo.h"
 #include "game/run/zVhProjectileManager.h"
 #include "game/run/zVhProjectileSettings.h"
 #include "game/run/zVhRunManager.h"
@@ -350,6 +357,84 @@ TEST_F(zVhProjectileFlight, DoneProjectilesGoInTheSameOrTheNextUpdateAndClearEmp
   manager.Clear();
   EXPECT_EQ(manager.GetCount(), 0u);
   EXPECT_EQ(scene.m_oSceneGraph.m_oRoot.GetChildCount(), 0u);
+}
+
+// The materials of the draw records a view layer is offered; nothing is drawn.
+class zCMaterialRecordingLayer : public zCViewRenderLayer {
+ public:
+  bool SubmitObject(const zSRenderItem& item, zSRenderRegistration*) override {
+    m_apMaterials.push_back(item.m_pMaterial);
+    return true;
+  }
+  std::vector<const zCMaterial*> m_apMaterials;
+};
+
+TEST_F(zVhProjectileFlight, TorpedoAndMissileMeshesDrawInTheSettingsMaterialUntilReleased) {
+  zCTResourceRef<zCMaterial> own, paint;
+  zGetMaterial(own.GetHandle(), zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
+  zGetMaterial(paint.GetHandle(), zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
+  ASSERT_NE(paint.Peek(), nullptr);
+  const zUInt paintUses = paint.Peek()->GetUseCount();
+  {
+    // One mesh in its own material, shared by both kinds' settings as a resolved reference.
+    zCVhManualMesh hull;
+    ASSERT_TRUE(hull.Create(nullptr, own, "ProjectileHull"_zl));
+    hull.BuildArcBetween(zCVec3(0, 0, 0), 0.0f, 1.0f, 0.0f, 3.0f, 1, 0, 0, 0, zCColor(0, 1, 0, 1));
+    for (zCTResourceRef<zCGeometry>* geometry : {&torpedo.m_rGeometry, &missile.m_rGeometry}) {
+      *geometry = zCTResourceRef<zCGeometry>(">DYN"_zl, "ProjectileHull"_zl);
+      geometry->GetHandle() = hull.m_hGeometry;
+    }
+    const auto drawn = [](zCVhProjectile* projectile, zCGraphic3dObject* mesh) {
+      zCMaterialRecordingLayer layer;
+      if (mesh) mesh->SubmitTo(layer, *projectile->GetNode());
+      return layer.m_apMaterials;
+    };
+    using zCMaterials = std::vector<const zCMaterial*>;
+
+    auto* plainTorpedo = static_cast<zCVhProjectileTorpedo*>(Fire(kTorpedo));
+    auto* plainMissile = static_cast<zCVhProjectileMissile*>(Fire(kMissile));
+    EXPECT_EQ(drawn(plainTorpedo, plainTorpedo->m_pMesh), zCMaterials{own.Peek()}) << "no material: the mesh's own";
+    EXPECT_EQ(drawn(plainMissile, plainMissile->m_pMesh), zCMaterials{own.Peek()});
+    manager.Clear();
+
+    for (zCTResourceRef<zCMaterial>* material : {&torpedo.m_rMaterial, &missile.m_rMaterial}) {
+      *material = zCTResourceRef<zCMaterial>(">DYN"_zl, "Paint"_zl);
+      material->GetHandle() = paint.GetHandle();
+    }
+    const zUInt settingsUses = paint.Peek()->GetUseCount();
+    auto* paintedTorpedo = static_cast<zCVhProjectileTorpedo*>(Fire(kTorpedo));
+    auto* paintedMissile = static_cast<zCVhProjectileMissile*>(Fire(kMissile));
+    EXPECT_EQ(drawn(paintedTorpedo, paintedTorpedo->m_pMesh), zCMaterials{paint.Peek()});
+    EXPECT_EQ(drawn(paintedMissile, paintedMissile->m_pMesh), zCMaterials{paint.Peek()});
+    EXPECT_EQ(paint.Peek()->GetUseCount(), settingsUses + 2) << "each flying projectile holds the material";
+    Step(0.1f);
+    EXPECT_EQ(drawn(paintedTorpedo, paintedTorpedo->m_pMesh), zCMaterials{paint.Peek()}) << "and keeps it in flight";
+    manager.Clear();
+    EXPECT_EQ(paint.Peek()->GetUseCount(), settingsUses) << "released, they let it go";
+    torpedo.m_rMaterial.Release();
+    missile.m_rMaterial.Release();
+    torpedo.m_rGeometry.Release();
+    missile.m_rGeometry.Release();
+  }
+  EXPECT_EQ(paint.Peek()->GetUseCount(), paintUses);
+}
+
+TEST_F(zVhProjectileFlight, AMissilesTrailParticlesGoOnWithItsNodeAfterTheEject) {
+  zCVhParticleGo smoke;
+  missile.m_pParticleTrailFx.Bind(&smoke, 0);
+  missile.m_fEjectDuration = 0.2f;
+  missile.m_fTargetingRatio = 1.0f;
+  auto* p = static_cast<zCVhProjectileMissile*>(Fire(kMissile, {}, {1.0f, 0.0f, 0.0f}));
+  ASSERT_NE(p->m_pTrailParticles, nullptr);
+  EXPECT_EQ(p->m_pTrailParticles->m_pNode, p->GetNode());
+  for (int i = 0; i < 10; ++i) Step(0.1f);
+  ASSERT_GT(p->m_fElapsed, missile.m_fEjectDuration);
+  EXPECT_GT(p->GetPosition().m_fX, 1.0f) << "it flew on, steering";
+  EXPECT_EQ(p->m_pTrailParticles->m_pNode, p->GetNode()) << "the particles stay on the node";
+  zExpectRunVec(p->GetNode()->GetPosition(), p->GetPosition());
+  manager.Clear();
+  EXPECT_EQ(scene.m_oSceneGraph.m_oRoot.GetChildCount(), 0u) << "released with the node";
+  missile.m_pParticleTrailFx.Unbind(0);
 }
 
 }  // namespace

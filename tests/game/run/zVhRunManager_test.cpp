@@ -221,8 +221,10 @@ TEST(zVhRunManager, InitLinksTheFactionRootsAndStopUnlinksThemAndEmptiesTheRun) 
   EXPECT_EQ(run.manager.m_oProjectileManager.m_pRunManager, &run.manager);
   EXPECT_EQ(run.manager.m_oMessageBoxManager.m_pRunManager, &run.manager);
   EXPECT_EQ(run.manager.m_oAbilityLauncher.m_pRunManager, &run.manager);
+  EXPECT_EQ(run.manager.m_oHudManager.m_pRunManager, &run.manager) << "the HUD is loaded for this run";
 
   auto* bonus = new zCFakeBonus(run.journal, nullptr);
+  run.manager.m_oHudManager.AppendDebugText("\nspeed 3"_zl);
   run.manager.m_oBonusManager.Add(bonus);
   run.manager.m_oMessageBoxManager.Show(5.0f);
   run.manager.m_oAbilityLauncher.Add(new zCVhRepairAbility());
@@ -240,6 +242,7 @@ TEST(zVhRunManager, InitLinksTheFactionRootsAndStopUnlinksThemAndEmptiesTheRun) 
   EXPECT_TRUE(run.manager.m_oAbilityLauncher.GetAbilities().IsEmpty());
   EXPECT_TRUE(run.scene.m_oDeferredCalls.IsEmpty()) << "no call left aimed at a freed ability";
   EXPECT_EQ(run.scene.m_fTimeFactor, 1.0f);
+  EXPECT_TRUE(run.manager.m_oHudManager.GetDebugText().IsEmpty()) << "the HUD is unloaded";
   EXPECT_EQ(run.manager.m_pLibrary, nullptr);
   EXPECT_EQ(run.manager.m_pScene, nullptr);
 

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,9 @@ void PrepareAbilityClasses() {
   zCVhAbilityLauncher::GetStaticMetaClass();
   zCMetaClassLister::Get().InvokeStaticConstructors();
 }
+
+template <class T>
+constexpr bool kHasClassIdOperation = requires(const T& object) { object.GetClassId(); };
 
 TEST(zVhAbility, TheKindsCarryTheirIdsAndTheirSharedLabels) {
   PrepareAbilityClasses();
@@ -49,6 +55,64 @@ TEST(zVhAbility, TheKindsCarryTheirIdsAndTheirSharedLabels) {
   }
   zCVhRepairAbility repair;
   EXPECT_EQ(repair.GetMetaClass(), zCVhRepairAbility::GetStaticMetaClass()) << "a kind answers its own class";
+  EXPECT_TRUE(zCVhAbilityLauncher::GetStaticMetaClass()->HasFlag(2)) << "the launcher's registration sets class flag 4";
+  static_assert(!kHasClassIdOperation<zCVhAbilityLauncher>,
+                "the launcher has no class-id operation: its meta class answers for it");
+  static_assert(kHasClassIdOperation<zCVhRepairAbility>);
+}
+
+// The slot of a virtual member function in its class's table. Under the Itanium C++ ABI, which both
+// compilers follow on this platform, a pointer to a virtual member holds 1 + the slot's byte offset
+// (an odd value); a pointer to a plain member holds the function's address.
+template <class F>
+std::ptrdiff_t SlotOf(F function) {
+  static_assert(sizeof(F) == 2 * sizeof(std::uintptr_t), "a member pointer of two words");
+  std::uintptr_t words[2];
+  std::memcpy(words, &function, sizeof(words));
+  if ((words[0] & 1u) == 0) return -1;
+  return std::ptrdiff_t((words[0] - 1) / sizeof(void*));
+}
+
+// The operations the ship code calls through the table, in the order the table holds them; the
+// destructor's two entries (complete and deleting) come first.
+constexpr std::ptrdiff_t kFirstOperationSlot = 2;
+constexpr std::ptrdiff_t kOperationCount = 10;
+
+// A kind made by the registry from its id answers its class and id through the two getters that
+// follow the base's operations.
+template <class Kind>
+void ExpectKindGetterSlots() {
+  SCOPED_TRACE(Kind::GetStaticClassInfo().GetText());
+  EXPECT_EQ(SlotOf(&Kind::GetMetaClass), kFirstOperationSlot + kOperationCount);
+  EXPECT_EQ(SlotOf(&Kind::GetClassId), kFirstOperationSlot + kOperationCount + 1);
+  zCMetaClass* meta = zCMetaClassLister::Get().FindById(Kind::kClassId);
+  ASSERT_NE(meta, nullptr);
+  void* memory = meta->Alloc();
+  ASSERT_NE(memory, nullptr);
+  auto* ability = static_cast<Kind*>(meta->Construct(memory));
+  ASSERT_NE(ability, nullptr);
+  EXPECT_EQ(ability->GetMetaClass(), meta);
+  EXPECT_EQ(ability->GetClassId(), Kind::kClassId);
+  meta->Destroy(ability);
+  meta->Free(memory);
+}
+
+TEST(zVhAbility, TheOperationsHoldTheirSlotsAndEachKindAppendsItsTwoGetters) {
+  PrepareAbilityClasses();
+  const std::ptrdiff_t slots[kOperationCount] = {
+      SlotOf(&zIVhAbility::Setup),          SlotOf(&zIVhAbility::Release),   SlotOf(&zIVhAbility::Start),
+      SlotOf(&zIVhAbility::Stop),           SlotOf(&zIVhAbility::Update),    SlotOf(&zIVhAbility::Confirm),
+      SlotOf(&zIVhAbility::Cancel),         SlotOf(&zIVhAbility::DrawDebug), SlotOf(&zIVhAbility::StateSelecting),
+      SlotOf(&zIVhAbility::StateExecuting),
+  };
+  for (std::ptrdiff_t i = 0; i < kOperationCount; ++i) EXPECT_EQ(slots[i], kFirstOperationSlot + i) << i;
+  EXPECT_EQ(SlotOf(&zIVhAbility::StateIdle), -1) << "the idle and done states are plain handlers";
+  EXPECT_EQ(SlotOf(&zIVhAbility::StateDone), -1);
+  ExpectKindGetterSlots<zCVhBuildHexAbility>();
+  ExpectKindGetterSlots<zCVhZoneStrikeAbility>();
+  ExpectKindGetterSlots<zCVhReorientHexAbility>();
+  ExpectKindGetterSlots<zCVhRepairAbility>();
+  ExpectKindGetterSlots<zCVhDirSelectAbility>();
 }
 
 using zCJournal = std::vector<std::string>;
