@@ -239,6 +239,11 @@ void zCVhRunManager::CompleteAchievement(zUInt32 uIndex) {
 
 void zCVhRunManager::UpdateInputRecord() { m_oInput.m_bCursorOverWindow = m_oHudManager.m_bCursorOverWindow; }
 
+void zCVhRunManager::PickHoveredHex(zFnFindHoveredHex pfnFind, void* pContext) {
+  const bool bPick = !m_oInput.m_bCursorOverWindow && !m_oHudManager.GetSelectedHex();
+  m_oHudManager.SetHoveredHex(bPick && pfnFind ? pfnFind(pContext) : nullptr);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Crew voices
 
