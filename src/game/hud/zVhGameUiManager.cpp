@@ -2,10 +2,13 @@
 
 #include "common/core/zRoutines.h"
 #include "common/reflection/zMetaClass.h"
+#include "engine/app/zGame.h"
+#include "engine/game/zGameScene.h"
 #include "engine/glengine/zGlWindow.h"
 #include "engine/render/zTexture.h"
 #include "engine/ui/zUIChildCreators.h"
 #include "engine/ui/zUIWidgets.h"
+#include "game/run/zVhRunManager.h"
 #include "game/ship/zVhShip.h"
 
 #include <cstddef>
@@ -98,7 +101,15 @@ void zCVhGameUiManager::RemoveCursor() {
 
 void zCVhGameUiManager::OnWindowRegained(void*, zCGlWindow& window) { window.ClipCursor(true); }
 
-void zCVhGameUiManager::OnWindowLeft(void*, zCGlWindow& window) { window.ClipCursor(false); }
+void zCVhGameUiManager::OnWindowLeft(void* pManager, zCGlWindow& window) {
+  window.ClipCursor(false);
+  const zCVhRunManager* pRun = static_cast<zCVhGameUiManager*>(pManager)->m_pRunManager;
+  zCGameScene* pScene = pRun ? pRun->m_pScene : nullptr;
+  zIGame* pGame = pScene ? pScene->m_pGame : nullptr;
+  auto* pState = pGame ? dynamic_cast<zIVhPausableState*>(pGame->GetTopState()) : nullptr;
+  // Deferred: the push must not change the stack while the window's handlers run inside a frame.
+  if (pState) pScene->m_oDeferredCalls.PushBack(zCDeferredCall::Make<zIVhPausableState, &zIVhPausableState::OnPause>(pState, nullptr));
+}
 
 zCUIWindow* zCVhGameUiManager::GetLayer(const zCStringView& name) const {
   for (zInt32 i = 0; i < kLayerCount; ++i) {

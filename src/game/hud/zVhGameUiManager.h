@@ -21,6 +21,14 @@ class zCUILabel;
 class zCVhRunManager;
 class zCVhShipHex;
 
+// What the state on top of the game's stack offers when the window is left: the run state pauses.
+class zIVhPausableState {
+ public:
+  virtual ~zIVhPausableState() = default;
+  // Run later from the scene's deferred calls, with no argument: pushes the pause menu over the run.
+  virtual void OnPause(void* pArgument) = 0;
+};
+
 class zCVhGameUiManager {
   // A plain reflected class: its meta class answers for it, it asks no object.
   Z_REFLECT(zCVhGameUiManager, zCNullClass, 0x4d47a15, concrete)
@@ -142,7 +150,7 @@ class zCVhGameUiManager {
 
   const zCString& Text(zEVhKeyTable table, zEVhWorkbook workbook, zInt32* pCache, zUInt32 index);
   // The window became active again: the pointer is held in it again. The window was left: the
-  // pointer goes free.
+  // pointer goes free, and a run on top of the stack is paused once the scene's objects have run.
   static void OnWindowRegained(void* pManager, zCGlWindow& window);
   static void OnWindowLeft(void* pManager, zCGlWindow& window);
   void DeleteLabels();

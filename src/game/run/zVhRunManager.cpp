@@ -45,6 +45,8 @@ void zCVhRunManager::Stop() {
   m_oAbilityLauncher.Stop();
   m_oAbilityLauncher.m_pRunManager = nullptr;
   m_oHudManager.Unload();
+  // The labels went with the unload; the text the run wrote goes too.
+  m_oHudManager.ClearDebugText();
   m_oBonusManager.Clear();
   m_oBonusManager.m_pRunManager = nullptr;
   m_oProjectileManager.Clear();
@@ -236,6 +238,11 @@ void zCVhRunManager::CompleteAchievement(zUInt32 uIndex) {
 }
 
 void zCVhRunManager::UpdateInputRecord() { m_oInput.m_bCursorOverWindow = m_oHudManager.m_bCursorOverWindow; }
+
+void zCVhRunManager::PickHoveredHex(zFnFindHoveredHex pfnFind, void* pContext) {
+  const bool bPick = !m_oInput.m_bCursorOverWindow && !m_oHudManager.GetSelectedHex();
+  m_oHudManager.SetHoveredHex(bPick && pfnFind ? pfnFind(pContext) : nullptr);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Crew voices

@@ -144,6 +144,11 @@ class zCVhRunManager {
 
   // Refreshes the run's input record from the HUD.
   void UpdateInputRecord();
+  // The frame's hover pick: the HUD's hovered hex becomes the hex the finder answers (the player
+  // ship's hex under the pointer), unless the pointer was over the HUD last frame or a hex is
+  // selected; then the finder is not asked and the hovered hex is un-hovered and cleared, every frame.
+  using zFnFindHoveredHex = zCVhShipHex* (*)(void* pContext);
+  void PickHoveredHex(zFnFindHoveredHex pfnFind, void* pContext);
 
   zCVhRunCollisionManager m_oCollisionManager;
   zCVhProjectileManager m_oProjectileManager;

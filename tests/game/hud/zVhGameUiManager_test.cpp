@@ -385,3 +385,100 @@ TEST_F(zVhGameUiManagerCursor, TheWindowHoldsThePointerWhileActiveAndTheCursorGo
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+
+#include "engine/app/zGame.h"
+#include "engine/game/zGameScene.h"
+#include "game/run/zVhRunManager.h"
+
+namespace {
+
+// Stand-ins of the run state and of the pause menu it pushes.
+class zCPauseMenuTestGs : public zIGameState {
+  Z_REFLECT_OBJECT(zCPauseMenuTestGs, zIGameState, 0x7e5a0101, concrete)
+};
+
+class zCRunTestGs : public zIGameState, public zIVhPausableState {
+  Z_REFLECT_OBJECT(zCRunTestGs, zIGameState, 0x7e5a0102, concrete)
+
+ public:
+  void OnPause(void* pArgument) override {
+    ++m_iPauses;
+    m_pArgument = pArgument;
+    PushState(&m_oTime, static_cast<zIGameState*>(zNewInstance(*zCPauseMenuTestGs::GetStaticMetaClass())));
+  }
+  zSTimePair m_oTime{0.016f, 1.0f};
+  zInt32 m_iPauses = 0;
+  void* m_pArgument = &m_oTime;
+};
+
+class zCWindowLossTestGame : public zIGame {};
+
+// A HUD loaded for a run whose scene belongs to a game with a root state, on a window it hooked.
+class zVhGameUiManagerWindowLoss : public zDesktopRecorderTest {
+ protected:
+  void SetUp() override {
+    zDesktopRecorderTest::SetUp();
+    static const zSMetaTypeAnnouncement kRows[] = {
+        Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zIGameState), Z_META_ANNOUNCE(zCPauseMenuTestGs),
+        Z_META_ANNOUNCE(zCRunTestGs),
+    };
+    zBuildTestRegistry(kRows);
+    m_oScene.m_pGame = &m_oGame;
+    m_oRun.m_pScene = &m_oScene;
+    Push(*zIGameState::GetStaticMetaClass());
+    m_oHud.InstallCursor(m_oWindow);
+  }
+  void TearDown() override {
+    m_oHud.RemoveCursor();
+    m_oGame.PopAllStates(&m_oTime);
+    zDesktopRecorderTest::TearDown();
+  }
+  void Push(zCMetaClass& state) { m_oGame.PushState(&m_oTime, static_cast<zIGameState*>(zNewInstance(state))); }
+
+  zSTimePair m_oTime{0.016f, 1.0f};
+  zCWindowLossTestGame m_oGame;
+  zCGameScene m_oScene;
+  zCVhRunManager m_oRun;
+  zCVhGameUiManager m_oHud;
+  zCGlWindow m_oWindow;
+};
+
+TEST_F(zVhGameUiManagerWindowLoss, OutsideARunOnlyTheClipGoes) {
+  // No run loaded; then a run loaded under a state that is not a run.
+  m_oGame.GetRootState()->PushState(&m_oTime, static_cast<zIGameState*>(zNewInstance(*zCRunTestGs::GetStaticMetaClass())));
+  m_oWindow.CallActivationListeners(false);
+  EXPECT_EQ(g_rec.clips.back(), "free");
+  EXPECT_TRUE(m_oScene.m_oDeferredCalls.IsEmpty()) << "no run manager";
+
+  m_oHud.m_pRunManager = &m_oRun;
+  Push(*zCPauseMenuTestGs::GetStaticMetaClass());
+  m_oWindow.CallActivationListeners(false);
+  EXPECT_EQ(g_rec.clips.back(), "free");
+  EXPECT_TRUE(m_oScene.m_oDeferredCalls.IsEmpty()) << "the pause menu, not a run, is on top";
+  EXPECT_EQ(m_oGame.GetStateCount(), 3);
+}
+
+TEST_F(zVhGameUiManagerWindowLoss, LeavingTheWindowInARunPushesThePauseMenuOnceTheSceneRunsItsCalls) {
+  m_oHud.m_pRunManager = &m_oRun;
+  Push(*zCRunTestGs::GetStaticMetaClass());
+  auto* run = static_cast<zCRunTestGs*>(m_oGame.GetTopState());
+  m_oWindow.CallActivationListeners(false);
+  EXPECT_EQ(g_rec.clips.back(), "free");
+  EXPECT_EQ(m_oGame.GetTopState(), run) << "nothing pushed from inside the window's handler";
+  EXPECT_EQ(m_oScene.m_oDeferredCalls.GetCount(), 1u);
+
+  m_oScene.FlushDeferredCalls();
+  EXPECT_EQ(run->m_iPauses, 1);
+  EXPECT_EQ(run->m_pArgument, nullptr) << "the empty argument";
+  ASSERT_EQ(m_oGame.GetStateCount(), 3);
+  EXPECT_EQ(m_oGame.GetTopState()->GetMetaClass(), zCPauseMenuTestGs::GetStaticMetaClass());
+  EXPECT_TRUE(m_oScene.m_oDeferredCalls.IsEmpty());
+
+  m_oWindow.CallActivationListeners(true);
+  EXPECT_NE(g_rec.clips.back(), "free") << "coming back holds the pointer again, and pushes nothing";
+  EXPECT_TRUE(m_oScene.m_oDeferredCalls.IsEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "game/hud/zVhButton.h"
+
+zCVhButton::zCVhButton() { SetMargins(0); }
