@@ -225,6 +225,7 @@ TEST(zVhRunManager, InitLinksTheFactionRootsAndStopUnlinksThemAndEmptiesTheRun) 
   EXPECT_EQ(run.manager.m_oHudManager.m_pRunManager, &run.manager) << "the HUD is loaded for this run";
 
   auto* bonus = new zCFakeBonus(run.journal, nullptr);
+  run.manager.m_oHudManager.AppendDebugText("\nspeed 3"_zl);
   run.manager.m_oBonusManager.Add(bonus);
   run.manager.m_oMessageBoxManager.Show(5.0f);
   run.manager.m_oAbilityLauncher.Add(new zCVhRepairAbility());
@@ -242,6 +243,7 @@ TEST(zVhRunManager, InitLinksTheFactionRootsAndStopUnlinksThemAndEmptiesTheRun) 
   EXPECT_TRUE(run.manager.m_oAbilityLauncher.GetAbilities().IsEmpty());
   EXPECT_TRUE(run.scene.m_oDeferredCalls.IsEmpty()) << "no call left aimed at a freed ability";
   EXPECT_EQ(run.scene.m_fTimeFactor, 1.0f);
+  EXPECT_TRUE(run.manager.m_oHudManager.GetDebugText().IsEmpty()) << "the run's debug lines go with it";
   EXPECT_EQ(run.manager.m_pLibrary, nullptr);
   EXPECT_EQ(run.manager.m_pScene, nullptr);
 
