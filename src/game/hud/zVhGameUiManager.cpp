@@ -70,6 +70,16 @@ void zCVhGameUiManager::CreateLayers(zCUIWindow* pRoot) {
   }
 }
 
+void zCVhGameUiManager::ShowLayers() {
+  for (zUInt32 i : {kBackLayer, kMidLayer, kFrontLayer})
+    if (m_apLayers[i]) m_apLayers[i]->SetVisible(true, false);
+}
+
+void zCVhGameUiManager::HideLayers() {
+  for (zUInt32 i : {kBackLayer, kFrontLayer})
+    if (m_apLayers[i]) m_apLayers[i]->SetVisible(false, false);
+}
+
 void zCVhGameUiManager::DestroyLayers() {
   // The loading layer first: the reverse of the making.
   for (zInt32 i = kLayerCount - 1; i >= 0; --i) {

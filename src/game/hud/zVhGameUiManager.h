@@ -63,6 +63,12 @@ class zCVhGameUiManager {
   // The layer of that title; null before CreateLayers.
   zCUIWindow* GetLayer(const zCStringView& name) const;
   zCVhWindowLayer* GetLoadingLayer() const { return m_apLayers[kLoadingLayer]; }
+  // The back, mid and front layers shown, in that order, each fading in; the loading layer stays as
+  // it is.
+  void ShowLayers();
+  // The back and front layers hidden, in that order, each fading out; the mid and loading layers
+  // stay as they are.
+  void HideLayers();
 
   // Run start: keeps the run manager; with a content library's font table (40 entries, font f of
   // resolution class r at 4 f + r) chooses the ten fonts for the root's height, else keeps them;

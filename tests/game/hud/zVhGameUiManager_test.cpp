@@ -59,6 +59,28 @@ TEST(zVhGameUiManager, TheFourLayersFillTheRootInDrawingOrder) {
   EXPECT_FALSE(screen.m_pRoot->HasChildren()) << "the layers left the root";
 }
 
+TEST(zVhGameUiManager, HidingTheLayersLeavesTheMidAndLoadingLayersAndShowingBringsBackThreeWithFades) {
+  LayeredRoot screen(720);
+  zCUIWindow* back = screen.m_oManager.GetLayer("BackLayer"_zl);
+  zCUIWindow* mid = screen.m_oManager.GetLayer("MidLayer"_zl);
+  zCUIWindow* front = screen.m_oManager.GetLayer("FrontLayer"_zl);
+  zCUIWindow* loading = screen.m_oManager.GetLoadingLayer();
+  for (zCUIWindow* layer : {back, mid, front, loading}) layer->SetFadeDuration(0.5f);
+
+  screen.m_oManager.HideLayers();
+  EXPECT_FALSE(back->IsVisible());
+  EXPECT_TRUE(mid->IsVisible());
+  EXPECT_FALSE(front->IsVisible());
+  EXPECT_TRUE(loading->IsVisible());
+  EXPECT_GT(back->GetAlpha(), 0.0f) << "fading out, not hidden at once";
+
+  loading->SetVisible(false);
+  mid->SetVisible(false);
+  screen.m_oManager.ShowLayers();
+  for (zCUIWindow* layer : {back, mid, front}) EXPECT_TRUE(layer->IsVisible());
+  EXPECT_FALSE(loading->IsVisible()) << "the loading layer is not the HUD's to show";
+}
+
 // ---------------------------------------------------------------------------------------------------
 
 #include "common/files/zLocalText.h"
