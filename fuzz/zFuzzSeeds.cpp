@@ -29,6 +29,8 @@
 #include "engine/components/zBasicMusicGo.h"
 #include "engine/components/zBasicParticleGo.h"
 #include "engine/components/zBoneAttachGo.h"
+#include "engine/components/zCinematicGo.h"
+#include "engine/components/zFxGo.h"
 #include "engine/components/zLocalTransformGo.h"
 #include "engine/components/zCameraCineBlocs.h"
 #include "engine/components/zObjectCineBlocs.h"
@@ -847,6 +849,8 @@ void LevelStreamSeeds() {
     const size_t reference = saved.rfind('\n', saved.find("txt|m_sArchive")) + 1, close = saved.find("}", reference);
     if (reference != 0 && close != std::string::npos) saved.erase(reference, saved.rfind('\n', close) + 1 - reference);
     return saved;
+  });
+
   // The six test objects in one level, each named after its class, the input test with a call on its
   // first button; the geometry test also as 1.0 wrote it, without the box switch, and the animation
   // tester as 1.0 wrote it, ending after its animation.
@@ -877,6 +881,32 @@ void LevelStreamSeeds() {
     const size_t end = saved.rfind("\n}\n");
     if (speed != std::string::npos && end != std::string::npos && speed < end) saved.erase(speed, end - speed);
     return ReplaceAll(saved, "zCAnimTesterGO[85395920](1.7)", "zCAnimTesterGO[85395920](1.0)");
+  });
+
+  // An FX with one delayed part of each kind and a named sound, beside a cinematic object; the FX
+  // also as version 1.0 wrote it, its three lists and nothing after them.
+  zCGameLevel effects;
+  auto* fx = static_cast<zCFxGo*>(zNewInstance(*zCFxGo::GetStaticMetaClass()));
+  fx->m_sGoName = "Blast"_zl;
+  fx->m_bRandomizeSounds = true;
+  zCGoCptSoundDelay* boom = fx->AddSound();
+  boom->m_sUiName = "Boom"_zl;
+  boom->m_fDelay = 0.25f;
+  fx->AddParticle()->m_fDelay = 0.5f;
+  fx->AddParticleEffect();
+  auto* cine = static_cast<zCCinematicGo*>(zNewInstance(*zCCinematicGo::GetStaticMetaClass()));
+  cine->m_sGoName = "Intro"_zl;
+  cine->m_oCinematicCpt.m_bSavePlayState = true;
+  effects.m_vpGos.Append(fx);
+  effects.m_vpGos.Append(cine);
+  Seed("level_stream", "cooked-fx-cinematic", "\x04" + buffer(nullptr, nullptr, &effects));
+  Seed("level_stream", "text-fx-cinematic", "\x04" + text(nullptr, nullptr, &effects));
+  ObjectSeed("zCFxGo-parts", *fx);
+  ObjectSeed("zCFxGo-1.0", *fx, [](std::string saved) {
+    const size_t listsEnd = saved.rfind('\n', saved.find("m_bRandomizeSounds"));
+    const size_t objectEnd = listsEnd == std::string::npos ? listsEnd : saved.find("\n}\n", listsEnd);
+    if (objectEnd != std::string::npos) saved.erase(listsEnd, objectEnd - listsEnd);
+    return ReplaceAll(saved, "zCFxGo[5413160](1.3)", "zCFxGo[5413160](1.0)");
   });
 
   // Camera stagings: an outer staging and an inner one of higher priority naming it as parent, and a

@@ -68,7 +68,8 @@
   ROW(zCAnimGraphic3dObject) \
   ROW(zILensFlareRsSettings) ROW(zCAdvancedLensFlareSettings) ROW(zCHaloLensFlareSettings) \
   ROW(zILensFlareRsRuntime) ROW(zCAdvancedLensFlareRuntime) ROW(zCHaloLensFlareRuntime) \
-  ROW(zCGoStateStaticMesh) ROW(zCStaticMeshGO) ROW(zCFxGo) ROW(zCLightmapGO) ROW(zCPosRotSolidGO) ROW(zCDummyGo) ROW(zC3dTextGo) \
+  ROW(zCGoStateStaticMesh) ROW(zCStaticMeshGO) ROW(zCFxGo) ROW(zCGoCptSoundDelay) ROW(zCGoCptParticleDelay) \
+  ROW(zCGoCptParticleEffectDelay) ROW(zCFxGoState) ROW(zCLightmapGO) ROW(zCPosRotSolidGO) ROW(zCDummyGo) ROW(zC3dTextGo) \
   ROW(zCAnimTesterGO) \
   ROW(zEGfxAlign)
 // clang-format on

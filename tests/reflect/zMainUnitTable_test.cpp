@@ -37,6 +37,7 @@
 #include "engine/cine/zCineBloc.h"
 #include "engine/cine/zCinematic.h"
 #include "engine/components/zGoCpt3dIcon.h"
+#include "engine/components/zCinematicGo.h"
 #include "engine/components/zGoCptCinematic.h"
 #include "engine/components/zGoCptParticle.h"
 #include "engine/components/zGoCptGeometry.h"

@@ -27,6 +27,11 @@ zCBasicMusicGo::zCBasicMusicGo() { AddComponent(zEmptyViewA, &m_oMusicCpt); }
 
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCBasicMusicGo, "a basic music object's data is damaged or cut short")
 
+void zCBasicMusicGo::Start() {
+  zCGameObject::Start();
+  if (m_bPlayOnStart) m_oMusicCpt.Play();
+}
+
 void zCBasicMusicGo::Sc_Play() { m_oMusicCpt.Play(); }
 
 void zCBasicMusicGo::Sc_Stop() { m_oMusicCpt.Stop(); }

@@ -22,9 +22,14 @@ class zCBasicMusicGo : public zCGameObject {
   // The game object, the component and the start flag nested under their names, then (from 1.1)
   // position and rotation.
   bool Serialize(zISerializer& serializer) override;
+  // Plays after the game object's start when m_bPlayOnStart is set. Stop needs no override: the
+  // game object's stop reaches the component, whose stop stops the music.
+  void Start() override;
 
   zCVec3 GetPosition() const override { return m_v3Translation; }
+  void SetPosition(const zCVec3& position) override { m_v3Translation = position; }
   zCQuaternion GetRotation() const override { return m_qRotation; }
+  void SetRotation(const zCQuaternion& rotation) override { m_qRotation = rotation; }
   zCVec3 GetPos() const override { return m_v3Translation; }
   zCQuaternion GetRot() const override { return m_qRotation; }
   // Scripts move only the stored pair: a music has no place in the mix to follow it.

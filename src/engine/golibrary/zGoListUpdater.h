@@ -23,6 +23,7 @@ inline constexpr zSGoListKey kCameraStagingGoList{1, 0x2849207};
 inline constexpr zSGoListKey kDetectorGoList{0, 0x201c};
 inline constexpr zSGoListKey kBasicSignalGoList{0, 0x1fa4};
 inline constexpr zSGoListKey kLocalTransformGoList{0, 0x7282684};
+inline constexpr zSGoListKey kFxGoList{0, 0x529928};
 
 // T: the logic class; Key: one of the keys above; pfnStep: what one object does per frame (a member
 // function of T or a function taking T& first, then the time pair).

@@ -27,6 +27,9 @@ struct zSParticleUpdateContext {
   const zSParticle* m_pParentParticle = nullptr;
   // The game object that owns the emitting 3D object, or null.
   zCGameObject* m_pOwner = nullptr;
+  // The node that carries the emitting 3D object, or null: renderers that place objects of their
+  // own hang them there.
+  zI3dGraphNode* m_pNode = nullptr;
 };
 
 // Called with each new particle right after its emitter filled it; unset when m_pfnInvoke is null.

@@ -278,11 +278,63 @@ zCMetaClass* zC3dSubParticleRendererSettings::GetRuntimeMetaClass() const {
 
 zC3dSubParticleRenderer::~zC3dSubParticleRenderer() { Deactivate(); }
 
-void zC3dSubParticleRenderer::Update(zCParticleTank& tank, const zSParticleUpdateContext&) {
-  if (tank.m_uLivingParticles != 0) return;
-  // Leaving emission makes the holder run in its scene until its own particles are gone.
-  for (zCParticlesEmitter3dObject* holder : m_apHolders)
-    if (holder) holder->SetEmitting(false);
+namespace {
+
+void DestroySubEffect(zCParticlesEmitter3dObject* holder) {
+  if (!holder) return;
+  // Its destructor takes it out of the scene's updater.
+  if (zI3dGraphNode* node = holder->m_pNode) {
+    node->RemoveObject(holder);
+    node->SetDirty();
+  }
+  delete holder;
+}
+
+bool IsLiveParticle(const zSParticle& particle) { return particle.m_fLife > 0.0f && particle.m_cColor.m_fA > 0.0f; }
+
+}  // namespace
+
+void zC3dSubParticleRenderer::Update(zCParticleTank& tank, const zSParticleUpdateContext& context) { Step(context.m_pNode, tank); }
+
+void zC3dSubParticleRenderer::Step(zI3dGraphNode* node, zCParticleTank& tank) {
+  const zUInt count = tank.m_aParticles.GetCount();
+  while (m_apHolders.GetCount() > count) {
+    DestroySubEffect(m_apHolders[m_apHolders.GetCount() - 1]);
+    m_apHolders.RemoveLast();
+  }
+  m_apHolders.Resize(count);  // new slots have no effect yet
+  m_auSeeds.Resize(count);  // new slots hold no particle yet: seed 0
+  m_aParticles.Resize(count);
+  auto* settings = static_cast<zC3dSubParticleRendererSettings*>(m_pSettings);
+  for (zUInt i = 0; i < count; ++i) {
+    const zSParticle& particle = tank.m_aParticles[i];
+    zCParticlesEmitter3dObject*& holder = m_apHolders[i];
+    // The copies may have moved with the resize: every effect reads its parent particle again.
+    if (holder) holder->m_pParentParticle = &m_aParticles[i];
+    if (!IsLiveParticle(particle)) {
+      if (holder && holder->IsEmitting()) holder->SetEmitting(false);
+      m_auSeeds[i] = 0;
+      continue;
+    }
+    m_aParticles[i] = particle;
+    if (!holder) {
+      holder = zNewParticlesEmitter3dObject();
+      holder->m_pParentParticle = &m_aParticles[i];
+      if (node) node->AddObject(holder);
+      m_auSeeds[i] = 0;
+      if (settings) holder->m_oEffect.Attach(settings->m_oParticleSetting);
+    }
+    if (!holder->IsEmitting()) holder->SetEmitting(true);
+    zCMatrix4 place = zCMatrix4::Identity;
+    place.SetRow(3, particle.m_v3Position);
+    holder->m_oEffect.SetWorldMatrix(place);
+    const zUInt32 seed = particle.m_uRandom;
+    if (seed == m_auSeeds[i]) continue;
+    // A seed another slot holds is a particle the tank moved there, not a new one.
+    zUInt held = 0;
+    if (!m_auSeeds.Find(seed, &held)) holder->EmitBurst({});
+    m_auSeeds[i] = seed;
+  }
 }
 
 void zC3dSubParticleRenderer::DrawDebug(zIDebugDrawer& drawer) {
@@ -291,15 +343,7 @@ void zC3dSubParticleRenderer::DrawDebug(zIDebugDrawer& drawer) {
 }
 
 void zC3dSubParticleRenderer::Deactivate() {
-  for (zCParticlesEmitter3dObject* holder : m_apHolders) {
-    if (!holder) continue;
-    holder->SetEmitting(false);
-    if (zI3dGraphNode* node = holder->m_pNode) {
-      node->RemoveObject(holder);
-      node->SetDirty();
-    }
-    delete holder;
-  }
+  for (zCParticlesEmitter3dObject* holder : m_apHolders) DestroySubEffect(holder);
   m_apHolders.FreeStorage();
   m_aParticles.FreeStorage();
   m_auSeeds.FreeStorage();

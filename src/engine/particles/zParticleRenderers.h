@@ -177,16 +177,22 @@ class zC3dSubParticleRenderer : public zI3dParticleRenderer {
   zC3dSubParticleRenderer(const zC3dSubParticleRenderer& other) : zI3dParticleRenderer(other) {}
   ~zC3dSubParticleRenderer() override;
 
-  // The per-particle effects are made where the scene's effect graph draws them.
+  // The sub-effects draw themselves from the node they hang on.
   void Render(zCViewRenderLayer& layer, zI3dGraphNode& node, zCPartHolder3dObject& holder) override {}
-  // An empty tank stops every sub-effect's emission and lets it run until its own particles die.
+  // The step below, on the context's node.
   void Update(zCParticleTank& tank, const zSParticleUpdateContext& context) override;
+  // One sub-effect per slot of the tank, made the first time the slot holds a live particle (life
+  // and colour alpha above 0) and hung on the node: it emits while its particle lives, placed at
+  // the particle, and starts over when a new particle takes the slot (a seed no slot held). A dead
+  // particle's effect stops emitting and lets its own particles finish. Slots the tank gave up
+  // destroy their effects, last first.
+  void Step(zI3dGraphNode* node, zCParticleTank& tank);
   // Each sub-effect's own debug view.
   void DrawDebug(zIDebugDrawer& drawer) override;
   // Stops, unlinks and destroys every sub-effect.
   void Deactivate() override;
 
-  zCTArray<zCParticlesEmitter3dObject*> m_apHolders;  // per slot; null where none runs
+  zCTArray<zCParticlesEmitter3dObject*> m_apHolders;  // per slot; null where none ran yet
   zCTArray<zSParticle> m_aParticles;                  // each sub-effect's parent particle
-  zCTArray<zUInt32> m_auSeeds;
+  zCTArray<zUInt32> m_auSeeds;                        // the seed of that particle; 0 for none
 };

@@ -129,7 +129,7 @@ void zCParticlesEmitter3dObject::SetEmitting(bool emitting) {
 }
 
 void zCParticlesEmitter3dObject::Update(const zSTimePair* time) {
-  const zSParticleUpdateContext context{*time, m_pParentParticle, m_pOwner};
+  const zSParticleUpdateContext context{*time, m_pParentParticle, m_pOwner, m_pNode};
   zCParticleTank& tank = GetTank();
   m_oEffect.Apply(tank, context);
   if (tank.m_uLivingParticles != 0) tank.Simulate(*time);

@@ -149,3 +149,29 @@ TEST(zBasicMusicGo, ADamagedOrCutFileLeavesTheObjectItIsReadIntoAsItWas) {
         EXPECT_EQ(target.GetPos(), zCVec3(7.0f, 8.0f, 9.0f));
       });
 }
+
+TEST(zBasicMusicGo, StartPlaysWhenAskedAndStopStopsThroughTheAudioModule) {
+  for (const bool playOnStart : {true, false}) {
+    SCOPED_TRACE(playOnStart);
+    zSBasicMusicWorld world;
+    world.object.m_bPlayOnStart = playOnStart;
+    world.object.Register();
+    zCMusic* music = world.object.m_oMusicCpt.m_oMusicRef.Peek();
+    ASSERT_NE(music, nullptr);
+    int stream = 0;
+    music->m_pNativeData = &stream;  // a streaming music reaches the module
+    world.object.Start();
+    EXPECT_EQ(music->m_bPlaying, playOnStart);
+    world.object.Stop();
+    EXPECT_FALSE(music->m_bPlaying);
+    const std::vector<std::string> expected =
+        playOnStart ? std::vector<std::string>{"PlayMusic", "SetMusicVolume 0.500000", "StopMusic"}
+                    : std::vector<std::string>{"StopMusic"};
+    EXPECT_EQ(world.module.m_vMusicCalls, expected);
+    world.module.m_vMusicCalls.clear();
+    CallBasicMusicMethod(world.object, 0x3d8401a);
+    CallBasicMusicMethod(world.object, 0x3d84091);
+    EXPECT_EQ(world.module.m_vMusicCalls, (std::vector<std::string>{"PlayMusic", "SetMusicVolume 0.500000", "StopMusic"}));
+    music->m_pNativeData = nullptr;
+  }
+}

@@ -94,7 +94,7 @@ TEST(zBasicParticleGo, TheRegistryCreatesBothObjectsByIdWithTheirClassBlocks) {
   ASSERT_NE(holder, nullptr);
   EXPECT_STREQ(holder->GetHidingGroup().GetText(), "Internal");
   EXPECT_FALSE(holder->IsListable());
-  EXPECT_TRUE(holder->GetFields().IsEmpty());
+  EXPECT_TRUE(holder->GetFields().IsEmpty()) << "the holder's saved values are not shown";
   EXPECT_TRUE(holder->GetProperties().IsEmpty());
   EXPECT_TRUE(holder->GetMethods().IsEmpty());
 
@@ -166,5 +166,125 @@ TEST(zBasicParticleGo, TheFileKeepsComponentAndPlaceAndAVersionOneZeroFileKeepsT
   EXPECT_EQ(older.m_oParticleCpt.m_fParticlePerSecond, 25.0f);
   EXPECT_EQ(older.GetPosition(), zCVec3::Zero);
   EXPECT_EQ(older.GetRotation(), zCQuaternion::Identity);
+  zExpectEveryCutFailsWithOneErrorLine(object);
+}
+
+TEST(zBasicParticleGo, ScriptsActOnlyOnAComponentThatHoldsItsEffect) {
+  zSParticleWorld world;
+  zCBasicParticleGo& object = world.object;
+  zCGoCptParticle& particles = object.m_oParticleCpt;
+  particles.SetTotalDuration(2.0f);
+  CallParticleMethod(object, kEmit);
+  EXPECT_EQ(particles.GetImpulseLeft(), 0.0f) << "no effect, no impulse armed for later";
+  object.Register();
+  EXPECT_FALSE(particles.IsEmitting());
+  CallParticleMethod(object, kEmit);
+  EXPECT_EQ(particles.GetImpulseLeft(), 2.0f);
+}
+
+TEST(zBasicParticleGo, EverySwitchOnRestartsTheEmissionTime) {
+  zSParticleWorld world;
+  zCGoCptParticle& particles = world.object.m_oParticleCpt;
+  particles.SetTotalDuration(2.0f);
+  world.object.Register();
+  const zSTimePair step{0.5f, 0.5f};
+  world.SetActiveEmission(true);
+  particles.StepImpulse(&step);
+  ASSERT_EQ(particles.GetImpulseLeft(), 1.5f);
+  world.SetActiveEmission(true);
+  EXPECT_EQ(particles.GetImpulseLeft(), 2.0f);
+  EXPECT_TRUE(particles.IsEmitting());
+}
+
+TEST(zBasicParticleGo, TheEmitterPlacesItsComponentAtRegisterAndOnEveryMove) {
+  zSParticleWorld world;
+  zCBasicParticleGo& object = world.object;
+  object.m_v3Translation = zCVec3(1.0f, 2.0f, 3.0f);
+  zSBounds bounds;
+  object.GetBounds(bounds);
+  EXPECT_TRUE(bounds.m_oBox == zCBox3::Empty) << "no particles before registration";
+  object.Register();
+  zCBasic3dGraphNode* node = object.m_oParticleCpt.GetEmitterNode();
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->GetPosition(), zCVec3(1.0f, 2.0f, 3.0f));
+  object.SetPos(zCVec3(4.0f, 5.0f, 6.0f));
+  EXPECT_EQ(node->GetPosition(), zCVec3(4.0f, 5.0f, 6.0f));
+  EXPECT_EQ(object.GetPosition(), zCVec3(4.0f, 5.0f, 6.0f)) << "scripts move the emitter itself";
+  const zCQuaternion turned(0.0f, 0.0f, 0.6f, 0.8f);
+  object.SetRotation(turned);
+  EXPECT_EQ(node->m_qRotation, turned);
+  object.GetBounds(bounds);
+  EXPECT_FALSE(bounds.m_oBox == zCBox3::Empty);
+
+  object.SetVisible(false);
+  EXPECT_FALSE(object.m_oParticleCpt.GetEmitter()->IsVisible());
+}
+
+namespace {
+
+struct zSHolderWorld {
+  zSHolderWorld() {
+    BuildBasicParticleRegistry();
+    object.m_pScene = &scene;
+  }
+  ~zSHolderWorld() {
+    if (object.IsRegistered()) object.Unregister();
+  }
+  zCGameScene scene;
+  zCBasicParticleHolderGo object;
+};
+
+}  // namespace
+
+TEST(zBasicParticleGo, AHolderMovesItsNodeAtOnceWhileRegisteredAndOnlyAtRegisterBefore) {
+  zSHolderWorld world;
+  zCBasicParticleHolderGo& object = world.object;
+  object.SetPos(zCVec3(1.0f, 2.0f, 3.0f));
+  EXPECT_EQ(object.GetNode().GetPosition(), zCVec3::Zero) << "an unregistered holder moves only itself";
+  zSBounds bounds;
+  object.GetBounds(bounds);
+  EXPECT_TRUE(bounds.m_oBox == zCBox3::Empty);
+
+  object.Register();
+  EXPECT_EQ(object.GetNode().GetParent(), &world.scene.m_oSceneGraph.m_oRoot);
+  EXPECT_EQ(object.m_oParticleHolder.m_pNode, &object.GetNode());
+  EXPECT_EQ(object.GetNode().GetPosition(), zCVec3(1.0f, 2.0f, 3.0f));
+  const zCQuaternion turned(0.0f, 0.0f, 0.6f, 0.8f);
+  object.SetRotation(turned);
+  object.SetPosition(zCVec3(4.0f, 5.0f, 6.0f));
+  EXPECT_EQ(object.GetNode().m_qRotation, turned);
+  EXPECT_EQ(object.GetNode().GetPosition(), zCVec3(4.0f, 5.0f, 6.0f));
+  bounds.m_oBox = zCBox3(1.0f, 1.0f, 1.0f, 2.0f, 2.0f, 2.0f);
+  object.GetBounds(bounds);
+  EXPECT_TRUE(bounds.m_oBox == zCBox3(1.0f, 1.0f, 1.0f, 2.0f, 2.0f, 2.0f)) << "a registered holder leaves the record";
+
+  object.SetVisible(false);
+  EXPECT_FALSE(object.m_oParticleHolder.IsVisible());
+  object.Unregister();
+  EXPECT_EQ(object.m_oParticleHolder.m_pNode, nullptr);
+  EXPECT_EQ(object.GetNode().GetParent(), nullptr);
+}
+
+TEST(zBasicParticleGo, AHolderFileKeepsItsParticlesAndItsNodesTransform) {
+  zSHolderWorld world;
+  zCBasicParticleHolderGo& object = world.object;
+  object.SetPosition(zCVec3(1.0f, 2.0f, 3.0f));
+  object.Register();
+  const zUInt slot = object.m_oParticleHolder.AllocParticle();
+  object.m_oParticleHolder.GetParticleForWrite(slot).m_v3Position = zCVec3(7.0f, 8.0f, 9.0f);
+  object.Unregister();
+  const std::string text = zTestSaveText(object);
+  for (const char* name : {"qNodeRot", "v3NodeScale", "v3NodeTrans"})
+    EXPECT_EQ(text.find(name), std::string::npos) << "the node's values are written without names: " << name;
+
+  zCBasicParticleHolderGo copy;
+  ASSERT_TRUE(zTestLoadText(copy, text)) << text;
+  EXPECT_EQ(copy.GetNode().GetPosition(), zCVec3(1.0f, 2.0f, 3.0f)) << "a load places the node";
+  EXPECT_EQ(copy.GetNode().m_v3Scale, zCVec3(1.0f, 1.0f, 1.0f));
+  ASSERT_EQ(copy.m_oParticleHolder.GetLivingCount(), 1u);
+  EXPECT_EQ(zTestSaveText(copy), text);
+  zCBasicParticleHolderGo binaryCopy;
+  ASSERT_TRUE(zTestLoadBinary(binaryCopy, zTestSaveBinary(object)));
+  EXPECT_EQ(zTestSaveText(binaryCopy), text);
   zExpectEveryCutFailsWithOneErrorLine(object);
 }

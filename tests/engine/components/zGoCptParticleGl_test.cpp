@@ -2,6 +2,7 @@
 // particles after a second of frames and nothing after StopAndClear; a 3D text shows its glyphs
 // centred on its node.
 
+#include "engine/components/zFxGo.h"
 #include "engine/components/zGoCpt3dText.h"
 #include "engine/components/zGoCptParticle.h"
 
@@ -46,7 +47,7 @@ template <class Module>
 class EffectComponentsGl : public ::testing::Test {
  protected:
   void SetUp() override {
-    BuildEffectCptRegistry();
+    BuildEffectCptRegistry({Z_META_ANNOUNCE(zCGoCptParticleDelay)});
     zResetRenderSettings();
     zResetLegacyEmitterRandom();
     std::filesystem::create_directories(m_oRoot / "shaders");
@@ -73,11 +74,12 @@ class EffectComponentsGl : public ::testing::Test {
     zRenderViewLayers(*m_pView->m_pLayers, *m_pView);
   }
   std::array<int, 3> PixelAt(const zCVec3& p) { return zTestGlPixelAt(m_oCamera, kEffectViewWidth, kEffectViewHeight, p); }
-  // Whether any point of a grid of spacing 0.1 in the square of half side h about the origin is lit.
-  bool AnyLitWithin(zFloat h) {
+  // Whether any point of a grid of spacing 0.1 in the square of half side h about the centre
+  // (facing the camera) is lit.
+  bool AnyLitWithin(zFloat h, const zCVec3& centre = zCVec3::Zero) {
     for (zFloat x = -h; x <= h + 1e-4f; x += 0.1f)
       for (zFloat y = -h; y <= h + 1e-4f; y += 0.1f)
-        if (PixelAt(zCVec3(x, y, 0.0f)) != kEffectClear) return true;
+        if (PixelAt(centre + zCVec3(x, y, 0.0f)) != kEffectClear) return true;
     return false;
   }
 
@@ -125,6 +127,38 @@ TEST_F(ParticleComponentGl, ABillboardParticleComponentShowsParticlesAfterASecon
   EXPECT_FALSE(AnyLitWithin(0.6f));
   m_oOwner.Stop();
   m_oOwner.Unregister();
+}
+
+TEST_F(ParticleComponentGl, AnFxPlayedInFrontOfTheCameraShowsItsParticlesUntilAStopAndKill) {
+  zCFxGo fx;
+  fx.m_pScene = &m_oScene;
+  zCGoCptParticleDelay* particles = fx.AddParticle();
+  particles->m_fParticlePerSecond = 50.0f;
+  particles->m_v3SpeedMean = zCVec3();
+  particles->m_v3PosBias = zCVec3(1.0f, 1.0f, 0.0f);
+  particles->m_fLifeMean = 5.0f;
+  particles->m_fTotalDuration = 10.0f;
+  particles->m_eColorAlphaMode = 0;
+  particles->m_oParticleSetting.m_oRenderSettings.AddSettings(new zI3dBillboardParticleRendererSettings());
+  fx.Register();
+  fx.Start();
+  zTestMakeGlTexture(m_hTexture, 1, 1, {0xFFFFFFFFu});
+  particles->GetEmitter()->SetTexture(m_hTexture);
+  const zCVec3 there(0.0f, 0.0f, -5.0f);
+  fx.PlayAt(there, zCQuaternion::Identity);
+  const zSTimePair frame{1.0f / 30.0f, 0.0f};
+  for (int i = 0; i < 10; ++i) m_oScene.Update(&frame);
+  particles->GetEmitter()->UpdateBounds();
+  Draw();
+  EXPECT_TRUE(AnyLitWithin(0.3f, there)) << "particles about the play's point";
+
+  fx.Sc_StopImmediate();
+  m_oScene.Update(&frame);
+  particles->GetEmitter()->UpdateBounds();
+  Draw();
+  EXPECT_FALSE(AnyLitWithin(0.6f, there));
+  fx.Stop();
+  fx.Unregister();
 }
 
 TEST_F(Text3dGl, A3dTextShowsItsGlyphsCentredOnItsNode) {

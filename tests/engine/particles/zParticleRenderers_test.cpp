@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -573,29 +574,121 @@ TEST_F(ParticleRenderers, AnEmptyTankHidesTheLightsAndSwitchingOffDestroysThem) 
 // ---------------------------------------------------------------------------------------------------
 // Sub-effect
 
-TEST_F(ParticleRenderers, AnEmptyTankStopsTheSubEffectsAndLetsThemFinishWhileSwitchingOffDestroysThem) {
-  zC3dSubParticleRendererSettings settings;
-  zC3dSubParticleRenderer renderer;
-  renderer.m_pSettings = &settings;
-  for (int i = 0; i < 2; ++i) {
-    zCParticlesEmitter3dObject* sub = zNewParticlesEmitter3dObject();
-    m_pNode->AddObject(sub);
-    sub->SetEmitting(true);
-    renderer.m_apHolders.Append(sub);
+// A sub-effect renderer whose effect holds one test emitter of one particle per burst, over a tank
+// of eight slots that the tests fill by hand: slot i is alive with seed i + 1 unless told otherwise.
+class SubParticleRenderer : public ParticleRenderers {
+ protected:
+  void SetUp() override {
+    ParticleRenderers::SetUp();
+    auto* emitter = static_cast<zCTestEmitterSettings*>(m_oSettings.m_oParticleSetting.m_oEmitSettings.AddSettings(&m_oEmitter));
+    emitter->UiSetEmissionBatch(1);
+    m_oRenderer.m_pSettings = &m_oSettings;
+    Slots().Resize(8);
   }
-  renderer.m_apHolders.Append(nullptr);
-  renderer.Update(Tank(), m_oContext);
-  for (zUInt i = 0; i < 2; ++i) {
-    const zCParticlesEmitter3dObject& sub = *renderer.m_apHolders[i];
-    EXPECT_FALSE(sub.IsEmitting());
-    EXPECT_TRUE(sub.IsRegistered()) << "it runs on until its own particles die";
+  // The effects go before the node that holds them.
+  void TearDown() override {
+    m_oRenderer.Deactivate();
+    ParticleRenderers::TearDown();
   }
-  EXPECT_EQ(m_pNode->GetObjectCount(), 3u);
+  zCTArray<zSParticle>& Slots() { return Tank().m_aParticles; }
+  void SetSlot(zUInt i, zUInt32 seed, const zCVec3& position = zCVec3::Zero, zFloat life = 1.0f, zFloat alpha = 1.0f) {
+    zSParticle& p = Slots()[i];
+    p = zSParticle();
+    p.m_fLife = life;
+    p.m_cColor = zCColor(1.0f, 1.0f, 1.0f, alpha);
+    p.m_uRandom = seed;
+    p.m_v3Position = position;
+  }
+  void Step() { m_oRenderer.Update(Tank(), zSParticleUpdateContext{{0.1f, 0.0f}, nullptr, nullptr, m_pNode}); }
+  zCParticlesEmitter3dObject* Effect(zUInt i) { return m_oRenderer.m_apHolders[i]; }
+  // The bursts a slot's effect has made: its restarts.
+  zUInt32 Starts(zUInt i) { return zTestEmitterOf(Effect(i)->m_oEffect).m_uEmitted; }
+  zUInt32 ActiveEffects() {
+    zUInt32 active = 0;
+    for (zCParticlesEmitter3dObject* effect : m_oRenderer.m_apHolders) active += effect && effect->IsEmitting();
+    return active;
+  }
 
-  settings.m_bActive = false;
-  renderer.SyncSettings();
-  EXPECT_TRUE(renderer.m_apHolders.IsEmpty());
-  EXPECT_EQ(m_pNode->GetObjectCount(), 1u) << "only the holder stays";
+  zCTestEmitterSettings m_oEmitter;
+  zC3dSubParticleRendererSettings m_oSettings;
+  zC3dSubParticleRenderer m_oRenderer;
+};
+
+TEST_F(SubParticleRenderer, EveryLiveParticleCarriesAnEffectAtItsPlaceAndTheArraysFollowTheTank) {
+  for (zUInt i : {0u, 3u, 6u}) SetSlot(i, i + 1, zCVec3(zFloat(i), 0.0f, 0.0f));
+  Step();
+  EXPECT_EQ(m_oRenderer.m_apHolders.GetCount(), 8u);
+  EXPECT_EQ(m_oRenderer.m_auSeeds.GetCount(), 8u);
+  EXPECT_EQ(m_oRenderer.m_aParticles.GetCount(), 8u);
+  EXPECT_EQ(ActiveEffects(), 3u);
+  EXPECT_EQ(m_pNode->GetObjectCount(), 4u) << "the three effects hang on the system's node";
+  for (zUInt i : {0u, 3u, 6u}) {
+    ASSERT_NE(Effect(i), nullptr) << i;
+    EXPECT_EQ(Starts(i), 1u) << "a new particle starts its effect";
+    EXPECT_EQ(zTestEmitterOf(Effect(i)->m_oEffect).m_oWorldMatrix.GetTranslation(), zCVec3(zFloat(i), 0.0f, 0.0f));
+    EXPECT_EQ(Effect(i)->m_pParentParticle, &m_oRenderer.m_aParticles[i]);
+    EXPECT_EQ(m_oRenderer.m_auSeeds[i], i + 1);
+  }
+  EXPECT_EQ(Effect(1), nullptr) << "effects are made for live particles only";
+  Step();
+  EXPECT_EQ(Starts(0), 1u) << "the same particle does not restart it";
+}
+
+TEST_F(SubParticleRenderer, ANewParticleRestartsItsSlotsEffectWhileAMovedOneDoesNot) {
+  SetSlot(0, 1);
+  SetSlot(1, 2);
+  Step();
+  // Slot 0's particle dies: its effect stops emitting and stays with the slot.
+  SetSlot(0, 1, zCVec3::Zero, 0.0f);
+  Step();
+  EXPECT_FALSE(Effect(0)->IsEmitting());
+  EXPECT_EQ(m_oRenderer.m_auSeeds[0], 0u);
+  // A new particle takes the slot elsewhere: the same effect starts again there.
+  zCParticlesEmitter3dObject* reused = Effect(0);
+  SetSlot(0, 9, zCVec3(5.0f, 0.0f, 0.0f));
+  Step();
+  EXPECT_EQ(Effect(0), reused);
+  EXPECT_TRUE(Effect(0)->IsEmitting());
+  EXPECT_EQ(Starts(0), 2u);
+  EXPECT_EQ(zTestEmitterOf(Effect(0)->m_oEffect).m_oWorldMatrix.GetTranslation(), zCVec3(5.0f, 0.0f, 0.0f));
+  // The tank kills slot 1's particle by moving its last one, slot 2's, there: that seed is held
+  // already, so slot 1's effect goes on without a restart.
+  SetSlot(2, 3);
+  Step();
+  const zUInt32 before = Starts(1);
+  SetSlot(1, 3);
+  SetSlot(2, 3, zCVec3::Zero, 0.0f);
+  Step();
+  EXPECT_EQ(Starts(1), before);
+  EXPECT_EQ(m_oRenderer.m_auSeeds[1], 3u);
+  // A particle whose colour has faded out counts as dead.
+  SetSlot(1, 3, zCVec3::Zero, 1.0f, 0.0f);
+  Step();
+  EXPECT_FALSE(Effect(1)->IsEmitting());
+}
+
+TEST_F(SubParticleRenderer, AShrinkingTankDestroysTheEffectsOfTheSlotsItGaveUpAndKeepsTheRest) {
+  for (zUInt i = 0; i < 8; ++i) SetSlot(i, i + 1);
+  Step();
+  ASSERT_EQ(m_pNode->GetObjectCount(), 9u);
+  std::vector<zI3dObject*> kept = {m_pHolder};
+  for (zUInt i = 0; i < 4; ++i) kept.push_back(Effect(i));
+  Slots().Resize(4);
+  Step();
+  EXPECT_EQ(m_oRenderer.m_apHolders.GetCount(), 4u);
+  EXPECT_EQ(m_oRenderer.m_auSeeds.GetCount(), 4u);
+  EXPECT_EQ(m_oRenderer.m_aParticles.GetCount(), 4u);
+  std::vector<zI3dObject*> left;
+  for (zUInt i = 0; i < m_pNode->GetObjectCount(); ++i) left.push_back(m_pNode->GetObject(i));
+  std::sort(left.begin(), left.end());
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(left, kept);
+  for (zUInt i = 0; i < 4; ++i) EXPECT_EQ(Starts(i), 1u) << "kept slots go on without a restart";
+
+  m_oSettings.m_bActive = false;
+  m_oRenderer.SyncSettings();
+  EXPECT_TRUE(m_oRenderer.m_apHolders.IsEmpty());
+  EXPECT_EQ(m_pNode->GetObjectCount(), 1u) << "only the tank's holder stays";
 }
 
 // ---------------------------------------------------------------------------------------------------
