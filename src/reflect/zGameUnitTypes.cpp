@@ -29,6 +29,7 @@
 #include "game/ship/zVhAbility.h"
 #include "game/ship/zVhAbilitySettings.h"
 #include "game/ship/zVhGunShootSettings.h"
+#include "game/ship/zVhLibraryObjects.h"
 #include "game/ship/zVhShipHexGo.h"
 #include "game/ship/zVhHexGridManager.h"
 #include "game/ship/zVhShipHexExt.h"

@@ -1,11 +1,11 @@
 #include "game/ship/zVhLibraryGo.h"
 
-#include "common/reflection/zReflectMembers.h"
 #include "engine/components/zCinematicGo.h"
 #include "game/flow/zVhGameScene.h"
 #include "game/run/zVhDesignDataGo.h"
 #include "game/ship/zVhShipHexGo.h"
 #include "reflect/zProgramStartup.h"
+#include "zOldVersionFile.h"
 #include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
@@ -15,39 +15,6 @@
 namespace {
 
 void PrepareLibraryClasses() { zStartProgramRegistry(); }
-
-// Writes the library as a file of an older stored minor version wrote it: the game-object fields,
-// then every row that such a file holds, the rows of older layouts included (their steps write what
-// they read).
-class zCOldLibraryWriter : public zISerializable {
- public:
-  zCOldLibraryWriter(zCVhLibraryGo& library, zUInt16 minor) : m_rLibrary(library), m_uMinor(minor) {}
-  zCMetaClass* GetMetaClass() const override { return m_rLibrary.GetMetaClass(); }
-  zUInt32 GetClassId() const override { return m_rLibrary.GetClassId(); }
-  bool Serialize(zISerializer& s) override {
-    if (!m_rLibrary.zCGameObject::Serialize(s)) return false;
-    const zSMemberList& list = zCVhLibraryGo::GetMemberList();
-    for (zUInt32 i = 0; i < list.uCount; ++i) {
-      const zSMemberRow& row = list.pRows[i];
-      const bool held = row.u16SinceMinor <= m_uMinor && (row.u16BeforeMinor == 0 || m_uMinor < row.u16BeforeMinor);
-      if (row.pfnSave && held && !row.pfnSave(s, &m_rLibrary, row)) return false;
-    }
-    return true;
-  }
-
- private:
-  zCVhLibraryGo& m_rLibrary;
-  zUInt16 m_uMinor;
-};
-
-std::string SaveAsVersion(zCVhLibraryGo& library, zUInt16 minor) {
-  zCOldLibraryWriter writer(library, minor);
-  zCMetaClass* meta = library.GetMetaClass();
-  meta->SetVersion(1, minor);
-  const std::string text = zTestSaveText(writer);
-  meta->SetVersion(1, 65);
-  return text;
-}
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t count = 0;
@@ -131,7 +98,7 @@ TEST(zVhLibraryGo, EachStoredVersionReadsItsOwnLayout) {
   {
     SCOPED_TRACE("1.37: the game-object fields only");
     zCVhLibraryGo loaded;
-    ASSERT_TRUE(zTestLoadText(loaded, SaveAsVersion(source, 37)));
+    ASSERT_TRUE(zTestLoadText(loaded, zSaveAsVersion(source, 37)));
     EXPECT_STREQ(loaded.m_sGoName.GetText(), "Library");
     EXPECT_EQ(loaded.m_fRadarRange, 20.0f);
     EXPECT_EQ(loaded.m_afSpeedCreditRatio[2], 3.0f);
@@ -140,7 +107,7 @@ TEST(zVhLibraryGo, EachStoredVersionReadsItsOwnLayout) {
   }
   {
     SCOPED_TRACE("1.55: the two single cinematic pointers, no cinematic table");
-    const std::string text = SaveAsVersion(source, 55);
+    const std::string text = zSaveAsVersion(source, 55);
     zCVhLibraryGo loaded;
     ASSERT_TRUE(zTestLoadText(loaded, text)) << text;
     EXPECT_EQ(Name(loaded.m_apCinematic[0]), "TakeOff");
@@ -158,7 +125,7 @@ TEST(zVhLibraryGo, EachStoredVersionReadsItsOwnLayout) {
   } cases[] = {{48, 4}, {49, 1}, {50, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.minor);
-    const std::string text = SaveAsVersion(source, c.minor);
+    const std::string text = zSaveAsVersion(source, c.minor);
     EXPECT_EQ(Count(text, "t_uLength=1\n"), c.droppedArrays + 1) << "the geometry table holds one element too";
     zCVhLibraryGo loaded;
     ASSERT_TRUE(zTestLoadText(loaded, text)) << text;
