@@ -1,5 +1,6 @@
 #include "game/ship/zVhLibraryObjects.h"
 
+#include "common/core/zPropertyEditor.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/scene/zStateStore.h"
 #include "game/flow/zVhGameCategory.h"
@@ -92,12 +93,14 @@ void zCVhMissionDataGo::UiAddStartingAbility() {
   auto* ability = zNewOwnedItem<zCVhMissionStartingAbility>();
   ability->m_pOwner = this;
   m_vpStartingAbility.Append(ability);
+  zCPropertyEditor::NotifyChanged();
 }
 
 bool zCVhMissionDataGo::RemoveStartingAbility(zCVhMissionStartingAbility* pAbility) {
   for (zUInt32 i = 0; i < m_vpStartingAbility.GetCount(); ++i) {
     if (m_vpStartingAbility[i] != pAbility) continue;
     m_vpStartingAbility.RemoveAt(i);
+    zCPropertyEditor::NotifyChanged();
     return true;
   }
   return false;

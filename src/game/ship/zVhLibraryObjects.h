@@ -37,8 +37,10 @@ class zCVhMissionDataGo : public zCGameObject, public zIVhStartingAbilityOwner {
   // The mission name stops following the language; then the base.
   void Unregister() override;
 
-  // A new starting ability of this mission, appended.
+  // A new starting ability of this mission, appended; the editor's panel shows it.
   void UiAddStartingAbility();
+  // Takes the ability out of the list (its delete command then frees it); the editor's panel
+  // shows the list without it.
   bool RemoveStartingAbility(zCVhMissionStartingAbility* pAbility) override;
 
   zCLocalSentence& GetMissionName() { return m_lsMissionName; }

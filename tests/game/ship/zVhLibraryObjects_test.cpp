@@ -1,5 +1,6 @@
 #include "game/ship/zVhLibraryObjects.h"
 
+#include "common/core/zPropertyEditor.h"
 #include "reflect/zProgramStartup.h"
 #include "zOldVersionFile.h"
 #include "zTestSerialize.h"
@@ -107,11 +108,23 @@ TEST(zVhMissionDataGo, EveryCutFailsWithOneErrorLine) {
 
 // The delete command ends in the ability's own destruction: nothing may touch it afterwards (the
 // sanitizer build would see it).
+namespace {
+
+struct zSCountingPanel : zIPropertyPanel {
+  void MarkChanged() override { ++changes; }
+  void Refresh() override { ++refreshes; }
+  int changes = 0, refreshes = 0;
+};
+
+}  // namespace
+
 TEST(zVhMissionDataGo, AddingThenDeletingAStartingAbilityLeavesTheListAsBefore) {
   zStartProgramRegistry();
   zCVhMissionDataGo mission;
-  mission.UiAddStartingAbility();
+  mission.UiAddStartingAbility();  // no panel outside the editor: nothing to tell
   zCVhMissionStartingAbility* first = mission.m_vpStartingAbility[0];
+  zSCountingPanel panel;
+  zCPropertyEditor::SetCurrentPanel(&panel);
   mission.UiAddStartingAbility();
   ASSERT_EQ(mission.m_vpStartingAbility.GetCount(), 2u);
   EXPECT_EQ(mission.m_vpStartingAbility[1]->m_pOwner, &mission);
@@ -119,7 +132,11 @@ TEST(zVhMissionDataGo, AddingThenDeletingAStartingAbilityLeavesTheListAsBefore) 
   ASSERT_EQ(mission.m_vpStartingAbility.GetCount(), 1u);
   EXPECT_EQ(mission.m_vpStartingAbility[0], first);
   EXPECT_EQ(first->m_pOwner, &mission);
+  EXPECT_EQ(panel.refreshes, 2);
+  EXPECT_EQ(panel.changes, 2);
 
   zCVhMissionStartingAbility stray;  // of no mission: deleting it does nothing
   EXPECT_FALSE(mission.RemoveStartingAbility(&stray));
+  EXPECT_EQ(panel.refreshes, 2);
+  zCPropertyEditor::SetCurrentPanel(nullptr);
 }
