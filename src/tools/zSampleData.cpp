@@ -822,18 +822,28 @@ void AddMenuCamera(zCGameLevel& level) {
   level.m_vpGos.Append(camera);
 }
 
+// Saves the level as "Zt/<file>" under its short id, with a fixed identifier so that two runs write
+// the same file, and records it.
+bool SaveSampleLevel(zSSampleWriter& w, const char* file, zUInt32 idHigh, zUInt32 idLow, zSz shortId, zCGameLevel& level) {
+  zCGameLevelIdentifier id;
+  id.m_oIdentifier.m_oRef.Set("Zt"_zl, zCStringView::FromSz(file));
+  id.m_oIdentifier.m_oId.m_u32Val1 = idHigh;
+  id.m_oIdentifier.m_oId.m_u32Val2 = idLow;
+  id.m_sLevelShortId = zCStringView::FromSz(shortId);
+  zCGameLevelLinks links;
+  const std::string path = std::string("Zt/") + file;
+  if (!w.MakeFolderOf(path) || !zSaveLevelStreamText(w.Full(path).c_str(), false, &id, &links, &level))
+    return w.Fail(path, "could not be written");
+  w.Record(path, zESampleFileKind::Level);
+  return true;
+}
+
 // The meshes are static-mesh objects of the level, each holding its geometry through its geometry
 // component. Its cooked copy is left to the game stream's first load: it records the level file's
 // host path, which differs from checkout to checkout.
 // copies more asteroid objects stand where the asteroid stands, each a record of its own over the
 // same geometry: the level of a memory measure.
 bool WriteMenuLevelWith(zSSampleWriter& w, zUInt32 copies) {
-  zCGameLevelIdentifier id;
-  id.m_oIdentifier.m_oRef.Set("Zt"_zl, zCStringView::FromSz(kMenuLevel));
-  id.m_oIdentifier.m_oId.m_u32Val1 = 0x4d656e75;  // fixed, so that two runs write the same file
-  id.m_oIdentifier.m_oId.m_u32Val2 = 0x42670001;
-  id.m_sLevelShortId = "MenuBg"_zl;
-  zCGameLevelLinks links;
   zCGameLevel level;
   for (const zSSampleMeshObject& spec : kMenuMeshObjects) {
     auto* object = static_cast<zCStaticMeshGO*>(zNewInstance(*zCStaticMeshGO::GetStaticMetaClass()));
@@ -858,11 +868,7 @@ bool WriteMenuLevelWith(zSSampleWriter& w, zUInt32 copies) {
   }
   AddMenuLights(level);
   AddMenuCamera(level);
-  const std::string path = std::string("Zt/") + kMenuLevel;
-  if (!w.MakeFolderOf(path) || !zSaveLevelStreamText(w.Full(path).c_str(), false, &id, &links, &level))
-    return w.Fail(path, "could not be written");
-  w.Record(path, zESampleFileKind::Level);
-  return true;
+  return SaveSampleLevel(w, kMenuLevel, 0x4d656e75, 0x42670001, "MenuBg", level);
 }
 
 bool WriteMenuLevel(zSSampleWriter& w) { return WriteMenuLevelWith(w, 0); }
@@ -1025,12 +1031,6 @@ T* NewLevelObject(zCGameLevel& level, zSz name) {
 // and the ship's ambiance on the sample sounds), the design objects it binds, and the one delivery
 // mission of the sample campaign. Its slots name no file the data root lacks.
 bool WriteLibraryLevel(zSSampleWriter& w) {
-  zCGameLevelIdentifier id;
-  id.m_oIdentifier.m_oRef.Set("Zt"_zl, zCStringView::FromSz(kLibraryLevel));
-  id.m_oIdentifier.m_oId.m_u32Val1 = 0x4c696272;  // fixed, so that two runs write the same file
-  id.m_oIdentifier.m_oId.m_u32Val2 = 0x61720001;
-  id.m_sLevelShortId = "Library"_zl;
-  zCGameLevelLinks links;
   zCGameLevel level;
   auto* library = NewLevelObject<zCVhLibraryGo>(level, "Library");
   library->m_aoSoundCpts[9].m_oSoundRef.Set("Sounds"_zl, zCStringView::FromSz(kBeep));
@@ -1046,11 +1046,7 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
   mission->m_uReputationRequirement = 0;
   mission->m_rMissionLevel.Set("Zt"_zl, "Run.level.zt"_zl);
   mission->m_rBackGroundLevel.Set("Zt"_zl, "RunBg.level.zt"_zl);
-  const std::string path = std::string("Zt/") + kLibraryLevel;
-  if (!w.MakeFolderOf(path) || !zSaveLevelStreamText(w.Full(path).c_str(), false, &id, &links, &level))
-    return w.Fail(path, "could not be written");
-  w.Record(path, zESampleFileKind::Level);
-  return true;
+  return SaveSampleLevel(w, kLibraryLevel, 0x4c696272, 0x61720001, "Library", level);
 }
 
 // --- The run
