@@ -148,7 +148,8 @@ void zCVhLibraryGo::Register() {
     zCTResourceRef<zCMaterial>& ref = m_arMaterials[i];
     if (ref.IsNull()) continue;
     if (!ref.IsBound()) ref.Bind();
-    zCMaterial* material = i >= 2 ? ref.Get() : nullptr;
+    // A material that did not load leaves its handle empty: it was told then and is skipped now.
+    zCMaterial* material = i >= 2 && ref.IsBound() ? ref.Get() : nullptr;
     if (!material) continue;
     material->m_bSelfIllum = 1;
     material->m_bCastsShadows.UiSetIsFalse(true);

@@ -236,3 +236,20 @@ TEST(zVhLibraryGo, RegistrationSetsTheSoundFlagsAndBindsTheHexesWithTheirIndex) 
   library.m_pScene = second.m_pScene = nullptr;
   scene.m_vpObjects.Clear();
 }
+
+TEST(zVhLibraryGo, AMissingMaterialIsToldAtMostOnceAndUnregisteringLetsGoOfTheResources) {
+  PrepareLibraryClasses();
+  zCVhGameScene scene;
+  zCVhLibraryGo library;
+  library.m_arMaterials[3].Set("Materials"_zl, "Missing.mat.zt"_zl);
+  library.m_pScene = &scene;
+  testing::internal::CaptureStderr();
+  library.Register();  // a material that did not load must not be read
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_LE(zTestErrorLines(errors), 1) << errors;
+  EXPECT_EQ(scene.m_pLibrary, &library) << "the library registers all the same";
+  library.Unregister();
+  EXPECT_FALSE(library.m_arMaterials[3].IsBound());
+  EXPECT_EQ(scene.m_pLibrary, nullptr);
+  library.m_pScene = nullptr;
+}
