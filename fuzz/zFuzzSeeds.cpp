@@ -97,7 +97,11 @@
 #include "game/flow/zVhCommunication.h"
 #include "game/flow/zVhPlayer.h"
 #include "engine/render/zTestCursorFiles.h"
+#include "game/run/zVhDesignDataGo.h"
 #include "game/ship/zHexShape.h"
+#include "game/ship/zVhLibraryGo.h"
+#include "game/ship/zVhLibraryObjects.h"
+#include "game/ship/zVhShipHexGo.h"
 #include "game/ship/zVhAbilitySettings.h"
 #include "game/ship/zVhGunShootSettings.h"
 #include "game/ship/zVhShipHexSettings.h"
@@ -672,6 +676,26 @@ void LevelStreamSeeds() {
     return ReadFile(path);
   };
   Seed("level_stream", "cooked-all", "\x07" + buffer(&id, &links, &level));
+  // The content library's level: the library binding a hex and a laser by name, beside them and a
+  // delivery mission with a starting ability.
+  zCGameLevel content;
+  auto* library = static_cast<zCVhLibraryGo*>(zNewInstance(*zCVhLibraryGo::GetStaticMetaClass()));
+  library->m_sGoName = "Library"_zl;
+  library->m_apShipHexes[0].SetTargetName("Hex Empty"_zl);
+  library->m_apProjectiles[0].SetTargetName("Laser"_zl);
+  library->m_aoSoundCpts[9].m_oSoundRef.Set("Sounds"_zl, "Beep~2D.wav"_zl);
+  auto* hex = static_cast<zCVhShipHexGo*>(zNewInstance(*zCVhShipHexGo::GetStaticMetaClass()));
+  hex->m_sGoName = "Hex Empty"_zl;
+  auto* laser = static_cast<zCVhProjectileLaserGo*>(zNewInstance(*zCVhProjectileLaserGo::GetStaticMetaClass()));
+  laser->m_sGoName = "Laser"_zl;
+  auto* mission = static_cast<zCVhMissionDataGo*>(zNewInstance(*zCVhMissionDataGo::GetStaticMetaClass()));
+  mission->m_sGoName = "Mission"_zl;
+  mission->m_iMissionType = 1;
+  mission->m_rMissionLevel.Set("Zt"_zl, "Run.level.zt"_zl);
+  mission->UiAddStartingAbility();
+  for (zCGameObject* object : std::initializer_list<zCGameObject*>{library, hex, laser, mission}) content.m_vpGos.Append(object);
+  Seed("level_stream", "cooked-library", "\x04" + buffer(nullptr, nullptr, &content));
+  Seed("level_stream", "text-library", "\x04" + text(nullptr, nullptr, &content));
   Seed("level_stream", "cooked-id-only", "\x01" + buffer(&id, nullptr, nullptr));
   Seed("level_stream", "text-all", "\x07" + text(&id, &links, &level));
   Seed("level_stream", "text-no-id", "\x06" + text(nullptr, &links, &level));
@@ -857,6 +881,7 @@ void LevelStreamSeeds() {
     if (reference != 0 && close != std::string::npos) saved.erase(reference, saved.rfind('\n', close) + 1 - reference);
     return saved;
   });
+
   // The six test objects in one level, each named after its class, the input test with a call on its
   // first button; the geometry test also as 1.0 wrote it, without the box switch, and the animation
   // tester as 1.0 wrote it, ending after its animation.
