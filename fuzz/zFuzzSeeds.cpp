@@ -93,6 +93,9 @@
 #include "game/flow/zVhBackGroundSwapGo.h"
 #include "game/flow/zVhCommunication.h"
 #include "game/flow/zVhPlayer.h"
+#include "engine/render/zTestCursorFiles.h"
+#include "game/hud/zVhPanelAnim.h"
+#include "game/hud/zVhPanelBlink.h"
 #include "game/ship/zHexShape.h"
 #include "game/ship/zVhAbilitySettings.h"
 #include "game/ship/zVhGunShootSettings.h"
@@ -1585,6 +1588,23 @@ void ShipHexSeeds() {
   WeaponSeeds();
 }
 
+// A cursor file of each image kind: 32-bit, 1-bit with its mask, PNG.
+void CursorSeeds() {
+  Seed("cursor_file", "cursor-32bit", ztestcursor::Cursor32(32, 32, 1, 1));
+  Seed("cursor_file", "cursor-1bit-mask", ztestcursor::Cursor1Bit(5, 1));
+  Seed("cursor_file", "cursor-png", ztestcursor::CursorPng(2, 1));
+}
+
+// A board's slide settings and a button's blink.
+void HudSeeds() {
+  zCVhPanelAnim anim;
+  anim.Setup(false, zCInt2(300, 100), 3.0f, zCInt2(0, 0), zCVhPanelAnim::kDown, 15.0f, 0.2f);
+  ObjectSeed("zCVhPanelAnim-1.0", anim);
+  zCVhPanelBlink blink;
+  blink.m_fBlinkSpeed = 2.0f;
+  ObjectSeed("zCVhPanelBlink-1.0", blink);
+}
+
 // Ability settings as the files of 1.8 hold them: two draft values and three icons of an earlier
 // set, all dropped on load, and no name.
 void AbilitySeeds() {
@@ -1740,5 +1760,7 @@ int main(int argc, char** argv) {
   SimpleObjectSeeds();
   AbilitySeeds();
   FlowSeeds();
+  HudSeeds();
+  CursorSeeds();
   return 0;
 }

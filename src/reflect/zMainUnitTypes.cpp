@@ -100,6 +100,7 @@
 #include "game/hud/zVhGlobalPositioningNode.h"
 #include "game/hud/zVhManualMesh.h"
 #include "game/hud/zVhMessageBoxManager.h"
+#include "game/hud/zVhPanelBlink.h"
 #include "game/hud/zVhWindowRecords.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhLocator.h"

@@ -12,7 +12,7 @@
   ROW(zIResourceAction) ROW(zIGameObject) ROW(zCUInt2) ROW(zCVhLocalSettings) ROW(zCFogSettings) \
   ROW(zCClearSettings) ROW(zCCamera) ROW(zIApiObject) ROW(zIResource) ROW(zI3dObject) \
   ROW(zI3dGraphNode) ROW(zC3dRootNode) ROW(zCBasic3dGraphNode) ROW(zC3dLightBase) ROW(zC3dOmniLight) \
-  ROW(zC3dSpotLight) ROW(zC3dDirectionalLight) ROW(zCSceneGraph) ROW(zIGame) LATER(zCVhPanelBlink) \
+  ROW(zC3dSpotLight) ROW(zC3dDirectionalLight) ROW(zCSceneGraph) ROW(zIGame) ROW(zCVhPanelBlink) \
   ROW(zCInt2) ROW(zCIntRect) ROW(zCTypedPtr) ROW(zCTexture) ROW(zCUIWindow) ROW(zCUILayoutWindow) \
   LATER(zCVhButton) LATER(zCVhRunWarmupStartingShipHex) LATER(zCVhRunWarmup) ROW(zCGoComponent) \
   ROW(zCGameObject) ROW(zCLocator) ROW(zCGeometry) ROW(zIShaderParam) ROW(zCShaderParamSet) \

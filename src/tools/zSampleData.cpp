@@ -15,6 +15,7 @@
 #include "engine/components/zStaticMeshGo.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/golibrary/zCameraGameObject.h"
+#include "engine/render/zCursorFile.h"
 #include "engine/render/zFont.h"
 #include "engine/render/zImage.h"
 #include "engine/render/zMaterial.h"
@@ -1012,6 +1013,32 @@ void ReleaseAllResources() {
     manager->DestroyAll();
 }
 
+// --- Cursor
+
+// The game's pointer: a white arrow with a black rim, its tip at the hot spot (1, 1).
+constexpr zUInt32 kCursorSide = 32;
+
+void PaintPointer(zUInt8* rgba) {
+  auto inside = [](zInt32 x, zInt32 y) { return x >= 1 && y >= 1 && x <= y && x + y / 2 <= 22 && y <= 24; };
+  for (zInt32 y = 0; y < zInt32(kCursorSide); ++y)
+    for (zInt32 x = 0; x < zInt32(kCursorSide); ++x) {
+      zUInt8* p = rgba + (zUInt32(y) * kCursorSide + zUInt32(x)) * 4;
+      const bool in = inside(x, y);
+      const bool rim = in && !(inside(x - 1, y) && inside(x + 1, y) && inside(x, y - 1) && inside(x, y + 1));
+      const zUInt8 shade = rim ? 0 : 255;
+      p[0] = p[1] = p[2] = shade;
+      p[3] = in ? 255 : 0;
+    }
+}
+
+bool WriteCursor(zSSampleWriter& w) {
+  std::vector<zUInt8> pixels(kCursorSide * kCursorSide * 4);
+  PaintPointer(pixels.data());
+  zCTArray<zUInt8> bytes;
+  zEncodeCursorFile(pixels.data(), kCursorSide, kCursorSide, 1, 1, bytes);
+  return w.WriteBytes("White/Ui/Cursors/StandardCursor.cur", bytes.begin(), bytes.GetCount(), zESampleFileKind::Cursor);
+}
+
 bool RescanArchives(zSSampleWriter&) {
   zScanArchiveFolders(zCStringView());
   return true;
@@ -1021,7 +1048,8 @@ bool RescanArchives(zSSampleWriter&) {
 
 const std::vector<std::string>& zGetSampleDataFolders() {
   static const std::vector<std::string> kFolders = {"shaders", "Textures", "Materials", "Meshes", "Zt",
-                                                    "Text",    "Sounds",   "ui",        "Font",    "samples", "_Cooking"};
+                                                    "Text",    "Sounds",   "ui",        "Font",    "White",   "samples",
+                                                    "_Cooking"};
   return kFolders;
 }
 
@@ -1051,7 +1079,7 @@ bool zWriteSampleDataRoot(const std::string& folder, std::vector<zSSampleFile>* 
   zSetArchiveScanFlag(false);
   zSetDataRoot(ViewOf(w.m_sRoot));
   const bool ok = WriteShaders(w) && WriteShaderNodes(w) && WriteTextureSources(w) && WriteMenuLevel(w) && WriteTextTables(w) &&
-                  WriteSounds(w) && WriteFonts(w) && RescanArchives(w) && WriteCookedTextures(w) &&
+                  WriteSounds(w) && WriteFonts(w) && WriteCursor(w) && RescanArchives(w) && WriteCookedTextures(w) &&
                   WriteCookedFontPages(w) && WriteMaterials(w) &&
                   RescanArchives(w) && CookMaterials(w) && WriteGeometries(w) && RescanArchives(w) && CookGeometries(w) &&
                   CompileTextTables(w) && CookSounds(w);

@@ -34,6 +34,7 @@ enum class zESampleFileKind {
   UIPicture,        // a shared picture of the interface's folder "ui" as a PNG, for people
   CookedUIPicture,  // its cooked copy
   ShaderNode,       // a shader-node file of the shader editor, beside the data root
+  Cursor,           // the game's pointer shape, a cursor file of the archive "White"
 };
 
 struct zSSampleFile {

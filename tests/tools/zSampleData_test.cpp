@@ -11,6 +11,9 @@
 #include "engine/components/zStaticMeshGo.h"
 #include "engine/components/zLightGo.h"
 #include "engine/game/zGameLevel.h"
+#include "engine/render/zCursorFile.h"
+#include "game/hud/zVhGameTexts.h"
+#include "platform/window/zwinDesktop.h"
 #include "engine/render/zImage.h"
 #include "engine/render/zLensQuadParam.h"
 #include "engine/render/zFont.h"
@@ -271,6 +274,20 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       EXPECT_TRUE(std::filesystem::is_regular_file(root + "shaders/" + std::string(shader.m_sStream.GetText())));
       break;
     }
+    case zESampleFileKind::Cursor: {
+      // Found where the game's reference points, however the letters of its names are cased.
+      zCString path;
+      zVhCursorFile().m_oRef.GetFilePath(path);
+      const zHCursor cursor = zLoadCursorFile(path.GetText());
+      const zwin::MemoryColorCursor* shape = zwin::FindMemoryColorCursor(cursor);
+      ASSERT_NE(shape, nullptr) << path.GetText();
+      EXPECT_EQ(shape->width, 32);
+      EXPECT_EQ(shape->height, 32);
+      EXPECT_EQ(shape->hotX, 1);
+      EXPECT_EQ(shape->hotY, 1);
+      zwin::FreeCursor(cursor);
+      break;
+    }
     case zESampleFileKind::Level: {
       zCGameLevelIdentifier id;
       zCGameLevelLinks links;
@@ -349,7 +366,7 @@ TEST(zSampleData, EveryGeneratedFileLoadsThroughItsLoaderWithoutAnErrorLine) {
   ASSERT_TRUE(root.ok);
   std::set<zESampleFileKind> kinds;
   for (const zSSampleFile& file : root.files) kinds.insert(file.m_eKind);
-  EXPECT_EQ(kinds.size(), std::size_t(zESampleFileKind::ShaderNode) + 1) << "every kind of file is written";
+  EXPECT_EQ(kinds.size(), std::size_t(zESampleFileKind::Cursor) + 1) << "every kind of file is written";
 
   zCSampleRootScope scope(DataRootIn(root.folder));
   testing::internal::CaptureStderr();

@@ -78,6 +78,13 @@ class zCLocalText : public zIResource {
 
 zIResourceManager& zGetLocalTextManager();
 
+// The workbook a static reference holds, as a counted handle (empty when the reference holds none);
+// what the handle held before is let go.
+inline void zGetSentenceSet(zCStaticResourceRef& ref, zCResourceHandle& handle) {
+  handle = ref.m_hResource;
+  handle.m_pOwner = &ref.m_oRef;
+}
+
 // The group of a compiled file: the file name's text between its first '~' and the next '.', or
 // "SYS" when there is none.
 zCString zLocalTextGroupOfPath(const zCStringView& path);

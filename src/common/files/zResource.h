@@ -570,6 +570,11 @@ void zBindStaticResourceClasses();
 void zReleaseStaticResourceRefs();
 // Binds every non-null static reference of the interface group with the default flags.
 void zResolveStaticResourceRefs();
+// The game's names: its HUD loads the interface group when a scene loads and lets it go when the
+// scene unloads, so that the static pictures are held while a scene runs. The release walks the
+// group newest first; copies that widgets took of a handle stay held.
+inline void zLoadStaticResources() { zResolveStaticResourceRefs(); }
+void zReleaseStaticResources();
 
 // ---------------------------------------------------------------------------------------------------
 // Resource identifiers

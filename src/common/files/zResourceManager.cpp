@@ -407,6 +407,11 @@ void zReleaseStaticResourceRefs() {
   for (zCStaticResourceRef* r = StaticRefs().Begin(); !zCStaticResourceRefList::AtEnd(r); r = r->m_pNext) r->Release();
 }
 
+void zReleaseStaticResources() {
+  for (zCStaticResourceRef* r = StaticRefs().Begin(); !zCStaticResourceRefList::AtEnd(r); r = r->m_pNext)
+    if (r->m_uGroup == zSTATIC_RESOURCE_GROUP_UI) r->Release();
+}
+
 void zResolveStaticResourceRefs() {
   for (zCStaticResourceRef* r = StaticRefs().Begin(); !zCStaticResourceRefList::AtEnd(r); r = r->m_pNext)
     if (r->m_uGroup == zSTATIC_RESOURCE_GROUP_UI && !r->m_oRef.IsNull()) r->Bind(zRESOURCE_DEFAULT_FLAGS);

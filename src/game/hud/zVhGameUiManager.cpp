@@ -1,29 +1,67 @@
 #include "game/hud/zVhGameUiManager.h"
 
+#include "common/core/zRoutines.h"
 #include "common/reflection/zMetaClass.h"
-#include "engine/ui/zUIWindow.h"
+#include "engine/glengine/zGlWindow.h"
+#include "engine/render/zTexture.h"
+#include "engine/ui/zUIChildCreators.h"
+#include "engine/ui/zUIWidgets.h"
+#include "game/ship/zVhShip.h"
+
+#include <cstddef>
 
 namespace {
 
 constexpr zCStringView kLayerNames[] = {"BackLayer"_zl, "MidLayer"_zl, "FrontLayer"_zl, "LoadingLayer"_zl};
 
+// Below 600 pixels the smallest class serves, and fonts 0, 5 and 9 would be unreadable in it: their
+// slots take the next font up (9 keeps its own).
+constexpr zUInt32 kSmallScreenFonts[] = {1, 2, 3, 4, 4, 6, 7, 8, 9, 9};
+
+template <std::size_t N>
+void Unresolve(zInt32 (&aiCache)[N]) {
+  for (zInt32& i : aiCache) i = -1;
+}
+
+zUInt32 ResolutionClass(zInt32 iHeight) {
+  if (iHeight >= 1280) return 3;
+  if (iHeight >= 960) return 2;
+  if (iHeight >= 800) return 1;
+  return 0;
+}
+
 }  // namespace
 
 void zCVhGameUiManager::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("GameUi Manager"_zl); }
 
-zCVhGameUiManager::~zCVhGameUiManager() { DestroyLayers(); }
+zCVhGameUiManager::zCVhGameUiManager() {
+  Unresolve(m_aiNameKeys);
+  Unresolve(m_aiMenuKeys);
+  Unresolve(m_aiCardDescKeys);
+  Unresolve(m_aiAbilityKeys);
+  Unresolve(m_aiAchievementNameKeys);
+  Unresolve(m_aiAchievementDescKeys);
+}
+
+zCVhGameUiManager::~zCVhGameUiManager() {
+  RemoveCursor();
+  DeleteLabels();
+  DestroyLayers();
+}
 
 void zCVhGameUiManager::CreateLayers(zCUIWindow* pRoot) {
   DestroyLayers();
+  m_pRoot = pRoot;
   if (!pRoot) return;
-  m_fUIScale = zFloat(pRoot->GetHeight()) / kReferenceHeight;
+  m_fUIScale = zFloat(zDouble(pRoot->GetHeight()) / zDouble(kReferenceHeight));
+  zCString cursorPath;
+  zVhCursorFile().m_oRef.GetFilePath(cursorPath);
+  m_hCursor = zLoadCursorFromFile(cursorPath.GetText());
   for (zInt32 i = 0; i < kLayerCount; ++i) {
-    zCUIWindow* pLayer = zNewUIWindow();
-    pLayer->SetParent(pRoot);
+    zCVhWindowLayer* pLayer = zNewChild<zCVhWindowLayer>(pRoot);
     pLayer->FitToParent();
     pLayer->SetTitle(kLayerNames[i]);
-    // A layer is the whole screen for what it holds: no margins of its own (a titled window gets a
-    // caption's).
+    // A titled window takes a caption's margins; a layer keeps none.
     pLayer->SetMargins(0);
     m_apLayers[i] = pLayer;
   }
@@ -35,7 +73,32 @@ void zCVhGameUiManager::DestroyLayers() {
     delete m_apLayers[i];
     m_apLayers[i] = nullptr;
   }
+  // The pointer never shows a freed shape: the arrow comes back first when this one is shown.
+  if (m_hCursor) zDestroyCustomCursor(m_hCursor);
+  m_hCursor = nullptr;
 }
+
+void zCVhGameUiManager::InstallCursor(zCGlWindow& window) {
+  RemoveCursor();
+  m_pWindow = &window;
+  window.AddActivationListener(&OnWindowRegained, this);
+  window.AddDeactivationListener(&OnWindowLeft, this);
+  window.SetWindowCursor(m_hCursor);
+  window.ClipCursor(true);
+}
+
+void zCVhGameUiManager::RemoveCursor() {
+  if (!m_pWindow) return;
+  m_pWindow->ClipCursor(false);
+  m_pWindow->RemoveActivationListener(&OnWindowRegained, this);
+  m_pWindow->RemoveDeactivationListener(&OnWindowLeft, this);
+  m_pWindow->SetWindowCursor(nullptr);
+  m_pWindow = nullptr;
+}
+
+void zCVhGameUiManager::OnWindowRegained(void*, zCGlWindow& window) { window.ClipCursor(true); }
+
+void zCVhGameUiManager::OnWindowLeft(void*, zCGlWindow& window) { window.ClipCursor(false); }
 
 zCUIWindow* zCVhGameUiManager::GetLayer(const zCStringView& name) const {
   for (zInt32 i = 0; i < kLayerCount; ++i) {
@@ -46,6 +109,129 @@ zCUIWindow* zCVhGameUiManager::GetLayer(const zCStringView& name) const {
 
 zInt32 zCVhGameUiManager::ScaleRounded(zFloat fValue) const {
   const zFloat fScaled = zFloat(zDouble(fValue) * zDouble(m_fUIScale));
-  const zInt32 iWhole = zInt32(fScaled);
+  const zInt32 iWhole = zSaturateToInt32(fScaled);
   return fScaled - zFloat(iWhole) > 0.5f ? iWhole + 1 : iWhole;
+}
+
+zCInt2 zCVhGameUiManager::ScaleSizeTruncated(const zCInt2& size) const {
+  return zCInt2(zSaturateToInt32(zFloat(size.m_iX) * m_fUIScale), zSaturateToInt32(zFloat(size.m_iY) * m_fUIScale));
+}
+
+zCInt2 zCVhGameUiManager::GetScaledTextureSize(zCTResourceRef<zCTexture>& texture) const {
+  const zCTexture* pTexture = texture.Peek();
+  if (!pTexture || !pTexture->IsLoaded()) {
+    texture.FailUnresolved();
+    return zCInt2(0, 0);
+  }
+  return ScaleSizeTruncated(zCInt2(zInt32(pTexture->GetWidth()), zInt32(pTexture->GetHeight())));
+}
+
+void zCVhGameUiManager::Load(zCVhRunManager* pRunManager, const zCTResourceRef<zCFont>* pFontTable) {
+  m_pRunManager = pRunManager;
+  if (pFontTable) ChooseFonts(pFontTable);
+  // The references exist before the sweep looks for them.
+  for (zUInt32 i = 0; i < zVH_WORKBOOK_COUNT; ++i) zVhTextWorkbook(zEVhWorkbook(i));
+  zLoadStaticResources();
+  TakeWorkbooks();
+
+  DeleteLabels();
+  if (!m_pRoot) return;
+  m_pDebugLabel = zCreateUILabel(m_pRoot, zCStringView(), false);
+  m_pDebugLabel->SetPosition(ScaleRounded(10.0f), ScaleRounded(22.0f));
+  m_pDebugLabel->SetTextColor(zCColor(1.0f, 1.0f, 1.0f, 1.0f));
+  m_pDebugLabel->SetFont(m_arFonts[3]);
+  m_pDebugLabel->UpdateContentSize();
+  m_pDebugLabel->SetHAlign(0);
+  m_pDebugLabel->SetVAlign(1);
+  m_pDebugLabel->SetVisible(false, false);
+
+  m_pCornerLabel = zCreateUILabel(m_pRoot, zCStringView(), false);
+  m_pCornerLabel->SetTextColor(zCColor(0.0f, 1.0f, 1.0f, 1.0f));
+  m_pCornerLabel->SetFont(m_arFonts[0]);
+  m_pCornerLabel->SetHAlign(1);
+  m_pCornerLabel->SetVAlign(0);
+  m_pCornerLabel->SetAutoWidth(true);
+  m_pCornerLabel->AlignRight();
+  m_pCornerLabel->AlignBottom();
+  m_pCornerLabel->SetVisible(false, false);
+}
+
+void zCVhGameUiManager::TakeWorkbooks() {
+  for (zUInt32 i = 0; i < zVH_WORKBOOK_COUNT; ++i) zGetSentenceSet(zVhTextWorkbook(zEVhWorkbook(i)), m_ahWorkbooks[i]);
+}
+
+void zCVhGameUiManager::Unload() {
+  DeleteLabels();
+  zReleaseStaticResources();
+}
+
+void zCVhGameUiManager::ChooseFonts(const zCTResourceRef<zCFont>* pFontTable) {
+  const zInt32 iHeight = m_pRoot ? m_pRoot->GetHeight() : 0;
+  const zUInt32 uClass = ResolutionClass(iHeight);
+  for (zUInt32 uSlot = 0; uSlot < kFontSlots; ++uSlot) {
+    const zUInt32 uFont = iHeight < 600 ? kSmallScreenFonts[uSlot] : uSlot;
+    const zCTResourceRef<zCFont>& font = pFontTable[4 * uFont + uClass];
+    // The names, letting the slot's former font go; then a counted use of the library's.
+    m_arFonts[uSlot] = font;
+    m_arFonts[uSlot].GetHandle() = static_cast<zIResource*>(font.Peek());
+  }
+}
+
+const zCString& zCVhGameUiManager::Text(zEVhKeyTable table, zEVhWorkbook workbook, zInt32* pCache, zUInt32 index) {
+  static const zCString s_sEmpty;
+  if (pCache[index] == -1) {
+    const zCLocalText* pSet = static_cast<const zCLocalText*>(m_ahWorkbooks[workbook].Peek());
+    if (!pSet || !pSet->IsLoaded()) {
+      zVhTextWorkbook(workbook).m_oRef.FailUnresolved();
+      return s_sEmpty;
+    }
+    const zSVhKeyTableView& keys = zVhKeyTableView(table);
+    if (index < keys.m_uCount) pCache[index] = pSet->FindSentenceIndex(keys.m_pKeys[index]);
+  }
+  if (pCache[index] < 0) return s_sEmpty;
+  return static_cast<const zCLocalText*>(m_ahWorkbooks[workbook].Peek())->GetSentence(zUInt32(pCache[index]));
+}
+
+void zCVhGameUiManager::SetHoveredHex(zCVhShipHex* pHex) {
+  if (pHex == m_pHoveredHex) return;
+  if (m_pHoveredHex) m_pHoveredHex->OnHoverEnd(pHex);
+  m_pHoveredHex = pHex;
+  if (pHex) pHex->OnHoverBegin();
+}
+
+void zCVhGameUiManager::SelectHex(zCVhShipHex* pHex) {
+  if (pHex == m_pSelectedHex) return;
+  if (m_pSelectedHex) m_pSelectedHex->OnDeselected(pHex);
+  m_pSelectedHex = pHex;
+  if (pHex) pHex->BuildActionPictos();
+  if (m_pHexMenu) m_pHexMenu->SetVisible(pHex != nullptr, false);
+}
+
+void zCVhGameUiManager::CloseHexMenu() {
+  if (m_pSelectedHex) m_pSelectedHex->OnDeselected(nullptr);
+  m_pSelectedHex = nullptr;
+  if (m_pHexMenu) m_pHexMenu->SetVisible(false, false);
+}
+
+void zCVhGameUiManager::ClearDebugText() {
+  m_sDebugText.Clear();
+  if (m_pDebugLabel) m_pDebugLabel->SetTitle(zCStringView());
+}
+
+void zCVhGameUiManager::AppendDebugText(const zCStringView& text) {
+  m_sDebugText.Append(text);
+  if (m_pDebugLabel) m_pDebugLabel->SetTitle(m_sDebugText);
+}
+
+void zCVhGameUiManager::Update(const zSTimePair&) {
+  ClearDebugText();
+  m_bCursorOverWindow = m_bCursorSeenOverWindow;
+  m_bCursorSeenOverWindow = false;
+}
+
+void zCVhGameUiManager::DeleteLabels() {
+  delete m_pDebugLabel;
+  m_pDebugLabel = nullptr;
+  delete m_pCornerLabel;
+  m_pCornerLabel = nullptr;
 }

@@ -1,13 +1,25 @@
 #pragma once
-// The HUD manager: the one object through which the game's HUD reaches the screen. For now it
-// holds the UI scale, the four window layers and what the run's debug output writes each frame;
-// the fonts, cursor and texts join it with the HUD.
+// The HUD manager: the one object through which the game's HUD reaches the screen, the cursor, the
+// fonts and the texts. It holds the UI scale, the four window layers, the ten fonts chosen for the
+// screen height, the five text workbooks with a key cache per key table, the hovered and selected
+// ship hexes, the debug and corner labels and the flag that tells the run whether the pointer is
+// over the HUD. The run manager embeds it.
 
+#include "common/core/zCursor.h"
 #include "common/core/zFrameUpdater.h"
 #include "common/core/zString.h"
+#include "common/files/zResource.h"
+#include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
+#include "engine/render/zFont.h"
+#include "game/hud/zVhGameTexts.h"
+#include "game/hud/zVhWindowLayer.h"
 
-class zCUIWindow;
+class zCGlWindow;
+class zCTexture;
+class zCUILabel;
+class zCVhRunManager;
+class zCVhShipHex;
 
 class zCVhGameUiManager {
   // A plain reflected class: its meta class answers for it, it asks no object.
@@ -17,46 +29,139 @@ class zCVhGameUiManager {
   // The display label.
   static void StaticConstructor(zCMetaClass* meta);
 
-  zCVhGameUiManager() = default;
+  // Every key unresolved.
+  zCVhGameUiManager();
   zCVhGameUiManager(const zCVhGameUiManager&) = delete;
   zCVhGameUiManager& operator=(const zCVhGameUiManager&) = delete;
-  // The layers go with it.
+  // The layers and the labels go with it; the font and workbook handles are let go.
   virtual ~zCVhGameUiManager();
 
   // The screen height the HUD is drawn for at scale 1.
   static constexpr zFloat kReferenceHeight = 1440.0f;
 
-  // Sets the UI scale to the root's height / 1440 and gives the root four children filling it, in
-  // drawing order "BackLayer", "MidLayer", "FrontLayer", "LoadingLayer" (input reaches the last
-  // first). Layers made before are destroyed first.
+  // Sets the UI scale to the root's height / 1440, loads the cursor from the cursor file's path and
+  // gives the root four children filling it, in drawing order "BackLayer", "MidLayer",
+  // "FrontLayer", "LoadingLayer" (input reaches the last first). Layers made before are destroyed
+  // first.
   void CreateLayers(zCUIWindow* pRoot);
+  // The layers deleted; the cursor, when the window shows it, put back to the arrow first, then
+  // destroyed.
   void DestroyLayers();
+  // Hooks the window's activation and deactivation, gives it the cursor and holds the pointer in
+  // its client area; RemoveCursor undoes all three.
+  void InstallCursor(zCGlWindow& window);
+  void RemoveCursor();
+  zHCursor GetCursor() const { return m_hCursor; }
   // The layer of that title; null before CreateLayers.
   zCUIWindow* GetLayer(const zCStringView& name) const;
-  zCUIWindow* GetLoadingLayer() const { return m_apLayers[kLoadingLayer]; }
+  zCVhWindowLayer* GetLoadingLayer() const { return m_apLayers[kLoadingLayer]; }
+
+  // Run start: keeps the run manager; with a content library's font table (40 entries, font f of
+  // resolution class r at 4 f + r) chooses the ten fonts for the root's height, else keeps them;
+  // loads the static resources, takes the five workbooks and makes the debug and corner labels.
+  void Load(zCVhRunManager* pRunManager, const zCTResourceRef<zCFont>* pFontTable = nullptr);
+  // Run end: the labels, then the static resources let go. The workbook handles stay.
+  void Unload();
+  // Load's step after the static resources' sweep: a counted handle on each of the five workbooks
+  // the sweep loaded, in the workbook order, letting go what each held.
+  void TakeWorkbooks();
+  // Only the slots of the table, for the root's height; Load's step of the fonts.
+  void ChooseFonts(const zCTResourceRef<zCFont>* pFontTable);
+  const zCTResourceRef<zCFont>& GetFont(zUInt32 uSlot) const { return m_arFonts[uSlot]; }
+
+  // The text of the key of that index in its workbook, or the shared empty string: a key the
+  // workbook lacks, or a workbook that is not loaded (told once). A found key is looked up once;
+  // a missing one every time.
+  const zCString& GetNameText(zUInt32 index) { return Text(zVH_KEYS_NAME, zVH_WORKBOOK_COMMON, m_aiNameKeys, index); }
+  const zCString& GetMenuText(zUInt32 index) { return Text(zVH_KEYS_MENU, zVH_WORKBOOK_MENU, m_aiMenuKeys, index); }
+  const zCString& GetCardDescText(zUInt32 index) {
+    return Text(zVH_KEYS_CARD_DESC, zVH_WORKBOOK_CARD_DESC, m_aiCardDescKeys, index);
+  }
+  const zCString& GetAbilityText(zUInt32 index) {
+    return Text(zVH_KEYS_ABILITY, zVH_WORKBOOK_ABILITIES, m_aiAbilityKeys, index);
+  }
+  const zCString& GetAchievementName(zUInt32 index) {
+    return Text(zVH_KEYS_ACHIEVEMENT_NAME, zVH_WORKBOOK_ACHIEVEMENTS, m_aiAchievementNameKeys, index);
+  }
+  const zCString& GetAchievementDesc(zUInt32 index) {
+    return Text(zVH_KEYS_ACHIEVEMENT_DESC, zVH_WORKBOOK_ACHIEVEMENTS, m_aiAchievementDescKeys, index);
+  }
 
   zFloat GetUIScale() const { return m_fUIScale; }
   // The value at the UI scale, for pixel positions: the product in double stored as float,
   // truncated, and one more only when the dropped fraction exceeds one half (an exact half goes
   // down).
   zInt32 ScaleRounded(zFloat fValue) const;
+  zCInt2 ScaleSizeRounded(const zCInt2& size) const { return zCInt2(ScaleRounded(zFloat(size.m_iX)), ScaleRounded(zFloat(size.m_iY))); }
+  // Each side times the scale, truncated toward zero.
+  zCInt2 ScaleSizeTruncated(const zCInt2& size) const;
+  // The texture's size in pixels times the scale, truncated; (0, 0), told once, for a texture that
+  // is not there.
+  zCInt2 GetScaledTextureSize(zCTResourceRef<zCTexture>& texture) const;
 
-  // Emptied at the start of each frame; debug code appends its lines later in the frame.
-  void ClearDebugText() { m_sDebugText.Clear(); }
+  // The hex under the cursor: the old one is told the hover ended (naming the new one), then the
+  // new one that it began. The same hex again changes nothing.
+  void SetHoveredHex(zCVhShipHex* pHex);
+  // The hex whose build menu is open: the old one is told it lost the selection, then the new one
+  // builds its action pictures into the menu, which fades in; null fades the menu out.
+  void SelectHex(zCVhShipHex* pHex);
+  // The selection let go and the menu faded out.
+  void CloseHexMenu();
+  zCVhShipHex* GetHoveredHex() const { return m_pHoveredHex; }
+  zCVhShipHex* GetSelectedHex() const { return m_pSelectedHex; }
+  // A widget under the pointer this frame.
+  void MarkInputTaken() { m_bCursorSeenOverWindow = true; }
+
+  // Emptied at the start of each frame; debug code appends its lines later in the frame. The debug
+  // label shows the text while there is one.
+  void ClearDebugText();
   // Appended as it stands: each writer starts its lines with a line feed.
-  void AppendDebugText(const zCStringView& text) { m_sDebugText.Append(text); }
+  void AppendDebugText(const zCStringView& text);
   const zCString& GetDebugText() const { return m_sDebugText; }
+  zCUILabel* GetDebugLabel() const { return m_pDebugLabel; }
+  zCUILabel* GetCornerLabel() const { return m_pCornerLabel; }
 
-  // Once a frame: latches whether the input handler saw the cursor over one of the HUD's windows.
-  void Update(const zSTimePair&) { m_bCursorOverWindow = m_bCursorSeenOverWindow; }
+  // Once a frame during a run: empties the debug text, and moves the pointer-over-HUD flag of this
+  // frame to the last frame's, clearing it for the widgets to set again.
+  void Update(const zSTimePair&);
 
+  zCVhRunManager* m_pRunManager = nullptr;
+  zCUIWindow* m_pRoot = nullptr;
+  // The hex build menu, a layer of the front layer; null until one is made.
+  zCVhWindowLayer* m_pHexMenu = nullptr;
+  // While a run plays: whether its hexes show their energy and the radar draws.
+  bool m_bHexDetails = true;
+  // Set by the widgets the pointer is routed to during a frame ...
   bool m_bCursorSeenOverWindow = false;
+  // ... and read by the run's input the next.
   bool m_bCursorOverWindow = false;
 
  private:
   enum { kBackLayer, kMidLayer, kFrontLayer, kLoadingLayer, kLayerCount };
+  static constexpr zUInt32 kFontSlots = 10;
 
+  const zCString& Text(zEVhKeyTable table, zEVhWorkbook workbook, zInt32* pCache, zUInt32 index);
+  // The window became active again: the pointer is held in it again. The window was left: the
+  // pointer goes free.
+  static void OnWindowRegained(void* pManager, zCGlWindow& window);
+  static void OnWindowLeft(void* pManager, zCGlWindow& window);
+  void DeleteLabels();
+
+  zCResourceHandle m_ahWorkbooks[zVH_WORKBOOK_COUNT];
+  zInt32 m_aiNameKeys[kVhKeyTableSizes[zVH_KEYS_NAME]];
+  zInt32 m_aiMenuKeys[kVhKeyTableSizes[zVH_KEYS_MENU]];
+  zInt32 m_aiCardDescKeys[kVhKeyTableSizes[zVH_KEYS_CARD_DESC]];
+  zInt32 m_aiAbilityKeys[kVhKeyTableSizes[zVH_KEYS_ABILITY]];
+  zInt32 m_aiAchievementNameKeys[kVhKeyTableSizes[zVH_KEYS_ACHIEVEMENT_NAME]];
+  zInt32 m_aiAchievementDescKeys[kVhKeyTableSizes[zVH_KEYS_ACHIEVEMENT_DESC]];
+  zCTResourceRef<zCFont> m_arFonts[kFontSlots];
+  zHCursor m_hCursor = nullptr;
+  zCGlWindow* m_pWindow = nullptr;
+  zCVhShipHex* m_pHoveredHex = nullptr;
+  zCVhShipHex* m_pSelectedHex = nullptr;
+  zCUILabel* m_pDebugLabel = nullptr;
+  zCUILabel* m_pCornerLabel = nullptr;
   zCString m_sDebugText;
   zFloat m_fUIScale = 1.0f;
-  zCUIWindow* m_apLayers[kLayerCount] = {};
+  zCVhWindowLayer* m_apLayers[kLayerCount] = {};
 };

@@ -46,6 +46,13 @@ class zCVhShipHex {
   zCVhShipHex& operator=(const zCVhShipHex&) = delete;
   virtual ~zCVhShipHex() = default;
 
+  // What the HUD tells the hex under the cursor and the hex whose build menu it opens; the hex
+  // kinds light themselves and fill the menu.
+  virtual void OnHoverBegin() {}
+  virtual void OnHoverEnd(zCVhShipHex* pNext) {}
+  virtual void OnDeselected(zCVhShipHex* pNext) {}
+  virtual void BuildActionPictos() {}
+
   const zCVhShipHexSettings* m_pSettings = nullptr;
   zCVhShip* m_pShip = nullptr;
   // Kind 1 under the ship's node (2 for an empty slot), owned by the hex.

@@ -13,6 +13,7 @@ struct MemoryDesktop {
   std::string clipboard;
   bool hasText = false;
   char shapes[int(SystemCursor::Count)] = {};
+  std::vector<std::unique_ptr<MemoryColorCursor>> colorCursors;
 };
 
 MemoryDesktop& Memory() {
@@ -59,12 +60,44 @@ bool IsMemoryShape(void* cursor) {
   return p >= Memory().shapes && p < Memory().shapes + int(SystemCursor::Count);
 }
 
+// The record's index among the memory cursors; -1 for any other handle.
+int MemoryColorIndex(void* cursor) {
+  const auto& list = Memory().colorCursors;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == cursor) return int(i);
+  return -1;
+}
+
+void* CreateColorCursorDefault(const ColorCursorImage& image) {
+  if (!image.rgba || image.width <= 0 || image.height <= 0) return nullptr;
+  if (!detail::VideoActive()) {
+    auto record = std::make_unique<MemoryColorCursor>();
+    record->width = image.width;
+    record->height = image.height;
+    record->hotX = image.hotX;
+    record->hotY = image.hotY;
+    record->rgba.assign(image.rgba, image.rgba + size_t(image.width) * size_t(image.height) * 4);
+    Memory().colorCursors.push_back(std::move(record));
+    return Memory().colorCursors.back().get();
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(image.rgba), image.width,
+                                                            image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return nullptr;
+  SDL_Cursor* cursor = SDL_CreateColorCursor(surface, image.hotX, image.hotY);
+  SDL_FreeSurface(surface);
+  return cursor;
+}
+
 void SetCursorDefault(void* cursor) {
-  if (!cursor || IsMemoryShape(cursor) || !detail::VideoActive()) return;
+  if (!cursor || IsMemoryShape(cursor) || MemoryColorIndex(cursor) >= 0 || !detail::VideoActive()) return;
   SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
 }
 
 void FreeCursorDefault(void* cursor) {
+  if (const int i = MemoryColorIndex(cursor); i >= 0) {
+    Memory().colorCursors.erase(Memory().colorCursors.begin() + i);
+    return;
+  }
   if (!cursor || IsMemoryShape(cursor) || !detail::VideoActive()) return;
   SDL_FreeCursor(static_cast<SDL_Cursor*>(cursor));
 }
@@ -90,7 +123,7 @@ void ClipCursorDefault(const Rect* screenRect) {
 
 constexpr DesktopBackend kDefault{&GetClipboardDefault, &SetClipboardDefault, &CreateSystemCursorDefault,
                                   &SetCursorDefault,    &FreeCursorDefault,   &ShowCursorDefault,
-                                  &ClipCursorDefault};
+                                  &ClipCursorDefault,   &CreateColorCursorDefault};
 
 const DesktopBackend* g_backend = &kDefault;
 
@@ -111,5 +144,13 @@ void SetCursorShape(void* cursor) { g_backend->setCursor(cursor); }
 void FreeCursor(void* cursor) { g_backend->freeCursor(cursor); }
 void ShowCursor(bool show) { g_backend->showCursor(show); }
 void ClipCursor(const Rect* screenRect) { g_backend->clipCursor(screenRect); }
+void* CreateColorCursor(const ColorCursorImage& image) {
+  return g_backend->createColorCursor ? g_backend->createColorCursor(image) : nullptr;
+}
+
+const MemoryColorCursor* FindMemoryColorCursor(void* cursor) {
+  const int i = MemoryColorIndex(cursor);
+  return i >= 0 ? Memory().colorCursors[size_t(i)].get() : nullptr;
+}
 
 }  // namespace zwin

@@ -8,12 +8,34 @@
 
 #include "platform/window/zwinDisplay.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace zwin {
 
 // The standard pointer shapes, in the order the engine numbers them.
 enum class SystemCursor { Arrow, Hand, SizeAll, SizeWE, SizeNS, Help, Wait, No, Count };
+
+struct ColorCursorImage {
+  const unsigned char* rgba = nullptr;
+  int width = 0;
+  int height = 0;
+  int hotX = 0;
+  int hotY = 0;
+};
+
+// What the process-memory desktop keeps of a colour cursor it made, so that a headless run can
+// tell which shape it holds.
+struct MemoryColorCursor {
+  int width = 0;
+  int height = 0;
+  int hotX = 0;
+  int hotY = 0;
+  std::vector<unsigned char> rgba;
+};
+// The record behind a cursor the process-memory desktop made; null for any other handle.
+const MemoryColorCursor* FindMemoryColorCursor(void* cursor);
 
 struct DesktopBackend {
   // Clipboard text in UTF-8; false when the clipboard holds no text.
@@ -27,6 +49,9 @@ struct DesktopBackend {
   void (*showCursor)(bool show);
   // Confines the pointer to a rectangle in screen coordinates; null sets it free.
   void (*clipCursor)(const Rect* screenRect);
+  // A pointer shape from RGBA pixels (top row first) with its hot spot; freed with freeCursor. Null
+  // when it cannot be made.
+  void* (*createColorCursor)(const ColorCursorImage& image);
 };
 
 // The default table: SDL while video runs, process memory otherwise.
@@ -41,5 +66,6 @@ void SetCursorShape(void* cursor);
 void FreeCursor(void* cursor);
 void ShowCursor(bool show);
 void ClipCursor(const Rect* screenRect);
+void* CreateColorCursor(const ColorCursorImage& image);
 
 }  // namespace zwin

@@ -36,6 +36,7 @@ inline const zwin::DesktopBackend kRecordingDesktop{
                                     std::to_string(r->right) + "," + std::to_string(r->bottom)
                               : "free");
     },
+    [](const zwin::ColorCursorImage&) -> void* { return nullptr; },
 };
 
 class zDesktopRecorderTest : public ::testing::Test {

@@ -58,3 +58,330 @@ TEST(zVhGameUiManager, TheFourLayersFillTheRootInDrawingOrder) {
   EXPECT_EQ(screen.m_oManager.GetLayer("MidLayer"_zl), nullptr);
   EXPECT_FALSE(screen.m_pRoot->HasChildren()) << "the layers left the root";
 }
+
+// ---------------------------------------------------------------------------------------------------
+
+#include "common/files/zLocalText.h"
+#include "common/reflection/zMetaTypeOf.h"
+#include "engine/render/zTexture.h"
+#include "engine/ui/zUIWidgets.h"
+#include "game/ship/zVhShip.h"
+#include "zTestRegistry.h"
+#include "zTestResources.h"
+#include "zTestText.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+void BuildHudRegistry() {
+  static const zSMetaTypeAnnouncement kRows[] = {
+      Z_META_ANNOUNCE(zISerializable),  Z_META_ANNOUNCE(zCResourceRef),  Z_META_ANNOUNCE(zIResource),
+      Z_META_ANNOUNCE(zIApiObject),     Z_META_ANNOUNCE(zCTexture),      Z_META_ANNOUNCE(zCFont),
+      Z_META_ANNOUNCE(zCLocalText),     zTResourceRefAnnouncement<zCTexture>(), zTResourceRefAnnouncement<zCFont>(),
+      zTResourceRefAnnouncement<zCLocalText>(),
+  };
+  zBuildTestRegistry(kRows);
+}
+
+// A registry per test and no resource left over.
+class zVhGameUiManagerResources : public testing::Test {
+ protected:
+  void SetUp() override { BuildHudRegistry(); }
+  void TearDown() override { zTestResetResources(); }
+};
+
+TEST_F(zVhGameUiManagerResources, TruncatedSizesAgreeWithTextureSizesAndGoTowardZero) {
+  LayeredRoot screen(1080);
+  const zCVhGameUiManager& m = screen.m_oManager;
+  EXPECT_EQ(m.ScaleSizeTruncated(zCInt2(301, 3)), zCInt2(225, 2)) << "225.75 and 2.25";
+  EXPECT_EQ(m.ScaleSizeTruncated(zCInt2(-3, -301)), zCInt2(-2, -225)) << "toward zero, not down";
+  EXPECT_EQ(m.ScaleSizeRounded(zCInt2(10, 22)), zCInt2(7, 16));
+
+  zCTexture texture;
+  texture.m_u2Dimensions = zCUInt2(301, 3);
+  texture.m_uLoaded = 1;
+  zCTResourceRef<zCTexture> ref;
+  ref.GetHandle() = &texture;
+  EXPECT_EQ(m.GetScaledTextureSize(ref), m.ScaleSizeTruncated(zCInt2(301, 3)));
+  ref.Release();
+
+  zCTResourceRef<zCTexture> missing("White"_zl, "UI\\nowhere.png"_zl);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(m.GetScaledTextureSize(missing), zCInt2(0, 0));
+  EXPECT_EQ(m.GetScaledTextureSize(missing), zCInt2(0, 0));
+  EXPECT_EQ(zTestErrorLines(testing::internal::GetCapturedStderr()), 1) << "told once";
+}
+
+// Forty fonts, font f of class r at 4 f + r, each a resource of its own under a name of its own.
+struct FontLibrary {
+  zCFont m_aoFonts[40];
+  zCTResourceRef<zCFont> m_arTable[40];
+  FontLibrary() {
+    for (int i = 0; i < 40; ++i) {
+      const std::string name = "Font\\F" + std::to_string(i) + ".fnt";
+      m_arTable[i].Set("White"_zl, zCStringView::FromSz(name.c_str()));
+      m_arTable[i].GetHandle() = &m_aoFonts[i];
+    }
+  }
+  ~FontLibrary() {
+    for (zCTResourceRef<zCFont>& ref : m_arTable) ref.Release();
+  }
+  int IndexOf(const zCTResourceRef<zCFont>& ref) const {
+    for (int i = 0; i < 40; ++i)
+      if (ref.Peek() == &m_aoFonts[i]) return i;
+    return -1;
+  }
+  zUInt UsesOverAll() const {
+    zUInt uses = 0;
+    for (const zCFont& font : m_aoFonts) uses += font.GetUseCount();
+    return uses;
+  }
+};
+
+TEST_F(zVhGameUiManagerResources, TheFontsFollowTheScreenHeight) {
+  struct Case {
+    zInt32 height;
+    std::vector<int> expected;  // 4 f + r per slot
+  };
+  const Case cases[] = {
+      {1440, {3, 7, 11, 15, 19, 23, 27, 31, 35, 39}},
+      {1000, {2, 6, 10, 14, 18, 22, 26, 30, 34, 38}},
+      {900, {1, 5, 9, 13, 17, 21, 25, 29, 33, 37}},
+      {700, {0, 4, 8, 12, 16, 20, 24, 28, 32, 36}},
+      {599, {4, 8, 12, 16, 16, 24, 28, 32, 36, 36}},
+  };
+  FontLibrary library;
+  for (const Case& c : cases) {
+    {
+      LayeredRoot screen(c.height);
+      screen.m_oManager.ChooseFonts(library.m_arTable);
+      std::vector<int> chosen;
+      for (zUInt32 slot = 0; slot < 10; ++slot) chosen.push_back(library.IndexOf(screen.m_oManager.GetFont(slot)));
+      EXPECT_EQ(chosen, c.expected) << c.height;
+      EXPECT_EQ(library.UsesOverAll(), 50u) << "the table's forty and one per slot";
+      // A second choice lets the first go.
+      screen.m_oManager.ChooseFonts(library.m_arTable);
+      EXPECT_EQ(library.UsesOverAll(), 50u);
+    }
+    EXPECT_EQ(library.UsesOverAll(), 40u) << "the manager let its fonts go";
+  }
+}
+
+TEST_F(zVhGameUiManagerResources, WithoutALibraryTheSlotsKeepTheirFonts) {
+  FontLibrary library;
+  LayeredRoot screen(900);
+  screen.m_oManager.ChooseFonts(library.m_arTable);
+  testing::internal::CaptureStderr();
+  screen.m_oManager.Load(nullptr, nullptr);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(library.IndexOf(screen.m_oManager.GetFont(3)), 13);
+  // The debug label at 10 x 0.625 = 6.25 and 22 x 0.625 = 13.75, rounded, in font slot 3.
+  zCUILabel* label = screen.m_oManager.GetDebugLabel();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetParent(), screen.m_pRoot.get());
+  EXPECT_EQ(zCInt2(label->GetX(), label->GetY()), zCInt2(6, 14));
+  EXPECT_TRUE(label->m_rFont == library.m_arTable[13]) << "the window names the font of slot 3";
+  screen.m_oManager.AppendDebugText("\nline"_zl);
+  EXPECT_STREQ(label->GetTitleRef().GetText(), "\nline");
+  ASSERT_NE(screen.m_oManager.GetCornerLabel(), nullptr);
+  screen.m_oManager.Unload();
+  EXPECT_EQ(screen.m_oManager.GetDebugLabel(), nullptr);
+  EXPECT_EQ(screen.m_oManager.GetCornerLabel(), nullptr);
+}
+
+// A workbook in memory, loaded, with ids and sentences; the fixture puts it behind the static
+// reference of its workbook and the key view of its table.
+struct Workbook {
+  zCLocalText m_oText;
+  std::vector<zCStringView> m_aKeys;
+  zEVhWorkbook m_eWorkbook;
+  zEVhKeyTable m_eTable;
+  Workbook(zEVhWorkbook workbook, zEVhKeyTable table, std::vector<std::pair<const char*, const char*>> rows,
+           std::vector<zCStringView> keys)
+      : m_aKeys(std::move(keys)), m_eWorkbook(workbook), m_eTable(table) {
+    for (auto [id, sentence] : rows) {
+      m_oText.m_aIds.Append(zCString(zCStringView::FromSz(id)));
+      m_oText.m_aSentences.Append(zCString(zCStringView::FromSz(sentence)));
+    }
+    m_oText.m_uLoaded = 1;
+    zVhTextWorkbook(workbook).m_hResource = &m_oText;
+    zVhKeyTableView(table) = {m_aKeys.data(), zUInt32(m_aKeys.size())};
+  }
+  ~Workbook() {
+    zVhTextWorkbook(m_eWorkbook).m_hResource.Release();
+    zVhKeyTableView(m_eTable) = {};
+  }
+};
+
+TEST_F(zVhGameUiManagerResources, AFoundKeyIsLookedUpOnceAndAMissingOneEveryTime) {
+  Workbook menu(zVH_WORKBOOK_MENU, zVH_KEYS_MENU, {{"MENU_PLAY", "Play"}, {"MENU_QUIT", "Quit"}},
+                {"MENU_QUIT"_zl, "MENU_GONE"_zl});
+  zCVhGameUiManager manager;
+  manager.TakeWorkbooks();
+  EXPECT_STREQ(manager.GetMenuText(0).GetText(), "Quit");
+  // Were the key looked up again, it would now find the first sentence.
+  menu.m_oText.m_aIds[0] = "MENU_QUIT"_zl;
+  EXPECT_STREQ(manager.GetMenuText(0).GetText(), "Quit");
+
+  EXPECT_STREQ(manager.GetMenuText(1).GetText(), "");
+  EXPECT_STREQ(manager.GetMenuText(1).GetText(), "");
+  // Still unresolved: the next call looks again and finds the key that arrived.
+  menu.m_oText.m_aIds[1] = "MENU_GONE"_zl;
+  EXPECT_STREQ(manager.GetMenuText(1).GetText(), "Quit");
+  // A key past the table's view is missing, never read.
+  EXPECT_STREQ(manager.GetMenuText(200).GetText(), "");
+
+  // The run's end lets the sweep's handles go; the manager keeps its own.
+  manager.Unload();
+  EXPECT_TRUE(zVhTextWorkbook(zVH_WORKBOOK_MENU).m_hResource.IsEmpty());
+  EXPECT_EQ(menu.m_oText.GetUseCount(), 1u);
+  EXPECT_STREQ(manager.GetMenuText(0).GetText(), "Quit");
+}
+
+TEST_F(zVhGameUiManagerResources, AWideWorkbookGivesItsPlaceholderAndAnUnloadedOneNothing) {
+  Workbook names(zVH_WORKBOOK_COMMON, zVH_KEYS_NAME, {{"NAME_0", "Ann"}}, {"NAME_0"_zl});
+  names.m_oText.m_uLoadFlags |= zLOCAL_TEXT_WIDE;
+  zCVhGameUiManager manager;
+  manager.TakeWorkbooks();
+  EXPECT_STREQ(manager.GetNameText(0).GetText(), names.m_oText.GetSentence(0).GetText());
+  EXPECT_STRNE(manager.GetNameText(0).GetText(), "Ann");
+
+  // The ability workbook never loaded.
+  Workbook abilities(zVH_WORKBOOK_ABILITIES, zVH_KEYS_ABILITY, {{"AB_0", "Shield"}}, {"AB_0"_zl});
+  abilities.m_oText.m_uLoaded = 0;
+  manager.TakeWorkbooks();
+  testing::internal::CaptureStderr();
+  EXPECT_STREQ(manager.GetAbilityText(0).GetText(), "");
+  EXPECT_STREQ(manager.GetAbilityText(0).GetText(), "");
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(zTestErrorLines(errors), 1) << errors;
+  EXPECT_NE(errors.find("Abilities~GAM.xls"), std::string::npos) << errors;
+}
+
+// Writes what the manager tells it into a shared log: "b<name>" hover begun, "e<name>><next>"
+// hover ended, "d<name>><next>" deselected, "p<name>" action pictures built.
+class RecordingHex : public zCVhShipHex {
+ public:
+  RecordingHex(std::string* pLog, char name) : zCVhShipHex(nullptr), m_pLog(pLog), m_cName(name) {}
+  void OnHoverBegin() override { *m_pLog += std::string("b") + m_cName + " "; }
+  void OnHoverEnd(zCVhShipHex* pNext) override { *m_pLog += std::string("e") + m_cName + ">" + NameOf(pNext) + " "; }
+  void OnDeselected(zCVhShipHex* pNext) override { *m_pLog += std::string("d") + m_cName + ">" + NameOf(pNext) + " "; }
+  void BuildActionPictos() override { *m_pLog += std::string("p") + m_cName + " "; }
+
+ private:
+  static char NameOf(zCVhShipHex* p) { return p ? static_cast<RecordingHex*>(p)->m_cName : '0'; }
+  std::string* m_pLog;
+  char m_cName;
+};
+
+TEST(zVhGameUiManagerHexes, HoverAndSelectionTellTheOldHexBeforeTheNew) {
+  std::string log;
+  RecordingHex a(&log, 'a'), b(&log, 'b');
+  LayeredRoot screen(720);
+  zCVhGameUiManager& m = screen.m_oManager;
+  zCVhWindowLayer menu;
+  menu.Hide();
+  m.m_pHexMenu = &menu;
+
+  m.SetHoveredHex(&a);
+  m.SetHoveredHex(&a);
+  m.SetHoveredHex(&b);
+  m.SetHoveredHex(nullptr);
+  EXPECT_EQ(log, "ba ea>b bb eb>0 ");
+  log.clear();
+
+  m.SelectHex(&a);
+  EXPECT_TRUE(menu.IsVisible()) << "the menu fades in";
+  m.SelectHex(&a);
+  m.SelectHex(&b);
+  EXPECT_EQ(m.GetSelectedHex(), &b);
+  m.SelectHex(nullptr);
+  EXPECT_EQ(log, "pa da>b pb db>0 ") << "reselecting did nothing; old deselected before the new builds";
+  m.SelectHex(&a);
+  log.clear();
+  m.CloseHexMenu();
+  EXPECT_EQ(log, "da>0 ");
+  EXPECT_EQ(m.GetSelectedHex(), nullptr);
+  m.m_pHexMenu = nullptr;
+}
+
+TEST(zVhGameUiManagerFrame, UpdateEmptiesTheDebugTextAndMovesThePointerFlag) {
+  LayeredRoot screen(720);
+  zCVhGameUiManager& m = screen.m_oManager;
+  m.AppendDebugText("\nCam"_zl);
+  m.MarkInputTaken();
+  m.Update(zSTimePair{0.016f, 1.0f});
+  EXPECT_STREQ(m.GetDebugText().GetText(), "");
+  EXPECT_TRUE(m.m_bCursorOverWindow);
+  EXPECT_FALSE(m.m_bCursorSeenOverWindow) << "cleared for the widgets of this frame";
+  m.Update(zSTimePair{0.016f, 1.0f});
+  EXPECT_FALSE(m.m_bCursorOverWindow);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+
+#include "common/core/zDesktopRecorder.h"
+#include "engine/glengine/zGlWindow.h"
+
+namespace {
+
+// A cursor loader that answers a token and keeps the path it was given.
+std::string g_sCursorPath;
+char g_cCursorToken;
+zHCursor TokenCursorLoader(const zCharA* pszPath) {
+  g_sCursorPath = pszPath;
+  return &g_cCursorToken;
+}
+
+class zVhGameUiManagerCursor : public zDesktopRecorderTest {
+ protected:
+  void SetUp() override {
+    zDesktopRecorderTest::SetUp();
+    BuildHudRegistry();
+    m_pfnPrevious = zSetCursorFileLoader(&TokenCursorLoader);
+  }
+  void TearDown() override {
+    zSetCursorFileLoader(m_pfnPrevious);
+    zDesktopRecorderTest::TearDown();
+  }
+  zFnCursorFileLoader m_pfnPrevious = nullptr;
+};
+
+TEST_F(zVhGameUiManagerCursor, TheWindowHoldsThePointerWhileActiveAndTheCursorGoesBackToTheArrowFirst) {
+  LayeredRoot screen(720);
+  zCVhGameUiManager& m = screen.m_oManager;
+  EXPECT_EQ(m.GetCursor(), &g_cCursorToken);
+  EXPECT_NE(g_sCursorPath.find("StandardCursor.cur"), std::string::npos) << g_sCursorPath;
+
+  zCGlWindow window;
+  m.InstallCursor(window);
+  EXPECT_EQ(zGetCustomCursor(), &g_cCursorToken);
+  ASSERT_EQ(g_rec.clips.size(), 1u);
+  EXPECT_NE(g_rec.clips.back(), "free");
+  window.CallActivationListeners(false);
+  EXPECT_EQ(g_rec.clips.back(), "free") << "leaving the window lets the pointer go";
+  window.CallActivationListeners(true);
+  EXPECT_NE(g_rec.clips.back(), "free");
+  EXPECT_EQ(g_rec.clips.size(), 3u);
+
+  // Destroyed while shown: the arrow comes first, then the shape is freed.
+  m.DestroyLayers();
+  EXPECT_EQ(zGetCustomCursor(), nullptr);
+  ASSERT_FALSE(g_rec.freed.empty());
+  EXPECT_EQ(g_rec.freed.back(), &g_cCursorToken);
+  EXPECT_EQ(g_rec.set.back(), &g_rec.shapes[0]) << "the arrow";
+  EXPECT_EQ(m.GetCursor(), nullptr);
+
+  m.RemoveCursor();
+  EXPECT_EQ(g_rec.clips.back(), "free");
+  const size_t clips = g_rec.clips.size();
+  window.CallActivationListeners(false);
+  window.CallActivationListeners(true);
+  EXPECT_EQ(g_rec.clips.size(), clips) << "both handlers left the window";
+}
+
+}  // namespace
