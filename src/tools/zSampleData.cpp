@@ -23,6 +23,7 @@
 #include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
 #include "engine/scene3d/zGeometry.h"
+#include "game/hud/zVhStaticPictures.h"
 #include "common/files/zResourceImporter.h"
 #include "common/reflection/zBinarySaver.h"
 #include "engine/game/zGameStream.h"
@@ -36,6 +37,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <set>
 
 namespace {
 
@@ -363,32 +366,105 @@ const zSSampleTexture kTextures[] = {
 
 // The picture as a PNG for people to look at, and the texture's cooked copy, which is all the
 // engine reads of it.
+bool WriteTextureSource(zSSampleWriter& w, const std::string& path, zUInt32 width, zUInt32 height,
+                        const std::function<void(zUInt8*)>& paint, zESampleFileKind kind) {
+  zSRgbaImage image;
+  zResizeRgbaImage(width, height, image);
+  paint(image.m_pData);
+  if (!w.MakeFolderOf(path) || !zSaveImageFile(image, ViewOf(w.Full(path)))) return w.Fail(path, "could not be written");
+  w.Record(path, kind);
+  return true;
+}
+
+bool WriteCookedTexture(zSSampleWriter& w, const char* archive, const char* stream, zUInt32 width, zUInt32 height,
+                        const std::function<void(zUInt8*)>& paint, zUInt32 alphaMode, zESampleFileKind kind) {
+  std::string cooked;
+  if (!w.CookedPathOf(archive, stream, *zCTexture::GetStaticMetaClass(), cooked)) return false;
+  zCResourceHandle handle;
+  zCreateTexture(handle, zCUInt2{width, height}, 0);
+  zCTexture* made = zTextureOf(handle);
+  paint(made->LockPixels());
+  made->SetAlphaMode(alphaMode);
+  made->SaveCookedCopy(nullptr, zCString(ViewOf(w.Full(cooked))));
+  handle.Release();
+  zGetTextureManager().PurgeUnusedAll(false);
+  if (!zIsFile(ViewOf(w.Full(cooked)))) return w.Fail(cooked, "could not be written");
+  w.Record(cooked, kind);
+  return true;
+}
+
 bool WriteTextureSources(zSSampleWriter& w) {
   for (const zSSampleTexture& texture : kTextures) {
-    zSRgbaImage image;
-    zResizeRgbaImage(texture.m_uWidth, texture.m_uHeight, image);
-    texture.m_pfnPaint(image.m_pData);
-    const std::string path = std::string(texture.m_pszFolder) + "/" + texture.m_pszName;
-    if (!w.MakeFolderOf(path) || !zSaveImageFile(image, ViewOf(w.Full(path)))) return w.Fail(path, "could not be written");
-    w.Record(path, texture.m_eSourceKind);
+    if (!WriteTextureSource(w, std::string(texture.m_pszFolder) + "/" + texture.m_pszName, texture.m_uWidth,
+                            texture.m_uHeight, texture.m_pfnPaint, texture.m_eSourceKind))
+      return false;
   }
   return true;
 }
 
 bool WriteCookedTextures(zSSampleWriter& w) {
   for (const zSSampleTexture& texture : kTextures) {
-    std::string cooked;
-    if (!w.CookedPathOf(texture.m_pszFolder, texture.m_pszName, *zCTexture::GetStaticMetaClass(), cooked)) return false;
-    zCResourceHandle handle;
-    zCreateTexture(handle, zCUInt2{texture.m_uWidth, texture.m_uHeight}, 0);
-    zCTexture* made = zTextureOf(handle);
-    texture.m_pfnPaint(made->LockPixels());
-    made->SetAlphaMode(texture.m_uAlphaMode);
-    made->SaveCookedCopy(nullptr, zCString(ViewOf(w.Full(cooked))));
-    handle.Release();
-    zGetTextureManager().PurgeUnusedAll(false);
-    if (!zIsFile(ViewOf(w.Full(cooked)))) return w.Fail(cooked, "could not be written");
-    w.Record(cooked, texture.m_eCookedKind);
+    if (!WriteCookedTexture(w, texture.m_pszFolder, texture.m_pszName, texture.m_uWidth, texture.m_uHeight,
+                            texture.m_pfnPaint, texture.m_uAlphaMode, texture.m_eCookedKind))
+      return false;
+  }
+  return true;
+}
+
+// --- The game's interface pictures
+
+// A stream name's path under its archive folder: its folders joined by '/'.
+std::string StreamPath(std::string stream) {
+  std::replace(stream.begin(), stream.end(), '\\', '/');
+  return stream;
+}
+
+void PaintFlat(zUInt8* rgba, const zSSamplePictureFamily& family) {
+  for (zUInt32 i = 0; i < family.m_uWidth * family.m_uHeight; ++i) std::memcpy(rgba + i * 4, family.m_aColour, 4);
+}
+
+// Flat pictures, one colour per folder, so that a test (or a person) tells the families apart on the
+// screen. The streams are those of the game's static references; on disk they go under "White/Ui/",
+// the folder the cursor already has (archive lookups ignore case).
+const zSSamplePictureFamily kPictureFamilies[] = {
+    {"", {200, 200, 200, 255}, 32, 32},                    {"Buttons\\", {40, 90, 200, 255}, 32, 32},
+    {"HexIcons\\", {220, 180, 30, 255}, 32, 32},          {"Pictos32x32\\", {30, 170, 70, 255}, 32, 32},
+    {"PictosHex128x96\\", {170, 40, 40, 255}, 32, 24},    {"PictosHex80x80\\", {120, 60, 160, 255}, 32, 32},
+    {"Mission&Crew\\", {20, 140, 140, 255}, 32, 32},      {"PictosActions56x56\\", {230, 120, 20, 255}, 32, 32},
+    {"ShipGridPictos\\", {90, 90, 30, 255}, 32, 32},      {"ToolTip\\", {250, 250, 250, 255}, 32, 32},
+    {"HelpBook\\", {60, 60, 60, 255}, 64, 32},            {"Companies-Logo\\", {200, 60, 140, 255}, 32, 32},
+    {"Communication\\", {10, 40, 90, 255}, 32, 32},       {"Pictos80x80\\", {150, 220, 90, 255}, 32, 32},
+    {"OffScreenIcons\\", {250, 70, 70, 255}, 32, 32},     {"Tutorial\\", {70, 200, 250, 255}, 32, 32},
+};
+
+// The pictures the game's code builds paths of itself, beside its static references: code that
+// names another adds it here (a test checks every "UI\\..." literal of the game's sources).
+constexpr const char* kGameLiteralPictures[] = {
+    "UI\\Pictos80x80\\life.png",
+    "UI\\Pictos80x80\\no_repair.png",
+    "UI\\Pictos80x80\\orientable.png",
+    "UI\\Pictos80x80\\radioactive.png",
+};
+
+std::string PictureFile(const std::string& stream) { return "White/Ui/" + StreamPath(stream.substr(3)); }
+
+bool WriteGamePictureSources(zSSampleWriter& w) {
+  for (const std::string& stream : zGamePictureStreams()) {
+    const zSSamplePictureFamily& family = zSamplePictureFamilyOf(stream);
+    if (!WriteTextureSource(w, PictureFile(stream), family.m_uWidth, family.m_uHeight,
+                            [&](zUInt8* rgba) { PaintFlat(rgba, family); }, zESampleFileKind::GamePicture))
+      return false;
+  }
+  return true;
+}
+
+bool WriteCookedGamePictures(zSSampleWriter& w) {
+  for (const std::string& stream : zGamePictureStreams()) {
+    const zSSamplePictureFamily& family = zSamplePictureFamilyOf(stream);
+    if (!WriteCookedTexture(w, "White", stream.c_str(), family.m_uWidth, family.m_uHeight,
+                            [&](zUInt8* rgba) { PaintFlat(rgba, family); }, zTEXTURE_ALPHA_OPAQUE,
+                            zESampleFileKind::CookedGamePicture))
+      return false;
   }
   return true;
 }
@@ -1046,6 +1122,30 @@ bool RescanArchives(zSSampleWriter&) {
 
 }  // namespace
 
+const zSSamplePictureFamily& zSamplePictureFamilyOf(const std::string& stream) {
+  const std::string folder = stream.size() > 3 ? stream.substr(3) : std::string();
+  for (const zSSamplePictureFamily& family : kPictureFamilies)
+    if (*family.m_pszFolder && folder.rfind(family.m_pszFolder, 0) == 0) return family;
+  return kPictureFamilies[0];
+}
+
+std::vector<std::string> zGamePictureStreams() {
+  std::set<std::string> streams;
+  const zCTIntrusiveList<zCStaticResourceRef>& refs = zGetStaticResourceRefs();
+  for (const zCStaticResourceRef* r = refs.Begin(); !refs.AtEnd(r); r = r->m_pNext) {
+    const std::string archive = StdOf(r->m_oRef.m_sArchive);
+    const std::string stream = StdOf(r->m_oRef.m_sStream);
+    if (r->m_oRef.IsNull() || archive != "White" || stream.size() < 8 || stream.compare(stream.size() - 4, 4, ".png") != 0)
+      continue;
+    streams.insert(stream);
+  }
+  streams.insert(std::begin(kGameLiteralPictures), std::end(kGameLiteralPictures));
+  // The game's picture references live in a unit nothing else of the generator names; naming one
+  // links them in.
+  if (!zVhSolidButtonPictures[0].m_pOwner) return {};
+  return {streams.begin(), streams.end()};
+}
+
 const std::vector<std::string>& zGetSampleDataFolders() {
   static const std::vector<std::string> kFolders = {"shaders", "Textures", "Materials", "Meshes", "Zt",
                                                     "Text",    "Sounds",   "ui",        "Font",    "White",   "samples",
@@ -1079,7 +1179,8 @@ bool zWriteSampleDataRoot(const std::string& folder, std::vector<zSSampleFile>* 
   zSetArchiveScanFlag(false);
   zSetDataRoot(ViewOf(w.m_sRoot));
   const bool ok = WriteShaders(w) && WriteShaderNodes(w) && WriteTextureSources(w) && WriteMenuLevel(w) && WriteTextTables(w) &&
-                  WriteSounds(w) && WriteFonts(w) && WriteCursor(w) && RescanArchives(w) && WriteCookedTextures(w) &&
+                  WriteSounds(w) && WriteFonts(w) && WriteCursor(w) && WriteGamePictureSources(w) && RescanArchives(w) &&
+                  WriteCookedTextures(w) && WriteCookedGamePictures(w) &&
                   WriteCookedFontPages(w) && WriteMaterials(w) &&
                   RescanArchives(w) && CookMaterials(w) && WriteGeometries(w) && RescanArchives(w) && CookGeometries(w) &&
                   CompileTextTables(w) && CookSounds(w);

@@ -35,7 +35,21 @@ enum class zESampleFileKind {
   CookedUIPicture,  // its cooked copy
   ShaderNode,       // a shader-node file of the shader editor, beside the data root
   Cursor,           // the game's pointer shape, a cursor file of the archive "White"
+  GamePicture,      // a picture of the game's screens (archive "White") as a PNG, for people
+  CookedGamePicture,  // its cooked copy
 };
+
+// The flat colour and size of the sample pictures of the game's screens, by the folder under "UI\"
+// that the stream names (the first family, folder "", holds the pictures directly under "UI\").
+struct zSSamplePictureFamily {
+  const char* m_pszFolder;  // with its trailing '\'
+  zUInt8 m_aColour[4];      // RGBA
+  zUInt32 m_uWidth, m_uHeight;
+};
+const zSSamplePictureFamily& zSamplePictureFamilyOf(const std::string& stream);
+// The streams of archive "White" that the game's static references name as pictures, and those its
+// code builds itself, sorted and each once: the sample root holds every one of them.
+std::vector<std::string> zGamePictureStreams();
 
 struct zSSampleFile {
   std::string m_sPath;  // relative to the data root, '/' between folders (the shader nodes start "../")

@@ -13,6 +13,8 @@
 #include "engine/game/zGameLevel.h"
 #include "engine/render/zCursorFile.h"
 #include "game/hud/zVhGameTexts.h"
+#include "game/hud/zVhGameUiManager.h"
+#include "game/hud/zVhStaticPictures.h"
 #include "platform/window/zwinDesktop.h"
 #include "engine/render/zImage.h"
 #include "engine/render/zLensQuadParam.h"
@@ -34,6 +36,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <fstream>
+#include <regex>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -223,6 +228,24 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       ASSERT_TRUE(IsLoadedResource(handle));
       break;
     }
+    case zESampleFileKind::GamePicture: {
+      std::string stream = "UI\\" + file.m_sPath.substr(std::string("White/Ui/").size());
+      std::replace(stream.begin(), stream.end(), '/', '\\');
+      const zSSamplePictureFamily& family = zSamplePictureFamilyOf(stream);
+      zSRgbaImage image;
+      ASSERT_TRUE(zLoadImageFile(SampleView(full), image));
+      EXPECT_EQ(image.m_uWidth, family.m_uWidth);
+      EXPECT_EQ(image.m_uHeight, family.m_uHeight);
+      EXPECT_EQ(std::memcmp(image.m_pData, family.m_aColour, 4), 0) << file.m_sPath;
+      break;
+    }
+    case zESampleFileKind::CookedGamePicture: {
+      zCResourceHandle handle;
+      zGetTexture(handle, RefOf(SourceOfCooked(file.m_sPath), zCTexture::GetStaticMetaClass()), 0);
+      ASSERT_TRUE(IsLoadedResource(handle));
+      EXPECT_GT(zTextureOf(handle)->GetWidth(), 0u);
+      break;
+    }
     case zESampleFileKind::ShaderNode: {
       // The editor's file node of that name reads it from beside the data root.
       zCShaderGraphNodeInverse node;
@@ -366,7 +389,7 @@ TEST(zSampleData, EveryGeneratedFileLoadsThroughItsLoaderWithoutAnErrorLine) {
   ASSERT_TRUE(root.ok);
   std::set<zESampleFileKind> kinds;
   for (const zSSampleFile& file : root.files) kinds.insert(file.m_eKind);
-  EXPECT_EQ(kinds.size(), std::size_t(zESampleFileKind::Cursor) + 1) << "every kind of file is written";
+  EXPECT_EQ(kinds.size(), std::size_t(zESampleFileKind::CookedGamePicture) + 1) << "every kind of file is written";
 
   zCSampleRootScope scope(DataRootIn(root.folder));
   testing::internal::CaptureStderr();
@@ -584,4 +607,126 @@ TEST(zSampleData, ADamagedFileGivesOneLineNamingItTheFaultAndTheStandIn) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_EQ(said.find(folder.Path()), std::string::npos) << "paths from the data root: " << said;
   }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The game's pictures
+
+namespace {
+
+std::string Str(const zCString& s) { return std::string(s.GetText(), s.GetLength()); }
+
+bool IsWhitePicture(const zCStaticResourceRef& r) {
+  const std::string stream = Str(r.m_oRef.m_sStream);
+  return !r.m_oRef.IsNull() && Str(r.m_oRef.m_sArchive) == "White" && stream.size() > 4 &&
+         stream.compare(stream.size() - 4, 4, ".png") == 0;
+}
+
+// Every "UI\..." or "Ui\..." literal of the game's sources, as the program sees it.
+std::set<std::string> GamePathLiterals() {
+  std::set<std::string> found;
+  const std::regex literal(R"re("(U[Ii]\\\\[^"]*)")re");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(ZTEST_SOURCE_DIR) + "/src/game")) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::sregex_iterator m(text.begin(), text.end(), literal), end; m != end; ++m)
+      found.insert(std::regex_replace((*m)[1].str(), std::regex(R"(\\\\)"), "\\"));
+  }
+  return found;
+}
+
+// The static references hold what the sweep loaded until they are released: before the resources go.
+struct zSStaticRefsReleased {
+  ~zSStaticRefsReleased() { zReleaseStaticResourceRefs(); }
+};
+
+}  // namespace
+
+TEST(zSampleData, EveryGamePictureTheCodeNamesIsInTheRoot) {
+  const zSGeneratedRoot& root = GeneratedRoot();
+  ASSERT_TRUE(root.ok);
+  zCSampleRootScope scope(DataRootIn(root.folder));
+  zCArchive* white = zFindArchive("White"_zl, false);
+  ASSERT_NE(white, nullptr);
+  std::size_t references = 0;
+  const zCTIntrusiveList<zCStaticResourceRef>& refs = zGetStaticResourceRefs();
+  for (const zCStaticResourceRef* r = refs.Begin(); !refs.AtEnd(r); r = r->m_pNext) {
+    if (!IsWhitePicture(*r)) continue;
+    ++references;
+    EXPECT_NE(white->FindStream(r->m_oRef.m_sStream), nullptr) << Str(r->m_oRef.m_sStream);
+  }
+  EXPECT_GE(references, 300u) << "the game's picture references are linked";
+  const std::set<std::string> literals = GamePathLiterals();
+  EXPECT_TRUE(literals.count("UI\\OffScreenIcons\\UI_OffScren_Hex_Diable_Selected.png")) << "the scan finds them";
+  for (const std::string& path : literals)
+    EXPECT_NE(white->FindStream(SampleView(path)), nullptr) << path << " is named in src/game but not in the sample root";
+}
+
+TEST(zSampleData, TheHudSweepLoadsEveryTaggedGamePictureAndLeavesTheRestEmpty) {
+  const zSGeneratedRoot& root = GeneratedRoot();
+  ASSERT_TRUE(root.ok);
+  zCSampleRootScope scope(DataRootIn(root.folder));
+  zSStaticRefsReleased released;
+  zBindStaticResourceClasses();
+  zCVhGameUiManager manager;
+  zCResourceHandle copied;
+  for (int load = 0; load < 2; ++load) {
+    testing::internal::CaptureStderr();
+    manager.Load(nullptr);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told.find(".png"), std::string::npos) << told;
+    const zCTIntrusiveList<zCStaticResourceRef>& refs = zGetStaticResourceRefs();
+    for (const zCStaticResourceRef* r = refs.Begin(); !refs.AtEnd(r); r = r->m_pNext) {
+      if (Str(r->m_oRef.m_sArchive) != "White" && !r->m_oRef.IsNull()) continue;
+      const bool swept = r->m_uGroup == kVhStaticResourceTag && !r->m_oRef.IsNull();
+      if (r->m_oRef.IsNull() || !IsWhitePicture(*r)) {
+        if (!swept) {
+          EXPECT_TRUE(r->m_hResource.IsEmpty()) << Str(r->m_oRef.m_sStream);
+        }
+        continue;
+      }
+      EXPECT_EQ(r->m_hResource.IsEmpty(), !swept) << Str(r->m_oRef.m_sStream);
+      if (swept) {
+        EXPECT_FALSE(r->m_hResource.Peek()->HoldsDefaultContent()) << Str(r->m_oRef.m_sStream);
+      }
+    }
+    for (int i = 5; i < 10; ++i) EXPECT_TRUE(zVhSolidButtonPictures[i].m_hResource.IsEmpty()) << "icon " << i;
+    EXPECT_TRUE(zVhLoadingScreenPicture.m_hResource.IsEmpty()) << "untagged: read by path only";
+    EXPECT_TRUE(zVhLoadingFonts[0].m_hResource.IsEmpty());
+    if (load == 0) copied = zVhHelpPagePictures[2].m_hResource;
+    manager.Unload();
+    EXPECT_TRUE(zVhHelpPagePictures[2].m_hResource.IsEmpty());
+    ASSERT_FALSE(copied.IsEmpty()) << "a widget's copy outlives the unload";
+    EXPECT_EQ(zTextureOf(copied)->GetWidth(), zSamplePictureFamilyOf("UI\\HelpBook\\x.png").m_uWidth);
+  }
+  copied.Release();
+}
+
+TEST(zSampleData, AMissingGamePictureIsToldOnceAndLeftEmpty) {
+  const zSGeneratedRoot& root = GeneratedRoot();
+  ASSERT_TRUE(root.ok);
+  zTestFolder folder;
+  const std::string copy = DataRootIn(folder);
+  std::filesystem::copy(DataRootIn(root.folder), copy, std::filesystem::copy_options::recursive);
+  const std::string stream = Str(zVhCompanyLogoPictures[3].m_oRef.m_sStream);
+  std::filesystem::remove(copy + "White/Ui/Companies-Logo/diZO.png");
+  std::filesystem::remove_all(copy + "_Cooking/White/Ui/Companies-Logo/diZO.png.Texture.gen");
+  zCSampleRootScope scope(copy);
+  zSStaticRefsReleased released;
+  zBindStaticResourceClasses();
+  zCVhGameUiManager manager;
+  testing::internal::CaptureStderr();
+  manager.Load(nullptr);
+  manager.Unload();
+  manager.Load(nullptr);
+  const std::string told = testing::internal::GetCapturedStderr();
+  std::size_t lines = 0;
+  for (std::size_t at = told.find("diZO.png"); at != std::string::npos; at = told.find("diZO.png", at + 1)) ++lines;
+  EXPECT_EQ(lines, 1u) << told;
+  EXPECT_TRUE(zVhCompanyLogoPictures[3].m_hResource.IsEmpty() ||
+              zVhCompanyLogoPictures[3].m_hResource.Peek()->HoldsDefaultContent());
+  EXPECT_FALSE(zVhCompanyLogoPictures[2].m_hResource.IsEmpty()) << "the others load on";
+  manager.Unload();
 }
