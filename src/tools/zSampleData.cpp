@@ -6,6 +6,7 @@
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "common/files/zLocalText.h"
+#include "common/files/zLocalTextImport.h"
 #include "common/files/zResource.h"
 #include "common/math/zNoise.h"
 #include "common/math/zTriangleMesh.h"
@@ -23,6 +24,7 @@
 #include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
 #include "engine/scene3d/zGeometry.h"
+#include "game/hud/zVhKeyTables.h"
 #include "game/hud/zVhStaticPictures.h"
 #include "common/files/zResourceImporter.h"
 #include "common/reflection/zBinarySaver.h"
@@ -978,6 +980,76 @@ bool CompileTextTables(zSSampleWriter& w) {
   return true;
 }
 
+// --- The game's workbooks
+
+// The five workbooks the HUD reads ("Text\Common~GAM.xls" ... in archive "White") exist only as
+// their compiled sentence files, compiled by the engine's table compiler from csv tables kept
+// beside the other sentence tables. Every key of the game's key tables has a row: the English text
+// is the key in words, the French one says so.
+struct zSSampleWorkbook {
+  zEVhWorkbook m_eWorkbook;
+  const char* m_pszTable;
+  std::vector<std::pair<const zCStringView*, zSize>> m_aKeys;
+};
+
+const std::vector<zSSampleWorkbook>& SampleWorkbooks() {
+  static const std::vector<zSSampleWorkbook> kWorkbooks = {
+      {zVH_WORKBOOK_COMMON, "Common~GAM.csv", {{zVhNameKeys, std::size(zVhNameKeys)}}},
+      {zVH_WORKBOOK_MENU, "GameMenu~GAM.csv", {{zVhMenuKeys, std::size(zVhMenuKeys)}}},
+      {zVH_WORKBOOK_CARD_DESC, "CardDesc~GAM.csv", {{zVhCardDescKeys, std::size(zVhCardDescKeys)}}},
+      {zVH_WORKBOOK_ABILITIES, "Abilities~GAM.csv", {{zVhAbilityKeys, std::size(zVhAbilityKeys)}}},
+      {zVH_WORKBOOK_ACHIEVEMENTS,
+       "Achievements~GAM.csv",
+       {{zVhAchievementNameKeys, std::size(zVhAchievementNameKeys)},
+        {zVhAchievementDescKeys, std::size(zVhAchievementDescKeys)}}},
+  };
+  return kWorkbooks;
+}
+
+std::string WorkbookTablePath(const zSSampleWorkbook& workbook) { return std::string("Text/Game/") + workbook.m_pszTable; }
+
+bool WriteGameTextTables(zSSampleWriter& w) {
+  for (const zSSampleWorkbook& workbook : SampleWorkbooks()) {
+    std::string csv = "ID,RAW,EN,FR\n";
+    for (const auto& [keys, count] : workbook.m_aKeys)
+      for (zSize i = 0; i < count; ++i) {
+        std::string id(keys[i].GetText(), keys[i].GetLength());
+        std::string words = id;
+        std::replace(words.begin(), words.end(), '_', ' ');
+        csv += id + "," + words + "," + words + "," + words + " (FR)\n";
+      }
+    if (!w.WriteText(WorkbookTablePath(workbook), csv, zESampleFileKind::GameTextTable)) return false;
+  }
+  return true;
+}
+
+bool CompileGameTextTables(zSSampleWriter& w) {
+  zCArchive* white = zFindArchive("White"_zl, false);
+  if (!white) return w.Fail("White", "is not an archive");
+  for (const zSSampleWorkbook& workbook : SampleWorkbooks()) {
+    zSArchiveStream stream;
+    stream.m_pArchive = white;
+    stream.m_sName = zVhTextWorkbook(workbook.m_eWorkbook).m_oRef.m_sStream;
+    const zCString target = zCookedFileName(zCookedFilePath(stream), *zCLocalText::GetStaticMetaClass());
+    const std::string cooked = StdOf(target).substr(w.m_sRoot.size());
+    if (!w.MakeFolderOf(cooked) || !zCompileLocalTextSource(ViewOf(w.Full(WorkbookTablePath(workbook))), target))
+      return w.Fail(cooked, "was not compiled");
+    w.Record(cooked, zESampleFileKind::CompiledGameText);
+    // The column files beside the main file, in a fixed order.
+    const std::size_t slash = cooked.rfind('/');
+    zCTArray<zSDirEntry> entries;
+    zListDirectory(ViewOf(w.Full(cooked.substr(0, slash + 1))), entries, "*"_zl, false, false);
+    std::set<std::string> columns;
+    const std::string prefix = cooked.substr(slash + 1) + ".";
+    for (const zSDirEntry& entry : entries) {
+      const std::string name = StdOf(entry.m_sName);
+      if (name.rfind(prefix, 0) == 0) columns.insert(cooked.substr(0, slash + 1) + name);
+    }
+    for (const std::string& column : columns) w.Record(column, zESampleFileKind::CompiledGameText);
+  }
+  return true;
+}
+
 // --- Sounds and the event project
 
 // A 16-bit mono PCM WAV file of the samples (-1..1).
@@ -1183,7 +1255,7 @@ bool zWriteSampleDataRoot(const std::string& folder, std::vector<zSSampleFile>* 
                   WriteCookedTextures(w) && WriteCookedGamePictures(w) &&
                   WriteCookedFontPages(w) && WriteMaterials(w) &&
                   RescanArchives(w) && CookMaterials(w) && WriteGeometries(w) && RescanArchives(w) && CookGeometries(w) &&
-                  CompileTextTables(w) && CookSounds(w);
+                  CompileTextTables(w) && CookSounds(w) && WriteGameTextTables(w) && CompileGameTextTables(w);
   ReleaseAllResources();
   zDestroyAllArchives();
   zSetArchiveScanFlag(scanCooked);

@@ -37,6 +37,8 @@ enum class zESampleFileKind {
   Cursor,           // the game's pointer shape, a cursor file of the archive "White"
   GamePicture,      // a picture of the game's screens (archive "White") as a PNG, for people
   CookedGamePicture,  // its cooked copy
+  GameTextTable,    // the csv source of one of the game's five workbooks
+  CompiledGameText,  // its compiled sentence files, under the workbook's cooked name in "White"
 };
 
 // The flat colour and size of the sample pictures of the game's screens, by the folder under "UI\"

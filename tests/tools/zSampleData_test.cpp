@@ -6,6 +6,8 @@
 
 #include "common/files/zArchive.h"
 #include "common/files/zLocalText.h"
+#include "common/files/zLocalTextImport.h"
+#include "game/hud/zVhKeyTables.h"
 #include "common/files/zMiniIni.h"
 #include "common/files/zResource.h"
 #include "engine/components/zStaticMeshGo.h"
@@ -358,6 +360,16 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       EXPECT_EQ(text->FindSentenceIndex("MENU_QUIT"_zl), 3);
       break;
     }
+    case zESampleFileKind::GameTextTable: {
+      zCLocalTextTable table;
+      ASSERT_TRUE(zImportWorkbook(SampleView(full), table));
+      EXPECT_GT(table.GetRowCount(), 0u);
+      break;
+    }
+    case zESampleFileKind::CompiledGameText:
+      // Read through the workbook references of the HUD (TheGameWorkbooksHoldEveryKey...).
+      EXPECT_TRUE(std::filesystem::is_regular_file(full));
+      break;
     case zESampleFileKind::Sound:
     case zESampleFileKind::CookedSound: {
       zsnd::DecodedAudio audio;
@@ -389,7 +401,7 @@ TEST(zSampleData, EveryGeneratedFileLoadsThroughItsLoaderWithoutAnErrorLine) {
   ASSERT_TRUE(root.ok);
   std::set<zESampleFileKind> kinds;
   for (const zSSampleFile& file : root.files) kinds.insert(file.m_eKind);
-  EXPECT_EQ(kinds.size(), std::size_t(zESampleFileKind::CookedGamePicture) + 1) << "every kind of file is written";
+  EXPECT_EQ(kinds.size(), std::size_t(zESampleFileKind::CompiledGameText) + 1) << "every kind of file is written";
 
   zCSampleRootScope scope(DataRootIn(root.folder));
   testing::internal::CaptureStderr();
@@ -728,5 +740,44 @@ TEST(zSampleData, AMissingGamePictureIsToldOnceAndLeftEmpty) {
   EXPECT_TRUE(zVhCompanyLogoPictures[3].m_hResource.IsEmpty() ||
               zVhCompanyLogoPictures[3].m_hResource.Peek()->HoldsDefaultContent());
   EXPECT_FALSE(zVhCompanyLogoPictures[2].m_hResource.IsEmpty()) << "the others load on";
+  manager.Unload();
+}
+
+TEST(zSampleData, TheGameWorkbooksHoldEveryKeyInEnglishAndFrench) {
+  const zSGeneratedRoot& root = GeneratedRoot();
+  ASSERT_TRUE(root.ok);
+  zCSampleRootScope scope(DataRootIn(root.folder));
+  zSStaticRefsReleased released;
+  zBindStaticResourceClasses();
+  zCVhGameUiManager manager;
+  testing::internal::CaptureStderr();
+  manager.Load(nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  struct Table {
+    zEVhKeyTable m_eTable;
+    zEVhWorkbook m_eWorkbook;
+  } const tables[] = {{zVH_KEYS_NAME, zVH_WORKBOOK_COMMON},          {zVH_KEYS_MENU, zVH_WORKBOOK_MENU},
+                      {zVH_KEYS_CARD_DESC, zVH_WORKBOOK_CARD_DESC},   {zVH_KEYS_ABILITY, zVH_WORKBOOK_ABILITIES},
+                      {zVH_KEYS_ACHIEVEMENT_NAME, zVH_WORKBOOK_ACHIEVEMENTS},
+                      {zVH_KEYS_ACHIEVEMENT_DESC, zVH_WORKBOOK_ACHIEVEMENTS}};
+  if (!zFindLocalTextGroup("GAM"_zl)) zAddLocalTextGroup("GAM"_zl);
+  for (const Table& t : tables) {
+    const zSVhKeyTableView& keys = zVhKeyTableView(t.m_eTable);
+    ASSERT_FALSE(zVhTextWorkbook(t.m_eWorkbook).m_hResource.IsEmpty());
+    const auto* text = static_cast<const zCLocalText*>(zVhTextWorkbook(t.m_eWorkbook).m_hResource.Peek());
+    for (zUInt32 i = 0; i < keys.m_uCount; ++i) {
+      const zInt32 row = text->FindSentenceIndex(keys.m_pKeys[i]);
+      ASSERT_GE(row, 0) << keys.m_pKeys[i].GetText();
+      zSetLocalTextGroupLanguage(0, "GAM"_zl);
+      const std::string english = Str(text->GetSentence(zUInt32(row)));
+      zSetLocalTextGroupLanguage(1, "GAM"_zl);
+      const std::string french = Str(text->GetSentence(zUInt32(row)));
+      EXPECT_FALSE(english.empty()) << keys.m_pKeys[i].GetText();
+      EXPECT_NE(english, french) << keys.m_pKeys[i].GetText();
+    }
+  }
+  // The getters answer through the key tables.
+  EXPECT_EQ(Str(manager.GetMenuText(147)).rfind("Option ControlPresskey", 0), 0u);
+  EXPECT_EQ(Str(manager.GetAchievementDesc(29)).rfind("AchievementDesc Hidden 5", 0), 0u);
   manager.Unload();
 }
