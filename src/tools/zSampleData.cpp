@@ -580,19 +580,10 @@ std::string StreamName(std::string path) {
 
 bool WriteCookedFontPages(zSSampleWriter& w) {
   for (const zSSampleFont& font : kFonts) {
-    std::string cooked;
     const std::string page = StreamName(FontStream(font, "_0.png"));
-    if (!w.CookedPathOf(font.m_pszArchive, page.c_str(), *zCTexture::GetStaticMetaClass(), cooked)) return false;
-    zCResourceHandle handle;
-    zCreateTexture(handle, zCUInt2{kFontPage, kFontPage}, 0);
-    zCTexture* made = zTextureOf(handle);
-    PaintSystemFont(made->LockPixels());
-    made->SetAlphaMode(zTEXTURE_ALPHA_BLEND);
-    made->SaveCookedCopy(nullptr, zCString(ViewOf(w.Full(cooked))));
-    handle.Release();
-    zGetTextureManager().PurgeUnusedAll(false);
-    if (!zIsFile(ViewOf(w.Full(cooked)))) return w.Fail(cooked, "could not be written");
-    w.Record(cooked, zESampleFileKind::CookedFontPage);
+    if (!WriteCookedTexture(w, font.m_pszArchive, page.c_str(), kFontPage, kFontPage, &PaintSystemFont,
+                            zTEXTURE_ALPHA_BLEND, zESampleFileKind::CookedFontPage))
+      return false;
     // The font's cooked copy is its text, copied by the font's first load.
     std::string cookedFont;
     const std::string text = StreamName(FontStream(font, ".fnt"));

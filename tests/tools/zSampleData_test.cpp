@@ -125,6 +125,12 @@ bool IsLoadedResource(const zCResourceHandle& handle) {
   return handle.Peek() && handle.Peek()->IsLoaded() && !handle.Peek()->HoldsDefaultContent();
 }
 
+// An archive's stream name: its folders joined by '\\'.
+std::string StreamName(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
 // The source a cooked copy was made from: "_Cooking/Archive/stream.Class.gen" gives "Archive/stream".
 std::string SourceOfCooked(const std::string& cooked) {
   std::string path = cooked.substr(std::string("_Cooking/").size());
@@ -231,8 +237,7 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       break;
     }
     case zESampleFileKind::GamePicture: {
-      std::string stream = "UI\\" + file.m_sPath.substr(std::string("White/Ui/").size());
-      std::replace(stream.begin(), stream.end(), '/', '\\');
+      const std::string stream = "UI\\" + StreamName(file.m_sPath.substr(std::string("White/Ui/").size()));
       const zSSamplePictureFamily& family = zSamplePictureFamilyOf(stream);
       zSRgbaImage image;
       ASSERT_TRUE(zLoadImageFile(SampleView(full), image));
@@ -245,7 +250,9 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       zCResourceHandle handle;
       zGetTexture(handle, RefOf(SourceOfCooked(file.m_sPath), zCTexture::GetStaticMetaClass()), 0);
       ASSERT_TRUE(IsLoadedResource(handle));
-      EXPECT_GT(zTextureOf(handle)->GetWidth(), 0u);
+      const std::string stream = StreamName(SourceOfCooked(file.m_sPath).substr(std::string("White/").size()));
+      EXPECT_EQ(zTextureOf(handle)->GetWidth(), zSamplePictureFamilyOf(stream).m_uWidth);
+      EXPECT_EQ(zTextureOf(handle)->GetHeight(), zSamplePictureFamilyOf(stream).m_uHeight);
       break;
     }
     case zESampleFileKind::ShaderNode: {
