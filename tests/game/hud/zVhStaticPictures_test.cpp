@@ -111,6 +111,37 @@ TEST(zVhStaticPictures, CategoryTablesFollowTheHexCategories) {
   EXPECT_EQ(Stream(zVhRankPicturesByCategory[1][3]), "UI\\HexIcons\\rank-defense-3.png");
 }
 
+zSize StaticRefCount() {
+  const zCTIntrusiveList<zCStaticResourceRef>& refs = zGetStaticResourceRefs();
+  zSize count = 0;
+  for (const zCStaticResourceRef* r = refs.Begin(); !refs.AtEnd(r); r = r->m_pNext) ++count;
+  return count;
+}
+
+// At exit an array is destroyed last element first; the unload has already let go of its pictures,
+// so destruction only leaves the list (and frees the paths), releasing nothing a second time.
+TEST(zVhStaticPictures, DestroyingAnArrayTheUnloadReleasedOnlyLeavesTheList) {
+  const zSize before = StaticRefCount();
+  zCTexture texture;
+  texture.m_uLoaded = 1;
+  zCResourceHandle widget;
+  {
+    zCTStaticResourceRef<zCTexture> set[3] = {
+        {"White"_zl, "UI\\a.png"_zl, kVhStaticResourceTag}, {}, {"White"_zl, "UI\\b.png"_zl, 0}};
+    EXPECT_EQ(StaticRefCount(), before + 3);
+    set[0].m_hResource = &texture;
+    widget = set[0].m_hResource;
+    EXPECT_EQ(texture.GetUseCount(), 2u);
+    zReleaseStaticResources();
+    EXPECT_TRUE(set[0].m_hResource.IsEmpty());
+    EXPECT_EQ(texture.GetUseCount(), 1u) << "the widget's copy stays";
+  }
+  EXPECT_EQ(StaticRefCount(), before);
+  EXPECT_EQ(texture.GetUseCount(), 1u);
+  widget.Release();
+  EXPECT_EQ(texture.GetUseCount(), 0u);
+}
+
 // The engine binds every static reference to its class when it starts; a test's registry is its
 // own, so the classes are unset again at its end.
 class zVhStaticPicturesBound : public testing::Test {
