@@ -494,6 +494,10 @@ constexpr zSSampleGlyph kSystemGlyphs[] = {
     {'+', "....#.###.#...."}, {'\'', ".#..#.........."}, {'"', "#.##.#........."}, {'(', "..#.#..#..#...#"},
     {')', "#...#..#..#.#.."}, {'/', "..#..#.#.#..#.."}, {'_', "............###"}, {'=', "...###...###..."},
     {'%', "#.#..#.#.#..#.#"}, {'*', "...#.#.#.#.#..."}, {'<', "..#.#.#...#...#"}, {'>', "#...#...#.#.#.."},
+    {'#', "#.####.#.####.#"}, {'$', ".###.#.#.#.###."}, {'&', ".#.#.#.#.#.#.##"}, {'@', "####.####..###."},
+    {'[', "##.#..#..#..##."}, {'\\', "#..#...#...#..#"}, {']', ".##..#..#..#.##"}, {'^', ".#.#.#........."},
+    {'`', "#...#.........."}, {'{', ".###..#.#.#..##"}, {'|', ".#..#..#..#..#."}, {'}', "##...#.#.#..##."},
+    {'~', "...##.#.##....."}, {char(0xA3), ".##.#.###.#.###"},
 };
 constexpr zUInt32 kFontPage = 64;
 constexpr zUInt32 kFontCellWidth = 4;
@@ -531,6 +535,36 @@ const zSSampleFont kFonts[] = {
     {"Font", "VoidHaul/Glow/", "VoidHaul_Glow_45", "Void Haul Glow 45"},
 };
 
+// The HUD's fonts, named after the content library's font slots: style, size, screen height.
+struct zSHudFontNames {
+  std::vector<std::string> m_asFolders, m_asNames, m_asFaces;
+  zSHudFontNames() {
+    for (const char* style : {"Glow", "Rough"})
+      for (int size = 1; size <= 5; ++size)
+        for (int height : {600, 720, 1080, 1440}) {
+          m_asFolders.push_back(std::string("VoidHaul/") + style + "/");
+          m_asNames.push_back(std::string("VoidHaul_") + style + "_T" + std::to_string(size) + "_" + std::to_string(height));
+          m_asFaces.push_back(std::string("Void Haul ") + style + " T" + std::to_string(size) + " " + std::to_string(height));
+        }
+  }
+};
+
+const zSHudFontNames& HudFontNames() {
+  static const zSHudFontNames kNames;
+  return kNames;
+}
+
+const std::vector<zSSampleFont>& SampleFonts() {
+  static const std::vector<zSSampleFont> kAll = [] {
+    std::vector<zSSampleFont> all(std::begin(kFonts), std::end(kFonts));
+    const zSHudFontNames& hud = HudFontNames();
+    for (size_t i = 0; i < hud.m_asNames.size(); ++i)
+      all.push_back({"Font", hud.m_asFolders[i].c_str(), hud.m_asNames[i].c_str(), hud.m_asFaces[i].c_str()});
+    return all;
+  }();
+  return kAll;
+}
+
 std::string FontText(const zSSampleFont& font) {
   std::string chars;
   zUInt32 count = 0, cell = 0;
@@ -541,7 +575,7 @@ std::string FontText(const zSSampleFont& font) {
     ++count;
   };
   for (const zSSampleGlyph& glyph : kSystemGlyphs) {
-    add(glyph.m_cChar, cell);
+    add(zUInt8(glyph.m_cChar), cell);
     if (glyph.m_cChar >= 'A' && glyph.m_cChar <= 'Z') add(glyph.m_cChar - 'A' + 'a', cell);
     ++cell;
   }
@@ -557,7 +591,7 @@ std::string FontStream(const zSSampleFont& font, const char* ending) {
 }
 
 bool WriteFonts(zSSampleWriter& w) {
-  for (const zSSampleFont& font : kFonts) {
+  for (const zSSampleFont& font : SampleFonts()) {
     const std::string folder = std::string(font.m_pszArchive) + "/";
     const std::string text = folder + FontStream(font, ".fnt");
     if (!w.MakeFolderOf(text) || !w.WriteText(text, FontText(font), zESampleFileKind::Font)) return false;
@@ -579,7 +613,7 @@ std::string StreamName(std::string path) {
 }
 
 bool WriteCookedFontPages(zSSampleWriter& w) {
-  for (const zSSampleFont& font : kFonts) {
+  for (const zSSampleFont& font : SampleFonts()) {
     const std::string page = StreamName(FontStream(font, "_0.png"));
     if (!WriteCookedTexture(w, font.m_pszArchive, page.c_str(), kFontPage, kFontPage, &PaintSystemFont,
                             zTEXTURE_ALPHA_BLEND, zESampleFileKind::CookedFontPage))
@@ -1207,6 +1241,11 @@ std::vector<std::string> zGamePictureStreams() {
   // links them in.
   if (!zVhSolidButtonPictures[0].m_pOwner) return {};
   return {streams.begin(), streams.end()};
+}
+
+std::string zVhHudFontStream(zUInt32 index) {
+  const zSHudFontNames& hud = HudFontNames();
+  return StreamName(hud.m_asFolders[index] + hud.m_asNames[index] + ".fnt");
 }
 
 const std::vector<std::string>& zGetSampleDataFolders() {

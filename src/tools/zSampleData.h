@@ -49,6 +49,11 @@ struct zSSamplePictureFamily {
   zUInt32 m_uWidth, m_uHeight;
 };
 const zSSamplePictureFamily& zSamplePictureFamilyOf(const std::string& stream);
+// The HUD's font files in archive "Font", by the content library's font slot (the order of
+// zVhLibraryFontNames): "VoidHaul\Glow\VoidHaul_Glow_T1_600.fnt" ... "VoidHaul\Rough\VoidHaul_Rough_T5_1440.fnt".
+inline constexpr zUInt32 kVhHudFontCount = 40;
+std::string zVhHudFontStream(zUInt32 index);
+
 // The streams of archive "White" that the game's static references name as pictures, and those its
 // code builds itself, sorted and each once: the sample root holds every one of them.
 std::vector<std::string> zGamePictureStreams();

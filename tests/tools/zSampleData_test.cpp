@@ -184,13 +184,14 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
     case zESampleFileKind::Font:
     case zESampleFileKind::CookedFont: {
       const std::string source = file.m_eKind == zESampleFileKind::Font ? file.m_sPath : SourceOfCooked(file.m_sPath);
-      // The render module's default font: every printable capital and digit has a glyph on a page
-      // that loaded from its cooked copy.
+      // The render module's default font and the game's: every printable ASCII character and the
+      // pound sign have a glyph, on a page that loaded from its cooked copy.
       zCResourceHandle handle;
       zGetFont(handle, RefOf(source, zCFont::GetStaticMetaClass()));
       ASSERT_TRUE(IsLoadedResource(handle));
       const zCFont* font = zFontOf(handle);
-      for (const char c : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcz .,!?")) EXPECT_NE(font->FindGlyph(zUInt8(c)), nullptr) << c;
+      for (int c = 0x20; c <= 0x7E; ++c) EXPECT_NE(font->FindGlyph(zUInt8(c)), nullptr) << char(c);
+      EXPECT_NE(font->FindGlyph(0xA3), nullptr) << "the pound sign";
       ASSERT_NE(font->GetPageTexture(), nullptr);
       EXPECT_FALSE(font->GetPageTexture()->HoldsDefaultContent());
       EXPECT_EQ(font->GetPageTexture()->GetWidth(), 64u);
@@ -787,4 +788,21 @@ TEST(zSampleData, TheGameWorkbooksHoldEveryKeyInEnglishAndFrench) {
   EXPECT_EQ(Str(manager.GetMenuText(147)).rfind("Option ControlPresskey", 0), 0u);
   EXPECT_EQ(Str(manager.GetAchievementDesc(29)).rfind("AchievementDesc Hidden 5", 0), 0u);
   manager.Unload();
+}
+
+TEST(zSampleData, EveryHudFontSlotHasAFontInTheRoot) {
+  const zSGeneratedRoot& root = GeneratedRoot();
+  ASSERT_TRUE(root.ok);
+  zCSampleRootScope scope(DataRootIn(root.folder));
+  std::set<std::string> streams;
+  for (zUInt32 i = 0; i < kVhHudFontCount; ++i) {
+    const std::string stream = zVhHudFontStream(i);
+    streams.insert(stream);
+    zCResourceHandle handle;
+    zGetFont(handle, zCResourceRef("Font"_zl, SampleView(stream), zCFont::GetStaticMetaClass()));
+    EXPECT_TRUE(IsLoadedResource(handle)) << stream;
+  }
+  EXPECT_EQ(streams.size(), std::size_t(kVhHudFontCount)) << "one font per slot";
+  EXPECT_EQ(zVhHudFontStream(0), "VoidHaul\\Glow\\VoidHaul_Glow_T1_600.fnt");
+  EXPECT_EQ(zVhHudFontStream(39), "VoidHaul\\Rough\\VoidHaul_Rough_T5_1440.fnt");
 }
