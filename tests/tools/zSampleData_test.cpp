@@ -657,9 +657,14 @@ std::set<std::string> GamePathLiterals() {
   return found;
 }
 
-// The static references hold what the sweep loaded until they are released: before the resources go.
-struct zSStaticRefsReleased {
-  ~zSStaticRefsReleased() { zReleaseStaticResourceRefs(); }
+// A data root as the game sees it at a scene's start: the static references bound to their classes
+// and a HUD manager to sweep them. The references let go of what the sweep loaded before the
+// resources themselves go.
+struct zSHudOnRoot {
+  zCSampleRootScope m_oScope;
+  zCVhGameUiManager m_oManager;
+  explicit zSHudOnRoot(const std::string& root) : m_oScope(root) { zBindStaticResourceClasses(); }
+  ~zSHudOnRoot() { zReleaseStaticResourceRefs(); }
 };
 
 }  // namespace
@@ -687,10 +692,8 @@ TEST(zSampleData, EveryGamePictureTheCodeNamesIsInTheRoot) {
 TEST(zSampleData, TheHudSweepLoadsEveryTaggedGamePictureAndLeavesTheRestEmpty) {
   const zSGeneratedRoot& root = GeneratedRoot();
   ASSERT_TRUE(root.ok);
-  zCSampleRootScope scope(DataRootIn(root.folder));
-  zSStaticRefsReleased released;
-  zBindStaticResourceClasses();
-  zCVhGameUiManager manager;
+  zSHudOnRoot hud(DataRootIn(root.folder));
+  zCVhGameUiManager& manager = hud.m_oManager;
   zCResourceHandle copied;
   for (int load = 0; load < 2; ++load) {
     testing::internal::CaptureStderr();
@@ -733,10 +736,8 @@ TEST(zSampleData, AMissingGamePictureIsToldOnceAndLeftEmpty) {
   const std::string stream = Str(zVhCompanyLogoPictures[3].m_oRef.m_sStream);
   std::filesystem::remove(copy + "White/Ui/Companies-Logo/diZO.png");
   std::filesystem::remove_all(copy + "_Cooking/White/Ui/Companies-Logo/diZO.png.Texture.gen");
-  zCSampleRootScope scope(copy);
-  zSStaticRefsReleased released;
-  zBindStaticResourceClasses();
-  zCVhGameUiManager manager;
+  zSHudOnRoot hud(copy);
+  zCVhGameUiManager& manager = hud.m_oManager;
   testing::internal::CaptureStderr();
   manager.Load(nullptr);
   manager.Unload();
@@ -754,10 +755,8 @@ TEST(zSampleData, AMissingGamePictureIsToldOnceAndLeftEmpty) {
 TEST(zSampleData, TheGameWorkbooksHoldEveryKeyInEnglishAndFrench) {
   const zSGeneratedRoot& root = GeneratedRoot();
   ASSERT_TRUE(root.ok);
-  zCSampleRootScope scope(DataRootIn(root.folder));
-  zSStaticRefsReleased released;
-  zBindStaticResourceClasses();
-  zCVhGameUiManager manager;
+  zSHudOnRoot hud(DataRootIn(root.folder));
+  zCVhGameUiManager& manager = hud.m_oManager;
   testing::internal::CaptureStderr();
   manager.Load(nullptr);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
