@@ -1835,6 +1835,7 @@ int main(int argc, char** argv) {
   SimpleObjectSeeds();
   AbilitySeeds();
   FlowSeeds();
+  HudSeeds();
   CursorSeeds();
   return 0;
 }

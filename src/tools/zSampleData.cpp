@@ -6,6 +6,7 @@
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "common/files/zLocalText.h"
+#include "common/files/zLocalTextImport.h"
 #include "common/files/zResource.h"
 #include "common/math/zNoise.h"
 #include "common/math/zTriangleMesh.h"
@@ -23,6 +24,8 @@
 #include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
 #include "engine/scene3d/zGeometry.h"
+#include "game/hud/zVhKeyTables.h"
+#include "game/hud/zVhStaticPictures.h"
 #include "game/run/zVhDesignDataGo.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
@@ -40,6 +43,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <set>
 
 namespace {
 
@@ -367,32 +372,105 @@ const zSSampleTexture kTextures[] = {
 
 // The picture as a PNG for people to look at, and the texture's cooked copy, which is all the
 // engine reads of it.
+bool WriteTextureSource(zSSampleWriter& w, const std::string& path, zUInt32 width, zUInt32 height,
+                        const std::function<void(zUInt8*)>& paint, zESampleFileKind kind) {
+  zSRgbaImage image;
+  zResizeRgbaImage(width, height, image);
+  paint(image.m_pData);
+  if (!w.MakeFolderOf(path) || !zSaveImageFile(image, ViewOf(w.Full(path)))) return w.Fail(path, "could not be written");
+  w.Record(path, kind);
+  return true;
+}
+
+bool WriteCookedTexture(zSSampleWriter& w, const char* archive, const char* stream, zUInt32 width, zUInt32 height,
+                        const std::function<void(zUInt8*)>& paint, zUInt32 alphaMode, zESampleFileKind kind) {
+  std::string cooked;
+  if (!w.CookedPathOf(archive, stream, *zCTexture::GetStaticMetaClass(), cooked)) return false;
+  zCResourceHandle handle;
+  zCreateTexture(handle, zCUInt2{width, height}, 0);
+  zCTexture* made = zTextureOf(handle);
+  paint(made->LockPixels());
+  made->SetAlphaMode(alphaMode);
+  made->SaveCookedCopy(nullptr, zCString(ViewOf(w.Full(cooked))));
+  handle.Release();
+  zGetTextureManager().PurgeUnusedAll(false);
+  if (!zIsFile(ViewOf(w.Full(cooked)))) return w.Fail(cooked, "could not be written");
+  w.Record(cooked, kind);
+  return true;
+}
+
 bool WriteTextureSources(zSSampleWriter& w) {
   for (const zSSampleTexture& texture : kTextures) {
-    zSRgbaImage image;
-    zResizeRgbaImage(texture.m_uWidth, texture.m_uHeight, image);
-    texture.m_pfnPaint(image.m_pData);
-    const std::string path = std::string(texture.m_pszFolder) + "/" + texture.m_pszName;
-    if (!w.MakeFolderOf(path) || !zSaveImageFile(image, ViewOf(w.Full(path)))) return w.Fail(path, "could not be written");
-    w.Record(path, texture.m_eSourceKind);
+    if (!WriteTextureSource(w, std::string(texture.m_pszFolder) + "/" + texture.m_pszName, texture.m_uWidth,
+                            texture.m_uHeight, texture.m_pfnPaint, texture.m_eSourceKind))
+      return false;
   }
   return true;
 }
 
 bool WriteCookedTextures(zSSampleWriter& w) {
   for (const zSSampleTexture& texture : kTextures) {
-    std::string cooked;
-    if (!w.CookedPathOf(texture.m_pszFolder, texture.m_pszName, *zCTexture::GetStaticMetaClass(), cooked)) return false;
-    zCResourceHandle handle;
-    zCreateTexture(handle, zCUInt2{texture.m_uWidth, texture.m_uHeight}, 0);
-    zCTexture* made = zTextureOf(handle);
-    texture.m_pfnPaint(made->LockPixels());
-    made->SetAlphaMode(texture.m_uAlphaMode);
-    made->SaveCookedCopy(nullptr, zCString(ViewOf(w.Full(cooked))));
-    handle.Release();
-    zGetTextureManager().PurgeUnusedAll(false);
-    if (!zIsFile(ViewOf(w.Full(cooked)))) return w.Fail(cooked, "could not be written");
-    w.Record(cooked, texture.m_eCookedKind);
+    if (!WriteCookedTexture(w, texture.m_pszFolder, texture.m_pszName, texture.m_uWidth, texture.m_uHeight,
+                            texture.m_pfnPaint, texture.m_uAlphaMode, texture.m_eCookedKind))
+      return false;
+  }
+  return true;
+}
+
+// --- The game's interface pictures
+
+// A stream name's path under its archive folder: its folders joined by '/'.
+std::string StreamPath(std::string stream) {
+  std::replace(stream.begin(), stream.end(), '\\', '/');
+  return stream;
+}
+
+void PaintFlat(zUInt8* rgba, const zSSamplePictureFamily& family) {
+  for (zUInt32 i = 0; i < family.m_uWidth * family.m_uHeight; ++i) std::memcpy(rgba + i * 4, family.m_aColour, 4);
+}
+
+// Flat pictures, one colour per folder, so that a test (or a person) tells the families apart on the
+// screen. The streams are those of the game's static references; on disk they go under "White/Ui/",
+// the folder the cursor already has (archive lookups ignore case).
+const zSSamplePictureFamily kPictureFamilies[] = {
+    {"", {200, 200, 200, 255}, 32, 32},                    {"Buttons\\", {40, 90, 200, 255}, 32, 32},
+    {"HexIcons\\", {220, 180, 30, 255}, 32, 32},          {"Pictos32x32\\", {30, 170, 70, 255}, 32, 32},
+    {"PictosHex128x96\\", {170, 40, 40, 255}, 32, 24},    {"PictosHex80x80\\", {120, 60, 160, 255}, 32, 32},
+    {"Mission&Crew\\", {20, 140, 140, 255}, 32, 32},      {"PictosActions56x56\\", {230, 120, 20, 255}, 32, 32},
+    {"ShipGridPictos\\", {90, 90, 30, 255}, 32, 32},      {"ToolTip\\", {250, 250, 250, 255}, 32, 32},
+    {"HelpBook\\", {60, 60, 60, 255}, 64, 32},            {"Companies-Logo\\", {200, 60, 140, 255}, 32, 32},
+    {"Communication\\", {10, 40, 90, 255}, 32, 32},       {"Pictos80x80\\", {150, 220, 90, 255}, 32, 32},
+    {"OffScreenIcons\\", {250, 70, 70, 255}, 32, 32},     {"Tutorial\\", {70, 200, 250, 255}, 32, 32},
+};
+
+// The pictures the game's code builds paths of itself, beside its static references: code that
+// names another adds it here (a test checks every "UI\\..." literal of the game's sources).
+constexpr const char* kGameLiteralPictures[] = {
+    "UI\\Pictos80x80\\life.png",
+    "UI\\Pictos80x80\\no_repair.png",
+    "UI\\Pictos80x80\\orientable.png",
+    "UI\\Pictos80x80\\radioactive.png",
+};
+
+std::string PictureFile(const std::string& stream) { return "White/Ui/" + StreamPath(stream.substr(3)); }
+
+bool WriteGamePictureSources(zSSampleWriter& w) {
+  for (const std::string& stream : zGamePictureStreams()) {
+    const zSSamplePictureFamily& family = zSamplePictureFamilyOf(stream);
+    if (!WriteTextureSource(w, PictureFile(stream), family.m_uWidth, family.m_uHeight,
+                            [&](zUInt8* rgba) { PaintFlat(rgba, family); }, zESampleFileKind::GamePicture))
+      return false;
+  }
+  return true;
+}
+
+bool WriteCookedGamePictures(zSSampleWriter& w) {
+  for (const std::string& stream : zGamePictureStreams()) {
+    const zSSamplePictureFamily& family = zSamplePictureFamilyOf(stream);
+    if (!WriteCookedTexture(w, "White", stream.c_str(), family.m_uWidth, family.m_uHeight,
+                            [&](zUInt8* rgba) { PaintFlat(rgba, family); }, zTEXTURE_ALPHA_OPAQUE,
+                            zESampleFileKind::CookedGamePicture))
+      return false;
   }
   return true;
 }
@@ -420,6 +498,10 @@ constexpr zSSampleGlyph kSystemGlyphs[] = {
     {'+', "....#.###.#...."}, {'\'', ".#..#.........."}, {'"', "#.##.#........."}, {'(', "..#.#..#..#...#"},
     {')', "#...#..#..#.#.."}, {'/', "..#..#.#.#..#.."}, {'_', "............###"}, {'=', "...###...###..."},
     {'%', "#.#..#.#.#..#.#"}, {'*', "...#.#.#.#.#..."}, {'<', "..#.#.#...#...#"}, {'>', "#...#...#.#.#.."},
+    {'#', "#.####.#.####.#"}, {'$', ".###.#.#.#.###."}, {'&', ".#.#.#.#.#.#.##"}, {'@', "####.####..###."},
+    {'[', "##.#..#..#..##."}, {'\\', "#..#...#...#..#"}, {']', ".##..#..#..#.##"}, {'^', ".#.#.#........."},
+    {'`', "#...#.........."}, {'{', ".###..#.#.#..##"}, {'|', ".#..#..#..#..#."}, {'}', "##...#.#.#..##."},
+    {'~', "...##.#.##....."}, {char(0xA3), ".##.#.###.#.###"},
 };
 constexpr zUInt32 kFontPage = 64;
 constexpr zUInt32 kFontCellWidth = 4;
@@ -457,6 +539,36 @@ const zSSampleFont kFonts[] = {
     {"Font", "VoidHaul/Glow/", "VoidHaul_Glow_45", "Void Haul Glow 45"},
 };
 
+// The HUD's fonts, named after the content library's font slots: style, size, screen height.
+struct zSHudFontNames {
+  std::vector<std::string> m_asFolders, m_asNames, m_asFaces;
+  zSHudFontNames() {
+    for (const char* style : {"Glow", "Rough"})
+      for (int size = 1; size <= 5; ++size)
+        for (int height : {600, 720, 1080, 1440}) {
+          m_asFolders.push_back(std::string("VoidHaul/") + style + "/");
+          m_asNames.push_back(std::string("VoidHaul_") + style + "_T" + std::to_string(size) + "_" + std::to_string(height));
+          m_asFaces.push_back(std::string("Void Haul ") + style + " T" + std::to_string(size) + " " + std::to_string(height));
+        }
+  }
+};
+
+const zSHudFontNames& HudFontNames() {
+  static const zSHudFontNames kNames;
+  return kNames;
+}
+
+const std::vector<zSSampleFont>& SampleFonts() {
+  static const std::vector<zSSampleFont> kAll = [] {
+    std::vector<zSSampleFont> all(std::begin(kFonts), std::end(kFonts));
+    const zSHudFontNames& hud = HudFontNames();
+    for (size_t i = 0; i < hud.m_asNames.size(); ++i)
+      all.push_back({"Font", hud.m_asFolders[i].c_str(), hud.m_asNames[i].c_str(), hud.m_asFaces[i].c_str()});
+    return all;
+  }();
+  return kAll;
+}
+
 std::string FontText(const zSSampleFont& font) {
   std::string chars;
   zUInt32 count = 0, cell = 0;
@@ -467,7 +579,7 @@ std::string FontText(const zSSampleFont& font) {
     ++count;
   };
   for (const zSSampleGlyph& glyph : kSystemGlyphs) {
-    add(glyph.m_cChar, cell);
+    add(zUInt8(glyph.m_cChar), cell);
     if (glyph.m_cChar >= 'A' && glyph.m_cChar <= 'Z') add(glyph.m_cChar - 'A' + 'a', cell);
     ++cell;
   }
@@ -483,7 +595,7 @@ std::string FontStream(const zSSampleFont& font, const char* ending) {
 }
 
 bool WriteFonts(zSSampleWriter& w) {
-  for (const zSSampleFont& font : kFonts) {
+  for (const zSSampleFont& font : SampleFonts()) {
     const std::string folder = std::string(font.m_pszArchive) + "/";
     const std::string text = folder + FontStream(font, ".fnt");
     if (!w.MakeFolderOf(text) || !w.WriteText(text, FontText(font), zESampleFileKind::Font)) return false;
@@ -505,20 +617,11 @@ std::string StreamName(std::string path) {
 }
 
 bool WriteCookedFontPages(zSSampleWriter& w) {
-  for (const zSSampleFont& font : kFonts) {
-    std::string cooked;
+  for (const zSSampleFont& font : SampleFonts()) {
     const std::string page = StreamName(FontStream(font, "_0.png"));
-    if (!w.CookedPathOf(font.m_pszArchive, page.c_str(), *zCTexture::GetStaticMetaClass(), cooked)) return false;
-    zCResourceHandle handle;
-    zCreateTexture(handle, zCUInt2{kFontPage, kFontPage}, 0);
-    zCTexture* made = zTextureOf(handle);
-    PaintSystemFont(made->LockPixels());
-    made->SetAlphaMode(zTEXTURE_ALPHA_BLEND);
-    made->SaveCookedCopy(nullptr, zCString(ViewOf(w.Full(cooked))));
-    handle.Release();
-    zGetTextureManager().PurgeUnusedAll(false);
-    if (!zIsFile(ViewOf(w.Full(cooked)))) return w.Fail(cooked, "could not be written");
-    w.Record(cooked, zESampleFileKind::CookedFontPage);
+    if (!WriteCookedTexture(w, font.m_pszArchive, page.c_str(), kFontPage, kFontPage, &PaintSystemFont,
+                            zTEXTURE_ALPHA_BLEND, zESampleFileKind::CookedFontPage))
+      return false;
     // The font's cooked copy is its text, copied by the font's first load.
     std::string cookedFont;
     const std::string text = StreamName(FontStream(font, ".fnt"));
@@ -912,6 +1015,76 @@ bool CompileTextTables(zSSampleWriter& w) {
   return true;
 }
 
+// --- The game's workbooks
+
+// The five workbooks the HUD reads ("Text\Common~GAM.xls" ... in archive "White") exist only as
+// their compiled sentence files, compiled by the engine's table compiler from csv tables kept
+// beside the other sentence tables. Every key of the game's key tables has a row: the English text
+// is the key in words, the French one says so.
+struct zSSampleWorkbook {
+  zEVhWorkbook m_eWorkbook;
+  const char* m_pszTable;
+  std::vector<std::pair<const zCStringView*, zSize>> m_aKeys;
+};
+
+const std::vector<zSSampleWorkbook>& SampleWorkbooks() {
+  static const std::vector<zSSampleWorkbook> kWorkbooks = {
+      {zVH_WORKBOOK_COMMON, "Common~GAM.csv", {{zVhNameKeys, std::size(zVhNameKeys)}}},
+      {zVH_WORKBOOK_MENU, "GameMenu~GAM.csv", {{zVhMenuKeys, std::size(zVhMenuKeys)}}},
+      {zVH_WORKBOOK_CARD_DESC, "CardDesc~GAM.csv", {{zVhCardDescKeys, std::size(zVhCardDescKeys)}}},
+      {zVH_WORKBOOK_ABILITIES, "Abilities~GAM.csv", {{zVhAbilityKeys, std::size(zVhAbilityKeys)}}},
+      {zVH_WORKBOOK_ACHIEVEMENTS,
+       "Achievements~GAM.csv",
+       {{zVhAchievementNameKeys, std::size(zVhAchievementNameKeys)},
+        {zVhAchievementDescKeys, std::size(zVhAchievementDescKeys)}}},
+  };
+  return kWorkbooks;
+}
+
+std::string WorkbookTablePath(const zSSampleWorkbook& workbook) { return std::string("Text/Game/") + workbook.m_pszTable; }
+
+bool WriteGameTextTables(zSSampleWriter& w) {
+  for (const zSSampleWorkbook& workbook : SampleWorkbooks()) {
+    std::string csv = "ID,RAW,EN,FR\n";
+    for (const auto& [keys, count] : workbook.m_aKeys)
+      for (zSize i = 0; i < count; ++i) {
+        std::string id(keys[i].GetText(), keys[i].GetLength());
+        std::string words = id;
+        std::replace(words.begin(), words.end(), '_', ' ');
+        csv += id + "," + words + "," + words + "," + words + " (FR)\n";
+      }
+    if (!w.WriteText(WorkbookTablePath(workbook), csv, zESampleFileKind::GameTextTable)) return false;
+  }
+  return true;
+}
+
+bool CompileGameTextTables(zSSampleWriter& w) {
+  zCArchive* white = zFindArchive("White"_zl, false);
+  if (!white) return w.Fail("White", "is not an archive");
+  for (const zSSampleWorkbook& workbook : SampleWorkbooks()) {
+    zSArchiveStream stream;
+    stream.m_pArchive = white;
+    stream.m_sName = zVhTextWorkbook(workbook.m_eWorkbook).m_oRef.m_sStream;
+    const zCString target = zCookedFileName(zCookedFilePath(stream), *zCLocalText::GetStaticMetaClass());
+    const std::string cooked = StdOf(target).substr(w.m_sRoot.size());
+    if (!w.MakeFolderOf(cooked) || !zCompileLocalTextSource(ViewOf(w.Full(WorkbookTablePath(workbook))), target))
+      return w.Fail(cooked, "was not compiled");
+    w.Record(cooked, zESampleFileKind::CompiledGameText);
+    // The column files beside the main file, in a fixed order.
+    const std::size_t slash = cooked.rfind('/');
+    zCTArray<zSDirEntry> entries;
+    zListDirectory(ViewOf(w.Full(cooked.substr(0, slash + 1))), entries, "*"_zl, false, false);
+    std::set<std::string> columns;
+    const std::string prefix = cooked.substr(slash + 1) + ".";
+    for (const zSDirEntry& entry : entries) {
+      const std::string name = StdOf(entry.m_sName);
+      if (name.rfind(prefix, 0) == 0) columns.insert(cooked.substr(0, slash + 1) + name);
+    }
+    for (const std::string& column : columns) w.Record(column, zESampleFileKind::CompiledGameText);
+  }
+  return true;
+}
+
 // --- Sounds and the event project
 
 // A 16-bit mono PCM WAV file of the samples (-1..1).
@@ -1091,6 +1264,35 @@ bool RescanArchives(zSSampleWriter&) {
 
 }  // namespace
 
+const zSSamplePictureFamily& zSamplePictureFamilyOf(const std::string& stream) {
+  const std::string folder = stream.size() > 3 ? stream.substr(3) : std::string();
+  for (const zSSamplePictureFamily& family : kPictureFamilies)
+    if (*family.m_pszFolder && folder.rfind(family.m_pszFolder, 0) == 0) return family;
+  return kPictureFamilies[0];
+}
+
+std::vector<std::string> zGamePictureStreams() {
+  std::set<std::string> streams;
+  const zCTIntrusiveList<zCStaticResourceRef>& refs = zGetStaticResourceRefs();
+  for (const zCStaticResourceRef* r = refs.Begin(); !refs.AtEnd(r); r = r->m_pNext) {
+    const std::string archive = StdOf(r->m_oRef.m_sArchive);
+    const std::string stream = StdOf(r->m_oRef.m_sStream);
+    if (r->m_oRef.IsNull() || archive != "White" || stream.size() < 8 || stream.compare(stream.size() - 4, 4, ".png") != 0)
+      continue;
+    streams.insert(stream);
+  }
+  streams.insert(std::begin(kGameLiteralPictures), std::end(kGameLiteralPictures));
+  // The game's picture references live in a unit nothing else of the generator names; naming one
+  // links them in.
+  if (!zVhSolidButtonPictures[0].m_pOwner) return {};
+  return {streams.begin(), streams.end()};
+}
+
+std::string zVhHudFontStream(zUInt32 index) {
+  const zSHudFontNames& hud = HudFontNames();
+  return StreamName(hud.m_asFolders[index] + hud.m_asNames[index] + ".fnt");
+}
+
 const std::vector<std::string>& zGetSampleDataFolders() {
   static const std::vector<std::string> kFolders = {"shaders", "Textures", "Materials", "Meshes", "Zt",
                                                     "Text",    "Sounds",   "ui",        "Font",    "White",   "samples",
@@ -1124,10 +1326,11 @@ bool zWriteSampleDataRoot(const std::string& folder, std::vector<zSSampleFile>* 
   zSetArchiveScanFlag(false);
   zSetDataRoot(ViewOf(w.m_sRoot));
   const bool ok = WriteShaders(w) && WriteShaderNodes(w) && WriteTextureSources(w) && WriteMenuLevel(w) && WriteTextTables(w) &&
-                  WriteSounds(w) && WriteFonts(w) && WriteCursor(w) && RescanArchives(w) && WriteCookedTextures(w) &&
+                  WriteSounds(w) && WriteFonts(w) && WriteCursor(w) && WriteGamePictureSources(w) && RescanArchives(w) &&
+                  WriteCookedTextures(w) && WriteCookedGamePictures(w) &&
                   WriteCookedFontPages(w) && WriteMaterials(w) &&
                   RescanArchives(w) && CookMaterials(w) && WriteGeometries(w) && RescanArchives(w) && CookGeometries(w) &&
-                  CompileTextTables(w) && CookSounds(w) && WriteLibraryLevel(w);
+                  CompileTextTables(w) && CookSounds(w) && WriteGameTextTables(w) && CompileGameTextTables(w) && WriteLibraryLevel(w);
   ReleaseAllResources();
   zDestroyAllArchives();
   zSetArchiveScanFlag(scanCooked);

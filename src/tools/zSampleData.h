@@ -35,7 +35,28 @@ enum class zESampleFileKind {
   CookedUIPicture,  // its cooked copy
   ShaderNode,       // a shader-node file of the shader editor, beside the data root
   Cursor,           // the game's pointer shape, a cursor file of the archive "White"
+  GamePicture,      // a picture of the game's screens (archive "White") as a PNG, for people
+  CookedGamePicture,  // its cooked copy
+  GameTextTable,    // the csv source of one of the game's five workbooks
+  CompiledGameText,  // its compiled sentence files, under the workbook's cooked name in "White"
 };
+
+// The flat colour and size of the sample pictures of the game's screens, by the folder under "UI\"
+// that the stream names (the first family, folder "", holds the pictures directly under "UI\").
+struct zSSamplePictureFamily {
+  const char* m_pszFolder;  // with its trailing '\'
+  zUInt8 m_aColour[4];      // RGBA
+  zUInt32 m_uWidth, m_uHeight;
+};
+const zSSamplePictureFamily& zSamplePictureFamilyOf(const std::string& stream);
+// The HUD's font files in archive "Font", by the content library's font slot (the order of
+// zVhLibraryFontNames): "VoidHaul\Glow\VoidHaul_Glow_T1_600.fnt" ... "VoidHaul\Rough\VoidHaul_Rough_T5_1440.fnt".
+inline constexpr zUInt32 kVhHudFontCount = 40;
+std::string zVhHudFontStream(zUInt32 index);
+
+// The streams of archive "White" that the game's static references name as pictures, and those its
+// code builds itself, sorted and each once: the sample root holds every one of them.
+std::vector<std::string> zGamePictureStreams();
 
 struct zSSampleFile {
   std::string m_sPath;  // relative to the data root, '/' between folders (the shader nodes start "../")

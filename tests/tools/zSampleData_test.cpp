@@ -6,6 +6,8 @@
 
 #include "common/files/zArchive.h"
 #include "common/files/zLocalText.h"
+#include "common/files/zLocalTextImport.h"
+#include "game/hud/zVhKeyTables.h"
 #include "common/files/zMiniIni.h"
 #include "common/files/zResource.h"
 #include "engine/components/zStaticMeshGo.h"
@@ -13,6 +15,8 @@
 #include "engine/game/zGameLevel.h"
 #include "engine/render/zCursorFile.h"
 #include "game/hud/zVhGameTexts.h"
+#include "game/hud/zVhGameUiManager.h"
+#include "game/hud/zVhStaticPictures.h"
 #include "platform/window/zwinDesktop.h"
 #include "engine/render/zImage.h"
 #include "engine/render/zLensQuadParam.h"
@@ -39,6 +43,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <fstream>
+#include <regex>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -123,6 +130,12 @@ bool IsLoadedResource(const zCResourceHandle& handle) {
   return handle.Peek() && handle.Peek()->IsLoaded() && !handle.Peek()->HoldsDefaultContent();
 }
 
+// An archive's stream name: its folders joined by '\\'.
+std::string StreamName(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
 // The source a cooked copy was made from: "_Cooking/Archive/stream.Class.gen" gives "Archive/stream".
 std::string SourceOfCooked(const std::string& cooked) {
   std::string path = cooked.substr(std::string("_Cooking/").size());
@@ -176,13 +189,14 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
     case zESampleFileKind::Font:
     case zESampleFileKind::CookedFont: {
       const std::string source = file.m_eKind == zESampleFileKind::Font ? file.m_sPath : SourceOfCooked(file.m_sPath);
-      // The render module's default font: every printable capital and digit has a glyph on a page
-      // that loaded from its cooked copy.
+      // The render module's default font and the game's: every printable ASCII character and the
+      // pound sign have a glyph, on a page that loaded from its cooked copy.
       zCResourceHandle handle;
       zGetFont(handle, RefOf(source, zCFont::GetStaticMetaClass()));
       ASSERT_TRUE(IsLoadedResource(handle));
       const zCFont* font = zFontOf(handle);
-      for (const char c : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcz .,!?")) EXPECT_NE(font->FindGlyph(zUInt8(c)), nullptr) << c;
+      for (int c = 0x20; c <= 0x7E; ++c) EXPECT_NE(font->FindGlyph(zUInt8(c)), nullptr) << char(c);
+      EXPECT_NE(font->FindGlyph(0xA3), nullptr) << "the pound sign";
       ASSERT_NE(font->GetPageTexture(), nullptr);
       EXPECT_FALSE(font->GetPageTexture()->HoldsDefaultContent());
       EXPECT_EQ(font->GetPageTexture()->GetWidth(), 64u);
@@ -226,6 +240,25 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       zCResourceHandle handle;
       zGetTexture(handle, RefOf(SourceOfCooked(file.m_sPath), zCTexture::GetStaticMetaClass()), 0);
       ASSERT_TRUE(IsLoadedResource(handle));
+      break;
+    }
+    case zESampleFileKind::GamePicture: {
+      const std::string stream = "UI\\" + StreamName(file.m_sPath.substr(std::string("White/Ui/").size()));
+      const zSSamplePictureFamily& family = zSamplePictureFamilyOf(stream);
+      zSRgbaImage image;
+      ASSERT_TRUE(zLoadImageFile(SampleView(full), image));
+      EXPECT_EQ(image.m_uWidth, family.m_uWidth);
+      EXPECT_EQ(image.m_uHeight, family.m_uHeight);
+      EXPECT_EQ(std::memcmp(image.m_pData, family.m_aColour, 4), 0) << file.m_sPath;
+      break;
+    }
+    case zESampleFileKind::CookedGamePicture: {
+      zCResourceHandle handle;
+      zGetTexture(handle, RefOf(SourceOfCooked(file.m_sPath), zCTexture::GetStaticMetaClass()), 0);
+      ASSERT_TRUE(IsLoadedResource(handle));
+      const std::string stream = StreamName(SourceOfCooked(file.m_sPath).substr(std::string("White/").size()));
+      EXPECT_EQ(zTextureOf(handle)->GetWidth(), zSamplePictureFamilyOf(stream).m_uWidth);
+      EXPECT_EQ(zTextureOf(handle)->GetHeight(), zSamplePictureFamilyOf(stream).m_uHeight);
       break;
     }
     case zESampleFileKind::ShaderNode: {
@@ -342,6 +375,16 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       EXPECT_EQ(text->FindSentenceIndex("MENU_QUIT"_zl), 3);
       break;
     }
+    case zESampleFileKind::GameTextTable: {
+      zCLocalTextTable table;
+      ASSERT_TRUE(zImportWorkbook(SampleView(full), table));
+      EXPECT_GT(table.GetRowCount(), 0u);
+      break;
+    }
+    case zESampleFileKind::CompiledGameText:
+      // Read through the workbook references of the HUD (TheGameWorkbooksHoldEveryKey...).
+      EXPECT_TRUE(std::filesystem::is_regular_file(full));
+      break;
     case zESampleFileKind::Sound:
     case zESampleFileKind::CookedSound: {
       zsnd::DecodedAudio audio;
@@ -373,7 +416,7 @@ TEST(zSampleData, EveryGeneratedFileLoadsThroughItsLoaderWithoutAnErrorLine) {
   ASSERT_TRUE(root.ok);
   std::set<zESampleFileKind> kinds;
   for (const zSSampleFile& file : root.files) kinds.insert(file.m_eKind);
-  EXPECT_EQ(kinds.size(), std::size_t(zESampleFileKind::Cursor) + 1) << "every kind of file is written";
+  EXPECT_EQ(kinds.size(), std::size_t(zESampleFileKind::CompiledGameText) + 1) << "every kind of file is written";
 
   zCSampleRootScope scope(DataRootIn(root.folder));
   testing::internal::CaptureStderr();
@@ -620,4 +663,181 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryAndTheGatherFindsTheMission)
   scene.UnloadLevel(level);
   EXPECT_EQ(scene.m_pLibrary, nullptr);
   delete level;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The game's pictures
+
+namespace {
+
+std::string Str(const zCString& s) { return std::string(s.GetText(), s.GetLength()); }
+
+bool IsWhitePicture(const zCStaticResourceRef& r) {
+  const std::string stream = Str(r.m_oRef.m_sStream);
+  return !r.m_oRef.IsNull() && Str(r.m_oRef.m_sArchive) == "White" && stream.size() > 4 &&
+         stream.compare(stream.size() - 4, 4, ".png") == 0;
+}
+
+// Every "UI\..." or "Ui\..." literal of the game's sources, as the program sees it.
+std::set<std::string> GamePathLiterals() {
+  std::set<std::string> found;
+  const std::regex literal(R"re("(U[Ii]\\\\[^"]*)")re");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(ZTEST_SOURCE_DIR) + "/src/game")) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::sregex_iterator m(text.begin(), text.end(), literal), end; m != end; ++m)
+      found.insert(std::regex_replace((*m)[1].str(), std::regex(R"(\\\\)"), "\\"));
+  }
+  return found;
+}
+
+// A data root as the game sees it at a scene's start: the static references bound to their classes
+// and a HUD manager to sweep them. The references let go of what the sweep loaded before the
+// resources themselves go.
+struct zSHudOnRoot {
+  zCSampleRootScope m_oScope;
+  zCVhGameUiManager m_oManager;
+  explicit zSHudOnRoot(const std::string& root) : m_oScope(root) { zBindStaticResourceClasses(); }
+  ~zSHudOnRoot() { zReleaseStaticResourceRefs(); }
+};
+
+}  // namespace
+
+TEST(zSampleData, EveryGamePictureTheCodeNamesIsInTheRoot) {
+  const zSGeneratedRoot& root = GeneratedRoot();
+  ASSERT_TRUE(root.ok);
+  zCSampleRootScope scope(DataRootIn(root.folder));
+  zCArchive* white = zFindArchive("White"_zl, false);
+  ASSERT_NE(white, nullptr);
+  std::size_t references = 0;
+  const zCTIntrusiveList<zCStaticResourceRef>& refs = zGetStaticResourceRefs();
+  for (const zCStaticResourceRef* r = refs.Begin(); !refs.AtEnd(r); r = r->m_pNext) {
+    if (!IsWhitePicture(*r)) continue;
+    ++references;
+    EXPECT_NE(white->FindStream(r->m_oRef.m_sStream), nullptr) << Str(r->m_oRef.m_sStream);
+  }
+  EXPECT_GE(references, 300u) << "the game's picture references are linked";
+  const std::set<std::string> literals = GamePathLiterals();
+  EXPECT_TRUE(literals.count("UI\\OffScreenIcons\\UI_OffScren_Hex_Diable_Selected.png")) << "the scan finds them";
+  for (const std::string& path : literals)
+    EXPECT_NE(white->FindStream(SampleView(path)), nullptr) << path << " is named in src/game but not in the sample root";
+}
+
+TEST(zSampleData, TheHudSweepLoadsEveryTaggedGamePictureAndLeavesTheRestEmpty) {
+  const zSGeneratedRoot& root = GeneratedRoot();
+  ASSERT_TRUE(root.ok);
+  zSHudOnRoot hud(DataRootIn(root.folder));
+  zCVhGameUiManager& manager = hud.m_oManager;
+  zCResourceHandle copied;
+  for (int load = 0; load < 2; ++load) {
+    testing::internal::CaptureStderr();
+    manager.Load(nullptr);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told.find(".png"), std::string::npos) << told;
+    const zCTIntrusiveList<zCStaticResourceRef>& refs = zGetStaticResourceRefs();
+    for (const zCStaticResourceRef* r = refs.Begin(); !refs.AtEnd(r); r = r->m_pNext) {
+      if (Str(r->m_oRef.m_sArchive) != "White" && !r->m_oRef.IsNull()) continue;
+      const bool swept = r->m_uGroup == kVhStaticResourceTag && !r->m_oRef.IsNull();
+      if (r->m_oRef.IsNull() || !IsWhitePicture(*r)) {
+        if (!swept) {
+          EXPECT_TRUE(r->m_hResource.IsEmpty()) << Str(r->m_oRef.m_sStream);
+        }
+        continue;
+      }
+      EXPECT_EQ(r->m_hResource.IsEmpty(), !swept) << Str(r->m_oRef.m_sStream);
+      if (swept) {
+        EXPECT_FALSE(r->m_hResource.Peek()->HoldsDefaultContent()) << Str(r->m_oRef.m_sStream);
+      }
+    }
+    for (int i = 5; i < 10; ++i) EXPECT_TRUE(zVhSolidButtonPictures[i].m_hResource.IsEmpty()) << "icon " << i;
+    EXPECT_TRUE(zVhLoadingScreenPicture.m_hResource.IsEmpty()) << "untagged: read by path only";
+    EXPECT_TRUE(zVhLoadingFonts[0].m_hResource.IsEmpty());
+    if (load == 0) copied = zVhHelpPagePictures[2].m_hResource;
+    manager.Unload();
+    EXPECT_TRUE(zVhHelpPagePictures[2].m_hResource.IsEmpty());
+    ASSERT_FALSE(copied.IsEmpty()) << "a widget's copy outlives the unload";
+    EXPECT_EQ(zTextureOf(copied)->GetWidth(), zSamplePictureFamilyOf("UI\\HelpBook\\x.png").m_uWidth);
+  }
+  copied.Release();
+}
+
+TEST(zSampleData, AMissingGamePictureIsToldOnceAndLeftEmpty) {
+  const zSGeneratedRoot& root = GeneratedRoot();
+  ASSERT_TRUE(root.ok);
+  zTestFolder folder;
+  const std::string copy = DataRootIn(folder);
+  std::filesystem::copy(DataRootIn(root.folder), copy, std::filesystem::copy_options::recursive);
+  const std::string stream = Str(zVhCompanyLogoPictures[3].m_oRef.m_sStream);
+  std::filesystem::remove(copy + "White/Ui/Companies-Logo/diZO.png");
+  std::filesystem::remove_all(copy + "_Cooking/White/Ui/Companies-Logo/diZO.png.Texture.gen");
+  zSHudOnRoot hud(copy);
+  zCVhGameUiManager& manager = hud.m_oManager;
+  testing::internal::CaptureStderr();
+  manager.Load(nullptr);
+  manager.Unload();
+  manager.Load(nullptr);
+  const std::string told = testing::internal::GetCapturedStderr();
+  std::size_t lines = 0;
+  for (std::size_t at = told.find("diZO.png"); at != std::string::npos; at = told.find("diZO.png", at + 1)) ++lines;
+  EXPECT_EQ(lines, 1u) << told;
+  EXPECT_TRUE(zVhCompanyLogoPictures[3].m_hResource.IsEmpty() ||
+              zVhCompanyLogoPictures[3].m_hResource.Peek()->HoldsDefaultContent());
+  EXPECT_FALSE(zVhCompanyLogoPictures[2].m_hResource.IsEmpty()) << "the others load on";
+  manager.Unload();
+}
+
+TEST(zSampleData, TheGameWorkbooksHoldEveryKeyInEnglishAndFrench) {
+  const zSGeneratedRoot& root = GeneratedRoot();
+  ASSERT_TRUE(root.ok);
+  zSHudOnRoot hud(DataRootIn(root.folder));
+  zCVhGameUiManager& manager = hud.m_oManager;
+  testing::internal::CaptureStderr();
+  manager.Load(nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  struct Table {
+    zEVhKeyTable m_eTable;
+    zEVhWorkbook m_eWorkbook;
+  } const tables[] = {{zVH_KEYS_NAME, zVH_WORKBOOK_COMMON},          {zVH_KEYS_MENU, zVH_WORKBOOK_MENU},
+                      {zVH_KEYS_CARD_DESC, zVH_WORKBOOK_CARD_DESC},   {zVH_KEYS_ABILITY, zVH_WORKBOOK_ABILITIES},
+                      {zVH_KEYS_ACHIEVEMENT_NAME, zVH_WORKBOOK_ACHIEVEMENTS},
+                      {zVH_KEYS_ACHIEVEMENT_DESC, zVH_WORKBOOK_ACHIEVEMENTS}};
+  if (!zFindLocalTextGroup("GAM"_zl)) zAddLocalTextGroup("GAM"_zl);
+  for (const Table& t : tables) {
+    const zSVhKeyTableView& keys = zVhKeyTableView(t.m_eTable);
+    ASSERT_FALSE(zVhTextWorkbook(t.m_eWorkbook).m_hResource.IsEmpty());
+    const auto* text = static_cast<const zCLocalText*>(zVhTextWorkbook(t.m_eWorkbook).m_hResource.Peek());
+    for (zUInt32 i = 0; i < keys.m_uCount; ++i) {
+      const zInt32 row = text->FindSentenceIndex(keys.m_pKeys[i]);
+      ASSERT_GE(row, 0) << keys.m_pKeys[i].GetText();
+      zSetLocalTextGroupLanguage(0, "GAM"_zl);
+      const std::string english = Str(text->GetSentence(zUInt32(row)));
+      zSetLocalTextGroupLanguage(1, "GAM"_zl);
+      const std::string french = Str(text->GetSentence(zUInt32(row)));
+      EXPECT_FALSE(english.empty()) << keys.m_pKeys[i].GetText();
+      EXPECT_NE(english, french) << keys.m_pKeys[i].GetText();
+    }
+  }
+  // The getters answer through the key tables.
+  EXPECT_EQ(Str(manager.GetMenuText(147)).rfind("Option ControlPresskey", 0), 0u);
+  EXPECT_EQ(Str(manager.GetAchievementDesc(29)).rfind("AchievementDesc Hidden 5", 0), 0u);
+  manager.Unload();
+}
+
+TEST(zSampleData, EveryHudFontSlotHasAFontInTheRoot) {
+  const zSGeneratedRoot& root = GeneratedRoot();
+  ASSERT_TRUE(root.ok);
+  zCSampleRootScope scope(DataRootIn(root.folder));
+  std::set<std::string> streams;
+  for (zUInt32 i = 0; i < kVhHudFontCount; ++i) {
+    const std::string stream = zVhHudFontStream(i);
+    streams.insert(stream);
+    zCResourceHandle handle;
+    zGetFont(handle, zCResourceRef("Font"_zl, SampleView(stream), zCFont::GetStaticMetaClass()));
+    EXPECT_TRUE(IsLoadedResource(handle)) << stream;
+  }
+  EXPECT_EQ(streams.size(), std::size_t(kVhHudFontCount)) << "one font per slot";
+  EXPECT_EQ(zVhHudFontStream(0), "VoidHaul\\Glow\\VoidHaul_Glow_T1_600.fnt");
+  EXPECT_EQ(zVhHudFontStream(39), "VoidHaul\\Rough\\VoidHaul_Rough_T5_1440.fnt");
 }

@@ -8,8 +8,10 @@
 #include "engine/app/zStoreLayer.h"
 #include "engine/input/zInputModule.h"
 #include "game/flow/zSaveFolder.h"
+#include "game/flow/zVhAchievementIds.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -313,20 +315,7 @@ bool zCVhPlayer::IsHelpScreenUnlocked(zUInt32 uScreen) const {
 // Achievements
 
 zCString zCVhPlayer::GetAchievementStoreId(zUInt32 uIndex) {
-  struct SGroup {
-    zSz pszName;
-    zUInt32 uCount;
-  };
-  static constexpr SGroup kGroups[] = {{"DELIVERY", 6}, {"ENGINEERING", 4}, {"INGAME", 7}, {"ABILITY", 8}, {"HIDDEN", 5}};
-  zUInt32 first = 0;
-  for (const SGroup& group : kGroups) {
-    if (uIndex < first + group.uCount) {
-      const zCFormattedText id("ACHIEVEMENT_%s_%u", group.pszName, uIndex - first + 1);
-      return zCString(zCStringView::FromSz(id.GetText()));
-    }
-    first += group.uCount;
-  }
-  return zCString();
+  return uIndex < std::size(zVhAchievementIds) ? zCString(zVhAchievementIds[uIndex]) : zCString();
 }
 
 void zCVhPlayer::CompleteAchievement(zUInt32 uIndex, zIVhSoundLibrary* pLibrary) {

@@ -159,7 +159,7 @@ class zCVhPlayer : public zISerializable {
   // Clears the flags and the two totals, and with the store up and the user logged on resets every
   // statistic and achievement on the store.
   void ResetAchievements();
-  // "ACHIEVEMENT_DELIVERY_1" ... "ACHIEVEMENT_HIDDEN_5"; empty out of range.
+  // Entry i of zVhAchievementIds; empty out of range.
   static zCString GetAchievementStoreId(zUInt32 uIndex);
 
   bool m_bAnalytic = false;

@@ -1,5 +1,9 @@
 #include "game/hud/zVhGameTexts.h"
 
+#include "game/hud/zVhKeyTables.h"
+
+#include <iterator>
+
 namespace {
 
 struct zSVhHudRefs {
@@ -36,6 +40,13 @@ zCTStaticResourceRef<zIApiObject>& zVhCursorFile() {
 }
 
 zSVhKeyTableView& zVhKeyTableView(zEVhKeyTable table) {
-  static zSVhKeyTableView s_aViews[zVH_KEY_TABLE_COUNT];
+  static zSVhKeyTableView s_aViews[zVH_KEY_TABLE_COUNT] = {
+      {zVhNameKeys, std::size(zVhNameKeys)},
+      {zVhMenuKeys, std::size(zVhMenuKeys)},
+      {zVhCardDescKeys, std::size(zVhCardDescKeys)},
+      {zVhAbilityKeys, std::size(zVhAbilityKeys)},
+      {zVhAchievementNameKeys, std::size(zVhAchievementNameKeys)},
+      {zVhAchievementDescKeys, std::size(zVhAchievementDescKeys)},
+  };
   return s_aViews[table];
 }

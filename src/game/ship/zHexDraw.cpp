@@ -5,6 +5,7 @@
 #include "engine/render/zFont.h"
 #include "game/hud/zVhHexNames.h"
 #include "game/ship/zBasicHexNode.h"
+#include "game/ship/zHexShape.h"
 
 #include <cmath>
 
@@ -12,13 +13,8 @@ namespace {
 
 const zCColor kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
-// Flat top and bottom: two corners on the X axis, the others at half the radius across and half a
-// row up or down.
 void HexagonCorners(const zCVec3& centre, zFloat radius, zCVec3 (&corners)[6]) {
-  const zFloat h = radius * std::sqrt(3.0f) / 2.0f;
-  const zFloat half = radius / 2.0f;
-  const zCVec3 offsets[6] = {{half, 0, h}, {radius, 0, 0}, {half, 0, -h}, {-half, 0, -h}, {-radius, 0, 0}, {-half, 0, h}};
-  for (int i = 0; i < 6; ++i) corners[i] = centre + offsets[i];
+  for (int i = 0; i < 6; ++i) corners[i] = centre + zVhHexagonOutline[i] * radius;
 }
 
 zCVec3 ToWorld(const zCVec3& p, const zCMatrix4& frame) {

@@ -67,3 +67,28 @@ public:
   void UI_SetShapeCenter(const zCInt2& center) { m_oGrid.m_i2Center = center; }
 };
 
+
+// ---------------------------------------------------------------------------------------------------
+// The unit hexagon: circumradius 1 in the XZ plane, corners on the X axis. The hex buttons and menu,
+// the states' outlines and the run's shape meshes scale it by their radius.
+
+// E: the corner on the X axis.
+inline constexpr zCVec3 zVhHexSideVector = zCVec3::AxisX;
+// C: the middle of the top edge; sqrt(3) / 2 in single precision.
+inline constexpr zCVec3 zVhHexEdgeCenter{0.0f, 0.0f, 0.8660254f};
+
+// a x sa + b x sb, worked in double and stored as float.
+constexpr zCVec3 zVhHexCombine(const zCVec3& a, double sa, const zCVec3& b, double sb) {
+  return {zFloat(a.m_fX * sa + b.m_fX * sb), zFloat(a.m_fY * sa + b.m_fY * sb), zFloat(a.m_fZ * sa + b.m_fZ * sb)};
+}
+
+// Closed: -E, C - H, C + H, E, -C + H, -C - H, -E, with H = E x 0.5.
+inline constexpr zCVec3 zVhHexagonOutline[7] = {
+    zVhHexCombine(zVhHexSideVector, -1.0, zVhHexEdgeCenter, 0.0),
+    zVhHexCombine(zVhHexEdgeCenter, 1.0, zVhHexSideVector, -0.5),
+    zVhHexCombine(zVhHexEdgeCenter, 1.0, zVhHexSideVector, 0.5),
+    zVhHexSideVector,
+    zVhHexCombine(zVhHexEdgeCenter, -1.0, zVhHexSideVector, 0.5),
+    zVhHexCombine(zVhHexEdgeCenter, -1.0, zVhHexSideVector, -0.5),
+    zVhHexCombine(zVhHexSideVector, -1.0, zVhHexEdgeCenter, 0.0),
+};

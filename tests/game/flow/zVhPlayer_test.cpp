@@ -1,3 +1,4 @@
+#include "game/flow/zVhAchievementIds.h"
 #include "game/flow/zVhPlayer.h"
 
 #include "engine/app/zStoreLayer.h"
@@ -504,6 +505,9 @@ TEST(zVhPlayer, AchievementStoreIdentifiersFollowTheTable) {
                      {16, "ACHIEVEMENT_INGAME_7"},     {17, "ACHIEVEMENT_ABILITY_1"}, {24, "ACHIEVEMENT_ABILITY_8"},
                      {25, "ACHIEVEMENT_HIDDEN_1"},     {29, "ACHIEVEMENT_HIDDEN_5"},  {30, ""}};
   for (const Case& c : cases) EXPECT_STREQ(zCVhPlayer::GetAchievementStoreId(c.index).GetText(), c.id) << c.index;
+  ASSERT_EQ(std::size(zVhAchievementIds), zSize(zCVhPlayer::kAchievementCount));
+  for (zUInt32 i = 0; i < zCVhPlayer::kAchievementCount; ++i)
+    EXPECT_STREQ(zCVhPlayer::GetAchievementStoreId(i).GetText(), zVhAchievementIds[i].GetText()) << i;
 }
 
 // The file-backed store with the 30 identifiers, "ACHIEVEMENT_INGAME_2" refused; up, logged on and
@@ -540,6 +544,15 @@ class zCVhPlayerWithStore : public ::testing::Test {
   zCStoreLayer m_layer;
   zCRecordingSoundLibrary m_library;
 };
+
+TEST_F(zCVhPlayerWithStore, AchievementZeroIsTheFirstDelivery) {
+  StartStore();
+  zCVhPlayer p;
+  p.CompleteAchievement(0, &m_library);
+  bool achieved = false;
+  ASSERT_TRUE(m_pStore->GetAchievement("ACHIEVEMENT_DELIVERY_1", &achieved));
+  EXPECT_TRUE(achieved);
+}
 
 TEST_F(zCVhPlayerWithStore, TheFirstCompletionUnlocksOnTheStoreAndPlaysTheSound) {
   StartStore();

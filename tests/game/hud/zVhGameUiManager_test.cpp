@@ -220,6 +220,7 @@ struct Workbook {
   std::vector<zCStringView> m_aKeys;
   zEVhWorkbook m_eWorkbook;
   zEVhKeyTable m_eTable;
+  zSVhKeyTableView m_oGameKeys = zVhKeyTableView(m_eTable);
   Workbook(zEVhWorkbook workbook, zEVhKeyTable table, std::vector<std::pair<const char*, const char*>> rows,
            std::vector<zCStringView> keys)
       : m_aKeys(std::move(keys)), m_eWorkbook(workbook), m_eTable(table) {
@@ -233,7 +234,7 @@ struct Workbook {
   }
   ~Workbook() {
     zVhTextWorkbook(m_eWorkbook).m_hResource.Release();
-    zVhKeyTableView(m_eTable) = {};
+    zVhKeyTableView(m_eTable) = m_oGameKeys;
   }
 };
 

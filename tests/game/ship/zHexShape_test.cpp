@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <type_traits>
 
@@ -162,4 +163,21 @@ TEST(zHexShape, TheLargestShapeLoadsAndAStoredAngleTurnsModSix) {
   EXPECT_EQ(turned.GetHeading(), zGetHexHeading(3));
   EXPECT_EQ(&loaded.m_oGrid.GetCell(100 - 32 - 64, 1 - 32), &turned);
   EXPECT_EQ(loaded.m_oGrid.FindCell(32, 0), nullptr);
+}
+
+TEST(zHexShape, TheUnitHexagonIsClosedOnTheXAxisAndEveryCornerAtRadiusOne) {
+  EXPECT_EQ(zVhHexagonOutline[0], zCVec3(-1.0f, 0.0f, 0.0f));
+  EXPECT_EQ(zVhHexagonOutline[6], zCVec3(-1.0f, 0.0f, 0.0f));
+  EXPECT_EQ(zVhHexagonOutline[3], zVhHexSideVector);
+  for (const zCVec3& p : zVhHexagonOutline) {
+    EXPECT_NEAR(std::sqrt(p.m_fX * p.m_fX + p.m_fY * p.m_fY + p.m_fZ * p.m_fZ), 1.0, 1e-6);
+    EXPECT_EQ(p.m_fY, 0.0f);
+  }
+  // Neighbouring corners are one radius apart, and the top edge runs through its middle point.
+  for (int i = 0; i < 6; ++i) {
+    const zCVec3 d = zVhHexagonOutline[i + 1] - zVhHexagonOutline[i];
+    EXPECT_NEAR(std::sqrt(d.m_fX * d.m_fX + d.m_fZ * d.m_fZ), 1.0, 1e-6) << i;
+  }
+  EXPECT_EQ(zVhHexagonOutline[1].m_fZ, zVhHexEdgeCenter.m_fZ);
+  EXPECT_EQ(zVhHexagonOutline[1].m_fX + zVhHexagonOutline[2].m_fX, 0.0f);
 }
