@@ -266,15 +266,14 @@ TEST_F(zVhGameUiManagerResources, AFoundKeyIsLookedUpOnceAndAMissingOneEveryTime
 TEST_F(zVhGameUiManagerResources, AWideWorkbookGivesItsPlaceholderAndAnUnloadedOneNothing) {
   Workbook names(zVH_WORKBOOK_COMMON, zVH_KEYS_NAME, {{"NAME_0", "Ann"}}, {"NAME_0"_zl});
   names.m_oText.m_uLoadFlags |= zLOCAL_TEXT_WIDE;
+  // The ability workbook never loaded. Both workbooks outlive the manager, which holds their uses.
+  Workbook abilities(zVH_WORKBOOK_ABILITIES, zVH_KEYS_ABILITY, {{"AB_0", "Shield"}}, {"AB_0"_zl});
+  abilities.m_oText.m_uLoaded = 0;
   zCVhGameUiManager manager;
   manager.TakeWorkbooks();
   EXPECT_STREQ(manager.GetNameText(0).GetText(), names.m_oText.GetSentence(0).GetText());
   EXPECT_STRNE(manager.GetNameText(0).GetText(), "Ann");
 
-  // The ability workbook never loaded.
-  Workbook abilities(zVH_WORKBOOK_ABILITIES, zVH_KEYS_ABILITY, {{"AB_0", "Shield"}}, {"AB_0"_zl});
-  abilities.m_oText.m_uLoaded = 0;
-  manager.TakeWorkbooks();
   testing::internal::CaptureStderr();
   EXPECT_STREQ(manager.GetAbilityText(0).GetText(), "");
   EXPECT_STREQ(manager.GetAbilityText(0).GetText(), "");
