@@ -136,11 +136,32 @@ bool zCBinarySaver::WriteText(const zCharA* text, zUInt32 length) {
 
 bool zCBinarySaver::SerializeObject(zISerializable* object) {
   if (!object || !m_pWriter) return false;
-  if (!WriteU32(zBINARY_OBJECT_BEGIN)) return false;
-  const bool chainWritten = zWriteClassChain(*object, [this](const zCString& className, zUInt32 id, zUInt32 major, zUInt32 minor) {
-    return WriteText(className.GetText(), className.GetLength()) && WriteU32(id) && WriteU32(major) && WriteU32(minor);
+  // The begin word and the class entries, the same bytes in one write where they fit a record's
+  // usual room: written piece by piece they were a dozen calls to the writer per object.
+  zUInt8 frame[512];
+  zUInt32 used = 4;
+  PutU32(frame, zBINARY_OBJECT_BEGIN);
+  const bool framed = zWriteClassChain(*object, [&](const zCString& className, zUInt32 id, zUInt32 major, zUInt32 minor) {
+    const zUInt32 length = className.GetLength();
+    if (zUInt64(used) + 16 + length > sizeof frame || (length != 0 && !className.GetText())) return false;
+    PutU32(frame + used, length);
+    if (length != 0) std::memcpy(frame + used + 4, className.GetText(), length);
+    used += 4 + length;
+    PutU32(frame + used, id);
+    PutU32(frame + used + 4, major);
+    PutU32(frame + used + 8, minor);
+    used += 12;
+    return true;
   });
-  if (!chainWritten) return false;
+  if (framed) {
+    if (!WriteBytes(frame, used)) return false;
+  } else {
+    if (!WriteU32(zBINARY_OBJECT_BEGIN)) return false;
+    const bool chainWritten = zWriteClassChain(*object, [this](const zCString& className, zUInt32 id, zUInt32 major, zUInt32 minor) {
+      return WriteText(className.GetText(), className.GetLength()) && WriteU32(id) && WriteU32(major) && WriteU32(minor);
+    });
+    if (!chainWritten) return false;
+  }
   if (!object->Serialize(*this)) return false;
   return WriteU32(zBINARY_OBJECT_END);
 }

@@ -4,8 +4,10 @@
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zLoadSnapshot.h"
 #include "common/reflection/zObjectCollector.h"
+#include "common/reflection/zTextSaver.h"
 #include "platform/locale/zsysLocale.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -137,6 +139,7 @@ void zCTextLoader::ResetReadState() {
   m_uOpenBraces = 0;
   m_iRecordFloor = INT32_MIN;
   m_bRecordClosed = false;
+  m_oOwnEntries.clear();
 }
 
 void zCTextLoader::CloseTextFile() {
@@ -181,7 +184,7 @@ bool zCTextLoader::ReadRawLine(zUInt32 maxLength, zCharA*& line, zUInt32& length
     return false;
   }
   // A zero inside a line ends it for every reader of the text.
-  length = zUInt32(strnlen(m_pLine, length));
+  if (!m_pReader->EndsLinesAtZero()) length = zUInt32(strnlen(m_pLine, length));
   return true;
 }
 
@@ -323,6 +326,19 @@ zSVersionPair zCTextLoader::GetFormatVersion(zSVersionPair& out) {
 // ---------------------------------------------------------------------------------------------------
 // Objects
 
+const std::string& zCTextLoader::OwnClassEntry(const zCMetaClass& meta) {
+  const auto found = m_oOwnEntries.find(&meta);
+  if (found != m_oOwnEntries.end()) return found->second;
+  std::string& entry = m_oOwnEntries[&meta];
+  const zCString& name = meta.GetName();
+  const zCharA* text = name.GetText();
+  const bool plain = name.GetLength() <= kMaxClassNameLength && (name.GetLength() == 0 || text) &&
+                     std::find_if(text, text + name.GetLength(), [](zCharA c) { return c == '(' || c == '['; }) == text + name.GetLength();
+  const zSVersionPair version = meta.GetVersion();
+  if (plain) zAppendTextClassEntry(entry, name, meta.GetId(), version.m_u16Major, version.m_u16Minor);
+  return entry;
+}
+
 bool zCTextLoader::CheckClassChain(zISerializable& object, const zCharA* entries, zUInt32 length) {
   const zCharA* p = entries;
   const zCharA* const end = entries + length;
@@ -349,6 +365,17 @@ bool zCTextLoader::CheckClassChain(zISerializable& object, const zCharA* entries
       // The file stored fewer classes: the class must vouch for the missing one itself.
       stored.Clear();
       if (!object.AcceptStoredClass(&info) || !stored.Equals(expected)) return false;
+      continue;
+    }
+
+    // Nearly every entry is the class's own as this program writes it, which the long way below
+    // would read as the expected name, id and current version.
+    const std::string& own = OwnClassEntry(*meta);
+    const zSize left = zSize(end - p);
+    if (!own.empty() && left >= own.size() && std::memcmp(p, own.data(), own.size()) == 0 &&
+        (left == own.size() || p[own.size()] == '|')) {
+      p += own.size() + (left == own.size() ? 0 : 1);
+      RecordStoredClassVersion(meta->GetId(), expected, zSStoredVersion{current.m_u16Major, current.m_u16Minor});
       continue;
     }
 
