@@ -116,6 +116,7 @@ bool zCTextLoader::OpenFile(zSz path) {
   ResetReadState();
   m_pReader = m_oFile.Open(path, false);
   if (!m_pReader) return false;
+  m_bLinesEndAtZero = m_pReader->EndsLinesAtZero();
   return ReadHeader();
 }
 
@@ -129,6 +130,7 @@ void zCTextLoader::Attach(zITextReader* reader) {
   CloseTextFile();
   ResetReadState();
   m_pReader = reader;
+  m_bLinesEndAtZero = reader && reader->EndsLinesAtZero();
 }
 
 void zCTextLoader::ResetReadState() {
@@ -184,7 +186,7 @@ bool zCTextLoader::ReadRawLine(zUInt32 maxLength, zCharA*& line, zUInt32& length
     return false;
   }
   // A zero inside a line ends it for every reader of the text.
-  if (!m_pReader->EndsLinesAtZero()) length = zUInt32(strnlen(m_pLine, length));
+  if (!m_bLinesEndAtZero) length = zUInt32(strnlen(m_pLine, length));
   return true;
 }
 
@@ -255,8 +257,11 @@ bool zCTextLoader::ReadValue(zSValue& value, zUInt32 maxLength) {
       return false;
     }
     if (brace != 0 || text[0] == '/' || text[1] == '/') continue;
-    const zCharA* equals = static_cast<const zCharA*>(std::memchr(text, '=', length));
-    if (!equals) return true;
+    // The name before the "=" is a few characters: a plain walk finds it sooner than a call.
+    const zCharA* equals = text;
+    const zCharA* const lineEnd = text + length;
+    while (equals < lineEnd && *equals != '=') ++equals;
+    if (equals == lineEnd) return true;
     value.m_pText = equals + 1;
     value.m_uLength = zUInt32(text + length - value.m_pText);
     value.m_bFound = true;
