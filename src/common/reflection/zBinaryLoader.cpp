@@ -237,7 +237,7 @@ bool IsAncestorId(const zCMetaClass& meta, zUInt32 classId) {
 }  // namespace
 
 void zCBinaryLoader::PutBackAhead(const zUInt8* bytes, zUInt32 count) {
-  // Bytes are taken in place only while nothing waits ahead: they go back in the order taken.
+  // Bytes are taken in place only while nothing waits ahead: they go back in the order they were taken.
   if (count > 0) m_aAhead.AppendCopies(bytes, count);
 }
 

@@ -87,7 +87,7 @@ class zCBinaryLoader : public zISerializer {
   // Bytes taken in place (TakeRawInput) put back to be read again, after any put back before them.
   void PutBackAhead(const zUInt8* bytes, zUInt32 count);
   // Reads past the next class entry when it is the class's own as this program writes it, with
-  // the same outcome as reading it the long way; otherwise reads nothing.
+  // the same outcome as reading it the long way; otherwise reads nothing (what it took is put back).
   bool SkipOwnClassEntry(const zCMetaClass& meta);
   bool CheckClassChain(zISerializable& object);
   bool ReadObjectRecord(zISerializable* object);

@@ -152,7 +152,7 @@ bool zCBinarySaver::WriteText(const zCharA* text, zUInt32 length) {
 bool zCBinarySaver::SerializeObject(zISerializable* object) {
   if (!object || !m_pWriter) return false;
   // The begin word and the class entries, the same bytes in one write where they fit a record's
-  // usual room: written piece by piece they were a dozen calls to the writer per object.
+  // usual room: written piece by piece they were a dozen calls to the writer for every object.
   zUInt8 frame[512];
   zUInt32 used = 4;
   PutU32(frame, zBINARY_OBJECT_BEGIN);

@@ -43,7 +43,7 @@ void zCObjectCollector::MeetWithinSpanOf(const zCTArray<zISerializable*>& object
     if (at > high) high = at;
     ++count;
   }
-  // No larger than the index would be for the objects (two slots of 12 bytes each).
+  // No larger than the index would be for the objects (two slots of 12 bytes each per object).
   if (count == 0 || (high - low) / 8 + 1 > std::uintptr_t(count) * 192) return;
   m_uSpanStart = low;
   m_uSpanUnits = (high - low) / 8 + 1;

@@ -69,7 +69,7 @@ class zCObjectCollector : public zISerializer {
   std::uintptr_t m_uSpanUnits = 0;
   std::vector<std::uint64_t> m_aSpanBits;
 
-  // True when the object is met for the first time, which marks it met.
+  // True when the object is met for the first time, which marks it met (in the bits or the index).
   bool Meet(const zISerializable* object);
 };
 

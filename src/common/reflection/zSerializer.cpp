@@ -53,7 +53,7 @@ void zISerializer::PopStoredClassScopes() {
   if (m_uScopeCount > 0) --m_uScopeCount;
 }
 
-// One entry serves the look-up by id and the one by name: they are always recorded together.
+// One entry serves the look-up by id and the one by name: the two are always recorded together.
 void zISerializer::RecordStoredClassVersion(zUInt32 classId, const zCStringView& className, zSStoredVersion version) {
   if (m_uScopeCount > 0) m_aScopes[m_uScopeCount - 1].Append(zSStoredClassEntry{classId, className, version});
 }

@@ -20,7 +20,7 @@
 #include <unordered_set>
 
 // One entry of a scope record: the version that a file stored for one class of the chain of the
-// object being read, found under the class id or under the class name.
+// object being read, found under the class id or under the class name (one entry serves both).
 struct zSStoredClassEntry {
   zUInt32 m_uClassId;
   zCStringView m_sName;  // a meta class's name, which outlives every serializer

@@ -257,7 +257,7 @@ bool zCTextLoader::ReadValue(zSValue& value, zUInt32 maxLength) {
       return false;
     }
     if (brace != 0 || text[0] == '/' || text[1] == '/') continue;
-    // The name before the "=" is a few characters: a plain walk finds it sooner than a call.
+    // The name before the "=" is a few characters: a plain walk finds it sooner than a library call.
     const zCharA* equals = text;
     const zCharA* const lineEnd = text + length;
     while (equals < lineEnd && *equals != '=') ++equals;

@@ -132,7 +132,7 @@ class zCTextLoader : public zISerializer {
   const std::string& OwnClassEntry(const zCMetaClass& meta);
 
   zITextReader* m_pReader = nullptr;
-  bool m_bLinesEndAtZero = false;  // the reader's, asked once
+  bool m_bLinesEndAtZero = false;  // the reader's answer, asked once per reader
   zTOwnedFile<zCTextFile> m_oFile;  // when the loader opened the file itself
   zSVersionPair m_oVersion;
   zCharA* m_pLine = nullptr;

@@ -133,6 +133,7 @@ class zCTextSizeCollector final : public zCObjectCollector {
 
 }  // namespace
 
+// The numbers as std::to_chars writes them: the shortest decimal form.
 void zAppendTextClassEntry(std::string& line, const zCString& className, zUInt32 id, zUInt32 major, zUInt32 minor) {
   line.append(className.GetText(), className.GetLength());
   line += '[';

@@ -89,7 +89,7 @@ namespace {
 // Where the line starting at text ends within count characters: the first carriage return, line
 // feed or zero, or count. Eight characters are tested at once: a byte XORed with the one sought is
 // zero, and the lowest byte the zero test flags is always a true zero (a false one only ever sits
-// above a true one), so the lowest flag of the three tests is the first end.
+// above a true one), so the lowest flag of the three tests marks the first end.
 zUInt32 FindLineEnd(const zCharA* text, zUInt32 count) {
   static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
   constexpr std::uint64_t kOnes = 0x0101010101010101ull;
