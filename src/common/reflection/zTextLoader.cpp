@@ -740,11 +740,13 @@ bool zCTextLoader::Int32(zInt32& value, zSz name) {
 bool zCTextLoader::Link(zISerializable*& object, zSz name) {
   zSValue line;
   if (!ReadValue(line)) return false;
-  if (std::strcmp(line.m_pText, "NULL") == 0) {
+  // A value runs to its line's end, which holds no zero: its length tells it from the two words.
+  const auto is = [&line](const char (&word)[5]) { return line.m_uLength == 4 && std::memcmp(line.m_pText, word, 4) == 0; };
+  if (is("NULL")) {
     object = nullptr;
     return true;
   }
-  if (std::strcmp(line.m_pText, "MAIN") == 0) {
+  if (is("MAIN")) {
     object = m_pRoot;
     return true;
   }
