@@ -236,6 +236,37 @@ bool IsAncestorId(const zCMetaClass& meta, zUInt32 classId) {
 
 }  // namespace
 
+void zCBinaryLoader::PutBackAhead(const zUInt8* bytes, zUInt32 count) {
+  // Bytes are taken in place only while nothing waits ahead: they go back in the order they were taken.
+  if (count > 0) m_aAhead.AppendCopies(bytes, count);
+}
+
+// Nearly every record carries its class's own entries as this program writes them; those are
+// matched on the reader's bytes in place. Anything else (another name, id or version, or bytes
+// ahead, or a reader without its bytes in memory) goes the long way, which then reads the same
+// bytes: whatever was taken here is put back ahead of the position.
+bool zCBinaryLoader::SkipOwnClassEntry(const zCMetaClass& meta) {
+  // An entry carrying the id of an ancestor is another class's entry, whatever else it holds.
+  if (meta.GetId() != 0 && IsAncestorId(meta, meta.GetId())) return false;
+  const zCString& name = meta.GetName();
+  const zUInt32 length = name.GetLength();
+  const zUInt8* head = TakeRawInput(4);
+  if (!head) return false;
+  const zUInt8* rest = GetU32(head) == length ? TakeRawInput(length + 12) : nullptr;
+  if (!rest) {
+    PutBackAhead(head, 4);
+    return false;
+  }
+  const zSVersionPair version = meta.GetVersion();
+  if ((length == 0 || std::memcmp(rest, name.GetText(), length) == 0) && GetU32(rest + length) == meta.GetId() &&
+      GetU32(rest + length + 4) == version.m_u16Major && GetU32(rest + length + 8) == version.m_u16Minor) {
+    return true;
+  }
+  PutBackAhead(head, 4);
+  PutBackAhead(rest, length + 12);
+  return false;
+}
+
 bool zCBinaryLoader::CheckClassChain(zISerializable& object) {
   const bool hasIds = m_oVersion.m_u16Minor >= 5;
   zCMetaClassLister& registry = zCMetaClassLister::Get();
@@ -248,6 +279,12 @@ bool zCBinaryLoader::CheckClassChain(zISerializable& object) {
     }
     if (stop) continue;
     const zCString& expected = meta->GetName();
+    // The entry the long way below would find equal to the expected class's own, at its version.
+    if (hasIds && SkipOwnClassEntry(*meta)) {
+      const zSVersionPair current = meta->GetVersion();
+      RecordStoredClassVersion(meta->GetId(), expected, zSStoredVersion{current.m_u16Major, current.m_u16Minor});
+      continue;
+    }
     zCString& stored = m_sEntryName;
     zUInt32 storedId = 0;
     zSStoredVersion version;
@@ -352,8 +389,17 @@ bool zCBinaryLoader::ReadObjectTable() {
   if (m_aObjectTable.GetCapacity() < m_aObjectTable.GetCount() + count) m_aObjectTable.SetCapacity(m_aObjectTable.GetCount() + count);
   for (zUInt32 i = 0; i < count; ++i) {
     zUInt32 id = 0;
-    // The name is read past; the id alone selects the class.
-    if (!UInt32(id, "uMetaClassId") || !String(className, "sMetaClassName")) {
+    // The name is read past; the id alone selects the class. In place when the reader keeps its
+    // bytes in memory: the same bytes are read past, the name is not copied.
+    const zUInt8* entry = TakeRawInput(8);
+    if (entry) {
+      id = GetU32(entry);
+      const zUInt32 length = GetU32(entry + 4);
+      if (length > kMaxStringLength || (length > 0 && !TakeRawInput(length))) {
+        return Refuse("entry %u of %u of the object table cannot be read: the data is cut short or damaged", unsigned(i),
+                      unsigned(count));
+      }
+    } else if (!UInt32(id, "uMetaClassId") || !String(className, "sMetaClassName")) {
       return Refuse("entry %u of %u of the object table cannot be read: the data is cut short or damaged", unsigned(i),
                     unsigned(count));
     }

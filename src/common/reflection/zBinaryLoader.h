@@ -84,6 +84,11 @@ class zCBinaryLoader : public zISerializer {
   bool LookAhead(zUInt32 count);
   // The name of the class entry that follows, read ahead and left to be read.
   void PeekNextEntryName(zCString& out);
+  // Bytes taken in place (TakeRawInput) put back to be read again, after any put back before them.
+  void PutBackAhead(const zUInt8* bytes, zUInt32 count);
+  // Reads past the next class entry when it is the class's own as this program writes it, with
+  // the same outcome as reading it the long way; otherwise reads nothing (what it took is put back).
+  bool SkipOwnClassEntry(const zCMetaClass& meta);
   bool CheckClassChain(zISerializable& object);
   bool ReadObjectRecord(zISerializable* object);
   bool ReadObjectTable();

@@ -24,7 +24,10 @@ class zCBinarySizeCollector final : public zCObjectCollector {
  public:
   using zCObjectCollector::zCObjectCollector;
 
+  // The values met, and the table entries and record frames of the table objects.
   zUInt64 GetValueBytes() const { return m_uBytes; }
+  // The class of each table object, in table order.
+  const zCTArray<const zCMetaClass*>& GetTableClasses() const { return m_aClasses; }
 
   bool Bytes(void*, zUInt32 size, zSz) override { return Add(4 + zUInt64(size)); }
   bool WideText(zCharW*, zUInt32 length, zSz) override { return Add(4 + 2 * zUInt64(length)); }
@@ -45,7 +48,18 @@ class zCBinarySizeCollector final : public zCObjectCollector {
   }
   bool Link(zISerializable*& object, zSz name) override {
     Add(4);
-    return zCObjectCollector::Link(object, name);
+    const zUInt32 before = GetTableCount();
+    const bool ok = zCObjectCollector::Link(object, name);
+    // A new table object is counted (its table entry and its record's frame) and its class kept
+    // while the object is at hand: its walk follows at once, and the table is written from the
+    // classes kept instead of from another pass over every object.
+    if (GetTableCount() != before) {
+      const zCMetaClass* meta = object->GetMetaClass();
+      if (meta) Add(8 + meta->GetName().GetLength());
+      Add(RecordFrameBytes(*object));
+      m_aClasses.Append(meta);
+    }
+    return ok;
   }
 
   // The begin and end words and the class entries of the object's record.
@@ -64,6 +78,7 @@ class zCBinarySizeCollector final : public zCObjectCollector {
     return true;
   }
   zUInt64 m_uBytes = 0;
+  zCTArray<const zCMetaClass*> m_aClasses;
 };
 
 }  // namespace
@@ -136,11 +151,32 @@ bool zCBinarySaver::WriteText(const zCharA* text, zUInt32 length) {
 
 bool zCBinarySaver::SerializeObject(zISerializable* object) {
   if (!object || !m_pWriter) return false;
-  if (!WriteU32(zBINARY_OBJECT_BEGIN)) return false;
-  const bool chainWritten = zWriteClassChain(*object, [this](const zCString& className, zUInt32 id, zUInt32 major, zUInt32 minor) {
-    return WriteText(className.GetText(), className.GetLength()) && WriteU32(id) && WriteU32(major) && WriteU32(minor);
+  // The begin word and the class entries, the same bytes in one write where they fit a record's
+  // usual room: written piece by piece they were a dozen calls to the writer for every object.
+  zUInt8 frame[512];
+  zUInt32 used = 4;
+  PutU32(frame, zBINARY_OBJECT_BEGIN);
+  const bool framed = zWriteClassChain(*object, [&](const zCString& className, zUInt32 id, zUInt32 major, zUInt32 minor) {
+    const zUInt32 length = className.GetLength();
+    if (zUInt64(used) + 16 + length > sizeof frame || (length != 0 && !className.GetText())) return false;
+    PutU32(frame + used, length);
+    if (length != 0) std::memcpy(frame + used + 4, className.GetText(), length);
+    used += 4 + length;
+    PutU32(frame + used, id);
+    PutU32(frame + used + 4, major);
+    PutU32(frame + used + 8, minor);
+    used += 12;
+    return true;
   });
-  if (!chainWritten) return false;
+  if (framed) {
+    if (!WriteBytes(frame, used)) return false;
+  } else {
+    if (!WriteU32(zBINARY_OBJECT_BEGIN)) return false;
+    const bool chainWritten = zWriteClassChain(*object, [this](const zCString& className, zUInt32 id, zUInt32 major, zUInt32 minor) {
+      return WriteText(className.GetText(), className.GetLength()) && WriteU32(id) && WriteU32(major) && WriteU32(minor);
+    });
+    if (!chainWritten) return false;
+  }
   if (!object->Serialize(*this)) return false;
   return WriteU32(zBINARY_OBJECT_END);
 }
@@ -149,22 +185,26 @@ bool zCBinarySaver::SerializeRoot(zISerializable* root, zSz name) {
   if (!root || !m_pWriter) return false;
   m_pRoot = root;
   m_oTableIndex.Invalidate();
+  // Objects already in the table (a saver used again) are the walk's too, but were not met by it.
+  const zUInt32 earlier = m_aObjectTable.GetCount();
   zCBinarySizeCollector collector(m_aObjectTable, root);
   if (!collector.Collect()) return false;
 
   zUInt32 count = m_aObjectTable.GetCount();
   // The table, then a record for every table object and the root around the values counted.
   zUInt64 expected = 4 + collector.GetValueBytes() + zCBinarySizeCollector::RecordFrameBytes(*root);
-  for (const zISerializable* object : m_aObjectTable) {
-    if (const zCMetaClass* meta = object->GetMetaClass()) expected += 8 + meta->GetName().GetLength();
-    expected += zCBinarySizeCollector::RecordFrameBytes(*object);
+  for (zUInt32 i = 0; i < earlier; ++i) {
+    if (const zCMetaClass* meta = m_aObjectTable[i]->GetMetaClass()) expected += 8 + meta->GetName().GetLength();
+    expected += zCBinarySizeCollector::RecordFrameBytes(*m_aObjectTable[i]);
   }
   m_pWriter->ExpectMore(expected);
+  const zCTArray<const zCMetaClass*>& classes = collector.GetTableClasses();
+  const bool classesKept = earlier + classes.GetCount() == count;
   m_oTableIndex.Adopt(std::move(collector.GetTableIndex()));
   // "uOjbectsCount" is spelt as it always was; the name is never written.
   if (!UInt32(count, "uOjbectsCount")) return false;
   for (zUInt32 i = 0; i < count; ++i) {
-    const zCMetaClass* meta = m_aObjectTable[i]->GetMetaClass();
+    const zCMetaClass* meta = classesKept && i >= earlier ? classes[i - earlier] : m_aObjectTable[i]->GetMetaClass();
     if (!meta) return false;
     zUInt32 id = meta->GetId();
     // Saving only reads the string.

@@ -14,7 +14,7 @@ zCObjectCollector::zCObjectCollector(zCTArray<zISerializable*>& table, zISeriali
 }
 
 void zCObjectCollector::Reserve(zUInt32 objects) {
-  m_oMet.Reserve(m_rTable.GetCount() + objects);
+  if (m_aSpanBits.empty()) m_oMet.Reserve(m_rTable.GetCount() + objects);
   if (m_rTable.GetCapacity() < m_rTable.GetCount() + objects) m_rTable.SetCapacity(m_rTable.GetCount() + objects);
 }
 
@@ -33,9 +33,44 @@ bool zCObjectCollector::Collect() {
 
 bool zCObjectCollector::Object(zISerializable* object, zSz name) { return !object || object->Serialize(*this); }
 
+void zCObjectCollector::MeetWithinSpanOf(const zCTArray<zISerializable*>& objects) {
+  std::uintptr_t low = ~std::uintptr_t(0), high = 0;
+  zUInt32 count = 0;
+  for (const zISerializable* object : objects) {
+    if (!object) continue;
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(object);
+    if (at < low) low = at;
+    if (at > high) high = at;
+    ++count;
+  }
+  // No larger than the index would be for the objects (two slots of 12 bytes each per object).
+  if (count == 0 || (high - low) / 8 + 1 > std::uintptr_t(count) * 192) return;
+  m_uSpanStart = low;
+  m_uSpanUnits = (high - low) / 8 + 1;
+  m_aSpanBits.assign((m_uSpanUnits + 63) / 64, 0);
+  // Objects already in the table were met.
+  for (const zISerializable* object : m_rTable) {
+    const std::uintptr_t unit = (reinterpret_cast<std::uintptr_t>(object) - m_uSpanStart) / 8;
+    if (object && unit < m_uSpanUnits) m_aSpanBits[unit / 64] |= std::uint64_t(1) << (unit % 64);
+  }
+}
+
+bool zCObjectCollector::Meet(const zISerializable* object) {
+  // Below the span the difference wraps around to far beyond it.
+  const std::uintptr_t unit = (reinterpret_cast<std::uintptr_t>(object) - m_uSpanStart) / 8;
+  if (unit < m_uSpanUnits) {
+    std::uint64_t& word = m_aSpanBits[unit / 64];
+    const std::uint64_t bit = std::uint64_t(1) << (unit % 64);
+    if (word & bit) return false;
+    word |= bit;
+    return true;
+  }
+  return m_oMet.Insert(object, m_rTable.GetCount());
+}
+
 bool zCObjectCollector::Link(zISerializable*& object, zSz name) {
   if (!object || object == m_pCollectRoot) return true;
-  if (!m_oMet.Insert(object, m_rTable.GetCount())) return true;
+  if (!Meet(object)) return true;
   m_rTable.Append(object);
   m_aWork.Append(object);
   return true;
@@ -103,6 +138,7 @@ bool zReleaseUnreachedTableObjects(zISerializer& loader) {
   if (table.GetCount() == 0) return true;
   zCTArray<zISerializable*> reached;
   zCObjectCollector collector(reached, loader.GetRoot());
+  collector.MeetWithinSpanOf(table);
   collector.Reserve(table.GetCount());
   if (!collector.Collect() || !collector.WalkedWholeRoot() || reached.GetCount() == table.GetCount()) return true;
   zCPointerIndex kept;

@@ -8,6 +8,9 @@
 #include "common/reflection/zSerializer.h"
 #include "common/reflection/zSerializerFile.h"
 
+#include <cstdint>
+#include <vector>
+
 class zCObjectCollector : public zISerializer {
  public:
   // Fills the given table; the root is never added to it.
@@ -21,6 +24,12 @@ class zCObjectCollector : public zISerializer {
   // Makes room for a walk that is expected to meet that many objects, so that the table and the
   // index are not grown step by step.
   void Reserve(zUInt32 objects);
+  // Keeps the objects met within the span of addresses that the given objects take as one bit per
+  // place instead of in the index, when the span is not too large for the objects' count: a walk
+  // over a loaded table, whose index nobody takes over, then tests a link in a small run of bits
+  // instead of in the index's far larger table. Objects outside the span still go to the index,
+  // which answers only for those; call it before the walk.
+  void MeetWithinSpanOf(const zCTArray<zISerializable*>& objects);
   zUInt32 GetTableCount() const { return m_rTable.GetCount(); }
   // Each table object's place in the table (its first one), kept up to date as the table grows.
   zCPointerIndex& GetTableIndex() { return m_oMet; }
@@ -54,6 +63,14 @@ class zCObjectCollector : public zISerializer {
   // The table's objects and their places, for the membership test of every link (graphs reach
   // 100,000 objects); a saver takes it over as its index once the table is made.
   zCPointerIndex m_oMet;
+  // The span of MeetWithinSpanOf: its first address and a bit per 8 bytes from there (every
+  // serializable object holds a table pointer: two never share 8 bytes).
+  std::uintptr_t m_uSpanStart = 0;
+  std::uintptr_t m_uSpanUnits = 0;
+  std::vector<std::uint64_t> m_aSpanBits;
+
+  // True when the object is met for the first time, which marks it met (in the bits or the index).
+  bool Meet(const zISerializable* object);
 };
 
 // What a loader does when a graph fails after its object table was made: every link that the

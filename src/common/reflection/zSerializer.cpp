@@ -43,23 +43,19 @@ bool zISerializer::DestroysWithTable(const zISerializable* object) const {
 // Stored class versions
 
 bool zISerializer::PushStoredClassScopes() {
-  if (m_uIdScopeCount >= kMaxScopeDepth || m_uNameScopeCount >= kMaxScopeDepth) return false;
+  if (m_uScopeCount >= kMaxScopeDepth) return false;
   // Records are reused from object to object: emptied, their storage kept.
-  m_aIdScopes[m_uIdScopeCount++].SetCount(0);
-  m_aNameScopes[m_uNameScopeCount++].SetCount(0);
+  m_aScopes[m_uScopeCount++].SetCount(0);
   return true;
 }
 
 void zISerializer::PopStoredClassScopes() {
-  if (m_uIdScopeCount > 0) --m_uIdScopeCount;
-  if (m_uNameScopeCount > 0) --m_uNameScopeCount;
+  if (m_uScopeCount > 0) --m_uScopeCount;
 }
 
+// One entry serves the look-up by id and the one by name: the two are always recorded together.
 void zISerializer::RecordStoredClassVersion(zUInt32 classId, const zCStringView& className, zSStoredVersion version) {
-  if (m_uIdScopeCount > 0) m_aIdScopes[m_uIdScopeCount - 1].Append(zSStoredIdEntry{classId, version});
-  if (m_uNameScopeCount > 0) {
-    m_aNameScopes[m_uNameScopeCount - 1].Append(zSStoredNameEntry{className, version});
-  }
+  if (m_uScopeCount > 0) m_aScopes[m_uScopeCount - 1].Append(zSStoredClassEntry{classId, className, version});
 }
 
 zSStoredVersion zISerializer::GetStoredClassVersion(zUInt32 classId) {
@@ -69,8 +65,8 @@ zSStoredVersion zISerializer::GetStoredClassVersion(zUInt32 classId) {
     const zSVersionPair current = meta->GetVersion();
     return zSStoredVersion{current.m_u16Major, current.m_u16Minor};
   }
-  if (m_uIdScopeCount > 0) {
-    const zCTArray<zSStoredIdEntry>& record = m_aIdScopes[m_uIdScopeCount - 1];
+  if (m_uScopeCount > 0) {
+    const zCTArray<zSStoredClassEntry>& record = m_aScopes[m_uScopeCount - 1];
     for (zUInt32 i = record.GetCount(); i-- > 0;) {
       if (record[i].m_uClassId == classId) return record[i].m_oVersion;
     }
@@ -81,8 +77,8 @@ zSStoredVersion zISerializer::GetStoredClassVersion(zUInt32 classId) {
 
 zSStoredVersion zISerializer::GetStoredClassVersionByName(const zCStringView& className, bool* found) const {
   if (found) *found = false;
-  if (m_uNameScopeCount == 0) return zSStoredVersion();
-  const zCTArray<zSStoredNameEntry>& record = m_aNameScopes[m_uNameScopeCount - 1];
+  if (m_uScopeCount == 0) return zSStoredVersion();
+  const zCTArray<zSStoredClassEntry>& record = m_aScopes[m_uScopeCount - 1];
   for (zUInt32 i = record.GetCount(); i-- > 0;) {
     if (record[i].m_sName.Equals(className)) {
       if (found) *found = true;

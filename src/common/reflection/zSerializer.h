@@ -20,13 +20,9 @@
 #include <unordered_set>
 
 // One entry of a scope record: the version that a file stored for one class of the chain of the
-// object being read, under the class id or under the class name.
-struct zSStoredIdEntry {
+// object being read, found under the class id or under the class name (one entry serves both).
+struct zSStoredClassEntry {
   zUInt32 m_uClassId;
-  zSStoredVersion m_oVersion;
-};
-
-struct zSStoredNameEntry {
   zCStringView m_sName;  // a meta class's name, which outlives every serializer
   zSStoredVersion m_oVersion;
 };
@@ -97,7 +93,7 @@ class zISerializer {
   // is finished, whether or not the read succeeded. Push answers false when all records are in use.
   bool PushStoredClassScopes();
   void PopStoredClassScopes();
-  zUInt32 GetStoredClassScopeDepth() const { return m_uIdScopeCount; }
+  zUInt32 GetStoredClassScopeDepth() const { return m_uScopeCount; }
   // Records a stored version in the top record pair; newer entries for a key hide older ones.
   void RecordStoredClassVersion(zUInt32 classId, const zCStringView& className, zSStoredVersion version);
 
@@ -153,10 +149,8 @@ class zISerializer {
   zISerializable* m_pClaimant = nullptr;
   std::unordered_map<const zISerializable*, zISerializable*> m_oLinkOwners;
   zCString m_sFileName;
-  zUInt32 m_uNameScopeCount = 0;
-  zCTArray<zSStoredNameEntry> m_aNameScopes[kMaxScopeDepth];
-  zUInt32 m_uIdScopeCount = 0;
-  zCTArray<zSStoredIdEntry> m_aIdScopes[kMaxScopeDepth];
+  zUInt32 m_uScopeCount = 0;
+  zCTArray<zSStoredClassEntry> m_aScopes[kMaxScopeDepth];
   zCTArray<zISerializable*> m_aObjectTable;
   zISerializable* m_pRoot = nullptr;
   zCTArray<zISerializable*> m_aPostLoad;

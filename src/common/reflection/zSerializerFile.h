@@ -16,7 +16,8 @@ class zISerializable;
 // Objects to numbers by address, in one flat table probed in place: the savers meet every link of
 // a graph here, and a node allocated per entry cost more than the rest of a save. The first number
 // stored for an object stays. The numbers lie apart from the addresses: a membership test (the
-// collector's, on every link) reads only the addresses, half the memory that the cache has to hold.
+// collector's, on every link) reads only the addresses, half the memory that the cache has to hold
+// (numbers kept beside them made a save's look-ups no cheaper).
 class zCPointerIndex {
  public:
   void Clear() {

@@ -4,8 +4,10 @@
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zLoadSnapshot.h"
 #include "common/reflection/zObjectCollector.h"
+#include "common/reflection/zTextSaver.h"
 #include "platform/locale/zsysLocale.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -114,6 +116,7 @@ bool zCTextLoader::OpenFile(zSz path) {
   ResetReadState();
   m_pReader = m_oFile.Open(path, false);
   if (!m_pReader) return false;
+  m_bLinesEndAtZero = m_pReader->EndsLinesAtZero();
   return ReadHeader();
 }
 
@@ -127,6 +130,7 @@ void zCTextLoader::Attach(zITextReader* reader) {
   CloseTextFile();
   ResetReadState();
   m_pReader = reader;
+  m_bLinesEndAtZero = reader && reader->EndsLinesAtZero();
 }
 
 void zCTextLoader::ResetReadState() {
@@ -137,6 +141,7 @@ void zCTextLoader::ResetReadState() {
   m_uOpenBraces = 0;
   m_iRecordFloor = INT32_MIN;
   m_bRecordClosed = false;
+  m_oOwnEntries.clear();
 }
 
 void zCTextLoader::CloseTextFile() {
@@ -181,7 +186,7 @@ bool zCTextLoader::ReadRawLine(zUInt32 maxLength, zCharA*& line, zUInt32& length
     return false;
   }
   // A zero inside a line ends it for every reader of the text.
-  length = zUInt32(strnlen(m_pLine, length));
+  if (!m_bLinesEndAtZero) length = zUInt32(strnlen(m_pLine, length));
   return true;
 }
 
@@ -256,8 +261,11 @@ bool zCTextLoader::ReadValue(zSValue& value, zUInt32 maxLength) {
       return false;
     }
     if (brace != 0 || text[0] == '/' || text[1] == '/') continue;
-    const zCharA* equals = static_cast<const zCharA*>(std::memchr(text, '=', length));
-    if (!equals) return true;
+    // The name before the "=" is a few characters: a plain walk finds it sooner than a library call.
+    const zCharA* equals = text;
+    const zCharA* const lineEnd = text + length;
+    while (equals < lineEnd && *equals != '=') ++equals;
+    if (equals == lineEnd) return true;
     value.m_pText = equals + 1;
     value.m_uLength = zUInt32(text + length - value.m_pText);
     value.m_bFound = true;
@@ -327,6 +335,19 @@ zSVersionPair zCTextLoader::GetFormatVersion(zSVersionPair& out) {
 // ---------------------------------------------------------------------------------------------------
 // Objects
 
+const std::string& zCTextLoader::OwnClassEntry(const zCMetaClass& meta) {
+  const auto found = m_oOwnEntries.find(&meta);
+  if (found != m_oOwnEntries.end()) return found->second;
+  std::string& entry = m_oOwnEntries[&meta];
+  const zCString& name = meta.GetName();
+  const zCharA* text = name.GetText();
+  const bool plain = name.GetLength() <= kMaxClassNameLength && (name.GetLength() == 0 || text) &&
+                     std::find_if(text, text + name.GetLength(), [](zCharA c) { return c == '(' || c == '['; }) == text + name.GetLength();
+  const zSVersionPair version = meta.GetVersion();
+  if (plain) zAppendTextClassEntry(entry, name, meta.GetId(), version.m_u16Major, version.m_u16Minor);
+  return entry;
+}
+
 bool zCTextLoader::CheckClassChain(zISerializable& object, const zCharA* entries, zUInt32 length) {
   const zCharA* p = entries;
   const zCharA* const end = entries + length;
@@ -353,6 +374,17 @@ bool zCTextLoader::CheckClassChain(zISerializable& object, const zCharA* entries
       // The file stored fewer classes: the class must vouch for the missing one itself.
       stored.Clear();
       if (!object.AcceptStoredClass(&info) || !stored.Equals(expected)) return false;
+      continue;
+    }
+
+    // Nearly every entry is the class's own as this program writes it, which the long way below
+    // would read as the expected name, id and current version.
+    const std::string& own = OwnClassEntry(*meta);
+    const zSize left = zSize(end - p);
+    if (!own.empty() && left >= own.size() && std::memcmp(p, own.data(), own.size()) == 0 &&
+        (left == own.size() || p[own.size()] == '|')) {
+      p += own.size() + (left == own.size() ? 0 : 1);
+      RecordStoredClassVersion(meta->GetId(), expected, zSStoredVersion{current.m_u16Major, current.m_u16Minor});
       continue;
     }
 
@@ -712,11 +744,13 @@ bool zCTextLoader::Int32(zInt32& value, zSz name) {
 bool zCTextLoader::Link(zISerializable*& object, zSz name) {
   zSValue line;
   if (!ReadValue(line)) return false;
-  if (std::strcmp(line.m_pText, "NULL") == 0) {
+  // A value runs to its line's end, which holds no zero: its length tells it from the two words.
+  const auto is = [&line](const char (&word)[5]) { return line.m_uLength == 4 && std::memcmp(line.m_pText, word, 4) == 0; };
+  if (is("NULL")) {
     object = nullptr;
     return true;
   }
-  if (std::strcmp(line.m_pText, "MAIN") == 0) {
+  if (is("MAIN")) {
     object = m_pRoot;
     return true;
   }

@@ -26,6 +26,8 @@
 #include "common/reflection/zSerializerFile.h"
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 class zCTextLoader : public zISerializer {
  public:
@@ -126,8 +128,12 @@ class zCTextLoader : public zISerializer {
   bool HasClaimsOn(const zISerializable* object) const;
   void ResetReadState();
   void ReleaseLineBuffer();
+  // The class's own entry as the saver writes it ("name[id](major.minor)"), made once per class
+  // and load: empty for a name that the entry's reading would cut short, which the long way reads.
+  const std::string& OwnClassEntry(const zCMetaClass& meta);
 
   zITextReader* m_pReader = nullptr;
+  bool m_bLinesEndAtZero = false;  // the reader's answer, asked once per reader
   zTOwnedFile<zCTextFile> m_oFile;  // when the loader opened the file itself
   zSVersionPair m_oVersion;
   zCharA* m_pLine = nullptr;
@@ -143,4 +149,5 @@ class zCTextLoader : public zISerializer {
   // read has met it; no record is being read at the top.
   zInt32 m_iRecordFloor = INT32_MIN;
   bool m_bRecordClosed = false;
+  std::unordered_map<const zCMetaClass*, std::string> m_oOwnEntries;
 };

@@ -133,6 +133,18 @@ class zCTextSizeCollector final : public zCObjectCollector {
 
 }  // namespace
 
+// The numbers as std::to_chars writes them: the shortest decimal form.
+void zAppendTextClassEntry(std::string& line, const zCString& className, zUInt32 id, zUInt32 major, zUInt32 minor) {
+  line.append(className.GetText(), className.GetLength());
+  line += '[';
+  AppendNumber(line, id);
+  line += "](";
+  AppendNumber(line, major);
+  line += '.';
+  AppendNumber(line, minor);
+  line += ')';
+}
+
 zCTextSaver::~zCTextSaver() { CloseTextFile(); }
 
 bool zCTextSaver::OpenFile(zSz path) {
@@ -204,14 +216,8 @@ bool zCTextSaver::SerializeObject(zISerializable* object, zSz name) {
   m_sLine += OrEmpty(name);
   m_sLine += '=';
   const bool chainWritten = zWriteClassChain(*object, [this](const zCString& className, zUInt32 id, zUInt32 major, zUInt32 minor) {
-    m_sLine.append(className.GetText(), className.GetLength());
-    m_sLine += '[';
-    AppendNumber(m_sLine, id);
-    m_sLine += "](";
-    AppendNumber(m_sLine, major);
-    m_sLine += '.';
-    AppendNumber(m_sLine, minor);
-    m_sLine += ")|";
+    zAppendTextClassEntry(m_sLine, className, id, major, minor);
+    m_sLine += '|';
     return true;
   });
   if (!chainWritten || !WriteLine()) return false;

@@ -15,6 +15,10 @@
 
 #include <string>
 
+// One class entry of an object's line as the saver writes it: name "[" id "](" major "." minor ")",
+// without the "|" that follows each; the loader matches its classes' own entries against it.
+void zAppendTextClassEntry(std::string& line, const zCString& className, zUInt32 id, zUInt32 major, zUInt32 minor);
+
 class zCTextSaver : public zISerializer {
  public:
   static constexpr zUInt16 kFormatMajor = 1;

@@ -1,5 +1,7 @@
 #include "common/streams/zMemoryStream.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -82,6 +84,33 @@ void zCTStringTextFile::ExpectMore(zUInt64 characters, zUInt64 lines) {
   if (needed <= zSTRING_LENGTH_MASK) m_sText.Reserve(zUInt32(needed));
 }
 
+namespace {
+
+// Where the line starting at text ends within count characters: the first carriage return, line
+// feed or zero, or count. Eight characters are tested at once: a byte XORed with the one sought is
+// zero, and the lowest byte the zero test flags is always a true zero (a false one only ever sits
+// above a true one), so the lowest flag of the three tests marks the first end.
+zUInt32 FindLineEnd(const zCharA* text, zUInt32 count) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  const auto zeroBytes = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  zUInt32 n = 0;
+  for (; n + 8 <= count; n += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + n, 8);
+    const std::uint64_t ends = zeroBytes(word) | zeroBytes(word ^ (kOnes * '\n')) | zeroBytes(word ^ (kOnes * '\r'));
+    if (ends) return n + zUInt32(std::countr_zero(ends) / 8);
+  }
+  for (; n < count; ++n) {
+    const zCharA c = text[n];
+    if (c == '\r' || c == '\n' || c == 0) break;
+  }
+  return n;
+}
+
+}  // namespace
+
 zUInt32 zCTStringTextFile::ReadLine(zCharA* buffer, zUInt32 size) {
   if (buffer == nullptr || size == 0) return 0;
   const zUInt32 length = m_sText.GetLength();
@@ -90,12 +119,7 @@ zUInt32 zCTStringTextFile::ReadLine(zCharA* buffer, zUInt32 size) {
   const zUInt32 left = m_uPosition < length ? length - m_uPosition : 0;
   const zUInt32 limit = left < size - 1 ? left : size - 1;
   const zCharA* start = text + m_uPosition;
-  zUInt32 n = 0;
-  while (n < limit) {
-    const zCharA c = start[n];
-    if (c == '\r' || c == '\n' || c == 0) break;
-    ++n;
-  }
+  const zUInt32 n = FindLineEnd(start, limit);
   std::memcpy(buffer, start, n);
   buffer[n] = 0;
   m_uPosition += n;

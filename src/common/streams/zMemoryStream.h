@@ -72,6 +72,8 @@ class zCTStringTextFile : public zITextWriter, public zITextReader {
   // Copies up to a carriage return, line feed or zero, or size - 1 characters, then steps over
   // the line ends (and zeros) that follow; answers the number copied.
   zUInt32 ReadLine(zCharA* buffer, zUInt32 size) override;
+  // A zero ends a line here as a line end does.
+  bool EndsLinesAtZero() const override { return true; }
   // Two hexadecimal digits at the read position, which moves on by 2.
   bool ReadHexByte(zUInt8& value) override;
   bool IsEof() override { return m_uPosition >= m_sText.GetLength(); }

@@ -34,6 +34,9 @@ class zITextReader {
   zUInt32 ReadLineInto(zCharA (&buffer)[N]) {
     return ReadLine(buffer, N);
   }
+  // Whether ReadLine also ends a line at a zero character, so that the lines it answers hold none
+  // (a reader of lines need not look for one again).
+  virtual bool EndsLinesAtZero() const { return false; }
   // One byte written as two hexadecimal digits.
   virtual bool ReadHexByte(zUInt8& value) = 0;
   virtual bool IsEof() = 0;

@@ -302,6 +302,38 @@ TEST_F(zBinaryLoaderTest, AnEntryCarryingAnAncestorsIdGoesToTheClassesAcceptance
   EXPECT_EQ(present.m_uExtra, 7u);
 }
 
+// A class's own entry, as this program writes it, is matched on the input's bytes in place; every
+// entry that differs from it in any field, or that the input cuts short, reads as it always did.
+TEST_F(zBinaryLoaderTest, EntriesNearTheClassesOwnReadAsTheirFieldsSay) {
+  const auto entry = [](const std::string& name, zUInt32 id, zUInt32 minor) { return BinaryString(name) + U32(id) + U32(1) + U32(minor); };
+  const std::string base = entry("zISerializable", 0x1da16c, 0);
+  const auto file = [](const std::string& entries) { return U32(7) + U32(0) + U32(0) + U32(0xAABB1111) + entries + U32(0xAABB2222); };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool loads;
+    zUInt32 minor;
+  };
+  const Case cases[] = {
+      {"its own entry", file(entry("Probe", 0x7E571008, 4) + base), true, 4},
+      {"an older minor version", file(entry("Probe", 0x7E571008, 3) + base), true, 3},
+      {"a newer minor version", file(entry("Probe", 0x7E571008, 5) + base), false, 0},
+      {"another name of the same length, with its id", file(entry("Prbbe", 0x7E571008, 2) + base), true, 2},
+      {"an unrelated id, under which the version is kept", file(entry("Probe", 0x7E571009, 4) + base), false, 0},
+      {"input that ends inside the entry", U32(7) + U32(0) + U32(0) + U32(0xAABB1111) + BinaryString("Probe") + U32(0x7E571008), false, 0},
+      {"input that ends inside the entry's name", U32(7) + U32(0) + U32(0) + U32(0xAABB1111) + U32(5) + "Pro", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Probe probe;
+    EXPECT_EQ(LoadGraphBinary(c.bytes, &probe), c.loads);
+    if (c.loads) {
+      EXPECT_EQ(probe.m_oOwn.m_uMajor, 1u);
+      EXPECT_EQ(probe.m_oOwn.m_uMinor, c.minor);
+    }
+  }
+}
+
 // One line per load, whatever the damage: none would leave the person who loads the file guessing,
 // and a line from every object the failure passes through would bury the one that says what broke.
 TEST_F(zBinaryLoaderTest, EveryCutOrDamageOfAGraphIsToldInExactlyOneLineNamingWhatCouldNotBeRead) {

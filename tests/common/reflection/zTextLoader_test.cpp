@@ -663,6 +663,35 @@ TEST_F(zTextLoaderTest, AStoredVersionIsKnownOnlyForTheClassesOfTheObjectBeingRe
   EXPECT_EQ(probe.m_oStranger.m_uMinor, 0u);
 }
 
+// A class's own entry, as the saver writes it, is matched as a whole; an entry that spells the
+// same numbers otherwise, or differs in any field, reads as its fields say.
+TEST_F(zTextLoaderTest, EntriesNearTheClassesOwnReadAsTheirFieldsSay) {
+  struct Case {
+    const char* entries;
+    bool loads;
+    zUInt32 minor;
+  };
+  const Case cases[] = {
+      {"Probe[2119634952](1.4)|zISerializable[1941868](1.0)|", true, 4},
+      {"Probe[2119634952](1.4)|zISerializable[1941868](1.0)", true, 4},
+      {"Probe[2119634952](1.04)|zISerializable[1941868](1.0)|", true, 4},
+      {"Probe[02119634952](1.4)|zISerializable[1941868](1.0)|", true, 4},
+      {"Probe[2119634952](1.3)|zISerializable[1941868](1.0)|", true, 3},
+      {"Probe[2119634952](1.40)|zISerializable[1941868](1.0)|", false, 0},
+      {"Probe[2119634952](1.4)x|zISerializable[1941868](1.0)|", false, 0},
+      {"Probe[2119634953](1.4)|zISerializable[1941868](1.0)|", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entries);
+    Probe probe;
+    EXPECT_EQ(LoadObject(std::string(kHeader) + "Object=" + c.entries + "\n{\n}\n", &probe), c.loads);
+    if (c.loads) {
+      EXPECT_EQ(probe.m_oOwn.m_uMajor, 1u);
+      EXPECT_EQ(probe.m_oOwn.m_uMinor, c.minor);
+    }
+  }
+}
+
 TEST_F(zTextLoaderTest, CommentsBracesAndEmptyLinesBetweenValuesAreSteppedOver) {
   T t;
   ASSERT_TRUE(LoadObject(std::string(kHeader) + "// before\nObject=" + kTChain + "\n\n{\n\tuint|m_uCount=1\n}\n{\n\t// note\n" +

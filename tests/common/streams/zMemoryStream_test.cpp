@@ -40,6 +40,29 @@ TEST(zCTStringTextFile, LinesSkipEmptyLinesAndComeInPiecesWhenLong) {
   }
 }
 
+// Line ends are looked for several characters at a time: each end, at every place in and across
+// those steps, among characters whose bytes lie near an end's (high bit set, one bit off).
+TEST(zCTStringTextFile, ALineEndsAtItsFirstEndWhereverItFalls) {
+  const std::string fill = "ab\x8d\x8a\x0c\x0e\xff\x01" "cdefghijklmnopqrstuv";
+  for (const char end : {'\r', '\n', '\0'}) {
+    for (zUInt32 length = 0; length <= 20; ++length) {
+      SCOPED_TRACE(::testing::Message() << "end " << int(end) << ", length " << length);
+      std::string text = fill.substr(0, length);
+      text += end;
+      text += "z";
+      zCTStringTextFile file(zCStringView(text.data(), zUInt32(text.size())));
+      zCharA buffer[64];
+      EXPECT_EQ(file.ReadLine(buffer, sizeof buffer), length);
+      EXPECT_EQ(std::string(buffer), text.substr(0, length));
+      EXPECT_EQ(file.ReadLine(buffer, sizeof buffer), 1u);
+      EXPECT_STREQ(buffer, "z");
+      // A shorter room cuts the line first.
+      zCTStringTextFile cut(zCStringView(text.data(), zUInt32(text.size())));
+      EXPECT_EQ(cut.ReadLine(buffer, 6), length < 5 ? length : 5u);
+    }
+  }
+}
+
 TEST(zCTStringTextFile, WritesAppendAndHexBytesReadTwoDigitsAtATime) {
   zCTStringTextFile file;
   EXPECT_TRUE(file.WriteLine("first"_zl));
