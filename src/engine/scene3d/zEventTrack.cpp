@@ -36,7 +36,7 @@ void AppendDebugName(zCString& out, zFloat time, const zCString& label) {
 // Keys
 
 Z_MEMBER_LIST(zIEventTrackKey,
-  Z_FIELD(m_fTime, 0, nullptr))
+  zShownAs(nullptr, nullptr, &zUnitSecond, Z_FIELD(m_fTime, 0, nullptr)))
 Z_SERIALIZE_MEMBER_LIST(zIEventTrackKey)
 
 void zIEventTrackKey::StaticConstructor(zCMetaClass* meta) {
@@ -62,11 +62,15 @@ void zCEventTrackKeyString::GetDebugName(zCString& out) const { AppendDebugName(
 // ---------------------------------------------------------------------------------------------------
 // Tracks
 
+// The editor's view only: the saved form is the hand-written Serialize below. A write to "Keys" gives
+// the track copies of its own of the keys written.
+Z_MEMBER_LIST(zCEventTrack,
+  Z_SHOWN_OWNED(m_vpKeys, 0, "Keys", nullptr),
+  zShownAs(nullptr, "@ui\\Button-Add-icon.png", nullptr, Z_PROPERTY(Ui_GetKeyBaseClassId, Ui_CreateKey, 0, "Add new")))
+
 void zCEventTrack::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Event track"_zl);
-  zCMetaProperty* add = Z_META_PROPERTY(meta, zCEventTrack, Ui_GetKeyBaseClassId, Ui_CreateKey, 0);
-  add->SetLabel("Add new"_zl);
-  add->SetIcon("@ui\\Button-Add-icon.png"_zl);
+  zDeclareMemberList(meta, GetMemberList());
 }
 
 zCEventTrack::zCEventTrack(const zCEventTrack& other) : zISerializable(other) { CopyKeysFrom(other); }

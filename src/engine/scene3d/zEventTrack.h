@@ -47,6 +47,7 @@ public:
 
 class zCEventTrack : public zISerializable {
   Z_REFLECT_OBJECT(zCEventTrack, zISerializable, 0x06819E71, concrete)
+  Z_REFLECT_MEMBERS
 
 public:
   static void StaticConstructor(zCMetaClass* meta);

@@ -4,6 +4,8 @@
 #include "common/reflection/zRecordingSerializer.h"
 #include "common/reflection/zTextLoader.h"
 #include "common/reflection/zTextSaver.h"
+#include "zTestMemberRows.h"
+#include "zTestRegistry.h"
 #include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
@@ -306,4 +308,66 @@ TEST(zEventTrack, ABinaryTrackOfANewerMinorOrAnotherMajorIsRefused) {
     EXPECT_EQ(CountTrackErrorLines(errors), c.ok ? 0 : 1) << errors;
     EXPECT_EQ(track.GetKeyCount(), c.ok ? 2u : 0u);
   }
+}
+
+namespace {
+
+// This program keeps one registry for all its tests: the track classes declare their members once.
+void DeclareTrackClasses() {
+  static const bool s_bDeclared = [] {
+    zIEventTrackKey::StaticConstructor(zIEventTrackKey::GetStaticMetaClass());
+    zCEventTrackKeyString::StaticConstructor(zCEventTrackKeyString::GetStaticMetaClass());
+    zCEventTrack::StaticConstructor(zCEventTrack::GetStaticMetaClass());
+    return true;
+  }();
+  (void)s_bDeclared;
+}
+
+}  // namespace
+
+TEST(zEventTrack, ThePanelSeesTheKeysBeforeTheAddNewEntryAndKeyTimesInSeconds) {
+  DeclareTrackClasses();
+  const struct {
+    const zCMetaClass* meta;
+    const char* label;
+    std::vector<std::string> members;
+  } classes[] = {
+      {zIEventTrackKey::GetStaticMetaClass(), "Event track key", {"field m_fTime '' seconds [] flags=0x12"}},
+      {zCEventTrackKeyString::GetStaticMetaClass(), "String key", {"field m_sEventName '' - [] flags=0x12"}},
+      {zCEventTrack::GetStaticMetaClass(),
+       "Event track",
+       {"field m_vpKeys 'Keys' - [] flags=0x12", "property Ui_GetKeyBaseClassId/Ui_CreateKey 'Add new' - [] flags=0x6"}},
+  };
+  for (const auto& c : classes) {
+    EXPECT_STREQ(c.meta->GetLabel().GetText(), c.label);
+    EXPECT_EQ(zTestDescribeMembers(*c.meta), c.members) << c.label;
+  }
+  const zCMetaMember* add = zTestFindOwnMember(*zCEventTrack::GetStaticMetaClass(), "Ui_GetKeyBaseClassId/Ui_CreateKey");
+  ASSERT_NE(add, nullptr);
+  EXPECT_STREQ(add->GetIcon().GetText(), "@ui\\Button-Add-icon.png");
+}
+
+TEST(zEventTrack, WritingTheKeysFieldGivesTheTrackKeysOfItsOwn) {
+  DeclareTrackClasses();
+  const zCMetaMember* keys = zTestFindOwnMember(*zCEventTrack::GetStaticMetaClass(), "m_vpKeys");
+  ASSERT_NE(keys, nullptr);
+  auto* source = new zCEventTrack();
+  source->AddKey(StringKey(1.0f, "A"));
+  source->AddKey(NewKey<zCTestFloatKey>(2.0f));
+  zCEventTrack target;
+  target.AddKey(StringKey(9.0f, "old"));
+  zCValueHolder value;
+  ASSERT_TRUE(keys->GetValue(source, value, -1));
+  ASSERT_TRUE(keys->SetValue(&target, value, -1));
+  value.Clear();
+  ASSERT_EQ(target.GetKeyCount(), 2u);
+  for (zUInt i = 0; i < 2; ++i) {
+    EXPECT_NE(target.GetKey(i), source->GetKey(i));
+    EXPECT_EQ(target.GetKey(i)->GetClassId(), source->GetKey(i)->GetClassId());
+    EXPECT_EQ(target.GetKey(i)->m_fTime, source->GetKey(i)->m_fTime);
+  }
+  EXPECT_TRUE(static_cast<zCEventTrackKeyString*>(target.GetKey(0))->m_sEventName.Equals("A"_zl));
+  // Each track frees only its own keys: no key is freed twice (the sanitizer build checks it).
+  delete source;
+  EXPECT_EQ(target.GetKey(1)->m_fTime, 2.0f);
 }
