@@ -59,18 +59,6 @@ bool HasVertex(const zCHeightMap& map, const zCMetaElementRef& e) {
   return e.m_iIndex >= 0 && zUInt(e.m_iIndex) < map.GetHeightCount();
 }
 
-zCMetaAspect* VertexAspect(zCMetaClass* meta) {
-  for (zCMetaAspect* aspect : meta->GetAspects()) {
-    if (aspect->GetName() == zHEIGHTMAP_VERTEX_ASPECT) return aspect;
-  }
-  return meta->AddAspect(new zCMetaAspect(), zHEIGHTMAP_VERTEX_ASPECT, 0);
-}
-
-template <class A>
-void Attach(zCMetaClass* meta, zCMetaAspect* aspect) {
-  meta->AddAdapter(new A(), A::GetStaticClassInfo(), aspect, 0);
-}
-
 } // namespace
 
 zCHeightMap::zCHeightMap(const zCUInt2& tilesCount)
@@ -95,13 +83,9 @@ void zCHeightMap::StaticConstructor(zCMetaClass* meta) {
   zDeclareMemberList(meta, GetMemberList());
   // Without adapters on the class no editor tool finds the map's pick, draw and move.
   if (meta->GetAdapters().m_uCount != 0) return;
-  zCMetaAspect* vertex = VertexAspect(meta);
-  Attach<zCHeightMapPick3dAdapter>(meta, nullptr);
-  Attach<zCHeightMapDraw3dAdapter>(meta, nullptr);
-  Attach<zCHeightMapMove3dAdapter>(meta, nullptr);
-  Attach<zCHeightMapPtPick3dAdapter>(meta, vertex);
-  Attach<zCHeightMapPtDraw3dAdapter>(meta, vertex);
-  Attach<zCHeightMapPtMove3dAdapter>(meta, vertex);
+  zAttachAdapters<zCHeightMapPick3dAdapter, zCHeightMapDraw3dAdapter, zCHeightMapMove3dAdapter>(meta, nullptr);
+  zAttachAdapters<zCHeightMapPtPick3dAdapter, zCHeightMapPtDraw3dAdapter, zCHeightMapPtMove3dAdapter>(
+      meta, zGetNamedAspect(meta, zHEIGHTMAP_VERTEX_ASPECT));
 }
 
 void zCHeightMap::ResetToSingleTile() {
