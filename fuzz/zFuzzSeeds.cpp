@@ -851,6 +851,7 @@ void LevelStreamSeeds() {
     if (reference != 0 && close != std::string::npos) saved.erase(reference, saved.rfind('\n', close) + 1 - reference);
     return saved;
   });
+
   // The six test objects in one level, each named after its class, the input test with a call on its
   // first button; the geometry test also as 1.0 wrote it, without the box switch, and the animation
   // tester as 1.0 wrote it, ending after its animation.

@@ -16,7 +16,7 @@
 #define Z_GAME_UNIT_TYPES(ROW, LATER, ROW_OF, LATER_OF) \
   ROW(zCVhHexGridManager) LATER(zCVhPlayerShipSettings) LATER(zCVhPlayerShip) LATER(zCVhLevelSettingsGo) \
   LATER(zCVhPlayerShipGo) ROW(zCVhDialogLine) ROW(zCVhCommunicationGo) ROW(zCVhMissionStartingAbility) \
-  LATER(zCVhMissionDataGo) LATER(zCVhTrackObjectGo) LATER(zCVhTrackMessageScreenGo) LATER(zCVhTrackCinematicGo) \
+  ROW(zCVhMissionDataGo) LATER(zCVhTrackObjectGo) LATER(zCVhTrackMessageScreenGo) LATER(zCVhTrackCinematicGo) \
   LATER(zCVhShipHexCargoSettings) LATER(zCVhShipHexCargo) LATER(zCVhWindowLayer) LATER(zCVhPanelAnim) \
   LATER(zCVhBoard) ROW(zIVhAbilitySettings) ROW(zIVhAbility) ROW(zCVhBuildHexAbilitySettings) \
   ROW(zCVhBuildHexAbility) LATER(zCVhScrollPanel) LATER(zCVhHexToolTip) LATER(zCVhToolTipZone) \
@@ -25,7 +25,7 @@
   LATER(zCVhBasicEntity) LATER(zCVhSteeringEntitySettings) LATER(zCVhSteeringEntity) LATER(zCVhBonusSettings) \
   LATER(zCVhBonus) ROW(zCVhOption) LATER(zCVhScrollBar) ROW(zCVhLogbook) LATER(zCVhCampaignGs) \
   LATER(zCVhShipHexPowerGenSettings) LATER(zCVhShipHexPowerGen) LATER(zCVhLogbookListButton) \
-  LATER(zIVhRunEntityGo) ROW(zCVhProjectileSettings) ROW(zCVhProjectile) LATER(zCVhDebugDrawSettings) \
+  ROW(zIVhRunEntityGo) ROW(zCVhProjectileSettings) ROW(zCVhProjectile) LATER(zCVhDebugDrawSettings) \
   ROW(zCVhZoneStrikeAbility) LATER(zCVhActionIndicator) LATER(zCVhGroupToolTip) LATER(zCVhOffscreenIcon) \
   ROW(zCVhTrailSettings) LATER(zCVhStarfighterEntitySettings) LATER(zCVhStarfighterEntity) \
   ROW(zCVhParticleGo) ROW(zCVhProjectileMissileSettings) ROW(zCVhProjectileMissile) \
@@ -34,15 +34,15 @@
   ROW_OF(ResourceRef, zCGeometry) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) \
   ROW_OF(Buffer, zCVhTrackBkgKey) ROW_OF(Buffer, zCVhMissionStartingAbility) ROW(zCVhGlowRenderLayer) \
   LATER(zCVhRunLightGo) LATER(zCVhMessageCineBloc) LATER(zCVhTargetShipCineBloc) LATER(zCVhSlideCineBloc) \
-  LATER(zCVhSlidePicture) LATER(zIVhProjectileGo) ROW(zCVhProjectileLaserSettings) ROW(zCVhProjectileLaser) \
+  LATER(zCVhSlidePicture) ROW(zIVhProjectileGo) ROW(zCVhProjectileLaserSettings) ROW(zCVhProjectileLaser) \
   ROW(zCVhProjectileTorpedoSettings) ROW(zCVhProjectileTorpedo) LATER(zCVhStationShipSettings) \
   LATER(zCVhStationShip) ROW(zCVhShipHexExt) ROW(zCVhShipHexWeaponSettings) ROW(zCVhShipHexWeapon) \
   ROW(zCVhWeaponControllerSettings) ROW(zCVhWeaponController) ROW(zCVhGunShootSettings) \
   LATER(zCVhShipHexStdGunSettings) LATER(zCVhShipHexStdGun) LATER(zCVhShipHexCommandSettings) \
   LATER(zCVhShipHexCommand) LATER(zCVhShipHexThrusterSettings) LATER(zCVhShipHexThruster) \
   LATER(zCVhShipGridPicto) ROW(zCVhReorientHexAbility) LATER(zCVhEnergyIndicator) LATER(zCVhHexButton) \
-  LATER(zIVhShipHexGo) ROW(zCVhRepairAbilitySettings) ROW(zCVhRepairAbility) ROW(zCVhDirSelectAbility) \
-  LATER(zCVhPlanetGo) LATER(zCVhCameraGo) LATER(zCVhStationShipGo) LATER(zCVhBonusGo) \
+  ROW(zIVhShipHexGo) ROW(zCVhRepairAbilitySettings) ROW(zCVhRepairAbility) ROW(zCVhDirSelectAbility) \
+  LATER(zCVhPlanetGo) LATER(zCVhCameraGo) LATER(zCVhStationShipGo) ROW(zCVhBonusGo) \
   LATER(zCVhCameraSettingsGo) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) \
   LATER_OF(Vector, zCVhPatternWaypoint) LATER_OF(Buffer, zCVhPatternWaypoint) LATER(zCVhButtonOnBoard) \
   LATER(zCVhInfoButton) LATER(zCVhBuyButton) LATER(zCVhMissionButton) LATER(zCVhStretchPicture) \
@@ -54,11 +54,11 @@
   LATER(zCVhStartMenuBoard) ROW(zIGoPtr) ROW_OF(ResourceRef, zCMusic) LATER(zCVhShipHexCommandGo) \
   LATER(zCVhShipHexPowerGenGo) LATER(zCVhShipHexFactoryGo) LATER(zCVhShipHexThrusterGo) \
   LATER(zCVhShipHexShieldGo) LATER(zCVhShipHexStdGunGo) LATER(zCVhShipHexEmptyGo) LATER(zCVhShipHexSentryGo) \
-  LATER(zCVhShipHexGo) ROW(zCShipHexCellPick3dAdapter) ROW(zCShipHexCellDraw3dAdapter) \
+  ROW(zCVhShipHexGo) ROW(zCShipHexCellPick3dAdapter) ROW(zCShipHexCellDraw3dAdapter) \
   LATER(zCVhStarfighterEntityGo) LATER(zCVhAsteroidEntityGo) LATER(zCVhSpawnFakeGpnGo) \
   LATER(zCVhSpawnFakeBonusGo) LATER(zCVhSpawnFakeShipHexGo) LATER(zCVhSpawnFakePlayerShipGo) \
   LATER(zCVhSpawnFakeCollisionGo) LATER(zCVhSpawnFakeRaycastGo) LATER(zCVhSpawnFakeEntityGo) \
-  LATER(zCVhProjectileLaserGo) LATER(zCVhProjectileTorpedoGo) LATER(zCVhProjectileMissileGo) ROW(zIGoPtr) \
+  ROW(zCVhProjectileLaserGo) ROW(zCVhProjectileTorpedoGo) ROW(zCVhProjectileMissileGo) ROW(zIGoPtr) \
   ROW(zIGoPtr) ROW(zIGoPtr) LATER(zCVhOffscreenIndicatorArrow) LATER(zCVhTimerBoard) LATER(zCVhHexNutBoard) \
   LATER(zCVhCargoBoard)
 // clang-format on

@@ -48,7 +48,7 @@
   ROW(zCLocalSentence) ROW(zCVhShipHexSpecialAbility) ROW(zCVhShipHexSpecialAbilitySettings) \
   ROW(zCVhShipHexSpecialAbilityRt) ROW(zCVhShipHexSettings) ROW(zCVhShipHex) ROW(zCMusic) \
   ROW(zCGoCptMusic) ROW(zICineBloc) ROW(zCCinematic) ROW(zCGoCptCinematic) ROW(zCCinematicGo) \
-  ROW(zIImmaterialGo) ROW(zCFont) LATER(zCVhLibraryGo) LATER(zCVhToolTipRunThreatDesc) \
+  ROW(zIImmaterialGo) ROW(zCFont) ROW(zCVhLibraryGo) LATER(zCVhToolTipRunThreatDesc) \
   LATER(zCVhToolTipTrackDesc) LATER(zCVhToolTipMissionDesc) LATER(zCVhToolTipPictoDesc) \
   LATER(zCVhToolTipReputation) LATER(zCVhToolTipSpaceCredit) LATER(zCVhToolTip) ROW(zCPosRotGo) \
   LATER(zCVhTrackKeyGo) ROW(zCResourceUniqueId) ROW(zCGameLevel) ROW(zCGameStream) \

@@ -22,6 +22,10 @@
 #include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
 #include "engine/scene3d/zGeometry.h"
+#include "game/run/zVhDesignDataGo.h"
+#include "game/ship/zVhLibraryGo.h"
+#include "game/ship/zVhLibraryObjects.h"
+#include "game/ship/zVhShipHexGo.h"
 #include "common/files/zResourceImporter.h"
 #include "common/reflection/zBinarySaver.h"
 #include "engine/game/zGameStream.h"
@@ -1004,6 +1008,51 @@ bool CookSounds(zSSampleWriter& w) {
   return true;
 }
 
+// --- The content library
+
+constexpr const char* kLibraryLevel = "Library.level.zt";
+
+template <class T>
+T* NewLevelObject(zCGameLevel& level, zSz name) {
+  auto* object = static_cast<T*>(zNewInstance(*T::GetStaticMetaClass()));
+  object->m_sGoName = zCStringView::FromSz(name);
+  object->m_pLevel = &level;
+  level.m_vpGos.Append(object);
+  return object;
+}
+
+// The library at its default tuning, its sound components named by id (the interface's validation
+// and the ship's ambiance on the sample sounds), the design objects it binds, and the one delivery
+// mission of the sample campaign. Its slots name no file the data root lacks.
+bool WriteLibraryLevel(zSSampleWriter& w) {
+  zCGameLevelIdentifier id;
+  id.m_oIdentifier.m_oRef.Set("Zt"_zl, zCStringView::FromSz(kLibraryLevel));
+  id.m_oIdentifier.m_oId.m_u32Val1 = 0x4c696272;  // fixed, so that two runs write the same file
+  id.m_oIdentifier.m_oId.m_u32Val2 = 0x61720001;
+  id.m_sLevelShortId = "Library"_zl;
+  zCGameLevelLinks links;
+  zCGameLevel level;
+  auto* library = NewLevelObject<zCVhLibraryGo>(level, "Library");
+  library->m_aoSoundCpts[9].m_oSoundRef.Set("Sounds"_zl, zCStringView::FromSz(kBeep));
+  library->m_aoSoundCpts[2].m_oSoundRef.Set("Sounds"_zl, zCStringView::FromSz(kHum));
+  NewLevelObject<zCVhShipHexGo>(level, "Hex Empty");
+  library->m_apShipHexes[0].SetTargetName("Hex Empty"_zl);
+  NewLevelObject<zCVhProjectileLaserGo>(level, "Laser_SmallRed");
+  library->m_apProjectiles[0].SetTargetName("Laser_SmallRed"_zl);
+  auto* mission = NewLevelObject<zCVhMissionDataGo>(level, "Mission Delivery");
+  mission->m_uMissionIndex = 0;
+  mission->m_iMissionType = 1;
+  mission->m_iCompanyIndex = 0;
+  mission->m_uReputationRequirement = 0;
+  mission->m_rMissionLevel.Set("Zt"_zl, "Run.level.zt"_zl);
+  mission->m_rBackGroundLevel.Set("Zt"_zl, "RunBg.level.zt"_zl);
+  const std::string path = std::string("Zt/") + kLibraryLevel;
+  if (!w.MakeFolderOf(path) || !zSaveLevelStreamText(w.Full(path).c_str(), false, &id, &links, &level))
+    return w.Fail(path, "could not be written");
+  w.Record(path, zESampleFileKind::Level);
+  return true;
+}
+
 // --- The run
 
 void ReleaseAllResources() {
@@ -1054,7 +1103,7 @@ bool zWriteSampleDataRoot(const std::string& folder, std::vector<zSSampleFile>* 
                   WriteSounds(w) && WriteFonts(w) && RescanArchives(w) && WriteCookedTextures(w) &&
                   WriteCookedFontPages(w) && WriteMaterials(w) &&
                   RescanArchives(w) && CookMaterials(w) && WriteGeometries(w) && RescanArchives(w) && CookGeometries(w) &&
-                  CompileTextTables(w) && CookSounds(w);
+                  CompileTextTables(w) && CookSounds(w) && WriteLibraryLevel(w);
   ReleaseAllResources();
   zDestroyAllArchives();
   zSetArchiveScanFlag(scanCooked);

@@ -502,7 +502,7 @@ TEST(zGameUnitTable, NamedGameRowsAreFoundByTheirKeysAsTheyLand) {
     zUInt16 minor;  // of version 1.x after the static constructors
   } cases[] = {
       {0x4f990a5, "zCVhBoard", "zCUIWindow", false, 0},
-      {0x66891, "zIVhShipHexGo", "zCPosRotGo", true, 0},
+      {0x66891, "zIVhShipHexGo", "zCPosRotGo", true, 1},
       {0x10d0a8f, "zCVhShipHexThruster", "zCVhShipHex", false, 1},
       {0x49accff, "zCVhShipHexSentry", "zCVhShipHex", false, 0},
   };

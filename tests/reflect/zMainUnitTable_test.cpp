@@ -101,6 +101,7 @@
 #include "game/hud/zVhManualMesh.h"
 #include "game/hud/zVhMessageBoxManager.h"
 #include "game/hud/zVhWindowRecords.h"
+#include "game/ship/zVhLibraryGo.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhLocator.h"
 #include "game/run/zVhBonusManager.h"

@@ -27,6 +27,11 @@
 #include "platform/audio/zsndEvents.h"
 #include "zTestFolder.h"
 
+#include "game/flow/zVhGameScene.h"
+#include "game/ship/zVhLibraryGo.h"
+#include "game/ship/zVhLibraryObjects.h"
+#include "game/ship/zVhShipHexSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -276,6 +281,8 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       zCGameLevelLinks links;
       zCGameLevel level;
       EXPECT_TRUE(zReadLevelStreamFromText(full.c_str(), &id, &links, &level));
+      // The library level has its own test: it registers in a game scene.
+      if (file.m_sPath == "Zt/Library.level.zt") break;
       EXPECT_STREQ(id.GetLevelShortId().GetText(), "MenuBg");
       // Every mesh of the level stands in it as a static mesh naming a geometry of the data root.
       int meshes = 0;
@@ -567,4 +574,33 @@ TEST(zSampleData, ADamagedFileGivesOneLineNamingItTheFaultAndTheStandIn) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_EQ(said.find(folder.Path()), std::string::npos) << "paths from the data root: " << said;
   }
+}
+
+TEST(zSampleData, TheLibraryLevelRegistersItsLibraryAndTheGatherFindsTheMission) {
+  const zSGeneratedRoot& root = GeneratedRoot();
+  ASSERT_TRUE(root.ok);
+  zCSampleRootScope scope(DataRootIn(root.folder));
+  zCGameLevelIdentifier id;
+  zCGameLevelLinks links;
+  auto* level = new zCGameLevel();
+  ASSERT_TRUE(zReadLevelStreamFromText((DataRootIn(root.folder) + "Zt/Library.level.zt").c_str(), &id, &links, level));
+  EXPECT_STREQ(id.GetLevelShortId().GetText(), "Library");
+  zCVhGameScene scene;
+  scene.AddLevel(level, true);
+  zCVhLibraryGo* library = scene.m_pLibrary;
+  ASSERT_NE(library, nullptr);
+  EXPECT_NE(library->GetShipHexSettings(0), nullptr);
+  EXPECT_EQ(library->GetShipHexSettings(0)->m_iLibraryIndex, 0);
+  EXPECT_NE(library->GetProjectileSettings(0), nullptr);
+  EXPECT_TRUE(library->FindSoundComponent("eUI_Button_Validate"_zl)->m_oSoundRef.m_sStream.Equals("Beep~2D.wav"_zl));
+  scene.GatherLibraryObjects();
+  ASSERT_EQ(library->m_apMissionData.GetCount(), 1u);
+  const zCVhMissionDataGo& mission = *library->m_apMissionData[0];
+  EXPECT_EQ(mission.m_uMissionIndex, 0u);
+  EXPECT_EQ(mission.m_iMissionType, 1);
+  EXPECT_EQ(mission.m_iCompanyIndex, 0);
+  EXPECT_EQ(mission.m_uReputationRequirement, 0u);
+  scene.UnloadLevel(level);
+  EXPECT_EQ(scene.m_pLibrary, nullptr);
+  delete level;
 }

@@ -14,6 +14,11 @@ inline zSMemberRow zVhShownIn(zSz group, zUInt16 place, zSMemberRow row, const z
   return zShownAt(place, zShownAs(group, nullptr, unit, row));
 }
 
+// Read and forgotten: a row only files of stored minor versions first to last hold.
+inline zSMemberRow zVhBetween(zUInt16 first, zUInt16 last, zSMemberRow row) {
+  return zSince(first, zOnlyBefore(zUInt16(last + 1), row));
+}
+
 // A game-object pointer field saved as its own record ("iVersion", then "m_sTargetName" one level
 // deeper), whatever class it names.
 template <class TPointer>
@@ -26,4 +31,12 @@ bool zVhSaveGoPtr(zISerializer& serializer, TPointer& pointer, zSz) {
 template <class T>
 void zVhClampField(zCMetaClass* meta, zFloat T::*member, zFloat minimum, zFloat maximum) {
   if (zCMetaField* field = meta->FindFieldByOffset(zOffsetInClass(member))) field->AddHandler(zNewValueRange(minimum, maximum));
+}
+
+// The "Settings" property of the design-data game objects: the editor shows and edits the wrapped
+// settings object in place through T::Ui_GetSettings; T::Ui_SetSettings has nothing to do.
+template <class T>
+zSMemberRow zVhSettingsProperty() {
+  using zTSelf = T;
+  return zShownAs("Settings", nullptr, nullptr, Z_PROPERTY_NAMED("Ui_GetSettings", "Ui_SetSettings", Ui_GetSettings, Ui_SetSettings, 0x16b97e, "Settings"));
 }

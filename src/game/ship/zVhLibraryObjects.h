@@ -1,17 +1,67 @@
 #pragma once
 // The library level's design objects that the game scene gathers into the content library: the
-// mission data and the AI ships. For now each holds only what the gathering sets; their settings,
-// levels and behaviour come with the ship and campaign code.
+// mission data and the AI ships. The ships hold only what the gathering sets; their settings and
+// behaviour come with the ship code.
 
+#include "common/files/zLocalSentence.h"
+#include "common/files/zResource.h"
 #include "engine/game/zGameObject.h"
+#include "engine/game/zGoPtr.h"
+#include "game/flow/zVhCommunication.h"
+#include "game/ship/zVhAbilitySettings.h"
 #include "engine/game/zPosRotGo.h"
 
-// One mission of the campaign, as the library level places it.
-class zCVhMissionDataGo : public zCGameObject {
+// One mission of the campaign: the company offering it, the reputation it needs, its number and
+// type, the levels that make its run and its backgrounds, the communication opening it, the
+// abilities the ship starts with and the thrust of the run's three objectives.
+class zCVhMissionDataGo : public zCGameObject, public zIVhStartingAbilityOwner {
+  Z_REFLECT_OBJECT(zCVhMissionDataGo, zCGameObject, 0xbc146f, concrete)
+  Z_REFLECT_MEMBERS
+
  public:
-  zCVhMissionDataGo() = default;
+  // "Mission Data", its icon, version 1.15, the members and the editor's add command.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  // The communication pointer resolves through the mission data.
+  zCVhMissionDataGo();
   zCVhMissionDataGo(const zCVhMissionDataGo&) = delete;
   zCVhMissionDataGo& operator=(const zCVhMissionDataGo&) = delete;
+  // The starting abilities are the mission's own.
+  ~zCVhMissionDataGo() override;
+
+  // Every layout from 1.0 on; a load that fails reports the file once. Loaded abilities know their
+  // mission.
+  bool Serialize(zISerializer& serializer) override;
+  // The mission name follows the language from now on; the communication binds by name.
+  void Register() override;
+  // The mission name stops following the language; then the base.
+  void Unregister() override;
+
+  // A new starting ability of this mission, appended; the editor's panel shows it.
+  void UiAddStartingAbility();
+  // Takes the ability out of the list (its delete command then frees it); the editor's panel
+  // shows the list without it.
+  bool RemoveStartingAbility(zCVhMissionStartingAbility* pAbility) override;
+
+  zCLocalSentence& GetMissionName() { return m_lsMissionName; }
+  // Objective 0 to 2; none outside.
+  zFloat GetTrackObjThrust(zInt32 iObjective) const {
+    return iObjective >= 0 && iObjective < 3 ? m_afTrackObjThrust[iObjective] : 0.0f;
+  }
+
+  zUInt32 m_uReputationRequirement = 0;
+  zCString m_sDebugName;
+  zCLocalSentence m_lsMissionName;
+  zCTGoPtr<zCVhCommunicationGo> m_pStartingCommunication;
+  // -1: not set; the campaign gives the numbers their meaning.
+  zInt32 m_iMissionType = -1;
+  zUInt32 m_uMissionIndex = 0;
+  zInt32 m_iCompanyIndex = -1;
+  zFloat m_afTrackObjThrust[3] = {3.0f, 2.0f, 1.0f};
+  zCTArray<zCVhMissionStartingAbility*> m_vpStartingAbility;
+  zCResourceRef m_rMissionLevel;
+  zCResourceRef m_rBackGroundLevel;
+  zCResourceRef m_rIntroBackGroundLevel;
 };
 
 // The placed form of a ship.

@@ -119,6 +119,9 @@ class zCVhShipHexSettings : public zISerializable {
   zCFxGoPtr m_pImpactFx;
   zCFxGoPtr m_pDestructionFx;
   zCFxGoPtr m_pExplosiveHexFx;
+  // The settings' place in the content library's hex table, written when the library binds the
+  // game object holding them; -1 until then. Never saved.
+  zInt32 m_iLibraryIndex = -1;
   // Only files of versions 4 to 21 fill these; the effect pointers replaced them.
   zC3dParticleEffectSetting m_oImpactParticles;
   zC3dParticleEffectSetting m_oDestructionParticles;

@@ -11,6 +11,7 @@
 #include "engine/game/zGameScene.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/run/zVhBonus.h"
+#include "game/run/zVhDesignDataGo.h"
 #include "game/run/zVhLevelSettingsGo.h"
 #include "game/run/zVhProjectile.h"
 #include "game/run/zVhProjectileSettings.h"
@@ -37,6 +38,16 @@ class zCFakeLibrary : public zCVhLibraryGo {
     m_rJournal.push_back("play " + std::string(name.GetText(), name.GetLength()));
   }
   zCJournal& m_rJournal;
+};
+
+// A bonus object answering the record the test gives it, bound into a library slot.
+class zCTestBonusGo : public zCVhBonusGo {
+ public:
+  zCTestBonusGo(zCVhLibraryGo& library, zInt32 slot, const zCVhBonusSettings* settings) : m_pAnswer(settings) {
+    library.m_apBonuses[slot].Bind(this, 0);
+  }
+  const zCVhBonusSettings* GetBonusSettings() const override { return m_pAnswer; }
+  const zCVhBonusSettings* m_pAnswer;
 };
 
 class zCFakeEntity : public zCVhRunEntity {
@@ -409,15 +420,12 @@ TEST(zVhRunManager, AnUnlockedAchievementPlaysItsSoundThroughTheLibrary) {
 TEST(zVhRunManager, TheLibraryPlaysTheSoundComponentOfThatName) {
   PrepareRunClasses();
   zCVhLibraryGo library;
-  zCGoCptSound ok, cantBuild;
-  library.AddComponent("eCrewOk01"_zl, &ok);
-  library.AddComponent("eCrewCantBuild01"_zl, &cantBuild);
-  EXPECT_EQ(library.FindSoundComponent("eCrewCantBuild01"_zl), &cantBuild);
-  EXPECT_EQ(library.FindSoundComponent("eCrewOk01"_zl), &ok);
-  EXPECT_EQ(library.FindSoundComponent("eCrewOk02"_zl), nullptr);
-  library.PlaySoundComponent("eCrewOk02"_zl);  // a missing line plays nothing
-  library.RemoveComponent(&ok);
-  library.RemoveComponent(&cantBuild);
+  // The library's own components carry the names of the sound ids.
+  EXPECT_EQ(library.FindSoundComponent("eCrewCantBuild01"_zl), library.GetSoundCpt(37));
+  EXPECT_EQ(library.FindSoundComponent("eCrewOk01"_zl), library.GetSoundCpt(29));
+  EXPECT_EQ(library.FindSoundComponent("eCrewPirateDestroyed07"_zl), library.GetSoundCpt(71));
+  EXPECT_EQ(library.FindSoundComponent("eCrewOk09"_zl), nullptr);
+  library.PlaySoundComponent("eCrewOk09"_zl);  // a missing line plays nothing
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -438,10 +446,11 @@ TEST(zVhRunManager, LootIsPaidInTheLargestDenominationsFirst) {
   for (const auto& c : cases) {
     zSRun run;
     std::vector<std::unique_ptr<zCFakeBonusSettings>> settings;
+    std::vector<std::unique_ptr<zCTestBonusGo>> bonuses;
     for (zFloat value : c.denominations) {
       settings.push_back(std::make_unique<zCFakeBonusSettings>(run.journal, value));
       settings.back()->m_fEjectSpeed = 2.0f;
-      run.library.m_apBonusSettings.Append(settings.back().get());
+      bonuses.push_back(std::make_unique<zCTestBonusGo>(run.library, zInt32(bonuses.size()), settings.back().get()));
     }
     {
       zCFakeEntity pirate(run.journal, "pirate");
@@ -463,8 +472,7 @@ TEST(zVhRunManager, LootThrowsEachBonusAtTheAngleOfOneSharedDraw) {
   zSRun run;
   zCFakeBonusSettings credit(run.journal, 1.0f);
   credit.m_fEjectSpeed = 1.0f;
-  for (int i = 0; i < 3; ++i) run.library.m_apBonusSettings.Append(nullptr);
-  run.library.m_apBonusSettings.Append(&credit);  // space credits: 3, 4, 5; only 3 exists
+  zCTestBonusGo bonus(run.library, 3, &credit);  // space credits: 3, 4, 5; only 3 exists
   zCFakeEntity wreck(run.journal, "wreck");
   zSrand(1);
   run.manager.SpawnLoot(1.0f, zCVhRunManager::kLootSpaceCredit, &wreck, zCVec3());
@@ -477,19 +485,18 @@ TEST(zVhRunManager, LootThrowsEachBonusAtTheAngleOfOneSharedDraw) {
 // A music component holding a music of its own, playing or not by its flags alone.
 // The handle's count does not free the music: the test owns it and lets the handle go first.
 struct zSTestMusic {
-  zSTestMusic() { component.m_oMusicRef.GetHandle() = &music; }
+  explicit zSTestMusic(zCGoCptMusic& played) : component(played) { component.m_oMusicRef.GetHandle() = &music; }
   ~zSTestMusic() { component.m_oMusicRef.Release(); }
   bool Playing() const { return component.IsPlaying(); }
   zCMusic music;
-  zCGoCptMusic component;
+  zCGoCptMusic& component;
 };
 
 TEST(zVhRunManager, TheFirstEngagedEnemyBringsCombatMusicAndTheLastOneLeavingTakesItAway) {
   zSRun run;
-  zSTestMusic combat, mission;
+  zCGoCptMusic fight;
+  zSTestMusic combat(fight), mission(*run.library.GetMusicCpt(1));
   run.library.m_pCombatMusic = &combat.component;
-  run.library.m_apMusics.Append(nullptr);
-  run.library.m_apMusics.Append(&mission.component);
   zCVhLevelSettingsGo level;
   level.m_iMusicIndex = 1;
   run.manager.m_pLevelSettings = &level;

@@ -1,0 +1,113 @@
+#pragma once
+// The run's design data as game objects, so that the library level can place and name them and the
+// content library's tables can bind them: projectiles (one class per kind, each wrapping that kind's
+// settings), run entities and bonuses. The run-entity kinds and the bonus record come with the
+// entities and the loot; here are the classes the tables name.
+
+#include "engine/game/zPosRotGo.h"
+#include "game/run/zVhBonus.h"
+#include "game/run/zVhProjectileSettings.h"
+
+class zIVhProjectileGo : public zCPosRotGo {
+  Z_REFLECT_OBJECT(zIVhProjectileGo, zCPosRotGo, 0x2048281, abstract)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // Version 1.3; nothing of its own is saved.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zIVhProjectileGo() = default;
+  zIVhProjectileGo(const zIVhProjectileGo&) = delete;
+  zIVhProjectileGo& operator=(const zIVhProjectileGo&) = delete;
+
+  // The placed object; files of version 1.2 carry two floats and an old collision record after it,
+  // which are read and dropped.
+  bool Serialize(zISerializer& serializer) override;
+  // The settings bind their effects through this object, then the object registers; unregistering
+  // lets the object go first, then the settings' scene resources.
+  void Register() override;
+  void Unregister() override;
+
+  zCVhProjectileSettings* GetSettings() const { return m_pSettings; }
+  // The editor edits the settings in place: the setter has nothing to do.
+  zISerializable* Ui_GetSettings() const { return m_pSettings; }
+  void Ui_SetSettings(zISerializable*) {}
+
+ protected:
+  // The kind's embedded settings; set by the kind's constructor.
+  zCVhProjectileSettings* m_pSettings = nullptr;
+};
+
+// One class per projectile kind: the settings nested under "m_oProjectileSettings".
+template <class TSettings>
+class zTVhProjectileGo : public zIVhProjectileGo {
+ public:
+  zTVhProjectileGo() { m_pSettings = &m_oProjectileSettings; }
+  TSettings m_oProjectileSettings;
+};
+
+class zCVhProjectileLaserGo : public zTVhProjectileGo<zCVhProjectileLaserSettings> {
+  Z_REFLECT_OBJECT(zCVhProjectileLaserGo, zIVhProjectileGo, 0x15cd59, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // "Projectile - Laser", version 1.1.
+  static void StaticConstructor(zCMetaClass* meta);
+  bool Serialize(zISerializer& serializer) override;
+};
+
+class zCVhProjectileTorpedoGo : public zTVhProjectileGo<zCVhProjectileTorpedoSettings> {
+  Z_REFLECT_OBJECT(zCVhProjectileTorpedoGo, zIVhProjectileGo, 0xe457f5, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // "Projectile - Torpedo", version 1.1.
+  static void StaticConstructor(zCMetaClass* meta);
+  bool Serialize(zISerializer& serializer) override;
+};
+
+class zCVhProjectileMissileGo : public zTVhProjectileGo<zCVhProjectileMissileSettings> {
+  Z_REFLECT_OBJECT(zCVhProjectileMissileGo, zIVhProjectileGo, 0xd9113d, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // "Projectile - Missile", version 1.1.
+  static void StaticConstructor(zCMetaClass* meta);
+  bool Serialize(zISerializer& serializer) override;
+};
+
+// The interface of the run-entity kinds; the kinds and their settings come with the entities.
+class zIVhRunEntityGo : public zCPosRotGo {
+  Z_REFLECT_OBJECT(zIVhRunEntityGo, zCPosRotGo, 0x4ac9811, abstract)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // Version 1.0 and the editor's view of the settings; nothing of its own is saved.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  // None until the entity kinds bring their settings.
+  zISerializable* Ui_GetSettings() const { return nullptr; }
+  void Ui_SetSettings(zISerializable*) {}
+};
+
+// A bonus kind placed in the library level. Its record is not saved yet: that comes with the loot's
+// design data.
+class zCVhBonusGo : public zCPosRotGo {
+  Z_REFLECT_OBJECT(zCVhBonusGo, zCPosRotGo, 0x2a4887d, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // "Bonus", version 1.0 and the editor's view of the settings (none until the record is saved).
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zCVhBonusGo() = default;
+  zCVhBonusGo(const zCVhBonusGo&) = delete;
+  zCVhBonusGo& operator=(const zCVhBonusGo&) = delete;
+
+  // The kind's record; a kind made in code may answer its own.
+  virtual const zCVhBonusSettings* GetBonusSettings() const { return &m_oBonus; }
+  zISerializable* Ui_GetSettings() const { return nullptr; }
+  void Ui_SetSettings(zISerializable*) {}
+
+  zCVhBonusSettings m_oBonus;
+};

@@ -1,0 +1,51 @@
+#include "game/run/zVhDesignDataGo.h"
+
+#include "reflect/zProgramStartup.h"
+#include "game/run/zVhRunCollision.h"
+#include "zTestSerialize.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(zVhProjectileGo, ALaserRoundTripKeepsItsSettings) {
+  zStartProgramRegistry();
+  zCVhProjectileLaserGo source;
+  source.m_sGoName = "Laser_SmallRed"_zl;
+  source.m_v3InitPos = zCVec3(1.0f, 2.0f, 3.0f);
+  source.m_oProjectileSettings.m_fDamagePoint = 7.5f;
+  source.m_oProjectileSettings.m_bIonDamage = true;
+  const std::string text = zTestSaveText(source);
+  EXPECT_NE(text.find("m_oProjectileSettings=zCVhProjectileLaserSettings"), std::string::npos) << text;
+  zCVhProjectileLaserGo loaded;
+  ASSERT_TRUE(zTestLoadText(loaded, text));
+  EXPECT_EQ(loaded.m_v3InitPos, zCVec3(1.0f, 2.0f, 3.0f));
+  EXPECT_EQ(loaded.GetSettings(), &loaded.m_oProjectileSettings);
+  EXPECT_EQ(loaded.m_oProjectileSettings.m_fDamagePoint, 7.5f);
+  EXPECT_TRUE(loaded.m_oProjectileSettings.m_bIonDamage);
+  EXPECT_EQ(zTestSaveText(loaded), text);
+}
+
+// Version 1.2 of the interface wrote two temporaries and a collision record after the placement.
+TEST(zVhProjectileGo, AnInterfaceVersion2FileLoads) {
+  zStartProgramRegistry();
+  zCVhProjectileMissileGo source;
+  source.m_oProjectileSettings.m_fDamagePoint = 4.0f;
+  std::string text = zTestSaveText(source);
+  const std::string current = "zIVhProjectileGo[33849985](1.3)";
+  const size_t version = text.find(current);
+  ASSERT_NE(version, std::string::npos) << text;
+  text.replace(version, current.size(), "zIVhProjectileGo[33849985](1.2)");
+  // The old members go between the rotation and the settings.
+  zCVhCollisionSettings collision;
+  const std::string record = zTestSaveText(collision);
+  const size_t settings = text.rfind('\n', text.find("m_oProjectileSettings=")) + 1;
+  std::string old = "\tfloat|fTemp=1.000000\n\tfloat|fTemp=2.000000\n";
+  const size_t open = record.find("{\n"), close = record.rfind("}");
+  old += "\toColSet=" + record.substr(record.find("Object=") + 7, open - record.find("Object=") - 7) + "\t{\n";
+  old += record.substr(open + 2, close - open - 2) + "\t}\n";
+  text.insert(settings, old);
+  zCVhProjectileMissileGo loaded;
+  ASSERT_TRUE(zTestLoadText(loaded, text)) << text;
+  EXPECT_EQ(loaded.m_oProjectileSettings.m_fDamagePoint, 4.0f);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// A file of an object as an older stored minor version of its class wrote it: the game-object
+// fields, then every row of the class's member list that such a file holds, the rows of older
+// layouts included (their steps write, when saving, what they read).
+
+#include "common/reflection/zReflectMembers.h"
+#include "engine/game/zGameObject.h"
+#include "zTestSerialize.h"
+
+#include <string>
+
+template <class T>
+class zTOldVersionWriter : public zISerializable {
+ public:
+  zTOldVersionWriter(T& object, zUInt16 minor) : m_rObject(object), m_uMinor(minor) {}
+  zCMetaClass* GetMetaClass() const override { return m_rObject.GetMetaClass(); }
+  zUInt32 GetClassId() const override { return m_rObject.GetClassId(); }
+  bool Serialize(zISerializer& s) override {
+    if (!m_rObject.zCGameObject::Serialize(s)) return false;
+    const zSMemberList& list = T::GetMemberList();
+    for (zUInt32 i = 0; i < list.uCount; ++i) {
+      const zSMemberRow& row = list.pRows[i];
+      const bool held = row.u16SinceMinor <= m_uMinor && (row.u16BeforeMinor == 0 || m_uMinor < row.u16BeforeMinor);
+      if (row.pfnSave && held && !row.pfnSave(s, &m_rObject, row)) return false;
+    }
+    return true;
+  }
+
+ private:
+  T& m_rObject;
+  zUInt16 m_uMinor;
+};
+
+// The object's text as the class's stored minor version wrote it; with graph, the whole graph with
+// its object table (the objects it owns through links).
+template <class T>
+std::string zSaveAsVersion(T& object, zUInt16 minor, bool graph = false) {
+  zTOldVersionWriter<T> writer(object, minor);
+  zCMetaClass* meta = object.GetMetaClass();
+  const zSVersionPair current = meta->GetVersion();
+  meta->SetVersion(current.m_u16Major, minor);
+  const std::string text = graph ? zTestSaveGraphText(writer) : zTestSaveText(writer);
+  meta->SetVersion(current.m_u16Major, current.m_u16Minor);
+  return text;
+}
