@@ -1,5 +1,6 @@
 #include "engine/scene3d/zEventTrack.h"
 
+#include "common/core/zPropertyEditor.h"
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zReflectMembers.h"
 
@@ -121,7 +122,11 @@ zIEventTrackKey* zCEventTrack::DuplicateKey(zUInt index) {
 void zCEventTrack::Ui_CreateKey(zUInt32 classId) {
   const zCMetaClass* meta = zCMetaClassLister::Get().FindById(classId);
   if (!meta || !meta->IsKindOf(zIEventTrackKey::GetStaticMetaClass())) return;
-  if (void* key = zNewInstance(*meta)) AddKey(static_cast<zIEventTrackKey*>(key));
+  void* key = zNewInstance(*meta);
+  if (!key) return;
+  AddKey(static_cast<zIEventTrackKey*>(key));
+  // The panel showing the track lists its keys: it is marked changed and shows the new one.
+  zCPropertyEditor::NotifyChanged();
 }
 
 // Not a member list: the keys are owned links, each checked for its class and taken once.

@@ -80,7 +80,8 @@ public:
   zIEventTrackKey* GetKey(zUInt index) const { return m_vpKeys[index]; }
 
   // The editor's "Add new" entry: the key base class's id lists every key class; creating appends a
-  // new key of the chosen class. An unknown class, or one that is not a key, does nothing.
+  // new key of the chosen class and tells the editor's current property panel (zCPropertyEditor).
+  // An unknown class, or one that is not a key, does nothing.
   zUInt32 Ui_GetKeyBaseClassId() const { return zIEventTrackKey::kClassId; }
   void Ui_CreateKey(zUInt32 classId);
 

@@ -1,5 +1,8 @@
 #include "engine/scene3d/zEventTrack.h"
 
+#include "common/core/zPropertyEditor.h"
+#include "common/math/zVec.h"
+
 #include "common/streams/zMemoryStream.h"
 #include "common/reflection/zRecordingSerializer.h"
 #include "common/reflection/zTextLoader.h"
@@ -370,4 +373,50 @@ TEST(zEventTrack, WritingTheKeysFieldGivesTheTrackKeysOfItsOwn) {
   // Each track frees only its own keys: no key is freed twice (the sanitizer build checks it).
   delete source;
   EXPECT_EQ(target.GetKey(1)->m_fTime, 2.0f);
+}
+
+namespace {
+
+class zCCountingPanel : public zIPropertyPanel {
+ public:
+  void MarkChanged() override { ++m_iMarked; }
+  void Refresh() override { ++m_iRefreshed; }
+  int m_iMarked = 0;
+  int m_iRefreshed = 0;
+};
+
+}  // namespace
+
+TEST(zEventTrack, CreatingAKeyTellsTheCurrentPanelOnceAndOnlyWhenAKeyWasMade) {
+  zCEventTrackKeyString::GetStaticMetaClass();
+  zCTestFloatKey::GetStaticMetaClass();
+  zCVec3::GetStaticMetaClass();
+  const struct {
+    zUInt32 id;
+    const char* what;
+    bool made;
+  } cases[] = {
+      {0x681ab4d, "string key", true},    {zCTestFloatKey::kClassId, "float key", true},
+      {0x6819e60, "abstract key", false}, {0x1cbad1, "vector", false},
+      {zCEventTrack::kClassId, "track", false}, {0x7FFFFFF1, "unknown id", false},
+  };
+  for (const auto& c : cases) {
+    zCCountingPanel panel;
+    zCPropertyEditor::SetCurrentPanel(&panel);
+    g_iCreated = 0;
+    zCEventTrack track;
+    track.Ui_CreateKey(c.id);
+    zCPropertyEditor::SetCurrentPanel(nullptr);
+    ASSERT_EQ(track.GetKeyCount(), c.made ? 1u : 0u) << c.what;
+    if (c.made) {
+      EXPECT_EQ(track.GetKey(0)->GetClassId(), c.id) << c.what;
+    }
+    EXPECT_EQ(panel.m_iMarked, c.made ? 1 : 0) << c.what;
+    EXPECT_EQ(panel.m_iRefreshed, c.made ? 1 : 0) << c.what;
+    EXPECT_EQ(g_iCreated, c.id == zCTestFloatKey::kClassId ? 1 : 0) << c.what;
+  }
+  // Outside the editor there is no panel to tell.
+  zCEventTrack track;
+  track.Ui_CreateKey(0x681ab4d);
+  EXPECT_EQ(track.GetKeyCount(), 1u);
 }
