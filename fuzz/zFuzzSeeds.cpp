@@ -14,6 +14,7 @@
 #include "common/files/zLocalTextImport.h"
 #include "common/files/zResource.h"
 #include "common/files/zResourceImporter.h"
+#include "common/math/zHeightMap.h"
 #include "common/reflection/zBinarySaver.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaClassLister.h"
@@ -1577,6 +1578,32 @@ void HexSettingsSeeds() {
   });
 }
 
+// A height map with uneven heights as version 1.1 saves it (the heights as raw "Bytes"), and as text
+// files of version 1.0 hold it (the heights as a float array).
+constexpr zFloat kSeedHeights[] = {0.0f, 1.5f, -2.0f, 0.25f, 3.0f, -0.5f};
+
+void HeightMapSeeds() {
+  zCHeightMap map(zCUInt2(2, 1));
+  map.SetTileSize({2.0f, 4.0f});
+  map.SetTilesCount(zCUInt2(2, 1), 0.0f);
+  map.m_v3Corner = {10.0f, 5.0f, 20.0f};
+  for (zUInt k = 0; k < map.GetHeightCount(); ++k) map.m_vfHeights[k] = kSeedHeights[k];
+  ObjectSeed("zCHeightMap-2x1-bytes", map);
+  ObjectSeed("zCHeightMap-1.0-float-array", map, [](std::string text) {
+    const size_t length = LineOf(text, "uint|uLength=");
+    const size_t bytes = LineOf(text, "Bytes(bin)=");
+    if (length == std::string::npos || bytes == std::string::npos) return text;
+    std::string items = "\t\tuint|Vector.Length=6\n";
+    for (zUInt k = 0; k < 6; ++k) {
+      char line[64];
+      std::snprintf(line, sizeof line, "\t\tfloat|Vector.Item[%u]=%f\n", unsigned(k), double(kSeedHeights[k]));
+      items += line;
+    }
+    text.replace(length, text.find('\n', bytes) + 1 - length, items);
+    return ReplaceAll(text, "zCHeightMap[2376392](1.1)", "zCHeightMap[2376392](1.0)");
+  });
+}
+
 // A static mesh as 1.7 wrote it, its mesh's settings in its own legacy rows and lit by nothing; a 3D
 // text that faces the camera and starts hidden; the engine's positioned mesh with its geometry.
 void SimpleObjectSeeds() {
@@ -1811,6 +1838,7 @@ int main(int argc, char** argv) {
   ObjectBlocSeeds();
   ParticleComponentSeeds();
   MemoSeeds();
+  HeightMapSeeds();
   ShaderGraphSeeds();
   CookedCopySeeds();
   LocalTextSeeds();

@@ -11,6 +11,13 @@ zBool zSPickVolume::HasVolume() const {
   return true;
 }
 
+zCMetaAspect* zGetNamedAspect(zCMetaClass* meta, const zCStringView& name) {
+  for (zCMetaAspect* aspect : meta->GetAspects()) {
+    if (aspect->GetName() == name) return aspect;
+  }
+  return meta->AddAspect(new zCMetaAspect(), name, 0);
+}
+
 zCOBox3 zSPickVolume::ToOBox() const {
   zCOBox3 box;
   box.m_m4Transform = m_m4Transform;

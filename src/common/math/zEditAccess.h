@@ -188,6 +188,17 @@ using zCSnap3dAccessAdapter = zCTAccessAdapter<zISnap3dAccess>;
 using zCDeleteAccessAdapter = zCTAccessAdapter<zIDeleteAccess>;
 using zCDuplicateAccessAdapter = zCTAccessAdapter<zIDuplicateAccess>;
 
+// The class's own aspect of that name, made the first time it is asked for: the aspect that groups
+// adapters of one kind of element (points, segments, vertices).
+zCMetaAspect* zGetNamedAspect(zCMetaClass* meta, const zCStringView& name);
+
+// Attaches one new adapter of each class A, in order, to the meta class under the aspect (null: the
+// class's root aspect), each named as its class and with an automatic id.
+template <class... A>
+void zAttachAdapters(zCMetaClass* meta, zCMetaAspect* aspect) {
+  (meta->AddAdapter(new A(), A::GetStaticClassInfo(), aspect, 0), ...);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Generic variants
 

@@ -2,6 +2,7 @@
 
 #include "common/math/zDebugDrawer.h"
 #include "common/reflection/zMetaClass.h"
+#include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zSerializer.h"
 
 #include <new>
@@ -51,6 +52,13 @@ zBool FindAxis(zFloat d, zFloat size, zFloat tile, zUInt count, zUInt& index, zF
 
 zCBox3 CubeAround(const zCVec3& p, zFloat h) { return {p - zCVec3(h, h, h), p + zCVec3(h, h, h)}; }
 
+zCHeightMap& MapOf(const zCMetaElementRef& e) { return zElementValueAs<zCHeightMap>(e); }
+
+// The vertex an element reference names, when the map has a height for it.
+bool HasVertex(const zCHeightMap& map, const zCMetaElementRef& e) {
+  return e.m_iIndex >= 0 && zUInt(e.m_iIndex) < map.GetHeightCount();
+}
+
 } // namespace
 
 zCHeightMap::zCHeightMap(const zCUInt2& tilesCount)
@@ -59,9 +67,25 @@ zCHeightMap::zCHeightMap(const zCUInt2& tilesCount)
   for (zFloat& h : m_vfHeights) h = 0.0f;
 }
 
+// The editor's members; the counts and heights are edited through the "Tiles count" property, which
+// keeps the two in step.
+Z_MEMBER_LIST(zCHeightMap,
+  Z_SHOWN(m_v3Corner, 0, nullptr),
+  zFlagsCleared(zMETA_TYPE, Z_SHOWN(m_v2TileSize, 0, nullptr)),
+  zFlagsCleared(zMETA_TYPE, Z_SHOWN(m_u2TilesCount, 0, nullptr)),
+  zFlagsCleared(zMETA_TYPE, Z_SHOWN(m_vfHeights, 0, nullptr)),
+  Z_PROPERTY(GetTileSize, SetTileSize, 0, "Tile size"),
+  Z_PROPERTY(GetTilesCount, _UiSetTilesCount, 0, "Tiles count"))
+
 void zCHeightMap::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Heightmap"_zl);
   meta->SetVersion(1, 1);
+  zDeclareMemberList(meta, GetMemberList());
+  // Without adapters on the class no editor tool finds the map's pick, draw and move.
+  if (meta->GetAdapters().m_uCount != 0) return;
+  zAttachAdapters<zCHeightMapPick3dAdapter, zCHeightMapDraw3dAdapter, zCHeightMapMove3dAdapter>(meta, nullptr);
+  zAttachAdapters<zCHeightMapPtPick3dAdapter, zCHeightMapPtDraw3dAdapter, zCHeightMapPtMove3dAdapter>(
+      meta, zGetNamedAspect(meta, zHEIGHTMAP_VERTEX_ASPECT));
 }
 
 void zCHeightMap::ResetToSingleTile() {
@@ -73,8 +97,8 @@ void zCHeightMap::ResetToSingleTile() {
   for (zFloat& h : m_vfHeights) h = 0.0f;
 }
 
-// Not a member list: the heights follow the tile counts, which are read first, and version 1.0
-// files save them as a float array.
+// Not the member list: the saved form holds the unnamed extent, checks the heights against the tile
+// counts read before them, and version 1.0 files save the heights as a float array.
 bool zCHeightMap::Serialize(zISerializer& serializer) {
   serializer.AddIndent(1);
   bool ok = m_v3Corner.Serialize(serializer) && m_v2Size.Serialize(serializer) && m_v2TileSize.Serialize(serializer) &&
@@ -152,15 +176,15 @@ zBool zCHeightMap::FindCell(zFloat x, zFloat z, zSHeightMapCell& cell) const {
 
 zFloat zCHeightMap::GetHeightInCell(const zSHeightMapCell& cell) const {
   const D fx = cell.m_fFractionX, fz = cell.m_fFractionZ;
-  const zFloat a = F((1.0 - fx) * m_vfHeights[cell.m_uI00] + fx * m_vfHeights[cell.m_uI10]);
-  const zFloat b = F((1.0 - fx) * m_vfHeights[cell.m_uI01] + fx * m_vfHeights[cell.m_uI11]);
+  const zFloat a = F((1.0 - fx) * HeightAt(cell.m_uI00) + fx * HeightAt(cell.m_uI10));
+  const zFloat b = F((1.0 - fx) * HeightAt(cell.m_uI01) + fx * HeightAt(cell.m_uI11));
   return F(m_v3Corner.m_fY + (1.0 - fz) * a + fz * b);
 }
 
 zCVec2 zCHeightMap::GetSlopeInCell(const zSHeightMapCell& cell) const {
   const D fx = cell.m_fFractionX, fz = cell.m_fFractionZ;
-  const D h00 = m_vfHeights[cell.m_uI00], h10 = m_vfHeights[cell.m_uI10];
-  const D h01 = m_vfHeights[cell.m_uI01], h11 = m_vfHeights[cell.m_uI11];
+  const D h00 = HeightAt(cell.m_uI00), h10 = HeightAt(cell.m_uI10);
+  const D h01 = HeightAt(cell.m_uI01), h11 = HeightAt(cell.m_uI11);
   const zFloat gx = F(((1.0 - fz) * (h10 - h00) + fz * (h11 - h01)) / m_v2TileSize.m_fX);
   const zFloat gz = F(((1.0 - fx) * (h01 - h00) + fx * (h11 - h10)) / m_v2TileSize.m_fY);
   return {gx, gz};
@@ -183,7 +207,7 @@ void zCHeightMap::GetTangentsInCell(const zSHeightMapCell& cell, zCVec3& alongX,
 zCVec3 zCHeightMap::GetVertexPosition(zUInt index) const {
   const zUInt stride = m_u2TilesCount.m_uX + 1;
   const zUInt i = index % stride, j = index / stride;
-  return {F(m_v3Corner.m_fX + D(m_v2TileSize.m_fX) * i), F(D(m_v3Corner.m_fY) + m_vfHeights[index]),
+  return {F(m_v3Corner.m_fX + D(m_v2TileSize.m_fX) * i), F(D(m_v3Corner.m_fY) + HeightAt(index)),
           F(m_v3Corner.m_fZ + D(m_v2TileSize.m_fY) * j)};
 }
 
@@ -208,12 +232,12 @@ void zCHeightMap::GetBounds(zCBox3& out) const {
 // Editor adapters
 
 zBool zCHeightMapPick3dAdapter::GetPickVolume(const zCMetaElementRef& e, zSPickVolume& volume) {
-  zElementValueAs<zCHeightMap>(e).GetBounds(volume.m_b3Box);
+  MapOf(e).GetBounds(volume.m_b3Box);
   return true;
 }
 
 void zCHeightMapDraw3dAdapter::Draw(const zCMetaElementRef& e, zIDebugDrawer& drawer, const zSGoDrawParams& state) {
-  const zCHeightMap& map = zElementValueAs<zCHeightMap>(e);
+  const zCHeightMap& map = MapOf(e);
   const zUInt nx = map.m_u2TilesCount.m_uX + 1, nz = map.m_u2TilesCount.m_uY + 1;
   zCTArray<zCVec3> strip;
   strip.Resize(nx > nz ? nx : nz);
@@ -228,22 +252,28 @@ void zCHeightMapDraw3dAdapter::Draw(const zCMetaElementRef& e, zIDebugDrawer& dr
 }
 
 void zCHeightMapMove3dAdapter::Move(const zCMetaElementRef& e, const zCVec3& delta) {
-  zElementValueAs<zCHeightMap>(e).m_v3Corner += delta;
+  MapOf(e).m_v3Corner += delta;
 }
 
 zBool zCHeightMapPtPick3dAdapter::GetPickVolume(const zCMetaElementRef& e, zSPickVolume& volume) {
-  volume.m_b3Box = CubeAround(zElementValueAs<zCHeightMap>(e).GetVertexPosition(zUInt(e.m_iIndex)), 0.2f);
+  const zCHeightMap& map = MapOf(e);
+  if (!HasVertex(map, e)) {
+    volume.m_b3Box = zCBox3::Empty;
+    return false;
+  }
+  volume.m_b3Box = CubeAround(map.GetVertexPosition(zUInt(e.m_iIndex)), 0.2f);
   return true;
 }
 
 void zCHeightMapPtDraw3dAdapter::Draw(const zCMetaElementRef& e, zIDebugDrawer& drawer, const zSGoDrawParams& state) {
-  if (!state.m_bSelected && !state.m_bHovered) return;
-  const zCVec3 p = zElementValueAs<zCHeightMap>(e).GetVertexPosition(zUInt(e.m_iIndex));
-  drawer.DrawBox(CubeAround(p, 0.1f), state.m_cColor, state.m_oDrawParams);
+  const zCHeightMap& map = MapOf(e);
+  if ((!state.m_bSelected && !state.m_bHovered) || !HasVertex(map, e)) return;
+  drawer.DrawBox(CubeAround(map.GetVertexPosition(zUInt(e.m_iIndex)), 0.1f), state.m_cColor, state.m_oDrawParams);
 }
 
 void zCHeightMapPtMove3dAdapter::GetEditAxes(zSEditAxes& out, const zCMetaElementRef&) { out = {0, 1, 0}; }
 
 void zCHeightMapPtMove3dAdapter::Move(const zCMetaElementRef& e, const zCVec3& delta) {
-  zElementValueAs<zCHeightMap>(e).m_vfHeights[zUInt(e.m_iIndex)] += delta.m_fY;
+  zCHeightMap& map = MapOf(e);
+  if (HasVertex(map, e)) map.m_vfHeights[zUInt(e.m_iIndex)] += delta.m_fY;
 }

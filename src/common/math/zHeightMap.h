@@ -4,9 +4,10 @@
 // (i along x from 0 to count x, j along z from 0 to count z) lies at (corner x + tile x * i,
 // corner y + height, corner z + tile z * j); its height is element i + j * (count x + 1).
 //
-// The grid keeps (count x + 1) * (count z + 1) heights at all times: construction, the count setter,
-// copying and loading all keep the array and the counts in step, and a saved map whose heights do
-// not match its counts is refused, so that cell lookups never leave the array.
+// Construction, the count setter, copying and loading keep (count x + 1) * (count z + 1) heights, and
+// a saved map whose heights do not match its counts is refused. The editor can still write the
+// counts or the heights alone through their meta fields: every lookup by count takes a vertex
+// without a height as height 0 rather than read past the array.
 
 #include "common/core/zArray.h"
 #include "common/math/zEditAccess.h"
@@ -27,8 +28,11 @@ struct zSHeightMapCell {
 
 class zCHeightMap : public zISerializable {
   Z_REFLECT_OBJECT(zCHeightMap, zISerializable, 0x002442C8, concrete)
+  Z_REFLECT_MEMBERS
 
 public:
+  // Declares the members and attaches the six adapters: the whole-map ones under the root aspect,
+  // the vertex ones under zHEIGHTMAP_VERTEX_ASPECT.
   static void StaticConstructor(zCMetaClass* meta);
 
   zCVec3 m_v3Corner;
@@ -64,6 +68,8 @@ public:
   // The editor's count setter: changing the count flattens the map.
   void _UiSetTilesCount(const zCUInt2& count) { SetTilesCount(count, 0.0f); }
   zUInt GetHeightCount() const { return m_vfHeights.GetCount(); }
+  // The height of vertex index k; 0 for an index past the heights.
+  zFloat HeightAt(zUInt k) const { return k < m_vfHeights.GetCount() ? m_vfHeights[k] : 0.0f; }
 
   // The cell under the ground point; true when the point lies outside the map on either axis (it is
   // then placed on the nearest border cell: column 0 with fraction 0 below, the last column with
@@ -85,9 +91,13 @@ private:
   void ResetToSingleTile();
 };
 
+// The aspect of the vertex adapters: an element reference under it names a vertex by its index.
+inline constexpr zCStringView zHEIGHTMAP_VERTEX_ASPECT = "HeightMapVertex"_zl;
+
 // The editor adapters of the height map. The whole-map adapters pick the bounds, draw the wire grid
 // and move the corner; the vertex adapters (element index = vertex index, from the editor) pick and
-// draw a small cube at the vertex and move its height.
+// draw a small cube at the vertex and move its height; an index that names no height (a reference
+// kept across an edit of the counts) picks, draws and moves nothing.
 class zCHeightMapPick3dAdapter : public zCPick3dAccessAdapter {
   Z_REFLECT_OBJECT(zCHeightMapPick3dAdapter, zIPick3dAccess, 0x01D2B193, concrete)
 public:

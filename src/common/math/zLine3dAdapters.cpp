@@ -30,50 +30,29 @@ bool Offers(const zCLine3d& line, bool bElementExists, zSPickVolume& volume) {
 
 zFloat ThickWidth(const zCLine3d& line, zUInt i) { return static_cast<const zCThickLine3d&>(line).GetWidth(i); }
 
-template <class A>
-void Attach(zCMetaClass* meta, zCMetaAspect* aspect) {
-  meta->AddAdapter(new A(), A::GetStaticClassInfo(), aspect, 0);
-}
-
 } // namespace
 
 // --- registration
 
-zCMetaAspect* zGetLine3dAspect(const zCStringView& name) {
-  zCMetaClass* line = zCLine3d::GetStaticMetaClass();
-  for (zCMetaAspect* aspect : line->GetAspects()) {
-    if (aspect->GetName() == name) return aspect;
-  }
-  return line->AddAspect(new zCMetaAspect(), name, 0);
-}
+zCMetaAspect* zGetLine3dAspect(const zCStringView& name) { return zGetNamedAspect(zCLine3d::GetStaticMetaClass(), name); }
 
 void zAttachLine3dAdapters(zCMetaClass* meta) {
   if (meta->GetAdapters().m_uCount != 0) return;
   zCMetaAspect* point = zGetLine3dAspect(zLINE3D_POINT_ASPECT);
   zCMetaAspect* segment = zGetLine3dAspect(zLINE3D_SEGMENT_ASPECT);
-  Attach<zCLine3dPick3dAdapter>(meta, nullptr);
-  Attach<zCLine3dDraw3dAdapter>(meta, nullptr);
-  Attach<zCLine3dMove3dAdapter>(meta, nullptr);
-  Attach<zCLine3dPtPick3dAdapter>(meta, point);
-  Attach<zCLine3dPtDraw3dAdapter>(meta, point);
-  Attach<zCLine3dPtMove3dAdapter>(meta, point);
-  Attach<zCLine3dPtDeleteAdapter>(meta, point);
-  Attach<zCLine3dPtDuplicateAdapter>(meta, point);
-  Attach<zCLine3dSegmentPick3dAdapter>(meta, segment);
-  Attach<zCLine3dSegmentDraw3dAdapter>(meta, segment);
-  Attach<zCLine3dSegmentMove3dAdapter>(meta, segment);
-  Attach<zCLine3dSegmentDeleteAdapter>(meta, segment);
-  Attach<zCLine3dSegmentDuplicateAdapter>(meta, segment);
+  zAttachAdapters<zCLine3dPick3dAdapter, zCLine3dDraw3dAdapter, zCLine3dMove3dAdapter>(meta, nullptr);
+  zAttachAdapters<zCLine3dPtPick3dAdapter, zCLine3dPtDraw3dAdapter, zCLine3dPtMove3dAdapter, zCLine3dPtDeleteAdapter,
+                  zCLine3dPtDuplicateAdapter>(meta, point);
+  zAttachAdapters<zCLine3dSegmentPick3dAdapter, zCLine3dSegmentDraw3dAdapter, zCLine3dSegmentMove3dAdapter,
+                  zCLine3dSegmentDeleteAdapter, zCLine3dSegmentDuplicateAdapter>(meta, segment);
 }
 
 void zAttachThickLine3dAdapters(zCMetaClass* meta) {
   if (meta->GetAdapters().m_uCount != 0) return;
   zCMetaAspect* point = zGetLine3dAspect(zLINE3D_POINT_ASPECT);
   zCMetaAspect* segment = zGetLine3dAspect(zLINE3D_SEGMENT_ASPECT);
-  Attach<zCThickLine3dPtPick3dAdapter>(meta, point);
-  Attach<zCThickLine3dPtDraw3dAdapter>(meta, point);
-  Attach<zCThickLine3dPtScale3dAdapter>(meta, point);
-  Attach<zCThickLine3dSegmentDraw3dAdapter>(meta, segment);
+  zAttachAdapters<zCThickLine3dPtPick3dAdapter, zCThickLine3dPtDraw3dAdapter, zCThickLine3dPtScale3dAdapter>(meta, point);
+  zAttachAdapters<zCThickLine3dSegmentDraw3dAdapter>(meta, segment);
 }
 
 // --- whole line

@@ -7,6 +7,7 @@
 #include "common/math/zShapes.h"
 #include "common/math/zTriangleMesh.h"
 #include "common/math/zVec3f.h"
+#include "common/reflection/zFieldConstraint.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
 
@@ -15,18 +16,14 @@
 // reading of files written before it. Ids and labels are what the editor shows.
 
 Z_MEMBER_LIST(zCVec2,
-  Z_FIELD(m_fX, 0x006414C6, "X"),
-  Z_FIELD(m_fY, 0x006414C7, "Y"))
+  zFlagsCleared(zMETA_DEFAULTS, Z_FIELD(m_fX, 0x006414C6, "X")),
+  zFlagsCleared(zMETA_DEFAULTS, Z_FIELD(m_fY, 0x006414C7, "Y")))
 Z_SERIALIZE_MEMBER_LIST(zCVec2)
 
 Z_MEMBER_LIST(zCVec3,
   Z_FIELD(m_fX, 0x006414C4, "X"),
   Z_FIELD(m_fY, 0x006414C5, "Y"),
-  Z_FIELD(m_fZ, 0x006414C6, "Z"),
-  Z_PROPERTY(GetX, SetX, 0x0164F597, "X"),
-  Z_PROPERTY(GetY, SetY, 0x0164F5AA, "Y"),
-  Z_PROPERTY(GetZ, SetZ, 0x0164F5AC, "Z"),
-  Z_READ_ONLY(GetNorm, 0x0164F5AD, nullptr))
+  Z_FIELD(m_fZ, 0x006414C6, "Z"))
 Z_SERIALIZE_MEMBER_LIST(zCVec3)
 
 Z_MEMBER_LIST(zCVec4,
@@ -36,20 +33,20 @@ Z_MEMBER_LIST(zCVec4,
   Z_FIELD(m_fW, 0x027EFC55, "W"))
 Z_SERIALIZE_MEMBER_LIST(zCVec4)
 
-// The SIMD vector's lanes are reached through accessors only.
+// The SIMD vector's lanes are reached through accessors only. The third label is "ZY" as the editor has always shown it.
 Z_MEMBER_LIST(zCVec3f,
-  Z_PROPERTY_NAMED("_GetX", "_SetX", GetX, SetX, 0x00641528, "X"),
-  Z_PROPERTY_NAMED("_GetY", "_SetY", GetY, SetY, 0x00641529, "Y"),
-  Z_PROPERTY_NAMED("_GetZ", "_SetZ", GetZ, SetZ, 0x0064152A, "Z"))
+  zFlagsCleared(zMETA_DEFAULTS, Z_PROPERTY_NAMED("_GetX", "_SetX", GetX, SetX, 0x00641528, "X")),
+  zFlagsCleared(zMETA_DEFAULTS, Z_PROPERTY_NAMED("_GetY", "_SetY", GetY, SetY, 0x00641529, "Y")),
+  zFlagsCleared(zMETA_DEFAULTS, Z_PROPERTY_NAMED("_GetZ", "_SetZ", GetZ, SetZ, 0x0064152A, "ZY")))
 
 Z_MEMBER_LIST(zCInt2,
-  Z_FIELD(m_iX, 0x006414C8, "X"),
-  Z_FIELD(m_iY, 0x006414C9, "Y"))
+  zFlagsCleared(zMETA_DEFAULTS, Z_FIELD(m_iX, 0x006414C8, "X")),
+  zFlagsCleared(zMETA_DEFAULTS, Z_FIELD(m_iY, 0x006414C9, "Y")))
 Z_SERIALIZE_MEMBER_LIST(zCInt2)
 
 Z_MEMBER_LIST(zCUInt2,
-  Z_FIELD(m_uX, 0x001CBAEB, "X"),
-  Z_FIELD(m_uY, 0x001CBAEC, "Y"))
+  zFlagsCleared(zMETA_DEFAULTS, Z_FIELD(m_uX, 0x001CBAEB, "X")),
+  zFlagsCleared(zMETA_DEFAULTS, Z_FIELD(m_uY, 0x001CBAEC, "Y")))
 Z_SERIALIZE_MEMBER_LIST(zCUInt2)
 
 Z_MEMBER_LIST(zCIntRect,
@@ -75,12 +72,12 @@ Z_MEMBER_LIST(zCBox3,
   Z_FIELD(m_v3Max, 0x02849914, "Max"),
   Z_PROPERTY(GetCenter, SetCenter, 0x02849915, "Center"),
   Z_PROPERTY(GetExtent, SetExtent, 0x02849916, "Extent"),
-  Z_PROPERTY(GetCenterX, SetCenterX, 0x02849939, "CenterX"),
-  Z_PROPERTY(GetCenterY, SetCenterY, 0x02849957, "CenterY"),
-  Z_PROPERTY(GetCenterZ, SetCenterZ, 0x02849958, "CenterZ"),
-  Z_PROPERTY(GetExtentX, SetExtentX, 0x0284996B, "ExtentX"),
-  Z_PROPERTY(GetExtentY, SetExtentY, 0x0284996C, "ExtentY"),
-  Z_PROPERTY(GetExtentZ, SetExtentZ, 0x0284996D, "ExtentZ"))
+  zFlagsCleared(zMETA_TYPE, Z_PROPERTY(GetCenterX, SetCenterX, 0x02849939, "CenterX")),
+  zFlagsCleared(zMETA_TYPE, Z_PROPERTY(GetCenterY, SetCenterY, 0x02849957, "CenterY")),
+  zFlagsCleared(zMETA_TYPE, Z_PROPERTY(GetCenterZ, SetCenterZ, 0x02849958, "CenterZ")),
+  zFlagsCleared(zMETA_TYPE, Z_PROPERTY(GetExtentX, SetExtentX, 0x0284996B, "ExtentX")),
+  zFlagsCleared(zMETA_TYPE, Z_PROPERTY(GetExtentY, SetExtentY, 0x0284996C, "ExtentY")),
+  zFlagsCleared(zMETA_TYPE, Z_PROPERTY(GetExtentZ, SetExtentZ, 0x0284996D, "ExtentZ")))
 Z_SERIALIZE_MEMBER_LIST(zCBox3)
 
 // The radius is edited through its setter, which keeps the squared radius in step.
@@ -106,14 +103,14 @@ Z_MEMBER_LIST(zCOBox3,
 Z_SERIALIZE_MEMBER_LIST(zCOBox3)
 
 Z_MEMBER_LIST(zCCylindrical,
-  Z_SHOWN(m_fLongitude, 0x001CBAE4, "Longitude"),
-  Z_SHOWN(m_fHeight, 0x001CBAE5, "Height"),
-  Z_SHOWN(m_fRadius, 0x001CBAE6, "Radius"))
+  zFlagsCleared(zMETA_TYPE, zShownAsAngles(Z_SHOWN(m_fLongitude, 0x001CBAE4, "Longitude"))),
+  zShownAs(nullptr, nullptr, &zUnitMeter, Z_SHOWN(m_fHeight, 0x001CBAE5, "Height")),
+  zShownAs(nullptr, nullptr, &zUnitMeter, Z_SHOWN(m_fRadius, 0x001CBAE6, "Radius")))
 
 Z_MEMBER_LIST(zCSpherical,
-  Z_SHOWN(m_fLongitude, 0x001CBADE, "Longitude"),
-  Z_SHOWN(m_fLatitude, 0x001CBADF, "Latitude"),
-  Z_SHOWN(m_fRadius, 0x001CBAE0, "Radius"))
+  zShownAsAngles(Z_SHOWN(m_fLongitude, 0x001CBADE, "Longitude")),
+  zShownAsAngles(Z_SHOWN(m_fLatitude, 0x001CBADF, "Latitude")),
+  zShownAs(nullptr, nullptr, &zUnitMeter, Z_SHOWN(m_fRadius, 0x001CBAE0, "Radius")))
 
 Z_MEMBER_LIST(zCOExtentUnion,
   Z_SAVED(m_oExtent),
@@ -148,8 +145,7 @@ void zDeclareValueType(zCMetaClass* meta, const zCStringView& label, const zSMem
   void T::StaticConstructor(zCMetaClass*) {}
 
 Z_DECLARES_MEMBER_LIST(zCVec2, zEmptyViewA)
-Z_DECLARES_MEMBER_LIST(zCVec3, "3D vector"_zl)
-Z_DECLARES_MEMBER_LIST(zCVec4, zEmptyViewA)
+Z_DECLARES_MEMBER_LIST(zCVec4, "Vec4"_zl)
 Z_DECLARES_MEMBER_LIST(zCVec3f, zEmptyViewA)
 Z_DECLARES_MEMBER_LIST(zCInt2, zEmptyViewA)
 Z_DECLARES_MEMBER_LIST(zCUInt2, zEmptyViewA)
@@ -157,13 +153,34 @@ Z_DECLARES_MEMBER_LIST(zCIntRect, zEmptyViewA)
 Z_DECLARES_MEMBER_LIST(zCQuaternion, "Quaternion"_zl)
 Z_DECLARES_MEMBER_LIST(zCBox3, zEmptyViewA)
 Z_DECLARES_MEMBER_LIST(zCSphere, "Sphere"_zl)
-Z_DECLARES_MEMBER_LIST(zCCone, "Cone"_zl)
 Z_DECLARES_MEMBER_LIST(zCOBox3, zEmptyViewA)
 Z_DECLARES_MEMBER_LIST(zCCylindrical, "Cylindrical"_zl)
 Z_DECLARES_MEMBER_LIST(zCSpherical, "Spherical"_zl)
 Z_DECLARES_NOTHING(zCFloatInterval)
 Z_DECLARES_NOTHING(zCExtentUnion)
 Z_DECLARES_NOTHING(zCOExtentUnion)
+
+// The vector also offers its components and length to scripts; class flag 4 lets the panel show
+// those methods. A getter and its setter share one method id.
+void zCVec3::StaticConstructor(zCMetaClass* meta) {
+  zDeclareValueType(meta, "3D vector"_zl, GetMemberList());
+  meta->SetFlags(zMETA_CALLABLE, 0);
+  Z_META_METHOD(meta, zCVec3, GetX, 0x0164F597);
+  Z_META_METHOD(meta, zCVec3, GetY, 0x0164F5AA);
+  Z_META_METHOD(meta, zCVec3, GetZ, 0x0164F5AC);
+  Z_META_METHOD(meta, zCVec3, SetX, 0x0164F597, "X");
+  Z_META_METHOD(meta, zCVec3, SetY, 0x0164F5AA, "Y");
+  Z_META_METHOD(meta, zCVec3, SetZ, 0x0164F5AC, "Z");
+  Z_META_METHOD(meta, zCVec3, GetNorm, 0x0164F5AD);
+}
+
+// The height is never negative and the half angle stays below a right angle by 0.1, where the
+// cone's base radius is still finite.
+void zCCone::StaticConstructor(zCMetaClass* meta) {
+  zDeclareValueType(meta, "Cone"_zl, GetMemberList());
+  meta->FindFieldOrProperty(0x000003A6, false)->AddHandler(zNewValueMinimum(0.0f));
+  meta->FindFieldOrProperty(0x000003A7, false)->AddHandler(zNewValueRange(0.0f, 1.4707963f));
+}
 
 // The line classes also attach their editor adapters (the thick line's refine the line's). The thick
 // line shows the members of the line it derives from.

@@ -1,5 +1,6 @@
 #include "common/math/zVec.h"
 
+#include "common/core/zFormatBraces.h"
 #include "common/reflection/zSerializer.h"
 
 namespace {
@@ -123,3 +124,6 @@ zBool zIsPointInTriangle2d(const zCVec2& p, const zCVec2& a, const zCVec2& b, co
   const zBool t1 = s1 < bias, t2 = s2 < bias, t3 = s3 < bias;
   return t1 == t2 && t2 == t3;
 }
+
+void zCVec3::AppendText(zCString& out) const { zFormatBraces("[{0}|{1}|{2}]", out, m_fX, m_fY, m_fZ); }
+void zCVec3::AppendText(zCStringW& out) const { zFormatBraces(u"[{0}|{1}|{2}]", out, m_fX, m_fY, m_fZ); }

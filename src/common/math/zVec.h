@@ -154,6 +154,11 @@ public:
   static zFloat SquaredDistance(const zCVec3& a, const zCVec3& b) { return (a - b).GetSquaredNorm(); }
   static zFloat DistanceXZ(const zCVec3& a, const zCVec3& b) { return (a - b).GetNormXZ(); }
 
+  // The display text "[x|y|z]", each component as the brace formatter prints a float by default
+  // ("%g"), appended in 8-bit or 16-bit text.
+  void AppendText(zCString& out) const;
+  void AppendText(zCStringW& out) const;
+
   // Normalisation. The plain forms make no check (a zero vector gives infinities or NaN).
   void Normalize();
   void NormalizeTo(zCVec3& dst) const;

@@ -63,5 +63,6 @@ void zDeclareMemberList(zCMetaClass* meta, const zSMemberList& list) {
     if (row.pUnit) member->SetUnit(row.pUnit);
     if (row.pszGroup) member->m_sGroup = text(row.pszGroup);
     if (row.pszIcon) member->SetIcon(text(row.pszIcon));
+    if (row.uClearedFlags) member->SetFlags(0, row.uClearedFlags);
   }
 }

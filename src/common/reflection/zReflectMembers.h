@@ -52,7 +52,7 @@
 // automatic one) and label (null: the generated one), or in the order zShownAt(place, row) gives
 // when the editor shows the members otherwise than the file holds them; zShownAsAngles(row) gives
 // the editor radians to show as angles, zShownAs(group, icon, unit, row) the member's group, icon
-// and value unit. Z_SHOWN is a meta field that is not saved, Z_READ_ONLY a property without a
+// and value unit, zFlagsCleared(flags, row) member flag bits cleared on its record. Z_SHOWN is a meta field that is not saved, Z_READ_ONLY a property without a
 // setter, Z_PROPERTY_NAMED a property named other than its accessors. A class whose saved form is
 // not its member list keeps its own Serialize, with one comment saying why, and still takes its
 // meta members from the list.
@@ -100,6 +100,7 @@ struct zSMemberRow {
   zUInt16 u16ShownAt = 0xFFFF;  // the place among the meta members, or 0xFFFF for the row's own
   bool bDataPassOnly = false;   // saved and read only in the data pass
   bool bClearedWhenOlder = false;  // a file older than u16SinceMinor leaves the field at its default
+  zUInt32 uClearedFlags = 0;    // member flag bits the editor's panel wants cleared on the meta record
 };
 
 struct zSMemberList {
@@ -145,6 +146,11 @@ inline zSMemberRow zShownAt(zUInt16 place, zSMemberRow row) {
 }
 inline zSMemberRow zShownAsAngles(zSMemberRow row) {
   row.pUnit = &zUnitRadian;
+  return row;
+}
+// Clears member flag bits on the row's meta record (what the bits mean belongs to the property panel).
+inline zSMemberRow zFlagsCleared(zUInt32 flags, zSMemberRow row) {
+  row.uClearedFlags |= flags;
   return row;
 }
 // The editor's group, icon and unit of a row; a null text or unit leaves that one as it was.

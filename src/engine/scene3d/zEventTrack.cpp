@@ -1,5 +1,6 @@
 #include "engine/scene3d/zEventTrack.h"
 
+#include "common/core/zPropertyEditor.h"
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zReflectMembers.h"
 
@@ -36,7 +37,7 @@ void AppendDebugName(zCString& out, zFloat time, const zCString& label) {
 // Keys
 
 Z_MEMBER_LIST(zIEventTrackKey,
-  Z_FIELD(m_fTime, 0, nullptr))
+  zShownAs(nullptr, nullptr, &zUnitSecond, Z_FIELD(m_fTime, 0, nullptr)))
 Z_SERIALIZE_MEMBER_LIST(zIEventTrackKey)
 
 void zIEventTrackKey::StaticConstructor(zCMetaClass* meta) {
@@ -62,11 +63,15 @@ void zCEventTrackKeyString::GetDebugName(zCString& out) const { AppendDebugName(
 // ---------------------------------------------------------------------------------------------------
 // Tracks
 
+// The editor's view only: the saved form is the hand-written Serialize below. A write to "Keys" gives
+// the track copies of its own of the keys written.
+Z_MEMBER_LIST(zCEventTrack,
+  Z_SHOWN_OWNED(m_vpKeys, 0, "Keys", nullptr),
+  zShownAs(nullptr, "@ui\\Button-Add-icon.png", nullptr, Z_PROPERTY(Ui_GetKeyBaseClassId, Ui_CreateKey, 0, "Add new")))
+
 void zCEventTrack::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Event track"_zl);
-  zCMetaProperty* add = Z_META_PROPERTY(meta, zCEventTrack, Ui_GetKeyBaseClassId, Ui_CreateKey, 0);
-  add->SetLabel("Add new"_zl);
-  add->SetIcon("@ui\\Button-Add-icon.png"_zl);
+  zDeclareMemberList(meta, GetMemberList());
 }
 
 zCEventTrack::zCEventTrack(const zCEventTrack& other) : zISerializable(other) { CopyKeysFrom(other); }
@@ -117,7 +122,11 @@ zIEventTrackKey* zCEventTrack::DuplicateKey(zUInt index) {
 void zCEventTrack::Ui_CreateKey(zUInt32 classId) {
   const zCMetaClass* meta = zCMetaClassLister::Get().FindById(classId);
   if (!meta || !meta->IsKindOf(zIEventTrackKey::GetStaticMetaClass())) return;
-  if (void* key = zNewInstance(*meta)) AddKey(static_cast<zIEventTrackKey*>(key));
+  void* key = zNewInstance(*meta);
+  if (!key) return;
+  AddKey(static_cast<zIEventTrackKey*>(key));
+  // The panel showing the track lists its keys: it is marked changed and shows the new one.
+  zCPropertyEditor::NotifyChanged();
 }
 
 // Not a member list: the keys are owned links, each checked for its class and taken once.

@@ -47,6 +47,7 @@ public:
 
 class zCEventTrack : public zISerializable {
   Z_REFLECT_OBJECT(zCEventTrack, zISerializable, 0x06819E71, concrete)
+  Z_REFLECT_MEMBERS
 
 public:
   static void StaticConstructor(zCMetaClass* meta);
@@ -79,7 +80,8 @@ public:
   zIEventTrackKey* GetKey(zUInt index) const { return m_vpKeys[index]; }
 
   // The editor's "Add new" entry: the key base class's id lists every key class; creating appends a
-  // new key of the chosen class. An unknown class, or one that is not a key, does nothing.
+  // new key of the chosen class and tells the editor's current property panel (zCPropertyEditor).
+  // An unknown class, or one that is not a key, does nothing.
   zUInt32 Ui_GetKeyBaseClassId() const { return zIEventTrackKey::kClassId; }
   void Ui_CreateKey(zUInt32 classId);
 

@@ -1,7 +1,13 @@
 #include "common/math/zHeightMap.h"
 
+#include "common/math/zMathMeta.h"
+#include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zRecordingSerializer.h"
+#include "common/reflection/zReflectMembers.h"
 #include "zRecordingDrawer.h"
+#include "zTestMemberRows.h"
+#include "zTestRegistry.h"
+#include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
 
@@ -254,4 +260,166 @@ TEST(zHeightMap, ACopyOwnsItsHeights) {
   copy->m_vfHeights[5] = 100.0f;
   EXPECT_EQ(source.m_vfHeights[5], 5.0f);
   zDeleteInstance(*meta, copy);
+}
+
+namespace {
+
+// A class that holds a height map as a saved member, as terrain-carrying objects do.
+class zCTestTerrain : public zISerializable {
+  Z_REFLECT_OBJECT(zCTestTerrain, zISerializable, 0x7A1500A1, concrete)
+  Z_REFLECT_MEMBERS
+
+public:
+  zCHeightMap m_oGround;
+  zFloat m_fScale = 1.0f;
+  bool Serialize(zISerializer& serializer) override;
+};
+
+Z_MEMBER_LIST(zCTestTerrain,
+  Z_FIELD(m_oGround, 0, nullptr),
+  Z_FIELD(m_fScale, 0, nullptr))
+Z_SERIALIZE_MEMBER_LIST(zCTestTerrain)
+
+// The math family, the height map with its adapters and the terrain, built and declared as the
+// program's start-up does.
+void BuildRegistry() {
+  zRegisterMathMetaClasses();
+  zCHeightMap::GetStaticMetaClass();
+  zCTestTerrain::GetStaticMetaClass();
+  for (zFnMetaClassGetter get : {&zCHeightMapPick3dAdapter::GetStaticMetaClass, &zCHeightMapDraw3dAdapter::GetStaticMetaClass,
+                                 &zCHeightMapMove3dAdapter::GetStaticMetaClass, &zCHeightMapPtPick3dAdapter::GetStaticMetaClass,
+                                 &zCHeightMapPtDraw3dAdapter::GetStaticMetaClass, &zCHeightMapPtMove3dAdapter::GetStaticMetaClass})
+    get();
+  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
+  zCMetaClassLister::Get().InvokeStaticConstructors();
+}
+
+zCMetaElementRef RefUnder(zCHeightMap& map, zCMetaAspect* aspect, zInt index) {
+  return zCMetaElementRef(zCValueHolder(zCHeightMap::GetStaticMetaClass(), &map, false), aspect, index);
+}
+
+zCMetaAspect* VertexAspect() {
+  for (zCMetaAspect* aspect : zCHeightMap::GetStaticMetaClass()->GetAspects())
+    if (aspect->GetName() == zHEIGHTMAP_VERTEX_ASPECT) return aspect;
+  return nullptr;
+}
+
+} // namespace
+
+TEST(zHeightMap, ThePanelSeesFourFieldsAndTwoProperties) {
+  BuildRegistry();
+  const zCMetaClass* meta = zCHeightMap::GetStaticMetaClass();
+  EXPECT_STREQ(meta->GetLabel().GetText(), "Heightmap");
+  EXPECT_EQ(meta->GetVersion().m_u16Major, 1u);
+  EXPECT_EQ(meta->GetVersion().m_u16Minor, 1u);
+  // The extent is saved but not shown.
+  EXPECT_EQ(zTestDescribeMembers(*meta),
+            (std::vector<std::string>{"field m_v3Corner '' - [] flags=0x12", "field m_v2TileSize '' - [] flags=0x10",
+                                      "field m_u2TilesCount '' - [] flags=0x10", "field m_vfHeights '' - [] flags=0x10",
+                                      "property GetTileSize/SetTileSize 'Tile size' - [] flags=0x6",
+                                      "property GetTilesCount/_UiSetTilesCount 'Tiles count' - [] flags=0x6"}));
+}
+
+TEST(zHeightMap, EditorToolsFindTheWholeMapAndVertexAdaptersThroughTheMetaClass) {
+  BuildRegistry();
+  zCHeightMap map;
+  zCMetaAspect* root = zCHeightMap::GetStaticMetaClass()->GetRootAspect();
+  zCMetaAspect* vertex = VertexAspect();
+  ASSERT_NE(root, nullptr);
+  ASSERT_NE(vertex, nullptr);
+  const zCMetaElementRef whole = RefUnder(map, root, 0), point = RefUnder(map, vertex, 3);
+  EXPECT_NE(dynamic_cast<zCHeightMapPick3dAdapter*>(zGetElementAccess<zIPick3dAccess>(whole)), nullptr);
+  EXPECT_NE(dynamic_cast<zCHeightMapDraw3dAdapter*>(zGetElementAccess<zIDraw3dAccess>(whole)), nullptr);
+  EXPECT_NE(dynamic_cast<zCHeightMapMove3dAdapter*>(zGetElementAccess<zIMove3dAccess>(whole)), nullptr);
+  EXPECT_NE(dynamic_cast<zCHeightMapPtPick3dAdapter*>(zGetElementAccess<zIPick3dAccess>(point)), nullptr);
+  EXPECT_NE(dynamic_cast<zCHeightMapPtDraw3dAdapter*>(zGetElementAccess<zIDraw3dAccess>(point)), nullptr);
+  EXPECT_NE(dynamic_cast<zCHeightMapPtMove3dAdapter*>(zGetElementAccess<zIMove3dAccess>(point)), nullptr);
+  EXPECT_EQ(zGetElementAccess<zIRotate3dAccess>(whole), nullptr);
+
+  // Moving through what the tools found: the corner for the map, one height for a vertex.
+  zGetElementAccess<zIMove3dAccess>(point)->Move(point, {5, 2, -3});
+  zGetElementAccess<zIMove3dAccess>(whole)->Move(whole, {1, 0, 0});
+  EXPECT_EQ(map.m_v3Corner, zCVec3(1, 0, 0));
+  EXPECT_EQ(map.m_vfHeights[3], 2.0f);
+  EXPECT_EQ(zCHeightMap::GetStaticMetaClass()->GetAdapters().m_uCount, 6u);
+}
+
+TEST(zHeightMap, SettingTheTilesCountPropertyFlattensTheMapEvenToTheSameCount) {
+  BuildRegistry();
+  zCHeightMap map(zCUInt2(2, 2));
+  for (zFloat& h : map.m_vfHeights) h = 3.0f;
+  const zCMetaMember* count = zTestFindOwnMember(*zCHeightMap::GetStaticMetaClass(), "GetTilesCount/_UiSetTilesCount");
+  ASSERT_NE(count, nullptr);
+  for (const zCUInt2 written : {zCUInt2(2, 2), zCUInt2(3, 1)}) {
+    zCUInt2 value = written;
+    EXPECT_TRUE(count->SetValue(&map, zCValueHolder(zCUInt2::GetStaticMetaClass(), &value, false), -1));
+    EXPECT_EQ(map.GetTilesCount(), written);
+    ASSERT_EQ(map.GetHeightCount(), (written.m_uX + 1) * (written.m_uY + 1));
+    for (zFloat h : map.m_vfHeights) EXPECT_EQ(h, 0.0f);
+    for (zFloat& h : map.m_vfHeights) h = 3.0f;
+  }
+}
+
+TEST(zHeightMap, AVertexIndexPastTheHeightsPicksDrawsAndMovesNothing) {
+  const zCHeightMap before = Ramp(); // six heights
+  zSGoDrawParams state;
+  state.m_bSelected = 1;
+  for (const zInt index : {6, 7, -1, 1000000}) {
+    zCHeightMap map = before;
+    zSPickVolume volume;
+    EXPECT_FALSE(zCHeightMapPtPick3dAdapter().GetPickVolume(Ref(map, index), volume)) << index;
+    EXPECT_EQ(volume.m_b3Box, zCBox3::Empty) << index;
+    EXPECT_EQ(zCHeightMapPtPick3dAdapter().PickSegment(Ref(map, index), {0, -100, 0}, {0, 100, 0}, nullptr),
+              zPICK_NOTHING) << index;
+    zCStripRecordingDrawer drawer;
+    zCHeightMapPtDraw3dAdapter().Draw(Ref(map, index), drawer, state);
+    EXPECT_TRUE(drawer.calls.empty()) << index;
+    zCHeightMapPtMove3dAdapter().Move(Ref(map, index), {0, 5, 0});
+    for (zUInt k = 0; k < 6; ++k) EXPECT_EQ(map.m_vfHeights[k], before.m_vfHeights[k]) << index;
+  }
+}
+
+TEST(zHeightMap, CountsWrittenAloneThroughTheirFieldNeverReachPastTheHeights) {
+  BuildRegistry();
+  zCHeightMap map(zCUInt2(1, 1)); // four heights
+  for (zUInt k = 0; k < 4; ++k) map.m_vfHeights[k] = zFloat(k + 1);
+  const zCMetaMember* counts = zTestFindOwnMember(*zCHeightMap::GetStaticMetaClass(), "m_u2TilesCount");
+  ASSERT_NE(counts, nullptr);
+  zCUInt2 larger(3, 2);
+  ASSERT_TRUE(counts->SetValue(&map, zCValueHolder(zCUInt2::GetStaticMetaClass(), &larger, false), -1));
+  ASSERT_EQ(map.GetHeightCount(), 4u);
+
+  // The grid is drawn whole, vertices without a height at height 0.
+  zCStripRecordingDrawer drawer;
+  zCHeightMapDraw3dAdapter().Draw(Ref(map, 0), drawer, zSGoDrawParams());
+  ASSERT_EQ(drawer.Count("LineStrip"), 7u);
+  EXPECT_EQ(drawer.calls[0].points, (std::vector<zCVec3>{{0, 1, 0}, {0, 0, 1}, {0, 0, 2}}));
+  zSHeightMapCell cell;
+  map.FindCell(2.5f, 1.5f, cell);
+  EXPECT_EQ(map.GetHeightInCell(cell), 0.0f);
+  EXPECT_EQ(map.GetVertexPosition(11), zCVec3(3, 0, 2));
+}
+
+TEST(zHeightMap, AHeldMapRoundTripsInBothFormats) {
+  BuildRegistry();
+  zCTestTerrain source;
+  source.m_fScale = 2.5f;
+  source.m_oGround.SetTileSize({2.0f, 0.5f});
+  source.m_oGround.SetTilesCount(zCUInt2(3, 1), 0.0f);
+  source.m_oGround.m_v3Corner = {-1, 2, 3};
+  for (zUInt k = 0; k < source.m_oGround.GetHeightCount(); ++k) source.m_oGround.m_vfHeights[k] = 0.25f * zFloat(k) - 1.0f;
+  for (const zSTestFormat& format : kTestFormats) {
+    const std::string saved = format.pfnSave(source);
+    zCTestTerrain loaded;
+    ASSERT_TRUE(format.pfnLoad(loaded, saved)) << format.pszName;
+    const zCHeightMap& map = loaded.m_oGround;
+    EXPECT_EQ(loaded.m_fScale, 2.5f) << format.pszName;
+    EXPECT_EQ(map.m_v3Corner, zCVec3(-1, 2, 3)) << format.pszName;
+    EXPECT_EQ(map.m_v2Size, source.m_oGround.m_v2Size) << format.pszName;
+    EXPECT_EQ(map.GetTileSize(), zCVec2(2.0f, 0.5f)) << format.pszName;
+    EXPECT_EQ(map.GetTilesCount(), zCUInt2(3, 1)) << format.pszName;
+    ASSERT_EQ(map.GetHeightCount(), 8u) << format.pszName;
+    for (zUInt k = 0; k < 8; ++k) EXPECT_EQ(map.m_vfHeights[k], source.m_oGround.m_vfHeights[k]) << format.pszName << " " << k;
+    EXPECT_EQ(format.pfnSave(loaded), saved) << format.pszName;
+  }
 }

@@ -8,6 +8,7 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zTriBool.h"
 #include "common/reflection/zValueHolder.h"
+#include "zTestMemberRows.h"
 #include "zTestRegistry.h"
 
 #include <gtest/gtest.h>
@@ -383,4 +384,146 @@ TEST(zMathMeta, ValuesOfTheMathTypesEnterHoldersAsOwnedCopiesOfTheirOwnClass) {
   ExpectOwnedCopyOfItsOwnClass(zCUInt2(3, 4));
   ExpectOwnedCopyOfItsOwnClass(zCVec3(1.0f, 2.0f, 3.0f));
   ExpectOwnedCopyOfItsOwnClass(zCQuaternion(0.0f, 0.6f, 0.0f, 0.8f));
+}
+
+namespace {
+
+struct zSDeclaredClass {
+  zFnMetaClassGetter get;
+  const char* label;
+  std::vector<std::string> members;
+};
+
+}  // namespace
+
+TEST(zMathMeta, ThePanelSeesEachValueTypesLabelMembersUnitsConstraintsAndFlags) {
+  zRegisterMathMetaClasses();
+  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
+  RunStaticConstructors();
+  // Fields carry flags 0x12 and properties 0x06 unless a declaration clears a bit.
+  const zSDeclaredClass classes[] = {
+      {&zCVec2::GetStaticMetaClass, "", {"field m_fX 'X' - [] flags=0x2", "field m_fY 'Y' - [] flags=0x2"}},
+      {&zCVec3::GetStaticMetaClass,
+       "3D vector",
+       {"field m_fX 'X' - [] flags=0x12", "field m_fY 'Y' - [] flags=0x12", "field m_fZ 'Z' - [] flags=0x12",
+        "method GetX id=0x164f597 zFloat()", "method GetY id=0x164f5aa zFloat()", "method GetZ id=0x164f5ac zFloat()",
+        "method SetX id=0x164f597 void(zFloat X)", "method SetY id=0x164f5aa void(zFloat Y)",
+        "method SetZ id=0x164f5ac void(zFloat Z)", "method GetNorm id=0x164f5ad zFloat()"}},
+      {&zCVec3f::GetStaticMetaClass,
+       "",
+       {"property _GetX/_SetX 'X' - [] flags=0x6", "property _GetY/_SetY 'Y' - [] flags=0x6",
+        "property _GetZ/_SetZ 'ZY' - [] flags=0x6"}},
+      {&zCVec4::GetStaticMetaClass,
+       "Vec4",
+       {"field m_fX 'X' - [] flags=0x12", "field m_fY 'Y' - [] flags=0x12", "field m_fZ 'Z' - [] flags=0x12",
+        "field m_fW 'W' - [] flags=0x12"}},
+      {&zCUInt2::GetStaticMetaClass, "", {"field m_uX 'X' - [] flags=0x2", "field m_uY 'Y' - [] flags=0x2"}},
+      {&zCInt2::GetStaticMetaClass, "", {"field m_iX 'X' - [] flags=0x2", "field m_iY 'Y' - [] flags=0x2"}},
+      {&zCIntRect::GetStaticMetaClass,
+       "",
+       {"field m_i2TopLeft 'Top left' - [] flags=0x12", "field m_i2Size 'Size' - [] flags=0x12"}},
+      {&zCBox3::GetStaticMetaClass,
+       "",
+       {"field m_v3Min 'Min' - [] flags=0x12", "field m_v3Max 'Max' - [] flags=0x12",
+        "property GetCenter/SetCenter 'Center' - [] flags=0x6", "property GetExtent/SetExtent 'Extent' - [] flags=0x6",
+        "property GetCenterX/SetCenterX 'CenterX' - [] flags=0x4", "property GetCenterY/SetCenterY 'CenterY' - [] flags=0x4",
+        "property GetCenterZ/SetCenterZ 'CenterZ' - [] flags=0x4", "property GetExtentX/SetExtentX 'ExtentX' - [] flags=0x4",
+        "property GetExtentY/SetExtentY 'ExtentY' - [] flags=0x4",
+        "property GetExtentZ/SetExtentZ 'ExtentZ' - [] flags=0x4"}},
+      {&zCCone::GetStaticMetaClass,
+       "Cone",
+       {"field m_v3Apex 'Apex' - [] flags=0x12", "property Ui_GetAt/Ui_SetAt 'At' - [] flags=0x6",
+        "field m_fHeight 'Height' - [minimum 0] flags=0x12",
+        "field m_fHalfAngle 'Half angle' - [clamp to range [0..1.4708]] flags=0x12"}},
+      {&zCSpherical::GetStaticMetaClass,
+       "Spherical",
+       {"field m_fLongitude 'Longitude' radians [] flags=0x12", "field m_fLatitude 'Latitude' radians [] flags=0x12",
+        "field m_fRadius 'Radius' meters [] flags=0x12"}},
+      {&zCCylindrical::GetStaticMetaClass,
+       "Cylindrical",
+       {"field m_fLongitude 'Longitude' radians [] flags=0x10", "field m_fHeight 'Height' meters [] flags=0x12",
+        "field m_fRadius 'Radius' meters [] flags=0x12"}},
+  };
+  for (const zSDeclaredClass& c : classes) {
+    const zCMetaClass* meta = c.get();
+    EXPECT_STREQ(meta->GetLabel().GetText(), c.label) << meta->GetName().GetText();
+    EXPECT_EQ(zTestDescribeMembers(*meta), c.members) << meta->GetName().GetText();
+    // Only the vector offers its methods to the panel.
+    EXPECT_EQ(meta->HasFlags(0x4), c.get == &zCVec3::GetStaticMetaClass) << meta->GetName().GetText();
+  }
+}
+
+TEST(zMathMeta, TheConesConstraintsKeepItsHeightAndHalfAngleInRange) {
+  zRegisterMathMetaClasses();
+  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
+  RunStaticConstructors();
+  const zCMetaClass* cone = zCCone::GetStaticMetaClass();
+  const zCMetaMember* halfAngle = zTestFindOwnMember(*cone, "m_fHalfAngle");
+  const zCMetaMember* height = zTestFindOwnMember(*cone, "m_fHeight");
+  ASSERT_NE(halfAngle, nullptr);
+  ASSERT_NE(height, nullptr);
+  ASSERT_EQ(halfAngle->GetHandlers().GetCount(), 1u);
+  ASSERT_EQ(height->GetHandlers().GetCount(), 1u);
+  const struct {
+    const zCMetaMember* member;
+    zFloat written, stored;
+  } cases[] = {
+      {halfAngle, 2.0f, 1.4707963f}, {halfAngle, -1.0f, 0.0f}, {halfAngle, 0.5f, 0.5f},
+      {halfAngle, 1.4707963f, 1.4707963f}, {height, -3.0f, 0.0f}, {height, 0.0f, 0.0f}, {height, 7.5f, 7.5f},
+  };
+  for (const auto& c : cases) {
+    // The constraint itself, and a write through the member, which applies it.
+    const auto* constraint = static_cast<const zIFieldConstraint*>(c.member->GetHandlers()[0]);
+    zFloat value = c.written;
+    zCValueHolder holder(zTMetaTypeOf<zFloat>(), &value, false);
+    EXPECT_TRUE(constraint->Apply(holder));
+    EXPECT_EQ(value, c.stored) << c.member->GetName().GetText() << " " << c.written;
+
+    zCCone target;
+    zFloat written = c.written;
+    EXPECT_TRUE(zSetMemberValue(*c.member, &target, zCValueHolder(zTMetaTypeOf<zFloat>(), &written, false), -1));
+    EXPECT_EQ(GetMember<zFloat>(c.member, &target), c.stored) << c.member->GetName().GetText() << " " << c.written;
+    EXPECT_EQ(written, c.written);
+  }
+}
+
+TEST(zMathMeta, TheVectorsScriptMethodsReadAndWriteItsComponents) {
+  zRegisterMathMetaClasses();
+  zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
+  RunStaticConstructors();
+  const zCMetaClass* meta = zCVec3::GetStaticMetaClass();
+  zCVec3 v(3.0f, 4.0f, 0.0f);
+  zCValueHolder result;
+  ASSERT_NE(zTestFindOwnMethod(*meta, "GetNorm"), nullptr);
+  ASSERT_TRUE(zTestFindOwnMethod(*meta, "GetNorm")->Invoke(&v, zEmptyArguments(), &result));
+  EXPECT_EQ(*static_cast<const zFloat*>(zHolderValueAddress(result)), 5.0f);
+
+  zCTArray<zCValueHolder> arguments;
+  zFloat y = 2.5f;
+  arguments.Append(zCValueHolder(zTMetaTypeOf<zFloat>(), &y, false));
+  ASSERT_NE(zTestFindOwnMethod(*meta, "SetY"), nullptr);
+  ASSERT_TRUE(zTestFindOwnMethod(*meta, "SetY")->Invoke(&v, arguments, nullptr));
+  EXPECT_EQ(v, zCVec3(3.0f, 2.5f, 0.0f));
+  ASSERT_TRUE(zTestFindOwnMethod(*meta, "GetY")->Invoke(&v, zEmptyArguments(), &result));
+  EXPECT_EQ(*static_cast<const zFloat*>(zHolderValueAddress(result)), 2.5f);
+  // A getter and its setter share the id: the lookup by id finds the getter, declared first.
+  EXPECT_EQ(meta->FindMethodById(0x164f5aa, false), zTestFindOwnMethod(*meta, "GetY"));
+}
+
+TEST(zMathMeta, AVectorShowsItsComponentsInBracketsInBothTextWidths) {
+  const struct {
+    zCVec3 v;
+    const char* text;
+  } cases[] = {
+      {{1.0f, 2.5f, -3.0f}, "[1|2.5|-3]"},
+      {{0.0f, 1e-7f, 123456789.0f}, "[0|1e-07|1.23457e+08]"},
+  };
+  for (const auto& c : cases) {
+    zCString narrow("<"_zl);
+    c.v.AppendText(narrow);
+    EXPECT_EQ(std::string(narrow.GetText()), std::string("<") + c.text);
+    zCStringW wide;
+    c.v.AppendText(wide);
+    EXPECT_EQ(std::u16string(wide.GetText(), wide.GetLength()), std::u16string(c.text, c.text + std::strlen(c.text)));
+  }
 }

@@ -3,6 +3,7 @@
 #include "engine/glengine/zGlEngine.h"
 #include "engine/glrender/zGlRenderModule.h"
 #include "common/math/zEditAspect.h"
+#include "common/math/zHeightMap.h"
 #include "common/math/zLine3dAdapters.h"
 #include "common/reflection/zMetaClass.h"
 #include "engine/glrender/zGlStates.h"
@@ -169,6 +170,30 @@ TEST_F(zGlDebugDraw, ASelectedThickSegmentShowsItsCentreAndBothSideLinesFromAbov
     EXPECT_LE(std::abs(runs[i].first + runs[i].second - 2 * aCentres[i]), 2)
         << "run " << i << ": rows " << runs[i].first << " to " << runs[i].second;
   }
+}
+
+TEST_F(zGlDebugDraw, AHeightMapGridLightsItsSevenPolylinesAndNotItsCellCentres) {
+  // From above a world unit along X is 8 pixels and along Z 12: tiles of 2 x 1 put the 3 columns
+  // 16 pixels apart and the 4 rows 12 apart, each half a pixel off the pixel edges.
+  LookDown();
+  zCHeightMap map(zCUInt2(2, 3));
+  map.SetTileSize({2.0f, 1.0f});
+  map.SetTilesCount(zCUInt2(2, 3), 0.0f);
+  map.m_v3Corner = {-2.0f + 1.0f / 16.0f, 0.0f, -1.5f + 1.0f / 24.0f};
+  for (zUInt k = 0; k < map.GetHeightCount(); ++k) map.m_vfHeights[k] = 0.25f * zFloat(k % 5);
+  zSGoDrawParams state;
+  state.m_oDrawParams = m_oParams;
+  zCHeightMapDraw3dAdapter().Draw(zCMetaElementRef(zCValueHolder(map.GetMetaClass(), &map, false), nullptr, 0), *m_pDrawer,
+                                  state);
+  const int columns[] = {16, 32, 48}, rows[] = {6, 18, 30, 42};
+  const int betweenColumns[] = {24, 40}, betweenRows[] = {12, 24, 36};
+  const zCColor red(1, 0, 0, 1);
+  for (int x : columns)
+    for (int y : betweenRows) EXPECT_TRUE(zTestGlColourNear(x, y, red)) << "column at " << x << ", row " << y;
+  for (int y : rows)
+    for (int x : betweenColumns) EXPECT_TRUE(zTestGlColourNear(x, y, red)) << "row at " << y << ", column " << x;
+  for (int x : betweenColumns)
+    for (int y : betweenRows) EXPECT_EQ(zTestGlRgba(x, y), kDebugBlack) << "cell centre " << x << ", " << y;
 }
 
 namespace {

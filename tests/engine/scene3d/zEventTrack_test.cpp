@@ -1,9 +1,14 @@
 #include "engine/scene3d/zEventTrack.h"
 
+#include "common/core/zPropertyEditor.h"
+#include "common/math/zVec.h"
+
 #include "common/streams/zMemoryStream.h"
 #include "common/reflection/zRecordingSerializer.h"
 #include "common/reflection/zTextLoader.h"
 #include "common/reflection/zTextSaver.h"
+#include "zTestMemberRows.h"
+#include "zTestRegistry.h"
 #include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
@@ -306,4 +311,112 @@ TEST(zEventTrack, ABinaryTrackOfANewerMinorOrAnotherMajorIsRefused) {
     EXPECT_EQ(CountTrackErrorLines(errors), c.ok ? 0 : 1) << errors;
     EXPECT_EQ(track.GetKeyCount(), c.ok ? 2u : 0u);
   }
+}
+
+namespace {
+
+// This program keeps one registry for all its tests: the track classes declare their members once.
+void DeclareTrackClasses() {
+  static const bool s_bDeclared = [] {
+    zIEventTrackKey::StaticConstructor(zIEventTrackKey::GetStaticMetaClass());
+    zCEventTrackKeyString::StaticConstructor(zCEventTrackKeyString::GetStaticMetaClass());
+    zCEventTrack::StaticConstructor(zCEventTrack::GetStaticMetaClass());
+    return true;
+  }();
+  (void)s_bDeclared;
+}
+
+}  // namespace
+
+TEST(zEventTrack, ThePanelSeesTheKeysBeforeTheAddNewEntryAndKeyTimesInSeconds) {
+  DeclareTrackClasses();
+  const struct {
+    const zCMetaClass* meta;
+    const char* label;
+    std::vector<std::string> members;
+  } classes[] = {
+      {zIEventTrackKey::GetStaticMetaClass(), "Event track key", {"field m_fTime '' seconds [] flags=0x12"}},
+      {zCEventTrackKeyString::GetStaticMetaClass(), "String key", {"field m_sEventName '' - [] flags=0x12"}},
+      {zCEventTrack::GetStaticMetaClass(),
+       "Event track",
+       {"field m_vpKeys 'Keys' - [] flags=0x12", "property Ui_GetKeyBaseClassId/Ui_CreateKey 'Add new' - [] flags=0x6"}},
+  };
+  for (const auto& c : classes) {
+    EXPECT_STREQ(c.meta->GetLabel().GetText(), c.label);
+    EXPECT_EQ(zTestDescribeMembers(*c.meta), c.members) << c.label;
+  }
+  const zCMetaMember* add = zTestFindOwnMember(*zCEventTrack::GetStaticMetaClass(), "Ui_GetKeyBaseClassId/Ui_CreateKey");
+  ASSERT_NE(add, nullptr);
+  EXPECT_STREQ(add->GetIcon().GetText(), "@ui\\Button-Add-icon.png");
+}
+
+TEST(zEventTrack, WritingTheKeysFieldGivesTheTrackKeysOfItsOwn) {
+  DeclareTrackClasses();
+  const zCMetaMember* keys = zTestFindOwnMember(*zCEventTrack::GetStaticMetaClass(), "m_vpKeys");
+  ASSERT_NE(keys, nullptr);
+  auto* source = new zCEventTrack();
+  source->AddKey(StringKey(1.0f, "A"));
+  source->AddKey(NewKey<zCTestFloatKey>(2.0f));
+  zCEventTrack target;
+  target.AddKey(StringKey(9.0f, "old"));
+  zCValueHolder value;
+  ASSERT_TRUE(keys->GetValue(source, value, -1));
+  ASSERT_TRUE(keys->SetValue(&target, value, -1));
+  value.Clear();
+  ASSERT_EQ(target.GetKeyCount(), 2u);
+  for (zUInt i = 0; i < 2; ++i) {
+    EXPECT_NE(target.GetKey(i), source->GetKey(i));
+    EXPECT_EQ(target.GetKey(i)->GetClassId(), source->GetKey(i)->GetClassId());
+    EXPECT_EQ(target.GetKey(i)->m_fTime, source->GetKey(i)->m_fTime);
+  }
+  EXPECT_TRUE(static_cast<zCEventTrackKeyString*>(target.GetKey(0))->m_sEventName.Equals("A"_zl));
+  // Each track frees only its own keys: no key is freed twice (the sanitizer build checks it).
+  delete source;
+  EXPECT_EQ(target.GetKey(1)->m_fTime, 2.0f);
+}
+
+namespace {
+
+class zCCountingPanel : public zIPropertyPanel {
+ public:
+  void MarkChanged() override { ++m_iMarked; }
+  void Refresh() override { ++m_iRefreshed; }
+  int m_iMarked = 0;
+  int m_iRefreshed = 0;
+};
+
+}  // namespace
+
+TEST(zEventTrack, CreatingAKeyTellsTheCurrentPanelOnceAndOnlyWhenAKeyWasMade) {
+  zCEventTrackKeyString::GetStaticMetaClass();
+  zCTestFloatKey::GetStaticMetaClass();
+  zCVec3::GetStaticMetaClass();
+  const struct {
+    zUInt32 id;
+    const char* what;
+    bool made;
+  } cases[] = {
+      {0x681ab4d, "string key", true},    {zCTestFloatKey::kClassId, "float key", true},
+      {0x6819e60, "abstract key", false}, {0x1cbad1, "vector", false},
+      {zCEventTrack::kClassId, "track", false}, {0x7FFFFFF1, "unknown id", false},
+  };
+  for (const auto& c : cases) {
+    zCCountingPanel panel;
+    zCPropertyEditor::SetCurrentPanel(&panel);
+    g_iCreated = 0;
+    zCEventTrack track;
+    track.Ui_CreateKey(c.id);
+    zCPropertyEditor::SetCurrentPanel(nullptr);
+    ASSERT_EQ(track.GetKeyCount(), c.made ? 1u : 0u) << c.what;
+    if (c.made) {
+      EXPECT_EQ(track.GetKey(0)->GetClassId(), c.id) << c.what;
+    }
+    EXPECT_EQ(panel.m_iMarked, c.made ? 1 : 0) << c.what;
+    EXPECT_EQ(panel.m_iRefreshed, c.made ? 1 : 0) << c.what;
+    EXPECT_EQ(g_iCreated, c.id == zCTestFloatKey::kClassId ? 1 : 0) << c.what;
+  }
+  // Outside the editor there is no panel to tell.
+  zCEventTrack track;
+  track.Ui_CreateKey(0x681ab4d);
+  EXPECT_EQ(track.GetKeyCount(), 1u);
 }
