@@ -605,6 +605,21 @@ void CookedCopySeeds() {
   }
 }
 
+// A compiled workbook as one local_text input: its load flags, then the main, language and raw files.
+void CompiledTableSeed(const std::string& name, const std::string& csv) {
+  const std::string source = zfuzz::ScratchFolder() + "Table~GAM.csv";
+  zfuzz::WriteFile(source, csv);
+  const std::string main = source + ".LocalText.gen";
+  if (!zCompileLocalTextSource(zCStringView::FromSz(source.c_str()), zCStringView::FromSz(main.c_str()))) return;
+  const std::string language = zGetLocalTextLanguageCode(zGetLocalTextGroupLanguage("GAM"_zl)).GetText();
+  for (const char* suffix : {".A", ".W"}) {
+    const char flags = suffix[1] == 'W' ? char(zLOCAL_TEXT_WIDE) : char(0);
+    Seed("local_text", name + suffix,
+         std::string(1, flags) + ReadFile(main) + "\n--8<--\n" + ReadFile(main + "." + language + suffix) + "\n--8<--\n" +
+             ReadFile(main + ".RAW" + suffix));
+  }
+}
+
 void LocalTextSeeds() {
   static const char* kCsv[] = {
       "ID,RAW,EN,FR\nhello,Hi,Hello,Bonjour\nbye,Bye,,Salut\n",
@@ -612,20 +627,14 @@ void LocalTextSeeds() {
        "c,,\"quoted, with comma\",\"say \"\"hi\"\"\",,\n"),
       "RAW,ID\n2,two\n",
   };
-  const std::string source = zfuzz::ScratchFolder() + "Table~GAM.csv";
   for (size_t i = 0; i < std::size(kCsv); ++i) {
     Seed("local_text_csv", "table" + std::to_string(i) + ".csv", kCsv[i]);
-    zfuzz::WriteFile(source, kCsv[i]);
-    const std::string main = source + ".LocalText.gen";
-    if (!zCompileLocalTextSource(zCStringView::FromSz(source.c_str()), zCStringView::FromSz(main.c_str()))) continue;
-    const std::string language = zGetLocalTextLanguageCode(zGetLocalTextGroupLanguage("GAM"_zl)).GetText();
-    for (const char* suffix : {".A", ".W"}) {
-      const char flags = suffix[1] == 'W' ? char(zLOCAL_TEXT_WIDE) : char(0);
-      Seed("local_text", "table" + std::to_string(i) + suffix,
-           std::string(1, flags) + ReadFile(main) + "\n--8<--\n" + ReadFile(main + "." + language + suffix) + "\n--8<--\n" +
-               ReadFile(main + ".RAW" + suffix));
-    }
+    CompiledTableSeed("table" + std::to_string(i), kCsv[i]);
   }
+  // The game's own: a generated workbook, and a generated HUD font for the font target.
+  CompiledTableSeed("abilities-workbook", ReadFile(ZFUZZ_SAMPLE_ROOT "Text/Game/Abilities~GAM.csv"));
+  const std::string font = ReadFile(ZFUZZ_SAMPLE_ROOT "Font/VoidHaul/Glow/VoidHaul_Glow_22.fnt");
+  if (!font.empty()) Seed("font", "hud-glow-22.fnt", font);
 }
 
 void ProfileSeeds() {
@@ -1863,7 +1872,6 @@ int main(int argc, char** argv) {
   SimpleObjectSeeds();
   AbilitySeeds();
   FlowSeeds();
-  HudSeeds();
   CursorSeeds();
   return 0;
 }
