@@ -1,6 +1,7 @@
 #include "common/math/zHeightMap.h"
 
 #include "common/math/zDebugDrawer.h"
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zSerializer.h"
@@ -134,6 +135,7 @@ bool zCHeightMap::Serialize(zISerializer& serializer) {
     if (!ok || !FitsCounts(m_u2TilesCount, m_vfHeights.GetCount())) {
       // Cell lookups index the heights by the counts: a map whose two disagree is not kept.
       ResetToSingleTile();
+      zReportDamagedInput(serializer, "a height map is damaged or cut short");
       return false;
     }
   }

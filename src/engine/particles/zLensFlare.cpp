@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zSerializer.h"
 #include "engine/render/zRenderModule.h"
@@ -89,7 +90,11 @@ bool zCHaloLensFlareSettings::Serialize(zISerializer& serializer) {
                   zSerializeFloatMember(serializer, fAspect, "m_fAspectRatio") && zSerialize(serializer, offset) &&
                   zSerializeFloatMember(serializer, fRotation, "m_fRotation") &&
                   (!withRamp || zSerializeRampData(serializer, &ramp));
-  if (!ok || saving) return ok;
+  if (saving) return ok;
+  if (!ok) {
+    zReportDamagedInput(serializer, "a halo lens flare's settings are damaged or cut short");
+    return false;
+  }
   m_rMaterial = material;
   m_rTexture = texture;
   m_oColor = color;

@@ -39,7 +39,7 @@ void zCParticleRenderersSettings::StaticConstructor(zCMetaClass* meta) {
 Z_MEMBER_LIST(zI3dParticleRendererSetting,
               Z_SAVED(m_bActive),
               Z_PROPERTY(IsActive, UiSetActive, 0x4bf48b8, "Active"))
-Z_SERIALIZE_MEMBER_LIST(zI3dParticleRendererSetting)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zI3dParticleRendererSetting, zPARTICLE_RENDERER_DAMAGED)
 
 void zI3dParticleRendererSetting::StaticConstructor(zCMetaClass* meta) { zDeclareMemberList(meta, GetMemberList()); }
 
@@ -65,7 +65,7 @@ Z_MEMBER_LIST(zC3dParticleEffectSetting,
               Z_FIELD(m_oEffectorSettings, 0, "Effectors"),
               Z_FIELD(m_oEmitSettings, 0, "Emitters"),
               Z_FIELD(m_oRenderSettings, 0, "Renderers"))
-Z_SERIALIZE_MEMBER_LIST(zC3dParticleEffectSetting)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zC3dParticleEffectSetting, "a particle effect's settings are damaged or cut short")
 
 void zC3dParticleEffectSetting::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Particle setting"_zl);

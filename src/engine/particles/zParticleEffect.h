@@ -47,6 +47,12 @@ struct zSParticleEmitRequest {
 // ---------------------------------------------------------------------------------------------------
 // Settings bases: the classes the three groups of an effect accept.
 
+// The one line a failed load of any kind's settings of each group gives: the base and the kind
+// share it, so that the line says the same whichever part of the record was cut.
+inline constexpr zSz zPARTICLE_EFFECTOR_DAMAGED = "a particle effector's settings are damaged or cut short";
+inline constexpr zSz zPARTICLE_EMITTER_DAMAGED = "a particle emitter's settings are damaged or cut short";
+inline constexpr zSz zPARTICLE_RENDERER_DAMAGED = "a particle renderer's settings are damaged or cut short";
+
 class zI3dParticleEffectorSetting : public zIRsSettings {
   Z_REFLECT_OBJECT(zI3dParticleEffectorSetting, zIRsSettings, 0x4bc30aa, abstract)
   Z_REFLECT_MEMBERS

@@ -48,7 +48,7 @@ zCVec3 RotatedBy(const zCVec3& v, const zCMatrix4& m) { return m.GetRow(0) * v.m
 // Bases
 
 Z_MEMBER_LIST(zI3dParticleEffectorSetting, Z_SAVED(m_bActive), Z_PROPERTY(GetActive, UiSetActive, 0, "Active"))
-Z_SERIALIZE_MEMBER_LIST(zI3dParticleEffectorSetting)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zI3dParticleEffectorSetting, zPARTICLE_EFFECTOR_DAMAGED)
 
 void zI3dParticleEffectorSetting::StaticConstructor(zCMetaClass* meta) { zDeclareMemberList(meta, GetMemberList()); }
 
@@ -57,7 +57,7 @@ void zI3dParticleEffector::SyncSettings() { m_bActive = SettingsOf<zI3dParticleE
 // Every settings class: its member list and Serialize, display name, icon and runtime class.
 #define Z_EFFECTOR_SETTINGS_CLASS(T, RUNTIME, LABEL, ICON, ...)                                   \
   Z_MEMBER_LIST(T __VA_OPT__(, ) __VA_ARGS__)                                                    \
-  Z_SERIALIZE_MEMBER_LIST(T)                                                                      \
+  Z_SERIALIZE_MEMBER_LIST_REPORTED(T, zPARTICLE_EFFECTOR_DAMAGED)                                 \
   void T::StaticConstructor(zCMetaClass* meta) {                                                  \
     meta->SetLabel(LABEL##_zl);                                                                   \
     if constexpr (sizeof(ICON) > 1) meta->SetIcon(ICON##_zl);                                     \

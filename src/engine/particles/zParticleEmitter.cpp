@@ -63,7 +63,7 @@ Z_MEMBER_LIST(zI3dParticleEmitterSetting,
                        Z_PROPERTY(GetRotSpeedMean, UiSetRotSpeedMean, 0x5d14896, "Rot speed mean")),
               zShownAs(nullptr, nullptr, &zUnitRadianPerSecond,
                        Z_PROPERTY(GetRotSpeedBias, UiSetRotSpeedBias, 0x5d14c80, "Rot speed bias")))
-Z_SERIALIZE_MEMBER_LIST(zI3dParticleEmitterSetting)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zI3dParticleEmitterSetting, zPARTICLE_EMITTER_DAMAGED)
 
 void zI3dParticleEmitterSetting::StaticConstructor(zCMetaClass* meta) {
   meta->SetVersion(1, 7);

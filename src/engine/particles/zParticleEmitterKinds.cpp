@@ -123,7 +123,7 @@ Z_MEMBER_LIST(zC3dParticleEmitterBoxSettings,
               Z_PROPERTY(GetExtent, UiSetExtent, 0x6d4f006, "Extent"),
               zShownAs(nullptr, nullptr, &zUnitMeterPerSecond, Z_PROPERTY(GetSpeedMean, UiSetSpeedMean, 0x6d4f008, "Speed mean")),
               zShownAs(nullptr, nullptr, &zUnitMeterPerSecond, Z_PROPERTY(GetSpeedBias, UiSetSpeedBias, 0x6d4f00a, "Speed bias")))
-Z_SERIALIZE_MEMBER_LIST(zC3dParticleEmitterBoxSettings)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zC3dParticleEmitterBoxSettings, zPARTICLE_EMITTER_DAMAGED)
 
 void zC3dParticleEmitterBoxSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Box emitter"_zl);
@@ -174,7 +174,7 @@ Z_MEMBER_LIST(zC3dParticleEmitterPointSettings,
               zShownAs(nullptr, nullptr, &zUnitMeterPerSecond, Z_PROPERTY(GetSpeedMean, UiSetSpeedMean, 0x5d144ae, "Speed mean")),
               // The same id as the base's "Rot bias": both are kept, as files and tools know them.
               zShownAs(nullptr, nullptr, &zUnitMeterPerSecond, Z_PROPERTY(GetSpeedBias, UiSetSpeedBias, 0x5d144b0, "Speed bias")))
-Z_SERIALIZE_MEMBER_LIST(zC3dParticleEmitterPointSettings)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zC3dParticleEmitterPointSettings, zPARTICLE_EMITTER_DAMAGED)
 
 void zC3dParticleEmitterPointSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Point emitter"_zl);
@@ -221,7 +221,7 @@ Z_MEMBER_LIST(zC3dParticleEmitterSphereSettings,
               zShownAs(nullptr, nullptr, &zUnitMeterPerSecond, Z_PROPERTY(GetSpeed, UiSetSpeed, 0x4bef9b9, "Speed *(N,XZ,Y)")),
               zShownAs(nullptr, nullptr, &zUnitMeter, Z_PROPERTY(GetRadius, UiSetRadius, 0x4bef9ba, "Radius")),
               Z_PROPERTY(GetOnSurface, UiSetOnSurface, 0x4bef9bb, "On surface"))
-Z_SERIALIZE_MEMBER_LIST(zC3dParticleEmitterSphereSettings)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zC3dParticleEmitterSphereSettings, zPARTICLE_EMITTER_DAMAGED)
 
 void zC3dParticleEmitterSphereSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Sphere emitter"_zl);

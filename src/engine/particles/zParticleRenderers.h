@@ -16,8 +16,6 @@ class zCParticlesEmitter3dObject;
 
 // Below this squared length a velocity or a cross product has no direction worth taking.
 inline constexpr zFloat zPARTICLE_MIN_SQUARED_LENGTH = 3.0e-6f;
-// The one line a failed load of any kind's settings gives.
-inline constexpr zSz zPARTICLE_RENDERER_DAMAGED = "a particle renderer's settings are damaged or cut short";
 
 // A reference setter of the editor: the held resource goes, the names and the null flag of the new
 // reference are taken, and the new resource is bound unless the reference names nothing.

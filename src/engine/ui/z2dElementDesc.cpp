@@ -3,6 +3,7 @@
 #include "common/core/zEditionSelection.h"
 #include "common/core/zRoutines.h"
 #include "common/math/zDebugDrawer.h"
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zReflectMembers.h"
@@ -24,6 +25,10 @@ namespace {
 zInt32 z2dDescTrunc(double value) { return zSaturateToInt32(value); }
 
 constexpr zFloat kz2dDescPivots[3] = {0.0f, 0.5f, 1.0f};
+
+// The one line of a failed load, whichever kind or level of the tree found the damage: the first
+// report of an input is the one shown, so an owner whose child failed adds nothing.
+constexpr zSz kz2dDescDamaged = "a 2D element description is damaged or cut short";
 
 void z2dDescDeleteTrees(zCTArray<zC2dElementDesc*>&& pending);
 
@@ -166,7 +171,7 @@ Z_MEMBER_LIST(zC2dElementDesc,
   zSince(3, Z_SAVED(m_fRotation)),
   zSince(4, Z_SAVED(m_uClassId)),
   Z_STEP(z2dDescSerializeChildren))
-Z_SERIALIZE_MEMBER_LIST(zC2dElementDesc)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zC2dElementDesc, kz2dDescDamaged)
 
 void zC2dElementDesc::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("2D Basic Element"_zl);
@@ -428,7 +433,7 @@ void zDestroy2dElementWindows(zC2dElementDesc* pDesc, bool bDeferred) {
 Z_MEMBER_LIST(zC2dPictureDesc,
   Z_PROPERTY(Ui_GetPic, Ui_SetPic, 0x78c560d, nullptr),
   Z_SAVED(m_rPicture))
-Z_SERIALIZE_MEMBER_LIST(zC2dPictureDesc)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zC2dPictureDesc, kz2dDescDamaged)
 
 void zC2dPictureDesc::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("2D picture"_zl);
@@ -491,7 +496,7 @@ Z_MEMBER_LIST(zC2dLabelDesc,
   zSince(2, Z_FIELD(m_bJustify, 0x7e49580, nullptr)),
   Z_PROPERTY(GetHTextCenter, SetHTextCenter, 0x7c0e7f5, "Horizontal text centering"),
   Z_PROPERTY(GetVTextCenter, SetVTextCenter, 0x7c0e7f6, "Vertical text centering"))
-Z_SERIALIZE_MEMBER_LIST(zC2dLabelDesc)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zC2dLabelDesc, kz2dDescDamaged)
 
 void zC2dLabelDesc::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("2D label"_zl);
@@ -592,7 +597,7 @@ Z_MEMBER_LIST(zC2dButtonDesc,
   Z_PROPERTY(Ui_GetPic, Ui_SetPic, 0x7895405, nullptr),
   Z_SAVED(m_rPictureHover),
   Z_PROPERTY(Ui_GetPicHover, Ui_SetPicHover, 0x78969b9, nullptr))
-Z_SERIALIZE_MEMBER_LIST(zC2dButtonDesc)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zC2dButtonDesc, kz2dDescDamaged)
 
 void zC2dButtonDesc::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("2D Button"_zl);

@@ -39,7 +39,10 @@ Z_MEMBER_LIST(zCVhLocalSettings,
   // Saved without a name of its own: its two values one level deeper.
   zSince(4, Z_FIELD(m_u2Resolution, 0, "Resolution")),
   zSince(4, Z_FIELD(m_sDisplayAdapterName, 0, "Display adapter")))
-Z_SERIALIZE_MEMBER_LIST(zCVhLocalSettings)
+Z_SERIALIZE_MEMBER_LIST_WHOLE_ELSE(zCVhLocalSettings, [](zISerializer& loader, zCVhLocalSettings&) {
+  // The game goes on with the settings it held (the defaults at start) and says why.
+  zReportDamagedInput(loader, "the local settings are damaged or cut short");
+})
 
 void zCVhLocalSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Void Haul Local Settings"_zl);

@@ -111,10 +111,24 @@ void zCVhThreatUnlock::StaticConstructor(zCMetaClass* meta) {
 // ---------------------------------------------------------------------------------------------------
 // Controls
 
+namespace {
+
+// A failed load of a profile or its controls tells one line and leaves the object as it was, not
+// half read from the damaged file.
+void ReportControlSettings(zISerializer& loader, zCVhControlSettings&) {
+  zReportDamagedInput(loader, "a player's control settings are damaged or cut short");
+}
+
+void ReportPlayer(zISerializer& loader, zCVhPlayer&) {
+  zReportDamagedInput(loader, "a player profile is damaged or cut short");
+}
+
+}  // namespace
+
 Z_MEMBER_LIST(zCVhControlSettings,
   Z_FIELD(m_bInvertMouseButton, 0, "Invert mouse button"),
   Z_FIXED_ARRAY(m_auKeybinding, 0, "Key bindings"))
-Z_SERIALIZE_MEMBER_LIST(zCVhControlSettings)
+Z_SERIALIZE_MEMBER_LIST_WHOLE_ELSE(zCVhControlSettings, ReportControlSettings)
 
 void zCVhControlSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Vh Control Settings"_zl);
@@ -154,7 +168,7 @@ Z_MEMBER_LIST(zCVhPlayer,
   zSince(8, Z_FIXED_ARRAY(m_abHelpScreenUnlock, 0, "Help screen unlock")),
   zSince(9, Z_FIELD(m_oControlSettings, 0, "Control settings")),
   Z_STEP(ResetOldControlSettings))
-Z_SERIALIZE_MEMBER_LIST(zCVhPlayer)
+Z_SERIALIZE_MEMBER_LIST_WHOLE_ELSE(zCVhPlayer, ReportPlayer)
 
 void zCVhPlayer::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Void Haul Player"_zl);

@@ -15,6 +15,10 @@ void ReportAbilitySettings(zISerializer& loader, zCVhShipHexSpecialAbilitySettin
   zReportDamagedInput(loader, "a hex ability's settings are damaged or cut short");
 }
 
+void ReportOlderAbility(zISerializer& loader, zCVhShipHexSpecialAbility&) {
+  zReportDamagedInput(loader, "an older hex ability entry is damaged or cut short");
+}
+
 } // namespace
 
 Z_MEMBER_LIST(zCVhShipHexSpecialAbilitySettings,
@@ -65,7 +69,7 @@ Z_MEMBER_LIST(zCVhShipHexSpecialAbility,
   Z_FIELD(m_bLogbook, 0, nullptr),
   Z_FIELD(m_uReputation, 0, nullptr),
   Z_FIELD(m_fSpaceCredit, 0, nullptr))
-Z_SERIALIZE_MEMBER_LIST(zCVhShipHexSpecialAbility)
+Z_SERIALIZE_MEMBER_LIST_WHOLE_ELSE(zCVhShipHexSpecialAbility, ReportOlderAbility)
 
 void zCVhShipHexSpecialAbility::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Ship Hex Special Ability"_zl);

@@ -1,6 +1,8 @@
 #include "common/math/zHeightMap.h"
 
+#include "common/core/zLogCapture.h"
 #include "common/math/zMathMeta.h"
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zRecordingSerializer.h"
 #include "common/reflection/zReflectMembers.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -209,6 +212,24 @@ TEST(zHeightMap, ALoadWhoseHeightsDoNotFitTheCountsIsRefused) {
   loader.Feed({"0", "0", "0", "1", "1", "1", "1", "1", "1", "2", "1", "2"});
   EXPECT_FALSE(loaded.Serialize(loader));
   EXPECT_EQ(loaded.GetHeightCount(), 4u);
+}
+
+TEST(zHeightMap, EveryCutFailsWithOneErrorLineAndLeavesOneFlatTile) {
+  const std::vector<std::string> values = {"1", "2", "3", "2", "2", "2", "2", "1", "1", "4",
+                                           "0000803f000000400000404000008040"};
+  for (size_t n = 0; n < values.size(); ++n) {
+    SCOPED_TRACE(n);
+    zCHeightMap loaded(zCUInt2(3, 3));
+    zCRecordingSerializer loader(false);
+    loader.storedVersions[zCHeightMap::kClassId] = {1, 1};
+    loader.Feed(std::vector<std::string>(values.begin(), values.begin() + zInt(n)));
+    zBeginLoadReports(loader);
+    zCLogCapture log;
+    EXPECT_FALSE(loaded.Serialize(loader));
+    const std::string written = log.Written();
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1) << written;
+    EXPECT_EQ(loaded.GetTilesCount(), zCUInt2(1, 1));
+  }
 }
 
 TEST(zHeightMap, AdaptersPickDrawAndMoveTheMapAndItsVertices) {

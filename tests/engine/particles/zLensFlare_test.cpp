@@ -18,6 +18,7 @@
 #include "engine/render/zRenderTarget.h"
 #include "engine/scene3d/zCamera.h"
 #include "zTestRegistry.h"
+#include "zTestSerialize.h"
 
 namespace {
 
@@ -244,6 +245,19 @@ TEST(zHaloLensFlare, AHaloOfMinorVersionZeroKeepsItsDefaultRampAndTheWorldOffset
     EXPECT_TRUE(loaded.m_v3WorldOffset == source.m_v3WorldOffset);
     EXPECT_FLOAT_EQ(loaded.m_oIntensityToRadius.GetValue(0.5f), minor == 0 ? 0.5f : 7.0f);
   }
+}
+
+TEST(zHaloLensFlare, EveryCutFailsWithOneErrorLineAndLeavesTheHaloAsItWas) {
+  BuildLensRegistry();
+  zCHaloLensFlareSettings source;
+  source.m_fSize = 3.0f;
+  source.m_v3WorldOffset = zCVec3(1.0f, -2.0f, 3.5f);
+  source.m_oIntensityToRadius.SetKey(0.5f, 7.0f);
+  zExpectEveryCutFailsWithOneErrorLine(source, 1, [](zISerializable& refused) {
+    const auto& halo = static_cast<const zCHaloLensFlareSettings&>(refused);
+    EXPECT_EQ(halo.m_fSize, 1.0f);
+    EXPECT_TRUE(halo.m_v3WorldOffset == zCVec3());
+  });
 }
 
 TEST_F(LensLayer, TwoFlaresOfOneMaterialAndTextureShareABatchAndOneDrawCall) {

@@ -327,6 +327,13 @@ TEST(zC3dParticleEffectSetting, AFailedLoadLeavesTheAttachedRuntimesOnItemsTheGr
   }
 }
 
+TEST(zC3dParticleEffectSetting, EveryCutOfTheSettingsWithItsItemsFailsWithOneErrorLine) {
+  BuildEffectRegistry();
+  zC3dParticleEffectSetting saved;
+  FillSettings(saved);
+  zExpectEveryCutFailsWithOneErrorLine(saved);
+}
+
 TEST(zC3dParticleEffectSetting, AVersionOneZeroFileDropsItsActiveFlagAndReadsTheThreeGroups) {
   BuildEffectRegistry();
   zC3dParticleEffectSetting saved;

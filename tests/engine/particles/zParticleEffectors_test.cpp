@@ -331,7 +331,7 @@ TEST(zParticleEffectors, AnEditReachesTheRuntimeBuiltFromTheSettingsAtOnce) {
   EXPECT_EQ(runtime.m_bActive, 0);
 }
 
-TEST(zParticleEffectors, EverySettingsClassSavesItsActiveFlagFirstAndRoundTripsInBothFormats) {
+TEST(zParticleEffectors, EverySettingsClassSavesItsActiveFlagFirstRoundTripsAndFailsEveryCutWithOneLine) {
   BuildEffectorRegistry();
   const char* const names[] = {
       "zC3dParticleEffectorConstraintZoneSettings", "zC3dParticleEffectorGravityPointSettings",
@@ -363,6 +363,7 @@ TEST(zParticleEffectors, EverySettingsClassSavesItsActiveFlagFirstAndRoundTripsI
       EXPECT_EQ(zTestSaveText(*copy), text);
       zDeleteInstance(*meta, copy);
     }
+    zExpectEveryCutFailsWithOneErrorLine(*source);
     zDeleteInstance(*meta, source);
   }
 }

@@ -447,6 +447,7 @@ void ExpectRoundTripsAndCutsFail(S& source, bool (*same)(const S&, const S&)) {
     const std::string written = log.Written();
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1) << written;
   }
+  zExpectEveryCutFailsWithOneErrorLine(source);
 }
 
 TEST_F(ParticleEmitterKinds, EveryKindRoundTripsInBothFormatsAndEveryCutFailsWithOneErrorLine) {

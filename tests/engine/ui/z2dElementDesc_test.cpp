@@ -15,6 +15,7 @@
 #include "common/math/zRecordingDrawer.h"
 #include "zTestHook.h"
 #include "zTestRegistry.h"
+#include "zTestSerialize.h"
 #include "zTestText.h"
 #include "zUITestFont.h"
 
@@ -280,6 +281,53 @@ TEST_F(z2dElementDescTest, DamagedTreesFailWithoutLeavingAnythingBehind) {
   const std::string huge = zTestReplace(text, "Vector.Length=1", "Vector.Length=2147483647");
   ASSERT_NE(huge, text);
   EXPECT_EQ(z2dTestLoad(huge), nullptr);
+}
+
+TEST_F(z2dElementDescTest, EveryCutOfEachKindFailsWithOneErrorLine) {
+  zC2dElementDesc basic;
+  basic.m_sIdentifier = "BASIC"_zl;
+  zC2dPictureDesc picture;
+  picture.m_rPicture.Set("ui"_zl, "pictures\\a.png"_zl);
+  zC2dLabelDesc label;
+  label.m_sTempText = "Hello"_zl;
+  zC2dButtonDesc button;
+  button.m_sTempText = "Go"_zl;
+  button.m_rPictureHover.Set("ui"_zl, "pictures\\b.png"_zl);
+  // A record that ends in a picture reference may go quiet in the reference's last three lines.
+  const std::pair<zC2dElementDesc*, int> kinds[] = {{&basic, 1}, {&picture, 3}, {&label, 1}, {&button, 3}};
+  for (const auto& [desc, quietLines] : kinds) {
+    SCOPED_TRACE(desc->GetMetaClass()->GetName().GetText());
+    zExpectEveryCutFailsWithOneErrorLine(*desc, quietLines);
+  }
+}
+
+// A child that fails its load is told once, by the level that found the damage, not again by each
+// owner above it.
+TEST_F(z2dElementDescTest, EveryCutOfANestedTreeIsToldInOneLine) {
+  z2dTestTree root(z2dTestNew<zCTestCountedDesc>("ROOT"));
+  z2dTestNew<zC2dLabelDesc>("B", z2dTestNew<zCTestCountedDesc>("A", root.get()));
+  const std::string text = z2dTestSave(root.get());
+  root.reset();
+  // The bodies of the three records, without their closing lines; the label's last line may go
+  // quiet too (a cut flag still reads). A cut between records is the loader's to refuse.
+  std::vector<std::pair<size_t, size_t>> bodies;
+  for (size_t at = text.find("\nSingleObject"); at != std::string::npos; at = text.find("\nSingleObject", at + 1)) {
+    const size_t close = text.find("\n}\n", at);
+    bodies.emplace_back(text.find("{\n", at) + 2, close);
+  }
+  ASSERT_EQ(bodies.size(), 3u) << text;
+  bodies.back().second = text.rfind('\n', bodies.back().second - 1);
+  for (size_t cut = 0; cut + 1 < text.size(); ++cut) {
+    testing::internal::CaptureStderr();
+    zC2dElementDesc* loaded = z2dTestLoad(text.substr(0, cut));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    zDelete2dElementDesc(loaded);
+    ASSERT_EQ(loaded, nullptr) << cut;
+    const bool inRecord =
+        std::any_of(bodies.begin(), bodies.end(), [cut](auto body) { return cut > body.first && cut < body.second; });
+    if (inRecord) ASSERT_EQ(zTestErrorLines(errors), 1) << cut << "\n" << errors << text;
+    else ASSERT_LE(zTestErrorLines(errors), 1) << cut << "\n" << errors;
+  }
 }
 
 TEST_F(z2dElementDescTest, AChildThatIsNoDescriptionFailsTheLoad) {

@@ -6,6 +6,7 @@
 #include "platform/files/zsysFiles.h"
 #include "zFlowTestSupport.h"
 #include "zTestHook.h"
+#include "zTestSerialize.h"
 #include "zTestText.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,15 @@ TEST(zVhLocalSettings, BadFilesFailWithoutHarm) {
   std::filesystem::create_directory(SettingsPath(root));
   zCVhLocalSettings loaded;
   EXPECT_FALSE(loaded.Load());
+}
+
+TEST(zVhLocalSettings, EveryCutFailsWithOneErrorLineAndLeavesTheSettingsAsTheyWere) {
+  zBuildFlowTestRegistry();
+  zCVhLocalSettings changed = MakeChangedSettings();
+  zExpectEveryCutFailsWithOneErrorLine(changed, 1, [](zISerializable& refused) {
+    zCVhLocalSettings fresh;
+    EXPECT_EQ(zTestSaveBinary(refused), zTestSaveBinary(fresh));
+  });
 }
 
 TEST(zVhLocalSettings, AFailedSaveLeavesThePreviousFileAndNoTemporaryFile) {

@@ -7,6 +7,7 @@
 #include "platform/store/zstoreApi.h"
 #include "zFlowTestSupport.h"
 #include "zTestHook.h"
+#include "zTestSerialize.h"
 #include "zTestText.h"
 
 #include <gtest/gtest.h>
@@ -285,6 +286,20 @@ TEST(zVhPlayer, DamagedFilesFailWithoutACrash) {
   }
   zCVhPlayer missing;
   EXPECT_FALSE(missing.Load("Nobody.sav"_zl, true));
+}
+
+TEST(zVhPlayer, EveryCutOfAProfileFailsWithOneErrorLineAndLeavesItAsItWas) {
+  zBuildFlowTestRegistry();
+  zCVhPlayer source = MakeFullPlayer();
+  zExpectEveryCutFailsWithOneErrorLine(source, 1, [](zISerializable& refused) {
+    const zCVhPlayer fresh;
+    EXPECT_EQ(zTestSaveBinary(refused), zTestSaveBinary(const_cast<zCVhPlayer&>(fresh)));
+  });
+  zCVhControlSettings controls;
+  controls.m_bInvertMouseButton = true;
+  controls.SetKey(2, 77);
+  // The bindings' last item is followed by two comment lines, which a cut leaves as comments.
+  zExpectEveryCutFailsWithOneErrorLine(controls, 3);
 }
 
 TEST(zVhPlayer, AFailedSaveLeavesThePreviousFileAndNoTemporaryFile) {

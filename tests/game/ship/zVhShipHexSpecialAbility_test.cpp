@@ -3,6 +3,8 @@
 #include "common/core/zLogCapture.h"
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zRecordingSerializer.h"
+#include "zTestRegistry.h"
+#include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +134,22 @@ TEST(zVhShipHexSpecialAbility, TheOlderEntryReadsItsFourValues) {
   EXPECT_TRUE(old.m_bLogbook);
   EXPECT_EQ(old.m_uReputation, 3u);
   EXPECT_EQ(old.m_fSpaceCredit, 15.0f);
+}
+
+TEST(zVhShipHexSpecialAbility, EveryCutOfTheOlderEntryFailsWithOneLineAndLeavesItAsItWas) {
+  static const zSMetaTypeAnnouncement kRows[] = {Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCVhShipHexSpecialAbility)};
+  zBuildTestRegistry(kRows);
+  zCVhShipHexSpecialAbility old;
+  old.m_sAbilityName = "Shield"_zl;
+  old.m_bLogbook = true;
+  old.m_uReputation = 3;
+  old.m_fSpaceCredit = 15.0f;
+  zExpectEveryCutFailsWithOneErrorLine(old, 1, [](zISerializable& refused) {
+    const auto& entry = static_cast<const zCVhShipHexSpecialAbility&>(refused);
+    EXPECT_TRUE(entry.m_sAbilityName.IsEmpty());
+    EXPECT_FALSE(entry.m_bLogbook);
+    EXPECT_EQ(entry.m_uReputation, 0u);
+  });
 }
 
 TEST(zVhShipHexSpecialAbility, RunTimeStateStartsEnabledAndIdle) {
