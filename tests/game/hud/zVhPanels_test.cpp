@@ -216,7 +216,9 @@ TEST(zVhPanelBlink, AQuarterSecondAtSpeedOneReachesTheTopAndOffChangesNothing) {
 }
 
 TEST(zVhPanelBlink, GoingAwayUnlinksOnlyItsOwnPairEvenDuringTheCall) {
+  // Both lists outlive the blinks connected to them.
   zCUIFrameCallbackList list;
+  zCUIFrameCallbackList racing;
   auto first = std::make_unique<zCVhPanelBlink>();
   zCVhPanelBlink second;
   first->m_bBlinking = second.m_bBlinking = true;
@@ -234,7 +236,6 @@ TEST(zVhPanelBlink, GoingAwayUnlinksOnlyItsOwnPairEvenDuringTheCall) {
     std::unique_ptr<zCVhPanelBlink>* pVictim;
     void Run(const zSTimePair*) { pVictim->reset(); }
   };
-  zCUIFrameCallbackList racing;
   auto victim = std::make_unique<zCVhPanelBlink>();
   Killer killer{&victim};
   racing.Add(zCUIFrameCallbackList::Entry::Bind<&Killer::Run>(&killer));
