@@ -2,9 +2,13 @@
 
 #include "game/flow/zVhRunGs.h"
 
+#include "common/reflection/zMetaClass.h"
 #include "game/flow/zVhDialogStates.h"
+#include "game/flow/zVhGame.h"
 #include "game/flow/zVhPauseMenuGs.h"
 #include "game/flow/zVhPlayer.h"
+
+#include "zTestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +63,47 @@ TEST(zVhRunGs, ClosingCreditsCloseTheRun) {
   run.OnPoppingChild(&kZeroTimePair);
   run.m_pChild = nullptr;
   EXPECT_TRUE(run.m_bDone);
+}
+
+// The openers on a real stack: each pushes one pause state over the run, with its button's flags,
+// and the pause's restart closes the run of the intro through the stack's pop.
+TEST(zVhRunGs, EachOpenerPushesAPauseWithItsFlags) {
+  static const zSMetaTypeAnnouncement kRows[] = {Z_META_ANNOUNCE(zIGameState), Z_META_ANNOUNCE(zCVhRunGs),
+                                                 Z_META_ANNOUNCE(zCVhPauseMenuGs)};
+  zBuildTestRegistry(kRows);
+  struct {
+    const char* what;
+    void (*open)(zCVhRunGs&);
+    zUInt8 bRestartAllowed, bIntro, bLogbook, bHelp;
+    zInt32 iPageKind, iEntry;
+  } cases[] = {
+      {"restartable", [](zCVhRunGs& r) { r.OpenPauseRestartable(); }, 1, 0, 0, 0, 0, 0},
+      {"plain", [](zCVhRunGs& r) { r.OpenPause(); }, 0, 0, 0, 0, 0, 0},
+      {"intro", [](zCVhRunGs& r) { r.OpenPauseIntro(); }, 0, 1, 0, 0, 0, 0},
+      {"logbook entry", [](zCVhRunGs& r) { r.OpenLogbookEntry(7); }, 1, 0, 1, 0, 3, 7},
+      {"logbook list", [](zCVhRunGs& r) { r.OpenLogbookList(); }, 1, 0, 1, 0, 4, 0},
+      {"help entry", [](zCVhRunGs& r) { r.OpenHelpBookEntry(5); }, 1, 0, 0, 1, 0, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    zCVhGame game;
+    auto* run = static_cast<zCVhRunGs*>(zNewInstance(*zCVhRunGs::GetStaticMetaClass()));
+    run->m_bIntroRun = 1;  // copied only by the intro opener
+    game.PushState(&kZeroTimePair, run);
+    c.open(*run);
+    auto* pause = dynamic_cast<zCVhPauseMenuGs*>(run->m_pChild);
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->m_bRestartAllowed, c.bRestartAllowed);
+    EXPECT_EQ(pause->m_bIntroRun, c.bIntro);
+    EXPECT_EQ(pause->m_bOpenLogbook, c.bLogbook);
+    EXPECT_EQ(pause->m_bOpenHelpBook, c.bHelp);
+    EXPECT_EQ(pause->m_iLogbookPageKind, c.iPageKind);
+    EXPECT_EQ(c.bLogbook ? pause->m_iLogbookEntry : c.bHelp ? pause->m_iHelpBookEntry : 0, c.iEntry);
+    // Skipping the intro: the pause closes, then the run, and the stack is empty.
+    pause->Restart();
+    EXPECT_TRUE(game.Update(&kZeroTimePair) == !c.bIntro);
+    game.PopAllStates(&kZeroTimePair);
+  }
 }
 
 }  // namespace
