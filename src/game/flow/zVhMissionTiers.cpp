@@ -31,3 +31,20 @@ zEVhMissionLock zVhMissionLockOf(const zSVhMissionTiers& tiers, zUInt32 uRequire
   if (tiers.m_bHasNext && uRequirement > tiers.m_uNext) return zEVhMissionLock::kHidden;
   return uRequirement > uReputation ? zEVhMissionLock::kLocked : zEVhMissionLock::kDisabled;
 }
+
+zInt32 zVhFindLastMissionOfType(const zSVhMissionTierEntry* aMissions, zUInt32 uCount, zInt32 iMissionType) {
+  for (zUInt32 i = uCount; i-- > 0;) {
+    if (aMissions[i].m_iMissionType == iMissionType) return zInt32(i);
+  }
+  return -1;
+}
+
+zInt32 zVhFindNextMission(const zSVhMissionTierEntry* aMissions, zUInt32 uCount) {
+  zInt32 iNext = -1;
+  for (zUInt32 i = 0; i < uCount; ++i) {
+    const zSVhMissionTierEntry& m = aMissions[i];
+    if (!m.m_bHasCompany || m.m_bDone) continue;
+    if (iNext < 0 || m.m_uMissionIndex < aMissions[iNext].m_uMissionIndex) iNext = zInt32(i);
+  }
+  return iNext;
+}

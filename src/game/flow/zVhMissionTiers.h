@@ -8,7 +8,15 @@ struct zSVhMissionTierEntry {
   zUInt32 m_uRequirement = 0;  // the reputation the mission asks for
   bool m_bDone = false;        // its level score has reputation
   bool m_bHasCompany = true;   // the intro and the ending have none
+  zInt32 m_iMissionType = 1;   // 0 the intro, 3 the ending, others ordinary
+  zUInt32 m_uMissionIndex = 0;  // the order of the company missions
 };
+
+// The last intro / ending mission, or -1.
+zInt32 zVhFindLastMissionOfType(const zSVhMissionTierEntry* aMissions, zUInt32 uCount, zInt32 iMissionType);
+// The company mission to do next: of those not done, the smallest mission index, the first of
+// equals; -1 when every one is done.
+zInt32 zVhFindNextMission(const zSVhMissionTierEntry* aMissions, zUInt32 uCount);
 
 // Whether every mission with a company below the threshold is done (true when there is none).
 bool zVhAreTierMissionsDone(const zSVhMissionTierEntry* aMissions, zUInt32 uCount, zUInt32 uThreshold);

@@ -49,4 +49,18 @@ TEST(zVhMissionTiers, OnlyMissionsWithACompanyHoldATierBack) {
   EXPECT_FALSE(zVhAreTierMissionsDone(missions, 3, 6));
 }
 
+TEST(zVhMissionTiers, FindsTheNextAndTheLastMissions) {
+  // {requirement, done, company, type, index}
+  const zSVhMissionTierEntry missions[] = {
+      {0, false, false, 0, 0}, {0, true, true, 1, 1},   {0, false, true, 1, 4},
+      {5, false, true, 1, 2},  {5, false, true, 1, 2}, {0, false, false, 3, 0}, {0, false, false, 0, 0},
+  };
+  EXPECT_EQ(zVhFindNextMission(missions, 7), 3);  // index 2 twice: the first; the done 1 skipped
+  EXPECT_EQ(zVhFindLastMissionOfType(missions, 7, 0), 6);
+  EXPECT_EQ(zVhFindLastMissionOfType(missions, 7, 3), 5);
+  EXPECT_EQ(zVhFindLastMissionOfType(missions, 2, 3), -1);
+  EXPECT_EQ(zVhFindNextMission(missions, 2), -1);  // the only company mission is done
+  EXPECT_EQ(zVhFindNextMission(nullptr, 0), -1);
+}
+
 }  // namespace
