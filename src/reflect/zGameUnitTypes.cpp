@@ -15,6 +15,7 @@
 #include "game/flow/zVhCommunication.h"
 #include "game/flow/zVhDialogStates.h"
 #include "game/flow/zVhGlowRenderLayer.h"
+#include "game/flow/zVhLogoGs.h"
 #include "game/flow/zVhPauseMenuGs.h"
 #include "game/flow/zVhStatsSampleGo.h"
 #include "game/hud/zVhButton.h"

@@ -3,6 +3,7 @@
 #include "game/flow/zVhDialogStates.h"
 
 #include "common/reflection/zMetaClass.h"
+#include "game/flow/zVhLogoGs.h"
 #include "game/flow/zVhPauseMenuGs.h"
 #include "game/flow/zVhRunGs.h"
 #include "zTestRegistry.h"
@@ -18,7 +19,7 @@ class zVhDialogStates : public zVhKeyTest {
 TEST_F(zVhDialogStates, TheStatesAreMadeByTheirClassIds) {
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(zIGameState), Z_META_ANNOUNCE(zCVhGetPlayerNameGs), Z_META_ANNOUNCE(zCVhMessageGs),
-      Z_META_ANNOUNCE(zCVhCreditsGs), Z_META_ANNOUNCE(zCVhPauseMenuGs), Z_META_ANNOUNCE(zCVhRunGs)};
+      Z_META_ANNOUNCE(zCVhCreditsGs), Z_META_ANNOUNCE(zCVhPauseMenuGs), Z_META_ANNOUNCE(zCVhRunGs), Z_META_ANNOUNCE(zCVhLogoGs)};
   zBuildTestRegistry(kRows);
   struct {
     zUInt32 id;
@@ -26,7 +27,7 @@ TEST_F(zVhDialogStates, TheStatesAreMadeByTheirClassIds) {
   } cases[] = {
       {0x4711c4, zCVhGetPlayerNameGs::GetStaticMetaClass()}, {0x470a58, zCVhMessageGs::GetStaticMetaClass()},
       {0x46f414, zCVhCreditsGs::GetStaticMetaClass()},       {0x4a2ea4, zCVhPauseMenuGs::GetStaticMetaClass()},
-      {0x295cef5, zCVhRunGs::GetStaticMetaClass()},
+      {0x295cef5, zCVhRunGs::GetStaticMetaClass()},           {0x7f8e, zCVhLogoGs::GetStaticMetaClass()},
   };
   for (const auto& c : cases) EXPECT_EQ(zCMetaClassLister::Get().FindById(c.id), c.meta) << std::hex << c.id;
   EXPECT_STREQ(zCVhRunGs::GetStaticMetaClass()->GetLabel().GetText(), "Vh Run Gs");

@@ -9,7 +9,7 @@
 class zVhKeyTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    for (zInt32 iKey : {zKEY_ESCAPE, zKEY_SPACE, zKEY_MOUSE_LEFT}) Press(iKey, false);
+    for (zInt32 iKey : {zKEY_ESCAPE, zKEY_SPACE, zKEY_MOUSE_LEFT, zKEY_MOUSE_RIGHT}) Press(iKey, false);
   }
   static void Press(zInt32 iKey, bool bDown) {
     zSInputKey& key = zGetInputModule()->GetKey(iKey);
