@@ -1,6 +1,9 @@
 #include "game/flow/zVhProfileList.h"
 
+#include "game/flow/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"
+
+#include <cstring>
 
 namespace {
 
@@ -19,4 +22,14 @@ zSVhProfileListLayout zVhLayoutProfileList(const zCVhGameUiManager& hud, zUInt32
   layout.m_oContainerSize =
       hud.ScaleSizeTruncated(zCInt2(kContainerWidth, zInt32(zFloat(uProfileCount + 1) * kRowHeight)));
   return layout;
+}
+
+bool zVhIsPlayerNameTaken(const zCVhPlayer* const* apProfiles, zUInt32 uCount, const zCStringView& name) {
+  for (zUInt32 i = 0; i < uCount; ++i) {
+    const zCString& other = apProfiles[i]->GetName();
+    if (other.GetLength() == name.GetLength() &&
+        std::memcmp(other.GetText(), name.GetText(), name.GetLength()) == 0)
+      return true;
+  }
+  return false;
 }

@@ -3,6 +3,7 @@
 #include "game/flow/zVhProfileList.h"
 
 #include "engine/ui/zUIWindow.h"
+#include "game/flow/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,19 @@ TEST(zVhProfileList, LayoutAtTheUiScale) {
     EXPECT_EQ(zVhProfileRowY(hud, 2), c.iRow2Y);
     hud.DestroyLayers();
   }
+}
+
+TEST(zVhProfileList, ANameIsTakenOnlyWhenSpelledTheSame) {
+  zCVhPlayer ann, bob;
+  ann.SetName("Ann"_zl);
+  bob.SetName("Bob"_zl);
+  const zCVhPlayer* profiles[] = {&ann, &bob};
+  struct {
+    const char* name;
+    bool bTaken;
+  } cases[] = {{"Bob", true}, {"Ann", true}, {"ann", false}, {"An", false}, {"Anne", false}, {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(zVhIsPlayerNameTaken(profiles, 2, zCStringView::FromSz(c.name)), c.bTaken) << c.name;
+  EXPECT_FALSE(zVhIsPlayerNameTaken(nullptr, 0, "Ann"_zl));
 }
 
 }  // namespace
