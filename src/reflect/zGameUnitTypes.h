@@ -46,11 +46,11 @@
   LATER(zCVhCameraSettingsGo) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) \
   LATER_OF(Vector, zCVhPatternWaypoint) LATER_OF(Buffer, zCVhPatternWaypoint) LATER(zCVhButtonOnBoard) \
   LATER(zCVhInfoButton) LATER(zCVhBuyButton) LATER(zCVhMissionButton) LATER(zCVhStretchPicture) \
-  LATER(zCVhPlayerButton) LATER(zCVhGetPlayerNameGs) LATER(zCVhMainMenuGs) LATER(zCVhMessageGs) \
-  LATER(zCVhCreditsGs) LATER(zCVhHexActionToolTip) LATER(zCVhShipHexSentrySettings) LATER(zCVhShipHexSentry) \
+  LATER(zCVhPlayerButton) ROW(zCVhGetPlayerNameGs) LATER(zCVhMainMenuGs) ROW(zCVhMessageGs) \
+  ROW(zCVhCreditsGs) LATER(zCVhHexActionToolTip) LATER(zCVhShipHexSentrySettings) LATER(zCVhShipHexSentry) \
   LATER(zCVhShipHexEmptySettings) LATER(zCVhShipHexEmpty) LATER(zCVhShipHexFactorySettings) \
   LATER(zCVhShipHexFactory) LATER(zCVhShipHexShieldSettings) LATER(zCVhShipHexShield) LATER(zCVhShipHexCargoGo) \
-  ROW(zCVhStatsSampleGo) ROW(zCVhBackGroundSwapGo) LATER(zCVhLogoGs) LATER(zCVhPauseMenuGs) \
+  ROW(zCVhStatsSampleGo) ROW(zCVhBackGroundSwapGo) ROW(zCVhLogoGs) ROW(zCVhPauseMenuGs) \
   LATER(zCVhStartMenuBoard) ROW(zIGoPtr) ROW_OF(ResourceRef, zCMusic) LATER(zCVhShipHexCommandGo) \
   LATER(zCVhShipHexPowerGenGo) LATER(zCVhShipHexFactoryGo) LATER(zCVhShipHexThrusterGo) \
   LATER(zCVhShipHexShieldGo) LATER(zCVhShipHexStdGunGo) LATER(zCVhShipHexEmptyGo) LATER(zCVhShipHexSentryGo) \

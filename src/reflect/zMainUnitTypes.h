@@ -65,7 +65,7 @@
   LATER(zCVhRunScore) ROW(zIGameMode) ROW(zIGameState) ROW(zCGameLevelLinks) ROW(zCGameLevelIdentifier) \
   ROW(zCGameProjectLevel) ROW(zCGameProject) ROW(zCMultiStateStoreGo) ROW(zIGoState) \
   ROW(zCMonoStateStoreGoEntry) ROW(zCMonoStateStoreGo) ROW(zIGameSceneContext) ROW(zIGameScene) \
-  ROW(zCGameScene) LATER(zCVhRunData) LATER(zCVhRunGs) ROW(zCVhProjectileManager) ROW(zCVhBonusManager) \
+  ROW(zCGameScene) LATER(zCVhRunData) ROW(zCVhRunGs) ROW(zCVhProjectileManager) ROW(zCVhBonusManager) \
   ROW(zCVhHelpbook) ROW(zCVhLevelScore) ROW(zCVhShipHexUnlock) ROW(zCVhThreatUnlock) \
   ROW(zCVhControlSettings) ROW(zCVhPlayer) ROW(zCVhGameUiManager) ROW(zCVhMessageBoxManager) \
   LATER(zCVhMessageBox) ROW(zCVhTrackBkgKey) ROW(zCVhRunTrack) ROW(zCVhAbilityLauncher) \

@@ -22,6 +22,9 @@ struct zSTimePair {
   zFloat m_fTime;
 };
 
+// The time of a step made outside a frame (a button callback, a start-up call).
+inline constexpr zSTimePair kZeroTimePair{0.0f, 0.0f};
+
 class zCFrameUpdaters;
 
 class zIFrameUpdater {

@@ -12,7 +12,8 @@ zIGameState::zIGameState()
       m_bUpdated(0),
       m_bForeground(0),
       m_tbShowCursor(zCTriBool::kNeither),
-      m_bSavedCursor(0) {}
+      m_bSavedCursor(0),
+      m_pfnPhase(nullptr) {}
 
 zIGameState::~zIGameState() = default;
 
@@ -78,4 +79,24 @@ void zIGameState::UpdateChain(const zSTimePair* pTime) {
 
 void zIGameState::PushState(const zSTimePair* pTime, zIGameState* pState) {
   if (m_pGame) m_pGame->DoPushState(pTime, pState);
+}
+
+void zIGameState::SetPhase(zFnGamePhase pfnPhase, const zSTimePair* pTime) {
+  if (pfnPhase == m_pfnPhase) return;
+  if (m_pfnPhase) (this->*m_pfnPhase)(kGamePhaseLeave, pTime);
+  EnterFirstPhase(pfnPhase, pTime);
+}
+
+void zIGameState::EnterFirstPhase(zFnGamePhase pfnPhase, const zSTimePair* pTime) {
+  m_pfnPhase = pfnPhase;
+  if (m_pfnPhase) (this->*m_pfnPhase)(kGamePhaseEnter, pTime);
+}
+
+void zIGameState::UpdatePhase(const zSTimePair* pTime) {
+  if (m_pfnPhase) (this->*m_pfnPhase)(kGamePhaseUpdate, pTime);
+}
+
+void zIGameState::LeavePhase(const zSTimePair* pTime) {
+  if (m_pfnPhase) (this->*m_pfnPhase)(kGamePhaseLeave, pTime);
+  m_pfnPhase = nullptr;
 }

@@ -11,6 +11,13 @@
 #include "engine/input/zInputModule.h"
 
 class zIGame;
+class zIGameState;
+
+// What a phase function is told: it is entered, left, or runs one frame.
+enum zEGamePhaseEvent : zUInt32 { kGamePhaseEnter = 0, kGamePhaseLeave = 1, kGamePhaseUpdate = 2 };
+// A phase of a state: one of its member functions. The member pointer carries the this-adjustment
+// with the function, so two phases are the same only when both agree.
+using zFnGamePhase = void (zIGameState::*)(zUInt32 uEvent, const zSTimePair* pTime);
 
 class zIGameState {
   Z_REFLECT_OBJECT(zIGameState, zCNullClass, 0x169e, concrete)
@@ -21,6 +28,31 @@ class zIGameState {
   zIGameState(const zIGameState&) = delete;
   zIGameState& operator=(const zIGameState&) = delete;
   virtual ~zIGameState();
+
+  // Phases sequence a state's screens. SetPhase leaves the current phase and enters the new one,
+  // and does nothing when the new one is the current one. The first phase of a state is entered
+  // without a leave, since there is nothing to leave.
+  template <class T>
+  void SetPhase(void (T::*pfnPhase)(zUInt32, const zSTimePair*), const zSTimePair* pTime) {
+    SetPhase(static_cast<zFnGamePhase>(pfnPhase), pTime);
+  }
+  void SetPhase(zFnGamePhase pfnPhase, const zSTimePair* pTime);
+  template <class T>
+  void EnterFirstPhase(void (T::*pfnPhase)(zUInt32, const zSTimePair*), const zSTimePair* pTime) {
+    EnterFirstPhase(static_cast<zFnGamePhase>(pfnPhase), pTime);
+  }
+  void EnterFirstPhase(zFnGamePhase pfnPhase, const zSTimePair* pTime);
+  template <class T>
+  bool IsPhase(void (T::*pfnPhase)(zUInt32, const zSTimePair*)) const {
+    return m_pfnPhase == static_cast<zFnGamePhase>(pfnPhase);
+  }
+  // One frame of the current phase; nothing without one.
+  void UpdatePhase(const zSTimePair* pTime);
+  // Leaves the current phase and forgets it (the state's deactivation).
+  void LeavePhase(const zSTimePair* pTime);
+  // Whether a phase may push a state now: the same rule as a pop, as a modal window may push over
+  // states that are not in the foreground.
+  bool IsFront() const { return CanBePopped(); }
 
   // Whether the program may close while this state is the top: asked when the main window closes.
   virtual bool CanQuit();
@@ -67,4 +99,6 @@ class zIGameState {
   zUInt8 m_bSavedCursor;   // the cursor visibility found on entering the foreground
   // The state's input actions; they receive input only while the state is on the stack.
   zCInputActionStateList m_lInputActions;
+  // The current phase; null for a state without phases.
+  zFnGamePhase m_pfnPhase;
 };

@@ -19,9 +19,6 @@ struct zSCinePlayState {
   zFloat m_fCurTime = -FLT_MAX;
 };
 
-// Applies pending work without moving time; never written.
-inline constexpr zSTimePair kZeroTimePair{0.0f, 0.0f};
-
 class zCCinematicPlayer {
  public:
   explicit zCCinematicPlayer(zCCinematic* cinematic) : m_pCinematic(cinematic) {}

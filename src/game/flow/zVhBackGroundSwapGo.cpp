@@ -5,6 +5,8 @@
 #include "engine/game/zGameScene.h"
 #include "game/flow/zVhGameCategory.h"
 
+#include <cmath>
+
 // The list as the editor shows it: the flag, the step and the far prefab first, then the two lists.
 Z_MEMBER_LIST(zCVhBackGroundSwapGo,
   zShownAt(2, zSince(1, Z_FIELD(m_pFarPrefab, 0, "Far Prefab"))),
@@ -93,4 +95,18 @@ void zCVhBackGroundSwapGo::Advance() {
   }
   PlaceCurrentPieces();
   m_iCurrentIndex = m_iNextIndex;
+}
+
+zCQuaternion zVhBackdropRotation(zFloat fSpin, zFloat fTilt) {
+  constexpr zFloat kHalfPi = 1.5707964f;
+  const zFloat fHalfSpin = fSpin / 2.0f;
+  const zFloat fHalfTilt = (fTilt - kHalfPi) / 2.0f;
+  const zFloat sa = std::sin(fHalfSpin), ca = std::cos(fHalfSpin);
+  const zFloat sc = std::sin(fHalfTilt), cc = std::cos(fHalfTilt);
+  // The tilt about z times the spin about y, written out.
+  return zCQuaternion(-sc * sa, cc * sa, sc * ca, cc * ca);
+}
+
+void zVhSetBackdropRotation(zCVhBackGroundSwapGo& swapper, zFloat fSpin, zFloat fTilt) {
+  if (zCGameObject* far = swapper.m_pFarPrefab.GetBoundTarget()) far->SetRotation(zVhBackdropRotation(fSpin, fTilt));
 }

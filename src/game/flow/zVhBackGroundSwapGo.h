@@ -62,3 +62,9 @@ class zCVhBackGroundSwapGo : public zCGameObject {
   template <class F>
   void ForEachPointer(F f);
 };
+
+// The backdrop's turn: the spin about the vertical, under a fixed tilt about z of fTilt − π/2 (a
+// tilt of π/2 leaves the pure spin).
+zCQuaternion zVhBackdropRotation(zFloat fSpin, zFloat fTilt);
+// Turns the swapper's far prefab by zVhBackdropRotation; nothing without a bound far prefab.
+void zVhSetBackdropRotation(zCVhBackGroundSwapGo& swapper, zFloat fSpin, zFloat fTilt);

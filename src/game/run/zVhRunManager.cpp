@@ -237,7 +237,17 @@ void zCVhRunManager::CompleteAchievement(zUInt32 uIndex) {
   if (m_pPlayer) m_pPlayer->CompleteAchievement(uIndex, m_pLibrary);
 }
 
-void zCVhRunManager::UpdateInputRecord() { m_oInput.m_bCursorOverWindow = m_oHudManager.m_bCursorOverWindow; }
+void zCVhRunManager::UpdateInputRecord() {
+  if (const zCInputModule* pInput = zGetInputModule()) {
+    const bool bInvert = m_pPlayer && m_pPlayer->m_oControlSettings.m_bInvertMouseButton;
+    m_oInput.m_aoKeys[zSVhRunInput::kPrimary] = pInput->GetKey(bInvert ? zKEY_MOUSE_RIGHT : zKEY_MOUSE_LEFT);
+    m_oInput.m_aoKeys[zSVhRunInput::kSecondary] = pInput->GetKey(bInvert ? zKEY_MOUSE_LEFT : zKEY_MOUSE_RIGHT);
+    m_oInput.m_aoKeys[zSVhRunInput::kMiddle] = pInput->GetKey(zKEY_MOUSE_MIDDLE);
+    m_oInput.m_aoKeys[zSVhRunInput::kWheelUp] = pInput->GetKey(zKEY_WHEEL_UP);
+    m_oInput.m_aoKeys[zSVhRunInput::kWheelDown] = pInput->GetKey(zKEY_WHEEL_DOWN);
+  }
+  m_oInput.m_bCursorOverWindow = m_oHudManager.m_bCursorOverWindow;
+}
 
 void zCVhRunManager::PickHoveredHex(zFnFindHoveredHex pfnFind, void* pContext) {
   const bool bPick = !m_oInput.m_bCursorOverWindow && !m_oHudManager.GetSelectedHex();

@@ -12,6 +12,7 @@
 #include "common/math/zRandom.h"
 #include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
+#include "engine/input/zInputModule.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhGlobalPositioningNode.h"
 #include "game/hud/zVhMessageBoxManager.h"
@@ -50,13 +51,10 @@ class zIVhRunWindow {
 
 // What the run reads of the mouse each frame.
 struct zSVhRunInput {
-  struct zSKey {
-    zFloat m_fDownTime = -1.0f;
-    zFloat m_fUpTime = -1.0f;
-    bool m_bUp = true;
-  };
-  // Primary, secondary and middle button, wheel up, wheel down.
-  zSKey m_aoKeys[5];
+  enum : zUInt32 { kPrimary, kMiddle, kSecondary, kWheelUp, kWheelDown, kKeyCount };
+  // The input module's records of the buttons and the wheel; primary and secondary follow the
+  // player's choice of hand.
+  zSInputKey m_aoKeys[kKeyCount];
   zCVec2 m_v2Cursor;
   zCVec3 m_v3GroundPoint;
   bool m_bCursorOverWindow = false;
@@ -142,7 +140,7 @@ class zCVhRunManager {
   // without a player.
   void CompleteAchievement(zUInt32 uIndex);
 
-  // Refreshes the run's input record from the HUD.
+  // Refreshes the run's input record from the input module and the HUD.
   void UpdateInputRecord();
   // The frame's hover pick: the HUD's hovered hex becomes the hex the finder answers (the player
   // ship's hex under the pointer), unless the pointer was over the HUD last frame or a hex is

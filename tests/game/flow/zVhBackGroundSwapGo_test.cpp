@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -247,3 +248,36 @@ TEST(zVhBackGroundSwapGo, PostRegisterBindsNamedPointersNotYetBound) {
   swapper.m_pScene = nullptr;
   stage.m_oScene.m_vpObjects.Clear();
 }
+
+namespace {
+
+TEST(zVhBackdropRotation, SpinUnderTheFixedTilt) {
+  struct {
+    zFloat fSpin, fTilt;
+    zCQuaternion want;
+  } cases[] = {
+      // A tilt of π/2 leaves the pure spin about y.
+      {1.0f, 1.5707964f, zCQuaternion(0.0f, std::sin(0.5f), 0.0f, std::cos(0.5f))},
+      // The menu's tilt without spin: a turn of −30 degrees about z.
+      {0.0f, 1.0471976f, zCQuaternion(0.0f, 0.0f, std::sin(-0.2617994f), std::cos(-0.2617994f))},
+      // Both: the tilt times the spin.
+      {2.0f, 1.0471976f,
+       zCQuaternion(-std::sin(-0.2617994f) * std::sin(1.0f), std::cos(-0.2617994f) * std::sin(1.0f),
+                    std::sin(-0.2617994f) * std::cos(1.0f), std::cos(-0.2617994f) * std::cos(1.0f))},
+  };
+  for (const auto& c : cases) {
+    const zCQuaternion q = zVhBackdropRotation(c.fSpin, c.fTilt);
+    EXPECT_NEAR(q.m_fX, c.want.m_fX, 1e-6f) << c.fSpin;
+    EXPECT_NEAR(q.m_fY, c.want.m_fY, 1e-6f) << c.fSpin;
+    EXPECT_NEAR(q.m_fZ, c.want.m_fZ, 1e-6f) << c.fSpin;
+    EXPECT_NEAR(q.m_fW, c.want.m_fW, 1e-6f) << c.fSpin;
+  }
+  // The product rule checked against a rotated vector: x turned by the tilt alone lies 30 degrees
+  // below the horizon.
+  zCVec3 out;
+  zCQuaternion::Rotate(out, zCVec3(1, 0, 0), zVhBackdropRotation(0.0f, 1.0471976f));
+  EXPECT_NEAR(out.m_fX, std::cos(0.5235988f), 1e-6f);
+  EXPECT_NEAR(out.m_fY, -std::sin(0.5235988f), 1e-6f);
+}
+
+}  // namespace

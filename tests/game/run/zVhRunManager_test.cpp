@@ -594,3 +594,23 @@ TEST(zVhRunManager, TheHoverPickFollowsThePointerUnlessOverTheHudOrAHexIsSelecte
 }
 
 }  // namespace
+
+TEST(zVhRunManager, TheInputRecordCopiesTheButtonsSwappedForAnInvertedPlayer) {
+  zCInputModule& input = *zGetInputModule();
+  input.GetKey(zKEY_MOUSE_LEFT).m_bDown = 1;
+  input.GetKey(zKEY_WHEEL_DOWN).m_bWentDown = 1;
+  zCVhPlayer player;
+  zCVhRunManager manager;
+  manager.m_pPlayer = &player;
+  for (const bool bInvert : {false, true}) {
+    player.m_oControlSettings.m_bInvertMouseButton = bInvert;
+    manager.UpdateInputRecord();
+    EXPECT_EQ(manager.m_oInput.m_aoKeys[zSVhRunInput::kPrimary].m_bDown, !bInvert) << bInvert;
+    EXPECT_EQ(manager.m_oInput.m_aoKeys[zSVhRunInput::kSecondary].m_bDown, bInvert) << bInvert;
+    EXPECT_EQ(manager.m_oInput.m_aoKeys[zSVhRunInput::kWheelDown].m_bWentDown, 1);
+    EXPECT_EQ(manager.m_oInput.m_aoKeys[zSVhRunInput::kMiddle].m_bDown, 0);
+  }
+  manager.m_pPlayer = nullptr;
+  input.GetKey(zKEY_MOUSE_LEFT).m_bDown = 0;
+  input.GetKey(zKEY_WHEEL_DOWN).m_bWentDown = 0;
+}
