@@ -21,6 +21,7 @@
 #include "game/hud/zVhWindowRecords.h"
 #include "game/run/zVhAsteroidEntity.h"
 #include "game/run/zVhDebugDrawSettings.h"
+#include "game/run/zVhPattern.h"
 #include "game/run/zVhDesignDataGo.h"
 #include "game/run/zVhParticleGo.h"
 #include "game/run/zVhProjectile.h"

@@ -44,7 +44,7 @@
   ROW(zIVhShipHexGo) ROW(zCVhRepairAbilitySettings) ROW(zCVhRepairAbility) ROW(zCVhDirSelectAbility) \
   LATER(zCVhPlanetGo) LATER(zCVhCameraGo) LATER(zCVhStationShipGo) ROW(zCVhBonusGo) \
   LATER(zCVhCameraSettingsGo) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) \
-  LATER_OF(Vector, zCVhPatternWaypoint) LATER_OF(Buffer, zCVhPatternWaypoint) LATER(zCVhButtonOnBoard) \
+  ROW_OF(Vector, zCVhPatternWaypoint) ROW_OF(Buffer, zCVhPatternWaypoint) LATER(zCVhButtonOnBoard) \
   LATER(zCVhInfoButton) LATER(zCVhBuyButton) LATER(zCVhMissionButton) LATER(zCVhStretchPicture) \
   LATER(zCVhPlayerButton) LATER(zCVhGetPlayerNameGs) LATER(zCVhMainMenuGs) LATER(zCVhMessageGs) \
   LATER(zCVhCreditsGs) LATER(zCVhHexActionToolTip) LATER(zCVhShipHexSentrySettings) LATER(zCVhShipHexSentry) \

@@ -1,0 +1,184 @@
+#include "game/run/zVhPattern.h"
+
+#include "common/core/zPropertyEditor.h"
+#include "common/reflection/zMetaClass.h"
+#include "common/reflection/zMetaMember.h"
+#include "common/reflection/zReflectMembers.h"
+#include "engine/scene/zStateStore.h"
+#include "game/kit/zVhMemberRows.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr zFloat kPi = std::numbers::pi_v<zFloat>;
+constexpr zFloat kTwoPi = 2.0f * kPi;
+// Nearer the origin than this a point has no angle to swing from.
+constexpr zFloat kMinArcRadius = 0.01f;
+
+void AdoptWaypoints(void* object) {
+  auto* pattern = static_cast<zCVhPatternData*>(object);
+  for (zCVhPatternWaypoint* waypoint : pattern->m_vpWaypoints)
+    if (waypoint) waypoint->m_pOwner = pattern;
+}
+
+bool SerializeWaypoints(zISerializer& serializer, zCVhPatternData& pattern) {
+  const bool ok = zSerializeOwnedItems(serializer, pattern.m_vpWaypoints, &pattern);
+  if (!serializer.IsSaving()) AdoptWaypoints(&pattern);
+  return ok;
+}
+
+// The hexagonal heading of the index, in radians.
+zFloat HexHeading(zInt32 index) { return static_cast<zFloat>(index) * (kPi / 3.0f); }
+
+// The start angle and the signed sweep of an arc waypoint from the point, about the origin; false
+// when the waypoint draws no arc from there.
+bool ArcOf(const zCVhPatternWaypoint& w, const zCVec3& from, zFloat D, bool bMirror, zFloat& alpha, zFloat& sweep) {
+  alpha = zVhPatternHeading(from);
+  zFloat turn;
+  if (w.m_iWaypointType == zCVhPatternWaypoint::kArcToAngle) {
+    const zFloat beta = bMirror ? D - w.m_fEndAngle : D + w.m_fEndAngle;
+    turn = beta - alpha;
+    if (turn < 0.0f) turn += kTwoPi;
+    if (turn > kTwoPi) turn -= kTwoPi;
+  } else if (w.m_iWaypointType == zCVhPatternWaypoint::kArcByRatio) {
+    if (alpha < 0.0f) alpha += kTwoPi;
+    zFloat u = bMirror ? -D : D;
+    if (!w.m_bAroundLateral) u += kPi / 2.0f;
+    if (u > kTwoPi) u -= kTwoPi;
+    zFloat v = u - alpha;
+    if (v > kPi / 2.0f) v -= kPi;
+    if (v < -kPi / 2.0f) v += kPi;
+    turn = w.m_fAroundRatio * v;
+    if (turn < 0.0f) turn += kTwoPi;
+  } else {
+    return false;
+  }
+  sweep = turn >= kPi ? -(kTwoPi - turn) : turn;
+  return true;
+}
+
+zFloat FlatRadius(const zCVec3& v) { return std::sqrt(v.m_fX * v.m_fX + v.m_fZ * v.m_fZ); }
+
+}  // namespace
+
+zFloat zVhPatternHeading(const zCVec3& v) {
+  if (std::fabs(v.m_fZ) < 1e-6f) return v.m_fX < 0.0f ? -kPi / 2.0f : kPi / 2.0f;
+  return std::atan2(v.m_fX, v.m_fZ);
+}
+
+// The obsolete flags of the first versions are read from exactly the versions that held them. The
+// editor lists the ratio before the lateral switch; files hold them the other way round.
+Z_MEMBER_LIST(zCVhPatternWaypoint,
+  zOnlyBefore(3, Z_DROPPED(bool, "")),
+  zSince(2, zOnlyBefore(3, Z_DROPPED(bool, ""))),
+  zSince(3, Z_FIELD(m_iWaypointState, 0, "State")),
+  Z_FIELD(m_fWaitTime, 0, "Wait"),
+  zSince(4, Z_FIELD(m_fSpeed, 0, "Speed")),
+  Z_FIELD(m_iWaypointType, 0, "Type"),
+  Z_FIELD(m_iLineDir, 0, "Line direction"),
+  Z_FIELD(m_fLineDist, 0, "Line dist"),
+  zShownAsAngles(Z_FIELD(m_fEndAngle, 0, "End Abs. Angle")),
+  Z_SHOWN(m_fAroundRatio, 0, "Around Ratio"),
+  Z_SHOWN(m_bAroundLateral, 0, "Lateral Around"),
+  zSince(1, Z_SAVED(m_bAroundLateral)),
+  zSince(1, Z_SAVED(m_fAroundRatio)))
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhPatternWaypoint, "a pattern waypoint is damaged or cut short")
+
+void zCVhPatternWaypoint::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Pattern Waypoint"_zl);
+  meta->SetVersion(1, 4);
+  zDeclareMemberList(meta, GetMemberList());
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCVhPatternWaypoint, UiDeleteWaypoint, 0x4b8cd58), nullptr, "Delete")
+      ->SetFlags(zMETA_EDITOR_COMMAND, 0);
+}
+
+void zCVhPatternWaypoint::UiDeleteWaypoint() {
+  if (!m_pOwner || !m_pOwner->RemoveWaypoint(this)) return;
+  zDeleteInstance(*GetMetaClass(), this);
+  // This object is gone: nothing of it may be touched from here on.
+  zCPropertyEditor::NotifyChanged();
+}
+
+Z_MEMBER_LIST(zCVhPatternData,
+  Z_FIELD(m_fPathWidth, 0, "Path width"),
+  zShownAs("Waypoints", nullptr, nullptr, Z_SHOWN_OWNED(m_vpWaypoints, 0, "Waypoints", &AdoptWaypoints)),
+  Z_STEP(SerializeWaypoints))
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhPatternData, "a movement pattern is damaged or cut short")
+
+void zCVhPatternData::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Spawn Data"_zl);
+  meta->SetVersion(1, 0);
+  zDeclareMemberList(meta, GetMemberList());
+  zVhClampField(meta, &zCVhPatternData::m_fPathWidth, 0.0f, 1000.0f);
+  // An editor command that adds: the editor does not offer it to scripts.
+  zDescribeMetaMethod(Z_META_METHOD(meta, zCVhPatternData, UiAddWaypoint, 0x495013a), nullptr, "Add a Waypoint")
+      ->SetFlags(zMETA_EDITOR_COMMAND, zMETA_CALLABLE);
+}
+
+zCVhPatternData::~zCVhPatternData() { zDestroyOwnedItems(m_vpWaypoints); }
+
+void zCVhPatternData::UiAddWaypoint() {
+  zCVhPatternWaypoint* waypoint = zNewOwnedItem<zCVhPatternWaypoint>();
+  if (!waypoint) return;
+  waypoint->m_pOwner = this;
+  m_vpWaypoints.Append(waypoint);
+  zCPropertyEditor::NotifyChanged();
+}
+
+bool zCVhPatternData::RemoveWaypoint(zCVhPatternWaypoint* pWaypoint) {
+  for (zUInt32 i = 0; i < m_vpWaypoints.GetCount(); ++i) {
+    if (m_vpWaypoints[i] != pWaypoint) continue;
+    m_vpWaypoints.RemoveAt(i);
+    return true;
+  }
+  return false;
+}
+
+void zCVhPatternData::BuildPath(const zCVec3& start, const zCVec3& direction, zFloat fStepLength, bool bMirror,
+                                zCVhPath& path) const {
+  path.Clear();
+  zCVec3 P = start;
+  const zFloat D = zVhPatternHeading(direction);
+  auto append = [&](const zCVec3& at, const zCVhPatternWaypoint& w) {
+    zCVhWaypoint& point = path.AppendDefault();
+    point.m_v3Position = at;
+    point.m_iState = w.m_iWaypointState;
+    point.m_fSpeed = w.m_fSpeed;
+  };
+  for (const zCVhPatternWaypoint* w : m_vpWaypoints) {
+    if (!w) continue;
+    zUInt budget = kMaxWaypointPoints;
+    if (w->m_iWaypointType == zCVhPatternWaypoint::kLine) {
+      const zFloat h = bMirror ? D - HexHeading(w->m_iLineDir) : D + HexHeading(w->m_iLineDir);
+      const zCVec3 u(std::sin(h), 0.0f, std::cos(h));
+      for (zFloat t = 0.0f; t < w->m_fLineDist && budget > 0 && path.GetCount() < kMaxPathPoints; --budget) {
+        const zFloat rest = w->m_fLineDist - t;
+        const zFloat s = rest < fStepLength ? rest : fStepLength;
+        // A step too short to move t on (a huge length against a small step) would never end.
+        if (!(t + s > t)) break;
+        P = P + u * s;
+        append(P, *w);
+        t += s;
+      }
+    } else {
+      const zFloat r = FlatRadius(P);
+      zFloat alpha = 0.0f, sweep = 0.0f;
+      if (r > kMinArcRadius && ArcOf(*w, P, D, bMirror, alpha, sweep)) {
+        const zFloat step = fStepLength / r;
+        const zFloat total = std::fabs(sweep);
+        const zFloat sign = sweep < 0.0f ? -1.0f : 1.0f;
+        for (zFloat e = 0.0f; e < total && budget > 0 && path.GetCount() < kMaxPathPoints; --budget) {
+          const zFloat next = e + step < total ? e + step : total;
+          if (!(next > e)) break;
+          e = next;
+          const zFloat a = alpha + sign * e;
+          P = zCVec3(std::sin(a) * r, 0.0f, std::cos(a) * r);
+          append(P, *w);
+        }
+      }
+    }
+    if (w->m_fWaitTime > 0.0f && path.GetCount() > 0) path[path.GetCount() - 1].m_fWaitTime = w->m_fWaitTime;
+  }
+}
