@@ -1,6 +1,7 @@
 #include "game/run/zVhPattern.h"
 
 #include "common/core/zPropertyEditor.h"
+#include "common/math/zScalar.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaMember.h"
 #include "common/reflection/zReflectMembers.h"
@@ -56,6 +57,28 @@ bool ArcOf(const zCVhPatternWaypoint& w, const zCVec3& from, zFloat D, bool bMir
     return false;
   }
   sweep = turn >= kPi ? -(kTwoPi - turn) : turn;
+  return true;
+}
+
+// The direction and the distance to a point; a direction too short to normalise is kept as it is and
+// counts as no distance.
+zFloat Towards(zCVec3& d) {
+  const zFloat lengthSquared = d.m_fX * d.m_fX + d.m_fY * d.m_fY + d.m_fZ * d.m_fZ;
+  if (!(lengthSquared > zNORMALIZE_EPSILON)) return 0.0f;
+  const zFloat length = std::sqrt(lengthSquared);
+  d = d / length;
+  return length;
+}
+
+// Clears the stop flag and puts the follower on the path's first point when it is on none; false
+// for an empty path, which leaves it on none.
+bool StartOn(zCVhWaypointUserData& follower, const zCVhPath& path) {
+  follower.m_bStopped = false;
+  if (path.GetCount() == 0) {
+    follower.m_iIndex = -1;
+    return false;
+  }
+  if (follower.m_iIndex < 0) follower.m_iIndex = 0;
   return true;
 }
 
@@ -181,4 +204,81 @@ void zCVhPatternData::BuildPath(const zCVec3& start, const zCVec3& direction, zF
     }
     if (w->m_fWaitTime > 0.0f && path.GetCount() > 0) path[path.GetCount() - 1].m_fWaitTime = w->m_fWaitTime;
   }
+}
+
+Z_MEMBER_LIST(zCVhWaypointUserData,
+  Z_FIELD(m_fValidationDist, 0x15eeea, "Validation dist"))
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhWaypointUserData, "a path follower is damaged or cut short")
+
+void zCVhWaypointUserData::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Waypoint User Data"_zl);
+  meta->SetVersion(1, 0);
+  zDeclareMemberList(meta, GetMemberList());
+}
+
+const zCVhWaypoint* zCVhWaypointUserData::Follow(zFloat fDt, const zCVhPath& path, zFloat fDistance,
+                                                 bool bHonourWaits) {
+  if (!StartOn(*this, path)) return nullptr;
+  const zInt32 last = static_cast<zInt32>(path.GetCount()) - 1;
+  if (m_fWaitLeft > 0.0f) {
+    m_fWaitLeft -= fDt;
+    if (m_fWaitLeft <= 0.0f || !bHonourWaits) {
+      m_fWaitLeft = 0.0f;
+      if (m_iIndex < last) ++m_iIndex;
+    }
+  }
+  if (m_fWaitLeft > 0.0f) {
+    m_bStopped = true;
+    return &path[m_iIndex];
+  }
+  zFloat x = fDistance;
+  const zCVhWaypoint* target = &path[m_iIndex];
+  zCVec3 d = target->m_v3Position - m_v3Position;
+  zFloat f = Towards(d);
+  zCVec3 position = m_v3Position + d * x;
+  while (x > f && !m_bStopped) {
+    position = target->m_v3Position;
+    x -= f;
+    if (m_iIndex == last) {
+      m_bStopped = true;
+    } else if (target->m_fWaitTime > 0.0f && bHonourWaits) {
+      m_bStopped = true;
+      m_fWaitLeft = target->m_fWaitTime;
+    } else {
+      const zCVhWaypoint* passed = target;
+      target = &path[++m_iIndex];
+      d = target->m_v3Position - passed->m_v3Position;
+      f = Towards(d);
+      position = passed->m_v3Position + d * x;
+    }
+  }
+  m_v3Position = position;
+  return &path[m_iIndex];
+}
+
+const zCVhWaypoint* zVhAdvancePathProgress(zCVhWaypointUserData& follower, const zCVhPath& path, zFloat fDt) {
+  if (!StartOn(follower, path)) return nullptr;
+  const zInt32 last = static_cast<zInt32>(path.GetCount()) - 1;
+  if (follower.m_fWaitLeft > 0.0f) {
+    follower.m_fWaitLeft -= fDt;
+    if (follower.m_fWaitLeft <= 0.0f) follower.m_fWaitLeft = 0.0f;
+  }
+  if (follower.m_fWaitLeft <= 0.0f) {
+    auto flatDistance = [&](const zCVhWaypoint& point) {
+      return FlatRadius(point.m_v3Position - follower.m_v3Position);
+    };
+    while (flatDistance(path[follower.m_iIndex]) < follower.m_fValidationDist) {
+      if (follower.m_iIndex == last) {
+        follower.m_bStopped = true;
+        break;
+      }
+      ++follower.m_iIndex;
+    }
+    if (path[follower.m_iIndex].m_fWaitTime > 0.0f) {
+      follower.m_fWaitLeft = path[follower.m_iIndex].m_fWaitTime;
+      follower.m_bStopped = true;
+    }
+  }
+  if (follower.m_fWaitLeft > 0.0f) follower.m_bStopped = true;
+  return &path[follower.m_iIndex];
 }

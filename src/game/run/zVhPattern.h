@@ -91,5 +91,37 @@ class zCVhPatternData : public zISerializable {
   zCTArray<zCVhPatternWaypoint*> m_vpWaypoints;
 };
 
+// Moves along a built path and keeps its place on it: the point it heads for, where it is, and the
+// wait it keeps at a point. Only the validation distance is design data.
+class zCVhWaypointUserData : public zISerializable {
+  Z_REFLECT_OBJECT(zCVhWaypointUserData, zISerializable, 0x28658ca, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // Label "Waypoint User Data", version 1.0, the validation distance.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  bool Serialize(zISerializer& serializer) override;
+
+  // Moves the position by the distance along the path, through as many points as the distance
+  // passes, stopping at the end and (when honoured) at a point with a wait, which is then kept over
+  // the next calls. The point now headed for; null for an empty path.
+  const zCVhWaypoint* Follow(zFloat fDt, const zCVhPath& path, zFloat fDistance, bool bHonourWaits);
+
+  // -1: on no point.
+  zInt32 m_iIndex = -1;
+  zCVec3 m_v3Position = zCVec3::Zero;
+  // At the end of the path or waiting at a point.
+  bool m_bStopped = false;
+  zFloat m_fWaitLeft = 0.0f;
+  // How near (across the ground) a self-steering owner must come for a point to count as reached.
+  zFloat m_fValidationDist = 1.0f;
+};
+
+// For owners that steer themselves and write their position into the follower first: passes the
+// points within the validation distance, starts the wait of the point then headed for, and answers
+// that point (null for an empty path). The follower's position is not moved.
+const zCVhWaypoint* zVhAdvancePathProgress(zCVhWaypointUserData& follower, const zCVhPath& path, zFloat fDt);
+
 // atan2(v.x, v.z), with ±π/2 (the sign of x) where z is too small to trust.
 zFloat zVhPatternHeading(const zCVec3& v);

@@ -201,4 +201,101 @@ TEST(zVhPatternData, AWaypointDeletesItselfFromItsPattern) {
   EXPECT_EQ(loose.m_fSpeed, 5.0f);
 }
 
+// Points one apart along +z from (0, 0, 1); the waits given per point.
+zCVhPath StraightPath(std::initializer_list<zFloat> waits) {
+  zCVhPath path;
+  zFloat z = 1.0f;
+  for (zFloat wait : waits) {
+    zCVhWaypoint& point = path.AppendDefault();
+    point.m_v3Position = zCVec3(0, 0, z);
+    point.m_fWaitTime = wait;
+    z += 1.0f;
+  }
+  return path;
+}
+
+TEST(zVhWaypointUserData, FollowPassesPointsWithTheSurplusDistance) {
+  const zCVhPath path = StraightPath({0, 0, 0, 0});
+  zCVhWaypointUserData follower;
+  const zCVhWaypoint* next = follower.Follow(0.1f, path, 2.5f, true);
+  EXPECT_EQ(next, &path[2]) << "on the third segment";
+  zExpectRunVec(follower.m_v3Position, zCVec3(0, 0, 2.5f));
+  EXPECT_FALSE(follower.m_bStopped);
+  // Far beyond the end: stopped on the last point.
+  EXPECT_EQ(follower.Follow(0.1f, path, 100.0f, true), &path[3]);
+  zExpectRunVec(follower.m_v3Position, zCVec3(0, 0, 4));
+  EXPECT_TRUE(follower.m_bStopped);
+}
+
+TEST(zVhWaypointUserData, FollowKeepsAPointsWaitOnlyWhenWaitsAreHonoured) {
+  const zCVhPath path = StraightPath({0, 1.0f, 0, 0});
+  zCVhWaypointUserData waiting;
+  EXPECT_EQ(waiting.Follow(0.1f, path, 2.5f, true), &path[1]);
+  zExpectRunVec(waiting.m_v3Position, zCVec3(0, 0, 2));
+  EXPECT_TRUE(waiting.m_bStopped);
+  EXPECT_EQ(waiting.m_fWaitLeft, 1.0f);
+  EXPECT_EQ(waiting.Follow(0.5f, path, 2.5f, true), &path[1]);
+  EXPECT_TRUE(waiting.m_bStopped) << "half the wait is left";
+  // The wait runs out: the next point, and this frame's distance from where it stood.
+  EXPECT_EQ(waiting.Follow(0.6f, path, 0.5f, true), &path[2]);
+  zExpectRunVec(waiting.m_v3Position, zCVec3(0, 0, 2.5f));
+
+  zCVhWaypointUserData passing;
+  EXPECT_EQ(passing.Follow(0.1f, path, 2.5f, false), &path[2]);
+  zExpectRunVec(passing.m_v3Position, zCVec3(0, 0, 2.5f));
+  EXPECT_EQ(passing.m_fWaitLeft, 0.0f);
+}
+
+TEST(zVhWaypointUserData, AnEmptyPathLeavesTheFollowerOnNoPoint) {
+  const zCVhPath empty;
+  zCVhWaypointUserData follower;
+  follower.m_iIndex = 3;
+  EXPECT_EQ(follower.Follow(0.1f, empty, 1.0f, true), nullptr);
+  EXPECT_EQ(follower.m_iIndex, -1);
+  follower.m_iIndex = 3;
+  EXPECT_EQ(zVhAdvancePathProgress(follower, empty, 0.1f), nullptr);
+  EXPECT_EQ(follower.m_iIndex, -1);
+}
+
+TEST(zVhWaypointUserData, ProgressPassesThePointsWithinReachAcrossTheGround) {
+  const zCVhPath path = StraightPath({0, 0, 2.0f});
+  zCVhWaypointUserData follower;
+  // Height does not count: the first point is within reach, the second not.
+  follower.m_v3Position = zCVec3(0, 50, 0.5f);
+  EXPECT_EQ(zVhAdvancePathProgress(follower, path, 0.1f), &path[1]);
+  EXPECT_FALSE(follower.m_bStopped);
+  // The owner moves itself.
+  zExpectRunVec(follower.m_v3Position, zCVec3(0, 50, 0.5f));
+  // Past the second: the third, whose wait starts as it becomes the one headed for.
+  follower.m_v3Position = zCVec3(0, 0, 1.6f);
+  EXPECT_EQ(zVhAdvancePathProgress(follower, path, 0.1f), &path[2]);
+  EXPECT_TRUE(follower.m_bStopped);
+  EXPECT_EQ(follower.m_fWaitLeft, 2.0f);
+  // On the last point with no wait: stopped there.
+  zCVhWaypointUserData atEnd;
+  const zCVhPath plain = StraightPath({0, 0});
+  atEnd.m_v3Position = zCVec3(0, 0, 1.9f);
+  EXPECT_EQ(zVhAdvancePathProgress(atEnd, plain, 0.1f), &plain[1]);
+  EXPECT_TRUE(atEnd.m_bStopped);
+}
+
+TEST(zVhWaypointUserData, SavesOnlyTheValidationDistance) {
+  PreparePatternClasses();
+  zCVhWaypointUserData::GetStaticMetaClass();
+  zCMetaClassLister::Get().InvokeStaticConstructors();
+  zCVhWaypointUserData source;
+  source.m_fValidationDist = 0.25f;
+  source.m_iIndex = 4;
+  EXPECT_EQ(zTestSaveText(source),
+            "//ZPROJECT zCTextSaver\n//V1.7\n//FLAGS=0\nObject=zCVhWaypointUserData[42358986](1.0)|"
+            "zISerializable[1941868](1.0)|\n{\n\tfloat|m_fValidationDist=0.250000\n}\n");
+  for (const zSTestFormat& format : kTestFormats) {
+    SCOPED_TRACE(format.pszName);
+    zCVhWaypointUserData loaded;
+    ASSERT_TRUE(format.pfnLoad(loaded, format.pfnSave(source)));
+    EXPECT_EQ(loaded.m_fValidationDist, 0.25f);
+    EXPECT_EQ(loaded.m_iIndex, -1);
+  }
+}
+
 }  // namespace
