@@ -187,6 +187,25 @@ TEST(zVhPatternData, CutInputFailsWithOneErrorLineAndKeepsTheWaypointsHeld) {
   }
 }
 
+TEST(zVhPatternData, AWaypointCountFarBeyondTheInputFailsAndKeepsTheWaypointsHeld) {
+  PreparePatternClasses();
+  zCVhPatternData source;
+  AddWaypoint(source, zCVhPatternWaypoint::kLine).m_fLineDist = 12.0f;
+  std::string text = zTestSaveText(source);
+  const std::string count = "Vector.Length=1\n";
+  const size_t at = text.find(count);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, count.size(), "Vector.Length=1000000000\n");
+  zCVhPatternData loaded;
+  AddWaypoint(loaded, zCVhPatternWaypoint::kLine).m_fLineDist = 3.0f;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(zTestLoadText(loaded, text));
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_LE(zTestErrorLines(errors), 1) << errors;
+  ASSERT_EQ(loaded.m_vpWaypoints.GetCount(), 1u);
+  EXPECT_EQ(loaded.m_vpWaypoints[0]->m_fLineDist, 3.0f);
+}
+
 TEST(zVhPatternData, AWaypointDeletesItselfFromItsPattern) {
   PreparePatternClasses();
   zCVhPatternData pattern;
