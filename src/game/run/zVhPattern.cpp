@@ -150,14 +150,7 @@ void zCVhPatternData::UiAddWaypoint() {
   zCPropertyEditor::NotifyChanged();
 }
 
-bool zCVhPatternData::RemoveWaypoint(zCVhPatternWaypoint* pWaypoint) {
-  for (zUInt32 i = 0; i < m_vpWaypoints.GetCount(); ++i) {
-    if (m_vpWaypoints[i] != pWaypoint) continue;
-    m_vpWaypoints.RemoveAt(i);
-    return true;
-  }
-  return false;
-}
+bool zCVhPatternData::RemoveWaypoint(zCVhPatternWaypoint* pWaypoint) { return m_vpWaypoints.RemoveValue(pWaypoint); }
 
 void zCVhPatternData::BuildPath(const zCVec3& start, const zCVec3& direction, zFloat fStepLength, bool bMirror,
                                 zCVhPath& path) const {
