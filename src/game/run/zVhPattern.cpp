@@ -1,14 +1,18 @@
 #include "game/run/zVhPattern.h"
 
 #include "common/core/zPropertyEditor.h"
+#include "common/math/zColor.h"
+#include "common/math/zDebugDrawer.h"
 #include "common/math/zScalar.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaMember.h"
 #include "common/reflection/zReflectMembers.h"
+#include "engine/render/zFont.h"
 #include "engine/scene/zStateStore.h"
 #include "game/kit/zVhMemberRows.h"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 namespace {
@@ -80,6 +84,19 @@ bool StartOn(zCVhWaypointUserData& follower, const zCVhPath& path) {
   }
   if (follower.m_iIndex < 0) follower.m_iIndex = 0;
   return true;
+}
+
+// The unit vector of the heading across the ground.
+zCVec3 HeadingVector(zFloat h) { return zCVec3(std::sin(h), 0.0f, std::cos(h)); }
+
+zFloat LineHeading(const zCVhPatternWaypoint& w, zFloat D, bool bMirror) {
+  return bMirror ? D - HexHeading(w.m_iLineDir) : D + HexHeading(w.m_iLineDir);
+}
+
+zCColor StateColour(zInt32 state) {
+  if (state == 1) return zCColor(1.0f, 0.0f, 0.0f, 1.0f);
+  if (state == 2) return zCColor(0.0f, 1.0f, 0.0f, 1.0f);
+  return zCColor(0.75f, 0.75f, 0.75f, 1.0f);
 }
 
 zFloat FlatRadius(const zCVec3& v) { return std::sqrt(v.m_fX * v.m_fX + v.m_fZ * v.m_fZ); }
@@ -167,8 +184,7 @@ void zCVhPatternData::BuildPath(const zCVec3& start, const zCVec3& direction, zF
     if (!w) continue;
     zUInt budget = kMaxWaypointPoints;
     if (w->m_iWaypointType == zCVhPatternWaypoint::kLine) {
-      const zFloat h = bMirror ? D - HexHeading(w->m_iLineDir) : D + HexHeading(w->m_iLineDir);
-      const zCVec3 u(std::sin(h), 0.0f, std::cos(h));
+      const zCVec3 u = HeadingVector(LineHeading(*w, D, bMirror));
       for (zFloat t = 0.0f; t < w->m_fLineDist && budget > 0 && path.GetCount() < kMaxPathPoints; --budget) {
         const zFloat rest = w->m_fLineDist - t;
         const zFloat s = rest < fStepLength ? rest : fStepLength;
@@ -196,6 +212,55 @@ void zCVhPatternData::BuildPath(const zCVec3& start, const zCVec3& direction, zF
       }
     }
     if (w->m_fWaitTime > 0.0f && path.GetCount() > 0) path[path.GetCount() - 1].m_fWaitTime = w->m_fWaitTime;
+  }
+}
+
+void zCVhPatternData::DrawPreview(zIDebugDrawer& drawer, zInt32 iHeadingIndex, const zCVec3& startOffset,
+                                  const zCVec3& origin, zFloat fScale, bool bMirror) const {
+  const zFloat D = HexHeading(iHeadingIndex);
+  zCVec3 P = origin + startOffset;
+  const zCVec3 along = HeadingVector(D) * fScale;
+  const zCVec3 across = zCVec3(-along.m_fZ, 0.0f, along.m_fX) * 0.5f;
+  zSDrawParams mark = zSDrawParams::zSDrawParamsDefault;
+  mark.m_cColor = zCColor(1.0f, 0.0f, 0.0f, 1.0f);
+  mark.m_bWireframe = 0;
+  drawer.DrawQuad(P - along - across, P + along - across, P + along + across, P - along + across, mark);
+  const zSDrawParams& params = zSDrawParams::zSDrawParamsDefault;
+  for (const zCVhPatternWaypoint* w : m_vpWaypoints) {
+    if (!w) continue;
+    const zCColor colour = StateColour(w->m_iWaypointState);
+    zCVec3 Q = P;
+    if (w->m_iWaypointType == zCVhPatternWaypoint::kLine) {
+      Q = P + HeadingVector(LineHeading(*w, D, bMirror)) * (w->m_fLineDist * fScale);
+      drawer.DrawLineColoured(P, Q, 1.0f, colour, params);
+    } else {
+      const zCVec3 fromOrigin = P - origin;
+      const zFloat r = FlatRadius(fromOrigin);
+      zFloat alpha = 0.0f, sweep = 0.0f;
+      if (r > kMinArcRadius && ArcOf(*w, fromOrigin, D, bMirror, alpha, sweep)) {
+        const zFloat total = std::fabs(sweep);
+        const zFloat sign = sweep < 0.0f ? -1.0f : 1.0f;
+        const zInt32 n = static_cast<zInt32>(std::floor(64.0f * total / kTwoPi));
+        for (zInt32 j = 1; j <= n + 1; ++j) {
+          const zFloat a = alpha + sign * (static_cast<zFloat>(j) * total / static_cast<zFloat>(n + 1));
+          const zCVec3 next = origin + HeadingVector(a) * r;
+          drawer.DrawLineColoured(Q, next, 1.0f, colour, params);
+          Q = next;
+        }
+      }
+    }
+    if (w->m_fWaitTime > 0.0f) {
+      char seconds[48];  // the largest float has 39 digits
+      // Whole seconds; a wait from a file may be larger than any int.
+      std::snprintf(seconds, sizeof seconds, "%.0f", std::trunc(static_cast<double>(w->m_fWaitTime)));
+      zSDebugText text;
+      text.m_sText = seconds;
+      text.m_v3Position = Q;
+      text.m_fSize = 1.0f;
+      text.m_cColor = zCColor(1.0f, 1.0f, 1.0f, 1.0f);
+      drawer.DrawTextRef(text, zCTResourceRef<zCFont>());
+    }
+    P = Q;
   }
 }
 

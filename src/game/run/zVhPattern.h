@@ -10,6 +10,7 @@
 #include "common/reflection/zSerializable.h"
 
 class zCVhPatternData;
+class zIDebugDrawer;
 
 // A point of a built path.
 class zCVhWaypoint {
@@ -86,6 +87,13 @@ class zCVhPatternData : public zISerializable {
   // (mirrored: every turn the other way), arcs swinging about the origin, cut into steps of at most
   // the step length.
   void BuildPath(const zCVec3& start, const zCVec3& direction, zFloat fStepLength, bool bMirror, zCVhPath& path) const;
+
+  // The path the pattern would build, drawn without building it: from origin + start offset, turned
+  // to the hexagonal heading of the index, lines scaled by the scale (arcs keep the radius the
+  // offset gives them), each waypoint in the colour of its state and its whole seconds of wait
+  // written at its end; a red mark shows the heading at the start.
+  void DrawPreview(zIDebugDrawer& drawer, zInt32 iHeadingIndex, const zCVec3& startOffset, const zCVec3& origin,
+                   zFloat fScale, bool bMirror) const;
 
   zFloat m_fPathWidth = 5.0f;
   zCTArray<zCVhPatternWaypoint*> m_vpWaypoints;

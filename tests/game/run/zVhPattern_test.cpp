@@ -2,6 +2,7 @@
 
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaClassLister.h"
+#include "common/math/zRecordingDrawer.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 #include "zVhRunTestSupport.h"
@@ -110,6 +111,59 @@ TEST(zVhPatternBuildPath, HugeLengthsStopAtTheCapsWithoutExhaustingMemory) {
   zCVhPatternData arcs;
   AddWaypoint(arcs, zCVhPatternWaypoint::kArcToAngle).m_fEndAngle = 3.0f;
   EXPECT_EQ(Build(arcs, zCVec3(0, 0, 1e8f)).GetCount(), zCVhPatternData::kMaxWaypointPoints);
+}
+
+// Keeps the texts too.
+class zCPreviewDrawer : public zCRecordingDrawer {
+ public:
+  void DrawTextRef(const zSDebugText& text, const zCTResourceRef<zCFont>&) override {
+    texts.push_back(std::string(text.m_sText.GetText(), text.m_sText.GetLength()));
+    Log("TextRef", {text.m_v3Position}, text.m_fSize, text.m_cColor);
+  }
+  std::vector<std::string> texts;
+};
+
+TEST(zVhPatternPreview, DrawsTheHeadingMarkScaledLinesArcsInStepsAndWholeSecondsOfWait) {
+  PreparePatternClasses();
+  zCVhPatternData pattern;
+  zCVhPatternWaypoint& line = AddWaypoint(pattern, zCVhPatternWaypoint::kLine);
+  line.m_fLineDist = 3.0f;
+  line.m_iWaypointState = 1;
+  line.m_fWaitTime = 2.7f;
+  zCVhPatternWaypoint& arc = AddWaypoint(pattern, zCVhPatternWaypoint::kArcToAngle);
+  arc.m_iWaypointState = 2;
+  arc.m_fEndAngle = kPatternPi / 2.0f;
+  AddWaypoint(pattern, 7).m_fWaitTime = 1e30f;  // draws nothing but its (huge) wait
+  zCPreviewDrawer drawer;
+  // Heading 0 (+z), from (0, 0, 4) about the origin (1, 0, 1), lines twice as long.
+  const zCVec3 origin(1, 0, 1);
+  pattern.DrawPreview(drawer, 0, zCVec3(0, 0, 4), origin, 2.0f, false);
+  ASSERT_GE(drawer.calls.size(), 3u);
+  EXPECT_EQ(drawer.calls[0].op, "Quad");
+  EXPECT_EQ(drawer.calls[0].colour, zCColor(1, 0, 0, 1));
+  zExpectRunVec(drawer.calls[0].points[0], zCVec3(2, 0, 3));  // 2 long along, 1 wide across
+  zExpectRunVec(drawer.calls[0].points[2], zCVec3(0, 0, 7));
+  const auto& first = drawer.calls[1];
+  EXPECT_EQ(first.op, "LineColoured");
+  EXPECT_EQ(first.colour, zCColor(1, 0, 0, 1));
+  zExpectRunVec(first.points[0], zCVec3(1, 0, 5));
+  zExpectRunVec(first.points[1], zCVec3(1, 0, 11));
+  EXPECT_EQ(drawer.calls[2].op, "TextRef");
+  zExpectRunVec(drawer.calls[2].points[0], zCVec3(1, 0, 11));
+  // A quarter turn about the origin at radius 10 in 64 / 4 + 1 steps, ending at +x.
+  size_t arcLines = 0;
+  zCVec3 end;
+  for (size_t i = 3; i < drawer.calls.size(); ++i) {
+    if (drawer.calls[i].op != "LineColoured") continue;
+    EXPECT_EQ(drawer.calls[i].colour, zCColor(0, 1, 0, 1));
+    ++arcLines;
+    end = drawer.calls[i].points[1];
+  }
+  EXPECT_EQ(arcLines, 17u);
+  zExpectRunVec(end, zCVec3(11, 0, 1));
+  EXPECT_EQ(drawer.texts.size(), 2u);
+  EXPECT_EQ(drawer.texts[0], "2");
+  EXPECT_EQ(drawer.texts[1].size(), 31u) << "1e30 written out whole";
 }
 
 // A waypoint record as files of the minor version hold it, every field off its default.
