@@ -74,8 +74,8 @@ zFloat Towards(zCVec3& d) {
   return length;
 }
 
-// Clears the stop flag and puts the follower on the path's first point when it is on none; false
-// for an empty path, which leaves it on none.
+// Clears the stop flag and puts the follower on the path's first point when it is on none (on its
+// last when past it); false for an empty path, which leaves it on none.
 bool StartOn(zCVhWaypointUserData& follower, const zCVhPath& path) {
   follower.m_bStopped = false;
   if (path.GetCount() == 0) {
@@ -83,6 +83,9 @@ bool StartOn(zCVhWaypointUserData& follower, const zCVhPath& path) {
     return false;
   }
   if (follower.m_iIndex < 0) follower.m_iIndex = 0;
+  // A follower kept over a rebuild onto a shorter path stays on its end rather than beyond it.
+  const zInt32 last = static_cast<zInt32>(path.GetCount()) - 1;
+  if (follower.m_iIndex > last) follower.m_iIndex = last;
   return true;
 }
 

@@ -330,6 +330,17 @@ TEST(zVhWaypointUserData, AnEmptyPathLeavesTheFollowerOnNoPoint) {
   EXPECT_EQ(follower.m_iIndex, -1);
 }
 
+TEST(zVhWaypointUserData, AFollowerPastTheEndOfAShorterPathStaysOnItsLastPoint) {
+  const zCVhPath path = StraightPath({0, 0});
+  zCVhWaypointUserData follower;
+  follower.m_iIndex = 9;
+  follower.m_v3Position = zCVec3(0, 0, 2);
+  EXPECT_EQ(follower.Follow(0.1f, path, 1.0f, true), &path[1]);
+  EXPECT_TRUE(follower.m_bStopped);
+  follower.m_iIndex = 9;
+  EXPECT_EQ(zVhAdvancePathProgress(follower, path, 0.1f), &path[1]);
+}
+
 TEST(zVhWaypointUserData, ProgressPassesThePointsWithinReachAcrossTheGround) {
   const zCVhPath path = StraightPath({0, 0, 2.0f});
   zCVhWaypointUserData follower;
