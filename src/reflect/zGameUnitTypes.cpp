@@ -23,6 +23,8 @@
 #include "game/hud/zVhWindowLayer.h"
 #include "game/hud/zVhWindowRecords.h"
 #include "game/run/zVhAsteroidEntity.h"
+#include "game/run/zVhDebugDrawSettings.h"
+#include "game/run/zVhPattern.h"
 #include "game/run/zVhDesignDataGo.h"
 #include "game/run/zVhParticleGo.h"
 #include "game/run/zVhProjectile.h"

@@ -25,7 +25,7 @@
   LATER(zCVhBasicEntity) LATER(zCVhSteeringEntitySettings) LATER(zCVhSteeringEntity) LATER(zCVhBonusSettings) \
   LATER(zCVhBonus) ROW(zCVhOption) LATER(zCVhScrollBar) ROW(zCVhLogbook) LATER(zCVhCampaignGs) \
   LATER(zCVhShipHexPowerGenSettings) LATER(zCVhShipHexPowerGen) ROW(zCVhLogbookListButton) \
-  ROW(zIVhRunEntityGo) ROW(zCVhProjectileSettings) ROW(zCVhProjectile) LATER(zCVhDebugDrawSettings) \
+  ROW(zIVhRunEntityGo) ROW(zCVhProjectileSettings) ROW(zCVhProjectile) ROW(zCVhDebugDrawSettings) \
   ROW(zCVhZoneStrikeAbility) LATER(zCVhActionIndicator) LATER(zCVhGroupToolTip) LATER(zCVhOffscreenIcon) \
   ROW(zCVhTrailSettings) LATER(zCVhStarfighterEntitySettings) LATER(zCVhStarfighterEntity) \
   ROW(zCVhParticleGo) ROW(zCVhProjectileMissileSettings) ROW(zCVhProjectileMissile) \
@@ -44,7 +44,7 @@
   ROW(zIVhShipHexGo) ROW(zCVhRepairAbilitySettings) ROW(zCVhRepairAbility) ROW(zCVhDirSelectAbility) \
   LATER(zCVhPlanetGo) LATER(zCVhCameraGo) LATER(zCVhStationShipGo) ROW(zCVhBonusGo) \
   LATER(zCVhCameraSettingsGo) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) \
-  LATER_OF(Vector, zCVhPatternWaypoint) LATER_OF(Buffer, zCVhPatternWaypoint) LATER(zCVhButtonOnBoard) \
+  ROW_OF(Vector, zCVhPatternWaypoint) ROW_OF(Buffer, zCVhPatternWaypoint) LATER(zCVhButtonOnBoard) \
   LATER(zCVhInfoButton) LATER(zCVhBuyButton) LATER(zCVhMissionButton) LATER(zCVhStretchPicture) \
   LATER(zCVhPlayerButton) ROW(zCVhGetPlayerNameGs) LATER(zCVhMainMenuGs) ROW(zCVhMessageGs) \
   ROW(zCVhCreditsGs) LATER(zCVhHexActionToolTip) LATER(zCVhShipHexSentrySettings) LATER(zCVhShipHexSentry) \

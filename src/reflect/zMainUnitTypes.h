@@ -52,10 +52,10 @@
   LATER(zCVhToolTipTrackDesc) LATER(zCVhToolTipMissionDesc) LATER(zCVhToolTipPictoDesc) \
   LATER(zCVhToolTipReputation) LATER(zCVhToolTipSpaceCredit) LATER(zCVhToolTip) ROW(zCPosRotGo) \
   LATER(zCVhTrackKeyGo) ROW(zCResourceUniqueId) ROW(zCGameLevel) ROW(zCGameStream) \
-  ROW(zCMultiGameObject) LATER(zCVhSpawn) LATER(zCVhWaypointUserData) LATER(zCVhWaypoint) \
+  ROW(zCMultiGameObject) LATER(zCVhSpawn) ROW(zCVhWaypointUserData) LATER(zCVhWaypoint) \
   LATER(zCVhSpawnWaypoint) LATER(zCVhSpawnData) ROW(zCHexCell) ROW(zCHexShape) ROW(zCVec4) \
-  LATER(zCVhShipSettings) LATER(zCVhShip) LATER(zCVhPatternWaypoint) LATER(zCVhPatternData) \
-  LATER(zCVhSteeringDef) ROW(zCVhLocator) ROW(zCVhParticlesOnLocator) ROW(zCVhParticlesOnPath) \
+  LATER(zCVhShipSettings) LATER(zCVhShip) ROW(zCVhPatternWaypoint) ROW(zCVhPatternData) \
+  ROW(zCVhSteeringDef) ROW(zCVhLocator) ROW(zCVhParticlesOnLocator) ROW(zCVhParticlesOnPath) \
   LATER(zCVhAIShipSettings) LATER(zCVhAIShip) ROW(zIPick3dAccess) ROW(zCFuncPick3dAccess) \
   ROW(zCNoPick3dAdapter) ROW(zIDraw3dAccess) ROW(zCFuncDraw3dAccess) ROW(zCNoDraw3dAdapter) \
   LATER(zIVhShipGo) LATER(zCVhAIShipGo) LATER(zCVhRunEntityGroupSettings) ROW(zCVhRunEntityGroup) \

@@ -107,6 +107,8 @@
 #include "game/ship/zVhLibraryGo.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhLocator.h"
+#include "game/run/zVhPattern.h"
+#include "game/run/zVhSteeringDef.h"
 #include "game/run/zVhBonusManager.h"
 #include "game/run/zVhParticlesOnLocator.h"
 #include "game/run/zVhProjectileManager.h"

@@ -210,6 +210,8 @@ const zSRoundTripException kRoundTripExceptions[] = {
     {"zCVhGunShootSettings", "it embeds the weapon controller settings"},
     {"zCLine3dTestGo", "its ring's points start at cosines and sines of multiples of pi / 5"},
     {"zCGeomtryIntersectTestGo", "its cone's half angle starts at pi / 4"},
+    {"zCVhSteeringDef", "its view cone's angle starts at 2 pi"},
+    {"zCVhPatternWaypoint", "its arc's end angle starts at pi"},
 };
 
 const char* RoundTripException(const zCMetaClass& meta) {

@@ -46,6 +46,11 @@ zFloat zApproachWithAcceleration(zSApproachAccel& a, zFloat target, zFloat curre
 
 // Angles in radians; each turns the short way and wraps once into [-pi, pi].
 zFloat zApproachAngle(zFloat speed, zFloat target, zFloat current, zFloat dt);
+// zApproachAngle under the older name used by the ship and starfighter code, which keeps its maximum
+// speed behind a pointer.
+inline zFloat zAngleDifference(const zFloat* pMaxSpeed, zFloat target, zFloat current, zFloat dt) {
+  return zApproachAngle(*pMaxSpeed, target, current, dt);
+}
 zFloat zSmoothApproachAngle(zFloat current, zFloat target, zFloat rate, zFloat dt);
 zFloat zApproachAngleWithAcceleration(zSAngleApproachAccel& a, zFloat target, zFloat current, zFloat dt);
 // atan2(z2, x2) - atan2(z1, x1) wrapped into -pi..pi.

@@ -55,7 +55,7 @@ zCVec3 zVhSteerCohesion(const zCVhSteeringNeighbours& neighbours, const zCVhStee
 
 zCVec3 zVhSteerSeparation(const zCVhSteeringNeighbours& neighbours, const zCVhGlobalPositioningNode& self,
                           const zCVhSteeringDef& def) {
-  if (def.m_fWeight <= 0.0f) return zCVec3::Zero;
+  if (def.m_fWeight <= 0.0f || def.m_fRadius <= 0.0f) return zCVec3::Zero;
   const zFloat R = def.m_fRadius;
   zCVec3 sum = zCVec3::Zero;
   for (const zCVhGlobalPositioningNode* n : neighbours) {
@@ -166,6 +166,43 @@ void zVhGatherNeighbours(const zCVhGlobalPositioningNode& self, zCVhSteeringNeig
   }
   zCVhGlobalPositioningNode::QueryInCone(pTree, results, &self, iKind, self.m_v3Position, self.m_v3Direction,
                                          def.m_fRadius, def.m_fAngle * 0.5f);
+}
+
+namespace {
+
+using zFnFlockingForce = zCVec3 (*)(const zCVhSteeringNeighbours&, const zCVhGlobalPositioningNode&,
+                                    const zCVhSteeringDef&);
+
+const zCVec3& FlockOverTree(zFnFlockingForce pfnForce, zCVhGlobalPositioningNode* pRoot, zInt32 iKind, zCVec3& out,
+                            const zCVhSteeringDef& def, const zCVhGlobalPositioningNode& node) {
+  out = zCVec3::Zero;
+  if (def.m_fWeight <= 0.0f) return out;
+  zCVhSteeringNeighbours neighbours;
+  zVhGatherNeighbours(node, neighbours, iKind, pRoot, def);
+  out = pfnForce(neighbours, node, def);
+  return out;
+}
+
+zCVec3 CohesionOf(const zCVhSteeringNeighbours& neighbours, const zCVhGlobalPositioningNode& node,
+                  const zCVhSteeringDef& def) {
+  return zVhSteerCohesion(neighbours, def, node);
+}
+
+}  // namespace
+
+const zCVec3& zVhCohesionForce(zCVhGlobalPositioningNode* pRoot, zInt32 iKind, zCVec3& out, const zCVhSteeringDef& def,
+                               const zCVhGlobalPositioningNode& node) {
+  return FlockOverTree(&CohesionOf, pRoot, iKind, out, def, node);
+}
+
+const zCVec3& zVhSeparationForce(zCVhGlobalPositioningNode* pRoot, zInt32 iKind, zCVec3& out,
+                                 const zCVhSteeringDef& def, const zCVhGlobalPositioningNode& node) {
+  return FlockOverTree(&zVhSteerSeparation, pRoot, iKind, out, def, node);
+}
+
+const zCVec3& zVhShipSeparationForce(zCVhGlobalPositioningNode* pRoot, zCVec3& out, const zCVhSteeringDef& def,
+                                     const zCVhGlobalPositioningNode& node) {
+  return FlockOverTree(&zVhSteerShipSeparation, pRoot, 0, out, def, node);
 }
 
 void zVhSteeringIntegrate(const zCVec3& force, zCVec3& velocity, zCVec3& position, zFloat fMass, zFloat fMaxForce,

@@ -22,7 +22,8 @@ zCVec3 zVhSteerAlignment(const zCVhSteeringNeighbours& neighbours, const zCVhSte
 zCVec3 zVhSteerCohesion(const zCVhSteeringNeighbours& neighbours, const zCVhSteeringDef& def,
                         const zCVhGlobalPositioningNode& self);
 // Away from every neighbour, stronger as the gap between the two surfaces closes; a neighbour on
-// the very same point pushes along +z, the one direction both can agree on.
+// the very same point pushes along +z, the one direction both can agree on. A radius not above 0
+// leaves nothing to fall off over (files can hold one): zero, where the ratio would divide by it.
 zCVec3 zVhSteerSeparation(const zCVhSteeringNeighbours& neighbours, const zCVhGlobalPositioningNode& self,
                           const zCVhSteeringDef& def);
 // Sideways, across the own heading, away from the one neighbour with the smallest gap below the
@@ -62,3 +63,14 @@ void zVhSteeringIntegrate(const zCVec3& force, zCVec3& velocity, zCVec3& positio
 // circle or the entity has no heading, else the cone of half the angle along the heading.
 void zVhGatherNeighbours(const zCVhGlobalPositioningNode& self, zCVhSteeringNeighbours& results, zInt32 iKind,
                          zCVhGlobalPositioningNode* pTree, const zCVhSteeringDef& def);
+
+// The flocking forces over the positioning tree: the neighbours of the kind under the root that the
+// definition sees from the node (zVhGatherNeighbours), then the force above, written to out and
+// returned. A behaviour switched off (weight not above 0) gives zero without searching the tree.
+const zCVec3& zVhCohesionForce(zCVhGlobalPositioningNode* pRoot, zInt32 iKind, zCVec3& out, const zCVhSteeringDef& def,
+                               const zCVhGlobalPositioningNode& node);
+const zCVec3& zVhSeparationForce(zCVhGlobalPositioningNode* pRoot, zInt32 iKind, zCVec3& out,
+                                 const zCVhSteeringDef& def, const zCVhGlobalPositioningNode& node);
+// Against ships only (kind 0).
+const zCVec3& zVhShipSeparationForce(zCVhGlobalPositioningNode* pRoot, zCVec3& out, const zCVhSteeringDef& def,
+                                     const zCVhGlobalPositioningNode& node);

@@ -11,6 +11,9 @@ TEST(zApproach, AngleTurnsTheShortWayAcrossPi) {
   EXPECT_NEAR(b, 3.2 - 2.0 * M_PI, 1e-5);
   EXPECT_EQ(zApproachAngle(1.0f, -3.0f, b, 10.0f), -3.0f);
   EXPECT_FLOAT_EQ(zApproachAngle(1.0f, -1.0f, 0.0f, 0.5f), -0.5f);
+  // The older name: 3 and -3 lie 0.28 apart across pi, within a quarter turn, so the target is reached.
+  const zFloat quarterTurn = static_cast<zFloat>(M_PI / 2);
+  EXPECT_EQ(zAngleDifference(&quarterTurn, 3.0f, -3.0f, 1.0f), 3.0f);
 }
 
 TEST(zApproach, ValuesAndPointsLandExactlyOnTheTarget) {

@@ -236,4 +236,57 @@ TEST(VhGatherNeighbours, SeesAFullCircleOrTheConeAlongTheHeadingAndNeverItself) 
   for (zCVhGlobalPositioningNode* n : {&self, &ahead, &behind, &edge, &bonus}) zCVhGlobalPositioningNode::Unlink(n, &root);
 }
 
+// The forces as the movers ask for them: the neighbours found in the positioning tree first.
+TEST(VhFlockingOverTheTree, FindsTheNeighboursAndWeighsTheForce) {
+  enum Force { Cohesion, Separation, ShipSeparation };
+  const struct {
+    const char* name;
+    Force force;
+    zFloat weight, radius;
+    zFloat selfRadius;  // -1: none
+    zCVec3 neighbour;
+    zFloat neighbourRadius;
+    zCVec3 expected;
+  } cases[] = {
+      {"a zero weight is silent", Separation, 0.0f, 10.0f, -1.0f, zCVec3(1, 0, 0), -1.0f, zCVec3(0, 0, 0)},
+      {"coincident bodies push up z", Separation, 1.0f, 10.0f, -1.0f, zCVec3(0, 0, 0), -1.0f, zCVec3(0, 0, 1)},
+      {"touching spheres push with the full weight", Separation, 3.0f, 10.0f, 1.0f, zCVec3(0, 0, 2), 1.0f,
+       zCVec3(0, 0, -3)},
+      {"a gap of the radius is no neighbour", Separation, 1.0f, 10.0f, -1.0f, zCVec3(10, 0, 0), -1.0f,
+       zCVec3(0, 0, 0)},
+      {"separation falls off over the gap", Separation, 2.0f, 10.0f, 1.0f, zCVec3(3, 0, 0), 1.0f,
+       zCVec3(-1.8f, 0, 0)},
+      {"a radius of 0 with sized bodies gives zero", Separation, 1.0f, 0.0f, 1.0f, zCVec3(1.5f, 0, 0), 1.0f,
+       zCVec3(0, 0, 0)},
+      {"cohesion heads for the neighbour", Cohesion, 2.0f, 10.0f, -1.0f, zCVec3(3, 0, 4), -1.0f,
+       zCVec3(1.2f, 0, 1.6f)},
+      {"ship separation pushes off a ship ahead", ShipSeparation, 1.0f, 10.0f, -1.0f, zCVec3(0, 0, 5), 3.0f,
+       zCVec3(-0.8f, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Nodes nodes;
+    zCVhGlobalPositioningNode& root = nodes.At(zCVec3(0, 0, 0));
+    root.m_bHasPosition = false;
+    zCVhGlobalPositioningNode& self = HeadingNorth(nodes);
+    if (c.selfRadius >= 0.0f) {
+      self.m_bHasRadius = true;
+      self.m_fRadius = c.selfRadius;
+    }
+    zCVhGlobalPositioningNode& other = nodes.At(c.neighbour, c.neighbourRadius);
+    self.m_iKind = other.m_iKind = 0;
+    zCVhGlobalPositioningNode::AddChild(&root, &self);
+    zCVhGlobalPositioningNode::AddChild(&root, &other);
+    const zCVhSteeringDef def = Def(c.weight, c.radius);
+    zCVec3 out(9, 9, 9);
+    const zCVec3& result = c.force == Cohesion     ? zVhCohesionForce(&root, 0, out, def, self)
+                           : c.force == Separation ? zVhSeparationForce(&root, 0, out, def, self)
+                                                   : zVhShipSeparationForce(&root, out, def, self);
+    EXPECT_EQ(&result, &out);
+    zExpectRunVec(out, c.expected);
+    zCVhGlobalPositioningNode::Unlink(&self, &root);
+    zCVhGlobalPositioningNode::Unlink(&other, &root);
+  }
+}
+
 }  // namespace zvhsteering_test

@@ -77,6 +77,25 @@ TEST(zVhTrailSettings, RoundTripsNestedInItsOwnerInBothFormatsAfterAVersionWord)
   }
 }
 
+TEST(zVhTrailSettings, AnyStoredVersionWordLoadsTheSameValues) {
+  PrepareTrailClasses();
+  zCTrailTestOwner source;
+  source.m_oTrailSettings.m_fPersistence = 0.5f;
+  source.m_oTrailSettings.m_uSegmentCountMax = 7;
+  source.m_oTrailSettings.m_fHalfWidth = 1.5f;
+  std::string text = zTestSaveText(source);
+  const std::string word = "uint|u16Version=0";
+  const size_t at = text.find(word);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, word.size(), "uint|u16Version=7");
+  zCTrailTestOwner loaded;
+  ASSERT_TRUE(zTestLoadText(loaded, text));
+  EXPECT_EQ(loaded.m_oTrailSettings.m_fPersistence, 0.5f);
+  EXPECT_EQ(loaded.m_oTrailSettings.m_uSegmentCountMax, 7u);
+  EXPECT_EQ(loaded.m_oTrailSettings.m_fHalfWidth, 1.5f);
+  EXPECT_EQ(zTestSaveText(loaded), zTestSaveText(source)) << "the word is written as 0 again";
+}
+
 TEST(zVhTrailSettings, TruncatedInputFailsWithOneErrorLine) {
   PrepareTrailClasses();
   zCTrailTestOwner source;
