@@ -1,3 +1,153 @@
 #include "game/hud/zVhButton.h"
 
-zCVhButton::zCVhButton() { SetMargins(0); }
+#include <cassert>
+
+#include "game/flow/zVhPlayer.h"
+#include "game/hud/zVhNameTables.h"
+
+zCVhButton::zCVhButton() {
+  SetMargins(0);
+  // The left button clicks until the player's settings say otherwise.
+  m_oClick.m_bListenRight = 0;
+}
+
+zCVhButton::~zCVhButton() {
+  // The tool tip may still be a child of the button's parent: it goes before the button does.
+  delete m_pToolTip;
+  m_pToolTip = nullptr;
+  for (zCTResourceRef<zCTexture>& picture : m_arPictures) picture.Release();
+  m_oBlink.m_oRegistration.Disconnect();
+}
+
+void zCVhButton::Fire(EListener eListener) {
+  zSUIEvent event;
+  event.m_pWindow = this;
+  m_aoListeners[eListener].Fire(&event);
+}
+
+void zCVhButton::SetState(EState eState) {
+  if (eState == m_eState) return;
+  const EState eOld = m_eState;
+  m_eState = eState;
+  if (eOld == Active) {
+    Fire(OnDeactivatedListener);
+    OnDeactivated();
+  }
+  // Each test reads the field again: a listener may have moved the state on.
+  if (m_eState == Active) {
+    Fire(OnActivatedListener);
+    OnActivated();
+  }
+  if (m_eState == Selected) Fire(OnSelectedListener);
+  if (m_eState == Standard) Fire(OnStandardListener);
+  if (m_eState == Pressed) Fire(OnPressedListener);
+}
+
+zCTResourceRef<zCTexture>* zCVhButton::GetBackgroundPicture() {
+  if (m_eState < Standard || m_eState > Disabled) return nullptr;
+  return &m_arPictures[m_eState];
+}
+
+zCTResourceRef<zCTexture>* zCVhButton::GetIconPicture() {
+  // Per state the icons tried in turn; the last one is taken even when empty.
+  static constexpr zInt32 kFallbacks[5][3] = {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {3, 1, 0}, {4, 0, 0}};
+  if (m_eState < Standard || m_eState > Disabled) return nullptr;
+  for (zInt32 index : kFallbacks[m_eState]) {
+    zCTResourceRef<zCTexture>& icon = m_arPictures[kIconOffset + zUInt32(index)];
+    if (icon.IsBound() || index == 0) return &icon;
+  }
+  return &m_arPictures[kIconOffset];
+}
+
+void zCVhButton::PlayLibrarySound(zUInt32 uSound) {
+  assert(m_pSounds);
+  if (m_pSounds) m_pSounds->PlaySoundComponent(zVhLibrarySoundNames[uSound]);
+}
+
+void zCVhButton::HideTip() {
+  if (m_pToolTip) m_pToolTip->SetVisible(false, false);
+}
+
+void zCVhButton::EndClick() {
+  HideTip();
+  m_oClick.Reset();
+}
+
+void zCVhButton::Click() {
+  if (m_eState == Standard || m_eState == Selected || m_eState == Pressed) {
+    PlayLibrarySound(kSoundValidate);
+    SetState(Active);
+    if (m_eMode == Push && m_eState != Disabled) SetState(Selected);
+    EndClick();
+  } else if (m_eState == Active && m_eMode == Toggle) {
+    PlayLibrarySound(kSoundValidate);
+    SetState(Standard);
+    EndClick();
+  } else {
+    PlayLibrarySound(kSoundUnvalid);
+  }
+}
+
+void zCVhButton::RouteMouse(zInt32 iX, zInt32 iY, const zSUIMouseState* pMouse) {
+  assert(m_pHudManager && m_pSounds);
+  const bool bWasHovered = IsHovered();
+  zCUIWindow::RouteMouse(iX, iY, pMouse);
+  if (m_pToolTip && m_bShowToolTip) ShowToolTip(iX, iY, m_pToolTip);
+  if (!bWasHovered) Fire(OnMouseEnteredListener);
+  if (m_pControls) {
+    const bool bRight = m_pControls->m_bInvertMouseButton;
+    m_oClick.m_bListenLeft = bRight ? 0 : 1;
+    m_oClick.m_bListenRight = bRight ? 1 : 0;
+  }
+  const bool bClicked = m_oClick.Update(iX, iY, pMouse);
+  switch (m_eState) {
+    case Standard:
+    case Selected:
+    case Pressed:
+      if (bClicked) {
+        if (m_pClickSounds)
+          m_pClickSounds->PlaySoundComponent(zVhLibrarySoundNames[m_uClickSound]);
+        else
+          PlayLibrarySound(kSoundValidate);
+        SetState(Active);
+        if (m_eMode == Push && m_eState != Disabled) SetState(Selected);
+        EndClick();
+      } else if (m_oClick.m_bArmed) {
+        SetState(Pressed);
+      } else {
+        if (m_eState != Selected) PlayLibrarySound(kSoundHover);
+        SetState(Selected);
+      }
+      break;
+    case Active:
+      if (m_eMode == Toggle && bClicked) {
+        PlayLibrarySound(kSoundValidate);
+        SetState(Selected);
+        EndClick();
+      }
+      break;
+    case Disabled:
+      if (bClicked) PlayLibrarySound(kSoundUnvalid);
+      break;
+  }
+}
+
+void zCVhButton::OnMouseLeave() {
+  zCUIWindow::OnMouseLeave();
+  m_oClick.Reset();
+  if (m_eState == Selected || m_eState == Pressed) SetState(Standard);
+  HideTip();
+}
+
+void zCVhButton::Relayout() {
+  if (!IsVisible()) HideTip();
+}
+
+void zCVhButton::ShowToolTip(zInt32 iX, zInt32 iY, zCUIWindow* pToolTip) {
+  (void)iX, (void)iY;
+  pToolTip->SetVisible(true, false);
+  pToolTip->BringToFront();
+  const zCInt2 screen = GetScreenPosition();
+  pToolTip->SetPosition(screen.m_iX + GetWidth(), screen.m_iY);
+  pToolTip->ClampToParent(false);
+}
