@@ -2,7 +2,9 @@
 
 #include <cassert>
 
+#include "engine/render/z2dRenderModule.h"
 #include "game/flow/zVhPlayer.h"
+#include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhNameTables.h"
 
 zCVhButton::zCVhButton() {
@@ -17,6 +19,15 @@ zCVhButton::~zCVhButton() {
   m_pToolTip = nullptr;
   for (zCTResourceRef<zCTexture>& picture : m_arPictures) picture.Release();
   m_oBlink.m_oRegistration.Disconnect();
+}
+
+void zCVhButton::SetPictures(const zCTStaticResourceRef<zCTexture> (&set)[kPictureCount]) {
+  for (zUInt32 i = 0; i < kPictureCount; ++i) {
+    static_cast<zCResourceRef&>(m_arPictures[i]) = set[i].m_oRef;
+    zCResourceHandle& handle = m_arPictures[i].GetHandle();
+    handle = set[i].m_hResource;
+    handle.m_pOwner = &m_arPictures[i];
+  }
 }
 
 void zCVhButton::Fire(EListener eListener) {
@@ -141,6 +152,62 @@ void zCVhButton::OnMouseLeave() {
 
 void zCVhButton::Relayout() {
   if (!IsVisible()) HideTip();
+}
+
+namespace {
+
+// True when the picture can be drawn. An empty reference is a picture the set leaves out; one that
+// names a file that did not load is reported (once per file) and skipped.
+bool ButtonPictureReady(zCTResourceRef<zCTexture>& picture) {
+  if (picture.IsNull()) return false;
+  const zCTexture* pTexture = picture.Peek();
+  if (pTexture && pTexture->IsLoaded()) return true;
+  picture.FailUnresolved();
+  return false;
+}
+
+}  // namespace
+
+void zCVhButton::Draw(zSUIRenderContext* pContext) {
+  const zS2dDrawContext& draw = pContext->m_oDraw;
+  const zCColor colour(1.0f, 1.0f, 1.0f, GetEffectiveOpacity());
+  const zCInt2 inner = GetInnerSize();
+  const zCVec2 topLeft(zFloat(pContext->m_i2ContentOrigin.m_iX), zFloat(pContext->m_i2ContentOrigin.m_iY));
+  const zCVec2 bottomRight(topLeft.m_fX + zFloat(inner.m_iX), topLeft.m_fY + zFloat(inner.m_iY));
+  zCTResourceRef<zCTexture>* pBackground = GetBackgroundPicture();
+  if (pBackground && ButtonPictureReady(*pBackground)) {
+    zDraw2dTexturePart(draw, topLeft, pBackground->GetHandle(), bottomRight, colour);
+    zCTResourceRef<zCTexture>* pIcon = GetIconPicture();
+    if (pIcon && ButtonPictureReady(*pIcon)) {
+      if (m_bIconNaturalSize) {
+        assert(m_pHudManager);
+        const zCInt2 size = m_pHudManager ? m_pHudManager->GetScaledTextureSize(*pIcon) : zCInt2(0, 0);
+        // Integer halves: the icon sits on whole pixels, truncated toward zero.
+        const zCVec2 at(topLeft.m_fX + zFloat((inner.m_iX - size.m_iX) / 2),
+                        topLeft.m_fY + zFloat((inner.m_iY - size.m_iY) / 2));
+        zDraw2dTexturePart(draw, at, pIcon->GetHandle(), zCVec2(at.m_fX + zFloat(size.m_iX), at.m_fY + zFloat(size.m_iY)),
+                           colour);
+      } else {
+        zDraw2dTexturePart(draw, topLeft, pIcon->GetHandle(), bottomRight, colour);
+      }
+    }
+  }
+  DrawBlink(pContext, m_arPictures[Selected], topLeft, bottomRight, colour);
+  zI2dRenderModule* pModule = pContext->GetModule();
+  const zCFont* pFont = PeekFont();
+  if (!pModule || !pFont || m_sTitle.IsEmpty()) return;
+  zCColor title = colour;
+  if (m_eState == Disabled) title.m_fA *= 0.25f;
+  const zFloat s = draw.m_fScale;
+  pModule->DrawTextBox(pFont, m_sTitle, draw.ToScreen(topLeft), draw.ToScreen(bottomRight), title, s, 1, 1, false);
+}
+
+void zCVhButton::DrawBlink(zSUIRenderContext* pContext, zCTResourceRef<zCTexture>& picture, const zCVec2& topLeft,
+                           const zCVec2& bottomRight, const zCColor& colour) {
+  if (m_eState != Standard || !m_oBlink.m_bBlinking || !ButtonPictureReady(picture)) return;
+  zCColor blink = colour;
+  blink.m_fA *= m_oBlink.m_fBlinkValue;
+  zDraw2dTexturePart(pContext->m_oDraw, topLeft, picture.GetHandle(), bottomRight, blink);
 }
 
 void zCVhButton::ShowToolTip(zInt32 iX, zInt32 iY, zCUIWindow* pToolTip) {

@@ -47,6 +47,8 @@ class zCVhButton : public zCUIWindow {
   bool IsActive() const { return m_eState == Active; }
   bool IsDisabled() const { return m_eState == Disabled; }
   zCTResourceRef<zCTexture>& GetPictureRef(zUInt32 index) { return m_arPictures[index]; }
+  // Takes all ten pictures of a set (names and held textures); single icons may be replaced after.
+  void SetPictures(const zCTStaticResourceRef<zCTexture> (&set)[kPictureCount]);
   void SetClickSound(zIVhSoundLibrary* pSounds, zUInt32 uSound) {
     m_pClickSounds = pSounds;
     m_uClickSound = uSound;
@@ -87,6 +89,11 @@ class zCVhButton : public zCUIWindow {
   virtual void OnActivated() {}
   virtual void OnDeactivated() {}
   virtual void ShowToolTip(zInt32 iX, zInt32 iY, zCUIWindow* pToolTip);
+  // Background, icon, blink overlay and the centred title. Without a background nothing but the
+  // title is drawn.
+  void Draw(zSUIRenderContext* pContext) override;
+  virtual void DrawBlink(zSUIRenderContext* pContext, zCTResourceRef<zCTexture>& picture, const zCVec2& topLeft,
+                         const zCVec2& bottomRight, const zCColor& colour);
 
   zCVhGameUiManager* m_pHudManager = nullptr;
   // Where the library sounds are played; the run's content library during a run.

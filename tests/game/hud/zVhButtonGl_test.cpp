@@ -1,0 +1,74 @@
+// The game button drawn by the GL module with the generated solid button pictures, read back.
+
+#include "common/files/zArchive.h"
+#include "engine/ui/zUIGlTestScene.h"
+#include "game/hud/zVhButton.h"
+#include "game/hud/zVhStaticPictures.h"
+#include "tools/zSampleData.h"
+#include "zTestResources.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 160, kHeight = 120;
+
+class zVhButtonGl : public zCUIGlTestScene {
+ protected:
+  zVhButtonGl() : zCUIGlTestScene(kWidth, kHeight) {}
+  void SetUp() override {
+    zTestBuildGl2dRegistry();
+    OpenUiScene();
+    zAddResourceManagerAttribute(zGetTextureManager());
+    zSetDataRoot(zCStringView::FromSz(ZTEST_SOURCE_DIR "/VoidResources/"));
+    zSetArchiveScanFlag(true);
+    zScanArchiveFolders(zCStringView());
+    zBindStaticResourceClasses();
+    zLoadStaticResources();
+  }
+  void TearDown() override {
+    zReleaseStaticResources();
+    zTestResetResources();
+    zSetArchiveScanFlag(false);
+    const zCTIntrusiveList<zCStaticResourceRef>& refs = zGetStaticResourceRefs();
+    for (zCStaticResourceRef* r = refs.Begin(); !refs.AtEnd(r); r = r->m_pNext) r->m_oRef.m_pResourceClass = nullptr;
+    CloseUiScene();
+  }
+};
+
+TEST_F(zVhButtonGl, BackgroundsBlinkAndAnIconOnlySetDrawAsTheStateSays) {
+  const zSSamplePictureFamily& family = zSamplePictureFamilyOf(
+      std::string(zVhSolidButtonPictures[0].m_oRef.m_sStream.GetText(), zVhSolidButtonPictures[0].m_oRef.m_sStream.GetLength()));
+  constexpr int kDesktop = 51;  // the scene's 0.2 grey
+  struct Case {
+    const char* what;
+    zCVhButton::EState state;
+    bool dropStandardBackground;
+    bool blink;
+    bool expectPicture;
+  };
+  const Case cases[] = {
+      {"Disabled shows its background at full alpha", zCVhButton::Disabled, false, false, true},
+      {"no background: nothing", zCVhButton::Standard, true, false, false},
+      {"blink on: the Selected picture over a Standard button", zCVhButton::Standard, true, true, true},
+      {"blink on, Disabled: no overlay", zCVhButton::Disabled, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zCVhButton* button = zCVhButton::New();
+    zCUIWindow::SetParent(button, m_pDesktop);
+    button->SetPosition(40, 30);
+    button->SetSizeRaw(40, 30);
+    button->SetPictures(zVhSolidButtonPictures);
+    if (c.dropStandardBackground) button->GetPictureRef(zCVhButton::Standard) = zCTResourceRef<zCTexture>();
+    button->m_eState = c.state;
+    button->m_oBlink.m_bBlinking = c.blink;
+    button->m_oBlink.m_fBlinkValue = 1.0f;
+    DrawUiFrame();
+    const std::array<int, 3> seen = UiPixel(60, 45);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(seen[k], c.expectPicture ? family.m_aColour[k] : kDesktop, 2) << "channel " << k;
+    delete button;
+  }
+}
+
+}  // namespace
