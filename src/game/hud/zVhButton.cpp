@@ -6,6 +6,8 @@
 #include "game/flow/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhNameTables.h"
+#include "game/run/zVhRunManager.h"
+#include "game/ship/zVhLibraryGo.h"
 
 zCVhButton::zCVhButton() {
   SetMargins(0);
@@ -70,9 +72,22 @@ zCTResourceRef<zCTexture>* zCVhButton::GetIconPicture() {
   return &m_arPictures[kIconOffset];
 }
 
+zIVhSoundLibrary* zCVhButton::GetSounds() const {
+  if (m_pSounds) return m_pSounds;
+  const zCVhRunManager* pRun = m_pHudManager ? m_pHudManager->m_pRunManager : nullptr;
+  return pRun ? pRun->m_pLibrary : nullptr;
+}
+
+const zCVhControlSettings* zCVhButton::GetControls() const {
+  if (m_pControls) return m_pControls;
+  const zCVhRunManager* pRun = m_pHudManager ? m_pHudManager->m_pRunManager : nullptr;
+  return pRun && pRun->m_pPlayer ? &pRun->m_pPlayer->m_oControlSettings : nullptr;
+}
+
 void zCVhButton::PlayLibrarySound(zUInt32 uSound) {
-  assert(m_pSounds);
-  if (m_pSounds) m_pSounds->PlaySoundComponent(zVhLibrarySoundNames[uSound]);
+  zIVhSoundLibrary* pSounds = GetSounds();
+  assert(pSounds && "a button plays its sounds through the run's content library");
+  if (pSounds) pSounds->PlaySoundComponent(zVhLibrarySoundNames[uSound]);
 }
 
 void zCVhButton::HideTip() {
@@ -100,13 +115,14 @@ void zCVhButton::Click() {
 }
 
 void zCVhButton::RouteMouse(zInt32 iX, zInt32 iY, const zSUIMouseState* pMouse) {
-  assert(m_pHudManager && m_pSounds);
+  assert(m_pHudManager && GetSounds() && "a button gets events only with its HUD manager, run and library");
   const bool bWasHovered = IsHovered();
   zCUIWindow::RouteMouse(iX, iY, pMouse);
+  if (m_pHudManager) m_pHudManager->MarkInputTaken();
   if (m_pToolTip && m_bShowToolTip) ShowToolTip(iX, iY, m_pToolTip);
   if (!bWasHovered) Fire(OnMouseEnteredListener);
-  if (m_pControls) {
-    const bool bRight = m_pControls->m_bInvertMouseButton;
+  if (const zCVhControlSettings* pControls = GetControls()) {
+    const bool bRight = pControls->m_bInvertMouseButton;
     m_oClick.m_bListenLeft = bRight ? 0 : 1;
     m_oClick.m_bListenRight = bRight ? 1 : 0;
   }

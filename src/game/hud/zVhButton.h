@@ -96,9 +96,9 @@ class zCVhButton : public zCUIWindow {
                          const zCVec2& bottomRight, const zCColor& colour);
 
   zCVhGameUiManager* m_pHudManager = nullptr;
-  // Where the library sounds are played; the run's content library during a run.
+  // Stand-ins for the run's content library and player settings, which the button otherwise reads
+  // through its HUD manager's run manager on every event: screens that live without a run set them.
   zIVhSoundLibrary* m_pSounds = nullptr;
-  // The player's settings that choose the clicking mouse button; without them the choice stays.
   const zCVhControlSettings* m_pControls = nullptr;
   EMode m_eMode = Sticky;
   EState m_eState = Standard;
@@ -116,6 +116,9 @@ class zCVhButton : public zCUIWindow {
  private:
   void Fire(EListener eListener);
   void PlayLibrarySound(zUInt32 uSound);
+  zIVhSoundLibrary* GetSounds() const;
+  // Null without a player: the mouse-button choice then stays as it was.
+  const zCVhControlSettings* GetControls() const;
   void HideTip();
   // The shared end of a click by mouse or by code.
   void EndClick();

@@ -6,6 +6,7 @@
 #include "engine/ui/zUIManager.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"
+#include "game/run/zVhRunManager.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,6 @@ struct ButtonScene {
   zCVhGameUiManager m_oHud;
   zCVhButton* m_pButton = zCVhButton::New();
   ButtonLog m_oLog;
-  zCVhControlSettings m_oControls;
 
   ButtonScene() {
     m_pDesktop->SetSize(400, 300);
@@ -115,22 +115,29 @@ TEST(zVhButton, RoutedMouseRecordsDriveTheStatesSoundsAndListeners) {
     for (const std::string& f : c.frames) scene.Frame(f);
     EXPECT_EQ(scene.m_oLog.m_sSeen, c.seen) << c.what;
     EXPECT_EQ(scene.m_pButton->GetState(), c.end) << c.what;
+    EXPECT_TRUE(scene.m_oHud.m_bCursorSeenOverWindow) << c.what << ": the pointer was over the HUD";
   }
 }
 
-TEST(zVhButton, WithTheMouseButtonsSwappedOnlyTheRightOneClicks) {
+TEST(zVhButton, WithTheRunsPlayerSwappingTheMouseButtonsOnlyTheRightOneClicks) {
   ButtonScene scene;
-  scene.m_oControls.m_bInvertMouseButton = true;
-  scene.m_pButton->m_pControls = &scene.m_oControls;
+  zCVhRunManager run;
+  zCVhPlayer player;
+  player.m_oControlSettings.m_bInvertMouseButton = true;
+  run.m_pPlayer = &player;
+  scene.m_oHud.m_pRunManager = &run;
   for (const char* f : {"i--", "ip-", "ir-"}) scene.Frame(f);
   EXPECT_EQ(scene.m_pButton->GetState(), zCVhButton::Selected) << "the left button no longer clicks";
   for (const char* f : {"i-p", "i-r"}) scene.Frame(f);
   EXPECT_EQ(scene.m_pButton->GetState(), zCVhButton::Active);
-  // Without settings the last choice stays.
-  scene.m_pButton->m_pControls = nullptr;
+  // Without a player the last choice stays.
+  run.m_pPlayer = nullptr;
   scene.m_pButton->m_eState = zCVhButton::Standard;
   for (const char* f : {"ip-", "ir-"}) scene.Frame(f);
   EXPECT_EQ(scene.m_pButton->GetState(), zCVhButton::Selected);
+  for (const char* f : {"i-p", "i-r"}) scene.Frame(f);
+  EXPECT_EQ(scene.m_pButton->GetState(), zCVhButton::Active);
+  scene.m_oHud.m_pRunManager = nullptr;
 }
 
 TEST(zVhButton, AnOwnClickSoundReplacesTheLibrarysOnlyForAMouseClickOnAnInactiveButton) {
