@@ -15,6 +15,7 @@
 #include "game/flow/zVhCommunication.h"
 #include "game/flow/zVhGlowRenderLayer.h"
 #include "game/flow/zVhStatsSampleGo.h"
+#include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhPanelAnim.h"
 #include "game/hud/zVhWindowLayer.h"

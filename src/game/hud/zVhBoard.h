@@ -1,0 +1,98 @@
+#pragma once
+// Boards: HUD panels with a background picture and an optional title label that slide in from and
+// out to a screen edge by their own size, with a sound when they have opened and when they start to
+// close. The kinds show values their owners write; the boards only display them.
+
+#include "common/core/zFrameUpdater.h"
+#include "common/files/zResource.h"
+#include "engine/render/zFont.h"
+#include "engine/render/zTexture.h"
+#include "engine/ui/zUIWidgets.h"
+#include "engine/ui/zUIWindow.h"
+#include "game/hud/zVhPanelAnim.h"
+
+class zCGoCptSound;
+class zCVhGameUiManager;
+
+// A time as minutes and seconds, two digits each ("01:15" for 75.4 s). A negative or undefined time
+// reads "00:00" and an endless one "99:59".
+zCString zVhFormatTime(zFloat fSeconds);
+
+class zCVhBoard : public zCUIWindow {
+  Z_REFLECT_OBJECT(zCVhBoard, zCUIWindow, 0x4f990a5, concrete)
+
+ public:
+  // The slide: speed, acceleration and brake distance of every board.
+  static constexpr zFloat kSlideSpeed = 3.0f;
+  static constexpr zFloat kSlideAcc = 15.0f;
+  static constexpr zFloat kSlideBrake = 0.2f;
+
+  // Margins 0: the background fills the board.
+  zCVhBoard();
+  zCVhBoard(const zCVhBoard&) = delete;
+  zCVhBoard& operator=(const zCVhBoard&) = delete;
+
+  static zCVhBoard* New() { return new zCVhBoard(); }
+
+  // The title label follows the board's title.
+  void SetTitle(const zCStringView& title) override;
+  void RouteMouse(zInt32 iX, zInt32 iY, const zSUIMouseState* pMouse) override;
+  void Draw(zSUIRenderContext* pContext) override;
+  // The slide of the frame and its sounds; owners call it every frame.
+  virtual void Update(const zSTimePair& time);
+  // Rests open at the anchor or closed one board size away in the direction (zCVhPanelAnim's).
+  virtual void Place(const zCInt2& anchor, zInt32 iDirection, bool bStartOpen);
+  // Place, then a centred title label of the font and colour.
+  void Build(const zCInt2& anchor, zInt32 iDirection, bool bStartOpen, const zCInt2& titlePosition,
+             const zCInt2& titleSize, const zCTResourceRef<zCFont>& font, const zCColor& textColour);
+
+  // Immediately: the board jumps to the end at once; otherwise it slides there with Update.
+  void Open(bool bImmediately);
+  void Close(bool bImmediately);
+  bool IsOpen() const { return m_oPanel.IsOpen(); }
+  bool IsClosed() const { return m_oPanel.IsClosed(); }
+
+  void SetHudManager(zCVhGameUiManager* pHud) { m_pHudManager = pHud; }
+  zCVhGameUiManager* GetHudManager() const { return m_pHudManager; }
+  void SetBackground(const zCResourceHandle& texture) { m_hBackground = texture; }
+  void SetOpenedSound(zCGoCptSound* pSound) { m_pOpenedSound = pSound; }
+  void SetClosingSound(zCGoCptSound* pSound) { m_pClosingSound = pSound; }
+
+  zCVhGameUiManager* m_pHudManager = nullptr;
+  zCUILabel* m_pTitleLabel = nullptr;
+  zCVhPanelAnim m_oPanel;
+  zCResourceHandle m_hBackground;
+  zCGoCptSound* m_pOpenedSound = nullptr;
+  zCGoCptSound* m_pClosingSound = nullptr;
+
+ protected:
+  // The one place a board's sound is played (without position).
+  virtual void PlaySound(zCGoCptSound* pSound);
+};
+
+// A time in minutes and seconds as its title.
+class zCVhTimerBoard : public zCVhBoard {
+  Z_REFLECT_OBJECT(zCVhTimerBoard, zCVhBoard, 0x4d60315, concrete)
+
+ public:
+  // The title changes only when the whole second does.
+  void SetTime(zFloat fSeconds);
+
+  zInt32 m_iLastSecond = 0;
+};
+
+// A hex-nut amount counting toward its target by 100 a second.
+class zCVhHexNutBoard : public zCVhBoard {
+  Z_REFLECT_OBJECT(zCVhHexNutBoard, zCVhBoard, 0x4df03c5, concrete)
+
+ public:
+  static constexpr zFloat kCountSpeed = 100.0f;
+
+  void SetTarget(zFloat fTarget) { m_fTarget = fTarget; }
+  // The title changes only when the whole amount does.
+  void Update(const zSTimePair& time) override;
+
+  zFloat m_fTarget = 0.0f;
+  zFloat m_fShown = 0.0f;
+  zInt32 m_iLastShown = 0;
+};

@@ -1,0 +1,135 @@
+// Boards: the slide out of an anchor and its sounds, the hex-nut count, the timer's text.
+
+#include "game/hud/zVhBoard.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What a board played ('o' opened, 'c' closing) and which titles it took.
+template <class TBoard>
+class RecordingBoard : public TBoard {
+ public:
+  void SetTitle(const zCStringView& title) override {
+    TBoard::SetTitle(title);
+    m_asTitles.emplace_back(title.GetText(), title.GetLength());
+  }
+  std::string m_sPlayed;
+  std::vector<std::string> m_asTitles;
+
+ protected:
+  void PlaySound(zCGoCptSound* pSound) override {
+    if (pSound == kOpened) m_sPlayed += 'o';
+    if (pSound == kClosing) m_sPlayed += 'c';
+  }
+
+ public:
+  // Never played for real: the recording override only compares the addresses.
+  static inline zCGoCptSound* const kOpened = reinterpret_cast<zCGoCptSound*>(std::uintptr_t(0x10));
+  static inline zCGoCptSound* const kClosing = reinterpret_cast<zCGoCptSound*>(std::uintptr_t(0x20));
+};
+
+constexpr zSTimePair kBoardFrame{1.0f / 60.0f, 0.0f};
+
+TEST(zVhBoard, PlaceRestsAtTheAnchorOrOneBoardSizeAwayInTheDirection) {
+  struct Case {
+    zInt32 direction;
+    bool open;
+    zInt32 x, y;
+  };
+  for (const Case& c : {Case{3, false, 500 - 120, 300}, Case{2, false, 500 + 120, 300}, Case{0, false, 500, 300 - 40},
+                        Case{1, false, 500, 300 + 40}, Case{3, true, 500, 300}}) {
+    zCVhBoard board;
+    board.SetSizeRaw(120, 40);
+    board.Place(zCInt2(500, 300), c.direction, c.open);
+    EXPECT_EQ(board.GetX(), c.x) << "direction " << c.direction;
+    EXPECT_EQ(board.GetY(), c.y) << "direction " << c.direction;
+    EXPECT_EQ(board.IsOpen(), c.open);
+  }
+}
+
+TEST(zVhBoard, ClosingSoundsOnceOnTheFirstStepAndReopeningSoundsOnArrival) {
+  RecordingBoard<zCVhBoard> board;
+  board.SetSizeRaw(120, 40);
+  board.SetOpenedSound(board.kOpened);
+  board.SetClosingSound(board.kClosing);
+  board.Place(zCInt2(500, 300), 3, true);
+  board.Update(kBoardFrame);
+  EXPECT_EQ(board.m_sPlayed, "") << "resting open";
+  board.Close(false);
+  for (int i = 0; i < 120 && !board.IsClosed(); ++i) board.Update(kBoardFrame);
+  EXPECT_TRUE(board.IsClosed());
+  EXPECT_EQ(board.m_sPlayed, "c");
+  EXPECT_EQ(board.GetX(), 380);
+  board.Open(false);
+  int frames = 0;
+  for (; frames < 120 && !board.IsOpen(); ++frames) {
+    board.Update(kBoardFrame);
+    if (!board.IsOpen()) {
+      EXPECT_EQ(board.m_sPlayed, "c") << "not yet arrived";
+    }
+  }
+  EXPECT_EQ(board.m_sPlayed, "co");
+  EXPECT_EQ(board.GetX(), 500);
+  board.Update(kBoardFrame);
+  EXPECT_EQ(board.m_sPlayed, "co") << "resting open again";
+}
+
+TEST(zVhBoard, OpenAndCloseImmediatelyJumpWithoutSound) {
+  RecordingBoard<zCVhBoard> board;
+  board.SetSizeRaw(120, 40);
+  board.SetClosingSound(board.kClosing);
+  board.Place(zCInt2(500, 300), 1, true);
+  board.Close(true);
+  EXPECT_TRUE(board.IsClosed());
+  EXPECT_EQ(board.GetY(), 340);
+  board.Open(true);
+  EXPECT_TRUE(board.IsOpen());
+  EXPECT_EQ(board.GetY(), 300);
+}
+
+TEST(zVhHexNutBoard, CountsTowardTheTargetAndRetitlesOnlyOnWholeNumbers) {
+  RecordingBoard<zCVhHexNutBoard> board;
+  board.SetSizeRaw(10, 10);
+  board.Place(zCInt2(0, 0), 0, true);
+  board.SetTarget(250.0f);
+  const zSTimePair step{0.025f, 0.0f};  // 2.5 a step
+  for (int i = 0; i < 100; ++i) board.Update(step);
+  EXPECT_EQ(board.m_fShown, 250.0f) << "stops exactly at the target";
+  ASSERT_FALSE(board.m_asTitles.empty());
+  EXPECT_EQ(board.m_asTitles.back(), "250");
+  EXPECT_EQ(board.m_asTitles.front(), "2");
+  EXPECT_EQ(board.m_asTitles[1], "5") << "2.5 and then 5: one title per whole number reached";
+  for (size_t i = 1; i < board.m_asTitles.size(); ++i) EXPECT_NE(board.m_asTitles[i], board.m_asTitles[i - 1]);
+  board.SetTarget(245.0f);
+  board.Update(zSTimePair{1.0f, 0.0f});
+  EXPECT_EQ(board.m_fShown, 245.0f) << "down, and no overshoot";
+  EXPECT_EQ(board.m_asTitles.back(), "245");
+}
+
+TEST(zVhFormatTime, MinutesAndSecondsTwoDigitsEach) {
+  struct Case {
+    zFloat seconds;
+    const char* text;
+  };
+  const zFloat inf = std::numeric_limits<zFloat>::infinity();
+  for (const Case& c : {Case{75.4f, "01:15"}, Case{599.9f, "09:59"}, Case{600.0f, "10:00"}, Case{0.0f, "00:00"},
+                        Case{-3.0f, "00:00"}, Case{std::nanf(""), "00:00"}, Case{inf, "99:59"}, Case{-inf, "00:00"}}) {
+    const zCString text = zVhFormatTime(c.seconds);
+    EXPECT_EQ(std::string(text.GetText(), text.GetLength()), c.text) << c.seconds;
+  }
+}
+
+TEST(zVhTimerBoard, RetitlesOnlyWhenTheWholeSecondChanges) {
+  RecordingBoard<zCVhTimerBoard> board;
+  for (zFloat t : {0.5f, 75.1f, 75.9f, 76.0f, 0.2f}) board.SetTime(t);
+  EXPECT_EQ(board.m_asTitles, (std::vector<std::string>{"01:15", "01:16", "00:00"}))
+      << "0.5 is second 0, the one the board starts at";
+}
+
+}  // namespace
