@@ -60,5 +60,5 @@
   LATER(zCVhSpawnFakeCollisionGo) LATER(zCVhSpawnFakeRaycastGo) LATER(zCVhSpawnFakeEntityGo) \
   ROW(zCVhProjectileLaserGo) ROW(zCVhProjectileTorpedoGo) ROW(zCVhProjectileMissileGo) ROW(zIGoPtr) \
   ROW(zIGoPtr) ROW(zIGoPtr) LATER(zCVhOffscreenIndicatorArrow) ROW(zCVhTimerBoard) ROW(zCVhHexNutBoard) \
-  LATER(zCVhCargoBoard)
+  ROW(zCVhCargoBoard)
 // clang-format on

@@ -6,6 +6,7 @@
 #include "engine/render/z2dRenderModule.h"
 #include "game/hud/zVhGameUiManager.h"
 
+#include <cassert>
 #include <cmath>
 
 zCString zVhFormatTime(zFloat fSeconds) {
@@ -36,9 +37,17 @@ void zCVhBoard::RouteMouse(zInt32 iX, zInt32 iY, const zSUIMouseState* pMouse) {
   if (m_pHudManager) m_pHudManager->MarkInputTaken();
 }
 
+namespace {
+
+bool BoardPictureReady(const zCResourceHandle& texture) {
+  const zCTexture* pTexture = zTextureOf(texture);
+  return pTexture && pTexture->IsLoaded();
+}
+
+}  // namespace
+
 void zCVhBoard::Draw(zSUIRenderContext* pContext) {
-  const zCTexture* pTexture = zTextureOf(m_hBackground);
-  if (!pTexture || !pTexture->IsLoaded()) return;
+  if (!BoardPictureReady(m_hBackground)) return;
   const zCColor colour(1.0f, 1.0f, 1.0f, GetEffectiveOpacity());
   const zCVec2 topLeft(zFloat(pContext->m_i2ContentOrigin.m_iX), zFloat(pContext->m_i2ContentOrigin.m_iY));
   const zCVec2 bottomRight(topLeft.m_fX + zFloat(GetClientWidth()), topLeft.m_fY + zFloat(GetClientHeight()));
@@ -112,4 +121,46 @@ void zCVhHexNutBoard::Update(const zSTimePair& time) {
   zCString title;
   zFormatBraces("{0}", title, iShown);
   SetTitle(title);
+}
+
+void zCVhCargoBoard::SetCargo(zInt32 iFilled, zInt32 iCapacity) {
+  m_iFilled = iFilled;
+  m_iCapacity = iCapacity;
+  const zInt32 iSum = iFilled + iCapacity;
+  if (iSum == m_iLastSum) return;
+  m_iLastSum = iSum;
+  zCString title;
+  zFormatBraces(iFilled < 10 ? "0{0}" : "{0}", title, iFilled);
+  SetTitle(title);
+}
+
+zUInt32 zCVhCargoBoard::Layout(zSContainer (&out)[kRows * kColumns]) const {
+  assert(m_pHudManager);
+  const zInt32 iCount = m_iCapacity < 0 ? 0 : (m_iCapacity > kRows * kColumns ? kRows * kColumns : m_iCapacity);
+  for (zInt32 i = 0; i < iCount; ++i) {
+    const zInt32 row = i / kColumns, column = i % kColumns;
+    const zFloat x = zFloat(26 * column + 14), y = zFloat(20 * row + 51);
+    out[i].m_i2Position = m_pHudManager ? zCInt2(m_pHudManager->ScaleRounded(x), m_pHudManager->ScaleRounded(y))
+                                        : zCInt2(zInt32(x), zInt32(y));
+    out[i].m_bLit = i < m_iFilled;
+  }
+  return zUInt32(iCount);
+}
+
+void zCVhCargoBoard::Draw(zSUIRenderContext* pContext) {
+  zCVhBoard::Draw(pContext);
+  const zCTexture* pUnlit = zTextureOf(m_hUnlit);
+  if (!pUnlit || !pUnlit->IsLoaded() || !m_pHudManager) return;
+  const zCInt2 size = m_pHudManager->ScaleSizeTruncated(zCInt2(zInt32(pUnlit->GetWidth()), zInt32(pUnlit->GetHeight())));
+  const bool bLitReady = BoardPictureReady(m_hLit);
+  const zCColor colour(1.0f, 1.0f, 1.0f, GetEffectiveOpacity());
+  zSContainer containers[kRows * kColumns];
+  const zUInt32 uCount = Layout(containers);
+  for (zUInt32 i = 0; i < uCount; ++i) {
+    const zCVec2 at(zFloat(pContext->m_i2Origin.m_iX + containers[i].m_i2Position.m_iX),
+                    zFloat(pContext->m_i2Origin.m_iY + containers[i].m_i2Position.m_iY));
+    const zCVec2 end(at.m_fX + zFloat(size.m_iX), at.m_fY + zFloat(size.m_iY));
+    zDraw2dTexturePart(pContext->m_oDraw, at, m_hUnlit, end, colour);
+    if (containers[i].m_bLit && bLitReady) zDraw2dTexturePart(pContext->m_oDraw, at, m_hLit, end, colour);
+  }
 }

@@ -96,3 +96,31 @@ class zCVhHexNutBoard : public zCVhBoard {
   zFloat m_fShown = 0.0f;
   zInt32 m_iLastShown = 0;
 };
+
+// Cargo containers as a grid of 3 rows of 5, lit up to the filled count, with the filled count as
+// a two-digit title.
+class zCVhCargoBoard : public zCVhBoard {
+  Z_REFLECT_OBJECT(zCVhCargoBoard, zCVhBoard, 0x84c70b, concrete)
+
+ public:
+  static constexpr zInt32 kColumns = 5;
+  static constexpr zInt32 kRows = 3;
+  struct zSContainer {
+    zCInt2 m_i2Position;  // from the board's top-left, in pixels
+    bool m_bLit = false;
+  };
+
+  // Retitles when filled + capacity changes.
+  void SetCargo(zInt32 iFilled, zInt32 iCapacity);
+  // The containers shown (capacity, at most 15), row by row, placed at the HUD manager's scale.
+  zUInt32 Layout(zSContainer (&out)[kRows * kColumns]) const;
+  void Draw(zSUIRenderContext* pContext) override;
+  void SetLitPicture(const zCResourceHandle& texture) { m_hLit = texture; }
+  void SetUnlitPicture(const zCResourceHandle& texture) { m_hUnlit = texture; }
+
+  zInt32 m_iLastSum = 0;
+  zInt32 m_iFilled = 0;
+  zInt32 m_iCapacity = 0;
+  zCResourceHandle m_hLit;
+  zCResourceHandle m_hUnlit;
+};

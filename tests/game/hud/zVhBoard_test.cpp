@@ -2,6 +2,8 @@
 
 #include "game/hud/zVhBoard.h"
 
+#include "game/hud/zVhGameUiManager.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -130,6 +132,43 @@ TEST(zVhTimerBoard, RetitlesOnlyWhenTheWholeSecondChanges) {
   for (zFloat t : {0.5f, 75.1f, 75.9f, 76.0f, 0.2f}) board.SetTime(t);
   EXPECT_EQ(board.m_asTitles, (std::vector<std::string>{"01:15", "01:16", "00:00"}))
       << "0.5 is second 0, the one the board starts at";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(zVhCargoBoard, TheTitleIsTheFilledCountInTwoDigitsAndChangesWithTheSum) {
+  RecordingBoard<zCVhCargoBoard> board;
+  board.SetCargo(0, 0);
+  board.SetCargo(3, 8);
+  board.SetCargo(4, 7);
+  board.SetCargo(12, 15);
+  EXPECT_EQ(board.m_asTitles, (std::vector<std::string>{"03", "12"})) << "same sum: no new title";
+}
+
+TEST(zVhCargoBoard, ShowsTheCapacityUpToFifteenRowByRowLitUpToTheFilledCount) {
+  zCVhGameUiManager hud;
+  struct Case {
+    zInt32 filled, capacity;
+    zUInt32 shown, lit;
+  };
+  for (const Case& c : {Case{6, 4, 4, 4}, Case{2, 4, 4, 2}, Case{0, 20, 15, 0}, Case{20, 20, 15, 15}, Case{3, -1, 0, 0}}) {
+    zCVhCargoBoard board;
+    board.SetHudManager(&hud);
+    board.SetCargo(c.filled, c.capacity);
+    zCVhCargoBoard::zSContainer containers[15];
+    const zUInt32 shown = board.Layout(containers);
+    EXPECT_EQ(shown, c.shown) << c.filled << " of " << c.capacity;
+    zUInt32 lit = 0;
+    for (zUInt32 i = 0; i < shown; ++i) lit += containers[i].m_bLit ? 1 : 0;
+    EXPECT_EQ(lit, c.lit) << c.filled << " of " << c.capacity;
+    if (shown == 15) {
+      EXPECT_EQ(containers[0].m_i2Position, zCInt2(14, 51));
+      EXPECT_EQ(containers[6].m_i2Position, zCInt2(40, 71)) << "second row, second column";
+      EXPECT_EQ(containers[14].m_i2Position, zCInt2(118, 91));
+    }
+  }
 }
 
 }  // namespace
