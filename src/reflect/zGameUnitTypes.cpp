@@ -17,6 +17,7 @@
 #include "game/flow/zVhStatsSampleGo.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
+#include "game/hud/zVhToolTip.h"
 #include "game/hud/zVhPanelAnim.h"
 #include "game/hud/zVhWindowLayer.h"
 #include "game/hud/zVhWindowRecords.h"
