@@ -2,8 +2,10 @@
 
 #include "common/files/zArchive.h"
 #include "engine/ui/zUIGlTestScene.h"
+#include "engine/ui/zUILayout.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhStaticPictures.h"
+#include "game/hud/zVhToolTip.h"
 #include "tools/zSampleData.h"
 #include "zTestResources.h"
 
@@ -69,6 +71,38 @@ TEST_F(zVhButtonGl, BackgroundsBlinkAndAnIconOnlySetDrawAsTheStateSays) {
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(seen[k], c.expectPicture ? family.m_aColour[k] : kDesktop, 2) << "channel " << k;
     delete button;
   }
+}
+
+// The tool tip's frame, here of a solid button picture: full alpha, then a quarter of it under a
+// disabled ancestor, blended over the desktop's grey.
+TEST_F(zVhButtonGl, AToolTipUnderADisabledAncestorDrawsAtAQuarterOfItsAlpha) {
+  const zSSamplePictureFamily& family = zSamplePictureFamilyOf(
+      std::string(zVhSolidButtonPictures[0].m_oRef.m_sStream.GetText(), zVhSolidButtonPictures[0].m_oRef.m_sStream.GetLength()));
+  zCUIWindow* holder = zNewUIWindow();
+  zCUIWindow::SetParent(holder, m_pDesktop);
+  holder->SetPosition(0, 0);
+  holder->SetSizeRaw(kWidth, kHeight);
+  holder->SetMargins(0);
+  holder->m_pLayout = &zUIFixedLayout;
+  zCVhToolTip* tip = zCVhToolTip::New();
+  zCUIWindow::SetParent(tip, holder);
+  tip->SetAutoWidth(false);
+  tip->SetAutoHeight(false);
+  tip->SetPosition(40, 30);
+  tip->SetSizeRaw(80, 60);
+  tip->m_rBackground = zVhSolidButtonPictures[0].m_hResource;
+  for (bool disabled : {false, true}) {
+    SCOPED_TRACE(disabled ? "disabled ancestor" : "enabled");
+    holder->SetEnabled(!disabled);
+    DrawUiFrame();
+    const std::array<int, 3> seen = UiPixel(80, 60);
+    const float alpha = disabled ? 0.25f : 1.0f;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(seen[k], alpha * float(family.m_aColour[k]) + (1.0f - alpha) * 51.0f, 3) << "channel " << k;
+    }
+  }
+  tip->m_rBackground.Release();
+  delete holder;
 }
 
 }  // namespace
