@@ -1,13 +1,11 @@
 // The game button drawn by the GL module with the generated solid button pictures, read back.
 
-#include "common/files/zArchive.h"
-#include "engine/ui/zUIGlTestScene.h"
 #include "engine/ui/zUILayout.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhStaticPictures.h"
 #include "game/hud/zVhToolTip.h"
 #include "tools/zSampleData.h"
-#include "zTestResources.h"
+#include "zVhPicturesGlScene.h"
 
 #include <string>
 
@@ -15,26 +13,16 @@ namespace {
 
 constexpr int kWidth = 160, kHeight = 120;
 
-class zVhButtonGl : public zCUIGlTestScene {
+class zVhButtonGl : public zCVhPicturesGlScene {
  protected:
-  zVhButtonGl() : zCUIGlTestScene(kWidth, kHeight) {}
+  zVhButtonGl() : zCVhPicturesGlScene(kWidth, kHeight) {}
   void SetUp() override {
-    zTestBuildGl2dRegistry();
-    OpenUiScene();
-    zAddResourceManagerAttribute(zGetTextureManager());
-    zSetDataRoot(zCStringView::FromSz(ZTEST_SOURCE_DIR "/VoidResources/"));
-    zSetArchiveScanFlag(true);
-    zScanArchiveFolders(zCStringView());
-    zBindStaticResourceClasses();
+    zCVhPicturesGlScene::SetUp();
     zLoadStaticResources();
   }
   void TearDown() override {
     zReleaseStaticResources();
-    zTestResetResources();
-    zSetArchiveScanFlag(false);
-    const zCTIntrusiveList<zCStaticResourceRef>& refs = zGetStaticResourceRefs();
-    for (zCStaticResourceRef* r = refs.Begin(); !refs.AtEnd(r); r = r->m_pNext) r->m_oRef.m_pResourceClass = nullptr;
-    CloseUiScene();
+    zCVhPicturesGlScene::TearDown();
   }
 };
 

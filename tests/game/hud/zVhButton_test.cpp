@@ -4,6 +4,7 @@
 #include "game/hud/zVhButton.h"
 
 #include "engine/ui/zUIManager.h"
+#include "engine/ui/zUITestWindows.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/run/zVhRunManager.h"
@@ -14,19 +15,6 @@
 #include <vector>
 
 namespace {
-
-// The mouse record of one frame: 'p' pressed, 'd' held, 'r' released, '-' up; left, then right.
-zSUIMouseState ButtonMouse(char left, char right) {
-  zSUIMouseState state{};
-  auto set = [](zSUiMouseButton& b, char k) {
-    b.m_bPressed = k == 'p';
-    b.m_bDown = k == 'p' || k == 'd';
-    b.m_bReleased = k == 'r';
-  };
-  set(state.m_aButtons[0], left);
-  set(state.m_aButtons[1], right);
-  return state;
-}
 
 // One line of what happened, in order: sounds in lower case ('v' Validate, 'u' Unvalid, 'h' Hover,
 // 'o' the button's own click sound), listeners in upper case ('A' Activated, 'D' Deactivated,
@@ -77,7 +65,7 @@ struct ButtonScene {
   }
   // A frame with the pointer over the button ('i') or away from it ('o'); then left, right.
   void Frame(const std::string& f) {
-    const zSUIMouseState state = ButtonMouse(f[1], f[2]);
+    const zSUIMouseState state = UILeft(f[1], f[2]);
     const zInt32 x = f[0] == 'i' ? 50 : 300, y = f[0] == 'i' ? 20 : 200;
     m_oManager.DispatchMouse(m_pDesktop, x, y, &state);
   }
