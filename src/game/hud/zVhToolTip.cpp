@@ -23,11 +23,7 @@ void zCVhToolTip::Draw(zSUIRenderContext* pContext) {
   if (!IsEnabled() || (GetParent() && !GetParent()->IsEnabledInTree())) fAlpha *= 0.25f;
   const zCColor colour(1.0f, 1.0f, 1.0f, fAlpha);
   const zFloat s = m_pHudManager ? m_pHudManager->GetUIScale() : 1.0f;
-  const auto round = [s](zInt32 v) {
-    const zFloat f = zFloat(v) * s;
-    const zInt32 whole = zSaturateToInt32(f);
-    return f - zFloat(whole) > 0.5f ? whole + 1 : whole;
-  };
+  const auto round = [this](zInt32 v) { return m_pHudManager ? m_pHudManager->ScaleRounded(zFloat(v)) : v; };
   const zInt32 w = GetWidth(), h = GetHeight();
   const zInt32 tw = zInt32(pTexture->GetWidth()), th = zInt32(pTexture->GetHeight());
   const zCVec2 texels[4] = {zCVec2(0.0f, 0.0f), zCVec2(zFloat(m_iSliceLeft), zFloat(m_iSliceTop)),
