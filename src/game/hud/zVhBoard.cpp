@@ -164,3 +164,61 @@ void zCVhCargoBoard::Draw(zSUIRenderContext* pContext) {
     if (containers[i].m_bLit && bLitReady) zDraw2dTexturePart(pContext->m_oDraw, at, m_hLit, end, colour);
   }
 }
+
+namespace {
+
+zFloat ClampUnit(zFloat f) { return f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f); }
+
+// A flash running down by dt, stopping at 0.
+void RunDown(zFloat& fFlash, zFloat fDt) {
+  if (fFlash > 0.0f) fFlash = fFlash > fDt ? fFlash - fDt : 0.0f;
+}
+
+}  // namespace
+
+zCVhProgressBoard::zCVhProgressBoard() { SetClipping(false); }
+
+void zCVhProgressBoard::SetProgress(zFloat fProgress) { m_fProgress = ClampUnit(fProgress); }
+void zCVhProgressBoard::SetGoal(zFloat fGoal) { m_fGoal = ClampUnit(fGoal); }
+
+void zCVhProgressBoard::SetCheckpoint(zInt32 iIndex, zFloat fPosition) {
+  if (iIndex >= 0 && iIndex < 3) m_afCheckpoints[iIndex] = ClampUnit(fPosition);
+}
+
+void zCVhProgressBoard::SetHexNuts(zFloat fAmount) {
+  if (m_pHexNutBoard) m_pHexNutBoard->SetTarget(fAmount);
+}
+
+void zCVhProgressBoard::NextSlot() {
+  const zInt32 iCount = GetSlotCount();
+  m_iCurrentSlot = iCount > 0 ? (m_iCurrentSlot + 1) % iCount : 0;
+  m_afSlotFlashes[m_iCurrentSlot] = 1.0f;
+}
+
+void zCVhProgressBoard::Update(const zSTimePair& time) {
+  zCVhBoard::Update(time);
+  if (m_pCargoBoard) m_pCargoBoard->Update(time);
+  if (m_pTimerBoard) m_pTimerBoard->Update(time);
+  if (m_pHexNutBoard) m_pHexNutBoard->Update(time);
+  RunDown(m_fFlashA, time.m_fDt);
+  RunDown(m_fFlashB, time.m_fDt);
+  for (zInt32 i = 0; i < GetSlotCount(); ++i)
+    if (i != m_iCurrentSlot) RunDown(m_afSlotFlashes[i], time.m_fDt);
+}
+
+void zCVhProgressBoard::RouteMouse(zInt32 iX, zInt32 iY, const zSUIMouseState* pMouse) {
+  zCVhBoard::RouteMouse(iX, iY, pMouse);
+  if (!m_pToolTip) return;
+  m_pToolTip->SetVisible(true, false);
+  m_pToolTip->BringToFront();
+  const zCInt2 screen = GetScreenPosition();
+  const zFloat fScale = m_pHudManager ? m_pHudManager->GetUIScale() : 1.0f;
+  m_pToolTip->SetPosition(screen.m_iX + iX,
+                          screen.m_iY - zSaturateToInt32(7.0f * fScale) - m_pToolTip->GetHeight());
+  m_pToolTip->ClampToParent(false);
+}
+
+void zCVhProgressBoard::OnMouseLeave() {
+  zCVhBoard::OnMouseLeave();
+  if (m_pToolTip) m_pToolTip->SetVisible(false, false);
+}

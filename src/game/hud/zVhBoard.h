@@ -124,3 +124,47 @@ class zCVhCargoBoard : public zCVhBoard {
   zCResourceHandle m_hLit;
   zCResourceHandle m_hUnlit;
 };
+
+// The run's progress strip: the player's place on the track, checkpoints and goal, two status icons
+// with flashes and a row of slots with flashes. Made only through its meta class; its owner writes
+// the values.
+class zCVhProgressBoard : public zCVhBoard {
+  Z_REFLECT_OBJECT(zCVhProgressBoard, zCVhBoard, 0x4df4439, concrete)
+
+ public:
+  static constexpr zInt32 kMaxSlots = 10;
+  static constexpr zInt32 kPictureCount = 10;
+
+  zCVhProgressBoard();
+  // Positions are clamped to [0, 1].
+  void SetProgress(zFloat fProgress);
+  void SetGoal(zFloat fGoal);
+  void SetCheckpoint(zInt32 iIndex, zFloat fPosition);
+  void SetHexNuts(zFloat fAmount);
+  void FlashIconA() { m_fFlashA = m_iMode == 1 ? 0.25f : 0.5f; }
+  void BlinkIconB() { m_fFlashB = 1.0f; }
+  // The next slot, wrapping at the mode's slot count, starts its flash.
+  void NextSlot();
+  // 10 slots in mode 0, 5 in mode 1, none otherwise.
+  zInt32 GetSlotCount() const { return m_iMode == 0 ? 10 : (m_iMode == 1 ? 5 : 0); }
+
+  // The board's slide and those of its three children, then the flashes run down (never the
+  // current slot's).
+  void Update(const zSTimePair& time) override;
+  void RouteMouse(zInt32 iX, zInt32 iY, const zSUIMouseState* pMouse) override;
+  void OnMouseLeave() override;
+
+  zCUIWindow* m_pToolTip = nullptr;
+  zFloat m_fProgress = 0.0f;
+  zFloat m_fGoal = 0.0f;
+  zFloat m_afCheckpoints[3] = {0.0f, 0.0f, 0.0f};
+  zFloat m_fFlashA = 0.0f;
+  zFloat m_fFlashB = 0.0f;
+  zInt32 m_iMode = 0;
+  zInt32 m_iCurrentSlot = 0;
+  zFloat m_afSlotFlashes[kMaxSlots] = {};
+  zCResourceHandle m_ahPictures[kPictureCount];
+  zCVhCargoBoard* m_pCargoBoard = nullptr;
+  zCVhTimerBoard* m_pTimerBoard = nullptr;
+  zCVhHexNutBoard* m_pHexNutBoard = nullptr;
+};

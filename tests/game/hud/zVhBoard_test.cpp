@@ -172,3 +172,46 @@ TEST(zVhCargoBoard, ShowsTheCapacityUpToFifteenRowByRowLitUpToTheFilledCount) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(zVhProgressBoard, SlotFlashesRunDownExceptTheCurrentOneAndOnlyBelowTheModesCount) {
+  zCVhProgressBoard board;
+  board.m_iMode = 1;
+  for (zFloat& f : board.m_afSlotFlashes) f = 1.0f;
+  board.m_iCurrentSlot = 2;
+  board.Update(zSTimePair{0.25f, 0.0f});
+  for (zInt32 i = 0; i < 10; ++i) {
+    const zFloat expected = i < 5 && i != 2 ? 0.75f : 1.0f;
+    EXPECT_EQ(board.m_afSlotFlashes[i], expected) << "slot " << i;
+  }
+  board.Update(zSTimePair{5.0f, 0.0f});
+  EXPECT_EQ(board.m_afSlotFlashes[0], 0.0f) << "stops at 0";
+}
+
+TEST(zVhProgressBoard, SettersClampAndSlotsWrapAtTheModesCount) {
+  zCVhProgressBoard board;
+  board.SetProgress(1.5f);
+  board.SetGoal(-0.2f);
+  board.SetCheckpoint(1, 0.4f);
+  board.SetCheckpoint(3, 0.9f);  // no such checkpoint: ignored
+  EXPECT_EQ(board.m_fProgress, 1.0f);
+  EXPECT_EQ(board.m_fGoal, 0.0f);
+  EXPECT_EQ(board.m_afCheckpoints[1], 0.4f);
+  struct Case {
+    zInt32 mode, from, to;
+    zFloat flashA;
+  };
+  for (const Case& c : {Case{0, 9, 0, 0.5f}, Case{0, 3, 4, 0.5f}, Case{1, 4, 0, 0.25f}, Case{2, 0, 0, 0.5f}}) {
+    board.m_iMode = c.mode;
+    board.m_iCurrentSlot = c.from;
+    board.NextSlot();
+    EXPECT_EQ(board.m_iCurrentSlot, c.to) << "mode " << c.mode;
+    EXPECT_EQ(board.m_afSlotFlashes[c.to], 1.0f);
+    board.FlashIconA();
+    EXPECT_EQ(board.m_fFlashA, c.flashA) << "mode " << c.mode;
+  }
+  board.SetHexNuts(40.0f);  // without the child: nothing
+}
+
+}  // namespace
