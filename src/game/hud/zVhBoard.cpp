@@ -4,6 +4,7 @@
 #include "common/core/zRoutines.h"
 #include "engine/components/zGoCptSound.h"
 #include "engine/render/z2dRenderModule.h"
+#include "game/flow/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"
 
 #include <cassert>
@@ -221,4 +222,24 @@ void zCVhProgressBoard::RouteMouse(zInt32 iX, zInt32 iY, const zSUIMouseState* p
 void zCVhProgressBoard::OnMouseLeave() {
   zCVhBoard::OnMouseLeave();
   if (m_pToolTip) m_pToolTip->SetVisible(false, false);
+}
+
+zUInt32 zCVhStartMenuBoard::GetStarCount(zInt32 iRow) const {
+  if (!m_pPlayer || iRow < 0 || zUInt(iRow) >= m_pPlayer->m_aoLevelScore.GetCount()) return 0;
+  return m_pPlayer->m_aoLevelScore[zUInt(iRow)].m_uReputation;
+}
+
+void zCVhStartMenuBoard::Update(const zSTimePair& time) {
+  zCVhBoard::Update(time);
+  if (!m_pPlayer) return;
+  zCString text;
+  if (m_pReputationLabel) {
+    zFormatBraces("{0} ", text, m_pPlayer->GetReputation());
+    m_pReputationLabel->SetTitle(text);
+  }
+  if (m_pCreditLabel) {
+    text.Clear();
+    zFormatBraces("{0} ", text, m_pPlayer->m_uSpaceCredit);
+    m_pCreditLabel->SetTitle(text);
+  }
 }

@@ -12,6 +12,7 @@
 #include "game/hud/zVhPanelAnim.h"
 
 class zCGoCptSound;
+class zCVhPlayer;
 class zCVhGameUiManager;
 
 // A time as minutes and seconds, two digits each ("01:15" for 75.4 s). A negative or undefined time
@@ -167,4 +168,25 @@ class zCVhProgressBoard : public zCVhBoard {
   zCVhCargoBoard* m_pCargoBoard = nullptr;
   zCVhTimerBoard* m_pTimerBoard = nullptr;
   zCVhHexNutBoard* m_pHexNutBoard = nullptr;
+};
+
+// The player's profile panel: reputation stars per company row, the total reputation and the space
+// credits. Made only through its meta class; nothing is shown without a player.
+class zCVhStartMenuBoard : public zCVhBoard {
+  Z_REFLECT_OBJECT(zCVhStartMenuBoard, zCVhBoard, 0xa5ecbf, concrete)
+
+ public:
+  static constexpr zInt32 kRows = 3;
+
+  void SetPlayer(zCVhPlayer* pPlayer) { m_pPlayer = pPlayer; }
+  // The stars of row r: the reputation of the player's r-th level score, none without one.
+  zUInt32 GetStarCount(zInt32 iRow) const;
+  // The labels take the player's total reputation and credits.
+  void Update(const zSTimePair& time) override;
+
+  zCVhPlayer* m_pPlayer = nullptr;
+  zCResourceHandle m_ahPictures[5];
+  zCUIWindow* m_apRowButtons[kRows] = {nullptr, nullptr, nullptr};
+  zCUILabel* m_pReputationLabel = nullptr;
+  zCUILabel* m_pCreditLabel = nullptr;
 };

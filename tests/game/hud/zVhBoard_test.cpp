@@ -2,6 +2,7 @@
 
 #include "game/hud/zVhBoard.h"
 
+#include "game/flow/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +213,36 @@ TEST(zVhProgressBoard, SettersClampAndSlotsWrapAtTheModesCount) {
     EXPECT_EQ(board.m_fFlashA, c.flashA) << "mode " << c.mode;
   }
   board.SetHexNuts(40.0f);  // without the child: nothing
+}
+
+}  // namespace
+
+namespace {
+
+TEST(zVhStartMenuBoard, StarsPerRowFollowThePlayersLevelScoresAndLabelsItsTotals) {
+  zCVhStartMenuBoard board;
+  EXPECT_EQ(board.GetStarCount(0), 0u) << "no player";
+  zCVhPlayer player;
+  zCVhLevelScore score;
+  for (zUInt32 r : {3u, 5u}) {
+    score.m_uReputation = r;
+    player.m_aoLevelScore.Append(score);
+  }
+  player.m_uSpaceCredit = 1200;
+  board.SetPlayer(&player);
+  EXPECT_EQ(board.GetStarCount(0), 3u);
+  EXPECT_EQ(board.GetStarCount(1), 5u);
+  EXPECT_EQ(board.GetStarCount(2), 0u) << "a row the player has no entry for";
+  board.m_pReputationLabel = zNewUILabel();
+  board.m_pCreditLabel = zNewUILabel();
+  zCUIWindow::SetParent(board.m_pReputationLabel, &board);
+  zCUIWindow::SetParent(board.m_pCreditLabel, &board);
+  board.Update(zSTimePair{0.0f, 0.0f});
+  const zCString& credits = board.m_pCreditLabel->GetTitleRef();
+  EXPECT_EQ(std::string(credits.GetText(), credits.GetLength()), "1200 ");
+  const std::string reputation(board.m_pReputationLabel->GetTitleRef().GetText(),
+                               board.m_pReputationLabel->GetTitleRef().GetLength());
+  EXPECT_EQ(reputation, std::to_string(player.GetReputation()) + " ");
 }
 
 }  // namespace
