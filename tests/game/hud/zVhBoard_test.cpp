@@ -83,6 +83,19 @@ TEST(zVhBoard, ClosingSoundsOnceOnTheFirstStepAndReopeningSoundsOnArrival) {
   EXPECT_EQ(board.m_sPlayed, "co") << "resting open again";
 }
 
+TEST(zVhBoard, ASlideInReachesItsAnchorOnTheTwentySeventhFrameAt60Hz) {
+  zCVhBoard board;
+  board.SetSizeRaw(200, 100);
+  board.Place(zCInt2(500, 300), 3, false);
+  board.Open(false);
+  for (int i = 0; i < 26; ++i) board.Update(kBoardFrame);
+  EXPECT_FALSE(board.IsOpen());
+  EXPECT_LT(board.GetX(), 500);
+  board.Update(kBoardFrame);
+  EXPECT_TRUE(board.IsOpen());
+  EXPECT_EQ(board.GetX(), 500);
+}
+
 TEST(zVhBoard, OpenAndCloseImmediatelyJumpWithoutSound) {
   RecordingBoard<zCVhBoard> board;
   board.SetSizeRaw(120, 40);
