@@ -18,9 +18,9 @@
   LATER(zCVhPlayerShipGo) ROW(zCVhDialogLine) ROW(zCVhCommunicationGo) ROW(zCVhMissionStartingAbility) \
   ROW(zCVhMissionDataGo) LATER(zCVhTrackObjectGo) LATER(zCVhTrackMessageScreenGo) LATER(zCVhTrackCinematicGo) \
   LATER(zCVhShipHexCargoSettings) LATER(zCVhShipHexCargo) ROW(zCVhWindowLayer) ROW(zCVhPanelAnim) \
-  LATER(zCVhBoard) ROW(zIVhAbilitySettings) ROW(zIVhAbility) ROW(zCVhBuildHexAbilitySettings) \
-  ROW(zCVhBuildHexAbility) LATER(zCVhScrollPanel) LATER(zCVhHexToolTip) LATER(zCVhToolTipZone) \
-  LATER(zCVhCardDesc) LATER(zCVhProgressBoard) LATER(zCVhBuildButton) LATER(zCVhShipToolTip) LATER(zCVhHexMenu) \
+  ROW(zCVhBoard) ROW(zIVhAbilitySettings) ROW(zIVhAbility) ROW(zCVhBuildHexAbilitySettings) \
+  ROW(zCVhBuildHexAbility) LATER(zCVhScrollPanel) LATER(zCVhHexToolTip) ROW(zCVhToolTipZone) \
+  LATER(zCVhCardDesc) ROW(zCVhProgressBoard) LATER(zCVhBuildButton) LATER(zCVhShipToolTip) LATER(zCVhHexMenu) \
   LATER(zCVhBlinkPicture) LATER(zCVhRunEntitySettings) ROW(zCVhRunEntity) LATER(zCVhBasicEntitySettings) \
   LATER(zCVhBasicEntity) LATER(zCVhSteeringEntitySettings) LATER(zCVhSteeringEntity) LATER(zCVhBonusSettings) \
   LATER(zCVhBonus) ROW(zCVhOption) LATER(zCVhScrollBar) ROW(zCVhLogbook) LATER(zCVhCampaignGs) \
@@ -51,7 +51,7 @@
   LATER(zCVhShipHexEmptySettings) LATER(zCVhShipHexEmpty) LATER(zCVhShipHexFactorySettings) \
   LATER(zCVhShipHexFactory) LATER(zCVhShipHexShieldSettings) LATER(zCVhShipHexShield) LATER(zCVhShipHexCargoGo) \
   ROW(zCVhStatsSampleGo) ROW(zCVhBackGroundSwapGo) ROW(zCVhLogoGs) ROW(zCVhPauseMenuGs) \
-  LATER(zCVhStartMenuBoard) ROW(zIGoPtr) ROW_OF(ResourceRef, zCMusic) LATER(zCVhShipHexCommandGo) \
+  ROW(zCVhStartMenuBoard) ROW(zIGoPtr) ROW_OF(ResourceRef, zCMusic) LATER(zCVhShipHexCommandGo) \
   LATER(zCVhShipHexPowerGenGo) LATER(zCVhShipHexFactoryGo) LATER(zCVhShipHexThrusterGo) \
   LATER(zCVhShipHexShieldGo) LATER(zCVhShipHexStdGunGo) LATER(zCVhShipHexEmptyGo) LATER(zCVhShipHexSentryGo) \
   ROW(zCVhShipHexGo) ROW(zCShipHexCellPick3dAdapter) ROW(zCShipHexCellDraw3dAdapter) \
@@ -59,6 +59,6 @@
   LATER(zCVhSpawnFakeBonusGo) LATER(zCVhSpawnFakeShipHexGo) LATER(zCVhSpawnFakePlayerShipGo) \
   LATER(zCVhSpawnFakeCollisionGo) LATER(zCVhSpawnFakeRaycastGo) LATER(zCVhSpawnFakeEntityGo) \
   ROW(zCVhProjectileLaserGo) ROW(zCVhProjectileTorpedoGo) ROW(zCVhProjectileMissileGo) ROW(zIGoPtr) \
-  ROW(zIGoPtr) ROW(zIGoPtr) LATER(zCVhOffscreenIndicatorArrow) LATER(zCVhTimerBoard) LATER(zCVhHexNutBoard) \
-  LATER(zCVhCargoBoard)
+  ROW(zIGoPtr) ROW(zIGoPtr) LATER(zCVhOffscreenIndicatorArrow) ROW(zCVhTimerBoard) ROW(zCVhHexNutBoard) \
+  ROW(zCVhCargoBoard)
 // clang-format on

@@ -104,6 +104,7 @@
 #include "game/hud/zVhManualMesh.h"
 #include "game/hud/zVhMessageBoxManager.h"
 #include "game/hud/zVhPanelBlink.h"
+#include "game/hud/zVhToolTip.h"
 #include "game/hud/zVhWindowRecords.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/run/zVhRunCamera.h"

@@ -50,7 +50,7 @@
   ROW(zCGoCptMusic) ROW(zICineBloc) ROW(zCCinematic) ROW(zCGoCptCinematic) ROW(zCCinematicGo) \
   ROW(zIImmaterialGo) ROW(zCFont) ROW(zCVhLibraryGo) LATER(zCVhToolTipRunThreatDesc) \
   LATER(zCVhToolTipTrackDesc) LATER(zCVhToolTipMissionDesc) LATER(zCVhToolTipPictoDesc) \
-  LATER(zCVhToolTipReputation) LATER(zCVhToolTipSpaceCredit) LATER(zCVhToolTip) ROW(zCPosRotGo) \
+  LATER(zCVhToolTipReputation) LATER(zCVhToolTipSpaceCredit) ROW(zCVhToolTip) ROW(zCPosRotGo) \
   LATER(zCVhTrackKeyGo) ROW(zCResourceUniqueId) ROW(zCGameLevel) ROW(zCGameStream) \
   ROW(zCMultiGameObject) LATER(zCVhSpawn) ROW(zCVhWaypointUserData) LATER(zCVhWaypoint) \
   LATER(zCVhSpawnWaypoint) LATER(zCVhSpawnData) ROW(zCHexCell) ROW(zCHexShape) ROW(zCVec4) \

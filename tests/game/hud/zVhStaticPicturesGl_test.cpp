@@ -1,12 +1,10 @@
 // The game's static pictures of the sample data root, loaded by the HUD's sweep and drawn by a
 // picture widget: each family shows the colour the generator gave it.
 
-#include "common/files/zArchive.h"
-#include "engine/ui/zUIGlTestScene.h"
 #include "engine/ui/zUIWidgets.h"
 #include "game/hud/zVhStaticPictures.h"
 #include "tools/zSampleData.h"
-#include "zTestResources.h"
+#include "zVhPicturesGlScene.h"
 
 #include <cstdlib>
 #include <string>
@@ -15,26 +13,9 @@ namespace {
 
 constexpr int kWidth = 160, kHeight = 120;
 
-class zVhStaticPicturesGl : public zCUIGlTestScene {
+class zVhStaticPicturesGl : public zCVhPicturesGlScene {
  protected:
-  zVhStaticPicturesGl() : zCUIGlTestScene(kWidth, kHeight) {}
-  void SetUp() override {
-    zTestBuildGl2dRegistry();
-    OpenUiScene();
-    zAddResourceManagerAttribute(zGetTextureManager());
-    zSetDataRoot(zCStringView::FromSz(ZTEST_SOURCE_DIR "/VoidResources/"));
-    zSetArchiveScanFlag(true);
-    zScanArchiveFolders(zCStringView());
-    zBindStaticResourceClasses();
-  }
-  void TearDown() override {
-    zTestResetResources();
-    zSetArchiveScanFlag(false);
-    // The classes of this test's registry go with it.
-    const zCTIntrusiveList<zCStaticResourceRef>& refs = zGetStaticResourceRefs();
-    for (zCStaticResourceRef* r = refs.Begin(); !refs.AtEnd(r); r = r->m_pNext) r->m_oRef.m_pResourceClass = nullptr;
-    CloseUiScene();
-  }
+  zVhStaticPicturesGl() : zCVhPicturesGlScene(kWidth, kHeight) {}
 };
 
 TEST_F(zVhStaticPicturesGl, EachFamilyShowsItsColour) {

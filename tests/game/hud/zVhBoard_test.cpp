@@ -1,0 +1,261 @@
+// Boards: the slide out of an anchor and its sounds, the hex-nut count, the timer's text.
+
+#include "game/hud/zVhBoard.h"
+
+#include "game/flow/zVhPlayer.h"
+#include "game/hud/zVhGameUiManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What a board played ('o' opened, 'c' closing) and which titles it took.
+template <class TBoard>
+class RecordingBoard : public TBoard {
+ public:
+  void SetTitle(const zCStringView& title) override {
+    TBoard::SetTitle(title);
+    m_asTitles.emplace_back(title.GetText(), title.GetLength());
+  }
+  std::string m_sPlayed;
+  std::vector<std::string> m_asTitles;
+
+ protected:
+  void PlaySound(zCGoCptSound* pSound) override {
+    if (pSound == kOpened) m_sPlayed += 'o';
+    if (pSound == kClosing) m_sPlayed += 'c';
+  }
+
+ public:
+  // Never played for real: the recording override only compares the addresses.
+  static inline zCGoCptSound* const kOpened = reinterpret_cast<zCGoCptSound*>(std::uintptr_t(0x10));
+  static inline zCGoCptSound* const kClosing = reinterpret_cast<zCGoCptSound*>(std::uintptr_t(0x20));
+};
+
+constexpr zSTimePair kBoardFrame{1.0f / 60.0f, 0.0f};
+
+TEST(zVhBoard, PlaceRestsAtTheAnchorOrOneBoardSizeAwayInTheDirection) {
+  struct Case {
+    zInt32 direction;
+    bool open;
+    zInt32 x, y;
+  };
+  for (const Case& c : {Case{3, false, 500 - 120, 300}, Case{2, false, 500 + 120, 300}, Case{0, false, 500, 300 - 40},
+                        Case{1, false, 500, 300 + 40}, Case{3, true, 500, 300}}) {
+    zCVhBoard board;
+    board.SetSizeRaw(120, 40);
+    board.Place(zCInt2(500, 300), c.direction, c.open);
+    EXPECT_EQ(board.GetX(), c.x) << "direction " << c.direction;
+    EXPECT_EQ(board.GetY(), c.y) << "direction " << c.direction;
+    EXPECT_EQ(board.IsOpen(), c.open);
+  }
+}
+
+TEST(zVhBoard, ClosingSoundsOnceOnTheFirstStepAndReopeningSoundsOnArrival) {
+  RecordingBoard<zCVhBoard> board;
+  board.SetSizeRaw(120, 40);
+  board.SetOpenedSound(board.kOpened);
+  board.SetClosingSound(board.kClosing);
+  board.Place(zCInt2(500, 300), 3, true);
+  board.Update(kBoardFrame);
+  EXPECT_EQ(board.m_sPlayed, "") << "resting open";
+  board.Close(false);
+  for (int i = 0; i < 120 && !board.IsClosed(); ++i) board.Update(kBoardFrame);
+  EXPECT_TRUE(board.IsClosed());
+  EXPECT_EQ(board.m_sPlayed, "c");
+  EXPECT_EQ(board.GetX(), 380);
+  board.Open(false);
+  int frames = 0;
+  for (; frames < 120 && !board.IsOpen(); ++frames) {
+    board.Update(kBoardFrame);
+    if (!board.IsOpen()) {
+      EXPECT_EQ(board.m_sPlayed, "c") << "not yet arrived";
+    }
+  }
+  EXPECT_EQ(board.m_sPlayed, "co");
+  EXPECT_EQ(board.GetX(), 500);
+  board.Update(kBoardFrame);
+  EXPECT_EQ(board.m_sPlayed, "co") << "resting open again";
+}
+
+TEST(zVhBoard, ASlideInReachesItsAnchorOnTheTwentySeventhFrameAt60Hz) {
+  zCVhBoard board;
+  board.SetSizeRaw(200, 100);
+  board.Place(zCInt2(500, 300), 3, false);
+  board.Open(false);
+  for (int i = 0; i < 26; ++i) board.Update(kBoardFrame);
+  EXPECT_FALSE(board.IsOpen());
+  EXPECT_LT(board.GetX(), 500);
+  board.Update(kBoardFrame);
+  EXPECT_TRUE(board.IsOpen());
+  EXPECT_EQ(board.GetX(), 500);
+}
+
+TEST(zVhBoard, OpenAndCloseImmediatelyJumpWithoutSound) {
+  RecordingBoard<zCVhBoard> board;
+  board.SetSizeRaw(120, 40);
+  board.SetClosingSound(board.kClosing);
+  board.Place(zCInt2(500, 300), 1, true);
+  board.Close(true);
+  EXPECT_TRUE(board.IsClosed());
+  EXPECT_EQ(board.GetY(), 340);
+  board.Open(true);
+  EXPECT_TRUE(board.IsOpen());
+  EXPECT_EQ(board.GetY(), 300);
+}
+
+TEST(zVhHexNutBoard, CountsTowardTheTargetAndRetitlesOnlyOnWholeNumbers) {
+  RecordingBoard<zCVhHexNutBoard> board;
+  board.SetSizeRaw(10, 10);
+  board.Place(zCInt2(0, 0), 0, true);
+  board.SetTarget(250.0f);
+  const zSTimePair step{0.025f, 0.0f};  // 2.5 a step
+  for (int i = 0; i < 100; ++i) board.Update(step);
+  EXPECT_EQ(board.m_fShown, 250.0f) << "stops exactly at the target";
+  ASSERT_FALSE(board.m_asTitles.empty());
+  EXPECT_EQ(board.m_asTitles.back(), "250");
+  EXPECT_EQ(board.m_asTitles.front(), "2");
+  EXPECT_EQ(board.m_asTitles[1], "5") << "2.5 and then 5: one title per whole number reached";
+  for (size_t i = 1; i < board.m_asTitles.size(); ++i) EXPECT_NE(board.m_asTitles[i], board.m_asTitles[i - 1]);
+  board.SetTarget(245.0f);
+  board.Update(zSTimePair{1.0f, 0.0f});
+  EXPECT_EQ(board.m_fShown, 245.0f) << "down, and no overshoot";
+  EXPECT_EQ(board.m_asTitles.back(), "245");
+}
+
+TEST(zVhFormatTime, MinutesAndSecondsTwoDigitsEach) {
+  struct Case {
+    zFloat seconds;
+    const char* text;
+  };
+  const zFloat inf = std::numeric_limits<zFloat>::infinity();
+  for (const Case& c : {Case{75.4f, "01:15"}, Case{599.9f, "09:59"}, Case{600.0f, "10:00"}, Case{0.0f, "00:00"},
+                        Case{-3.0f, "00:00"}, Case{std::nanf(""), "00:00"}, Case{inf, "99:59"}, Case{-inf, "00:00"}}) {
+    const zCString text = zVhFormatTime(c.seconds);
+    EXPECT_EQ(std::string(text.GetText(), text.GetLength()), c.text) << c.seconds;
+  }
+}
+
+TEST(zVhTimerBoard, RetitlesOnlyWhenTheWholeSecondChanges) {
+  RecordingBoard<zCVhTimerBoard> board;
+  for (zFloat t : {0.5f, 75.1f, 75.9f, 76.0f, 0.2f}) board.SetTime(t);
+  EXPECT_EQ(board.m_asTitles, (std::vector<std::string>{"01:15", "01:16", "00:00"}))
+      << "0.5 is second 0, the one the board starts at";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(zVhCargoBoard, TheTitleIsTheFilledCountInTwoDigitsAndChangesWithTheSum) {
+  RecordingBoard<zCVhCargoBoard> board;
+  board.SetCargo(0, 0);
+  board.SetCargo(3, 8);
+  board.SetCargo(4, 7);
+  board.SetCargo(12, 15);
+  EXPECT_EQ(board.m_asTitles, (std::vector<std::string>{"03", "12"})) << "same sum: no new title";
+}
+
+TEST(zVhCargoBoard, ShowsTheCapacityUpToFifteenRowByRowLitUpToTheFilledCount) {
+  zCVhGameUiManager hud;
+  struct Case {
+    zInt32 filled, capacity;
+    zUInt32 shown, lit;
+  };
+  for (const Case& c : {Case{6, 4, 4, 4}, Case{2, 4, 4, 2}, Case{0, 20, 15, 0}, Case{20, 20, 15, 15}, Case{3, -1, 0, 0}}) {
+    zCVhCargoBoard board;
+    board.SetHudManager(&hud);
+    board.SetCargo(c.filled, c.capacity);
+    zCVhCargoBoard::zSContainer containers[15];
+    const zUInt32 shown = board.Layout(containers);
+    EXPECT_EQ(shown, c.shown) << c.filled << " of " << c.capacity;
+    zUInt32 lit = 0;
+    for (zUInt32 i = 0; i < shown; ++i) lit += containers[i].m_bLit ? 1 : 0;
+    EXPECT_EQ(lit, c.lit) << c.filled << " of " << c.capacity;
+    if (shown == 15) {
+      EXPECT_EQ(containers[0].m_i2Position, zCInt2(14, 51));
+      EXPECT_EQ(containers[6].m_i2Position, zCInt2(40, 71)) << "second row, second column";
+      EXPECT_EQ(containers[14].m_i2Position, zCInt2(118, 91));
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(zVhProgressBoard, SlotFlashesRunDownExceptTheCurrentOneAndOnlyBelowTheModesCount) {
+  zCVhProgressBoard board;
+  board.m_iMode = 1;
+  for (zFloat& f : board.m_afSlotFlashes) f = 1.0f;
+  board.m_iCurrentSlot = 2;
+  board.Update(zSTimePair{0.25f, 0.0f});
+  for (zInt32 i = 0; i < 10; ++i) {
+    const zFloat expected = i < 5 && i != 2 ? 0.75f : 1.0f;
+    EXPECT_EQ(board.m_afSlotFlashes[i], expected) << "slot " << i;
+  }
+  board.Update(zSTimePair{5.0f, 0.0f});
+  EXPECT_EQ(board.m_afSlotFlashes[0], 0.0f) << "stops at 0";
+}
+
+TEST(zVhProgressBoard, SettersClampAndSlotsWrapAtTheModesCount) {
+  zCVhProgressBoard board;
+  board.SetProgress(1.5f);
+  board.SetGoal(-0.2f);
+  board.SetCheckpoint(1, 0.4f);
+  board.SetCheckpoint(3, 0.9f);  // no such checkpoint: ignored
+  EXPECT_EQ(board.m_fProgress, 1.0f);
+  EXPECT_EQ(board.m_fGoal, 0.0f);
+  EXPECT_EQ(board.m_afCheckpoints[1], 0.4f);
+  struct Case {
+    zInt32 mode, from, to;
+    zFloat flashA;
+  };
+  for (const Case& c : {Case{0, 9, 0, 0.5f}, Case{0, 3, 4, 0.5f}, Case{1, 4, 0, 0.25f}, Case{2, 0, 0, 0.5f}}) {
+    board.m_iMode = c.mode;
+    board.m_iCurrentSlot = c.from;
+    board.NextSlot();
+    EXPECT_EQ(board.m_iCurrentSlot, c.to) << "mode " << c.mode;
+    EXPECT_EQ(board.m_afSlotFlashes[c.to], 1.0f);
+    board.FlashIconA();
+    EXPECT_EQ(board.m_fFlashA, c.flashA) << "mode " << c.mode;
+  }
+  board.SetHexNuts(40.0f);  // without the child: nothing
+}
+
+}  // namespace
+
+namespace {
+
+TEST(zVhStartMenuBoard, StarsPerRowFollowThePlayersLevelScoresAndLabelsItsTotals) {
+  zCVhStartMenuBoard board;
+  EXPECT_EQ(board.GetStarCount(0), 0u) << "no player";
+  zCVhPlayer player;
+  zCVhLevelScore score;
+  for (zUInt32 r : {3u, 5u}) {
+    score.m_uReputation = r;
+    player.m_aoLevelScore.Append(score);
+  }
+  player.m_uSpaceCredit = 1200;
+  board.SetPlayer(&player);
+  EXPECT_EQ(board.GetStarCount(0), 3u);
+  EXPECT_EQ(board.GetStarCount(1), 5u);
+  EXPECT_EQ(board.GetStarCount(2), 0u) << "a row the player has no entry for";
+  board.m_pReputationLabel = zNewUILabel();
+  board.m_pCreditLabel = zNewUILabel();
+  zCUIWindow::SetParent(board.m_pReputationLabel, &board);
+  zCUIWindow::SetParent(board.m_pCreditLabel, &board);
+  board.Update(zSTimePair{0.0f, 0.0f});
+  const zCString& credits = board.m_pCreditLabel->GetTitleRef();
+  EXPECT_EQ(std::string(credits.GetText(), credits.GetLength()), "1200 ");
+  const std::string reputation(board.m_pReputationLabel->GetTitleRef().GetText(),
+                               board.m_pReputationLabel->GetTitleRef().GetLength());
+  EXPECT_EQ(reputation, std::to_string(player.GetReputation()) + " ");
+}
+
+}  // namespace
