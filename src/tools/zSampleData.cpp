@@ -243,13 +243,15 @@ void PaintResizeGrip(zUInt8* rgba) {
 // (the section is closed; a click opens it) or down (it is open).
 constexpr zUInt32 kArrowSize = 12;
 
-void PaintArrow(zUInt8* rgba, bool bDown) {
-  for (zUInt32 y = 0; y < kArrowSize; ++y) {
-    for (zUInt32 x = 0; x < kArrowSize; ++x) {
+void PaintArrow(zUInt8* rgba, bool bDown, zUInt32 size = kArrowSize) {
+  // The arrow stands in the middle of the picture, six pixels long.
+  const int base = int(size) / 2 - 3;
+  for (zUInt32 y = 0; y < size; ++y) {
+    for (zUInt32 x = 0; x < size; ++x) {
       // Along the arrow from its base (a) and across it from its middle (b).
-      const int a = int(bDown ? y : x) - 3, b = int(bDown ? x : y) * 2 - int(kArrowSize - 1);
+      const int a = int(bDown ? y : x) - base, b = int(bDown ? x : y) * 2 - int(size - 1);
       const bool inside = a >= 0 && a <= 5 && std::abs(b) <= (5 - a) * 2;
-      zUInt8* p = rgba + (y * kArrowSize + x) * 4;
+      zUInt8* p = rgba + (y * size + x) * 4;
       p[0] = p[1] = p[2] = 40;
       p[3] = inside ? 255 : 0;
     }
@@ -257,6 +259,35 @@ void PaintArrow(zUInt8* rgba, bool bDown) {
 }
 void PaintOpenArrow(zUInt8* rgba) { PaintArrow(rgba, false); }
 void PaintCloseArrow(zUInt8* rgba) { PaintArrow(rgba, true); }
+
+// The tree views' small arrows, the graph editor's grid and its two node backgrounds.
+constexpr zUInt32 kTreeArrowSize = 16;
+constexpr zUInt32 kGridSize = 64;
+constexpr zUInt32 kNodeBackgroundSize = 32;
+void PaintTreeArrowRight(zUInt8* rgba) { PaintArrow(rgba, false, kTreeArrowSize); }
+void PaintTreeArrowDown(zUInt8* rgba) { PaintArrow(rgba, true, kTreeArrowSize); }
+void PaintGrid(zUInt8* rgba) {
+  for (zUInt32 y = 0; y < kGridSize; ++y) {
+    for (zUInt32 x = 0; x < kGridSize; ++x) {
+      zUInt8* p = rgba + (y * kGridSize + x) * 4;
+      const bool line = x % 16 == 0 || y % 16 == 0;
+      p[0] = p[1] = p[2] = line ? 90 : 50;
+      p[3] = 255;
+    }
+  }
+}
+void PaintNodeBackground(zUInt8* rgba, zUInt8 shade) {
+  for (zUInt32 y = 0; y < kNodeBackgroundSize; ++y) {
+    for (zUInt32 x = 0; x < kNodeBackgroundSize; ++x) {
+      zUInt8* p = rgba + (y * kNodeBackgroundSize + x) * 4;
+      const bool frame = x == 0 || y == 0 || x == kNodeBackgroundSize - 1 || y == kNodeBackgroundSize - 1;
+      p[0] = p[1] = p[2] = frame ? 30 : shade;
+      p[3] = 255;
+    }
+  }
+}
+void PaintNodeSplitBackground(zUInt8* rgba) { PaintNodeBackground(rgba, 120); }
+void PaintNodePlugBackground(zUInt8* rgba) { PaintNodeBackground(rgba, 160); }
 
 // The pictures of the command bars, 32 x 32 texels. The placeholder of a command without an icon is
 // an opaque magenta square in a dark frame, the look of something missing; "More..." is three
@@ -364,6 +395,16 @@ const zSSampleTexture kTextures[] = {
      zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
     {"ui", "Document-icon.png", kCommandIconSize, kCommandIconSize, &PaintDocumentIcon, zTEXTURE_ALPHA_BLEND,
      zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
+    {"ui", "16-arrow-right.png", kTreeArrowSize, kTreeArrowSize, &PaintTreeArrowRight, zTEXTURE_ALPHA_BLEND,
+     zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
+    {"ui", "16-arrow-down.png", kTreeArrowSize, kTreeArrowSize, &PaintTreeArrowDown, zTEXTURE_ALPHA_BLEND,
+     zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
+    {"ui", "Grid64.png", kGridSize, kGridSize, &PaintGrid, zTEXTURE_ALPHA_OPAQUE, zESampleFileKind::UIPicture,
+     zESampleFileKind::CookedUIPicture},
+    {"ui", "node-split-bg.png", kNodeBackgroundSize, kNodeBackgroundSize, &PaintNodeSplitBackground,
+     zTEXTURE_ALPHA_OPAQUE, zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
+    {"ui", "node-plug-bg.png", kNodeBackgroundSize, kNodeBackgroundSize, &PaintNodePlugBackground,
+     zTEXTURE_ALPHA_OPAQUE, zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
     {"ui", "loading-screen.png", kScreenPictureWidth, kScreenPictureHeight, &PaintLoadingScreen, zTEXTURE_ALPHA_OPAQUE,
      zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
     {"ui", "splash-screen.png", kScreenPictureWidth, kScreenPictureHeight, &PaintSplashScreen, zTEXTURE_ALPHA_OPAQUE,
