@@ -491,6 +491,8 @@ constexpr const char* kGameLiteralPictures[] = {
     "UI\\Pictos80x80\\no_repair.png",
     "UI\\Pictos80x80\\orientable.png",
     "UI\\Pictos80x80\\radioactive.png",
+    "UI\\PictosActions56x56\\energy.png",
+    "UI\\PictosActions56x56\\energy_off.png",
 };
 
 std::string PictureFile(const std::string& stream) { return "White/Ui/" + StreamPath(stream.substr(3)); }
