@@ -3,6 +3,7 @@
 
 #include "game/hud/zVhOffscreenIcon.h"
 
+#include "engine/scene3d/zCamera.h"
 #include "game/hud/zVhHudPlacement.h"
 #include "zVhHudWidgetScreen.h"
 
@@ -60,6 +61,22 @@ TEST(zVhOffscreenIcon, ThePlacementKeepsTheIconClearOfTheEdgesAndTheBottomConsol
   screen.m_pIcon->PlaceAtScreenPoint(zCVec3(3, 1, 0), ClipWFromDepth(), 1920.0f, 1080.0f);
   EXPECT_TRUE(screen.m_pIcon->m_bAtEdge) << "a point on the camera plane is off screen";
   EXPECT_EQ(screen.At().m_iX, 1856) << "on the side of its direction, at a finite place";
+}
+
+TEST(zVhOffscreenIcon, PlacedThroughACameraItUsesTheCamerasViewProjectionForTheScreen) {
+  IconScreen screen;
+  // A camera whose view is the inverse of its projection for 1920 x 1080: the identity overall.
+  zCCamera camera;
+  zCMatrix4 projection, view;
+  camera.GetProjectionMatrix(1920, 1080, false, projection);
+  zCMatrix4::Invert(projection, view);
+  camera.SetViewMatrix(view);
+  screen.m_pIcon->PlaceAtWorldPoint(zCVec3(2, 0, 0), camera);
+  EXPECT_EQ(screen.At(), zCInt2(1856, 508));
+  EXPECT_TRUE(screen.m_pIcon->m_bAtEdge);
+  screen.m_pIcon->PlaceAtWorldPoint(zCVec3(0, 0, 0), camera);
+  EXPECT_EQ(screen.At(), zCInt2(928, 508));
+  EXPECT_FALSE(screen.m_pIcon->m_bAtEdge);
 }
 
 TEST(zVhOffscreenIcon, TheValueShowsRoundedUpByOneAndTheCountWithItsCross) {
@@ -237,6 +254,19 @@ TEST(zVhOffscreenIndicator, ShownAgainItRestartsTransparentAndShrinksFromThreeTi
   for (int i = 0; i < 100; ++i) ind.Update(zSTimePair{0.01f, 0.0f});
   EXPECT_EQ(zCInt2(ind.GetWidth(), ind.GetHeight()), zCInt2(48, 48));
   EXPECT_EQ(ind.m_fOwnOpacity, 1.0f);
+}
+
+TEST(zVhOffscreenIndicator, EntryAndLeaveReachTheOwnerAfterTheUiPass) {
+  IndicatorScreen screen;
+  zCVhOffscreenIndicator& ind = *screen.m_pIndicator;
+  ind.SetVisible(true, true);
+  ind.SetPosition(300, 300);
+  ind.m_pOnHover = &screen.m_oListener.m_oHover;
+  screen.Mouse(310, 310);
+  screen.Mouse(311, 310);
+  EXPECT_EQ(screen.Heard(), std::vector<std::string>{"hover in"}) << "once per entry, and no sound";
+  screen.Mouse(10, 10);
+  EXPECT_EQ(screen.Heard(), std::vector<std::string>{"hover out"});
 }
 
 TEST(zVhOffscreenIndicator, TheGaugeSplitsAtTheFillFraction) {
