@@ -321,3 +321,19 @@ TEST(zVhOffscreenIndicator, TheArrowPointsAtThePointAndStaysFiniteAtTheCentre) {
   EXPECT_EQ(ind.GetX() + 48, 1920) << "the whole indicator stays on screen";
   EXPECT_LT(ind.m_pArrow->GetX() + 24, ind.GetX() + 1) << "the arrow on the side of the centre";
 }
+
+TEST(zVhOffscreenIndicator, AParentThatDeletesTheArrowFirstLeavesTheIndicatorNothingToDeleteTwice) {
+  zSVhTestTexture arrow;
+  zCTResourceRef<zCTexture> rArrow;
+  arrow.Into(rArrow);
+  zCUIWindow* pParent = zNewUIWindow();
+  zCVhOffscreenIndicator* pIndicator = zCVhOffscreenIndicator::New();
+  zCUIWindow::SetParent(pIndicator, pParent);
+  pIndicator->AttachArrow(rArrow);
+  // The indicator now comes after its arrow in the parent's list.
+  pIndicator->BringToFront();
+  ASSERT_EQ(pParent->GetFirstChild(), pIndicator->m_pArrow);
+  delete pParent;
+  EXPECT_EQ(arrow.m_oTexture.GetUseCount(), 1u) << "the arrow let its picture go once";
+  rArrow.Release();
+}
