@@ -91,9 +91,17 @@ TEST(zVhGameUiManagerRegistries, ElementsAreMadeHiddenInTheBackLayerAndGoneAfter
   EXPECT_STREQ(pEnergy->m_rLitPicture.m_sStream.GetText(), "UI\\PictosActions56x56\\energy.png");
   EXPECT_STREQ(pEnergy->m_rUnlitPicture.m_sStream.GetText(), "UI\\PictosActions56x56\\energy_off.png");
 
-  // Every indicator steps with the manager's frame.
+  // Every indicator steps with the manager's frame, in the order they were made: each pulse step
+  // resizes its indicator, which tells its rectangle listener.
   zCVhOffscreenIndicator* pSecond = screen.m_oHud.CreateOffscreenIndicator(rIcon, rFull);
+  struct Order {
+    std::vector<zCUIWindow*> seen;
+    void On(zSUIRectEvent* e) { seen.push_back(e->m_pWindow); }
+  } order;
+  for (zCVhOffscreenIndicator* p : {pSecond, pIndicator})
+    p->m_oOnRectChanged.Bind(zSTCallback<void(zSUIRectEvent*)>::Bind<&Order::On>(&order));
   screen.m_oHud.Update(zSTimePair{0.25f, 0.0f});
+  EXPECT_EQ(order.seen, (std::vector<zCUIWindow*>{pIndicator, pSecond}));
   EXPECT_EQ(pIndicator->m_fPulseTimer, 0.75f);
   EXPECT_EQ(pSecond->m_fPulseTimer, 0.75f);
   EXPECT_EQ(screen.m_oHud.GetOffscreenIndicators().GetCount(), 2u);
