@@ -5,6 +5,7 @@
 #include "engine/render/zNullRenderModule.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"
+#include "game/hud/zVhToolTip.h"
 
 #include <gtest/gtest.h>
 
@@ -412,6 +413,44 @@ TEST(zVhStartMenuBoard, PlaceBuildsRowButtonsLabelsAndFooterAndDrawStarsPerLevel
     b->m_hPicture.Release();
     b->m_hPictureHover.Release();
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> g_asUnresolved;
+void RecordUnresolved(const zCString& path) { g_asUnresolved.emplace_back(path.GetText(), path.GetLength()); }
+
+// A tool tip's frame and a board's background whose picture is named but never loaded: nothing is
+// drawn, and the file is told once however often they draw.
+TEST(zVhHudPictures, AMissingBackgroundDrawsNothingAndIsToldOnce) {
+  const zFnUnresolvedResourceHook previous = zSetUnresolvedResourceHook(&RecordUnresolved);
+  zForgetUnresolvedResourceReports();
+  zCVhGameUiManager hud;
+  zCVhToolTip tip;
+  tip.SetSizeRaw(80, 40);
+  zCVhBoard board;
+  board.SetHudManager(&hud);
+  board.SetSizeRaw(80, 40);
+  zCResourceRef tipPicture("White"_zl, "UI\\SimpleTooltip.png"_zl, nullptr);
+  zCResourceRef boardPicture("White"_zl, "UI\\NewPanel\\filet-timer.png"_zl, nullptr);
+  tip.m_rBackground.m_pOwner = &tipPicture;
+  zCResourceHandle background;
+  background.m_pOwner = &boardPicture;
+  board.SetBackground(background);
+  for (zCUIWindow* pWindow : {static_cast<zCUIWindow*>(&tip), static_cast<zCUIWindow*>(&board)}) {
+    g_asUnresolved.clear();
+    zCNull2dRenderModule module;
+    zSUIRenderContext context;
+    context.m_oDraw.m_pModule = &module;
+    pWindow->Draw(&context);
+    pWindow->Draw(&context);
+    EXPECT_TRUE(module.m_aCalls.IsEmpty());
+    EXPECT_EQ(g_asUnresolved.size(), 1u);
+  }
+  zSetUnresolvedResourceHook(previous);
+  zForgetUnresolvedResourceReports();
 }
 
 }  // namespace
