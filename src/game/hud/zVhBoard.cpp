@@ -325,7 +325,7 @@ void zCVhProgressBoard::Draw(zSUIRenderContext* pContext) {
   }
   DrawPicture(pContext, m_ahPictures[m_fProgress <= m_fGoal ? 1 : 3], markerAt(m_fGoal), marker, fAlpha);
 
-  // The overlays' alphas are their flashes alone, as the flashes are timed to show at any fade.
+  // An overlay's alpha is its flash alone: the board's fade does not dim it.
   if (m_iMode != 2) {
     const zCInt2 at = ScaleRounded(zCInt2(175, 0)), size = ScaledPictureSize(m_ahPictures[4]);
     DrawPicture(pContext, m_ahPictures[4], at, size, fAlpha);
