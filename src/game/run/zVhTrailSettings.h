@@ -23,8 +23,10 @@ class zCVhTrailSettings {
   static void StaticConstructor(zCMetaClass* meta);
 
   zCVhTrailSettings() = default;
-  // Not copied: the settings will own the graphic that draws every trail made from them.
-  zCVhTrailSettings(const zCVhTrailSettings&) = delete;
+  // The saved values only: the copy draws with a graphic of its own once its owner makes one, and
+  // binds its own material (the reference's names, not its handle). Never assigned: the graphic an
+  // instance holds draws trails started from its values.
+  zCVhTrailSettings(const zCVhTrailSettings& other);
   zCVhTrailSettings& operator=(const zCVhTrailSettings&) = delete;
   // The graphic belongs to the scene node it hangs on: ReleaseGraphic takes it off before the scene
   // goes.

@@ -1,6 +1,7 @@
 #include "game/run/zVhTrailSettings.h"
 
 #include "common/reflection/zMetaClass.h"
+#include "engine/scene3d/z3dGraphNode.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zSerializable.h"
@@ -102,6 +103,39 @@ TEST(zVhTrailSettings, TruncatedInputFailsWithOneErrorLine) {
   // The record ends in the material reference: its archive and stream names cut short are still
   // names, and its unnamed last text is empty.
   zExpectEveryCutFailsWithOneErrorLine(source, 4);
+}
+
+// The reflection's copy of settings whose trails are being drawn: the values, nothing of the
+// graphic (a copy sharing it would free it twice), the material's names without its handle.
+TEST(zVhTrailSettings, ACopyTakesTheSavedValuesAndNoneOfTheGraphic) {
+  PrepareTrailClasses();
+  zCBasic3dGraphNode root;
+  zCVhTrailSettings source;
+  source.m_fPersistence = 0.5f;
+  source.m_uSegmentCountMax = 7;
+  source.m_fSegmentLengthMax = 3.0f;
+  source.m_fHalfWidthEpsilon = 0.25f;
+  source.m_fHalfWidth = 1.5f;
+  source.m_cColor = zCColor(1, 0.5f, 0, 1);
+  source.m_rMat.Set("White"_zl, "Materials\\trail.zmat"_zl);
+  source.CreateGraphic(&root);
+  ASSERT_NE(source.GetGraphic(), nullptr);
+  zCMetaClass* meta = zCVhTrailSettings::GetStaticMetaClass();
+  alignas(zCVhTrailSettings) unsigned char storage[sizeof(zCVhTrailSettings)];
+  auto* copy = static_cast<zCVhTrailSettings*>(meta->CopyConstruct(storage, &source));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->m_fPersistence, 0.5f);
+  EXPECT_EQ(copy->m_uSegmentCountMax, 7u);
+  EXPECT_EQ(copy->m_fSegmentLengthMax, 3.0f);
+  EXPECT_EQ(copy->m_fHalfWidthEpsilon, 0.25f);
+  EXPECT_EQ(copy->m_fHalfWidth, 1.5f);
+  EXPECT_EQ(copy->m_cColor, zCColor(1, 0.5f, 0, 1));
+  EXPECT_EQ(copy->m_rMat, source.m_rMat);
+  EXPECT_FALSE(copy->m_rMat.IsBound());
+  EXPECT_EQ(copy->GetGraphic(), nullptr);
+  EXPECT_EQ(copy->StartTrail(zCVec3::Zero, zCVec3::AxisX), nullptr);
+  meta->Destroy(copy);
+  source.ReleaseGraphic();
 }
 
 }  // namespace
