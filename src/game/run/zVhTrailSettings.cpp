@@ -40,6 +40,7 @@ void zCVhTrailSettings::CreateGraphic(zI3dGraphNode* pRoot) {
 }
 
 void zCVhTrailSettings::ReleaseGraphic() {
+  m_rMat.Release();
   if (!m_pGraphic) return;
   if (m_pGraphic->m_pNode) m_pGraphic->m_pNode->RemoveObject(m_pGraphic);
   delete m_pGraphic;

@@ -46,7 +46,7 @@ class zCVhTrailSettings {
   // The graphic that draws every trail of these settings, made once under the scene's root (the
   // settings' material resolved for it); nothing without a root.
   void CreateGraphic(zI3dGraphNode* pRoot);
-  // Takes the graphic off its node and frees it, trails and all.
+  // Takes the graphic off its node and frees it, trails and all, and lets go of the material.
   void ReleaseGraphic();
   zCTrailGraphic3dObject* GetGraphic() const { return m_pGraphic; }
 

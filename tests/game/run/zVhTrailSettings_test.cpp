@@ -5,6 +5,7 @@
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zSerializable.h"
+#include "zTestRegistry.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
@@ -136,6 +137,24 @@ TEST(zVhTrailSettings, ACopyTakesTheSavedValuesAndNoneOfTheGraphic) {
   EXPECT_EQ(copy->StartTrail(zCVec3::Zero, zCVec3::AxisX), nullptr);
   meta->Destroy(copy);
   source.ReleaseGraphic();
+}
+
+// The graphic binds the settings' material; releasing it lets go of the material too, which would
+// otherwise stay loaded for settings no longer in a scene.
+TEST(zVhTrailSettings, ReleasingTheGraphicLetsGoOfTheMaterial) {
+  static const zSMetaTypeAnnouncement kRows[] = {Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),
+                                                 Z_META_ANNOUNCE(zIResource), Z_META_ANNOUNCE(zCMaterial),
+                                                 Z_META_ANNOUNCE(zCVhTrailSettings)};
+  if (zBuildTestRegistry(kRows)) zAddResourceManagerAttribute(zGetMaterialManager());
+  zCBasic3dGraphNode root;
+  zCVhTrailSettings settings;
+  settings.m_rMat.Set(">DYN"_zl, "trail"_zl);
+  settings.CreateGraphic(&root);
+  ASSERT_NE(settings.GetGraphic(), nullptr);
+  EXPECT_TRUE(settings.m_rMat.IsBound());
+  settings.ReleaseGraphic();
+  EXPECT_EQ(settings.GetGraphic(), nullptr);
+  EXPECT_FALSE(settings.m_rMat.IsBound());
 }
 
 }  // namespace
