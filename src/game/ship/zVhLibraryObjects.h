@@ -64,12 +64,21 @@ class zCVhMissionDataGo : public zCGameObject, public zIVhStartingAbilityOwner {
   zCResourceRef m_rIntroBackGroundLevel;
 };
 
-// The placed form of a ship.
+class zCHexShape;
+
+// The placed form of a ship. The editor picks and draws the cells of its design's hex shape one by
+// one (zShipHexCellAdapters.h).
 class zIVhShipGo : public zCPosRotGo {
  public:
   zIVhShipGo() = default;
   zIVhShipGo(const zIVhShipGo&) = delete;
   zIVhShipGo& operator=(const zIVhShipGo&) = delete;
+
+  // The hex shape of the ship's design; none until the ship kinds give their design.
+  virtual const zCHexShape* GetHexShape() const { return nullptr; }
+
+  // The radius of the outline the editor draws around the ship, in world units.
+  zFloat m_fUiShapeRadius = 10.0f;
 };
 
 // An AI ship of the library: hidden there, found by the place the gathering gave it.
