@@ -1,11 +1,11 @@
 // The editor's pick and draw adapters of ship-design cells, as the registry builds them: found by
 // class id under their interfaces, built in place, copied as fresh adapters, and offering nothing
-// to pick or draw until the cell's volume and outline are written.
+// to pick or draw on a ship without a design.
 
 #include "game/ship/zShipHexCellAdapters.h"
 
 #include "common/math/zRecordingDrawer.h"
-#include "game/ship/zHexShape.h"
+#include "game/ship/zVhLibraryObjects.h"
 #include "reflect/zProgramStartup.h"
 
 #include "common/reflection/zMetaClassLister.h"
@@ -66,10 +66,9 @@ TEST(zShipHexCellAdapters, EachIsFoundByIdUnderItsInterfaceAndBuiltInPlace) {
   }
 }
 
-TEST(zShipHexCellAdapters, ACellOffersNothingToPickOrDrawYet) {
-  zCHexCell cell;
-  cell.m_iHexLibraryIndex = 3;
-  const zCMetaElementRef e(zCValueHolder(zCHexCell::GetStaticMetaClass(), &cell, false), nullptr, -1);
+TEST(zShipHexCellAdapters, AShipWithoutADesignOffersNoCellToPickOrDraw) {
+  zIVhShipGo ship;
+  const zCMetaElementRef e(zCValueHolder(nullptr, &ship, false), nullptr, 0);
 
   zCShipHexCellPick3dAdapter pick;
   zIPick3dAccess& picking = pick;
@@ -87,4 +86,19 @@ TEST(zShipHexCellAdapters, ACellOffersNothingToPickOrDrawYet) {
   state.m_bSelected = true;
   static_cast<zIDraw3dAccess&>(draw).Draw(e, drawer, state);
   EXPECT_TRUE(drawer.calls.empty());
+}
+
+TEST(zShipHexCellAdapters, AShipGameObjectOffersThemUnderItsHexCellAspect) {
+  zStartProgramRegistry();
+  zIVhShipGo ship;
+  zCMetaClass* meta = zIVhShipGo::GetStaticMetaClass();
+  const zCMetaElementRef cell(zCValueHolder(meta, &ship, false), zGetNamedAspect(meta, "HexCell"_zl), 0);
+  zIPick3dAccess* pick = zGetElementAccess<zIPick3dAccess>(cell, false);
+  zIDraw3dAccess* draw = zGetElementAccess<zIDraw3dAccess>(cell, false);
+  ASSERT_NE(pick, nullptr);
+  ASSERT_NE(draw, nullptr);
+  EXPECT_EQ(zIPick3dAccess::GetStaticMetaClass()->GetDynamicClass(pick), zCShipHexCellPick3dAdapter::GetStaticMetaClass());
+  EXPECT_EQ(zIDraw3dAccess::GetStaticMetaClass()->GetDynamicClass(draw), zCShipHexCellDraw3dAdapter::GetStaticMetaClass());
+  const zCMetaElementRef whole(zCValueHolder(meta, &ship, false), nullptr, 0);
+  EXPECT_EQ(zGetElementAccess<zIPick3dAccess>(whole, false), nullptr) << "the ship itself offers no cell adapter";
 }

@@ -77,8 +77,4 @@ TEST(zShipHexCellPick3dAdapter, OutsideTheShapeOrOnAShipTheEditorMayNotPickTheBo
     EXPECT_EQ(volume.m_b3Box.m_v3Max, zCVec3(-FLT_MAX, -FLT_MAX, -FLT_MAX)) << c.what;
     EXPECT_FALSE(volume.HasVolume()) << c.what;
   }
-  zIVhShipGo shapeless;
-  const zCMetaElementRef e(zCValueHolder(nullptr, &shapeless, false), nullptr, 0);
-  zSPickVolume volume{zCMatrix4::Identity, {}};
-  EXPECT_FALSE(adapter.GetPickVolume(e, volume)) << "a ship without a design has no cells";
 }

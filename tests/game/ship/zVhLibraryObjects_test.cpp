@@ -192,3 +192,28 @@ TEST(zVhMissionDataGo, TheMissionNameFollowsALanguageSwitchWhileRegistered) {
   zDestroyLocalTextGroups();
   zSetDataRoot(previousRoot);
 }
+
+// The outline radius is saved from 1.2 on; a 1.1 file keeps the default.
+TEST(zVhShipGo, TheOutlineRadiusRoundTripsAndA11FileKeepsTheDefault) {
+  zStartProgramRegistry();
+  zIVhShipGo source;
+  source.m_sGoName = "Hauler"_zl;
+  source.m_fUiShapeRadius = 4.5f;
+  const std::string text = zTestSaveText(source);
+  const std::string line = "float|m_fUiShapeRadius=4.500000\n";
+  const size_t at = text.find(line);
+  ASSERT_NE(at, std::string::npos) << text;
+  zIVhShipGo loaded;
+  ASSERT_TRUE(zTestLoadText(loaded, text));
+  EXPECT_EQ(loaded.m_fUiShapeRadius, 4.5f);
+
+  std::string old = text;
+  old.erase(old.rfind('\n', at) + 1, old.find('\n', at) - old.rfind('\n', at));
+  const size_t version = old.find("zIVhShipGo[4188369](1.2)");
+  ASSERT_NE(version, std::string::npos) << old;
+  old.replace(version, 24, "zIVhShipGo[4188369](1.1)");
+  zIVhShipGo older;
+  ASSERT_TRUE(zTestLoadText(older, old)) << old;
+  EXPECT_STREQ(older.m_sGoName.GetText(), "Hauler");
+  EXPECT_EQ(older.m_fUiShapeRadius, 10.0f);
+}
