@@ -10,12 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <memory>
 
 namespace {
-
-constexpr int kCellViewWidth = 512;
-constexpr int kCellViewHeight = 384;
 
 class zCTestShipGo : public zIVhShipGo {
  public:
@@ -23,28 +19,18 @@ class zCTestShipGo : public zIVhShipGo {
   zCHexShape m_oShape;
 };
 
-// The pixel of the world point (x, 0, z) under zTestLookDownGl(module, 0.25).
-std::array<int, 2> CellPixel(zFloat x, zFloat z) {
-  return {int((0.25f * x + 1.0f) * 0.5f * kCellViewWidth), int((0.25f * z + 1.0f) * 0.5f * kCellViewHeight)};
-}
-
 TEST(zShipHexCellDraw3dAdapterGl, ASelectedCellLightsPixelsItsPlainDrawingLeavesDark) {
-  zTestBuildDebugDrawRegistry();
-  zResetRenderSettings();
-  zCGlRenderModule module;
-  zGlEngine engine;
-  ASSERT_TRUE(zTestOpenGlWindow(engine, module, nullptr, kCellViewWidth, kCellViewHeight));
-  std::unique_ptr<zCGlDebugDrawer> drawer(zTestClipSpaceDebugDrawer(module, kCellViewWidth, kCellViewHeight));
-  zTestLookDownGl(module, 0.25f);
-  // The software driver drops the first primitive drawn after the window opens.
-  drawer->DrawLine(zCVec3(0, 0, 0), zCVec3(1, 0, 0), zSDrawParams::zSDrawParamsDefault);
+  zSTestLookDownGl gl;
+  // Large enough that the corners of the three outline sizes lie pixels apart.
+  ASSERT_TRUE(gl.Open(512, 384, 0.25f));
+  zIDebugDrawer& drawer = *gl.m_pDrawer;
 
   zCTestShipGo ship;
   ship.m_oShape.UI_SetShapeSize({1, 1});
   const zCMetaElementRef cell(zCValueHolder(nullptr, &ship, false), nullptr, 0);
   zCShipHexCellDraw3dAdapter adapter;
   // The corner of the cell's hexagon on +X at each scale: 1.2 x scale.
-  const std::array<int, 2> plain = CellPixel(1.08f, 0.0f), hovered = CellPixel(1.2f, 0.0f), selected = CellPixel(1.32f, 0.0f);
+  const std::array<int, 2> plain = gl.Pixel(1.08f, 0.0f), hovered = gl.Pixel(1.2f, 0.0f), selected = gl.Pixel(1.32f, 0.0f);
   const zCColor yellow(1.0f, 1.0f, 0.0f, 1.0f);
   const struct {
     const char* what;
@@ -55,29 +41,24 @@ TEST(zShipHexCellDraw3dAdapterGl, ASelectedCellLightsPixelsItsPlainDrawingLeaves
                {"selected", true, false, {true, false, true}},
                {"selected wins over hovered", true, true, {true, false, true}}};
   for (const auto& c : cases) {
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.Clear();
     zSGoDrawParams state;
     state.m_cColor = yellow;
     state.m_bSelected = c.isSelected;
     state.m_bHovered = c.isHovered;
-    adapter.Draw(cell, *drawer, state);
+    adapter.Draw(cell, drawer, state);
     const std::array<int, 2> corners[] = {plain, hovered, selected};
     for (int i = 0; i < 3; ++i)
       EXPECT_EQ(zTestGlColourNear(corners[i][0], corners[i][1], yellow), c.lit[i]) << c.what << ", corner " << i;
   }
 
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  gl.Clear();
   ship.SetVisible(false);
   zSGoDrawParams state;
   state.m_cColor = yellow;
   state.m_bSelected = 1;
-  adapter.Draw(cell, *drawer, state);
+  adapter.Draw(cell, drawer, state);
   EXPECT_FALSE(zTestGlColourNear(plain[0], plain[1], yellow)) << "a hidden ship draws no cell";
-
-  drawer.reset();
-  engine.ReleaseRenderer();
-  zTestCloseRenderWindow(engine, module);
 }
 
 }  // namespace
