@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 struct AdapterCase {
@@ -66,8 +69,10 @@ TEST(zShipHexCellAdapters, EachIsFoundByIdUnderItsInterfaceAndBuiltInPlace) {
   }
 }
 
-TEST(zShipHexCellAdapters, AShipWithoutADesignOffersNoCellToPickOrDraw) {
+TEST(zShipHexCellAdapters, AShipWithoutADesignOffersNoCellToPickAndDrawsOnlyItsOutline) {
   zIVhShipGo ship;
+  ship.m_v3InitPos = {3, 0, -2};
+  ship.m_fUiShapeRadius = 6.5f;
   const zCMetaElementRef e(zCValueHolder(nullptr, &ship, false), nullptr, 0);
 
   zCShipHexCellPick3dAdapter pick;
@@ -84,8 +89,12 @@ TEST(zShipHexCellAdapters, AShipWithoutADesignOffersNoCellToPickOrDraw) {
   zCRecordingDrawer drawer;
   zSGoDrawParams state;
   state.m_bSelected = true;
+  state.m_cColor = zCColor(0, 1, 0, 1);
   static_cast<zIDraw3dAccess&>(draw).Draw(e, drawer, state);
-  EXPECT_TRUE(drawer.calls.empty());
+  ASSERT_EQ(drawer.Ops(), std::vector<std::string>{"CircleAxes"}) << "no cell, only the outline about the ship";
+  EXPECT_EQ(drawer.calls[0].points[0], zCVec3(3, 0, -2));
+  EXPECT_EQ(drawer.calls[0].value, 6.5f);
+  EXPECT_EQ(drawer.calls[0].colour, state.m_cColor);
 }
 
 TEST(zShipHexCellAdapters, AShipGameObjectOffersThemUnderItsHexCellAspect) {

@@ -59,5 +59,5 @@ void zCShipHexCellDraw3dAdapter::Draw(const zCMetaElementRef& e, zIDebugDrawer& 
     if (state.m_bSelected || state.m_bHovered)
       zHexDrawShapeCell(world, grid, col, row, drawer, state.m_cColor, state.m_bSelected ? 1.1f : 1.0f, true);
   }
-  ship.DrawDebug(drawer);
+  ship.DrawUiShapeOutline(drawer, state.m_cColor);
 }

@@ -16,7 +16,7 @@ public:
 };
 
 // The cell's hexagon at 0.9 of its size, again at 1.0 when hovered or 1.1 when selected (selected
-// wins), then the ship's own debug drawing; nothing of a hidden ship or outside the shape but that.
+// wins), then the ship's outline circle; of a hidden ship or outside the shape only the outline.
 class zCShipHexCellDraw3dAdapter : public zCDraw3dAccessAdapter {
   Z_REFLECT_OBJECT(zCShipHexCellDraw3dAdapter, zIDraw3dAccess, 0x00246FD0, concrete)
 

@@ -1,6 +1,7 @@
 #include "game/ship/zVhLibraryObjects.h"
 
 #include "common/core/zPropertyEditor.h"
+#include "common/math/zDebugDrawer.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/scene/zStateStore.h"
 #include "game/flow/zVhGameCategory.h"
@@ -117,4 +118,10 @@ void zIVhShipGo::StaticConstructor(zCMetaClass* meta) {
   zSetClassCategory(meta, zGetVhGameCategory());
   zDeclareMemberList(meta, GetMemberList());
   zAttachAdapters<zCShipHexCellPick3dAdapter, zCShipHexCellDraw3dAdapter>(meta, zGetNamedAspect(meta, "HexCell"_zl));
+}
+
+void zIVhShipGo::DrawUiShapeOutline(zIDebugDrawer& drawer, const zCColor& colour) const {
+  zCVec3 up;
+  zCQuaternion::Rotate(up, zCVec3(0.0f, 1.0f, 0.0f), GetRotation());
+  drawer.DrawCircle(GetPosition(), m_fUiShapeRadius, up, zSDrawParams(colour));
 }

@@ -65,6 +65,7 @@ class zCVhMissionDataGo : public zCGameObject, public zIVhStartingAbilityOwner {
 };
 
 class zCHexShape;
+class zIDebugDrawer;
 
 // The placed form of a ship. The editor picks and draws the cells of its design's hex shape one by
 // one under the aspect "HexCell" (zShipHexCellAdapters.h).
@@ -86,6 +87,9 @@ class zIVhShipGo : public zCPosRotGo {
 
   // The hex shape of the ship's design; none until the ship kinds give their design.
   virtual const zCHexShape* GetHexShape() const { return nullptr; }
+  // The editor's outline about the ship, drawn after its cells: a circle of m_fUiShapeRadius about
+  // its position, flat in the ship's plane, in the colour given.
+  void DrawUiShapeOutline(zIDebugDrawer& drawer, const zCColor& colour) const;
   // The editor edits the design in place; none until the ship kinds give theirs.
   zISerializable* Ui_GetSettings() const { return nullptr; }
   void Ui_SetSettings(zISerializable*) {}
