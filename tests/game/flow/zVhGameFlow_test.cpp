@@ -3,6 +3,8 @@
 
 #include "common/reflection/zMetaClass.h"
 #include "engine/app/zFrameStep.h"
+#include "engine/app/zLanguage.h"
+#include "engine/app/zStoreLayer.h"
 #include "game/flow/zVhCampaignGs.h"
 #include "game/flow/zVhDialogStates.h"
 #include "game/flow/zVhGame.h"
@@ -14,6 +16,7 @@
 #include "game/flow/zVhRunGs.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
+#include "platform/store/zstoreApi.h"
 #include "zFlowTestSupport.h"
 #include "zVhTestKeys.h"
 
@@ -298,4 +301,61 @@ TEST_F(zVhGameFlowCampaign, TheCampaignClosesWhenARunEndsBeforeTheIntroIsDone) {
   Frame();
   EXPECT_EQ(m_oGame.GetTopState(), Menu()) << "back to the main menu";
   EXPECT_TRUE(Menu()->IsPhase(&zCVhMainMenuGs::MainPhase));
+}
+
+TEST_F(zVhGameFlowCampaign, TheMenuPlacesTheBackCameraAfterTheGameCameraAndTurnsTheBackdrop) {
+  m_oLibrary.m_fBkgSizeFactor = 100.0f;
+  zCCamera& camera = m_oGame.m_oCamera;
+  camera.m_v3Target = zCVec3(200.0f, 0.0f, 100.0f);
+  camera.m_v3Position = zCVec3(200.0f, 30.0f, 60.0f);
+  camera.m_fFov = 50.0f;
+  m_oGame.m_oBackCamera.m_bExplicit = true;
+  const zFloat fBefore = Menu()->m_fRotation;
+  Menu()->Update(&kZeroTimePair);
+  const zSTimePair time{0.5f, 1.0f};
+  Menu()->Update(&time);
+  const zCCamera& back = m_oGame.m_oBackCamera;
+  EXPECT_NEAR(back.m_v3Target.m_fX, 2.0f, 1e-5f);
+  EXPECT_NEAR(back.m_v3Target.m_fZ, 1.0f, 1e-5f);
+  EXPECT_NEAR(back.m_v3Position.m_fY, 30.0f, 1e-5f) << "the same offset from its target";
+  EXPECT_NEAR(back.m_v3Position.m_fZ, -39.0f, 1e-5f);
+  EXPECT_NEAR(back.m_fDistance, 50.0f, 1e-4f);
+  EXPECT_EQ(back.m_fFov, 50.0f);
+  EXPECT_EQ(back.m_fNear, 0.1f);
+  EXPECT_FALSE(back.m_bExplicit);
+  EXPECT_NEAR(Menu()->m_fRotation - fBefore, 0.05f, 1e-6f) << "0.1 radian per second";
+
+  // A camera on its target: the distance stays above 0.
+  camera.m_v3Position = camera.m_v3Target;
+  Menu()->Update(&kZeroTimePair);
+  EXPECT_EQ(back.m_fDistance, 1e-7f);
+}
+
+TEST_F(zVhGameFlow, WithTheStoreUpTheRootTakesItsLanguageAsksForTheStatisticsAndShutsItDownAtTheEnd) {
+  struct {
+    const char* ui;
+    const char* game;
+    zUInt32 language;  // 7: left as it was
+  } cases[] = {{"english", "french", 1}, {"german", "", 2}, {"english", "English", 7}, {"portuguese", "russian", 7}};
+  const zUInt32 uBefore = zGetCurrentLanguage();
+  zTestFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.game);
+    zstore::FileStore::Achievement achievement;
+    achievement.m_sApiName = "A";
+    zstore::FileStore store(folder / "stats.txt", 480, {achievement});
+    store.SetLanguages(c.ui, c.game);
+    zstore::Backend* pOld = zstore::SetBackend(&store);
+    zSetCurrentLanguage(7);
+    Start();
+    EXPECT_TRUE(zCStoreLayer::Get()->IsUp());
+    EXPECT_EQ(zGetCurrentLanguage(), c.language);
+    Frame();
+    EXPECT_EQ(zCStoreLayer::Get()->GetAchievements().GetCount(), 1u) << "asked for, then delivered by the root's update";
+    m_oGame.PopAllStates(&kZeroTimePair);
+    EXPECT_FALSE(zCStoreLayer::Get()->IsUp());
+    EXPECT_FALSE(store.IsRunning());
+    zstore::SetBackend(pOld);
+  }
+  zSetCurrentLanguage(uBefore);
 }
