@@ -346,6 +346,9 @@ TEST_F(zVhGameFlow, WithTheStoreUpTheRootTakesItsLanguageAsksForTheStatisticsAnd
     zstore::FileStore store(folder / "stats.txt", 480, {achievement});
     store.SetLanguages(c.ui, c.game);
     zstore::Backend* pOld = zstore::SetBackend(&store);
+    // The program's one layer, emptied of what earlier tests left in it.
+    zCStoreLayer::Get()->Start();
+    zCStoreLayer::Get()->Shutdown();
     zSetCurrentLanguage(7);
     Start();
     EXPECT_TRUE(zCStoreLayer::Get()->IsUp());
