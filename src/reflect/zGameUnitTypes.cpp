@@ -22,6 +22,8 @@
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhToolTip.h"
 #include "game/hud/zVhPanelAnim.h"
+#include "game/hud/zVhPlayerButton.h"
+#include "game/hud/zVhScrollPanel.h"
 #include "game/hud/zVhWindowLayer.h"
 #include "game/hud/zVhWindowRecords.h"
 #include "game/run/zVhAsteroidEntity.h"

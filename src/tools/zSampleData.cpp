@@ -491,6 +491,9 @@ constexpr const char* kGameLiteralPictures[] = {
     "UI\\Pictos80x80\\no_repair.png",
     "UI\\Pictos80x80\\orientable.png",
     "UI\\Pictos80x80\\radioactive.png",
+    "UI\\UI_MenuProfil.png",
+    "UI\\UI_MenuProfilCreate_Panel.png",
+    "UI\\pause-mask.png",
 };
 
 std::string PictureFile(const std::string& stream) { return "White/Ui/" + StreamPath(stream.substr(3)); }
