@@ -13,18 +13,6 @@ bool PictureReady(zCTResourceRef<zCTexture>& picture) {
 
 }  // namespace
 
-zCVhPlayerButton::~zCVhPlayerButton() {
-  for (zCTResourceRef<zCTexture>& picture : m_arFigurePictures) picture.Release();
-}
-
-void zCVhPlayerButton::SetFigurePicture(zUInt32 uIndex, const zCTStaticResourceRef<zCTexture>& picture) {
-  if (uIndex >= 2) return;
-  static_cast<zCResourceRef&>(m_arFigurePictures[uIndex]) = picture.m_oRef;
-  zCResourceHandle& handle = m_arFigurePictures[uIndex].GetHandle();
-  handle = picture.m_hResource;
-  handle.m_pOwner = &m_arFigurePictures[uIndex];
-}
-
 void zCVhPlayerButton::Draw(zSUIRenderContext* pContext) {
   const zS2dDrawContext& draw = pContext->m_oDraw;
   const zCColor colour(1.0f, 1.0f, 1.0f, GetEffectiveOpacity());
@@ -53,11 +41,11 @@ void zCVhPlayerButton::Draw(zSUIRenderContext* pContext) {
   const zInt32 aiFigures[2] = {m_iFirstFigure, m_iSecondFigure};
   const zInt32 aiRows[2] = {12, 52};
   for (zUInt32 i = 0; i < 2; ++i) {
-    if (PictureReady(m_arFigurePictures[i])) {
+    if (const zCTexture* pPicture = zTextureOf(m_ahFigurePictures[i]); pPicture && pPicture->IsLoaded()) {
       const zCVec2 corner = at(320, aiRows[i]);
-      const zCInt2 size = m_pHudManager->GetScaledTextureSize(m_arFigurePictures[i]);
-      zDraw2dTexturePart(draw, corner, m_arFigurePictures[i].GetHandle(),
-                         zCVec2(corner.m_fX + zFloat(size.m_iX), corner.m_fY + zFloat(size.m_iY)), colour);
+      const zCInt2 size = pHud->ScaleSizeTruncated(zCInt2(zInt32(pPicture->GetWidth()), zInt32(pPicture->GetHeight())));
+      zDraw2dTexturePart(draw, corner, m_ahFigurePictures[i], zCVec2(corner.m_fX + zFloat(size.m_iX), corner.m_fY + zFloat(size.m_iY)),
+                         colour);
     }
     text(zCStringView::FromSz(zCFormattedText("%d", aiFigures[i]).GetText()), at(364, aiRows[i]), 138, 32, 1);
   }

@@ -8,19 +8,19 @@ class zCVhPlayerButton : public zCVhButton {
   Z_REFLECT_OBJECT(zCVhPlayerButton, zCVhButton, 0x358b7ac1, concrete)
 
  public:
-  ~zCVhPlayerButton() override;
-
   static zCVhPlayerButton* New() { return new zCVhPlayerButton(); }
 
   void SetFigures(zInt32 iFirst, zInt32 iSecond) {
     m_iFirstFigure = iFirst;
     m_iSecondFigure = iSecond;
   }
-  // The picture of figure 0 or 1.
-  void SetFigurePicture(zUInt32 uIndex, const zCTStaticResourceRef<zCTexture>& picture);
+  // The picture of figure 0 or 1, drawn at its texture size times the UI scale.
+  void SetFigurePicture(zUInt32 uIndex, const zCResourceHandle& picture) {
+    if (uIndex < 2) m_ahFigurePictures[uIndex] = picture;
+  }
   void Draw(zSUIRenderContext* pContext) override;
 
   zInt32 m_iFirstFigure = 0;
   zInt32 m_iSecondFigure = 0;
-  zCTResourceRef<zCTexture> m_arFigurePictures[2];
+  zCResourceHandle m_ahFigurePictures[2];
 };
