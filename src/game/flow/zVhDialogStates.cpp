@@ -85,6 +85,9 @@ void zCVhGetPlayerNameGs::BuildPanel(zCVhGameUiManager& hud) {
   m_pNameField->SetSize(zVhUiSize(hud, 304, 48));
   m_pNameField->m_oOnAction.Bind(zSTCallback<void(zSUIActionEvent*)>::Bind<&zCVhGetPlayerNameGs::OnNameEdited>(this));
   m_pNameField->m_oOnDraw.Bind(zSTCallback<void(zSUIDrawEvent*)>::Bind<&zCVhGetPlayerNameGs::DrawNameField>(this));
+  // Typing goes to the name at once; the field selects its text on gaining the keyboard, so the
+  // first letter replaces the default name.
+  m_pNameField->MakeKeyWindow();
 
   zVhCreateMenuButton(hud, pPanel, zVhSolidButton48Pictures, zCInt2(588, 4), zCInt2(48, 48), zCStringView(), kVhStandardTextColour,
                       zSTCallback<void(zSUIEvent*)>::Bind<&zCVhGetPlayerNameGs::OnCancelClicked>(this));
