@@ -10,6 +10,7 @@
 #include "game/hud/zVhGameTexts.h"
 #include "game/hud/zVhKeyTables.h"
 #include "zFlowTestSupport.h"
+#include "zVhMenuTestTexts.h"
 #include "zTestResources.h"
 
 #include <gtest/gtest.h>
@@ -19,20 +20,6 @@
 #include <vector>
 
 namespace {
-
-// The menu workbook in memory with the default player name, behind the static reference the HUD
-// manager takes it from.
-struct zSMenuTexts {
-  zCLocalText m_oText;
-  zSMenuTexts() {
-    m_oText.m_aIds.Append(zCString(zVhMenuKeys[zVH_TEXT_MAIN_DEFAULT_PLAYER_NAME]));
-    m_oText.m_aSentences.Append(zCString("Player"_zl));
-    m_oText.m_uLoaded = 1;
-    zVhTextWorkbook(zVH_WORKBOOK_MENU).m_hResource = &m_oText;
-  }
-  ~zSMenuTexts() { zVhTextWorkbook(zVH_WORKBOOK_MENU).m_hResource.Release(); }
-  void SetDefaultName(const char* name) { m_oText.m_aSentences[0] = zCStringView::FromSz(name); }
-};
 
 // A 1080-line screen (UI scale 0.75) with the HUD layers of a game scene and the menu's texts.
 class zVhMenuPanels : public testing::Test {
@@ -65,7 +52,7 @@ class zVhMenuPanels : public testing::Test {
   }
 
   // The texts outlive the scene, whose HUD manager holds a use of them.
-  zSMenuTexts m_oTexts;
+  zCVhMenuTestTexts m_oTexts{{zVH_TEXT_MAIN_DEFAULT_PLAYER_NAME, "Player"}};
   std::unique_ptr<zCUIWindow> m_pRoot{zNewUIWindow()};
   zCVhGameScene m_oScene;
   zCRecordingSoundLibrary m_oSounds;
@@ -185,7 +172,7 @@ TEST_F(zVhMenuPanels, TheDefaultNameIsCheckedOnActivation) {
   } cases[] = {{"Ann", false}, {"Player", true}, {"Jo\xc3\xa9", false}, {"", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.defaultName);
-    m_oTexts.SetDefaultName(c.defaultName);
+    m_oTexts.SetSentence(0, c.defaultName);
     zCVhGetPlayerNameGs prompt;
     prompt.m_pGameScene = &m_oScene;
     prompt.m_pProfiles = &profiles;
