@@ -91,10 +91,10 @@ void zCVhGetPlayerNameGs::BuildPanel(zCVhGameUiManager& hud) {
   // first letter replaces the default name.
   m_pNameField->MakeKeyWindow();
 
-  zVhCreateMenuButton(hud, pPanel, zVhSolidButton48Pictures, zCInt2(588, 4), zCInt2(48, 48), zCStringView(), kVhStandardTextColour,
+  zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), pPanel, zVhSolidButton48Pictures, zCInt2(588, 4), zCInt2(48, 48), zCStringView(), kVhStandardTextColour,
                       zSTCallback<void(zSUIEvent*)>::Bind<&zCVhGetPlayerNameGs::OnCancelClicked>(this));
   m_pCreateButton =
-      zVhCreateMenuButton(hud, pPanel, zVhFloatingButtonPictures, zCInt2(62, 466), zCInt2(512, 96),
+      zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), pPanel, zVhFloatingButtonPictures, zCInt2(62, 466), zCInt2(512, 96),
                           hud.GetMenuText(zVH_TEXT_MAIN_CREATE), kVhStandardTextColour,
                           zSTCallback<void(zSUIEvent*)>::Bind<&zCVhGetPlayerNameGs::OnCreateClicked>(this));
 }
@@ -185,10 +185,10 @@ void zCVhMessageGs::BuildPanel(zCVhGameUiManager& hud) {
   if (!pPanel) return;
   zVhCreateMenuLabel(hud, pPanel, m_sTitle, zCInt2(60, 32), zCInt2(382, 62), kVhTitleFont, kVhTitleColour, 1, 1);
   zVhCreateMenuLabel(hud, pPanel, m_sText, zCInt2(64, 130), zCInt2(512, 228), kVhStandardFont, kVhStandardTextColour, 1, 1);
-  zVhCreateMenuButton(hud, pPanel, zVhFloatingButtonPictures, zCInt2(64, 376), zCInt2(512, 96),
+  zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), pPanel, zVhFloatingButtonPictures, zCInt2(64, 376), zCInt2(512, 96),
                       hud.GetMenuText(zVH_TEXT_COMMON_OK), kVhStandardTextColour,
                       zSTCallback<void(zSUIEvent*)>::Bind<&zCVhMessageGs::OnOkClicked>(this));
-  zVhCreateMenuButton(hud, pPanel, zVhFloatingButtonPictures, zCInt2(64, 472), zCInt2(512, 96),
+  zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), pPanel, zVhFloatingButtonPictures, zCInt2(64, 472), zCInt2(512, 96),
                       hud.GetMenuText(zVH_TEXT_COMMON_CANCEL), kVhStandardTextColour,
                       zSTCallback<void(zSUIEvent*)>::Bind<&zCVhMessageGs::OnCancelClicked>(this));
 }

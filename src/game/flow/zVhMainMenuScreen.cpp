@@ -111,13 +111,13 @@ void zCVhMainMenuGs::BuildScreen() {
   };
   zInt32 k = 0;
   for (const auto& b : buttons) {
-    zCVhButton* pButton = zVhCreateMenuButton(hud, m_pMainPanel, zVhFloatingButtonPictures, zCInt2(0, 0), zCInt2(512, 96),
+    zCVhButton* pButton = zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_pMainPanel, zVhFloatingButtonPictures, zCInt2(0, 0), zCInt2(512, 96),
                                               hud.GetMenuText(b.eText), kVhWhite, b.onClick);
     pButton->SetPosition(iX, iY + k++ * iStep);
     *b.ppButton = pButton;
   }
 
-  m_pCreditsButton = zVhCreateMenuButton(hud, pLayer, zVhFloatingMoreButtonPictures, zCInt2(80, 1360), zCInt2(256, 56),
+  m_pCreditsButton = zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), pLayer, zVhFloatingMoreButtonPictures, zCInt2(80, 1360), zCInt2(256, 56),
                                          hud.GetMenuText(zVH_TEXT_MAIN_CREDITS), kVhWhite,
                                          Click<&zCVhMainMenuGs::OnCreditsButton>(this));
   BuildProfilePanel();
@@ -130,7 +130,7 @@ void zCVhMainMenuGs::BuildProfilePanel() {
   zCVhGameUiManager& hud = *pHud;
   m_hProfilePanelTexture = zVhLoadMenuPicture("UI\\UI_MenuProfil.png"_zl);
   m_pProfilePanel = NewPanel(hud, pLayer, m_hProfilePanelTexture, 0.25f, false);
-  zVhCreateMenuButton(hud, m_pProfilePanel, zVhSolidButton48Pictures, zCInt2(635, 4), zCInt2(48, 48), zCStringView(), kVhWhite,
+  zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_pProfilePanel, zVhSolidButton48Pictures, zCInt2(635, 4), zCInt2(48, 48), zCStringView(), kVhWhite,
                       Click<&zCVhMainMenuGs::OnCloseProfilesClicked>(this));
   m_pProfileScroll = zCVhScrollPanel::New();
   zCUIWindow::SetParent(m_pProfileScroll, m_pProfilePanel);
@@ -138,7 +138,7 @@ void zCVhMainMenuGs::BuildProfilePanel() {
   m_pProfileScroll->SetPosition(zVhUiPosition(hud, 58, 124));
   m_pProfileScroll->CreateLayers(zVhUiSize(hud, 576, 826), hud.ScaleSizeTruncated(zCInt2(16, 0)).m_iX,
                                  hud.ScaleRounded(96.0f), false, false);
-  m_pCreateButton = zVhCreateMenuButton(hud, m_pProfileScroll->GetContent(), zVhFloatingButtonPictures, zCInt2(0, 0),
+  m_pCreateButton = zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_pProfileScroll->GetContent(), zVhFloatingButtonPictures, zCInt2(0, 0),
                                         zCInt2(512, 96), hud.GetMenuText(zVH_TEXT_MAIN_CREATE), kVhStandardTextColour,
                                         Click<&zCVhMainMenuGs::OnCreateButton>(this));
   LayoutProfileList();
@@ -182,6 +182,7 @@ void zCVhMainMenuGs::AddProfileButton(zCVhPlayer* pProfile) {
 
   zCVhPlayerButton* pButton = zCVhPlayerButton::New();
   pButton->m_pHudManager = &hud;
+  pButton->m_pSounds = zVhMenuSounds(m_pGameScene);
   pButton->m_eMode = zCVhButton::Push;
   pButton->SetPictures(zVhFloatingButtonPictures);
   zCUIWindow::SetParent(pButton, pContent);
@@ -196,7 +197,7 @@ void zCVhMainMenuGs::AddProfileButton(zCVhPlayer* pProfile) {
   pButton->SetEnabled(IsPhase(&zCVhMainMenuGs::ProfilesPhase));
   m_apProfileButtons.Append(pButton);
 
-  zCVhButton* pDelete = zVhCreateMenuButton(hud, pContent, zVhFloatingButton48Pictures, zCInt2(0, 0), zCInt2(48, 48),
+  zCVhButton* pDelete = zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), pContent, zVhFloatingButton48Pictures, zCInt2(0, 0), zCInt2(48, 48),
                                             zCStringView(), kVhWhite, Click<&zCVhMainMenuGs::OnDeleteProfileClicked>(this));
   pDelete->Enable();
   m_apDeleteButtons.Append(pDelete);

@@ -3,11 +3,18 @@
 #include "engine/ui/zUIChildCreators.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
+#include "game/flow/zVhGameScene.h"
 #include "game/hud/zVhGameUiManager.h"
+#include "game/ship/zVhLibraryGo.h"
 
 namespace {
 
 constexpr zFloat kMaskFadeTime = 0.2f;
+
+class zCSilentSounds : public zIVhSoundLibrary {
+ public:
+  void PlaySoundComponent(const zCStringView&) override {}
+};
 
 }  // namespace
 
@@ -51,12 +58,19 @@ zCUILabel* zVhCreateMenuLabel(zCVhGameUiManager& hud, zCUIWindow* pParent, const
   return pLabel;
 }
 
-zCVhButton* zVhCreateMenuButton(zCVhGameUiManager& hud, zCUIWindow* pParent,
+zIVhSoundLibrary* zVhMenuSounds(const zCVhGameScene* pScene) {
+  static zCSilentSounds s_oSilent;
+  if (pScene && pScene->m_pLibrary) return pScene->m_pLibrary;
+  return &s_oSilent;
+}
+
+zCVhButton* zVhCreateMenuButton(zCVhGameUiManager& hud, zIVhSoundLibrary* pSounds, zCUIWindow* pParent,
                                 const zCTStaticResourceRef<zCTexture> (&pictures)[zCVhButton::kPictureCount],
                                 const zCInt2& position, const zCInt2& size, const zCStringView& title,
                                 const zCColor& colour, const zSTCallback<void(zSUIEvent*)>& onClick) {
   zCVhButton* pButton = zCVhButton::New();
   pButton->m_pHudManager = &hud;
+  pButton->m_pSounds = pSounds;
   pButton->m_eMode = zCVhButton::Push;
   pButton->SetPictures(pictures);
   zCUIWindow::SetParent(pButton, pParent);

@@ -12,7 +12,9 @@
 
 class zCUILabel;
 class zCUIPicture;
+class zCVhGameScene;
 class zCVhGameUiManager;
+class zIVhSoundLibrary;
 
 // The menu text keys the menu screens show, by their index among the menu keys (zVhMenuKeys).
 enum zEVhMenuText : zUInt32 {
@@ -53,8 +55,13 @@ zCUIPicture* zVhCreateMenuPicture(const zCVhGameUiManager& hud, const zCResource
 zCUILabel* zVhCreateMenuLabel(zCVhGameUiManager& hud, zCUIWindow* pParent, const zCStringView& text, const zCInt2& position,
                               const zCInt2& size, zUInt32 uFont, const zCColor& colour, zInt32 iHAlign, zInt32 iVAlign);
 
-// A push button of the picture set placed and sized in UI units, whose click calls the delegate.
-zCVhButton* zVhCreateMenuButton(zCVhGameUiManager& hud, zCUIWindow* pParent,
+// Where the menus' buttons play their sounds: the scene's content library, or a library that plays
+// nothing while none is loaded.
+zIVhSoundLibrary* zVhMenuSounds(const zCVhGameScene* pScene);
+
+// A push button of the picture set placed and sized in UI units, whose click calls the delegate
+// and whose sounds play through the library.
+zCVhButton* zVhCreateMenuButton(zCVhGameUiManager& hud, zIVhSoundLibrary* pSounds, zCUIWindow* pParent,
                                 const zCTStaticResourceRef<zCTexture> (&pictures)[zCVhButton::kPictureCount],
                                 const zCInt2& position, const zCInt2& size, const zCStringView& title,
                                 const zCColor& colour, const zSTCallback<void(zSUIEvent*)>& onClick);
