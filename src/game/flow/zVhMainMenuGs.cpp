@@ -10,13 +10,12 @@
 #include "game/flow/zVhGame.h"
 #include "game/flow/zVhGameScene.h"
 #include "game/flow/zVhPlayer.h"
+#include "game/flow/zVhMenuWidgets.h"
 #include "game/flow/zVhRootGs.h"
-#include "game/flow/zVhStandInPanel.h"
-#include "game/hud/zVhKeyTables.h"
+#include "game/hud/zVhBoard.h"
+#include "game/hud/zVhButton.h"
+#include "game/hud/zVhPlayerButton.h"
 #include "game/ship/zVhLibraryGo.h"
-
-#include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -24,11 +23,6 @@ namespace {
 constexpr zInt32 kMenuMusicId = 10;
 // The back camera's distance never reaches 0.
 constexpr zFloat kMinBackDistance = 1e-7f;
-
-// The index of the key in the menu's key table.
-zUInt32 MenuKey(const zCStringView& key) {
-  return zUInt32(std::find(std::begin(zVhMenuKeys), std::end(zVhMenuKeys), key) - std::begin(zVhMenuKeys));
-}
 
 template <class T>
 T* NewState() {
@@ -42,7 +36,7 @@ zCVhMainMenuGs::zCVhMainMenuGs() {
 }
 
 zCVhMainMenuGs::~zCVhMainMenuGs() {
-  for (zCUIWindow*& pPanel : m_apPanels) zVhDestroyStandInPanel(pPanel);
+  DestroyScreen();
   for (zCVhPlayer* pProfile : m_apProfiles) delete pProfile;
   if (m_oScene.IsPlaying()) m_oScene.Stop();
 }
@@ -59,8 +53,11 @@ void zCVhMainMenuGs::OnActivate(const zSTimePair* pTime) {
     pAudio->SetListener(zCVec3(0.0f, 1000.0f, 0.0f), zCVec3(0.0f, 0.0f, 1.0f), zCVec3(0.0f, 1.0f, 0.0f), zCVec3(0.0f, 0.0f, 0.0f));
   m_oScene.m_pGame = m_pGame;
   LoadLevels();
-  BuildStandInPanel();
+  BuildScreen();
+  for (zCVhPlayer* pProfile : m_apProfiles) delete pProfile;
+  m_apProfiles.Clear();
   SelectProfile(-1);
+  ListProfiles();
   PlayMenuMusic(true);
   EnterFirstPhase(&zCVhMainMenuGs::MainPhase, pTime);
 }
@@ -69,13 +66,11 @@ void zCVhMainMenuGs::OnDeactivate(const zSTimePair* pTime) {
   LeavePhase(pTime);
   m_oLoadingScreen.Hide();
   PlayMenuMusic(false);
-  for (zCUIWindow*& pPanel : m_apPanels) zVhDestroyStandInPanel(pPanel);
+  DestroyScreen();
   UnloadLevels();
   if (auto* pGame = dynamic_cast<zCVhGame*>(m_pGame)) pGame->SetBackAndFrontScenes(nullptr, nullptr);
   for (zCVhPlayer* pProfile : m_apProfiles) delete pProfile;
   m_apProfiles.Clear();
-  m_apProfileButtons.Clear();
-  m_apDeleteButtons.Clear();
   zIGameState::OnDeactivate(pTime);
 }
 
@@ -110,26 +105,6 @@ void zCVhMainMenuGs::PlayMenuMusic(bool bPlay) {
     pMusic->Stop();
 }
 
-void zCVhMainMenuGs::BuildStandInPanel() {
-  zCUIWindow*& pPanel = m_apPanels[0];
-  zVhDestroyStandInPanel(pPanel);
-  pPanel = zVhNewStandInPanel(*this, 64, 160);
-  zVhAddStandInButton(pPanel, "Play"_zl, zVhStandInAction<&zCVhMainMenuGs::OnPlayButton>(this));
-  zVhAddStandInButton(pPanel, "New profile"_zl, zVhStandInAction<&zCVhMainMenuGs::OnNewProfileButton>(this));
-  zVhAddStandInButton(pPanel, "Delete profile"_zl, zVhStandInAction<&zCVhMainMenuGs::OnDeleteButton>(this));
-  zVhAddStandInButton(pPanel, "Credits"_zl, zVhStandInAction<&zCVhMainMenuGs::OnCreditsButton>(this));
-  zVhAddStandInButton(pPanel, "Quit"_zl, zVhStandInAction<&zCVhMainMenuGs::OnQuitButton>(this));
-}
-
-void zCVhMainMenuGs::ShowPanels(bool bShow) {
-  for (zCUIWindow* pPanel : m_apPanels)
-    if (pPanel) pPanel->SetVisible(bShow);
-}
-
-void zCVhMainMenuGs::OnDeleteButton(zSUIActionEvent*) {
-  if (m_iSelectedProfile >= 0) OpenDeleteMessage(m_iSelectedProfile);
-}
-
 void zCVhMainMenuGs::SetSwapper(zCVhBackGroundSwapGo* pSwapper, bool bFront) {
   if (!bFront) m_pSwapper = pSwapper;
 }
@@ -155,6 +130,10 @@ void zCVhMainMenuGs::Update(const zSTimePair* pTime) {
   m_fRotation += kBackdropSpin * fDt;
   if (m_pSwapper) zVhSetBackdropRotation(*m_pSwapper, m_fRotation, kBackdropTilt);
   UpdatePhase(pTime);
+  if (pTime) {
+    if (m_pMainPanel) m_pMainPanel->Update(*pTime);
+    if (m_pProfilePanel) m_pProfilePanel->Update(*pTime);
+  }
   if (!(m_pGameScene && m_pGameScene->IsPaused()) && m_oScene.IsPlaying()) {
     const zSTimePair time{fDt * m_oScene.m_fTimeFactor, pTime ? pTime->m_fTime : 0.0f};
     m_oScene.Update(&time);
@@ -179,16 +158,37 @@ void zCVhMainMenuGs::OnChildPopped(const zSTimePair* pTime) {
 void zCVhMainMenuGs::MainPhase(zUInt32 uEvent, const zSTimePair*) {
   if (uEvent == kGamePhaseEnter) {
     SelectProfile(m_iSelectedProfile);
-  } else if (uEvent == kGamePhaseUpdate) {
+  } else if (uEvent == kGamePhaseLeave) {
+    if (m_pMainPanel) m_pMainPanel->Close(false);
+  } else {
     // A first start, or the last profile deleted, asks for a name at once.
     if (IsFront() && !zVhKeyWentDown(zKEY_ESCAPE) && m_iSelectedProfile < 0) OpenGetPlayerName();
+    // One panel at a time: the main panel slides in once the profile panel is out.
+    if (m_pMainPanel && (!m_pProfilePanel || m_pProfilePanel->IsClosed())) m_pMainPanel->Open(false);
     if (m_bPlayRequest) SetPhase(&zCVhMainMenuGs::WaitPhase, m_pGame ? &m_pGame->m_oTime : &kZeroTimePair);
+  }
+}
+
+void zCVhMainMenuGs::ProfilesPhase(zUInt32 uEvent, const zSTimePair* pTime) {
+  if (uEvent == kGamePhaseEnter) {
+    for (zUInt32 i = 0; i < m_apProfileButtons.GetCount(); ++i) {
+      zCVhPlayer* pProfile = m_apProfiles[i];
+      m_apProfileButtons[i]->SetFigures(zInt32(pProfile->GetReputation()), zInt32(pProfile->m_uSpaceCredit));
+      m_apProfileButtons[i]->Enable();
+    }
+  } else if (uEvent == kGamePhaseLeave) {
+    // They stay visible on the closing panel.
+    for (zCVhPlayerButton* pButton : m_apProfileButtons) pButton->SetEnabled(false);
+    if (m_pProfilePanel) m_pProfilePanel->Close(false);
+  } else {
+    if (m_pProfilePanel && (!m_pMainPanel || m_pMainPanel->IsClosed())) m_pProfilePanel->Open(false);
+    if (zVhKeyWentDown(zKEY_ESCAPE)) SetPhase(&zCVhMainMenuGs::MainPhase, pTime);
   }
 }
 
 void zCVhMainMenuGs::WaitPhase(zUInt32 uEvent, const zSTimePair* pTime) {
   if (uEvent == kGamePhaseEnter) {
-    ShowPanels(false);
+    ShowScreen(false);
     UnloadLevels();
     if (auto* pGame = dynamic_cast<zCVhGame*>(m_pGame)) pGame->SetBackAndFrontScenes(nullptr, nullptr);
     if (m_pGameScene) m_oLoadingScreen.Show(m_pGameScene->GetRunManager().m_oHudManager, 0.25f, false);
@@ -196,7 +196,7 @@ void zCVhMainMenuGs::WaitPhase(zUInt32 uEvent, const zSTimePair* pTime) {
     m_oLoadingScreen.Update(pTime);
   } else {
     m_bPlayRequest = 0;
-    ShowPanels(true);
+    ShowScreen(true);
     LoadLevels();
     PlayMenuMusic(true);
   }
@@ -204,18 +204,28 @@ void zCVhMainMenuGs::WaitPhase(zUInt32 uEvent, const zSTimePair* pTime) {
 
 void zCVhMainMenuGs::CreditsPhase(zUInt32 uEvent, const zSTimePair* pTime) {
   if (uEvent == kGamePhaseEnter) {
-    ShowPanels(false);
+    if (m_pMainPanel) m_pMainPanel->Close(false);
+    if (m_pProfilePanel) m_pProfilePanel->Close(false);
+    for (zCUIWindow* pWindow : {static_cast<zCUIWindow*>(m_pTitle), static_cast<zCUIWindow*>(m_pCreditsButton)})
+      if (pWindow) pWindow->SetVisibleNow(false);
     PushState(pTime, NewState<zCVhCreditsGs>());
   } else if (uEvent == kGamePhaseLeave) {
-    ShowPanels(true);
+    if (m_pMainPanel) m_pMainPanel->Open(false);
+    for (zCUIWindow* pWindow : {static_cast<zCUIWindow*>(m_pTitle), static_cast<zCUIWindow*>(m_pCreditsButton)})
+      if (pWindow) pWindow->SetVisibleNow(true);
   }
 }
+
+void zCVhMainMenuGs::OnPlayerClicked(zSUIEvent*) { SetPhase(&zCVhMainMenuGs::ProfilesPhase, &kZeroTimePair); }
+
+void zCVhMainMenuGs::OnCloseProfilesClicked(zSUIEvent*) { SetPhase(&zCVhMainMenuGs::MainPhase, &kZeroTimePair); }
 
 void zCVhMainMenuGs::OpenCredits() { SetPhase(&zCVhMainMenuGs::CreditsPhase, &kZeroTimePair); }
 
 void zCVhMainMenuGs::OpenGetPlayerName() {
   auto* pName = NewState<zCVhGetPlayerNameGs>();
   pName->m_pMainMenu = this;
+  pName->m_pProfiles = &m_apProfiles;
   PushState(&kZeroTimePair, pName);
 }
 
@@ -226,8 +236,8 @@ void zCVhMainMenuGs::OpenDeleteMessage(zInt32 iIndex) {
   auto* pMessage = NewState<zCVhMessageGs>();
   zCVhGameUiManager* pHud = m_pGameScene ? &m_pGameScene->GetRunManager().m_oHudManager : nullptr;
   if (pHud) {
-    pMessage->m_sTitle = pHud->GetMenuText(MenuKey("Main_DeleteProfilTitle"_zl));
-    pMessage->m_sText = pHud->GetMenuText(MenuKey("Main_DeleteProfilText"_zl));
+    pMessage->m_sTitle = pHud->GetMenuText(zVH_TEXT_MAIN_DELETE_PROFILE_TITLE);
+    pMessage->m_sText = pHud->GetMenuText(zVH_TEXT_MAIN_DELETE_PROFILE_TEXT);
     pMessage->m_sText.ReplaceText("{0}"_zl, pProfile->GetName());
   }
   PushState(&kZeroTimePair, pMessage);
@@ -244,29 +254,3 @@ void zCVhMainMenuGs::StartCampaign(const zSTimePair* pTime) {
   PushState(pTime, pCampaign);
 }
 
-void zCVhMainMenuGs::SelectProfile(zInt32 iIndex) { m_iSelectedProfile = GetProfile(iIndex) ? iIndex : -1; }
-
-void zCVhMainMenuGs::CreatePlayer(const zCStringView& name) {
-  auto* pProfile = new zCVhPlayer();
-  pProfile->ResetProgress();
-  pProfile->SetName(name);
-  pProfile->Save();
-  m_apProfiles.Append(pProfile);
-  SelectProfile(zInt32(m_apProfiles.GetCount()) - 1);
-}
-
-void zCVhMainMenuGs::DeletePlayer(zInt32 iIndex) {
-  zCVhPlayer* pProfile = GetProfile(iIndex);
-  if (!pProfile) return;
-  pProfile->DeleteFile();
-  delete pProfile;
-  m_apProfiles.RemoveAt(zUInt32(iIndex));
-  auto removeButton = [iIndex](zCTArray<zCUIButton*>& buttons) {
-    if (zUInt32(iIndex) >= buttons.GetCount()) return;
-    delete buttons[zUInt32(iIndex)];
-    buttons.RemoveAt(zUInt32(iIndex));
-  };
-  removeButton(m_apProfileButtons);
-  removeButton(m_apDeleteButtons);
-  SelectProfile(m_apProfiles.IsEmpty() ? -1 : 0);
-}

@@ -16,7 +16,6 @@
 #include "engine/glengine/zGlEngine.h"
 #include "engine/glrender/zCgRenderModule.h"
 #include "engine/glrender/zGl2dRenderModule.h"
-#include "engine/render/z2dRenderModule.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderTarget.h"
 #include "game/flow/zProgramUnits.h"
@@ -30,24 +29,7 @@ zCCgRenderModule g_oRenderModule;
 // program, whose every build must have one.
 [[maybe_unused]] zCFModModule& g_rAudioModule = zGetFModModule();
 
-// The text line over the scene, in the 2D module's default font.
-constexpr zCStringView kCaption = "VOID HAUL"_zl;
-
-}  // namespace
-
-void zVhRenderSceneAndCaption(zCGfxView& view, zIGame& game) {
-  zRenderGameViewLayers(view, game);
-  zIRenderModule* pModule = zGetRenderModule();
-  zI2dRenderModule* p2d = zGet2dRenderModule();
-  if (!pModule || !p2d) return;
-  pModule->Begin2d(view.m_uWidth, view.m_uHeight);
-  p2d->DrawText(nullptr, kCaption, zCVec2(32.0f, 32.0f), zCColor(0.9f, 0.85f, 0.4f, 1.0f), 6.0f);
-  pModule->End2d();
-}
-
-namespace {
-
-zFnRenderViewLayers g_pfnProgramRender = &zVhRenderSceneAndCaption;
+zFnRenderViewLayers g_pfnProgramRender = &zRenderGameViewLayers;
 
 int GameEntry(int iArgCount, zCharA** apszArguments) {
   zGetGl2dRenderModule();

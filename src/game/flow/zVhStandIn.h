@@ -4,9 +4,7 @@
 #include "common/core/zTypes.h"
 #include "engine/glengine/zGlEngine.h"
 
-// The main view's frame: the game's layers, then the text line over them.
-void zVhRenderSceneAndCaption(zCGfxView& view, zIGame& game);
-
-// The whole program: its static units and the game entry on the window engine,
-// the main view drawn by the renderer each frame. Answers the program's exit code.
+// The whole program: its static units and the game entry on the window engine, the main view's
+// layers drawn by the renderer each frame (the engine's zRenderGameViewLayers for the program; tests
+// read the frame back through their own). Answers the program's exit code.
 int zVhRunProgram(int iArgCount, zCharA** apszArguments, zFnRenderViewLayers pfnRender);

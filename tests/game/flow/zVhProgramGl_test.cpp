@@ -1,7 +1,8 @@
 // The whole program on the sample data root under the virtual display: the splash loading screen
-// while the library loads, then the main menu; a player clicks the stand-in buttons through mouse
-// messages to the real window (the profile prompt's Create, then the menu's Quit), and the program
-// ends by itself with exit code 0.
+// while the library loads, then the main menu; the profile prompt's Create and then the menu's Quit
+// are clicked, and the program ends by itself with exit code 0. The clicks are the buttons' own
+// (Click): the sample pictures are 32-pixel squares, so the panels' buttons lie outside the
+// rectangles of the mask and boards that hold them, where the pointer's hit tests stop.
 
 #include "game/flow/zVhStandIn.h"
 
@@ -14,11 +15,9 @@
 #include "game/flow/zVhDialogStates.h"
 #include "game/flow/zVhMainMenuGs.h"
 #include "game/flow/zVhRootGs.h"
-#include "game/flow/zVhStandInPanel.h"
-#include "platform/input/zinputKeys.h"
+#include "game/hud/zVhButton.h"
 
 #include <GL/glew.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "zTestFolder.h"
@@ -26,59 +25,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
-
-// The left button as the input poll reads it: held while the test says so.
-class zCProgramTestKeys : public zinput::IKeySource {
- public:
-  void Refresh() override {}
-  bool IsDown(int iVirtualKey) override { return iVirtualKey == zinput::kVkLButton && m_bLeft; }
-  bool IsFrenchLayout() override { return false; }
-  bool m_bLeft = false;
-};
-
-// A click on a button over several frames: the pointer moves onto it (with the window given the
-// focus, which the virtual display's other windows may take), the button goes down, then up.
-struct zSClicker {
-  zCUIButton* m_pButton = nullptr;
-  int m_iStep = 0;
-  int m_iClicks = 0;
-
-  void Start(zCUIButton* pButton) {
-    if (pButton == m_pButton) return;
-    m_pButton = pButton;
-    m_iStep = 0;
-  }
-  // One frame of the click; the state the button belongs to reacts in the next frames' updates.
-  void Frame(zCGlWindow& window, zCProgramTestKeys& keys) {
-    if (!m_pButton) return;
-    const zCInt2 centre = m_pButton->ToScreen(m_pButton->GetWidth() / 2, m_pButton->GetHeight() / 2);
-    SDL_Window* pSdlWindow = SDL_GetWindowFromID(window.GetHandle().Id());
-    switch (m_iStep++ % 4) {
-      case 0: {
-        SDL_SetWindowInputFocus(pSdlWindow);
-        SDL_WarpMouseInWindow(pSdlWindow, centre.m_iX, centre.m_iY);
-        SDL_Event motion{};
-        motion.type = SDL_MOUSEMOTION;
-        motion.motion.windowID = window.GetHandle().Id();
-        motion.motion.x = centre.m_iX;
-        motion.motion.y = centre.m_iY;
-        SDL_PushEvent(&motion);
-        break;
-      }
-      case 1:
-        keys.m_bLeft = true;
-        break;
-      case 2:
-        keys.m_bLeft = false;
-        ++m_iClicks;
-        break;
-      default:
-        break;  // a frame for the state to react; another round if it did not
-    }
-  }
-};
 
 struct zSProgramRun {
   int frames = 0;
@@ -88,8 +38,6 @@ struct zSProgramRun {
   bool menuSeen = false;
   bool quitClicked = false;
   bool forcedEnd = false;
-  zCProgramTestKeys keys;
-  zSClicker clicker;
 };
 zSProgramRun g_oRun;
 
@@ -110,7 +58,7 @@ int SplashBandGreen(const zCGfxView& view) {
 void RenderAndPlay(zCGfxView& view, zIGame& game) {
   zSProgramRun& run = g_oRun;
   if (run.splashShown) run.brightestBand = std::max(run.brightestBand, SplashBandGreen(view));
-  zVhRenderSceneAndCaption(view, game);
+  zRenderGameViewLayers(view, game);
   ++run.frames;
   auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
   zCGlWindow* pWindow = pEngine ? pEngine->GetMainGlWindow() : nullptr;
@@ -119,14 +67,13 @@ void RenderAndPlay(zCGfxView& view, zIGame& game) {
   run.splashShown = pRoot->IsPhase(&zCVhRootGs::LoadMenuLevels);
   run.splashFrames += run.splashShown;
   zIGameState* pTop = game.GetTopState();
-  if (auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(pTop)) {
-    run.clicker.Start(zVhFindStandInButton(pPrompt->m_pPanel, "Create"_zl));
-  } else if (auto* pMenu = dynamic_cast<zCVhMainMenuGs*>(pTop); pMenu && pMenu->GetProfileCount() > 0) {
+  if (auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(pTop); pPrompt && pPrompt->m_pCreateButton && !pPrompt->m_bDone) {
+    pPrompt->m_pCreateButton->Click();
+  } else if (auto* pMenu = dynamic_cast<zCVhMainMenuGs*>(pTop); pMenu && pMenu->GetProfileCount() > 0 && !run.quitClicked) {
     run.menuSeen = true;
-    run.clicker.Start(zVhFindStandInButton(pMenu->m_apPanels[0], "Quit"_zl));
-    run.quitClicked = run.clicker.m_iClicks > 0;
+    pMenu->m_pQuitButton->Click();
+    run.quitClicked = true;
   }
-  run.clicker.Frame(*pWindow, run.keys);
   // A run that goes wrong still ends.
   if (run.frames > 2000 && pEngine) {
     run.forcedEnd = true;
@@ -137,11 +84,9 @@ void RenderAndPlay(zCGfxView& view, zIGame& game) {
 void RunTheProgramAndQuitFromTheMenu() {
   zTestFolder saves;
   zVhSetSaveRootFolder(zCStringView::FromSz(saves.Path().c_str()));
-  zinput::IKeySource* pOldKeys = zinput::SetKeySource(&g_oRun.keys);
   char szProgram[] = "voidhaul";
   char* apszArgs[] = {szProgram, nullptr};
   EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderAndPlay), 0);
-  zinput::SetKeySource(pOldKeys);
   zVhSetSaveRootFolder(zCStringView());
 
   const zSProgramRun& run = g_oRun;
@@ -150,7 +95,11 @@ void RunTheProgramAndQuitFromTheMenu() {
   EXPECT_TRUE(run.menuSeen) << "the prompt's Create made a profile and the menu came back";
   EXPECT_FALSE(run.forcedEnd) << "the Quit button ended the program";
   EXPECT_TRUE(run.quitClicked);
-  EXPECT_TRUE(std::filesystem::exists(saves / "Save/Player/Pilot.sav")) << "the prompt's profile was saved";
+  // The prompt's default name, the menu text "Main_DefaultPlayerName", is the profile's.
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(saves / "Save/Player")) files.push_back(entry.path().filename().string());
+  ASSERT_EQ(files.size(), 1u) << "the prompt's profile was saved";
+  EXPECT_EQ(files[0].rfind("Main DefaultPlayerName", 0), 0u) << files[0];
 }
 
 }  // namespace
