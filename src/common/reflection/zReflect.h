@@ -134,6 +134,14 @@ void zTInitMetaClass(zCMetaClass* meta) {
     const zFnStaticConstructor own = zTStaticConstructorOf<T>();
     T::RegisterMetaClass(meta, own == zTStaticConstructorOf<Parent>() ? nullptr : own);
   }
+  // A class without a static constructor of its own names its display label beside its identity
+  // (static constexpr const char* kReflectLabel); a label its static constructor sets wins.
+  if constexpr (requires { T::kReflectLabel; }) {
+    if constexpr (!requires { Parent::kReflectLabel; })
+      meta->SetLabel(zCStringView::FromSz(T::kReflectLabel));
+    else if (&T::kReflectLabel != &Parent::kReflectLabel)
+      meta->SetLabel(zCStringView::FromSz(T::kReflectLabel));
+  }
   if constexpr (!std::is_same_v<Parent, zCNullClass>) {
     zCMetaClass* parent = Parent::s_pMetaClass;
     if (zIsBuiltMetaClass(parent)) meta->LinkUnder(parent);

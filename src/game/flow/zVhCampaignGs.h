@@ -24,6 +24,7 @@ struct zSUIActionEvent;
 // mission, loads it behind the loading screen and pushes the run.
 class zCVhCampaignGs : public zIGameState {
   Z_REFLECT_OBJECT(zCVhCampaignGs, zIGameState, 0x2f8f5c5, concrete)
+  static constexpr const char* kReflectLabel = "Vh Main menu";
 
  public:
   // The run's front level, the same for every mission.

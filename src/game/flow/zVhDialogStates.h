@@ -24,6 +24,7 @@ bool zVhKeyWentDown(zInt32 iKey);
 
 class zCVhGetPlayerNameGs : public zIGameState {
   Z_REFLECT_OBJECT(zCVhGetPlayerNameGs, zIGameState, 0x4711c4, concrete)
+  static constexpr const char* kReflectLabel = "Vh Get Player Name Gs";
 
  public:
   ~zCVhGetPlayerNameGs() override;
@@ -65,6 +66,7 @@ class zCVhGetPlayerNameGs : public zIGameState {
 
 class zCVhMessageGs : public zIGameState {
   Z_REFLECT_OBJECT(zCVhMessageGs, zIGameState, 0x470a58, concrete)
+  static constexpr const char* kReflectLabel = "Vh Message Gs";
 
  public:
   ~zCVhMessageGs() override;
@@ -90,6 +92,7 @@ class zCVhMessageGs : public zIGameState {
 
 class zCVhCreditsGs : public zIGameState {
   Z_REFLECT_OBJECT(zCVhCreditsGs, zIGameState, 0x46f414, concrete)
+  static constexpr const char* kReflectLabel = "Vh Message Gs";
 
  public:
   // The scroll speeds, in wholes of the credits per second.

@@ -8,6 +8,7 @@ class zCUIWindow;
 
 class zCVhLogoGs : public zIGameState {
   Z_REFLECT_OBJECT(zCVhLogoGs, zIGameState, 0x7f8e, concrete)
+  static constexpr const char* kReflectLabel = "Vh Logo Gs";
 
  public:
   static constexpr zFloat kDisplaySeconds = 3.0f;

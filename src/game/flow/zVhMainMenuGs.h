@@ -25,6 +25,7 @@ struct zSUIEvent;
 
 class zCVhMainMenuGs : public zIGameState, public zIVhSwapperSlots {
   Z_REFLECT_OBJECT(zCVhMainMenuGs, zIGameState, 0x2fa8435, concrete)
+  static constexpr const char* kReflectLabel = "Vh Main menu";
 
  public:
   // The background turns this fast, in radians per second.

@@ -12,6 +12,7 @@ struct zSUIActionEvent;
 
 class zCVhPauseMenuGs : public zIGameState {
   Z_REFLECT_OBJECT(zCVhPauseMenuGs, zIGameState, 0x4a2ea4, concrete)
+  static constexpr const char* kReflectLabel = "Vh Tutorial Screen Gs";
 
  public:
   // The tabs, in their order on the panel; kTabNone selects none.

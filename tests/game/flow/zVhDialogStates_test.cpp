@@ -3,8 +3,11 @@
 #include "game/flow/zVhDialogStates.h"
 
 #include "common/reflection/zMetaClass.h"
+#include "game/flow/zVhCampaignGs.h"
 #include "game/flow/zVhLogoGs.h"
+#include "game/flow/zVhMainMenuGs.h"
 #include "game/flow/zVhPauseMenuGs.h"
+#include "game/flow/zVhRootGs.h"
 #include "game/flow/zVhRunGs.h"
 #include "zTestRegistry.h"
 #include "zVhTestKeys.h"
@@ -31,6 +34,33 @@ TEST_F(zVhDialogStates, TheStatesAreMadeByTheirClassIds) {
   };
   for (const auto& c : cases) EXPECT_EQ(zCMetaClassLister::Get().FindById(c.id), c.meta) << std::hex << c.id;
   EXPECT_STREQ(zCVhRunGs::GetStaticMetaClass()->GetLabel().GetText(), "Vh Run Gs");
+}
+
+// Seven states have no static constructor: their labels come with their identity, borrowed ones
+// included, and no state takes its parent's.
+TEST_F(zVhDialogStates, EveryStateCarriesItsListedLabel) {
+  static const zSMetaTypeAnnouncement kRows[] = {
+      Z_META_ANNOUNCE(zIGameState),     Z_META_ANNOUNCE(zCVhRootGs),     Z_META_ANNOUNCE(zCVhLogoGs),
+      Z_META_ANNOUNCE(zCVhMainMenuGs),  Z_META_ANNOUNCE(zCVhGetPlayerNameGs), Z_META_ANNOUNCE(zCVhMessageGs),
+      Z_META_ANNOUNCE(zCVhCreditsGs),   Z_META_ANNOUNCE(zCVhCampaignGs), Z_META_ANNOUNCE(zCVhRunGs),
+      Z_META_ANNOUNCE(zCVhPauseMenuGs)};
+  zBuildTestRegistry(kRows);
+  const struct {
+    const zCMetaClass* meta;
+    const char* label;
+  } cases[] = {
+      {zCVhRootGs::GetStaticMetaClass(), "Vh Root Gs"},
+      {zCVhLogoGs::GetStaticMetaClass(), "Vh Logo Gs"},
+      {zCVhMainMenuGs::GetStaticMetaClass(), "Vh Main menu"},
+      {zCVhGetPlayerNameGs::GetStaticMetaClass(), "Vh Get Player Name Gs"},
+      {zCVhMessageGs::GetStaticMetaClass(), "Vh Message Gs"},
+      {zCVhCreditsGs::GetStaticMetaClass(), "Vh Message Gs"},
+      {zCVhCampaignGs::GetStaticMetaClass(), "Vh Main menu"},
+      {zCVhRunGs::GetStaticMetaClass(), "Vh Run Gs"},
+      {zCVhPauseMenuGs::GetStaticMetaClass(), "Vh Tutorial Screen Gs"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(c.meta->GetLabel().GetText(), c.label) << c.meta->GetName().GetText();
+  EXPECT_STREQ(zIGameState::GetStaticMetaClass()->GetLabel().GetText(), "");
 }
 
 TEST_F(zVhDialogStates, PlayerNameCreatesOnlyThroughConfirm) {
