@@ -34,7 +34,7 @@ constexpr int kLoads = 3;
 int g_frames = 0;
 
 void RenderAndCount(zCGfxView& view, zIGame& game) {
-  zVhRenderSceneAndCaption(view, game);
+  zRenderGameViewLayers(view, game);
   if (++g_frames == kFrames)
     if (zIEngine* engine = zGetEngine()) engine->m_bQuit = 1;
 }

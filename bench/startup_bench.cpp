@@ -224,7 +224,7 @@ void RenderAndStamp(zCGfxView& view, zIGame& game) {
     if (engine) engine->m_bQuit = 1;
     return;
   }
-  zVhRenderSceneAndCaption(view, game);
+  zRenderGameViewLayers(view, game);
   // A data root the program did not find, or a level it could not read, shows no objects.
   auto* scene = dynamic_cast<zCViewRenderLayer*>(zFindRenderLayer(*view.m_pLayers, "scene"_zl));
   if (!scene || scene->m_uSubmitted == 0) {

@@ -107,6 +107,11 @@ bool zCVhLoadingScreen::Update(const zSTimePair* pTime) {
   return true;
 }
 
+void zCVhLoadingScreen::Hide() {
+  DestroyWindows();
+  m_bShowing = false;
+}
+
 void zCVhLoadingScreen::DestroyWindows() {
   for (zCUIWindow** ppWindow : {&m_pText, &m_pPicture, &m_pBackdrop}) {
     delete *ppWindow;

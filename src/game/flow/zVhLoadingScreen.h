@@ -45,6 +45,9 @@ class zCVhLoadingScreen {
   // True exactly once: on the frame the load routine ran, once the screen was in for longer than
   // its fade. The windows then go, at once without a fade time, else faded out.
   bool Update(const zSTimePair* pTime);
+  // The windows go at once and the load is not run: the owner leaves before the screen is done
+  // (the layer they are in goes soon after).
+  void Hide();
 
   // The font of a loading layer that many pixels high.
   static zCStringView FontFor(zInt32 iLayerHeight);

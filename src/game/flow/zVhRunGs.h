@@ -2,6 +2,7 @@
 // The run state: plays one mission. Here: what it does when the pause or credits state above it
 // closes, and the openers that push the pause state from the run's buttons.
 
+#include "common/files/zResource.h"
 #include "engine/app/zGameState.h"
 
 class zCVhGameScene;
@@ -32,6 +33,12 @@ class zCVhRunGs : public zIGameState {
 
   zCVhGameScene* m_pGameScene = nullptr;
   zInt32 m_iMissionIndex = -1;
+  // The mission's levels: its own, the back scene's (the intro's own backdrop in the intro) and the
+  // front scene's.
+  zCResourceRefPath m_rMissionLevel;
+  zCResourceRefPath m_rBackgroundLevel;
+  zCResourceRefPath m_rIntroBackgroundLevel;
+  zCResourceRefPath m_rForegroundLevel;
   zUInt8 m_bIntroRun = 0;    // the mission is the intro (mission type 0)
   zUInt8 m_bCreditsRun = 0;  // the mission rolls the credits (mission type 3)
   zUInt8 m_bRestartRequest = 0;
