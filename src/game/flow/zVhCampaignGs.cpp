@@ -109,23 +109,22 @@ void zCVhCampaignGs::OnChildPopped(const zSTimePair* pTime) {
 void zCVhCampaignGs::Update(const zSTimePair* pTime) { UpdatePhase(pTime); }
 
 void zCVhCampaignGs::MainPhase(zUInt32 uEvent, const zSTimePair*) {
-  if (uEvent == kGamePhaseEnter && m_pPanel) m_pPanel->SetVisible(true);
+  if (uEvent != kGamePhaseEnter) return;
+  if (m_pPanel) m_pPanel->SetVisible(true);
+  // Until the mission board exists, the campaign's next mission is the selected one.
+  m_iSelectedMission = FindNextMission();
 }
 
 void zCVhCampaignGs::LoadRunPhase(zUInt32 uEvent, const zSTimePair* pTime) {
   if (uEvent == kGamePhaseEnter) {
     if (m_pPanel) m_pPanel->SetVisible(false);
     if (m_pGameScene) m_oLoadingScreen.Show(m_pGameScene->GetRunManager().m_oHudManager, 0.25f, false);
-    // Without a loading layer (a game without a window) the run starts at once.
-    if (!m_oLoadingScreen.IsShowing()) StartRun(pTime);
   } else if (uEvent == kGamePhaseUpdate) {
     m_oLoadingScreen.Update(pTime);
   }
 }
 
 void zCVhCampaignGs::StartMission() {
-  // Until the mission board exists the next mission of the campaign is the selected one.
-  if (m_iSelectedMission < 0) m_iSelectedMission = FindNextMission();
   if (GetMission(m_iSelectedMission)) SetPhase(&zCVhCampaignGs::LoadRunPhase, &kZeroTimePair);
 }
 

@@ -12,6 +12,7 @@
 #include "game/flow/zVhMenuWidgets.h"
 #include "game/flow/zVhProfileList.h"
 #include "game/flow/zVhRootGs.h"
+#include "game/flow/zVhStandInPanel.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhStaticPictures.h"
 
@@ -209,6 +210,12 @@ void zCVhMessageGs::Answer(bool bConfirmed) {
 
 zCVhCreditsGs::~zCVhCreditsGs() {
   for (zCUIWindow*& pPanel : m_apPanels) DestroyPanel(pPanel);
+}
+
+void zCVhCreditsGs::OnActivate(const zSTimePair* pTime) {
+  zIGameState::OnActivate(pTime);
+  m_apPanels[0] = zVhNewStandInPanel(*this, 400, 160);
+  zVhAddStandInButton(m_apPanels[0], "Close"_zl, zVhStandInAction<&zCVhCreditsGs::OnCloseButton>(this));
 }
 
 void zCVhCreditsGs::OnDeactivate(const zSTimePair* pTime) {

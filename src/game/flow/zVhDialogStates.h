@@ -98,6 +98,8 @@ class zCVhCreditsGs : public zIGameState {
 
   ~zCVhCreditsGs() override;
 
+  // The panel.
+  void OnActivate(const zSTimePair* pTime) override;
   void OnDeactivate(const zSTimePair* pTime) override;
   // Scrolls; closes on Escape or at the end.
   void Update(const zSTimePair* pTime) override;
@@ -105,4 +107,7 @@ class zCVhCreditsGs : public zIGameState {
   zCUIWindow* m_apPanels[3] = {};  // owned
   zCUIWindow* m_pScrollWindow = nullptr;
   zFloat m_fScrollPosition = 0.0f;  // 0 top to 1 end
+
+ private:
+  void OnCloseButton(zSUIActionEvent*) { m_bDone = 1; }
 };

@@ -40,7 +40,8 @@ class zCVhLoadingScreen {
   // backdrop, the picture ("UI\splash-screen.png" with the splash flag, else
   // "UI\loading-screen.png") at its size times the UI scale, centred, and the word "Loading"
   // (bottom right with the splash, else centred at 1280 scaled). A fade time other than 0 fades
-  // the backdrop and the picture in.
+  // the backdrop and the picture in. Without a loading layer nothing shows, but the load runs as
+  // it would.
   void Show(zCVhGameUiManager& hud, zFloat fFadeTime, bool bSplash);
   // True exactly once: on the frame the load routine ran, once the screen was in for longer than
   // its fade. The windows then go, at once without a fade time, else faded out.

@@ -192,8 +192,6 @@ void zCVhMainMenuGs::WaitPhase(zUInt32 uEvent, const zSTimePair* pTime) {
     UnloadLevels();
     if (auto* pGame = dynamic_cast<zCVhGame*>(m_pGame)) pGame->SetBackAndFrontScenes(nullptr, nullptr);
     if (m_pGameScene) m_oLoadingScreen.Show(m_pGameScene->GetRunManager().m_oHudManager, 0.25f, false);
-    // Without a loading layer (a game without a window) the campaign starts at once.
-    if (!m_oLoadingScreen.IsShowing()) StartCampaign(pTime);
   } else if (uEvent == kGamePhaseUpdate) {
     m_oLoadingScreen.Update(pTime);
   } else {

@@ -128,11 +128,6 @@ void zCVhRootGs::PushLogoGs(zUInt32 uEvent, const zSTimePair* pTime) {
 void zCVhRootGs::LoadMenuLevels(zUInt32 uEvent, const zSTimePair* pTime) {
   if (uEvent == kGamePhaseEnter) {
     m_oLoadingScreen.Show(m_oScene.GetRunManager().m_oHudManager, 0.25f, true);
-    // Without a loading layer (a game without a window) the library loads at once.
-    if (!m_oLoadingScreen.IsShowing()) {
-      LoadLibraryLevel(pTime);
-      SetPhase(&zCVhRootGs::ReturnToMainMenu, pTime);
-    }
   } else if (uEvent == kGamePhaseUpdate) {
     if (m_oLoadingScreen.Update(pTime)) SetPhase(&zCVhRootGs::ReturnToMainMenu, pTime);
   }

@@ -1,26 +1,42 @@
-// The program's start-up on the sample data root under the virtual display: a few frames of the
-// main menu, then the main view's pixels as the frame left them.
+// The program's start-up on the sample data root under the virtual display: the main menu of a
+// first start over its level, a profile created through the name prompt with typed text and
+// clicks, then Play; and Escape on the prompt.
 
 #include "game/flow/zVhStandIn.h"
 
 #include "game/flow/zSaveFolder.h"
+#include "game/flow/zVhCampaignGs.h"
+#include "game/flow/zVhDialogStates.h"
+#include "game/flow/zVhGameScene.h"
 #include "game/flow/zVhMainMenuGs.h"
+#include "game/flow/zVhMenuWidgets.h"
+#include "game/flow/zVhPlayer.h"
 #include "game/flow/zVhRootGs.h"
+#include "game/hud/zVhButton.h"
+#include "game/hud/zVhBoard.h"
 
 #include "engine/app/zEngine.h"
 #include "engine/app/zGame.h"
 #include "engine/game/zGameObject.h"
 #include "engine/game/zGameScene.h"
+#include "engine/glengine/zGlWindow.h"
 #include "engine/render/zRenderTarget.h"
+#include "engine/ui/zUIInputWidgets.h"
+#include "platform/input/zinputKeys.h"
 
 #include <GL/glew.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "zTestFolder.h"
+#include "zTestHook.h"
 #include "zTestProcess.h"
 
 #include <algorithm>
-#include <set>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -52,78 +68,189 @@ class zCTestSaveRoot {
   zTestFolder m_folder;
 };
 
-struct zSStandInShot {
-  int frames = 0;
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgb;  // bottom row first, as GL reads it
-
-  const unsigned char* At(int x, int yFromTop) const { return &rgb[std::size_t(((height - 1 - yFromTop) * width + x) * 3)]; }
-};
-zSStandInShot g_oStandInShot;
-
-// The program's own frame, then on the shot frame the pixels, and the run is asked to end.
-void RenderAndReadBack(zCGfxView& view, zIGame& game) {
-  zVhRenderSceneAndCaption(view, game);
-  g_oStandInShot.frames = g_oShotFrames.Next(game);
-  if (g_oStandInShot.frames != kStandInShotFrame) return;
-  g_oStandInShot.width = int(view.m_uWidth);
-  g_oStandInShot.height = int(view.m_uHeight);
-  g_oStandInShot.rgb.resize(std::size_t(g_oStandInShot.width * g_oStandInShot.height * 3));
+// The pixels of the main view as they stand now, bottom row first.
+std::vector<unsigned char> ReadViewPixels(const zCGfxView& view) {
+  std::vector<unsigned char> rgb(std::size_t(view.m_uWidth * view.m_uHeight * 3));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, g_oStandInShot.width, g_oStandInShot.height, GL_RGB, GL_UNSIGNED_BYTE, g_oStandInShot.rgb.data());
-  if (zIEngine* pEngine = zGetEngine()) pEngine->m_bQuit = 1;
+  glReadPixels(0, 0, GLsizei(view.m_uWidth), GLsizei(view.m_uHeight), GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  return rgb;
 }
 
-int Brightness(const unsigned char* p) { return (p[0] * 3 + p[1] * 6 + p[2]) / 10; }
+// The windows of the main window over the view, as the engine draws them after the renderer.
+void DrawWindows(zCGfxView& view) {
+  auto* pEngine = static_cast<zGlEngine*>(zGetEngine());
+  zCGlWindow* pMain = pEngine ? pEngine->GetMainGlWindow() : nullptr;
+  if (pMain && pEngine->m_pUIDesktop && pMain->GetUiRootWindow())
+    zRenderUiWindowTree(*pEngine->m_pUIDesktop, pMain->GetUiRootWindow(), view);
+}
+
+// Escape as the script holds it; every other key is up.
+class zCScriptKeys : public zinput::IKeySource {
+ public:
+  void Refresh() override {}
+  bool IsDown(int iVirtualKey) override { return iVirtualKey == zinput::kVkEscape && m_bEscape; }
+  bool IsFrenchLayout() override { return false; }
+  bool m_bEscape = false;
+};
+zCScriptKeys g_oKeys;
+
+zCVhMainMenuGs* MenuOf(const zIGame& game) {
+  return game.GetStateCount() >= 2 ? dynamic_cast<zCVhMainMenuGs*>(game.GetState(1)) : nullptr;
+}
+zIGameState* TopOf(const zIGame& game) { return game.GetStateCount() > 0 ? game.GetState(game.GetStateCount() - 1) : nullptr; }
+
+// A click on the button as the button makes it (sounds, state, listener). The pointer cannot reach
+// the panels' buttons here: the sample pictures are 32-pixel squares, so the buttons lie outside
+// the rectangles of the mask and panel that hold them, and hit tests stop at those.
+void ClickButton(zCVhButton& button) { button.Click(); }
+
+void TypeText(const char* text) {
+  auto* pEngine = static_cast<zGlEngine*>(zGetEngine());
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  typed.text.windowID = pEngine->GetMainGlWindow()->GetHandle().Id();
+  std::snprintf(typed.text.text, sizeof typed.text.text, "%s", text);
+  SDL_PushEvent(&typed);
+}
+
+// What the first start shows and does, step by step: the menu asking for a name, "Ann" typed as
+// SDL's text event and created, then Play.
+struct zSFirstStartRun {
+  enum EStep { kWaitMenu, kTyped, kCreateReleased, kPlayReleased, kDone };
+  EStep step = kWaitMenu;
+  int frames = 0;       // frames of the current step
+  int totalFrames = 0;  // since the menu came up
+  std::vector<unsigned char> level, menu;  // the first menu frame without and with the windows
+  int width = 0, height = 0;
+  zCIntRect title, panel;  // their screen rectangles
+  bool bPromptOnTop = false, bPlayDisabled = false, bLoadingShown = false, bCampaignPushed = false;
+  std::string selectText, reputationText, creditText, expectedSelectText, typedName, selectedAfterCreate;
+  bool bPlayEnabledAfterCreate = false;
+};
+zSFirstStartRun g_oFirstStart;
+
+zCIntRect ScreenRect(const zCUIWindow& window) { return zCIntRect(window.GetScreenPosition(), zCInt2(window.GetWidth(), window.GetHeight())); }
+std::string TextOf(zCUIWindow* pWindow) { return pWindow ? std::string(pWindow->GetTitleRef().GetText(), pWindow->GetTitleRef().GetLength()) : std::string(); }
+
+void Advance(zSFirstStartRun& run, zSFirstStartRun::EStep step) {
+  run.step = step;
+  run.frames = 0;
+}
+
+void RenderFirstStart(zCGfxView& view, zIGame& game) {
+  zSFirstStartRun& run = g_oFirstStart;
+  zRenderGameViewLayers(view, game);
+  const int iMenuFrames = g_oShotFrames.Next(game);
+  zCVhMainMenuGs* pMenu = MenuOf(game);
+  ++run.frames;
+  if (iMenuFrames > 0) ++run.totalFrames;
+  zIEngine* pEngine = zGetEngine();
+  if (run.totalFrames > 600 && pEngine) pEngine->m_bQuit = 1;  // a step that never came
+  switch (run.step) {
+    case zSFirstStartRun::kWaitMenu: {
+      if (iMenuFrames < kStandInShotFrame || !pMenu) return;
+      run.level = ReadViewPixels(view);
+      DrawWindows(view);
+      run.menu = ReadViewPixels(view);
+      run.width = int(view.m_uWidth);
+      run.height = int(view.m_uHeight);
+      if (pMenu->m_pTitle) run.title = ScreenRect(*pMenu->m_pTitle);
+      if (pMenu->m_pMainPanel) run.panel = ScreenRect(*pMenu->m_pMainPanel);
+      run.bPromptOnTop = dynamic_cast<zCVhGetPlayerNameGs*>(TopOf(game)) != nullptr;
+      run.bPlayDisabled = pMenu->m_pPlayButton && pMenu->m_pPlayButton->IsDisabled();
+      run.selectText = TextOf(pMenu->m_pNameLabel);
+      run.reputationText = TextOf(pMenu->m_pReputationLabel);
+      run.creditText = TextOf(pMenu->m_pCreditLabel);
+      if (pMenu->m_pGameScene)
+        run.expectedSelectText = std::string(pMenu->m_pGameScene->GetRunManager().m_oHudManager.GetMenuText(zVH_TEXT_MAIN_SELECT_PLAYER).GetText());
+      TypeText("Ann");
+      Advance(run, zSFirstStartRun::kTyped);
+      return;
+    }
+    case zSFirstStartRun::kTyped: {
+      auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(TopOf(game));
+      if (!pPrompt || !pPrompt->m_pNameField) return;
+      run.typedName = TextOf(pPrompt->m_pNameField);
+      if (run.typedName != "Ann") return;
+      ClickButton(*pPrompt->m_pCreateButton);
+      Advance(run, zSFirstStartRun::kCreateReleased);
+      return;
+    }
+    case zSFirstStartRun::kCreateReleased: {
+      if (!pMenu || TopOf(game) != pMenu) return;
+      zCVhPlayer* pSelected = pMenu->GetProfile(pMenu->GetSelectedProfile());
+      run.selectedAfterCreate = pSelected ? std::string(pSelected->GetName().GetText()) : std::string();
+      run.bPlayEnabledAfterCreate = pMenu->m_pPlayButton && !pMenu->m_pPlayButton->IsDisabled();
+      ClickButton(*pMenu->m_pPlayButton);
+      Advance(run, zSFirstStartRun::kPlayReleased);
+      return;
+    }
+    case zSFirstStartRun::kPlayReleased:
+      if (pMenu && pMenu->m_oLoadingScreen.IsShowing()) run.bLoadingShown = true;
+      if (dynamic_cast<zCVhCampaignGs*>(TopOf(game))) {
+        run.bCampaignPushed = true;
+        Advance(run, zSFirstStartRun::kDone);
+        if (pEngine) pEngine->m_bQuit = 1;
+      }
+      return;
+    case zSFirstStartRun::kDone: return;
+  }
+}
+
+// The share of the rectangle's pixels that the windows changed.
+double ChangedShare(const zSFirstStartRun& run, const zCIntRect& rect) {
+  int changed = 0, total = 0;
+  for (int y = std::max(0, rect.m_i2TopLeft.m_iY); y < std::min(run.height, rect.m_i2TopLeft.m_iY + rect.m_i2Size.m_iY); ++y) {
+    for (int x = std::max(0, rect.m_i2TopLeft.m_iX); x < std::min(run.width, rect.m_i2TopLeft.m_iX + rect.m_i2Size.m_iX); ++x) {
+      const std::size_t i = std::size_t(((run.height - 1 - y) * run.width + x) * 3);
+      ++total;
+      if (std::abs(run.level[i] - run.menu[i]) + std::abs(run.level[i + 1] - run.menu[i + 1]) +
+              std::abs(run.level[i + 2] - run.menu[i + 2]) > 30)
+        ++changed;
+    }
+  }
+  return total ? double(changed) / total : 0.0;
+}
 
 }  // namespace
 
-TEST(zVhStandInProgram, TheMenuLevelShowsLitMeshesAndTheTextLineOverThem) {
+TEST(zVhStandInProgram, AFirstStartAsksForANameCreatesItAndPlays) {
   zCTestSaveRoot saves;
+  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oKeys);
   char szProgram[] = "voidhaul";
   char* apszArgs[] = {szProgram, nullptr};
-  EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderAndReadBack), 0);
-  ASSERT_EQ(g_oStandInShot.frames, kStandInShotFrame) << "the run ends once the shot is taken";
-  const zSStandInShot& shot = g_oStandInShot;
-  ASSERT_GT(shot.width, 400);
-  ASSERT_GT(shot.height, 300);
+  EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderFirstStart), 0);
+  const zSFirstStartRun& run = g_oFirstStart;
+  ASSERT_FALSE(run.menu.empty()) << "the menu came up";
 
-  // The centre region: the meshes stand out of the clear colour, shaded by the level's lights from
-  // dark to bright; the hexagonal prism stands in its left half, the asteroid in its right half.
-  const unsigned char* clear = shot.At(shot.width - 2, shot.height - 2);
-  struct zSHalf {
-    int covered = 0, darkest = 255, brightest = 0, total = 0;
-  } halves[2];
-  std::set<int> colours;
-  for (int y = shot.height / 3; y < shot.height * 2 / 3; ++y) {
-    for (int x = shot.width / 4; x < shot.width * 3 / 4; ++x) {
-      const unsigned char* p = shot.At(x, y);
-      zSHalf& half = halves[x < shot.width / 2 ? 0 : 1];
-      ++half.total;
-      colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
-      if (std::abs(p[0] - clear[0]) + std::abs(p[1] - clear[1]) + std::abs(p[2] - clear[2]) < 40) continue;
-      ++half.covered;
-      half.darkest = std::min(half.darkest, Brightness(p));
-      half.brightest = std::max(half.brightest, Brightness(p));
-    }
-  }
-  for (int i = 0; i < 2; ++i) {
-    const zSHalf& half = halves[i];
-    EXPECT_GT(half.covered, half.total / 10) << (i ? "right" : "left") << ": geometry covers the centre";
-    EXPECT_GT(half.brightest - half.darkest, 60) << (i ? "right" : "left") << ": its brightness varies across the mesh";
-  }
-  EXPECT_GE(colours.size(), 50u) << "a picture, not a cleared frame";
+  // The title and the main panel stand over the menu level.
+  EXPECT_GT(run.title.m_i2Size.m_iX, 0);
+  EXPECT_GT(run.panel.m_i2Size.m_iX, 0);
+  EXPECT_GT(ChangedShare(run, run.title), 0.5) << "the title is drawn";
+  EXPECT_GT(ChangedShare(run, run.panel), 0.5) << "the main panel is drawn";
+  // No profile: the panel says so, Play waits, and the name prompt is on top.
+  EXPECT_FALSE(run.expectedSelectText.empty());
+  EXPECT_EQ(run.selectText, run.expectedSelectText);
+  EXPECT_EQ(run.reputationText, "-");
+  EXPECT_EQ(run.creditText, "-");
+  EXPECT_TRUE(run.bPlayDisabled);
+  EXPECT_TRUE(run.bPromptOnTop);
 
-  // The text line at the view's top left, in its yellow.
-  int text = 0;
-  for (int y = 24; y < 90; ++y) {
-    for (int x = 24; x < 280; ++x) {
-      const unsigned char* p = shot.At(x, y);
-      if (p[0] > 150 && p[1] > 140 && p[2] < 150) ++text;
-    }
-  }
-  EXPECT_GT(text, 200) << "the text line's pixels";
+  // "Ann" typed and created: her file, in the binary format, selected, and Play enabled.
+  EXPECT_EQ(run.typedName, "Ann");
+  zCString folder;
+  zGetPlayerSaveFolder(folder);
+  std::ifstream file(std::string(folder.GetText()) + "Ann.sav", std::ios::binary);
+  ASSERT_TRUE(file.good()) << "Save/Player/Ann.sav";
+  zUInt32 uFirstWord = 0;
+  file.read(reinterpret_cast<char*>(&uFirstWord), sizeof uFirstWord);
+  EXPECT_EQ(uFirstWord, 7u);
+  EXPECT_EQ(run.selectedAfterCreate, "Ann");
+  EXPECT_TRUE(run.bPlayEnabledAfterCreate);
+  // Play: the loading screen, then the campaign.
+  EXPECT_TRUE(run.bLoadingShown);
+  EXPECT_TRUE(run.bCampaignPushed);
+  EXPECT_EQ(run.step, zSFirstStartRun::kDone);
 }
 
 namespace {
@@ -136,26 +263,19 @@ struct zSMovedCameraRun {
 };
 zSMovedCameraRun g_oMovedCameraRun;
 
-std::vector<unsigned char> ReadMenuPixels(const zCGfxView& view) {
-  std::vector<unsigned char> rgb(std::size_t(view.m_uWidth * view.m_uHeight * 3));
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, GLsizei(view.m_uWidth), GLsizei(view.m_uHeight), GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-  return rgb;
-}
-
 void RenderThenMoveTheMenuCamera(zCGfxView& view, zIGame& game) {
-  zVhRenderSceneAndCaption(view, game);
+  zRenderGameViewLayers(view, game);
   zSMovedCameraRun& run = g_oMovedCameraRun;
   run.frames = g_oShotFrames.Next(game);
   if (run.frames == 3) {
-    run.before = ReadMenuPixels(view);
+    run.before = ReadViewPixels(view);
     run.eyeBefore = game.m_oCamera.m_v3Position;
     zIGameState* root = game.GetRootState();
     zCGameScene* scene = root ? zGetRootGameScene(*root) : nullptr;
     zCGameObject* camera = scene ? scene->FindGo("MenuCamera"_zl) : nullptr;
     if (camera) camera->SetPosition(zCVec3(2.5f, 2.0f, 3.0f));
   } else if (run.frames == 6) {
-    run.after = ReadMenuPixels(view);
+    run.after = ReadViewPixels(view);
     run.eyeAfter = game.m_oCamera.m_v3Position;
     if (zIEngine* pEngine = zGetEngine()) pEngine->m_bQuit = 1;
   }
@@ -184,3 +304,52 @@ void RunTheMenuWithAMovedCamera() {
 
 // A run of the program of its own: the first test's run has ended its process's engine.
 TEST(zVhStandInProgram, TheMenuViewFollowsTheLevelsCameraObject) { zRunInAFreshProcess(&RunTheMenuWithAMovedCamera); }
+
+namespace {
+
+// Escape on the name prompt of a first start: held for one poll, then a few frames more.
+struct zSEscapeRun {
+  int frames = 0;
+  int escapeFrame = -1;
+  bool bMenuUncovered = false;  // the prompt left the stack after Escape
+};
+zSEscapeRun g_oEscapeRun;
+
+void RenderEscape(zCGfxView& view, zIGame& game) {
+  zRenderGameViewLayers(view, game);
+  zSEscapeRun& run = g_oEscapeRun;
+  const int iMenuFrames = g_oShotFrames.Next(game);
+  if (iMenuFrames == 0) return;
+  ++run.frames;
+  zCVhMainMenuGs* pMenu = MenuOf(game);
+  if (run.escapeFrame < 0 && dynamic_cast<zCVhGetPlayerNameGs*>(TopOf(game))) {
+    g_oKeys.m_bEscape = true;
+    run.escapeFrame = run.frames;
+  } else if (run.escapeFrame >= 0) {
+    g_oKeys.m_bEscape = false;
+    if (pMenu && TopOf(game) == pMenu) run.bMenuUncovered = true;
+  }
+  zIEngine* pEngine = zGetEngine();
+  if ((run.escapeFrame >= 0 && run.frames > run.escapeFrame + 10) || run.frames > 300) {
+    if (pEngine) pEngine->m_bQuit = 1;
+  }
+}
+
+void RunEscapeOnThePrompt() {
+  zCTestSaveRoot saves;
+  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oKeys);
+  char szProgram[] = "voidhaul";
+  char* apszArgs[] = {szProgram, nullptr};
+  EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderEscape), 0);
+  ASSERT_GE(g_oEscapeRun.escapeFrame, 0) << "the prompt came up";
+  EXPECT_TRUE(g_oEscapeRun.bMenuUncovered) << "Escape closed the prompt";
+  zCString folder;
+  zGetPlayerSaveFolder(folder);
+  std::vector<std::string> saved;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.GetText())) saved.push_back(entry.path().filename().string());
+  EXPECT_TRUE(saved.empty()) << "no profile was created";
+}
+
+}  // namespace
+
+TEST(zVhStandInProgram, EscapeOnTheNamePromptCreatesNothing) { zRunInAFreshProcess(&RunEscapeOnThePrompt); }
