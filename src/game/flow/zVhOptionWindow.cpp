@@ -101,7 +101,7 @@ zCVhButton* NewButton(zCVhOption* pOption, zCVhGameUiManager& hud, zCUIWindow* p
                       const zCTStaticResourceRef<zCTexture> (&pictures)[zCVhButton::kPictureCount], const zCInt2& position,
                       const zCInt2& size, const zCStringView& title, zCVhButton::EMode eMode,
                       const zSTCallback<void(zSUIEvent*)>& onActivated) {
-  zCVhButton* pButton = zVhCreateMenuButton(hud, pOption->m_pSounds, pParent, pictures, position, size, title, kVhWhite,
+  zCVhButton* pButton = zVhCreateMenuButton(hud, pOption->m_pSounds ? pOption->m_pSounds : zVhMenuSounds(nullptr), pParent, pictures, position, size, title, kVhWhite,
                                             onActivated);
   pButton->m_eMode = eMode;
   pButton->SetFont(hud.GetFont(kLabelFont));
@@ -211,14 +211,12 @@ void EndRowButton(zCVhOption* pOption, zInt32 iRow) {
 // ---------------------------------------------------------------------------------------------------
 // Frame and tabs
 
-zCVhWindowLayer* zVhBuildOptionWindow(zCVhOption* pOption) { return pOption ? pOption->BuildWindow() : nullptr; }
-
 void zCVhOption::OnRowActivated(zSUIEvent* pEvent) {
-  zVhControlListCancelRebind(this);
+  CancelRebind();
   zVhControlListBeginRebind(this, RowOf(pEvent));
 }
 
-void zCVhOption::OnRowDeactivated(zSUIEvent*) { zVhControlListCancelRebind(this); }
+void zCVhOption::OnRowDeactivated(zSUIEvent*) { CancelRebind(); }
 
 void zCVhOption::OnResetClicked(zSUIEvent*) { zVhControlListResetDefaults(this); }
 
@@ -227,7 +225,7 @@ void zCVhOption::OnInvertOn(zSUIEvent*) { SetInvertMouse(true); }
 void zCVhOption::OnInvertOff(zSUIEvent*) { SetInvertMouse(false); }
 
 void zCVhOption::SetInvertMouse(bool bInvert) {
-  zVhControlListCancelRebind(this);
+  CancelRebind();
   zCVhPlayer* pPlayer = GetPlayer();
   if (!pPlayer) return;
   pPlayer->m_oControlSettings.m_bInvertMouseButton = bInvert;
@@ -300,7 +298,7 @@ void zCVhOption::SelectTab(zInt32 iTab) {
 }
 
 void zCVhOption::OnTabClicked(zSUIEvent* pEvent) {
-  zVhControlListCancelRebind(this);
+  CancelRebind();
   const zInt32 iTab = RowOf(pEvent);
   if (iTab >= 0 && iTab < kTabCount) SelectTab(iTab);
 }
@@ -316,7 +314,7 @@ zCUIWindow* zCVhOption::CreatePage() {
 }
 
 void zCVhOption::DestroyWindow() {
-  zVhControlListCancelRebind(this);
+  CancelRebind();
   delete m_pWindow;
   m_pWindow = nullptr;
 }
@@ -588,7 +586,7 @@ void zCVhOption::PollRebindKeyFrom(const zSInputKey* pKeys) {
     if (!pKeys[iKey].m_bWentDown) continue;
     if (iKey == zKEY_CAPS_LOCK || iKey == kPrintScreen) continue;
     if (iKey == zKEY_ESCAPE) {
-      zVhControlListCancelRebind(this);
+      CancelRebind();
       return;
     }
     const zInt32 iRow = m_iBindingRow;
@@ -628,12 +626,12 @@ void zVhControlListAssignKey(zCVhOption* pOption, zInt32 iRow, zUInt32 uKey) {
   SaveProfile(pOption);
 }
 
-void zVhControlListCancelRebind(zCVhOption* pOption) {
-  if (!pOption || pOption->m_iBindingRow < 0) return;
-  const zInt32 iRow = pOption->m_iBindingRow;
-  pOption->m_iBindingRow = -1;
-  EndRowButton(pOption, iRow);
-  zVhControlListRefresh(pOption);
+void zCVhOption::CancelRebind() {
+  if (m_iBindingRow < 0) return;
+  const zInt32 iRow = m_iBindingRow;
+  m_iBindingRow = -1;
+  EndRowButton(this, iRow);
+  zVhControlListRefresh(this);
 }
 
 void zVhControlListRefresh(zCVhOption* pOption) {
@@ -655,7 +653,7 @@ void zVhControlListRefresh(zCVhOption* pOption) {
 
 void zVhControlListResetDefaults(zCVhOption* pOption) {
   if (!pOption) return;
-  zVhControlListCancelRebind(pOption);
+  pOption->CancelRebind();
   if (zCVhPlayer* pPlayer = pOption->GetPlayer()) {
     pPlayer->m_oControlSettings.ResetToDefaults();
     pPlayer->Save();

@@ -14,11 +14,3 @@ struct zSVhDisplaySource {
   void (*m_pfnDevices)(zCTArray<zSDisplayDevice>& out) = &zEnumDisplayDevices;
   zwin::ModeLister m_oModes = &zwin::ListDisplayModes;
 };
-
-// Builds the whole window into an option whose run manager (and settings) are set; the caller
-// attaches the returned layer to its board.
-zCVhWindowLayer* zVhBuildOptionWindow(zCVhOption* pOption);
-
-// The board the owning screens put the window on: "UI\HelpBook\UI_HelpBook_panel.png" at its size
-// times the UI scale, with the window at (r(80), r(64)) on it.
-inline constexpr zCStringView kVhOptionBoardPicture = zCStringView::Literal("UI\\HelpBook\\UI_HelpBook_panel.png");

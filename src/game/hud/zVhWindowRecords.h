@@ -98,6 +98,8 @@ class zCVhOption {
   void OnPreviousResolution(zSUIEvent* pEvent);
   void OnNextResolution(zSUIEvent* pEvent);
 
+  // The pending key rebind ends: its button back to Standard, the labels redrawn.
+  void CancelRebind();
   // Controls page: the listeners of the binding buttons, the reset button and the invert toggle.
   void OnRowActivated(zSUIEvent* pEvent);
   void OnRowDeactivated(zSUIEvent* pEvent);
@@ -112,11 +114,10 @@ class zCVhOption {
 };
 
 // The binding rows' operations of the controls page: the rebind begun, a key assigned (cleared from
-// the rows of its conflict groups, the profile saved), the rebind cancelled, every label redrawn,
-// the defaults of the keyboard's layout put back.
+// the rows of its conflict groups, the profile saved), every label redrawn, the defaults of the
+// keyboard's layout put back (the rebind is cancelled with zCVhOption::CancelRebind).
 void zVhControlListBeginRebind(zCVhOption* pOption, zInt32 iRow);
 void zVhControlListAssignKey(zCVhOption* pOption, zInt32 iRow, zUInt32 uKey);
-void zVhControlListCancelRebind(zCVhOption* pOption);
 void zVhControlListRefresh(zCVhOption* pOption);
 void zVhControlListResetDefaults(zCVhOption* pOption);
 // Rows conflict unless one is a build-menu slot (12-17) and the other an action (18-21).
