@@ -123,6 +123,13 @@ void SaveSettings(zCVhOption* pOption) {
   if (pOption->m_pLocalSettings) pOption->m_pLocalSettings->Save();
 }
 
+// A switch of the visual page: applied at once and saved.
+void ApplySwitch(zCVhOption* pOption, void (zCVhLocalSettings::*pfnSet)(bool), bool bOn) {
+  if (!pOption->m_pLocalSettings) return;
+  (pOption->m_pLocalSettings->*pfnSet)(bOn);
+  SaveSettings(pOption);
+}
+
 const zSVhDisplaySource& Display(const zCVhOption* pOption) {
   static const zSVhDisplaySource s_system;
   return pOption->m_pDisplaySource ? *pOption->m_pDisplaySource : s_system;
@@ -430,29 +437,10 @@ zCUIWindow* zCVhOption::BuildVisualPage() {
   return pPage;
 }
 
-void zCVhOption::OnVSyncOn(zSUIEvent*) {
-  if (!m_pLocalSettings) return;
-  m_pLocalSettings->SetVSync(true);
-  SaveSettings(this);
-}
-
-void zCVhOption::OnVSyncOff(zSUIEvent*) {
-  if (!m_pLocalSettings) return;
-  m_pLocalSettings->SetVSync(false);
-  SaveSettings(this);
-}
-
-void zCVhOption::OnShadowOn(zSUIEvent*) {
-  if (!m_pLocalSettings) return;
-  m_pLocalSettings->SetShadow(true);
-  SaveSettings(this);
-}
-
-void zCVhOption::OnShadowOff(zSUIEvent*) {
-  if (!m_pLocalSettings) return;
-  m_pLocalSettings->SetShadow(false);
-  SaveSettings(this);
-}
+void zCVhOption::OnVSyncOn(zSUIEvent*) { ApplySwitch(this, &zCVhLocalSettings::SetVSync, true); }
+void zCVhOption::OnVSyncOff(zSUIEvent*) { ApplySwitch(this, &zCVhLocalSettings::SetVSync, false); }
+void zCVhOption::OnShadowOn(zSUIEvent*) { ApplySwitch(this, &zCVhLocalSettings::SetShadow, true); }
+void zCVhOption::OnShadowOff(zSUIEvent*) { ApplySwitch(this, &zCVhLocalSettings::SetShadow, false); }
 
 void zCVhOption::SetDeviceIndex(zInt32 iIndex) {
   zCTArray<zSDisplayDevice> devices;

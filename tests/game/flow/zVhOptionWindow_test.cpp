@@ -279,6 +279,17 @@ TEST_F(zVhOptionWindow, AnUnassignedRowShowsRedAndASecondClickOnTheWaitingButton
   EXPECT_EQ(Row(7)->GetState(), zCVhButton::Standard);
 }
 
+TEST_F(zVhOptionWindow, TheInvertToggleCancelsTheRebindAndSavesTheSwappedButtons) {
+  Build(720);
+  Row(2)->Click();
+  m_oOption.m_pInvertMouseButton->Click();
+  EXPECT_EQ(m_oOption.m_iBindingRow, -1);
+  EXPECT_EQ(Label(2), "Down (Do)");
+  EXPECT_TRUE(Saved().m_bInvertMouseButton);
+  m_oOption.m_pInvertMouseButton->Click();
+  EXPECT_FALSE(Saved().m_bInvertMouseButton);
+}
+
 TEST_F(zVhOptionWindow, ResetTakesTheFrenchDefaultsUnderAFrenchLayoutAndSavesThem) {
   Build(720);
   m_oPlayer.m_oControlSettings.SetKey(12, 0);
