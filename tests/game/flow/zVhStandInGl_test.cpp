@@ -307,13 +307,24 @@ TEST(zVhStandInProgram, TheMenuViewFollowsTheLevelsCameraObject) { zRunInAFreshP
 
 namespace {
 
-// Escape on the name prompt of a first start: held for one poll, then a few frames more.
+// Escape on the name prompt of a first start, pressed and let go on alternate frames until the
+// prompt leaves: the virtual display's other windows may take the focus, and a key pressed while
+// the window is not focused never reaches the poll. Then a few frames more.
 struct zSEscapeRun {
   int frames = 0;
-  int escapeFrame = -1;
+  int escapeFrame = -1;  // the first press
+  int uncoveredFrame = -1;
   bool bMenuUncovered = false;  // the prompt left the stack after Escape
 };
 zSEscapeRun g_oEscapeRun;
+
+void FocusMainWindow() {
+  auto* pEngine = static_cast<zGlEngine*>(zGetEngine());
+  SDL_Window* pSdl = pEngine ? SDL_GetWindowFromID(pEngine->GetMainGlWindow()->GetHandle().Id()) : nullptr;
+  if (!pSdl) return;
+  SDL_RaiseWindow(pSdl);
+  SDL_SetWindowInputFocus(pSdl);
+}
 
 void RenderEscape(zCGfxView& view, zIGame& game) {
   zRenderGameViewLayers(view, game);
@@ -322,15 +333,19 @@ void RenderEscape(zCGfxView& view, zIGame& game) {
   if (iMenuFrames == 0) return;
   ++run.frames;
   zCVhMainMenuGs* pMenu = MenuOf(game);
-  if (run.escapeFrame < 0 && dynamic_cast<zCVhGetPlayerNameGs*>(TopOf(game))) {
-    g_oKeys.m_bEscape = true;
-    run.escapeFrame = run.frames;
-  } else if (run.escapeFrame >= 0) {
-    g_oKeys.m_bEscape = false;
-    if (pMenu && TopOf(game) == pMenu) run.bMenuUncovered = true;
+  if (!run.bMenuUncovered) {
+    if (run.escapeFrame >= 0 && pMenu && TopOf(game) == pMenu) {
+      run.bMenuUncovered = true;
+      run.uncoveredFrame = run.frames;
+      g_oKeys.m_bEscape = false;
+    } else if (dynamic_cast<zCVhGetPlayerNameGs*>(TopOf(game))) {
+      if (run.escapeFrame < 0) run.escapeFrame = run.frames;
+      g_oKeys.m_bEscape = !g_oKeys.m_bEscape;
+      if (g_oKeys.m_bEscape) FocusMainWindow();
+    }
   }
   zIEngine* pEngine = zGetEngine();
-  if ((run.escapeFrame >= 0 && run.frames > run.escapeFrame + 10) || run.frames > 300) {
+  if ((run.bMenuUncovered && run.frames > run.uncoveredFrame + 10) || run.frames > 300) {
     if (pEngine) pEngine->m_bQuit = 1;
   }
 }
