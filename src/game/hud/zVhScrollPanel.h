@@ -45,7 +45,7 @@ class zCVhScrollBar : public zCUIWindow {
   void SetPicture(zUInt32 uIndex, const zCResourceHandle& picture) {
     if (uIndex < kPictureCount) m_ahPictures[uIndex] = picture;
   }
-  // The track, thumb and hot thumb of "UI\DefaultButton*.png", as every creator gives them.
+  // The default button set: track Disabled, thumb Over, hot thumb Selected, as every creator gives them.
   void SetDefaultPictures();
   bool IsThumbHovered() const { return m_bThumbHovered; }
   bool IsDragging() const { return m_bDragging; }
