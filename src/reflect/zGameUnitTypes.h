@@ -23,7 +23,7 @@
   ROW(zCVhCardDesc) ROW(zCVhProgressBoard) LATER(zCVhBuildButton) LATER(zCVhShipToolTip) LATER(zCVhHexMenu) \
   ROW(zCVhBlinkPicture) LATER(zCVhRunEntitySettings) ROW(zCVhRunEntity) LATER(zCVhBasicEntitySettings) \
   LATER(zCVhBasicEntity) LATER(zCVhSteeringEntitySettings) LATER(zCVhSteeringEntity) LATER(zCVhBonusSettings) \
-  LATER(zCVhBonus) ROW(zCVhOption) LATER(zCVhScrollBar) ROW(zCVhLogbook) ROW(zCVhCampaignGs) \
+  LATER(zCVhBonus) ROW(zCVhOption) ROW(zCVhScrollBar) ROW(zCVhLogbook) ROW(zCVhCampaignGs) \
   LATER(zCVhShipHexPowerGenSettings) LATER(zCVhShipHexPowerGen) ROW(zCVhLogbookListButton) \
   ROW(zIVhRunEntityGo) ROW(zCVhProjectileSettings) ROW(zCVhProjectile) ROW(zCVhDebugDrawSettings) \
   ROW(zCVhZoneStrikeAbility) ROW(zCVhActionIndicator) LATER(zCVhGroupToolTip) ROW(zCVhOffscreenIcon) \

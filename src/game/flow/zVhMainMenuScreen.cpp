@@ -138,6 +138,7 @@ void zCVhMainMenuGs::BuildProfilePanel() {
   m_pProfileScroll->SetPosition(zVhUiPosition(hud, 58, 124));
   m_pProfileScroll->CreateLayers(zVhUiSize(hud, 576, 826), hud.ScaleSizeTruncated(zCInt2(16, 0)).m_iX,
                                  hud.ScaleRounded(96.0f), false, false);
+  m_pProfileScroll->UseDefaultBarPictures();
   m_pCreateButton = zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_pProfileScroll->GetContent(), zVhFloatingButtonPictures, zCInt2(0, 0),
                                         zCInt2(512, 96), hud.GetMenuText(zVH_TEXT_MAIN_CREATE), kVhStandardTextColour,
                                         Click<&zCVhMainMenuGs::OnCreateButton>(this));

@@ -24,12 +24,15 @@ zCVhButton::~zCVhButton() {
 }
 
 void zCVhButton::SetPictures(const zCTStaticResourceRef<zCTexture> (&set)[kPictureCount]) {
-  for (zUInt32 i = 0; i < kPictureCount; ++i) {
-    static_cast<zCResourceRef&>(m_arPictures[i]) = set[i].m_oRef;
-    zCResourceHandle& handle = m_arPictures[i].GetHandle();
-    handle = set[i].m_hResource;
-    handle.m_pOwner = &m_arPictures[i];
-  }
+  for (zUInt32 i = 0; i < kPictureCount; ++i) SetPicture(i, set[i]);
+}
+
+void zCVhButton::SetPicture(zUInt32 uIndex, const zCTStaticResourceRef<zCTexture>& picture) {
+  if (uIndex >= kPictureCount) return;
+  static_cast<zCResourceRef&>(m_arPictures[uIndex]) = picture.m_oRef;
+  zCResourceHandle& handle = m_arPictures[uIndex].GetHandle();
+  handle = picture.m_hResource;
+  handle.m_pOwner = &m_arPictures[uIndex];
 }
 
 void zCVhButton::Fire(EListener eListener) {

@@ -49,6 +49,8 @@ class zCVhButton : public zCUIWindow {
   zCTResourceRef<zCTexture>& GetPictureRef(zUInt32 index) { return m_arPictures[index]; }
   // Takes all ten pictures of a set (names and held textures); single icons may be replaced after.
   void SetPictures(const zCTStaticResourceRef<zCTexture> (&set)[kPictureCount]);
+  // One picture of the set (an icon at kIconOffset + state); an index past the set changes nothing.
+  void SetPicture(zUInt32 uIndex, const zCTStaticResourceRef<zCTexture>& picture);
   void SetClickSound(zIVhSoundLibrary* pSounds, zUInt32 uSound) {
     m_pClickSounds = pSounds;
     m_uClickSound = uSound;

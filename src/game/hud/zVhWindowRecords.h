@@ -10,8 +10,16 @@
 
 class zCUIWindow;
 class zCVhButton;
+class zCVhLocalSettings;
+class zCVhPlayer;
+class zIVhSoundLibrary;
+struct zSUIActionEvent;
+struct zSUIEvent;
+struct zSInputKey;
+struct zSVhDisplaySource;
 class zCVhLogbookListButton;
 class zCVhRunManager;
+class zCVhScrollBar;
 class zCVhScrollPanel;
 class zCVhWindowLayer;
 
@@ -47,7 +55,73 @@ class zCVhOption {
   zCUIWindow* m_apBindingTexts[kBindingRowCount] = {};
   // The binding row waiting for a key, -1 for none.
   zInt32 m_iBindingRow = -1;
+
+  // Where the window's changes go, set by the owning state with the run manager: the machine's
+  // settings, the display enumeration (null: the window system's) and the buttons' sounds. The
+  // player profile is the run manager's.
+  zCVhLocalSettings* m_pLocalSettings = nullptr;
+  const zSVhDisplaySource* m_pDisplaySource = nullptr;
+  zIVhSoundLibrary* m_pSounds = nullptr;
+
+  // ---- The window (zVhOptionWindow.cpp, with the game flow) --------------------------------------
+  // The three tabs' pages, then the sound page shown; returns the window layer.
+  zCVhWindowLayer* BuildWindow();
+  void SelectTab(zInt32 iTab);
+  void OnTabClicked(zSUIEvent* pEvent);
+  zCUIWindow* CreatePage();
+  void DestroyWindow();
+  zCUIWindow* BuildSoundPage();
+  zCUIWindow* BuildVisualPage();
+  zCUIWindow* BuildControlsPage();
+
+  // Sound page: the slider k (0 effects, 1 music, 2 speech) and its percentage label.
+  zCVhScrollBar* GetVolumeSlider(zInt32 k) const;
+  zCUIWindow* GetVolumeLabel(zInt32 k) const { return m_apSoundWindows[2 * k + 1]; }
+  void OnSfxVolumeChanged(zSUIActionEvent* pEvent);
+  void OnMusicVolumeChanged(zSUIActionEvent* pEvent);
+  void OnSpeechVolumeChanged(zSUIActionEvent* pEvent);
+
+  // Visual page: the device index is m_iVisualSelection, the resolution index m_iVisualSelection2
+  // (-1 the default); m_apVisualWindows holds the device label with its previous and next
+  // buttons, then the same three of the resolution.
+  enum EVisualWindow : zInt32 { kDeviceLabel, kPreviousDevice, kNextDevice, kResolutionLabel, kPreviousResolution,
+                                kNextResolution };
+  zCVhButton* GetVisualButton(EVisualWindow e) const;
+  void OnVSyncOn(zSUIEvent* pEvent);
+  void OnVSyncOff(zSUIEvent* pEvent);
+  void OnShadowOn(zSUIEvent* pEvent);
+  void OnShadowOff(zSUIEvent* pEvent);
+  void SetDeviceIndex(zInt32 iIndex);
+  void SetResolutionIndex(zInt32 iIndex);
+  void OnPreviousDevice(zSUIEvent* pEvent);
+  void OnNextDevice(zSUIEvent* pEvent);
+  void OnPreviousResolution(zSUIEvent* pEvent);
+  void OnNextResolution(zSUIEvent* pEvent);
+
+  // The pending key rebind ends: its button back to Standard, the labels redrawn.
+  void CancelRebind();
+  // Controls page: the listeners of the binding buttons, the reset button and the invert toggle.
+  void OnRowActivated(zSUIEvent* pEvent);
+  void OnRowDeactivated(zSUIEvent* pEvent);
+  void OnResetClicked(zSUIEvent* pEvent);
+  void OnInvertOn(zSUIEvent* pEvent);
+  void OnInvertOff(zSUIEvent* pEvent);
+  void SetInvertMouse(bool bInvert);
+  // Once a frame while a row waits: the lowest keyboard key that went down.
+  void PollRebindKey();
+  void PollRebindKeyFrom(const zSInputKey* pKeys);
+  zCVhPlayer* GetPlayer() const;
 };
+
+// The binding rows' operations of the controls page: the rebind begun, a key assigned (cleared from
+// the rows of its conflict groups, the profile saved), every label redrawn, the defaults of the
+// keyboard's layout put back (the rebind is cancelled with zCVhOption::CancelRebind).
+void zVhControlListBeginRebind(zCVhOption* pOption, zInt32 iRow);
+void zVhControlListAssignKey(zCVhOption* pOption, zInt32 iRow, zUInt32 uKey);
+void zVhControlListRefresh(zCVhOption* pOption);
+void zVhControlListResetDefaults(zCVhOption* pOption);
+// Rows conflict unless one is a build-menu slot (12-17) and the other an action (18-21).
+bool zVhControlRowsConflict(zInt32 iRow, zInt32 iOther);
 
 class zCVhHelpbook {
   Z_REFLECT(zCVhHelpbook, zCNullClass, 0x2c8b6e2, concrete)
