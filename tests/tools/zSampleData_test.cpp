@@ -35,6 +35,7 @@
 #include "zTestFolder.h"
 
 #include "game/flow/zVhGameScene.h"
+#include "game/hud/zVhNameTables.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
 #include "game/ship/zVhShipHexSettings.h"
@@ -662,6 +663,40 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryAndTheGatherFindsTheMission)
   EXPECT_EQ(mission.m_uReputationRequirement, 0u);
   scene.UnloadLevel(level);
   EXPECT_EQ(scene.m_pLibrary, nullptr);
+  delete level;
+}
+
+// Slots 2 on of the library's materials, the run's shapes built in code: each names a generated
+// material that loads, blended over the scene from both faces through the unlit vertex-colour shader.
+TEST(zSampleData, EveryRunMaterialSlotOfTheLibraryLoadsAnUnlitVertexColourMaterial) {
+  const zSGeneratedRoot& root = GeneratedRoot();
+  ASSERT_TRUE(root.ok);
+  zCSampleRootScope scope(DataRootIn(root.folder));
+  zCGameLevelIdentifier id;
+  zCGameLevelLinks links;
+  auto* level = new zCGameLevel();
+  ASSERT_TRUE(zReadLevelStreamFromText((DataRootIn(root.folder) + "Zt/Library.level.zt").c_str(), &id, &links, level));
+  zCVhGameScene scene;
+  scene.AddLevel(level, true);
+  zCVhLibraryGo* library = scene.m_pLibrary;
+  ASSERT_NE(library, nullptr);
+  std::set<std::string> streams;
+  for (zInt32 slot = 2; slot < zInt32(std::size(zVhLibraryMaterialNames)); ++slot) {
+    zCTResourceRef<zCMaterial>& ref = *library->GetMaterial(slot);
+    const std::string stream(ref.m_sStream.GetText(), ref.m_sStream.GetLength());
+    SCOPED_TRACE(stream);
+    streams.insert(stream);
+    EXPECT_EQ(stream.rfind("Run", 0), 0u);
+    ASSERT_TRUE(IsLoadedResource(ref.GetHandle()));
+    const zCMaterial& material = *zMaterialOf(ref.GetHandle());
+    EXPECT_EQ(material.m_eAlphaMode, zMATERIAL_ALPHA_BLEND);
+    EXPECT_EQ(material.m_eFaceCulling, 0u);
+    EXPECT_TRUE(material.m_oShader.m_sStream.Equals("u_DiffuseVxColor.cg.px"_zl));
+    EXPECT_TRUE(IsLoadedResource(material.m_ahTextures[zMATERIAL_SLOT_DIFFUSE]));
+  }
+  EXPECT_EQ(streams.size(), std::size(zVhLibraryMaterialNames) - 2) << "one material per slot";
+  EXPECT_EQ(library->GetMaterial(16)->m_sStream, "RunRadarCircle.mat.zt"_zl);
+  scene.UnloadLevel(level);
   delete level;
 }
 
