@@ -637,7 +637,7 @@ TEST(zSampleData, ADamagedFileGivesOneLineNamingItTheFaultAndTheStandIn) {
   }
 }
 
-TEST(zSampleData, TheLibraryLevelRegistersItsLibraryAndTheGatherFindsTheMission) {
+TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGatherFindsTheMission) {
   const zSGeneratedRoot& root = GeneratedRoot();
   ASSERT_TRUE(root.ok);
   zCSampleRootScope scope(DataRootIn(root.folder));
@@ -654,32 +654,8 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryAndTheGatherFindsTheMission)
   EXPECT_EQ(library->GetShipHexSettings(0)->m_iLibraryIndex, 0);
   EXPECT_NE(library->GetProjectileSettings(0), nullptr);
   EXPECT_TRUE(library->FindSoundComponent("eUI_Button_Validate"_zl)->m_oSoundRef.m_sStream.Equals("Beep~2D.wav"_zl));
-  scene.GatherLibraryObjects();
-  ASSERT_EQ(library->m_apMissionData.GetCount(), 1u);
-  const zCVhMissionDataGo& mission = *library->m_apMissionData[0];
-  EXPECT_EQ(mission.m_uMissionIndex, 0u);
-  EXPECT_EQ(mission.m_iMissionType, 1);
-  EXPECT_EQ(mission.m_iCompanyIndex, 0);
-  EXPECT_EQ(mission.m_uReputationRequirement, 0u);
-  scene.UnloadLevel(level);
-  EXPECT_EQ(scene.m_pLibrary, nullptr);
-  delete level;
-}
-
-// Slots 2 on of the library's materials, the run's shapes built in code: each names a generated
-// material that loads, blended over the scene from both faces through the unlit vertex-colour shader.
-TEST(zSampleData, EveryRunMaterialSlotOfTheLibraryLoadsAnUnlitVertexColourMaterial) {
-  const zSGeneratedRoot& root = GeneratedRoot();
-  ASSERT_TRUE(root.ok);
-  zCSampleRootScope scope(DataRootIn(root.folder));
-  zCGameLevelIdentifier id;
-  zCGameLevelLinks links;
-  auto* level = new zCGameLevel();
-  ASSERT_TRUE(zReadLevelStreamFromText((DataRootIn(root.folder) + "Zt/Library.level.zt").c_str(), &id, &links, level));
-  zCVhGameScene scene;
-  scene.AddLevel(level, true);
-  zCVhLibraryGo* library = scene.m_pLibrary;
-  ASSERT_NE(library, nullptr);
+  // Slots 2 on, the run's shapes built in code: each names its own generated material, blended
+  // over the scene from both faces through the unlit vertex-colour shader.
   std::set<std::string> streams;
   for (zInt32 slot = 2; slot < zInt32(std::size(zVhLibraryMaterialNames)); ++slot) {
     zCTResourceRef<zCMaterial>& ref = *library->GetMaterial(slot);
@@ -696,7 +672,15 @@ TEST(zSampleData, EveryRunMaterialSlotOfTheLibraryLoadsAnUnlitVertexColourMateri
   }
   EXPECT_EQ(streams.size(), std::size(zVhLibraryMaterialNames) - 2) << "one material per slot";
   EXPECT_EQ(library->GetMaterial(16)->m_sStream, "RunRadarCircle.mat.zt"_zl);
+  scene.GatherLibraryObjects();
+  ASSERT_EQ(library->m_apMissionData.GetCount(), 1u);
+  const zCVhMissionDataGo& mission = *library->m_apMissionData[0];
+  EXPECT_EQ(mission.m_uMissionIndex, 0u);
+  EXPECT_EQ(mission.m_iMissionType, 1);
+  EXPECT_EQ(mission.m_iCompanyIndex, 0);
+  EXPECT_EQ(mission.m_uReputationRequirement, 0u);
   scene.UnloadLevel(level);
+  EXPECT_EQ(scene.m_pLibrary, nullptr);
   delete level;
 }
 
