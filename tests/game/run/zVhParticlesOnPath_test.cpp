@@ -2,7 +2,10 @@
 // particles carry, and how a stopped preview fades out.
 #include "engine/particles/zParticleTank.h"
 #include "engine/particles/zParticlesEmitter3dObject.h"
+#include "common/reflection/zMetaClass.h"
+#include "common/reflection/zMetaClassLister.h"
 #include "engine/scene3d/z3dGraphNode.h"
+#include "game/run/zVhLocator.h"
 #include "game/run/zVhParticlesOnLocator.h"
 #include "game/run/zVhRunManager.h"
 #include "zTestRegistry.h"
@@ -177,6 +180,27 @@ TEST_F(VhParticlesOnPath, AStoppedPreviewMovesWhileItFadesAndStopsAtAlphaZero) {
     EXPECT_EQ(m_oPreview.m_fAlpha, 0.0f);
     EXPECT_FALSE(m_oPreview.m_pNode->IsVisible());
     EXPECT_EQ(m_oPreview.m_aFollowers[0].m_v3Position.m_fZ, z) << "no longer moved";
+  }
+}
+
+// The locator and the two particle sets answer to their ids and labels (the path preview shares the
+// particles on locators' label, the editor never shows it alone).
+TEST(VhLocatorClasses, AreFoundByTheirIdsWithTheirLabels) {
+  static const zSMetaTypeAnnouncement kRows[] = {Z_META_ANNOUNCE(zCVhLocator), Z_META_ANNOUNCE(zCVhParticlesOnLocator),
+                                                 Z_META_ANNOUNCE(zCVhParticlesOnPath)};
+  zBuildTestRegistry(kRows);
+  const struct {
+    zUInt32 id;
+    const char* name;
+    const char* label;
+  } cases[] = {{0x7df710, "zCVhLocator", "Vh Locator"},
+               {0x88f778, "zCVhParticlesOnLocator", "Vh Particles on Locator"},
+               {0x52aeaac, "zCVhParticlesOnPath", "Vh Particles on Locator"}};
+  for (const auto& c : cases) {
+    const zCMetaClass* meta = zCMetaClassLister::Get().FindById(c.id);
+    ASSERT_NE(meta, nullptr) << c.name;
+    EXPECT_STREQ(meta->GetName().GetText(), c.name);
+    EXPECT_STREQ(meta->GetLabel().GetText(), c.label);
   }
 }
 
