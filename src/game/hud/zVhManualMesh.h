@@ -14,7 +14,7 @@ class zCGraphic3dObject;
 class zCMaterial;
 class zCMaterialOverride;
 class zI3dGraphNode;
-struct zSTriangleMesh;
+class zSTriangleMesh;
 
 class zCVhManualMesh {
   Z_REFLECT_OBJECT(zCVhManualMesh, zCNullClass, 0x88d068, concrete)
