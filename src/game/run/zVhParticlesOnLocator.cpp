@@ -24,8 +24,12 @@ constexpr zInt32 kAttackIndicatorMaterial = 12;
 // A particle holder drawn with a material of the content library rather than a texture of its own.
 class zCVhStreamHolder : public zCPartHolder3dObject {
  public:
-  explicit zCVhStreamHolder(const zCTResourceRef<zCMaterial>* pMaterial) {
-    if (pMaterial) m_rMaterial = *pMaterial;
+  explicit zCVhStreamHolder(zCTResourceRef<zCMaterial>* pMaterial) {
+    // Assigning a reference copies its names only: the loaded material is shared through the handle.
+    if (pMaterial) {
+      m_rMaterial = *pMaterial;
+      m_rMaterial.GetHandle() = pMaterial->GetHandle().Peek();
+    }
     // Packed: the living records come first, so particle i stays follower i's.
     GetTank().m_eMemoryMgmt = 1;
   }
