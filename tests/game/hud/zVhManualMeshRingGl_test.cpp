@@ -3,30 +3,23 @@
 // its centre, inside and outside dark.
 #include "game/hud/zVhManualMesh.h"
 
-#include "common/files/zArchive.h"
-#include "engine/glengine/zGlEngine.h"
 #include "engine/glrender/zCgRenderModule.h"
-#include "engine/glrender/zGlRenderModule.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMesh.h"
 #include "engine/render/zMeshBuffer.h"
-#include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zShader.h"
 #include "engine/render/zShaderParam.h"
 #include "engine/render/zTexture.h"
-#include "engine/scene3d/zCamera.h"
 #include "engine/scene3d/zGeometry.h"
-#include "engine/scene3d/zSceneGraph.h"
-#include "zTestFolder.h"
 #include "zTestGlWindow.h"
 #include "zTestRegistry.h"
 #include "zTestResources.h"
+#include "zTestSampleRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <numbers>
 #include <string>
 
@@ -35,45 +28,16 @@ namespace {
 constexpr int kViewWidth = 160;
 constexpr int kViewHeight = 120;
 
-// The files the material reads, copied so that loading them (and cooking what is stale) writes
-// only under the test's folder.
-void CopySample(const zTestFolder& root, const std::string& relative) {
-  const std::filesystem::path to = root / relative;
-  std::filesystem::create_directories(to.parent_path());
-  std::filesystem::copy_file(std::string(ZTEST_SOURCE_DIR) + "/VoidResources/" + relative, to);
-}
-
 TEST(zVhManualMeshRingGl, ARingWithTheGeneratedRadarCircleMaterialLightsItsCircleAndNotItsCentre) {
   static const zSMetaTypeAnnouncement kRows[] = {Z_CG_EFFECT_TEST_ROWS, Z_META_ANNOUNCE(zCMeshBuffer),
                                                  Z_META_ANNOUNCE(zCMesh), Z_META_ANNOUNCE(zCGeometry)};
-  if (zBuildTestRegistry(kRows)) {
-    // The material and what it names are found by class through their managers.
-    zAddResourceManagerAttribute(zGetMaterialManager());
-    zAddResourceManagerAttribute(zGetTextureManager());
-    zAddResourceManagerAttribute(zGetShaderManager());
-  }
+  if (zBuildTestRegistry(kRows)) zTestAddMaterialLoaders();
   zResetRenderSettings();
-  zTestFolder root;
-  for (const char* file : {"Materials/RunRadarCircle.mat.zt", "_Cooking/Materials/RunRadarCircle.mat.zt.Material.gen",
-                           "Textures/RunBand.png", "_Cooking/Textures/RunBand.png.Texture.gen"})
-    CopySample(root, file);
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(ZTEST_SOURCE_DIR) + "/VoidResources/shaders"))
-    CopySample(root, "shaders/" + entry.path().filename().string());
-  const zCString previousRoot = zGetDataRoot();
-  zSetDataRoot(zCStringView::FromSz(root.Path().c_str()));
-  zScanArchiveFolders(zEmptyViewA);
+  const zCTestSampleRoot root({"Materials/RunRadarCircle.mat.zt", "_Cooking/Materials/RunRadarCircle.mat.zt.Material.gen",
+                               "Textures/RunBand.png", "_Cooking/Textures/RunBand.png.Texture.gen"});
 
-  zIUIDesktop ui;
-  zCGlRenderModule module;
-  zGlEngine engine;
-  zCGfxView* view = nullptr;
-  ASSERT_TRUE(zTestOpenGlWindow(engine, module, &ui, kViewWidth, kViewHeight, &view));
-  zCCamera camera;
-  zTestLookDownGlCamera(camera, 12.0f);
-  zCSceneGraph scene;
-  scene.m_pUpdateList = &scene.m_oUpdaters;
-  // The run's shapes are blended: drawn by the layer's transparent pass.
-  zTestAddGlSceneLayer(*view, scene, camera)->AddTransparentPass();
+  zSTestTopDownGlScene gl;
+  ASSERT_TRUE(gl.Open(kViewWidth, kViewHeight, 12.0f));
   {
     zCTResourceRef<zCMaterial> material;
     material.Set("Materials"_zl, "RunRadarCircle.mat.zt"_zl);
@@ -82,15 +46,14 @@ TEST(zVhManualMeshRingGl, ARingWithTheGeneratedRadarCircleMaterialLightsItsCircl
     ASSERT_TRUE(material.Peek()->IsLoaded());
     EXPECT_EQ(material.Peek()->m_eAlphaMode, zMATERIAL_ALPHA_BLEND);
     auto* node = new zCBasic3dGraphNode();
-    node->AttachTo(&scene.m_oRoot);
+    node->AttachTo(&gl.m_oScene.m_oRoot);
     {
       zCVhManualMesh mesh;
       ASSERT_TRUE(mesh.Create(node, material, "RadarCircle"_zl));
       const zCColor green(0.0f, 1.0f, 0.0f, 1.0f);
       mesh.BuildRing(4.0f, 0.2f, 128, 0.0f, 0.0f, false, 0.0f, green, green, zCVec3(0, 0, 0));
-      scene.m_oRoot.UpdateTransforms(true);
-      zRenderViewLayers(*view->m_pLayers, *view);
-      const auto at = [&](zFloat x, zFloat z) { return zTestGlPixelAt(camera, kViewWidth, kViewHeight, zCVec3(x, 0, z)); };
+      gl.Draw();
+      const auto at = [&](zFloat x, zFloat z) { return gl.PixelAt(x, z); };
       const zFloat diagonal = 4.0f * std::numbers::sqrt2_v<zFloat> * 0.5f;
       for (const zCVec3& p : {zCVec3(4, 0, 0), zCVec3(-4, 0, 0), zCVec3(0, 0, 4), zCVec3(0, 0, -4),
                               zCVec3(diagonal, 0, diagonal)}) {
@@ -107,9 +70,7 @@ TEST(zVhManualMeshRingGl, ARingWithTheGeneratedRadarCircleMaterialLightsItsCircl
     delete node;
     zTestPurgeUnusedResources();
   }
-  zTestCloseRenderWindow(engine, module);
-  zDestroyAllArchives();
-  zSetDataRoot(previousRoot);
+  gl.Close();
 }
 
 }  // namespace

@@ -3,30 +3,23 @@
 // the path ahead of the anchor and nothing beside it.
 #include "game/run/zVhParticlesOnLocator.h"
 
-#include "common/files/zArchive.h"
-#include "engine/glengine/zGlEngine.h"
 #include "engine/glrender/zCgRenderModule.h"
-#include "engine/glrender/zGlRenderModule.h"
 #include "engine/particles/zParticleTank.h"
 #include "engine/particles/zParticlesEmitter3dObject.h"
 #include "engine/render/zMaterial.h"
-#include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zShader.h"
 #include "engine/render/zShaderParam.h"
 #include "engine/render/zTexture.h"
-#include "engine/scene3d/zCamera.h"
-#include "engine/scene3d/zSceneGraph.h"
 #include "game/ship/zVhLibraryGo.h"
-#include "zTestFolder.h"
 #include "zTestGlWindow.h"
 #include "zTestRegistry.h"
 #include "zTestResources.h"
+#include "zTestSampleRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -34,41 +27,16 @@ namespace {
 constexpr int kViewWidth = 160;
 constexpr int kViewHeight = 120;
 
-void CopySample(const zTestFolder& root, const std::string& relative) {
-  const std::filesystem::path to = root / relative;
-  std::filesystem::create_directories(to.parent_path());
-  std::filesystem::copy_file(std::string(ZTEST_SOURCE_DIR) + "/VoidResources/" + relative, to);
-}
-
 TEST(zVhParticlesOnPathGl, TheStreamLightsThePathAheadOfItsAnchor) {
   static const zSMetaTypeAnnouncement kRows[] = {Z_CG_EFFECT_TEST_ROWS, Z_META_ANNOUNCE(zCParticleTank),
                                                  Z_META_ANNOUNCE(zI3dObject), Z_META_ANNOUNCE(zCPartHolder3dObject)};
-  if (zBuildTestRegistry(kRows)) {
-    zAddResourceManagerAttribute(zGetMaterialManager());
-    zAddResourceManagerAttribute(zGetTextureManager());
-    zAddResourceManagerAttribute(zGetShaderManager());
-  }
+  if (zBuildTestRegistry(kRows)) zTestAddMaterialLoaders();
   zResetRenderSettings();
-  zTestFolder root;
-  for (const char* file : {"Materials/RunAttackIndicator.mat.zt", "Textures/RunBand.png",
-                           "_Cooking/Textures/RunBand.png.Texture.gen"})
-    CopySample(root, file);
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(ZTEST_SOURCE_DIR) + "/VoidResources/shaders"))
-    CopySample(root, "shaders/" + entry.path().filename().string());
-  const zCString previousRoot = zGetDataRoot();
-  zSetDataRoot(zCStringView::FromSz(root.Path().c_str()));
-  zScanArchiveFolders(zEmptyViewA);
+  const zCTestSampleRoot root({"Materials/RunAttackIndicator.mat.zt", "Textures/RunBand.png",
+                               "_Cooking/Textures/RunBand.png.Texture.gen"});
 
-  zIUIDesktop ui;
-  zCGlRenderModule module;
-  zGlEngine engine;
-  zCGfxView* view = nullptr;
-  ASSERT_TRUE(zTestOpenGlWindow(engine, module, &ui, kViewWidth, kViewHeight, &view));
-  zCCamera camera;
-  zTestLookDownGlCamera(camera, 12.0f);
-  zCSceneGraph scene;
-  scene.m_pUpdateList = &scene.m_oUpdaters;
-  zTestAddGlSceneLayer(*view, scene, camera)->AddTransparentPass();
+  zSTestTopDownGlScene gl;
+  ASSERT_TRUE(gl.Open(kViewWidth, kViewHeight, 12.0f));
   {
     // A library holding only the material the preview asks for.
     zCVhLibraryGo library;
@@ -82,14 +50,13 @@ TEST(zVhParticlesOnPathGl, TheStreamLightsThePathAheadOfItsAnchor) {
     anchor.m_iIndex = 0;
     anchor.m_v3Position = zCVec3(0, 0, -4);
     zCVhParticlesOnPath preview;
-    preview.Create(&scene.m_oRoot, &library, &path, &anchor);
+    preview.Create(&gl.m_oScene.m_oRoot, &library, &path, &anchor);
     preview.Start();
     // A second of frames: fully faded in, the particles emitted at the anchor on their way.
     for (int frame = 0; frame < 20; ++frame) preview.Update(0.05f, nullptr);
     ASSERT_GE(preview.GetParticleCount(), 1u);
-    scene.m_oRoot.UpdateTransforms(true);
-    zRenderViewLayers(*view->m_pLayers, *view);
-    const auto at = [&](zFloat x, zFloat z) { return zTestGlPixelAt(camera, kViewWidth, kViewHeight, zCVec3(x, 0, z)); };
+    gl.Draw();
+    const auto at = [&](zFloat x, zFloat z) { return gl.PixelAt(x, z); };
     for (zUInt i = 0; i < preview.GetParticleCount(); ++i) {
       const zCVec3& p = preview.GetParticles()[i].m_v3Position;
       const std::array<int, 3> lit = at(p.m_fX, p.m_fZ);
@@ -103,9 +70,7 @@ TEST(zVhParticlesOnPathGl, TheStreamLightsThePathAheadOfItsAnchor) {
     material.Release();
     zTestPurgeUnusedResources();
   }
-  zTestCloseRenderWindow(engine, module);
-  zDestroyAllArchives();
-  zSetDataRoot(previousRoot);
+  gl.Close();
 }
 
 }  // namespace
