@@ -27,6 +27,7 @@
 #include "game/hud/zVhKeyTables.h"
 #include "game/hud/zVhStaticPictures.h"
 #include "game/run/zVhDesignDataGo.h"
+#include "game/hud/zVhNameTables.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
 #include "game/ship/zVhShipHexGo.h"
@@ -39,6 +40,7 @@
 #include "platform/files/zsysFiles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -363,6 +365,48 @@ void PaintScreenPicture(zUInt8* rgba, zUInt32 bandTop) {
 void PaintLoadingScreen(zUInt8* rgba) { PaintScreenPicture(rgba, 56); }
 void PaintSplashScreen(zUInt8* rgba) { PaintScreenPicture(rgba, 96); }
 
+// The run's flat shapes (rings, arcs, lines) take their colour from their vertices: their textures
+// are white, shaped only by alpha. A band across v, solid in the middle and soft at both edges.
+constexpr zUInt32 kRunTextureSize = kTextureSize;
+void PaintRunBand(zUInt8* rgba) {
+  for (zUInt32 y = 0; y < kRunTextureSize; ++y) {
+    const zFloat across = std::fabs((zFloat(y) + 0.5f) / zFloat(kRunTextureSize) * 2.0f - 1.0f);
+    const zUInt8 alpha = zUInt8(std::clamp(1.6f - 1.6f * across, 0.0f, 1.0f) * 255.0f + 0.5f);
+    for (zUInt32 x = 0; x < kRunTextureSize; ++x) {
+      zUInt8* p = rgba + (y * kRunTextureSize + x) * 4;
+      p[0] = p[1] = p[2] = 255;
+      p[3] = alpha;
+    }
+  }
+}
+// Dots along u: four round dots across the texture's width.
+void PaintRunDots(zUInt8* rgba) {
+  const zFloat cell = zFloat(kRunTextureSize) / 4.0f;
+  for (zUInt32 y = 0; y < kRunTextureSize; ++y) {
+    for (zUInt32 x = 0; x < kRunTextureSize; ++x) {
+      const zFloat dx = std::fmod(zFloat(x) + 0.5f, cell) - cell * 0.5f;
+      const zFloat dy = zFloat(y) + 0.5f - zFloat(kRunTextureSize) * 0.5f;
+      zUInt8* p = rgba + (y * kRunTextureSize + x) * 4;
+      p[0] = p[1] = p[2] = 255;
+      p[3] = dx * dx + dy * dy <= cell * cell * 0.16f ? 255 : 0;
+    }
+  }
+}
+// An arrow for the capped lines: the lower half of v the shaft, the upper half the head.
+void PaintRunArrow(zUInt8* rgba) {
+  const zFloat n = zFloat(kRunTextureSize);
+  for (zUInt32 y = 0; y < kRunTextureSize; ++y) {
+    for (zUInt32 x = 0; x < kRunTextureSize; ++x) {
+      const zFloat u = (zFloat(x) + 0.5f) / n, v = (zFloat(y) + 0.5f) / n;
+      const zFloat fromMiddle = std::fabs(u - 0.5f);
+      const bool inside = v < 0.5f ? fromMiddle < 0.15f : fromMiddle < 0.5f * (1.0f - v) * 2.0f * 0.9f;
+      zUInt8* p = rgba + (y * kRunTextureSize + x) * 4;
+      p[0] = p[1] = p[2] = 255;
+      p[3] = inside ? 255 : 0;
+    }
+  }
+}
+
 struct zSSampleTexture {
   const char* m_pszFolder;
   const char* m_pszName;
@@ -409,6 +453,12 @@ const zSSampleTexture kTextures[] = {
      zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
     {"ui", "splash-screen.png", kScreenPictureWidth, kScreenPictureHeight, &PaintSplashScreen, zTEXTURE_ALPHA_OPAQUE,
      zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
+    {"Textures", "RunBand.png", kRunTextureSize, kRunTextureSize, &PaintRunBand, zTEXTURE_ALPHA_BLEND,
+     zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},
+    {"Textures", "RunDots.png", kRunTextureSize, kRunTextureSize, &PaintRunDots, zTEXTURE_ALPHA_BLEND,
+     zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},
+    {"Textures", "RunArrow.png", kRunTextureSize, kRunTextureSize, &PaintRunArrow, zTEXTURE_ALPHA_BLEND,
+     zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},
 };
 
 // The picture as a PNG for people to look at, and the texture's cooked copy, which is all the
@@ -701,6 +751,8 @@ bool WriteCookedFontPages(zSSampleWriter& w) {
 constexpr const char* kLitShader = "lit.cg.px";
 // The lens flares' shader: the flare picture added to the frame.
 constexpr const char* kLensFlareShader = "LensFlare.cg.px";
+// Unlit: the texture times the vertex colour, as the run's shapes built in code carry their colours.
+constexpr const char* kVertexColourShader = "u_DiffuseVxColor.cg.px";
 
 struct zSSampleMaterial {
   const char* m_pszArchive;
@@ -715,7 +767,7 @@ struct zSSampleMaterial {
 };
 // The lens settings name "samples/Lens1.mat.zt" as their default material: a level's flare finds it.
 // Flare quads turn either way, so the flare material draws both faces.
-const zSSampleMaterial kMaterials[] = {
+const zSSampleMaterial kFixedMaterials[] = {
     {"Materials", "Hull.mat.zt", kLitShader, "Textures", "Hull.png", zCColor(0.9f, 0.92f, 1.0f, 1.0f), 1.0f,
      zMATERIAL_ALPHA_OPAQUE, 2},
     {"Materials", "Rock.mat.zt", kLitShader, "Textures", "Rock.png", zCColor(1.0f, 1.0f, 1.0f, 1.0f), 0.2f,
@@ -724,8 +776,45 @@ const zSSampleMaterial kMaterials[] = {
      zMATERIAL_ALPHA_ADDITIVE, 0},
 };
 
+// The content library's material slots from 2 on (0 and 1 are the building hex and the hologram):
+// "Materials/Run<slot name, its words capitalised and joined>.mat.zt", blended over the scene from both faces.
+constexpr zUInt32 kFirstRunMaterial = 2;
+std::string RunMaterialName(zUInt32 slot) {
+  std::string name = "Run";
+  const zCStringView slotName = zVhLibraryMaterialNames[slot];
+  bool wordStart = true;
+  for (const char c : std::string(slotName.GetText(), slotName.GetLength())) {
+    if (c != ' ') name += wordStart ? char(std::toupper(static_cast<unsigned char>(c))) : c;
+    wordStart = c == ' ';
+  }
+  return name + ".mat.zt";
+}
+
+const char* RunMaterialTexture(const std::string& name) {
+  if (name.find("DotLine") != std::string::npos || name.find("Chain") != std::string::npos) return "RunDots.png";
+  if (name.find("arrow") != std::string::npos || name.find("Orientation") != std::string::npos) return "RunArrow.png";
+  return "RunBand.png";
+}
+
+const std::vector<zSSampleMaterial>& SampleMaterials() {
+  static const std::vector<std::string> s_names = [] {
+    std::vector<std::string> names;
+    for (zUInt32 slot = kFirstRunMaterial; slot < std::size(zVhLibraryMaterialNames); ++slot)
+      names.push_back(RunMaterialName(slot));
+    return names;
+  }();
+  static const std::vector<zSSampleMaterial> s_materials = [] {
+    std::vector<zSSampleMaterial> materials(std::begin(kFixedMaterials), std::end(kFixedMaterials));
+    for (const std::string& name : s_names)
+      materials.push_back({"Materials", name.c_str(), kVertexColourShader, "Textures", RunMaterialTexture(name),
+                           zCColor(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, zMATERIAL_ALPHA_BLEND, 0});
+    return materials;
+  }();
+  return s_materials;
+}
+
 bool WriteMaterials(zSSampleWriter& w) {
-  for (const zSSampleMaterial& spec : kMaterials) {
+  for (const zSSampleMaterial& spec : SampleMaterials()) {
     zCResourceHandle handle;
     zGetMaterial(handle, zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
     zCMaterial* material = zMaterialOf(handle);
@@ -754,7 +843,7 @@ bool WriteMaterials(zSSampleWriter& w) {
 // Each material read once through the material manager, which writes its cooked copy as it does
 // on the program's first start.
 bool CookMaterials(zSSampleWriter& w) {
-  for (const zSSampleMaterial& spec : kMaterials) {
+  for (const zSSampleMaterial& spec : SampleMaterials()) {
     std::string cooked;
     if (!w.CookedPathOf(spec.m_pszArchive, spec.m_pszName, *zCMaterial::GetStaticMetaClass(), cooked)) return false;
     zCResourceHandle handle;
@@ -1267,6 +1356,8 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
   auto* library = NewLevelObject<zCVhLibraryGo>(level, "Library");
   library->m_aoSoundCpts[9].m_oSoundRef.Set("Sounds"_zl, zCStringView::FromSz(kBeep));
   library->m_aoSoundCpts[2].m_oSoundRef.Set("Sounds"_zl, zCStringView::FromSz(kHum));
+  for (zUInt32 slot = kFirstRunMaterial; slot < std::size(zVhLibraryMaterialNames); ++slot)
+    library->m_arMaterials[slot].Set("Materials"_zl, ViewOf(RunMaterialName(slot)));
   NewLevelObject<zCVhShipHexGo>(level, "Hex Empty");
   library->m_apShipHexes[0].SetTargetName("Hex Empty"_zl);
   NewLevelObject<zCVhProjectileLaserGo>(level, "Laser_SmallRed");

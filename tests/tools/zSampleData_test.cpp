@@ -35,6 +35,7 @@
 #include "zTestFolder.h"
 
 #include "game/flow/zVhGameScene.h"
+#include "game/hud/zVhNameTables.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
 #include "game/ship/zVhShipHexSettings.h"
@@ -636,7 +637,7 @@ TEST(zSampleData, ADamagedFileGivesOneLineNamingItTheFaultAndTheStandIn) {
   }
 }
 
-TEST(zSampleData, TheLibraryLevelRegistersItsLibraryAndTheGatherFindsTheMission) {
+TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGatherFindsTheMission) {
   const zSGeneratedRoot& root = GeneratedRoot();
   ASSERT_TRUE(root.ok);
   zCSampleRootScope scope(DataRootIn(root.folder));
@@ -653,6 +654,24 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryAndTheGatherFindsTheMission)
   EXPECT_EQ(library->GetShipHexSettings(0)->m_iLibraryIndex, 0);
   EXPECT_NE(library->GetProjectileSettings(0), nullptr);
   EXPECT_TRUE(library->FindSoundComponent("eUI_Button_Validate"_zl)->m_oSoundRef.m_sStream.Equals("Beep~2D.wav"_zl));
+  // Slots 2 on, the run's shapes built in code: each names its own generated material, blended
+  // over the scene from both faces through the unlit vertex-colour shader.
+  std::set<std::string> streams;
+  for (zInt32 slot = 2; slot < zInt32(std::size(zVhLibraryMaterialNames)); ++slot) {
+    zCTResourceRef<zCMaterial>& ref = *library->GetMaterial(slot);
+    const std::string stream(ref.m_sStream.GetText(), ref.m_sStream.GetLength());
+    SCOPED_TRACE(stream);
+    streams.insert(stream);
+    EXPECT_EQ(stream.rfind("Run", 0), 0u);
+    ASSERT_TRUE(IsLoadedResource(ref.GetHandle()));
+    const zCMaterial& material = *zMaterialOf(ref.GetHandle());
+    EXPECT_EQ(material.m_eAlphaMode, zMATERIAL_ALPHA_BLEND);
+    EXPECT_EQ(material.m_eFaceCulling, 0u);
+    EXPECT_TRUE(material.m_oShader.m_sStream.Equals("u_DiffuseVxColor.cg.px"_zl));
+    EXPECT_TRUE(IsLoadedResource(material.m_ahTextures[zMATERIAL_SLOT_DIFFUSE]));
+  }
+  EXPECT_EQ(streams.size(), std::size(zVhLibraryMaterialNames) - 2) << "one material per slot";
+  EXPECT_EQ(library->GetMaterial(16)->m_sStream, "RunRadarCircle.mat.zt"_zl);
   scene.GatherLibraryObjects();
   ASSERT_EQ(library->m_apMissionData.GetCount(), 1u);
   const zCVhMissionDataGo& mission = *library->m_apMissionData[0];

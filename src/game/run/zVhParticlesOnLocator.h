@@ -1,13 +1,20 @@
 #pragma once
 // Particle effects placed on locators: one instance of a particle game object's effect per locator,
-// kept on its locator while the set runs (hex and ship effects). And the least path preview, whose
-// stream along a path joins it with the entity groups.
+// kept on its locator while the set runs (hex and ship effects). And the path preview: a stream of
+// particles along the path an entity group or AI ship is about to fly.
 
 #include "common/core/zArray.h"
-#include "common/reflection/zReflect.h"
 #include "common/core/zFrameUpdater.h"
+#include "common/math/zVec.h"
+#include "common/reflection/zReflect.h"
+#include "game/run/zVhPattern.h"
 
+class zCBasic3dGraphNode;
+struct zSParticle;
 class zCParticlesEmitter3dObject;
+class zCPartHolder3dObject;
+class zCVhLibraryGo;
+class zCVhRunManager;
 class zCVhLocator;
 class zCVhParticleGo;
 class zI3dGraphNode;
@@ -46,19 +53,61 @@ class zCVhParticlesOnLocator {
   zCTArray<zCParticlesEmitter3dObject*> m_vpInstances;
 };
 
+// A follower holds no pointer into itself: the preview's array moves them as bytes.
+Z_DECLARE_RELOCATABLE(zCVhWaypointUserData);
+
 class zCVhParticlesOnPath {
   Z_REFLECT(zCVhParticlesOnPath, zCNullClass, 0x52aeaac, concrete)
 
  public:
+  // Distance between two particles of the stream, and its speed along the path per second.
+  static constexpr zFloat kSpacing = 5.0f;
+  static constexpr zFloat kFlowSpeed = 15.0f;
+  // A path far longer than any preview (points from level files) shows its first stretch only.
+  static constexpr zUInt kMaxParticles = 4096;
+
   // The same display label as the particles on locators.
   static void StaticConstructor(zCMetaClass* meta);
 
   zCVhParticlesOnPath() = default;
   zCVhParticlesOnPath(const zCVhParticlesOnPath&) = delete;
   zCVhParticlesOnPath& operator=(const zCVhParticlesOnPath&) = delete;
+  // Only the followers go: the owner calls Destroy first for the tank and its node.
   virtual ~zCVhParticlesOnPath() = default;
 
+  // Keeps the path and anchor; a packed particle tank drawn with the library's "Attack Indicator"
+  // material (none without a library) on a hidden node under the root.
+  void Create(zI3dGraphNode* pRoot, zCVhLibraryGo* pLibrary, const zCVhPath* pPath, zCVhWaypointUserData* pAnchor);
+  // A particle every kSpacing units from the anchor to the end of the path, and running. Nothing on
+  // an empty path or before Create.
+  void Start();
+  // Fades in while running and out after; while visible, emits at the anchor as the stream runs
+  // ahead of it and moves every particle along the path, freeing those that reach its end. The
+  // run's slow motion slows the stream with the other per-frame effects.
+  void Update(zFloat fDt, const zCVhRunManager* pRun);
+  // A new living particle at the end of the tank: its index.
+  zUInt AddParticle();
+  // Takes the node out of the scene and frees it with the tank, the particles and followers, and
+  // forgets path and anchor.
+  void Destroy();
+
+  zUInt GetParticleCount() const;
+  const zSParticle* GetParticles() const;
+
   bool m_bRunning = false;
-  zCTArray<void*> m_vpPath;
-  zCTArray<void*> m_vpFollowers;
+  zFloat m_fAlpha = 0.0f;
+  const zCVhPath* m_pPath = nullptr;
+  zCVhWaypointUserData* m_pAnchor = nullptr;
+  // The tank's holder, drawn under the node; both owned.
+  zCPartHolder3dObject* m_pTank = nullptr;
+  zCBasic3dGraphNode* m_pNode = nullptr;
+  zCVec3 m_v3LastAnchorPos = zCVec3::Zero;
+  zFloat m_fAnchorMoved = 0.0f;
+  zFloat m_fFlowDist = 0.0f;
+  // One per living particle, in the tank's order: particle i is drawn where follower i is.
+  zCTArray<zCVhWaypointUserData> m_aFollowers;
+
+ private:
+  // Adds a particle with its follower at the place given.
+  void Emit(zInt32 iIndex, const zCVec3& position);
 };

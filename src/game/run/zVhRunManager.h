@@ -170,6 +170,12 @@ class zCVhRunManager {
 
   zFloat m_fTimeFactor = 1.0f;
   bool m_bTimeFactorHeld = false;
+  // While on, per-frame effects run by the frame time divided by the factor.
+  bool m_bSlowMotion = false;
+  zFloat m_fSlowMotionFactor = 1.0f;
+  zFloat GetEffectDt(zFloat fDt) const {
+    return m_bSlowMotion && m_fSlowMotionFactor > 0.0f ? fDt / m_fSlowMotionFactor : fDt;
+  }
 
   // The line waiting for its delay; empty when none.
   zCString m_sPendingVoice;

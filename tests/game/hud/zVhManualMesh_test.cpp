@@ -143,4 +143,231 @@ TEST(zVhManualMesh, AnArcIsAStripOfPairsAcrossItsWidthAndClearingEmptiesIt) {
   mesh.Clear();
 }
 
+// A created holder over a loaded material made in memory, for the builder tables.
+struct zSBuiltMesh {
+  zSLoadedMaterial material;
+  zCBasic3dGraphNode node;
+  zCVhManualMesh mesh;
+  zSBuiltMesh() { EXPECT_TRUE(mesh.Create(&node, material.ref, "Shape"_zl)); }
+  ~zSBuiltMesh() { mesh.Clear(); }
+  const zSTriangleMesh& Shape() const { return Strip(mesh); }
+};
+
+zFloat AngleAround(const zCVec3& p, const zCVec3& centre) {
+  return std::atan2(p.m_fX - centre.m_fX, p.m_fZ - centre.m_fZ);
+}
+
+// Segment counts of every builder, the triangles always a strip over the pairs.
+TEST(zVhManualMesh, BuildersMakeStripsOfTheirSegmentCounts) {
+  struct zSCase {
+    const char* what;
+    void (*build)(zCVhManualMesh&);
+    zUInt32 segments;  // 0: empty
+  };
+  const zSCase cases[] = {
+      {"arc of span 0, no fade: one segment",
+       [](zCVhManualMesh& m) { m.BuildArc(zCVec3(0, 0, 0), 2, 1, 1, 0.5f, 64, 1, 0, 0, 0, zCColor(1, 1, 1, 1)); }, 1},
+      {"arc 0 to pi, 64 a turn, no fade",
+       [](zCVhManualMesh& m) { m.BuildArc(zCVec3(0, 0, 0), 2, 0, kPi, 0.5f, 64, 0, 0, 0, 0, zCColor(1, 1, 1, 1)); }, 33},
+      {"arc of pi/2, radius 1, fade 0.2",
+       [](zCVhManualMesh& m) { m.BuildArc(zCVec3(0, 0, 0), 1, 0, kPi / 2, 0.2f, 64, 1, 0, 0.2f, 0.3f, zCColor(1, 1, 1, 1)); }, 14},
+      {"arc with a fade longer than half of it",
+       [](zCVhManualMesh& m) { m.BuildArc(zCVec3(0, 0, 0), 1, 0, 0.5f, 0.2f, 64, 1, 0, 0.3f, 0.3f, zCColor(1, 1, 1, 1)); }, 3},
+      {"arc to a NaN angle",
+       [](zCVhManualMesh& m) { m.BuildArc(zCVec3(0, 0, 0), 1, 0, std::nanf(""), 0.2f, 64, 1, 0, 0, 0, zCColor(1, 1, 1, 1)); }, 0},
+      {"arc of the largest segment count",
+       [](zCVhManualMesh& m) { m.BuildArc(zCVec3(0, 0, 0), 1, 0, 3, 0.2f, 0xffffffffu, 1, 0, 0, 0, zCColor(1, 1, 1, 1)); }, 0},
+      {"ring of 8", [](zCVhManualMesh& m) { m.BuildRing(4, 0.2f, 8, 0, 0, false, 0, zCColor(), zCColor(), zCVec3()); }, 8},
+      {"ring of 0", [](zCVhManualMesh& m) { m.BuildRing(4, 0.2f, 0, 0, 0, false, 0, zCColor(), zCColor(), zCVec3()); }, 0},
+      {"ring of -3", [](zCVhManualMesh& m) { m.BuildRing(4, 0.2f, -3, 0, 0, false, 0, zCColor(), zCColor(), zCVec3()); }, 0},
+      {"hex ring", [](zCVhManualMesh& m) { m.BuildHexRing(zCColor(), zCMatrix4::Identity, 1, 2); }, 6},
+      {"quad line", [](zCVhManualMesh& m) { m.BuildQuadLine(zCVec3(0, 0, 0), zCVec3(3, 0, 0), 1, 0, 1); }, 1},
+      {"square", [](zCVhManualMesh& m) { m.BuildSquare(2); }, 1},
+      {"capped line", [](zCVhManualMesh& m) { m.BuildCappedLine(zCVec3(0, 0, 0), zCVec3(0, 0, 5), 1); }, 2},
+      {"capped line shorter than its width", [](zCVhManualMesh& m) { m.BuildCappedLine(zCVec3(0, 0, 0), zCVec3(0, 0, 0.5f), 1); }, 1},
+      {"double-capped line", [](zCVhManualMesh& m) { m.BuildDoubleCappedLine(zCColor(), zCVec3(), zCVec3(10, 0, 0), 1); }, 3},
+      {"double-capped line shorter than its width",
+       [](zCVhManualMesh& m) { m.BuildDoubleCappedLine(zCColor(), zCVec3(), zCVec3(0.2f, 0, 0), 1); }, 1},
+      {"ribbon, step 0.05 from 1", [](zCVhManualMesh& m) { m.BuildBezierRibbon(zCVec3(), zCVec3(0, 0, 10), 1, 2, 1, 1, 4, 0.05f); }, 20},
+      {"ribbon, step 0", [](zCVhManualMesh& m) { m.BuildBezierRibbon(zCVec3(), zCVec3(0, 0, 10), 1, 2, 1, 1, 4, 0); }, 0},
+      {"ribbon, negative step", [](zCVhManualMesh& m) { m.BuildBezierRibbon(zCVec3(), zCVec3(0, 0, 10), 1, 2, 1, 1, 4, -0.1f); }, 0},
+      {"ribbon from a negative parameter",
+       [](zCVhManualMesh& m) { m.BuildBezierRibbon(zCVec3(), zCVec3(0, 0, 10), 1, 2, 1, -1, 4, 0.1f); }, 0},
+  };
+  zSBuiltMesh built;
+  for (const zSCase& c : cases) {
+    // Built over a larger shape each time: an empty result must not keep the old one.
+    built.mesh.BuildRing(4, 0.2f, 40, 0, 0, false, 0, zCColor(), zCColor(), zCVec3());
+    c.build(built.mesh);
+    const zSTriangleMesh& strip = built.Shape();
+    const zUInt32 k = c.segments;
+    ASSERT_EQ(strip.GetNbVertices(), k ? 2 * k + 2 : 0u) << c.what;
+    ASSERT_EQ(strip.GetNbTriangles(), 2 * k) << c.what;
+    for (zUInt32 i = 0; i < k; ++i) {
+      const zSTriangle& a = strip.m_aTriangles[2 * i];
+      const zSTriangle& b = strip.m_aTriangles[2 * i + 1];
+      ASSERT_TRUE(a.m_uIndex0 == 2 * i && a.m_uIndex1 == 2 * i + 1 && a.m_uIndex2 == 2 * i + 2) << c.what << " " << i;
+      ASSERT_TRUE(b.m_uIndex0 == 2 * i + 2 && b.m_uIndex1 == 2 * i + 1 && b.m_uIndex2 == 2 * i + 3) << c.what << " " << i;
+    }
+    for (const zSVertex& v : strip.m_aVertices) {
+      EXPECT_EQ(v.m_v3Normal, zCVec3(0, 1, 0)) << c.what;
+      EXPECT_TRUE(std::isfinite(v.m_v3Position.m_fX) && std::isfinite(v.m_v2TexCoord.m_fX)) << c.what;
+    }
+  }
+}
+
+TEST(zVhManualMesh, ArcPairsLieWhereTheSpanAndDirectionPutThem) {
+  zSBuiltMesh built;
+  const zCVec3 c(1, 0.5f, -2);
+  const zCColor colour(0.2f, 0.4f, 0.6f, 0.8f);
+  // Span 0: both pairs at the one angle.
+  built.mesh.BuildArc(c, 2, 1, 1, 0.5f, 64, 1, 0, 0, 0, colour);
+  for (zUInt32 i = 0; i < 4; ++i) EXPECT_NEAR(AngleAround(built.Shape().m_aVertices[i].m_v3Position, c), 1.0f, 1e-5f) << i;
+
+  // The fade longer than half the arc: both inner pairs at the middle, u from the fade ratio.
+  built.mesh.BuildArc(c, 1, 0, 0.5f, 0.2f, 64, 1, 0, 0.3f, 0.3f, colour);
+  const zSTriangleMesh& faded = built.Shape();
+  for (zUInt32 i = 2; i < 6; ++i) EXPECT_NEAR(AngleAround(faded.m_aVertices[i].m_v3Position, c), 0.25f, 1e-5f) << i;
+  EXPECT_NEAR(faded.m_aVertices[2].m_v2TexCoord.m_fX, 0.25f / 0.3f * 0.3f, 1e-6f);
+  EXPECT_NEAR(faded.m_aVertices[4].m_v2TexCoord.m_fX, 1.0f - 0.25f, 1e-6f);
+  EXPECT_EQ(faded.m_aVertices[6].m_v2TexCoord.m_fX, 1.0f);
+
+  // Direction 0 over exactly pi: the other way, the outer vertex first, v reversed, and the pairs
+  // backwards from the start.
+  built.mesh.BuildArc(c, 2, 0, kPi, 1, 64, 0, 0, 0, 0, colour);
+  const zSTriangleMesh& back = built.Shape();
+  ASSERT_EQ(back.GetNbVertices(), 68u);
+  EXPECT_NEAR(DistanceXZ(back.m_aVertices[0].m_v3Position, c), 2.5f, 1e-5f);
+  EXPECT_NEAR(DistanceXZ(back.m_aVertices[1].m_v3Position, c), 1.5f, 1e-5f);
+  EXPECT_EQ(back.m_aVertices[0].m_v2TexCoord.m_fY, 0.0f);
+  EXPECT_EQ(back.m_aVertices[1].m_v2TexCoord.m_fY, 1.0f);
+  EXPECT_NEAR(AngleAround(back.m_aVertices[2].m_v3Position, c), -kPi / 33, 1e-5f);
+  EXPECT_EQ(back.m_aVertices[5].m_oColor, colour);
+  EXPECT_EQ(back.m_aVertices[5].m_v3Position.m_fY, 0.5f);
+  // u over the texture angle when one is given, past 1 when the arc is longer.
+  built.mesh.BuildArc(c, 2, 0, 1, 1, 64, 1, 0.5f, 0, 0, colour);
+  EXPECT_NEAR(built.Shape().m_aVertices[built.Shape().GetNbVertices() - 1].m_v2TexCoord.m_fX, 2.0f, 1e-5f);
+}
+
+TEST(zVhManualMesh, RingTextureClampsAndColoursRunAcrossIt) {
+  zSBuiltMesh built;
+  const zCColor inner(1, 0, 0, 1), outer(0, 0, 1, 0.5f);
+  const zCVec3 c(0, 1, 0);
+  built.mesh.BuildRing(4, 0.2f, 8, 0, kPi / 2, true, 0.5f, inner, outer, c);
+  const zSTriangleMesh& ring = built.Shape();
+  ASSERT_EQ(ring.GetNbVertices(), 18u);
+  const zFloat expectedU[9] = {1, 0.5f, 0, 0, 0, 0, 0, 0, 0};
+  for (zUInt32 i = 0; i <= 8; ++i) {
+    for (zUInt32 j = 0; j < 2; ++j) {
+      const zSVertex& v = ring.m_aVertices[2 * i + j];
+      EXPECT_NEAR(v.m_v2TexCoord.m_fX, expectedU[i], 1e-6f) << i;
+      EXPECT_EQ(v.m_v2TexCoord.m_fY, j == 0 ? 1.5f : 0.5f);
+      EXPECT_EQ(v.m_oColor, j == 0 ? inner : outer);
+      EXPECT_NEAR(DistanceXZ(v.m_v3Position, c), j == 0 ? 3.9f : 4.1f, 1e-5f);
+      EXPECT_EQ(v.m_v3Position.m_fY, 1.0f);
+    }
+  }
+  // Closed: the last pair on the first.
+  EXPECT_NEAR(ring.m_aVertices[16].m_v3Position.m_fX, ring.m_aVertices[0].m_v3Position.m_fX, 1e-5f);
+  EXPECT_NEAR(ring.m_aVertices[16].m_v3Position.m_fZ, ring.m_aVertices[0].m_v3Position.m_fZ, 1e-5f);
+  // Unclamped, u goes on below 0.
+  built.mesh.BuildRing(4, 0.2f, 8, 0, kPi / 2, false, 0, inner, outer, c);
+  EXPECT_NEAR(built.Shape().m_aVertices[16].m_v2TexCoord.m_fX, -3.0f, 1e-5f);
+}
+
+TEST(zVhManualMesh, HexRingIsTheOutlineAtBothScalesMovedAsRowVectors) {
+  zSBuiltMesh built;
+  zCMatrix4 m = zCMatrix4::Identity;
+  zCMatrix4::SetTranslation(m, zCVec3(10, 1, -5));
+  const zCColor colour(0, 1, 0, 1);
+  built.mesh.BuildHexRing(colour, m, 1.0f, 2.0f);
+  const zSTriangleMesh& hex = built.Shape();
+  ASSERT_EQ(hex.GetNbVertices(), 14u);
+  const zCVec3 outline[7] = {{-1, 0, 0}, {-0.5f, 0, 0.8660254f}, {0.5f, 0, 0.8660254f}, {1, 0, 0},
+                             {0.5f, 0, -0.8660254f}, {-0.5f, 0, -0.8660254f}, {-1, 0, 0}};
+  for (zUInt32 j = 0; j < 7; ++j) {
+    for (zUInt32 e = 0; e < 2; ++e) {
+      const zSVertex& v = hex.m_aVertices[2 * j + e];
+      const zCVec3 expected = outline[j] * (e == 0 ? 1.0f : 2.0f) + zCVec3(10, 1, -5);
+      EXPECT_NEAR(v.m_v3Position.m_fX, expected.m_fX, 1e-5f) << j;
+      EXPECT_NEAR(v.m_v3Position.m_fY, expected.m_fY, 1e-5f) << j;
+      EXPECT_NEAR(v.m_v3Position.m_fZ, expected.m_fZ, 1e-5f) << j;
+      EXPECT_EQ(v.m_v2TexCoord, zCVec2(j % 2 == 1 ? 1.0f : 0.0f, e == 0 ? 1.0f : 0.0f)) << j;
+      EXPECT_EQ(v.m_oColor, colour);
+    }
+  }
+}
+
+TEST(zVhManualMesh, LinesSquaresAndRibbonsPlaceTheirRows) {
+  zSBuiltMesh built;
+  // Quad line along +x, width 2: the side vector is (0, 0, -1).
+  built.mesh.BuildQuadLine(zCVec3(0, 0, 0), zCVec3(4, 0, 0), 2, 0.25f, 0.75f);
+  const zSTriangleMesh& quad = built.Shape();
+  EXPECT_EQ(quad.m_aVertices[0].m_v3Position, zCVec3(0, 0, -1));
+  EXPECT_EQ(quad.m_aVertices[1].m_v3Position, zCVec3(0, 0, 1));
+  EXPECT_EQ(quad.m_aVertices[2].m_v3Position, zCVec3(4, 0, -1));
+  EXPECT_EQ(quad.m_aVertices[3].m_v2TexCoord, zCVec2(1, 0.75f));
+  EXPECT_EQ(quad.m_aVertices[0].m_v2TexCoord, zCVec2(0, 0.25f));
+
+  built.mesh.BuildSquare(2);
+  const zSTriangleMesh& square = built.Shape();
+  EXPECT_EQ(square.m_aVertices[0].m_v3Position, zCVec3(1, 0, -1));
+  EXPECT_EQ(square.m_aVertices[3].m_v3Position, zCVec3(-1, 0, 1));
+  EXPECT_EQ(square.m_aVertices[1].m_v2TexCoord, zCVec2(1, 0));
+
+  // Equal ends: the head alone, centred on the start, facing +z.
+  built.mesh.BuildCappedLine(zCVec3(3, 2, 3), zCVec3(3, 7, 3), 1);
+  const zSTriangleMesh& head = built.Shape();
+  ASSERT_EQ(head.GetNbVertices(), 4u);
+  EXPECT_EQ(head.m_aVertices[0].m_v3Position, zCVec3(3.5f, 2, 2.5f));
+  EXPECT_EQ(head.m_aVertices[1].m_v3Position, zCVec3(2.5f, 2, 2.5f));
+  EXPECT_EQ(head.m_aVertices[2].m_v3Position, zCVec3(3.5f, 2, 3.5f));
+  EXPECT_EQ(head.m_aVertices[0].m_v2TexCoord, zCVec2(0, 0.5f));
+  EXPECT_EQ(head.m_aVertices[3].m_v2TexCoord, zCVec2(1, 1));
+
+  // Length 10, width 1: tail cap, shaft and head cap at v quarters, in the colour.
+  const zCColor colour(1, 0.5f, 0, 1);
+  built.mesh.BuildDoubleCappedLine(colour, zCVec3(0, 0, 0), zCVec3(10, 0, 0), 1);
+  const zSTriangleMesh& arrow = built.Shape();
+  ASSERT_EQ(arrow.GetNbVertices(), 8u);
+  const zFloat rowX[4] = {-0.5f, 0.5f, 9.5f, 10.5f}, rowV[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+  for (zUInt32 i = 0; i < 4; ++i) {
+    EXPECT_EQ(arrow.m_aVertices[2 * i].m_v3Position, zCVec3(rowX[i], 0, -0.5f)) << i;
+    EXPECT_EQ(arrow.m_aVertices[2 * i + 1].m_v2TexCoord, zCVec2(1, rowV[i])) << i;
+    EXPECT_EQ(arrow.m_aVertices[2 * i].m_oColor, colour);
+  }
+
+  // A flat ribbon without lift, handles on the line: a straight band walked from the end back to
+  // the start, u the length walked over the texture length.
+  built.mesh.BuildBezierRibbon(zCVec3(0, 0, 0), zCVec3(0, 0, 10), 2, 0, 2.0f / 3.0f, 1, 5, 0.25f);
+  const zSTriangleMesh& ribbon = built.Shape();
+  ASSERT_EQ(ribbon.GetNbVertices(), 10u);
+  EXPECT_NEAR(ribbon.m_aVertices[0].m_v3Position.m_fZ, 10.0f, 1e-5f);
+  EXPECT_NEAR(ribbon.m_aVertices[0].m_v3Position.m_fX, -1.0f, 1e-5f);
+  EXPECT_EQ(ribbon.m_aVertices[0].m_v2TexCoord, zCVec2(0, 1));
+  EXPECT_NEAR(ribbon.m_aVertices[9].m_v3Position.m_fZ, 0.0f, 1e-5f);
+  EXPECT_NEAR(ribbon.m_aVertices[9].m_v2TexCoord.m_fX, 2.0f, 1e-5f);
+  EXPECT_NEAR(ribbon.m_aVertices[4].m_v2TexCoord.m_fX, 1.0f, 1e-5f);
+  EXPECT_EQ(ribbon.m_aVertices[9].m_oColor, zCColor(1, 1, 1, 1));
+}
+
+TEST(zVhManualMesh, ARebuildKeepsColoursItDoesNotWriteAndSetColorWritesThemAll) {
+  zSBuiltMesh built;
+  const zCColor inner(1, 0, 0, 1), outer(0, 0, 1, 1), white(1, 1, 1, 1);
+  built.mesh.BuildRing(4, 0.2f, 8, 0, 0, false, 0, inner, outer, zCVec3());
+  built.mesh.BuildQuadLine(zCVec3(0, 0, 0), zCVec3(0, 0, 4), 1, 0, 1);
+  const zSTriangleMesh& quad = built.Shape();
+  ASSERT_EQ(quad.GetNbVertices(), 4u);
+  for (zUInt32 i = 0; i < 4; ++i) EXPECT_EQ(quad.m_aVertices[i].m_oColor, i % 2 == 0 ? inner : outer) << i;
+  // Growing again: the new vertices start white, the kept ones keep their colours.
+  built.mesh.BuildCappedLine(zCVec3(0, 0, 0), zCVec3(0, 0, 4), 1);
+  EXPECT_EQ(built.Shape().m_aVertices[0].m_oColor, inner);
+  EXPECT_EQ(built.Shape().m_aVertices[4].m_oColor, white);
+  EXPECT_EQ(built.Shape().m_aVertices[5].m_oColor, white);
+  const zCColor faded(0.5f, 0.5f, 0.5f, 0.25f);
+  built.mesh.SetColor(faded);
+  for (const zSVertex& v : built.Shape().m_aVertices) EXPECT_EQ(v.m_oColor, faded);
+  EXPECT_EQ(built.Shape().m_aVertices[5].m_v2TexCoord, zCVec2(1, 1)) << "only the colours change";
+}
+
 }  // namespace

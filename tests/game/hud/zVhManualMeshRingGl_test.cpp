@@ -1,0 +1,76 @@
+// A ring drawn by the GL module with the content library's generated "Radar Circle" material, read
+// from a copy of the committed sample data root: seen from above it lights its circle and leaves
+// its centre, inside and outside dark.
+#include "game/hud/zVhManualMesh.h"
+
+#include "engine/glrender/zCgRenderModule.h"
+#include "engine/render/zMaterial.h"
+#include "engine/render/zMesh.h"
+#include "engine/render/zMeshBuffer.h"
+#include "engine/render/zRenderSettings.h"
+#include "engine/render/zShader.h"
+#include "engine/render/zShaderParam.h"
+#include "engine/render/zTexture.h"
+#include "engine/scene3d/zGeometry.h"
+#include "zTestGlWindow.h"
+#include "zTestRegistry.h"
+#include "zTestResources.h"
+#include "zTestSampleRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <numbers>
+#include <string>
+
+namespace {
+
+constexpr int kViewWidth = 160;
+constexpr int kViewHeight = 120;
+
+TEST(zVhManualMeshRingGl, ARingWithTheGeneratedRadarCircleMaterialLightsItsCircleAndNotItsCentre) {
+  static const zSMetaTypeAnnouncement kRows[] = {Z_CG_EFFECT_TEST_ROWS, Z_META_ANNOUNCE(zCMeshBuffer),
+                                                 Z_META_ANNOUNCE(zCMesh), Z_META_ANNOUNCE(zCGeometry)};
+  if (zBuildTestRegistry(kRows)) zTestAddMaterialLoaders();
+  zResetRenderSettings();
+  const zCTestSampleRoot root({"Materials/RunRadarCircle.mat.zt", "_Cooking/Materials/RunRadarCircle.mat.zt.Material.gen",
+                               "Textures/RunBand.png", "_Cooking/Textures/RunBand.png.Texture.gen"});
+
+  zSTestTopDownGlScene gl;
+  ASSERT_TRUE(gl.Open(kViewWidth, kViewHeight, 12.0f));
+  {
+    zCTResourceRef<zCMaterial> material;
+    material.Set("Materials"_zl, "RunRadarCircle.mat.zt"_zl);
+    material.Bind();
+    ASSERT_NE(material.Peek(), nullptr);
+    ASSERT_TRUE(material.Peek()->IsLoaded());
+    EXPECT_EQ(material.Peek()->m_eAlphaMode, zMATERIAL_ALPHA_BLEND);
+    auto* node = new zCBasic3dGraphNode();
+    node->AttachTo(&gl.m_oScene.m_oRoot);
+    {
+      zCVhManualMesh mesh;
+      ASSERT_TRUE(mesh.Create(node, material, "RadarCircle"_zl));
+      const zCColor green(0.0f, 1.0f, 0.0f, 1.0f);
+      mesh.BuildRing(4.0f, 0.2f, 128, 0.0f, 0.0f, false, 0.0f, green, green, zCVec3(0, 0, 0));
+      gl.Draw();
+      const auto at = [&](zFloat x, zFloat z) { return gl.PixelAt(x, z); };
+      const zFloat diagonal = 4.0f * std::numbers::sqrt2_v<zFloat> * 0.5f;
+      for (const zCVec3& p : {zCVec3(4, 0, 0), zCVec3(-4, 0, 0), zCVec3(0, 0, 4), zCVec3(0, 0, -4),
+                              zCVec3(diagonal, 0, diagonal)}) {
+        const std::array<int, 3> lit = at(p.m_fX, p.m_fZ);
+        EXPECT_GT(lit[1], 64) << "on the circle at " << p.m_fX << ", " << p.m_fZ;
+        EXPECT_EQ(lit[0], 0);
+        EXPECT_EQ(lit[2], 0);
+      }
+      const std::array<int, 3> clear{0, 0, 0};
+      EXPECT_EQ(at(0.0f, 0.0f), clear) << "the centre";
+      EXPECT_EQ(at(2.0f, 0.0f), clear) << "inside the ring";
+      EXPECT_EQ(at(5.0f, 0.0f), clear) << "outside the ring";
+    }
+    delete node;
+    zTestPurgeUnusedResources();
+  }
+  gl.Close();
+}
+
+}  // namespace
