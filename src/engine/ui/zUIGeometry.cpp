@@ -390,13 +390,7 @@ void zCUIWindow::ResumeLayout() {
   UpdateLayout();
 }
 
-void zCUIWindow::ArrangeByAnchors() {
-  const zInt32 iDx = GetX() + GetWidth() - (m_oPrevRect.GetLeft() + m_oPrevRect.m_i2Size.m_iX);
-  const zInt32 iDy = GetY() + GetHeight() - (m_oPrevRect.GetTop() + m_oPrevRect.m_i2Size.m_iY);
-  if (iDx == 0 && iDy == 0) return;
-  // Recorded at once: an ancestor's pass arranges again before anyone records its rectangle, and
-  // must not move the attached children a second time.
-  m_oPrevRect = m_oRect;
+void zCUIWindow::MoveAttachedChildren(zInt32 iDx, zInt32 iDy) {
   for (zCUIWindow* p = m_oChildren.m_pFirst; !IsEnd(p); p = p->m_pNextSibling) {
     if (!p->m_bVisible || !p->m_uAttach) continue;
     zInt32 iX = p->GetX(), iY = p->GetY(), iW = p->GetWidth(), iH = p->GetHeight();

@@ -36,9 +36,21 @@ void ForEachVisibleChild(const zCUIWindow* pWindow, TVisit visit) {
   }
 }
 
+// GetPreferredSize, without the call through the layout object and the pass stamp, for the most
+// common window of a large tree: a leaf the anchor layout sizes on both sides, whose size follows
+// from its minimum, content and margins alone.
+inline zCInt2 PreferredSize(const zCUIWindow* p) {
+  if (p->m_pLayout != &zUIAnchorLayout || !p->m_bAutoWidth || !p->m_bAutoHeight || !zCUIWindow::IsEnd(p->GetFirstChild()))
+    return p->GetPreferredSize();
+  const zInt32 iW = std::max(p->m_iMinWidth, p->m_iContentMinWidth);
+  const zInt32 iH = std::max(p->m_iMinHeight, p->m_iContentMinHeight);
+  return zCInt2(std::max(std::max(iW, 0) + p->m_iMarginLeft + p->m_iMarginRight, iW),
+                std::max(std::max(iH, 0) + p->m_iMarginTop + p->m_iMarginBottom, iH));
+}
+
 // A square child counts the larger side of its preferred size for both sides.
 zCInt2 ListPreferredSize(const zCUIWindow* pChild) {
-  zCInt2 s = pChild->GetPreferredSize();
+  zCInt2 s = PreferredSize(pChild);
   if (pChild->m_iSquare == 1) s.m_iX = s.m_iY = std::max(s.m_iX, s.m_iY);
   return s;
 }
@@ -49,7 +61,10 @@ zCInt2 RaiseToMinimum(const zCUIWindow* pWindow, zCInt2 size) {
 }
 
 void ArrangeOwnChildren(zCUIWindow* pChild) {
-  if (!pChild->m_bLayoutSuspended) pChild->m_pLayout->Arrange(pChild);
+  if (pChild->m_bLayoutSuspended) return;
+  // What the fixed and anchor layouts' Arrange does, without the call through the layout object.
+  if (pChild->m_pLayout == &zUIAnchorLayout || pChild->m_pLayout == &zUIFixedLayout) pChild->ArrangeByAnchors();
+  else pChild->m_pLayout->Arrange(pChild);
 }
 
 // The wrapping walk shared by the two wrap layouts, on the main axis (along a row for the rows
@@ -124,7 +139,7 @@ void zCUIVerticalLayout::Arrange(zCUIWindow* pWindow) const {
   zInt32 iY = 0;
   const zInt32 iClientWidth = pWindow->GetClientWidth();
   ForEachVisibleChild(pWindow, [&](zCUIWindow* p) {
-    const zCInt2 s = p->GetPreferredSize();
+    const zCInt2 s = PreferredSize(p);
     const zInt32 iAvailable = (p->m_iSquare == 1 && s.m_iX != 0) ? std::max(s.m_iX, s.m_iY) : iClientWidth;
     p->m_oRect = zCIntRect(p->m_iAnchorLeft, iY + p->m_iAnchorTop, iAvailable - p->m_iAnchorRight - p->m_iAnchorLeft, s.m_iY);
     ArrangeOwnChildren(p);
@@ -135,7 +150,7 @@ void zCUIVerticalLayout::Arrange(zCUIWindow* pWindow) const {
 zCInt2 zCUIHorizontalLayout::Measure(const zCUIWindow* pWindow) const {
   zInt32 iW = 0, iH = 0;
   ForEachVisibleChild(pWindow, [&](zCUIWindow* p) {
-    const zCInt2 s = p->GetPreferredSize();
+    const zCInt2 s = PreferredSize(p);
     iW += s.m_iX + p->m_iAnchorLeft + p->m_iAnchorRight;
     iH = std::max(iH, s.m_iY + p->m_iAnchorTop + p->m_iAnchorBottom);
   });
@@ -146,7 +161,7 @@ void zCUIHorizontalLayout::Arrange(zCUIWindow* pWindow) const {
   zInt32 iX = 0;
   const zInt32 iClientHeight = pWindow->GetClientHeight();
   ForEachVisibleChild(pWindow, [&](zCUIWindow* p) {
-    const zCInt2 s = p->GetPreferredSize();
+    const zCInt2 s = PreferredSize(p);
     iX += p->m_iAnchorLeft;
     p->m_oRect = zCIntRect(iX, p->m_iAnchorTop + (iClientHeight - s.m_iY) / 2, s.m_iX,
                            s.m_iY - p->m_iAnchorBottom - p->m_iAnchorTop);

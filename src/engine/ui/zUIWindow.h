@@ -372,8 +372,17 @@ class zCUIWindow : public zIBase {
   void SuspendLayout() { m_bLayoutSuspended = 1; }
   void ResumeLayout();
   // Moves and resizes the attached children by the change of the rectangle since the previous one
-  // was recorded (the anchored arrangement of the fixed and anchor layouts).
-  void ArrangeByAnchors();
+  // was recorded (the anchored arrangement of the fixed and anchor layouts). Inline: most windows of
+  // a pass are leaves that did not move, and a pass asks each of them.
+  void ArrangeByAnchors() {
+    const zInt32 iDx = GetX() + GetWidth() - (m_oPrevRect.GetLeft() + m_oPrevRect.m_i2Size.m_iX);
+    const zInt32 iDy = GetY() + GetHeight() - (m_oPrevRect.GetTop() + m_oPrevRect.m_i2Size.m_iY);
+    if (iDx == 0 && iDy == 0) return;
+    // Recorded at once: an ancestor's pass arranges again before anyone records its rectangle, and
+    // must not move the attached children a second time.
+    m_oPrevRect = m_oRect;
+    if (!IsEnd(m_oChildren.m_pFirst)) MoveAttachedChildren(iDx, iDy);
+  }
 
   // ---- Field accessors: plain stores and reads, no relayout and no event unless said -------------
   void SetPosition(const zCInt2& position) { SetPosition(position.m_iX, position.m_iY); }
@@ -578,6 +587,7 @@ class zCUIWindow : public zIBase {
   zCUIWindowTimer* m_pTimers = nullptr;
 
  private:
+  void MoveAttachedChildren(zInt32 iDx, zInt32 iDy);
   // The fade step, on the desktop's frame list while the opacity changes.
   void FadeStep(const zSTimePair* pTime);
   void KeepNotifiedSize(zCIntRect& previous) const;

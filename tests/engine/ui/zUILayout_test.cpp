@@ -123,9 +123,17 @@ TEST(zIUILayout, EveryNewWindowUsesTheAnchorLayoutAndADesktopTheFixedOne) {
 
 // A generated tree of every layout, with margins, anchors, square, hidden, fixed-size, attached and
 // suspended windows; built the same way from the same seed each time.
+// Same as the shared anchor layout, but another instance, which a pass does not recognise and so
+// reaches only through the layout object's own Measure and Arrange. (The fixed layout has no such
+// twin: windows tell it apart by its address when children come and go.)
+class zCOtherAnchorLayout final : public zCUIAnchorLayout {};
+zCOtherAnchorLayout g_oOtherAnchorLayout;
+
 class zCGeneratedLayoutTree {
  public:
-  explicit zCGeneratedLayoutTree(zUInt32 uSeed) : m_uState(uSeed) {
+  // With bOtherInstances, the windows get the other instance of the anchor layout.
+  explicit zCGeneratedLayoutTree(zUInt32 uSeed, bool bOtherInstances = false)
+      : m_bOtherInstances(bOtherInstances), m_uState(uSeed) {
     m_pRoot.reset(zNewUIWindow());
     m_pRoot->m_pLayout = &zUIVerticalLayout;
     m_pRoot->SuspendLayout();
@@ -158,6 +166,7 @@ class zCGeneratedLayoutTree {
     for (zUInt32 i = 0; i < uChildren; ++i) {
       zCUIWindow* p = zNewUIWindow();
       p->m_pLayout = kLayouts[Next(7)];
+      if (m_bOtherInstances && p->m_pLayout == &zUIAnchorLayout) p->m_pLayout = &g_oOtherAnchorLayout;
       p->m_iMarginLeft = zInt32(Next(4)), p->m_iMarginRight = zInt32(Next(4));
       p->m_iMarginTop = zInt32(Next(4)), p->m_iMarginBottom = zInt32(Next(4));
       p->m_iAnchorLeft = zInt32(Next(3)), p->m_iAnchorRight = zInt32(Next(3));
@@ -177,6 +186,7 @@ class zCGeneratedLayoutTree {
     }
   }
 
+  bool m_bOtherInstances;
   zUInt32 m_uState;
 };
 
@@ -217,6 +227,42 @@ TEST(zIUILayout, APassPlacesEveryWindowOfALargeTreeAsMeasuringAgainAtEveryLevelD
     LayOutWithoutKeptSizes(expected.m_pRoot.get());
     actual.m_pRoot->UpdateLayout();
     ExpectSameRectangles(expected, actual);
+  }
+}
+
+// Moves windows inside their lists, hides and shows some, in the same way on every tree built from
+// the same seed.
+void Shuffle(zCGeneratedLayoutTree& tree, zUInt32 uSeed) {
+  zUInt32 uState = uSeed;
+  for (zCUIWindow* p : tree.m_vWindows) {
+    uState = uState * 1664525u + 1013904223u;
+    switch ((uState >> 8) % 8) {
+      case 0: p->BringToFront(); break;
+      case 1: p->SendToBack(); break;
+      case 2: p->m_bVisible = p->m_bVisible ? 0 : 1; break;
+      default: break;
+    }
+  }
+}
+
+// The expected tree goes through the layout objects' own Measure and Arrange for every window; the
+// actual one takes the pass's shortcuts for leaves, also after windows moved in their lists, were
+// hidden or shown.
+TEST(zIUILayout, TheShortcutsForLeavesPlaceEveryWindowAsTheLayoutObjectsDo) {
+  for (const zUInt32 uSeed : {3u, 11u}) {
+    SCOPED_TRACE(uSeed);
+    zCGeneratedLayoutTree expected(uSeed, true), actual(uSeed);
+    ASSERT_GT(actual.m_vWindows.size(), 2000u);
+    expected.m_pRoot->UpdateLayout();
+    actual.m_pRoot->UpdateLayout();
+    ExpectSameRectangles(expected, actual);
+    for (const zUInt32 uRound : {1u, 2u, 3u}) {
+      Shuffle(expected, uSeed * 10 + uRound);
+      Shuffle(actual, uSeed * 10 + uRound);
+      expected.m_pRoot->UpdateLayout();
+      actual.m_pRoot->UpdateLayout();
+      ExpectSameRectangles(expected, actual);
+    }
   }
 }
 
