@@ -170,6 +170,8 @@ class zCVhRunManager {
 
   zFloat m_fTimeFactor = 1.0f;
   bool m_bTimeFactorHeld = false;
+  // Set while a ship's time-stretch boost runs.
+  bool m_bBoosting = false;
 
   // The line waiting for its delay; empty when none.
   zCString m_sPendingVoice;
