@@ -45,6 +45,7 @@
 #include "game/ship/zVhShipHexGo.h"
 #include "game/ship/zVhShipHexWeapon.h"
 #include "game/ship/zVhShipHexWeaponSettings.h"
+#include "game/ship/zVhShipSettings.h"
 #include "reflect/zProgramTypes.h"
 
 // The three composite kinds, each over pointers to its element class but the typed reference.

@@ -14,7 +14,7 @@
 
 // clang-format off
 #define Z_GAME_UNIT_TYPES(ROW, LATER, ROW_OF, LATER_OF) \
-  ROW(zCVhHexGridManager) LATER(zCVhPlayerShipSettings) LATER(zCVhPlayerShip) LATER(zCVhLevelSettingsGo) \
+  ROW(zCVhHexGridManager) ROW(zCVhPlayerShipSettings) LATER(zCVhPlayerShip) LATER(zCVhLevelSettingsGo) \
   LATER(zCVhPlayerShipGo) ROW(zCVhDialogLine) ROW(zCVhCommunicationGo) ROW(zCVhMissionStartingAbility) \
   ROW(zCVhMissionDataGo) LATER(zCVhTrackObjectGo) LATER(zCVhTrackMessageScreenGo) LATER(zCVhTrackCinematicGo) \
   LATER(zCVhShipHexCargoSettings) LATER(zCVhShipHexCargo) ROW(zCVhWindowLayer) ROW(zCVhPanelAnim) \
@@ -35,7 +35,7 @@
   ROW_OF(Buffer, zCVhTrackBkgKey) ROW_OF(Buffer, zCVhMissionStartingAbility) ROW(zCVhGlowRenderLayer) \
   LATER(zCVhRunLightGo) LATER(zCVhMessageCineBloc) LATER(zCVhTargetShipCineBloc) LATER(zCVhSlideCineBloc) \
   LATER(zCVhSlidePicture) ROW(zIVhProjectileGo) ROW(zCVhProjectileLaserSettings) ROW(zCVhProjectileLaser) \
-  ROW(zCVhProjectileTorpedoSettings) ROW(zCVhProjectileTorpedo) LATER(zCVhStationShipSettings) \
+  ROW(zCVhProjectileTorpedoSettings) ROW(zCVhProjectileTorpedo) ROW(zCVhStationShipSettings) \
   LATER(zCVhStationShip) ROW(zCVhShipHexExt) ROW(zCVhShipHexWeaponSettings) ROW(zCVhShipHexWeapon) \
   ROW(zCVhWeaponControllerSettings) ROW(zCVhWeaponController) ROW(zCVhGunShootSettings) \
   LATER(zCVhShipHexStdGunSettings) LATER(zCVhShipHexStdGun) LATER(zCVhShipHexCommandSettings) \

@@ -124,6 +124,7 @@
 #include "game/ship/zVhShip.h"
 #include "game/ship/zVhShipHexSpecialAbility.h"
 #include "game/ship/zVhShipHexSettings.h"
+#include "game/ship/zVhShipSettings.h"
 #include "reflect/zCineUnitTypes.h"
 #include "reflect/zMainUnitTypes.h"
 #include "reflect/zProgramTypes.h"

@@ -52,11 +52,11 @@
   LATER(zCVhToolTipTrackDesc) LATER(zCVhToolTipMissionDesc) LATER(zCVhToolTipPictoDesc) \
   LATER(zCVhToolTipReputation) LATER(zCVhToolTipSpaceCredit) ROW(zCVhToolTip) ROW(zCPosRotGo) \
   LATER(zCVhTrackKeyGo) ROW(zCResourceUniqueId) ROW(zCGameLevel) ROW(zCGameStream) \
-  ROW(zCMultiGameObject) LATER(zCVhSpawn) ROW(zCVhWaypointUserData) LATER(zCVhWaypoint) \
-  LATER(zCVhSpawnWaypoint) LATER(zCVhSpawnData) ROW(zCHexCell) ROW(zCHexShape) ROW(zCVec4) \
-  LATER(zCVhShipSettings) ROW(zCVhShip) ROW(zCVhPatternWaypoint) ROW(zCVhPatternData) \
+  ROW(zCMultiGameObject) LATER(zCVhSpawn) ROW(zCVhWaypointUserData) ROW(zCVhWaypoint) \
+  ROW(zCVhSpawnWaypoint) LATER(zCVhSpawnData) ROW(zCHexCell) ROW(zCHexShape) ROW(zCVec4) \
+  ROW(zCVhShipSettings) ROW(zCVhShip) ROW(zCVhPatternWaypoint) ROW(zCVhPatternData) \
   ROW(zCVhSteeringDef) ROW(zCVhLocator) ROW(zCVhParticlesOnLocator) ROW(zCVhParticlesOnPath) \
-  LATER(zCVhAIShipSettings) LATER(zCVhAIShip) ROW(zIPick3dAccess) ROW(zCFuncPick3dAccess) \
+  ROW(zCVhAIShipSettings) LATER(zCVhAIShip) ROW(zIPick3dAccess) ROW(zCFuncPick3dAccess) \
   ROW(zCNoPick3dAdapter) ROW(zIDraw3dAccess) ROW(zCFuncDraw3dAccess) ROW(zCNoDraw3dAdapter) \
   LATER(zIVhShipGo) LATER(zCVhAIShipGo) LATER(zCVhRunEntityGroupSettings) ROW(zCVhRunEntityGroup) \
   ROW(zCGoCptGeometry) LATER(zCVhRunEntityGroupGo) LATER(zCVhRunTrackZone) LATER(zCVhTrackZoneGo) \

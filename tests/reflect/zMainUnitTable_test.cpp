@@ -123,6 +123,7 @@
 #include "game/ship/zVhShip.h"
 #include "game/ship/zVhShipHexSpecialAbility.h"
 #include "game/ship/zVhShipHexSettings.h"
+#include "game/ship/zVhShipSettings.h"
 
 #include "common/core/zHeapEngine.h"
 #include "common/core/zLogCapture.h"

@@ -212,6 +212,11 @@ const zSRoundTripException kRoundTripExceptions[] = {
     {"zCGeomtryIntersectTestGo", "its cone's half angle starts at pi / 4"},
     {"zCVhSteeringDef", "its view cone's angle starts at 2 pi"},
     {"zCVhPatternWaypoint", "its arc's end angle starts at pi"},
+    {"zCVhSpawnWaypoint", "its circle's angle starts at pi / 2"},
+    {"zCVhShipSettings", "its hull's strafe yaw starts at pi / 16"},
+    {"zCVhPlayerShipSettings", "its hull's strafe yaw starts at pi / 16"},
+    {"zCVhAIShipSettings", "its hull's strafe yaw starts at pi / 16"},
+    {"zCVhStationShipSettings", "its hull's strafe yaw starts at pi / 16"},
 };
 
 const char* RoundTripException(const zCMetaClass& meta) {

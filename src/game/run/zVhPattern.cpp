@@ -111,6 +111,26 @@ zFloat zVhPatternHeading(const zCVec3& v) {
   return std::atan2(v.m_fX, v.m_fZ);
 }
 
+void zCVhWaypoint::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Waypoint"_zl);
+  meta->SetVersion(1, 0);
+}
+
+Z_MEMBER_LIST(zCVhSpawnWaypoint,
+  zSince(1, Z_FIELD(m_bAttack, 0, nullptr)),
+  zSince(2, Z_FIELD(m_fWaitTime, 0, nullptr)),
+  Z_FIELD(m_iWaypointType, 0, nullptr),
+  Z_FIELD(m_iLineDir, 0, nullptr),
+  Z_FIELD(m_fLineDist, 0, nullptr),
+  Z_FIELD(m_fCircleAngle, 0, nullptr))
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhSpawnWaypoint, "a spawn waypoint is damaged or cut short")
+
+void zCVhSpawnWaypoint::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Spawn Waypoint TO DELETE"_zl);
+  meta->SetVersion(1, 2);
+  zDeclareMemberList(meta, GetMemberList());
+}
+
 // The obsolete flags of the first versions are read from exactly the versions that held them. The
 // editor lists the ratio before the lateral switch; files hold them the other way round.
 Z_MEMBER_LIST(zCVhPatternWaypoint,

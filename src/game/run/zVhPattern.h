@@ -7,6 +7,7 @@
 #include "common/core/zArray.h"
 #include "common/core/zTypes.h"
 #include "common/math/zVec.h"
+#include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
 
 class zCVhPatternData;
@@ -14,7 +15,12 @@ class zIDebugDrawer;
 
 // A point of a built path.
 class zCVhWaypoint {
+  Z_REFLECT(zCVhWaypoint, zCNullClass, 0x2867756, concrete)
+
  public:
+  // Label "Waypoint", version 1.0: paths are built, never saved.
+  static void StaticConstructor(zCMetaClass* meta);
+
   zCVec3 m_v3Position = zCVec3::Zero;
   zInt32 m_iState = 0;
   zFloat m_fSpeed = 0.0f;
@@ -23,6 +29,27 @@ class zCVhWaypoint {
 };
 
 using zCVhPath = zCTArray<zCVhWaypoint>;
+
+// The waypoint of the first patterns, which files of that time still hold: read and saved, never
+// built into a path.
+class zCVhSpawnWaypoint : public zISerializable {
+  Z_REFLECT_OBJECT(zCVhSpawnWaypoint, zISerializable, 0x194b7c8e, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // Label "Spawn Waypoint TO DELETE", version 1.2, the fields.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  bool Serialize(zISerializer& serializer) override;
+
+  bool m_bAttack = false;
+  zFloat m_fWaitTime = 0.0f;
+  zInt32 m_iWaypointType = 0;
+  zInt32 m_iLineDir = 0;
+  zFloat m_fLineDist = 10.0f;
+  // π/2.
+  zFloat m_fCircleAngle = 1.5707964f;
+};
 
 class zCVhPatternWaypoint : public zISerializable {
   Z_REFLECT_OBJECT(zCVhPatternWaypoint, zISerializable, 0x75a974e, concrete)

@@ -12,6 +12,7 @@
 #include "game/ship/zHexShape.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShipHexSettings.h"
+#include "game/ship/zVhShipSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,8 +55,6 @@ void zVhNavigateVelocity(zCVec3& v, const zCVec3& input, zFloat fForce, zFloat f
 
 // ---------------------------------------------------------------------------------------------------
 
-zCVhShip::zCVhShip(const zCVhShipSettings* pSettings) : m_pSettings(pSettings) {}
-
 zCVhShip::~zCVhShip() {
   // A ship released by its owner has nothing left; one that was not must not leave calls behind.
   Release();
@@ -66,9 +65,9 @@ void zCVhShip::Build() {
   m_pNode = zNewBasic3dGraphNode();
   m_pNode->SetVisible(false);
   if (m_pLibrary && m_pLibrary->m_pScene) m_pNode->AttachTo(&m_pLibrary->m_pScene->m_oSceneGraph.m_oRoot);
-  if (m_pShape) {
-    m_oGrid.m_oGrid.m_i2Center = m_pShape->m_oGrid.m_i2Center;
-    m_oGrid.m_oGrid.SetSize(m_pShape->m_oGrid.m_u2Size);
+  if (m_pSettings) {
+    m_oGrid.m_oGrid.m_i2Center = m_pSettings->m_oShipShape.m_oGrid.m_i2Center;
+    m_oGrid.m_oGrid.SetSize(m_pSettings->m_oShipShape.m_oGrid.m_u2Size);
   }
   BuildHexesFromDesign();
 }
@@ -103,8 +102,8 @@ zCVhShipHex* zCVhShip::AddHex(zInt32 iLibraryIndex, zUInt uAngle, const zCInt2& 
 }
 
 void zCVhShip::BuildHexesFromDesign() {
-  if (m_pShape) {
-    const zCTHexGrid<zCHexCell>& shape = m_pShape->m_oGrid;
+  if (m_pSettings) {
+    const zCTHexGrid<zCHexCell>& shape = m_pSettings->m_oShipShape.m_oGrid;
     // A shape without width has no cell to place its entries in.
     const zUInt count = shape.m_u2Size.m_uX ? shape.m_aoCells.GetCount() : 0;
     for (zUInt i = 0; i < count; ++i) {
@@ -151,12 +150,20 @@ void zCVhShip::UpdateNetwork(const void*) {
   zSVhShipGridCell* root = m_oGrid.m_oGrid.FindCell(m_v2RootCell.m_iX, m_v2RootCell.m_iY);
   if (!root || !root->m_pHex) return;
   root->m_pHex->m_iNetworkDistance = 0;
-  FillNetwork(m_v2RootCell, 1);
+  zCTArray<zUInt8> visited;
+  visited.Resize(m_oGrid.m_oGrid.m_aoCells.GetCount());
+  FillNetwork(m_v2RootCell, 1, visited);
 }
 
 // The connection fill's order and depths: all six neighbours are marked before any is entered.
-// Each level goes one cell deeper and a grid has at most 64 x 64 cells, which bounds the depth.
-void zCVhShip::FillNetwork(const zCInt2& cell, zInt depth) {
+// A cell is entered again from every neighbour one level above it; once its first visit is over
+// its neighbours hold their distances and the deeper ones were entered, so a second visit would
+// mark nothing and is skipped (without that the walk grows exponentially with the ship). Each
+// level goes one cell deeper and a grid has at most 64 x 64 cells, which bounds the depth.
+void zCVhShip::FillNetwork(const zCInt2& cell, zInt depth, zCTArray<zUInt8>& visited) {
+  zUInt8& seen = visited[static_cast<zUInt>(&m_oGrid.m_oGrid.GetCell(cell.m_iX, cell.m_iY) - &m_oGrid.m_oGrid.m_aoCells[0])];
+  if (seen) return;
+  seen = 1;
   for (zUInt d = 0; d < 6; ++d) {
     zSVhShipGridCell* next = m_oGrid.GetNeighbour(cell.m_iX, cell.m_iY, d);
     zCVhShipHex* hex = next ? next->m_pHex : nullptr;
@@ -166,7 +173,7 @@ void zCVhShip::FillNetwork(const zCInt2& cell, zInt depth) {
     const zSHexCellPos step = zHexNeighbourOffset(cell.m_iX, d);
     const zCInt2 at(cell.m_iX + step.m_iCol, cell.m_iY + step.m_iRow);
     const zSVhShipGridCell* next = m_oGrid.m_oGrid.FindCell(at.m_iX, at.m_iY);
-    if (next && next->m_pHex && next->m_pHex->m_iNetworkDistance == depth) FillNetwork(at, depth + 1);
+    if (next && next->m_pHex && next->m_pHex->m_iNetworkDistance == depth) FillNetwork(at, depth + 1, visited);
   }
 }
 
@@ -247,12 +254,40 @@ void zCVhShip::OnHexAdded(const void* argument) {
 
 void zCVhShip::AddPowerSource(zCVhShipHex* pHex) {
   m_apPowerSources.Append(pHex);
-  NotifyPowerChanged();
+  SumInfusedPower();
 }
 
 void zCVhShip::RemovePowerSource(zCVhShipHex* pHex) {
   m_apPowerSources.RemoveValue(pHex);
+  SumInfusedPower();
+}
+
+void zCVhShip::SumInfusedPower() {
+  m_uInfusedPower = 0;
+  for (zUInt i = 0; i < m_apPowerSources.GetCount(); ++i) m_uInfusedPower += m_apPowerSources[i]->GetInfusePower();
   NotifyPowerChanged();
+}
+
+zUInt zCVhShip::SumNominalCargoValue() const {
+  zUInt sum = 0;
+  for (zUInt i = 0; i < m_apCargoHexes.GetCount(); ++i) {
+    if (const zCVhShipHexSettings* settings = m_apCargoHexes[i]->m_pSettings) sum += settings->m_uCargoValue;
+  }
+  return sum;
+}
+
+void zCVhShip::CollectFlaggedCells(zCTArray<zSVhShipGridCell*>& cells) {
+  for (zUInt i = 0; i < m_oGrid.m_oGrid.m_aoCells.GetCount(); ++i) {
+    zSVhShipGridCell& cell = m_oGrid.m_oGrid.m_aoCells[i];
+    if (cell.m_pHex && cell.m_uBuildable) cells.Append(&cell);
+  }
+}
+
+void zCVhShip::CollectOtherCells(const zCVhShipHex* pHex, zCTArray<zSVhShipGridCell*>& cells) {
+  for (zUInt i = 0; i < m_oGrid.m_oGrid.m_aoCells.GetCount(); ++i) {
+    zSVhShipGridCell& cell = m_oGrid.m_oGrid.m_aoCells[i];
+    if (cell.m_pHex != pHex) cells.Append(&cell);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -352,7 +387,8 @@ void zCVhShip::IntegrateThrust(const zSTimePair& time) {
 }
 
 void zCVhShip::Navigate(const zSTimePair& time) {
-  const zSVhShipMotion& m = m_oMotion;
+  if (!m_pSettings) return;
+  const zCVhShipSettings& m = *m_pSettings;
   zVhApproachAngle(m_fStrafeRate, m_fStrafe, m_v3NavInput.m_fX, 0.0f, m.m_fStrafeRatioBrakingDist, m.m_fStrafeRatioMaxSpeed,
                    m.m_fStrafeRatioMaxAcc, m.m_fStrafeRatioSteeringRatio, time.m_fDt);
   m_fStrafe = std::clamp(m_fStrafe, -1.0f, 1.0f);
@@ -404,7 +440,7 @@ void zCVhShip::StateFlying(zInt32 event, const zSTimePair* time) {
     return;
   }
   PreMove(*time);
-  m_fThrustAccum += m_oMotion.m_fShipThrustForce * m_fThrustFactor;
+  if (m_pSettings) m_fThrustAccum += m_pSettings->m_fShipThrustForce * m_fThrustFactor;
   if (m_bBoosting) m_fThrustAccum += m_fBoostThrust;
   Navigate(*time);
   IntegrateThrust(*time);
@@ -482,16 +518,16 @@ void zCVhShip::Update(const zSTimePair& time) {
 }
 
 void zCVhShip::UpdateMask() {
-  if (!m_pNode) return;
+  if (!m_pNode || !m_pSettings) return;
   // The node's X and Z axes in the ground plane, scaled: the hull mask's frame.
   zCVec3 x, z;
   zCQuaternion::Rotate(x, zCVec3(1.0f, 0.0f, 0.0f), m_pNode->m_qRotation);
   zCQuaternion::Rotate(z, zCVec3(0.0f, 0.0f, 1.0f), m_pNode->m_qRotation);
-  const zFloat scale = m_oMotion.m_fMaskScale;
+  const zFloat scale = m_pSettings->m_fMaskScale;
   const zCVec2 a(x.m_fX * scale, x.m_fZ * scale);
   const zCVec2 b(z.m_fX * scale, z.m_fZ * scale);
   const zCVec3& p = m_pNode->GetPosition();
-  const zCVec2& offset = m_oMotion.m_v2MaskOffset;
+  const zCVec2& offset = m_pSettings->m_v2MaskOffset;
   m_v2MaskOrigin = zCVec2(p.m_fX + offset.m_fX * a.m_fX + offset.m_fY * b.m_fX, p.m_fZ + offset.m_fX * a.m_fY + offset.m_fY * b.m_fY);
   // A mask scale of 0 leaves no frame to invert: the inverse is then zero.
   const zFloat det = a.m_fX * b.m_fY - b.m_fX * a.m_fY;

@@ -19,7 +19,6 @@
 #include "game/ship/zVhShipGrid.h"
 
 class zCBasic3dGraphNode;
-class zCHexShape;
 class zCVhLibraryGo;
 class zCVhRunManager;
 class zCVhShip;
@@ -39,22 +38,6 @@ zFloat zVhThrustOfSpeedRatio(zFloat fRatio, zFloat fZeroThrustSpeed, zFloat fTwi
 // to all three components; a mass of 0 or less counts as 0.01.
 void zVhNavigateVelocity(zCVec3& velocity, const zCVec3& input, zFloat fForce, zFloat fFriction, zFloat fMass,
                          zFloat fDt);
-
-// The design's values a flying ship reads every frame; the design fills them when it creates the
-// ship. Defaults are the design's own.
-struct zSVhShipMotion {
-  zFloat m_fShipThrustForce = 0.0f;
-  zFloat m_fShipNavForce = 1.0f;
-  zFloat m_fShipNavFriction = 1.0f;
-  zFloat m_fShipMass = 1.0f;
-  zFloat m_fMaxStrafeTurningAngle = 0.19634955f;
-  zFloat m_fStrafeRatioBrakingDist = 0.3f;
-  zFloat m_fStrafeRatioMaxSpeed = 2.0f;
-  zFloat m_fStrafeRatioMaxAcc = 8.0f;
-  zFloat m_fStrafeRatioSteeringRatio = 10.0f;
-  zFloat m_fMaskScale = 10.0f;
-  zCVec2 m_v2MaskOffset;
-};
 
 class zCVhShipHex {
   Z_REFLECT_OBJECT(zCVhShipHex, zCNullClass, 0x47544cb, concrete)
@@ -101,6 +84,8 @@ class zCVhShipHex {
   // The command hex roots the ship's grid; the network kinds carry the ship's network.
   virtual bool IsCommandHex() const { return false; }
   virtual bool IsNetworkHex() const { return false; }
+  // What the hex adds to the ship's infused power while it is a power source.
+  virtual zUInt GetInfusePower() const { return 0; }
 
   void SetCell(const zCInt2& cell) { m_v2Cell = cell; }
   void SetAngle(zUInt angle) { m_uAngle = angle; }
@@ -163,13 +148,12 @@ class zCVhShip {
 
   // Made by its design (or a derived ship's), never saved: the registry neither constructs nor
   // copies a ship.
-  explicit zCVhShip(const zCVhShipSettings* pSettings);
+  explicit zCVhShip(const zCVhShipSettings* pSettings) : m_pSettings(pSettings) {}
   zCVhShip(const zCVhShip&) = delete;
   zCVhShip& operator=(const zCVhShip&) = delete;
   virtual ~zCVhShip();
 
-  // Makes the node and grid of the design's shape and its hexes; the design (or a test) has set the
-  // shape and the library first.
+  // Makes the node and grid of the design's shape and its hexes; the library is set first.
   virtual void Build();
   // Deletes every hex, drops every pending call of every receiver, destroys the node.
   virtual void Release();
@@ -230,8 +214,20 @@ class zCVhShip {
   void StartBoost(zFloat fDuration, zFloat fExtraThrust, zFloat fTimeFactor);
   void StopBoost();
 
+  // The lists the hex kinds and the AI ships keep on the ship.
   void AppendRemovedHex(zCVhShipHex* pHex) { m_apRemovedHexes.Append(pHex); }
-  void ResetAllHexLives() {}
+  void AppendCargoHex(zCVhShipHex* pHex) { m_apCargoHexes.Append(pHex); }
+  void RemoveCargoHex(zCVhShipHex* pHex) { m_apCargoHexes.RemoveValue(pHex); }
+  void AppendShieldHex(zCVhShipHex* pHex) { m_apShieldHexes.Append(pHex); }
+  void RemoveShieldHex(zCVhShipHex* pHex) { m_apShieldHexes.RemoveValue(pHex); }
+  void AddBoarder(zCVhShip* pShip) { m_apBoarders.Append(pShip); }
+  void RemoveBoarder(zCVhShip* pShip) { m_apBoarders.RemoveValue(pShip); }
+  // The cargo hexes' nominal value: the sum of their settings' cargo values.
+  zUInt SumNominalCargoValue() const;
+  // Every cell record with a hex and the buildable flag; every cell record whose occupant is not
+  // the hex.
+  void CollectFlaggedCells(zCTArray<zSVhShipGridCell*>& cells);
+  void CollectOtherCells(const zCVhShipHex* pHex, zCTArray<zSVhShipGridCell*>& cells);
 
   zFnState m_oState = nullptr;
   zCMemberCallback m_aoReceivers[kReceiverCount];
@@ -280,14 +276,19 @@ class zCVhShip {
   zCHexList m_oHexes;
   zCTArray<zCVhShipHex*> m_apRemovedHexes;
   zCInt2 m_v2RootCell;
+  zCTArray<zCVhShipHex*> m_apCargoHexes;
+  zCTArray<zCVhShipHex*> m_apShieldHexes;
+  // The AI ships whose boarding chain holds this ship.
   zCTArray<zCVhShip*> m_apBoarders;
 
-  // The design, read only, with its shape and the values a frame reads.
+  // The design, read only; a ship without one has no hexes and no motion of its own.
   const zCVhShipSettings* m_pSettings = nullptr;
-  const zCHexShape* m_pShape = nullptr;
-  zSVhShipMotion m_oMotion;
 
  protected:
+  // For the designs that make the ship of their kind and set it afterwards.
+  friend class zCVhShipSettings;
+  zCVhShip() = default;
+
   // The calls of the states and of EnterRun.
   void ArmReceiver(zUInt uReceiver);
   void DisarmReceiver(zUInt uReceiver) { m_aoReceivers[uReceiver].Clear(); }
@@ -302,7 +303,9 @@ class zCVhShip {
   void CountDownToRemoval(const zSTimePair* time);
   // Powers every hex by the rule of the run's start and clears its placed flag.
   void PowerHexes();
-  void FillNetwork(const zCInt2& cell, zInt depth);
+  void FillNetwork(const zCInt2& cell, zInt depth, zCTArray<zUInt8>& visited);
+  // m_uInfusedPower from the power sources, then the hexes hear of it.
+  void SumInfusedPower();
   // The hull mask's origin and inverse frame from the node's place and the design's scale and
   // offset.
   void UpdateMask();

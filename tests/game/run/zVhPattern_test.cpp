@@ -205,6 +205,40 @@ TEST(zVhPatternWaypoint, EachStoredVersionReadsExactlyItsOwnFieldsAndSavesTheCur
   }
 }
 
+// 0x194b7c8e is the spawn waypoint's class id.
+std::string SpawnWaypointText(int minor) {
+  std::string text = "//ZPROJECT zCTextSaver\n//V1.7\n//FLAGS=0\nObject=zCVhSpawnWaypoint[424377486](1." +
+                     std::to_string(minor) + ")|zISerializable[1941868](1.0)|\n{\n";
+  if (minor >= 1) text += "\tbool|m_bAttack=1\n";
+  if (minor >= 2) text += "\tfloat|m_fWaitTime=2.000000\n";
+  text += "\tint|m_iWaypointType=1\n\tint|m_iLineDir=4\n\tfloat|m_fLineDist=6.000000\n\tfloat|m_fCircleAngle=0.500000\n";
+  return text + "}\n";
+}
+
+TEST(zVhSpawnWaypoint, OlderWaypointsStillLoadWhatTheirVersionHeld) {
+  zCVhSpawnWaypoint::GetStaticMetaClass();
+  zCMetaClassLister::Get().InvokeStaticConstructors();
+  for (int minor = 0; minor <= 2; ++minor) {
+    SCOPED_TRACE(minor);
+    zCVhSpawnWaypoint loaded;
+    testing::internal::CaptureStderr();
+    const bool ok = zTestLoadText(loaded, SpawnWaypointText(minor));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ok) << errors;
+    EXPECT_EQ(loaded.m_bAttack, minor >= 1);
+    EXPECT_EQ(loaded.m_fWaitTime, minor >= 2 ? 2.0f : 0.0f);
+    EXPECT_EQ(loaded.m_iWaypointType, 1);
+    EXPECT_EQ(loaded.m_iLineDir, 4);
+    EXPECT_EQ(loaded.m_fLineDist, 6.0f);
+    EXPECT_EQ(loaded.m_fCircleAngle, 0.5f);
+    if (minor == 2) {
+      EXPECT_EQ(zTestSaveText(loaded), SpawnWaypointText(2));
+    }
+  }
+  zCVhSpawnWaypoint source;
+  zExpectEveryCutFailsWithOneErrorLine(source);
+}
+
 TEST(zVhPatternData, RoundTripsItsWaypointsWhichKnowTheirPattern) {
   PreparePatternClasses();
   zCVhPatternData source;

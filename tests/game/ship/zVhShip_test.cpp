@@ -8,9 +8,11 @@
 #include "game/ship/zHexShape.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShipHexGo.h"
+#include "game/ship/zVhShipSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -28,7 +30,9 @@ class zCTestHex : public zCVhShipHex {
   }
   bool IsCommandHex() const override { return m_bCommand; }
   bool IsNetworkHex() const override { return m_bNetwork; }
+  zUInt GetInfusePower() const override { return m_uInfuse; }
 
+  zUInt m_uInfuse = 0;
   bool m_bCommand;
   bool m_bNetwork;
 };
@@ -65,9 +69,8 @@ struct zSShipRun {
   }
 
   // A ship of the shape, built and spawned by the record; the player's ship flies at once.
-  std::unique_ptr<zCVhShip> Spawn(const zCHexShape& shape, bool player = true) {
-    auto ship = std::make_unique<zCVhShip>(nullptr);
-    ship->m_pShape = &shape;
+  std::unique_ptr<zCVhShip> Spawn(const zCVhShipSettings& design, bool player = true) {
+    auto ship = std::make_unique<zCVhShip>(&design);
     ship->m_pLibrary = &library;
     ship->m_iFaction = 1;
     ship->Build();
@@ -136,10 +139,10 @@ TEST(zVhShip, TheRatioMovesATenthOfTheThrustDifferencePerSecondAndSettlesOnTheTh
   zSShipRun run;
   run.library.m_fZeroThrustSpeed = 0.5f;
   run.library.m_fTwiceSpeedThrust = 3.0f;
-  zCHexShape shape;
-  Fill(shape, {{0, 0, kCommand}});
-  auto ship = run.Spawn(shape);
-  ship->m_oMotion.m_fShipThrustForce = 2.0f;
+  zCVhShipSettings design;
+  Fill(design.m_oShipShape, {{0, 0, kCommand}});
+  auto ship = run.Spawn(design);
+  design.m_fShipThrustForce = 2.0f;
   ship->m_fSpeedRatio = 0.5f;
   run.Frame(*ship, 1.0f);
   EXPECT_FLOAT_EQ(ship->m_fSpeedRatio, 0.7f) << "0.5 + (2 - 0) / 10";
@@ -178,15 +181,15 @@ TEST(zVhShip, FullLateralInputSettlesAtTheSpeedWhereTheDragMeetsTheForce) {
 
 TEST(zVhShip, AFlyingShipStrafesYawsAndMovesWithItsVelocity) {
   zSShipRun run;
-  zCHexShape shape;
-  Fill(shape, {{0, 0, kCommand}});
-  auto ship = run.Spawn(shape);
+  zCVhShipSettings design;
+  Fill(design.m_oShipShape, {{0, 0, kCommand}});
+  auto ship = run.Spawn(design);
   ship->m_v3NavInput = zCVec3(1.0f, 0.0f, 0.0f);
   for (int i = 0; i < 300; ++i) run.Frame(*ship, 0.01f);
   EXPECT_NEAR(ship->m_fStrafe, 1.0f, 1e-3f);
   zCVec3 forward;
   zCQuaternion::Rotate(forward, zCVec3(0.0f, 0.0f, 1.0f), ship->m_pNode->m_qRotation);
-  EXPECT_NEAR(std::fabs(std::atan2(forward.m_fX, forward.m_fZ)), ship->m_oMotion.m_fMaxStrafeTurningAngle, 1e-3f) << "the hull yaws into the strafe";
+  EXPECT_NEAR(std::fabs(std::atan2(forward.m_fX, forward.m_fZ)), design.m_fMaxStrafeTurningAngle, 1e-3f) << "the hull yaws into the strafe";
   EXPECT_GT(ship->m_v3Position.m_fX, 1.0f);
   EXPECT_EQ(ship->m_pNode->GetPosition(), ship->m_v3Position);
   EXPECT_EQ(run.manager.m_aoFactionRoots[1].m_oChildren.m_pFirst, &ship->m_oPositioningNode);
@@ -213,9 +216,9 @@ TEST(zVhShip, AssemblyFromDesigns) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     zSShipRun run;
-    zCHexShape shape;
-    Fill(shape, c.cells);
-    auto ship = run.Spawn(shape);
+    zCVhShipSettings design;
+    Fill(design.m_oShipShape, c.cells);
+    auto ship = run.Spawn(design);
     EXPECT_EQ(ship->m_oHexes.GetCount(), c.hexes);
     EXPECT_EQ(ship->m_v2RootCell, c.root);
     for (const zSCell& v : c.connections) EXPECT_EQ(ConnectionAt(*ship, v.x, v.y), v.kind) << v.x << "," << v.y;
@@ -231,20 +234,20 @@ TEST(zVhShip, AssemblyFromDesigns) {
 
 TEST(zVhShip, DesignCellsBeyondTheGridAreSkipped) {
   zSShipRun run;
-  zCHexShape shape;
-  Fill(shape, {{0, 0, kCommand}});
+  zCVhShipSettings design;
+  Fill(design.m_oShipShape, {{0, 0, kCommand}});
   // Six cells for a 2 x 2 rectangle: indices 4 and 5 name rows the grid does not have.
-  shape.m_oGrid.SetSize(zCUInt2(2, 2));
-  shape.m_oGrid.m_aoCells.Resize(6);
-  shape.m_oGrid.m_aoCells[5].m_iHexLibraryIndex = kPlain;
-  shape.m_oGrid.m_aoCells[3].m_iHexLibraryIndex = kCommand;
-  auto ship = run.Spawn(shape);
+  design.m_oShipShape.m_oGrid.SetSize(zCUInt2(2, 2));
+  design.m_oShipShape.m_oGrid.m_aoCells.Resize(6);
+  design.m_oShipShape.m_oGrid.m_aoCells[5].m_iHexLibraryIndex = kPlain;
+  design.m_oShipShape.m_oGrid.m_aoCells[3].m_iHexLibraryIndex = kCommand;
+  auto ship = run.Spawn(design);
   EXPECT_EQ(ship->m_oHexes.GetCount(), 1u) << "only the command hex: index 5 lies on row 1 + 1 of two";
   EXPECT_EQ(ship->m_v2RootCell, zCInt2(0, 0)) << "index 3 of a 2 x 2 grid centred on (1, 1)";
   // A design of no width holds no cell.
-  zCHexShape flat;
-  flat.m_oGrid.m_aoCells.Resize(2);
-  flat.m_oGrid.m_aoCells[1].m_iHexLibraryIndex = kCommand;
+  zCVhShipSettings flat;
+  flat.m_oShipShape.m_oGrid.m_aoCells.Resize(2);
+  flat.m_oShipShape.m_oGrid.m_aoCells[1].m_iHexLibraryIndex = kCommand;
   auto empty = run.Spawn(flat);
   EXPECT_EQ(empty->m_oHexes.GetCount(), 0u);
 }
@@ -260,9 +263,9 @@ TEST(zVhShip, GridIndexToCellInvertsTheCellIndex) {
 
 TEST(zVhShip, ADesignWithoutACommandHexFliesOneFrameAndPostsItsDestruction) {
   zSShipRun run;
-  zCHexShape shape;
-  Fill(shape, {{1, 1, kPlain}});
-  auto ship = run.Spawn(shape);
+  zCVhShipSettings design;
+  Fill(design.m_oShipShape, {{1, 1, kPlain}});
+  auto ship = run.Spawn(design);
   EXPECT_TRUE(ship->IsInState(&zCVhShip::StateFlying));
   run.Frame(*ship, 0.02f);
   EXPECT_TRUE(ship->IsInState(&zCVhShip::StateDying));
@@ -272,9 +275,9 @@ TEST(zVhShip, ADesignWithoutACommandHexFliesOneFrameAndPostsItsDestruction) {
 
 TEST(zVhShip, ACommandHexLostInFlightKillsTheShipAndItIsQueuedFifteenSecondsLater) {
   zSShipRun run;
-  zCHexShape shape;
-  Fill(shape, {{0, 0, kCommand}, {0, 1, kPlain}});
-  auto ship = run.Spawn(shape);
+  zCVhShipSettings design;
+  Fill(design.m_oShipShape, {{0, 0, kCommand}, {0, 1, kPlain}});
+  auto ship = run.Spawn(design);
   run.Frame(*ship, 0.5f);
   EXPECT_TRUE(ship->IsInState(&zCVhShip::StateFlying));
   ship->AppendRemovedHex(HexAt(*ship, 0, 0));
@@ -294,12 +297,12 @@ TEST(zVhShip, AShipBeyondTheUnspawnDistanceIsQueuedInTheSameFrame) {
   zCVhRunTrack track;
   track.m_fUnspawnDist = 100.0f;
   run.manager.m_pTrack = &track;
-  zCHexShape shape;
-  Fill(shape, {{0, 0, kCommand}});
+  zCVhShipSettings design;
+  Fill(design.m_oShipShape, {{0, 0, kCommand}});
   for (zFloat x : {99.0f, 101.0f}) {
     SCOPED_TRACE(x);
     run.spawn.m_apShipsToDestroy.Clear();
-    auto ship = run.Spawn(shape);
+    auto ship = run.Spawn(design);
     ship->m_v3Position = zCVec3(x * 0.6f, 0.0f, x * 0.8f);
     run.Frame(*ship, 0.0f);
     EXPECT_EQ(run.Queued(*ship), x > 100.0f);
@@ -318,10 +321,9 @@ TEST(zVhShip, TheFirstStateFollowsStandbyPlayerAndTrack) {
   for (const auto& c : cases) {
     zSShipRun run;
     run.manager.m_pTrack = c.hasTrack ? &track : nullptr;
-    zCHexShape shape;
-    Fill(shape, {{0, 0, kCommand}});
-    auto ship = std::make_unique<zCVhShip>(nullptr);
-    ship->m_pShape = &shape;
+    zCVhShipSettings design;
+    Fill(design.m_oShipShape, {{0, 0, kCommand}});
+    auto ship = std::make_unique<zCVhShip>(&design);
     ship->m_pLibrary = &run.library;
     ship->Build();
     ship->m_bStartInStandby = c.standby;
@@ -337,9 +339,9 @@ TEST(zVhShip, AWaitingShipArrivesWhenTheTrackReachesItAndThenFlies) {
   zSShipRun run;
   zCVhRunTrack track;
   run.manager.m_pTrack = &track;
-  zCHexShape shape;
-  Fill(shape, {{0, 0, kCommand}});
-  auto ship = run.Spawn(shape, false);
+  zCVhShipSettings design;
+  Fill(design.m_oShipShape, {{0, 0, kCommand}});
+  auto ship = run.Spawn(design, false);
   ship->m_fTrackDistance = 10.0f;
   track.m_fPosition = 9.0f;
   run.Frame(*ship, 0.1f);
@@ -352,9 +354,9 @@ TEST(zVhShip, AWaitingShipArrivesWhenTheTrackReachesItAndThenFlies) {
 
 TEST(zVhShip, StandbyCallsSwitchOnlyWhileTheirStateArmedThem) {
   zSShipRun run;
-  zCHexShape shape;
-  Fill(shape, {{0, 0, kCommand}});
-  auto ship = run.Spawn(shape);
+  zCVhShipSettings design;
+  Fill(design.m_oShipShape, {{0, 0, kCommand}});
+  auto ship = run.Spawn(design);
   ship->PostCall(zCVhShip::kResumeCall);  // not armed while flying
   run.scene.FlushDeferredCalls();
   EXPECT_TRUE(ship->IsInState(&zCVhShip::StateFlying));
@@ -374,9 +376,9 @@ TEST(zVhShip, StandbyCallsSwitchOnlyWhileTheirStateArmedThem) {
 
 TEST(zVhShip, ACallPendingWhenTheShipIsReleasedNeverRuns) {
   zSShipRun run;
-  zCHexShape shape;
-  Fill(shape, {{0, 0, kCommand}, {0, 1, kPlain}});
-  auto ship = run.Spawn(shape);
+  zCVhShipSettings design;
+  Fill(design.m_oShipShape, {{0, 0, kCommand}, {0, 1, kPlain}});
+  auto ship = run.Spawn(design);
   ship->m_bStartInStandby = true;
   ship->SwitchState(&zCVhShip::StateStandby);
   for (zUInt r : {zCVhShip::kRewindCall, zCVhShip::kResumeCall, zCVhShip::kNetworkCall, zCVhShip::kHexReplaceCall})
@@ -392,9 +394,9 @@ TEST(zVhShip, ACallPendingWhenTheShipIsReleasedNeverRuns) {
 
 TEST(zVhShip, TheNetworkFollowsPoweredNetworkHexesInTheFillOrder) {
   zSShipRun run;
-  zCHexShape shape;
-  Fill(shape, {{0, 0, kCommand}, {0, 1, kNetwork}, {-1, 1, kNetwork}, {1, 0, kNetworkOff}, {0, -1, kPlain}, {1, -1, kNetwork}});
-  auto ship = run.Spawn(shape);
+  zCVhShipSettings design;
+  Fill(design.m_oShipShape, {{0, 0, kCommand}, {0, 1, kNetwork}, {-1, 1, kNetwork}, {1, 0, kNetworkOff}, {0, -1, kPlain}, {1, -1, kNetwork}});
+  auto ship = run.Spawn(design);
   ship->UpdateNetwork();
   const struct {
     zInt x, y, distance;
@@ -410,9 +412,9 @@ TEST(zVhShip, TheNetworkFollowsPoweredNetworkHexesInTheFillOrder) {
 
 TEST(zVhShip, ABoostStretchesTheRunForItsTimeInUnscaledSeconds) {
   zSShipRun run;
-  zCHexShape shape;
-  Fill(shape, {{0, 0, kCommand}, {0, 1, kPlain}, {1, 0, kPlain}});
-  auto ship = run.Spawn(shape);
+  zCVhShipSettings design;
+  Fill(design.m_oShipShape, {{0, 0, kCommand}, {0, 1, kPlain}, {1, 0, kPlain}});
+  auto ship = run.Spawn(design);
   run.scene.FlushDeferredCalls();
   ship->StartBoost(2.0f, 5.0f, 0.5f);
   EXPECT_EQ(run.manager.m_fTimeFactor, 0.5f);
@@ -427,7 +429,7 @@ TEST(zVhShip, ABoostStretchesTheRunForItsTimeInUnscaledSeconds) {
     expected.push_back(&hex->m_aoReceivers[zCVhShipHex::kBoostCall]);
   EXPECT_EQ(targets, expected) << "one call to receiver 6 of every hex, in list order";
   run.scene.FlushDeferredCalls();
-  ship->m_oMotion.m_fShipThrustForce = 1.0f;
+  design.m_fShipThrustForce = 1.0f;
   // 0.125 s of the stretched run is 0.25 s of the player's: eight frames make the 2 s.
   for (int i = 0; i < 7; ++i) run.Frame(*ship, 0.125f);
   EXPECT_TRUE(ship->m_bBoosting);
@@ -444,9 +446,9 @@ TEST(zVhShip, ABoostStretchesTheRunForItsTimeInUnscaledSeconds) {
 
 TEST(zVhShip, AStateSwitchToTheCurrentStateDoesNothing) {
   zSShipRun run;
-  zCHexShape shape;
-  Fill(shape, {{0, 0, kCommand}});
-  auto ship = run.Spawn(shape);
+  zCVhShipSettings design;
+  Fill(design.m_oShipShape, {{0, 0, kCommand}});
+  auto ship = run.Spawn(design);
   ship->SwitchState(&zCVhShip::StateDying);
   ship->m_fStateTimer = 3.0f;
   ship->SwitchState(&zCVhShip::StateDying);
@@ -458,18 +460,62 @@ TEST(zVhShip, AStateSwitchToTheCurrentStateDoesNothing) {
 
 TEST(zVhShip, TheMaskInverseUndoesTheScaledFrameAndIsZeroWhenTheScaleIsZero) {
   zSShipRun run;
-  zCHexShape shape;
-  Fill(shape, {{0, 0, kCommand}});
-  auto ship = run.Spawn(shape);
-  ship->m_oMotion.m_fMaskScale = 2.0f;
-  ship->m_oMotion.m_v2MaskOffset = zCVec2(1.0f, 0.0f);
+  zCVhShipSettings design;
+  Fill(design.m_oShipShape, {{0, 0, kCommand}});
+  auto ship = run.Spawn(design);
+  design.m_fMaskScale = 2.0f;
+  design.m_v2MaskOffset = zCVec2(1.0f, 0.0f);
   ship->m_v3Position = zCVec3(3.0f, 0.0f, 4.0f);
   run.Frame(*ship, 0.0f);
   EXPECT_FLOAT_EQ(ship->m_v2MaskOrigin.m_fX, 5.0f);
   EXPECT_FLOAT_EQ(ship->m_v2MaskOrigin.m_fY, 4.0f);
   EXPECT_FLOAT_EQ(ship->m_afMaskInverse[0], 0.5f);
   EXPECT_FLOAT_EQ(ship->m_afMaskInverse[3], 0.5f);
-  ship->m_oMotion.m_fMaskScale = 0.0f;
+  design.m_fMaskScale = 0.0f;
   run.Frame(*ship, 0.0f);
   for (zFloat f : ship->m_afMaskInverse) EXPECT_EQ(f, 0.0f);
+}
+
+// Every cell of the largest ship a network hex: the fill enters each cell once, where a walk
+// re-entering cells from every parent would not finish.
+TEST(zVhShip, TheNetworkOfAFullLargestShipIsFilledEveryCellReached) {
+  zSShipRun run;
+  zCVhShipSettings design;
+  zCTHexGrid<zCHexCell>& shape = design.m_oShipShape.m_oGrid;
+  shape.SetSize(zCUInt2(zCHexShape::kMaxSide, zCHexShape::kMaxSide));
+  shape.m_i2Center = zCInt2(32, 32);
+  for (zUInt i = 0; i < shape.m_aoCells.GetCount(); ++i) shape.m_aoCells[i].m_iHexLibraryIndex = kNetwork;
+  shape.GetCell(0, 0).m_iHexLibraryIndex = kCommand;
+  auto ship = run.Spawn(design);
+  ship->UpdateNetwork();
+  zInt deepest = 0;
+  for (zCVhShipHex* hex = ship->m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(hex); hex = hex->m_pNext) {
+    ASSERT_GE(hex->m_iNetworkDistance, 0);
+    deepest = std::max(deepest, hex->m_iNetworkDistance);
+  }
+  EXPECT_EQ(HexAt(*ship, 0, 0)->m_iNetworkDistance, 0);
+  EXPECT_GE(deepest, 32);
+  EXPECT_EQ(HexAt(*ship, 1, 0)->m_iNetworkDistance, 1);
+}
+
+TEST(zVhShip, PowerSourcesSumTheirInfusedPowerAndEveryHexHearsOfEachChange) {
+  zSShipRun run;
+  zCVhShipSettings design;
+  Fill(design.m_oShipShape, {{0, 0, kCommand}, {0, 1, kPlain}, {1, 0, kPlain}});
+  auto ship = run.Spawn(design);
+  auto* a = static_cast<zCTestHex*>(HexAt(*ship, 0, 1));
+  auto* b = static_cast<zCTestHex*>(HexAt(*ship, 1, 0));
+  a->m_uInfuse = 3;
+  b->m_uInfuse = 4;
+  ship->AddPowerSource(a);
+  ship->AddPowerSource(b);
+  EXPECT_EQ(ship->m_uInfusedPower, 7u);
+  ship->RemovePowerSource(a);
+  EXPECT_EQ(ship->m_uInfusedPower, 4u);
+  EXPECT_EQ(run.scene.m_oDeferredCalls.GetCount(), 9u) << "three changes to three hexes";
+  for (auto* n = run.scene.m_oDeferredCalls.Begin(); !decltype(run.scene.m_oDeferredCalls)::AtEnd(n); n = n->m_pNext) {
+    const void* target = n->GetPayload()->m_pTarget;
+    EXPECT_TRUE(target == &a->m_aoReceivers[zCVhShipHex::kPowerChangedCall] || target == &b->m_aoReceivers[zCVhShipHex::kPowerChangedCall] ||
+                target == &HexAt(*ship, 0, 0)->m_aoReceivers[zCVhShipHex::kPowerChangedCall]);
+  }
 }
