@@ -21,6 +21,16 @@ void zCVhTrailSettings::StaticConstructor(zCMetaClass* meta) {
   zDeclareMemberList(meta, GetMemberList());
 }
 
+zCVhTrailSettings::zCVhTrailSettings(const zCVhTrailSettings& other)
+    : m_fPersistence(other.m_fPersistence),
+      m_uSegmentCountMax(other.m_uSegmentCountMax),
+      m_fSegmentLengthMax(other.m_fSegmentLengthMax),
+      m_fHalfWidthEpsilon(other.m_fHalfWidthEpsilon),
+      m_fHalfWidth(other.m_fHalfWidth),
+      m_cColor(other.m_cColor) {
+  m_rMat = other.m_rMat;
+}
+
 void zCVhTrailSettings::CreateGraphic(zI3dGraphNode* pRoot) {
   if (m_pGraphic || !pRoot) return;
   m_pGraphic = new zCTrailGraphic3dObject();
@@ -30,6 +40,7 @@ void zCVhTrailSettings::CreateGraphic(zI3dGraphNode* pRoot) {
 }
 
 void zCVhTrailSettings::ReleaseGraphic() {
+  m_rMat.Release();
   if (!m_pGraphic) return;
   if (m_pGraphic->m_pNode) m_pGraphic->m_pNode->RemoveObject(m_pGraphic);
   delete m_pGraphic;

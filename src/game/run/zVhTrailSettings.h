@@ -23,8 +23,10 @@ class zCVhTrailSettings {
   static void StaticConstructor(zCMetaClass* meta);
 
   zCVhTrailSettings() = default;
-  // Not copied: the settings will own the graphic that draws every trail made from them.
-  zCVhTrailSettings(const zCVhTrailSettings&) = delete;
+  // The saved values only: the copy draws with a graphic of its own once its owner makes one, and
+  // binds its own material (the reference's names, not its handle). Never assigned: the graphic an
+  // instance holds draws trails started from its values.
+  zCVhTrailSettings(const zCVhTrailSettings& other);
   zCVhTrailSettings& operator=(const zCVhTrailSettings&) = delete;
   // The graphic belongs to the scene node it hangs on: ReleaseGraphic takes it off before the scene
   // goes.
@@ -44,7 +46,7 @@ class zCVhTrailSettings {
   // The graphic that draws every trail of these settings, made once under the scene's root (the
   // settings' material resolved for it); nothing without a root.
   void CreateGraphic(zI3dGraphNode* pRoot);
-  // Takes the graphic off its node and frees it, trails and all.
+  // Takes the graphic off its node and frees it, trails and all, and lets go of the material.
   void ReleaseGraphic();
   zCTrailGraphic3dObject* GetGraphic() const { return m_pGraphic; }
 

@@ -1,9 +1,11 @@
 #include "game/run/zVhTrailSettings.h"
 
 #include "common/reflection/zMetaClass.h"
+#include "engine/scene3d/z3dGraphNode.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zSerializable.h"
+#include "zTestRegistry.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
@@ -102,6 +104,57 @@ TEST(zVhTrailSettings, TruncatedInputFailsWithOneErrorLine) {
   // The record ends in the material reference: its archive and stream names cut short are still
   // names, and its unnamed last text is empty.
   zExpectEveryCutFailsWithOneErrorLine(source, 4);
+}
+
+// The reflection's copy of settings whose trails are being drawn: the values, nothing of the
+// graphic (a copy sharing it would free it twice), the material's names without its handle.
+TEST(zVhTrailSettings, ACopyTakesTheSavedValuesAndNoneOfTheGraphic) {
+  PrepareTrailClasses();
+  zCBasic3dGraphNode root;
+  zCVhTrailSettings source;
+  source.m_fPersistence = 0.5f;
+  source.m_uSegmentCountMax = 7;
+  source.m_fSegmentLengthMax = 3.0f;
+  source.m_fHalfWidthEpsilon = 0.25f;
+  source.m_fHalfWidth = 1.5f;
+  source.m_cColor = zCColor(1, 0.5f, 0, 1);
+  source.m_rMat.Set("White"_zl, "Materials\\trail.zmat"_zl);
+  source.CreateGraphic(&root);
+  ASSERT_NE(source.GetGraphic(), nullptr);
+  zCMetaClass* meta = zCVhTrailSettings::GetStaticMetaClass();
+  alignas(zCVhTrailSettings) unsigned char storage[sizeof(zCVhTrailSettings)];
+  auto* copy = static_cast<zCVhTrailSettings*>(meta->CopyConstruct(storage, &source));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->m_fPersistence, 0.5f);
+  EXPECT_EQ(copy->m_uSegmentCountMax, 7u);
+  EXPECT_EQ(copy->m_fSegmentLengthMax, 3.0f);
+  EXPECT_EQ(copy->m_fHalfWidthEpsilon, 0.25f);
+  EXPECT_EQ(copy->m_fHalfWidth, 1.5f);
+  EXPECT_EQ(copy->m_cColor, zCColor(1, 0.5f, 0, 1));
+  EXPECT_EQ(copy->m_rMat, source.m_rMat);
+  EXPECT_FALSE(copy->m_rMat.IsBound());
+  EXPECT_EQ(copy->GetGraphic(), nullptr);
+  EXPECT_EQ(copy->StartTrail(zCVec3::Zero, zCVec3::AxisX), nullptr);
+  meta->Destroy(copy);
+  source.ReleaseGraphic();
+}
+
+// The graphic binds the settings' material; releasing it lets go of the material too, which would
+// otherwise stay loaded for settings no longer in a scene.
+TEST(zVhTrailSettings, ReleasingTheGraphicLetsGoOfTheMaterial) {
+  static const zSMetaTypeAnnouncement kRows[] = {Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),
+                                                 Z_META_ANNOUNCE(zIResource), Z_META_ANNOUNCE(zCMaterial),
+                                                 Z_META_ANNOUNCE(zCVhTrailSettings)};
+  if (zBuildTestRegistry(kRows)) zAddResourceManagerAttribute(zGetMaterialManager());
+  zCBasic3dGraphNode root;
+  zCVhTrailSettings settings;
+  settings.m_rMat.Set(">DYN"_zl, "trail"_zl);
+  settings.CreateGraphic(&root);
+  ASSERT_NE(settings.GetGraphic(), nullptr);
+  EXPECT_TRUE(settings.m_rMat.IsBound());
+  settings.ReleaseGraphic();
+  EXPECT_EQ(settings.GetGraphic(), nullptr);
+  EXPECT_FALSE(settings.m_rMat.IsBound());
 }
 
 }  // namespace

@@ -371,3 +371,37 @@ TEST(zVhShipSettings, TheAiDesignsDebugViewIsItsPatternsPreview) {
   base.DrawDebug(none, 100.0f, 0.0f, 0.0f);
   EXPECT_TRUE(none.calls.empty());
 }
+
+// The pictures bind when the design's resources are acquired, a picture bound already keeping its
+// resource, and all three are let go on release.
+TEST(zVhShipSettings, AcquiringBindsOnlyUnboundPicturesAndReleasingLetsGoOfThree) {
+  static const zSMetaTypeAnnouncement kRows[] = {
+      Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef), Z_META_ANNOUNCE(zIResource),
+      Z_META_ANNOUNCE(zCTexture),      Z_META_ANNOUNCE(zCHexCell),     Z_META_ANNOUNCE(zCHexShape),
+      Z_META_ANNOUNCE(zCVhShipSettings)};
+  if (zBuildTestRegistry(kRows)) zAddResourceManagerAttribute(zGetTextureManager());
+  zCVhShipSettings design;
+  design.m_rMaskTex.Set(">DYN"_zl, "mask"_zl);
+  design.m_rEnableTex.Set(">DYN"_zl, "enable"_zl);
+  design.m_rDisableTex.Set(">DYN"_zl, "disable"_zl);
+  design.m_rEnableTex.Bind();
+  ASSERT_TRUE(design.m_rEnableTex.IsBound());
+  zCTexture* enable = design.m_rEnableTex.Get();
+  design.AcquireResources();
+  EXPECT_TRUE(design.m_rMaskTex.IsBound());
+  EXPECT_TRUE(design.m_rDisableTex.IsBound());
+  EXPECT_EQ(design.m_rEnableTex.Get(), enable);
+  // A new mask lets go of the bound one and binds its own, unless it names nothing.
+  zCTResourceRef<zCTexture> other(">DYN"_zl, "other mask"_zl);
+  design.UI_SetMaskTexRef(other);
+  EXPECT_EQ(design.UI_GetMaskTexRef(), other);
+  EXPECT_TRUE(design.m_rMaskTex.IsBound());
+  design.UI_SetMaskTexRef(zCTResourceRef<zCTexture>());
+  EXPECT_TRUE(design.m_rMaskTex.IsNull());
+  EXPECT_FALSE(design.m_rMaskTex.IsBound());
+  design.AcquireResources();
+  design.ReleaseResources();
+  EXPECT_FALSE(design.m_rMaskTex.IsBound());
+  EXPECT_FALSE(design.m_rEnableTex.IsBound());
+  EXPECT_FALSE(design.m_rDisableTex.IsBound());
+}
