@@ -1,10 +1,12 @@
 #include "game/ship/zVhShip.h"
 
+#include "common/math/zDebugDrawer.h"
 #include "common/math/zQuaternion.h"
 #include "engine/game/zGameScene.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zSceneGraph.h"
 #include "game/run/zVhApproach.h"
+#include "game/run/zVhDebugDrawSettings.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/run/zVhSpawn.h"
@@ -346,6 +348,11 @@ void zCVhShip::EnterRun() {
   m_fStrafe = m_fStrafeRate = 0.0f;
   m_uInfusedPower = 0;
   m_oPositioningNode.m_pOwner = this;
+  m_oPositioningNode.m_pOwnerMetaClass = GetMetaClass();
+  m_oPositioningNode.m_iKind = 0;
+  m_oPositioningNode.m_bHasDirection = m_oPositioningNode.m_bHasPosition = m_oPositioningNode.m_bHasVelocity = true;
+  m_oPositioningNode.m_v3Position = m_v3Position;
+  m_oPositioningNode.m_v3Velocity = *GetVelocity();
   for (zUInt r = kAlertCall; r <= kNetworkCall; ++r) ArmReceiver(r);
   const bool hasTrack = m_pRunManager && m_pRunManager->m_pTrack;
   zFnState first = &zCVhShip::StateFlying;
@@ -536,4 +543,27 @@ void zCVhShip::UpdateMask() {
   m_afMaskInverse[1] = -a.m_fY * inv;
   m_afMaskInverse[2] = -b.m_fX * inv;
   m_afMaskInverse[3] = a.m_fX * inv;
+}
+
+void zCVhShip::DrawDebug(zIDebugDrawer& drawer, const zCVhDebugDrawSettings& settings) {
+  static const zCColor kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+  if (settings.m_bAttackData && m_pNode) {
+    const zCVec3& origin = m_pNode->GetPosition();
+    for (zUInt i = 0; i < 6; ++i) {
+      zCQuaternion turn;
+      turn.SetFromEuler(zCVec3(0.0f, zFloat(i) * kTwoPi / 6.0f, 0.0f));
+      zCVec3 ahead, direction;
+      zCQuaternion::Rotate(ahead, zCVec3(0.0f, 0.0f, 1.0f), m_pNode->m_qRotation);
+      zCQuaternion::Rotate(direction, ahead, turn);
+      const zSDirectionRecord& record = m_aoDirections[i];
+      for (zFloat distance : record.m_afDistance)
+        drawer.DrawLineColoured(origin, origin + direction * distance, 0.1f, kWhite, zSDrawParams::zSDrawParamsDefault);
+      // The count as a stack of small spheres at the first distance.
+      const zCVec3 tip = origin + direction * record.m_afDistance[0];
+      for (zUInt k = 0; k < record.m_uCount; ++k)
+        drawer.DrawSphereAt(tip + zCVec3(0.0f, 0.4f * zFloat(k), 0.0f), 0.2f, zSDrawParams(kWhite));
+    }
+  }
+  if (settings.m_bGpn) zCVhGlobalPositioningNode::DebugDraw(&m_oPositioningNode, drawer, kWhite);
+  for (zCVhShipHex* hex = m_oHexes.Begin(); !zCHexList::AtEnd(hex); zCHexList::NextOf(hex)) hex->DrawDebug(drawer, settings);
 }

@@ -19,6 +19,8 @@
 #include "game/ship/zVhShipGrid.h"
 
 class zCBasic3dGraphNode;
+class zCVhDebugDrawSettings;
+class zIDebugDrawer;
 class zCVhLibraryGo;
 class zCVhRunManager;
 class zCVhShip;
@@ -81,6 +83,7 @@ class zCVhShipHex {
   virtual void StartInRun() {}
   virtual void StopInRun() {}
   virtual void Update(const zSTimePair& time) {}
+  virtual void DrawDebug(zIDebugDrawer& drawer, const zCVhDebugDrawSettings& settings) {}
   // The command hex roots the ship's grid; the network kinds carry the ship's network.
   virtual bool IsCommandHex() const { return false; }
   virtual bool IsNetworkHex() const { return false; }
@@ -164,6 +167,11 @@ class zCVhShip {
   virtual void ResetThrust();
   virtual void UpdateSpeedRatio();
   virtual zCVec3* GetVelocity() { return &m_v3Velocity; }
+  virtual void OnTargeted(const zCVec3& cursorPoint, const zCVec2& screenPoint) {}
+  virtual void OnUntargeted() {}
+  // The six direction records when the settings ask for the attack data, the positioning node when
+  // they ask for it, then every hex's own.
+  virtual void DrawDebug(zIDebugDrawer& drawer, const zCVhDebugDrawSettings& settings);
   virtual void Navigate(const zSTimePair& time);
   virtual void IntegrateThrust(const zSTimePair& time);
   virtual void StateWaiting(zInt32 event, const zSTimePair* time);
@@ -276,6 +284,12 @@ class zCVhShip {
   zCHexList m_oHexes;
   zCTArray<zCVhShipHex*> m_apRemovedHexes;
   zCInt2 m_v2RootCell;
+  // Per hex direction: two distances and a count, which the AI keeps and DrawDebug shows.
+  struct zSDirectionRecord {
+    zFloat m_afDistance[2] = {0.0f, 0.0f};
+    zUInt m_uCount = 0;
+  };
+  zSDirectionRecord m_aoDirections[6];
   zCTArray<zCVhShipHex*> m_apCargoHexes;
   zCTArray<zCVhShipHex*> m_apShieldHexes;
   // The AI ships whose boarding chain holds this ship.

@@ -2,6 +2,8 @@
 
 #include "common/reflection/zMetaClassLister.h"
 #include "engine/game/zGameScene.h"
+#include "common/math/zRecordingDrawer.h"
+#include "game/run/zVhDebugDrawSettings.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/run/zVhSpawn.h"
@@ -518,4 +520,57 @@ TEST(zVhShip, PowerSourcesSumTheirInfusedPowerAndEveryHexHearsOfEachChange) {
     EXPECT_TRUE(target == &a->m_aoReceivers[zCVhShipHex::kPowerChangedCall] || target == &b->m_aoReceivers[zCVhShipHex::kPowerChangedCall] ||
                 target == &HexAt(*ship, 0, 0)->m_aoReceivers[zCVhShipHex::kPowerChangedCall]);
   }
+}
+
+TEST(zVhShip, TheDebugViewDrawsTheSixDirectionRecordsFromTheNodeOnlyWhenAsked) {
+  zSShipRun run;
+  zCVhShipSettings design;
+  Fill(design.m_oShipShape, {{0, 0, kCommand}});
+  auto ship = run.Spawn(design);
+  ship->m_v3Position = zCVec3(1.0f, 0.0f, 2.0f);
+  run.Frame(*ship, 0.0f);
+  ship->m_aoDirections[0] = {{2.0f, 5.0f}, 3};
+  ship->m_aoDirections[1] = {{4.0f, 0.0f}, 0};
+  zCVhDebugDrawSettings settings;
+  zCRecordingDrawer none;
+  ship->DrawDebug(none, settings);
+  EXPECT_TRUE(none.calls.empty());
+
+  settings.m_bAttackData = true;
+  zCRecordingDrawer drawer;
+  ship->DrawDebug(drawer, settings);
+  ASSERT_EQ(drawer.Count("LineColoured"), 12u) << "two lines per direction";
+  EXPECT_EQ(drawer.Count("Sphere"), 3u);
+  const auto near = [](const zCVec3& a, const zCVec3& b) { return (a - b).GetNorm() < 1e-4f; };
+  EXPECT_TRUE(near(drawer.calls[0].points[1], zCVec3(1.0f, 0.0f, 4.0f))) << "ahead by the first distance";
+  EXPECT_TRUE(near(drawer.calls[1].points[1], zCVec3(1.0f, 0.0f, 7.0f)));
+  // The second direction lies 60 degrees round the Y axis.
+  const zCVec3 second = drawer.calls[5].points[1] - zCVec3(1.0f, 0.0f, 2.0f);
+  EXPECT_NEAR(second.GetNorm(), 4.0f, 1e-4f);
+  EXPECT_NEAR(std::fabs(std::atan2(second.m_fX, second.m_fZ)), 6.2831853f / 6.0f, 1e-4f);
+  EXPECT_EQ(drawer.calls[0].value, 0.1f);
+}
+
+TEST(zVhShip, ARecycledHexIsReplacedByLibraryHexZeroAndARebuildRestoresTheDesign) {
+  zSShipRun run;
+  zCVhShipSettings design;
+  Fill(design.m_oShipShape, {{0, 0, kCommand}, {0, 1, kNetwork}});
+  auto ship = run.Spawn(design);
+  zCVhShipHex* recycled = HexAt(*ship, 0, 1);
+  zPostMemberCall(run.scene.m_oDeferredCalls, ship->m_aoReceivers[zCVhShip::kHexReplaceCall], recycled);
+  run.scene.FlushDeferredCalls();
+  EXPECT_EQ(ship->m_oHexes.GetCount(), 3u) << "kept until the end of the ship's frame";
+  run.Frame(*ship, 0.1f);
+  ASSERT_EQ(ship->m_oHexes.GetCount(), 2u) << "the recycled hex is gone at the end of the frame";
+  zCVhShipHex* replacement = HexAt(*ship, 0, 1);
+  ASSERT_NE(replacement, nullptr);
+  EXPECT_EQ(replacement->m_pSettings, &run.settings[kPlain]);
+  EXPECT_TRUE(replacement->m_bPlaced);
+
+  ship->PostCall(zCVhShip::kRebuildCall);
+  run.scene.FlushDeferredCalls();
+  EXPECT_EQ(ship->m_oHexes.GetCount(), 2u);
+  EXPECT_EQ(HexAt(*ship, 0, 1)->m_pSettings, &run.settings[kNetwork]);
+  EXPECT_FALSE(HexAt(*ship, 0, 1)->m_bPlaced);
+  EXPECT_EQ(ConnectionAt(*ship, 0, 1), 1);
 }
