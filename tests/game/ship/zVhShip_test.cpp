@@ -52,6 +52,17 @@ class zCTestHexGo : public zIVhShipHexGo {
   explicit zCTestHexGo(zCVhShipHexSettings* settings) { m_pSettings = settings; }
 };
 
+struct zSCell {
+  zInt x, y, kind;
+};
+
+// A 3 x 3 design centred on (0, 0).
+void Fill(zCHexShape& shape, const std::vector<zSCell>& cells) {
+  shape.m_oGrid.SetSize(zCUInt2(3, 3));
+  shape.m_oGrid.m_i2Center = zCInt2(1, 1);
+  for (const zSCell& c : cells) shape.m_oGrid.GetCell(c.x, c.y).m_iHexLibraryIndex = c.kind;
+}
+
 // A scene, a run manager on it with a track, a spawn record and a library of four hex kinds.
 struct zSShipRun {
   zSShipRun() {
@@ -83,6 +94,12 @@ struct zSShipRun {
     return ship;
   }
 
+  // The fixture's own design, of the cells.
+  std::unique_ptr<zCVhShip> Spawn(const std::vector<zSCell>& cells, bool player = true) {
+    Fill(design.m_oShipShape, cells);
+    return Spawn(design, player);
+  }
+
   // The ship's frame, then the calls it posted.
   void Frame(zCVhShip& ship, zFloat dt) {
     ship.Update(zSTimePair{dt, 0.0f});
@@ -100,18 +117,8 @@ struct zSShipRun {
   zCVhSpawn spawn;
   zCTestHexSettings settings[kKinds];
   std::vector<std::unique_ptr<zCTestHexGo>> gos;
+  zCVhShipSettings design;
 };
-
-struct zSCell {
-  zInt x, y, kind;
-};
-
-// A 3 x 3 design centred on (0, 0).
-void Fill(zCHexShape& shape, const std::vector<zSCell>& cells) {
-  shape.m_oGrid.SetSize(zCUInt2(3, 3));
-  shape.m_oGrid.m_i2Center = zCInt2(1, 1);
-  for (const zSCell& c : cells) shape.m_oGrid.GetCell(c.x, c.y).m_iHexLibraryIndex = c.kind;
-}
 
 zInt ConnectionAt(zCVhShip& ship, zInt x, zInt y) { return ship.m_oGrid.m_oGrid.GetCell(x, y).m_iConnectivity; }
 zCVhShipHex* HexAt(zCVhShip& ship, zInt x, zInt y) { return ship.m_oGrid.m_oGrid.GetCell(x, y).m_pHex; }
@@ -141,10 +148,8 @@ TEST(zVhShip, TheRatioMovesATenthOfTheThrustDifferencePerSecondAndSettlesOnTheTh
   zSShipRun run;
   run.library.m_fZeroThrustSpeed = 0.5f;
   run.library.m_fTwiceSpeedThrust = 3.0f;
-  zCVhShipSettings design;
-  Fill(design.m_oShipShape, {{0, 0, kCommand}});
-  auto ship = run.Spawn(design);
-  design.m_fShipThrustForce = 2.0f;
+  auto ship = run.Spawn({{0, 0, kCommand}});
+  run.design.m_fShipThrustForce = 2.0f;
   ship->m_fSpeedRatio = 0.5f;
   run.Frame(*ship, 1.0f);
   EXPECT_FLOAT_EQ(ship->m_fSpeedRatio, 0.7f) << "0.5 + (2 - 0) / 10";
@@ -183,15 +188,13 @@ TEST(zVhShip, FullLateralInputSettlesAtTheSpeedWhereTheDragMeetsTheForce) {
 
 TEST(zVhShip, AFlyingShipStrafesYawsAndMovesWithItsVelocity) {
   zSShipRun run;
-  zCVhShipSettings design;
-  Fill(design.m_oShipShape, {{0, 0, kCommand}});
-  auto ship = run.Spawn(design);
+  auto ship = run.Spawn({{0, 0, kCommand}});
   ship->m_v3NavInput = zCVec3(1.0f, 0.0f, 0.0f);
   for (int i = 0; i < 300; ++i) run.Frame(*ship, 0.01f);
   EXPECT_NEAR(ship->m_fStrafe, 1.0f, 1e-3f);
   zCVec3 forward;
   zCQuaternion::Rotate(forward, zCVec3(0.0f, 0.0f, 1.0f), ship->m_pNode->m_qRotation);
-  EXPECT_NEAR(std::fabs(std::atan2(forward.m_fX, forward.m_fZ)), design.m_fMaxStrafeTurningAngle, 1e-3f) << "the hull yaws into the strafe";
+  EXPECT_NEAR(std::fabs(std::atan2(forward.m_fX, forward.m_fZ)), run.design.m_fMaxStrafeTurningAngle, 1e-3f) << "the hull yaws into the strafe";
   EXPECT_GT(ship->m_v3Position.m_fX, 1.0f);
   EXPECT_EQ(ship->m_pNode->GetPosition(), ship->m_v3Position);
   EXPECT_EQ(run.manager.m_aoFactionRoots[1].m_oChildren.m_pFirst, &ship->m_oPositioningNode);
@@ -265,9 +268,7 @@ TEST(zVhShip, GridIndexToCellInvertsTheCellIndex) {
 
 TEST(zVhShip, ADesignWithoutACommandHexFliesOneFrameAndPostsItsDestruction) {
   zSShipRun run;
-  zCVhShipSettings design;
-  Fill(design.m_oShipShape, {{1, 1, kPlain}});
-  auto ship = run.Spawn(design);
+  auto ship = run.Spawn({{1, 1, kPlain}});
   EXPECT_TRUE(ship->IsInState(&zCVhShip::StateFlying));
   run.Frame(*ship, 0.02f);
   EXPECT_TRUE(ship->IsInState(&zCVhShip::StateDying));
@@ -277,9 +278,7 @@ TEST(zVhShip, ADesignWithoutACommandHexFliesOneFrameAndPostsItsDestruction) {
 
 TEST(zVhShip, ACommandHexLostInFlightKillsTheShipAndItIsQueuedFifteenSecondsLater) {
   zSShipRun run;
-  zCVhShipSettings design;
-  Fill(design.m_oShipShape, {{0, 0, kCommand}, {0, 1, kPlain}});
-  auto ship = run.Spawn(design);
+  auto ship = run.Spawn({{0, 0, kCommand}, {0, 1, kPlain}});
   run.Frame(*ship, 0.5f);
   EXPECT_TRUE(ship->IsInState(&zCVhShip::StateFlying));
   ship->AppendRemovedHex(HexAt(*ship, 0, 0));
@@ -341,9 +340,7 @@ TEST(zVhShip, AWaitingShipArrivesWhenTheTrackReachesItAndThenFlies) {
   zSShipRun run;
   zCVhRunTrack track;
   run.manager.m_pTrack = &track;
-  zCVhShipSettings design;
-  Fill(design.m_oShipShape, {{0, 0, kCommand}});
-  auto ship = run.Spawn(design, false);
+  auto ship = run.Spawn({{0, 0, kCommand}}, false);
   ship->m_fTrackDistance = 10.0f;
   track.m_fPosition = 9.0f;
   run.Frame(*ship, 0.1f);
@@ -356,9 +353,7 @@ TEST(zVhShip, AWaitingShipArrivesWhenTheTrackReachesItAndThenFlies) {
 
 TEST(zVhShip, StandbyCallsSwitchOnlyWhileTheirStateArmedThem) {
   zSShipRun run;
-  zCVhShipSettings design;
-  Fill(design.m_oShipShape, {{0, 0, kCommand}});
-  auto ship = run.Spawn(design);
+  auto ship = run.Spawn({{0, 0, kCommand}});
   ship->PostCall(zCVhShip::kResumeCall);  // not armed while flying
   run.scene.FlushDeferredCalls();
   EXPECT_TRUE(ship->IsInState(&zCVhShip::StateFlying));
@@ -378,9 +373,7 @@ TEST(zVhShip, StandbyCallsSwitchOnlyWhileTheirStateArmedThem) {
 
 TEST(zVhShip, ACallPendingWhenTheShipIsReleasedNeverRuns) {
   zSShipRun run;
-  zCVhShipSettings design;
-  Fill(design.m_oShipShape, {{0, 0, kCommand}, {0, 1, kPlain}});
-  auto ship = run.Spawn(design);
+  auto ship = run.Spawn({{0, 0, kCommand}, {0, 1, kPlain}});
   ship->m_bStartInStandby = true;
   ship->SwitchState(&zCVhShip::StateStandby);
   for (zUInt r : {zCVhShip::kRewindCall, zCVhShip::kResumeCall, zCVhShip::kNetworkCall, zCVhShip::kHexReplaceCall})
@@ -396,9 +389,7 @@ TEST(zVhShip, ACallPendingWhenTheShipIsReleasedNeverRuns) {
 
 TEST(zVhShip, TheNetworkFollowsPoweredNetworkHexesInTheFillOrder) {
   zSShipRun run;
-  zCVhShipSettings design;
-  Fill(design.m_oShipShape, {{0, 0, kCommand}, {0, 1, kNetwork}, {-1, 1, kNetwork}, {1, 0, kNetworkOff}, {0, -1, kPlain}, {1, -1, kNetwork}});
-  auto ship = run.Spawn(design);
+  auto ship = run.Spawn({{0, 0, kCommand}, {0, 1, kNetwork}, {-1, 1, kNetwork}, {1, 0, kNetworkOff}, {0, -1, kPlain}, {1, -1, kNetwork}});
   ship->UpdateNetwork();
   const struct {
     zInt x, y, distance;
@@ -414,9 +405,7 @@ TEST(zVhShip, TheNetworkFollowsPoweredNetworkHexesInTheFillOrder) {
 
 TEST(zVhShip, ABoostStretchesTheRunForItsTimeInUnscaledSeconds) {
   zSShipRun run;
-  zCVhShipSettings design;
-  Fill(design.m_oShipShape, {{0, 0, kCommand}, {0, 1, kPlain}, {1, 0, kPlain}});
-  auto ship = run.Spawn(design);
+  auto ship = run.Spawn({{0, 0, kCommand}, {0, 1, kPlain}, {1, 0, kPlain}});
   run.scene.FlushDeferredCalls();
   ship->StartBoost(2.0f, 5.0f, 0.5f);
   EXPECT_EQ(run.manager.m_fTimeFactor, 0.5f);
@@ -431,7 +420,7 @@ TEST(zVhShip, ABoostStretchesTheRunForItsTimeInUnscaledSeconds) {
     expected.push_back(&hex->m_aoReceivers[zCVhShipHex::kBoostCall]);
   EXPECT_EQ(targets, expected) << "one call to receiver 6 of every hex, in list order";
   run.scene.FlushDeferredCalls();
-  design.m_fShipThrustForce = 1.0f;
+  run.design.m_fShipThrustForce = 1.0f;
   // 0.125 s of the stretched run is 0.25 s of the player's: eight frames make the 2 s.
   for (int i = 0; i < 7; ++i) run.Frame(*ship, 0.125f);
   EXPECT_TRUE(ship->m_bBoosting);
@@ -448,9 +437,7 @@ TEST(zVhShip, ABoostStretchesTheRunForItsTimeInUnscaledSeconds) {
 
 TEST(zVhShip, AStateSwitchToTheCurrentStateDoesNothing) {
   zSShipRun run;
-  zCVhShipSettings design;
-  Fill(design.m_oShipShape, {{0, 0, kCommand}});
-  auto ship = run.Spawn(design);
+  auto ship = run.Spawn({{0, 0, kCommand}});
   ship->SwitchState(&zCVhShip::StateDying);
   ship->m_fStateTimer = 3.0f;
   ship->SwitchState(&zCVhShip::StateDying);
@@ -462,18 +449,16 @@ TEST(zVhShip, AStateSwitchToTheCurrentStateDoesNothing) {
 
 TEST(zVhShip, TheMaskInverseUndoesTheScaledFrameAndIsZeroWhenTheScaleIsZero) {
   zSShipRun run;
-  zCVhShipSettings design;
-  Fill(design.m_oShipShape, {{0, 0, kCommand}});
-  auto ship = run.Spawn(design);
-  design.m_fMaskScale = 2.0f;
-  design.m_v2MaskOffset = zCVec2(1.0f, 0.0f);
+  auto ship = run.Spawn({{0, 0, kCommand}});
+  run.design.m_fMaskScale = 2.0f;
+  run.design.m_v2MaskOffset = zCVec2(1.0f, 0.0f);
   ship->m_v3Position = zCVec3(3.0f, 0.0f, 4.0f);
   run.Frame(*ship, 0.0f);
   EXPECT_FLOAT_EQ(ship->m_v2MaskOrigin.m_fX, 5.0f);
   EXPECT_FLOAT_EQ(ship->m_v2MaskOrigin.m_fY, 4.0f);
   EXPECT_FLOAT_EQ(ship->m_afMaskInverse[0], 0.5f);
   EXPECT_FLOAT_EQ(ship->m_afMaskInverse[3], 0.5f);
-  design.m_fMaskScale = 0.0f;
+  run.design.m_fMaskScale = 0.0f;
   run.Frame(*ship, 0.0f);
   for (zFloat f : ship->m_afMaskInverse) EXPECT_EQ(f, 0.0f);
 }
@@ -502,9 +487,7 @@ TEST(zVhShip, TheNetworkOfAFullLargestShipIsFilledEveryCellReached) {
 
 TEST(zVhShip, PowerSourcesSumTheirInfusedPowerAndEveryHexHearsOfEachChange) {
   zSShipRun run;
-  zCVhShipSettings design;
-  Fill(design.m_oShipShape, {{0, 0, kCommand}, {0, 1, kPlain}, {1, 0, kPlain}});
-  auto ship = run.Spawn(design);
+  auto ship = run.Spawn({{0, 0, kCommand}, {0, 1, kPlain}, {1, 0, kPlain}});
   auto* a = static_cast<zCTestHex*>(HexAt(*ship, 0, 1));
   auto* b = static_cast<zCTestHex*>(HexAt(*ship, 1, 0));
   a->m_uInfuse = 3;
@@ -524,9 +507,7 @@ TEST(zVhShip, PowerSourcesSumTheirInfusedPowerAndEveryHexHearsOfEachChange) {
 
 TEST(zVhShip, TheDebugViewDrawsTheSixDirectionRecordsFromTheNodeOnlyWhenAsked) {
   zSShipRun run;
-  zCVhShipSettings design;
-  Fill(design.m_oShipShape, {{0, 0, kCommand}});
-  auto ship = run.Spawn(design);
+  auto ship = run.Spawn({{0, 0, kCommand}});
   ship->m_v3Position = zCVec3(1.0f, 0.0f, 2.0f);
   run.Frame(*ship, 0.0f);
   ship->m_aoDirections[0] = {{2.0f, 5.0f}, 3};
@@ -553,9 +534,7 @@ TEST(zVhShip, TheDebugViewDrawsTheSixDirectionRecordsFromTheNodeOnlyWhenAsked) {
 
 TEST(zVhShip, ARecycledHexIsReplacedByLibraryHexZeroAndARebuildRestoresTheDesign) {
   zSShipRun run;
-  zCVhShipSettings design;
-  Fill(design.m_oShipShape, {{0, 0, kCommand}, {0, 1, kNetwork}});
-  auto ship = run.Spawn(design);
+  auto ship = run.Spawn({{0, 0, kCommand}, {0, 1, kNetwork}});
   zCVhShipHex* recycled = HexAt(*ship, 0, 1);
   zPostMemberCall(run.scene.m_oDeferredCalls, ship->m_aoReceivers[zCVhShip::kHexReplaceCall], recycled);
   run.scene.FlushDeferredCalls();
