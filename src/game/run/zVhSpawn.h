@@ -10,8 +10,9 @@ class zCVhShip;
 class zCVhSpawn {
  public:
   // Nothing is destroyed before the record's next flush, so a ship may queue itself from its own
-  // update.
-  void QueueShipToDestroy(zCVhShip* pShip) { m_apShipsToDestroy.Append(pShip); }
+  // update. A dying or drifting ship asks on every step until then, and several world steps may
+  // run before a flush: a ship is listed once, so that it is destroyed once.
+  void QueueShipToDestroy(zCVhShip* pShip) { m_apShipsToDestroy.FindOrAdd(pShip); }
 
   zCTArray<zCVhShip*> m_apShipsToDestroy;
 };

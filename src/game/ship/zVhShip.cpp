@@ -169,7 +169,8 @@ void zCVhShip::FillNetwork(const zCInt2& cell, zInt depth, zCTArray<zUInt8>& vis
   for (zUInt d = 0; d < 6; ++d) {
     zSVhShipGridCell* next = m_oGrid.GetNeighbour(cell.m_iX, cell.m_iY, d);
     zCVhShipHex* hex = next ? next->m_pHex : nullptr;
-    if (hex && hex->IsNetworkHex() && hex->m_bWorkPowered && hex->m_iNetworkDistance == -1) hex->m_iNetworkDistance = depth;
+    // The cheap test first: most neighbours are marked already.
+    if (hex && hex->m_iNetworkDistance == -1 && hex->m_bWorkPowered && hex->IsNetworkHex()) hex->m_iNetworkDistance = depth;
   }
   for (zUInt d = 0; d < 6; ++d) {
     const zSHexCellPos step = zHexNeighbourOffset(cell.m_iX, d);

@@ -291,6 +291,8 @@ TEST(zVhShip, ACommandHexLostInFlightKillsTheShipAndItIsQueuedFifteenSecondsLate
   EXPECT_FALSE(run.Queued(*ship)) << "14.5 s";
   run.Frame(*ship, 0.5f);
   EXPECT_TRUE(run.Queued(*ship)) << "15 s";
+  run.Frame(*ship, 0.5f);
+  EXPECT_EQ(run.spawn.m_apShipsToDestroy.GetCount(), 1u) << "asked again before the flush, listed once";
 }
 
 TEST(zVhShip, AShipBeyondTheUnspawnDistanceIsQueuedInTheSameFrame) {
