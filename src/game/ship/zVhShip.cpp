@@ -23,8 +23,8 @@ namespace {
 
 constexpr zFloat kTwoPi = 6.28318530718f;
 
-// The run's own outside it: a ship outside a run (a test, the editor) has nothing to post to.
-zSTimePair g_oNoTime{0.0f, 0.0f};
+// The scene's time pair outside a run: a ship outside one (a test, the editor) switches states at 0.
+const zSTimePair kNoTime{0.0f, 0.0f};
 
 // The line above thrust 1 exists only when the thrust of twice the speed lies above 1, the line
 // below it only when the speed at no thrust lies below 1.
@@ -124,27 +124,25 @@ void zCVhShip::BuildHexesFromDesign() {
 void zCVhShip::UpdateConnections(const zCInt2& root) { m_oGrid.ComputeConnectivity(root.m_iX, root.m_iY); }
 
 void zCVhShip::DestroyAllHexes() {
-  while (!m_oHexes.IsEmpty()) {
-    zCVhShipHex* hex = m_oHexes.Begin();
-    hex->DetachFromShip();
-    zCHexList::Unlink(hex);
-    hex->ReleaseVisual();
-    hex->m_pLibrary = nullptr;
-    delete hex;
-  }
+  while (!m_oHexes.IsEmpty()) DeleteHex(m_oHexes.Begin());
   m_apRemovedHexes.Free();
 }
 
 void zCVhShip::FlushRemovedHexes() {
-  for (zUInt i = 0; i < m_apRemovedHexes.GetCount(); ++i) {
-    zCVhShipHex* hex = m_apRemovedHexes[i];
-    hex->DetachFromShip();
-    if (hex->m_pOwner) zCHexList::Unlink(hex);
-    hex->ReleaseVisual();
-    hex->m_pLibrary = nullptr;
-    delete hex;
-  }
+  for (zUInt i = 0; i < m_apRemovedHexes.GetCount(); ++i) DeleteHex(m_apRemovedHexes[i]);
   m_apRemovedHexes.Free();
+}
+
+void zCVhShip::DeleteHex(zCVhShipHex* pHex) {
+  pHex->DetachFromShip();
+  if (pHex->m_pOwner) zCHexList::Unlink(pHex);
+  pHex->ReleaseVisual();
+  pHex->m_pLibrary = nullptr;
+  // A broadcast posted this frame would otherwise reach the freed hex.
+  if (zCTNodeList<zCDeferredCall>* calls = GetCallList()) {
+    for (zCMemberCallback& receiver : pHex->m_aoReceivers) zDropMemberCalls(*calls, receiver);
+  }
+  delete pHex;
 }
 
 void zCVhShip::UpdateNetwork(const void*) {
@@ -218,7 +216,7 @@ zCTNodeList<zCDeferredCall>* zCVhShip::GetCallList() const {
 }
 
 const zSTimePair* zCVhShip::GetSceneTime() const {
-  return m_pRunManager && m_pRunManager->m_pScene ? &m_pRunManager->m_pScene->m_oTime : &g_oNoTime;
+  return m_pRunManager && m_pRunManager->m_pScene ? &m_pRunManager->m_pScene->m_oTime : &kNoTime;
 }
 
 void zCVhShip::PostCall(zUInt uReceiver) {

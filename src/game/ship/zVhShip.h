@@ -223,7 +223,8 @@ class zCVhShip {
   void StopBoost();
 
   // The lists the hex kinds and the AI ships keep on the ship.
-  void AppendRemovedHex(zCVhShipHex* pHex) { m_apRemovedHexes.Append(pHex); }
+  // A hex asked to go twice in a frame is freed once.
+  void AppendRemovedHex(zCVhShipHex* pHex) { m_apRemovedHexes.FindOrAdd(pHex); }
   void AppendCargoHex(zCVhShipHex* pHex) { m_apCargoHexes.Append(pHex); }
   void RemoveCargoHex(zCVhShipHex* pHex) { m_apCargoHexes.RemoveValue(pHex); }
   void AppendShieldHex(zCVhShipHex* pHex) { m_apShieldHexes.Append(pHex); }
@@ -318,6 +319,8 @@ class zCVhShip {
   // Powers every hex by the rule of the run's start and clears its placed flag.
   void PowerHexes();
   void FillNetwork(const zCInt2& cell, zInt depth, zCTArray<zUInt8>& visited);
+  // Detaches, unlinks and frees a hex with the calls pending for it.
+  void DeleteHex(zCVhShipHex* pHex);
   // m_uInfusedPower from the power sources, then the hexes hear of it.
   void SumInfusedPower();
   // The hull mask's origin and inverse frame from the node's place and the design's scale and

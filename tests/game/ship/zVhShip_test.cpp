@@ -373,20 +373,21 @@ TEST(zVhShip, StandbyCallsSwitchOnlyWhileTheirStateArmedThem) {
   EXPECT_TRUE(ship->m_bShowIndicator);
 }
 
-TEST(zVhShip, ACallPendingWhenTheShipIsReleasedNeverRuns) {
+TEST(zVhShip, ACallPendingWhenTheShipOrItsHexesAreReleasedNeverRuns) {
   zSShipRun run;
   auto ship = run.Spawn({{0, 0, kCommand}, {0, 1, kPlain}});
   ship->m_bStartInStandby = true;
   ship->SwitchState(&zCVhShip::StateStandby);
   for (zUInt r : {zCVhShip::kRewindCall, zCVhShip::kResumeCall, zCVhShip::kNetworkCall, zCVhShip::kHexReplaceCall})
     ship->PostCall(r);
-  ASSERT_EQ(run.scene.m_oDeferredCalls.GetCount(), 4u);
+  ship->SetInvulnerable(true);  // and one call to each hex
+  ASSERT_EQ(run.scene.m_oDeferredCalls.GetCount(), 6u);
   ship->Release();
   EXPECT_EQ(run.scene.m_oDeferredCalls.GetCount(), 0u);
   EXPECT_EQ(ship->m_oHexes.GetCount(), 0u);
   EXPECT_EQ(ship->m_pNode, nullptr);
   ship.reset();
-  run.scene.FlushDeferredCalls();  // nothing reaches the freed ship (the sanitizer tree checks)
+  run.scene.FlushDeferredCalls();  // nothing reaches the freed ship or hexes (the sanitizer tree checks)
 }
 
 TEST(zVhShip, TheNetworkFollowsPoweredNetworkHexesInTheFillOrder) {
