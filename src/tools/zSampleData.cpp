@@ -472,9 +472,17 @@ void PaintFlat(zUInt8* rgba, const zSSamplePictureFamily& family) {
 
 // Flat pictures, one colour per folder, so that a test (or a person) tells the families apart on the
 // screen. The streams are those of the game's static references; on disk they go under "White/Ui/",
-// the folder the cursor already has (archive lookups ignore case).
+// the folder the cursor already has (archive lookups ignore case). The first family whose folder
+// starts the stream's path wins: a few single pictures come before their folder's family, where a
+// test must tell them from their neighbours (a hovered button, a lit container) or needs their size.
 const zSSamplePictureFamily kPictureFamilies[] = {
-    {"", {200, 200, 200, 255}, 32, 32},                    {"Buttons\\", {40, 90, 200, 255}, 32, 32},
+    {"", {200, 200, 200, 255}, 32, 32},
+    {"Buttons\\UI_SolidButton_1Selected", {230, 60, 200, 255}, 32, 32},
+    {"NewPanel\\container-light", {250, 220, 40, 255}, 24, 18},
+    {"NewPanel\\container", {60, 70, 90, 255}, 24, 18},
+    {"NewPanel\\filet-timer", {30, 120, 110, 255}, 112, 100},
+    {"NewPanel\\filet-boulon", {110, 80, 40, 255}, 272, 104},
+    {"Buttons\\", {40, 90, 200, 255}, 32, 32},
     {"HexIcons\\", {220, 180, 30, 255}, 32, 32},          {"Pictos32x32\\", {30, 170, 70, 255}, 32, 32},
     {"PictosHex128x96\\", {170, 40, 40, 255}, 32, 24},    {"PictosHex80x80\\", {120, 60, 160, 255}, 32, 32},
     {"Mission&Crew\\", {20, 140, 140, 255}, 32, 32},      {"PictosActions56x56\\", {230, 120, 20, 255}, 32, 32},
@@ -491,6 +499,12 @@ constexpr const char* kGameLiteralPictures[] = {
     "UI\\Pictos80x80\\no_repair.png",
     "UI\\Pictos80x80\\orientable.png",
     "UI\\Pictos80x80\\radioactive.png",
+    "UI\\PictosActions56x56\\energy.png",
+    "UI\\PictosActions56x56\\energy_off.png",
+    "UI\\NewPanel\\container-light.png",
+    "UI\\NewPanel\\container.png",
+    "UI\\NewPanel\\filet-boulon.png",
+    "UI\\NewPanel\\filet-timer.png",
 };
 
 std::string PictureFile(const std::string& stream) { return "White/Ui/" + StreamPath(stream.substr(3)); }

@@ -7,6 +7,7 @@
 #include "common/files/zResource.h"
 #include "engine/render/zFont.h"
 #include "engine/render/zTexture.h"
+#include "engine/ui/zUIInputWidgets.h"
 #include "engine/ui/zUIWidgets.h"
 #include "engine/ui/zUIWindow.h"
 #include "game/hud/zVhPanelAnim.h"
@@ -27,8 +28,10 @@ class zCVhBoard : public zCUIWindow {
   static constexpr zFloat kSlideSpeed = 3.0f;
   static constexpr zFloat kSlideAcc = 15.0f;
   static constexpr zFloat kSlideBrake = 0.2f;
+  // The colour of the HUD's texts on boards.
+  static constexpr zCColor kTextColour{0.0f, 1.0f, 0.9294f, 1.0f};
 
-  // Margins 0: the background fills the board.
+  // Margins 0: the background fills the board. Its size is the creator's, never its content's.
   zCVhBoard();
   zCVhBoard(const zCVhBoard&) = delete;
   zCVhBoard& operator=(const zCVhBoard&) = delete;
@@ -69,7 +72,26 @@ class zCVhBoard : public zCUIWindow {
  protected:
   // The one place a board's sound is played (without position).
   virtual void PlaySound(zCGoCptSound* pSound);
+  // A label child without frame: at the position, of the size, font and colour, its text aligned by
+  // the codes (zCUIWindow's).
+  zCUILabel* AddLabel(const zCInt2& position, const zCInt2& size, const zCTResourceRef<zCFont>& font,
+                      const zCColor& colour, zInt32 iHAlign, zInt32 iVAlign);
+  // The value at the HUD manager's scale, rounded (ScaleRounded); the scaled size truncated. A board
+  // without HUD manager uses scale 1.
+  zInt32 ScaleRounded(zFloat fValue) const;
+  zCInt2 ScaleRounded(const zCInt2& value) const { return zCInt2(ScaleRounded(zFloat(value.m_iX)), ScaleRounded(zFloat(value.m_iY))); }
+  zCInt2 ScaleTruncated(const zCInt2& size) const;
+  // The picture's size times the scale, truncated; (0, 0), told once, for a picture that is not there.
+  zCInt2 ScaledPictureSize(const zCResourceHandle& texture) const;
+  // The picture stretched over the rectangle at the position from the board's top-left in white of
+  // that alpha; a picture that is not there is told once and skipped.
+  static void DrawPicture(zSUIRenderContext* pContext, const zCResourceHandle& texture, const zCInt2& position,
+                          const zCInt2& size, zFloat fAlpha);
 };
+
+// A picture of the archive "White" with the UI texture options; one that does not load is told once
+// and its handle holds what the manager gave.
+zCResourceHandle zVhBoardPicture(const zCStringView& stream);
 
 // A time in minutes and seconds as its title.
 class zCVhTimerBoard : public zCVhBoard {
@@ -134,6 +156,8 @@ class zCVhProgressBoard : public zCVhBoard {
 
  public:
   static constexpr zInt32 kMaxSlots = 10;
+  // 0 player marker, 1 goal ahead, 2 checkpoint ahead, 3 marker passed, 4 status icon A, 5 its
+  // flash, 6 status icon B, 7 its blink, 8 slot, 9 slot flash.
   static constexpr zInt32 kPictureCount = 10;
 
   zCVhProgressBoard();
@@ -154,6 +178,11 @@ class zCVhProgressBoard : public zCVhBoard {
   void Update(const zSTimePair& time) override;
   void RouteMouse(zInt32 iX, zInt32 iY, const zSUIMouseState* pMouse) override;
   void OnMouseLeave() override;
+  // The base Place, then the timer, hex-nut and cargo boards as children resting open at their
+  // anchors, with their pictures; once: a second Place only moves the board.
+  void Place(const zCInt2& anchor, zInt32 iDirection, bool bStartOpen) override;
+  // The background, the markers on the track, the icons with their overlays, then the slots.
+  void Draw(zSUIRenderContext* pContext) override;
 
   zCUIWindow* m_pToolTip = nullptr;
   zFloat m_fProgress = 0.0f;
@@ -178,15 +207,23 @@ class zCVhStartMenuBoard : public zCVhBoard {
  public:
   static constexpr zInt32 kRows = 3;
 
+  // 0 background, 1 reputation star, 2 row button, 3 its second picture, 4 footer.
+  static constexpr zInt32 kPictureCount = 5;
+
   void SetPlayer(zCVhPlayer* pPlayer) { m_pPlayer = pPlayer; }
   // The stars of row r: the reputation of the player's r-th level score, none without one.
   zUInt32 GetStarCount(zInt32 iRow) const;
   // The labels take the player's total reputation and credits.
   void Update(const zSTimePair& time) override;
+  // Picture 0 as background, the base Place, then the row buttons, the two labels and the footer
+  // picture; once: a second Place only moves the board.
+  void Place(const zCInt2& anchor, zInt32 iDirection, bool bStartOpen) override;
+  // The background, then with a player each row's stars.
+  void Draw(zSUIRenderContext* pContext) override;
 
   zCVhPlayer* m_pPlayer = nullptr;
-  zCResourceHandle m_ahPictures[5];
-  zCUIWindow* m_apRowButtons[kRows] = {nullptr, nullptr, nullptr};
+  zCResourceHandle m_ahPictures[kPictureCount];
+  zCUIPictureButton* m_apRowButtons[kRows] = {nullptr, nullptr, nullptr};
   zCUILabel* m_pReputationLabel = nullptr;
   zCUILabel* m_pCreditLabel = nullptr;
 };

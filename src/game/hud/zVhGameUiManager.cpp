@@ -8,10 +8,16 @@
 #include "engine/render/zTexture.h"
 #include "engine/ui/zUIChildCreators.h"
 #include "engine/ui/zUIWidgets.h"
+#include "engine/ui/zUIManager.h"
+#include "game/hud/zVhBlinkPicture.h"
+#include "game/hud/zVhEnergyIndicator.h"
+#include "game/hud/zVhHudPicture.h"
+#include "game/hud/zVhOffscreenIcon.h"
 #include "game/run/zVhRunManager.h"
 #include "game/ship/zVhShip.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -81,6 +87,9 @@ void zCVhGameUiManager::HideLayers() {
 }
 
 void zCVhGameUiManager::DestroyLayers() {
+  // The registered elements are children of the back layer: they go with their registries first,
+  // so that no registry keeps a window the layer freed.
+  DeleteElements();
   // The loading layer first: the reverse of the making.
   for (zInt32 i = kLayerCount - 1; i >= 0; --i) {
     delete m_apLayers[i];
@@ -183,7 +192,100 @@ void zCVhGameUiManager::TakeWorkbooks() {
 
 void zCVhGameUiManager::Unload() {
   DeleteLabels();
+  DeleteElements();
   zReleaseStaticResources();
+}
+
+namespace {
+
+// Deletes each element and empties the registry with its storage.
+template <class T>
+void DeleteAll(zCTArray<T*>& registry) {
+  // Taken out first: a destructor that reached the manager must not find a freed element.
+  zCTArray<T*> elements = std::move(registry);
+  registry.FreeStorage();
+  for (T* p : elements) delete p;
+}
+
+template <class T>
+void DeleteOne(zCTArray<T*>& registry, T* pElement) {
+  registry.RemoveValue(pElement);
+  delete pElement;
+}
+
+// The UI's energy pictures: the lit one sizes the indicator.
+constexpr zCStringView kEnergyPicture = "UI\\PictosActions56x56\\energy.png"_zl;
+constexpr zCStringView kEnergyOffPicture = "UI\\PictosActions56x56\\energy_off.png"_zl;
+constexpr zUInt32 kEnergyFont = 4;
+
+}  // namespace
+
+void zCVhGameUiManager::DeleteElements() {
+  DeleteAll(m_apOffscreenIndicators);
+  DeleteAll(m_apEnergyIndicators);
+  DeleteAll(m_ap2dHandles);
+}
+
+void zCVhGameUiManager::AddElement(zCUIWindow* pElement, const zCInt2& size) {
+  if (m_apLayers[kBackLayer]) zCUIWindow::SetParent(pElement, m_apLayers[kBackLayer]);
+  pElement->SetSizeRaw(size.m_iX, size.m_iY);
+  pElement->SetVisible(false, true);
+  zCUIManager* pManager = zCUIManager::Get();
+  if (pManager && pManager->m_pCapture == pElement) pManager->ReleaseCapture();
+}
+
+zCVhEnergyIndicator* zCVhGameUiManager::CreateEnergyIndicator() {
+  zCVhEnergyIndicator* pIndicator = zCVhEnergyIndicator::New();
+  pIndicator->m_pHudManager = this;
+  for (auto [pPicture, stream] : {std::pair{&pIndicator->m_rLitPicture, kEnergyPicture},
+                                  std::pair{&pIndicator->m_rUnlitPicture, kEnergyOffPicture}}) {
+    static_cast<zCResourceRef&>(*pPicture) = zCResourceRef("White"_zl, stream, zCTexture::GetStaticMetaClass());
+    pPicture->Bind();
+  }
+  const zCInt2 size = GetScaledTextureSize(pIndicator->m_rLitPicture);
+  AddElement(pIndicator, size);
+  pIndicator->Setup(m_arFonts[kEnergyFont], size.m_iX, size.m_iY);
+  m_apEnergyIndicators.Append(pIndicator);
+  return pIndicator;
+}
+
+zCVhOffscreenIndicator* zCVhGameUiManager::CreateOffscreenIndicator(const zCTResourceRef<zCTexture>& icon,
+                                                                    const zCTResourceRef<zCTexture>& full,
+                                                                    const zCTResourceRef<zCTexture>* pEmpty) {
+  zCVhOffscreenIndicator* pIndicator = zCVhOffscreenIndicator::New();
+  pIndicator->m_pHudManager = this;
+  zVhTakePicture(pIndicator->m_rIconPicture, icon);
+  zVhTakePicture(pIndicator->m_rFullPicture, full);
+  if (pEmpty) zVhTakePicture(pIndicator->m_rEmptyPicture, *pEmpty);
+  AddElement(pIndicator, GetScaledTextureSize(pIndicator->m_rIconPicture));
+  m_apOffscreenIndicators.Append(pIndicator);
+  return pIndicator;
+}
+
+zCVh2dHandle* zCVhGameUiManager::Create2dHandle(const zCTResourceRef<zCTexture>& normal,
+                                                const zCTResourceRef<zCTexture>& disabled,
+                                                const zCTResourceRef<zCTexture>& hovered) {
+  zCVh2dHandle* pHandle = zCVh2dHandle::New();
+  pHandle->m_pHudManager = this;
+  zVhTakePicture(pHandle->m_arPictures[zCVh2dHandle::Normal], normal);
+  zVhTakePicture(pHandle->m_arPictures[zCVh2dHandle::DisabledPicture], disabled);
+  zVhTakePicture(pHandle->m_arPictures[zCVh2dHandle::Hovered], hovered);
+  AddElement(pHandle, GetScaledTextureSize(pHandle->m_arPictures[zCVh2dHandle::Normal]));
+  m_ap2dHandles.Append(pHandle);
+  return pHandle;
+}
+
+void zCVhGameUiManager::DeleteEnergyIndicator(zCVhEnergyIndicator* p) { DeleteOne(m_apEnergyIndicators, p); }
+void zCVhGameUiManager::DeleteOffscreenIndicator(zCVhOffscreenIndicator* p) { DeleteOne(m_apOffscreenIndicators, p); }
+void zCVhGameUiManager::Delete2dHandle(zCVh2dHandle* p) { DeleteOne(m_ap2dHandles, p); }
+
+void zCVhGameUiManager::PollHandles() {
+  for (const zCVh2dHandle* pHandle : m_ap2dHandles)
+    if (pHandle->m_bDragging) m_bCursorSeenOverWindow = true;
+}
+
+void zCVhGameUiManager::UpdateIndicators(const zSTimePair& time) {
+  for (zCVhOffscreenIndicator* pIndicator : m_apOffscreenIndicators) pIndicator->Update(time);
 }
 
 void zCVhGameUiManager::ChooseFonts(const zCTResourceRef<zCFont>* pFontTable) {
@@ -244,10 +346,12 @@ void zCVhGameUiManager::AppendDebugText(const zCStringView& text) {
   if (m_pDebugLabel) m_pDebugLabel->SetTitle(m_sDebugText);
 }
 
-void zCVhGameUiManager::Update(const zSTimePair&) {
+void zCVhGameUiManager::Update(const zSTimePair& time) {
   ClearDebugText();
   m_bCursorOverWindow = m_bCursorSeenOverWindow;
   m_bCursorSeenOverWindow = false;
+  PollHandles();
+  UpdateIndicators(time);
 }
 
 void zCVhGameUiManager::DeleteLabels() {

@@ -5,6 +5,7 @@
 // ship hexes, the debug and corner labels and the flag that tells the run whether the pointer is
 // over the HUD. The run manager embeds it.
 
+#include "common/core/zArray.h"
 #include "common/core/zCursor.h"
 #include "common/core/zFrameUpdater.h"
 #include "common/core/zString.h"
@@ -12,12 +13,16 @@
 #include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
 #include "engine/render/zFont.h"
+#include "engine/render/zTexture.h"
 #include "game/hud/zVhGameTexts.h"
 #include "game/hud/zVhWindowLayer.h"
 
 class zCGlWindow;
 class zCTexture;
 class zCUILabel;
+class zCVh2dHandle;
+class zCVhEnergyIndicator;
+class zCVhOffscreenIndicator;
 class zCVhRunManager;
 class zCVhShipHex;
 
@@ -135,9 +140,33 @@ class zCVhGameUiManager {
   zCUILabel* GetDebugLabel() const { return m_pDebugLabel; }
   zCUILabel* GetCornerLabel() const { return m_pCornerLabel; }
 
-  // Once a frame during a run: empties the debug text, and moves the pointer-over-HUD flag of this
-  // frame to the last frame's, clearing it for the widgets to set again.
-  void Update(const zSTimePair&);
+  // Once a frame during a run: empties the debug text, moves the pointer-over-HUD flag of this
+  // frame to the last frame's, clearing it for the widgets to set again, then polls the handles
+  // and updates the off-screen indicators.
+  void Update(const zSTimePair& time);
+
+  // The per-frame HUD elements the manager owns. Each is made in the back layer with the manager
+  // and its pictures, sized from its first picture at the UI scale (truncated), hidden at once,
+  // freed from the pointer capture and registered; Unload deletes what is left.
+  zCVhEnergyIndicator* CreateEnergyIndicator();
+  // The icon picture sizes the indicator; the empty picture may be left out.
+  zCVhOffscreenIndicator* CreateOffscreenIndicator(const zCTResourceRef<zCTexture>& icon,
+                                                   const zCTResourceRef<zCTexture>& full,
+                                                   const zCTResourceRef<zCTexture>* pEmpty = nullptr);
+  // Normal, disabled and hovered pictures; the normal one sizes the handle.
+  zCVh2dHandle* Create2dHandle(const zCTResourceRef<zCTexture>& normal, const zCTResourceRef<zCTexture>& disabled,
+                               const zCTResourceRef<zCTexture>& hovered);
+  // Out of the registry when it is there, and deleted either way.
+  void DeleteEnergyIndicator(zCVhEnergyIndicator* pIndicator);
+  void DeleteOffscreenIndicator(zCVhOffscreenIndicator* pIndicator);
+  void Delete2dHandle(zCVh2dHandle* pHandle);
+  // A handle held by a drag keeps the pointer over the HUD.
+  void PollHandles();
+  // Every registered indicator's step, in registry order.
+  void UpdateIndicators(const zSTimePair& time);
+  const zCTArray<zCVhEnergyIndicator*>& GetEnergyIndicators() const { return m_apEnergyIndicators; }
+  const zCTArray<zCVhOffscreenIndicator*>& GetOffscreenIndicators() const { return m_apOffscreenIndicators; }
+  const zCTArray<zCVh2dHandle*>& Get2dHandles() const { return m_ap2dHandles; }
 
   zCVhRunManager* m_pRunManager = nullptr;
   zCUIWindow* m_pRoot = nullptr;
@@ -160,6 +189,10 @@ class zCVhGameUiManager {
   static void OnWindowRegained(void* pManager, zCGlWindow& window);
   static void OnWindowLeft(void* pManager, zCGlWindow& window);
   void DeleteLabels();
+  // The registered elements, in the unload order: off-screen indicators, energy indicators, handles.
+  void DeleteElements();
+  // The creation steps every element shares after it got its pictures and manager.
+  void AddElement(zCUIWindow* pElement, const zCInt2& size);
 
   zCResourceHandle m_ahWorkbooks[zVH_WORKBOOK_COUNT];
   zInt32 m_aiNameKeys[kVhKeyTableSizes[zVH_KEYS_NAME]];
@@ -178,4 +211,7 @@ class zCVhGameUiManager {
   zCString m_sDebugText;
   zFloat m_fUIScale = 1.0f;
   zCVhWindowLayer* m_apLayers[kLayerCount] = {};
+  zCTArray<zCVh2dHandle*> m_ap2dHandles;
+  zCTArray<zCVhOffscreenIndicator*> m_apOffscreenIndicators;
+  zCTArray<zCVhEnergyIndicator*> m_apEnergyIndicators;
 };

@@ -315,15 +315,18 @@ TEST(zEventTrack, ABinaryTrackOfANewerMinorOrAnotherMajorIsRefused) {
 
 namespace {
 
-// This program keeps one registry for all its tests: the track classes declare their members once.
+// Each test starts with a new registry; a class declares its members only while it has none, so a
+// test may ask twice.
+template <class T>
+void DeclareOnce() {
+  zCMetaClass* meta = T::GetStaticMetaClass();
+  if (meta->GetFields().IsEmpty()) T::StaticConstructor(meta);
+}
+
 void DeclareTrackClasses() {
-  static const bool s_bDeclared = [] {
-    zIEventTrackKey::StaticConstructor(zIEventTrackKey::GetStaticMetaClass());
-    zCEventTrackKeyString::StaticConstructor(zCEventTrackKeyString::GetStaticMetaClass());
-    zCEventTrack::StaticConstructor(zCEventTrack::GetStaticMetaClass());
-    return true;
-  }();
-  (void)s_bDeclared;
+  DeclareOnce<zIEventTrackKey>();
+  DeclareOnce<zCEventTrackKeyString>();
+  DeclareOnce<zCEventTrack>();
 }
 
 }  // namespace

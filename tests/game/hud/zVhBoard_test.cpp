@@ -2,13 +2,16 @@
 
 #include "game/hud/zVhBoard.h"
 
+#include "engine/render/zNullRenderModule.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"
+#include "game/hud/zVhToolTip.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -256,6 +259,198 @@ TEST(zVhStartMenuBoard, StarsPerRowFollowThePlayersLevelScoresAndLabelsItsTotals
   const std::string reputation(board.m_pReputationLabel->GetTitleRef().GetText(),
                                board.m_pReputationLabel->GetTitleRef().GetLength());
   EXPECT_EQ(reputation, std::to_string(player.GetReputation()) + " ");
+}
+
+}  // namespace
+
+namespace {
+
+// Loaded textures of distinct sizes standing in for a board's pictures: picture i is 10 + i wide
+// and 20 high, so a drawn quad tells which picture it shows by its texture.
+template <int N>
+struct BoardPictures {
+  zCTexture m_aoTextures[N];
+  BoardPictures() {
+    for (int i = 0; i < N; ++i) {
+      m_aoTextures[i].SetDimensions(zCUInt2(zUInt32(10 + i), 20));
+      m_aoTextures[i].m_uLoaded = 1;
+    }
+  }
+  void Give(zCResourceHandle (&handles)[N]) {
+    for (int i = 0; i < N; ++i) handles[i] = &m_aoTextures[i];
+  }
+  int IndexOf(const void* texture) const {
+    for (int i = 0; i < N; ++i)
+      if (texture == &m_aoTextures[i]) return i;
+    return -1;
+  }
+};
+
+struct DrawnPicture {
+  int picture;
+  zInt32 x, y, w, h;
+  zFloat alpha;
+  bool operator==(const DrawnPicture& o) const {
+    return picture == o.picture && x == o.x && y == o.y && w == o.w && h == o.h && alpha == o.alpha;
+  }
+};
+std::ostream& operator<<(std::ostream& out, const DrawnPicture& d) {
+  return out << "{" << d.picture << " at " << d.x << "," << d.y << " " << d.w << "x" << d.h << " a" << d.alpha << "}";
+}
+
+// The board drawn at screen origin (0, 0) into the null module; each quad as the picture it shows.
+template <int N>
+std::vector<DrawnPicture> DrawBoard(zCVhBoard& board, const BoardPictures<N>& pictures) {
+  zCNull2dRenderModule module;
+  zSUIRenderContext context;
+  context.m_oDraw.m_pModule = &module;
+  board.Draw(&context);
+  std::vector<DrawnPicture> drawn;
+  for (const zSRenderCall* c : module.Calls(zRENDER_CALL_DRAW_TEXTURED_QUADS))
+    for (const zS2dQuad& q : c->m_aQuads)
+      drawn.push_back({pictures.IndexOf(c->m_pObject), zInt32(q.m_fX0), zInt32(q.m_fY0), zInt32(q.m_fX1 - q.m_fX0),
+                       zInt32(q.m_fY1 - q.m_fY0), q.m_cColor.m_fA});
+  return drawn;
+}
+
+TEST(zVhProgressBoard, DrawsMarkersOnTheTrackThenTheIconsAndSlotsOfItsMode) {
+  zCVhGameUiManager hud;  // scale 1
+  BoardPictures<10> pictures;
+  zCVhProgressBoard board;
+  board.SetHudManager(&hud);
+  pictures.Give(board.m_ahPictures);
+  board.SetProgress(0.5f);
+  board.SetGoal(0.9f);
+  board.SetCheckpoint(0, 0.25f);
+  board.SetCheckpoint(1, 0.75f);
+  board.SetCheckpoint(2, 1.0f);  // not drawn
+  board.m_fFlashA = 0.25f;
+  board.m_fFlashB = 0.75f;
+  for (zInt32 i = 0; i < 10; ++i) board.m_afSlotFlashes[i] = 0.1f * zFloat(i);
+
+  // The player marker (picture 0, 10 wide) centred by 5 on 1452 + 593 x place.
+  const std::vector<DrawnPicture> track = {
+      {0, 1452 + 296 - 5, 0, 10, 20, 1.0f},  // progress 0.5
+      {3, 1452 + 148 - 5, 0, 10, 20, 1.0f},  // checkpoint 0.25: passed
+      {2, 1452 + 444 - 5, 0, 10, 20, 1.0f},  // checkpoint 0.75: ahead
+      {1, 1452 + 533 - 5, 0, 10, 20, 1.0f},  // goal 0.9: ahead, 533.7 truncated
+  };
+  struct Case {
+    zInt32 mode;
+    std::vector<DrawnPicture> icons;
+    zInt32 slots;
+  };
+  const Case cases[] = {
+      {0, {{4, 175, 0, 14, 20, 1.0f}, {5, 175, 0, 14, 20, 0.5f}, {6, 67, 0, 16, 20, 1.0f}, {7, 67, 0, 16, 20, 0.5f}}, 10},
+      {1, {{4, 175, 0, 14, 20, 1.0f}, {5, 175, 0, 14, 20, 0.5f}}, 5},
+      {2, {}, 0},
+  };
+  for (const Case& c : cases) {
+    board.m_iMode = c.mode;
+    std::vector<DrawnPicture> expected = track;
+    expected.insert(expected.end(), c.icons.begin(), c.icons.end());
+    for (zInt32 i = 0; i < c.slots; ++i) {
+      const zInt32 x = zInt32(25.5f * zFloat(i) + 2282.0f);  // 2282, 2307, 2333, ...
+      expected.push_back({8, x, 0, 18, 20, 1.0f});
+      expected.push_back({9, x, 0, 18, 20, board.m_afSlotFlashes[i]});
+    }
+    EXPECT_EQ(DrawBoard(board, pictures), expected) << "mode " << c.mode;
+  }
+
+  board.SetProgress(0.95f);
+  const std::vector<DrawnPicture> passed = DrawBoard(board, pictures);
+  ASSERT_GE(passed.size(), 4u);
+  EXPECT_EQ(passed[3].picture, 3) << "the goal passed";
+  for (zCResourceHandle& h : board.m_ahPictures) h.Release();
+}
+
+TEST(zVhStartMenuBoard, PlaceBuildsRowButtonsLabelsAndFooterAndDrawStarsPerLevelScore) {
+  zCVhGameUiManager hud;
+  BoardPictures<5> pictures;
+  zCVhStartMenuBoard board;
+  board.SetHudManager(&hud);
+  pictures.Give(board.m_ahPictures);
+  board.SetSizeRaw(600, 1000);
+  board.Place(zCInt2(40, 50), 3, true);
+  EXPECT_EQ(board.m_hBackground.Peek(), &pictures.m_aoTextures[0]);
+  for (zInt32 r = 0; r < 3; ++r) {
+    const zCUIPictureButton* button = board.m_apRowButtons[r];
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetParent(), &board);
+    EXPECT_EQ(zCInt2(button->GetX(), button->GetY()), zCInt2(156, 94 + 201 * r));
+    EXPECT_EQ(zCInt2(button->GetWidth(), button->GetHeight()), zCInt2(12, 20));
+    EXPECT_EQ(button->m_hPicture.Peek(), &pictures.m_aoTextures[2]);
+    EXPECT_EQ(button->m_hPictureHover.Peek(), &pictures.m_aoTextures[3]);
+  }
+  ASSERT_NE(board.m_pReputationLabel, nullptr);
+  ASSERT_NE(board.m_pCreditLabel, nullptr);
+  EXPECT_EQ(zCInt2(board.m_pReputationLabel->GetX(), board.m_pReputationLabel->GetY()), zCInt2(444, 844));
+  EXPECT_EQ(zCInt2(board.m_pCreditLabel->GetWidth(), board.m_pCreditLabel->GetHeight()), zCInt2(212, 45));
+  EXPECT_EQ(board.m_pCreditLabel->GetTextColorRef(), zCVhBoard::kTextColour);
+  const zUInt childrenAfterPlace = board.GetChildListRef().m_uCount;
+  EXPECT_EQ(childrenAfterPlace, 6u) << "three buttons, two labels, the footer";
+  board.Place(zCInt2(40, 50), 3, true);
+  EXPECT_EQ(board.GetChildListRef().m_uCount, childrenAfterPlace) << "placed again: nothing built twice";
+
+  EXPECT_EQ(DrawBoard(board, pictures), (std::vector<DrawnPicture>{{0, 0, 0, 600, 1000, 1.0f}}))
+      << "no player: the background alone";
+  zCVhPlayer player;
+  zCVhLevelScore score;
+  for (zUInt32 stars : {2u, 0u, 3u}) {
+    score.m_uReputation = stars;
+    player.m_aoLevelScore.Append(score);
+  }
+  board.SetPlayer(&player);
+  const std::vector<DrawnPicture> drawn = DrawBoard(board, pictures);
+  const std::vector<DrawnPicture> expected = {
+      {0, 0, 0, 600, 1000, 1.0f},     {1, 250, 31, 11, 20, 1.0f},  {1, 318, 31, 11, 20, 1.0f},
+      {1, 250, 433, 11, 20, 1.0f},    {1, 318, 433, 11, 20, 1.0f}, {1, 386, 433, 11, 20, 1.0f},
+  };
+  EXPECT_EQ(drawn, expected);
+  board.m_hBackground.Release();
+  for (zCResourceHandle& h : board.m_ahPictures) h.Release();
+  for (zCUIPictureButton* b : board.m_apRowButtons) {
+    b->m_hPicture.Release();
+    b->m_hPictureHover.Release();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> g_asUnresolved;
+void RecordUnresolved(const zCString& path) { g_asUnresolved.emplace_back(path.GetText(), path.GetLength()); }
+
+// A tool tip's frame and a board's background whose picture is named but never loaded: nothing is
+// drawn, and the file is told once however often they draw.
+TEST(zVhHudPictures, AMissingBackgroundDrawsNothingAndIsToldOnce) {
+  const zFnUnresolvedResourceHook previous = zSetUnresolvedResourceHook(&RecordUnresolved);
+  zForgetUnresolvedResourceReports();
+  zCVhGameUiManager hud;
+  zCVhToolTip tip;
+  tip.SetSizeRaw(80, 40);
+  zCVhBoard board;
+  board.SetHudManager(&hud);
+  board.SetSizeRaw(80, 40);
+  zCResourceRef tipPicture("White"_zl, "UI\\SimpleTooltip.png"_zl, nullptr);
+  zCResourceRef boardPicture("White"_zl, "UI\\NewPanel\\filet-timer.png"_zl, nullptr);
+  tip.m_rBackground.m_pOwner = &tipPicture;
+  zCResourceHandle background;
+  background.m_pOwner = &boardPicture;
+  board.SetBackground(background);
+  for (zCUIWindow* pWindow : {static_cast<zCUIWindow*>(&tip), static_cast<zCUIWindow*>(&board)}) {
+    g_asUnresolved.clear();
+    zCNull2dRenderModule module;
+    zSUIRenderContext context;
+    context.m_oDraw.m_pModule = &module;
+    pWindow->Draw(&context);
+    pWindow->Draw(&context);
+    EXPECT_TRUE(module.m_aCalls.IsEmpty());
+    EXPECT_EQ(g_asUnresolved.size(), 1u);
+  }
+  zSetUnresolvedResourceHook(previous);
+  zForgetUnresolvedResourceReports();
 }
 
 }  // namespace

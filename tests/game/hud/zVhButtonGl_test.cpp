@@ -26,22 +26,27 @@ class zVhButtonGl : public zCVhPicturesGlScene {
   }
 };
 
+// The sample colour of the solid button picture of that state.
+const zSSamplePictureFamily& SolidFamily(int state) {
+  const zCString& stream = zVhSolidButtonPictures[state].m_oRef.m_sStream;
+  return zSamplePictureFamilyOf(std::string(stream.GetText(), stream.GetLength()));
+}
+
+constexpr int kDesktop = 51;  // the scene's 0.2 grey
+
 TEST_F(zVhButtonGl, BackgroundsBlinkAndAnIconOnlySetDrawAsTheStateSays) {
-  const zSSamplePictureFamily& family = zSamplePictureFamilyOf(
-      std::string(zVhSolidButtonPictures[0].m_oRef.m_sStream.GetText(), zVhSolidButtonPictures[0].m_oRef.m_sStream.GetLength()));
-  constexpr int kDesktop = 51;  // the scene's 0.2 grey
   struct Case {
     const char* what;
     zCVhButton::EState state;
     bool dropStandardBackground;
     bool blink;
-    bool expectPicture;
+    int picture;  // the state whose picture shows at the centre; -1 none
   };
   const Case cases[] = {
-      {"Disabled shows its background at full alpha", zCVhButton::Disabled, false, false, true},
-      {"no background: nothing", zCVhButton::Standard, true, false, false},
-      {"blink on: the Selected picture over a Standard button", zCVhButton::Standard, true, true, true},
-      {"blink on, Disabled: no overlay", zCVhButton::Disabled, false, true, true},
+      {"Disabled shows its background at full alpha", zCVhButton::Disabled, false, false, zCVhButton::Disabled},
+      {"no background: nothing", zCVhButton::Standard, true, false, -1},
+      {"blink on: the Selected picture over a Standard button", zCVhButton::Standard, true, true, zCVhButton::Selected},
+      {"blink on, Disabled: no overlay", zCVhButton::Disabled, false, true, zCVhButton::Disabled},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -56,7 +61,8 @@ TEST_F(zVhButtonGl, BackgroundsBlinkAndAnIconOnlySetDrawAsTheStateSays) {
     button->m_oBlink.m_fBlinkValue = 1.0f;
     DrawUiFrame();
     const std::array<int, 3> seen = UiPixel(60, 45);
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(seen[k], c.expectPicture ? family.m_aColour[k] : kDesktop, 2) << "channel " << k;
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(seen[k], c.picture >= 0 ? SolidFamily(c.picture).m_aColour[k] : kDesktop, 2) << "channel " << k;
     delete button;
   }
 }
@@ -64,8 +70,7 @@ TEST_F(zVhButtonGl, BackgroundsBlinkAndAnIconOnlySetDrawAsTheStateSays) {
 // The tool tip's frame, here of a solid button picture: full alpha, then a quarter of it under a
 // disabled ancestor, blended over the desktop's grey.
 TEST_F(zVhButtonGl, AToolTipUnderADisabledAncestorDrawsAtAQuarterOfItsAlpha) {
-  const zSSamplePictureFamily& family = zSamplePictureFamilyOf(
-      std::string(zVhSolidButtonPictures[0].m_oRef.m_sStream.GetText(), zVhSolidButtonPictures[0].m_oRef.m_sStream.GetLength()));
+  const zSSamplePictureFamily& family = SolidFamily(zCVhButton::Standard);
   zCUIWindow* holder = zNewUIWindow();
   zCUIWindow::SetParent(holder, m_pDesktop);
   holder->SetPosition(0, 0);
@@ -86,7 +91,7 @@ TEST_F(zVhButtonGl, AToolTipUnderADisabledAncestorDrawsAtAQuarterOfItsAlpha) {
     const std::array<int, 3> seen = UiPixel(80, 60);
     const float alpha = disabled ? 0.25f : 1.0f;
     for (int k = 0; k < 3; ++k) {
-      EXPECT_NEAR(seen[k], alpha * float(family.m_aColour[k]) + (1.0f - alpha) * 51.0f, 3) << "channel " << k;
+      EXPECT_NEAR(seen[k], alpha * float(family.m_aColour[k]) + (1.0f - alpha) * float(kDesktop), 3) << "channel " << k;
     }
   }
   tip->m_rBackground.Release();

@@ -1,0 +1,46 @@
+#include "game/hud/zVhHudPicture.h"
+
+#include "engine/render/z2dRenderModule.h"
+#include "engine/ui/zUIWindow.h"
+
+bool zVhPictureReady(zCTResourceRef<zCTexture>& picture) {
+  if (!picture.IsBound()) {
+    if (!picture.IsNull()) picture.FailUnresolved();
+    return false;
+  }
+  const zCTexture* pTexture = picture.Peek();
+  if (pTexture && pTexture->IsLoaded()) return true;
+  picture.FailUnresolved();
+  return false;
+}
+
+zCInt2 zVhPictureSize(zCTResourceRef<zCTexture>& picture) {
+  if (!zVhPictureReady(picture)) return zCInt2(0, 0);
+  return zCInt2(zInt32(picture.Peek()->GetWidth()), zInt32(picture.Peek()->GetHeight()));
+}
+
+void zVhClientCorners(const zCUIWindow& window, const zSUIRenderContext& context, zCVec2& topLeft,
+                      zCVec2& bottomRight) {
+  topLeft = zCVec2(zFloat(context.m_i2ContentOrigin.m_iX), zFloat(context.m_i2ContentOrigin.m_iY));
+  bottomRight = zCVec2(topLeft.m_fX + zFloat(window.GetClientWidth()), topLeft.m_fY + zFloat(window.GetClientHeight()));
+}
+
+void zVhDrawPicture(const zSUIRenderContext& context, zCTResourceRef<zCTexture>& picture, const zCVec2& topLeft,
+                    const zCVec2& bottomRight, const zCColor& colour) {
+  if (zVhPictureReady(picture)) zDraw2dTexturePart(context.m_oDraw, topLeft, picture.GetHandle(), bottomRight, colour);
+}
+
+void zVhClampPicture(zCTResourceRef<zCTexture>& picture) {
+  if (picture.IsBound() && picture.Peek()) picture.Peek()->SetUvClampMode(1);
+}
+
+void zVhTakePicture(zCTResourceRef<zCTexture>& picture, const zCTResourceRef<zCTexture>& from) {
+  picture = from;
+  picture.GetHandle() = static_cast<zIResource*>(from.Peek());
+}
+
+void zVhFixedWidgetFrame(zCUIWindow& window) {
+  window.SetMargins(0);
+  window.SetAutoWidth(false);
+  window.SetAutoHeight(false);
+}
