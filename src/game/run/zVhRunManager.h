@@ -19,6 +19,7 @@
 #include "game/hud/zVhMessageBoxManager.h"
 #include "game/run/zVhBonusManager.h"
 #include "game/run/zVhProjectileManager.h"
+#include "game/run/zVhRunData.h"
 #include "game/run/zVhRunCollision.h"
 #include "game/ship/zVhAbility.h"
 
@@ -206,6 +207,10 @@ class zCVhRunManager {
   zCTList<zCVhRunEntity> m_oEntities;
   zCTList<zCVhAIShip> m_oAiShips;
   zCTList<zCVhRunEntityGroup> m_oGroups;
+
+  zCVhRunData m_oRunData;
+  // Set while the run is stopped: no unpowered damage then.
+  bool m_bStop = false;
 
   // The player's switch for the ranges and gauges that ships draw around their hexes.
   bool m_bRangeDisplay = true;

@@ -136,12 +136,9 @@ void zCVhShip::FlushRemovedHexes() {
 void zCVhShip::DeleteHex(zCVhShipHex* pHex) {
   pHex->DetachFromShip();
   if (pHex->m_pOwner) zCHexList::Unlink(pHex);
+  // The release drops the hex's pending calls: a broadcast posted this frame never reaches it.
   pHex->ReleaseVisual();
   pHex->m_pLibrary = nullptr;
-  // A broadcast posted this frame would otherwise reach the freed hex.
-  if (zCTNodeList<zCDeferredCall>* calls = GetCallList()) {
-    for (zCMemberCallback& receiver : pHex->m_aoReceivers) zDropMemberCalls(*calls, receiver);
-  }
   delete pHex;
 }
 
@@ -187,7 +184,7 @@ void zCVhShip::RebuildHexes() {
 void zCVhShip::ReplaceHex(const void* argument) {
   zCVhShipHex* replaced = *static_cast<zCVhShipHex* const*>(argument);
   AppendRemovedHex(replaced);
-  AddHex(0, replaced->m_uAngle, replaced->m_v2Cell, true);
+  AddHex(0, replaced->GetAngle(), replaced->GetCell(), true);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -336,7 +333,10 @@ void zCVhShip::SwitchState(zFnState state) {
 }
 
 void zCVhShip::PowerHexes() {
-  for (zCVhShipHex* hex = m_oHexes.Begin(); !zCHexList::AtEnd(hex); zCHexList::NextOf(hex)) hex->m_bPlaced = false;
+  for (zCVhShipHex* hex = m_oHexes.Begin(); !zCHexList::AtEnd(hex); zCHexList::NextOf(hex)) {
+    hex->RefreshPower();
+    hex->m_bPlaced = false;
+  }
 }
 
 void zCVhShip::EnterRun() {

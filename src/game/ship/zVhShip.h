@@ -17,6 +17,7 @@
 #include "game/kit/zVhOutOfOrderTimer.h"
 #include "game/ship/zBasicHexNode.h"
 #include "game/ship/zVhShipGrid.h"
+#include "game/ship/zVhShipHex.h"
 
 class zCBasic3dGraphNode;
 class zCVhDebugDrawSettings;
@@ -40,86 +41,6 @@ zFloat zVhThrustOfSpeedRatio(zFloat fRatio, zFloat fZeroThrustSpeed, zFloat fTwi
 // to all three components; a mass of 0 or less counts as 0.01.
 void zVhNavigateVelocity(zCVec3& velocity, const zCVec3& input, zFloat fForce, zFloat fFriction, zFloat fMass,
                          zFloat fDt);
-
-class zCVhShipHex {
-  Z_REFLECT_OBJECT(zCVhShipHex, zCNullClass, 0x47544cb, concrete)
-
- public:
-  // Receivers the ship posts its broadcasts to.
-  enum : zUInt {
-    kBoostCall = 6,
-    kBoostEndCall = 12,
-    kPowerChangedCall = 13,
-    kWeaponsOffCall = 17,
-    kInvulnerableCall = 18,
-    kHexAddedCall = 19,
-    kHexLostCall = 20,
-    kReceiverCount = 21
-  };
-
-  // Registers the class version only, without a display name.
-  static void StaticConstructor(zCMetaClass* meta);
-
-  // Made by its settings (zCVhShipHexSettings::CreateHex), which it only reads; never through the
-  // meta class.
-  explicit zCVhShipHex(const zCVhShipHexSettings* settings) : m_pSettings(settings) {}
-  zCVhShipHex(const zCVhShipHex&) = delete;
-  zCVhShipHex& operator=(const zCVhShipHex&) = delete;
-  virtual ~zCVhShipHex() = default;
-
-  // What the HUD tells the hex under the cursor and the hex whose build menu it opens; the hex
-  // kinds light themselves and fill the menu.
-  virtual void OnHoverBegin() {}
-  virtual void OnHoverEnd(zCVhShipHex* pNext) {}
-  virtual void OnDeselected(zCVhShipHex* pNext) {}
-  virtual void BuildActionPictos() {}
-
-  // The hex's part of the ship's life; the hex kinds add their visuals, effects and machines.
-  virtual void CreateVisual() {}
-  virtual void ReleaseVisual() {}
-  // Links the hex's grid node under the ship's and takes its cell; the detach gives both back.
-  virtual void AttachToShip();
-  virtual void DetachFromShip();
-  virtual void StartInRun() {}
-  virtual void StopInRun() {}
-  virtual void Update(const zSTimePair& time) {}
-  virtual void DrawDebug(zIDebugDrawer& drawer, const zCVhDebugDrawSettings& settings) {}
-  // The command hex roots the ship's grid; the network kinds carry the ship's network.
-  virtual bool IsCommandHex() const { return false; }
-  virtual bool IsNetworkHex() const { return false; }
-  // What the hex adds to the ship's infused power while it is a power source.
-  virtual zUInt GetInfusePower() const { return 0; }
-
-  void SetCell(const zCInt2& cell) { m_v2Cell = cell; }
-  void SetAngle(zUInt angle) { m_uAngle = angle; }
-
-  const zCVhShipHexSettings* m_pSettings = nullptr;
-  zCVhShip* m_pShip = nullptr;
-  zCVhLibraryGo* m_pLibrary = nullptr;
-  // Kind 1 under the ship's node (2 for an empty slot), owned by the hex.
-  zCVhGlobalPositioningNode m_oPositioningNode;
-  zSVhOutOfOrderTimer m_oOutOfOrder;
-  // The hex's cell and angle on the ship's grid.
-  zCInt2 m_v2Cell;
-  zUInt m_uAngle = 0;
-  zCBasicHexNode m_oHexNode;
-  bool m_bPlaced = false;
-  bool m_bStartActive = false;
-  // Whether the work machine stands powered: only powered network hexes carry the network.
-  bool m_bWorkPowered = false;
-  // Cells from the command hex through the powered network; -1 off the network.
-  zInt m_iNetworkDistance = -1;
-  zCMemberCallback m_aoReceivers[kReceiverCount];
-
- private:
-  friend class zCTIntrusiveList<zCVhShipHex>;
-  friend class zCTNodeListIterator<zCVhShipHex>;
-
- public:
-  zCVhShipHex* m_pNext = nullptr;
-  zCVhShipHex* m_pPrev = nullptr;
-  zCTIntrusiveList<zCVhShipHex>* m_pOwner = nullptr;
-};
 
 class zCVhShip {
   Z_REFLECT_OBJECT(zCVhShip, zCNullClass, 0x4746c99, concrete)

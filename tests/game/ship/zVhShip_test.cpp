@@ -72,6 +72,7 @@ struct zSShipRun {
     settings[kNetwork].m_bNetwork = true;
     settings[kNetworkOff].m_bNetwork = true;
     settings[kNetworkOff].m_bPowered = false;
+    settings[kNetworkOff].m_uPowerNeeded = 1;  // its work machine stands unpowered in the run
     for (zInt32 k = 0; k < kKinds; ++k) {
       gos.push_back(std::make_unique<zCTestHexGo>(&settings[k]));
       library.m_apShipHexes[k].Bind(gos.back().get(), 0);
@@ -231,7 +232,7 @@ TEST(zVhShip, AssemblyFromDesigns) {
       zCVhShipHex* hex = HexAt(*ship, cell.x, cell.y);
       EXPECT_EQ(hex != nullptr, cell.kind != kUnbound) << cell.x << "," << cell.y;
       if (hex) {
-        EXPECT_EQ(hex->m_v2Cell, zCInt2(cell.x, cell.y));
+        EXPECT_EQ(hex->GetCell(), zCInt2(cell.x, cell.y));
       }
     }
   }
