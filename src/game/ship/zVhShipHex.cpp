@@ -96,6 +96,11 @@ void zCVhShipHex::ReleaseVisual() {
   if (zCTNodeList<zCDeferredCall>* calls = GetCallList()) {
     for (zCMemberCallback& receiver : m_aoReceivers) zDropMemberCalls(*calls, receiver);
   }
+  // The HUD keeps the hovered and the selected hex by address.
+  if (zCVhRunManager* run = GetRunManager()) {
+    if (run->m_oHudManager.GetHoveredHex() == this) run->m_oHudManager.SetHoveredHex(nullptr);
+    if (run->m_oHudManager.GetSelectedHex() == this) run->m_oHudManager.CloseHexMenu();
+  }
   RemoveCollision();
   zVhDeleteCollisionEntry(m_pCollisionEntry);
   m_pCollisionEntry = nullptr;
@@ -711,7 +716,7 @@ void zCVhShipHex::StateActive(zInt32 event, const zSTimePair* time) {
     return;
   }
   if (event == kLeave) {
-    if (m_bSelected) Deselect();
+    if (zCVhRunManager* run = GetRunManager(); run && run->m_oHudManager.GetSelectedHex() == this) run->m_oHudManager.CloseHexMenu();
     LeaveMachine(m_oStateWork);
     OccupyCells(false);
     if (m_pSettings && m_pSettings->m_iCategory == 3 && m_pSettings->m_uCargoValue != 0) m_pShip->RemoveCargoHex(this);

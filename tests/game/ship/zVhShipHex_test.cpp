@@ -11,11 +11,10 @@
 #include "game/ship/zVhShipHexGo.h"
 #include "game/ship/zVhShipHexSettings.h"
 #include "game/ship/zVhShipSettings.h"
+#include "zTestSlotOf.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
 #include <memory>
 #include <set>
 #include <vector>
@@ -105,48 +104,38 @@ void MakeBuildSpot(zCVhShip& ship, const zCInt2& c, zCVhShipHex* holder) {
   HexCellAt(ship, c).m_uBuildable = 1;
 }
 
-// The slot of a virtual member function in its class's table (Itanium C++ ABI: a pointer to a
-// virtual member holds 1 + the slot's byte offset).
-template <class F>
-std::ptrdiff_t HexSlotOf(F function) {
-  static_assert(sizeof(F) == 2 * sizeof(std::uintptr_t), "a member pointer of two words");
-  std::uintptr_t words[2];
-  std::memcpy(words, &function, sizeof(words));
-  if ((words[0] & 1u) == 0) return -1;
-  return std::ptrdiff_t((words[0] - 1) / sizeof(void*));
-}
 
 }  // namespace
 
 TEST(zVhShipHex, TheOperationsHoldTheSlotsTheKindsOverride) {
   using H = zCVhShipHex;
-  EXPECT_EQ(HexSlotOf(&H::GetMetaClass), 0);
-  EXPECT_EQ(HexSlotOf(&H::GetClassId), 1);
+  EXPECT_EQ(zTestSlotOf(&H::GetMetaClass), 0);
+  EXPECT_EQ(zTestSlotOf(&H::GetClassId), 1);
   // The two destructor entries follow; the table's third operation is CreateVisual.
   const std::ptrdiff_t slots[] = {
-      HexSlotOf(&H::CreateVisual),          HexSlotOf(&H::ReleaseVisual),       HexSlotOf(&H::AttachToShip),
-      HexSlotOf(&H::DetachFromShip),        HexSlotOf(&H::StartInRun),          HexSlotOf(&H::StopInRun),
-      HexSlotOf(&H::CreateFx),              HexSlotOf(&H::ReleaseFx),           HexSlotOf(&H::Update),
-      HexSlotOf(&H::AutoOrient),            HexSlotOf(&H::GetPowerOutput),      HexSlotOf(&H::GetInfusePower),
-      HexSlotOf(&H::GetShieldPoints),       HexSlotOf(&H::GetShieldRadius),     HexSlotOf(&H::ShieldStopsBodies),
-      HexSlotOf(&H::ResetShieldReload),     HexSlotOf(&H::IsNetworkHex),        HexSlotOf(&H::GetCargoValue),
-      HexSlotOf(&H::GetSpaceCreditValue),   HexSlotOf(&H::TakeDamage),          HexSlotOf(&H::ResetLife),
-      HexSlotOf(&H::SetHighlight),          HexSlotOf(&H::SetShowPowerIndicator), HexSlotOf(&H::ApplyContactDamage),
-      HexSlotOf(&H::OnProjectileHit),       HexSlotOf(&H::BuildActionPictos),   HexSlotOf(&H::ClosePopup),
-      HexSlotOf(&H::Select),                HexSlotOf(&H::Deselect),            HexSlotOf(&H::DrawDebug),
-      HexSlotOf(&H::IsPowered),             HexSlotOf(&H::ShowHighlight),       HexSlotOf(&H::HideHighlight),
-      HexSlotOf(&H::PreSkinUpdate),         HexSlotOf(&H::PostSkinUpdate),      HexSlotOf(&H::StatePending),
-      HexSlotOf(&H::StatePlacement),        HexSlotOf(&H::StartBuilding),       HexSlotOf(&H::StateBuilding),
-      HexSlotOf(&H::StateActive),           HexSlotOf(&H::DropLoot),            HexSlotOf(&H::OnKindEvent),
-      HexSlotOf(&H::SetHideIndicator),      HexSlotOf(&H::StateWreck),          HexSlotOf(&H::StateDead),
-      HexSlotOf(&H::StateUnpowered),        HexSlotOf(&H::StatePowered),        HexSlotOf(&H::StateRecycling),
-      HexSlotOf(&H::StateRepairing),        HexSlotOf(&H::StateDisabled),       HexSlotOf(&H::StateReorienting),
-      HexSlotOf(&H::StateIntangible),       HexSlotOf(&H::StateAbilitiesReady), HexSlotOf(&H::StateUsingAbility),
-      HexSlotOf(&H::ReturnToAbilitiesReady),
+      zTestSlotOf(&H::CreateVisual),          zTestSlotOf(&H::ReleaseVisual),       zTestSlotOf(&H::AttachToShip),
+      zTestSlotOf(&H::DetachFromShip),        zTestSlotOf(&H::StartInRun),          zTestSlotOf(&H::StopInRun),
+      zTestSlotOf(&H::CreateFx),              zTestSlotOf(&H::ReleaseFx),           zTestSlotOf(&H::Update),
+      zTestSlotOf(&H::AutoOrient),            zTestSlotOf(&H::GetPowerOutput),      zTestSlotOf(&H::GetInfusePower),
+      zTestSlotOf(&H::GetShieldPoints),       zTestSlotOf(&H::GetShieldRadius),     zTestSlotOf(&H::ShieldStopsBodies),
+      zTestSlotOf(&H::ResetShieldReload),     zTestSlotOf(&H::IsNetworkHex),        zTestSlotOf(&H::GetCargoValue),
+      zTestSlotOf(&H::GetSpaceCreditValue),   zTestSlotOf(&H::TakeDamage),          zTestSlotOf(&H::ResetLife),
+      zTestSlotOf(&H::SetHighlight),          zTestSlotOf(&H::SetShowPowerIndicator), zTestSlotOf(&H::ApplyContactDamage),
+      zTestSlotOf(&H::OnProjectileHit),       zTestSlotOf(&H::BuildActionPictos),   zTestSlotOf(&H::ClosePopup),
+      zTestSlotOf(&H::Select),                zTestSlotOf(&H::Deselect),            zTestSlotOf(&H::DrawDebug),
+      zTestSlotOf(&H::IsPowered),             zTestSlotOf(&H::ShowHighlight),       zTestSlotOf(&H::HideHighlight),
+      zTestSlotOf(&H::PreSkinUpdate),         zTestSlotOf(&H::PostSkinUpdate),      zTestSlotOf(&H::StatePending),
+      zTestSlotOf(&H::StatePlacement),        zTestSlotOf(&H::StartBuilding),       zTestSlotOf(&H::StateBuilding),
+      zTestSlotOf(&H::StateActive),           zTestSlotOf(&H::DropLoot),            zTestSlotOf(&H::OnKindEvent),
+      zTestSlotOf(&H::SetHideIndicator),      zTestSlotOf(&H::StateWreck),          zTestSlotOf(&H::StateDead),
+      zTestSlotOf(&H::StateUnpowered),        zTestSlotOf(&H::StatePowered),        zTestSlotOf(&H::StateRecycling),
+      zTestSlotOf(&H::StateRepairing),        zTestSlotOf(&H::StateDisabled),       zTestSlotOf(&H::StateReorienting),
+      zTestSlotOf(&H::StateIntangible),       zTestSlotOf(&H::StateAbilitiesReady), zTestSlotOf(&H::StateUsingAbility),
+      zTestSlotOf(&H::ReturnToAbilitiesReady),
   };
   static_assert(std::size(slots) == 55, "the table's operations after the getters and the destructor");
   for (std::ptrdiff_t i = 0; i < std::ptrdiff_t(std::size(slots)); ++i) EXPECT_EQ(slots[i], 4 + i) << i;
-  EXPECT_EQ(HexSlotOf(&H::SetCell), -1) << "the grid writers are plain members";
+  EXPECT_EQ(zTestSlotOf(&H::SetCell), -1) << "the grid writers are plain members";
 }
 
 TEST(zVhShipHex, PlacementAndAutoOrientFollowTheGridAndTheNearestValidAngle) {
@@ -459,9 +448,13 @@ TEST(zVhShipHex, AReleasedHexTakesItsPendingCallsWithIt) {
   hex->Post(zCVhShipHex::kDisableCall, 2.0f);
   hex->Post(zCVhShipHex::kKillCall);
   other->Post(zCVhShipHex::kInvulnerableCall, true);
+  run.manager.m_oHudManager.SetHoveredHex(hex);
+  run.manager.m_oHudManager.SelectHex(hex);
   ship->AppendRemovedHex(hex);
   ship->FlushRemovedHexes();
   EXPECT_EQ(run.scene.m_oDeferredCalls.GetCount(), 1u) << "only the other hex's call is left";
+  EXPECT_EQ(run.manager.m_oHudManager.GetHoveredHex(), nullptr) << "the HUD holds no freed hex";
+  EXPECT_EQ(run.manager.m_oHudManager.GetSelectedHex(), nullptr);
   run.scene.FlushDeferredCalls();
   EXPECT_TRUE(other->m_bInvulnerable);
   EXPECT_EQ(run.manager.m_oCollisionManager.GetLayer(1).m_uCount, 1u);
