@@ -5,6 +5,7 @@
 #include "engine/game/zGameScene.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zSceneGraph.h"
+#include "game/hud/zVhGameTexts.h"
 #include "game/hud/zVhOffscreenIcon.h"
 #include "game/hud/zVhStaticPictures.h"
 #include "game/run/zVhApproach.h"
@@ -25,6 +26,9 @@
 namespace {
 
 constexpr zFloat kTwoPi = 6.28318530718f;
+
+// The player ship's icon emblem, enabled and disabled alike: the first grade.
+zCTStaticResourceRef<zCTexture> g_rPlayerGradePicture("White"_zl, "UI\\Grades\\grade-01.png"_zl, kVhStaticResourceTag);
 
 // The scene's time pair outside a run: a ship outside one (a test, the editor) switches states at 0.
 const zSTimePair kNoTime{0.0f, 0.0f};
@@ -592,12 +596,16 @@ void zCVhShip::CreateIndicator() {
   const bool company = m_pSettings && m_pSettings->GetCompanyIndex() >= 0;
   const bool player = !company && m_iFaction == 1;
   icon->SetPictures(company ? zVhOffscreenHexCargoPictures : player ? zVhOffscreenHexPlayerPictures : zVhOffscreenHexPictures);
-  // The player's emblems are its grade picture, which the static pictures do not hold yet.
-  if (m_pSettings && !player) {
-    icon->m_arPictures[zCVhOffscreenIcon::EnabledEmblem] = m_pSettings->m_rEnableTex;
-    icon->m_arPictures[zCVhOffscreenIcon::DisabledEmblem] = m_pSettings->m_rDisableTex;
-    for (zUInt32 i : {zCVhOffscreenIcon::EnabledEmblem, zCVhOffscreenIcon::DisabledEmblem}) {
-      if (!icon->m_arPictures[i].IsNull()) icon->m_arPictures[i].Bind();
+  // The emblems: the player's grade, else the design's two pictures.
+  for (zUInt32 i : {zCVhOffscreenIcon::EnabledEmblem, zCVhOffscreenIcon::DisabledEmblem}) {
+    zCTResourceRef<zCTexture>& emblem = icon->m_arPictures[i];
+    if (player) {
+      static_cast<zCResourceRef&>(emblem) = g_rPlayerGradePicture.m_oRef;
+      emblem.GetHandle() = g_rPlayerGradePicture.m_hResource;
+      emblem.GetHandle().m_pOwner = &emblem;
+    } else if (m_pSettings) {
+      emblem = i == zCVhOffscreenIcon::EnabledEmblem ? m_pSettings->m_rEnableTex : m_pSettings->m_rDisableTex;
+      if (!emblem.IsNull()) emblem.Bind();
     }
   }
   icon->m_pOnHover = &m_aoReceivers[kAlertCall];

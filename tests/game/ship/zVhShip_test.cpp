@@ -572,6 +572,8 @@ TEST(zVhShip, TheOffscreenIconTakesTheSetOfTheCompanyThePlayerOrTheNeutralShipsA
     zSShipRun run;
     zCVhAIShipSettings design;
     design.m_iCompanyIndex = c.company;
+    design.m_rEnableTex = zCTResourceRef<zCTexture>("White"_zl, "UI\\Companies-Logo\\on.png"_zl);
+    design.m_rDisableTex = zCTResourceRef<zCTexture>("White"_zl, "UI\\Companies-Logo\\off.png"_zl);
     Fill(design.m_oShipShape, {{0, 0, kCommand}});
     zCVhShip ship(&design);
     ship.m_pLibrary = &run.library;
@@ -583,6 +585,9 @@ TEST(zVhShip, TheOffscreenIconTakesTheSetOfTheCompanyThePlayerOrTheNeutralShipsA
     zCVhOffscreenIcon* icon = ship.m_pIndicator;
     ASSERT_NE(icon, nullptr);
     for (zUInt32 i = 0; i < 4; ++i) EXPECT_TRUE(icon->m_arPictures[i] == c.set[i].m_oRef) << i;
+    const bool player = c.set == zVhOffscreenHexPlayerPictures;
+    EXPECT_EQ(std::string(icon->m_arPictures[4].m_sStream.GetText()), player ? "UI\\Grades\\grade-01.png" : "UI\\Companies-Logo\\on.png");
+    EXPECT_EQ(std::string(icon->m_arPictures[5].m_sStream.GetText()), player ? "UI\\Grades\\grade-01.png" : "UI\\Companies-Logo\\off.png");
     EXPECT_EQ(icon->m_pOnHover, &ship.m_aoReceivers[zCVhShip::kAlertCall]);
     EXPECT_EQ(icon->m_pOnClick, &ship.m_aoReceivers[zCVhShip::kRadarCall]);
     EXPECT_EQ(icon->m_pHudManager, &run.manager.m_oHudManager);
