@@ -284,8 +284,10 @@ TEST(zVhShip, ACommandHexLostInFlightKillsTheShipAndItIsQueuedFifteenSecondsLate
   run.Frame(*ship, 0.5f);
   EXPECT_TRUE(ship->IsInState(&zCVhShip::StateFlying));
   ship->AppendRemovedHex(HexAt(*ship, 0, 0));
+  ship->AppendRemovedHex(HexAt(*ship, 0, 0));  // asked twice, freed once
   run.Frame(*ship, 0.5f);  // the hex goes at the end of this frame
   EXPECT_EQ(ship->m_oHexes.GetCount(), 1u);
+  EXPECT_EQ(HexAt(*ship, 0, 0), nullptr);
   run.Frame(*ship, 0.5f);
   ASSERT_TRUE(ship->IsInState(&zCVhShip::StateDying));
   EXPECT_EQ(run.manager.m_aoFactionRoots[1].m_oChildren.m_uCount, 0u) << "leaving the flight unlinks the ship";
