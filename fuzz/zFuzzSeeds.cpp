@@ -100,6 +100,7 @@
 #include "engine/render/zTestCursorFiles.h"
 #include "game/run/zVhDesignDataGo.h"
 #include "game/ship/zHexShape.h"
+#include "game/ship/zVhShipSettings.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
 #include "game/ship/zVhShipHexGo.h"
@@ -374,6 +375,16 @@ void FieldFormSeeds() {
   shape.m_oGrid.m_aoCells[3].m_iHexLibraryIndex = 5;
   shape.m_oGrid.m_aoCells[3].m_uHexAngle = 2;
   ObjectSeed("field-forms-hex-shape", shape);
+
+  // A ship design holding a layout, a name and a pattern of two waypoints.
+  zCVhAIShipSettings design;
+  design.m_oShipShape.UI_SetShapeSize({2, 2});
+  design.m_oShipShape.m_oGrid.m_aoCells[0].m_iHexLibraryIndex = 1;
+  design.m_lsShipName.m_sSentenceId = "SHIP_RAIDER";
+  design.m_oPatternData.UiAddWaypoint();
+  design.m_oPatternData.UiAddWaypoint();
+  design.m_oPatternData.m_vpWaypoints[1]->m_iWaypointType = zCVhPatternWaypoint::kArcToAngle;
+  ObjectSeed("field-forms-ai-ship-design", design);
 }
 
 // The editor's memos holding values, and a tree view's memo as files of 1.0 hold it (one map of

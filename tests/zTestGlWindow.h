@@ -28,6 +28,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 // The stock module with nothing bound from earlier draws, for materials without a texture: the
@@ -248,3 +249,43 @@ inline zCGlDebugDrawer* zTestClipSpaceDebugDrawer(zCGlRenderModule& module, int 
   glViewport(0, 0, width, height);
   return drawer;
 }
+
+// A window whose GL debug drawer sees the plane y = 0 from above (zTestLookDownGl at the scale),
+// cleared to black, with one primitive drawn already: the software driver drops the first one drawn
+// after the window opens. The window closes with the record.
+struct zSTestLookDownGl {
+  ::testing::AssertionResult Open(int width, int height, zFloat fZScale) {
+    zTestBuildDebugDrawRegistry();
+    zResetRenderSettings();
+    ::testing::AssertionResult opened = zTestOpenGlWindow(m_oEngine, m_oModule, nullptr, width, height);
+    if (!opened) return opened;
+    m_iWidth = width;
+    m_iHeight = height;
+    m_fZScale = fZScale;
+    m_pDrawer.reset(zTestClipSpaceDebugDrawer(m_oModule, width, height));
+    zTestLookDownGl(m_oModule, fZScale);
+    m_pDrawer->DrawLine(zCVec3(0, 0, 0), zCVec3(1, 0, 0), zSDrawParams::zSDrawParamsDefault);
+    Clear();
+    return opened;
+  }
+  void Clear() {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  // The window pixel of the world point (x, 0, z).
+  std::array<int, 2> Pixel(zFloat x, zFloat z) const {
+    return {int((0.25f * x + 1.0f) * 0.5f * m_iWidth), int((m_fZScale * z + 1.0f) * 0.5f * m_iHeight)};
+  }
+  ~zSTestLookDownGl() {
+    if (!m_pDrawer) return;
+    m_pDrawer.reset();
+    m_oEngine.ReleaseRenderer();
+    zTestCloseRenderWindow(m_oEngine, m_oModule);
+  }
+
+  zCGlRenderModule m_oModule;
+  zGlEngine m_oEngine;
+  std::unique_ptr<zCGlDebugDrawer> m_pDrawer;
+  int m_iWidth = 0, m_iHeight = 0;
+  zFloat m_fZScale = 1.0f;
+};

@@ -58,7 +58,7 @@
   ROW(zCVhSteeringDef) ROW(zCVhLocator) ROW(zCVhParticlesOnLocator) ROW(zCVhParticlesOnPath) \
   ROW(zCVhAIShipSettings) LATER(zCVhAIShip) ROW(zIPick3dAccess) ROW(zCFuncPick3dAccess) \
   ROW(zCNoPick3dAdapter) ROW(zIDraw3dAccess) ROW(zCFuncDraw3dAccess) ROW(zCNoDraw3dAdapter) \
-  LATER(zIVhShipGo) LATER(zCVhAIShipGo) LATER(zCVhRunEntityGroupSettings) ROW(zCVhRunEntityGroup) \
+  ROW(zIVhShipGo) LATER(zCVhAIShipGo) LATER(zCVhRunEntityGroupSettings) ROW(zCVhRunEntityGroup) \
   ROW(zCGoCptGeometry) LATER(zCVhRunEntityGroupGo) LATER(zCVhRunTrackZone) LATER(zCVhTrackZoneGo) \
   ROW(zICameraModifier) ROW(zCNoiseCameraModifier) ROW(zCPositionCameraModifier) \
   ROW(zCDecalCameraModifier) ROW(zCVhRunCamera) LATER(zCVhTrackObjectiveGo) LATER(zCVhRunPlay) \
@@ -69,7 +69,7 @@
   ROW(zCVhHelpbook) ROW(zCVhLevelScore) ROW(zCVhShipHexUnlock) ROW(zCVhThreatUnlock) \
   ROW(zCVhControlSettings) ROW(zCVhPlayer) ROW(zCVhGameUiManager) ROW(zCVhMessageBoxManager) \
   LATER(zCVhMessageBox) ROW(zCVhTrackBkgKey) ROW(zCVhRunTrack) ROW(zCVhAbilityLauncher) \
-  ROW(zCVhRunManager) ROW(zCVhGameScene) ROW(zCVhGame) ROW(zCVhLoadingScreen) LATER(zCVhRootGs) \
+  ROW(zCVhRunManager) ROW(zCVhGameScene) ROW(zCVhGame) ROW(zCVhLoadingScreen) ROW(zCVhRootGs) \
   ROW(zIEngine) LATER(zGlEngine) ROW(zITextSerializationAccess) ROW(zIBinarySerializationAccess) \
   ROW(zICollection) ROW(zCSerializableCallSignal0) ROW(zISerializableCall0) \
   ROW(zITreeSerializationAccess)

@@ -1,16 +1,19 @@
 // The editor's pick and draw adapters of ship-design cells, as the registry builds them: found by
 // class id under their interfaces, built in place, copied as fresh adapters, and offering nothing
-// to pick or draw until the cell's volume and outline are written.
+// to pick or draw on a ship without a design.
 
 #include "game/ship/zShipHexCellAdapters.h"
 
 #include "common/math/zRecordingDrawer.h"
-#include "game/ship/zHexShape.h"
+#include "game/ship/zVhLibraryObjects.h"
 #include "reflect/zProgramStartup.h"
 
 #include "common/reflection/zMetaClassLister.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -66,10 +69,11 @@ TEST(zShipHexCellAdapters, EachIsFoundByIdUnderItsInterfaceAndBuiltInPlace) {
   }
 }
 
-TEST(zShipHexCellAdapters, ACellOffersNothingToPickOrDrawYet) {
-  zCHexCell cell;
-  cell.m_iHexLibraryIndex = 3;
-  const zCMetaElementRef e(zCValueHolder(zCHexCell::GetStaticMetaClass(), &cell, false), nullptr, -1);
+TEST(zShipHexCellAdapters, AShipWithoutADesignOffersNoCellToPickAndDrawsOnlyItsOutline) {
+  zIVhShipGo ship;
+  ship.m_v3InitPos = {3, 0, -2};
+  ship.m_fUiShapeRadius = 6.5f;
+  const zCMetaElementRef e(zCValueHolder(nullptr, &ship, false), nullptr, 0);
 
   zCShipHexCellPick3dAdapter pick;
   zIPick3dAccess& picking = pick;
@@ -85,6 +89,25 @@ TEST(zShipHexCellAdapters, ACellOffersNothingToPickOrDrawYet) {
   zCRecordingDrawer drawer;
   zSGoDrawParams state;
   state.m_bSelected = true;
+  state.m_cColor = zCColor(0, 1, 0, 1);
   static_cast<zIDraw3dAccess&>(draw).Draw(e, drawer, state);
-  EXPECT_TRUE(drawer.calls.empty());
+  ASSERT_EQ(drawer.Ops(), std::vector<std::string>{"CircleAxes"}) << "no cell, only the outline about the ship";
+  EXPECT_EQ(drawer.calls[0].points[0], zCVec3(3, 0, -2));
+  EXPECT_EQ(drawer.calls[0].value, 6.5f);
+  EXPECT_EQ(drawer.calls[0].colour, state.m_cColor);
+}
+
+TEST(zShipHexCellAdapters, AShipGameObjectOffersThemUnderItsHexCellAspect) {
+  zStartProgramRegistry();
+  zIVhShipGo ship;
+  zCMetaClass* meta = zIVhShipGo::GetStaticMetaClass();
+  const zCMetaElementRef cell(zCValueHolder(meta, &ship, false), zGetNamedAspect(meta, "HexCell"_zl), 0);
+  zIPick3dAccess* pick = zGetElementAccess<zIPick3dAccess>(cell, false);
+  zIDraw3dAccess* draw = zGetElementAccess<zIDraw3dAccess>(cell, false);
+  ASSERT_NE(pick, nullptr);
+  ASSERT_NE(draw, nullptr);
+  EXPECT_EQ(zIPick3dAccess::GetStaticMetaClass()->GetDynamicClass(pick), zCShipHexCellPick3dAdapter::GetStaticMetaClass());
+  EXPECT_EQ(zIDraw3dAccess::GetStaticMetaClass()->GetDynamicClass(draw), zCShipHexCellDraw3dAdapter::GetStaticMetaClass());
+  const zCMetaElementRef whole(zCValueHolder(meta, &ship, false), nullptr, 0);
+  EXPECT_EQ(zGetElementAccess<zIPick3dAccess>(whole, false), nullptr) << "the ship itself offers no cell adapter";
 }

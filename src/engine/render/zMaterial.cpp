@@ -93,6 +93,13 @@ void zCMaterial::SetShaderName(const zCStringView& name) {
   m_uDirtyMask |= zMATERIAL_DIRTY_SHADER;
 }
 
+void zCMaterial::SetShaderMode(zUInt32 mode) {
+  zCShader* shader = zShaderOf(m_oShader.GetHandle());
+  if (!shader || shader->m_uMode == mode) return;
+  shader->m_uMode = mode;
+  m_uDirtyMask |= zMATERIAL_DIRTY_SHADER;
+}
+
 void zCMaterial::SetShaderRef(const zCResourceRef& path) {
   if (path == static_cast<const zCResourceRef&>(m_oShader)) return;
   m_oShader.Release();

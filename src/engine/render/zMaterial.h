@@ -66,6 +66,9 @@ class zCMaterial : public zIResource {
   // A different path releases the shader and the overrides, then binds the new one.
   void SetShaderRef(const zCResourceRef& path);
   void SetForceRenderPassName(const zCStringView& name);
+  // Writes the mode into the bound shader; a change sets the shader dirty bit, so the device state
+  // is built again. A material without a bound shader has none to write.
+  void SetShaderMode(zUInt32 mode);
 
   // Lock clears the dirty mask, OnReady sets every bit, Unlock rebuilds the device state when the
   // render module holds one.

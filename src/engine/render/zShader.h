@@ -107,6 +107,9 @@ class zCShader : public zIResource {
 
   // Sorted by key as unsigned 64-bit numbers; one reference to each variant.
   zCTArray<zSVariantEntry> m_aVariants;
+  // 0 to 3, written by the shader's users (a material's SetShaderMode); what each value selects is
+  // the render module's.
+  zUInt32 m_uMode = 0;
 
  private:
   // The index of the first entry whose key is not below the key.

@@ -73,6 +73,21 @@ void zIVhRunEntityGo::StaticConstructor(zCMetaClass* meta) {
   zDeclareMemberList(meta, GetMemberList());
 }
 
+void zIVhRunEntityGo::Register() {
+  if (m_pSettings) m_pSettings->Register(this);
+  zCPosRotGo::Register();
+}
+
+void zIVhRunEntityGo::PostRegister() {
+  zCPosRotGo::PostRegister();
+  if (m_pSettings) m_pSettings->PostRegister(this);
+}
+
+void zIVhRunEntityGo::Unregister() {
+  if (m_pSettings) m_pSettings->Unregister(this);
+  zCPosRotGo::Unregister();
+}
+
 Z_MEMBER_LIST(zCVhBonusGo, zVhSettingsProperty<zCVhBonusGo>())
 
 void zCVhBonusGo::StaticConstructor(zCMetaClass* meta) {

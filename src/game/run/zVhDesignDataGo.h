@@ -7,6 +7,7 @@
 #include "engine/game/zPosRotGo.h"
 #include "game/run/zVhBonus.h"
 #include "game/run/zVhProjectileSettings.h"
+#include "game/run/zVhRunEntity.h"
 
 class zIVhProjectileGo : public zCPosRotGo {
   Z_REFLECT_OBJECT(zIVhProjectileGo, zCPosRotGo, 0x2048281, abstract)
@@ -76,7 +77,8 @@ class zCVhProjectileMissileGo : public zTVhProjectileGo<zCVhProjectileMissileSet
   bool Serialize(zISerializer& serializer) override;
 };
 
-// The interface of the run-entity kinds; the kinds and their settings come with the entities.
+// The interface of the run-entity kinds; the kinds, which embed their settings, come with the
+// entities.
 class zIVhRunEntityGo : public zCPosRotGo {
   Z_REFLECT_OBJECT(zIVhRunEntityGo, zCPosRotGo, 0x4ac9811, abstract)
   Z_REFLECT_MEMBERS
@@ -85,9 +87,24 @@ class zIVhRunEntityGo : public zCPosRotGo {
   // Version 1.0 and the editor's view of the settings; nothing of its own is saved.
   static void StaticConstructor(zCMetaClass* meta);
 
-  // None until the entity kinds bring their settings.
+  zIVhRunEntityGo() = default;
+  zIVhRunEntityGo(const zIVhRunEntityGo&) = delete;
+  zIVhRunEntityGo& operator=(const zIVhRunEntityGo&) = delete;
+
+  // The settings take this object as their owner and run their hook, then the object registers;
+  // unregistering runs the settings' hook first, as the hexes do.
+  void Register() override;
+  void PostRegister() override;
+  void Unregister() override;
+
+  zCVhRunEntitySettings* GetSettings() const { return m_pSettings; }
+  // None until the entity kinds bring settings the editor can show.
   zISerializable* Ui_GetSettings() const { return nullptr; }
   void Ui_SetSettings(zISerializable*) {}
+
+ protected:
+  // The kind's embedded settings; set by the kind's constructor.
+  zCVhRunEntitySettings* m_pSettings = nullptr;
 };
 
 // A bonus kind placed in the library level. Its record is not saved yet: that comes with the loot's
@@ -105,9 +122,9 @@ class zCVhBonusGo : public zCPosRotGo {
   zCVhBonusGo& operator=(const zCVhBonusGo&) = delete;
 
   // The kind's record; a kind made in code may answer its own.
-  virtual const zCVhBonusSettings* GetBonusSettings() const { return &m_oBonus; }
+  virtual const zCVhBonusSettings* GetBonusSettings() const { return &m_oBonusSettings; }
   zISerializable* Ui_GetSettings() const { return nullptr; }
   void Ui_SetSettings(zISerializable*) {}
 
-  zCVhBonusSettings m_oBonus;
+  zCVhBonusSettings m_oBonusSettings;
 };

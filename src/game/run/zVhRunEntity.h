@@ -11,8 +11,27 @@
 #include "common/reflection/zReflect.h"
 #include "game/kit/zVhOutOfOrderTimer.h"
 
+class zCGameObject;
 class zCVhBonus;
 class zCVhRunManager;
+
+// The design data of a run-entity kind, as a run-entity game object wraps them and the content
+// library's run-entity table reaches them. The kinds' fields and the entities they make come with
+// the entities; the hooks run with the game object that holds the settings.
+class zCVhRunEntitySettings {
+ public:
+  virtual ~zCVhRunEntitySettings() = default;
+
+  virtual void Register(zCGameObject* owner) { m_pOwner = owner; }
+  virtual void PostRegister(zCGameObject*) {}
+  virtual void Unregister(zCGameObject*) {}
+
+  // The game object holding the settings while it is registered.
+  zCGameObject* m_pOwner = nullptr;
+  // The settings' slot in the library's run-entity table, written when the library binds it; -1
+  // outside the table. Not saved.
+  zInt32 m_iLibraryIndex = -1;
+};
 
 class zCVhRunEntity {
   Z_REFLECT_OBJECT(zCVhRunEntity, zCNullClass, 0x5146457, concrete)

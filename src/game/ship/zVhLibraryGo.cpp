@@ -4,6 +4,7 @@
 #include "common/reflection/zReflectMembers.h"
 #include "engine/components/zCinematicGo.h"
 #include "engine/components/zFxGo.h"
+#include "engine/components/zGoCptGeometry.h"
 #include "game/flow/zVhCommunication.h"
 #include "game/flow/zVhGameCategory.h"
 #include "game/flow/zVhGameScene.h"
@@ -43,6 +44,15 @@ zSMemberRow Table(zUInt16 since, zSz group, zUInt16 place, zSMemberRow row) { re
 constexpr zInt32 kLoopingSounds[] = {1, 2, 3, 4, 22};
 constexpr zInt32 kPlacedSounds[] = {0, 1, 3, 4, 5, 6};
 
+// Display materials drawn in shader mode 0 (shield radius, hexagon, radar circle, boarding chain,
+// red arrow); the other display materials take mode 1.
+constexpr zInt32 kModeZeroMaterials[] = {2, 15, 16, 17, 21};
+
+template <class T, zSize N>
+bool Holds(const T (&list)[N], T value) {
+  return std::find(std::begin(list), std::end(list), value) != std::end(list);
+}
+
 constexpr zUInt32 kCommunicationReputation[zCVhLibraryGo::kCommunicationCount] = {0, 1, 6, 12, 21, 30, 39, 48, 57, 75, 84, 10000};
 
 template <class T, zSize N>
@@ -61,6 +71,16 @@ void BindByName(zIGoPtr& pointer) { pointer.Activate(zGOPTR_ACTIVATION); }
 template <class T, zSize N>
 void BindTable(zCTGoPtr<T> (&table)[N]) {
   for (zCTGoPtr<T>& pointer : table) BindByName(pointer);
+}
+
+// Binds the table and writes each bound object's index into its settings.
+template <class T, zSize N, class FSettings>
+void BindIndexedTable(zCTGoPtr<T> (&table)[N], FSettings settingsOf) {
+  for (zInt32 i = 0; i < zInt32(N); ++i) {
+    BindByName(table[i]);
+    T* object = table[i].Get();
+    if (auto* settings = object ? settingsOf(*object) : nullptr) settings->m_iLibraryIndex = i;
+  }
 }
 
 template <class T, zSize N>
@@ -143,6 +163,8 @@ zCVhLibraryGo::zCVhLibraryGo() {
 
 void zCVhLibraryGo::Register() {
   zIImmaterialGo::Register();
+  // Null without the game's pipeline (no window): the override then stays unbound.
+  m_aoMaterialOverrides[0].m_pForcedPass = zFindForcedRenderPass("Radar"_zl);
   LoadNamed(m_arGeometries);
   for (zInt32 i = 0; i < kMaterialCount; ++i) {
     zCTResourceRef<zCMaterial>& ref = m_arMaterials[i];
@@ -153,23 +175,20 @@ void zCVhLibraryGo::Register() {
     if (!material) continue;
     material->m_bSelfIllum = 1;
     material->m_bCastsShadows.UiSetIsFalse(true);
+    material->SetShaderMode(Holds(kModeZeroMaterials, i) ? 0 : 1);
   }
   LoadNamed(m_arFont);
   LoadNamed(m_arUiTextures, zTEXTURE_UI_FLAGS);
   for (zInt32 id : kLoopingSounds) m_aoSoundCpts[id].SetCanLoop(true);
   for (zInt32 id = 0; id < kSoundCount; ++id)
-    m_aoSoundCpts[id].Set2d(std::find(std::begin(kPlacedSounds), std::end(kPlacedSounds), id) == std::end(kPlacedSounds));
+    m_aoSoundCpts[id].Set2d(!Holds(kPlacedSounds, id));
   if (auto* scene = dynamic_cast<zCVhGameScene*>(m_pScene); scene && !scene->m_pLibrary) scene->m_pLibrary = this;
 }
 
 void zCVhLibraryGo::PostRegister() {
   zIImmaterialGo::PostRegister();
-  for (zInt32 i = 0; i < kShipHexCount; ++i) {
-    BindByName(m_apShipHexes[i]);
-    if (zIVhShipHexGo* hex = m_apShipHexes[i].Get(); hex && hex->GetShipHexSettings())
-      hex->GetShipHexSettings()->m_iLibraryIndex = i;
-  }
-  BindTable(m_apRunEntities);
+  BindIndexedTable(m_apShipHexes, [](zIVhShipHexGo& hex) { return hex.GetShipHexSettings(); });
+  BindIndexedTable(m_apRunEntities, [](zIVhRunEntityGo& entity) { return entity.GetSettings(); });
   BindTable(m_apBonuses);
   BindTable(m_apParticles);
   BindTable(m_apFx);
@@ -185,6 +204,8 @@ void zCVhLibraryGo::Unregister() {
   ReleaseTable(m_arUiTextures);
   ReleaseTable(m_arGeometries);
   ReleaseTable(m_arMaterials);
+  // The pipeline may go before the library registers again.
+  m_aoMaterialOverrides[0].m_pForcedPass = nullptr;
 }
 
 void zCVhLibraryGo::PlaySoundComponent(const zCStringView& name) {
@@ -207,6 +228,8 @@ zCTResourceRef<zCMaterial>* zCVhLibraryGo::GetMaterial(zInt32 iIndex) { return E
 zCTResourceRef<zCFont>* zCVhLibraryGo::GetFont(zInt32 iIndex) { return ElementAt(m_arFont, iIndex); }
 zCTResourceRef<zCTexture>* zCVhLibraryGo::GetUiTexture(zInt32 iIndex) { return ElementAt(m_arUiTextures, iIndex); }
 
+zCMaterialOverride* zCVhLibraryGo::GetMaterialOverride(zInt32 iIndex) { return ElementAt(m_aoMaterialOverrides, iIndex); }
+
 zCVhShipHexSettings* zCVhLibraryGo::GetShipHexSettings(zInt32 iIndex) const {
   zIVhShipHexGo* hex = BoundAt(m_apShipHexes, iIndex);
   return hex ? hex->GetShipHexSettings() : nullptr;
@@ -222,7 +245,11 @@ const zCVhBonusSettings* zCVhLibraryGo::GetBonusSettings(zInt32 iIndex) const {
   return bonus ? bonus->GetBonusSettings() : nullptr;
 }
 
-zIVhRunEntityGo* zCVhLibraryGo::GetRunEntityGo(zInt32 iIndex) const { return BoundAt(m_apRunEntities, iIndex); }
+zCVhRunEntitySettings* zCVhLibraryGo::GetRunEntitySettings(zInt32 iIndex) const {
+  zIVhRunEntityGo* entity = BoundAt(m_apRunEntities, iIndex);
+  return entity ? entity->GetSettings() : nullptr;
+}
+
 zCVhParticleGo* zCVhLibraryGo::GetParticleGo(zInt32 iIndex) const { return BoundAt(m_apParticles, iIndex); }
 zCFxGo* zCVhLibraryGo::GetFxGo(zInt32 iIndex) const { return BoundAt(m_apFx, iIndex); }
 zCCinematicGo* zCVhLibraryGo::GetCinematicGo(zInt32 iIndex) const { return BoundAt(m_apCinematic, iIndex); }

@@ -11,6 +11,7 @@
 #include "engine/game/zPosRotGo.h"
 #include "engine/render/zFont.h"
 #include "engine/render/zMaterial.h"
+#include "engine/render/zMaterialOverride.h"
 #include "engine/render/zTexture.h"
 #include "engine/scene3d/zGeometry.h"
 #include "game/flow/zVhPlayer.h"
@@ -25,6 +26,7 @@ class zCVhBonusSettings;
 class zCVhCommunicationGo;
 class zCVhMissionDataGo;
 class zCVhParticleGo;
+class zCVhRunEntitySettings;
 class zCVhShipHexSettings;
 class zIVhProjectileGo;
 class zIVhRunEntityGo;
@@ -41,6 +43,7 @@ class zCVhLibraryGo : public zIImmaterialGo, public zIVhSoundLibrary, public zIV
   static constexpr zInt32 kProjectileCount = 20;
   static constexpr zInt32 kSoundCount = zInt32(kVhSoundIdCount);
   static constexpr zInt32 kMusicCount = zInt32(kVhMusicIdCount);
+  static constexpr zInt32 kMaterialOverrideCount = 2;
   static constexpr zInt32 kMaterialCount = 22;
   static constexpr zInt32 kParticleCount = 15;
   static constexpr zInt32 kFxCount = 9;
@@ -61,12 +64,13 @@ class zCVhLibraryGo : public zIImmaterialGo, public zIVhSoundLibrary, public zIV
 
   // Every layout from 1.37 on; a load that fails reports the file once.
   bool Serialize(zISerializer& serializer) override;
-  // Loads the geometry, the materials (giving the display materials their flags), fonts and UI
-  // textures, sets the sound components' flags and becomes the scene's library unless it has one.
+  // Binds the first material override to the pipeline's "Radar" pass, loads the geometry, the
+  // materials (giving the display materials their flags and shader mode), fonts and UI textures,
+  // sets the sound components' flags and becomes the scene's library unless it has one.
   void Register() override;
-  // Binds every pointer table; each bound hex learns its index.
+  // Binds every pointer table; each bound hex and run entity learns its index.
   void PostRegister() override;
-  // Leaves the scene's library pointer empty and lets go of the loaded resources.
+  // Leaves the scene's library pointer empty, lets go of the loaded resources and of the pass.
   void Unregister() override;
 
   // The first sound component of the object with that name plays flat; a missing name plays nothing.
@@ -82,10 +86,11 @@ class zCVhLibraryGo : public zIImmaterialGo, public zIVhSoundLibrary, public zIV
   zCTResourceRef<zCFont>* GetFont(zInt32 iIndex);
   zCTResourceRef<zCTexture>* GetUiTexture(zInt32 iIndex);
   zCTResourceRef<zCGeometry>& GetGeometry() { return m_arGeometries[0]; }
+  zCMaterialOverride* GetMaterialOverride(zInt32 iIndex);
   zCVhShipHexSettings* GetShipHexSettings(zInt32 iIndex) const;
   zCVhProjectileSettings* GetProjectileSettings(zInt32 iIndex) const override;
   const zCVhBonusSettings* GetBonusSettings(zInt32 iIndex) const;
-  zIVhRunEntityGo* GetRunEntityGo(zInt32 iIndex) const;
+  zCVhRunEntitySettings* GetRunEntitySettings(zInt32 iIndex) const;
   zCVhParticleGo* GetParticleGo(zInt32 iIndex) const;
   zCFxGo* GetFxGo(zInt32 iIndex) const;
   zCCinematicGo* GetCinematicGo(zInt32 iIndex) const;
@@ -97,6 +102,8 @@ class zCVhLibraryGo : public zIImmaterialGo, public zIVhSoundLibrary, public zIV
   // levels it loads, in the levels' order. Not owned.
   zCTArray<zCVhMissionDataGo*> m_apMissionData;
   zCTArray<zCVhAIShipGo*> m_apAIShips;
+  // Not saved: the radar draws through the first into the "Radar" pass.
+  zCMaterialOverride m_aoMaterialOverrides[kMaterialOverrideCount];
   // The run manager's fight music, when one is set.
   zCGoCptMusic* m_pCombatMusic = nullptr;
 

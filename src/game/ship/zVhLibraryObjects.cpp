@@ -1,10 +1,12 @@
 #include "game/ship/zVhLibraryObjects.h"
 
 #include "common/core/zPropertyEditor.h"
+#include "common/math/zDebugDrawer.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/scene/zStateStore.h"
 #include "game/flow/zVhGameCategory.h"
 #include "game/kit/zVhMemberRows.h"
+#include "game/ship/zShipHexCellAdapters.h"
 
 namespace {
 
@@ -104,4 +106,22 @@ bool zCVhMissionDataGo::RemoveStartingAbility(zCVhMissionStartingAbility* pAbili
     return true;
   }
   return false;
+}
+
+Z_MEMBER_LIST(zIVhShipGo,
+  zSince(2, zShownAs("Settings", nullptr, nullptr, Z_FIELD(m_fUiShapeRadius, 0, "DebugRadius"))),
+  zVhSettingsProperty<zIVhShipGo>())
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zIVhShipGo, "a ship game object is damaged or cut short")
+
+void zIVhShipGo::StaticConstructor(zCMetaClass* meta) {
+  meta->SetVersion(1, 2);
+  zSetClassCategory(meta, zGetVhGameCategory());
+  zDeclareMemberList(meta, GetMemberList());
+  zAttachAdapters<zCShipHexCellPick3dAdapter, zCShipHexCellDraw3dAdapter>(meta, zGetNamedAspect(meta, "HexCell"_zl));
+}
+
+void zIVhShipGo::DrawUiShapeOutline(zIDebugDrawer& drawer, const zCColor& colour) const {
+  zCVec3 up;
+  zCQuaternion::Rotate(up, zCVec3(0.0f, 1.0f, 0.0f), GetRotation());
+  drawer.DrawCircle(GetPosition(), m_fUiShapeRadius, up, zSDrawParams(colour));
 }

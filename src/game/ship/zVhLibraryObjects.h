@@ -64,12 +64,38 @@ class zCVhMissionDataGo : public zCGameObject, public zIVhStartingAbilityOwner {
   zCResourceRef m_rIntroBackGroundLevel;
 };
 
-// The placed form of a ship.
+class zCHexShape;
+class zIDebugDrawer;
+
+// The placed form of a ship. The editor picks and draws the cells of its design's hex shape one by
+// one under the aspect "HexCell" (zShipHexCellAdapters.h).
 class zIVhShipGo : public zCPosRotGo {
+  Z_REFLECT_OBJECT(zIVhShipGo, zCPosRotGo, 0x3fe8d1, concrete)
+  Z_REFLECT_MEMBERS
+
  public:
+  // Version 1.2, the "Settings" group and the cell adapters under "HexCell".
+  static void StaticConstructor(zCMetaClass* meta);
+
   zIVhShipGo() = default;
+  // A placed ship is never copied: the registry's copy of one is refused.
   zIVhShipGo(const zIVhShipGo&) = delete;
   zIVhShipGo& operator=(const zIVhShipGo&) = delete;
+
+  // The placed object, then the outline radius from version 1.2 on.
+  bool Serialize(zISerializer& serializer) override;
+
+  // The hex shape of the ship's design; none until the ship kinds give their design.
+  virtual const zCHexShape* GetHexShape() const { return nullptr; }
+  // The editor's outline about the ship, drawn after its cells: a circle of m_fUiShapeRadius about
+  // its position, flat in the ship's plane, in the colour given.
+  void DrawUiShapeOutline(zIDebugDrawer& drawer, const zCColor& colour) const;
+  // The editor edits the design in place; none until the ship kinds give theirs.
+  zISerializable* Ui_GetSettings() const { return nullptr; }
+  void Ui_SetSettings(zISerializable*) {}
+
+  // The radius of the outline the editor draws around the ship, in world units.
+  zFloat m_fUiShapeRadius = 10.0f;
 };
 
 // An AI ship of the library: hidden there, found by the place the gathering gave it.

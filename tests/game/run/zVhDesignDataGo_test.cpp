@@ -2,6 +2,7 @@
 
 #include "reflect/zProgramStartup.h"
 #include "game/run/zVhRunCollision.h"
+#include "game/ship/zVhShipHexGo.h"
 #include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
@@ -48,4 +49,66 @@ TEST(zVhProjectileGo, AnInterfaceVersion2FileLoads) {
   zCVhProjectileMissileGo loaded;
   ASSERT_TRUE(zTestLoadText(loaded, text)) << text;
   EXPECT_EQ(loaded.m_oProjectileSettings.m_fDamagePoint, 4.0f);
+}
+
+namespace {
+
+// Whether the owner was registered when each settings hook ran.
+struct zSHookSeen {
+  int registerSeen = -1, unregisterSeen = -1;
+  void Note(int& seen, zCGameObject* owner) { seen = owner && owner->IsRegistered() ? 1 : 0; }
+};
+
+class zCSeenEntitySettings : public zCVhRunEntitySettings {
+ public:
+  void Register(zCGameObject* owner) override {
+    zCVhRunEntitySettings::Register(owner);
+    m_oSeen.Note(m_oSeen.registerSeen, owner);
+  }
+  void Unregister(zCGameObject* owner) override { m_oSeen.Note(m_oSeen.unregisterSeen, owner); }
+  zSHookSeen m_oSeen;
+};
+
+class zCSeenHexSettings : public zCVhShipHexSettings {
+ public:
+  void Register(zCGameObject* owner) override {
+    zCVhShipHexSettings::Register(owner);
+    m_oSeen.Note(m_oSeen.registerSeen, owner);
+  }
+  void Unregister(zCGameObject* owner) override {
+    m_oSeen.Note(m_oSeen.unregisterSeen, owner);
+    zCVhShipHexSettings::Unregister(owner);
+  }
+  zSHookSeen m_oSeen;
+};
+
+// Kinds as the entity and hex code make them: the settings embedded and set by the constructor.
+class zCSeenEntityGo : public zIVhRunEntityGo {
+ public:
+  zCSeenEntityGo() { m_pSettings = &m_oSettings; }
+  zCSeenEntitySettings m_oSettings;
+};
+class zCSeenHexGo : public zIVhShipHexGo {
+ public:
+  zCSeenHexGo() { m_pSettings = &m_oSettings; }
+  zCSeenHexSettings m_oSettings;
+};
+
+}  // namespace
+
+// The settings of a run entity or a hex see their game object unregistered when they register and
+// still registered when they unregister.
+TEST(zVhDesignDataGo, RunEntityAndHexSettingsHookInBeforeTheirObjectRegistersAndBeforeItLeaves) {
+  zStartProgramRegistry();
+  zCSeenEntityGo entity;
+  entity.Register();
+  EXPECT_EQ(entity.m_oSettings.m_pOwner, &entity);
+  entity.Unregister();
+  zCSeenHexGo hex;
+  hex.Register();
+  hex.Unregister();
+  for (const zSHookSeen& seen : {entity.m_oSettings.m_oSeen, hex.m_oSettings.m_oSeen}) {
+    EXPECT_EQ(seen.registerSeen, 0);
+    EXPECT_EQ(seen.unregisterSeen, 1);
+  }
 }

@@ -2,14 +2,20 @@
 // definitions.
 #include "game/run/zVhDebugDrawSettings.h"
 #include "game/run/zVhSteeringDef.h"
+#include "game/run/zVhTrailSettings.h"
 
 #include "common/reflection/zMetaClass.h"
+#include "common/reflection/zFieldConstraint.h"
 #include "common/reflection/zMetaClassLister.h"
+#include "common/reflection/zMetaMember.h"
+#include "common/reflection/zValueHolder.h"
+#include "zTestRegistry.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -160,3 +166,37 @@ TEST(zVhSteeringDef, CutInputFailsWithOneErrorLineAndLeavesTheDefinition) {
 }
 
 }  // namespace
+
+// The editor shows the settings' lengths, times and angles in their units and keeps the view cone
+// within a full turn and a trail's half width within 10 m; loading leaves values as saved.
+TEST(zVhRunSettingsEditor, FieldsCarryTheirUnitsAndTheEditorKeepsTheRanges) {
+  zCVhTrailSettings::GetStaticMetaClass();
+  PrepareRunSettingsClasses();
+  struct Case {
+    const zCMetaClass* meta;
+    const char* name;
+    const zSPhysicalUnit* unit;
+    zFloat high;  // what an edit of 100 becomes
+  } const cases[] = {
+      {zCVhSteeringDef::GetStaticMetaClass(), "m_fAngle", &zUnitRadian, 6.2831855f},
+      {zCVhSteeringDef::GetStaticMetaClass(), "m_fRadius", &zUnitMeter, 100.0f},
+      {zCVhSteeringDef::GetStaticMetaClass(), "m_fSecurity", &zUnitMeter, 100.0f},
+      {zCVhTrailSettings::GetStaticMetaClass(), "m_fPersistence", &zUnitSecond, 100.0f},
+      {zCVhTrailSettings::GetStaticMetaClass(), "m_fSegmentLengthMax", &zUnitMeter, 100.0f},
+      {zCVhTrailSettings::GetStaticMetaClass(), "m_fHalfWidth", &zUnitMeter, 10.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const zCMetaMember* member = zTestFindOwnMember(*c.meta, c.name);
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->GetUnits().storage, c.unit);
+    zCVhSteeringDef def;
+    zCVhTrailSettings trail;
+    void* object = c.meta == zCVhSteeringDef::GetStaticMetaClass() ? static_cast<void*>(&def) : &trail;
+    zFloat given = 100.0f;
+    ASSERT_TRUE(zSetMemberValue(*member, object, zCValueHolder(zTMetaTypeOf<zFloat>(), &given, false), -1));
+    zFloat stored = 0.0f;
+    std::memcpy(&stored, static_cast<char*>(object) + static_cast<const zCMetaField*>(member)->GetOffset(), sizeof(stored));
+    EXPECT_EQ(stored, c.high);
+  }
+}

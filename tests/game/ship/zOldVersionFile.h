@@ -9,6 +9,17 @@
 
 #include <string>
 
+// Writes the rows of the member list that a file of that stored minor version holds, the rows of
+// older layouts included.
+inline bool zWriteRowsHeldAt(zISerializer& s, void* object, const zSMemberList& list, zUInt16 minor) {
+  for (zUInt32 i = 0; i < list.uCount; ++i) {
+    const zSMemberRow& row = list.pRows[i];
+    const bool held = row.u16SinceMinor <= minor && (row.u16BeforeMinor == 0 || minor < row.u16BeforeMinor);
+    if (row.pfnSave && held && !row.pfnSave(s, object, row)) return false;
+  }
+  return true;
+}
+
 template <class T>
 class zTOldVersionWriter : public zISerializable {
  public:
@@ -16,14 +27,7 @@ class zTOldVersionWriter : public zISerializable {
   zCMetaClass* GetMetaClass() const override { return m_rObject.GetMetaClass(); }
   zUInt32 GetClassId() const override { return m_rObject.GetClassId(); }
   bool Serialize(zISerializer& s) override {
-    if (!m_rObject.zCGameObject::Serialize(s)) return false;
-    const zSMemberList& list = T::GetMemberList();
-    for (zUInt32 i = 0; i < list.uCount; ++i) {
-      const zSMemberRow& row = list.pRows[i];
-      const bool held = row.u16SinceMinor <= m_uMinor && (row.u16BeforeMinor == 0 || m_uMinor < row.u16BeforeMinor);
-      if (row.pfnSave && held && !row.pfnSave(s, &m_rObject, row)) return false;
-    }
-    return true;
+    return m_rObject.zCGameObject::Serialize(s) && zWriteRowsHeldAt(s, &m_rObject, T::GetMemberList(), m_uMinor);
   }
 
  private:

@@ -1,15 +1,21 @@
 #include "game/ship/zVhLibraryGo.h"
 
+#include "common/files/zArchive.h"
+#include "common/files/zFiles.h"
 #include "engine/components/zCinematicGo.h"
+#include "engine/render/zShader.h"
 #include "game/flow/zVhGameScene.h"
 #include "game/run/zVhDesignDataGo.h"
 #include "game/ship/zVhShipHexGo.h"
 #include "reflect/zProgramStartup.h"
 #include "zOldVersionFile.h"
+#include "zTestFolder.h"
+#include "zTestResources.h"
 #include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -49,6 +55,13 @@ void Fill(zCVhLibraryGo& library) {
 }
 
 std::string Name(const zIGoPtr& pointer) { return pointer.GetTargetName().GetText(); }
+
+// A run-entity kind as the entity code makes them: its settings embedded and set by the constructor.
+class zCTestEntityGo : public zIVhRunEntityGo {
+ public:
+  zCTestEntityGo() { m_pSettings = &m_oSettings; }
+  zCVhRunEntitySettings m_oSettings;
+};
 
 }  // namespace
 
@@ -174,12 +187,16 @@ TEST(zVhLibraryGo, LookupsAnswerNoneOutsideTheirTablesAndForUnboundSlots) {
   zCVhLibraryGo library;
   zCVhShipHexGo hex;
   zCVhProjectileLaserGo laser;
+  zCTestEntityGo entity;
   library.m_apShipHexes[41].Bind(&hex, 0);
   library.m_apProjectiles[0].Bind(&laser, 0);
+  library.m_apRunEntities[19].Bind(&entity, 0);
   for (zInt32 index : {-1, 42, 1000}) EXPECT_EQ(library.GetShipHexSettings(index), nullptr) << index;
   EXPECT_EQ(library.GetShipHexSettings(40), nullptr) << "an unbound slot";
   EXPECT_EQ(library.GetShipHexSettings(41), &hex.m_oShipHexSettings);
   EXPECT_EQ(library.GetProjectileSettings(0), &laser.m_oProjectileSettings);
+  for (zInt32 index : {-1, 20, 18}) EXPECT_EQ(library.GetRunEntitySettings(index), nullptr) << index;
+  EXPECT_EQ(library.GetRunEntitySettings(19), &entity.m_oSettings);
   EXPECT_EQ(static_cast<const zIVhProjectileLibrary&>(library).GetProjectileSettings(20), nullptr);
   for (zInt32 index : {-1, 72}) EXPECT_EQ(library.GetSoundCpt(index), nullptr) << index;
   EXPECT_EQ(library.GetMusicCpt(13), nullptr);
@@ -193,16 +210,19 @@ TEST(zVhLibraryGo, LookupsAnswerNoneOutsideTheirTablesAndForUnboundSlots) {
   EXPECT_EQ(zCVhLibraryGo::GetCommunicationReputation(12), 0u);
 }
 
-TEST(zVhLibraryGo, RegistrationSetsTheSoundFlagsAndBindsTheHexesWithTheirIndex) {
+TEST(zVhLibraryGo, RegistrationSetsTheSoundFlagsAndBindsTheHexesAndEntitiesWithTheirIndex) {
   PrepareLibraryClasses();
   zCVhGameScene scene;
   zCVhLibraryGo library, second;
   zCVhShipHexGo laser, spare;
+  zCTestEntityGo drone, stray;
   laser.m_sGoName = "LaserT2"_zl;
   spare.m_sGoName = "Spare"_zl;
-  scene.AddObject(&laser);
-  scene.AddObject(&spare);
+  drone.m_sGoName = "Drone"_zl;
+  stray.m_sGoName = "Stray"_zl;
+  for (zCGameObject* object : std::initializer_list<zCGameObject*>{&laser, &spare, &drone, &stray}) scene.AddObject(object);
   library.m_apShipHexes[5].SetTargetName("LaserT2"_zl);
+  library.m_apRunEntities[16].SetTargetName("Drone"_zl);
   library.m_aoSoundCpts[24].m_bCanLoop = true;  // "eUI_Buy" keeps what it loaded
   library.m_aoSoundCpts[9].m_bCanLoop = false;
   library.m_pScene = second.m_pScene = &scene;
@@ -228,6 +248,9 @@ TEST(zVhLibraryGo, RegistrationSetsTheSoundFlagsAndBindsTheHexesWithTheirIndex) 
   EXPECT_EQ(laser.m_oShipHexSettings.m_iLibraryIndex, 5);
   EXPECT_EQ(spare.m_oShipHexSettings.m_iLibraryIndex, -1) << "an object no slot names gets no index";
   EXPECT_EQ(library.GetShipHexSettings(5), &laser.m_oShipHexSettings);
+  EXPECT_EQ(drone.m_oSettings.m_iLibraryIndex, 16);
+  EXPECT_EQ(stray.m_oSettings.m_iLibraryIndex, -1);
+  EXPECT_EQ(library.GetRunEntitySettings(16), &drone.m_oSettings);
 
   second.Unregister();
   EXPECT_EQ(scene.m_pLibrary, &library);
@@ -252,4 +275,61 @@ TEST(zVhLibraryGo, AMissingMaterialIsToldAtMostOnceAndUnregisteringLetsGoOfTheRe
   EXPECT_FALSE(library.m_arMaterials[3].IsBound());
   EXPECT_EQ(scene.m_pLibrary, nullptr);
   library.m_pScene = nullptr;
+}
+
+// Display materials take their flags and shader mode at registration; materials 0 and 1 are only
+// loaded. Each material names a shader of its own, so that each mode is seen alone.
+TEST(zVhLibraryGo, RegistrationGivesTheDisplayMaterialsTheirShaderModes) {
+  PrepareLibraryClasses();
+  for (zIResourceManager* manager : {static_cast<zIResourceManager*>(&zGetMaterialManager()), static_cast<zIResourceManager*>(&zGetShaderManager())})
+    if (!zGetResourceLoader(manager->GetResourceClass())) zAddResourceManagerAttribute(*manager);
+  const struct {
+    zInt32 index;
+    zUInt32 before, after;
+    bool dirty;
+  } cases[] = {{1, 3, 3, false},  {2, 3, 0, true},  {3, 3, 1, true},  {15, 1, 0, true},
+               {16, 0, 0, false}, {20, 1, 1, false}, {21, 2, 0, true}};
+  zTestFolder root;
+  for (const char* folder : {"Mat", "SH"}) {
+    std::filesystem::create_directories(root / folder);
+    zTestFolder::Write(root / (std::string(folder) + "/Archive.ini"), "[Updates]\nLoadOnDemand=0\n");
+  }
+  auto name = [](zInt32 index) { return "m" + std::to_string(index); };
+  for (const auto& c : cases) {
+    zTestFolder::Write(root / ("SH/" + name(c.index) + ".px"), "// a program\n");
+    zCMaterial source;
+    source.m_oShader.Set("SH"_zl, zCStringView::FromSz((name(c.index) + ".px").c_str()));
+    zCString text;
+    ASSERT_TRUE(source.SaveToText(text));
+    zTestFolder::Write(root / ("Mat/" + name(c.index) + ".mat.zt"), text.GetText());
+  }
+  const zCString previousRoot = zGetDataRoot();
+  zSetDataRoot(zCStringView::FromSz(root.Path().c_str()));
+  zScanArchiveFolders(zEmptyViewA);
+
+  zCVhGameScene scene;
+  zCVhLibraryGo library;
+  for (const auto& c : cases) {
+    zCTResourceRef<zCMaterial>& ref = library.m_arMaterials[c.index];
+    ref.Set("Mat"_zl, zCStringView::FromSz((name(c.index) + ".mat.zt").c_str()));
+    ref.Bind();
+    ASSERT_TRUE(ref.IsBound()) << c.index;
+    ASSERT_NE(ref->UiGetShader(), nullptr) << c.index;
+    ref->UiGetShader()->m_uMode = c.before;
+    ref->m_uDirtyMask = 0;
+  }
+  library.m_pScene = &scene;
+  library.Register();
+  for (const auto& c : cases) {
+    zCMaterial* material = library.m_arMaterials[c.index].Get();
+    EXPECT_EQ(material->UiGetShader()->m_uMode, c.after) << c.index;
+    EXPECT_EQ((material->m_uDirtyMask & zMATERIAL_DIRTY_SHADER) != 0, c.dirty) << c.index;
+    EXPECT_EQ(material->m_bSelfIllum != 0, c.index >= 2) << c.index;
+  }
+  EXPECT_EQ(library.GetMaterialOverride(0)->m_pForcedPass, nullptr) << "no pipeline, no radar pass";
+  EXPECT_EQ(library.GetMaterialOverride(2), nullptr);
+  library.Unregister();
+  library.m_pScene = nullptr;
+  zTestResetResources();
+  zSetDataRoot(previousRoot);
 }

@@ -1,13 +1,21 @@
 #include "game/ship/zVhLibraryObjects.h"
 
 #include "common/core/zPropertyEditor.h"
+#include "common/files/zArchive.h"
+#include "common/files/zFiles.h"
+#include "common/files/zLocalTextImport.h"
 #include "reflect/zProgramStartup.h"
 #include "zOldVersionFile.h"
+#include "zTestFolder.h"
+#include "zTestHook.h"
+#include "zTestResources.h"
 #include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -139,4 +147,73 @@ TEST(zVhMissionDataGo, AddingThenDeletingAStartingAbilityLeavesTheListAsBefore) 
   EXPECT_FALSE(mission.RemoveStartingAbility(&stray));
   EXPECT_EQ(panel.refreshes, 2);
   zCPropertyEditor::SetCurrentPanel(nullptr);
+}
+
+// While registered, the mission's name follows the language of its text group; afterwards it no
+// longer listens.
+TEST(zVhMissionDataGo, TheMissionNameFollowsALanguageSwitchWhileRegistered) {
+  zStartProgramRegistry();
+  // The engine gives the text tables their manager at start.
+  if (!zGetResourceLoader(zCLocalText::GetStaticMetaClass())) zAddResourceManagerAttribute(zGetLocalTextManager());
+  const zCTestHook<zFnCurrentLanguage> english{&zSetLocalTextCurrentLanguageGetter, [] { return zUInt32(0); }};
+  zTestFolder root;
+  std::filesystem::create_directories(root / "Text");
+  std::filesystem::create_directories(root / "_Cooking/Text");
+  zTestFolder::Write(root / "Text/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
+  zTestFolder::Write(root / "Text/Missions.xls", "source");
+  zCLocalTextTable table;
+  table.AddRows(1);
+  for (const auto& [column, text] : {std::pair{zLOCAL_TEXT_COLUMN_ID, "MISSION_DELIVERY"},
+                                     std::pair{zLOCAL_TEXT_COLUMN_RAW, "MISSION_DELIVERY"},
+                                     std::pair{0u, "Delivery"}, std::pair{1u, "Livraison"}}) {
+    zCStringW wide;
+    wide.Assign(zCStringView::FromSz(text));
+    zAddLocalTextCell(table, 0, column, zCStringView::FromSz(text), wide);
+  }
+  zCleanLocalTextTable(table);
+  ASSERT_TRUE(zWriteCompiledLocalText(table, zCStringView::FromSz((root / "_Cooking/Text/Missions.xls.LocalText.gen").c_str())));
+  const zCString previousRoot = zGetDataRoot();
+  zSetDataRoot(zCStringView::FromSz(root.Path().c_str()));
+  zScanArchiveFolders(zEmptyViewA);
+  zAddLocalTextGroup("SYS"_zl);
+
+  zCVhMissionDataGo mission;
+  mission.m_lsMissionName.m_oTable.Set("Text"_zl, "Missions.xls"_zl);
+  mission.m_lsMissionName.m_iSentenceIndex = 0;
+  mission.m_lsMissionName.m_sSentenceId = "MISSION_DELIVERY"_zl;
+  mission.Register();
+  EXPECT_STREQ(mission.GetMissionName().GetText().GetText(), "Delivery");
+  zSetLocalTextGroupLanguage(1, "SYS"_zl);
+  EXPECT_STREQ(mission.GetMissionName().GetText().GetText(), "Livraison");
+  mission.Unregister();
+  EXPECT_FALSE(mission.m_lsMissionName.m_oTable.IsBound()) << "unregistered, the name no longer holds its table";
+
+  zTestResetResources();
+  zDestroyLocalTextGroups();
+  zSetDataRoot(previousRoot);
+}
+
+// The outline radius is saved from 1.2 on; a 1.1 file keeps the default.
+TEST(zVhShipGo, TheOutlineRadiusRoundTripsAndA11FileKeepsTheDefault) {
+  zStartProgramRegistry();
+  zIVhShipGo source;
+  source.m_sGoName = "Hauler"_zl;
+  source.m_fUiShapeRadius = 4.5f;
+  const std::string text = zTestSaveText(source);
+  const std::string line = "float|m_fUiShapeRadius=4.500000\n";
+  const size_t at = text.find(line);
+  ASSERT_NE(at, std::string::npos) << text;
+  zIVhShipGo loaded;
+  ASSERT_TRUE(zTestLoadText(loaded, text));
+  EXPECT_EQ(loaded.m_fUiShapeRadius, 4.5f);
+
+  std::string old = text;
+  old.erase(old.rfind('\n', at) + 1, old.find('\n', at) - old.rfind('\n', at));
+  const size_t version = old.find("zIVhShipGo[4188369](1.2)");
+  ASSERT_NE(version, std::string::npos) << old;
+  old.replace(version, 24, "zIVhShipGo[4188369](1.1)");
+  zIVhShipGo older;
+  ASSERT_TRUE(zTestLoadText(older, old)) << old;
+  EXPECT_STREQ(older.m_sGoName.GetText(), "Hauler");
+  EXPECT_EQ(older.m_fUiShapeRadius, 10.0f);
 }

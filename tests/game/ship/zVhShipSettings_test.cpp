@@ -8,6 +8,7 @@
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
+#include "zOldVersionFile.h"
 
 #include <gtest/gtest.h>
 
@@ -30,16 +31,6 @@ void PrepareDesignClasses() {
   zBuildTestRegistry(kRows);
 }
 
-// Rows of a member list that a file of that stored minor holds, older layouts' rows included.
-bool WriteHeldRows(zISerializer& s, void* object, const zSMemberList& list, zUInt16 minor) {
-  for (zUInt32 i = 0; i < list.uCount; ++i) {
-    const zSMemberRow& row = list.pRows[i];
-    const bool held = row.u16SinceMinor <= minor && (row.u16BeforeMinor == 0 || minor < row.u16BeforeMinor);
-    if (row.pfnSave && held && !row.pfnSave(s, object, row)) return false;
-  }
-  return true;
-}
-
 // A design as files of an older layout held it: the base's rows at the base's stored minor, then
 // the design's own rows at its own.
 template <class T>
@@ -49,8 +40,8 @@ class zTOldDesign : public zISerializable {
   zCMetaClass* GetMetaClass() const override { return m_rDesign.GetMetaClass(); }
   zUInt32 GetClassId() const override { return m_rDesign.GetClassId(); }
   bool Serialize(zISerializer& s) override {
-    if (!WriteHeldRows(s, &m_rDesign, zCVhShipSettings::GetMemberList(), m_uBase)) return false;
-    if constexpr (!std::is_same_v<T, zCVhShipSettings>) return WriteHeldRows(s, &m_rDesign, T::GetMemberList(), m_uOwn);
+    if (!zWriteRowsHeldAt(s, &m_rDesign, zCVhShipSettings::GetMemberList(), m_uBase)) return false;
+    if constexpr (!std::is_same_v<T, zCVhShipSettings>) return zWriteRowsHeldAt(s, &m_rDesign, T::GetMemberList(), m_uOwn);
     return true;
   }
 
