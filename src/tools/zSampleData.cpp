@@ -505,6 +505,7 @@ constexpr const char* kGameLiteralPictures[] = {
     "UI\\NewPanel\\container.png",
     "UI\\NewPanel\\filet-boulon.png",
     "UI\\NewPanel\\filet-timer.png",
+    "UI\\Grades\\grade-01.png",
 };
 
 std::string PictureFile(const std::string& stream) { return "White/Ui/" + StreamPath(stream.substr(3)); }

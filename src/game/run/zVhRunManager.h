@@ -180,6 +180,8 @@ class zCVhRunManager {
   bool m_bTimeFactorHeld = false;
   // Set while a ship's time-stretch boost runs.
   bool m_bBoosting = false;
+  // Set while the ships' off-screen icons are to be shown.
+  bool m_bShowIndicators = true;
 
   // The line waiting for its delay; empty when none.
   zCString m_sPendingVoice;

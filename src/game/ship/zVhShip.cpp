@@ -5,7 +5,11 @@
 #include "engine/game/zGameScene.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zSceneGraph.h"
+#include "game/hud/zVhGameTexts.h"
+#include "game/hud/zVhOffscreenIcon.h"
+#include "game/hud/zVhStaticPictures.h"
 #include "game/run/zVhApproach.h"
+#include "game/run/zVhRunCamera.h"
 #include "game/run/zVhDebugDrawSettings.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"
@@ -22,6 +26,9 @@
 namespace {
 
 constexpr zFloat kTwoPi = 6.28318530718f;
+
+// The player ship's icon emblem, enabled and disabled alike: the first grade.
+zCTStaticResourceRef<zCTexture> g_rPlayerGradePicture("White"_zl, "UI\\Grades\\grade-01.png"_zl, kVhStaticResourceTag);
 
 // The scene's time pair outside a run: a ship outside one (a test, the editor) switches states at 0.
 const zSTimePair kNoTime{0.0f, 0.0f};
@@ -75,6 +82,7 @@ void zCVhShip::Build() {
 }
 
 void zCVhShip::Release() {
+  DestroyIndicator();
   DestroyAllHexes();
   if (zCTNodeList<zCDeferredCall>* calls = GetCallList()) {
     // All twelve: a resume or rewind call queued in standby would otherwise reach a freed ship.
@@ -353,6 +361,7 @@ void zCVhShip::EnterRun() {
   m_oPositioningNode.m_v3Position = m_v3Position;
   m_oPositioningNode.m_v3Velocity = *GetVelocity();
   for (zUInt r = kAlertCall; r <= kNetworkCall; ++r) ArmReceiver(r);
+  CreateIndicator();
   const bool hasTrack = m_pRunManager && m_pRunManager->m_pTrack;
   zFnState first = &zCVhShip::StateFlying;
   if (m_bStartInStandby) first = &zCVhShip::StateStandby;
@@ -369,6 +378,7 @@ void zCVhShip::EnterRun() {
 void zCVhShip::LeaveRun() {
   for (zCVhShipHex* hex = m_oHexes.Begin(); !zCHexList::AtEnd(hex); zCHexList::NextOf(hex)) hex->StopInRun();
   SwitchState(nullptr);
+  DestroyIndicator();
   for (zUInt r = kHexLostCall; r <= kNetworkCall; ++r) DisarmReceiver(r);
   UnlinkPositioningNode();
   if (m_pNode) m_pNode->SetVisible(false);
@@ -418,9 +428,17 @@ void zCVhShip::CountDownToRemoval(const zSTimePair* time) {
 void zCVhShip::StateWaiting(zInt32 event, const zSTimePair*) {
   if (event == kEnter) {
     ArmReceiver(kFlyCall);
+    if (m_pIndicator) m_pIndicator->m_bEnabled = false;
   } else if (event == kUpdate) {
     const zCVhRunTrack* track = m_pRunManager ? m_pRunManager->m_pTrack : nullptr;
-    if (m_fTrackDistance <= (track ? track->m_fPosition : 0.0f)) Arrive();
+    const zFloat progress = track ? track->m_fPosition : 0.0f;
+    if (m_fTrackDistance <= progress) Arrive();
+    // The waiting ship's icon counts down the track left before it arrives.
+    if (m_pIndicator) {
+      m_pIndicator->m_fValue = m_fTrackDistance - progress;
+      m_pIndicator->m_fValueScale = track ? track->m_fTrackLength : 0.0f;
+      m_pIndicator->m_bEnabled = false;
+    }
   } else {
     DisarmReceiver(kFlyCall);
   }
@@ -435,6 +453,7 @@ void zCVhShip::StateFlying(zInt32 event, const zSTimePair* time) {
     LinkPositioningNode();
     ArmReceiver(kDestroyedCall);
     ArmReceiver(kStandbyCall);
+    if (m_pIndicator) m_pIndicator->m_bEnabled = true;
     m_fThrustFactor = 1.0f;
     return;
   }
@@ -520,6 +539,7 @@ void zCVhShip::Update(const zSTimePair& time) {
   m_oPositioningNode.m_v3Position = m_v3Position;
   m_oPositioningNode.m_v3Velocity = *GetVelocity();
   UpdateMask();
+  UpdateIndicator(time);
   FlushRemovedHexes();
 }
 
@@ -565,4 +585,57 @@ void zCVhShip::DrawDebug(zIDebugDrawer& drawer, const zCVhDebugDrawSettings& set
   }
   if (settings.m_bGpn) zCVhGlobalPositioningNode::DebugDraw(&m_oPositioningNode, drawer, kWhite);
   for (zCVhShipHex* hex = m_oHexes.Begin(); !zCHexList::AtEnd(hex); zCHexList::NextOf(hex)) hex->DrawDebug(drawer, settings);
+}
+
+void zCVhShip::CreateIndicator() {
+  if (m_pIndicator || !m_pRunManager) return;
+  zCVhGameUiManager& hud = m_pRunManager->m_oHudManager;
+  auto* icon = zCVhOffscreenIcon::New();
+  if (zCUIWindow* layer = hud.GetLayer("BackLayer"_zl)) icon->SetParent(layer);
+  icon->m_pHudManager = &hud;
+  const bool company = m_pSettings && m_pSettings->GetCompanyIndex() >= 0;
+  const bool player = !company && m_iFaction == 1;
+  icon->SetPictures(company ? zVhOffscreenHexCargoPictures : player ? zVhOffscreenHexPlayerPictures : zVhOffscreenHexPictures);
+  // The emblems: the player's grade, else the design's two pictures.
+  for (zUInt32 i : {zCVhOffscreenIcon::EnabledEmblem, zCVhOffscreenIcon::DisabledEmblem}) {
+    zCTResourceRef<zCTexture>& emblem = icon->m_arPictures[i];
+    if (player) {
+      static_cast<zCResourceRef&>(emblem) = g_rPlayerGradePicture.m_oRef;
+      emblem.GetHandle() = g_rPlayerGradePicture.m_hResource;
+      emblem.GetHandle().m_pOwner = &emblem;
+    } else if (m_pSettings) {
+      emblem = i == zCVhOffscreenIcon::EnabledEmblem ? m_pSettings->m_rEnableTex : m_pSettings->m_rDisableTex;
+      if (!emblem.IsNull()) emblem.Bind();
+    }
+  }
+  icon->m_pOnHover = &m_aoReceivers[kAlertCall];
+  icon->m_pOnClick = &m_aoReceivers[kRadarCall];
+  icon->SetVisibleNow(false);
+  m_pIndicator = icon;
+}
+
+void zCVhShip::DestroyIndicator() {
+  delete m_pIndicator;
+  m_pIndicator = nullptr;
+}
+
+void zCVhShip::ShowIndicator(bool bShow) {
+  if (m_pIndicator) m_pIndicator->SetVisibleNow(bShow);
+}
+
+void zCVhShip::UpdateIndicator(const zSTimePair& time) {
+  if (!m_pIndicator) return;
+  if (!m_bShowIndicator || m_iPathState == 2 || !m_pRunManager || !m_pRunManager->m_bShowIndicators) {
+    m_pIndicator->SetVisibleNow(false);
+    return;
+  }
+  const zCVhRunTrack* track = m_pRunManager->m_pTrack;
+  const zFloat range = track ? track->m_fViewDist : 100000.0f;
+  zCVec3 point = m_v3Position;
+  const zFloat length = point.GetNorm();
+  if (length > range) point *= range / length;
+  // Within the view the ship is seen: its icon fades unless it stands at the screen's edge.
+  m_pIndicator->m_bFadeOut = length < range;
+  if (m_pRunManager->m_pCamera) m_pIndicator->PlaceAtWorldPoint(point, m_pRunManager->m_pCamera->m_oCamera);
+  m_pIndicator->Update(time);
 }

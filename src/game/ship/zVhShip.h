@@ -21,6 +21,7 @@
 
 class zCBasic3dGraphNode;
 class zCVhDebugDrawSettings;
+class zCVhOffscreenIcon;
 class zIDebugDrawer;
 class zCVhLibraryGo;
 class zCVhRunManager;
@@ -132,6 +133,9 @@ class zCVhShip {
   // Posts an empty call to one of the ship's receivers; nothing outside a scene.
   void PostCall(zUInt uReceiver);
 
+  // Shows or hides the off-screen icon at once, without its fade.
+  void ShowIndicator(bool bShow);
+
   // Broadcasts: one deferred call to the hex receiver of every hex, in list order.
   void NotifyPowerChanged();
   void SetInvulnerable(bool bInvulnerable);
@@ -200,6 +204,9 @@ class zCVhShip {
   // Column-major: [0], [1] the first column.
   zFloat m_afMaskInverse[4] = {};
   bool m_bShowIndicator = true;
+  // The ship's off-screen icon in the HUD, from the run's start to its end; its hover and click
+  // reach receivers 2 and 3.
+  zCVhOffscreenIcon* m_pIndicator = nullptr;
   zCBasic3dGraphNode* m_pNode = nullptr;
   zCBasicHexNode m_oGridNode;
   zCVhShipGrid m_oGrid;
@@ -240,6 +247,12 @@ class zCVhShip {
   // Powers every hex by the rule of the run's start and clears its placed flag.
   void PowerHexes();
   void FillNetwork(const zCInt2& cell, zInt depth, zCTArray<zUInt8>& visited);
+  // The icon of the design's company, of the player or of the neutral ships, hidden.
+  void CreateIndicator();
+  void DestroyIndicator();
+  // Step 6 of the frame: shown while the ship, its path and the run want it, at the ship's place
+  // held within the track's view distance.
+  void UpdateIndicator(const zSTimePair& time);
   // Detaches, unlinks and frees a hex with the calls pending for it.
   void DeleteHex(zCVhShipHex* pHex);
   // m_uInfusedPower from the power sources, then the hexes hear of it.

@@ -4,6 +4,8 @@
 #include "engine/game/zGameScene.h"
 #include "common/math/zRecordingDrawer.h"
 #include "game/run/zVhDebugDrawSettings.h"
+#include "game/hud/zVhOffscreenIcon.h"
+#include "game/hud/zVhStaticPictures.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/run/zVhSpawn.h"
@@ -283,8 +285,10 @@ TEST(zVhShip, ACommandHexLostInFlightKillsTheShipAndItIsQueuedFifteenSecondsLate
   run.Frame(*ship, 0.5f);
   EXPECT_TRUE(ship->IsInState(&zCVhShip::StateFlying));
   ship->AppendRemovedHex(HexAt(*ship, 0, 0));
+  ship->AppendRemovedHex(HexAt(*ship, 0, 0));  // asked twice, freed once
   run.Frame(*ship, 0.5f);  // the hex goes at the end of this frame
   EXPECT_EQ(ship->m_oHexes.GetCount(), 1u);
+  EXPECT_EQ(HexAt(*ship, 0, 0), nullptr);
   run.Frame(*ship, 0.5f);
   ASSERT_TRUE(ship->IsInState(&zCVhShip::StateDying));
   EXPECT_EQ(run.manager.m_aoFactionRoots[1].m_oChildren.m_uCount, 0u) << "leaving the flight unlinks the ship";
@@ -556,4 +560,84 @@ TEST(zVhShip, ARecycledHexIsReplacedByLibraryHexZeroAndARebuildRestoresTheDesign
   EXPECT_EQ(HexAt(*ship, 0, 1)->m_pSettings, &run.settings[kNetwork]);
   EXPECT_FALSE(HexAt(*ship, 0, 1)->m_bPlaced);
   EXPECT_EQ(ConnectionAt(*ship, 0, 1), 1);
+}
+
+TEST(zVhShip, TheOffscreenIconTakesTheSetOfTheCompanyThePlayerOrTheNeutralShipsAndGoesWithTheRun) {
+  const struct {
+    const char* name;
+    zInt32 faction, company;
+    const zCTStaticResourceRef<zCTexture>* set;
+  } cases[] = {{"a company's ship", 2, 3, zVhOffscreenHexCargoPictures},
+               {"the player's side", 1, -1, zVhOffscreenHexPlayerPictures},
+               {"a neutral ship", 2, -1, zVhOffscreenHexPictures}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    zSShipRun run;
+    zCVhAIShipSettings design;
+    design.m_iCompanyIndex = c.company;
+    design.m_rEnableTex = zCTResourceRef<zCTexture>("White"_zl, "UI\\Companies-Logo\\on.png"_zl);
+    design.m_rDisableTex = zCTResourceRef<zCTexture>("White"_zl, "UI\\Companies-Logo\\off.png"_zl);
+    Fill(design.m_oShipShape, {{0, 0, kCommand}});
+    zCVhShip ship(&design);
+    ship.m_pLibrary = &run.library;
+    ship.m_iFaction = c.faction;
+    ship.Build();
+    ship.m_bPlayerShip = true;
+    ship.m_pRunManager = &run.manager;
+    ship.EnterRun();
+    zCVhOffscreenIcon* icon = ship.m_pIndicator;
+    ASSERT_NE(icon, nullptr);
+    for (zUInt32 i = 0; i < 4; ++i) EXPECT_TRUE(icon->m_arPictures[i] == c.set[i].m_oRef) << i;
+    const bool player = c.set == zVhOffscreenHexPlayerPictures;
+    EXPECT_EQ(std::string(icon->m_arPictures[4].m_sStream.GetText()), player ? "UI\\Grades\\grade-01.png" : "UI\\Companies-Logo\\on.png");
+    EXPECT_EQ(std::string(icon->m_arPictures[5].m_sStream.GetText()), player ? "UI\\Grades\\grade-01.png" : "UI\\Companies-Logo\\off.png");
+    EXPECT_EQ(icon->m_pOnHover, &ship.m_aoReceivers[zCVhShip::kAlertCall]);
+    EXPECT_EQ(icon->m_pOnClick, &ship.m_aoReceivers[zCVhShip::kRadarCall]);
+    EXPECT_EQ(icon->m_pHudManager, &run.manager.m_oHudManager);
+    EXPECT_TRUE(icon->m_bEnabled) << "the flying ship is in the run";
+    ship.LeaveRun();
+    EXPECT_EQ(ship.m_pIndicator, nullptr);
+  }
+}
+
+TEST(zVhShip, TheIconAsksToFadeWithinTheViewDistanceAndHidesWhenTheShipOrTheRunSaySo) {
+  zSShipRun run;
+  zCVhRunTrack track;
+  track.m_fViewDist = 50.0f;
+  run.manager.m_pTrack = &track;
+  auto ship = run.Spawn({{0, 0, kCommand}});
+  zCVhOffscreenIcon* icon = ship->m_pIndicator;
+  ASSERT_NE(icon, nullptr);
+  ship->m_v3Position = zCVec3(30.0f, 0.0f, 0.0f);
+  run.Frame(*ship, 0.0f);
+  EXPECT_TRUE(icon->m_bFadeOut) << "in view";
+  ship->m_v3Position = zCVec3(0.0f, 0.0f, 80.0f);
+  run.Frame(*ship, 0.0f);
+  EXPECT_FALSE(icon->m_bFadeOut) << "beyond the view distance";
+  run.manager.m_bShowIndicators = false;
+  icon->SetVisibleNow(true);
+  run.Frame(*ship, 0.0f);
+  EXPECT_FALSE(icon->IsVisible());
+  run.manager.m_bShowIndicators = true;
+  ship->m_iPathState = 2;
+  icon->SetVisibleNow(true);
+  run.Frame(*ship, 0.0f);
+  EXPECT_FALSE(icon->IsVisible()) << "path state 2 hides it";
+}
+
+TEST(zVhShip, AWaitingShipsIconCountsDownTheTrackLeftAndIsOutOfTheRun) {
+  zSShipRun run;
+  zCVhRunTrack track;
+  run.manager.m_pTrack = &track;
+  auto ship = run.Spawn({{0, 0, kCommand}}, false);
+  ship->m_fTrackDistance = 40.0f;
+  track.m_fPosition = 15.0f;
+  run.Frame(*ship, 0.1f);
+  ASSERT_NE(ship->m_pIndicator, nullptr);
+  EXPECT_EQ(ship->m_pIndicator->m_fValue, 25.0f);
+  EXPECT_EQ(ship->m_pIndicator->m_fValueScale, track.m_fTrackLength);
+  EXPECT_FALSE(ship->m_pIndicator->m_bEnabled);
+  track.m_fPosition = 40.0f;
+  run.Frame(*ship, 0.1f);
+  EXPECT_TRUE(ship->m_pIndicator->m_bEnabled) << "flying: in the run";
 }
