@@ -476,3 +476,41 @@ TEST(zVhShipHex, CollisionQueriesAnswerTheStructureOrTheInvulnerableDamageAndThe
   EXPECT_EQ(hex->OnProjectileHit(zSVhCollisionHitCall{hex->m_pCollisionEntry, &hit}), 1000000.0f);
   EXPECT_EQ(hex->m_fLife, 250.0f);
 }
+
+TEST(zVhShipHex, ABoostMakesTheShipsHexesIntangibleUntilItEnds) {
+  zSHexRun run;
+  auto ship = run.MakeShip();
+  zCStateHex* hex = run.Add(*ship, kHexA, 0, 0, 0, true);
+  const zSVhCollisionLayer& layer = run.manager.m_oCollisionManager.GetLayer(1);
+  ASSERT_EQ(layer.m_uCount, 1u);
+  ship->StartBoost(1.0f, 0.0f, 0.5f);
+  run.scene.FlushDeferredCalls();
+  EXPECT_TRUE(hex->IsWork(&zCVhShipHex::StateIntangible));
+  EXPECT_EQ(layer.m_uCount, 0u) << "nothing touches an intangible hex";
+  EXPECT_TRUE(hex->m_bGhost);
+  ship->StopBoost();
+  run.scene.FlushDeferredCalls();
+  EXPECT_TRUE(hex->IsWork(&zCVhShipHex::StatePowered));
+  EXPECT_EQ(layer.m_uCount, 1u);
+  EXPECT_FALSE(hex->m_bGhost);
+}
+
+TEST(zVhShipHex, MovingAStartedHexPostsItsPlacementCallOnlyOnAChange) {
+  zSHexRun run;
+  auto ship = run.MakeShip(false);
+  zCStateHex* hex = run.Add(*ship, kHexA, 0, 0);
+  hex->SetCell(zCInt2(1, 0));
+  EXPECT_EQ(run.scene.m_oDeferredCalls.GetCount(), 0u) << "no call before the effects start";
+  ship->EnterRun();
+  run.scene.FlushDeferredCalls();
+  const zCInt2 cell = hex->GetCell();
+  hex->SetCell(cell);
+  hex->SetAngle(hex->GetAngle() + 6);
+  EXPECT_EQ(run.scene.m_oDeferredCalls.GetCount(), 0u) << "the same cell and the same angle mod 6";
+  hex->SetCell(zCInt2(1, 1));
+  hex->SetAngle(2);
+  ASSERT_EQ(run.scene.m_oDeferredCalls.GetCount(), 2u);
+  EXPECT_EQ(run.scene.m_oDeferredCalls.Begin()->GetPayload()->m_pTarget, &hex->m_aoReceivers[zCVhShipHex::kPlacementChangedCall]);
+  run.scene.FlushDeferredCalls();  // unarmed in the base: nothing happens
+  EXPECT_TRUE(hex->IsMain(&zCVhShipHex::StatePlacement));
+}
