@@ -607,6 +607,7 @@ void zCVhShipHex::StateBuilding(zInt32 event, const zSTimePair* time) {
     m_fLife = 0.2f * structure;
     m_iActionState = kActionBuild;
     m_fActionProgress = 1.0f;
+    StartWorkSound();
     m_bGhost = true;
     zCTArray<zSVhShipGridCell*> cells;
     CollectCells(cells, true);
@@ -642,6 +643,7 @@ void zCVhShipHex::StateBuilding(zInt32 event, const zSTimePair* time) {
     CollectCells(cells, false);
     for (zUInt i = 1; i < cells.GetCount(); ++i) cells[i]->m_uBuildable = 1;
     m_bGhost = false;
+    m_oWorkSound.Stop();
     DisarmReceiver(kBuildDoneCall);
     DisarmReceiver(kKillCall);
     return;
@@ -816,6 +818,17 @@ void zCVhShipHex::StatePowered(zInt32 event, const zSTimePair* time) {
   }
 }
 
+void zCVhShipHex::StartWorkSound() {
+  if (!m_pLibrary) return;
+  const zCVec3 at = CellToWorld(GetCell());
+  if (zCGoCptSound* start = m_pLibrary->FindSoundComponent("eHex_Build_Start"_zl)) start->PlayAt(nullptr, at);
+  if (zCGoCptSound* loop = m_pLibrary->FindSoundComponent("eHex_Build_Loop"_zl)) loop->PlayAt(&m_oWorkSound, at, -1);
+}
+
+void zCVhShipHex::MoveWorkSound() {
+  if (m_oWorkSound.IsPlaying()) m_oWorkSound.SetPosition(CellToWorld(GetCell()));
+}
+
 void zCVhShipHex::BlockAbilities(bool bBlocked) {
   for (zCVhShipHexSpecialAbilityRt& rt : m_aoAbilityRt) rt.m_bEnabled = !bBlocked;
 }
@@ -826,6 +839,7 @@ void zCVhShipHex::StateRecycling(zInt32 event, const zSTimePair* time) {
     m_fRecycleTimer = m_fRecycleDuration;
     m_iActionState = kActionRecycle;
     m_fActionProgress = 1.0f;
+    StartWorkSound();
     zCVhRunManager* run = GetRunManager();
     if (IsOnPlayerShip() && run && ++run->m_oRunData.m_uRecycleCount >= kRecyclingsForAchievement)
       run->CompleteAchievement(kRecyclerAchievement);
@@ -840,6 +854,7 @@ void zCVhShipHex::StateRecycling(zInt32 event, const zSTimePair* time) {
     m_fActionProgress = 0.0f;
     const zFloat structure = m_pSettings ? m_pSettings->m_fStructurePoint : 0.0f;
     if (structure > 0.0f) m_pShip->m_fHexNuts += m_fLife / structure * m_fRecycleValue;
+    m_oWorkSound.Stop();
     DisarmReceiver(kRecycleDoneCall);
     return;
   }
@@ -849,11 +864,13 @@ void zCVhShipHex::StateRecycling(zInt32 event, const zSTimePair* time) {
     Post(kRecycleDoneCall);
   }
   m_fActionProgress = m_fRecycleDuration > 0.0f ? m_fRecycleTimer / m_fRecycleDuration : 0.0f;
+  MoveWorkSound();
 }
 
 void zCVhShipHex::StateRepairing(zInt32 event, const zSTimePair* time) {
   if (event == kEnter) {
     ArmReceiver(kRepairDoneCall);
+    StartWorkSound();
     m_iActionState = kActionRepair;
     m_fActionProgress = 0.0f;
     zCVhRunManager* run = GetRunManager();
@@ -867,6 +884,7 @@ void zCVhShipHex::StateRepairing(zInt32 event, const zSTimePair* time) {
     BlockAbilities(false);
     m_iActionState = kActionNone;
     m_fActionProgress = 0.0f;
+    m_oWorkSound.Stop();
     DisarmReceiver(kRepairDoneCall);
     return;
   }
@@ -888,6 +906,7 @@ void zCVhShipHex::StateRepairing(zInt32 event, const zSTimePair* time) {
     nuts = 0.0f;
   }
   m_fActionProgress = m_fLife / structure;
+  MoveWorkSound();
   if (m_fLife >= structure || nuts <= 0.0f || m_fImpactTimer > 0.0f) Post(kRepairDoneCall);
 }
 

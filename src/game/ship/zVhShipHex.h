@@ -13,6 +13,7 @@
 #include "common/math/zColor.h"
 #include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
+#include "engine/audio/zAudioModule.h"
 #include "engine/game/zMemberCallback.h"
 #include "game/hud/zVhGlobalPositioningNode.h"
 #include "game/kit/zVhOutOfOrderTimer.h"
@@ -288,6 +289,8 @@ class zCVhShipHex {
   zFloat m_fDisableTimer = 0.0f;
   // The hex that placed this one in the build menu; building around it needs it next door.
   zCVhShipHex* m_pBuilder = nullptr;
+  // The loop of the build, recycle or repair work, at the hex.
+  zSSound3dHandle m_oWorkSound;
   // Set by kinds that leave the cells of their site unclaimed while they build.
   bool m_bSkipSiteClaim = false;
 
@@ -312,6 +315,10 @@ class zCVhShipHex {
   zCVec3 CellToWorld(const zCInt2& cell) const;
   // Achievement 16 when a laser or missile kind finishes building among eight more active ones.
   void CheckArsenalAchievement();
+  // The library's work start sound once and its loop into m_oWorkSound, at the hex; the loop
+  // follows the hex while the work runs and stops with it.
+  void StartWorkSound();
+  void MoveWorkSound();
   // The three special abilities stop or resume while the hex recycles or repairs.
   void BlockAbilities(bool bBlocked);
 
