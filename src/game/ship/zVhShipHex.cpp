@@ -57,7 +57,8 @@ zCVhShipHex::zCVhShipHex(const zCVhShipHexSettings* settings) : m_pSettings(sett
 }
 
 zCVhShipHex::~zCVhShipHex() {
-  zCVhShipHex::ReleaseVisual();
+  // The ship released the visual before freeing the hex; a hex freed otherwise lets go of it here.
+  if (m_pCollisionEntry || m_pRootNode || !m_apExt.IsEmpty()) zCVhShipHex::ReleaseVisual();
   if (--s_uLiveHexes == 0) zVhUnregisterCollisionOwner(GetStaticMetaClass());
 }
 
@@ -169,6 +170,8 @@ void zCVhShipHex::ReleaseFx() {
   for (zCVhShipHexSpecialAbilityRt& rt : m_aoAbilityRt) rt.m_pSettings = nullptr;
   m_oReorientRt.m_pSettings = nullptr;
   LeaveMachine(m_oStateMain);
+  // A hex stopped before it became active may hold the work machine the run's start switched.
+  LeaveMachine(m_oStateWork);
   m_bFxStarted = false;
 }
 
@@ -345,8 +348,13 @@ zCVec3 zCVhShipHex::GetLocalCentre() const {
 
 void zCVhShipHex::CollectCells(zCTArray<zSVhShipGridCell*>& cells, bool bEnabled) const {
   if (!m_pShip) return;
+  if (zSVhShipGridCell* cell = m_pShip->m_oGrid.m_oGrid.FindCell(GetCell().m_iX, GetCell().m_iY)) cells.Append(cell);
+  CollectExtCells(cells, bEnabled);
+}
+
+void zCVhShipHex::CollectExtCells(zCTArray<zSVhShipGridCell*>& cells, bool bEnabled) const {
+  if (!m_pShip) return;
   zCTHexGrid<zSVhShipGridCell>& grid = m_pShip->m_oGrid.m_oGrid;
-  if (zSVhShipGridCell* cell = grid.FindCell(GetCell().m_iX, GetCell().m_iY)) cells.Append(cell);
   for (const zCVhShipHexExt* ext : m_apExt) {
     if (ext->m_bActive != bEnabled) continue;
     const zCInt2 at = GetExtCell(*ext);
@@ -389,9 +397,8 @@ void zCVhShipHex::OccupyCells(bool bOccupy) {
     cell->m_uBuildable = bOccupy ? 0 : 1;
   }
   cells.Clear();
-  CollectCells(cells, false);
-  // The first entry is the hex's own cell, done above.
-  for (zUInt i = 1; i < cells.GetCount(); ++i) cells[i]->m_uBuildable = bOccupy ? 0 : 1;
+  CollectExtCells(cells, false);
+  for (zSVhShipGridCell* cell : cells) cell->m_uBuildable = bOccupy ? 0 : 1;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -625,8 +632,8 @@ void zCVhShipHex::StateBuilding(zInt32 event, const zSTimePair* time) {
       }
     }
     cells.Clear();
-    CollectCells(cells, false);
-    for (zUInt i = 1; i < cells.GetCount(); ++i) cells[i]->m_uBuildable = 0;
+    CollectExtCells(cells, false);
+    for (zSVhShipGridCell* cell : cells) cell->m_uBuildable = 0;
     return;
   }
   if (event == kLeave) {
@@ -640,8 +647,8 @@ void zCVhShipHex::StateBuilding(zInt32 event, const zSTimePair* time) {
       if (cell->m_pHex) PostTo(cell->m_pHex->m_aoReceivers[kSiteCall], false);
     }
     cells.Clear();
-    CollectCells(cells, false);
-    for (zUInt i = 1; i < cells.GetCount(); ++i) cells[i]->m_uBuildable = 1;
+    CollectExtCells(cells, false);
+    for (zSVhShipGridCell* cell : cells) cell->m_uBuildable = 1;
     m_bGhost = false;
     m_oWorkSound.Stop();
     DisarmReceiver(kBuildDoneCall);

@@ -185,6 +185,8 @@ class zCVhShipHex {
   // The ship's cells under the hex (and the extensions whose enabled flag equals bEnabled), inside
   // the grid only.
   void CollectCells(zCTArray<zSVhShipGridCell*>& cells, bool bEnabled = true) const;
+  // The cells under the extensions whose enabled flag equals bEnabled, inside the grid only.
+  void CollectExtCells(zCTArray<zSVhShipGridCell*>& cells, bool bEnabled) const;
   // The six neighbours of each enabled cell, once each, without the hex's own.
   void CollectNeighbourCells(zCTArray<zSVhShipGridCell*>& cells) const;
   // The occupants of the enabled cells, once each.

@@ -514,3 +514,22 @@ TEST(zVhShipHex, MovingAStartedHexPostsItsPlacementCallOnlyOnAChange) {
   run.scene.FlushDeferredCalls();  // unarmed in the base: nothing happens
   EXPECT_TRUE(hex->IsMain(&zCVhShipHex::StatePlacement));
 }
+
+TEST(zVhShipHex, ADisabledExtensionTakesItsBuildSpotWhileTheHexWorksAndGivesItBack) {
+  for (zInt column : {0, -4}) {
+    SCOPED_TRACE(column == 0 ? "inside the grid" : "the hex's own cell outside the grid");
+    zSHexRun run;
+    run.settings[kHexA].m_vi2ShipHexExtFreeSpace.Append(zCInt2(1, 0));
+    auto ship = run.MakeShip();
+    zCStateHex* hex = run.Add(*ship, kHexA, column, 0, 0, true);
+    ASSERT_TRUE(hex->IsMain(&zCVhShipHex::StateActive));
+    const zCInt2 at = hex->GetExtCell(*hex->m_apExt[0]);
+    zSVhShipGridCell* under = ship->m_oGrid.m_oGrid.FindCell(at.m_iX, at.m_iY);
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under->m_uBuildable, 0u);
+    EXPECT_EQ(under->m_pHex, nullptr) << "a disabled extension holds no cell";
+    hex->Post(zCVhShipHex::kKillCall);
+    run.scene.FlushDeferredCalls();
+    EXPECT_EQ(under->m_uBuildable, 1u);
+  }
+}
