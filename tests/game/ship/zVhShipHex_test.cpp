@@ -533,3 +533,19 @@ TEST(zVhShipHex, ADisabledExtensionTakesItsBuildSpotWhileTheHexWorksAndGivesItBa
     EXPECT_EQ(under->m_uBuildable, 1u);
   }
 }
+
+TEST(zVhShipHex, ALaserFinishedAmongNineActiveWeaponsCompletesTheArsenalAchievement) {
+  for (int active : {8, 9}) {
+    SCOPED_TRACE(active);
+    zSHexRun run;
+    auto ship = run.MakeShip();
+    for (int i = 0; i < active; ++i) run.Add(*ship, 5 + i % 5, i % 7 - 3, i / 7 - 3, 0, true);
+    zCStateHex* laser = run.Add(*ship, 4, 0, 3);
+    laser->m_fBuildDuration = 0.5f;
+    laser->Post(zCVhShipHex::kConfirmCall);
+    run.scene.FlushDeferredCalls();
+    run.Frame(*ship, 0.5f);
+    ASSERT_TRUE(laser->IsMain(&zCVhShipHex::StateActive));
+    EXPECT_EQ(run.player.m_abAchievementComplete[16], active == 9);
+  }
+}
