@@ -228,10 +228,6 @@ class zCVhShip {
   const zCVhShipSettings* m_pSettings = nullptr;
 
  protected:
-  // For the designs that make the ship of their kind and set it afterwards.
-  friend class zCVhShipSettings;
-  zCVhShip() = default;
-
   // The calls of the states and of EnterRun.
   void ArmReceiver(zUInt uReceiver);
   void DisarmReceiver(zUInt uReceiver) { m_aoReceivers[uReceiver].Clear(); }

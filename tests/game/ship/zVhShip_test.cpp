@@ -641,3 +641,12 @@ TEST(zVhShip, AWaitingShipsIconCountsDownTheTrackLeftAndIsOutOfTheRun) {
   run.Frame(*ship, 0.1f);
   EXPECT_TRUE(ship->m_pIndicator->m_bEnabled) << "flying: in the run";
 }
+
+TEST(zVhShip, EveryDesignMakesAShipThatReadsIt) {
+  zCVhShipSettings base;
+  std::unique_ptr<zCVhShip> ship(base.CreateShip());
+  EXPECT_EQ(ship->m_pSettings, &base);
+  zCVhAIShipSettings ai;
+  std::unique_ptr<zCVhShip> aiShip(ai.CreateShip());
+  EXPECT_EQ(aiShip->m_pSettings, &ai);
+}
