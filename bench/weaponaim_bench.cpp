@@ -24,7 +24,7 @@ constexpr int kCandidates = 500;
 
 struct zSAimRun {
   zCVhRunManager run;
-  zCVhShip ship;
+  zCVhShip ship{nullptr};
   zCVhShipHex hex{nullptr};
   zCVhWeaponControllerSettings settings;
   zCVhWeaponController controller;

@@ -558,6 +558,7 @@ constexpr const char* kGameLiteralPictures[] = {
     "UI\\UI_MenuProfil.png",
     "UI\\UI_MenuProfilCreate_Panel.png",
     "UI\\pause-mask.png",
+    "UI\\Grades\\grade-01.png",
 };
 
 std::string PictureFile(const std::string& stream) { return "White/Ui/" + StreamPath(stream.substr(3)); }

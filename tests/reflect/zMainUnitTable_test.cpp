@@ -494,7 +494,8 @@ TEST(zMainUnitTable, ARefusedOperationAnswersNullWithOneErrorNamingTheClass) {
     const char* name;
     bool copy;
   } cases[] = {{"zIGameObject", false}, {"zCGameObject", false}, {"zIPick3dAccess", false}, {"zCUIntGameVar", true},
-               {"zCTexture", true}, {"zCMusic", true}};
+               {"zCTexture", true}, {"zCMusic", true},
+               {"zCVhShip", false}, {"zCVhShip", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     zCMetaClass* meta = FindMainTableClass(c.name);

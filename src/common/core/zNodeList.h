@@ -103,6 +103,22 @@ class zCTIntrusiveList {
     ++pList->m_uChanges;
   }
 
+  // Moves a node of this list to its tail (a window list drawn in order then draws it on top); the
+  // count stays. Iterators standing on it go on with the node that followed it, as after an unlink:
+  // the walk skips nothing and meets the node again at the tail.
+  void MoveToTail(TNode* pNode) {
+    if (pNode == m_pLast) return;
+    MoveIteratorsOff(pNode);
+    if (pNode->m_pPrev) pNode->m_pPrev->m_pNext = pNode->m_pNext;
+    else m_pFirst = pNode->m_pNext;
+    pNode->m_pNext->m_pPrev = pNode->m_pPrev;
+    m_pLast->m_pNext = pNode;
+    pNode->m_pPrev = m_pLast;
+    pNode->m_pNext = End();
+    m_pLast = pNode;
+    ++m_uChanges;
+  }
+
   // Moves every node, in order, to the end of `to`; this list becomes empty.
   void MoveAllToEnd(zCTIntrusiveList& to) {
     if (m_uCount == 0) return;

@@ -104,19 +104,9 @@ void zCVhRunManager::UpdateWorld(const zSTimePair& time) {
 
 void zCVhRunManager::DebugDraw(zIDebugDrawer&) {}
 
-void zCVhRunManager::SetTimeFactor(zFloat fFactor, bool bHeld) {
-  m_fTimeFactor = fFactor;
-  m_bTimeFactorHeld = bHeld;
-  if (m_pScene) m_pScene->m_fTimeFactor = fFactor;
-}
-
 void zCVhRunManager::ResetTimeFactor(bool bRestart) {
   SetTimeFactor(1.0f, false);
   if (bRestart && m_pMainEntity) m_pMainEntity->Reset();
-}
-
-zCVhGlobalPositioningNode* zCVhRunManager::GetFactionRoot(zInt32 iFaction) {
-  return iFaction >= 0 && iFaction < 3 ? &m_aoFactionRoots[iFaction] : nullptr;
 }
 
 void zCVhRunManager::GetHostileEntityLists(zInt32 iFaction, zCVhGlobalPositioningNode::zCNodeArray& roots) {

@@ -12,16 +12,17 @@
 #include "common/math/zRandom.h"
 #include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
+#include "engine/game/zGameScene.h"
 #include "engine/input/zInputModule.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhGlobalPositioningNode.h"
 #include "game/hud/zVhMessageBoxManager.h"
 #include "game/run/zVhBonusManager.h"
 #include "game/run/zVhProjectileManager.h"
+#include "game/run/zVhRunData.h"
 #include "game/run/zVhRunCollision.h"
 #include "game/ship/zVhAbility.h"
 
-class zCGameScene;
 class zCGoCptMusic;
 class zCVhBonusSettings;
 class zCVhAIShip;
@@ -93,14 +94,21 @@ class zCVhRunManager {
   // Draws nothing yet: the main entity's debug drawing comes with the entities.
   virtual void DebugDraw(zIDebugDrawer& drawer);
 
-  // Stores the factor and the held flag and writes the factor into the scene.
-  void SetTimeFactor(zFloat fFactor, bool bHeld);
+  // Stores the factor and the held flag and writes the factor into the scene. Inline, as is
+  // GetFactionRoot: the ships, whose library stands below the run's, call both.
+  void SetTimeFactor(zFloat fFactor, bool bHeld) {
+    m_fTimeFactor = fFactor;
+    m_bTimeFactorHeld = bHeld;
+    if (m_pScene) m_pScene->m_fTimeFactor = fFactor;
+  }
   // Factor 1 and the held flag cleared; a restart also resets the main entity.
   void ResetTimeFactor(bool bRestart = false);
 
   // Appends the roots of the factions hostile to the faction: none for -1.
   void GetHostileEntityLists(zInt32 iFaction, zCVhGlobalPositioningNode::zCNodeArray& roots);
-  zCVhGlobalPositioningNode* GetFactionRoot(zInt32 iFaction);
+  zCVhGlobalPositioningNode* GetFactionRoot(zInt32 iFaction) {
+    return iFaction >= 0 && iFaction < 3 ? &m_aoFactionRoots[iFaction] : nullptr;
+  }
 
   void AddEntity(zCVhRunEntity* pEntity);
   void RemoveEntity(zCVhRunEntity* pEntity);
@@ -176,6 +184,10 @@ class zCVhRunManager {
   zFloat GetEffectDt(zFloat fDt) const {
     return m_bSlowMotion && m_fSlowMotionFactor > 0.0f ? fDt / m_fSlowMotionFactor : fDt;
   }
+  // Set while a ship's time-stretch boost runs.
+  bool m_bBoosting = false;
+  // Set while the ships' off-screen icons are to be shown.
+  bool m_bShowIndicators = true;
 
   // The line waiting for its delay; empty when none.
   zCString m_sPendingVoice;
@@ -203,6 +215,10 @@ class zCVhRunManager {
   zCTList<zCVhRunEntity> m_oEntities;
   zCTList<zCVhAIShip> m_oAiShips;
   zCTList<zCVhRunEntityGroup> m_oGroups;
+
+  zCVhRunData m_oRunData;
+  // Set while the run is stopped: no unpowered damage then.
+  bool m_bStop = false;
 
   // The player's switch for the ranges and gauges that ships draw around their hexes.
   bool m_bRangeDisplay = true;

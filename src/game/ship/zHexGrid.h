@@ -65,3 +65,10 @@ private:
     return static_cast<zUInt>(row + m_i2Center.m_iY) * m_u2Size.m_uX + static_cast<zUInt>(col + m_i2Center.m_iX);
   }
 };
+
+// The cell that array index i of a grid holds: (i mod width - centre column, i / width - centre
+// row). The design build walks its cells by index and the HUD's grid pictures name cells this way.
+inline zCInt2 zVhGridIndexToCell(const zCHexGridDesc& grid, zUInt i) {
+  const zUInt width = grid.m_u2Size.m_uX;
+  return zCInt2(zInt(i % width) - grid.m_i2Center.m_iX, zInt(i / width) - grid.m_i2Center.m_iY);
+}

@@ -9,11 +9,11 @@
 
 class zCVhAIShip : public zCVhShip {
  public:
-  zCVhAIShip() = default;
+  zCVhAIShip() : zCVhShip(nullptr) {}
   virtual ~zCVhAIShip() = default;
 
   // One world step: the state handler, the positioning nodes, the off-screen indicator.
-  virtual void Update(const zSTimePair& time);
+  void Update(const zSTimePair& time) override;
   virtual void CreateVisuals() {}
   // Takes the ship's nodes out of the run's scene.
   virtual void DetachSceneNodes() {}

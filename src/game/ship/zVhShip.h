@@ -1,22 +1,114 @@
 #pragma once
-// The run-time ship and its hexes. For now they carry what the hexes' range displays and the guns'
-// aiming read: whether the ship is shown, the run whose range-display switch applies, the places
-// of ship and hexes in the run's positioning tree and a hex's out-of-order time; the grid, the hex
-// kinds and their states join them with the ship code.
+// The run-time ship: hexes standing on a hex grid, flown as one body along the run. The ship owns
+// its hexes, its grid and its graph node, keeps its place in its faction's positioning tree, runs
+// one state machine (waiting, flying, standby, dying, removal) and talks with its hexes and the run
+// only through deferred calls of its receivers. Its physics is deterministic: the thrust of a frame
+// sets the run's speed ratio, a lateral force meets a quadratic drag. The ship draws nothing of its
+// own; its hexes do.
 
+#include "common/core/zArray.h"
+#include "common/core/zFrameUpdater.h"
+#include "common/core/zNodeList.h"
 #include "common/core/zTypes.h"
+#include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
+#include "engine/game/zMemberCallback.h"
 #include "game/hud/zVhGlobalPositioningNode.h"
 #include "game/kit/zVhOutOfOrderTimer.h"
+#include "game/ship/zBasicHexNode.h"
+#include "game/ship/zVhShipGrid.h"
+#include "game/ship/zVhShipHex.h"
 
+class zCBasic3dGraphNode;
+class zCVhDebugDrawSettings;
+class zCVhOffscreenIcon;
+class zIDebugDrawer;
+class zCVhLibraryGo;
 class zCVhRunManager;
+class zCVhShip;
 class zCVhShipHexSettings;
+class zCVhShipSettings;
+class zCVhSpawn;
+
+// Speed ratio of a thrust T with z the speed at no thrust and w the thrust of twice the speed:
+// z + T(1 - z) below thrust 1, (1 - 1/c) + T/c with c = w - 1 from there. Library values with
+// c <= 0 or 1 - z <= 0 have no line through those points: the ratio is then 1 from thrust 1 on and
+// z below it.
+zFloat zVhSpeedRatioOfThrust(zFloat fThrust, zFloat fZeroThrustSpeed, zFloat fTwiceSpeedThrust);
+// The thrust a ratio stands for (the inverse of the above, never below 0); 1 where the mapping
+// above is flat.
+zFloat zVhThrustOfSpeedRatio(zFloat fRatio, zFloat fZeroThrustSpeed, zFloat fTwiceSpeedThrust);
+// One step of the lateral motion: v += (F input - k s v) / m dt, s the horizontal speed, applied
+// to all three components; a mass of 0 or less counts as 0.01.
+void zVhNavigateVelocity(zCVec3& velocity, const zCVec3& input, zFloat fForce, zFloat fFriction, zFloat fMass,
+                         zFloat fDt);
 
 class zCVhShip {
+  Z_REFLECT_OBJECT(zCVhShip, zCNullClass, 0x4746c99, concrete)
+
  public:
-  zCVhShip() = default;
+  // State events.
+  enum : zInt32 { kEnter = 0, kLeave = 1, kUpdate = 2 };
+  // Receivers: 2 to 8 armed by EnterRun, the others by the states.
+  enum : zUInt {
+    kFlyCall,
+    kDestroyedCall,
+    kAlertCall,
+    kRadarCall,
+    kHexLostCall,
+    kHexAddedCall,
+    kHexReplaceCall,
+    kRebuildCall,
+    kNetworkCall,
+    kStandbyCall,
+    kResumeCall,
+    kRewindCall,
+    kReceiverCount
+  };
+  static constexpr zFloat kDyingTime = 15.0f;
+  static constexpr zFloat kRemovalTime = 8.0f;
+
+  using zFnState = void (zCVhShip::*)(zInt32 event, const zSTimePair* time);
+  class zCHexList : public zCTIntrusiveList<zCVhShipHex> {};
+
+  // Made by its design (or a derived ship's), never saved: the registry neither constructs nor
+  // copies a ship.
+  explicit zCVhShip(const zCVhShipSettings* pSettings) : m_pSettings(pSettings) {}
   zCVhShip(const zCVhShip&) = delete;
   zCVhShip& operator=(const zCVhShip&) = delete;
+  virtual ~zCVhShip();
+
+  // Makes the node and grid of the design's shape and its hexes; the library is set first.
+  virtual void Build();
+  // Deletes every hex, drops every pending call of every receiver, destroys the node.
+  virtual void Release();
+  virtual void EnterRun();
+  virtual void LeaveRun();
+  virtual void Update(const zSTimePair& time);
+  virtual void PreMove(const zSTimePair& time) {}
+  virtual void ResetThrust();
+  virtual void UpdateSpeedRatio();
+  virtual zCVec3* GetVelocity() { return &m_v3Velocity; }
+  virtual void OnTargeted(const zCVec3& cursorPoint, const zCVec2& screenPoint) {}
+  virtual void OnUntargeted() {}
+  // The six direction records when the settings ask for the attack data, the positioning node when
+  // they ask for it, then every hex's own.
+  virtual void DrawDebug(zIDebugDrawer& drawer, const zCVhDebugDrawSettings& settings);
+  virtual void Navigate(const zSTimePair& time);
+  virtual void IntegrateThrust(const zSTimePair& time);
+  virtual void StateWaiting(zInt32 event, const zSTimePair* time);
+  virtual void Arrive();
+  virtual void StateFlying(zInt32 event, const zSTimePair* time);
+  virtual void StateStandby(zInt32 event, const zSTimePair* time);
+  virtual void StateDying(zInt32 event, const zSTimePair* time);
+  virtual void StateRemoval(zInt32 event, const zSTimePair* time);
+  virtual void SetAlert(const void* argument) {}
+  virtual void OnRadar(const void* argument);
+  virtual void OnHexLost(const void* argument);
+  virtual void OnHexAdded(const void* argument);
+  virtual void ReplaceHex(const void* argument);
+  virtual void RebuildHexes();
+  virtual void UpdateNetwork(const void* argument = nullptr);
 
   // Whether the ship is shown: its hexes draw their ranges and gauges only then.
   bool IsShown() const { return m_bShown; }
@@ -24,38 +116,155 @@ class zCVhShip {
   // Shown and its run's range display on; a ship outside a run shows no ranges.
   bool ShowsRanges() const;
 
+  // A hex of the library's kind k on the cell; none when the entry has no settings or they create
+  // nothing.
+  zCVhShipHex* AddHex(zInt32 iLibraryIndex, zUInt uAngle, const zCInt2& cell, bool bPlaced);
+  void BuildHexesFromDesign();
+  void DestroyAllHexes();
+  void FlushRemovedHexes();
+  // Connection values: -1 everywhere, then the search depths from the root through occupied cells.
+  void UpdateConnections(const zCInt2& root);
+
+  // The switch: nothing when the handler is current (or both are empty); else leave, store, enter,
+  // both with the scene's time pair.
+  void SwitchState(zFnState state);
+  bool IsInState(zFnState state) const { return m_oState == state; }
+
+  // Posts an empty call to one of the ship's receivers; nothing outside a scene.
+  void PostCall(zUInt uReceiver);
+
+  // Shows or hides the off-screen icon at once, without its fade.
+  void ShowIndicator(bool bShow);
+
+  // Broadcasts: one deferred call to the hex receiver of every hex, in list order.
+  void NotifyPowerChanged();
+  void SetInvulnerable(bool bInvulnerable);
+  void AddPowerSource(zCVhShipHex* pHex);
+  void RemovePowerSource(zCVhShipHex* pHex);
+
+  // The time-stretch boost: the run and its scene run at the factor, the ship leaves its faction's
+  // queries and thrusts harder until the timer, counted in unscaled time, runs out.
+  void StartBoost(zFloat fDuration, zFloat fExtraThrust, zFloat fTimeFactor);
+  void StopBoost();
+
+  // The lists the hex kinds and the AI ships keep on the ship.
+  // A hex asked to go twice in a frame is freed once.
+  void AppendRemovedHex(zCVhShipHex* pHex) { m_apRemovedHexes.FindOrAdd(pHex); }
+  void AppendCargoHex(zCVhShipHex* pHex) { m_apCargoHexes.Append(pHex); }
+  void RemoveCargoHex(zCVhShipHex* pHex) { m_apCargoHexes.RemoveValue(pHex); }
+  void AppendShieldHex(zCVhShipHex* pHex) { m_apShieldHexes.Append(pHex); }
+  void RemoveShieldHex(zCVhShipHex* pHex) { m_apShieldHexes.RemoveValue(pHex); }
+  void AddBoarder(zCVhShip* pShip) { m_apBoarders.Append(pShip); }
+  void RemoveBoarder(zCVhShip* pShip) { m_apBoarders.RemoveValue(pShip); }
+  // The cargo hexes' nominal value: the sum of their settings' cargo values.
+  zUInt SumNominalCargoValue() const;
+  // Every cell record with a hex and the buildable flag; every cell record whose occupant is not
+  // the hex.
+  void CollectFlaggedCells(zCTArray<zSVhShipGridCell*>& cells);
+  void CollectOtherCells(const zCVhShipHex* pHex, zCTArray<zSVhShipGridCell*>& cells);
+
+  zFnState m_oState = nullptr;
+  zCMemberCallback m_aoReceivers[kReceiverCount];
+
+  zCVhLibraryGo* m_pLibrary = nullptr;
+  zCVhSpawn* m_pSpawn = nullptr;
   zCVhRunManager* m_pRunManager = nullptr;
+  zInt32 m_iFaction = 0;
+  zInt32 m_iPathState = 0;
+  zCVec3 m_v3Position;
+  zCVec3 m_v3Velocity;
+  zFloat m_fTrackDistance = 0.0f;
   // The root of the ship's hexes in the run's tree; its velocity is the ship's.
   zCVhGlobalPositioningNode m_oPositioningNode;
+  bool m_bStartInStandby = false;
+  bool m_bPlayerShip = false;
+  bool m_bShowHexGauges = true;
+  bool m_bDying = false;
+  zFloat m_fStateTimer = 0.0f;
+  zUInt m_uShipPower = 0;
+  zUInt m_uInfusedPower = 0;
+  zCTArray<zCVhShipHex*> m_apPowerSources;
+  bool m_bBoosting = false;
+  zFloat m_fBoostThrust = 0.0f;
+  zFloat m_fBoostTimer = 0.0f;
+  bool m_bPowerCut = false;
+  zFloat m_fThrustAccum = 0.0f;
+  zFloat m_fLastThrust = 0.0f;
+  zFloat m_fThrustFactor = 0.0f;
+  zFloat m_fSpeedRatio = 0.0f;
+  zCVec3 m_v3NavInput;
+  zFloat m_fStrafe = 0.0f;
+  zFloat m_fStrafeRate = 0.0f;
+  zFloat m_fGlowFactor = 0.0f;
+  zFloat m_fClock = 0.0f;
+  zFloat m_fPulse = 0.0f;
+  zFloat m_fBlinkGlowFactor = 0.0f;
+  zFloat m_fHexNuts = 0.0f;
+  zCVec2 m_v2MaskOrigin;
+  // Column-major: [0], [1] the first column.
+  zFloat m_afMaskInverse[4] = {};
+  bool m_bShowIndicator = true;
+  // The ship's off-screen icon in the HUD, from the run's start to its end; its hover and click
+  // reach receivers 2 and 3.
+  zCVhOffscreenIcon* m_pIndicator = nullptr;
+  zCBasic3dGraphNode* m_pNode = nullptr;
+  zCBasicHexNode m_oGridNode;
+  zCVhShipGrid m_oGrid;
+  zCHexList m_oHexes;
+  zCTArray<zCVhShipHex*> m_apRemovedHexes;
+  zCInt2 m_v2RootCell;
+  // Per hex direction: two distances and a count, which the AI keeps and DrawDebug shows.
+  struct zSDirectionRecord {
+    zFloat m_afDistance[2] = {0.0f, 0.0f};
+    zUInt m_uCount = 0;
+  };
+  zSDirectionRecord m_aoDirections[6];
+  zCTArray<zCVhShipHex*> m_apCargoHexes;
+  zCTArray<zCVhShipHex*> m_apShieldHexes;
+  // The AI ships whose boarding chain holds this ship.
+  zCTArray<zCVhShip*> m_apBoarders;
+
+  // The design, read only; a ship without one has no hexes and no motion of its own.
+  const zCVhShipSettings* m_pSettings = nullptr;
+
+ protected:
+  // The calls of the states and of EnterRun.
+  void ArmReceiver(zUInt uReceiver);
+  void DisarmReceiver(zUInt uReceiver) { m_aoReceivers[uReceiver].Clear(); }
+  zCTNodeList<zCDeferredCall>* GetCallList() const;
+  const zSTimePair* GetSceneTime() const;
+  // Appends one call per hex to its receiver; the value travels in the call.
+  template <class TValue>
+  void Broadcast(zUInt uHexReceiver, TValue value);
+  // The removal by the ship's spawn record.
+  void QueueForDestruction();
+  // The dying and removal update: the timer falls and at 0 the ship is queued.
+  void CountDownToRemoval(const zSTimePair* time);
+  // Powers every hex by the rule of the run's start and clears its placed flag.
+  void PowerHexes();
+  void FillNetwork(const zCInt2& cell, zInt depth, zCTArray<zUInt8>& visited);
+  // The icon of the design's company, of the player or of the neutral ships, hidden.
+  void CreateIndicator();
+  void DestroyIndicator();
+  // Step 6 of the frame: shown while the ship, its path and the run want it, at the ship's place
+  // held within the track's view distance.
+  void UpdateIndicator(const zSTimePair& time);
+  // Detaches, unlinks and frees a hex with the calls pending for it.
+  void DeleteHex(zCVhShipHex* pHex);
+  // m_uInfusedPower from the power sources, then the hexes hear of it.
+  void SumInfusedPower();
+  // The hull mask's origin and inverse frame from the node's place and the design's scale and
+  // offset.
+  void UpdateMask();
+  // The receivers' handlers that switch states or rebuild.
+  void ToFlying(const void*);
+  void ToDying(const void*);
+  void ToStandby(const void*);
+  void ToWaiting(const void*);
+  void ToRebuilt(const void*);
+  void LinkPositioningNode();
+  void UnlinkPositioningNode();
 
  private:
   bool m_bShown = true;
-};
-
-class zCVhShipHex {
-  Z_REFLECT_OBJECT(zCVhShipHex, zCNullClass, 0x47544cb, concrete)
-
- public:
-  // Registers the class version only, without a display name.
-  static void StaticConstructor(zCMetaClass* meta);
-
-  // Made by its settings (zCVhShipHexSettings::CreateHex), which it only reads; never through the
-  // meta class.
-  explicit zCVhShipHex(const zCVhShipHexSettings* settings) : m_pSettings(settings) {}
-  zCVhShipHex(const zCVhShipHex&) = delete;
-  zCVhShipHex& operator=(const zCVhShipHex&) = delete;
-  virtual ~zCVhShipHex() = default;
-
-  // What the HUD tells the hex under the cursor and the hex whose build menu it opens; the hex
-  // kinds light themselves and fill the menu.
-  virtual void OnHoverBegin() {}
-  virtual void OnHoverEnd(zCVhShipHex* pNext) {}
-  virtual void OnDeselected(zCVhShipHex* pNext) {}
-  virtual void BuildActionPictos() {}
-
-  const zCVhShipHexSettings* m_pSettings = nullptr;
-  zCVhShip* m_pShip = nullptr;
-  // Kind 1 under the ship's node (2 for an empty slot), owned by the hex.
-  zCVhGlobalPositioningNode m_oPositioningNode;
-  zSVhOutOfOrderTimer m_oOutOfOrder;
 };

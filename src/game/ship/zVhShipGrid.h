@@ -9,12 +9,16 @@ class zCVhShipHex;
 struct zSVhShipGridCell {
   // The run-time hex covering the cell; null when free.
   zCVhShipHex* m_pHex = nullptr;
-  // The hex being built on the cell.
+  // The hex being built on the cell: it dies with the cell's hex.
   zCVhShipHex* m_pBuiltHex = nullptr;
   // 1 while no active hex blocks building on the cell.
   zUInt m_uBuildable = 1;
   // The hexes whose extensions stand on the cell.
   zCTArray<zCVhShipHex*> m_apExtensionHexes;
+  // Damage that came for the cell before its hex was active; the next hex active there takes it.
+  zFloat m_fPendingDamage = 0.0f;
+  // The power sources covering the cell.
+  zCTArray<zCVhShipHex*> m_apPowerSources;
   // Depth from the command hex in the connectivity search; -1 when not reached.
   zInt m_iConnectivity = -1;
 };

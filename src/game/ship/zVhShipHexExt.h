@@ -6,6 +6,7 @@
 #include "game/hud/zVhManualMesh.h"
 #include "game/ship/zBasicHexNode.h"
 
+class zCVhCollisionBody;
 class zI3dGraphNode;
 
 class zCVhShipHexExt {
@@ -27,6 +28,8 @@ public:
   zCBasicHexNode m_oNode;
   // Null until the hex makes its visual.
   zI3dGraphNode* m_pMesh = nullptr;
+  // Enabled extensions only; owned, made by the hex's visual.
+  zCVhCollisionBody* m_pCollisionEntry = nullptr;
   zCVhGlobalPositioningNode m_oPositioningNode;
   zCVhManualMesh m_oManualMesh;
 };

@@ -125,7 +125,7 @@ void zCVhShipSettings::StaticConstructor(zCMetaClass* meta) {
   KeepAtLeast(meta, &zCVhShipSettings::m_fMaxStrafeTurningAngle, 0.01f);
 }
 
-zCVhShip* zCVhShipSettings::CreateShip() { return new zCVhShip(); }
+zCVhShip* zCVhShipSettings::CreateShip() { return new zCVhShip(this); }
 
 void zCVhShipSettings::AcquireResources() {
   m_lsShipName.Attach(zRESOURCE_DEFAULT_FLAGS);
@@ -214,6 +214,7 @@ void zCVhAIShipSettings::StaticConstructor(zCMetaClass* meta) {
 
 zCVhShip* zCVhAIShipSettings::CreateShip() {
   auto* ship = new zCVhAIShip();
+  ship->m_pSettings = this;
   ship->m_bBoardingShip = m_bBoardingShip;
   return ship;
 }

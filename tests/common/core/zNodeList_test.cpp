@@ -152,6 +152,26 @@ TEST(zNodeList, MoveAllToEndAppendsEveryNodeInOrderAndEmptiesTheSource) {
   ExpectConsistent(from, expected);
 }
 
+TEST(zNodeList, MoveToTailRelinksTheNodeLastAndKeepsEveryLinkAndTheCount) {
+  struct Case {
+    int iCount;
+    int iMoved;
+    std::vector<int> order;
+  } cases[] = {{3, 0, {1, 2, 0}}, {3, 1, {0, 2, 1}}, {3, 2, {0, 1, 2}}, {1, 0, {0}}, {2, 0, {1, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.iCount << " nodes, moved " << c.iMoved);
+    KeyList list;
+    std::vector<KeyNode*> nodes;
+    for (int i = 0; i < c.iCount; ++i) nodes.push_back(KeyList::NodeOf(list.PushBack(Key{float(i), 0})));
+    const zUInt32 changes = list.GetChangeCount();
+    list.MoveToTail(nodes[c.iMoved]);
+    std::vector<KeyNode*> expected;
+    for (int i : c.order) expected.push_back(nodes[i]);
+    ExpectConsistent(list, expected);
+    EXPECT_EQ(list.GetChangeCount() == changes, nodes[c.iMoved] == nodes.back()) << "only a real move changes the order";
+  }
+}
+
 TEST(zNodeList, UnlinkAllDestroysEveryPayloadAndGivesEveryNodeBack) {
   zCTNodeList<Counted> list;
   for (int i = 0; i < 3; ++i) list.PushBack()->iValue = i;
@@ -418,4 +438,19 @@ TEST(zNodeList, EveryLinkAndUnlinkChangesTheChangeCountOfEachListItTouches) {
   changed([&] { MemberList::Unlink(&c); }, false);
   changed([&] { list.PopFront(); }, false);
   changed([&] { list.MoveAllToEnd(other); }, true);
+}
+
+TEST(zNodeList, MovingTheNodeUnderAnIteratorToTheTailSkipsNothing) {
+  Walked w(4);
+  std::vector<int> visited;
+  bool moved = false;
+  for (MemberIterator it(w.list); it.IsValid(); it.Next()) {
+    visited.push_back(it.Get()->iValue);
+    if (it.Get()->iValue == 1 && !moved) {
+      w.list.MoveToTail(it.Get());
+      moved = true;
+    }
+  }
+  EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 3, 1})) << "the moved node is met again at the tail";
+  EXPECT_EQ(w.Values(), (std::vector<int>{0, 2, 3, 1}));
 }

@@ -124,7 +124,7 @@ class VhAiming : public ::testing::Test {
   }
 
   zCVhRunManager m_oRun;
-  zCVhShip m_oShip;
+  zCVhShip m_oShip{nullptr};
   zCVhShipHex m_oHex{nullptr};
   zCVhWeaponControllerSettings m_oSettings;
   zCVhWeaponController m_oController;

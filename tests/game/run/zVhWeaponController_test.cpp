@@ -69,7 +69,7 @@ class VhRangeDisplay : public ::testing::Test {
   zCTResourceRef<zCMaterial> m_oMaterial;
   zCBasic3dGraphNode m_oNode;
   zCVhRunManager m_oRun;
-  zCVhShip m_oShip;
+  zCVhShip m_oShip{nullptr};
   zCVhShipHex m_oHex{nullptr};
   zCLocator m_oPoint;
   zCVhLocator m_oLocator;

@@ -8,6 +8,7 @@
 #include "common/reflection/zMetaClassLister.h"
 #include "engine/game/zGameScene.h"
 #include "game/ship/zVhLibraryGo.h"
+#include "zTestSlotOf.h"
 
 #include <gtest/gtest.h>
 
@@ -61,18 +62,6 @@ TEST(zVhAbility, TheKindsCarryTheirIdsAndTheirSharedLabels) {
   static_assert(kHasClassIdOperation<zCVhRepairAbility>);
 }
 
-// The slot of a virtual member function in its class's table. Under the Itanium C++ ABI, which both
-// compilers follow on this platform, a pointer to a virtual member holds 1 + the slot's byte offset
-// (an odd value); a pointer to a plain member holds the function's address.
-template <class F>
-std::ptrdiff_t SlotOf(F function) {
-  static_assert(sizeof(F) == 2 * sizeof(std::uintptr_t), "a member pointer of two words");
-  std::uintptr_t words[2];
-  std::memcpy(words, &function, sizeof(words));
-  if ((words[0] & 1u) == 0) return -1;
-  return std::ptrdiff_t((words[0] - 1) / sizeof(void*));
-}
-
 // The operations the ship code calls through the table, in the order the table holds them; the
 // destructor's two entries (complete and deleting) come first.
 constexpr std::ptrdiff_t kFirstOperationSlot = 2;
@@ -83,8 +72,8 @@ constexpr std::ptrdiff_t kOperationCount = 10;
 template <class Kind>
 void ExpectKindGetterSlots() {
   SCOPED_TRACE(Kind::GetStaticClassInfo().GetText());
-  EXPECT_EQ(SlotOf(&Kind::GetMetaClass), kFirstOperationSlot + kOperationCount);
-  EXPECT_EQ(SlotOf(&Kind::GetClassId), kFirstOperationSlot + kOperationCount + 1);
+  EXPECT_EQ(zTestSlotOf(&Kind::GetMetaClass), kFirstOperationSlot + kOperationCount);
+  EXPECT_EQ(zTestSlotOf(&Kind::GetClassId), kFirstOperationSlot + kOperationCount + 1);
   zCMetaClass* meta = zCMetaClassLister::Get().FindById(Kind::kClassId);
   ASSERT_NE(meta, nullptr);
   void* memory = meta->Alloc();
@@ -100,14 +89,14 @@ void ExpectKindGetterSlots() {
 TEST(zVhAbility, TheOperationsHoldTheirSlotsAndEachKindAppendsItsTwoGetters) {
   PrepareAbilityClasses();
   const std::ptrdiff_t slots[kOperationCount] = {
-      SlotOf(&zIVhAbility::Setup),          SlotOf(&zIVhAbility::Release),   SlotOf(&zIVhAbility::Start),
-      SlotOf(&zIVhAbility::Stop),           SlotOf(&zIVhAbility::Update),    SlotOf(&zIVhAbility::Confirm),
-      SlotOf(&zIVhAbility::Cancel),         SlotOf(&zIVhAbility::DrawDebug), SlotOf(&zIVhAbility::StateSelecting),
-      SlotOf(&zIVhAbility::StateExecuting),
+      zTestSlotOf(&zIVhAbility::Setup),          zTestSlotOf(&zIVhAbility::Release),   zTestSlotOf(&zIVhAbility::Start),
+      zTestSlotOf(&zIVhAbility::Stop),           zTestSlotOf(&zIVhAbility::Update),    zTestSlotOf(&zIVhAbility::Confirm),
+      zTestSlotOf(&zIVhAbility::Cancel),         zTestSlotOf(&zIVhAbility::DrawDebug), zTestSlotOf(&zIVhAbility::StateSelecting),
+      zTestSlotOf(&zIVhAbility::StateExecuting),
   };
   for (std::ptrdiff_t i = 0; i < kOperationCount; ++i) EXPECT_EQ(slots[i], kFirstOperationSlot + i) << i;
-  EXPECT_EQ(SlotOf(&zIVhAbility::StateIdle), -1) << "the idle and done states are plain handlers";
-  EXPECT_EQ(SlotOf(&zIVhAbility::StateDone), -1);
+  EXPECT_EQ(zTestSlotOf(&zIVhAbility::StateIdle), -1) << "the idle and done states are plain handlers";
+  EXPECT_EQ(zTestSlotOf(&zIVhAbility::StateDone), -1);
   ExpectKindGetterSlots<zCVhBuildHexAbility>();
   ExpectKindGetterSlots<zCVhZoneStrikeAbility>();
   ExpectKindGetterSlots<zCVhReorientHexAbility>();

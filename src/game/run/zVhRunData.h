@@ -1,0 +1,28 @@
+#pragma once
+// The run's statistics: counters the run's objects add to while it runs, which the score reads at
+// its end. The run state clears it when a run starts.
+
+#include "common/core/zTypes.h"
+
+class zCVhRunData {
+ public:
+  // Counter families: built hexes from kBuiltHexes + the hex's library index.
+  static constexpr zUInt32 kBuiltHexes = 135;
+  static constexpr zUInt32 kCounterCount = 355;
+  static constexpr zUInt32 kHexKindCount = 42;
+
+  // Adds one to counter i; an index past the table is dropped.
+  void Count(zUInt32 i) {
+    if (i < kCounterCount) ++m_auCounters[i];
+  }
+  // Adds one to the library index's entry of a per-kind table; indexes outside it are dropped.
+  static void CountKind(zUInt32 (&table)[kHexKindCount], zInt32 iLibraryIndex) {
+    if (iLibraryIndex >= 0 && zUInt32(iLibraryIndex) < kHexKindCount) ++table[iLibraryIndex];
+  }
+
+  zUInt32 m_uRecycleCount = 0;
+  zUInt32 m_uRepairCount = 0;
+  zUInt32 m_auCounters[kCounterCount] = {};
+  // Hexes of other ships that became active, by library index.
+  zUInt32 m_auEnemyHexes[kHexKindCount] = {};
+};
