@@ -23,7 +23,7 @@
   ROW(zCVhCardDesc) ROW(zCVhProgressBoard) LATER(zCVhBuildButton) LATER(zCVhShipToolTip) LATER(zCVhHexMenu) \
   ROW(zCVhBlinkPicture) LATER(zCVhRunEntitySettings) ROW(zCVhRunEntity) LATER(zCVhBasicEntitySettings) \
   LATER(zCVhBasicEntity) LATER(zCVhSteeringEntitySettings) LATER(zCVhSteeringEntity) LATER(zCVhBonusSettings) \
-  LATER(zCVhBonus) ROW(zCVhOption) LATER(zCVhScrollBar) ROW(zCVhLogbook) LATER(zCVhCampaignGs) \
+  LATER(zCVhBonus) ROW(zCVhOption) LATER(zCVhScrollBar) ROW(zCVhLogbook) ROW(zCVhCampaignGs) \
   LATER(zCVhShipHexPowerGenSettings) LATER(zCVhShipHexPowerGen) ROW(zCVhLogbookListButton) \
   ROW(zIVhRunEntityGo) ROW(zCVhProjectileSettings) ROW(zCVhProjectile) ROW(zCVhDebugDrawSettings) \
   ROW(zCVhZoneStrikeAbility) ROW(zCVhActionIndicator) LATER(zCVhGroupToolTip) ROW(zCVhOffscreenIcon) \
@@ -46,7 +46,7 @@
   LATER(zCVhCameraSettingsGo) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) \
   ROW_OF(Vector, zCVhPatternWaypoint) ROW_OF(Buffer, zCVhPatternWaypoint) LATER(zCVhButtonOnBoard) \
   LATER(zCVhInfoButton) LATER(zCVhBuyButton) LATER(zCVhMissionButton) LATER(zCVhStretchPicture) \
-  LATER(zCVhPlayerButton) ROW(zCVhGetPlayerNameGs) LATER(zCVhMainMenuGs) ROW(zCVhMessageGs) \
+  LATER(zCVhPlayerButton) ROW(zCVhGetPlayerNameGs) ROW(zCVhMainMenuGs) ROW(zCVhMessageGs) \
   ROW(zCVhCreditsGs) LATER(zCVhHexActionToolTip) LATER(zCVhShipHexSentrySettings) LATER(zCVhShipHexSentry) \
   LATER(zCVhShipHexEmptySettings) LATER(zCVhShipHexEmpty) LATER(zCVhShipHexFactorySettings) \
   LATER(zCVhShipHexFactory) LATER(zCVhShipHexShieldSettings) LATER(zCVhShipHexShield) LATER(zCVhShipHexCargoGo) \

@@ -69,7 +69,7 @@
   ROW(zCVhHelpbook) ROW(zCVhLevelScore) ROW(zCVhShipHexUnlock) ROW(zCVhThreatUnlock) \
   ROW(zCVhControlSettings) ROW(zCVhPlayer) ROW(zCVhGameUiManager) ROW(zCVhMessageBoxManager) \
   LATER(zCVhMessageBox) ROW(zCVhTrackBkgKey) ROW(zCVhRunTrack) ROW(zCVhAbilityLauncher) \
-  ROW(zCVhRunManager) ROW(zCVhGameScene) ROW(zCVhGame) ROW(zCVhLoadingScreen) LATER(zCVhRootGs) \
+  ROW(zCVhRunManager) ROW(zCVhGameScene) ROW(zCVhGame) ROW(zCVhLoadingScreen) ROW(zCVhRootGs) \
   ROW(zIEngine) LATER(zGlEngine) ROW(zITextSerializationAccess) ROW(zIBinarySerializationAccess) \
   ROW(zICollection) ROW(zCSerializableCallSignal0) ROW(zISerializableCall0) \
   ROW(zITreeSerializationAccess)

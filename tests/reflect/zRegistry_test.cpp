@@ -103,13 +103,10 @@ TEST(zRegistry, TheScanFindsAPlantedClassThatNoListAnnounces) {
 TEST(zRegistry, EveryClassGivenTheReflectionMacroInTheSourceTreeIsAnnounced) {
   zStartProgramRegistry();
   const std::filesystem::path root = std::filesystem::path(ZTEST_SOURCE_DIR) / "src";
-  // The program's two stand-ins for the game are announced by its start-up itself, which only the
-  // program and its start-up test run.
-  const std::filesystem::path entry = root / "game/flow/zVhStandIn.cpp";
   std::vector<std::string> names;
   for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
     const std::string extension = item.path().extension().string();
-    if (!item.is_regular_file() || (extension != ".h" && extension != ".cpp") || item.path() == entry) continue;
+    if (!item.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
     for (std::string& name : ReflectedClassNames(ReadFile(item.path()))) names.push_back(std::move(name));
   }
   EXPECT_GT(names.size(), 100u) << "the scan reads the source tree";

@@ -1,12 +1,24 @@
 #include "game/flow/zVhCampaignGs.h"
 
+#include "game/flow/zVhGameScene.h"
+#include "game/flow/zVhMissionTiers.h"
 #include "game/flow/zVhPlayer.h"
+#include "game/flow/zVhRootGs.h"
+#include "game/flow/zVhRunGs.h"
+#include "game/flow/zVhStandInPanel.h"
+#include "game/ship/zVhLibraryGo.h"
+#include "game/ship/zVhLibraryObjects.h"
+
+#include <vector>
 
 namespace {
 
 // New-game states: 0 a new profile, 1 the intro to play, 2 the campaign proper.
 constexpr zUInt32 kNewGameIntro = 1;
 constexpr zUInt32 kNewGameCampaign = 2;
+// Mission types: the intro and the ending (which rolls the credits).
+constexpr zInt32 kMissionTypeIntro = 0;
+constexpr zInt32 kMissionTypeEnding = 3;
 
 }  // namespace
 
@@ -21,3 +33,112 @@ bool zVhOpenCampaignProgress(zCVhPlayer& player) {
 }
 
 bool zVhCampaignClosesWhenUncovered(const zCVhPlayer& player) { return player.m_uNewGameState < kNewGameCampaign; }
+
+zCVhCampaignGs::zCVhCampaignGs() {
+  m_oLoadingScreen.SetLoadCallback(zSTCallback<void(const zSTimePair*)>::Bind<&zCVhCampaignGs::StartRun>(this));
+}
+
+zCVhCampaignGs::~zCVhCampaignGs() { zVhDestroyStandInPanel(m_pPanel); }
+
+zCVhMissionDataGo* zCVhCampaignGs::GetMission(zInt32 iIndex) const {
+  if (!m_pLibrary || iIndex < 0 || zUInt32(iIndex) >= m_pLibrary->m_apMissionData.GetCount()) return nullptr;
+  return m_pLibrary->m_apMissionData[zUInt32(iIndex)];
+}
+
+namespace {
+
+// The library's missions with the profile's scores, as the tier rules read them.
+std::vector<zSVhMissionTierEntry> TierEntries(const zCVhCampaignGs& campaign) {
+  std::vector<zSVhMissionTierEntry> entries;
+  for (zInt32 i = 0; zCVhMissionDataGo* pMission = campaign.GetMission(i); ++i) {
+    zSVhMissionTierEntry entry;
+    entry.m_uRequirement = pMission->m_uReputationRequirement;
+    entry.m_bDone = campaign.m_pPlayer && zUInt32(i) < campaign.m_pPlayer->m_aoLevelScore.GetCount() &&
+                    campaign.m_pPlayer->m_aoLevelScore[zUInt32(i)].m_uReputation != 0;
+    entry.m_bHasCompany = pMission->m_iCompanyIndex != -1;
+    entry.m_iMissionType = pMission->m_iMissionType;
+    entry.m_uMissionIndex = pMission->m_uMissionIndex;
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+}  // namespace
+
+zInt32 zCVhCampaignGs::FindLastIntroMission() const {
+  const std::vector<zSVhMissionTierEntry> entries = TierEntries(*this);
+  return zVhFindLastMissionOfType(entries.data(), zUInt32(entries.size()), kMissionTypeIntro);
+}
+
+zInt32 zCVhCampaignGs::FindNextMission() const {
+  const std::vector<zSVhMissionTierEntry> entries = TierEntries(*this);
+  return zVhFindNextMission(entries.data(), zUInt32(entries.size()));
+}
+
+void zCVhCampaignGs::OnActivate(const zSTimePair* pTime) {
+  zIGameState::OnActivate(pTime);
+  m_pGameScene = zGetRootGameScene(*this);
+  m_pLibrary = m_pGameScene ? m_pGameScene->m_pLibrary : nullptr;
+  if (m_pGameScene) m_pGameScene->GetRunManager().m_pPlayer = m_pPlayer;
+  const bool bIntro = m_pPlayer && zVhOpenCampaignProgress(*m_pPlayer);
+  m_pPanel = zVhNewStandInPanel(*this, 64, 160);
+  zVhAddStandInButton(m_pPanel, "Start mission"_zl, zVhStandInAction<&zCVhCampaignGs::OnStartMissionButton>(this));
+  zVhAddStandInButton(m_pPanel, "Back"_zl, zVhStandInAction<&zCVhCampaignGs::OnBackButton>(this));
+  if (bIntro) m_iSelectedMission = FindLastIntroMission();
+  if (bIntro && m_iSelectedMission >= 0)
+    EnterFirstPhase(&zCVhCampaignGs::LoadRunPhase, pTime);
+  else
+    EnterFirstPhase(&zCVhCampaignGs::MainPhase, pTime);
+}
+
+void zCVhCampaignGs::OnDeactivate(const zSTimePair* pTime) {
+  LeavePhase(pTime);
+  m_oLoadingScreen.Hide();
+  zVhDestroyStandInPanel(m_pPanel);
+  if (m_pGameScene) m_pGameScene->GetRunManager().m_pPlayer = nullptr;
+  zIGameState::OnDeactivate(pTime);
+}
+
+void zCVhCampaignGs::OnChildPopped(const zSTimePair* pTime) {
+  if (m_pPlayer && zVhCampaignClosesWhenUncovered(*m_pPlayer))
+    m_bDone = 1;
+  else
+    SetPhase(&zCVhCampaignGs::MainPhase, pTime);
+}
+
+void zCVhCampaignGs::Update(const zSTimePair* pTime) { UpdatePhase(pTime); }
+
+void zCVhCampaignGs::MainPhase(zUInt32 uEvent, const zSTimePair*) {
+  if (uEvent != kGamePhaseEnter) return;
+  if (m_pPanel) m_pPanel->SetVisible(true);
+  // Until the mission board exists, the campaign's next mission is the selected one.
+  m_iSelectedMission = FindNextMission();
+}
+
+void zCVhCampaignGs::LoadRunPhase(zUInt32 uEvent, const zSTimePair* pTime) {
+  if (uEvent == kGamePhaseEnter) {
+    if (m_pPanel) m_pPanel->SetVisible(false);
+    if (m_pGameScene) m_oLoadingScreen.Show(m_pGameScene->GetRunManager().m_oHudManager, 0.25f, false);
+  } else if (uEvent == kGamePhaseUpdate) {
+    m_oLoadingScreen.Update(pTime);
+  }
+}
+
+void zCVhCampaignGs::StartMission() {
+  if (GetMission(m_iSelectedMission)) SetPhase(&zCVhCampaignGs::LoadRunPhase, &kZeroTimePair);
+}
+
+void zCVhCampaignGs::StartRun(const zSTimePair* pTime) {
+  const zCVhMissionDataGo* pMission = GetMission(m_iSelectedMission);
+  if (!pMission) return;
+  auto* pRun = static_cast<zCVhRunGs*>(zNewInstance(*zCVhRunGs::GetStaticMetaClass()));
+  pRun->m_pGameScene = m_pGameScene;
+  pRun->m_iMissionIndex = m_iSelectedMission;
+  pRun->m_rMissionLevel = pMission->m_rMissionLevel;
+  pRun->m_rBackgroundLevel = pMission->m_rBackGroundLevel;
+  pRun->m_rForegroundLevel.Set("Zt"_zl, kForegroundLevel);
+  if (pMission->m_iMissionType == kMissionTypeIntro) pRun->m_rIntroBackgroundLevel = pMission->m_rIntroBackGroundLevel;
+  pRun->m_bIntroRun = pMission->m_iMissionType == kMissionTypeIntro;
+  pRun->m_bCreditsRun = pMission->m_iMissionType == kMissionTypeEnding;
+  PushState(pTime, pRun);
+}

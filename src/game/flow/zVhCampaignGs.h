@@ -1,5 +1,9 @@
 #pragma once
-// The campaign state's rules on the profile it opens with.
+// The campaign state and its rules on the profile it opens with.
+
+#include "common/files/zResource.h"
+#include "engine/app/zGameState.h"
+#include "game/flow/zVhLoadingScreen.h"
 
 class zCVhPlayer;
 
@@ -9,3 +13,57 @@ bool zVhOpenCampaignProgress(zCVhPlayer& player);
 // Uncovered (the run above it closed), the campaign goes back to the main menu while the profile
 // has not finished the intro.
 bool zVhCampaignClosesWhenUncovered(const zCVhPlayer& player);
+
+class zCUIWindow;
+class zCVhGameScene;
+class zCVhLibraryGo;
+class zCVhMissionDataGo;
+struct zSUIActionEvent;
+
+// The campaign state: the profile's campaign between the main menu and the runs. It picks the
+// mission, loads it behind the loading screen and pushes the run.
+class zCVhCampaignGs : public zIGameState {
+  Z_REFLECT_OBJECT(zCVhCampaignGs, zIGameState, 0x2f8f5c5, concrete)
+
+ public:
+  // The run's front level, the same for every mission.
+  static constexpr zCStringView kForegroundLevel = zCStringView::Literal("FrontScene\\foreground.level.zt");
+
+  // The loading screen's routine starts the run.
+  zCVhCampaignGs();
+  ~zCVhCampaignGs() override;
+
+  // The pusher sets the player first.
+  void OnActivate(const zSTimePair* pTime) override;
+  void OnDeactivate(const zSTimePair* pTime) override;
+  // The run gone: back to the menu while the intro is not done, else the main phase.
+  void OnChildPopped(const zSTimePair* pTime) override;
+  void Update(const zSTimePair* pTime) override;
+
+  void MainPhase(zUInt32 uEvent, const zSTimePair* pTime);
+  // The selected mission loads behind the loading screen.
+  void LoadRunPhase(zUInt32 uEvent, const zSTimePair* pTime);
+
+  // The start button of the mission board.
+  void StartMission();
+  void RequestClose() { m_bDone = 1; }
+  // The loading screen's routine: a run of the selected mission, with its levels.
+  void StartRun(const zSTimePair* pTime);
+
+  // The library's missions as the tier rules read them.
+  zCVhMissionDataGo* GetMission(zInt32 iIndex) const;
+  zInt32 FindLastIntroMission() const;
+  zInt32 FindNextMission() const;
+
+  zCVhGameScene* m_pGameScene = nullptr;
+  zCVhLibraryGo* m_pLibrary = nullptr;
+  zCVhPlayer* m_pPlayer = nullptr;
+  zCVhLoadingScreen m_oLoadingScreen;
+  zUInt8 m_abFlags[2] = {};
+  zInt32 m_iSelectedMission = -1;
+  zCUIWindow* m_pPanel = nullptr;  // owned
+
+ private:
+  void OnStartMissionButton(zSUIActionEvent*) { StartMission(); }
+  void OnBackButton(zSUIActionEvent*) { RequestClose(); }
+};

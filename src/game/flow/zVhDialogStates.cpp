@@ -2,6 +2,7 @@
 
 #include "engine/input/zInputModule.h"
 #include "engine/ui/zUIWindow.h"
+#include "game/flow/zVhStandInPanel.h"
 
 #include <algorithm>
 
@@ -10,19 +11,22 @@ bool zVhKeyWentDown(zInt32 iKey) {
   return pModule && iKey > zKEY_NONE && iKey < zKEY_COUNT && pModule->GetKey(iKey).m_bWentDown;
 }
 
-namespace {
+zCVhGetPlayerNameGs::~zCVhGetPlayerNameGs() { zVhDestroyStandInPanel(m_pPanel); }
 
-void DestroyPanel(zCUIWindow*& pPanel) {
-  delete pPanel;
-  pPanel = nullptr;
+void zCVhGetPlayerNameGs::OnActivate(const zSTimePair* pTime) {
+  zIGameState::OnActivate(pTime);
+  m_pPanel = zVhNewStandInPanel(*this, 400, 160);
+  zVhAddStandInButton(m_pPanel, "Create"_zl, zVhStandInAction<&zCVhGetPlayerNameGs::OnCreateButton>(this));
+  zVhAddStandInButton(m_pPanel, "Cancel"_zl, zVhStandInAction<&zCVhGetPlayerNameGs::OnCancelButton>(this));
 }
 
-}  // namespace
-
-zCVhGetPlayerNameGs::~zCVhGetPlayerNameGs() { DestroyPanel(m_pPanel); }
+void zCVhGetPlayerNameGs::OnCreateButton(zSUIActionEvent*) {
+  if (m_sName.IsEmpty()) m_sName = kDefaultName;
+  Confirm();
+}
 
 void zCVhGetPlayerNameGs::OnDeactivate(const zSTimePair* pTime) {
-  DestroyPanel(m_pPanel);
+  zVhDestroyStandInPanel(m_pPanel);
   zIGameState::OnDeactivate(pTime);
 }
 
@@ -37,10 +41,17 @@ void zCVhGetPlayerNameGs::Confirm() {
   m_bDone = 1;
 }
 
-zCVhMessageGs::~zCVhMessageGs() { DestroyPanel(m_pPanel); }
+zCVhMessageGs::~zCVhMessageGs() { zVhDestroyStandInPanel(m_pPanel); }
+
+void zCVhMessageGs::OnActivate(const zSTimePair* pTime) {
+  zIGameState::OnActivate(pTime);
+  m_pPanel = zVhNewStandInPanel(*this, 400, 160);
+  zVhAddStandInButton(m_pPanel, "Yes"_zl, zVhStandInAction<&zCVhMessageGs::OnYesButton>(this));
+  zVhAddStandInButton(m_pPanel, "No"_zl, zVhStandInAction<&zCVhMessageGs::OnNoButton>(this));
+}
 
 void zCVhMessageGs::OnDeactivate(const zSTimePair* pTime) {
-  DestroyPanel(m_pPanel);
+  zVhDestroyStandInPanel(m_pPanel);
   zIGameState::OnDeactivate(pTime);
 }
 
@@ -54,11 +65,17 @@ void zCVhMessageGs::Answer(bool bConfirmed) {
 }
 
 zCVhCreditsGs::~zCVhCreditsGs() {
-  for (zCUIWindow*& pPanel : m_apPanels) DestroyPanel(pPanel);
+  for (zCUIWindow*& pPanel : m_apPanels) zVhDestroyStandInPanel(pPanel);
+}
+
+void zCVhCreditsGs::OnActivate(const zSTimePair* pTime) {
+  zIGameState::OnActivate(pTime);
+  m_apPanels[0] = zVhNewStandInPanel(*this, 400, 160);
+  zVhAddStandInButton(m_apPanels[0], "Close"_zl, zVhStandInAction<&zCVhCreditsGs::OnCloseButton>(this));
 }
 
 void zCVhCreditsGs::OnDeactivate(const zSTimePair* pTime) {
-  for (zCUIWindow*& pPanel : m_apPanels) DestroyPanel(pPanel);
+  for (zCUIWindow*& pPanel : m_apPanels) zVhDestroyStandInPanel(pPanel);
   m_pScrollWindow = nullptr;
   zIGameState::OnDeactivate(pTime);
 }

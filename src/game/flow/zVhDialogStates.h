@@ -8,6 +8,7 @@
 
 class zCUIWindow;
 class zCVhMainMenuGs;
+struct zSUIActionEvent;
 
 // Whether the key went down in this frame's poll (false without an input module).
 bool zVhKeyWentDown(zInt32 iKey);
@@ -16,8 +17,13 @@ class zCVhGetPlayerNameGs : public zIGameState {
   Z_REFLECT_OBJECT(zCVhGetPlayerNameGs, zIGameState, 0x4711c4, concrete)
 
  public:
+  // The name a profile gets when nothing was typed.
+  static constexpr zCStringView kDefaultName = zCStringView::Literal("Pilot");
+
   ~zCVhGetPlayerNameGs() override;
 
+  // The panel.
+  void OnActivate(const zSTimePair* pTime) override;
   void OnDeactivate(const zSTimePair* pTime) override;
   // Escape cancels.
   void Update(const zSTimePair* pTime) override;
@@ -29,6 +35,11 @@ class zCVhGetPlayerNameGs : public zIGameState {
   zUInt8 m_bCancelled = 1;
   zCString m_sName;
   zCUIWindow* m_pPanel = nullptr;  // owned
+
+ private:
+  // The stand-in panel's buttons: create with the typed (or the default) name, or cancel.
+  void OnCreateButton(zSUIActionEvent*);
+  void OnCancelButton(zSUIActionEvent*) { m_bDone = 1; }
 };
 
 class zCVhMessageGs : public zIGameState {
@@ -37,6 +48,8 @@ class zCVhMessageGs : public zIGameState {
  public:
   ~zCVhMessageGs() override;
 
+  // The panel.
+  void OnActivate(const zSTimePair* pTime) override;
   void OnDeactivate(const zSTimePair* pTime) override;
   // Escape answers no.
   void Update(const zSTimePair* pTime) override;
@@ -46,6 +59,10 @@ class zCVhMessageGs : public zIGameState {
   zCString m_sTitle;
   zCString m_sText;
   zCUIWindow* m_pPanel = nullptr;  // owned
+
+ private:
+  void OnYesButton(zSUIActionEvent*) { Answer(true); }
+  void OnNoButton(zSUIActionEvent*) { Answer(false); }
 };
 
 class zCVhCreditsGs : public zIGameState {
@@ -58,6 +75,8 @@ class zCVhCreditsGs : public zIGameState {
 
   ~zCVhCreditsGs() override;
 
+  // The panel.
+  void OnActivate(const zSTimePair* pTime) override;
   void OnDeactivate(const zSTimePair* pTime) override;
   // Scrolls; closes on Escape or at the end.
   void Update(const zSTimePair* pTime) override;
@@ -65,4 +84,7 @@ class zCVhCreditsGs : public zIGameState {
   zCUIWindow* m_apPanels[3] = {};  // owned
   zCUIWindow* m_pScrollWindow = nullptr;
   zFloat m_fScrollPosition = 0.0f;  // 0 top to 1 end
+
+ private:
+  void OnCloseButton(zSUIActionEvent*) { m_bDone = 1; }
 };

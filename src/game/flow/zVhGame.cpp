@@ -216,7 +216,7 @@ void zCVhGame::ApplyLocalSettings(zCVhLocalSettings& settings) {
   settings.SetVSync(settings.m_bVSync);
 }
 
-void zCVhGame::SetBackAndFrontScenes(zCVhGameScene* pFront, zCVhGameScene* pBack) {
+void zCVhGame::SetBackAndFrontScenes(zCGameScene* pFront, zCGameScene* pBack) {
   if (m_pFrontSceneLayer) m_pFrontSceneLayer->m_pScene = pFront ? &pFront->m_oSceneGraph : nullptr;
   if (m_pBackSceneLayer) m_pBackSceneLayer->m_pScene = pBack ? &pBack->m_oSceneGraph : nullptr;
 }

@@ -8,6 +8,7 @@
 #include "game/flow/zVhLocalSettings.h"
 
 class zCPostFxRenderLayer;
+class zCGameScene;
 class zCVhGameScene;
 class zCVhGlowRenderLayer;
 class zCViewRenderLayer;
@@ -52,7 +53,7 @@ class zCVhGame : public zIGame, public zIVhSpeechGroup {
   // The local settings' values to the engine, the audio module, the speech group and the renderer.
   void ApplyLocalSettings(zCVhLocalSettings& settings);
   // The front layer shows the first scene, the back layer the second; null leaves a layer empty.
-  void SetBackAndFrontScenes(zCVhGameScene* pFront, zCVhGameScene* pBack);
+  void SetBackAndFrontScenes(zCGameScene* pFront, zCGameScene* pBack);
 
   // Nothing without a group or audio module; the volume is clamped to 0..1.
   void SetSpeechGroupVolume(zFloat fVolume) override;

@@ -30,8 +30,13 @@ zCStringView zCVhLoadingScreen::FontFor(zInt32 iLayerHeight) {
 
 void zCVhLoadingScreen::Show(zCVhGameUiManager& hud, zFloat fFadeTime, bool bSplash) {
   zCUIWindow* pLayer = hud.GetLoadingLayer();
-  if (!pLayer) return;
   DestroyWindows();
+  m_fFadeTime = fFadeTime;
+  m_bShowing = true;
+  m_bDone = false;
+  m_fElapsed = 0.0f;
+  // A HUD without layers (a game without a window) shows nothing; the load still runs.
+  if (!pLayer) return;
   const zFloat fScale = hud.GetUIScale();
 
   m_rFont.Release();
@@ -74,13 +79,9 @@ void zCVhLoadingScreen::Show(zCVhGameUiManager& hud, zFloat fFadeTime, bool bSpl
     pText->CenterHorizontally();
   }
 
-  m_fFadeTime = fFadeTime;
   m_pBackdrop = pBackdrop;
   m_pPicture = pPicture;
   m_pText = pText;
-  m_bShowing = true;
-  m_bDone = false;
-  m_fElapsed = 0.0f;
 }
 
 bool zCVhLoadingScreen::Update(const zSTimePair* pTime) {
@@ -98,13 +99,18 @@ bool zCVhLoadingScreen::Update(const zSTimePair* pTime) {
   } else {
     // Faded out, they stay in the layer, which frees them with itself.
     for (zCUIWindow** ppWindow : {&m_pBackdrop, &m_pPicture, &m_pText}) {
-      (*ppWindow)->SetVisibleFaded(false);
+      if (*ppWindow) (*ppWindow)->SetVisibleFaded(false);
       *ppWindow = nullptr;
     }
   }
   m_bShowing = false;
   m_bDone = true;
   return true;
+}
+
+void zCVhLoadingScreen::Hide() {
+  DestroyWindows();
+  m_bShowing = false;
 }
 
 void zCVhLoadingScreen::DestroyWindows() {

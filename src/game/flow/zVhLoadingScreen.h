@@ -40,11 +40,15 @@ class zCVhLoadingScreen {
   // backdrop, the picture ("UI\splash-screen.png" with the splash flag, else
   // "UI\loading-screen.png") at its size times the UI scale, centred, and the word "Loading"
   // (bottom right with the splash, else centred at 1280 scaled). A fade time other than 0 fades
-  // the backdrop and the picture in.
+  // the backdrop and the picture in. Without a loading layer nothing shows, but the load runs as
+  // it would.
   void Show(zCVhGameUiManager& hud, zFloat fFadeTime, bool bSplash);
   // True exactly once: on the frame the load routine ran, once the screen was in for longer than
   // its fade. The windows then go, at once without a fade time, else faded out.
   bool Update(const zSTimePair* pTime);
+  // The windows go at once and the load is not run: the owner leaves before the screen is done
+  // (the layer they are in goes soon after).
+  void Hide();
 
   // The font of a loading layer that many pixels high.
   static zCStringView FontFor(zInt32 iLayerHeight);

@@ -3,10 +3,20 @@
 #include "engine/game/zGameScene.h"
 #include "engine/input/zInputModule.h"
 #include "game/flow/zVhDialogStates.h"
+#include "game/flow/zVhStandInPanel.h"
+
+zCVhPauseMenuGs::~zCVhPauseMenuGs() { zVhDestroyStandInPanel(m_pPanel); }
 
 void zCVhPauseMenuGs::OnActivate(const zSTimePair* pTime) {
   zIGameState::OnActivate(pTime);
   if (m_pGameScene) m_pGameScene->SetPaused(true);
+  m_pPanel = zVhNewStandInPanel(*this, 400, 160);
+  zVhAddStandInButton(m_pPanel, "Quit"_zl, zVhStandInAction<&zCVhPauseMenuGs::OnQuitButton>(this));
+  // Restarting is offered where the run allows it, and in the intro as its skip.
+  if (m_bRestartAllowed || m_bIntroRun)
+    zVhAddStandInButton(m_pPanel, m_bRestartAllowed ? "Restart"_zl : "Skip intro"_zl,
+                        zVhStandInAction<&zCVhPauseMenuGs::OnRestartButton>(this));
+  zVhAddStandInButton(m_pPanel, "Continue"_zl, zVhStandInAction<&zCVhPauseMenuGs::OnContinueButton>(this));
   m_bSkipEscapeOnce = 1;
   m_bRestartRequest = 0;
   m_bQuitRequest = 0;
@@ -20,6 +30,7 @@ void zCVhPauseMenuGs::OnActivate(const zSTimePair* pTime) {
 
 void zCVhPauseMenuGs::OnDeactivate(const zSTimePair* pTime) {
   LeavePhase(pTime);
+  zVhDestroyStandInPanel(m_pPanel);
   if (m_pGameScene) m_pGameScene->SetPaused(false);
   zIGameState::OnDeactivate(pTime);
 }

@@ -7,6 +7,8 @@
 #include "game/hud/zVhWindowRecords.h"
 
 class zCGameScene;
+class zCUIWindow;
+struct zSUIActionEvent;
 
 class zCVhPauseMenuGs : public zIGameState {
   Z_REFLECT_OBJECT(zCVhPauseMenuGs, zIGameState, 0x4a2ea4, concrete)
@@ -16,6 +18,8 @@ class zCVhPauseMenuGs : public zIGameState {
   enum : zInt32 { kTabQuit, kTabRestart, kTabContinue, kTabOption, kTabHelp, kTabLogbook, kTabNone };
   // The logbook page kind that opens the entry list rather than one entry.
   static constexpr zInt32 kLogbookListPage = 4;
+
+  ~zCVhPauseMenuGs() override;
 
   // The pusher sets the flags and the game scene before the push; the scene is paused while the
   // state lives.
@@ -52,4 +56,11 @@ class zCVhPauseMenuGs : public zIGameState {
   zCGameScene* m_pGameScene = nullptr;
   // The selected tab; the tab buttons show it once the pause screen builds them.
   zInt32 m_iSelectedTab = kTabNone;
+  zCUIWindow* m_pPanel = nullptr;  // owned
+
+ private:
+  // The stand-in panel's first three tabs.
+  void OnQuitButton(zSUIActionEvent*) { QuitToMenu(); }
+  void OnRestartButton(zSUIActionEvent*) { Restart(); }
+  void OnContinueButton(zSUIActionEvent*) { Resume(); }
 };

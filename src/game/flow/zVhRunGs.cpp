@@ -5,6 +5,7 @@
 #include "game/flow/zVhGameScene.h"
 #include "game/flow/zVhPauseMenuGs.h"
 #include "game/flow/zVhPlayer.h"
+#include "game/flow/zVhStandInPanel.h"
 #include "game/run/zVhRunManager.h"
 
 namespace {
@@ -24,6 +25,20 @@ void zVhRecordSkippedIntro(zCVhPlayer& player) {
 }
 
 void zCVhRunGs::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Vh Run Gs"_zl); }
+
+zCVhRunGs::~zCVhRunGs() { zVhDestroyStandInPanel(m_pPanel); }
+
+void zCVhRunGs::OnActivate(const zSTimePair* pTime) {
+  zIGameState::OnActivate(pTime);
+  m_pPanel = zVhNewStandInPanel(*this, 64, 160);
+  zVhAddStandInButton(m_pPanel, "Pause"_zl, zVhStandInAction<&zCVhRunGs::OnPauseButton>(this));
+  zVhAddStandInButton(m_pPanel, "End run"_zl, zVhStandInAction<&zCVhRunGs::OnEndRunButton>(this));
+}
+
+void zCVhRunGs::OnDeactivate(const zSTimePair* pTime) {
+  zVhDestroyStandInPanel(m_pPanel);
+  zIGameState::OnDeactivate(pTime);
+}
 
 zCVhPlayer* zCVhRunGs::Player() const { return m_pGameScene ? m_pGameScene->GetRunManager().m_pPlayer : nullptr; }
 

@@ -125,6 +125,17 @@ TEST_F(zVhLoadingScreenStage, TheLabelIsScaledAndPlacedAndTheLoadRunsOnTheSecond
   EXPECT_EQ(m_iLoads, 1);
 }
 
+TEST_F(zVhLoadingScreenStage, WithoutALoadingLayerNothingShowsButTheLoadRunsAfterTheFade) {
+  zCVhGameUiManager bare;  // no layers: a game without a window
+  m_oScreen.Show(bare, 0.25f, true);
+  EXPECT_EQ(m_oScreen.GetBackdrop(), nullptr);
+  int frame = 1;
+  while (frame < 30 && !Frame()) ++frame;
+  EXPECT_EQ(frame, 14) << "13 frames of 0.02 s to pass the 0.25 s fade, then the load";
+  EXPECT_EQ(m_iLoads, 1);
+  EXPECT_FALSE(m_oScreen.IsShowing());
+}
+
 TEST_F(zVhLoadingScreenStage, ALongLoadIsNotPaddedAndAFadeWaitsForItsTime) {
   m_uLoadMicroseconds = 700000;
   m_oScreen.Show(m_oHud, 0.05f, false);

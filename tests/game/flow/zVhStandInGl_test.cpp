@@ -1,7 +1,11 @@
 // The program's start-up on the sample data root under the virtual display: a few frames of the
-// stand-in game, then the main view's pixels as the frame left them.
+// main menu, then the main view's pixels as the frame left them.
 
 #include "game/flow/zVhStandIn.h"
+
+#include "game/flow/zSaveFolder.h"
+#include "game/flow/zVhMainMenuGs.h"
+#include "game/flow/zVhRootGs.h"
 
 #include "engine/app/zEngine.h"
 #include "engine/app/zGame.h"
@@ -12,6 +16,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include "zTestFolder.h"
 #include "zTestProcess.h"
 
 #include <algorithm>
@@ -21,6 +26,31 @@
 namespace {
 
 constexpr int kStandInShotFrame = 4;
+
+// The frames counted from when the main menu is up and the splash screen has faded out (its fade
+// takes 0.25 s of game time).
+struct zCMenuFrames {
+  int Next(const zIGame& game) {
+    // The menu asks for a profile name over itself at once when there is none.
+    if (game.GetStateCount() < 2 || !dynamic_cast<zCVhMainMenuGs*>(game.GetState(1))) return 0;
+    if (m_fSince < 0.0f) m_fSince = game.m_oTime.m_fTime;
+    if (game.m_oTime.m_fTime - m_fSince < 0.5f) return 0;
+    return ++m_iFrames;
+  }
+  zFloat m_fSince = -1.0f;
+  int m_iFrames = 0;
+};
+zCMenuFrames g_oShotFrames;
+
+// The program's saves go to a fresh folder for the test's time, not beside the test program.
+class zCTestSaveRoot {
+ public:
+  zCTestSaveRoot() { zVhSetSaveRootFolder(zCStringView::FromSz(m_folder.Path().c_str())); }
+  ~zCTestSaveRoot() { zVhSetSaveRootFolder(zCStringView()); }
+
+ private:
+  zTestFolder m_folder;
+};
 
 struct zSStandInShot {
   int frames = 0;
@@ -35,7 +65,8 @@ zSStandInShot g_oStandInShot;
 // The program's own frame, then on the shot frame the pixels, and the run is asked to end.
 void RenderAndReadBack(zCGfxView& view, zIGame& game) {
   zVhRenderSceneAndCaption(view, game);
-  if (++g_oStandInShot.frames != kStandInShotFrame) return;
+  g_oStandInShot.frames = g_oShotFrames.Next(game);
+  if (g_oStandInShot.frames != kStandInShotFrame) return;
   g_oStandInShot.width = int(view.m_uWidth);
   g_oStandInShot.height = int(view.m_uHeight);
   g_oStandInShot.rgb.resize(std::size_t(g_oStandInShot.width * g_oStandInShot.height * 3));
@@ -49,6 +80,7 @@ int Brightness(const unsigned char* p) { return (p[0] * 3 + p[1] * 6 + p[2]) / 1
 }  // namespace
 
 TEST(zVhStandInProgram, TheMenuLevelShowsLitMeshesAndTheTextLineOverThem) {
+  zCTestSaveRoot saves;
   char szProgram[] = "voidhaul";
   char* apszArgs[] = {szProgram, nullptr};
   EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderAndReadBack), 0);
@@ -114,11 +146,12 @@ std::vector<unsigned char> ReadMenuPixels(const zCGfxView& view) {
 void RenderThenMoveTheMenuCamera(zCGfxView& view, zIGame& game) {
   zVhRenderSceneAndCaption(view, game);
   zSMovedCameraRun& run = g_oMovedCameraRun;
-  ++run.frames;
+  run.frames = g_oShotFrames.Next(game);
   if (run.frames == 3) {
     run.before = ReadMenuPixels(view);
     run.eyeBefore = game.m_oCamera.m_v3Position;
-    zCGameScene* scene = zVhGetStandInScene(game);
+    zIGameState* root = game.GetRootState();
+    zCGameScene* scene = root ? zGetRootGameScene(*root) : nullptr;
     zCGameObject* camera = scene ? scene->FindGo("MenuCamera"_zl) : nullptr;
     if (camera) camera->SetPosition(zCVec3(2.5f, 2.0f, 3.0f));
   } else if (run.frames == 6) {
@@ -129,6 +162,7 @@ void RenderThenMoveTheMenuCamera(zCGfxView& view, zIGame& game) {
 }
 
 void RunTheMenuWithAMovedCamera() {
+  zCTestSaveRoot saves;
   char szProgram[] = "voidhaul";
   char* apszArgs[] = {szProgram, nullptr};
   EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderThenMoveTheMenuCamera), 0);
