@@ -27,6 +27,8 @@
 #include "game/hud/zVhOffscreenIcon.h"
 #include "game/hud/zVhToolTip.h"
 #include "game/hud/zVhPanelAnim.h"
+#include "game/hud/zVhPlayerButton.h"
+#include "game/hud/zVhScrollPanel.h"
 #include "game/hud/zVhWindowLayer.h"
 #include "game/hud/zVhWindowRecords.h"
 #include "game/run/zVhAsteroidEntity.h"

@@ -505,6 +505,9 @@ constexpr const char* kGameLiteralPictures[] = {
     "UI\\NewPanel\\container.png",
     "UI\\NewPanel\\filet-boulon.png",
     "UI\\NewPanel\\filet-timer.png",
+    "UI\\UI_MenuProfil.png",
+    "UI\\UI_MenuProfilCreate_Panel.png",
+    "UI\\pause-mask.png",
 };
 
 std::string PictureFile(const std::string& stream) { return "White/Ui/" + StreamPath(stream.substr(3)); }

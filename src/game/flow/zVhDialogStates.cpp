@@ -1,33 +1,160 @@
 #include "game/flow/zVhDialogStates.h"
 
 #include "engine/input/zInputModule.h"
+#include "engine/render/z2dRenderModule.h"
+#include "engine/render/zFont.h"
+#include "engine/ui/zUIChildCreators.h"
+#include "engine/ui/zUIInputWidgets.h"
+#include "engine/ui/zUIManager.h"
+#include "engine/ui/zUIWidgets.h"
 #include "engine/ui/zUIWindow.h"
-#include "game/flow/zVhStandInPanel.h"
+#include "game/flow/zVhGameScene.h"
+#include "game/flow/zVhMenuWidgets.h"
+#include "game/flow/zVhProfileList.h"
+#include "game/hud/zVhGameUiManager.h"
+#include "game/hud/zVhStaticPictures.h"
 
 #include <algorithm>
+#include <cmath>
 
 bool zVhKeyWentDown(zInt32 iKey) {
   const zCInputModule* pModule = zGetInputModule();
   return pModule && iKey > zKEY_NONE && iKey < zKEY_COUNT && pModule->GetKey(iKey).m_bWentDown;
 }
 
-zCVhGetPlayerNameGs::~zCVhGetPlayerNameGs() { zVhDestroyStandInPanel(m_pPanel); }
+namespace {
+
+void DestroyPanel(zCUIWindow*& pPanel) {
+  delete pPanel;
+  pPanel = nullptr;
+}
+
+// The part of the caret's blink cycle in which it is hidden: it shows for the last 60 % of each
+// second of the game scene's time.
+constexpr zFloat kCaretHiddenFraction = 0.4f;
+
+// The mask and, centred in it, the menu panel picture that every window of a modal panel sits on.
+zCUIWindow* BuildMaskedPanel(zCVhGameUiManager& hud, zCUIWindow*& pMask) {
+  pMask = zVhCreateMenuMask(hud);
+  if (!pMask) return nullptr;
+  zCUIWindow* pPanel = zVhCreateMenuPicture(hud, zVhMenuPanelPicture.m_hResource, pMask);
+  pPanel->CenterInParent();
+  return pPanel;
+}
+
+zCVhGameUiManager* HudOf(zCVhGameScene* pScene) { return pScene ? &pScene->GetRunManager().m_oHudManager : nullptr; }
+
+}  // namespace
+
+zCVhGetPlayerNameGs::~zCVhGetPlayerNameGs() { DestroyPanel(m_pPanel); }
 
 void zCVhGetPlayerNameGs::OnActivate(const zSTimePair* pTime) {
   zIGameState::OnActivate(pTime);
-  m_pPanel = zVhNewStandInPanel(*this, 400, 160);
-  zVhAddStandInButton(m_pPanel, "Create"_zl, zVhStandInAction<&zCVhGetPlayerNameGs::OnCreateButton>(this));
-  zVhAddStandInButton(m_pPanel, "Cancel"_zl, zVhStandInAction<&zCVhGetPlayerNameGs::OnCancelButton>(this));
-}
-
-void zCVhGetPlayerNameGs::OnCreateButton(zSUIActionEvent*) {
-  if (m_sName.IsEmpty()) m_sName = kDefaultName;
-  Confirm();
+  zCVhGameUiManager* pHud = HudOf(m_pGameScene);
+  if (pHud) {
+    m_sName = pHud->GetMenuText(zVH_TEXT_MAIN_DEFAULT_PLAYER_NAME);
+    BuildPanel(*pHud);
+  }
+  UpdateCreateButton();
+  m_bCancelled = 1;
 }
 
 void zCVhGetPlayerNameGs::OnDeactivate(const zSTimePair* pTime) {
-  zVhDestroyStandInPanel(m_pPanel);
+  DestroyPanel(m_pPanel);
+  m_pNameField = nullptr;
+  m_pCreateButton = nullptr;
   zIGameState::OnDeactivate(pTime);
+}
+
+void zCVhGetPlayerNameGs::BuildPanel(zCVhGameUiManager& hud) {
+  DestroyPanel(m_pPanel);
+  zCUIWindow* pPanel = BuildMaskedPanel(hud, m_pPanel);
+  if (!pPanel) return;
+  m_hFrameTexture = zVhLoadMenuPicture("UI\\UI_MenuProfilCreate_Panel.png"_zl);
+  zCUIWindow* pFrame = zVhCreateMenuPicture(hud, m_hFrameTexture, pPanel);
+  pFrame->SetPosition(zVhUiPosition(hud, 64, 128));
+  zVhCreateMenuLabel(hud, pPanel, hud.GetMenuText(zVH_TEXT_MAIN_CREATE_PLAYER), zCInt2(60, 32), zCInt2(382, 62),
+                     kVhTitleFont, kVhTitleColour, 1, 1);
+
+  m_pNameField = zCreateUIEdit(pPanel, m_sName);
+  m_pNameField->SetFont(hud.GetFont(kVhStandardFont));
+  m_pNameField->SetTextColor(kVhWhite);
+  m_pNameField->SetHAlign(1);
+  m_pNameField->SetVAlign(1);
+  m_pNameField->SetPosition(zVhUiPosition(hud, 168, 352));
+  m_pNameField->SetSize(zVhUiSize(hud, 304, 48));
+  m_pNameField->m_oOnAction.Bind(zSTCallback<void(zSUIActionEvent*)>::Bind<&zCVhGetPlayerNameGs::OnNameEdited>(this));
+  m_pNameField->m_oOnDraw.Bind(zSTCallback<void(zSUIDrawEvent*)>::Bind<&zCVhGetPlayerNameGs::DrawNameField>(this));
+  // Typing goes to the name at once; the field selects its text on gaining the keyboard, so the
+  // first letter replaces the default name.
+  m_pNameField->MakeKeyWindow();
+
+  zVhCreateMenuButton(hud, pPanel, zVhSolidButton48Pictures, zCInt2(588, 4), zCInt2(48, 48), zCStringView(), kVhStandardTextColour,
+                      zSTCallback<void(zSUIEvent*)>::Bind<&zCVhGetPlayerNameGs::OnCancelClicked>(this));
+  m_pCreateButton =
+      zVhCreateMenuButton(hud, pPanel, zVhFloatingButtonPictures, zCInt2(62, 466), zCInt2(512, 96),
+                          hud.GetMenuText(zVH_TEXT_MAIN_CREATE), kVhStandardTextColour,
+                          zSTCallback<void(zSUIEvent*)>::Bind<&zCVhGetPlayerNameGs::OnCreateClicked>(this));
+}
+
+void zCVhGetPlayerNameGs::UpdateCreateButton() {
+  if (!m_pCreateButton) return;
+  const bool bCreatable = m_pProfiles ? zVhCanCreatePlayer(m_pProfiles->GetItems(), m_pProfiles->GetCount(), m_sName)
+                                      : zVhCanCreatePlayer(nullptr, 0, m_sName);
+  if (bCreatable)
+    m_pCreateButton->Enable();
+  else
+    m_pCreateButton->SetEnabled(false);
+}
+
+void zCVhGetPlayerNameGs::OnNameEdited(zSUIActionEvent*) {
+  if (!m_pNameField) return;
+  m_sName = m_pNameField->GetTitleRef();
+  zVhCorrectTypedName(m_sName);
+  // Written back only when the rule changed it: writing moves the caret to the end.
+  if (!(m_sName == m_pNameField->GetTitleRef())) m_pNameField->SetTitle(m_sName);
+  UpdateCreateButton();
+}
+
+void zCVhGetPlayerNameGs::DrawNameField(zSUIDrawEvent* pEvent) {
+  zCUIEdit* pField = m_pNameField;
+  if (!pField || pEvent->m_pWindow != pField || pField->GetTitleRef().IsEmpty()) return;
+  const zCString& text = pField->GetTitleRef();
+  const zS2dDrawContext& draw = pEvent->m_pContext->m_oDraw;
+  const zCInt2 origin = pEvent->m_pContext->m_i2ContentOrigin;
+  const zCFont* pFont = pField->PeekFont();
+  if (pFont && pField->IsKeyWindow()) {
+    const zFloat fLineHeight = zFloat(pFont->m_oAttributes.m_uLineHeight);
+    const auto prefixWidth = [&](zInt32 iCount) {
+      if (iCount <= 0) return 0.0f;
+      zCVec2 size;
+      zCFont::GetTextSize(text, *pFont, size, 1.0f, zInt(iCount));
+      return size.m_fX;
+    };
+    const zSUITextCaret& caret = pField->m_oCaret;
+    if (caret.m_iSelection != 0) {
+      const zFloat fStart = prefixWidth(caret.GetSelectionStart());
+      const zFloat fEnd = prefixWidth(caret.GetSelectionEnd());
+      zFill2dRectF(draw, zCVec2(zFloat(origin.m_iX) + fStart, zFloat(origin.m_iY)), zCVec2(fEnd - fStart, fLineHeight),
+                   kVhStandardTextColour);
+    }
+    const zFloat fTime = m_pGameScene ? m_pGameScene->m_oTime.m_fTime : 0.0f;
+    if (fTime - std::floor(fTime) > kCaretHiddenFraction) {
+      const zFloat fX = zFloat(origin.m_iX) + prefixWidth(caret.m_iCaret);
+      zDraw2dLineF(draw, zCVec2(fX, zFloat(origin.m_iY)), zCVec2(fX, zFloat(origin.m_iY) + fLineHeight), 1.0f, kVhWhite);
+    }
+  }
+  if (!pFont) return;
+  zCColor colour = pField->GetTextColorRef();
+  colour.m_fA *= pField->GetEffectiveOpacity();
+  const zCVhGameUiManager* pHud = HudOf(m_pGameScene);
+  const zCInt2 box = pHud ? zVhUiSize(*pHud, 304, 48) : zCInt2(pField->GetWidth(), pField->GetHeight());
+  zDraw2dText(draw, pFont, text, origin, box, colour, 1.0f, 0, 1, false);
+}
+
+void zCVhGetPlayerNameGs::OnCancelClicked(zSUIEvent*) {
+  m_bCancelled = 1;
+  m_bDone = 1;
 }
 
 void zCVhGetPlayerNameGs::Update(const zSTimePair*) {
@@ -41,17 +168,30 @@ void zCVhGetPlayerNameGs::Confirm() {
   m_bDone = 1;
 }
 
-zCVhMessageGs::~zCVhMessageGs() { zVhDestroyStandInPanel(m_pPanel); }
+zCVhMessageGs::~zCVhMessageGs() { DestroyPanel(m_pPanel); }
 
 void zCVhMessageGs::OnActivate(const zSTimePair* pTime) {
   zIGameState::OnActivate(pTime);
-  m_pPanel = zVhNewStandInPanel(*this, 400, 160);
-  zVhAddStandInButton(m_pPanel, "Yes"_zl, zVhStandInAction<&zCVhMessageGs::OnYesButton>(this));
-  zVhAddStandInButton(m_pPanel, "No"_zl, zVhStandInAction<&zCVhMessageGs::OnNoButton>(this));
+  if (zCVhGameUiManager* pHud = HudOf(m_pGameScene)) BuildPanel(*pHud);
+  m_bConfirmed = 0;
+}
+
+void zCVhMessageGs::BuildPanel(zCVhGameUiManager& hud) {
+  DestroyPanel(m_pPanel);
+  zCUIWindow* pPanel = BuildMaskedPanel(hud, m_pPanel);
+  if (!pPanel) return;
+  zVhCreateMenuLabel(hud, pPanel, m_sTitle, zCInt2(60, 32), zCInt2(382, 62), kVhTitleFont, kVhTitleColour, 1, 1);
+  zVhCreateMenuLabel(hud, pPanel, m_sText, zCInt2(64, 130), zCInt2(512, 228), kVhStandardFont, kVhStandardTextColour, 1, 1);
+  zVhCreateMenuButton(hud, pPanel, zVhFloatingButtonPictures, zCInt2(64, 376), zCInt2(512, 96),
+                      hud.GetMenuText(zVH_TEXT_COMMON_OK), kVhStandardTextColour,
+                      zSTCallback<void(zSUIEvent*)>::Bind<&zCVhMessageGs::OnOkClicked>(this));
+  zVhCreateMenuButton(hud, pPanel, zVhFloatingButtonPictures, zCInt2(64, 472), zCInt2(512, 96),
+                      hud.GetMenuText(zVH_TEXT_COMMON_CANCEL), kVhStandardTextColour,
+                      zSTCallback<void(zSUIEvent*)>::Bind<&zCVhMessageGs::OnCancelClicked>(this));
 }
 
 void zCVhMessageGs::OnDeactivate(const zSTimePair* pTime) {
-  zVhDestroyStandInPanel(m_pPanel);
+  DestroyPanel(m_pPanel);
   zIGameState::OnDeactivate(pTime);
 }
 
@@ -65,17 +205,11 @@ void zCVhMessageGs::Answer(bool bConfirmed) {
 }
 
 zCVhCreditsGs::~zCVhCreditsGs() {
-  for (zCUIWindow*& pPanel : m_apPanels) zVhDestroyStandInPanel(pPanel);
-}
-
-void zCVhCreditsGs::OnActivate(const zSTimePair* pTime) {
-  zIGameState::OnActivate(pTime);
-  m_apPanels[0] = zVhNewStandInPanel(*this, 400, 160);
-  zVhAddStandInButton(m_apPanels[0], "Close"_zl, zVhStandInAction<&zCVhCreditsGs::OnCloseButton>(this));
+  for (zCUIWindow*& pPanel : m_apPanels) DestroyPanel(pPanel);
 }
 
 void zCVhCreditsGs::OnDeactivate(const zSTimePair* pTime) {
-  for (zCUIWindow*& pPanel : m_apPanels) zVhDestroyStandInPanel(pPanel);
+  for (zCUIWindow*& pPanel : m_apPanels) DestroyPanel(pPanel);
   m_pScrollWindow = nullptr;
   zIGameState::OnDeactivate(pTime);
 }

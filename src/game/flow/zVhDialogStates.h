@@ -3,12 +3,21 @@
 // yes/no message and the credits. Each closes itself; the state below reads its outcome in its
 // child-closing hook, while the closing state is still linked.
 
+#include "common/core/zArray.h"
 #include "common/core/zString.h"
+#include "common/files/zResource.h"
 #include "engine/app/zGameState.h"
 
+class zCUIEdit;
 class zCUIWindow;
+class zCVhButton;
+class zCVhGameScene;
+class zCVhGameUiManager;
 class zCVhMainMenuGs;
+class zCVhPlayer;
 struct zSUIActionEvent;
+struct zSUIDrawEvent;
+struct zSUIEvent;
 
 // Whether the key went down in this frame's poll (false without an input module).
 bool zVhKeyWentDown(zInt32 iKey);
@@ -17,12 +26,10 @@ class zCVhGetPlayerNameGs : public zIGameState {
   Z_REFLECT_OBJECT(zCVhGetPlayerNameGs, zIGameState, 0x4711c4, concrete)
 
  public:
-  // The name a profile gets when nothing was typed.
-  static constexpr zCStringView kDefaultName = zCStringView::Literal("Pilot");
-
   ~zCVhGetPlayerNameGs() override;
 
-  // The panel.
+  // The default name, the mask and the panel; Create stays disabled while the default name may not
+  // be created.
   void OnActivate(const zSTimePair* pTime) override;
   void OnDeactivate(const zSTimePair* pTime) override;
   // Escape cancels.
@@ -30,16 +37,30 @@ class zCVhGetPlayerNameGs : public zIGameState {
   // The create path: the typed name is kept and the menu makes the profile.
   void Confirm();
 
+  // The mask with the panel in "FrontLayer"; the name field shows the typed name.
+  void BuildPanel(zCVhGameUiManager& hud);
+  // The name field's change listener: the typed-name rule (zVhCorrectTypedName), then Create is
+  // enabled only for a name that may be created.
+  void OnNameEdited(zSUIActionEvent* pEvent);
+  // The name field's drawing: selection, blinking caret by the game scene's time, text.
+  void DrawNameField(zSUIDrawEvent* pEvent);
+  void OnCancelClicked(zSUIEvent*);
+  void OnCreateClicked(zSUIEvent*) { Confirm(); }
+
   zCVhMainMenuGs* m_pMainMenu = nullptr;
+  // The owning menu's profiles, whose names the typed name may not repeat (set with the menu).
+  const zCTArray<zCVhPlayer*>* m_pProfiles = nullptr;
   // Starts raised, so that every way out except Confirm creates nothing.
   zUInt8 m_bCancelled = 1;
   zCString m_sName;
-  zCUIWindow* m_pPanel = nullptr;  // owned
+  zCUIWindow* m_pPanel = nullptr;  // the mask, owned; the panel is its child
+  zCVhGameScene* m_pGameScene = nullptr;
+  zCResourceHandle m_hFrameTexture;
+  zCUIEdit* m_pNameField = nullptr;
+  zCVhButton* m_pCreateButton = nullptr;
 
  private:
-  // The stand-in panel's buttons: create with the typed (or the default) name, or cancel.
-  void OnCreateButton(zSUIActionEvent*);
-  void OnCancelButton(zSUIActionEvent*) { m_bDone = 1; }
+  void UpdateCreateButton();
 };
 
 class zCVhMessageGs : public zIGameState {
@@ -48,21 +69,23 @@ class zCVhMessageGs : public zIGameState {
  public:
   ~zCVhMessageGs() override;
 
-  // The panel.
+  // The mask and the panel; the answer starts as no.
   void OnActivate(const zSTimePair* pTime) override;
   void OnDeactivate(const zSTimePair* pTime) override;
   // Escape answers no.
   void Update(const zSTimePair* pTime) override;
   void Answer(bool bConfirmed);
 
+  // The mask with the panel in "FrontLayer": title, text, OK and Cancel.
+  void BuildPanel(zCVhGameUiManager& hud);
+  void OnOkClicked(zSUIEvent*) { Answer(true); }
+  void OnCancelClicked(zSUIEvent*) { Answer(false); }
+
   zUInt8 m_bConfirmed = 0;
   zCString m_sTitle;
   zCString m_sText;
-  zCUIWindow* m_pPanel = nullptr;  // owned
-
- private:
-  void OnYesButton(zSUIActionEvent*) { Answer(true); }
-  void OnNoButton(zSUIActionEvent*) { Answer(false); }
+  zCUIWindow* m_pPanel = nullptr;  // the mask, owned; the panel is its child
+  zCVhGameScene* m_pGameScene = nullptr;
 };
 
 class zCVhCreditsGs : public zIGameState {
@@ -75,8 +98,6 @@ class zCVhCreditsGs : public zIGameState {
 
   ~zCVhCreditsGs() override;
 
-  // The panel.
-  void OnActivate(const zSTimePair* pTime) override;
   void OnDeactivate(const zSTimePair* pTime) override;
   // Scrolls; closes on Escape or at the end.
   void Update(const zSTimePair* pTime) override;
@@ -84,7 +105,4 @@ class zCVhCreditsGs : public zIGameState {
   zCUIWindow* m_apPanels[3] = {};  // owned
   zCUIWindow* m_pScrollWindow = nullptr;
   zFloat m_fScrollPosition = 0.0f;  // 0 top to 1 end
-
- private:
-  void OnCloseButton(zSUIActionEvent*) { m_bDone = 1; }
 };

@@ -215,7 +215,14 @@ bool zCVhPlayer::Save() {
   if (!zCreateDirectoryPath(folder, false)) return false;
   zCString path;
   zVhGetPlayerFilePath(m_sName, path);
-  return zWriteSaveFile(path.GetText(), this, true);
+  if (m_bKeepOldFile && zIsFile(path)) {
+    zCString backup(path);
+    backup.Append(".bak");
+    if (!zCopyFile(path, backup, true)) return false;
+  }
+  if (!zWriteSaveFile(path.GetText(), this, true)) return false;
+  m_bKeepOldFile = false;
+  return true;
 }
 
 bool zCVhPlayer::DeleteFile() {

@@ -112,7 +112,8 @@ class zCVhPlayer : public zISerializable {
   // The same from a file's bytes (the player name is left as it is).
   bool LoadFromMemory(const void* pData, zSize uSize, bool binary);
   // Creates the player folder and replaces "<name>.sav" in it, always in the binary format; false
-  // for a refused name or a failed write, the old file then staying as it was.
+  // for a refused name or a failed write, the old file then staying as it was. With
+  // m_bKeepOldFile set the old file is first copied to "<name>.sav.bak" (no save without the copy).
   bool Save();
   // Deletes "<name>.sav" of the player folder when it is a file (never a folder).
   bool DeleteFile();
@@ -185,6 +186,9 @@ class zCVhPlayer : public zISerializable {
   bool m_abAchievementComplete[kAchievementCount] = {};
   zUInt32 m_uHexNutLoot = 0;
   zUInt32 m_uDestroyedShip = 0;
+  // Not saved: the profile stands in for a file that did not load, whose bytes the next save keeps
+  // aside rather than destroy.
+  bool m_bKeepOldFile = false;
 };
 
 // The path of the player's file: the player folder, the name and ".sav".

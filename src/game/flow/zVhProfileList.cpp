@@ -1,8 +1,13 @@
 #include "game/flow/zVhProfileList.h"
 
+#include "common/core/zLog.h"
+#include "common/files/zFiles.h"
+#include "game/flow/zSaveFolder.h"
+#include "game/flow/zVhLocalSettings.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -10,6 +15,18 @@ namespace {
 constexpr zFloat kRowHeight = 96.0f;
 constexpr zFloat kDeleteX = 512.0f;
 constexpr zInt32 kContainerWidth = 570;
+constexpr zUInt32 kMaxTypedNameLength = 12;
+
+bool IsAllowedNameByte(zUInt8 c) {
+  if (c < 32 || c > 126) return false;
+  return std::strchr("\"*:<>?|/\\~^", c) == nullptr;
+}
+
+bool BytesLess(const zCString& a, const zCString& b) {
+  const zUInt32 uShorter = std::min(a.GetLength(), b.GetLength());
+  const int iOrder = std::memcmp(a.GetText(), b.GetText(), uShorter);
+  return iOrder != 0 ? iOrder < 0 : a.GetLength() < b.GetLength();
+}
 
 }  // namespace
 
@@ -32,4 +49,71 @@ bool zVhIsPlayerNameTaken(const zCVhPlayer* const* apProfiles, zUInt32 uCount, c
       return true;
   }
   return false;
+}
+
+void zVhListProfileFiles(zCTArray<zCString>& out) {
+  zCString folder;
+  zGetPlayerSaveFolder(folder);
+  // The pattern ignores letter case, while the extension must be ".sav" exactly.
+  zCTArray<zSDirEntry> entries;
+  zListDirectory(folder, entries, "*"_zl, false, false);
+  const zCStringView kExtension = ".sav"_zl;
+  const zUInt32 uFirst = out.GetCount();
+  for (const zSDirEntry& entry : entries) {
+    const zCString& name = entry.m_sName;
+    if (name.GetLength() <= kExtension.GetLength() || !name.EndsWith(kExtension)) continue;
+    const zCStringView stem(name.GetText(), name.GetLength() - kExtension.GetLength());
+    if (!zVhIsValidPlayerFileName(stem)) {
+      zLog(zSLogLevel::Warn, zCFormattedText("Player folder: \"%s\" is not a player name; the file is left out", name.GetText()).GetText());
+      continue;
+    }
+    out.Append(name);
+  }
+  std::sort(out.begin() + uFirst, out.end(), BytesLess);
+}
+
+zInt32 zVhLoadProfiles(zCVhLocalSettings& settings, zCTArray<zCVhPlayer*>& out) {
+  const bool bBinary = settings.m_bPlayerSaveBinary;
+  zCTArray<zCString> files;
+  zVhListProfileFiles(files);
+  const zUInt32 uFirst = out.GetCount();
+  zInt32 iSelected = -1;
+  bool bAllRewritten = true;
+  for (const zCString& file : files) {
+    zCVhPlayer* pProfile = new zCVhPlayer();
+    pProfile->ResetProgress();
+    const bool bLoaded = pProfile->Load(file, bBinary);
+    pProfile->m_bKeepOldFile = !bLoaded;
+    if (!bBinary && bLoaded && !pProfile->Save()) bAllRewritten = false;
+    out.Append(pProfile);
+    const zCString& name = pProfile->GetName();
+    if (iSelected < 0 && name.GetLength() == settings.m_sLastPlayer.GetLength() &&
+        std::memcmp(name.GetText(), settings.m_sLastPlayer.GetText(), name.GetLength()) == 0)
+      iSelected = zInt32(out.GetCount() - 1 - uFirst);
+  }
+  if (!bBinary && bAllRewritten) {
+    settings.m_bPlayerSaveBinary = true;
+    settings.Save();
+  }
+  if (iSelected < 0 && out.GetCount() > uFirst) iSelected = 0;
+  return iSelected;
+}
+
+void zVhCorrectTypedName(zCString& name) {
+  if (name.GetLength() > kMaxTypedNameLength) name.DropEnd(name.GetLength() - kMaxTypedNameLength);
+  const zCharA* pText = name.GetText();
+  for (zUInt32 i = 0; i < name.GetLength(); ++i) {
+    if (IsAllowedNameByte(zUInt8(pText[i]))) continue;
+    zCString corrected(zCStringView(pText, i));
+    corrected.Append(zCStringView(pText + i + 1, name.GetLength() - i - 1));
+    name = corrected;
+    return;
+  }
+}
+
+bool zVhCanCreatePlayer(const zCVhPlayer* const* apProfiles, zUInt32 uCount, const zCStringView& name) {
+  if (name.GetLength() == 0 || !zVhIsValidPlayerFileName(name)) return false;
+  for (zUInt32 i = 0; i < name.GetLength(); ++i)
+    if (!IsAllowedNameByte(zUInt8(name.GetText()[i]))) return false;
+  return !zVhIsPlayerNameTaken(apProfiles, uCount, name);
 }
