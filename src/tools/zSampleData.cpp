@@ -508,6 +508,10 @@ constexpr const char* kGameLiteralPictures[] = {
     "UI\\UI_MenuProfil.png",
     "UI\\UI_MenuProfilCreate_Panel.png",
     "UI\\pause-mask.png",
+    "UI\\UI_PauseMenuPanel.png",
+    "UI\\HelpBook\\UI_HelpBook_panel.png",
+    "UI\\UI_inGame_Logbook_panel.png",
+    "UI\\Mission&Crew\\UI_Logbook_panel.png",
 };
 
 std::string PictureFile(const std::string& stream) { return "White/Ui/" + StreamPath(stream.substr(3)); }

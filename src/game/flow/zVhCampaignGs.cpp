@@ -1,5 +1,7 @@
 #include "game/flow/zVhCampaignGs.h"
 
+#include "engine/input/zInputModule.h"
+#include "game/flow/zVhDialogStates.h"
 #include "game/flow/zVhGameScene.h"
 #include "game/flow/zVhMissionTiers.h"
 #include "game/flow/zVhPlayer.h"
@@ -19,6 +21,11 @@ constexpr zUInt32 kNewGameCampaign = 2;
 // Mission types: the intro and the ending (which rolls the credits).
 constexpr zInt32 kMissionTypeIntro = 0;
 constexpr zInt32 kMissionTypeEnding = 3;
+// The company screens that complete an achievement, and those achievements.
+constexpr zInt32 kScreenDelivery5 = 3;
+constexpr zInt32 kScreenFinal = 11;
+constexpr zUInt32 kAchievementDelivery5 = 4;
+constexpr zUInt32 kAchievementDelivery3 = 2;
 
 }  // namespace
 
@@ -70,6 +77,39 @@ zInt32 zCVhCampaignGs::FindLastIntroMission() const {
   return zVhFindLastMissionOfType(entries.data(), zUInt32(entries.size()), kMissionTypeIntro);
 }
 
+zInt32 zCVhCampaignGs::FindLastEndingMission() const {
+  const std::vector<zSVhMissionTierEntry> entries = TierEntries(*this);
+  return zVhFindLastMissionOfType(entries.data(), zUInt32(entries.size()), kMissionTypeEnding);
+}
+
+bool zCVhCampaignGs::AreTierMissionsDone(zUInt32 uThreshold) const {
+  const std::vector<zSVhMissionTierEntry> entries = TierEntries(*this);
+  return zVhAreTierMissionsDone(entries.data(), zUInt32(entries.size()), uThreshold);
+}
+
+bool zCVhCampaignGs::AreCompanyMissionsDone() const {
+  const std::vector<zSVhMissionTierEntry> entries = TierEntries(*this);
+  return zVhAreCompanyMissionsDone(entries.data(), zUInt32(entries.size()));
+}
+
+void zCVhCampaignGs::CheckCompanyUnlocks() {
+  if (m_pRequestedCommunication || !m_pPlayer) return;
+  zUInt32 auThresholds[kVhCompanyScreenCount - 1];
+  for (zUInt32 i = 0; i + 1 < kVhCompanyScreenCount; ++i) auThresholds[i] = zCVhLibraryGo::GetCommunicationReputation(zInt32(i));
+  const std::vector<zSVhMissionTierEntry> entries = TierEntries(*this);
+  const zInt32 iScreen = zVhFindCompanyScreenUnlock(entries.data(), zUInt32(entries.size()), m_pPlayer->GetReputation(),
+                                                    auThresholds, m_pPlayer->m_abCompanyScreenUnlock);
+  if (iScreen < 0) return;
+  m_pPlayer->UnlockCompanyScreen(zUInt32(iScreen));
+  if (iScreen == kScreenDelivery5) m_pPlayer->CompleteAchievement(kAchievementDelivery5, m_pLibrary);
+  if (iScreen == kScreenFinal) {
+    m_pPlayer->CompleteAchievement(kAchievementDelivery3, m_pLibrary);
+    m_iSelectedMission = FindLastEndingMission();
+    m_bStartAfterCommunication = 1;
+  }
+  m_pRequestedCommunication = m_pLibrary ? m_pLibrary->GetCommunicationGo(iScreen) : nullptr;
+}
+
 zInt32 zCVhCampaignGs::FindNextMission() const {
   const std::vector<zSVhMissionTierEntry> entries = TierEntries(*this);
   return zVhFindNextMission(entries.data(), zUInt32(entries.size()));
@@ -109,6 +149,11 @@ void zCVhCampaignGs::OnChildPopped(const zSTimePair* pTime) {
 void zCVhCampaignGs::Update(const zSTimePair* pTime) { UpdatePhase(pTime); }
 
 void zCVhCampaignGs::MainPhase(zUInt32 uEvent, const zSTimePair*) {
+  if (uEvent == kGamePhaseUpdate) {
+    CheckCompanyUnlocks();
+    if (zVhKeyWentDown(zKEY_ESCAPE)) RequestClose();
+    return;
+  }
   if (uEvent != kGamePhaseEnter) return;
   if (m_pPanel) m_pPanel->SetVisible(true);
   // Until the mission board exists, the campaign's next mission is the selected one.

@@ -17,6 +17,7 @@ bool zVhCampaignClosesWhenUncovered(const zCVhPlayer& player);
 class zCUIWindow;
 class zCVhGameScene;
 class zCVhLibraryGo;
+class zCVhCommunicationGo;
 class zCVhMissionDataGo;
 struct zSUIActionEvent;
 
@@ -53,7 +54,17 @@ class zCVhCampaignGs : public zIGameState {
   // The library's missions as the tier rules read them.
   zCVhMissionDataGo* GetMission(zInt32 iIndex) const;
   zInt32 FindLastIntroMission() const;
+  zInt32 FindLastEndingMission() const;
   zInt32 FindNextMission() const;
+  bool AreTierMissionsDone(zUInt32 uThreshold) const;
+  bool AreCompanyMissionsDone() const;
+
+  // The company-screen scan: reaches at most one screen, and none while a communication is
+  // requested, so that each screen's communication is played before the next can be reached.
+  // The screen's flag is raised and its communication requested; screen 3 completes
+  // "ACHIEVEMENT_DELIVERY_5", screen 11 "ACHIEVEMENT_DELIVERY_3" and selects the ending to start
+  // after its communication.
+  void CheckCompanyUnlocks();
 
   zCVhGameScene* m_pGameScene = nullptr;
   zCVhLibraryGo* m_pLibrary = nullptr;
@@ -61,6 +72,8 @@ class zCVhCampaignGs : public zIGameState {
   zCVhLoadingScreen m_oLoadingScreen;
   zUInt8 m_abFlags[2] = {};
   zInt32 m_iSelectedMission = -1;
+  zCVhCommunicationGo* m_pRequestedCommunication = nullptr;
+  zUInt8 m_bStartAfterCommunication = 0;
   zCUIWindow* m_pPanel = nullptr;  // owned
 
  private:
