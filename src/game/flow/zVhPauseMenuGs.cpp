@@ -20,8 +20,6 @@ constexpr zUInt32 kTextPause = 23;
 constexpr zUInt32 kTextSkipIntro = 16;
 constexpr zUInt32 kTabTexts[zCVhPauseMenuGs::kTabNone] = {14, 21, 22, 13, 24, 29};
 constexpr zUInt32 kTitleFont = 5;
-// The library sound of both of the panel's doors.
-constexpr zInt32 kPanelDoorSound = 16;
 
 }  // namespace
 
@@ -92,17 +90,8 @@ void zCVhPauseMenuGs::BuildScreen(zCVhGameUiManager& hud, zCVhLibraryGo* pLibrar
 }
 
 void zCVhPauseMenuGs::BuildPanel(zCVhGameUiManager& hud, zCVhLibraryGo* pLibrary) {
-  m_pPanel = zCVhBoard::New();
-  m_pPanel->SetHudManager(&hud);
-  zCUIWindow::SetParent(m_pPanel, m_pMask);
-  const zCResourceHandle texture = zVhLoadMenuPicture("UI\\UI_PauseMenuPanel.png"_zl);
-  m_pPanel->SetBackground(texture);
-  m_pPanel->SetSize(zVhScaledPictureSize(hud, texture));
+  m_pPanel = zVhNewPictureBoard(hud, m_pMask, "UI\\UI_PauseMenuPanel.png"_zl, pLibrary, kVhDoorOutSound, kVhDoorOutSound);
   m_pPanel->Place(zCInt2(zInt32(zFloat(m_pMask->GetWidth() - m_pPanel->GetWidth()) * 0.5f), 0), zCVhPanelAnim::kUp, false);
-  if (pLibrary) {
-    m_pPanel->SetOpenedSound(pLibrary->GetSoundCpt(kPanelDoorSound));
-    m_pPanel->SetClosingSound(pLibrary->GetSoundCpt(kPanelDoorSound));
-  }
 
   zCUILabel* pTitle = zVhCreateMenuLabel(hud, m_pPanel, hud.GetMenuText(kTextPause), zCInt2(64, 24), zCInt2(384, 88),
                                          kTitleFont, kVhTitleColour, 1, 1);

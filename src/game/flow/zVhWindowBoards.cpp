@@ -5,30 +5,27 @@
 #include "game/hud/zVhGameUiManager.h"
 #include "game/ship/zVhLibraryGo.h"
 
-namespace {
-
-// The library's door sounds: the board is heard when it has opened and when it starts to close.
-constexpr zInt32 kDoorOutSound = 16;
-constexpr zInt32 kDoorGoSound = 15;
-
-}  // namespace
+zCVhBoard* zVhNewPictureBoard(zCVhGameUiManager& hud, zCUIWindow* pParent, const zCStringView& picture,
+                              zCVhLibraryGo* pLibrary, zInt32 iOpenedSound, zInt32 iClosingSound) {
+  zCVhBoard* pBoard = zCVhBoard::New();
+  pBoard->SetHudManager(&hud);
+  zCUIWindow::SetParent(pBoard, pParent);
+  const zCResourceHandle texture = zVhLoadMenuPicture(picture);
+  pBoard->SetBackground(texture);
+  pBoard->SetSize(zVhScaledPictureSize(hud, texture));
+  if (pLibrary) {
+    pBoard->SetOpenedSound(pLibrary->GetSoundCpt(iOpenedSound));
+    pBoard->SetClosingSound(pLibrary->GetSoundCpt(iClosingSound));
+  }
+  return pBoard;
+}
 
 zCVhBoard* zVhBuildWindowBoard(zCVhGameUiManager& hud, zCUIWindow* pHost, const zCStringView& picture,
                                zCVhLibraryGo* pLibrary) {
-  zCVhBoard* pBoard = zCVhBoard::New();
-  pBoard->SetHudManager(&hud);
-  zCUIWindow::SetParent(pBoard, pHost);
-  const zCResourceHandle texture = zVhLoadMenuPicture(picture);
-  pBoard->SetBackground(texture);
-  const zCInt2 size = zVhScaledPictureSize(hud, texture);
-  pBoard->SetSize(size);
+  zCVhBoard* pBoard = zVhNewPictureBoard(hud, pHost, picture, pLibrary, kVhDoorOutSound, kVhDoorGoSound);
   const zCInt2 hostSize = pHost ? zCInt2(pHost->GetWidth(), pHost->GetHeight()) : zCInt2(0, 0);
-  const zCInt2 anchor(zInt32(zFloat(hostSize.m_iX - size.m_iX) * 0.5f), hostSize.m_iY - size.m_iY);
+  const zCInt2 anchor(zInt32(zFloat(hostSize.m_iX - pBoard->GetWidth()) * 0.5f), hostSize.m_iY - pBoard->GetHeight());
   pBoard->Place(anchor, zCVhPanelAnim::kDown, false);
-  if (pLibrary) {
-    pBoard->SetOpenedSound(pLibrary->GetSoundCpt(kDoorOutSound));
-    pBoard->SetClosingSound(pLibrary->GetSoundCpt(kDoorGoSound));
-  }
   return pBoard;
 }
 

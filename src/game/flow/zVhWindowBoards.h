@@ -11,12 +11,21 @@ class zCVhBoard;
 class zCVhGameUiManager;
 class zCVhLibraryGo;
 
+// The library's door sounds: a board is heard when it has opened and when it starts to close.
+inline constexpr zInt32 kVhDoorOutSound = 16;
+inline constexpr zInt32 kVhDoorGoSound = 15;
+
 // The board pictures of the two screens.
 inline constexpr zCStringView kVhHelpBookBoardPicture = zCStringView::Literal("UI\\HelpBook\\UI_HelpBook_panel.png");
 inline constexpr zCStringView kVhPauseLogbookBoardPicture = zCStringView::Literal("UI\\UI_inGame_Logbook_panel.png");
 inline constexpr zCStringView kVhCampaignLogbookBoardPicture =
     zCStringView::Literal("UI\\Mission&Crew\\UI_Logbook_panel.png");
 
+// A board in the parent with the picture as background, sized to it at the UI scale, with the
+// library's sounds for when it has opened and when it starts to close (none without a library).
+// The caller places it.
+zCVhBoard* zVhNewPictureBoard(zCVhGameUiManager& hud, zCUIWindow* pParent, const zCStringView& picture,
+                              zCVhLibraryGo* pLibrary, zInt32 iOpenedSound, zInt32 iClosingSound);
 // A closed board in the host, sized to its picture at the UI scale, resting centred and
 // bottom-aligned and sliding from the bottom, with the door sounds of the library (none without).
 zCVhBoard* zVhBuildWindowBoard(zCVhGameUiManager& hud, zCUIWindow* pHost, const zCStringView& picture,
