@@ -44,7 +44,7 @@ inline constexpr zUInt32 kVhButtonFont = 0;
 zCInt2 zVhUiPosition(const zCVhGameUiManager& hud, zInt32 iX, zInt32 iY);
 zCInt2 zVhUiSize(const zCVhGameUiManager& hud, zInt32 iWidth, zInt32 iHeight);
 
-// A picture of the archive "White" by its stream ("UI\\..."), loaded now; empty (and reported once)
+// A picture of the archive "White" by its stream (a path under UI), loaded now; empty (and reported once)
 // when it is missing.
 zCResourceHandle zVhLoadMenuPicture(const zCStringView& stream);
 // The texture's size at the UI scale, truncated; (0, 0) for a texture that did not load.
