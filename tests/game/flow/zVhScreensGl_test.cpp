@@ -1,9 +1,14 @@
-// The pause screen drawn by the GL module over the generated pictures at 1280 x 720 (UI scale 0.5)
-// and read back: the mask over the frozen screen, and the panel once it has slid in.
+// The pause and campaign screens drawn by the GL module over the generated pictures at 1280 x 720
+// (UI scale 0.5) and read back: the pause mask over the frozen screen and its panel once it has
+// slid in; the campaign panel and its mission board.
 
+#include "game/flow/zVhCampaignGs.h"
 #include "game/flow/zVhGameScene.h"
+#include "game/flow/zVhPlayer.h"
 #include "game/flow/zVhPauseMenuGs.h"
 #include "game/hud/zVhBoard.h"
+#include "game/ship/zVhLibraryGo.h"
+#include "game/ship/zVhLibraryObjects.h"
 #include "tools/zSampleData.h"
 #include "zVhPicturesGlScene.h"
 
@@ -13,9 +18,9 @@ namespace {
 
 constexpr int kScreenWidth = 1280, kScreenHeight = 720;
 
-class zVhPauseScreenGl : public zCVhPicturesGlScene {
+class zVhScreensGl : public zCVhPicturesGlScene {
  protected:
-  zVhPauseScreenGl() : zCVhPicturesGlScene(kScreenWidth, kScreenHeight) {}
+  zVhScreensGl() : zCVhPicturesGlScene(kScreenWidth, kScreenHeight) {}
   void SetUp() override {
     zCVhPicturesGlScene::SetUp();
     zLoadStaticResources();
@@ -41,7 +46,7 @@ class zVhPauseScreenGl : public zCVhPicturesGlScene {
   zCVhGameScene m_oScene;
 };
 
-TEST_F(zVhPauseScreenGl, TheMaskCoversTheScreenAndThePanelSlidesInAtTheTop) {
+TEST_F(zVhScreensGl, TheMaskFadesInAndThePanelSlidesInAtTheTop) {
   zCVhPauseMenuGs pause;
   pause.m_pGameScene = &m_oScene;
   pause.OnActivate(&kZeroTimePair);
@@ -73,6 +78,45 @@ TEST_F(zVhPauseScreenGl, TheMaskCoversTheScreenAndThePanelSlidesInAtTheTop) {
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(inside[k], Over(panel, k, Over(mask, k, 51)), 3) << "panel channel " << k;
   EXPECT_EQ(pause.m_pPanel->GetY(), 0);
   pause.OnDeactivate(&kZeroTimePair);
+}
+
+TEST_F(zVhScreensGl, TheCampaignPanelSlidesInWithItsMissionBoardOpen) {
+  zCVhLibraryGo library;
+  zCVhMissionDataGo mission;
+  mission.m_iMissionType = 1;
+  mission.m_iCompanyIndex = 0;
+  library.m_apMissionData.Append(&mission);
+  zCVhPlayer player;
+  player.m_uNewGameState = 2;
+  player.UnlockCompanyScreen(0);
+  zCVhCampaignGs campaign;
+  campaign.m_pGameScene = &m_oScene;
+  campaign.m_pLibrary = &library;
+  campaign.m_pPlayer = &player;
+  campaign.EnterFirstPhase(&zCVhCampaignGs::MainPhase, &kZeroTimePair);
+  ASSERT_NE(campaign.m_pCampaignPanel, nullptr);
+  const zSTimePair frame{1.0f / 60.0f, 1.0f / 60.0f};
+  for (int i = 0; i < 120; ++i) {
+    campaign.UpdatePhase(&frame);
+    m_manager.Update(&frame);
+  }
+  ASSERT_TRUE(campaign.m_pCampaignPanel->IsOpen());
+  ASSERT_TRUE(campaign.m_pMissionBoard->IsOpen());
+  DrawUiFrame();
+  const zSSamplePictureFamily& panel = zSamplePictureFamilyOf("UI\\Mission&Crew\\UI_Mission&Crew_mainpanel.png");
+  const zSSamplePictureFamily& board = zSamplePictureFamilyOf("UI\\Mission&Crew\\UI_Mission_panel.png");
+  // The panel's top-left corner, clear of its back button, over the selected company's background.
+  const zSSamplePictureFamily& company = zSamplePictureFamilyOf("UI\\Mission&Crew\\company_BC_bkg.png");
+  const zCInt2 atPanel = campaign.m_pCampaignPanel->ToScreen(4, 4);
+  const std::array<int, 3> seenPanel = UiPixel(atPanel.m_iX, atPanel.m_iY);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(seenPanel[k], Over(panel, k, Over(company, k, 51)), 3) << "panel channel " << k;
+  // The mission board's bottom-left corner, clear of its lists and buttons, over the panel.
+  const zCInt2 atBoard = campaign.m_pMissionBoard->ToScreen(4, campaign.m_pMissionBoard->GetHeight() - 4);
+  const std::array<int, 3> seenBoard = UiPixel(atBoard.m_iX, atBoard.m_iY);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(seenBoard[k], Over(board, k, seenPanel[k]), 3) << "board channel " << k;
+  campaign.LeavePhase(&kZeroTimePair);
+  EXPECT_EQ(campaign.m_pCampaignPanel, nullptr);
+  library.m_apMissionData.Clear();
 }
 
 }  // namespace
