@@ -37,7 +37,6 @@ struct zSUIEvent;
 class zCVhLibraryGo;
 class zCVhCommunicationGo;
 class zCVhMissionDataGo;
-struct zSUIActionEvent;
 
 // The campaign state: the profile's campaign between the main menu and the runs. It picks the
 // mission, loads it behind the loading screen and pushes the run.

@@ -106,8 +106,7 @@ void zCVhCampaignGs::BuildScreen(zCVhGameUiManager& hud) {
     }
     m_pPlayer->m_bReputationValid = 0;
   }
-  for (zCVhLogbook* p : {&m_oLogbook}) p->m_pRunManager = &m_pGameScene->GetRunManager();
-  m_oHelpbook.m_pRunManager = m_oOption.m_pRunManager = &m_pGameScene->GetRunManager();
+  m_oLogbook.m_pRunManager = m_oHelpbook.m_pRunManager = m_oOption.m_pRunManager = &m_pGameScene->GetRunManager();
 
   m_pCampaignLayer = new zCVhWindowLayer();
   zCUIWindow::SetParent(m_pCampaignLayer, pBack);

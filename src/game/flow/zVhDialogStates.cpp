@@ -11,6 +11,7 @@
 #include "game/flow/zVhGameScene.h"
 #include "game/flow/zVhMenuWidgets.h"
 #include "game/flow/zVhProfileList.h"
+#include "game/flow/zVhRootGs.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhStaticPictures.h"
 
@@ -50,6 +51,8 @@ zCVhGetPlayerNameGs::~zCVhGetPlayerNameGs() { DestroyPanel(m_pPanel); }
 
 void zCVhGetPlayerNameGs::OnActivate(const zSTimePair* pTime) {
   zIGameState::OnActivate(pTime);
+  // Pushed without a scene, the panel goes on the root's.
+  if (!m_pGameScene) m_pGameScene = zGetRootGameScene(*this);
   zCVhGameUiManager* pHud = HudOf(m_pGameScene);
   if (pHud) {
     m_sName = pHud->GetMenuText(zVH_TEXT_MAIN_DEFAULT_PLAYER_NAME);
@@ -172,6 +175,7 @@ zCVhMessageGs::~zCVhMessageGs() { DestroyPanel(m_pPanel); }
 
 void zCVhMessageGs::OnActivate(const zSTimePair* pTime) {
   zIGameState::OnActivate(pTime);
+  if (!m_pGameScene) m_pGameScene = zGetRootGameScene(*this);
   if (zCVhGameUiManager* pHud = HudOf(m_pGameScene)) BuildPanel(*pHud);
   m_bConfirmed = 0;
 }
