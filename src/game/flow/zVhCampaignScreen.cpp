@@ -3,6 +3,8 @@
 
 #include "common/core/zFormatBraces.h"
 #include "engine/ui/zUIChildCreators.h"
+#include "engine/ui/zUILayout.h"
+#include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
 #include "game/flow/zVhCampaignGs.h"
 #include "game/flow/zVhCommunication.h"
@@ -147,6 +149,9 @@ void zCVhCampaignGs::BuildScreen(zCVhGameUiManager& hud) {
   BuildCommunicationBoard(hud);
   BuildMissionBoard(hud);
   BuildWindowBoards(hud);
+  // The screen places its windows itself; the desktop's own layout would move them on a resize.
+  if (zCUIManager* pManager = zCUIManager::Get())
+    if (zCUIWindow* pDesktop = pManager->FirstDesktop()) pDesktop->SetLayout(&zUIFixedLayout);
 }
 
 void zCVhCampaignGs::BuildWindowBoards(zCVhGameUiManager& hud) {

@@ -2,6 +2,7 @@
 // (UI scale 0.5) and read back: the pause mask over the frozen screen and its panel once it has
 // slid in; the campaign panel and its mission board.
 
+#include "engine/ui/zUILayout.h"
 #include "game/flow/zVhCampaignGs.h"
 #include "game/flow/zVhGameScene.h"
 #include "game/flow/zVhPlayer.h"
@@ -95,6 +96,7 @@ TEST_F(zVhScreensGl, TheCampaignPanelSlidesInWithItsMissionBoardOpen) {
   campaign.m_pPlayer = &player;
   campaign.EnterFirstPhase(&zCVhCampaignGs::MainPhase, &kZeroTimePair);
   ASSERT_NE(campaign.m_pCampaignPanel, nullptr);
+  EXPECT_EQ(m_pDesktop->GetLayout(), &zUIFixedLayout) << "the screen places its windows itself";
   const zSTimePair frame{1.0f / 60.0f, 1.0f / 60.0f};
   for (int i = 0; i < 120; ++i) {
     campaign.UpdatePhase(&frame);
