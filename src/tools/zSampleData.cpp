@@ -558,7 +558,19 @@ constexpr const char* kGameLiteralPictures[] = {
     "UI\\UI_MenuProfil.png",
     "UI\\UI_MenuProfilCreate_Panel.png",
     "UI\\pause-mask.png",
+    "UI\\UI_PauseMenuPanel.png",
+    "UI\\HelpBook\\UI_HelpBook_panel.png",
+    "UI\\UI_inGame_Logbook_panel.png",
+    "UI\\Mission&Crew\\UI_Logbook_panel.png",
+    "UI\\Mission&Crew\\bkg_crew.png",
+    "UI\\Mission&Crew\\UI_Mission&Crew_mainpanel.png",
     "UI\\Grades\\grade-01.png",
+    "UI\\Mission&Crew\\UI_Mission_panel.png",
+    "UI\\HexButtons\\icone-touche-clavier.png",
+    "UI\\Mission&Crew\\picto_pirate.png",
+    "UI\\Communication\\UI_Communication_panel.png",
+    "UI\\Communication\\UI_Communication_Philactere_Right.png",
+    "UI\\Communication\\UI_Communication_Philactere.png",
 };
 
 std::string PictureFile(const std::string& stream) { return "White/Ui/" + StreamPath(stream.substr(3)); }
@@ -1370,6 +1382,26 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
   mission->m_uReputationRequirement = 0;
   mission->m_rMissionLevel.Set("Zt"_zl, "Run.level.zt"_zl);
   mission->m_rBackGroundLevel.Set("Zt"_zl, "RunBg.level.zt"_zl);
+  // A second company's two tiers, on the same run level.
+  const zUInt32 secondTiers[] = {0, 5};
+  for (zUInt32 i = 0; i < 2; ++i) {
+    auto* tier = NewLevelObject<zCVhMissionDataGo>(level, i == 0 ? "Mission Company1 A" : "Mission Company1 B");
+    tier->m_uMissionIndex = i + 1;
+    tier->m_iMissionType = 1;
+    tier->m_iCompanyIndex = 1;
+    tier->m_uReputationRequirement = secondTiers[i];
+    tier->m_rMissionLevel.Set("Zt"_zl, "Run.level.zt"_zl);
+    tier->m_rBackGroundLevel.Set("Zt"_zl, "RunBg.level.zt"_zl);
+  }
+  // The first company screen's communication: a line with speech, then one without.
+  auto* communication = NewLevelObject<zCVhCommunicationGo>(level, "Communication Welcome");
+  for (zUInt32 i = 0; i < 2; ++i) {
+    auto* line = static_cast<zCVhDialogLine*>(zNewInstance(*zCVhDialogLine::GetStaticMetaClass()));
+    line->m_bSpeakerOnTheRight = i == 1;
+    if (i == 0) line->m_oSpeechRef.Set("Sounds"_zl, zCStringView::FromSz(kBeep));
+    communication->m_apDialogLines.Append(line);
+  }
+  library->m_apCommunication[0].SetTargetName("Communication Welcome"_zl);
   return SaveSampleLevel(w, kLibraryLevel, 0x4c696272, 0x61720001, "Library", level);
 }
 

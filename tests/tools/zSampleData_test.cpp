@@ -34,6 +34,7 @@
 #include "platform/audio/zsndEvents.h"
 #include "zTestFolder.h"
 
+#include "game/flow/zVhCommunication.h"
 #include "game/flow/zVhGameScene.h"
 #include "game/hud/zVhNameTables.h"
 #include "game/ship/zVhLibraryGo.h"
@@ -673,12 +674,23 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
   EXPECT_EQ(streams.size(), std::size(zVhLibraryMaterialNames) - 2) << "one material per slot";
   EXPECT_EQ(library->GetMaterial(16)->m_sStream, "RunRadarCircle.mat.zt"_zl);
   scene.GatherLibraryObjects();
-  ASSERT_EQ(library->m_apMissionData.GetCount(), 1u);
-  const zCVhMissionDataGo& mission = *library->m_apMissionData[0];
-  EXPECT_EQ(mission.m_uMissionIndex, 0u);
-  EXPECT_EQ(mission.m_iMissionType, 1);
-  EXPECT_EQ(mission.m_iCompanyIndex, 0);
-  EXPECT_EQ(mission.m_uReputationRequirement, 0u);
+  ASSERT_EQ(library->m_apMissionData.GetCount(), 3u);
+  const struct {
+    zInt32 iCompany;
+    zUInt32 uRequirement;
+  } missions[] = {{0, 0}, {1, 0}, {1, 5}};
+  for (zUInt32 i = 0; i < 3; ++i) {
+    const zCVhMissionDataGo& mission = *library->m_apMissionData[i];
+    EXPECT_EQ(mission.m_uMissionIndex, i);
+    EXPECT_EQ(mission.m_iMissionType, 1);
+    EXPECT_EQ(mission.m_iCompanyIndex, missions[i].iCompany);
+    EXPECT_EQ(mission.m_uReputationRequirement, missions[i].uRequirement);
+  }
+  const zCVhCommunicationGo* communication = library->GetCommunicationGo(0);
+  ASSERT_NE(communication, nullptr);
+  ASSERT_EQ(communication->m_apDialogLines.GetCount(), 2u);
+  EXPECT_FALSE(communication->m_apDialogLines[0]->m_oSpeechRef.IsNull());
+  EXPECT_TRUE(communication->m_apDialogLines[1]->m_oSpeechRef.IsNull());
   scene.UnloadLevel(level);
   EXPECT_EQ(scene.m_pLibrary, nullptr);
   delete level;

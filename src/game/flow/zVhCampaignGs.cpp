@@ -1,11 +1,14 @@
 #include "game/flow/zVhCampaignGs.h"
 
+#include "engine/input/zInputModule.h"
+#include "game/flow/zVhDialogStates.h"
 #include "game/flow/zVhGameScene.h"
 #include "game/flow/zVhMissionTiers.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/flow/zVhRootGs.h"
 #include "game/flow/zVhRunGs.h"
-#include "game/flow/zVhStandInPanel.h"
+#include "game/hud/zVhBoard.h"
+#include "game/hud/zVhButton.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
 
@@ -19,6 +22,11 @@ constexpr zUInt32 kNewGameCampaign = 2;
 // Mission types: the intro and the ending (which rolls the credits).
 constexpr zInt32 kMissionTypeIntro = 0;
 constexpr zInt32 kMissionTypeEnding = 3;
+// The company screens that complete an achievement, and those achievements.
+constexpr zInt32 kScreenDelivery5 = 3;
+constexpr zInt32 kScreenFinal = 11;
+constexpr zUInt32 kAchievementDelivery5 = 4;
+constexpr zUInt32 kAchievementDelivery3 = 2;
 
 }  // namespace
 
@@ -38,7 +46,7 @@ zCVhCampaignGs::zCVhCampaignGs() {
   m_oLoadingScreen.SetLoadCallback(zSTCallback<void(const zSTimePair*)>::Bind<&zCVhCampaignGs::StartRun>(this));
 }
 
-zCVhCampaignGs::~zCVhCampaignGs() { zVhDestroyStandInPanel(m_pPanel); }
+zCVhCampaignGs::~zCVhCampaignGs() { ClearScreens(); }
 
 zCVhMissionDataGo* zCVhCampaignGs::GetMission(zInt32 iIndex) const {
   if (!m_pLibrary || iIndex < 0 || zUInt32(iIndex) >= m_pLibrary->m_apMissionData.GetCount()) return nullptr;
@@ -70,6 +78,39 @@ zInt32 zCVhCampaignGs::FindLastIntroMission() const {
   return zVhFindLastMissionOfType(entries.data(), zUInt32(entries.size()), kMissionTypeIntro);
 }
 
+zInt32 zCVhCampaignGs::FindLastEndingMission() const {
+  const std::vector<zSVhMissionTierEntry> entries = TierEntries(*this);
+  return zVhFindLastMissionOfType(entries.data(), zUInt32(entries.size()), kMissionTypeEnding);
+}
+
+bool zCVhCampaignGs::AreTierMissionsDone(zUInt32 uThreshold) const {
+  const std::vector<zSVhMissionTierEntry> entries = TierEntries(*this);
+  return zVhAreTierMissionsDone(entries.data(), zUInt32(entries.size()), uThreshold);
+}
+
+bool zCVhCampaignGs::AreCompanyMissionsDone() const {
+  const std::vector<zSVhMissionTierEntry> entries = TierEntries(*this);
+  return zVhAreCompanyMissionsDone(entries.data(), zUInt32(entries.size()));
+}
+
+void zCVhCampaignGs::CheckCompanyUnlocks() {
+  if (m_pRequestedCommunication || !m_pPlayer) return;
+  zUInt32 auThresholds[kVhCompanyScreenCount - 1];
+  for (zUInt32 i = 0; i + 1 < kVhCompanyScreenCount; ++i) auThresholds[i] = zCVhLibraryGo::GetCommunicationReputation(zInt32(i));
+  const std::vector<zSVhMissionTierEntry> entries = TierEntries(*this);
+  const zInt32 iScreen = zVhFindCompanyScreenUnlock(entries.data(), zUInt32(entries.size()), m_pPlayer->GetReputation(),
+                                                    auThresholds, m_pPlayer->m_abCompanyScreenUnlock);
+  if (iScreen < 0) return;
+  m_pPlayer->UnlockCompanyScreen(zUInt32(iScreen));
+  if (iScreen == kScreenDelivery5) m_pPlayer->CompleteAchievement(kAchievementDelivery5, m_pLibrary);
+  if (iScreen == kScreenFinal) {
+    m_pPlayer->CompleteAchievement(kAchievementDelivery3, m_pLibrary);
+    m_iSelectedMission = FindLastEndingMission();
+    m_bStartAfterCommunication = 1;
+  }
+  m_pRequestedCommunication = m_pLibrary ? m_pLibrary->GetCommunicationGo(iScreen) : nullptr;
+}
+
 zInt32 zCVhCampaignGs::FindNextMission() const {
   const std::vector<zSVhMissionTierEntry> entries = TierEntries(*this);
   return zVhFindNextMission(entries.data(), zUInt32(entries.size()));
@@ -81,9 +122,7 @@ void zCVhCampaignGs::OnActivate(const zSTimePair* pTime) {
   m_pLibrary = m_pGameScene ? m_pGameScene->m_pLibrary : nullptr;
   if (m_pGameScene) m_pGameScene->GetRunManager().m_pPlayer = m_pPlayer;
   const bool bIntro = m_pPlayer && zVhOpenCampaignProgress(*m_pPlayer);
-  m_pPanel = zVhNewStandInPanel(*this, 64, 160);
-  zVhAddStandInButton(m_pPanel, "Start mission"_zl, zVhStandInAction<&zCVhCampaignGs::OnStartMissionButton>(this));
-  zVhAddStandInButton(m_pPanel, "Back"_zl, zVhStandInAction<&zCVhCampaignGs::OnBackButton>(this));
+  m_bSelectNextMission = 1;
   if (bIntro) m_iSelectedMission = FindLastIntroMission();
   if (bIntro && m_iSelectedMission >= 0)
     EnterFirstPhase(&zCVhCampaignGs::LoadRunPhase, pTime);
@@ -94,7 +133,7 @@ void zCVhCampaignGs::OnActivate(const zSTimePair* pTime) {
 void zCVhCampaignGs::OnDeactivate(const zSTimePair* pTime) {
   LeavePhase(pTime);
   m_oLoadingScreen.Hide();
-  zVhDestroyStandInPanel(m_pPanel);
+  ClearScreens();
   if (m_pGameScene) m_pGameScene->GetRunManager().m_pPlayer = nullptr;
   zIGameState::OnDeactivate(pTime);
 }
@@ -108,16 +147,55 @@ void zCVhCampaignGs::OnChildPopped(const zSTimePair* pTime) {
 
 void zCVhCampaignGs::Update(const zSTimePair* pTime) { UpdatePhase(pTime); }
 
-void zCVhCampaignGs::MainPhase(zUInt32 uEvent, const zSTimePair*) {
-  if (uEvent != kGamePhaseEnter) return;
-  if (m_pPanel) m_pPanel->SetVisible(true);
-  // Until the mission board exists, the campaign's next mission is the selected one.
-  m_iSelectedMission = FindNextMission();
+void zCVhCampaignGs::MainPhase(zUInt32 uEvent, const zSTimePair* pTime) {
+  if (uEvent == kGamePhaseEnter) {
+    if (zCVhGameUiManager* pHud = Hud()) BuildScreen(*pHud);
+    if (m_bSelectNextMission) {
+      const zInt32 iNext = FindNextMission();
+      if (iNext >= 0) m_iSelectedMission = iNext;
+      m_bSelectNextMission = 0;
+    }
+    if (m_iSelectedMission < 0 || m_iSelectedMission == FindLastEndingMission()) {
+      const std::vector<zSMissionButton>& first = m_aaoMissionButtons[0];
+      SelectMission(!first.empty() && !first[0].m_pButton->IsDisabled() ? first[0].m_iMission : -1);
+    } else {
+      SelectMission(m_iSelectedMission);
+    }
+    RefreshPlayerLabels();
+    if (m_pCampaignPanel) {
+      m_pCampaignPanel->SetVisible(true);
+      m_pCampaignPanel->Open(false);
+    }
+    RestoreTabs();
+    CheckCompanyUnlocks();
+    if (m_pRequestedCommunication) {
+      if (m_pMissionBoard) m_pMissionBoard->Close(true);
+      SetPage(&zCVhCampaignGs::CommunicationPage, &kZeroTimePair);
+    } else {
+      SetPage(&zCVhCampaignGs::DeliveryPage, &kZeroTimePair);
+    }
+  } else if (uEvent == kGamePhaseUpdate) {
+    CheckCompanyUnlocks();
+    if (m_pRequestedCommunication && m_pfnPage != &zCVhCampaignGs::CommunicationPage)
+      SetPage(&zCVhCampaignGs::CommunicationPage, &kZeroTimePair);
+    if (m_pfnPage) (this->*m_pfnPage)(kGamePhaseUpdate, pTime);
+    for (zCVhBoard* pBoard : {m_pCampaignPanel, m_pCommunicationBoard, m_pMissionBoard, m_pLogbookBoard, m_pHelpBoard, m_pOptionBoard})
+      if (pBoard) pBoard->Update(*pTime);
+    if (zVhKeyWentDown(zKEY_ESCAPE)) RequestClose();
+    // The panel slid out (StartMission, or the last communication's end): the mission loads.
+    if (GetMission(m_iSelectedMission) && m_pCampaignPanel && !m_pCampaignPanel->m_oPanel.m_bTargetOpen &&
+        m_pCampaignPanel->IsClosed())
+      SetPhase(&zCVhCampaignGs::LoadRunPhase, pTime);
+  } else if (uEvent == kGamePhaseLeave) {
+    SetPage(nullptr, pTime);
+    if (m_pCampaignPanel) m_pCampaignPanel->HideNow();
+    if (m_pDeliveryButton) m_pDeliveryButton->m_eState = zCVhButton::Standard;
+    ClearScreens();
+  }
 }
 
 void zCVhCampaignGs::LoadRunPhase(zUInt32 uEvent, const zSTimePair* pTime) {
   if (uEvent == kGamePhaseEnter) {
-    if (m_pPanel) m_pPanel->SetVisible(false);
     if (m_pGameScene) m_oLoadingScreen.Show(m_pGameScene->GetRunManager().m_oHudManager, 0.25f, false);
   } else if (uEvent == kGamePhaseUpdate) {
     m_oLoadingScreen.Update(pTime);
@@ -125,7 +203,20 @@ void zCVhCampaignGs::LoadRunPhase(zUInt32 uEvent, const zSTimePair* pTime) {
 }
 
 void zCVhCampaignGs::StartMission() {
-  if (GetMission(m_iSelectedMission)) SetPhase(&zCVhCampaignGs::LoadRunPhase, &kZeroTimePair);
+  zCVhMissionDataGo* pMission = GetMission(m_iSelectedMission);
+  if (!pMission) return;
+  const bool bDone = m_pPlayer && zUInt32(m_iSelectedMission) < m_pPlayer->m_aoLevelScore.GetCount() &&
+                     m_pPlayer->m_aoLevelScore[zUInt32(m_iSelectedMission)].m_uReputation != 0;
+  if (pMission->m_pStartingCommunication.Get() && !bDone) {
+    m_pRequestedCommunication = pMission->m_pStartingCommunication.Get();
+    m_bStartAfterCommunication = 1;
+  } else if (m_pCampaignPanel) {
+    m_pCampaignPanel->m_oPanel.m_iDirection = zCVhPanelAnim::kLeft;
+    m_pCampaignPanel->Close(false);
+  } else {
+    // Without a screen (no HUD layers) there is no panel to slide away first.
+    SetPhase(&zCVhCampaignGs::LoadRunPhase, &kZeroTimePair);
+  }
 }
 
 void zCVhCampaignGs::StartRun(const zSTimePair* pTime) {

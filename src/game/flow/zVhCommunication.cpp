@@ -1,10 +1,13 @@
 #include "game/flow/zVhCommunication.h"
 
+#include "game/flow/zVhSoundOwner.h"
+
 #include "common/reflection/zReflectMembers.h"
 #include "engine/audio/zAudioModule.h"
 #include "engine/scene/zStateStore.h"
 #include "game/flow/zVhGame.h"
 #include "game/flow/zVhGameCategory.h"
+#include "game/flow/zVhSoundOwner.h"
 
 namespace {
 
@@ -66,11 +69,14 @@ void zCVhDialogLine::ReleaseResources() {
   m_oSpeechRef.Release();
 }
 
-void zCVhDialogLine::PlaySpeech(zCVhGame& game) {
+void zCVhDialogLine::PlaySpeech(zCVhGame& game, zCVhSoundOwner* pOwner) {
   if (m_oSpeechRef.IsNull()) return;
   BindUnlessBound(m_oSpeechRef);
   zSSoundHandle handle(m_oSpeechRef.Peek());
   game.AddSoundToSpeechGroup(handle);
+  if (!pOwner) return;
+  delete pOwner->m_pHandle;
+  pOwner->m_pHandle = new zSSoundHandle(handle);
 }
 
 Z_MEMBER_LIST(zCVhCommunicationGo,

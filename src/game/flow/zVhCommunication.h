@@ -11,6 +11,7 @@
 #include "engine/render/zTexture.h"
 
 class zCVhGame;
+class zCVhSoundOwner;
 
 class zCVhDialogLine : public zISerializable {
   Z_REFLECT_OBJECT(zCVhDialogLine, zISerializable, 0x12e664, concrete)
@@ -31,8 +32,9 @@ class zCVhDialogLine : public zISerializable {
   // The picture and the two texts' tables unless bound; the texts follow language changes.
   virtual void LoadResources();
   virtual void ReleaseResources();
-  // The speech, when the line has one, in the game's speech group.
-  void PlaySpeech(zCVhGame& game);
+  // The speech, when the line has one, in the game's speech group; the owner, when given, keeps its
+  // handle.
+  void PlaySpeech(zCVhGame& game, zCVhSoundOwner* pOwner = nullptr);
 
   bool m_bSpeakerOnTheRight = false;
   bool m_bClearOtherSpeaker = false;

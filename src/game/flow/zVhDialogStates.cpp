@@ -52,6 +52,7 @@ zCVhGetPlayerNameGs::~zCVhGetPlayerNameGs() { DestroyPanel(m_pPanel); }
 
 void zCVhGetPlayerNameGs::OnActivate(const zSTimePair* pTime) {
   zIGameState::OnActivate(pTime);
+  // Pushed without a scene, the panel goes on the root's.
   if (!m_pGameScene) m_pGameScene = zGetRootGameScene(*this);
   zCVhGameUiManager* pHud = HudOf(m_pGameScene);
   if (pHud) {

@@ -36,13 +36,15 @@ zCResourceHandle zVhLoadMenuPicture(const zCStringView& stream) {
   return zCResourceHandle();
 }
 
+zCInt2 zVhScaledPictureSize(const zCVhGameUiManager& hud, const zCResourceHandle& texture) {
+  const zCTexture* pTexture = zTextureOf(texture);
+  if (!pTexture || !pTexture->IsLoaded()) return zCInt2(0, 0);
+  return hud.ScaleSizeTruncated(zCInt2(zInt32(pTexture->GetWidth()), zInt32(pTexture->GetHeight())));
+}
+
 zCUIPicture* zVhCreateMenuPicture(const zCVhGameUiManager& hud, const zCResourceHandle& texture, zCUIWindow* pParent) {
   zCUIPicture* pPicture = zCreateUIPicture(texture, pParent);
-  const zCTexture* pTexture = zTextureOf(texture);
-  const zCInt2 size = pTexture && pTexture->IsLoaded()
-                          ? hud.ScaleSizeTruncated(zCInt2(zInt32(pTexture->GetWidth()), zInt32(pTexture->GetHeight())))
-                          : zCInt2(0, 0);
-  pPicture->SetSize(size);
+  pPicture->SetSize(zVhScaledPictureSize(hud, texture));
   return pPicture;
 }
 

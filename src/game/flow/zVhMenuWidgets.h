@@ -46,9 +46,11 @@ inline constexpr zUInt32 kVhButtonFont = 0;
 zCInt2 zVhUiPosition(const zCVhGameUiManager& hud, zInt32 iX, zInt32 iY);
 zCInt2 zVhUiSize(const zCVhGameUiManager& hud, zInt32 iWidth, zInt32 iHeight);
 
-// A picture of the archive "White" by its stream name, loaded now; empty (and reported once)
+// A picture of the archive "White" by its stream (a path under UI), loaded now; empty (and reported once)
 // when it is missing.
 zCResourceHandle zVhLoadMenuPicture(const zCStringView& stream);
+// The texture's size at the UI scale, truncated; (0, 0) for a texture that did not load.
+zCInt2 zVhScaledPictureSize(const zCVhGameUiManager& hud, const zCResourceHandle& texture);
 // A picture window of the texture, sized to the texture times the UI scale.
 zCUIPicture* zVhCreateMenuPicture(const zCVhGameUiManager& hud, const zCResourceHandle& texture, zCUIWindow* pParent);
 // A label placed and sized in UI units, without a frame.

@@ -48,3 +48,22 @@ zInt32 zVhFindNextMission(const zSVhMissionTierEntry* aMissions, zUInt32 uCount)
   }
   return iNext;
 }
+
+bool zVhAreCompanyMissionsDone(const zSVhMissionTierEntry* aMissions, zUInt32 uCount) {
+  for (zUInt32 i = 0; i < uCount; ++i)
+    if (aMissions[i].m_bHasCompany && !aMissions[i].m_bDone) return false;
+  return true;
+}
+
+zInt32 zVhFindCompanyScreenUnlock(const zSVhMissionTierEntry* aMissions, zUInt32 uCount, zUInt32 uReputation,
+                                  const zUInt32 (&auThresholds)[kVhCompanyScreenCount - 1],
+                                  const bool (&abUnlocked)[kVhCompanyScreenCount]) {
+  for (zUInt32 i = 0; i < kVhCompanyScreenCount; ++i) {
+    if (abUnlocked[i]) continue;
+    const bool bReached = i + 1 < kVhCompanyScreenCount
+                              ? uReputation >= auThresholds[i] && zVhAreTierMissionsDone(aMissions, uCount, auThresholds[i])
+                              : zVhAreCompanyMissionsDone(aMissions, uCount);
+    if (bReached) return zInt32(i);
+  }
+  return -1;
+}

@@ -39,3 +39,15 @@ enum class zEVhMissionLock {
 };
 
 zEVhMissionLock zVhMissionLockOf(const zSVhMissionTiers& tiers, zUInt32 uRequirement, zUInt32 uReputation);
+
+// The company screens reached in turn by the campaign: screens 0 to 10 by reputation thresholds,
+// the last one when every company mission is done.
+inline constexpr zUInt32 kVhCompanyScreenCount = 12;
+// Whether every mission with a company is done.
+bool zVhAreCompanyMissionsDone(const zSVhMissionTierEntry* aMissions, zUInt32 uCount);
+// The first screen not yet unlocked whose rule holds, or -1: screen i < 11 when the reputation is
+// at least auThresholds[i] and every company mission below that threshold is done; screen 11 when
+// every company mission is done.
+zInt32 zVhFindCompanyScreenUnlock(const zSVhMissionTierEntry* aMissions, zUInt32 uCount, zUInt32 uReputation,
+                                  const zUInt32 (&auThresholds)[kVhCompanyScreenCount - 1],
+                                  const bool (&abUnlocked)[kVhCompanyScreenCount]);

@@ -8,7 +8,11 @@
 
 class zCGameScene;
 class zCUIWindow;
-struct zSUIActionEvent;
+class zCVhBoard;
+class zCVhButton;
+class zCVhGameUiManager;
+class zCVhLibraryGo;
+struct zSUIEvent;
 
 class zCVhPauseMenuGs : public zIGameState {
   Z_REFLECT_OBJECT(zCVhPauseMenuGs, zIGameState, 0x4a2ea4, concrete)
@@ -22,13 +26,27 @@ class zCVhPauseMenuGs : public zIGameState {
 
   ~zCVhPauseMenuGs() override;
 
-  // The pusher sets the flags and the game scene before the push; the scene is paused while the
-  // state lives.
+  // The pusher sets the flags and the game scene before the push (the root's scene stands in when
+  // it did not); the scene is paused while the state lives. The screen is built over the front
+  // layer when the scene has the game's HUD.
   void OnActivate(const zSTimePair* pTime) override;
+  // The mask goes, and every window in it.
   void OnDeactivate(const zSTimePair* pTime) override;
-  // Escape closes, except in the frame the state opened in: the press that opened it is still
-  // down then.
+  // The phase, then the slides of the panel and the three window boards. Escape closes, except in
+  // the frame the state opened in: the press that opened it is still down then.
   void Update(const zSTimePair* pTime) override;
+
+  // The screen: the mask, then the panel and its tabs, then the option, help-book and logbook boards.
+  void BuildScreen(zCVhGameUiManager& hud, zCVhLibraryGo* pLibrary);
+  void BuildPanel(zCVhGameUiManager& hud, zCVhLibraryGo* pLibrary);
+  void BuildOptionBoard(zCVhGameUiManager& hud, zCVhLibraryGo* pLibrary);
+  void BuildHelpBoard(zCVhGameUiManager& hud, zCVhLibraryGo* pLibrary);
+  void BuildLogbookBoard(zCVhGameUiManager& hud, zCVhLibraryGo* pLibrary);
+
+  // Tabs 3, 4 and 5: the tab is selected and its phase entered, unless it is the current one.
+  void OpenOptionTab(zSUIEvent* pEvent);
+  void OnHelpTabButton(zSUIEvent* pEvent);
+  void OnEngineeringTabButton(zSUIEvent* pEvent);
 
   // The first three tabs.
   void QuitToMenu();
@@ -55,13 +73,22 @@ class zCVhPauseMenuGs : public zIGameState {
   zCVhHelpbook m_oHelpbook;
   zCVhOption m_oOption;
   zCGameScene* m_pGameScene = nullptr;
-  // The selected tab; the tab buttons show it once the pause screen builds them.
+  // The selected tab; its button shows it active.
   zInt32 m_iSelectedTab = kTabNone;
-  zCUIWindow* m_pPanel = nullptr;  // owned
+  zCUIWindow* m_pMask = nullptr;  // owned, with every window below in it
+  zCVhBoard* m_pPanel = nullptr;
+  zCVhButton* m_apTabs[kTabNone] = {};
+  zCVhBoard* m_pOptionBoard = nullptr;
+  zCVhBoard* m_pHelpBoard = nullptr;
+  zCVhBoard* m_pLogbookBoard = nullptr;
+  // The key the option window's waiting binding took last (0 none); the control list writes it.
+  zInt32 m_iCapturedKey = 0;
 
  private:
-  // The stand-in panel's first three tabs.
-  void OnQuitButton(zSUIActionEvent*) { QuitToMenu(); }
-  void OnRestartButton(zSUIActionEvent*) { Restart(); }
-  void OnContinueButton(zSUIActionEvent*) { Resume(); }
+  void OnQuitTab(zSUIEvent*) { QuitToMenu(); }
+  void OnRestartTab(zSUIEvent*) { Restart(); }
+  void OnContinueTab(zSUIEvent*) { Resume(); }
+  // The board of the phase opens by the opening rule; the others' open requests are its leave's.
+  void UpdateBoardPhase(zUInt32 uEvent, zInt32 iTab, zCVhBoard* pBoard);
+  void DestroyScreen();
 };

@@ -74,3 +74,176 @@ TEST_F(zVhPauseMenu, EachChoiceClosesWithItsRequest) {
 }
 
 }  // namespace
+
+// The pause screen over the HUD layers of a 1080-line game scene (UI scale 0.75), with the menu
+// texts that name themselves.
+#include "game/flow/zVhGameScene.h"
+#include "game/flow/zVhWindowBoards.h"
+#include "game/hud/zVhBoard.h"
+#include "game/hud/zVhButton.h"
+#include "game/hud/zVhGameTexts.h"
+#include "game/hud/zVhKeyTables.h"
+#include "zTestResources.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+struct zSPauseTexts {
+  zCLocalText m_oText;
+  zSPauseTexts() {
+    for (const char* key : {"Main_Pause", "Main_Quit", "Main_Restart", "Main_Continue", "Main_Option", "Main_Help",
+                            "Main_SkipIntro", "Campaign_Engineering"}) {
+      m_oText.m_aIds.Append(zCString(zCStringView::FromSz(key)));
+      m_oText.m_aSentences.Append(zCString(zCStringView::FromSz(key)));
+    }
+    m_oText.m_uLoaded = 1;
+    zVhTextWorkbook(zVH_WORKBOOK_MENU).m_hResource = &m_oText;
+  }
+  ~zSPauseTexts() { zVhTextWorkbook(zVH_WORKBOOK_MENU).m_hResource.Release(); }
+};
+
+class zVhPauseScreen : public zVhKeyTest {
+ protected:
+  zVhPauseScreen() {
+    m_pRoot->SetSize(1920, 1080);
+    Hud().CreateLayers(m_pRoot.get());
+    Hud().TakeWorkbooks();
+    m_oPause.m_pGameScene = &m_oScene;
+  }
+  ~zVhPauseScreen() override {
+    Hud().DestroyLayers();
+    zTestResetResources();
+  }
+  void TearDown() override {
+    for (zInt32 iKey = zKEY_A; iKey <= zKEY_PAUSE; ++iKey) Press(iKey, false);
+    zVhKeyTest::TearDown();
+  }
+  zCVhGameUiManager& Hud() { return m_oScene.GetRunManager().m_oHudManager; }
+  static std::string Text(const zCString& text) { return std::string(text.GetText(), text.GetLength()); }
+  // Frames of 1/60 s until the condition holds; false after ten seconds of them.
+  template <class TCondition>
+  bool RunUntil(TCondition condition) {
+    const zSTimePair frame{1.0f / 60.0f, 1.0f / 60.0f};
+    for (int i = 0; i < 600; ++i) {
+      if (condition()) return true;
+      m_oPause.Update(&frame);
+    }
+    return condition();
+  }
+
+  zSPauseTexts m_oTexts;
+  std::unique_ptr<zCUIWindow> m_pRoot{zNewUIWindow()};
+  zCVhGameScene m_oScene;
+  zCVhPauseMenuGs m_oPause;
+};
+
+TEST_F(zVhPauseScreen, TabPositionsAddUpInPixels) {
+  m_oPause.OnActivate(&kZeroTimePair);
+  ASSERT_NE(m_oPause.m_pPanel, nullptr);
+  EXPECT_EQ(m_oPause.m_pPanel->m_pParent, m_oPause.m_pMask);
+  const zCInt2 expected[] = {{42, 108}, {432, 108}, {822, 108}, {42, 192}, {432, 192}, {822, 192}};
+  const char* titles[] = {"Main_Quit", "Main_Restart", "Main_Continue", "Main_Option", "Main_Help", "Campaign_Engineering"};
+  for (zInt32 i = 0; i < zCVhPauseMenuGs::kTabNone; ++i) {
+    ASSERT_NE(m_oPause.m_apTabs[i], nullptr);
+    EXPECT_EQ(m_oPause.m_apTabs[i]->m_oRect.m_i2TopLeft, expected[i]) << i;
+    EXPECT_EQ(m_oPause.m_apTabs[i]->m_oRect.m_i2Size, zCInt2(384, 72)) << i;
+    EXPECT_EQ(Text(m_oPause.m_apTabs[i]->GetTitleRef()), titles[i]);
+  }
+  // Restart is not allowed outside the intro: disabled; the logbook is offered.
+  EXPECT_TRUE(m_oPause.m_apTabs[zCVhPauseMenuGs::kTabRestart]->IsDisabled());
+  EXPECT_FALSE(m_oPause.m_apTabs[zCVhPauseMenuGs::kTabLogbook]->IsDisabled());
+  EXPECT_TRUE(m_oPause.m_pPanel->m_oPanel.m_bTargetOpen);
+  EXPECT_TRUE(m_oScene.IsPaused());
+  m_oPause.OnDeactivate(&kZeroTimePair);
+  EXPECT_EQ(m_oPause.m_pMask, nullptr);
+  EXPECT_FALSE(Hud().GetLayer("FrontLayer"_zl)->HasChildren());
+  EXPECT_FALSE(m_oScene.IsPaused());
+}
+
+TEST_F(zVhPauseScreen, TheIntroRunOffersItsSkipAndNoLogbook) {
+  m_oPause.m_bIntroRun = 1;
+  m_oPause.OnActivate(&kZeroTimePair);
+  zCVhButton* pRestart = m_oPause.m_apTabs[zCVhPauseMenuGs::kTabRestart];
+  EXPECT_EQ(Text(pRestart->GetTitleRef()), "Main_SkipIntro");
+  EXPECT_FALSE(pRestart->IsDisabled());
+  EXPECT_TRUE(m_oPause.m_apTabs[zCVhPauseMenuGs::kTabLogbook]->IsDisabled());
+  m_oPause.OnDeactivate(&kZeroTimePair);
+}
+
+TEST_F(zVhPauseScreen, OpeningOnALogbookEntryOpensItsBoardOnceTheOthersAreClosed) {
+  m_oPause.m_bOpenLogbook = 1;
+  m_oPause.m_iLogbookEntry = 7;
+  m_oPause.OnActivate(&kZeroTimePair);
+  EXPECT_TRUE(m_oPause.m_pPanel->m_oPanel.m_bTargetOpen);
+  EXPECT_TRUE(m_oPause.m_apTabs[zCVhPauseMenuGs::kTabLogbook]->IsActive());
+  EXPECT_EQ(m_oPause.m_oLogbook.m_iSelectedEntry, 7);
+  EXPECT_FALSE(m_oPause.m_oLogbook.m_bCampaign);
+  EXPECT_EQ(m_oPause.m_oLogbook.m_pWindow->m_pParent, m_oPause.m_pLogbookBoard);
+  EXPECT_TRUE(RunUntil([&] { return m_oPause.m_pLogbookBoard->IsOpen(); }));
+  EXPECT_TRUE(m_oPause.m_pPanel->IsOpen());
+  m_oPause.OnDeactivate(&kZeroTimePair);
+}
+
+TEST_F(zVhPauseScreen, OptionsWaitForTheHelpBoardToCloseFirst) {
+  m_oPause.OnActivate(&kZeroTimePair);
+  m_oPause.OnHelpTabButton(nullptr);
+  EXPECT_TRUE(m_oPause.m_apTabs[zCVhPauseMenuGs::kTabHelp]->IsActive());
+  ASSERT_TRUE(RunUntil([&] { return m_oPause.m_pHelpBoard->IsOpen(); }));
+  m_oPause.OpenOptionTab(nullptr);
+  EXPECT_TRUE(m_oPause.m_apTabs[zCVhPauseMenuGs::kTabOption]->IsActive());
+  EXPECT_FALSE(m_oPause.m_apTabs[zCVhPauseMenuGs::kTabHelp]->IsActive());
+  bool bOpenedEarly = false;
+  ASSERT_TRUE(RunUntil([&] {
+    bOpenedEarly |= m_oPause.m_pOptionBoard->m_oPanel.m_bTargetOpen && !m_oPause.m_pHelpBoard->IsClosed();
+    return m_oPause.m_pOptionBoard->IsOpen();
+  }));
+  EXPECT_FALSE(bOpenedEarly);
+  // The tab of the current phase changes nothing.
+  m_oPause.OnHelpTabButton(nullptr);
+  m_oPause.OnHelpTabButton(nullptr);
+  EXPECT_TRUE(m_oPause.IsPhase(&zCVhPauseMenuGs::HelpPhase));
+  m_oPause.OnDeactivate(&kZeroTimePair);
+}
+
+TEST_F(zVhPauseScreen, LeavingOptionsWhileABindingWaitsKeepsTheOldKey) {
+  m_oPause.OnActivate(&kZeroTimePair);
+  m_oPause.OpenOptionTab(nullptr);
+  m_oPause.m_oOption.m_iBindingRow = 2;
+  m_oPause.OnHelpTabButton(nullptr);
+  EXPECT_EQ(m_oPause.m_oOption.m_iBindingRow, -1);
+  Press(zKEY_A + 4, true);
+  m_oPause.Update(&kZeroTimePair);
+  EXPECT_EQ(m_oPause.m_iCapturedKey, 0);
+  m_oPause.OnDeactivate(&kZeroTimePair);
+}
+
+TEST_F(zVhPauseScreen, TheKeyCaptureTakesTheFirstKeyThatWentDown) {
+  const struct {
+    std::initializer_list<zInt32> keys;
+    zInt32 iCaptured;
+    bool bStillWaiting;
+  } cases[] = {
+      {{}, 0, true},
+      {{zKEY_CAPS_LOCK, 82}, 0, true},  // Caps lock and PrintScreen are passed over
+      {{zKEY_CAPS_LOCK, zKEY_A + 9}, zKEY_A + 9, false},
+      {{zKEY_A + 20, zKEY_A + 3}, zKEY_A + 3, false},
+      {{zKEY_ESCAPE}, 0, false},  // Escape gives up
+      {{zKEY_MOUSE_LEFT}, 0, true},
+  };
+  m_oPause.OnActivate(&kZeroTimePair);
+  m_oPause.OpenOptionTab(nullptr);
+  for (const auto& c : cases) {
+    m_oPause.m_oOption.m_iBindingRow = 5;
+    m_oPause.m_iCapturedKey = 0;
+    for (zInt32 iKey : c.keys) Press(iKey, true);
+    m_oPause.OptionPhase(kGamePhaseUpdate, &kZeroTimePair);
+    EXPECT_EQ(m_oPause.m_iCapturedKey, c.iCaptured);
+    EXPECT_EQ(m_oPause.m_oOption.m_iBindingRow >= 0, c.bStillWaiting);
+    for (zInt32 iKey : c.keys) Press(iKey, false);
+  }
+  m_oPause.OnDeactivate(&kZeroTimePair);
+}
+
+}  // namespace
