@@ -125,7 +125,7 @@ void zCVhCampaignGs::BuildScreen(zCVhGameUiManager& hud) {
   m_pCampaignPanel->Place(zCInt2(zInt32(zFloat(pMid->GetWidth() - m_pCampaignPanel->GetWidth()) * 0.5f), 0),
                           zCVhPanelAnim::kRight, false);
   using zAction = zSTCallback<void(zSUIEvent*)>;
-  zVhCreateMenuButton(hud, m_pCampaignPanel, zVhSolidButtonPictures, zCInt2(24, 80), zCInt2(96, 96), zCStringView(),
+  zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_pCampaignPanel, zVhSolidButtonPictures, zCInt2(24, 80), zCInt2(96, 96), zCStringView(),
                       kVhWhite, zAction::Bind<&zCVhCampaignGs::OnBackClicked>(this));
   const zCResourceHandle grade = zVhLoadMenuPicture("UI\\Grades\\grade-01.png"_zl);
   zCUIPicture* pGrade = zVhCreateMenuPicture(hud, grade, m_pCampaignPanel);
@@ -135,15 +135,15 @@ void zCVhCampaignGs::BuildScreen(zCVhGameUiManager& hud) {
   m_pNameLabel = zVhCreateMenuLabel(hud, m_pCampaignPanel, name, zCInt2(908, 50), zCInt2(450, 54), kCsLabelFont, kVhWhite, 0, 1);
   m_pReputationLabel = zVhCreateMenuLabel(hud, m_pCampaignPanel, zCStringView(), zCInt2(974, 112), zCInt2(310, 40), kCsLabelFont, kVhWhite, 0, 1);
   m_pCreditsLabel = zVhCreateMenuLabel(hud, m_pCampaignPanel, zCStringView(), zCInt2(974, 168), zCInt2(310, 40), kCsLabelFont, kVhWhite, 0, 1);
-  m_pDeliveryButton = zVhCreateMenuButton(hud, m_pCampaignPanel, zVhSolidButtonPictures, zCInt2(110, 270), zCInt2(512, 96),
+  m_pDeliveryButton = zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_pCampaignPanel, zVhSolidButtonPictures, zCInt2(110, 270), zCInt2(512, 96),
                                           hud.GetMenuText(kCsTextDelivery), kVhWhite, zAction::Bind<&zCVhCampaignGs::OpenDeliveryPage>(this));
   m_pDeliveryButton->m_eState = zCVhButton::Active;
-  m_pEngineeringButton = zVhCreateMenuButton(hud, m_pCampaignPanel, zVhSolidButtonPictures, zCInt2(814, 270), zCInt2(512, 96),
+  m_pEngineeringButton = zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_pCampaignPanel, zVhSolidButtonPictures, zCInt2(814, 270), zCInt2(512, 96),
                                              hud.GetMenuText(kCsTextEngineering), kVhWhite,
                                              zAction::Bind<&zCVhCampaignGs::OpenEngineeringPage>(this));
-  m_pHelpButton = zVhCreateMenuButton(hud, m_pCampaignPanel, zVhHelpButton80Pictures, zCInt2(1336, 54), zCInt2(80, 80), zCStringView(),
+  m_pHelpButton = zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_pCampaignPanel, zVhHelpButton80Pictures, zCInt2(1336, 54), zCInt2(80, 80), zCStringView(),
                                       kVhWhite, zAction::Bind<&zCVhCampaignGs::OpenHelpPage>(this));
-  m_pSettingsButton = zVhCreateMenuButton(hud, m_pCampaignPanel, zVhSettingsButton80Pictures, zCInt2(1336, 144), zCInt2(80, 80),
+  m_pSettingsButton = zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_pCampaignPanel, zVhSettingsButton80Pictures, zCInt2(1336, 144), zCInt2(80, 80),
                                           zCStringView(), kVhWhite, zAction::Bind<&zCVhCampaignGs::OpenOptionPage>(this));
 
   BuildCommunicationBoard(hud);
@@ -207,7 +207,7 @@ void zCVhCampaignGs::BuildMissionBoard(zCVhGameUiManager& hud) {
   const zInt32 iStep = zInt32(128.0f * hud.GetUIScale()) + zInt32(8.0f * hud.GetUIScale());
   const zInt32 iFirst = m_pMissionBoard->GetWidth() / 2 - zInt32(2.5f * zFloat(iStep));
   for (zInt32 c = 0; c < kCompanyCount; ++c) {
-    zCVhButton* pTab = zVhCreateMenuButton(hud, m_pMissionBoard, zVhCompaniesButtonPictures, zCInt2(0, 62), zCInt2(128, 96),
+    zCVhButton* pTab = zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_pMissionBoard, zVhCompaniesButtonPictures, zCInt2(0, 62), zCInt2(128, 96),
                                            zCStringView(), kVhWhite, zAction::Bind<&zCVhCampaignGs::OnCompanyClicked>(this));
     pTab->SetPosition(zCInt2(iFirst + iStep * c, pTab->GetY()));
     m_apCompanyTabs[c] = pTab;
@@ -223,7 +223,7 @@ void zCVhCampaignGs::BuildMissionBoard(zCVhGameUiManager& hud) {
     const zInt32 c = pMission->m_iCompanyIndex;
     if (pMission->m_iMissionType != kCsMissionTypeDelivery || c < 0 || c >= kCompanyCount) continue;
     const zInt32 k = zInt32(m_aaoMissionButtons[c].size());
-    zCVhButton* pButton = zVhCreateMenuButton(hud, m_apMissionLists[c]->GetContent(), zVhMissionButtonPictures, zCInt2(0, 64 * k),
+    zCVhButton* pButton = zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_apMissionLists[c]->GetContent(), zVhMissionButtonPictures, zCInt2(0, 64 * k),
                                               zCInt2(656, 64), pMission->GetMissionName().GetText(), kVhWhite,
                                               zAction::Bind<&zCVhCampaignGs::OnMissionClicked>(this));
     m_aaoMissionButtons[c].push_back(zSMissionButton{pButton, zInt32(i)});
@@ -232,7 +232,7 @@ void zCVhCampaignGs::BuildMissionBoard(zCVhGameUiManager& hud) {
     m_apMissionLists[c]->GetContent()->SetSize(zVhUiSize(hud, 738, 64 * zInt32(m_aaoMissionButtons[c].size())));
     m_apMissionLists[c]->UpdateScrollRatio();
   }
-  m_pStartButton = zVhCreateMenuButton(hud, m_pMissionBoard, zVhSolidButtonPictures, zCInt2(830, 945), zCInt2(512, 96),
+  m_pStartButton = zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_pMissionBoard, zVhSolidButtonPictures, zCInt2(830, 945), zCInt2(512, 96),
                                        hud.GetMenuText(kCsTextStartMission), kVhWhite, zAction::Bind<&zCVhCampaignGs::OnStartClicked>(this));
   m_pStartButton->m_eState = zCVhButton::Disabled;
   m_pCompanyPicture = CampaignNewPicture(hud, m_pMissionBoard, zCResourceHandle(), 84, 168, 1264, 392);
@@ -531,7 +531,7 @@ void zCVhCampaignGs::BuildCommunicationBoard(zCVhGameUiManager& hud) {
   m_pRightPortrait = CampaignNewPicture(hud, m_pCommunicationBoard, zCResourceHandle(), 776, 504, 560, 406);
   m_pCommunicationTitle = zVhCreateMenuLabel(hud, m_pCommunicationBoard, "Incoming communication"_zl, zCInt2(120, 912),
                                              zCInt2(716, 112), kCsLabelFont, kVhStandardTextColour, 1, 1);
-  m_pNextButton = zVhCreateMenuButton(hud, m_pCommunicationBoard, zVhFloatingButtonPictures, zCInt2(834, 920), zCInt2(512, 96),
+  m_pNextButton = zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_pCommunicationBoard, zVhFloatingButtonPictures, zCInt2(834, 920), zCInt2(512, 96),
                                       "Start Mission"_zl, kVhWhite,
                                       zSTCallback<void(zSUIEvent*)>::Bind<&zCVhCampaignGs::NextDialogLine>(this));
   m_pNextButton->SetFont(hud.GetFont(kCsLabelFont));

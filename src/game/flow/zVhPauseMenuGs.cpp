@@ -108,7 +108,7 @@ void zCVhPauseMenuGs::BuildPanel(zCVhGameUiManager& hud, zCVhLibraryGo* pLibrary
   zCInt2 position(iLeft, hud.ScaleRounded(144.0f));
   for (zInt32 i = 0; i < kTabNone; ++i) {
     const zUInt32 uText = i == kTabRestart && !m_bRestartAllowed && m_bIntroRun ? kTextSkipIntro : kTabTexts[i];
-    zCVhButton* pTab = zVhCreateMenuButton(hud, m_pPanel, zVhFloatingButtonPictures, zCInt2(0, 0), zCInt2(512, 96),
+    zCVhButton* pTab = zVhCreateMenuButton(hud, zVhMenuSounds(dynamic_cast<const zCVhGameScene*>(m_pGameScene)), m_pPanel, zVhFloatingButtonPictures, zCInt2(0, 0), zCInt2(512, 96),
                                            hud.GetMenuText(uText), kVhStandardTextColour,
                                            actions[i]);
     pTab->SetPosition(position);
