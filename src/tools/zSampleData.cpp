@@ -466,8 +466,25 @@ std::string StreamPath(std::string stream) {
   return stream;
 }
 
-void PaintFlat(zUInt8* rgba, const zSSamplePictureFamily& family) {
-  for (zUInt32 i = 0; i < family.m_uWidth * family.m_uHeight; ++i) std::memcpy(rgba + i * 4, family.m_aColour, 4);
+void PaintTitleLetters(zUInt8* rgba, zUInt32 width, zUInt32 height);
+
+constexpr zUInt32 kFrameInset = 6;
+constexpr zUInt32 kFrameThickness = 4;
+
+void PaintPicture(zUInt8* rgba, const zSSamplePictureFamily& family) {
+  const zUInt32 w = family.m_uWidth, h = family.m_uHeight;
+  for (zUInt32 i = 0; i < w * h; ++i) std::memcpy(rgba + i * 4, family.m_aColour, 4);
+  if (family.m_eLook == zESamplePictureLook::Flat) return;
+  const zUInt8 frame[4] = {zUInt8(family.m_aColour[0] / 2), zUInt8((family.m_aColour[1] + 255) / 2),
+                           zUInt8((family.m_aColour[2] + 237) / 2), 255};
+  for (zUInt32 y = kFrameInset; y + kFrameInset < h; ++y) {
+    for (zUInt32 x = kFrameInset; x + kFrameInset < w; ++x) {
+      const bool line = x < kFrameInset + kFrameThickness || x + kFrameInset + kFrameThickness >= w ||
+                        y < kFrameInset + kFrameThickness || y + kFrameInset + kFrameThickness >= h;
+      if (line) std::memcpy(rgba + (y * w + x) * 4, frame, 4);
+    }
+  }
+  if (family.m_eLook == zESamplePictureLook::Title) PaintTitleLetters(rgba, w, h);
 }
 
 // Flat pictures, one colour per folder, so that a test (or a person) tells the families apart on the
@@ -477,6 +494,16 @@ void PaintFlat(zUInt8* rgba, const zSSamplePictureFamily& family) {
 // test must tell them from their neighbours (a hovered button, a lit container) or needs their size.
 const zSSamplePictureFamily kPictureFamilies[] = {
     {"", {200, 200, 200, 255}, 32, 32},
+    // The menu (UI units: the title over the screen's top, the panels as wide and high as the
+    // windows their screens place in them, the mask a little larger than the panel it holds).
+    {"titre.png", {14, 22, 48, 255}, 640, 128, zESamplePictureLook::Title},
+    {"UI_MenuPanelx4.png", {22, 34, 62, 255}, 640, 576, zESamplePictureLook::Framed},
+    {"UI_MenuProfilMain_Panel.png", {34, 58, 96, 255}, 520, 160, zESamplePictureLook::Framed},
+    {"UI_MenuProfil.png", {22, 34, 62, 255}, 688, 956, zESamplePictureLook::Framed},
+    {"UI_MenuProfilCreate_Panel.png", {34, 58, 96, 255}, 512, 288, zESamplePictureLook::Framed},
+    {"pause-mask.png", {0, 0, 0, 150}, 672, 608, zESamplePictureLook::Flat, true},
+    {"Buttons\\UI_FloatingButton_1Selected", {70, 140, 240, 255}, 32, 32},
+    {"Buttons\\UI_FloatingButton_4Disabled", {70, 78, 96, 255}, 32, 32},
     {"Buttons\\UI_SolidButton_1Selected", {230, 60, 200, 255}, 32, 32},
     {"NewPanel\\container-light", {250, 220, 40, 255}, 24, 18},
     {"NewPanel\\container", {60, 70, 90, 255}, 24, 18},
@@ -516,7 +543,7 @@ bool WriteGamePictureSources(zSSampleWriter& w) {
   for (const std::string& stream : zGamePictureStreams()) {
     const zSSamplePictureFamily& family = zSamplePictureFamilyOf(stream);
     if (!WriteTextureSource(w, PictureFile(stream), family.m_uWidth, family.m_uHeight,
-                            [&](zUInt8* rgba) { PaintFlat(rgba, family); }, zESampleFileKind::GamePicture))
+                            [&](zUInt8* rgba) { PaintPicture(rgba, family); }, zESampleFileKind::GamePicture))
       return false;
   }
   return true;
@@ -526,7 +553,8 @@ bool WriteCookedGamePictures(zSSampleWriter& w) {
   for (const std::string& stream : zGamePictureStreams()) {
     const zSSamplePictureFamily& family = zSamplePictureFamilyOf(stream);
     if (!WriteCookedTexture(w, "White", stream.c_str(), family.m_uWidth, family.m_uHeight,
-                            [&](zUInt8* rgba) { PaintFlat(rgba, family); }, zTEXTURE_ALPHA_OPAQUE,
+                            [&](zUInt8* rgba) { PaintPicture(rgba, family); },
+                            family.m_bBlend ? zTEXTURE_ALPHA_BLEND : zTEXTURE_ALPHA_OPAQUE,
                             zESampleFileKind::CookedGamePicture))
       return false;
   }
@@ -561,6 +589,30 @@ constexpr zSSampleGlyph kSystemGlyphs[] = {
     {'`', "#...#.........."}, {'{', ".###..#.#.#..##"}, {'|', ".#..#..#..#..#."}, {'}', "##...#.#.#..##."},
     {'~', "...##.#.##....."}, {char(0xA3), ".##.#.###.#.###"},
 };
+// The game's name in the system font's glyphs, each pixel a square of the scale, centred; the
+// space falls on the picture's centre.
+void PaintTitleLetters(zUInt8* rgba, zUInt32 width, zUInt32 height) {
+  constexpr const char* kName = "VOID HAUL";
+  constexpr zUInt32 kScale = 16;
+  constexpr zUInt8 kGold[4] = {242, 209, 66, 255};
+  const zUInt32 count = zUInt32(std::strlen(kName));
+  const zUInt32 textWidth = (count * 4 - 1) * kScale, textHeight = 5 * kScale;
+  if (textWidth > width || textHeight > height) return;
+  const zUInt32 left = (width - textWidth) / 2, top = (height - textHeight) / 2;
+  for (zUInt32 c = 0; c < count; ++c) {
+    const zSSampleGlyph* glyph = nullptr;
+    for (const zSSampleGlyph& g : kSystemGlyphs)
+      if (g.m_cChar == kName[c]) glyph = &g;
+    if (!glyph) continue;
+    for (zUInt32 i = 0; i < 15 && glyph->m_pszRows[i]; ++i) {
+      if (glyph->m_pszRows[i] != '#') continue;
+      const zUInt32 x0 = left + (c * 4 + i % 3) * kScale, y0 = top + i / 3 * kScale;
+      for (zUInt32 y = y0; y < y0 + kScale; ++y)
+        for (zUInt32 x = x0; x < x0 + kScale; ++x) std::memcpy(rgba + (y * width + x) * 4, kGold, 4);
+    }
+  }
+}
+
 constexpr zUInt32 kFontPage = 64;
 constexpr zUInt32 kFontCellWidth = 4;
 constexpr zUInt32 kFontCellHeight = 6;
