@@ -516,8 +516,25 @@ std::string StreamPath(std::string stream) {
   return stream;
 }
 
-void PaintFlat(zUInt8* rgba, const zSSamplePictureFamily& family) {
-  for (zUInt32 i = 0; i < family.m_uWidth * family.m_uHeight; ++i) std::memcpy(rgba + i * 4, family.m_aColour, 4);
+void PaintTitleLetters(zUInt8* rgba, zUInt32 width, zUInt32 height);
+
+constexpr zUInt32 kFrameInset = 6;
+constexpr zUInt32 kFrameThickness = 4;
+
+void PaintPicture(zUInt8* rgba, const zSSamplePictureFamily& family) {
+  const zUInt32 w = family.m_uWidth, h = family.m_uHeight;
+  for (zUInt32 i = 0; i < w * h; ++i) std::memcpy(rgba + i * 4, family.m_aColour, 4);
+  if (family.m_eLook == zESamplePictureLook::Flat) return;
+  const zUInt8 frame[4] = {zUInt8(family.m_aColour[0] / 2), zUInt8((family.m_aColour[1] + 255) / 2),
+                           zUInt8((family.m_aColour[2] + 237) / 2), 255};
+  for (zUInt32 y = kFrameInset; y + kFrameInset < h; ++y) {
+    for (zUInt32 x = kFrameInset; x + kFrameInset < w; ++x) {
+      const bool line = x < kFrameInset + kFrameThickness || x + kFrameInset + kFrameThickness >= w ||
+                        y < kFrameInset + kFrameThickness || y + kFrameInset + kFrameThickness >= h;
+      if (line) std::memcpy(rgba + (y * w + x) * 4, frame, 4);
+    }
+  }
+  if (family.m_eLook == zESamplePictureLook::Title) PaintTitleLetters(rgba, w, h);
 }
 
 // Flat pictures, one colour per folder, so that a test (or a person) tells the families apart on the
@@ -527,6 +544,16 @@ void PaintFlat(zUInt8* rgba, const zSSamplePictureFamily& family) {
 // test must tell them from their neighbours (a hovered button, a lit container) or needs their size.
 const zSSamplePictureFamily kPictureFamilies[] = {
     {"", {200, 200, 200, 255}, 32, 32},
+    // The menu (UI units: the title over the screen's top, the panels as wide and high as the
+    // windows their screens place in them, the mask a little larger than the panel it holds).
+    {"titre.png", {14, 22, 48, 255}, 640, 128, zESamplePictureLook::Title},
+    {"UI_MenuPanelx4.png", {22, 34, 62, 255}, 640, 576, zESamplePictureLook::Framed},
+    {"UI_MenuProfilMain_Panel.png", {34, 58, 96, 255}, 520, 160, zESamplePictureLook::Framed},
+    {"UI_MenuProfil.png", {22, 34, 62, 255}, 688, 956, zESamplePictureLook::Framed},
+    {"UI_MenuProfilCreate_Panel.png", {34, 58, 96, 255}, 512, 288, zESamplePictureLook::Framed},
+    {"pause-mask.png", {0, 0, 0, 150}, 672, 608, zESamplePictureLook::Flat, true},
+    {"Buttons\\UI_FloatingButton_1Selected", {70, 140, 240, 255}, 32, 32},
+    {"Buttons\\UI_FloatingButton_4Disabled", {70, 78, 96, 255}, 32, 32},
     {"Buttons\\UI_SolidButton_1Selected", {230, 60, 200, 255}, 32, 32},
     {"NewPanel\\container-light", {250, 220, 40, 255}, 24, 18},
     {"NewPanel\\container", {60, 70, 90, 255}, 24, 18},
@@ -579,7 +606,7 @@ bool WriteGamePictureSources(zSSampleWriter& w) {
   for (const std::string& stream : zGamePictureStreams()) {
     const zSSamplePictureFamily& family = zSamplePictureFamilyOf(stream);
     if (!WriteTextureSource(w, PictureFile(stream), family.m_uWidth, family.m_uHeight,
-                            [&](zUInt8* rgba) { PaintFlat(rgba, family); }, zESampleFileKind::GamePicture))
+                            [&](zUInt8* rgba) { PaintPicture(rgba, family); }, zESampleFileKind::GamePicture))
       return false;
   }
   return true;
@@ -589,7 +616,8 @@ bool WriteCookedGamePictures(zSSampleWriter& w) {
   for (const std::string& stream : zGamePictureStreams()) {
     const zSSamplePictureFamily& family = zSamplePictureFamilyOf(stream);
     if (!WriteCookedTexture(w, "White", stream.c_str(), family.m_uWidth, family.m_uHeight,
-                            [&](zUInt8* rgba) { PaintFlat(rgba, family); }, zTEXTURE_ALPHA_OPAQUE,
+                            [&](zUInt8* rgba) { PaintPicture(rgba, family); },
+                            family.m_bBlend ? zTEXTURE_ALPHA_BLEND : zTEXTURE_ALPHA_OPAQUE,
                             zESampleFileKind::CookedGamePicture))
       return false;
   }
@@ -624,20 +652,52 @@ constexpr zSSampleGlyph kSystemGlyphs[] = {
     {'`', "#...#.........."}, {'{', ".###..#.#.#..##"}, {'|', ".#..#..#..#..#."}, {'}', "##...#.#.#..##."},
     {'~', "...##.#.##....."}, {char(0xA3), ".##.#.###.#.###"},
 };
+// The game's name in the system font's glyphs, each pixel a square of the scale, centred; the
+// space falls on the picture's centre.
+void PaintTitleLetters(zUInt8* rgba, zUInt32 width, zUInt32 height) {
+  constexpr const char* kName = "VOID HAUL";
+  constexpr zUInt32 kScale = 16;
+  constexpr zUInt8 kGold[4] = {242, 209, 66, 255};
+  const zUInt32 count = zUInt32(std::strlen(kName));
+  const zUInt32 textWidth = (count * 4 - 1) * kScale, textHeight = 5 * kScale;
+  if (textWidth > width || textHeight > height) return;
+  const zUInt32 left = (width - textWidth) / 2, top = (height - textHeight) / 2;
+  for (zUInt32 c = 0; c < count; ++c) {
+    const zSSampleGlyph* glyph = nullptr;
+    for (const zSSampleGlyph& g : kSystemGlyphs)
+      if (g.m_cChar == kName[c]) glyph = &g;
+    if (!glyph) continue;
+    for (zUInt32 i = 0; i < 15 && glyph->m_pszRows[i]; ++i) {
+      if (glyph->m_pszRows[i] != '#') continue;
+      const zUInt32 x0 = left + (c * 4 + i % 3) * kScale, y0 = top + i / 3 * kScale;
+      for (zUInt32 y = y0; y < y0 + kScale; ++y)
+        for (zUInt32 x = x0; x < x0 + kScale; ++x) std::memcpy(rgba + (y * width + x) * 4, kGold, 4);
+    }
+  }
+}
+
 constexpr zUInt32 kFontPage = 64;
 constexpr zUInt32 kFontCellWidth = 4;
 constexpr zUInt32 kFontCellHeight = 6;
 
-void PaintSystemFont(zUInt8* rgba) {
-  std::memset(rgba, 0, kFontPage * kFontPage * 4);
+// A font's page at a whole glyph scale: each glyph pixel becomes a square of that many. The
+// glyphs fill five rows of cells, half the unscaled page's height.
+zUInt32 FontPageWidth(zUInt32 scale) { return kFontPage * scale; }
+zUInt32 FontPageHeight(zUInt32 scale) { return scale == 1 ? kFontPage : kFontPage / 2 * scale; }
+
+void PaintSystemFont(zUInt8* rgba, zUInt32 scale) {
+  const zUInt32 width = FontPageWidth(scale);
+  std::memset(rgba, 0, std::size_t(width) * FontPageHeight(scale) * 4);
   zUInt32 cell = 0;
   for (const zSSampleGlyph& glyph : kSystemGlyphs) {
     const zUInt32 x0 = cell % 16 * kFontCellWidth, y0 = cell / 16 * kFontCellHeight + 1;
     const std::size_t n = std::strlen(glyph.m_pszRows);
     for (zUInt32 i = 0; i < 15 && i < n; ++i) {
       if (glyph.m_pszRows[i] != '#') continue;
-      zUInt8* p = rgba + ((y0 + i / 3) * kFontPage + x0 + i % 3) * 4;
-      p[0] = p[1] = p[2] = p[3] = 255;
+      for (zUInt32 y = (y0 + i / 3) * scale; y < (y0 + i / 3 + 1) * scale; ++y) {
+        zUInt8* p = rgba + (std::size_t(y) * width + (x0 + i % 3) * scale) * 4;
+        std::memset(p, 255, std::size_t(scale) * 4);
+      }
     }
     ++cell;
   }
@@ -651,6 +711,7 @@ struct zSSampleFont {
   const char* m_pszFolder;  // inside the archive, '/' ending; empty for the archive's top
   const char* m_pszName;    // the file name without its ending
   const char* m_pszFace;
+  zUInt32 m_uScale = 1;  // of the system font's glyphs
 };
 const zSSampleFont kFonts[] = {
     {"ui", "", "SystemFont", "Void Haul System"},
@@ -660,9 +721,17 @@ const zSSampleFont kFonts[] = {
     {"Font", "VoidHaul/Glow/", "VoidHaul_Glow_45", "Void Haul Glow 45"},
 };
 
+// The HUD's fonts draw the system font's glyphs large enough to read at their screen height: a
+// size further down the slots (smaller in the game) one step smaller.
+zUInt32 HudFontScale(int size, int height) {
+  const zUInt32 base = height >= 1440 ? 4 : height >= 1080 ? 3 : height >= 720 ? 2 : 1;
+  return size >= 4 && base > 1 ? base - 1 : base;
+}
+
 // The HUD's fonts, named after the content library's font slots: style, size, screen height.
 struct zSHudFontNames {
   std::vector<std::string> m_asFolders, m_asNames, m_asFaces;
+  std::vector<zUInt32> m_auScales;
   zSHudFontNames() {
     for (const char* style : {"Glow", "Rough"})
       for (int size = 1; size <= 5; ++size)
@@ -670,6 +739,7 @@ struct zSHudFontNames {
           m_asFolders.push_back(std::string("VoidHaul/") + style + "/");
           m_asNames.push_back(std::string("VoidHaul_") + style + "_T" + std::to_string(size) + "_" + std::to_string(height));
           m_asFaces.push_back(std::string("Void Haul ") + style + " T" + std::to_string(size) + " " + std::to_string(height));
+          m_auScales.push_back(HudFontScale(size, height));
         }
   }
 };
@@ -684,19 +754,22 @@ const std::vector<zSSampleFont>& SampleFonts() {
     std::vector<zSSampleFont> all(std::begin(kFonts), std::end(kFonts));
     const zSHudFontNames& hud = HudFontNames();
     for (size_t i = 0; i < hud.m_asNames.size(); ++i)
-      all.push_back({"Font", hud.m_asFolders[i].c_str(), hud.m_asNames[i].c_str(), hud.m_asFaces[i].c_str()});
+      all.push_back({"Font", hud.m_asFolders[i].c_str(), hud.m_asNames[i].c_str(), hud.m_asFaces[i].c_str(),
+                     hud.m_auScales[i]});
     return all;
   }();
   return kAll;
 }
 
 std::string FontText(const zSSampleFont& font) {
+  const zUInt32 k = font.m_uScale;
+  const auto n = [k](zUInt32 v) { return std::to_string(v * k); };
   std::string chars;
   zUInt32 count = 0, cell = 0;
   auto add = [&](int id, zUInt32 at) {
-    chars += "char id=" + std::to_string(id) + " x=" + std::to_string(at % 16 * kFontCellWidth) +
-             " y=" + std::to_string(at / 16 * kFontCellHeight + 1) +
-             " width=3 height=5 xoffset=0 yoffset=1 xadvance=4 page=0 chnl=15\n";
+    chars += "char id=" + std::to_string(id) + " x=" + n(at % 16 * kFontCellWidth) + " y=" +
+             n(at / 16 * kFontCellHeight + 1) + " width=" + n(3) + " height=" + n(5) + " xoffset=0 yoffset=" + n(1) +
+             " xadvance=" + n(4) + " page=0 chnl=15\n";
     ++count;
   };
   for (const zSSampleGlyph& glyph : kSystemGlyphs) {
@@ -704,10 +777,10 @@ std::string FontText(const zSSampleFont& font) {
     if (glyph.m_cChar >= 'A' && glyph.m_cChar <= 'Z') add(glyph.m_cChar - 'A' + 'a', cell);
     ++cell;
   }
-  return std::string("info face=\"") + font.m_pszFace + "\" size=6 bold=0 italic=0\n" +
-         "common lineHeight=7 base=6 scaleW=64 scaleH=64 pages=1 packed=0\n" +
-         "page id=0 file=\"" + font.m_pszName + "_0.png\"\n" +
-         "chars count=" + std::to_string(count) + "\n" + chars;
+  return std::string("info face=\"") + font.m_pszFace + "\" size=" + n(6) + " bold=0 italic=0\n" +
+         "common lineHeight=" + n(7) + " base=" + n(6) + " scaleW=" + std::to_string(FontPageWidth(k)) +
+         " scaleH=" + std::to_string(FontPageHeight(k)) + " pages=1 packed=0\n" + "page id=0 file=\"" +
+         font.m_pszName + "_0.png\"\n" + "chars count=" + std::to_string(count) + "\n" + chars;
 }
 
 // Inside the archive's folder: "<folder><name><ending>".
@@ -721,8 +794,8 @@ bool WriteFonts(zSSampleWriter& w) {
     const std::string text = folder + FontStream(font, ".fnt");
     if (!w.MakeFolderOf(text) || !w.WriteText(text, FontText(font), zESampleFileKind::Font)) return false;
     zSRgbaImage image;
-    zResizeRgbaImage(kFontPage, kFontPage, image);
-    PaintSystemFont(image.m_pData);
+    zResizeRgbaImage(FontPageWidth(font.m_uScale), FontPageHeight(font.m_uScale), image);
+    PaintSystemFont(image.m_pData, font.m_uScale);
     const std::string page = folder + FontStream(font, "_0.png");
     if (!zSaveImageFile(image, ViewOf(w.Full(page)))) return w.Fail(page, "could not be written");
     w.Record(page, zESampleFileKind::FontPage);
@@ -740,8 +813,10 @@ std::string StreamName(std::string path) {
 bool WriteCookedFontPages(zSSampleWriter& w) {
   for (const zSSampleFont& font : SampleFonts()) {
     const std::string page = StreamName(FontStream(font, "_0.png"));
-    if (!WriteCookedTexture(w, font.m_pszArchive, page.c_str(), kFontPage, kFontPage, &PaintSystemFont,
-                            zTEXTURE_ALPHA_BLEND, zESampleFileKind::CookedFontPage))
+    if (!WriteCookedTexture(w, font.m_pszArchive, page.c_str(), FontPageWidth(font.m_uScale),
+                            FontPageHeight(font.m_uScale),
+                            [&](zUInt8* rgba) { PaintSystemFont(rgba, font.m_uScale); }, zTEXTURE_ALPHA_BLEND,
+                            zESampleFileKind::CookedFontPage))
       return false;
     // The font's cooked copy is its text, copied by the font's first load.
     std::string cookedFont;
@@ -1363,7 +1438,7 @@ T* NewLevelObject(zCGameLevel& level, zSz name) {
 
 // The library at its default tuning, its sound components named by id (the interface's validation
 // and the ship's ambiance on the sample sounds), the design objects it binds, and the one delivery
-// mission of the sample campaign. Its slots name no file the data root lacks.
+// mission of the sample campaign, and the HUD's fonts. Its slots name no file the data root lacks.
 bool WriteLibraryLevel(zSSampleWriter& w) {
   zCGameLevel level;
   auto* library = NewLevelObject<zCVhLibraryGo>(level, "Library");
@@ -1371,6 +1446,11 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
   library->m_aoSoundCpts[2].m_oSoundRef.Set("Sounds"_zl, zCStringView::FromSz(kHum));
   for (zUInt32 slot = kFirstRunMaterial; slot < std::size(zVhLibraryMaterialNames); ++slot)
     library->m_arMaterials[slot].Set("Materials"_zl, ViewOf(RunMaterialName(slot)));
+  // The HUD takes its fonts from the library's slots.
+  for (zUInt32 i = 0; i < kVhHudFontCount; ++i) {
+    const std::string font = zVhHudFontStream(i);
+    library->m_arFont[i].Set("Font"_zl, ViewOf(font));
+  }
   NewLevelObject<zCVhShipHexGo>(level, "Hex Empty");
   library->m_apShipHexes[0].SetTargetName("Hex Empty"_zl);
   NewLevelObject<zCVhProjectileLaserGo>(level, "Laser_SmallRed");

@@ -41,12 +41,24 @@ enum class zESampleFileKind {
   CompiledGameText,  // its compiled sentence files, under the workbook's cooked name in "White"
 };
 
-// The flat colour and size of the sample pictures of the game's screens, by the folder under "UI\"
+// How a sample picture of the game's screens is painted over its colour. The colour stays at the
+// picture's corners and centre, where tests read it.
+enum class zESamplePictureLook : zUInt8 {
+  Flat,
+  Framed,  // a frame line of the game's text colour, half blended, inset from the edges (panels)
+  Title,   // framed, with the game's name across it in large letters of the title colour
+};
+
+// The colour and size of the sample pictures of the game's screens, by the folder under "UI\"
 // that the stream names (the first family, folder "", holds the pictures directly under "UI\").
+// The menu's panels are sized as their screens lay windows on them: a window takes its picture's
+// size, and the pointer reaches a child only inside its parents' rectangles.
 struct zSSamplePictureFamily {
-  const char* m_pszFolder;  // with its trailing '\'
+  const char* m_pszFolder;  // with its trailing '\'; or a single picture's name
   zUInt8 m_aColour[4];      // RGBA
   zUInt32 m_uWidth, m_uHeight;
+  zESamplePictureLook m_eLook = zESamplePictureLook::Flat;
+  bool m_bBlend = false;  // the cooked texture blends by its alpha (the darkening mask)
 };
 const zSSamplePictureFamily& zSamplePictureFamilyOf(const std::string& stream);
 // The HUD's font files in archive "Font", by the content library's font slot (the order of

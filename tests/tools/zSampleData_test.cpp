@@ -201,20 +201,25 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       EXPECT_NE(font->FindGlyph(0xA3), nullptr) << "the pound sign";
       ASSERT_NE(font->GetPageTexture(), nullptr);
       EXPECT_FALSE(font->GetPageTexture()->HoldsDefaultContent());
-      EXPECT_EQ(font->GetPageTexture()->GetWidth(), 64u);
+      // The page the font file describes (the HUD's fonts scale the glyphs and their page).
+      EXPECT_EQ(font->GetPageTexture()->GetWidth(), font->m_oAttributes.m_uPageWidth);
+      EXPECT_EQ(font->GetPageTexture()->GetHeight(), font->m_oAttributes.m_uPageHeight);
+      EXPECT_EQ(font->m_oAttributes.m_uPageWidth % 64u, 0u);
       break;
     }
     case zESampleFileKind::FontPage: {
       zSRgbaImage image;
       EXPECT_TRUE(zLoadImageFile(SampleView(full), image));
-      EXPECT_EQ(image.m_uWidth, 64u);
+      EXPECT_GT(image.m_uWidth, 0u);
+      EXPECT_EQ(image.m_uWidth % 64u, 0u);
       break;
     }
     case zESampleFileKind::CookedFontPage: {
       zCResourceHandle handle;
       zGetTexture(handle, RefOf(SourceOfCooked(file.m_sPath), zCTexture::GetStaticMetaClass()), 0);
       ASSERT_TRUE(IsLoadedResource(handle));
-      EXPECT_EQ(zTextureOf(handle)->GetWidth(), 64u);
+      EXPECT_GT(zTextureOf(handle)->GetWidth(), 0u);
+      EXPECT_EQ(zTextureOf(handle)->GetWidth() % 64u, 0u);
       break;
     }
     case zESampleFileKind::UISkin: {
@@ -869,6 +874,25 @@ TEST(zSampleData, EveryHudFontSlotHasAFontInTheRoot) {
     EXPECT_TRUE(IsLoadedResource(handle)) << stream;
   }
   EXPECT_EQ(streams.size(), std::size_t(kVhHudFontCount)) << "one font per slot";
+  // Glyphs readable at their screen height: the system font's 5-pixel capitals scaled, one step
+  // less for the two smallest sizes.
+  const struct {
+    zUInt32 slot;
+    zUInt32 capitalHeight;
+  } kHeights[] = {{0, 5}, {1, 10}, {2, 15}, {3, 20}, {10, 15}, {12, 5}, {14, 10}, {15, 15}, {19, 15}, {22, 15}};
+  for (const auto& c : kHeights) {
+    zCResourceHandle handle;
+    zGetFont(handle, zCResourceRef("Font"_zl, SampleView(zVhHudFontStream(c.slot)), zCFont::GetStaticMetaClass()));
+    const zCFont* font = zFontOf(handle);
+    ASSERT_NE(font, nullptr);
+    const zSFontGlyph* glyph = font->FindGlyph('A');
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_FLOAT_EQ(glyph->m_fHeight, zFloat(c.capitalHeight)) << zVhHudFontStream(c.slot);
+  }
+  zCResourceHandle system;
+  zGetFont(system, zCResourceRef("ui"_zl, "SystemFont.fnt"_zl, zCFont::GetStaticMetaClass()));
+  ASSERT_NE(zFontOf(system), nullptr);
+  EXPECT_EQ(zFontOf(system)->m_oAttributes.m_uPageWidth, 64u) << "the engine's own font keeps its size";
   EXPECT_EQ(zVhHudFontStream(0), "VoidHaul\\Glow\\VoidHaul_Glow_T1_600.fnt");
   EXPECT_EQ(zVhHudFontStream(39), "VoidHaul\\Rough\\VoidHaul_Rough_T5_1440.fnt");
 }

@@ -5,6 +5,7 @@
 #include "common/reflection/zMetaClass.h"
 #include "engine/app/zAppContext.h"
 #include "engine/app/zEngine.h"
+#include "engine/app/zLanguageListeners.h"
 #include "engine/audio/zFModModule.h"
 #include "engine/audio/zSound.h"
 #include "engine/glengine/zGlEngine.h"
@@ -51,6 +52,11 @@ bool IsRootStateClass(const zIGameState* pState) {
 
 zCFModModule* SpeechAudioModule() { return dynamic_cast<zCFModModule*>(zGetAudioModule()); }
 
+// The game's workbooks follow the current language as the engine's own group does: those read
+// before the root picks the language (the HUD's, at start-up) are read again in its column.
+void FollowLanguage(void*, zUInt32, zUInt32 uNewLanguage) { zSetLocalTextGroupLanguage(uNewLanguage, zCVhGame::kTextGroup); }
+constexpr zSLanguageChangeListener kTextGroupListener{nullptr, &FollowLanguage};
+
 }  // namespace
 
 void zCVhGame::StaticConstructor(zCMetaClass* meta) {
@@ -64,6 +70,9 @@ zCVhGame::zCVhGame() {
   zAddLocalTextGroup(kTextGroup);
   zSLocalTextGroup* pGroup = zFindLocalTextGroup(kTextGroup);
   for (zUInt32 uLanguage : kTextLanguages) pGroup->m_auLanguages.Append(uLanguage);
+  // One listener per program, as one group: a group destroyed since (the engine's end) left its own.
+  zRemoveLanguageChangeListener(kTextGroupListener);
+  zAddLanguageChangeListener(kTextGroupListener, zGetLanguageChangeListenerCount());
 }
 
 zCVhGame::~zCVhGame() {

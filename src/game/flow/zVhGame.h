@@ -29,7 +29,8 @@ class zCVhGame : public zIGame, public zIVhSpeechGroup {
   // Label "Void Haul game" and its icon.
   static void StaticConstructor(zCMetaClass* meta);
 
-  // Registers the "GAM" text group (once per program) with its language list.
+  // Registers the "GAM" text group (once per program) with its language list, and has it follow
+  // the current language.
   zCVhGame();
   // Leaves the speech-group slot of the local settings when it holds this game.
   ~zCVhGame() override;

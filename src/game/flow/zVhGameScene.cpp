@@ -20,6 +20,8 @@ zCVhGameScene::~zCVhGameScene() {
 void zCVhGameScene::Start() {
   GetRunManager().Init(this);
   zCGameScene::Start();
+  // The HUD's fonts are the library's, which has registered by now.
+  if (m_pLibrary) GetRunManager().m_oHudManager.ChooseFonts(m_pLibrary->m_arFont);
 }
 
 void zCVhGameScene::Stop() {

@@ -7,6 +7,7 @@
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "common/files/zLocalText.h"
+#include "engine/app/zLanguage.h"
 #include "engine/audio/zFModModule.h"
 #include "engine/audio/zSound.h"
 #include "engine/glengine/zGlEngine.h"
@@ -267,6 +268,25 @@ TEST(zVhGame, TheGameTextGroupListsItsLanguagesOnce) {
   std::vector<zUInt32> languages(group->m_auLanguages.begin(), group->m_auLanguages.end());
   EXPECT_EQ(languages, (std::vector<zUInt32>{0, 1, 4, 2, 3, 5}));
   zDestroyLocalTextGroups();
+}
+
+// The HUD reads its workbooks before the root picks the language: the group must follow the
+// switch (the files' tests show a group's loaded workbooks read again in its new column).
+TEST(zVhGame, TheGameTextGroupFollowsTheCurrentLanguage) {
+  zDestroyLocalTextGroups();
+  const zUInt32 uBefore = zGetCurrentLanguage();
+  zSetCurrentLanguage(1);
+  {
+    zCVhGame first;
+    zCVhGame second;
+  }
+  EXPECT_EQ(zGetLocalTextGroupLanguage("GAM"_zl), 1u) << "made in the language of its start";
+  zSetCurrentLanguage(0);
+  EXPECT_EQ(zGetLocalTextGroupLanguage("GAM"_zl), 0u) << "the switch reaches the game's workbooks";
+  zSetCurrentLanguage(2);
+  EXPECT_EQ(zGetLocalTextGroupLanguage("GAM"_zl), 2u);
+  zDestroyLocalTextGroups();
+  zSetCurrentLanguage(uBefore);
 }
 
 TEST(zVhGame, ItsNameAndQuery) {

@@ -1,8 +1,7 @@
 // The whole program on the sample data root under the virtual display: the splash loading screen
-// while the library loads, then the main menu; the profile prompt's Create and then the menu's Quit
-// are clicked, and the program ends by itself with exit code 0. The clicks are the buttons' own
-// (Click): the sample pictures are 32-pixel squares, so the panels' buttons lie outside the
-// rectangles of the mask and boards that hold them, where the pointer's hit tests stop.
+// while the library loads, then the main menu; the profile prompt's Create, the menu's Player, the
+// new profile's button and then Quit are clicked with the pointer (zVhTestPointer.h), and the
+// program ends by itself with exit code 0. The menu speaks the root's language.
 
 #include "game/flow/zVhStandIn.h"
 
@@ -15,13 +14,17 @@
 #include "game/flow/zVhDialogStates.h"
 #include "game/flow/zVhMainMenuGs.h"
 #include "game/flow/zVhRootGs.h"
+#include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
+#include "game/hud/zVhPlayerButton.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include "zTestFolder.h"
+#include "zTestHook.h"
 #include "zTestProcess.h"
+#include "zVhTestPointer.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -36,10 +39,14 @@ struct zSProgramRun {
   int brightestBand = 0;  // the green of the splash picture's band at its brightest
   bool splashShown = false;  // in the frame presented last
   bool menuSeen = false;
+  bool profilesOpened = false;  // Player slid the profile panel in
+  bool profileChosen = false;   // the profile's button brought the main panel back
   bool quitClicked = false;
   bool forcedEnd = false;
+  std::string playTitle;  // the Play button's text
 };
 zSProgramRun g_oRun;
+zCVhTestPointer g_oPointer;
 
 // The splash picture (256 x 128 in the sample data) sits centred at the UI scale (height / 1440);
 // its band of the game's text colour lies 96 to 112 texels down. The desktop draws after the view's
@@ -68,11 +75,22 @@ void RenderAndPlay(zCGfxView& view, zIGame& game) {
   run.splashFrames += run.splashShown;
   zIGameState* pTop = game.GetTopState();
   if (auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(pTop); pPrompt && pPrompt->m_pCreateButton && !pPrompt->m_bDone) {
-    pPrompt->m_pCreateButton->Click();
-  } else if (auto* pMenu = dynamic_cast<zCVhMainMenuGs*>(pTop); pMenu && pMenu->GetProfileCount() > 0 && !run.quitClicked) {
+    g_oPointer.ClickStep(*pPrompt->m_pCreateButton);
+  } else if (auto* pMenu = dynamic_cast<zCVhMainMenuGs*>(pTop); pMenu && pMenu->GetProfileCount() > 0) {
     run.menuSeen = true;
-    pMenu->m_pQuitButton->Click();
-    run.quitClicked = true;
+    if (pMenu->m_pPlayButton) run.playTitle = pMenu->m_pPlayButton->GetTitleRef().GetText();
+    const bool bProfiles = pMenu->IsPhase(&zCVhMainMenuGs::ProfilesPhase);
+    run.profilesOpened = run.profilesOpened || bProfiles;
+    if (!run.profilesOpened) {
+      g_oPointer.ClickStep(*pMenu->m_pPlayerButton);
+    } else if (bProfiles) {
+      // Its button once the panel has come to rest: the pointer reaches it there.
+      if (pMenu->m_pProfilePanel->IsOpen()) g_oPointer.ClickStep(*pMenu->m_apProfileButtons[0]);
+    } else {
+      run.profileChosen = true;
+      // Quit once the main panel is back in place.
+      if (pMenu->m_pMainPanel->IsOpen() && g_oPointer.ClickStep(*pMenu->m_pQuitButton)) run.quitClicked = true;
+    }
   }
   // A run that goes wrong still ends.
   if (run.frames > 2000 && pEngine) {
@@ -84,6 +102,7 @@ void RenderAndPlay(zCGfxView& view, zIGame& game) {
 void RunTheProgramAndQuitFromTheMenu() {
   zTestFolder saves;
   zVhSetSaveRootFolder(zCStringView::FromSz(saves.Path().c_str()));
+  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oPointer);
   char szProgram[] = "voidhaul";
   char* apszArgs[] = {szProgram, nullptr};
   EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderAndPlay), 0);
@@ -93,8 +112,13 @@ void RunTheProgramAndQuitFromTheMenu() {
   EXPECT_GT(run.splashFrames, 0) << "the root loads behind the loading screen";
   EXPECT_GT(run.brightestBand, 150) << "the splash picture's band shows";
   EXPECT_TRUE(run.menuSeen) << "the prompt's Create made a profile and the menu came back";
+  EXPECT_TRUE(run.profilesOpened) << "Player opened the profile panel";
+  EXPECT_TRUE(run.profileChosen) << "the profile's button brought the main panel back";
   EXPECT_FALSE(run.forcedEnd) << "the Quit button ended the program";
   EXPECT_TRUE(run.quitClicked);
+  // The root picks English before the menu reads its workbook's texts (the sample texts are the
+  // keys' words; the French column marks them).
+  EXPECT_EQ(run.playTitle, "Main Play");
   // The prompt's default name, the menu text "Main_DefaultPlayerName", is the profile's.
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(saves / "Save/Player")) files.push_back(entry.path().filename().string());

@@ -1,6 +1,6 @@
 // The program's start-up on the sample data root under the virtual display: the main menu of a
 // first start over its level, a profile created through the name prompt with typed text and
-// clicks, then Play; and Escape on the prompt.
+// pointer clicks (zVhTestPointer.h), then Play; and Escape on the prompt.
 
 #include "game/flow/zVhStandIn.h"
 
@@ -31,6 +31,7 @@
 #include "zTestFolder.h"
 #include "zTestHook.h"
 #include "zTestProcess.h"
+#include "zVhTestPointer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -84,25 +85,13 @@ void DrawWindows(zCGfxView& view) {
     zRenderUiWindowTree(*pEngine->m_pUIDesktop, pMain->GetUiRootWindow(), view);
 }
 
-// Escape as the script holds it; every other key is up.
-class zCScriptKeys : public zinput::IKeySource {
- public:
-  void Refresh() override {}
-  bool IsDown(int iVirtualKey) override { return iVirtualKey == zinput::kVkEscape && m_bEscape; }
-  bool IsFrenchLayout() override { return false; }
-  bool m_bEscape = false;
-};
-zCScriptKeys g_oKeys;
+// The pointer's button and Escape as the script holds them; every other key is up.
+zCVhTestPointer g_oKeys;
 
 zCVhMainMenuGs* MenuOf(const zIGame& game) {
   return game.GetStateCount() >= 2 ? dynamic_cast<zCVhMainMenuGs*>(game.GetState(1)) : nullptr;
 }
 zIGameState* TopOf(const zIGame& game) { return game.GetStateCount() > 0 ? game.GetState(game.GetStateCount() - 1) : nullptr; }
-
-// A click on the button as the button makes it (sounds, state, listener). The pointer cannot reach
-// the panels' buttons here: the sample pictures are 32-pixel squares, so the buttons lie outside
-// the rectangles of the mask and panel that hold them, and hit tests stop at those.
-void ClickButton(zCVhButton& button) { button.Click(); }
 
 void TypeText(const char* text) {
   auto* pEngine = static_cast<zGlEngine*>(zGetEngine());
@@ -169,20 +158,27 @@ void RenderFirstStart(zCGfxView& view, zIGame& game) {
     }
     case zSFirstStartRun::kTyped: {
       auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(TopOf(game));
-      if (!pPrompt || !pPrompt->m_pNameField) return;
+      if (!pPrompt) {
+        if (pMenu && TopOf(game) == pMenu) Advance(run, zSFirstStartRun::kCreateReleased);
+        return;
+      }
+      if (!pPrompt->m_pNameField || pPrompt->m_bDone) return;
       run.typedName = TextOf(pPrompt->m_pNameField);
-      if (run.typedName != "Ann") return;
-      ClickButton(*pPrompt->m_pCreateButton);
-      Advance(run, zSFirstStartRun::kCreateReleased);
+      if (run.typedName == "Ann") g_oKeys.ClickStep(*pPrompt->m_pCreateButton);
       return;
     }
     case zSFirstStartRun::kCreateReleased: {
-      if (!pMenu || TopOf(game) != pMenu) return;
-      zCVhPlayer* pSelected = pMenu->GetProfile(pMenu->GetSelectedProfile());
-      run.selectedAfterCreate = pSelected ? std::string(pSelected->GetName().GetText()) : std::string();
-      run.bPlayEnabledAfterCreate = pMenu->m_pPlayButton && !pMenu->m_pPlayButton->IsDisabled();
-      ClickButton(*pMenu->m_pPlayButton);
-      Advance(run, zSFirstStartRun::kPlayReleased);
+      if (!pMenu) return;
+      if (pMenu->IsPhase(&zCVhMainMenuGs::WaitPhase)) {
+        Advance(run, zSFirstStartRun::kPlayReleased);
+        return;
+      }
+      if (run.frames == 1) {
+        zCVhPlayer* pSelected = pMenu->GetProfile(pMenu->GetSelectedProfile());
+        run.selectedAfterCreate = pSelected ? std::string(pSelected->GetName().GetText()) : std::string();
+        run.bPlayEnabledAfterCreate = pMenu->m_pPlayButton && !pMenu->m_pPlayButton->IsDisabled();
+      }
+      if (pMenu->m_pMainPanel && pMenu->m_pMainPanel->IsOpen()) g_oKeys.ClickStep(*pMenu->m_pPlayButton);
       return;
     }
     case zSFirstStartRun::kPlayReleased:
@@ -319,11 +315,7 @@ struct zSEscapeRun {
 zSEscapeRun g_oEscapeRun;
 
 void FocusMainWindow() {
-  auto* pEngine = static_cast<zGlEngine*>(zGetEngine());
-  SDL_Window* pSdl = pEngine ? SDL_GetWindowFromID(pEngine->GetMainGlWindow()->GetHandle().Id()) : nullptr;
-  if (!pSdl) return;
-  SDL_RaiseWindow(pSdl);
-  SDL_SetWindowInputFocus(pSdl);
+  if (zCGlWindow* pMain = zCVhTestPointer::MainWindow()) zCVhTestPointer::Focus(*pMain);
 }
 
 void RenderEscape(zCGfxView& view, zIGame& game) {

@@ -1,0 +1,86 @@
+#pragma once
+// Clicks on the running program's windows through its real input path: the cursor arrives as SDL's
+// motion event through the main window's messages, the left button as the key source reports it
+// to the input poll (SDL's own button state follows only the display's events, which a pushed
+// event does not change), and the UI toolkit hit-tests and presses the window under the cursor.
+// Escape goes through the same key source.
+
+#include "engine/app/zEngine.h"
+#include "engine/glengine/zGlEngine.h"
+#include "engine/glengine/zGlWindow.h"
+#include "engine/ui/zUIWindow.h"
+#include "platform/input/zinputKeys.h"
+
+#include <SDL.h>
+
+class zCVhTestPointer : public zinput::IKeySource {
+ public:
+  void Refresh() override {}
+  bool IsDown(int iVirtualKey) override {
+    return (iVirtualKey == zinput::kVkLButton && m_bLeft) || (iVirtualKey == zinput::kVkEscape && m_bEscape);
+  }
+  bool IsFrenchLayout() override { return false; }
+
+  // One frame of a click on the window's centre, called once a frame until it returns true: the
+  // cursor moved there (the window focused, as other windows of the virtual display may hold the
+  // focus), the button pressed once the cursor has arrived, let go the frame after. True in the
+  // frame that lets go; the click lands in the next frame's poll. A caller that sees no effect
+  // clicks again.
+  bool ClickStep(const zCUIWindow& window) {
+    zCGlWindow* pMain = MainWindow();
+    if (!pMain) return false;
+    const zCInt2 at = window.GetScreenPosition();
+    const int x = at.m_iX + window.GetWidth() / 2, y = at.m_iY + window.GetHeight() / 2;
+    switch (m_iStep) {
+      case 0:
+        if (!pMain->HasFocus()) Focus(*pMain);
+        MoveTo(*pMain, x, y);
+        m_iStep = 1;
+        return false;
+      case 1:
+        if (pMain->HasFocus() && pMain->m_iCursorX == x && pMain->m_iCursorY == y) {
+          m_bLeft = true;
+          m_iStep = 2;
+        } else {
+          m_iStep = 0;
+        }
+        return false;
+      default:
+        m_bLeft = false;
+        m_iStep = 0;
+        ++m_iClicks;
+        return true;
+    }
+  }
+
+  static void Focus(zCGlWindow& main) {
+    SDL_Window* pSdl = SDL_GetWindowFromID(main.GetHandle().Id());
+    if (!pSdl) return;
+    SDL_RaiseWindow(pSdl);
+    SDL_SetWindowInputFocus(pSdl);
+  }
+
+  static zCGlWindow* MainWindow() {
+    auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
+    return pEngine ? pEngine->GetMainGlWindow() : nullptr;
+  }
+
+  bool m_bLeft = false;
+  bool m_bEscape = false;
+  int m_iClicks = 0;  // let go so far
+
+ private:
+  // The display's pointer too, so that the cursor read back when the window gains the focus is
+  // the same.
+  static void MoveTo(zCGlWindow& main, int x, int y) {
+    if (SDL_Window* pSdl = SDL_GetWindowFromID(main.GetHandle().Id())) SDL_WarpMouseInWindow(pSdl, x, y);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = main.GetHandle().Id();
+    motion.motion.x = x;
+    motion.motion.y = y;
+    SDL_PushEvent(&motion);
+  }
+
+  int m_iStep = 0;
+};
