@@ -108,6 +108,7 @@ void zCVhShipHex::CreateVisual() {
 void zCVhShipHex::ReleaseVisual() {
   if (zCTNodeList<zCDeferredCall>* calls = GetCallList()) {
     for (zCMemberCallback& receiver : m_aoReceivers) zDropMemberCalls(*calls, receiver);
+    zDropMemberCalls(*calls, m_oReorientRt.m_oUseCall);
   }
   // The HUD keeps the hovered and the selected hex by address.
   if (zCVhRunManager* run = GetRunManager()) {
@@ -537,6 +538,7 @@ void zCVhShipHex::ToActive(const void*) { SwitchMain(&zCVhShipHex::StateActive);
 void zCVhShipHex::ToDead(const void*) { SwitchMain(&zCVhShipHex::StateDead); }
 void zCVhShipHex::ToIntangible(const void*) { SwitchWork(&zCVhShipHex::StateIntangible); }
 void zCVhShipHex::ToRecycling(const void*) { SwitchWork(&zCVhShipHex::StateRecycling); }
+void zCVhShipHex::ToReorienting(const void*) { SwitchWork(&zCVhShipHex::StateReorienting); }
 void zCVhShipHex::StartBuilding(const void*) { SwitchMain(&zCVhShipHex::StateBuilding); }
 void zCVhShipHex::ReturnToAbilitiesReady(const void*) { SwitchAbility(&zCVhShipHex::StateAbilitiesReady); }
 
@@ -861,6 +863,8 @@ void zCVhShipHex::StatePowered(zInt32 event, const zSTimePair* time) {
     ArmReceiver(kPowerStatusCall);
     m_fAlimTarget = m_pSettings ? m_pSettings->m_fAlimIntensityTarget : 0.0f;
     m_bWorkPowered = true;
+    // Only a powered hex turns.
+    m_oReorientRt.m_oUseCall = zCMemberCallback::Make<zCVhShipHex, &zCVhShipHex::ToReorienting>(this);
     if (m_pSettings) {
       PlayPowerSound(m_pSettings->m_oSoundOn);
       // Playing reads the design's component and leaves it as it was.
@@ -872,6 +876,7 @@ void zCVhShipHex::StatePowered(zInt32 event, const zSTimePair* time) {
     m_fAlimTarget = 0.0f;
     m_bWorkPowered = false;
     m_oPowerSound.Stop();
+    m_oReorientRt.m_oUseCall.Clear();
     DisarmReceiver(kPowerStatusCall);
   } else {
     if (m_oStateAbility) (this->*m_oStateAbility)(kUpdate, time);

@@ -369,6 +369,7 @@ class zCVhShipHex {
   void OnPowerStatus(const void* argument);
   void OnDisable(const void* argument);
   void OnInvulnerable(const void* argument);
+  void ToReorienting(const void*);
 };
 
 template <class TValue>

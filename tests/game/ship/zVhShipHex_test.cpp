@@ -372,6 +372,20 @@ TEST(zVhShipHex, DisableRepairAndInvulnerableCallsFollowTheWorkMachine) {
   EXPECT_TRUE(hex->m_bInvulnerable);
 }
 
+TEST(zVhShipHex, OnlyAPoweredHexAnswersItsReorientUse) {
+  zSHexRun run;
+  run.settings[kHexB].m_uPowerNeeded = 1;
+  auto ship = run.MakeShip();
+  zCStateHex* powered = run.Add(*ship, kHexA, 0, 0, 0, true);
+  zCStateHex* unpowered = run.Add(*ship, kHexB, 1, 0, 0, true);
+  ASSERT_TRUE(unpowered->IsWork(&zCVhShipHex::StateUnpowered));
+  for (zCStateHex* hex : {powered, unpowered}) hex->PostTo(hex->m_oReorientRt.m_oUseCall, static_cast<void*>(nullptr));
+  run.scene.FlushDeferredCalls();
+  EXPECT_TRUE(powered->IsWork(&zCVhShipHex::StateReorienting));
+  EXPECT_TRUE(unpowered->IsWork(&zCVhShipHex::StateUnpowered));
+  EXPECT_FALSE(powered->m_oReorientRt.m_oUseCall.IsSet()) << "the turn itself leaves the powered state that armed it";
+}
+
 TEST(zVhShipHex, ARepairShortOfNutsRepairsWhatTheyPayForAndEnds) {
   zSHexRun run;
   zCStateHexSettings& kind = run.settings[kHexA];
@@ -571,6 +585,7 @@ TEST(zVhShipHex, AReleasedHexTakesItsPendingCallsWithIt) {
   hex->Post(zCVhShipHex::kRecycleCall);
   hex->Post(zCVhShipHex::kDisableCall, 2.0f);
   hex->Post(zCVhShipHex::kKillCall);
+  hex->PostTo(hex->m_oReorientRt.m_oUseCall, static_cast<void*>(nullptr));
   other->Post(zCVhShipHex::kInvulnerableCall, true);
   run.manager.m_oHudManager.SetHoveredHex(hex);
   run.manager.m_oHudManager.SelectHex(hex);
