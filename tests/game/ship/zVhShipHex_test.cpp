@@ -3,6 +3,7 @@
 #include "common/reflection/zMetaClassLister.h"
 #include "engine/game/zGameScene.h"
 #include "game/flow/zVhPlayer.h"
+#include "engine/components/zSoundTestModule.h"
 #include "engine/particles/zParticlesEmitter3dObject.h"
 #include "game/run/zVhParticleGo.h"
 #include "game/run/zVhRunCollision.h"
@@ -384,6 +385,51 @@ TEST(zVhShipHex, OnlyAPoweredHexAnswersItsReorientUse) {
   EXPECT_TRUE(powered->IsWork(&zCVhShipHex::StateReorienting));
   EXPECT_TRUE(unpowered->IsWork(&zCVhShipHex::StateUnpowered));
   EXPECT_FALSE(powered->m_oReorientRt.m_oUseCall.IsSet()) << "the turn itself leaves the powered state that armed it";
+}
+
+TEST(zVhShipHex, PowerSoundsPlayAtTheHexOnThePlayersShipAndTheLoopRunsWhilePowered) {
+  zSHexRun run;
+  // The fixture's class registration starts the sound class afresh, without its manager.
+  zAddResourceManagerAttribute(zGetSoundManager());
+  zCCapturingAudioModule module;
+  zCStateHexSettings& kind = run.settings[kHexA];
+  const char* names[] = {"On.wav", "Loop.wav", "Off.wav"};
+  zCGoCptSound* sounds[] = {&kind.m_oSoundOn, &kind.m_oSoundOnLoop, &kind.m_oSoundOff};
+  for (int i = 0; i < 3; ++i) {
+    sounds[i]->m_fGaspDuration = 0.0f;
+    sounds[i]->m_oSoundRef.Set(">DYN"_zl, zCStringView::FromSz(names[i]));
+    sounds[i]->m_oSoundRef.Bind();
+    ASSERT_NE(sounds[i]->m_oSoundRef.Peek(), nullptr) << names[i];
+  }
+  const auto heard = [&] {
+    std::vector<zCSound*> played;
+    for (const zSHeardPlay& play : module.m_vPlays) played.push_back(play.m_pSound);
+    module.m_vPlays.clear();
+    return played;
+  };
+  const auto sound = [&](int i) { return sounds[i]->m_oSoundRef.Peek(); };
+
+  auto ship = run.MakeShip();
+  zCStateHex* hex = run.Add(*ship, kHexA, 1, 0);
+  hex->m_fBuildDuration = 0.0f;
+  hex->Post(zCVhShipHex::kConfirmCall);
+  run.scene.FlushDeferredCalls();
+  run.scene.FlushDeferredCalls();
+  ASSERT_TRUE(hex->IsWork(&zCVhShipHex::StatePowered));
+  EXPECT_EQ(heard(), (std::vector<zCSound*>{sound(0), sound(1)}));
+  EXPECT_EQ(hex->m_oPowerSound.m_hSound.Get(), sound(1)) << "the loop is the hex's";
+  ship->m_bPowerCut = true;
+  hex->Post(zCVhShipHex::kPowerCheckCall);
+  run.scene.FlushDeferredCalls();
+  EXPECT_EQ(heard(), (std::vector<zCSound*>{sound(2)}));
+
+  // A placed hex and a hex of another ship stay quiet but for the loop.
+  zCStateHex* placed = run.Add(*ship, kHexA, 0, 0, 0, true);
+  auto enemy = run.MakeShip(true, 2);
+  run.Add(*enemy, kHexA, 0, 0, 0, true);
+  EXPECT_EQ(heard(), (std::vector<zCSound*>{sound(1)})) << "the power cut keeps the player's placed hex unpowered";
+  EXPECT_FALSE(placed->IsWork(&zCVhShipHex::StatePowered));
+  for (zCGoCptSound* s : sounds) s->m_oSoundRef.Release();
 }
 
 TEST(zVhShipHex, ARepairShortOfNutsRepairsWhatTheyPayForAndEnds) {
