@@ -5,6 +5,7 @@
 
 #include "common/core/zArray.h"
 #include "common/core/zFrameUpdater.h"
+#include "common/core/zString.h"
 #include "common/reflection/zReflect.h"
 
 class zCVhRunManager;
@@ -24,13 +25,19 @@ class zCVhMessageBoxManager {
 
   // A box shown for the duration, in seconds.
   void Show(zFloat fDuration) { m_afRemaining.Append(fDuration); }
+  // A floating message on its own channel, kept as its text for the duration; the crew does not
+  // wait for it.
+  void AddFloatingMessage(const zCString& text, zFloat fDuration);
   // Boxes whose time ran out go.
   void Update(const zSTimePair& time);
-  void Clear() { m_afRemaining.Clear(); }
+  void Clear();
   zUInt32 GetShownCount() const { return m_afRemaining.GetCount(); }
+  const zCTArray<zCString>& GetFloatingTexts() const { return m_asFloatingTexts; }
 
   zCVhRunManager* m_pRunManager = nullptr;
 
  private:
   zCTArray<zFloat> m_afRemaining;
+  zCTArray<zCString> m_asFloatingTexts;
+  zCTArray<zFloat> m_afFloatingRemaining;
 };

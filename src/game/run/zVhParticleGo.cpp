@@ -33,3 +33,11 @@ zCParticlesEmitter3dObject* zCVhParticleGo::CreateInstance(zI3dGraphNode* pParen
   instance->m_oEffect.Bind(m_oParticleSetting);
   return instance;
 }
+
+void zVhDestroyParticleInstance(zCParticlesEmitter3dObject*& pInstance) {
+  if (!pInstance) return;
+  pInstance->SetEmitting(false);
+  if (pInstance->m_pNode) pInstance->m_pNode->RemoveObject(pInstance);
+  delete pInstance;
+  pInstance = nullptr;
+}

@@ -34,3 +34,7 @@ class zCVhParticleGo : public zCPosRotGo {
   zC3dParticleEffectSetting m_oParticleSetting;
   zCGoCptSound m_oSoundCpnt;
 };
+
+// The end of an instance CreateInstance made: it stops emitting, leaves its node and is freed; the
+// pointer is cleared. Nothing for null.
+void zVhDestroyParticleInstance(zCParticlesEmitter3dObject*& pInstance);

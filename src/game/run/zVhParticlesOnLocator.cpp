@@ -79,13 +79,7 @@ void zCVhParticlesOnLocator::Update(const zSTimePair& time, bool bForce) {
 
 void zCVhParticlesOnLocator::Stop() {
   if (m_pParticles) {
-    for (zCParticlesEmitter3dObject*& instance : m_vpInstances) {
-      if (!instance) continue;
-      instance->SetEmitting(false);
-      if (instance->m_pNode) instance->m_pNode->RemoveObject(instance);
-      delete instance;
-      instance = nullptr;
-    }
+    for (zCParticlesEmitter3dObject*& instance : m_vpInstances) zVhDestroyParticleInstance(instance);
   }
   m_pParent = nullptr;
   m_pParticles = nullptr;

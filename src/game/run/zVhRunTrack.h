@@ -10,6 +10,7 @@
 
 class zCVhRunManager;
 class zCVhRunTrack;
+class zCVhTrackObjectiveGo;
 
 // A place on the track from which the background shows another index.
 class zCVhTrackBkgKey : public zISerializable {
@@ -58,6 +59,8 @@ class zCVhRunTrack : public zISerializable {
   zCVhRunManager* m_pRunManager = nullptr;
   zUInt32 m_uCurrentBkgIndex = 0;
   zFloat m_fPosition = 0.0f;
+  // The objective begun and not yet ended, or null; not owned.
+  zCVhTrackObjectiveGo* m_pCurrentObjective = nullptr;
   // Waiting zones closer ahead than this spawn; the content library's radar range replaces it.
   zFloat m_fZoneLookAhead = 20.0f;
   bool m_bZonesEnabled = false;

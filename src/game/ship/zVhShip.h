@@ -200,6 +200,10 @@ class zCVhShip {
   zFloat m_fPulse = 0.0f;
   zFloat m_fBlinkGlowFactor = 0.0f;
   zFloat m_fHexNuts = 0.0f;
+  // Set by the tutorial's objectives: a hex that finishes this work then tells the current one.
+  bool m_bBuildTutorial = false;
+  bool m_bRepairTutorial = false;
+  bool m_bRecycleTutorial = false;
   zCVec2 m_v2MaskOrigin;
   // Column-major: [0], [1] the first column.
   zFloat m_afMaskInverse[4] = {};

@@ -2,10 +2,15 @@
 
 #include "common/math/zQuaternion.h"
 #include "common/reflection/zMetaClass.h"
+#include "engine/components/zFxGo.h"
+#include "engine/particles/zParticlesEmitter3dObject.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "game/flow/zVhPlayer.h"
+#include "game/run/zVhParticleGo.h"
 #include "game/run/zVhRunCollision.h"
 #include "game/run/zVhRunManager.h"
+#include "game/run/zVhRunTrack.h"
+#include "game/run/zVhTrackObjectiveGo.h"
 #include "game/ship/zHexGeometry.h"
 #include "game/ship/zVhShip.h"
 #include "game/ship/zVhShipHexExt.h"
@@ -28,6 +33,13 @@ constexpr zUInt32 kRecyclerAchievement = 12;
 constexpr zUInt32 kRecyclingsForAchievement = 5;
 constexpr zUInt32 kArsenalAchievement = 16;
 constexpr zUInt32 kArsenalHexes = 9;
+// Slots of the library's particles and effects the base plays.
+constexpr zInt32 kRepairParticle = 1;
+constexpr zInt32 kLowLifeParticles[2] = {7, 8};
+constexpr zInt32 kBuildStartFx = 2;
+constexpr zInt32 kBuildEndFx = 3;
+// "Play_NewCargo" of the menu texts.
+constexpr zUInt32 kUnlockMenuText = 190;
 
 // The collision queries' answers for a hex: what it deals on contact and its ship's side.
 zFloat HexCollisionDamage(void* owner) {
@@ -96,6 +108,7 @@ void zCVhShipHex::CreateVisual() {
 void zCVhShipHex::ReleaseVisual() {
   if (zCTNodeList<zCDeferredCall>* calls = GetCallList()) {
     for (zCMemberCallback& receiver : m_aoReceivers) zDropMemberCalls(*calls, receiver);
+    zDropMemberCalls(*calls, m_oReorientRt.m_oUseCall);
   }
   // The HUD keeps the hovered and the selected hex by address.
   if (zCVhRunManager* run = GetRunManager()) {
@@ -103,6 +116,9 @@ void zCVhShipHex::ReleaseVisual() {
     if (run->m_oHudManager.GetSelectedHex() == this) run->m_oHudManager.CloseHexMenu();
   }
   RemoveCollision();
+  // The particles hang under the root node: they go first.
+  for (zCParticlesEmitter3dObject*& fx : m_apLowLifeFx) zVhDestroyParticleInstance(fx);
+  zVhDestroyParticleInstance(m_pRepairFx);
   zVhDeleteCollisionEntry(m_pCollisionEntry);
   m_pCollisionEntry = nullptr;
   for (zCVhShipHexExt* ext : m_apExt) {
@@ -522,6 +538,7 @@ void zCVhShipHex::ToActive(const void*) { SwitchMain(&zCVhShipHex::StateActive);
 void zCVhShipHex::ToDead(const void*) { SwitchMain(&zCVhShipHex::StateDead); }
 void zCVhShipHex::ToIntangible(const void*) { SwitchWork(&zCVhShipHex::StateIntangible); }
 void zCVhShipHex::ToRecycling(const void*) { SwitchWork(&zCVhShipHex::StateRecycling); }
+void zCVhShipHex::ToReorienting(const void*) { SwitchWork(&zCVhShipHex::StateReorienting); }
 void zCVhShipHex::StartBuilding(const void*) { SwitchMain(&zCVhShipHex::StateBuilding); }
 void zCVhShipHex::ReturnToAbilitiesReady(const void*) { SwitchAbility(&zCVhShipHex::StateAbilitiesReady); }
 
@@ -545,11 +562,13 @@ void zCVhShipHex::OnRepairCall(const void*) {
 }
 
 void zCVhShipHex::OnRepairDone(const void*) {
+  TellObjective(m_pShip->m_bRepairTutorial, &zCVhTrackObjectiveGo::m_oHexRepairedCall);
   SwitchWork(IsPowered() ? &zCVhShipHex::StatePowered : &zCVhShipHex::StateUnpowered);
 }
 
 void zCVhShipHex::OnRecycleDone(const void*) {
   PostTo(m_pShip->m_aoReceivers[zCVhShip::kHexReplaceCall], this);
+  TellObjective(m_pShip->m_bRecycleTutorial, &zCVhTrackObjectiveGo::m_oHexRecycledCall);
   SwitchMain(&zCVhShipHex::StateDead);
 }
 
@@ -616,6 +635,7 @@ void zCVhShipHex::StateBuilding(zInt32 event, const zSTimePair* time) {
     m_fActionProgress = 1.0f;
     StartWorkSound();
     m_bGhost = true;
+    PlayLibraryFx(kBuildStartFx);
     zCTArray<zSVhShipGridCell*> cells;
     CollectCells(cells, true);
     if (m_fBuildTimer <= 0.0f) {
@@ -666,6 +686,8 @@ void zCVhShipHex::StateBuilding(zInt32 event, const zSTimePair* time) {
         if (hex != this) PostTo(hex->m_aoReceivers[kKillCall], static_cast<void*>(nullptr));
       }
       Post(kBuildDoneCall);
+      PlayLibraryFx(kBuildEndFx);
+      TellObjective(m_pShip->m_bBuildTutorial, &zCVhTrackObjectiveGo::m_oHexBuiltCall);
       CheckArsenalAchievement();
     }
   }
@@ -706,17 +728,11 @@ void zCVhShipHex::StateActive(zInt32 event, const zSTimePair* time) {
     }
     zCVhRunManager* run = GetRunManager();
     if (m_pSettings && m_pSettings->m_iCategory == 3) {
-      const zInt32 index = m_pSettings->m_iLibraryIndex;
-      zCVhPlayer* player = run ? run->m_pPlayer : nullptr;
-      if (IsOnPlayerShip() && player && index >= 0 && zUInt32(index) < zCVhPlayer::kHexKindCount) {
-        zCVhShipHexUnlock& unlock = player->m_aoShipHexUnlock[index];
-        if (!unlock.m_bUnlocked) {
-          unlock.m_bUnlocked = true;
-          unlock.m_uUpgradeLevel = 3;
-        }
-      }
+      UnlockKind();
       if (m_pSettings->m_uCargoValue != 0) m_pShip->AppendCargoHex(this);
     }
+    for (zUInt i = 0; i < 2; ++i) m_apLowLifeFx[i] = StartParticles(kLowLifeParticles[i], false);
+    UpdateLowLifeParticles();
     ComputePower();
     if (m_pShip->m_bBoosting) SwitchWork(&zCVhShipHex::StateIntangible);
     else SwitchWork(RunsOnPower() ? &zCVhShipHex::StatePowered : &zCVhShipHex::StateUnpowered);
@@ -727,6 +743,7 @@ void zCVhShipHex::StateActive(zInt32 event, const zSTimePair* time) {
   if (event == kLeave) {
     if (zCVhRunManager* run = GetRunManager(); run && run->m_oHudManager.GetSelectedHex() == this) run->m_oHudManager.CloseHexMenu();
     LeaveMachine(m_oStateWork);
+    for (zCParticlesEmitter3dObject*& fx : m_apLowLifeFx) zVhDestroyParticleInstance(fx);
     OccupyCells(false);
     if (m_pSettings && m_pSettings->m_iCategory == 3 && m_pSettings->m_uCargoValue != 0) m_pShip->RemoveCargoHex(this);
     RemoveCollision();
@@ -734,6 +751,37 @@ void zCVhShipHex::StateActive(zInt32 event, const zSTimePair* time) {
     return;
   }
   if (m_oStateWork) (this->*m_oStateWork)(kUpdate, time);
+  UpdateLowLifeParticles();
+}
+
+void zCVhShipHex::UpdateLowLifeParticles() {
+  const zFloat structure = m_pSettings ? m_pSettings->m_fStructurePoint : 0.0f;
+  const zFloat ratio = structure > 0.0f ? m_fLife / structure : 1.0f;
+  for (zUInt i = 0; i < 2; ++i) {
+    if (m_apLowLifeFx[i]) m_apLowLifeFx[i]->SetEmitting(ratio < kLowLifeRatios[i]);
+  }
+}
+
+void zCVhShipHex::UnlockKind() {
+  zCVhRunManager* run = GetRunManager();
+  zCVhPlayer* player = run ? run->m_pPlayer : nullptr;
+  const zInt32 index = m_pSettings->m_iLibraryIndex;
+  if (!IsOnPlayerShip() || !player || index < 0 || zUInt32(index) >= zCVhPlayer::kHexKindCount) return;
+  zCVhShipHexUnlock& unlock = player->m_aoShipHexUnlock[index];
+  if (unlock.m_bUnlocked) return;
+  unlock.m_bUnlocked = true;
+  unlock.m_uUpgradeLevel = 3;
+  // The copies resolve the texts without touching the shared settings.
+  zCLocalSentence name = m_pSettings->m_lsShipHexName;
+  zCLocalSentence description = m_pSettings->m_lsShipHexDesc;
+  zCString text = run->m_oHudManager.GetMenuText(kUnlockMenuText);
+  text += " : ";
+  text += name.GetText();
+  if (!description.GetText().IsEmpty()) {
+    text += "\n-";
+    text += description.GetText();
+  }
+  run->m_oMessageBoxManager.AddFloatingMessage(text, kUnlockMessageTime);
 }
 
 void zCVhShipHex::StateWreck(zInt32 event, const zSTimePair* time) {
@@ -792,6 +840,7 @@ void zCVhShipHex::StateUnpowered(zInt32 event, const zSTimePair* time) {
   if (event == kEnter) {
     ArmReceiver(kPowerStatusCall);
     m_fUnpoweredDamageAcc = 0.0f;
+    if (m_pSettings) PlayPowerSound(m_pSettings->m_oSoundOff);
     return;
   }
   if (event == kLeave) {
@@ -814,15 +863,47 @@ void zCVhShipHex::StatePowered(zInt32 event, const zSTimePair* time) {
     ArmReceiver(kPowerStatusCall);
     m_fAlimTarget = m_pSettings ? m_pSettings->m_fAlimIntensityTarget : 0.0f;
     m_bWorkPowered = true;
+    // Only a powered hex turns.
+    m_oReorientRt.m_oUseCall = zCMemberCallback::Make<zCVhShipHex, &zCVhShipHex::ToReorienting>(this);
+    if (m_pSettings) {
+      PlayPowerSound(m_pSettings->m_oSoundOn);
+      // Playing reads the design's component and leaves it as it was.
+      const_cast<zCGoCptSound&>(m_pSettings->m_oSoundOnLoop).PlayAt(&m_oPowerSound, CellToWorld(GetCell()), -1);
+    }
     SwitchAbility(&zCVhShipHex::StateAbilitiesReady);
   } else if (event == kLeave) {
     LeaveMachine(m_oStateAbility);
     m_fAlimTarget = 0.0f;
     m_bWorkPowered = false;
+    m_oPowerSound.Stop();
+    m_oReorientRt.m_oUseCall.Clear();
     DisarmReceiver(kPowerStatusCall);
-  } else if (m_oStateAbility) {
-    (this->*m_oStateAbility)(kUpdate, time);
+  } else {
+    if (m_oStateAbility) (this->*m_oStateAbility)(kUpdate, time);
+    if (m_oPowerSound.IsPlaying()) m_oPowerSound.SetPosition(CellToWorld(GetCell()));
   }
+}
+
+void zCVhShipHex::PlayPowerSound(const zCGoCptSound& sound) {
+  if (m_bPlaced || !IsOnPlayerShip()) return;
+  const_cast<zCGoCptSound&>(sound).PlayAt(nullptr, CellToWorld(GetCell()));
+}
+
+zCParticlesEmitter3dObject* zCVhShipHex::StartParticles(zInt32 iParticle, bool bEmitting) {
+  zCVhParticleGo* particles = m_pLibrary ? m_pLibrary->GetParticleGo(iParticle) : nullptr;
+  zCParticlesEmitter3dObject* instance = particles ? particles->CreateInstance(m_pRootNode) : nullptr;
+  if (instance) instance->SetEmitting(bEmitting);
+  return instance;
+}
+
+void zCVhShipHex::PlayLibraryFx(zInt32 iFx) {
+  if (zCFxGo* fx = m_pLibrary ? m_pLibrary->GetFxGo(iFx) : nullptr) fx->PlayAt(CellToWorld(GetCell()), zCQuaternion());
+}
+
+void zCVhShipHex::TellObjective(bool bTutorial, zCMemberCallback zCVhTrackObjectiveGo::*receiver) {
+  const zCVhRunManager* run = GetRunManager();
+  zCVhTrackObjectiveGo* objective = run && run->m_pTrack ? run->m_pTrack->m_pCurrentObjective : nullptr;
+  if (bTutorial && objective) PostTo(objective->*receiver, this);
 }
 
 void zCVhShipHex::StartWorkSound() {
@@ -880,6 +961,7 @@ void zCVhShipHex::StateRepairing(zInt32 event, const zSTimePair* time) {
     StartWorkSound();
     m_iActionState = kActionRepair;
     m_fActionProgress = 0.0f;
+    m_pRepairFx = StartParticles(kRepairParticle, true);
     zCVhRunManager* run = GetRunManager();
     if (IsOnPlayerShip() && run) ++run->m_oRunData.m_uRepairCount;
     m_bRecycleBlocked = true;
@@ -891,6 +973,7 @@ void zCVhShipHex::StateRepairing(zInt32 event, const zSTimePair* time) {
     BlockAbilities(false);
     m_iActionState = kActionNone;
     m_fActionProgress = 0.0f;
+    zVhDestroyParticleInstance(m_pRepairFx);
     m_oWorkSound.Stop();
     DisarmReceiver(kRepairDoneCall);
     return;

@@ -21,6 +21,8 @@
 #include "game/ship/zVhShipHexSpecialAbility.h"
 
 class zCBasic3dGraphNode;
+class zCGoCptSound;
+class zCParticlesEmitter3dObject;
 class zCVhCollisionBody;
 class zCVhDebugDrawSettings;
 class zCVhLibraryGo;
@@ -28,6 +30,7 @@ class zCVhRunManager;
 class zCVhShip;
 class zCVhShipHexExt;
 class zCVhShipHexSettings;
+class zCVhTrackObjectiveGo;
 class zIDebugDrawer;
 struct zSVhCollisionHitCall;
 struct zSVhShipGridCell;
@@ -75,6 +78,10 @@ class zCVhShipHex {
   enum : zInt32 { kActionNone = -1, kActionBuild = 0, kActionRepair = 1, kActionRecycle = 2, kActionDisabled = 4 };
   static constexpr zFloat kInvulnerableDamage = 1000000.0f;
   static constexpr zFloat kImpactTime = 5.0f;
+  // The life ratios under which the orange and the red low-life particles run.
+  static constexpr zFloat kLowLifeRatios[2] = {0.75f, 0.5f};
+  // How long the floating message of a newly unlocked kind stays.
+  static constexpr zFloat kUnlockMessageTime = 10.0f;
 
   using zFnState = void (zCVhShipHex::*)(zInt32 event, const zSTimePair* time);
 
@@ -295,6 +302,13 @@ class zCVhShipHex {
   zSSound3dHandle m_oWorkSound;
   // Set by kinds that leave the cells of their site unclaimed while they build.
   bool m_bSkipSiteClaim = false;
+  // The loop of the powered state, at the hex.
+  zSSound3dHandle m_oPowerSound;
+  // Orange, then red, under the root node while the hex is active; each runs below its ratio of
+  // kLowLifeRatios.
+  zCParticlesEmitter3dObject* m_apLowLifeFx[2] = {nullptr, nullptr};
+  // Runs under the root node while the hex repairs.
+  zCParticlesEmitter3dObject* m_pRepairFx = nullptr;
 
  public:
   zCVhShipHex* m_pNext = nullptr;
@@ -323,6 +337,21 @@ class zCVhShipHex {
   void MoveWorkSound();
   // The three special abilities stop or resume while the hex recycles or repairs.
   void BlockAbilities(bool bBlocked);
+  // The settings' power sound once at the hex, on the player's ship only and never while placed.
+  void PlayPowerSound(const zCGoCptSound& sound);
+  // An emitting instance of the library's particle under the root node; null when the library has
+  // none there.
+  zCParticlesEmitter3dObject* StartParticles(zInt32 iParticle, bool bEmitting);
+  // Low-life particles run by the life's ratio to the structure points.
+  void UpdateLowLifeParticles();
+  // The library's effect once at the hex.
+  void PlayLibraryFx(zInt32 iFx);
+  // With the tutorial's flag of the work set on the ship, the hex goes to that receiver of the
+  // track's current objective.
+  void TellObjective(bool bTutorial, zCMemberCallback zCVhTrackObjectiveGo::*receiver);
+  // Category 3 on the player's ship: the first activation of the kind unlocks it in the profile and
+  // says so in a floating message.
+  void UnlockKind();
 
  private:
   // The receivers' handlers.
@@ -340,6 +369,7 @@ class zCVhShipHex {
   void OnPowerStatus(const void* argument);
   void OnDisable(const void* argument);
   void OnInvulnerable(const void* argument);
+  void ToReorienting(const void*);
 };
 
 template <class TValue>

@@ -7,6 +7,7 @@
 #include "common/files/zLocalSentence.h"
 #include "common/files/zResource.h"
 #include "common/reflection/zSerializable.h"
+#include "engine/game/zMemberCallback.h"
 #include "engine/render/zTexture.h"
 
 class zCVhShipHexSpecialAbilitySettings : public zISerializable {
@@ -80,6 +81,8 @@ public:
   zCResourceHandle m_hDisableTex;
   // The activation timers and counters of the running hex; it defines their use.
   zFloat m_afValues[8] = {};
+  // Using the ability: armed by the hex's states while it may be used.
+  zCMemberCallback m_oUseCall;
 };
 
 Z_DECLARE_RELOCATABLE(zCVhShipHexSpecialAbilityRt);

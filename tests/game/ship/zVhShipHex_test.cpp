@@ -3,8 +3,13 @@
 #include "common/reflection/zMetaClassLister.h"
 #include "engine/game/zGameScene.h"
 #include "game/flow/zVhPlayer.h"
+#include "engine/components/zSoundTestModule.h"
+#include "engine/particles/zParticlesEmitter3dObject.h"
+#include "game/run/zVhParticleGo.h"
 #include "game/run/zVhRunCollision.h"
 #include "game/run/zVhRunManager.h"
+#include "game/run/zVhRunTrack.h"
+#include "game/run/zVhTrackObjectiveGo.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShip.h"
 #include "game/ship/zVhShipHexExt.h"
@@ -368,6 +373,65 @@ TEST(zVhShipHex, DisableRepairAndInvulnerableCallsFollowTheWorkMachine) {
   EXPECT_TRUE(hex->m_bInvulnerable);
 }
 
+TEST(zVhShipHex, OnlyAPoweredHexAnswersItsReorientUse) {
+  zSHexRun run;
+  run.settings[kHexB].m_uPowerNeeded = 1;
+  auto ship = run.MakeShip();
+  zCStateHex* powered = run.Add(*ship, kHexA, 0, 0, 0, true);
+  zCStateHex* unpowered = run.Add(*ship, kHexB, 1, 0, 0, true);
+  ASSERT_TRUE(unpowered->IsWork(&zCVhShipHex::StateUnpowered));
+  for (zCStateHex* hex : {powered, unpowered}) hex->PostTo(hex->m_oReorientRt.m_oUseCall, static_cast<void*>(nullptr));
+  run.scene.FlushDeferredCalls();
+  EXPECT_TRUE(powered->IsWork(&zCVhShipHex::StateReorienting));
+  EXPECT_TRUE(unpowered->IsWork(&zCVhShipHex::StateUnpowered));
+  EXPECT_FALSE(powered->m_oReorientRt.m_oUseCall.IsSet()) << "the turn itself leaves the powered state that armed it";
+}
+
+TEST(zVhShipHex, PowerSoundsPlayAtTheHexOnThePlayersShipAndTheLoopRunsWhilePowered) {
+  zSHexRun run;
+  // The fixture's class registration starts the sound class afresh, without its manager.
+  zAddResourceManagerAttribute(zGetSoundManager());
+  zCCapturingAudioModule module;
+  zCStateHexSettings& kind = run.settings[kHexA];
+  const char* names[] = {"On.wav", "Loop.wav", "Off.wav"};
+  zCGoCptSound* sounds[] = {&kind.m_oSoundOn, &kind.m_oSoundOnLoop, &kind.m_oSoundOff};
+  for (int i = 0; i < 3; ++i) {
+    sounds[i]->m_fGaspDuration = 0.0f;
+    sounds[i]->m_oSoundRef.Set(">DYN"_zl, zCStringView::FromSz(names[i]));
+    sounds[i]->m_oSoundRef.Bind();
+    ASSERT_NE(sounds[i]->m_oSoundRef.Peek(), nullptr) << names[i];
+  }
+  const auto heard = [&] {
+    std::vector<zCSound*> played;
+    for (const zSHeardPlay& play : module.m_vPlays) played.push_back(play.m_pSound);
+    module.m_vPlays.clear();
+    return played;
+  };
+  const auto sound = [&](int i) { return sounds[i]->m_oSoundRef.Peek(); };
+
+  auto ship = run.MakeShip();
+  zCStateHex* hex = run.Add(*ship, kHexA, 1, 0);
+  hex->m_fBuildDuration = 0.0f;
+  hex->Post(zCVhShipHex::kConfirmCall);
+  run.scene.FlushDeferredCalls();
+  run.scene.FlushDeferredCalls();
+  ASSERT_TRUE(hex->IsWork(&zCVhShipHex::StatePowered));
+  EXPECT_EQ(heard(), (std::vector<zCSound*>{sound(0), sound(1)}));
+  EXPECT_EQ(hex->m_oPowerSound.m_hSound.Get(), sound(1)) << "the loop is the hex's";
+  ship->m_bPowerCut = true;
+  hex->Post(zCVhShipHex::kPowerCheckCall);
+  run.scene.FlushDeferredCalls();
+  EXPECT_EQ(heard(), (std::vector<zCSound*>{sound(2)}));
+
+  // A placed hex and a hex of another ship stay quiet but for the loop.
+  zCStateHex* placed = run.Add(*ship, kHexA, 0, 0, 0, true);
+  auto enemy = run.MakeShip(true, 2);
+  run.Add(*enemy, kHexA, 0, 0, 0, true);
+  EXPECT_EQ(heard(), (std::vector<zCSound*>{sound(1)})) << "the power cut keeps the player's placed hex unpowered";
+  EXPECT_FALSE(placed->IsWork(&zCVhShipHex::StatePowered));
+  for (zCGoCptSound* s : sounds) s->m_oSoundRef.Release();
+}
+
 TEST(zVhShipHex, ARepairShortOfNutsRepairsWhatTheyPayForAndEnds) {
   zSHexRun run;
   zCStateHexSettings& kind = run.settings[kHexA];
@@ -436,7 +500,127 @@ TEST(zVhShipHex, ACategoryThreeHexUnlocksItsKindOnlyOnThePlayersShip) {
     EXPECT_EQ(run.player.m_aoShipHexUnlock[kHexB].m_bUnlocked, faction == 1);
     EXPECT_EQ(run.player.m_aoShipHexUnlock[kHexB].m_uUpgradeLevel, faction == 1 ? 3u : 0u);
     EXPECT_EQ(run.manager.m_oRunData.m_auEnemyHexes[kHexB], faction == 1 ? 0u : 1u);
+    const zCTArray<zCString>& messages = run.manager.m_oMessageBoxManager.GetFloatingTexts();
+    ASSERT_EQ(messages.GetCount(), faction == 1 ? 1u : 0u) << "the unlock is announced on the player's ship only";
+    EXPECT_EQ(run.manager.m_oMessageBoxManager.GetShownCount(), 0u) << "a floating message keeps its own channel";
+    if (faction == 1) {
+      zCLocalSentence unbound;
+      zCString expected = run.manager.m_oHudManager.GetMenuText(190);
+      expected += " : ";
+      expected += unbound.GetText();
+      expected += "\n-";
+      expected += unbound.GetText();
+      EXPECT_EQ(messages[0], expected) << "menu text, name, then the description after a dash";
+    }
+    run.Add(*ship, kHexB, 1, 0, 0, true);
+    EXPECT_EQ(messages.GetCount(), faction == 1 ? 1u : 0u) << "a kind already unlocked is not announced again";
+    run.manager.m_oMessageBoxManager.Update(zSTimePair{10.0f, 0.0f});
+    EXPECT_EQ(messages.GetCount(), 0u) << "the message stays ten seconds";
   }
+}
+
+namespace {
+
+// Hears the hexes one receiver of a tutorial objective is told of.
+struct zSObjectiveEar {
+  void Heard(const void* argument) { m_vHexes.push_back(*static_cast<zCVhShipHex* const*>(argument)); }
+  std::vector<zCVhShipHex*> m_vHexes;
+};
+
+}  // namespace
+
+TEST(zVhShipHex, FinishedWorkTellsTheCurrentObjectiveWhileItsTutorialIsOn) {
+  enum { kBuild, kRepair, kRecycle };
+  bool zCVhShip::*const flags[] = {&zCVhShip::m_bBuildTutorial, &zCVhShip::m_bRepairTutorial, &zCVhShip::m_bRecycleTutorial};
+  for (int work : {kBuild, kRepair, kRecycle}) {
+    for (bool tutorial : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "work " << work << (tutorial ? " in" : " outside") << " its tutorial");
+      zSHexRun run;
+      run.settings[kHexA].m_fBuildTime = 0.0f;  // a repair ends in one step
+      zCVhRunTrack track;
+      zCVhTrackObjectiveGo objective;
+      zSObjectiveEar ears[3];
+      zCMemberCallback* receivers[] = {&objective.m_oHexBuiltCall, &objective.m_oHexRepairedCall, &objective.m_oHexRecycledCall};
+      for (int i = 0; i < 3; ++i) *receivers[i] = zCMemberCallback::Make<zSObjectiveEar, &zSObjectiveEar::Heard>(&ears[i]);
+      track.m_pCurrentObjective = &objective;
+      run.manager.m_pTrack = &track;
+      auto ship = run.MakeShip();
+      (*ship).*flags[work] = tutorial;
+      zCStateHex* hex = run.Add(*ship, kHexA, 1, 1, 0, work != kBuild);
+      if (work == kBuild) {
+        hex->m_fBuildDuration = 0.5f;
+        hex->Post(zCVhShipHex::kConfirmCall);
+      } else {
+        hex->m_fLife = 50.0f;
+        ship->m_fHexNuts = 1000.0f;
+        hex->Post(work == kRepair ? zCVhShipHex::kRepairCall : zCVhShipHex::kRecycleCall);
+      }
+      run.scene.FlushDeferredCalls();
+      for (int i = 0; i < 3; ++i) run.Frame(*ship, 1.0f);
+      for (int i = 0; i < 3; ++i) {
+        const std::vector<zCVhShipHex*> expected = tutorial && i == work ? std::vector<zCVhShipHex*>{hex} : std::vector<zCVhShipHex*>{};
+        EXPECT_EQ(ears[i].m_vHexes, expected) << "receiver " << i;
+      }
+      // Without a current objective the flag alone posts nothing.
+      if (work == kRepair && tutorial) {
+        track.m_pCurrentObjective = nullptr;
+        hex->m_fLife = 50.0f;
+        hex->Post(zCVhShipHex::kRepairCall);
+        for (int i = 0; i < 3; ++i) run.Frame(*ship, 1.0f);
+        EXPECT_EQ(ears[kRepair].m_vHexes.size(), 1u);
+      }
+    }
+  }
+}
+
+TEST(zVhShipHex, LowLifeParticlesRunByTheLifeRatioAndTheRepairEffectWhileRepairing) {
+  zSHexRun run;
+  zCVhParticleGo orange, red, repair;
+  run.library.m_apParticles[7].Bind(&orange, 0);
+  run.library.m_apParticles[8].Bind(&red, 0);
+  run.library.m_apParticles[1].Bind(&repair, 0);
+  zCStateHexSettings& kind = run.settings[kHexA];
+  kind.m_fStructurePoint = 100.0f;
+  kind.m_fBuildTime = 100.0f;
+  auto ship = run.MakeShip();
+  zCStateHex* hex = run.Add(*ship, kHexA, 0, 0, 0, true);
+  ASSERT_TRUE(hex->IsMain(&zCVhShipHex::StateActive));
+  zCParticlesEmitter3dObject* const* low = hex->m_apLowLifeFx;
+  ASSERT_NE(low[0], nullptr);
+  ASSERT_NE(low[1], nullptr);
+  EXPECT_EQ(low[0]->m_pNode, hex->m_pRootNode) << "the particles follow the hex";
+  const struct {
+    zFloat life;
+    bool orange, red;
+  } ratios[] = {{100.0f, false, false}, {75.0f, false, false}, {74.0f, true, false}, {50.0f, true, false}, {49.0f, true, true}, {80.0f, false, false}};
+  for (const auto& r : ratios) {
+    hex->m_fLife = r.life;
+    run.Frame(*ship, 0.0f);
+    EXPECT_EQ(low[0]->IsEmitting(), r.orange) << r.life;
+    EXPECT_EQ(low[1]->IsEmitting(), r.red) << r.life;
+  }
+
+  EXPECT_EQ(hex->m_pRepairFx, nullptr);
+  ship->m_fHexNuts = 1000.0f;
+  hex->m_fLife = 50.0f;
+  hex->Post(zCVhShipHex::kRepairCall);
+  run.scene.FlushDeferredCalls();
+  ASSERT_NE(hex->m_pRepairFx, nullptr);
+  EXPECT_TRUE(hex->m_pRepairFx->IsEmitting());
+  EXPECT_EQ(hex->m_pRepairFx->m_pNode, hex->m_pRootNode);
+  hex->Post(zCVhShipHex::kRepairCall);
+  run.scene.FlushDeferredCalls();
+  EXPECT_EQ(hex->m_pRepairFx, nullptr) << "a stopped repair lets its effect go";
+
+  // Repairing again, then killed: leaving the active state frees every instance.
+  hex->Post(zCVhShipHex::kRepairCall);
+  run.scene.FlushDeferredCalls();
+  hex->Post(zCVhShipHex::kKillCall);
+  run.scene.FlushDeferredCalls();
+  EXPECT_EQ(hex->m_pRepairFx, nullptr);
+  EXPECT_EQ(low[0], nullptr);
+  EXPECT_EQ(low[1], nullptr);
+  EXPECT_EQ(hex->m_pRootNode->GetObjectCount(), 0u);
 }
 
 TEST(zVhShipHex, AReleasedHexTakesItsPendingCallsWithIt) {
@@ -447,6 +631,7 @@ TEST(zVhShipHex, AReleasedHexTakesItsPendingCallsWithIt) {
   hex->Post(zCVhShipHex::kRecycleCall);
   hex->Post(zCVhShipHex::kDisableCall, 2.0f);
   hex->Post(zCVhShipHex::kKillCall);
+  hex->PostTo(hex->m_oReorientRt.m_oUseCall, static_cast<void*>(nullptr));
   other->Post(zCVhShipHex::kInvulnerableCall, true);
   run.manager.m_oHudManager.SetHoveredHex(hex);
   run.manager.m_oHudManager.SelectHex(hex);
