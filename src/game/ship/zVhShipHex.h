@@ -232,6 +232,8 @@ class zCVhShipHex {
   bool m_bStartActive = false;
   bool m_bHideIndicator = false;
   bool m_bPlaced = false;
+  // Built without hex nuts (a free build of an ability).
+  bool m_bBuiltForFree = false;
   zFloat m_fBuildDuration = 1.0f;
   zFloat m_fBuildTimer = 0.0f;
   zFloat m_fRecycleValue = 0.0f;
