@@ -501,6 +501,61 @@ void zCVhDirSelectAbility::StateSelecting(zEStatePhase ePhase, const zSTimePair*
 // ---------------------------------------------------------------------------------------------------
 // Zone strike
 
+namespace {
+
+constexpr zUInt kZoneLayers[2] = {14, 6};
+
+zFloat ZoneStrikeDamage(void* owner) { return static_cast<zCVhZoneStrikeAbility*>(owner)->m_fDamage; }
+zInt32 ZoneStrikeFaction(void*) { return 1; }
+
+}  // namespace
+
+void zCVhZoneStrikeAbility::Setup() {
+  zVhRegisterCollisionOwner(GetStaticMetaClass(), &ZoneStrikeDamage, &ZoneStrikeFaction);
+  m_oCollisionSettings.m_fRadius = m_fRadius;
+  for (zCVhCollisionBody*& entry : m_apCollisionEntries) {
+    entry = zVhNewCollisionEntry(this, GetStaticMetaClass(), &m_oCollisionSettings);
+    entry->m_oContactCallback = zCVhCollisionContactCallback::Bind<&zCVhZoneStrikeAbility::OnContacts>(this);
+  }
+}
+
+void zCVhZoneStrikeAbility::Release() {
+  Disarm();
+  for (zCVhCollisionBody*& entry : m_apCollisionEntries) {
+    if (entry) zVhDeleteCollisionEntry(entry);
+    entry = nullptr;
+  }
+  zIVhAbility::Release();
+}
+
+void zCVhZoneStrikeAbility::OnContacts(zCVhCollisionBody&) {
+  zVhPostAbilityCallback(GetScene(), &m_oFinishCallback, nullptr);
+}
+
+void zCVhZoneStrikeAbility::OnLocatorLanded(zUInt32 uLocator) {
+  if (uLocator < 8) m_abLanded[uLocator] = true;
+  zCVhRunManager* run = GetRunManager();
+  if (m_bZoneArmed || !run) return;
+  m_bZoneArmed = true;
+  m_pArmedIn = &run->m_oCollisionManager;
+  for (zUInt i = 0; i < 2; ++i) {
+    if (!m_apCollisionEntries[i]) continue;
+    zVhCollisionBodyPlaceAt(*m_apCollisionEntries[i], m_v3Target);
+    run->m_oCollisionManager.AddBody(kZoneLayers[i], m_apCollisionEntries[i]);
+  }
+}
+
+void zCVhZoneStrikeAbility::Disarm() {
+  if (!m_bZoneArmed) return;
+  m_bZoneArmed = false;
+  for (zUInt i = 0; i < 2; ++i) {
+    if (m_apCollisionEntries[i] && m_apCollisionEntries[i]->m_pLayer) {
+      m_pArmedIn->RemoveBody(kZoneLayers[i], m_apCollisionEntries[i]);
+    }
+  }
+  m_pArmedIn = nullptr;
+}
+
 void zCVhZoneStrikeAbility::StateSelecting(zEStatePhase ePhase, const zSTimePair* pTime) {
   zIVhAbility::StateSelecting(ePhase, pTime);
   if (ePhase == zSTATE_PHASE_LEAVE) return;
@@ -519,10 +574,12 @@ void zCVhZoneStrikeAbility::StateExecuting(zEStatePhase ePhase, const zSTimePair
   if (ePhase == zSTATE_PHASE_ENTER) {
     m_fTimeLeft = kDuration;
     m_uHexHits = 0;
+    for (bool& landed : m_abLanded) landed = false;
   } else if (ePhase == zSTATE_PHASE_UPDATE && pTime) {
     m_fTimeLeft -= pTime->m_fDt;
     if (m_fTimeLeft <= 0.0f) zVhPostAbilityCallback(GetScene(), &m_oFinishCallback, nullptr);
   } else if (ePhase == zSTATE_PHASE_LEAVE) {
+    Disarm();
     zCVhRunManager* run = GetRunManager();
     if (m_bNuke && m_uHexHits >= 2 && run) run->CompleteAchievement(kNukeAchievement);
   }

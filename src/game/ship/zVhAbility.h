@@ -14,6 +14,7 @@
 #include "common/reflection/zReflect.h"
 #include "game/hud/zVhManualMesh.h"
 #include "game/kit/zStateMethodSlot.h"
+#include "game/run/zVhRunCollision.h"
 
 class zCGameScene;
 class zCVhAbilityLauncher;
@@ -180,10 +181,17 @@ class zCVhZoneStrikeAbility : public zIVhAbility {
   zCVhZoneStrikeAbility() = default;
   zCVhZoneStrikeAbility(const zCVhZoneStrikeAbility&) = delete;
 
+  // The strike's two collision entries, owned by the ability; its collision answers (damage
+  // m_fDamage, faction 1) registered for the class.
+  void Setup() override;
+  void Release() override;
   void StateSelecting(zEStatePhase ePhase, const zSTimePair* pTime) override;
   void StateExecuting(zEStatePhase ePhase, const zSTimePair* pTime) override;
   // A contact of the strike with a hex of a ship not of faction 1.
   void OnEnemyHexHit() { ++m_uHexHits; }
+  // The first locator to land arms the zone: the entries join layers 14 and 6 at the target.
+  void OnLocatorLanded(zUInt32 uLocator);
+  bool IsArmed() const { return m_bZoneArmed; }
 
   zCVec3 m_v3Target;
   zFloat m_fRadius = 200.0f;
@@ -193,6 +201,17 @@ class zCVhZoneStrikeAbility : public zIVhAbility {
   zCQuaternion m_qRotation;
   zFloat m_fTimeLeft = kDuration;
   zUInt32 m_uHexHits = 0;
+  bool m_bZoneArmed = false;
+  bool m_abLanded[8] = {};
+  zCVhCollisionSettings m_oCollisionSettings;
+  zCVhCollisionBody* m_apCollisionEntries[2] = {nullptr, nullptr};
+
+ private:
+  // The run's collisions the entries joined; kept so that a release after the run still leaves them.
+  zCVhRunCollisionManager* m_pArmedIn = nullptr;
+
+  void Disarm();
+  void OnContacts(zCVhCollisionBody& body);
 };
 
 // Turns a hex.

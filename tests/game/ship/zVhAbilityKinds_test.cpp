@@ -342,20 +342,56 @@ TEST(zVhAbilityKinds, ARepairEndsWhenItsHexStopsBeingRepairable) {
   EXPECT_TRUE(run.Launcher()->GetAbilities().IsEmpty());
 }
 
+// The strike's contacts reach enemy hexes through their contact handling: each hex counts once.
 TEST(zVhAbilityKinds, ANukeCompletesItsAchievementFromTheSecondEnemyHexHit) {
-  for (zUInt32 hits : {1u, 2u}) {
+  for (zUInt32 hexesHit : {1u, 2u}) {
     zSAbilityKindRun run;
+    run.ship->m_iFaction = 2;
     zCVhZoneStrikeAbility* strike = zVhCreateZoneStrikeAbility(zCQuaternion::Identity, run.Launcher(),
                                                                zCVec3(0.0f, 0.0f, 0.0f), 20.0f, 5.0f);
     strike->m_bNuke = true;
     run.Frame(zCInt2(1, 1), {.select = true});
     run.Frame(zCInt2(1, 1));
-    EXPECT_TRUE(strike->IsState(&zIVhAbility::StateExecuting));
-    const zCVec3 target = zHexCellCentre(1, 1);
-    EXPECT_FLOAT_EQ(strike->m_v3Target.m_fX, target.m_fX);
-    for (zUInt32 i = 0; i < hits; ++i) strike->OnEnemyHexHit();
+    ASSERT_TRUE(strike->IsState(&zIVhAbility::StateExecuting));
+    for (zUInt32 i = 0; i < hexesHit; ++i) {
+      zCVhCollisionBody body;
+      body.m_aoContacts.Append(zSVhCollisionContact{zCVec3(1.0f, 0.0f, 0.0f), 1.0f, strike->m_apCollisionEntries[0]});
+      body.m_aoContacts.Append(zSVhCollisionContact{zCVec3(1.0f, 0.0f, 0.0f), 1.0f, strike->m_apCollisionEntries[1]});
+      run.holders[i]->m_fLife = 100.0f;
+      run.holders[i]->ApplyContactDamage(body);
+      EXPECT_FLOAT_EQ(run.holders[i]->m_fLife, 95.0f) << "the strike's damage, once per hex";
+    }
+    EXPECT_EQ(strike->m_uHexHits, hexesHit);
     for (int frame = 0; frame < 6; ++frame) run.Frame(zCInt2(1, 1), {}, 1.0f);
     EXPECT_TRUE(run.Launcher()->GetAbilities().IsEmpty()) << "five seconds, then done";
-    EXPECT_EQ(run.player.m_abAchievementComplete[zCVhZoneStrikeAbility::kNukeAchievement], hits >= 2) << hits;
+    EXPECT_EQ(run.player.m_abAchievementComplete[zCVhZoneStrikeAbility::kNukeAchievement], hexesHit >= 2) << hexesHit;
   }
+}
+
+TEST(zVhAbilityKinds, TheFirstLandingArmsTheZoneAtItsTargetUntilTheStrikeEnds) {
+  zSAbilityKindRun run;
+  zCVhZoneStrikeAbility* strike = zVhCreateZoneStrikeAbility(zCQuaternion::Identity, run.Launcher(),
+                                                             zCVec3(0.0f, 0.0f, 0.0f), 20.0f, 5.0f);
+  const zCVhRunCollisionManager& collisions = run.manager.m_oCollisionManager;
+  run.Frame(zCInt2(1, 1), {.select = true});
+  run.Frame(zCInt2(2, 2));
+  ASSERT_TRUE(strike->IsState(&zIVhAbility::StateExecuting));
+  EXPECT_EQ(collisions.GetLayer(14).m_uCount, 0u) << "nothing lands before the first locator";
+
+  strike->OnLocatorLanded(3);
+  strike->OnLocatorLanded(5);
+  EXPECT_EQ(collisions.GetLayer(14).m_pFirst, strike->m_apCollisionEntries[0]);
+  EXPECT_EQ(collisions.GetLayer(6).m_pFirst, strike->m_apCollisionEntries[1]);
+  EXPECT_EQ(collisions.GetLayer(14).m_uCount, 1u) << "armed once";
+  const zCVec3 target = zHexCellCentre(1, 1);
+  EXPECT_FLOAT_EQ(strike->m_apCollisionEntries[1]->m_v3Position.m_fZ, target.m_fZ);
+  EXPECT_FLOAT_EQ(strike->m_apCollisionEntries[1]->m_v3PrevPosition.m_fX, target.m_fX);
+  EXPECT_FLOAT_EQ(strike->m_apCollisionEntries[0]->GetRadius(), 20.0f);
+
+  // A contact of an entry finishes the strike early.
+  zVhCollisionBodyNotify(*strike->m_apCollisionEntries[0]);
+  run.Frame(zCInt2(1, 1));
+  EXPECT_TRUE(run.Launcher()->GetAbilities().IsEmpty());
+  EXPECT_EQ(collisions.GetLayer(14).m_uCount, 0u);
+  EXPECT_EQ(collisions.GetLayer(6).m_uCount, 0u);
 }
