@@ -2,6 +2,7 @@
 
 #include "common/reflection/zMetaClass.h"
 #include "engine/game/zGameScene.h"
+#include "engine/components/zGoCptSound.h"
 #include "engine/input/zInputModule.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/run/zVhRunManager.h"
@@ -268,6 +269,7 @@ void zCVhBuildHexAbility::UpdateSelecting() {
     return;
   }
 
+  if (m_bShowBuildSpots) MarkBuildSpots();
   PostHideIndicator(false);
   m_bNeedAngle = settings->m_bNeedAnglePositioning;
   if (m_bNeedAngle) {
@@ -303,12 +305,30 @@ void zCVhBuildHexAbility::UpdateSelecting() {
   PostHideIndicator(true);
 }
 
+void zCVhBuildHexAbility::MarkBuildSpots() {
+  const zCInt2 own = m_pPreviewHex->GetCell();
+  zCTHexGrid<zSVhShipGridCell>& grid = m_pShip->m_oGrid.m_oGrid;
+  for (zUInt i = 0; i < grid.m_aoCells.GetCount(); ++i) {
+    zSVhShipGridCell& cell = grid.m_aoCells[i];
+    if (!cell.m_pHex || !cell.m_uBuildable || cell.m_pHex == m_pPreviewHex) continue;
+    m_pPreviewHex->SetCell(zVhGridIndexToCell(grid, i));
+    m_pPreviewHex->AutoOrient(false);
+    cell.m_pHex->m_bMarked = m_pPreviewHex->m_bPlacementValid;
+  }
+  m_pPreviewHex->SetCell(own);
+}
+
 void zCVhBuildHexAbility::PostHideIndicator(bool bHide) {
   if (m_pPreviewHex) PostHideIndicators(m_pPreviewHex, bHide);
 }
 
 void zCVhBuildHexAbility::LeaveSelecting() {
   m_oMesh.ClearGeometry();
+  if (m_pShip) {
+    for (zCVhShipHex* h = m_pShip->m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(h); h = zCVhShip::zCHexList::Next(h)) {
+      h->m_bMarked = false;
+    }
+  }
   if (ShipHolds(m_pShip, m_pPreviewHex)) {
     PostHideIndicator(false);
     m_pShip->AppendRemovedHex(m_pPreviewHex);
@@ -357,6 +377,9 @@ void zCVhReorientHexAbility::UpdateSelecting() {
     } else if (in.m_bWheelDown || in.m_bTurnPrevious) {
       angle = zVhStepValidAngle(previous, false, settings->m_abValidAngle);
     }
+  }
+  if (angle != previous && m_pLibrary) {
+    if (zCGoCptSound* sound = m_pLibrary->GetSoundCpt(0)) sound->PlayAt(nullptr, HexWorldPosition(*m_pHex));
   }
   m_pHex->SetAngle(angle);
   m_pHex->AutoOrient(false);

@@ -165,6 +165,8 @@ class zCVhBuildHexAbility : public zIVhAbility {
  private:
   void UpdateSelecting();
   void LeaveSelecting();
+  // Marks every hex on a build spot with whether the preview could stand there.
+  void MarkBuildSpots();
   void PostHideIndicator(bool bHide);
 };
 

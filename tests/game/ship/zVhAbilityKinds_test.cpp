@@ -177,11 +177,16 @@ TEST(zVhAbilityKinds, APaidBuildTakesItsNutsOnlyWhenAffordableAndConfirmedOnAVal
 TEST(zVhAbilityKinds, ABuildOnAnInvalidCellWaitsAndACancelledOneLeavesItsPreviewToTheShip) {
   zSAbilityKindRun run;
   run.ship->m_fHexNuts = 500.0f;
-  zCVhBuildHexAbility* build = zVhCreateBuildHexAbility(run.Launcher(), kHexBuilt, 0, run.ship.get(), false, 0.0f, false);
+  run.ship->m_oGrid.m_oGrid.GetCell(1, 0).m_uBuildable = 0;  // not a build spot
+  zCVhBuildHexAbility* build = zVhCreateBuildHexAbility(run.Launcher(), kHexBuilt, 0, run.ship.get(), false, 0.0f, true);
   run.Watch(build);
   run.Frame(zCInt2(2, 2));
   zCVhShipHex* preview = build->m_pPreviewHex;
   ASSERT_NE(preview, nullptr);
+  run.Frame(zCInt2(2, 2));
+  EXPECT_TRUE(run.holders[0]->m_bMarked) << "the spots are marked";
+  EXPECT_FALSE(run.holders[1]->m_bMarked);
+  EXPECT_EQ(preview->GetCell(), zCInt2(2, 2)) << "and the preview goes back to the cursor";
   run.Frame(zCInt2(2, 2), {.select = true});  // no hex under the cell: not a build spot
   run.Frame(zCInt2(2, 2));
   EXPECT_TRUE(run.journal.empty());
@@ -190,6 +195,7 @@ TEST(zVhAbilityKinds, ABuildOnAnInvalidCellWaitsAndACancelledOneLeavesItsPreview
   run.Frame(zCInt2(2, 2), {.other = true});
   run.Frame(zCInt2(2, 2));
   EXPECT_EQ(run.journal, (std::vector<std::string>{"cancelled"}));
+  EXPECT_FALSE(run.holders[0]->m_bMarked);
   EXPECT_FLOAT_EQ(run.ship->m_fHexNuts, 500.0f);
   ASSERT_EQ(run.ship->m_apRemovedHexes.GetCount(), 1u);
   EXPECT_EQ(run.ship->m_apRemovedHexes[0], preview);
