@@ -257,15 +257,15 @@ void zCVhBuildHexAbility::UpdateSelecting() {
   if (!ShipHolds(m_pShip, m_pPreviewHex)) m_pPreviewHex = nullptr;
   zCVhRunManager* run = GetRunManager();
   const zSVhAbilityInput in = ReadInput();
-  const zCVhShipHexSettings* settings = m_pPreviewHex ? m_pPreviewHex->m_pSettings : nullptr;
+  const zCVhShipHexSettings* settings = m_pLibrary ? m_pLibrary->GetShipHexSettings(m_iHexLibraryIndex) : nullptr;
   const zFloat costFactor = run ? run->m_fHexNutCostFactor : 1.0f;
   const zFloat timeFactor = run ? run->m_fBuildTimeFactor : 1.0f;
   const zFloat cost = settings ? settings->m_fHexNutCost * costFactor : 0.0f;
   const zFloat buildTime = settings ? settings->m_fBuildTime * timeFactor : 0.0f;
   const bool affordable = m_bFree || (m_pShip && m_pShip->m_fHexNuts >= cost);
-  if (!m_pPreviewHex || !affordable || in.m_bEscape || in.m_bOtherWentDown) {
+  if (!m_pPreviewHex || !settings || !affordable || in.m_bEscape || in.m_bOtherWentDown) {
     RequestCancel();
-    if (m_pPreviewHex && !affordable && run) run->PlayAckNoRivet();
+    if (!affordable && run) run->PlayAckNoRivet();
     return;
   }
 
