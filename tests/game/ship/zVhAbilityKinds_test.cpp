@@ -316,14 +316,14 @@ TEST(zVhAbilityKinds, ARepairRestoresItsExactTotalAndNeverLiftsAHexAboveItsStruc
     run.Watch(repair);
     run.Frame(zCInt2(1, 0), {.select = true});
     std::vector<zFloat> lives;
+    zFloat repaired = 0.0f;
     for (size_t i = 0; i < c.lives.size(); ++i) {
       run.Frame(zCInt2(3, 3), {}, 0.7f);  // the cursor goes elsewhere: the target stays
       lives.push_back(hex->m_fLife);
+      if (!run.Launcher()->GetAbilities().IsEmpty()) repaired = repair->m_fRepaired;
     }
     EXPECT_EQ(lives, c.lives);
-    if (c.structure == 1000.0f) {
-      EXPECT_FLOAT_EQ(repair->m_fRepaired, 250.0f);
-    }
+    EXPECT_FLOAT_EQ(repaired, c.structure == 1000.0f ? 250.0f : 140.0f) << "the amount given is counted, capped or not";
   }
 }
 
