@@ -2,11 +2,49 @@
 
 #include "common/reflection/zMetaClass.h"
 #include "engine/game/zGameScene.h"
+#include "engine/components/zGoCptSound.h"
+#include "engine/input/zInputModule.h"
+#include "game/flow/zVhPlayer.h"
+#include "game/run/zVhRunManager.h"
+#include "game/ship/zHexGeometry.h"
 #include "game/ship/zVhLibraryGo.h"
+#include "game/ship/zVhShip.h"
+#include "game/ship/zVhShipHex.h"
+#include "game/ship/zVhShipHexExt.h"
+#include "game/ship/zVhShipHexSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace {
 
 const zSTimePair kNoTime{0.0f, 0.0f};
+// The library material the guides are drawn with.
+constexpr zUInt32 kGuideMaterial = 11;
+const zCColor kGuideGreen{0.0f, 1.0f, 0.0f, 1.0f};
+const zCColor kGuideRed{1.0f, 0.0f, 0.0f, 1.0f};
+
+bool WentDown(const zSInputKey& key) { return key.m_bWentDown != 0; }
+
+bool KeyWentDown(const zCInputModule* input, zUInt32 key) {
+  return input && key > zKEY_NONE && key < zKEY_COUNT && input->GetKey(zInt32(key)).m_bWentDown;
+}
+
+// Whether the hex is still one of the ship's: a hex the ship has freed since is no longer listed.
+bool ShipHolds(const zCVhShip* ship, const zCVhShipHex* hex) {
+  if (!ship || !hex) return false;
+  for (const zCVhShipHex* h = ship->m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(h); h = zCVhShip::zCHexList::Next(h)) {
+    if (h == hex) return true;
+  }
+  return false;
+}
+
+// The forward axis of a rotation: where it turns +Z.
+zCVec3 ForwardAxis(const zCQuaternion& q) {
+  return zCVec3(2.0f * (q.m_fX * q.m_fZ + q.m_fY * q.m_fW), 2.0f * (q.m_fY * q.m_fZ - q.m_fX * q.m_fW),
+                1.0f - 2.0f * (q.m_fX * q.m_fX + q.m_fY * q.m_fY));
+}
 
 }  // namespace
 
@@ -37,6 +75,29 @@ zIVhAbility::~zIVhAbility() {
 }
 
 zCGameScene* zIVhAbility::GetScene() const { return m_pLibrary ? m_pLibrary->m_pScene : nullptr; }
+
+zCVhRunManager* zIVhAbility::GetRunManager() const { return m_pLauncher ? m_pLauncher->m_pRunManager : nullptr; }
+
+zSVhAbilityInput zIVhAbility::ReadInput() const {
+  zSVhAbilityInput in;
+  const zCVhRunManager* run = GetRunManager();
+  if (!run) return in;
+  const zSVhRunInput& record = run->m_oInput;
+  in.m_bSelect = WentDown(record.m_aoKeys[zSVhRunInput::kPrimary]);
+  in.m_bOtherDown = record.m_aoKeys[zSVhRunInput::kSecondary].m_bDown != 0;
+  in.m_bOtherWentDown = WentDown(record.m_aoKeys[zSVhRunInput::kSecondary]);
+  in.m_bWheelUp = WentDown(record.m_aoKeys[zSVhRunInput::kWheelUp]);
+  in.m_bWheelDown = WentDown(record.m_aoKeys[zSVhRunInput::kWheelDown]);
+  in.m_bOverHud = record.m_bCursorOverWindow;
+  in.m_v3Cursor = record.m_v3GroundPoint;
+  const zCInputModule* input = zGetInputModule();
+  in.m_bEscape = KeyWentDown(input, zKEY_ESCAPE);
+  if (run->m_pPlayer) {
+    in.m_bTurnNext = KeyWentDown(input, run->m_pPlayer->m_oControlSettings.GetKey(7));
+    in.m_bTurnPrevious = KeyWentDown(input, run->m_pPlayer->m_oControlSettings.GetKey(8));
+  }
+  return in;
+}
 
 void zIVhAbility::Release() {
   zCGameScene* scene = GetScene();
@@ -103,6 +164,505 @@ void zCVhZoneStrikeAbility::StaticConstructor(zCMetaClass* meta) { meta->SetLabe
 void zCVhReorientHexAbility::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Reorient Ability"_zl); }
 void zCVhRepairAbility::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Repair Ability"_zl); }
 void zCVhDirSelectAbility::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Reorient Ability"_zl); }
+
+
+zUInt zVhStepValidAngle(zUInt uAngle, bool bForward, const bool (&abValid)[6]) {
+  zUInt angle = uAngle % 6;
+  for (zUInt step = 0; step < 6; ++step) {
+    angle = bForward ? zHexNextAngle(angle) : zHexPreviousAngle(angle);
+    if (abValid[angle]) return angle;
+  }
+  return uAngle;
+}
+
+zCInt2 zVhShipCellAt(const zCVhShip& ship, const zCVec3& point) {
+  zCVec3 local;
+  if (ship.m_pNode) {
+    zCQuaternion::InverseRotate(local, point - ship.m_pNode->GetPosition(), ship.m_pNode->m_qRotation);
+  } else {
+    local = point - ship.m_v3Position;
+  }
+  const zSHexCellPos cell = zHexCellFromPoint(local.m_fX, local.m_fY, local.m_fZ);
+  return zCInt2(cell.m_iCol, cell.m_iRow);
+}
+
+namespace {
+
+// The guide under the scene's 3D root with the library's guide material; a run without either
+// has no guide, and its owner then draws nothing (the builders refuse an empty holder).
+void CreateGuide(const zIVhAbility& ability, zCVhManualMesh& mesh, const zCStringView& name) {
+  zCGameScene* scene = ability.GetScene();
+  if (!scene || !ability.m_pLibrary) return;
+  mesh.Create(&scene->m_oSceneGraph.m_oRoot, ability.m_pLibrary->m_arMaterials[kGuideMaterial], name);
+}
+
+zCVec3 HexWorldPosition(const zCVhShipHex& hex) { return hex.GetWorldCentre(); }
+
+void PostHideIndicators(zCVhShipHex* hex, bool bHide) {
+  zCTArray<zCVhShipHex*> under;
+  hex->CollectCellHexes(under);
+  for (zCVhShipHex* other : under) {
+    if (other != hex) other->Post(zCVhShipHex::kHideIndicatorCall, bHide);
+  }
+}
+
+// Steps 1 to 8 of a creator: the library of the launcher's run, the parameters (the caller's),
+// the visual, then the launcher's part.
+template <class T>
+T* NewAbility(zCVhAbilityLauncher* launcher) {
+  if (!launcher) return nullptr;
+  T* ability = new T();
+  ability->m_pLibrary = launcher->m_pRunManager ? launcher->m_pRunManager->m_pLibrary : nullptr;
+  return ability;
+}
+
+template <class T>
+T* Launch(zCVhAbilityLauncher* launcher, T* ability) {
+  ability->Setup();
+  launcher->Add(ability);
+  return ability;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Build hex
+
+void zCVhBuildHexAbility::Setup() { CreateGuide(*this, m_oMesh, "BuildAbilityOrientation"_zl); }
+
+void zCVhBuildHexAbility::Release() {
+  m_oMesh.ClearGeometry();
+  zIVhAbility::Release();
+}
+
+void zCVhBuildHexAbility::StateSelecting(zEStatePhase ePhase, const zSTimePair* pTime) {
+  zIVhAbility::StateSelecting(ePhase, pTime);
+  if (ePhase == zSTATE_PHASE_ENTER) {
+    m_pPreviewHex = m_pShip ? m_pShip->AddHex(m_iHexLibraryIndex, 0, zCInt2(0, 0), false) : nullptr;
+    if (!m_pPreviewHex) {
+      RequestCancel();
+      return;
+    }
+    m_pPreviewHex->SetCell(zVhShipCellAt(*m_pShip, ReadInput().m_v3Cursor));
+    m_pPreviewHex->SetAngle(zUInt(m_iAngle));
+    m_pPreviewHex->AutoOrient(false);
+  } else if (ePhase == zSTATE_PHASE_UPDATE) {
+    UpdateSelecting();
+  } else if (ePhase == zSTATE_PHASE_LEAVE) {
+    LeaveSelecting();
+  }
+}
+
+void zCVhBuildHexAbility::UpdateSelecting() {
+  if (!ShipHolds(m_pShip, m_pPreviewHex)) m_pPreviewHex = nullptr;
+  zCVhRunManager* run = GetRunManager();
+  const zSVhAbilityInput in = ReadInput();
+  const zCVhShipHexSettings* settings = m_pLibrary ? m_pLibrary->GetShipHexSettings(m_iHexLibraryIndex) : nullptr;
+  const zFloat costFactor = run ? run->m_fHexNutCostFactor : 1.0f;
+  const zFloat timeFactor = run ? run->m_fBuildTimeFactor : 1.0f;
+  const zFloat cost = settings ? settings->m_fHexNutCost * costFactor : 0.0f;
+  const zFloat buildTime = settings ? settings->m_fBuildTime * timeFactor : 0.0f;
+  const bool affordable = m_bFree || (m_pShip && m_pShip->m_fHexNuts >= cost);
+  if (!m_pPreviewHex || !settings || !affordable || in.m_bEscape || in.m_bOtherWentDown) {
+    RequestCancel();
+    if (!affordable && run) run->PlayAckNoRivet();
+    return;
+  }
+
+  if (m_bShowBuildSpots) MarkBuildSpots();
+  PostHideIndicator(false);
+  m_bNeedAngle = settings->m_bNeedAnglePositioning;
+  if (m_bNeedAngle) {
+    if (in.m_bWheelUp || in.m_bTurnNext) {
+      m_iAngle = zInt32(zVhStepValidAngle(zUInt(m_iAngle), true, settings->m_abValidAngle));
+    } else if (in.m_bWheelDown || in.m_bTurnPrevious) {
+      m_iAngle = zInt32(zVhStepValidAngle(zUInt(m_iAngle), false, settings->m_abValidAngle));
+    }
+    m_pPreviewHex->SetAngle(zUInt(m_iAngle));
+  }
+  m_pPreviewHex->SetCell(zVhShipCellAt(*m_pShip, in.m_v3Cursor));
+  m_pPreviewHex->AutoOrient(false);
+
+  if (in.m_bSelect) {
+    if (m_pPreviewHex->m_bPlacementValid) {
+      zCVhShipHex* hex = m_pPreviewHex;
+      hex->m_fBuildDuration = m_fBuildDuration;
+      if (!m_bFree) {
+        m_pShip->m_fHexNuts -= cost;
+        hex->m_fBuildDuration = buildTime;
+        if (run) run->m_oRunData.Count(zCVhRunData::kBuiltHexes + zUInt32(m_iHexLibraryIndex));
+      } else {
+        hex->m_bBuiltForFree = true;
+      }
+      hex->Post(zCVhShipHex::kConfirmCall);
+      PostHideIndicator(true);
+      m_pPreviewHex = nullptr;
+      RequestConfirm();
+      return;
+    }
+    if (!in.m_bOverHud && run) run->PlayAckCantBuild();
+  }
+  PostHideIndicator(true);
+}
+
+void zCVhBuildHexAbility::MarkBuildSpots() {
+  const zCInt2 own = m_pPreviewHex->GetCell();
+  zCTHexGrid<zSVhShipGridCell>& grid = m_pShip->m_oGrid.m_oGrid;
+  for (zUInt i = 0; i < grid.m_aoCells.GetCount(); ++i) {
+    zSVhShipGridCell& cell = grid.m_aoCells[i];
+    if (!cell.m_pHex || !cell.m_uBuildable || cell.m_pHex == m_pPreviewHex) continue;
+    m_pPreviewHex->SetCell(zVhGridIndexToCell(grid, i));
+    m_pPreviewHex->AutoOrient(false);
+    cell.m_pHex->m_bMarked = m_pPreviewHex->m_bPlacementValid;
+  }
+  m_pPreviewHex->SetCell(own);
+}
+
+void zCVhBuildHexAbility::PostHideIndicator(bool bHide) {
+  if (m_pPreviewHex) PostHideIndicators(m_pPreviewHex, bHide);
+}
+
+void zCVhBuildHexAbility::LeaveSelecting() {
+  m_oMesh.ClearGeometry();
+  if (m_pShip) {
+    for (zCVhShipHex* h = m_pShip->m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(h); h = zCVhShip::zCHexList::Next(h)) {
+      h->m_bMarked = false;
+    }
+  }
+  if (ShipHolds(m_pShip, m_pPreviewHex)) {
+    PostHideIndicator(false);
+    m_pShip->AppendRemovedHex(m_pPreviewHex);
+  }
+  m_pPreviewHex = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Reorient
+
+void zCVhReorientHexAbility::Setup() { CreateGuide(*this, m_oMesh, "BuildAbilityOrientation"_zl); }
+
+void zCVhReorientHexAbility::Release() {
+  m_oMesh.ClearGeometry();
+  zIVhAbility::Release();
+}
+
+void zCVhReorientHexAbility::StateSelecting(zEStatePhase ePhase, const zSTimePair* pTime) {
+  zIVhAbility::StateSelecting(ePhase, pTime);
+  if (!ShipHolds(m_pShip, m_pHex)) m_pHex = nullptr;
+  if (ePhase == zSTATE_PHASE_ENTER) {
+    if (m_pHex) m_iOriginalAngle = zInt32(m_pHex->GetAngle());
+  } else if (ePhase == zSTATE_PHASE_UPDATE) {
+    UpdateSelecting();
+  } else if (ePhase == zSTATE_PHASE_LEAVE) {
+    m_oMesh.ClearGeometry();
+    if (m_pHex) {
+      m_pHex->SetAngle(zUInt(m_iOriginalAngle));
+      ReleaseDisabledCells();
+      m_pHex = nullptr;
+    }
+  }
+}
+
+void zCVhReorientHexAbility::UpdateSelecting() {
+  const zSVhAbilityInput in = ReadInput();
+  if (!m_pHex || in.m_bEscape || in.m_bOtherDown) {
+    RequestCancel();
+    return;
+  }
+  const zUInt previous = m_pHex->GetAngle();
+  zUInt angle = previous;
+  if (const zCVhShipHexSettings* settings = m_pHex->m_pSettings) {
+    if (in.m_bWheelUp || in.m_bTurnNext) {
+      angle = zVhStepValidAngle(previous, true, settings->m_abValidAngle);
+    } else if (in.m_bWheelDown || in.m_bTurnPrevious) {
+      angle = zVhStepValidAngle(previous, false, settings->m_abValidAngle);
+    }
+  }
+  if (angle != previous && m_pLibrary) {
+    if (zCGoCptSound* sound = m_pLibrary->GetSoundCpt(0)) sound->PlayAt(nullptr, HexWorldPosition(*m_pHex));
+  }
+  m_pHex->SetAngle(angle);
+  m_pHex->AutoOrient(false);
+  if (!m_pHex->m_bPlacementValid) m_pHex->SetAngle(previous);
+
+  const zCVec3 from = HexWorldPosition(*m_pHex);
+  const zCVec3 forward = m_pHex->m_pRootNode ? ForwardAxis(m_pHex->m_pRootNode->m_qRotation)
+                                             : ForwardAxis(zHexAngleRotation(m_pHex->GetAngle()));
+  if (m_oMesh.HasGeometry()) m_oMesh.BuildDoubleCappedLine(kGuideGreen, from, from + forward * 3.6f, 1.0f);
+
+  if (!in.m_bOverHud && in.m_bSelect && m_pHex->m_bPlacementValid) {
+    ReleaseDisabledCells();
+    m_pHex = nullptr;
+    RequestConfirm();
+  }
+}
+
+void zCVhReorientHexAbility::ReleaseDisabledCells() {
+  zCTArray<zSVhShipGridCell*> cells;
+  m_pHex->CollectExtCells(cells, false);
+  for (zSVhShipGridCell* cell : cells) cell->m_uBuildable = 0;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Repair
+
+void zCVhRepairAbility::Setup() { CreateGuide(*this, m_oMesh, "HexMeshRepair"_zl); }
+
+void zCVhRepairAbility::Release() {
+  m_oMesh.ClearGeometry();
+  zIVhAbility::Release();
+}
+
+zCVhShipHex* zCVhRepairAbility::FindRepairable() const {
+  if (!m_pShip) return nullptr;
+  const zSVhShipGridCell* cell = m_pShip->m_oGrid.m_oGrid.FindCell(m_iCellX, m_iCellY);
+  zCVhShipHex* hex = cell ? cell->m_pHex : nullptr;
+  if (!hex || !(hex->IsWork(&zCVhShipHex::StatePowered) || hex->IsWork(&zCVhShipHex::StateUnpowered))) return nullptr;
+  return hex;
+}
+
+void zCVhRepairAbility::StateSelecting(zEStatePhase ePhase, const zSTimePair* pTime) {
+  zIVhAbility::StateSelecting(ePhase, pTime);
+  if (ePhase == zSTATE_PHASE_LEAVE) m_oMesh.ClearGeometry();
+  if (ePhase != zSTATE_PHASE_UPDATE || !m_pShip) return;
+  const zSVhAbilityInput in = ReadInput();
+  const zCInt2 cell = zVhShipCellAt(*m_pShip, in.m_v3Cursor);
+  m_iCellX = cell.m_iX;
+  m_iCellY = cell.m_iY;
+  m_bCanRepair = FindRepairable() != nullptr;
+
+  zCVec3 local = zHexCellCentre(m_iCellX, m_iCellY);
+  local.m_fY += 0.8f;
+  zCMatrix4 transform;
+  zCMatrix4::SetTranslationMatrix(transform, local);
+  if (m_pShip->m_pNode) {
+    zCMatrix4 world;
+    zCMatrix4::MultiplyFull(transform, m_pShip->m_pNode->GetWorldMatrix(), world);
+    transform = world;
+  }
+  if (m_oMesh.HasGeometry()) m_oMesh.BuildHexRing(m_bCanRepair ? kGuideGreen : kGuideRed, transform, 0.8f, 1.2f);
+
+  if (in.m_bSelect && m_bCanRepair) {
+    m_fRepaired = 0.0f;
+    m_oMesh.ClearGeometry();
+    RequestConfirm();
+  } else if (in.m_bOtherDown || in.m_bEscape) {
+    RequestCancel();
+  }
+}
+
+void zCVhRepairAbility::StateExecuting(zEStatePhase ePhase, const zSTimePair* pTime) {
+  zIVhAbility::StateExecuting(ePhase, pTime);
+  if (ePhase != zSTATE_PHASE_UPDATE || !pTime) return;
+  zCVhShipHex* hex = FindRepairable();
+  m_bCanRepair = hex != nullptr;
+  if (!hex) {
+    zVhPostAbilityCallback(GetScene(), &m_oFinishCallback, this);
+    return;
+  }
+  if (m_fRepaired >= m_fRepairTotal) return;  // the finish is on its way
+  zFloat step = m_fRepairDuration > 0.0f ? pTime->m_fDt * (m_fRepairTotal / m_fRepairDuration) : m_fRepairTotal;
+  m_fRepaired += step;
+  if (m_fRepaired >= m_fRepairTotal) {
+    step -= m_fRepaired - m_fRepairTotal;
+    m_fRepaired = m_fRepairTotal;
+    zVhPostAbilityCallback(GetScene(), &m_oFinishCallback, this);
+  }
+  const zFloat most = hex->m_pSettings ? hex->m_pSettings->m_fStructurePoint : hex->m_fLife;
+  hex->m_fLife = std::min(hex->m_fLife + step, std::max(most, hex->m_fLife));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Direction select
+
+void zCVhDirSelectAbility::Setup() { CreateGuide(*this, m_oMesh, "DirSelectAbility_Arrow"_zl); }
+
+void zCVhDirSelectAbility::Release() {
+  m_oMesh.ClearGeometry();
+  zIVhAbility::Release();
+}
+
+zCVhDirSelectAbility::zSAim zCVhDirSelectAbility::Aim(const zCVec3& cursor) const {
+  constexpr zFloat kPi = std::numbers::pi_v<zFloat>;
+  zSAim aim;
+  zFloat dx = cursor.m_fX - m_v3Origin.m_fX;
+  zFloat dz = cursor.m_fZ - m_v3Origin.m_fZ;
+  aim.m_fLength = std::sqrt(dx * dx + dz * dz);
+  if (aim.m_fLength > 1e-6f) {
+    dx /= aim.m_fLength;
+    dz /= aim.m_fLength;
+  } else {
+    dx = 0.0f;
+    dz = 1.0f;
+  }
+  zFloat a = std::atan2(dx, dz) - std::atan2(m_v3BaseDir.m_fX, m_v3BaseDir.m_fZ);
+  a = std::fmod(a + kPi, 2.0f * kPi);
+  if (a < 0.0f) a += 2.0f * kPi;
+  a -= kPi;
+  aim.m_fAngle = std::clamp(a, -m_fArc * 0.5f, m_fArc * 0.5f);
+  zCQuaternion::Rotate(aim.m_v3Direction, m_v3BaseDir, zCQuaternion::RotationY(aim.m_fAngle));
+  return aim;
+}
+
+void zCVhDirSelectAbility::StateSelecting(zEStatePhase ePhase, const zSTimePair* pTime) {
+  zIVhAbility::StateSelecting(ePhase, pTime);
+  if (ePhase == zSTATE_PHASE_LEAVE) m_oMesh.ClearGeometry();
+  if (ePhase != zSTATE_PHASE_UPDATE) return;
+  const zSVhAbilityInput in = ReadInput();
+  if (in.m_bEscape || in.m_bOtherDown) {
+    RequestCancel();
+    return;
+  }
+  const zSAim aim = Aim(in.m_v3Cursor);
+  m_fAngle = aim.m_fAngle;
+  if (m_oMesh.HasGeometry()) {
+    m_oMesh.BuildDoubleCappedLine(kGuideGreen, m_v3Origin, m_v3Origin + aim.m_v3Direction * aim.m_fLength, 1.0f);
+  }
+  if (!in.m_bOverHud && in.m_bSelect) RequestConfirm();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Zone strike
+
+namespace {
+
+constexpr zUInt kZoneLayers[2] = {14, 6};
+
+zFloat ZoneStrikeDamage(void* owner) { return static_cast<zCVhZoneStrikeAbility*>(owner)->m_fDamage; }
+zInt32 ZoneStrikeFaction(void*) { return 1; }
+
+}  // namespace
+
+void zCVhZoneStrikeAbility::Setup() {
+  zVhRegisterCollisionOwner(GetStaticMetaClass(), &ZoneStrikeDamage, &ZoneStrikeFaction);
+  m_oCollisionSettings.m_fRadius = m_fRadius;
+  for (zCVhCollisionBody*& entry : m_apCollisionEntries) {
+    entry = zVhNewCollisionEntry(this, GetStaticMetaClass(), &m_oCollisionSettings);
+    entry->m_oContactCallback = zCVhCollisionContactCallback::Bind<&zCVhZoneStrikeAbility::OnContacts>(this);
+  }
+}
+
+void zCVhZoneStrikeAbility::Release() {
+  Disarm();
+  for (zCVhCollisionBody*& entry : m_apCollisionEntries) {
+    if (entry) zVhDeleteCollisionEntry(entry);
+    entry = nullptr;
+  }
+  zIVhAbility::Release();
+}
+
+void zCVhZoneStrikeAbility::OnContacts(zCVhCollisionBody&) {
+  zVhPostAbilityCallback(GetScene(), &m_oFinishCallback, nullptr);
+}
+
+void zCVhZoneStrikeAbility::OnLocatorLanded(zUInt32 uLocator) {
+  if (uLocator < 8) m_abLanded[uLocator] = true;
+  zCVhRunManager* run = GetRunManager();
+  if (m_bZoneArmed || !run) return;
+  m_bZoneArmed = true;
+  m_pArmedIn = &run->m_oCollisionManager;
+  for (zUInt i = 0; i < 2; ++i) {
+    if (!m_apCollisionEntries[i]) continue;
+    zVhCollisionBodyPlaceAt(*m_apCollisionEntries[i], m_v3Target);
+    run->m_oCollisionManager.AddBody(kZoneLayers[i], m_apCollisionEntries[i]);
+  }
+}
+
+void zCVhZoneStrikeAbility::Disarm() {
+  if (!m_bZoneArmed) return;
+  m_bZoneArmed = false;
+  for (zUInt i = 0; i < 2; ++i) {
+    if (m_apCollisionEntries[i] && m_apCollisionEntries[i]->m_pLayer) {
+      m_pArmedIn->RemoveBody(kZoneLayers[i], m_apCollisionEntries[i]);
+    }
+  }
+  m_pArmedIn = nullptr;
+}
+
+void zCVhZoneStrikeAbility::StateSelecting(zEStatePhase ePhase, const zSTimePair* pTime) {
+  zIVhAbility::StateSelecting(ePhase, pTime);
+  if (ePhase == zSTATE_PHASE_LEAVE) return;
+  const zSVhAbilityInput in = ReadInput();
+  m_v3Target = in.m_v3Cursor;
+  if (ePhase != zSTATE_PHASE_UPDATE) return;
+  if (in.m_bSelect) {
+    RequestConfirm();
+  } else if (in.m_bOtherDown || in.m_bEscape) {
+    RequestCancel();
+  }
+}
+
+void zCVhZoneStrikeAbility::StateExecuting(zEStatePhase ePhase, const zSTimePair* pTime) {
+  zIVhAbility::StateExecuting(ePhase, pTime);
+  if (ePhase == zSTATE_PHASE_ENTER) {
+    m_fTimeLeft = kDuration;
+    m_uHexHits = 0;
+    for (bool& landed : m_abLanded) landed = false;
+  } else if (ePhase == zSTATE_PHASE_UPDATE && pTime) {
+    m_fTimeLeft -= pTime->m_fDt;
+    if (m_fTimeLeft <= 0.0f) zVhPostAbilityCallback(GetScene(), &m_oFinishCallback, nullptr);
+  } else if (ePhase == zSTATE_PHASE_LEAVE) {
+    Disarm();
+    zCVhRunManager* run = GetRunManager();
+    if (m_bNuke && m_uHexHits >= 2 && run) run->CompleteAchievement(kNukeAchievement);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The creators
+
+zCVhBuildHexAbility* zVhCreateBuildHexAbility(zCVhAbilityLauncher* pLauncher, zInt32 iHexLibraryIndex, zInt32 iAngle,
+                                              zCVhShip* pShip, bool bFree, zFloat fBuildDuration,
+                                              bool bShowBuildSpots) {
+  auto* ability = NewAbility<zCVhBuildHexAbility>(pLauncher);
+  if (!ability) return nullptr;
+  ability->m_iHexLibraryIndex = iHexLibraryIndex;
+  ability->m_iAngle = iAngle;
+  ability->m_pShip = pShip;
+  ability->m_bFree = bFree;
+  ability->m_fBuildDuration = fBuildDuration;
+  ability->m_bShowBuildSpots = bShowBuildSpots;
+  return Launch(pLauncher, ability);
+}
+
+zCVhReorientHexAbility* zVhCreateReorientHexAbility(zCVhAbilityLauncher* pLauncher, zCVhShipHex* pHex,
+                                                    zCVhShip* pShip) {
+  auto* ability = NewAbility<zCVhReorientHexAbility>(pLauncher);
+  if (!ability) return nullptr;
+  ability->m_pHex = pHex;
+  ability->m_pShip = pShip;
+  return Launch(pLauncher, ability);
+}
+
+zCVhRepairAbility* zVhCreateRepairAbility(zCVhAbilityLauncher* pLauncher, zCVhShip* pShip) {
+  auto* ability = NewAbility<zCVhRepairAbility>(pLauncher);
+  if (!ability) return nullptr;
+  ability->m_pShip = pShip;
+  ability->m_fRepairTotal = 250.0f;
+  ability->m_fRepairDuration = 5.0f;
+  return Launch(pLauncher, ability);
+}
+
+zCVhDirSelectAbility* zVhCreateDirSelectAbility(zCVhAbilityLauncher* pLauncher, const zCVec3& origin,
+                                                const zCVec3& baseDir, zFloat fArc) {
+  auto* ability = NewAbility<zCVhDirSelectAbility>(pLauncher);
+  if (!ability) return nullptr;
+  ability->m_v3Origin = origin;
+  ability->m_v3BaseDir = baseDir;
+  ability->m_fArc = fArc;
+  return Launch(pLauncher, ability);
+}
+
+zCVhZoneStrikeAbility* zVhCreateZoneStrikeAbility(const zCQuaternion& rotation, zCVhAbilityLauncher* pLauncher,
+                                                  const zCVec3& origin, zFloat fRadius, zFloat fDamage) {
+  auto* ability = NewAbility<zCVhZoneStrikeAbility>(pLauncher);
+  if (!ability) return nullptr;
+  ability->m_qRotation = rotation;
+  ability->m_v3Position = origin;
+  ability->m_fRadius = fRadius;
+  ability->m_fDamage = fDamage;
+  return Launch(pLauncher, ability);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // zCVhAbilityLauncher

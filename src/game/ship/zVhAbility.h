@@ -14,6 +14,7 @@
 #include "common/reflection/zReflect.h"
 #include "game/hud/zVhManualMesh.h"
 #include "game/kit/zStateMethodSlot.h"
+#include "game/run/zVhRunCollision.h"
 
 class zCGameScene;
 class zCVhAbilityLauncher;
@@ -23,6 +24,7 @@ class zCVhShip;
 class zCVhShipHex;
 class zIDebugDrawer;
 class zIVhAbility;
+struct zSVhAbilityInput;
 
 // A transition slot {object, effect}: the receiver's current state fills it and clears it. A posted
 // call names the slot, not the receiver, so that the calls aimed at one slot are dropped together;
@@ -79,6 +81,10 @@ class zIVhAbility {
   zCVhAbilityOwnerCallback* GetOnConfirmed() { return &m_oOnConfirmed; }
   zCVhAbilityOwnerCallback* GetOnCancelled() { return &m_oOnCancelled; }
   zCGameScene* GetScene() const;
+  // The run manager of the launcher that owns the ability; null outside one.
+  zCVhRunManager* GetRunManager() const;
+  // The frame's input; nothing pressed outside a run.
+  zSVhAbilityInput ReadInput() const;
   bool IsState(zCStateSlot::Handler handler) const { return m_oState.Get() == handler; }
 
   zCStateSlot m_oState;
@@ -109,6 +115,28 @@ class zIVhAbility {
   zCTIntrusiveList<zIVhAbility>* m_pOwner = nullptr;
 };
 
+// What an ability reads of the player in one frame: the run's input record, Escape and the two
+// turning keys of the player's bindings.
+struct zSVhAbilityInput {
+  bool m_bSelect = false;
+  bool m_bOtherDown = false;
+  bool m_bOtherWentDown = false;
+  bool m_bWheelUp = false;
+  bool m_bWheelDown = false;
+  bool m_bEscape = false;
+  bool m_bTurnNext = false;
+  bool m_bTurnPrevious = false;
+  bool m_bOverHud = false;
+  zCVec3 m_v3Cursor;
+};
+
+// The next (or previous) angle the table allows, at most six steps away; the angle itself when the
+// table allows none, so that a hex without a valid angle keeps its own.
+zUInt zVhStepValidAngle(zUInt uAngle, bool bForward, const bool (&abValid)[6]);
+
+// The ship cell under a world point: the point in the ship's frame, then the cell holding it.
+zCInt2 zVhShipCellAt(const zCVhShip& ship, const zCVec3& point);
+
 // Places a new hex on the ship.
 class zCVhBuildHexAbility : public zIVhAbility {
   Z_REFLECT_OBJECT(zCVhBuildHexAbility, zIVhAbility, 0x2c0783b, concrete)
@@ -117,14 +145,29 @@ class zCVhBuildHexAbility : public zIVhAbility {
   // The display name, shared with the repair ability.
   static void StaticConstructor(zCMetaClass* meta);
 
-  zCVhBuildHexAbility() = default;
+  zCVhBuildHexAbility() { m_bHasExecutePhase = false; }
   zCVhBuildHexAbility(const zCVhBuildHexAbility&) = delete;
 
-  zInt32 m_iHexIndex = -1;
-  zUInt32 m_uFlags = 0;
+  void Setup() override;
+  void Release() override;
+  void StateSelecting(zEStatePhase ePhase, const zSTimePair* pTime) override;
+
   zCVhShip* m_pShip = nullptr;
-  zCVhShipHex* m_pPreviewHex = nullptr;
+  zInt32 m_iHexLibraryIndex = -1;
+  bool m_bFree = false;
+  zFloat m_fBuildDuration = 0.0f;
+  bool m_bShowBuildSpots = false;
+  bool m_bNeedAngle = false;
+  zInt32 m_iAngle = 0;
   zCVhManualMesh m_oMesh;
+  zCVhShipHex* m_pPreviewHex = nullptr;
+
+ private:
+  void UpdateSelecting();
+  void LeaveSelecting();
+  // Marks every hex on a build spot with whether the preview could stand there.
+  void MarkBuildSpots();
+  void PostHideIndicator(bool bHide);
 };
 
 // Places the standard gun's zone strike.
@@ -132,16 +175,45 @@ class zCVhZoneStrikeAbility : public zIVhAbility {
   Z_REFLECT_OBJECT(zCVhZoneStrikeAbility, zIVhAbility, 0x2c80f97, concrete)
 
  public:
+  static constexpr zFloat kDuration = 5.0f;
+  static constexpr zUInt32 kNukeAchievement = 24;
+
   static void StaticConstructor(zCMetaClass* meta);
 
   zCVhZoneStrikeAbility() = default;
   zCVhZoneStrikeAbility(const zCVhZoneStrikeAbility&) = delete;
 
-  zFloat m_fDamage = 0.0f;
-  zFloat m_fRadius = 0.0f;
+  // The strike's two collision entries, owned by the ability; its collision answers (damage
+  // m_fDamage, faction 1) registered for the class.
+  void Setup() override;
+  void Release() override;
+  void StateSelecting(zEStatePhase ePhase, const zSTimePair* pTime) override;
+  void StateExecuting(zEStatePhase ePhase, const zSTimePair* pTime) override;
+  // A contact of the strike with a hex of a ship not of faction 1.
+  void OnEnemyHexHit() { ++m_uHexHits; }
+  // The first locator to land arms the zone: the entries join layers 14 and 6 at the target.
+  void OnLocatorLanded(zUInt32 uLocator);
+  bool IsArmed() const { return m_bZoneArmed; }
+
+  zCVec3 m_v3Target;
+  zFloat m_fRadius = 200.0f;
+  zFloat m_fDamage = 5.0f;
+  bool m_bNuke = false;
   zCVec3 m_v3Position;
   zCQuaternion m_qRotation;
-  bool m_bNuke = false;
+  zFloat m_fTimeLeft = kDuration;
+  zUInt32 m_uHexHits = 0;
+  bool m_bZoneArmed = false;
+  bool m_abLanded[8] = {};
+  zCVhCollisionSettings m_oCollisionSettings;
+  zCVhCollisionBody* m_apCollisionEntries[2] = {nullptr, nullptr};
+
+ private:
+  // The run's collisions the entries joined; kept so that a release after the run still leaves them.
+  zCVhRunCollisionManager* m_pArmedIn = nullptr;
+
+  void Disarm();
+  void OnContacts(zCVhCollisionBody& body);
 };
 
 // Turns a hex.
@@ -151,8 +223,22 @@ class zCVhReorientHexAbility : public zIVhAbility {
  public:
   static void StaticConstructor(zCMetaClass* meta);
 
-  zCVhReorientHexAbility() = default;
+  zCVhReorientHexAbility() { m_bHasExecutePhase = false; }
   zCVhReorientHexAbility(const zCVhReorientHexAbility&) = delete;
+
+  void Setup() override;
+  void Release() override;
+  void StateSelecting(zEStatePhase ePhase, const zSTimePair* pTime) override;
+
+  zCVhShip* m_pShip = nullptr;
+  zCVhManualMesh m_oMesh;
+  zCVhShipHex* m_pHex = nullptr;
+  zInt32 m_iOriginalAngle = 0;
+
+ private:
+  void UpdateSelecting();
+  // Frees the cells the hex's disabled extensions claimed for the turn.
+  void ReleaseDisabledCells();
 };
 
 class zCVhRepairAbility : public zIVhAbility {
@@ -163,6 +249,23 @@ class zCVhRepairAbility : public zIVhAbility {
 
   zCVhRepairAbility() = default;
   zCVhRepairAbility(const zCVhRepairAbility&) = delete;
+
+  void Setup() override;
+  void Release() override;
+  void StateSelecting(zEStatePhase ePhase, const zSTimePair* pTime) override;
+  void StateExecuting(zEStatePhase ePhase, const zSTimePair* pTime) override;
+
+  // The hex on the target cell when it can be repaired now (powered or unpowered), else null.
+  zCVhShipHex* FindRepairable() const;
+
+  zCVhShip* m_pShip = nullptr;
+  zFloat m_fRepairTotal = 200.0f;
+  zFloat m_fRepairDuration = 5.0f;
+  zInt32 m_iCellX = 0;
+  zInt32 m_iCellY = 0;
+  bool m_bCanRepair = false;
+  zFloat m_fRepaired = 0.0f;
+  zCVhManualMesh m_oMesh;
 };
 
 // Picks the standard gun's death-ray direction.
@@ -173,11 +276,41 @@ class zCVhDirSelectAbility : public zIVhAbility {
   // The display name, shared with the reorient ability.
   static void StaticConstructor(zCMetaClass* meta);
 
-  zCVhDirSelectAbility() = default;
+  zCVhDirSelectAbility() { m_bHasExecutePhase = false; }
   zCVhDirSelectAbility(const zCVhDirSelectAbility&) = delete;
 
+  void Setup() override;
+  void Release() override;
+  void StateSelecting(zEStatePhase ePhase, const zSTimePair* pTime) override;
+
+  // The angle from the base direction towards the cursor, held within half the arc either way, and
+  // the arrow's direction and length; a cursor on the origin points along +Z.
+  struct zSAim {
+    zFloat m_fAngle = 0.0f;
+    zCVec3 m_v3Direction;
+    zFloat m_fLength = 0.0f;
+  };
+  zSAim Aim(const zCVec3& cursor) const;
+
+  zCVec3 m_v3Origin;
+  zCVec3 m_v3BaseDir{0.0f, 0.0f, 1.0f};
+  zFloat m_fArc = 0.0f;
   zCVhManualMesh m_oMesh;
+  zFloat m_fAngle = 0.0f;
 };
+
+// The creators: each makes its ability on the launcher's run, hands it to the launcher and returns
+// it, so that the caller can set its owner callbacks; null without a launcher.
+zCVhBuildHexAbility* zVhCreateBuildHexAbility(zCVhAbilityLauncher* pLauncher, zInt32 iHexLibraryIndex, zInt32 iAngle,
+                                              zCVhShip* pShip, bool bFree, zFloat fBuildDuration,
+                                              bool bShowBuildSpots);
+zCVhReorientHexAbility* zVhCreateReorientHexAbility(zCVhAbilityLauncher* pLauncher, zCVhShipHex* pHex,
+                                                    zCVhShip* pShip);
+zCVhRepairAbility* zVhCreateRepairAbility(zCVhAbilityLauncher* pLauncher, zCVhShip* pShip);
+zCVhDirSelectAbility* zVhCreateDirSelectAbility(zCVhAbilityLauncher* pLauncher, const zCVec3& origin,
+                                                const zCVec3& baseDir, zFloat fArc);
+zCVhZoneStrikeAbility* zVhCreateZoneStrikeAbility(const zCQuaternion& rotation, zCVhAbilityLauncher* pLauncher,
+                                                  const zCVec3& origin, zFloat fRadius, zFloat fDamage);
 
 // The run's one arbiter of abilities: at most one waits for the player at a time. It owns every
 // ability of the run, updates them each frame and frees them once done.

@@ -12,6 +12,7 @@
 #include "game/run/zVhRunTrack.h"
 #include "game/run/zVhTrackObjectiveGo.h"
 #include "game/ship/zHexGeometry.h"
+#include "game/ship/zVhAbility.h"
 #include "game/ship/zVhShip.h"
 #include "game/ship/zVhShipHexExt.h"
 #include "game/ship/zVhShipHexSettings.h"
@@ -456,6 +457,11 @@ void zCVhShipHex::ApplyContactDamage(zCVhCollisionBody& body) {
     m_aHitSources.Append(zSHitSource{other, contact.m_pOther->m_pOwnerClass});
     m_bHitByFaction1 = zVhGetCollisionFaction(contact) == 1;
     TakeDamage(damage);
+    // A zone strike counts the enemy hexes it hits, once each, for the nuke achievement.
+    const zCMetaClass* otherClass = contact.m_pOther->m_pOwnerClass;
+    if (otherClass && otherClass->IsKindOf(zCVhZoneStrikeAbility::GetStaticMetaClass()) && m_pShip && m_pShip->m_iFaction != 1) {
+      static_cast<zCVhZoneStrikeAbility*>(other)->OnEnemyHexHit();
+    }
   }
 }
 

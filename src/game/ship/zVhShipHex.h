@@ -239,6 +239,10 @@ class zCVhShipHex {
   bool m_bStartActive = false;
   bool m_bHideIndicator = false;
   bool m_bPlaced = false;
+  // Built without hex nuts (a free build of an ability).
+  bool m_bBuiltForFree = false;
+  // The build ability's mark: a hex of the kind being built could stand on this hex's cell.
+  bool m_bMarked = false;
   zFloat m_fBuildDuration = 1.0f;
   zFloat m_fBuildTimer = 0.0f;
   zFloat m_fRecycleValue = 0.0f;

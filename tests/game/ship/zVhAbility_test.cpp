@@ -107,7 +107,7 @@ TEST(zVhAbility, TheOperationsHoldTheirSlotsAndEachKindAppendsItsTwoGetters) {
 using zCJournal = std::vector<std::string>;
 
 // An ability whose owner callbacks write into the journal under its name.
-class zCTestAbility : public zCVhRepairAbility {
+class zCTestAbility : public zIVhAbility {
  public:
   zCTestAbility(zCJournal& journal, std::string name) : m_rJournal(journal), m_sName(std::move(name)) {
     m_oOnConfirmed = {this, +[](void* self, zIVhAbility*) { static_cast<zCTestAbility*>(self)->Note("confirmed"); }};
@@ -226,6 +226,51 @@ TEST(zVhAbilityLauncher, StoppingTheRunFreesEveryAbilityWithoutTellingItsOwner) 
   EXPECT_EQ(run.journal, (zCJournal{"waiting freed", "executing freed"}));
   EXPECT_TRUE(run.launcher.GetAbilities().IsEmpty());
   EXPECT_TRUE(run.scene.m_oDeferredCalls.IsEmpty()) << "no call is left aimed at the launcher or a freed ability";
+}
+
+// Brings the ability from its request to its executing state; the launcher is idle afterwards.
+void StartExecuting(zSAbilityRun& run, zCTestAbility* ability) {
+  run.Frame();
+  ASSERT_TRUE(ability->IsState(&zIVhAbility::StateSelecting)) << "request, activation and selection in one flush";
+  ability->RequestConfirm();
+  run.Frame();
+  ASSERT_TRUE(ability->IsState(&zIVhAbility::StateExecuting));
+}
+
+TEST(zVhAbilityLauncher, AbilitiesDoneInOneFrameAreFreedInTheOrderTheyBecameDone) {
+  zSAbilityRun run;
+  zCTestAbility* a = run.Add("a");
+  StartExecuting(run, a);
+  zCTestAbility* b = run.Add("b");
+  StartExecuting(run, b);
+  zCTestAbility* c = run.Add("c");
+  StartExecuting(run, c);
+  run.journal.clear();
+
+  // Not the list's order (c, b, a) nor the creation order.
+  for (zCTestAbility* ability : {b, c, a}) zVhPostAbilityCallback(&run.scene, &ability->m_oFinishCallback, nullptr);
+  run.Frame();
+  EXPECT_EQ(run.journal, (zCJournal{"b freed", "c freed", "a freed"}));
+  EXPECT_TRUE(run.launcher.GetAbilities().IsEmpty());
+}
+
+TEST(zVhAbilityLauncher, CallsPendingOnAFreedAbilityAreDroppedWithIt) {
+  zSAbilityRun run;
+  zCTestAbility* ability = run.Add("repair");
+  StartExecuting(run, ability);
+  zVhPostAbilityCallback(&run.scene, &ability->m_oFinishCallback, nullptr);
+  run.scene.FlushDeferredCalls();
+  ASSERT_TRUE(ability->IsState(&zIVhAbility::StateDone));
+  for (zCVhAbilityCallback* slot : {&ability->m_oActivateCallback, &ability->m_oConfirmCallback,
+                                    &ability->m_oCancelCallback, &ability->m_oFinishCallback}) {
+    zVhPostAbilityCallback(&run.scene, slot, nullptr);
+  }
+  zVhPostAbilityCallback(&run.scene, &run.launcher.m_oCancelCallback, nullptr);  // not aimed at the ability
+  run.launcher.Update({0.1f, 0.0f});
+  EXPECT_EQ(run.scene.m_oDeferredCalls.GetCount(), 1u) << "only the launcher's own call is left";
+  run.journal.clear();
+  run.scene.FlushDeferredCalls();
+  EXPECT_TRUE(run.journal.empty());
 }
 
 TEST(zVhAbilityLauncher, CancellingTheCurrentAbilityNeedsOne) {
