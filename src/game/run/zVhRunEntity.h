@@ -8,23 +8,67 @@
 #include "common/core/zFrameUpdater.h"
 #include "common/core/zNodeList.h"
 #include "common/core/zTypes.h"
+#include "common/files/zLocalSentence.h"
+#include "common/math/zColor.h"
 #include "common/reflection/zReflect.h"
+#include "common/reflection/zSerializable.h"
+#include "engine/game/zUniqueNameAccess.h"
+#include "engine/render/zMaterial.h"
+#include "engine/render/zTexture.h"
+#include "engine/scene3d/zAnimDictionnary.h"
+#include "engine/scene3d/zGeometry.h"
+#include "game/kit/zVhGoPtrKinds.h"
 #include "game/kit/zVhOutOfOrderTimer.h"
+#include "game/run/zVhRunCollision.h"
 
 class zCGameObject;
 class zCVhBonus;
 class zCVhRunManager;
 
-// The design data of a run-entity kind, as a run-entity game object wraps them and the content
-// library's run-entity table reaches them. The kinds' fields and the entities they make come with
-// the entities; the hooks run with the game object that holds the settings.
-class zCVhRunEntitySettings {
- public:
-  virtual ~zCVhRunEntitySettings() = default;
+// The design data of a run-entity kind (asteroids, crystaloids, starfighters, gunships), as a
+// run-entity game object embeds them and the content library's run-entity table reaches them.
+class zCVhRunEntitySettings : public zISerializable {
+  Z_REFLECT_OBJECT(zCVhRunEntitySettings, zISerializable, 0x51a53df, concrete)
+  Z_REFLECT_MEMBERS
 
-  virtual void Register(zCGameObject* owner) { m_pOwner = owner; }
-  virtual void PostRegister(zCGameObject*) {}
+ public:
+  // The display name, the class version 1.7 and the fields in their editor groups.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zCVhRunEntitySettings();
+  ~zCVhRunEntitySettings() override;
+  zCVhRunEntitySettings(const zCVhRunEntitySettings&) = delete;
+  zCVhRunEntitySettings& operator=(const zCVhRunEntitySettings&) = delete;
+
+  // Older files lack the later fields, which keep their defaults; a file from before 1.2 ends after
+  // the small flag. More life-state pictures than the four are read and dropped.
+  bool Serialize(zISerializer& serializer) override;
+
+  // The owner's names resolve the effect pointers.
+  virtual void Register(zCGameObject* owner);
+  // Binds the effect pointers, once every object of the level has registered.
+  virtual void PostRegister(zCGameObject*);
   virtual void Unregister(zCGameObject*) {}
+
+  zUInt32 m_uThreatLevel = 0;
+  zCLocalSentence m_lsRunEntityName;
+  zCTResourceRef<zCTexture> m_rEnableTex;
+  zCTResourceRef<zCTexture> m_rDisableTex;
+  zCTResourceRef<zCGeometry> m_rGeometryRef;
+  zCTResourceRef<zCMaterial> m_rMaterialRef;
+  // Starts with the one entry a body animates by, "Static".
+  zCAnimDictionnary m_oAnimDictionary;
+  zCColor m_oAlimColor{1.0f, 1.0f, 1.0f, 1.0f};
+  zCVhCollisionSettings m_oCollisionSettings;
+  zFloat m_fStructurePoint = 100.0f;
+  // The loot dropped when the player's side destroys it.
+  zFloat m_fBonus = 10.0f;
+  zFloat m_fCollisionDamage = 50.0f;
+  bool m_bSmall = true;
+  zCForwardingNameAccess m_oNameAccess;
+  zCFxGoPtr m_pImpactFx;
+  zCFxGoPtr m_pDestructionFx;
+  zCTResourceRef<zCTexture> m_arEntityLifeStateTex[4];
 
   // The game object holding the settings while it is registered.
   zCGameObject* m_pOwner = nullptr;
@@ -73,3 +117,42 @@ class zCVhRunEntity {
   zCVhRunEntity* m_pPrev = nullptr;
   zCTIntrusiveList<zCVhRunEntity>* m_pOwner = nullptr;
 };
+
+class zCVhRunData;
+
+// The collision layer a living entity joins, by its group's faction and its size: the player's
+// side 3 (small 4), the neutral side 16 (17), any hostile side 11 (12).
+zInt32 zVhRunEntityCollisionLayer(zInt32 iFaction, bool bSmall);
+
+// What of a run entity decides the damage of a contact between two of them.
+struct zSVhEntityContactSide {
+  bool m_bSmall = true;
+  zFloat m_fLife = 0.0f;
+  zFloat m_fCollisionDamage = 0.0f;
+};
+// The damage the entity takes from touching the other: a small body that meets a big one loses its
+// whole life and the big one only the small one's collision damage; two of a size take the other's
+// remaining life on top of its collision damage.
+zFloat zVhEntityContactDamage(const zSVhEntityContactSide& self, const zSVhEntityContactSide& other);
+// The damage a ship hex deals to the entity: the hex's strength (its life at the frame's start, plus
+// its structure points unless it is wrecked on destruction; 0 given for those) over the entity's
+// collision damage, in the entity's structure points. An entity dealing no collision damage takes
+// the hex's strength as it is, where the ratio would divide by zero.
+zFloat zVhHexContactDamage(zFloat fHexLife, zFloat fHexStructurePoint, zFloat fOwnCollisionDamage,
+                           zFloat fOwnStructurePoint);
+
+// The two arcs of the life gauge over an entity, in radians around its centre: the life from
+// m_fFrom to m_fSplit in the colour, the back from m_fSplit to m_fTo. Hidden at full life.
+struct zSVhLifeGauge {
+  bool m_bVisible = false;
+  zCColor m_oColour;
+  zFloat m_fFrom = 0.0f;
+  zFloat m_fSplit = 0.0f;
+  zFloat m_fTo = 0.0f;
+};
+zSVhLifeGauge zVhLifeGauge(zFloat fLife, zFloat fStructurePoint);
+
+// The run's statistics of an entity of the library kind that became alive, or was destroyed; the
+// player's own side (faction 1) counts in neither.
+void zVhCountEntityAlive(zCVhRunData& data, zInt32 iFaction, zInt32 iKind);
+void zVhCountEntityDestroyed(zCVhRunData& data, zInt32 iFaction, zInt32 iKind);
