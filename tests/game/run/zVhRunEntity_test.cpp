@@ -2,6 +2,7 @@
 
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaClassLister.h"
+#include "common/reflection/zReflectMembers.h"
 #include "game/run/zVhRunData.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
@@ -148,6 +149,109 @@ TEST(zVhRunEntitySettings, RoundTripsEveryField) {
     EXPECT_EQ(loaded.m_pDestructionFx.GetTargetName(), "Blast"_zl);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(loaded.m_arEntityLifeStateTex[i], source.m_arEntityLifeStateTex[i]) << i;
   }
+}
+
+}  // namespace
+namespace {
+
+// The text with the lines from the one holding first to the one holding last (inclusive) removed.
+std::string WithoutLines(std::string text, const std::string& first, const std::string& last) {
+  const size_t at = text.find(first);
+  EXPECT_NE(at, std::string::npos) << first;
+  if (at == std::string::npos) return text;
+  const size_t begin = text.rfind('\n', at) + 1;
+  const size_t end = text.find('\n', text.find(last, at)) + 1;
+  return text.erase(begin, end - begin);
+}
+
+std::string LoadQuietly(zISerializable& object, const std::string& text, bool* ok) {
+  testing::internal::CaptureStderr();
+  *ok = zTestLoadText(object, text);
+  return testing::internal::GetCapturedStderr();
+}
+
+TEST(zVhRunEntitySettings, AFileOfVersion0KeepsTheDefaultsOfEveryLaterField) {
+  PrepareSettingsClasses();
+  zCVhRunEntitySettings source;
+  FillEntitySettings(source);
+  std::string text = zTestSaveText(source);
+  text = WithoutLines(text, "m_uThreatLevel=", "m_sStream=Off.tex");
+  text = zTestReplace(text, "{\n\t\ttxt|=\n", "{\n");
+  text = WithoutLines(text, "fR=", "fA=");
+  text = WithoutLines(text, "m_fCollisionDamage=", "m_fCollisionDamage=");
+  text = text.substr(0, text.rfind('\n', text.find("m_bSmall=")) + 1) + "}\n";
+  text = zTestReplace(text, "zCVhRunEntitySettings[85611487](1.7)", "zCVhRunEntitySettings[85611487](1.0)");
+  zCVhRunEntitySettings loaded;
+  bool ok = false;
+  const std::string errors = LoadQuietly(loaded, text, &ok);
+  ASSERT_TRUE(ok) << errors << text;
+  EXPECT_EQ(loaded.m_uThreatLevel, 0u);
+  EXPECT_TRUE(loaded.m_rEnableTex.IsNull());
+  EXPECT_TRUE(loaded.m_rDisableTex.IsNull());
+  EXPECT_EQ(loaded.m_rGeometryRef, source.m_rGeometryRef);
+  EXPECT_EQ(loaded.m_oAlimColor, zCColor(1, 1, 1, 1));
+  EXPECT_EQ(loaded.m_fStructurePoint, 40.0f);
+  EXPECT_EQ(loaded.m_fCollisionDamage, 50.0f);
+  EXPECT_EQ(loaded.m_fBonus, 7.0f);
+  EXPECT_EQ(loaded.m_pDestructionFx.GetTargetName(), "Blast"_zl);
+  EXPECT_TRUE(loaded.m_bSmall);
+  for (const auto& picture : loaded.m_arEntityLifeStateTex) EXPECT_TRUE(picture.IsNull());
+}
+
+// Settings a kind derives with a field of its own after the base's, as the asteroid's do.
+class zCTailedEntitySettings : public zCVhRunEntitySettings {
+  Z_REFLECT_OBJECT(zCTailedEntitySettings, zCVhRunEntitySettings, 0x7e57e1a5, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  static void StaticConstructor(zCMetaClass* meta) {
+    meta->SetVersion(1, 0);
+    zDeclareMemberList(meta, GetMemberList());
+  }
+  bool Serialize(zISerializer& serializer) override;
+
+  zFloat m_fTail = 1.0f;
+};
+
+Z_MEMBER_LIST(zCTailedEntitySettings, Z_FIELD(m_fTail, 0, nullptr))
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCTailedEntitySettings, "tailed settings are damaged or cut short")
+
+TEST(zVhRunEntitySettings, SurplusLifeStatePicturesAreDroppedAndAHugeCountFailsWithOneLine) {
+  PrepareSettingsClasses();
+  zCTailedEntitySettings::GetStaticMetaClass();
+  zCMetaClassLister::Get().InvokeStaticConstructors();
+  zCTailedEntitySettings source;
+  FillEntitySettings(source);
+  source.m_fTail = 6.5f;
+  const std::string text = zTestSaveText(source);
+  // The last picture's item, from its archive line to the separator closing it.
+  const size_t last = text.rfind('\n', text.find("m_sStream=Life3.tex")) ;
+  const size_t itemBegin = text.rfind('\n', last - 1) + 1;
+  const size_t itemEnd = text.find("//\n", text.find("// \n", last)) + 3;
+  const std::string item = text.substr(itemBegin, itemEnd - itemBegin);
+  std::string six = text.substr(0, itemEnd) + zTestReplace(item, "Life3", "Life4") + zTestReplace(item, "Life3", "Life5") +
+                    text.substr(itemEnd);
+  six = zTestReplace(six, "t_uLength=4", "t_uLength=6");
+  zCTailedEntitySettings loaded;
+  bool ok = false;
+  std::string errors = LoadQuietly(loaded, six, &ok);
+  ASSERT_TRUE(ok) << errors << six;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(loaded.m_arEntityLifeStateTex[i], source.m_arEntityLifeStateTex[i]) << i;
+  EXPECT_EQ(loaded.m_fTail, 6.5f) << "the field after the array";
+
+  const std::string huge = zTestReplace(text.substr(0, text.find('\n', text.find("t_uLength=")) + 1), "t_uLength=4",
+                                        "t_uLength=1000000000");
+  zCTailedEntitySettings refused;
+  errors = LoadQuietly(refused, huge, &ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(zTestErrorLines(errors), 1) << errors;
+}
+
+TEST(zVhRunEntitySettings, EveryCutFailsWithOneErrorLine) {
+  PrepareSettingsClasses();
+  zCVhRunEntitySettings source;
+  FillEntitySettings(source);
+  zExpectEveryCutFailsWithOneErrorLine(source, 3);
 }
 
 }  // namespace
