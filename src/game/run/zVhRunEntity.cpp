@@ -7,7 +7,14 @@
 #include "engine/game/zGameObject.h"
 #include "game/kit/zVhMemberRows.h"
 #include "game/run/zVhBonus.h"
+#include "game/run/zVhProjectile.h"
+#include "game/run/zVhProjectileSettings.h"
 #include "game/run/zVhRunData.h"
+#include "game/run/zVhRunEntityGroup.h"
+#include "game/run/zVhRunManager.h"
+#include "game/run/zVhRunTrack.h"
+#include "game/ship/zVhShipHex.h"
+#include "game/ship/zVhShipHexSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,11 +70,188 @@ void zCVhRunEntitySettings::PostRegister(zCGameObject*) {
 
 void zCVhRunEntity::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 0); }
 
+namespace {
+
+// The collision queries answer for entities while any lives.
+zUInt32 s_uLiveEntities = 0;
+
+zFloat EntityCollisionDamage(void* pOwner) {
+  const zCVhRunEntitySettings* settings = static_cast<zCVhRunEntity*>(pOwner)->m_pSettings;
+  return settings ? settings->m_fCollisionDamage : 0.0f;
+}
+
+zInt32 EntityCollisionFaction(void* pOwner) { return static_cast<zCVhRunEntity*>(pOwner)->GetFaction(); }
+
+void JoinLiveEntities() {
+  if (s_uLiveEntities++ == 0)
+    zVhRegisterCollisionOwner(zCVhRunEntity::GetStaticMetaClass(), &EntityCollisionDamage, &EntityCollisionFaction);
+}
+
+}  // namespace
+
+zCVhRunEntity::zCVhRunEntity(zCVhRunEntitySettings* pSettings) : m_pSettings(pSettings) { JoinLiveEntities(); }
+
+zCVhRunEntity::zCVhRunEntity() { JoinLiveEntities(); }
+
 zCVhRunEntity::~zCVhRunEntity() {
+  if (--s_uLiveEntities == 0) zVhUnregisterCollisionOwner(GetStaticMetaClass());
+  if (zCTNodeList<zCDeferredCall>* calls = GetDeferredCalls()) {
+    for (zCMemberCallback* call : {&m_oSpawnedCall, &m_oKilledCall, &m_oDisabledCall, &m_oStatusEndCall})
+      zDropMemberCalls(*calls, *call);
+  }
+  if (m_pCollisionEntry) {
+    if (m_iCollisionLayer >= 0 && m_pCollisionEntry->m_pLayer) {
+      if (zCVhRunCollisionManager* collisions = GetCollisionManager()) collisions->RemoveBody(m_iCollisionLayer, m_pCollisionEntry);
+    }
+    zVhDeleteCollisionEntry(m_pCollisionEntry);
+  }
   for (zCVhBonus* bonus : m_apLoot) delete bonus;
 }
 
-void zCVhRunEntity::Update(const zSTimePair&) {}
+zCTNodeList<zCDeferredCall>* zCVhRunEntity::GetDeferredCalls() const {
+  return m_pRunManager && m_pRunManager->m_pScene ? &m_pRunManager->m_pScene->m_oDeferredCalls : nullptr;
+}
+
+zCVhRunCollisionManager* zCVhRunEntity::GetCollisionManager() const {
+  return m_pRunManager ? &m_pRunManager->m_oCollisionManager : nullptr;
+}
+
+zInt32 zCVhRunEntity::GetFaction() const { return m_pGroup ? m_pGroup->m_iFaction : 0; }
+
+bool zCVhRunEntity::IsHitSource(void* pSource) const {
+  for (const zSHitSource& source : m_aHitSources)
+    if (source.m_pSource == pSource) return true;
+  return false;
+}
+
+void zCVhRunEntity::SwitchState(FnState pfnState) {
+  if (m_pfnState == pfnState) return;
+  if (m_pfnState) (this->*m_pfnState)(kLeave, kZeroTimePair);
+  m_pfnState = pfnState;
+  if (m_pfnState) (this->*m_pfnState)(kEnter, kZeroTimePair);
+}
+
+void zCVhRunEntity::AttachToScene() {
+  if (m_pRunManager) Activate();
+}
+
+void zCVhRunEntity::DetachFromScene() {
+  if (m_pRunManager) Deactivate();
+}
+
+void zCVhRunEntity::Activate() {
+  m_pfnState = nullptr;
+  SwitchState(&zCVhRunEntity::StateSpawning);
+}
+
+void zCVhRunEntity::Deactivate() {
+  if (m_pfnState) (this->*m_pfnState)(kLeave, kZeroTimePair);
+  m_pfnState = nullptr;
+}
+
+void zCVhRunEntity::StateSpawning(zInt32 iEvent, const zSTimePair&) {
+  if (iEvent == kEnter) {
+    m_oSpawnedCall = zCMemberCallback::Make<zCVhRunEntity, &zCVhRunEntity::OnSpawnedCall>(this);
+  } else if (iEvent == kLeave) {
+    m_oSpawnedCall.Clear();
+  }
+}
+
+void zCVhRunEntity::StateAlive(zInt32 iEvent, const zSTimePair&) {
+  if (iEvent == kEnter) {
+    m_oKilledCall = zCMemberCallback::Make<zCVhRunEntity, &zCVhRunEntity::OnKilledCall>(this);
+    m_fLife = m_pSettings ? m_pSettings->m_fStructurePoint : 0.0f;
+    // Small bodies fly at the ship's height, where they can meet its hexes.
+    if (IsSmall()) m_v3Position.m_fY = 0.6f;
+    if (!m_pCollisionEntry) {
+      m_pCollisionEntry = zVhNewCollisionEntry(this, GetStaticMetaClass(), m_pSettings ? &m_pSettings->m_oCollisionSettings : nullptr);
+      m_pCollisionEntry->m_oContactCallback = zCVhCollisionContactCallback::Bind<&zCVhRunEntity::OnCollisions>(this);
+      m_pCollisionEntry->m_oHitCallback = zCVhCollisionHitCallback::Bind<&zCVhRunEntity::OnHit>(this);
+    }
+    zVhCollisionBodyPlaceAt(*m_pCollisionEntry, m_v3Position);
+    m_iCollisionLayer = zVhRunEntityCollisionLayer(GetFaction(), IsSmall());
+    if (zCVhRunCollisionManager* collisions = GetCollisionManager()) collisions->AddBody(m_iCollisionLayer, m_pCollisionEntry);
+    if (m_pRunManager) zVhCountEntityAlive(m_pRunManager->m_oRunData, GetFaction(), m_pSettings ? m_pSettings->m_iLibraryIndex : -1);
+  } else if (iEvent == kLeave) {
+    if (m_pCollisionEntry && m_pCollisionEntry->m_pLayer) {
+      if (zCVhRunCollisionManager* collisions = GetCollisionManager()) collisions->RemoveBody(m_iCollisionLayer, m_pCollisionEntry);
+    }
+    m_oKilledCall.Clear();
+  }
+}
+
+void zCVhRunEntity::StateDestroyed(zInt32 iEvent, const zSTimePair&) {
+  if (iEvent != kEnter) return;
+  if (m_pGroup) m_pGroup->MarkForRelease(this);
+  if (m_pRunManager) zVhCountEntityDestroyed(m_pRunManager->m_oRunData, GetFaction(), m_pSettings ? m_pSettings->m_iLibraryIndex : -1);
+}
+
+void zCVhRunEntity::OnSpawnedCall(const void*) { SwitchState(&zCVhRunEntity::StateAlive); }
+void zCVhRunEntity::OnKilledCall(const void*) { SwitchState(&zCVhRunEntity::StateDestroyed); }
+
+void zCVhRunEntity::Update(const zSTimePair& time) {
+  m_aHitSources.Clear();
+  if (m_pfnState) (this->*m_pfnState)(kUpdate, time);
+  if (m_pCollisionEntry) zVhCollisionBodyMoveTo(*m_pCollisionEntry, m_v3Position);
+  m_fImpactTime = std::max(0.0f, m_fImpactTime - time.m_fDt);
+  const zCVhRunTrack* track = m_pRunManager ? m_pRunManager->m_pTrack : nullptr;
+  if (track && m_pGroup && std::hypot(m_v3Position.m_fX, m_v3Position.m_fZ) > track->m_fUnspawnDist)
+    m_pGroup->MarkForRelease(this);
+}
+
+void zCVhRunEntity::OnCollisions(zCVhCollisionBody& body) {
+  for (const zSVhCollisionContact& contact : body.m_aoContacts) {
+    const zCVhCollisionBody* other = contact.m_pOther;
+    if (!other || IsHitSource(other->m_pOwner)) continue;
+    zFloat damage = 0.0f;
+    const zCMetaClass* otherClass = other->m_pOwnerClass;
+    if (otherClass && otherClass->IsKindOf(zCVhRunEntity::GetStaticMetaClass())) {
+      const auto* entity = static_cast<const zCVhRunEntity*>(other->m_pOwner);
+      const zSVhEntityContactSide self{IsSmall(), m_fLife, m_pSettings ? m_pSettings->m_fCollisionDamage : 0.0f};
+      const zSVhEntityContactSide them{entity->IsSmall(), entity->m_fLife,
+                                       entity->m_pSettings ? entity->m_pSettings->m_fCollisionDamage : 0.0f};
+      damage = zVhEntityContactDamage(self, them);
+    } else if (otherClass && otherClass->IsKindOf(zCVhShipHex::GetStaticMetaClass())) {
+      const auto* hex = static_cast<const zCVhShipHex*>(other->m_pOwner);
+      const zCVhShipHexSettings* hexSettings = hex->m_pSettings;
+      const zFloat structure = hexSettings && !hex->m_bWreckOnDestruction ? hexSettings->m_fStructurePoint : 0.0f;
+      damage = zVhHexContactDamage(hex->m_fLifeAtFrameStart, structure, m_pSettings ? m_pSettings->m_fCollisionDamage : 0.0f,
+                                   m_pSettings ? m_pSettings->m_fStructurePoint : 0.0f);
+    } else {
+      damage = zVhGetCollisionDamage(contact);
+    }
+    m_bKilledByPlayer = zVhGetCollisionFaction(contact) == 1;
+    if (damage > 0.0f) TakeDamage(damage);
+  }
+}
+
+zFloat zCVhRunEntity::OnHit(const zSVhCollisionHitCall& call) {
+  const zSVhCollisionHit& hit = *call.m_pHit;
+  if (IsHitSource(hit.m_pHitter)) return 0.0f;
+  const bool fromProjectile = hit.m_pHitterClass && hit.m_pHitterClass->IsKindOf(zCVhProjectile::GetStaticMetaClass());
+  const auto* projectile = fromProjectile ? static_cast<const zCVhProjectile*>(hit.m_pHitter) : nullptr;
+  zFloat taken = 0.0f;
+  if (projectile && projectile->IsIonDamage()) {
+    if (zCTNodeList<zCDeferredCall>* calls = GetDeferredCalls())
+      zPostMemberCall(*calls, m_oDisabledCall, projectile->GetSettings()->m_fOutOfOrderDuration * projectile->m_fDamageFactor);
+  } else {
+    taken = std::min(hit.m_fDamage, m_fLife);
+    m_bKilledByPlayer = (projectile ? projectile->m_iFaction : 1) == 1;
+    TakeDamage(hit.m_fDamage);
+  }
+  m_aHitSources.Append({hit.m_pHitter, hit.m_pHitterClass});
+  return taken;
+}
+
+void zCVhRunEntity::TakeDamage(zFloat fDamage) {
+  m_fImpactTime = kImpactFlash;
+  m_fLife -= fDamage;
+  if (m_fLife > 0.0f) return;
+  m_fLife = 0.0f;
+  if (m_bKilledByPlayer && m_pRunManager && m_pSettings)
+    m_pRunManager->SpawnLoot(m_pSettings->m_fBonus, 0, this, m_v3Position);
+  if (zCTNodeList<zCDeferredCall>* calls = GetDeferredCalls()) zPostMemberCall(*calls, m_oKilledCall, 0);
+}
 
 zInt32 zVhRunEntityCollisionLayer(zInt32 iFaction, bool bSmall) {
   const zInt32 big = iFaction == 0 ? 16 : (iFaction == 1 ? 3 : 11);

@@ -10,6 +10,8 @@
 #include "common/core/zTypes.h"
 #include "common/files/zLocalSentence.h"
 #include "common/math/zColor.h"
+#include "common/math/zQuaternion.h"
+#include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
 #include "engine/game/zUniqueNameAccess.h"
@@ -17,12 +19,15 @@
 #include "engine/render/zTexture.h"
 #include "engine/scene3d/zAnimDictionnary.h"
 #include "engine/scene3d/zGeometry.h"
+#include "engine/game/zMemberCallback.h"
 #include "game/kit/zVhGoPtrKinds.h"
 #include "game/kit/zVhOutOfOrderTimer.h"
 #include "game/run/zVhRunCollision.h"
 
 class zCGameObject;
 class zCVhBonus;
+class zCVhRunCollisionManager;
+class zCVhRunEntityGroup;
 class zCVhRunManager;
 
 // The design data of a run-entity kind (asteroids, crystaloids, starfighters, gunships), as a
@@ -89,12 +94,48 @@ class zCVhRunEntity {
   // Destroys the loot it still holds.
   virtual ~zCVhRunEntity();
 
+  // Made by its kind from the settings (not owned); none in tests of the bare base.
+  explicit zCVhRunEntity(zCVhRunEntitySettings* pSettings);
+
+  // Forgets the hit sources of the last frame, runs the state, carries the position to the
+  // collision body, runs down the impact flash, and hands the entity to its group for release once
+  // it is beyond the track's unspawn distance.
   virtual void Update(const zSTimePair& time);
-  // Link and unlink the entity's visuals in the run's scene.
-  virtual void AttachToScene() {}
-  virtual void DetachFromScene() {}
+  // Link and unlink the entity's visuals in the run's scene; in a run, joining activates it and
+  // leaving deactivates it.
+  virtual void AttachToScene();
+  virtual void DetachFromScene();
   // Back to the state it started the run in (the run's restart).
   virtual void Reset() {}
+  // Enters spawning; the spawner makes it alive by posting the spawned call.
+  virtual void Activate();
+  // Leaves whatever state it is in.
+  virtual void Deactivate();
+
+  // The collision body's contacts: each other owner not yet a source this frame deals its damage.
+  // Contacts never become sources themselves.
+  virtual void OnCollisions(zCVhCollisionBody& body);
+  // A projectile's or an ability's strike; a second strike of a source in one frame counts nothing.
+  // Answers the damage taken (0 for an ion strike, which posts the disabled call instead).
+  virtual zFloat OnHit(const zSVhCollisionHitCall& call);
+  // Life never falls below 0; the death that reaches 0 posts the killed call, so that the switch
+  // to the destroyed state happens at the deferred calls' flush, never inside the collision pass.
+  virtual void TakeDamage(zFloat fDamage);
+
+  // The group's faction (0 without a group).
+  zInt32 GetFaction() const;
+  bool IsSmall() const { return !m_pSettings || m_pSettings->m_bSmall; }
+
+  using FnState = void (zCVhRunEntity::*)(zInt32 iEvent, const zSTimePair& time);
+  static constexpr zInt32 kEnter = 0;
+  static constexpr zInt32 kLeave = 1;
+  static constexpr zInt32 kUpdate = 2;
+  virtual void StateSpawning(zInt32 iEvent, const zSTimePair& time);
+  virtual void StateAlive(zInt32 iEvent, const zSTimePair& time);
+  virtual void StateDestroyed(zInt32 iEvent, const zSTimePair& time);
+  // Leaves the current state and enters the given one; nothing when it already is the current one.
+  void SwitchState(FnState pfnState);
+  bool IsInState(FnState pfnState) const { return m_pfnState == pfnState; }
 
   // Whether it is in the run's live-entity list.
   bool IsListed() const { return m_pOwner != nullptr; }
@@ -106,9 +147,46 @@ class zCVhRunEntity {
   zCTArray<zCVhBonus*> m_apLoot;
   zSVhOutOfOrderTimer m_oOutOfOrder;
 
+  FnState m_pfnState = nullptr;
+  // The reactions posted on the scene's deferred-call list: to alive, to destroyed, put out of
+  // order for the float's seconds, the status timer's end.
+  zCMemberCallback m_oSpawnedCall;
+  zCMemberCallback m_oKilledCall;
+  zCMemberCallback m_oDisabledCall;
+  zCMemberCallback m_oStatusEndCall;
+  zCVhRunEntityGroup* m_pGroup = nullptr;
+  zCVec3 m_v3Position;
+  zCQuaternion m_oRotation = zCQuaternion::Identity;
+  zCVec3 m_v3Velocity;
+  // Whether the last contact or strike came from the player's side: only then does death drop loot.
+  bool m_bKilledByPlayer = true;
+  zInt32 m_iCollisionLayer = -1;
+  zCVhCollisionBody* m_pCollisionEntry = nullptr;
+  // What touched or struck it this frame.
+  struct zSHitSource {
+    void* m_pSource = nullptr;
+    const zCMetaClass* m_pClass = nullptr;
+  };
+  zCTArray<zSHitSource> m_aHitSources;
+  zFloat m_fLife = 0.0f;
+  // The impact flash left, in seconds.
+  zFloat m_fImpactTime = 0.0f;
+  zFloat m_fStatusDuration = 0.0f;
+  zFloat m_fStatusTime = 0.0f;
+  zCVhRunEntitySettings* m_pSettings = nullptr;
+
  protected:
   // Entities are made by their kinds from their settings, never through the meta class.
-  zCVhRunEntity() = default;
+  zCVhRunEntity();
+
+  // How long an impact lights the body, in seconds.
+  static constexpr zFloat kImpactFlash = 0.3f;
+
+  zCTNodeList<zCDeferredCall>* GetDeferredCalls() const;
+  zCVhRunCollisionManager* GetCollisionManager() const;
+  bool IsHitSource(void* pSource) const;
+  void OnSpawnedCall(const void*);
+  void OnKilledCall(const void*);
 
  private:
   friend class zCTIntrusiveList<zCVhRunEntity>;

@@ -3,7 +3,16 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zReflectMembers.h"
+#include "engine/game/zGameScene.h"
+#include "engine/game/zMemberCallback.h"
+#include "game/run/zVhProjectile.h"
+#include "game/run/zVhProjectileSettings.h"
 #include "game/run/zVhRunData.h"
+#include "game/run/zVhRunEntityGroup.h"
+#include "game/run/zVhRunManager.h"
+#include "game/run/zVhRunTrack.h"
+#include "game/ship/zVhShipHex.h"
+#include "game/ship/zVhShipHexSettings.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
@@ -11,6 +20,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -252,6 +262,207 @@ TEST(zVhRunEntitySettings, EveryCutFailsWithOneErrorLine) {
   zCVhRunEntitySettings source;
   FillEntitySettings(source);
   zExpectEveryCutFailsWithOneErrorLine(source, 3);
+}
+
+}  // namespace
+
+namespace {
+
+class zCFactionGroup : public zCVhRunEntityGroup {
+ public:
+  explicit zCFactionGroup(zInt32 faction) { m_iFaction = faction; }
+};
+
+// A run with a scene whose deferred calls switch the entities' states, one group of a faction, and
+// the kind's settings at library index 2.
+struct zSEntityRun : testing::Test {
+  zCGameScene scene;
+  zCVhRunManager run;
+  zCVhRunEntitySettings small, big;
+
+  zSEntityRun() {
+    zCVhRunEntity::GetStaticMetaClass();
+    zCMetaClassLister::Get().InvokeStaticConstructors();
+    run.m_pScene = &scene;
+    small.m_iLibraryIndex = 2;
+    small.m_fStructurePoint = 40.0f;
+    small.m_fCollisionDamage = 25.0f;
+    big.m_iLibraryIndex = 3;
+    big.m_bSmall = false;
+    big.m_fStructurePoint = 300.0f;
+    big.m_fCollisionDamage = 80.0f;
+    small.m_oCollisionSettings.m_fRadius = 1.0f;
+    big.m_oCollisionSettings.m_fRadius = 2.0f;
+  }
+  // Spawned into the group at the position, then alive after the scene's next flush.
+  zCVhRunEntity* Spawn(zCVhRunEntityGroup& group, zCVhRunEntitySettings& settings, const zCVec3& at = {}) {
+    auto* entity = new zCVhRunEntity(&settings);
+    entity->m_pGroup = &group;
+    entity->m_v3Position = at;
+    group.AddEntity(entity);
+    entity->m_pRunManager = &run;
+    entity->AttachToScene();
+    zPostMemberCall(scene.m_oDeferredCalls, entity->m_oSpawnedCall, 0);
+    return entity;
+  }
+  zUInt32 Counter(zUInt32 i) const { return run.m_oRunData.m_auCounters[i]; }
+};
+
+using zVhRunEntityLife = zSEntityRun;
+
+TEST_F(zVhRunEntityLife, SpawnsBecomesAliveAtTheFlushAndIsDestroyedAtTheFlushAfterTheKillingHit) {
+  zCFactionGroup hostile(2);
+  auto* entity = new zCVhRunEntity(&small);
+  EXPECT_TRUE(entity->IsInState(nullptr)) << "no state before it joins a run";
+  delete entity;
+
+  entity = Spawn(hostile, small, zCVec3(1, 5, 2));
+  EXPECT_TRUE(entity->IsInState(&zCVhRunEntity::StateSpawning));
+  EXPECT_EQ(Counter(315), 0u);
+  scene.FlushDeferredCalls();
+  ASSERT_TRUE(entity->IsInState(&zCVhRunEntity::StateAlive));
+  EXPECT_EQ(entity->m_fLife, 40.0f);
+  EXPECT_EQ(entity->m_v3Position.m_fY, 0.6f) << "small bodies fly at the ship's height";
+  EXPECT_EQ(entity->m_iCollisionLayer, 12);
+  EXPECT_EQ(run.m_oCollisionManager.GetLayer(12).m_pFirst, entity->m_pCollisionEntry);
+  EXPECT_EQ(Counter(315), 1u);
+
+  entity->TakeDamage(40.0f);
+  EXPECT_EQ(entity->m_fLife, 0.0f);
+  EXPECT_TRUE(entity->IsInState(&zCVhRunEntity::StateAlive)) << "the switch waits for the flush";
+  entity->TakeDamage(5.0f);
+  EXPECT_EQ(entity->m_fLife, 0.0f);
+  scene.FlushDeferredCalls();
+  EXPECT_TRUE(entity->IsInState(&zCVhRunEntity::StateDestroyed));
+  EXPECT_EQ(run.m_oCollisionManager.GetLayer(12).m_uCount, 0u) << "out of its layer";
+  ASSERT_EQ(hostile.m_apDeadEntities.GetCount(), 1u);
+  EXPECT_EQ(Counter(335), 1u);
+  EXPECT_EQ(Counter(zCVhRunData::kHostileEntitiesDestroyed), 1u);
+
+  // Destroyed and beyond the unspawn distance in one frame: released once.
+  zCVhRunTrack track;
+  run.m_pTrack = &track;
+  entity->m_v3Position = zCVec3(track.m_fUnspawnDist + 1.0f, 0, 0);
+  entity->Update({0.1f, 0.1f});
+  EXPECT_EQ(hostile.m_apDeadEntities.GetCount(), 1u);
+  run.m_pTrack = nullptr;
+  hostile.ReleaseDeadEntities();
+  EXPECT_EQ(hostile.m_apDeadEntities.GetCount(), 0u);
+}
+
+TEST_F(zVhRunEntityLife, TheLayerFollowsTheFactionAndThePlayersSideCountsNothing) {
+  struct Case {
+    zInt32 faction;
+    bool small;
+    zInt32 layer;
+  } const cases[] = {{0, true, 17}, {0, false, 16}, {1, true, 4}, {1, false, 3}, {2, false, 11}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.faction * 10 + c.small);
+    zCFactionGroup group(c.faction);
+    zCVhRunEntity* entity = Spawn(group, c.small ? small : big);
+    scene.FlushDeferredCalls();
+    EXPECT_EQ(entity->m_iCollisionLayer, c.layer);
+    group.DestroyEntities();
+    for (zUInt32 layer = 0; layer < zCVhRunCollisionManager::kLayerCount; ++layer)
+      EXPECT_EQ(run.m_oCollisionManager.GetLayer(layer).m_uCount, 0u) << layer;
+  }
+  EXPECT_EQ(Counter(314) + Counter(315) + Counter(316), 3u) << "factions 0 and 2, not 1";
+}
+
+using zVhRunEntityDamage = zSEntityRun;
+
+TEST_F(zVhRunEntityDamage, ASmallBodyDiesOnABigOneWhichTakesItsCollisionDamage) {
+  zCFactionGroup hostile(2);
+  zCVhRunEntity* rock = Spawn(hostile, small, zCVec3(0, 0, 0));
+  zCVhRunEntity* hulk = Spawn(hostile, big, zCVec3(0, 0, 0.5f));
+  scene.FlushDeferredCalls();
+  // Touching within the same layer pair is up to the manager; here the contact is handed over.
+  zVhCollisionTest(*rock->m_pCollisionEntry, *hulk->m_pCollisionEntry);
+  rock->OnCollisions(*rock->m_pCollisionEntry);
+  hulk->OnCollisions(*hulk->m_pCollisionEntry);
+  EXPECT_EQ(rock->m_fLife, 0.0f);
+  EXPECT_EQ(hulk->m_fLife, 300.0f - 25.0f);
+  EXPECT_TRUE(rock->m_aHitSources.IsEmpty()) << "contacts are no sources";
+  scene.FlushDeferredCalls();
+  EXPECT_TRUE(rock->IsInState(&zCVhRunEntity::StateDestroyed));
+  EXPECT_TRUE(hulk->IsInState(&zCVhRunEntity::StateAlive));
+  hostile.DestroyEntities();
+}
+
+TEST_F(zVhRunEntityDamage, ASourceStrikesOncePerFrame) {
+  zCFactionGroup hostile(2);
+  zCVhRunEntity* entity = Spawn(hostile, big);
+  scene.FlushDeferredCalls();
+  int source = 0;
+  zSVhCollisionHit hit;
+  hit.m_pHitter = &source;
+  hit.m_fDamage = 10.0f;
+  const zSVhCollisionHitCall call{entity->m_pCollisionEntry, &hit};
+  EXPECT_EQ(entity->OnHit(call), 10.0f);
+  EXPECT_EQ(entity->OnHit(call), 0.0f);
+  EXPECT_EQ(entity->m_fLife, 290.0f);
+  entity->Update({0.1f, 0.1f});
+  EXPECT_EQ(entity->OnHit(call), 10.0f) << "again the next frame";
+  EXPECT_EQ(entity->m_fLife, 280.0f);
+  // Damage beyond the life left is taken only up to it.
+  hit.m_fDamage = 1000.0f;
+  entity->Update({0.1f, 0.1f});
+  EXPECT_EQ(entity->OnHit(call), 280.0f);
+  EXPECT_EQ(entity->m_fLife, 0.0f);
+  hostile.DestroyEntities();
+}
+
+TEST_F(zVhRunEntityDamage, AHexDealsItsStrengthOverTheOwnCollisionDamage) {
+  zCFactionGroup hostile(2);
+  big.m_fStructurePoint = 1000.0f;
+  big.m_fCollisionDamage = 500.0f;
+  zCVhRunEntity* entity = Spawn(hostile, big);
+  scene.FlushDeferredCalls();
+  zCVhShipHexSettings hexSettings;
+  hexSettings.m_fStructurePoint = 100.0f;
+  zCVhShipHex hex(&hexSettings);
+  hex.m_fLifeAtFrameStart = 30.0f;
+  zCVhCollisionSettings circle;
+  circle.m_fRadius = 1.0f;
+  zCVhCollisionBody hexBody(&hex, zCVhShipHex::GetStaticMetaClass(), &circle);
+  zVhCollisionTest(*entity->m_pCollisionEntry, hexBody);
+  entity->OnCollisions(*entity->m_pCollisionEntry);
+  EXPECT_FLOAT_EQ(entity->m_fLife, 1000.0f - 260.0f) << "(30 + 100) / 500 x 1000";
+  EXPECT_TRUE(entity->m_bKilledByPlayer) << "hexes are the player's side";
+  hostile.DestroyEntities();
+}
+
+}  // namespace
+
+namespace {
+
+struct zSDisabledRecorder {
+  std::vector<zFloat> durations;
+  void On(const void* value) { durations.push_back(*static_cast<const zFloat*>(value)); }
+};
+
+TEST_F(zVhRunEntityDamage, AnIonShotDealsNothingAndPostsTheDisabledCallForItsScaledDuration) {
+  zCFactionGroup hostile(2);
+  zCVhRunEntity* entity = Spawn(hostile, big);
+  scene.FlushDeferredCalls();
+  zSDisabledRecorder recorder;
+  entity->m_oDisabledCall = zCMemberCallback::Make<zSDisabledRecorder, &zSDisabledRecorder::On>(&recorder);
+  zCVhProjectileSettings ion;
+  ion.m_bIonDamage = true;
+  ion.m_fOutOfOrderDuration = 4.0f;
+  zCVhProjectile shot(&ion, nullptr);
+  shot.m_fDamageFactor = 1.5f;
+  zSVhCollisionHit hit;
+  hit.m_pHitter = &shot;
+  hit.m_pHitterClass = zCVhProjectile::GetStaticMetaClass();
+  hit.m_fDamage = 50.0f;
+  EXPECT_EQ(entity->OnHit({entity->m_pCollisionEntry, &hit}), 0.0f);
+  EXPECT_EQ(entity->m_fLife, 300.0f);
+  EXPECT_TRUE(recorder.durations.empty()) << "posted, not called";
+  scene.FlushDeferredCalls();
+  ASSERT_EQ(recorder.durations.size(), 1u);
+  EXPECT_EQ(recorder.durations[0], 6.0f);
+  hostile.DestroyEntities();
 }
 
 }  // namespace
