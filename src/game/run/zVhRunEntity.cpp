@@ -39,7 +39,19 @@ Z_MEMBER_LIST(zCVhRunEntitySettings,
   zShownAt(15, zShownAs("Sound & Fx", nullptr, nullptr, Z_FIELD_WITH(m_pDestructionFx, 0, "Fx Destruction", zVhSaveGoPtr<zCFxGoPtr>))),
   zShownAt(12, zShownAs("Life & Destruction", nullptr, nullptr, zSince(1, Z_FIELD(m_bSmall, 0, "Small")))),
   zShownAt(3, zShownAs("Life State Tex", nullptr, nullptr, zSince(2, Z_FIXED_ARRAY(m_arEntityLifeStateTex, 0, "Life State Tex")))))
-Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhRunEntitySettings, "run entity settings are damaged or cut short")
+// Saved from the member list; loaded into a fresh object, taken only when the whole record read
+// (the settings own effect pointers tied to their name access, so the object is not copied whole).
+bool zCVhRunEntitySettings::Serialize(zISerializer& serializer) {
+  const auto report = [](zISerializer& loader, zCVhRunEntitySettings&) {
+    zReportDamagedInput(loader, "run entity settings are damaged or cut short");
+  };
+  if (serializer.IsSaving()) return zTSerializeMembers<false, zCVhRunEntitySettings>(serializer, *this, report);
+  zCVhRunEntitySettings read;
+  read.AssignSaved(*this);
+  if (!zTSerializeMembers<false, zCVhRunEntitySettings>(serializer, read, report)) return false;
+  AssignSaved(read);
+  return true;
+}
 
 void zCVhRunEntitySettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Run Entity Settings"_zl);
@@ -55,6 +67,25 @@ zCVhRunEntitySettings::zCVhRunEntitySettings() {
 }
 
 zCVhRunEntitySettings::~zCVhRunEntitySettings() = default;
+
+void zCVhRunEntitySettings::AssignSaved(const zCVhRunEntitySettings& other) {
+  m_uThreatLevel = other.m_uThreatLevel;
+  m_lsRunEntityName = other.m_lsRunEntityName;
+  m_rEnableTex = other.m_rEnableTex;
+  m_rDisableTex = other.m_rDisableTex;
+  m_rGeometryRef = other.m_rGeometryRef;
+  m_rMaterialRef = other.m_rMaterialRef;
+  m_oAnimDictionary = other.m_oAnimDictionary;
+  m_oAlimColor = other.m_oAlimColor;
+  m_oCollisionSettings = other.m_oCollisionSettings;
+  m_fStructurePoint = other.m_fStructurePoint;
+  m_fBonus = other.m_fBonus;
+  m_fCollisionDamage = other.m_fCollisionDamage;
+  m_bSmall = other.m_bSmall;
+  m_pImpactFx.AssignFrom(other.m_pImpactFx);
+  m_pDestructionFx.AssignFrom(other.m_pDestructionFx);
+  for (int i = 0; i < 4; ++i) m_arEntityLifeStateTex[i] = other.m_arEntityLifeStateTex[i];
+}
 
 void zCVhRunEntitySettings::Register(zCGameObject* owner) {
   m_pOwner = owner;

@@ -46,7 +46,8 @@ class zCVhRunEntitySettings : public zISerializable {
   zCVhRunEntitySettings& operator=(const zCVhRunEntitySettings&) = delete;
 
   // Older files lack the later fields, which keep their defaults; a file from before 1.2 ends after
-  // the small flag. More life-state pictures than the four are read and dropped.
+  // the small flag. More life-state pictures than the four are read and dropped. A load that fails
+  // leaves the settings as they were.
   bool Serialize(zISerializer& serializer) override;
 
   // The owner's names resolve the effect pointers.
@@ -80,6 +81,11 @@ class zCVhRunEntitySettings : public zISerializable {
   // The settings' slot in the library's run-entity table, written when the library binds it; -1
   // outside the table. Not saved.
   zInt32 m_iLibraryIndex = -1;
+
+ private:
+  // The saved fields only: the owner, the library index and the name access, to which the effect
+  // pointers stay attached, are the object's own. A load reads into a fresh object given these.
+  void AssignSaved(const zCVhRunEntitySettings& other);
 };
 
 class zCVhRunEntity {

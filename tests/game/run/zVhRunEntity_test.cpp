@@ -257,11 +257,33 @@ TEST(zVhRunEntitySettings, SurplusLifeStatePicturesAreDroppedAndAHugeCountFailsW
   EXPECT_EQ(zTestErrorLines(errors), 1) << errors;
 }
 
-TEST(zVhRunEntitySettings, EveryCutFailsWithOneErrorLine) {
+TEST(zVhRunEntitySettings, EveryCutFailsWithOneErrorLineAndLeavesTheSettingsAsTheyWere) {
   PrepareSettingsClasses();
   zCVhRunEntitySettings source;
   FillEntitySettings(source);
-  zExpectEveryCutFailsWithOneErrorLine(source, 3);
+  zExpectEveryCutFailsWithOneErrorLine(source, 3, [](zISerializable& refused) {
+    const auto& s = static_cast<const zCVhRunEntitySettings&>(refused);
+    EXPECT_EQ(s.m_uThreatLevel, 0u);
+    EXPECT_TRUE(s.m_rGeometryRef.IsNull());
+    EXPECT_EQ(s.m_fStructurePoint, 100.0f);
+    EXPECT_TRUE(s.m_bSmall);
+    EXPECT_TRUE(s.m_arEntityLifeStateTex[3].IsNull());
+  });
+
+  // A record damaged near its end, read into settings that hold other values, takes nothing.
+  std::string text = zTestSaveText(source);
+  text = zTestReplace(text, "bool|m_bSmall=0", "bool|m_bSmall=maybe");
+  zCVhRunEntitySettings held;
+  held.m_fStructurePoint = 5.0f;
+  held.m_pImpactFx.SetTargetName("Held"_zl);
+  bool ok = true;
+  const std::string errors = LoadQuietly(held, text, &ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(zTestErrorLines(errors), 1) << errors;
+  EXPECT_EQ(held.m_fStructurePoint, 5.0f);
+  EXPECT_EQ(held.m_uThreatLevel, 0u);
+  EXPECT_TRUE(held.m_rGeometryRef.IsNull());
+  EXPECT_EQ(held.m_pImpactFx.GetTargetName(), "Held"_zl);
 }
 
 }  // namespace
