@@ -280,7 +280,7 @@ void zCVhRunEntity::TakeDamage(zFloat fDamage) {
   if (m_fLife > 0.0f) return;
   m_fLife = 0.0f;
   if (m_bKilledByPlayer && m_pRunManager && m_pSettings)
-    m_pRunManager->SpawnLoot(m_pSettings->m_fBonus, 0, this, m_v3Position);
+    m_pRunManager->SpawnLoot(m_pSettings->m_fBonus, zCVhRunManager::kLootNut, this, m_v3Position);
   if (zCTNodeList<zCDeferredCall>* calls = GetDeferredCalls()) zPostMemberCall(*calls, m_oKilledCall, 0);
 }
 

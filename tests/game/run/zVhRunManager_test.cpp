@@ -614,3 +614,23 @@ TEST(zVhRunManager, TheInputRecordCopiesTheButtonsSwappedForAnInvertedPlayer) {
   input.GetKey(zKEY_MOUSE_LEFT).m_bDown = 0;
   input.GetKey(zKEY_WHEEL_DOWN).m_bWentDown = 0;
 }
+
+TEST(zVhRunManager, ADyingEntityDropsItsBonusOnlyWhenThePlayersSideKilledIt) {
+  zSRun run;
+  zCFakeBonusSettings nut(run.journal, 5.0f);
+  zCTestBonusGo bonus(run.library, 0, &nut);  // nuts: 0, 1, 2; only 0 exists
+  zCVhRunEntitySettings settings;
+  settings.m_fBonus = 10.0f;
+  for (const bool byPlayer : {true, false}) {
+    SCOPED_TRACE(byPlayer);
+    zCVhRunEntity entity(&settings);
+    entity.m_pRunManager = &run.manager;
+    entity.m_fLife = 3.0f;
+    entity.m_bKilledByPlayer = byPlayer;
+    entity.TakeDamage(2.0f);
+    EXPECT_EQ(entity.m_apLoot.GetCount(), 0u) << "still alive";
+    entity.TakeDamage(1.0f);
+    EXPECT_EQ(entity.m_fLife, 0.0f);
+    EXPECT_EQ(entity.m_apLoot.GetCount(), byPlayer ? 2u : 0u);
+  }
+}
