@@ -6,7 +6,9 @@
 #include "engine/components/zFxGo.h"
 #include "engine/game/zGameObject.h"
 #include "game/kit/zVhMemberRows.h"
+#include "common/math/zDebugDrawer.h"
 #include "game/run/zVhBonus.h"
+#include "game/run/zVhDebugDrawSettings.h"
 #include "game/run/zVhProjectile.h"
 #include "game/run/zVhProjectileSettings.h"
 #include "game/run/zVhRunData.h"
@@ -224,10 +226,29 @@ void zCVhRunEntity::Update(const zSTimePair& time) {
   m_aHitSources.Clear();
   if (m_pfnState) (this->*m_pfnState)(kUpdate, time);
   if (m_pCollisionEntry) zVhCollisionBodyMoveTo(*m_pCollisionEntry, m_v3Position);
+  m_fImpactRatio = m_fImpactTime > 0.0f ? m_fImpactTime / kImpactFlash : 0.0f;
   m_fImpactTime = std::max(0.0f, m_fImpactTime - time.m_fDt);
+  if (m_fStatusTime > 0.0f) {
+    m_fStatusTime -= time.m_fDt;
+    if (m_fStatusTime <= 0.0f) {
+      m_fStatusTime = 0.0f;
+      if (zCTNodeList<zCDeferredCall>* calls = GetDeferredCalls()) zPostMemberCall(*calls, m_oStatusEndCall, 0);
+    }
+  }
   const zCVhRunTrack* track = m_pRunManager ? m_pRunManager->m_pTrack : nullptr;
   if (track && m_pGroup && std::hypot(m_v3Position.m_fX, m_v3Position.m_fZ) > track->m_fUnspawnDist)
     m_pGroup->MarkForRelease(this);
+}
+
+void zCVhRunEntity::DebugDraw(zIDebugDrawer& drawer, const zCVhDebugDrawSettings* pSettings) {
+  if (!pSettings) return;
+  if (pSettings->m_bLocomotion) {
+    drawer.DrawLineColoured(m_v3Position, m_v3Position + m_v3Velocity * pSettings->m_fSteeringScale, 0.1f,
+                            zCColor(1.0f, 1.0f, 1.0f, 1.0f), zSDrawParams::zSDrawParamsDefault);
+  }
+  if (pSettings->m_bCollision && m_pCollisionEntry) zVhDebugDrawCollision(*m_pCollisionEntry, drawer);
+  const zFloat structure = m_pSettings ? m_pSettings->m_fStructurePoint : 0.0f;
+  if (m_fLife < structure) zDrawProgressBar(m_v3Position + zCVec3(0.0f, 0.5f, 0.0f), drawer, m_fLife, structure, 0.5f);
 }
 
 void zCVhRunEntity::OnCollisions(zCVhCollisionBody& body) {

@@ -26,7 +26,9 @@
 
 class zCGameObject;
 class zCVhBonus;
+class zCVhDebugDrawSettings;
 class zCVhRunCollisionManager;
+class zIDebugDrawer;
 class zCVhRunEntityGroup;
 class zCVhRunManager;
 
@@ -128,6 +130,9 @@ class zCVhRunEntity {
   // to the destroyed state happens at the deferred calls' flush, never inside the collision pass.
   virtual void TakeDamage(zFloat fDamage);
 
+  // The velocity line, the collision body and, while hurt, the life bar, as the settings ask.
+  virtual void DebugDraw(zIDebugDrawer& drawer, const zCVhDebugDrawSettings* pSettings);
+
   // The group's faction (0 without a group).
   zInt32 GetFaction() const;
   bool IsSmall() const { return !m_pSettings || m_pSettings->m_bSmall; }
@@ -177,6 +182,8 @@ class zCVhRunEntity {
   zFloat m_fLife = 0.0f;
   // The impact flash left, in seconds.
   zFloat m_fImpactTime = 0.0f;
+  // The share of the flash the body shows this frame (the shader's impact ratio).
+  zFloat m_fImpactRatio = 0.0f;
   zFloat m_fStatusDuration = 0.0f;
   zFloat m_fStatusTime = 0.0f;
   zCVhRunEntitySettings* m_pSettings = nullptr;

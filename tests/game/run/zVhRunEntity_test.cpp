@@ -7,6 +7,8 @@
 #include "engine/game/zMemberCallback.h"
 #include "game/run/zVhProjectile.h"
 #include "game/run/zVhProjectileSettings.h"
+#include "common/math/zRecordingDrawer.h"
+#include "game/run/zVhDebugDrawSettings.h"
 #include "game/run/zVhRunData.h"
 #include "game/run/zVhRunEntityGroup.h"
 #include "game/run/zVhRunManager.h"
@@ -484,6 +486,66 @@ TEST_F(zVhRunEntityDamage, AnIonShotDealsNothingAndPostsTheDisabledCallForItsSca
   scene.FlushDeferredCalls();
   ASSERT_EQ(recorder.durations.size(), 1u);
   EXPECT_EQ(recorder.durations[0], 6.0f);
+  hostile.DestroyEntities();
+}
+
+}  // namespace
+
+namespace {
+
+using zVhRunEntityFrame = zSEntityRun;
+
+struct zSStatusEndRecorder {
+  int calls = 0;
+  void On(const void*) { ++calls; }
+};
+
+TEST_F(zVhRunEntityFrame, TheFlashFadesOverItsTimeAndTheStatusTimerPostsItsEndOnce) {
+  zCFactionGroup hostile(2);
+  zCVhRunEntity* entity = Spawn(hostile, big);
+  scene.FlushDeferredCalls();
+  entity->TakeDamage(1.0f);
+  entity->Update({0.1f, 0.1f});
+  EXPECT_FLOAT_EQ(entity->m_fImpactRatio, 1.0f) << "taken before the time runs down";
+  entity->Update({0.1f, 0.2f});
+  EXPECT_FLOAT_EQ(entity->m_fImpactRatio, 2.0f / 3.0f);
+  entity->Update({0.5f, 0.7f});
+  entity->Update({0.1f, 0.8f});
+  EXPECT_EQ(entity->m_fImpactRatio, 0.0f);
+
+  zSStatusEndRecorder recorder;
+  entity->m_oStatusEndCall = zCMemberCallback::Make<zSStatusEndRecorder, &zSStatusEndRecorder::On>(&recorder);
+  entity->m_fStatusDuration = entity->m_fStatusTime = 0.25f;
+  for (int frame = 0; frame < 5; ++frame) entity->Update({0.1f, 1.0f});
+  scene.FlushDeferredCalls();
+  EXPECT_EQ(entity->m_fStatusTime, 0.0f);
+  EXPECT_EQ(recorder.calls, 1);
+  hostile.DestroyEntities();
+}
+
+TEST_F(zVhRunEntityFrame, DebugDrawsWhatTheSettingsAskAndTheLifeBarOnlyWhileHurt) {
+  zCFactionGroup hostile(2);
+  zCVhRunEntity* entity = Spawn(hostile, big);
+  scene.FlushDeferredCalls();
+  entity->m_v3Velocity = zCVec3(0, 0, 2);
+  zCVhDebugDrawSettings settings;
+  zCRecordingDrawer quiet;
+  entity->DebugDraw(quiet, &settings);
+  entity->DebugDraw(quiet, nullptr);
+  EXPECT_TRUE(quiet.calls.empty()) << "nothing asked, full life";
+
+  settings.m_bLocomotion = true;
+  settings.m_fSteeringScale = 3.0f;
+  zCRecordingDrawer line;
+  entity->DebugDraw(line, &settings);
+  ASSERT_EQ(line.calls.size(), 1u);
+  EXPECT_EQ(line.calls[0].points[1], entity->m_v3Position + zCVec3(0, 0, 6));
+
+  settings.m_bLocomotion = false;
+  entity->TakeDamage(100.0f);
+  zCRecordingDrawer bar;
+  entity->DebugDraw(bar, &settings);
+  EXPECT_FALSE(bar.calls.empty()) << "the life bar of a hurt entity";
   hostile.DestroyEntities();
 }
 
