@@ -15,6 +15,7 @@
 #include "game/run/zVhRunEntityGroup.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"
+#include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShipHex.h"
 #include "game/ship/zVhShipHexSettings.h"
 
@@ -87,6 +88,22 @@ void zCVhRunEntitySettings::AssignSaved(const zCVhRunEntitySettings& other) {
   m_pImpactFx.AssignFrom(other.m_pImpactFx);
   m_pDestructionFx.AssignFrom(other.m_pDestructionFx);
   for (int i = 0; i < 4; ++i) m_arEntityLifeStateTex[i] = other.m_arEntityLifeStateTex[i];
+}
+
+zCVhRunEntity* zCVhRunEntitySettings::CreateEntity() { return new zCVhRunEntity(this); }
+
+zCVhRunEntity* zVhSpawnRunEntity(zCVhRunManager& run, zInt32 iIndex, zCVhRunEntityGroup& group, const zCVec3& position,
+                                 const zCVec3& direction) {
+  zCVhRunEntitySettings* settings = run.m_pLibrary ? run.m_pLibrary->GetRunEntitySettings(iIndex) : nullptr;
+  if (!settings) return nullptr;
+  zCVhRunEntity* entity = settings->CreateEntity();
+  entity->m_v3Position = position;
+  if (direction.GetNorm() > 0.0f) zCQuaternion::SetLookRotation(zCVec3(0.0f, 1.0f, 0.0f), direction, entity->m_oRotation);
+  entity->m_pGroup = &group;
+  group.AddEntity(entity);
+  entity->m_pRunManager = &run;
+  entity->AttachToScene();
+  return entity;
 }
 
 void zCVhRunEntitySettings::Register(zCGameObject* owner) {

@@ -28,6 +28,7 @@ class zCGameObject;
 class zCVhBonus;
 class zCVhDebugDrawSettings;
 class zCVhRunCollisionManager;
+class zCVhRunEntity;
 class zIDebugDrawer;
 class zCVhRunEntityGroup;
 class zCVhRunManager;
@@ -51,6 +52,9 @@ class zCVhRunEntitySettings : public zISerializable {
   // the small flag. More life-state pictures than the four are read and dropped. A load that fails
   // leaves the settings as they were.
   bool Serialize(zISerializer& serializer) override;
+
+  // A run-time entity of the kind, made from these settings; the kinds make their own.
+  virtual zCVhRunEntity* CreateEntity();
 
   // The owner's names resolve the effect pointers.
   virtual void Register(zCGameObject* owner);
@@ -247,3 +251,10 @@ zSVhLifeGauge zVhLifeGauge(zFloat fLife, zFloat fStructurePoint);
 // player's own side (faction 1) counts in neither.
 void zVhCountEntityAlive(zCVhRunData& data, zInt32 iFaction, zInt32 iKind);
 void zVhCountEntityDestroyed(zCVhRunData& data, zInt32 iFaction, zInt32 iKind);
+
+// The one way an entity is made during a run: from the settings at the index of the content
+// library's run-entity table (none for an empty entry or one without settings), placed at the
+// position looking along the direction (+Y up), taken over by the group and, through the run,
+// activated into spawning. Whoever spawns it makes it alive by posting its spawned call.
+zCVhRunEntity* zVhSpawnRunEntity(zCVhRunManager& run, zInt32 iIndex, zCVhRunEntityGroup& group, const zCVec3& position,
+                                 const zCVec3& direction);
