@@ -32,6 +32,7 @@
 #include "game/hud/zVhWindowLayer.h"
 #include "game/hud/zVhWindowRecords.h"
 #include "game/run/zVhAsteroidEntity.h"
+#include "game/run/zVhBasicEntity.h"
 #include "game/run/zVhDebugDrawSettings.h"
 #include "game/run/zVhPattern.h"
 #include "game/run/zVhDesignDataGo.h"

@@ -6,6 +6,7 @@
 #include "engine/particles/zParticlesEmitter3dObject.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zGeometry.h"
+#include "game/run/zVhBasicEntity.h"
 #include "game/run/zVhParticleGo.h"
 #include "game/run/zVhProjectileManager.h"
 #include "game/run/zVhProjectileSettings.h"
@@ -96,19 +97,7 @@ template <class S>
 void MakeBody(S& settings, zCBasic3dGraphNode* node, zCGraphic3dObject*& mesh, zCMaterialOverride& material,
               zCParticlesEmitter3dObject*& particles) {
   if (!node) return;
-  if (!settings.m_rGeometry.IsNull()) {
-    if (!settings.m_rGeometry.IsBound()) settings.m_rGeometry.Bind();
-    mesh = new zCGraphic3dObject(settings.m_rGeometry);
-    if (!settings.m_rMaterial.IsNull()) {
-      if (!settings.m_rMaterial.IsBound()) settings.m_rMaterial.Bind();
-      material.m_hMaterial = settings.m_rMaterial.GetHandle();
-      material.m_uInUse = material.m_hMaterial.IsEmpty() ? 0 : 1;
-    }
-    if (material.m_uInUse) {
-      for (zUInt32 i = 0; i < zCGraphic3dObject::kOverrideCount; ++i) mesh->SetMaterialOverride(i, &material);
-    }
-    node->AddObject(mesh);
-  }
+  mesh = zVhHangMesh(node, settings.m_rGeometry, settings.m_rMaterial, material);
   if (zCVhParticleGo* fx = settings.m_pParticleTrailFx.Get()) particles = fx->CreateInstance(node);
 }
 

@@ -10,6 +10,12 @@ class zCVhRunData {
   static constexpr zUInt32 kBuiltHexes = 135;
   static constexpr zUInt32 kCounterCount = 355;
   static constexpr zUInt32 kHexKindCount = 42;
+  // Run entities that became alive and that were destroyed, from these + the kind's library index;
+  // and the destroyed entities of the hostile faction, all kinds together.
+  static constexpr zUInt32 kEntitiesAlive = 313;
+  static constexpr zUInt32 kEntitiesDestroyed = 333;
+  static constexpr zUInt32 kEntityKindCount = 20;
+  static constexpr zUInt32 kHostileEntitiesDestroyed = 354;
 
   // Adds one to counter i; an index past the table is dropped.
   void Count(zUInt32 i) {
@@ -18,6 +24,12 @@ class zCVhRunData {
   // Adds one to the library index's entry of a per-kind table; indexes outside it are dropped.
   static void CountKind(zUInt32 (&table)[kHexKindCount], zInt32 iLibraryIndex) {
     if (iLibraryIndex >= 0 && zUInt32(iLibraryIndex) < kHexKindCount) ++table[iLibraryIndex];
+  }
+
+  // Adds one to the kind's counter of the family; a kind outside the family is dropped, so that it
+  // never reaches into the next family.
+  void CountEntityKind(zUInt32 uFamily, zInt32 iLibraryIndex) {
+    if (iLibraryIndex >= 0 && zUInt32(iLibraryIndex) < kEntityKindCount) Count(uFamily + zUInt32(iLibraryIndex));
   }
 
   zUInt32 m_uRecycleCount = 0;

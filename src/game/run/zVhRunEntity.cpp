@@ -1,12 +1,374 @@
 #include "game/run/zVhRunEntity.h"
 
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClass.h"
+#include "common/reflection/zReflectMembers.h"
+#include "engine/components/zFxGo.h"
+#include "engine/game/zGameObject.h"
+#include "game/kit/zVhMemberRows.h"
+#include "common/math/zDebugDrawer.h"
 #include "game/run/zVhBonus.h"
+#include "game/run/zVhDebugDrawSettings.h"
+#include "game/run/zVhProjectile.h"
+#include "game/run/zVhProjectileSettings.h"
+#include "game/run/zVhRunData.h"
+#include "game/run/zVhRunEntityGroup.h"
+#include "game/run/zVhRunManager.h"
+#include "game/run/zVhRunTrack.h"
+#include "game/ship/zVhLibraryGo.h"
+#include "game/ship/zVhShipHex.h"
+#include "game/ship/zVhShipHexSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The editor shows the name and the pictures first; the file keeps the order the fields were
+// added in. Files of 1.4 and 1.5 held a text before the name, which nothing reads.
+Z_MEMBER_LIST(zCVhRunEntitySettings,
+  zShownAt(4, zShownAs("Logbook", nullptr, nullptr, zSince(5, Z_FIELD(m_uThreatLevel, 0, "Threat Level")))),
+  zVhBetween(4, 5, Z_DROPPED(zCString, "")),
+  zShownAt(0, zSince(6, Z_FIELD(m_lsRunEntityName, 0, "Entity Name"))),
+  zShownAt(1, zShownAs("Picture", nullptr, nullptr, zSince(4, Z_FIELD(m_rEnableTex, 0, "Enable")))),
+  zShownAt(2, zShownAs("Picture", nullptr, nullptr, zSince(4, Z_FIELD(m_rDisableTex, 0, "Disable")))),
+  zShownAt(5, zShownAs("Visual", nullptr, nullptr, Z_FIELD(m_rGeometryRef, 0, "Geometry"))),
+  zShownAt(6, zShownAs("Visual", nullptr, nullptr, Z_FIELD(m_rMaterialRef, 0, "Material"))),
+  zShownAt(7, zShownAs("Visual", nullptr, nullptr, Z_FIELD(m_oAnimDictionary, 0, "Anim dictionary"))),
+  zShownAt(8, zShownAs("Visual", nullptr, nullptr, zSince(7, Z_FIELD(m_oAlimColor, 0, "Alim Color")))),
+  zShownAt(9, zShownAs("Life & Destruction", nullptr, nullptr, Z_FIELD(m_oCollisionSettings, 0, "Collision"))),
+  zShownAt(10, zShownAs("Life & Destruction", nullptr, nullptr, Z_FIELD(m_fStructurePoint, 0, "Structure Point"))),
+  zShownAt(11, zShownAs("Life & Destruction", nullptr, nullptr, zSince(3, Z_FIELD(m_fCollisionDamage, 0, "Collision Damage")))),
+  zShownAt(13, zShownAs("Life & Destruction", nullptr, nullptr, Z_FIELD(m_fBonus, 0, "Bonus"))),
+  zShownAt(14, zShownAs("Sound & Fx", nullptr, nullptr, Z_FIELD_WITH(m_pImpactFx, 0, "Fx Impact", zVhSaveGoPtr<zCFxGoPtr>))),
+  zShownAt(15, zShownAs("Sound & Fx", nullptr, nullptr, Z_FIELD_WITH(m_pDestructionFx, 0, "Fx Destruction", zVhSaveGoPtr<zCFxGoPtr>))),
+  zShownAt(12, zShownAs("Life & Destruction", nullptr, nullptr, zSince(1, Z_FIELD(m_bSmall, 0, "Small")))),
+  zShownAt(3, zShownAs("Life State Tex", nullptr, nullptr, zSince(2, Z_FIXED_ARRAY(m_arEntityLifeStateTex, 0, "Life State Tex")))))
+// Saved from the member list; loaded into a fresh object, taken only when the whole record read
+// (the settings own effect pointers tied to their name access, so the object is not copied whole).
+bool zCVhRunEntitySettings::Serialize(zISerializer& serializer) {
+  const auto report = [](zISerializer& loader, zCVhRunEntitySettings&) {
+    zReportDamagedInput(loader, "run entity settings are damaged or cut short");
+  };
+  if (serializer.IsSaving()) return zTSerializeMembers<false, zCVhRunEntitySettings>(serializer, *this, report);
+  zCVhRunEntitySettings read;
+  read.AssignSaved(*this);
+  if (!zTSerializeMembers<false, zCVhRunEntitySettings>(serializer, read, report)) return false;
+  AssignSaved(read);
+  return true;
+}
+
+void zCVhRunEntitySettings::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Run Entity Settings"_zl);
+  meta->SetVersion(1, 7);
+  zDeclareMemberList(meta, GetMemberList());
+}
+
+zCVhRunEntitySettings::zCVhRunEntitySettings() {
+  m_oAnimDictionary.m_vEntries.AppendDefault().m_sEntryName = "Static"_zl;
+  zIUniqueNameAccess* access = &m_oNameAccess;
+  zCFxGoPtr::MakeAttached(&m_pImpactFx, access);
+  zCFxGoPtr::MakeAttached(&m_pDestructionFx, access);
+}
+
+zCVhRunEntitySettings::~zCVhRunEntitySettings() = default;
+
+void zCVhRunEntitySettings::AssignSaved(const zCVhRunEntitySettings& other) {
+  m_uThreatLevel = other.m_uThreatLevel;
+  m_lsRunEntityName = other.m_lsRunEntityName;
+  m_rEnableTex = other.m_rEnableTex;
+  m_rDisableTex = other.m_rDisableTex;
+  m_rGeometryRef = other.m_rGeometryRef;
+  m_rMaterialRef = other.m_rMaterialRef;
+  m_oAnimDictionary = other.m_oAnimDictionary;
+  m_oAlimColor = other.m_oAlimColor;
+  m_oCollisionSettings = other.m_oCollisionSettings;
+  m_fStructurePoint = other.m_fStructurePoint;
+  m_fBonus = other.m_fBonus;
+  m_fCollisionDamage = other.m_fCollisionDamage;
+  m_bSmall = other.m_bSmall;
+  m_pImpactFx.AssignFrom(other.m_pImpactFx);
+  m_pDestructionFx.AssignFrom(other.m_pDestructionFx);
+  for (int i = 0; i < 4; ++i) m_arEntityLifeStateTex[i] = other.m_arEntityLifeStateTex[i];
+}
+
+zCVhRunEntity* zCVhRunEntitySettings::CreateEntity() { return new zCVhRunEntity(this); }
+
+zCVhRunEntity* zVhSpawnRunEntity(zCVhRunManager& run, zInt32 iIndex, zCVhRunEntityGroup& group, const zCVec3& position,
+                                 const zCVec3& direction) {
+  zCVhRunEntitySettings* settings = run.m_pLibrary ? run.m_pLibrary->GetRunEntitySettings(iIndex) : nullptr;
+  if (!settings) return nullptr;
+  zCVhRunEntity* entity = settings->CreateEntity();
+  entity->m_v3Position = position;
+  if (direction.GetNorm() > 0.0f) zCQuaternion::SetLookRotation(zCVec3(0.0f, 1.0f, 0.0f), direction, entity->m_oRotation);
+  entity->m_pGroup = &group;
+  group.AddEntity(entity);
+  entity->m_pRunManager = &run;
+  entity->AttachToScene();
+  return entity;
+}
+
+void zCVhRunEntitySettings::Register(zCGameObject* owner) {
+  m_pOwner = owner;
+  if (owner) m_oNameAccess.m_pParentAccess = owner;
+}
+
+void zCVhRunEntitySettings::PostRegister(zCGameObject*) {
+  m_pImpactFx.Acquire();
+  m_pDestructionFx.Acquire();
+}
+
+// ---------------------------------------------------------------------------------------------------
 
 void zCVhRunEntity::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 0); }
 
+namespace {
+
+// The collision queries answer for entities while any lives.
+zUInt32 s_uLiveEntities = 0;
+
+zFloat EntityCollisionDamage(void* pOwner) {
+  const zCVhRunEntitySettings* settings = static_cast<zCVhRunEntity*>(pOwner)->m_pSettings;
+  return settings ? settings->m_fCollisionDamage : 0.0f;
+}
+
+zInt32 EntityCollisionFaction(void* pOwner) { return static_cast<zCVhRunEntity*>(pOwner)->GetFaction(); }
+
+void JoinLiveEntities() {
+  if (s_uLiveEntities++ == 0)
+    zVhRegisterCollisionOwner(zCVhRunEntity::GetStaticMetaClass(), &EntityCollisionDamage, &EntityCollisionFaction);
+}
+
+}  // namespace
+
+zCVhRunEntity::zCVhRunEntity(zCVhRunEntitySettings* pSettings) : m_pSettings(pSettings) { JoinLiveEntities(); }
+
+zCVhRunEntity::zCVhRunEntity() { JoinLiveEntities(); }
+
 zCVhRunEntity::~zCVhRunEntity() {
+  if (--s_uLiveEntities == 0) zVhUnregisterCollisionOwner(GetStaticMetaClass());
+  if (zCTNodeList<zCDeferredCall>* calls = GetDeferredCalls()) {
+    for (zCMemberCallback* call : {&m_oSpawnedCall, &m_oKilledCall, &m_oDisabledCall, &m_oStatusEndCall})
+      zDropMemberCalls(*calls, *call);
+  }
+  if (m_pCollisionEntry) {
+    if (m_iCollisionLayer >= 0 && m_pCollisionEntry->m_pLayer) {
+      if (zCVhRunCollisionManager* collisions = GetCollisionManager()) collisions->RemoveBody(m_iCollisionLayer, m_pCollisionEntry);
+    }
+    zVhDeleteCollisionEntry(m_pCollisionEntry);
+  }
   for (zCVhBonus* bonus : m_apLoot) delete bonus;
 }
 
-void zCVhRunEntity::Update(const zSTimePair&) {}
+zCTNodeList<zCDeferredCall>* zCVhRunEntity::GetDeferredCalls() const {
+  return m_pRunManager && m_pRunManager->m_pScene ? &m_pRunManager->m_pScene->m_oDeferredCalls : nullptr;
+}
+
+zCVhRunCollisionManager* zCVhRunEntity::GetCollisionManager() const {
+  return m_pRunManager ? &m_pRunManager->m_oCollisionManager : nullptr;
+}
+
+zInt32 zCVhRunEntity::GetFaction() const { return m_pGroup ? m_pGroup->m_iFaction : 0; }
+
+bool zCVhRunEntity::IsHitSource(void* pSource) const {
+  for (const zSHitSource& source : m_aHitSources)
+    if (source.m_pSource == pSource) return true;
+  return false;
+}
+
+void zCVhRunEntity::SwitchState(FnState pfnState) {
+  if (m_pfnState == pfnState) return;
+  if (m_pfnState) (this->*m_pfnState)(kLeave, kZeroTimePair);
+  m_pfnState = pfnState;
+  if (m_pfnState) (this->*m_pfnState)(kEnter, kZeroTimePair);
+}
+
+void zCVhRunEntity::AttachToScene() {
+  if (m_pRunManager) Activate();
+}
+
+void zCVhRunEntity::DetachFromScene() {
+  if (m_pRunManager) Deactivate();
+}
+
+void zCVhRunEntity::Activate() {
+  m_pfnState = nullptr;
+  SwitchState(&zCVhRunEntity::StateSpawning);
+}
+
+void zCVhRunEntity::Deactivate() {
+  if (m_pfnState) (this->*m_pfnState)(kLeave, kZeroTimePair);
+  m_pfnState = nullptr;
+}
+
+void zCVhRunEntity::StateSpawning(zInt32 iEvent, const zSTimePair&) {
+  if (iEvent == kEnter) {
+    m_oSpawnedCall = zCMemberCallback::Make<zCVhRunEntity, &zCVhRunEntity::OnSpawnedCall>(this);
+  } else if (iEvent == kLeave) {
+    m_oSpawnedCall.Clear();
+  }
+}
+
+void zCVhRunEntity::StateAlive(zInt32 iEvent, const zSTimePair&) {
+  if (iEvent == kEnter) {
+    m_oKilledCall = zCMemberCallback::Make<zCVhRunEntity, &zCVhRunEntity::OnKilledCall>(this);
+    m_fLife = m_pSettings ? m_pSettings->m_fStructurePoint : 0.0f;
+    // Small bodies fly at the ship's height, where they can meet its hexes.
+    if (IsSmall()) m_v3Position.m_fY = 0.6f;
+    if (!m_pCollisionEntry) {
+      m_pCollisionEntry = zVhNewCollisionEntry(this, GetStaticMetaClass(), m_pSettings ? &m_pSettings->m_oCollisionSettings : nullptr);
+      m_pCollisionEntry->m_oContactCallback = zCVhCollisionContactCallback::Bind<&zCVhRunEntity::OnCollisions>(this);
+      m_pCollisionEntry->m_oHitCallback = zCVhCollisionHitCallback::Bind<&zCVhRunEntity::OnHit>(this);
+    }
+    zVhCollisionBodyPlaceAt(*m_pCollisionEntry, m_v3Position);
+    m_iCollisionLayer = zVhRunEntityCollisionLayer(GetFaction(), IsSmall());
+    if (zCVhRunCollisionManager* collisions = GetCollisionManager()) collisions->AddBody(m_iCollisionLayer, m_pCollisionEntry);
+    if (m_pRunManager) zVhCountEntityAlive(m_pRunManager->m_oRunData, GetFaction(), m_pSettings ? m_pSettings->m_iLibraryIndex : -1);
+  } else if (iEvent == kLeave) {
+    if (m_pCollisionEntry && m_pCollisionEntry->m_pLayer) {
+      if (zCVhRunCollisionManager* collisions = GetCollisionManager()) collisions->RemoveBody(m_iCollisionLayer, m_pCollisionEntry);
+    }
+    m_oKilledCall.Clear();
+  }
+}
+
+void zCVhRunEntity::StateDestroyed(zInt32 iEvent, const zSTimePair&) {
+  if (iEvent != kEnter) return;
+  if (m_pGroup) m_pGroup->MarkForRelease(this);
+  if (m_pRunManager) zVhCountEntityDestroyed(m_pRunManager->m_oRunData, GetFaction(), m_pSettings ? m_pSettings->m_iLibraryIndex : -1);
+}
+
+void zCVhRunEntity::OnSpawnedCall(const void*) { SwitchState(&zCVhRunEntity::StateAlive); }
+void zCVhRunEntity::OnKilledCall(const void*) { SwitchState(&zCVhRunEntity::StateDestroyed); }
+
+void zCVhRunEntity::Update(const zSTimePair& time) {
+  m_aHitSources.Clear();
+  if (m_pfnState) (this->*m_pfnState)(kUpdate, time);
+  if (m_pCollisionEntry) zVhCollisionBodyMoveTo(*m_pCollisionEntry, m_v3Position);
+  m_fImpactRatio = m_fImpactTime > 0.0f ? m_fImpactTime / kImpactFlash : 0.0f;
+  m_fImpactTime = std::max(0.0f, m_fImpactTime - time.m_fDt);
+  if (m_fStatusTime > 0.0f) {
+    m_fStatusTime -= time.m_fDt;
+    if (m_fStatusTime <= 0.0f) {
+      m_fStatusTime = 0.0f;
+      if (zCTNodeList<zCDeferredCall>* calls = GetDeferredCalls()) zPostMemberCall(*calls, m_oStatusEndCall, 0);
+    }
+  }
+  const zCVhRunTrack* track = m_pRunManager ? m_pRunManager->m_pTrack : nullptr;
+  if (track && m_pGroup && std::hypot(m_v3Position.m_fX, m_v3Position.m_fZ) > track->m_fUnspawnDist)
+    m_pGroup->MarkForRelease(this);
+}
+
+void zCVhRunEntity::DebugDraw(zIDebugDrawer& drawer, const zCVhDebugDrawSettings* pSettings) {
+  if (!pSettings) return;
+  if (pSettings->m_bLocomotion) {
+    drawer.DrawLineColoured(m_v3Position, m_v3Position + m_v3Velocity * pSettings->m_fSteeringScale, 0.1f,
+                            zCColor(1.0f, 1.0f, 1.0f, 1.0f), zSDrawParams::zSDrawParamsDefault);
+  }
+  if (pSettings->m_bCollision && m_pCollisionEntry) zVhDebugDrawCollision(*m_pCollisionEntry, drawer);
+  const zFloat structure = m_pSettings ? m_pSettings->m_fStructurePoint : 0.0f;
+  if (m_fLife < structure) zDrawProgressBar(m_v3Position + zCVec3(0.0f, 0.5f, 0.0f), drawer, m_fLife, structure, 0.5f);
+}
+
+void zCVhRunEntity::OnCollisions(zCVhCollisionBody& body) {
+  for (const zSVhCollisionContact& contact : body.m_aoContacts) {
+    const zCVhCollisionBody* other = contact.m_pOther;
+    if (!other || IsHitSource(other->m_pOwner)) continue;
+    zFloat damage = 0.0f;
+    const zCMetaClass* otherClass = other->m_pOwnerClass;
+    if (otherClass && otherClass->IsKindOf(zCVhRunEntity::GetStaticMetaClass())) {
+      const auto* entity = static_cast<const zCVhRunEntity*>(other->m_pOwner);
+      const zSVhEntityContactSide self{IsSmall(), m_fLife, m_pSettings ? m_pSettings->m_fCollisionDamage : 0.0f};
+      const zSVhEntityContactSide them{entity->IsSmall(), entity->m_fLife,
+                                       entity->m_pSettings ? entity->m_pSettings->m_fCollisionDamage : 0.0f};
+      damage = zVhEntityContactDamage(self, them);
+    } else if (otherClass && otherClass->IsKindOf(zCVhShipHex::GetStaticMetaClass())) {
+      const auto* hex = static_cast<const zCVhShipHex*>(other->m_pOwner);
+      const zCVhShipHexSettings* hexSettings = hex->m_pSettings;
+      const zFloat structure = hexSettings && !hex->m_bWreckOnDestruction ? hexSettings->m_fStructurePoint : 0.0f;
+      damage = zVhHexContactDamage(hex->m_fLifeAtFrameStart, structure, m_pSettings ? m_pSettings->m_fCollisionDamage : 0.0f,
+                                   m_pSettings ? m_pSettings->m_fStructurePoint : 0.0f);
+    } else {
+      damage = zVhGetCollisionDamage(contact);
+    }
+    m_bKilledByPlayer = zVhGetCollisionFaction(contact) == 1;
+    if (damage > 0.0f) TakeDamage(damage);
+  }
+}
+
+zFloat zCVhRunEntity::OnHit(const zSVhCollisionHitCall& call) {
+  const zSVhCollisionHit& hit = *call.m_pHit;
+  if (IsHitSource(hit.m_pHitter)) return 0.0f;
+  const bool fromProjectile = hit.m_pHitterClass && hit.m_pHitterClass->IsKindOf(zCVhProjectile::GetStaticMetaClass());
+  const auto* projectile = fromProjectile ? static_cast<const zCVhProjectile*>(hit.m_pHitter) : nullptr;
+  zFloat taken = 0.0f;
+  if (projectile && projectile->IsIonDamage()) {
+    if (zCTNodeList<zCDeferredCall>* calls = GetDeferredCalls())
+      zPostMemberCall(*calls, m_oDisabledCall, projectile->GetSettings()->m_fOutOfOrderDuration * projectile->m_fDamageFactor);
+  } else {
+    taken = std::min(hit.m_fDamage, m_fLife);
+    m_bKilledByPlayer = (projectile ? projectile->m_iFaction : 1) == 1;
+    TakeDamage(hit.m_fDamage);
+  }
+  m_aHitSources.Append({hit.m_pHitter, hit.m_pHitterClass});
+  return taken;
+}
+
+void zCVhRunEntity::TakeDamage(zFloat fDamage) {
+  m_fImpactTime = kImpactFlash;
+  m_fLife -= fDamage;
+  if (m_fLife > 0.0f) return;
+  m_fLife = 0.0f;
+  if (m_bKilledByPlayer && m_pRunManager && m_pSettings)
+    m_pRunManager->SpawnLoot(m_pSettings->m_fBonus, zCVhRunManager::kLootNut, this, m_v3Position);
+  if (zCTNodeList<zCDeferredCall>* calls = GetDeferredCalls()) zPostMemberCall(*calls, m_oKilledCall, 0);
+}
+
+zInt32 zVhRunEntityCollisionLayer(zInt32 iFaction, bool bSmall) {
+  const zInt32 big = iFaction == 0 ? 16 : (iFaction == 1 ? 3 : 11);
+  return bSmall ? big + 1 : big;
+}
+
+zFloat zVhEntityContactDamage(const zSVhEntityContactSide& self, const zSVhEntityContactSide& other) {
+  if (self.m_bSmall != other.m_bSmall) return self.m_bSmall ? self.m_fLife : other.m_fCollisionDamage;
+  return other.m_fLife + other.m_fCollisionDamage;
+}
+
+zFloat zVhHexContactDamage(zFloat fHexLife, zFloat fHexStructurePoint, zFloat fOwnCollisionDamage,
+                           zFloat fOwnStructurePoint) {
+  const zFloat strength = fHexLife + fHexStructurePoint;
+  if (fOwnCollisionDamage <= 0.0f) return strength;
+  return strength / fOwnCollisionDamage * fOwnStructurePoint;
+}
+
+zSVhLifeGauge zVhLifeGauge(zFloat fLife, zFloat fStructurePoint) {
+  zSVhLifeGauge gauge;
+  if (!(fLife < fStructurePoint)) return gauge;
+  const zFloat ratio = fStructurePoint > 0.0f ? std::max(fLife, 0.0f) / fStructurePoint : 0.0f;
+  // The gauge spans the chord of 0.75 across a circle of radius 1 (0.6 of 1.6) ahead of the body.
+  const zFloat half = std::asin(0.375f);
+  gauge.m_bVisible = true;
+  gauge.m_oColour = ratio < 0.5f ? zCColor(1.0f, 0.0f, 0.0f, 1.0f)
+                                 : (ratio < 0.75f ? zCColor(1.0f, 0.6f, 0.0f, 1.0f) : zCColor(0.0f, 1.0f, 0.0f, 1.0f));
+  gauge.m_fFrom = -half;
+  gauge.m_fSplit = -half + 2.0f * half * ratio;
+  gauge.m_fTo = half;
+  return gauge;
+}
+
+namespace {
+
+// A kind the statistics have no counter for counts nowhere, not even among the hostiles.
+bool Counted(zInt32 iFaction, zInt32 iKind) {
+  return iFaction != 1 && iKind >= 0 && zUInt32(iKind) < zCVhRunData::kEntityKindCount;
+}
+
+}  // namespace
+
+void zVhCountEntityAlive(zCVhRunData& data, zInt32 iFaction, zInt32 iKind) {
+  if (Counted(iFaction, iKind)) data.CountEntityKind(zCVhRunData::kEntitiesAlive, iKind);
+}
+
+void zVhCountEntityDestroyed(zCVhRunData& data, zInt32 iFaction, zInt32 iKind) {
+  if (!Counted(iFaction, iKind)) return;
+  data.CountEntityKind(zCVhRunData::kEntitiesDestroyed, iKind);
+  if (iFaction == 2) data.Count(zCVhRunData::kHostileEntitiesDestroyed);
+}

@@ -35,12 +35,15 @@ class zCVhRunEntityGroup {
 
   zCTArray<zCVhRunEntity*> m_apEntities;
   zCTArray<zCVhRunEntity*> m_apDeadEntities;
+  // The side its entities fight on: 1 the player's, 0 neutral, others hostile.
+  zInt32 m_iFaction = 0;
 
  protected:
   // Groups are made from their settings for a slot or a wave, never through the meta class.
   zCVhRunEntityGroup() = default;
 
  private:
+
   friend class zCTIntrusiveList<zCVhRunEntityGroup>;
 
   static void Release(zCTArray<zCVhRunEntity*>& entities);

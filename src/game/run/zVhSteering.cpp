@@ -1,5 +1,6 @@
 #include "game/run/zVhSteering.h"
 
+#include "common/math/zDebugDrawer.h"
 #include "common/math/zScalar.h"
 #include "game/kit/zVhDistances.h"
 #include "game/run/zVhSteeringDef.h"
@@ -220,4 +221,13 @@ zCVec3 zVhSeek(const zCVec3& target, const zCVec3& position, zFloat fSpeed) {
   zCVec3 out;
   if (!zVec3SetLength(target - position, out, fSpeed)) return {0.0f, 0.0f, fSpeed};
   return out;
+}
+
+void zVhDrawSteeringDef(const zCVhSteeringDef& def, const zCVec3& position, const zCVec3& forward,
+                        const zCColor& colour, zIDebugDrawer& drawer, zFloat fOwnRadius) {
+  if (def.m_bFullCircle) {
+    drawer.DrawCircle(position, def.m_fRadius + fOwnRadius, zCVec3(0.0f, 1.0f, 0.0f), zSDrawParams(colour));
+    return;
+  }
+  zDrawDirectionCone(position, drawer, forward, colour, def.m_fRadius, def.m_fAngle);
 }

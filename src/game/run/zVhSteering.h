@@ -8,7 +8,9 @@
 #include "common/math/zVec.h"
 #include "game/hud/zVhGlobalPositioningNode.h"
 
+class zCColor;
 class zCVhSteeringDef;
+class zIDebugDrawer;
 
 using zCVhSteeringNeighbours = zCVhGlobalPositioningNode::zCNodeArray;
 
@@ -74,3 +76,9 @@ const zCVec3& zVhSeparationForce(zCVhGlobalPositioningNode* pRoot, zInt32 iKind,
 // Against ships only (kind 0).
 const zCVec3& zVhShipSeparationForce(zCVhGlobalPositioningNode* pRoot, zCVec3& out, const zCVhSteeringDef& def,
                                      const zCVhGlobalPositioningNode& node);
+
+// The shape the behaviour sees from a body: the full circle of its radius (plus the body's own
+// radius, for a node that has one) in the ground plane, or the cone of its angle and radius along
+// the forward direction, the same cone the neighbour search looks into.
+void zVhDrawSteeringDef(const zCVhSteeringDef& def, const zCVec3& position, const zCVec3& forward,
+                        const zCColor& colour, zIDebugDrawer& drawer, zFloat fOwnRadius = 0.0f);

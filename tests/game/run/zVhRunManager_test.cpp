@@ -9,6 +9,7 @@
 #include "engine/audio/zSound.h"
 #include "engine/components/zGoCptSound.h"
 #include "engine/game/zGameScene.h"
+#include "engine/game/zMemberCallback.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/run/zVhBonus.h"
 #include "game/run/zVhDesignDataGo.h"
@@ -613,4 +614,62 @@ TEST(zVhRunManager, TheInputRecordCopiesTheButtonsSwappedForAnInvertedPlayer) {
   manager.m_pPlayer = nullptr;
   input.GetKey(zKEY_MOUSE_LEFT).m_bDown = 0;
   input.GetKey(zKEY_WHEEL_DOWN).m_bWentDown = 0;
+}
+
+TEST(zVhRunManager, ADyingEntityDropsItsBonusOnlyWhenThePlayersSideKilledIt) {
+  zSRun run;
+  zCFakeBonusSettings nut(run.journal, 5.0f);
+  zCTestBonusGo bonus(run.library, 0, &nut);  // nuts: 0, 1, 2; only 0 exists
+  zCVhRunEntitySettings settings;
+  settings.m_fBonus = 10.0f;
+  for (const bool byPlayer : {true, false}) {
+    SCOPED_TRACE(byPlayer);
+    zCVhRunEntity entity(&settings);
+    entity.m_pRunManager = &run.manager;
+    entity.m_fLife = 3.0f;
+    entity.m_bKilledByPlayer = byPlayer;
+    entity.TakeDamage(2.0f);
+    EXPECT_EQ(entity.m_apLoot.GetCount(), 0u) << "still alive";
+    entity.TakeDamage(1.0f);
+    EXPECT_EQ(entity.m_fLife, 0.0f);
+    EXPECT_EQ(entity.m_apLoot.GetCount(), byPlayer ? 2u : 0u);
+  }
+}
+
+namespace {
+
+// A run-entity kind holding its settings, bound into a library slot.
+class zCTestRunEntityGo : public zIVhRunEntityGo {
+ public:
+  zCTestRunEntityGo(zCVhLibraryGo& library, zInt32 slot) {
+    m_pSettings = &m_oSettings;
+    library.m_apRunEntities[slot].Bind(this, 0);
+  }
+  zCVhRunEntitySettings m_oSettings;
+};
+
+}  // namespace
+
+TEST(zVhRunManager, AnEntitySpawnsFromItsLibrarySlotIntoTheGroupLookingAlongTheDirection) {
+  zSRun run;
+  zCTestRunEntityGo rock(run.library, 1);
+  zCTestGroup group;
+  EXPECT_EQ(zVhSpawnRunEntity(run.manager, 0, group, zCVec3(), zCVec3(0, 0, 1)), nullptr) << "an empty slot";
+  EXPECT_EQ(zVhSpawnRunEntity(run.manager, 99, group, zCVec3(), zCVec3(0, 0, 1)), nullptr) << "beyond the table";
+  zCVhRunEntity* entity = zVhSpawnRunEntity(run.manager, 1, group, zCVec3(4, 0, 7), zCVec3(1, 0, 0));
+  ASSERT_NE(entity, nullptr);
+  EXPECT_EQ(entity->m_pSettings, &rock.m_oSettings);
+  EXPECT_EQ(entity->m_pGroup, &group);
+  ASSERT_EQ(group.m_apEntities.GetCount(), 1u);
+  EXPECT_EQ(group.m_apEntities[0], entity);
+  EXPECT_EQ(entity->m_v3Position, zCVec3(4, 0, 7));
+  zCVec3 forward;
+  zCQuaternion::GetAxisZ(entity->m_oRotation, forward);
+  EXPECT_NEAR(forward.m_fX, 1.0f, 1e-5f);
+  EXPECT_NEAR(forward.m_fZ, 0.0f, 1e-5f);
+  EXPECT_TRUE(entity->IsInState(&zCVhRunEntity::StateSpawning));
+  zPostMemberCall(run.scene.m_oDeferredCalls, entity->m_oSpawnedCall, 0);
+  run.scene.FlushDeferredCalls();
+  EXPECT_TRUE(entity->IsInState(&zCVhRunEntity::StateAlive));
+  group.DestroyEntities();
 }
