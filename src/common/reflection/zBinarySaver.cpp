@@ -128,10 +128,45 @@ bool zCBinarySaver::WriteFlags() {
 
 bool zCBinarySaver::WriteBytes(const void* bytes, zUInt32 count) {
   if (count == 0) return true;
+  if (m_uBatchDepth > 0) {
+    if (count > kBatchBytes - m_uBatchUsed && !FlushBatch()) return false;
+    if (zUInt8* room = BatchRoom(count)) {
+      std::memcpy(room, bytes, count);
+      m_uBatchUsed += count;
+      return true;
+    }
+  }
   return m_pWriter && m_pWriter->Write(bytes, count) == count;
 }
 
+void zCBinarySaver::BeginBatch() {
+  if (m_uBatchDepth++ > 0) return;
+  if (m_aBatch.GetCount() < kBatchBytes) m_aBatch.SetCount(kBatchBytes);
+  m_uBatchUsed = 0;
+  m_bBatchRefused = false;
+}
+
+bool zCBinarySaver::FlushBatch() {
+  const zUInt32 count = m_uBatchUsed;
+  m_uBatchUsed = 0;
+  if (count == 0 || (m_pWriter && m_pWriter->Write(m_aBatch.GetItems(), count) == count)) return true;
+  // The values refused were written by calls that were told they were stored.
+  m_bBatchRefused = true;
+  return false;
+}
+
+bool zCBinarySaver::EndBatch(bool ok) {
+  if (m_uBatchDepth == 0 || --m_uBatchDepth > 0) return ok;
+  const bool flushed = FlushBatch();
+  return ok && flushed && !m_bBatchRefused;
+}
+
 bool zCBinarySaver::WriteU32(zUInt32 value) {
+  if (zUInt8* room = BatchRoom(4)) {
+    PutU32(room, value);
+    m_uBatchUsed += 4;
+    return true;
+  }
   zUInt8 bytes[4];
   PutU32(bytes, value);
   return WriteBytes(bytes, 4);
@@ -151,14 +186,23 @@ bool zCBinarySaver::WriteText(const zCharA* text, zUInt32 length) {
 
 bool zCBinarySaver::SerializeObject(zISerializable* object) {
   if (!object || !m_pWriter) return false;
+  BeginBatch();
+  return EndBatch(WriteRecord(object));
+}
+
+bool zCBinarySaver::WriteRecord(zISerializable* object) {
+  if (!object) return false;
   // The begin word and the class entries, the same bytes in one write where they fit a record's
   // usual room: written piece by piece they were a dozen calls to the writer for every object.
-  zUInt8 frame[512];
+  // They are put together in the batch itself when it has the room.
+  zUInt8 stack[512];
+  zUInt8* room = BatchRoom(sizeof stack);
+  zUInt8* frame = room ? room : stack;
   zUInt32 used = 4;
   PutU32(frame, zBINARY_OBJECT_BEGIN);
   const bool framed = zWriteClassChain(*object, [&](const zCString& className, zUInt32 id, zUInt32 major, zUInt32 minor) {
     const zUInt32 length = className.GetLength();
-    if (zUInt64(used) + 16 + length > sizeof frame || (length != 0 && !className.GetText())) return false;
+    if (zUInt64(used) + 16 + length > sizeof stack || (length != 0 && !className.GetText())) return false;
     PutU32(frame + used, length);
     if (length != 0) std::memcpy(frame + used + 4, className.GetText(), length);
     used += 4 + length;
@@ -168,7 +212,9 @@ bool zCBinarySaver::SerializeObject(zISerializable* object) {
     used += 12;
     return true;
   });
-  if (framed) {
+  if (framed && room) {
+    m_uBatchUsed += used;
+  } else if (framed) {
     if (!WriteBytes(frame, used)) return false;
   } else {
     if (!WriteU32(zBINARY_OBJECT_BEGIN)) return false;
@@ -183,6 +229,11 @@ bool zCBinarySaver::SerializeObject(zISerializable* object) {
 
 bool zCBinarySaver::SerializeRoot(zISerializable* root, zSz name) {
   if (!root || !m_pWriter) return false;
+  BeginBatch();
+  return EndBatch(WriteGraph(root, name));
+}
+
+bool zCBinarySaver::WriteGraph(zISerializable* root, zSz name) {
   m_pRoot = root;
   m_oTableIndex.Invalidate();
   // Objects already in the table (a saver used again) are the walk's too, but were not met by it.
@@ -212,9 +263,9 @@ bool zCBinarySaver::SerializeRoot(zISerializable* root, zSz name) {
     if (!UInt32(id, "uMetaClassId") || !String(className, "(zCString&)sMetaClassName")) return false;
   }
   for (zUInt32 i = 0; i < m_aObjectTable.GetCount(); ++i) {
-    if (!SerializeObject(m_aObjectTable[i])) return false;
+    if (!WriteRecord(m_aObjectTable[i])) return false;
   }
-  return Object(root, name);
+  return WriteRecord(root);
 }
 
 void zCBinarySaver::ForgetObject(zISerializable* object) {

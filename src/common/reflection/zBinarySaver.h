@@ -71,8 +71,23 @@ class zCBinarySaver : public zISerializer {
   zSVersionPair GetFormatVersion(zSVersionPair& out) override;
 
  private:
+  static constexpr zUInt32 kBatchBytes = 64 * 1024;
+
   // Every byte must be stored: a short write would leave a file that reads back out of step.
   bool WriteBytes(const void* bytes, zUInt32 count);
+  // Room for count more bytes in the batch, or null (no batch open, or it is full).
+  zUInt8* BatchRoom(zUInt32 count) {
+    return m_uBatchDepth > 0 && count <= kBatchBytes - m_uBatchUsed ? m_aBatch.GetItems() + m_uBatchUsed : nullptr;
+  }
+  // While a record or a graph is written its bytes are gathered and handed to the writer a block
+  // at a time (a value at a time, a call to the writer cost more than the value's bytes). The
+  // calls nest; the outermost end hands over the rest. False when the writer refused any byte.
+  void BeginBatch();
+  bool EndBatch(bool ok);
+  bool FlushBatch();
+  // One object record, within a batch.
+  bool WriteRecord(zISerializable* object);
+  bool WriteGraph(zISerializable* root, zSz name);
   bool WriteU32(zUInt32 value);
   bool WriteU64(zUInt64 value);
   bool WriteText(const zCharA* text, zUInt32 length);
@@ -82,4 +97,8 @@ class zCBinarySaver : public zISerializer {
   zIBinaryWriter* m_pWriter = nullptr;
   zTOwnedFile<zCBinaryFile> m_oFile;  // when the saver opened the file itself
   zCObjectTableIndex m_oTableIndex;
+  zCTArray<zUInt8> m_aBatch;
+  zUInt32 m_uBatchUsed = 0;
+  zUInt32 m_uBatchDepth = 0;
+  bool m_bBatchRefused = false;
 };

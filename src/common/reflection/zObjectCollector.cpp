@@ -23,9 +23,8 @@ bool zCObjectCollector::Collect() {
   if (!m_pCollectRoot) return true;
   // The root's own answer does not decide: a root that fails here fails again when it is written.
   m_bRootWalked = m_pCollectRoot->Serialize(*this);
-  while (m_aWork.GetCount() > 0) {
-    zISerializable* object = m_aWork.GetLast();
-    m_aWork.RemoveLast();
+  while (m_uWorkCount > 0) {
+    zISerializable* object = m_aWork[--m_uWorkCount];
     if (!object->Serialize(*this)) return false;
   }
   return true;
@@ -72,7 +71,12 @@ bool zCObjectCollector::Link(zISerializable*& object, zSz name) {
   if (!object || object == m_pCollectRoot) return true;
   if (!Meet(object)) return true;
   m_rTable.Append(object);
-  m_aWork.Append(object);
+  if (m_uWorkCount < m_aWork.GetCount()) {
+    m_aWork[m_uWorkCount] = object;
+  } else {
+    m_aWork.Append(object);
+  }
+  ++m_uWorkCount;
   return true;
 }
 

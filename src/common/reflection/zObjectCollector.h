@@ -53,11 +53,15 @@ class zCObjectCollector : public zISerializer {
   // Values are only walked past.
   bool TakesRawOutput() const override { return true; }
   bool PutRawOutput(const zUInt8*, zUInt32) override { return true; }
+  bool WalksPastRawOutput() const override { return true; }
   zSVersionPair GetFormatVersion(zSVersionPair& out) override { return out; }
 
  private:
   zCTArray<zISerializable*>& m_rTable;
+  // Objects met and not yet walked, the first m_uWorkCount of the array: a walk along a chain
+  // empties the list at every object, and an emptied array would give its block back each time.
   zCTArray<zISerializable*> m_aWork;
+  zUInt32 m_uWorkCount = 0;
   zISerializable* m_pCollectRoot;
   bool m_bRootWalked = false;
   // The table's objects and their places, for the membership test of every link (graphs reach

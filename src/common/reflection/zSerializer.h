@@ -80,6 +80,9 @@ class zISerializer {
   virtual bool TakesRawOutput() const { return false; }
   // Stores the encoded records' bytes; false when they could not all be stored.
   virtual bool PutRawOutput(const zUInt8* bytes, zUInt32 count) { return false; }
+  // Whether a saver that takes raw output only walks past it (a pass that finds the objects and
+  // counts bytes): records then hand over their size alone, with no bytes, and are not encoded.
+  virtual bool WalksPastRawOutput() const { return false; }
 
   // The version that the file stored for a class of the chain of the object being read, from the
   // top scope record; asked by a loading Serialize routine for its own class or a parent. While
@@ -511,6 +514,14 @@ template <class T>
 bool PutRawRecords(zISerializer& serializer, const zCTArray<T>& vector) {
   constexpr zUInt32 kBytes = zTRawRecord<T>::kBytes;
   constexpr zUInt32 kPerBuffer = 1024 / kBytes;
+  if (serializer.WalksPastRawOutput()) {
+    // In pieces that fit the count's 32 bits.
+    for (zUInt32 at = 0; at < vector.GetCount(); at += kPerBuffer) {
+      const zUInt32 left = vector.GetCount() - at;
+      if (!serializer.PutRawOutput(nullptr, (left < kPerBuffer ? left : kPerBuffer) * kBytes)) return false;
+    }
+    return true;
+  }
   zUInt8 buffer[kPerBuffer * kBytes];
   for (zUInt32 at = 0; at < vector.GetCount();) {
     const zUInt32 left = vector.GetCount() - at;

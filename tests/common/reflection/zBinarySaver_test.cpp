@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace ztest;
 
@@ -118,6 +120,49 @@ TEST_F(zBinarySaverTest, AMemoryStreamIsSizedOnceForTheWholeGraph) {
       ASSERT_TRUE(saver.Open(stream) && saver.SerializeRoot(root, "Save"));
       EXPECT_EQ(stream.GetBytes().GetCapacity(), stream.GetSize()) << root->GetMetaClass()->GetName().GetText();
     }
+  }
+}
+
+namespace {
+
+// Takes the first `limit` bytes written to it and refuses the rest.
+class zCLimitedWriter : public zIBinaryWriter {
+ public:
+  explicit zCLimitedWriter(std::size_t limit) : m_uLimit(limit) {}
+  zUInt32 Write(const void* bytes, zUInt32 count) override {
+    const std::size_t n = std::min<std::size_t>(count, m_uLimit - m_sTaken.size());
+    m_sTaken.append(static_cast<const char*>(bytes), n);
+    return zUInt32(n);
+  }
+  const std::string& Taken() const { return m_sTaken; }
+
+ private:
+  std::size_t m_uLimit;
+  std::string m_sTaken;
+};
+
+}  // namespace
+
+// A graph's values reach the writer in blocks, not value by value: a writer that stops taking
+// bytes anywhere, also inside a block or at a block's edge, fails the save, having been given
+// exactly the save's first bytes.
+TEST_F(zBinarySaverTest, AWriterThatStopsTakingBytesFailsTheSaveWhereverItStops) {
+  // A chain of records well beyond one block.
+  std::vector<Node> nodes(4000);
+  for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
+    nodes[i].m_iValue = zInt32(i);
+    nodes[i].m_pLink = &nodes[i + 1];
+    nodes[i + 1].m_pOther = &nodes[i / 2];
+  }
+  const std::string whole = SaveGraphBinary(&nodes[0]);
+  ASSERT_GT(whole.size(), std::size_t(3 * 65536));
+  for (const std::size_t limit : {std::size_t(0), std::size_t(6), std::size_t(12), std::size_t(100), std::size_t(65536),
+                                  std::size_t(65537), std::size_t(2 * 65536 + 7), whole.size() - 1, whole.size()}) {
+    zCLimitedWriter writer(limit);
+    zCBinarySaver saver;
+    const bool saved = saver.Open(writer) && saver.SerializeRoot(&nodes[0], "Save");
+    EXPECT_EQ(saved, limit == whole.size()) << limit;
+    EXPECT_EQ(writer.Taken(), whole.substr(0, limit)) << limit;
   }
 }
 
