@@ -66,6 +66,13 @@ void zCVhRunCamera::Reset(bool bWarmup) {
   m_afShakePhases[0] = m_afShakePhases[1] = 0.0f;
 }
 
+void zCVhRunCamera::SetAimPoint(const zCVec3& point) {
+  m_v3AimPoint = point;
+  m_bAimPointSet = true;
+  const zFloat kCentreRadius = 0.1f;
+  if (m_bCentreExpected && point.m_fX * point.m_fX + point.m_fZ * point.m_fZ <= kCentreRadius * kCentreRadius) m_bCentred = true;
+}
+
 void zCVhRunCamera::SetWarmup(bool bWarmup) {
   m_bWarmup = bWarmup;
   m_fTargetHeight = bWarmup ? m_fWarmupHeight : m_fRunHeight;

@@ -65,6 +65,9 @@ class zCVhRunCamera : public zISerializable {
   void Update(const zSTimePair& time);
   // Writes the camera and the camera target from the current state.
   void Apply();
+  // Remembers where the player asked to look (a ship's radar icon); a tutorial that waits for the
+  // view to come back to the run's centre learns it through m_bCentred.
+  void SetAimPoint(const zCVec3& point);
 
   // Run-time state, not saved.
   zCVhRunManager* m_pRunManager = nullptr;
@@ -89,6 +92,10 @@ class zCVhRunCamera : public zISerializable {
   zFloat m_fSpeedExcess = 0.0f;
   zFloat m_afShakePhases[2] = {0.0f, 0.0f};
   zFloat m_fShakeAmplitude = 0.0f;
+  zCVec3 m_v3AimPoint;
+  bool m_bAimPointSet = false;
+  bool m_bCentreExpected = false;
+  bool m_bCentred = false;
 
  private:
   zFloat GetMainEntitySpeed() const;

@@ -17,6 +17,7 @@
 #include "game/ship/zHexGeometry.h"
 #include "game/ship/zHexShape.h"
 #include "game/ship/zVhLibraryGo.h"
+#include "game/ship/zVhShipHexExt.h"
 #include "game/ship/zVhShipHexSettings.h"
 #include "game/ship/zVhShipSettings.h"
 
@@ -191,8 +192,13 @@ void zCVhShip::RebuildHexes() {
 
 void zCVhShip::ReplaceHex(const void* argument) {
   zCVhShipHex* replaced = *static_cast<zCVhShipHex* const*>(argument);
-  AppendRemovedHex(replaced);
+  // Dead, the hex leaves its cells and waits in the removal list for the end of the frame.
+  replaced->SwitchMain(&zCVhShipHex::StateDead);
   AddHex(0, replaced->GetAngle(), replaced->GetCell(), true);
+  for (zUInt i = 0; i < replaced->m_apExt.GetCount(); ++i) {
+    const zCVhShipHexExt& ext = *replaced->m_apExt[i];
+    if (ext.m_bActive) AddHex(0, ext.m_oNode.m_uAngle, replaced->GetExtCell(ext), true);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -240,7 +246,17 @@ void zCVhShip::NotifyPowerChanged() { Broadcast(zCVhShipHex::kPowerChangedCall, 
 
 void zCVhShip::SetInvulnerable(bool bInvulnerable) { Broadcast(zCVhShipHex::kInvulnerableCall, bInvulnerable); }
 
-void zCVhShip::OnRadar(const void*) {}
+void zCVhShip::DisableWeapons(zFloat fDuration) {
+  zCTNodeList<zCDeferredCall>* calls = GetCallList();
+  if (!calls) return;
+  for (zCVhShipHex* hex = m_oHexes.Begin(); !zCHexList::AtEnd(hex); zCHexList::NextOf(hex)) {
+    if (hex->m_pSettings && hex->m_pSettings->IsWeaponKind()) zPostMemberCall(*calls, hex->m_aoReceivers[zCVhShipHex::kWeaponsOffCall], fDuration);
+  }
+}
+
+void zCVhShip::OnRadar(const void*) {
+  if (m_pRunManager && m_pRunManager->m_pCamera) m_pRunManager->m_pCamera->SetAimPoint(m_v3Position);
+}
 
 void zCVhShip::ToFlying(const void*) { SwitchState(&zCVhShip::StateFlying); }
 void zCVhShip::ToDying(const void*) { SwitchState(&zCVhShip::StateDying); }
@@ -280,6 +296,33 @@ zUInt zCVhShip::SumNominalCargoValue() const {
     if (const zCVhShipHexSettings* settings = m_apCargoHexes[i]->m_pSettings) sum += settings->m_uCargoValue;
   }
   return sum;
+}
+
+zUInt zCVhShip::SumCargoValue() const {
+  zUInt sum = 0;
+  for (zUInt i = 0; i < m_apCargoHexes.GetCount(); ++i) sum += m_apCargoHexes[i]->GetCargoValue();
+  return sum;
+}
+
+zUInt zCVhShip::CountActiveHexes() const {
+  zUInt count = 0;
+  for (zCVhShipHex* hex = m_oHexes.Begin(); !zCHexList::AtEnd(hex); zCHexList::NextOf(hex))
+    count += hex->IsMain(&zCVhShipHex::StateActive) ? 1 : 0;
+  return count;
+}
+
+void zCVhShip::ResetAllHexLives() {
+  for (zCVhShipHex* hex = m_oHexes.Begin(); !zCHexList::AtEnd(hex); zCHexList::NextOf(hex)) hex->ResetLife();
+}
+
+void zCVhShip::ResetHexAbilities() {
+  for (zCVhShipHex* hex = m_oHexes.Begin(); !zCHexList::AtEnd(hex); zCHexList::NextOf(hex)) {
+    for (zCVhShipHexSpecialAbilityRt& rt : hex->m_aoAbilityRt) rt.m_bActive = false;
+    hex->m_iActionState = zCVhShipHex::kActionNone;
+    hex->m_fActionProgress = 0.0f;
+    hex->m_bRecycleBlocked = false;
+    hex->m_bRepairBlocked = false;
+  }
 }
 
 void zCVhShip::CollectFlaggedCells(zCTArray<zSVhShipGridCell*>& cells) {
@@ -386,6 +429,7 @@ void zCVhShip::LeaveRun() {
 
 void zCVhShip::Arrive() {
   PostCall(kFlyCall);
+  for (zCVhShipHex* hex = m_oHexes.Begin(); !zCHexList::AtEnd(hex); zCHexList::NextOf(hex)) hex->SwitchMain(&zCVhShipHex::StateActive);
   PowerHexes();
 }
 

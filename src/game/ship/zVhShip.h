@@ -139,6 +139,8 @@ class zCVhShip {
   // Broadcasts: one deferred call to the hex receiver of every hex, in list order.
   void NotifyPowerChanged();
   void SetInvulnerable(bool bInvulnerable);
+  // Only to the weapon kinds, the disabled time travelling in the call.
+  void DisableWeapons(zFloat fDuration);
   void AddPowerSource(zCVhShipHex* pHex);
   void RemovePowerSource(zCVhShipHex* pHex);
 
@@ -158,6 +160,14 @@ class zCVhShip {
   void RemoveBoarder(zCVhShip* pShip) { m_apBoarders.RemoveValue(pShip); }
   // The cargo hexes' nominal value: the sum of their settings' cargo values.
   zUInt SumNominalCargoValue() const;
+  // The cargo hexes' value as they stand now (their own GetCargoValue).
+  zUInt SumCargoValue() const;
+  // The hexes whose main machine stands active.
+  zUInt CountActiveHexes() const;
+  void ResetAllHexLives();
+  // Before a cinematic takes the ship: every hex's running abilities stop, its action indicator
+  // clears and its recycling and repair are free again.
+  void ResetHexAbilities();
   // Every cell record with a hex and the buildable flag; every cell record whose occupant is not
   // the hex.
   void CollectFlaggedCells(zCTArray<zSVhShipGridCell*>& cells);

@@ -709,8 +709,7 @@ void zCVhShipHex::CheckArsenalAchievement() {
   if (index != 4 && (index < 7 || index > 9)) return;
   zUInt32 count = 0;
   for (zCVhShipHex* hex = m_pShip->m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(hex); zCVhShip::zCHexList::NextOf(hex)) {
-    const zInt32 k = hex->m_pSettings ? hex->m_pSettings->m_iLibraryIndex : -1;
-    if (k >= 4 && k <= 9 && hex->IsMain(&zCVhShipHex::StateActive)) ++count;
+    if (hex->m_pSettings && hex->m_pSettings->IsWeaponKind() && hex->IsMain(&zCVhShipHex::StateActive)) ++count;
   }
   if (count >= kArsenalHexes) {
     if (zCVhRunManager* run = GetRunManager()) run->CompleteAchievement(kArsenalAchievement);

@@ -122,6 +122,9 @@ class zCVhShipHexSettings : public zISerializable {
   // The settings' place in the content library's hex table, written when the library binds the
   // game object holding them; -1 until then. Never saved.
   zInt32 m_iLibraryIndex = -1;
+  // The library's entries 4 to 9 are the weapon kinds (lasers and missiles): what disables weapons
+  // and the arsenal achievement count.
+  bool IsWeaponKind() const { return m_iLibraryIndex >= 4 && m_iLibraryIndex <= 9; }
   // Only files of versions 4 to 21 fill these; the effect pointers replaced them.
   zC3dParticleEffectSetting m_oImpactParticles;
   zC3dParticleEffectSetting m_oDestructionParticles;

@@ -279,4 +279,26 @@ TEST(zVhRunCamera, TravellingStopsOnTheDestinationAndAnOffsetStopsIt) {
   zExpectRunVec(camera.m_v3PendingOffset, {0, 0, 0});
 }
 
+TEST(zVhRunCamera, AnAimPointIsKeptAndTellsACentreOnlyWhenOneIsExpected) {
+  const struct {
+    bool expected;
+    zCVec3 point;
+    bool centred;
+  } cases[] = {
+      {true, {0.05f, 0.0f, -0.05f}, true},
+      {true, {0.0f, 40.0f, 0.1f}, true},  // the height does not count, the edge does
+      {true, {0.08f, 0.0f, 0.08f}, false},
+      {false, {0.0f, 0.0f, 0.0f}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.point.m_fX);
+    zCVhRunCamera camera;
+    camera.m_bCentreExpected = c.expected;
+    camera.SetAimPoint(c.point);
+    EXPECT_TRUE(camera.m_bAimPointSet);
+    zExpectRunVec(camera.m_v3AimPoint, {c.point.m_fX, c.point.m_fY, c.point.m_fZ});
+    EXPECT_EQ(camera.m_bCentred, c.centred);
+  }
+}
+
 }  // namespace

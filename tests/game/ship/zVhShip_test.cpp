@@ -6,6 +6,7 @@
 #include "game/run/zVhDebugDrawSettings.h"
 #include "game/hud/zVhOffscreenIcon.h"
 #include "game/hud/zVhStaticPictures.h"
+#include "game/run/zVhRunCamera.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/run/zVhSpawn.h"
@@ -35,8 +36,11 @@ class zCTestHex : public zCVhShipHex {
   bool IsCommandHex() const override { return m_bCommand; }
   bool IsNetworkHex() const override { return m_bNetwork; }
   zUInt GetInfusePower() const override { return m_uInfuse; }
+  // A cargo hex's value now, apart from its settings' nominal one.
+  zUInt GetCargoValue() const override { return m_uCargoNow; }
 
   zUInt m_uInfuse = 0;
+  zUInt m_uCargoNow = 0;
   bool m_bCommand;
   bool m_bNetwork;
 };
@@ -352,10 +356,13 @@ TEST(zVhShip, AWaitingShipArrivesWhenTheTrackReachesItAndThenFlies) {
   track.m_fPosition = 9.0f;
   run.Frame(*ship, 0.1f);
   EXPECT_TRUE(ship->IsInState(&zCVhShip::StateWaiting));
+  EXPECT_EQ(ship->CountActiveHexes(), 0u) << "a waiting ship's hexes stand pending";
   track.m_fPosition = 10.0f;
   run.Frame(*ship, 0.1f);
   EXPECT_TRUE(ship->IsInState(&zCVhShip::StateFlying));
   EXPECT_TRUE(ship->m_pNode->IsVisible());
+  EXPECT_EQ(ship->CountActiveHexes(), 1u) << "the arrival activates them";
+  EXPECT_TRUE(HexAt(*ship, 0, 0)->IsWork(&zCVhShipHex::StatePowered));
 }
 
 TEST(zVhShip, StandbyCallsSwitchOnlyWhileTheirStateArmedThem) {
@@ -649,4 +656,91 @@ TEST(zVhShip, EveryDesignMakesAShipThatReadsIt) {
   zCVhAIShipSettings ai;
   std::unique_ptr<zCVhShip> aiShip(ai.CreateShip());
   EXPECT_EQ(aiShip->m_pSettings, &ai);
+}
+
+TEST(zVhShip, ARecycledHexWithAnExtensionIsReplacedOnEveryEnabledCellAndDies) {
+  zSShipRun run;
+  run.settings[kNetwork].m_abShipHexExt[0] = true;  // also covers the cell above it
+  auto ship = run.Spawn({{0, 0, kCommand}, {1, 0, kNetwork}});
+  zCVhShipHex* recycled = HexAt(*ship, 1, 0);
+  ASSERT_EQ(HexAt(*ship, 1, 1), recycled);
+  zPostMemberCall(run.scene.m_oDeferredCalls, ship->m_aoReceivers[zCVhShip::kHexReplaceCall], recycled);
+  run.scene.FlushDeferredCalls();
+  EXPECT_TRUE(recycled->IsMain(&zCVhShipHex::StateDead));
+  for (const zCInt2 cell : {zCInt2(1, 0), zCInt2(1, 1)}) {
+    SCOPED_TRACE(cell.m_iY);
+    zCVhShipHex* replacement = HexAt(*ship, cell.m_iX, cell.m_iY);
+    ASSERT_NE(replacement, nullptr);
+    EXPECT_NE(replacement, recycled);
+    EXPECT_EQ(replacement->m_pSettings, &run.settings[kPlain]);
+  }
+  run.Frame(*ship, 0.1f);
+  EXPECT_EQ(ship->m_oHexes.GetCount(), 3u) << "the command hex and two plain hexes; the recycled one is freed";
+  EXPECT_EQ(ship->CountActiveHexes(), 3u);
+}
+
+TEST(zVhShip, WeaponsAreDisabledOnlyOnTheLibrarysWeaponKinds) {
+  const struct {
+    zInt32 libraryIndex;
+    bool weapon;
+  } cases[] = {{-1, false}, {3, false}, {4, true}, {9, true}, {10, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.libraryIndex);
+    zSShipRun run;
+    run.settings[kNetwork].m_iLibraryIndex = c.libraryIndex;
+    auto ship = run.Spawn({{0, 0, kCommand}, {0, 1, kNetwork}});
+    EXPECT_EQ(run.settings[kNetwork].IsWeaponKind(), c.weapon);
+    ship->DisableWeapons(3.0f);
+    EXPECT_EQ(run.scene.m_oDeferredCalls.GetCount(), c.weapon ? 1u : 0u);
+    run.scene.FlushDeferredCalls();
+    EXPECT_EQ(HexAt(*ship, 0, 1)->IsWork(&zCVhShipHex::StateDisabled), c.weapon);
+    if (c.weapon) {
+      EXPECT_EQ(HexAt(*ship, 0, 1)->m_fDisableDuration, 3.0f);
+    }
+    EXPECT_FALSE(HexAt(*ship, 0, 0)->IsWork(&zCVhShipHex::StateDisabled));
+  }
+}
+
+TEST(zVhShip, CargoSumsReadTheHexesNowOrTheirSettingsAndLivesAndAbilitiesReset) {
+  zSShipRun run;
+  run.settings[kPlain].m_uCargoValue = 10;
+  auto ship = run.Spawn({{0, 0, kCommand}, {0, 1, kPlain}, {1, 0, kPlain}});
+  auto* a = static_cast<zCTestHex*>(HexAt(*ship, 0, 1));
+  auto* b = static_cast<zCTestHex*>(HexAt(*ship, 1, 0));
+  a->m_uCargoNow = 4;
+  b->m_uCargoNow = 7;
+  ship->AppendCargoHex(a);
+  ship->AppendCargoHex(b);
+  EXPECT_EQ(ship->SumCargoValue(), 11u);
+  EXPECT_EQ(ship->SumNominalCargoValue(), 20u);
+
+  a->m_fLife = 1.0f;
+  ship->ResetAllHexLives();
+  EXPECT_EQ(a->m_fLife, run.settings[kPlain].m_fStructurePoint);
+
+  b->m_aoAbilityRt[1].m_bActive = true;
+  b->m_iActionState = 3;
+  b->m_fActionProgress = 0.5f;
+  b->m_bRecycleBlocked = b->m_bRepairBlocked = true;
+  ship->ResetHexAbilities();
+  EXPECT_FALSE(b->m_aoAbilityRt[1].m_bActive);
+  EXPECT_EQ(b->m_iActionState, zCVhShipHex::kActionNone);
+  EXPECT_EQ(b->m_fActionProgress, 0.0f);
+  EXPECT_FALSE(b->m_bRecycleBlocked);
+  EXPECT_FALSE(b->m_bRepairBlocked);
+}
+
+TEST(zVhShip, TheRadarIconAimsTheRunCameraAtTheShipWhenThereIsOne) {
+  zSShipRun run;
+  auto ship = run.Spawn({{0, 0, kCommand}});
+  ship->m_v3Position = zCVec3(3.0f, 0.0f, 4.0f);
+  ship->PostCall(zCVhShip::kRadarCall);
+  run.scene.FlushDeferredCalls();  // no camera: nothing to aim
+  zCVhRunCamera camera;
+  run.manager.m_pCamera = &camera;
+  ship->PostCall(zCVhShip::kRadarCall);
+  run.scene.FlushDeferredCalls();
+  EXPECT_TRUE(camera.m_bAimPointSet);
+  EXPECT_EQ(camera.m_v3AimPoint.m_fX, 3.0f);
+  EXPECT_EQ(camera.m_v3AimPoint.m_fZ, 4.0f);
 }
