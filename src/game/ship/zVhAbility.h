@@ -14,10 +14,13 @@
 #include "common/reflection/zReflect.h"
 #include "game/hud/zVhManualMesh.h"
 #include "game/kit/zStateMethodSlot.h"
+#include "game/run/zVhLocator.h"
+#include "game/run/zVhParticlesOnLocator.h"
 #include "game/run/zVhRunCollision.h"
 
 class zCGameScene;
 class zCVhAbilityLauncher;
+class zCParticlesEmitter3dObject;
 class zCVhLibraryGo;
 class zCVhRunManager;
 class zCVhShip;
@@ -151,6 +154,8 @@ class zCVhBuildHexAbility : public zIVhAbility {
   void Setup() override;
   void Release() override;
   void StateSelecting(zEStatePhase ePhase, const zSTimePair* pTime) override;
+  // The preview hex's debug view.
+  void DrawDebug(zIDebugDrawer& drawer, zUInt32 uFlags) override;
 
   zCVhShip* m_pShip = nullptr;
   zInt32 m_iHexLibraryIndex = -1;
@@ -193,6 +198,8 @@ class zCVhZoneStrikeAbility : public zIVhAbility {
   void OnEnemyHexHit() { ++m_uHexHits; }
   // The first locator to land arms the zone: the entries join layers 14 and 6 at the target.
   void OnLocatorLanded(zUInt32 uLocator);
+  // Every bound locator of the zone not landed yet whose world height is at or below 0 lands now.
+  void CheckLandings();
   bool IsArmed() const { return m_bZoneArmed; }
 
   zCVec3 m_v3Target;
@@ -205,6 +212,19 @@ class zCVhZoneStrikeAbility : public zIVhAbility {
   zUInt32 m_uHexHits = 0;
   bool m_bZoneArmed = false;
   bool m_abLanded[8] = {};
+  // The gun's effects (any may be missing): launch and trail on both visuals' locators, impact
+  // where a locator lands.
+  zCVhParticleGo* m_pLaunchParticles = nullptr;
+  zCVhParticleGo* m_pTrailParticles = nullptr;
+  zCVhParticleGo* m_pImpactParticles = nullptr;
+  // "fx1" to "fx8" of the launch visual and of the zone visual, and per visual the launch and the
+  // trail particles on them.
+  zCVhLocator m_aoLaunchLocators[8];
+  zCVhLocator m_aoZoneLocators[8];
+  zCVhParticlesOnLocator m_aoLaunchParticles[2];
+  zCVhParticlesOnLocator m_aoZoneParticles[2];
+  // One burst of the impact particles per landed locator; owned, they run on their own.
+  zCTArray<zCParticlesEmitter3dObject*> m_apImpacts;
   zCVhCollisionSettings m_oCollisionSettings;
   zCVhCollisionBody* m_apCollisionEntries[2] = {nullptr, nullptr};
 
@@ -229,6 +249,8 @@ class zCVhReorientHexAbility : public zIVhAbility {
   void Setup() override;
   void Release() override;
   void StateSelecting(zEStatePhase ePhase, const zSTimePair* pTime) override;
+  // The held hex's debug view.
+  void DrawDebug(zIDebugDrawer& drawer, zUInt32 uFlags) override;
 
   zCVhShip* m_pShip = nullptr;
   zCVhManualMesh m_oMesh;
@@ -266,6 +288,8 @@ class zCVhRepairAbility : public zIVhAbility {
   bool m_bCanRepair = false;
   zFloat m_fRepaired = 0.0f;
   zCVhManualMesh m_oMesh;
+  // The library's repair particles under the scene's root, following the repaired hex; owned.
+  zCParticlesEmitter3dObject* m_pRepairFx = nullptr;
 };
 
 // Picks the standard gun's death-ray direction.
@@ -310,7 +334,9 @@ zCVhRepairAbility* zVhCreateRepairAbility(zCVhAbilityLauncher* pLauncher, zCVhSh
 zCVhDirSelectAbility* zVhCreateDirSelectAbility(zCVhAbilityLauncher* pLauncher, const zCVec3& origin,
                                                 const zCVec3& baseDir, zFloat fArc);
 zCVhZoneStrikeAbility* zVhCreateZoneStrikeAbility(const zCQuaternion& rotation, zCVhAbilityLauncher* pLauncher,
-                                                  const zCVec3& origin, zFloat fRadius, zFloat fDamage);
+                                                  const zCVec3& origin, zFloat fRadius, zFloat fDamage,
+                                                  zCVhParticleGo* pLaunch = nullptr, zCVhParticleGo* pTrail = nullptr,
+                                                  zCVhParticleGo* pImpact = nullptr);
 
 // The run's one arbiter of abilities: at most one waits for the player at a time. It owns every
 // ability of the run, updates them each frame and frees them once done.
