@@ -5,7 +5,11 @@
 #include "engine/components/zGoCptSound.h"
 #include "engine/input/zInputModule.h"
 #include "game/flow/zVhPlayer.h"
+#include "engine/particles/zAnimGraphic3dObject.h"
 #include "engine/particles/zParticlesEmitter3dObject.h"
+#include "engine/scene3d/z3dGraphNode.h"
+#include "engine/scene3d/zAnimDictionnary.h"
+#include "engine/scene3d/zAnimation.h"
 #include "game/run/zVhDebugDrawSettings.h"
 #include "game/run/zVhParticleGo.h"
 #include "game/run/zVhRunManager.h"
@@ -596,9 +600,15 @@ void zCVhZoneStrikeAbility::Setup() {
   }
   if (zCGameScene* scene = GetScene()) {
     zI3dGraphNode* root = &scene->m_oSceneGraph.m_oRoot;
+    CreateVisual(m_oLaunchVisual, root, nullptr, m_oLook.m_rLaunchGeometry, m_oLook.m_pLaunchAnims, m_aoLaunchLocators);
+    m_oLaunchVisual.m_pNode->SetPosition(m_v3Position);
+    m_oLaunchVisual.m_pNode->m_qRotation = m_qRotation;
+    CreateVisual(m_oZoneVisual, root, &m_oLook.m_rZoneGeometry, m_oLook.m_rZoneAnimatedGeometry, m_oLook.m_pZoneAnims,
+                 m_aoZoneLocators);
+    m_oZoneVisual.m_pNode->SetPosition(m_v3Position);
     for (zCVhParticlesOnLocator* sets : {m_aoLaunchParticles, m_aoZoneParticles}) {
-      sets[0].Start(m_pLaunchParticles, root);
-      sets[1].Start(m_pTrailParticles, root);
+      sets[0].Start(m_oLook.m_pLaunch, root);
+      sets[1].Start(m_oLook.m_pTrail, root);
     }
   }
   zVhRegisterCollisionOwner(GetStaticMetaClass(), &ZoneStrikeDamage, &ZoneStrikeFaction);
@@ -614,6 +624,11 @@ void zCVhZoneStrikeAbility::Release() {
   for (zCVhParticlesOnLocator& set : m_aoZoneParticles) set.Stop();
   for (zCParticlesEmitter3dObject*& impact : m_apImpacts) zVhDestroyParticleInstance(impact);
   m_apImpacts.Free();
+  for (zCVhLocator* locators : {m_aoLaunchLocators, m_aoZoneLocators}) {
+    for (zUInt i = 0; i < 8; ++i) locators[i].Bind(nullptr, zCStringView());
+  }
+  DestroyVisual(m_oLaunchVisual);
+  DestroyVisual(m_oZoneVisual);
   Disarm();
   for (zCVhCollisionBody*& entry : m_apCollisionEntries) {
     if (entry) zVhDeleteCollisionEntry(entry);
@@ -639,6 +654,52 @@ void zCVhZoneStrikeAbility::OnLocatorLanded(zUInt32 uLocator) {
   }
 }
 
+void zCVhZoneStrikeAbility::CreateVisual(zSVisual& visual, zI3dGraphNode* root,
+                                         zCTResourceRef<zCGeometry>* staticGeometry,
+                                         zCTResourceRef<zCGeometry>& animatedGeometry, zCAnimDictionnary* anims,
+                                         zCVhLocator (&locators)[8]) {
+  visual.m_pNode = new zCBasic3dGraphNode();
+  visual.m_pNode->AttachTo(root);
+  if (staticGeometry && !staticGeometry->IsNull()) {
+    if (!staticGeometry->IsBound()) staticGeometry->Bind();
+    visual.m_pStatic = new zCGraphic3dObject(*staticGeometry);
+    visual.m_pStatic->SetVisible(false);
+    visual.m_pNode->AddObject(visual.m_pStatic);
+  }
+  visual.m_pAnimated = new zCAnimGraphic3dObject();
+  if (!animatedGeometry.IsNull()) {
+    if (!animatedGeometry.IsBound()) animatedGeometry.Bind();
+    visual.m_pAnimated->AddGeometry(animatedGeometry);
+  }
+  // Hidden until the launch.
+  visual.m_pAnimated->SetVisible(false);
+  visual.m_pNode->AddObject(visual.m_pAnimated);
+  if (anims) {
+    anims->LoadAll();
+    visual.m_apAnims[0] = static_cast<zCAnimation*>(anims->Find("Static"_zl).Peek());
+    visual.m_apAnims[1] = static_cast<zCAnimation*>(anims->Find("Play"_zl).Peek());
+    if (visual.m_apAnims[0]) visual.m_pAnimated->Play(visual.m_apAnims[0], true);
+  }
+  for (zUInt i = 0; i < 8; ++i) {
+    const char name[4] = {'f', 'x', char('1' + i), 0};
+    locators[i].Bind(visual.m_pAnimated, zCStringView::FromSz(name));
+  }
+}
+
+void zCVhZoneStrikeAbility::DestroyVisual(zSVisual& visual) {
+  // The node owns its objects and frees them with itself.
+  if (visual.m_pNode) {
+    if (visual.m_pNode->GetParent()) visual.m_pNode->Detach(visual.m_pNode->GetParent());
+    delete visual.m_pNode;
+  }
+  visual = zSVisual{};
+}
+
+void zCVhZoneStrikeAbility::PlaceZone(bool bStaticShown) {
+  if (m_oZoneVisual.m_pNode) m_oZoneVisual.m_pNode->SetPosition(m_v3Target);
+  if (m_oZoneVisual.m_pStatic) m_oZoneVisual.m_pStatic->SetVisible(bStaticShown);
+}
+
 void zCVhZoneStrikeAbility::CheckLandings() {
   for (zUInt32 i = 0; i < 8; ++i) {
     const zCVhLocator& locator = m_aoZoneLocators[i];
@@ -646,8 +707,8 @@ void zCVhZoneStrikeAbility::CheckLandings() {
     const zCMatrix4 world = locator.GetWorldMatrix();
     if (world.GetTranslation().m_fY > 0.0f) continue;
     zCGameScene* scene = GetScene();
-    if (m_pImpactParticles && scene) {
-      if (zCParticlesEmitter3dObject* impact = m_pImpactParticles->CreateInstance(&scene->m_oSceneGraph.m_oRoot)) {
+    if (m_oLook.m_pImpact && scene) {
+      if (zCParticlesEmitter3dObject* impact = m_oLook.m_pImpact->CreateInstance(&scene->m_oSceneGraph.m_oRoot)) {
         impact->m_oEffect.SetWorldMatrix(world);
         impact->EmitBurst(zSParticleCallback{});
         m_apImpacts.Append(impact);
@@ -670,9 +731,13 @@ void zCVhZoneStrikeAbility::Disarm() {
 
 void zCVhZoneStrikeAbility::StateSelecting(zEStatePhase ePhase, const zSTimePair* pTime) {
   zIVhAbility::StateSelecting(ePhase, pTime);
-  if (ePhase == zSTATE_PHASE_LEAVE) return;
+  if (ePhase == zSTATE_PHASE_LEAVE) {
+    PlaceZone(false);
+    return;
+  }
   const zSVhAbilityInput in = ReadInput();
   m_v3Target = in.m_v3Cursor;
+  PlaceZone(true);
   if (ePhase != zSTATE_PHASE_UPDATE) return;
   if (in.m_bSelect) {
     RequestConfirm();
@@ -686,6 +751,12 @@ void zCVhZoneStrikeAbility::StateExecuting(zEStatePhase ePhase, const zSTimePair
   if (ePhase == zSTATE_PHASE_ENTER) {
     m_fTimeLeft = kDuration;
     m_uHexHits = 0;
+    PlaceZone(false);
+    for (zSVisual* visual : {&m_oZoneVisual, &m_oLaunchVisual}) {
+      if (!visual->m_pAnimated) continue;
+      visual->m_pAnimated->SetVisible(true);
+      if (visual->m_apAnims[1]) visual->m_pAnimated->Play(visual->m_apAnims[1], false);
+    }
     for (bool& landed : m_abLanded) landed = false;
   } else if (ePhase == zSTATE_PHASE_UPDATE && pTime) {
     for (zCVhParticlesOnLocator& set : m_aoLaunchParticles) set.Update(*pTime, false);
@@ -749,13 +820,10 @@ zCVhDirSelectAbility* zVhCreateDirSelectAbility(zCVhAbilityLauncher* pLauncher, 
 
 zCVhZoneStrikeAbility* zVhCreateZoneStrikeAbility(const zCQuaternion& rotation, zCVhAbilityLauncher* pLauncher,
                                                   const zCVec3& origin, zFloat fRadius, zFloat fDamage,
-                                                  zCVhParticleGo* pLaunch, zCVhParticleGo* pTrail,
-                                                  zCVhParticleGo* pImpact) {
+                                                  const zSVhZoneStrikeLook& look) {
   auto* ability = NewAbility<zCVhZoneStrikeAbility>(pLauncher);
   if (!ability) return nullptr;
-  ability->m_pLaunchParticles = pLaunch;
-  ability->m_pTrailParticles = pTrail;
-  ability->m_pImpactParticles = pImpact;
+  ability->m_oLook = look;
   ability->m_qRotation = rotation;
   ability->m_v3Position = origin;
   ability->m_fRadius = fRadius;

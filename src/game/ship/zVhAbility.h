@@ -12,6 +12,7 @@
 #include "common/math/zQuaternion.h"
 #include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
+#include "engine/scene3d/zGeometry.h"
 #include "game/hud/zVhManualMesh.h"
 #include "game/kit/zStateMethodSlot.h"
 #include "game/run/zVhLocator.h"
@@ -20,6 +21,10 @@
 
 class zCGameScene;
 class zCVhAbilityLauncher;
+class zCAnimDictionnary;
+class zCAnimGraphic3dObject;
+class zCAnimation;
+class zCBasic3dGraphNode;
 class zCParticlesEmitter3dObject;
 class zCVhLibraryGo;
 class zCVhRunManager;
@@ -175,6 +180,20 @@ class zCVhBuildHexAbility : public zIVhAbility {
   void PostHideIndicator(bool bHide);
 };
 
+// What the gun hands its zone strike to show, all optional: the launch, trail and impact effects,
+// the launch visual's geometry and animations, and the zone's static and animated geometries with
+// the zone's animations (the dictionaries are the gun's design data, which outlive the run).
+struct zSVhZoneStrikeLook {
+  zCVhParticleGo* m_pLaunch = nullptr;
+  zCVhParticleGo* m_pTrail = nullptr;
+  zCVhParticleGo* m_pImpact = nullptr;
+  zCTResourceRef<zCGeometry> m_rLaunchGeometry;
+  zCAnimDictionnary* m_pLaunchAnims = nullptr;
+  zCTResourceRef<zCGeometry> m_rZoneGeometry;
+  zCTResourceRef<zCGeometry> m_rZoneAnimatedGeometry;
+  zCAnimDictionnary* m_pZoneAnims = nullptr;
+};
+
 // Places the standard gun's zone strike.
 class zCVhZoneStrikeAbility : public zIVhAbility {
   Z_REFLECT_OBJECT(zCVhZoneStrikeAbility, zIVhAbility, 0x2c80f97, concrete)
@@ -212,11 +231,19 @@ class zCVhZoneStrikeAbility : public zIVhAbility {
   zUInt32 m_uHexHits = 0;
   bool m_bZoneArmed = false;
   bool m_abLanded[8] = {};
-  // The gun's effects (any may be missing): launch and trail on both visuals' locators, impact
-  // where a locator lands.
-  zCVhParticleGo* m_pLaunchParticles = nullptr;
-  zCVhParticleGo* m_pTrailParticles = nullptr;
-  zCVhParticleGo* m_pImpactParticles = nullptr;
+  // Launch and trail particles run on both visuals' locators, impact where a locator lands.
+  zSVhZoneStrikeLook m_oLook;
+  // The launch visual at the gun (animated) and the zone visual at the target: its static mesh
+  // while the target is chosen, its animated one once launched. Owned, under the scene's root.
+  struct zSVisual {
+    zCBasic3dGraphNode* m_pNode = nullptr;
+    zCGraphic3dObject* m_pStatic = nullptr;
+    zCAnimGraphic3dObject* m_pAnimated = nullptr;
+    // "Static" and "Play" of the visual's dictionary; null when missing.
+    zCAnimation* m_apAnims[2] = {nullptr, nullptr};
+  };
+  zSVisual m_oLaunchVisual;
+  zSVisual m_oZoneVisual;
   // "fx1" to "fx8" of the launch visual and of the zone visual, and per visual the launch and the
   // trail particles on them.
   zCVhLocator m_aoLaunchLocators[8];
@@ -234,6 +261,12 @@ class zCVhZoneStrikeAbility : public zIVhAbility {
 
   void Disarm();
   void OnContacts(zCVhCollisionBody& body);
+  // Builds a visual under the root with its locators "fx1" to "fx8" bound on the animated mesh.
+  void CreateVisual(zSVisual& visual, zI3dGraphNode* root, zCTResourceRef<zCGeometry>* staticGeometry,
+                    zCTResourceRef<zCGeometry>& animatedGeometry, zCAnimDictionnary* anims,
+                    zCVhLocator (&locators)[8]);
+  static void DestroyVisual(zSVisual& visual);
+  void PlaceZone(bool bStaticShown);
 };
 
 // Turns a hex.
@@ -335,8 +368,7 @@ zCVhDirSelectAbility* zVhCreateDirSelectAbility(zCVhAbilityLauncher* pLauncher, 
                                                 const zCVec3& baseDir, zFloat fArc);
 zCVhZoneStrikeAbility* zVhCreateZoneStrikeAbility(const zCQuaternion& rotation, zCVhAbilityLauncher* pLauncher,
                                                   const zCVec3& origin, zFloat fRadius, zFloat fDamage,
-                                                  zCVhParticleGo* pLaunch = nullptr, zCVhParticleGo* pTrail = nullptr,
-                                                  zCVhParticleGo* pImpact = nullptr);
+                                                  const zSVhZoneStrikeLook& look = {});
 
 // The run's one arbiter of abilities: at most one waits for the player at a time. It owns every
 // ability of the run, updates them each frame and frees them once done.

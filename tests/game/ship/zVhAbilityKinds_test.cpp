@@ -4,6 +4,8 @@
 #include "game/ship/zVhAbility.h"
 
 #include "common/reflection/zMetaClassLister.h"
+#include "engine/particles/zAnimGraphic3dObject.h"
+#include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zLocator.h"
 #include "engine/game/zGameScene.h"
 #include "game/flow/zVhPlayer.h"
@@ -471,4 +473,28 @@ TEST(zVhAbilityKinds, AConfirmedBuildLeavesTheHudAloneAndTheBuildViewOff) {
   EXPECT_TRUE(run.Launcher()->GetAbilities().IsEmpty());
   EXPECT_EQ(hud.refreshes, 0);
   EXPECT_FALSE(run.holders[0]->m_bBuildView);
+}
+
+TEST(zVhAbilityKinds, TheZoneVisualFollowsTheCursorAndTheLaunchShowsBothAnimatedMeshes) {
+  zSAbilityKindRun run;
+  const zCVec3 gun(3.0f, 0.0f, 4.0f);
+  zCVhZoneStrikeAbility* strike = zVhCreateZoneStrikeAbility(zCQuaternion::Identity, run.Launcher(), gun, 20.0f, 5.0f);
+  const zCVhZoneStrikeAbility::zSVisual& launch = strike->m_oLaunchVisual;
+  const zCVhZoneStrikeAbility::zSVisual& zone = strike->m_oZoneVisual;
+  ASSERT_NE(launch.m_pNode, nullptr);
+  ASSERT_NE(zone.m_pNode, nullptr);
+  EXPECT_EQ(launch.m_pNode->GetPosition(), gun);
+  EXPECT_EQ(strike->m_aoZoneLocators[0].m_pNode, zone.m_pNode) << "the zone's locators hang on its visual";
+  EXPECT_FALSE(launch.m_pAnimated->IsVisible());
+  EXPECT_FALSE(zone.m_pAnimated->IsVisible());
+
+  run.Frame(zCInt2(2, 1));
+  run.Frame(zCInt2(2, 1));
+  EXPECT_EQ(zone.m_pNode->GetPosition(), zHexCellCentre(2, 1));
+  run.Frame(zCInt2(1, 1), {.select = true});
+  run.Frame(zCInt2(3, 3));
+  ASSERT_TRUE(strike->IsState(&zIVhAbility::StateExecuting));
+  EXPECT_EQ(zone.m_pNode->GetPosition(), zHexCellCentre(1, 1)) << "the zone stays where it was confirmed";
+  EXPECT_TRUE(launch.m_pAnimated->IsVisible());
+  EXPECT_TRUE(zone.m_pAnimated->IsVisible());
 }
