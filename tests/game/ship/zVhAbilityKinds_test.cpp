@@ -429,50 +429,42 @@ TEST(zVhAbilityKinds, TheZoneArmsWhenItsFirstBoundLocatorComesDownToTheGround) {
   EXPECT_EQ(run.manager.m_oCollisionManager.GetLayer(14).m_pFirst, strike->m_apCollisionEntries[0]);
 }
 
-TEST(zVhAbilityKinds, ABuildShowsTheShipsBuildViewAndACancelTellsTheHudOfAShipThatMarksSpots) {
-  struct zSHud {
-    void Refresh(const void*) { ++refreshes; }
-    int refreshes = 0;
-  } hud;
-  zSAbilityKindRun run;
-  run.ship->m_bMarksBuildSpots = true;
-  run.ship->m_oHudRefresh = zCMemberCallback::Make<zSHud, &zSHud::Refresh>(&hud);
-  run.ship->m_fHexNuts = 500.0f;
-  run.ship->m_oGrid.m_oGrid.GetCell(1, 0).m_uBuildable = 0;
-  zCVhBuildHexAbility* build = zVhCreateBuildHexAbility(run.Launcher(), kHexBuilt, 0, run.ship.get(), false, 0.0f, false);
-  run.Frame(zCInt2(2, 2));
-  run.Frame(zCInt2(2, 2));
-  EXPECT_TRUE(run.holders[0]->m_bMarked) << "the ship's own marking, without the ability's flag";
-  EXPECT_TRUE(run.holders[0]->m_bBuildView);
-  EXPECT_TRUE(run.holders[1]->m_bBuildView);
-  EXPECT_FALSE(run.holders[0]->m_bRedTint) << "on a build spot";
-  EXPECT_TRUE(run.holders[1]->m_bRedTint) << "on a cell no build may take";
+// The ship picture of the HUD: the refreshes it was told to make.
+struct zSHudRefreshes {
+  void Refresh(const void*) { ++count; }
+  int count = 0;
+};
 
-  run.Frame(zCInt2(2, 2), {.other = true});
-  run.Frame(zCInt2(2, 2));
-  EXPECT_EQ(hud.refreshes, 1);
-  for (zCVhShipHex* holder : run.holders) {
-    EXPECT_FALSE(holder->m_bBuildView);
-    EXPECT_FALSE(holder->m_bRedTint);
+TEST(zVhAbilityKinds, ABuildShowsTheShipsBuildViewAndOnlyACancelTellsTheHudOfAShipThatMarksSpots) {
+  for (bool cancel : {true, false}) {
+    zSHudRefreshes hud;
+    zSAbilityKindRun run;
+    run.ship->m_bMarksBuildSpots = true;
+    run.ship->m_oHudRefresh = zCMemberCallback::Make<zSHudRefreshes, &zSHudRefreshes::Refresh>(&hud);
+    run.ship->m_oGrid.m_oGrid.GetCell(1, 0).m_uBuildable = 0;
+    zVhCreateBuildHexAbility(run.Launcher(), kHexBuilt, 0, run.ship.get(), true, 0.0f, false);
+    run.Frame(zCInt2(2, 2));
+    run.Frame(zCInt2(2, 2));
+    EXPECT_TRUE(run.holders[0]->m_bMarked) << "the ship's own marking, without the ability's flag";
+    EXPECT_TRUE(run.holders[0]->m_bBuildView);
+    EXPECT_TRUE(run.holders[1]->m_bBuildView);
+    EXPECT_FALSE(run.holders[0]->m_bRedTint) << "on a build spot";
+    EXPECT_TRUE(run.holders[1]->m_bRedTint) << "on a cell no build may take";
+
+    if (cancel) {
+      run.Frame(zCInt2(2, 2), {.other = true});
+    } else {
+      run.Frame(zCInt2(0, 0));
+      run.Frame(zCInt2(0, 0), {.select = true});
+    }
+    run.Frame(zCInt2(0, 0));
+    EXPECT_TRUE(run.Launcher()->GetAbilities().IsEmpty());
+    EXPECT_EQ(hud.count, cancel ? 1 : 0) << cancel;
+    for (zCVhShipHex* holder : run.holders) {
+      EXPECT_FALSE(holder->m_bBuildView);
+      EXPECT_FALSE(holder->m_bRedTint);
+    }
   }
-  (void)build;
-}
-
-TEST(zVhAbilityKinds, AConfirmedBuildLeavesTheHudAloneAndTheBuildViewOff) {
-  struct zSHud {
-    void Refresh(const void*) { ++refreshes; }
-    int refreshes = 0;
-  } hud;
-  zSAbilityKindRun run;
-  run.ship->m_bMarksBuildSpots = true;
-  run.ship->m_oHudRefresh = zCMemberCallback::Make<zSHud, &zSHud::Refresh>(&hud);
-  zVhCreateBuildHexAbility(run.Launcher(), kHexBuilt, 0, run.ship.get(), true, 0.0f, false);
-  run.Frame(zCInt2(0, 0));
-  run.Frame(zCInt2(0, 0), {.select = true});
-  run.Frame(zCInt2(0, 0));
-  EXPECT_TRUE(run.Launcher()->GetAbilities().IsEmpty());
-  EXPECT_EQ(hud.refreshes, 0);
-  EXPECT_FALSE(run.holders[0]->m_bBuildView);
 }
 
 TEST(zVhAbilityKinds, TheZoneVisualFollowsTheCursorAndTheLaunchShowsBothAnimatedMeshes) {
