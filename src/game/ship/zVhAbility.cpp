@@ -5,6 +5,13 @@
 #include "engine/components/zGoCptSound.h"
 #include "engine/input/zInputModule.h"
 #include "game/flow/zVhPlayer.h"
+#include "engine/particles/zAnimGraphic3dObject.h"
+#include "engine/particles/zParticlesEmitter3dObject.h"
+#include "engine/scene3d/z3dGraphNode.h"
+#include "engine/scene3d/zAnimDictionnary.h"
+#include "engine/scene3d/zAnimation.h"
+#include "game/run/zVhDebugDrawSettings.h"
+#include "game/run/zVhParticleGo.h"
 #include "game/run/zVhRunManager.h"
 #include "game/ship/zHexGeometry.h"
 #include "game/ship/zVhLibraryGo.h"
@@ -22,6 +29,8 @@ namespace {
 const zSTimePair kNoTime{0.0f, 0.0f};
 // The library material the guides are drawn with.
 constexpr zUInt32 kGuideMaterial = 11;
+// The library's "Repair" particles, which the hex's own repair shows too.
+constexpr zInt32 kRepairParticle = 1;
 const zCColor kGuideGreen{0.0f, 1.0f, 0.0f, 1.0f};
 const zCColor kGuideRed{1.0f, 0.0f, 0.0f, 1.0f};
 
@@ -198,6 +207,28 @@ void CreateGuide(const zIVhAbility& ability, zCVhManualMesh& mesh, const zCStrin
 
 zCVec3 HexWorldPosition(const zCVhShipHex& hex) { return hex.GetWorldCentre(); }
 
+// The ship's build view: every hex flagged, and red on each hex and extension whose cell no build
+// may take; off, no flag and no tint anywhere.
+void SetBuildView(zCVhShip* ship, bool bOn) {
+  if (!ship) return;
+  zCTHexGrid<zSVhShipGridCell>& grid = ship->m_oGrid.m_oGrid;
+  const auto blocked = [&](const zCInt2& at) {
+    const zSVhShipGridCell* cell = grid.FindCell(at.m_iX, at.m_iY);
+    return cell && !cell->m_uBuildable;
+  };
+  for (zCVhShipHex* h = ship->m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(h); h = zCVhShip::zCHexList::Next(h)) {
+    h->m_bBuildView = bOn;
+    h->m_bRedTint = bOn && blocked(h->GetCell());
+    for (zCVhShipHexExt* ext : h->m_apExt) ext->m_bRedTint = bOn && ext->m_bActive && blocked(h->GetExtCell(*ext));
+  }
+}
+
+// The debug view of a hex an ability holds; the record's defaults choose what it shows.
+void DrawHexDebug(zCVhShipHex* hex, zIDebugDrawer& drawer) {
+  static const zCVhDebugDrawSettings kSettings;
+  if (hex) hex->DrawDebug(drawer, kSettings);
+}
+
 void PostHideIndicators(zCVhShipHex* hex, bool bHide) {
   zCTArray<zCVhShipHex*> under;
   hex->CollectCellHexes(under);
@@ -246,6 +277,7 @@ void zCVhBuildHexAbility::StateSelecting(zEStatePhase ePhase, const zSTimePair* 
     m_pPreviewHex->SetCell(zVhShipCellAt(*m_pShip, ReadInput().m_v3Cursor));
     m_pPreviewHex->SetAngle(zUInt(m_iAngle));
     m_pPreviewHex->AutoOrient(false);
+    SetBuildView(m_pShip, true);
   } else if (ePhase == zSTATE_PHASE_UPDATE) {
     UpdateSelecting();
   } else if (ePhase == zSTATE_PHASE_LEAVE) {
@@ -269,7 +301,7 @@ void zCVhBuildHexAbility::UpdateSelecting() {
     return;
   }
 
-  if (m_bShowBuildSpots) MarkBuildSpots();
+  if (m_bShowBuildSpots || m_pShip->m_bMarksBuildSpots) MarkBuildSpots();
   PostHideIndicator(false);
   m_bNeedAngle = settings->m_bNeedAnglePositioning;
   if (m_bNeedAngle) {
@@ -330,10 +362,18 @@ void zCVhBuildHexAbility::LeaveSelecting() {
     }
   }
   if (ShipHolds(m_pShip, m_pPreviewHex)) {
+    if (m_pShip->m_bMarksBuildSpots && m_pShip->m_oHudRefresh.IsSet()) {
+      if (zCGameScene* scene = GetScene()) zPostMemberCall(scene->m_oDeferredCalls, m_pShip->m_oHudRefresh, true);
+    }
     PostHideIndicator(false);
     m_pShip->AppendRemovedHex(m_pPreviewHex);
   }
   m_pPreviewHex = nullptr;
+  SetBuildView(m_pShip, false);
+}
+
+void zCVhBuildHexAbility::DrawDebug(zIDebugDrawer& drawer, zUInt32) {
+  if (ShipHolds(m_pShip, m_pPreviewHex)) DrawHexDebug(m_pPreviewHex, drawer);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -351,6 +391,7 @@ void zCVhReorientHexAbility::StateSelecting(zEStatePhase ePhase, const zSTimePai
   if (!ShipHolds(m_pShip, m_pHex)) m_pHex = nullptr;
   if (ePhase == zSTATE_PHASE_ENTER) {
     if (m_pHex) m_iOriginalAngle = zInt32(m_pHex->GetAngle());
+    SetBuildView(m_pShip, true);
   } else if (ePhase == zSTATE_PHASE_UPDATE) {
     UpdateSelecting();
   } else if (ePhase == zSTATE_PHASE_LEAVE) {
@@ -360,7 +401,12 @@ void zCVhReorientHexAbility::StateSelecting(zEStatePhase ePhase, const zSTimePai
       ReleaseDisabledCells();
       m_pHex = nullptr;
     }
+    SetBuildView(m_pShip, false);
   }
+}
+
+void zCVhReorientHexAbility::DrawDebug(zIDebugDrawer& drawer, zUInt32) {
+  if (ShipHolds(m_pShip, m_pHex)) DrawHexDebug(m_pHex, drawer);
 }
 
 void zCVhReorientHexAbility::UpdateSelecting() {
@@ -406,10 +452,17 @@ void zCVhReorientHexAbility::ReleaseDisabledCells() {
 // ---------------------------------------------------------------------------------------------------
 // Repair
 
-void zCVhRepairAbility::Setup() { CreateGuide(*this, m_oMesh, "HexMeshRepair"_zl); }
+void zCVhRepairAbility::Setup() {
+  zCGameScene* scene = GetScene();
+  if (zCVhParticleGo* fx = m_pLibrary && scene ? m_pLibrary->GetParticleGo(kRepairParticle) : nullptr) {
+    m_pRepairFx = fx->CreateInstance(&scene->m_oSceneGraph.m_oRoot);
+  }
+  CreateGuide(*this, m_oMesh, "HexMeshRepair"_zl);
+}
 
 void zCVhRepairAbility::Release() {
   m_oMesh.ClearGeometry();
+  zVhDestroyParticleInstance(m_pRepairFx);
   zIVhAbility::Release();
 }
 
@@ -470,6 +523,12 @@ void zCVhRepairAbility::StateExecuting(zEStatePhase ePhase, const zSTimePair* pT
   }
   const zFloat most = hex->m_pSettings ? hex->m_pSettings->m_fStructurePoint : hex->m_fLife;
   hex->m_fLife = std::min(hex->m_fLife + step, std::max(most, hex->m_fLife));
+  if (m_pRepairFx) {
+    zCMatrix4 at;
+    zCMatrix4::SetTranslationMatrix(at, HexWorldPosition(*hex));
+    m_pRepairFx->m_oEffect.SetWorldMatrix(at);
+    m_pRepairFx->Update(pTime);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -534,6 +593,24 @@ zInt32 ZoneStrikeFaction(void*) { return 1; }
 }  // namespace
 
 void zCVhZoneStrikeAbility::Setup() {
+  // Each visual's two particle sets run on that visual's eight locators.
+  for (zUInt i = 0; i < 8; ++i) {
+    for (zCVhParticlesOnLocator& set : m_aoLaunchParticles) set.m_vpLocators.Append(&m_aoLaunchLocators[i]);
+    for (zCVhParticlesOnLocator& set : m_aoZoneParticles) set.m_vpLocators.Append(&m_aoZoneLocators[i]);
+  }
+  if (zCGameScene* scene = GetScene()) {
+    zI3dGraphNode* root = &scene->m_oSceneGraph.m_oRoot;
+    CreateVisual(m_oLaunchVisual, root, nullptr, m_oLook.m_rLaunchGeometry, m_oLook.m_pLaunchAnims, m_aoLaunchLocators);
+    m_oLaunchVisual.m_pNode->SetPosition(m_v3Position);
+    m_oLaunchVisual.m_pNode->m_qRotation = m_qRotation;
+    CreateVisual(m_oZoneVisual, root, &m_oLook.m_rZoneGeometry, m_oLook.m_rZoneAnimatedGeometry, m_oLook.m_pZoneAnims,
+                 m_aoZoneLocators);
+    m_oZoneVisual.m_pNode->SetPosition(m_v3Position);
+    for (zCVhParticlesOnLocator* sets : {m_aoLaunchParticles, m_aoZoneParticles}) {
+      sets[0].Start(m_oLook.m_pLaunch, root);
+      sets[1].Start(m_oLook.m_pTrail, root);
+    }
+  }
   zVhRegisterCollisionOwner(GetStaticMetaClass(), &ZoneStrikeDamage, &ZoneStrikeFaction);
   m_oCollisionSettings.m_fRadius = m_fRadius;
   for (zCVhCollisionBody*& entry : m_apCollisionEntries) {
@@ -543,6 +620,15 @@ void zCVhZoneStrikeAbility::Setup() {
 }
 
 void zCVhZoneStrikeAbility::Release() {
+  for (zCVhParticlesOnLocator& set : m_aoLaunchParticles) set.Stop();
+  for (zCVhParticlesOnLocator& set : m_aoZoneParticles) set.Stop();
+  for (zCParticlesEmitter3dObject*& impact : m_apImpacts) zVhDestroyParticleInstance(impact);
+  m_apImpacts.Free();
+  for (zCVhLocator* locators : {m_aoLaunchLocators, m_aoZoneLocators}) {
+    for (zUInt i = 0; i < 8; ++i) locators[i].Bind(nullptr, zCStringView());
+  }
+  DestroyVisual(m_oLaunchVisual);
+  DestroyVisual(m_oZoneVisual);
   Disarm();
   for (zCVhCollisionBody*& entry : m_apCollisionEntries) {
     if (entry) zVhDeleteCollisionEntry(entry);
@@ -568,6 +654,70 @@ void zCVhZoneStrikeAbility::OnLocatorLanded(zUInt32 uLocator) {
   }
 }
 
+void zCVhZoneStrikeAbility::CreateVisual(zSVisual& visual, zI3dGraphNode* root,
+                                         zCTResourceRef<zCGeometry>* staticGeometry,
+                                         zCTResourceRef<zCGeometry>& animatedGeometry, zCAnimDictionnary* anims,
+                                         zCVhLocator (&locators)[8]) {
+  visual.m_pNode = new zCBasic3dGraphNode();
+  visual.m_pNode->AttachTo(root);
+  if (staticGeometry && !staticGeometry->IsNull()) {
+    if (!staticGeometry->IsBound()) staticGeometry->Bind();
+    visual.m_pStatic = new zCGraphic3dObject(*staticGeometry);
+    visual.m_pStatic->SetVisible(false);
+    visual.m_pNode->AddObject(visual.m_pStatic);
+  }
+  visual.m_pAnimated = new zCAnimGraphic3dObject();
+  if (!animatedGeometry.IsNull()) {
+    if (!animatedGeometry.IsBound()) animatedGeometry.Bind();
+    visual.m_pAnimated->AddGeometry(animatedGeometry);
+  }
+  // Hidden until the launch.
+  visual.m_pAnimated->SetVisible(false);
+  visual.m_pNode->AddObject(visual.m_pAnimated);
+  if (anims) {
+    anims->LoadAll();
+    visual.m_apAnims[0] = static_cast<zCAnimation*>(anims->Find("Static"_zl).Peek());
+    visual.m_apAnims[1] = static_cast<zCAnimation*>(anims->Find("Play"_zl).Peek());
+    if (visual.m_apAnims[0]) visual.m_pAnimated->Play(visual.m_apAnims[0], true);
+  }
+  for (zUInt i = 0; i < 8; ++i) {
+    const char name[4] = {'f', 'x', char('1' + i), 0};
+    locators[i].Bind(visual.m_pAnimated, zCStringView::FromSz(name));
+  }
+}
+
+void zCVhZoneStrikeAbility::DestroyVisual(zSVisual& visual) {
+  // The node owns its objects and frees them with itself.
+  if (visual.m_pNode) {
+    if (visual.m_pNode->GetParent()) visual.m_pNode->Detach(visual.m_pNode->GetParent());
+    delete visual.m_pNode;
+  }
+  visual = zSVisual{};
+}
+
+void zCVhZoneStrikeAbility::PlaceZone(bool bStaticShown) {
+  if (m_oZoneVisual.m_pNode) m_oZoneVisual.m_pNode->SetPosition(m_v3Target);
+  if (m_oZoneVisual.m_pStatic) m_oZoneVisual.m_pStatic->SetVisible(bStaticShown);
+}
+
+void zCVhZoneStrikeAbility::CheckLandings() {
+  for (zUInt32 i = 0; i < 8; ++i) {
+    const zCVhLocator& locator = m_aoZoneLocators[i];
+    if (m_abLanded[i] || !locator.IsBound()) continue;
+    const zCMatrix4 world = locator.GetWorldMatrix();
+    if (world.GetTranslation().m_fY > 0.0f) continue;
+    zCGameScene* scene = GetScene();
+    if (m_oLook.m_pImpact && scene) {
+      if (zCParticlesEmitter3dObject* impact = m_oLook.m_pImpact->CreateInstance(&scene->m_oSceneGraph.m_oRoot)) {
+        impact->m_oEffect.SetWorldMatrix(world);
+        impact->EmitBurst(zSParticleCallback{});
+        m_apImpacts.Append(impact);
+      }
+    }
+    OnLocatorLanded(i);
+  }
+}
+
 void zCVhZoneStrikeAbility::Disarm() {
   if (!m_bZoneArmed) return;
   m_bZoneArmed = false;
@@ -581,9 +731,13 @@ void zCVhZoneStrikeAbility::Disarm() {
 
 void zCVhZoneStrikeAbility::StateSelecting(zEStatePhase ePhase, const zSTimePair* pTime) {
   zIVhAbility::StateSelecting(ePhase, pTime);
-  if (ePhase == zSTATE_PHASE_LEAVE) return;
+  if (ePhase == zSTATE_PHASE_LEAVE) {
+    PlaceZone(false);
+    return;
+  }
   const zSVhAbilityInput in = ReadInput();
   m_v3Target = in.m_v3Cursor;
+  PlaceZone(true);
   if (ePhase != zSTATE_PHASE_UPDATE) return;
   if (in.m_bSelect) {
     RequestConfirm();
@@ -597,8 +751,19 @@ void zCVhZoneStrikeAbility::StateExecuting(zEStatePhase ePhase, const zSTimePair
   if (ePhase == zSTATE_PHASE_ENTER) {
     m_fTimeLeft = kDuration;
     m_uHexHits = 0;
+    PlaceZone(false);
+    for (zSVisual* visual : {&m_oZoneVisual, &m_oLaunchVisual}) {
+      if (!visual->m_pAnimated) continue;
+      visual->m_pAnimated->SetVisible(true);
+      if (visual->m_apAnims[1]) visual->m_pAnimated->Play(visual->m_apAnims[1], false);
+    }
     for (bool& landed : m_abLanded) landed = false;
   } else if (ePhase == zSTATE_PHASE_UPDATE && pTime) {
+    for (zCVhParticlesOnLocator& set : m_aoLaunchParticles) set.Update(*pTime, false);
+    CheckLandings();
+    if (!m_bZoneArmed) {
+      for (zCVhParticlesOnLocator& set : m_aoZoneParticles) set.Update(*pTime, false);
+    }
     m_fTimeLeft -= pTime->m_fDt;
     if (m_fTimeLeft <= 0.0f) zVhPostAbilityCallback(GetScene(), &m_oFinishCallback, nullptr);
   } else if (ePhase == zSTATE_PHASE_LEAVE) {
@@ -654,9 +819,11 @@ zCVhDirSelectAbility* zVhCreateDirSelectAbility(zCVhAbilityLauncher* pLauncher, 
 }
 
 zCVhZoneStrikeAbility* zVhCreateZoneStrikeAbility(const zCQuaternion& rotation, zCVhAbilityLauncher* pLauncher,
-                                                  const zCVec3& origin, zFloat fRadius, zFloat fDamage) {
+                                                  const zCVec3& origin, zFloat fRadius, zFloat fDamage,
+                                                  const zSVhZoneStrikeLook& look) {
   auto* ability = NewAbility<zCVhZoneStrikeAbility>(pLauncher);
   if (!ability) return nullptr;
+  ability->m_oLook = look;
   ability->m_qRotation = rotation;
   ability->m_v3Position = origin;
   ability->m_fRadius = fRadius;

@@ -12,12 +12,20 @@
 #include "common/math/zQuaternion.h"
 #include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
+#include "engine/scene3d/zGeometry.h"
 #include "game/hud/zVhManualMesh.h"
 #include "game/kit/zStateMethodSlot.h"
+#include "game/run/zVhLocator.h"
+#include "game/run/zVhParticlesOnLocator.h"
 #include "game/run/zVhRunCollision.h"
 
 class zCGameScene;
 class zCVhAbilityLauncher;
+class zCAnimDictionnary;
+class zCAnimGraphic3dObject;
+class zCAnimation;
+class zCBasic3dGraphNode;
+class zCParticlesEmitter3dObject;
 class zCVhLibraryGo;
 class zCVhRunManager;
 class zCVhShip;
@@ -151,6 +159,8 @@ class zCVhBuildHexAbility : public zIVhAbility {
   void Setup() override;
   void Release() override;
   void StateSelecting(zEStatePhase ePhase, const zSTimePair* pTime) override;
+  // The preview hex's debug view.
+  void DrawDebug(zIDebugDrawer& drawer, zUInt32 uFlags) override;
 
   zCVhShip* m_pShip = nullptr;
   zInt32 m_iHexLibraryIndex = -1;
@@ -168,6 +178,20 @@ class zCVhBuildHexAbility : public zIVhAbility {
   // Marks every hex on a build spot with whether the preview could stand there.
   void MarkBuildSpots();
   void PostHideIndicator(bool bHide);
+};
+
+// What the gun hands its zone strike to show, all optional: the launch, trail and impact effects,
+// the launch visual's geometry and animations, and the zone's static and animated geometries with
+// the zone's animations (the dictionaries are the gun's design data, which outlive the run).
+struct zSVhZoneStrikeLook {
+  zCVhParticleGo* m_pLaunch = nullptr;
+  zCVhParticleGo* m_pTrail = nullptr;
+  zCVhParticleGo* m_pImpact = nullptr;
+  zCTResourceRef<zCGeometry> m_rLaunchGeometry;
+  zCAnimDictionnary* m_pLaunchAnims = nullptr;
+  zCTResourceRef<zCGeometry> m_rZoneGeometry;
+  zCTResourceRef<zCGeometry> m_rZoneAnimatedGeometry;
+  zCAnimDictionnary* m_pZoneAnims = nullptr;
 };
 
 // Places the standard gun's zone strike.
@@ -193,6 +217,8 @@ class zCVhZoneStrikeAbility : public zIVhAbility {
   void OnEnemyHexHit() { ++m_uHexHits; }
   // The first locator to land arms the zone: the entries join layers 14 and 6 at the target.
   void OnLocatorLanded(zUInt32 uLocator);
+  // Every bound locator of the zone not landed yet whose world height is at or below 0 lands now.
+  void CheckLandings();
   bool IsArmed() const { return m_bZoneArmed; }
 
   zCVec3 m_v3Target;
@@ -205,6 +231,27 @@ class zCVhZoneStrikeAbility : public zIVhAbility {
   zUInt32 m_uHexHits = 0;
   bool m_bZoneArmed = false;
   bool m_abLanded[8] = {};
+  // Launch and trail particles run on both visuals' locators, impact where a locator lands.
+  zSVhZoneStrikeLook m_oLook;
+  // The launch visual at the gun (animated) and the zone visual at the target: its static mesh
+  // while the target is chosen, its animated one once launched. Owned, under the scene's root.
+  struct zSVisual {
+    zCBasic3dGraphNode* m_pNode = nullptr;
+    zCGraphic3dObject* m_pStatic = nullptr;
+    zCAnimGraphic3dObject* m_pAnimated = nullptr;
+    // "Static" and "Play" of the visual's dictionary; null when missing.
+    zCAnimation* m_apAnims[2] = {nullptr, nullptr};
+  };
+  zSVisual m_oLaunchVisual;
+  zSVisual m_oZoneVisual;
+  // "fx1" to "fx8" of the launch visual and of the zone visual, and per visual the launch and the
+  // trail particles on them.
+  zCVhLocator m_aoLaunchLocators[8];
+  zCVhLocator m_aoZoneLocators[8];
+  zCVhParticlesOnLocator m_aoLaunchParticles[2];
+  zCVhParticlesOnLocator m_aoZoneParticles[2];
+  // One burst of the impact particles per landed locator; owned, they run on their own.
+  zCTArray<zCParticlesEmitter3dObject*> m_apImpacts;
   zCVhCollisionSettings m_oCollisionSettings;
   zCVhCollisionBody* m_apCollisionEntries[2] = {nullptr, nullptr};
 
@@ -214,6 +261,12 @@ class zCVhZoneStrikeAbility : public zIVhAbility {
 
   void Disarm();
   void OnContacts(zCVhCollisionBody& body);
+  // Builds a visual under the root with its locators "fx1" to "fx8" bound on the animated mesh.
+  void CreateVisual(zSVisual& visual, zI3dGraphNode* root, zCTResourceRef<zCGeometry>* staticGeometry,
+                    zCTResourceRef<zCGeometry>& animatedGeometry, zCAnimDictionnary* anims,
+                    zCVhLocator (&locators)[8]);
+  static void DestroyVisual(zSVisual& visual);
+  void PlaceZone(bool bStaticShown);
 };
 
 // Turns a hex.
@@ -229,6 +282,8 @@ class zCVhReorientHexAbility : public zIVhAbility {
   void Setup() override;
   void Release() override;
   void StateSelecting(zEStatePhase ePhase, const zSTimePair* pTime) override;
+  // The held hex's debug view.
+  void DrawDebug(zIDebugDrawer& drawer, zUInt32 uFlags) override;
 
   zCVhShip* m_pShip = nullptr;
   zCVhManualMesh m_oMesh;
@@ -266,6 +321,8 @@ class zCVhRepairAbility : public zIVhAbility {
   bool m_bCanRepair = false;
   zFloat m_fRepaired = 0.0f;
   zCVhManualMesh m_oMesh;
+  // The library's repair particles under the scene's root, following the repaired hex; owned.
+  zCParticlesEmitter3dObject* m_pRepairFx = nullptr;
 };
 
 // Picks the standard gun's death-ray direction.
@@ -310,7 +367,8 @@ zCVhRepairAbility* zVhCreateRepairAbility(zCVhAbilityLauncher* pLauncher, zCVhSh
 zCVhDirSelectAbility* zVhCreateDirSelectAbility(zCVhAbilityLauncher* pLauncher, const zCVec3& origin,
                                                 const zCVec3& baseDir, zFloat fArc);
 zCVhZoneStrikeAbility* zVhCreateZoneStrikeAbility(const zCQuaternion& rotation, zCVhAbilityLauncher* pLauncher,
-                                                  const zCVec3& origin, zFloat fRadius, zFloat fDamage);
+                                                  const zCVec3& origin, zFloat fRadius, zFloat fDamage,
+                                                  const zSVhZoneStrikeLook& look = {});
 
 // The run's one arbiter of abilities: at most one waits for the player at a time. It owns every
 // ability of the run, updates them each frame and frees them once done.

@@ -210,6 +210,10 @@ class zCVhShip {
   zFloat m_fPulse = 0.0f;
   zFloat m_fBlinkGlowFactor = 0.0f;
   zFloat m_fHexNuts = 0.0f;
+  // The player's ship marks its build spots while a build is chosen, and its HUD redraws the ship
+  // picture when its refresh receiver is called (an unarmed receiver: no HUD to tell).
+  bool m_bMarksBuildSpots = false;
+  zCMemberCallback m_oHudRefresh;
   // Set by the tutorial's objectives: a hex that finishes this work then tells the current one.
   bool m_bBuildTutorial = false;
   bool m_bRepairTutorial = false;

@@ -243,6 +243,10 @@ class zCVhShipHex {
   bool m_bBuiltForFree = false;
   // The build ability's mark: a hex of the kind being built could stand on this hex's cell.
   bool m_bMarked = false;
+  // The ship's build view while an ability places or turns a hex: every hex carries the flag, and
+  // a hex on a cell that no build may take is tinted red.
+  bool m_bBuildView = false;
+  bool m_bRedTint = false;
   zFloat m_fBuildDuration = 1.0f;
   zFloat m_fBuildTimer = 0.0f;
   zFloat m_fRecycleValue = 0.0f;

@@ -24,6 +24,8 @@ public:
 
   bool m_bActive = true;
   zUInt m_uValue = 0;
+  // The build view's red tint: the extension stands on a cell that no build may take.
+  bool m_bRedTint = false;
   // Local cell: the offset from the hex's own cell.
   zCBasicHexNode m_oNode;
   // Null until the hex makes its visual.

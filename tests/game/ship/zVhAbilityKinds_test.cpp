@@ -4,6 +4,9 @@
 #include "game/ship/zVhAbility.h"
 
 #include "common/reflection/zMetaClassLister.h"
+#include "engine/particles/zAnimGraphic3dObject.h"
+#include "engine/scene3d/z3dGraphNode.h"
+#include "engine/scene3d/zLocator.h"
 #include "engine/game/zGameScene.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/run/zVhRunManager.h"
@@ -17,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -400,4 +405,88 @@ TEST(zVhAbilityKinds, TheFirstLandingArmsTheZoneAtItsTargetUntilTheStrikeEnds) {
   EXPECT_TRUE(run.Launcher()->GetAbilities().IsEmpty());
   EXPECT_EQ(collisions.GetLayer(14).m_uCount, 0u);
   EXPECT_EQ(collisions.GetLayer(6).m_uCount, 0u);
+}
+
+TEST(zVhAbilityKinds, TheZoneArmsWhenItsFirstBoundLocatorComesDownToTheGround) {
+  zSAbilityKindRun run;
+  zCVhZoneStrikeAbility* strike = zVhCreateZoneStrikeAbility(zCQuaternion::Identity, run.Launcher(),
+                                                             zCVec3(0.0f, 0.0f, 0.0f), 20.0f, 5.0f);
+  // Locator 2 stands on a named point of its own; the others are bound to nothing and never land.
+  zCLocator point;
+  zCMatrix4::SetTranslationMatrix(point.m_m4Transform, zCVec3(0.0f, 4.0f, 0.0f));
+  strike->m_aoZoneLocators[2].m_pDummy = &point;
+  run.Frame(zCInt2(1, 1), {.select = true});
+  run.Frame(zCInt2(1, 1));
+  ASSERT_TRUE(strike->IsState(&zIVhAbility::StateExecuting));
+  run.Frame(zCInt2(1, 1));
+  EXPECT_FALSE(strike->IsArmed()) << "still in the air";
+
+  zCMatrix4::SetTranslationMatrix(point.m_m4Transform, zCVec3(0.0f, 0.0f, 0.0f));
+  run.Frame(zCInt2(1, 1));
+  EXPECT_TRUE(strike->IsArmed()) << "a height of 0 is the ground";
+  EXPECT_TRUE(strike->m_abLanded[2]);
+  EXPECT_EQ(std::count(std::begin(strike->m_abLanded), std::end(strike->m_abLanded), true), 1);
+  EXPECT_EQ(run.manager.m_oCollisionManager.GetLayer(14).m_pFirst, strike->m_apCollisionEntries[0]);
+}
+
+// The ship picture of the HUD: the refreshes it was told to make.
+struct zSHudRefreshes {
+  void Refresh(const void*) { ++count; }
+  int count = 0;
+};
+
+TEST(zVhAbilityKinds, ABuildShowsTheShipsBuildViewAndOnlyACancelTellsTheHudOfAShipThatMarksSpots) {
+  for (bool cancel : {true, false}) {
+    zSHudRefreshes hud;
+    zSAbilityKindRun run;
+    run.ship->m_bMarksBuildSpots = true;
+    run.ship->m_oHudRefresh = zCMemberCallback::Make<zSHudRefreshes, &zSHudRefreshes::Refresh>(&hud);
+    run.ship->m_oGrid.m_oGrid.GetCell(1, 0).m_uBuildable = 0;
+    zVhCreateBuildHexAbility(run.Launcher(), kHexBuilt, 0, run.ship.get(), true, 0.0f, false);
+    run.Frame(zCInt2(2, 2));
+    run.Frame(zCInt2(2, 2));
+    EXPECT_TRUE(run.holders[0]->m_bMarked) << "the ship's own marking, without the ability's flag";
+    EXPECT_TRUE(run.holders[0]->m_bBuildView);
+    EXPECT_TRUE(run.holders[1]->m_bBuildView);
+    EXPECT_FALSE(run.holders[0]->m_bRedTint) << "on a build spot";
+    EXPECT_TRUE(run.holders[1]->m_bRedTint) << "on a cell no build may take";
+
+    if (cancel) {
+      run.Frame(zCInt2(2, 2), {.other = true});
+    } else {
+      run.Frame(zCInt2(0, 0));
+      run.Frame(zCInt2(0, 0), {.select = true});
+    }
+    run.Frame(zCInt2(0, 0));
+    EXPECT_TRUE(run.Launcher()->GetAbilities().IsEmpty());
+    EXPECT_EQ(hud.count, cancel ? 1 : 0) << cancel;
+    for (zCVhShipHex* holder : run.holders) {
+      EXPECT_FALSE(holder->m_bBuildView);
+      EXPECT_FALSE(holder->m_bRedTint);
+    }
+  }
+}
+
+TEST(zVhAbilityKinds, TheZoneVisualFollowsTheCursorAndTheLaunchShowsBothAnimatedMeshes) {
+  zSAbilityKindRun run;
+  const zCVec3 gun(3.0f, 0.0f, 4.0f);
+  zCVhZoneStrikeAbility* strike = zVhCreateZoneStrikeAbility(zCQuaternion::Identity, run.Launcher(), gun, 20.0f, 5.0f);
+  const zCVhZoneStrikeAbility::zSVisual& launch = strike->m_oLaunchVisual;
+  const zCVhZoneStrikeAbility::zSVisual& zone = strike->m_oZoneVisual;
+  ASSERT_NE(launch.m_pNode, nullptr);
+  ASSERT_NE(zone.m_pNode, nullptr);
+  EXPECT_EQ(launch.m_pNode->GetPosition(), gun);
+  EXPECT_EQ(strike->m_aoZoneLocators[0].m_pNode, zone.m_pNode) << "the zone's locators hang on its visual";
+  EXPECT_FALSE(launch.m_pAnimated->IsVisible());
+  EXPECT_FALSE(zone.m_pAnimated->IsVisible());
+
+  run.Frame(zCInt2(2, 1));
+  run.Frame(zCInt2(2, 1));
+  EXPECT_EQ(zone.m_pNode->GetPosition(), zHexCellCentre(2, 1));
+  run.Frame(zCInt2(1, 1), {.select = true});
+  run.Frame(zCInt2(3, 3));
+  ASSERT_TRUE(strike->IsState(&zIVhAbility::StateExecuting));
+  EXPECT_EQ(zone.m_pNode->GetPosition(), zHexCellCentre(1, 1)) << "the zone stays where it was confirmed";
+  EXPECT_TRUE(launch.m_pAnimated->IsVisible());
+  EXPECT_TRUE(zone.m_pAnimated->IsVisible());
 }

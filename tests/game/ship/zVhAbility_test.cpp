@@ -193,6 +193,25 @@ TEST(zVhAbilityLauncher, AnAbilityWithoutExecutePhaseIsDoneAtItsConfirmation) {
   EXPECT_EQ(run.journal, (zCJournal{"dir confirmed", "dir freed"}));
 }
 
+TEST(zVhAbilityLauncher, ASecondConfirmationInTheSameFrameDoesNothing) {
+  for (bool executes : {false, true}) {
+    zSAbilityRun run;
+    zCTestAbility* ability = run.Add("twice");
+    ability->m_bHasExecutePhase = executes;
+    run.Frame();
+    ability->Confirm();
+    ability->Confirm();
+    run.Frame();
+    run.Frame();
+    if (executes) {
+      EXPECT_TRUE(ability->IsState(&zIVhAbility::StateExecuting)) << "confirmed once, not finished by the second";
+      EXPECT_EQ(run.journal, (zCJournal{"twice confirmed"}));
+    } else {
+      EXPECT_EQ(run.journal, (zCJournal{"twice confirmed", "twice freed"}));
+    }
+  }
+}
+
 TEST(zVhAbilityLauncher, ASecondRequestCancelsTheFirstAndActivatesItself) {
   zSAbilityRun run;
   run.Add("first");
