@@ -48,6 +48,7 @@
 #include "game/ship/zVhGunShootSettings.h"
 #include "game/ship/zVhHexGridManager.h"
 #include "game/ship/zVhLibraryObjects.h"
+#include "game/ship/zVhShipHexCommand.h"
 #include "game/ship/zVhShipHexExt.h"
 #include "game/ship/zVhShipHexGo.h"
 #include "game/ship/zVhShipHexWeapon.h"
