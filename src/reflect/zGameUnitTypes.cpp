@@ -50,6 +50,7 @@
 #include "game/ship/zVhLibraryObjects.h"
 #include "game/ship/zVhShipHexCommand.h"
 #include "game/ship/zVhShipHexExt.h"
+#include "game/ship/zVhShipHexFactory.h"
 #include "game/ship/zVhShipHexGo.h"
 #include "game/ship/zVhShipHexWeapon.h"
 #include "game/ship/zVhShipHexWeaponSettings.h"
