@@ -5,6 +5,7 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
 #include "game/flow/zVhGameCategory.h"
+#include "game/kit/zVhMemberRows.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"
@@ -26,8 +27,7 @@ void zCVhShipHexCommandSettings::StaticConstructor(zCMetaClass* meta) {
   // An entry outside the range comes back to the nearer bound.
   zCMetaField* power = meta->FindFieldByOffset(zOffsetInClass(&zCVhShipHexCommandSettings::m_uPowerGenerated));
   if (power) power->AddHandler(zNewValueRange<zUInt>(0, 100));
-  zCMetaField* credit = meta->FindFieldByOffset(zOffsetInClass(&zCVhShipHexCommandSettings::m_fSpaceCreditPerSec));
-  if (credit) credit->AddHandler(zNewValueRange(0.0f, 10000.0f));
+  zVhClampField(meta, &zCVhShipHexCommandSettings::m_fSpaceCreditPerSec, 0.0f, 10000.0f);
 }
 
 zCVhShipHex* zCVhShipHexCommandSettings::CreateHex() { return new zCVhShipHexCommand(this); }

@@ -3,7 +3,6 @@
 #include "common/core/zFormatBraces.h"
 #include "common/math/zMatrix4.h"
 #include "common/math/zQuaternion.h"
-#include "common/reflection/zFieldConstraint.h"
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
@@ -13,6 +12,7 @@
 #include "engine/scene3d/zGeometry.h"
 #include "engine/scene3d/zLocator.h"
 #include "game/flow/zVhGameCategory.h"
+#include "game/kit/zVhMemberRows.h"
 #include "game/ship/zVhShipHexCommand.h"
 
 Z_MEMBER_LIST(zCVhShipHexFactorySettings,
@@ -24,8 +24,7 @@ void zCVhShipHexFactorySettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Ship Hex Factory"_zl);
   meta->SetVersion(1, 3);
   zDeclareMemberList(meta, GetMemberList());
-  zCMetaField* credit = meta->FindFieldByOffset(zOffsetInClass(&zCVhShipHexFactorySettings::m_fSpaceCreditPerSec));
-  if (credit) credit->AddHandler(zNewValueRange(0.0f, 10000.0f));
+  zVhClampField(meta, &zCVhShipHexFactorySettings::m_fSpaceCreditPerSec, 0.0f, 10000.0f);
 }
 
 zCVhShipHex* zCVhShipHexFactorySettings::CreateHex() { return new zCVhShipHexFactory(this); }

@@ -1,0 +1,117 @@
+#include "game/ship/zVhShipHexCargo.h"
+
+#include "common/reflection/zLoadReport.h"
+#include "common/reflection/zMetaClassLister.h"
+#include "common/reflection/zRecordingSerializer.h"
+#include "game/ship/zVhShipHexEmpty.h"
+#include "zTestSerialize.h"
+#include "zVhKindRun.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum : zInt32 { kCargo = 1, kEmpty = 2 };
+
+struct zSCargoRun : zSVhKindRun {
+  zSCargoRun() {
+    settings = &Slot(kCargo, std::make_unique<zCVhShipHexCargoGo>())->m_oShipHexSettings;
+    settings->m_uCargoValue = 40;
+    settings->m_fAlimIntensityTarget = 0.5f;
+    Slot(kEmpty, std::make_unique<zCVhShipHexEmptyGo>());
+  }
+  zCVhShipHexCargoSettings* settings = nullptr;
+};
+
+std::vector<std::string> SavedValues(zISerializable& object) {
+  zCRecordingSerializer saver(true);
+  EXPECT_TRUE(object.Serialize(saver));
+  std::vector<std::string> values;
+  for (const auto& op : saver.ops) values.push_back(op.value);
+  return values;
+}
+
+}  // namespace
+
+TEST(zVhShipHexCargo, OlderFilesLoadWithTheDefaultsAndVersion0SkipsTwoNumbers) {
+  zStartProgramRegistry();
+  zCVhShipHexSettings base;
+  base.m_fStructurePoint = 321.0f;
+  for (zUInt16 minor : {zUInt16(0), zUInt16(1)}) {
+    SCOPED_TRACE(minor);
+    std::vector<std::string> input = SavedValues(base);
+    if (minor == 0) input.insert(input.end(), {"9", "9"});
+    zCRecordingSerializer loader(false);
+    for (zCMetaClass* meta : zCMetaClassLister::Get().GetClasses()) {
+      loader.storedVersions[meta->GetId()] = {meta->GetVersion().m_u16Major, meta->GetVersion().m_u16Minor};
+    }
+    loader.storedVersions[zCVhShipHexCargoSettings::GetStaticClassId()] = {1, minor};
+    loader.Feed(input);
+    zCVhShipHexCargoSettings loaded;
+    loaded.m_fPlunderValue = 1.0f;
+    ASSERT_TRUE(loaded.Serialize(loader));
+    EXPECT_EQ(loader.nextInput, input.size()) << "every stored value consumed";
+    EXPECT_EQ(loaded.m_fStructurePoint, 321.0f);
+    EXPECT_EQ(loaded.m_fPlunderValue, 1.0f) << "not in the file: left as it was";
+    EXPECT_EQ(loaded.m_fExpertRepairValue, 200.0f);
+    EXPECT_EQ(loaded.m_oExpertAbilitySettings.m_fDuration, 5.0f);
+    EXPECT_FALSE(loaded.m_bAiNetwork);
+
+    // One number short of version 0's two fails, and says so once.
+    if (minor != 0) continue;
+    input.pop_back();
+    zCRecordingSerializer shortLoader(false);
+    shortLoader.storedVersions = loader.storedVersions;
+    shortLoader.Feed(input);
+    zCVhShipHexCargoSettings cut;
+    zBeginLoadReports(shortLoader);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(cut.Serialize(shortLoader));
+    EXPECT_EQ(zTestErrorLines(testing::internal::GetCapturedStderr()), 1);
+  }
+}
+
+TEST(zVhShipHexCargo, ANetworkCargoCutOffIsWorthNothingAndDoesNotGlow) {
+  zSCargoRun run;
+  auto ship = run.MakeShip();
+  auto* plain = run.Add<zCVhShipHexCargo>(*ship, kCargo, 0, 0);
+  EXPECT_FALSE(plain->HasAiNetwork());
+  plain->m_iNetworkDistance = -1;
+  EXPECT_EQ(plain->GetCargoValue(), 40u) << "outside the network the value stands";
+
+  run.settings->m_bAiNetwork = true;
+  EXPECT_TRUE(run.settings->HasAiNetwork());
+  auto* cargo = run.Add<zCVhShipHexCargo>(*ship, kCargo, 1, 0);
+  ASSERT_TRUE(cargo->IsWork(&zCVhShipHex::StatePowered));
+  cargo->m_iNetworkDistance = -1;
+  run.Frame(*ship, 0.1f);
+  cargo->m_iNetworkDistance = -1;
+  EXPECT_EQ(cargo->GetCargoValue(), 0u);
+  run.Frame(*ship, 0.1f);
+  EXPECT_EQ(cargo->m_fAlimTarget, 0.0f);
+  cargo->m_iNetworkDistance = 2;
+  EXPECT_EQ(cargo->GetCargoValue(), 40u);
+  run.Frame(*ship, 0.1f);
+  cargo->m_iNetworkDistance = 2;
+  run.Frame(*ship, 0.1f);
+  EXPECT_EQ(cargo->m_fAlimTarget, 0.5f);
+}
+
+TEST(zVhShipHexEmpty, AlwaysOnFiledAsAnEmptySlotAndStaysAsAWreck) {
+  zSCargoRun run;
+  auto ship = run.MakeShip();
+  auto* empty = run.Add<zCVhShipHexEmpty>(*ship, kEmpty, 0, 0);
+  ship->m_bPowerCut = true;
+  empty->RefreshPower();
+  EXPECT_TRUE(empty->IsWork(&zCVhShipHex::StatePowered));
+  EXPECT_EQ(empty->m_oPositioningNode.m_iKind, 2);
+  empty->Post(zCVhShipHex::kDestroyedCall);
+  run.scene.FlushDeferredCalls();
+  run.Frame(*ship, 0.5f);
+  EXPECT_TRUE(empty->IsMain(&zCVhShipHex::StateWreck));
+  EXPECT_EQ(ship->m_oHexes.GetCount(), 1u);
+}
