@@ -3,13 +3,18 @@
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zRecordingSerializer.h"
+#include "common/reflection/zObjectSerialization.h"
+#include "game/ship/zVhShipHexCommand.h"
 #include "game/ship/zVhShipHexEmpty.h"
+#include "game/ship/zVhShipHexFactory.h"
 #include "zTestSerialize.h"
 #include "zVhKindRun.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -114,4 +119,33 @@ TEST(zVhShipHexEmpty, AlwaysOnFiledAsAnEmptySlotAndStaysAsAWreck) {
   run.Frame(*ship, 0.5f);
   EXPECT_TRUE(empty->IsMain(&zCVhShipHex::StateWreck));
   EXPECT_EQ(ship->m_oHexes.GetCount(), 1u);
+}
+
+// The hand seeds of the object fuzz targets that older versions of the kinds wrote load as those
+// versions read.
+TEST(zVhShipHexCargo, TheOlderSeedsOfTheKindsLoad) {
+  zStartProgramRegistry();
+  for (const char* name : {"zCVhShipHexCargoSettings-1.0", "zCVhShipHexCargoSettings-1.1", "zCVhShipHexCommandSettings-1.1",
+                           "zCVhShipHexFactorySettings-1.2"}) {
+    SCOPED_TRACE(name);
+    std::ifstream file(std::string(ZTEST_SOURCE_DIR) + "/fuzz/corpus/text_object/" + name);
+    std::ostringstream text;
+    text << file.rdbuf();
+    ASSERT_FALSE(text.str().empty());
+    zCTArray<zISerializable*> objects;
+    ASSERT_TRUE(zLoadObjectVectorFromText(objects, zCStringView::FromSz(text.str().c_str())));
+    ASSERT_EQ(objects.GetCount(), 1u);
+    if (auto* cargo = dynamic_cast<zCVhShipHexCargoSettings*>(objects[0])) {
+      EXPECT_EQ(cargo->m_uCargoValue, 30u);
+      EXPECT_EQ(cargo->m_fPlunderValue, 500.0f);
+    } else if (auto* command = dynamic_cast<zCVhShipHexCommandSettings*>(objects[0])) {
+      EXPECT_EQ(command->m_fStructurePoint, 250.0f);
+      EXPECT_EQ(command->m_fSpaceCreditPerSec, 5.0f);
+    } else {
+      auto* factory = dynamic_cast<zCVhShipHexFactorySettings*>(objects[0]);
+      ASSERT_NE(factory, nullptr);
+      EXPECT_EQ(factory->m_fSpaceCreditPerSec, 7.0f);
+    }
+    for (zISerializable* object : objects) zDeleteInstance(*object->GetMetaClass(), object);
+  }
 }
