@@ -1,12 +1,15 @@
 #include "game/ship/zVhShipHexCargo.h"
 
 #include "common/core/zFormatBraces.h"
+#include "common/math/zQuaternion.h"
+#include "common/math/zRandom.h"
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/components/zFxGo.h"
 #include "game/flow/zVhGameCategory.h"
 #include "game/kit/zVhMemberRows.h"
+#include "game/run/zVhRunManager.h"
 #include "game/run/zVhParticleGo.h"
 
 namespace {
@@ -107,10 +110,132 @@ zUInt zCVhShipHexCargo::GetCargoValue() const {
   return IsWork(&zCVhShipHex::StatePowered) && IsConnected() ? GetCargoSettings().m_uCargoValue : 0;
 }
 
+void zCVhShipHexCargo::CreateFx() {
+  const zCVhShipHexCargoSettings& settings = GetCargoSettings();
+  m_oExpertRt.m_pSettings = &settings.m_oExpertAbilitySettings;
+  m_oPlunderRt.m_pSettings = &settings.m_oPlunderAbilitySettings;
+  m_oSpawnRandomRt.m_pSettings = &settings.m_oSpawnRandomAbilitySettings;
+  m_oClearShieldRt.m_pSettings = &settings.m_oClearShieldAbilitySettings;
+  zCVhShipHex::CreateFx();
+  // Cargo hexes of one ship do not all fire together.
+  m_fSpawnRandomCoolDown = m_fPrevSpawnRandomCoolDown =
+      zFloat(zRand() % 1000) * 0.001f * settings.m_oSpawnRandomAbilitySettings.m_fCoolDown;
+  m_fClearShieldCoolDown = m_fPrevClearShieldCoolDown =
+      zFloat(zRand() % 1000) * 0.001f * settings.m_oClearShieldAbilitySettings.m_fCoolDown;
+}
+
+void zCVhShipHexCargo::ReleaseFx() {
+  zCVhShipHex::ReleaseFx();
+  for (zCVhShipHexSpecialAbilityRt* rt : {&m_oExpertRt, &m_oPlunderRt, &m_oSpawnRandomRt, &m_oClearShieldRt}) {
+    rt->m_pSettings = nullptr;
+    rt->m_bActive = false;
+  }
+}
+
+void zCVhShipHexCargo::Activate(zCVhShipHexSpecialAbilityRt& rt) {
+  if (!rt.m_pSettings) return;
+  rt.m_bActive = true;
+  rt.m_afValues[0] = rt.m_pSettings->m_fDuration;
+}
+
+bool zCVhShipHexCargo::RunFor(zCVhShipHexSpecialAbilityRt& rt, zFloat fDt) {
+  rt.m_afValues[0] -= fDt;
+  if (rt.m_afValues[0] > 0.0f) return true;
+  rt.m_bActive = false;
+  return false;
+}
+
+bool zCVhShipHexCargo::CanPlunder() const { return m_pShip && m_pShip->m_apCargoHexes.GetCount() > 1; }
+
+bool zCVhShipHexCargo::CanRunTimedAbilities() const {
+  const zCVhRunManager* run = GetRunManager();
+  return m_pShip && !m_pShip->m_bPowerCut && !(run && run->m_bHold);
+}
+
+void zCVhShipHexCargo::UpdateExpert(zFloat fDt) {
+  const zCVhShipHexCargoSettings& settings = GetCargoSettings();
+  const zFloat duration = settings.m_oExpertAbilitySettings.m_fDuration;
+  const zFloat rate = duration > 0.0f ? settings.m_fExpertRepairValue / duration : 0.0f;
+  zCTArray<zCVhShipHex*> neighbours;
+  CollectNeighbourHexes(neighbours);
+  for (zCVhShipHex* hex : neighbours) {
+    if (hex->m_pSettings && hex->m_pSettings->m_iCompanyIndex == settings.m_iCompanyIndex) hex->TakeDamage(-(rate * fDt));
+  }
+  RunFor(m_oExpertRt, fDt);
+}
+
+void zCVhShipHexCargo::UpdatePlunder(zFloat fDt) {
+  // The last cargo hex of the ship cannot go on plundering: the ability ends there.
+  if (!CanPlunder()) {
+    m_oPlunderRt.m_bActive = false;
+    Post(kDestroyedCall);
+    return;
+  }
+  const zCVhShipHexCargoSettings& settings = GetCargoSettings();
+  const zFloat duration = settings.m_oPlunderAbilitySettings.m_fDuration;
+  if (duration > 0.0f) m_pShip->m_fHexNuts += settings.m_fPlunderValue / duration * fDt;
+  if (!RunFor(m_oPlunderRt, fDt)) Post(kDestroyedCall);
+}
+
+void zCVhShipHexCargo::SpawnRandom() {
+  if (!m_pShip) return;
+  zCTArray<zSVhShipGridCell*> cells;
+  m_pShip->CollectOccupiedCells(cells);
+  if (cells.GetCount() > 0) {
+    const zCVhShipHex* occupant = cells[zUInt(zRand()) % cells.GetCount()]->m_pHex;
+    m_pShip->AddHex(kSpawnKind, 0, occupant->GetCell(), true);
+  }
+  if (zCFxGo* fx = GetCargoSettings().m_pSpawnRandomFx.Get()) fx->PlayAt(GetWorldCentre(), zCQuaternion());
+}
+
+void zCVhShipHexCargo::ClearDefense() {
+  zCVhRunManager* run = GetRunManager();
+  if (run) {
+    zCVhGlobalPositioningNode::zCNodeArray nodes;
+    zCVhGlobalPositioningNode::CollectByKind(&run->m_oWorldRoot, nodes, nullptr, 1);
+    for (zCVhGlobalPositioningNode* node : nodes) {
+      if (node->m_pOwnerMetaClass != zCVhShipHex::GetStaticMetaClass() || !node->m_pOwner) continue;
+      auto* hex = static_cast<zCVhShipHex*>(node->m_pOwner);
+      if (hex->m_pSettings && hex->m_pSettings->m_iCategory == 1) {
+        PostTo(hex->m_aoReceivers[kDisableCall], GetCargoSettings().m_fClearShieldDuration);
+      }
+    }
+  }
+  if (zCFxGo* fx = GetCargoSettings().m_pClearShieldFx.Get()) fx->PlayAt(GetWorldCentre(), zCQuaternion());
+}
+
+void zCVhShipHexCargo::UpdateTimedAbilities(zFloat fDt) {
+  if (!CanRunTimedAbilities()) return;
+  struct Timed {
+    zCVhShipHexSpecialAbilityRt& rt;
+    zFloat& left;
+    zFloat& previous;
+    zUInt& warnings;
+    void (zCVhShipHexCargo::*effect)();
+  };
+  Timed timed[] = {
+      {m_oSpawnRandomRt, m_fSpawnRandomCoolDown, m_fPrevSpawnRandomCoolDown, m_uSpawnRandomWarnings, &zCVhShipHexCargo::SpawnRandom},
+      {m_oClearShieldRt, m_fClearShieldCoolDown, m_fPrevClearShieldCoolDown, m_uClearShieldWarnings, &zCVhShipHexCargo::ClearDefense},
+  };
+  for (Timed& t : timed) {
+    if (!t.rt.m_pSettings || !t.rt.m_pSettings->m_bEnable) continue;
+    t.left -= fDt;
+    if (t.previous > kWarningLead && t.left <= kWarningLead) ++t.warnings;
+    if (t.left <= 0.0f) {
+      (this->*t.effect)();
+      t.left += t.rt.m_pSettings->m_fCoolDown;
+    }
+    t.previous = t.left;
+  }
+}
+
 void zCVhShipHexCargo::StatePowered(zInt32 event, const zSTimePair* time) {
   zCVhShipHex::StatePowered(event, time);
-  if (event == kEnter || event == kLeave || !IsNetworkHex()) return;
-  m_fAlimTarget = IsConnected() ? GetCargoSettings().m_fAlimIntensityTarget : 0.0f;
+  if (event == kEnter || event == kLeave || !time) return;
+  if (m_oExpertRt.m_bActive) UpdateExpert(time->m_fDt);
+  if (m_oPlunderRt.m_bActive) UpdatePlunder(time->m_fDt);
+  UpdateTimedAbilities(time->m_fDt);
+  if (IsNetworkHex()) m_fAlimTarget = IsConnected() ? GetCargoSettings().m_fAlimIntensityTarget : 0.0f;
 }
 
 Z_MEMBER_LIST(zCVhShipHexCargoGo,

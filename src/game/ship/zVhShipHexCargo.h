@@ -70,6 +70,14 @@ class zCVhShipHexCargo : public zCVhShipHex {
   // Always on; a destroyed cargo hex leaves the ship.
   explicit zCVhShipHexCargo(const zCVhShipHexCargoSettings* settings);
 
+  // The library kind Spawn Random builds.
+  static constexpr zInt32 kSpawnKind = 32;
+  // The warning comes when the cool-down left crosses this many seconds.
+  static constexpr zFloat kWarningLead = 5.0f;
+
+  // The four abilities bound to their settings, their cool-downs started at random.
+  void CreateFx() override;
+  void ReleaseFx() override;
   bool IsNetworkHex() const override;
   // A network hex is worth its cargo only while it works on the network.
   zUInt GetCargoValue() const override;
@@ -80,6 +88,44 @@ class zCVhShipHexCargo : public zCVhShipHex {
     return *static_cast<const zCVhShipHexCargoSettings*>(m_pSettings);
   }
   bool IsConnected() const { return m_iNetworkDistance >= 0; }
+
+  // Until the hex base runs the abilities' payment and timers, these start an ability's duration
+  // and run its effect; the working state updates the running ones.
+  void ActivateExpert() { Activate(m_oExpertRt); }
+  void ActivatePlunder() {
+    if (CanPlunder()) Activate(m_oPlunderRt);
+  }
+  // Plunder needs another cargo hex on the ship.
+  bool CanPlunder() const;
+  // Spawn Random and Clear Defense wait while the hexes are off or the run holds.
+  bool CanRunTimedAbilities() const;
+  // Library kind 32 on a random cell that a hex covers; then the effect at the crystal.
+  void SpawnRandom();
+  // The run's category-1 hexes out of order for the settings' duration; then the effect at fx1.
+  void ClearDefense();
+  // Counts the two timed abilities' cool-downs down, warns 5 s before and runs them when due.
+  void UpdateTimedAbilities(zFloat fDt);
+
+  zCVhShipHexSpecialAbilityRt m_oExpertRt;
+  zCVhShipHexSpecialAbilityRt m_oPlunderRt;
+  zCVhShipHexSpecialAbilityRt m_oSpawnRandomRt;
+  zCVhShipHexSpecialAbilityRt m_oClearShieldRt;
+  // The cool-downs left of Spawn Random and Clear Defense, and as the previous frame saw them.
+  zFloat m_fSpawnRandomCoolDown = 0.0f;
+  zFloat m_fPrevSpawnRandomCoolDown = 0.0f;
+  zFloat m_fClearShieldCoolDown = 0.0f;
+  zFloat m_fPrevClearShieldCoolDown = 0.0f;
+  // How often a warning came, for each of the two.
+  zUInt m_uSpawnRandomWarnings = 0;
+  zUInt m_uClearShieldWarnings = 0;
+
+ private:
+  // The ability's duration left is its first value.
+  static void Activate(zCVhShipHexSpecialAbilityRt& rt);
+  // The duration left after dt; false once it has run out (the ability then ends).
+  static bool RunFor(zCVhShipHexSpecialAbilityRt& rt, zFloat fDt);
+  void UpdateExpert(zFloat fDt);
+  void UpdatePlunder(zFloat fDt);
 };
 
 class zCVhShipHexCargoGo : public zIVhShipHexGo {

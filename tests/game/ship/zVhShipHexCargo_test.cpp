@@ -149,3 +149,105 @@ TEST(zVhShipHexCargo, TheOlderSeedsOfTheKindsLoad) {
     for (zISerializable* object : objects) zDeleteInstance(*object->GetMetaClass(), object);
   }
 }
+
+TEST(zVhShipHexCargo, ExpertRepairsTheCompanysNeighboursFortyPointsASecond) {
+  zSCargoRun run;
+  run.settings->m_iCompanyIndex = 2;
+  auto ship = run.MakeShip();
+  auto* cargo = run.Add<zCVhShipHexCargo>(*ship, kCargo, 0, 0);
+  auto* same = run.Add<zCVhShipHexCargo>(*ship, kCargo, 1, 0);
+  auto* other = run.Add<zCVhShipHex>(*ship, kEmpty, 0, 1);
+  same->m_fLife = other->m_fLife = 10.0f;
+  cargo->ActivateExpert();
+  for (int i = 0; i < 10; ++i) run.Frame(*ship, 0.5f);
+  EXPECT_FLOAT_EQ(same->m_fLife, 210.0f) << "200 in all";
+  EXPECT_EQ(other->m_fLife, 10.0f);
+  EXPECT_FALSE(cargo->m_oExpertRt.m_bActive) << "ended with its duration";
+}
+
+TEST(zVhShipHexCargo, PlunderPaysAHundredASecondThenTheHexGoesAndOneCargoAloneCannot) {
+  zSCargoRun run;
+  // Category 3 hexes with a value make the ship's cargo list.
+  run.settings->m_iCategory = 3;
+  auto ship = run.MakeShip();
+  auto* cargo = run.Add<zCVhShipHexCargo>(*ship, kCargo, 0, 0);
+  auto* second = run.Add<zCVhShipHexCargo>(*ship, kCargo, 1, 0);
+  ASSERT_TRUE(cargo->CanPlunder());
+  ship->m_fHexNuts = 0.0f;
+  cargo->ActivatePlunder();
+  for (int i = 0; i < 4; ++i) run.Frame(*ship, 1.0f);
+  EXPECT_FLOAT_EQ(ship->m_fHexNuts, 400.0f);
+  run.Frame(*ship, 1.0f);
+  EXPECT_FLOAT_EQ(ship->m_fHexNuts, 500.0f);
+  run.Frame(*ship, 0.0f);
+  // Removed (library hex 0 takes its cell), not left as a wreck.
+  for (zCVhShipHex* hex = ship->m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(hex); zCVhShip::zCHexList::NextOf(hex)) {
+    EXPECT_NE(hex, cargo);
+  }
+  EXPECT_EQ(ship->m_oGrid.m_oGrid.GetCell(0, 0).m_pHex->m_pSettings, run.gos[0]->GetShipHexSettings());
+
+  // The one cargo hex left cannot start a plunder.
+  EXPECT_FALSE(second->CanPlunder());
+  second->ActivatePlunder();
+  EXPECT_FALSE(second->m_oPlunderRt.m_bActive);
+}
+
+TEST(zVhShipHexCargo, HexesOffOrTheHoldFreezeSpawnRandomAndClearDefense) {
+  for (int freeze = 0; freeze < 3; ++freeze) {
+    SCOPED_TRACE(freeze);
+    zSCargoRun run;
+    run.settings->m_oSpawnRandomAbilitySettings.m_bEnable = true;
+    run.settings->m_oSpawnRandomAbilitySettings.m_fCoolDown = 8.0f;
+    run.settings->m_oClearShieldAbilitySettings.m_bEnable = true;
+    run.settings->m_oClearShieldAbilitySettings.m_fCoolDown = 8.0f;
+    auto ship = run.MakeShip();
+    auto* cargo = run.Add<zCVhShipHexCargo>(*ship, kCargo, 0, 0);
+    cargo->m_fSpawnRandomCoolDown = cargo->m_fPrevSpawnRandomCoolDown = 6.0f;
+    cargo->m_fClearShieldCoolDown = cargo->m_fPrevClearShieldCoolDown = 6.0f;
+    if (freeze == 1) ship->m_bPowerCut = true;
+    if (freeze == 2) run.manager.m_bHold = true;
+    for (int i = 0; i < 4; ++i) run.Frame(*ship, 0.5f);
+    EXPECT_EQ(cargo->m_uSpawnRandomWarnings, freeze ? 0u : 1u);
+    EXPECT_EQ(cargo->m_uClearShieldWarnings, freeze ? 0u : 1u);
+    EXPECT_EQ(cargo->m_fSpawnRandomCoolDown, freeze ? 6.0f : 4.0f);
+  }
+}
+
+TEST(zVhShipHexCargo, SpawnRandomBuildsKind32OnAnOccupiedCellAndNothingWithoutOne) {
+  zSCargoRun run;
+  auto* spawned = run.Slot(zCVhShipHexCargo::kSpawnKind, std::make_unique<zCVhShipHexEmptyGo>());
+  auto ship = run.MakeShip();
+  auto* cargo = run.Add<zCVhShipHexCargo>(*ship, kCargo, 0, 0);
+  cargo->SpawnRandom();
+  ASSERT_EQ(ship->m_oHexes.GetCount(), 2u);
+  const zCVhShipHex* made = ship->m_oHexes.Begin();
+  if (made == cargo) made = made->m_pNext;
+  EXPECT_EQ(made->m_pSettings, spawned->GetShipHexSettings());
+  EXPECT_EQ(made->GetCell(), cargo->GetCell());
+
+  // A ship whose grid no hex covers: nothing to build on.
+  auto bare = run.MakeShip();
+  zCVhShipHexCargo loose(run.settings);
+  loose.m_pShip = bare.get();
+  loose.SpawnRandom();
+  EXPECT_EQ(bare->m_oHexes.GetCount(), 0u);
+  loose.m_pShip = nullptr;
+}
+
+TEST(zVhShipHexCargo, ClearDefensePutsTheRunsCategoryOneHexesOutOfOrder) {
+  zSCargoRun run;
+  run.settings->m_fClearShieldDuration = 3.0f;
+  zCVhShipHexSettings* defence = run.Slot(3, std::make_unique<zCVhShipHexGo>())->GetShipHexSettings();
+  defence->m_iCategory = 1;
+  // The faction roots under the world root, as the run's start links them.
+  for (zCVhGlobalPositioningNode& root : run.manager.m_aoFactionRoots) zCVhGlobalPositioningNode::AddChild(&run.manager.m_oWorldRoot, &root);
+  auto ship = run.MakeShip();
+  auto* cargo = run.Add<zCVhShipHexCargo>(*ship, kCargo, 0, 0);
+  auto* gun = run.Add<zCVhShipHex>(*ship, 3, 1, 0);
+  run.Frame(*ship, 0.1f);
+  cargo->ClearDefense();
+  run.scene.FlushDeferredCalls();
+  EXPECT_TRUE(gun->IsWork(&zCVhShipHex::StateDisabled));
+  EXPECT_EQ(gun->m_fDisableDuration, 3.0f);
+  EXPECT_FALSE(cargo->IsWork(&zCVhShipHex::StateDisabled));
+}
