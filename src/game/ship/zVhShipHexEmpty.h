@@ -30,8 +30,33 @@ class zCVhShipHexEmpty : public zCVhShipHex {
  public:
   static void StaticConstructor(zCMetaClass* meta);
 
+  // The most power the glow follows.
+  static constexpr zUInt kMaxGlowPower = 3;
+
   // Always on, a wreck when destroyed, and filed as an empty slot.
   explicit zCVhShipHexEmpty(const zCVhShipHexEmptySettings* settings);
+
+  // A random turn of 0, 120 or 240 degrees: the slot's pattern has a threefold symmetry.
+  void AttachToShip() override;
+  // While working the cell stays open to building, and the hex switches between its two looks.
+  void StatePowered(zInt32 event, const zSTimePair* time) override;
+
+  // The look a hex built on the cell asks for: the empty look while it stands, else the working one.
+  void ShowEmptyLook(bool bShow);
+  bool IsShowingEmptyLook() const { return m_oSubState == &zCVhShipHexEmpty::SubStateEmptyLook; }
+
+  // How often each look was entered, for the views that follow them.
+  zUInt m_uEmptyLookEnters = 0;
+
+ private:
+  using zFnSubState = void (zCVhShipHexEmpty::*)(zInt32 event, const zSTimePair* time);
+  void SwitchSubState(zFnSubState target);
+  // The glow follows the power received, up to three units.
+  void SubStateWorking(zInt32 event, const zSTimePair* time);
+  void SubStateEmptyLook(zInt32 event, const zSTimePair* time);
+  void SetCellWord(zUInt uValue);
+
+  zFnSubState m_oSubState = nullptr;
 };
 
 class zCVhShipHexEmptyGo : public zIVhShipHexGo {

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -250,4 +252,50 @@ TEST(zVhShipHexCargo, ClearDefensePutsTheRunsCategoryOneHexesOutOfOrder) {
   EXPECT_TRUE(gun->IsWork(&zCVhShipHex::StateDisabled));
   EXPECT_EQ(gun->m_fDisableDuration, 3.0f);
   EXPECT_FALSE(cargo->IsWork(&zCVhShipHex::StateDisabled));
+}
+
+TEST(zVhShipHexEmpty, TheGlowFollowsThePowerUpToThreeUnits) {
+  zSCargoRun run;
+  auto ship = run.MakeShip();
+  auto* empty = run.Add<zCVhShipHexEmpty>(*ship, kEmpty, 0, 0);
+  const zFloat target = run.gos[2]->GetShipHexSettings()->m_fAlimIntensityTarget;
+  for (const auto& [power, factor] : {std::pair{0u, 0.0f}, std::pair{2u, 2.0f}, std::pair{5u, 3.0f}}) {
+    SCOPED_TRACE(power);
+    empty->m_uPowerReceived = power;
+    empty->StatePowered(zCVhShipHex::kUpdate, &kZeroTimePair);
+    EXPECT_EQ(empty->m_fAlimTarget, factor * target);
+  }
+}
+
+TEST(zVhShipHexEmpty, TurnsByAnEvenNumberOfSteps) {
+  zSCargoRun run;
+  auto ship = run.MakeShip();
+  std::set<zUInt> turns;
+  for (zInt x = -3; x <= 3; ++x) {
+    for (zInt y = -3; y <= 3; ++y) {
+      const zUInt angle = run.Add<zCVhShipHexEmpty>(*ship, kEmpty, x, y)->GetAngle();
+      EXPECT_TRUE(angle == 0 || angle == 2 || angle == 4) << angle;
+      turns.insert(angle);
+    }
+  }
+  EXPECT_EQ(turns.size(), 3u) << "49 draws give every turn";
+}
+
+TEST(zVhShipHexEmpty, TheCellStaysOpenWhileWorkingAndTheLooksSwitchOnlyOnAChange) {
+  zSCargoRun run;
+  auto ship = run.MakeShip();
+  auto* empty = run.Add<zCVhShipHexEmpty>(*ship, kEmpty, 1, 1);
+  zSVhShipGridCell& cell = ship->m_oGrid.m_oGrid.GetCell(1, 1);
+  ASSERT_TRUE(empty->IsWork(&zCVhShipHex::StatePowered));
+  EXPECT_EQ(cell.m_uBuildable, 1u);
+  empty->ShowEmptyLook(true);
+  empty->ShowEmptyLook(true);
+  EXPECT_TRUE(empty->IsShowingEmptyLook());
+  EXPECT_EQ(empty->m_uEmptyLookEnters, 1u) << "again: no change";
+  empty->ShowEmptyLook(false);
+  EXPECT_FALSE(empty->IsShowingEmptyLook());
+  empty->SwitchWork(&zCVhShipHex::StateUnpowered);
+  EXPECT_EQ(cell.m_uBuildable, 0u);
+  empty->ShowEmptyLook(true);
+  EXPECT_FALSE(empty->IsShowingEmptyLook()) << "no looks outside the working state";
 }
