@@ -7,6 +7,7 @@
 #include "game/ship/zVhShipHexCommand.h"
 #include "game/ship/zVhShipHexEmpty.h"
 #include "game/ship/zVhShipHexFactory.h"
+#include "zOldVersionFile.h"
 #include "zTestSerialize.h"
 #include "zVhKindRun.h"
 
@@ -75,10 +76,7 @@ TEST(zVhShipHexCargo, OlderFilesLoadWithTheDefaultsAndVersion0SkipsTwoNumbers) {
     shortLoader.storedVersions = loader.storedVersions;
     shortLoader.Feed(input);
     zCVhShipHexCargoSettings cut;
-    zBeginLoadReports(shortLoader);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(cut.Serialize(shortLoader));
-    EXPECT_EQ(zTestErrorLines(testing::internal::GetCapturedStderr()), 1);
+    zExpectRefusedWithOneErrorLine(cut, shortLoader);
   }
 }
 
@@ -130,12 +128,8 @@ TEST(zVhShipHexCargo, TheOlderSeedsOfTheKindsLoad) {
   for (const char* name : {"zCVhShipHexCargoSettings-1.0", "zCVhShipHexCargoSettings-1.1", "zCVhShipHexCommandSettings-1.1",
                            "zCVhShipHexFactorySettings-1.2"}) {
     SCOPED_TRACE(name);
-    std::ifstream file(std::string(ZTEST_SOURCE_DIR) + "/fuzz/corpus/text_object/" + name);
-    std::ostringstream text;
-    text << file.rdbuf();
-    ASSERT_FALSE(text.str().empty());
     zCTArray<zISerializable*> objects;
-    ASSERT_TRUE(zLoadObjectVectorFromText(objects, zCStringView::FromSz(text.str().c_str())));
+    ASSERT_TRUE(zLoadTextSeed(name, objects));
     ASSERT_EQ(objects.GetCount(), 1u);
     if (auto* cargo = dynamic_cast<zCVhShipHexCargoSettings*>(objects[0])) {
       EXPECT_EQ(cargo->m_uCargoValue, 30u);

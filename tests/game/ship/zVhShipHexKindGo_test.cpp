@@ -7,6 +7,7 @@
 #include "game/ship/zVhShipHexEmpty.h"
 #include "game/ship/zVhShipHexFactory.h"
 #include "reflect/zProgramStartup.h"
+#include "zOldVersionFile.h"
 #include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
@@ -107,10 +108,7 @@ TEST(zVhShipHexKindGo, SettingsThatFailToLoadFailTheObjectWithItsOwnFieldsRead) 
   values.pop_back();
   loader.Feed(values);
   zCVhShipHexCommandGo loaded;
-  zBeginLoadReports(loader);
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(loaded.Serialize(loader));
-  EXPECT_EQ(zTestErrorLines(testing::internal::GetCapturedStderr()), 1);
+  zExpectRefusedWithOneErrorLine(loaded, loader);
   EXPECT_STREQ(loaded.m_sGoName.GetText(), "bridge");
   EXPECT_EQ(loaded.m_v3InitPos.m_fZ, 3.0f);
 }
