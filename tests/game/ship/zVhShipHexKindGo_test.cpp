@@ -123,3 +123,21 @@ TEST(zVhShipHexKindGo, RegistrationHandsTheSettingsTheirOwnerFirst) {
   go.PostRegister();
   go.Unregister();
 }
+
+TEST(zVhShipHexKindGo, UnregisteringTakesTheSoundsOffTheirOwnerFirst) {
+  zStartProgramRegistry();
+  zCVhShipHexCommandGo go;
+  go.Register();
+  EXPECT_EQ(go.m_vpComponents.GetCount(), 5u);
+  EXPECT_EQ(go.GetSettings(), &go.m_oShipHexSettings);
+  go.Unregister();
+  EXPECT_EQ(go.m_vpComponents.GetCount(), 0u);
+}
+
+TEST(zVhShipHexKindGo, TheBonusObjectIsShownAsABasicEntity) {
+  zStartProgramRegistry();
+  zCMetaClass* meta = zCMetaClassLister::Get().FindById(0x2a4887d);
+  ASSERT_NE(meta, nullptr);
+  EXPECT_STREQ(meta->m_sLabel.GetText(), "Basic Entity - Bonus");
+  EXPECT_STREQ(meta->GetIcon().GetText(), "@ui\\16-tool-a.png");
+}
