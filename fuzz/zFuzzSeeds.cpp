@@ -103,6 +103,9 @@
 #include "game/ship/zVhShipSettings.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
+#include "game/ship/zVhShipHexCargo.h"
+#include "game/ship/zVhShipHexCommand.h"
+#include "game/ship/zVhShipHexFactory.h"
 #include "game/ship/zVhShipHexGo.h"
 #include "game/ship/zVhAbilitySettings.h"
 #include "game/ship/zVhGunShootSettings.h"
@@ -1706,6 +1709,44 @@ void WeaponSeeds() {
   });
 }
 
+// The text without the lines from the one holding the key to the end of the object's record.
+std::string EraseToRecordEnd(std::string text, const std::string& key) {
+  const size_t begin = LineOf(text, key);
+  const size_t close = text.find("\n}\nObject Vector=");
+  if (begin == std::string::npos || close == std::string::npos || close < begin) return text;
+  return text.erase(begin, close + 1 - begin);
+}
+
+// Hex kinds' settings of older layouts: a command bridge of 1.1 (neither of its values), a factory
+// of 1.2 (no smoke component), cargo of 1.1 (none of its own values) and of 1.0 (two numbers that
+// nothing reads).
+void HexKindSeeds() {
+  zCVhShipHexCommandSettings command;
+  command.m_fStructurePoint = 250.0f;
+  ObjectSeed("zCVhShipHexCommandSettings-1.1", command, [](std::string text) {
+    text = EraseToRecordEnd(text, "|m_uPowerGenerated=");
+    return ReplaceAll(text, "zCVhShipHexCommandSettings[45778676](1.2)", "zCVhShipHexCommandSettings[45778676](1.1)");
+  });
+  zCVhShipHexFactorySettings factory;
+  factory.m_fSpaceCreditPerSec = 7.0f;
+  ObjectSeed("zCVhShipHexFactorySettings-1.2", factory, [](std::string text) {
+    text = EraseToRecordEnd(text, "m_oSmokeParticles=");
+    return ReplaceAll(text, "zCVhShipHexFactorySettings[45791676](1.3)", "zCVhShipHexFactorySettings[45791676](1.2)");
+  });
+  zCVhShipHexCargoSettings cargo;
+  cargo.m_uCargoValue = 30;
+  ObjectSeed("zCVhShipHexCargoSettings-1.1", cargo, [](std::string text) {
+    text = EraseToRecordEnd(text, "m_oExpertAbilitySettings=");
+    return ReplaceAll(text, "zCVhShipHexCargoSettings[42882276](1.10)", "zCVhShipHexCargoSettings[42882276](1.1)");
+  });
+  ObjectSeed("zCVhShipHexCargoSettings-1.0", cargo, [](std::string text) {
+    text = EraseToRecordEnd(text, "m_oExpertAbilitySettings=");
+    const size_t close = text.find("\n}\nObject Vector=");
+    if (close != std::string::npos) text.insert(close + 1, "\tuint|=3\n\tuint|=4\n");
+    return ReplaceAll(text, "zCVhShipHexCargoSettings[42882276](1.10)", "zCVhShipHexCargoSettings[42882276](1.0)");
+  });
+}
+
 void ShipHexSeeds() {
   zCVhShipHexSpecialAbilitySettings ability;
   ability.m_bLogbook = true;
@@ -1718,6 +1759,7 @@ void ShipHexSeeds() {
   });
   HexSettingsSeeds();
   WeaponSeeds();
+  HexKindSeeds();
 }
 
 // A cursor file of each image kind: 32-bit, 1-bit with its mask, PNG.

@@ -17,7 +17,7 @@
   ROW(zCVhHexGridManager) ROW(zCVhPlayerShipSettings) LATER(zCVhPlayerShip) LATER(zCVhLevelSettingsGo) \
   LATER(zCVhPlayerShipGo) ROW(zCVhDialogLine) ROW(zCVhCommunicationGo) ROW(zCVhMissionStartingAbility) \
   ROW(zCVhMissionDataGo) LATER(zCVhTrackObjectGo) LATER(zCVhTrackMessageScreenGo) LATER(zCVhTrackCinematicGo) \
-  LATER(zCVhShipHexCargoSettings) LATER(zCVhShipHexCargo) ROW(zCVhWindowLayer) ROW(zCVhPanelAnim) \
+  ROW(zCVhShipHexCargoSettings) ROW(zCVhShipHexCargo) ROW(zCVhWindowLayer) ROW(zCVhPanelAnim) \
   ROW(zCVhBoard) ROW(zIVhAbilitySettings) ROW(zIVhAbility) ROW(zCVhBuildHexAbilitySettings) \
   ROW(zCVhBuildHexAbility) ROW(zCVhScrollPanel) LATER(zCVhHexToolTip) ROW(zCVhToolTipZone) \
   ROW(zCVhCardDesc) ROW(zCVhProgressBoard) LATER(zCVhBuildButton) LATER(zCVhShipToolTip) LATER(zCVhHexMenu) \
@@ -38,8 +38,8 @@
   ROW(zCVhProjectileTorpedoSettings) ROW(zCVhProjectileTorpedo) ROW(zCVhStationShipSettings) \
   LATER(zCVhStationShip) ROW(zCVhShipHexExt) ROW(zCVhShipHexWeaponSettings) ROW(zCVhShipHexWeapon) \
   ROW(zCVhWeaponControllerSettings) ROW(zCVhWeaponController) ROW(zCVhGunShootSettings) \
-  LATER(zCVhShipHexStdGunSettings) LATER(zCVhShipHexStdGun) LATER(zCVhShipHexCommandSettings) \
-  LATER(zCVhShipHexCommand) LATER(zCVhShipHexThrusterSettings) LATER(zCVhShipHexThruster) \
+  LATER(zCVhShipHexStdGunSettings) LATER(zCVhShipHexStdGun) ROW(zCVhShipHexCommandSettings) \
+  ROW(zCVhShipHexCommand) LATER(zCVhShipHexThrusterSettings) LATER(zCVhShipHexThruster) \
   LATER(zCVhShipGridPicto) ROW(zCVhReorientHexAbility) ROW(zCVhEnergyIndicator) LATER(zCVhHexButton) \
   ROW(zIVhShipHexGo) ROW(zCVhRepairAbilitySettings) ROW(zCVhRepairAbility) ROW(zCVhDirSelectAbility) \
   LATER(zCVhPlanetGo) LATER(zCVhCameraGo) LATER(zCVhStationShipGo) ROW(zCVhBonusGo) \
@@ -48,12 +48,12 @@
   LATER(zCVhInfoButton) LATER(zCVhBuyButton) LATER(zCVhMissionButton) LATER(zCVhStretchPicture) \
   ROW(zCVhPlayerButton) ROW(zCVhGetPlayerNameGs) ROW(zCVhMainMenuGs) ROW(zCVhMessageGs) \
   ROW(zCVhCreditsGs) LATER(zCVhHexActionToolTip) LATER(zCVhShipHexSentrySettings) LATER(zCVhShipHexSentry) \
-  LATER(zCVhShipHexEmptySettings) LATER(zCVhShipHexEmpty) LATER(zCVhShipHexFactorySettings) \
-  LATER(zCVhShipHexFactory) LATER(zCVhShipHexShieldSettings) LATER(zCVhShipHexShield) LATER(zCVhShipHexCargoGo) \
+  ROW(zCVhShipHexEmptySettings) ROW(zCVhShipHexEmpty) ROW(zCVhShipHexFactorySettings) \
+  ROW(zCVhShipHexFactory) LATER(zCVhShipHexShieldSettings) LATER(zCVhShipHexShield) ROW(zCVhShipHexCargoGo) \
   ROW(zCVhStatsSampleGo) ROW(zCVhBackGroundSwapGo) ROW(zCVhLogoGs) ROW(zCVhPauseMenuGs) \
-  ROW(zCVhStartMenuBoard) ROW(zIGoPtr) ROW_OF(ResourceRef, zCMusic) LATER(zCVhShipHexCommandGo) \
-  LATER(zCVhShipHexPowerGenGo) LATER(zCVhShipHexFactoryGo) LATER(zCVhShipHexThrusterGo) \
-  LATER(zCVhShipHexShieldGo) LATER(zCVhShipHexStdGunGo) LATER(zCVhShipHexEmptyGo) LATER(zCVhShipHexSentryGo) \
+  ROW(zCVhStartMenuBoard) ROW(zIGoPtr) ROW_OF(ResourceRef, zCMusic) ROW(zCVhShipHexCommandGo) \
+  LATER(zCVhShipHexPowerGenGo) ROW(zCVhShipHexFactoryGo) LATER(zCVhShipHexThrusterGo) \
+  LATER(zCVhShipHexShieldGo) LATER(zCVhShipHexStdGunGo) ROW(zCVhShipHexEmptyGo) LATER(zCVhShipHexSentryGo) \
   ROW(zCVhShipHexGo) ROW(zCShipHexCellPick3dAdapter) ROW(zCShipHexCellDraw3dAdapter) \
   LATER(zCVhStarfighterEntityGo) LATER(zCVhAsteroidEntityGo) LATER(zCVhSpawnFakeGpnGo) \
   LATER(zCVhSpawnFakeBonusGo) LATER(zCVhSpawnFakeShipHexGo) LATER(zCVhSpawnFakePlayerShipGo) \

@@ -292,14 +292,16 @@ void zCGoCptParticle::Apply() {
   }
 }
 
-void zCGoCptParticle::EmitAt(const zCVec3& position, const zCQuaternion& rotation, const zSTimePair& time) {
+void zCGoCptParticle::EmitAt(const zCVec3& position, const zCQuaternion& rotation, const zSTimePair& time,
+                             const zSParticleCallback& callback) {
   if (!m_pEmitter) return;
   const zUInt8 wasEmitting = m_pRecord->m_bEnabled;
   m_pRecord->m_bEnabled = 1;
   m_pEmitterNode->SetPosition(position);
   m_pEmitterNode->m_qRotation = rotation;
   m_pEmitterNode->UpdateTransforms(true);
-  zStepParticlesEmitter(*m_pEmitter, &time);
+  m_pEmitter->EmitAuto(zSParticleEmitRequest{&time, callback});
+  m_pEmitter->Update(&time);
   m_pRecord->m_bEnabled = wasEmitting;
 }
 

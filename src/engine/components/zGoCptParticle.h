@@ -62,8 +62,10 @@ class zCGoCptParticle : public zCGoComponent {
   // Copies the parameters into the run-time objects; nothing before registration.
   void Apply();
 
-  // One update and simulation step of the emitter at the place, then the emitting flag as it was.
-  void EmitAt(const zCVec3& position, const zCQuaternion& rotation, const zSTimePair& time);
+  // One update and simulation step of the emitter at the place, then the emitting flag as it was;
+  // each particle emitted in the step goes through the callback when it has one.
+  void EmitAt(const zCVec3& position, const zCQuaternion& rotation, const zSTimePair& time,
+              const zSParticleCallback& callback = {});
   // An impulse of m_fTotalDuration seconds.
   void Trigger();
   void StopEmitting();

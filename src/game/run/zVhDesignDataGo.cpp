@@ -91,7 +91,8 @@ void zIVhRunEntityGo::Unregister() {
 Z_MEMBER_LIST(zCVhBonusGo, zVhSettingsProperty<zCVhBonusGo>())
 
 void zCVhBonusGo::StaticConstructor(zCMetaClass* meta) {
-  meta->SetLabel("Bonus"_zl);
+  meta->SetLabel("Basic Entity - Bonus"_zl);
+  meta->SetIcon("@ui\\16-tool-a.png"_zl);
   meta->SetVersion(1, 0);
   zSetClassCategory(meta, zGetVhGameCategory());
   zDeclareMemberList(meta, GetMemberList());

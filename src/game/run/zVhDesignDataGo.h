@@ -114,7 +114,7 @@ class zCVhBonusGo : public zCPosRotGo {
   Z_REFLECT_MEMBERS
 
  public:
-  // "Bonus", version 1.0 and the editor's view of the settings (none until the record is saved).
+  // "Basic Entity - Bonus", its icon, version 1.0 and the editor's view of the settings (none until the record is saved).
   static void StaticConstructor(zCMetaClass* meta);
 
   zCVhBonusGo() = default;

@@ -154,6 +154,12 @@ class zCVhShip {
   void AppendRemovedHex(zCVhShipHex* pHex) { m_apRemovedHexes.FindOrAdd(pHex); }
   void AppendCargoHex(zCVhShipHex* pHex) { m_apCargoHexes.Append(pHex); }
   void RemoveCargoHex(zCVhShipHex* pHex) { m_apCargoHexes.RemoveValue(pHex); }
+  // The grid's cells that a hex covers, in grid order.
+  void CollectOccupiedCells(zCTArray<zSVhShipGridCell*>& cells) {
+    for (zSVhShipGridCell& cell : m_oGrid.m_oGrid.m_aoCells) {
+      if (cell.m_pHex) cells.Append(&cell);
+    }
+  }
   void AppendShieldHex(zCVhShipHex* pHex) { m_apShieldHexes.Append(pHex); }
   void RemoveShieldHex(zCVhShipHex* pHex) { m_apShieldHexes.RemoveValue(pHex); }
   void AddBoarder(zCVhShip* pShip) { m_apBoarders.Append(pShip); }

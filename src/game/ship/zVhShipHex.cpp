@@ -401,6 +401,14 @@ void zCVhShipHex::CollectCellHexes(zCTArray<zCVhShipHex*>& hexes) const {
   }
 }
 
+void zCVhShipHex::CollectNeighbourHexes(zCTArray<zCVhShipHex*>& hexes) const {
+  zCTArray<zSVhShipGridCell*> cells;
+  CollectNeighbourCells(cells);
+  for (zSVhShipGridCell* cell : cells) {
+    if (cell->m_pHex && cell->m_pHex != this) AppendOnce(hexes, cell->m_pHex);
+  }
+}
+
 void zCVhShipHex::OccupyCells(bool bOccupy) {
   zCTArray<zSVhShipGridCell*> cells;
   CollectCells(cells, true);

@@ -198,6 +198,8 @@ class zCVhShipHex {
   void CollectNeighbourCells(zCTArray<zSVhShipGridCell*>& cells) const;
   // The occupants of the enabled cells, once each.
   void CollectCellHexes(zCTArray<zCVhShipHex*>& hexes) const;
+  // The hexes on the neighbour cells, once each, without the hex itself.
+  void CollectNeighbourHexes(zCTArray<zCVhShipHex*>& hexes) const;
   // The absolute cell of an extension.
   zCInt2 GetExtCell(const zCVhShipHexExt& ext) const;
 

@@ -25,6 +25,8 @@ class zIVhShipHexGo : public zCPosRotGo {
   void Unregister() override;
 
   zCVhShipHexSettings* GetShipHexSettings() const { return m_pSettings; }
+  // The name the run's callers use.
+  zCVhShipHexSettings* GetSettings() const { return GetShipHexSettings(); }
   // The editor edits the settings in place: the setter has nothing to do.
   zISerializable* Ui_GetSettings() const { return m_pSettings; }
   void Ui_SetSettings(zISerializable*) {}

@@ -153,7 +153,15 @@ void zCVhShipHexSettings::PostRegister(zCGameObject*) {
   for (zCFxGoPtr* pointer : {&m_pImpactFx, &m_pDestructionFx, &m_pExplosiveHexFx}) pointer->Acquire();
 }
 
-void zCVhShipHexSettings::Unregister(zCGameObject*) {
+void zCVhShipHexSettings::Unregister(zCGameObject* owner) {
+  // The sounds leave while their owner still stands.
+  if (owner) {
+    for (zCGoComponent* sound : {static_cast<zCGoComponent*>(&m_oSoundOn), static_cast<zCGoComponent*>(&m_oSoundOnLoop),
+                                 static_cast<zCGoComponent*>(&m_oSoundOff), static_cast<zCGoComponent*>(&m_aoBuildSoundCpts[0]),
+                                 static_cast<zCGoComponent*>(&m_aoBuildSoundCpts[1])}) {
+      if (sound->m_pOwner == owner) owner->RemoveComponent(sound);
+    }
+  }
   m_rGeometryRef.Release();
   m_rMaterialRef.Release();
   m_rEnableTex.Release();

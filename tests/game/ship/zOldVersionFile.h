@@ -3,10 +3,16 @@
 // fields, then every row of the class's member list that such a file holds, the rows of older
 // layouts included (their steps write, when saving, what they read).
 
+#include "common/reflection/zLoadReport.h"
+#include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/game/zGameObject.h"
 #include "zTestSerialize.h"
 
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 #include <string>
 
 // Writes the rows of the member list that a file of that stored minor version holds, the rows of
@@ -46,4 +52,21 @@ std::string zSaveAsVersion(T& object, zUInt16 minor, bool graph = false) {
   const std::string text = graph ? zTestSaveGraphText(writer) : zTestSaveText(writer);
   meta->SetVersion(current.m_u16Major, current.m_u16Minor);
   return text;
+}
+
+// The object refuses what the loader holds, and says so in one error line.
+inline void zExpectRefusedWithOneErrorLine(zISerializable& object, zISerializer& loader) {
+  zBeginLoadReports(loader);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(object.Serialize(loader));
+  EXPECT_EQ(zTestErrorLines(testing::internal::GetCapturedStderr()), 1);
+}
+
+// The objects of a hand seed of the text object fuzz target, loaded; false when the seed is missing
+// or does not load.
+inline bool zLoadTextSeed(const char* name, zCTArray<zISerializable*>& objects) {
+  std::ifstream file(std::string(ZTEST_SOURCE_DIR) + "/fuzz/corpus/text_object/" + name);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return !text.str().empty() && zLoadObjectVectorFromText(objects, zCStringView::FromSz(text.str().c_str()));
 }

@@ -7,6 +7,7 @@
 #include "game/ship/zVhShip.h"
 #include "game/ship/zVhGunShootSettings.h"
 #include "game/ship/zVhShipHexWeapon.h"
+#include "zOldVersionFile.h"
 #include "zTestSerialize.h"
 #include "zVhHexSettingsRegistry.h"
 
@@ -111,10 +112,7 @@ TEST(zVhShipHexWeaponSettings, EachOlderVersionConsumesExactlyWhatItStoredAndAVe
     StoredAs(shortLoader, c.minor);
     shortLoader.Feed(input);
     zCVhShipHexWeaponSettings cut;
-    zBeginLoadReports(shortLoader);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(cut.Serialize(shortLoader));
-    EXPECT_EQ(zTestErrorLines(testing::internal::GetCapturedStderr()), 1);
+    zExpectRefusedWithOneErrorLine(cut, shortLoader);
   }
 }
 
@@ -163,12 +161,8 @@ TEST(zVhShipHexWeaponSettings, TheOlderSeedsOfTheFamilyLoad) {
   zBuildHexSettingsTestRegistry();
   for (const char* name : {"zCVhShipHexWeaponSettings-1.5", "zCVhShipHexWeaponSettings-1.2", "zCVhGunShootSettings-1.0"}) {
     SCOPED_TRACE(name);
-    std::ifstream file(std::string(ZTEST_SOURCE_DIR) + "/fuzz/corpus/text_object/" + name);
-    std::ostringstream text;
-    text << file.rdbuf();
-    ASSERT_FALSE(text.str().empty());
     zCTArray<zISerializable*> objects;
-    ASSERT_TRUE(zLoadObjectVectorFromText(objects, zCStringView::FromSz(text.str().c_str())));
+    ASSERT_TRUE(zLoadTextSeed(name, objects));
     ASSERT_EQ(objects.GetCount(), 1u);
     if (auto* weapon = dynamic_cast<zCVhShipHexWeaponSettings*>(objects[0])) {
       EXPECT_EQ(weapon->m_fStructurePoint, 250.0f);

@@ -1,0 +1,251 @@
+#include "game/ship/zVhShipHexCargo.h"
+
+#include "common/core/zFormatBraces.h"
+#include "common/math/zQuaternion.h"
+#include "common/math/zRandom.h"
+#include "common/reflection/zLoadReport.h"
+#include "common/reflection/zMetaClass.h"
+#include "common/reflection/zReflectMembers.h"
+#include "engine/components/zFxGo.h"
+#include "game/flow/zVhGameCategory.h"
+#include "game/kit/zVhMemberRows.h"
+#include "game/run/zVhRunManager.h"
+#include "game/run/zVhParticleGo.h"
+
+namespace {
+
+constexpr zSz kExpert = "Ability Expert";
+constexpr zSz kPlunder = "Ability Plunder";
+constexpr zSz kSpawnRandom = "Ability Spawn Random";
+constexpr zSz kClearDefense = "Ability Clear Defense";
+constexpr zSz kNetwork = "Alien network";
+constexpr zSz kFxAndSound = "Fx & Sound";
+
+}  // namespace
+
+// Files hold the values in the order the versions added them; the editor lists them by ability.
+Z_MEMBER_LIST(zCVhShipHexCargoSettings,
+  zOnlyBefore(1, Z_DROPPED(zUInt32, "")),
+  zOnlyBefore(1, Z_DROPPED(zUInt32, "")),
+  zSince(2, zVhShownIn(kExpert, 0, Z_FIELD(m_oExpertAbilitySettings, 0, "Expert Ability Settings"))),
+  zSince(2, zVhShownIn(kExpert, 1, Z_FIELD(m_fExpertRepairValue, 0, "Repair value"))),
+  zSince(2, zVhShownIn(kPlunder, 2, Z_FIELD(m_oPlunderAbilitySettings, 0, "Plunder Ability Settings"))),
+  zSince(2, zVhShownIn(kPlunder, 3, Z_FIELD(m_fPlunderValue, 0, "Plunder Value"))),
+  zSince(4, zVhShownIn(kSpawnRandom, 4, Z_FIELD(m_oSpawnRandomAbilitySettings, 0, "Spawn Random Ability Settings"))),
+  zSince(4, zVhShownIn(kSpawnRandom, 5, Z_FIELD(m_fSpawnRandomPeriod, 0, "Spawn Random Period"))),
+  zSince(6, zVhShownIn(kClearDefense, 6, Z_FIELD(m_oClearShieldAbilitySettings, 0, "Clear Defense Ability Settings"))),
+  zSince(6, zVhShownIn(kClearDefense, 7, Z_FIELD(m_fClearShieldPeriod, 0, "Clear Defense Period"))),
+  zSince(8, zVhShownIn(kClearDefense, 8, Z_FIELD(m_fClearShieldDuration, 0, "Out Of Order Duration"))),
+  zSince(5, zVhShownIn(kNetwork, 9, Z_FIELD(m_bAiNetwork, 0, "Is part of the Ai Network"))),
+  zSince(5, zVhShownIn(kNetwork, 10, Z_FIXED_ARRAY(m_abAiNetworkConnectionAngle, 0, "Connection Angle"))),
+  zSince(3, zVhShownIn(kFxAndSound, 11, Z_FIELD_WITH(m_pPlunderFx, 0, "Plunder Fx", zVhSaveGoPtr<zCVhParticleGoPtr>))),
+  zSince(3, zVhShownIn(kFxAndSound, 12, Z_FIELD_WITH(m_pExpertFx, 0, "Expert Fx", zVhSaveGoPtr<zCVhParticleGoPtr>))),
+  zSince(7, zVhShownIn(kFxAndSound, 13, Z_FIELD_WITH(m_pClearShieldFx, 0, "Clear Shield Fx", zVhSaveGoPtr<zCFxGoPtr>))),
+  zSince(9, zVhShownIn(kFxAndSound, 14,
+                       Z_FIELD_WITH(m_pClearShieldWarningFx, 0, "Clear Shield Warning Fx", zVhSaveGoPtr<zCFxGoPtr>))),
+  zSince(10, zVhShownIn(kFxAndSound, 15, Z_FIELD_WITH(m_pSpawnRandomFx, 0, "Spawn Random Fx", zVhSaveGoPtr<zCFxGoPtr>))),
+  zSince(10, zVhShownIn(kFxAndSound, 16,
+                        Z_FIELD_WITH(m_pSpawnRandomWarningFx, 0, "Spawn Random Warning Fx", zVhSaveGoPtr<zCFxGoPtr>))))
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhShipHexCargoSettings, "a cargo hex's settings are damaged or cut short")
+
+void zCVhShipHexCargoSettings::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Ship Hex Cargo"_zl);
+  meta->SetVersion(1, 10);
+  zDeclareMemberList(meta, GetMemberList());
+}
+
+zCVhShipHexCargoSettings::zCVhShipHexCargoSettings() {
+  zIUniqueNameAccess* access = &m_oNameAccess;
+  zCVhParticleGoPtr::MakeAttached(&m_pPlunderFx, access);
+  zCVhParticleGoPtr::MakeAttached(&m_pExpertFx, access);
+  for (zCFxGoPtr* pointer : {&m_pClearShieldFx, &m_pClearShieldWarningFx, &m_pSpawnRandomFx, &m_pSpawnRandomWarningFx}) {
+    zCFxGoPtr::MakeAttached(pointer, access);
+  }
+}
+
+zCVhShipHex* zCVhShipHexCargoSettings::CreateHex() { return new zCVhShipHexCargo(this); }
+
+void zCVhShipHexCargoSettings::Register(zCGameObject* owner) {
+  const auto abilities = GetCargoAbilities();
+  for (zCVhShipHexSpecialAbilitySettings* ability : abilities) ability->Register();
+  const zFloat values[] = {m_fExpertRepairValue, m_fPlunderValue, m_fSpawnRandomPeriod, m_fClearShieldPeriod};
+  for (size_t i = 0; i < abilities.size(); ++i) {
+    zCVhShipHexSpecialAbilitySettings& ability = *abilities[i];
+    // The text shows the ability's number cut to a whole one.
+    if (!ability.m_lsAbilityDesc.m_oTable.IsNull()) {
+      ability.m_sRuntimeText.Clear();
+      zFormatBraces(ability.m_lsAbilityDesc.GetText().GetText(), ability.m_sRuntimeText, zInt(values[i]));
+    }
+    if (!ability.m_bEnable) continue;
+    if (ability.m_sRuntimeText.IsEmpty()) ability.m_sRuntimeText = ability.m_lsAbilityDesc.GetText();
+    m_apActiveAbilities.Append(&ability);
+  }
+  zCVhShipHexSettings::Register(owner);
+}
+
+void zCVhShipHexCargoSettings::PostRegister(zCGameObject* owner) {
+  zCVhShipHexSettings::PostRegister(owner);
+  m_pPlunderFx.Acquire();
+  m_pExpertFx.Acquire();
+  for (zCFxGoPtr* pointer : {&m_pClearShieldFx, &m_pClearShieldWarningFx, &m_pSpawnRandomFx, &m_pSpawnRandomWarningFx}) {
+    pointer->Acquire();
+  }
+}
+
+void zCVhShipHexCargoSettings::Unregister(zCGameObject* owner) {
+  for (zCVhShipHexSpecialAbilitySettings* ability : GetCargoAbilities()) ability->Unregister();
+  zCVhShipHexSettings::Unregister(owner);
+}
+
+void zCVhShipHexCargo::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 0); }
+
+zCVhShipHexCargo::zCVhShipHexCargo(const zCVhShipHexCargoSettings* settings) : zCVhShipHex(settings) {
+  m_bKeepsPowerInCut = true;
+}
+
+bool zCVhShipHexCargo::IsNetworkHex() const { return GetCargoSettings().m_bAiNetwork; }
+
+zUInt zCVhShipHexCargo::GetCargoValue() const {
+  if (!IsNetworkHex()) return GetCargoSettings().m_uCargoValue;
+  return IsWork(&zCVhShipHex::StatePowered) && IsConnected() ? GetCargoSettings().m_uCargoValue : 0;
+}
+
+void zCVhShipHexCargo::CreateFx() {
+  const zCVhShipHexCargoSettings& settings = GetCargoSettings();
+  m_oExpertRt.m_pSettings = &settings.m_oExpertAbilitySettings;
+  m_oPlunderRt.m_pSettings = &settings.m_oPlunderAbilitySettings;
+  m_oSpawnRandomRt.m_pSettings = &settings.m_oSpawnRandomAbilitySettings;
+  m_oClearShieldRt.m_pSettings = &settings.m_oClearShieldAbilitySettings;
+  zCVhShipHex::CreateFx();
+  // Cargo hexes of one ship do not all fire together.
+  m_fSpawnRandomCoolDown = m_fPrevSpawnRandomCoolDown =
+      zFloat(zRand() % 1000) * 0.001f * settings.m_oSpawnRandomAbilitySettings.m_fCoolDown;
+  m_fClearShieldCoolDown = m_fPrevClearShieldCoolDown =
+      zFloat(zRand() % 1000) * 0.001f * settings.m_oClearShieldAbilitySettings.m_fCoolDown;
+}
+
+void zCVhShipHexCargo::ReleaseFx() {
+  zCVhShipHex::ReleaseFx();
+  for (zCVhShipHexSpecialAbilityRt* rt : {&m_oExpertRt, &m_oPlunderRt, &m_oSpawnRandomRt, &m_oClearShieldRt}) {
+    rt->m_pSettings = nullptr;
+    rt->m_bActive = false;
+  }
+}
+
+void zCVhShipHexCargo::Activate(zCVhShipHexSpecialAbilityRt& rt) {
+  if (!rt.m_pSettings) return;
+  rt.m_bActive = true;
+  rt.m_afValues[0] = rt.m_pSettings->m_fDuration;
+}
+
+bool zCVhShipHexCargo::RunFor(zCVhShipHexSpecialAbilityRt& rt, zFloat fDt) {
+  rt.m_afValues[0] -= fDt;
+  if (rt.m_afValues[0] > 0.0f) return true;
+  rt.m_bActive = false;
+  return false;
+}
+
+bool zCVhShipHexCargo::CanPlunder() const { return m_pShip && m_pShip->m_apCargoHexes.GetCount() > 1; }
+
+bool zCVhShipHexCargo::CanRunTimedAbilities() const {
+  const zCVhRunManager* run = GetRunManager();
+  return m_pShip && !m_pShip->m_bPowerCut && !(run && run->m_bHold);
+}
+
+void zCVhShipHexCargo::UpdateExpert(zFloat fDt) {
+  const zCVhShipHexCargoSettings& settings = GetCargoSettings();
+  const zFloat duration = settings.m_oExpertAbilitySettings.m_fDuration;
+  const zFloat rate = duration > 0.0f ? settings.m_fExpertRepairValue / duration : 0.0f;
+  zCTArray<zCVhShipHex*> neighbours;
+  CollectNeighbourHexes(neighbours);
+  for (zCVhShipHex* hex : neighbours) {
+    if (hex->m_pSettings && hex->m_pSettings->m_iCompanyIndex == settings.m_iCompanyIndex) hex->TakeDamage(-(rate * fDt));
+  }
+  RunFor(m_oExpertRt, fDt);
+}
+
+void zCVhShipHexCargo::UpdatePlunder(zFloat fDt) {
+  // The last cargo hex of the ship cannot go on plundering: the ability ends there.
+  if (!CanPlunder()) {
+    m_oPlunderRt.m_bActive = false;
+    Post(kDestroyedCall);
+    return;
+  }
+  const zCVhShipHexCargoSettings& settings = GetCargoSettings();
+  const zFloat duration = settings.m_oPlunderAbilitySettings.m_fDuration;
+  if (duration > 0.0f) m_pShip->m_fHexNuts += settings.m_fPlunderValue / duration * fDt;
+  if (!RunFor(m_oPlunderRt, fDt)) Post(kDestroyedCall);
+}
+
+void zCVhShipHexCargo::SpawnRandom() {
+  if (!m_pShip) return;
+  zCTArray<zSVhShipGridCell*> cells;
+  m_pShip->CollectOccupiedCells(cells);
+  if (cells.GetCount() > 0) {
+    const zCVhShipHex* occupant = cells[zUInt(zRand()) % cells.GetCount()]->m_pHex;
+    m_pShip->AddHex(kSpawnKind, 0, occupant->GetCell(), true);
+  }
+  if (zCFxGo* fx = GetCargoSettings().m_pSpawnRandomFx.Get()) fx->PlayAt(GetWorldCentre(), zCQuaternion());
+}
+
+void zCVhShipHexCargo::ClearDefense() {
+  zCVhRunManager* run = GetRunManager();
+  if (run) {
+    zCVhGlobalPositioningNode::zCNodeArray nodes;
+    zCVhGlobalPositioningNode::CollectByKind(&run->m_oWorldRoot, nodes, nullptr, 1);
+    for (zCVhGlobalPositioningNode* node : nodes) {
+      if (node->m_pOwnerMetaClass != zCVhShipHex::GetStaticMetaClass() || !node->m_pOwner) continue;
+      auto* hex = static_cast<zCVhShipHex*>(node->m_pOwner);
+      if (hex->m_pSettings && hex->m_pSettings->m_iCategory == 1) {
+        PostTo(hex->m_aoReceivers[kDisableCall], GetCargoSettings().m_fClearShieldDuration);
+      }
+    }
+  }
+  if (zCFxGo* fx = GetCargoSettings().m_pClearShieldFx.Get()) fx->PlayAt(GetWorldCentre(), zCQuaternion());
+}
+
+void zCVhShipHexCargo::UpdateTimedAbilities(zFloat fDt) {
+  if (!CanRunTimedAbilities()) return;
+  struct Timed {
+    zCVhShipHexSpecialAbilityRt& rt;
+    zFloat& left;
+    zFloat& previous;
+    zUInt& warnings;
+    void (zCVhShipHexCargo::*effect)();
+  };
+  Timed timed[] = {
+      {m_oSpawnRandomRt, m_fSpawnRandomCoolDown, m_fPrevSpawnRandomCoolDown, m_uSpawnRandomWarnings, &zCVhShipHexCargo::SpawnRandom},
+      {m_oClearShieldRt, m_fClearShieldCoolDown, m_fPrevClearShieldCoolDown, m_uClearShieldWarnings, &zCVhShipHexCargo::ClearDefense},
+  };
+  for (Timed& t : timed) {
+    if (!t.rt.m_pSettings || !t.rt.m_pSettings->m_bEnable) continue;
+    t.left -= fDt;
+    if (t.previous > kWarningLead && t.left <= kWarningLead) ++t.warnings;
+    if (t.left <= 0.0f) {
+      (this->*t.effect)();
+      t.left += t.rt.m_pSettings->m_fCoolDown;
+    }
+    t.previous = t.left;
+  }
+}
+
+void zCVhShipHexCargo::StatePowered(zInt32 event, const zSTimePair* time) {
+  zCVhShipHex::StatePowered(event, time);
+  if (event == kEnter || event == kLeave || !time) return;
+  if (m_oExpertRt.m_bActive) UpdateExpert(time->m_fDt);
+  if (m_oPlunderRt.m_bActive) UpdatePlunder(time->m_fDt);
+  UpdateTimedAbilities(time->m_fDt);
+  if (IsNetworkHex()) m_fAlimTarget = IsConnected() ? GetCargoSettings().m_fAlimIntensityTarget : 0.0f;
+}
+
+Z_MEMBER_LIST(zCVhShipHexCargoGo,
+  Z_SAVED_WITH(m_oShipHexSettings, zSerializeObjectMember<zCVhShipHexCargoSettings>))
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhShipHexCargoGo, "a cargo hex game object is damaged or cut short")
+
+void zCVhShipHexCargoGo::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Ship Hex - Cargo"_zl);
+  meta->SetIcon("@ui\\beacon-16.png"_zl);
+  meta->SetVersion(1, 0);
+  zSetClassCategory(meta, zGetVhGameCategory());
+  zDeclareMemberList(meta, GetMemberList());
+}

@@ -1,0 +1,295 @@
+#include "game/ship/zVhShipHexCargo.h"
+
+#include "common/reflection/zLoadReport.h"
+#include "common/reflection/zMetaClassLister.h"
+#include "common/reflection/zRecordingSerializer.h"
+#include "common/reflection/zObjectSerialization.h"
+#include "game/ship/zVhShipHexCommand.h"
+#include "game/ship/zVhShipHexEmpty.h"
+#include "game/ship/zVhShipHexFactory.h"
+#include "zOldVersionFile.h"
+#include "zTestSerialize.h"
+#include "zVhKindRun.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <utility>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum : zInt32 { kCargo = 1, kEmpty = 2 };
+
+struct zSCargoRun : zSVhKindRun {
+  zSCargoRun() {
+    settings = &Slot(kCargo, std::make_unique<zCVhShipHexCargoGo>())->m_oShipHexSettings;
+    settings->m_uCargoValue = 40;
+    settings->m_fAlimIntensityTarget = 0.5f;
+    Slot(kEmpty, std::make_unique<zCVhShipHexEmptyGo>());
+  }
+  zCVhShipHexCargoSettings* settings = nullptr;
+};
+
+std::vector<std::string> SavedValues(zISerializable& object) {
+  zCRecordingSerializer saver(true);
+  EXPECT_TRUE(object.Serialize(saver));
+  std::vector<std::string> values;
+  for (const auto& op : saver.ops) values.push_back(op.value);
+  return values;
+}
+
+}  // namespace
+
+TEST(zVhShipHexCargo, OlderFilesLoadWithTheDefaultsAndVersion0SkipsTwoNumbers) {
+  zStartProgramRegistry();
+  zCVhShipHexSettings base;
+  base.m_fStructurePoint = 321.0f;
+  for (zUInt16 minor : {zUInt16(0), zUInt16(1)}) {
+    SCOPED_TRACE(minor);
+    std::vector<std::string> input = SavedValues(base);
+    if (minor == 0) input.insert(input.end(), {"9", "9"});
+    zCRecordingSerializer loader(false);
+    for (zCMetaClass* meta : zCMetaClassLister::Get().GetClasses()) {
+      loader.storedVersions[meta->GetId()] = {meta->GetVersion().m_u16Major, meta->GetVersion().m_u16Minor};
+    }
+    loader.storedVersions[zCVhShipHexCargoSettings::GetStaticClassId()] = {1, minor};
+    loader.Feed(input);
+    zCVhShipHexCargoSettings loaded;
+    loaded.m_fPlunderValue = 1.0f;
+    ASSERT_TRUE(loaded.Serialize(loader));
+    EXPECT_EQ(loader.nextInput, input.size()) << "every stored value consumed";
+    EXPECT_EQ(loaded.m_fStructurePoint, 321.0f);
+    EXPECT_EQ(loaded.m_fPlunderValue, 1.0f) << "not in the file: left as it was";
+    EXPECT_EQ(loaded.m_fExpertRepairValue, 200.0f);
+    EXPECT_EQ(loaded.m_oExpertAbilitySettings.m_fDuration, 5.0f);
+    EXPECT_FALSE(loaded.m_bAiNetwork);
+
+    // One number short of version 0's two fails, and says so once.
+    if (minor != 0) continue;
+    input.pop_back();
+    zCRecordingSerializer shortLoader(false);
+    shortLoader.storedVersions = loader.storedVersions;
+    shortLoader.Feed(input);
+    zCVhShipHexCargoSettings cut;
+    zExpectRefusedWithOneErrorLine(cut, shortLoader);
+  }
+}
+
+TEST(zVhShipHexCargo, ANetworkCargoCutOffIsWorthNothingAndDoesNotGlow) {
+  zSCargoRun run;
+  auto ship = run.MakeShip();
+  auto* plain = run.Add<zCVhShipHexCargo>(*ship, kCargo, 0, 0);
+  EXPECT_FALSE(plain->HasAiNetwork());
+  plain->m_iNetworkDistance = -1;
+  EXPECT_EQ(plain->GetCargoValue(), 40u) << "outside the network the value stands";
+
+  run.settings->m_bAiNetwork = true;
+  EXPECT_TRUE(run.settings->HasAiNetwork());
+  auto* cargo = run.Add<zCVhShipHexCargo>(*ship, kCargo, 1, 0);
+  ASSERT_TRUE(cargo->IsWork(&zCVhShipHex::StatePowered));
+  cargo->m_iNetworkDistance = -1;
+  run.Frame(*ship, 0.1f);
+  cargo->m_iNetworkDistance = -1;
+  EXPECT_EQ(cargo->GetCargoValue(), 0u);
+  run.Frame(*ship, 0.1f);
+  EXPECT_EQ(cargo->m_fAlimTarget, 0.0f);
+  cargo->m_iNetworkDistance = 2;
+  EXPECT_EQ(cargo->GetCargoValue(), 40u);
+  run.Frame(*ship, 0.1f);
+  cargo->m_iNetworkDistance = 2;
+  run.Frame(*ship, 0.1f);
+  EXPECT_EQ(cargo->m_fAlimTarget, 0.5f);
+}
+
+TEST(zVhShipHexEmpty, AlwaysOnFiledAsAnEmptySlotAndStaysAsAWreck) {
+  zSCargoRun run;
+  auto ship = run.MakeShip();
+  auto* empty = run.Add<zCVhShipHexEmpty>(*ship, kEmpty, 0, 0);
+  ship->m_bPowerCut = true;
+  empty->RefreshPower();
+  EXPECT_TRUE(empty->IsWork(&zCVhShipHex::StatePowered));
+  EXPECT_EQ(empty->m_oPositioningNode.m_iKind, 2);
+  empty->Post(zCVhShipHex::kDestroyedCall);
+  run.scene.FlushDeferredCalls();
+  run.Frame(*ship, 0.5f);
+  EXPECT_TRUE(empty->IsMain(&zCVhShipHex::StateWreck));
+  EXPECT_EQ(ship->m_oHexes.GetCount(), 1u);
+}
+
+// The hand seeds of the object fuzz targets that older versions of the kinds wrote load as those
+// versions read.
+TEST(zVhShipHexCargo, TheOlderSeedsOfTheKindsLoad) {
+  zStartProgramRegistry();
+  for (const char* name : {"zCVhShipHexCargoSettings-1.0", "zCVhShipHexCargoSettings-1.1", "zCVhShipHexCommandSettings-1.1",
+                           "zCVhShipHexFactorySettings-1.2"}) {
+    SCOPED_TRACE(name);
+    zCTArray<zISerializable*> objects;
+    ASSERT_TRUE(zLoadTextSeed(name, objects));
+    ASSERT_EQ(objects.GetCount(), 1u);
+    if (auto* cargo = dynamic_cast<zCVhShipHexCargoSettings*>(objects[0])) {
+      EXPECT_EQ(cargo->m_uCargoValue, 30u);
+      EXPECT_EQ(cargo->m_fPlunderValue, 500.0f);
+    } else if (auto* command = dynamic_cast<zCVhShipHexCommandSettings*>(objects[0])) {
+      EXPECT_EQ(command->m_fStructurePoint, 250.0f);
+      EXPECT_EQ(command->m_fSpaceCreditPerSec, 5.0f);
+    } else {
+      auto* factory = dynamic_cast<zCVhShipHexFactorySettings*>(objects[0]);
+      ASSERT_NE(factory, nullptr);
+      EXPECT_EQ(factory->m_fSpaceCreditPerSec, 7.0f);
+    }
+    for (zISerializable* object : objects) zDeleteInstance(*object->GetMetaClass(), object);
+  }
+}
+
+TEST(zVhShipHexCargo, ExpertRepairsTheCompanysNeighboursFortyPointsASecond) {
+  zSCargoRun run;
+  run.settings->m_iCompanyIndex = 2;
+  auto ship = run.MakeShip();
+  auto* cargo = run.Add<zCVhShipHexCargo>(*ship, kCargo, 0, 0);
+  auto* same = run.Add<zCVhShipHexCargo>(*ship, kCargo, 1, 0);
+  auto* other = run.Add<zCVhShipHex>(*ship, kEmpty, 0, 1);
+  same->m_fLife = other->m_fLife = 10.0f;
+  cargo->ActivateExpert();
+  for (int i = 0; i < 10; ++i) run.Frame(*ship, 0.5f);
+  EXPECT_FLOAT_EQ(same->m_fLife, 210.0f) << "200 in all";
+  EXPECT_EQ(other->m_fLife, 10.0f);
+  EXPECT_FALSE(cargo->m_oExpertRt.m_bActive) << "ended with its duration";
+}
+
+TEST(zVhShipHexCargo, PlunderPaysAHundredASecondThenTheHexGoesAndOneCargoAloneCannot) {
+  zSCargoRun run;
+  // Category 3 hexes with a value make the ship's cargo list.
+  run.settings->m_iCategory = 3;
+  auto ship = run.MakeShip();
+  auto* cargo = run.Add<zCVhShipHexCargo>(*ship, kCargo, 0, 0);
+  auto* second = run.Add<zCVhShipHexCargo>(*ship, kCargo, 1, 0);
+  ASSERT_TRUE(cargo->CanPlunder());
+  ship->m_fHexNuts = 0.0f;
+  cargo->ActivatePlunder();
+  for (int i = 0; i < 4; ++i) run.Frame(*ship, 1.0f);
+  EXPECT_FLOAT_EQ(ship->m_fHexNuts, 400.0f);
+  run.Frame(*ship, 1.0f);
+  EXPECT_FLOAT_EQ(ship->m_fHexNuts, 500.0f);
+  run.Frame(*ship, 0.0f);
+  // Removed (library hex 0 takes its cell), not left as a wreck.
+  for (zCVhShipHex* hex = ship->m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(hex); zCVhShip::zCHexList::NextOf(hex)) {
+    EXPECT_NE(hex, cargo);
+  }
+  EXPECT_EQ(ship->m_oGrid.m_oGrid.GetCell(0, 0).m_pHex->m_pSettings, run.gos[0]->GetShipHexSettings());
+
+  // The one cargo hex left cannot start a plunder.
+  EXPECT_FALSE(second->CanPlunder());
+  second->ActivatePlunder();
+  EXPECT_FALSE(second->m_oPlunderRt.m_bActive);
+}
+
+TEST(zVhShipHexCargo, HexesOffOrTheHoldFreezeSpawnRandomAndClearDefense) {
+  for (int freeze = 0; freeze < 3; ++freeze) {
+    SCOPED_TRACE(freeze);
+    zSCargoRun run;
+    run.settings->m_oSpawnRandomAbilitySettings.m_bEnable = true;
+    run.settings->m_oSpawnRandomAbilitySettings.m_fCoolDown = 8.0f;
+    run.settings->m_oClearShieldAbilitySettings.m_bEnable = true;
+    run.settings->m_oClearShieldAbilitySettings.m_fCoolDown = 8.0f;
+    auto ship = run.MakeShip();
+    auto* cargo = run.Add<zCVhShipHexCargo>(*ship, kCargo, 0, 0);
+    cargo->m_fSpawnRandomCoolDown = cargo->m_fPrevSpawnRandomCoolDown = 6.0f;
+    cargo->m_fClearShieldCoolDown = cargo->m_fPrevClearShieldCoolDown = 6.0f;
+    if (freeze == 1) ship->m_bPowerCut = true;
+    if (freeze == 2) run.manager.m_bHold = true;
+    for (int i = 0; i < 4; ++i) run.Frame(*ship, 0.5f);
+    EXPECT_EQ(cargo->m_uSpawnRandomWarnings, freeze ? 0u : 1u);
+    EXPECT_EQ(cargo->m_uClearShieldWarnings, freeze ? 0u : 1u);
+    EXPECT_EQ(cargo->m_fSpawnRandomCoolDown, freeze ? 6.0f : 4.0f);
+  }
+}
+
+TEST(zVhShipHexCargo, SpawnRandomBuildsKind32OnAnOccupiedCellAndNothingWithoutOne) {
+  zSCargoRun run;
+  auto* spawned = run.Slot(zCVhShipHexCargo::kSpawnKind, std::make_unique<zCVhShipHexEmptyGo>());
+  auto ship = run.MakeShip();
+  auto* cargo = run.Add<zCVhShipHexCargo>(*ship, kCargo, 0, 0);
+  cargo->SpawnRandom();
+  ASSERT_EQ(ship->m_oHexes.GetCount(), 2u);
+  const zCVhShipHex* made = ship->m_oHexes.Begin();
+  if (made == cargo) made = made->m_pNext;
+  EXPECT_EQ(made->m_pSettings, spawned->GetShipHexSettings());
+  EXPECT_EQ(made->GetCell(), cargo->GetCell());
+
+  // A ship whose grid no hex covers: nothing to build on.
+  auto bare = run.MakeShip();
+  zCVhShipHexCargo loose(run.settings);
+  loose.m_pShip = bare.get();
+  loose.SpawnRandom();
+  EXPECT_EQ(bare->m_oHexes.GetCount(), 0u);
+  loose.m_pShip = nullptr;
+}
+
+TEST(zVhShipHexCargo, ClearDefensePutsTheRunsCategoryOneHexesOutOfOrder) {
+  zSCargoRun run;
+  run.settings->m_fClearShieldDuration = 3.0f;
+  zCVhShipHexSettings* defence = run.Slot(3, std::make_unique<zCVhShipHexGo>())->GetShipHexSettings();
+  defence->m_iCategory = 1;
+  // The faction roots under the world root, as the run's start links them.
+  for (zCVhGlobalPositioningNode& root : run.manager.m_aoFactionRoots) zCVhGlobalPositioningNode::AddChild(&run.manager.m_oWorldRoot, &root);
+  auto ship = run.MakeShip();
+  auto* cargo = run.Add<zCVhShipHexCargo>(*ship, kCargo, 0, 0);
+  auto* gun = run.Add<zCVhShipHex>(*ship, 3, 1, 0);
+  run.Frame(*ship, 0.1f);
+  cargo->ClearDefense();
+  run.scene.FlushDeferredCalls();
+  EXPECT_TRUE(gun->IsWork(&zCVhShipHex::StateDisabled));
+  EXPECT_EQ(gun->m_fDisableDuration, 3.0f);
+  EXPECT_FALSE(cargo->IsWork(&zCVhShipHex::StateDisabled));
+}
+
+TEST(zVhShipHexEmpty, TheGlowFollowsThePowerUpToThreeUnits) {
+  zSCargoRun run;
+  auto ship = run.MakeShip();
+  auto* empty = run.Add<zCVhShipHexEmpty>(*ship, kEmpty, 0, 0);
+  const zFloat target = run.gos[2]->GetShipHexSettings()->m_fAlimIntensityTarget;
+  for (const auto& [power, factor] : {std::pair{0u, 0.0f}, std::pair{2u, 2.0f}, std::pair{5u, 3.0f}}) {
+    SCOPED_TRACE(power);
+    empty->m_uPowerReceived = power;
+    empty->StatePowered(zCVhShipHex::kUpdate, &kZeroTimePair);
+    EXPECT_EQ(empty->m_fAlimTarget, factor * target);
+  }
+}
+
+TEST(zVhShipHexEmpty, TurnsByAnEvenNumberOfSteps) {
+  zSCargoRun run;
+  auto ship = run.MakeShip();
+  std::set<zUInt> turns;
+  for (zInt x = -3; x <= 3; ++x) {
+    for (zInt y = -3; y <= 3; ++y) {
+      const zUInt angle = run.Add<zCVhShipHexEmpty>(*ship, kEmpty, x, y)->GetAngle();
+      EXPECT_TRUE(angle == 0 || angle == 2 || angle == 4) << angle;
+      turns.insert(angle);
+    }
+  }
+  EXPECT_EQ(turns.size(), 3u) << "49 draws give every turn";
+}
+
+TEST(zVhShipHexEmpty, TheCellStaysOpenWhileWorkingAndTheLooksSwitchOnlyOnAChange) {
+  zSCargoRun run;
+  auto ship = run.MakeShip();
+  auto* empty = run.Add<zCVhShipHexEmpty>(*ship, kEmpty, 1, 1);
+  zSVhShipGridCell& cell = ship->m_oGrid.m_oGrid.GetCell(1, 1);
+  ASSERT_TRUE(empty->IsWork(&zCVhShipHex::StatePowered));
+  EXPECT_EQ(cell.m_uBuildable, 1u);
+  empty->ShowEmptyLook(true);
+  empty->ShowEmptyLook(true);
+  EXPECT_TRUE(empty->IsShowingEmptyLook());
+  EXPECT_EQ(empty->m_uEmptyLookEnters, 1u) << "again: no change";
+  empty->ShowEmptyLook(false);
+  EXPECT_FALSE(empty->IsShowingEmptyLook());
+  empty->SwitchWork(&zCVhShipHex::StateUnpowered);
+  EXPECT_EQ(cell.m_uBuildable, 0u);
+  empty->ShowEmptyLook(true);
+  EXPECT_FALSE(empty->IsShowingEmptyLook()) << "no looks outside the working state";
+}

@@ -1,0 +1,143 @@
+// The hex kinds' game objects and settings as the level loader and the editor meet them.
+#include "common/reflection/zLoadReport.h"
+#include "common/reflection/zMetaClassLister.h"
+#include "common/reflection/zRecordingSerializer.h"
+#include "game/ship/zVhShipHexCargo.h"
+#include "game/ship/zVhShipHexCommand.h"
+#include "game/ship/zVhShipHexEmpty.h"
+#include "game/ship/zVhShipHexFactory.h"
+#include "reflect/zProgramStartup.h"
+#include "zOldVersionFile.h"
+#include "zTestSerialize.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct KindCase {
+  const char* name;
+  zUInt32 goId;
+  zUInt32 settingsId;
+  zUInt32 hexId;
+  const char* label;
+  zUInt16 goMinor;
+};
+
+const KindCase kKinds[] = {
+    {"zCVhShipHexCommandGo", 0x660a3, 0x2ba86f4, 0x4bf160f, "Ship Hex - Command", 1},
+    {"zCVhShipHexFactoryGo", 0x79a4f, 0x2bab9bc, 0x4bf1309, "Ship Hex - Factory", 1},
+    {"zCVhShipHexCargoGo", 0x6ae9a22, 0x28e54e4, 0x4b9da37, "Ship Hex - Cargo", 0},
+    {"zCVhShipHexEmptyGo", 0x15b607, 0xbbdaec, 0x4bf33c0, "Ship Hex - Empty", 1},
+};
+
+struct zSDeleteObject {
+  void operator()(zISerializable* object) const { zDeleteInstance(*object->GetMetaClass(), object); }
+};
+using zTObject = std::unique_ptr<zISerializable, zSDeleteObject>;
+
+zTObject MakeById(zUInt32 id) {
+  zCMetaClass* meta = zCMetaClassLister::Get().FindById(id);
+  EXPECT_NE(meta, nullptr) << std::hex << id;
+  return zTObject(meta ? static_cast<zISerializable*>(zNewInstance(*meta)) : nullptr);
+}
+
+zIVhShipHexGo& AsHexGo(zISerializable& object) { return dynamic_cast<zIVhShipHexGo&>(object); }
+
+}  // namespace
+
+TEST(zVhShipHexKindGo, EachKindIsMadeByIdWithItsSettingsAndMakesItsOwnHex) {
+  zStartProgramRegistry();
+  for (const KindCase& c : kKinds) {
+    SCOPED_TRACE(c.name);
+    zTObject object = MakeById(c.goId);
+    ASSERT_NE(object, nullptr);
+    zCMetaClass* meta = object->GetMetaClass();
+    EXPECT_STREQ(meta->m_sName.GetText(), c.name);
+    EXPECT_STREQ(meta->m_sLabel.GetText(), c.label);
+    EXPECT_STREQ(meta->GetIcon().GetText(), "@ui\\beacon-16.png");
+    EXPECT_EQ(meta->GetVersion().m_u16Minor, c.goMinor);
+    zCVhShipHexSettings* settings = AsHexGo(*object).GetShipHexSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->GetClassId(), c.settingsId);
+    std::unique_ptr<zCVhShipHex> hex(settings->CreateHex());
+    EXPECT_EQ(hex->GetClassId(), c.hexId);
+    EXPECT_EQ(hex->m_pSettings, settings);
+  }
+}
+
+TEST(zVhShipHexKindGo, EachKindRoundTripsInBothFormatsAndEveryCutFailsWithOneErrorLine) {
+  zStartProgramRegistry();
+  for (const KindCase& c : kKinds) {
+    SCOPED_TRACE(c.name);
+    zTObject source = MakeById(c.goId);
+    ASSERT_NE(source, nullptr);
+    zIVhShipHexGo& go = AsHexGo(*source);
+    go.m_sGoName = "kind"_zl;
+    go.GetShipHexSettings()->m_fStructurePoint = 321.0f;
+    go.GetShipHexSettings()->m_uCargoValue = 7;
+    for (const zSTestFormat& format : kTestFormats) {
+      SCOPED_TRACE(format.pszName);
+      const std::string saved = format.pfnSave(*source);
+      zTObject loaded = MakeById(c.goId);
+      ASSERT_TRUE(format.pfnLoad(*loaded, saved));
+      EXPECT_EQ(format.pfnSave(*loaded), saved);
+      EXPECT_EQ(AsHexGo(*loaded).GetShipHexSettings()->m_fStructurePoint, 321.0f);
+    }
+    zExpectEveryCutFailsWithOneErrorLine(*source, 3);
+  }
+}
+
+TEST(zVhShipHexKindGo, SettingsThatFailToLoadFailTheObjectWithItsOwnFieldsRead) {
+  zStartProgramRegistry();
+  zCVhShipHexCommandGo source;
+  source.m_sGoName = "bridge"_zl;
+  source.m_v3InitPos = zCVec3(1.0f, 2.0f, 3.0f);
+  zCRecordingSerializer saver(true);
+  ASSERT_TRUE(source.Serialize(saver));
+  // Every value but the settings' last.
+  zCRecordingSerializer loader(false);
+  for (zCMetaClass* meta : zCMetaClassLister::Get().GetClasses()) {
+    loader.storedVersions[meta->GetId()] = {meta->GetVersion().m_u16Major, meta->GetVersion().m_u16Minor};
+  }
+  std::vector<std::string> values;
+  for (const auto& op : saver.ops) values.push_back(op.value);
+  values.pop_back();
+  loader.Feed(values);
+  zCVhShipHexCommandGo loaded;
+  zExpectRefusedWithOneErrorLine(loaded, loader);
+  EXPECT_STREQ(loaded.m_sGoName.GetText(), "bridge");
+  EXPECT_EQ(loaded.m_v3InitPos.m_fZ, 3.0f);
+}
+
+TEST(zVhShipHexKindGo, RegistrationHandsTheSettingsTheirOwnerFirst) {
+  zStartProgramRegistry();
+  zCVhShipHexCargoGo go;
+  go.m_oShipHexSettings.m_pClearShieldFx.SetTargetName("fx:clear"_zl);
+  go.Register();
+  EXPECT_EQ(go.m_oShipHexSettings.m_oNameAccess.m_pParentAccess, &go);
+  EXPECT_EQ(go.m_oShipHexSettings.m_oSoundOn.m_pOwner, &go);
+  go.PostRegister();
+  go.Unregister();
+}
+
+TEST(zVhShipHexKindGo, UnregisteringTakesTheSoundsOffTheirOwnerFirst) {
+  zStartProgramRegistry();
+  zCVhShipHexCommandGo go;
+  go.Register();
+  EXPECT_EQ(go.m_vpComponents.GetCount(), 5u);
+  EXPECT_EQ(go.GetSettings(), &go.m_oShipHexSettings);
+  go.Unregister();
+  EXPECT_EQ(go.m_vpComponents.GetCount(), 0u);
+}
+
+TEST(zVhShipHexKindGo, TheBonusObjectIsShownAsABasicEntity) {
+  zStartProgramRegistry();
+  zCMetaClass* meta = zCMetaClassLister::Get().FindById(0x2a4887d);
+  ASSERT_NE(meta, nullptr);
+  EXPECT_STREQ(meta->m_sLabel.GetText(), "Basic Entity - Bonus");
+  EXPECT_STREQ(meta->GetIcon().GetText(), "@ui\\16-tool-a.png");
+}
