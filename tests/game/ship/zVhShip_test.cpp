@@ -650,3 +650,40 @@ TEST(zVhShip, EveryDesignMakesAShipThatReadsIt) {
   std::unique_ptr<zCVhShip> aiShip(ai.CreateShip());
   EXPECT_EQ(aiShip->m_pSettings, &ai);
 }
+
+// The record makes, lists, hands over and destroys what it spawns: the player's ship to the run
+// manager's player ship, another to the run manager's ships; a queued ship goes at the flush only.
+TEST(zVhSpawn, ShipsSpawnIntoTheRecordAndTheRunManagerAndLeaveBothWhenDestroyed) {
+  zSShipRun run;
+  run.spawn.m_pLibrary = &run.library;
+  run.spawn.m_pRunManager = &run.manager;
+  Fill(run.design.m_oShipShape, {{0, 0, kCommand}});
+  zCVhShip* player = run.spawn.SpawnShip(run.design, zCVec3(1, 0, 2), nullptr, 1, true);
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(run.manager.m_pPlayerShip, player);
+  EXPECT_TRUE(player->m_bPlayerShip);
+  EXPECT_EQ(player->m_pSpawn, &run.spawn);
+  EXPECT_EQ(player->m_pRunManager, &run.manager);
+  EXPECT_EQ(player->m_pLibrary, &run.library);
+  EXPECT_EQ(player->m_oHexes.GetCount(), 1u) << "built before it enters the run";
+  EXPECT_EQ(player->m_oPositioningNode.m_v3Position, zCVec3(1, 0, 2));
+  EXPECT_TRUE(run.manager.m_apShips.IsEmpty());
+
+  zCVhShip* other = run.spawn.SpawnShip(run.design, zCVec3(), nullptr, 2, false);
+  ASSERT_NE(other, nullptr);
+  EXPECT_FALSE(other->m_bPlayerShip);
+  EXPECT_EQ(other->m_iFaction, 2);
+  ASSERT_EQ(run.spawn.m_apShips.GetCount(), 2u);
+  EXPECT_EQ(run.spawn.m_apShips[0], other) << "the latest first";
+  ASSERT_EQ(run.manager.m_apShips.GetCount(), 1u);
+
+  run.spawn.QueueShipToDestroy(other);
+  run.spawn.QueueShipToDestroy(player);
+  EXPECT_EQ(run.spawn.m_apShips.GetCount(), 2u) << "nothing goes before the flush";
+  run.spawn.DeleteArrayShips();
+  EXPECT_TRUE(run.spawn.m_apShips.IsEmpty());
+  EXPECT_TRUE(run.spawn.m_apShipsToDestroy.IsEmpty());
+  EXPECT_TRUE(run.manager.m_apShips.IsEmpty());
+  EXPECT_EQ(run.manager.m_pPlayerShip, nullptr);
+  EXPECT_EQ(run.manager.m_aoFactionRoots[1].m_oChildren.m_uCount, 0u) << "the player ship left the run";
+}
