@@ -112,12 +112,6 @@ bool zCVhRunTrack::RemoveBkgKey(zCVhTrackBkgKey* key) {
   return false;
 }
 
-bool zVhPlaceTrackObject(zFloat fPosition, zFloat fObjectPos, zFloat fSpawnTrackDist, zFloat fSpawnDist, zFloat& fOffsetZ) {
-  if (!(fPosition - fSpawnTrackDist < fObjectPos && fObjectPos <= fPosition + fSpawnTrackDist)) return false;
-  fOffsetZ = -((fPosition - fObjectPos) / (2.0f * fSpawnTrackDist)) * fSpawnDist;
-  return true;
-}
-
 void zCVhRunTrack::BindToScene() {
   m_fPosition = 0.0f;
   m_aoObjectiveLoops.Clear();

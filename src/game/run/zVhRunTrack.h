@@ -21,8 +21,14 @@ struct zSVhTrackLoop {
 
 // Where a track object at track position fObjectPos stands for the position: shown when
 // position - L < c <= position + L (L the library's object spawn track distance), at the local z
-// offset -((position - c) / (2 L)) S (S its object spawn distance). False: hidden.
-bool zVhPlaceTrackObject(zFloat fPosition, zFloat fObjectPos, zFloat fSpawnTrackDist, zFloat fSpawnDist, zFloat& fOffsetZ);
+// offset -((position - c) / (2 L)) S (S its object spawn distance). False: hidden. Inline: the run
+// places every track object every frame.
+inline bool zVhPlaceTrackObject(zFloat fPosition, zFloat fObjectPos, zFloat fSpawnTrackDist, zFloat fSpawnDist,
+                                zFloat& fOffsetZ) {
+  if (!(fPosition - fSpawnTrackDist < fObjectPos && fObjectPos <= fPosition + fSpawnTrackDist)) return false;
+  fOffsetZ = -((fPosition - fObjectPos) / (2.0f * fSpawnTrackDist)) * fSpawnDist;
+  return true;
+}
 
 // A place on the track from which the background shows another index.
 class zCVhTrackBkgKey : public zISerializable {
