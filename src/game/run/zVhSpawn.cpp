@@ -1,5 +1,6 @@
 #include "game/run/zVhSpawn.h"
 
+#include "common/core/zNodeList.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaMember.h"
 #include "common/reflection/zReflectMembers.h"
@@ -69,4 +70,16 @@ void zCVhSpawn::FlushShipsToDestroy() {
 void zCVhSpawn::DestroyAllShips() {
   while (!m_apShips.IsEmpty()) DestroyShip(m_apShips[0]);
   m_apShipsToDestroy.Clear();
+}
+
+void zCVhSpawn::LinkToRunManager(zCVhRunManager& manager) {
+  if (m_pOwner) zCTIntrusiveList<zCVhSpawn>::Unlink(this);
+  manager.m_oSpawns.PushFrontNode(this);
+  m_pRunManager = &manager;
+}
+
+void zCVhSpawn::ReleaseFromRun() {
+  DestroyAllShips();
+  if (m_pOwner) zCTIntrusiveList<zCVhSpawn>::Unlink(this);
+  m_pRunManager = nullptr;
 }

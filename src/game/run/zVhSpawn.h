@@ -57,6 +57,12 @@ class zCVhSpawn : public zISerializable {
   // Destroys every ship the record holds, queued or not.
   void DestroyAllShips();
 
+  // Pushed first in the run manager's spawn list, which the record then knows.
+  void LinkToRunManager(zCVhRunManager& manager);
+  // The end of a run for the record: its ships destroyed, out of the spawn list, no run manager.
+  // Linked and released again, it serves the next run.
+  void ReleaseFromRun();
+
   // Links in the run manager's spawn list.
   zCVhSpawn* m_pNext = nullptr;
   zCVhSpawn* m_pPrev = nullptr;

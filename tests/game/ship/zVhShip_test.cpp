@@ -687,3 +687,25 @@ TEST(zVhSpawn, ShipsSpawnIntoTheRecordAndTheRunManagerAndLeaveBothWhenDestroyed)
   EXPECT_EQ(run.manager.m_pPlayerShip, nullptr);
   EXPECT_EQ(run.manager.m_aoFactionRoots[1].m_oChildren.m_uCount, 0u) << "the player ship left the run";
 }
+
+// A level's starting spawn serves one run after the other: released, nothing of the first remains.
+TEST(zVhSpawn, ARecordReleasedFromItsRunLeavesNoShipAndServesTheNextRun) {
+  zSShipRun run;
+  run.spawn.m_pLibrary = &run.library;
+  Fill(run.design.m_oShipShape, {{0, 0, kCommand}});
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    run.spawn.LinkToRunManager(run.manager);
+    ASSERT_EQ(run.manager.m_oSpawns.GetCount(), 1u);
+    EXPECT_EQ(run.manager.m_oSpawns.Begin(), &run.spawn);
+    ASSERT_NE(run.spawn.SpawnShip(run.design, zCVec3(), nullptr, 1, true), nullptr);
+    ASSERT_NE(run.spawn.SpawnShip(run.design, zCVec3(), nullptr, 2, false), nullptr);
+    EXPECT_NE(run.manager.m_pPlayerShip, nullptr);
+    run.spawn.ReleaseFromRun();
+    EXPECT_EQ(run.manager.m_pPlayerShip, nullptr);
+    EXPECT_TRUE(run.manager.m_apShips.IsEmpty());
+    EXPECT_TRUE(run.spawn.m_apShips.IsEmpty());
+    EXPECT_TRUE(run.manager.m_oSpawns.IsEmpty());
+    EXPECT_EQ(run.spawn.m_pRunManager, nullptr);
+  }
+}
