@@ -119,6 +119,8 @@
 #include "game/run/zVhRunEntityGroup.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"
+#include "game/run/zVhSpawn.h"
+#include "game/run/zVhSpawnData.h"
 #include "game/ship/zBasicHexNode.h"
 #include "game/ship/zHexShape.h"
 #include "game/ship/zVhAbility.h"

@@ -52,8 +52,8 @@
   LATER(zCVhToolTipTrackDesc) LATER(zCVhToolTipMissionDesc) LATER(zCVhToolTipPictoDesc) \
   LATER(zCVhToolTipReputation) LATER(zCVhToolTipSpaceCredit) ROW(zCVhToolTip) ROW(zCPosRotGo) \
   LATER(zCVhTrackKeyGo) ROW(zCResourceUniqueId) ROW(zCGameLevel) ROW(zCGameStream) \
-  ROW(zCMultiGameObject) LATER(zCVhSpawn) ROW(zCVhWaypointUserData) ROW(zCVhWaypoint) \
-  ROW(zCVhSpawnWaypoint) LATER(zCVhSpawnData) ROW(zCHexCell) ROW(zCHexShape) ROW(zCVec4) \
+  ROW(zCMultiGameObject) ROW(zCVhSpawn) ROW(zCVhWaypointUserData) ROW(zCVhWaypoint) \
+  ROW(zCVhSpawnWaypoint) ROW(zCVhSpawnData) ROW(zCHexCell) ROW(zCHexShape) ROW(zCVec4) \
   ROW(zCVhShipSettings) ROW(zCVhShip) ROW(zCVhPatternWaypoint) ROW(zCVhPatternData) \
   ROW(zCVhSteeringDef) ROW(zCVhLocator) ROW(zCVhParticlesOnLocator) ROW(zCVhParticlesOnPath) \
   ROW(zCVhAIShipSettings) LATER(zCVhAIShip) ROW(zIPick3dAccess) ROW(zCFuncPick3dAccess) \

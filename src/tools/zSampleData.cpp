@@ -1460,8 +1460,8 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
   mission->m_iMissionType = 1;
   mission->m_iCompanyIndex = 0;
   mission->m_uReputationRequirement = 0;
-  mission->m_rMissionLevel.Set("Zt"_zl, "Run.level.zt"_zl);
-  mission->m_rBackGroundLevel.Set("Zt"_zl, "RunBg.level.zt"_zl);
+  mission->m_rMissionLevel.Set("Zt"_zl, "Runs\\Run01.level.zt"_zl);
+  mission->m_rBackGroundLevel.Set("Zt"_zl, "BackScene\\Run01Bkg.level.zt"_zl);
   // A second company's two tiers, on the same run level.
   const zUInt32 secondTiers[] = {0, 5};
   for (zUInt32 i = 0; i < 2; ++i) {
@@ -1470,8 +1470,8 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
     tier->m_iMissionType = 1;
     tier->m_iCompanyIndex = 1;
     tier->m_uReputationRequirement = secondTiers[i];
-    tier->m_rMissionLevel.Set("Zt"_zl, "Run.level.zt"_zl);
-    tier->m_rBackGroundLevel.Set("Zt"_zl, "RunBg.level.zt"_zl);
+    tier->m_rMissionLevel.Set("Zt"_zl, "Runs\\Run01.level.zt"_zl);
+    tier->m_rBackGroundLevel.Set("Zt"_zl, "BackScene\\Run01Bkg.level.zt"_zl);
   }
   // The first company screen's communication: a line with speech, then one without.
   auto* communication = NewLevelObject<zCVhCommunicationGo>(level, "Communication Welcome");

@@ -33,6 +33,8 @@ class zCVhRunCamera;
 class zCVhRunEntity;
 class zCVhRunEntityGroup;
 class zCVhRunTrack;
+class zCVhShip;
+class zCVhSpawn;
 class zIDebugDrawer;
 
 // One frame of the run: its step and running time, and the time factor the scene ran it at.
@@ -215,6 +217,11 @@ class zCVhRunManager {
   zCTList<zCVhRunEntity> m_oEntities;
   zCTList<zCVhAIShip> m_oAiShips;
   zCTList<zCVhRunEntityGroup> m_oGroups;
+  // The ship the player flies, spawned by the level's starting spawn; the other spawned ships; the
+  // spawn records of the bound track's zones.
+  zCVhShip* m_pPlayerShip = nullptr;
+  zCTArray<zCVhShip*> m_apShips;
+  zCTList<zCVhSpawn> m_oSpawns;
 
   zCVhRunData m_oRunData;
   // Set while the run is stopped: no unpowered damage then.

@@ -1,11 +1,18 @@
 #include "game/run/zVhRunTrack.h"
 
+#include "common/core/zPropertyEditor.h"
+#include "common/math/zDebugDrawer.h"
+#include "common/math/zVec.h"
 #include "common/reflection/zFieldConstraint.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaMember.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/scene/zStateStore.h"
 #include "game/kit/zVhMemberRows.h"
+#include "game/run/zVhRunManager.h"
+#include "game/ship/zVhLibraryGo.h"
+
+#include <cmath>
 
 namespace {
 
@@ -37,8 +44,10 @@ void zCVhTrackBkgKey::StaticConstructor(zCMetaClass* meta) {
 }
 
 void zCVhTrackBkgKey::UiDeleteKey() {
-  if (!m_pOwner || !m_pOwner->RemoveBkgKey(this)) return;
+  if (m_pOwner) m_pOwner->RemoveBkgKey(this);
   zDeleteInstance(*GetMetaClass(), this);
+  // This object is gone: nothing of it may be touched from here on.
+  zCPropertyEditor::NotifyChanged();
 }
 
 // Every version's values in the order files hold them. The values that older versions kept and
@@ -91,6 +100,7 @@ void zCVhRunTrack::UiAddBkgKey() {
   if (!key) return;
   key->m_pOwner = this;
   m_vpBkgIndex.Append(key);
+  zCPropertyEditor::NotifyChanged();
 }
 
 bool zCVhRunTrack::RemoveBkgKey(zCVhTrackBkgKey* key) {
@@ -100,4 +110,65 @@ bool zCVhRunTrack::RemoveBkgKey(zCVhTrackBkgKey* key) {
     return true;
   }
   return false;
+}
+
+void zCVhRunTrack::BindToScene() {
+  m_fPosition = 0.0f;
+  m_aoObjectiveLoops.Clear();
+  const zCVhLibraryGo* library = m_pRunManager ? m_pRunManager->m_pLibrary : nullptr;
+  if (library) m_fZoneLookAhead = library->m_fRadarRange;
+}
+
+void zCVhRunTrack::DrawDebug(const zCVec3& position, zIDebugDrawer& drawer) const {
+  const zSDrawParams& params = zSDrawParams::zSDrawParamsDefault;
+  const zCColor dark(0.25f, 0.25f, 0.25f, 1.0f);
+  const zCColor grey(0.5f, 0.5f, 0.5f, 1.0f);
+  const auto across = [&](zFloat z, zFloat half, const zCColor& colour) {
+    drawer.DrawLineColoured(position + zCVec3(-half, 0.0f, z), position + zCVec3(half, 0.0f, z), 0.1f, colour, params);
+  };
+  drawer.DrawLineColoured(position, position + zCVec3(0.0f, 0.0f, m_fTrackLength), 0.1f, dark, params);
+  across(0.0f, 1.0f, grey);
+  // Counted in steps, not summed: a long track keeps its ticks on the tens.
+  for (zUInt32 step = 0; static_cast<zFloat>(step) * 10.0f < m_fTrackLength; ++step) {
+    const zFloat z = static_cast<zFloat>(step) * 10.0f;
+    if (step > 0 && step % 10 == 0) across(z, 2.0f, grey);
+    else if (step % 10 == 5) across(z, 1.0f, grey);
+    else across(z, 1.0f, dark);
+  }
+  const zCVec3 up(0.0f, 1.0f, 0.0f);
+  drawer.DrawCircle(position, m_fPlayerSize, up, zSDrawParams(zCColor(1.0f, 0.0f, 1.0f, 1.0f)));
+  drawer.DrawCircle(position, m_fViewDist, up, zSDrawParams(zCColor(0.0f, 1.0f, 1.0f, 1.0f)));
+  drawer.DrawCircle(position, m_fUnspawnDist, up, zSDrawParams(zCColor(0.0f, 0.0f, 1.0f, 1.0f)));
+  for (const zCVhTrackBkgKey* key : m_vpBkgIndex)
+    if (key) across(key->m_fKeyDist, 3.0f, zCColor(1.0f, 1.0f, 0.0f, 1.0f));
+}
+
+bool zCVhRunTrack::IsInView(zFloat x, zFloat z) const {
+  const zFloat dz = z - m_fPosition;
+  return std::sqrt(x * x + dz * dz) < m_fViewDist;
+}
+
+void zCVhRunTrack::ApplyBackgroundKeys(zFloat p0, zFloat p1) {
+  for (const zCVhTrackBkgKey* key : m_vpBkgIndex)
+    if (key && p0 < key->m_fKeyDist && key->m_fKeyDist <= p1) m_uCurrentBkgIndex = key->m_uBkgIndex;
+}
+
+zFloat zCVhRunTrack::AddLoopsPassed(zFloat p, zFloat q) const {
+  zFloat result = p;
+  for (const zSVhTrackLoop& loop : m_aoObjectiveLoops)
+    if (q < loop.m_fTrackPos && loop.m_fTrackPos <= p) result += loop.m_fLoopLength;
+  return result;
+}
+
+zFloat zCVhRunTrack::SubtractLoopsDone(zFloat p) const {
+  zFloat result = p;
+  for (const zSVhTrackLoop& loop : m_aoObjectiveLoops)
+    if (loop.m_fTrackPos + loop.m_fLoopLength <= p) result -= loop.m_fLoopLength;
+  return result;
+}
+
+zFloat zCVhRunTrack::GetLengthWithoutLoops() const {
+  zFloat result = m_fTrackLength;
+  for (const zSVhTrackLoop& loop : m_aoObjectiveLoops) result -= loop.m_fLoopLength;
+  return result;
 }

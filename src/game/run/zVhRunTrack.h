@@ -11,6 +11,25 @@
 class zCVhRunManager;
 class zCVhRunTrack;
 class zCVhTrackObjectiveGo;
+class zIDebugDrawer;
+class zCVec3;
+
+// What the loop arithmetic needs of an objective key: where it lies and how long its loop is.
+struct zSVhTrackLoop {
+  zFloat m_fTrackPos = 0.0f;
+  zFloat m_fLoopLength = 0.0f;
+};
+
+// Where a track object at track position fObjectPos stands for the position: shown when
+// position - L < c <= position + L (L the library's object spawn track distance), at the local z
+// offset -((position - c) / (2 L)) S (S its object spawn distance). False: hidden. Inline: the run
+// places every track object every frame.
+inline bool zVhPlaceTrackObject(zFloat fPosition, zFloat fObjectPos, zFloat fSpawnTrackDist, zFloat fSpawnDist,
+                                zFloat& fOffsetZ) {
+  if (!(fPosition - fSpawnTrackDist < fObjectPos && fObjectPos <= fPosition + fSpawnTrackDist)) return false;
+  fOffsetZ = -((fPosition - fObjectPos) / (2.0f * fSpawnTrackDist)) * fSpawnDist;
+  return true;
+}
 
 // A place on the track from which the background shows another index.
 class zCVhTrackBkgKey : public zISerializable {
@@ -23,7 +42,7 @@ class zCVhTrackBkgKey : public zISerializable {
 
   bool Serialize(zISerializer& serializer) override;
 
-  // Takes the key off its track and frees it: the key is gone after the call.
+  // Takes the key off its track (when it has one) and frees it: the key is gone after the call.
   void UiDeleteKey();
 
   zCVhRunTrack* m_pOwner = nullptr;
@@ -55,6 +74,23 @@ class zCVhRunTrack : public zISerializable {
   // freed. False when the track does not hold it.
   bool RemoveBkgKey(zCVhTrackBkgKey* key);
 
+  // Takes the run manager's library and scene: the look-ahead becomes the library's radar range and
+  // the position 0; the lists are filled again from the scene's game objects. The kinds of track
+  // key and object that are not built yet are skipped.
+  void BindToScene();
+  // The track's axis, ticks every 10, the player, view and unspawn circles about the position and
+  // the background keys, offset by the position (the level settings object's place).
+  void DrawDebug(const zCVec3& position, zIDebugDrawer& drawer) const;
+  // Whether (x, z) lies closer than the view distance to (0, position) in the horizontal plane.
+  bool IsInView(zFloat x, zFloat z) const;
+  // The keys with p0 < distance <= p1 in array order: the last one passed decides the background.
+  void ApplyBackgroundKeys(zFloat p0, zFloat p1);
+  // p plus the loop length of every objective with q < its place <= p.
+  zFloat AddLoopsPassed(zFloat p, zFloat q) const;
+  // p minus the loop length of every objective whose loop ends at or before p.
+  zFloat SubtractLoopsDone(zFloat p) const;
+  zFloat GetLengthWithoutLoops() const;
+
   // Run-time state: set by the run, never saved.
   zCVhRunManager* m_pRunManager = nullptr;
   zUInt32 m_uCurrentBkgIndex = 0;
@@ -64,6 +100,8 @@ class zCVhRunTrack : public zISerializable {
   // Waiting zones closer ahead than this spawn; the content library's radar range replaces it.
   zFloat m_fZoneLookAhead = 20.0f;
   bool m_bZonesEnabled = false;
+  // The objective keys' places and loops, collected at binding.
+  zCTArray<zSVhTrackLoop> m_aoObjectiveLoops;
 
   zFloat m_fTrackLength = 1000.0f;
   // Entities and ships farther behind than this leave the run.

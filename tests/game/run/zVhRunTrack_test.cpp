@@ -1,6 +1,10 @@
 #include "game/run/zVhRunTrack.h"
 
 #include "common/reflection/zMetaClassLister.h"
+#include "engine/scene/zStateStore.h"
+#include "game/run/zVhRunManager.h"
+#include "game/ship/zVhLibraryGo.h"
+#include "common/math/zRecordingDrawer.h"
 #include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
@@ -141,13 +145,102 @@ TEST(zVhRunTrack, TheEditorAddsKeysAtTheEndAndAKeyDeletesItselfKeepingTheOthersI
   EXPECT_EQ(track.m_vpBkgIndex[0]->m_uBkgIndex, 1u);
   EXPECT_EQ(track.m_vpBkgIndex[1]->m_uBkgIndex, 3u);
 
-  // A key that no track holds stays as it is.
-  zCVhTrackBkgKey loose;
-  loose.UiDeleteKey();
+  // A key without a track, or whose track does not hold it, only frees itself (the sanitizer
+  // build tells a key freed twice or never).
+  zNewOwnedItem<zCVhTrackBkgKey>()->UiDeleteKey();
   zCVhRunTrack other;
-  loose.m_pOwner = &other;
-  loose.UiDeleteKey();
-  EXPECT_EQ(other.m_vpBkgIndex.GetCount(), 0u);
+  AddKey(other, 5.0f, 5);
+  zCVhTrackBkgKey* stranger = zNewOwnedItem<zCVhTrackBkgKey>();
+  stranger->m_pOwner = &other;
+  stranger->UiDeleteKey();
+  EXPECT_EQ(other.m_vpBkgIndex.GetCount(), 1u);
+}
+
+TEST(zVhRunTrack, LoopArithmeticTestsEachObjectiveAgainstTheGivenPosition) {
+  zCVhRunTrack track;
+  track.m_aoObjectiveLoops.Append({200.0f, 30.0f});
+  track.m_aoObjectiveLoops.Append({400.0f, 10.0f});
+  EXPECT_EQ(track.GetLengthWithoutLoops(), 960.0f);
+  const struct {
+    zFloat p, done;
+  } subtract[] = {{235.0f, 205.0f}, {229.0f, 229.0f}, {230.0f, 200.0f}, {410.0f, 370.0f}, {0.0f, 0.0f}};
+  for (const auto& c : subtract) EXPECT_EQ(track.SubtractLoopsDone(c.p), c.done) << c.p;
+  const struct {
+    zFloat p, q, passed;
+  } add[] = {{410.0f, 150.0f, 450.0f}, {400.0f, 200.0f, 410.0f}, {199.0f, 0.0f, 199.0f}, {200.0f, 199.0f, 230.0f}};
+  // The sum is not tested again: 410 + 30 passes no key beyond 410.
+  for (const auto& c : add) EXPECT_EQ(track.AddLoopsPassed(c.p, c.q), c.passed) << c.p << " from " << c.q;
+}
+
+TEST(zVhRunTrack, ViewBackgroundKeysAndTrackObjectsFollowTheirBounds) {
+  PrepareTrackClasses();
+  zCVhRunTrack track;
+  track.m_fViewDist = 50.0f;
+  track.m_fPosition = 100.0f;
+  EXPECT_TRUE(track.IsInView(30.0f, 139.9f));
+  EXPECT_FALSE(track.IsInView(30.0f, 140.0f)) << "a distance of exactly the view distance is out";
+  EXPECT_FALSE(track.IsInView(50.0f, 100.0f));
+
+  AddKey(track, 50.0f, 1);
+  AddKey(track, 50.0f, 2);
+  AddKey(track, 80.0f, 3);
+  track.ApplyBackgroundKeys(0.0f, 60.0f);
+  EXPECT_EQ(track.m_uCurrentBkgIndex, 2u) << "the later key of one distance decides";
+  track.ApplyBackgroundKeys(50.0f, 79.0f);
+  EXPECT_EQ(track.m_uCurrentBkgIndex, 2u) << "a key at the start of the step was passed before";
+  track.ApplyBackgroundKeys(79.0f, 80.0f);
+  EXPECT_EQ(track.m_uCurrentBkgIndex, 3u);
+
+  zFloat offset = 1.0f;
+  EXPECT_TRUE(zVhPlaceTrackObject(100.0f, 115.0f, 15.0f, 1500.0f, offset)) << "at position + L: shown";
+  EXPECT_FLOAT_EQ(offset, 750.0f);
+  EXPECT_FALSE(zVhPlaceTrackObject(100.0f, 85.0f, 15.0f, 1500.0f, offset)) << "at position - L: hidden";
+  EXPECT_TRUE(zVhPlaceTrackObject(100.0f, 100.0f, 15.0f, 1500.0f, offset));
+  EXPECT_FLOAT_EQ(offset, 0.0f);
+}
+
+TEST(zVhRunTrack, BindingTakesTheRadarRangeAsLookAheadAndStartsAtZero) {
+  zCVhRunTrack track;
+  track.m_fPosition = 70.0f;
+  track.m_aoObjectiveLoops.Append({1.0f, 1.0f});
+  track.BindToScene();
+  EXPECT_EQ(track.m_fZoneLookAhead, 20.0f) << "without a run manager the default stays";
+  zCVhLibraryGo library;
+  library.m_fRadarRange = 42.0f;
+  zCVhRunManager manager;
+  manager.m_pLibrary = &library;
+  track.m_pRunManager = &manager;
+  track.BindToScene();
+  EXPECT_EQ(track.m_fZoneLookAhead, 42.0f);
+  EXPECT_EQ(track.m_fPosition, 0.0f);
+  EXPECT_TRUE(track.m_aoObjectiveLoops.IsEmpty());
+}
+
+TEST(zVhRunTrack, TheDebugViewDrawsAxisTicksCirclesAndKeys) {
+  PrepareTrackClasses();
+  zCVhRunTrack track;
+  track.m_fTrackLength = 1000.0f;
+  AddKey(track, 250.0f, 1);
+  zCRecordingDrawer drawer;
+  const zCVec3 at(5.0f, 0.0f, 0.0f);
+  track.DrawDebug(at, drawer);
+  // The axis, the cross at 0, 100 ticks (0 to 990) and the key.
+  ASSERT_EQ(drawer.Count("LineColoured"), 103u);
+  const auto& axis = drawer.calls[0];
+  EXPECT_EQ(axis.points[1], zCVec3(5.0f, 0.0f, 1000.0f));
+  EXPECT_EQ(axis.value, 0.1f);
+  const auto tickAt = [&](zFloat z) {
+    for (const auto& c : drawer.calls)
+      if (c.op == "LineColoured" && c.points[0].m_fZ == z && c.colour != zCColor(1.0f, 1.0f, 0.0f, 1.0f) &&
+          &c != &drawer.calls[0] && &c != &drawer.calls[1])
+        return c;
+    return drawer.calls[0];
+  };
+  EXPECT_EQ(tickAt(100.0f).points[0].m_fX, 3.0f) << "every hundred reaches two across";
+  EXPECT_EQ(tickAt(150.0f).colour, zCColor(0.5f, 0.5f, 0.5f, 1.0f));
+  EXPECT_EQ(tickAt(160.0f).colour, zCColor(0.25f, 0.25f, 0.25f, 1.0f));
+  EXPECT_EQ(drawer.calls.back().colour, zCColor(1.0f, 1.0f, 0.0f, 1.0f)) << "the keys come last";
+  EXPECT_EQ(drawer.calls.back().points[0], zCVec3(2.0f, 0.0f, 250.0f));
 }
 
 }  // namespace zvhruntrack_test

@@ -744,3 +744,61 @@ TEST(zVhShip, TheRadarIconAimsTheRunCameraAtTheShipWhenThereIsOne) {
   EXPECT_EQ(camera.m_v3AimPoint.m_fX, 3.0f);
   EXPECT_EQ(camera.m_v3AimPoint.m_fZ, 4.0f);
 }
+// The record makes, lists, hands over and destroys what it spawns: the player's ship to the run
+// manager's player ship, another to the run manager's ships; a queued ship goes at the flush only.
+TEST(zVhSpawn, ShipsSpawnIntoTheRecordAndTheRunManagerAndLeaveBothWhenDestroyed) {
+  zSShipRun run;
+  run.spawn.m_pLibrary = &run.library;
+  run.spawn.m_pRunManager = &run.manager;
+  Fill(run.design.m_oShipShape, {{0, 0, kCommand}});
+  zCVhShip* player = run.spawn.SpawnShip(run.design, zCVec3(1, 0, 2), nullptr, 1, true);
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(run.manager.m_pPlayerShip, player);
+  EXPECT_TRUE(player->m_bPlayerShip);
+  EXPECT_EQ(player->m_pSpawn, &run.spawn);
+  EXPECT_EQ(player->m_pRunManager, &run.manager);
+  EXPECT_EQ(player->m_pLibrary, &run.library);
+  EXPECT_EQ(player->m_oHexes.GetCount(), 1u) << "built before it enters the run";
+  EXPECT_EQ(player->m_oPositioningNode.m_v3Position, zCVec3(1, 0, 2));
+  EXPECT_TRUE(run.manager.m_apShips.IsEmpty());
+
+  zCVhShip* other = run.spawn.SpawnShip(run.design, zCVec3(), nullptr, 2, false);
+  ASSERT_NE(other, nullptr);
+  EXPECT_FALSE(other->m_bPlayerShip);
+  EXPECT_EQ(other->m_iFaction, 2);
+  ASSERT_EQ(run.spawn.m_apShips.GetCount(), 2u);
+  EXPECT_EQ(run.spawn.m_apShips[0], other) << "the latest first";
+  ASSERT_EQ(run.manager.m_apShips.GetCount(), 1u);
+
+  run.spawn.QueueShipToDestroy(other);
+  run.spawn.QueueShipToDestroy(player);
+  EXPECT_EQ(run.spawn.m_apShips.GetCount(), 2u) << "nothing goes before the flush";
+  run.spawn.DeleteArrayShips();
+  EXPECT_TRUE(run.spawn.m_apShips.IsEmpty());
+  EXPECT_TRUE(run.spawn.m_apShipsToDestroy.IsEmpty());
+  EXPECT_TRUE(run.manager.m_apShips.IsEmpty());
+  EXPECT_EQ(run.manager.m_pPlayerShip, nullptr);
+  EXPECT_EQ(run.manager.m_aoFactionRoots[1].m_oChildren.m_uCount, 0u) << "the player ship left the run";
+}
+
+// A level's starting spawn serves one run after the other: released, nothing of the first remains.
+TEST(zVhSpawn, ARecordReleasedFromItsRunLeavesNoShipAndServesTheNextRun) {
+  zSShipRun run;
+  run.spawn.m_pLibrary = &run.library;
+  Fill(run.design.m_oShipShape, {{0, 0, kCommand}});
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    run.spawn.LinkToRunManager(run.manager);
+    ASSERT_EQ(run.manager.m_oSpawns.GetCount(), 1u);
+    EXPECT_EQ(run.manager.m_oSpawns.Begin(), &run.spawn);
+    ASSERT_NE(run.spawn.SpawnShip(run.design, zCVec3(), nullptr, 1, true), nullptr);
+    ASSERT_NE(run.spawn.SpawnShip(run.design, zCVec3(), nullptr, 2, false), nullptr);
+    EXPECT_NE(run.manager.m_pPlayerShip, nullptr);
+    run.spawn.ReleaseFromRun();
+    EXPECT_EQ(run.manager.m_pPlayerShip, nullptr);
+    EXPECT_TRUE(run.manager.m_apShips.IsEmpty());
+    EXPECT_TRUE(run.spawn.m_apShips.IsEmpty());
+    EXPECT_TRUE(run.manager.m_oSpawns.IsEmpty());
+    EXPECT_EQ(run.spawn.m_pRunManager, nullptr);
+  }
+}
