@@ -39,6 +39,13 @@ void zVhTakePicture(zCTResourceRef<zCTexture>& picture, const zCTResourceRef<zCT
   picture.GetHandle() = static_cast<zIResource*>(from.Peek());
 }
 
+void zVhTakeStaticPicture(zCTResourceRef<zCTexture>& picture, const zCTStaticResourceRef<zCTexture>& from) {
+  static_cast<zCResourceRef&>(picture) = from.m_oRef;
+  zCResourceHandle& handle = picture.GetHandle();
+  handle = from.m_hResource;
+  handle.m_pOwner = &picture;
+}
+
 void zVhFixedWidgetFrame(zCUIWindow& window) {
   window.SetMargins(0);
   window.SetAutoWidth(false);

@@ -27,6 +27,8 @@ void zVhClampPicture(zCTResourceRef<zCTexture>& picture);
 // The picture takes the reference's names and a counted use of what it holds (the reference's own
 // assignment lets the held texture go).
 void zVhTakePicture(zCTResourceRef<zCTexture>& picture, const zCTResourceRef<zCTexture>& from);
+// The same from one of the HUD's static pictures: its names and its held handle, owned by the picture.
+void zVhTakeStaticPicture(zCTResourceRef<zCTexture>& picture, const zCTStaticResourceRef<zCTexture>& from);
 // A HUD widget's frame: no margins, and a size only its owner or its own steps set (no sizing to
 // its children or contents when it is shown or gains a child).
 void zVhFixedWidgetFrame(zCUIWindow& window);
