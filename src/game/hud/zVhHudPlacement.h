@@ -57,7 +57,7 @@ void zVhFormatInfoBulletList(zCString& out, zCVhGameUiManager& hud, const zCStri
 struct zSVhPictoRows {
   zCVhGameUiManager* m_pHudManager = nullptr;
   zCVhToolTip* m_pParent = nullptr;
-  zCUIPicture* m_pLastPicto = nullptr;
+  zCUIWindow* m_pLastPicto = nullptr;
   zUInt32 m_uFirstRowCount = 0;
   zUInt32 m_uSecondRowCount = 0;
 };

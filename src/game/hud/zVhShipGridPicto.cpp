@@ -5,7 +5,11 @@
 #include "engine/ui/zUIManager.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhHudPicture.h"
+#include "game/hud/zVhEnergyIndicator.h"
 #include "game/hud/zVhStaticPictures.h"
+#include "game/hud/zVhToolTip.h"
+#include "game/hud/zVhToolTipContents.h"
+#include "game/run/zVhRunManager.h"
 #include "game/ship/zHexShape.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShipHexSettings.h"
@@ -126,6 +130,39 @@ zCVhShipGridPicto::zCVhShipGridPicto() { zVhFixedWidgetFrame(*this); }
 zCVhShipGridPicto::~zCVhShipGridPicto() {
   m_aoCellStates.Clear();
   for (zCTResourceRef<zCTexture>& picture : m_arPictures) picture.Release();
+}
+
+namespace {
+
+zCVhShipGridPicto* NewGridPicto(zCVhGameUiManager* pHud, const zCHexShape* pShape) {
+  zCVhShipGridPicto* pPicto = zCVhShipGridPicto::New();
+  pPicto->m_pHudManager = pHud;
+  if (pHud && pHud->m_pRunManager) pPicto->SetLibrary(pHud->m_pRunManager->m_pLibrary);
+  pPicto->SetShape(pShape);
+  pPicto->TakeStandardPictures();
+  return pPicto;
+}
+
+}  // namespace
+
+zCVhShipGridPicto* zCVhShipGridPicto::Create(zCVhToolTipRunThreatDesc& record, const zCHexShape* pShape) {
+  zCVhShipGridPicto* pPicto = NewGridPicto(record.m_pHudManager, pShape);
+  pPicto->FitToShape();
+  if (record.m_pHudManager) pPicto->SetPosition(zVhPictoSlot(*record.m_pHudManager, 0, record.m_uFirstRowCount));
+  if (record.m_pParent) zCUIWindow::SetParent(pPicto, record.m_pParent);
+  record.m_pLastPicto = pPicto;
+  return pPicto;
+}
+
+zCVhShipGridPicto* zCVhShipGridPicto::CreateLarge(const zCHexShape* pShape, zCVhCardDesc& card) {
+  zCVhGameUiManager* pHud = card.m_pRunManager ? &card.m_pRunManager->m_oHudManager : nullptr;
+  zCVhShipGridPicto* pPicto = NewGridPicto(pHud, pShape);
+  if (pHud) {
+    pPicto->SetSizeRaw(zSaturateToInt32(440.0f * pHud->GetUIScale()), zSaturateToInt32(296.0f * pHud->GetUIScale()));
+    pPicto->SetPosition(pHud->ScaleRounded(88.0f), pHud->ScaleRounded(408.0f));
+  }
+  if (card.m_pPanel) zCUIWindow::SetParent(pPicto, card.m_pPanel);
+  return pPicto;
 }
 
 void zCVhShipGridPicto::SetShape(const zCHexShape* pShape) {

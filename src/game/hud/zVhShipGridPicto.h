@@ -14,6 +14,8 @@
 #include <vector>
 
 class zCHexShape;
+class zCVhCardDesc;
+class zCVhToolTipRunThreatDesc;
 class zCVhGameUiManager;
 class zCVhLibraryGo;
 
@@ -104,6 +106,12 @@ class zCVhShipGridPicto : public zCUIWindow {
   zCVhShipGridPicto();
   ~zCVhShipGridPicto() override;
   static zCVhShipGridPicto* New() { return new zCVhShipGridPicto(); }
+
+  // The run-threat tool tip's ship: fitted to the shape, in the first row's next place (the row's
+  // count is not raised), child of the record's tool tip and the record's last picto.
+  static zCVhShipGridPicto* Create(zCVhToolTipRunThreatDesc& record, const zCHexShape* pShape);
+  // The description panel's ship: T(440) x T(296) at (R(88), R(408)) in the card's panel.
+  static zCVhShipGridPicto* CreateLarge(const zCHexShape* pShape, zCVhCardDesc& card);
 
   void SetHealthView(bool bHealthView) { m_bHealthView = bHealthView; }
   // Keeps the shape and sizes the cell states to its width x height (none for no shape).
