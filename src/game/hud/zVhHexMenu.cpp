@@ -194,6 +194,9 @@ zCInt2 zCVhHexMenu::GetSlotSize() {
   return m_pHudManager ? m_pHudManager->GetScaledTextureSize(m_rEmptySlot) : zVhPictureSize(m_rEmptySlot);
 }
 
+// With a hexagonal picture the upper and lower buttons stand about 20 pixels out of this rectangle,
+// and the layer's hit test lets clicks there fall through to the run view. The menu is kept at
+// this size all the same: a larger one would take clicks meant for the hexes around it.
 zCInt2 zCVhHexMenu::MenuSize(const zCInt2& slot) {
   return zCInt2(3 * slot.m_iX, zSaturateToInt32(2.5f * zFloat(slot.m_iY)));
 }

@@ -30,6 +30,7 @@ struct MenuScene {
     m_oHud.CreateLayers(m_pDesktop);
     zCUIWindow::SetParent(m_pMenu, m_oHud.GetLayer("FrontLayer"_zl));
     m_pMenu->m_pHudManager = &m_oHud;
+    m_oHud.m_pHexMenu = m_pMenu;
     m_pMenu->BuildButtons(kSlot);
     for (zCVhHexButton* pButton : m_pMenu->m_apButtons) pButton->SetVisible(true, true);
   }
