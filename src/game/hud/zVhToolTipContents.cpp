@@ -305,25 +305,12 @@ zCUIPicture* zVhBuildMaskPicto(zCVhToolTipRunThreatDesc& record, zInt32 iCount) 
   return pItem;
 }
 
-namespace {
-
-zCUIPicture* AddCountedPicto(zCVhToolTipRunThreatDesc& record, zUInt32 uRow, zUInt32& uCount, zInt32 iCount) {
-  zCUIPicture* pItem = zVhBuildMaskPicto(record, iCount);
-  if (record.m_pParent) zCUIWindow::SetParent(pItem, record.m_pParent);
-  pItem->SetPosition(zVhPictoSlot(*record.m_pHudManager, uRow, uCount));
-  ++uCount;
-  record.m_pLastPicto = pItem;
-  return pItem;
-}
-
-}  // namespace
-
 zCUIPicture* zVhAddCountedPictoToFirstRow(zCVhToolTipRunThreatDesc& record, zInt32 iCount) {
-  return AddCountedPicto(record, 0, record.m_uFirstRowCount, iCount);
+  return zVhAddItemToRow(record, zVhBuildMaskPicto(record, iCount), 0);
 }
 
 zCUIPicture* zVhAddCountedPictoToSecondRow(zCVhToolTipRunThreatDesc& record, zInt32 iCount) {
-  return AddCountedPicto(record, 1, record.m_uSecondRowCount, iCount);
+  return zVhAddItemToRow(record, zVhBuildMaskPicto(record, iCount), 1);
 }
 
 zCUIPicture* zVhCreatePictoWithToolTip(zCVhCardDesc& card, const zCResourceHandle& picture, const zCStringView& title,
