@@ -155,3 +155,35 @@ TEST(zVhHexMenu, ToolTipsGoToTheSideFacingTheMenusCentre) {
   EXPECT_EQ(buttons[4]->PlaceToolTip(tip), zCInt2(1150 + 100, 651 + 87));
   EXPECT_EQ(buttons[5]->PlaceToolTip(tip), zCInt2(1050 - 120, 651 + 87));
 }
+
+// ---------------------------------------------------------------------------------------------------
+
+#include "engine/game/zGameScene.h"
+#include "engine/game/zMemberCallback.h"
+#include "game/run/zVhRunManager.h"
+
+namespace {
+
+struct ActionCounter {
+  void Run(const void*) { ++m_iRuns; }
+  zInt32 m_iRuns = 0;
+};
+
+}  // namespace
+
+TEST(zVhHexMenu, AUsedButtonsActionRunsOnlyWhenTheScenesDeferredCallsRun) {
+  zCGameScene scene;
+  zCVhRunManager run;
+  run.m_pScene = &scene;
+  MenuScene menu;
+  menu.m_oHud.m_pRunManager = &run;
+  ActionCounter counter;
+  zCMemberCallback action = zCMemberCallback::Make<ActionCounter, &ActionCounter::Run>(&counter);
+  menu.m_pMenu->SetVisible(true, true);
+  menu.m_pMenu->m_apButtons[1]->SetAction(&action);
+  menu.m_pMenu->ActivateButton(1);
+  EXPECT_EQ(counter.m_iRuns, 0) << "posted, not run";
+  EXPECT_FALSE(menu.m_pMenu->IsVisible());
+  scene.FlushDeferredCalls();
+  EXPECT_EQ(counter.m_iRuns, 1);
+}
