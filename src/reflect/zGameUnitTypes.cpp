@@ -24,6 +24,8 @@
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhEnergyIndicator.h"
+#include "game/hud/zVhHexMenu.h"
+#include "game/hud/zVhShipGridPicto.h"
 #include "game/hud/zVhOffscreenIcon.h"
 #include "game/hud/zVhToolTip.h"
 #include "game/hud/zVhPanelAnim.h"

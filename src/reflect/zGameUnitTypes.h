@@ -20,7 +20,7 @@
   ROW(zCVhShipHexCargoSettings) ROW(zCVhShipHexCargo) ROW(zCVhWindowLayer) ROW(zCVhPanelAnim) \
   ROW(zCVhBoard) ROW(zIVhAbilitySettings) ROW(zIVhAbility) ROW(zCVhBuildHexAbilitySettings) \
   ROW(zCVhBuildHexAbility) ROW(zCVhScrollPanel) LATER(zCVhHexToolTip) ROW(zCVhToolTipZone) \
-  ROW(zCVhCardDesc) ROW(zCVhProgressBoard) LATER(zCVhBuildButton) LATER(zCVhShipToolTip) LATER(zCVhHexMenu) \
+  ROW(zCVhCardDesc) ROW(zCVhProgressBoard) LATER(zCVhBuildButton) LATER(zCVhShipToolTip) ROW(zCVhHexMenu) \
   ROW(zCVhBlinkPicture) ROW(zCVhRunEntitySettings) ROW(zCVhRunEntity) ROW(zCVhBasicEntitySettings) \
   ROW(zCVhBasicEntity) ROW(zCVhSteeringEntitySettings) ROW(zCVhSteeringEntity) LATER(zCVhBonusSettings) \
   LATER(zCVhBonus) ROW(zCVhOption) ROW(zCVhScrollBar) ROW(zCVhLogbook) ROW(zCVhCampaignGs) \
@@ -34,18 +34,18 @@
   ROW_OF(ResourceRef, zCGeometry) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) \
   ROW_OF(Buffer, zCVhTrackBkgKey) ROW_OF(Buffer, zCVhMissionStartingAbility) ROW(zCVhGlowRenderLayer) \
   LATER(zCVhRunLightGo) LATER(zCVhMessageCineBloc) LATER(zCVhTargetShipCineBloc) LATER(zCVhSlideCineBloc) \
-  LATER(zCVhSlidePicture) ROW(zIVhProjectileGo) ROW(zCVhProjectileLaserSettings) ROW(zCVhProjectileLaser) \
+  ROW(zCVhSlidePicture) ROW(zIVhProjectileGo) ROW(zCVhProjectileLaserSettings) ROW(zCVhProjectileLaser) \
   ROW(zCVhProjectileTorpedoSettings) ROW(zCVhProjectileTorpedo) ROW(zCVhStationShipSettings) \
   LATER(zCVhStationShip) ROW(zCVhShipHexExt) ROW(zCVhShipHexWeaponSettings) ROW(zCVhShipHexWeapon) \
   ROW(zCVhWeaponControllerSettings) ROW(zCVhWeaponController) ROW(zCVhGunShootSettings) \
   LATER(zCVhShipHexStdGunSettings) LATER(zCVhShipHexStdGun) ROW(zCVhShipHexCommandSettings) \
   ROW(zCVhShipHexCommand) LATER(zCVhShipHexThrusterSettings) LATER(zCVhShipHexThruster) \
-  LATER(zCVhShipGridPicto) ROW(zCVhReorientHexAbility) ROW(zCVhEnergyIndicator) LATER(zCVhHexButton) \
+  ROW(zCVhShipGridPicto) ROW(zCVhReorientHexAbility) ROW(zCVhEnergyIndicator) ROW(zCVhHexButton) \
   ROW(zIVhShipHexGo) ROW(zCVhRepairAbilitySettings) ROW(zCVhRepairAbility) ROW(zCVhDirSelectAbility) \
   LATER(zCVhPlanetGo) LATER(zCVhCameraGo) LATER(zCVhStationShipGo) ROW(zCVhBonusGo) \
   LATER(zCVhCameraSettingsGo) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) \
   ROW_OF(Vector, zCVhPatternWaypoint) ROW_OF(Buffer, zCVhPatternWaypoint) LATER(zCVhButtonOnBoard) \
-  LATER(zCVhInfoButton) LATER(zCVhBuyButton) LATER(zCVhMissionButton) LATER(zCVhStretchPicture) \
+  LATER(zCVhInfoButton) LATER(zCVhBuyButton) LATER(zCVhMissionButton) ROW(zCVhStretchPicture) \
   ROW(zCVhPlayerButton) ROW(zCVhGetPlayerNameGs) ROW(zCVhMainMenuGs) ROW(zCVhMessageGs) \
   ROW(zCVhCreditsGs) LATER(zCVhHexActionToolTip) LATER(zCVhShipHexSentrySettings) LATER(zCVhShipHexSentry) \
   ROW(zCVhShipHexEmptySettings) ROW(zCVhShipHexEmpty) ROW(zCVhShipHexFactorySettings) \

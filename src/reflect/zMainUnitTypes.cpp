@@ -106,6 +106,7 @@
 #include "game/hud/zVhMessageBoxManager.h"
 #include "game/hud/zVhPanelBlink.h"
 #include "game/hud/zVhToolTip.h"
+#include "game/hud/zVhToolTipContents.h"
 #include "game/hud/zVhWindowRecords.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/run/zVhRunCamera.h"

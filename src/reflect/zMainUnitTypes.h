@@ -48,9 +48,9 @@
   ROW(zCLocalSentence) ROW(zCVhShipHexSpecialAbility) ROW(zCVhShipHexSpecialAbilitySettings) \
   ROW(zCVhShipHexSpecialAbilityRt) ROW(zCVhShipHexSettings) ROW(zCVhShipHex) ROW(zCMusic) \
   ROW(zCGoCptMusic) ROW(zICineBloc) ROW(zCCinematic) ROW(zCGoCptCinematic) ROW(zCCinematicGo) \
-  ROW(zIImmaterialGo) ROW(zCFont) ROW(zCVhLibraryGo) LATER(zCVhToolTipRunThreatDesc) \
-  LATER(zCVhToolTipTrackDesc) LATER(zCVhToolTipMissionDesc) LATER(zCVhToolTipPictoDesc) \
-  LATER(zCVhToolTipReputation) LATER(zCVhToolTipSpaceCredit) ROW(zCVhToolTip) ROW(zCPosRotGo) \
+  ROW(zIImmaterialGo) ROW(zCFont) ROW(zCVhLibraryGo) ROW(zCVhToolTipRunThreatDesc) \
+  ROW(zCVhToolTipTrackDesc) ROW(zCVhToolTipMissionDesc) ROW(zCVhToolTipPictoDesc) \
+  ROW(zCVhToolTipReputation) ROW(zCVhToolTipSpaceCredit) ROW(zCVhToolTip) ROW(zCPosRotGo) \
   LATER(zCVhTrackKeyGo) ROW(zCResourceUniqueId) ROW(zCGameLevel) ROW(zCGameStream) \
   ROW(zCMultiGameObject) ROW(zCVhSpawn) ROW(zCVhWaypointUserData) ROW(zCVhWaypoint) \
   ROW(zCVhSpawnWaypoint) ROW(zCVhSpawnData) ROW(zCHexCell) ROW(zCHexShape) ROW(zCVec4) \

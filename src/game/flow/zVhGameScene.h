@@ -53,4 +53,6 @@ class zCVhGameScene : public zCGameScene {
   zCVhLibraryGo* m_pLibrary = nullptr;
   zCVhRunManager m_oRunManager;
   zCCameraSceneContext* m_pCameraContext = nullptr;
+  // A scene without run: its HUD builds no hex menu.
+  bool m_bWithoutRun = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/ui/zUIChildCreators.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"
+#include "game/hud/zVhHudPicture.h"
 
 #include <cassert>
 #include <cmath>
@@ -101,16 +102,7 @@ zCInt2 zCVhBoard::ScaledPictureSize(const zCResourceHandle& texture) const {
 
 zCUILabel* zCVhBoard::AddLabel(const zCInt2& position, const zCInt2& size, const zCTResourceRef<zCFont>& font,
                                const zCColor& colour, zInt32 iHAlign, zInt32 iVAlign) {
-  zCUILabel* pLabel = zNewUILabel();
-  zCUIWindow::SetParent(pLabel, this);
-  pLabel->m_bDrawFrame = 0;
-  pLabel->SetPosition(position);
-  pLabel->SetSizeRaw(size.m_iX, size.m_iY);
-  pLabel->SetFont(font);
-  pLabel->SetTextColor(colour);
-  pLabel->SetHAlign(iHAlign);
-  pLabel->SetVAlign(iVAlign);
-  return pLabel;
+  return zVhAddHudLabel(this, position, size, font, colour, iHAlign, iVAlign);
 }
 
 void zCVhBoard::PlaySound(zCGoCptSound* pSound) {

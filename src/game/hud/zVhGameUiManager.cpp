@@ -10,7 +10,9 @@
 #include "engine/ui/zUIWidgets.h"
 #include "engine/ui/zUIManager.h"
 #include "game/hud/zVhBlinkPicture.h"
+#include "game/flow/zVhGameScene.h"
 #include "game/hud/zVhEnergyIndicator.h"
+#include "game/hud/zVhHexMenu.h"
 #include "game/hud/zVhHudPicture.h"
 #include "game/hud/zVhOffscreenIcon.h"
 #include "game/run/zVhRunManager.h"
@@ -90,6 +92,8 @@ void zCVhGameUiManager::DestroyLayers() {
   // The registered elements are children of the back layer: they go with their registries first,
   // so that no registry keeps a window the layer freed.
   DeleteElements();
+  // The menu's buttons take their tool tips, siblings of the menu in the front layer, with them.
+  DeleteHexMenu();
   // The loading layer first: the reverse of the making.
   for (zInt32 i = kLayerCount - 1; i >= 0; --i) {
     delete m_apLayers[i];
@@ -184,6 +188,30 @@ void zCVhGameUiManager::Load(zCVhRunManager* pRunManager, const zCTResourceRef<z
   m_pCornerLabel->AlignRight();
   m_pCornerLabel->AlignBottom();
   m_pCornerLabel->SetVisible(false, false);
+
+  BuildHexMenu();
+}
+
+void zCVhGameUiManager::BuildHexMenu() {
+  DeleteHexMenu();
+  auto* pScene = m_pRunManager ? dynamic_cast<zCVhGameScene*>(m_pRunManager->m_pScene) : nullptr;
+  if (pScene && pScene->m_bWithoutRun) return;
+  zCUIWindow* pFront = m_apLayers[kFrontLayer];
+  if (!pFront) return;
+  m_pHexMenu = zCVhHexMenu::New();
+  zCUIWindow::SetParent(m_pHexMenu, pFront);
+  m_pHexMenu->m_pHudManager = this;
+  m_pHexMenu->m_rEmptySlot = zCTResourceRef<zCTexture>("White"_zl, "UI\\Buttons\\UI_HexMenuButton_5Empty.png"_zl);
+  m_pHexMenu->m_rEmptySlot.Bind(zTEXTURE_UI_FLAGS);
+  m_pHexMenu->BuildButtons();
+  m_pHexMenu->SetVisible(false, true);
+  zCUIManager* pManager = zCUIManager::Get();
+  if (pManager && pManager->m_pCapture == m_pHexMenu) pManager->ReleaseCapture();
+}
+
+void zCVhGameUiManager::DeleteHexMenu() {
+  delete m_pHexMenu;
+  m_pHexMenu = nullptr;
 }
 
 void zCVhGameUiManager::TakeWorkbooks() {
@@ -191,6 +219,7 @@ void zCVhGameUiManager::TakeWorkbooks() {
 }
 
 void zCVhGameUiManager::Unload() {
+  DeleteHexMenu();
   DeleteLabels();
   DeleteElements();
   zReleaseStaticResources();

@@ -21,6 +21,7 @@ class zCGlWindow;
 class zCTexture;
 class zCUILabel;
 class zCVh2dHandle;
+class zCVhHexMenu;
 class zCVhEnergyIndicator;
 class zCVhOffscreenIndicator;
 class zCVhRunManager;
@@ -171,7 +172,7 @@ class zCVhGameUiManager {
   zCVhRunManager* m_pRunManager = nullptr;
   zCUIWindow* m_pRoot = nullptr;
   // The hex build menu, a layer of the front layer; null until one is made.
-  zCVhWindowLayer* m_pHexMenu = nullptr;
+  zCVhHexMenu* m_pHexMenu = nullptr;
   // While a run plays: whether its hexes show their energy and the radar draws.
   bool m_bHexDetails = true;
   // Set by the widgets the pointer is routed to during a frame ...
@@ -189,6 +190,9 @@ class zCVhGameUiManager {
   static void OnWindowRegained(void* pManager, zCGlWindow& window);
   static void OnWindowLeft(void* pManager, zCGlWindow& window);
   void DeleteLabels();
+  // Load's step of the menu: unless the run's scene is marked without run.
+  void BuildHexMenu();
+  void DeleteHexMenu();
   // The registered elements, in the unload order: off-screen indicators, energy indicators, handles.
   void DeleteElements();
   // The creation steps every element shares after it got its pictures and manager.

@@ -1,6 +1,8 @@
 #include "game/hud/zVhHudPicture.h"
 
 #include "engine/render/z2dRenderModule.h"
+#include "engine/render/zFont.h"
+#include "engine/ui/zUIWidgets.h"
 #include "engine/ui/zUIWindow.h"
 
 bool zVhPictureReady(zCTResourceRef<zCTexture>& picture) {
@@ -39,8 +41,29 @@ void zVhTakePicture(zCTResourceRef<zCTexture>& picture, const zCTResourceRef<zCT
   picture.GetHandle() = static_cast<zIResource*>(from.Peek());
 }
 
+void zVhTakeStaticPicture(zCTResourceRef<zCTexture>& picture, const zCTStaticResourceRef<zCTexture>& from) {
+  static_cast<zCResourceRef&>(picture) = from.m_oRef;
+  zCResourceHandle& handle = picture.GetHandle();
+  handle = from.m_hResource;
+  handle.m_pOwner = &picture;
+}
+
 void zVhFixedWidgetFrame(zCUIWindow& window) {
   window.SetMargins(0);
   window.SetAutoWidth(false);
   window.SetAutoHeight(false);
+}
+
+zCUILabel* zVhAddHudLabel(zCUIWindow* pParent, const zCInt2& position, const zCInt2& size, const zCTResourceRef<zCFont>& font,
+                          const zCColor& colour, zInt32 iHAlign, zInt32 iVAlign) {
+  zCUILabel* pLabel = zNewUILabel();
+  if (pParent) zCUIWindow::SetParent(pLabel, pParent);
+  pLabel->m_bDrawFrame = 0;
+  pLabel->SetPosition(position);
+  pLabel->SetSizeRaw(size.m_iX, size.m_iY);
+  pLabel->SetFont(font);
+  pLabel->SetTextColor(colour);
+  pLabel->SetHAlign(iHAlign);
+  pLabel->SetVAlign(iVAlign);
+  return pLabel;
 }

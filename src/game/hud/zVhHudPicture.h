@@ -8,7 +8,9 @@
 #include "engine/render/zTexture.h"
 
 struct zSUIRenderContext;
+class zCUILabel;
 class zCUIWindow;
+class zCFont;
 
 // True when the picture can be drawn. An empty handle is a picture left out and is skipped quietly;
 // one that names a picture that did not load is reported (once per file) and skipped.
@@ -27,6 +29,12 @@ void zVhClampPicture(zCTResourceRef<zCTexture>& picture);
 // The picture takes the reference's names and a counted use of what it holds (the reference's own
 // assignment lets the held texture go).
 void zVhTakePicture(zCTResourceRef<zCTexture>& picture, const zCTResourceRef<zCTexture>& from);
+// The same from one of the HUD's static pictures: its names and its held handle, owned by the picture.
+void zVhTakeStaticPicture(zCTResourceRef<zCTexture>& picture, const zCTStaticResourceRef<zCTexture>& from);
+// A label child without frame: at the position, of the size, font and colour, its text aligned by
+// the codes (zCUIWindow's).
+zCUILabel* zVhAddHudLabel(zCUIWindow* pParent, const zCInt2& position, const zCInt2& size, const zCTResourceRef<zCFont>& font,
+                          const zCColor& colour, zInt32 iHAlign, zInt32 iVAlign);
 // A HUD widget's frame: no margins, and a size only its owner or its own steps set (no sizing to
 // its children or contents when it is shown or gains a child).
 void zVhFixedWidgetFrame(zCUIWindow& window);

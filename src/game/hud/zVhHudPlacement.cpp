@@ -119,23 +119,19 @@ zCInt2 zVhPictoSlot(const zCVhGameUiManager& hud, zUInt32 uRow, zUInt32 uIndex) 
                 hud.ScaleRounded(zFloat(kRowTops[uRow])));
 }
 
-namespace {
-
-zCUIPicture* AddPictoToRow(zSVhPictoRows& rows, zUInt32 uRow, zUInt32& uCount, const zCResourceHandle& texture) {
-  zCUIPicture* pPicto = zVhNewPictoItem(rows, texture);
-  if (rows.m_pParent) zCUIWindow::SetParent(pPicto, rows.m_pParent);
-  pPicto->SetPosition(zVhPictoSlot(*rows.m_pHudManager, uRow, uCount));
+zCUIPicture* zVhAddItemToRow(zSVhPictoRows& rows, zCUIPicture* pItem, zUInt32 uRow) {
+  zUInt32& uCount = uRow == 0 ? rows.m_uFirstRowCount : rows.m_uSecondRowCount;
+  if (rows.m_pParent) zCUIWindow::SetParent(pItem, rows.m_pParent);
+  pItem->SetPosition(zVhPictoSlot(*rows.m_pHudManager, uRow, uCount));
   ++uCount;
-  rows.m_pLastPicto = pPicto;
-  return pPicto;
+  rows.m_pLastPicto = pItem;
+  return pItem;
 }
 
-}  // namespace
-
 zCUIPicture* zVhAddPictoToFirstRow(zSVhPictoRows& rows, const zCResourceHandle& texture) {
-  return AddPictoToRow(rows, 0, rows.m_uFirstRowCount, texture);
+  return zVhAddItemToRow(rows, zVhNewPictoItem(rows, texture), 0);
 }
 
 zCUIPicture* zVhAddPictoToSecondRow(zSVhPictoRows& rows, const zCResourceHandle& texture) {
-  return AddPictoToRow(rows, 1, rows.m_uSecondRowCount, texture);
+  return zVhAddItemToRow(rows, zVhNewPictoItem(rows, texture), 1);
 }

@@ -57,7 +57,7 @@ void zVhFormatInfoBulletList(zCString& out, zCVhGameUiManager& hud, const zCStri
 struct zSVhPictoRows {
   zCVhGameUiManager* m_pHudManager = nullptr;
   zCVhToolTip* m_pParent = nullptr;
-  zCUIPicture* m_pLastPicto = nullptr;
+  zCUIWindow* m_pLastPicto = nullptr;
   zUInt32 m_uFirstRowCount = 0;
   zUInt32 m_uSecondRowCount = 0;
 };
@@ -71,6 +71,9 @@ inline constexpr zInt32 kVhPictoPitch = 88;
 zCUIPicture* zVhNewPictoItem(zSVhPictoRows& rows, const zCResourceHandle& texture);
 // The slot of that index in a row (0 first, 1 second), in pixels.
 zCInt2 zVhPictoSlot(const zCVhGameUiManager& hud, zUInt32 uRow, zUInt32 uIndex);
+// The item attached to the tool tip in the row's next slot (0 first, 1 second); the row's count
+// grows by one and the item becomes the last picto.
+zCUIPicture* zVhAddItemToRow(zSVhPictoRows& rows, zCUIPicture* pItem, zUInt32 uRow);
 // A new picto attached to the tool tip in the row's next slot; the row's count grows by one.
 zCUIPicture* zVhAddPictoToFirstRow(zSVhPictoRows& rows, const zCResourceHandle& texture);
 zCUIPicture* zVhAddPictoToSecondRow(zSVhPictoRows& rows, const zCResourceHandle& texture);

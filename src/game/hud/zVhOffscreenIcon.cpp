@@ -89,10 +89,7 @@ zCVhOffscreenIcon::~zCVhOffscreenIcon() {
 
 void zCVhOffscreenIcon::SetPictures(const zCTStaticResourceRef<zCTexture> (&set)[kPictureCount]) {
   for (zUInt32 i = Enabled; i <= DisabledHovered; ++i) {
-    static_cast<zCResourceRef&>(m_arPictures[i]) = set[i].m_oRef;
-    zCResourceHandle& handle = m_arPictures[i].GetHandle();
-    handle = set[i].m_hResource;
-    handle.m_pOwner = &m_arPictures[i];
+    zVhTakeStaticPicture(m_arPictures[i], set[i]);
   }
 }
 

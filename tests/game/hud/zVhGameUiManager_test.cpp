@@ -87,6 +87,7 @@ TEST(zVhGameUiManager, HidingTheLayersLeavesTheMidAndLoadingLayersAndShowingBrin
 #include "common/reflection/zMetaTypeOf.h"
 #include "engine/render/zTexture.h"
 #include "engine/ui/zUIWidgets.h"
+#include "game/hud/zVhHexMenu.h"
 #include "game/ship/zVhShip.h"
 #include "zTestRegistry.h"
 #include "zTestResources.h"
@@ -269,7 +270,8 @@ TEST(zVhGameUiManagerHexes, HoverAndSelectionTellTheOldHexBeforeTheNew) {
   RecordingHex a(&log, 'a'), b(&log, 'b');
   LayeredRoot screen(720);
   zCVhGameUiManager& m = screen.m_oManager;
-  zCVhWindowLayer menu;
+  // The manager owns its menu and deletes it with its layers.
+  zCVhHexMenu& menu = *zCVhHexMenu::New();
   menu.Hide();
   m.m_pHexMenu = &menu;
 
@@ -470,3 +472,33 @@ TEST_F(zVhGameUiManagerWindowLoss, LeavingTheWindowInARunPushesThePauseMenuOnceT
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+
+#include "game/flow/zVhGameScene.h"
+
+TEST(zVhGameUiManagerHexMenu, LoadBuildsTheHiddenMenuInTheFrontLayerUnlessTheSceneHasNoRun) {
+  for (bool bWithoutRun : {false, true}) {
+    zCVhGameScene scene;
+    scene.m_bWithoutRun = bWithoutRun;
+    zCVhRunManager run;
+    run.m_pScene = &scene;
+    LayeredRoot screen(1440);
+    zCVhGameUiManager& m = screen.m_oManager;
+    m.Load(&run, nullptr);
+    if (bWithoutRun) {
+      EXPECT_EQ(m.m_pHexMenu, nullptr);
+      m.Unload();
+      continue;
+    }
+    ASSERT_NE(m.m_pHexMenu, nullptr);
+    EXPECT_FALSE(m.m_pHexMenu->IsVisible());
+    EXPECT_EQ(m.m_pHexMenu->GetParent(), m.GetLayer("FrontLayer"_zl));
+    for (zCVhHexButton* pButton : m.m_pHexMenu->m_apButtons) {
+      ASSERT_NE(pButton, nullptr);
+      EXPECT_FALSE(pButton->IsVisible());
+    }
+    m.Unload();
+    EXPECT_EQ(m.m_pHexMenu, nullptr);
+  }
+}
