@@ -166,7 +166,6 @@ class zCVhCampaignGs : public zIGameState {
   zCVhLogbook m_oLogbook;
   zCVhHelpbook m_oHelpbook;
   zCVhOption m_oOption;
-  zInt32 m_iCapturedKey = 0;
 
   // The screen (null until built). The layer, the crew background and the panel are owned and
   // hold every other window.

@@ -160,12 +160,13 @@ void zCVhCampaignGs::BuildWindowBoards(zCVhGameUiManager& hud) {
   m_pHelpBoard = zVhBuildWindowBoard(hud, m_pCampaignPanel, kVhHelpBookBoardPicture, m_pLibrary);
   zVhHostInBoard(hud, m_pHelpBoard, zVhBuildHelpbookWindow(m_oHelpbook, m_pHelpBoard));
   m_pOptionBoard = zVhBuildWindowBoard(hud, m_pCampaignPanel, kVhHelpBookBoardPicture, m_pLibrary);
-  zVhHostInBoard(hud, m_pOptionBoard, zVhBuildOptionWindow(m_oOption, m_pOptionBoard));
+  zVhHostOptionWindow(hud, m_pOptionBoard, m_oOption, m_pGame, m_pGameScene);
 }
 
 void zCVhCampaignGs::ClearScreens() {
   for (zCUIWindow* pBubble : m_apBubbles) delete pBubble;
   m_apBubbles.clear();
+  m_oOption.DestroyWindow();
   delete m_pCampaignPanel;
   delete m_pCrewBackground;
   delete m_pCampaignLayer;
@@ -194,7 +195,6 @@ void zCVhCampaignGs::ClearScreens() {
   m_pNextButton = nullptr;
   m_oLogbook.m_pWindow = nullptr;
   m_oHelpbook.m_pWindow = nullptr;
-  m_oOption.m_pWindow = nullptr;
 }
 
 // The mission board ---------------------------------------------------------------------------
@@ -478,10 +478,8 @@ void zCVhCampaignGs::HelpPage(zUInt32 uEvent, const zSTimePair*) {
 }
 
 void zCVhCampaignGs::OptionPage(zUInt32 uEvent, const zSTimePair*) {
-  // A binding left waiting would take the next key pressed anywhere else.
-  if (uEvent == kGamePhaseLeave) zVhControlListCancelRebind(m_oOption);
+  zVhOptionPhaseEvent(m_oOption, uEvent);
   UpdatePageBoard(uEvent, m_pOptionBoard, m_pSettingsButton, m_pCrewBackground);
-  if (uEvent == kGamePhaseUpdate && m_oOption.m_iBindingRow >= 0) m_iCapturedKey = zVhControlListCaptureKey(m_oOption);
 }
 
 void zCVhCampaignGs::ResetTabs() {

@@ -81,8 +81,6 @@ class zCVhPauseMenuGs : public zIGameState {
   zCVhBoard* m_pOptionBoard = nullptr;
   zCVhBoard* m_pHelpBoard = nullptr;
   zCVhBoard* m_pLogbookBoard = nullptr;
-  // The key the option window's waiting binding took last (0 none); the control list writes it.
-  zInt32 m_iCapturedKey = 0;
 
  private:
   void OnQuitTab(zSUIEvent*) { QuitToMenu(); }

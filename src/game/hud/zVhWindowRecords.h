@@ -180,16 +180,10 @@ class zCVhLogbook {
   zCUIWindow* m_pDescriptionText = nullptr;
 };
 
-// The hosted windows of the option, help-book and logbook boards, as empty layers in the parent
-// that their records keep. The pages, tabs and entries are filled in by the windows' own builders.
-zCVhWindowLayer* zVhBuildOptionWindow(zCVhOption& option, zCUIWindow* pParent);
+// The hosted windows of the help-book and logbook boards, as empty layers in the parent that their
+// records keep. The pages and entries are filled in by the windows' own builders. (The option
+// window builds itself: zCVhOption::BuildWindow.)
 zCVhWindowLayer* zVhBuildHelpbookWindow(zCVhHelpbook& helpbook, zCUIWindow* pParent);
 // Campaign mode on the campaign screen, in-game mode on the pause screen.
 zCVhWindowLayer* zVhBuildLogbookWindow(zCVhLogbook& logbook, zCUIWindow* pParent, bool bCampaign);
 
-// The key binding waiting for a key stops waiting; the binding keeps the key it had.
-void zVhControlListCancelRebind(zCVhOption& option);
-// While a binding waits: the first keyboard key (ids 1 to 83) that went down in this frame's poll
-// ends the wait and is answered; Escape ends it answering 0 (the old key stays); Caps lock and
-// PrintScreen are passed over. 0 while nothing was pressed or nothing waits.
-zInt32 zVhControlListCaptureKey(zCVhOption& option);

@@ -9,6 +9,7 @@
 #include "game/flow/zVhCampaignGs.h"
 #include "game/flow/zVhCommunication.h"
 #include "game/flow/zVhGameScene.h"
+#include "game/flow/zVhOptionWindow.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/hud/zVhBlinkPicture.h"
 #include "game/hud/zVhBoard.h"
@@ -381,6 +382,34 @@ TEST_F(zVhCampaignScreen, EscapeClosesAndEngineeringWaitsForNewGameStateThree) {
   m_oCampaign.MainPhase(kGamePhaseUpdate, &kZeroTimePair);
   EXPECT_TRUE(m_oCampaign.m_bDone);
   m_oCampaign.MainPhase(kGamePhaseLeave, &kZeroTimePair);
+}
+
+TEST_F(zVhCampaignScreen, TheOptionBoardHostsTheOptionWindowWhosePageTakesAndGivesUpRebinds) {
+  m_oPlayer.SetName("Ann"_zl);
+  m_oScene.GetRunManager().m_pPlayer = &m_oPlayer;
+  Build();
+  zCVhOption& option = m_oCampaign.m_oOption;
+  ASSERT_NE(option.m_pWindow, nullptr);
+  EXPECT_EQ(option.m_pWindow->m_pParent, m_oCampaign.m_pOptionBoard);
+  m_oCampaign.OpenOptionPage(nullptr);
+  zVhControlListBeginRebind(&option, 3);
+  Press(zKEY_A + 7, true);
+  m_oCampaign.OptionPage(kGamePhaseUpdate, &kZeroTimePair);
+  Press(zKEY_A + 7, false);
+  EXPECT_EQ(m_oPlayer.m_oControlSettings.GetKey(3), zUInt32(zKEY_A + 7));
+  EXPECT_EQ(option.m_iBindingRow, -1);
+  // Leaving the page gives the wait up: the next key is not taken.
+  const zUInt32 uOld = m_oPlayer.m_oControlSettings.GetKey(4);
+  zVhControlListBeginRebind(&option, 4);
+  m_oCampaign.OpenDeliveryPage(nullptr);
+  EXPECT_EQ(option.m_iBindingRow, -1);
+  Press(zKEY_A + 8, true);
+  m_oCampaign.OptionPage(kGamePhaseUpdate, &kZeroTimePair);
+  Press(zKEY_A + 8, false);
+  EXPECT_EQ(m_oPlayer.m_oControlSettings.GetKey(4), uOld);
+  m_oCampaign.ClearScreens();
+  EXPECT_EQ(option.m_pWindow, nullptr);
+  m_oScene.GetRunManager().m_pPlayer = nullptr;
 }
 
 }  // namespace
