@@ -109,6 +109,7 @@ void zCVhCampaignGs::BuildScreen(zCVhGameUiManager& hud) {
     m_pPlayer->m_bReputationValid = 0;
   }
   m_oLogbook.m_pRunManager = m_oHelpbook.m_pRunManager = m_oOption.m_pRunManager = &m_pGameScene->GetRunManager();
+  m_oLogbook.m_oOnPurchase = zSTCallback<void(zCVhLogbook*)>::Bind<&zCVhCampaignGs::OnLogbookPurchase>(this);
 
   m_pCampaignLayer = new zCVhWindowLayer();
   zCUIWindow::SetParent(m_pCampaignLayer, pBack);
@@ -411,11 +412,12 @@ void zCVhCampaignGs::RefreshMissionLocks() {
 
 void zCVhCampaignGs::RefreshPlayerLabels() {
   if (m_pPlayer && m_pReputationLabel) {
-    zCString text;
-    zFormatBraces("{0}", text, m_pPlayer->GetReputation());
-    m_pReputationLabel->SetTitle(text);
-    zFormatBraces("{0}", text, m_pPlayer->m_uSpaceCredit);
-    m_pCreditsLabel->SetTitle(text);
+    // The format appends: each label gets a text of its own.
+    zCString reputation, credits;
+    zFormatBraces("{0}", reputation, m_pPlayer->GetReputation());
+    m_pReputationLabel->SetTitle(reputation);
+    zFormatBraces("{0}", credits, m_pPlayer->m_uSpaceCredit);
+    m_pCreditsLabel->SetTitle(credits);
   }
   RefreshMissionLocks();
 }

@@ -50,8 +50,7 @@ void zCVhPauseMenuGs::OnActivate(const zSTimePair* pTime) {
   if (m_pGameScene) m_pGameScene->SetPaused(true);
   if (pScene) BuildScreen(pScene->GetRunManager().m_oHudManager, pScene->m_pLibrary);
   if (m_bOpenLogbook) {
-    // The logbook opens on the entry the run asked for.
-    m_oLogbook.m_iSelectedEntry = m_iLogbookPageKind == kLogbookListPage ? -1 : m_iLogbookEntry;
+    zVhLogbookOpenPage(m_oLogbook, m_iLogbookPageKind, m_iLogbookEntry);
     EnterFirstPhase(&zCVhPauseMenuGs::LogbookPhase, pTime);
   } else if (m_bOpenHelpBook) {
     m_oHelpbook.m_iCurrentPage = m_iHelpBookEntry;

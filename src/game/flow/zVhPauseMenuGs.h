@@ -22,7 +22,7 @@ class zCVhPauseMenuGs : public zIGameState {
   // The tabs, in their order on the panel; kTabNone selects none.
   enum : zInt32 { kTabQuit, kTabRestart, kTabContinue, kTabOption, kTabHelp, kTabLogbook, kTabNone };
   // The logbook page kind that opens the entry list rather than one entry.
-  static constexpr zInt32 kLogbookListPage = 4;
+  static constexpr zInt32 kLogbookListPage = kVhLogbookListPage;
 
   ~zCVhPauseMenuGs() override;
 

@@ -36,3 +36,7 @@ zCVhWindowLayer* zVhBuildLogbookWindow(zCVhLogbook& logbook, zCUIWindow* pParent
   logbook.m_bCampaign = bCampaign;
   return logbook.m_pWindow = NewHostedWindow(pParent);
 }
+
+void zVhLogbookOpenPage(zCVhLogbook& logbook, zInt32 iPageKind, zInt32 iEntry) {
+  logbook.m_iSelectedEntry = iPageKind == kVhLogbookListPage ? -1 : iEntry;
+}

@@ -164,8 +164,8 @@ class zCVhLogbook {
   zUInt32 m_uReserved = 0;
   // Set by the builder: true for the campaign screen, false for the pause menu.
   bool m_bCampaign = true;
-  // Called, when set, once the player has chosen a list entry and its page is shown.
-  zSTCallback<void(zCVhLogbook*)> m_oOnEntryShown;
+  // Called, when set, after every purchase: the owner refreshes its own credit display.
+  zSTCallback<void(zCVhLogbook*)> m_oOnPurchase;
   zCVhWindowLayer* m_pWindow = nullptr;
   zCVhButton* m_apCategoryButtons[kCategoryCount] = {};
   zInt32 m_iCurrentCategory = -1;
@@ -186,4 +186,11 @@ class zCVhLogbook {
 zCVhWindowLayer* zVhBuildHelpbookWindow(zCVhHelpbook& helpbook, zCUIWindow* pParent);
 // Campaign mode on the campaign screen, in-game mode on the pause screen.
 zCVhWindowLayer* zVhBuildLogbookWindow(zCVhLogbook& logbook, zCUIWindow* pParent, bool bCampaign);
+
+// The page kinds a logbook opens on: one entry, or the entry list.
+inline constexpr zInt32 kVhLogbookEntryPage = 3;
+inline constexpr zInt32 kVhLogbookListPage = 4;
+// The logbook opens on the page kind: the entry list with nothing selected, or (any other kind)
+// the given entry selected.
+void zVhLogbookOpenPage(zCVhLogbook& logbook, zInt32 iPageKind, zInt32 iEntry);
 

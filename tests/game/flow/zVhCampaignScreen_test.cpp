@@ -3,6 +3,8 @@
 // communication and the final mission's start.
 
 #include "common/core/zFormatBraces.h"
+#include "engine/audio/zSound.h"
+#include "engine/components/zGoCptSound.h"
 #include "engine/render/zTexture.h"
 #include "engine/scene/zStateStore.h"
 #include "engine/ui/zUIWidgets.h"
@@ -410,6 +412,33 @@ TEST_F(zVhCampaignScreen, TheOptionBoardHostsTheOptionWindowWhosePageTakesAndGiv
   m_oCampaign.ClearScreens();
   EXPECT_EQ(option.m_pWindow, nullptr);
   m_oScene.GetRunManager().m_pPlayer = nullptr;
+}
+
+TEST_F(zVhCampaignScreen, ALogbookPurchaseRefreshesTheCreditsLabel) {
+  Build();
+  m_oPlayer.m_uSpaceCredit = 1234;
+  ASSERT_TRUE(m_oCampaign.m_oLogbook.m_oOnPurchase.IsSet());
+  m_oCampaign.m_oLogbook.m_oOnPurchase.Invoke(&m_oCampaign.m_oLogbook);
+  EXPECT_EQ(Text(m_oCampaign.m_pCreditsLabel->GetTitleRef()), "1234");
+  EXPECT_EQ(Text(m_oCampaign.m_pReputationLabel->GetTitleRef()), "0");
+}
+
+TEST_F(zVhCampaignScreen, TheLoadPhaseStopsTheMenuMusicAndItsLeavePlaysItFromTheStart) {
+  zCMusic music;
+  zCGoCptMusic* pMenuMusic = m_oLibrary.GetMusicCpt(10);
+  ASSERT_NE(pMenuMusic, nullptr);
+  pMenuMusic->m_oMusicRef.GetHandle() = &music;
+  pMenuMusic->Play();
+  m_oCampaign.m_pGameScene = nullptr;  // no loading screen: only the music is looked at
+  m_oCampaign.LoadRunPhase(kGamePhaseEnter, &kZeroTimePair);
+  EXPECT_FALSE(music.m_bPlaying);
+  EXPECT_FALSE(music.m_bPaused);
+  music.m_bEnded = true;
+  m_oCampaign.LoadRunPhase(kGamePhaseLeave, &kZeroTimePair);
+  m_oCampaign.m_pGameScene = &m_oScene;
+  EXPECT_TRUE(music.m_bPlaying);
+  EXPECT_FALSE(music.m_bEnded);
+  pMenuMusic->m_oMusicRef.GetHandle().Release();
 }
 
 }  // namespace
