@@ -1296,6 +1296,59 @@ const std::vector<zSSampleWorkbook>& SampleWorkbooks() {
 
 std::string WorkbookTablePath(const zSSampleWorkbook& workbook) { return std::string("Text/Game/") + workbook.m_pszTable; }
 
+// The texts a player reads first (the menu, the profile prompt, the campaign, the pause and the
+// option tabs) in words of their own, English then French (plain letters: the sample fonts have no
+// accented glyphs; the French column differs from the English one everywhere); every other key
+// reads as its words.
+struct zSSampleSentence {
+  const char* m_pszKey;
+  const char* m_pszEnglish;
+  const char* m_pszFrench;
+};
+constexpr zSSampleSentence kSampleSentences[] = {
+    {"Name_GameTitle", "Void Haul", "Le Void Haul"},
+    {"Name_Vovu", "Captain", "Capitaine"},
+    {"Common_Next", "Next", "Suivant"},
+    {"Common_Close", "Close", "Fermer"},
+    {"Common_Ok", "OK", "D'accord"},
+    {"Common_Cancel", "Cancel", "Annuler"},
+    {"Common_Choose", "Choose", "Choisir"},
+    {"Common_Done", "Done", "Fini"},
+    {"Common_More", "More", "Plus"},
+    {"Common_Reputation", "Reputation", "Renommee"},
+    {"Common_SpaceCredit", "Credits", "Solde"},
+    {"Main_Play", "Play", "Jouer"},
+    {"Main_Player", "Player", "Joueur"},
+    {"Main_Option", "Options", "Reglages"},
+    {"Main_Quit", "Quit", "Quitter"},
+    {"Main_Credits", "Credits", "Generique"},
+    {"Main_SkipIntro", "Skip intro", "Passer l'intro"},
+    {"Main_CreatePlayer", "Create player", "Nouveau joueur"},
+    {"Main_DefaultPlayerName", "Pilot", "Pilote"},
+    {"Main_Create", "Create", "Creer"},
+    {"Main_SelectPlayer", "Select player", "Choisir le joueur"},
+    {"Main_Restart", "Restart", "Recommencer"},
+    {"Main_Continue", "Continue", "Continuer"},
+    {"Main_Pause", "Pause", "En pause"},
+    {"Main_Help", "Help", "Aide"},
+    {"Main_DeleteProfilTitle", "Delete player", "Supprimer le joueur"},
+    {"Main_DeleteProfilText", "Delete this player for good?", "Supprimer ce joueur pour de bon ?"},
+    {"Main_SelectedProfil", "Player", "Joueur"},
+    {"Campaign_Delivery", "Deliveries", "Livraisons"},
+    {"Campaign_Engineering", "Engineering", "Ingenierie"},
+    {"Campaign_StartMission", "Start", "Demarrer"},
+    {"Campaign_DeliveryList", "Deliveries", "Livraisons"},
+    {"Campaign_DeliveryInfo", "Delivery", "Livraison"},
+    {"Option_Audio", "Sound", "Son"},
+    {"Option_Graphic", "Display", "Affichage"},
+    {"Option_Control", "Controls", "Commandes"},
+    {"Option_AudioSfxVolume", "Effects", "Effets"},
+    {"Option_AudioMusicVolume", "Music", "Musique"},
+    {"Option_AudioSpeechVolume", "Voices", "Voix"},
+    {"Option_ControlPresskey", "Press a key", "Appuyez sur une touche"},
+    {"Option_ControlUnassigned", "Unassigned", "Libre"},
+};
+
 bool WriteGameTextTables(zSSampleWriter& w) {
   for (const zSSampleWorkbook& workbook : SampleWorkbooks()) {
     std::string csv = "ID,RAW,EN,FR\n";
@@ -1304,7 +1357,13 @@ bool WriteGameTextTables(zSSampleWriter& w) {
         std::string id(keys[i].GetText(), keys[i].GetLength());
         std::string words = id;
         std::replace(words.begin(), words.end(), '_', ' ');
-        csv += id + "," + words + "," + words + "," + words + " (FR)\n";
+        std::string english = words, french = words + " (FR)";
+        for (const zSSampleSentence& sentence : kSampleSentences)
+          if (id == sentence.m_pszKey) {
+            english = sentence.m_pszEnglish;
+            french = sentence.m_pszFrench;
+          }
+        csv += id + "," + words + "," + english + "," + french + "\n";
       }
     if (!w.WriteText(WorkbookTablePath(workbook), csv, zESampleFileKind::GameTextTable)) return false;
   }

@@ -855,8 +855,8 @@ TEST(zSampleData, TheGameWorkbooksHoldEveryKeyInEnglishAndFrench) {
       EXPECT_NE(english, french) << keys.m_pKeys[i].GetText();
     }
   }
-  // The getters answer through the key tables.
-  EXPECT_EQ(Str(manager.GetMenuText(147)).rfind("Option ControlPresskey", 0), 0u);
+  // The getters answer through the key tables, in French, the language set last.
+  EXPECT_EQ(Str(manager.GetMenuText(147)), "Appuyez sur une touche");
   EXPECT_EQ(Str(manager.GetAchievementDesc(29)).rfind("AchievementDesc Hidden 5", 0), 0u);
   manager.Unload();
 }

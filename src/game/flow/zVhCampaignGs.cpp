@@ -3,6 +3,7 @@
 #include "engine/input/zInputModule.h"
 #include "game/flow/zVhDialogStates.h"
 #include "game/flow/zVhGameScene.h"
+#include "game/flow/zVhMenuWidgets.h"
 #include "game/flow/zVhMissionTiers.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/flow/zVhRootGs.h"
@@ -196,9 +197,13 @@ void zCVhCampaignGs::MainPhase(zUInt32 uEvent, const zSTimePair* pTime) {
 
 void zCVhCampaignGs::LoadRunPhase(zUInt32 uEvent, const zSTimePair* pTime) {
   if (uEvent == kGamePhaseEnter) {
+    // The run plays its own music; the menu's comes back when the run is over.
+    zVhPlayMenuMusic(m_pLibrary, false);
     if (m_pGameScene) m_oLoadingScreen.Show(m_pGameScene->GetRunManager().m_oHudManager, 0.25f, false);
   } else if (uEvent == kGamePhaseUpdate) {
     m_oLoadingScreen.Update(pTime);
+  } else if (uEvent == kGamePhaseLeave) {
+    zVhPlayMenuMusic(m_pLibrary, true);
   }
 }
 

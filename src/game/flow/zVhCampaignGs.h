@@ -115,6 +115,8 @@ class zCVhCampaignGs : public zIGameState {
   void OnMissionClicked(zSUIEvent* pEvent);
   void OnStartClicked(zSUIEvent*) { StartMission(); }
   void OnBackClicked(zSUIEvent*) { RequestClose(); }
+  // The logbook's purchases spend the player's credits.
+  void OnLogbookPurchase(zCVhLogbook*) { RefreshPlayerLabels(); }
 
   // The pages: one board and one tab each; the page handler switches them as SetPhase does.
   void SetPage(zFnPage pfnPage, const zSTimePair* pTime);
@@ -166,7 +168,6 @@ class zCVhCampaignGs : public zIGameState {
   zCVhLogbook m_oLogbook;
   zCVhHelpbook m_oHelpbook;
   zCVhOption m_oOption;
-  zInt32 m_iCapturedKey = 0;
 
   // The screen (null until built). The layer, the crew background and the panel are owned and
   // hold every other window.

@@ -109,6 +109,7 @@ void zCVhCampaignGs::BuildScreen(zCVhGameUiManager& hud) {
     m_pPlayer->m_bReputationValid = 0;
   }
   m_oLogbook.m_pRunManager = m_oHelpbook.m_pRunManager = m_oOption.m_pRunManager = &m_pGameScene->GetRunManager();
+  m_oLogbook.m_oOnPurchase = zSTCallback<void(zCVhLogbook*)>::Bind<&zCVhCampaignGs::OnLogbookPurchase>(this);
 
   m_pCampaignLayer = new zCVhWindowLayer();
   zCUIWindow::SetParent(m_pCampaignLayer, pBack);
@@ -160,12 +161,13 @@ void zCVhCampaignGs::BuildWindowBoards(zCVhGameUiManager& hud) {
   m_pHelpBoard = zVhBuildWindowBoard(hud, m_pCampaignPanel, kVhHelpBookBoardPicture, m_pLibrary);
   zVhHostInBoard(hud, m_pHelpBoard, zVhBuildHelpbookWindow(m_oHelpbook, m_pHelpBoard));
   m_pOptionBoard = zVhBuildWindowBoard(hud, m_pCampaignPanel, kVhHelpBookBoardPicture, m_pLibrary);
-  zVhHostInBoard(hud, m_pOptionBoard, zVhBuildOptionWindow(m_oOption, m_pOptionBoard));
+  zVhHostOptionWindow(hud, m_pOptionBoard, m_oOption, m_pGame, m_pGameScene);
 }
 
 void zCVhCampaignGs::ClearScreens() {
   for (zCUIWindow* pBubble : m_apBubbles) delete pBubble;
   m_apBubbles.clear();
+  m_oOption.DestroyWindow();
   delete m_pCampaignPanel;
   delete m_pCrewBackground;
   delete m_pCampaignLayer;
@@ -194,7 +196,6 @@ void zCVhCampaignGs::ClearScreens() {
   m_pNextButton = nullptr;
   m_oLogbook.m_pWindow = nullptr;
   m_oHelpbook.m_pWindow = nullptr;
-  m_oOption.m_pWindow = nullptr;
 }
 
 // The mission board ---------------------------------------------------------------------------
@@ -411,11 +412,12 @@ void zCVhCampaignGs::RefreshMissionLocks() {
 
 void zCVhCampaignGs::RefreshPlayerLabels() {
   if (m_pPlayer && m_pReputationLabel) {
-    zCString text;
-    zFormatBraces("{0}", text, m_pPlayer->GetReputation());
-    m_pReputationLabel->SetTitle(text);
-    zFormatBraces("{0}", text, m_pPlayer->m_uSpaceCredit);
-    m_pCreditsLabel->SetTitle(text);
+    // The format appends: each label gets a text of its own.
+    zCString reputation, credits;
+    zFormatBraces("{0}", reputation, m_pPlayer->GetReputation());
+    m_pReputationLabel->SetTitle(reputation);
+    zFormatBraces("{0}", credits, m_pPlayer->m_uSpaceCredit);
+    m_pCreditsLabel->SetTitle(credits);
   }
   RefreshMissionLocks();
 }
@@ -478,10 +480,8 @@ void zCVhCampaignGs::HelpPage(zUInt32 uEvent, const zSTimePair*) {
 }
 
 void zCVhCampaignGs::OptionPage(zUInt32 uEvent, const zSTimePair*) {
-  // A binding left waiting would take the next key pressed anywhere else.
-  if (uEvent == kGamePhaseLeave) zVhControlListCancelRebind(m_oOption);
+  zVhOptionPhaseEvent(m_oOption, uEvent);
   UpdatePageBoard(uEvent, m_pOptionBoard, m_pSettingsButton, m_pCrewBackground);
-  if (uEvent == kGamePhaseUpdate && m_oOption.m_iBindingRow >= 0) m_iCapturedKey = zVhControlListCaptureKey(m_oOption);
 }
 
 void zCVhCampaignGs::ResetTabs() {

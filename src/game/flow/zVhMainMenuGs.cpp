@@ -19,8 +19,6 @@
 
 namespace {
 
-// The content library's music of the menu ("eMenu").
-constexpr zInt32 kMenuMusicId = 10;
 // The back camera's distance never reaches 0.
 constexpr zFloat kMinBackDistance = 1e-7f;
 
@@ -96,13 +94,7 @@ void zCVhMainMenuGs::UnloadLevels() {
 }
 
 void zCVhMainMenuGs::PlayMenuMusic(bool bPlay) {
-  zCVhLibraryGo* pLibrary = m_pGameScene ? m_pGameScene->m_pLibrary : nullptr;
-  zCGoCptMusic* pMusic = pLibrary ? pLibrary->GetMusicCpt(kMenuMusicId) : nullptr;
-  if (!pMusic) return;
-  if (bPlay)
-    pMusic->Play();
-  else if (pMusic->IsPlaying())
-    pMusic->Stop();
+  zVhPlayMenuMusic(m_pGameScene ? m_pGameScene->m_pLibrary : nullptr, bPlay);
 }
 
 void zCVhMainMenuGs::SetSwapper(zCVhBackGroundSwapGo* pSwapper, bool bFront) {

@@ -66,6 +66,17 @@ zIVhSoundLibrary* zVhMenuSounds(const zCVhGameScene* pScene) {
   return &s_oSilent;
 }
 
+void zVhPlayMenuMusic(zCVhLibraryGo* pLibrary, bool bPlay) {
+  // The content library's music id of the menu.
+  constexpr zInt32 kMenuMusicId = 10;
+  zCGoCptMusic* pMusic = pLibrary ? pLibrary->GetMusicCpt(kMenuMusicId) : nullptr;
+  if (!pMusic) return;
+  if (bPlay)
+    pMusic->Play();
+  else if (pMusic->IsPlaying())
+    pMusic->Stop();
+}
+
 zCVhButton* zVhCreateMenuButton(zCVhGameUiManager& hud, zIVhSoundLibrary* pSounds, zCUIWindow* pParent,
                                 const zCTStaticResourceRef<zCTexture> (&pictures)[zCVhButton::kPictureCount],
                                 const zCInt2& position, const zCInt2& size, const zCStringView& title,

@@ -13,6 +13,7 @@
 class zCUILabel;
 class zCUIPicture;
 class zCVhGameScene;
+class zCVhLibraryGo;
 class zCVhGameUiManager;
 class zIVhSoundLibrary;
 
@@ -60,6 +61,10 @@ zCUILabel* zVhCreateMenuLabel(zCVhGameUiManager& hud, zCUIWindow* pParent, const
 // Where the menus' buttons play their sounds: the scene's content library, or a library that plays
 // nothing while none is loaded.
 zIVhSoundLibrary* zVhMenuSounds(const zCVhGameScene* pScene);
+
+// The content library's menu music ("eMenu"): played from the start, or stopped when it plays
+// (nothing without a library).
+void zVhPlayMenuMusic(zCVhLibraryGo* pLibrary, bool bPlay);
 
 // A push button of the picture set placed and sized in UI units, whose click calls the delegate
 // and whose sounds play through the library.

@@ -26,11 +26,11 @@ constexpr zUInt32 kTitleFont = 5;
 zCVhPauseMenuGs::~zCVhPauseMenuGs() { DestroyScreen(); }
 
 void zCVhPauseMenuGs::DestroyScreen() {
+  m_oOption.DestroyWindow();
   delete m_pMask;
   m_pMask = nullptr;
   m_pPanel = m_pOptionBoard = m_pHelpBoard = m_pLogbookBoard = nullptr;
   for (zCVhButton*& pTab : m_apTabs) pTab = nullptr;
-  m_oOption.m_pWindow = nullptr;
   m_oHelpbook.m_pWindow = nullptr;
   m_oLogbook.m_pWindow = nullptr;
 }
@@ -50,8 +50,7 @@ void zCVhPauseMenuGs::OnActivate(const zSTimePair* pTime) {
   if (m_pGameScene) m_pGameScene->SetPaused(true);
   if (pScene) BuildScreen(pScene->GetRunManager().m_oHudManager, pScene->m_pLibrary);
   if (m_bOpenLogbook) {
-    // The logbook opens on the entry the run asked for.
-    m_oLogbook.m_iSelectedEntry = m_iLogbookPageKind == kLogbookListPage ? -1 : m_iLogbookEntry;
+    zVhLogbookOpenPage(m_oLogbook, m_iLogbookPageKind, m_iLogbookEntry);
     EnterFirstPhase(&zCVhPauseMenuGs::LogbookPhase, pTime);
   } else if (m_bOpenHelpBook) {
     m_oHelpbook.m_iCurrentPage = m_iHelpBookEntry;
@@ -126,7 +125,7 @@ void zCVhPauseMenuGs::BuildPanel(zCVhGameUiManager& hud, zCVhLibraryGo* pLibrary
 
 void zCVhPauseMenuGs::BuildOptionBoard(zCVhGameUiManager& hud, zCVhLibraryGo* pLibrary) {
   m_pOptionBoard = zVhBuildWindowBoard(hud, m_pMask, kVhHelpBookBoardPicture, pLibrary);
-  zVhHostInBoard(hud, m_pOptionBoard, zVhBuildOptionWindow(m_oOption, m_pOptionBoard));
+  zVhHostOptionWindow(hud, m_pOptionBoard, m_oOption, m_pGame, dynamic_cast<const zCVhGameScene*>(m_pGameScene));
 }
 
 void zCVhPauseMenuGs::BuildHelpBoard(zCVhGameUiManager& hud, zCVhLibraryGo* pLibrary) {
@@ -203,8 +202,6 @@ void zCVhPauseMenuGs::LogbookPhase(zUInt32 uEvent, const zSTimePair*) {
 }
 
 void zCVhPauseMenuGs::OptionPhase(zUInt32 uEvent, const zSTimePair*) {
-  // A binding left waiting would take the next key pressed anywhere else.
-  if (uEvent == kGamePhaseLeave) zVhControlListCancelRebind(m_oOption);
+  zVhOptionPhaseEvent(m_oOption, uEvent);
   UpdateBoardPhase(uEvent, kTabOption, m_pOptionBoard);
-  if (uEvent == kGamePhaseUpdate && m_oOption.m_iBindingRow >= 0) m_iCapturedKey = zVhControlListCaptureKey(m_oOption);
 }

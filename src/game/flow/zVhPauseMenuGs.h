@@ -22,7 +22,7 @@ class zCVhPauseMenuGs : public zIGameState {
   // The tabs, in their order on the panel; kTabNone selects none.
   enum : zInt32 { kTabQuit, kTabRestart, kTabContinue, kTabOption, kTabHelp, kTabLogbook, kTabNone };
   // The logbook page kind that opens the entry list rather than one entry.
-  static constexpr zInt32 kLogbookListPage = 4;
+  static constexpr zInt32 kLogbookListPage = kVhLogbookListPage;
 
   ~zCVhPauseMenuGs() override;
 
@@ -81,8 +81,6 @@ class zCVhPauseMenuGs : public zIGameState {
   zCVhBoard* m_pOptionBoard = nullptr;
   zCVhBoard* m_pHelpBoard = nullptr;
   zCVhBoard* m_pLogbookBoard = nullptr;
-  // The key the option window's waiting binding took last (0 none); the control list writes it.
-  zInt32 m_iCapturedKey = 0;
 
  private:
   void OnQuitTab(zSUIEvent*) { QuitToMenu(); }

@@ -81,7 +81,7 @@ void zCVhRunGs::OpenPauseIntro() {
 void zCVhRunGs::OpenLogbookEntry(zInt32 iEntry) {
   zCVhPauseMenuGs& pause = NewPause(BookPauseMayRestart());
   pause.m_bOpenLogbook = 1;
-  pause.m_iLogbookPageKind = 3;
+  pause.m_iLogbookPageKind = kVhLogbookEntryPage;
   pause.m_iLogbookEntry = iEntry;
   Push(pause);
 }

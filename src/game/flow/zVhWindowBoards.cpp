@@ -1,6 +1,9 @@
 #include "game/flow/zVhWindowBoards.h"
 
+#include "engine/app/zGameState.h"
+#include "game/flow/zVhGame.h"
 #include "game/flow/zVhMenuWidgets.h"
+#include "game/flow/zVhOptionWindow.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/ship/zVhLibraryGo.h"
@@ -33,6 +36,21 @@ void zVhHostInBoard(zCVhGameUiManager& hud, zCVhBoard* pBoard, zCUIWindow* pWind
   if (!pWindow) return;
   zCUIWindow::SetParent(pWindow, pBoard);
   pWindow->SetPosition(zVhUiPosition(hud, 80, 64));
+}
+
+void zVhHostOptionWindow(zCVhGameUiManager& hud, zCVhBoard* pBoard, zCVhOption& option, zIGame* pGame,
+                         const zCVhGameScene* pScene) {
+  auto* pVhGame = dynamic_cast<zCVhGame*>(pGame);
+  option.m_pLocalSettings = pVhGame ? &pVhGame->m_oLocalSettings : nullptr;
+  option.m_pSounds = zVhMenuSounds(pScene);
+  zVhHostInBoard(hud, pBoard, option.BuildWindow());
+}
+
+void zVhOptionPhaseEvent(zCVhOption& option, zUInt32 uEvent) {
+  if (uEvent == kGamePhaseLeave)
+    option.CancelRebind();
+  else if (uEvent == kGamePhaseUpdate)
+    option.PollRebindKey();
 }
 
 bool zVhBoardsClosed(zCVhBoard* const* apBoards, zUInt32 uCount) {

@@ -9,7 +9,10 @@
 class zCUIWindow;
 class zCVhBoard;
 class zCVhGameUiManager;
+class zCVhGameScene;
 class zCVhLibraryGo;
+class zCVhOption;
+class zIGame;
 
 // The library's door sounds: a board is heard when it has opened and when it starts to close.
 inline constexpr zInt32 kVhDoorOutSound = 16;
@@ -32,6 +35,16 @@ zCVhBoard* zVhBuildWindowBoard(zCVhGameUiManager& hud, zCUIWindow* pHost, const 
                                zCVhLibraryGo* pLibrary);
 // The board's hosted window goes in at (80, 64) UI units.
 void zVhHostInBoard(zCVhGameUiManager& hud, zCVhBoard* pBoard, zCUIWindow* pWindow);
+
+// The option window built into its board: changes to the machine's settings go to the game's
+// (none without the game), the buttons sound through the scene's library. The record's run manager
+// is set before.
+void zVhHostOptionWindow(zCVhGameUiManager& hud, zCVhBoard* pBoard, zCVhOption& option, zIGame* pGame,
+                         const zCVhGameScene* pScene);
+// The option window's share of the phase that shows it: while a binding waits, each update gives it
+// the first key that went down; leaving gives the wait up (it would take the next key pressed
+// anywhere else), the old key staying.
+void zVhOptionPhaseEvent(zCVhOption& option, zUInt32 uEvent);
 
 // Whether every board of the list rests closed (null entries count as closed).
 bool zVhBoardsClosed(zCVhBoard* const* apBoards, zUInt32 uCount);

@@ -1,7 +1,6 @@
 #include "game/hud/zVhWindowRecords.h"
 
 #include "common/reflection/zMetaClass.h"
-#include "engine/input/zInputModule.h"
 #include "game/hud/zVhWindowLayer.h"
 
 void zCVhOption::StaticConstructor(zCMetaClass* meta) {
@@ -21,9 +20,6 @@ void zCVhLogbook::StaticConstructor(zCMetaClass* meta) {
 
 namespace {
 
-// Key ids the capture passes over: they toggle a lock or grab the screen rather than being pressed.
-constexpr zInt32 kPrintScreenKey = 82;
-
 zCVhWindowLayer* NewHostedWindow(zCUIWindow* pParent) {
   auto* pWindow = new zCVhWindowLayer();
   zCUIWindow::SetParent(pWindow, pParent);
@@ -31,11 +27,6 @@ zCVhWindowLayer* NewHostedWindow(zCUIWindow* pParent) {
 }
 
 }  // namespace
-
-zCVhWindowLayer* zVhBuildOptionWindow(zCVhOption& option, zCUIWindow* pParent) {
-  option.m_iBindingRow = -1;
-  return option.m_pWindow = NewHostedWindow(pParent);
-}
 
 zCVhWindowLayer* zVhBuildHelpbookWindow(zCVhHelpbook& helpbook, zCUIWindow* pParent) {
   return helpbook.m_pWindow = NewHostedWindow(pParent);
@@ -46,15 +37,6 @@ zCVhWindowLayer* zVhBuildLogbookWindow(zCVhLogbook& logbook, zCUIWindow* pParent
   return logbook.m_pWindow = NewHostedWindow(pParent);
 }
 
-void zVhControlListCancelRebind(zCVhOption& option) { option.m_iBindingRow = -1; }
-
-zInt32 zVhControlListCaptureKey(zCVhOption& option) {
-  const zCInputModule* pInput = zGetInputModule();
-  if (option.m_iBindingRow < 0 || !pInput) return 0;
-  for (zInt32 iKey = zKEY_A; iKey <= zKEY_PAUSE; ++iKey) {
-    if (iKey == zKEY_CAPS_LOCK || iKey == kPrintScreenKey || !pInput->GetKey(iKey).m_bWentDown) continue;
-    option.m_iBindingRow = -1;
-    return iKey == zKEY_ESCAPE ? 0 : iKey;
-  }
-  return 0;
+void zVhLogbookOpenPage(zCVhLogbook& logbook, zInt32 iPageKind, zInt32 iEntry) {
+  logbook.m_iSelectedEntry = iPageKind == kVhLogbookListPage ? -1 : iEntry;
 }

@@ -164,8 +164,8 @@ class zCVhLogbook {
   zUInt32 m_uReserved = 0;
   // Set by the builder: true for the campaign screen, false for the pause menu.
   bool m_bCampaign = true;
-  // Called, when set, once the player has chosen a list entry and its page is shown.
-  zSTCallback<void(zCVhLogbook*)> m_oOnEntryShown;
+  // Called, when set, after every purchase: the owner refreshes its own credit display.
+  zSTCallback<void(zCVhLogbook*)> m_oOnPurchase;
   zCVhWindowLayer* m_pWindow = nullptr;
   zCVhButton* m_apCategoryButtons[kCategoryCount] = {};
   zInt32 m_iCurrentCategory = -1;
@@ -180,16 +180,17 @@ class zCVhLogbook {
   zCUIWindow* m_pDescriptionText = nullptr;
 };
 
-// The hosted windows of the option, help-book and logbook boards, as empty layers in the parent
-// that their records keep. The pages, tabs and entries are filled in by the windows' own builders.
-zCVhWindowLayer* zVhBuildOptionWindow(zCVhOption& option, zCUIWindow* pParent);
+// The hosted windows of the help-book and logbook boards, as empty layers in the parent that their
+// records keep. The pages and entries are filled in by the windows' own builders. (The option
+// window builds itself: zCVhOption::BuildWindow.)
 zCVhWindowLayer* zVhBuildHelpbookWindow(zCVhHelpbook& helpbook, zCUIWindow* pParent);
 // Campaign mode on the campaign screen, in-game mode on the pause screen.
 zCVhWindowLayer* zVhBuildLogbookWindow(zCVhLogbook& logbook, zCUIWindow* pParent, bool bCampaign);
 
-// The key binding waiting for a key stops waiting; the binding keeps the key it had.
-void zVhControlListCancelRebind(zCVhOption& option);
-// While a binding waits: the first keyboard key (ids 1 to 83) that went down in this frame's poll
-// ends the wait and is answered; Escape ends it answering 0 (the old key stays); Caps lock and
-// PrintScreen are passed over. 0 while nothing was pressed or nothing waits.
-zInt32 zVhControlListCaptureKey(zCVhOption& option);
+// The page kinds a logbook opens on: one entry, or the entry list.
+inline constexpr zInt32 kVhLogbookEntryPage = 3;
+inline constexpr zInt32 kVhLogbookListPage = 4;
+// The logbook opens on the page kind: the entry list with nothing selected, or (any other kind)
+// the given entry selected.
+void zVhLogbookOpenPage(zCVhLogbook& logbook, zInt32 iPageKind, zInt32 iEntry);
+

@@ -3,12 +3,15 @@
 // communication and the final mission's start.
 
 #include "common/core/zFormatBraces.h"
+#include "engine/audio/zSound.h"
+#include "engine/components/zGoCptSound.h"
 #include "engine/render/zTexture.h"
 #include "engine/scene/zStateStore.h"
 #include "engine/ui/zUIWidgets.h"
 #include "game/flow/zVhCampaignGs.h"
 #include "game/flow/zVhCommunication.h"
 #include "game/flow/zVhGameScene.h"
+#include "game/flow/zVhOptionWindow.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/hud/zVhBlinkPicture.h"
 #include "game/hud/zVhBoard.h"
@@ -381,6 +384,61 @@ TEST_F(zVhCampaignScreen, EscapeClosesAndEngineeringWaitsForNewGameStateThree) {
   m_oCampaign.MainPhase(kGamePhaseUpdate, &kZeroTimePair);
   EXPECT_TRUE(m_oCampaign.m_bDone);
   m_oCampaign.MainPhase(kGamePhaseLeave, &kZeroTimePair);
+}
+
+TEST_F(zVhCampaignScreen, TheOptionBoardHostsTheOptionWindowWhosePageTakesAndGivesUpRebinds) {
+  m_oPlayer.SetName("Ann"_zl);
+  m_oScene.GetRunManager().m_pPlayer = &m_oPlayer;
+  Build();
+  zCVhOption& option = m_oCampaign.m_oOption;
+  ASSERT_NE(option.m_pWindow, nullptr);
+  EXPECT_EQ(option.m_pWindow->m_pParent, m_oCampaign.m_pOptionBoard);
+  m_oCampaign.OpenOptionPage(nullptr);
+  zVhControlListBeginRebind(&option, 3);
+  Press(zKEY_A + 7, true);
+  m_oCampaign.OptionPage(kGamePhaseUpdate, &kZeroTimePair);
+  Press(zKEY_A + 7, false);
+  EXPECT_EQ(m_oPlayer.m_oControlSettings.GetKey(3), zUInt32(zKEY_A + 7));
+  EXPECT_EQ(option.m_iBindingRow, -1);
+  // Leaving the page gives the wait up: the next key is not taken.
+  const zUInt32 uOld = m_oPlayer.m_oControlSettings.GetKey(4);
+  zVhControlListBeginRebind(&option, 4);
+  m_oCampaign.OpenDeliveryPage(nullptr);
+  EXPECT_EQ(option.m_iBindingRow, -1);
+  Press(zKEY_A + 8, true);
+  m_oCampaign.OptionPage(kGamePhaseUpdate, &kZeroTimePair);
+  Press(zKEY_A + 8, false);
+  EXPECT_EQ(m_oPlayer.m_oControlSettings.GetKey(4), uOld);
+  m_oCampaign.ClearScreens();
+  EXPECT_EQ(option.m_pWindow, nullptr);
+  m_oScene.GetRunManager().m_pPlayer = nullptr;
+}
+
+TEST_F(zVhCampaignScreen, ALogbookPurchaseRefreshesTheCreditsLabel) {
+  Build();
+  m_oPlayer.m_uSpaceCredit = 1234;
+  ASSERT_TRUE(m_oCampaign.m_oLogbook.m_oOnPurchase.IsSet());
+  m_oCampaign.m_oLogbook.m_oOnPurchase.Invoke(&m_oCampaign.m_oLogbook);
+  EXPECT_EQ(Text(m_oCampaign.m_pCreditsLabel->GetTitleRef()), "1234");
+  EXPECT_EQ(Text(m_oCampaign.m_pReputationLabel->GetTitleRef()), "0");
+}
+
+TEST_F(zVhCampaignScreen, TheLoadPhaseStopsTheMenuMusicAndItsLeavePlaysItFromTheStart) {
+  zCMusic music;
+  zCGoCptMusic* pMenuMusic = m_oLibrary.GetMusicCpt(10);
+  ASSERT_NE(pMenuMusic, nullptr);
+  pMenuMusic->m_oMusicRef.GetHandle() = &music;
+  pMenuMusic->Play();
+  m_oCampaign.m_pGameScene = nullptr;  // no loading screen: only the music is looked at
+  m_oCampaign.LoadRunPhase(kGamePhaseEnter, &kZeroTimePair);
+  EXPECT_FALSE(music.m_bPlaying);
+  EXPECT_FALSE(music.m_bPaused);
+  music.m_bEnded = true;
+  m_oCampaign.LoadRunPhase(kGamePhaseLeave, &kZeroTimePair);
+  m_oCampaign.m_pGameScene = &m_oScene;
+  EXPECT_TRUE(music.m_bPlaying);
+  EXPECT_FALSE(music.m_bEnded);
+  pMenuMusic->m_oMusicRef.GetHandle().Release();
 }
 
 }  // namespace

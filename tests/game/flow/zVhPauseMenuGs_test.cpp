@@ -83,6 +83,9 @@ TEST_F(zVhPauseMenu, EachChoiceClosesWithItsRequest) {
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhGameTexts.h"
 #include "game/hud/zVhKeyTables.h"
+#include "game/flow/zVhOptionWindow.h"
+#include "game/flow/zVhPlayer.h"
+#include "zFlowTestSupport.h"
 #include "zTestResources.h"
 
 #include <memory>
@@ -207,22 +210,48 @@ TEST_F(zVhPauseScreen, OptionsWaitForTheHelpBoardToCloseFirst) {
   m_oPause.OnDeactivate(&kZeroTimePair);
 }
 
-TEST_F(zVhPauseScreen, LeavingOptionsWhileABindingWaitsKeepsTheOldKey) {
+TEST_F(zVhPauseScreen, TheOptionBoardHostsTheOptionWindow) {
+  m_oPause.OnActivate(&kZeroTimePair);
+  ASSERT_NE(m_oPause.m_oOption.m_pWindow, nullptr);
+  EXPECT_EQ(m_oPause.m_oOption.m_pWindow->m_pParent, m_oPause.m_pOptionBoard);
+  EXPECT_EQ(m_oPause.m_oOption.m_iCurrentTab, 0);
+  ASSERT_NE(m_oPause.m_oOption.m_apBindingButtons[5], nullptr);
+  m_oPause.OnDeactivate(&kZeroTimePair);
+  EXPECT_EQ(m_oPause.m_oOption.m_pWindow, nullptr);
+}
+
+// A binding waits on row 2 (or 5) of the profile's controls, which start from their defaults.
+class zVhPauseRebind : public zVhPauseScreen {
+ protected:
+  zVhPauseRebind() {
+    m_oPlayer.ResetProgress();
+    m_oPlayer.SetName("Ann"_zl);
+    m_oScene.GetRunManager().m_pPlayer = &m_oPlayer;
+  }
+  ~zVhPauseRebind() override { m_oScene.GetRunManager().m_pPlayer = nullptr; }
+  zUInt32 KeyOf(zInt32 iRow) const { return m_oPlayer.m_oControlSettings.GetKey(zUInt32(iRow)); }
+
+  zCFlowSaveRoot m_oSaves;
+  zCVhPlayer m_oPlayer;
+};
+
+TEST_F(zVhPauseRebind, LeavingOptionsWhileABindingWaitsKeepsTheOldKey) {
   m_oPause.OnActivate(&kZeroTimePair);
   m_oPause.OpenOptionTab(nullptr);
-  m_oPause.m_oOption.m_iBindingRow = 2;
+  const zUInt32 uOld = KeyOf(2);
+  zVhControlListBeginRebind(&m_oPause.m_oOption, 2);
   m_oPause.OnHelpTabButton(nullptr);
   EXPECT_EQ(m_oPause.m_oOption.m_iBindingRow, -1);
   Press(zKEY_A + 4, true);
   m_oPause.Update(&kZeroTimePair);
-  EXPECT_EQ(m_oPause.m_iCapturedKey, 0);
+  EXPECT_EQ(KeyOf(2), uOld);
   m_oPause.OnDeactivate(&kZeroTimePair);
 }
 
-TEST_F(zVhPauseScreen, TheKeyCaptureTakesTheFirstKeyThatWentDown) {
+TEST_F(zVhPauseRebind, TheOptionPhaseGivesTheWaitingBindingTheFirstKeyThatWentDown) {
   const struct {
     std::initializer_list<zInt32> keys;
-    zInt32 iCaptured;
+    zInt32 iBound;  // 0: the old key stays
     bool bStillWaiting;
   } cases[] = {
       {{}, 0, true},
@@ -235,12 +264,13 @@ TEST_F(zVhPauseScreen, TheKeyCaptureTakesTheFirstKeyThatWentDown) {
   m_oPause.OnActivate(&kZeroTimePair);
   m_oPause.OpenOptionTab(nullptr);
   for (const auto& c : cases) {
-    m_oPause.m_oOption.m_iBindingRow = 5;
-    m_oPause.m_iCapturedKey = 0;
+    m_oPlayer.m_oControlSettings.SetKey(5, zKEY_A + 15);
+    m_oPause.m_oOption.CancelRebind();
+    zVhControlListBeginRebind(&m_oPause.m_oOption, 5);
     for (zInt32 iKey : c.keys) Press(iKey, true);
     m_oPause.OptionPhase(kGamePhaseUpdate, &kZeroTimePair);
-    EXPECT_EQ(m_oPause.m_iCapturedKey, c.iCaptured);
-    EXPECT_EQ(m_oPause.m_oOption.m_iBindingRow >= 0, c.bStillWaiting);
+    EXPECT_EQ(KeyOf(5), zUInt32(c.iBound ? c.iBound : zKEY_A + 15)) << c.iBound;
+    EXPECT_EQ(m_oPause.m_oOption.m_iBindingRow >= 0, c.bStillWaiting) << c.iBound;
     for (zInt32 iKey : c.keys) Press(iKey, false);
   }
   m_oPause.OnDeactivate(&kZeroTimePair);

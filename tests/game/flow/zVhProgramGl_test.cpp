@@ -1,7 +1,9 @@
 // The whole program on the sample data root under the virtual display: the splash loading screen
 // while the library loads, then the main menu; the profile prompt's Create, the menu's Player, the
 // new profile's button and then Quit are clicked with the pointer (zVhTestPointer.h), and the
-// program ends by itself with exit code 0. The menu speaks the root's language.
+// program ends by itself with exit code 0. The menu speaks the root's language. A second run goes
+// from the menu's Play to the campaign screen and, once the test has added an intro mission to the
+// library, into the intro run and its pause.
 
 #include "game/flow/zVhStandIn.h"
 
@@ -11,12 +13,21 @@
 #include "engine/glengine/zGlWindow.h"
 #include "engine/ui/zUIWidgets.h"
 #include "game/flow/zSaveFolder.h"
+#include "game/flow/zVhCampaignGs.h"
 #include "game/flow/zVhDialogStates.h"
+#include "game/flow/zVhGameScene.h"
 #include "game/flow/zVhMainMenuGs.h"
+#include "game/flow/zVhPauseMenuGs.h"
+#include "game/flow/zVhPlayer.h"
 #include "game/flow/zVhRootGs.h"
+#include "game/flow/zVhRunGs.h"
+#include "game/flow/zVhStandInPanel.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhPlayerButton.h"
+#include "game/ship/zVhLibraryGo.h"
+#include "game/ship/zVhLibraryObjects.h"
+#include "tools/zSampleData.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -27,6 +38,7 @@
 #include "zVhTestPointer.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -116,16 +128,154 @@ void RunTheProgramAndQuitFromTheMenu() {
   EXPECT_TRUE(run.profileChosen) << "the profile's button brought the main panel back";
   EXPECT_FALSE(run.forcedEnd) << "the Quit button ended the program";
   EXPECT_TRUE(run.quitClicked);
-  // The root picks English before the menu reads its workbook's texts (the sample texts are the
-  // keys' words; the French column marks them).
-  EXPECT_EQ(run.playTitle, "Main Play");
+  // The root picks English before the menu reads its workbook's texts (the French column differs).
+  EXPECT_EQ(run.playTitle, "Play");
   // The prompt's default name, the menu text "Main_DefaultPlayerName", is the profile's.
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(saves / "Save/Player")) files.push_back(entry.path().filename().string());
   ASSERT_EQ(files.size(), 1u) << "the prompt's profile was saved";
-  EXPECT_EQ(files[0].rfind("Main DefaultPlayerName", 0), 0u) << files[0];
+  EXPECT_EQ(files[0].rfind("Pilot", 0), 0u) << files[0];
+}
+
+// ---- Play, the campaign, the intro run and its pause ------------------------------------------------
+
+struct zSCampaignRun {
+  int frames = 0;
+  int stage = 0;            // 0 to Play, 1 in the campaign, 2 back to Play, 3 in the run
+  int campaignOpenFrames = 0;
+  int pauseOpenFrames = 0;
+  int pauseFrames = 0;
+  std::array<int, 3> pausePanel{}, beforeMask{}, mask{};
+  bool campaignScreen = false;  // the campaign's panel and mission board were probed
+  bool escapeSent = false;
+  bool introRun = false;        // the intro run came up at once
+  zUInt32 newGameState = 0;     // the profile's, in the run
+  bool paused = false;          // the scene was paused under the pause state
+  bool pauseProbed = false;     // the pause panel and mask were read with the panel at rest
+  bool forcedEnd = false;
+  zCInt2 maskAt{};
+};
+zSCampaignRun g_oCampaign;
+// The intro mission the test adds to the loaded library: its level is named, the run stand-in does
+// not load it yet. It outlives the library, which only lists it.
+zCVhMissionDataGo* g_pIntro = nullptr;
+
+// The pixel at the screen position, from the last frame presented (see SplashBandGreen).
+std::array<int, 3> LastFramePixel(const zCGfxView& view, const zCInt2& at) {
+  unsigned char rgb[3] = {};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(at.m_iX, int(view.m_uHeight) - 1 - at.m_iY, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+  return {rgb[0], rgb[1], rgb[2]};
+}
+
+void PlayTheCampaign(zCGfxView& view, zIGame& game) {
+  zSCampaignRun& run = g_oCampaign;
+  // Read before this frame draws: what the last frame showed.
+  auto* pCampaignTop = dynamic_cast<zCVhCampaignGs*>(game.GetTopState());
+  if (pCampaignTop && run.campaignOpenFrames == 2) run.campaignScreen = true;
+  auto* pPauseTop = dynamic_cast<zCVhPauseMenuGs*>(game.GetTopState());
+  if (pPauseTop && pPauseTop->m_pMask && run.pauseFrames++ == 0) {
+    // The pause came up in this frame's update: the last frame shows the run alone. The mask's
+    // bottom-left corner lies below the panel.
+    run.maskAt = pPauseTop->m_pMask->ToScreen(2, pPauseTop->m_pMask->GetHeight() - 3);
+    run.beforeMask = LastFramePixel(view, run.maskAt);
+  }
+  if (pPauseTop && run.pauseOpenFrames == 2) {
+    run.pausePanel = LastFramePixel(view, pPauseTop->m_pPanel->ToScreen(6, 6));
+    run.mask = LastFramePixel(view, run.maskAt);
+  }
+  zRenderGameViewLayers(view, game);
+  ++run.frames;
+  auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
+  auto* pRoot = dynamic_cast<zCVhRootGs*>(game.GetRootState());
+  if (!pEngine || !pRoot) return;
+  // Escape is held for one poll.
+  g_oPointer.m_bEscape = false;
+  zIGameState* pTop = game.GetTopState();
+  if (auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(pTop); pPrompt && pPrompt->m_pCreateButton && !pPrompt->m_bDone) {
+    g_oPointer.ClickStep(*pPrompt->m_pCreateButton);
+  } else if (auto* pMenu = dynamic_cast<zCVhMainMenuGs*>(pTop); pMenu && pMenu->GetProfileCount() > 0 && pMenu->m_pMainPanel &&
+                                                             pMenu->m_pMainPanel->IsOpen()) {
+    if (run.stage == 1) run.stage = 2;
+    if (run.stage == 2 && !g_pIntro && pMenu->m_pGameScene && pMenu->m_pGameScene->m_pLibrary) {
+      g_pIntro = new zCVhMissionDataGo();
+      g_pIntro->m_iMissionType = 0;
+      g_pIntro->m_iCompanyIndex = -1;
+      g_pIntro->m_rMissionLevel.Set("Zt"_zl, "Intro.level.zt"_zl);
+      pMenu->m_pGameScene->m_pLibrary->m_apMissionData.Append(g_pIntro);
+    }
+    g_oPointer.ClickStep(*pMenu->m_pPlayButton);
+  } else if (auto* pCampaign = dynamic_cast<zCVhCampaignGs*>(pTop); pCampaign && pCampaign->m_pCampaignPanel) {
+    if (run.stage == 0) run.stage = 1;
+    const bool bOpen = pCampaign->m_pCampaignPanel->IsOpen() &&
+                       (pCampaign->m_pMissionBoard->IsOpen() || pCampaign->m_pCommunicationBoard->IsOpen());
+    run.campaignOpenFrames = bOpen ? run.campaignOpenFrames + 1 : 0;
+    if (run.campaignScreen && !run.escapeSent) {
+      g_oPointer.m_bEscape = true;
+      run.escapeSent = true;
+    }
+  } else if (auto* pRun = dynamic_cast<zCVhRunGs*>(pTop)) {
+    if (run.stage == 2) {
+      run.stage = 3;
+      run.introRun = pRun->m_bIntroRun != 0;
+      if (zCVhPlayer* pPlayer = pRun->m_pGameScene ? pRun->m_pGameScene->GetRunManager().m_pPlayer : nullptr)
+        run.newGameState = pPlayer->m_uNewGameState;
+    }
+    if (zCUIButton* pPause = zVhFindStandInButton(pRun->m_pPanel, "Pause"_zl)) g_oPointer.ClickStep(*pPause);
+  } else if (pPauseTop) {
+    run.paused = run.paused || (pPauseTop->m_pGameScene && pPauseTop->m_pGameScene->IsPaused());
+    run.pauseOpenFrames = pPauseTop->m_pPanel && pPauseTop->m_pPanel->IsOpen() ? run.pauseOpenFrames + 1 : 0;
+    // Probed: the test ends the program here.
+    if (run.pauseOpenFrames > 2) {
+      run.pauseProbed = true;
+      pEngine->m_bQuit = 1;
+    }
+  }
+  if (run.frames > 3000) {
+    run.forcedEnd = true;
+    pEngine->m_bQuit = 1;
+  }
+}
+
+void RunTheProgramThroughTheCampaignAndTheIntro() {
+  zTestFolder saves;
+  zVhSetSaveRootFolder(zCStringView::FromSz(saves.Path().c_str()));
+  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oPointer);
+  char szProgram[] = "voidhaul";
+  char* apszArgs[] = {szProgram, nullptr};
+  EXPECT_EQ(zVhRunProgram(1, apszArgs, &PlayTheCampaign), 0);
+
+  const zSCampaignRun& run = g_oCampaign;
+  EXPECT_FALSE(run.forcedEnd) << "stage " << run.stage;
+  // The campaign screen came up with its panel and a board open on it (the colour probes of the
+  // panel and mission board are the screens' own test, zVhScreensGl_test.cpp).
+  ASSERT_TRUE(run.campaignScreen) << "Play reached the campaign screen";
+  EXPECT_TRUE(run.escapeSent) << "Escape closed the campaign";
+  // A new profile with an intro mission in the library goes straight into it.
+  EXPECT_TRUE(run.introRun);
+  EXPECT_EQ(run.newGameState, 1u);
+  // The pause over the frozen run: its panel, and its mask darkening what the run showed.
+  ASSERT_TRUE(run.pauseProbed) << "stage " << run.stage;
+  EXPECT_TRUE(run.paused);
+  const zSSamplePictureFamily& pausePanel = zSamplePictureFamilyOf("UI\\UI_PauseMenuPanel.png");
+  const zSSamplePictureFamily& mask = zSamplePictureFamilyOf("UI\\pause-mask.png");
+  const int iAlpha = mask.m_aColour[3];
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(run.pausePanel[k], pausePanel.m_aColour[k], 3) << "pause panel channel " << k;
+    // At most the mask's blend over what the run showed: darker (the frozen run may draw less).
+    EXPECT_LE(run.mask[k], (mask.m_aColour[k] * iAlpha + run.beforeMask[k] * (255 - iAlpha)) / 255 + 3) << "mask channel " << k;
+  }
+  EXPECT_GT(run.beforeMask[0] + run.beforeMask[1] + run.beforeMask[2], 0) << "the run showed something below the mask";
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(saves / "Save/Player")) files.push_back(entry.path().filename().string());
+  EXPECT_EQ(files.size(), 1u) << "the profile was saved";
+  zVhSetSaveRootFolder(zCStringView());
 }
 
 }  // namespace
 
 TEST(zVhProgram, TheSplashThenTheMenuWhoseQuitButtonEndsTheProgram) { zRunInAFreshProcess(&RunTheProgramAndQuitFromTheMenu); }
+
+TEST(zVhProgram, PlayReachesTheCampaignThenTheIntroRunAndItsPauseOverTheFrozenRun) {
+  zRunInAFreshProcess(&RunTheProgramThroughTheCampaignAndTheIntro);
+}

@@ -18,7 +18,7 @@ TEST(zVhWindowRecords, FreshRecordsSelectNothing) {
   EXPECT_TRUE(log.m_bCampaign);
   EXPECT_EQ(log.m_iCurrentCategory, -1);
   EXPECT_EQ(log.m_iSelectedEntry, -1);
-  EXPECT_FALSE(log.m_oOnEntryShown.IsSet());
+  EXPECT_FALSE(log.m_oOnPurchase.IsSet());
 }
 
 TEST(zVhWindowRecords, ACopiedLogbookOwnsCopiesOfItsFiveLists) {
@@ -35,5 +35,17 @@ TEST(zVhWindowRecords, ACopiedLogbookOwnsCopiesOfItsFiveLists) {
   for (zInt32 i = 0; i < zCVhLogbook::kCategoryCount; ++i) {
     ASSERT_EQ(copy.m_aapCategoryEntries[i].GetCount(), zUInt(i + 1)) << i;
     EXPECT_EQ(copy.m_aapCategoryEntries[i][i], entry);
+  }
+}
+
+TEST(zVhWindowRecords, TheLogbookOpensOnTheListWithNothingSelectedOrOnTheGivenEntry) {
+  const struct {
+    zInt32 iKind, iEntry, iSelected;
+  } cases[] = {{kVhLogbookEntryPage, 7, 7}, {kVhLogbookListPage, 7, -1}, {0, 2, 2}};
+  for (const auto& c : cases) {
+    zCVhLogbook log;
+    log.m_iSelectedEntry = 5;
+    zVhLogbookOpenPage(log, c.iKind, c.iEntry);
+    EXPECT_EQ(log.m_iSelectedEntry, c.iSelected) << c.iKind;
   }
 }
