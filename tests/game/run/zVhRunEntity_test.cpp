@@ -331,6 +331,14 @@ struct zSEntityRun : testing::Test {
     return entity;
   }
   zUInt32 Counter(zUInt32 i) const { return run.m_oRunData.m_auCounters[i]; }
+  // A strike of the source (of the class, when it is a projectile) for the damage.
+  static zSVhCollisionHit Strike(void* source, zFloat damage, const zCMetaClass* sourceClass = nullptr) {
+    zSVhCollisionHit hit;
+    hit.m_pHitter = source;
+    hit.m_pHitterClass = sourceClass;
+    hit.m_fDamage = damage;
+    return hit;
+  }
 };
 
 using zVhRunEntityLife = zSEntityRun;
@@ -419,9 +427,7 @@ TEST_F(zVhRunEntityDamage, ASourceStrikesOncePerFrame) {
   zCVhRunEntity* entity = Spawn(hostile, big);
   scene.FlushDeferredCalls();
   int source = 0;
-  zSVhCollisionHit hit;
-  hit.m_pHitter = &source;
-  hit.m_fDamage = 10.0f;
+  zSVhCollisionHit hit = Strike(&source, 10.0f);
   const zSVhCollisionHitCall call{entity->m_pCollisionEntry, &hit};
   EXPECT_EQ(entity->OnHit(call), 10.0f);
   EXPECT_EQ(entity->OnHit(call), 0.0f);
@@ -477,10 +483,7 @@ TEST_F(zVhRunEntityDamage, AnIonShotDealsNothingAndPostsTheDisabledCallForItsSca
   ion.m_fOutOfOrderDuration = 4.0f;
   zCVhProjectile shot(&ion, nullptr);
   shot.m_fDamageFactor = 1.5f;
-  zSVhCollisionHit hit;
-  hit.m_pHitter = &shot;
-  hit.m_pHitterClass = zCVhProjectile::GetStaticMetaClass();
-  hit.m_fDamage = 50.0f;
+  const zSVhCollisionHit hit = Strike(&shot, 50.0f, zCVhProjectile::GetStaticMetaClass());
   EXPECT_EQ(entity->OnHit({entity->m_pCollisionEntry, &hit}), 0.0f);
   EXPECT_EQ(entity->m_fLife, 300.0f);
   EXPECT_TRUE(recorder.durations.empty()) << "posted, not called";
@@ -503,10 +506,7 @@ TEST_F(zVhRunEntityDamage, AProjectileHearsOfTheKillItsStrikeMadeAndOfNoOther) {
   zCVhProjectileSettings settings;
   zCVhProjectile shot(&settings, nullptr);
   shot.m_oKillCallback = zCVhProjectileKillCallback::Bind<&zSKillRecorder::On>(&recorder);
-  zSVhCollisionHit hit;
-  hit.m_pHitter = &shot;
-  hit.m_pHitterClass = zCVhProjectile::GetStaticMetaClass();
-  hit.m_fDamage = 39.0f;
+  zSVhCollisionHit hit = Strike(&shot, 39.0f, zCVhProjectile::GetStaticMetaClass());
   entity->OnHit({entity->m_pCollisionEntry, &hit});
   EXPECT_TRUE(recorder.kills.empty()) << "1 life left";
   entity->Update({0.1f, 0.1f});
@@ -540,10 +540,8 @@ TEST_F(zVhRunEntityDamage, AStrikePlaysTheImpactEffectAndTheDeathTheDestructionE
   zCVhRunEntity* entity = Spawn(hostile, small);
   scene.FlushDeferredCalls();
   int source = 0;
-  zSVhCollisionHit hit;
-  hit.m_pHitter = &source;
+  zSVhCollisionHit hit = Strike(&source, 10.0f);
   hit.m_v3Direction = zCVec3(0, 0, 1);
-  hit.m_fDamage = 10.0f;
   entity->OnHit({entity->m_pCollisionEntry, &hit});
   EXPECT_TRUE(impact.IsPlaying());
   EXPECT_FALSE(destruction.IsPlaying()) << "30 life left";
