@@ -62,6 +62,13 @@ class zIVhProjectileTarget {
   ~zIVhProjectileTarget() { ClearIncoming(); }
 };
 
+// What a projectile's strike destroyed.
+struct zSVhProjectileKill {
+  void* m_pKilled = nullptr;
+  const zCMetaClass* m_pClass = nullptr;
+};
+using zCVhProjectileKillCallback = zSTCallback<void(const zSVhProjectileKill&)>;
+
 class zCVhProjectile {
   Z_REFLECT_OBJECT(zCVhProjectile, zCNullClass, 0x4745683, concrete)
 
@@ -136,6 +143,9 @@ class zCVhProjectile {
   zInt32 m_iFaction = 0;
   zInt32 m_iQueryLayer = 5;
   zFloat m_fDamageFactor = 1.0f;
+  // Told of what its strikes destroy, with the class the struck object counts as; empty unless the
+  // firing side keeps a tally.
+  zCVhProjectileKillCallback m_oKillCallback;
   bool m_bExplosionRegistered = false;
   zCVhCollisionSettings m_oExplosionSettings;
   zInt32 m_iExplosionLayer = 6;

@@ -307,6 +307,9 @@ zFloat zCVhRunEntity::OnHit(const zSVhCollisionHitCall& call) {
     taken = std::min(hit.m_fDamage, m_fLife);
     m_bKilledByPlayer = (projectile ? projectile->m_iFaction : 1) == 1;
     TakeDamage(hit.m_fDamage);
+    if (projectile && m_fLife <= 0.0f) projectile->m_oKillCallback.InvokeIfSet({this, GetStaticMetaClass()});
+    if (zCFxGo* fx = m_pSettings ? m_pSettings->m_pImpactFx.Get() : nullptr)
+      fx->PlayAt(hit.m_v3Point, zVhRotationFromForward(hit.m_v3Direction));
   }
   m_aHitSources.Append({hit.m_pHitter, hit.m_pHitterClass});
   return taken;
@@ -317,6 +320,7 @@ void zCVhRunEntity::TakeDamage(zFloat fDamage) {
   m_fLife -= fDamage;
   if (m_fLife > 0.0f) return;
   m_fLife = 0.0f;
+  if (zCFxGo* fx = m_pSettings ? m_pSettings->m_pDestructionFx.Get() : nullptr) fx->PlayAt(m_v3Position, m_oRotation);
   if (m_bKilledByPlayer && m_pRunManager && m_pSettings)
     m_pRunManager->SpawnLoot(m_pSettings->m_fBonus, zCVhRunManager::kLootNut, this, m_v3Position);
   if (zCTNodeList<zCDeferredCall>* calls = GetDeferredCalls()) zPostMemberCall(*calls, m_oKilledCall, 0);

@@ -128,9 +128,12 @@ class zCVhRunEntity {
   // Contacts never become sources themselves.
   virtual void OnCollisions(zCVhCollisionBody& body);
   // A projectile's or an ability's strike; a second strike of a source in one frame counts nothing.
-  // Answers the damage taken (0 for an ion strike, which posts the disabled call instead).
+  // Answers the damage taken (0 for an ion strike, which posts the disabled call instead). A
+  // projectile whose strike leaves no life hears of the kill through its kill callback. A damaging
+  // strike plays the settings' impact effect at its point, looking along it.
   virtual zFloat OnHit(const zSVhCollisionHitCall& call);
-  // Life never falls below 0; the death that reaches 0 posts the killed call, so that the switch
+  // Life never falls below 0; the death that reaches 0 plays the destruction effect where the entity
+  // is and posts the killed call, so that the switch
   // to the destroyed state happens at the deferred calls' flush, never inside the collision pass.
   virtual void TakeDamage(zFloat fDamage);
 

@@ -3,6 +3,7 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zReflectMembers.h"
+#include "engine/components/zFxGo.h"
 #include "engine/game/zGameScene.h"
 #include "engine/game/zMemberCallback.h"
 #include "game/run/zVhProjectile.h"
@@ -330,6 +331,14 @@ struct zSEntityRun : testing::Test {
     return entity;
   }
   zUInt32 Counter(zUInt32 i) const { return run.m_oRunData.m_auCounters[i]; }
+  // A strike of the source (of the class, when it is a projectile) for the damage.
+  static zSVhCollisionHit Strike(void* source, zFloat damage, const zCMetaClass* sourceClass = nullptr) {
+    zSVhCollisionHit hit;
+    hit.m_pHitter = source;
+    hit.m_pHitterClass = sourceClass;
+    hit.m_fDamage = damage;
+    return hit;
+  }
 };
 
 using zVhRunEntityLife = zSEntityRun;
@@ -418,9 +427,7 @@ TEST_F(zVhRunEntityDamage, ASourceStrikesOncePerFrame) {
   zCVhRunEntity* entity = Spawn(hostile, big);
   scene.FlushDeferredCalls();
   int source = 0;
-  zSVhCollisionHit hit;
-  hit.m_pHitter = &source;
-  hit.m_fDamage = 10.0f;
+  zSVhCollisionHit hit = Strike(&source, 10.0f);
   const zSVhCollisionHitCall call{entity->m_pCollisionEntry, &hit};
   EXPECT_EQ(entity->OnHit(call), 10.0f);
   EXPECT_EQ(entity->OnHit(call), 0.0f);
@@ -476,10 +483,7 @@ TEST_F(zVhRunEntityDamage, AnIonShotDealsNothingAndPostsTheDisabledCallForItsSca
   ion.m_fOutOfOrderDuration = 4.0f;
   zCVhProjectile shot(&ion, nullptr);
   shot.m_fDamageFactor = 1.5f;
-  zSVhCollisionHit hit;
-  hit.m_pHitter = &shot;
-  hit.m_pHitterClass = zCVhProjectile::GetStaticMetaClass();
-  hit.m_fDamage = 50.0f;
+  const zSVhCollisionHit hit = Strike(&shot, 50.0f, zCVhProjectile::GetStaticMetaClass());
   EXPECT_EQ(entity->OnHit({entity->m_pCollisionEntry, &hit}), 0.0f);
   EXPECT_EQ(entity->m_fLife, 300.0f);
   EXPECT_TRUE(recorder.durations.empty()) << "posted, not called";
@@ -487,6 +491,66 @@ TEST_F(zVhRunEntityDamage, AnIonShotDealsNothingAndPostsTheDisabledCallForItsSca
   ASSERT_EQ(recorder.durations.size(), 1u);
   EXPECT_EQ(recorder.durations[0], 6.0f);
   hostile.DestroyEntities();
+}
+
+struct zSKillRecorder {
+  std::vector<zSVhProjectileKill> kills;
+  void On(const zSVhProjectileKill& kill) { kills.push_back(kill); }
+};
+
+TEST_F(zVhRunEntityDamage, AProjectileHearsOfTheKillItsStrikeMadeAndOfNoOther) {
+  zCFactionGroup hostile(2);
+  zCVhRunEntity* entity = Spawn(hostile, small);
+  scene.FlushDeferredCalls();
+  zSKillRecorder recorder;
+  zCVhProjectileSettings settings;
+  zCVhProjectile shot(&settings, nullptr);
+  shot.m_oKillCallback = zCVhProjectileKillCallback::Bind<&zSKillRecorder::On>(&recorder);
+  zSVhCollisionHit hit = Strike(&shot, 39.0f, zCVhProjectile::GetStaticMetaClass());
+  entity->OnHit({entity->m_pCollisionEntry, &hit});
+  EXPECT_TRUE(recorder.kills.empty()) << "1 life left";
+  entity->Update({0.1f, 0.1f});
+  hit.m_fDamage = 1.0f;
+  entity->OnHit({entity->m_pCollisionEntry, &hit});
+  ASSERT_EQ(recorder.kills.size(), 1u) << "damage equal to the life left kills";
+  EXPECT_EQ(recorder.kills[0].m_pKilled, entity);
+  EXPECT_EQ(recorder.kills[0].m_pClass, zCVhRunEntity::GetStaticMetaClass());
+
+  // A shot without a tally kills all the same.
+  zCVhRunEntity* other = Spawn(hostile, small);
+  scene.FlushDeferredCalls();
+  zCVhProjectile plain(&settings, nullptr);
+  hit.m_pHitter = &plain;
+  hit.m_fDamage = 100.0f;
+  EXPECT_EQ(other->OnHit({other->m_pCollisionEntry, &hit}), 40.0f);
+  EXPECT_EQ(other->m_fLife, 0.0f);
+  EXPECT_EQ(recorder.kills.size(), 1u);
+  hostile.DestroyEntities();
+}
+
+TEST_F(zVhRunEntityDamage, AStrikePlaysTheImpactEffectAndTheDeathTheDestructionEffect) {
+  zCFxGo impact, destruction;
+  for (zCFxGo* fx : {&impact, &destruction}) {
+    fx->m_oSignal.Start(&scene);
+    fx->SetVisible(false);
+  }
+  small.m_pImpactFx.Bind(&impact, zGOPTR_ACTIVATION);
+  small.m_pDestructionFx.Bind(&destruction, zGOPTR_ACTIVATION);
+  zCFactionGroup hostile(2);
+  zCVhRunEntity* entity = Spawn(hostile, small);
+  scene.FlushDeferredCalls();
+  int source = 0;
+  zSVhCollisionHit hit = Strike(&source, 10.0f);
+  hit.m_v3Direction = zCVec3(0, 0, 1);
+  entity->OnHit({entity->m_pCollisionEntry, &hit});
+  EXPECT_TRUE(impact.IsPlaying());
+  EXPECT_FALSE(destruction.IsPlaying()) << "30 life left";
+  entity->TakeDamage(30.0f);
+  EXPECT_TRUE(destruction.IsPlaying());
+  EXPECT_TRUE(destruction.IsVisible());
+  hostile.DestroyEntities();
+  small.m_pImpactFx.Unbind(zGOPTR_ACTIVATION);
+  small.m_pDestructionFx.Unbind(zGOPTR_ACTIVATION);
 }
 
 }  // namespace
