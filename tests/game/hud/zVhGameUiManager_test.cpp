@@ -294,7 +294,6 @@ TEST(zVhGameUiManagerHexes, HoverAndSelectionTellTheOldHexBeforeTheNew) {
   m.CloseHexMenu();
   EXPECT_EQ(log, "da>0 ");
   EXPECT_EQ(m.GetSelectedHex(), nullptr);
-  m.m_pHexMenu = nullptr;
 }
 
 TEST(zVhGameUiManagerFrame, UpdateEmptiesTheDebugTextAndMovesThePointerFlag) {

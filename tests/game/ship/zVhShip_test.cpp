@@ -731,12 +731,13 @@ TEST(zVhShip, CargoSumsReadTheHexesNowOrTheirSettingsAndLivesAndAbilitiesReset) 
 }
 
 TEST(zVhShip, TheRadarIconAimsTheRunCameraAtTheShipWhenThereIsOne) {
+  zCVhRunCamera camera;  // outlives the run manager, which detaches it when it goes
   zSShipRun run;
   auto ship = run.Spawn({{0, 0, kCommand}});
   ship->m_v3Position = zCVec3(3.0f, 0.0f, 4.0f);
   ship->PostCall(zCVhShip::kRadarCall);
   run.scene.FlushDeferredCalls();  // no camera: nothing to aim
-  zCVhRunCamera camera;
+  EXPECT_FALSE(camera.m_bAimPointSet);
   run.manager.m_pCamera = &camera;
   ship->PostCall(zCVhShip::kRadarCall);
   run.scene.FlushDeferredCalls();
