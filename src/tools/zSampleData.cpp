@@ -545,13 +545,22 @@ void PaintPicture(zUInt8* rgba, const zSSamplePictureFamily& family) {
 const zSSamplePictureFamily kPictureFamilies[] = {
     {"", {200, 200, 200, 255}, 32, 32},
     // The menu (UI units: the title over the screen's top, the panels as wide and high as the
-    // windows their screens place in them, the mask a little larger than the panel it holds).
+    // windows their screens place in them).
     {"titre.png", {14, 22, 48, 255}, 640, 128, zESamplePictureLook::Title},
     {"UI_MenuPanelx4.png", {22, 34, 62, 255}, 640, 576, zESamplePictureLook::Framed},
     {"UI_MenuProfilMain_Panel.png", {34, 58, 96, 255}, 520, 160, zESamplePictureLook::Framed},
     {"UI_MenuProfil.png", {22, 34, 62, 255}, 688, 956, zESamplePictureLook::Framed},
     {"UI_MenuProfilCreate_Panel.png", {34, 58, 96, 255}, 512, 288, zESamplePictureLook::Framed},
-    {"pause-mask.png", {0, 0, 0, 150}, 672, 608, zESamplePictureLook::Flat, true},
+    // The pause mask covers the whole UI canvas of a 4:3 or 5:4 screen (1440 units high), so that
+    // the pause panel, the window boards and the message panels it holds lie in it and get the
+    // pointer.
+    {"pause-mask.png", {0, 0, 0, 150}, 1920, 1440, zESamplePictureLook::Flat, true},
+    // The pause panel holds its two rows of three 512 x 96 tabs; the window boards hold the
+    // 1280 x 976 option window at (80, 64) with the same margins round it.
+    {"UI_PauseMenuPanel.png", {40, 50, 80, 255}, 1664, 416},
+    {"HelpBook\\UI_HelpBook_panel.png", {48, 40, 70, 255}, 1440, 1104, zESamplePictureLook::Framed},
+    {"UI_inGame_Logbook_panel.png", {40, 64, 56, 255}, 1440, 1104, zESamplePictureLook::Framed},
+    {"Mission&Crew\\UI_Logbook_panel.png", {56, 64, 40, 255}, 1440, 1104, zESamplePictureLook::Framed},
     {"Buttons\\UI_FloatingButton_1Selected", {70, 140, 240, 255}, 32, 32},
     {"Buttons\\UI_FloatingButton_4Disabled", {70, 78, 96, 255}, 32, 32},
     {"Buttons\\UI_SolidButton_1Selected", {230, 60, 200, 255}, 32, 32},

@@ -3,7 +3,8 @@
 // new profile's button and then Quit are clicked with the pointer (zVhTestPointer.h), and the
 // program ends by itself with exit code 0. The menu speaks the root's language. A second run goes
 // from the menu's Play to the campaign screen and, once the test has added an intro mission to the
-// library, into the intro run and its pause.
+// library, into the intro run and its pause, whose "Main_Quit" tab, clicked with the pointer, returns
+// to the campaign, which closes back to the menu for a profile still in its intro.
 
 #include "game/flow/zVhStandIn.h"
 
@@ -141,7 +142,7 @@ void RunTheProgramAndQuitFromTheMenu() {
 
 struct zSCampaignRun {
   int frames = 0;
-  int stage = 0;            // 0 to Play, 1 in the campaign, 2 back to Play, 3 in the run
+  int stage = 0;            // 0 to Play, 1 in the campaign, 2 back to Play, 3 in the run, 4 quit from the pause
   int campaignOpenFrames = 0;
   int pauseOpenFrames = 0;
   int pauseFrames = 0;
@@ -152,6 +153,7 @@ struct zSCampaignRun {
   zUInt32 newGameState = 0;     // the profile's, in the run
   bool paused = false;          // the scene was paused under the pause state
   bool pauseProbed = false;     // the pause panel and mask were read with the panel at rest
+  bool menuAfterQuit = false;  // the pause's Quit tab ended the run and the campaign closed back to the menu
   bool forcedEnd = false;
   zCInt2 maskAt{};
 };
@@ -176,8 +178,10 @@ void PlayTheCampaign(zCGfxView& view, zIGame& game) {
   auto* pPauseTop = dynamic_cast<zCVhPauseMenuGs*>(game.GetTopState());
   if (pPauseTop && pPauseTop->m_pMask && run.pauseFrames++ == 0) {
     // The pause came up in this frame's update: the last frame shows the run alone. The mask's
-    // bottom-left corner lies below the panel.
+    // bottom-left corner lies below the panel; the mask covers screens wider than this one, so it is
+    // read at the screen's corner.
     run.maskAt = pPauseTop->m_pMask->ToScreen(2, pPauseTop->m_pMask->GetHeight() - 3);
+    run.maskAt = zCInt2(std::clamp(run.maskAt.m_iX, 2, int(view.m_uWidth) - 3), std::clamp(run.maskAt.m_iY, 2, int(view.m_uHeight) - 3));
     run.beforeMask = LastFramePixel(view, run.maskAt);
   }
   if (pPauseTop && run.pauseOpenFrames == 2) {
@@ -197,6 +201,11 @@ void PlayTheCampaign(zCGfxView& view, zIGame& game) {
   } else if (auto* pMenu = dynamic_cast<zCVhMainMenuGs*>(pTop); pMenu && pMenu->GetProfileCount() > 0 && pMenu->m_pMainPanel &&
                                                              pMenu->m_pMainPanel->IsOpen()) {
     if (run.stage == 1) run.stage = 2;
+    if (run.stage == 4) {
+      run.menuAfterQuit = true;
+      pEngine->m_bQuit = 1;
+      return;
+    }
     if (run.stage == 2 && !g_pIntro && pMenu->m_pGameScene && pMenu->m_pGameScene->m_pLibrary) {
       g_pIntro = new zCVhMissionDataGo();
       g_pIntro->m_iMissionType = 0;
@@ -225,10 +234,11 @@ void PlayTheCampaign(zCGfxView& view, zIGame& game) {
   } else if (pPauseTop) {
     run.paused = run.paused || (pPauseTop->m_pGameScene && pPauseTop->m_pGameScene->IsPaused());
     run.pauseOpenFrames = pPauseTop->m_pPanel && pPauseTop->m_pPanel->IsOpen() ? run.pauseOpenFrames + 1 : 0;
-    // Probed: the test ends the program here.
+    // Probed: the pointer clicks "Main_Quit" (a click without effect is repeated).
     if (run.pauseOpenFrames > 2) {
       run.pauseProbed = true;
-      pEngine->m_bQuit = 1;
+      zCVhButton* pQuit = pPauseTop->m_apTabs[zCVhPauseMenuGs::kTabQuit];
+      if (pQuit && g_oPointer.ClickStep(*pQuit)) run.stage = 4;
     }
   }
   if (run.frames > 3000) {
@@ -266,6 +276,9 @@ void RunTheProgramThroughTheCampaignAndTheIntro() {
     EXPECT_LE(run.mask[k], (mask.m_aColour[k] * iAlpha + run.beforeMask[k] * (255 - iAlpha)) / 255 + 3) << "mask channel " << k;
   }
   EXPECT_GT(run.beforeMask[0] + run.beforeMask[1] + run.beforeMask[2], 0) << "the run showed something below the mask";
+  // The pause's Quit tab, clicked with the pointer, ended the run; the campaign it uncovered closed
+  // back to the menu in the same frame, as the profile is still in its intro.
+  EXPECT_TRUE(run.menuAfterQuit) << "stage " << run.stage;
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(saves / "Save/Player")) files.push_back(entry.path().filename().string());
   EXPECT_EQ(files.size(), 1u) << "the profile was saved";

@@ -13,6 +13,7 @@
 #include "tools/zSampleData.h"
 #include "zVhPicturesGlScene.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -65,7 +66,9 @@ TEST_F(zVhScreensGl, TheMaskFadesInAndThePanelSlidesInAtTheTop) {
   // Past the mask's 0.2 s fade, with the panel still on its way down from the top: the mask's
   // bottom-left corner shows the mask alone over the grey screen.
   frames(15);
-  const zCInt2 maskCorner = pause.m_pMask->ToScreen(2, pause.m_pMask->GetHeight() - 3);
+  // The mask covers the whole screen, so its corner is read at the screen's.
+  zCInt2 maskCorner = pause.m_pMask->ToScreen(2, pause.m_pMask->GetHeight() - 3);
+  maskCorner = zCInt2(std::clamp(maskCorner.m_iX, 2, kScreenWidth - 3), std::clamp(maskCorner.m_iY, 2, kScreenHeight - 3));
   ASSERT_GT(maskCorner.m_iY, pause.m_pPanel->ToScreen(0, pause.m_pPanel->GetHeight()).m_iY);
   DrawUiFrame();
   const std::array<int, 3> corner = UiPixel(maskCorner.m_iX, maskCorner.m_iY);
