@@ -91,6 +91,9 @@ int g_drawn = 0;
 int g_presented = 0;
 double g_presentedAt[kEngineFrames + 1] = {};
 bool g_levelShown = true;
+// Frames of the splash screen the program may show before its menu level.
+constexpr int kMaxFramesBeforeLevel = 5000;
+int g_framesBeforeLevel = 0;
 bool g_rawDrawn = false;
 double g_rawFrame = 0;
 zFnFrameClock g_pfnLoopClock = nullptr;
@@ -225,11 +228,14 @@ void RenderAndStamp(zCGfxView& view, zIGame& game) {
     return;
   }
   zRenderGameViewLayers(view, game);
-  // A data root the program did not find, or a level it could not read, shows no objects.
+  // The splash screen comes first, while the library loads: frames count from the menu level's
+  // first. A data root the program did not find, or a level it could not read, never shows one.
   auto* scene = dynamic_cast<zCViewRenderLayer*>(zFindRenderLayer(*view.m_pLayers, "scene"_zl));
   if (!scene || scene->m_uSubmitted == 0) {
-    g_levelShown = false;
-    if (engine) engine->m_bQuit = 1;
+    if (g_drawn > 0 || ++g_framesBeforeLevel > kMaxFramesBeforeLevel) {
+      g_levelShown = false;
+      if (engine) engine->m_bQuit = 1;
+    }
     return;
   }
   ++g_drawn;
