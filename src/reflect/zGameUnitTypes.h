@@ -22,14 +22,14 @@
   ROW(zCVhBuildHexAbility) ROW(zCVhScrollPanel) LATER(zCVhHexToolTip) ROW(zCVhToolTipZone) \
   ROW(zCVhCardDesc) ROW(zCVhProgressBoard) LATER(zCVhBuildButton) LATER(zCVhShipToolTip) ROW(zCVhHexMenu) \
   ROW(zCVhBlinkPicture) ROW(zCVhRunEntitySettings) ROW(zCVhRunEntity) ROW(zCVhBasicEntitySettings) \
-  ROW(zCVhBasicEntity) ROW(zCVhSteeringEntitySettings) ROW(zCVhSteeringEntity) LATER(zCVhBonusSettings) \
-  LATER(zCVhBonus) ROW(zCVhOption) ROW(zCVhScrollBar) ROW(zCVhLogbook) ROW(zCVhCampaignGs) \
+  ROW(zCVhBasicEntity) ROW(zCVhSteeringEntitySettings) ROW(zCVhSteeringEntity) ROW(zCVhBonusSettings) \
+  ROW(zCVhBonus) ROW(zCVhOption) ROW(zCVhScrollBar) ROW(zCVhLogbook) ROW(zCVhCampaignGs) \
   LATER(zCVhShipHexPowerGenSettings) LATER(zCVhShipHexPowerGen) ROW(zCVhLogbookListButton) \
   ROW(zIVhRunEntityGo) ROW(zCVhProjectileSettings) ROW(zCVhProjectile) ROW(zCVhDebugDrawSettings) \
   ROW(zCVhZoneStrikeAbility) ROW(zCVhActionIndicator) LATER(zCVhGroupToolTip) ROW(zCVhOffscreenIcon) \
   ROW(zCVhTrailSettings) LATER(zCVhStarfighterEntitySettings) LATER(zCVhStarfighterEntity) \
   ROW(zCVhParticleGo) ROW(zCVhProjectileMissileSettings) ROW(zCVhProjectileMissile) \
-  LATER(zCVhAsteroidEntitySettings) ROW(zCVhAsteroidEntity) ROW(zCVhOffscreenIndicator) ROW(zCVh2dHandle) \
+  ROW(zCVhAsteroidEntitySettings) ROW(zCVhAsteroidEntity) ROW(zCVhOffscreenIndicator) ROW(zCVh2dHandle) \
   ROW_OF(Vector, zCVhTrackBkgKey) ROW(zIGoPtr) ROW_OF(Vector, zCVhMissionStartingAbility) \
   ROW_OF(ResourceRef, zCGeometry) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) \
   ROW_OF(Buffer, zCVhTrackBkgKey) ROW_OF(Buffer, zCVhMissionStartingAbility) ROW(zCVhGlowRenderLayer) \
@@ -55,7 +55,7 @@
   LATER(zCVhShipHexPowerGenGo) ROW(zCVhShipHexFactoryGo) LATER(zCVhShipHexThrusterGo) \
   LATER(zCVhShipHexShieldGo) LATER(zCVhShipHexStdGunGo) ROW(zCVhShipHexEmptyGo) LATER(zCVhShipHexSentryGo) \
   ROW(zCVhShipHexGo) ROW(zCShipHexCellPick3dAdapter) ROW(zCShipHexCellDraw3dAdapter) \
-  LATER(zCVhStarfighterEntityGo) LATER(zCVhAsteroidEntityGo) LATER(zCVhSpawnFakeGpnGo) \
+  LATER(zCVhStarfighterEntityGo) ROW(zCVhAsteroidEntityGo) LATER(zCVhSpawnFakeGpnGo) \
   LATER(zCVhSpawnFakeBonusGo) LATER(zCVhSpawnFakeShipHexGo) LATER(zCVhSpawnFakePlayerShipGo) \
   LATER(zCVhSpawnFakeCollisionGo) LATER(zCVhSpawnFakeRaycastGo) LATER(zCVhSpawnFakeEntityGo) \
   ROW(zCVhProjectileLaserGo) ROW(zCVhProjectileTorpedoGo) ROW(zCVhProjectileMissileGo) ROW(zIGoPtr) \

@@ -58,7 +58,7 @@
   ROW(zCVhSteeringDef) ROW(zCVhLocator) ROW(zCVhParticlesOnLocator) ROW(zCVhParticlesOnPath) \
   ROW(zCVhAIShipSettings) LATER(zCVhAIShip) ROW(zIPick3dAccess) ROW(zCFuncPick3dAccess) \
   ROW(zCNoPick3dAdapter) ROW(zIDraw3dAccess) ROW(zCFuncDraw3dAccess) ROW(zCNoDraw3dAdapter) \
-  ROW(zIVhShipGo) LATER(zCVhAIShipGo) LATER(zCVhRunEntityGroupSettings) ROW(zCVhRunEntityGroup) \
+  ROW(zIVhShipGo) LATER(zCVhAIShipGo) ROW(zCVhRunEntityGroupSettings) ROW(zCVhRunEntityGroup) \
   ROW(zCGoCptGeometry) LATER(zCVhRunEntityGroupGo) LATER(zCVhRunTrackZone) LATER(zCVhTrackZoneGo) \
   ROW(zICameraModifier) ROW(zCNoiseCameraModifier) ROW(zCPositionCameraModifier) \
   ROW(zCDecalCameraModifier) ROW(zCVhRunCamera) LATER(zCVhTrackObjectiveGo) LATER(zCVhRunPlay) \

@@ -1541,6 +1541,42 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
   library->m_apShipHexes[0].SetTargetName("Hex Empty"_zl);
   NewLevelObject<zCVhProjectileLaserGo>(level, "Laser_SmallRed");
   library->m_apProjectiles[0].SetTargetName("Laser_SmallRed"_zl);
+  // The four asteroid kinds of slots 5 to 8, on the sample rock: the big one splits into small
+  // ones, the huge one into big ones.
+  const struct {
+    zSz m_pszName;
+    zFloat m_fRadius;
+    zFloat m_fStructurePoint;
+    bool m_bSmall;
+    bool m_bBigOne;
+    bool m_bSpawnBig;
+  } asteroids[] = {{"Asteroid", 1.5f, 100.0f, false, false, false},
+                   {"Asteroid Big", 2.5f, 200.0f, false, true, false},
+                   {"Asteroid Small", 0.8f, 40.0f, true, false, false},
+                   {"Asteroid Huge", 4.0f, 400.0f, false, true, true}};
+  for (zUInt32 i = 0; i < std::size(asteroids); ++i) {
+    auto* asteroid = NewLevelObject<zCVhAsteroidEntityGo>(level, asteroids[i].m_pszName);
+    zCVhAsteroidEntitySettings& settings = asteroid->m_oSettings;
+    settings.m_rGeometryRef.Set("Meshes"_zl, "Asteroid.zgeo"_zl);
+    settings.m_oCollisionSettings.m_fRadius = asteroids[i].m_fRadius;
+    settings.m_fStructurePoint = asteroids[i].m_fStructurePoint;
+    settings.m_bSmall = asteroids[i].m_bSmall;
+    settings.m_bBigOne = asteroids[i].m_bBigOne;
+    settings.m_bSpawnBig = asteroids[i].m_bSpawnBig;
+    library->m_apRunEntities[5 + i].SetTargetName(zCStringView::FromSz(asteroids[i].m_pszName));
+  }
+  // The three hex-nut bonuses of slots 0 to 2.
+  const struct {
+    zSz m_pszName;
+    zFloat m_fValue;
+  } nuts[] = {{"Small Nut", 1.0f}, {"Medium Nut", 5.0f}, {"Big Nut", 10.0f}};
+  for (zUInt32 i = 0; i < std::size(nuts); ++i) {
+    auto* nut = NewLevelObject<zCVhBonusGo>(level, nuts[i].m_pszName);
+    nut->m_oBonusSettings.m_iBonusId = zInt32(i);
+    nut->m_oBonusSettings.m_fBonusValue = nuts[i].m_fValue;
+    nut->m_oBonusSettings.m_rGeometryRef.Set("Meshes"_zl, "HexPrism.zgeo"_zl);
+    library->m_apBonuses[i].SetTargetName(zCStringView::FromSz(nuts[i].m_pszName));
+  }
   auto* mission = NewLevelObject<zCVhMissionDataGo>(level, "Mission Delivery");
   mission->m_uMissionIndex = 0;
   mission->m_iMissionType = 1;

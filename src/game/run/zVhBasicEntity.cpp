@@ -10,6 +10,8 @@
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhSteering.h"
 
+#include <cmath>
+
 // ---------------------------------------------------------------------------------------------------
 // Settings
 
@@ -78,6 +80,15 @@ zCGraphic3dObject* zVhHangMesh(zCBasic3dGraphNode* pNode, zCTResourceRef<zCGeome
   }
   pNode->AddObject(mesh);
   return mesh;
+}
+
+zCQuaternion zVhSpinIncrement(zFloat fAboutX, zFloat fAboutY, zFloat fAboutZ) {
+  const auto about = [](zFloat x, zFloat y, zFloat z, zFloat angle) {
+    const zFloat s = std::sin(0.5f * angle);
+    return zCQuaternion(x * s, y * s, z * s, std::cos(0.5f * angle));
+  };
+  return zCQuaternion::Product(zCQuaternion::Product(about(1.0f, 0.0f, 0.0f, fAboutX), about(0.0f, 1.0f, 0.0f, fAboutY)),
+                               about(0.0f, 0.0f, 1.0f, fAboutZ));
 }
 
 void zCVhBasicEntity::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 1); }

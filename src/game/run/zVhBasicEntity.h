@@ -122,6 +122,11 @@ class zCVhSteeringEntity : public zCVhBasicEntity {
   zCVec3 m_v3Velocity;
 };
 
+// The turn a tumbling body adds in one step: R(+X, x) R(+Y, y) R(+Z, z) (Hamilton products, the
+// rotation about +Z applied first), R(axis, a) being (axis sin(a/2), cos(a/2)). The body's new
+// rotation is this times its current one.
+zCQuaternion zVhSpinIncrement(zFloat fAboutX, zFloat fAboutY, zFloat fAboutZ);
+
 // Builds the mesh of a body on its node: the geometry (resolved when not yet) in the material, when
 // one is named, through the override. Null without geometry or node.
 zCGraphic3dObject* zVhHangMesh(zCBasic3dGraphNode* pNode, zCTResourceRef<zCGeometry>& geometry,

@@ -88,11 +88,35 @@ void zIVhRunEntityGo::Unregister() {
   zCPosRotGo::Unregister();
 }
 
-Z_MEMBER_LIST(zCVhBonusGo, zVhSettingsProperty<zCVhBonusGo>())
+Z_MEMBER_LIST(zCVhBonusGo,
+  Z_SAVED_WITH(m_oBonusSettings, zSerializeObjectMember<zCVhBonusSettings>),
+  zVhSettingsProperty<zCVhBonusGo>())
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhBonusGo, "a bonus game object is damaged or cut short")
 
 void zCVhBonusGo::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Basic Entity - Bonus"_zl);
   meta->SetIcon("@ui\\16-tool-a.png"_zl);
+  meta->SetVersion(1, 0);
+  zSetClassCategory(meta, zGetVhGameCategory());
+  zDeclareMemberList(meta, GetMemberList());
+}
+
+void zCVhBonusGo::Register() {
+  m_oBonusSettings.Register(this);
+  zCPosRotGo::Register();
+}
+
+void zCVhBonusGo::Unregister() {
+  m_oBonusSettings.Unregister(this);
+  zCPosRotGo::Unregister();
+}
+
+Z_MEMBER_LIST(zCVhAsteroidEntityGo, Z_SAVED_WITH(m_oSettings, zSerializeObjectMember<zCVhAsteroidEntitySettings>))
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhAsteroidEntityGo, "an asteroid game object is damaged or cut short")
+
+void zCVhAsteroidEntityGo::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Run Entity - Asteroid"_zl);
+  meta->SetIcon("@ui\\beacon-16.png"_zl);
   meta->SetVersion(1, 0);
   zSetClassCategory(meta, zGetVhGameCategory());
   zDeclareMemberList(meta, GetMemberList());

@@ -5,6 +5,7 @@
 // entities and the loot; here are the classes the tables name.
 
 #include "engine/game/zPosRotGo.h"
+#include "game/run/zVhAsteroidEntity.h"
 #include "game/run/zVhBonus.h"
 #include "game/run/zVhProjectileSettings.h"
 #include "game/run/zVhRunEntity.h"
@@ -98,8 +99,7 @@ class zIVhRunEntityGo : public zCPosRotGo {
   void Unregister() override;
 
   zCVhRunEntitySettings* GetSettings() const { return m_pSettings; }
-  // None until the entity kinds bring settings the editor can show.
-  zISerializable* Ui_GetSettings() const { return nullptr; }
+  zISerializable* Ui_GetSettings() const { return m_pSettings; }
   void Ui_SetSettings(zISerializable*) {}
 
  protected:
@@ -107,24 +107,44 @@ class zIVhRunEntityGo : public zCPosRotGo {
   zCVhRunEntitySettings* m_pSettings = nullptr;
 };
 
-// A bonus kind placed in the library level. Its record is not saved yet: that comes with the loot's
-// design data.
+// A bonus kind placed in the library level: its record is saved under "m_oBonusSettings".
 class zCVhBonusGo : public zCPosRotGo {
   Z_REFLECT_OBJECT(zCVhBonusGo, zCPosRotGo, 0x2a4887d, concrete)
   Z_REFLECT_MEMBERS
 
  public:
-  // "Basic Entity - Bonus", its icon, version 1.0 and the editor's view of the settings (none until the record is saved).
+  // "Basic Entity - Bonus", its icon, version 1.0 and the editor's view of the settings.
   static void StaticConstructor(zCMetaClass* meta);
 
   zCVhBonusGo() = default;
   zCVhBonusGo(const zCVhBonusGo&) = delete;
   zCVhBonusGo& operator=(const zCVhBonusGo&) = delete;
 
+  bool Serialize(zISerializer& serializer) override;
+  // The record's hook with this object, then the object's registration; unregistering runs the
+  // record's hook first.
+  void Register() override;
+  void Unregister() override;
+
   // The kind's record; a kind made in code may answer its own.
-  virtual const zCVhBonusSettings* GetBonusSettings() const { return &m_oBonusSettings; }
-  zISerializable* Ui_GetSettings() const { return nullptr; }
+  virtual zCVhBonusSettings* GetBonusSettings() { return &m_oBonusSettings; }
+  zISerializable* Ui_GetSettings() const { return const_cast<zCVhBonusSettings*>(&m_oBonusSettings); }
   void Ui_SetSettings(zISerializable*) {}
 
   zCVhBonusSettings m_oBonusSettings;
+};
+
+// An asteroid or crystaloid kind, its settings saved under "m_oSettings".
+class zCVhAsteroidEntityGo : public zIVhRunEntityGo {
+  Z_REFLECT_OBJECT(zCVhAsteroidEntityGo, zIVhRunEntityGo, 0x893bdb, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // "Run Entity - Asteroid", its icon, version 1.0.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zCVhAsteroidEntityGo() { m_pSettings = &m_oSettings; }
+  bool Serialize(zISerializer& serializer) override;
+
+  zCVhAsteroidEntitySettings m_oSettings;
 };

@@ -7,7 +7,6 @@
 #include "engine/game/zGameObject.h"
 #include "game/kit/zVhMemberRows.h"
 #include "common/math/zDebugDrawer.h"
-#include "game/run/zVhBonus.h"
 #include "game/run/zVhDebugDrawSettings.h"
 #include "game/run/zVhProjectile.h"
 #include "game/run/zVhProjectileSettings.h"
@@ -155,7 +154,6 @@ zCVhRunEntity::~zCVhRunEntity() {
     }
     zVhDeleteCollisionEntry(m_pCollisionEntry);
   }
-  for (zCVhBonus* bonus : m_apLoot) delete bonus;
 }
 
 zCTNodeList<zCDeferredCall>* zCVhRunEntity::GetDeferredCalls() const {

@@ -25,7 +25,6 @@
 #include "game/run/zVhRunCollision.h"
 
 class zCGameObject;
-class zCVhBonus;
 class zCVhDebugDrawSettings;
 class zCVhRunCollisionManager;
 class zCVhRunEntity;
@@ -103,7 +102,6 @@ class zCVhRunEntity {
 
   zCVhRunEntity(const zCVhRunEntity&) = delete;
   zCVhRunEntity& operator=(const zCVhRunEntity&) = delete;
-  // Destroys the loot it still holds.
   virtual ~zCVhRunEntity();
 
   // Made by its kind from the settings (not owned); none in tests of the bare base.
@@ -161,8 +159,6 @@ class zCVhRunEntity {
   // Metres per second along the track.
   zFloat m_fSpeed = 0.0f;
   zCVhRunManager* m_pRunManager = nullptr;
-  // The bonuses spawned for it, owned.
-  zCTArray<zCVhBonus*> m_apLoot;
   zSVhOutOfOrderTimer m_oOutOfOrder;
 
   FnState m_pfnState = nullptr;

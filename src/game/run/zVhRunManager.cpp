@@ -10,6 +10,7 @@
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhRunEntity.h"
 #include "game/run/zVhRunEntityGroup.h"
+#include "game/run/zVhSpawn.h"
 #include "game/ship/zVhAIShip.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShip.h"
@@ -98,6 +99,7 @@ void zCVhRunManager::UpdateWorld(const zSTimePair& time) {
     ship->Update(time);
     ship = next;
   }
+  UpdateGroups(time);
   m_oProjectileManager.Update(time);
   m_oCollisionManager.Update();
 }
@@ -142,8 +144,20 @@ void zCVhRunManager::RemoveAiShip(zCVhAIShip* pShip) {
 void zCVhRunManager::AddEntityGroup(zCVhRunEntityGroup* pGroup) { m_oGroups.LinkBack(pGroup); }
 
 void zCVhRunManager::DestroyEntityGroup(zCVhRunEntityGroup* pGroup) {
-  pGroup->DestroyEntities();
+  pGroup->LeaveRun();
+  pGroup->m_pRunManager = nullptr;
   if (pGroup->IsListed()) zCTList<zCVhRunEntityGroup>::Unlink(pGroup);
+  if (m_pHoveredGroup == pGroup) m_pHoveredGroup = nullptr;
+}
+
+void zCVhRunManager::UpdateGroups(const zSTimePair& time) {
+  for (zCVhRunEntityGroup* group = m_oGroups.Begin(); !zCTList<zCVhRunEntityGroup>::AtEnd(group);) {
+    zCVhRunEntityGroup* next = zCTList<zCVhRunEntityGroup>::Next(group);
+    group->Update(time);
+    group = next;
+  }
+  for (zCVhSpawn* spawn = m_oSpawns.Begin(); !zCTList<zCVhSpawn>::AtEnd(spawn); spawn = zCTList<zCVhSpawn>::Next(spawn))
+    zVhFlushGroupsToDestroy(*spawn);
 }
 
 void zCVhRunManager::AddBoardingShip(zCVhAIShip* pShip) { m_apBoardingShips.Append(pShip); }
@@ -190,37 +204,33 @@ void zCVhRunManager::DetachCamera() {
   m_pCamera = nullptr;
 }
 
-void zCVhRunManager::SpawnLoot(zFloat fValue, zInt32 iLootKind, zCVhRunEntity* pEntity, const zCVec3& position) {
+void zCVhRunManager::SpawnLoot(zFloat fValue, zInt32 iLootKind, zCVhRunEntity*, const zCVec3& position) {
   if (!m_pLibrary) return;
   for (zInt32 denomination = 2; denomination >= 0 && fValue > 0.0f; --denomination) {
-    const zCVhBonusSettings* settings = m_pLibrary->GetBonusSettings(3 * iLootKind + denomination);
+    zCVhBonusSettings* settings = m_pLibrary->GetBonusSettings(3 * iLootKind + denomination);
     // A denomination worth nothing would divide by zero and spawn without end.
-    if (!settings || settings->m_fValue <= 0.0f) continue;
-    const zInt32 count = zInt32(std::floor(fValue / settings->m_fValue));
+    if (!settings || settings->m_fBonusValue <= 0.0f) continue;
+    const zInt32 count = zInt32(std::floor(fValue / settings->m_fBonusValue));
     for (zInt32 i = 0; i < count; ++i) {
       const zFloat angle = zFloat(zRand() % 1000) * 0.001f * 2.0f * zPI;
-      const zFloat speed = settings->m_fEjectSpeed;
-      LaunchBonus(*settings, position, zCVec3(std::sin(angle) * speed, 0.0f, std::cos(angle) * speed), pEntity);
+      const zFloat speed = settings->m_fMagnetizeSpeed;
+      LaunchBonus(*settings, position, zCVec3(std::sin(angle) * speed, 0.0f, std::cos(angle) * speed));
     }
-    fValue -= zFloat(count) * settings->m_fValue;
+    fValue -= zFloat(count) * settings->m_fBonusValue;
   }
 }
 
-void zCVhRunManager::SpawnBonus(const zCVec3& position, const zCVec3& velocity, zCVhRunEntity* pEntity) {
-  const zCVhBonusSettings* settings = m_pLibrary ? m_pLibrary->GetBonusSettings(0) : nullptr;
-  if (settings) LaunchBonus(*settings, position, velocity, pEntity);
+void zCVhRunManager::SpawnBonus(const zCVec3& position, const zCVec3& velocity, zCVhRunEntity*) {
+  m_oBonusManager.SpawnNutBonus(position, velocity);
 }
 
-void zCVhRunManager::LaunchBonus(const zCVhBonusSettings& settings, const zCVec3& position, const zCVec3& velocity,
-                                 zCVhRunEntity* pEntity) {
-  zCVhBonus* bonus = settings.CreateBonus(this);
+void zCVhRunManager::LaunchBonus(zCVhBonusSettings& settings, const zCVec3& position, const zCVec3& velocity) {
+  zCVhBonus* bonus = settings.CreateBonus(&m_oBonusManager);
   if (!bonus) return;
   bonus->m_v3Position = position;
   bonus->m_v3Velocity = velocity;
-  bonus->Start(pEntity);
-  // Loot without an entity is the run's own.
-  if (pEntity) pEntity->m_apLoot.Append(bonus);
-  else m_oBonusManager.Add(bonus);
+  bonus->Spawn(&m_oBonusManager);
+  m_oBonusManager.Add(bonus);
 }
 
 void zCVhRunManager::CompleteAchievement(zUInt32 uIndex) {

@@ -117,7 +117,10 @@ class zCVhRunManager {
   void AddAiShip(zCVhAIShip* pShip);
   void RemoveAiShip(zCVhAIShip* pShip);
   void AddEntityGroup(zCVhRunEntityGroup* pGroup);
+  // The group leaves the run (its entities destroyed) and the spawned groups, and forgets the run.
   void DestroyEntityGroup(zCVhRunEntityGroup* pGroup);
+  // Every spawned group's frame, then the groups the spawn records queued are destroyed.
+  void UpdateGroups(const zSTimePair& time);
   void AddBoardingShip(zCVhAIShip* pShip);
   void RemoveBoardingShip(zCVhAIShip* pShip);
 
@@ -132,9 +135,11 @@ class zCVhRunManager {
   void DetachCamera();
 
   // Bonuses worth the value in the loot kind's denominations, largest first, thrown out around the
-  // position and listed as the entity's loot.
+  // position at each denomination's magnetization speed into the bonus manager. The entity they
+  // came from is named for the callers' sake; the bonuses outlive it.
   void SpawnLoot(zFloat fValue, zInt32 iLootKind, zCVhRunEntity* pEntity, const zCVec3& position);
-  void SpawnBonus(const zCVec3& position, const zCVec3& velocity, zCVhRunEntity* pEntity);
+  // The library's hex-nut bonus (zCVhBonusManager::SpawnNutBonus).
+  void SpawnBonus(const zCVec3& position, const zCVec3& velocity, zCVhRunEntity* pEntity = nullptr);
 
   // Crew lines.
   void PlayAckOk();
@@ -217,6 +222,10 @@ class zCVhRunManager {
   zCTList<zCVhRunEntity> m_oEntities;
   zCTList<zCVhAIShip> m_oAiShips;
   zCTList<zCVhRunEntityGroup> m_oGroups;
+  // The group the pointer hovers; its path preview holds.
+  zCVhRunEntityGroup* m_pHoveredGroup = nullptr;
+  // Set while the run is played: not during cinematics or pauses, which clear it.
+  bool m_bPlayActive = true;
   // The ship the player flies, spawned by the level's starting spawn; the other spawned ships; the
   // spawn records of the bound track's zones.
   zCVhShip* m_pPlayerShip = nullptr;
@@ -234,10 +243,8 @@ class zCVhRunManager {
   void ReleaseDeadEntities();
   // The library's music entry that the level settings name; null for none.
   zCGoCptMusic* GetMissionMusic() const;
-  // Places the bonus, starts it for the entity and lists it as the entity's loot (the run's own
-  // without an entity).
-  void LaunchBonus(const zCVhBonusSettings& settings, const zCVec3& position, const zCVec3& velocity,
-                   zCVhRunEntity* pEntity);
+  // A bonus of the settings placed, spawned and handed to the bonus manager.
+  void LaunchBonus(zCVhBonusSettings& settings, const zCVec3& position, const zCVec3& velocity);
   // Whether an acknowledgement may play now.
   bool MayAcknowledge() const;
   void PlayLine(const zCStringView& line);

@@ -240,7 +240,7 @@ zCVhProjectileSettings* zCVhLibraryGo::GetProjectileSettings(zInt32 iIndex) cons
   return projectile ? projectile->GetSettings() : nullptr;
 }
 
-const zCVhBonusSettings* zCVhLibraryGo::GetBonusSettings(zInt32 iIndex) const {
+zCVhBonusSettings* zCVhLibraryGo::GetBonusSettings(zInt32 iIndex) const {
   zCVhBonusGo* bonus = BoundAt(m_apBonuses, iIndex);
   return bonus ? bonus->GetBonusSettings() : nullptr;
 }

@@ -89,7 +89,7 @@ class zCVhLibraryGo : public zIImmaterialGo, public zIVhSoundLibrary, public zIV
   zCMaterialOverride* GetMaterialOverride(zInt32 iIndex);
   zCVhShipHexSettings* GetShipHexSettings(zInt32 iIndex) const;
   zCVhProjectileSettings* GetProjectileSettings(zInt32 iIndex) const override;
-  const zCVhBonusSettings* GetBonusSettings(zInt32 iIndex) const;
+  zCVhBonusSettings* GetBonusSettings(zInt32 iIndex) const;
   zCVhRunEntitySettings* GetRunEntitySettings(zInt32 iIndex) const;
   zCVhParticleGo* GetParticleGo(zInt32 iIndex) const;
   zCFxGo* GetFxGo(zInt32 iIndex) const;

@@ -1,5 +1,7 @@
 #include "game/run/zVhDesignDataGo.h"
 
+#include "engine/components/zGoCptParticle.h"
+
 #include "reflect/zProgramStartup.h"
 #include "game/run/zVhRunCollision.h"
 #include "game/ship/zVhShipHexGo.h"
@@ -112,3 +114,76 @@ TEST(zVhDesignDataGo, RunEntityAndHexSettingsHookInBeforeTheirObjectRegistersAnd
     EXPECT_EQ(seen.unregisterSeen, 1);
   }
 }
+
+namespace {
+
+zCVhBonusSettings& FilledBonus(zCVhBonusSettings& s) {
+  s.m_fMass = 2.0f;
+  s.m_iBonusId = 4;
+  s.m_fBonusValue = 12.5f;
+  s.m_fMagnetizeSpeed = 44.0f;
+  s.m_oCohesionDef.m_fRadius = 3.0f;
+  s.m_oSeparationDef.m_fWeight = 0.25f;
+  s.m_fMagnetizeWeight = 1.5f;
+  s.m_fBrakeWeight = 0.75f;
+  s.m_oParticles.SetParticlePerSecond(33.0f);
+  return s;
+}
+
+void ExpectBonusFilled(const zCVhBonusSettings& s) {
+  EXPECT_EQ(s.m_fMass, 2.0f);
+  EXPECT_EQ(s.m_iBonusId, 4);
+  EXPECT_EQ(s.m_fBonusValue, 12.5f);
+  EXPECT_EQ(s.m_fMagnetizeSpeed, 44.0f);
+  EXPECT_EQ(s.m_oCohesionDef.m_fRadius, 3.0f);
+  EXPECT_EQ(s.m_oSeparationDef.m_fWeight, 0.25f);
+  EXPECT_EQ(s.m_fMagnetizeWeight, 1.5f);
+  EXPECT_EQ(s.m_fBrakeWeight, 0.75f);
+}
+
+TEST(zVhBonusSettings, RoundTripsInBothFormatsAndVersion1HasNoParticles) {
+  zStartProgramRegistry();
+  zCVhBonusSettings source;
+  FilledBonus(source);
+  for (const zSTestFormat& format : kTestFormats) {
+    SCOPED_TRACE(format.pszName);
+    zCVhBonusSettings loaded;
+    const std::string saved = format.pfnSave(source);
+    ASSERT_TRUE(format.pfnLoad(loaded, saved));
+    ExpectBonusFilled(loaded);
+    EXPECT_EQ(loaded.m_oParticles.GetParticlePerSecond(), 33.0f);
+  }
+  // A file of 1.1 ends before the particles: they keep what a new component holds.
+  std::string text = zTestSaveText(source);
+  const std::string version = "](1.2)|zCVhSteeringEntitySettings";
+  ASSERT_NE(text.find(version), std::string::npos) << text;
+  text.replace(text.find(version), version.size(), "](1.1)|zCVhSteeringEntitySettings");
+  const size_t particles = text.find("\tm_oParticles=");
+  ASSERT_NE(particles, std::string::npos) << text;
+  text.erase(particles, text.rfind("}\n") - particles);
+  zCVhBonusSettings old;
+  ASSERT_TRUE(zTestLoadText(old, text)) << text;
+  ExpectBonusFilled(old);
+  zCVhBonusSettings fresh;
+  EXPECT_EQ(old.m_oParticles.GetParticlePerSecond(), fresh.m_oParticles.GetParticlePerSecond());
+}
+
+TEST(zVhBonusSettings, TruncatedInputFailsWithOneErrorLine) {
+  zStartProgramRegistry();
+  zCVhBonusSettings source;
+  zExpectEveryCutFailsWithOneErrorLine(FilledBonus(source));
+}
+
+TEST(zVhBonusGo, SavesItsRecordUnderItsName) {
+  zStartProgramRegistry();
+  zCVhBonusGo source;
+  FilledBonus(source.m_oBonusSettings);
+  const std::string text = zTestSaveText(source);
+  EXPECT_NE(text.find("m_oBonusSettings=zCVhBonusSettings"), std::string::npos) << text;
+  zCVhBonusGo loaded;
+  ASSERT_TRUE(zTestLoadText(loaded, text));
+  ExpectBonusFilled(loaded.m_oBonusSettings);
+  EXPECT_EQ(loaded.GetBonusSettings(), &loaded.m_oBonusSettings);
+}
+
+}  // namespace

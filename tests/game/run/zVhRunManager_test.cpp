@@ -45,11 +45,11 @@ class zCFakeLibrary : public zCVhLibraryGo {
 // A bonus object answering the record the test gives it, bound into a library slot.
 class zCTestBonusGo : public zCVhBonusGo {
  public:
-  zCTestBonusGo(zCVhLibraryGo& library, zInt32 slot, const zCVhBonusSettings* settings) : m_pAnswer(settings) {
+  zCTestBonusGo(zCVhLibraryGo& library, zInt32 slot, zCVhBonusSettings* settings) : m_pAnswer(settings) {
     library.m_apBonuses[slot].Bind(this, 0);
   }
-  const zCVhBonusSettings* GetBonusSettings() const override { return m_pAnswer; }
-  const zCVhBonusSettings* m_pAnswer;
+  zCVhBonusSettings* GetBonusSettings() override { return m_pAnswer; }
+  zCVhBonusSettings* m_pAnswer;
 };
 
 class zCFakeEntity : public zCVhRunEntity {
@@ -90,26 +90,28 @@ class zCFakeAbility : public zIVhAbility {
 
 class zCFakeBonus : public zCVhBonus {
  public:
-  zCFakeBonus(zCJournal& journal, const zCVhBonusSettings* settings) : zCVhBonus(settings), m_rJournal(journal) {}
+  zCFakeBonus(zCJournal& journal, zCVhBonusSettings* settings, zCVhBonusManager* manager)
+      : zCVhBonus(settings, manager), m_rJournal(journal) {}
   ~zCFakeBonus() override { m_rJournal.push_back("free bonus"); }
-  bool Update(const zSTimePair& time) override {
+  void Update(const zSTimePair& time) override {
     m_rJournal.push_back("bonus " + std::to_string(time.m_fDt));
-    return m_bFinishes;
+    m_bCollected = m_bFinishes;
   }
-  void Stop() override { m_rJournal.push_back("stop bonus"); }
+  void DestroyVisuals() override {
+    m_rJournal.push_back("stop bonus");
+    zCVhBonus::DestroyVisuals();
+  }
   zCJournal& m_rJournal;
   bool m_bFinishes = false;
 };
 
-// A bonus kind whose bonuses say what they are worth when they start.
+// A bonus kind whose bonuses say what they are worth when they are made.
 class zCFakeBonusSettings : public zCVhBonusSettings {
  public:
-  zCFakeBonusSettings(zCJournal& journal, zFloat value) : m_rJournal(journal) { m_fValue = value; }
-  zCVhBonus* CreateBonus(zCVhRunManager* pRunManager) const override {
-    auto* bonus = new zCFakeBonus(m_rJournal, this);
-    bonus->m_pRunManager = pRunManager;
-    m_rJournal.push_back("spawn " + std::to_string(int(m_fValue)));
-    return bonus;
+  zCFakeBonusSettings(zCJournal& journal, zFloat value) : m_rJournal(journal) { m_fBonusValue = value; }
+  zCVhBonus* CreateBonus(zCVhBonusManager* pManager) override {
+    m_rJournal.push_back("spawn " + std::to_string(int(m_fBonusValue)));
+    return new zCFakeBonus(m_rJournal, this, pManager);
   }
   zCJournal& m_rJournal;
 };
@@ -161,7 +163,7 @@ TEST(zVhRunManager, TheFrameStepsRunInTheirOrder) {
   run.manager.m_apRunWindows[1] = &second;
   run.manager.m_apRunWindows[2] = &console;
   run.manager.m_oAbilityLauncher.Add(new zCFakeAbility(run.journal));
-  run.manager.m_oBonusManager.Add(new zCFakeBonus(run.journal, nullptr));
+  run.manager.m_oBonusManager.Add(new zCFakeBonus(run.journal, nullptr, &run.manager.m_oBonusManager));
 
   run.manager.Update({0.25f, 1.0f, 1.0f});
   EXPECT_EQ(run.journal, (zCJournal{"free dead", "play eCrewHexDestroyed01", "panel 1", "panel 2", "console", "ability",
@@ -236,7 +238,7 @@ TEST(zVhRunManager, InitLinksTheFactionRootsAndStopUnlinksThemAndEmptiesTheRun) 
   EXPECT_EQ(run.manager.m_oAbilityLauncher.m_pRunManager, &run.manager);
   EXPECT_EQ(run.manager.m_oHudManager.m_pRunManager, &run.manager) << "the HUD is loaded for this run";
 
-  auto* bonus = new zCFakeBonus(run.journal, nullptr);
+  auto* bonus = new zCFakeBonus(run.journal, nullptr, &run.manager.m_oBonusManager);
   run.manager.m_oHudManager.AppendDebugText("\nspeed 3"_zl);
   run.manager.m_oBonusManager.Add(bonus);
   run.manager.m_oMessageBoxManager.Show(5.0f);
@@ -268,7 +270,7 @@ TEST(zVhRunManager, AtTimeFactorOneHalfBonusesAndCameraGetTwiceTheRunsStep) {
   zSRun run;
   run.manager.SetTimeFactor(0.5f, false);
   EXPECT_EQ(run.scene.m_fTimeFactor, 0.5f);
-  run.manager.m_oBonusManager.Add(new zCFakeBonus(run.journal, nullptr));
+  run.manager.m_oBonusManager.Add(new zCFakeBonus(run.journal, nullptr, &run.manager.m_oBonusManager));
   zCVhRunCamera camera, reference;
   run.manager.AttachCamera(&camera);
   reference.Reset(true);
@@ -454,7 +456,7 @@ TEST(zVhRunManager, LootIsPaidInTheLargestDenominationsFirst) {
     std::vector<std::unique_ptr<zCTestBonusGo>> bonuses;
     for (zFloat value : c.denominations) {
       settings.push_back(std::make_unique<zCFakeBonusSettings>(run.journal, value));
-      settings.back()->m_fEjectSpeed = 2.0f;
+      settings.back()->m_fMagnetizeSpeed = 2.0f;
       bonuses.push_back(std::make_unique<zCTestBonusGo>(run.library, zInt32(bonuses.size()), settings.back().get()));
     }
     {
@@ -462,9 +464,10 @@ TEST(zVhRunManager, LootIsPaidInTheLargestDenominationsFirst) {
       run.manager.SpawnLoot(c.value, zCVhRunManager::kLootNut, &pirate, zCVec3(1.0f, 0.0f, 2.0f));
       std::erase_if(run.journal, [](const std::string& line) { return line.rfind("spawn", 0) != 0; });
       EXPECT_EQ(run.journal, c.spawned) << c.value;
-      ASSERT_EQ(pirate.m_apLoot.GetCount(), c.spawned.size());
-      for (zCVhBonus* bonus : pirate.m_apLoot) {
-        EXPECT_EQ(bonus->m_pEntity, &pirate);
+      const zCTArray<zCVhBonus*>& loot = run.manager.m_oBonusManager.m_apBonuses;
+      ASSERT_EQ(loot.GetCount(), c.spawned.size());
+      for (zCVhBonus* bonus : loot) {
+        EXPECT_EQ(bonus->m_pBonusManager, &run.manager.m_oBonusManager);
         EXPECT_EQ(bonus->m_v3Position, zCVec3(1.0f, 0.0f, 2.0f));
         EXPECT_NEAR(bonus->m_v3Velocity.GetNorm(), 2.0f, 1e-5f);
         EXPECT_EQ(bonus->m_v3Velocity.m_fY, 0.0f);
@@ -476,15 +479,16 @@ TEST(zVhRunManager, LootIsPaidInTheLargestDenominationsFirst) {
 TEST(zVhRunManager, LootThrowsEachBonusAtTheAngleOfOneSharedDraw) {
   zSRun run;
   zCFakeBonusSettings credit(run.journal, 1.0f);
-  credit.m_fEjectSpeed = 1.0f;
+  credit.m_fMagnetizeSpeed = 1.0f;
   zCTestBonusGo bonus(run.library, 3, &credit);  // space credits: 3, 4, 5; only 3 exists
   zCFakeEntity wreck(run.journal, "wreck");
   zSrand(1);
   run.manager.SpawnLoot(1.0f, zCVhRunManager::kLootSpaceCredit, &wreck, zCVec3());
-  ASSERT_EQ(wreck.m_apLoot.GetCount(), 1u);
+  const zCTArray<zCVhBonus*>& loot = run.manager.m_oBonusManager.m_apBonuses;
+  ASSERT_EQ(loot.GetCount(), 1u);
   const zFloat angle = zFloat(41 % 1000) * 0.001f * 2.0f * zPI;
-  EXPECT_NEAR(wreck.m_apLoot[0]->m_v3Velocity.m_fX, std::sin(angle), 1e-5f);
-  EXPECT_NEAR(wreck.m_apLoot[0]->m_v3Velocity.m_fZ, std::cos(angle), 1e-5f);
+  EXPECT_NEAR(loot[0]->m_v3Velocity.m_fX, std::sin(angle), 1e-5f);
+  EXPECT_NEAR(loot[0]->m_v3Velocity.m_fZ, std::cos(angle), 1e-5f);
 }
 
 // A music component holding a music of its own, playing or not by its flags alone.
@@ -629,10 +633,11 @@ TEST(zVhRunManager, ADyingEntityDropsItsBonusOnlyWhenThePlayersSideKilledIt) {
     entity.m_fLife = 3.0f;
     entity.m_bKilledByPlayer = byPlayer;
     entity.TakeDamage(2.0f);
-    EXPECT_EQ(entity.m_apLoot.GetCount(), 0u) << "still alive";
+    EXPECT_EQ(run.manager.m_oBonusManager.m_apBonuses.GetCount(), 0u) << "still alive";
     entity.TakeDamage(1.0f);
     EXPECT_EQ(entity.m_fLife, 0.0f);
-    EXPECT_EQ(entity.m_apLoot.GetCount(), byPlayer ? 2u : 0u);
+    EXPECT_EQ(run.manager.m_oBonusManager.m_apBonuses.GetCount(), byPlayer ? 2u : 0u);
+    run.manager.m_oBonusManager.Clear();
   }
 }
 

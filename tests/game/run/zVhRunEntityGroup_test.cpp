@@ -1,0 +1,355 @@
+// Entity groups: the formation, the scatter, the spawn of the entities, the path, the life of a
+// group through its states, leaving the run, and the settings' saved forms old and new.
+
+#include "game/run/zVhRunEntityGroup.h"
+
+#include "common/math/zRandom.h"
+#include "common/reflection/zMetaClassLister.h"
+#include "engine/game/zGameScene.h"
+#include "game/hud/zVhOffscreenIcon.h"
+#include "game/run/zVhAsteroidEntity.h"
+#include "game/run/zVhDesignDataGo.h"
+#include "game/run/zVhRunCamera.h"
+#include "game/run/zVhRunEntity.h"
+#include "game/run/zVhRunManager.h"
+#include "game/run/zVhRunTrack.h"
+#include "game/run/zVhSpawn.h"
+#include "game/run/zVhSpawnData.h"
+#include "game/ship/zVhLibraryGo.h"
+#include "zTestSerialize.h"
+#include "zTestText.h"
+#include "zVhRunTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+void PrepareGroupClasses() {
+  zCVhRunEntityGroupSettings::GetStaticMetaClass();
+  zCVhPatternData::GetStaticMetaClass();
+  zCVhPatternWaypoint::GetStaticMetaClass();
+  zCVhSpawnData::GetStaticMetaClass();
+  zCVhAsteroidEntitySettings::GetStaticMetaClass();
+  zCVhAsteroidEntityGo::GetStaticMetaClass();
+  zCMetaClassLister::Get().InvokeStaticConstructors();
+}
+
+TEST(zVhRunEntityGroupSettings, LinesAndRingsPlaceTheFormation) {
+  PrepareGroupClasses();
+  const struct {
+    const char* name;
+    bool circle;
+    zUInt32 rows;
+    zFloat spacing;
+    zCVec3 direction;
+    zUInt32 count;
+    std::vector<zCVec3> places;
+  } cases[] = {
+      {"three per line along +z", false, 3, 5.0f, {0, 0, 1}, 7,
+       {{5, 0, 0}, {0, 0, 0}, {-5, 0, 0}, {5, 0, -5}, {0, 0, -5}, {-5, 0, -5}, {5, 0, -10}}},
+      {"two per line along +x", false, 2, 4.0f, {1, 0, 0}, 5, {{0, 0, -2}, {0, 0, 2}, {-4, 0, -2}, {-4, 0, 2}, {-8, 0, -2}}},
+      {"rings of two", true, 2, 4.0f, {0, 0, 1}, 5, {{0, 0, 2}, {0, 0, -2}, {0, 0, 6}, {-6, 0, 0}, {0, 0, -6}}},
+      {"a row count of 0 stands one per line", false, 0, 1.0f, {0, 0, 1}, 2, {{0, 0, 0}, {0, 0, -1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    zCVhRunEntityGroupSettings settings;
+    settings.m_bCircle = c.circle;
+    settings.m_uRowCount = c.rows;
+    settings.m_fSpacing = c.spacing;
+    zCTArray<zCVec3> places;
+    settings.ComputeFormation(zCVec3::Zero, c.direction, c.count, places);
+    ASSERT_EQ(places.GetCount(), c.places.size());
+    for (zUInt i = 0; i < places.GetCount(); ++i) zExpectRunVec(places[i], c.places[i]);
+  }
+  zCVhRunEntityGroupSettings rings;
+  rings.m_bCircle = true;
+  zCTArray<zCVec3> places;
+  rings.ComputeFormation(zCVec3::Zero, zCVec3(0, 0, 1), 16, places);
+  EXPECT_EQ(places.GetCount(), 15u) << "five rings of 1 to 5";
+  zCVhRunEntityGroupSettings lines;
+  places.Clear();
+  lines.ComputeFormation(zCVec3::Zero, zCVec3(0, 0, 1), 1000000, places);
+  EXPECT_EQ(places.GetCount(), zCVhRunEntityGroupSettings::kMaxEntities);
+}
+
+// A run with a scene for the deferred calls and the library's asteroid at slot 6, and a group of
+// asteroids in a spawn record.
+struct zSGroupRun : testing::Test {
+  zSGroupRun() {
+    PrepareGroupClasses();
+    run.m_pScene = &scene;
+    run.m_pLibrary = &library;
+    rock.m_oSettings.m_iLibraryIndex = 6;
+    library.m_apRunEntities[6].Bind(&rock, 0);
+    settings.m_iEntityIndex = 6;
+    spawn.m_pRunManager = &run;
+    spawn.m_pLibrary = &library;
+  }
+  ~zSGroupRun() override {
+    while (!spawn.m_apGroups.IsEmpty()) zVhUnlinkAndDeleteMember(spawn.m_apGroups[0], &spawn);
+  }
+
+  zCVhRunEntityGroup* Group(zUInt32 count, zCVhSpawnData* pSpawnData = nullptr) {
+    zCVhRunEntityGroup* group = zVhSpawnEntityGroup(spawn, settings, zCVec3::Zero, pSpawnData, 2);
+    group->m_uEntityCount = count;
+    return group;
+  }
+
+  zCGameScene scene;
+  zCVhLibraryGo library;
+  zCVhRunManager run;
+  zCVhAsteroidEntityGo rock;
+  zCVhRunEntityGroupSettings settings;
+  zCVhSpawn spawn;
+};
+
+using zVhRunEntityGroupLife = zSGroupRun;
+
+TEST_F(zVhRunEntityGroupLife, EqualRadiiScatterEachEntityByExactlyThatLength) {
+  settings.m_uRowCount = 4;
+  settings.m_fRandRadius = settings.m_fRandRadiusMin = 1.5f;
+  zCVhRunEntityGroup* group = Group(8);
+  zCTArray<zCVec3> places;
+  settings.ComputeFormation(zCVec3::Zero, zCVec3(0, 0, 1), 8, places);
+  group->SwitchState(&zCVhRunEntityGroup::StateAlive);
+  ASSERT_EQ(group->m_apEntities.GetCount(), 8u);
+  // Walked from the last place to the first.
+  for (zUInt i = 0; i < 8; ++i) {
+    const zCVec3 offset = group->m_apEntities[i]->m_v3Position - places[7 - i];
+    EXPECT_NEAR(offset.GetNorm(), 1.5f, 1e-4f) << i;
+    EXPECT_EQ(offset.m_fY, 0.0f);
+    EXPECT_TRUE(group->m_apEntities[i]->IsInState(&zCVhRunEntity::StateSpawning));
+  }
+  scene.FlushDeferredCalls();
+  EXPECT_TRUE(group->m_apEntities[0]->IsInState(&zCVhRunEntity::StateAlive)) << "alive at the flush";
+}
+
+TEST_F(zVhRunEntityGroupLife, AGroupOfAMillionFromAFileCreatesAThousand) {
+  zCVhRunEntityGroup* group = Group(1000000);
+  group->SwitchState(&zCVhRunEntityGroup::StateAlive);
+  EXPECT_EQ(group->m_apEntities.GetCount(), zCVhRunEntityGroupSettings::kMaxEntities);
+}
+
+TEST_F(zVhRunEntityGroupLife, AGroupWithoutEntitiesQueuesItsEndInItsFirstAliveUpdate) {
+  const struct {
+    const char* name;
+    zInt32 index;
+    zUInt32 count;
+  } cases[] = {{"entity index below 0", -1, 5}, {"entity count 0", 6, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.m_iEntityIndex = c.index;
+    zCVhRunEntityGroup* group = Group(c.count);
+    EXPECT_TRUE(group->IsInState(&zCVhRunEntityGroup::StateSpawning)) << "entering the run";
+    group->SwitchState(&zCVhRunEntityGroup::StateAlive);
+    EXPECT_TRUE(group->m_apEntities.IsEmpty());
+    group->Update({0.1f, 0.1f});
+    EXPECT_TRUE(group->IsInState(&zCVhRunEntityGroup::StateAlive)) << "the switch waits for the flush";
+    scene.FlushDeferredCalls();
+    EXPECT_TRUE(group->IsInState(&zCVhRunEntityGroup::StateDestroyed));
+    EXPECT_EQ(group->m_fPreviewTimer, 0.0f);
+    ASSERT_EQ(spawn.m_apGroupsToDestroy.GetCount(), 1u);
+    zVhFlushGroupsToDestroy(spawn);
+    EXPECT_TRUE(spawn.m_apGroups.IsEmpty()) << "destroyed by the flush";
+    EXPECT_TRUE(run.m_oGroups.IsEmpty());
+  }
+}
+
+TEST_F(zVhRunEntityGroupLife, TheApproachWaitsForTheRunToReachTheGroupsTrackPosition) {
+  zCVhRunTrack track;
+  run.m_pTrack = &track;
+  zCVhRunEntityGroup* group = Group(2);
+  group->m_fTrackPosition = 50.0f;
+  group->SwitchState(&zCVhRunEntityGroup::StateApproach);
+  track.m_fPosition = 49.0f;
+  group->Update({0.1f, 0.1f});
+  scene.FlushDeferredCalls();
+  EXPECT_TRUE(group->IsInState(&zCVhRunEntityGroup::StateApproach));
+  track.m_fPosition = 50.0f;
+  group->Update({0.1f, 0.2f});
+  scene.FlushDeferredCalls();
+  EXPECT_TRUE(group->IsInState(&zCVhRunEntityGroup::StateAlive));
+  EXPECT_EQ(group->m_apEntities.GetCount(), 2u);
+}
+
+TEST_F(zVhRunEntityGroupLife, FliesItsPathAtThePatternsSpeedAndTakesThePointsState) {
+  zCVhSpawnData data;
+  data.m_v3SpawnDir = zCVec3(0, 0, 1);
+  data.m_aPath.AppendDefault(2);
+  data.m_aPath[0].m_v3Position = zCVec3(0, 0, 10);
+  data.m_aPath[0].m_fSpeed = 4.0f;
+  data.m_aPath[0].m_iState = 3;
+  data.m_aPath[1].m_v3Position = zCVec3(0, 0, 20);
+  data.m_aPath[1].m_fSpeed = 4.0f;
+  data.m_aPath[1].m_iState = 3;
+  zCVhRunEntityGroup* group = Group(1, &data);
+  group->SwitchState(&zCVhRunEntityGroup::StateAlive);
+  EXPECT_EQ(group->m_apEntities[0]->m_v3Velocity, zCVec3(0.0f, 0.0f, 4.0f)) << "the spawn direction at the first speed";
+  group->FollowPath(0.5f);
+  zExpectRunVec(group->GetPosition(), zCVec3(0, 0, 2));
+  zExpectRunVec(group->GetVelocity(), zCVec3(0, 0, 4));
+  EXPECT_EQ(group->GetWaypointState(), 3);
+  zCVhSpawnData empty;
+  group->m_pSpawnData = &empty;
+  group->FollowPath(0.5f);
+  zExpectRunVec(group->GetPosition(), zCVec3(0, 0, 2));  // no path: it stays
+  EXPECT_EQ(group->GetWaypointState(), 0);
+  group->m_pSpawnData = nullptr;
+}
+
+TEST_F(zVhRunEntityGroupLife, TheIndicatorShowsWhilePlayingUnlessTheWaypointStateIs2) {
+  zCVhRunEntityGroup* group = Group(0);
+  group->m_pIndicator = zCVhOffscreenIndicator::New();
+  group->m_iWaypointState = 0;
+  group->Update({0.1f, 0.1f});
+  EXPECT_TRUE(group->m_pIndicator->IsVisible());
+  group->m_iWaypointState = 2;
+  group->Update({0.1f, 0.2f});
+  EXPECT_FALSE(group->m_pIndicator->IsVisible());
+  group->m_iWaypointState = 0;
+  run.m_bPlayActive = false;
+  group->Update({0.1f, 0.3f});
+  EXPECT_FALSE(group->m_pIndicator->IsVisible());
+}
+
+TEST_F(zVhRunEntityGroupLife, LeavingTheRunDestroysEverythingItHolds) {
+  zCVhRunEntityGroup* group = Group(3);
+  group->SwitchState(&zCVhRunEntityGroup::StateAlive);
+  ASSERT_EQ(group->m_apEntities.GetCount(), 3u);
+  group->MarkForRelease(group->m_apEntities[0]);
+  group->m_pIndicator = zCVhOffscreenIndicator::New();
+  group->m_pMarker = zCVhOffscreenIndicator::New();
+  EXPECT_NE(group->m_aoPositioningNodes[0].m_pParent, nullptr);
+  EXPECT_NE(group->m_aoPositioningNodes[1].m_pParent, nullptr);
+  group->LeaveRun();
+  EXPECT_TRUE(group->m_apEntities.IsEmpty());
+  EXPECT_TRUE(group->m_apDeadEntities.IsEmpty());
+  EXPECT_EQ(group->m_pIndicator, nullptr);
+  EXPECT_EQ(group->m_pMarker, nullptr);
+  EXPECT_EQ(group->m_pfnState, nullptr);
+  EXPECT_FALSE(group->m_aoCallbacks[zCVhRunEntityGroup::kCallPreview].IsSet());
+  EXPECT_FALSE(group->m_aoCallbacks[zCVhRunEntityGroup::kCallAimCamera].IsSet());
+  EXPECT_EQ(group->m_aoPositioningNodes[0].m_pParent, nullptr);
+  EXPECT_EQ(group->m_aoPositioningNodes[1].m_pParent, nullptr);
+}
+
+TEST_F(zVhRunEntityGroupLife, ThePreviewRestartsPausedByATextAndTheCameraAimsHalfway) {
+  zCVhRunEntityGroup* group = Group(0);
+  group->m_fPreviewTimer = 1.0f;
+  const zCString text("Look");
+  group->RestartPreview(&text);
+  EXPECT_EQ(group->m_fPreviewTimer, 4.0f);
+  EXPECT_TRUE(group->m_bPreviewPaused);
+  group->Update({1.0f, 1.0f});
+  EXPECT_EQ(group->m_fPreviewTimer, 4.0f) << "paused";
+  group->ResetPreview();
+  group->Update({1.0f, 2.0f});
+  EXPECT_EQ(group->m_fPreviewTimer, 3.0f);
+
+  zCVhRunCamera camera;
+  run.m_pCamera = &camera;
+  zCVhRunTrack track;
+  track.m_fViewDist = 30.0f;
+  run.m_pTrack = &track;
+  group->SetPosition(zCVec3(0, 0, 100));
+  group->AimCameraAtGroup();
+  zExpectRunVec(camera.m_v3AimPoint, zCVec3(0, 0, 15));  // half the view distance
+  group->SetPosition(zCVec3(8, 0, 6));
+  group->AimCameraAtGroup();
+  zExpectRunVec(camera.m_v3AimPoint, zCVec3(4, 0, 3));
+  run.m_pCamera = nullptr;
+}
+
+// The settings' text as a file of the stored minor version holds it, from the current form with
+// the rows that version had.
+std::string NestedObjectText(const std::string& objectText) {
+  std::istringstream lines(objectText.substr(objectText.find("Object=")));
+  std::string line, out;
+  while (std::getline(lines, line)) out += "\t" + (line.rfind("Object=", 0) == 0 ? line.substr(6) : line) + "\n";
+  return out;
+}
+
+std::string LegacyText(int version, const zCVhRunEntityGroupSettings& source) {
+  std::string text = zTestSaveText(const_cast<zCVhRunEntityGroupSettings&>(source));
+  const std::string current = "](1.12)|zISerializable";
+  EXPECT_NE(text.find(current), std::string::npos) << text;
+  text.replace(text.find(current), current.size(), "](1." + std::to_string(version) + ")|zISerializable");
+  const size_t body = text.find("{\n", text.find("\nObject=")) + 2;
+  std::string head;
+  if (version <= 10) head += "\ttxt|=\n";
+  zCVhPatternData oldPattern;
+  if (version == 11) head += NestedObjectText(zTestSaveText(oldPattern));
+  if (version <= 9) head += "\tfloat|fTemp=0.000000\n";
+  if (version <= 3) head += "\tuint|uTemp=0\n";
+  text.insert(body, head);
+  const std::string radiusMin = "\tfloat|m_fRandRadiusMin=0.500000\n";
+  EXPECT_NE(text.find(radiusMin), std::string::npos) << text;
+  if (version < 8) text.erase(text.find(radiusMin), radiusMin.size());
+  const size_t pattern = text.find("\tm_oPatternData=");
+  EXPECT_NE(pattern, std::string::npos) << text;
+  if (version < 7) text.erase(pattern, text.rfind("}\n") - pattern);
+  zCVhSpawnData oldData;
+  if (version == 6) text.insert(text.find("\tm_oPatternData=") == std::string::npos ? text.rfind("}\n") : pattern, NestedObjectText(zTestSaveText(oldData)));
+  std::string tail;
+  if (version == 9) tail += "\tfloat|fTemp=0.000000\n\tfloat|fTemp=0.000000\n";
+  for (int i = 0; version <= 11 && i < 4; ++i) tail += "\t\tfloat|m_fX=0.000000\n\t\tfloat|m_fY=0.000000\n\t\tfloat|m_fZ=0.000000\n";
+  if (version >= 1 && version <= 4) tail += "\tfloat|fTemp=0.000000\n";
+  if (version >= 3 && version <= 4) tail += "\tfloat|fTemp=0.000000\n";
+  if (version >= 1 && version <= 4) tail += "\tbool|bTemp=0\n\tbool|bTemp=0\n";
+  text.insert(text.rfind("}\n"), tail);
+  return text;
+}
+
+TEST(zVhRunEntityGroupSettingsFile, RoundTripsAndReadsTheLayoutsOf6And11) {
+  PrepareGroupClasses();
+  zCVhRunEntityGroupSettings source;
+  source.m_iEntityIndex = 7;
+  source.m_uRowCount = 3;
+  source.m_fSpacing = 6.0f;
+  source.m_bCircle = true;
+  source.m_fRandRadius = 2.5f;
+  source.m_fRandRadiusMin = 0.5f;
+  source.m_oPatternData.m_fPathWidth = 9.0f;
+  source.m_oPatternData.UiAddWaypoint();
+  for (const zSTestFormat& format : kTestFormats) {
+    SCOPED_TRACE(format.pszName);
+    zCVhRunEntityGroupSettings loaded;
+    ASSERT_TRUE(format.pfnLoad(loaded, format.pfnSave(source)));
+    EXPECT_EQ(loaded.m_iEntityIndex, 7);
+    EXPECT_EQ(loaded.m_uRowCount, 3u);
+    EXPECT_EQ(loaded.m_fRandRadiusMin, 0.5f);
+    EXPECT_EQ(loaded.m_oPatternData.m_fPathWidth, 9.0f);
+    EXPECT_EQ(loaded.m_oPatternData.m_vpWaypoints.GetCount(), 1u);
+  }
+  for (const int version : {2, 6, 11}) {
+    SCOPED_TRACE(version);
+    const std::string text = LegacyText(version, source);
+    zCVhRunEntityGroupSettings loaded;
+    testing::internal::CaptureStderr();
+    const bool ok = zTestLoadText(loaded, text);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ok) << errors << text;
+    EXPECT_EQ(loaded.m_iEntityIndex, 7);
+    EXPECT_EQ(loaded.m_uRowCount, 3u);
+    EXPECT_EQ(loaded.m_fSpacing, 6.0f);
+    EXPECT_EQ(loaded.m_fRandRadius, 2.5f);
+    EXPECT_EQ(loaded.m_fRandRadiusMin, version >= 8 ? 0.5f : 0.0f);
+    EXPECT_EQ(loaded.m_oPatternData.m_fPathWidth, version >= 7 ? 9.0f : 5.0f);
+  }
+}
+
+TEST(zVhRunEntityGroupSettingsFile, TruncatedInputFailsWithOneErrorLine) {
+  PrepareGroupClasses();
+  zCVhRunEntityGroupSettings source;
+  source.m_iEntityIndex = 7;
+  source.m_oPatternData.UiAddWaypoint();
+  zExpectEveryCutFailsWithOneErrorLine(source);
+}
+
+}  // namespace
