@@ -214,6 +214,10 @@ const zSRoundTripException kRoundTripExceptions[] = {
     {"zCVhPlayerShipSettings", "its hull's strafe yaw starts at pi / 16"},
     {"zCVhAIShipSettings", "its hull's strafe yaw starts at pi / 16"},
     {"zCVhStationShipSettings", "its hull's strafe yaw starts at pi / 16"},
+    {"zCVhBonusSettings", "its steering definitions' view cones start at 2 pi"},
+    {"zCVhBonusGo", "it embeds the bonus settings"},
+    {"zCVhAsteroidEntitySettings", "its spread angle starts at pi / 2"},
+    {"zCVhAsteroidEntityGo", "it embeds the asteroid settings"},
 };
 
 const char* RoundTripException(const zCMetaClass& meta) {

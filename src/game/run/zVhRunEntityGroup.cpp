@@ -35,14 +35,15 @@ constexpr zFloat kValidationDist = 0.1f;
 // ---------------------------------------------------------------------------------------------------
 // Settings
 
-// Rows the file holds in order; the editor lists the formation first. Older versions held values
+// Rows the file holds in order; the editor lists the formation first, the test formation's count
+// with it, then the preview's start and the pattern. Older versions held values
 // nothing reads any more: read into temporaries and forgotten.
 Z_MEMBER_LIST(zCVhRunEntityGroupSettings,
   zOnlyBefore(11, Z_DROPPED(zCString, "")),
   zVhBetween(11, 11, Z_DROPPED(zCVhPatternData, "")),
   zOnlyBefore(10, Z_DROPPED(zFloat, "fTemp")),
   zOnlyBefore(4, Z_DROPPED(zUInt32, "uTemp")),
-  zVhShownIn("Spawn Pos", 0, Z_FIELD(m_iEntityIndex, 0, "Entity Index")),
+  zShownAt(0, Z_FIELD(m_iEntityIndex, 0, "Entity Index")),
   zVhShownIn("Spawn Pos", 1, Z_FIELD(m_uRowCount, 0, "Nb Row")),
   zVhShownIn("Spawn Pos", 2, zSince(2, Z_FIELD(m_fSpacing, 0, "Spacing"))),
   zVhShownIn("Spawn Pos", 3, zSince(2, Z_FIELD(m_bCircle, 0, "Circle"))),
@@ -60,7 +61,7 @@ Z_MEMBER_LIST(zCVhRunEntityGroupSettings,
   zVhBetween(3, 4, Z_DROPPED(zFloat, "fTemp")),
   zVhBetween(1, 4, Z_DROPPED(bool, "bTemp")),
   zVhBetween(1, 4, Z_DROPPED(bool, "bTemp")),
-  zVhShownIn("Pattern", 6, Z_SHOWN(m_uTestFormationCount, 0, "Test Formation Count")),
+  zVhShownIn("Spawn Pos", 6, Z_SHOWN(m_uTestFormationCount, 0, "Test Formation Count")),
   zVhShownIn("Pattern", 7, Z_SHOWN(m_v3TestPatternPos, 0, "Test Spawn Pos")),
   zVhShownIn("Pattern", 8, Z_SHOWN(m_bTestMirror, 0, "Test Mirror")))
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhRunEntityGroupSettings, "entity group settings are damaged or cut short")
