@@ -344,6 +344,22 @@ TEST(zVhRunEntityGroupSettingsFile, RoundTripsAndReadsTheLayoutsOf6And11) {
   }
 }
 
+TEST(zVhRunEntityGroupSettingsFile, AHugeWaypointCountWithLittleInputFailsBeforeAnythingIsMade) {
+  PrepareGroupClasses();
+  zCVhRunEntityGroupSettings source;
+  source.m_oPatternData.UiAddWaypoint();
+  std::string text = zTestSaveText(source);
+  const std::string one = "uint|Vector.Length=1";
+  ASSERT_NE(text.find(one), std::string::npos) << text;
+  text.replace(text.find(one), one.size(), "uint|Vector.Length=1000000000");
+  zCVhRunEntityGroupSettings loaded;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(zTestLoadText(loaded, text));
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_LE(zTestErrorLines(errors), 1) << errors;
+  EXPECT_TRUE(loaded.m_oPatternData.m_vpWaypoints.IsEmpty());
+}
+
 TEST(zVhRunEntityGroupSettingsFile, TruncatedInputFailsWithOneErrorLine) {
   PrepareGroupClasses();
   zCVhRunEntityGroupSettings source;
