@@ -37,6 +37,8 @@
 #include "game/flow/zVhCommunication.h"
 #include "game/flow/zVhGameScene.h"
 #include "game/hud/zVhNameTables.h"
+#include "game/run/zVhAsteroidEntity.h"
+#include "game/run/zVhBonus.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
 #include "game/ship/zVhShipHexSettings.h"
@@ -660,6 +662,20 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
   EXPECT_EQ(library->GetShipHexSettings(0)->m_iLibraryIndex, 0);
   EXPECT_NE(library->GetProjectileSettings(0), nullptr);
   EXPECT_TRUE(library->FindSoundComponent("eUI_Button_Validate"_zl)->m_oSoundRef.m_sStream.Equals("Beep~2D.wav"_zl));
+  // The four asteroid kinds on the sample rock, the big and huge ones splitting; the three nuts.
+  for (zInt32 slot = 5; slot <= 8; ++slot) {
+    SCOPED_TRACE(slot);
+    const auto* asteroid = dynamic_cast<const zCVhAsteroidEntitySettings*>(library->GetRunEntitySettings(slot));
+    ASSERT_NE(asteroid, nullptr);
+    EXPECT_TRUE(asteroid->m_rGeometryRef.m_sStream.Equals("Asteroid.zgeo"_zl));
+    EXPECT_EQ(asteroid->m_bBigOne, slot == 6 || slot == 8);
+  }
+  const zFloat nutValues[] = {1.0f, 5.0f, 10.0f};
+  for (zInt32 slot = 0; slot < 3; ++slot) {
+    ASSERT_NE(library->GetBonusSettings(slot), nullptr) << slot;
+    EXPECT_EQ(library->GetBonusSettings(slot)->m_fBonusValue, nutValues[slot]);
+  }
+  EXPECT_EQ(library->GetBonusSettings(3), nullptr) << "no space-credit bonuses in the sample";
   // Slots 2 on, the run's shapes built in code: each names its own generated material, blended
   // over the scene from both faces through the unlit vertex-colour shader.
   std::set<std::string> streams;
