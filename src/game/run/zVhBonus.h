@@ -105,6 +105,10 @@ class zCVhBonus : public zCVhSteeringEntity {
 
   zCVhBonusSettings* GetBonusSettings() const { return static_cast<zCVhBonusSettings*>(m_pSettings); }
 
+  // The particle effect's position hook: every particle it emits this frame is moved to the bonus
+  // and, while the player's ship flies, left behind by twice its speed ratio along -z.
+  static void OnParticleEmitted(void* pBonus, zSParticle& particle);
+
   zCVhBonusManager* m_pBonusManager = nullptr;
   zCBasic3dGraphNode* m_pBodyNode = nullptr;
   zFloat m_fSpinZ = 0.0f;
@@ -127,7 +131,4 @@ class zCVhBonus : public zCVhSteeringEntity {
   // Collected: the value goes to the ship and the profile, and the catch sound plays.
   void Collect();
   bool TouchesPlayer() const;
-  // Every particle the effect emits this frame: moved to the bonus and left behind as the ship
-  // flies on.
-  static void OnParticleEmitted(void* pBonus, zSParticle& particle);
 };

@@ -15,6 +15,7 @@
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
 #include "game/ship/zVhShip.h"
+#include "engine/render/zParticle.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
@@ -185,6 +186,20 @@ TEST_F(zVhBonusCatch, BonusesFlockTogetherThroughTheManagersNode) {
   EXPECT_EQ(manager.m_oNode.m_oChildren.m_uCount, 2u);
   a->ComputeSteeringForce(0.0f);
   EXPECT_NEAR(a->m_v3Cohesion.m_fX, 1.0f, 1e-5f) << "a unit pull towards the other";
+}
+
+TEST_F(zVhBonusCatch, EmittedParticlesMoveToTheBonusAndFallBehindTheFlyingShip) {
+  zCVhBonus* bonus = Spawn(zCVec3(1.0f, 2.0f, 3.0f));
+  ship.m_fSpeedRatio = 0.5f;
+  zSParticle particle;
+  particle.m_v3Position = zCVec3(0.5f, 0.0f, 0.0f);
+  zCVhBonus::OnParticleEmitted(bonus, particle);
+  EXPECT_EQ(particle.m_v3Position, zCVec3(1.5f, 2.0f, 2.0f));
+  run.m_pPlayerShip = nullptr;
+  particle.m_v3Position = zCVec3(0.5f, 0.0f, 0.0f);
+  zCVhBonus::OnParticleEmitted(bonus, particle);
+  EXPECT_EQ(particle.m_v3Position, zCVec3(1.5f, 2.0f, 3.0f)) << "no ship, no drift";
+  run.m_pPlayerShip = &ship;
 }
 
 TEST_F(zVhBonusCatch, TheManagerDeletesCollectedBonusesAndSpawnsNutsOnlyWithTheLibrarysEntry) {
