@@ -22,7 +22,6 @@
 #include "game/flow/zVhPlayer.h"
 #include "game/flow/zVhRootGs.h"
 #include "game/flow/zVhRunGs.h"
-#include "game/flow/zVhStandInPanel.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhPlayerButton.h"
@@ -158,8 +157,8 @@ struct zSCampaignRun {
   zCInt2 maskAt{};
 };
 zSCampaignRun g_oCampaign;
-// The intro mission the test adds to the loaded library: its level is named, the run stand-in does
-// not load it yet. It outlives the library, which only lists it.
+// The intro mission the test adds to the loaded library: its level is named but is not in the sample
+// data, so the run reports it and plays on without it. It outlives the library, which only lists it.
 zCVhMissionDataGo* g_pIntro = nullptr;
 
 // The pixel at the screen position, from the last frame presented (see SplashBandGreen).
@@ -230,7 +229,9 @@ void PlayTheCampaign(zCGfxView& view, zIGame& game) {
       if (zCVhPlayer* pPlayer = pRun->m_pGameScene ? pRun->m_pGameScene->GetRunManager().m_pPlayer : nullptr)
         run.newGameState = pPlayer->m_uNewGameState;
     }
-    if (zCUIButton* pPause = zVhFindStandInButton(pRun->m_pPanel, "Pause"_zl)) g_oPointer.ClickStep(*pPause);
+    // Without its cinematic the intro goes straight to the start, whose play opens the pause on
+    // Escape.
+    if (pRun->IsPhase(&zCVhRunGs::StartPhase)) g_oPointer.m_bEscape = true;
   } else if (pPauseTop) {
     run.paused = run.paused || (pPauseTop->m_pGameScene && pPauseTop->m_pGameScene->IsPaused());
     run.pauseOpenFrames = pPauseTop->m_pPanel && pPauseTop->m_pPanel->IsOpen() ? run.pauseOpenFrames + 1 : 0;
