@@ -61,7 +61,11 @@ struct zSCreditsColumn {
   // moves past it by the gap.
   void Add(zUInt32 uKey, bool bHeading, zUInt32 uFont, const zCColor& colour, zFloat fGap) {
     zCUILabel* pLabel = zCreateUILabel(m_pContent, m_oHud.GetMenuText(uKey), false);
-    pLabel->SetFont(m_oHud.GetFont(uFont));
+    const zCTResourceRef<zCFont>& font = m_oHud.GetFont(uFont);
+    pLabel->SetFont(font);
+    // A font the HUD holds that its name does not find (one made in memory) is shared as it is: the
+    // entry is measured with it at once.
+    if (!pLabel->PeekFont()) pLabel->m_rFont.GetHandle() = static_cast<zIResource*>(font.Peek());
     pLabel->SetTextColor(colour);
     pLabel->SetPosition(bHeading ? 0 : m_iIndent, m_iY);
     const zInt32 iWidth = bHeading ? m_iHeadingWidth : m_iLineWidth;
