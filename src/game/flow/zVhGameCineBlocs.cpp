@@ -28,38 +28,36 @@ void BindNamed(zCTResourceRef<T>& ref) {
   if (!ref.IsNull()) zVhBindUnlessBound(ref);
 }
 
-// The fields every bloc saves through its bases, kept aside while a load runs: a load that fails
-// puts them back, with the bloc's own (the caller's copy), so that a damaged bloc stays as it was.
+// The fields every bloc saves through the cine bloc base, kept aside while a load runs: a load that
+// fails puts them back, with the bloc's own (the caller's copy), so that a damaged bloc stays as it
+// was. The base cannot be assigned whole: it also holds the bloc's place in its cinematic.
 struct zSBlocBaseFields {
-  zFloat m_fStartTime, m_fDuration;
+  zFloat m_fStartTime;
   bool m_bEnabled;
   zCString m_sBlocName;
   zUInt32 m_uLine;
 
-  explicit zSBlocBaseFields(const zIDurationCineBloc& bloc)
-      : m_fStartTime(bloc.m_fStartTime),
-        m_fDuration(bloc.m_fDuration),
-        m_bEnabled(bloc.m_bEnabled),
-        m_sBlocName(bloc.m_sBlocName),
-        m_uLine(bloc.m_uLine) {}
-  void Restore(zIDurationCineBloc& bloc) const {
+  explicit zSBlocBaseFields(const zICineBloc& bloc)
+      : m_fStartTime(bloc.m_fStartTime), m_bEnabled(bloc.m_bEnabled), m_sBlocName(bloc.m_sBlocName), m_uLine(bloc.m_uLine) {}
+  void Restore(zICineBloc& bloc) const {
     bloc.m_fStartTime = m_fStartTime;
-    bloc.m_fDuration = m_fDuration;
     bloc.m_bEnabled = m_bEnabled;
     bloc.m_sBlocName = m_sBlocName;
     bloc.m_uLine = m_uLine;
   }
 };
 
-// A load of the bloc that, when it fails, reports the bloc once and leaves it as it was. The walk
-// reads the bases and the bloc's own list; assign puts the saved copy's own fields back.
-template <class T, class Walk, class Assign>
-bool LoadWhole(zISerializer& serializer, T& bloc, zSz what, Walk walk, Assign assign) {
+// A load of the bloc (the base's fields, then its own list) that, when it fails, reports the bloc
+// once and leaves it as it was; assign puts the saved copy's own fields back.
+template <class T, class Assign>
+bool SerializeWhole(zISerializer& serializer, T& bloc, zSz what, Assign assign) {
+  const auto walk = [&] { return bloc.zICineBloc::Serialize(serializer) && zSerializeMemberList(serializer, &bloc, T::GetMemberList()); };
   if (serializer.IsSaving()) return walk();
   const zSBlocBaseFields base(bloc);
   const T saved(bloc);
   if (walk()) return true;
   base.Restore(bloc);
+  bloc.m_fDuration = saved.m_fDuration;
   assign(bloc, saved);
   zReportDamagedInput(serializer, what);
   return false;
@@ -73,6 +71,7 @@ zCVhGameScene* zVhCineGameScene(const zICineBloc& bloc) { return dynamic_cast<zC
 // Slide
 
 Z_MEMBER_LIST(zCVhSlideCineBloc,
+  Z_SAVED(m_fDuration),
   Z_FIELD(m_rPicture, 0, "Picture"),
   Z_FIELD(m_i2Position, 0, "Position"),
   Z_FIELD(m_i2Size, 0, "Size"),
@@ -88,7 +87,8 @@ void zCVhSlideCineBloc::StaticConstructor(zCMetaClass* meta) {
 }
 
 zCVhSlideCineBloc::zCVhSlideCineBloc(const zCVhSlideCineBloc& other)
-    : zIDurationCineBloc(other),
+    : zICineBloc(other),
+      m_fDuration(other.m_fDuration),
       m_i2Position(other.m_i2Position),
       m_i2Size(other.m_i2Size),
       m_v2Slide(other.m_v2Slide),
@@ -101,9 +101,7 @@ zCVhSlideCineBloc::zCVhSlideCineBloc(const zCVhSlideCineBloc& other)
 zCVhSlideCineBloc::~zCVhSlideCineBloc() { delete m_pPicture; }
 
 bool zCVhSlideCineBloc::Serialize(zISerializer& serializer) {
-  return LoadWhole(
-      serializer, *this, kDamagedSlide,
-      [&] { return zIDurationCineBloc::Serialize(serializer) && zSerializeMemberList(serializer, this, GetMemberList()); },
+  return SerializeWhole(serializer, *this, kDamagedSlide,
       [](zCVhSlideCineBloc& bloc, const zCVhSlideCineBloc& saved) {
         bloc.m_rPicture = saved.m_rPicture;
         bloc.m_i2Position = saved.m_i2Position;
@@ -117,12 +115,12 @@ bool zCVhSlideCineBloc::Serialize(zISerializer& serializer) {
 void zCVhSlideCineBloc::GetDebugName(zCString& out) const { out = m_rPicture.m_sStream; }
 
 void zCVhSlideCineBloc::Prepare() {
-  zIDurationCineBloc::Prepare();
+  zICineBloc::Prepare();
   BindNamed(m_rPicture);
 }
 
 void zCVhSlideCineBloc::Release() {
-  zIDurationCineBloc::Release();
+  zICineBloc::Release();
   m_rPicture.Release();
 }
 
@@ -138,7 +136,7 @@ zCInt2 zCVhSlideCineBloc::PlaceInLayer(const zCInt2& layerSize, zFloat fScale) c
 }
 
 void zCVhSlideCineBloc::Begin(const zSTimePair& time) {
-  zIDurationCineBloc::Begin(time);
+  zICineBloc::Begin(time);
   m_bHiding = false;
   m_bStarted = true;
   zCVhGameScene* pScene = zVhCineGameScene(*this);
@@ -178,7 +176,7 @@ void zCVhSlideCineBloc::Update(const zSTimePair& time) {
 }
 
 void zCVhSlideCineBloc::End(const zSTimePair& time) {
-  zIDurationCineBloc::End(time);
+  zICineBloc::End(time);
   delete m_pPicture;
   m_pPicture = nullptr;
   m_bStarted = false;
@@ -188,9 +186,9 @@ void zCVhSlideCineBloc::End(const zSTimePair& time) {
 // ---------------------------------------------------------------------------------------------------
 // Message
 
-// The duration is the list's, from 1.1: a 1.0 bloc stored none.
+// A 1.0 bloc stored no duration.
 Z_MEMBER_LIST(zCVhMessageCineBloc,
-  zSince(1, Z_FIELD(m_fDuration, 0, "Duration")),
+  zSince(1, Z_SAVED(m_fDuration)),
   zSince(2, Z_FIELD(m_bSubtitle, 0, "Subtitle")),
   Z_FIELD(m_rPicture, 0, "Picture"),
   Z_FIELD(m_lsTitle, 0, "Title"),
@@ -205,16 +203,14 @@ void zCVhMessageCineBloc::StaticConstructor(zCMetaClass* meta) {
 }
 
 zCVhMessageCineBloc::zCVhMessageCineBloc(const zCVhMessageCineBloc& other)
-    : zIDurationCineBloc(other), m_bSubtitle(other.m_bSubtitle), m_lsTitle(other.m_lsTitle), m_lsText(other.m_lsText) {
+    : zICineBloc(other),
+      m_fDuration(other.m_fDuration), m_bSubtitle(other.m_bSubtitle), m_lsTitle(other.m_lsTitle), m_lsText(other.m_lsText) {
   m_rPicture = other.m_rPicture;
   m_rVoice = other.m_rVoice;
 }
 
 bool zCVhMessageCineBloc::Serialize(zISerializer& serializer) {
-  // Past the duration bloc's own walk, which would read a duration that a 1.0 bloc lacks.
-  return LoadWhole(
-      serializer, *this, kDamagedMessage,
-      [&] { return zICineBloc::Serialize(serializer) && zSerializeMemberList(serializer, this, GetMemberList()); },
+  return SerializeWhole(serializer, *this, kDamagedMessage,
       [](zCVhMessageCineBloc& bloc, const zCVhMessageCineBloc& saved) {
         bloc.m_bSubtitle = saved.m_bSubtitle;
         bloc.m_rPicture = saved.m_rPicture;
@@ -227,7 +223,7 @@ bool zCVhMessageCineBloc::Serialize(zISerializer& serializer) {
 void zCVhMessageCineBloc::GetDebugName(zCString& out) const { out = m_lsText.GetSentenceId(); }
 
 void zCVhMessageCineBloc::Prepare() {
-  zIDurationCineBloc::Prepare();
+  zICineBloc::Prepare();
   BindNamed(m_rPicture);
   zVhAttachText(m_lsTitle);
   zVhAttachText(m_lsText);
@@ -235,7 +231,7 @@ void zCVhMessageCineBloc::Prepare() {
 }
 
 void zCVhMessageCineBloc::Release() {
-  zIDurationCineBloc::Release();
+  zICineBloc::Release();
   m_lsTitle.Detach();
   m_lsText.Detach();
   m_rPicture.Release();
@@ -243,7 +239,7 @@ void zCVhMessageCineBloc::Release() {
 }
 
 void zCVhMessageCineBloc::Begin(const zSTimePair& time) {
-  zIDurationCineBloc::Begin(time);
+  zICineBloc::Begin(time);
   zCVhGameScene* pScene = zVhCineGameScene(*this);
   // The run's boxes exist only while its run manager is initialised.
   if (!pScene || !pScene->GetRunManager().m_pScene) return;
@@ -258,7 +254,7 @@ void zCVhMessageCineBloc::Begin(const zSTimePair& time) {
 // ---------------------------------------------------------------------------------------------------
 // Target ship
 
-Z_MEMBER_LIST(zCVhTargetShipCineBloc, Z_FIELD(m_bDontFollow, 0, "Don't follow"))
+Z_MEMBER_LIST(zCVhTargetShipCineBloc, Z_SAVED(m_fDuration), Z_FIELD(m_bDontFollow, 0, "Don't follow"))
 
 void zCVhTargetShipCineBloc::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Vh Camera Target Ship"_zl);
@@ -267,23 +263,22 @@ void zCVhTargetShipCineBloc::StaticConstructor(zCMetaClass* meta) {
 }
 
 zCVhTargetShipCineBloc::zCVhTargetShipCineBloc(const zCVhTargetShipCineBloc& other)
-    : zIDurationCineBloc(other), m_bDontFollow(other.m_bDontFollow) {}
+    : zICineBloc(other),
+      m_fDuration(other.m_fDuration), m_bDontFollow(other.m_bDontFollow) {}
 
 bool zCVhTargetShipCineBloc::Serialize(zISerializer& serializer) {
-  return LoadWhole(
-      serializer, *this, kDamagedTargetShip,
-      [&] { return zIDurationCineBloc::Serialize(serializer) && zSerializeMemberList(serializer, this, GetMemberList()); },
+  return SerializeWhole(serializer, *this, kDamagedTargetShip,
       [](zCVhTargetShipCineBloc& bloc, const zCVhTargetShipCineBloc& saved) { bloc.m_bDontFollow = saved.m_bDontFollow; });
 }
 
 void zCVhTargetShipCineBloc::Prepare() {
-  zIDurationCineBloc::Prepare();
+  zICineBloc::Prepare();
   zCVhGameScene* pScene = zVhCineGameScene(*this);
   m_pRunManager = pScene ? &pScene->GetRunManager() : nullptr;
 }
 
 void zCVhTargetShipCineBloc::Release() {
-  zIDurationCineBloc::Release();
+  zICineBloc::Release();
   m_pRunManager = nullptr;
 }
 
@@ -300,7 +295,7 @@ void zCVhTargetShipCineBloc::Aim() {
 }
 
 void zCVhTargetShipCineBloc::Begin(const zSTimePair& time) {
-  zIDurationCineBloc::Begin(time);
+  zICineBloc::Begin(time);
   m_bAiming = true;
   if (ShipPosition(m_v3StartPosition)) {
     m_v3Target = m_v3StartPosition;
@@ -316,6 +311,6 @@ void zCVhTargetShipCineBloc::Update(const zSTimePair&) {
 }
 
 void zCVhTargetShipCineBloc::End(const zSTimePair& time) {
-  zIDurationCineBloc::End(time);
+  zICineBloc::End(time);
   m_bAiming = false;
 }

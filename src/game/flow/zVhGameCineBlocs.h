@@ -1,11 +1,12 @@
 #pragma once
 // The game's cine blocs: a picture that slides across the HUD, a message box or subtitle of the
-// run, and the camera pointed at the run's target ship. Each lasts its duration (5 s unless set).
+// run, and the camera pointed at the run's target ship. Each lasts its own duration (5 s unless set),
+// saved after the cine bloc base's fields.
 
 #include "common/files/zLocalSentence.h"
 #include "common/math/zVec.h"
 #include "engine/audio/zSound.h"
-#include "engine/cine/zDurationCineBloc.h"
+#include "engine/cine/zCineBloc.h"
 #include "engine/render/zTexture.h"
 
 class zCUIWindow;
@@ -17,8 +18,8 @@ class zCVhSlidePicture;
 // The bloc's scene as the game's scene, or null.
 zCVhGameScene* zVhCineGameScene(const zICineBloc& bloc);
 
-class zCVhSlideCineBloc : public zIDurationCineBloc {
-  Z_REFLECT_OBJECT(zCVhSlideCineBloc, zIDurationCineBloc, 0x24cd0b6, concrete)
+class zCVhSlideCineBloc : public zICineBloc {
+  Z_REFLECT_OBJECT(zCVhSlideCineBloc, zICineBloc, 0x24cd0b6, concrete)
   Z_REFLECT_MEMBERS
 
  public:
@@ -29,13 +30,16 @@ class zCVhSlideCineBloc : public zIDurationCineBloc {
   // Label "Vh Slide Cine Bloc", its icon, version 1.1 and the members.
   static void StaticConstructor(zCMetaClass* meta);
 
-  zCVhSlideCineBloc() { m_fDuration = 5.0f; }
+  zCVhSlideCineBloc() = default;
   // The copy names the same picture but holds no texture and shows nothing.
   zCVhSlideCineBloc(const zCVhSlideCineBloc& other);
   ~zCVhSlideCineBloc() override;
 
   // Read whole or not at all: a damaged bloc is told in one line and stays as it was.
   bool Serialize(zISerializer& serializer) override;
+  bool HasDuration() const override { return true; }
+  void SetDuration(zFloat fDuration) override { m_fDuration = fDuration; }
+  zFloat GetDuration() const override { return m_fDuration; }
   // The picture's path.
   void GetDebugName(zCString& out) const override;
   void Prepare() override;
@@ -57,6 +61,7 @@ class zCVhSlideCineBloc : public zIDurationCineBloc {
   // The picture window in the layer, sliding and fading in.
   void ShowPicture(zCVhGameUiManager& hud, zCUIWindow& layer);
 
+  zFloat m_fDuration = 5.0f;
   zCTResourceRef<zCTexture> m_rPicture;
   zCInt2 m_i2Position{0, 0};
   zCInt2 m_i2Size{0, 0};
@@ -68,21 +73,25 @@ class zCVhSlideCineBloc : public zIDurationCineBloc {
   bool m_bHiding = false;
 };
 
-class zCVhMessageCineBloc : public zIDurationCineBloc {
-  Z_REFLECT_OBJECT(zCVhMessageCineBloc, zIDurationCineBloc, 0x24c4fce, concrete)
+class zCVhMessageCineBloc : public zICineBloc {
+  Z_REFLECT_OBJECT(zCVhMessageCineBloc, zICineBloc, 0x24c4fce, concrete)
   Z_REFLECT_MEMBERS
 
  public:
   // Label "Vh Message Cine Bloc", its icon, version 1.3 and the members.
   static void StaticConstructor(zCMetaClass* meta);
 
-  zCVhMessageCineBloc() { m_fDuration = 5.0f; }
+  zCVhMessageCineBloc() = default;
   // The copy names the same picture, texts and voice but holds none of them.
   zCVhMessageCineBloc(const zCVhMessageCineBloc& other);
 
   // The base's fields, then the duration from 1.1, the subtitle flag from 1.2, the picture, the
-  // title and the text, and the voice from 1.3. Read whole or not at all.
+  // title and the text, and the voice from 1.3. Read whole or not at all: a damaged bloc is told in
+  // one line and stays as it was.
   bool Serialize(zISerializer& serializer) override;
+  bool HasDuration() const override { return true; }
+  void SetDuration(zFloat fDuration) override { m_fDuration = fDuration; }
+  zFloat GetDuration() const override { return m_fDuration; }
   // The text's sentence id.
   void GetDebugName(zCString& out) const override;
   void Prepare() override;
@@ -90,6 +99,7 @@ class zCVhMessageCineBloc : public zIDurationCineBloc {
   // A box (or a subtitle) of the run for the duration; nothing while no run is initialised.
   void Begin(const zSTimePair& time) override;
 
+  zFloat m_fDuration = 5.0f;
   bool m_bSubtitle = false;
   zCTResourceRef<zCTexture> m_rPicture;
   zCLocalSentence m_lsTitle;
@@ -99,19 +109,22 @@ class zCVhMessageCineBloc : public zIDurationCineBloc {
   zUInt32 m_uShownCount = 0;
 };
 
-class zCVhTargetShipCineBloc : public zIDurationCineBloc {
-  Z_REFLECT_OBJECT(zCVhTargetShipCineBloc, zIDurationCineBloc, 0x69d949e, concrete)
+class zCVhTargetShipCineBloc : public zICineBloc {
+  Z_REFLECT_OBJECT(zCVhTargetShipCineBloc, zICineBloc, 0x69d949e, concrete)
   Z_REFLECT_MEMBERS
 
  public:
   // Label "Vh Camera Target Ship", its icon and the members.
   static void StaticConstructor(zCMetaClass* meta);
 
-  zCVhTargetShipCineBloc() { m_fDuration = 5.0f; }
+  zCVhTargetShipCineBloc() = default;
   zCVhTargetShipCineBloc(const zCVhTargetShipCineBloc& other);
 
   // Read whole or not at all.
   bool Serialize(zISerializer& serializer) override;
+  bool HasDuration() const override { return true; }
+  void SetDuration(zFloat fDuration) override { m_fDuration = fDuration; }
+  zFloat GetDuration() const override { return m_fDuration; }
   // The run of the scene, kept for the bloc's play.
   void Prepare() override;
   void Release() override;
@@ -121,6 +134,7 @@ class zCVhTargetShipCineBloc : public zIDurationCineBloc {
   void Update(const zSTimePair& time) override;
   void End(const zSTimePair& time) override;
 
+  zFloat m_fDuration = 5.0f;
   bool m_bDontFollow = false;
   zCVec3 m_v3StartPosition{0.0f, 0.0f, 0.0f};
   // Where the camera aims while the bloc plays.

@@ -32,7 +32,6 @@ void BuildBlocRegistry() {
       Z_META_ANNOUNCE(zCInt2),
       Z_META_ANNOUNCE(zCVec2),
       Z_META_ANNOUNCE(zICineBloc),
-      Z_META_ANNOUNCE(zIDurationCineBloc),
       Z_META_ANNOUNCE(zCVhSlideCineBloc),
       Z_META_ANNOUNCE(zCVhMessageCineBloc),
       Z_META_ANNOUNCE(zCVhTargetShipCineBloc),
@@ -40,25 +39,21 @@ void BuildBlocRegistry() {
   zBuildTestRegistry(kRows);
 }
 
-// A bloc as an older version of its class wrote it: the cine bloc base's fields (with the duration
-// bloc's, when the class reads them through it), then the rows that version had.
+// A bloc as an older version of its class wrote it: the cine bloc base's fields, then the rows that
+// version had.
 class zCOldBlocWriter : public zCOldVersionWriter {
  public:
-  zCOldBlocWriter(zIDurationCineBloc& bloc, const zSMemberList& list, zUInt16 minor, bool bDurationBase)
-      : zCOldVersionWriter(bloc, list, minor), m_rBloc(bloc), m_bDurationBase(bDurationBase) {}
-  bool Serialize(zISerializer& s) override {
-    const bool base = m_bDurationBase ? m_rBloc.zIDurationCineBloc::Serialize(s) : m_rBloc.zICineBloc::Serialize(s);
-    return base && zCOldVersionWriter::Serialize(s);
-  }
+  zCOldBlocWriter(zICineBloc& bloc, const zSMemberList& list, zUInt16 minor)
+      : zCOldVersionWriter(bloc, list, minor), m_rBloc(bloc) {}
+  bool Serialize(zISerializer& s) override { return m_rBloc.zICineBloc::Serialize(s) && zCOldVersionWriter::Serialize(s); }
 
  private:
-  zIDurationCineBloc& m_rBloc;
-  bool m_bDurationBase;
+  zICineBloc& m_rBloc;
 };
 
 template <class T>
-std::string SaveAtVersion(T& bloc, zUInt16 minor, bool bDurationBase) {
-  zCOldBlocWriter writer(bloc, T::GetMemberList(), minor, bDurationBase);
+std::string SaveAtVersion(T& bloc, zUInt16 minor) {
+  zCOldBlocWriter writer(bloc, T::GetMemberList(), minor);
   zCMetaClass* meta = bloc.GetMetaClass();
   const zSVersionPair current = meta->GetVersion();
   meta->SetVersion(1, minor);
@@ -99,7 +94,7 @@ TEST(zVhGameCineBlocs, MessageFilesOfEachVersionLoadTheirFields) {
     bool bSubtitle, bVoice;
   } cases[] = {{0, 5.0f, false, false}, {1, 3.0f, false, false}, {2, 3.0f, true, false}, {3, 3.0f, true, true}};
   for (const auto& c : cases) {
-    const std::string text = SaveAtVersion(saved, c.uMinor, false);
+    const std::string text = SaveAtVersion(saved, c.uMinor);
     zCVhMessageCineBloc loaded;
     ASSERT_TRUE(zTestLoadText(loaded, text)) << text;
     EXPECT_FLOAT_EQ(loaded.m_fStartTime, 2.0f) << c.uMinor;
@@ -117,7 +112,7 @@ TEST(zVhGameCineBlocs, SlideFilesOfBothVersionsAndTheTargetShipRoundTrip) {
   FillSlide(slide);
   for (zUInt16 minor : {0, 1}) {
     zCVhSlideCineBloc loaded;
-    ASSERT_TRUE(zTestLoadText(loaded, SaveAtVersion(slide, minor, true)));
+    ASSERT_TRUE(zTestLoadText(loaded, SaveAtVersion(slide, minor)));
     EXPECT_FLOAT_EQ(loaded.m_fDuration, 4.0f);
     EXPECT_EQ(loaded.m_i2Position, zCInt2(1000, 600));
     EXPECT_EQ(loaded.m_i2Size, zCInt2(320, 200));
