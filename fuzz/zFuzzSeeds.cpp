@@ -96,6 +96,7 @@
 #include "zTestModels.h"
 #include "game/flow/zVhBackGroundSwapGo.h"
 #include "game/flow/zVhCommunication.h"
+#include "game/flow/zVhGameCineBlocs.h"
 #include "game/flow/zVhPlayer.h"
 #include "engine/render/zTestCursorFiles.h"
 #include "game/run/zVhDesignDataGo.h"
@@ -1877,6 +1878,18 @@ void FlowSeeds() {
     // The speech reference: the record's last three lines, after the message's sentence id.
     text = EraseLines(text, "txt|m_sArchive=", 3, text.rfind("m_sSentenceId="));
     return ReplaceAll(text, "zCVhDialogLine[1238628](1.4)", "zCVhDialogLine[1238628](1.2)");
+  });
+  // A message bloc as 1.2 wrote it (no voice) and as 1.1 wrote it (no subtitle flag either).
+  zCVhMessageCineBloc message;
+  message.m_bSubtitle = true;
+  message.m_lsText.m_sSentenceId = "Text"_zl;
+  ObjectSeed("zCVhMessageCineBloc-1.2", message, [](std::string text) {
+    text = EraseLines(text, "txt|m_sArchive=", 3, text.rfind("m_sSentenceId="));
+    return ReplaceAll(text, "zCVhMessageCineBloc[38555598](1.3)", "zCVhMessageCineBloc[38555598](1.2)");
+  });
+  ObjectSeed("zCVhMessageCineBloc-1.1", message, [](std::string text) {
+    text = EraseLineWith(EraseLines(text, "txt|m_sArchive=", 3, text.rfind("m_sSentenceId=")), "m_bSubtitle=");
+    return ReplaceAll(text, "zCVhMessageCineBloc[38555598](1.3)", "zCVhMessageCineBloc[38555598](1.1)");
   });
 }
 

@@ -12,6 +12,7 @@
 #include "engine/game/zGoPtr.h"
 #include "engine/scene3d/zGeometry.h"
 #include "game/flow/zVhBackGroundSwapGo.h"
+#include "game/flow/zVhGameCineBlocs.h"
 #include "game/flow/zVhCampaignGs.h"
 #include "game/flow/zVhCommunication.h"
 #include "game/flow/zVhDialogStates.h"

@@ -11,16 +11,6 @@
 
 namespace {
 
-// A text follows its table's language once attached; attaching again would only rebind it.
-void AttachText(zCLocalSentence& text) {
-  if (!text.m_oTable.IsBound()) text.Attach(zRESOURCE_DEFAULT_FLAGS);
-}
-
-template <class T>
-void BindUnlessBound(zCTResourceRef<T>& ref) {
-  if (!ref.IsBound()) ref.Bind();
-}
-
 bool SerializeLines(zISerializer& serializer, zCVhCommunicationGo& communication) {
   return zSerializeOwnedItems(serializer, communication.m_apDialogLines, &communication);
 }
@@ -57,9 +47,9 @@ zCVhDialogLine::zCVhDialogLine(const zCVhDialogLine& other)
 }
 
 void zCVhDialogLine::LoadResources() {
-  BindUnlessBound(m_rSpeakerTexture);
-  AttachText(m_lsSpeaker);
-  AttachText(m_lsMessage);
+  zVhBindUnlessBound(m_rSpeakerTexture);
+  zVhAttachText(m_lsSpeaker);
+  zVhAttachText(m_lsMessage);
 }
 
 void zCVhDialogLine::ReleaseResources() {
@@ -71,7 +61,7 @@ void zCVhDialogLine::ReleaseResources() {
 
 void zCVhDialogLine::PlaySpeech(zCVhGame& game, zCVhSoundOwner* pOwner) {
   if (m_oSpeechRef.IsNull()) return;
-  BindUnlessBound(m_oSpeechRef);
+  zVhBindUnlessBound(m_oSpeechRef);
   zSSoundHandle handle(m_oSpeechRef.Peek());
   game.AddSoundToSpeechGroup(handle);
   if (!pOwner) return;
@@ -98,8 +88,8 @@ zCVhCommunicationGo::~zCVhCommunicationGo() { zDestroyOwnedItems(m_apDialogLines
 
 void zCVhCommunicationGo::Register() {
   zCGameObject::Register();
-  BindUnlessBound(m_rBkgTexture);
-  AttachText(m_lsTitle);
+  zVhBindUnlessBound(m_rBkgTexture);
+  zVhAttachText(m_lsTitle);
   for (zCVhDialogLine* line : m_apDialogLines)
     if (line) line->LoadResources();
 }

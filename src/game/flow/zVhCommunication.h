@@ -13,6 +13,16 @@
 class zCVhGame;
 class zCVhSoundOwner;
 
+// A text follows its table's language once attached; attaching again would only rebind it.
+inline void zVhAttachText(zCLocalSentence& text) {
+  if (!text.m_oTable.IsBound()) text.Attach(zRESOURCE_DEFAULT_FLAGS);
+}
+
+template <class T>
+void zVhBindUnlessBound(zCTResourceRef<T>& ref) {
+  if (!ref.IsBound()) ref.Bind();
+}
+
 class zCVhDialogLine : public zISerializable {
   Z_REFLECT_OBJECT(zCVhDialogLine, zISerializable, 0x12e664, concrete)
   Z_REFLECT_MEMBERS

@@ -12,8 +12,8 @@
 #include "game/flow/zVhMenuWidgets.h"
 #include "game/flow/zVhProfileList.h"
 #include "game/flow/zVhRootGs.h"
-#include "game/flow/zVhStandInPanel.h"
 #include "game/hud/zVhGameUiManager.h"
+#include "game/hud/zVhScrollPanel.h"
 #include "game/hud/zVhStaticPictures.h"
 
 #include <algorithm>
@@ -215,11 +215,12 @@ zCVhCreditsGs::~zCVhCreditsGs() {
 
 void zCVhCreditsGs::OnActivate(const zSTimePair* pTime) {
   zIGameState::OnActivate(pTime);
-  m_apPanels[0] = zVhNewStandInPanel(*this, 400, 160);
-  zVhAddStandInButton(m_apPanels[0], "Close"_zl, zVhStandInAction<&zCVhCreditsGs::OnCloseButton>(this));
+  if (!m_pGameScene) m_pGameScene = zGetRootGameScene(*this);
+  if (zCVhGameUiManager* pHud = HudOf(m_pGameScene)) BuildScreen(*pHud);
 }
 
 void zCVhCreditsGs::OnDeactivate(const zSTimePair* pTime) {
+  // The mask takes the scroll panel and the column with it.
   for (zCUIWindow*& pPanel : m_apPanels) DestroyPanel(pPanel);
   m_pScrollWindow = nullptr;
   zIGameState::OnDeactivate(pTime);
@@ -230,5 +231,9 @@ void zCVhCreditsGs::Update(const zSTimePair* pTime) {
   const bool bFast = pModule && pModule->IsKeyDown(zKEY_SPACE);
   const zFloat fDt = pTime ? pTime->m_fDt : 0.0f;
   m_fScrollPosition = std::clamp(m_fScrollPosition + fDt * (bFast ? kFastScrollRate : kScrollRate), 0.0f, 1.0f);
+  if (m_pScrollWindow && m_pScrollWindow->GetScrollBar()) {
+    m_pScrollWindow->GetScrollBar()->SetPosition(m_fScrollPosition);
+    m_pScrollWindow->ApplyScrollPosition();
+  }
   if (zVhKeyWentDown(zKEY_ESCAPE) || m_fScrollPosition >= 1.0f) m_bDone = 1;
 }

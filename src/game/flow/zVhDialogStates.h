@@ -15,6 +15,7 @@ class zCVhGameScene;
 class zCVhGameUiManager;
 class zCVhMainMenuGs;
 class zCVhPlayer;
+class zCVhScrollPanel;
 struct zSUIActionEvent;
 struct zSUIDrawEvent;
 struct zSUIEvent;
@@ -98,19 +99,27 @@ class zCVhCreditsGs : public zIGameState {
   // The scroll speeds, in wholes of the credits per second.
   static constexpr zFloat kScrollRate = 0.01f;
   static constexpr zFloat kFastScrollRate = 0.1f;  // while Space is held
+  // The windows the state owns, by slot.
+  enum : zUInt32 { kTitlePanel = 0, kMaskPanel = 1, kClosePanel = 2 };
 
   ~zCVhCreditsGs() override;
 
-  // The panel.
+  // The screen, on the root's scene unless the pusher gave one.
   void OnActivate(const zSTimePair* pTime) override;
   void OnDeactivate(const zSTimePair* pTime) override;
   // Scrolls; closes on Escape or at the end.
   void Update(const zSTimePair* pTime) override;
 
-  zCUIWindow* m_apPanels[3] = {};  // owned
-  zCUIWindow* m_pScrollWindow = nullptr;
-  zFloat m_fScrollPosition = 0.0f;  // 0 top to 1 end
+  // The title, the mask holding the scrolling column of credits and the close button, in
+  // "MidLayer"; nothing without the layer.
+  void BuildScreen(zCVhGameUiManager& hud);
+  // The column of credits in the content window, from the running position 400; answers the final
+  // position, in pixels.
+  static zInt32 BuildColumn(zCVhGameUiManager& hud, zCUIWindow* pContent);
+  void OnCloseClicked(zSUIEvent*) { m_bDone = 1; }
 
- private:
-  void OnCloseButton(zSUIActionEvent*) { m_bDone = 1; }
+  zCUIWindow* m_apPanels[3] = {};  // owned: the title, the mask (with the column), the close button
+  zCVhScrollPanel* m_pScrollWindow = nullptr;  // in the mask
+  zFloat m_fScrollPosition = 0.0f;             // 0 top to 1 end
+  zCVhGameScene* m_pGameScene = nullptr;
 };

@@ -247,3 +247,16 @@ void zCVhGame::AddSoundToSpeechGroup(zSSoundHandle& handle) {
   static_cast<zsnd::Sound*>(pSound->m_pNativeData)->setSoundGroup(m_pSpeechGroup);
   handle.Play();
 }
+
+void zVhFollowCamera(const zCCamera& active, zFloat fSizeFactor, zCCamera& out) {
+  // Below it the offset has no direction left to draw along.
+  constexpr zFloat kMinDistance = 1e-7f;
+  if (fSizeFactor == 0.0f) return;
+  out.m_v3Target = active.m_v3Target / fSizeFactor;
+  out.m_v3Position = out.m_v3Target + (active.m_v3Position - active.m_v3Target);
+  out.m_fFov = active.m_fFov;
+  const zFloat fDistance = (active.m_v3Position - active.m_v3Target).GetNorm();
+  out.m_fDistance = fDistance > kMinDistance ? fDistance : kMinDistance;
+  out.m_fNear = 0.1f;
+  out.m_bExplicit = false;
+}

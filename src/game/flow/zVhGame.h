@@ -18,6 +18,12 @@ namespace zsnd {
 class SoundGroup;
 }
 
+// A scene drawn behind or before the game's at another size follows the game camera: its target is
+// the camera's target divided by the size factor, its eye keeps the camera's offset from the
+// target, with the camera's field of view, the distance of the offset (1e-7 at least) and near
+// plane 0.1. A size factor of 0 leaves the camera as it is.
+void zVhFollowCamera(const zCCamera& active, zFloat fSizeFactor, zCCamera& out);
+
 class zCVhGame : public zIGame, public zIVhSpeechGroup {
   Z_REFLECT_OBJECT(zCVhGame, zIGame, 0x27c6e78, concrete)
 

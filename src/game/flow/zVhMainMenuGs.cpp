@@ -19,9 +19,6 @@
 
 namespace {
 
-// The back camera's distance never reaches 0.
-constexpr zFloat kMinBackDistance = 1e-7f;
-
 template <class T>
 T* NewState() {
   return static_cast<T*>(zNewInstance(*T::GetStaticMetaClass()));
@@ -104,16 +101,7 @@ void zCVhMainMenuGs::SetSwapper(zCVhBackGroundSwapGo* pSwapper, bool bFront) {
 void zCVhMainMenuGs::PlaceBackCamera() {
   auto* pGame = dynamic_cast<zCVhGame*>(m_pGame);
   zCVhLibraryGo* pLibrary = m_pGameScene ? m_pGameScene->m_pLibrary : nullptr;
-  if (!pGame || !pLibrary || pLibrary->m_fBkgSizeFactor == 0.0f) return;
-  const zCCamera& active = pGame->GetActiveCamera();
-  zCCamera& back = pGame->m_oBackCamera;
-  back.m_v3Target = active.m_v3Target / pLibrary->m_fBkgSizeFactor;
-  back.m_v3Position = back.m_v3Target + (active.m_v3Position - active.m_v3Target);
-  back.m_fFov = active.m_fFov;
-  const zFloat fDistance = (active.m_v3Position - active.m_v3Target).GetNorm();
-  back.m_fDistance = fDistance > kMinBackDistance ? fDistance : kMinBackDistance;
-  back.m_fNear = 0.1f;
-  back.m_bExplicit = false;
+  if (pGame && pLibrary) zVhFollowCamera(pGame->GetActiveCamera(), pLibrary->m_fBkgSizeFactor, pGame->m_oBackCamera);
 }
 
 void zCVhMainMenuGs::Update(const zSTimePair* pTime) {

@@ -19,6 +19,7 @@ class zIVhSoundLibrary;
 
 // The menu text keys the menu screens show, by their index among the menu keys (zVhMenuKeys).
 enum zEVhMenuText : zUInt32 {
+  zVH_TEXT_COMMON_CLOSE = 3,
   zVH_TEXT_COMMON_OK = 4,
   zVH_TEXT_COMMON_CANCEL = 5,
   zVH_TEXT_MAIN_PLAY = 11,
@@ -29,6 +30,7 @@ enum zEVhMenuText : zUInt32 {
   zVH_TEXT_MAIN_DEFAULT_PLAYER_NAME = 18,
   zVH_TEXT_MAIN_CREATE = 19,
   zVH_TEXT_MAIN_SELECT_PLAYER = 20,
+  zVH_TEXT_MAIN_RESTART = 21,
   zVH_TEXT_MAIN_DELETE_PROFILE_TITLE = 25,
   zVH_TEXT_MAIN_DELETE_PROFILE_TEXT = 26,
   zVH_TEXT_MAIN_SELECTED_PROFILE = 27,

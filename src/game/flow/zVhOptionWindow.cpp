@@ -28,7 +28,7 @@ constexpr zCColor kRed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr zUInt32 kLabelFont = 2;
 // Never captured while a row waits for its key, with Caps lock.
 constexpr zInt32 kPrintScreen = 82;
-constexpr zUInt32 kTitleFont = 1;
+constexpr zUInt32 kOptionTitleFont = 1;
 // Horizontal and vertical alignment values of the toolkit's labels.
 constexpr zInt32 kAlignLeft = 0;
 constexpr zInt32 kAlignCentre = 1;
@@ -266,7 +266,7 @@ zCVhWindowLayer* zCVhOption::BuildWindow() {
   pPicture->SetSize(tab);
   pPicture->SetPosition(0, hud.ScaleRounded(128.0f));
   m_pPicture = pPicture;
-  m_pTitle = zVhCreateMenuLabel(hud, pWindow, zCStringView(), zCInt2(128, 152), zCInt2(448, 48), kTitleFont, kVhWhite,
+  m_pTitle = zVhCreateMenuLabel(hud, pWindow, zCStringView(), zCInt2(128, 152), zCInt2(448, 48), kOptionTitleFont, kVhWhite,
                                 kAlignLeft, kAlignCentre);
 
   zCUIWindow* (zCVhOption::*const builders[kTabCount])() = {&zCVhOption::BuildSoundPage, &zCVhOption::BuildVisualPage,
@@ -541,7 +541,7 @@ zCUIWindow* zCVhOption::BuildControlsPage() {
     if (i == 0 || i == 7 || i == 18) {
       y += r(48);
       zCUILabel* pSection = zVhCreateMenuLabel(hud, pContent, MenuText(hud, kSectionTitles[i == 0 ? 0 : i == 7 ? 1 : 2]),
-                                               zCInt2(0, 0), zCInt2(0, 0), kTitleFont, kVhWhite, kAlignRight, kAlignCentre);
+                                               zCInt2(0, 0), zCInt2(0, 0), kOptionTitleFont, kVhWhite, kAlignRight, kAlignCentre);
       Place(pSection, r(200), y, wide);
       y += d;
     }

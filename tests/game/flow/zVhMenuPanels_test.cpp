@@ -61,6 +61,7 @@ class zVhMenuPanels : public testing::Test {
 
 TEST(zVhMenuTexts, TheMenuTextIndexesNameTheirKeys) {
   const std::pair<zEVhMenuText, const char*> cases[] = {
+      {zVH_TEXT_COMMON_CLOSE, "Common_Close"},
       {zVH_TEXT_COMMON_OK, "Common_Ok"},
       {zVH_TEXT_COMMON_CANCEL, "Common_Cancel"},
       {zVH_TEXT_MAIN_PLAY, "Main_Play"},
@@ -71,6 +72,7 @@ TEST(zVhMenuTexts, TheMenuTextIndexesNameTheirKeys) {
       {zVH_TEXT_MAIN_DEFAULT_PLAYER_NAME, "Main_DefaultPlayerName"},
       {zVH_TEXT_MAIN_CREATE, "Main_Create"},
       {zVH_TEXT_MAIN_SELECT_PLAYER, "Main_SelectPlayer"},
+      {zVH_TEXT_MAIN_RESTART, "Main_Restart"},
       {zVH_TEXT_MAIN_DELETE_PROFILE_TITLE, "Main_DeleteProfilTitle"},
       {zVH_TEXT_MAIN_DELETE_PROFILE_TEXT, "Main_DeleteProfilText"},
       {zVH_TEXT_MAIN_SELECTED_PROFILE, "Main_SelectedProfil"},

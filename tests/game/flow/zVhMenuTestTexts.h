@@ -12,13 +12,10 @@
 
 class zCVhMenuTestTexts {
  public:
-  explicit zCVhMenuTestTexts(std::initializer_list<std::pair<zEVhMenuText, const char*>> rows) {
-    for (auto [index, sentence] : rows) {
-      m_oText.m_aIds.Append(zCString(zVhMenuKeys[index]));
-      m_oText.m_aSentences.Append(zCString(zCStringView::FromSz(sentence)));
-    }
-    m_oText.m_uLoaded = 1;
-    zVhTextWorkbook(zVH_WORKBOOK_MENU).m_hResource = &m_oText;
+  explicit zCVhMenuTestTexts(std::initializer_list<std::pair<zEVhMenuText, const char*>> rows) { Add(rows); }
+  template <class TRows>
+  explicit zCVhMenuTestTexts(const TRows& rows) {
+    Add(rows);
   }
   ~zCVhMenuTestTexts() { zVhTextWorkbook(zVH_WORKBOOK_MENU).m_hResource.Release(); }
   zCVhMenuTestTexts(const zCVhMenuTestTexts&) = delete;
@@ -28,5 +25,15 @@ class zCVhMenuTestTexts {
   void SetSentence(zUInt32 uRow, const char* sentence) { m_oText.m_aSentences[uRow] = zCStringView::FromSz(sentence); }
 
  private:
+  template <class TRows>
+  void Add(const TRows& rows) {
+    for (auto [index, sentence] : rows) {
+      m_oText.m_aIds.Append(zCString(zVhMenuKeys[index]));
+      m_oText.m_aSentences.Append(zCString(zCStringView::FromSz(sentence)));
+    }
+    m_oText.m_uLoaded = 1;
+    zVhTextWorkbook(zVH_WORKBOOK_MENU).m_hResource = &m_oText;
+  }
+
   zCLocalText m_oText;
 };

@@ -4,7 +4,10 @@
 // program ends by itself with exit code 0. The menu speaks the root's language. A second run goes
 // from the menu's Play to the campaign screen and, once the test has added an intro mission to the
 // library, into the intro run and its pause, whose "Main_Quit" tab, clicked with the pointer, returns
-// to the campaign, which closes back to the menu for a profile still in its intro.
+// to the campaign, which closes back to the menu for a profile still in its intro. A third run ends
+// the intro by script, then starts the sample library's delivery mission from the campaign: its
+// warm-up's start button is clicked, a scripted delivery shows the score screen, whose button is
+// clicked, and the campaign it returns to closes on Escape before the menu's Quit.
 
 #include "game/flow/zVhStandIn.h"
 
@@ -22,7 +25,6 @@
 #include "game/flow/zVhPlayer.h"
 #include "game/flow/zVhRootGs.h"
 #include "game/flow/zVhRunGs.h"
-#include "game/flow/zVhStandInPanel.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhPlayerButton.h"
@@ -158,8 +160,8 @@ struct zSCampaignRun {
   zCInt2 maskAt{};
 };
 zSCampaignRun g_oCampaign;
-// The intro mission the test adds to the loaded library: its level is named, the run stand-in does
-// not load it yet. It outlives the library, which only lists it.
+// The intro mission the test adds to the loaded library: its level is named but is not in the sample
+// data, so the run reports it and plays on without it. It outlives the library, which only lists it.
 zCVhMissionDataGo* g_pIntro = nullptr;
 
 // The pixel at the screen position, from the last frame presented (see SplashBandGreen).
@@ -230,7 +232,9 @@ void PlayTheCampaign(zCGfxView& view, zIGame& game) {
       if (zCVhPlayer* pPlayer = pRun->m_pGameScene ? pRun->m_pGameScene->GetRunManager().m_pPlayer : nullptr)
         run.newGameState = pPlayer->m_uNewGameState;
     }
-    if (zCUIButton* pPause = zVhFindStandInButton(pRun->m_pPanel, "Pause"_zl)) g_oPointer.ClickStep(*pPause);
+    // Without its cinematic the intro goes straight to the start, whose play opens the pause on
+    // Escape.
+    if (pRun->IsPhase(&zCVhRunGs::StartPhase)) g_oPointer.m_bEscape = true;
   } else if (pPauseTop) {
     run.paused = run.paused || (pPauseTop->m_pGameScene && pPauseTop->m_pGameScene->IsPaused());
     run.pauseOpenFrames = pPauseTop->m_pPanel && pPauseTop->m_pPanel->IsOpen() ? run.pauseOpenFrames + 1 : 0;
@@ -285,10 +289,122 @@ void RunTheProgramThroughTheCampaignAndTheIntro() {
   zVhSetSaveRootFolder(zCStringView());
 }
 
+// ---- The intro's end, then the delivery mission from its warm-up to its score ---------------------
+
+struct zSDeliveryRun {
+  int frames = 0;
+  int stage = 0;  // 0 to Play, 1 in the intro, 2 back in the campaign, 3 in the delivery, 4 back again, 5 menu
+  zUInt32 stateAfterIntro = 0;
+  bool warmup = false;      // the delivery began in its warm-up
+  bool played = false;      // the start button led to the play
+  bool scoreShown = false;  // the scripted delivery showed the score screen
+  zUInt32 stateAfterScore = 0;
+  bool quitClicked = false;
+  bool forcedEnd = false;
+};
+zSDeliveryRun g_oDelivery;
+// The intro mission the test adds; the sample library's first mission is the delivery.
+zCVhMissionDataGo* g_pDeliveryIntro = nullptr;
+
+zCVhPlayer* RunPlayer(zCVhGameScene* pScene) { return pScene ? pScene->GetRunManager().m_pPlayer : nullptr; }
+
+void PlayTheDelivery(zCGfxView& view, zIGame& game) {
+  zSDeliveryRun& run = g_oDelivery;
+  zRenderGameViewLayers(view, game);
+  ++run.frames;
+  auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
+  if (!pEngine || !dynamic_cast<zCVhRootGs*>(game.GetRootState())) return;
+  g_oPointer.m_bEscape = false;
+  zIGameState* pTop = game.GetTopState();
+  if (auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(pTop); pPrompt && pPrompt->m_pCreateButton && !pPrompt->m_bDone) {
+    g_oPointer.ClickStep(*pPrompt->m_pCreateButton);
+  } else if (auto* pMenu = dynamic_cast<zCVhMainMenuGs*>(pTop);
+             pMenu && pMenu->GetProfileCount() > 0 && pMenu->m_pMainPanel && pMenu->m_pMainPanel->IsOpen()) {
+    if (run.stage == 4) run.stage = 5;
+    if (run.stage == 5) {
+      if (g_oPointer.ClickStep(*pMenu->m_pQuitButton)) run.quitClicked = true;
+    } else {
+      if (!g_pDeliveryIntro && pMenu->m_pGameScene && pMenu->m_pGameScene->m_pLibrary) {
+        g_pDeliveryIntro = new zCVhMissionDataGo();
+        g_pDeliveryIntro->m_iMissionType = 0;
+        g_pDeliveryIntro->m_iCompanyIndex = -1;
+        pMenu->m_pGameScene->m_pLibrary->m_apMissionData.Append(g_pDeliveryIntro);
+      }
+      g_oPointer.ClickStep(*pMenu->m_pPlayButton);
+    }
+  } else if (auto* pRun = dynamic_cast<zCVhRunGs*>(pTop)) {
+    if (pRun->m_bIntroRun) {
+      run.stage = 1;
+      // The intro's scripted end, once it has started.
+      if (pRun->IsPhase(&zCVhRunGs::StartPhase)) pRun->m_oPlay.ReportIntroRunDone();
+    } else {
+      run.stage = 3;
+      run.warmup = run.warmup || pRun->IsPhase(&zCVhRunGs::WarmupPhase);
+      if (pRun->IsPhase(&zCVhRunGs::WarmupPhase) && pRun->m_pWarmupButton) {
+        g_oPointer.ClickStep(*static_cast<zCVhButton*>(pRun->m_pWarmupButton));
+      } else if (pRun->IsPhase(&zCVhRunGs::PlayPhase)) {
+        run.played = true;
+        pRun->m_oPlay.ReportDelivered();
+      } else if (pRun->IsPhase(&zCVhRunGs::ScorePhase) && pRun->m_pScoreScreen) {
+        run.scoreShown = true;
+        zCUIWindow* pContinue = pRun->m_pScoreScreen->GetFirstChild();
+        if (auto* pButton = dynamic_cast<zCVhButton*>(pContinue)) g_oPointer.ClickStep(*pButton);
+      }
+    }
+  } else if (auto* pCampaign = dynamic_cast<zCVhCampaignGs*>(pTop); pCampaign && pCampaign->m_pCampaignPanel) {
+    zCVhPlayer* pPlayer = RunPlayer(pCampaign->m_pGameScene);
+    if (run.stage == 1) {
+      run.stage = 2;
+      run.stateAfterIntro = pPlayer ? pPlayer->m_uNewGameState : 0;
+    }
+    if (run.stage == 3) {
+      run.stage = 4;
+      run.stateAfterScore = pPlayer ? pPlayer->m_uNewGameState : 0;
+    }
+    if (run.stage == 2 && pCampaign->m_pCampaignPanel->IsOpen() && pCampaign->IsPhase(&zCVhCampaignGs::MainPhase)) {
+      // The sample library's delivery mission.
+      pCampaign->SelectMission(0);
+      pCampaign->StartMission();
+    } else if (run.stage == 4 && pCampaign->m_pCampaignPanel->IsOpen()) {
+      g_oPointer.m_bEscape = true;
+    }
+  }
+  if (run.frames > 3000) {
+    run.forcedEnd = true;
+    pEngine->m_bQuit = 1;
+  }
+}
+
+void RunTheProgramThroughTheIntroAndADelivery() {
+  zTestFolder saves;
+  zVhSetSaveRootFolder(zCStringView::FromSz(saves.Path().c_str()));
+  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oPointer);
+  char szProgram[] = "voidhaul";
+  char* apszArgs[] = {szProgram, nullptr};
+  EXPECT_EQ(zVhRunProgram(1, apszArgs, &PlayTheDelivery), 0);
+
+  const zSDeliveryRun& run = g_oDelivery;
+  EXPECT_FALSE(run.forcedEnd) << "stage " << run.stage;
+  EXPECT_EQ(run.stateAfterIntro, 2u) << "the intro's end moves the profile on";
+  EXPECT_TRUE(run.warmup) << "the delivery begins in its warm-up";
+  EXPECT_TRUE(run.played) << "the warm-up's start button led to the play";
+  EXPECT_TRUE(run.scoreShown);
+  EXPECT_EQ(run.stateAfterScore, 3u) << "the score's close moves the profile on and the campaign comes back";
+  EXPECT_TRUE(run.quitClicked) << "Escape closed the campaign and the menu's Quit ended the program";
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(saves / "Save/Player")) files.push_back(entry.path().filename().string());
+  EXPECT_EQ(files.size(), 1u) << "the profile was saved";
+  zVhSetSaveRootFolder(zCStringView());
+}
+
 }  // namespace
 
 TEST(zVhProgram, TheSplashThenTheMenuWhoseQuitButtonEndsTheProgram) { zRunInAFreshProcess(&RunTheProgramAndQuitFromTheMenu); }
 
 TEST(zVhProgram, PlayReachesTheCampaignThenTheIntroRunAndItsPauseOverTheFrozenRun) {
   zRunInAFreshProcess(&RunTheProgramThroughTheCampaignAndTheIntro);
+}
+
+TEST(zVhProgram, TheIntroEndsThenADeliveryGoesFromItsWarmupThroughItsScoreBackToTheCampaign) {
+  zRunInAFreshProcess(&RunTheProgramThroughTheIntroAndADelivery);
 }
