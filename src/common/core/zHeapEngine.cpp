@@ -541,6 +541,25 @@ void* MapAlloc(State& m, zSize nb) {
   return ChunkToMem(p);
 }
 
+// The chunk with a mapping of its own made nb bytes large by resizing the mapping, which may move
+// it (contents and the chunk's place in the mapping kept); null when the system refuses.
+Chunk* ResizeMapping(State& m, Chunk* oldp, zSize nb) {
+  const zSize offset = oldp->prevFoot & ~kMappedBit;
+  const zSize oldSize = ChunkSize(oldp) + offset + kMappedFootPad;
+  const zSize newSize = GranularityAlign(nb + 6 * kWord + kAlignMask);
+  if (newSize <= nb) return nullptr;  // wrapped
+  auto* mm = (zByte*)zsys::ResizeMemory((zByte*)oldp - offset, oldSize, newSize);
+  if (!mm) return nullptr;
+  Chunk* p = (Chunk*)(mm + offset);
+  const zSize psize = newSize - offset - kMappedFootPad;
+  p->head = psize | kInUse;
+  ChunkPlus(p, psize)->head = kFencePostHead;
+  ChunkPlus(p, psize + kWord)->head = 0;
+  m.footprint -= oldSize;
+  NoteObtained(m, mm, newSize);
+  return p;
+}
+
 // Gives out the first nb bytes of the free chunk p, whose other rsize bytes follow them. A remainder
 // too small to be a chunk of its own goes out with them; otherwise it is made a free chunk and
 // returned for the caller to file, else null.
@@ -1050,9 +1069,12 @@ void* Realloc(void* block, zSize size) {
   zSize nb = RequestToSize(size);
 
   if (IsMapped(oldp)) {
-    // No way to move a mapping's end: keep it when it is big enough without wasting more than two
-    // granularity units, and never for a small request.
-    if (!IsSmall(nb) && oldSize >= nb + kWord && oldSize - nb <= (s_params.granularity << 1)) newp = oldp;
+    // Kept when it is big enough without wasting more than two granularity units, and never for a
+    // small request; a size that would get a mapping of its own resizes the mapping instead.
+    if (!IsSmall(nb) && oldSize >= nb + kWord && oldSize - nb <= (s_params.granularity << 1))
+      newp = oldp;
+    else if (nb >= s_params.mapThreshold)
+      newp = ResizeMapping(m, oldp, nb);
   } else if (oldSize >= nb) {
     zSize rsize = oldSize - nb;
     newp = oldp;

@@ -94,6 +94,39 @@ TEST(zHeapEngine, ReallocStaysInPlaceWhereTheChunkAllows) {
   });
 }
 
+// A block with a mapping of its own that grows or shrinks to another size of its own mapping
+// resizes that mapping: the contents stay, and the old and the new range are never held at once.
+TEST(zHeapEngine, ABlockWithAMappingOfItsOwnResizesItsMapping) {
+  zRunInAFreshProcess([] {
+    void* warm = zheap::Alloc(16);
+    const std::size_t base = zheap::Footprint();
+    auto* p = static_cast<zByte*>(zheap::Alloc(300 * KiB));
+    ASSERT_NE(p, nullptr);
+    for (std::size_t i = 0; i < 300 * KiB; ++i) p[i] = static_cast<zByte>(i * 7);
+    struct Step {
+      std::size_t size, footprint;  // the mapping: the size with its overhead, padded to whole units
+    };
+    const Step steps[] = {{3 * MiB, 3 * MiB + kGranularity}, {8 * MiB, 8 * MiB + kGranularity},
+                          {1 * MiB, 1 * MiB + kGranularity}};
+    std::size_t kept = 300 * KiB;
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.size);
+      auto* q = static_cast<zByte*>(zheap::Realloc(p, step.size));
+      ASSERT_NE(q, nullptr);
+      p = q;
+      for (std::size_t i = 0; i < kept; ++i) ASSERT_EQ(p[i], static_cast<zByte>(i * 7));
+      EXPECT_EQ(zheap::Footprint() - base, step.footprint);
+      EXPECT_EQ(zheap::UsableSize(p), step.footprint - 48);
+      std::memset(p + kept, 0, step.size > kept ? step.size - kept : 0);
+      kept = std::min(kept, step.size);
+    }
+    EXPECT_EQ(zheap::MaxFootprint(), base + 8 * MiB + kGranularity) << "no range was held twice";
+    zheap::Free(p);
+    EXPECT_EQ(zheap::Footprint(), base);
+    zheap::Free(warm);
+  });
+}
+
 TEST(zHeapEngine, BlocksOf256KiBGetAMappingOfTheirOwnAndSmallerOnesComeFromSegments) {
   zRunInAFreshProcess([] {
     void* warm = zheap::Alloc(16);
