@@ -17,6 +17,12 @@
 //   bitwise tries keyed on their size (tree bins); two bitmaps tell which bins hold anything;
 // - the remainder of the last split made for a small request is kept aside as the "victim" and used
 //   first for the next small requests, which keeps neighbouring small blocks together;
+// - a small block given back is not merged at once: its chunk, still marked in use to its
+//   neighbours, waits on a last-in-first-out list of its exact size and serves the next request of
+//   that size. Programs free and ask again for blocks of the same few sizes all the time; merging and
+//   splitting them each time costs more than the rest of the work. The lists are merged into the bins
+//   when a request they cannot serve would otherwise grow the heap, before every large request, and
+//   before trimming and statistics, so that memory held on them is never lost to the rest of the heap;
 // - the free space at the end of the newest segment is the "top", never in a bin;
 // - requests of 256 KiB or more that no free chunk can serve get a system mapping of their own.
 // System memory comes only from whole mappings; regions that land next to a segment are joined to it.
@@ -41,6 +47,9 @@ constexpr zSize kMaxSize = ~zSize(0);
 constexpr unsigned kSmallBins = 32;
 constexpr unsigned kTreeBins = 32;
 constexpr unsigned kSmallBinShift = 3;
+// One list of quickly freed chunks per small chunk size (a multiple of 16), indexed by size / 16.
+constexpr unsigned kQuickLists = 16;
+constexpr unsigned kQuickShift = 4;
 constexpr unsigned kTreeBinShift = 8;
 constexpr zSize kMinLargeSize = zSize(1) << kTreeBinShift;
 constexpr zSize kMaxSmallSize = kMinLargeSize - 1;
@@ -49,6 +58,9 @@ constexpr zSize kMaxSmallRequest = kMaxSmallSize - kAlignMask - kChunkOverhead;
 constexpr zSize kPrevInUse = 1;
 constexpr zSize kInUse = 2;
 constexpr zSize kInUseBits = kPrevInUse | kInUse;
+// On a chunk waiting on a list of one size: still in use for its neighbours, free for its owner.
+constexpr zSize kQuickFree = 4;
+constexpr zSize kHeadFlags = kInUseBits | kQuickFree;
 constexpr zSize kMappedBit = 1;  // in the previous-size word of a chunk with a mapping of its own
 constexpr zSize kFencePostHead = kInUseBits | kWord;
 
@@ -100,6 +112,9 @@ struct State {
   // fake chunk of the last bin.
   Chunk* smallBins[(kSmallBins + 1) * 2];
   TreeChunk* treeBins[kTreeBins];
+  // Chunks freed but not merged, linked through fd; quickMap tells which lists hold any.
+  Chunk* quick[kQuickLists];
+  zBinMap quickMap;
   zSize footprint;
   zSize maxFootprint;
   unsigned flags;
@@ -135,6 +150,7 @@ static_assert(sizeof(Chunk) == kMinChunk);
 static_assert(kMaxSmallRequest == 232);
 static_assert(kTopFootSize == 80);
 static_assert(kFencePostHead == 0xB);
+static_assert((kMaxSmallSize >> kQuickShift) < kQuickLists);
 
 inline void* ChunkToMem(const void* p) { return (zByte*)p + 2 * kWord; }
 inline Chunk* MemToChunk(const void* m) { return (Chunk*)((zByte*)m - 2 * kWord); }
@@ -142,8 +158,10 @@ inline Chunk* AlignAsChunk(zByte* a) { return (Chunk*)(a + AlignOffset((zSize)Ch
 inline Chunk* ChunkPlus(const void* p, zSize s) { return (Chunk*)((zByte*)p + s); }
 inline Chunk* ChunkMinus(const void* p, zSize s) { return (Chunk*)((zByte*)p - s); }
 
-inline zSize ChunkSize(const Chunk* p) { return p->head & ~kInUseBits; }
+inline zSize ChunkSize(const Chunk* p) { return p->head & ~kHeadFlags; }
 inline bool InUse(const Chunk* p) { return (p->head & kInUse) != 0; }
+// In use by its owner: neither free nor waiting on a quick list.
+inline bool HeldByOwner(const Chunk* p) { return (p->head & (kInUse | kQuickFree)) == kInUse; }
 inline bool PrevInUse(const Chunk* p) { return (p->head & kPrevInUse) != 0; }
 inline Chunk* NextChunk(const Chunk* p) { return ChunkPlus(p, ChunkSize(p)); }
 inline bool IsMapped(const Chunk* p) { return !(p->head & kPrevInUse) && (p->prevFoot & kMappedBit); }
@@ -523,6 +541,25 @@ void* MapAlloc(State& m, zSize nb) {
   return ChunkToMem(p);
 }
 
+// The chunk with a mapping of its own made nb bytes large by resizing the mapping, which may move
+// it (contents and the chunk's place in the mapping kept); null when the system refuses.
+Chunk* ResizeMapping(State& m, Chunk* oldp, zSize nb) {
+  const zSize offset = oldp->prevFoot & ~kMappedBit;
+  const zSize oldSize = ChunkSize(oldp) + offset + kMappedFootPad;
+  const zSize newSize = GranularityAlign(nb + 6 * kWord + kAlignMask);
+  if (newSize <= nb) return nullptr;  // wrapped
+  auto* mm = (zByte*)zsys::ResizeMemory((zByte*)oldp - offset, oldSize, newSize);
+  if (!mm) return nullptr;
+  Chunk* p = (Chunk*)(mm + offset);
+  const zSize psize = newSize - offset - kMappedFootPad;
+  p->head = psize | kInUse;
+  ChunkPlus(p, psize)->head = kFencePostHead;
+  ChunkPlus(p, psize + kWord)->head = 0;
+  m.footprint -= oldSize;
+  NoteObtained(m, mm, newSize);
+  return p;
+}
+
 // Gives out the first nb bytes of the free chunk p, whose other rsize bytes follow them. A remainder
 // too small to be a chunk of its own goes out with them; otherwise it is made a free chunk and
 // returned for the caller to file, else null.
@@ -674,6 +711,90 @@ int SysTrim(State& m, zSize pad) {
 
 // ---- allocation and release (lock held) --------------------------------------------------------
 
+// Merges the chunk p, in use until now, with its free neighbours and files the result: in a bin, or
+// as part of the victim or the top. True when the top grew past the trim check.
+bool MergeFreed(State& m, Chunk* p) {
+  zSize psize = ChunkSize(p);
+  Chunk* next = ChunkPlus(p, psize);
+  if (!PrevInUse(p)) {
+    zSize prevSize = p->prevFoot;
+    Chunk* prev = ChunkMinus(p, prevSize);
+    psize += prevSize;
+    p = prev;
+    if (!OkAddress(m, prev)) Damaged(m);
+    if (p != m.victim) {
+      UnlinkChunk(m, p, prevSize);
+    } else if ((next->head & kInUseBits) == kInUseBits) {
+      m.victimSize = psize;
+      SetFreeWithPrevInUse(p, psize, next);
+      return false;
+    }
+  }
+
+  if (!OkNext(p, next) || !PrevInUse(next)) Damaged(m);
+  if (!InUse(next)) {
+    if (next == m.top) {
+      zSize tsize = m.topSize += psize;
+      m.top = p;
+      p->head = tsize | kPrevInUse;
+      if (p == m.victim) {
+        m.victim = nullptr;
+        m.victimSize = 0;
+      }
+      return tsize > m.trimCheck;
+    }
+    if (next == m.victim) {
+      zSize dsize = m.victimSize += psize;
+      m.victim = p;
+      SetSizeAndPrevInUseOfFree(p, dsize);
+      return false;
+    }
+    zSize nsize = ChunkSize(next);
+    psize += nsize;
+    UnlinkChunk(m, next, nsize);
+    SetSizeAndPrevInUseOfFree(p, psize);
+    if (p == m.victim) {
+      m.victimSize = psize;
+      return false;
+    }
+  } else {
+    SetFreeWithPrevInUse(p, psize, next);
+  }
+  InsertChunk(m, p, psize);
+  return false;
+}
+
+// Merges every chunk waiting on a quick list into the bins. A chunk's neighbours that wait too stay
+// in use until their own turn, when they merge with what came before them.
+void MergeQuickLists(State& m) {
+  zBinMap lists = m.quickMap;
+  m.quickMap = 0;
+  while (lists) {
+    unsigned i = BitToIndex(lists);
+    lists &= lists - 1;
+    Chunk* p = m.quick[i];
+    m.quick[i] = nullptr;
+    while (p) {
+      if (!OkAddress(m, p) || (p->head & kQuickFree) == 0 || ChunkSize(p) >> kQuickShift != i) Damaged(m);
+      Chunk* following = p->fd;
+      p->head &= ~kQuickFree;
+      MergeFreed(m, p);
+      p = following;
+    }
+  }
+}
+
+// The chunk waiting on the quick list of its size, taken off it and handed out again, or null.
+inline void* TakeQuick(State& m, zSize nb) {
+  const unsigned i = (unsigned)(nb >> kQuickShift);
+  Chunk* p = m.quick[i];
+  if (!p) return nullptr;
+  if (!OkAddress(m, p) || (p->head & (kQuickFree | kInUse)) != (kQuickFree | kInUse) || ChunkSize(p) != nb) Damaged(m);
+  if (!(m.quick[i] = p->fd)) m.quickMap &= ~IndexToBit(i);
+  p->head &= ~kQuickFree;
+  return ChunkToMem(p);
+}
+
 void* TreeAllocLarge(State& m, zSize nb) {
   TreeChunk* v = nullptr;
   zSize rsize = ~nb + 1;  // the largest remainder, so that any fit is better
@@ -739,6 +860,9 @@ void* MallocLocked(State& m, zSize bytes, bool allowMaps) {
   zSize nb;
   if (bytes <= kMaxSmallRequest) {
     nb = RequestToSize(bytes);
+    if (m.quickMap) {
+      if (void* mem = TakeQuick(m, nb)) return mem;
+    }
     unsigned idx = SmallIndex(nb);
     zBinMap smallBits = m.smallMap >> idx;
 
@@ -769,6 +893,8 @@ void* MallocLocked(State& m, zSize bytes, bool allowMaps) {
     return nullptr;
   } else {
     nb = PadRequest(bytes);
+    // Large requests are rarer: merging what waits on the quick lists first lets them use it.
+    if (m.quickMap) MergeQuickLists(m);
     if (m.treeMap != 0) {
       if (void* mem = TreeAllocLarge(m, nb)) return mem;
     }
@@ -782,76 +908,50 @@ void* MallocLocked(State& m, zSize bytes, bool allowMaps) {
     return ChunkToMem(p);
   }
   if (nb < m.topSize) return CarveTop(m, nb);
+  if (m.quickMap) {
+    // Before asking the system for more, what waits on the quick lists may merge into room enough.
+    MergeQuickLists(m);
+    return MallocLocked(m, bytes, allowMaps);
+  }
   return SysAlloc(m, nb, allowMaps);
 }
 
 // The checks every block given back must pass: obtained by this heap, in use, and recorded as in use
 // by a following chunk that lies after it.
 inline bool OkInUseBlock(const State& m, const Chunk* p) {
-  if (!OkAddress(m, p) || !InUse(p)) return false;
+  if (!OkAddress(m, p) || !HeldByOwner(p)) return false;
   const Chunk* next = NextChunk(p);
   return OkNext(p, next) && PrevInUse(next);
 }
 
 void FreeLocked(State& m, void* mem) {
   Chunk* p = MemToChunk(mem);
-  if (!OkAddress(m, p) || !InUse(p)) Damaged(m);
+  // A chunk on a quick list is free already: giving it back again is a double free.
+  if (!OkAddress(m, p) || !HeldByOwner(p)) Damaged(m);
   zSize psize = ChunkSize(p);
   Chunk* next = ChunkPlus(p, psize);
-  if (!PrevInUse(p)) {
-    zSize prevSize = p->prevFoot;
-    if (prevSize & kMappedBit) {
-      prevSize &= ~kMappedBit;
-      psize += prevSize + kMappedFootPad;
-      if (!OkNext(p, next) || !PrevInUse(next)) Damaged(m);
-      // The whole mapping, as MapAlloc recorded it in front of the chunk.
-      if (zsys::ReleaseMemory((zByte*)p - prevSize, psize)) m.footprint -= psize;
-      return;
-    }
-    Chunk* prev = ChunkMinus(p, prevSize);
-    psize += prevSize;
-    p = prev;
-    if (!OkAddress(m, prev)) Damaged(m);
-    if (p != m.victim) {
-      UnlinkChunk(m, p, prevSize);
-    } else if ((next->head & kInUseBits) == kInUseBits) {
-      m.victimSize = psize;
-      SetFreeWithPrevInUse(p, psize, next);
-      return;
-    }
+  if (!PrevInUse(p) && (p->prevFoot & kMappedBit)) {
+    zSize prevSize = p->prevFoot & ~kMappedBit;
+    psize += prevSize + kMappedFootPad;
+    if (!OkNext(p, next) || !PrevInUse(next)) Damaged(m);
+    // The whole mapping, as MapAlloc recorded it in front of the chunk.
+    if (zsys::ReleaseMemory((zByte*)p - prevSize, psize)) m.footprint -= psize;
+    return;
   }
-
-  if (!OkNext(p, next) || !PrevInUse(next)) Damaged(m);
-  if (!InUse(next)) {
-    if (next == m.top) {
-      zSize tsize = m.topSize += psize;
-      m.top = p;
-      p->head = tsize | kPrevInUse;
-      if (p == m.victim) {
-        m.victim = nullptr;
-        m.victimSize = 0;
-      }
-      if (tsize > m.trimCheck) SysTrim(m, 0);
-      return;
-    }
-    if (next == m.victim) {
-      zSize dsize = m.victimSize += psize;
-      m.victim = p;
-      SetSizeAndPrevInUseOfFree(p, dsize);
-      return;
-    }
-    zSize nsize = ChunkSize(next);
-    psize += nsize;
-    UnlinkChunk(m, next, nsize);
-    SetSizeAndPrevInUseOfFree(p, psize);
-    if (p == m.victim) {
-      m.victimSize = psize;
-      return;
-    }
-  } else {
-    SetFreeWithPrevInUse(p, psize, next);
+  if (IsSmall(psize)) {
+    if (!OkNext(p, next) || !PrevInUse(next)) Damaged(m);
+    const unsigned i = (unsigned)(psize >> kQuickShift);
+    p->head |= kQuickFree;
+    p->fd = m.quick[i];
+    m.quick[i] = p;
+    m.quickMap |= IndexToBit(i);
+    return;
   }
-  InsertChunk(m, p, psize);
+  if (MergeFreed(m, p)) {
+    // Quickly freed chunks next to the top or filling a segment would keep it from the system.
+    MergeQuickLists(m);
+    SysTrim(m, 0);
+  }
 }
 
 void* AllocUnlocked(zSize bytes, bool allowMaps) {
@@ -969,9 +1069,12 @@ void* Realloc(void* block, zSize size) {
   zSize nb = RequestToSize(size);
 
   if (IsMapped(oldp)) {
-    // No way to move a mapping's end: keep it when it is big enough without wasting more than two
-    // granularity units, and never for a small request.
-    if (!IsSmall(nb) && oldSize >= nb + kWord && oldSize - nb <= (s_params.granularity << 1)) newp = oldp;
+    // Kept when it is big enough without wasting more than two granularity units, and never for a
+    // small request; a size that would get a mapping of its own resizes the mapping instead.
+    if (!IsSmall(nb) && oldSize >= nb + kWord && oldSize - nb <= (s_params.granularity << 1))
+      newp = oldp;
+    else if (nb >= s_params.mapThreshold)
+      newp = ResizeMapping(m, oldp, nb);
   } else if (oldSize >= nb) {
     zSize rsize = oldSize - nb;
     newp = oldp;
@@ -1077,7 +1180,7 @@ void* Calloc(zSize count, zSize size) {
 zSize UsableSize(const void* block) {
   if (!block) return 0;
   const Chunk* p = MemToChunk(block);
-  return InUse(p) ? ChunkSize(p) - OverheadFor(p) : 0;
+  return HeldByOwner(p) ? ChunkSize(p) - OverheadFor(p) : 0;
 }
 
 namespace {
@@ -1099,6 +1202,7 @@ int Trim(zSize pad) {
   if (pad >= kMaxRequest) return 0;
   InitParams();
   Lock(s_heap);
+  MergeQuickLists(s_heap);
   int result = SysTrim(s_heap, pad);
   Unlock(s_heap);
   return result;
@@ -1110,6 +1214,7 @@ zSHeapStats Stats() {
   State& m = s_heap;
   Lock(m);
   if (IsInitialized(m)) {
+    MergeQuickLists(m);  // what waits on them is free memory
     zSize nfree = 1;  // the top is always free
     zSize mfree = m.topSize + kTopFootSize;
     zSize sum = mfree;
@@ -1143,6 +1248,7 @@ void PrintStats() {
   State& m = s_heap;
   Lock(m);
   if (IsInitialized(m)) {
+    MergeQuickLists(m);
     maxFp = m.maxFootprint;
     fp = m.footprint;
     used = fp - (m.topSize + kTopFootSize);

@@ -4,7 +4,8 @@
 // tooling call these to reach the heap whatever the routing.
 //
 // One global heap of boundary-tagged chunks (bins of free chunks, size trees for large chunks,
-// segments and own mappings from the system), locked by one spin lock. Every block is 16-byte
+// lists of small chunks given back and not yet merged, segments and own mappings from the system),
+// locked by one spin lock. Every block is 16-byte
 // aligned; a chunk carries an 8-byte head word in front of its block (16 bytes for a chunk with a
 // mapping of its own), chunks are at least 32 bytes. Requests of 0xFFFFFFC0 bytes or more fail.
 

@@ -15,6 +15,11 @@ std::size_t AllocationGranularity();
 // Reserves and commits `size` bytes of zeroed, read-write memory; null when the system refuses.
 void* ReserveMemory(std::size_t size);
 
+// Makes a whole range obtained from ReserveMemory `newSize` bytes long, keeping its contents (bytes
+// added are zero); the range may move. Null when the system refuses, the old range then unchanged.
+// A growing block moves without a copy and never needs the old and the new range at once.
+void* ResizeMemory(void* base, std::size_t oldSize, std::size_t newSize);
+
 // Releases a range obtained from ReserveMemory (or a whole-page part of one). False on failure.
 bool ReleaseMemory(void* base, std::size_t size);
 

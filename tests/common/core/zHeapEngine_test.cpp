@@ -10,6 +10,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -90,6 +91,39 @@ TEST(zHeapEngine, ReallocStaysInPlaceWhereTheChunkAllows) {
     for (int i = 0; i < 100; ++i) ASSERT_EQ(s[i], 0x33);
     zheap::Free(s);
     zheap::Free(guard);
+  });
+}
+
+// A block with a mapping of its own that grows or shrinks to another size of its own mapping
+// resizes that mapping: the contents stay, and the old and the new range are never held at once.
+TEST(zHeapEngine, ABlockWithAMappingOfItsOwnResizesItsMapping) {
+  zRunInAFreshProcess([] {
+    void* warm = zheap::Alloc(16);
+    const std::size_t base = zheap::Footprint();
+    auto* p = static_cast<zByte*>(zheap::Alloc(300 * KiB));
+    ASSERT_NE(p, nullptr);
+    for (std::size_t i = 0; i < 300 * KiB; ++i) p[i] = static_cast<zByte>(i * 7);
+    struct Step {
+      std::size_t size, footprint;  // the mapping: the size with its overhead, padded to whole units
+    };
+    const Step steps[] = {{3 * MiB, 3 * MiB + kGranularity}, {8 * MiB, 8 * MiB + kGranularity},
+                          {1 * MiB, 1 * MiB + kGranularity}};
+    std::size_t kept = 300 * KiB;
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.size);
+      auto* q = static_cast<zByte*>(zheap::Realloc(p, step.size));
+      ASSERT_NE(q, nullptr);
+      p = q;
+      for (std::size_t i = 0; i < kept; ++i) ASSERT_EQ(p[i], static_cast<zByte>(i * 7));
+      EXPECT_EQ(zheap::Footprint() - base, step.footprint);
+      EXPECT_EQ(zheap::UsableSize(p), step.footprint - 48);
+      std::memset(p + kept, 0, step.size > kept ? step.size - kept : 0);
+      kept = std::min(kept, step.size);
+    }
+    EXPECT_EQ(zheap::MaxFootprint(), base + 8 * MiB + kGranularity) << "no range was held twice";
+    zheap::Free(p);
+    EXPECT_EQ(zheap::Footprint(), base);
+    zheap::Free(warm);
   });
 }
 
@@ -274,6 +308,95 @@ TEST(zHeapEngine, GroupedBlocksAreAdjacentChunksOfOneRequest) {
   zheap::Free(none);
 }
 
+// ---- small blocks given back -------------------------------------------------------------------
+
+TEST(zHeapEngine, ASmallBlockGivenBackServesTheNextRequestOfItsSizeFirst) {
+  zRunInAFreshProcess([] {
+    void* a = zheap::Alloc(100);
+    void* b = zheap::Alloc(100);
+    void* c = zheap::Alloc(100);
+    void* guard = zheap::Alloc(100);
+    zheap::Free(b);
+    EXPECT_EQ(zheap::UsableSize(b), 0u) << "a block given back is no longer in use";
+    void* other = zheap::Alloc(40);
+    EXPECT_NE(other, b) << "a request of another size does not take it";
+    EXPECT_EQ(zheap::Alloc(100), b);
+    // The last given back is the first given out again.
+    zheap::Free(a);
+    zheap::Free(c);
+    EXPECT_EQ(zheap::Alloc(100), c);
+    EXPECT_EQ(zheap::Alloc(100), a);
+    for (void* p : {a, b, c, guard, other}) zheap::Free(p);
+  });
+}
+
+// 400 blocks of 100 bytes (112-byte chunks) fill most of the first 64 KiB region; given back, they
+// wait unmerged, yet every other use of the heap finds their room before the heap grows.
+TEST(zHeapEngine, SmallBlocksGivenBackMergeBeforeTheHeapGrowsOrCountsItsMemory) {
+  zRunInAFreshProcess([] {
+    constexpr int kCount = 400;
+    std::vector<void*> blocks(kCount);
+    for (void*& p : blocks) p = zheap::Alloc(100);
+    const std::size_t footprint = zheap::Footprint();
+    ASSERT_EQ(footprint, kGranularity);
+    for (void* p : blocks) zheap::Free(p);
+
+    // The statistics count them as free: all merged with the top again.
+    zSHeapStats s = zheap::Stats();
+    EXPECT_EQ(s.freeChunks, 1u);
+    EXPECT_EQ(s.inUseBytes, 0u);
+
+    // A large request takes their place.
+    void* big = zheap::Alloc(40000);
+    EXPECT_EQ(big, blocks[0]);
+    EXPECT_EQ(zheap::Footprint(), footprint);
+    zheap::Free(big);
+
+    // So do small requests of another size, once the top is used up.
+    for (void*& p : blocks) p = zheap::Alloc(100);
+    for (void* p : blocks) zheap::Free(p);
+    std::vector<void*> others(600);
+    for (void*& p : others) {
+      p = zheap::Alloc(50);
+      ASSERT_NE(p, nullptr);
+    }
+    EXPECT_EQ(zheap::Footprint(), footprint);
+    for (void* p : others) zheap::Free(p);
+    s = zheap::Stats();
+    EXPECT_EQ(s.freeChunks, 1u);
+    EXPECT_EQ(s.inUseBytes, 0u);
+  });
+}
+
+// The first segment filled with small blocks of many sizes, given back in random order while a big
+// block keeps a second segment in use: freeing the big block lifts the top above the trim threshold,
+// and the blocks waiting unmerged must merge into one free chunk for the first segment to go back.
+TEST(zHeapEngine, ASegmentOfSmallBlocksGivenBackGoesBackToTheSystem) {
+  zRunInAFreshProcess([] {
+    std::vector<void*> blocks{zheap::Alloc(16)};
+    ASSERT_EQ(zheap::Footprint(), kGranularity);
+    zByte* segment = static_cast<zByte*>(blocks[0]) - 16;
+    ASSERT_TRUE(Occupy(segment - sysconf(_SC_PAGESIZE)));
+    ASSERT_TRUE(Occupy(segment + kGranularity));
+    ASSERT_EQ(zheap::SetParam(zHEAP_PARAM_MAP_THRESHOLD, 0x7FFFFFFF), 1);
+
+    std::mt19937 rng(20261215u);
+    for (std::size_t used = 0; used < 50 * KiB;) {
+      blocks.push_back(zheap::Alloc(16 + rng() % 217));
+      used += zheap::UsableSize(blocks.back()) + 8;
+    }
+    ASSERT_EQ(zheap::Footprint(), kGranularity) << "every small block must lie in the first segment";
+    void* big = zheap::Alloc(3 * MiB);
+    ASSERT_EQ(zheap::UsableSize(big), 3 * MiB + 8) << "the big block must come from a segment";
+
+    std::shuffle(blocks.begin(), blocks.end(), rng);
+    for (void* p : blocks) zheap::Free(p);
+    const std::size_t before = zheap::Footprint();
+    zheap::Free(big);
+    EXPECT_EQ(zheap::Footprint(), before - kGranularity);
+  });
+}
+
 // ---- damage ------------------------------------------------------------------------------------
 
 namespace {
@@ -320,6 +443,14 @@ void FreeAfterOverrun() {
   zheap::Free(b);
 }
 
+void ReallocFreed() {
+  void* a = zheap::Alloc(100);
+  void* b = zheap::Alloc(100);
+  zheap::Free(a);
+  zheap::Realloc(a, 200);
+  zheap::Free(b);
+}
+
 void ReallocForeign() {
   zheap::Free(zheap::Alloc(32));
   zheap::Realloc(ForgedBlock(), 100);
@@ -346,6 +477,7 @@ TEST(zHeapEngineDeathTest, DamageStopsTheProcess) {
       {"a pointer into the middle of a block", FreeInsideABlock},
       {"a block whose neighbour's head was overwritten", FreeAfterOverrun},
       {"a reallocation of a foreign pointer", ReallocForeign},
+      {"a reallocation of a block given back", ReallocFreed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
