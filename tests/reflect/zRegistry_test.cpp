@@ -214,6 +214,9 @@ const zSRoundTripException kRoundTripExceptions[] = {
     {"zCVhPlayerShipSettings", "its hull's strafe yaw starts at pi / 16"},
     {"zCVhAIShipSettings", "its hull's strafe yaw starts at pi / 16"},
     {"zCVhStationShipSettings", "its hull's strafe yaw starts at pi / 16"},
+    {"zCVhAIShipGo", "it embeds an AI ship design"},
+    {"zCVhPlayerShipGo", "it embeds a player ship design"},
+    {"zCVhStationShipGo", "it embeds a station ship design"},
 };
 
 const char* RoundTripException(const zCMetaClass& meta) {
