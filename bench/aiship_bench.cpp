@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -42,16 +43,16 @@ struct zSFleet {
     design.m_oSeparationDef.m_fRadius = separation.m_fRadius;
     design.m_oSeparationDef.m_bFullCircle = true;
     design.m_oSeparationDef.m_fWeight = bTree ? 1.0f : 0.0f;
-    paths.resize(kShips);
     for (int i = 0; i < kShips; ++i) {
       const zCVec3 start(zFloat(i % 10) * 6.0f - 27.0f, 0.0f, zFloat(i / 10) * 6.0f);
+      paths.push_back(std::make_unique<zCVhSpawnData>());
       for (zFloat z : {0.0f, 400.0f}) {
         zCVhWaypoint point;
         point.m_v3Position = start + zCVec3(0.0f, 0.0f, z);
         point.m_fSpeed = 3.0f;
-        paths[i].m_aPath.Append(point);
+        paths[i]->m_aPath.Append(point);
       }
-      ships.push_back(static_cast<zCVhAIShip*>(spawn.SpawnShip(design, start, &paths[i], i % 3, false)));
+      ships.push_back(static_cast<zCVhAIShip*>(spawn.SpawnShip(design, start, paths[i].get(), i % 3, false)));
     }
   }
   ~zSFleet() {
@@ -84,7 +85,7 @@ struct zSFleet {
   zCVhShipHexGo hex;
   zCVhAIShipSettings design;
   zCVhSteeringDef separation;
-  std::vector<zCVhSpawnData> paths;
+  std::vector<std::unique_ptr<zCVhSpawnData>> paths;
   std::vector<zCVhAIShip*> ships;
 };
 

@@ -429,3 +429,60 @@ TEST(zVhAIShip, ADestroyedEngagedShipLeavesNoPointerInTheRunsLists) {
   run.Step(0.1f);
   EXPECT_EQ(run.manager.m_apEngagedEnemies.GetCount(), 1u);
 }
+
+TEST(zVhAIShip, ADestroyedShipPlaysItsCinematicOnlyInAFreeSlotWithoutBoarders) {
+  const struct {
+    const char* what;
+    bool slotTaken, boarder;
+    bool plays;
+  } cases[] = {{"free", false, false, true}, {"slot taken", true, false, false}, {"a boarder left", false, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    zSKindsRun run;
+    zCCinematicGo destroyed;
+    zCVhAIShip& ship = run.SpawnAi(zCVec3(0.0f, 0.0f, 40.0f));
+    ship.m_pDestroyedCinematic = &destroyed;
+    run.manager.m_bHold = c.slotTaken;
+    if (c.boarder) run.manager.AddBoardingShip(&ship);
+    ship.SwitchState(&zCVhShip::StateDying);
+    EXPECT_EQ(ship.m_pPlayingCinematic == &destroyed, c.plays);
+    EXPECT_EQ(run.manager.m_pTargetShip == &ship, c.plays);
+    EXPECT_EQ(run.manager.m_bHold, c.plays || c.slotTaken);
+    // Whoever plays, the pirates' crew line waits for no cinematic of this ship.
+    EXPECT_EQ(run.manager.m_sPendingVoice.IsEmpty(), c.plays || c.slotTaken);
+    ship.SwitchState(nullptr);  // leaving the state stops it and frees the slot
+    EXPECT_EQ(ship.m_pPlayingCinematic, nullptr);
+    EXPECT_EQ(run.manager.m_bHold, c.slotTaken);
+    EXPECT_EQ(run.manager.m_pTargetShip, nullptr);
+  }
+}
+
+TEST(zVhAIShip, AShipOfACompanyOrOfAnotherFactionTriggersNoPirateLine) {
+  const struct {
+    zInt32 faction, company;
+    bool line;
+    zUInt32 pirates;
+  } cases[] = {{2, -1, true, 1}, {2, 3, false, 1}, {0, -1, false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.faction << " " << c.company);
+    zSKindsRun run;
+    run.ai.m_iCompanyIndex = c.company;
+    zCVhAIShip& ship = run.SpawnAi(zCVec3(0.0f, 0.0f, 40.0f), nullptr, c.faction);
+    ship.SwitchState(&zCVhShip::StateDying);
+    EXPECT_EQ(!run.manager.m_sPendingVoice.IsEmpty(), c.line);
+    EXPECT_EQ(run.manager.m_oRunData.m_auCounters[zCVhRunData::kPiratesDestroyed], c.pirates);
+  }
+}
+
+TEST(zVhAIShip, ADestroyedBoardingDesignCompletesItsAchievementWithAPlayerShip) {
+  zSKindsRun run;
+  run.manager.m_pPlayer = &run.profile;
+  run.ai.m_bBoardingShip = true;
+  zCVhAIShip& alone = run.SpawnAi(zCVec3(0.0f, 0.0f, 40.0f));
+  alone.SwitchState(&zCVhShip::StateDying);
+  EXPECT_FALSE(run.profile.m_abAchievementComplete[15]) << "no player ship in the run";
+  run.SpawnPlayer();
+  zCVhAIShip& boarder = run.SpawnAi(zCVec3(0.0f, 0.0f, 60.0f));
+  boarder.SwitchState(&zCVhShip::StateDying);
+  EXPECT_TRUE(run.profile.m_abAchievementComplete[15]);
+}
