@@ -72,6 +72,7 @@ zFloat Approach(zFloat value, zFloat target, zFloat step) {
 zCVhAIShip::~zCVhAIShip() {
   // A ship deleted without its release must not stay in the run's lists nor hold its slot.
   LeaveRunLists();
+  m_oPathFx.Destroy();
   m_oShipSound.Stop();
 }
 
@@ -104,6 +105,8 @@ void zCVhAIShip::Build() {
 
 void zCVhAIShip::Release() {
   m_oChainMesh.Clear();
+  // A ship the spawn record frees without leaving the run first still has its path's particles.
+  m_oPathFx.Destroy();
   LeaveRunLists();
   zCVhShip::Release();
 }

@@ -486,3 +486,30 @@ TEST(zVhAIShip, ADestroyedBoardingDesignCompletesItsAchievementWithAPlayerShip) 
   boarder.SwitchState(&zCVhShip::StateDying);
   EXPECT_TRUE(run.profile.m_abAchievementComplete[15]);
 }
+
+TEST(zVhAIShip, ThePointerRestingPastTheDelayRaisesTheAlertAndLeavingItEndsTheHover) {
+  zSKindsRun run;
+  run.library.m_f3dHoverToolTipDelay = 0.3f;
+  zCVhSpawnData data;
+  StraightPath(data, 1.0f, 0);
+  zCVhAIShip& ship = run.SpawnAi(zCVec3(0.0f, 0.0f, 40.0f), &data);
+  run.scene.m_oTime.m_fDt = 0.1f;
+  for (int i = 0; i < 2; ++i) ship.OnTargeted(zCVec3::Zero, zCVec2(10.5f, 20.7f));
+  EXPECT_EQ(run.manager.m_pHoveredShip, &ship);
+  EXPECT_FALSE(ship.m_bHoverShown) << "0.2 s of the 0.3";
+  ship.OnTargeted(zCVec3::Zero, zCVec2(10.5f, 20.7f));
+  EXPECT_TRUE(ship.m_bHoverShown);
+  run.scene.FlushDeferredCalls();
+  EXPECT_TRUE(ship.m_bAlert) << "the alert receiver heard true";
+  EXPECT_EQ(ship.m_fAlertTimer, zCVhAIShip::kAlertTime);
+
+  run.manager.m_pHoveredShip = nullptr;  // the pointer moved on
+  run.Step(0.1f);
+  EXPECT_FALSE(ship.m_bHoverShown);
+  EXPECT_FALSE(ship.m_bAlert);
+  EXPECT_EQ(ship.m_fHoverTime, 0.0f);
+
+  data.m_bHideIndicator = true;  // a hidden ship is never hovered
+  ship.OnTargeted(zCVec3::Zero, zCVec2(0.0f, 0.0f));
+  EXPECT_EQ(run.manager.m_pHoveredShip, nullptr);
+}
