@@ -147,7 +147,10 @@ void zIVhShipGo::PostRegister() {
 
 void zIVhShipGo::Unregister() {
   ReleaseNode();
-  if (m_pSettings) m_pSettings->ReleaseResources();
+  if (m_pSettings) {
+    m_pSettings->ReleaseResources();
+    m_pSettings->m_pOwner = nullptr;
+  }
   zCPosRotGo::Unregister();
 }
 

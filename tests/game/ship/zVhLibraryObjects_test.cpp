@@ -372,6 +372,7 @@ TEST(zVhShipGo, RegisteringAcquiresTheDesignsResourcesAndUnregisteringReleasesTh
   station.Unregister();
   EXPECT_EQ(station.m_pNode, nullptr);
   EXPECT_EQ(station.m_oHexNode.m_pRootOwner, nullptr);
+  EXPECT_EQ(station.m_oShipSettings.m_pOwner, nullptr);
   EXPECT_FALSE(station.m_oShipSettings.m_rEnableTex.IsBound());
   EXPECT_FALSE(station.m_oShipSettings.m_rDisableTex.IsBound());
   EXPECT_EQ(held.Get()->GetUseCount(), before) << "nothing let go twice";
