@@ -62,6 +62,8 @@
 #include "game/ship/zVhShipHexWeapon.h"
 #include "game/ship/zVhShipHexWeaponSettings.h"
 #include "game/ship/zVhShipSettings.h"
+#include "game/ship/zVhPlayerShip.h"
+#include "game/ship/zVhStationShip.h"
 #include "reflect/zProgramTypes.h"
 
 // The three composite kinds, each over pointers to its element class but the typed reference.

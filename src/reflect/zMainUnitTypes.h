@@ -56,9 +56,9 @@
   ROW(zCVhSpawnWaypoint) ROW(zCVhSpawnData) ROW(zCHexCell) ROW(zCHexShape) ROW(zCVec4) \
   ROW(zCVhShipSettings) ROW(zCVhShip) ROW(zCVhPatternWaypoint) ROW(zCVhPatternData) \
   ROW(zCVhSteeringDef) ROW(zCVhLocator) ROW(zCVhParticlesOnLocator) ROW(zCVhParticlesOnPath) \
-  ROW(zCVhAIShipSettings) LATER(zCVhAIShip) ROW(zIPick3dAccess) ROW(zCFuncPick3dAccess) \
+  ROW(zCVhAIShipSettings) ROW(zCVhAIShip) ROW(zIPick3dAccess) ROW(zCFuncPick3dAccess) \
   ROW(zCNoPick3dAdapter) ROW(zIDraw3dAccess) ROW(zCFuncDraw3dAccess) ROW(zCNoDraw3dAdapter) \
-  ROW(zIVhShipGo) LATER(zCVhAIShipGo) ROW(zCVhRunEntityGroupSettings) ROW(zCVhRunEntityGroup) \
+  ROW(zIVhShipGo) ROW(zCVhAIShipGo) ROW(zCVhRunEntityGroupSettings) ROW(zCVhRunEntityGroup) \
   ROW(zCGoCptGeometry) LATER(zCVhRunEntityGroupGo) LATER(zCVhRunTrackZone) LATER(zCVhTrackZoneGo) \
   ROW(zICameraModifier) ROW(zCNoiseCameraModifier) ROW(zCPositionCameraModifier) \
   ROW(zCDecalCameraModifier) ROW(zCVhRunCamera) LATER(zCVhTrackObjectiveGo) LATER(zCVhRunPlay) \

@@ -1604,6 +1604,15 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
     communication->m_apDialogLines.Append(line);
   }
   library->m_apCommunication[0].SetTargetName("Communication Welcome"_zl);
+  // The library's one AI ship, which the game gathers first (discovery index 0): a pirate boarder
+  // of three empty hexes in a row, following its pattern at the default speeds.
+  auto* pirate = NewLevelObject<zCVhAIShipGo>(level, "Ship - AI Pirate");
+  zCVhAIShipSettings& design = pirate->m_oShipSettings;
+  design.m_oShipShape.m_oGrid.SetSize(zCUInt2(3, 1));
+  design.m_oShipShape.m_oGrid.m_i2Center = zCInt2(1, 0);
+  for (zInt x = -1; x <= 1; ++x) design.m_oShipShape.m_oGrid.GetCell(x, 0).m_iHexLibraryIndex = 0;
+  design.m_bBoardingShip = true;
+  design.m_oSeparationDef.m_fWeight = 1.0f;
   return SaveSampleLevel(w, kLibraryLevel, 0x4c696272, 0x61720001, "Library", level);
 }
 

@@ -124,6 +124,7 @@
 #include "game/ship/zBasicHexNode.h"
 #include "game/ship/zHexShape.h"
 #include "game/ship/zVhAbility.h"
+#include "game/ship/zVhAIShip.h"
 #include "game/ship/zVhLibraryObjects.h"
 #include "game/ship/zVhShip.h"
 #include "game/ship/zVhShipHexSpecialAbility.h"

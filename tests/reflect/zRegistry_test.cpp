@@ -218,6 +218,9 @@ const zSRoundTripException kRoundTripExceptions[] = {
     {"zCVhBonusGo", "it embeds the bonus settings"},
     {"zCVhAsteroidEntitySettings", "its spread angle starts at pi / 2"},
     {"zCVhAsteroidEntityGo", "it embeds the asteroid settings"},
+    {"zCVhAIShipGo", "it embeds an AI ship design"},
+    {"zCVhPlayerShipGo", "it embeds a player ship design"},
+    {"zCVhStationShipGo", "it embeds a station ship design"},
 };
 
 const char* RoundTripException(const zCMetaClass& meta) {

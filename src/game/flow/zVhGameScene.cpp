@@ -56,7 +56,7 @@ void zCVhGameScene::GatherLibraryObjects() {
       m_pLibrary->m_apMissionData.Append(mission);
     } else if (auto* ship = dynamic_cast<zCVhAIShipGo*>(object)) {
       ship->SetVisible(false);
-      ship->m_iLibraryIndex = zInt32(m_pLibrary->m_apAIShips.GetCount());
+      ship->m_oShipSettings.m_iDiscoveryIndex = zInt32(m_pLibrary->m_apAIShips.GetCount());
       m_pLibrary->m_apAIShips.Append(ship);
     }
   }

@@ -311,6 +311,15 @@ bool zCVhPlayer::IsAiShipThreatUnlocked(zUInt32 uShip) const {
          m_aoAiShipThreatUnlock[uShip].m_bUnlocked;
 }
 
+bool zCVhPlayer::UnlockAiShipThreat(zUInt32 uShip, zUInt32 uShipCount) {
+  if (m_aoAiShipThreatUnlock.GetCount() < uShipCount) m_aoAiShipThreatUnlock.Resize(uShipCount);
+  if (!VhPlayerIndexInRange(uShip, m_aoAiShipThreatUnlock.GetCount(), kIndexAiShipThreat)) return false;
+  zCVhThreatUnlock& unlock = m_aoAiShipThreatUnlock[uShip];
+  if (unlock.m_bUnlocked) return false;
+  unlock.m_bUnlocked = true;
+  return true;
+}
+
 void zCVhPlayer::UnlockAllThreats() {
   for (zUInt32 i = 0; i < kThreatKindCount; ++i) m_aoThreatEntityUnlock[i].m_bUnlocked = true;
   for (zCVhThreatUnlock& ship : m_aoAiShipThreatUnlock) ship.m_bUnlocked = true;

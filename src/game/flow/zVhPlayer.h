@@ -143,6 +143,11 @@ class zCVhPlayer : public zISerializable {
 
   bool IsThreatUnlocked(zUInt32 uThreat) const;
   bool IsAiShipThreatUnlocked(zUInt32 uShip) const;
+  // Marks the AI design of that place in the library's ship list (of uShipCount designs) as met.
+  // A profile saved before the library held that many designs has a shorter list: it grows to the
+  // library's length first. An index outside the library's list is reported and changes nothing.
+  // True when the design was not marked before.
+  bool UnlockAiShipThreat(zUInt32 uShip, zUInt32 uShipCount);
   // The first 20 threat unlocks and every AI-ship threat unlock.
   void UnlockAllThreats();
 

@@ -16,6 +16,8 @@ class zCVhRunData {
   static constexpr zUInt32 kEntitiesDestroyed = 333;
   static constexpr zUInt32 kEntityKindCount = 20;
   static constexpr zUInt32 kHostileEntitiesDestroyed = 354;
+  // AI ships of the hostile faction destroyed.
+  static constexpr zUInt32 kPiratesDestroyed = 353;
 
   // Adds one to counter i; an index past the table is dropped.
   void Count(zUInt32 i) {

@@ -69,6 +69,7 @@ void zCVhRunManager::ReleaseDeadEntities() {
 void zCVhRunManager::Update(const zSVhRunTime& time) {
   const zSTimePair pair{time.m_fDt, time.m_fTime};
   ReleaseDeadEntities();
+  FlushSpawns();
   UpdateVoices(time.m_fDt);
   m_oHudManager.Update(pair);
   UpdateInputRecord();
@@ -100,8 +101,26 @@ void zCVhRunManager::UpdateWorld(const zSTimePair& time) {
     ship = next;
   }
   UpdateGroups(time);
+  UpdateShips(time);
   m_oProjectileManager.Update(time);
   m_oCollisionManager.Update();
+}
+
+void zCVhRunManager::UpdateShips(const zSTimePair& time) {
+  if (m_pPlayerShip) m_pPlayerShip->Update(time);
+  // A ship only queues its destruction during its update: the array holds still meanwhile.
+  for (zUInt i = 0; i < m_apShips.GetCount(); ++i) m_apShips[i]->Update(time);
+}
+
+void zCVhRunManager::FlushSpawns() {
+  for (zCVhSpawn* spawn = m_oSpawns.Begin(); !zCTList<zCVhSpawn>::AtEnd(spawn); spawn = zCTList<zCVhSpawn>::Next(spawn))
+    spawn->FlushShipsToDestroy();
+}
+
+void zCVhRunManager::PrepareShipCinematic() {
+  SetTimeFactor(1.0f, false);
+  m_bBoosting = false;
+  if (m_pPlayerShip) m_pPlayerShip->ResetHexAbilities();
 }
 
 void zCVhRunManager::DebugDraw(zIDebugDrawer&) {}
@@ -169,7 +188,8 @@ zCGoCptMusic* zCVhRunManager::GetMissionMusic() const {
 }
 
 void zCVhRunManager::AddEngagedEnemy(zCVhAIShip* pShip) {
-  m_apEngagedEnemies.Append(pShip);
+  // Listed twice, a ship would stay listed after its one removal and outlive itself there.
+  m_apEngagedEnemies.FindOrAdd(pShip);
   zCGoCptMusic* combat = m_pLibrary ? m_pLibrary->m_pCombatMusic : nullptr;
   if (combat && !combat->IsPlaying()) combat->Play();
   zCGoCptMusic* mission = GetMissionMusic();

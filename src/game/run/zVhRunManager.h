@@ -125,9 +125,17 @@ class zCVhRunManager {
   void RemoveBoardingShip(zCVhAIShip* pShip);
 
   // The first engaged enemy brings the combat music in and the mission music out; the last one
-  // leaving turns them back.
+  // leaving turns them back. A ship is listed once, however often it arrives.
   void AddEngagedEnemy(zCVhAIShip* pShip);
   void RemoveEngagedEnemy(zCVhAIShip* pShip);
+
+  // Before a ship's cinematic: time at its normal pace, no boost, the player ship's running
+  // abilities stopped.
+  void PrepareShipCinematic();
+  // Every world step: the player's ship and the spawned ships, newest first.
+  void UpdateShips(const zSTimePair& time);
+  // Every frame: the spawn records destroy the ships queued for it.
+  void FlushSpawns();
 
   // Points the camera back here, resets it for the warm-up and hands its view to the scene's camera
   // context; a camera attached before is detached first.
@@ -213,9 +221,13 @@ class zCVhRunManager {
   zCVhLibraryGo* m_pLibrary = nullptr;
   // Both raised while the run is held (an intro start, an approach cinematic): no crew voices are
   // queued then.
+  // The first is also the run's cinematic slot: set while a ship's cinematic plays, with that ship
+  // as the target ship. One ship cinematic plays at a time.
   bool m_bHold = false;
   bool m_bSecondHold = false;
   zCVhAIShip* m_pTargetShip = nullptr;
+  // The ship the pointer rests on this frame.
+  zCVhShip* m_pHoveredShip = nullptr;
 
   zCVhRunCamera* m_pCamera = nullptr;
   zCVhRunEntity* m_pMainEntity = nullptr;

@@ -26,7 +26,6 @@ void zCVhSpawn::StaticConstructor(zCMetaClass* meta) {
 
 zCVhShip* zCVhSpawn::SpawnShip(zCVhShipSettings& settings, const zCVec3& position, zCVhSpawnData* pSpawnData,
                                 zInt32 iFaction, bool bPlayerShip) {
-  (void)pSpawnData;
   zCVhShip* ship = settings.CreateShip();
   if (!ship) return nullptr;
   ship->m_pLibrary = m_pLibrary;
@@ -35,6 +34,7 @@ zCVhShip* zCVhSpawn::SpawnShip(zCVhShipSettings& settings, const zCVec3& positio
   m_apShips.Insert(0, ship);
   ship->m_pSpawn = this;
   ship->m_v3Position = position;
+  ship->m_pPath = pSpawnData;
   if (bPlayerShip) {
     ship->m_bPlayerShip = true;
     if (m_pRunManager) m_pRunManager->m_pPlayerShip = ship;

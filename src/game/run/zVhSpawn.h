@@ -35,9 +35,9 @@ class zCVhSpawn : public zISerializable {
   bool Serialize(zISerializer& serializer) override;
 
   // The design's ship, built with the record's library and the faction, listed first among the
-  // record's ships and placed (the spawn data's path is for the followers of the AI ships). The player's becomes the run
-  // manager's player ship, any other joins the run manager's ships; then it enters the run. Null
-  // when the design makes no ship.
+  // record's ships, placed, and given the spawn data as the path it flies. The player's becomes the
+  // run manager's player ship, any other joins the run manager's ships; then it enters the run.
+  // Null when the design makes no ship.
   zCVhShip* SpawnShip(zCVhShipSettings& settings, const zCVec3& position, zCVhSpawnData* pSpawnData, zInt32 iFaction,
                       bool bPlayerShip);
   // The player ship leaves the run and the run manager forgets it; another is released by the run

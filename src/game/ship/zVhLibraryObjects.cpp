@@ -3,7 +3,10 @@
 #include "common/core/zPropertyEditor.h"
 #include "common/math/zDebugDrawer.h"
 #include "common/reflection/zReflectMembers.h"
+#include "engine/game/zGameScene.h"
 #include "engine/scene/zStateStore.h"
+#include "engine/scene3d/z3dGraphNode.h"
+#include "engine/scene3d/zSceneGraph.h"
 #include "game/flow/zVhGameCategory.h"
 #include "game/kit/zVhMemberRows.h"
 #include "game/ship/zShipHexCellAdapters.h"
@@ -120,8 +123,110 @@ void zIVhShipGo::StaticConstructor(zCMetaClass* meta) {
   zAttachAdapters<zCShipHexCellPick3dAdapter, zCShipHexCellDraw3dAdapter>(meta, zGetNamedAspect(meta, "HexCell"_zl));
 }
 
+zIVhShipGo::~zIVhShipGo() { ReleaseNode(); }
+
+void zIVhShipGo::Register() {
+  if (m_pSettings) {
+    m_pSettings->m_pOwner = this;
+    m_pSettings->AcquireResources();
+  }
+  zCPosRotGo::Register();
+  ReleaseNode();
+  m_pNode = zNewBasic3dGraphNode();
+  if (m_pScene) m_pNode->AttachTo(&m_pScene->m_oSceneGraph.m_oRoot);
+  m_pNode->SetPosition(GetPosition());
+  m_pNode->m_qRotation = GetRotation();
+  m_pNode->SetDirty();
+  m_oHexNode.m_pRootOwner = this;
+}
+
+void zIVhShipGo::PostRegister() {
+  zCPosRotGo::PostRegister();
+  if (m_pSettings) m_pSettings->PostRegister(this);
+}
+
+void zIVhShipGo::Unregister() {
+  ReleaseNode();
+  if (m_pSettings) {
+    m_pSettings->ReleaseResources();
+    m_pSettings->m_pOwner = nullptr;
+  }
+  zCPosRotGo::Unregister();
+}
+
+void zIVhShipGo::ReleaseNode() {
+  m_oHexNode.m_pRootOwner = nullptr;
+  if (!m_pNode) return;
+  if (m_pNode->GetParent()) m_pNode->Detach(m_pNode->GetParent());
+  delete m_pNode;
+  m_pNode = nullptr;
+}
+
+void zIVhShipGo::DrawDebug(zIDebugDrawer& drawer) {
+  zCPosRotGo::DrawDebug(drawer);
+  if (m_pNode) m_oHexNode.DrawOutline(drawer, 1.05f, 0.0f);
+  if (m_pSettings) {
+    const zCVec3 at = GetPosition();
+    m_pSettings->DrawDebug(drawer, at.m_fX, at.m_fY, at.m_fZ);
+  }
+}
+
+void zIVhShipGo::SetPosition(const zCVec3& position) {
+  zCPosRotGo::SetPosition(position);
+  if (!m_pNode) return;
+  m_pNode->SetPosition(position);
+  m_pNode->SetDirty();
+}
+
+void zIVhShipGo::SetRotation(const zCQuaternion& rotation) {
+  zCPosRotGo::SetRotation(rotation);
+  if (!m_pNode) return;
+  m_pNode->m_qRotation = rotation;
+  m_pNode->SetDirty();
+}
+
+const zCHexShape* zIVhShipGo::GetHexShape() const { return m_pSettings ? &m_pSettings->m_oShipShape : nullptr; }
+
+zUInt zIVhShipGo::GetHexCellCount() const {
+  const zCHexShape* shape = GetHexShape();
+  return shape ? shape->m_oGrid.m_u2Size.m_uX * shape->m_oGrid.m_u2Size.m_uY : 0;
+}
+
 void zIVhShipGo::DrawUiShapeOutline(zIDebugDrawer& drawer, const zCColor& colour) const {
   zCVec3 up;
   zCQuaternion::Rotate(up, zCVec3(0.0f, 1.0f, 0.0f), GetRotation());
   drawer.DrawCircle(GetPosition(), m_fUiShapeRadius, up, zSDrawParams(colour));
+}
+
+namespace {
+
+// The three kinds differ only in their design's class, label and version.
+template <class T>
+void DeclareShipKind(zCMetaClass* meta, zCStringView label, zUInt16 minor) {
+  meta->SetLabel(label);
+  meta->SetIcon("@ui\\16-pad.png"_zl);
+  meta->SetVersion(1, minor);
+  zSetClassCategory(meta, zGetVhGameCategory());
+  zDeclareMemberList(meta, T::GetMemberList());
+}
+
+}  // namespace
+
+Z_MEMBER_LIST(zCVhAIShipGo, Z_SAVED_WITH(m_oShipSettings, zSerializeObjectMember<zCVhAIShipSettings>))
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhAIShipGo, "an AI ship game object is damaged or cut short")
+
+void zCVhAIShipGo::StaticConstructor(zCMetaClass* meta) { DeclareShipKind<zCVhAIShipGo>(meta, "Ship - AI"_zl, 1); }
+
+Z_MEMBER_LIST(zCVhPlayerShipGo, Z_SAVED_WITH(m_oShipSettings, zSerializeObjectMember<zCVhPlayerShipSettings>))
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhPlayerShipGo, "a player ship game object is damaged or cut short")
+
+void zCVhPlayerShipGo::StaticConstructor(zCMetaClass* meta) {
+  DeclareShipKind<zCVhPlayerShipGo>(meta, "Ship - Player"_zl, 1);
+}
+
+Z_MEMBER_LIST(zCVhStationShipGo, Z_SAVED_WITH(m_oShipSettings, zSerializeObjectMember<zCVhStationShipSettings>))
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhStationShipGo, "a station ship game object is damaged or cut short")
+
+void zCVhStationShipGo::StaticConstructor(zCMetaClass* meta) {
+  DeclareShipKind<zCVhStationShipGo>(meta, "Ship - Station"_zl, 0);
 }

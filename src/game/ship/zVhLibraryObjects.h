@@ -1,7 +1,7 @@
 #pragma once
 // The library level's design objects that the game scene gathers into the content library: the
-// mission data and the AI ships. The ships hold only what the gathering sets; their settings and
-// behaviour come with the ship code.
+// mission data and the AI ships; and the ship game objects of every kind, which hold the ship
+// designs in levels.
 
 #include "common/files/zLocalSentence.h"
 #include "common/files/zResource.h"
@@ -10,6 +10,8 @@
 #include "game/flow/zVhCommunication.h"
 #include "game/ship/zVhAbilitySettings.h"
 #include "engine/game/zPosRotGo.h"
+#include "game/ship/zBasicHexNode.h"
+#include "game/ship/zVhShipSettings.h"
 
 // One mission of the campaign: the company offering it, the reputation it needs, its number and
 // type, the levels that make its run and its backgrounds, the communication opening it, the
@@ -64,11 +66,14 @@ class zCVhMissionDataGo : public zCGameObject, public zIVhStartingAbilityOwner {
   zCResourceRef m_rIntroBackGroundLevel;
 };
 
+class zCBasic3dGraphNode;
 class zCHexShape;
 class zIDebugDrawer;
 
-// The placed form of a ship. The editor picks and draws the cells of its design's hex shape one by
-// one under the aspect "HexCell" (zShipHexCellAdapters.h).
+// The placed form of a ship design: a movable object that embeds one design (each concrete kind its
+// own) and shows its hex layout in the editor. The editor picks and draws the cells of the design's
+// shape one by one under the aspect "HexCell" (zShipHexCellAdapters.h). The object never builds a
+// ship: spawners take its design.
 class zIVhShipGo : public zCPosRotGo {
   Z_REFLECT_OBJECT(zIVhShipGo, zCPosRotGo, 0x3fe8d1, concrete)
   Z_REFLECT_MEMBERS
@@ -81,26 +86,91 @@ class zIVhShipGo : public zCPosRotGo {
   // A placed ship is never copied: the registry's copy of one is refused.
   zIVhShipGo(const zIVhShipGo&) = delete;
   zIVhShipGo& operator=(const zIVhShipGo&) = delete;
+  // A registered object lets go of its node and design resources.
+  ~zIVhShipGo() override;
 
   // The placed object, then the outline radius from version 1.2 on.
   bool Serialize(zISerializer& serializer) override;
 
-  // The hex shape of the ship's design; none until the ship kinds give their design.
-  virtual const zCHexShape* GetHexShape() const { return nullptr; }
+  // The design becomes the object's and binds its resources, then the object registers and places a
+  // node of its own under the scene's root, which the hex outline follows.
+  void Register() override;
+  // The object's post-registration, then the design's.
+  void PostRegister() override;
+  // The node goes, the design lets go of its resources, then the object unregisters.
+  void Unregister() override;
+  // The object's own drawing, the outline of its hex node while registered, then the design's view
+  // from the object's position.
+  void DrawDebug(zIDebugDrawer& drawer) override;
+  // The node, when there is one, follows.
+  void SetPosition(const zCVec3& position) override;
+  void SetRotation(const zCQuaternion& rotation) override;
+
+  // The hex shape of the ship's design; none without a design.
+  virtual const zCHexShape* GetHexShape() const;
+  // The elements of the "HexCell" aspect: every cell of the design's shape.
+  zUInt GetHexCellCount() const;
   // The editor's outline about the ship, drawn after its cells: a circle of m_fUiShapeRadius about
   // its position, flat in the ship's plane, in the colour given.
   void DrawUiShapeOutline(zIDebugDrawer& drawer, const zCColor& colour) const;
-  // The editor edits the design in place; none until the ship kinds give theirs.
-  zISerializable* Ui_GetSettings() const { return nullptr; }
+  // The editor edits the design in place: the setter has nothing to do.
+  zISerializable* Ui_GetSettings() const { return m_pSettings; }
   void Ui_SetSettings(zISerializable*) {}
 
+  // The design the concrete kind embeds; set by its constructor.
+  zCVhShipSettings* m_pSettings = nullptr;
+  // The object's node while it is registered, and the hex node placed by the object.
+  zCBasic3dGraphNode* m_pNode = nullptr;
+  zCBasicHexNode m_oHexNode;
   // The radius of the outline the editor draws around the ship, in world units.
   zFloat m_fUiShapeRadius = 10.0f;
+
+ private:
+  void ReleaseNode();
 };
 
-// An AI ship of the library: hidden there, found by the place the gathering gave it.
+// An AI ship's design as placed in a level: the library's AI ships are these, hidden, and track
+// zones name them.
 class zCVhAIShipGo : public zIVhShipGo {
+  Z_REFLECT_OBJECT(zCVhAIShipGo, zIVhShipGo, 0x1cce51, concrete)
+  Z_REFLECT_MEMBERS
+
  public:
-  // Its place in the library's AI-ship list; -1 until gathered.
-  zInt32 m_iLibraryIndex = -1;
+  // "Ship - AI", version 1.1, the design nested under "m_oShipSettings".
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zCVhAIShipGo() { m_pSettings = &m_oShipSettings; }
+  bool Serialize(zISerializer& serializer) override;
+
+  zCVhAIShipSettings m_oShipSettings;
+};
+
+// The player's ship design, which a level's starting spawn names.
+class zCVhPlayerShipGo : public zIVhShipGo {
+  Z_REFLECT_OBJECT(zCVhPlayerShipGo, zIVhShipGo, 0x1ca2f5, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // "Ship - Player", version 1.1, the design nested under "m_oShipSettings".
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zCVhPlayerShipGo() { m_pSettings = &m_oShipSettings; }
+  bool Serialize(zISerializer& serializer) override;
+
+  zCVhPlayerShipSettings m_oShipSettings;
+};
+
+// A station's design.
+class zCVhStationShipGo : public zIVhShipGo {
+  Z_REFLECT_OBJECT(zCVhStationShipGo, zIVhShipGo, 0x1cb67d, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // "Ship - Station", version 1.0, the design nested under "m_oShipSettings".
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zCVhStationShipGo() { m_pSettings = &m_oShipSettings; }
+  bool Serialize(zISerializer& serializer) override;
+
+  zCVhStationShipSettings m_oShipSettings;
 };

@@ -15,11 +15,15 @@
 #include "engine/game/zMemberCallback.h"
 #include "game/hud/zVhGlobalPositioningNode.h"
 #include "game/kit/zVhOutOfOrderTimer.h"
+#include "game/run/zVhPattern.h"
 #include "game/ship/zBasicHexNode.h"
 #include "game/ship/zVhShipGrid.h"
 #include "game/ship/zVhShipHex.h"
 
 class zCBasic3dGraphNode;
+class zCCinematicGo;
+class zCUIWindow;
+class zCVhSpawnData;
 class zCVhDebugDrawSettings;
 class zCVhOffscreenIcon;
 class zIDebugDrawer;
@@ -184,12 +188,20 @@ class zCVhShip {
 
   zCVhLibraryGo* m_pLibrary = nullptr;
   zCVhSpawn* m_pSpawn = nullptr;
+  // The spawn data whose path the ship flies (none: no path), and the ship's place on it.
+  zCVhSpawnData* m_pPath = nullptr;
+  zCVhWaypointUserData m_oPathFollower;
   zCVhRunManager* m_pRunManager = nullptr;
   zInt32 m_iFaction = 0;
   zInt32 m_iPathState = 0;
   zCVec3 m_v3Position;
   zCVec3 m_v3Velocity;
   zFloat m_fTrackDistance = 0.0f;
+  // Given by the track zone that spawns the ship (its spawn, victory and retreat cinematics); the
+  // AI ship plays them.
+  zCCinematicGo* m_pArrivalCinematic = nullptr;
+  zCCinematicGo* m_pDestroyedCinematic = nullptr;
+  zCCinematicGo* m_pBoardingEndCinematic = nullptr;
   // The root of the ship's hexes in the run's tree; its velocity is the ship's.
   zCVhGlobalPositioningNode m_oPositioningNode;
   bool m_bStartInStandby = false;
@@ -231,6 +243,9 @@ class zCVhShip {
   // The ship's off-screen icon in the HUD, from the run's start to its end; its hover and click
   // reach receivers 2 and 3.
   zCVhOffscreenIcon* m_pIndicator = nullptr;
+  // The design's picture shown over the ship when the pointer rests on it; none until the HUD
+  // builds one.
+  zCUIWindow* m_pShipPicto = nullptr;
   zCBasic3dGraphNode* m_pNode = nullptr;
   zCBasicHexNode m_oGridNode;
   zCVhShipGrid m_oGrid;

@@ -7,6 +7,8 @@
 #include "engine/game/zGameObject.h"
 #include "game/kit/zVhMemberRows.h"
 #include "game/ship/zVhAIShip.h"
+#include "game/ship/zVhPlayerShip.h"
+#include "game/ship/zVhStationShip.h"
 #include "game/ship/zVhShip.h"
 
 #include <cmath>
@@ -212,12 +214,9 @@ void zCVhAIShipSettings::StaticConstructor(zCMetaClass* meta) {
   zDeclareMemberList(meta, GetMemberList());
 }
 
-zCVhShip* zCVhAIShipSettings::CreateShip() {
-  auto* ship = new zCVhAIShip();
-  ship->m_pSettings = this;
-  ship->m_bBoardingShip = m_bBoardingShip;
-  return ship;
-}
+zCVhShip* zCVhPlayerShipSettings::CreateShip() { return new zCVhPlayerShip(this); }
+
+zCVhShip* zCVhAIShipSettings::CreateShip() { return new zCVhAIShip(this); }
 
 void zCVhAIShipSettings::DrawDebug(zIDebugDrawer& drawer, zFloat fX, zFloat fY, zFloat fZ) const {
   m_oPatternData.DrawPreview(drawer, 3, m_v3TestPatternPos, zCVec3(fX, fY, fZ), 1.0f, m_bTestMirror);
@@ -227,3 +226,5 @@ void zCVhStationShipSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Station Ship Settings"_zl);
   meta->SetVersion(1, 0);
 }
+
+zCVhStationShip* zCVhStationShipSettings::CreateStationShip() { return new zCVhStationShip(this); }

@@ -17,6 +17,7 @@
 
 class zCGameObject;
 class zCVhShip;
+class zCVhStationShip;
 class zIDebugDrawer;
 
 class zCVhShipSettings : public zISerializable {
@@ -87,6 +88,8 @@ class zCVhShipSettings : public zISerializable {
   // The design's picture when it can be chosen, and when it cannot.
   zCTResourceRef<zCTexture> m_rEnableTex;
   zCTResourceRef<zCTexture> m_rDisableTex;
+  // The game object holding the design since it registered; never saved.
+  zCGameObject* m_pOwner = nullptr;
 };
 
 class zCVhPlayerShipSettings : public zCVhShipSettings {
@@ -98,6 +101,9 @@ class zCVhPlayerShipSettings : public zCVhShipSettings {
   static void StaticConstructor(zCMetaClass* meta);
 
   bool Serialize(zISerializer& serializer) override;
+
+  // The player's ship.
+  zCVhShip* CreateShip() override;
 
   // Saved and edited; the player's ship reads none of them in a run.
   zFloat m_fMaxNavigationSteering = 1.0f;
@@ -149,4 +155,8 @@ class zCVhStationShipSettings : public zCVhShipSettings {
  public:
   // "Station Ship Settings", version 1.0; the base's fields only.
   static void StaticConstructor(zCMetaClass* meta);
+
+  // The only way to a station ship: the inherited CreateShip, which spawn records call, makes a
+  // plain ship, which behaves the same. The caller owns it.
+  virtual zCVhStationShip* CreateStationShip();
 };

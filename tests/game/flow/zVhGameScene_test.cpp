@@ -109,7 +109,7 @@ TEST(zVhGameScene, GatheringFillsTheLibraryListsInTheScenesOrderAndHidesTheShips
   }
   scene.GatherLibraryObjects();  // without a library: nothing to fill, nothing touched
   EXPECT_TRUE(shipA.IsVisible());
-  EXPECT_EQ(shipA.m_iLibraryIndex, -1);
+  EXPECT_EQ(shipA.m_oShipSettings.m_iDiscoveryIndex, 0);
 
   zCVhLibraryGo library;
   scene.m_pLibrary = &library;
@@ -119,8 +119,8 @@ TEST(zVhGameScene, GatheringFillsTheLibraryListsInTheScenesOrderAndHidesTheShips
   EXPECT_EQ(library.m_apMissionData[1], &second);
   ASSERT_EQ(library.m_apAIShips.GetCount(), 2u);
   EXPECT_EQ(library.m_apAIShips[1], &shipB);
-  EXPECT_EQ(shipA.m_iLibraryIndex, 0);
-  EXPECT_EQ(shipB.m_iLibraryIndex, 1);
+  EXPECT_EQ(shipA.m_oShipSettings.m_iDiscoveryIndex, 0);
+  EXPECT_EQ(shipB.m_oShipSettings.m_iDiscoveryIndex, 1);
   EXPECT_FALSE(shipA.IsVisible());
   EXPECT_FALSE(shipB.IsVisible());
   EXPECT_TRUE(other.IsVisible());

@@ -68,7 +68,7 @@ class zCTestGroup : public zCVhRunEntityGroup {};
 
 class zCFakeShip : public zCVhAIShip {
  public:
-  explicit zCFakeShip(zCJournal& journal) : m_rJournal(journal) {}
+  explicit zCFakeShip(zCJournal& journal) : zCVhAIShip(nullptr), m_rJournal(journal) {}
   void Update(const zSTimePair&) override { m_rJournal.push_back("ship"); }
   zCJournal& m_rJournal;
 };

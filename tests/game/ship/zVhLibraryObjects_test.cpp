@@ -4,6 +4,9 @@
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "common/files/zLocalTextImport.h"
+#include "engine/game/zGameScene.h"
+#include "engine/render/zTexture.h"
+#include "engine/scene3d/z3dGraphNode.h"
 #include "reflect/zProgramStartup.h"
 #include "zOldVersionFile.h"
 #include "zTestFolder.h"
@@ -216,4 +219,162 @@ TEST(zVhShipGo, TheOutlineRadiusRoundTripsAndA11FileKeepsTheDefault) {
   ASSERT_TRUE(zTestLoadText(older, old)) << old;
   EXPECT_STREQ(older.m_sGoName.GetText(), "Hauler");
   EXPECT_EQ(older.m_fUiShapeRadius, 10.0f);
+}
+
+namespace {
+
+// A design whose every kind-specific member differs from its default, with a 2 x 1 layout.
+void FillDesign(zCVhShipSettings& design) {
+  design.m_oShipShape.m_oGrid.SetSize(zCUInt2(2, 1));
+  design.m_oShipShape.m_oGrid.GetCell(1, 0).m_iHexLibraryIndex = 3;
+  design.m_lsShipName.m_sSentenceId = "SHIP_HAULER"_zl;
+  design.m_fShipThrustForce = 7.5f;
+  design.m_rEnableTex.Set(">DYN"_zl, "ship enabled"_zl);
+}
+
+template <class T>
+void ExpectDesignKept(const T& loaded) {
+  EXPECT_EQ(loaded.m_oShipSettings.m_oShipShape.m_oGrid.m_u2Size, zCUInt2(2, 1));
+  EXPECT_EQ(loaded.m_oShipSettings.m_oShipShape.m_oGrid.m_aoCells[1].m_iHexLibraryIndex, 3);
+  EXPECT_STREQ(loaded.m_oShipSettings.m_lsShipName.GetSentenceId().GetText(), "SHIP_HAULER");
+  EXPECT_EQ(loaded.m_oShipSettings.m_fShipThrustForce, 7.5f);
+  EXPECT_EQ(loaded.m_pSettings, &loaded.m_oShipSettings);
+  EXPECT_EQ(loaded.m_fUiShapeRadius, 3.0f);
+}
+
+}  // namespace
+
+TEST(zVhShipGo, TheThreeKindsRoundTripWithTheirDesignsInBothFormats) {
+  zStartProgramRegistry();
+  zCVhAIShipGo ai;
+  zCVhPlayerShipGo player;
+  zCVhStationShipGo station;
+  for (zIVhShipGo* go : std::initializer_list<zIVhShipGo*>{&ai, &player, &station}) {
+    FillDesign(*go->m_pSettings);
+    go->m_fUiShapeRadius = 3.0f;
+  }
+  ai.m_oShipSettings.m_fNormalSpeed = 4.25f;
+  ai.m_oShipSettings.m_bBoardingShip = true;
+  player.m_oShipSettings.m_fBrakingDist = 12.0f;
+  for (const zSTestFormat& format : kTestFormats) {
+    SCOPED_TRACE(format.pszName);
+    zCVhAIShipGo ai2;
+    ASSERT_TRUE(format.pfnLoad(ai2, format.pfnSave(ai)));
+    ExpectDesignKept(ai2);
+    EXPECT_EQ(ai2.m_oShipSettings.m_fNormalSpeed, 4.25f);
+    EXPECT_TRUE(ai2.m_oShipSettings.m_bBoardingShip);
+    zCVhPlayerShipGo player2;
+    ASSERT_TRUE(format.pfnLoad(player2, format.pfnSave(player)));
+    ExpectDesignKept(player2);
+    EXPECT_EQ(player2.m_oShipSettings.m_fBrakingDist, 12.0f);
+    zCVhStationShipGo station2;
+    ASSERT_TRUE(format.pfnLoad(station2, format.pfnSave(station)));
+    ExpectDesignKept(station2);
+  }
+  const std::string text = zTestSaveText(ai);
+  EXPECT_NE(text.find("m_oShipSettings"), std::string::npos) << text;
+  EXPECT_NE(text.find("zCVhAIShipGo[1887825](1.1)"), std::string::npos) << text;
+  EXPECT_NE(zTestSaveText(station).find("zCVhStationShipGo[1881725](1.0)"), std::string::npos);
+}
+
+TEST(zVhShipGo, AKindSavedAtMinorOneOfTheBaseKeepsTheDefaultRadius) {
+  zStartProgramRegistry();
+  zCVhPlayerShipGo source;
+  source.m_fUiShapeRadius = 4.5f;
+  source.m_oShipSettings.m_fShipMass = 3.0f;
+  std::string old = zTestSaveText(source);
+  const std::string line = "float|m_fUiShapeRadius=4.500000\n";
+  const size_t at = old.find(line);
+  ASSERT_NE(at, std::string::npos) << old;
+  old.erase(old.rfind('\n', at) + 1, old.find('\n', at) - old.rfind('\n', at));
+  const size_t version = old.find("zIVhShipGo[4188369](1.2)");
+  ASSERT_NE(version, std::string::npos) << old;
+  old.replace(version, 24, "zIVhShipGo[4188369](1.1)");
+  zCVhPlayerShipGo older;
+  ASSERT_TRUE(zTestLoadText(older, old)) << old;
+  EXPECT_EQ(older.m_fUiShapeRadius, 10.0f);
+  EXPECT_EQ(older.m_oShipSettings.m_fShipMass, 3.0f) << "the design after the base still reads";
+}
+
+TEST(zVhShipGo, EveryCutOfAShipObjectFailsAndANewerVersionDoesNotCrash) {
+  zStartProgramRegistry();
+  zCVhStationShipGo station;
+  FillDesign(station.m_oShipSettings);
+  const std::string text = zTestSaveText(station);
+  for (size_t cut = 0; cut + 1 < text.size(); cut += 7) {
+    zCVhStationShipGo loaded;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(zTestLoadText(loaded, text.substr(0, cut))) << cut;
+    testing::internal::GetCapturedStderr();
+  }
+  const std::string bytes = zTestSaveBinary(station);
+  for (size_t cut = 0; cut < bytes.size(); ++cut) {
+    zCVhStationShipGo loaded;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(zTestLoadBinary(loaded, bytes.substr(0, cut))) << cut;
+    testing::internal::GetCapturedStderr();
+  }
+  // A version from a later program: the reflection layer's rule decides, without a crash.
+  std::string newer = text;
+  const size_t version = newer.find("zCVhStationShipGo[1881725](1.0)");
+  ASSERT_NE(version, std::string::npos);
+  newer.replace(version, 31, "zCVhStationShipGo[1881725](1.9)");
+  zCVhStationShipGo loaded;
+  testing::internal::CaptureStderr();
+  zTestLoadText(loaded, newer);
+  testing::internal::GetCapturedStderr();
+}
+
+TEST(zVhShipGo, TheHexCellAspectCountsTheDesignsCellsAndTheCopyIsRefused) {
+  zStartProgramRegistry();
+  zCVhAIShipGo ship;
+  EXPECT_EQ(ship.GetHexCellCount(), 0u) << "an empty layout";
+  ship.m_oShipSettings.m_oShipShape.m_oGrid.SetSize(zCUInt2(3, 2));
+  EXPECT_EQ(ship.GetHexCellCount(), 6u);
+  EXPECT_EQ(ship.GetHexShape(), &ship.m_oShipSettings.m_oShipShape);
+  EXPECT_EQ(ship.Ui_GetSettings(), &ship.m_oShipSettings);
+  zIVhShipGo bare;
+  EXPECT_EQ(bare.GetHexCellCount(), 0u);
+  for (zCMetaClass* meta : {zCVhAIShipGo::GetStaticMetaClass(), zCVhPlayerShipGo::GetStaticMetaClass(),
+                            zCVhStationShipGo::GetStaticMetaClass()}) {
+    SCOPED_TRACE(meta->GetName().GetText());
+    void* memory = meta->Alloc();
+    EXPECT_EQ(meta->CopyConstruct(memory, &ship), nullptr);
+    meta->Free(memory);
+  }
+}
+
+TEST(zVhShipGo, RegisteringAcquiresTheDesignsResourcesAndUnregisteringReleasesThem) {
+  zStartProgramRegistry();
+  static const bool s_bTextures = (zAddResourceManagerAttribute(zGetTextureManager()), true);
+  (void)s_bTextures;
+  zCTResourceRef<zCTexture> held(">DYN"_zl, "station picture"_zl);
+  held.Bind();
+  ASSERT_TRUE(held.IsBound());
+  const zUInt before = held.Get()->GetUseCount();
+  zCGameScene scene;
+  zCVhStationShipGo station;
+  station.m_oShipSettings.m_rEnableTex.Set(">DYN"_zl, "station picture"_zl);
+  station.m_oShipSettings.m_rDisableTex.Set(">DYN"_zl, "station disabled"_zl);
+  station.m_v3InitPos = zCVec3(4.0f, 0.0f, -2.0f);
+  scene.AddObject(&station);
+  station.Register();
+  station.PostRegister();
+  EXPECT_EQ(station.m_oShipSettings.m_pOwner, &station);
+  EXPECT_TRUE(station.m_oShipSettings.m_rEnableTex.IsBound());
+  EXPECT_TRUE(station.m_oShipSettings.m_rDisableTex.IsBound());
+  ASSERT_NE(station.m_pNode, nullptr);
+  EXPECT_EQ(station.m_pNode->GetPosition(), zCVec3(4.0f, 0.0f, -2.0f));
+  EXPECT_EQ(station.m_oHexNode.m_pRootOwner, &station);
+  station.SetPosition(zCVec3(1.0f, 2.0f, 3.0f));
+  EXPECT_EQ(station.m_pNode->GetPosition(), zCVec3(1.0f, 2.0f, 3.0f)) << "the node follows";
+
+  station.Unregister();
+  EXPECT_EQ(station.m_pNode, nullptr);
+  EXPECT_EQ(station.m_oHexNode.m_pRootOwner, nullptr);
+  EXPECT_EQ(station.m_oShipSettings.m_pOwner, nullptr);
+  EXPECT_FALSE(station.m_oShipSettings.m_rEnableTex.IsBound());
+  EXPECT_FALSE(station.m_oShipSettings.m_rDisableTex.IsBound());
+  EXPECT_EQ(held.Get()->GetUseCount(), before) << "nothing let go twice";
+  scene.m_vpObjects.Clear();
 }

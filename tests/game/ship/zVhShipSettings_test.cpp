@@ -333,7 +333,7 @@ TEST(zVhShipSettings, EachDesignMakesTheShipOfItsKind) {
     ai.m_bBoardingShip = boarding;
     std::unique_ptr<zCVhAIShip> aiShip(static_cast<zCVhAIShip*>(ai.CreateShip()));
     ASSERT_NE(aiShip, nullptr);
-    EXPECT_EQ(aiShip->m_bBoardingShip, boarding);
+    EXPECT_EQ(aiShip->IsBoardingDesign(), boarding);
     EXPECT_FALSE(aiShip->IsListed());
   }
   EXPECT_EQ(base.GetCompanyIndex(), -1);
