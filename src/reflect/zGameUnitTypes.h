@@ -14,8 +14,8 @@
 
 // clang-format off
 #define Z_GAME_UNIT_TYPES(ROW, LATER, ROW_OF, LATER_OF) \
-  ROW(zCVhHexGridManager) ROW(zCVhPlayerShipSettings) LATER(zCVhPlayerShip) LATER(zCVhLevelSettingsGo) \
-  LATER(zCVhPlayerShipGo) ROW(zCVhDialogLine) ROW(zCVhCommunicationGo) ROW(zCVhMissionStartingAbility) \
+  ROW(zCVhHexGridManager) ROW(zCVhPlayerShipSettings) LATER(zCVhPlayerShip) ROW(zCVhLevelSettingsGo) \
+  ROW(zCVhPlayerShipGo) ROW(zCVhDialogLine) ROW(zCVhCommunicationGo) ROW(zCVhMissionStartingAbility) \
   ROW(zCVhMissionDataGo) LATER(zCVhTrackObjectGo) LATER(zCVhTrackMessageScreenGo) LATER(zCVhTrackCinematicGo) \
   ROW(zCVhShipHexCargoSettings) ROW(zCVhShipHexCargo) ROW(zCVhWindowLayer) ROW(zCVhPanelAnim) \
   ROW(zCVhBoard) ROW(zIVhAbilitySettings) ROW(zIVhAbility) ROW(zCVhBuildHexAbilitySettings) \

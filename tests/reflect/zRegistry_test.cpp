@@ -214,6 +214,7 @@ const zSRoundTripException kRoundTripExceptions[] = {
     {"zCVhPlayerShipSettings", "its hull's strafe yaw starts at pi / 16"},
     {"zCVhAIShipSettings", "its hull's strafe yaw starts at pi / 16"},
     {"zCVhStationShipSettings", "its hull's strafe yaw starts at pi / 16"},
+    {"zCVhPlayerShipGo", "it embeds the player ship settings"},
 };
 
 const char* RoundTripException(const zCMetaClass& meta) {

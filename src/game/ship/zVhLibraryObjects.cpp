@@ -125,3 +125,15 @@ void zIVhShipGo::DrawUiShapeOutline(zIDebugDrawer& drawer, const zCColor& colour
   zCQuaternion::Rotate(up, zCVec3(0.0f, 1.0f, 0.0f), GetRotation());
   drawer.DrawCircle(GetPosition(), m_fUiShapeRadius, up, zSDrawParams(colour));
 }
+
+Z_MEMBER_LIST(zCVhPlayerShipGo,
+  Z_SAVED(m_oShipSettings))
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhPlayerShipGo, "a player ship object is damaged or cut short")
+
+void zCVhPlayerShipGo::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Ship - Player"_zl);
+  meta->SetIcon("@ui\\16-pad.png"_zl);
+  meta->SetVersion(1, 1);
+  zSetClassCategory(meta, zGetVhGameCategory());
+  zDeclareMemberList(meta, GetMemberList());
+}

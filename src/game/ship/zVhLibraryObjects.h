@@ -9,6 +9,7 @@
 #include "engine/game/zGoPtr.h"
 #include "game/flow/zVhCommunication.h"
 #include "game/ship/zVhAbilitySettings.h"
+#include "game/ship/zVhShipSettings.h"
 #include "engine/game/zPosRotGo.h"
 
 // One mission of the campaign: the company offering it, the reputation it needs, its number and
@@ -103,4 +104,26 @@ class zCVhAIShipGo : public zIVhShipGo {
  public:
   // Its place in the library's AI-ship list; -1 until gathered.
   zInt32 m_iLibraryIndex = -1;
+};
+
+// The player's ship design placed in a run level; the level settings' starting spawn builds the
+// player's ship from it. For now it holds and saves the design; its node, resources and drawing
+// come with the ship objects.
+class zCVhPlayerShipGo : public zIVhShipGo {
+  Z_REFLECT_OBJECT(zCVhPlayerShipGo, zIVhShipGo, 0x1ca2f5, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // "Ship - Player", its icon, version 1.1.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zCVhPlayerShipGo() = default;
+  zCVhPlayerShipGo(const zCVhPlayerShipGo&) = delete;
+  zCVhPlayerShipGo& operator=(const zCVhPlayerShipGo&) = delete;
+
+  // The placed ship, then the design as "m_oShipSettings".
+  bool Serialize(zISerializer& serializer) override;
+  const zCHexShape* GetHexShape() const override { return &m_oShipSettings.m_oShipShape; }
+
+  zCVhPlayerShipSettings m_oShipSettings;
 };
