@@ -231,6 +231,32 @@ TEST(zVhLevelSettingsGo, OlderFilesReadTheStartingSpawnAndKeepTheLaterDefaults) 
   }
 }
 
+// A file written by a newer version of a class is refused before anything of it is read: what the
+// object held stays.
+TEST(zVhLevelSettingsGo, ANewerStoredVersionIsRefusedAndTheObjectKeepsItsValues) {
+  PrepareLevelClasses();
+  zCVhLevelSettingsGo source;
+  Tune(source);
+  const std::string saved = zTestSaveText(source);
+  for (const char* version : {"(1.19)", "(1.21)"}) {
+    SCOPED_TRACE(version);
+    std::string text = saved;
+    const size_t at = text.find(version);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string(version).size(), "(1.99)");
+    zCVhLevelSettingsGo loaded;
+    loaded.m_fStartingHexNut = 12.0f;
+    loaded.m_oRunTrack.m_fTrackLength = 34.0f;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(zTestLoadText(loaded, text));
+    EXPECT_FALSE(testing::internal::GetCapturedStderr().empty()) << "told";
+    if (std::string(version) == "(1.19)") {
+      EXPECT_EQ(loaded.m_fStartingHexNut, 12.0f);
+      EXPECT_EQ(loaded.m_oRunTrack.m_fTrackLength, 34.0f);
+    }
+  }
+}
+
 TEST(zVhLevelSettingsGo, ACutShortLevelSettingsObjectFailsWithOneErrorLine) {
   PrepareLevelClasses();
   zCVhLevelSettingsGo source;

@@ -100,6 +100,25 @@ TEST(zVhRunTrackZone, AVersionFiveZoneReadsItsOldValuesAndKeepsTheLaterDefaults)
   testing::internal::GetCapturedStderr();
 }
 
+// A zone, its spawn record or its spawn data written by a newer version is refused, told once.
+TEST(zVhRunTrackZone, ANewerStoredVersionIsRefused) {
+  PrepareZoneClasses();
+  zCVhRunTrackZone source;
+  Tune(source);
+  const std::string saved = zTestSaveText(source);
+  for (const char* version : {"(1.17)", "(1.9)", "(1.4)"}) {
+    SCOPED_TRACE(version);
+    std::string text = saved;
+    const size_t at = text.find(version);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string(version).size(), "(1.99)");
+    zCVhRunTrackZone loaded;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(zTestLoadText(loaded, text));
+    EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
+  }
+}
+
 TEST(zVhRunTrackZone, ACutShortZoneFailsWithOneErrorLine) {
   PrepareZoneClasses();
   zCVhRunTrackZone source;
