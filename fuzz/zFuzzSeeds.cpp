@@ -724,6 +724,9 @@ void LevelStreamSeeds() {
   Seed("level_stream", "cooked-id-only", "\x01" + buffer(&id, nullptr, nullptr));
   Seed("level_stream", "text-all", "\x07" + text(&id, &links, &level));
   Seed("level_stream", "text-no-id", "\x06" + text(nullptr, &links, &level));
+  // The generated run level as the game ships it: level settings, its player ship and a zone.
+  const std::string run = ReadFile(ZFUZZ_SAMPLE_ROOT "Zt/Runs/Run01.level.zt");
+  if (!run.empty()) Seed("level_stream", "text-run01", "\x07" + run);
   // A level of a static mesh and the simple visual objects, each under its class's name.
   zCGameLevel visuals;
   for (zCMetaClass* meta : {zCStaticMeshGO::GetStaticMetaClass(), zCPosRotSolidGO::GetStaticMetaClass(), zCDummyGo::GetStaticMetaClass(),

@@ -44,6 +44,7 @@
 #include "game/run/zVhProjectile.h"
 #include "game/run/zVhProjectileSettings.h"
 #include "game/run/zVhRunEntity.h"
+#include "game/run/zVhLevelSettingsGo.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/run/zVhTrailSettings.h"
 #include "game/run/zVhWeaponController.h"

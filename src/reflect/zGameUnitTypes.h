@@ -14,7 +14,7 @@
 
 // clang-format off
 #define Z_GAME_UNIT_TYPES(ROW, LATER, ROW_OF, LATER_OF) \
-  ROW(zCVhHexGridManager) ROW(zCVhPlayerShipSettings) ROW(zCVhPlayerShip) LATER(zCVhLevelSettingsGo) \
+  ROW(zCVhHexGridManager) ROW(zCVhPlayerShipSettings) ROW(zCVhPlayerShip) ROW(zCVhLevelSettingsGo) \
   ROW(zCVhPlayerShipGo) ROW(zCVhDialogLine) ROW(zCVhCommunicationGo) ROW(zCVhMissionStartingAbility) \
   ROW(zCVhMissionDataGo) LATER(zCVhTrackObjectGo) LATER(zCVhTrackMessageScreenGo) LATER(zCVhTrackCinematicGo) \
   ROW(zCVhShipHexCargoSettings) ROW(zCVhShipHexCargo) ROW(zCVhWindowLayer) ROW(zCVhPanelAnim) \

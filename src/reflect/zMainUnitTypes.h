@@ -14,7 +14,7 @@
   ROW(zI3dGraphNode) ROW(zC3dRootNode) ROW(zCBasic3dGraphNode) ROW(zC3dLightBase) ROW(zC3dOmniLight) \
   ROW(zC3dSpotLight) ROW(zC3dDirectionalLight) ROW(zCSceneGraph) ROW(zIGame) ROW(zCVhPanelBlink) \
   ROW(zCInt2) ROW(zCIntRect) ROW(zCTypedPtr) ROW(zCTexture) ROW(zCUIWindow) ROW(zCUILayoutWindow) \
-  ROW(zCVhButton) LATER(zCVhRunWarmupStartingShipHex) LATER(zCVhRunWarmup) ROW(zCGoComponent) \
+  ROW(zCVhButton) LATER(zCVhRunWarmupStartingShipHex) ROW(zCVhRunWarmup) ROW(zCGoComponent) \
   ROW(zCGameObject) ROW(zCLocator) ROW(zCGeometry) ROW(zIShaderParam) ROW(zCShaderParamSet) \
   ROW(zCShaderVariant) ROW(zIMapStorage) ROW(zCShader) ROW(zCTriBool) ROW(zCMaterial) \
   ROW(zCFloatRamp) ROW(zCColorRamp) ROW(zIRsSettings) ROW(zIRsRuntime) ROW(zCExtentUnion) \
@@ -59,7 +59,7 @@
   ROW(zCVhAIShipSettings) ROW(zCVhAIShip) ROW(zIPick3dAccess) ROW(zCFuncPick3dAccess) \
   ROW(zCNoPick3dAdapter) ROW(zIDraw3dAccess) ROW(zCFuncDraw3dAccess) ROW(zCNoDraw3dAdapter) \
   ROW(zIVhShipGo) ROW(zCVhAIShipGo) ROW(zCVhRunEntityGroupSettings) ROW(zCVhRunEntityGroup) \
-  ROW(zCGoCptGeometry) LATER(zCVhRunEntityGroupGo) LATER(zCVhRunTrackZone) LATER(zCVhTrackZoneGo) \
+  ROW(zCGoCptGeometry) LATER(zCVhRunEntityGroupGo) ROW(zCVhRunTrackZone) ROW(zCVhTrackZoneGo) \
   ROW(zICameraModifier) ROW(zCNoiseCameraModifier) ROW(zCPositionCameraModifier) \
   ROW(zCDecalCameraModifier) ROW(zCVhRunCamera) LATER(zCVhTrackObjectiveGo) LATER(zCVhRunPlay) \
   LATER(zCVhRunScore) ROW(zIGameMode) ROW(zIGameState) ROW(zCGameLevelLinks) ROW(zCGameLevelIdentifier) \

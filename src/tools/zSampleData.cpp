@@ -28,6 +28,10 @@
 #include "game/hud/zVhStaticPictures.h"
 #include "game/run/zVhDesignDataGo.h"
 #include "game/hud/zVhNameTables.h"
+#include "game/flow/zVhBackGroundSwapGo.h"
+#include "game/run/zVhLevelSettingsGo.h"
+#include "game/run/zVhTrackZoneGo.h"
+#include "game/ship/zVhShipHexCommand.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
 #include "game/ship/zVhShipHexGo.h"
@@ -1197,7 +1201,9 @@ bool SaveSampleLevel(zSSampleWriter& w, const char* file, zUInt32 idHigh, zUInt3
   id.m_oIdentifier.m_oId.m_u32Val2 = idLow;
   id.m_sLevelShortId = zCStringView::FromSz(shortId);
   zCGameLevelLinks links;
-  const std::string path = std::string("Zt/") + file;
+  // Streams name their folders with backslashes; the file on disk lies in the host's folders.
+  std::string path = std::string("Zt/") + file;
+  std::replace(path.begin(), path.end(), '\\', '/');
   if (!w.MakeFolderOf(path) || !zSaveLevelStreamText(w.Full(path).c_str(), false, &id, &links, &level))
     return w.Fail(path, "could not be written");
   w.Record(path, zESampleFileKind::Level);
@@ -1512,6 +1518,8 @@ bool CookSounds(zSSampleWriter& w) {
 // --- The content library
 
 constexpr const char* kLibraryLevel = "Library.level.zt";
+// The library slot of the command bridge, on which the run level's player ship stands.
+constexpr zInt kCommandHexSlot = 1;
 
 template <class T>
 T* NewLevelObject(zCGameLevel& level, zSz name) {
@@ -1539,6 +1547,9 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
   }
   NewLevelObject<zCVhShipHexGo>(level, "Hex Empty");
   library->m_apShipHexes[0].SetTargetName("Hex Empty"_zl);
+  // The run level's player ship stands on its command bridge.
+  NewLevelObject<zCVhShipHexCommandGo>(level, "Hex Command");
+  library->m_apShipHexes[kCommandHexSlot].SetTargetName("Hex Command"_zl);
   NewLevelObject<zCVhProjectileLaserGo>(level, "Laser_SmallRed");
   library->m_apProjectiles[0].SetTargetName("Laser_SmallRed"_zl);
   // The four asteroid kinds of slots 5 to 8, on the sample rock: the big one splits into small
@@ -1614,6 +1625,68 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
   design.m_bBoardingShip = true;
   design.m_oSeparationDef.m_fWeight = 1.0f;
   return SaveSampleLevel(w, kLibraryLevel, 0x4c696272, 0x61720001, "Library", level);
+}
+
+// --- The run levels
+
+constexpr const char* kRunLevel = "Runs\\Run01.level.zt";
+constexpr const char* kRunBackLevel = "BackScene\\Run01Bkg.level.zt";
+constexpr const char* kMenuBackLevel = "BackScene\\background3.level.zt";
+
+// A directional light of the level, shining along the sun's direction.
+void AddSun(zCGameLevel& level) {
+  auto* sun = NewLevelObject<zCDirectionnalLightGo>(level, "Sun");
+  zCVec3 forward = kSunDirection;
+  forward.Normalize();
+  zCQuaternion rotation;
+  zCQuaternion::SetLookRotation(zCVec3(0.0f, 1.0f, 0.0f), forward, rotation);
+  sun->SetRotation(rotation);
+  sun->m_oDirectional.m_fDiffuseIntensity = 1.0f;
+  sun->m_oDirectional.m_fAmbientIntensity = 0.12f;
+}
+
+zCStaticMeshGO* AddMesh(zCGameLevel& level, zSz name, zSz geometry, const zCVec3& position, zFloat scale) {
+  auto* mesh = NewLevelObject<zCStaticMeshGO>(level, name);
+  mesh->SetPosition(position);
+  mesh->m_oGeometryCpt.m_oGeometryRef.Set("Meshes"_zl, zCStringView::FromSz(geometry));
+  mesh->m_oGeometryCpt.m_v3Scale = zCVec3(scale, scale, scale);
+  return mesh;
+}
+
+// The delivery mission's run: its level settings with a track of 1000 and one zone halfway, and the
+// player's ship, a 3 x 3 design with the command bridge at its centre cell (0, 0).
+bool WriteRunLevel(zSSampleWriter& w) {
+  zCGameLevel level;
+  auto* settings = NewLevelObject<zCVhLevelSettingsGo>(level, "Level Settings");
+  settings->m_oRunTrack.m_fTrackLength = 1000.0f;
+  settings->m_pPlayerShipSettings.SetTargetName("Player Ship"_zl);
+  auto* player = NewLevelObject<zCVhPlayerShipGo>(level, "Player Ship");
+  zCHexShape& shape = player->m_oShipSettings.m_oShipShape;
+  shape.m_oGrid.SetSize(zCUInt2(3, 3));
+  shape.m_oGrid.m_i2Center = zCInt2(1, 1);
+  shape.m_oGrid.GetCell(0, 0).m_iHexLibraryIndex = kCommandHexSlot;
+  auto* zone = NewLevelObject<zCVhTrackZoneGo>(level, "Zone 1");
+  zone->SetPosition(zCVec3(0.0f, 0.0f, 500.0f));
+  return SaveSampleLevel(w, kRunLevel, 0x52756e30, 0x31000001, "Run01", level);
+}
+
+// The run's background scene: a light and one mesh far off.
+bool WriteRunBackLevel(zSSampleWriter& w) {
+  zCGameLevel level;
+  AddSun(level);
+  AddMesh(level, "Far Mesh", "Asteroid.zgeo", zCVec3(0.0f, -20.0f, 300.0f), 40.0f);
+  return SaveSampleLevel(w, kRunBackLevel, 0x52756e30, 0x31426b01, "Run01Bkg", level);
+}
+
+// The main menu's background scene: a light and a backdrop, which the background swapper shows as
+// its far piece.
+bool WriteMenuBackLevel(zSSampleWriter& w) {
+  zCGameLevel level;
+  AddSun(level);
+  AddMesh(level, "Backdrop", "Asteroid.zgeo", zCVec3(0.0f, 0.0f, -30.0f), 10.0f);
+  auto* swapper = NewLevelObject<zCVhBackGroundSwapGo>(level, "Background Swapper");
+  swapper->m_pFarPrefab.SetTargetName("Backdrop"_zl);
+  return SaveSampleLevel(w, kMenuBackLevel, 0x426b6733, 0x00000001, "background3", level);
 }
 
 // --- The run
@@ -1723,7 +1796,8 @@ bool zWriteSampleDataRoot(const std::string& folder, std::vector<zSSampleFile>* 
                   WriteCookedTextures(w) && WriteCookedGamePictures(w) &&
                   WriteCookedFontPages(w) && WriteMaterials(w) &&
                   RescanArchives(w) && CookMaterials(w) && WriteGeometries(w) && RescanArchives(w) && CookGeometries(w) &&
-                  CompileTextTables(w) && CookSounds(w) && WriteGameTextTables(w) && CompileGameTextTables(w) && WriteLibraryLevel(w);
+                  CompileTextTables(w) && CookSounds(w) && WriteGameTextTables(w) && CompileGameTextTables(w) && WriteLibraryLevel(w) &&
+                  WriteRunLevel(w) && WriteRunBackLevel(w) && WriteMenuBackLevel(w);
   ReleaseAllResources();
   zDestroyAllArchives();
   zSetArchiveScanFlag(scanCooked);

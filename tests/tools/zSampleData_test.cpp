@@ -39,7 +39,9 @@
 #include "game/hud/zVhNameTables.h"
 #include "game/run/zVhAsteroidEntity.h"
 #include "game/run/zVhBonus.h"
+#include "game/run/zVhRunTrack.h"
 #include "game/ship/zVhLibraryGo.h"
+#include "game/ship/zVhShip.h"
 #include "game/ship/zVhLibraryObjects.h"
 #include "game/ship/zVhShipHexSettings.h"
 
@@ -342,6 +344,29 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       EXPECT_TRUE(zReadLevelStreamFromText(full.c_str(), &id, &links, &level));
       // The library level has its own test: it registers in a game scene.
       if (file.m_sPath == "Zt/Library.level.zt") break;
+      // The run levels, each under its short id: the run's own (started by its test), the run's
+      // background and the main menu's background, each with a light and a mesh.
+      const struct {
+        const char* path;
+        const char* shortId;
+      } runLevels[] = {{"Zt/Runs/Run01.level.zt", "Run01"},
+                       {"Zt/BackScene/Run01Bkg.level.zt", "Run01Bkg"},
+                       {"Zt/BackScene/background3.level.zt", "background3"}};
+      bool runLevel = false;
+      for (const auto& r : runLevels) {
+        if (file.m_sPath != r.path) continue;
+        runLevel = true;
+        EXPECT_STREQ(id.GetLevelShortId().GetText(), r.shortId);
+        const bool lit = std::string(r.shortId) != "Run01";
+        int meshes = 0, lights = 0;
+        for (zCGameObject* object : level.m_vpGos) {
+          meshes += dynamic_cast<zCStaticMeshGO*>(object) != nullptr;
+          lights += dynamic_cast<zCDirectionnalLightGo*>(object) != nullptr;
+        }
+        EXPECT_EQ(meshes, lit ? 1 : 0);
+        EXPECT_EQ(lights, lit ? 1 : 0);
+      }
+      if (runLevel) break;
       EXPECT_STREQ(id.GetLevelShortId().GetText(), "MenuBg");
       // Every mesh of the level stands in it as a static mesh naming a geometry of the data root.
       int meshes = 0;
@@ -715,6 +740,38 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
   scene.UnloadLevel(level);
   EXPECT_EQ(scene.m_pLibrary, nullptr);
   delete level;
+}
+
+// The delivery mission's run level, loaded beside the library into a game scene and started, puts
+// the player's ship at the origin; stopped, no ship remains.
+TEST(zSampleData, TheRunLevelStartedBesideTheLibraryPutsThePlayersShipAtTheOrigin) {
+  const zSGeneratedRoot& root = GeneratedRoot();
+  ASSERT_TRUE(root.ok);
+  zCSampleRootScope scope(DataRootIn(root.folder));
+  zCGameLevel* levels[2] = {new zCGameLevel(), new zCGameLevel()};
+  const char* files[2] = {"Zt/Library.level.zt", "Zt/Runs/Run01.level.zt"};
+  zCVhGameScene scene;
+  for (int i = 0; i < 2; ++i) {
+    zCGameLevelIdentifier id;
+    zCGameLevelLinks links;
+    ASSERT_TRUE(zReadLevelStreamFromText((DataRootIn(root.folder) + files[i]).c_str(), &id, &links, levels[i])) << files[i];
+    scene.AddLevel(levels[i], i == 1);
+  }
+  ASSERT_NE(scene.m_pLibrary, nullptr);
+  scene.Start();
+  zCVhRunManager& run = scene.GetRunManager();
+  ASSERT_NE(run.m_pTrack, nullptr);
+  EXPECT_EQ(run.m_pTrack->m_fTrackLength, 1000.0f);
+  EXPECT_EQ(run.m_pTrack->m_oWaitingZones.GetCount(), 1u);
+  ASSERT_NE(run.m_pPlayerShip, nullptr);
+  EXPECT_EQ(run.m_pPlayerShip->m_v3Position, zCVec3::Zero);
+  EXPECT_EQ(run.m_pPlayerShip->m_oHexes.GetCount(), 1u) << "the command bridge";
+  scene.Stop();
+  EXPECT_EQ(run.m_pPlayerShip, nullptr);
+  for (zCGameLevel* level : {levels[1], levels[0]}) {
+    scene.UnloadLevel(level);
+    delete level;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -19,6 +19,8 @@ zCVhGameScene::~zCVhGameScene() {
 
 void zCVhGameScene::Start() {
   GetRunManager().Init(this);
+  // The run reads the library from its manager: the track's look-ahead, the spawned ships' hexes.
+  GetRunManager().m_pLibrary = m_pLibrary;
   zCGameScene::Start();
   // The HUD's fonts are the library's, which has registered by now.
   if (m_pLibrary) GetRunManager().m_oHudManager.ChooseFonts(m_pLibrary->m_arFont);

@@ -8,6 +8,7 @@
 #include "game/run/zVhBonus.h"
 #include "game/run/zVhLevelSettingsGo.h"
 #include "game/run/zVhRunCamera.h"
+#include "game/run/zVhSpawn.h"
 #include "game/run/zVhRunEntity.h"
 #include "game/run/zVhRunEntityGroup.h"
 #include "game/run/zVhSpawn.h"
@@ -20,7 +21,16 @@
 
 void zCVhRunManager::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Run Manager"_zl); }
 
-zCVhRunManager::~zCVhRunManager() { DetachCamera(); }
+zCVhRunManager::~zCVhRunManager() {
+  DetachCamera();
+  // Spawn records outlive a scene torn down without a stop (their zones and level settings go with
+  // the levels, after the scene's own members): none may keep a link into this list.
+  while (!m_oSpawns.IsEmpty()) {
+    zCVhSpawn* spawn = m_oSpawns.Begin();
+    zCTList<zCVhSpawn>::Unlink(spawn);
+    spawn->m_pRunManager = nullptr;
+  }
+}
 
 void zCVhRunManager::Init(zCGameScene* pScene) {
   m_pScene = pScene;

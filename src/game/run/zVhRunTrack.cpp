@@ -9,7 +9,10 @@
 #include "common/reflection/zReflectMembers.h"
 #include "engine/scene/zStateStore.h"
 #include "game/kit/zVhMemberRows.h"
+#include "engine/game/zGameScene.h"
 #include "game/run/zVhRunManager.h"
+#include "game/run/zVhRunTrackZone.h"
+#include "game/run/zVhTrackZoneGo.h"
 #include "game/ship/zVhLibraryGo.h"
 
 #include <cmath>
@@ -93,7 +96,10 @@ void zCVhRunTrack::StaticConstructor(zCMetaClass* meta) {
       ->SetFlags(zMETA_EDITOR_COMMAND, zMETA_CALLABLE);
 }
 
-zCVhRunTrack::~zCVhRunTrack() { zDestroyOwnedItems(m_vpBkgIndex); }
+zCVhRunTrack::~zCVhRunTrack() {
+  UnbindFromScene();
+  zDestroyOwnedItems(m_vpBkgIndex);
+}
 
 void zCVhRunTrack::UiAddBkgKey() {
   zCVhTrackBkgKey* key = zNewOwnedItem<zCVhTrackBkgKey>();
@@ -113,10 +119,23 @@ bool zCVhRunTrack::RemoveBkgKey(zCVhTrackBkgKey* key) {
 }
 
 void zCVhRunTrack::BindToScene() {
+  // A second binding without an unbinding between starts from empty lists all the same.
+  UnbindFromScene();
   m_fPosition = 0.0f;
-  m_aoObjectiveLoops.Clear();
   const zCVhLibraryGo* library = m_pRunManager ? m_pRunManager->m_pLibrary : nullptr;
   if (library) m_fZoneLookAhead = library->m_fRadarRange;
+  zCGameScene* scene = m_pRunManager ? m_pRunManager->m_pScene : nullptr;
+  if (!scene) return;
+  for (zCGameObject* object : scene->GetObjects()) {
+    if (auto* zoneGo = dynamic_cast<zCVhTrackZoneGo*>(object)) zoneGo->m_oTrackZone.LinkToRun(*this);
+  }
+}
+
+void zCVhRunTrack::UnbindFromScene() {
+  m_aoObjectiveLoops.Clear();
+  for (zCVhZoneList* list : {&m_oWaitingZones, &m_oActiveZones, &m_oFinishedZones}) {
+    while (!list->IsEmpty()) list->Begin()->UnlinkFromRun();
+  }
 }
 
 void zCVhRunTrack::DrawDebug(const zCVec3& position, zIDebugDrawer& drawer) const {

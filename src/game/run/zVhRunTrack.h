@@ -1,15 +1,17 @@
 #pragma once
 // The level's run track: its design data (length, distances, background keys) and, during a run,
-// the run's progress along it. For now it carries its saved form, its keys and what the run camera
-// reads; the zones, track objects and the advance join it with the run flow.
+// the run's progress along it: the zones waiting, active and finished, and the loops of its
+// objectives. The advance along it belongs to the run flow.
 
 #include "common/core/zArray.h"
+#include "common/core/zNodeList.h"
 #include "common/core/zTypes.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
 
 class zCVhRunManager;
 class zCVhRunTrack;
+class zCVhRunTrackZone;
 class zCVhTrackObjectiveGo;
 class zIDebugDrawer;
 class zCVec3;
@@ -30,6 +32,9 @@ inline bool zVhPlaceTrackObject(zFloat fPosition, zFloat fObjectPos, zFloat fSpa
   fOffsetZ = -((fPosition - fObjectPos) / (2.0f * fSpawnTrackDist)) * fSpawnDist;
   return true;
 }
+
+// One of the track's three lists of zones; the zones link themselves through their own fields.
+class zCVhZoneList : public zCTIntrusiveList<zCVhRunTrackZone> {};
 
 // A place on the track from which the background shows another index.
 class zCVhTrackBkgKey : public zISerializable {
@@ -62,7 +67,7 @@ class zCVhRunTrack : public zISerializable {
   zCVhRunTrack() = default;
   zCVhRunTrack(const zCVhRunTrack&) = delete;
   zCVhRunTrack& operator=(const zCVhRunTrack&) = delete;
-  // The background keys are the track's.
+  // The background keys are the track's; the zones still listed leave their lists.
   ~zCVhRunTrack() override;
 
   // The distances of every version from 1.6 on, then the keys (from 1.15), which the track owns.
@@ -75,9 +80,13 @@ class zCVhRunTrack : public zISerializable {
   bool RemoveBkgKey(zCVhTrackBkgKey* key);
 
   // Takes the run manager's library and scene: the look-ahead becomes the library's radar range and
-  // the position 0; the lists are filled again from the scene's game objects. The kinds of track
-  // key and object that are not built yet are skipped.
+  // the position 0; the lists are filled again from the scene's game objects, in the scene's
+  // order: each track zone object's zone waits first in line, and a prepared one's spawn record
+  // joins the run manager. The kinds of track key and object that are not built yet are skipped.
   void BindToScene();
+  // The end of a run: every zone leaves its list and its spawn record the run (what it spawned is
+  // destroyed), the objective loops are forgotten. The track can be bound again.
+  void UnbindFromScene();
   // The track's axis, ticks every 10, the player, view and unspawn circles about the position and
   // the background keys, offset by the position (the level settings object's place).
   void DrawDebug(const zCVec3& position, zIDebugDrawer& drawer) const;
@@ -102,6 +111,10 @@ class zCVhRunTrack : public zISerializable {
   bool m_bZonesEnabled = false;
   // The objective keys' places and loops, collected at binding.
   zCTArray<zSVhTrackLoop> m_aoObjectiveLoops;
+  // Zones move from list to list while the run walks them: the lists' iterators allow it.
+  zCVhZoneList m_oWaitingZones;
+  zCVhZoneList m_oActiveZones;
+  zCVhZoneList m_oFinishedZones;
 
   zFloat m_fTrackLength = 1000.0f;
   // Entities and ships farther behind than this leave the run.

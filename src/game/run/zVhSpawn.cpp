@@ -4,6 +4,7 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaMember.h"
 #include "common/reflection/zReflectMembers.h"
+#include "game/run/zVhRunEntityGroup.h"
 #include "game/run/zVhRunManager.h"
 #include "game/ship/zVhShip.h"
 #include "game/ship/zVhShipSettings.h"
@@ -78,8 +79,47 @@ void zCVhSpawn::LinkToRunManager(zCVhRunManager& manager) {
   m_pRunManager = &manager;
 }
 
+void zCVhSpawn::AddGroup(zCVhRunEntityGroup* pGroup) {
+  if (pGroup && !m_apGroups.Find(pGroup, nullptr)) m_apGroups.Insert(0, pGroup);
+}
+
+void zCVhSpawn::DestroyGroup(zCVhRunEntityGroup* pGroup) {
+  if (!pGroup) return;
+  if (m_pRunManager) {
+    m_pRunManager->DestroyEntityGroup(pGroup);
+  } else {
+    pGroup->DestroyEntities();
+    if (pGroup->IsListed()) zCTIntrusiveList<zCVhRunEntityGroup>::Unlink(pGroup);
+  }
+  m_apGroups.RemoveValue(pGroup);
+  // A group destroyed outside the flush leaves no stale entry for it.
+  m_apGroupsToDestroy.RemoveValue(pGroup);
+  delete pGroup;
+}
+
+void zCVhSpawn::FlushGroupsToDestroy() {
+  while (!m_apGroupsToDestroy.IsEmpty()) DestroyGroup(m_apGroupsToDestroy[0]);
+}
+
+void zCVhSpawn::DestroyAllGroups() {
+  while (!m_apGroups.IsEmpty()) DestroyGroup(m_apGroups[0]);
+  // A queued group the record never held is not its to free.
+  m_apGroupsToDestroy.Clear();
+}
+
+zUInt32 zCVhSpawn::CountGroupEntities() const {
+  zUInt32 count = 0;
+  for (const zCVhRunEntityGroup* group : m_apGroups) count += group->m_apEntities.GetCount();
+  return count;
+}
+
+void zCVhSpawn::DrawDebug(zIDebugDrawer& drawer, const zCVhDebugDrawSettings& settings) {
+  for (zCVhShip* ship : m_apShips) ship->DrawDebug(drawer, settings);
+}
+
 void zCVhSpawn::ReleaseFromRun() {
   DestroyAllShips();
+  DestroyAllGroups();
   if (m_pOwner) zCTIntrusiveList<zCVhSpawn>::Unlink(this);
   m_pRunManager = nullptr;
 }

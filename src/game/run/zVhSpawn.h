@@ -9,6 +9,7 @@
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
 
+class zCVhDebugDrawSettings;
 class zCVhLibraryGo;
 class zCVhRunEntityGroup;
 class zCVhRunManager;
@@ -16,6 +17,7 @@ class zCVhShip;
 class zCVhShipSettings;
 class zCVhSpawn;
 class zCVhSpawnData;
+class zIDebugDrawer;
 
 template <class TNode>
 class zCTIntrusiveList;
@@ -57,9 +59,24 @@ class zCVhSpawn : public zISerializable {
   // Destroys every ship the record holds, queued or not.
   void DestroyAllShips();
 
+  // A group spawned through the record: listed first among its groups, which it then owns.
+  void AddGroup(zCVhRunEntityGroup* pGroup);
+  // The group's entities leave the run and the group its run list; then it leaves the record and
+  // is freed.
+  void DestroyGroup(zCVhRunEntityGroup* pGroup);
+  // Destroys the queued groups in queue order and empties the queue.
+  void FlushGroupsToDestroy();
+  // Destroys every group the record holds, queued or not.
+  void DestroyAllGroups();
+  // The live entities of all the record's groups.
+  zUInt32 CountGroupEntities() const;
+  // The debug view of every spawned ship.
+  void DrawDebug(zIDebugDrawer& drawer, const zCVhDebugDrawSettings& settings);
+
   // Pushed first in the run manager's spawn list, which the record then knows.
   void LinkToRunManager(zCVhRunManager& manager);
-  // The end of a run for the record: its ships destroyed, out of the spawn list, no run manager.
+  // The end of a run for the record: its ships and groups destroyed, out of the spawn list, no run
+  // manager.
   // Linked and released again, it serves the next run.
   void ReleaseFromRun();
 
@@ -72,6 +89,7 @@ class zCVhSpawn : public zISerializable {
   zCVhRunManager* m_pRunManager = nullptr;
   // The live spawned ships, the latest first.
   zCTArray<zCVhShip*> m_apShips;
+  // The live spawned groups, the latest first; the record owns them.
   zCTArray<zCVhRunEntityGroup*> m_apGroups;
   zCTArray<zCVhShip*> m_apShipsToDestroy;
   zCTArray<zCVhRunEntityGroup*> m_apGroupsToDestroy;

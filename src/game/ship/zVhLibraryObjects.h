@@ -9,6 +9,7 @@
 #include "engine/game/zGoPtr.h"
 #include "game/flow/zVhCommunication.h"
 #include "game/ship/zVhAbilitySettings.h"
+#include "game/ship/zVhShipSettings.h"
 #include "engine/game/zPosRotGo.h"
 #include "game/ship/zBasicHexNode.h"
 #include "game/ship/zVhShipSettings.h"
@@ -174,3 +175,4 @@ class zCVhStationShipGo : public zIVhShipGo {
 
   zCVhStationShipSettings m_oShipSettings;
 };
+

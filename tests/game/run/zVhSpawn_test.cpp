@@ -1,6 +1,9 @@
 #include "game/run/zVhSpawn.h"
 
 #include "common/reflection/zMetaClassLister.h"
+#include "game/run/zVhRunEntity.h"
+#include "game/run/zVhRunEntityGroup.h"
+#include "game/run/zVhRunManager.h"
 #include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +40,51 @@ TEST(zVhSpawn, SavesNothingAndReadsPastTheNumbersOfOlderFiles) {
     EXPECT_FALSE(zTestLoadText(loaded, text));
     testing::internal::GetCapturedStderr();
   }
+}
+
+class zCSpawnedGroup : public zCVhRunEntityGroup {
+ public:
+  // Each group built counts itself; each freed counts down, so that the test sees none leak.
+  explicit zCSpawnedGroup(int& live) : m_rLive(live) { ++m_rLive; }
+  ~zCSpawnedGroup() override { --m_rLive; }
+  int& m_rLive;
+};
+
+// The record owns the groups spawned through it: it counts their entities, destroys the queued ones
+// at its flush and the others when it leaves the run, taking each out of the run's group list.
+TEST(zVhSpawn, GroupsAreCountedFlushedAndReleasedWithTheRecord) {
+  zCVhRunEntity::GetStaticMetaClass();
+  zCMetaClassLister::Get().InvokeStaticConstructors();
+  zCVhRunEntitySettings settings;
+  zCVhRunManager manager;
+  zCVhSpawn spawn;
+  spawn.LinkToRunManager(manager);
+  int live = 0;
+  zCSpawnedGroup* groups[3] = {new zCSpawnedGroup(live), new zCSpawnedGroup(live), new zCSpawnedGroup(live)};
+  for (int i = 0; i < 3; ++i) {
+    for (int e = 0; e <= i; ++e) groups[i]->AddEntity(new zCVhRunEntity(&settings));
+    manager.AddEntityGroup(groups[i]);
+    spawn.AddGroup(groups[i]);
+  }
+  spawn.AddGroup(groups[0]);
+  ASSERT_EQ(spawn.m_apGroups.GetCount(), 3u) << "a group is held once";
+  EXPECT_EQ(spawn.m_apGroups[0], groups[2]) << "the latest first";
+  EXPECT_EQ(spawn.CountGroupEntities(), 6u);
+
+  spawn.QueueGroupToDestroy(groups[1]);
+  spawn.QueueGroupToDestroy(groups[1]);
+  EXPECT_EQ(live, 3) << "nothing goes before the flush";
+  spawn.FlushGroupsToDestroy();
+  EXPECT_EQ(live, 2);
+  EXPECT_TRUE(spawn.m_apGroupsToDestroy.IsEmpty());
+  EXPECT_EQ(spawn.CountGroupEntities(), 4u);
+  EXPECT_EQ(manager.m_oGroups.GetCount(), 2u);
+
+  spawn.ReleaseFromRun();
+  EXPECT_EQ(live, 0);
+  EXPECT_TRUE(spawn.m_apGroups.IsEmpty());
+  EXPECT_TRUE(manager.m_oGroups.IsEmpty());
+  EXPECT_TRUE(manager.m_oSpawns.IsEmpty());
 }
 
 }  // namespace zvhspawn_test
