@@ -6,6 +6,7 @@
 #include "common/core/zArray.h"
 #include "common/core/zNodeList.h"
 #include "common/reflection/zReflect.h"
+#include "game/hud/zVhGlobalPositioningNode.h"
 
 class zCVhRunEntity;
 class zCVhRunManager;
@@ -37,6 +38,8 @@ class zCVhRunEntityGroup {
   zCTArray<zCVhRunEntity*> m_apDeadEntities;
   // The side its entities fight on: 1 the player's, 0 neutral, others hostile.
   zInt32 m_iFaction = 0;
+  // The node its living entities link their positioning nodes under.
+  zCVhGlobalPositioningNode m_oPositioningNode;
 
  protected:
   // Groups are made from their settings for a slot or a wave, never through the meta class.
