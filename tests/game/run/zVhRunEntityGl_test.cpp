@@ -40,17 +40,9 @@ TEST(zVhRunEntityGl, AHurtEntityShowsItsGaugeBesideItInTheColourOfItsLifeAndAWho
   const zCTestSampleRoot root({"Materials/RunLifeGauge.mat.zt", "Materials/RunLifeGaugeBack.mat.zt",
                                "Textures/RunBand.png", "_Cooking/Textures/RunBand.png.Texture.gen"});
 
-  zIUIDesktop ui;
-  zCGlRenderModule module;
-  zGlEngine engine;
-  zCGfxView* view = nullptr;
-  ASSERT_TRUE(zTestOpenGlWindow(engine, module, &ui, kGaugeViewWidth, kGaugeViewHeight, &view));
-  zCCamera camera;
-  zTestLookDownGlCamera(camera, 8.0f);
   zCGameScene scene;
-  zCSceneGraph& graph = scene.m_oSceneGraph;
-  graph.m_pUpdateList = &graph.m_oUpdaters;
-  zTestAddGlSceneLayer(*view, graph, camera)->AddTransparentPass();
+  zSTestTopDownGlScene gl;
+  ASSERT_TRUE(gl.Open(kGaugeViewWidth, kGaugeViewHeight, 8.0f, &scene.m_oSceneGraph));
   {
     // A library holding only the gauge's two materials.
     zCVhLibraryGo library;
@@ -84,11 +76,10 @@ TEST(zVhRunEntityGl, AHurtEntityShowsItsGaugeBesideItInTheColourOfItsLifeAndAWho
       return body + zCVec3(1.6f * std::sin(angle), 0.8f, -1.0f + 1.6f * std::cos(angle));
     };
     const zFloat half = std::asin(0.375f);
-    const auto at = [&](const zCVec3& p) { return zTestGlPixelAt(camera, kGaugeViewWidth, kGaugeViewHeight, p); };
+    const auto at = [&](const zCVec3& p) { return gl.PixelAt(p); };
     const auto frame = [&] {
       entity->Update({0.1f, 0.1f});
-      graph.m_oRoot.UpdateTransforms(true);
-      zRenderViewLayers(*view->m_pLayers, *view);
+      gl.Draw();
     };
     const std::array<int, 3> clear{0, 0, 0};
     frame();
@@ -116,7 +107,7 @@ TEST(zVhRunEntityGl, AHurtEntityShowsItsGaugeBesideItInTheColourOfItsLifeAndAWho
     for (const zInt32 slot : {13, 14}) library.GetMaterial(slot)->Release();
     zTestPurgeUnusedResources();
   }
-  zTestCloseRenderWindow(engine, module);
+  gl.Close();
 }
 
 }  // namespace
