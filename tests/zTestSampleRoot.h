@@ -58,25 +58,26 @@ class zCTestSampleRoot {
   zCString m_sPrevious;
 };
 
-// The scene seen from the height straight above, its layer drawing opaque then blended objects.
+// The scene seen from the height straight above, its layer drawing opaque then blended objects. The
+// scene is its own, or the graph given (a game scene's, say), which must outlive it.
 struct zSTestTopDownGlScene {
-  ::testing::AssertionResult Open(int iWidth, int iHeight, zFloat fHeight) {
+  ::testing::AssertionResult Open(int iWidth, int iHeight, zFloat fHeight, zCSceneGraph* pGraph = nullptr) {
     m_iWidth = iWidth;
     m_iHeight = iHeight;
+    if (pGraph) m_pGraph = pGraph;
     const ::testing::AssertionResult opened = zTestOpenGlWindow(m_oEngine, m_oModule, &m_oUi, iWidth, iHeight, &m_pView);
     if (!opened) return opened;
     zTestLookDownGlCamera(m_oCamera, fHeight);
-    m_oScene.m_pUpdateList = &m_oScene.m_oUpdaters;
-    zTestAddGlSceneLayer(*m_pView, m_oScene, m_oCamera)->AddTransparentPass();
+    m_pGraph->m_pUpdateList = &m_pGraph->m_oUpdaters;
+    zTestAddGlSceneLayer(*m_pView, *m_pGraph, m_oCamera)->AddTransparentPass();
     return opened;
   }
   void Draw() {
-    m_oScene.m_oRoot.UpdateTransforms(true);
+    m_pGraph->m_oRoot.UpdateTransforms(true);
     zRenderViewLayers(*m_pView->m_pLayers, *m_pView);
   }
-  std::array<int, 3> PixelAt(zFloat x, zFloat z) const {
-    return zTestGlPixelAt(m_oCamera, m_iWidth, m_iHeight, zCVec3(x, 0.0f, z));
-  }
+  std::array<int, 3> PixelAt(zFloat x, zFloat z) const { return PixelAt(zCVec3(x, 0.0f, z)); }
+  std::array<int, 3> PixelAt(const zCVec3& p) const { return zTestGlPixelAt(m_oCamera, m_iWidth, m_iHeight, p); }
   void Close() { zTestCloseRenderWindow(m_oEngine, m_oModule); }
 
   zIUIDesktop m_oUi;
@@ -85,5 +86,6 @@ struct zSTestTopDownGlScene {
   zCGfxView* m_pView = nullptr;
   zCCamera m_oCamera;
   zCSceneGraph m_oScene;
+  zCSceneGraph* m_pGraph = &m_oScene;
   int m_iWidth = 0, m_iHeight = 0;
 };

@@ -6,6 +6,7 @@
 #include "engine/ui/zUIManager.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhHudPicture.h"
+#include "game/hud/zVhHudPlacement.h"
 
 #include <algorithm>
 
@@ -172,6 +173,10 @@ void zCVhActionIndicator::Animate(const zSTimePair& time) {
             zSaturateToInt32(zFloat(zSaturateToInt32(zFloat(pixels.m_iY) * s)) * k));
   }
   if (m_fOwnOpacity < 1.0f) m_fOwnOpacity = std::min(m_fOwnOpacity + 4.0f * dt, 1.0f);
+}
+
+void zCVhActionIndicator::PlaceAtWorldPoint(const zCVec3& point, const zCCamera& camera) {
+  zVhPlaceWindowAtWorldPoint(point, *this, camera);
 }
 
 void zCVhActionIndicator::Relayout() {

@@ -3,10 +3,12 @@
 // of the stars and check marks, and the action indicator that pops and turns a progress ring.
 
 #include "common/files/zResource.h"
+#include "common/math/zVec.h"
 #include "engine/render/zTexture.h"
 #include "engine/ui/zUIWindow.h"
 #include "game/hud/zVhPanelBlink.h"
 
+class zCCamera;
 class zCVhGameUiManager;
 
 class zCVh2dHandle : public zCUIWindow {
@@ -96,6 +98,8 @@ class zCVhActionIndicator : public zCUIWindow {
   // Once a frame from the owner: the pop shrinks from three times the base size in 0.25 s while
   // the opacity rises four per second.
   void Animate(const zSTimePair& time);
+  // The indicator's centre on the point's projection through the camera.
+  void PlaceAtWorldPoint(const zCVec3& point, const zCCamera& camera);
 
   // Shown: the pop starts over from transparent.
   void Relayout() override;

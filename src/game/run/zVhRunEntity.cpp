@@ -5,6 +5,16 @@
 #include "common/reflection/zReflectMembers.h"
 #include "engine/components/zFxGo.h"
 #include "engine/game/zGameObject.h"
+#include "engine/game/zGameScene.h"
+#include "engine/particles/zAnimGraphic3dObject.h"
+#include "engine/render/zShaderParam.h"
+#include "engine/scene3d/z3dGraphNode.h"
+#include "engine/scene3d/zAnimation.h"
+#include "engine/scene3d/zSkeleton.h"
+#include "game/hud/zVhBlinkPicture.h"
+#include "game/hud/zVhGameUiManager.h"
+#include "game/hud/zVhHudPicture.h"
+#include "game/hud/zVhStaticPictures.h"
 #include "game/kit/zVhMemberRows.h"
 #include "common/math/zDebugDrawer.h"
 #include "game/run/zVhDebugDrawSettings.h"
@@ -12,6 +22,7 @@
 #include "game/run/zVhProjectileSettings.h"
 #include "game/run/zVhRunData.h"
 #include "game/run/zVhRunEntityGroup.h"
+#include "game/run/zVhRunCamera.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/ship/zVhLibraryGo.h"
@@ -96,11 +107,15 @@ zCVhRunEntity* zVhSpawnRunEntity(zCVhRunManager& run, zInt32 iIndex, zCVhRunEnti
   zCVhRunEntitySettings* settings = run.m_pLibrary ? run.m_pLibrary->GetRunEntitySettings(iIndex) : nullptr;
   if (!settings) return nullptr;
   zCVhRunEntity* entity = settings->CreateEntity();
-  entity->m_v3Position = position;
-  if (direction.GetNorm() > 0.0f) zCQuaternion::SetLookRotation(zCVec3(0.0f, 1.0f, 0.0f), direction, entity->m_oRotation);
+  entity->m_pLibrary = run.m_pLibrary;
+  entity->m_pRunManager = &run;
+  entity->CreateVisuals();
+  entity->SetPosition(position);
+  zCQuaternion rotation = zCQuaternion::Identity;
+  if (direction.GetNorm() > 0.0f) zCQuaternion::SetLookRotation(zCVec3(0.0f, 1.0f, 0.0f), direction, rotation);
+  entity->SetRotation(rotation);
   entity->m_pGroup = &group;
   group.AddEntity(entity);
-  entity->m_pRunManager = &run;
   entity->AttachToScene();
   return entity;
 }
@@ -108,6 +123,41 @@ zCVhRunEntity* zVhSpawnRunEntity(zCVhRunManager& run, zInt32 iIndex, zCVhRunEnti
 void zCVhRunEntitySettings::Register(zCGameObject* owner) {
   m_pOwner = owner;
   if (owner) m_oNameAccess.m_pParentAccess = owner;
+  LoadResources();
+}
+
+void zCVhRunEntitySettings::Unregister(zCGameObject*) { ReleaseResources(); }
+
+namespace {
+
+template <class T>
+void BindNamed(zCTResourceRef<T>& ref) {
+  if (!ref.IsNull() && !ref.IsBound()) ref.Bind();
+}
+
+}  // namespace
+
+void zCVhRunEntitySettings::LoadResources() {
+  BindNamed(m_rEnableTex);
+  BindNamed(m_rDisableTex);
+  // Attaching makes the name a listener of its table: a change of language reloads the table, and
+  // the name finds its sentence again.
+  if (!m_lsRunEntityName.m_oTable.IsNull() && !m_lsRunEntityName.m_oTable.IsBound())
+    m_lsRunEntityName.Attach(zRESOURCE_DEFAULT_FLAGS);
+  BindNamed(m_rGeometryRef);
+  BindNamed(m_rMaterialRef);
+  m_oAnimDictionary.LoadAll();
+  for (zCTResourceRef<zCTexture>& picture : m_arEntityLifeStateTex) BindNamed(picture);
+}
+
+void zCVhRunEntitySettings::ReleaseResources() {
+  m_rEnableTex.Release();
+  m_rDisableTex.Release();
+  m_lsRunEntityName.Detach();
+  m_rGeometryRef.Release();
+  m_rMaterialRef.Release();
+  m_oAnimDictionary.ReleaseAll();
+  for (zCTResourceRef<zCTexture>& picture : m_arEntityLifeStateTex) picture.Release();
 }
 
 void zCVhRunEntitySettings::PostRegister(zCGameObject*) {
@@ -143,17 +193,206 @@ zCVhRunEntity::zCVhRunEntity(zCVhRunEntitySettings* pSettings) : m_pSettings(pSe
 zCVhRunEntity::zCVhRunEntity() { JoinLiveEntities(); }
 
 zCVhRunEntity::~zCVhRunEntity() {
+  // Whatever its group did not undo: out of its state (its layer and the spatial index), the
+  // indicator and the visuals gone, no call left that would reach it.
+  zCVhRunEntity::Deactivate();
+  TearDownVisuals();
   if (--s_uLiveEntities == 0) zVhUnregisterCollisionOwner(GetStaticMetaClass());
+  for (zCVhBonus* bonus : m_apLoot) delete bonus;
+}
+
+namespace {
+
+// The library's materials of the life gauge's arc and of its back.
+constexpr zInt32 kLifeGaugeMaterial = 13;
+constexpr zInt32 kLifeGaugeBackMaterial = 14;
+
+}  // namespace
+
+void zCVhRunEntity::CreateVisuals() {
+  if (m_pRootNode) return;
+  m_pRootNode = new zCBasic3dGraphNode();
+  m_pBodyNode = new zCBasic3dGraphNode();
+  m_pBodyNode->AttachTo(m_pRootNode);
+  if (m_pSettings) {
+    zCTResourceRef<zCGeometry>& geometry = m_pSettings->m_rGeometryRef;
+    if (!geometry.IsNull()) {
+      if (!geometry.IsBound()) geometry.Bind();
+      const zCGeometry* loaded = geometry.Peek();
+      const auto* skeleton = loaded ? static_cast<const zCSkeleton*>(loaded->GetSkeleton().Peek()) : nullptr;
+      m_bAnimated = skeleton && skeleton->GetBoneCount() > 0;
+      if (m_bAnimated) {
+        auto* body = new zCAnimGraphic3dObject();
+        body->AddGeometry(geometry);
+        // Without its "Static" animation a body rests in its bind pose.
+        m_hStaticAnim = m_pSettings->m_oAnimDictionary.Find("Static"_zl);
+        if (auto* animation = static_cast<zCAnimation*>(m_hStaticAnim.Peek())) body->Play(animation, true);
+        m_pBody = body;
+      } else {
+        m_pBody = new zCGraphic3dObject(geometry);
+      }
+    }
+    zCTResourceRef<zCMaterial>& material = m_pSettings->m_rMaterialRef;
+    if (!material.IsNull()) {
+      if (!material.IsBound()) material.Bind();
+      m_oMaterialOverride.m_hMaterial = material.GetHandle();
+    }
+  }
+  m_oMaterialOverride.m_uInUse = 1;
+  m_pImpactRatioParam = m_oMaterialOverride.m_oPxParams.AddFloatParam(zMakeShaderParamName("u_inImpactRatio"_zl));
+  m_pImpactRatioParam->Set(0.0f);
+  m_pAlimColorParam = m_oMaterialOverride.m_oPxParams.AddVec4Param(zMakeShaderParamName("u_inAlimColor"_zl));
+  const zCColor alim = m_pSettings ? m_pSettings->m_oAlimColor : zCColor(1.0f, 1.0f, 1.0f, 1.0f);
+  m_pAlimColorParam->Set(zCVec4(alim.m_fR, alim.m_fG, alim.m_fB, alim.m_fA));
+  if (m_pBody) {
+    for (zUInt32 i = 0; i < zCGraphic3dObject::kOverrideCount; ++i) m_pBody->SetMaterialOverride(i, &m_oMaterialOverride);
+  }
+  EnsureCollisionEntry();
+  if (m_pLibrary) {
+    zCMaterialOverride* overlay = m_pLibrary->GetMaterialOverride(0);
+    const auto create = [&](zCVhManualMesh& mesh, zInt32 iMaterial, const zCStringView& name) {
+      const zCTResourceRef<zCMaterial>* material = m_pLibrary->GetMaterial(iMaterial);
+      if (material && !material->IsNull()) mesh.Create(m_pRootNode, *material, name, overlay);
+    };
+    create(m_oLifeMesh, kLifeGaugeMaterial, "HexLifeMesh"_zl);
+    create(m_oLifeBackMesh, kLifeGaugeBackMaterial, "HexLifeBackMesh"_zl);
+  }
+  PlaceRootNode();
+}
+
+void zCVhRunEntity::DestroyVisuals() { TearDownVisuals(); }
+
+void zCVhRunEntity::TearDownVisuals() {
   if (zCTNodeList<zCDeferredCall>* calls = GetDeferredCalls()) {
     for (zCMemberCallback* call : {&m_oSpawnedCall, &m_oKilledCall, &m_oDisabledCall, &m_oStatusEndCall})
       zDropMemberCalls(*calls, *call);
   }
+  m_oLifeMesh.Clear();
+  m_oLifeBackMesh.Clear();
   if (m_pCollisionEntry) {
     if (m_iCollisionLayer >= 0 && m_pCollisionEntry->m_pLayer) {
       if (zCVhRunCollisionManager* collisions = GetCollisionManager()) collisions->RemoveBody(m_iCollisionLayer, m_pCollisionEntry);
     }
     zVhDeleteCollisionEntry(m_pCollisionEntry);
+    m_pCollisionEntry = nullptr;
   }
+  // The body is the entity's own: taken off its node before the nodes, which free what they hold.
+  if (m_pBody && m_pBody->m_pNode) m_pBody->m_pNode->RemoveObject(m_pBody);
+  delete m_pRootNode;
+  m_pRootNode = nullptr;
+  m_pBodyNode = nullptr;
+  delete m_pBody;
+  m_pBody = nullptr;
+  m_bAnimated = false;
+  m_hStaticAnim.Release();
+  m_oMaterialOverride.m_oPxParams.Clear();
+  m_oMaterialOverride.m_hMaterial.Release();
+  m_oMaterialOverride.m_uInUse = 0;
+  m_pImpactRatioParam = nullptr;
+  m_pAlimColorParam = nullptr;
+}
+
+void zCVhRunEntity::EnsureCollisionEntry() {
+  if (m_pCollisionEntry) return;
+  m_pCollisionEntry = zVhNewCollisionEntry(this, GetStaticMetaClass(), m_pSettings ? &m_pSettings->m_oCollisionSettings : nullptr);
+  m_pCollisionEntry->m_oContactCallback = zCVhCollisionContactCallback::Bind<&zCVhRunEntity::OnCollisions>(this);
+  m_pCollisionEntry->m_oHitCallback = zCVhCollisionHitCallback::Bind<&zCVhRunEntity::OnHit>(this);
+}
+
+void zCVhRunEntity::SetPosition(const zCVec3& position) {
+  m_v3Position = position;
+  if (m_pRootNode) {
+    m_pRootNode->SetPosition(m_v3Position);
+    m_pRootNode->SetDirty();
+  }
+}
+
+void zCVhRunEntity::SetRotation(const zCQuaternion& rotation) {
+  m_oRotation = rotation;
+  if (m_pRootNode) {
+    m_pRootNode->m_qRotation = m_oRotation;
+    m_pRootNode->SetDirty();
+  }
+}
+
+void zCVhRunEntity::PlaceRootNode() {
+  if (!m_pRootNode) return;
+  m_pRootNode->SetPosition(m_v3Position);
+  m_pRootNode->m_qRotation = m_oRotation;
+  m_pRootNode->SetDirty();
+}
+
+void zCVhRunEntity::PlacePositioningNode() {
+  zCVhGlobalPositioningNode& node = m_oPositioningNode;
+  const zCQuaternion& q = m_oRotation;
+  node.m_bHasPosition = node.m_bHasVelocity = node.m_bHasDirection = true;
+  node.m_v3Position = m_v3Position;
+  node.m_v3Velocity = m_v3Velocity;
+  node.m_v3Direction = zCVec3(2.0f * (q.m_fX * q.m_fZ + q.m_fY * q.m_fW), 2.0f * (q.m_fY * q.m_fZ - q.m_fX * q.m_fW),
+                              1.0f - 2.0f * (q.m_fX * q.m_fX + q.m_fY * q.m_fY));
+}
+
+void zCVhRunEntity::UpdateLifeGauge() {
+  // Without the library's materials the gauge was never made.
+  if (!m_oLifeMesh.HasGeometry() || !m_oLifeBackMesh.HasGeometry()) return;
+  const zSVhLifeGauge gauge = zVhLifeGauge(m_fLife, m_pSettings ? m_pSettings->m_fStructurePoint : 0.0f);
+  if (!gauge.m_bVisible) {
+    m_oLifeMesh.ClearGeometry();
+    m_oLifeBackMesh.ClearGeometry();
+    return;
+  }
+  // Ahead of the body in its own frame, above it.
+  const zCVec3 centre(0.0f, 0.8f, -1.0f);
+  constexpr zFloat kRadius = 1.6f;
+  constexpr zFloat kWidth = 0.3f;
+  constexpr zUInt32 kSegmentsPerTurn = 64;
+  m_oLifeMesh.BuildArc(centre, kRadius, gauge.m_fFrom, gauge.m_fSplit, kWidth, kSegmentsPerTurn, 1.0f, 0.0f, 0.0f, 0.0f,
+                       gauge.m_oColour);
+  m_oLifeBackMesh.BuildArc(centre, kRadius, gauge.m_fSplit, gauge.m_fTo, kWidth, kSegmentsPerTurn, 1.0f, 0.0f, 0.0f, 0.0f,
+                           gauge.m_oColour);
+}
+
+void zCVhRunEntity::CreateIndicator() {
+  if (m_pIndicator || !m_pRunManager) return;
+  zCVhGameUiManager& hud = m_pRunManager->m_oHudManager;
+  // No HUD before the run's layers are made (a run without a window).
+  zCUIWindow* layer = hud.GetLayer("BackLayer"_zl);
+  if (!layer) return;
+  m_pIndicator = zCVhActionIndicator::New();
+  zCUIWindow::SetParent(m_pIndicator, layer);
+  m_pIndicator->SetHudManager(&hud);
+  zCTResourceRef<zCTexture> picture;
+  for (zUInt32 i = 0; i < zCVhActionIndicator::kPictureCount; ++i) {
+    zVhTakeStaticPicture(picture, zVhActionArcPictures[i]);
+    m_pIndicator->SetPicture(i, picture);
+  }
+  zVhTakeStaticPicture(picture, zVhOutOfOrderPicture[0]);
+  m_pIndicator->SetPicture(zCVhActionIndicator::Base, picture);
+  picture.Release();
+  // Shown by the frames while a status runs.
+  m_pIndicator->SetVisibleNow(false);
+}
+
+void zCVhRunEntity::DestroyIndicator() {
+  delete m_pIndicator;
+  m_pIndicator = nullptr;
+}
+
+void zCVhRunEntity::UpdateIndicator(const zSTimePair& time) {
+  if (m_fStatusTime > 0.0f) {
+    m_fStatusTime -= time.m_fDt;
+    if (m_fStatusTime <= 0.0f) {
+      m_fStatusTime = 0.0f;
+      if (zCTNodeList<zCDeferredCall>* calls = GetDeferredCalls()) zPostMemberCall(*calls, m_oStatusEndCall, 0);
+    }
+  }
+  if (!m_pIndicator) return;
+  const bool shown = m_fStatusTime > 0.0f;
+  if (m_pIndicator->IsVisible() != shown) m_pIndicator->SetVisibleNow(shown);
+  m_pIndicator->SetProgress(m_fStatusDuration > 0.0f ? m_fStatusTime / m_fStatusDuration : 0.0f);
+  m_pIndicator->Animate(time);
+  if (const zCVhRunCamera* camera = m_pRunManager ? m_pRunManager->m_pCamera : nullptr)
+    m_pIndicator->PlaceAtWorldPoint(m_v3Position + zCVec3(0.0f, 0.4f, 0.0f), camera->m_oCamera);
 }
 
 zCTNodeList<zCDeferredCall>* zCVhRunEntity::GetDeferredCalls() const {
@@ -180,14 +419,20 @@ void zCVhRunEntity::SwitchState(FnState pfnState) {
 }
 
 void zCVhRunEntity::AttachToScene() {
+  zCGameScene* scene = m_pRunManager ? m_pRunManager->m_pScene : nullptr;
+  if (m_pRootNode && scene && !m_pRootNode->GetParent()) m_pRootNode->AttachTo(&scene->m_oSceneGraph.m_oRoot);
+  if (m_pBody && m_pBodyNode && !m_pBody->m_pNode) m_pBodyNode->AddObject(m_pBody);
   if (m_pRunManager) Activate();
 }
 
 void zCVhRunEntity::DetachFromScene() {
   if (m_pRunManager) Deactivate();
+  if (m_pBody && m_pBody->m_pNode) m_pBody->m_pNode->RemoveObject(m_pBody);
+  if (m_pRootNode && m_pRootNode->GetParent()) m_pRootNode->Detach(m_pRootNode->GetParent());
 }
 
 void zCVhRunEntity::Activate() {
+  CreateIndicator();
   m_pfnState = nullptr;
   SwitchState(&zCVhRunEntity::StateSpawning);
 }
@@ -195,10 +440,12 @@ void zCVhRunEntity::Activate() {
 void zCVhRunEntity::Deactivate() {
   if (m_pfnState) (this->*m_pfnState)(kLeave, kZeroTimePair);
   m_pfnState = nullptr;
+  DestroyIndicator();
 }
 
 void zCVhRunEntity::StateSpawning(zInt32 iEvent, const zSTimePair&) {
   if (iEvent == kEnter) {
+    PlaceRootNode();
     m_oSpawnedCall = zCMemberCallback::Make<zCVhRunEntity, &zCVhRunEntity::OnSpawnedCall>(this);
   } else if (iEvent == kLeave) {
     m_oSpawnedCall.Clear();
@@ -211,19 +458,25 @@ void zCVhRunEntity::StateAlive(zInt32 iEvent, const zSTimePair&) {
     m_fLife = m_pSettings ? m_pSettings->m_fStructurePoint : 0.0f;
     // Small bodies fly at the ship's height, where they can meet its hexes.
     if (IsSmall()) m_v3Position.m_fY = 0.6f;
-    if (!m_pCollisionEntry) {
-      m_pCollisionEntry = zVhNewCollisionEntry(this, GetStaticMetaClass(), m_pSettings ? &m_pSettings->m_oCollisionSettings : nullptr);
-      m_pCollisionEntry->m_oContactCallback = zCVhCollisionContactCallback::Bind<&zCVhRunEntity::OnCollisions>(this);
-      m_pCollisionEntry->m_oHitCallback = zCVhCollisionHitCallback::Bind<&zCVhRunEntity::OnHit>(this);
-    }
+    PlaceRootNode();
+    EnsureCollisionEntry();
     zVhCollisionBodyPlaceAt(*m_pCollisionEntry, m_v3Position);
     m_iCollisionLayer = zVhRunEntityCollisionLayer(GetFaction(), IsSmall());
     if (zCVhRunCollisionManager* collisions = GetCollisionManager()) collisions->AddBody(m_iCollisionLayer, m_pCollisionEntry);
+    PlacePositioningNode();
+    m_oPositioningNode.m_pOwner = this;
+    m_oPositioningNode.m_pOwnerMetaClass = GetStaticMetaClass();
+    m_oPositioningNode.m_iKind = IsSmall() ? 5 : 4;
+    m_oPositioningNode.m_bHasRadius = true;
+    m_oPositioningNode.m_fRadius = m_pSettings ? m_pSettings->m_oCollisionSettings.m_fRadius : 0.0f;
+    if (m_pGroup && !m_oPositioningNode.m_pParent)
+      zCVhGlobalPositioningNode::AddChild(&m_pGroup->m_aoPositioningNodes[0], &m_oPositioningNode);
     if (m_pRunManager) zVhCountEntityAlive(m_pRunManager->m_oRunData, GetFaction(), m_pSettings ? m_pSettings->m_iLibraryIndex : -1);
   } else if (iEvent == kLeave) {
     if (m_pCollisionEntry && m_pCollisionEntry->m_pLayer) {
       if (zCVhRunCollisionManager* collisions = GetCollisionManager()) collisions->RemoveBody(m_iCollisionLayer, m_pCollisionEntry);
     }
+    if (m_oPositioningNode.m_pParent) zCVhGlobalPositioningNode::Unlink(&m_oPositioningNode, m_oPositioningNode.m_pParent);
     m_oKilledCall.Clear();
   }
 }
@@ -240,16 +493,14 @@ void zCVhRunEntity::OnKilledCall(const void*) { SwitchState(&zCVhRunEntity::Stat
 void zCVhRunEntity::Update(const zSTimePair& time) {
   m_aHitSources.Clear();
   if (m_pfnState) (this->*m_pfnState)(kUpdate, time);
+  PlaceRootNode();
   if (m_pCollisionEntry) zVhCollisionBodyMoveTo(*m_pCollisionEntry, m_v3Position);
+  PlacePositioningNode();
+  UpdateLifeGauge();
   m_fImpactRatio = m_fImpactTime > 0.0f ? m_fImpactTime / kImpactFlash : 0.0f;
   m_fImpactTime = std::max(0.0f, m_fImpactTime - time.m_fDt);
-  if (m_fStatusTime > 0.0f) {
-    m_fStatusTime -= time.m_fDt;
-    if (m_fStatusTime <= 0.0f) {
-      m_fStatusTime = 0.0f;
-      if (zCTNodeList<zCDeferredCall>* calls = GetDeferredCalls()) zPostMemberCall(*calls, m_oStatusEndCall, 0);
-    }
-  }
+  if (m_pImpactRatioParam) m_pImpactRatioParam->Set(m_fImpactRatio);
+  UpdateIndicator(time);
   const zCVhRunTrack* track = m_pRunManager ? m_pRunManager->m_pTrack : nullptr;
   if (track && m_pGroup && std::hypot(m_v3Position.m_fX, m_v3Position.m_fZ) > track->m_fUnspawnDist)
     m_pGroup->MarkForRelease(this);

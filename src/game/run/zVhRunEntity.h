@@ -1,8 +1,8 @@
 #pragma once
-// The base of everything that lives on the track: asteroids, starfighters, the player ship. For now
-// it carries the speed that the run camera shakes with, its links in the run's entity list, the
-// bonuses it drops and the out-of-order time the guns' aiming reads; the states, bodies and visuals
-// join it with the entities.
+// The base of everything that lives on the track: asteroids, starfighters, the player ship. An
+// entity is made from its kind's settings into a group, spawns, becomes alive through a deferred
+// call, collides and takes hits in its layer, shows its body, a life gauge and a status indicator,
+// and dies through a deferred call; its group frees it.
 
 #include "common/core/zArray.h"
 #include "common/core/zFrameUpdater.h"
@@ -21,10 +21,20 @@
 #include "engine/scene3d/zGeometry.h"
 #include "engine/game/zMemberCallback.h"
 #include "game/kit/zVhGoPtrKinds.h"
+#include "engine/render/zMaterialOverride.h"
+#include "game/hud/zVhGlobalPositioningNode.h"
+#include "game/hud/zVhManualMesh.h"
 #include "game/kit/zVhOutOfOrderTimer.h"
 #include "game/run/zVhRunCollision.h"
 
+class zCBasic3dGraphNode;
+class zCFloatShaderParam;
 class zCGameObject;
+class zCGraphic3dObject;
+class zCVec4ShaderParam;
+class zCVhActionIndicator;
+class zCVhBonus;
+class zCVhLibraryGo;
 class zCVhDebugDrawSettings;
 class zCVhRunCollisionManager;
 class zCVhRunEntity;
@@ -55,11 +65,19 @@ class zCVhRunEntitySettings : public zISerializable {
   // A run-time entity of the kind, made from these settings; the kinds make their own.
   virtual zCVhRunEntity* CreateEntity();
 
-  // The owner's names resolve the effect pointers.
+  // The owner's names resolve the effect pointers; the resources load.
   virtual void Register(zCGameObject* owner);
   // Binds the effect pointers, once every object of the level has registered.
   virtual void PostRegister(zCGameObject*);
-  virtual void Unregister(zCGameObject*) {}
+  // The resources are let go.
+  virtual void Unregister(zCGameObject*);
+
+  // The two pictures, the name's text table (followed through its reloads, so that the name
+  // changes with the language), the geometry, the material, the animations and the four life-state
+  // pictures, each only when it is not loaded yet.
+  virtual void LoadResources();
+  // Lets go of everything LoadResources took; the name stops following its table.
+  virtual void ReleaseResources();
 
   zUInt32 m_uThreatLevel = 0;
   zCLocalSentence m_lsRunEntityName;
@@ -107,9 +125,17 @@ class zCVhRunEntity {
   // Made by its kind from the settings (not owned); none in tests of the bare base.
   explicit zCVhRunEntity(zCVhRunEntitySettings* pSettings);
 
-  // Forgets the hit sources of the last frame, runs the state, carries the position to the
-  // collision body, runs down the impact flash, and hands the entity to its group for release once
-  // it is beyond the track's unspawn distance.
+  // The root node carrying the transform, the body node under it with the settings' geometry (the
+  // "Static" animation playing when it has bones) seen through the material override that carries
+  // the impact ratio and the alim colour, the collision body and the two arcs of the life gauge.
+  virtual void CreateVisuals();
+  // Undoes CreateVisuals; no deferred call posted to the entity runs afterwards.
+  virtual void DestroyVisuals();
+
+  // Forgets the hit sources of the last frame, runs the state, carries the transform to the node,
+  // the collision body and the positioning node, redraws the life gauge, runs down the impact
+  // flash and the status timer (the indicator shows while it runs), and hands the entity to its
+  // group for release once it is beyond the track's unspawn distance.
   virtual void Update(const zSTimePair& time);
   // Link and unlink the entity's visuals in the run's scene; in a run, joining activates it and
   // leaving deactivates it.
@@ -117,10 +143,19 @@ class zCVhRunEntity {
   virtual void DetachFromScene();
   // Back to the state it started the run in (the run's restart).
   virtual void Reset() {}
-  // Enters spawning; the spawner makes it alive by posting the spawned call.
+  // Makes the status indicator in the HUD and enters spawning; the spawner makes it alive by
+  // posting the spawned call.
   virtual void Activate();
-  // Leaves whatever state it is in.
+  // Leaves whatever state it is in; the indicator goes.
   virtual void Deactivate();
+
+  virtual void GetPosition(zCVec3& out) const { out = m_v3Position; }
+  // Stored, and carried to the root node when there is one.
+  virtual void SetPosition(const zCVec3& position);
+  virtual const zCQuaternion& GetRotation() const { return m_oRotation; }
+  virtual void SetRotation(const zCQuaternion& rotation);
+  // Whether a disabling hit starts the status timer the indicator shows.
+  virtual bool HasStatusTimer() const { return true; }
 
   // The collision body's contacts: each other owner not yet a source this frame deals its damage.
   // Contacts never become sources themselves.
@@ -191,6 +226,26 @@ class zCVhRunEntity {
   zFloat m_fStatusTime = 0.0f;
   zCVhRunEntitySettings* m_pSettings = nullptr;
 
+  // The library it was spawned from (the life gauge's materials).
+  zCVhLibraryGo* m_pLibrary = nullptr;
+  // The transform's node under the run scene's root, and the body's node under it (kinds spin
+  // it); the body hangs on the body node while the entity is in the scene.
+  zCBasic3dGraphNode* m_pRootNode = nullptr;
+  zCBasic3dGraphNode* m_pBodyNode = nullptr;
+  bool m_bAnimated = false;
+  zCGraphic3dObject* m_pBody = nullptr;
+  zCMaterialOverride m_oMaterialOverride;
+  zCFloatShaderParam* m_pImpactRatioParam = nullptr;
+  zCVec4ShaderParam* m_pAlimColorParam = nullptr;
+  // The "Static" animation of the settings' dictionary, held while the visuals stand.
+  zCResourceHandle m_hStaticAnim;
+  // Its place in the run's spatial index while alive: kind 4, 5 when small.
+  zCVhGlobalPositioningNode m_oPositioningNode;
+  zCVhManualMesh m_oLifeMesh;
+  zCVhManualMesh m_oLifeBackMesh;
+  // Shows the status timer over the entity; owned, made when it is activated in a run with a HUD.
+  zCVhActionIndicator* m_pIndicator = nullptr;
+
  protected:
   // Entities are made by their kinds from their settings, never through the meta class.
   zCVhRunEntity();
@@ -201,6 +256,18 @@ class zCVhRunEntity {
   zCTNodeList<zCDeferredCall>* GetDeferredCalls() const;
   zCVhRunCollisionManager* GetCollisionManager() const;
   bool IsHitSource(void* pSource) const;
+  // The transform onto the root node, marked dirty.
+  void PlaceRootNode();
+  // Position, velocity and heading (the rotation's +Z) into the positioning node.
+  void PlacePositioningNode();
+  void UpdateLifeGauge();
+  void UpdateIndicator(const zSTimePair& time);
+  void CreateIndicator();
+  void DestroyIndicator();
+  // The collision body, made once: by the visuals, or on becoming alive without them.
+  void EnsureCollisionEntry();
+  // The base's own teardown, which the destructor runs too (for entities freed without it).
+  void TearDownVisuals();
   void OnSpawnedCall(const void*);
   void OnKilledCall(const void*);
 

@@ -13,6 +13,17 @@
 #include "game/run/zVhRunData.h"
 #include "game/run/zVhRunEntityGroup.h"
 #include "game/run/zVhRunManager.h"
+#include "engine/render/zShaderParam.h"
+#include "engine/scene3d/z3dGraphNode.h"
+#include "engine/scene3d/zGeometry.h"
+#include "common/files/zLocalText.h"
+#include "engine/render/zMaterial.h"
+#include "engine/render/zTexture.h"
+#include "engine/scene3d/zAnimation.h"
+#include "engine/ui/zUIManager.h"
+#include "engine/ui/zUIWindow.h"
+#include "game/hud/zVhBlinkPicture.h"
+#include "game/run/zVhRunCamera.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/ship/zVhShipHex.h"
 #include "game/ship/zVhShipHexSettings.h"
@@ -22,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -611,6 +623,200 @@ TEST_F(zVhRunEntityFrame, DebugDrawsWhatTheSettingsAskAndTheLifeBarOnlyWhileHurt
   entity->DebugDraw(bar, &settings);
   EXPECT_FALSE(bar.calls.empty()) << "the life bar of a hurt entity";
   hostile.DestroyEntities();
+}
+
+}  // namespace
+
+namespace {
+
+using zVhRunEntityVisuals = zSEntityRun;
+
+// References of the dynamic archive bind to fresh resources of their class.
+void AddResourceLoaders() {
+  for (zIResourceManager* manager : {&zGetGeometryManager(), &zGetMaterialManager(), &zGetTextureManager(),
+                                     &zGetLocalTextManager(), &zGetAnimSetManager(), &zGetAnimationManager()})
+    zAddResourceManagerAttribute(*manager);
+}
+
+// The entity's parameter of that uniform name in its override.
+template <class T>
+T* Param(zCVhRunEntity& entity, zCStringView name) {
+  return static_cast<T*>(entity.m_oMaterialOverride.m_oPxParams.FindParam(zShaderParamId(name)));
+}
+
+TEST_F(zVhRunEntityVisuals, TheBodyHangsInTheSceneWithTheTransformTheFlashAndTheAlimColour) {
+  AddResourceLoaders();
+  big.m_rGeometryRef.Set(">DYN"_zl, "Hulk"_zl);
+  big.m_oAlimColor = zCColor(0.5f, 0.25f, 1.0f, 1.0f);
+  zCFactionGroup hostile(2);
+  auto* entity = new zCVhRunEntity(&big);
+  entity->m_pRunManager = &run;
+  entity->CreateVisuals();
+  ASSERT_NE(entity->m_pRootNode, nullptr);
+  ASSERT_NE(entity->m_pBody, nullptr);
+  EXPECT_FALSE(entity->m_bAnimated) << "a geometry without bones";
+  EXPECT_EQ(entity->m_pBodyNode->GetParent(), entity->m_pRootNode);
+  EXPECT_EQ(entity->m_pBody->GetMaterialOverride(0), &entity->m_oMaterialOverride);
+  EXPECT_EQ(entity->m_pBody->m_pNode, nullptr) << "the body waits for the scene";
+  entity->SetPosition(zCVec3(3, 0, 4));
+  EXPECT_EQ(entity->m_pRootNode->GetPosition(), zCVec3(3, 0, 4));
+  auto* alim = Param<zCVec4ShaderParam>(*entity, "u_inAlimColor"_zl);
+  ASSERT_NE(alim, nullptr);
+  EXPECT_EQ(alim->m_tValue, zCVec4(0.5f, 0.25f, 1.0f, 1.0f));
+
+  entity->m_pGroup = &hostile;
+  hostile.AddEntity(entity);
+  entity->AttachToScene();
+  EXPECT_EQ(entity->m_pRootNode->GetParent(), &scene.m_oSceneGraph.m_oRoot);
+  EXPECT_EQ(entity->m_pBody->m_pNode, entity->m_pBodyNode);
+  zPostMemberCall(scene.m_oDeferredCalls, entity->m_oSpawnedCall, 0);
+  scene.FlushDeferredCalls();
+  ASSERT_TRUE(entity->IsInState(&zCVhRunEntity::StateAlive));
+
+  // The frame carries what moved to the node, and the flash to the body's shader.
+  entity->m_v3Position = zCVec3(5, 0, 6);
+  zCQuaternion::SetLookRotation(zCVec3(0, 1, 0), zCVec3(1, 0, 0), entity->m_oRotation);
+  entity->TakeDamage(1.0f);
+  entity->Update({0.1f, 0.1f});
+  EXPECT_EQ(entity->m_pRootNode->GetPosition(), zCVec3(5, 0, 6));
+  EXPECT_EQ(entity->m_pRootNode->m_qRotation, entity->m_oRotation);
+  auto* impact = Param<zCFloatShaderParam>(*entity, "u_inImpactRatio"_zl);
+  ASSERT_NE(impact, nullptr);
+  EXPECT_FLOAT_EQ(impact->m_tValue, 1.0f);
+  entity->Update({0.3f, 0.4f});
+  entity->Update({0.1f, 0.5f});
+  EXPECT_EQ(impact->m_tValue, 0.0f);
+
+  entity->DetachFromScene();
+  EXPECT_EQ(entity->m_pRootNode->GetParent(), nullptr);
+  EXPECT_EQ(entity->m_pBody->m_pNode, nullptr);
+  EXPECT_EQ(run.m_oCollisionManager.GetLayer(11).m_uCount, 0u) << "deactivated: out of its layer";
+  entity->DestroyVisuals();
+  EXPECT_EQ(entity->m_pRootNode, nullptr);
+  EXPECT_EQ(entity->m_pBody, nullptr);
+  EXPECT_EQ(entity->m_pCollisionEntry, nullptr);
+  EXPECT_TRUE(entity->m_oMaterialOverride.m_oPxParams.UiGetParams().IsEmpty());
+  hostile.DestroyEntities();
+  big.m_rGeometryRef.Release();
+}
+
+TEST_F(zVhRunEntityVisuals, TornDownVisualsCancelTheCallsPostedToTheEntity) {
+  zCFactionGroup hostile(2);
+  zCVhRunEntity* entity = Spawn(hostile, small);
+  entity->CreateVisuals();
+  entity->DestroyVisuals();
+  scene.FlushDeferredCalls();
+  EXPECT_TRUE(entity->IsInState(&zCVhRunEntity::StateSpawning)) << "the spawned call was dropped";
+  hostile.DestroyEntities();
+}
+
+TEST_F(zVhRunEntityVisuals, ALivingEntityIsFoundUnderItsGroupByItsSizeKindAndLeavesWhenDestroyed) {
+  zCFactionGroup hostile(2);
+  zCVhRunEntity* rock = Spawn(hostile, small, zCVec3(1, 0, 2));
+  zCVhRunEntity* hulk = Spawn(hostile, big, zCVec3(-3, 0, 4));
+  EXPECT_EQ(rock->m_oPositioningNode.m_pParent, nullptr) << "spawning entities are not in the index";
+  scene.FlushDeferredCalls();
+  hulk->m_v3Velocity = zCVec3(0, 0, -2);
+  hulk->Update({0.1f, 0.1f});
+  struct Case {
+    zCVhRunEntity* entity;
+    zInt32 kind;
+    zFloat radius;
+  } const cases[] = {{rock, 5, 1.0f}, {hulk, 4, 2.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    zCVhGlobalPositioningNode::zCNodeArray found;
+    zCVhGlobalPositioningNode::CollectByKind(&hostile.m_aoPositioningNodes[0], found, nullptr, c.kind);
+    ASSERT_EQ(found.GetCount(), 1u);
+    const zCVhGlobalPositioningNode& node = *found[0];
+    EXPECT_EQ(node.m_pOwner, c.entity);
+    EXPECT_EQ(node.m_pOwnerMetaClass, zCVhRunEntity::GetStaticMetaClass());
+    EXPECT_EQ(node.m_fRadius, c.radius);
+    EXPECT_EQ(node.m_v3Position, c.entity->m_v3Position);
+    EXPECT_EQ(node.m_v3Direction, zCVec3(0, 0, 1)) << "the identity looks along +Z";
+  }
+  EXPECT_EQ(hulk->m_oPositioningNode.m_v3Velocity, zCVec3(0, 0, -2));
+  EXPECT_EQ(hostile.m_aoPositioningNodes[0].m_oChildren.m_pFirst, &hulk->m_oPositioningNode) << "the newest first";
+  rock->TakeDamage(100.0f);
+  scene.FlushDeferredCalls();
+  EXPECT_EQ(rock->m_oPositioningNode.m_pParent, nullptr);
+  EXPECT_EQ(hostile.m_aoPositioningNodes[0].m_oChildren.m_uCount, 1u);
+  hostile.DestroyEntities();
+  EXPECT_EQ(hostile.m_aoPositioningNodes[0].m_oChildren.m_uCount, 0u) << "freed entities leave the index";
+}
+
+TEST_F(zVhRunEntityVisuals, TheIndicatorShowsTheStatusTimerOverTheEntityAndGoesWithTheEntity) {
+  // The HUD's pictures are loaded by the run's HUD, not here: their absence is told, quietly.
+  testing::internal::CaptureStderr();
+  zCUIManager ui;
+  auto* desktop = static_cast<zCUIDesktop*>(ui.CreateDesktop(nullptr));
+  desktop->SetSize(1920, 1080);
+  run.m_oHudManager.CreateLayers(desktop);
+  zCVhRunCamera camera;
+  camera.m_oCamera.SetEye(zCVec3(0, 0.4f, 10));
+  camera.m_oCamera.LookAt(zCVec3(0, 0.4f, 0), true);
+  run.m_pCamera = &camera;
+  zCFactionGroup hostile(2);
+  zCVhRunEntity* entity = Spawn(hostile, big);
+  scene.FlushDeferredCalls();
+  zCVhActionIndicator* indicator = entity->m_pIndicator;
+  ASSERT_NE(indicator, nullptr);
+  EXPECT_EQ(indicator->GetParent(), run.m_oHudManager.GetLayer("BackLayer"_zl));
+  EXPECT_EQ(indicator->m_pHudManager, &run.m_oHudManager);
+  EXPECT_STREQ(indicator->m_arPictures[zCVhActionIndicator::Base].m_sStream.GetText(),
+               "UI\\PictosActions56x56\\outoforder.png");
+  EXPECT_STREQ(indicator->m_arPictures[zCVhActionIndicator::Ring].m_sStream.GetText(),
+               "UI\\PictosActions56x56\\arc-full.png");
+  entity->Update({0.1f, 0.1f});
+  EXPECT_FALSE(indicator->IsVisible()) << "no status running";
+
+  entity->m_fStatusDuration = entity->m_fStatusTime = 2.0f;
+  entity->Update({0.5f, 0.6f});
+  EXPECT_TRUE(indicator->IsVisible());
+  EXPECT_FLOAT_EQ(indicator->m_fProgress, 0.75f);
+  EXPECT_NEAR(indicator->GetX() + indicator->GetWidth() * 0.5f, 960.0f, 1.0f) << "0.4 over the entity, on the screen";
+  EXPECT_NEAR(indicator->GetY() + indicator->GetHeight() * 0.5f, 540.0f, 1.0f);
+  for (int frame = 0; frame < 4; ++frame) entity->Update({0.5f, 1.0f});
+  EXPECT_FALSE(indicator->IsVisible()) << "the status ran out";
+
+  entity->DetachFromScene();
+  EXPECT_EQ(entity->m_pIndicator, nullptr);
+  EXPECT_FALSE(run.m_oHudManager.GetLayer("BackLayer"_zl)->HasChildren());
+  hostile.DestroyEntities();
+  run.m_pCamera = nullptr;
+  run.m_oHudManager.DestroyLayers();
+  testing::internal::GetCapturedStderr();
+}
+
+TEST(zVhRunEntitySettingsResources, LoadOnlyWhatIsNotLoadedTheNameFollowsItsTableAndAllIsLetGo) {
+  PrepareSettingsClasses();
+  AddResourceLoaders();
+  zCVhRunEntitySettings settings;
+  settings.m_rEnableTex.Set(">DYN"_zl, "On"_zl);
+  settings.m_rDisableTex.Set(">DYN"_zl, "Off"_zl);
+  settings.m_rGeometryRef.Set(">DYN"_zl, "Rock"_zl);
+  settings.m_rMaterialRef.Set(">DYN"_zl, "Rock"_zl);
+  settings.m_arEntityLifeStateTex[2].Set(">DYN"_zl, "Hurt"_zl);
+  settings.m_lsRunEntityName.m_oTable.Set(">DYN"_zl, "Names"_zl);
+  // Each named resource, and the name's table, bound or not.
+  const auto bound = [&settings] {
+    return std::vector<bool>{settings.m_rEnableTex.IsBound(),   settings.m_rDisableTex.IsBound(),
+                             settings.m_rGeometryRef.IsBound(), settings.m_rMaterialRef.IsBound(),
+                             settings.m_arEntityLifeStateTex[2].IsBound(), settings.m_lsRunEntityName.m_oTable.IsBound()};
+  };
+  settings.Register(nullptr);
+  EXPECT_EQ(bound(), std::vector<bool>(6, true));
+  EXPECT_FALSE(settings.m_arEntityLifeStateTex[0].IsBound()) << "an empty picture stays empty";
+  ASSERT_TRUE(settings.m_lsRunEntityName.m_oTable.IsBound());
+  zCLocalText* table = settings.m_lsRunEntityName.m_oTable.Get();
+  EXPECT_EQ(table->m_aListeners.GetCount(), 1u) << "the name listens to its table's reloads";
+  const zIResource* geometry = settings.m_rGeometryRef.Peek();
+  settings.LoadResources();
+  EXPECT_EQ(settings.m_rGeometryRef.Peek(), geometry) << "loaded once";
+  EXPECT_EQ(table->m_aListeners.GetCount(), 1u) << "listening once";
+
+  settings.Unregister(nullptr);
+  EXPECT_EQ(bound(), std::vector<bool>(6, false));
 }
 
 }  // namespace

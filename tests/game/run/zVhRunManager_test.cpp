@@ -10,6 +10,7 @@
 #include "engine/components/zGoCptSound.h"
 #include "engine/game/zGameScene.h"
 #include "engine/game/zMemberCallback.h"
+#include "engine/scene3d/z3dGraphNode.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/run/zVhBonus.h"
 #include "game/run/zVhDesignDataGo.h"
@@ -672,6 +673,11 @@ TEST(zVhRunManager, AnEntitySpawnsFromItsLibrarySlotIntoTheGroupLookingAlongTheD
   zCQuaternion::GetAxisZ(entity->m_oRotation, forward);
   EXPECT_NEAR(forward.m_fX, 1.0f, 1e-5f);
   EXPECT_NEAR(forward.m_fZ, 0.0f, 1e-5f);
+  EXPECT_EQ(entity->m_pLibrary, &run.library);
+  ASSERT_NE(entity->m_pRootNode, nullptr) << "its visuals made";
+  EXPECT_EQ(entity->m_pRootNode->GetParent(), &run.scene.m_oSceneGraph.m_oRoot);
+  EXPECT_EQ(entity->m_pRootNode->GetPosition(), zCVec3(4, 0, 7));
+  EXPECT_EQ(entity->m_pRootNode->m_qRotation, entity->m_oRotation);
   EXPECT_TRUE(entity->IsInState(&zCVhRunEntity::StateSpawning));
   zPostMemberCall(run.scene.m_oDeferredCalls, entity->m_oSpawnedCall, 0);
   run.scene.FlushDeferredCalls();
