@@ -6,10 +6,6 @@
 #include "game/ship/zVhShipHexCommand.h"
 #include "game/ship/zVhShipHexEmpty.h"
 #include "game/ship/zVhShipHexFactory.h"
-#include "game/ship/zVhShipHexPowerGen.h"
-#include "game/ship/zVhShipHexSentry.h"
-#include "game/ship/zVhShipHexShield.h"
-#include "game/ship/zVhShipHexThruster.h"
 #include "reflect/zProgramStartup.h"
 #include "zOldVersionFile.h"
 #include "zTestSerialize.h"
@@ -36,11 +32,6 @@ const KindCase kKinds[] = {
     {"zCVhShipHexFactoryGo", 0x79a4f, 0x2bab9bc, 0x4bf1309, "Ship Hex - Factory", 1},
     {"zCVhShipHexCargoGo", 0x6ae9a22, 0x28e54e4, 0x4b9da37, "Ship Hex - Cargo", 0},
     {"zCVhShipHexEmptyGo", 0x15b607, 0xbbdaec, 0x4bf33c0, "Ship Hex - Empty", 1},
-    // Kinds whose run-time hexes are still the plain one.
-    {"zCVhShipHexPowerGenGo", 0x4dcc9, 0x2ba6df4, 0x47544cb, "Ship Hex - Power Generator", 1},
-    {"zCVhShipHexThrusterGo", 0x874bc3, 0x2ba875a, 0x47544cb, "Ship Hex - Thruster", 1},
-    {"zCVhShipHexShieldGo", 0x87a857, 0x2b974be, 0x47544cb, "Ship Hex - Shield", 1},
-    {"zCVhShipHexSentryGo", 0x4c815, 0x2ba65c0, 0x47544cb, "Ship Hex - Missile Sentry", 0},
     {"zCVhShipHexGo", 0x15e09b, 0x2b93128, 0x47544cb, "Ship Hex - Std", 1},
 };
 
