@@ -240,7 +240,19 @@ TEST(zVhShipHexCargo, PlunderPaysAHundredASecondThenTheHexGoesAndOneCargoAloneCa
   }
   EXPECT_EQ(ship->m_oGrid.m_oGrid.GetCell(0, 0).m_pHex->m_pSettings, run.gos[0]->GetShipHexSettings());
 
+  // A plunder the ship cancels ends the hex all the same.
+  auto* third = run.Add<zCVhShipHexCargo>(*ship, kCargo, 2, 0);
+  run.Frame(*ship, 0.0f);
+  third->m_oPlunderRt.m_oActivate.Invoke(nullptr);
+  ship->ResetHexAbilities();
+  EXPECT_FALSE(third->m_oPlunderRt.IsInEffect());
+  EXPECT_FALSE(third->m_bAbilityRunning);
+  for (int i = 0; i < 3 && ship->m_apCargoHexes.GetCount() > 1; ++i) run.Frame(*ship, 0.0f);
+  ASSERT_EQ(ship->m_apCargoHexes.GetCount(), 1u);
+  EXPECT_EQ(ship->m_apCargoHexes[0], second);
+
   // The one cargo hex left cannot plunder.
+  run.Frame(*ship, 0.0f);
   EXPECT_FALSE(second->CanPlunder());
   EXPECT_FALSE(second->IsAbilityUsable(second->m_oPlunderRt));
 }
