@@ -139,6 +139,12 @@ void zCVhShipHexCargo::ReleaseFx() {
   }
 }
 
+void zCVhShipHexCargo::ReleaseVisual() {
+  zVhDestroyParticleInstance(m_pPlunderFx);
+  zVhDestroyParticleInstance(m_pExpertFx);
+  zCVhShipHex::ReleaseVisual();
+}
+
 bool zCVhShipHexCargo::CanPlunder() const { return m_pShip && m_pShip->m_apCargoHexes.GetCount() > 1; }
 
 bool zCVhShipHexCargo::CanRunTimedAbilities() const {

@@ -84,6 +84,8 @@ class zCVhShipHexCargo : public zCVhShipHex {
   void CreateFx() override;
   // The base's, then the four abilities let go.
   void ReleaseFx() override;
+  // The effects hang under the hex's node: they go before it.
+  void ReleaseVisual() override;
   bool IsNetworkHex() const override;
   // A network hex is worth its cargo only while it works on the network.
   zUInt GetCargoValue() const override;
