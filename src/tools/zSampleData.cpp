@@ -31,9 +31,12 @@
 #include "game/flow/zVhBackGroundSwapGo.h"
 #include "game/run/zVhLevelSettingsGo.h"
 #include "game/run/zVhTrackZoneGo.h"
-#include "game/ship/zVhShipHexCommand.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
+#include "game/ship/zVhShipHexCargo.h"
+#include "game/ship/zVhShipHexCommand.h"
+#include "game/ship/zVhShipHexEmpty.h"
+#include "game/ship/zVhShipHexFactory.h"
 #include "game/ship/zVhShipHexGo.h"
 #include "common/files/zResourceImporter.h"
 #include "common/reflection/zBinarySaver.h"
@@ -1530,6 +1533,22 @@ T* NewLevelObject(zCGameLevel& level, zSz name) {
   return object;
 }
 
+// The hex kinds of the library's slots by the hex name table: the empty slot, the command bridge,
+// the cargo and the mechanic's factory, each on the sample hex prism.
+template <class TGo>
+void AddLibraryHexKind(zCGameLevel& level, zCVhLibraryGo& library, zInt32 iSlot, zSz name) {
+  auto* go = NewLevelObject<TGo>(level, name);
+  go->GetShipHexSettings()->m_rGeometryRef.Set("Meshes"_zl, "HexPrism.zgeo"_zl);
+  library.m_apShipHexes[iSlot].SetTargetName(zCStringView::FromSz(name));
+}
+
+void AddLibraryHexKinds(zCGameLevel& level, zCVhLibraryGo& library) {
+  AddLibraryHexKind<zCVhShipHexEmptyGo>(level, library, 0, "Hex Empty");
+  AddLibraryHexKind<zCVhShipHexCommandGo>(level, library, kCommandHexSlot, "Hex Command Bridge");
+  AddLibraryHexKind<zCVhShipHexCargoGo>(level, library, 2, "Hex Cargo");
+  AddLibraryHexKind<zCVhShipHexFactoryGo>(level, library, 26, "Hex Factory");
+}
+
 // The library at its default tuning, its sound components named by id (the interface's validation
 // and the ship's ambiance on the sample sounds), the design objects it binds, and the one delivery
 // mission of the sample campaign, and the HUD's fonts. Its slots name no file the data root lacks.
@@ -1545,11 +1564,7 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
     const std::string font = zVhHudFontStream(i);
     library->m_arFont[i].Set("Font"_zl, ViewOf(font));
   }
-  NewLevelObject<zCVhShipHexGo>(level, "Hex Empty");
-  library->m_apShipHexes[0].SetTargetName("Hex Empty"_zl);
-  // The run level's player ship stands on its command bridge.
-  NewLevelObject<zCVhShipHexCommandGo>(level, "Hex Command");
-  library->m_apShipHexes[kCommandHexSlot].SetTargetName("Hex Command"_zl);
+  AddLibraryHexKinds(level, *library);
   NewLevelObject<zCVhProjectileLaserGo>(level, "Laser_SmallRed");
   library->m_apProjectiles[0].SetTargetName("Laser_SmallRed"_zl);
   // The four asteroid kinds of slots 5 to 8, on the sample rock: the big one splits into small

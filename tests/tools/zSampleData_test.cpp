@@ -43,6 +43,10 @@
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShip.h"
 #include "game/ship/zVhLibraryObjects.h"
+#include "game/ship/zVhShipHexCargo.h"
+#include "game/ship/zVhShipHexCommand.h"
+#include "game/ship/zVhShipHexEmpty.h"
+#include "game/ship/zVhShipHexFactory.h"
 #include "game/ship/zVhShipHexSettings.h"
 
 #include <gtest/gtest.h>
@@ -683,8 +687,27 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
   scene.AddLevel(level, true);
   zCVhLibraryGo* library = scene.m_pLibrary;
   ASSERT_NE(library, nullptr);
-  EXPECT_NE(library->GetShipHexSettings(0), nullptr);
-  EXPECT_EQ(library->GetShipHexSettings(0)->m_iLibraryIndex, 0);
+  // The hex kinds of the slots, bound, each on the sample hex prism and loaded without a word.
+  const struct {
+    zInt32 iSlot;
+    const zCMetaClass* pSettings;
+  } kinds[] = {{0, zCVhShipHexEmptySettings::GetStaticMetaClass()},
+               {1, zCVhShipHexCommandSettings::GetStaticMetaClass()},
+               {2, zCVhShipHexCargoSettings::GetStaticMetaClass()},
+               {26, zCVhShipHexFactorySettings::GetStaticMetaClass()}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.iSlot);
+    const zCVhShipHexSettings* settings = library->GetShipHexSettings(kind.iSlot);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->GetMetaClass(), kind.pSettings);
+    EXPECT_EQ(settings->m_iLibraryIndex, kind.iSlot);
+    EXPECT_TRUE(settings->m_rGeometryRef.m_sStream.Equals("HexPrism.zgeo"_zl));
+    testing::internal::CaptureStderr();
+    auto& geometry = const_cast<zCTResourceRef<zCGeometry>&>(settings->m_rGeometryRef);
+    if (!geometry.IsBound()) geometry.Bind();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(IsLoadedResource(geometry.GetHandle()));
+  }
   EXPECT_NE(library->GetProjectileSettings(0), nullptr);
   EXPECT_TRUE(library->FindSoundComponent("eUI_Button_Validate"_zl)->m_oSoundRef.m_sStream.Equals("Beep~2D.wav"_zl));
   // The four asteroid kinds on the sample rock, the big and huge ones splitting; the three nuts.

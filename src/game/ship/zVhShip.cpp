@@ -318,6 +318,7 @@ void zCVhShip::ResetAllHexLives() {
 void zCVhShip::ResetHexAbilities() {
   for (zCVhShipHex* hex = m_oHexes.Begin(); !zCHexList::AtEnd(hex); zCHexList::NextOf(hex)) {
     for (zCVhShipHexSpecialAbilityRt& rt : hex->m_aoAbilityRt) rt.m_bActive = false;
+    hex->CancelSpecialAbilities();
     hex->m_iActionState = zCVhShipHex::kActionNone;
     hex->m_fActionProgress = 0.0f;
     hex->m_bRecycleBlocked = false;

@@ -177,6 +177,10 @@ void zCVhShipHex::CreateFx() {
     bind(m_pSettings->m_oReorientAbilitySettings, m_oReorientRt);
     for (zUInt i = 0; i < 3; ++i) bind(m_pSettings->m_aoBuildAbilitySettings[i], m_aoAbilityRt[i]);
     bind(m_pSettings->m_oReinforcedAbilitySettings, m_oReinforcedRt);
+    // The base's own abilities follow those the kind bound before it.
+    for (zCVhShipHexSpecialAbilityRt& rt : m_aoAbilityRt) {
+      if (rt.m_pSettings) BindSpecialAbility(*rt.m_pSettings, rt);
+    }
   }
   m_bNoDebris = false;
   SwitchMain(FirstMainState());
@@ -184,7 +188,10 @@ void zCVhShipHex::CreateFx() {
 
 void zCVhShipHex::ReleaseFx() {
   m_oReinforcedRt.m_pSettings = nullptr;
-  for (zCVhShipHexSpecialAbilityRt& rt : m_aoAbilityRt) rt.m_pSettings = nullptr;
+  for (zCVhShipHexSpecialAbilityRt& rt : m_aoAbilityRt) UnbindSpecialAbility(rt);
+  // The kind's entries leave with it: a stopped hex runs no ability.
+  m_apAbilityList.Clear();
+  m_bAbilityRunning = false;
   m_oReorientRt.m_pSettings = nullptr;
   LeaveMachine(m_oStateMain);
   // A hex stopped before it became active may hold the work machine the run's start switched.
@@ -764,6 +771,8 @@ void zCVhShipHex::StateActive(zInt32 event, const zSTimePair* time) {
     return;
   }
   if (m_oStateWork) (this->*m_oStateWork)(kUpdate, time);
+  // After the work: a kind's working state sees an ability in effect for its whole last frame.
+  if (time && IsMain(&zCVhShipHex::StateActive)) UpdateSpecialAbilities(time->m_fDt);
   UpdateLowLifeParticles();
 }
 

@@ -203,6 +203,27 @@ class zCVhShipHex {
   // The absolute cell of an extension.
   zCInt2 GetExtCell(const zCVhShipHexExt& ext) const;
 
+  // Special abilities the kinds bind. The state takes the settings; it is listed (at the front or
+  // at the end) only when the ability is enabled, the hex stands on a ship of the player's side and,
+  // for a logbook ability with a current player, that player's upgrade of the hex kind goes beyond
+  // the ability's place among the offered ones. True when listed.
+  bool BindSpecialAbility(const zCVhShipHexSpecialAbilitySettings& settings, zCVhShipHexSpecialAbilityRt& rt,
+                          bool bFront = false);
+  // Off the list, settings, delegates and timers cleared.
+  void UnbindSpecialAbility(zCVhShipHexSpecialAbilityRt& rt);
+  // Available, powered enough, working and, for one to start, not blocked, cooled down and paid for.
+  bool IsAbilityUsable(const zCVhShipHexSpecialAbilityRt& rt) const;
+  // Pays its hex nuts and starts its cool-down and duration; a timed ability blocks the others
+  // while it runs, one without duration ends at once.
+  void ActivateSpecialAbility(zCVhShipHexSpecialAbilityRt& rt);
+  // The first kUpdatedAbilities entries of the list: running ones count down and end, usable
+  // passive ones fire each time their cool-down runs out. The active state runs it every frame,
+  // after the work machine.
+  void UpdateSpecialAbilities(zFloat fDt);
+  // Every listed ability in effect ends with its end delegate's flag clear.
+  void CancelSpecialAbilities();
+  static constexpr zUInt kUpdatedAbilities = 3;
+
   // The switch: nothing when the handler is current; else leave, store, enter (time (0, 0)).
   void SwitchState(zFnState& machine, zFnState state);
   void SwitchMain(zFnState state) { SwitchState(m_oStateMain, state); }
@@ -264,6 +285,10 @@ class zCVhShipHex {
   zInt32 m_iAbilityInUse = -1;
   bool m_bAbilityDone = false;
   zCVhShipHexSpecialAbilityRt m_oReinforcedRt;
+  // The bound abilities in the order of binding: the kind's, then the base's build abilities.
+  zCTArray<zCVhShipHexSpecialAbilityRt*> m_apAbilityList;
+  // Set while a timed ability of the list runs: the others cannot start.
+  bool m_bAbilityRunning = false;
   bool m_bAltCollisionLayer = false;
   bool m_bWreckOnDestruction = false;
   zFloat m_fWreckTimer = 0.0f;

@@ -10,6 +10,9 @@
 #include "game/flow/zVhGameCategory.h"
 #include "game/kit/zVhMemberRows.h"
 #include "game/run/zVhRunManager.h"
+#include "engine/particles/zParticlesEmitter3dObject.h"
+#include "engine/render/zParticle.h"
+#include "engine/scene3d/z3dGraphNode.h"
 #include "game/run/zVhParticleGo.h"
 
 namespace {
@@ -103,6 +106,11 @@ zCVhShipHexCargo::zCVhShipHexCargo(const zCVhShipHexCargoSettings* settings) : z
   m_bKeepsPowerInCut = true;
 }
 
+zCVhShipHexCargo::~zCVhShipHexCargo() {
+  zVhDestroyParticleInstance(m_pPlunderFx);
+  zVhDestroyParticleInstance(m_pExpertFx);
+}
+
 bool zCVhShipHexCargo::IsNetworkHex() const { return GetCargoSettings().m_bAiNetwork; }
 
 zUInt zCVhShipHexCargo::GetCargoValue() const {
@@ -111,38 +119,30 @@ zUInt zCVhShipHexCargo::GetCargoValue() const {
 }
 
 void zCVhShipHexCargo::CreateFx() {
+  // A hex started once is not bound twice (the base's start says the same).
+  if (m_bFxStarted) return;
   const zCVhShipHexCargoSettings& settings = GetCargoSettings();
-  m_oExpertRt.m_pSettings = &settings.m_oExpertAbilitySettings;
-  m_oPlunderRt.m_pSettings = &settings.m_oPlunderAbilitySettings;
-  m_oSpawnRandomRt.m_pSettings = &settings.m_oSpawnRandomAbilitySettings;
-  m_oClearShieldRt.m_pSettings = &settings.m_oClearShieldAbilitySettings;
+  BindSpecialAbility(settings.m_oExpertAbilitySettings, m_oExpertRt);
+  BindSpecialAbility(settings.m_oPlunderAbilitySettings, m_oPlunderRt);
+  BindSpecialAbility(settings.m_oSpawnRandomAbilitySettings, m_oSpawnRandomRt);
+  BindSpecialAbility(settings.m_oClearShieldAbilitySettings, m_oClearShieldRt);
   zCVhShipHex::CreateFx();
-  // Cargo hexes of one ship do not all fire together.
-  m_fSpawnRandomCoolDown = m_fPrevSpawnRandomCoolDown =
-      zFloat(zRand() % 1000) * 0.001f * settings.m_oSpawnRandomAbilitySettings.m_fCoolDown;
-  m_fClearShieldCoolDown = m_fPrevClearShieldCoolDown =
-      zFloat(zRand() % 1000) * 0.001f * settings.m_oClearShieldAbilitySettings.m_fCoolDown;
+  // The run-time hex has no mesh of its own yet: the locators stand for the hex's node.
+  static constexpr zSz kNames[3] = {"fx1", "fx2", "crystal"};
+  for (zUInt i = 0; i < 3; ++i) m_aoLocators[i].Bind(nullptr, zCStringView::FromSz(kNames[i]));
 }
 
 void zCVhShipHexCargo::ReleaseFx() {
   zCVhShipHex::ReleaseFx();
   for (zCVhShipHexSpecialAbilityRt* rt : {&m_oExpertRt, &m_oPlunderRt, &m_oSpawnRandomRt, &m_oClearShieldRt}) {
-    rt->m_pSettings = nullptr;
-    rt->m_bActive = false;
+    UnbindSpecialAbility(*rt);
   }
 }
 
-void zCVhShipHexCargo::Activate(zCVhShipHexSpecialAbilityRt& rt) {
-  if (!rt.m_pSettings) return;
-  rt.m_bActive = true;
-  rt.m_afValues[0] = rt.m_pSettings->m_fDuration;
-}
-
-bool zCVhShipHexCargo::RunFor(zCVhShipHexSpecialAbilityRt& rt, zFloat fDt) {
-  rt.m_afValues[0] -= fDt;
-  if (rt.m_afValues[0] > 0.0f) return true;
-  rt.m_bActive = false;
-  return false;
+void zCVhShipHexCargo::ReleaseVisual() {
+  zVhDestroyParticleInstance(m_pPlunderFx);
+  zVhDestroyParticleInstance(m_pExpertFx);
+  zCVhShipHex::ReleaseVisual();
 }
 
 bool zCVhShipHexCargo::CanPlunder() const { return m_pShip && m_pShip->m_apCargoHexes.GetCount() > 1; }
@@ -152,29 +152,34 @@ bool zCVhShipHexCargo::CanRunTimedAbilities() const {
   return m_pShip && !m_pShip->m_bPowerCut && !(run && run->m_bHold);
 }
 
-void zCVhShipHexCargo::UpdateExpert(zFloat fDt) {
+void zCVhShipHexCargo::RunEffect(zCParticlesEmitter3dObject* pFx, const zSTimePair& time) {
+  if (!pFx || !m_pShip) return;
+  if (m_pRootNode) pFx->m_oEffect.SetWorldMatrix(m_pRootNode->GetWorldMatrix());
+  const zSParticleCallback withShip{[](void* ship, zSParticle& particle) {
+                                      particle.m_v3Velocity += *static_cast<zCVhShip*>(ship)->GetVelocity();
+                                    },
+                                    m_pShip};
+  pFx->EmitContinuous(zSParticleEmitRequest{&time, withShip});
+  pFx->Update(&time);
+}
+
+void zCVhShipHexCargo::UpdateExpert(const zSTimePair& time) {
   const zCVhShipHexCargoSettings& settings = GetCargoSettings();
   const zFloat duration = settings.m_oExpertAbilitySettings.m_fDuration;
   const zFloat rate = duration > 0.0f ? settings.m_fExpertRepairValue / duration : 0.0f;
   zCTArray<zCVhShipHex*> neighbours;
   CollectNeighbourHexes(neighbours);
   for (zCVhShipHex* hex : neighbours) {
-    if (hex->m_pSettings && hex->m_pSettings->m_iCompanyIndex == settings.m_iCompanyIndex) hex->TakeDamage(-(rate * fDt));
+    if (hex->m_pSettings && hex->m_pSettings->m_iCompanyIndex == settings.m_iCompanyIndex) hex->TakeDamage(-(rate * time.m_fDt));
   }
-  RunFor(m_oExpertRt, fDt);
+  RunEffect(m_pExpertFx, time);
 }
 
-void zCVhShipHexCargo::UpdatePlunder(zFloat fDt) {
-  // The last cargo hex of the ship cannot go on plundering: the ability ends there.
-  if (!CanPlunder()) {
-    m_oPlunderRt.m_bActive = false;
-    Post(kDestroyedCall);
-    return;
-  }
+void zCVhShipHexCargo::UpdatePlunder(const zSTimePair& time) {
   const zCVhShipHexCargoSettings& settings = GetCargoSettings();
   const zFloat duration = settings.m_oPlunderAbilitySettings.m_fDuration;
-  if (duration > 0.0f) m_pShip->m_fHexNuts += settings.m_fPlunderValue / duration * fDt;
-  if (!RunFor(m_oPlunderRt, fDt)) Post(kDestroyedCall);
+  if (duration > 0.0f) m_pShip->m_fHexNuts += settings.m_fPlunderValue / duration * time.m_fDt;
+  RunEffect(m_pPlunderFx, time);
 }
 
 void zCVhShipHexCargo::SpawnRandom() {
@@ -204,38 +209,65 @@ void zCVhShipHexCargo::ClearDefense() {
   if (zCFxGo* fx = GetCargoSettings().m_pClearShieldFx.Get()) fx->PlayAt(GetWorldCentre(), zCQuaternion());
 }
 
-void zCVhShipHexCargo::UpdateTimedAbilities(zFloat fDt) {
-  if (!CanRunTimedAbilities()) return;
-  struct Timed {
-    zCVhShipHexSpecialAbilityRt& rt;
-    zFloat& left;
-    zFloat& previous;
-    zUInt& warnings;
-    void (zCVhShipHexCargo::*effect)();
-  };
-  Timed timed[] = {
-      {m_oSpawnRandomRt, m_fSpawnRandomCoolDown, m_fPrevSpawnRandomCoolDown, m_uSpawnRandomWarnings, &zCVhShipHexCargo::SpawnRandom},
-      {m_oClearShieldRt, m_fClearShieldCoolDown, m_fPrevClearShieldCoolDown, m_uClearShieldWarnings, &zCVhShipHexCargo::ClearDefense},
-  };
-  for (Timed& t : timed) {
-    if (!t.rt.m_pSettings || !t.rt.m_pSettings->m_bEnable) continue;
-    t.left -= fDt;
-    if (t.previous > kWarningLead && t.left <= kWarningLead) ++t.warnings;
-    if (t.left <= 0.0f) {
-      (this->*t.effect)();
-      t.left += t.rt.m_pSettings->m_fCoolDown;
+void zCVhShipHexCargo::Warn(const zCVhShipHexSpecialAbilityRt& rt, zFloat& fPrevious, zUInt& uWarnings, zCFxGo* pFx,
+                            zUInt uLocator) {
+  if (!rt.IsInEffect()) return;
+  if (fPrevious > kWarningLead && rt.m_fCoolDownLeft <= kWarningLead) {
+    ++uWarnings;
+    if (pFx) {
+      const zCVhLocator& locator = m_aoLocators[uLocator];
+      if (locator.IsBound()) locator.PlayFx(pFx, false);
+      else pFx->PlayAt(GetWorldCentre(), zCQuaternion());
     }
-    t.previous = t.left;
   }
+  fPrevious = rt.m_fCoolDownLeft;
+}
+
+void zCVhShipHexCargo::PostNetworkUpdate() {
+  if (IsNetworkHex() && m_pShip) PostTo(m_pShip->m_aoReceivers[zCVhShip::kNetworkCall], true);
 }
 
 void zCVhShipHexCargo::StatePowered(zInt32 event, const zSTimePair* time) {
   zCVhShipHex::StatePowered(event, time);
-  if (event == kEnter || event == kLeave || !time) return;
-  if (m_oExpertRt.m_bActive) UpdateExpert(time->m_fDt);
-  if (m_oPlunderRt.m_bActive) UpdatePlunder(time->m_fDt);
-  UpdateTimedAbilities(time->m_fDt);
-  if (IsNetworkHex()) m_fAlimTarget = IsConnected() ? GetCargoSettings().m_fAlimIntensityTarget : 0.0f;
+  const zCVhShipHexCargoSettings& settings = GetCargoSettings();
+  if (event == kEnter) {
+    m_oExpertRt.m_oActivate = zCMemberCallback::Make<zCVhShipHexCargo, &zCVhShipHexCargo::OnActivateExpert>(this);
+    m_oPlunderRt.m_oActivate = zCMemberCallback::Make<zCVhShipHexCargo, &zCVhShipHexCargo::OnActivatePlunder>(this);
+    m_oSpawnRandomRt.m_oActivate = zCMemberCallback::Make<zCVhShipHexCargo, &zCVhShipHexCargo::OnSpawnRandom>(this);
+    m_oClearShieldRt.m_oActivate = zCMemberCallback::Make<zCVhShipHexCargo, &zCVhShipHexCargo::OnClearDefense>(this);
+    m_oPlunderRt.m_oEnd = zCMemberCallback::Make<zCVhShipHexCargo, &zCVhShipHexCargo::OnPlunderEnd>(this);
+    zVhDestroyParticleInstance(m_pPlunderFx);
+    zVhDestroyParticleInstance(m_pExpertFx);
+    if (zCVhParticleGo* plunder = settings.m_pPlunderFx.Get()) m_pPlunderFx = plunder->CreateInstance(m_pRootNode);
+    if (zCVhParticleGo* expert = settings.m_pExpertFx.Get()) m_pExpertFx = expert->CreateInstance(m_pRootNode);
+    // Cargo hexes of one ship do not all fire together.
+    m_oSpawnRandomRt.m_fCoolDownLeft = m_fPrevSpawnRandomCoolDown =
+        zFloat(zRand() % 1000) * 0.001f * settings.m_oSpawnRandomAbilitySettings.m_fCoolDown;
+    m_oClearShieldRt.m_fCoolDownLeft = m_fPrevClearShieldCoolDown =
+        zFloat(zRand() % 1000) * 0.001f * settings.m_oClearShieldAbilitySettings.m_fCoolDown;
+    PostNetworkUpdate();
+    return;
+  }
+  if (event == kLeave) {
+    PostNetworkUpdate();
+    zVhDestroyParticleInstance(m_pPlunderFx);
+    zVhDestroyParticleInstance(m_pExpertFx);
+    for (zCVhShipHexSpecialAbilityRt* rt : {&m_oExpertRt, &m_oPlunderRt, &m_oSpawnRandomRt, &m_oClearShieldRt}) {
+      rt->m_oActivate.Clear();
+    }
+    m_oPlunderRt.m_oEnd.Clear();
+    return;
+  }
+  if (!time) return;
+  m_oPlunderRt.m_bAvailable = CanPlunder();
+  if (m_oExpertRt.IsInEffect()) UpdateExpert(*time);
+  if (m_oPlunderRt.IsInEffect() && m_pShip) UpdatePlunder(*time);
+  m_oSpawnRandomRt.m_bAvailable = m_oClearShieldRt.m_bAvailable = CanRunTimedAbilities();
+  Warn(m_oSpawnRandomRt, m_fPrevSpawnRandomCoolDown, m_uSpawnRandomWarnings, settings.m_pSpawnRandomWarningFx.Get(),
+       kCrystalLocator);
+  Warn(m_oClearShieldRt, m_fPrevClearShieldCoolDown, m_uClearShieldWarnings, settings.m_pClearShieldWarningFx.Get(),
+       kFx2Locator);
+  if (IsNetworkHex()) m_fAlimTarget = IsConnected() ? settings.m_fAlimIntensityTarget : 0.0f;
 }
 
 Z_MEMBER_LIST(zCVhShipHexCargoGo,

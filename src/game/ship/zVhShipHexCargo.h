@@ -5,11 +5,15 @@
 // Cargo hexes of AI ships may form an AI network; one cut off from it is worth nothing.
 
 #include "game/kit/zVhGoPtrKinds.h"
+#include "game/run/zVhLocator.h"
 #include "game/ship/zVhShip.h"
 #include "game/ship/zVhShipHexGo.h"
 #include "game/ship/zVhShipHexSettings.h"
 
 #include <array>
+
+class zCFxGo;
+class zCParticlesEmitter3dObject;
 
 class zCVhShipHexCargoSettings : public zCVhShipHexSettings {
   Z_REFLECT_OBJECT(zCVhShipHexCargoSettings, zCVhShipHexSettings, 0x28e54e4, concrete)
@@ -69,19 +73,24 @@ class zCVhShipHexCargo : public zCVhShipHex {
 
   // Always on; a destroyed cargo hex leaves the ship.
   explicit zCVhShipHexCargo(const zCVhShipHexCargoSettings* settings);
+  ~zCVhShipHexCargo() override;
 
   // The library kind Spawn Random builds.
   static constexpr zInt32 kSpawnKind = 32;
   // The warning comes when the cool-down left crosses this many seconds.
   static constexpr zFloat kWarningLead = 5.0f;
 
-  // The four abilities bound to their settings, their cool-downs started at random.
+  // The four abilities bound ahead of the base's own, then the locators "fx1", "fx2", "crystal".
   void CreateFx() override;
+  // The base's, then the four abilities let go.
   void ReleaseFx() override;
+  // The effects hang under the hex's node: they go before it.
+  void ReleaseVisual() override;
   bool IsNetworkHex() const override;
   // A network hex is worth its cargo only while it works on the network.
   zUInt GetCargoValue() const override;
-  // A network hex cut off from the network does not glow.
+  // Entering arms the abilities' delegates, makes the two particle instances and starts the two
+  // timed cool-downs at random; each frame runs the abilities in effect and the warnings.
   void StatePowered(zInt32 event, const zSTimePair* time) override;
 
   const zCVhShipHexCargoSettings& GetCargoSettings() const {
@@ -89,12 +98,6 @@ class zCVhShipHexCargo : public zCVhShipHex {
   }
   bool IsConnected() const { return m_iNetworkDistance >= 0; }
 
-  // Until the hex base runs the abilities' payment and timers, these start an ability's duration
-  // and run its effect; the working state updates the running ones.
-  void ActivateExpert() { Activate(m_oExpertRt); }
-  void ActivatePlunder() {
-    if (CanPlunder()) Activate(m_oPlunderRt);
-  }
   // Plunder needs another cargo hex on the ship.
   bool CanPlunder() const;
   // Spawn Random and Clear Defense wait while the hexes are off or the run holds.
@@ -103,29 +106,39 @@ class zCVhShipHexCargo : public zCVhShipHex {
   void SpawnRandom();
   // The run's category-1 hexes out of order for the settings' duration; then the effect at fx1.
   void ClearDefense();
-  // Counts the two timed abilities' cool-downs down, warns 5 s before and runs them when due.
-  void UpdateTimedAbilities(zFloat fDt);
 
   zCVhShipHexSpecialAbilityRt m_oExpertRt;
   zCVhShipHexSpecialAbilityRt m_oPlunderRt;
   zCVhShipHexSpecialAbilityRt m_oSpawnRandomRt;
   zCVhShipHexSpecialAbilityRt m_oClearShieldRt;
-  // The cool-downs left of Spawn Random and Clear Defense, and as the previous frame saw them.
-  zFloat m_fSpawnRandomCoolDown = 0.0f;
+  // The cool-downs left of Spawn Random and Clear Defense as the previous frame saw them.
   zFloat m_fPrevSpawnRandomCoolDown = 0.0f;
-  zFloat m_fClearShieldCoolDown = 0.0f;
   zFloat m_fPrevClearShieldCoolDown = 0.0f;
   // How often a warning came, for each of the two.
   zUInt m_uSpawnRandomWarnings = 0;
   zUInt m_uClearShieldWarnings = 0;
+  // "fx1", "fx2" and "crystal" of the hex's mesh.
+  zCVhLocator m_aoLocators[3];
+  // The Plunder and Expert effects while the hex works; owned.
+  zCParticlesEmitter3dObject* m_pPlunderFx = nullptr;
+  zCParticlesEmitter3dObject* m_pExpertFx = nullptr;
 
  private:
-  // The ability's duration left is its first value.
-  static void Activate(zCVhShipHexSpecialAbilityRt& rt);
-  // The duration left after dt; false once it has run out (the ability then ends).
-  static bool RunFor(zCVhShipHexSpecialAbilityRt& rt, zFloat fDt);
-  void UpdateExpert(zFloat fDt);
-  void UpdatePlunder(zFloat fDt);
+  enum : zUInt { kFx1Locator, kFx2Locator, kCrystalLocator };
+  // The abilities' delegates.
+  void OnActivateExpert(const void*) { ActivateSpecialAbility(m_oExpertRt); }
+  void OnActivatePlunder(const void*) { ActivateSpecialAbility(m_oPlunderRt); }
+  void OnSpawnRandom(const void*) { SpawnRandom(); }
+  void OnClearDefense(const void*) { ClearDefense(); }
+  // A plunder that ends, however it ends, ends the hex.
+  void OnPlunderEnd(const void*) { Post(kDestroyedCall); }
+  void UpdateExpert(const zSTimePair& time);
+  void UpdatePlunder(const zSTimePair& time);
+  // The warning fx at the locator when the cool-down left crossed kWarningLead since last frame.
+  void Warn(const zCVhShipHexSpecialAbilityRt& rt, zFloat& fPrevious, zUInt& uWarnings, zCFxGo* pFx, zUInt uLocator);
+  // The instance follows the hex's node and runs a frame, its new particles taking the ship's velocity.
+  void RunEffect(zCParticlesEmitter3dObject* pFx, const zSTimePair& time);
+  void PostNetworkUpdate();
 };
 
 class zCVhShipHexCargoGo : public zIVhShipHexGo {

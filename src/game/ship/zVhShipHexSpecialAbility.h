@@ -83,6 +83,24 @@ public:
   zFloat m_afValues[8] = {};
   // Using the ability: armed by the hex's states while it may be used.
   zCMemberCallback m_oUseCall;
+
+  // What the hex's ability update keeps for an ability its kind bound (zCVhShipHex::BindSpecialAbility).
+  // The kind's own condition: an ability that is not available is not usable.
+  bool m_bAvailable = true;
+  // Whether the last update found it usable.
+  bool m_bUsable = false;
+  zFloat m_fDurationLeft = 0.0f;
+  zFloat m_fCoolDownLeft = 0.0f;
+  // Fired with the state's address when the ability starts, and each period of a passive one.
+  zCMemberCallback m_oActivate;
+  // Fired with a bool: set when the duration ran out or the ability stopped being usable, clear
+  // when it was cancelled.
+  zCMemberCallback m_oEnd;
+
+  // A passive ability while usable, another while its duration runs.
+  bool IsInEffect() const {
+    return m_pSettings && (m_pSettings->m_bPassive ? m_bUsable : m_fDurationLeft > 0.0f);
+  }
 };
 
 Z_DECLARE_RELOCATABLE(zCVhShipHexSpecialAbilityRt);

@@ -30,6 +30,12 @@ struct zSCargoRun : zSVhKindRun {
     settings = &Slot(kCargo, std::make_unique<zCVhShipHexCargoGo>())->m_oShipHexSettings;
     settings->m_uCargoValue = 40;
     settings->m_fAlimIntensityTarget = 0.5f;
+    // The test ship has no generator: the abilities ask for no power.
+    for (zCVhShipHexSpecialAbilitySettings* ability : settings->GetCargoAbilities()) {
+      ability->m_bEnable = true;
+      ability->m_uPower = 0;
+      ability->m_fHexNut = 0.0f;
+    }
     Slot(kEmpty, std::make_unique<zCVhShipHexEmptyGo>());
   }
   zCVhShipHexCargoSettings* settings = nullptr;
@@ -41,6 +47,11 @@ std::vector<std::string> SavedValues(zISerializable& object) {
   std::vector<std::string> values;
   for (const auto& op : saver.ops) values.push_back(op.value);
   return values;
+}
+
+bool Lists(const zCVhShipHex& hex, zCVhShipHexSpecialAbilityRt& rt) {
+  zUInt at = 0;
+  return hex.m_apAbilityList.Find(&rt, &at);
 }
 
 }  // namespace
@@ -154,11 +165,56 @@ TEST(zVhShipHexCargo, ExpertRepairsTheCompanysNeighboursFortyPointsASecond) {
   auto* same = run.Add<zCVhShipHexCargo>(*ship, kCargo, 1, 0);
   auto* other = run.Add<zCVhShipHex>(*ship, kEmpty, 0, 1);
   same->m_fLife = other->m_fLife = 10.0f;
-  cargo->ActivateExpert();
+  ship->m_fHexNuts = 50.0f;
+  run.settings->m_oExpertAbilitySettings.m_fHexNut = 20.0f;
+  ASSERT_TRUE(cargo->IsAbilityUsable(cargo->m_oExpertRt));
+  // The hex menu fires the ability's activation.
+  cargo->m_oExpertRt.m_oActivate.Invoke(nullptr);
+  EXPECT_EQ(ship->m_fHexNuts, 30.0f) << "paid";
+  EXPECT_FALSE(cargo->IsAbilityUsable(cargo->m_oPlunderRt)) << "a timed ability blocks the others";
   for (int i = 0; i < 10; ++i) run.Frame(*ship, 0.5f);
   EXPECT_FLOAT_EQ(same->m_fLife, 210.0f) << "200 in all";
   EXPECT_EQ(other->m_fLife, 10.0f);
-  EXPECT_FALSE(cargo->m_oExpertRt.m_bActive) << "ended with its duration";
+  EXPECT_FALSE(cargo->m_oExpertRt.IsInEffect()) << "ended with its duration";
+  EXPECT_FALSE(cargo->m_bAbilityRunning);
+  run.Frame(*ship, 0.5f);
+  EXPECT_FLOAT_EQ(same->m_fLife, 210.0f);
+}
+
+TEST(zVhShipHexCargo, TheAbilitiesComeBeforeTheBaseOnesOnThePlayersSideOnly) {
+  zSCargoRun run;
+  run.settings->m_oPlunderAbilitySettings.m_bEnable = false;
+  run.settings->m_aoBuildAbilitySettings[0].m_bEnable = true;
+  auto ship = run.MakeShip();
+  auto* cargo = run.Add<zCVhShipHexCargo>(*ship, kCargo, 0, 0);
+  ASSERT_EQ(cargo->m_apAbilityList.GetCount(), 4u);
+  EXPECT_EQ(cargo->m_apAbilityList[0], &cargo->m_oExpertRt);
+  EXPECT_EQ(cargo->m_apAbilityList[1], &cargo->m_oSpawnRandomRt) << "a disabled ability is not listed";
+  EXPECT_EQ(cargo->m_apAbilityList[2], &cargo->m_oClearShieldRt);
+  EXPECT_EQ(cargo->m_apAbilityList[3], &cargo->m_aoAbilityRt[0]);
+  EXPECT_EQ(cargo->m_oPlunderRt.m_pSettings, &run.settings->m_oPlunderAbilitySettings) << "bound all the same";
+
+  // Another side's ship lists none.
+  ship->m_iFaction = 2;
+  auto* enemy = run.Add<zCVhShipHexCargo>(*ship, kCargo, 1, 0);
+  EXPECT_TRUE(enemy->m_apAbilityList.IsEmpty());
+
+  // A logbook ability waits for the player's upgrade of the kind beyond its place among the offered.
+  ship->m_iFaction = 1;
+  run.settings->m_oClearShieldAbilitySettings.m_bLogbook = true;
+  run.settings->m_apActiveAbilities.Clear();
+  for (zCVhShipHexSpecialAbilitySettings* ability : run.settings->GetCargoAbilities()) run.settings->m_apActiveAbilities.Append(ability);
+  run.player.m_aoShipHexUnlock[kCargo].m_uUpgradeLevel = 3;
+  auto* low = run.Add<zCVhShipHexCargo>(*ship, kCargo, 2, 0);
+  EXPECT_FALSE(Lists(*low, low->m_oClearShieldRt)) << "place 3 needs level 4";
+  run.player.m_aoShipHexUnlock[kCargo].m_uUpgradeLevel = 4;
+  auto* high = run.Add<zCVhShipHexCargo>(*ship, kCargo, 3, 0);
+  EXPECT_TRUE(Lists(*high, high->m_oClearShieldRt));
+
+  // Stopped, the hex runs no ability.
+  high->ReleaseFx();
+  EXPECT_TRUE(high->m_apAbilityList.IsEmpty());
+  EXPECT_EQ(high->m_oExpertRt.m_pSettings, nullptr);
 }
 
 TEST(zVhShipHexCargo, PlunderPaysAHundredASecondThenTheHexGoesAndOneCargoAloneCannot) {
@@ -168,9 +224,11 @@ TEST(zVhShipHexCargo, PlunderPaysAHundredASecondThenTheHexGoesAndOneCargoAloneCa
   auto ship = run.MakeShip();
   auto* cargo = run.Add<zCVhShipHexCargo>(*ship, kCargo, 0, 0);
   auto* second = run.Add<zCVhShipHexCargo>(*ship, kCargo, 1, 0);
+  run.Frame(*ship, 0.0f);
   ASSERT_TRUE(cargo->CanPlunder());
+  ASSERT_TRUE(cargo->IsAbilityUsable(cargo->m_oPlunderRt));
   ship->m_fHexNuts = 0.0f;
-  cargo->ActivatePlunder();
+  cargo->m_oPlunderRt.m_oActivate.Invoke(nullptr);
   for (int i = 0; i < 4; ++i) run.Frame(*ship, 1.0f);
   EXPECT_FLOAT_EQ(ship->m_fHexNuts, 400.0f);
   run.Frame(*ship, 1.0f);
@@ -182,10 +240,43 @@ TEST(zVhShipHexCargo, PlunderPaysAHundredASecondThenTheHexGoesAndOneCargoAloneCa
   }
   EXPECT_EQ(ship->m_oGrid.m_oGrid.GetCell(0, 0).m_pHex->m_pSettings, run.gos[0]->GetShipHexSettings());
 
-  // The one cargo hex left cannot start a plunder.
+  // A plunder the ship cancels ends the hex all the same.
+  auto* third = run.Add<zCVhShipHexCargo>(*ship, kCargo, 2, 0);
+  run.Frame(*ship, 0.0f);
+  third->m_oPlunderRt.m_oActivate.Invoke(nullptr);
+  ship->ResetHexAbilities();
+  EXPECT_FALSE(third->m_oPlunderRt.IsInEffect());
+  EXPECT_FALSE(third->m_bAbilityRunning);
+  for (int i = 0; i < 3 && ship->m_apCargoHexes.GetCount() > 1; ++i) run.Frame(*ship, 0.0f);
+  ASSERT_EQ(ship->m_apCargoHexes.GetCount(), 1u);
+  EXPECT_EQ(ship->m_apCargoHexes[0], second);
+
+  // The one cargo hex left cannot plunder.
+  run.Frame(*ship, 0.0f);
   EXPECT_FALSE(second->CanPlunder());
-  second->ActivatePlunder();
-  EXPECT_FALSE(second->m_oPlunderRt.m_bActive);
+  EXPECT_FALSE(second->IsAbilityUsable(second->m_oPlunderRt));
+}
+
+TEST(zVhShipHexCargo, APlunderUnderWayEndsTheHexOnceTheShipHasOneCargoLeft) {
+  zSCargoRun run;
+  run.settings->m_iCategory = 3;
+  auto ship = run.MakeShip();
+  auto* cargo = run.Add<zCVhShipHexCargo>(*ship, kCargo, 0, 0);
+  auto* second = run.Add<zCVhShipHexCargo>(*ship, kCargo, 1, 0);
+  run.Frame(*ship, 0.0f);
+  cargo->m_oPlunderRt.m_oActivate.Invoke(nullptr);
+  run.Frame(*ship, 1.0f);
+  ship->m_fHexNuts = 0.0f;
+  second->Post(zCVhShipHex::kDestroyNowCall);
+  for (int i = 0; i < 3 && ship->m_apCargoHexes.GetCount() > 1; ++i) run.Frame(*ship, 0.0f);
+  ASSERT_EQ(ship->m_apCargoHexes.GetCount(), 1u);
+  ASSERT_TRUE(cargo->m_oPlunderRt.IsInEffect());
+  // The frame that finds it unusable still pays its share, then ends it.
+  run.Frame(*ship, 1.0f);
+  EXPECT_FLOAT_EQ(ship->m_fHexNuts, 100.0f);
+  for (int i = 0; i < 3 && !ship->m_apCargoHexes.IsEmpty(); ++i) run.Frame(*ship, 1.0f);
+  EXPECT_TRUE(ship->m_apCargoHexes.IsEmpty()) << "the hex went with it";
+  EXPECT_FLOAT_EQ(ship->m_fHexNuts, 100.0f);
 }
 
 TEST(zVhShipHexCargo, HexesOffOrTheHoldFreezeSpawnRandomAndClearDefense) {
@@ -197,15 +288,27 @@ TEST(zVhShipHexCargo, HexesOffOrTheHoldFreezeSpawnRandomAndClearDefense) {
     run.settings->m_oClearShieldAbilitySettings.m_bEnable = true;
     run.settings->m_oClearShieldAbilitySettings.m_fCoolDown = 8.0f;
     auto ship = run.MakeShip();
+    run.settings->m_oSpawnRandomAbilitySettings.m_bPassive = true;
+    run.settings->m_oClearShieldAbilitySettings.m_bPassive = true;
+    // Only the first three abilities of the list run.
+    run.settings->m_oExpertAbilitySettings.m_bEnable = false;
     auto* cargo = run.Add<zCVhShipHexCargo>(*ship, kCargo, 0, 0);
-    cargo->m_fSpawnRandomCoolDown = cargo->m_fPrevSpawnRandomCoolDown = 6.0f;
-    cargo->m_fClearShieldCoolDown = cargo->m_fPrevClearShieldCoolDown = 6.0f;
+    cargo->m_oSpawnRandomRt.m_fCoolDownLeft = cargo->m_fPrevSpawnRandomCoolDown = 6.0f;
+    cargo->m_oClearShieldRt.m_fCoolDownLeft = cargo->m_fPrevClearShieldCoolDown = 6.0f;
     if (freeze == 1) ship->m_bPowerCut = true;
     if (freeze == 2) run.manager.m_bHold = true;
     for (int i = 0; i < 4; ++i) run.Frame(*ship, 0.5f);
     EXPECT_EQ(cargo->m_uSpawnRandomWarnings, freeze ? 0u : 1u);
     EXPECT_EQ(cargo->m_uClearShieldWarnings, freeze ? 0u : 1u);
-    EXPECT_EQ(cargo->m_fSpawnRandomCoolDown, freeze ? 6.0f : 4.0f);
+    EXPECT_EQ(cargo->m_oSpawnRandomRt.m_fCoolDownLeft, freeze ? 6.0f : 4.0f);
+    EXPECT_EQ(cargo->m_oClearShieldRt.m_fCoolDownLeft, freeze ? 6.0f : 4.0f);
+    if (freeze) continue;
+    // A fourth ability stands still.
+    run.settings->m_oExpertAbilitySettings.m_bEnable = true;
+    auto* fourth = run.Add<zCVhShipHexCargo>(*ship, kCargo, 1, 0);
+    fourth->m_oClearShieldRt.m_fCoolDownLeft = 6.0f;
+    run.Frame(*ship, 0.5f);
+    EXPECT_EQ(fourth->m_oClearShieldRt.m_fCoolDownLeft, 6.0f);
   }
 }
 
@@ -220,6 +323,15 @@ TEST(zVhShipHexCargo, SpawnRandomBuildsKind32OnAnOccupiedCellAndNothingWithoutOn
   if (made == cargo) made = made->m_pNext;
   EXPECT_EQ(made->m_pSettings, spawned->GetShipHexSettings());
   EXPECT_EQ(made->GetCell(), cargo->GetCell());
+
+  // A passive Spawn Random spawns each time its cool-down runs out, and starts it again.
+  run.settings->m_oSpawnRandomAbilitySettings.m_bPassive = true;
+  run.settings->m_oSpawnRandomAbilitySettings.m_fCoolDown = 3.0f;
+  auto* timed = run.Add<zCVhShipHexCargo>(*ship, kCargo, 2, 0);
+  timed->m_oSpawnRandomRt.m_fCoolDownLeft = 0.5f;
+  run.Frame(*ship, 0.5f);
+  EXPECT_EQ(ship->m_oHexes.GetCount(), 4u);
+  EXPECT_EQ(timed->m_oSpawnRandomRt.m_fCoolDownLeft, 3.0f);
 
   // A ship whose grid no hex covers: nothing to build on.
   auto bare = run.MakeShip();
@@ -292,4 +404,76 @@ TEST(zVhShipHexEmpty, TheCellStaysOpenWhileWorkingAndTheLooksSwitchOnlyOnAChange
   EXPECT_EQ(cell.m_uBuildable, 0u);
   empty->ShowEmptyLook(true);
   EXPECT_FALSE(empty->IsShowingEmptyLook()) << "no looks outside the working state";
+}
+
+TEST(zVhShipHexEmpty, AHexBuiltOnTheCellShowsTheEmptyLookUntilItLeavesItsBuiltState) {
+  zSCargoRun run;
+  auto ship = run.MakeShip();
+  auto* empty = run.Add<zCVhShipHexEmpty>(*ship, kEmpty, 1, 1);
+  ASSERT_TRUE(empty->IsWork(&zCVhShipHex::StatePowered));
+  EXPECT_TRUE(empty->IsHexMeshShown());
+  EXPECT_FALSE(empty->IsEmptyLookShown());
+  // The built state calls the occupant of each cell it covers.
+  empty->Post(zCVhShipHex::kSiteCall, true);
+  run.scene.FlushDeferredCalls();
+  EXPECT_TRUE(empty->IsShowingEmptyLook());
+  EXPECT_FALSE(empty->IsHexMeshShown());
+  EXPECT_TRUE(empty->IsEmptyLookShown());
+  empty->Post(zCVhShipHex::kSiteCall, true);
+  run.scene.FlushDeferredCalls();
+  EXPECT_EQ(empty->m_uEmptyLookEnters, 1u) << "again: no change";
+  // The empty look leaves the glow where it was.
+  empty->m_fAlimTarget = 0.25f;
+  empty->m_uPowerReceived = 3;
+  run.Frame(*ship, 0.1f);
+  EXPECT_EQ(empty->m_fAlimTarget, 0.25f);
+  empty->Post(zCVhShipHex::kSiteCall, false);
+  run.scene.FlushDeferredCalls();
+  EXPECT_FALSE(empty->IsShowingEmptyLook());
+  EXPECT_TRUE(empty->IsHexMeshShown());
+  EXPECT_FALSE(empty->IsEmptyLookShown());
+  // Out of work, the receiver is no longer armed.
+  empty->SwitchWork(&zCVhShipHex::StateUnpowered);
+  EXPECT_FALSE(empty->m_aoReceivers[zCVhShipHex::kSiteCall].IsSet());
+}
+
+TEST(zVhShipHexEmpty, TheHiddenMarkerSwitchesTheLooksOnlyInTheWorkingSubState) {
+  zSCargoRun run;
+  auto ship = run.MakeShip();
+  auto* empty = run.Add<zCVhShipHexEmpty>(*ship, kEmpty, 0, 0);
+  const bool hide = true;
+  const bool show = false;
+  empty->SetHideIndicator(&hide);
+  EXPECT_TRUE(empty->m_bHideIndicator);
+  EXPECT_FALSE(empty->IsHexMeshShown());
+  EXPECT_TRUE(empty->IsEmptyLookShown());
+  empty->SetHideIndicator(&show);
+  EXPECT_TRUE(empty->IsHexMeshShown());
+  EXPECT_FALSE(empty->IsEmptyLookShown());
+  // In the empty-look sub-state the flag is stored and nothing else changes.
+  empty->ShowEmptyLook(true);
+  empty->SetHideIndicator(&show);
+  EXPECT_FALSE(empty->m_bHideIndicator);
+  EXPECT_FALSE(empty->IsHexMeshShown());
+  EXPECT_TRUE(empty->IsEmptyLookShown());
+  // Leaving the working sub-state lets go of the marker's receiver.
+  empty->ShowEmptyLook(false);
+  EXPECT_FALSE(empty->m_aoReceivers[zCVhShipHex::kHideIndicatorCall].IsSet());
+}
+
+TEST(zVhShipHexEmpty, EveryHexLocatorJoinsSetsAAndBBoundOrNot) {
+  zSCargoRun run;
+  auto ship = run.MakeShip();
+  auto* empty = run.Add<zCVhShipHexEmpty>(*ship, kEmpty, 0, 0);
+  for (zUInt set = 0; set < 2; ++set) {
+    ASSERT_EQ(empty->m_aoSets[set].m_vpLocators.GetCount(), 3u);
+    for (zUInt i = 0; i < 3; ++i) EXPECT_EQ(empty->m_aoSets[set].m_vpLocators[i], &empty->m_aoHexLocators[i]);
+  }
+  EXPECT_FALSE(empty->m_aoHexLocators[2].IsBound()) << "no mesh, no fx3";
+  ASSERT_EQ(empty->m_aoSets[2].m_vpLocators.GetCount(), 2u);
+  EXPECT_EQ(empty->m_aoSets[2].m_vpLocators[1], &empty->m_aoEmptyLookLocators[1]);
+  // Attached again (a ship rebuilt), the sets do not grow.
+  empty->DetachFromShip();
+  empty->AttachToShip();
+  EXPECT_EQ(empty->m_aoSets[0].m_vpLocators.GetCount(), 3u);
 }

@@ -32,6 +32,7 @@ const KindCase kKinds[] = {
     {"zCVhShipHexFactoryGo", 0x79a4f, 0x2bab9bc, 0x4bf1309, "Ship Hex - Factory", 1},
     {"zCVhShipHexCargoGo", 0x6ae9a22, 0x28e54e4, 0x4b9da37, "Ship Hex - Cargo", 0},
     {"zCVhShipHexEmptyGo", 0x15b607, 0xbbdaec, 0x4bf33c0, "Ship Hex - Empty", 1},
+    {"zCVhShipHexGo", 0x15e09b, 0x2b93128, 0x47544cb, "Ship Hex - Std", 1},
 };
 
 struct zSDeleteObject {
@@ -140,4 +141,56 @@ TEST(zVhShipHexKindGo, TheBonusObjectIsShownAsABasicEntity) {
   ASSERT_NE(meta, nullptr);
   EXPECT_STREQ(meta->m_sLabel.GetText(), "Basic Entity - Bonus");
   EXPECT_STREQ(meta->GetIcon().GetText(), "@ui\\16-tool-a.png");
+}
+
+TEST(zVhShipFrames, TheShipAndHexClassesKeepTheirIdentitiesAndBases) {
+  zStartProgramRegistry();
+  struct FrameCase {
+    zUInt32 id;
+    const char* name;
+    const char* parent;
+    bool makeable;
+  };
+  const FrameCase frames[] = {
+      {0x2b8d567, "zCVhShipSettings", "zISerializable", true},
+      {0x2b8532b, "zCVhPlayerShipSettings", "zCVhShipSettings", true},
+      {0x4746c99, "zCVhShip", nullptr, false},
+      {0x3fe8d1, "zIVhShipGo", "zCPosRotGo", true},
+      {0x47544cb, "zCVhShipHex", nullptr, false},
+  };
+  for (const FrameCase& c : frames) {
+    SCOPED_TRACE(c.name);
+    zCMetaClass* meta = zCMetaClassLister::Get().FindById(c.id);
+    ASSERT_NE(meta, nullptr);
+    EXPECT_STREQ(meta->m_sName.GetText(), c.name);
+    if (c.parent) {
+      ASSERT_NE(meta->GetParent(), nullptr);
+      EXPECT_STREQ(meta->GetParent()->m_sName.GetText(), c.parent);
+    }
+    // The run-time ship and hex are made from their design and settings, never by id.
+    if (!c.makeable) continue;
+    zTObject object = MakeById(c.id);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetClassId(), c.id);
+  }
+  zCMetaClass* node = zCMetaClassLister::Get().FindById(zCVhGlobalPositioningNode::GetStaticClassId());
+  ASSERT_NE(node, nullptr);
+  EXPECT_STREQ(node->m_sLabel.GetText(), "Global Positioning Node");
+}
+
+TEST(zVhShipFrames, ThePlainHexAnswersTheDefaultsAndItsSettingsValues) {
+  zStartProgramRegistry();
+  zCVhShipHexSettings settings;
+  settings.m_uCargoValue = 7;
+  settings.m_uSpaceCreditValue = 9;
+  zCVhShipHex hex(&settings);
+  EXPECT_EQ(hex.GetPowerGenerated(), 0);
+  EXPECT_EQ(hex.GetInfusePowerGenerated(), 0u);
+  EXPECT_EQ(hex.GetShieldPoints(), 0.0f);
+  EXPECT_EQ(hex.GetShieldRadius(), 0.0f);
+  EXPECT_FALSE(hex.IsShieldHardened());
+  EXPECT_FALSE(hex.HasAiNetwork());
+  hex.DrainShield();
+  EXPECT_EQ(hex.GetCargoValue(), 7u);
+  EXPECT_EQ(hex.GetSpaceCreditValue(), 9u);
 }
