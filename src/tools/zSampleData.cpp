@@ -31,6 +31,7 @@
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
 #include "game/ship/zVhShipHexGo.h"
+#include "game/ship/zVhShipHexStdGunSettings.h"
 #include "common/files/zResourceImporter.h"
 #include "common/reflection/zBinarySaver.h"
 #include "engine/game/zGameStream.h"
@@ -1541,6 +1542,12 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
   library->m_apShipHexes[0].SetTargetName("Hex Empty"_zl);
   NewLevelObject<zCVhProjectileLaserGo>(level, "Laser_SmallRed");
   library->m_apProjectiles[0].SetTargetName("Laser_SmallRed"_zl);
+  // The standard gun in the first weapon slot, on the hex prism, firing the small laser.
+  auto* gun = NewLevelObject<zCVhShipHexStdGunGo>(level, "Hex Std Gun");
+  gun->m_oShipHexSettings.m_rGeometryRef.Set("Meshes"_zl, "HexPrism.zgeo"_zl);
+  gun->m_oShipHexSettings.m_oGunShootSettings.m_iPlayerProjectileIndex = 0;
+  gun->m_oShipHexSettings.m_oGunShootSettings.m_iEnemyProjectileIndex = 0;
+  library->m_apShipHexes[4].SetTargetName("Hex Std Gun"_zl);
   auto* mission = NewLevelObject<zCVhMissionDataGo>(level, "Mission Delivery");
   mission->m_uMissionIndex = 0;
   mission->m_iMissionType = 1;

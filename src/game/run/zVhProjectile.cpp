@@ -288,6 +288,7 @@ void zCVhProjectile::CollectHits(bool bStartInside, zCTArray<SHit>& hits) const 
 zFloat zCVhProjectile::Strike(const SHit& hit, zFloat fDamage) {
   const zFloat absorbed =
       zVhCollisionDeliverHit(*hit.m_pBody, this, GetMetaClass(), hit.m_v3Point, hit.m_v3Normal, fDamage);
+  m_oHitCallback.InvokeIfSet(this);
   if (zCFxGo* fx = m_pSettings ? m_pSettings->m_pImpactFx.Get() : nullptr) {
     fx->PlayAt(hit.m_v3Point, zVhRotationFromForward(hit.m_v3Normal));
   }
