@@ -368,6 +368,8 @@ void zCVhShipHexStdGun::StatePowered(zInt32 event, const zSTimePair* time) {
     for (zCVhWeaponController& split : m_aoSplitControllers) {
       if (split.m_aMeshes[2].HasGeometry()) split.UpdateRangeDisplay(rebuild, nullptr);
     }
+    // The guns have split: the main one's range is no longer where they fire.
+    m_oMainController.ClearVisuals();
   } else {
     if (m_oMainController.m_aMeshes[2].HasGeometry()) m_oMainController.UpdateRangeDisplay(rebuild, nullptr);
     for (zCVhWeaponController& split : m_aoSplitControllers) split.ClearVisuals();

@@ -114,6 +114,7 @@ void zCVhShipHexStdGun::ActivateZoneStrike() {
   zSVhZoneStrikeLook look;
   look.m_pLaunch = s.m_pZSFxSmoke.Get();
   look.m_pTrail = s.m_pZSFxFire.Get();
+  look.m_pImpactFx = s.m_pZSFxExplosion.Get();
   look.m_rLaunchGeometry = s.m_rZSStartGeometryRef;
   look.m_pLaunchAnims = &s.m_oZSStartAnimDictionary;
   look.m_rZoneGeometry = s.m_rZSTargetGeometryRef;

@@ -1,6 +1,11 @@
 #include "game/ship/zVhShipHexStdGun.h"
 
 #include "common/math/zRandom.h"
+#include "engine/components/zFxGo.h"
+#include "engine/render/zMaterial.h"
+#include "engine/render/zMeshBuffer.h"
+#include "engine/scene3d/z3dGraphNode.h"
+#include "game/run/zVhParticleGo.h"
 #include "engine/scene3d/zLocator.h"
 #include "game/run/zVhDesignDataGo.h"
 #include "game/run/zVhProjectile.h"
@@ -450,6 +455,108 @@ TEST(zVhShipHexStdGun, GunsJoinTheirDirectionsWeaponRecordWithTheRangesOfTheirGu
   EXPECT_EQ(record.m_afDistance[1], 35.0f);
   gun->StatePowered(zCVhShipHex::kLeave, &kZeroTimePair);
   EXPECT_EQ(record.m_uCount, 0u);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// What the gun shows.
+
+const zSTriangleMesh* Strip(const zCVhManualMesh& mesh) {
+  const auto* buffer = static_cast<const zCMeshBuffer*>(mesh.m_hMeshBuffer.Peek());
+  return buffer ? &buffer->m_oTriMesh : nullptr;
+}
+zUInt32 Vertices(const zCVhManualMesh& mesh) { return Strip(mesh) ? Strip(mesh)->m_aVertices.GetCount() : 0; }
+
+struct zSShownGun : zSGunRun {
+  zSShownGun() {
+    zGetMaterial(material.GetHandle(), zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
+  }
+  ~zSShownGun() {
+    for (zCVhManualMesh* mesh : meshes) mesh->Clear();
+  }
+  void Create(zCVhManualMesh& mesh) {
+    ASSERT_TRUE(mesh.Create(&node, material, "Shown"_zl));
+    meshes.push_back(&mesh);
+  }
+  zCTResourceRef<zCMaterial> material;
+  zCBasic3dGraphNode node;
+  std::vector<zCVhManualMesh*> meshes;
+};
+
+TEST(zVhShipHexStdGun, WhileTheLaserBladeRunsBothMeshesHoldBeamsAlongTheCutBladesClearedWhenItEnds) {
+  zSShownGun run;
+  zSGunRun::Enable(run.settings->m_oLaserBladeAbilitySettings, 2.0f);
+  auto* gun = run.MakeGun();
+  for (zCVhManualMesh& mesh : gun->m_aoLaserBladeMeshes) run.Create(mesh);
+  gun->ActivateLaserBlade();
+  run.Frames(3, 0.125f);
+  for (zUInt i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(Vertices(gun->m_aoLaserBladeMeshes[i]), 4u);
+    const auto& v = Strip(gun->m_aoLaserBladeMeshes[i])->m_aVertices;
+    // Both ends of the beam, 0.4 across, centred on the blade's ends.
+    EXPECT_NEAR(zCVec3::DistanceXZ(v[0].m_v3Position, v[1].m_v3Position), zCVhShipHexStdGun::kLaserBladeWidth, 1e-4f);
+    EXPECT_NEAR(zCVec3::DistanceXZ((v[0].m_v3Position + v[1].m_v3Position) * 0.5f, gun->m_av3BladeStart[i]), 0.0f, 1e-4f);
+    EXPECT_NEAR(zCVec3::DistanceXZ((v[2].m_v3Position + v[3].m_v3Position) * 0.5f, gun->m_av3BladeEnd[i]), 0.0f, 1e-4f);
+  }
+  run.Frames(16, 0.125f);
+  EXPECT_TRUE(gun->IsFiring(&zCVhShipHexStdGun::FireNormal));
+  EXPECT_EQ(Vertices(gun->m_aoLaserBladeMeshes[0]), 0u);
+  EXPECT_EQ(Vertices(gun->m_aoLaserBladeMeshes[1]), 0u);
+}
+
+TEST(zVhShipHexStdGun, DeployedTheSplitControllersShowTheirRangesAndTheMainOneClearsItsOwn) {
+  zSShownGun run;
+  zSGunRun::Enable(run.settings->m_oDeployRegroupAbilitySettings, 0.0f);
+  auto* gun = run.MakeGun();
+  for (zCVhWeaponController* controller : {&gun->m_oMainController, &gun->m_aoSplitControllers[0], &gun->m_aoSplitControllers[1]}) {
+    for (zCVhManualMesh& mesh : controller->m_aMeshes) run.Create(mesh);
+  }
+  run.Frames(1, 0.125f);
+  EXPECT_GT(Vertices(gun->m_oMainController.m_aMeshes[1]), 0u) << "the main controller shows its range";
+  gun->ActivateDeployRegroup();
+  EXPECT_TRUE(gun->IsFiring(&zCVhShipHexStdGun::FireTransition));
+  run.Frames(2, 0.125f);
+  ASSERT_TRUE(gun->IsFiring(&zCVhShipHexStdGun::FireDeployed));
+  EXPECT_TRUE(gun->m_aoSplitControllers[0].m_bEnabled);
+  for (const zCVhWeaponController& split : gun->m_aoSplitControllers) EXPECT_GT(Vertices(split.m_aMeshes[1]), 0u);
+  for (const zCVhManualMesh& mesh : gun->m_oMainController.m_aMeshes) EXPECT_EQ(Vertices(mesh), 0u);
+  // Regrouped: back to the main controller.
+  gun->ActivateDeployRegroup();
+  run.Frames(2, 0.125f);
+  EXPECT_TRUE(gun->IsFiring(&zCVhShipHexStdGun::FireNormal));
+  EXPECT_FALSE(gun->m_bDeployed);
+  for (const zCVhWeaponController& split : gun->m_aoSplitControllers) EXPECT_EQ(Vertices(split.m_aMeshes[1]), 0u);
+}
+
+TEST(zVhShipHexStdGun, TheZoneStrikeTakesTheGunsLookAndNuke) {
+  zSGunRun run;
+  zSGunRun::Enable(run.settings->m_oZoneStrikeAbilitySettings, 5.0f);
+  run.settings->m_bNuke = true;
+  zCVhParticleGo smoke, fire;
+  zCFxGo explosion;
+  run.settings->m_pZSFxSmoke.Bind(&smoke, 0);
+  run.settings->m_pZSFxFire.Bind(&fire, 0);
+  run.settings->m_pZSFxExplosion.Bind(&explosion, 0);
+  run.manager.m_oAbilityLauncher.Init(&run.manager, &run.scene);
+  auto* gun = run.MakeGun();
+  gun->ActivateZoneStrike();
+  ASSERT_NE(gun->m_pZoneStrikeAbility, nullptr);
+  const zSVhZoneStrikeLook& look = gun->m_pZoneStrikeAbility->m_oLook;
+  EXPECT_EQ(look.m_pLaunch, &smoke);
+  EXPECT_EQ(look.m_pTrail, &fire);
+  EXPECT_EQ(look.m_pImpactFx, &explosion);
+  EXPECT_EQ(look.m_pLaunchAnims, &run.settings->m_oZSStartAnimDictionary);
+  EXPECT_EQ(look.m_pZoneAnims, &run.settings->m_oZSEndAnimDictionary);
+  EXPECT_TRUE(gun->m_pZoneStrikeAbility->m_bNuke);
+  // Leaving the firing state closes the open choice and forgets it.
+  gun->SwitchFire(&zCVhShipHexStdGun::FireIdle);
+  EXPECT_EQ(gun->m_pZoneStrikeAbility, nullptr);
+  run.scene.FlushDeferredCalls();
+  run.manager.m_oAbilityLauncher.Stop();
+  for (zIGoPtr* pointer : std::initializer_list<zIGoPtr*>{&run.settings->m_pZSFxSmoke, &run.settings->m_pZSFxFire,
+                                                         &run.settings->m_pZSFxExplosion}) {
+    pointer->Unbind(0);
+  }
 }
 
 }  // namespace zvhstdgun_test
