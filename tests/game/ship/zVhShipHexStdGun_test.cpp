@@ -9,6 +9,7 @@
 #include "engine/scene3d/zLocator.h"
 #include "game/run/zVhDesignDataGo.h"
 #include "game/run/zVhProjectile.h"
+#include "game/ship/zVhAIShip.h"
 #include "game/ship/zVhAbility.h"
 #include "zVhKindRun.h"
 
@@ -556,6 +557,31 @@ TEST(zVhShipHexStdGun, TheZoneStrikeTakesTheGunsLookAndNuke) {
   for (zIGoPtr* pointer : std::initializer_list<zIGoPtr*>{&run.settings->m_pZSFxSmoke, &run.settings->m_pZSFxFire,
                                                          &run.settings->m_pZSFxExplosion}) {
     pointer->Unbind(0);
+  }
+}
+
+TEST(zVhShipHexStdGun, ADeathRayKillOfABoardingShipsFirstLibraryHexCompletesItsAchievement) {
+  zSGunRun run;
+  auto* gun = run.MakeGun();
+  zCVhShipHexSettings boardingKind, otherKind;
+  boardingKind.m_iLibraryIndex = 1;
+  otherKind.m_iLibraryIndex = 2;
+  zCVhAIShip boarding, plain;
+  boarding.m_bBoardingShip = true;
+  struct zSCase {
+    zCVhShip* ship;
+    zCVhShipHexSettings* settings;
+    bool completes;
+  };
+  const zSCase cases[] = {{&boarding, &boardingKind, true}, {&boarding, &otherKind, false}, {&plain, &boardingKind, false},
+                          {run.ship.get(), &boardingKind, false}};
+  for (const zSCase& c : cases) {
+    zCVhShipHex killed(c.settings);
+    killed.m_pShip = c.ship;
+    run.player.m_abAchievementComplete[zCVhShipHexStdGun::kDeathRayAchievement] = false;
+    gun->OnProjectileKill(zSVhProjectileKill{&killed, zCVhShipHex::GetStaticMetaClass()});
+    EXPECT_EQ(run.player.m_abAchievementComplete[zCVhShipHexStdGun::kDeathRayAchievement], c.completes);
+    killed.m_pShip = nullptr;
   }
 }
 
