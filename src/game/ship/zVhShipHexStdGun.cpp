@@ -38,8 +38,6 @@ zFloat Approach(zFloat speed, zFloat target, zFloat rate, zFloat dt) {
 
 zFloat Fraction() { return zFloat(zRand() % 1000) * 0.001f; }
 
-zCVec3 Yaw(zFloat angle) { return zCVec3(std::sin(angle), 0.0f, std::cos(angle)); }
-
 zCQuaternion RotationOf(const zCVec3& up, const zCVec3& forward) {
   zCQuaternion q;
   zCQuaternion::SetLookRotation(up, forward, q);
@@ -60,7 +58,8 @@ zCVhShipHexStdGun::~zCVhShipHexStdGun() {
   CloseZoneStrikeAbility();
   CloseDirSelectAbility();
   ClearTargets();
-  if (m_pfnFire) m_pfnFire = nullptr;
+  ForgetLinkedShots();
+  m_pfnFire = nullptr;
   StopAmmoLoops();
   m_oDeathRayLoop.Stop();
   m_oShotSound.Stop();
@@ -90,6 +89,7 @@ void zCVhShipHexStdGun::CreateVisual() {
 
 void zCVhShipHexStdGun::ReleaseVisual() {
   ClearTargets();
+  ForgetLinkedShots();
   m_aoLaserBladeMeshes[0].Clear();
   m_aoLaserBladeMeshes[1].Clear();
   for (zCAnimation*& anim : m_apGunAnims) anim = nullptr;
@@ -219,6 +219,16 @@ void zCVhShipHexStdGun::UpdatePivots() {
     zCMatrix4 at = zCMatrix4::Identity;
     zCMatrix4::SetTranslation(at, GetWorldCentre());
     controllers[i]->m_oFollower.m_am4World[0] = controllers[i]->m_oFollower.m_am4World[1] = at;
+  }
+}
+
+void zCVhShipHexStdGun::ForgetLinkedShots() {
+  zCVhRunManager* run = GetRunManager();
+  if (!run) return;
+  // The fire rain's and the death ray's shots fly on without the gun: they must not call it.
+  for (zCVhProjectile* projectile : run->m_oProjectileManager.m_apProjectiles) {
+    if (projectile->m_oHitCallback.m_pObject == this) projectile->m_oHitCallback = {};
+    if (projectile->m_oKillCallback.m_pObject == this) projectile->m_oKillCallback = {};
   }
 }
 

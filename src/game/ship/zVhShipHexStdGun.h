@@ -252,6 +252,8 @@ class zCVhShipHexStdGun : public zCVhShipHexWeapon {
   void OnZoneStrikeClosed(zIVhAbility* pAbility);
   void OnDirectionConfirmed(zIVhAbility* pAbility);
   void OnDirectionClosed(zIVhAbility* pAbility);
+  // Whether the run's launcher still holds the ability.
+  bool IsLaunched(const zIVhAbility* pAbility) const;
   void CloseZoneStrikeAbility();
   void CloseDirSelectAbility();
   // The ability slots' thunks.
@@ -280,6 +282,8 @@ class zCVhShipHexStdGun : public zCVhShipHexWeapon {
   void EnableControllers(bool bEnabled);
   void UpdateArcs();
   void SetControllerSettings(const zCVhWeaponControllerSettings& settings);
+  // The live projectiles that would still call the gun forget it.
+  void ForgetLinkedShots();
   // The three controllers' pivots: their locators', or the hex's centre without a model.
   void UpdatePivots();
   zCVec3 GetPivotPosition() const;

@@ -108,6 +108,7 @@ void zCVhShipHexStdGun::ClearTargets() {
 
 void zCVhShipHexStdGun::ActivateZoneStrike() {
   zCVhRunManager* run = GetRunManager();
+  if (m_pZoneStrikeAbility && !IsLaunched(m_pZoneStrikeAbility)) m_pZoneStrikeAbility = nullptr;
   if (!run || m_pZoneStrikeAbility) return;
   const zCVhShipHexStdGunSettings& settings = GetGunSettings();
   auto& s = const_cast<zCVhShipHexStdGunSettings&>(settings);
@@ -130,7 +131,9 @@ void zCVhShipHexStdGun::ActivateZoneStrike() {
   *m_pZoneStrikeAbility->GetOnCancelled() = zCVhAbilityOwnerCallback::Bind<&zCVhShipHexStdGun::OnZoneStrikeClosed>(this);
 }
 
-void zCVhShipHexStdGun::OnZoneStrikeConfirmed(zIVhAbility*) {
+void zCVhShipHexStdGun::OnZoneStrikeConfirmed(zIVhAbility* pAbility) {
+  // The strike runs on without the gun: it calls back no more.
+  *pAbility->GetOnCancelled() = {};
   m_pZoneStrikeAbility = nullptr;
   ActivateAbility(m_oZoneStrikeRt);
   SwitchFire(&zCVhShipHexStdGun::FireZoneStrike);
@@ -138,10 +141,22 @@ void zCVhShipHexStdGun::OnZoneStrikeConfirmed(zIVhAbility*) {
 
 void zCVhShipHexStdGun::OnZoneStrikeClosed(zIVhAbility*) { m_pZoneStrikeAbility = nullptr; }
 
+bool zCVhShipHexStdGun::IsLaunched(const zIVhAbility* pAbility) const {
+  // The run's end frees every ability without telling its owner: only a listed one still stands.
+  const zCVhRunManager* run = GetRunManager();
+  if (!run) return false;
+  const zCVhAbilityLauncher::zCAbilityList& abilities = run->m_oAbilityLauncher.GetAbilities();
+  for (zIVhAbility* a = abilities.Begin(); !abilities.AtEnd(a); zCVhAbilityLauncher::zCAbilityList::NextOf(a)) {
+    if (a == pAbility) return true;
+  }
+  return false;
+}
+
 void zCVhShipHexStdGun::CloseZoneStrikeAbility() {
   if (!m_pZoneStrikeAbility) return;
   zCVhZoneStrikeAbility* ability = m_pZoneStrikeAbility;
   m_pZoneStrikeAbility = nullptr;
+  if (!IsLaunched(ability)) return;
   *ability->GetOnConfirmed() = {};
   *ability->GetOnCancelled() = {};
   ability->Cancel();
@@ -339,6 +354,7 @@ void zCVhShipHexStdGun::FireLaserBlade(zInt32 event, const zSTimePair* time) {
 
 void zCVhShipHexStdGun::ActivateDeathRay() {
   zCVhRunManager* run = GetRunManager();
+  if (m_pDirSelectAbility && !IsLaunched(m_pDirSelectAbility)) m_pDirSelectAbility = nullptr;
   if (!run || m_pDirSelectAbility) return;
   m_pDirSelectAbility = zVhCreateDirSelectAbility(&run->m_oAbilityLauncher, GetPivotPosition(),
                                                   m_oMainController.GetCenterDirection(), GetArcWidth());
@@ -349,6 +365,7 @@ void zCVhShipHexStdGun::ActivateDeathRay() {
 }
 
 void zCVhShipHexStdGun::OnDirectionConfirmed(zIVhAbility* pAbility) {
+  *pAbility->GetOnCancelled() = {};
   m_fDeathRayDirection = static_cast<zCVhDirSelectAbility*>(pAbility)->m_fAngle;
   m_pDirSelectAbility = nullptr;
   ActivateAbility(m_oDeathRayRt);
@@ -357,13 +374,15 @@ void zCVhShipHexStdGun::OnDirectionConfirmed(zIVhAbility* pAbility) {
 
 void zCVhShipHexStdGun::OnDirectionClosed(zIVhAbility*) {
   m_pDirSelectAbility = nullptr;
-  SwitchFire(&zCVhShipHexStdGun::FireNormal);
+  // Closed as the run ends, the gun may no longer stand powered.
+  if (IsWork(&zCVhShipHex::StatePowered)) SwitchFire(&zCVhShipHexStdGun::FireNormal);
 }
 
 void zCVhShipHexStdGun::CloseDirSelectAbility() {
   if (!m_pDirSelectAbility) return;
   zCVhDirSelectAbility* ability = m_pDirSelectAbility;
   m_pDirSelectAbility = nullptr;
+  if (!IsLaunched(ability)) return;
   *ability->GetOnConfirmed() = {};
   *ability->GetOnCancelled() = {};
   ability->Cancel();
@@ -390,6 +409,7 @@ void zCVhShipHexStdGun::FireDeathRayAiming(zInt32 event, const zSTimePair* time)
     CloseDirSelectAbility();
     return;
   }
+  if (m_pDirSelectAbility && !IsLaunched(m_pDirSelectAbility)) m_pDirSelectAbility = nullptr;
   if (m_pDirSelectAbility) m_fDeathRayDirection = m_pDirSelectAbility->m_fAngle;
   SetAimToDeathRay();
   if (m_oDeathRayLoop.IsPlaying() && m_aoFiring[0].IsBound()) {

@@ -585,4 +585,25 @@ TEST(zVhShipHexStdGun, ADeathRayKillOfABoardingShipsFirstLibraryHexCompletesItsA
   }
 }
 
+// The run's end frees the open choices without telling the gun: it touches them no more.
+TEST(zVhShipHexStdGun, AChoiceFreedByTheRunsEndIsForgottenUntouched) {
+  zSGunRun run;
+  zSGunRun::Enable(run.settings->m_oDeathRayAbilitySettings, 5.0f);
+  zSGunRun::Enable(run.settings->m_oZoneStrikeAbilitySettings, 5.0f);
+  run.manager.m_oAbilityLauncher.Init(&run.manager, &run.scene);
+  auto* gun = run.MakeGun();
+  gun->ActivateDeathRay();
+  ASSERT_NE(gun->m_pDirSelectAbility, nullptr);
+  run.manager.m_oAbilityLauncher.Stop();
+  run.Frames(1, 0.125f);
+  EXPECT_EQ(gun->m_pDirSelectAbility, nullptr);
+  gun->SwitchFire(&zCVhShipHexStdGun::FireNormal);
+  gun->ActivateZoneStrike();
+  ASSERT_NE(gun->m_pZoneStrikeAbility, nullptr);
+  run.manager.m_oAbilityLauncher.Stop();
+  gun->SwitchFire(&zCVhShipHexStdGun::FireIdle);
+  EXPECT_EQ(gun->m_pZoneStrikeAbility, nullptr);
+  run.scene.FlushDeferredCalls();
+}
+
 }  // namespace zvhstdgun_test
