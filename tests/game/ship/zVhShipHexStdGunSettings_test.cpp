@@ -383,4 +383,24 @@ TEST(zVhShipHexStdGunSettings, TheBarrageTextTakesItsProjectilesDamageAndZeroWit
   EXPECT_STREQ(settings.m_oBarrageAbilitySettings.m_sRuntimeText.GetText(), "kept");
 }
 
+// The hand seeds of the object fuzz targets that older versions wrote load as those versions read.
+TEST(zVhShipHexStdGunSettings, TheOlderSeedsLoad) {
+  zStartProgramRegistry();
+  for (zUInt16 minor : {24, 25, 26, 31, 33, 37}) {
+    SCOPED_TRACE(minor);
+    zCTArray<zISerializable*> objects;
+    ASSERT_TRUE(zLoadTextSeed(("zCVhShipHexStdGunSettings-1." + std::to_string(minor)).c_str(), objects));
+    ASSERT_EQ(objects.GetCount(), 1u);
+    auto* gun = dynamic_cast<zCVhShipHexStdGunSettings*>(objects[0]);
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->m_fStructurePoint, 250.0f);
+    EXPECT_EQ(gun->m_uMunitionNb, 5u);
+    EXPECT_TRUE(gun->m_bTwinCanon);
+    EXPECT_EQ(gun->m_fZoneStrikeRadius, 12.0f);
+    EXPECT_STREQ(gun->m_pDeployFx.GetTargetName().GetText(), "fx:deploy");
+    EXPECT_TRUE(gun->m_pBarrageFire.GetTargetName().IsEmpty()) << "the barrage's effect came with 1.42";
+    for (zISerializable* object : objects) zDeleteInstance(*object->GetMetaClass(), object);
+  }
+}
+
 }  // namespace zvhstdgunsettings_test
