@@ -249,9 +249,11 @@ void zCVhShipHexStdGunSettings::Register(zCGameObject* owner) {
   }
   FormatAbilityText(m_oZoneStrikeAbilitySettings, m_fZoneStrikeDamage);
   FormatAbilityText(m_oFireRainAbilitySettings, m_uFireRainCount);
-  FormatAbilityText(m_oEnergyShotAbilitySettings, RoundHalfUp((m_fEnergyShotDamageMul - 1.0f) * 100.0f));
-  FormatAbilityText(m_oHasteAbilitySettings, RoundHalfUp((m_fHasteFreqMul - 1.0f) * 100.0f));
+  FormatAbilityText(m_oEnergyShotAbilitySettings, GetPercentBonus(m_fEnergyShotDamageMul));
+  FormatAbilityText(m_oHasteAbilitySettings, GetPercentBonus(m_fHasteFreqMul));
 }
+
+zInt32 zCVhShipHexStdGunSettings::GetPercentBonus(zFloat fMul) { return RoundHalfUp((fMul - 1.0f) * 100.0f); }
 
 const zIVhProjectileLibrary* zCVhShipHexStdGunSettings::FindProjectileLibrary(zCGameObject* owner) const {
   if (m_pProjectileLibrary) return m_pProjectileLibrary;

@@ -78,6 +78,9 @@ class zCVhShipHexStdGunSettings : public zCVhShipHexWeaponSettings {
   zFloat GetSustainedDps(zFloat fDamage) const;
   // The barrage's text with its target count and the damage of its projectile (0 for none).
   void FormatBarrageText(const zIVhProjectileLibrary* library);
+  // A multiplier's bonus in whole percents, (mul - 1) x 100 with halves and above rounded up: what
+  // the energy shot's and the haste's texts show.
+  static zInt32 GetPercentBonus(zFloat fMul);
   // The library the settings' owner reaches through its game scene, or the one set by hand.
   const zIVhProjectileLibrary* FindProjectileLibrary(zCGameObject* owner) const;
 

@@ -319,6 +319,10 @@ TEST(zVhShipHexStdGunSettings, RegisterListsTheEnabledAbilitiesInTheFixedOrder) 
                                   &settings.m_oBarrageAbilitySettings, &settings.m_oHasteAbilitySettings}));
   settings.Unregister(nullptr);
   EXPECT_EQ(settings.m_apActiveAbilities.GetCount(), 0u);
+  // The energy shot's and the haste's texts: 1.2 shows 20; halves go up.
+  EXPECT_EQ(zCVhShipHexStdGunSettings::GetPercentBonus(1.2f), 20);
+  EXPECT_EQ(zCVhShipHexStdGunSettings::GetPercentBonus(1.125f), 13);
+  EXPECT_EQ(zCVhShipHexStdGunSettings::GetPercentBonus(1.0f), 0);
 }
 
 TEST(zVhShipHexStdGunSettings, TheToolTipShowsTheSustainedDamageAndTheRangeRows) {
