@@ -173,6 +173,8 @@ class zCVhShipHexStdGun : public zCVhShipHexWeapon {
   void OnProjectileKill(const zSVhProjectileKill& kill);
   void OnFireRainHit(zCVhProjectile* pProjectile);
 
+  // The live projectiles that would still call the gun forget it.
+  void ForgetLinkedShots();
   // Registration in the ship's weapon record of the hex's direction.
   void RegisterWeaponRecord();
   void UnregisterWeaponRecord();
@@ -282,8 +284,6 @@ class zCVhShipHexStdGun : public zCVhShipHexWeapon {
   void EnableControllers(bool bEnabled);
   void UpdateArcs();
   void SetControllerSettings(const zCVhWeaponControllerSettings& settings);
-  // The live projectiles that would still call the gun forget it.
-  void ForgetLinkedShots();
   // The three controllers' pivots: their locators', or the hex's centre without a model.
   void UpdatePivots();
   zCVec3 GetPivotPosition() const;

@@ -606,4 +606,26 @@ TEST(zVhShipHexStdGun, AChoiceFreedByTheRunsEndIsForgottenUntouched) {
   run.scene.FlushDeferredCalls();
 }
 
+// A fire rain's shots fly on after the gun: once its visuals go they call it no more.
+TEST(zVhShipHexStdGun, TheShotsAGunLinkedForgetItWhenItsVisualsGo) {
+  zSGunRun run;
+  zSGunRun::Enable(run.settings->m_oFireRainAbilitySettings, 5.0f);
+  run.manager.m_oProjectileManager.m_pRunManager = &run.manager;
+  auto* gun = run.MakeGun(4);
+  gun->m_pShotSink = nullptr;
+  run.AddTarget(15.0f);
+  gun->ActivateFireRain();
+  run.Frames(1, 0.2f);
+  run.Frames(1, 0.001f);
+  const auto linked = [&] {
+    int count = 0;
+    for (zCVhProjectile* p : run.manager.m_oProjectileManager.m_apProjectiles) count += p->m_oHitCallback.m_pObject == gun;
+    return count;
+  };
+  ASSERT_GT(linked(), 0);
+  gun->ForgetLinkedShots();
+  EXPECT_EQ(linked(), 0);
+  run.manager.m_oProjectileManager.Clear();
+}
+
 }  // namespace zvhstdgun_test
