@@ -107,6 +107,8 @@
 #include "game/ship/zVhShipHexCargo.h"
 #include "game/ship/zVhShipHexCommand.h"
 #include "game/ship/zVhShipHexFactory.h"
+#include "game/ship/zOlderRows.h"
+#include "game/ship/zVhShipHexStdGunSettings.h"
 #include "game/ship/zVhShipHexGo.h"
 #include "game/ship/zVhAbilitySettings.h"
 #include "game/ship/zVhGunShootSettings.h"
@@ -1751,6 +1753,42 @@ void HexKindSeeds() {
   });
 }
 
+// The standard gun as files of older versions held it: the weapon base as it stands, then the rows
+// of the gun's list that the version holds (the legacy layout up to 1.25, the current one after).
+class zCOlderGunWriter : public zISerializable {
+ public:
+  zCOlderGunWriter(zCVhShipHexStdGunSettings& settings, zUInt16 minor) : m_rSettings(settings), m_uMinor(minor) {}
+  zCMetaClass* GetMetaClass() const override { return m_rSettings.GetMetaClass(); }
+  zUInt32 GetClassId() const override { return m_rSettings.GetClassId(); }
+  bool Serialize(zISerializer& s) override {
+    return m_rSettings.zCVhShipHexWeaponSettings::Serialize(s) &&
+           zWriteRowsHeldAt(s, &m_rSettings, zCVhShipHexStdGunSettings::GetMemberList(), m_uMinor);
+  }
+
+ private:
+  zCVhShipHexStdGunSettings& m_rSettings;
+  zUInt16 m_uMinor;
+};
+
+void StdGunSeeds() {
+  zCVhShipHexStdGunSettings gun;
+  gun.m_fStructurePoint = 250.0f;
+  gun.m_bTwinCanon = true;
+  gun.m_uMunitionNb = 5;
+  gun.m_fZoneStrikeRadius = 12.0f;
+  gun.m_pDeployFx.SetTargetName("fx:deploy"_zl);
+  gun.m_pBarrageFire.SetTargetName("fx:barrage"_zl);
+  zCMetaClass* meta = gun.GetMetaClass();
+  const zSVersionPair current = meta->GetVersion();
+  for (zUInt16 minor : {24, 25, 26, 31, 33, 37}) {
+    zCOlderGunWriter writer(gun, minor);
+    meta->SetVersion(current.m_u16Major, minor);
+    ObjectSeed("zCVhShipHexStdGunSettings-1." + std::to_string(minor), writer,
+               [](std::string text) { return text; });
+    meta->SetVersion(current.m_u16Major, current.m_u16Minor);
+  }
+}
+
 void ShipHexSeeds() {
   zCVhShipHexSpecialAbilitySettings ability;
   ability.m_bLogbook = true;
@@ -1764,6 +1802,7 @@ void ShipHexSeeds() {
   HexSettingsSeeds();
   WeaponSeeds();
   HexKindSeeds();
+  StdGunSeeds();
 }
 
 // A cursor file of each image kind: 32-bit, 1-bit with its mask, PNG.

@@ -60,6 +60,7 @@
 #include "game/ship/zVhShipHexExt.h"
 #include "game/ship/zVhShipHexFactory.h"
 #include "game/ship/zVhShipHexGo.h"
+#include "game/ship/zVhShipHexStdGun.h"
 #include "game/ship/zVhShipHexWeapon.h"
 #include "game/ship/zVhShipHexWeaponSettings.h"
 #include "game/ship/zVhShipSettings.h"

@@ -38,6 +38,7 @@
 #include "game/ship/zVhShipHexEmpty.h"
 #include "game/ship/zVhShipHexFactory.h"
 #include "game/ship/zVhShipHexGo.h"
+#include "game/ship/zVhShipHexStdGunSettings.h"
 #include "common/files/zResourceImporter.h"
 #include "common/reflection/zBinarySaver.h"
 #include "engine/game/zGameStream.h"
@@ -595,10 +596,14 @@ const zSSamplePictureFamily kPictureFamilies[] = {
 // The pictures the game's code builds paths of itself, beside its static references: code that
 // names another adds it here (a test checks every "UI\\..." literal of the game's sources).
 constexpr const char* kGameLiteralPictures[] = {
+    "UI\\Pictos80x80\\fire_range.png",
     "UI\\Pictos80x80\\life.png",
     "UI\\Pictos80x80\\no_repair.png",
     "UI\\Pictos80x80\\orientable.png",
     "UI\\Pictos80x80\\radioactive.png",
+    "UI\\Pictos80x80\\target_restriction.png",
+    "UI\\Pictos80x80\\weapon_laser.png",
+    "UI\\Pictos80x80\\weapon_torpedo.png",
     "UI\\PictosActions56x56\\energy.png",
     "UI\\PictosActions56x56\\energy_off.png",
     "UI\\NewPanel\\container-light.png",
@@ -1603,6 +1608,12 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
     nut->m_oBonusSettings.m_rGeometryRef.Set("Meshes"_zl, "HexPrism.zgeo"_zl);
     library->m_apBonuses[i].SetTargetName(zCStringView::FromSz(nuts[i].m_pszName));
   }
+  // The standard gun in the first weapon slot, on the hex prism, firing the small laser.
+  auto* gun = NewLevelObject<zCVhShipHexStdGunGo>(level, "Hex Std Gun");
+  gun->m_oShipHexSettings.m_rGeometryRef.Set("Meshes"_zl, "HexPrism.zgeo"_zl);
+  gun->m_oShipHexSettings.m_oGunShootSettings.m_iPlayerProjectileIndex = 0;
+  gun->m_oShipHexSettings.m_oGunShootSettings.m_iEnemyProjectileIndex = 0;
+  library->m_apShipHexes[4].SetTargetName("Hex Std Gun"_zl);
   auto* mission = NewLevelObject<zCVhMissionDataGo>(level, "Mission Delivery");
   mission->m_uMissionIndex = 0;
   mission->m_iMissionType = 1;

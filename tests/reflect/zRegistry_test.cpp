@@ -205,6 +205,8 @@ const zSRoundTripException kRoundTripExceptions[] = {
     {"zCVhWeaponControllerSettings", "its arc, turning speeds and angles start at multiples of pi"},
     {"zCDecalGo", "its rotation starts a quarter turn about x and its incidence angle at 5 degrees"},
     {"zCVhGunShootSettings", "it embeds the weapon controller settings"},
+    {"zCVhShipHexStdGunSettings", "it embeds three gun shoot settings"},
+    {"zCVhShipHexStdGunGo", "it embeds the standard gun's settings"},
     {"zCLine3dTestGo", "its ring's points start at cosines and sines of multiples of pi / 5"},
     {"zCGeomtryIntersectTestGo", "its cone's half angle starts at pi / 4"},
     {"zCVhSteeringDef", "its view cone's angle starts at 2 pi"},

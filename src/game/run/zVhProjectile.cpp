@@ -12,6 +12,7 @@
 #include "game/run/zVhProjectileSettings.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhSteering.h"
+#include "game/ship/zVhShipHex.h"
 
 #include <algorithm>
 #include <array>
@@ -286,8 +287,16 @@ void zCVhProjectile::CollectHits(bool bStartInside, zCTArray<SHit>& hits) const 
 }
 
 zFloat zCVhProjectile::Strike(const SHit& hit, zFloat fDamage) {
+  // A ship hex goes through deferred calls, so it still stands after the hit: the strike that took
+  // its last life is the one that killed it.
+  const zCMetaClass* ownerClass = hit.m_pBody->m_pOwnerClass;
+  auto* hex = ownerClass && ownerClass->IsKindOf(zCVhShipHex::GetStaticMetaClass()) ? static_cast<zCVhShipHex*>(hit.m_pBody->m_pOwner)
+                                                                                     : nullptr;
+  const bool hexAlive = hex && hex->m_fLife > 0.0f;
   const zFloat absorbed =
       zVhCollisionDeliverHit(*hit.m_pBody, this, GetMetaClass(), hit.m_v3Point, hit.m_v3Normal, fDamage);
+  if (hexAlive && hex->m_fLife <= 0.0f) m_oKillCallback.InvokeIfSet({hex, zCVhShipHex::GetStaticMetaClass()});
+  m_oHitCallback.InvokeIfSet(this);
   if (zCFxGo* fx = m_pSettings ? m_pSettings->m_pImpactFx.Get() : nullptr) {
     fx->PlayAt(hit.m_v3Point, zVhRotationFromForward(hit.m_v3Normal));
   }

@@ -68,6 +68,8 @@ struct zSVhProjectileKill {
   const zCMetaClass* m_pClass = nullptr;
 };
 using zCVhProjectileKillCallback = zSTCallback<void(const zSVhProjectileKill&)>;
+// Told of every strike of the projectile, with the projectile.
+using zCVhProjectileHitCallback = zSTCallback<void(zCVhProjectile*)>;
 
 class zCVhProjectile {
   Z_REFLECT_OBJECT(zCVhProjectile, zCNullClass, 0x4745683, concrete)
@@ -146,6 +148,8 @@ class zCVhProjectile {
   // Told of what its strikes destroy, with the class the struck object counts as; empty unless the
   // firing side keeps a tally.
   zCVhProjectileKillCallback m_oKillCallback;
+  // Told of each strike; empty unless the firing side counts its hits.
+  zCVhProjectileHitCallback m_oHitCallback;
   bool m_bExplosionRegistered = false;
   zCVhCollisionSettings m_oExplosionSettings;
   zInt32 m_iExplosionLayer = 6;

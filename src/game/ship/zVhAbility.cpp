@@ -2,6 +2,7 @@
 
 #include "common/reflection/zMetaClass.h"
 #include "engine/game/zGameScene.h"
+#include "engine/components/zFxGo.h"
 #include "engine/components/zGoCptSound.h"
 #include "engine/input/zInputModule.h"
 #include "game/flow/zVhPlayer.h"
@@ -713,6 +714,11 @@ void zCVhZoneStrikeAbility::CheckLandings() {
         impact->EmitBurst(zSParticleCallback{});
         m_apImpacts.Append(impact);
       }
+    }
+    if (m_oLook.m_pImpactFx) {
+      zCQuaternion rotation;
+      zCQuaternion::SetFromMatrix(rotation, world);
+      m_oLook.m_pImpactFx->PlayAt(world.GetTranslation(), rotation);
     }
     OnLocatorLanded(i);
   }

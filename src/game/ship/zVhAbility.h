@@ -19,6 +19,7 @@
 #include "game/run/zVhParticlesOnLocator.h"
 #include "game/run/zVhRunCollision.h"
 
+class zCFxGo;
 class zCGameScene;
 class zCVhAbilityLauncher;
 class zCAnimDictionnary;
@@ -187,6 +188,8 @@ struct zSVhZoneStrikeLook {
   zCVhParticleGo* m_pLaunch = nullptr;
   zCVhParticleGo* m_pTrail = nullptr;
   zCVhParticleGo* m_pImpact = nullptr;
+  // The explosion effect of the gun's design, played where a locator lands.
+  zCFxGo* m_pImpactFx = nullptr;
   zCTResourceRef<zCGeometry> m_rLaunchGeometry;
   zCAnimDictionnary* m_pLaunchAnims = nullptr;
   zCTResourceRef<zCGeometry> m_rZoneGeometry;

@@ -216,6 +216,8 @@ class zCVhShip {
   zFloat m_fBoostThrust = 0.0f;
   zFloat m_fBoostTimer = 0.0f;
   bool m_bPowerCut = false;
+  // While set the ship's guns fire no shot.
+  bool m_bFiringBlocked = false;
   zFloat m_fThrustAccum = 0.0f;
   zFloat m_fLastThrust = 0.0f;
   zFloat m_fThrustFactor = 0.0f;
@@ -252,10 +254,13 @@ class zCVhShip {
   zCHexList m_oHexes;
   zCTArray<zCVhShipHex*> m_apRemovedHexes;
   zCInt2 m_v2RootCell;
-  // Per hex direction: two distances and a count, which the AI keeps and DrawDebug shows.
+  // Per hex direction: the shortest and longest range of the guns facing that way, their count and
+  // the guns themselves (they join while waiting and powered), which the AI keeps and DrawDebug
+  // shows.
   struct zSDirectionRecord {
     zFloat m_afDistance[2] = {0.0f, 0.0f};
     zUInt m_uCount = 0;
+    zCTArray<zCVhShipHex*> m_apGuns;
   };
   zSDirectionRecord m_aoDirections[6];
   zCTArray<zCVhShipHex*> m_apCargoHexes;

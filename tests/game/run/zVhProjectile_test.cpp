@@ -15,6 +15,8 @@
 #include "game/run/zVhProjectileManager.h"
 #include "game/run/zVhProjectileSettings.h"
 #include "game/run/zVhRunManager.h"
+#include "game/ship/zVhShipHex.h"
+#include "game/ship/zVhShipHexSettings.h"
 #include "zVhRunTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +177,39 @@ TEST_F(zVhProjectileFlight, ALaserStopsAtItsRangeAndDies) {
   EXPECT_EQ(alone.m_fDistance, 30.0f);
   EXPECT_TRUE(alone.IsInState(&zCVhProjectile::StateDying));
   alone.Release();
+}
+
+struct zSStrikeTally {
+  std::vector<zSVhProjectileKill> kills;
+  int hits = 0;
+  void OnKill(const zSVhProjectileKill& kill) { kills.push_back(kill); }
+  void OnHit(zCVhProjectile*) { ++hits; }
+};
+
+// A ship hex goes through deferred calls: the strike that took its last life tells the shot's tally,
+// a strike on a hex already at 0 does not, and every strike is counted.
+TEST_F(zVhProjectileFlight, AShotHearsOfEachStrikeAndOfTheHexItsStrikeKilled) {
+  laser.m_fDamagePoint = 10.0f;
+  zCVhShipHexSettings kind;
+  kind.m_oCollisionSettings.m_fRadius = 1.0f;
+  zCVhShipHex hex(&kind);
+  hex.m_fLife = 5.0f;
+  zCVhCollisionBody body(&hex, zCVhShipHex::GetStaticMetaClass(), &kind.m_oCollisionSettings);
+  zVhCollisionBodyPlaceAt(body, {0.0f, 0.0f, 5.0f});
+  body.m_oHitCallback = zCVhCollisionHitCallback::Bind<&zCVhShipHex::OnProjectileHit>(&hex);
+  run.m_oCollisionManager.AddBody(9, &body);
+  zSStrikeTally tally;
+  for (int shot = 0; shot < 2; ++shot) {
+    zCVhProjectile* p = Fire(kLaser);
+    p->m_oKillCallback = zCVhProjectileKillCallback::Bind<&zSStrikeTally::OnKill>(&tally);
+    p->m_oHitCallback = zCVhProjectileHitCallback::Bind<&zSStrikeTally::OnHit>(&tally);
+    for (int i = 0; i < 4; ++i) Step(0.05f);
+  }
+  run.m_oCollisionManager.RemoveBody(9, &body);
+  EXPECT_EQ(tally.hits, 2);
+  ASSERT_EQ(tally.kills.size(), 1u);
+  EXPECT_EQ(tally.kills[0].m_pKilled, &hex);
+  EXPECT_EQ(tally.kills[0].m_pClass, zCVhShipHex::GetStaticMetaClass());
 }
 
 TEST_F(zVhProjectileFlight, ATorpedoAtItsRangeGoesWithoutAHit) {

@@ -7,6 +7,7 @@
 #include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/game/zGameObject.h"
+#include "zOlderRows.h"
 #include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,6 @@
 #include <sstream>
 #include <string>
 
-// Writes the rows of the member list that a file of that stored minor version holds, the rows of
-// older layouts included.
-inline bool zWriteRowsHeldAt(zISerializer& s, void* object, const zSMemberList& list, zUInt16 minor) {
-  for (zUInt32 i = 0; i < list.uCount; ++i) {
-    const zSMemberRow& row = list.pRows[i];
-    const bool held = row.u16SinceMinor <= minor && (row.u16BeforeMinor == 0 || minor < row.u16BeforeMinor);
-    if (row.pfnSave && held && !row.pfnSave(s, object, row)) return false;
-  }
-  return true;
-}
 
 template <class T>
 class zTOldVersionWriter : public zISerializable {

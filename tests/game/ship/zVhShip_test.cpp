@@ -525,8 +525,8 @@ TEST(zVhShip, TheDebugViewDrawsTheSixDirectionRecordsFromTheNodeOnlyWhenAsked) {
   auto ship = run.Spawn({{0, 0, kCommand}});
   ship->m_v3Position = zCVec3(1.0f, 0.0f, 2.0f);
   run.Frame(*ship, 0.0f);
-  ship->m_aoDirections[0] = {{2.0f, 5.0f}, 3};
-  ship->m_aoDirections[1] = {{4.0f, 0.0f}, 0};
+  ship->m_aoDirections[0] = {{2.0f, 5.0f}, 3, {}};
+  ship->m_aoDirections[1] = {{4.0f, 0.0f}, 0, {}};
   zCVhDebugDrawSettings settings;
   zCRecordingDrawer none;
   ship->DrawDebug(none, settings);
