@@ -230,6 +230,18 @@ void zCVhGame::SetBackAndFrontScenes(zCGameScene* pFront, zCGameScene* pBack) {
   if (m_pBackSceneLayer) m_pBackSceneLayer->m_pScene = pBack ? &pBack->m_oSceneGraph : nullptr;
 }
 
+zCVhGame::zSSceneBinding zCVhGame::GetSceneBinding() const {
+  zSSceneBinding binding;
+  if (m_pFrontSceneLayer) binding.m_pFront = m_pFrontSceneLayer->m_pScene;
+  if (m_pBackSceneLayer) binding.m_pBack = m_pBackSceneLayer->m_pScene;
+  return binding;
+}
+
+void zCVhGame::RestoreSceneBinding(const zSSceneBinding& binding) {
+  if (m_pFrontSceneLayer) m_pFrontSceneLayer->m_pScene = binding.m_pFront;
+  if (m_pBackSceneLayer) m_pBackSceneLayer->m_pScene = binding.m_pBack;
+}
+
 void zCVhGame::SetSpeechGroupVolume(zFloat fVolume) {
   if (!m_pSpeechGroup || !zGetAudioModule()) return;
   m_pSpeechGroup->setVolume(std::clamp(fVolume, 0.0f, 1.0f));

@@ -8,6 +8,7 @@
 #include "game/flow/zVhLocalSettings.h"
 
 class zCPostFxRenderLayer;
+class zIRenderScene;
 class zCGameScene;
 class zCVhGameScene;
 class zCVhGlowRenderLayer;
@@ -61,6 +62,14 @@ class zCVhGame : public zIGame, public zIVhSpeechGroup {
   void ApplyLocalSettings(zCVhLocalSettings& settings);
   // The front layer shows the first scene, the back layer the second; null leaves a layer empty.
   void SetBackAndFrontScenes(zCGameScene* pFront, zCGameScene* pBack);
+  // What the front and back layers draw, to be put back by a state that binds its own scenes over a
+  // state below it.
+  struct zSSceneBinding {
+    zIRenderScene* m_pFront = nullptr;
+    zIRenderScene* m_pBack = nullptr;
+  };
+  zSSceneBinding GetSceneBinding() const;
+  void RestoreSceneBinding(const zSSceneBinding& binding);
 
   // Nothing without a group or audio module; the volume is clamped to 0..1.
   void SetSpeechGroupVolume(zFloat fVolume) override;

@@ -165,7 +165,10 @@ void zCVhRunGs::OnActivate(const zSTimePair* pTime) {
   if (auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine())) pEngine->SetWindowPanelMode(true);
   m_oBackScene.m_pGame = m_pGame;
   m_oFrontScene.m_pGame = m_pGame;
-  if (auto* pGame = dynamic_cast<zCVhGame*>(m_pGame)) pGame->SetBackAndFrontScenes(&m_oFrontScene, &m_oBackScene);
+  if (auto* pGame = dynamic_cast<zCVhGame*>(m_pGame)) {
+    m_oCoveredScenes = pGame->GetSceneBinding();
+    pGame->SetBackAndFrontScenes(&m_oFrontScene, &m_oBackScene);
+  }
   LoadRunLevels(m_bIntroRun != 0);
   BuildRunWindows();
   BuildGameOverPanel();
@@ -270,7 +273,8 @@ void zCVhRunGs::OnDeactivate(const zSTimePair* pTime) {
   UnloadRunLevels();
   DestroyRunWindows();
   if (pRun) pRun->m_iMissionIndex = -1;
-  if (auto* pGame = dynamic_cast<zCVhGame*>(m_pGame)) pGame->SetBackAndFrontScenes(nullptr, nullptr);
+  // The scenes of the states below (the menu's backdrop) are drawn again.
+  if (auto* pGame = dynamic_cast<zCVhGame*>(m_pGame)) pGame->RestoreSceneBinding(m_oCoveredScenes);
   zIGameState::OnDeactivate(pTime);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/app/zGameState.h"
 #include "engine/game/zGameScene.h"
 #include "game/flow/zVhBackGroundSwapGo.h"
+#include "game/flow/zVhGame.h"
 #include "game/run/zVhRunPlay.h"
 #include "game/run/zVhRunScore.h"
 #include "game/run/zVhRunWarmup.h"
@@ -130,6 +131,8 @@ class zCVhRunGs : public zIGameState, public zIVhSwapperSlots {
   zCGameLevel* m_pForegroundLevel = nullptr;
   zCGameScene m_oBackScene;
   zCGameScene m_oFrontScene;
+  // What the front and back layers drew before the run bound its scenes.
+  zCVhGame::zSSceneBinding m_oCoveredScenes;
   zCVhBackGroundSwapGo* m_pBackSwapper = nullptr;
   zCVhBackGroundSwapGo* m_pFrontSwapper = nullptr;
   zUInt8 m_bIntroRun = 0;    // the mission is the intro (mission type 0)

@@ -89,6 +89,18 @@ class zVhCredits : public zVhKeyTest {
   zCVhCreditsGs m_oCredits;
 };
 
+TEST(zVhCreditsKeys, TheCreditsAndGameOverKeysAreConsecutiveInTheMenuTable) {
+  const std::pair<zUInt32, const char*> cases[] = {
+      {193, "GameOver_Title"},        {194, "GameOver_Cargo"},       {196, "GameOver_Destroyed"},
+      {197, "GameOver_CargoTip1"},    {205, "GameOver_DestroyedTip3"}, {206, "Credits_GameTitle"},
+      {207, "Credits_CorvidGames"},   {208, "Credits_DevTitle1"},    {231, "Credits_DevDesc12"},
+      {232, "Credits_LumenHall"},     {233, "Credits_LumeneTitle1"}, {258, "Credits_LumenDesc13"},
+      {259, "Credits_ThanksTitle"},   {263, "Credits_ThanksDesc4"},  {150, "Warmup_Start"},
+      {166, "Score_Continue"},
+  };
+  for (auto [index, key] : cases) EXPECT_TRUE(zVhMenuKeys[index] == zCStringView::FromSz(key)) << index << " " << key;
+}
+
 TEST_F(zVhCredits, TheColumnAddsMeasuredHeightsAndItsGapsWithTheExtraGapAfterTheFirstPairOnly) {
   const std::vector<zCUILabel*> entries = Entries();
   ASSERT_EQ(entries.size(), kEntryCount);
@@ -106,7 +118,9 @@ TEST_F(zVhCredits, TheColumnAddsMeasuredHeightsAndItsGapsWithTheExtraGapAfterThe
     const zCUILabel* pTitle = entries[2 + 2 * pair];
     const zCUILabel* pDesc = entries[3 + 2 * pair];
     EXPECT_EQ(Top(pDesc), Bottom(pTitle) + 16) << pair;
-    if (pair < 11) EXPECT_EQ(Top(entries[4 + 2 * pair]), Bottom(pDesc) + 48 + (pair == 0 ? 96 : 0)) << pair;
+    if (pair < 11) {
+      EXPECT_EQ(Top(entries[4 + 2 * pair]), Bottom(pDesc) + 48 + (pair == 0 ? 96 : 0)) << pair;
+    }
   }
   // Then a gap of 96 before the second title.
   EXPECT_EQ(Top(entries[26]), Bottom(entries[25]) + 48 + 96);
