@@ -81,7 +81,7 @@ void zCVhShipHexCargoSettings::Register(zCGameObject* owner) {
     }
     if (!ability.m_bEnable) continue;
     if (ability.m_sRuntimeText.IsEmpty()) ability.m_sRuntimeText = ability.m_lsAbilityDesc.GetText();
-    m_apActiveAbilities.Append(&ability);
+    OfferAbility(&ability);
   }
   zCVhShipHexSettings::Register(owner);
 }

@@ -112,6 +112,11 @@ zCVhShipHexSettings::zCVhShipHexSettings() {
 
 zCVhShipHexSettings::~zCVhShipHexSettings() = default;
 
+void zCVhShipHexSettings::OfferAbility(zCVhShipHexSpecialAbilitySettings* ability) {
+  zUInt at = 0;
+  if (!m_apActiveAbilities.Find(ability, &at)) m_apActiveAbilities.Append(ability);
+}
+
 zCVhShipHex* zCVhShipHexSettings::CreateHex() { return new zCVhShipHex(this); }
 
 void zCVhShipHexSettings::Register(zCGameObject* owner) {
@@ -126,11 +131,10 @@ void zCVhShipHexSettings::Register(zCGameObject* owner) {
     zFormatBraces(m_oReinforcedAbilitySettings.m_lsAbilityDesc.GetText().GetText(),
                   m_oReinforcedAbilitySettings.m_sRuntimeText, m_fReinforcedLifeFactor);
   }
-  m_apActiveAbilities.Clear();
   for (zCVhShipHexSpecialAbilitySettings* ability : abilities) {
     if (!ability->m_bEnable) continue;
     if (ability->m_sRuntimeText.IsEmpty()) ability->m_sRuntimeText = ability->m_lsAbilityDesc.GetText();
-    m_apActiveAbilities.Append(ability);
+    OfferAbility(ability);
   }
   m_oSoundOnLoop.SetCanLoop(true);
   if (owner) {

@@ -76,6 +76,9 @@ class zCVhShipHexSettings : public zISerializable {
   zFloat m_fSpaceCredit = 10.0f;
   // Filled at registration: reorient, the enabled build slots in order, reinforced.
   zCTArray<zCVhShipHexSpecialAbilitySettings*> m_apActiveAbilities;
+  // Appends an ability to the offered list unless it is listed: a kind may offer its own abilities
+  // before the base's Register runs, and registering again must not list any twice.
+  void OfferAbility(zCVhShipHexSpecialAbilitySettings* ability);
   zInt m_iCategory = -1;
   zFloat m_fHexNutCost = 100.0f;
   zFloat m_fBuildTime = 2.0f;

@@ -245,7 +245,7 @@ void zCVhShipHexStdGunSettings::Register(zCGameObject* owner) {
   for (zCVhShipHexSpecialAbilitySettings* ability : abilities) {
     if (!ability->m_bEnable) continue;
     if (ability->m_sRuntimeText.IsEmpty()) ability->m_sRuntimeText = ability->m_lsAbilityDesc.GetText();
-    m_apActiveAbilities.Append(ability);
+    OfferAbility(ability);
   }
   FormatAbilityText(m_oZoneStrikeAbilitySettings, m_fZoneStrikeDamage);
   FormatAbilityText(m_oFireRainAbilitySettings, m_uFireRainCount);

@@ -477,3 +477,23 @@ TEST(zVhShipHexEmpty, EveryHexLocatorJoinsSetsAAndBBoundOrNot) {
   empty->AttachToShip();
   EXPECT_EQ(empty->m_aoSets[0].m_vpLocators.GetCount(), 3u);
 }
+
+// The cargo offers its own abilities before the base's Register runs; the base must keep them.
+TEST(zVhShipHexCargo, RegisterOffersTheEnabledCargoAbilitiesAheadOfTheBasesOnce) {
+  zCVhShipHexCargoSettings settings;
+  const auto cargo = settings.GetCargoAbilities();
+  for (zCVhShipHexSpecialAbilitySettings* ability : cargo) ability->m_bEnable = true;
+  cargo[1]->m_bEnable = false;
+  settings.m_oReorientAbilitySettings.m_bEnable = true;
+  for (int pass = 0; pass < 2; ++pass) {
+    settings.Register(nullptr);
+    const zCTArray<zCVhShipHexSpecialAbilitySettings*>& offered = settings.m_apActiveAbilities;
+    ASSERT_EQ(offered.GetCount(), 4u) << "registering again lists each once";
+    EXPECT_EQ(offered[0], cargo[0]);
+    EXPECT_EQ(offered[1], cargo[2]);
+    EXPECT_EQ(offered[2], cargo[3]);
+    EXPECT_EQ(offered[3], &settings.m_oReorientAbilitySettings);
+  }
+  settings.Unregister(nullptr);
+  EXPECT_TRUE(settings.m_apActiveAbilities.IsEmpty());
+}
