@@ -104,6 +104,16 @@ TEST_F(zVhBonusCatch, TheCollectionThatReachesTheLootThresholdCompletesTheAchiev
       << "the second collection asks again and changes nothing";
 }
 
+TEST_F(zVhBonusCatch, ANegativeValueFromAFileTakesNothingFromTheLifetimeLoot) {
+  player.m_uHexNutLoot = 7;
+  settings.m_fBonusValue = -3.0f;
+  zCVhBonus* bonus = Spawn(zCVec3::Zero);
+  bonus->Behave(0.2f);
+  ASSERT_TRUE(bonus->IsCollected());
+  EXPECT_EQ(player.m_uHexNutLoot, 7u) << "the unsigned count would wrap round";
+  EXPECT_EQ(ship.m_fHexNuts, -3.0f);
+}
+
 TEST_F(zVhBonusCatch, TouchingAHexOfThePlayersSideCollectsOnlyWithinATenthOfItsSurface) {
   zCVhGlobalPositioningNode hex;
   hex.m_iKind = 1;
