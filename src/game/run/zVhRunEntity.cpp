@@ -198,7 +198,6 @@ zCVhRunEntity::~zCVhRunEntity() {
   zCVhRunEntity::Deactivate();
   TearDownVisuals();
   if (--s_uLiveEntities == 0) zVhUnregisterCollisionOwner(GetStaticMetaClass());
-  for (zCVhBonus* bonus : m_apLoot) delete bonus;
 }
 
 namespace {

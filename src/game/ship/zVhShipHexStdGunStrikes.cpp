@@ -449,6 +449,6 @@ void zCVhShipHexStdGun::OnProjectileKill(const zSVhProjectileKill& kill) {
   const auto* hex = static_cast<const zCVhShipHex*>(kill.m_pKilled);
   if (!hex->m_pSettings || hex->m_pSettings->m_iLibraryIndex != 1 || !hex->m_pShip) return;
   const auto* ai = dynamic_cast<const zCVhAIShip*>(hex->m_pShip);
-  if (!ai || !ai->m_bBoardingShip) return;
+  if (!ai || !ai->IsBoardingDesign()) return;
   Complete(GetRunManager(), kDeathRayAchievement);
 }

@@ -7,6 +7,7 @@
 #include "common/reflection/zMetaTypeOf.h"
 #include "game/run/zVhRunManager.h"
 #include "game/ship/zVhAIShip.h"
+#include "game/ship/zVhShipSettings.h"
 #include "zFlowTestSupport.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
@@ -197,7 +198,8 @@ TEST(zVhGameCineBlocs, AMessageBegunWithoutAnInitialisedRunShowsNothing) {
 TEST(zVhGameCineBlocs, TheTargetShipBlocFollowsTheShipUnlessToldNotTo) {
   for (const bool bDontFollow : {false, true}) {
     zCVhRunManager run;
-    zCVhAIShip ship;
+    zCVhAIShipSettings design;
+    zCVhAIShip ship(&design);
     ship.m_v3Position = zCVec3(1.0f, 0.0f, 2.0f);
     run.m_pTargetShip = &ship;
     zCVhTargetShipCineBloc bloc;

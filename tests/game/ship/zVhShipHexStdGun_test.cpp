@@ -566,8 +566,9 @@ TEST(zVhShipHexStdGun, ADeathRayKillOfABoardingShipsFirstLibraryHexCompletesItsA
   zCVhShipHexSettings boardingKind, otherKind;
   boardingKind.m_iLibraryIndex = 1;
   otherKind.m_iLibraryIndex = 2;
-  zCVhAIShip boarding, plain;
-  boarding.m_bBoardingShip = true;
+  zCVhAIShipSettings boardingDesign, plainDesign;
+  boardingDesign.m_bBoardingShip = true;
+  zCVhAIShip boarding(&boardingDesign), plain(&plainDesign);
   struct zSCase {
     zCVhShip* ship;
     zCVhShipHexSettings* settings;
