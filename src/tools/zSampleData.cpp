@@ -566,6 +566,11 @@ const zSSamplePictureFamily kPictureFamilies[] = {
     // The pause panel holds its two rows of three 512 x 96 tabs; the window boards hold the
     // 1280 x 976 option window at (80, 64) with the same margins round it.
     {"UI_PauseMenuPanel.png", {40, 50, 80, 255}, 1664, 416},
+    // The game-over boards hold their title, and their reason, tip and two buttons, at the places
+    // the run screen gives them.
+    {"UI_GameOver_panel_up.png", {70, 24, 24, 255}, 1920, 288, zESamplePictureLook::Framed},
+    {"UI_GameOver_panel_down.png", {70, 24, 24, 255}, 1920, 960, zESamplePictureLook::Framed},
+    {"Portrait\\", {160, 120, 90, 255}, 64, 64},
     {"HelpBook\\UI_HelpBook_panel.png", {48, 40, 70, 255}, 1440, 1104, zESamplePictureLook::Framed},
     {"UI_inGame_Logbook_panel.png", {40, 64, 56, 255}, 1440, 1104, zESamplePictureLook::Framed},
     {"Mission&Crew\\UI_Logbook_panel.png", {56, 64, 40, 255}, 1440, 1104, zESamplePictureLook::Framed},
@@ -614,6 +619,9 @@ constexpr const char* kGameLiteralPictures[] = {
     "UI\\UI_MenuProfilCreate_Panel.png",
     "UI\\pause-mask.png",
     "UI\\UI_PauseMenuPanel.png",
+    "UI\\UI_GameOver_panel_up.png",
+    "UI\\UI_GameOver_panel_down.png",
+    "UI\\Portrait\\Tip.png",
     "UI\\HelpBook\\UI_HelpBook_panel.png",
     "UI\\UI_inGame_Logbook_panel.png",
     "UI\\Mission&Crew\\UI_Logbook_panel.png",

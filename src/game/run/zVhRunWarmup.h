@@ -24,8 +24,6 @@ class zCVhRunWarmup : public zISerializable {
   static void StaticConstructor(zCMetaClass* meta);
 
   zCVhRunWarmup() = default;
-  zCVhRunWarmup(const zCVhRunWarmup&) = delete;
-  zCVhRunWarmup& operator=(const zCVhRunWarmup&) = delete;
 
   // Versions 1.1 on hold the old starting hexes and 1.2 on a number after them, read and dropped;
   // written as an empty array and 0.
