@@ -11,7 +11,6 @@
 #include "game/run/zVhSpawn.h"
 #include "game/run/zVhRunEntity.h"
 #include "game/run/zVhRunEntityGroup.h"
-#include "game/run/zVhSpawn.h"
 #include "game/ship/zVhAIShip.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShip.h"
