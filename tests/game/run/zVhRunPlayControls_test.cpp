@@ -6,6 +6,7 @@
 #include "game/run/zVhBonusManager.h"
 #include "game/run/zVhRunEntityGroup.h"
 #include "game/run/zVhRunPlay.h"
+#include "game/run/zVhRunWarmup.h"
 #include "game/run/zVhSpawnData.h"
 #include "game/ship/zVhAbility.h"
 #include "game/ship/zVhShipHex.h"
@@ -245,4 +246,69 @@ TEST(zVhRunPlayControls, TheMagnetCatchesEachBonusOnceAndOnlyANewCatchRaisesTheR
   run.play.StepBuildTimers(2.0f);
   EXPECT_EQ(run.play.m_fMagnetIntensity, 0.0f) << "never below 0";
   run.manager.m_oBonusManager.Clear();
+}
+
+TEST(zVhRunPlayControls, TheWarmupsStopAndStartButtonLeaveNothingBehind) {
+  zSPlayRun run;
+  zCVhShipHex* hex = run.Add<zCVhShipHex>(*run.ship, kKind, 0, 0);
+  run.Frame(*run.ship, 0.0f);
+  zCVhRunWarmup warmup;
+  warmup.m_pRunManager = &run.manager;
+  int told = 0;
+  struct zSTold {
+    void On(zInt32) { ++*count; }
+    int* count;
+  } sink{&told};
+
+  // Stop: the free build in use is cancelled and forgotten, the slot freed, the hex let go.
+  warmup.Start(zCVhRunWarmup::zSCallback::Bind<&zSTold::On>(&sink));
+  warmup.m_pBuildAbility = zVhCreateBuildHexAbility(&run.manager.m_oAbilityLauncher, kKind, 0, run.ship.get(), true, 0.0f, false);
+  ASSERT_NE(warmup.m_pBuildAbility, nullptr);
+  zCVhBuildHexAbility* build = warmup.m_pBuildAbility;
+  *build->GetOnCancelled() = zCVhAbilityOwnerCallback::Bind<&zCVhRunWarmup::OnStartingBuildCancelled>(&warmup);
+  warmup.m_iSelectedEntry = 2;
+  warmup.m_iSecondEntry = 1;
+  warmup.m_bStartBoardIn = warmup.m_bBoardSwitch = true;
+  run.manager.m_bHold = true;
+  run.manager.m_oHudManager.SelectHex(hex);
+  warmup.Stop();
+  EXPECT_EQ(warmup.m_pBuildAbility, nullptr);
+  EXPECT_EQ(build->m_pShip, nullptr);
+  EXPECT_FALSE(build->GetOnCancelled()->IsSet()) << "the warm-up is not told of its own cancel";
+  EXPECT_EQ(warmup.m_iSelectedEntry, -1);
+  EXPECT_EQ(warmup.m_iSecondEntry, -1);
+  EXPECT_FALSE(warmup.m_bStartBoardIn);
+  EXPECT_FALSE(warmup.m_bBoardSwitch);
+  EXPECT_FALSE(run.manager.m_bHold);
+  EXPECT_EQ(run.manager.m_oHudManager.GetSelectedHex(), nullptr);
+  EXPECT_FALSE(hex->m_bSelected);
+  EXPECT_FALSE(warmup.IsActive());
+  run.scene.FlushDeferredCalls();
+  EXPECT_EQ(told, 0);
+
+  // The start button: the phases flagged, the boards out, the hex let go, the run told once;
+  // without a "Take Off" cinematic the gauges stay.
+  warmup.Start(zCVhRunWarmup::zSCallback::Bind<&zSTold::On>(&sink));
+  run.manager.m_oHudManager.SelectHex(hex);
+  warmup.m_bFourthBoardIn = true;
+  warmup.OnStartMission(nullptr);
+  warmup.OnStartMission(nullptr);
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(warmup.m_abFurtherPhases[0] && warmup.m_abFurtherPhases[1]);
+  EXPECT_FALSE(warmup.m_bFourthBoardIn);
+  EXPECT_EQ(run.manager.m_oHudManager.GetSelectedHex(), nullptr);
+  EXPECT_TRUE(run.ship->m_bShowHexGauges);
+  EXPECT_FALSE(run.manager.m_bHold);
+
+  // A starting build the player gives up selects no entry.
+  warmup.m_pBuildAbility = build;
+  warmup.m_iSelectedEntry = 1;
+  warmup.OnStartingBuildCancelled(build);
+  EXPECT_EQ(warmup.m_pBuildAbility, nullptr);
+  EXPECT_EQ(warmup.m_iSelectedEntry, -1);
+  warmup.m_iSecondEntry = 3;
+  warmup.OnEntryStandard(2);
+  EXPECT_EQ(warmup.m_iSecondEntry, 3);
+  warmup.OnEntryStandard(3);
+  EXPECT_EQ(warmup.m_iSecondEntry, -1);
 }
