@@ -745,7 +745,7 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
   // The UI textures the hexes' indicators and the hex menu read, loaded from their cooked copies.
   for (const zInt32 slot : {6, 7, 8, 11, 12, 13, 19, 20}) {
     SCOPED_TRACE(slot);
-    const zCTResourceRef<zCTexture>& ref = *library->GetUiTexture(slot);
+    zCTResourceRef<zCTexture>& ref = *library->GetUiTexture(slot);
     EXPECT_TRUE(ref.m_sArchive.Equals("White"_zl));
     EXPECT_TRUE(IsLoadedResource(ref.GetHandle()));
   }
