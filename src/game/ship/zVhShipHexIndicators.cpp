@@ -32,9 +32,11 @@ zCColor Mix(const zCColor& a, const zCColor& b, zFloat p) {
                  a.m_fA * (1.0f - p) + b.m_fA * p);
 }
 
+bool HasBuffer(const zCVhManualMesh& mesh) { return !mesh.m_hMeshBuffer.IsEmpty(); }
+
 void BuildGauge(zCVhManualMesh& front, zCVhManualMesh& back, const zCVec3& centre, const zSVhHexArcs& arcs) {
   // A gauge the visuals never made has nothing to fill.
-  if (!front.HasGeometry() || !back.HasGeometry()) return;
+  if (!HasBuffer(front) || !HasBuffer(back)) return;
   front.BuildArc(centre, kGaugeRadius, arcs.m_fFrom, arcs.m_fSplit, kGaugeWidth, kGaugeSegmentsPerTurn, 1.0f, 0.0f, 0.0f,
                  0.0f, arcs.m_oColour);
   back.BuildArc(centre, kGaugeRadius, arcs.m_fSplit, arcs.m_fTo, kGaugeWidth, kGaugeSegmentsPerTurn, 1.0f, 0.0f, 0.0f, 0.0f,
@@ -42,8 +44,8 @@ void BuildGauge(zCVhManualMesh& front, zCVhManualMesh& back, const zCVec3& centr
 }
 
 void ClearGauge(zCVhManualMesh& front, zCVhManualMesh& back) {
-  if (front.HasGeometry()) front.ClearGeometry();
-  if (back.HasGeometry()) back.ClearGeometry();
+  if (HasBuffer(front)) front.ClearGeometry();
+  if (HasBuffer(back)) back.ClearGeometry();
 }
 
 // A button's blink ends with its tutorial.
