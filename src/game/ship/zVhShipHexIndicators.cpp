@@ -111,7 +111,8 @@ bool zCVhShipHex::ShowsIndicators() const {
 
 void zCVhShipHex::UpdateLifeGauge(bool bYellow) {
   const zFloat structure = m_pSettings ? m_pSettings->m_fStructurePoint : 0.0f;
-  if (!(m_fLife < structure) || !IsOnPlayerShip() || !ShowsIndicators()) {
+  // The ship hides its hexes' gauges while it waits in standby or a cinematic takes it.
+  if (!(m_fLife < structure) || !IsOnPlayerShip() || !ShowsIndicators() || !m_pShip->m_bShowHexGauges) {
     ClearGauge(m_oLifeMesh, m_oLifeBackMesh);
     return;
   }
@@ -167,8 +168,13 @@ void zCVhShipHex::CreateActionIndicator() {
 
 void zCVhShipHex::ReleaseIndicators() {
   if (m_pPowerIndicator) {
-    if (zCVhRunManager* run = GetRunManager()) run->m_oHudManager.DeleteEnergyIndicator(m_pPowerIndicator);
-    else delete m_pPowerIndicator;
+    // The HUD's unload at the run's end deletes what it still lists: a hex released after it only
+    // forgets its indicator.
+    zCVhRunManager* run = GetRunManager();
+    zUInt listed = 0;
+    if (run && run->m_oHudManager.GetEnergyIndicators().Find(m_pPowerIndicator, &listed)) {
+      run->m_oHudManager.DeleteEnergyIndicator(m_pPowerIndicator);
+    }
     m_pPowerIndicator = nullptr;
   }
   delete m_pActionIndicator;

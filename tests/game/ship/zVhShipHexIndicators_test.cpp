@@ -1,7 +1,10 @@
 // What a hex shows over itself: the gauges' arcs and colours, the hex menu's figures and states,
 // and when the power indicator stands.
 
+#include "engine/ui/zUIWindow.h"
+#include "game/hud/zVhBlinkPicture.h"
 #include "game/hud/zVhEnergyIndicator.h"
+#include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhHexMenu.h"
 #include "game/ship/zVhHexGauges.h"
 #include "game/ship/zVhShipHex.h"
@@ -218,4 +221,41 @@ TEST(zVhShipHexIndicators, ThePowerIndicatorGivesWayAndShowsASourceOnlyWhenAsked
     delete indicator;
   }
   ship->m_bBoosting = false;
+}
+
+TEST(zVhShipHexIndicators, AHexOwnsItsIndicatorsFromStartToReleaseAndOutlivesTheHudsUnload) {
+  for (const bool unloadFirst : {false, true}) {
+    SCOPED_TRACE(unloadFirst);
+    zSVhKindRun run;
+    run.Slot(kIndicatorHex, std::make_unique<zCVhShipHexGo>());
+    std::unique_ptr<zCUIWindow> root{zNewUIWindow()};
+    root->SetSize(1280, 720);
+    zCVhGameUiManager& hud = run.manager.m_oHudManager;
+    hud.CreateLayers(root.get());
+    auto ship = run.MakeShip();
+    zCVhShipHex* hex = run.Add<zCVhShipHex>(*ship, kIndicatorHex, 0, 0);
+    ASSERT_NE(hex->m_pPowerIndicator, nullptr);
+    ASSERT_NE(hex->m_pActionIndicator, nullptr);
+    zUInt at = 0;
+    EXPECT_TRUE(hud.GetEnergyIndicators().Find(hex->m_pPowerIndicator, &at)) << "listed with the HUD";
+    EXPECT_FALSE(hex->m_pActionIndicator->IsVisible());
+
+    // An action shows the action indicator and leaves no room for the power one.
+    hex->m_iActionState = zCVhShipHex::kActionRepair;
+    hex->UpdateActionIndicator(zSTimePair{0.0f, 0.0f});
+    EXPECT_TRUE(hex->m_pActionIndicator->IsVisible());
+    run.manager.m_bShowIndicators = false;
+    hex->UpdateActionIndicator(zSTimePair{0.0f, 0.0f});
+    EXPECT_FALSE(hex->m_pActionIndicator->IsVisible()) << "the run shows no world indicators";
+    run.manager.m_bShowIndicators = true;
+
+    // The run's end may unload the HUD before the ship lets its hexes go.
+    if (unloadFirst) hud.Unload();
+    hex->StopInRun();
+    EXPECT_EQ(hex->m_pPowerIndicator, nullptr);
+    EXPECT_EQ(hex->m_pActionIndicator, nullptr);
+    EXPECT_TRUE(hud.GetEnergyIndicators().IsEmpty());
+    ship.reset();
+    hud.DestroyLayers();
+  }
 }
