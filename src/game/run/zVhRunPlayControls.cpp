@@ -46,6 +46,15 @@ void PutBackToStandard(zCVhButton* pButton) {
   pButton->Relayout();
 }
 
+// The hex menu closes on its hex at once: the hex lets its buttons go, the HUD forgets it and the
+// menu is hidden without fading.
+void CloseHexPopup(zCVhGameUiManager& hud, zCVhShipHex& popup) {
+  popup.ClosePopup();
+  // Hidden first: the HUD's own close would start a fade, which a later hide could not cut short.
+  if (hud.m_pHexMenu) hud.m_pHexMenu->SetVisible(false, true);
+  hud.CloseHexMenu();
+}
+
 void ForgetAbility(zCVhBuildHexAbility*& pAbility) {
   if (!pAbility) return;
   *pAbility->GetOnConfirmed() = {};
@@ -196,10 +205,7 @@ void zCVhRunPlay::HandleBuildKeys(const bool (&abWentDown)[kBindingCount]) {
   for (zUInt32 j = 0; j < kCategoryCount; ++j) {
     if (!abWentDown[kCategoryBinding + j]) continue;
     // A category closes the hex menu first.
-    if (hud && (popup = hud->GetSelectedHex()) != nullptr) {
-      popup->ClosePopup();
-      hud->CloseHexMenu();
-    }
+    if (hud && (popup = hud->GetSelectedHex()) != nullptr) CloseHexPopup(*hud, *popup);
     if (m_apCategoryButtons[j]) m_apCategoryButtons[j]->Click();
   }
   const zCVhLibraryGo* library = m_pRunManager ? m_pRunManager->m_pLibrary : nullptr;
@@ -220,12 +226,14 @@ void zCVhRunPlay::HandleViewClick(const zSVhRunInput& input) {
   if (!m_pRunManager || !input.m_aoKeys[zSVhRunInput::kPrimary].m_bWentDown || input.m_bCursorOverWindow) return;
   zCVhGameUiManager& hud = m_pRunManager->m_oHudManager;
   if (zCVhShipHex* popup = hud.GetSelectedHex()) {
-    popup->ClosePopup();
-    hud.CloseHexMenu();
+    CloseHexPopup(hud, *popup);
     return;
   }
-  // The hex under the cursor gets the menu; with none nothing happens.
-  if (zCVhShipHex* hovered = hud.GetHoveredHex()) hud.SelectHex(hovered);
+  // The hex under the cursor gets the menu, shown at once; with none nothing happens.
+  zCVhShipHex* hovered = hud.GetHoveredHex();
+  if (!hovered) return;
+  if (hud.m_pHexMenu) hud.m_pHexMenu->SetVisible(true, true);
+  hud.SelectHex(hovered);
 }
 
 // ---------------------------------------------------------------------------------------------------
