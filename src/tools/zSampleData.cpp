@@ -647,6 +647,22 @@ constexpr const char* kGameLiteralPictures[] = {
     "UI\\Communication\\UI_Communication_Philactere.png",
 };
 
+// The library's UI texture slots that the hexes' indicators and the hex menu read, with the
+// pictures the sample binds to them.
+constexpr struct {
+  zInt32 m_iSlot;
+  const char* m_pszStream;
+} kLibraryUiPictures[] = {
+    {6, "UI\\Indicators\\hexnut.png"},
+    {7, "UI\\Indicators\\power.png"},
+    {8, "UI\\Indicators\\cooldown.png"},
+    {11, "UI\\Indicators\\indicator-back.png"},
+    {12, "UI\\Indicators\\indicator-front.png"},
+    {13, "UI\\Indicators\\indicator-arrow.png"},
+    {19, "UI\\Indicators\\low-life-alarm.png"},
+    {20, "UI\\Indicators\\low-life-alarm-back.png"},
+};
+
 std::string PictureFile(const std::string& stream) { return "White/Ui/" + StreamPath(stream.substr(3)); }
 
 bool WriteGamePictureSources(zSSampleWriter& w) {
@@ -1577,6 +1593,8 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
     const std::string font = zVhHudFontStream(i);
     library->m_arFont[i].Set("Font"_zl, ViewOf(font));
   }
+  for (const auto& picture : kLibraryUiPictures)
+    library->m_arUiTextures[picture.m_iSlot].Set("White"_zl, zCStringView::FromSz(picture.m_pszStream));
   AddLibraryHexKinds(level, *library);
   NewLevelObject<zCVhProjectileLaserGo>(level, "Laser_SmallRed");
   library->m_apProjectiles[0].SetTargetName("Laser_SmallRed"_zl);
@@ -1782,6 +1800,7 @@ std::vector<std::string> zGamePictureStreams() {
     streams.insert(stream);
   }
   streams.insert(std::begin(kGameLiteralPictures), std::end(kGameLiteralPictures));
+  for (const auto& picture : kLibraryUiPictures) streams.insert(picture.m_pszStream);
   // The game's picture references live in a unit nothing else of the generator names; naming one
   // links them in.
   if (!zVhSolidButtonPictures[0].m_pOwner) return {};

@@ -742,6 +742,14 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
   }
   EXPECT_EQ(streams.size(), std::size(zVhLibraryMaterialNames) - 2) << "one material per slot";
   EXPECT_EQ(library->GetMaterial(16)->m_sStream, "RunRadarCircle.mat.zt"_zl);
+  // The UI textures the hexes' indicators and the hex menu read, loaded from their cooked copies.
+  for (const zInt32 slot : {6, 7, 8, 11, 12, 13, 19, 20}) {
+    SCOPED_TRACE(slot);
+    zCTResourceRef<zCTexture>& ref = *library->GetUiTexture(slot);
+    EXPECT_TRUE(ref.m_sArchive.Equals("White"_zl));
+    EXPECT_TRUE(IsLoadedResource(ref.GetHandle()));
+  }
+  EXPECT_TRUE(library->GetUiTexture(0)->IsNull()) << "the others stay empty";
   scene.GatherLibraryObjects();
   ASSERT_EQ(library->m_apMissionData.GetCount(), 3u);
   const struct {

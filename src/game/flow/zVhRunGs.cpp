@@ -419,6 +419,7 @@ void zCVhRunGs::WarmupPhase(zUInt32 uEvent, const zSTimePair*) {
     m_fBackAngle = 0.0f;
     m_fFrontTravel = 0.0f;
     ResetTally();
+    m_oWarmup.m_pRunManager = m_pGameScene ? &m_pGameScene->GetRunManager() : nullptr;
     m_oWarmup.Start(RunCallback<&zCVhRunGs::OnWarmupDone>(this));
   } else if (uEvent == kGamePhaseLeave) {
     m_oWarmup.Stop();
@@ -433,10 +434,14 @@ void zCVhRunGs::PlayPhase(zUInt32 uEvent, const zSTimePair* pTime) {
     callbacks.m_oOnLost = RunCallback<&zCVhRunGs::OnRunLost>(this);
     callbacks.m_oOnPause = RunCallback<&zCVhRunGs::OnPauseRestartable>(this);
     m_oPlay.SetCallbacks(callbacks);
+    // Only the play proper builds and points: the intro's stretch has no controls.
+    m_oPlay.m_pRunManager = m_pGameScene ? &m_pGameScene->GetRunManager() : nullptr;
     m_oPlay.Start();
   } else if (uEvent == kGamePhaseUpdate) {
     if (pTime) m_oPlay.Update(*pTime);
   } else {
+    m_oPlay.CancelBuild();
+    m_oPlay.m_pRunManager = nullptr;
     m_oPlay.Stop();
     m_oPlay.ClearCallbacks();
   }

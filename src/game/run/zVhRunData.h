@@ -34,9 +34,20 @@ class zCVhRunData {
     if (iLibraryIndex >= 0 && zUInt32(iLibraryIndex) < kEntityKindCount) Count(uFamily + zUInt32(iLibraryIndex));
   }
 
+  // Adds one to the uses of the ability at place uPlace of a hex kind's bound list; kinds and places
+  // outside the table are dropped.
+  void CountAbilityUse(zInt32 iLibraryIndex, zUInt uPlace) {
+    if (iLibraryIndex >= 0 && zUInt32(iLibraryIndex) < kHexKindCount && uPlace < kAbilityPlaces) {
+      ++m_auAbilityUses[iLibraryIndex][uPlace];
+    }
+  }
+  static constexpr zUInt32 kAbilityPlaces = 8;
+
   zUInt32 m_uRecycleCount = 0;
   zUInt32 m_uRepairCount = 0;
   zUInt32 m_auCounters[kCounterCount] = {};
   // Hexes of other ships that became active, by library index.
   zUInt32 m_auEnemyHexes[kHexKindCount] = {};
+  // Special-ability uses by hex library index and place in the hex's bound list.
+  zUInt32 m_auAbilityUses[kHexKindCount][kAbilityPlaces] = {};
 };

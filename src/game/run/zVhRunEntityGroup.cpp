@@ -17,6 +17,7 @@
 #include "game/run/zVhRunTrack.h"
 #include "game/run/zVhSpawn.h"
 #include "game/run/zVhSpawnData.h"
+#include "game/ship/zVhLibraryGo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -366,6 +367,21 @@ void zCVhRunEntityGroup::ResetPreview() {
 void zCVhRunEntityGroup::RestartPreview(const zCString* pText) {
   m_fPreviewTimer = kPreviewTime;
   m_bPreviewPaused = pText && !pText->IsEmpty();
+}
+
+void zCVhRunEntityGroup::Hover(const zCVec2& p, zFloat fDt) {
+  if ((m_pSpawnData && m_pSpawnData->m_bHideIndicator) || !m_pRunManager) return;
+  m_pRunManager->m_pHoveredGroup = this;
+  m_fHoverTime += fDt;
+  if (!m_pLibrary || m_fHoverTime < m_pLibrary->m_f3dHoverToolTipDelay) return;
+  m_bHovered = true;
+  if (zCTNodeList<zCDeferredCall>* calls = GetDeferredCalls()) {
+    zPostMemberCall(*calls, m_aoCallbacks[kCallPreview], static_cast<void*>(nullptr));
+  }
+  if (!m_pMarker) return;
+  m_pMarker->SetVisibleNow(true);
+  m_pMarker->SetPosition(zInt32(p.m_fX), zInt32(p.m_fY));
+  m_pMarker->Relayout();
 }
 
 void zCVhRunEntityGroup::AimCameraAtGroup() {

@@ -165,6 +165,10 @@ class zCVhRunEntityGroup {
 
   // Preview timer back to full, unpaused and unhovered; the marker hidden.
   void ResetPreview();
+  // The pointer over one of its entities at screen point p: unless its spawn data hides its
+  // indicator, the run's hovered group, and past the library's tool-tip delay the preview restarts
+  // and the marker stands at p, each frame it stays hovered.
+  void Hover(const zCVec2& p, zFloat fDt);
   // The preview timer back to full, paused when the text is not empty.
   void RestartPreview(const zCString* pText);
   // The run camera aims halfway to the group (the group's distance held to the view distance).

@@ -4,8 +4,19 @@
 // the run's objects and the pointer tell it; the build menu, the hex pop-up and the play's windows
 // join it with the play screen.
 
+#include "common/core/zArray.h"
 #include "common/core/zCallbackList.h"
 #include "common/core/zFrameUpdater.h"
+#include "common/math/zVec.h"
+#include "game/hud/zVhManualMesh.h"
+
+class zCUIWindow;
+class zCVhBuildHexAbility;
+class zCVhButton;
+class zCVhControlSettings;
+class zCVhRunManager;
+class zIVhAbility;
+struct zSVhRunInput;
 
 class zCVhRunPlay {
  public:
@@ -43,8 +54,61 @@ class zCVhRunPlay {
   void ReportQuit() { Report(m_oCallbacks.m_oOnQuit, 0); }
   void RequestPause() { Report(m_oCallbacks.m_oOnPause, 0); }
 
+  // The build menu and the pointer (their own source file).
+  static constexpr zUInt32 kBuildTimerCount = 5;
+  static constexpr zFloat kBuildTimerSeconds = 5.0f;
+  static constexpr zUInt32 kCategoryCount = 3;
+  static constexpr zUInt32 kBindingCount = 22;
+  // Achievement of five placements within five seconds.
+  static constexpr zUInt32 kQuickBuilderAchievement = 13;
+  // One button per hex kind on offer; its key is the kind's library index.
+  struct zSBuildButton {
+    zCVhButton* m_pButton = nullptr;
+    zInt32 m_iKey = -1;
+  };
+  // Starts building kind k: the previous build ability is dropped, a new one placed at the next
+  // angle, kind k's buttons marked and the categories closed.
+  void SelectBuildHex(zInt32 k);
+  // A placement: the quick-builder timers, then the same kind again at the same angle while the
+  // player ship's hex nuts pay for it, else the build ends.
+  void OnBuildConfirmed(zIVhAbility* pAbility);
+  void OnBuildCancelled(zIVhAbility* pAbility) { EndBuild(); }
+  // The build ability forgotten (its callbacks cleared), every build button back to Standard.
+  void EndBuild();
+  // The same, the ability asked to cancel first.
+  void CancelBuild();
+  void OpenCategory(zInt32 j);
+  void CloseCategories();
+  // The category hand-over: losing the current widget to something outside the menu closes it.
+  void OnCategoryHandedOver(zCUIWindow* pNext);
+  // The frame's keys by binding (true: went down): hex menu buttons, categories, menu positions.
+  void HandleBuildKeys(const bool (&abWentDown)[kBindingCount]);
+  // The player's bindings read through the input module.
+  static void ReadBindings(const zCVhControlSettings& controls, bool (&abWentDown)[kBindingCount]);
+  // A click in the 3D view opens the hex menu on the selected hex, or closes an open one.
+  void HandleViewClick(const zSVhRunInput& input);
+  // Groups and AI ships under the cursor.
+  void UpdatePointerHover(const zSVhRunInput& input, zFloat fDt);
+  // Bonuses under the cursor start toward the ship, and the ring shows where the magnet reaches.
+  void UpdateMagnet(const zSVhRunInput& input);
+  // The frame's part of the timers and the ring.
+  void StepBuildTimers(zFloat fDt);
+  // The windows of the build panel go: the categories hidden and forgotten.
+  void ReleaseBuildMenu();
+
   zSCallbacks m_oCallbacks;
   bool m_bPlaying = false;
+  zCVhRunManager* m_pRunManager = nullptr;
+  zFloat m_afBuildTimers[kBuildTimerCount] = {};
+  zCVhButton* m_apCategoryButtons[kCategoryCount] = {};
+  zCUIWindow* m_apCategoryWindows[kCategoryCount] = {};
+  zCTArray<zSBuildButton> m_aBuildButtons;
+  zCVhBuildHexAbility* m_pBuildAbility = nullptr;
+  zUInt32 m_uNextBuildAngle = 0;
+  zCUIWindow* m_pBuildPanel = nullptr;
+  zFloat m_fMagnetIntensity = 0.0f;
+  zFloat m_fMagnetAngle = 0.0f;
+  zCVhManualMesh m_oMagnetRing;
   // Frames played since the start.
   zUInt32 m_uFrameCount = 0;
 

@@ -10,6 +10,9 @@
 #include "common/reflection/zSerializable.h"
 
 class zCUIWindow;
+class zCVhBuildHexAbility;
+class zCVhRunManager;
+class zIVhAbility;
 struct zSUIEvent;
 
 class zCVhRunWarmup : public zISerializable {
@@ -31,12 +34,22 @@ class zCVhRunWarmup : public zISerializable {
 
   // Active, with the callback of its end; the start button shows.
   void Start(const zSCallback& onDone);
-  // Inactive, the counters and the callback cleared, the start button hidden. Stopping a warm-up
-  // that is not running changes nothing else.
+  // Leaving the warm-up, in this order: the boards slide out, a free build in use is dropped and
+  // cancelled, the run's cinematic slot frees and the camera goes back to its run height, the
+  // selected hex is let go; last the warm-up turns inactive (counters, callback and start button
+  // cleared). Stopping a warm-up that is not running changes nothing else.
   void Stop();
   bool IsActive() const { return m_bActive; }
-  // The start button's click: an active warm-up ends (once) and tells the run.
+  // The start button's click, in this order: the player ship resumes its flight, the level's music
+  // plays, the camera goes to its run height, the further phases are flagged, the message boxes go,
+  // the selected hex is let go, the library's "Take Off" cinematic plays (with the run prepared for
+  // it and the hex gauges hidden) when there is one, the boards slide out; then an active warm-up
+  // ends (once) and tells the run.
   void OnStartMission(zSUIEvent*);
+  // A free starting build the player gave up: forgotten, and no entry selected.
+  void OnStartingBuildCancelled(zIVhAbility* pAbility);
+  // An entry button back to Standard gives up the second entry it was.
+  void OnEntryStandard(zInt32 iEntry);
 
   // The start button, built with the run's windows; not owned.
   zCUIWindow* m_pStartButton = nullptr;
@@ -44,4 +57,15 @@ class zCVhRunWarmup : public zISerializable {
   // Starting builds placed in this warm-up.
   zUInt32 m_uPlacedCount = 0;
   bool m_bActive = false;
+  // The run it readies; null outside one.
+  zCVhRunManager* m_pRunManager = nullptr;
+  // The free starting build in use, and the entries it came from.
+  zCVhBuildHexAbility* m_pBuildAbility = nullptr;
+  zInt32 m_iSelectedEntry = -1;
+  zInt32 m_iSecondEntry = -1;
+  // The boards' switch and slide-in flags, and the two phases after the start.
+  bool m_bBoardSwitch = false;
+  bool m_bStartBoardIn = false;
+  bool m_bFourthBoardIn = false;
+  bool m_abFurtherPhases[2] = {};
 };

@@ -171,31 +171,26 @@ void zCVhShipHex::CreateFx() {
   m_bFxStarted = true;
   m_fRecycleValue = m_pSettings ? m_pSettings->m_fHexNutCost * 0.75f : 0.0f;
   if (m_pSettings) {
-    const auto bind = [](const zCVhShipHexSpecialAbilitySettings& settings, zCVhShipHexSpecialAbilityRt& rt) {
-      rt.m_pSettings = settings.m_bEnable ? &settings : nullptr;
-    };
-    bind(m_pSettings->m_oReorientAbilitySettings, m_oReorientRt);
-    for (zUInt i = 0; i < 3; ++i) bind(m_pSettings->m_aoBuildAbilitySettings[i], m_aoAbilityRt[i]);
-    bind(m_pSettings->m_oReinforcedAbilitySettings, m_oReinforcedRt);
-    // The base's own abilities follow those the kind bound before it.
-    for (zCVhShipHexSpecialAbilityRt& rt : m_aoAbilityRt) {
-      if (rt.m_pSettings) BindSpecialAbility(*rt.m_pSettings, rt);
-    }
+    // The turn goes first, ahead of what the kind bound, so that it is always timed and shown.
+    BindSpecialAbility(m_pSettings->m_oReorientAbilitySettings, m_oReorientRt, true);
+    for (zUInt i = 0; i < 3; ++i) BindSpecialAbility(m_pSettings->m_aoBuildAbilitySettings[i], m_aoAbilityRt[i]);
+    BindSpecialAbility(m_pSettings->m_oReinforcedAbilitySettings, m_oReinforcedRt);
   }
+  CreateIndicators();
   m_bNoDebris = false;
   SwitchMain(FirstMainState());
 }
 
 void zCVhShipHex::ReleaseFx() {
-  m_oReinforcedRt.m_pSettings = nullptr;
+  UnbindSpecialAbility(m_oReorientRt);
   for (zCVhShipHexSpecialAbilityRt& rt : m_aoAbilityRt) UnbindSpecialAbility(rt);
+  UnbindSpecialAbility(m_oReinforcedRt);
   // The kind's entries leave with it: a stopped hex runs no ability.
-  m_apAbilityList.Clear();
-  m_bAbilityRunning = false;
-  m_oReorientRt.m_pSettings = nullptr;
+  m_apAbilityRt.Clear();
   LeaveMachine(m_oStateMain);
   // A hex stopped before it became active may hold the work machine the run's start switched.
   LeaveMachine(m_oStateWork);
+  ReleaseIndicators();
   m_bFxStarted = false;
 }
 
@@ -208,7 +203,6 @@ void zCVhShipHex::Update(const zSTimePair& time) {
   m_fLifeAtFrameStart = m_fLife;
   m_aHitSources.Clear();
   if (m_oStateMain) (this->*m_oStateMain)(kUpdate, &time);
-  m_fImpactTimer = std::max(0.0f, m_fImpactTimer - time.m_fDt);
   const zCVec3 velocity = m_pShip ? *m_pShip->GetVelocity() : zCVec3();
   const auto place = [&](zCVhCollisionBody* body, zCVhGlobalPositioningNode& node, const zCInt2& cell) {
     const zCVec3 at = CellToWorld(cell);
@@ -220,6 +214,8 @@ void zCVhShipHex::Update(const zSTimePair& time) {
   for (zCVhShipHexExt* ext : m_apExt) {
     if (ext->m_bActive) place(ext->m_pCollisionEntry, ext->m_oPositioningNode, GetExtCell(*ext));
   }
+  UpdateActionIndicator(time);
+  UpdatePowerIndicator();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -440,7 +436,7 @@ zUInt zCVhShipHex::GetCargoValue() const { return m_pSettings ? m_pSettings->m_u
 zUInt zCVhShipHex::GetSpaceCreditValue() const { return m_pSettings ? m_pSettings->m_uSpaceCreditValue : 0; }
 
 zFloat zCVhShipHex::TakeDamage(zFloat fDamage) {
-  const bool reinforced = m_oReinforcedRt.m_pSettings && m_oReinforcedRt.m_bActive && m_pSettings;
+  const bool reinforced = IsSpecialAbilityActive(m_oReinforcedRt) && m_pSettings;
   const zFloat f = reinforced && m_pSettings->m_fReinforcedLifeFactor > 0.0f ? m_pSettings->m_fReinforcedLifeFactor : 1.0f;
   const zFloat counted = f * fDamage;
   m_fLife -= fDamage / f;
@@ -761,7 +757,11 @@ void zCVhShipHex::StateActive(zInt32 event, const zSTimePair* time) {
     return;
   }
   if (event == kLeave) {
+    if (m_bPopupOpen) ClosePopup();
     if (zCVhRunManager* run = GetRunManager(); run && run->m_oHudManager.GetSelectedHex() == this) run->m_oHudManager.CloseHexMenu();
+    for (zCVhManualMesh* mesh : {&m_oLifeMesh, &m_oLifeBackMesh}) {
+      if (mesh->HasGeometry()) mesh->ClearGeometry();
+    }
     LeaveMachine(m_oStateWork);
     for (zCParticlesEmitter3dObject*& fx : m_apLowLifeFx) zVhDestroyParticleInstance(fx);
     OccupyCells(false);
@@ -774,6 +774,9 @@ void zCVhShipHex::StateActive(zInt32 event, const zSTimePair* time) {
   // After the work: a kind's working state sees an ability in effect for its whole last frame.
   if (time && IsMain(&zCVhShipHex::StateActive)) UpdateSpecialAbilities(time->m_fDt);
   UpdateLowLifeParticles();
+  // The yellow arc marks a build under way, which the active state never holds.
+  UpdateLifeGauge(IsWork(&zCVhShipHex::StateBuilding));
+  if (m_bPopupOpen) UpdatePopup();
 }
 
 void zCVhShipHex::UpdateLowLifeParticles() {
@@ -939,10 +942,6 @@ void zCVhShipHex::MoveWorkSound() {
   if (m_oWorkSound.IsPlaying()) m_oWorkSound.SetPosition(CellToWorld(GetCell()));
 }
 
-void zCVhShipHex::BlockAbilities(bool bBlocked) {
-  for (zCVhShipHexSpecialAbilityRt& rt : m_aoAbilityRt) rt.m_bEnabled = !bBlocked;
-}
-
 void zCVhShipHex::StateRecycling(zInt32 event, const zSTimePair* time) {
   if (event == kEnter) {
     ArmReceiver(kRecycleDoneCall);
@@ -1065,10 +1064,3 @@ void zCVhShipHex::StateIntangible(zInt32 event, const zSTimePair*) {
   }
 }
 
-// ---------------------------------------------------------------------------------------------------
-// Ability machine.
-
-void zCVhShipHex::StateUsingAbility(zInt32 event, const zSTimePair*) {
-  if (event == kEnter) m_aoReceivers[kConfirmCall] = zCMemberCallback::Make<zCVhShipHex, &zCVhShipHex::ReturnToAbilitiesReady>(this);
-  else if (event == kLeave) DisarmReceiver(kConfirmCall);
-}

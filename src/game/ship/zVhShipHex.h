@@ -16,6 +16,7 @@
 #include "engine/audio/zAudioModule.h"
 #include "engine/game/zMemberCallback.h"
 #include "game/hud/zVhGlobalPositioningNode.h"
+#include "game/hud/zVhManualMesh.h"
 #include "game/kit/zVhOutOfOrderTimer.h"
 #include "game/ship/zBasicHexNode.h"
 #include "game/ship/zVhShipHexSpecialAbility.h"
@@ -23,12 +24,18 @@
 class zCBasic3dGraphNode;
 class zCGoCptSound;
 class zCParticlesEmitter3dObject;
+class zCVhActionIndicator;
 class zCVhCollisionBody;
+class zCVhEnergyIndicator;
+class zCVhHexButton;
 class zCVhDebugDrawSettings;
 class zCVhLibraryGo;
 class zCVhRunManager;
 class zCVhShip;
 class zCVhShipHexExt;
+class zCVhBuildHexAbility;
+class zCVhReorientHexAbility;
+class zIVhAbility;
 class zCVhShipHexSettings;
 class zCVhTrackObjectiveGo;
 class zIDebugDrawer;
@@ -130,7 +137,7 @@ class zCVhShipHex {
   virtual void ApplyContactDamage(zCVhCollisionBody& body);
   virtual zFloat OnProjectileHit(const zSVhCollisionHitCall& call);
   virtual void BuildActionPictos() {}
-  virtual void ClosePopup() {}
+  virtual void ClosePopup();
   virtual void Select() { m_bSelected = true; }
   virtual void Deselect() { m_bSelected = false; }
   virtual void DrawDebug(zIDebugDrawer& drawer, const zCVhDebugDrawSettings& settings) {}
@@ -154,9 +161,9 @@ class zCVhShipHex {
   virtual void StateRecycling(zInt32 event, const zSTimePair* time);
   virtual void StateRepairing(zInt32 event, const zSTimePair* time);
   virtual void StateDisabled(zInt32 event, const zSTimePair* time);
-  virtual void StateReorienting(zInt32 event, const zSTimePair* time) {}
+  virtual void StateReorienting(zInt32 event, const zSTimePair* time);
   virtual void StateIntangible(zInt32 event, const zSTimePair* time);
-  virtual void StateAbilitiesReady(zInt32 event, const zSTimePair* time) {}
+  virtual void StateAbilitiesReady(zInt32 event, const zSTimePair* time);
   virtual void StateUsingAbility(zInt32 event, const zSTimePair* time);
   virtual void ReturnToAbilitiesReady(const void* argument);
 
@@ -203,26 +210,54 @@ class zCVhShipHex {
   // The absolute cell of an extension.
   zCInt2 GetExtCell(const zCVhShipHexExt& ext) const;
 
-  // Special abilities the kinds bind. The state takes the settings; it is listed (at the front or
-  // at the end) only when the ability is enabled, the hex stands on a ship of the player's side and,
-  // for a logbook ability with a current player, that player's upgrade of the hex kind goes beyond
-  // the ability's place among the offered ones. True when listed.
+  // Special abilities (their own source file). The state takes the settings; it is listed (at the
+  // front or at the end) only when the ability is enabled, the hex stands on a ship of the player's
+  // side and, for a logbook ability with a current player, that player's upgrade of the hex kind
+  // goes beyond the ability's place among the kind's records. True when listed.
   bool BindSpecialAbility(const zCVhShipHexSpecialAbilitySettings& settings, zCVhShipHexSpecialAbilityRt& rt,
                           bool bFront = false);
-  // Off the list, settings, delegates and timers cleared.
+  // Off the list, settings cleared, and the pending calls of its two receivers dropped.
   void UnbindSpecialAbility(zCVhShipHexSpecialAbilityRt& rt);
-  // Available, powered enough, working and, for one to start, not blocked, cooled down and paid for.
-  bool IsAbilityUsable(const zCVhShipHexSpecialAbilityRt& rt) const;
-  // Pays its hex nuts and starts its cool-down and duration; a timed ability blocks the others
-  // while it runs, one without duration ends at once.
+  // Bound, and usable for a passive one, running for a timed one.
+  static bool IsSpecialAbilityActive(const zCVhShipHexSpecialAbilityRt& rt);
+  // Enabled and powered enough in the powered state; to start, also unblocked, cooled down and
+  // paid for.
+  bool CanUseSpecialAbility(const zCVhShipHexSpecialAbilityRt& rt) const;
+  bool IsAbilityUsable(const zCVhShipHexSpecialAbilityRt& rt) const { return CanUseSpecialAbility(rt); }
+  // Pays its hex nuts and starts its cool-down and duration; a timed ability blocks the other
+  // timed entries, recycling and repairing while it runs, an instant one posts its effect.
   void ActivateSpecialAbility(zCVhShipHexSpecialAbilityRt& rt);
-  // The first kUpdatedAbilities entries of the list: running ones count down and end, usable
-  // passive ones fire each time their cool-down runs out. The active state runs it every frame,
-  // after the work machine.
+  // The first kTimedAbilities entries: durations and cool-downs run (in unscaled time during a
+  // boost), an ability that ran out or can no longer be used ends and posts its effect, usable
+  // passive ones post a use each period. The active state runs it every frame after the work.
   void UpdateSpecialAbilities(zFloat fDt);
-  // Every listed ability in effect ends with its end delegate's flag clear.
+  // A kind's timed effect ended early: the duration stops without a call to its receivers.
+  void EndTimedAbility(zCVhShipHexSpecialAbilityRt& rt);
+  // The run's reset (cinematics): every timed entry that runs, and every instant one ready to be
+  // used, stops and gets an empty call to its effect receiver; the action indicator and the
+  // recycle and repair blocks clear.
   void CancelSpecialAbilities();
-  static constexpr zUInt kUpdatedAbilities = 3;
+  // The use receiver of timed entry k, the destroy-now receiver for k = 3; null otherwise.
+  zCMemberCallback* GetAbilityCallTarget(zUInt k);
+  static constexpr zUInt kTimedAbilities = 3;
+  static constexpr zUInt kUpdatedAbilities = kTimedAbilities;
+  static constexpr zInt32 kActionAbility = 3;
+
+  // The hex's displays over the 3D view (their own source file): the life arc and the second gauge
+  // in the scene, the power and action indicators following the hex on screen, and the hex menu's
+  // buttons while it is open on the hex.
+  void UpdateLifeGauge(bool bYellow);
+  void UpdateSecondaryGauge(const zCColor& colour, zFloat fRatio);
+  // The power indicator (in the HUD manager's list), then the action indicator; nothing without
+  // the run's HUD layers.
+  void CreateIndicators();
+  void CreateActionIndicator();
+  void ReleaseIndicators();
+  void UpdateActionIndicator(const zSTimePair& time);
+  void UpdatePowerIndicator();
+  void UpdatePopup();
+  // Whether the run shows world indicators over this hex's ship now.
+  bool ShowsIndicators() const;
 
   // The switch: nothing when the handler is current; else leave, store, enter (time (0, 0)).
   void SwitchState(zFnState& machine, zFnState state);
@@ -280,15 +315,17 @@ class zCVhShipHex {
   bool m_bRepairBlocked = false;
   zFloat m_fImpactTimer = 0.0f;
   zFloat m_fImpactIntensity = 0.0f;
+  // Special abilities: the base's five records, the bound list in the order of binding (only its
+  // first kTimedAbilities entries time, get buttons and indices), the slot in use with its build
+  // ability, and the turn.
   zCVhShipHexSpecialAbilityRt m_oReorientRt;
   zCVhShipHexSpecialAbilityRt m_aoAbilityRt[3];
   zInt32 m_iAbilityInUse = -1;
   bool m_bAbilityDone = false;
   zCVhShipHexSpecialAbilityRt m_oReinforcedRt;
-  // The bound abilities in the order of binding: the kind's, then the base's build abilities.
-  zCTArray<zCVhShipHexSpecialAbilityRt*> m_apAbilityList;
-  // Set while a timed ability of the list runs: the others cannot start.
-  bool m_bAbilityRunning = false;
+  zCTArray<zCVhShipHexSpecialAbilityRt*> m_apAbilityRt;
+  zCVhBuildHexAbility* m_pBuildAbility = nullptr;
+  zCVhReorientHexAbility* m_pReorientAbility = nullptr;
   bool m_bAltCollisionLayer = false;
   bool m_bWreckOnDestruction = false;
   zFloat m_fWreckTimer = 0.0f;
@@ -344,6 +381,17 @@ class zCVhShipHex {
   zCParticlesEmitter3dObject* m_apLowLifeFx[2] = {nullptr, nullptr};
   // Runs under the root node while the hex repairs.
   zCParticlesEmitter3dObject* m_pRepairFx = nullptr;
+  // The displays: the gauges' meshes (made by the visuals), the two indicator windows, and the
+  // hex menu's recycle and repair buttons while the menu is open on the hex.
+  zCVhManualMesh m_oLifeMesh;
+  zCVhManualMesh m_oLifeBackMesh;
+  zCVhManualMesh m_oSecondaryGaugeMesh;
+  zCVhManualMesh m_oSecondaryGaugeBackMesh;
+  zCVhEnergyIndicator* m_pPowerIndicator = nullptr;
+  zCVhActionIndicator* m_pActionIndicator = nullptr;
+  bool m_bPopupOpen = false;
+  zCVhHexButton* m_pRecycleButton = nullptr;
+  zCVhHexButton* m_pRepairButton = nullptr;
 
  public:
   zCVhShipHex* m_pNext = nullptr;
@@ -405,6 +453,18 @@ class zCVhShipHex {
   void OnDisable(const void* argument);
   void OnInvulnerable(const void* argument);
   void ToReorienting(const void*);
+  // The special abilities' handlers and helpers (their own source file).
+  template <zUInt K>
+  void UseAbility(const void*);
+  void OnSlotBuildConfirmed(zIVhAbility* pAbility);
+  void OnSlotBuildCancelled(zIVhAbility* pAbility);
+  void OnReorientConfirmed(zIVhAbility* pAbility);
+  void OnReorientCancelled(zIVhAbility* pAbility);
+  // Clears the owner callbacks of an ability the hex started and, while the launcher still lists
+  // it, cancels it.
+  void CloseOwnedAbility(zIVhAbility* pAbility);
+  // The buildable flag of the cells under the disabled extensions, inside the grid.
+  void SetDisabledExtCellsBuildable(bool bBuildable);
 };
 
 template <class TValue>

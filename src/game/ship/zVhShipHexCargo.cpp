@@ -211,7 +211,7 @@ void zCVhShipHexCargo::ClearDefense() {
 
 void zCVhShipHexCargo::Warn(const zCVhShipHexSpecialAbilityRt& rt, zFloat& fPrevious, zUInt& uWarnings, zCFxGo* pFx,
                             zUInt uLocator) {
-  if (!rt.IsInEffect()) return;
+  if (!IsSpecialAbilityActive(rt)) return;
   if (fPrevious > kWarningLead && rt.m_fCoolDownLeft <= kWarningLead) {
     ++uWarnings;
     if (pFx) {
@@ -231,11 +231,11 @@ void zCVhShipHexCargo::StatePowered(zInt32 event, const zSTimePair* time) {
   zCVhShipHex::StatePowered(event, time);
   const zCVhShipHexCargoSettings& settings = GetCargoSettings();
   if (event == kEnter) {
-    m_oExpertRt.m_oActivate = zCMemberCallback::Make<zCVhShipHexCargo, &zCVhShipHexCargo::OnActivateExpert>(this);
-    m_oPlunderRt.m_oActivate = zCMemberCallback::Make<zCVhShipHexCargo, &zCVhShipHexCargo::OnActivatePlunder>(this);
-    m_oSpawnRandomRt.m_oActivate = zCMemberCallback::Make<zCVhShipHexCargo, &zCVhShipHexCargo::OnSpawnRandom>(this);
-    m_oClearShieldRt.m_oActivate = zCMemberCallback::Make<zCVhShipHexCargo, &zCVhShipHexCargo::OnClearDefense>(this);
-    m_oPlunderRt.m_oEnd = zCMemberCallback::Make<zCVhShipHexCargo, &zCVhShipHexCargo::OnPlunderEnd>(this);
+    m_oExpertRt.m_oUseCall = zCMemberCallback::Make<zCVhShipHexCargo, &zCVhShipHexCargo::OnActivateExpert>(this);
+    m_oPlunderRt.m_oUseCall = zCMemberCallback::Make<zCVhShipHexCargo, &zCVhShipHexCargo::OnActivatePlunder>(this);
+    m_oSpawnRandomRt.m_oUseCall = zCMemberCallback::Make<zCVhShipHexCargo, &zCVhShipHexCargo::OnSpawnRandom>(this);
+    m_oClearShieldRt.m_oUseCall = zCMemberCallback::Make<zCVhShipHexCargo, &zCVhShipHexCargo::OnClearDefense>(this);
+    m_oPlunderRt.m_oEffectCall = zCMemberCallback::Make<zCVhShipHexCargo, &zCVhShipHexCargo::OnPlunderEnd>(this);
     zVhDestroyParticleInstance(m_pPlunderFx);
     zVhDestroyParticleInstance(m_pExpertFx);
     if (zCVhParticleGo* plunder = settings.m_pPlunderFx.Get()) m_pPlunderFx = plunder->CreateInstance(m_pRootNode);
@@ -253,16 +253,16 @@ void zCVhShipHexCargo::StatePowered(zInt32 event, const zSTimePair* time) {
     zVhDestroyParticleInstance(m_pPlunderFx);
     zVhDestroyParticleInstance(m_pExpertFx);
     for (zCVhShipHexSpecialAbilityRt* rt : {&m_oExpertRt, &m_oPlunderRt, &m_oSpawnRandomRt, &m_oClearShieldRt}) {
-      rt->m_oActivate.Clear();
+      rt->m_oUseCall.Clear();
     }
-    m_oPlunderRt.m_oEnd.Clear();
+    m_oPlunderRt.m_oEffectCall.Clear();
     return;
   }
   if (!time) return;
-  m_oPlunderRt.m_bAvailable = CanPlunder();
-  if (m_oExpertRt.IsInEffect()) UpdateExpert(*time);
-  if (m_oPlunderRt.IsInEffect() && m_pShip) UpdatePlunder(*time);
-  m_oSpawnRandomRt.m_bAvailable = m_oClearShieldRt.m_bAvailable = CanRunTimedAbilities();
+  m_oPlunderRt.m_bEnabled = CanPlunder();
+  if (IsSpecialAbilityActive(m_oExpertRt)) UpdateExpert(*time);
+  if (IsSpecialAbilityActive(m_oPlunderRt) && m_pShip) UpdatePlunder(*time);
+  m_oSpawnRandomRt.m_bEnabled = m_oClearShieldRt.m_bEnabled = CanRunTimedAbilities();
   Warn(m_oSpawnRandomRt, m_fPrevSpawnRandomCoolDown, m_uSpawnRandomWarnings, settings.m_pSpawnRandomWarningFx.Get(),
        kCrystalLocator);
   Warn(m_oClearShieldRt, m_fPrevClearShieldCoolDown, m_uClearShieldWarnings, settings.m_pClearShieldWarningFx.Get(),

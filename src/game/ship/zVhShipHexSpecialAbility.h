@@ -65,42 +65,42 @@ public:
   zFloat m_fSpaceCredit = 10.0f;
 };
 
-// What a running hex keeps per ability: reorient, the three slots, reinforced.
+class zCVhHexButton;
+
+// What a running hex keeps per ability: reorient, the three slots, reinforced, and those its kind
+// binds. The hex's ability machinery (zCVhShipHex::BindSpecialAbility and the operations beside it)
+// counts its duration and cool-down and decides whether it can be used.
 class zCVhShipHexSpecialAbilityRt {
   Z_REFLECT(zCVhShipHexSpecialAbilityRt, zCNullClass, 0x2E98AE4, concrete)
 
 public:
   static void StaticConstructor(zCMetaClass* meta);
 
-  // Null until the hex starts.
-  const zCVhShipHexSpecialAbilitySettings* m_pSettings = nullptr;
+  // Null until bound.
+  const zCVhShipHexSpecialAbilitySettings* m_pAbilitySettings = nullptr;
+  // The kind's own condition: an ability that is not enabled is never usable.
   bool m_bEnabled = true;
-  bool m_bActive = false;
-  // The enable and disable pictures once loaded.
-  zCResourceHandle m_hEnableTex;
-  zCResourceHandle m_hDisableTex;
-  // The activation timers and counters of the running hex; it defines their use.
-  zFloat m_afValues[8] = {};
-  // Using the ability: armed by the hex's states while it may be used.
-  zCMemberCallback m_oUseCall;
-
-  // What the hex's ability update keeps for an ability its kind bound (zCVhShipHex::BindSpecialAbility).
-  // The kind's own condition: an ability that is not available is not usable.
-  bool m_bAvailable = true;
   // Whether the last update found it usable.
   bool m_bUsable = false;
-  zFloat m_fDurationLeft = 0.0f;
+  // Using the ability: armed by the hex's states (or its kind's) while it may be used; a passive
+  // ability gets an empty call here each period.
+  zCMemberCallback m_oUseCall;
+  // The ability's effect, armed by the kind: true when an instant ability fires or a timed one
+  // ends; an empty call when the run cancels it.
+  zCMemberCallback m_oEffectCall;
+  // The ability's button while the hex menu is open on the hex.
+  zCVhHexButton* m_pButton = nullptr;
+  // Another timed ability, recycling or repairing holds it back.
+  bool m_bBlocked = false;
+  // Seconds left of a running timed ability.
+  zFloat m_fRemaining = 0.0f;
+  // Seconds of cool-down left; for a passive ability, the time to its next periodic use.
   zFloat m_fCoolDownLeft = 0.0f;
-  // Fired with the state's address when the ability starts, and each period of a passive one.
-  zCMemberCallback m_oActivate;
-  // Fired with a bool: set when the duration ran out or the ability stopped being usable, clear
-  // when it was cancelled.
-  zCMemberCallback m_oEnd;
 
-  // A passive ability while usable, another while its duration runs.
-  bool IsInEffect() const {
-    return m_pSettings && (m_pSettings->m_bPassive ? m_bUsable : m_fDurationLeft > 0.0f);
-  }
+  // The standard gun's own timing (its active flag and its two timers) until it moves onto the
+  // hex's machinery.
+  bool m_bActive = false;
+  zFloat m_afValues[8] = {};
 };
 
 Z_DECLARE_RELOCATABLE(zCVhShipHexSpecialAbilityRt);

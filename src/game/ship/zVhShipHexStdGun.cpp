@@ -153,7 +153,7 @@ void zCVhShipHexStdGun::CreateFx() {
   auto& s = const_cast<zCVhShipHexStdGunSettings&>(settings);
   const auto abilities = s.GetGunAbilities();
   const auto states = GetGunAbilityStates();
-  for (zUInt i = 0; i < abilities.size(); ++i) states[i]->m_pSettings = abilities[i];
+  for (zUInt i = 0; i < abilities.size(); ++i) states[i]->m_pAbilitySettings = abilities[i];
 }
 
 void zCVhShipHexStdGun::ReleaseFx() {
@@ -166,7 +166,7 @@ void zCVhShipHexStdGun::ReleaseFx() {
     set->Stop();
   }
   for (zCVhShipHexSpecialAbilityRt* rt : GetGunAbilityStates()) {
-    rt->m_pSettings = nullptr;
+    rt->m_pAbilitySettings = nullptr;
     rt->m_bActive = false;
     rt->m_oUseCall.Clear();
   }
@@ -390,8 +390,8 @@ void zCVhShipHexStdGun::StatePowered(zInt32 event, const zSTimePair* time) {
 // Abilities.
 
 void zCVhShipHexStdGun::ActivateAbility(zCVhShipHexSpecialAbilityRt& rt) {
-  if (!rt.m_pSettings) return;
-  const zCVhShipHexSpecialAbilitySettings& settings = *rt.m_pSettings;
+  if (!rt.m_pAbilitySettings) return;
+  const zCVhShipHexSpecialAbilitySettings& settings = *rt.m_pAbilitySettings;
   if (m_pShip) m_pShip->m_fHexNuts -= settings.m_fHexNut;
   rt.m_afValues[1] = settings.m_fCoolDown;
   if (settings.m_bPassive) {
@@ -403,15 +403,15 @@ void zCVhShipHexStdGun::ActivateAbility(zCVhShipHexSpecialAbilityRt& rt) {
 }
 
 bool zCVhShipHexStdGun::IsInEffect(const zCVhShipHexSpecialAbilityRt& rt) {
-  if (!rt.m_pSettings) return false;
-  return rt.m_pSettings->m_bPassive ? rt.m_bActive : rt.m_afValues[0] > 0.0f;
+  if (!rt.m_pAbilitySettings) return false;
+  return rt.m_pAbilitySettings->m_bPassive ? rt.m_bActive : rt.m_afValues[0] > 0.0f;
 }
 
 void zCVhShipHexStdGun::UpdateAbilities(zFloat fDt) {
   for (zCVhShipHexSpecialAbilityRt* rt : GetGunAbilityStates()) {
-    if (!rt->m_pSettings) continue;
+    if (!rt->m_pAbilitySettings) continue;
     rt->m_afValues[1] = std::max(0.0f, rt->m_afValues[1] - fDt);
-    if (rt->m_pSettings->m_bPassive || rt->m_afValues[0] <= 0.0f) continue;
+    if (rt->m_pAbilitySettings->m_bPassive || rt->m_afValues[0] <= 0.0f) continue;
     rt->m_afValues[0] -= fDt;
     if (rt->m_afValues[0] > 0.0f) continue;
     rt->m_afValues[0] = 0.0f;

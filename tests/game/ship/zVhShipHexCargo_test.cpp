@@ -51,7 +51,7 @@ std::vector<std::string> SavedValues(zISerializable& object) {
 
 bool Lists(const zCVhShipHex& hex, zCVhShipHexSpecialAbilityRt& rt) {
   zUInt at = 0;
-  return hex.m_apAbilityList.Find(&rt, &at);
+  return hex.m_apAbilityRt.Find(&rt, &at);
 }
 
 }  // namespace
@@ -169,14 +169,14 @@ TEST(zVhShipHexCargo, ExpertRepairsTheCompanysNeighboursFortyPointsASecond) {
   run.settings->m_oExpertAbilitySettings.m_fHexNut = 20.0f;
   ASSERT_TRUE(cargo->IsAbilityUsable(cargo->m_oExpertRt));
   // The hex menu fires the ability's activation.
-  cargo->m_oExpertRt.m_oActivate.Invoke(nullptr);
+  cargo->m_oExpertRt.m_oUseCall.Invoke(nullptr);
   EXPECT_EQ(ship->m_fHexNuts, 30.0f) << "paid";
   EXPECT_FALSE(cargo->IsAbilityUsable(cargo->m_oPlunderRt)) << "a timed ability blocks the others";
   for (int i = 0; i < 10; ++i) run.Frame(*ship, 0.5f);
   EXPECT_FLOAT_EQ(same->m_fLife, 210.0f) << "200 in all";
   EXPECT_EQ(other->m_fLife, 10.0f);
-  EXPECT_FALSE(cargo->m_oExpertRt.IsInEffect()) << "ended with its duration";
-  EXPECT_FALSE(cargo->m_bAbilityRunning);
+  EXPECT_FALSE(zCVhShipHex::IsSpecialAbilityActive(cargo->m_oExpertRt)) << "ended with its duration";
+  EXPECT_FALSE(cargo->m_oPlunderRt.m_bBlocked) << "and freed the others";
   run.Frame(*ship, 0.5f);
   EXPECT_FLOAT_EQ(same->m_fLife, 210.0f);
 }
@@ -187,17 +187,17 @@ TEST(zVhShipHexCargo, TheAbilitiesComeBeforeTheBaseOnesOnThePlayersSideOnly) {
   run.settings->m_aoBuildAbilitySettings[0].m_bEnable = true;
   auto ship = run.MakeShip();
   auto* cargo = run.Add<zCVhShipHexCargo>(*ship, kCargo, 0, 0);
-  ASSERT_EQ(cargo->m_apAbilityList.GetCount(), 4u);
-  EXPECT_EQ(cargo->m_apAbilityList[0], &cargo->m_oExpertRt);
-  EXPECT_EQ(cargo->m_apAbilityList[1], &cargo->m_oSpawnRandomRt) << "a disabled ability is not listed";
-  EXPECT_EQ(cargo->m_apAbilityList[2], &cargo->m_oClearShieldRt);
-  EXPECT_EQ(cargo->m_apAbilityList[3], &cargo->m_aoAbilityRt[0]);
-  EXPECT_EQ(cargo->m_oPlunderRt.m_pSettings, &run.settings->m_oPlunderAbilitySettings) << "bound all the same";
+  ASSERT_EQ(cargo->m_apAbilityRt.GetCount(), 4u);
+  EXPECT_EQ(cargo->m_apAbilityRt[0], &cargo->m_oExpertRt);
+  EXPECT_EQ(cargo->m_apAbilityRt[1], &cargo->m_oSpawnRandomRt) << "a disabled ability is not listed";
+  EXPECT_EQ(cargo->m_apAbilityRt[2], &cargo->m_oClearShieldRt);
+  EXPECT_EQ(cargo->m_apAbilityRt[3], &cargo->m_aoAbilityRt[0]);
+  EXPECT_EQ(cargo->m_oPlunderRt.m_pAbilitySettings, &run.settings->m_oPlunderAbilitySettings) << "bound all the same";
 
   // Another side's ship lists none.
   ship->m_iFaction = 2;
   auto* enemy = run.Add<zCVhShipHexCargo>(*ship, kCargo, 1, 0);
-  EXPECT_TRUE(enemy->m_apAbilityList.IsEmpty());
+  EXPECT_TRUE(enemy->m_apAbilityRt.IsEmpty());
 
   // A logbook ability waits for the player's upgrade of the kind beyond its place among the offered.
   ship->m_iFaction = 1;
@@ -213,8 +213,8 @@ TEST(zVhShipHexCargo, TheAbilitiesComeBeforeTheBaseOnesOnThePlayersSideOnly) {
 
   // Stopped, the hex runs no ability.
   high->ReleaseFx();
-  EXPECT_TRUE(high->m_apAbilityList.IsEmpty());
-  EXPECT_EQ(high->m_oExpertRt.m_pSettings, nullptr);
+  EXPECT_TRUE(high->m_apAbilityRt.IsEmpty());
+  EXPECT_EQ(high->m_oExpertRt.m_pAbilitySettings, nullptr);
 }
 
 TEST(zVhShipHexCargo, PlunderPaysAHundredASecondThenTheHexGoesAndOneCargoAloneCannot) {
@@ -228,7 +228,7 @@ TEST(zVhShipHexCargo, PlunderPaysAHundredASecondThenTheHexGoesAndOneCargoAloneCa
   ASSERT_TRUE(cargo->CanPlunder());
   ASSERT_TRUE(cargo->IsAbilityUsable(cargo->m_oPlunderRt));
   ship->m_fHexNuts = 0.0f;
-  cargo->m_oPlunderRt.m_oActivate.Invoke(nullptr);
+  cargo->m_oPlunderRt.m_oUseCall.Invoke(nullptr);
   for (int i = 0; i < 4; ++i) run.Frame(*ship, 1.0f);
   EXPECT_FLOAT_EQ(ship->m_fHexNuts, 400.0f);
   run.Frame(*ship, 1.0f);
@@ -243,10 +243,10 @@ TEST(zVhShipHexCargo, PlunderPaysAHundredASecondThenTheHexGoesAndOneCargoAloneCa
   // A plunder the ship cancels ends the hex all the same.
   auto* third = run.Add<zCVhShipHexCargo>(*ship, kCargo, 2, 0);
   run.Frame(*ship, 0.0f);
-  third->m_oPlunderRt.m_oActivate.Invoke(nullptr);
+  third->m_oPlunderRt.m_oUseCall.Invoke(nullptr);
   ship->ResetHexAbilities();
-  EXPECT_FALSE(third->m_oPlunderRt.IsInEffect());
-  EXPECT_FALSE(third->m_bAbilityRunning);
+  EXPECT_FALSE(zCVhShipHex::IsSpecialAbilityActive(third->m_oPlunderRt));
+  EXPECT_FALSE(third->m_oExpertRt.m_bBlocked);
   for (int i = 0; i < 3 && ship->m_apCargoHexes.GetCount() > 1; ++i) run.Frame(*ship, 0.0f);
   ASSERT_EQ(ship->m_apCargoHexes.GetCount(), 1u);
   EXPECT_EQ(ship->m_apCargoHexes[0], second);
@@ -264,13 +264,13 @@ TEST(zVhShipHexCargo, APlunderUnderWayEndsTheHexOnceTheShipHasOneCargoLeft) {
   auto* cargo = run.Add<zCVhShipHexCargo>(*ship, kCargo, 0, 0);
   auto* second = run.Add<zCVhShipHexCargo>(*ship, kCargo, 1, 0);
   run.Frame(*ship, 0.0f);
-  cargo->m_oPlunderRt.m_oActivate.Invoke(nullptr);
+  cargo->m_oPlunderRt.m_oUseCall.Invoke(nullptr);
   run.Frame(*ship, 1.0f);
   ship->m_fHexNuts = 0.0f;
   second->Post(zCVhShipHex::kDestroyNowCall);
   for (int i = 0; i < 3 && ship->m_apCargoHexes.GetCount() > 1; ++i) run.Frame(*ship, 0.0f);
   ASSERT_EQ(ship->m_apCargoHexes.GetCount(), 1u);
-  ASSERT_TRUE(cargo->m_oPlunderRt.IsInEffect());
+  ASSERT_TRUE(zCVhShipHex::IsSpecialAbilityActive(cargo->m_oPlunderRt));
   // The frame that finds it unusable still pays its share, then ends it.
   run.Frame(*ship, 1.0f);
   EXPECT_FLOAT_EQ(ship->m_fHexNuts, 100.0f);
@@ -297,6 +297,8 @@ TEST(zVhShipHexCargo, HexesOffOrTheHoldFreezeSpawnRandomAndClearDefense) {
     cargo->m_oClearShieldRt.m_fCoolDownLeft = cargo->m_fPrevClearShieldCoolDown = 6.0f;
     if (freeze == 1) ship->m_bPowerCut = true;
     if (freeze == 2) run.manager.m_bHold = true;
+    // A passive ability's period runs from the frame after the one that found it usable.
+    run.Frame(*ship, 0.0f);
     for (int i = 0; i < 4; ++i) run.Frame(*ship, 0.5f);
     EXPECT_EQ(cargo->m_uSpawnRandomWarnings, freeze ? 0u : 1u);
     EXPECT_EQ(cargo->m_uClearShieldWarnings, freeze ? 0u : 1u);
@@ -328,6 +330,7 @@ TEST(zVhShipHexCargo, SpawnRandomBuildsKind32OnAnOccupiedCellAndNothingWithoutOn
   run.settings->m_oSpawnRandomAbilitySettings.m_bPassive = true;
   run.settings->m_oSpawnRandomAbilitySettings.m_fCoolDown = 3.0f;
   auto* timed = run.Add<zCVhShipHexCargo>(*ship, kCargo, 2, 0);
+  run.Frame(*ship, 0.0f);
   timed->m_oSpawnRandomRt.m_fCoolDownLeft = 0.5f;
   run.Frame(*ship, 0.5f);
   EXPECT_EQ(ship->m_oHexes.GetCount(), 4u);

@@ -154,10 +154,13 @@ TEST(zVhShipHexSpecialAbility, EveryCutOfTheOlderEntryFailsWithOneLineAndLeavesI
 
 TEST(zVhShipHexSpecialAbility, RunTimeStateStartsEnabledAndIdle) {
   const zCVhShipHexSpecialAbilityRt rt;
-  EXPECT_EQ(rt.m_pSettings, nullptr);
+  EXPECT_EQ(rt.m_pAbilitySettings, nullptr);
   EXPECT_TRUE(rt.m_bEnabled);
+  EXPECT_FALSE(rt.m_bUsable);
+  EXPECT_FALSE(rt.m_bBlocked);
+  EXPECT_EQ(rt.m_pButton, nullptr);
+  EXPECT_EQ(rt.m_fRemaining, 0.0f);
+  EXPECT_EQ(rt.m_fCoolDownLeft, 0.0f);
   EXPECT_FALSE(rt.m_bActive);
-  EXPECT_TRUE(rt.m_hEnableTex.IsEmpty());
-  EXPECT_TRUE(rt.m_hDisableTex.IsEmpty());
   for (zFloat v : rt.m_afValues) EXPECT_EQ(v, 0.0f);
 }
