@@ -494,6 +494,11 @@ zCTStaticResourceRef<zCTexture> zVhCompanyBackgroundPictures[5] = {
 zCTStaticResourceRef<zCTexture> zVhPiratePicto[1] = {
     {kWhiteArchive, "UI\\Pictos80x80\\pirate.png"_zl, kVhStaticResourceTag},
 };
+const zCTStaticResourceRef<zCTexture>& zVhCompanyPictoOf(zInt32 iCompany) {
+  constexpr zInt32 kCompanies = zInt32(sizeof(zVhCompanyPictos) / sizeof(zVhCompanyPictos[0]));
+  return iCompany >= 0 && iCompany < kCompanies ? zVhCompanyPictos[iCompany] : zVhPiratePicto[0];
+}
+zCTStaticResourceRef<zCTexture> zVhPlayerGradePicture{kWhiteArchive, "UI\\Grades\\grade-01.png"_zl, kVhStaticResourceTag};
 zCTStaticResourceRef<zCTexture> zVhOffscreenPictures[6] = {
     {kWhiteArchive, "UI\\OffScreenIcons\\UI_Offscreen_Enable.png"_zl, kVhStaticResourceTag},
     {kWhiteArchive, "UI\\OffScreenIcons\\UI_Offscreen_Enable_Selected.png"_zl, kVhStaticResourceTag},

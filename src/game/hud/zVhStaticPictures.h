@@ -83,6 +83,11 @@ extern zCTStaticResourceRef<zCTexture> zVhCompanyPictos[5];
 extern zCTStaticResourceRef<zCTexture> zVhCompanyPanelPictures[5];
 extern zCTStaticResourceRef<zCTexture> zVhCompanyBackgroundPictures[5];
 extern zCTStaticResourceRef<zCTexture> zVhPiratePicto[1];
+// The pilot's grade: there is only the first.
+extern zCTStaticResourceRef<zCTexture> zVhPlayerGradePicture;
+// The picto of a company by its index; the neutral pirate picto for no company (-1) and for an
+// index that names none of the five (designs and missions come from files).
+const zCTStaticResourceRef<zCTexture>& zVhCompanyPictoOf(zInt32 iCompany);
 
 // Off-screen icon sets: enabled, enabled and selected, disabled, disabled and selected, then two
 // slots the icon's owner fills. The misspelt file names are the files' own.

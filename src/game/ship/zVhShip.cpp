@@ -7,6 +7,7 @@
 #include "engine/scene3d/zSceneGraph.h"
 #include "game/hud/zVhGameTexts.h"
 #include "game/hud/zVhOffscreenIcon.h"
+#include "game/hud/zVhShipGridPicto.h"
 #include "game/hud/zVhStaticPictures.h"
 #include "game/run/zVhApproach.h"
 #include "game/run/zVhRunCamera.h"
@@ -27,9 +28,6 @@
 namespace {
 
 constexpr zFloat kTwoPi = 6.28318530718f;
-
-// The player ship's icon emblem, enabled and disabled alike: the first grade.
-zCTStaticResourceRef<zCTexture> g_rPlayerGradePicture("White"_zl, "UI\\Grades\\grade-01.png"_zl, kVhStaticResourceTag);
 
 // The scene's time pair outside a run: a ship outside one (a test, the editor) switches states at 0.
 const zSTimePair kNoTime{0.0f, 0.0f};
@@ -84,6 +82,7 @@ void zCVhShip::Build() {
 
 void zCVhShip::Release() {
   DestroyIndicator();
+  DestroyShipPicto();
   DestroyAllHexes();
   if (zCTNodeList<zCDeferredCall>* calls = GetCallList()) {
     // All twelve: a resume or rewind call queued in standby would otherwise reach a freed ship.
@@ -406,6 +405,7 @@ void zCVhShip::EnterRun() {
   m_oPositioningNode.m_v3Velocity = *GetVelocity();
   for (zUInt r = kAlertCall; r <= kNetworkCall; ++r) ArmReceiver(r);
   CreateIndicator();
+  CreateShipPicto();
   const bool hasTrack = m_pRunManager && m_pRunManager->m_pTrack;
   zFnState first = &zCVhShip::StateFlying;
   if (m_bStartInStandby) first = &zCVhShip::StateStandby;
@@ -423,6 +423,7 @@ void zCVhShip::LeaveRun() {
   for (zCVhShipHex* hex = m_oHexes.Begin(); !zCHexList::AtEnd(hex); zCHexList::NextOf(hex)) hex->StopInRun();
   SwitchState(nullptr);
   DestroyIndicator();
+  DestroyShipPicto();
   for (zUInt r = kHexLostCall; r <= kNetworkCall; ++r) DisarmReceiver(r);
   UnlinkPositioningNode();
   if (m_pNode) m_pNode->SetVisible(false);
@@ -474,6 +475,8 @@ void zCVhShip::StateWaiting(zInt32 event, const zSTimePair*) {
   if (event == kEnter) {
     ArmReceiver(kFlyCall);
     if (m_pIndicator) m_pIndicator->m_bEnabled = false;
+    // Not in the run yet: the card shows what the ship is made of, not how it fares.
+    if (m_pGridPicto) m_pGridPicto->SetHealthView(false);
   } else if (event == kUpdate) {
     const zCVhRunTrack* track = m_pRunManager ? m_pRunManager->m_pTrack : nullptr;
     const zFloat progress = track ? track->m_fPosition : 0.0f;
@@ -519,6 +522,7 @@ void zCVhShip::StateFlying(zInt32 event, const zSTimePair* time) {
   if (m_pNode) m_pNode->SetPosition(m_v3Position);
   const zSVhShipGridCell* root = m_oGrid.m_oGrid.FindCell(m_v2RootCell.m_iX, m_v2RootCell.m_iY);
   if (!root || !root->m_pHex) PostCall(kDestroyedCall);
+  UpdateGridPicto();
   const zCVhRunTrack* track = m_pRunManager ? m_pRunManager->m_pTrack : nullptr;
   if (track && std::sqrt(m_v3Position.m_fX * m_v3Position.m_fX + m_v3Position.m_fZ * m_v3Position.m_fZ) > track->m_fUnspawnDist)
     QueueForDestruction();
@@ -645,8 +649,8 @@ void zCVhShip::CreateIndicator() {
   for (zUInt32 i : {zCVhOffscreenIcon::EnabledEmblem, zCVhOffscreenIcon::DisabledEmblem}) {
     zCTResourceRef<zCTexture>& emblem = icon->m_arPictures[i];
     if (player) {
-      static_cast<zCResourceRef&>(emblem) = g_rPlayerGradePicture.m_oRef;
-      emblem.GetHandle() = g_rPlayerGradePicture.m_hResource;
+      static_cast<zCResourceRef&>(emblem) = zVhPlayerGradePicture.m_oRef;
+      emblem.GetHandle() = zVhPlayerGradePicture.m_hResource;
       emblem.GetHandle().m_pOwner = &emblem;
     } else if (m_pSettings) {
       emblem = i == zCVhOffscreenIcon::EnabledEmblem ? m_pSettings->m_rEnableTex : m_pSettings->m_rDisableTex;
@@ -662,6 +666,40 @@ void zCVhShip::CreateIndicator() {
 void zCVhShip::DestroyIndicator() {
   delete m_pIndicator;
   m_pIndicator = nullptr;
+}
+
+void zCVhShip::CreateShipPicto() {
+  if (m_pShipPicto || !m_pRunManager || !m_pSettings) return;
+  m_pShipPicto = m_pSettings->BuildShipPicto(*m_pRunManager, m_pGridPicto);
+  if (m_pIndicator) m_pIndicator->m_pToolTip = m_pShipPicto;
+}
+
+void zCVhShip::DestroyShipPicto() {
+  if (m_pIndicator) m_pIndicator->m_pToolTip = nullptr;
+  // The layout is the card's child and goes with it.
+  delete m_pShipPicto;
+  m_pShipPicto = nullptr;
+  m_pGridPicto = nullptr;
+}
+
+void zCVhShip::UpdateGridPicto() {
+  if (!m_pGridPicto) return;
+  zCTArray<zSVhShipGridCellState>& states = m_pGridPicto->m_aoCellStates;
+  const zCTArray<zSVhShipGridCell>& cells = m_oGrid.m_oGrid.m_aoCells;
+  // The ship's grid and the layout both take the design's size; a design edited since the ship
+  // was built may differ, and only the cells both have are written.
+  const zUInt count = std::min(states.GetCount(), cells.GetCount());
+  for (zUInt i = 0; i < count; ++i) {
+    const zCVhShipHex* hex = cells[i].m_pHex;
+    if (!hex) {
+      states[i] = zSVhShipGridCellState{false, -1.0f};
+      continue;
+    }
+    const zFloat structure = hex->m_pSettings ? hex->m_pSettings->m_fStructurePoint : 0.0f;
+    // A kind without structure points counts as whole, as its low-life effects do.
+    states[i] = zSVhShipGridCellState{hex->m_bAltCollisionLayer, structure > 0.0f ? hex->m_fLife / structure : 1.0f};
+  }
+  m_pGridPicto->SetHealthView(true);
 }
 
 void zCVhShip::ShowIndicator(bool bShow) {

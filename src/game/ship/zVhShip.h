@@ -30,6 +30,7 @@ class zIDebugDrawer;
 class zCVhLibraryGo;
 class zCVhRunManager;
 class zCVhShip;
+class zCVhShipGridPicto;
 class zCVhShipHexSettings;
 class zCVhShipSettings;
 class zCVhSpawn;
@@ -245,9 +246,12 @@ class zCVhShip {
   // The ship's off-screen icon in the HUD, from the run's start to its end; its hover and click
   // reach receivers 2 and 3.
   zCVhOffscreenIcon* m_pIndicator = nullptr;
-  // The design's picture shown over the ship when the pointer rests on it; none until the HUD
-  // builds one.
+  // The design's card, from the run's start to its end: beside the off-screen icon while it is
+  // hovered, and over the ship when the pointer rests on an AI ship.
   zCUIWindow* m_pShipPicto = nullptr;
+  // The card's hex layout: the design's modules while the ship waits, then the health of each of
+  // its cells, written every flying frame. A child of the card.
+  zCVhShipGridPicto* m_pGridPicto = nullptr;
   zCBasic3dGraphNode* m_pNode = nullptr;
   zCBasicHexNode m_oGridNode;
   zCVhShipGrid m_oGrid;
@@ -290,6 +294,11 @@ class zCVhShip {
   // The icon of the design's company, of the player or of the neutral ships, hidden.
   void CreateIndicator();
   void DestroyIndicator();
+  // The design's card, which the icon shows; the icon goes first.
+  void CreateShipPicto();
+  void DestroyShipPicto();
+  // Every cell's health into the card's layout, -1 for a free cell, and the layout by health.
+  void UpdateGridPicto();
   // Step 6 of the frame: shown while the ship, its path and the run want it, at the ship's place
   // held within the track's view distance.
   void UpdateIndicator(const zSTimePair& time);

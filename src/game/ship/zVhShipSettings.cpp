@@ -5,11 +5,18 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/game/zGameObject.h"
+#include "game/hud/zVhGameUiManager.h"
+#include "game/hud/zVhHudPlacement.h"
+#include "game/hud/zVhShipGridPicto.h"
+#include "game/hud/zVhStaticPictures.h"
+#include "game/hud/zVhToolTip.h"
+#include "game/hud/zVhToolTipContents.h"
 #include "game/kit/zVhMemberRows.h"
 #include "game/ship/zVhAIShip.h"
 #include "game/ship/zVhPlayerShip.h"
 #include "game/ship/zVhStationShip.h"
 #include "game/ship/zVhShip.h"
+#include "game/run/zVhRunManager.h"
 
 #include <cmath>
 
@@ -135,6 +142,23 @@ void zCVhShipSettings::AcquireResources() {
     if (!picture->IsBound()) picture->Bind();
 }
 
+zCUIWindow* zCVhShipSettings::BuildShipPicto(zCVhRunManager& run, zCVhShipGridPicto*& pGridPicto) const {
+  zCVhToolTipRunThreatDesc record;
+  zVhBeginThreatToolTip(record, run.m_oHudManager);
+  zVhAddPictoToFirstRow(record, zVhCompanyPictoOf(GetCompanyIndex()).m_hResource);
+  return EndShipPicto(record, run, pGridPicto);
+}
+
+zCUIWindow* zCVhShipSettings::EndShipPicto(zCVhToolTipRunThreatDesc& record, zCVhRunManager& run,
+                                           zCVhShipGridPicto*& pGridPicto) const {
+  pGridPicto = zCVhShipGridPicto::Create(record, &m_oShipShape);
+  // The HUD knows its run only once loaded; the layout's module kinds come from this run's library.
+  pGridPicto->SetLibrary(run.m_pLibrary);
+  pGridPicto->FitToShape();
+  zVhEndThreatToolTip(record, run.m_oHudManager);
+  return record.m_pParent;
+}
+
 void zCVhShipSettings::ReleaseResources() {
   m_rMaskTex.Release();
   m_rEnableTex.Release();
@@ -215,6 +239,17 @@ void zCVhAIShipSettings::StaticConstructor(zCMetaClass* meta) {
 }
 
 zCVhShip* zCVhPlayerShipSettings::CreateShip() { return new zCVhPlayerShip(this); }
+
+zCUIWindow* zCVhPlayerShipSettings::BuildShipPicto(zCVhRunManager& run, zCVhShipGridPicto*& pGridPicto) const {
+  zCVhToolTipRunThreatDesc record;
+  zCVhGameUiManager& hud = run.m_oHudManager;
+  zVhBeginThreatToolTip(record, hud);
+  if (run.m_pPlayer) {
+    record.m_pParent->SetTitle(hud.GetNameText(1));
+    zVhAddPictoToFirstRow(record, zVhPlayerGradePicture.m_hResource);
+  }
+  return EndShipPicto(record, run, pGridPicto);
+}
 
 zCVhShip* zCVhAIShipSettings::CreateShip() { return new zCVhAIShip(this); }
 

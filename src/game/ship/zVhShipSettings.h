@@ -16,8 +16,12 @@
 #include "game/ship/zHexShape.h"
 
 class zCGameObject;
+class zCUIWindow;
+class zCVhRunManager;
 class zCVhShip;
+class zCVhShipGridPicto;
 class zCVhStationShip;
+class zCVhToolTipRunThreatDesc;
 class zIDebugDrawer;
 
 class zCVhShipSettings : public zISerializable {
@@ -45,6 +49,11 @@ class zCVhShipSettings : public zISerializable {
   virtual void PostRegister(zCGameObject* owner) {}
   // Lets go of the three pictures and stops following the name's sentence set.
   virtual void ReleaseResources();
+  // The ship's card in the run's HUD, shown beside its off-screen icon and over the ship: a hidden
+  // threat tool tip in the front layer with the picture of the design's company (the neutral one
+  // for none) and, in the next place of the row, the design's hex layout. The layout's picto goes
+  // into pGridPicto, for the ship to show its cells' health in; the caller owns the tool tip.
+  virtual zCUIWindow* BuildShipPicto(zCVhRunManager& run, zCVhShipGridPicto*& pGridPicto) const;
   // The company whose pictures the design is drawn with; -1: none.
   virtual zInt32 GetCompanyIndex() const { return -1; }
   // The design's own debug view at the position of its game object; the base has none.
@@ -90,6 +99,11 @@ class zCVhShipSettings : public zISerializable {
   zCTResourceRef<zCTexture> m_rDisableTex;
   // The game object holding the design since it registered; never saved.
   zCGameObject* m_pOwner = nullptr;
+
+ protected:
+  // The card's end: the layout after the pictures the record's first row holds, then the height.
+  zCUIWindow* EndShipPicto(zCVhToolTipRunThreatDesc& record, zCVhRunManager& run,
+                           zCVhShipGridPicto*& pGridPicto) const;
 };
 
 class zCVhPlayerShipSettings : public zCVhShipSettings {
@@ -104,6 +118,9 @@ class zCVhPlayerShipSettings : public zCVhShipSettings {
 
   // The player's ship.
   zCVhShip* CreateShip() override;
+  // The pilot's card: with a player profile, the pilot's name as title and the grade picture
+  // instead of a company's; the layout either way.
+  zCUIWindow* BuildShipPicto(zCVhRunManager& run, zCVhShipGridPicto*& pGridPicto) const override;
 
   // Saved and edited; the player's ship reads none of them in a run.
   zFloat m_fMaxNavigationSteering = 1.0f;

@@ -111,6 +111,13 @@ TEST(zVhStaticPictures, CategoryTablesFollowTheHexCategories) {
   EXPECT_EQ(Stream(zVhRankPicturesByCategory[1][3]), "UI\\HexIcons\\rank-defense-3.png");
 }
 
+// Company indices come from designs and missions in files: only the five companies have pictos.
+TEST(zVhStaticPictures, ACompanysPictoIsItsOwnAndAnyOtherIndexGivesTheNeutralOne) {
+  for (zInt32 company = 0; company < 5; ++company) EXPECT_EQ(&zVhCompanyPictoOf(company), &zVhCompanyPictos[company]);
+  for (zInt32 none : {-1, 5, 1 << 30, zInt32(0x80000000u)}) EXPECT_EQ(&zVhCompanyPictoOf(none), &zVhPiratePicto[0]) << none;
+  EXPECT_EQ(Stream(zVhPlayerGradePicture), "UI\\Grades\\grade-01.png");
+}
+
 zSize StaticRefCount() {
   const zCTIntrusiveList<zCStaticResourceRef>& refs = zGetStaticResourceRefs();
   zSize count = 0;

@@ -7,7 +7,9 @@
 #include "common/reflection/zMetaClassLister.h"
 #include "engine/components/zCinematicGo.h"
 #include "engine/game/zGameScene.h"
+#include "engine/ui/zUIManager.h"
 #include "game/flow/zVhPlayer.h"
+#include "game/hud/zVhToolTip.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/run/zVhSpawn.h"
@@ -513,3 +515,43 @@ TEST(zVhAIShip, ThePointerRestingPastTheDelayRaisesTheAlertAndLeavingItEndsTheHo
   ship.OnTargeted(zCVec3::Zero, zCVec2(0.0f, 0.0f));
   EXPECT_EQ(run.manager.m_pHoveredShip, nullptr);
 }
+
+// The card of the hovered ship's design is shown at the pointer, over the HUD's other windows and
+// kept on the screen, and hidden when the pointer moves on.
+TEST(zVhAIShip, ThePointerRestingPastTheDelayShowsTheDesignsCardAtThePointerOnTheScreen) {
+  zCUIManager ui;  // outlives the run, whose ships' cards live in its windows
+  auto* desktop = static_cast<zCUIDesktop*>(ui.CreateDesktop(nullptr));
+  desktop->SetSize(1280, 720);
+  zSKindsRun run;
+  run.manager.m_oHudManager.CreateLayers(desktop);
+  zCUIWindow* front = run.manager.m_oHudManager.GetLayer("FrontLayer"_zl);
+  run.library.m_f3dHoverToolTipDelay = 0.1f;
+  zCVhSpawnData data;
+  StraightPath(data, 1.0f, 0);
+  zCVhAIShip& ship = run.SpawnAi(zCVec3(0.0f, 0.0f, 40.0f), &data);
+  zCUIWindow* card = ship.m_pShipPicto;
+  ASSERT_NE(card, nullptr);
+  EXPECT_FALSE(card->IsVisible());
+  zCUIWindow::SetParent(zCVhToolTip::New(), front);  // a later window of the same layer
+  auto last = [&] {
+    zCUIWindow* child = front->GetFirstChild();
+    while (!zCUIWindow::IsEnd(child->m_pNextSibling)) child = child->m_pNextSibling;
+    return child;
+  };
+  ASSERT_NE(last(), card);
+
+  run.scene.m_oTime.m_fDt = 0.1f;
+  ship.OnTargeted(zCVec3::Zero, zCVec2(10.5f, 20.7f));
+  EXPECT_TRUE(card->IsVisible());
+  EXPECT_EQ(card->GetX(), 10);
+  EXPECT_EQ(card->GetY(), 20);
+  EXPECT_EQ(last(), card) << "drawn on top";
+  ship.OnTargeted(zCVec3::Zero, zCVec2(600.0f, 715.0f));
+  ASSERT_GT(card->GetHeight(), 0);
+  EXPECT_EQ(card->GetY(), 720 - card->GetHeight()) << "kept on the screen";
+
+  run.manager.m_pHoveredShip = nullptr;  // the pointer moved on
+  run.Step(0.1f);
+  EXPECT_FALSE(card->IsVisible());
+}
+

@@ -2,13 +2,22 @@
 
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
+#include "engine/ui/zUIManager.h"
+#include "engine/ui/zUIWidgets.h"
+#include "game/flow/zVhPlayer.h"
+#include "game/hud/zVhGameUiManager.h"
+#include "game/hud/zVhShipGridPicto.h"
+#include "game/hud/zVhStaticPictures.h"
+#include "game/run/zVhRunManager.h"
 #include "game/ship/zVhAIShip.h"
+#include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShip.h"
 #include "common/math/zRecordingDrawer.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 #include "zOldVersionFile.h"
+#include "../hud/zVhHudTestData.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 static_assert(!std::is_copy_constructible_v<zCVhShipSettings> && !std::is_copy_constructible_v<zCVhAIShipSettings>,
               "a ship design is never copied");
@@ -396,3 +406,83 @@ TEST(zVhShipSettings, AcquiringBindsOnlyUnboundPicturesAndReleasingLetsGoOfThree
   EXPECT_FALSE(design.m_rEnableTex.IsBound());
   EXPECT_FALSE(design.m_rDisableTex.IsBound());
 }
+
+// The ship's card in the run's HUD: the picture of the design's company, the neutral one when the
+// design names none of the five, or, for the player's design with a profile, the pilot's name and
+// grade; then the design's layout in the row's next place, with the run's library.
+TEST(zVhShipSettings, TheShipsCardShowsItsOwnersPictureThenItsLayout) {
+  PrepareDesignClasses();
+  Workbook names(zVH_WORKBOOK_COMMON, zVH_KEYS_NAME, {{"Name_Vovu", "Captain"}}, {"Name_GameTitle"_zl, "Name_Vovu"_zl});
+  // Declared before the widgets that hold them.
+  zCTexture company, neutral, grade;
+  zVhCompanyPictos[2].m_hResource = &company;
+  zVhPiratePicto[0].m_hResource = &neutral;
+  zVhPlayerGradePicture.m_hResource = &grade;
+  zCUIManager ui;
+  auto* desktop = static_cast<zCUIDesktop*>(ui.CreateDesktop(nullptr));
+  desktop->SetSize(2560, 1440);
+  zCVhLibraryGo library;
+  zCVhPlayer profile;
+  zCVhShipSettings base;
+  zCVhAIShipSettings ofCompany, pirate, unknown;
+  ofCompany.m_iCompanyIndex = 2;
+  unknown.m_iCompanyIndex = 9;
+  zCVhPlayerShipSettings player;
+  for (zCVhShipSettings* design : {static_cast<zCVhShipSettings*>(&base), static_cast<zCVhShipSettings*>(&ofCompany),
+                                   static_cast<zCVhShipSettings*>(&pirate), static_cast<zCVhShipSettings*>(&unknown),
+                                   static_cast<zCVhShipSettings*>(&player)})
+    design->m_oShipShape.m_oGrid.SetSize(zCUInt2(3, 2));
+  {
+    zCVhRunManager run;
+    run.m_pLibrary = &library;
+    run.m_oHudManager.CreateLayers(desktop);
+    run.m_oHudManager.TakeWorkbooks();
+    const struct {
+      const char* name;
+      const zCVhShipSettings& design;
+      bool profile;
+      const zCTexture* picture;
+      const char* title;
+    } cases[] = {{"a company's design", ofCompany, false, &company, ""},
+                 {"no company", pirate, false, &neutral, ""},
+                 {"a company the game does not have", unknown, false, &neutral, ""},
+                 {"the base design", base, false, &neutral, ""},
+                 {"the player's design", player, true, &grade, "Captain"},
+                 {"the player's design without a profile", player, false, nullptr, ""}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      run.m_pPlayer = c.profile ? &profile : nullptr;
+      zCVhShipGridPicto* grid = nullptr;
+      const std::unique_ptr<zCUIWindow> card(c.design.BuildShipPicto(run, grid));
+      ASSERT_NE(card, nullptr);
+      ASSERT_NE(grid, nullptr);
+      EXPECT_EQ(card->GetParent(), run.m_oHudManager.GetLayer("FrontLayer"_zl));
+      EXPECT_FALSE(card->IsVisible());
+      EXPECT_STREQ(card->m_sTitle.GetText(), c.title);
+      std::vector<const zCUIPicture*> row;
+      for (zCUIWindow* child = card->GetFirstChild(); !zCUIWindow::IsEnd(child); child = child->m_pNextSibling) {
+        if (auto* picture = dynamic_cast<zCUIPicture*>(child)) row.push_back(picture);
+      }
+      ASSERT_EQ(row.size(), c.picture ? 1u : 0u);
+      if (c.picture) {
+        EXPECT_EQ(row[0]->GetTexture().Peek(), c.picture);
+        EXPECT_EQ(row[0]->GetX(), 16);
+        EXPECT_EQ(row[0]->GetY(), 72);
+      }
+      EXPECT_EQ(grid->GetParent(), card.get());
+      EXPECT_EQ(grid->GetX(), c.picture ? 88 + 16 : 16) << "the row's next place";
+      EXPECT_EQ(grid->GetY(), 72);
+      EXPECT_EQ(grid->m_pShape, &c.design.m_oShipShape);
+      EXPECT_EQ(grid->m_pLibrary, &library);
+      EXPECT_EQ(grid->m_aoCellStates.GetCount(), 6u);
+      EXPECT_FALSE(grid->m_bHealthView);
+      // Sized after its pictos: a row of 80 under the 48 header, or the least height without one.
+      EXPECT_EQ(card->GetHeight(), c.picture ? 96 + 48 + 32 : 144);
+    }
+  }
+  zVhCompanyPictos[2].m_hResource.Release();
+  zVhPiratePicto[0].m_hResource.Release();
+  zVhPlayerGradePicture.m_hResource.Release();
+  EXPECT_EQ(company.GetUseCount() + neutral.GetUseCount() + grade.GetUseCount(), 0u) << "the cards let go of them";
+}
+

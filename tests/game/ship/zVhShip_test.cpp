@@ -2,9 +2,11 @@
 
 #include "common/reflection/zMetaClassLister.h"
 #include "engine/game/zGameScene.h"
+#include "engine/ui/zUIManager.h"
 #include "common/math/zRecordingDrawer.h"
 #include "game/run/zVhDebugDrawSettings.h"
 #include "game/hud/zVhOffscreenIcon.h"
+#include "game/hud/zVhShipGridPicto.h"
 #include "game/hud/zVhStaticPictures.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhRunManager.h"
@@ -647,6 +649,68 @@ TEST(zVhShip, AWaitingShipsIconCountsDownTheTrackLeftAndIsOutOfTheRun) {
   track.m_fPosition = 40.0f;
   run.Frame(*ship, 0.1f);
   EXPECT_TRUE(ship->m_pIndicator->m_bEnabled) << "flying: in the run";
+}
+
+// The design's card goes with the ship's run: the icon shows it; its layout shows the design's
+// modules while the ship waits and, from its first flying frame, the health of every cell; it
+// leaves the HUD with the run, or with the ship when the run did not end it.
+TEST(zVhShip, TheShipsCardShowsTheDesignWhileWaitingAndEachCellsHealthInFlight) {
+  zSShipRun run;
+  zCUIManager ui;
+  auto* desktop = static_cast<zCUIDesktop*>(ui.CreateDesktop(nullptr));
+  desktop->SetSize(1280, 720);
+  run.manager.m_oHudManager.CreateLayers(desktop);
+  const zCUIWindow* front = run.manager.m_oHudManager.GetLayer("FrontLayer"_zl);
+  ASSERT_NE(front, nullptr);
+  zCVhRunTrack track;
+  run.manager.m_pTrack = &track;
+  run.settings[kPlain].m_fStructurePoint = 200.0f;
+  run.settings[kNetwork].m_fStructurePoint = 0.0f;
+  auto ship = run.Spawn({{0, 0, kCommand}, {1, 0, kPlain}, {-1, 0, kNetwork}}, false);
+  ship->m_fTrackDistance = 10.0f;
+  ASSERT_NE(ship->m_pShipPicto, nullptr);
+  EXPECT_EQ(ship->m_pShipPicto->GetParent(), front);
+  ASSERT_NE(ship->m_pIndicator, nullptr);
+  EXPECT_EQ(ship->m_pIndicator->m_pToolTip, ship->m_pShipPicto);
+  zCVhShipGridPicto* grid = ship->m_pGridPicto;
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->GetParent(), ship->m_pShipPicto);
+  EXPECT_EQ(grid->m_pShape, &run.design.m_oShipShape);
+  run.Frame(*ship, 0.1f);
+  EXPECT_FALSE(grid->m_bHealthView) << "waiting: the design's modules";
+
+  track.m_fPosition = 10.0f;
+  run.Frame(*ship, 0.1f);  // arrives
+  HexAt(*ship, 1, 0)->m_fLife = 50.0f;
+  HexAt(*ship, -1, 0)->m_bAltCollisionLayer = true;
+  run.Frame(*ship, 0.1f);
+  EXPECT_TRUE(grid->m_bHealthView) << "flying: each cell's health";
+  // The 3 x 3 design centred on (0, 0): cell (x, y) at index (y + 1) x 3 + x + 1.
+  const struct {
+    zInt x, y;
+    bool flag;
+    zFloat health;
+  } cells[] = {{0, 0, false, 1.0f},
+               {1, 0, false, 0.25f},
+               {-1, 0, true, 1.0f},  // a kind without structure points counts as whole
+               {0, 1, false, -1.0f}};
+  for (const auto& c : cells) {
+    const zSVhShipGridCellState& state = grid->m_aoCellStates[zUInt((c.y + 1) * 3 + c.x + 1)];
+    EXPECT_EQ(state.m_bFlag, c.flag) << c.x << ", " << c.y;
+    EXPECT_EQ(state.m_fHealth, c.health) << c.x << ", " << c.y;
+  }
+  ship->SwitchState(&zCVhShip::StateWaiting);
+  EXPECT_FALSE(grid->m_bHealthView) << "waiting again";
+
+  ship->LeaveRun();
+  EXPECT_EQ(ship->m_pShipPicto, nullptr);
+  EXPECT_EQ(ship->m_pGridPicto, nullptr);
+  EXPECT_TRUE(zCUIWindow::IsEnd(front->GetFirstChild())) << "the card left the HUD with the run";
+  auto unended = run.Spawn({{0, 0, kCommand}});
+  EXPECT_FALSE(zCUIWindow::IsEnd(front->GetFirstChild()));
+  unended.reset();
+  EXPECT_TRUE(zCUIWindow::IsEnd(front->GetFirstChild())) << "and with a ship freed in its run";
+  run.manager.m_oHudManager.DestroyLayers();  // before the desktop goes
 }
 
 TEST(zVhShip, EveryDesignMakesAShipThatReadsIt) {
