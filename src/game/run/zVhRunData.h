@@ -39,4 +39,9 @@ class zCVhRunData {
   zUInt32 m_auCounters[kCounterCount] = {};
   // Hexes of other ships that became active, by library index.
   zUInt32 m_auEnemyHexes[kHexKindCount] = {};
+  // The player's hexes destroyed, by library index and by tenth of the track run when they went;
+  // the other ships' hexes destroyed, by library index.
+  zUInt32 m_auLostHexes[kHexKindCount] = {};
+  zUInt32 m_auLostHexesByTenth[10] = {};
+  zUInt32 m_auKilledHexes[kHexKindCount] = {};
 };

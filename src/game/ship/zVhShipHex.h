@@ -11,6 +11,8 @@
 #include "common/core/zNodeList.h"
 #include "common/core/zTypes.h"
 #include "common/math/zColor.h"
+#include "common/math/zQuaternion.h"
+#include "common/math/zRandom.h"
 #include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
 #include "engine/audio/zAudioModule.h"
@@ -32,6 +34,7 @@ class zCVhShipHexExt;
 class zCVhShipHexSettings;
 class zCVhTrackObjectiveGo;
 class zIDebugDrawer;
+struct zSVhCollisionContact;
 struct zSVhCollisionHitCall;
 struct zSVhShipGridCell;
 
@@ -133,7 +136,7 @@ class zCVhShipHex {
   virtual void ClosePopup() {}
   virtual void Select() { m_bSelected = true; }
   virtual void Deselect() { m_bSelected = false; }
-  virtual void DrawDebug(zIDebugDrawer& drawer, const zCVhDebugDrawSettings& settings) {}
+  virtual void DrawDebug(zIDebugDrawer& drawer, const zCVhDebugDrawSettings& settings);
   virtual bool IsPowered() const;
   virtual void ShowHighlight(const zCColor& colour) { m_oHighlight = colour; m_bHighlighted = true; }
   virtual void HideHighlight() { m_bHighlighted = false; }
@@ -345,6 +348,29 @@ class zCVhShipHex {
   // Runs under the root node while the hex repairs.
   zCParticlesEmitter3dObject* m_pRepairFx = nullptr;
 
+  // Damage, destruction and the wreck (zVhShipHexDamage.cpp).
+  // The drift of a destroyed wreck: its velocity and its spin (rad/s), both slowing every frame.
+  zCVec3 m_v3WreckVelocity;
+  zFloat m_fWreckSpin = 0.0f;
+  // Set once the wreck's root node left the ship for the scene's root: it drifts in world space.
+  bool m_bAdrift = false;
+  // The hexes' own generator of the wreck times, seeded 1, shared by every hex and no one else.
+  static zCRandom& GetWreckRandom();
+  // Where the hex stands in the world: its cell through the ship, or the drifting wreck's node.
+  zCVec3 GetWorldPosition() const;
+  // The ship's rotation (identity without a ship node).
+  zCQuaternion GetShipRotation() const;
+  // Run statistics, the hex-lost crew line, loot: what a destroyed hex tells the run.
+  void ReportDestruction();
+  // Loot worth the value at the point, when the run has a bonus manager.
+  void SpawnLootAt(zFloat fValue, const zCVec3& at) const;
+  // An empty call to receiver 2 of the hexes being built over the hex's enabled cells.
+  void KillSiteBuilders();
+  // The ship's cell under one of the hex's collision entries (its own or an enabled extension's).
+  zSVhShipGridCell* CellUnder(const zCVhCollisionBody& body) const;
+  // The current track speed (the player's ship's speed ratio), 0 without a track.
+  zFloat GetTrackSpeed() const;
+
  public:
   zCVhShipHex* m_pNext = nullptr;
   zCVhShipHex* m_pPrev = nullptr;
@@ -406,6 +432,14 @@ class zCVhShipHex {
   void OnInvulnerable(const void* argument);
   void ToReorienting(const void*);
 };
+
+// Damages (amount > 0) or heals (amount <= 0, up to the structure points) the distinct hexes on the
+// cells; a hex that the amount kills leaves the overshoot as its cell's pending damage. The total
+// counted or healed.
+zFloat zVhApplyDamageToCells(zFloat fAmount, const zCTArray<zSVhShipGridCell*>& cells);
+// Whether a powered shield of the hex's ship with points left covers the body of the contact; a
+// run entity only meets shields that stop bodies.
+bool zVhShieldCovers(const zCVhCollisionBody& entry, const zCVhShipHex& hex, const zSVhCollisionContact& contact);
 
 template <class TValue>
 void zCVhShipHex::Post(zUInt uReceiver, TValue value) {
