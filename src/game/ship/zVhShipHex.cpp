@@ -104,9 +104,11 @@ void zCVhShipHex::CreateVisual() {
     if (ext->m_bActive) ext->m_pCollisionEntry = makeEntry();
   }
   m_pRootNode = zNewBasic3dGraphNode();
+  CreateLooks();
 }
 
 void zCVhShipHex::ReleaseVisual() {
+  ReleaseLooks();
   if (zCTNodeList<zCDeferredCall>* calls = GetCallList()) {
     for (zCMemberCallback& receiver : m_aoReceivers) zDropMemberCalls(*calls, receiver);
     zDropMemberCalls(*calls, m_oReorientRt.m_oUseCall);
@@ -140,6 +142,7 @@ void zCVhShipHex::AttachToShip() {
   if (m_pRootNode && m_pShip->m_pNode && !m_pRootNode->GetParent()) m_pRootNode->AttachTo(m_pShip->m_pNode);
   SetCell(GetCell());
   SetAngle(GetAngle());
+  AttachMaskParams();
   // A design's hexes stand on their cells before the run, so that the ship's connection values
   // exist from its build on; a hex being placed takes its cell only when it becomes active.
   if (m_bPlaced) {
@@ -208,6 +211,9 @@ void zCVhShipHex::Update(const zSTimePair& time) {
   m_fLifeAtFrameStart = m_fLife;
   m_aHitSources.Clear();
   if (m_oStateMain) (this->*m_oStateMain)(kUpdate, &time);
+  UpdateAlim(time);
+  UpdateImpactGlow(time);
+  UpdateGhost();
   m_fImpactTimer = std::max(0.0f, m_fImpactTimer - time.m_fDt);
   const zCVec3 velocity = m_pShip ? *m_pShip->GetVelocity() : zCVec3();
   const auto place = [&](zCVhCollisionBody* body, zCVhGlobalPositioningNode& node, const zCInt2& cell) {

@@ -17,12 +17,15 @@
 #include "common/reflection/zReflect.h"
 #include "engine/audio/zAudioModule.h"
 #include "engine/game/zMemberCallback.h"
+#include "engine/render/zMaterialOverride.h"
+#include "game/hud/zVhManualMesh.h"
 #include "game/hud/zVhGlobalPositioningNode.h"
 #include "game/kit/zVhOutOfOrderTimer.h"
 #include "game/ship/zBasicHexNode.h"
 #include "game/ship/zVhShipHexSpecialAbility.h"
 
 class zCBasic3dGraphNode;
+class zCGraphic3dObject;
 class zCGoCptSound;
 class zCParticlesEmitter3dObject;
 class zCVhCollisionBody;
@@ -138,8 +141,9 @@ class zCVhShipHex {
   virtual void Deselect() { m_bSelected = false; }
   virtual void DrawDebug(zIDebugDrawer& drawer, const zCVhDebugDrawSettings& settings);
   virtual bool IsPowered() const;
-  virtual void ShowHighlight(const zCColor& colour) { m_oHighlight = colour; m_bHighlighted = true; }
-  virtual void HideHighlight() { m_bHighlighted = false; }
+  // The rings of the own cell and the extensions' cells in the colour, lifted for enabled cells.
+  virtual void ShowHighlight(const zCColor& colour);
+  virtual void HideHighlight();
   virtual void PreSkinUpdate(const zSTimePair& time) {}
   virtual void PostSkinUpdate(const zSTimePair& time) {}
   virtual void StatePending(zInt32 event, const zSTimePair* time);
@@ -370,6 +374,61 @@ class zCVhShipHex {
   zSVhShipGridCell* CellUnder(const zCVhCollisionBody& body) const;
   // The current track speed (the player's ship's speed ratio), 0 without a track.
   zFloat GetTrackSpeed() const;
+
+  // Visuals (zVhShipHexVisual.cpp).
+  // Open while the hex's pop-up shows: the selection glow pulses.
+  bool m_bPopupOpen = false;
+  // Set by a kind that draws its body itself (the empty hex): the base then makes none.
+  bool m_bBodyOfItsOwn = false;
+  // Under the root node; carries the body.
+  zCBasic3dGraphNode* m_pBodyNode = nullptr;
+  // The geometry has a skeleton: the body is animated and plays m_hAnim ("Static").
+  bool m_bAnimated = false;
+  zCGraphic3dObject* m_pBody = nullptr;
+  zCResourceHandle m_hAnim;
+  // The normal look and the look of the preview, building and intangible states; the body draws
+  // through the ghost one while m_bGhost is set.
+  zCMaterialOverride m_oMaterialOverride;
+  zCMaterialOverride m_oGhostOverride;
+  // The overrides' parameters, kept so that the frame writes them without a lookup; the mask four
+  // point at the newest of each name (every attachment adds them again).
+  zCFloatShaderParam* m_pAlimParam = nullptr;
+  zCFloatShaderParam* m_pImpactRatioParam = nullptr;
+  zCVec4ShaderParam* m_pImpactColorParam = nullptr;
+  zCVec4ShaderParam* m_pMaskMatrixParam = nullptr;
+  zCVec2ShaderParam* m_pMaskOffsetParam = nullptr;
+  zCTextureShaderParam* m_pTexPatParam = nullptr;
+  zCVec4ShaderParam* m_pMaskColorParam = nullptr;
+  zCVec4ShaderParam* m_pMainColorParam = nullptr;
+  // The power glow: smoothed toward m_fAlimTarget at m_fAlimRate a second.
+  zFloat m_fAlim = 0.0f;
+  zFloat m_fAlimRate = 1.0f;
+  // The life gauge and its back, the kinds' second gauge and its back, the outline of the own cell.
+  zCVhManualMesh m_oLifeMesh;
+  zCVhManualMesh m_oLifeBackMesh;
+  zCVhManualMesh m_oSecondaryGaugeMesh;
+  zCVhManualMesh m_oSecondaryGaugeBackMesh;
+  zCVhManualMesh m_oHexMesh;
+  // Told with the hex when its visual goes, then forgotten.
+  struct zSReleaseListener {
+    void* m_pObject = nullptr;
+    void (*m_pfnCallback)(void* pObject, zCVhShipHex* pHex) = nullptr;
+  };
+  zCTArray<zSReleaseListener> m_apReleaseListeners;
+  // The body node, the body with its overrides and parameters, the five meshes and one
+  // "HexExtMesh" per extension; a missing resource leaves its part out.
+  void CreateLooks();
+  // Undoes CreateLooks after telling the release listeners.
+  void ReleaseLooks();
+  // The four mask parameters from the ship, added to the normal look's list.
+  void AttachMaskParams();
+  // The power glow and the impact and selection glow of the frame, into the normal look.
+  void UpdateAlim(const zSTimePair& time);
+  void UpdateImpactGlow(const zSTimePair& time);
+  // The ghost colour into the ghost look, and the body through the look the state asks for.
+  void UpdateGhost();
+  // Plays the animation on an animated body, from its start.
+  void PlayAnimation(const zCResourceHandle& animation, bool bLoop);
 
  public:
   zCVhShipHex* m_pNext = nullptr;
