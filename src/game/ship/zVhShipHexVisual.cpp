@@ -10,6 +10,7 @@
 #include "engine/scene3d/zAnimation.h"
 #include "engine/scene3d/zGeometry.h"
 #include "engine/scene3d/zSkeleton.h"
+#include "game/run/zVhRunEntity.h"
 #include "game/ship/zHexGeometry.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShip.h"
@@ -64,23 +65,8 @@ void zCVhShipHex::CreateLooks() {
   // The settings are the design's: the body shares their geometry and leaves them as they were.
   auto* settings = const_cast<zCVhShipHexSettings*>(m_pSettings);
   zCTResourceRef<zCGeometry>& geometry = settings->m_rGeometryRef;
-  if (!m_bBodyOfItsOwn && !geometry.IsNull()) {
-    if (!geometry.IsBound()) geometry.Bind();
-    const zCGeometry* loaded = geometry.Peek();
-    const auto* skeleton = loaded ? static_cast<const zCSkeleton*>(loaded->GetSkeleton().Peek()) : nullptr;
-    m_bAnimated = skeleton && skeleton->GetBoneCount() > 0;
-    if (m_bAnimated) {
-      auto* body = new zCAnimGraphic3dObject();
-      body->AddGeometry(geometry);
-      // Without its "Static" animation an animated body rests in its bind pose.
-      m_hAnim = settings->m_oAnimDictionary.Find("Static"_zl);
-      m_pBody = body;
-      PlayAnimation(m_hAnim, true);
-    } else {
-      m_pBody = new zCGraphic3dObject(geometry);
-    }
-    m_pBodyNode->AddObject(m_pBody);
-  }
+  if (!m_bBodyOfItsOwn) m_pBody = zVhMakeBody(geometry, settings->m_oAnimDictionary, m_bAnimated, m_hAnim);
+  if (m_pBody) m_pBodyNode->AddObject(m_pBody);
   zCTResourceRef<zCMaterial>& material = settings->m_rMaterialRef;
   if (!material.IsNull()) {
     if (!material.IsBound()) material.Bind();

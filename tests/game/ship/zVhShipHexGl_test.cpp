@@ -1,6 +1,6 @@
 // A one-hex ship drawn by the stock GL module with the generated hex materials, read from a copy of
-// the committed sample data root and seen from above: a red highlight rings the hex in red, and a
-// hit brightens its body for the frame of the flash.
+// the committed sample data root and seen from above: a red highlight rings the hex in red, a hit
+// brightens its body for the frame of the flash, and a preview shows its ghost colour.
 #include "game/ship/zVhShipHex.h"
 
 #include "engine/render/zRenderSettings.h"
@@ -23,7 +23,7 @@ namespace {
 constexpr int kHexViewWidth = 160;
 constexpr int kHexViewHeight = 120;
 
-TEST(zVhShipHexGl, ARedHighlightRingsTheHexAndAHitBrightensItsBody) {
+TEST(zVhShipHexGl, ARedHighlightRingsTheHexAHitBrightensItsBodyAndAPreviewShowsItsGhostColour) {
   zSVhKindRun run;
   zTestAddMaterialLoaders();
   zAddResourceManagerAttribute(zGetGeometryManager());
@@ -95,6 +95,19 @@ TEST(zVhShipHexGl, ARedHighlightRingsTheHexAndAHitBrightensItsBody) {
     const int after = bodyBrightness();
     EXPECT_GT(flashed, after + 30) << "the hit frame glows";
     EXPECT_NEAR(after, resting, 8) << "and the glow is gone a second later";
+
+    // A preview follows the pointer in the see-through look, in its ghost colour: red where it may
+    // not stand, green where it may.
+    zCVhShipHex* preview = ship->AddHex(0, 0, zCInt2(1, 0), false);
+    ASSERT_TRUE(preview->IsMain(&zCVhShipHex::StatePlacement));
+    const zCVec3 previewAt = preview->GetWorldCentre() + zCVec3(0.0f, 0.5f, 0.0f);
+    frames(1);
+    const std::array<int, 3> invalid = gl.PixelAt(previewAt);
+    EXPECT_TRUE(invalid[0] > invalid[1] + 40 && invalid[0] > invalid[2] + 40) << invalid[0] << " " << invalid[1] << " " << invalid[2];
+    preview->m_bPlacementValid = true;
+    frames(1);
+    const std::array<int, 3> valid = gl.PixelAt(previewAt);
+    EXPECT_TRUE(valid[1] > valid[0] + 40 && valid[1] > valid[2] + 40) << valid[0] << " " << valid[1] << " " << valid[2];
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     ship.reset();
