@@ -1186,6 +1186,9 @@ void RenderResourceSeeds() {
   full.m_oShaderParamOverrides.AddFloatParam(zMakeShaderParamName("fWave"_zl))->Set(0.5f);
   full.SetForceRenderPassName("glow"_zl);
   if (full.SaveToText(text)) Seed("material", "full.mat.zt", std::string_view(text.GetText(), text.GetLength()));
+  // The hexes' generated looks, as the sample data root holds them.
+  for (const char* look : {"BuildingHex.mat.zt", "Hologram.mat.zt"})
+    Seed("material", look, ReadFile(std::string(ZFUZZ_SAMPLE_ROOT "Materials/") + look));
 
   zCMeshBuffer box;
   box.MakeDefault();

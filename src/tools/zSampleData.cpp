@@ -904,6 +904,10 @@ constexpr const char* kLitShader = "lit.cg.px";
 constexpr const char* kLensFlareShader = "LensFlare.cg.px";
 // Unlit: the texture times the vertex colour, as the run's shapes built in code carry their colours.
 constexpr const char* kVertexColourShader = "u_DiffuseVxColor.cg.px";
+// The hexes' body: texture, livery mask, power and impact glow, ghost colour.
+constexpr const char* kHexBodyShader = "HexBody.cg.px";
+constexpr const char* kBuildingHexMaterial = "BuildingHex.mat.zt";
+constexpr const char* kHologramMaterial = "Hologram.mat.zt";
 
 struct zSSampleMaterial {
   const char* m_pszArchive;
@@ -925,6 +929,11 @@ const zSSampleMaterial kFixedMaterials[] = {
      zMATERIAL_ALPHA_OPAQUE, 2},
     {"samples", "Lens1.mat.zt", kLensFlareShader, "samples", "Flare.png", zCColor(1.0f, 1.0f, 1.0f, 1.0f), 1.0f,
      zMATERIAL_ALPHA_ADDITIVE, 0},
+    // The content library's slots 0 and 1: the hexes' body and the see-through look of previews.
+    {"Materials", kBuildingHexMaterial, kHexBodyShader, "Textures", "Hull.png", zCColor(1.0f, 1.0f, 1.0f, 1.0f), 0.0f,
+     zMATERIAL_ALPHA_OPAQUE, 2},
+    {"Materials", kHologramMaterial, kHexBodyShader, "Textures", "Hull.png", zCColor(1.0f, 1.0f, 1.0f, 1.0f), 0.0f,
+     zMATERIAL_ALPHA_BLEND, 2},
 };
 
 // The content library's material slots from 2 on (0 and 1 are the building hex and the hologram):
@@ -1568,6 +1577,7 @@ template <class TGo>
 void AddLibraryHexKind(zCGameLevel& level, zCVhLibraryGo& library, zInt32 iSlot, zSz name) {
   auto* go = NewLevelObject<TGo>(level, name);
   go->GetShipHexSettings()->m_rGeometryRef.Set("Meshes"_zl, "HexPrism.zgeo"_zl);
+  go->GetShipHexSettings()->m_rMaterialRef.Set("Materials"_zl, zCStringView::FromSz(kBuildingHexMaterial));
   library.m_apShipHexes[iSlot].SetTargetName(zCStringView::FromSz(name));
 }
 
@@ -1586,6 +1596,8 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
   auto* library = NewLevelObject<zCVhLibraryGo>(level, "Library");
   library->m_aoSoundCpts[9].m_oSoundRef.Set("Sounds"_zl, zCStringView::FromSz(kBeep));
   library->m_aoSoundCpts[2].m_oSoundRef.Set("Sounds"_zl, zCStringView::FromSz(kHum));
+  library->m_arMaterials[0].Set("Materials"_zl, zCStringView::FromSz(kBuildingHexMaterial));
+  library->m_arMaterials[1].Set("Materials"_zl, zCStringView::FromSz(kHologramMaterial));
   for (zUInt32 slot = kFirstRunMaterial; slot < std::size(zVhLibraryMaterialNames); ++slot)
     library->m_arMaterials[slot].Set("Materials"_zl, ViewOf(RunMaterialName(slot)));
   // The HUD takes its fonts from the library's slots.
@@ -1637,6 +1649,7 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
   // The standard gun in the first weapon slot, on the hex prism, firing the small laser.
   auto* gun = NewLevelObject<zCVhShipHexStdGunGo>(level, "Hex Std Gun");
   gun->m_oShipHexSettings.m_rGeometryRef.Set("Meshes"_zl, "HexPrism.zgeo"_zl);
+  gun->m_oShipHexSettings.m_rMaterialRef.Set("Materials"_zl, zCStringView::FromSz(kBuildingHexMaterial));
   gun->m_oShipHexSettings.m_oGunShootSettings.m_iPlayerProjectileIndex = 0;
   gun->m_oShipHexSettings.m_oGunShootSettings.m_iEnemyProjectileIndex = 0;
   library->m_apShipHexes[4].SetTargetName("Hex Std Gun"_zl);

@@ -750,6 +750,21 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
     EXPECT_TRUE(IsLoadedResource(ref.GetHandle()));
   }
   EXPECT_TRUE(library->GetUiTexture(0)->IsNull()) << "the others stay empty";
+  // Slots 0 and 1, the hexes' body and their see-through look, both on the hex shader.
+  const struct {
+    zInt32 slot;
+    const char* stream;
+    zUInt32 alpha;
+  } hexLooks[] = {{0, "BuildingHex.mat.zt", zMATERIAL_ALPHA_OPAQUE}, {1, "Hologram.mat.zt", zMATERIAL_ALPHA_BLEND}};
+  for (const auto& look : hexLooks) {
+    SCOPED_TRACE(look.stream);
+    zCTResourceRef<zCMaterial>& ref = *library->GetMaterial(look.slot);
+    EXPECT_TRUE(ref.m_sStream.Equals(zCStringView::FromSz(look.stream)));
+    ASSERT_TRUE(IsLoadedResource(ref.GetHandle()));
+    const zCMaterial& material = *zMaterialOf(ref.GetHandle());
+    EXPECT_EQ(material.m_eAlphaMode, look.alpha);
+    EXPECT_TRUE(material.m_oShader.m_sStream.Equals("HexBody.cg.px"_zl));
+  }
   scene.GatherLibraryObjects();
   ASSERT_EQ(library->m_apMissionData.GetCount(), 3u);
   const struct {

@@ -50,4 +50,9 @@ class zCVhRunData {
   zUInt32 m_auEnemyHexes[kHexKindCount] = {};
   // Special-ability uses by hex library index and place in the hex's bound list.
   zUInt32 m_auAbilityUses[kHexKindCount][kAbilityPlaces] = {};
+  // The player's hexes destroyed, by library index and by tenth of the track run when they went;
+  // the other ships' hexes destroyed, by library index.
+  zUInt32 m_auLostHexes[kHexKindCount] = {};
+  zUInt32 m_auLostHexesByTenth[10] = {};
+  zUInt32 m_auKilledHexes[kHexKindCount] = {};
 };

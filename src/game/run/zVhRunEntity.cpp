@@ -208,29 +208,30 @@ constexpr zInt32 kLifeGaugeBackMaterial = 14;
 
 }  // namespace
 
+zCGraphic3dObject* zVhMakeBody(zCTResourceRef<zCGeometry>& geometry, zCAnimDictionnary& animations, bool& bAnimated,
+                               zCResourceHandle& hStatic) {
+  bAnimated = false;
+  if (geometry.IsNull()) return nullptr;
+  if (!geometry.IsBound()) geometry.Bind();
+  const zCGeometry* loaded = geometry.Peek();
+  const auto* skeleton = loaded ? static_cast<const zCSkeleton*>(loaded->GetSkeleton().Peek()) : nullptr;
+  bAnimated = skeleton && skeleton->GetBoneCount() > 0;
+  if (!bAnimated) return new zCGraphic3dObject(geometry);
+  auto* body = new zCAnimGraphic3dObject();
+  body->AddGeometry(geometry);
+  // Without its "Static" animation a body rests in its bind pose.
+  hStatic = animations.Find("Static"_zl);
+  if (auto* animation = static_cast<zCAnimation*>(hStatic.Peek())) body->Play(animation, true);
+  return body;
+}
+
 void zCVhRunEntity::CreateVisuals() {
   if (m_pRootNode) return;
   m_pRootNode = new zCBasic3dGraphNode();
   m_pBodyNode = new zCBasic3dGraphNode();
   m_pBodyNode->AttachTo(m_pRootNode);
   if (m_pSettings) {
-    zCTResourceRef<zCGeometry>& geometry = m_pSettings->m_rGeometryRef;
-    if (!geometry.IsNull()) {
-      if (!geometry.IsBound()) geometry.Bind();
-      const zCGeometry* loaded = geometry.Peek();
-      const auto* skeleton = loaded ? static_cast<const zCSkeleton*>(loaded->GetSkeleton().Peek()) : nullptr;
-      m_bAnimated = skeleton && skeleton->GetBoneCount() > 0;
-      if (m_bAnimated) {
-        auto* body = new zCAnimGraphic3dObject();
-        body->AddGeometry(geometry);
-        // Without its "Static" animation a body rests in its bind pose.
-        m_hStaticAnim = m_pSettings->m_oAnimDictionary.Find("Static"_zl);
-        if (auto* animation = static_cast<zCAnimation*>(m_hStaticAnim.Peek())) body->Play(animation, true);
-        m_pBody = body;
-      } else {
-        m_pBody = new zCGraphic3dObject(geometry);
-      }
-    }
+    m_pBody = zVhMakeBody(m_pSettings->m_rGeometryRef, m_pSettings->m_oAnimDictionary, m_bAnimated, m_hStaticAnim);
     zCTResourceRef<zCMaterial>& material = m_pSettings->m_rMaterialRef;
     if (!material.IsNull()) {
       if (!material.IsBound()) material.Bind();

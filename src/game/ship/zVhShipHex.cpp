@@ -104,9 +104,11 @@ void zCVhShipHex::CreateVisual() {
     if (ext->m_bActive) ext->m_pCollisionEntry = makeEntry();
   }
   m_pRootNode = zNewBasic3dGraphNode();
+  CreateLooks();
 }
 
 void zCVhShipHex::ReleaseVisual() {
+  ReleaseLooks();
   if (zCTNodeList<zCDeferredCall>* calls = GetCallList()) {
     for (zCMemberCallback& receiver : m_aoReceivers) zDropMemberCalls(*calls, receiver);
     zDropMemberCalls(*calls, m_oReorientRt.m_oUseCall);
@@ -140,6 +142,7 @@ void zCVhShipHex::AttachToShip() {
   if (m_pRootNode && m_pShip->m_pNode && !m_pRootNode->GetParent()) m_pRootNode->AttachTo(m_pShip->m_pNode);
   SetCell(GetCell());
   SetAngle(GetAngle());
+  AttachMaskParams();
   // A design's hexes stand on their cells before the run, so that the ship's connection values
   // exist from its build on; a hex being placed takes its cell only when it becomes active.
   if (m_bPlaced) {
@@ -203,6 +206,9 @@ void zCVhShipHex::Update(const zSTimePair& time) {
   m_fLifeAtFrameStart = m_fLife;
   m_aHitSources.Clear();
   if (m_oStateMain) (this->*m_oStateMain)(kUpdate, &time);
+  UpdateAlim(time);
+  UpdateImpactGlow(time);
+  UpdateGhost();
   const zCVec3 velocity = m_pShip ? *m_pShip->GetVelocity() : zCVec3();
   const auto place = [&](zCVhCollisionBody* body, zCVhGlobalPositioningNode& node, const zCInt2& cell) {
     const zCVec3 at = CellToWorld(cell);
@@ -435,58 +441,12 @@ void zCVhShipHex::OccupyCells(bool bOccupy) {
 zUInt zCVhShipHex::GetCargoValue() const { return m_pSettings ? m_pSettings->m_uCargoValue : 0; }
 zUInt zCVhShipHex::GetSpaceCreditValue() const { return m_pSettings ? m_pSettings->m_uSpaceCreditValue : 0; }
 
-zFloat zCVhShipHex::TakeDamage(zFloat fDamage) {
-  const bool reinforced = IsSpecialAbilityActive(m_oReinforcedRt) && m_pSettings;
-  const zFloat f = reinforced && m_pSettings->m_fReinforcedLifeFactor > 0.0f ? m_pSettings->m_fReinforcedLifeFactor : 1.0f;
-  const zFloat counted = f * fDamage;
-  m_fLife -= fDamage / f;
-  m_fImpactIntensity = reinforced ? 0.8f : 0.3f;
-  m_fImpactTimer = kImpactTime;
-  if (m_fLife > 0.0f) return counted;
-  const zFloat overshoot = m_fLife * f;
-  m_fLife = 0.0f;
-  m_bDestroyed = true;
-  Post(kDestroyedCall);
-  return counted + overshoot;
-}
-
 void zCVhShipHex::ResetLife() { m_fLife = m_pSettings ? m_pSettings->m_fStructurePoint : m_fLife; }
 
 void zCVhShipHex::SetHighlight(bool bOn) {
   if (bOn) ShowHighlight(kRed);
   else HideHighlight();
 }
-
-void zCVhShipHex::ApplyContactDamage(zCVhCollisionBody& body) {
-  if (m_bInvulnerable) return;
-  for (const zSVhCollisionContact& contact : body.m_aoContacts) {
-    const zFloat damage = zVhGetCollisionDamage(contact);
-    if (damage <= 0.0f || !contact.m_pOther) continue;
-    void* other = contact.m_pOther->m_pOwner;
-    if (std::any_of(m_aHitSources.begin(), m_aHitSources.end(), [other](const zSHitSource& s) { return s.m_pObject == other; }))
-      continue;
-    m_aHitSources.Append(zSHitSource{other, contact.m_pOther->m_pOwnerClass});
-    m_bHitByFaction1 = zVhGetCollisionFaction(contact) == 1;
-    TakeDamage(damage);
-    // A zone strike counts the enemy hexes it hits, once each, for the nuke achievement.
-    const zCMetaClass* otherClass = contact.m_pOther->m_pOwnerClass;
-    if (otherClass && otherClass->IsKindOf(zCVhZoneStrikeAbility::GetStaticMetaClass()) && m_pShip && m_pShip->m_iFaction != 1) {
-      static_cast<zCVhZoneStrikeAbility*>(other)->OnEnemyHexHit();
-    }
-  }
-}
-
-zFloat zCVhShipHex::OnProjectileHit(const zSVhCollisionHitCall& call) {
-  if (m_bInvulnerable) return kInvulnerableDamage;
-  const zSVhCollisionHit& hit = *call.m_pHit;
-  if (std::any_of(m_aHitSources.begin(), m_aHitSources.end(), [&hit](const zSHitSource& s) { return s.m_pObject == hit.m_pHitter; }))
-    return 0.0f;
-  m_aHitSources.Append(zSHitSource{hit.m_pHitter, hit.m_pHitterClass});
-  m_bHitByFaction1 = zVhGetCollisionOwnerFaction(hit.m_pHitter, hit.m_pHitterClass) == 1;
-  return TakeDamage(hit.m_fDamage);
-}
-
-void zCVhShipHex::DropLoot(const void*) {}
 
 void zCVhShipHex::SetHideIndicator(const void* argument) { m_bHideIndicator = *static_cast<const bool*>(argument); }
 
@@ -600,25 +560,6 @@ void zCVhShipHex::OnDisable(const void* argument) {
 }
 
 void zCVhShipHex::OnInvulnerable(const void* argument) { m_bInvulnerable = *static_cast<const bool*>(argument); }
-
-void zCVhShipHex::DestroyNow(const void*) {
-  m_bDestroyed = true;
-  Post(kDestroyedCall);
-}
-
-void zCVhShipHex::OnDestroyed(const void*) {
-  zCTArray<zSVhShipGridCell*> cells;
-  CollectCells(cells, true);
-  for (zSVhShipGridCell* cell : cells) {
-    if (cell->m_pBuiltHex && cell->m_pBuiltHex != this) PostTo(cell->m_pBuiltHex->m_aoReceivers[kKillCall], static_cast<void*>(nullptr));
-  }
-  if (m_bWreckOnDestruction) {
-    SwitchMain(&zCVhShipHex::StateWreck);
-  } else {
-    PostTo(m_pShip->m_aoReceivers[zCVhShip::kHexReplaceCall], this);
-    SwitchMain(&zCVhShipHex::StateDead);
-  }
-}
 
 // ---------------------------------------------------------------------------------------------------
 // Main machine.
@@ -807,19 +748,6 @@ void zCVhShipHex::UnlockKind() {
     text += description.GetText();
   }
   run->m_oMessageBoxManager.AddFloatingMessage(text, kUnlockMessageTime);
-}
-
-void zCVhShipHex::StateWreck(zInt32 event, const zSTimePair* time) {
-  if (event == kEnter) {
-    m_fWreckTimer = 10.0f;
-  } else if (event == kUpdate) {
-    m_fWreckTimer -= time->m_fDt;
-    if (m_fWreckTimer <= 0.0f) m_pShip->AppendRemovedHex(this);
-  }
-}
-
-void zCVhShipHex::StateDead(zInt32 event, const zSTimePair*) {
-  if (event == kEnter) m_pShip->AppendRemovedHex(this);
 }
 
 void zCVhShipHex::AddCollision() {

@@ -11,10 +11,14 @@
 #include "common/core/zNodeList.h"
 #include "common/core/zTypes.h"
 #include "common/math/zColor.h"
+#include "common/math/zQuaternion.h"
+#include "common/math/zRandom.h"
 #include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
 #include "engine/audio/zAudioModule.h"
 #include "engine/game/zMemberCallback.h"
+#include "engine/render/zMaterialOverride.h"
+#include "game/hud/zVhManualMesh.h"
 #include "game/hud/zVhGlobalPositioningNode.h"
 #include "game/hud/zVhManualMesh.h"
 #include "game/kit/zVhOutOfOrderTimer.h"
@@ -22,6 +26,7 @@
 #include "game/ship/zVhShipHexSpecialAbility.h"
 
 class zCBasic3dGraphNode;
+class zCGraphic3dObject;
 class zCGoCptSound;
 class zCParticlesEmitter3dObject;
 class zCVhActionIndicator;
@@ -39,6 +44,7 @@ class zIVhAbility;
 class zCVhShipHexSettings;
 class zCVhTrackObjectiveGo;
 class zIDebugDrawer;
+struct zSVhCollisionContact;
 struct zSVhCollisionHitCall;
 struct zSVhShipGridCell;
 
@@ -140,10 +146,11 @@ class zCVhShipHex {
   virtual void ClosePopup();
   virtual void Select() { m_bSelected = true; }
   virtual void Deselect() { m_bSelected = false; }
-  virtual void DrawDebug(zIDebugDrawer& drawer, const zCVhDebugDrawSettings& settings) {}
+  virtual void DrawDebug(zIDebugDrawer& drawer, const zCVhDebugDrawSettings& settings);
   virtual bool IsPowered() const;
-  virtual void ShowHighlight(const zCColor& colour) { m_oHighlight = colour; m_bHighlighted = true; }
-  virtual void HideHighlight() { m_bHighlighted = false; }
+  // The rings of the own cell and the extensions' cells in the colour, lifted for enabled cells.
+  virtual void ShowHighlight(const zCColor& colour);
+  virtual void HideHighlight();
   virtual void PreSkinUpdate(const zSTimePair& time) {}
   virtual void PostSkinUpdate(const zSTimePair& time) {}
   virtual void StatePending(zInt32 event, const zSTimePair* time);
@@ -381,17 +388,90 @@ class zCVhShipHex {
   zCParticlesEmitter3dObject* m_apLowLifeFx[2] = {nullptr, nullptr};
   // Runs under the root node while the hex repairs.
   zCParticlesEmitter3dObject* m_pRepairFx = nullptr;
-  // The displays: the gauges' meshes (made by the visuals), the two indicator windows, and the
-  // hex menu's recycle and repair buttons while the menu is open on the hex.
+  // The displays (the gauges' meshes and the pop-up flag are the visuals'): the two indicator
+  // windows, and the hex menu's recycle and repair buttons while the menu is open on the hex.
+  zCVhEnergyIndicator* m_pPowerIndicator = nullptr;
+  zCVhActionIndicator* m_pActionIndicator = nullptr;
+  zCVhHexButton* m_pRecycleButton = nullptr;
+  zCVhHexButton* m_pRepairButton = nullptr;
+
+  // Damage, destruction and the wreck (zVhShipHexDamage.cpp).
+  // The drift of a destroyed wreck: its velocity and its spin (rad/s), both slowing every frame.
+  zCVec3 m_v3WreckVelocity;
+  zFloat m_fWreckSpin = 0.0f;
+  // Set once the wreck's root node left the ship for the scene's root: it drifts in world space.
+  bool m_bAdrift = false;
+  // The hexes' own generator of the wreck times, seeded 1, shared by every hex and no one else.
+  static zCRandom& GetWreckRandom();
+  // Where the hex stands in the world: its cell through the ship, or the drifting wreck's node.
+  zCVec3 GetWorldPosition() const;
+  // The ship's rotation (identity without a ship node).
+  zCQuaternion GetShipRotation() const;
+  // Run statistics, the hex-lost crew line, loot: what a destroyed hex tells the run.
+  void ReportDestruction();
+  // Loot worth the value at the point, when the run has a bonus manager.
+  void SpawnLootAt(zFloat fValue, const zCVec3& at) const;
+  // An empty call to receiver 2 of the hexes being built over the hex's enabled cells.
+  void KillSiteBuilders();
+  // The ship's cell under one of the hex's collision entries (its own or an enabled extension's).
+  zSVhShipGridCell* CellUnder(const zCVhCollisionBody& body) const;
+  // The current track speed (the player's ship's speed ratio), 0 without a track.
+  zFloat GetTrackSpeed() const;
+
+  // Visuals (zVhShipHexVisual.cpp).
+  // Open while the hex's pop-up shows: the selection glow pulses.
+  bool m_bPopupOpen = false;
+  // Set by a kind that draws its body itself (the empty hex): the base then makes none.
+  bool m_bBodyOfItsOwn = false;
+  // Under the root node; carries the body.
+  zCBasic3dGraphNode* m_pBodyNode = nullptr;
+  // The geometry has a skeleton: the body is animated and plays m_hAnim ("Static").
+  bool m_bAnimated = false;
+  zCGraphic3dObject* m_pBody = nullptr;
+  zCResourceHandle m_hAnim;
+  // The normal look and the look of the preview, building and intangible states; the body draws
+  // through the ghost one while m_bGhost is set.
+  zCMaterialOverride m_oMaterialOverride;
+  zCMaterialOverride m_oGhostOverride;
+  // The overrides' parameters, kept so that the frame writes them without a lookup; the mask four
+  // point at the newest of each name (every attachment adds them again).
+  zCFloatShaderParam* m_pAlimParam = nullptr;
+  zCFloatShaderParam* m_pImpactRatioParam = nullptr;
+  zCVec4ShaderParam* m_pImpactColorParam = nullptr;
+  zCVec4ShaderParam* m_pMaskMatrixParam = nullptr;
+  zCVec2ShaderParam* m_pMaskOffsetParam = nullptr;
+  zCTextureShaderParam* m_pTexPatParam = nullptr;
+  zCVec4ShaderParam* m_pMaskColorParam = nullptr;
+  zCVec4ShaderParam* m_pMainColorParam = nullptr;
+  // The power glow: smoothed toward m_fAlimTarget at m_fAlimRate a second.
+  zFloat m_fAlim = 0.0f;
+  zFloat m_fAlimRate = 1.0f;
+  // The life gauge and its back, the kinds' second gauge and its back, the outline of the own cell.
   zCVhManualMesh m_oLifeMesh;
   zCVhManualMesh m_oLifeBackMesh;
   zCVhManualMesh m_oSecondaryGaugeMesh;
   zCVhManualMesh m_oSecondaryGaugeBackMesh;
-  zCVhEnergyIndicator* m_pPowerIndicator = nullptr;
-  zCVhActionIndicator* m_pActionIndicator = nullptr;
-  bool m_bPopupOpen = false;
-  zCVhHexButton* m_pRecycleButton = nullptr;
-  zCVhHexButton* m_pRepairButton = nullptr;
+  zCVhManualMesh m_oHexMesh;
+  // Told with the hex when its visual goes, then forgotten.
+  struct zSReleaseListener {
+    void* m_pObject = nullptr;
+    void (*m_pfnCallback)(void* pObject, zCVhShipHex* pHex) = nullptr;
+  };
+  zCTArray<zSReleaseListener> m_apReleaseListeners;
+  // The body node, the body with its overrides and parameters, the five meshes and one
+  // "HexExtMesh" per extension; a missing resource leaves its part out.
+  void CreateLooks();
+  // Undoes CreateLooks after telling the release listeners.
+  void ReleaseLooks();
+  // The four mask parameters from the ship, added to the normal look's list.
+  void AttachMaskParams();
+  // The power glow and the impact and selection glow of the frame, into the normal look.
+  void UpdateAlim(const zSTimePair& time);
+  void UpdateImpactGlow(const zSTimePair& time);
+  // The ghost colour into the ghost look, and the body through the look the state asks for.
+  void UpdateGhost();
+  // Plays the animation on an animated body, from its start.
+  void PlayAnimation(const zCResourceHandle& animation, bool bLoop);
 
  public:
   zCVhShipHex* m_pNext = nullptr;
@@ -466,6 +546,14 @@ class zCVhShipHex {
   // The buildable flag of the cells under the disabled extensions, inside the grid.
   void SetDisabledExtCellsBuildable(bool bBuildable);
 };
+
+// Damages (amount > 0) or heals (amount <= 0, up to the structure points) the distinct hexes on the
+// cells; a hex that the amount kills leaves the overshoot as its cell's pending damage. The total
+// counted or healed.
+zFloat zVhApplyDamageToCells(zFloat fAmount, const zCTArray<zSVhShipGridCell*>& cells);
+// Whether a powered shield of the hex's ship with points left covers the body of the contact; a
+// run entity only meets shields that stop bodies.
+bool zVhShieldCovers(const zCVhCollisionBody& entry, const zCVhShipHex& hex, const zSVhCollisionContact& contact);
 
 template <class TValue>
 void zCVhShipHex::Post(zUInt uReceiver, TValue value) {

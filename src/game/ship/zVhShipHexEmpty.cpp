@@ -30,6 +30,8 @@ zCVhShipHexEmpty::zCVhShipHexEmpty(const zCVhShipHexEmptySettings* settings) : z
   m_bWreckOnDestruction = true;
   // The empty slot files its positioning node as kind 2.
   m_bAltCollisionLayer = true;
+  // Its hex mesh is its own (CreateVisual): the base makes no second body.
+  m_bBodyOfItsOwn = true;
 }
 
 zCVhShipHexEmpty::~zCVhShipHexEmpty() {

@@ -14,6 +14,7 @@
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShip.h"
 #include "game/ship/zVhShipHex.h"
+#include "game/ship/zVhShipHexCommand.h"
 #include "game/ship/zVhShipHexGo.h"
 #include "game/ship/zVhShipHexSettings.h"
 #include "game/ship/zVhShipSettings.h"
@@ -353,7 +354,8 @@ TEST(zVhAbilityKinds, ARepairEndsWhenItsHexStopsBeingRepairable) {
   EXPECT_TRUE(run.Launcher()->GetAbilities().IsEmpty());
 }
 
-// The strike's contacts reach enemy hexes through their contact handling: each hex counts once.
+// The strike's contacts reach enemy hexes through their contact handling: each command hex counts
+// once.
 TEST(zVhAbilityKinds, ANukeCompletesItsAchievementFromTheSecondEnemyHexHit) {
   for (zUInt32 hexesHit : {1u, 2u}) {
     zSAbilityKindRun run;
@@ -364,13 +366,20 @@ TEST(zVhAbilityKinds, ANukeCompletesItsAchievementFromTheSecondEnemyHexHit) {
     run.Frame(zCInt2(1, 1), {.select = true});
     run.Frame(zCInt2(1, 1));
     ASSERT_TRUE(strike->IsState(&zIVhAbility::StateExecuting));
+    // Only the enemy's command bridges count; the other hexes take the damage all the same.
+    zCVhShipHexCommandSettings bridgeKind;
+    std::vector<std::unique_ptr<zCVhShipHex>> bridges;
     for (zUInt32 i = 0; i < hexesHit; ++i) {
-      zCVhCollisionBody body;
-      body.m_aoContacts.Append(zSVhCollisionContact{zCVec3(1.0f, 0.0f, 0.0f), 1.0f, strike->m_apCollisionEntries[0]});
-      body.m_aoContacts.Append(zSVhCollisionContact{zCVec3(1.0f, 0.0f, 0.0f), 1.0f, strike->m_apCollisionEntries[1]});
-      run.holders[i]->m_fLife = 100.0f;
-      run.holders[i]->ApplyContactDamage(body);
-      EXPECT_FLOAT_EQ(run.holders[i]->m_fLife, 95.0f) << "the strike's damage, once per hex";
+      bridges.emplace_back(bridgeKind.CreateHex());
+      bridges.back()->m_pShip = run.ship.get();
+      for (zCVhShipHex* hex : {run.holders[i], bridges.back().get()}) {
+        zCVhCollisionBody body;
+        body.m_aoContacts.Append(zSVhCollisionContact{zCVec3(1.0f, 0.0f, 0.0f), 1.0f, strike->m_apCollisionEntries[0]});
+        body.m_aoContacts.Append(zSVhCollisionContact{zCVec3(1.0f, 0.0f, 0.0f), 1.0f, strike->m_apCollisionEntries[1]});
+        hex->m_fLife = 100.0f;
+        hex->ApplyContactDamage(body);
+        EXPECT_FLOAT_EQ(hex->m_fLife, 95.0f) << "the strike's damage, once per hex";
+      }
     }
     EXPECT_EQ(strike->m_uHexHits, hexesHit);
     for (int frame = 0; frame < 6; ++frame) run.Frame(zCInt2(1, 1), {}, 1.0f);
