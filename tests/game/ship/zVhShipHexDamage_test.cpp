@@ -103,8 +103,10 @@ TEST(zVhShipHexDamage, ReinforcementCountsMoreAndCostsLessAndTheOvershootIsTaken
     auto ship = run.MakeShip();
     zCDamageHex* hex = run.Put(*ship, kSlotVictim, 0, 0);
     if (c.reinforced) {
-      hex->m_oReinforcedRt.m_pSettings = &run.Kind(kSlotVictim).m_oReinforcedAbilitySettings;
-      hex->m_oReinforcedRt.m_bActive = true;
+      // Running: a timed ability has time left, a passive one was found usable.
+      hex->m_oReinforcedRt.m_pAbilitySettings = &run.Kind(kSlotVictim).m_oReinforcedAbilitySettings;
+      hex->m_oReinforcedRt.m_fRemaining = 1.0f;
+      hex->m_oReinforcedRt.m_bUsable = true;
     }
     hex->m_fLife = c.life;
     EXPECT_FLOAT_EQ(hex->TakeDamage(c.damage), c.returned);
