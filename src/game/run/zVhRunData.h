@@ -34,9 +34,22 @@ class zCVhRunData {
     if (iLibraryIndex >= 0 && zUInt32(iLibraryIndex) < kEntityKindCount) Count(uFamily + zUInt32(iLibraryIndex));
   }
 
+  // Special-ability uses by hex library index and the ability's place in the hex's list (the first
+  // three places); uses outside the table are dropped and read as 0.
+  static constexpr zUInt32 kAbilityPlaces = 3;
+  void CountAbilityUse(zInt32 iLibraryIndex, zUInt32 uPlace) {
+    if (iLibraryIndex >= 0 && zUInt32(iLibraryIndex) < kHexKindCount && uPlace < kAbilityPlaces) ++m_aauAbilityUses[iLibraryIndex][uPlace];
+  }
+  zUInt32 GetAbilityUses(zInt32 iLibraryIndex, zUInt32 uPlace) const {
+    return iLibraryIndex >= 0 && zUInt32(iLibraryIndex) < kHexKindCount && uPlace < kAbilityPlaces
+               ? m_aauAbilityUses[iLibraryIndex][uPlace]
+               : 0;
+  }
+
   zUInt32 m_uRecycleCount = 0;
   zUInt32 m_uRepairCount = 0;
   zUInt32 m_auCounters[kCounterCount] = {};
   // Hexes of other ships that became active, by library index.
   zUInt32 m_auEnemyHexes[kHexKindCount] = {};
+  zUInt32 m_aauAbilityUses[kHexKindCount][kAbilityPlaces] = {};
 };
