@@ -109,6 +109,8 @@
 #include "game/ship/zVhShipHexFactory.h"
 #include "game/ship/zOlderRows.h"
 #include "game/ship/zVhShipHexStdGunSettings.h"
+#include "game/ship/zVhShipHexPowerGenSettings.h"
+#include "game/ship/zVhShipHexThrusterSettings.h"
 #include "game/ship/zVhShipHexGo.h"
 #include "game/ship/zVhAbilitySettings.h"
 #include "game/ship/zVhGunShootSettings.h"
@@ -1789,6 +1791,54 @@ void StdGunSeeds() {
   }
 }
 
+// A hex kind's settings as files of older versions held them: the hex base as it stands, then the
+// rows of the kind's list that the version holds, dropped values included.
+template <class T>
+class zTOlderHexKindWriter : public zISerializable {
+ public:
+  zTOlderHexKindWriter(T& settings, zUInt16 minor) : m_rSettings(settings), m_uMinor(minor) {}
+  zCMetaClass* GetMetaClass() const override { return m_rSettings.GetMetaClass(); }
+  zUInt32 GetClassId() const override { return m_rSettings.GetClassId(); }
+  bool Serialize(zISerializer& s) override {
+    return m_rSettings.zCVhShipHexSettings::Serialize(s) && zWriteRowsHeldAt(s, &m_rSettings, T::GetMemberList(), m_uMinor);
+  }
+
+ private:
+  T& m_rSettings;
+  zUInt16 m_uMinor;
+};
+
+template <class T>
+void OlderHexKindSeeds(T& settings, const char* name, std::initializer_list<zUInt16> minors) {
+  zCMetaClass* meta = settings.GetMetaClass();
+  const zSVersionPair current = meta->GetVersion();
+  for (zUInt16 minor : minors) {
+    zTOlderHexKindWriter<T> writer(settings, minor);
+    meta->SetVersion(current.m_u16Major, minor);
+    ObjectSeed(std::string(name) + "-1." + std::to_string(minor), writer, [](std::string text) { return text; });
+    meta->SetVersion(current.m_u16Major, current.m_u16Minor);
+  }
+}
+
+// The thruster of 1.2 (particles only), 1.3 (a backward force nothing reads), 1.5 (two unnamed
+// floats) and 1.16 (no Break start effect); the power generator of 1.3 and 1.5 (an unnamed number).
+void PowerThrusterSeeds() {
+  zCVhShipHexThrusterSettings thruster;
+  thruster.m_fStructurePoint = 250.0f;
+  thruster.m_fThrustForce = 1.5f;
+  thruster.m_fThrustBoostForce = 4.0f;
+  thruster.m_oThrusterParticles.m_bEmitsOnStart = true;
+  thruster.m_pBreakOn2Fx.SetTargetName("fx:break2"_zl);
+  thruster.m_pBreakOnStartFx.SetTargetName("fx:breakstart"_zl);
+  OlderHexKindSeeds(thruster, "zCVhShipHexThrusterSettings", {2, 3, 5, 16});
+  zCVhShipHexPowerGenSettings generator;
+  generator.m_fStructurePoint = 250.0f;
+  generator.m_uPowerGenerated = 3;
+  generator.m_uInfusePowerGenerated = 4;
+  generator.m_rLightingGeometryRef.Set("Meshes"_zl, "HexPrism.zgeo"_zl);
+  OlderHexKindSeeds(generator, "zCVhShipHexPowerGenSettings", {3, 5});
+}
+
 void ShipHexSeeds() {
   zCVhShipHexSpecialAbilitySettings ability;
   ability.m_bLogbook = true;
@@ -1803,6 +1853,7 @@ void ShipHexSeeds() {
   WeaponSeeds();
   HexKindSeeds();
   StdGunSeeds();
+  PowerThrusterSeeds();
 }
 
 // A cursor file of each image kind: 32-bit, 1-bit with its mask, PNG.

@@ -1,5 +1,7 @@
 #include "game/ship/zVhShipHexPowerGen.h"
 
+#include "engine/scene3d/z3dGraphNode.h"
+#include "engine/scene3d/zGeometry.h"
 #include "zVhKindRun.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +173,36 @@ TEST(zVhShipHexPowerGen, RepairAdjRepairsTheNeighboursOverItsDurationUpToTheirSt
   EXPECT_EQ(full->m_fLife, 500.0f) << "capped at its structure points";
   EXPECT_EQ(far->m_fLife, 300.0f) << "not a neighbour";
   EXPECT_FLOAT_EQ(generator->m_fRepaired, 120.0f);
+}
+
+TEST(zVhShipHexPowerGen, TheLightingMeshShowsExactlyWhileOverHeatRuns) {
+  zCGeometry glow;
+  zSPowerGenRun run;
+  run.settings->m_rLightingGeometryRef.Set("Meshes"_zl, "Glow.zgeo"_zl);
+  run.settings->m_rLightingGeometryRef.GetHandle() = &glow;
+  run.Ready(run.settings->m_oOverHeatAbilitySettings);
+  auto* generator = run.AddGenerator();
+  ASSERT_NE(generator->m_pLightingNode, nullptr);
+  ASSERT_NE(generator->m_pLightingMesh, nullptr);
+  EXPECT_EQ(generator->m_pLightingNode->GetParent(), generator->m_pRootNode) << "under the hex's node";
+  const auto shown = [&] { return generator->m_pLightingNode->IsVisible(); };
+  run.Frames(1, 0.1f);
+  EXPECT_FALSE(shown());
+  generator->m_oOverHeatRt.m_oActivate.Invoke(nullptr);
+  run.Frames(1, 0.1f);
+  EXPECT_TRUE(shown());
+  EXPECT_TRUE(generator->IsLightingShown());
+  run.Frames(20, 0.1f);
+  EXPECT_FALSE(shown()) << "OverHeat is over";
+  generator->m_oOverHeatRt.m_oActivate.Invoke(nullptr);
+  run.Frames(1, 0.1f);
+  EXPECT_TRUE(shown());
+  generator->Post(zCVhShipHex::kDisableCall, 10.0f);
+  run.Frames(2, 0.1f);
+  EXPECT_FALSE(generator->IsWork(&zCVhShipHex::StatePowered));
+  EXPECT_FALSE(shown()) << "hidden after leaving the working state";
+  run.ship.reset();
+  run.settings->m_rLightingGeometryRef.Release();
 }
 
 // Three damaged hexes that a mass repair of 1200 points over 1 s restores in full.

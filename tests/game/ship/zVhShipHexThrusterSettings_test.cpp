@@ -3,6 +3,7 @@
 #include "common/reflection/zFieldConstraint.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zRecordingSerializer.h"
+#include "game/ship/zVhShipHexPowerGenSettings.h"
 #include "game/ship/zVhShipHexThruster.h"
 #include "reflect/zProgramStartup.h"
 #include "zOldVersionFile.h"
@@ -296,6 +297,44 @@ TEST(zVhShipHexThrusterSettings, TheTextsAndTheToolTipShowTheirNumbers) {
   rows.Clear();
   weak.BuildToolTipRows(nullptr, rows);
   EXPECT_EQ(rows[0].m_iValue, 25) << "cut to a whole number";
+}
+
+// The hand seeds of the object fuzz targets that older versions wrote load as those versions read.
+TEST(zVhShipHexThrusterSettings, TheOlderSeedsLoad) {
+  zStartProgramRegistry();
+  struct zSCase {
+    zUInt16 minor;
+    zFloat thrust, boost;
+    bool breakOn2;
+  };
+  const zSCase cases[] = {{2, 1.0f, 3.0f, false}, {3, 1.5f, 3.0f, false}, {5, 1.5f, 4.0f, false}, {16, 1.5f, 4.0f, true}};
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(c.minor);
+    zCTArray<zISerializable*> objects;
+    ASSERT_TRUE(zLoadTextSeed(("zCVhShipHexThrusterSettings-1." + std::to_string(c.minor)).c_str(), objects));
+    ASSERT_EQ(objects.GetCount(), 1u);
+    auto* thruster = dynamic_cast<zCVhShipHexThrusterSettings*>(objects[0]);
+    ASSERT_NE(thruster, nullptr);
+    EXPECT_EQ(thruster->m_fStructurePoint, 250.0f);
+    EXPECT_TRUE(thruster->m_oThrusterParticles.m_bEmitsOnStart) << "every one of them holds the particles";
+    EXPECT_EQ(thruster->m_fThrustForce, c.thrust);
+    EXPECT_EQ(thruster->m_fThrustBoostForce, c.boost);
+    EXPECT_EQ(thruster->m_pBreakOn2Fx.GetTargetName().IsEmpty(), !c.breakOn2);
+    EXPECT_TRUE(thruster->m_pBreakOnStartFx.GetTargetName().IsEmpty());
+    for (zISerializable* object : objects) zDeleteInstance(*object->GetMetaClass(), object);
+  }
+  for (zUInt16 minor : {3, 5}) {
+    SCOPED_TRACE(minor);
+    zCTArray<zISerializable*> objects;
+    ASSERT_TRUE(zLoadTextSeed(("zCVhShipHexPowerGenSettings-1." + std::to_string(minor)).c_str(), objects));
+    ASSERT_EQ(objects.GetCount(), 1u);
+    auto* generator = dynamic_cast<zCVhShipHexPowerGenSettings*>(objects[0]);
+    ASSERT_NE(generator, nullptr);
+    EXPECT_EQ(generator->m_uPowerGenerated, 3u);
+    EXPECT_EQ(generator->m_uInfusePowerGenerated, 1u) << "not before 1.7";
+    EXPECT_TRUE(generator->m_rLightingGeometryRef.IsNull()) << "not before 1.9";
+    for (zISerializable* object : objects) zDeleteInstance(*object->GetMetaClass(), object);
+  }
 }
 
 }  // namespace zvhthrustersettings_test
