@@ -604,11 +604,14 @@ const zSSamplePictureFamily kPictureFamilies[] = {
 // names another adds it here (a test checks every "UI\\..." literal of the game's sources).
 constexpr const char* kGameLiteralPictures[] = {
     "UI\\Pictos80x80\\fire_range.png",
+    "UI\\Pictos80x80\\generator.png",
     "UI\\Pictos80x80\\life.png",
     "UI\\Pictos80x80\\no_repair.png",
     "UI\\Pictos80x80\\orientable.png",
+    "UI\\Pictos80x80\\powerdrain.png",
     "UI\\Pictos80x80\\radioactive.png",
     "UI\\Pictos80x80\\target_restriction.png",
+    "UI\\Pictos80x80\\thruster.png",
     "UI\\Pictos80x80\\weapon_laser.png",
     "UI\\Pictos80x80\\weapon_torpedo.png",
     "UI\\PictosActions56x56\\energy.png",

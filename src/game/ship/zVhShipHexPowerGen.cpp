@@ -60,7 +60,7 @@ void zSVhRingWave::DropBeyond(zFloat fDistanceSq) {
 // ---------------------------------------------------------------------------------------------------
 // Life cycle.
 
-void zCVhShipHexPowerGen::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 0); }
+void zCVhShipHexPowerGen::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 1); }
 
 zCVhShipHexPowerGen::zCVhShipHexPowerGen(const zCVhShipHexPowerGenSettings* settings) : zCVhShipHex(settings) {
   m_bKeepsPowerInCut = true;

@@ -21,7 +21,7 @@ zFloat BackwardAngle(zFloat fCone) { return (zFloat(zRand() % 1000) * 0.001f - 0
 
 }  // namespace
 
-void zCVhShipHexThruster::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 0); }
+void zCVhShipHexThruster::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 1); }
 
 zCVhShipHexThruster::zCVhShipHexThruster(const zCVhShipHexThrusterSettings* settings) : zCVhShipHex(settings) {}
 

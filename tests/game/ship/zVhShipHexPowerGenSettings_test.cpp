@@ -19,29 +19,10 @@ namespace zvhpowergensettings_test {
 
 // The settings as a file of an older stored minor version holds them: the hex base as it stands,
 // then the rows of the kind's list that such a file holds, dropped values included.
-class zCOlderPowerGenWriter : public zISerializable {
- public:
-  zCOlderPowerGenWriter(zCVhShipHexPowerGenSettings& settings, zUInt16 minor) : m_rSettings(settings), m_uMinor(minor) {}
-  zCMetaClass* GetMetaClass() const override { return m_rSettings.GetMetaClass(); }
-  zUInt32 GetClassId() const override { return m_rSettings.GetClassId(); }
-  bool Serialize(zISerializer& s) override {
-    return m_rSettings.zCVhShipHexSettings::Serialize(s) &&
-           zWriteRowsHeldAt(s, &m_rSettings, zCVhShipHexPowerGenSettings::GetMemberList(), m_uMinor);
-  }
-
- private:
-  zCVhShipHexPowerGenSettings& m_rSettings;
-  zUInt16 m_uMinor;
-};
+using zCOlderPowerGenWriter = zTOlderSettingsWriter<zCVhShipHexPowerGenSettings, zCVhShipHexSettings>;
 
 std::string SavedAs(zCVhShipHexPowerGenSettings& settings, zUInt16 minor, std::string (*save)(zISerializable&)) {
-  zCOlderPowerGenWriter writer(settings, minor);
-  zCMetaClass* meta = settings.GetMetaClass();
-  const zSVersionPair current = meta->GetVersion();
-  meta->SetVersion(current.m_u16Major, minor);
-  const std::string text = save(writer);
-  meta->SetVersion(current.m_u16Major, current.m_u16Minor);
-  return text;
+  return zSaveOlderSettings<zCVhShipHexPowerGenSettings, zCVhShipHexSettings>(settings, minor, save);
 }
 
 // Every value away from its default, so that a value a version does not hold shows.

@@ -22,29 +22,10 @@ namespace zvhthrustersettings_test {
 
 // The settings as a file of an older stored minor version holds them: the hex base as it stands,
 // then the rows of the kind's list that such a file holds, dropped values included.
-class zCOlderThrusterWriter : public zISerializable {
- public:
-  zCOlderThrusterWriter(zCVhShipHexThrusterSettings& settings, zUInt16 minor) : m_rSettings(settings), m_uMinor(minor) {}
-  zCMetaClass* GetMetaClass() const override { return m_rSettings.GetMetaClass(); }
-  zUInt32 GetClassId() const override { return m_rSettings.GetClassId(); }
-  bool Serialize(zISerializer& s) override {
-    return m_rSettings.zCVhShipHexSettings::Serialize(s) &&
-           zWriteRowsHeldAt(s, &m_rSettings, zCVhShipHexThrusterSettings::GetMemberList(), m_uMinor);
-  }
-
- private:
-  zCVhShipHexThrusterSettings& m_rSettings;
-  zUInt16 m_uMinor;
-};
+using zCOlderThrusterWriter = zTOlderSettingsWriter<zCVhShipHexThrusterSettings, zCVhShipHexSettings>;
 
 std::string SavedAs(zCVhShipHexThrusterSettings& settings, zUInt16 minor, std::string (*save)(zISerializable&)) {
-  zCOlderThrusterWriter writer(settings, minor);
-  zCMetaClass* meta = settings.GetMetaClass();
-  const zSVersionPair current = meta->GetVersion();
-  meta->SetVersion(current.m_u16Major, minor);
-  const std::string text = save(writer);
-  meta->SetVersion(current.m_u16Major, current.m_u16Minor);
-  return text;
+  return zSaveOlderSettings<zCVhShipHexThrusterSettings, zCVhShipHexSettings>(settings, minor, save);
 }
 
 void FillAway(zCVhShipHexThrusterSettings& s) {
