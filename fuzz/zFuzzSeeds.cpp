@@ -109,6 +109,8 @@
 #include "game/ship/zVhShipHexFactory.h"
 #include "game/ship/zOlderRows.h"
 #include "game/ship/zVhShipHexStdGunSettings.h"
+#include "game/ship/zVhShipHexPowerGenSettings.h"
+#include "game/ship/zVhShipHexThrusterSettings.h"
 #include "game/ship/zVhShipHexGo.h"
 #include "game/ship/zVhAbilitySettings.h"
 #include "game/ship/zVhGunShootSettings.h"
@@ -1756,23 +1758,22 @@ void HexKindSeeds() {
   });
 }
 
+// Settings as files of older versions held them: the values of the base class TBase as they stand,
+// then the rows of the class's own list that the version holds, dropped values included.
+template <class TBase, class T>
+void OlderSettingsSeeds(T& settings, const char* name, std::initializer_list<zUInt16> minors) {
+  zCMetaClass* meta = settings.GetMetaClass();
+  const zSVersionPair current = meta->GetVersion();
+  for (zUInt16 minor : minors) {
+    zTOlderSettingsWriter<T, TBase> writer(settings, minor);
+    meta->SetVersion(current.m_u16Major, minor);
+    ObjectSeed(std::string(name) + "-1." + std::to_string(minor), writer, [](std::string text) { return text; });
+    meta->SetVersion(current.m_u16Major, current.m_u16Minor);
+  }
+}
+
 // The standard gun as files of older versions held it: the weapon base as it stands, then the rows
 // of the gun's list that the version holds (the legacy layout up to 1.25, the current one after).
-class zCOlderGunWriter : public zISerializable {
- public:
-  zCOlderGunWriter(zCVhShipHexStdGunSettings& settings, zUInt16 minor) : m_rSettings(settings), m_uMinor(minor) {}
-  zCMetaClass* GetMetaClass() const override { return m_rSettings.GetMetaClass(); }
-  zUInt32 GetClassId() const override { return m_rSettings.GetClassId(); }
-  bool Serialize(zISerializer& s) override {
-    return m_rSettings.zCVhShipHexWeaponSettings::Serialize(s) &&
-           zWriteRowsHeldAt(s, &m_rSettings, zCVhShipHexStdGunSettings::GetMemberList(), m_uMinor);
-  }
-
- private:
-  zCVhShipHexStdGunSettings& m_rSettings;
-  zUInt16 m_uMinor;
-};
-
 void StdGunSeeds() {
   zCVhShipHexStdGunSettings gun;
   gun.m_fStructurePoint = 250.0f;
@@ -1781,15 +1782,26 @@ void StdGunSeeds() {
   gun.m_fZoneStrikeRadius = 12.0f;
   gun.m_pDeployFx.SetTargetName("fx:deploy"_zl);
   gun.m_pBarrageFire.SetTargetName("fx:barrage"_zl);
-  zCMetaClass* meta = gun.GetMetaClass();
-  const zSVersionPair current = meta->GetVersion();
-  for (zUInt16 minor : {24, 25, 26, 31, 33, 37}) {
-    zCOlderGunWriter writer(gun, minor);
-    meta->SetVersion(current.m_u16Major, minor);
-    ObjectSeed("zCVhShipHexStdGunSettings-1." + std::to_string(minor), writer,
-               [](std::string text) { return text; });
-    meta->SetVersion(current.m_u16Major, current.m_u16Minor);
-  }
+  OlderSettingsSeeds<zCVhShipHexWeaponSettings>(gun, "zCVhShipHexStdGunSettings", {24, 25, 26, 31, 33, 37});
+}
+
+// The thruster of 1.2 (particles only), 1.3 (a backward force nothing reads), 1.5 (two unnamed
+// floats) and 1.16 (no Break start effect); the power generator of 1.3 and 1.5 (an unnamed number).
+void PowerThrusterSeeds() {
+  zCVhShipHexThrusterSettings thruster;
+  thruster.m_fStructurePoint = 250.0f;
+  thruster.m_fThrustForce = 1.5f;
+  thruster.m_fThrustBoostForce = 4.0f;
+  thruster.m_oThrusterParticles.m_bEmitsOnStart = true;
+  thruster.m_pBreakOn2Fx.SetTargetName("fx:break2"_zl);
+  thruster.m_pBreakOnStartFx.SetTargetName("fx:breakstart"_zl);
+  OlderSettingsSeeds<zCVhShipHexSettings>(thruster, "zCVhShipHexThrusterSettings", {2, 3, 5, 16});
+  zCVhShipHexPowerGenSettings generator;
+  generator.m_fStructurePoint = 250.0f;
+  generator.m_uPowerGenerated = 3;
+  generator.m_uInfusePowerGenerated = 4;
+  generator.m_rLightingGeometryRef.Set("Meshes"_zl, "HexPrism.zgeo"_zl);
+  OlderSettingsSeeds<zCVhShipHexSettings>(generator, "zCVhShipHexPowerGenSettings", {3, 5});
 }
 
 void ShipHexSeeds() {
@@ -1806,6 +1818,7 @@ void ShipHexSeeds() {
   WeaponSeeds();
   HexKindSeeds();
   StdGunSeeds();
+  PowerThrusterSeeds();
 }
 
 // A cursor file of each image kind: 32-bit, 1-bit with its mask, PNG.

@@ -24,7 +24,7 @@
   ROW(zCVhBlinkPicture) ROW(zCVhRunEntitySettings) ROW(zCVhRunEntity) ROW(zCVhBasicEntitySettings) \
   ROW(zCVhBasicEntity) ROW(zCVhSteeringEntitySettings) ROW(zCVhSteeringEntity) ROW(zCVhBonusSettings) \
   ROW(zCVhBonus) ROW(zCVhOption) ROW(zCVhScrollBar) ROW(zCVhLogbook) ROW(zCVhCampaignGs) \
-  LATER(zCVhShipHexPowerGenSettings) LATER(zCVhShipHexPowerGen) ROW(zCVhLogbookListButton) \
+  ROW(zCVhShipHexPowerGenSettings) ROW(zCVhShipHexPowerGen) ROW(zCVhLogbookListButton) \
   ROW(zIVhRunEntityGo) ROW(zCVhProjectileSettings) ROW(zCVhProjectile) ROW(zCVhDebugDrawSettings) \
   ROW(zCVhZoneStrikeAbility) ROW(zCVhActionIndicator) LATER(zCVhGroupToolTip) ROW(zCVhOffscreenIcon) \
   ROW(zCVhTrailSettings) LATER(zCVhStarfighterEntitySettings) LATER(zCVhStarfighterEntity) \
@@ -39,7 +39,7 @@
   ROW(zCVhStationShip) ROW(zCVhShipHexExt) ROW(zCVhShipHexWeaponSettings) ROW(zCVhShipHexWeapon) \
   ROW(zCVhWeaponControllerSettings) ROW(zCVhWeaponController) ROW(zCVhGunShootSettings) \
   ROW(zCVhShipHexStdGunSettings) ROW(zCVhShipHexStdGun) ROW(zCVhShipHexCommandSettings) \
-  ROW(zCVhShipHexCommand) LATER(zCVhShipHexThrusterSettings) LATER(zCVhShipHexThruster) \
+  ROW(zCVhShipHexCommand) ROW(zCVhShipHexThrusterSettings) ROW(zCVhShipHexThruster) \
   ROW(zCVhShipGridPicto) ROW(zCVhReorientHexAbility) ROW(zCVhEnergyIndicator) ROW(zCVhHexButton) \
   ROW(zIVhShipHexGo) ROW(zCVhRepairAbilitySettings) ROW(zCVhRepairAbility) ROW(zCVhDirSelectAbility) \
   LATER(zCVhPlanetGo) LATER(zCVhCameraGo) ROW(zCVhStationShipGo) ROW(zCVhBonusGo) \
@@ -52,7 +52,7 @@
   ROW(zCVhShipHexFactory) LATER(zCVhShipHexShieldSettings) LATER(zCVhShipHexShield) ROW(zCVhShipHexCargoGo) \
   ROW(zCVhStatsSampleGo) ROW(zCVhBackGroundSwapGo) ROW(zCVhLogoGs) ROW(zCVhPauseMenuGs) \
   ROW(zCVhStartMenuBoard) ROW(zIGoPtr) ROW_OF(ResourceRef, zCMusic) ROW(zCVhShipHexCommandGo) \
-  LATER(zCVhShipHexPowerGenGo) ROW(zCVhShipHexFactoryGo) LATER(zCVhShipHexThrusterGo) \
+  ROW(zCVhShipHexPowerGenGo) ROW(zCVhShipHexFactoryGo) ROW(zCVhShipHexThrusterGo) \
   LATER(zCVhShipHexShieldGo) ROW(zCVhShipHexStdGunGo) ROW(zCVhShipHexEmptyGo) LATER(zCVhShipHexSentryGo) \
   ROW(zCVhShipHexGo) ROW(zCShipHexCellPick3dAdapter) ROW(zCShipHexCellDraw3dAdapter) \
   LATER(zCVhStarfighterEntityGo) ROW(zCVhAsteroidEntityGo) LATER(zCVhSpawnFakeGpnGo) \

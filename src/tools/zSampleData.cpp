@@ -38,7 +38,9 @@
 #include "game/ship/zVhShipHexEmpty.h"
 #include "game/ship/zVhShipHexFactory.h"
 #include "game/ship/zVhShipHexGo.h"
+#include "game/ship/zVhShipHexPowerGenSettings.h"
 #include "game/ship/zVhShipHexStdGunSettings.h"
+#include "game/ship/zVhShipHexThrusterSettings.h"
 #include "common/files/zResourceImporter.h"
 #include "common/reflection/zBinarySaver.h"
 #include "engine/game/zGameStream.h"
@@ -602,11 +604,14 @@ const zSSamplePictureFamily kPictureFamilies[] = {
 // names another adds it here (a test checks every "UI\\..." literal of the game's sources).
 constexpr const char* kGameLiteralPictures[] = {
     "UI\\Pictos80x80\\fire_range.png",
+    "UI\\Pictos80x80\\generator.png",
     "UI\\Pictos80x80\\life.png",
     "UI\\Pictos80x80\\no_repair.png",
     "UI\\Pictos80x80\\orientable.png",
+    "UI\\Pictos80x80\\powerdrain.png",
     "UI\\Pictos80x80\\radioactive.png",
     "UI\\Pictos80x80\\target_restriction.png",
+    "UI\\Pictos80x80\\thruster.png",
     "UI\\Pictos80x80\\weapon_laser.png",
     "UI\\Pictos80x80\\weapon_torpedo.png",
     "UI\\PictosActions56x56\\energy.png",
@@ -1572,7 +1577,8 @@ T* NewLevelObject(zCGameLevel& level, zSz name) {
 }
 
 // The hex kinds of the library's slots by the hex name table: the empty slot, the command bridge,
-// the cargo and the mechanic's factory, each on the sample hex prism.
+// the cargo, the mechanic's factory, the first power generator and the first thruster, each on the
+// sample hex prism.
 template <class TGo>
 void AddLibraryHexKind(zCGameLevel& level, zCVhLibraryGo& library, zInt32 iSlot, zSz name) {
   auto* go = NewLevelObject<TGo>(level, name);
@@ -1586,6 +1592,8 @@ void AddLibraryHexKinds(zCGameLevel& level, zCVhLibraryGo& library) {
   AddLibraryHexKind<zCVhShipHexCommandGo>(level, library, kCommandHexSlot, "Hex Command Bridge");
   AddLibraryHexKind<zCVhShipHexCargoGo>(level, library, 2, "Hex Cargo");
   AddLibraryHexKind<zCVhShipHexFactoryGo>(level, library, 26, "Hex Factory");
+  AddLibraryHexKind<zCVhShipHexPowerGenGo>(level, library, 16, "Hex Power Generator");
+  AddLibraryHexKind<zCVhShipHexThrusterGo>(level, library, 19, "Hex Thruster");
 }
 
 // The library at its default tuning, its sound components named by id (the interface's validation

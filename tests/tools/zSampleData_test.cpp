@@ -47,7 +47,9 @@
 #include "game/ship/zVhShipHexCommand.h"
 #include "game/ship/zVhShipHexEmpty.h"
 #include "game/ship/zVhShipHexFactory.h"
+#include "game/ship/zVhShipHexPowerGenSettings.h"
 #include "game/ship/zVhShipHexSettings.h"
+#include "game/ship/zVhShipHexThrusterSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -694,6 +696,8 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
   } kinds[] = {{0, zCVhShipHexEmptySettings::GetStaticMetaClass()},
                {1, zCVhShipHexCommandSettings::GetStaticMetaClass()},
                {2, zCVhShipHexCargoSettings::GetStaticMetaClass()},
+               {16, zCVhShipHexPowerGenSettings::GetStaticMetaClass()},
+               {19, zCVhShipHexThrusterSettings::GetStaticMetaClass()},
                {26, zCVhShipHexFactorySettings::GetStaticMetaClass()}};
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.iSlot);

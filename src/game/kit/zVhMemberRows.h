@@ -10,6 +10,8 @@
 #include "common/reflection/zReflectMembers.h"
 #include "engine/game/zGoPtr.h"
 
+#include <type_traits>
+
 inline zSMemberRow zVhShownIn(zSz group, zUInt16 place, zSMemberRow row, const zSPhysicalUnit* unit = nullptr) {
   return zShownAt(place, zShownAs(group, nullptr, unit, row));
 }
@@ -26,11 +28,11 @@ bool zVhSaveGoPtr(zISerializer& serializer, TPointer& pointer, zSz) {
   return zSerializeRecordMember(serializer, static_cast<zIGoPtr&>(pointer));
 }
 
-// The editor clamps what it stores into the float field to [minimum, maximum]; loading leaves
+// The editor clamps what it stores into the number field to [minimum, maximum]; loading leaves
 // values as saved.
-template <class T>
-void zVhClampField(zCMetaClass* meta, zFloat T::*member, zFloat minimum, zFloat maximum) {
-  if (zCMetaField* field = meta->FindFieldByOffset(zOffsetInClass(member))) field->AddHandler(zNewValueRange(minimum, maximum));
+template <class T, class V>
+void zVhClampField(zCMetaClass* meta, V T::*member, std::type_identity_t<V> minimum, std::type_identity_t<V> maximum) {
+  if (zCMetaField* field = meta->FindFieldByOffset(zOffsetInClass(member))) field->AddHandler(zNewValueRange<V>(minimum, maximum));
 }
 
 // The "Settings" property of the design-data game objects: the editor shows and edits the wrapped

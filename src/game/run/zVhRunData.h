@@ -34,21 +34,23 @@ class zCVhRunData {
     if (iLibraryIndex >= 0 && zUInt32(iLibraryIndex) < kEntityKindCount) Count(uFamily + zUInt32(iLibraryIndex));
   }
 
-  // Adds one to the uses of the ability at place uPlace of a hex kind's bound list; kinds and places
-  // outside the table are dropped.
-  void CountAbilityUse(zInt32 iLibraryIndex, zUInt uPlace) {
-    if (iLibraryIndex >= 0 && zUInt32(iLibraryIndex) < kHexKindCount && uPlace < kAbilityPlaces) {
-      ++m_auAbilityUses[iLibraryIndex][uPlace];
-    }
+  // Special-ability uses by hex library index and the ability's place in the hex's list (only the
+  // first three places carry ability indices); uses outside the table are dropped and read as 0.
+  static constexpr zUInt32 kAbilityPlaces = 3;
+  void CountAbilityUse(zInt32 iLibraryIndex, zUInt32 uPlace) {
+    if (iLibraryIndex >= 0 && zUInt32(iLibraryIndex) < kHexKindCount && uPlace < kAbilityPlaces) ++m_auAbilityUses[iLibraryIndex][uPlace];
   }
-  static constexpr zUInt32 kAbilityPlaces = 8;
+  zUInt32 GetAbilityUses(zInt32 iLibraryIndex, zUInt32 uPlace) const {
+    return iLibraryIndex >= 0 && zUInt32(iLibraryIndex) < kHexKindCount && uPlace < kAbilityPlaces
+               ? m_auAbilityUses[iLibraryIndex][uPlace]
+               : 0;
+  }
 
   zUInt32 m_uRecycleCount = 0;
   zUInt32 m_uRepairCount = 0;
   zUInt32 m_auCounters[kCounterCount] = {};
   // Hexes of other ships that became active, by library index.
   zUInt32 m_auEnemyHexes[kHexKindCount] = {};
-  // Special-ability uses by hex library index and place in the hex's bound list.
   zUInt32 m_auAbilityUses[kHexKindCount][kAbilityPlaces] = {};
   // The player's hexes destroyed, by library index and by tenth of the track run when they went;
   // the other ships' hexes destroyed, by library index.

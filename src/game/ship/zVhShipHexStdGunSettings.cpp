@@ -54,20 +54,6 @@ bool ResetDeathRayLoad(zISerializer& serializer, zCVhShipHexStdGunSettings& sett
 // Halves and above go up.
 zInt32 RoundHalfUp(zFloat value) { return zInt32(std::floor(value + 0.5f)); }
 
-// The ability's run-time text: its description's sentence with the values, when it names one.
-template <class... Args>
-void FormatAbilityText(zCVhShipHexSpecialAbilitySettings& ability, const Args&... values) {
-  if (ability.m_lsAbilityDesc.m_oTable.IsNull()) return;
-  ability.m_sRuntimeText.Clear();
-  zFormatBraces(ability.m_lsAbilityDesc.GetText().GetText(), ability.m_sRuntimeText, values...);
-}
-
-zCResourceRef Picto(zSz stream) {
-  zCResourceRef picto;
-  picto.Set("White"_zl, zCStringView::FromSz(stream));
-  return picto;
-}
-
 }  // namespace
 
 #define Z_GUN_PTR(MEMBER, LABEL, KIND) Z_FIELD_WITH(MEMBER, 0, LABEL, zVhSaveGoPtr<KIND>)
@@ -247,10 +233,10 @@ void zCVhShipHexStdGunSettings::Register(zCGameObject* owner) {
     if (ability->m_sRuntimeText.IsEmpty()) ability->m_sRuntimeText = ability->m_lsAbilityDesc.GetText();
     OfferAbility(ability);
   }
-  FormatAbilityText(m_oZoneStrikeAbilitySettings, m_fZoneStrikeDamage);
-  FormatAbilityText(m_oFireRainAbilitySettings, m_uFireRainCount);
-  FormatAbilityText(m_oEnergyShotAbilitySettings, GetPercentBonus(m_fEnergyShotDamageMul));
-  FormatAbilityText(m_oHasteAbilitySettings, GetPercentBonus(m_fHasteFreqMul));
+  zVhFormatAbilityText(m_oZoneStrikeAbilitySettings, m_fZoneStrikeDamage);
+  zVhFormatAbilityText(m_oFireRainAbilitySettings, m_uFireRainCount);
+  zVhFormatAbilityText(m_oEnergyShotAbilitySettings, GetPercentBonus(m_fEnergyShotDamageMul));
+  zVhFormatAbilityText(m_oHasteAbilitySettings, GetPercentBonus(m_fHasteFreqMul));
 }
 
 zInt32 zCVhShipHexStdGunSettings::GetPercentBonus(zFloat fMul) { return RoundHalfUp((fMul - 1.0f) * 100.0f); }
@@ -264,7 +250,7 @@ const zIVhProjectileLibrary* zCVhShipHexStdGunSettings::FindProjectileLibrary(zC
 void zCVhShipHexStdGunSettings::FormatBarrageText(const zIVhProjectileLibrary* library) {
   const zCVhProjectileSettings* projectile =
       library && m_iBarrageProjectileIndex >= 0 ? library->GetProjectileSettings(m_iBarrageProjectileIndex) : nullptr;
-  FormatAbilityText(m_oBarrageAbilitySettings, m_uBarrageTargetCount, projectile ? projectile->m_fDamagePoint : 0.0f);
+  zVhFormatAbilityText(m_oBarrageAbilitySettings, m_uBarrageTargetCount, projectile ? projectile->m_fDamagePoint : 0.0f);
 }
 
 void zCVhShipHexStdGunSettings::PostRegister(zCGameObject* owner) {
@@ -336,7 +322,7 @@ void zCVhShipHexStdGunSettings::BuildToolTipRows(const zIVhProjectileLibrary* li
   const bool laser = controller.m_bDetectOcclusion;
 
   zSVhToolTipRow& weapon = rows.AppendDefault();
-  weapon.m_oPicto = Picto(laser ? "UI\\Pictos80x80\\weapon_laser.png" : "UI\\Pictos80x80\\weapon_torpedo.png");
+  weapon.m_oPicto = zVhToolTipPicto(laser ? "UI\\Pictos80x80\\weapon_laser.png" : "UI\\Pictos80x80\\weapon_torpedo.png");
   weapon.m_sTitle = sentence(laser ? kTextLaserTitle : kTextTorpedoTitle);
   weapon.m_asTexts.Append(sentence(laser && m_bTwinCanon ? kTextTwinDamage : kTextDamage, shownDamage));
   weapon.m_asTexts.Append(sentence(kTextFrequency, m_oGunShootSettings.m_fShootFreq));
@@ -346,7 +332,7 @@ void zCVhShipHexStdGunSettings::BuildToolTipRows(const zIVhProjectileLibrary* li
 
   const zInt32 angle = RoundHalfUp(controller.m_fWeaponAngle * 57.29578f);
   zSVhToolTipRow& range = rows.AppendDefault();
-  range.m_oPicto = Picto("UI\\Pictos80x80\\fire_range.png");
+  range.m_oPicto = zVhToolTipPicto("UI\\Pictos80x80\\fire_range.png");
   range.m_sTitle = sentence(kTextRangeTitle);
   range.m_asTexts.Append(sentence(kTextAngle, angle));
   range.m_asTexts.Append(sentence(kTextMaxRange, zInt32(controller.m_fWeaponMaxRange)));
@@ -355,7 +341,7 @@ void zCVhShipHexStdGunSettings::BuildToolTipRows(const zIVhProjectileLibrary* li
 
   if (controller.m_bAimSmall) return;
   zSVhToolTipRow& restriction = rows.AppendDefault();
-  restriction.m_oPicto = Picto("UI\\Pictos80x80\\target_restriction.png");
+  restriction.m_oPicto = zVhToolTipPicto("UI\\Pictos80x80\\target_restriction.png");
   restriction.m_sTitle = sentence(kTextRestrictionTitle);
   restriction.m_asTexts.Append(sentence(kTextRestriction));
 }

@@ -8,20 +8,11 @@
 #include "game/ship/zVhGunShootSettings.h"
 #include "game/ship/zVhShipHexGo.h"
 #include "game/ship/zVhShipHexWeaponSettings.h"
+#include "game/ship/zVhToolTipRow.h"
 
 #include <array>
 
 class zIVhProjectileLibrary;
-
-// One row of a hex's tool tip: its picture, its title and value texts, and the value the row shows
-// beside its title.
-struct zSVhToolTipRow {
-  zCResourceRef m_oPicto;
-  zCString m_sTitle;
-  zCTArray<zCString> m_asTexts;
-  zInt32 m_iValue = 0;
-};
-Z_DECLARE_RELOCATABLE(zSVhToolTipRow);
 
 class zCVhShipHexStdGunSettings : public zCVhShipHexWeaponSettings {
   Z_REFLECT_OBJECT(zCVhShipHexStdGunSettings, zCVhShipHexWeaponSettings, 0x12fdb04, concrete)

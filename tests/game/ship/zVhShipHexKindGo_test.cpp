@@ -6,6 +6,8 @@
 #include "game/ship/zVhShipHexCommand.h"
 #include "game/ship/zVhShipHexEmpty.h"
 #include "game/ship/zVhShipHexFactory.h"
+#include "game/ship/zVhShipHexPowerGen.h"
+#include "game/ship/zVhShipHexThruster.h"
 #include "reflect/zProgramStartup.h"
 #include "zOldVersionFile.h"
 #include "zTestSerialize.h"
@@ -33,6 +35,8 @@ const KindCase kKinds[] = {
     {"zCVhShipHexCargoGo", 0x6ae9a22, 0x28e54e4, 0x4b9da37, "Ship Hex - Cargo", 0},
     {"zCVhShipHexEmptyGo", 0x15b607, 0xbbdaec, 0x4bf33c0, "Ship Hex - Empty", 1},
     {"zCVhShipHexGo", 0x15e09b, 0x2b93128, 0x47544cb, "Ship Hex - Std", 1},
+    {"zCVhShipHexPowerGenGo", 0x4dcc9, 0x2ba6df4, 0x4bfba1f, "Ship Hex - Power Generator", 1},
+    {"zCVhShipHexThrusterGo", 0x874bc3, 0x2ba875a, 0x10d0a8f, "Ship Hex - Thruster", 1},
 };
 
 struct zSDeleteObject {

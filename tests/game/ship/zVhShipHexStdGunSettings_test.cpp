@@ -23,30 +23,11 @@ namespace zvhstdgunsettings_test {
 
 // The settings as a file of an older stored minor version holds them: the weapon base as it stands,
 // then the rows of the gun's list that such a file holds, legacy rows included.
-class zCOlderGunWriter : public zISerializable {
- public:
-  zCOlderGunWriter(zCVhShipHexStdGunSettings& settings, zUInt16 minor) : m_rSettings(settings), m_uMinor(minor) {}
-  zCMetaClass* GetMetaClass() const override { return m_rSettings.GetMetaClass(); }
-  zUInt32 GetClassId() const override { return m_rSettings.GetClassId(); }
-  bool Serialize(zISerializer& s) override {
-    return m_rSettings.zCVhShipHexWeaponSettings::Serialize(s) &&
-           zWriteRowsHeldAt(s, &m_rSettings, zCVhShipHexStdGunSettings::GetMemberList(), m_uMinor);
-  }
-
- private:
-  zCVhShipHexStdGunSettings& m_rSettings;
-  zUInt16 m_uMinor;
-};
+using zCOlderGunWriter = zTOlderSettingsWriter<zCVhShipHexStdGunSettings, zCVhShipHexWeaponSettings>;
 
 template <class F>
 std::string SavedAs(zCVhShipHexStdGunSettings& settings, zUInt16 minor, F save) {
-  zCOlderGunWriter writer(settings, minor);
-  zCMetaClass* meta = settings.GetMetaClass();
-  const zSVersionPair current = meta->GetVersion();
-  meta->SetVersion(current.m_u16Major, minor);
-  const std::string text = save(writer);
-  meta->SetVersion(current.m_u16Major, current.m_u16Minor);
-  return text;
+  return zSaveOlderSettings<zCVhShipHexStdGunSettings, zCVhShipHexWeaponSettings>(settings, minor, save);
 }
 
 // Every value away from its default, so that a value a version does not hold shows.
