@@ -336,7 +336,13 @@ zCVhGlobalPositioningNode* zCVhStarfighterEntity::FindTarget(const zCVec3& posit
   // One walk of each tree for the three kinds: hexes, entities and small entities.
   for (zCVhGlobalPositioningNode* root : roots)
     zCVhGlobalPositioningNode::QueryInRadius(root, candidates, &m_oPositioningNode, -1, position, reach);
-  const zCVhGlobalPositioningNode* neutral = m_pRunManager->GetFactionRoot(0);
+  return PickTarget(candidates, position, forward);
+}
+
+zCVhGlobalPositioningNode* zCVhStarfighterEntity::PickTarget(const zCVhGlobalPositioningNode::zCNodeArray& candidates,
+                                                            const zCVec3& position, const zCVec3& forward) const {
+  const zCVhStarfighterEntitySettings& s = GetStarfighterSettings();
+  const zCVhGlobalPositioningNode* neutral = m_pRunManager ? m_pRunManager->GetFactionRoot(0) : nullptr;
   zCVhGlobalPositioningNode* best = nullptr;
   zFloat bestScore = 0.0f;
   for (zCVhGlobalPositioningNode* c : candidates) {
@@ -364,9 +370,15 @@ zCVec3 zCVhStarfighterEntity::ComputeSteeringForces() {
   const zInt32 faction = GetFaction();
   zCVec3 part;
   // The whole run's tree holds every body, the group's own members too.
-  zCVhGlobalPositioningNode* world = &m_pRunManager->m_oWorldRoot;
-  m_v3Separation += zVhSeparationForce(world, kSfKindEntity, part, s.m_oSeparationDef, node);
-  m_v3Separation += zVhSeparationForce(world, kSfKindSmallEntity, part, s.m_oSeparationDef, node);
+  // Separation sums over its neighbours: both entity kinds come from one walk.
+  if (s.m_oSeparationDef.m_fWeight > 0.0f) {
+    zCVhSteeringNeighbours bodies;
+    zVhGatherNeighbours(node, bodies, -1, &m_pRunManager->m_oWorldRoot, s.m_oSeparationDef);
+    for (zUInt i = bodies.GetCount(); i-- > 0;) {
+      if (bodies[i]->m_iKind != kSfKindEntity && bodies[i]->m_iKind != kSfKindSmallEntity) bodies.RemoveAt(i);
+    }
+    m_v3Separation += zVhSteerSeparation(bodies, node, s.m_oSeparationDef);
+  }
   zCVhGlobalPositioningNode* own = m_pRunManager->GetFactionRoot(faction);
   if (own) m_v3Separation += zVhSeparationForce(own, kSfKindShip, part, s.m_oSeparationDef, node);
   zCVhGlobalPositioningNode::zCNodeArray roots;

@@ -127,6 +127,14 @@ class zCVhStarfighterEntity : public zCVhRunEntity {
   zInt32 GetFightingFaction() const;
   // The hostile candidate within the shooting range that scores best, or none.
   zCVhGlobalPositioningNode* FindTarget(const zCVec3& position, const zCVec3& forward) const;
+  // Of the candidates (hexes, entities and small entities count; other kinds are passed over), the
+  // first whose score beats every earlier one and 0: nearness over the range, lying ahead, and one
+  // more outside the neutral side's tree.
+  zCVhGlobalPositioningNode* PickTarget(const zCVhGlobalPositioningNode::zCNodeArray& candidates, const zCVec3& position,
+                                        const zCVec3& forward) const;
+  // Separation from bodies and hostile hexes, ship separation, cohesion and alignment with the
+  // group, each kept for the debug view; their sum.
+  zCVec3 ComputeSteeringForces();
   // The volley and shot timers, one shot from the next muzzle when one is due.
   void UpdateWeapons(zFloat fDt);
 
@@ -167,7 +175,6 @@ class zCVhStarfighterEntity : public zCVhRunEntity {
  private:
   // The flight shared by both sub-states; the targeting only while it may fire.
   void Fly(const zSTimePair& time, bool bTargeting);
-  zCVec3 ComputeSteeringForces();
   // The heading turned towards the target yaw at the turn speed, the body rolled by the lateral
   // force (fully when braking hard, with bHardBraking); the heading's rotation.
   zCQuaternion Orient(zFloat fTargetYaw, zFloat fTurnSpeed, const zCVec3& force, zFloat fDt, bool bHardBraking);
