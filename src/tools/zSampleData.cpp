@@ -1097,7 +1097,7 @@ void BuildStarfighter(zSTriangleMesh& mesh) {
       v.m_v2TexCoord = zCVec2(0.5f + 0.5f * points[corner].m_fX, 0.5f + 0.4f * points[corner].m_fZ);
       mesh.m_aVertices.Append(v);
     }
-    mesh.m_aTriangles.Append(zSTriangle{base, base + 1, base + 2});
+    mesh.m_aTriangles.Append(zSTriangle{base, base + 2, base + 1});
   }
 }
 
