@@ -376,6 +376,24 @@ TEST_F(zVhStarfighter, HardBrakingRollsItFullyAndAppliesTheFullLateralForce) {
   EXPECT_NEAR(fighter->m_pBodyNode->m_qRotation.m_fZ, std::sin(-kPi / 8), 1e-3f);
 }
 
+// A lateral limit of 0 leaves nothing to bank by (the ratio would divide by zero) and no sideways
+// push, in either flight mode.
+TEST_F(zVhStarfighter, ALateralLimitOfZeroNeitherBanksNorPushesSideways) {
+  fighterKind.m_oSettings.m_fMaxLateralForce = 0.0f;
+  for (const zInt32 state : {0, 1}) {
+    SCOPED_TRACE(state);
+    zCVhStarfighterEntity* fighter = Alive();
+    group.m_iWaypointState = state;
+    group.SetPosition(fighter->m_v3Position + zCVec3(30.0f, 0.0f, 0.0f));
+    Frames(fighter, 20, 0.05f);
+    EXPECT_EQ(fighter->m_fRoll, 0.0f);
+    EXPECT_NEAR(zCVec3::Dot(fighter->m_v3LimitedForce, zCVec3(std::cos(fighter->m_fYaw), 0.0f, -std::sin(fighter->m_fYaw))),
+                0.0f, 1e-4f);
+    EXPECT_TRUE(std::isfinite(fighter->m_v3Position.m_fX));
+    group.DestroyAllEntities();
+  }
+}
+
 TEST_F(zVhStarfighter, ABurstAlternatesTheMuzzlesEveryPeriodAndTheNextStartsOneOverTheFrequencyLater) {
   zCVhStarfighterEntity* fighter = Alive();
   group.SetPosition(fighter->m_v3Position);
