@@ -108,7 +108,8 @@ zCVhStarfighterEntitySettings::zCVhStarfighterEntitySettings() {
   zCVhParticleGoPtr::MakeAttached(&m_pThrustParticles, access);
 }
 
-zCVhStarfighterEntitySettings::~zCVhStarfighterEntitySettings() { m_oTrailSettings.ReleaseGraphic(); }
+// The trail's graphic belongs to the scene node it hangs on; ReleaseResources takes it off.
+zCVhStarfighterEntitySettings::~zCVhStarfighterEntitySettings() = default;
 
 void zCVhStarfighterEntitySettings::AssignStarfighterSaved(const zCVhStarfighterEntitySettings& other) {
   AssignSaved(other);
