@@ -89,6 +89,7 @@
 #include "game/run/zVhProjectileSettings.h"
 #include "game/run/zVhRunCollision.h"
 #include "game/run/zVhRunTrack.h"
+#include "game/run/zVhStarfighterEntity.h"
 #include "game/run/zVhWeaponController.h"
 #include "engine/ui/z2dElementClass.h"
 #include "engine/ui/z2dElementDesc.h"
@@ -1270,6 +1271,8 @@ void GeometrySeeds() {
   Seed("geometry", "ship", CacheBytes(ship));
   zCGeometry empty;
   Seed("geometry", "empty", CacheBytes(empty));
+  // The sample starfighter: a mesh with its named muzzles and thruster.
+  Seed("geometry", "starfighter", ReadFile(ZFUZZ_SAMPLE_ROOT "Meshes/Starfighter.zgeo"));
 }
 
 // An animation of two named tracks with bounds; one without tracks.
@@ -1481,7 +1484,7 @@ std::string AddLinesAround(std::string text, const std::string& key, const std::
 // The run's saved settings as older files hold them: collision settings of version 1.2 (with the
 // dropped flag) and under their former class name, a run camera of version 1.4 (with the values
 // dropped since), weapon controller settings of 1.3 (before the ion aim) and a run track of 1.19
-// (with the values it held then), projectile settings of 1.0 (with the collision circle they
+// (with the values it held then), starfighter settings of 1.17, projectile settings of 1.0 (with the collision circle they
 // dropped) and missile settings of 1.3 (with the unnamed circle they dropped, before the fall from
 // the sky).
 void RunSeeds() {
@@ -1508,6 +1511,17 @@ void RunSeeds() {
   ObjectSeed("zCVhWeaponControllerSettings-1.3", weapon, [](std::string text) {
     text = EraseLineWith(EraseLineWith(text, "m_bAimIon="), "m_fAimingIonWeight=");
     return ReplaceAll(text, "zCVhWeaponControllerSettings[45554776](1.5)", "zCVhWeaponControllerSettings[45554776](1.3)");
+  });
+  // Starfighter settings of 1.17: before the gunship speed, the aiming weights and the indices, with
+  // the values such files held that nothing reads.
+  zCVhStarfighterEntitySettings fighter;
+  ObjectSeed("zCVhStarfighterEntitySettings-1.17", fighter, [](std::string text) {
+    for (const char* name : {"m_fGunshipSpeed=", "m_fValidationDist=", "m_fAimingDistWeight=", "m_fAimingAngleWeight=",
+                             "m_iProjectileIndex=", "m_iRunEntityIndex=", "m_fRunEntityShootSpeed="})
+      text = EraseLineWith(text, name);
+    text = AddLinesAround(text, "m_fShootRange=", {"bool|=1", "float|=7.000000", "float|=8.000000"}, false);
+    text = AddLinesAround(text, "m_uShootInARow=", {"uint|=9"}, true);
+    return ReplaceAll(text, "zCVhStarfighterEntitySettings[47891177](1.23)", "zCVhStarfighterEntitySettings[47891177](1.17)");
   });
   zCVhProjectileSettings projectile;
   ObjectSeed("zCVhProjectileSettings-1.0", projectile, [](std::string text) {

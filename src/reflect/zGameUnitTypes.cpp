@@ -35,6 +35,7 @@
 #include "game/hud/zVhWindowLayer.h"
 #include "game/hud/zVhWindowRecords.h"
 #include "game/run/zVhAsteroidEntity.h"
+#include "game/run/zVhStarfighterEntity.h"
 #include "game/run/zVhBonus.h"
 #include "game/run/zVhBasicEntity.h"
 #include "game/run/zVhDebugDrawSettings.h"

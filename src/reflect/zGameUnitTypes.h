@@ -27,7 +27,7 @@
   ROW(zCVhShipHexPowerGenSettings) ROW(zCVhShipHexPowerGen) ROW(zCVhLogbookListButton) \
   ROW(zIVhRunEntityGo) ROW(zCVhProjectileSettings) ROW(zCVhProjectile) ROW(zCVhDebugDrawSettings) \
   ROW(zCVhZoneStrikeAbility) ROW(zCVhActionIndicator) LATER(zCVhGroupToolTip) ROW(zCVhOffscreenIcon) \
-  ROW(zCVhTrailSettings) LATER(zCVhStarfighterEntitySettings) LATER(zCVhStarfighterEntity) \
+  ROW(zCVhTrailSettings) ROW(zCVhStarfighterEntitySettings) ROW(zCVhStarfighterEntity) \
   ROW(zCVhParticleGo) ROW(zCVhProjectileMissileSettings) ROW(zCVhProjectileMissile) \
   ROW(zCVhAsteroidEntitySettings) ROW(zCVhAsteroidEntity) ROW(zCVhOffscreenIndicator) ROW(zCVh2dHandle) \
   ROW_OF(Vector, zCVhTrackBkgKey) ROW(zIGoPtr) ROW_OF(Vector, zCVhMissionStartingAbility) \
@@ -55,7 +55,7 @@
   ROW(zCVhShipHexPowerGenGo) ROW(zCVhShipHexFactoryGo) ROW(zCVhShipHexThrusterGo) \
   LATER(zCVhShipHexShieldGo) ROW(zCVhShipHexStdGunGo) ROW(zCVhShipHexEmptyGo) LATER(zCVhShipHexSentryGo) \
   ROW(zCVhShipHexGo) ROW(zCShipHexCellPick3dAdapter) ROW(zCShipHexCellDraw3dAdapter) \
-  LATER(zCVhStarfighterEntityGo) ROW(zCVhAsteroidEntityGo) LATER(zCVhSpawnFakeGpnGo) \
+  ROW(zCVhStarfighterEntityGo) ROW(zCVhAsteroidEntityGo) LATER(zCVhSpawnFakeGpnGo) \
   LATER(zCVhSpawnFakeBonusGo) LATER(zCVhSpawnFakeShipHexGo) LATER(zCVhSpawnFakePlayerShipGo) \
   LATER(zCVhSpawnFakeCollisionGo) LATER(zCVhSpawnFakeRaycastGo) LATER(zCVhSpawnFakeEntityGo) \
   ROW(zCVhProjectileLaserGo) ROW(zCVhProjectileTorpedoGo) ROW(zCVhProjectileMissileGo) ROW(zIGoPtr) \

@@ -1113,14 +1113,43 @@ void BuildNoisySphere(zSTriangleMesh& mesh) {
   }
 }
 
+// A small dart of a starfighter, its nose along +z: a flat belly, a raised spine and two swept wings.
+void BuildStarfighter(zSTriangleMesh& mesh) {
+  const zCVec3 points[] = {{0.0f, 0.0f, 1.2f},   {-1.0f, 0.0f, -0.8f}, {1.0f, 0.0f, -0.8f},
+                           {0.0f, 0.35f, -0.5f}, {0.0f, -0.15f, -0.5f}, {0.0f, 0.0f, -0.7f}};
+  // Each face has its own three vertices, so that the computed normals stay flat.
+  const zUInt faces[][3] = {{0, 1, 3}, {0, 3, 2}, {0, 4, 1}, {0, 2, 4}, {1, 5, 3}, {3, 5, 2}, {1, 4, 5}, {2, 5, 4}};
+  for (const auto& face : faces) {
+    const zUInt base = mesh.m_aVertices.GetCount();
+    for (const zUInt corner : face) {
+      zSVertex v;
+      v.m_v3Position = points[corner];
+      v.m_v2TexCoord = zCVec2(0.5f + 0.5f * points[corner].m_fX, 0.5f + 0.4f * points[corner].m_fZ);
+      mesh.m_aVertices.Append(v);
+    }
+    mesh.m_aTriangles.Append(zSTriangle{base, base + 2, base + 1});
+  }
+}
+
+// A named point of a sample geometry: where a starfighter's shots leave and its trail starts.
+struct zSSampleNamedPoint {
+  const char* m_pszName;
+  zCVec3 m_v3Position;
+};
+constexpr zSSampleNamedPoint kStarfighterPoints[] = {
+    {"firing1", {0.6f, 0.0f, 0.2f}}, {"firing2", {-0.6f, 0.0f, 0.2f}}, {"thruster1", {0.0f, 0.0f, -0.7f}}};
+
 struct zSSampleMesh {
   const char* m_pszName;
   const char* m_pszMaterial;
   void (*m_pfnBuild)(zSTriangleMesh& mesh);
+  const zSSampleNamedPoint* m_pPoints = nullptr;
+  zUInt32 m_uPointCount = 0;
 };
 constexpr zSSampleMesh kMeshes[] = {
     {"HexPrism", "Hull.mat.zt", &BuildBevelledHexPrism},
     {"Asteroid", "Rock.mat.zt", &BuildNoisySphere},
+    {"Starfighter", "Hull.mat.zt", &BuildStarfighter, kStarfighterPoints, zUInt32(std::size(kStarfighterPoints))},
 };
 
 // Each geometry file holds its one mesh in full (its buffer too) and its material by path: the
@@ -1143,6 +1172,12 @@ bool WriteGeometries(zSSampleWriter& w) {
     triangles.m_sDbgName = zCStringView::FromSz(spec.m_pszName);
     buffer->ComputeBounds();
     mesh->m_sOriginalName = zCStringView::FromSz(spec.m_pszName);
+    for (zUInt32 i = 0; i < spec.m_uPointCount; ++i) {
+      zCLocator& point = geometry->m_vLocators.AppendDefault();
+      point.m_sName = zCStringView::FromSz(spec.m_pPoints[i].m_pszName);
+      point.m_m4Transform = zCMatrix4::Identity;
+      point.m_m4Transform.SetRow(3, spec.m_pPoints[i].m_v3Position);
+    }
     geometry->UpdateBox();
     const std::string path = std::string("Meshes/") + spec.m_pszName + ".zgeo";
     bool saved = false;
@@ -1587,6 +1622,22 @@ void AddLibraryHexKind(zCGameLevel& level, zCVhLibraryGo& library, zInt32 iSlot,
   library.m_apShipHexes[iSlot].SetTargetName(zCStringView::FromSz(name));
 }
 
+// The "Starfighter Laser" of run-entity slot 0: the sample dart firing the library's small laser,
+// leaving a pale blue trail drawn with the unlit vertex-colour material of the run's shapes.
+void AddLibraryStarfighters(zCGameLevel& level, zCVhLibraryGo& library) {
+  auto* fighter = NewLevelObject<zCVhStarfighterEntityGo>(level, "Starfighter Laser");
+  zCVhStarfighterEntitySettings& settings = fighter->m_oSettings;
+  settings.m_rGeometryRef.Set("Meshes"_zl, "Starfighter.zgeo"_zl);
+  settings.m_oCollisionSettings.m_fRadius = 1.0f;
+  settings.m_fStructurePoint = 30.0f;
+  settings.m_iProjectileIndex = 0;
+  settings.m_oTrailSettings.m_cColor = zCColor(0.4f, 0.7f, 1.0f, 1.0f);
+  settings.m_oTrailSettings.m_fHalfWidth = 0.25f;
+  settings.m_oTrailSettings.m_fSegmentLengthMax = 1.0f;
+  settings.m_oTrailSettings.m_rMat.Set("Materials"_zl, "Run3DArea.mat.zt"_zl);
+  library.m_apRunEntities[0].SetTargetName("Starfighter Laser"_zl);
+}
+
 void AddLibraryHexKinds(zCGameLevel& level, zCVhLibraryGo& library) {
   AddLibraryHexKind<zCVhShipHexEmptyGo>(level, library, 0, "Hex Empty");
   AddLibraryHexKind<zCVhShipHexCommandGo>(level, library, kCommandHexSlot, "Hex Command Bridge");
@@ -1642,6 +1693,7 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
     settings.m_bSpawnBig = asteroids[i].m_bSpawnBig;
     library->m_apRunEntities[5 + i].SetTargetName(zCStringView::FromSz(asteroids[i].m_pszName));
   }
+  AddLibraryStarfighters(level, *library);
   // The three hex-nut bonuses of slots 0 to 2.
   const struct {
     zSz m_pszName;

@@ -220,6 +220,8 @@ const zSRoundTripException kRoundTripExceptions[] = {
     {"zCVhBonusGo", "it embeds the bonus settings"},
     {"zCVhAsteroidEntitySettings", "its spread angle starts at pi / 2"},
     {"zCVhAsteroidEntityGo", "it embeds the asteroid settings"},
+    {"zCVhStarfighterEntitySettings", "its turning and roll speeds start at pi and its steering view cones at 2 pi"},
+    {"zCVhStarfighterEntityGo", "it embeds the starfighter settings"},
     {"zCVhAIShipGo", "it embeds an AI ship design"},
     {"zCVhPlayerShipGo", "it embeds a player ship design"},
     {"zCVhStationShipGo", "it embeds a station ship design"},

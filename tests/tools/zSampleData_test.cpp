@@ -38,6 +38,7 @@
 #include "game/flow/zVhGameScene.h"
 #include "game/hud/zVhNameTables.h"
 #include "game/run/zVhAsteroidEntity.h"
+#include "game/run/zVhStarfighterEntity.h"
 #include "game/run/zVhBonus.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/ship/zVhLibraryGo.h"
@@ -600,7 +601,7 @@ TEST(zSampleData, MeshTrianglesFaceOutwards) {
     EXPECT_EQ(inward, 0);
     EXPECT_EQ(disagreeing, 0);
   }
-  EXPECT_EQ(meshes, 2);
+  EXPECT_EQ(meshes, 3);
 }
 
 // A damaged file of the generated data: one line names it from the data root, says what is wrong
@@ -722,6 +723,16 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
     EXPECT_TRUE(asteroid->m_rGeometryRef.m_sStream.Equals("Asteroid.zgeo"_zl));
     EXPECT_EQ(asteroid->m_bBigOne, slot == 6 || slot == 8);
   }
+  // The laser starfighter of slot 0 on the sample dart, firing the small laser from its two named
+  // muzzles, its trail starting at its thruster.
+  const auto* fighter = dynamic_cast<const zCVhStarfighterEntitySettings*>(library->GetRunEntitySettings(0));
+  ASSERT_NE(fighter, nullptr);
+  EXPECT_TRUE(fighter->m_rGeometryRef.m_sStream.Equals("Starfighter.zgeo"_zl));
+  EXPECT_EQ(fighter->m_iProjectileIndex, 0);
+  const zSReadGeometry dart(DataRootIn(root.folder) + "Meshes/Starfighter.zgeo");
+  ASSERT_TRUE(dart.ok);
+  for (const char* point : {"firing1", "firing2", "thruster1"}) EXPECT_NE(dart.geometry.FindDummy(zCStringView::FromSz(point)), nullptr) << point;
+  EXPECT_GT(dart.geometry.FindDummy("firing1"_zl)->m_m4Transform.GetTranslation().m_fX, 0.0f) << "firing1 on the right";
   const zFloat nutValues[] = {1.0f, 5.0f, 10.0f};
   for (zInt32 slot = 0; slot < 3; ++slot) {
     ASSERT_NE(library->GetBonusSettings(slot), nullptr) << slot;

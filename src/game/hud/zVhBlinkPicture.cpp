@@ -196,5 +196,5 @@ void zCVhActionIndicator::Draw(zSUIRenderContext* pContext) {
     zVhDrawPicture(*pContext, m_arPictures[p > 0.5f ? AboveHalf : UpToHalf], topLeft, bottomRight, kHudCyan);
   }
   zVhDrawPicture(*pContext, m_arPictures[Base], topLeft, bottomRight,
-                 zCColor(1.0f, 1.0f, 1.0f, GetEffectiveOpacity() * m_fOwnOpacity));
+                 zCColor(m_cTint.m_fR, m_cTint.m_fG, m_cTint.m_fB, m_cTint.m_fA * GetEffectiveOpacity() * m_fOwnOpacity));
 }

@@ -93,6 +93,9 @@ class zCVhActionIndicator : public zCUIWindow {
 
   void SetHudManager(zCVhGameUiManager* pHud) { m_pHudManager = pHud; }
   void SetProgress(zFloat fProgress) { m_fProgress = fProgress; }
+  // The colour the base picture is drawn in (a converted starfighter's shows its new side).
+  void SetTint(const zCColor& tint) { m_cTint = tint; }
+  const zCColor& GetTint() const { return m_cTint; }
   // Takes the picture; a held texture is switched to clamped coordinates for the turning ring.
   void SetPicture(zUInt32 uIndex, const zCTResourceRef<zCTexture>& picture);
   // Once a frame from the owner: the pop shrinks from three times the base size in 0.25 s while
@@ -103,12 +106,13 @@ class zCVhActionIndicator : public zCUIWindow {
 
   // Shown: the pop starts over from transparent.
   void Relayout() override;
-  // The ring and the progress picture in cyan while there is progress, then the base.
+  // The ring and the progress picture in cyan while there is progress, then the base in the tint.
   void Draw(zSUIRenderContext* pContext) override;
 
   zCVhGameUiManager* m_pHudManager = nullptr;
   zFloat m_fPopTimer = kPopTime;
   zFloat m_fOwnOpacity = 0.0f;
   zFloat m_fProgress = 1.0f;
+  zCColor m_cTint{1.0f, 1.0f, 1.0f, 1.0f};
   zCTResourceRef<zCTexture> m_arPictures[kPictureCount];
 };

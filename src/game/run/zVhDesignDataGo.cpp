@@ -121,3 +121,14 @@ void zCVhAsteroidEntityGo::StaticConstructor(zCMetaClass* meta) {
   zSetClassCategory(meta, zGetVhGameCategory());
   zDeclareMemberList(meta, GetMemberList());
 }
+
+Z_MEMBER_LIST(zCVhStarfighterEntityGo, Z_SAVED_WITH(m_oSettings, zSerializeObjectMember<zCVhStarfighterEntitySettings>))
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhStarfighterEntityGo, "a starfighter game object is damaged or cut short")
+
+void zCVhStarfighterEntityGo::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Run Entity - Starfighter"_zl);
+  meta->SetIcon("@ui\\beacon-16.png"_zl);
+  meta->SetVersion(1, 0);
+  zSetClassCategory(meta, zGetVhGameCategory());
+  zDeclareMemberList(meta, GetMemberList());
+}

@@ -6,6 +6,7 @@
 
 #include "engine/game/zPosRotGo.h"
 #include "game/run/zVhAsteroidEntity.h"
+#include "game/run/zVhStarfighterEntity.h"
 #include "game/run/zVhBonus.h"
 #include "game/run/zVhProjectileSettings.h"
 #include "game/run/zVhRunEntity.h"
@@ -147,4 +148,19 @@ class zCVhAsteroidEntityGo : public zIVhRunEntityGo {
   bool Serialize(zISerializer& serializer) override;
 
   zCVhAsteroidEntitySettings m_oSettings;
+};
+
+// A starfighter kind, its settings saved under "m_oSettings".
+class zCVhStarfighterEntityGo : public zIVhRunEntityGo {
+  Z_REFLECT_OBJECT(zCVhStarfighterEntityGo, zIVhRunEntityGo, 0x87400b, concrete)
+  Z_REFLECT_MEMBERS
+
+ public:
+  // "Run Entity - Starfighter", its icon, version 1.0.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zCVhStarfighterEntityGo() { m_pSettings = &m_oSettings; }
+  bool Serialize(zISerializer& serializer) override;
+
+  zCVhStarfighterEntitySettings m_oSettings;
 };

@@ -105,7 +105,7 @@ class zCVhRunEntitySettings : public zISerializable {
   // outside the table. Not saved.
   zInt32 m_iLibraryIndex = -1;
 
- private:
+ protected:
   // The saved fields only: the owner, the library index and the name access, to which the effect
   // pointers stay attached, are the object's own. A load reads into a fresh object given these.
   void AssignSaved(const zCVhRunEntitySettings& other);

@@ -23,13 +23,15 @@ void zCVhTrailSettings::StaticConstructor(zCMetaClass* meta) {
   zVhClampField(meta, &zCVhTrailSettings::m_fHalfWidth, 0.0f, 10.0f);
 }
 
-zCVhTrailSettings::zCVhTrailSettings(const zCVhTrailSettings& other)
-    : m_fPersistence(other.m_fPersistence),
-      m_uSegmentCountMax(other.m_uSegmentCountMax),
-      m_fSegmentLengthMax(other.m_fSegmentLengthMax),
-      m_fHalfWidthEpsilon(other.m_fHalfWidthEpsilon),
-      m_fHalfWidth(other.m_fHalfWidth),
-      m_cColor(other.m_cColor) {
+zCVhTrailSettings::zCVhTrailSettings(const zCVhTrailSettings& other) { AssignSaved(other); }
+
+void zCVhTrailSettings::AssignSaved(const zCVhTrailSettings& other) {
+  m_fPersistence = other.m_fPersistence;
+  m_uSegmentCountMax = other.m_uSegmentCountMax;
+  m_fSegmentLengthMax = other.m_fSegmentLengthMax;
+  m_fHalfWidthEpsilon = other.m_fHalfWidthEpsilon;
+  m_fHalfWidth = other.m_fHalfWidth;
+  m_cColor = other.m_cColor;
   m_rMat = other.m_rMat;
 }
 

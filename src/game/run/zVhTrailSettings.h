@@ -32,6 +32,9 @@ class zCVhTrailSettings {
   // goes.
   virtual ~zCVhTrailSettings() = default;
 
+  // Takes the other's saved values (the material by its names); the graphic stays this one's.
+  void AssignSaved(const zCVhTrailSettings& other);
+
   // A version word the loader reads and ignores, then every field; nothing is version-gated.
   bool Serialize(zISerializer& serializer);
 

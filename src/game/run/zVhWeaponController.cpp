@@ -5,6 +5,7 @@
 #include "common/core/zString.h"
 #include "common/math/zColor.h"
 #include "common/math/zDebugDrawer.h"
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClass.h"
 #include "engine/render/zFont.h"
 #include "engine/scene3d/zSkeleton.h"
@@ -15,6 +16,7 @@
 #include "game/run/zVhProjectileSettings.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhSteering.h"
+#include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShip.h"
 
 #include <algorithm>
@@ -99,7 +101,7 @@ Z_MEMBER_LIST(zCVhWeaponControllerSettings,
   zSince(2, zVhShownIn(kRange, 2, Z_FIELD(m_fWeaponMaxRange, 0, "Max Range"), &zUnitMeter)),
   zSince(2, zVhShownIn(kRange, 3, Z_FIELD(m_fWeaponDetectionExpandRatio, 0, "Detection Range Expand"))),
   zSince(2, zVhShownIn(kAiming, 13, Z_FIELD(m_fWeaponRotationMaxSpeed, 0, "Rotation Max Speed"), &zUnitRadianPerSecond)),
-  zSince(2, zVhShownIn(kAiming, 14, Z_FIELD(m_fWeaponRotationMaxAcc, 0, "Rotation Max Acc"))),
+  zSince(2, zVhShownIn(kAiming, 14, Z_FIELD(m_fWeaponRotationMaxAcc, 0, "Rotation Max Acc"), &zUnitRadianPerSecond2)),
   zSince(2, zVhShownIn(kAiming, 15, Z_FIELD(m_fWeaponRotationSteeringRatio, 0, "Rotation Steering Ratio"))),
   zSince(2, zVhShownIn(kAiming, 16, Z_FIELD(m_fWeaponRotationBrakingAngle, 0, "Rotation Braking Angle"), &zUnitRadian)),
   zSince(2, zVhShownIn(kAiming, 10, Z_FIELD(m_bAimHexBase, 0, "Aim Hex Base"))),
@@ -110,15 +112,69 @@ Z_MEMBER_LIST(zCVhWeaponControllerSettings,
   zSince(3, zVhShownIn(kAiming, 7, Z_FIELD(m_fAimingAngleToCenterWeight, 0, "Aiming AngleToCenter Weight"))),
   zSince(3, zVhShownIn(kAiming, 8, Z_FIELD(m_fAimingAngleToCurrentWeight, 0, "Aiming AngleToCurrent Weight"))),
   zSince(5, zVhShownIn(kAiming, 9, Z_FIELD(m_fAimingIonWeight, 0, "Aiming Ion Weight"))))
-Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhWeaponControllerSettings, "weapon controller settings are damaged or cut short")
+// Read whole or not at all: a gun must not aim by half a tuning.
+Z_SERIALIZE_MEMBER_LIST_WHOLE_ELSE(zCVhWeaponControllerSettings, [](zISerializer& loader, zCVhWeaponControllerSettings&) {
+  zReportDamagedInput(loader, "weapon controller settings are damaged or cut short");
+})
 
 void zCVhWeaponControllerSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Weapon Controller Settings"_zl);
   meta->SetVersion(1, 5);
   zDeclareMemberList(meta, GetMemberList());
+  using S = zCVhWeaponControllerSettings;
+  constexpr zFloat kWideArc = 4.1887903f, kFastTurn = 62.831852f;
+  zVhClampField(meta, &S::m_fWeaponAngle, 0.0f, kWideArc);
+  zVhClampField(meta, &S::m_fWeaponMinRange, 0.0f, 10000.0f);
+  zVhClampField(meta, &S::m_fWeaponMaxRange, 0.0f, 10000.0f);
+  zVhClampField(meta, &S::m_fWeaponDetectionExpandRatio, 0.0f, 10.0f);
+  zVhClampField(meta, &S::m_fWeaponRotationMaxSpeed, 0.0f, kFastTurn);
+  zVhClampField(meta, &S::m_fWeaponRotationMaxAcc, 0.0f, kFastTurn);
+  zVhClampField(meta, &S::m_fWeaponRotationSteeringRatio, 0.0f, 1000.0f);
+  zVhClampField(meta, &S::m_fWeaponRotationBrakingAngle, 0.0f, kWideArc);
+  zVhClampField(meta, &S::m_fAimingDelta, 0.0f, 3.1415927f);
+  for (zFloat S::*weight : {&S::m_fAimingDistWeight, &S::m_fAimingAngleToCenterWeight, &S::m_fAimingAngleToCurrentWeight,
+                            &S::m_fAimingIonWeight})
+    zVhClampField(meta, weight, 0.0f, 1000.0f);
 }
 
 void zCVhWeaponController::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Weapon Controller"_zl); }
+
+namespace {
+
+// The library's material slots of the range meshes.
+constexpr zInt32 kRangeMaterial = 9;
+constexpr zInt32 kAngleMaterial = 10;
+constexpr zInt32 kEnemyRangeMaterial = 18;
+constexpr zInt32 kEnemyAngleMaterial = 19;
+constexpr zInt32 kAreaMaterial = 20;
+
+}  // namespace
+
+bool zCVhWeaponController::CreateRangeMeshes(zCVhRunManager* pRunManager, zCVhShipHex* pOwner, zI3dGraphNode* pParent,
+                                             const zCVhLocator* pLocator, const zSBoneMatrices* pCurrentPose,
+                                             const zSBoneMatrices* pRangePose) {
+  m_pRunManager = pRunManager;
+  m_pHex = pOwner;
+  m_pLocator = pLocator;
+  m_oFollower.m_pNode = pParent;
+  m_oFollower.m_apBoneMatrices[0] = pCurrentPose;
+  m_oFollower.m_apBoneMatrices[1] = pRangePose;
+  zCVhLibraryGo* library = pRunManager ? pRunManager->m_pLibrary : nullptr;
+  if (!library) return false;
+  const bool player = m_iFaction == 1;
+  const struct {
+    zInt32 iMaterial;
+    zCStringView sName;
+  } meshes[3] = {{player ? kRangeMaterial : kEnemyRangeMaterial, "WeaponRangeMesh"_zl},
+                 {player ? kAngleMaterial : kEnemyAngleMaterial, "WeaponAngleMesh"_zl},
+                 {kAreaMaterial, "WeaponFullRangeMesh"_zl}};
+  bool all = true;
+  for (zUInt i = 0; i < 3; ++i) {
+    const zCTResourceRef<zCMaterial>* material = library->GetMaterial(meshes[i].iMaterial);
+    if (!material || !m_aMeshes[i].Create(pParent, *material, meshes[i].sName, library->GetMaterialOverride(1))) all = false;
+  }
+  return all;
+}
 
 void zCVhWeaponController::ClearVisuals() {
   for (zCVhManualMesh& mesh : m_aMeshes) {

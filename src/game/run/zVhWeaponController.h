@@ -14,6 +14,9 @@
 
 class zCVhDebugDrawSettings;
 class zCVhProjectileSettings;
+class zCVhRunManager;
+class zI3dGraphNode;
+struct zSBoneMatrices;
 class zCVhShipHex;
 class zIDebugDrawer;
 struct zSTimePair;
@@ -102,6 +105,16 @@ class zCVhWeaponController {
   // aim angle (green), and the chosen target's scores at the predicted point.
   void DrawAimDebug(zIDebugDrawer& drawer) const;
 
+  // Keeps the run, the owner, the parent node, the gun's locator and the owner's two poses (the
+  // current one and the one the range follows), then makes the three range meshes, empty, under the
+  // parent with the library's second material override: the range and the angle in the player's
+  // materials on faction 1, else in the enemy's, and the full range in the 3D area's. A material the
+  // library has not loaded is reported once and leaves its mesh empty; the others are made. Answers
+  // whether all three were.
+  bool CreateRangeMeshes(zCVhRunManager* pRunManager, zCVhShipHex* pOwner, zI3dGraphNode* pParent,
+                         const zCVhLocator* pLocator, const zSBoneMatrices* pCurrentPose,
+                         const zSBoneMatrices* pRangePose);
+
   // Empties every range mesh that holds geometry.
   void ClearVisuals();
   // Shows the range around the gun while its ship is shown with ranges on, else clears it. A
@@ -111,6 +124,7 @@ class zCVhWeaponController {
   void UpdateRangeDisplay(bool bRebuild, zCVhManualMesh* pTarget);
 
   const zCVhWeaponControllerSettings* m_pSettings = nullptr;
+  zCVhRunManager* m_pRunManager = nullptr;
   zCVhShipHex* m_pHex = nullptr;
   // The owner's node and two bone-matrix arrays (the second one is the pose the range follows),
   // and the world matrices they give the gun.

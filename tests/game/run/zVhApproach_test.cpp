@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 struct zSApproachCase {
@@ -38,6 +40,42 @@ TEST(zVhApproach, OneStepAimsAtTheWantedSpeedWithinItsLimits) {
               c.expectedAnswer);
     EXPECT_EQ(speed2, speed);
     EXPECT_EQ(value2, value);
+  }
+}
+
+// A gun's own tuning: braking π/6, maximum π/2 rad/s, acceleration 8π rad/s², ratio 20, dt 0.1.
+TEST(zVhApproach, AGunsStepFromRestTowardsAFarAndANearTarget) {
+  const zFloat pi = 3.14159265f;
+  struct {
+    const char* name;
+    zFloat target, arrival, expectedSpeed, expectedValue;
+  } const cases[] = {
+      {"beyond the braking zone: the maximum speed, reached within the acceleration", 1.0f, 0.0f, pi / 2, 0.15708f},
+      {"inside it: a speed in proportion to the distance", 0.2f, 0.0f, 1.2f, 0.12f},
+      {"arriving at the maximum speed leaves no braking zone: the maximum asked", 0.01f, pi / 2, pi / 2, 0.15708f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    zFloat speed = 0.0f, value = 0.0f;
+    EXPECT_TRUE(zVhApproachAngle(speed, value, c.target, c.arrival, pi / 6, pi / 2, 8 * pi, 20.0f, 0.1f));
+    EXPECT_NEAR(speed, c.expectedSpeed, 1e-4f);
+    EXPECT_NEAR(value, c.expectedValue, 1e-4f);
+  }
+}
+
+// Whatever the targets, the speed stays within the maximum and changes by at most the acceleration
+// over each step.
+TEST(zVhApproach, TheSpeedNeverPassesItsMaximumNorChangesFasterThanTheAcceleration) {
+  const zFloat maxSpeed = 1.5f, maxAcc = 4.0f, dt = 0.05f;
+  const zFloat targets[] = {3.0f, -2.0f, 0.1f, 0.1f, -0.4f, 5.0f, 0.0f};
+  zFloat speed = 0.0f, value = 0.0f;
+  for (const zFloat target : targets) {
+    for (int step = 0; step < 40; ++step) {
+      const zFloat before = speed;
+      zVhApproachAngle(speed, value, target, 0.3f, 0.5f, maxSpeed, maxAcc, 50.0f, dt);
+      EXPECT_LE(std::fabs(speed), maxSpeed + 1e-6f);
+      EXPECT_LE(std::fabs(speed - before), maxAcc * dt + 1e-5f);
+    }
   }
 }
 

@@ -1,10 +1,12 @@
 #include "game/run/zVhWeaponController.h"
 
 #include "engine/render/zMaterial.h"
+#include "engine/render/zMesh.h"
 #include "engine/render/zMeshBuffer.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zLocator.h"
 #include "game/run/zVhRunManager.h"
+#include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShip.h"
 #include "zTestSerialize.h"
 #include "zVhRunTestSupport.h"
@@ -148,6 +150,49 @@ TEST_F(VhRangeDisplay, TurningTheDisplayOffClearsWhatWasShownAndAControllerWitho
   EXPECT_GT(Vertices(m_oController.m_aMeshes[0]), 0u);
 }
 
+// The three range meshes take the library's materials by the controller's side and its second
+// override; a material the library never loaded is told once and leaves only its own mesh empty.
+TEST_F(VhRangeDisplay, RangeMeshesTakeTheirSidesMaterialsAndAMissingOneLeavesOnlyItsMeshEmpty) {
+  zCVhLibraryGo library;
+  m_oRun.m_pLibrary = &library;
+  const char* names[] = {"range", "angle", "enemy range", "enemy angle", "area"};
+  const zInt32 slots[] = {9, 10, 18, 19, 20};
+  for (int i = 0; i < 5; ++i)
+    zGetMaterial(library.m_arMaterials[slots[i]].GetHandle(),
+                 zCResourceRef(">DYN"_zl, zCStringView::FromSz(names[i]), zCMaterial::GetStaticMetaClass()));
+  struct {
+    zInt32 faction;
+    zInt32 slots[3];
+  } const cases[] = {{1, {9, 10, 20}}, {2, {18, 19, 20}}, {0, {18, 19, 20}}};
+  const auto materialOf = [](const zCVhManualMesh& mesh) {
+    const auto* built = static_cast<const zCMesh*>(mesh.m_hMesh.Peek());
+    return built ? built->m_hMaterial.Peek() : nullptr;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.faction);
+    zCVhWeaponController controller;
+    controller.m_iFaction = c.faction;
+    ASSERT_TRUE(controller.CreateRangeMeshes(&m_oRun, &m_oHex, &m_oNode, &m_oLocator, nullptr, nullptr));
+    EXPECT_EQ(controller.m_pRunManager, &m_oRun);
+    EXPECT_EQ(controller.m_pHex, &m_oHex);
+    EXPECT_EQ(controller.m_oFollower.m_pNode, &m_oNode);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(materialOf(controller.m_aMeshes[i]), library.m_arMaterials[c.slots[i]].Peek()) << i;
+      EXPECT_EQ(Vertices(controller.m_aMeshes[i]), 0u) << "made empty";
+    }
+  }
+  library.m_arMaterials[20].Release();
+  zCVhWeaponController controller;
+  controller.m_iFaction = 1;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(controller.CreateRangeMeshes(&m_oRun, &m_oHex, &m_oNode, &m_oLocator, nullptr, nullptr));
+  EXPECT_EQ(zTestErrorLines(testing::internal::GetCapturedStderr()), 1);
+  EXPECT_NE(controller.m_aMeshes[0].m_pGraphic, nullptr);
+  EXPECT_NE(controller.m_aMeshes[1].m_pGraphic, nullptr);
+  EXPECT_EQ(controller.m_aMeshes[2].m_pGraphic, nullptr);
+  m_oRun.m_pLibrary = nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Settings
 
@@ -212,7 +257,7 @@ TEST(zVhWeaponControllerSettings, SavesInTheFilesOrderAndOlderVersionsKeepTheDef
   struct {
     int minor;
     bool angle, weights, aimIon, ionWeight;
-  } const cases[] = {{1, false, false, false, false}, {2, true, false, false, false}, {3, true, true, false, false},
+  } const cases[] = {{0, false, false, false, false}, {1, false, false, false, false}, {2, true, false, false, false}, {3, true, true, false, false},
                      {4, true, true, true, false}, {5, true, true, true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.minor);
@@ -229,6 +274,30 @@ TEST(zVhWeaponControllerSettings, SavesInTheFilesOrderAndOlderVersionsKeepTheDef
     EXPECT_TRUE(zTestLoadBinary(again, zTestSaveBinary(source)));
     return zTestSaveBinary(again);
   }());
+}
+
+// A cut or damaged record fails with one line and leaves what the settings held; a record of a newer
+// version is refused before anything of it is read.
+TEST(zVhWeaponControllerSettings, ACutDamagedOrNewerRecordFailsAndKeepsWhatTheSettingsHeld) {
+  PrepareSettingsClass();
+  zCVhWeaponControllerSettings source = Tuned();
+  zExpectEveryCutFailsWithOneErrorLine(source);
+  const std::string saved = zTestSaveText(source);
+  std::string damaged = saved;
+  damaged.replace(damaged.find("m_fWeaponMaxRange="), 18, "m_fWeaponMaxRange=none");
+  std::string newer = saved;
+  newer.replace(newer.find("(1.5)"), 5, "(1.9)");
+  for (const std::string& text : {damaged, newer}) {
+    SCOPED_TRACE(text);
+    zCVhWeaponControllerSettings held;
+    held.m_fWeaponMaxRange = 12.0f;
+    held.m_fWeaponAngle = 0.5f;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(zTestLoadText(held, text));
+    EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
+    EXPECT_EQ(held.m_fWeaponMaxRange, 12.0f);
+    EXPECT_EQ(held.m_fWeaponAngle, 0.5f) << "nothing read before the fault is kept";
+  }
 }
 
 }  // namespace zvhweapon_test
