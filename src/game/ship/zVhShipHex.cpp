@@ -527,6 +527,12 @@ zFloat zCVhShipHex::GetTimeFactor() const {
   return run && run->m_fTimeFactor > 0.0f ? run->m_fTimeFactor : 1.0f;
 }
 
+zCMemberCallback* zCVhShipHex::GetAbilityCallTarget(zUInt k) {
+  if (k == 3) return &m_aoReceivers[kDestroyNowCall];
+  if (k > 3 || k >= m_apAbilityList.GetCount()) return nullptr;
+  return &m_apAbilityList[k]->m_oUseCall;
+}
+
 void zCVhShipHex::Post(zUInt uReceiver) { Post(uReceiver, static_cast<void*>(nullptr)); }
 
 void zCVhShipHex::ArmReceiver(zUInt uReceiver) {

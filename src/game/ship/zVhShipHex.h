@@ -220,6 +220,9 @@ class zCVhShipHex {
   // passive ones fire each time their cool-down runs out. The active state runs it every frame,
   // after the work machine.
   void UpdateSpecialAbilities(zFloat fDt);
+  // The receiver a test tool calls to use ability k of the list (k < 3; null when the list is
+  // shorter), or, for k = 3, the hex's destroy-now receiver.
+  zCMemberCallback* GetAbilityCallTarget(zUInt k);
   // Every listed ability in effect ends with its end delegate's flag clear.
   void CancelSpecialAbilities();
   static constexpr zUInt kUpdatedAbilities = 3;
