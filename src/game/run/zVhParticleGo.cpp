@@ -1,5 +1,6 @@
 #include "game/run/zVhParticleGo.h"
 
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/game/zGameScene.h"
 #include "common/math/zMatrix4.h"
@@ -12,7 +13,7 @@
 Z_MEMBER_LIST(zCVhParticleGo,
   Z_FIELD(m_oParticleSetting, 91020803, nullptr),
   zSince(1, Z_FIELD(m_oSoundCpnt, 91025803, nullptr)))
-Z_SERIALIZE_MEMBER_LIST(zCVhParticleGo)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhParticleGo, "a particle object is damaged or cut short")
 
 void zCVhParticleGo::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Void Haul Particle"_zl);

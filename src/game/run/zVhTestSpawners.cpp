@@ -84,7 +84,7 @@ Z_MEMBER_LIST(zCVhSpawnFakeGpnGo,
   Z_FIELD(m_iGpId, 0, "Gp Id"),
   Z_FIELD(m_fSpeed, 0, "Speed"),
   Z_FIELD(m_fRadius, 0, "Radius"))
-Z_SERIALIZE_MEMBER_LIST(zCVhSpawnFakeGpnGo)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhSpawnFakeGpnGo, "a test spawner is damaged or cut short")
 
 void zCVhSpawnFakeGpnGo::StaticConstructor(zCMetaClass* meta) {
   SetUpSpawner(meta, "_Test - Spawn Fake Gpn", 0);
@@ -147,7 +147,7 @@ Z_MEMBER_LIST(zCVhSpawnFakeBonusGo,
   zShownAs("Settings", nullptr, nullptr, Z_FIELD(m_iBonusType, 0, nullptr)),
   zShownAs("Settings", nullptr, nullptr, Z_FIELD(m_fBonusValue, 0, "Bonus value")),
   Z_SHOWN(m_oDebugDrawnSettings, 0, "Debug draw settings"))
-Z_SERIALIZE_MEMBER_LIST(zCVhSpawnFakeBonusGo)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhSpawnFakeBonusGo, "a test spawner is damaged or cut short")
 
 void zCVhSpawnFakeBonusGo::StaticConstructor(zCMetaClass* meta) {
   SetUpSpawner(meta, "_Test - Spawn Fake Bonus", 0);
@@ -196,7 +196,7 @@ Z_MEMBER_LIST(zCVhSpawnFakeShipHexGo,
   Z_PROPERTY_NAMED("UI_GetAbility", "UI_SetAbility1", UI_GetAbility, UI_SetAbility1, 0, "Activate Ability 1"),
   Z_PROPERTY_NAMED("UI_GetAbility", "UI_SetAbility2", UI_GetAbility, UI_SetAbility2, 0, "Activate Ability 2"),
   Z_PROPERTY_NAMED("UI_GetAbility", "UI_SetAbility3", UI_GetAbility, UI_SetAbility3, 0, "Activate Ability 3"))
-Z_SERIALIZE_MEMBER_LIST(zCVhSpawnFakeShipHexGo)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhSpawnFakeShipHexGo, "a test spawner is damaged or cut short")
 
 void zCVhSpawnFakeShipHexGo::StaticConstructor(zCMetaClass* meta) {
   SetUpSpawner(meta, "_Test - Spawn ShipHex", 4);
@@ -288,7 +288,7 @@ Z_MEMBER_LIST(zCVhSpawnFakePlayerShipGo,
   zVhBetween(2, 2, Z_DROPPED(zCVhPlayerShipSettings, "m_oShipSettings")),
   zSince(3, Z_FIELD_WITH(m_pShipSettings, 0, "Ship", zVhSaveGoPtr<zCTGoPtr<zIVhShipGo>>)),
   Z_FIELD(m_oDebugDrawnSettings, 0, "Debug draw settings"))
-Z_SERIALIZE_MEMBER_LIST(zCVhSpawnFakePlayerShipGo)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhSpawnFakePlayerShipGo, "a test spawner is damaged or cut short")
 
 void zCVhSpawnFakePlayerShipGo::StaticConstructor(zCMetaClass* meta) {
   SetUpSpawner(meta, "_Test - Spawn Ship", 3);
@@ -359,7 +359,7 @@ Z_MEMBER_LIST(zCVhSpawnFakeCollisionGo,
   Z_SAVED(m_iCollisionLayer),
   Z_PROPERTY(UI_GetCollisionLayer, UI_SetCollisionLayer, 0, "Collision Layer"),
   Z_FIELD(m_oCollisionSettings, 0, "Collision settings"))
-Z_SERIALIZE_MEMBER_LIST(zCVhSpawnFakeCollisionGo)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhSpawnFakeCollisionGo, "a test spawner is damaged or cut short")
 
 void zCVhSpawnFakeCollisionGo::StaticConstructor(zCMetaClass* meta) {
   SetUpSpawner(meta, "_Test - Spawn Fake Collision", 0);
@@ -421,7 +421,7 @@ void zCVhSpawnFakeCollisionGo::DrawDebug(zIDebugDrawer& drawer) {
 Z_MEMBER_LIST(zCVhSpawnFakeRaycastGo,
   Z_FIELD(m_iCollisionLayer, 0, "Collision Layer"),
   Z_FIELD(m_fRayLength, 0, "Ray length settings"))
-Z_SERIALIZE_MEMBER_LIST(zCVhSpawnFakeRaycastGo)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhSpawnFakeRaycastGo, "a test spawner is damaged or cut short")
 
 void zCVhSpawnFakeRaycastGo::StaticConstructor(zCMetaClass* meta) {
   SetUpSpawner(meta, "_Test - Spawn Fake Raycast", 0);
@@ -465,7 +465,7 @@ Z_MEMBER_LIST(zCVhSpawnFakeEntityGo,
   zSince(4, Z_FIELD_WITH(m_pAiShipSettings, 0, "Ship", zVhSaveGoPtr<zCTGoPtr<zIVhShipGo>>)),
   zSince(4, Z_FIELD_WITH(m_pEntityGroupSettings, 0, "Run Entity Group", zVhSaveGoPtr<zCTGoPtr<zCGameObject>>)),
   zSince(4, Z_FIELD(m_uEntityCount, 0, "Entity Count")))
-Z_SERIALIZE_MEMBER_LIST(zCVhSpawnFakeEntityGo)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhSpawnFakeEntityGo, "a test spawner is damaged or cut short")
 
 void zCVhSpawnFakeEntityGo::StaticConstructor(zCMetaClass* meta) {
   SetUpSpawner(meta, "_Test - Spawn Fake Entity", 5);

@@ -4,6 +4,7 @@
 #include "common/math/zDebugDrawer.h"
 #include "common/math/zMatrix4.h"
 #include "common/math/zNoise.h"
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/golibrary/zCameraSceneContext.h"
 #include "game/flow/zVhGameScene.h"
@@ -32,7 +33,7 @@ Z_MEMBER_LIST(zCVhCameraSettingsGo,
   Z_SHOWN(m_fCamHeight, 0, "Test Cam Height"),
   Z_PROPERTY(UI_GetTestCam, UI_SetTestCam, 0, "Test Cam"),
   Z_FIELD(m_oRunCamera, 0, "Run Camera"))
-Z_SERIALIZE_MEMBER_LIST(zCVhCameraSettingsGo)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhCameraSettingsGo, "camera settings are damaged or cut short")
 
 void zCVhCameraSettingsGo::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Camera Settings"_zl);
@@ -87,7 +88,7 @@ Z_MEMBER_LIST(zCVhCameraGo,
   zShownAs("Camera noise", nullptr, nullptr, Z_FIELD(m_v3MoveFrequency, 0, "Move frequency")),
   zShownAs("Camera noise", nullptr, &zUnitRadian, Z_FIELD(m_v3RollAmount, 0, "Roll amount")),
   zShownAs("Camera noise", nullptr, nullptr, Z_FIELD(m_v3RollFrequency, 0, "Roll frequency")))
-Z_SERIALIZE_MEMBER_LIST(zCVhCameraGo)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhCameraGo, "a space camera is damaged or cut short")
 
 void zCVhCameraGo::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Space Camera"_zl);
@@ -152,7 +153,7 @@ void zCVhCameraGo::Apply(zCCamera& camera) {
 
 Z_MEMBER_LIST(zCVhPlanetGo,
   zShownAs("Rotation Speed", nullptr, &zUnitRadianPerSecond, Z_FIELD(m_v3RotationSpeedOnAxis, 0, "Rotation speed")))
-Z_SERIALIZE_MEMBER_LIST(zCVhPlanetGo)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhPlanetGo, "a planet is damaged or cut short")
 
 void zCVhPlanetGo::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Void Haul Planet"_zl);
@@ -185,7 +186,7 @@ Z_MEMBER_LIST(zCVhRunLightGo,
   zOnlyInDataPass(Z_SAVED(m_v3Position)),
   zOnlyInDataPass(Z_SAVED(m_qRotation)),
   zOnlyInDataPass(Z_SAVED_NAMED(m_oSpot, "m_oCptSpotLight")))
-Z_SERIALIZE_MEMBER_LIST(zCVhRunLightGo)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhRunLightGo, "a run light is damaged or cut short")
 
 void zCVhRunLightGo::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Run Light"_zl);
