@@ -26,9 +26,8 @@ zCVhRunManager* FindSceneRunManager(zCGameScene* pScene) {
 // ---------------------------------------------------------------------------------------------------
 // Camera settings
 
+// The test target's x and y are neither edited nor saved: only its place along the track is.
 Z_MEMBER_LIST(zCVhCameraSettingsGo,
-  Z_SHOWN(m_fTestCamTargetX, 0, "Test Cam Target X"),
-  Z_SHOWN(m_fTestCamTargetY, 0, "Test Cam Target Y"),
   Z_PROPERTY(UI_GetTestCamPos, UI_SetTestCamPos, 0, "Test Cam Pos"),
   Z_SHOWN(m_fCamHeight, 0, "Test Cam Height"),
   Z_PROPERTY(UI_GetTestCam, UI_SetTestCam, 0, "Test Cam"),
