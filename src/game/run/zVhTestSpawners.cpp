@@ -143,10 +143,11 @@ void zCVhSpawnFakeGpnGo::DrawDebug(zIDebugDrawer& drawer) {
 // ---------------------------------------------------------------------------------------------------
 // Bonus spawner
 
+// The kind's label reads "Faction", as the editor has always shown it.
 Z_MEMBER_LIST(zCVhSpawnFakeBonusGo,
-  zShownAs("Settings", nullptr, nullptr, Z_FIELD(m_iBonusType, 0, nullptr)),
+  zShownAs("Settings", nullptr, nullptr, Z_FIELD(m_iBonusType, 0, "Faction")),
   zShownAs("Settings", nullptr, nullptr, Z_FIELD(m_fBonusValue, 0, "Bonus value")),
-  Z_SHOWN(m_oDebugDrawnSettings, 0, "Debug draw settings"))
+  zShownAs("Settings", nullptr, nullptr, Z_SHOWN(m_oDebugDrawnSettings, 0, "Debug draw settings")))
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhSpawnFakeBonusGo, "a test spawner is damaged or cut short")
 
 void zCVhSpawnFakeBonusGo::StaticConstructor(zCMetaClass* meta) {
@@ -186,16 +187,16 @@ void zCVhSpawnFakeBonusGo::DrawDebug(zIDebugDrawer& drawer) {
 Z_MEMBER_LIST(zCVhSpawnFakeShipHexGo,
   zOnlyBefore(2, Z_DROPPED(zInt32, "")),
   zVhBetween(2, 2, Z_DROPPED(zCVhPlayerShipSettings, "m_oShipSettings")),
-  zSince(2, Z_FIELD(m_oShipHexSettings, 0, "Ship")),
-  zSince(3, Z_FIELD(m_bIdleShip, 0, "Mask 3dUi")),
-  Z_FIELD(m_iFactionId, 0, "Faction"),
-  Z_FIELD(m_iShipHexId, 0, "ShipHex Id"),
-  Z_FIELD(m_uCurrentPower, 0, "Power On Hex"),
-  zSince(4, Z_FIELD(m_uHexAngle, 0, "Hex angle")),
-  Z_FIELD(m_oDebugDrawnSettings, 0, "Debug draw settings"),
-  Z_PROPERTY_NAMED("UI_GetAbility", "UI_SetAbility1", UI_GetAbility, UI_SetAbility1, 0, "Activate Ability 1"),
-  Z_PROPERTY_NAMED("UI_GetAbility", "UI_SetAbility2", UI_GetAbility, UI_SetAbility2, 0, "Activate Ability 2"),
-  Z_PROPERTY_NAMED("UI_GetAbility", "UI_SetAbility3", UI_GetAbility, UI_SetAbility3, 0, "Activate Ability 3"))
+  zSince(2, zShownAt(0, Z_FIELD(m_oShipHexSettings, 0, "Ship"))),
+  zSince(3, zShownAt(3, Z_FIELD(m_bIdleShip, 0, "Mask 3dUi"))),
+  zShownAt(1, Z_FIELD(m_iFactionId, 0, "Faction")),
+  zShownAt(2, Z_FIELD(m_iShipHexId, 0, "ShipHex Id")),
+  zShownAt(4, Z_FIELD(m_uCurrentPower, 0, "Power On Hex")),
+  zSince(4, zShownAt(5, Z_FIELD(m_uHexAngle, 0, "Hex angle"))),
+  zShownAt(9, Z_FIELD(m_oDebugDrawnSettings, 0, "Debug draw settings")),
+  zShownAt(6, Z_PROPERTY_NAMED("UI_GetAbility", "UI_SetAbility1", UI_GetAbility, UI_SetAbility1, 0, "Activate Ability 1")),
+  zShownAt(7, Z_PROPERTY_NAMED("UI_GetAbility", "UI_SetAbility2", UI_GetAbility, UI_SetAbility2, 0, "Activate Ability 2")),
+  zShownAt(8, Z_PROPERTY_NAMED("UI_GetAbility", "UI_SetAbility3", UI_GetAbility, UI_SetAbility3, 0, "Activate Ability 3")))
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhSpawnFakeShipHexGo, "a test spawner is damaged or cut short")
 
 void zCVhSpawnFakeShipHexGo::StaticConstructor(zCMetaClass* meta) {
@@ -357,7 +358,7 @@ void zCVhSpawnFakePlayerShipGo::DrawDebug(zIDebugDrawer& drawer) {
 
 Z_MEMBER_LIST(zCVhSpawnFakeCollisionGo,
   Z_SAVED(m_iCollisionLayer),
-  Z_PROPERTY(UI_GetCollisionLayer, UI_SetCollisionLayer, 0, "Collision Layer"),
+  Z_PROPERTY(UI_GetCollisionLayer, UI_SetCollisionLayer, 0x16b97e, "Collision Layer"),
   Z_FIELD(m_oCollisionSettings, 0, "Collision settings"))
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhSpawnFakeCollisionGo, "a test spawner is damaged or cut short")
 
@@ -458,13 +459,13 @@ void zCVhSpawnFakeRaycastGo::DrawDebug(zIDebugDrawer& drawer) {
 
 Z_MEMBER_LIST(zCVhSpawnFakeEntityGo,
   zVhBetween(2, 3, Z_DROPPED(zInt32, "")),
-  zSince(3, Z_FIELD(m_oSpawnData, 0, "Spawn Data")),
-  zSince(5, Z_FIELD(m_fSpawnDelay, 0, "Spawn Delay")),
+  zSince(3, zShownAt(1, Z_FIELD(m_oSpawnData, 0, "Spawn Data"))),
+  zSince(5, zShownAt(2, Z_FIELD(m_fSpawnDelay, 0xcf221d, "Spawn Delay"))),
   Z_SAVED(m_oSpawn),
-  Z_FIELD(m_oDebugDrawnSettings, 0, "Debug draw settings"),
-  zSince(4, Z_FIELD_WITH(m_pAiShipSettings, 0, "Ship", zVhSaveGoPtr<zCTGoPtr<zIVhShipGo>>)),
-  zSince(4, Z_FIELD_WITH(m_pEntityGroupSettings, 0, "Run Entity Group", zVhSaveGoPtr<zCTGoPtr<zCGameObject>>)),
-  zSince(4, Z_FIELD(m_uEntityCount, 0, "Entity Count")))
+  zShownAt(0, Z_FIELD(m_oDebugDrawnSettings, 0, "Debug draw settings")),
+  zSince(4, zShownAt(3, Z_FIELD_WITH(m_pAiShipSettings, 0xcf221d, "Ship", zVhSaveGoPtr<zCTGoPtr<zIVhShipGo>>))),
+  zSince(4, zShownAt(4, Z_FIELD_WITH(m_pEntityGroupSettings, 0xcf221d, "Run Entity Group", zVhSaveGoPtr<zCTGoPtr<zCGameObject>>))),
+  zSince(4, zShownAt(5, Z_FIELD(m_uEntityCount, 0xcf221d, "Entity Count"))))
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhSpawnFakeEntityGo, "a test spawner is damaged or cut short")
 
 void zCVhSpawnFakeEntityGo::StaticConstructor(zCMetaClass* meta) {

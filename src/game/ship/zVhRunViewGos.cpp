@@ -28,10 +28,10 @@ zCVhRunManager* FindSceneRunManager(zCGameScene* pScene) {
 
 // The test target's x and y are neither edited nor saved: only its place along the track is.
 Z_MEMBER_LIST(zCVhCameraSettingsGo,
-  Z_PROPERTY(UI_GetTestCamPos, UI_SetTestCamPos, 0, "Test Cam Pos"),
-  Z_SHOWN(m_fCamHeight, 0, "Test Cam Height"),
-  Z_PROPERTY(UI_GetTestCam, UI_SetTestCam, 0, "Test Cam"),
-  Z_FIELD(m_oRunCamera, 0, "Run Camera"))
+  zShownAt(2, Z_PROPERTY(UI_GetTestCamPos, UI_SetTestCamPos, 0, "Test Cam Pos")),
+  zShownAt(3, Z_SHOWN(m_fCamHeight, 0, "Test Cam Height")),
+  zShownAt(1, Z_PROPERTY(UI_GetTestCam, UI_SetTestCam, 0, "Test Cam")),
+  zShownAt(0, Z_FIELD(m_oRunCamera, 0, "Run Camera")))
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhCameraSettingsGo, "camera settings are damaged or cut short")
 
 void zCVhCameraSettingsGo::StaticConstructor(zCMetaClass* meta) {
