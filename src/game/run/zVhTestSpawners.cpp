@@ -225,6 +225,8 @@ void zCVhSpawnFakeShipHexGo::Unregister() {
 
 void zCVhSpawnFakeShipHexGo::Start() {
   zCPosRotGo::Start();
+  // A second start without a stop keeps the ship it has.
+  if (m_pShip) return;
   zCTHexGrid<zCHexCell>& grid = m_oShipHexSettings.m_oShipShape.m_oGrid;
   grid.SetSize(zCUInt2(kShapeSize, kShapeSize));
   grid.m_i2Center = zCInt2(kOriginCell, kOriginCell);
