@@ -47,6 +47,7 @@
 #include "game/run/zVhRunEntity.h"
 #include "game/run/zVhLevelSettingsGo.h"
 #include "game/run/zVhRunTrack.h"
+#include "game/run/zVhTestSpawners.h"
 #include "game/run/zVhTrailSettings.h"
 #include "game/run/zVhWeaponController.h"
 #include "game/ship/zShipHexCellAdapters.h"
@@ -68,6 +69,7 @@
 #include "game/ship/zVhShipHexWeaponSettings.h"
 #include "game/ship/zVhShipSettings.h"
 #include "game/ship/zVhPlayerShip.h"
+#include "game/ship/zVhRunViewGos.h"
 #include "game/ship/zVhStationShip.h"
 #include "reflect/zProgramTypes.h"
 

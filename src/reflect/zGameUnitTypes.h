@@ -33,7 +33,7 @@
   ROW_OF(Vector, zCVhTrackBkgKey) ROW(zIGoPtr) ROW_OF(Vector, zCVhMissionStartingAbility) \
   ROW_OF(ResourceRef, zCGeometry) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) \
   ROW_OF(Buffer, zCVhTrackBkgKey) ROW_OF(Buffer, zCVhMissionStartingAbility) ROW(zCVhGlowRenderLayer) \
-  LATER(zCVhRunLightGo) ROW(zCVhMessageCineBloc) ROW(zCVhTargetShipCineBloc) ROW(zCVhSlideCineBloc) \
+  ROW(zCVhRunLightGo) ROW(zCVhMessageCineBloc) ROW(zCVhTargetShipCineBloc) ROW(zCVhSlideCineBloc) \
   ROW(zCVhSlidePicture) ROW(zIVhProjectileGo) ROW(zCVhProjectileLaserSettings) ROW(zCVhProjectileLaser) \
   ROW(zCVhProjectileTorpedoSettings) ROW(zCVhProjectileTorpedo) ROW(zCVhStationShipSettings) \
   ROW(zCVhStationShip) ROW(zCVhShipHexExt) ROW(zCVhShipHexWeaponSettings) ROW(zCVhShipHexWeapon) \
@@ -42,8 +42,8 @@
   ROW(zCVhShipHexCommand) ROW(zCVhShipHexThrusterSettings) ROW(zCVhShipHexThruster) \
   ROW(zCVhShipGridPicto) ROW(zCVhReorientHexAbility) ROW(zCVhEnergyIndicator) ROW(zCVhHexButton) \
   ROW(zIVhShipHexGo) ROW(zCVhRepairAbilitySettings) ROW(zCVhRepairAbility) ROW(zCVhDirSelectAbility) \
-  LATER(zCVhPlanetGo) LATER(zCVhCameraGo) ROW(zCVhStationShipGo) ROW(zCVhBonusGo) \
-  LATER(zCVhCameraSettingsGo) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) \
+  ROW(zCVhPlanetGo) ROW(zCVhCameraGo) ROW(zCVhStationShipGo) ROW(zCVhBonusGo) \
+  ROW(zCVhCameraSettingsGo) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) \
   ROW_OF(Vector, zCVhPatternWaypoint) ROW_OF(Buffer, zCVhPatternWaypoint) LATER(zCVhButtonOnBoard) \
   LATER(zCVhInfoButton) LATER(zCVhBuyButton) LATER(zCVhMissionButton) ROW(zCVhStretchPicture) \
   ROW(zCVhPlayerButton) ROW(zCVhGetPlayerNameGs) ROW(zCVhMainMenuGs) ROW(zCVhMessageGs) \
@@ -55,9 +55,9 @@
   ROW(zCVhShipHexPowerGenGo) ROW(zCVhShipHexFactoryGo) ROW(zCVhShipHexThrusterGo) \
   LATER(zCVhShipHexShieldGo) ROW(zCVhShipHexStdGunGo) ROW(zCVhShipHexEmptyGo) LATER(zCVhShipHexSentryGo) \
   ROW(zCVhShipHexGo) ROW(zCShipHexCellPick3dAdapter) ROW(zCShipHexCellDraw3dAdapter) \
-  ROW(zCVhStarfighterEntityGo) ROW(zCVhAsteroidEntityGo) LATER(zCVhSpawnFakeGpnGo) \
-  LATER(zCVhSpawnFakeBonusGo) LATER(zCVhSpawnFakeShipHexGo) LATER(zCVhSpawnFakePlayerShipGo) \
-  LATER(zCVhSpawnFakeCollisionGo) LATER(zCVhSpawnFakeRaycastGo) LATER(zCVhSpawnFakeEntityGo) \
+  ROW(zCVhStarfighterEntityGo) ROW(zCVhAsteroidEntityGo) ROW(zCVhSpawnFakeGpnGo) \
+  ROW(zCVhSpawnFakeBonusGo) ROW(zCVhSpawnFakeShipHexGo) ROW(zCVhSpawnFakePlayerShipGo) \
+  ROW(zCVhSpawnFakeCollisionGo) ROW(zCVhSpawnFakeRaycastGo) ROW(zCVhSpawnFakeEntityGo) \
   ROW(zCVhProjectileLaserGo) ROW(zCVhProjectileTorpedoGo) ROW(zCVhProjectileMissileGo) ROW(zIGoPtr) \
   ROW(zIGoPtr) ROW(zIGoPtr) ROW(zCVhOffscreenIndicatorArrow) ROW(zCVhTimerBoard) ROW(zCVhHexNutBoard) \
   ROW(zCVhCargoBoard)

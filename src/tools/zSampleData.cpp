@@ -29,7 +29,9 @@
 #include "game/run/zVhDesignDataGo.h"
 #include "game/hud/zVhNameTables.h"
 #include "game/flow/zVhBackGroundSwapGo.h"
+#include "engine/particles/zParticleEmitterKinds.h"
 #include "game/run/zVhLevelSettingsGo.h"
+#include "game/run/zVhParticleGo.h"
 #include "game/run/zVhTrackZoneGo.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
@@ -41,6 +43,7 @@
 #include "game/ship/zVhShipHexPowerGenSettings.h"
 #include "game/ship/zVhShipHexStdGunSettings.h"
 #include "game/ship/zVhShipHexThrusterSettings.h"
+#include "game/ship/zVhRunViewGos.h"
 #include "common/files/zResourceImporter.h"
 #include "common/reflection/zBinarySaver.h"
 #include "engine/game/zGameStream.h"
@@ -1650,6 +1653,30 @@ void AddLibraryHexKinds(zCGameLevel& level, zCVhLibraryGo& library) {
 // The library at its default tuning, its sound components named by id (the interface's validation
 // and the ship's ambiance on the sample sounds), the design objects it binds, and the one delivery
 // mission of the sample campaign, and the HUD's fonts. Its slots name no file the data root lacks.
+// The particle objects of the slots whose effects the hexes play: each emits from a point, drifting
+// at its own mean speed.
+void AddLibraryParticles(zCGameLevel& level, zCVhLibraryGo& library) {
+  const struct {
+    zInt32 m_iSlot;
+    zSz m_pszName;
+    zFloat m_fRate;
+    zCVec3 m_v3Speed;
+  } particles[] = {{0, "Burn", 20.0f, zCVec3(0.0f, 2.0f, 0.0f)},
+                   {2, "Thruster", 40.0f, zCVec3(0.0f, 0.0f, -6.0f)},
+                   {7, "Low Life Orange", 10.0f, zCVec3(0.0f, 1.0f, 0.0f)},
+                   {8, "Low Life Red", 15.0f, zCVec3(0.0f, 1.5f, 0.0f)}};
+  for (const auto& p : particles) {
+    auto* go = NewLevelObject<zCVhParticleGo>(level, p.m_pszName);
+    zC3dParticleEmitterPointSettings emitter;
+    emitter.m_fEmissionRate = p.m_fRate;
+    emitter.m_fRandomRadius = 0.2f;
+    emitter.m_v3SpeedMean = p.m_v3Speed;
+    emitter.m_v3SpeedBias = zCVec3(0.3f, 0.3f, 0.3f);
+    go->m_oParticleSetting.m_oEmitSettings.AddSettings(&emitter);
+    library.m_apParticles[p.m_iSlot].SetTargetName(zCStringView::FromSz(p.m_pszName));
+  }
+}
+
 bool WriteLibraryLevel(zSSampleWriter& w) {
   zCGameLevel level;
   auto* library = NewLevelObject<zCVhLibraryGo>(level, "Library");
@@ -1667,6 +1694,7 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
   for (const auto& picture : kLibraryUiPictures)
     library->m_arUiTextures[picture.m_iSlot].Set("White"_zl, zCStringView::FromSz(picture.m_pszStream));
   AddLibraryHexKinds(level, *library);
+  AddLibraryParticles(level, *library);
   NewLevelObject<zCVhProjectileLaserGo>(level, "Laser_SmallRed");
   library->m_apProjectiles[0].SetTargetName("Laser_SmallRed"_zl);
   // The four asteroid kinds of slots 5 to 8, on the sample rock: the big one splits into small
@@ -1778,6 +1806,20 @@ zCStaticMeshGO* AddMesh(zCGameLevel& level, zSz name, zSz geometry, const zCVec3
   return mesh;
 }
 
+// The run's view: the camera settings with the run camera's defaults, and a run light above and
+// behind the player's ship, pointing down at it.
+void AddRunView(zCGameLevel& level) {
+  NewLevelObject<zCVhCameraSettingsGo>(level, "Camera Settings");
+  auto* light = NewLevelObject<zCVhRunLightGo>(level, "Run Light");
+  light->SetPosition(zCVec3(0.0f, 30.0f, -10.0f));
+  zCVec3 down(0.0f, -30.0f, 10.0f);
+  down.Normalize();
+  zCQuaternion rotation;
+  zCQuaternion::SetLookRotation(zCVec3(0.0f, 0.0f, 1.0f), down, rotation);
+  light->SetRotation(rotation);
+  light->m_oSpot.SetDistance(80.0f);
+}
+
 // The delivery mission's run: its level settings with a track of 1000 and one zone halfway, and the
 // player's ship, a 3 x 3 design with the command bridge at its centre cell (0, 0).
 bool WriteRunLevel(zSSampleWriter& w) {
@@ -1792,14 +1834,25 @@ bool WriteRunLevel(zSSampleWriter& w) {
   shape.m_oGrid.GetCell(0, 0).m_iHexLibraryIndex = kCommandHexSlot;
   auto* zone = NewLevelObject<zCVhTrackZoneGo>(level, "Zone 1");
   zone->SetPosition(zCVec3(0.0f, 0.0f, 500.0f));
+  AddRunView(level);
   return SaveSampleLevel(w, kRunLevel, 0x52756e30, 0x31000001, "Run01", level);
 }
 
-// The run's background scene: a light and one mesh far off.
+// A planet on the sample sphere, turning slowly about its own y axis.
+void AddPlanet(zCGameLevel& level) {
+  auto* planet = NewLevelObject<zCVhPlanetGo>(level, "Planet");
+  planet->SetPosition(zCVec3(-120.0f, -60.0f, 400.0f));
+  planet->m_oGeometryCpt.m_oGeometryRef.Set("Meshes"_zl, "Asteroid.zgeo"_zl);
+  planet->m_oGeometryCpt.m_v3Scale = zCVec3(80.0f, 80.0f, 80.0f);
+  planet->m_v3RotationSpeedOnAxis = zCVec3(0.0f, 2.0f, 0.0f);
+}
+
+// The run's background scene: a light, one mesh far off and a planet.
 bool WriteRunBackLevel(zSSampleWriter& w) {
   zCGameLevel level;
   AddSun(level);
   AddMesh(level, "Far Mesh", "Asteroid.zgeo", zCVec3(0.0f, -20.0f, 300.0f), 40.0f);
+  AddPlanet(level);
   return SaveSampleLevel(w, kRunBackLevel, 0x52756e30, 0x31426b01, "Run01Bkg", level);
 }
 

@@ -225,6 +225,8 @@ const zSRoundTripException kRoundTripExceptions[] = {
     {"zCVhAIShipGo", "it embeds an AI ship design"},
     {"zCVhPlayerShipGo", "it embeds a player ship design"},
     {"zCVhStationShipGo", "it embeds a station ship design"},
+    {"zCVhRunLightGo", "its spot cone's angles start at pi / 8 and pi / 16"},
+    {"zCVhSpawnFakeShipHexGo", "it embeds a ship design"},
 };
 
 const char* RoundTripException(const zCMetaClass& meta) {

@@ -36,6 +36,7 @@
 
 #include "game/flow/zVhCommunication.h"
 #include "game/flow/zVhGameScene.h"
+#include "game/ship/zVhRunViewGos.h"
 #include "game/hud/zVhNameTables.h"
 #include "game/run/zVhAsteroidEntity.h"
 #include "game/run/zVhStarfighterEntity.h"
@@ -352,13 +353,15 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       // The library level has its own test: it registers in a game scene.
       if (file.m_sPath == "Zt/Library.level.zt") break;
       // The run levels, each under its short id: the run's own (started by its test), the run's
-      // background and the main menu's background, each with a light and a mesh.
+      // background (a light, a mesh and a planet) and the main menu's background (a light and a
+      // mesh).
       const struct {
         const char* path;
         const char* shortId;
-      } runLevels[] = {{"Zt/Runs/Run01.level.zt", "Run01"},
-                       {"Zt/BackScene/Run01Bkg.level.zt", "Run01Bkg"},
-                       {"Zt/BackScene/background3.level.zt", "background3"}};
+        int meshes;
+      } runLevels[] = {{"Zt/Runs/Run01.level.zt", "Run01", 0},
+                       {"Zt/BackScene/Run01Bkg.level.zt", "Run01Bkg", 2},
+                       {"Zt/BackScene/background3.level.zt", "background3", 1}};
       bool runLevel = false;
       for (const auto& r : runLevels) {
         if (file.m_sPath != r.path) continue;
@@ -370,7 +373,7 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
           meshes += dynamic_cast<zCStaticMeshGO*>(object) != nullptr;
           lights += dynamic_cast<zCDirectionnalLightGo*>(object) != nullptr;
         }
-        EXPECT_EQ(meshes, lit ? 1 : 0);
+        EXPECT_EQ(meshes, r.meshes);
         EXPECT_EQ(lights, lit ? 1 : 0);
       }
       if (runLevel) break;
@@ -827,8 +830,17 @@ TEST(zSampleData, TheRunLevelStartedBesideTheLibraryPutsThePlayersShipAtTheOrigi
   ASSERT_NE(run.m_pPlayerShip, nullptr);
   EXPECT_EQ(run.m_pPlayerShip->m_v3Position, zCVec3::Zero);
   EXPECT_EQ(run.m_pPlayerShip->m_oHexes.GetCount(), 1u) << "the command bridge";
+  // The level's camera settings hand the run their camera; its run light follows the ship.
+  ASSERT_NE(run.m_pCamera, nullptr);
+  auto* light = dynamic_cast<zCVhRunLightGo*>(scene.FindGo("Run Light"_zl));
+  ASSERT_NE(light, nullptr);
+  run.m_pPlayerShip->m_v3Position = zCVec3(0.0f, 0.0f, 40.0f);
+  const zSTimePair frame{0.02f, 0.02f};
+  light->Update(&frame);
+  EXPECT_EQ(light->m_oSpot.GetTranslation(), light->GetPosition() + zCVec3(0.0f, 0.0f, 40.0f));
   scene.Stop();
   EXPECT_EQ(run.m_pPlayerShip, nullptr);
+  EXPECT_EQ(run.m_pCamera, nullptr);
   for (zCGameLevel* level : {levels[1], levels[0]}) {
     scene.UnloadLevel(level);
     delete level;

@@ -55,4 +55,13 @@ class zCVhGameScene : public zCGameScene {
   zCCameraSceneContext* m_pCameraContext = nullptr;
   // A scene without run: its HUD builds no hex menu.
   bool m_bWithoutRun = false;
+  // Set while the scene's levels are being edited rather than played: the objects that preview a
+  // run there (the camera settings) drive the editor's camera instead of handing the run theirs.
+  bool m_bEditMode = false;
 };
+
+// Whether the scene is a game scene whose levels are being edited.
+inline bool zVhIsSceneEdited(const zCGameScene* pScene) {
+  const auto* scene = dynamic_cast<const zCVhGameScene*>(pScene);
+  return scene && scene->m_bEditMode;
+}

@@ -92,6 +92,35 @@ void zCVhRunCollisionManager::RemoveBody(zUInt uLayer, zCVhCollisionBody* pBody)
   --layer.m_uCount;
 }
 
+bool zVhSegmentMeetsCircle(const zCVec3& a, const zCVec3& b, const zCVec3& c, zFloat r, zFloat& t) {
+  const zFloat dx = b.m_fX - a.m_fX, dz = b.m_fZ - a.m_fZ;
+  const zFloat fx = a.m_fX - c.m_fX, fz = a.m_fZ - c.m_fZ;
+  const zFloat qa = dx * dx + dz * dz;
+  const zFloat qc = fx * fx + fz * fz - r * r;
+  if (qc <= 0.0f) {
+    t = 0.0f;
+    return true;
+  }
+  if (qa <= 0.0f) return false;
+  const zFloat qb = 2.0f * (fx * dx + fz * dz);
+  const zFloat disc = qb * qb - 4.0f * qa * qc;
+  if (disc < 0.0f) return false;
+  const zFloat root = (-qb - std::sqrt(disc)) / (2.0f * qa);
+  if (root < 0.0f || root > 1.0f) return false;
+  t = root;
+  return true;
+}
+
+void zCVhRunCollisionManager::TestSegment(zUInt uLayer, const zCVec3& start, const zCVec3& end,
+                                          zCTArray<zSVhSegmentHit>& hits) const {
+  if (uLayer >= kLayerCount) return;
+  const zFloat length = zCVec3::Distance(start, end);
+  for (const zCVhCollisionBody* body = m_aoLayers[uLayer].m_pFirst; body; body = body->m_pNext) {
+    zFloat t = 0.0f;
+    if (zVhSegmentMeetsCircle(start, end, body->m_v3Position, body->GetRadius(), t)) hits.Append({t * length, body->m_pOwner});
+  }
+}
+
 bool zVhCollisionTest(zCVhCollisionBody& a, zCVhCollisionBody& b) {
   const zFloat r = a.GetRadius() + b.GetRadius();
   const zFloat dx = b.m_v3Position.m_fX - a.m_v3Position.m_fX;

@@ -63,6 +63,12 @@ using zCVhCollisionContactCallback = zSTCallback<void(zCVhCollisionBody&)>;
 
 struct zSVhCollisionLayer;
 
+// A body a segment meets: the distance along the segment to where it enters the body's circle.
+struct zSVhSegmentHit {
+  zFloat m_fDistance = 0.0f;
+  void* m_pOwner = nullptr;
+};
+
 // Owned by its owner; the manager only links it. Everything but owner, owner class and settings
 // starts at zero.
 class zCVhCollisionBody {
@@ -142,10 +148,17 @@ class zCVhRunCollisionManager {
   void Update();
 
   const zSVhCollisionLayer& GetLayer(zUInt uLayer) const { return m_aoLayers[uLayer]; }
+  // Appends a hit for every body of the layer whose circle (in the horizontal plane) the segment
+  // meets; a segment starting inside a circle meets it at distance 0.
+  void TestSegment(zUInt uLayer, const zCVec3& start, const zCVec3& end, zCTArray<zSVhSegmentHit>& hits) const;
 
  private:
   zSVhCollisionLayer m_aoLayers[kLayerCount];
 };
+
+// Where the segment a-b first enters the horizontal circle (c, r), as a fraction t of the segment;
+// a start inside the circle meets it at 0. False when it does not meet it within the segment.
+bool zVhSegmentMeetsCircle(const zCVec3& a, const zCVec3& b, const zCVec3& c, zFloat r, zFloat& t);
 
 // Appends the contacts of A and B to both when their circles meet; true when they do.
 bool zVhCollisionTest(zCVhCollisionBody& a, zCVhCollisionBody& b);

@@ -29,27 +29,6 @@ void Complete(zCVhRunManager* run, zUInt32 achievement) {
   if (zCVhPlayer* player = PlayerOf(run)) player->CompleteAchievement(achievement, run->m_pLibrary);
 }
 
-// Where along the segment a to b (the fraction t from a) the circle round c of radius r is first
-// met, in the plane of the run; false when it is not.
-bool SegmentMeetsCircle(const zCVec3& a, const zCVec3& b, const zCVec3& c, zFloat r, zFloat& t) {
-  const zFloat dx = b.m_fX - a.m_fX, dz = b.m_fZ - a.m_fZ;
-  const zFloat fx = a.m_fX - c.m_fX, fz = a.m_fZ - c.m_fZ;
-  const zFloat qa = dx * dx + dz * dz;
-  const zFloat qc = fx * fx + fz * fz - r * r;
-  if (qc <= 0.0f) {
-    t = 0.0f;
-    return true;
-  }
-  if (qa <= 0.0f) return false;
-  const zFloat qb = 2.0f * (fx * dx + fz * dz);
-  const zFloat disc = qb * qb - 4.0f * qa * qc;
-  if (disc < 0.0f) return false;
-  const zFloat root = (-qb - std::sqrt(disc)) / (2.0f * qa);
-  if (root < 0.0f || root > 1.0f) return false;
-  t = root;
-  return true;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -291,7 +270,7 @@ void zCVhShipHexStdGun::ComputeLaserBlades(zFloat fProgress) {
       const zSVhCollisionLayer& layer = run->m_oCollisionManager.GetLayer(kLaserBladeCutLayer);
       for (zCVhCollisionBody* body = layer.m_pFirst; body; body = body->m_pNext) {
         zFloat t = 0.0f;
-        if (SegmentMeetsCircle(start, end, body->m_v3Position, body->GetRadius(), t)) nearest = std::min(nearest, t);
+        if (zVhSegmentMeetsCircle(start, end, body->m_v3Position, body->GetRadius(), t)) nearest = std::min(nearest, t);
       }
       end = start + (end - start) * nearest;
     }
@@ -312,7 +291,7 @@ void zCVhShipHexStdGun::DamageAlongBlades(zFloat fDamage) {
         zCVhCollisionBody* next = body->m_pNext;
         zFloat t = 0.0f;
         // The body that cut the blade touches its end: a hair's margin keeps it in.
-        if (SegmentMeetsCircle(m_av3BladeStart[i], m_av3BladeEnd[i], body->m_v3Position, body->GetRadius() + 1e-3f, t)) {
+        if (zVhSegmentMeetsCircle(m_av3BladeStart[i], m_av3BladeEnd[i], body->m_v3Position, body->GetRadius() + 1e-3f, t)) {
           zVhCollisionDeliverHit(*body, this, GetMetaClass(), m_av3BladeStart[i] + direction * t, direction, fDamage);
         }
         body = next;

@@ -280,4 +280,33 @@ TEST(zVhBackdropRotation, SpinUnderTheFixedTilt) {
   EXPECT_NEAR(out.m_fY, -std::sin(0.5235988f), 1e-6f);
 }
 
+// The swapper turns its far prefab's object: the tilt about z after the spin about y; nothing
+// without a target.
+TEST(zVhBackdropRotation, TheSwapperTurnsItsTargetBySpinAndTilt) {
+  SwapperStage stage;
+  zCVhBackGroundSwapGo swapper;
+  zVhSetBackdropRotation(swapper, 1.0f, 0.5f);  // no target: nothing happens
+  zCTestPieceGo target;
+  swapper.m_pFarPrefab.Bind(&target, zGOPTR_ACTIVATION);
+  struct {
+    zFloat fSpin, fTilt;
+    zCQuaternion want;
+  } cases[] = {
+      {0.0f, 1.5707964f, zCQuaternion(0.0f, 0.0f, 0.0f, 1.0f)},
+      {0.0f, 1.0471976f, zCQuaternion(0.0f, 0.0f, -0.258819f, 0.965926f)},
+      {1.5707964f, 1.0471976f, zCQuaternion(0.183013f, 0.683013f, -0.183013f, 0.683013f)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fSpin);
+    SCOPED_TRACE(c.fTilt);
+    zVhSetBackdropRotation(swapper, c.fSpin, c.fTilt);
+    const zCQuaternion q = target.GetRotation();
+    EXPECT_NEAR(q.m_fX, c.want.m_fX, 1e-6f);
+    EXPECT_NEAR(q.m_fY, c.want.m_fY, 1e-6f);
+    EXPECT_NEAR(q.m_fZ, c.want.m_fZ, 1e-6f);
+    EXPECT_NEAR(q.m_fW, c.want.m_fW, 1e-6f);
+  }
+  swapper.m_pFarPrefab.Deactivate();
+}
+
 }  // namespace

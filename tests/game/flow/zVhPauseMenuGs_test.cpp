@@ -220,6 +220,33 @@ TEST_F(zVhPauseScreen, TheOptionBoardHostsTheOptionWindow) {
   EXPECT_EQ(m_oPause.m_oOption.m_pWindow, nullptr);
 }
 
+// Clicking the tab of the current tab phase selects its button again (written Active; another
+// Active button back to Standard) and neither leaves nor re-enters the phase: the phase's board
+// stays open.
+TEST_F(zVhPauseScreen, ClickingTheCurrentTabSelectsItsButtonAgainWithoutLeavingThePhase) {
+  struct {
+    void (zCVhPauseMenuGs::*click)(zSUIEvent*);
+    zInt32 iTab;
+    zCVhBoard* zCVhPauseMenuGs::*board;
+  } cases[] = {{&zCVhPauseMenuGs::OnHelpTabButton, zCVhPauseMenuGs::kTabHelp, &zCVhPauseMenuGs::m_pHelpBoard},
+               {&zCVhPauseMenuGs::OnEngineeringTabButton, zCVhPauseMenuGs::kTabLogbook, &zCVhPauseMenuGs::m_pLogbookBoard}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.iTab);
+    m_oPause.OnActivate(&kZeroTimePair);
+    (m_oPause.*c.click)(nullptr);
+    zCVhBoard* board = m_oPause.*c.board;
+    ASSERT_TRUE(RunUntil([&] { return board->IsOpen(); }));
+    m_oPause.m_apTabs[c.iTab]->m_eState = zCVhButton::Standard;
+    m_oPause.m_apTabs[zCVhPauseMenuGs::kTabOption]->m_eState = zCVhButton::Active;
+    (m_oPause.*c.click)(nullptr);
+    EXPECT_EQ(m_oPause.m_apTabs[c.iTab]->m_eState, zCVhButton::Active);
+    EXPECT_EQ(m_oPause.m_apTabs[zCVhPauseMenuGs::kTabOption]->m_eState, zCVhButton::Standard);
+    EXPECT_TRUE(board->m_oPanel.m_bTargetOpen) << "a leave would have closed the board";
+    EXPECT_TRUE(board->IsOpen());
+    m_oPause.OnDeactivate(&kZeroTimePair);
+  }
+}
+
 // A binding waits on row 2 (or 5) of the profile's controls, which start from their defaults.
 class zVhPauseRebind : public zVhPauseScreen {
  protected:
