@@ -222,14 +222,14 @@ TEST(zVhSpawnFakeShipHexGo, TheAbilityCallTargetsAreTheListedUseReceiversAndDest
   PrepareClasses();
   zCVhShipHex hex(nullptr);
   zCVhShipHexSpecialAbilityRt first, second;
-  hex.m_apAbilityList.Append(&first);
-  hex.m_apAbilityList.Append(&second);
+  hex.m_apAbilityRt.Append(&first);
+  hex.m_apAbilityRt.Append(&second);
   EXPECT_EQ(hex.GetAbilityCallTarget(0), &first.m_oUseCall);
   EXPECT_EQ(hex.GetAbilityCallTarget(1), &second.m_oUseCall);
   EXPECT_EQ(hex.GetAbilityCallTarget(2), nullptr) << "ability 3 of a hex with two";
   EXPECT_EQ(hex.GetAbilityCallTarget(3), &hex.m_aoReceivers[zCVhShipHex::kDestroyNowCall]);
   EXPECT_EQ(hex.GetAbilityCallTarget(4), nullptr);
-  hex.m_apAbilityList.Clear();
+  hex.m_apAbilityRt.Clear();
 }
 
 TEST(zVhSpawnFakeShipHexGo, TheOneHexShipEntersTheRunAndLeavesOnStop) {
