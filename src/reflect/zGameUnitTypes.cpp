@@ -46,6 +46,7 @@
 #include "game/run/zVhRunEntity.h"
 #include "game/run/zVhLevelSettingsGo.h"
 #include "game/run/zVhRunTrack.h"
+#include "game/run/zVhTrackMessageGo.h"
 #include "game/run/zVhTrailSettings.h"
 #include "game/run/zVhWeaponController.h"
 #include "game/ship/zShipHexCellAdapters.h"
