@@ -445,3 +445,40 @@ TEST(zVhTrackObjective, ACinematicKeyOnAPlayOnceCinematicThatHasPlayedOnlyMarksI
 }
 
 }  // namespace zvhtrackobjective_test
+
+namespace zvhtrackobjective_test {
+
+// The channels of the message boxes the keys raise: one shown box a channel, the oldest ready one
+// first; cut previous drops the waiting boxes unseen and closes the shown one.
+TEST(zVhMessageBoxes, EachChannelShowsItsOldestReadyBoxAndCutPreviousClearsTheChannel) {
+  zCVhMessageBoxManager boxes;
+  const zCTResourceRef<zCTexture> none;
+  zCVhMessageBox* late = boxes.AddInGameMessage(none, zCString(), zCString(), 3.0f, 2.0f, false, false);
+  zCVhMessageBox* ready = boxes.AddStoryMessage(zCString(), 3.0f, 0.0f, false, false);
+  zCVhMessageBox* tip = boxes.AddFloatingMessage(none, zCString(), false, 0.0f, 0.0f, false, false);
+  zCVhMessageBox* nextTip = boxes.AddFloatingMessage(none, zCString(), false, 1.0f, 0.0f, false, false);
+  boxes.Update(zSTimePair{0.1f, 0.0f});
+  EXPECT_EQ(boxes.GetCurrentBox(false), ready) << "a box still waiting for its delay is passed over";
+  EXPECT_EQ(boxes.GetCurrentBox(true), tip) << "floating messages keep their own channel";
+  EXPECT_EQ(boxes.GetShownCount(), 1u) << "the crew waits for the dialogue channel only";
+  for (int i = 0; i < 10; ++i) boxes.Update(zSTimePair{1.0f, 0.0f});
+  EXPECT_EQ(boxes.GetCurrentBox(true), tip) << "without a display time a box stays until closed";
+  EXPECT_TRUE(late->m_bShown) << "after the first one went";
+
+  struct zSEar {
+    int m_iClosed = 0;
+    void Heard(const void*) { ++m_iClosed; }
+  } shownEar, waitingEar;
+  tip->m_oOnClosed = zCMemberCallback::Make<zSEar, &zSEar::Heard>(&shownEar);
+  nextTip->m_oOnClosed = zCMemberCallback::Make<zSEar, &zSEar::Heard>(&waitingEar);
+  zCVhMessageBox* cutting = boxes.AddFloatingMessage(none, zCString(), false, 1.0f, 0.0f, true, false);
+  EXPECT_EQ(shownEar.m_iClosed, 1) << "the shown box closes and tells its raiser";
+  EXPECT_EQ(waitingEar.m_iClosed, 0) << "a waiting box goes unseen";
+  boxes.Update(zSTimePair{0.1f, 0.0f});
+  EXPECT_EQ(boxes.GetCurrentBox(true), cutting);
+  boxes.Clear();
+  EXPECT_TRUE(boxes.GetBoxes().IsEmpty());
+  EXPECT_EQ(shownEar.m_iClosed, 1) << "closed once";
+}
+
+}  // namespace zvhtrackobjective_test
