@@ -1,6 +1,19 @@
 #include "game/hud/zVhMessageBoxManager.h"
 
 #include "common/reflection/zMetaClass.h"
+#include "engine/ui/zUIWindow.h"
+#include "game/hud/zVhGameUiManager.h"
+
+namespace {
+
+// The floating panel's size and its top edge, at 1440 lines of screen height.
+constexpr zInt32 kFloatingWidth = 764;
+constexpr zInt32 kFloatingHeight = 232;
+constexpr zInt32 kFloatingTop = 180;
+
+}  // namespace
+
+zCVhMessageBox::~zCVhMessageBox() { delete m_pPanel; }
 
 void zCVhMessageBox::PressMore() {
   m_oMore.Invoke(&m_iHelpIndex);
@@ -10,6 +23,7 @@ void zCVhMessageBox::PressMore() {
 void zCVhMessageBox::Close() {
   if (m_bClosing) return;
   m_bClosing = true;
+  if (m_pPanel) m_pPanel->SetVisibleNow(false);
   m_oOnClosed.Invoke(m_pClosedArgument);
 }
 
@@ -94,7 +108,7 @@ void zCVhMessageBoxManager::Update(const zSTimePair& time) {
       if (box->IsFloating() != floating) continue;
       if (box->m_fStartDelay > 0.0f) box->m_fStartDelay -= time.m_fDt;
       if (!hasCurrent && !box->m_bShown && box->m_fStartDelay <= 0.0f) {
-        box->m_bShown = true;
+        ShowBox(*box);
         hasCurrent = true;
         continue;
       }
@@ -104,6 +118,20 @@ void zCVhMessageBoxManager::Update(const zSTimePair& time) {
       if (box->m_fDisplayTime <= 0.0f) box->Close();
     }
   }
+}
+
+void zCVhMessageBoxManager::ShowBox(zCVhMessageBox& box) {
+  box.m_bShown = true;
+  zCUIWindow* layer = box.IsFloating() && m_pHudManager ? m_pHudManager->GetLayer("FrontLayer"_zl) : nullptr;
+  if (!layer) return;
+  const zFloat scale = m_pHudManager->GetUIScale();
+  const zInt32 width = zInt32(zFloat(kFloatingWidth) * scale);
+  const zInt32 height = zInt32(zFloat(kFloatingHeight) * scale);
+  box.m_pPanel = zNewUIWindow();
+  zCUIWindow::SetParent(box.m_pPanel, layer);
+  box.m_pPanel->SetSize(width, height);
+  box.m_pPanel->SetPosition((layer->GetWidth() - width) / 2, m_pHudManager->ScaleRounded(zFloat(kFloatingTop)));
+  box.m_pPanel->ShowNow();
 }
 
 void zCVhMessageBoxManager::DestroyBox(zUInt32 uIndex) {

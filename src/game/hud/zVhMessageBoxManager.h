@@ -13,6 +13,8 @@
 #include "engine/game/zMemberCallback.h"
 #include "engine/render/zTexture.h"
 
+class zCUIWindow;
+class zCVhGameUiManager;
 class zCVhMessageBoxManager;
 class zCVhRunManager;
 
@@ -25,13 +27,14 @@ class zCVhMessageBox {
   zCVhMessageBox() = default;
   zCVhMessageBox(const zCVhMessageBox&) = delete;
   zCVhMessageBox& operator=(const zCVhMessageBox&) = delete;
-  virtual ~zCVhMessageBox() = default;
+  // The panel goes with the box.
+  virtual ~zCVhMessageBox();
 
   // On its channel: in-game and story messages share one.
   bool IsFloating() const { return m_iKind == kFloating; }
   // The more button pressed: the more listener (when bound) with the help index, then Close.
   void PressMore();
-  // Closing: the close callback is told once.
+  // Closing: the panel hides and the close callback is told once.
   void Close();
 
   zCVhMessageBoxManager* m_pManager = nullptr;
@@ -55,6 +58,8 @@ class zCVhMessageBox {
   // nowhere.
   zCMemberCallback m_oMore;
   zInt32 m_iHelpIndex = -1;
+  // The floating box's window in the HUD's front layer while it is shown; null for the others.
+  zCUIWindow* m_pPanel = nullptr;
 };
 
 class zCVhMessageBoxManager {
@@ -99,8 +104,12 @@ class zCVhMessageBoxManager {
   zCVhMessageBox* GetCurrentBox(bool bFloating) const;
 
   zCVhRunManager* m_pRunManager = nullptr;
+  // The HUD whose front layer shows the floating boxes; none: they show no window.
+  zCVhGameUiManager* m_pHudManager = nullptr;
 
  private:
+  // The box becomes its channel's shown box; a floating one gets its panel.
+  void ShowBox(zCVhMessageBox& box);
   zCVhMessageBox* Raise(zInt32 iKind, const zCString& text, zFloat fDisplayTime, zFloat fStartDelay, bool bCutPrevious,
                         bool bSilent);
   void DestroyBox(zUInt32 uIndex);
