@@ -461,9 +461,10 @@ TEST(zVhMessageBoxes, EachChannelShowsItsOldestReadyBoxAndCutPreviousClearsTheCh
   EXPECT_EQ(boxes.GetCurrentBox(false), ready) << "a box still waiting for its delay is passed over";
   EXPECT_EQ(boxes.GetCurrentBox(true), tip) << "floating messages keep their own channel";
   EXPECT_EQ(boxes.GetShownCount(), 1u) << "the crew waits for the dialogue channel only";
-  for (int i = 0; i < 10; ++i) boxes.Update(zSTimePair{1.0f, 0.0f});
+  // The story box closes after its 3 s and goes at the next update; the late box follows.
+  for (int i = 0; i < 5; ++i) boxes.Update(zSTimePair{1.0f, 0.0f});
   EXPECT_EQ(boxes.GetCurrentBox(true), tip) << "without a display time a box stays until closed";
-  EXPECT_TRUE(late->m_bShown) << "after the first one went";
+  EXPECT_EQ(boxes.GetCurrentBox(false), late) << "after the first one went";
 
   struct zSEar {
     int m_iClosed = 0;
