@@ -48,6 +48,7 @@
 #include "game/run/zVhLevelSettingsGo.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/run/zVhTestSpawners.h"
+#include "game/run/zVhTrackMessageGo.h"
 #include "game/run/zVhTrailSettings.h"
 #include "game/run/zVhWeaponController.h"
 #include "game/ship/zShipHexCellAdapters.h"

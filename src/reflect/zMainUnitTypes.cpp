@@ -122,6 +122,8 @@
 #include "game/run/zVhRunTrack.h"
 #include "game/run/zVhRunTrackZone.h"
 #include "game/run/zVhRunWarmup.h"
+#include "game/run/zVhTrackKeyGo.h"
+#include "game/run/zVhTrackObjectiveGo.h"
 #include "game/run/zVhTrackZoneGo.h"
 #include "game/run/zVhSpawn.h"
 #include "game/run/zVhSpawnData.h"

@@ -51,7 +51,7 @@
   ROW(zIImmaterialGo) ROW(zCFont) ROW(zCVhLibraryGo) ROW(zCVhToolTipRunThreatDesc) \
   ROW(zCVhToolTipTrackDesc) ROW(zCVhToolTipMissionDesc) ROW(zCVhToolTipPictoDesc) \
   ROW(zCVhToolTipReputation) ROW(zCVhToolTipSpaceCredit) ROW(zCVhToolTip) ROW(zCPosRotGo) \
-  LATER(zCVhTrackKeyGo) ROW(zCResourceUniqueId) ROW(zCGameLevel) ROW(zCGameStream) \
+  ROW(zCVhTrackKeyGo) ROW(zCResourceUniqueId) ROW(zCGameLevel) ROW(zCGameStream) \
   ROW(zCMultiGameObject) ROW(zCVhSpawn) ROW(zCVhWaypointUserData) ROW(zCVhWaypoint) \
   ROW(zCVhSpawnWaypoint) ROW(zCVhSpawnData) ROW(zCHexCell) ROW(zCHexShape) ROW(zCVec4) \
   ROW(zCVhShipSettings) ROW(zCVhShip) ROW(zCVhPatternWaypoint) ROW(zCVhPatternData) \
@@ -61,7 +61,7 @@
   ROW(zIVhShipGo) ROW(zCVhAIShipGo) ROW(zCVhRunEntityGroupSettings) ROW(zCVhRunEntityGroup) \
   ROW(zCGoCptGeometry) LATER(zCVhRunEntityGroupGo) ROW(zCVhRunTrackZone) ROW(zCVhTrackZoneGo) \
   ROW(zICameraModifier) ROW(zCNoiseCameraModifier) ROW(zCPositionCameraModifier) \
-  ROW(zCDecalCameraModifier) ROW(zCVhRunCamera) LATER(zCVhTrackObjectiveGo) LATER(zCVhRunPlay) \
+  ROW(zCDecalCameraModifier) ROW(zCVhRunCamera) ROW(zCVhTrackObjectiveGo) LATER(zCVhRunPlay) \
   LATER(zCVhRunScore) ROW(zIGameMode) ROW(zIGameState) ROW(zCGameLevelLinks) ROW(zCGameLevelIdentifier) \
   ROW(zCGameProjectLevel) ROW(zCGameProject) ROW(zCMultiStateStoreGo) ROW(zIGoState) \
   ROW(zCMonoStateStoreGoEntry) ROW(zCMonoStateStoreGo) ROW(zIGameSceneContext) ROW(zIGameScene) \

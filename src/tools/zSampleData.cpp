@@ -32,6 +32,8 @@
 #include "engine/particles/zParticleEmitterKinds.h"
 #include "game/run/zVhLevelSettingsGo.h"
 #include "game/run/zVhParticleGo.h"
+#include "game/run/zVhTrackMessageGo.h"
+#include "game/run/zVhTrackObjectiveGo.h"
 #include "game/run/zVhTrackZoneGo.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
@@ -1345,13 +1347,13 @@ bool WriteTextTables(zSSampleWriter& w) {
   return w.WriteText(std::string("Text/") + kMenuText, csv, zESampleFileKind::TextTable);
 }
 
-// The sentence table read once through its manager: its cooked copy is the engine's compile of the
-// csv, a main file and the column files beside it.
-bool CompileTextTables(zSSampleWriter& w) {
+// A sentence table of archive "Text" read once through its manager: its cooked copy is the engine's
+// compile of the csv, a main file and the column files beside it.
+bool CompileSentenceTable(zSSampleWriter& w, const char* table) {
   std::string cooked;
-  if (!w.CookedPathOf("Text", kMenuText, *zCLocalText::GetStaticMetaClass(), cooked)) return false;
+  if (!w.CookedPathOf("Text", table, *zCLocalText::GetStaticMetaClass(), cooked)) return false;
   zCResourceHandle handle;
-  zGetResource(zCResourceRef("Text"_zl, zCStringView::FromSz(kMenuText), zCLocalText::GetStaticMetaClass()),
+  zGetResource(zCResourceRef("Text"_zl, zCStringView::FromSz(table), zCLocalText::GetStaticMetaClass()),
                zGetLocalTextManager(), zRESOURCE_DEFAULT_FLAGS, handle);
   zCLocalText* text = static_cast<zCLocalText*>(handle.Peek());
   const bool read = text && !text->HoldsDefaultContent() && text->GetSentenceCount() != 0;
@@ -1366,6 +1368,23 @@ bool CompileTextTables(zSSampleWriter& w) {
   }
   return true;
 }
+
+bool CompileTextTables(zSSampleWriter& w) { return CompileSentenceTable(w, kMenuText); }
+
+// --- The sample run's texts: what its track keys say.
+
+constexpr const char* kRunText = "Run01~GAM.csv";
+
+bool WriteRunTextTable(zSSampleWriter& w) {
+  const std::string csv =
+      "ID,RAW,EN,FR\n"
+      "RUN01_TIP,Collect the hex nuts,Collect the hex nuts the wrecks leave,Ramassez les ecrous des epaves\n"
+      "RUN01_NUTS_TITLE,Hex nuts,Hex nuts,Ecrous\n"
+      "RUN01_NUTS_TIP,Fly over the nuts,Fly over the nuts to collect them,Survolez les ecrous\n";
+  return w.WriteText(std::string("Text/") + kRunText, csv, zESampleFileKind::TextTable);
+}
+
+bool CompileRunTextTable(zSSampleWriter& w) { return CompileSentenceTable(w, kRunText); }
 
 // --- The game's workbooks
 
@@ -1820,6 +1839,27 @@ void AddRunView(zCGameLevel& level) {
   light->m_oSpot.SetDistance(80.0f);
 }
 
+// The run's keys: a floating tip near the start and a first objective, collecting hex nuts, with
+// their texts in the run's sentence table.
+void AddRunTrackKeys(zCGameLevel& level) {
+  const auto text = [](zCLocalSentence& sentence, zSz id) {
+    sentence.m_oTable.Set("Text"_zl, zCStringView::FromSz(kRunText));
+    sentence.m_sSentenceId = zCStringView::FromSz(id);
+  };
+  auto* tip = NewLevelObject<zCVhTrackMessageScreenGo>(level, "Tip Hex Nuts");
+  tip->SetPosition(zCVec3(0.0f, 0.0f, 10.0f));
+  tip->m_iMessageId = zCVhTrackMessageScreenGo::kTip;
+  tip->m_fMsgTimer = 6.0f;
+  text(tip->m_lsMessage, "RUN01_TIP");
+  auto* nuts = NewLevelObject<zCVhTrackObjectiveGo>(level, "Objective Hex Nuts");
+  nuts->SetPosition(zCVec3(0.0f, 0.0f, 100.0f));
+  nuts->m_iObjectiveId = zCVhTrackObjectiveGo::kHexNut;
+  nuts->m_fHexNutObj = 20.0f;
+  nuts->m_fObjectiveLoopLength = 50.0f;
+  text(nuts->m_lsObjTitle, "RUN01_NUTS_TITLE");
+  text(nuts->m_alsObjToolTip[0], "RUN01_NUTS_TIP");
+}
+
 // The delivery mission's run: its level settings with a track of 1000 and one zone halfway, and the
 // player's ship, a 3 x 3 design with the command bridge at its centre cell (0, 0).
 bool WriteRunLevel(zSSampleWriter& w) {
@@ -1835,6 +1875,7 @@ bool WriteRunLevel(zSSampleWriter& w) {
   auto* zone = NewLevelObject<zCVhTrackZoneGo>(level, "Zone 1");
   zone->SetPosition(zCVec3(0.0f, 0.0f, 500.0f));
   AddRunView(level);
+  AddRunTrackKeys(level);
   return SaveSampleLevel(w, kRunLevel, 0x52756e30, 0x31000001, "Run01", level);
 }
 
@@ -1971,11 +2012,12 @@ bool zWriteSampleDataRoot(const std::string& folder, std::vector<zSSampleFile>* 
   zSetArchiveScanFlag(false);
   zSetDataRoot(ViewOf(w.m_sRoot));
   const bool ok = WriteShaders(w) && WriteShaderNodes(w) && WriteTextureSources(w) && WriteMenuLevel(w) && WriteTextTables(w) &&
+                  WriteRunTextTable(w) &&
                   WriteSounds(w) && WriteFonts(w) && WriteCursor(w) && WriteGamePictureSources(w) && RescanArchives(w) &&
                   WriteCookedTextures(w) && WriteCookedGamePictures(w) &&
                   WriteCookedFontPages(w) && WriteMaterials(w) &&
                   RescanArchives(w) && CookMaterials(w) && WriteGeometries(w) && RescanArchives(w) && CookGeometries(w) &&
-                  CompileTextTables(w) && CookSounds(w) && WriteGameTextTables(w) && CompileGameTextTables(w) && WriteLibraryLevel(w) &&
+                  CompileTextTables(w) && CompileRunTextTable(w) && CookSounds(w) && WriteGameTextTables(w) && CompileGameTextTables(w) && WriteLibraryLevel(w) &&
                   WriteRunLevel(w) && WriteRunBackLevel(w) && WriteMenuBackLevel(w);
   ReleaseAllResources();
   zDestroyAllArchives();

@@ -14,6 +14,8 @@
 #include "engine/components/zLightGo.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/render/zCursorFile.h"
+#include "game/run/zVhTrackMessageGo.h"
+#include "game/run/zVhTrackObjectiveGo.h"
 #include "game/hud/zVhGameTexts.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhStaticPictures.h"
@@ -375,6 +377,18 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
         }
         EXPECT_EQ(meshes, r.meshes);
         EXPECT_EQ(lights, lit ? 1 : 0);
+        // The run's own keys: a tip near the start and a hex-nut objective, their texts in its table.
+        int tips = 0, objectives = 0;
+        for (zCGameObject* object : level.m_vpGos) {
+          if (auto* tip = dynamic_cast<zCVhTrackMessageScreenGo*>(object)) {
+            tips += tip->m_iMessageId == zCVhTrackMessageScreenGo::kTip && tip->m_fTrackPos < 50.0f;
+            EXPECT_STREQ(tip->m_lsMessage.m_oTable.m_sStream.GetText(), "Run01~GAM.csv");
+          }
+          if (auto* objective = dynamic_cast<zCVhTrackObjectiveGo*>(object))
+            objectives += objective->m_iObjectiveId == zCVhTrackObjectiveGo::kHexNut;
+        }
+        EXPECT_EQ(tips, lit ? 0 : 1);
+        EXPECT_EQ(objectives, lit ? 0 : 1);
       }
       if (runLevel) break;
       EXPECT_STREQ(id.GetLevelShortId().GetText(), "MenuBg");
@@ -415,8 +429,21 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       zGetResource(RefOf(source, zCLocalText::GetStaticMetaClass()), zGetLocalTextManager(), zRESOURCE_DEFAULT_FLAGS, handle);
       ASSERT_TRUE(IsLoadedResource(handle));
       const zCLocalText* text = static_cast<zCLocalText*>(handle.Peek());
-      EXPECT_EQ(text->GetSentenceCount(), 5u);
-      EXPECT_EQ(text->FindSentenceIndex("MENU_QUIT"_zl), 3);
+      // Each table by its name: its sentence count and one key with its index.
+      const struct {
+        const char* table;
+        zUInt32 count;
+        zCStringView key;
+        zInt32 index;
+      } tables[] = {{"Menu~GAM.csv", 5, "MENU_QUIT"_zl, 3}, {"Run01~GAM.csv", 3, "RUN01_NUTS_TIP"_zl, 2}};
+      bool known = false;
+      for (const auto& t : tables) {
+        if (source.find(t.table) == std::string::npos) continue;
+        known = true;
+        EXPECT_EQ(text->GetSentenceCount(), t.count) << source;
+        EXPECT_EQ(text->FindSentenceIndex(t.key), t.index) << source;
+      }
+      EXPECT_TRUE(known) << source;
       break;
     }
     case zESampleFileKind::GameTextTable: {

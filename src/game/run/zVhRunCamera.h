@@ -94,6 +94,10 @@ class zCVhRunCamera : public zISerializable {
   zFloat m_fShakeAmplitude = 0.0f;
   zCVec3 m_v3AimPoint;
   bool m_bAimPointSet = false;
+  // The camera tutorial: while tracking, how far the player has slid the view up, down, left and
+  // right.
+  bool m_bSlideTracking = false;
+  zFloat m_afSlideDistances[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   bool m_bCentreExpected = false;
   bool m_bCentred = false;
 

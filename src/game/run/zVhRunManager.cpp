@@ -42,6 +42,7 @@ void zCVhRunManager::Init(zCGameScene* pScene) {
   m_oProjectileManager.m_pRunManager = this;
   m_oBonusManager.m_pRunManager = this;
   m_oMessageBoxManager.m_pRunManager = this;
+  m_oMessageBoxManager.m_pHudManager = &m_oHudManager;
   m_oHudManager.Load(this);
   m_oAbilityLauncher.Init(this, pScene);
 }
@@ -52,6 +53,7 @@ void zCVhRunManager::Stop() {
   if (m_pScene) m_pScene->m_fTimeFactor = 1.0f;
   m_oMessageBoxManager.Clear();
   m_oMessageBoxManager.m_pRunManager = nullptr;
+  m_oMessageBoxManager.m_pHudManager = nullptr;
   m_oAbilityLauncher.Stop();
   m_oAbilityLauncher.m_pRunManager = nullptr;
   m_oHudManager.Unload();

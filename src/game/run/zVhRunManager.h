@@ -225,6 +225,9 @@ class zCVhRunManager {
   // as the target ship. One ship cinematic plays at a time.
   bool m_bHold = false;
   bool m_bSecondHold = false;
+  // Raised by a dialogue objective in cinematic mode while its dialogue lasts.
+  bool m_bDialogMode = false;
+  bool m_bDialogCinematic = false;
   zCVhAIShip* m_pTargetShip = nullptr;
   // The ship the pointer rests on this frame.
   zCVhShip* m_pHoveredShip = nullptr;

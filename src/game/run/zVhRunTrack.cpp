@@ -12,6 +12,8 @@
 #include "engine/game/zGameScene.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrackZone.h"
+#include "game/run/zVhTrackMessageGo.h"
+#include "game/run/zVhTrackObjectiveGo.h"
 #include "game/run/zVhTrackZoneGo.h"
 #include "game/ship/zVhLibraryGo.h"
 
@@ -128,10 +130,24 @@ void zCVhRunTrack::BindToScene() {
   if (!scene) return;
   for (zCGameObject* object : scene->GetObjects()) {
     if (auto* zoneGo = dynamic_cast<zCVhTrackZoneGo*>(object)) zoneGo->m_oTrackZone.LinkToRun(*this);
+    else if (auto* message = dynamic_cast<zCVhTrackMessageScreenGo*>(object)) {
+      // The warm-up and the objectives show the messages of the other places.
+      if (message->GetMessagePlace() == zCVhTrackMessageScreenGo::kPlaceRunTrack) m_apMessages.Append(message);
+    } else if (auto* objective = dynamic_cast<zCVhTrackObjectiveGo*>(object)) {
+      m_apObjectives.Append(objective);
+      m_aoObjectiveLoops.Append(zSVhTrackLoop{objective->m_fTrackPos, objective->m_fObjectiveLoopLength});
+    } else if (auto* cinematic = dynamic_cast<zCVhTrackCinematicGo*>(object)) {
+      m_apCinematics.Append(cinematic);
+    }
   }
 }
 
 void zCVhRunTrack::UnbindFromScene() {
+  if (m_pCurrentObjective) m_pCurrentObjective->EndObjective();
+  m_pCurrentObjective = nullptr;
+  m_apMessages.Clear();
+  m_apObjectives.Clear();
+  m_apCinematics.Clear();
   m_aoObjectiveLoops.Clear();
   for (zCVhZoneList* list : {&m_oWaitingZones, &m_oActiveZones, &m_oFinishedZones}) {
     while (!list->IsEmpty()) list->Begin()->UnlinkFromRun();
@@ -190,4 +206,58 @@ zFloat zCVhRunTrack::GetLengthWithoutLoops() const {
   zFloat result = m_fTrackLength;
   for (const zSVhTrackLoop& loop : m_aoObjectiveLoops) result -= loop.m_fLoopLength;
   return result;
+}
+
+void zCVhRunTrack::Advance(zFloat fPosition, const zSTimePair& time) {
+  m_fPosition = fPosition;
+  zCVhRunManager* run = m_pRunManager;
+  if (run) {
+    for (zCVhTrackMessageScreenGo* message : m_apMessages)
+      if (!message->IsShown() && message->m_fTrackPos <= m_fPosition) message->ShowMessage(*run);
+  }
+  if (zCVhTrackObjectiveGo* objective = m_pCurrentObjective) {
+    const zFloat start = objective->m_fTrackPos;
+    const zFloat loopEnd = start + objective->m_fObjectiveLoopLength;
+    if (objective->UpdateState(time)) {
+      objective->EndObjective();
+      m_pCurrentObjective = nullptr;
+      m_fPosition = loopEnd;
+    } else if (m_fPosition > loopEnd && objective->m_fObjectiveLoopLength > 0.0f) {
+      m_fPosition -= objective->m_fObjectiveLoopLength;
+      RearmZones(start, loopEnd);
+    }
+  }
+  if (run) {
+    for (zCVhTrackObjectiveGo* objective : m_apObjectives) {
+      if (objective->m_bBegun || objective->m_fTrackPos > m_fPosition || objective->m_iObjectiveId == -1) continue;
+      m_pCurrentObjective = objective;
+      objective->BeginObjective(*run);
+    }
+  }
+  for (zCVhTrackCinematicGo* cinematic : m_apCinematics)
+    if (!cinematic->m_bPlayed && cinematic->m_fTrackPos <= m_fPosition) cinematic->PlayOnce();
+}
+
+void zCVhRunTrack::RearmZones(zFloat fStart, zFloat fEnd) {
+  for (zCVhZoneList* list : {&m_oActiveZones, &m_oFinishedZones}) {
+    for (zCVhRunTrackZone* zone = list->Begin(); !zCVhZoneList::AtEnd(zone);) {
+      zCVhRunTrackZone* next = zone;
+      zCVhZoneList::NextOf(next);
+      if (!zone->m_bSpawnOnce && fStart < zone->m_fPosOnTrack && zone->m_fPosOnTrack <= fEnd) {
+        zCVhZoneList::Unlink(zone);
+        // Intrusive lists of the run insert at the front.
+        m_oWaitingZones.PushFrontNode(zone);
+      }
+      zone = next;
+    }
+  }
+}
+
+void zCVhRunTrack::Restart(const zSTimePair& time, zFloat fStart) {
+  for (zCVhTrackMessageScreenGo* message : m_apMessages) message->ResetShown();
+  if (m_pCurrentObjective) m_pCurrentObjective->EndObjective();
+  m_pCurrentObjective = nullptr;
+  for (zCVhTrackObjectiveGo* objective : m_apObjectives) objective->m_bBegun = false;
+  for (zCVhTrackCinematicGo* cinematic : m_apCinematics) cinematic->m_bPlayed = false;
+  Advance(fStart, time);
 }

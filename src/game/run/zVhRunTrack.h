@@ -8,10 +8,13 @@
 #include "common/core/zTypes.h"
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
+#include "common/core/zFrameUpdater.h"
 
 class zCVhRunManager;
 class zCVhRunTrack;
 class zCVhRunTrackZone;
+class zCVhTrackCinematicGo;
+class zCVhTrackMessageScreenGo;
 class zCVhTrackObjectiveGo;
 class zIDebugDrawer;
 class zCVec3;
@@ -82,11 +85,23 @@ class zCVhRunTrack : public zISerializable {
   // Takes the run manager's library and scene: the look-ahead becomes the library's radar range and
   // the position 0; the lists are filled again from the scene's game objects, in the scene's
   // order: each track zone object's zone waits first in line, and a prepared one's spawn record
-  // joins the run manager. The kinds of track key and object that are not built yet are skipped.
+  // joins the run manager; the message keys the track shows (place "Run Track"), every objective
+  // key with its loop and every cinematic key are listed. The track objects are not built yet.
   void BindToScene();
-  // The end of a run: every zone leaves its list and its spawn record the run (what it spawned is
-  // destroyed), the objective loops are forgotten. The track can be bound again.
+  // The end of a run: the current objective ends, every zone leaves its list and its spawn record
+  // the run (what it spawned is destroyed), the keys and the objective loops are forgotten. The
+  // track can be bound again.
   void UnbindFromScene();
+  // The run moved to the position: the keys passed act, in the order messages, the current
+  // objective (its update and its loop), new objectives, cinematics. While the current objective
+  // runs, passing its loop's end moves the position back by the loop's length and makes the zones
+  // of the loop spawn again; when it finishes, the position goes to the loop's end.
+  void Advance(zFloat fPosition, const zSTimePair& time);
+  // The run starts again: every key may act once more, the current objective ends, and the track
+  // advances to the start.
+  void Restart(const zSTimePair& time, zFloat fStart = 0.0f);
+  // Active and finished zones of (start, end] that may spawn again wait once more.
+  void RearmZones(zFloat fStart, zFloat fEnd);
   // The track's axis, ticks every 10, the player, view and unspawn circles about the position and
   // the background keys, offset by the position (the level settings object's place).
   void DrawDebug(const zCVec3& position, zIDebugDrawer& drawer) const;
@@ -106,6 +121,10 @@ class zCVhRunTrack : public zISerializable {
   zFloat m_fPosition = 0.0f;
   // The objective begun and not yet ended, or null; not owned.
   zCVhTrackObjectiveGo* m_pCurrentObjective = nullptr;
+  // The keys of the bound scene, in the scene's order; not owned.
+  zCTArray<zCVhTrackMessageScreenGo*> m_apMessages;
+  zCTArray<zCVhTrackObjectiveGo*> m_apObjectives;
+  zCTArray<zCVhTrackCinematicGo*> m_apCinematics;
   // Waiting zones closer ahead than this spawn; the content library's radar range replaces it.
   zFloat m_fZoneLookAhead = 20.0f;
   bool m_bZonesEnabled = false;

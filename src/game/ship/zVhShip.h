@@ -239,6 +239,9 @@ class zCVhShip {
   bool m_bBuildTutorial = false;
   bool m_bRepairTutorial = false;
   bool m_bRecycleTutorial = false;
+  // Set while the hex menu may not offer repairs or recycling; the hex-menu tutorial lifts them.
+  bool m_bRepairLocked = false;
+  bool m_bRecycleLocked = false;
   zCVec2 m_v2MaskOrigin;
   // Column-major: [0], [1] the first column.
   zFloat m_afMaskInverse[4] = {};
