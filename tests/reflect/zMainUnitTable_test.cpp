@@ -121,6 +121,7 @@
 #include "game/run/zVhRunTrack.h"
 #include "game/run/zVhRunTrackZone.h"
 #include "game/run/zVhRunWarmup.h"
+#include "game/run/zVhRunEntityGroupGo.h"
 #include "game/run/zVhTrackZoneGo.h"
 #include "game/run/zVhSpawn.h"
 #include "game/run/zVhSpawnData.h"

@@ -234,6 +234,41 @@ TEST(zVhRunTrackZone, LinkingToARunListsTheZoneFirstAndAPreparedZonesSpawnWithTh
   EXPECT_TRUE(manager.m_oSpawns.IsEmpty());
 }
 
+// The entity group object saves its placed fields and then its group's settings: a ring of seven of
+// kind 5 comes back whole in both formats, and a file cut anywhere fails with one line.
+TEST(zVhRunEntityGroupGo, SavesItsGroupsSettingsAfterItsPlaceAndACutFileFailsWithOneLine) {
+  zCVhRunEntityGroupSettings::GetStaticMetaClass();
+  zCVhPatternData::GetStaticMetaClass();
+  zCVhPatternWaypoint::GetStaticMetaClass();
+  zCVhRunEntityGroupGo::GetStaticMetaClass();
+  PrepareZoneClasses();
+  zCVhRunEntityGroupGo source;
+  source.SetPosition(zCVec3(1.0f, 2.0f, 3.0f));
+  zCVhRunEntityGroupSettings& settings = *source.GetSettings();
+  settings.m_iEntityIndex = 5;
+  settings.m_bCircle = true;
+  settings.m_uRowCount = 3;
+  settings.m_fSpacing = 8.0f;
+  settings.m_oPatternData.UiAddWaypoint();
+  settings.m_oPatternData.m_vpWaypoints[0]->m_fLineDist = 42.0f;
+  for (const zSTestFormat& format : kTestFormats) {
+    SCOPED_TRACE(format.pszName);
+    const std::string saved = format.pfnSave(source);
+    zCVhRunEntityGroupGo loaded;
+    ASSERT_TRUE(format.pfnLoad(loaded, saved));
+    EXPECT_EQ(loaded.GetPosition(), zCVec3(1.0f, 2.0f, 3.0f));
+    const zCVhRunEntityGroupSettings& back = *loaded.GetSettings();
+    EXPECT_EQ(back.m_iEntityIndex, 5);
+    EXPECT_TRUE(back.m_bCircle);
+    EXPECT_EQ(back.m_uRowCount, 3u);
+    EXPECT_EQ(back.m_fSpacing, 8.0f);
+    ASSERT_EQ(back.m_oPatternData.m_vpWaypoints.GetCount(), 1u);
+    EXPECT_EQ(back.m_oPatternData.m_vpWaypoints[0]->m_fLineDist, 42.0f);
+    EXPECT_EQ(format.pfnSave(loaded), saved);
+  }
+  zExpectEveryCutFailsWithOneErrorLine(source);
+}
+
 TEST(zVhTrackZoneGo, MovingTheObjectMovesItsZoneAndTheBoundsAreAFifthWide) {
   PrepareZoneClasses();
   zCVhTrackZoneGo object;
