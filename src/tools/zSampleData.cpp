@@ -1581,8 +1581,8 @@ void AddIntroMission(zCGameLevel& level) {
 }
 
 // The library at its default tuning, its sound components named by id (the interface's validation
-// and the ship's ambiance on the sample sounds), the design objects it binds, and the one delivery
-// mission of the sample campaign, and the HUD's fonts. Its slots name no file the data root lacks.
+// and the ship's ambiance on the sample sounds), the design objects it binds, the delivery missions
+// of the sample campaign and its intro, and the HUD's fonts. Its slots name no file the data root lacks.
 bool WriteLibraryLevel(zSSampleWriter& w) {
   zCGameLevel level;
   auto* library = NewLevelObject<zCVhLibraryGo>(level, "Library");
@@ -1753,7 +1753,8 @@ void AddAiShipZone(zCGameLevel& level) {
 }
 
 // The delivery mission's run: its level settings with a track of 1000 and one zone halfway, and the
-// player's ship, a 3 x 3 design with the command bridge at its centre cell (0, 0).
+// player's ship, a 3 x 3 design with the command bridge at its centre cell (0, 0); then the zones of
+// the asteroid field and of the pirate.
 bool WriteRunLevel(zSSampleWriter& w) {
   zCGameLevel level;
   auto* settings = NewLevelObject<zCVhLevelSettingsGo>(level, "Level Settings");
