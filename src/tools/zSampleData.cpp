@@ -1752,19 +1752,26 @@ void AddAiShipZone(zCGameLevel& level) {
   track.m_pAiShip.SetTargetName("Ship - AI Pirate"_zl);
 }
 
+// A run level's settings with a track of the length, naming the player's ship that follows them: a
+// square design of the side whose centre cell (0, 0) holds the command bridge.
+zCVhLevelSettingsGo* AddRunSettings(zCGameLevel& level, zFloat fTrackLength, zUInt32 uSide) {
+  auto* settings = NewLevelObject<zCVhLevelSettingsGo>(level, "Level Settings");
+  settings->m_oRunTrack.m_fTrackLength = fTrackLength;
+  settings->m_pPlayerShipSettings.SetTargetName("Player Ship"_zl);
+  auto* player = NewLevelObject<zCVhPlayerShipGo>(level, "Player Ship");
+  zCHexShape& shape = player->m_oShipSettings.m_oShipShape;
+  shape.m_oGrid.SetSize(zCUInt2(uSide, uSide));
+  shape.m_oGrid.m_i2Center = zCInt2(zInt32(uSide / 2), zInt32(uSide / 2));
+  shape.m_oGrid.GetCell(0, 0).m_iHexLibraryIndex = kCommandHexSlot;
+  return settings;
+}
+
 // The delivery mission's run: its level settings with a track of 1000 and one zone halfway, and the
 // player's ship, a 3 x 3 design with the command bridge at its centre cell (0, 0); then the zones of
 // the asteroid field and of the pirate.
 bool WriteRunLevel(zSSampleWriter& w) {
   zCGameLevel level;
-  auto* settings = NewLevelObject<zCVhLevelSettingsGo>(level, "Level Settings");
-  settings->m_oRunTrack.m_fTrackLength = 1000.0f;
-  settings->m_pPlayerShipSettings.SetTargetName("Player Ship"_zl);
-  auto* player = NewLevelObject<zCVhPlayerShipGo>(level, "Player Ship");
-  zCHexShape& shape = player->m_oShipSettings.m_oShipShape;
-  shape.m_oGrid.SetSize(zCUInt2(3, 3));
-  shape.m_oGrid.m_i2Center = zCInt2(1, 1);
-  shape.m_oGrid.GetCell(0, 0).m_iHexLibraryIndex = kCommandHexSlot;
+  AddRunSettings(level, 1000.0f, 3);
   auto* zone = NewLevelObject<zCVhTrackZoneGo>(level, "Zone 1");
   zone->SetPosition(zCVec3(0.0f, 0.0f, 500.0f));
   AddAsteroidZone(level);
@@ -1795,14 +1802,7 @@ bool WriteMenuBackLevel(zSSampleWriter& w) {
 // few seconds over the intro's backdrop), and the player's ship on its command bridge.
 bool WriteIntroLevel(zSSampleWriter& w) {
   zCGameLevel level;
-  auto* settings = NewLevelObject<zCVhLevelSettingsGo>(level, "Level Settings");
-  settings->m_oRunTrack.m_fTrackLength = 300.0f;
-  settings->m_pPlayerShipSettings.SetTargetName("Player Ship"_zl);
-  settings->m_pIntroCine.SetTargetName("Intro Cinematic"_zl);
-  auto* player = NewLevelObject<zCVhPlayerShipGo>(level, "Player Ship");
-  zCHexShape& shape = player->m_oShipSettings.m_oShipShape;
-  shape.m_oGrid.SetSize(zCUInt2(1, 1));
-  shape.m_oGrid.GetCell(0, 0).m_iHexLibraryIndex = kCommandHexSlot;
+  AddRunSettings(level, 300.0f, 1)->m_pIntroCine.SetTargetName("Intro Cinematic"_zl);
   auto* cinematic = NewLevelObject<zCCinematicGo>(level, "Intro Cinematic");
   cinematic->m_oCinematicCpt.m_oCine.m_fDuration = 4.0f;
   return SaveSampleLevel(w, kIntroLevel, 0x496e7472, 0x6f000001, "Intro", level);
