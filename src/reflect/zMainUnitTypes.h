@@ -59,7 +59,7 @@
   ROW(zCVhAIShipSettings) ROW(zCVhAIShip) ROW(zIPick3dAccess) ROW(zCFuncPick3dAccess) \
   ROW(zCNoPick3dAdapter) ROW(zIDraw3dAccess) ROW(zCFuncDraw3dAccess) ROW(zCNoDraw3dAdapter) \
   ROW(zIVhShipGo) ROW(zCVhAIShipGo) ROW(zCVhRunEntityGroupSettings) ROW(zCVhRunEntityGroup) \
-  ROW(zCGoCptGeometry) LATER(zCVhRunEntityGroupGo) ROW(zCVhRunTrackZone) ROW(zCVhTrackZoneGo) \
+  ROW(zCGoCptGeometry) ROW(zCVhRunEntityGroupGo) ROW(zCVhRunTrackZone) ROW(zCVhTrackZoneGo) \
   ROW(zICameraModifier) ROW(zCNoiseCameraModifier) ROW(zCPositionCameraModifier) \
   ROW(zCDecalCameraModifier) ROW(zCVhRunCamera) ROW(zCVhTrackObjectiveGo) LATER(zCVhRunPlay) \
   LATER(zCVhRunScore) ROW(zIGameMode) ROW(zIGameState) ROW(zCGameLevelLinks) ROW(zCGameLevelIdentifier) \

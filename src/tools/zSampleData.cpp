@@ -12,6 +12,7 @@
 #include "common/math/zTriangleMesh.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "engine/audio/zSound.h"
+#include "engine/components/zCinematicGo.h"
 #include "engine/components/zLightGo.h"
 #include "engine/components/zStaticMeshGo.h"
 #include "engine/game/zGameLevel.h"
@@ -34,6 +35,7 @@
 #include "game/run/zVhParticleGo.h"
 #include "game/run/zVhTrackMessageGo.h"
 #include "game/run/zVhTrackObjectiveGo.h"
+#include "game/run/zVhRunEntityGroupGo.h"
 #include "game/run/zVhTrackZoneGo.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
@@ -1669,9 +1671,22 @@ void AddLibraryHexKinds(zCGameLevel& level, zCVhLibraryGo& library) {
   AddLibraryHexKind<zCVhShipHexThrusterGo>(level, library, 19, "Hex Thruster");
 }
 
-// The library at its default tuning, its sound components named by id (the interface's validation
-// and the ship's ambiance on the sample sounds), the design objects it binds, and the one delivery
-// mission of the sample campaign, and the HUD's fonts. Its slots name no file the data root lacks.
+// The campaign's intro, after the other missions: a run of its own level, seen against the
+// delivery's background but for its cinematic, which shows the intro's own backdrop.
+constexpr const char* kIntroLevel = "Runs\\Intro.level.zt";
+constexpr const char* kIntroBackLevel = "BackScene\\IntroBkg.level.zt";
+
+void AddIntroMission(zCGameLevel& level) {
+  auto* intro = NewLevelObject<zCVhMissionDataGo>(level, "Mission Intro");
+  intro->m_uMissionIndex = 3;
+  intro->m_iMissionType = 0;
+  intro->m_iCompanyIndex = -1;
+  intro->m_uReputationRequirement = 0;
+  intro->m_rMissionLevel.Set("Zt"_zl, zCStringView::FromSz(kIntroLevel));
+  intro->m_rBackGroundLevel.Set("Zt"_zl, "BackScene\\Run01Bkg.level.zt"_zl);
+  intro->m_rIntroBackGroundLevel.Set("Zt"_zl, zCStringView::FromSz(kIntroBackLevel));
+}
+
 // The particle objects of the slots whose effects the hexes play: each emits from a point, drifting
 // at its own mean speed.
 void AddLibraryParticles(zCGameLevel& level, zCVhLibraryGo& library) {
@@ -1696,6 +1711,9 @@ void AddLibraryParticles(zCGameLevel& level, zCVhLibraryGo& library) {
   }
 }
 
+// The library at its default tuning, its sound components named by id (the interface's validation
+// and the ship's ambiance on the sample sounds), the design objects it binds, the delivery missions
+// of the sample campaign and its intro, and the HUD's fonts. Its slots name no file the data root lacks.
 bool WriteLibraryLevel(zSSampleWriter& w) {
   zCGameLevel level;
   auto* library = NewLevelObject<zCVhLibraryGo>(level, "Library");
@@ -1796,6 +1814,20 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
   for (zInt x = -1; x <= 1; ++x) design.m_oShipShape.m_oGrid.GetCell(x, 0).m_iHexLibraryIndex = 0;
   design.m_bBoardingShip = true;
   design.m_oSeparationDef.m_fWeight = 1.0f;
+  // Its approach: straight on along the spawn direction, to 15 short of the player's ship, attacking
+  // (so it boards) over the last stretch.
+  const struct {
+    zFloat m_fDist;
+    zInt32 m_iState;
+  } legs[] = {{70.0f, 0}, {15.0f, 1}};
+  for (const auto& leg : legs) {
+    design.m_oPatternData.UiAddWaypoint();
+    zCVhPatternWaypoint* waypoint = design.m_oPatternData.m_vpWaypoints.GetLast();
+    waypoint->m_fLineDist = leg.m_fDist;
+    waypoint->m_iWaypointState = leg.m_iState;
+    waypoint->m_fSpeed = 10.0f;
+  }
+  AddIntroMission(level);
   return SaveSampleLevel(w, kLibraryLevel, 0x4c696272, 0x61720001, "Library", level);
 }
 
@@ -1860,22 +1892,65 @@ void AddRunTrackKeys(zCGameLevel& level) {
   text(nuts->m_alsObjToolTip[0], "RUN01_NUTS_TIP");
 }
 
-// The delivery mission's run: its level settings with a track of 1000 and one zone halfway, and the
-// player's ship, a 3 x 3 design with the command bridge at its centre cell (0, 0).
-bool WriteRunLevel(zSSampleWriter& w) {
-  zCGameLevel level;
+// The run's first asteroid field, ahead of the start: seven of the library's plain asteroids in rings
+// of three, coming from ahead (the spawn data's default heading).
+constexpr zFloat kAsteroidZoneTrackPos = 60.0f;
+
+void AddAsteroidZone(zCGameLevel& level) {
+  auto* field = NewLevelObject<zCVhRunEntityGroupGo>(level, "Asteroid Field");
+  zCVhRunEntityGroupSettings& group = field->m_oSettings;
+  group.m_iEntityIndex = 5;
+  group.m_bCircle = true;
+  group.m_uRowCount = 3;
+  group.m_fSpacing = 8.0f;
+  group.m_fRandRadius = 1.0f;
+  auto* zone = NewLevelObject<zCVhTrackZoneGo>(level, "Zone Asteroids");
+  zone->SetPosition(zCVec3(0.0f, 0.0f, kAsteroidZoneTrackPos));
+  zCVhRunTrackZone& track = zone->m_oTrackZone;
+  track.m_iTrackZoneSpawnId = zCVhRunTrackZone::kSpawnEntityGroup;
+  track.m_iFactionId = 0;
+  track.m_uRunEntityCount = 7;
+  track.m_pEntityGroup.SetTargetName("Asteroid Field"_zl);
+}
+
+// The library's pirate boarder, coming from ahead along its pattern further down the track.
+constexpr zFloat kAiShipZoneTrackPos = 250.0f;
+
+void AddAiShipZone(zCGameLevel& level) {
+  auto* zone = NewLevelObject<zCVhTrackZoneGo>(level, "Zone Pirate");
+  zone->SetPosition(zCVec3(0.0f, 0.0f, kAiShipZoneTrackPos));
+  zCVhRunTrackZone& track = zone->m_oTrackZone;
+  track.m_iTrackZoneSpawnId = zCVhRunTrackZone::kSpawnAiShip;
+  track.m_iFactionId = 2;
+  track.m_pAiShip.SetTargetName("Ship - AI Pirate"_zl);
+}
+
+// A run level's settings with a track of the length, naming the player's ship that follows them: a
+// square design of the side whose centre cell (0, 0) holds the command bridge.
+zCVhLevelSettingsGo* AddRunSettings(zCGameLevel& level, zFloat fTrackLength, zUInt32 uSide) {
   auto* settings = NewLevelObject<zCVhLevelSettingsGo>(level, "Level Settings");
-  settings->m_oRunTrack.m_fTrackLength = 1000.0f;
+  settings->m_oRunTrack.m_fTrackLength = fTrackLength;
   settings->m_pPlayerShipSettings.SetTargetName("Player Ship"_zl);
   auto* player = NewLevelObject<zCVhPlayerShipGo>(level, "Player Ship");
   zCHexShape& shape = player->m_oShipSettings.m_oShipShape;
-  shape.m_oGrid.SetSize(zCUInt2(3, 3));
-  shape.m_oGrid.m_i2Center = zCInt2(1, 1);
+  shape.m_oGrid.SetSize(zCUInt2(uSide, uSide));
+  shape.m_oGrid.m_i2Center = zCInt2(zInt32(uSide / 2), zInt32(uSide / 2));
   shape.m_oGrid.GetCell(0, 0).m_iHexLibraryIndex = kCommandHexSlot;
+  return settings;
+}
+
+// The delivery mission's run: its level settings with a track of 1000 and one zone halfway, and the
+// player's ship, a 3 x 3 design with the command bridge at its centre cell (0, 0); then the zones of
+// the asteroid field and of the pirate.
+bool WriteRunLevel(zSSampleWriter& w) {
+  zCGameLevel level;
+  AddRunSettings(level, 1000.0f, 3);
   auto* zone = NewLevelObject<zCVhTrackZoneGo>(level, "Zone 1");
   zone->SetPosition(zCVec3(0.0f, 0.0f, 500.0f));
   AddRunView(level);
   AddRunTrackKeys(level);
+  AddAsteroidZone(level);
+  AddAiShipZone(level);
   return SaveSampleLevel(w, kRunLevel, 0x52756e30, 0x31000001, "Run01", level);
 }
 
@@ -1906,6 +1981,31 @@ bool WriteMenuBackLevel(zSSampleWriter& w) {
   auto* swapper = NewLevelObject<zCVhBackGroundSwapGo>(level, "Background Swapper");
   swapper->m_pFarPrefab.SetTargetName("Backdrop"_zl);
   return SaveSampleLevel(w, kMenuBackLevel, 0x426b6733, 0x00000001, "background3", level);
+}
+
+// The intro's run: its level settings with a short track and the cinematic the intro opens with (a
+// few seconds over the intro's backdrop), and the player's ship on its command bridge.
+bool WriteIntroLevel(zSSampleWriter& w) {
+  zCGameLevel level;
+  AddRunSettings(level, 300.0f, 1)->m_pIntroCine.SetTargetName("Intro Cinematic"_zl);
+  auto* cinematic = NewLevelObject<zCCinematicGo>(level, "Intro Cinematic");
+  cinematic->m_oCinematicCpt.m_oCine.m_fDuration = 4.0f;
+  return SaveSampleLevel(w, kIntroLevel, 0x496e7472, 0x6f000001, "Intro", level);
+}
+
+// The intro cinematic's backdrop: a light and a big rock close by.
+bool WriteIntroBackLevel(zSSampleWriter& w) {
+  zCGameLevel level;
+  AddSun(level);
+  AddMesh(level, "Intro Rock", "Asteroid.zgeo", zCVec3(30.0f, -20.0f, 120.0f), 25.0f);
+  return SaveSampleLevel(w, kIntroBackLevel, 0x496e7472, 0x6f426b01, "IntroBkg", level);
+}
+
+// The run's front scene, drawn over the game scene: only its light, so that nothing hides the run.
+bool WriteForegroundLevel(zSSampleWriter& w) {
+  zCGameLevel level;
+  AddSun(level);
+  return SaveSampleLevel(w, "FrontScene\\foreground.level.zt", 0x46726f6e, 0x74000001, "foreground", level);
 }
 
 // --- The run
@@ -2018,7 +2118,8 @@ bool zWriteSampleDataRoot(const std::string& folder, std::vector<zSSampleFile>* 
                   WriteCookedFontPages(w) && WriteMaterials(w) &&
                   RescanArchives(w) && CookMaterials(w) && WriteGeometries(w) && RescanArchives(w) && CookGeometries(w) &&
                   CompileTextTables(w) && CompileRunTextTable(w) && CookSounds(w) && WriteGameTextTables(w) && CompileGameTextTables(w) && WriteLibraryLevel(w) &&
-                  WriteRunLevel(w) && WriteRunBackLevel(w) && WriteMenuBackLevel(w);
+                  WriteRunLevel(w) && WriteRunBackLevel(w) && WriteMenuBackLevel(w) &&
+                  WriteIntroLevel(w) && WriteIntroBackLevel(w) && WriteForegroundLevel(w);
   ReleaseAllResources();
   zDestroyAllArchives();
   zSetArchiveScanFlag(scanCooked);

@@ -124,6 +124,7 @@
 #include "game/run/zVhTrackKeyGo.h"
 #include "game/run/zVhTrackMessageGo.h"
 #include "game/run/zVhTrackObjectiveGo.h"
+#include "game/run/zVhRunEntityGroupGo.h"
 #include "game/run/zVhTrackZoneGo.h"
 #include "game/run/zVhSpawn.h"
 #include "game/run/zVhSpawnData.h"

@@ -10,6 +10,7 @@
 #include "game/hud/zVhKeyTables.h"
 #include "common/files/zMiniIni.h"
 #include "common/files/zResource.h"
+#include "engine/components/zCinematicGo.h"
 #include "engine/components/zStaticMeshGo.h"
 #include "engine/components/zLightGo.h"
 #include "engine/game/zGameLevel.h"
@@ -43,6 +44,7 @@
 #include "game/run/zVhAsteroidEntity.h"
 #include "game/run/zVhStarfighterEntity.h"
 #include "game/run/zVhBonus.h"
+#include "game/run/zVhLevelSettingsGo.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShip.h"
@@ -354,30 +356,35 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       EXPECT_TRUE(zReadLevelStreamFromText(full.c_str(), &id, &links, &level));
       // The library level has its own test: it registers in a game scene.
       if (file.m_sPath == "Zt/Library.level.zt") break;
-      // The run levels, each under its short id: the run's own (started by its test), the run's
-      // background (a light, a mesh and a planet) and the main menu's background (a light and a
-      // mesh).
+      // The run levels, each under its short id: the runs' own (started by their tests), without
+      // light or mesh; the backgrounds of the run (with its planet), the intro and the main menu,
+      // each with a light and a mesh; the run's foreground, with only a light.
       const struct {
         const char* path;
         const char* shortId;
         int meshes;
-      } runLevels[] = {{"Zt/Runs/Run01.level.zt", "Run01", 0},
-                       {"Zt/BackScene/Run01Bkg.level.zt", "Run01Bkg", 2},
-                       {"Zt/BackScene/background3.level.zt", "background3", 1}};
+        int lights;
+      } runLevels[] = {{"Zt/Runs/Run01.level.zt", "Run01", 0, 0},
+                       {"Zt/Runs/Intro.level.zt", "Intro", 0, 0},
+                       {"Zt/BackScene/Run01Bkg.level.zt", "Run01Bkg", 2, 1},
+                       {"Zt/BackScene/IntroBkg.level.zt", "IntroBkg", 1, 1},
+                       {"Zt/BackScene/background3.level.zt", "background3", 1, 1},
+                       {"Zt/FrontScene/foreground.level.zt", "foreground", 0, 1}};
       bool runLevel = false;
       for (const auto& r : runLevels) {
         if (file.m_sPath != r.path) continue;
         runLevel = true;
         EXPECT_STREQ(id.GetLevelShortId().GetText(), r.shortId);
-        const bool lit = std::string(r.shortId) != "Run01";
         int meshes = 0, lights = 0;
         for (zCGameObject* object : level.m_vpGos) {
           meshes += dynamic_cast<zCStaticMeshGO*>(object) != nullptr;
           lights += dynamic_cast<zCDirectionnalLightGo*>(object) != nullptr;
         }
-        EXPECT_EQ(meshes, r.meshes);
-        EXPECT_EQ(lights, lit ? 1 : 0);
-        // The run's own keys: a tip near the start and a hex-nut objective, their texts in its table.
+        EXPECT_EQ(meshes, r.meshes) << r.path;
+        EXPECT_EQ(lights, r.lights) << r.path;
+        // The delivery run's own keys: a tip near the start and a hex-nut objective, their texts in
+        // its table.
+        const bool delivery = std::string_view(r.shortId) == "Run01";
         int tips = 0, objectives = 0;
         for (zCGameObject* object : level.m_vpGos) {
           if (auto* tip = dynamic_cast<zCVhTrackMessageScreenGo*>(object)) {
@@ -387,8 +394,8 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
           if (auto* objective = dynamic_cast<zCVhTrackObjectiveGo*>(object))
             objectives += objective->m_iObjectiveId == zCVhTrackObjectiveGo::kHexNut;
         }
-        EXPECT_EQ(tips, lit ? 0 : 1);
-        EXPECT_EQ(objectives, lit ? 0 : 1);
+        EXPECT_EQ(tips, delivery ? 1 : 0) << r.path;
+        EXPECT_EQ(objectives, delivery ? 1 : 0) << r.path;
       }
       if (runLevel) break;
       EXPECT_STREQ(id.GetLevelShortId().GetText(), "MenuBg");
@@ -811,15 +818,17 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
     EXPECT_TRUE(material.m_oShader.m_sStream.Equals("HexBody.cg.px"_zl));
   }
   scene.GatherLibraryObjects();
-  ASSERT_EQ(library->m_apMissionData.GetCount(), 3u);
+  // The three deliveries, then the intro (type 0, no company) on its own levels.
+  ASSERT_EQ(library->m_apMissionData.GetCount(), 4u);
   const struct {
+    zInt32 iType;
     zInt32 iCompany;
     zUInt32 uRequirement;
-  } missions[] = {{0, 0}, {1, 0}, {1, 5}};
-  for (zUInt32 i = 0; i < 3; ++i) {
+  } missions[] = {{1, 0, 0}, {1, 1, 0}, {1, 1, 5}, {0, -1, 0}};
+  for (zUInt32 i = 0; i < 4; ++i) {
     const zCVhMissionDataGo& mission = *library->m_apMissionData[i];
     EXPECT_EQ(mission.m_uMissionIndex, i);
-    EXPECT_EQ(mission.m_iMissionType, 1);
+    EXPECT_EQ(mission.m_iMissionType, missions[i].iType);
     EXPECT_EQ(mission.m_iCompanyIndex, missions[i].iCompany);
     EXPECT_EQ(mission.m_uReputationRequirement, missions[i].uRequirement);
   }
@@ -833,44 +842,58 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
   delete level;
 }
 
-// The delivery mission's run level, loaded beside the library into a game scene and started, puts
-// the player's ship at the origin; stopped, no ship remains.
-TEST(zSampleData, TheRunLevelStartedBesideTheLibraryPutsThePlayersShipAtTheOrigin) {
+// The delivery's and the intro's run levels, each loaded beside the library into a game scene and
+// started, put the player's ship at the origin and hand their zones to the run's track; the intro's
+// level settings name its cinematic. Stopped, no ship remains.
+TEST(zSampleData, EachRunLevelStartedBesideTheLibraryPutsThePlayersShipAtTheOrigin) {
   const zSGeneratedRoot& root = GeneratedRoot();
   ASSERT_TRUE(root.ok);
   zCSampleRootScope scope(DataRootIn(root.folder));
-  zCGameLevel* levels[2] = {new zCGameLevel(), new zCGameLevel()};
-  const char* files[2] = {"Zt/Library.level.zt", "Zt/Runs/Run01.level.zt"};
-  zCVhGameScene scene;
-  for (int i = 0; i < 2; ++i) {
-    zCGameLevelIdentifier id;
-    zCGameLevelLinks links;
-    ASSERT_TRUE(zReadLevelStreamFromText((DataRootIn(root.folder) + files[i]).c_str(), &id, &links, levels[i])) << files[i];
-    scene.AddLevel(levels[i], i == 1);
-  }
-  ASSERT_NE(scene.m_pLibrary, nullptr);
-  scene.Start();
-  zCVhRunManager& run = scene.GetRunManager();
-  ASSERT_NE(run.m_pTrack, nullptr);
-  EXPECT_EQ(run.m_pTrack->m_fTrackLength, 1000.0f);
-  EXPECT_EQ(run.m_pTrack->m_oWaitingZones.GetCount(), 1u);
-  ASSERT_NE(run.m_pPlayerShip, nullptr);
-  EXPECT_EQ(run.m_pPlayerShip->m_v3Position, zCVec3::Zero);
-  EXPECT_EQ(run.m_pPlayerShip->m_oHexes.GetCount(), 1u) << "the command bridge";
-  // The level's camera settings hand the run their camera; its run light follows the ship.
-  ASSERT_NE(run.m_pCamera, nullptr);
-  auto* light = dynamic_cast<zCVhRunLightGo*>(scene.FindGo("Run Light"_zl));
-  ASSERT_NE(light, nullptr);
-  run.m_pPlayerShip->m_v3Position = zCVec3(0.0f, 0.0f, 40.0f);
-  const zSTimePair frame{0.02f, 0.02f};
-  light->Update(&frame);
-  EXPECT_EQ(light->m_oSpot.GetTranslation(), light->GetPosition() + zCVec3(0.0f, 0.0f, 40.0f));
-  scene.Stop();
-  EXPECT_EQ(run.m_pPlayerShip, nullptr);
-  EXPECT_EQ(run.m_pCamera, nullptr);
-  for (zCGameLevel* level : {levels[1], levels[0]}) {
-    scene.UnloadLevel(level);
-    delete level;
+  const struct {
+    const char* file;
+    zFloat fTrackLength;
+    zUInt32 uZones;
+    bool bIntroCinematic;
+  } runs[] = {{"Zt/Runs/Run01.level.zt", 1000.0f, 3, false}, {"Zt/Runs/Intro.level.zt", 300.0f, 0, true}};
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.file);
+    zCGameLevel* levels[2] = {new zCGameLevel(), new zCGameLevel()};
+    const char* files[2] = {"Zt/Library.level.zt", r.file};
+    zCVhGameScene scene;
+    for (int i = 0; i < 2; ++i) {
+      zCGameLevelIdentifier id;
+      zCGameLevelLinks links;
+      ASSERT_TRUE(zReadLevelStreamFromText((DataRootIn(root.folder) + files[i]).c_str(), &id, &links, levels[i])) << files[i];
+      scene.AddLevel(levels[i], i == 1);
+    }
+    ASSERT_NE(scene.m_pLibrary, nullptr);
+    scene.Start();
+    zCVhRunManager& run = scene.GetRunManager();
+    ASSERT_NE(run.m_pTrack, nullptr);
+    EXPECT_EQ(run.m_pTrack->m_fTrackLength, r.fTrackLength);
+    EXPECT_EQ(run.m_pTrack->m_oWaitingZones.GetCount(), r.uZones);
+    ASSERT_NE(run.m_pLevelSettings, nullptr);
+    EXPECT_EQ(run.m_pLevelSettings->m_pIntroCine.Get() != nullptr, r.bIntroCinematic);
+    ASSERT_NE(run.m_pPlayerShip, nullptr);
+    EXPECT_EQ(run.m_pPlayerShip->m_v3Position, zCVec3::Zero);
+    EXPECT_EQ(run.m_pPlayerShip->m_oHexes.GetCount(), 1u) << "the command bridge";
+    // The delivery's camera settings hand the run their camera; its run light follows the ship.
+    if (auto* light = dynamic_cast<zCVhRunLightGo*>(scene.FindGo("Run Light"_zl))) {
+      EXPECT_NE(run.m_pCamera, nullptr);
+      run.m_pPlayerShip->m_v3Position = zCVec3(0.0f, 0.0f, 40.0f);
+      const zSTimePair frame{0.02f, 0.02f};
+      light->Update(&frame);
+      EXPECT_EQ(light->m_oSpot.GetTranslation(), light->GetPosition() + zCVec3(0.0f, 0.0f, 40.0f));
+    } else {
+      EXPECT_TRUE(r.bIntroCinematic) << "only the intro has no run light";
+    }
+    scene.Stop();
+    EXPECT_EQ(run.m_pPlayerShip, nullptr);
+    EXPECT_EQ(run.m_pCamera, nullptr);
+    for (zCGameLevel* level : {levels[1], levels[0]}) {
+      scene.UnloadLevel(level);
+      delete level;
+    }
   }
 }
 

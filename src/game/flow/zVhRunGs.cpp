@@ -24,11 +24,13 @@
 #include "game/hud/zVhMessageBoxManager.h"
 #include "game/hud/zVhRunScreens.h"
 #include "game/hud/zVhStaticPictures.h"
+#include "game/run/zVhLevelSettingsGo.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
+#include "game/ship/zVhPlayerShip.h"
 #include "game/ship/zVhShip.h"
 
 #include <cstring>
@@ -161,6 +163,10 @@ void zCVhRunGs::OnActivate(const zSTimePair* pTime) {
     zCVhRunManager& run = m_pGameScene->GetRunManager();
     run.m_iMissionIndex = m_iMissionIndex;
     run.m_pLibrary = m_pGameScene->m_pLibrary;
+    run.m_pRunPlay = &m_oPlay;
+    run.m_pRunWarmup = &m_oWarmup;
+    // The run's hexes show their details; only the intro's cinematic hides them.
+    run.m_oHudManager.m_bHexDetails = true;
   }
   if (auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine())) pEngine->SetWindowPanelMode(true);
   m_oBackScene.m_pGame = m_pGame;
@@ -170,6 +176,9 @@ void zCVhRunGs::OnActivate(const zSTimePair* pTime) {
     pGame->SetBackAndFrontScenes(&m_oFrontScene, &m_oBackScene);
   }
   LoadRunLevels(m_bIntroRun != 0);
+  // The mission level's settings name the cinematic the intro plays.
+  const zCVhLevelSettingsGo* pSettings = m_pGameScene ? m_pGameScene->GetRunManager().m_pLevelSettings : nullptr;
+  if (pSettings) m_pIntroCinematic = pSettings->m_pIntroCine.Get();
   BuildRunWindows();
   BuildGameOverPanel();
 
@@ -272,7 +281,12 @@ void zCVhRunGs::OnDeactivate(const zSTimePair* pTime) {
   m_oPlay.ClearCallbacks();
   UnloadRunLevels();
   DestroyRunWindows();
-  if (pRun) pRun->m_iMissionIndex = -1;
+  if (pRun) {
+    pRun->m_iMissionIndex = -1;
+    pRun->m_pRunPlay = nullptr;
+    pRun->m_pRunWarmup = nullptr;
+  }
+  m_pIntroCinematic = nullptr;
   // The scenes of the states below (the menu's backdrop) are drawn again.
   if (auto* pGame = dynamic_cast<zCVhGame*>(m_pGame)) pGame->RestoreSceneBinding(m_oCoveredScenes);
   zIGameState::OnDeactivate(pTime);
@@ -345,6 +359,13 @@ void zCVhRunGs::PlayLibraryMusic(zInt32 iId, bool bPlay) {
     pMusic->Stop();
 }
 
+void zCVhRunGs::ShowPlayerShip(bool bShown) {
+  zCVhShip* pShip = m_pGameScene ? m_pGameScene->GetRunManager().m_pPlayerShip : nullptr;
+  if (!pShip) return;
+  pShip->SetShown(bShown);
+  if (pShip->m_pNode) pShip->m_pNode->SetVisible(bShown);
+}
+
 void zCVhRunGs::PlayDoorSound() { zVhMenuSounds(m_pGameScene)->PlaySoundComponent("eUI_DoorOut"_zl); }
 
 void zCVhRunGs::IntroPhase(zUInt32 uEvent, const zSTimePair*) {
@@ -357,14 +378,16 @@ void zCVhRunGs::IntroPhase(zUInt32 uEvent, const zSTimePair*) {
     DetachLevel(m_oFrontScene, m_pForegroundLevel);
     PlayLibraryMusic(kMenuMusic, true);
     if (m_pIntroCinematic && !m_pIntroCinematic->Sc_IsPlayingCinematic()) m_pIntroCinematic->PlayOnce();
-    if (pHud) pHud->HideLayers();
+    ShowPlayerShip(false);
+    if (pHud) pHud->m_bHexDetails = false;
   } else if (uEvent == kGamePhaseUpdate) {
     const zCInputModule* pInput = zGetInputModule();
     const bool bEscape = pInput && pInput->GetKey(zKEY_ESCAPE).m_bWentDown;
     if (!m_pIntroCinematic || !m_pIntroCinematic->Sc_IsPlayingCinematic() || bEscape)
       SetPhase(&zCVhRunGs::StartPhase, &kZeroTimePair);
   } else {
-    if (pHud) pHud->ShowLayers();
+    ShowPlayerShip(true);
+    if (pHud) pHud->m_bHexDetails = true;
     if (m_pGameScene) m_pGameScene->GetRunManager().m_oMessageBoxManager.Clear();
     if (m_pIntroCinematic) m_pIntroCinematic->StopIfPlaying();
     PlayLibraryMusic(kMenuMusic, false);
@@ -463,6 +486,12 @@ void zCVhRunGs::ScorePhase(zUInt32 uEvent, const zSTimePair*) {
 void zCVhRunGs::IntroEndPhase(zUInt32 uEvent, const zSTimePair* pTime) {
   zCCinematicGo* pEnd = Library() ? Library()->GetCinematicGo(kEndCinematic) : nullptr;
   if (uEvent == kGamePhaseEnter) {
+    // The player's ship brakes out over the ending distance, the camera knows the run is ending.
+    if (m_pGameScene) {
+      zCVhRunManager& run = m_pGameScene->GetRunManager();
+      if (auto* pShip = dynamic_cast<zCVhPlayerShip*>(run.m_pPlayerShip)) pShip->PostPlayerCall(zCVhPlayerShip::kEndRunCall);
+      if (run.m_pCamera) run.m_pCamera->m_bEndOfRun = true;
+    }
     PlayLibraryMusic(kScoreScreenMusic, true);
     if (pEnd && !pEnd->Sc_IsPlayingCinematic()) pEnd->PlayOnce();
   } else if (uEvent == kGamePhaseUpdate) {

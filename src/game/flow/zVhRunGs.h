@@ -178,6 +178,9 @@ class zCVhRunGs : public zIGameState, public zIVhSwapperSlots {
   // Plays a library music by id, or stops it (nothing without the library or the music).
   void PlayLibraryMusic(zInt32 iId, bool bPlay);
   void PlayDoorSound();
+  // The player's ship and its node shown or hidden (the intro's cinematic hides it); nothing
+  // without a ship.
+  void ShowPlayerShip(bool bShown);
   // A new pause state with the run's scene, pushed once the caller has set its flags.
   zCVhPauseMenuGs& NewPause(bool bRestartAllowed);
   void Push(zCVhPauseMenuGs& pause);

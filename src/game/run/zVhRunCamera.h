@@ -100,6 +100,9 @@ class zCVhRunCamera : public zISerializable {
   zFloat m_afSlideDistances[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   bool m_bCentreExpected = false;
   bool m_bCentred = false;
+  // Raised when the run enters its ending (the ship brakes out along the track); the camera's own
+  // reset leaves it, as the run does not come back from its end.
+  bool m_bEndOfRun = false;
 
  private:
   zFloat GetMainEntitySpeed() const;

@@ -32,7 +32,9 @@ class zCVhPlayer;
 class zCVhRunCamera;
 class zCVhRunEntity;
 class zCVhRunEntityGroup;
+class zCVhRunPlay;
 class zCVhRunTrack;
+class zCVhRunWarmup;
 class zCVhShip;
 class zCVhSpawn;
 class zIDebugDrawer;
@@ -216,6 +218,9 @@ class zCVhRunManager {
   zFloat m_fBuildTimeFactor = 1.0f;
 
   zCVhRunTrack* m_pTrack = nullptr;
+  // The run state's play and warm-up records while a run state is active; null otherwise.
+  zCVhRunPlay* m_pRunPlay = nullptr;
+  zCVhRunWarmup* m_pRunWarmup = nullptr;
   // The running mission's place in the library's mission list; -1 outside a mission.
   zInt32 m_iMissionIndex = -1;
   zCVhLibraryGo* m_pLibrary = nullptr;

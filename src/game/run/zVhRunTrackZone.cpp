@@ -5,6 +5,7 @@
 #include "common/reflection/zReflectMembers.h"
 #include "engine/components/zCinematicGo.h"
 #include "game/kit/zVhMemberRows.h"
+#include "game/run/zVhRunEntityGroupGo.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/ship/zVhLibraryObjects.h"
@@ -77,9 +78,8 @@ const zCVhPatternData* zCVhRunTrackZone::FindPattern(zInt32 iType) const {
     const auto* settings = ship ? dynamic_cast<const zCVhAIShipSettings*>(ship->Ui_GetSettings()) : nullptr;
     return settings ? &settings->m_oPatternData : nullptr;
   }
-  // The entity group objects give their settings' pattern once they exist; until then a group
-  // zone has none and keeps the path it has.
-  return nullptr;
+  auto* group = dynamic_cast<zCVhRunEntityGroupGo*>(m_pEntityGroup.Get());
+  return group ? &group->GetSettings()->m_oPatternData : nullptr;
 }
 
 void zCVhRunTrackZone::UI_SetTrackZoneSpawnId(zInt32 iType) {
@@ -117,6 +117,9 @@ void zCVhRunTrackZone::BindPointers() {
     if (!pointer->GetTargetName().IsEmpty() && !pointer->IsBound()) pointer->Activate(zGOPTR_ACTIVATION);
   }
   UI_SetTrackZoneSpawnId(m_iTrackZoneSpawnId);
+  // The zone was prepared at registration, before its pointers could resolve: the path its ship or
+  // group flies is built now that the pattern is known (without one the path stays as it is).
+  if (m_bPrepared) m_oSpawnData.BuildPath();
 }
 
 void zCVhRunTrackZone::UnbindPointers() {

@@ -56,7 +56,8 @@ class zCVhRunTrackZone : public zISerializable {
   // With a library: the spawn record takes it, the pattern follows the type, the spawn path is
   // built and the zone is prepared. Without one nothing happens.
   void Prepare();
-  // Binds every named pointer not bound yet, then takes the pattern from the type again.
+  // Binds every named pointer not bound yet, then takes the pattern from the type again and, once
+  // prepared, builds the spawn path from it.
   void BindPointers();
   // Lets go of the bound pointers (the holder's unregistration).
   void UnbindPointers();
@@ -92,7 +93,7 @@ class zCVhRunTrackZone : public zISerializable {
   zInt32 m_iFactionId = 2;
   zInt32 m_iTrackZoneSpawnId = kSpawnEntityGroup;
   zCTGoPtr<zIVhShipGo> m_pAiShip;
-  // The entity group's game object; its class comes with the group objects.
+  // The entity group's game object (a zCVhRunEntityGroupGo).
   zCTGoPtr<zCGameObject> m_pEntityGroup;
   zUInt32 m_uRunEntityCount = 5;
   // The zone game object's z keeps it.

@@ -208,6 +208,13 @@ void PlayTheCampaign(zCGfxView& view, zIGame& game) {
       pEngine->m_bQuit = 1;
       return;
     }
+    // The sample library's own intro would take the new profile straight into its run: this walk
+    // reaches the campaign first, so the intro leaves the library's list until the test's own comes.
+    if (run.stage == 0 && pMenu->m_pGameScene && pMenu->m_pGameScene->m_pLibrary) {
+      zCTArray<zCVhMissionDataGo*>& missions = pMenu->m_pGameScene->m_pLibrary->m_apMissionData;
+      for (zUInt32 i = missions.GetCount(); i-- > 0;)
+        if (missions[i]->m_iMissionType == 0) missions.RemoveAt(i);
+    }
     if (run.stage == 2 && !g_pIntro && pMenu->m_pGameScene && pMenu->m_pGameScene->m_pLibrary) {
       g_pIntro = new zCVhMissionDataGo();
       g_pIntro->m_iMissionType = 0;

@@ -12,9 +12,14 @@
 #include "game/flow/zVhGameScene.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/hud/zVhBoard.h"
+#include "game/run/zVhLevelSettingsGo.h"
+#include "game/run/zVhRunCamera.h"
 #include "game/run/zVhRunTrack.h"
+#include "game/run/zVhSpawn.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
+#include "game/ship/zVhPlayerShip.h"
+#include "game/ship/zVhShipSettings.h"
 #include "zFlowTestSupport.h"
 #include "zLogCapture.h"
 #include "zTestResources.h"
@@ -263,6 +268,88 @@ TEST_F(zVhRunPhases, TheIntroRunsEndClosesTheRunAndMovesTheProfilePastTheIntro) 
   run.OnDeactivate(&kZero);
   EXPECT_EQ(m_oPlayer.m_uNewGameState, 2u);
   EXPECT_TRUE(std::filesystem::exists(PlayerFile()));
+}
+
+// The intro plays the cinematic its level settings name; while it plays the player's ship is hidden
+// and the HUD shows no hex details. Both come back when the run starts. An active run state gives
+// the run manager its play and warm-up records.
+TEST_F(zVhRunPhases, TheIntroPlaysItsLevelsCinematicWithTheShipAndTheHexDetailsHidden) {
+  zCCinematicGo cinematic;
+  cinematic.m_oCinematicCpt.m_oCine.m_oPlayer.m_bIsPlaying = true;
+  zCVhLevelSettingsGo settings;
+  settings.m_pIntroCine.Bind(&cinematic, 0);
+  Run().m_pLevelSettings = &settings;
+  zCVhPlayerShipSettings design;
+  zCVhPlayerShip ship(&design);
+  Run().m_pPlayerShip = &ship;
+  Hud().m_bHexDetails = false;
+
+  zCVhRunGs& run = Start(0);
+  EXPECT_EQ(run.m_pIntroCinematic, &cinematic);
+  EXPECT_EQ(Run().m_pRunPlay, &run.m_oPlay);
+  EXPECT_EQ(Run().m_pRunWarmup, &run.m_oWarmup);
+  Step(0.1f);
+  ASSERT_TRUE(run.IsPhase(&zCVhRunGs::IntroPhase)) << "the level's cinematic plays";
+  EXPECT_FALSE(ship.IsShown());
+  EXPECT_FALSE(Hud().m_bHexDetails);
+  cinematic.m_oCinematicCpt.m_oCine.m_oPlayer.m_bIsPlaying = false;
+  Step(0.1f);
+  EXPECT_TRUE(run.IsPhase(&zCVhRunGs::StartPhase)) << "its end starts the run";
+  EXPECT_TRUE(ship.IsShown());
+  EXPECT_TRUE(Hud().m_bHexDetails);
+  run.OnDeactivate(&kZero);
+  EXPECT_EQ(Run().m_pRunPlay, nullptr);
+  EXPECT_EQ(Run().m_pRunWarmup, nullptr);
+  m_pRun.reset();
+  Run().m_pPlayerShip = nullptr;
+  Run().m_pLevelSettings = nullptr;
+}
+
+// A mission of another type shows the hex details from its start and hides no ship.
+TEST_F(zVhRunPhases, ARunOtherThanTheIntroShowsTheHexDetailsAndTheShip) {
+  zCVhPlayerShipSettings design;
+  zCVhPlayerShip ship(&design);
+  Run().m_pPlayerShip = &ship;
+  Hud().m_bHexDetails = false;
+  zCVhRunGs& run = Start(1);
+  Step(0.1f);
+  EXPECT_TRUE(Hud().m_bHexDetails);
+  EXPECT_TRUE(ship.IsShown());
+  run.OnDeactivate(&kZero);
+  m_pRun.reset();
+  Run().m_pPlayerShip = nullptr;
+}
+
+// The intro's end tells the player's ship that the run is ending (it brakes out once the scene's
+// calls run) and marks the run camera's end.
+TEST_F(zVhRunPhases, TheIntroRunsEndSendsThePlayersShipIntoItsEndingAndMarksTheCamera) {
+  Run().m_pScene = &m_oScene;
+  Run().m_pLibrary = &m_oLibrary;
+  zCVhRunCamera camera;
+  Run().m_pCamera = &camera;
+  zCVhSpawn spawn;
+  spawn.m_pLibrary = &m_oLibrary;
+  spawn.LinkToRunManager(Run());
+  zCVhPlayerShipSettings design;
+  auto* ship = static_cast<zCVhPlayerShip*>(spawn.SpawnShip(design, zCVec3::Zero, nullptr, 1, true));
+  ASSERT_TRUE(ship->IsInPlayerState(&zCVhPlayerShip::StatePlayerNormal));
+
+  zCVhRunGs& run = Start(0);
+  Step(0.1f);
+  ASSERT_TRUE(run.IsPhase(&zCVhRunGs::StartPhase));
+  EXPECT_FALSE(camera.m_bEndOfRun);
+  run.m_oPlay.ReportIntroRunDone();
+  ASSERT_TRUE(run.IsPhase(&zCVhRunGs::IntroEndPhase));
+  EXPECT_TRUE(camera.m_bEndOfRun);
+  EXPECT_TRUE(ship->IsInPlayerState(&zCVhPlayerShip::StatePlayerNormal)) << "a posted call, not a direct switch";
+  m_oScene.FlushDeferredCalls();
+  EXPECT_TRUE(ship->IsInPlayerState(&zCVhPlayerShip::StatePlayerEnding));
+  run.OnDeactivate(&kZero);
+  m_pRun.reset();
+  spawn.ReleaseFromRun();
+  Run().m_pCamera = nullptr;
+  Run().m_pLibrary = nullptr;
+  Run().m_pScene = nullptr;
 }
 
 TEST_F(zVhRunPhases, AnOrdinaryStartPutsTheTrackAtZeroWithoutHolds) {

@@ -1,10 +1,12 @@
 #include "game/run/zVhRunTrackZone.h"
 
 #include "common/reflection/zMetaClassLister.h"
+#include "game/run/zVhRunEntityGroupGo.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTestSupport.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/run/zVhTrackZoneGo.h"
+#include "game/ship/zVhLibraryObjects.h"
 #include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +155,54 @@ TEST(zVhRunTrackZone, PreparingNeedsALibraryAndBuildsTheSpawnPoint) {
   zone.m_oSpawn.m_pLibrary = nullptr;
 }
 
+// A name access that knows one object.
+class zCOneObjectAccess : public zIUniqueNameAccess {
+ public:
+  explicit zCOneObjectAccess(zCGameObject& object) : m_oObject(object) {}
+  const zCGoArray& GetScopeObjects(const zCString&) override { return zEmptyGoArray(); }
+  zCGameObject* FindObject(const zCString& name, const zCString&) override {
+    return name.Equals(m_oObject.m_sGoName) ? &m_oObject : nullptr;
+  }
+  void EnumerateScopes(zIScopeVisitor&) override {}
+  zCGameObject& m_oObject;
+};
+
+// A zone is prepared when its object registers, before its pointers resolve by name: its path is
+// built from the pattern of the ship or group it spawns once they bind, whichever the kind.
+TEST(zVhRunTrackZone, APreparedZoneBuildsItsPathOnceItsShipOrGroupBinds) {
+  PrepareZoneClasses();
+  zCVhAIShipGo ship;
+  ship.m_sGoName = "Pirate"_zl;
+  zCVhRunEntityGroupGo group;
+  group.m_sGoName = "Wave"_zl;
+  const struct {
+    zInt32 iType;
+    zCGameObject* pObject;
+    zCVhPatternData* pPattern;
+  } kinds[] = {{zCVhRunTrackZone::kSpawnAiShip, &ship, &ship.m_oShipSettings.m_oPatternData},
+               {zCVhRunTrackZone::kSpawnEntityGroup, &group, &group.GetSettings()->m_oPatternData}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.iType);
+    kind.pPattern->UiAddWaypoint();
+    kind.pPattern->m_vpWaypoints[0]->m_fLineDist = 20.0f;
+    zCVhRunTrackZone zone;
+    zone.m_iTrackZoneSpawnId = kind.iType;
+    zone.m_pAiShip.SetTargetName("Pirate"_zl);
+    zone.m_pEntityGroup.SetTargetName("Wave"_zl);
+    zone.m_pLibrary = reinterpret_cast<zCVhLibraryGo*>(&zone);  // only its address is kept
+    zone.Prepare();
+    ASSERT_TRUE(zone.m_bPrepared);
+    EXPECT_TRUE(zone.m_oSpawnData.m_aPath.IsEmpty()) << "nothing bound yet";
+    zCOneObjectAccess access(*kind.pObject);
+    zone.m_oNameAccess.m_pParentAccess = &access;
+    zone.BindPointers();
+    EXPECT_EQ(zone.m_oSpawnData.m_pPattern, kind.pPattern);
+    EXPECT_EQ(zone.m_oSpawnData.m_aPath.GetCount(), 4u) << "20 in steps of 5";
+    zone.UnbindPointers();
+    zone.m_oSpawn.m_pLibrary = nullptr;
+  }
+}
+
 TEST(zVhRunTrackZone, LinkingToARunListsTheZoneFirstAndAPreparedZonesSpawnWithTheRunManager) {
   zCVhRunManager manager;
   zCVhRunTrack track;
@@ -182,6 +232,41 @@ TEST(zVhRunTrackZone, LinkingToARunListsTheZoneFirstAndAPreparedZonesSpawnWithTh
   }
   EXPECT_TRUE(track.m_oWaitingZones.IsEmpty());
   EXPECT_TRUE(manager.m_oSpawns.IsEmpty());
+}
+
+// The entity group object saves its placed fields and then its group's settings: a ring of seven of
+// kind 5 comes back whole in both formats, and a file cut anywhere fails with one line.
+TEST(zVhRunEntityGroupGo, SavesItsGroupsSettingsAfterItsPlaceAndACutFileFailsWithOneLine) {
+  zCVhRunEntityGroupSettings::GetStaticMetaClass();
+  zCVhPatternData::GetStaticMetaClass();
+  zCVhPatternWaypoint::GetStaticMetaClass();
+  zCVhRunEntityGroupGo::GetStaticMetaClass();
+  PrepareZoneClasses();
+  zCVhRunEntityGroupGo source;
+  source.SetPosition(zCVec3(1.0f, 2.0f, 3.0f));
+  zCVhRunEntityGroupSettings& settings = *source.GetSettings();
+  settings.m_iEntityIndex = 5;
+  settings.m_bCircle = true;
+  settings.m_uRowCount = 3;
+  settings.m_fSpacing = 8.0f;
+  settings.m_oPatternData.UiAddWaypoint();
+  settings.m_oPatternData.m_vpWaypoints[0]->m_fLineDist = 42.0f;
+  for (const zSTestFormat& format : kTestFormats) {
+    SCOPED_TRACE(format.pszName);
+    const std::string saved = format.pfnSave(source);
+    zCVhRunEntityGroupGo loaded;
+    ASSERT_TRUE(format.pfnLoad(loaded, saved));
+    EXPECT_EQ(loaded.GetPosition(), zCVec3(1.0f, 2.0f, 3.0f));
+    const zCVhRunEntityGroupSettings& back = *loaded.GetSettings();
+    EXPECT_EQ(back.m_iEntityIndex, 5);
+    EXPECT_TRUE(back.m_bCircle);
+    EXPECT_EQ(back.m_uRowCount, 3u);
+    EXPECT_EQ(back.m_fSpacing, 8.0f);
+    ASSERT_EQ(back.m_oPatternData.m_vpWaypoints.GetCount(), 1u);
+    EXPECT_EQ(back.m_oPatternData.m_vpWaypoints[0]->m_fLineDist, 42.0f);
+    EXPECT_EQ(format.pfnSave(loaded), saved);
+  }
+  zExpectEveryCutFailsWithOneErrorLine(source);
 }
 
 TEST(zVhTrackZoneGo, MovingTheObjectMovesItsZoneAndTheBoundsAreAFifthWide) {

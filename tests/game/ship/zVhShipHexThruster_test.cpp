@@ -243,7 +243,8 @@ TEST(zVhShipHexThruster, BreakCompletesItsAchievementFromTheSecondUseOfTheThrust
     for (zUInt32 i = 0; i < earlier; ++i) run.manager.m_oRunData.CountAbilityUse(i % 2 ? 20 : 19, 0);
     run.manager.m_oRunData.CountAbilityUse(19, 1);
     thruster->ActivateBreak();
-    EXPECT_EQ(run.player.m_abAchievementComplete[zCVhShipHexThruster::kBreakAchievement], earlier >= 2);
+    // The activation counts itself before the check: one earlier use makes the second.
+    EXPECT_EQ(run.player.m_abAchievementComplete[zCVhShipHexThruster::kBreakAchievement], earlier >= 1);
   }
 }
 

@@ -1,0 +1,192 @@
+// The generated delivery run, loaded beside the generated library from a copy of the committed
+// sample data root into a game scene and drawn from above in white by a module without shaders: what
+// its zones spawn shows where the run put it, and the background shows between.
+#include "common/reflection/zMetaClassLister.h"
+#include "engine/game/zGameLevel.h"
+#include "engine/game/zLevelStream.h"
+#include "engine/render/zRenderSettings.h"
+#include "engine/scene3d/zGeometry.h"
+#include "engine/render/zMesh.h"
+#include "engine/render/zMeshBuffer.h"
+#include "game/flow/zVhGameScene.h"
+#include "game/run/zVhAsteroidEntity.h"
+#include "game/run/zVhRunEntityGroup.h"
+#include "game/run/zVhRunEntityGroupGo.h"
+#include "game/run/zVhRunTrack.h"
+#include "game/run/zVhTrackZoneGo.h"
+#include "game/ship/zVhAIShip.h"
+#include "game/ship/zVhLibraryObjects.h"
+#include "reflect/zProgramStartup.h"
+#include "zComponentGlScene.h"
+#include "zTestGlWindow.h"
+#include "zTestSampleRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace {
+
+constexpr int kViewWidth = 160;
+constexpr int kViewHeight = 120;
+constexpr zFloat kStep = 0.05f;
+
+bool IsBackground(const std::array<int, 3>& pixel) { return pixel[0] < 16 && pixel[1] < 16 && pixel[2] < 16; }
+
+// The program's classes with their resource loaders, the two generated levels in a started game
+// scene, and a window looking straight down at a point of the run's plane.
+class zVhSampleRunGl : public ::testing::Test {
+ protected:
+  zVhSampleRunGl()
+      : m_oRoot({"Zt/Library.level.zt", "Zt/Runs/Run01.level.zt", "Meshes/HexPrism.zgeo", "Meshes/Asteroid.zgeo",
+                 "Materials/RunBoardingChain.mat.zt", "Textures/RunDots.png",
+                 "_Cooking/Textures/RunDots.png.Texture.gen"}) {}
+
+  void SetUp() override {
+    zStartProgramRegistry();
+    const zCTIntrusiveList<zIResourceManager>& managers = zGetResourceManagers();
+    for (zIResourceManager* manager = managers.Begin(); !managers.AtEnd(manager); manager = manager->m_pNext)
+      zAddResourceManagerAttribute(*manager);
+    zResetRenderSettings();
+    ASSERT_TRUE(zTestOpenGlWindow(m_oEngine, m_oModule, &m_oUi, kViewWidth, kViewHeight, &m_pView));
+    m_oScene.m_oSceneGraph.m_pUpdateList = &m_oScene.m_oSceneGraph.m_oUpdaters;
+    zTestAddGlSceneLayer(*m_pView, m_oScene.m_oSceneGraph, m_oCamera)->AddTransparentPass();
+    const char* files[2] = {"Zt/Library.level.zt", "Zt/Runs/Run01.level.zt"};
+    for (int i = 0; i < 2; ++i) {
+      m_apLevels[i] = new zCGameLevel();
+      zCGameLevelIdentifier id;
+      zCGameLevelLinks links;
+      const std::string path = std::string(zGetDataRoot().GetText()) + files[i];
+      ASSERT_TRUE(zReadLevelStreamFromText(path.c_str(), &id, &links, m_apLevels[i])) << files[i];
+      m_oScene.AddLevel(m_apLevels[i], i == 1);
+    }
+    ASSERT_NE(m_oScene.m_pLibrary, nullptr);
+    m_oScene.GatherLibraryObjects();
+    m_oScene.Start();
+    ASSERT_NE(Run().m_pPlayerShip, nullptr);
+  }
+
+  void TearDown() override {
+    if (m_oScene.IsPlaying()) m_oScene.Stop();
+    for (zCGameLevel* level : {m_apLevels[1], m_apLevels[0]}) {
+      if (!level) continue;
+      m_oScene.UnloadLevel(level);
+      delete level;
+    }
+    zGetGeometryManager().PurgeUnusedAll(false);
+    zGetMeshManager().PurgeUnusedAll(false);
+    zGetMeshBufferManager().PurgeUnusedAll(false);
+    zTestCloseRenderWindow(m_oEngine, m_oModule);
+  }
+
+  zCVhRunManager& Run() { return m_oScene.GetRunManager(); }
+
+  // The run level's zone of that name.
+  zCVhRunTrackZone* Zone(const char* name) {
+    for (zCGameObject* go : m_apLevels[1]->m_vpGos)
+      if (auto* zone = dynamic_cast<zCVhTrackZoneGo*>(go); zone && zone->m_sGoName.Equals(zCStringView::FromSz(name)))
+        return &zone->m_oTrackZone;
+    return nullptr;
+  }
+
+  void LookDownAt(const zCVec3& point, zFloat fHeight) {
+    m_oCamera.m_v3Position = point + zCVec3(0.0f, fHeight, 0.0f);
+    m_oCamera.m_v3Up = zCVec3(0.0f, 0.0f, 1.0f);
+    m_oCamera.LookAt(point, true);
+    m_oCamera.m_fNear = 1.0f;
+    m_oCamera.m_fFar = 200.0f;
+  }
+  void Draw() {
+    m_oScene.m_oSceneGraph.m_oRoot.UpdateTransforms(true);
+    zRenderViewLayers(*m_pView->m_pLayers, *m_pView);
+  }
+  std::array<int, 3> PixelAt(const zCVec3& p) const { return zTestGlPixelAt(m_oCamera, kViewWidth, kViewHeight, p); }
+
+  const zCTestSampleRoot m_oRoot;
+  zIUIDesktop m_oUi;
+  zCComponentGlModule m_oModule{true};
+  zGlEngine m_oEngine;
+  zCGfxView* m_pView = nullptr;
+  zCCamera m_oCamera;
+  zCVhGameScene m_oScene;
+  zCGameLevel* m_apLevels[2] = {nullptr, nullptr};
+};
+
+// The run's asteroid zone, spawned as the track reaches it and its group made alive: each asteroid
+// of the ring formation covers its own projected place, and the middle of the ring stays empty.
+TEST_F(zVhSampleRunGl, TheAsteroidZoneShowsItsAsteroidsAtTheirRingPlacesWithTheBackgroundBetween) {
+  zCVhRunTrackZone* zone = Zone("Zone Asteroids");
+  ASSERT_NE(zone, nullptr);
+  ASSERT_TRUE(zone->m_bPrepared);
+  auto* groupGo = dynamic_cast<zCVhRunEntityGroupGo*>(zone->m_pEntityGroup.Get());
+  ASSERT_NE(groupGo, nullptr) << "the zone's group binds by name";
+  EXPECT_TRUE(zone->m_oSpawnData.m_aPath.IsEmpty()) << "a group without a pattern stays where it came in";
+
+  // The zone's spawn, as the advance does it.
+  zCVhRunEntityGroup* group = zVhSpawnEntityGroup(zone->m_oSpawn, *groupGo->GetSettings(), zone->m_oSpawnData.m_v3SpawnPoint,
+                                                  &zone->m_oSpawnData, zone->m_iFactionId);
+  ASSERT_NE(group, nullptr);
+  group->m_uEntityCount = zone->m_uRunEntityCount;
+  group->SwitchState(&zCVhRunEntityGroup::StateAlive);
+  m_oScene.FlushDeferredCalls();
+  ASSERT_EQ(group->m_apEntities.GetCount(), 7u);
+
+  const zCVec3 centre = zone->m_oSpawnData.m_v3SpawnPoint;
+  LookDownAt(centre, 60.0f);
+  Draw();
+  for (zUInt i = 0; i < group->m_apEntities.GetCount(); ++i) {
+    zCVhRunEntity* rock = group->m_apEntities[i];
+    ASSERT_TRUE(rock->IsInState(&zCVhRunEntity::StateAlive)) << i;
+    EXPECT_NE(dynamic_cast<zCVhAsteroidEntity*>(rock), nullptr) << "the library's plain asteroid";
+    EXPECT_FALSE(IsBackground(PixelAt(rock->m_v3Position))) << "asteroid " << i << " at its place";
+  }
+  // Rings of three 8 apart about the group's place, of radii 4, 12 and 20, each asteroid scattered
+  // by at most 1: the centre and the circle of radius 8 between the first two rings stay empty.
+  for (const zCVec3& gap : {centre, centre + zCVec3(0.0f, 0.0f, 8.0f), centre + zCVec3(-8.0f, 0.0f, 0.0f)})
+    EXPECT_TRUE(IsBackground(PixelAt(gap))) << gap.m_fX << ", " << gap.m_fZ;
+}
+
+// The run's AI-ship zone spawns the library's pirate at the zone's spawn point: its hexes show where
+// it flies, and once it has come along its pattern and boards, the chain's ribbon lights the pixels
+// along the segment to the player's ship.
+TEST_F(zVhSampleRunGl, TheAiShipZonesPirateShowsItsHexesAndThenItsChainToThePlayersShip) {
+  zCVhRunTrackZone* zone = Zone("Zone Pirate");
+  ASSERT_NE(zone, nullptr);
+  zIVhShipGo* shipGo = zone->m_pAiShip.Get();
+  ASSERT_NE(shipGo, nullptr) << "the zone's ship binds by name to the library's";
+  auto* design = dynamic_cast<zCVhAIShipSettings*>(shipGo->Ui_GetSettings());
+  ASSERT_NE(design, nullptr);
+  EXPECT_EQ(design->m_iDiscoveryIndex, 0) << "the gather found it first";
+  ASSERT_FALSE(zone->m_oSpawnData.m_aPath.IsEmpty()) << "the path is built from the design's pattern";
+
+  auto* ship = dynamic_cast<zCVhAIShip*>(
+      zone->m_oSpawn.SpawnShip(*design, zone->m_oSpawnData.m_v3SpawnPoint, &zone->m_oSpawnData, zone->m_iFactionId, false));
+  ASSERT_NE(ship, nullptr);
+  ASSERT_EQ(ship->m_oHexes.GetCount(), 3u);
+  for (int i = 0; i < 40; ++i) {
+    Run().UpdateShips(zSTimePair{kStep, 0.0f});
+    m_oScene.FlushDeferredCalls();
+  }
+  LookDownAt(ship->m_v3Position, 30.0f);
+  Draw();
+  EXPECT_FALSE(IsBackground(PixelAt(ship->m_v3Position))) << "the ship's centre hex";
+  EXPECT_TRUE(IsBackground(PixelAt(ship->m_v3Position + zCVec3(8.0f, 0.0f, 0.0f)))) << "beside the ship";
+  EXPECT_FALSE(ship->m_bBoarding);
+
+  for (int i = 0; i < 4000 && !ship->m_bBoarding; ++i) {
+    Run().UpdateShips(zSTimePair{kStep, 0.0f});
+    m_oScene.FlushDeferredCalls();
+  }
+  ASSERT_TRUE(ship->m_bBoarding) << "the pirate reached its attack leg and boarded";
+  const zCVec3 pirate = ship->m_v3Position;
+  ASSERT_GT(pirate.m_fZ, 8.0f) << "still ahead of the player's ship";
+  LookDownAt(zCVec3(0.0f, 0.0f, pirate.m_fZ * 0.5f), 40.0f);
+  Draw();
+  // Away from both ships' hexes, along the chain: the ribbon hangs below the plane between them, but
+  // seen from straight above it covers the segment.
+  for (zFloat t : {0.35f, 0.5f, 0.65f}) EXPECT_FALSE(IsBackground(PixelAt(pirate * t))) << "along the chain at " << t;
+  EXPECT_TRUE(IsBackground(PixelAt(pirate * 0.5f + zCVec3(6.0f, 0.0f, 0.0f)))) << "beside the chain";
+}
+
+}  // namespace
