@@ -237,8 +237,9 @@ TEST(zVhShipHexAbilities, AFreeBuildDestroysItsHexOnlyWhenPlaced) {
     if (confirmed) build->m_oOnConfirmed.Invoke(build);
     else build->m_oOnCancelled.Invoke(build);
     EXPECT_EQ(hex->m_pBuildAbility, nullptr);
-    for (int i = 0; i < 3; ++i) run.Frame(*ship, 0.1f);
+    // Read before the frames: a placed build's hex gives way and is freed in them.
     EXPECT_EQ(hex->m_aoAbilityRt[0].m_fCoolDownLeft > 0.0f, confirmed) << "only a placed build is paid for";
+    for (int i = 0; i < 3; ++i) run.Frame(*ship, 0.1f);
     if (confirmed) {
       EXPECT_NE(ship->m_oGrid.m_oGrid.GetCell(0, 0).m_pHex, hex) << "the slot's hex gave way";
     } else {

@@ -537,8 +537,9 @@ TEST(zVhShipHex, FinishedWorkTellsTheCurrentObjectiveWhileItsTutorialIsOn) {
       SCOPED_TRACE(::testing::Message() << "work " << work << (tutorial ? " in" : " outside") << " its tutorial");
       zSHexRun run;
       run.settings[kHexA].m_fBuildTime = 0.0f;  // a repair ends in one step
-      zCVhRunTrack track;
+      // The objective outlives the track: the track ends its current objective when it goes.
       zCVhTrackObjectiveGo objective;
+      zCVhRunTrack track;
       zSObjectiveEar ears[3];
       zCMemberCallback* receivers[] = {&objective.m_oHexBuiltCall, &objective.m_oHexRepairedCall, &objective.m_oHexRecycledCall};
       for (int i = 0; i < 3; ++i) *receivers[i] = zCMemberCallback::Make<zSObjectiveEar, &zSObjectiveEar::Heard>(&ears[i]);
