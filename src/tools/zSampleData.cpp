@@ -1925,6 +1925,26 @@ void AddAiShipZone(zCGameLevel& level) {
   track.m_pAiShip.SetTargetName("Ship - AI Pirate"_zl);
 }
 
+// Three of the library's laser starfighters side by side, hostile to the player, coming from ahead
+// between the asteroid field and the pirate.
+constexpr zFloat kStarfighterZoneTrackPos = 150.0f;
+
+void AddStarfighterZone(zCGameLevel& level) {
+  auto* wing = NewLevelObject<zCVhRunEntityGroupGo>(level, "Starfighter Wing");
+  zCVhRunEntityGroupSettings& group = wing->m_oSettings;
+  group.m_iEntityIndex = 0;
+  group.m_uRowCount = 3;
+  group.m_fSpacing = 6.0f;
+  group.m_fRandRadius = 0.0f;
+  auto* zone = NewLevelObject<zCVhTrackZoneGo>(level, "Zone Starfighters");
+  zone->SetPosition(zCVec3(0.0f, 0.0f, kStarfighterZoneTrackPos));
+  zCVhRunTrackZone& track = zone->m_oTrackZone;
+  track.m_iTrackZoneSpawnId = zCVhRunTrackZone::kSpawnEntityGroup;
+  track.m_iFactionId = 2;
+  track.m_uRunEntityCount = 3;
+  track.m_pEntityGroup.SetTargetName("Starfighter Wing"_zl);
+}
+
 // A run level's settings with a track of the length, naming the player's ship that follows them: a
 // square design of the side whose centre cell (0, 0) holds the command bridge.
 zCVhLevelSettingsGo* AddRunSettings(zCGameLevel& level, zFloat fTrackLength, zUInt32 uSide) {
@@ -1941,7 +1961,7 @@ zCVhLevelSettingsGo* AddRunSettings(zCGameLevel& level, zFloat fTrackLength, zUI
 
 // The delivery mission's run: its level settings with a track of 1000 and one zone halfway, and the
 // player's ship, a 3 x 3 design with the command bridge at its centre cell (0, 0); then the zones of
-// the asteroid field and of the pirate.
+// the asteroid field, of the starfighters and of the pirate.
 bool WriteRunLevel(zSSampleWriter& w) {
   zCGameLevel level;
   AddRunSettings(level, 1000.0f, 3);
@@ -1950,6 +1970,7 @@ bool WriteRunLevel(zSSampleWriter& w) {
   AddRunView(level);
   AddRunTrackKeys(level);
   AddAsteroidZone(level);
+  AddStarfighterZone(level);
   AddAiShipZone(level);
   return SaveSampleLevel(w, kRunLevel, 0x52756e30, 0x31000001, "Run01", level);
 }

@@ -854,7 +854,7 @@ TEST(zSampleData, EachRunLevelStartedBesideTheLibraryPutsThePlayersShipAtTheOrig
     zFloat fTrackLength;
     zUInt32 uZones;
     bool bIntroCinematic;
-  } runs[] = {{"Zt/Runs/Run01.level.zt", 1000.0f, 3, false}, {"Zt/Runs/Intro.level.zt", 300.0f, 0, true}};
+  } runs[] = {{"Zt/Runs/Run01.level.zt", 1000.0f, 4, false}, {"Zt/Runs/Intro.level.zt", 300.0f, 0, true}};
   for (const auto& r : runs) {
     SCOPED_TRACE(r.file);
     zCGameLevel* levels[2] = {new zCGameLevel(), new zCGameLevel()};

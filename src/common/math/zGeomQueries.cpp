@@ -3,6 +3,7 @@
 #include "common/math/zApproach.h"
 #include "common/math/zTriangleMesh.h"
 
+#include <algorithm>
 #include <cfloat>
 #include "common/math/zDoubleSteps.h"
 
@@ -231,7 +232,9 @@ zBool zSphereOverlapsCone(const zCVec3& apex, const zCVec3& axis, const zCVec3& 
   const zFloat rho = F(D(zTan(halfAngle)) * height);
   const zFloat g = zCVec3::SubScaled(v, axis, o).GetSquaredNorm();
   if (o >= height && D(rho) * rho >= D(g)) return true;
-  const zFloat phi = F(D(zAcos(F(D(o) / len))) - halfAngle);
+  // On the axis o / len can round a hair above 1, and acos would answer NaN: every comparison below
+  // would then fail and a sphere straight ahead of the apex would be judged outside.
+  const zFloat phi = F(D(zAcos(std::clamp(F(D(o) / len), -1.0f, 1.0f))) - halfAngle);
   if (D(height) / zCos(halfAngle) >= D(len) * zCos(phi)) return D(radius) >= D(len) * zSin(phi);
   const D dh = D(o) - height, dr = D(zSqrt(g)) - rho;
   return D(radius) * radius >= F(dh * dh + dr * dr);

@@ -167,6 +167,33 @@ TEST(zGeomQueries, ConesAgainstPlanesSpheresAndBoxes) {
   EXPECT_FALSE(zBoxMayOverlapCone({5, 5, 5}, {6, 6, 6}, apex, up, h, a));
 }
 
+// Spheres and boxes centred on a slanted cone's axis, where the cosine of the angle off the axis
+// rounds above 1: each lies straight ahead of the apex, well within the height.
+TEST(zGeomQueries, ASphereOrBoxOnASlantedConesAxisOverlapsIt) {
+  const struct {
+    zCVec3 apex;
+    zCVec3 target;
+    float radius;
+  } cases[] = {
+      {{0, 30, 30}, {0, 0, 40}, 1.06f},  // a light above and behind a ship, pointing down at it
+      {{0, 30, -10}, {0, 0, 0}, 0.5f},
+      {{3, 7, -2}, {-4, 1, 5}, 0.2f},
+      {{-120, 60, 400}, {0, 0, 0}, 2.0f},
+  };
+  for (const auto& c : cases) {
+    zCVec3 axis = c.target - c.apex;
+    const float distance = axis.GetNorm();
+    axis.Normalize();
+    for (const float halfAngle : {0.1f, 0.392699f, 1.0f}) {
+      SCOPED_TRACE(::testing::Message() << "apex " << c.apex.m_fX << ", " << c.apex.m_fY << ", " << c.apex.m_fZ
+                                        << " half angle " << halfAngle);
+      EXPECT_TRUE(zSphereOverlapsCone(c.apex, axis, c.target, c.radius, 2.0f * distance, halfAngle));
+      const zCVec3 half(c.radius, c.radius, c.radius);
+      EXPECT_TRUE(zBoxMayOverlapCone(c.target - half, c.target + half, c.apex, axis, 2.0f * distance, halfAngle));
+    }
+  }
+}
+
 TEST(zGeomQueries, ASelectionPyramidTouchesBoxesInsideIt) {
   zCSelectionPyramid pyramid;
   zCSelectionPyramid::Build({0, 0, 0}, {-1, -1, 5}, {1, -1, 5}, {1, 1, 5}, {-1, 1, 5}, pyramid);

@@ -13,6 +13,7 @@
 #include "game/run/zVhRunEntityGroup.h"
 #include "game/run/zVhRunEntityGroupGo.h"
 #include "game/run/zVhRunTrack.h"
+#include "game/run/zVhStarfighterEntity.h"
 #include "game/run/zVhTrackZoneGo.h"
 #include "game/ship/zVhAIShip.h"
 #include "game/ship/zVhLibraryObjects.h"
@@ -40,6 +41,7 @@ class zVhSampleRunGl : public ::testing::Test {
  protected:
   zVhSampleRunGl()
       : m_oRoot({"Zt/Library.level.zt", "Zt/Runs/Run01.level.zt", "Meshes/HexPrism.zgeo", "Meshes/Asteroid.zgeo",
+                 "Meshes/Starfighter.zgeo",
                  "Materials/RunBoardingChain.mat.zt", "Textures/RunDots.png",
                  "_Cooking/Textures/RunDots.png.Texture.gen"}) {}
 
@@ -145,6 +147,44 @@ TEST_F(zVhSampleRunGl, TheAsteroidZoneShowsItsAsteroidsAtTheirRingPlacesWithTheB
   // by at most 1: the centre and the circle of radius 8 between the first two rings stay empty.
   for (const zCVec3& gap : {centre, centre + zCVec3(0.0f, 0.0f, 8.0f), centre + zCVec3(-8.0f, 0.0f, 0.0f)})
     EXPECT_TRUE(IsBackground(PixelAt(gap))) << gap.m_fX << ", " << gap.m_fZ;
+}
+
+// The run's starfighter zone spawns the library's three laser fighters side by side, hostile to the
+// player: each shows its dart at its place, with the background between them.
+TEST_F(zVhSampleRunGl, TheStarfighterZoneShowsItsThreeFightersSideBySide) {
+  zCVhRunTrackZone* zone = Zone("Zone Starfighters");
+  ASSERT_NE(zone, nullptr);
+  ASSERT_TRUE(zone->m_bPrepared);
+  auto* groupGo = dynamic_cast<zCVhRunEntityGroupGo*>(zone->m_pEntityGroup.Get());
+  ASSERT_NE(groupGo, nullptr) << "the zone's group binds by name";
+  EXPECT_EQ(zone->m_iFactionId, 2);
+
+  zCVhRunEntityGroup* group = zVhSpawnEntityGroup(zone->m_oSpawn, *groupGo->GetSettings(), zone->m_oSpawnData.m_v3SpawnPoint,
+                                                  &zone->m_oSpawnData, zone->m_iFactionId);
+  ASSERT_NE(group, nullptr);
+  group->m_uEntityCount = zone->m_uRunEntityCount;
+  group->SwitchState(&zCVhRunEntityGroup::StateAlive);
+  m_oScene.FlushDeferredCalls();
+  ASSERT_EQ(group->m_apEntities.GetCount(), 3u);
+
+  const zCVec3 centre = zone->m_oSpawnData.m_v3SpawnPoint;
+  LookDownAt(centre, 30.0f);
+  Draw();
+  for (zUInt i = 0; i < group->m_apEntities.GetCount(); ++i) {
+    zCVhRunEntity* fighter = group->m_apEntities[i];
+    ASSERT_TRUE(fighter->IsInState(&zCVhRunEntity::StateAlive)) << i;
+    EXPECT_NE(dynamic_cast<zCVhStarfighterEntity*>(fighter), nullptr) << "the library's laser starfighter";
+    EXPECT_FALSE(IsBackground(PixelAt(fighter->m_v3Position))) << "fighter " << i << " at its place";
+    // Halfway to each other fighter the background shows, unless the third one sits there.
+    for (zUInt j = 0; j < i; ++j) {
+      const zCVec3 between = (fighter->m_v3Position + group->m_apEntities[j]->m_v3Position) * 0.5f;
+      bool covered = false;
+      for (zCVhRunEntity* other : group->m_apEntities) covered |= zCVec3::Distance(other->m_v3Position, between) < 2.5f;
+      if (!covered) {
+        EXPECT_TRUE(IsBackground(PixelAt(between))) << "between fighters " << j << " and " << i;
+      }
+    }
+  }
 }
 
 // The run's AI-ship zone spawns the library's pirate at the zone's spawn point: its hexes show where
