@@ -20,6 +20,7 @@
 #include "reflect/zProgramStartup.h"
 #include "zComponentGlScene.h"
 #include "zTestGlWindow.h"
+#include "zTestResources.h"
 #include "zTestSampleRoot.h"
 
 #include <gtest/gtest.h>
@@ -76,9 +77,9 @@ class zVhSampleRunGl : public ::testing::Test {
       m_oScene.UnloadLevel(level);
       delete level;
     }
-    zGetGeometryManager().PurgeUnusedAll(false);
-    zGetMeshManager().PurgeUnusedAll(false);
-    zGetMeshBufferManager().PurgeUnusedAll(false);
+    // Every loaded resource goes while its managers all live: one left for the process's exit would
+    // be destroyed after the managers its parts belong to.
+    zTestResetResources();
     zTestCloseRenderWindow(m_oEngine, m_oModule);
   }
 

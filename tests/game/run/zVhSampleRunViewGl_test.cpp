@@ -16,6 +16,7 @@
 #include "game/ship/zVhShip.h"
 #include "reflect/zProgramStartup.h"
 #include "zTestGlWindow.h"
+#include "zTestResources.h"
 #include "zTestSampleRoot.h"
 
 #include <GL/glew.h>
@@ -118,9 +119,9 @@ class zVhSampleRunViewGl : public ::testing::Test {
       (i == 2 ? static_cast<zCGameScene&>(m_oBackScene) : m_oRunScene).UnloadLevel(m_apLevels[i]);
       delete m_apLevels[i];
     }
-    zGetGeometryManager().PurgeUnusedAll(false);
-    zGetMeshManager().PurgeUnusedAll(false);
-    zGetMeshBufferManager().PurgeUnusedAll(false);
+    // Every loaded resource goes while its managers all live: one left for the process's exit would
+    // be destroyed after the managers its parts belong to.
+    zTestResetResources();
     zTestCloseRenderWindow(m_oEngine, m_oModule);
     zResetRenderSettings();
   }
