@@ -184,6 +184,8 @@ TEST_F(VhRangeDisplay, RangeMeshesTakeTheirSidesMaterialsAndAMissingOneLeavesOnl
   library.m_arMaterials[20].Release();
   zCVhWeaponController controller;
   controller.m_iFaction = 1;
+  // Missing resources are told once a process: another test may have told this one already.
+  zForgetUnresolvedResourceReports();
   testing::internal::CaptureStderr();
   EXPECT_FALSE(controller.CreateRangeMeshes(&m_oRun, &m_oHex, &m_oNode, &m_oLocator, nullptr, nullptr));
   EXPECT_EQ(zTestErrorLines(testing::internal::GetCapturedStderr()), 1);
