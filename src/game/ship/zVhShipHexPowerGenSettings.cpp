@@ -148,7 +148,7 @@ void zCVhShipHexPowerGenSettings::BuildToolTipPictos(zCTArray<zCResourceRef>& pi
   zCVhShipHexSettings::BuildToolTipPictos(pictos);
   zCTArray<zSVhToolTipRow> rows;
   BuildToolTipRows(nullptr, rows);
-  for (const zSVhToolTipRow& row : rows) pictos.Append(row.m_oPicto);
+  zVhAppendRowPictos(rows, pictos);
 }
 
 Z_MEMBER_LIST(zCVhShipHexPowerGenGo,

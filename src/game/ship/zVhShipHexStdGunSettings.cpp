@@ -351,7 +351,7 @@ void zCVhShipHexStdGunSettings::BuildToolTipPictos(zCTArray<zCResourceRef>& pict
   zCTArray<zSVhToolTipRow> rows;
   // The owner that registered the settings reaches the library through its scene.
   BuildToolTipRows(FindProjectileLibrary(dynamic_cast<zCGameObject*>(m_oNameAccess.m_pParentAccess)), nullptr, nullptr, rows);
-  for (const zSVhToolTipRow& row : rows) pictos.Append(row.m_oPicto);
+  zVhAppendRowPictos(rows, pictos);
 }
 
 Z_MEMBER_LIST(zCVhShipHexStdGunGo,

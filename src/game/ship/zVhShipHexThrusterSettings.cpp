@@ -158,7 +158,7 @@ void zCVhShipHexThrusterSettings::BuildToolTipPictos(zCTArray<zCResourceRef>& pi
   zCVhShipHexSettings::BuildToolTipPictos(pictos);
   zCTArray<zSVhToolTipRow> rows;
   BuildToolTipRows(nullptr, rows);
-  for (const zSVhToolTipRow& row : rows) pictos.Append(row.m_oPicto);
+  zVhAppendRowPictos(rows, pictos);
 }
 
 Z_MEMBER_LIST(zCVhShipHexThrusterGo,

@@ -33,3 +33,7 @@ void zVhBindHexPoint(zCVhLocator& locator, zI3dGraphNode* pNode, const zCGeometr
   locator.m_iBone = -1;
   locator.m_pDummy = pGeometry && !name.IsEmpty() ? pGeometry->FindDummy(name) : nullptr;
 }
+
+void zVhAppendRowPictos(const zCTArray<zSVhToolTipRow>& rows, zCTArray<zCResourceRef>& pictos) {
+  for (const zSVhToolTipRow& row : rows) pictos.Append(row.m_oPicto);
+}

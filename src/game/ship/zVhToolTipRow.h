@@ -23,6 +23,9 @@ struct zSVhToolTipRow {
 };
 Z_DECLARE_RELOCATABLE(zSVhToolTipRow);
 
+// The rows' pictures, appended in the rows' order: a kind's tool-tip pictos are those of its rows.
+void zVhAppendRowPictos(const zCTArray<zSVhToolTipRow>& rows, zCTArray<zCResourceRef>& pictos);
+
 // A picture of the tool tips' pictos folder, as a texture reference of the "White" archive.
 zCResourceRef zVhToolTipPicto(zSz stream);
 
