@@ -6,6 +6,7 @@
 #include "game/ship/zVhShipHex.h"
 
 #include "engine/particles/zAnimGraphic3dObject.h"
+#include "engine/render/zMaterial.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zAnimation.h"
 #include "engine/scene3d/zGeometry.h"
@@ -86,7 +87,10 @@ void zCVhShipHex::CreateLooks() {
     zCTResourceRef<zCMaterial>* hologram = m_pLibrary->GetMaterial(kHologramMaterial);
     if (hologram && !hologram->IsNull()) {
       if (!hologram->IsBound()) hologram->Bind();
-      if (hologram->IsBound()) m_oGhostOverride.m_hMaterial = hologram->GetHandle();
+      // A material that never loaded would stand in for the body's own and hide it.
+      const zCMaterial* loaded = hologram->Peek();
+      if (loaded && loaded->IsLoaded()) m_oGhostOverride.m_hMaterial = hologram->GetHandle();
+      else hologram->FailUnresolved("the ghost shows the body's own look");
     }
   }
   m_oGhostOverride.m_uInUse = 1;

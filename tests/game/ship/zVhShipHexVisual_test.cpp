@@ -1,8 +1,13 @@
 #include "game/ship/zVhShipHex.h"
 
+#include "common/files/zResource.h"
+#include "engine/render/zMaterial.h"
 #include "engine/scene3d/z3dGraphNode.h"
+#include "engine/scene3d/zGeometry.h"
 #include "game/ship/zVhShipHexExt.h"
 #include "game/ship/zVhShipHexSettings.h"
+#include "zTestResources.h"
+#include "zTestText.h"
 #include "zVhKindRun.h"
 
 #include <gtest/gtest.h>
@@ -154,4 +159,46 @@ TEST(zVhShipHexVisual, AReleasedVisualLeavesNoCallNodeEntryOrListenerBehind) {
   EXPECT_EQ(heard, 1) << "a second release tells no one";
   ship->AppendRemovedHex(hex);
   ship->FlushRemovedHexes();
+}
+
+TEST(zVhShipHexVisual, AMissingHologramIsToldOnceAndEveryHexStillShowsItsBody) {
+  zSVhKindRun run;
+  zCVhShipHexSettings& kind = *run.gos[0]->GetShipHexSettings();
+  kind.m_abShipHexExt[0] = true;
+  // A body made in memory, so that only the hologram is missing.
+  kind.m_rGeometryRef = zCTResourceRef<zCGeometry>(">DYN"_zl, "MissingHologramBody"_zl);
+  zGetGeometry(kind.m_rGeometryRef.GetHandle(), kind.m_rGeometryRef);
+  ASSERT_NE(kind.m_rGeometryRef.Peek(), nullptr);
+  run.library.GetMaterial(1)->Set("Materials"_zl, "NoSuchHologram.mat.zt"_zl);
+  auto ship = run.MakeShip();
+  // Missing resources are told once a process: another test may have told this one already.
+  zForgetUnresolvedResourceReports();
+  testing::internal::CaptureStderr();
+  zCVhShipHex* hexes[] = {run.Add<zCVhShipHex>(*ship, 0, 0, 0), run.Add<zCVhShipHex>(*ship, 0, 1, 0),
+                          ship->AddHex(0, 0, zCInt2(0, 1), false)};
+  hexes[0]->DetachFromShip();
+  hexes[0]->AttachToShip();
+  run.Frame(*ship, 0.1f);
+  run.Frame(*ship, 0.1f);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(zTestErrorLines(errors), 1) << errors;
+  EXPECT_NE(errors.find("NoSuchHologram"), std::string::npos) << errors;
+  ASSERT_TRUE(hexes[2]->IsMain(&zCVhShipHex::StatePlacement));
+  for (zCVhShipHex* hex : hexes) {
+    ASSERT_NE(hex->m_pBody, nullptr);
+    EXPECT_EQ(hex->m_pBody->m_pNode, hex->m_pBodyNode);
+    // Whichever look the body wears draws its own geometry: no override names a material that
+    // never loaded.
+    for (zUInt32 i = 0; i < zCGraphic3dObject::kOverrideCount; ++i) {
+      const zCMaterialOverride* over = hex->m_pBody->GetMaterialOverride(i);
+      ASSERT_NE(over, nullptr);
+      const zCMaterial* material = zMaterialOf(over->m_hMaterial);
+      EXPECT_TRUE(!material || material->IsLoaded()) << i;
+    }
+  }
+  EXPECT_EQ(hexes[2]->m_pBody->GetMaterialOverride(0), &hexes[2]->m_oGhostOverride) << "the preview wears the ghost look";
+  ship.reset();
+  kind.m_rGeometryRef.Release();
+  run.library.GetMaterial(1)->Release();
+  zTestPurgeUnusedResources();
 }
