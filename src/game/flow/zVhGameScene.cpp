@@ -27,6 +27,9 @@ void zCVhGameScene::Start() {
 }
 
 void zCVhGameScene::Stop() {
+  // A running ability holds the ship it works on, and the scene's objects free their ships as they
+  // stop: the abilities go first.
+  GetRunManager().m_oAbilityLauncher.Stop();
   zCGameScene::Stop();
   GetRunManager().Stop();
 }
