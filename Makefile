@@ -68,13 +68,18 @@ run: data
 # test's exit it must stop a process whose software driver holds threads and dynamic thread storage,
 # and its tracer crashed there on some machines every time; the address and undefined-behaviour
 # checks stay on for the window tests. The driver draws on the calling thread (LP_NUM_THREADS=0).
-SANITIZE_TREE = cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DZENGINE_FUZZ=ON $(CMAKE_FLAGS) > /dev/null && cmake --build $(BUILD_ASAN) -j $(JOBS)
+SANITIZE_CONFIGURE = cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DZENGINE_FUZZ=ON $(CMAKE_FLAGS) > /dev/null
+SANITIZE_TREE = $(SANITIZE_CONFIGURE) && cmake --build $(BUILD_ASAN) -j $(JOBS)
+# The tests need the programs and the one fuzz target a test runs, not the other fuzz targets: each
+# instrumented program carries the whole engine, so CI frees the tests' programs before it builds
+# the rest (.ci/run) and the tree never holds both.
+SANITIZE_TEST_TARGETS = src/all tests/all fuzz_workbook
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1 LP_NUM_THREADS=0
 
 test-sanitize: bootstrap
-	@$(SANITIZE_TREE)
+	@$(SANITIZE_CONFIGURE) && cmake --build $(BUILD_ASAN) -j $(JOBS) --target $(SANITIZE_TEST_TARGETS)
 	cd $(BUILD_ASAN) && $(SANITIZE_ENV) $(XVFB) ctest -j $(JOBS) -LE gl --output-on-failure --timeout 600
 	cd $(BUILD_ASAN) && $(SANITIZE_ENV) ASAN_OPTIONS=detect_leaks=0 $(XVFB) ctest -j $(JOBS) -L gl --output-on-failure --timeout 600
 
