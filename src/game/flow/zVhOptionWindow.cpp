@@ -34,16 +34,9 @@ constexpr zInt32 kAlignLeft = 0;
 constexpr zInt32 kAlignCentre = 1;
 constexpr zInt32 kAlignRight = 2;
 
-// The index of a menu key, found once per key.
-zUInt32 MenuIndex(const zCStringView& key) {
-  for (zUInt32 i = 0; i < sizeof(zVhMenuKeys) / sizeof(zVhMenuKeys[0]); ++i)
-    if (zVhMenuKeys[i] == key) return i;
-  return ~0u;
-}
-
 const zCString& MenuText(zCVhGameUiManager& hud, const zCStringView& key) {
   static const zCString s_empty;
-  const zUInt32 index = MenuIndex(key);
+  const zUInt32 index = zVhFindMenuKey(key);
   return index == ~0u ? s_empty : hud.GetMenuText(index);
 }
 
@@ -284,39 +277,32 @@ zCVhWindowLayer* zCVhOption::BuildWindow() {
     m_apTabPages[i] = (this->*builders[i])();
     if (pTab->m_eState == zCVhButton::Disabled) WriteState(pTab, zCVhButton::Standard);
   }
-  SelectTab(0);
+  ShowTab(0);
   return pWindow;
 }
 
-void zCVhOption::SelectTab(zInt32 iTab) {
+void zCVhOption::ShowTab(zInt32 iTab) {
   m_iCurrentTab = iTab;
-  for (zInt32 j = 0; j < kTabCount; ++j) {
-    zCVhButton* pTab = m_apTabButtons[j];
-    if (j == iTab) {
-      WriteState(pTab, zCVhButton::Active);
-      if (m_apTabPages[j]) m_apTabPages[j]->SetVisible(true, true);
-      if (auto* pPicture = static_cast<zCUIPicture*>(m_pPicture)) pPicture->SetTexture(zVhSettingsTabPictures[j].m_hResource);
-      if (m_pRunManager) SetText(m_pTitle, MenuText(Hud(this), kTabTitles[j]));
-      continue;
-    }
-    if (pTab && pTab->m_eState == zCVhButton::Active) pTab->Deactivate();
-    if (m_apTabPages[j]) m_apTabPages[j]->SetVisible(false, true);
-  }
+  zVhShowWindowPage({m_pRunManager, m_apTabButtons, m_apTabPages, kTabCount, m_pPicture, m_pTitle, zVhSettingsTabPictures,
+                     kTabTitles},
+                    iTab);
 }
 
 void zCVhOption::OnTabClicked(zSUIEvent* pEvent) {
   CancelRebind();
   const zInt32 iTab = RowOf(pEvent);
-  if (iTab >= 0 && iTab < kTabCount) SelectTab(iTab);
+  if (iTab >= 0 && iTab < kTabCount) ShowTab(iTab);
 }
 
-zCUIWindow* zCVhOption::CreatePage() {
+zCVhWindowLayer* zCVhOption::CreateTabPage() {
   zCVhGameUiManager& hud = Hud(this);
   zCVhWindowLayer* pPage = new zCVhWindowLayer();
   pPage->m_pLayout = &zUIFixedLayout;
   zCUIWindow::SetParent(pPage, m_pWindow);
   pPage->SetSize(zVhUiSize(hud, 1280, 728));
-  pPage->SetPosition(zVhUiPosition(hud, 0, 240));
+  const zCInt2 at = zVhUiPosition(hud, 0, 240);
+  pPage->SetX(at.m_iX);
+  pPage->SetY(at.m_iY);
   return pPage;
 }
 
@@ -330,7 +316,7 @@ void zCVhOption::DestroyWindow() {
 // Sound page
 
 zCUIWindow* zCVhOption::BuildSoundPage() {
-  zCUIWindow* pPage = CreatePage();
+  zCUIWindow* pPage = CreateTabPage();
   zCVhGameUiManager& hud = Hud(this);
   const zFloat afVolumes[3] = {m_pLocalSettings ? m_pLocalSettings->m_fSfxVolume : 0.0f,
                                m_pLocalSettings ? m_pLocalSettings->m_fMusicVolume : 0.0f,
@@ -368,7 +354,7 @@ void zCVhOption::OnSpeechVolumeChanged(zSUIActionEvent*) { SetVolume(this, 2); }
 // Visual page
 
 zCUIWindow* zCVhOption::BuildVisualPage() {
-  zCUIWindow* pPage = CreatePage();
+  zCUIWindow* pPage = CreateTabPage();
   zCVhGameUiManager& hud = Hud(this);
   const zCInt2 square(48, 48);
   const struct {
@@ -497,7 +483,7 @@ void zCVhOption::OnNextResolution(zSUIEvent*) { SetResolutionIndex(m_iVisualSele
 // Controls page
 
 zCUIWindow* zCVhOption::BuildControlsPage() {
-  zCUIWindow* pPage = CreatePage();
+  zCUIWindow* pPage = CreateTabPage();
   zCVhGameUiManager& hud = Hud(this);
   auto r = [&hud](zInt32 v) { return hud.ScaleRounded(zFloat(v)); };
 

@@ -7,6 +7,9 @@
 #include "common/core/zArray.h"
 #include "common/core/zCallbackList.h"
 #include "common/reflection/zReflect.h"
+#include "common/files/zResource.h"
+#include "engine/render/zTexture.h"
+#include "game/hud/zVhWindowLayer.h"
 
 class zCUIWindow;
 class zCVhButton;
@@ -21,7 +24,6 @@ class zCVhLogbookListButton;
 class zCVhRunManager;
 class zCVhScrollBar;
 class zCVhScrollPanel;
-class zCVhWindowLayer;
 
 class zCVhOption {
   Z_REFLECT(zCVhOption, zCNullClass, 0x2c96e7a, concrete)
@@ -66,9 +68,15 @@ class zCVhOption {
   // ---- The window (zVhOptionWindow.cpp, with the game flow) --------------------------------------
   // The three tabs' pages, then the sound page shown; returns the window layer.
   zCVhWindowLayer* BuildWindow();
-  void SelectTab(zInt32 iTab);
+  // One tab shown as the help book shows a page (zCVhHelpbook::ShowPage), over the three tabs.
+  void ShowTab(zInt32 iTab);
+  void SelectTab(zInt32 iTab) { ShowTab(iTab); }
+  // Ends a waiting rebind, then shows the tab of the clicked button's id.
   void OnTabClicked(zSUIEvent* pEvent);
-  zCUIWindow* CreatePage();
+  // A page layer of the window: trunc(1280 s) x trunc(728 s) at (R(0), R(240)), the position
+  // written as it stands.
+  zCVhWindowLayer* CreateTabPage();
+  zCUIWindow* CreatePage() { return CreateTabPage(); }
   void DestroyWindow();
   zCUIWindow* BuildSoundPage();
   zCUIWindow* BuildVisualPage();
@@ -143,6 +151,14 @@ class zCVhHelpbook {
   zCUIWindow* m_pPicture = nullptr;
   zCUIWindow* m_pTitle = nullptr;
   zCUIWindow* m_apPages[kPageCount] = {};
+
+  // Page p becomes current: its button Active (written, nothing fires), its window shown, the
+  // picture and title its own; every other page hidden and an Active button of it back to
+  // Standard. A page outside 0-6 hides every page and keeps the picture and title.
+  void ShowPage(zInt32 iPage);
+  void SelectPage(zInt32 iPage) { ShowPage(iPage); }
+  // The page buttons' listener: the page of the button's id.
+  void OnPageButton(zSUIEvent* pEvent);
 };
 
 class zCVhLogbook {
@@ -178,7 +194,33 @@ class zCVhLogbook {
   zCUIWindow* m_pDetail = nullptr;
   zCVhScrollPanel* m_pDescriptionPanel = nullptr;
   zCUIWindow* m_pDescriptionText = nullptr;
+
+  // The window destroyed and the five lists' storage freed.
+  void Release();
+  // No entry selected: the current category's Active buttons back to Standard, the detail page
+  // destroyed, the description emptied and R(10) high, the scroll panel back at the top.
+  void ClearDetail();
+  void ClearSelection() { ClearDetail(); }
 };
+
+// The logbook lists' order: by the buttons' sort keys as unsigned numbers, -1, 0 or 1.
+zInt32 zVhCompareLogbookEntries(const zCVhLogbookListButton* pA, const zCVhLogbookListButton* pB);
+// A category list sorted with it (equal keys keep no particular order).
+void zVhSortLogbookEntries(zCTArray<zCVhLogbookListButton*>& entries);
+
+// The page switch the help book and the option window share over their own buttons, pages,
+// picture, title and table of pictures and title keys.
+struct zSVhPagedWindow {
+  zCVhRunManager* m_pRunManager;
+  zCVhButton* const* m_apButtons;
+  zCUIWindow* const* m_apPages;
+  zInt32 m_iCount;
+  zCUIWindow* m_pPicture;
+  zCUIWindow* m_pTitle;
+  const zCTStaticResourceRef<zCTexture>* m_aPictures;
+  const zCStringView* m_aTitleKeys;
+};
+void zVhShowWindowPage(const zSVhPagedWindow& window, zInt32 iPage);
 
 // The hosted windows of the help-book and logbook boards, as empty layers in the parent that their
 // records keep. The pages and entries are filled in by the windows' own builders. (The option

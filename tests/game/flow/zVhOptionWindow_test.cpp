@@ -201,6 +201,24 @@ TEST_F(zVhOptionWindow, ATabClickCancelsAPendingRebindFirstAndTheSelectedTabIgno
   EXPECT_FALSE(m_oOption.m_apTabPages[2]->IsVisible());
 }
 
+TEST_F(zVhOptionWindow, ATabPageIsTheTruncatedSizeAtTheRoundedPosition) {
+  const struct {
+    zInt32 iHeight;
+    zCInt2 size, at;
+  } cases[] = {{1440, {1280, 728}, {0, 240}}, {1080, {960, 546}, {0, 180}}, {1000, {888, 505}, {0, 167}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.iHeight);
+    Build(c.iHeight);
+    zCVhWindowLayer* pPage = m_oOption.CreateTabPage();
+    EXPECT_EQ(pPage->GetParent(), m_pWindow.get());
+    EXPECT_EQ(SizeOf(pPage), c.size);
+    EXPECT_EQ(At(pPage), c.at);
+    m_pWindow.reset();
+    Hud().DestroyLayers();
+    m_oOption = zCVhOption();
+  }
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Controls page
 
