@@ -118,7 +118,7 @@ void SaveSettings(zCVhOption* pOption) {
 
 // A switch of the visual page: applied at once and saved.
 void ApplySwitch(zCVhOption* pOption, void (zCVhLocalSettings::*pfnSet)(bool), bool bOn) {
-  if (!pOption->m_pLocalSettings) return;
+  if (!pOption || !pOption->m_pLocalSettings) return;
   (pOption->m_pLocalSettings->*pfnSet)(bOn);
   SaveSettings(pOption);
 }
@@ -211,24 +211,20 @@ void EndRowButton(zCVhOption* pOption, zInt32 iRow) {
 // ---------------------------------------------------------------------------------------------------
 // Frame and tabs
 
-void zCVhOption::OnRowActivated(zSUIEvent* pEvent) {
-  CancelRebind();
-  zVhControlListBeginRebind(this, RowOf(pEvent));
-}
-
-void zCVhOption::OnRowDeactivated(zSUIEvent*) { CancelRebind(); }
-
-void zCVhOption::OnResetClicked(zSUIEvent*) { zVhControlListResetDefaults(this); }
-
-void zCVhOption::OnInvertOn(zSUIEvent*) { SetInvertMouse(true); }
-
-void zCVhOption::OnInvertOff(zSUIEvent*) { SetInvertMouse(false); }
+void zCVhOption::OnRowActivated(zSUIEvent* pEvent) { zVhControlListOnRowOn(this, pEvent); }
+void zCVhOption::OnRowDeactivated(zSUIEvent* pEvent) { zVhControlListOnRowOff(this, pEvent); }
+void zCVhOption::OnResetClicked(zSUIEvent* pEvent) { zVhControlListOnReset(this, pEvent); }
+void zCVhOption::OnInvertOn(zSUIEvent* pEvent) { zVhControlListOnInvertOn(this, pEvent); }
+void zCVhOption::OnInvertOff(zSUIEvent* pEvent) { zVhControlListOnInvertOff(this, pEvent); }
 
 void zCVhOption::SetInvertMouse(bool bInvert) {
-  CancelRebind();
+  // The choice is stored before a waiting rebind ends: ending it redraws the toggle from the
+  // profile, which would otherwise turn the toggle just switched on back off.
   zCVhPlayer* pPlayer = GetPlayer();
+  if (pPlayer) pPlayer->m_oControlSettings.m_bInvertMouseButton = bInvert;
+  zVhControlListCancelRebind(this);
   if (!pPlayer) return;
-  pPlayer->m_oControlSettings.m_bInvertMouseButton = bInvert;
+  // A failed save keeps the choice for this session; the file keeps the old one whole.
   SaveProfile(this);
 }
 
@@ -423,10 +419,14 @@ zCUIWindow* zCVhOption::BuildVisualPage() {
   return pPage;
 }
 
-void zCVhOption::OnVSyncOn(zSUIEvent*) { ApplySwitch(this, &zCVhLocalSettings::SetVSync, true); }
-void zCVhOption::OnVSyncOff(zSUIEvent*) { ApplySwitch(this, &zCVhLocalSettings::SetVSync, false); }
-void zCVhOption::OnShadowOn(zSUIEvent*) { ApplySwitch(this, &zCVhLocalSettings::SetShadow, true); }
-void zCVhOption::OnShadowOff(zSUIEvent*) { ApplySwitch(this, &zCVhLocalSettings::SetShadow, false); }
+void zVhOptionVSyncOn(zCVhOption* pOption, zSUIEvent*) { ApplySwitch(pOption, &zCVhLocalSettings::SetVSync, true); }
+void zVhOptionVSyncOff(zCVhOption* pOption, zSUIEvent*) { ApplySwitch(pOption, &zCVhLocalSettings::SetVSync, false); }
+void zVhOptionShadowOn(zCVhOption* pOption, zSUIEvent*) { ApplySwitch(pOption, &zCVhLocalSettings::SetShadow, true); }
+void zVhOptionShadowOff(zCVhOption* pOption, zSUIEvent*) { ApplySwitch(pOption, &zCVhLocalSettings::SetShadow, false); }
+void zCVhOption::OnVSyncOn(zSUIEvent* pEvent) { zVhOptionVSyncOn(this, pEvent); }
+void zCVhOption::OnVSyncOff(zSUIEvent* pEvent) { zVhOptionVSyncOff(this, pEvent); }
+void zCVhOption::OnShadowOn(zSUIEvent* pEvent) { zVhOptionShadowOn(this, pEvent); }
+void zCVhOption::OnShadowOff(zSUIEvent* pEvent) { zVhOptionShadowOff(this, pEvent); }
 
 void zCVhOption::SetDeviceIndex(zInt32 iIndex) {
   zCTArray<zSDisplayDevice> devices;
@@ -600,17 +600,26 @@ void zVhControlListAssignKey(zCVhOption* pOption, zInt32 iRow, zUInt32 uKey) {
   SaveProfile(pOption);
 }
 
-void zCVhOption::CancelRebind() {
-  if (m_iBindingRow < 0) return;
-  const zInt32 iRow = m_iBindingRow;
-  m_iBindingRow = -1;
-  EndRowButton(this, iRow);
-  zVhControlListRefresh(this);
+void zVhControlListCancelRebind(zCVhOption* pOption) {
+  if (!pOption || pOption->m_iBindingRow < 0) return;
+  for (zCVhButton* pButton : pOption->m_apBindingButtons)
+    if (pButton && pButton->m_eState == zCVhButton::Active) pButton->Deactivate();
+  zVhControlListRefresh(pOption);
+  pOption->m_iBindingRow = -1;
 }
 
+void zCVhOption::CancelRebind() { zVhControlListCancelRebind(this); }
+
 void zVhControlListRefresh(zCVhOption* pOption) {
-  if (!pOption || !pOption->m_pRunManager) return;
+  if (!pOption) return;
   const zCVhPlayer* pPlayer = pOption->GetPlayer();
+  if (zCVhButton* pToggle = pOption->m_pInvertMouseButton) {
+    if (pPlayer && pPlayer->m_oControlSettings.m_bInvertMouseButton)
+      pToggle->m_eState = zCVhButton::Active;
+    else
+      pToggle->Deactivate();
+  }
+  if (!pOption->m_pRunManager) return;
   for (zInt32 i = 0; i < zCVhOption::kBindingRowCount; ++i) {
     zCUIWindow* pLabel = pOption->m_apBindingTexts[i];
     if (!pLabel) continue;
@@ -625,13 +634,31 @@ void zVhControlListRefresh(zCVhOption* pOption) {
   }
 }
 
-void zVhControlListResetDefaults(zCVhOption* pOption) {
+void zVhControlListOnRowOn(zCVhOption* pOption, zSUIEvent* pEvent) {
+  zVhControlListCancelRebind(pOption);
+  zVhControlListBeginRebind(pOption, RowOf(pEvent));
+}
+
+void zVhControlListOnRowOff(zCVhOption* pOption, zSUIEvent*) { zVhControlListCancelRebind(pOption); }
+
+void zVhControlListOnInvertOn(zCVhOption* pOption, zSUIEvent*) {
+  if (pOption) pOption->SetInvertMouse(true);
+}
+
+void zVhControlListOnInvertOff(zCVhOption* pOption, zSUIEvent*) {
+  if (pOption) pOption->SetInvertMouse(false);
+}
+
+void zVhControlListOnReset(zCVhOption* pOption, zSUIEvent*) {
   if (!pOption) return;
-  pOption->CancelRebind();
+  zVhControlListCancelRebind(pOption);
   if (zCVhPlayer* pPlayer = pOption->GetPlayer()) {
     pPlayer->m_oControlSettings.ResetToDefaults();
     pPlayer->Save();
   }
-  WriteState(pOption->m_pInvertMouseButton, zCVhButton::Standard);
   zVhControlListRefresh(pOption);
 }
+
+void zVhControlListOnRowActivated(zCVhOption* pOption, zSUIEvent* pEvent) { zVhControlListOnRowOn(pOption, pEvent); }
+void zVhControlListOnRowDeactivated(zCVhOption* pOption, zSUIEvent* pEvent) { zVhControlListOnRowOff(pOption, pEvent); }
+void zVhControlListResetDefaults(zCVhOption* pOption) { zVhControlListOnReset(pOption, nullptr); }

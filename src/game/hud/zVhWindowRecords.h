@@ -106,7 +106,7 @@ class zCVhOption {
   void OnPreviousResolution(zSUIEvent* pEvent);
   void OnNextResolution(zSUIEvent* pEvent);
 
-  // The pending key rebind ends: its button back to Standard, the labels redrawn.
+  // zVhControlListCancelRebind.
   void CancelRebind();
   // Controls page: the listeners of the binding buttons, the reset button and the invert toggle.
   void OnRowActivated(zSUIEvent* pEvent);
@@ -122,14 +122,32 @@ class zCVhOption {
 };
 
 // The binding rows' operations of the controls page: the rebind begun, a key assigned (cleared from
-// the rows of its conflict groups, the profile saved), every label redrawn, the defaults of the
-// keyboard's layout put back (the rebind is cancelled with zCVhOption::CancelRebind).
+// the rows of its conflict groups, the profile saved), the waiting row let go without a change,
+// the toggle and every label redrawn from the profile.
 void zVhControlListBeginRebind(zCVhOption* pOption, zInt32 iRow);
 void zVhControlListAssignKey(zCVhOption* pOption, zInt32 iRow, zUInt32 uKey);
+void zVhControlListCancelRebind(zCVhOption* pOption);
 void zVhControlListRefresh(zCVhOption* pOption);
-void zVhControlListResetDefaults(zCVhOption* pOption);
 // Rows conflict unless one is a build-menu slot (12-17) and the other an action (18-21).
 bool zVhControlRowsConflict(zInt32 iRow, zInt32 iOther);
+
+// The listeners of the controls and visual pages. A row button turned on waits for a key (another
+// waiting row let go first), turned off lets it go; the mouse-button toggle and the reset let a
+// wait go, change the profile and save it; the two graphics switches apply at once and save the
+// machine's settings. A save that fails keeps the change in memory and the old file whole.
+void zVhControlListOnRowOn(zCVhOption* pOption, zSUIEvent* pEvent);
+void zVhControlListOnRowOff(zCVhOption* pOption, zSUIEvent* pEvent);
+void zVhControlListOnInvertOn(zCVhOption* pOption, zSUIEvent* pEvent);
+void zVhControlListOnInvertOff(zCVhOption* pOption, zSUIEvent* pEvent);
+void zVhControlListOnReset(zCVhOption* pOption, zSUIEvent* pEvent);
+void zVhOptionShadowOn(zCVhOption* pOption, zSUIEvent* pEvent);
+void zVhOptionShadowOff(zCVhOption* pOption, zSUIEvent* pEvent);
+void zVhOptionVSyncOn(zCVhOption* pOption, zSUIEvent* pEvent);
+void zVhOptionVSyncOff(zCVhOption* pOption, zSUIEvent* pEvent);
+// The window builders' names for the same listeners.
+void zVhControlListOnRowActivated(zCVhOption* pOption, zSUIEvent* pEvent);
+void zVhControlListOnRowDeactivated(zCVhOption* pOption, zSUIEvent* pEvent);
+void zVhControlListResetDefaults(zCVhOption* pOption);
 
 class zCVhHelpbook {
   Z_REFLECT(zCVhHelpbook, zCNullClass, 0x2c8b6e2, concrete)
