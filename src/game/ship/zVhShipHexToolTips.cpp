@@ -6,16 +6,23 @@
 #include "common/core/zRoutines.h"
 #include "engine/ui/zUIWidgets.h"
 #include "game/flow/zVhPlayer.h"
+#include "game/hud/zVhBoard.h"
+#include "game/hud/zVhButton.h"
+#include "game/hud/zVhEnergyIndicator.h"
 #include "game/hud/zVhGameUiManager.h"
+#include "game/hud/zVhHudPicture.h"
 #include "game/hud/zVhHudPlacement.h"
 #include "game/hud/zVhKeyTables.h"
 #include "game/hud/zVhStaticPictures.h"
 #include "game/hud/zVhToolTip.h"
 #include "game/hud/zVhToolTipContents.h"
+#include "game/hud/zVhWindowLayer.h"
 #include "game/run/zVhRunManager.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShipHexSettings.h"
 #include "game/ship/zVhToolTipRow.h"
+
+#include <numbers>
 
 namespace {
 
@@ -246,4 +253,169 @@ void zVhBuildAbilitySimpleToolTip(zCVhShipHexSpecialAbilitySettings& ability, zC
   const zCVhShipHexSettings* pHex = pRun && pRun->m_pLibrary ? pRun->m_pLibrary->GetShipHexSettings(iHexKind) : nullptr;
   SetNote(record, hud, pRun, ability.m_uReputation, pHex && zVhIsAbilityLocked(pRun, *pHex, iSlot));
   zVhLayoutPictoToolTip(record, hud);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Logbook pages
+
+namespace {
+
+constexpr zCColor kPaneText{0.0f, 1.0f, 0.9294f, 1.0f};
+
+zCUIPicture* PanePicture(zCUIWindow* pParent, const zCResourceHandle& picture, zInt32 iX, zInt32 iY, zInt32 iW,
+                         zInt32 iH) {
+  zCUIPicture* pPicture = zNewUIPicture();
+  zCUIWindow::SetParent(pPicture, pParent);
+  pPicture->SetTexture(picture);
+  pPicture->SetPosition(iX, iY);
+  pPicture->SetSizeRaw(iW, iH);
+  return pPicture;
+}
+
+zCUILabel* PaneLabel(zCVhGameUiManager& hud, zCUIWindow* pParent, const zCStringView& text, zInt32 iX, zInt32 iY,
+                     zInt32 iW, zInt32 iH) {
+  zCUILabel* pLabel = zVhAddHudLabel(pParent, zCInt2(iX, iY), zCInt2(iW, iH), hud.GetFont(3), kPaneText, 0, 1);
+  pLabel->SetAutoWidth(false);
+  pLabel->SetAutoHeight(false);
+  pLabel->SetSizeRaw(iW, iH);
+  pLabel->SetTitle(text);
+  return pLabel;
+}
+
+zCString Number(zInt32 iValue) {
+  zCString out;
+  zFormatBraces("{0}", out, iValue);
+  return out;
+}
+
+}  // namespace
+
+zSVhAbilityPane zVhBuildAbilityPane(zCVhShipHexSpecialAbilitySettings& ability, zCVhRunManager& run, zInt32 iHexKind,
+                                    zInt32 iSlot, zCUIWindow* pParent) {
+  zCVhGameUiManager& hud = run.m_oHudManager;
+  const auto T = [&hud](zFloat v) { return zSaturateToInt32(v * hud.GetUIScale()); };
+  const auto R = [&hud](zFloat v) { return hud.ScaleRounded(v); };
+  const zUInt32 uUnlocked = zVhUnlockedAbilityCount(&run, iHexKind);
+  const bool bUnlocked = run.m_pPlayer && iSlot >= 0 && zUInt32(iSlot) + 1 <= uUnlocked;
+  const zCVhShipHexSettings* pHex = run.m_pLibrary ? run.m_pLibrary->GetShipHexSettings(iHexKind) : nullptr;
+  const bool bLocked = !pHex || zVhIsAbilityLocked(&run, *pHex, iSlot);
+  const bool bAffordable = pHex && zVhIsAbilityAffordable(*pHex, &run, iSlot);
+
+  zSVhAbilityPane pane;
+  pane.m_pPane = new zCVhWindowLayer();
+  zCUIWindow::SetParent(pane.m_pPane, pParent);
+  pane.m_pPane->SetAutoWidth(false);
+  pane.m_pPane->SetAutoHeight(false);
+  pane.m_pPane->SetSizeRaw(T(160.0f), T(80.0f));
+  pane.m_pBackground = PanePicture(pane.m_pPane,
+                                   zVhBoardPicture(bUnlocked ? "UI\\Mission&Crew\\Logbook-Abilities-panel.png"_zl
+                                                             : "UI\\Mission&Crew\\Logbook-Abilities-panel-disabled.png"_zl),
+                                   0, 0, T(160.0f), T(80.0f));
+
+  zCVhButton* pButton = zCVhButton::New();
+  zCUIWindow::SetParent(pButton, pane.m_pPane);
+  pButton->m_pHudManager = &hud;
+  pButton->m_arPictures[zCVhButton::kIconOffset + zCVhButton::Standard] = ability.m_rEnableTex;
+  pButton->m_arPictures[zCVhButton::kIconOffset + zCVhButton::Disabled] = ability.m_rDisableTex;
+  pButton->SetPosition(R(8.0f), R(8.0f));
+  pButton->SetAutoWidth(false);
+  pButton->SetAutoHeight(false);
+  pButton->SetSizeRaw(T(64.0f), T(64.0f));
+  pButton->SetEnabled(iSlot >= 0 && zUInt32(iSlot) < uUnlocked);
+  const bool bKindUnlocked = run.m_pPlayer && iHexKind >= 0 && run.m_pPlayer->IsHexUnlocked(zUInt32(iHexKind));
+  if (bKindUnlocked && iSlot >= 0 && zUInt32(iSlot) == uUnlocked && !bLocked && bAffordable) {
+    pButton->m_oBlink.m_bBlinking = true;
+    pButton->m_oBlink.m_fPhase = -std::numbers::pi_v<zFloat> / 2.0f;
+  }
+  pane.m_pButton = pButton;
+  if (bLocked) {
+    pane.m_pLocker = PanePicture(pane.m_pPane, zVhBoardPicture("UI\\PictosHex80x80\\locker.png"_zl), R(8.0f), R(8.0f),
+                                 T(64.0f), T(64.0f));
+  }
+
+  // The value rows, one below the other.
+  const bool bTimer = !ability.m_bPassive || ability.m_bPeriodicPassive;
+  const struct {
+    bool bShown;
+    zCStringView picture;
+    zCString text;
+  } rows[3] = {{true, "UI\\Pictos24x24\\rivet.png"_zl, Number(zSaturateToInt32(ability.m_fHexNut))},
+               {bTimer, "UI\\Pictos24x24\\timer.png"_zl,
+                ability.m_bOneTimeActivation ? zCString("-"_zl) : Number(zSaturateToInt32(ability.m_fCoolDown))},
+               {true, "UI\\Pictos24x24\\energy.png"_zl, Number(zInt32(ability.m_uPower))}};
+  zInt32 y = R(4.0f);
+  for (zUInt32 i = 0; i < 3; ++i) {
+    if (!rows[i].bShown) continue;
+    PanePicture(pane.m_pPane, zVhBoardPicture(rows[i].picture), R(84.0f), y, T(24.0f), T(24.0f));
+    pane.m_apValues[i] = PaneLabel(hud, pane.m_pPane, rows[i].text, R(112.0f), y, T(44.0f), T(24.0f));
+    y += R(24.0f);
+  }
+
+  zCVhToolTipPictoDesc record;
+  zVhBuildAbilitySimpleToolTip(ability, record, hud, iHexKind, iSlot);
+  zCVhToolTipZone* pZone = zCVhToolTipZone::New();
+  zCUIWindow::SetParent(pZone, pane.m_pPane);
+  pZone->SetPosition(0, 0);
+  pZone->SetAutoWidth(false);
+  pZone->SetAutoHeight(false);
+  pZone->SetSizeRaw(T(160.0f), T(80.0f));
+  pZone->SetPlacement(zCVhToolTipZone::AboveLeft);
+  pZone->SetToolTip(record.m_pToolTip);
+  pane.m_pZone = pZone;
+  return pane;
+}
+
+zCUIPicture* zVhAddModulePanelPictureRow(zCVhCardDesc& card, const zCResourceHandle& picture, const zCStringView& title,
+                                         const zCStringView& text) {
+  zCUIPicture* pPicture = zVhCreatePictoWithToolTip(card, picture, title, text);
+  if (!pPicture) return nullptr;
+  zCVhGameUiManager& hud = card.m_pRunManager->m_oHudManager;
+  pPicture->SetPosition(hud.ScaleRounded(496.0f), hud.ScaleRounded(zFloat(card.m_uFirstLineCount * 88u + 48u)));
+  ++card.m_uFirstLineCount;
+  return pPicture;
+}
+
+zUInt32 zVhBuildHexLogbookPage(zCVhCardDesc& card, zCVhShipHexSettings& hex, zCUIWindow* pTarget, bool bShowAll) {
+  zCVhRunManager* pRun = card.m_pRunManager;
+  if (!pRun || !card.m_pPanel) return 0;
+  zCVhGameUiManager& hud = pRun->m_oHudManager;
+  const auto T = [&hud](zFloat v) { return zSaturateToInt32(v * hud.GetUIScale()); };
+  const auto R = [&hud](zFloat v) { return hud.ScaleRounded(v); };
+
+  // The header: the kind's picture (the disabled one while the kind is not available), the index,
+  // the damage when unpowered and the three values.
+  const bool bAvailable = zVhIsHexAvailable(pRun, hex);
+  PanePicture(card.m_pPanel, hex.m_rEnableTex.GetHandle(), R(16.0f), R(16.0f), T(80.0f), T(80.0f))
+      ->SetVisible(bAvailable, true);
+  PanePicture(card.m_pPanel, hex.m_rDisableTex.GetHandle(), R(16.0f), R(16.0f), T(80.0f), T(80.0f))
+      ->SetVisible(!bAvailable, true);
+  const bool bCargo = hex.m_iCategory == 3;
+  const zInt32 values[5] = {hex.m_iLibraryIndex, zSaturateToInt32(hex.m_fDamageUnpowered),
+                            bCargo ? zInt32(hex.m_uCargoValue) : zSaturateToInt32(hex.m_fHexNutCost),
+                            bCargo ? zInt32(hex.m_uSpaceCreditValue) : zSaturateToInt32(hex.m_fBuildTime),
+                            zInt32(hex.m_uPowerNeeded)};
+  for (zUInt32 i = 0; i < 5; ++i)
+    PaneLabel(hud, card.m_pPanel, Number(values[i]), R(112.0f) + zInt32(i) * R(72.0f), R(40.0f), T(64.0f), T(32.0f));
+
+  // The kind's rows as picture rows of the panel.
+  zCTArray<zSVhToolTipRow> rows;
+  hex.BuildBaseToolTipRows(&hud, rows);
+  for (zSVhToolTipRow& row : rows) {
+    zCTResourceRef<zCTexture> picture(row.m_oPicto.m_sArchive, row.m_oPicto.m_sStream);
+    if (!row.m_oPicto.IsNull()) picture.Bind(zTEXTURE_UI_FLAGS);
+    zVhAddModulePanelPictureRow(card, picture.GetHandle(), row.m_sTitle,
+                                row.m_asTexts.IsEmpty() ? zCStringView() : zCStringView(row.m_asTexts[0]));
+  }
+
+  // The ability panes the player may see.
+  const zUInt32 uUnlocked = zVhUnlockedAbilityCount(pRun, hex.m_iLibraryIndex);
+  zUInt32 uPanes = 0;
+  for (zUInt i = 0; i < hex.m_apActiveAbilities.GetCount(); ++i) {
+    if (!bShowAll && i >= uUnlocked) continue;
+    if (!pTarget) break;
+    zSVhAbilityPane pane = zVhBuildAbilityPane(*hex.m_apActiveAbilities[i], *pRun, hex.m_iLibraryIndex, zInt32(i), pTarget);
+    pane.m_pPane->SetPosition(0, zInt32(uPanes) * R(88.0f));
+    ++uPanes;
+  }
+  return uPanes;
 }

@@ -7,7 +7,14 @@
 #include "common/core/zString.h"
 #include "common/core/zTypes.h"
 
+class zCUILabel;
+class zCUIPicture;
+class zCUIWindow;
+class zCVhButton;
+class zCVhCardDesc;
 class zCVhGameUiManager;
+class zCVhToolTipZone;
+class zCVhWindowLayer;
 class zCVhRunManager;
 class zCVhShipHexSettings;
 class zCVhShipHexSpecialAbilitySettings;
@@ -47,3 +54,33 @@ void zVhBuildAbilitySimpleToolTip(zCVhShipHexSpecialAbilitySettings& ability, zC
 // "- " and the ability's display text, then "\n- " and the passive sentence, or the duration
 // sentence with the whole seconds: the body of the ability's tool tips.
 void zVhFormatAbilityBody(zCString& out, zCVhGameUiManager& hud, const zCVhShipHexSpecialAbilitySettings& ability);
+
+// One ability's pane of a logbook page, as built: its layer (T(160) x T(80)), background, button,
+// locker (null unless locked), value labels (hex nuts, cool-down or null, energy) and tool-tip zone.
+struct zSVhAbilityPane {
+  zCVhWindowLayer* m_pPane = nullptr;
+  zCUIPicture* m_pBackground = nullptr;
+  zCVhButton* m_pButton = nullptr;
+  zCUIPicture* m_pLocker = nullptr;
+  zCUILabel* m_apValues[3] = {};
+  zCVhToolTipZone* m_pZone = nullptr;
+};
+// The pane of the ability in slot iSlot of the library's hex kind iHexKind, in the parent: the
+// unlocked background when the player has unlocked the slot; the button enabled for an unlocked
+// slot and blinking for the next slot to unlock of an unlocked kind when the ability is open and
+// affordable; the locker over a locked ability; the hex-nut, cool-down ("-" for a one-time
+// ability, no row for a passive one unless periodic) and energy rows; and a zone of T(160) x T(80)
+// showing the ability's short tool tip above-left.
+zSVhAbilityPane zVhBuildAbilityPane(zCVhShipHexSpecialAbilitySettings& ability, zCVhRunManager& run, zInt32 iHexKind,
+                                    zInt32 iSlot, zCUIWindow* pParent);
+
+// A picture row of a module panel: a picture with its tool tip of title and text at
+// (R(496), R(88 n + 48)) for the panel's row count n, which grows by one.
+zCUIPicture* zVhAddModulePanelPictureRow(zCVhCardDesc& card, const zCResourceHandle& picture, const zCStringView& title,
+                                         const zCStringView& text);
+
+// The logbook page of a hex kind: the header's pictures, index and values (cargo value and credit
+// value in place of cost and build time for a cargo kind), the kind's tool-tip rows as picture
+// rows of the panel, then one ability pane per offered ability (all of them, or those the player
+// has unlocked), stacked in the target window. Answers the panes built.
+zUInt32 zVhBuildHexLogbookPage(zCVhCardDesc& card, zCVhShipHexSettings& hex, zCUIWindow* pTarget, bool bShowAll);

@@ -177,3 +177,148 @@ TEST(zVhShipHexToolTips, WithoutAProfileNoAbilitySlotIsUnlocked) {
   EXPECT_EQ(zVhUnlockedAbilityCount(&run.manager, 5), 0u);
   EXPECT_EQ(zVhUnlockedAbilityCount(nullptr, 5), 0u);
 }
+
+// ---------------------------------------------------------------------------------------------------
+// Logbook pages
+
+#include "game/hud/zVhBoard.h"
+#include "game/hud/zVhButton.h"
+#include "game/hud/zVhEnergyIndicator.h"
+#include "game/hud/zVhWindowLayer.h"
+
+namespace {
+
+// A run whose HUD stands on a desktop of that height, with a kind of two offered abilities in
+// library slot 5.
+struct PageRun {
+  zSVhKindRun m_oRun;
+  zCUIManager m_oManager;
+  zCUIDesktop* m_pDesktop = static_cast<zCUIDesktop*>(m_oManager.CreateDesktop(nullptr));
+  zCVhShipHexSettings* m_pHex = nullptr;
+  zCVhShipHexSpecialAbilitySettings m_aoAbilities[2];
+  // The panes' parent: the zones in it own tool tips that live in the HUD's front layer, so it goes
+  // before the layers do.
+  zCUIWindow* m_pLayer = new zCVhWindowLayer();
+
+  explicit PageRun(zInt32 iHeight) {
+    m_pDesktop->SetSize(iHeight * 16 / 9, iHeight);
+    Hud().CreateLayers(m_pDesktop);
+    m_pHex = m_oRun.Slot(5, std::make_unique<zCVhShipHexGo>())->GetShipHexSettings();
+    m_pHex->m_fSpaceCredit = 0.0f;
+    for (zCVhShipHexSpecialAbilitySettings& ability : m_aoAbilities) {
+      ability.m_fSpaceCredit = 5.0f;
+      ability.m_uPower = 0;
+      ability.m_fHexNut = 12.9f;
+      ability.m_fCoolDown = 30.5f;
+      m_pHex->m_apActiveAbilities.Append(&ability);
+    }
+    m_oRun.library.m_fPriceFactor = 2.0f;
+    m_oRun.player.m_uSpaceCredit = 10;
+  }
+  ~PageRun() {
+    delete m_pLayer;
+    m_pHex->m_apActiveAbilities.Clear();
+    Hud().DestroyLayers();
+  }
+  zCVhGameUiManager& Hud() { return m_oRun.manager.m_oHudManager; }
+  zSVhAbilityPane Pane(zInt32 iSlot) {
+    return zVhBuildAbilityPane(m_aoAbilities[iSlot], m_oRun.manager, 5, iSlot, m_pLayer);
+  }
+};
+
+std::string Label(const zCUILabel* pLabel) { return pLabel ? Str(pLabel->m_sTitle) : std::string("none"); }
+
+}  // namespace
+
+TEST(zVhShipHexToolTips, AnAbilityPaneShowsWhatThePlayerHasUnlockedAndWhatComesNext) {
+  const struct {
+    const char* name;
+    bool bKindUnlocked;
+    zUInt32 uUnlockedSlots, uCredits;
+    zInt32 iSlot;
+    zUInt uPower;
+    bool bUnlockedLook, bEnabled, bBlink, bLocker;
+  } cases[] = {
+      {"an unlocked slot", true, 1, 10, 0, 0, true, true, false, false},
+      {"the next slot, affordable", true, 1, 10, 1, 0, false, false, true, false},
+      {"the next slot, too dear", true, 1, 9, 1, 0, false, false, false, false},
+      {"the next slot of a kind not unlocked", false, 1, 10, 1, 0, false, false, false, false},
+      {"the next slot, needing power", true, 1, 10, 1, 1, false, false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageRun run(1440);
+    if (c.bKindUnlocked) run.m_oRun.player.UnlockHex(5);
+    run.m_oRun.player.m_aoShipHexUnlock[5].m_uUpgradeLevel = c.uUnlockedSlots;
+    run.m_oRun.player.m_uSpaceCredit = c.uCredits;
+    run.m_aoAbilities[c.iSlot].m_uPower = c.uPower;
+    const zSVhAbilityPane pane = run.Pane(c.iSlot);
+    const zCResourceHandle look = zVhBoardPicture(c.bUnlockedLook ? "UI\\Mission&Crew\\Logbook-Abilities-panel.png"_zl
+                                                                  : "UI\\Mission&Crew\\Logbook-Abilities-panel-disabled.png"_zl);
+    EXPECT_EQ(pane.m_pBackground->GetTexture().Peek(), look.Peek());
+    EXPECT_EQ(pane.m_pButton->GetState() != zCVhButton::Disabled, c.bEnabled);
+    EXPECT_EQ(pane.m_pButton->m_oBlink.m_bBlinking, c.bBlink);
+    EXPECT_EQ(pane.m_pLocker != nullptr, c.bLocker);
+  }
+}
+
+TEST(zVhShipHexToolTips, AnAbilityPanesRowsAndToolTipZone) {
+  PageRun run(1080);
+  run.m_aoAbilities[0].m_bOneTimeActivation = true;
+  run.m_aoAbilities[0].m_uPower = 3;
+  run.m_aoAbilities[1].m_bPassive = true;
+  const zSVhAbilityPane once = run.Pane(0);
+  EXPECT_EQ(Label(once.m_apValues[0]), "12");
+  EXPECT_EQ(Label(once.m_apValues[1]), "-") << "a one-time ability has no cool-down number";
+  EXPECT_EQ(Label(once.m_apValues[2]), "3");
+  EXPECT_EQ(once.m_pZone->m_ePlacement, zCVhToolTipZone::AboveLeft);
+  EXPECT_EQ(once.m_pZone->GetWidth(), 120);
+  EXPECT_EQ(once.m_pZone->GetHeight(), 60);
+  EXPECT_NE(once.m_pZone->m_pToolTip, nullptr);
+  const zSVhAbilityPane passive = run.Pane(1);
+  EXPECT_EQ(passive.m_apValues[1], nullptr) << "a passive ability has no cool-down row";
+  run.m_aoAbilities[1].m_bPeriodicPassive = true;
+  EXPECT_EQ(Label(run.Pane(1).m_apValues[1]), "30") << "unless it acts periodically";
+}
+
+TEST(zVhShipHexToolTips, ALogbookPageShowsTheUnlockedPanesOrAllAndStacksItsPictureRows) {
+  for (bool bShowAll : {false, true}) {
+    SCOPED_TRACE(bShowAll);
+    PageRun run(1080);
+    run.m_oRun.player.m_aoShipHexUnlock[5].m_uUpgradeLevel = 1;
+    run.m_pHex->m_bCanBeRepaired = false;
+    zCVhCardDesc card;
+    card.m_pRunManager = &run.m_oRun.manager;
+    card.m_pPanel = new zCVhWindowLayer();
+    zCUIWindow::SetParent(card.m_pPanel, run.m_pLayer);
+    zCUIWindow* pTarget = zNewUIWindow();
+    zCUIWindow::SetParent(pTarget, run.m_pLayer);
+    EXPECT_EQ(zVhBuildHexLogbookPage(card, *run.m_pHex, pTarget, bShowAll), bShowAll ? 2u : 1u);
+    // Two rows (life, no repair): at 0.75 the second stands at (R(496), R(136)) = (372, 102).
+    EXPECT_EQ(card.m_uFirstLineCount, 2u);
+  }
+}
+
+TEST(zVhShipHexToolTips, PictureRowsOfAModulePanelStandEvery88UnitsFrom48) {
+  const struct {
+    zInt32 iHeight;
+    std::vector<zCInt2> at;
+  } cases[] = {{1440, {{496, 48}, {496, 136}, {496, 224}}},
+               {1080, {{372, 36}, {372, 102}, {372, 168}}},
+               // 1000 / 1440: 496 -> 344.44, 136 -> 94.44, 224 -> 155.56 (rounded up past a half).
+               {1000, {{344, 33}, {344, 94}, {344, 156}}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.iHeight);
+    PageRun run(c.iHeight);
+    zCVhCardDesc card;
+    card.m_pRunManager = &run.m_oRun.manager;
+    card.m_pPanel = new zCVhWindowLayer();
+    zCUIWindow::SetParent(card.m_pPanel, run.m_pLayer);
+    for (const zCInt2& at : c.at) {
+      zCUIPicture* pPicture = zVhAddModulePanelPictureRow(card, zCResourceHandle(), "t"_zl, "x"_zl);
+      ASSERT_NE(pPicture, nullptr);
+      EXPECT_EQ(pPicture->m_oRect.m_i2TopLeft, at);
+    }
+    EXPECT_EQ(card.m_uFirstLineCount, 3u);
+  }
+}
