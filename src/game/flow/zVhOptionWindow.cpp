@@ -34,16 +34,9 @@ constexpr zInt32 kAlignLeft = 0;
 constexpr zInt32 kAlignCentre = 1;
 constexpr zInt32 kAlignRight = 2;
 
-// The index of a menu key, found once per key.
-zUInt32 MenuIndex(const zCStringView& key) {
-  for (zUInt32 i = 0; i < sizeof(zVhMenuKeys) / sizeof(zVhMenuKeys[0]); ++i)
-    if (zVhMenuKeys[i] == key) return i;
-  return ~0u;
-}
-
 const zCString& MenuText(zCVhGameUiManager& hud, const zCStringView& key) {
   static const zCString s_empty;
-  const zUInt32 index = MenuIndex(key);
+  const zUInt32 index = zVhFindMenuKey(key);
   return index == ~0u ? s_empty : hud.GetMenuText(index);
 }
 
@@ -125,7 +118,7 @@ void SaveSettings(zCVhOption* pOption) {
 
 // A switch of the visual page: applied at once and saved.
 void ApplySwitch(zCVhOption* pOption, void (zCVhLocalSettings::*pfnSet)(bool), bool bOn) {
-  if (!pOption->m_pLocalSettings) return;
+  if (!pOption || !pOption->m_pLocalSettings) return;
   (pOption->m_pLocalSettings->*pfnSet)(bOn);
   SaveSettings(pOption);
 }
@@ -218,24 +211,20 @@ void EndRowButton(zCVhOption* pOption, zInt32 iRow) {
 // ---------------------------------------------------------------------------------------------------
 // Frame and tabs
 
-void zCVhOption::OnRowActivated(zSUIEvent* pEvent) {
-  CancelRebind();
-  zVhControlListBeginRebind(this, RowOf(pEvent));
-}
-
-void zCVhOption::OnRowDeactivated(zSUIEvent*) { CancelRebind(); }
-
-void zCVhOption::OnResetClicked(zSUIEvent*) { zVhControlListResetDefaults(this); }
-
-void zCVhOption::OnInvertOn(zSUIEvent*) { SetInvertMouse(true); }
-
-void zCVhOption::OnInvertOff(zSUIEvent*) { SetInvertMouse(false); }
+void zCVhOption::OnRowActivated(zSUIEvent* pEvent) { zVhControlListOnRowOn(this, pEvent); }
+void zCVhOption::OnRowDeactivated(zSUIEvent* pEvent) { zVhControlListOnRowOff(this, pEvent); }
+void zCVhOption::OnResetClicked(zSUIEvent* pEvent) { zVhControlListOnReset(this, pEvent); }
+void zCVhOption::OnInvertOn(zSUIEvent* pEvent) { zVhControlListOnInvertOn(this, pEvent); }
+void zCVhOption::OnInvertOff(zSUIEvent* pEvent) { zVhControlListOnInvertOff(this, pEvent); }
 
 void zCVhOption::SetInvertMouse(bool bInvert) {
-  CancelRebind();
+  // The choice is stored before a waiting rebind ends: ending it redraws the toggle from the
+  // profile, which would otherwise turn the toggle just switched on back off.
   zCVhPlayer* pPlayer = GetPlayer();
+  if (pPlayer) pPlayer->m_oControlSettings.m_bInvertMouseButton = bInvert;
+  zVhControlListCancelRebind(this);
   if (!pPlayer) return;
-  pPlayer->m_oControlSettings.m_bInvertMouseButton = bInvert;
+  // A failed save keeps the choice for this session; the file keeps the old one whole.
   SaveProfile(this);
 }
 
@@ -284,39 +273,32 @@ zCVhWindowLayer* zCVhOption::BuildWindow() {
     m_apTabPages[i] = (this->*builders[i])();
     if (pTab->m_eState == zCVhButton::Disabled) WriteState(pTab, zCVhButton::Standard);
   }
-  SelectTab(0);
+  ShowTab(0);
   return pWindow;
 }
 
-void zCVhOption::SelectTab(zInt32 iTab) {
+void zCVhOption::ShowTab(zInt32 iTab) {
   m_iCurrentTab = iTab;
-  for (zInt32 j = 0; j < kTabCount; ++j) {
-    zCVhButton* pTab = m_apTabButtons[j];
-    if (j == iTab) {
-      WriteState(pTab, zCVhButton::Active);
-      if (m_apTabPages[j]) m_apTabPages[j]->SetVisible(true, true);
-      if (auto* pPicture = static_cast<zCUIPicture*>(m_pPicture)) pPicture->SetTexture(zVhSettingsTabPictures[j].m_hResource);
-      if (m_pRunManager) SetText(m_pTitle, MenuText(Hud(this), kTabTitles[j]));
-      continue;
-    }
-    if (pTab && pTab->m_eState == zCVhButton::Active) pTab->Deactivate();
-    if (m_apTabPages[j]) m_apTabPages[j]->SetVisible(false, true);
-  }
+  zVhShowWindowPage({m_pRunManager, m_apTabButtons, m_apTabPages, kTabCount, m_pPicture, m_pTitle, zVhSettingsTabPictures,
+                     kTabTitles},
+                    iTab);
 }
 
 void zCVhOption::OnTabClicked(zSUIEvent* pEvent) {
   CancelRebind();
   const zInt32 iTab = RowOf(pEvent);
-  if (iTab >= 0 && iTab < kTabCount) SelectTab(iTab);
+  if (iTab >= 0 && iTab < kTabCount) ShowTab(iTab);
 }
 
-zCUIWindow* zCVhOption::CreatePage() {
+zCVhWindowLayer* zCVhOption::CreateTabPage() {
   zCVhGameUiManager& hud = Hud(this);
   zCVhWindowLayer* pPage = new zCVhWindowLayer();
   pPage->m_pLayout = &zUIFixedLayout;
   zCUIWindow::SetParent(pPage, m_pWindow);
   pPage->SetSize(zVhUiSize(hud, 1280, 728));
-  pPage->SetPosition(zVhUiPosition(hud, 0, 240));
+  const zCInt2 at = zVhUiPosition(hud, 0, 240);
+  pPage->SetX(at.m_iX);
+  pPage->SetY(at.m_iY);
   return pPage;
 }
 
@@ -330,7 +312,7 @@ void zCVhOption::DestroyWindow() {
 // Sound page
 
 zCUIWindow* zCVhOption::BuildSoundPage() {
-  zCUIWindow* pPage = CreatePage();
+  zCUIWindow* pPage = CreateTabPage();
   zCVhGameUiManager& hud = Hud(this);
   const zFloat afVolumes[3] = {m_pLocalSettings ? m_pLocalSettings->m_fSfxVolume : 0.0f,
                                m_pLocalSettings ? m_pLocalSettings->m_fMusicVolume : 0.0f,
@@ -368,7 +350,7 @@ void zCVhOption::OnSpeechVolumeChanged(zSUIActionEvent*) { SetVolume(this, 2); }
 // Visual page
 
 zCUIWindow* zCVhOption::BuildVisualPage() {
-  zCUIWindow* pPage = CreatePage();
+  zCUIWindow* pPage = CreateTabPage();
   zCVhGameUiManager& hud = Hud(this);
   const zCInt2 square(48, 48);
   const struct {
@@ -437,10 +419,14 @@ zCUIWindow* zCVhOption::BuildVisualPage() {
   return pPage;
 }
 
-void zCVhOption::OnVSyncOn(zSUIEvent*) { ApplySwitch(this, &zCVhLocalSettings::SetVSync, true); }
-void zCVhOption::OnVSyncOff(zSUIEvent*) { ApplySwitch(this, &zCVhLocalSettings::SetVSync, false); }
-void zCVhOption::OnShadowOn(zSUIEvent*) { ApplySwitch(this, &zCVhLocalSettings::SetShadow, true); }
-void zCVhOption::OnShadowOff(zSUIEvent*) { ApplySwitch(this, &zCVhLocalSettings::SetShadow, false); }
+void zVhOptionVSyncOn(zCVhOption* pOption, zSUIEvent*) { ApplySwitch(pOption, &zCVhLocalSettings::SetVSync, true); }
+void zVhOptionVSyncOff(zCVhOption* pOption, zSUIEvent*) { ApplySwitch(pOption, &zCVhLocalSettings::SetVSync, false); }
+void zVhOptionShadowOn(zCVhOption* pOption, zSUIEvent*) { ApplySwitch(pOption, &zCVhLocalSettings::SetShadow, true); }
+void zVhOptionShadowOff(zCVhOption* pOption, zSUIEvent*) { ApplySwitch(pOption, &zCVhLocalSettings::SetShadow, false); }
+void zCVhOption::OnVSyncOn(zSUIEvent* pEvent) { zVhOptionVSyncOn(this, pEvent); }
+void zCVhOption::OnVSyncOff(zSUIEvent* pEvent) { zVhOptionVSyncOff(this, pEvent); }
+void zCVhOption::OnShadowOn(zSUIEvent* pEvent) { zVhOptionShadowOn(this, pEvent); }
+void zCVhOption::OnShadowOff(zSUIEvent* pEvent) { zVhOptionShadowOff(this, pEvent); }
 
 void zCVhOption::SetDeviceIndex(zInt32 iIndex) {
   zCTArray<zSDisplayDevice> devices;
@@ -497,7 +483,7 @@ void zCVhOption::OnNextResolution(zSUIEvent*) { SetResolutionIndex(m_iVisualSele
 // Controls page
 
 zCUIWindow* zCVhOption::BuildControlsPage() {
-  zCUIWindow* pPage = CreatePage();
+  zCUIWindow* pPage = CreateTabPage();
   zCVhGameUiManager& hud = Hud(this);
   auto r = [&hud](zInt32 v) { return hud.ScaleRounded(zFloat(v)); };
 
@@ -614,17 +600,26 @@ void zVhControlListAssignKey(zCVhOption* pOption, zInt32 iRow, zUInt32 uKey) {
   SaveProfile(pOption);
 }
 
-void zCVhOption::CancelRebind() {
-  if (m_iBindingRow < 0) return;
-  const zInt32 iRow = m_iBindingRow;
-  m_iBindingRow = -1;
-  EndRowButton(this, iRow);
-  zVhControlListRefresh(this);
+void zVhControlListCancelRebind(zCVhOption* pOption) {
+  if (!pOption || pOption->m_iBindingRow < 0) return;
+  for (zCVhButton* pButton : pOption->m_apBindingButtons)
+    if (pButton && pButton->m_eState == zCVhButton::Active) pButton->Deactivate();
+  zVhControlListRefresh(pOption);
+  pOption->m_iBindingRow = -1;
 }
 
+void zCVhOption::CancelRebind() { zVhControlListCancelRebind(this); }
+
 void zVhControlListRefresh(zCVhOption* pOption) {
-  if (!pOption || !pOption->m_pRunManager) return;
+  if (!pOption) return;
   const zCVhPlayer* pPlayer = pOption->GetPlayer();
+  if (zCVhButton* pToggle = pOption->m_pInvertMouseButton) {
+    if (pPlayer && pPlayer->m_oControlSettings.m_bInvertMouseButton)
+      pToggle->m_eState = zCVhButton::Active;
+    else
+      pToggle->Deactivate();
+  }
+  if (!pOption->m_pRunManager) return;
   for (zInt32 i = 0; i < zCVhOption::kBindingRowCount; ++i) {
     zCUIWindow* pLabel = pOption->m_apBindingTexts[i];
     if (!pLabel) continue;
@@ -639,13 +634,31 @@ void zVhControlListRefresh(zCVhOption* pOption) {
   }
 }
 
-void zVhControlListResetDefaults(zCVhOption* pOption) {
+void zVhControlListOnRowOn(zCVhOption* pOption, zSUIEvent* pEvent) {
+  zVhControlListCancelRebind(pOption);
+  zVhControlListBeginRebind(pOption, RowOf(pEvent));
+}
+
+void zVhControlListOnRowOff(zCVhOption* pOption, zSUIEvent*) { zVhControlListCancelRebind(pOption); }
+
+void zVhControlListOnInvertOn(zCVhOption* pOption, zSUIEvent*) {
+  if (pOption) pOption->SetInvertMouse(true);
+}
+
+void zVhControlListOnInvertOff(zCVhOption* pOption, zSUIEvent*) {
+  if (pOption) pOption->SetInvertMouse(false);
+}
+
+void zVhControlListOnReset(zCVhOption* pOption, zSUIEvent*) {
   if (!pOption) return;
-  pOption->CancelRebind();
+  zVhControlListCancelRebind(pOption);
   if (zCVhPlayer* pPlayer = pOption->GetPlayer()) {
     pPlayer->m_oControlSettings.ResetToDefaults();
     pPlayer->Save();
   }
-  WriteState(pOption->m_pInvertMouseButton, zCVhButton::Standard);
   zVhControlListRefresh(pOption);
 }
+
+void zVhControlListOnRowActivated(zCVhOption* pOption, zSUIEvent* pEvent) { zVhControlListOnRowOn(pOption, pEvent); }
+void zVhControlListOnRowDeactivated(zCVhOption* pOption, zSUIEvent* pEvent) { zVhControlListOnRowOff(pOption, pEvent); }
+void zVhControlListResetDefaults(zCVhOption* pOption) { zVhControlListOnReset(pOption, nullptr); }

@@ -53,7 +53,7 @@ void zCVhPauseMenuGs::OnActivate(const zSTimePair* pTime) {
     zVhLogbookOpenPage(m_oLogbook, m_iLogbookPageKind, m_iLogbookEntry);
     EnterFirstPhase(&zCVhPauseMenuGs::LogbookPhase, pTime);
   } else if (m_bOpenHelpBook) {
-    m_oHelpbook.m_iCurrentPage = m_iHelpBookEntry;
+    m_oHelpbook.ShowPage(m_iHelpBookEntry);
     EnterFirstPhase(&zCVhPauseMenuGs::HelpPhase, pTime);
   } else {
     EnterFirstPhase(&zCVhPauseMenuGs::MainPhase, pTime);

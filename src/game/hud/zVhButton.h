@@ -129,4 +129,8 @@ class zCVhButton : public zCUIWindow {
 // One entry of the logbook's lists: a module with its upgrades.
 class zCVhLogbookListButton : public zCVhButton {
   Z_REFLECT_OBJECT(zCVhLogbookListButton, zCVhButton, 0x352e1e5d, concrete)
+
+ public:
+  // Set by the logbook's builder from the entry's design data: the lists' order.
+  zUInt32 m_uSortKey = 0;
 };

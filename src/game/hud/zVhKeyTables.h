@@ -85,6 +85,14 @@ inline constexpr zCStringView zVhMenuKeys[264] = {
     "Credits_ThanksDesc1"_zl, "Credits_ThanksDesc2"_zl, "Credits_ThanksDesc3"_zl, "Credits_ThanksDesc4"_zl,
 };
 
+// The index of a menu key in zVhMenuKeys, ~0u for a key the table lacks.
+inline zUInt32 zVhFindMenuKey(const zCStringView& key) {
+  for (zUInt32 i = 0; i < sizeof(zVhMenuKeys) / sizeof(zVhMenuKeys[0]); ++i)
+    if (zVhMenuKeys[i] == key) return i;
+  return ~0u;
+}
+
+
 // In "Text\CardDesc~GAM.xls". Entries 87 and 88 say "Shield" between two "Sentry" keys: the
 // workbook has them under exactly these ids.
 inline constexpr zCStringView zVhCardDescKeys[90] = {

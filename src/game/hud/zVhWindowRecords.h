@@ -7,6 +7,9 @@
 #include "common/core/zArray.h"
 #include "common/core/zCallbackList.h"
 #include "common/reflection/zReflect.h"
+#include "common/files/zResource.h"
+#include "engine/render/zTexture.h"
+#include "game/hud/zVhWindowLayer.h"
 
 class zCUIWindow;
 class zCVhButton;
@@ -21,7 +24,6 @@ class zCVhLogbookListButton;
 class zCVhRunManager;
 class zCVhScrollBar;
 class zCVhScrollPanel;
-class zCVhWindowLayer;
 
 class zCVhOption {
   Z_REFLECT(zCVhOption, zCNullClass, 0x2c96e7a, concrete)
@@ -66,9 +68,15 @@ class zCVhOption {
   // ---- The window (zVhOptionWindow.cpp, with the game flow) --------------------------------------
   // The three tabs' pages, then the sound page shown; returns the window layer.
   zCVhWindowLayer* BuildWindow();
-  void SelectTab(zInt32 iTab);
+  // One tab shown as the help book shows a page (zCVhHelpbook::ShowPage), over the three tabs.
+  void ShowTab(zInt32 iTab);
+  void SelectTab(zInt32 iTab) { ShowTab(iTab); }
+  // Ends a waiting rebind, then shows the tab of the clicked button's id.
   void OnTabClicked(zSUIEvent* pEvent);
-  zCUIWindow* CreatePage();
+  // A page layer of the window: trunc(1280 s) x trunc(728 s) at (R(0), R(240)), the position
+  // written as it stands.
+  zCVhWindowLayer* CreateTabPage();
+  zCUIWindow* CreatePage() { return CreateTabPage(); }
   void DestroyWindow();
   zCUIWindow* BuildSoundPage();
   zCUIWindow* BuildVisualPage();
@@ -98,7 +106,7 @@ class zCVhOption {
   void OnPreviousResolution(zSUIEvent* pEvent);
   void OnNextResolution(zSUIEvent* pEvent);
 
-  // The pending key rebind ends: its button back to Standard, the labels redrawn.
+  // zVhControlListCancelRebind.
   void CancelRebind();
   // Controls page: the listeners of the binding buttons, the reset button and the invert toggle.
   void OnRowActivated(zSUIEvent* pEvent);
@@ -114,14 +122,32 @@ class zCVhOption {
 };
 
 // The binding rows' operations of the controls page: the rebind begun, a key assigned (cleared from
-// the rows of its conflict groups, the profile saved), every label redrawn, the defaults of the
-// keyboard's layout put back (the rebind is cancelled with zCVhOption::CancelRebind).
+// the rows of its conflict groups, the profile saved), the waiting row let go without a change,
+// the toggle and every label redrawn from the profile.
 void zVhControlListBeginRebind(zCVhOption* pOption, zInt32 iRow);
 void zVhControlListAssignKey(zCVhOption* pOption, zInt32 iRow, zUInt32 uKey);
+void zVhControlListCancelRebind(zCVhOption* pOption);
 void zVhControlListRefresh(zCVhOption* pOption);
-void zVhControlListResetDefaults(zCVhOption* pOption);
 // Rows conflict unless one is a build-menu slot (12-17) and the other an action (18-21).
 bool zVhControlRowsConflict(zInt32 iRow, zInt32 iOther);
+
+// The listeners of the controls and visual pages. A row button turned on waits for a key (another
+// waiting row let go first), turned off lets it go; the mouse-button toggle and the reset let a
+// wait go, change the profile and save it; the two graphics switches apply at once and save the
+// machine's settings. A save that fails keeps the change in memory and the old file whole.
+void zVhControlListOnRowOn(zCVhOption* pOption, zSUIEvent* pEvent);
+void zVhControlListOnRowOff(zCVhOption* pOption, zSUIEvent* pEvent);
+void zVhControlListOnInvertOn(zCVhOption* pOption, zSUIEvent* pEvent);
+void zVhControlListOnInvertOff(zCVhOption* pOption, zSUIEvent* pEvent);
+void zVhControlListOnReset(zCVhOption* pOption, zSUIEvent* pEvent);
+void zVhOptionShadowOn(zCVhOption* pOption, zSUIEvent* pEvent);
+void zVhOptionShadowOff(zCVhOption* pOption, zSUIEvent* pEvent);
+void zVhOptionVSyncOn(zCVhOption* pOption, zSUIEvent* pEvent);
+void zVhOptionVSyncOff(zCVhOption* pOption, zSUIEvent* pEvent);
+// The window builders' names for the same listeners.
+void zVhControlListOnRowActivated(zCVhOption* pOption, zSUIEvent* pEvent);
+void zVhControlListOnRowDeactivated(zCVhOption* pOption, zSUIEvent* pEvent);
+void zVhControlListResetDefaults(zCVhOption* pOption);
 
 class zCVhHelpbook {
   Z_REFLECT(zCVhHelpbook, zCNullClass, 0x2c8b6e2, concrete)
@@ -143,6 +169,14 @@ class zCVhHelpbook {
   zCUIWindow* m_pPicture = nullptr;
   zCUIWindow* m_pTitle = nullptr;
   zCUIWindow* m_apPages[kPageCount] = {};
+
+  // Page p becomes current: its button Active (written, nothing fires), its window shown, the
+  // picture and title its own; every other page hidden and an Active button of it back to
+  // Standard. A page outside 0-6 hides every page and keeps the picture and title.
+  void ShowPage(zInt32 iPage);
+  void SelectPage(zInt32 iPage) { ShowPage(iPage); }
+  // The page buttons' listener: the page of the button's id.
+  void OnPageButton(zSUIEvent* pEvent);
 };
 
 class zCVhLogbook {
@@ -178,7 +212,33 @@ class zCVhLogbook {
   zCUIWindow* m_pDetail = nullptr;
   zCVhScrollPanel* m_pDescriptionPanel = nullptr;
   zCUIWindow* m_pDescriptionText = nullptr;
+
+  // The window destroyed and the five lists' storage freed.
+  void Release();
+  // No entry selected: the current category's Active buttons back to Standard, the detail page
+  // destroyed, the description emptied and R(10) high, the scroll panel back at the top.
+  void ClearDetail();
+  void ClearSelection() { ClearDetail(); }
 };
+
+// The logbook lists' order: by the buttons' sort keys as unsigned numbers, -1, 0 or 1.
+zInt32 zVhCompareLogbookEntries(const zCVhLogbookListButton* pA, const zCVhLogbookListButton* pB);
+// A category list sorted with it (equal keys keep no particular order).
+void zVhSortLogbookEntries(zCTArray<zCVhLogbookListButton*>& entries);
+
+// The page switch the help book and the option window share over their own buttons, pages,
+// picture, title and table of pictures and title keys.
+struct zSVhPagedWindow {
+  zCVhRunManager* m_pRunManager;
+  zCVhButton* const* m_apButtons;
+  zCUIWindow* const* m_apPages;
+  zInt32 m_iCount;
+  zCUIWindow* m_pPicture;
+  zCUIWindow* m_pTitle;
+  const zCTStaticResourceRef<zCTexture>* m_aPictures;
+  const zCStringView* m_aTitleKeys;
+};
+void zVhShowWindowPage(const zSVhPagedWindow& window, zInt32 iPage);
 
 // The hosted windows of the help-book and logbook boards, as empty layers in the parent that their
 // records keep. The pages and entries are filled in by the windows' own builders. (The option

@@ -146,9 +146,8 @@ zCVhShip* zCVhTrackObjectiveGo::PlayerShip() const { return m_pRunManager ? m_pR
 const zCString& zCVhTrackObjectiveGo::MenuText(const zCStringView& key) const {
   static const zCString s_empty;
   if (!m_pRunManager) return s_empty;
-  for (zUInt32 i = 0; i < sizeof(zVhMenuKeys) / sizeof(zVhMenuKeys[0]); ++i)
-    if (zVhMenuKeys[i] == key) return m_pRunManager->m_oHudManager.GetMenuText(i);
-  return s_empty;
+  const zUInt32 index = zVhFindMenuKey(key);
+  return index == ~0u ? s_empty : m_pRunManager->m_oHudManager.GetMenuText(index);
 }
 
 void zCVhTrackObjectiveGo::PlayObjectiveSound(zInt32 iSound) {

@@ -142,7 +142,9 @@ class zCVhShipHex {
   virtual void SetShowPowerIndicator(bool bShow) { m_bShowPowerIndicator = bShow; }
   virtual void ApplyContactDamage(zCVhCollisionBody& body);
   virtual zFloat OnProjectileHit(const zSVhCollisionHitCall& call);
-  virtual void BuildActionPictos() {}
+  // The hex menu's buttons for this hex (recycle at place 5, repair at 1, the first three abilities
+  // at 2 to 4, each with its pictures, action, hot key and tool tip); the other places hidden.
+  virtual void BuildActionPictos();
   virtual void ClosePopup();
   virtual void Select() { m_bSelected = true; }
   virtual void Deselect() { m_bSelected = false; }

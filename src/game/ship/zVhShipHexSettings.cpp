@@ -179,14 +179,3 @@ void zCVhShipHexSettings::Unregister(zCGameObject* owner) {
   m_lsShipHexDesc.Detach();
 }
 
-void zCVhShipHexSettings::BuildToolTipPictos(zCTArray<zCResourceRef>& pictos) const {
-  const auto add = [&pictos](zSz stream) {
-    zCResourceRef picto;
-    picto.Set("White"_zl, zCStringView::FromSz(stream));
-    pictos.Append(picto);
-  };
-  add("UI\\Pictos80x80\\life.png");
-  if (m_bNeedAnglePositioning) add("UI\\Pictos80x80\\orientable.png");
-  if (!m_bCanBeRepaired) add("UI\\Pictos80x80\\no_repair.png");
-  if (m_fDamageOnDestruction > 0.0f) add("UI\\Pictos80x80\\radioactive.png");
-}

@@ -19,10 +19,12 @@
 #include "game/kit/zVhGoPtrKinds.h"
 #include "game/run/zVhRunCollision.h"
 #include "game/ship/zVhShipHexSpecialAbility.h"
+#include "game/ship/zVhToolTipRow.h"
 
 #include <array>
 
 class zCGameObject;
+class zCVhGameUiManager;
 class zCVhShipHex;
 
 class zCVhShipHexSettings : public zISerializable {
@@ -56,6 +58,10 @@ class zCVhShipHexSettings : public zISerializable {
   virtual void Unregister(zCGameObject* owner);
   // The pictures of the hex's tool-tip rows, in row order; kinds add theirs after the base's.
   virtual void BuildToolTipPictos(zCTArray<zCResourceRef>& pictos) const;
+  // The rows every kind shows first, each only when it holds: life, shape (a loaded shape picture),
+  // orientable, build restriction (cells and a loaded picture), no repair, radioactive (damage on
+  // destruction above 0), company (cargo). Without a HUD the rows have their pictures and values.
+  void BuildBaseToolTipRows(zCVhGameUiManager* pHud, zCTArray<zSVhToolTipRow>& rows) const;
   // The HUD's name for the same slot.
   void BuildToolTip(zCTArray<zCResourceRef>& pictos) const { BuildToolTipPictos(pictos); }
   // The five ability settings in list order: reorient, the three build slots, reinforced.

@@ -5,6 +5,7 @@
 #include "game/flow/zVhOptionWindow.h"
 
 #include "engine/audio/zAudioModule.h"
+#include "engine/input/zInputKeyNames.h"
 #include "engine/input/zInputModule.h"
 #include "engine/ui/zUIWidgets.h"
 #include "game/flow/zVhGameScene.h"
@@ -15,13 +16,19 @@
 #include "game/hud/zVhKeyTables.h"
 #include "game/hud/zVhScrollPanel.h"
 #include "game/hud/zVhWindowLayer.h"
+#include "engine/glengine/zGlEngine.h"
+#include "engine/render/zRenderSettings.h"
+#include "platform/files/zsysFiles.h"
 #include "platform/input/zinputKeys.h"
 #include "zFlowTestSupport.h"
+#include "zTestFolder.h"
+#include "zTestHook.h"
 #include "zTestResources.h"
 #include "zVhMenuTestTexts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,6 +208,24 @@ TEST_F(zVhOptionWindow, ATabClickCancelsAPendingRebindFirstAndTheSelectedTabIgno
   EXPECT_FALSE(m_oOption.m_apTabPages[2]->IsVisible());
 }
 
+TEST_F(zVhOptionWindow, ATabPageIsTheTruncatedSizeAtTheRoundedPosition) {
+  const struct {
+    zInt32 iHeight;
+    zCInt2 size, at;
+  } cases[] = {{1440, {1280, 728}, {0, 240}}, {1080, {960, 546}, {0, 180}}, {1000, {888, 505}, {0, 167}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.iHeight);
+    Build(c.iHeight);
+    zCVhWindowLayer* pPage = m_oOption.CreateTabPage();
+    EXPECT_EQ(pPage->GetParent(), m_pWindow.get());
+    EXPECT_EQ(SizeOf(pPage), c.size);
+    EXPECT_EQ(At(pPage), c.at);
+    m_pWindow.reset();
+    Hud().DestroyLayers();
+    m_oOption = zCVhOption();
+  }
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Controls page
 
@@ -306,6 +331,127 @@ TEST_F(zVhOptionWindow, ResetTakesTheFrenchDefaultsUnderAFrenchLayoutAndSavesThe
   EXPECT_FALSE(saved.m_bInvertMouseButton);
 }
 
+TEST_F(zVhOptionWindow, ANewBindingClearsTheKeyFromEveryRowItConflictsWith) {
+  constexpr zUInt32 A = 1;
+  const struct {
+    const char* name;
+    std::vector<std::pair<zInt32, zUInt32>> before;
+    zInt32 iRow;
+    // Rows and the keys they hold afterwards.
+    std::vector<std::pair<zInt32, zUInt32>> after;
+  } cases[] = {
+      {"a camera row takes it from an action", {{19, A}}, 3, {{3, A}, {19, 0}}},
+      {"an action keeps the build-menu slot's", {{14, A}}, 19, {{19, A}, {14, A}}},
+      {"a build-menu slot takes it from another slot", {{16, A}}, 14, {{14, A}, {16, 0}}},
+      {"a build-menu slot keeps the actions'", {{18, A}, {21, A}, {2, A}}, 12, {{12, A}, {18, A}, {21, A}, {2, 0}}},
+      {"an action takes it from a camera row and another action", {{0, A}, {20, A}, {13, A}}, 18,
+       {{18, A}, {0, 0}, {20, 0}, {13, A}}},
+      {"its own key again still clears the conflicts", {{3, A}, {9, A}, {20, A}}, 3, {{3, A}, {9, 0}, {20, 0}}},
+  };
+  Build(720);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (zUInt32 i = 0; i < 22; ++i) m_oPlayer.m_oControlSettings.SetKey(i, 40 + i);
+    for (auto [iRow, uKey] : c.before) m_oPlayer.m_oControlSettings.SetKey(zUInt32(iRow), uKey);
+    zVhControlListAssignKey(&m_oOption, c.iRow, A);
+    const zCVhControlSettings saved = Saved();
+    for (auto [iRow, uKey] : c.after) {
+      SCOPED_TRACE(iRow);
+      EXPECT_EQ(m_oPlayer.m_oControlSettings.GetKey(zUInt32(iRow)), uKey);
+      EXPECT_EQ(saved.GetKey(zUInt32(iRow)), uKey);
+    }
+    // Rows holding other keys are never touched.
+    for (zUInt32 i = 0; i < 22; ++i) {
+      const bool bNamed = std::any_of(c.after.begin(), c.after.end(), [i](auto p) { return zUInt32(p.first) == i; });
+      if (!bNamed) {
+        EXPECT_EQ(m_oPlayer.m_oControlSettings.GetKey(i), 40 + i) << i;
+      }
+    }
+  }
+}
+
+TEST_F(zVhOptionWindow, EscapeLeavesTheWaitingRowsKeyAndPutsItsTextBack) {
+  Build(720);
+  const zUInt32 uKey = m_oPlayer.m_oControlSettings.GetKey(5);
+  zSUIEvent event{Row(5)};
+  zVhControlListOnRowOn(&m_oOption, &event);
+  EXPECT_EQ(Label(5), "press");
+  EXPECT_EQ(m_oOption.m_apBindingTexts[5]->GetTextColorRef(), zCColor(1.0f, 1.0f, 1.0f, 1.0f));
+  Press({zKEY_ESCAPE, zKEY_SPACE});
+  EXPECT_EQ(m_oOption.m_iBindingRow, -1);
+  EXPECT_EQ(m_oPlayer.m_oControlSettings.GetKey(5), uKey);
+  EXPECT_EQ(Label(5), "Shift (Sht)");
+  EXPECT_EQ(m_oOption.m_apBindingTexts[5]->GetTextColorRef(), zCColor(0.0f, 1.0f, 0.9294f, 1.0f));
+}
+
+TEST_F(zVhOptionWindow, TheMouseToggleTurnedOnWhileARowWaitsStaysOnAndEachTurnSaves) {
+  Build(720);
+  Row(6)->Click();
+  ASSERT_EQ(m_oOption.m_iBindingRow, 6);
+  m_oOption.m_pInvertMouseButton->Click();
+  EXPECT_EQ(m_oOption.m_pInvertMouseButton->GetState(), zCVhButton::Active);
+  EXPECT_EQ(Row(6)->GetState(), zCVhButton::Standard);
+  EXPECT_TRUE(Saved().m_bInvertMouseButton);
+  for (bool bOn : {false, true, false}) {
+    m_oOption.m_pInvertMouseButton->Click();
+    EXPECT_EQ(Saved().m_bInvertMouseButton, bOn);
+    EXPECT_EQ(m_oOption.m_pInvertMouseButton->GetState() == zCVhButton::Active, bOn);
+  }
+}
+
+TEST_F(zVhOptionWindow, ResetPutsTheLayoutsDefaultsBackAndRedrawsEveryRowAndTheToggle) {
+  Build(720);
+  for (zUInt32 i = 0; i < 22; ++i) m_oPlayer.m_oControlSettings.SetKey(i, 0);
+  m_oOption.m_pInvertMouseButton->Click();
+  Row(9)->Click();
+  zVhControlListOnReset(&m_oOption, nullptr);
+  EXPECT_EQ(m_oOption.m_iBindingRow, -1);
+  EXPECT_NE(m_oOption.m_pInvertMouseButton->GetState(), zCVhButton::Active);
+  zCVhControlSettings defaults;
+  defaults.ResetToDefaults();
+  for (zInt32 i = 0; i < 22; ++i) {
+    SCOPED_TRACE(i);
+    const zUInt32 uKey = defaults.GetKey(zUInt32(i));
+    ASSERT_NE(uKey, 0u);
+    EXPECT_EQ(m_oPlayer.m_oControlSettings.GetKey(zUInt32(i)), uKey);
+    const zCString& name = zGetKeyName(zInt32(uKey));
+    EXPECT_EQ(Label(i).substr(0, name.GetLength()), std::string(name.GetText(), name.GetLength()));
+    EXPECT_EQ(Row(i)->GetState(), zCVhButton::Standard);
+  }
+}
+
+TEST_F(zVhOptionWindow, AChangeWhoseSaveFailsStaysInMemoryAndLeavesTheOldFileWhole) {
+  Build(720);
+  zVhControlListAssignKey(&m_oOption, 0, 30);
+  m_oSettings.Save();
+  const std::string profile = m_oSaves.SaveFolder() + "Player/Ann.sav";
+  const std::string settings = m_oSaves.SaveFolder() + "LocalSettings.sav";
+  const std::string profileBefore = zTestFolder::Read(profile), settingsBefore = zTestFolder::Read(settings);
+  ASSERT_FALSE(profileBefore.empty());
+  ASSERT_FALSE(settingsBefore.empty());
+  const auto Entries = [this] {
+    std::vector<std::string> all = zFlowFolderEntries(m_oSaves.SaveFolder());
+    for (const std::string& name : zFlowFolderEntries(m_oSaves.SaveFolder() + "Player/")) all.push_back("Player/" + name);
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  const std::vector<std::string> entries = Entries();
+  {
+    const zCTestHook failingRename(&zsys::SetBeforeRenameHook, [](const char* temp, const char*) { unlink(temp); });
+    zVhControlListAssignKey(&m_oOption, 0, 31);
+    m_oOption.m_pInvertMouseButton->Click();
+    zVhOptionShadowOn(&m_oOption, nullptr);
+    zVhOptionVSyncOn(&m_oOption, nullptr);
+  }
+  EXPECT_EQ(m_oPlayer.m_oControlSettings.GetKey(0), 31u);
+  EXPECT_TRUE(m_oPlayer.m_oControlSettings.m_bInvertMouseButton);
+  EXPECT_TRUE(m_oSettings.m_bShadow);
+  EXPECT_TRUE(m_oSettings.m_bVSync);
+  EXPECT_EQ(zTestFolder::Read(profile), profileBefore);
+  EXPECT_EQ(zTestFolder::Read(settings), settingsBefore);
+  EXPECT_EQ(Entries(), entries) << "no temporary file is left behind";
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Sound and visual pages
 
@@ -400,6 +546,31 @@ TEST_F(zVhOptionWindow, TheTogglesApplyAndSave) {
   const zCVhLocalSettings saved = SavedSettings();
   EXPECT_FALSE(saved.m_bVSync);
   EXPECT_TRUE(saved.m_bShadow);
+}
+
+TEST_F(zVhOptionWindow, TheGraphicsSwitchesSetTheFlagApplyItToTheEngineAndSave) {
+  zResetRenderSettings();
+  zGlEngine engine;
+  m_oSettings.m_bShadow = false;
+  m_oSettings.m_bVSync = false;
+  Build(720);
+  const struct {
+    void (*pfnListener)(zCVhOption*, zSUIEvent*);
+    bool bShadow, bVSync;
+  } steps[] = {{&zVhOptionShadowOn, true, false},
+               {&zVhOptionVSyncOn, true, true},
+               {&zVhOptionShadowOff, false, true},
+               {&zVhOptionVSyncOff, false, false}};
+  for (const auto& step : steps) {
+    step.pfnListener(&m_oOption, nullptr);
+    EXPECT_EQ(m_oSettings.m_bShadow, step.bShadow);
+    EXPECT_EQ(engine.GetShadowsEnabled(), step.bShadow);
+    EXPECT_EQ(m_oSettings.m_bVSync, step.bVSync);
+    EXPECT_EQ(g_oRenderSettings.m_bVerticalSync, step.bVSync ? 1 : 0);
+    const zCVhLocalSettings saved = SavedSettings();
+    EXPECT_EQ(saved.m_bShadow, step.bShadow);
+    EXPECT_EQ(saved.m_bVSync, step.bVSync);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // category and position keys, the hex menu's clicks, the group hover and the bonus magnet.
 
 #include "game/hud/zVhButton.h"
+#include "game/hud/zVhHexMenu.h"
 #include "game/run/zVhBonus.h"
 #include "game/run/zVhBonusManager.h"
 #include "game/run/zVhRunEntityGroup.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -171,6 +173,42 @@ TEST(zVhRunPlayControls, CategoryAndPositionKeys) {
   run.play.CloseCategories();
   EXPECT_EQ(run.categoryButtons[0]->m_eState, zCVhButton::Standard);
   EXPECT_FALSE(run.play.m_apCategoryWindows[0]->IsVisible());
+}
+
+TEST(zVhRunPlayControls, TheHexMenusHotKeysActivateOneButtonAFrame) {
+  zSPlayRun run;
+  zCVhShipHex* hex = run.Add<zCVhShipHex>(*run.ship, kKind, 0, 0);
+  run.Frame(*run.ship, 0.0f);
+  zCVhGameUiManager& hud = run.manager.m_oHudManager;
+  std::unique_ptr<zCVhHexMenu> menu(zCVhHexMenu::New());
+  menu->BuildButtons(zCInt2(100, 87));
+  hud.m_pHexMenu = menu.get();
+  const struct {
+    const char* name;
+    std::vector<zUInt32> bindings;
+    zInt32 iActivated;  // -1 none
+    bool bDisabled;
+  } cases[] = {
+      {"repair and recycle in one frame: only the first", {18, 19}, 1, false},
+      {"recycle", {19}, 5, false},
+      {"an ability key with no ability at its place", {20}, -1, false},
+      {"a disabled button ignores its key", {18}, -1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    hud.SelectHex(hex);
+    for (zCVhHexButton* pButton : menu->m_apButtons)
+      if (pButton->IsVisible()) pButton->m_eState = c.bDisabled ? zCVhButton::Disabled : zCVhButton::Standard;
+    bool keys[zCVhRunPlay::kBindingCount] = {};
+    for (zUInt32 b : c.bindings) keys[b] = true;
+    run.play.HandleBuildKeys(keys);
+    for (zInt32 i = 0; i < zCVhHexMenu::kButtonCount; ++i) {
+      if (!menu->m_apButtons[i]->IsVisible() && i != c.iActivated) continue;
+      EXPECT_EQ(menu->m_apButtons[i]->m_eState != zCVhButton::Standard && !c.bDisabled, i == c.iActivated) << i;
+    }
+    hud.SelectHex(nullptr);
+  }
+  hud.m_pHexMenu = nullptr;
 }
 
 TEST(zVhRunPlayControls, AClickInTheViewOpensTheHexMenuAndTheNextClosesIt) {
