@@ -24,6 +24,7 @@
 #include "game/hud/zVhBlinkPicture.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
+#include "game/hud/zVhButtonKinds.h"
 #include "game/hud/zVhEnergyIndicator.h"
 #include "game/hud/zVhHexMenu.h"
 #include "game/hud/zVhShipGridPicto.h"

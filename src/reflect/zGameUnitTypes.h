@@ -20,7 +20,7 @@
   ROW(zCVhShipHexCargoSettings) ROW(zCVhShipHexCargo) ROW(zCVhWindowLayer) ROW(zCVhPanelAnim) \
   ROW(zCVhBoard) ROW(zIVhAbilitySettings) ROW(zIVhAbility) ROW(zCVhBuildHexAbilitySettings) \
   ROW(zCVhBuildHexAbility) ROW(zCVhScrollPanel) LATER(zCVhHexToolTip) ROW(zCVhToolTipZone) \
-  ROW(zCVhCardDesc) ROW(zCVhProgressBoard) LATER(zCVhBuildButton) LATER(zCVhShipToolTip) ROW(zCVhHexMenu) \
+  ROW(zCVhCardDesc) ROW(zCVhProgressBoard) ROW(zCVhBuildButton) LATER(zCVhShipToolTip) ROW(zCVhHexMenu) \
   ROW(zCVhBlinkPicture) ROW(zCVhRunEntitySettings) ROW(zCVhRunEntity) ROW(zCVhBasicEntitySettings) \
   ROW(zCVhBasicEntity) ROW(zCVhSteeringEntitySettings) ROW(zCVhSteeringEntity) ROW(zCVhBonusSettings) \
   ROW(zCVhBonus) ROW(zCVhOption) ROW(zCVhScrollBar) ROW(zCVhLogbook) ROW(zCVhCampaignGs) \
@@ -44,8 +44,8 @@
   ROW(zIVhShipHexGo) ROW(zCVhRepairAbilitySettings) ROW(zCVhRepairAbility) ROW(zCVhDirSelectAbility) \
   ROW(zCVhPlanetGo) ROW(zCVhCameraGo) ROW(zCVhStationShipGo) ROW(zCVhBonusGo) \
   ROW(zCVhCameraSettingsGo) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) ROW(zIGoPtr) \
-  ROW_OF(Vector, zCVhPatternWaypoint) ROW_OF(Buffer, zCVhPatternWaypoint) LATER(zCVhButtonOnBoard) \
-  LATER(zCVhInfoButton) LATER(zCVhBuyButton) LATER(zCVhMissionButton) ROW(zCVhStretchPicture) \
+  ROW_OF(Vector, zCVhPatternWaypoint) ROW_OF(Buffer, zCVhPatternWaypoint) ROW(zCVhButtonOnBoard) \
+  ROW(zCVhInfoButton) ROW(zCVhBuyButton) ROW(zCVhMissionButton) ROW(zCVhStretchPicture) \
   ROW(zCVhPlayerButton) ROW(zCVhGetPlayerNameGs) ROW(zCVhMainMenuGs) ROW(zCVhMessageGs) \
   ROW(zCVhCreditsGs) LATER(zCVhHexActionToolTip) LATER(zCVhShipHexSentrySettings) LATER(zCVhShipHexSentry) \
   ROW(zCVhShipHexEmptySettings) ROW(zCVhShipHexEmpty) ROW(zCVhShipHexFactorySettings) \

@@ -26,6 +26,7 @@
 #include "game/hud/zVhStaticPictures.h"
 #include "game/run/zVhLevelSettingsGo.h"
 #include "game/run/zVhRunCamera.h"
+#include "game/run/zVhRunConsole.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/ship/zVhLibraryGo.h"
@@ -181,6 +182,15 @@ void zCVhRunGs::OnActivate(const zSTimePair* pTime) {
   if (pSettings) m_pIntroCinematic = pSettings->m_pIntroCine.Get();
   BuildRunWindows();
   BuildGameOverPanel();
+  if (m_pGameScene && m_pGameScene->GetRunManager().m_oHudManager.GetLayer("MidLayer"_zl)) {
+    // The console is built once per activation, closed until the play starts.
+    zCVhRunManager& run = m_pGameScene->GetRunManager();
+    m_oPlay.m_pLibrary = run.m_pLibrary;
+    m_oPlay.m_pRunManager = &run;
+    m_oPlay.m_pPlayerShip = run.m_pPlayerShip;
+    zVhBuildTopConsole(m_oPlay);
+    zVhBuildBottomConsole(m_oPlay);
+  }
 
   m_bRestartRequest = 0;
   const zSTimePair time = m_pGameScene ? m_pGameScene->m_oRunTime : kZeroTimePair;
@@ -279,6 +289,10 @@ void zCVhRunGs::OnDeactivate(const zSTimePair* pTime) {
   m_oWarmup.Stop();
   m_oPlay.Stop();
   m_oPlay.ClearCallbacks();
+  m_oPlay.ReleaseFrame();
+  zVhReleaseConsole(m_oPlay);
+  m_oPlay.m_pRunManager = nullptr;
+  m_oPlay.m_pPlayerShip = nullptr;
   UnloadRunLevels();
   DestroyRunWindows();
   if (pRun) {
@@ -459,13 +473,14 @@ void zCVhRunGs::PlayPhase(zUInt32 uEvent, const zSTimePair* pTime) {
     m_oPlay.SetCallbacks(callbacks);
     // Only the play proper builds and points: the intro's stretch has no controls.
     m_oPlay.m_pRunManager = m_pGameScene ? &m_pGameScene->GetRunManager() : nullptr;
-    m_oPlay.Start();
+    if (m_oPlay.m_pRunManager) m_oPlay.m_pPlayerShip = m_oPlay.m_pRunManager->m_pPlayerShip;
+    m_oPlay.m_bControls = true;
+    zVhStartRunPlay(m_oPlay);
   } else if (uEvent == kGamePhaseUpdate) {
     if (pTime) m_oPlay.Update(*pTime);
   } else {
-    m_oPlay.CancelBuild();
-    m_oPlay.m_pRunManager = nullptr;
-    m_oPlay.Stop();
+    zVhStopRunPlay(m_oPlay);
+    m_oPlay.m_bControls = false;
     m_oPlay.ClearCallbacks();
   }
 }

@@ -46,6 +46,8 @@ class zCVhRunData {
                : 0;
   }
 
+  // The player ship's container capacity, recorded when the play starts.
+  zUInt32 m_uContainerCapacity = 0;
   zUInt32 m_uRecycleCount = 0;
   zUInt32 m_uRepairCount = 0;
   zUInt32 m_auCounters[kCounterCount] = {};

@@ -2,6 +2,7 @@
 
 #include "engine/input/zInputModule.h"
 #include "game/flow/zVhPlayer.h"
+#include "game/run/zVhRunConsole.h"
 #include "game/run/zVhRunManager.h"
 
 void zCVhRunPlay::Start() {
@@ -15,12 +16,14 @@ void zCVhRunPlay::Stop() {
 }
 
 void zCVhRunPlay::Update(const zSTimePair& time) {
+  // The console slides in and out whether or not the play runs.
+  zVhStepConsoleBoards(*this, time);
   if (!m_bPlaying) return;
   ++m_uFrameCount;
   const zCInputModule* pModule = zGetInputModule();
   if (pModule && pModule->GetKey(zKEY_ESCAPE).m_bWentDown) RequestPause();
   // The pause may have stopped the play.
-  if (!m_bPlaying || !m_pRunManager) return;
+  if (!m_bPlaying || !m_pRunManager || !m_bControls) return;
   StepBuildTimers(time.m_fDt);
   if (const zCVhPlayer* player = m_pRunManager->m_pPlayer) {
     bool keys[kBindingCount] = {};

@@ -1,18 +1,28 @@
 #pragma once
 // The run's play record: the stretch in which the mission is flown. It tells the run state of the
-// outcomes through the callbacks the state gives it when the play starts. For now it reports what
-// the run's objects and the pointer tell it; the build menu, the hex pop-up and the play's windows
-// join it with the play screen.
+// outcomes through the callbacks the state gives it when the play starts, drives the build menu,
+// the hex pop-up and the pointer, and holds the console framing the screen (built and torn down
+// by the run state, opened and closed with the play; zVhRunConsole.h).
 
 #include "common/core/zArray.h"
+#include "common/files/zResource.h"
 #include "common/core/zCallbackList.h"
 #include "common/core/zFrameUpdater.h"
 #include "common/math/zVec.h"
 #include "game/hud/zVhManualMesh.h"
 
+class zCUILabel;
+class zCUIPicture;
 class zCUIWindow;
+class zCVhBoard;
 class zCVhBuildHexAbility;
 class zCVhButton;
+class zCVhLibraryGo;
+class zCVhShip;
+class zCVhWindowLayer;
+struct zSUIDrawEvent;
+struct zSUIEvent;
+struct zSUIKeyboardEvent;
 class zCVhControlSettings;
 class zCVhRunManager;
 class zIVhAbility;
@@ -34,6 +44,8 @@ class zCVhRunPlay {
   };
 
   zCVhRunPlay() = default;
+  // The console's pictures are let go; its windows belong to the HUD's layers.
+  virtual ~zCVhRunPlay();
   zCVhRunPlay(const zCVhRunPlay&) = delete;
   zCVhRunPlay& operator=(const zCVhRunPlay&) = delete;
 
@@ -65,6 +77,9 @@ class zCVhRunPlay {
   struct zSBuildButton {
     zCVhButton* m_pButton = nullptr;
     zInt32 m_iKey = -1;
+    // Made by the console's builder, which deletes it with the console even when it was taken out
+    // of its panel.
+    bool m_bOwned = false;
   };
   // Starts building kind k: the previous build ability is dropped, a new one placed at the next
   // angle, kind k's buttons marked and the categories closed.
@@ -81,6 +96,21 @@ class zCVhRunPlay {
   void CloseCategories();
   // The category hand-over: losing the current widget to something outside the menu closes it.
   void OnCategoryHandedOver(zCUIWindow* pNext);
+  // The console's buttons and panels: a category button opens its panel (the button first made
+  // the current window) and its second click closes it; a panel that stops being current hands
+  // over; a build button that becomes current makes its panel current instead; a build button's
+  // click builds its kind (its window id is the kind's library index).
+  void OnCategoryActivated(zSUIEvent* pEvent);
+  void OnCategoryDeactivated(zSUIEvent*) { CloseCategories(); }
+  void OnCategoryPanelCurrentChanged(zSUIKeyboardEvent* pEvent);
+  void OnBuildButtonActivated(zSUIEvent* pEvent);
+  void OnBuildButtonCurrentChanged(zSUIKeyboardEvent* pEvent);
+  // The container grid's drawing, in place of its window's own.
+  void DrawContainerGrid(zSUIDrawEvent* pEvent);
+  // The console's four boards slide in or out; the top board and the borders go.
+  void SlideFrameIn();
+  void SlideFrameOut();
+  void ReleaseFrame();
   // The frame's keys by binding (true: went down): hex menu buttons, categories, menu positions.
   void HandleBuildKeys(const bool (&abWentDown)[kBindingCount]);
   // The player's bindings read through the input module.
@@ -93,18 +123,44 @@ class zCVhRunPlay {
   void UpdateMagnet(const zSVhRunInput& input);
   // The frame's part of the timers and the ring.
   void StepBuildTimers(zFloat fDt);
-  // The windows of the build panel go: the categories hidden and forgotten.
+  // The windows of the build panel go: the categories hidden and deleted with their build buttons
+  // (a locked kind's button, kept outside its panel, goes too), then forgotten.
   void ReleaseBuildMenu();
 
   zSCallbacks m_oCallbacks;
+  zCVhLibraryGo* m_pLibrary = nullptr;
   bool m_bPlaying = false;
+  // The controls (build menu, keys, pointer) answer only while the play phase runs.
+  bool m_bControls = false;
   zCVhRunManager* m_pRunManager = nullptr;
+  zCVhShip* m_pPlayerShip = nullptr;
+  // The track positions of the rank markers and the play's time.
+  zFloat m_afRankTrackPos[3] = {};
+  zFloat m_fChrono = 0.0f;
+  zFloat m_fRadarSweep = 0.0f;
+  // While set the console stays closed.
+  bool m_bSuppressed = false;
   zFloat m_afBuildTimers[kBuildTimerCount] = {};
+  zCVhBoard* m_pTopBoard = nullptr;
+  zCVhBoard* m_pLeftBorderBoard = nullptr;
+  zCVhBoard* m_pRightBorderBoard = nullptr;
+  zCVhBoard* m_pBottomBoard = nullptr;
   zCVhButton* m_apCategoryButtons[kCategoryCount] = {};
-  zCUIWindow* m_apCategoryWindows[kCategoryCount] = {};
+  zCUIPicture* m_apCategoryKeyPictures[kCategoryCount] = {};
+  zCUILabel* m_apCategoryKeyLabels[kCategoryCount] = {};
+  // The floating build panels, in the front layer.
+  zCUIWindow* m_apCategoryPanels[kCategoryCount] = {};
   zCTArray<zSBuildButton> m_aBuildButtons;
+  zCTArray<zCUILabel*> m_apBuildKeyLabels;
   zCVhBuildHexAbility* m_pBuildAbility = nullptr;
+  // The angle the next build ability starts at, then 0 again.
   zUInt32 m_uNextBuildAngle = 0;
+  zCVhWindowLayer* m_pCountersLayer = nullptr;
+  zCUILabel* m_pHexNutLabel = nullptr;
+  zCUILabel* m_pThrustLabel = nullptr;
+  zCUIWindow* m_pContainerWindow = nullptr;
+  zCResourceHandle m_hContainerLit;
+  zCResourceHandle m_hContainerEmpty;
   zCUIWindow* m_pBuildPanel = nullptr;
   zFloat m_fMagnetIntensity = 0.0f;
   zFloat m_fMagnetAngle = 0.0f;

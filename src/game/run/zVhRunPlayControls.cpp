@@ -3,6 +3,7 @@
 // and keys, the hover over groups and AI ships, and the bonus magnet with its ring.
 
 #include "engine/input/zInputModule.h"
+#include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWindow.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/hud/zVhButton.h"
@@ -39,11 +40,17 @@ constexpr zUInt32 kCategoryBinding = 9;
 constexpr zUInt32 kPositionBinding = 12;
 constexpr zUInt32 kMenuPositions = 6;
 
-// State 3 marks the choice; putting it back writes Standard without the events.
+// State 3 marks the choice; putting it back writes Standard without the listeners, running only
+// the button's own hook, and redraws it.
 void PutBackToStandard(zCVhButton* pButton) {
   if (!pButton || pButton->m_eState != zCVhButton::Active) return;
-  pButton->m_eState = zCVhButton::Standard;
+  pButton->Deactivate();
   pButton->Relayout();
+}
+
+// The window that takes the keys: the UI's current window.
+void MakeCurrent(zCUIWindow* pWindow) {
+  if (zCUIManager* pManager = zCUIManager::Get()) pManager->SetKeyWindow(pWindow);
 }
 
 // The hex menu closes on its hex at once: the hex lets its buttons go, the HUD forgets it and the
@@ -127,12 +134,15 @@ void zCVhRunPlay::CancelBuild() {
 
 void zCVhRunPlay::OpenCategory(zInt32 j) {
   for (zInt32 i = 0; i < zInt32(kCategoryCount); ++i) {
-    zCUIWindow* window = m_apCategoryWindows[i];
+    zCUIWindow* window = m_apCategoryPanels[i];
     if (i == j) {
-      if (window) window->SetVisibleNow(true);
+      if (window) {
+        window->SetVisibleFaded(true);
+        MakeCurrent(window);
+      }
       if (m_apCategoryButtons[i]) m_apCategoryButtons[i]->m_eState = zCVhButton::Active;
     } else {
-      if (window) window->SetVisibleNow(false);
+      if (window) window->SetVisibleFaded(false);
       PutBackToStandard(m_apCategoryButtons[i]);
     }
   }
@@ -141,7 +151,7 @@ void zCVhRunPlay::OpenCategory(zInt32 j) {
 void zCVhRunPlay::CloseCategories() {
   for (zUInt32 i = 0; i < kCategoryCount; ++i) {
     PutBackToStandard(m_apCategoryButtons[i]);
-    if (m_apCategoryWindows[i]) m_apCategoryWindows[i]->SetVisibleNow(false);
+    if (m_apCategoryPanels[i]) m_apCategoryPanels[i]->SetVisibleFaded(false);
   }
 }
 
@@ -163,7 +173,12 @@ void zCVhRunPlay::ReleaseBuildMenu() {
     delete m_pBuildPanel;
     m_pBuildPanel = nullptr;
   }
-  for (zCUIWindow*& window : m_apCategoryWindows) {
+  // A locked kind's button lives outside its panel, so the panel's deletion would leave it; it goes
+  // first, while the panels' buttons are still there to be asked.
+  for (const zSBuildButton& button : m_aBuildButtons) {
+    if (button.m_bOwned && button.m_pButton && !button.m_pButton->GetParent()) delete button.m_pButton;
+  }
+  for (zCUIWindow*& window : m_apCategoryPanels) {
     if (!window) continue;
     window->SetVisibleNow(false);
     delete window;
@@ -171,6 +186,7 @@ void zCVhRunPlay::ReleaseBuildMenu() {
   }
   for (zCVhButton*& button : m_apCategoryButtons) button = nullptr;
   m_aBuildButtons.Clear();
+  m_apBuildKeyLabels.Clear();
 }
 
 void zCVhRunPlay::StepBuildTimers(zFloat fDt) {
@@ -212,7 +228,7 @@ void zCVhRunPlay::HandleBuildKeys(const bool (&abWentDown)[kBindingCount]) {
   for (zUInt32 i = 0; i < kMenuPositions; ++i) {
     if (!abWentDown[kPositionBinding + i] || !library) continue;
     for (zInt32 j = 0; j < zInt32(kCategoryCount); ++j) {
-      if (!m_apCategoryWindows[j] || !m_apCategoryWindows[j]->IsVisible()) continue;
+      if (!m_apCategoryPanels[j] || !m_apCategoryPanels[j]->IsVisible()) continue;
       for (const zSBuildButton& button : m_aBuildButtons) {
         const zCVhShipHexSettings* settings = library->GetShipHexSettings(button.m_iKey);
         if (!button.m_pButton || !button.m_pButton->IsVisible() || !settings) continue;

@@ -11,11 +11,13 @@
 #include "game/flow/zVhCommunication.h"
 #include "game/flow/zVhGameCategory.h"
 #include "game/flow/zVhPlayer.h"
+#include "game/hud/zVhButton.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhKeyTables.h"
 #include "game/kit/zVhMemberRows.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhRunManager.h"
+#include "game/run/zVhRunPlay.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/run/zVhTrackMessageGo.h"
 #include "game/run/zVhTrackZoneGo.h"
@@ -457,27 +459,84 @@ void zCVhTrackObjectiveGo::StateCameraCenter(zInt32 event, const zSTimePair* tim
   }
 }
 
+namespace {
+
+// The run play's build menu as the tutorial leads through it: the category button and panel of the
+// hex's category and the hex's build button, looked up each time (the console may be gone).
+struct zSBuildMenuParts {
+  zCVhButton* m_pCategoryButton = nullptr;
+  zCUIWindow* m_pCategoryPanel = nullptr;
+  zCVhButton* m_pHexButton = nullptr;
+};
+
+zSBuildMenuParts FindBuildMenuParts(const zCVhRunManager* pRun, zInt32 iHexIndex) {
+  zSBuildMenuParts parts;
+  const zCVhRunPlay* pPlay = pRun ? pRun->m_pRunPlay : nullptr;
+  const zCVhShipHexSettings* pDesign = pRun && pRun->m_pLibrary ? pRun->m_pLibrary->GetShipHexSettings(iHexIndex) : nullptr;
+  if (!pPlay || !pDesign || pDesign->m_iCategory < 0 || pDesign->m_iCategory >= zInt32(zCVhRunPlay::kCategoryCount)) return parts;
+  parts.m_pCategoryButton = pPlay->m_apCategoryButtons[pDesign->m_iCategory];
+  parts.m_pCategoryPanel = pPlay->m_apCategoryPanels[pDesign->m_iCategory];
+  for (const zCVhRunPlay::zSBuildButton& button : pPlay->m_aBuildButtons)
+    if (button.m_iKey == iHexIndex) parts.m_pHexButton = button.m_pButton;
+  return parts;
+}
+
+void StartBlink(zCVhButton* pButton) {
+  if (!pButton || pButton->m_oBlink.m_bBlinking) return;
+  pButton->m_oBlink.m_bBlinking = true;
+  pButton->m_oBlink.m_fPhase = -1.5707964f;
+}
+
+void StopBlink(zCVhButton* pButton) {
+  if (!pButton) return;
+  pButton->m_oBlink.m_bBlinking = false;
+  pButton->m_oBlink.m_fBlinkValue = 0.0f;
+}
+
+}  // namespace
+
 void zCVhTrackObjectiveGo::StateBuildOpenCategory(zInt32 event, const zSTimePair* time) {
-  if (event != kEnter) return;
-  SetStage(0);
-  const zCVhShipHexSettings* design =
-      m_pRunManager && m_pRunManager->m_pLibrary ? m_pRunManager->m_pLibrary->GetShipHexSettings(m_iBuildTutoHexIndex) : nullptr;
-  m_asLines[1].Clear();
-  if (design) {
-    zCLocalSentence name = design->m_lsShipHexName;
-    zFormatBraces(MenuText("Objective_Build"_zl).GetText(), m_asLines[1], name.GetText());
+  const zSBuildMenuParts parts = FindBuildMenuParts(m_pRunManager, m_iBuildTutoHexIndex);
+  if (event == kEnter) {
+    SetStage(0);
+    const zCVhShipHexSettings* design =
+        m_pRunManager && m_pRunManager->m_pLibrary ? m_pRunManager->m_pLibrary->GetShipHexSettings(m_iBuildTutoHexIndex) : nullptr;
+    m_asLines[1].Clear();
+    if (design) {
+      zCLocalSentence name = design->m_lsShipHexName;
+      zFormatBraces(MenuText("Objective_Build"_zl).GetText(), m_asLines[1], name.GetText());
+    }
+    if (!parts.m_pCategoryButton || !parts.m_pCategoryPanel || !parts.m_pHexButton) {
+      // Without the hex's button the steps cannot be shown: the objective is done rather than left
+      // waiting for ever.
+      zLog(zSLogLevel::Error, zCFormattedText("Run: the build objective \"%s\" finds no build-menu button for hex design %d; "
+                                              "it is done at once",
+                                              Ui_GetGoName().GetText(), m_iBuildTutoHexIndex));
+      ChangeState(&zCVhTrackObjectiveGo::StateDone, time);
+      return;
+    }
+    StartBlink(parts.m_pCategoryButton);
+  } else if (event == kUpdate) {
+    if (parts.m_pCategoryButton && parts.m_pCategoryButton->m_eState == zCVhButton::Active)
+      ChangeState(&zCVhTrackObjectiveGo::StateBuildSelectHex, time);
+  } else if (event == kLeave) {
+    StopBlink(parts.m_pCategoryButton);
   }
-  // The run's build menu has no buttons for the tutorial to lead through yet: without the hex's
-  // button the steps cannot be shown, so the objective is done rather than left waiting for ever.
-  zLog(zSLogLevel::Error, zCFormattedText("Run: the build objective \"%s\" finds no build-menu button for hex design %d; "
-                                          "it is done at once",
-                                          Ui_GetGoName().GetText(), m_iBuildTutoHexIndex));
-  ChangeState(&zCVhTrackObjectiveGo::StateDone, time);
 }
 
 void zCVhTrackObjectiveGo::StateBuildSelectHex(zInt32 event, const zSTimePair* time) {
-  if (event == kEnter) SetStage(1);
-  else if (event == kUpdate) ChangeState(&zCVhTrackObjectiveGo::StateBuildPlaceHex, time);
+  const zSBuildMenuParts parts = FindBuildMenuParts(m_pRunManager, m_iBuildTutoHexIndex);
+  if (event == kEnter) {
+    SetStage(1);
+    StartBlink(parts.m_pHexButton);
+  } else if (event == kUpdate) {
+    if (parts.m_pHexButton && parts.m_pHexButton->m_eState == zCVhButton::Active)
+      ChangeState(&zCVhTrackObjectiveGo::StateBuildPlaceHex, time);
+    else if (!parts.m_pCategoryPanel || !parts.m_pCategoryPanel->IsVisible())
+      ChangeState(&zCVhTrackObjectiveGo::StateBuildOpenCategory, time);
+  } else if (event == kLeave) {
+    StopBlink(parts.m_pHexButton);
+  }
 }
 
 void zCVhTrackObjectiveGo::StateBuildPlaceHex(zInt32 event, const zSTimePair*) {

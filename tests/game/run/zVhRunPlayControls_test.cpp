@@ -46,7 +46,7 @@ struct zSPlayRun : zSVhKindRun {
       play.m_apCategoryButtons[j] = categoryButtons[j].get();
       auto* window = new zCUIWindow();
       window->SetVisibleNow(false);
-      play.m_apCategoryWindows[j] = window;
+      play.m_apCategoryPanels[j] = window;
     }
     ship = MakeShip();
     manager.m_pPlayerShip = ship.get();
@@ -162,8 +162,8 @@ TEST(zVhRunPlayControls, CategoryAndPositionKeys) {
 
   // With category 0 open, position 1 presses the visible button of that category only.
   run.play.OpenCategory(0);
-  EXPECT_TRUE(run.play.m_apCategoryWindows[0]->IsVisible());
-  EXPECT_FALSE(run.play.m_apCategoryWindows[1]->IsVisible());
+  EXPECT_TRUE(run.play.m_apCategoryPanels[0]->IsVisible());
+  EXPECT_FALSE(run.play.m_apCategoryPanels[1]->IsVisible());
   keys[9] = false;
   keys[12 + 1] = true;
   run.play.HandleBuildKeys(keys);
@@ -172,7 +172,7 @@ TEST(zVhRunPlayControls, CategoryAndPositionKeys) {
 
   run.play.CloseCategories();
   EXPECT_EQ(run.categoryButtons[0]->m_eState, zCVhButton::Standard);
-  EXPECT_FALSE(run.play.m_apCategoryWindows[0]->IsVisible());
+  EXPECT_FALSE(run.play.m_apCategoryPanels[0]->IsVisible());
 }
 
 TEST(zVhRunPlayControls, TheHexMenusHotKeysActivateOneButtonAFrame) {

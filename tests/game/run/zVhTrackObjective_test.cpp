@@ -1,7 +1,9 @@
 #include "engine/components/zCinematicGo.h"
 #include "engine/components/zSoundTestModule.h"
 #include "game/hud/zVhMessageBoxManager.h"
+#include "game/hud/zVhButton.h"
 #include "game/run/zVhRunCamera.h"
+#include "game/run/zVhRunPlay.h"
 #include "game/run/zVhTrackMessageGo.h"
 #include "game/run/zVhTrackObjectiveGo.h"
 #include "game/run/zVhTrackZoneGo.h"
@@ -442,6 +444,64 @@ TEST(zVhTrackObjective, ACinematicKeyOnAPlayOnceCinematicThatHasPlayedOnlyMarksI
   EXPECT_TRUE(key.m_bPlayed);
   EXPECT_FALSE(cinematic.Sc_IsPlayingCinematic());
   key.m_pCinematic.Unbind(zGOPTR_ACTIVATION);
+}
+
+// The build tutorial leads through the build menu: the category button blinks until its panel is
+// open, then the hex's button until it is chosen (a panel closed meanwhile starts again), then the
+// placement waits with the ship's build-tutorial flag set.
+TEST(zVhTrackObjective, TheBuildTutorialBlinksTheCategoryThenTheHexButtonThenWaitsForThePlacement) {
+  zSObjectiveRun run;
+  zCVhRunPlay play;
+  zCVhButton category, other, hexButton;
+  zCUIWindow* panel = new zCUIWindow();
+  panel->SetVisibleNow(false);
+  play.m_apCategoryButtons[0] = &category;
+  play.m_apCategoryPanels[0] = panel;
+  play.m_aBuildButtons.Append({&other, kCannonSlot + 1});
+  play.m_aBuildButtons.Append({&hexButton, kCannonSlot});
+  run.manager.m_pRunPlay = &play;
+  Objective objective;
+  objective.m_iObjectiveId = Objective::kBuildTuto;
+  objective.m_iBuildTutoHexIndex = kCannonSlot;
+  objective.BeginObjective(run.manager);
+  ASSERT_TRUE(objective.IsState(&Objective::StateBuildOpenCategory));
+  EXPECT_TRUE(category.m_oBlink.m_bBlinking);
+  EXPECT_FLOAT_EQ(category.m_oBlink.m_fPhase, -1.5707964f);
+  objective.UpdateState(kStep);
+  EXPECT_TRUE(objective.IsState(&Objective::StateBuildOpenCategory)) << "the category is not open yet";
+
+  category.m_eState = zCVhButton::Active;
+  panel->SetVisibleNow(true);
+  objective.UpdateState(kStep);
+  ASSERT_TRUE(objective.IsState(&Objective::StateBuildSelectHex));
+  EXPECT_FALSE(category.m_oBlink.m_bBlinking);
+  EXPECT_TRUE(hexButton.m_oBlink.m_bBlinking);
+  EXPECT_FALSE(other.m_oBlink.m_bBlinking);
+  EXPECT_EQ(objective.m_iStage, 1);
+
+  // The panel closed before the hex was chosen: back to the category.
+  category.m_eState = zCVhButton::Standard;
+  panel->SetVisibleNow(false);
+  objective.UpdateState(kStep);
+  ASSERT_TRUE(objective.IsState(&Objective::StateBuildOpenCategory));
+  EXPECT_FALSE(hexButton.m_oBlink.m_bBlinking);
+  EXPECT_TRUE(category.m_oBlink.m_bBlinking);
+
+  category.m_eState = zCVhButton::Active;
+  panel->SetVisibleNow(true);
+  objective.UpdateState(kStep);
+  hexButton.m_eState = zCVhButton::Active;
+  objective.UpdateState(kStep);
+  ASSERT_TRUE(objective.IsState(&Objective::StateBuildPlaceHex));
+  EXPECT_FALSE(hexButton.m_oBlink.m_bBlinking);
+  EXPECT_TRUE(run.ship->m_bBuildTutorial);
+  objective.EndObjective();
+  EXPECT_FALSE(run.ship->m_bBuildTutorial);
+  run.manager.m_pRunPlay = nullptr;
+  play.m_apCategoryPanels[0] = nullptr;
+  play.m_apCategoryButtons[0] = nullptr;
+  play.m_aBuildButtons.Clear();
+  delete panel;
 }
 
 }  // namespace zvhtrackobjective_test

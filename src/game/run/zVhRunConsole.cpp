@@ -1,0 +1,411 @@
+#include "game/run/zVhRunConsole.h"
+
+#include "engine/render/z2dRenderModule.h"
+#include "engine/input/zInputKeyNames.h"
+#include "engine/components/zGoCptSound.h"
+#include "engine/ui/zUIChildCreators.h"
+#include "engine/ui/zUIManager.h"
+#include "engine/ui/zUIWidgets.h"
+#include "game/flow/zVhPlayer.h"
+#include "game/hud/zVhBoard.h"
+#include "game/hud/zVhButtonKinds.h"
+#include "game/hud/zVhGameUiManager.h"
+#include "game/hud/zVhHudPicture.h"
+#include "game/hud/zVhStaticPictures.h"
+#include "game/hud/zVhWindowLayer.h"
+#include "game/run/zVhLevelSettingsGo.h"
+#include "game/run/zVhRunManager.h"
+#include "game/run/zVhRunPlay.h"
+#include "game/ship/zVhLibraryGo.h"
+#include "game/ship/zVhShip.h"
+#include "game/ship/zVhShipHexSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr zCColor kCounterColour(0.0f, 1.0f, 0.9294f, 1.0f);
+constexpr zCColor kKeyColour(1.0f, 1.0f, 1.0f, 1.0f);
+constexpr zFloat kPanelFade = 0.2f;
+// The grid shows at most three rows of six containers.
+constexpr zUInt32 kGridColumns = 6;
+constexpr zUInt32 kGridCells = 18;
+// Key bindings: category c is binding c, build place p binding 3 + p.
+constexpr zUInt32 kBuildPlaceBinding = 3;
+constexpr zUInt32 kHudCounterFont = 0;
+constexpr zUInt32 kHudBuildFont = 1;
+constexpr zUInt32 kHudKeyFont = 3;
+
+zCVhGameUiManager& Hud(zCVhRunPlay& play) { return play.m_pRunManager->m_oHudManager; }
+
+// The HUD's units: positions rounded the HUD way, sizes truncated from the double product.
+struct zSUnits {
+  const zCVhGameUiManager& m_oHud;
+  zInt32 R(zInt32 v) const { return m_oHud.ScaleRounded(zFloat(v)); }
+  zInt32 T(zInt32 v) const { return zInt32(std::trunc(double(v) * double(m_oHud.GetUIScale()))); }
+  zCInt2 At(zInt32 x, zInt32 y) const { return zCInt2(R(x), R(y)); }
+  zCInt2 Size(zInt32 w, zInt32 h) const { return zCInt2(T(w), T(h)); }
+  // The texture's pixel size, each side times the scale, truncated; (0, 0) without a texture.
+  zCInt2 TextureSize(const zCResourceHandle& texture) const {
+    const zCTexture* pTexture = zTextureOf(texture);
+    if (!pTexture || !pTexture->IsLoaded()) return zCInt2(0, 0);
+    return Size(zInt32(pTexture->GetWidth()), zInt32(pTexture->GetHeight()));
+  }
+};
+
+zCInt2 TexturePixels(const zCResourceHandle& texture) {
+  const zCTexture* pTexture = zTextureOf(texture);
+  if (!pTexture || !pTexture->IsLoaded()) return zCInt2(0, 0);
+  return zCInt2(zInt32(pTexture->GetWidth()), zInt32(pTexture->GetHeight()));
+}
+
+void FixSize(zCUIWindow& window, const zCInt2& size) {
+  window.SetAutoWidth(false);
+  window.SetAutoHeight(false);
+  window.SetSizeRaw(size.m_iX, size.m_iY);
+}
+
+// A hidden window gives up the pointer it held.
+void HideAndRelease(zCUIWindow& window) {
+  window.SetVisibleNow(false);
+  zCUIManager* pManager = zCUIManager::Get();
+  if (pManager && pManager->m_pCapture == &window) pManager->ReleaseCapture();
+}
+
+// A console board: the picture as background, the picture's size at the scale, resting at the
+// anchor and closed one board size away in the direction, then attached.
+zCVhBoard* NewConsoleBoard(zCVhGameUiManager& hud, zCUIWindow* pParent, const zCStringView& picture, zInt32 iDirection,
+                           zCInt2 (*pfnAnchor)(const zCInt2& parent, const zCInt2& size)) {
+  const zSUnits u{hud};
+  zCVhBoard* pBoard = zCVhBoard::New();
+  const zCResourceHandle texture = zVhBoardPicture(picture);
+  pBoard->SetBackground(texture);
+  pBoard->SetHudManager(&hud);
+  const zCInt2 size = u.TextureSize(texture);
+  FixSize(*pBoard, size);
+  const zCInt2 parent = pParent ? zCInt2(pParent->GetWidth(), pParent->GetHeight()) : zCInt2(0, 0);
+  pBoard->Place(pfnAnchor(parent, size), iDirection, false);
+  zCUIWindow::SetParent(pBoard, pParent);
+  return pBoard;
+}
+
+zInt32 Centred(zInt32 parent, zInt32 size) { return zInt32(std::trunc(double(parent) * 0.5 - double(size) * 0.5)); }
+
+// A label of the HUD font without text or frame, its text aligned by the codes.
+zCUILabel* NewHudLabel(zCVhGameUiManager& hud, zCUIWindow* pParent, const zCInt2& position, const zCInt2& size,
+                       zUInt32 uFont, const zCColor& colour, zInt32 iHAlign, zInt32 iVAlign) {
+  return zVhAddHudLabel(pParent, position, size, hud.GetFont(uFont), colour, iHAlign, iVAlign);
+}
+
+// A picture at the texture's size at the scale.
+zCUIPicture* NewHudPicture(const zSUnits& u, const zCResourceHandle& texture, zCUIWindow* pParent, const zCInt2& position) {
+  zCUIPicture* pPicture = zCreateUIPicture(texture, pParent);
+  FixSize(*pPicture, u.TextureSize(texture));
+  pPicture->SetPosition(position);
+  return pPicture;
+}
+
+// The key picture in the corner of its button with the short name of the key as its label.
+zCUILabel* NewKeyPicture(zCVhGameUiManager& hud, const zCResourceHandle& keyTexture, zCUIWindow* pButton,
+                         const zCInt2& buttonUnits, zUInt32 uKey, bool bBound, zCUIPicture** ppPicture) {
+  const zSUnits u{hud};
+  const zCInt2 pixels = TexturePixels(keyTexture);
+  zCUIPicture* pPicture =
+      NewHudPicture(u, keyTexture, pButton, u.At(buttonUnits.m_iX - pixels.m_iX, buttonUnits.m_iY - pixels.m_iY));
+  zCUILabel* pLabel = NewHudLabel(hud, pPicture, zCInt2(0, 0), zCInt2(pPicture->GetWidth(), pPicture->GetHeight()),
+                                  kHudKeyFont, kKeyColour, 1, 1);
+  pLabel->FitToParent();
+  pLabel->SetTitle(bBound ? zCStringView(zGetKeyShortName(zInt32(uKey))) : zCStringView());
+  if (ppPicture) *ppPicture = pPicture;
+  return pLabel;
+}
+
+// The blink of a console button stays off but follows the HUD's frame.
+void ConnectBlink(zCVhGameUiManager& hud, zCVhButton& button) {
+  button.m_oBlink.m_bBlinking = false;
+  if (auto* pDesktop = dynamic_cast<zCUIDesktop*>(hud.m_pRoot)) button.m_oBlink.Connect(pDesktop->m_oFrameCallbacks);
+}
+
+const zCVhControlSettings* Controls(zCVhRunPlay& play) {
+  const zCVhPlayer* pPlayer = play.m_pRunManager ? play.m_pRunManager->m_pPlayer : nullptr;
+  return pPlayer ? &pPlayer->m_oControlSettings : nullptr;
+}
+
+zCGoCptMusic* LevelMusic(zCVhRunPlay& play) {
+  const zCVhRunManager* pRun = play.m_pRunManager;
+  const zCVhLevelSettingsGo* pSettings = pRun ? pRun->m_pLevelSettings : nullptr;
+  if (!pSettings || !play.m_pLibrary || pSettings->GetMusicIndex() < 0) return nullptr;
+  return play.m_pLibrary->GetMusicCpt(pSettings->GetMusicIndex());
+}
+
+template <class T>
+void DeleteWindow(T*& pWindow) {
+  if (!pWindow) return;
+  pWindow->SetVisibleNow(false);
+  delete pWindow;
+  pWindow = nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Building.
+
+void zVhBuildTopConsole(zCVhRunPlay& play) {
+  zCVhGameUiManager& hud = Hud(play);
+  zCUIWindow* pMid = hud.GetLayer("MidLayer"_zl);
+  play.m_pTopBoard = NewConsoleBoard(hud, pMid, "UI\\NewPanel\\pupitre-haut.png"_zl, zCVhPanelAnim::kUp,
+                                     [](const zCInt2& p, const zCInt2& s) { return zCInt2(Centred(p.m_iX, s.m_iX), 0); });
+  play.m_pLeftBorderBoard = NewConsoleBoard(hud, pMid, "UI\\NewPanel\\bord-gauche.png"_zl, zCVhPanelAnim::kLeft,
+                                            [](const zCInt2& p, const zCInt2& s) { return zCInt2(0, p.m_iY - s.m_iY); });
+  play.m_pRightBorderBoard =
+      NewConsoleBoard(hud, pMid, "UI\\NewPanel\\bord-droit.png"_zl, zCVhPanelAnim::kRight,
+                      [](const zCInt2& p, const zCInt2& s) { return zCInt2(p.m_iX - s.m_iX, p.m_iY - s.m_iY); });
+}
+
+void zVhBuildBottomConsole(zCVhRunPlay& play) {
+  zCVhGameUiManager& hud = Hud(play);
+  const zSUnits u{hud};
+  // The arrows are held while the console is built, so that they stay resident for its panels.
+  const zCResourceHandle held[] = {zVhBoardPicture("UI\\NewPanel\\fleche-position.png"_zl),
+                                   zVhBoardPicture("UI\\NewPanel\\fleche-mission.png"_zl),
+                                   zVhBoardPicture("UI\\NewPanel\\fleche-mission-verte.png"_zl),
+                                   zVhBoardPicture("UI\\NewPanel\\fleche-mission-rouge.png"_zl)};
+  (void)held;
+  play.m_pBottomBoard =
+      NewConsoleBoard(hud, hud.GetLayer("MidLayer"_zl), "UI\\NewPanel\\pupitre-bas.png"_zl, zCVhPanelAnim::kDown,
+                      [](const zCInt2& p, const zCInt2& s) { return zCInt2(Centred(p.m_iX, s.m_iX), p.m_iY - s.m_iY); });
+
+  auto* pCounters = new zCVhWindowLayer();
+  zCUIWindow::SetParent(pCounters, play.m_pBottomBoard);
+  FixSize(*pCounters, u.Size(216, 96));
+  pCounters->SetPosition(u.At(776, 32));
+  play.m_pCountersLayer = pCounters;
+  const zCStringView counters[2] = {"UI\\Pictos48x48\\rivet.png"_zl, "UI\\Pictos48x48\\thruster.png"_zl};
+  zCUILabel** labels[2] = {&play.m_pHexNutLabel, &play.m_pThrustLabel};
+  for (zInt32 i = 0; i < 2; ++i) {
+    NewHudPicture(u, zVhBoardPicture(counters[i]), pCounters, u.At(16, 48 * i));
+    *labels[i] = NewHudLabel(hud, pCounters, u.At(64, 48 * i), u.Size(144, 48), kHudCounterFont, kCounterColour, 0, 1);
+  }
+
+  zVhBuildContainerPanel(play);
+  zVhBuildFloatingBuildButtons(play);
+}
+
+void zVhBuildContainerPanel(zCVhRunPlay& play) {
+  const zSUnits u{Hud(play)};
+  play.m_hContainerLit = zVhBoardPicture("UI\\NewPanel\\container-light.png"_zl);
+  play.m_hContainerEmpty = zVhBoardPicture("UI\\NewPanel\\container.png"_zl);
+  zCUIWindow* pWindow = zNewUIWindow();
+  zCUIWindow::SetParent(pWindow, play.m_pBottomBoard);
+  FixSize(*pWindow, u.Size(192, 96));
+  pWindow->SetPosition(u.At(1012, 32));
+  pWindow->m_oOnDraw.Bind(zSTCallback<void(zSUIDrawEvent*)>::Bind<&zCVhRunPlay::DrawContainerGrid>(&play));
+  play.m_pContainerWindow = pWindow;
+}
+
+void zVhBuildFloatingBuildButtons(zCVhRunPlay& play) {
+  zCVhGameUiManager& hud = Hud(play);
+  const zSUnits u{hud};
+  zCUIWindow* pFront = hud.GetLayer("FrontLayer"_zl);
+  const zInt32 fw = pFront ? pFront->GetWidth() : 0;
+  const zInt32 fh = pFront ? pFront->GetHeight() : 0;
+  using zCEvent = zSTCallback<void(zSUIEvent*)>;
+  using zCKeyboard = zSTCallback<void(zSUIKeyboardEvent*)>;
+
+  for (zInt32 c = 0; c < zInt32(zCVhRunPlay::kCategoryCount); ++c) {
+    zCVhButton* pButton = zCVhButton::New();
+    zCUIWindow::SetParent(pButton, play.m_pBottomBoard);
+    pButton->m_pHudManager = &hud;
+    ConnectBlink(hud, *pButton);
+    pButton->SetPictures(zVhCategoriesButtonPictures);
+    pButton->SetPicture(zCVhButton::kIconOffset + zCVhButton::Standard, zVhHexCategoryPictures[c]);
+    pButton->SetPicture(zCVhButton::kIconOffset + zCVhButton::Disabled, zVhHexCategoryOffPictures[c]);
+    FixSize(*pButton, u.Size(128, 96));
+    pButton->SetPosition(u.At(320 + 152 * c, 32));
+    pButton->m_uId = std::uintptr_t(c);
+    pButton->m_eMode = zCVhButton::Toggle;
+    pButton->m_aoListeners[zCVhButton::OnActivatedListener].Bind(zCEvent::Bind<&zCVhRunPlay::OnCategoryActivated>(&play));
+    pButton->m_aoListeners[zCVhButton::OnDeactivatedListener].Bind(zCEvent::Bind<&zCVhRunPlay::OnCategoryDeactivated>(&play));
+    play.m_apCategoryButtons[c] = pButton;
+
+    auto* pPanel = new zCVhWindowLayer();
+    zCUIWindow::SetParent(pPanel, pFront);
+    FixSize(*pPanel, u.Size(512, 684));
+    // Its left edge r(968) left of the screen's middle, its top r(870) above the bottom.
+    pPanel->SetPosition(fw - zInt32(std::trunc(double(fw) * 0.5)) - u.R(968), fh - u.R(870));
+    pPanel->SetFadeDuration(kPanelFade);
+    HideAndRelease(*pPanel);
+    pPanel->m_oOnKeyboard.Bind(zCKeyboard::Bind<&zCVhRunPlay::OnCategoryPanelCurrentChanged>(&play));
+    play.m_apCategoryPanels[c] = pPanel;
+  }
+
+  const zCResourceHandle keyTexture = zVhBoardPicture("UI\\HexButtons\\icone-touche-clavier.png"_zl);
+  const zCVhControlSettings* pControls = Controls(play);
+  const zCVhPlayer* pPlayer = play.m_pRunManager->m_pPlayer;
+  for (zInt32 i = 0; i < zCVhLibraryGo::kShipHexCount && play.m_pLibrary; ++i) {
+    const zCVhShipHexSettings* pSettings = play.m_pLibrary->GetShipHexSettings(i);
+    if (!pSettings || pSettings->m_iCategory < 0 || pSettings->m_iCategory >= zInt32(zCVhRunPlay::kCategoryCount)) continue;
+    const zInt32 c = pSettings->m_iCategory;
+    zCUIWindow* pPanel = play.m_apCategoryPanels[c];
+    zCVhBuildButton* pButton = zCVhBuildButton::New();
+    zCUIWindow::SetParent(pButton, pPanel);
+    pButton->m_pHudManager = &hud;
+    ConnectBlink(hud, *pButton);
+    pButton->SetPictures(zVhFloatingBuildButtonPictures);
+    zVhTakePicture(pButton->m_arPictures[zCVhButton::kIconOffset + zCVhButton::Standard], pSettings->m_rEnableTex);
+    zVhTakePicture(pButton->m_arPictures[zCVhButton::kIconOffset + zCVhButton::Disabled], pSettings->m_rDisableTex);
+    for (zUInt32 k = 0; k < zCVhBuildButton::kBuildPictureCount; ++k)
+      pButton->SetBuildPicture(k, zVhStatPicturesByCategory[c][k]);
+    const zCVhShipHexUnlock* pUnlock = pPlayer ? &pPlayer->m_aoShipHexUnlock[i] : nullptr;
+    pButton->SetRank(pUnlock ? zInt32(pUnlock->m_uUpgradeLevel) : 0);
+    pButton->SetFigures(zInt32(pSettings->m_fHexNutCost), zInt32(pSettings->m_fBuildTime), zInt32(pSettings->m_uPowerNeeded));
+    pButton->SetFont(hud.GetFont(kHudBuildFont));
+    FixSize(*pButton, u.Size(256, 128));
+    if (!pUnlock || !pUnlock->m_bUnlocked) {
+      // Kept outside its panel until the kind is unlocked.
+      HideAndRelease(*pButton);
+      zCUIWindow::RemoveChild(pPanel, pButton);
+    }
+    const zInt32 place = zInt32(pSettings->m_uBuildIndex);
+    const zInt32 column = place & 1;
+    const zInt32 row = place / 2 + 1;
+    pButton->SetPosition(pButton->GetWidth() * column, pPanel->GetHeight() - row * pButton->GetHeight());
+    pButton->m_uId = std::uintptr_t(i);
+    pButton->m_aoListeners[zCVhButton::OnActivatedListener].Bind(zCEvent::Bind<&zCVhRunPlay::OnBuildButtonActivated>(&play));
+    pButton->m_oOnKeyboard.Bind(zCKeyboard::Bind<&zCVhRunPlay::OnBuildButtonCurrentChanged>(&play));
+    // A place past the bindings (19 on) has no key to name.
+    const zUInt32 binding = kBuildPlaceBinding + pSettings->m_uBuildIndex;
+    const bool bBound = pControls && binding < zCVhRunPlay::kBindingCount;
+    zCUILabel* pLabel =
+        NewKeyPicture(hud, keyTexture, pButton, zCInt2(256, 128), bBound ? pControls->GetKey(binding) : 0, bBound, nullptr);
+    play.m_apBuildKeyLabels.Append(pLabel);
+    play.m_aBuildButtons.Append({pButton, i, true});
+  }
+
+  for (zInt32 c = 0; c < zInt32(zCVhRunPlay::kCategoryCount); ++c) {
+    zCVhButton* pButton = play.m_apCategoryButtons[c];
+    play.m_apCategoryKeyLabels[c] = NewKeyPicture(hud, keyTexture, pButton, zCInt2(128, 96),
+                                                  pControls ? pControls->GetKey(zUInt32(c)) : 0, pControls != nullptr,
+                                                  &play.m_apCategoryKeyPictures[c]);
+    if (play.m_apCategoryPanels[c]->m_oChildren.m_uCount == 0) {
+      // No kind of the category to build: no listener hears it.
+      pButton->m_eState = zCVhButton::Disabled;
+      play.m_apCategoryKeyPictures[c]->SetVisibleFaded(false);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The play's phase.
+
+void zVhStartRunPlay(zCVhRunPlay& play) {
+  play.Start();
+  play.m_fChrono = 0.0f;
+  play.m_bSuppressed = false;
+  if (play.m_pRunManager && play.m_pPlayerShip)
+    play.m_pRunManager->m_oRunData.m_uContainerCapacity = zUInt32(play.m_pPlayerShip->SumNominalCargoValue());
+  play.SlideFrameIn();
+  std::fill(std::begin(play.m_afRankTrackPos), std::end(play.m_afRankTrackPos), 0.0f);
+  if (zCGoCptMusic* pMusic = LevelMusic(play); pMusic && !pMusic->IsPlaying()) pMusic->Play();
+  play.m_fRadarSweep = 0.0f;
+}
+
+void zVhStopRunPlay(zCVhRunPlay& play) {
+  play.CancelBuild();
+  play.CloseCategories();
+  if (zCGoCptMusic* pMusic = LevelMusic(play); pMusic && pMusic->IsPlaying()) pMusic->Stop();
+  if (zCVhRunManager* pRun = play.m_pRunManager) {
+    pRun->SetTimeFactor(1.0f, false);
+    zCVhGameUiManager& hud = pRun->m_oHudManager;
+    if (hud.GetHoveredHex()) hud.SetHoveredHex(nullptr);
+    if (hud.GetSelectedHex()) hud.CloseHexMenu();
+  }
+  play.SlideFrameOut();
+  play.Stop();
+}
+
+void zVhStepConsoleBoards(zCVhRunPlay& play, const zSTimePair& time) {
+  for (zCVhBoard* pBoard : {play.m_pTopBoard, play.m_pLeftBorderBoard, play.m_pRightBorderBoard, play.m_pBottomBoard})
+    if (pBoard) pBoard->Update(time);
+}
+
+void zVhReleaseConsole(zCVhRunPlay& play) {
+  // Everything built inside the bottom board goes with it.
+  DeleteWindow(play.m_pBottomBoard);
+  play.m_pCountersLayer = nullptr;
+  play.m_pHexNutLabel = play.m_pThrustLabel = nullptr;
+  play.m_pContainerWindow = nullptr;
+  for (zUInt32 c = 0; c < zCVhRunPlay::kCategoryCount; ++c) {
+    play.m_apCategoryKeyPictures[c] = nullptr;
+    play.m_apCategoryKeyLabels[c] = nullptr;
+    play.m_apCategoryButtons[c] = nullptr;
+  }
+  play.ReleaseBuildMenu();
+}
+
+void zVhOpenCategoryPanel(zCVhRunPlay& play, zInt32 iCategory) { play.OpenCategory(iCategory); }
+void zVhCloseCategoryPanels(zCVhRunPlay& play) { play.CloseCategories(); }
+void zVhSelectHexToBuild(zCVhRunPlay& play, zInt32 iLibraryIndex) { play.SelectBuildHex(iLibraryIndex); }
+
+// ---------------------------------------------------------------------------------------------------
+// The play record's share of the console.
+
+zCVhRunPlay::~zCVhRunPlay() {
+  m_hContainerLit.Release();
+  m_hContainerEmpty.Release();
+}
+
+void zCVhRunPlay::SlideFrameIn() {
+  for (zCVhBoard* pBoard : {m_pTopBoard, m_pLeftBorderBoard, m_pRightBorderBoard, m_pBottomBoard})
+    if (pBoard) pBoard->Open(false);
+}
+
+void zCVhRunPlay::SlideFrameOut() {
+  for (zCVhBoard* pBoard : {m_pTopBoard, m_pLeftBorderBoard, m_pRightBorderBoard, m_pBottomBoard})
+    if (pBoard) pBoard->Close(false);
+}
+
+void zCVhRunPlay::ReleaseFrame() {
+  DeleteWindow(m_pTopBoard);
+  DeleteWindow(m_pLeftBorderBoard);
+  DeleteWindow(m_pRightBorderBoard);
+}
+
+void zCVhRunPlay::OnCategoryActivated(zSUIEvent* pEvent) {
+  if (zCUIManager* pManager = zCUIManager::Get()) pManager->SetKeyWindow(pEvent->m_pWindow);
+  OpenCategory(zInt32(pEvent->m_pWindow->m_uId));
+}
+
+void zCVhRunPlay::OnCategoryPanelCurrentChanged(zSUIKeyboardEvent* pEvent) {
+  if (!pEvent->m_bGained) OnCategoryHandedOver(pEvent->m_pOther);
+}
+
+void zCVhRunPlay::OnBuildButtonActivated(zSUIEvent* pEvent) { SelectBuildHex(zInt32(pEvent->m_pWindow->m_uId)); }
+
+void zCVhRunPlay::OnBuildButtonCurrentChanged(zSUIKeyboardEvent* pEvent) {
+  zCUIWindow* pParent = pEvent->m_pWindow->GetParent();
+  zCUIManager* pManager = zCUIManager::Get();
+  if (pEvent->m_bGained && pParent && pManager) pManager->SetKeyWindow(pParent);
+}
+
+void zCVhRunPlay::DrawContainerGrid(zSUIDrawEvent* pEvent) {
+  zCUIWindow* pWindow = pEvent->m_pWindow;
+  zSUIRenderContext* pContext = pEvent->m_pContext;
+  if (!pWindow || !pContext || !m_pRunManager) return;
+  const zSUnits u{m_pRunManager->m_oHudManager};
+  const zCColor colour(1.0f, 1.0f, 1.0f, pWindow->GetEffectiveOpacity());
+  const zCInt2 cell = u.TextureSize(m_hContainerEmpty);
+  // The run's ship of the moment: a restart may have made a new one since the console was built.
+  const zCVhShip* pShip = m_pRunManager->m_pPlayerShip;
+  const zUInt32 held = pShip ? zUInt32(pShip->SumCargoValue()) : 0;
+  const zUInt32 capacity = m_pRunManager->m_oRunData.m_uContainerCapacity;
+  const zUInt32 count = std::min(std::max(held, capacity), kGridCells);
+  for (zUInt32 i = 0; i < count; ++i) {
+    const zInt32 k = zInt32(i % kGridColumns), j = zInt32(i / kGridColumns);
+    const zCVec2 corner(zFloat(pContext->m_i2Origin.m_iX + u.R(32 * k)), zFloat(pContext->m_i2Origin.m_iY + u.R(32 * j)));
+    zDraw2dTexturePart(pContext->m_oDraw, corner, i < held ? m_hContainerLit : m_hContainerEmpty,
+                       zCVec2(corner.m_fX + zFloat(cell.m_iX), corner.m_fY + zFloat(cell.m_iY)), colour);
+  }
+}

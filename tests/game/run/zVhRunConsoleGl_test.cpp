@@ -1,0 +1,97 @@
+// The run console drawn by the GL module with the sample root's pictures and read back: once the
+// play has started and the boards have slid in, the bottom board shows its background at its
+// anchor and the container grid its lit and dark cells where the held and free containers are.
+
+#include "game/hud/zVhBoard.h"
+#include "game/hud/zVhGameUiManager.h"
+#include "game/run/zVhRunConsole.h"
+#include "game/run/zVhRunManager.h"
+#include "game/run/zVhRunPlay.h"
+#include "game/ship/zVhLibraryGo.h"
+#include "game/ship/zVhShip.h"
+#include "game/ship/zVhShipHex.h"
+#include "game/ship/zVhShipHexSettings.h"
+#include "game/ship/zVhShipSettings.h"
+#include "../hud/zVhPicturesGlScene.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kConsoleSceneWidth = 1280, kConsoleSceneHeight = 720;
+
+// A hex that holds five containers.
+struct zSHeldCargo : zCVhShipHex {
+  explicit zSHeldCargo(const zCVhShipHexSettings* pSettings) : zCVhShipHex(pSettings) {}
+  zUInt GetCargoValue() const override { return 5; }
+};
+
+class zVhRunConsoleGl : public zCVhPicturesGlScene {
+ protected:
+  zVhRunConsoleGl() : zCVhPicturesGlScene(kConsoleSceneWidth, kConsoleSceneHeight) {}
+};
+
+// The sample root's colours of the pictures (the generator's).
+constexpr std::array<int, 3> kBottomBoard = {30, 80, 100};
+constexpr std::array<int, 3> kLit = {250, 220, 40};
+constexpr std::array<int, 3> kDark = {60, 70, 90};
+
+bool Near(const std::array<int, 3>& a, const std::array<int, 3>& b) {
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(a[i] - b[i]) > 3) return false;
+  return true;
+}
+
+TEST_F(zVhRunConsoleGl, AfterTheSlideTheBottomBoardAndTheContainerGridShow) {
+  zLoadStaticResources();
+  {
+    zCVhRunManager run;
+    zCVhGameUiManager& hud = run.m_oHudManager;
+    hud.CreateLayers(m_pDesktop);
+    hud.Load(nullptr, nullptr);
+    zCVhLibraryGo library;
+    zCVhShipSettings design;
+    zCVhShip ship(&design);
+    zCVhShipHexSettings cargo;
+    cargo.m_uCargoValue = 8;
+    zSHeldCargo hex(&cargo);
+    ship.AppendCargoHex(&hex);
+    run.m_pPlayerShip = &ship;
+    run.m_pLibrary = &library;
+
+    zCVhRunPlay play;
+    play.m_pLibrary = &library;
+    play.m_pRunManager = &run;
+    play.m_pPlayerShip = &ship;
+    zVhBuildTopConsole(play);
+    zVhBuildBottomConsole(play);
+    ASSERT_EQ(play.m_pBottomBoard->GetWidth(), 640) << "the sample's 1280 x 160 at the scale 0.5";
+    ASSERT_EQ(play.m_pBottomBoard->GetHeight(), 80);
+    EXPECT_GE(play.m_pBottomBoard->GetY(), kConsoleSceneHeight) << "below the screen before the play";
+
+    zVhStartRunPlay(play);
+    for (int i = 0; i < 27; ++i) zVhStepConsoleBoards(play, zSTimePair{1.0f / 60.0f, 0.0f});
+    DrawUiFrame();
+    // The anchor: centred at the bottom, (320, 640).
+    EXPECT_TRUE(Near(UiPixel(330, 650), kBottomBoard));
+    // The grid at (r(1012), r(32)) of the board = (826, 656): cells 12 x 9, 16 apart; five held
+    // of eight places light cells 0 to 4 and darken 5 to 7 (six in the first row).
+    const int x0 = 320 + 506, y0 = 640 + 16;
+    const auto cell = [&](int i) { return UiPixel(x0 + 16 * (i % 6) + 6, y0 + 16 * (i / 6) + 4); };
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(Near(cell(i), kLit)) << "cell " << i;
+    for (int i = 5; i < 8; ++i) EXPECT_TRUE(Near(cell(i), kDark)) << "cell " << i;
+    EXPECT_TRUE(Near(cell(8), kBottomBoard)) << "no cell past the capacity";
+
+    zVhStopRunPlay(play);
+    play.ReleaseFrame();
+    zVhReleaseConsole(play);
+    ship.RemoveCargoHex(&hex);
+    run.m_pPlayerShip = nullptr;
+    run.m_pLibrary = nullptr;
+    hud.Unload();
+    hud.DestroyLayers();
+  }
+  zReleaseStaticResources();
+}
+
+}  // namespace

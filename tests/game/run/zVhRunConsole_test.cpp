@@ -1,0 +1,362 @@
+// The run console: its layout at two screen heights, the container grid, the floating build
+// buttons and their handlers, the play's start and stop, and its teardown.
+
+#include "game/run/zVhRunConsole.h"
+
+#include "engine/input/zInputKeyNames.h"
+#include "engine/render/zNullRenderModule.h"
+#include "engine/ui/zUIManager.h"
+#include "engine/ui/zUIWidgets.h"
+#include "game/hud/zVhBoard.h"
+#include "game/hud/zVhButtonKinds.h"
+#include "game/hud/zVhGameUiManager.h"
+#include "game/hud/zVhWindowLayer.h"
+#include "game/run/zVhRunPlay.h"
+#include "game/ship/zVhAbility.h"
+#include "game/ship/zVhShipHex.h"
+#include "game/ship/zVhShipHexSettings.h"
+#include "../ship/zVhKindRun.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The kinds on offer: library index, category, build place, unlocked.
+struct zSKind {
+  zInt32 m_iIndex;
+  zInt32 m_iCategory;
+  zUInt m_uPlace;
+  bool m_bUnlocked;
+};
+constexpr zSKind kKinds[] = {
+    {3, 0, 0, true}, {4, 0, 10, true}, {5, 1, 1, false}, {6, 2, 19, true}, {7, 3, 0, true}, {8, 0, 1, true},
+};
+
+// A hex that holds as many containers as the test says, of a kind with the capacity it says.
+struct zSHeldCargo : zCVhShipHex {
+  explicit zSHeldCargo(const zCVhShipHexSettings* pSettings) : zCVhShipHex(pSettings) {}
+  zUInt GetCargoValue() const override { return m_uHeld; }
+  zUInt m_uHeld = 0;
+};
+
+// A desktop of the height (1920 wide) with the HUD's layers and the console built on the kind
+// run's player ship.
+struct zSConsoleRun : zSVhKindRun {
+  zCUIManager m_oUi;
+  zCUIDesktop* m_pDesktop = static_cast<zCUIDesktop*>(m_oUi.CreateDesktop(nullptr));
+  zCFont m_oFont;
+  zCTResourceRef<zCFont> m_arFonts[40];
+  zCVhRunPlay play;
+  std::unique_ptr<zCVhShip> ship;
+  zCVhShipHexSettings m_oCargoSettings;
+  zSHeldCargo* m_pCargo = nullptr;
+
+  explicit zSConsoleRun(zInt32 iHeight) {
+    for (const zSKind& k : kKinds) {
+      zCVhShipHexSettings* settings = Slot(k.m_iIndex, std::make_unique<zCVhShipHexGo>())->GetShipHexSettings();
+      settings->m_iCategory = k.m_iCategory;
+      settings->m_uBuildIndex = k.m_uPlace;
+      settings->m_fHexNutCost = 150.7f;
+      settings->m_fBuildTime = 3.9f;
+      settings->m_uPowerNeeded = 2;
+      player.m_aoShipHexUnlock[k.m_iIndex].m_bUnlocked = k.m_bUnlocked;
+      player.m_aoShipHexUnlock[k.m_iIndex].m_uUpgradeLevel = 2;
+    }
+    m_pDesktop->SetSize(1920, iHeight);
+    zCVhGameUiManager& hud = manager.m_oHudManager;
+    hud.CreateLayers(m_pDesktop);
+    m_oFont.m_uLoaded = 1;
+    for (zCTResourceRef<zCFont>& font : m_arFonts) font.GetHandle() = &m_oFont;
+    hud.ChooseFonts(m_arFonts);
+    hud.m_pRunManager = &manager;
+    manager.m_oAbilityLauncher.Init(&manager, &scene);
+    ship = MakeShip();
+    manager.m_pPlayerShip = ship.get();
+    play.m_pLibrary = &library;
+    play.m_pRunManager = &manager;
+    play.m_pPlayerShip = ship.get();
+    zVhBuildTopConsole(play);
+    zVhBuildBottomConsole(play);
+  }
+  ~zSConsoleRun() {
+    if (m_pCargo) ship->RemoveCargoHex(m_pCargo);
+    delete m_pCargo;
+    play.EndBuild();
+    manager.m_oAbilityLauncher.Stop();
+    play.ReleaseFrame();
+    zVhReleaseConsole(play);
+    // The ship's indicators live in the layers: it goes first.
+    manager.m_pPlayerShip = nullptr;
+    ship.reset();
+    manager.m_oHudManager.DestroyLayers();
+  }
+  // The ship holds that many containers of a capacity of that many.
+  void Cargo(zUInt uHeld, zUInt uCapacity) {
+    if (!m_pCargo) {
+      m_pCargo = new zSHeldCargo(&m_oCargoSettings);
+      ship->AppendCargoHex(m_pCargo);
+    }
+    m_oCargoSettings.m_uCargoValue = uCapacity;
+    m_pCargo->m_uHeld = uHeld;
+  }
+  zCVhBuildButton* Button(zInt32 iIndex) const {
+    for (const zCVhRunPlay::zSBuildButton& b : play.m_aBuildButtons)
+      if (b.m_iKey == iIndex) return static_cast<zCVhBuildButton*>(b.m_pButton);
+    return nullptr;
+  }
+  zCUIWindow* KeyWindow() const { return m_oUi.GetKeyWindow(); }
+};
+
+zCInt2 Position(const zCUIWindow* pWindow) { return zCInt2(pWindow->GetX(), pWindow->GetY()); }
+zCInt2 Size(const zCUIWindow* pWindow) { return zCInt2(pWindow->GetWidth(), pWindow->GetHeight()); }
+
+}  // namespace
+
+TEST(zVhRunConsole, CountersAndContainerWindowAtTwoScreenHeights) {
+  struct zSCase {
+    zInt32 iHeight;
+    zCInt2 counters, countersSize, nutLabel, nutLabelSize, thrustLabel, container, containerSize;
+  };
+  const zSCase cases[] = {
+      {1440, {776, 32}, {216, 96}, {64, 0}, {144, 48}, {64, 48}, {1012, 32}, {192, 96}},
+      {1080, {582, 24}, {162, 72}, {48, 0}, {108, 36}, {48, 36}, {759, 24}, {144, 72}},
+  };
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(c.iHeight);
+    zSConsoleRun run(c.iHeight);
+    zCVhRunPlay& play = run.play;
+    EXPECT_EQ(play.m_pCountersLayer->GetParent(), play.m_pBottomBoard);
+    EXPECT_EQ(Position(play.m_pCountersLayer), c.counters);
+    EXPECT_EQ(Size(play.m_pCountersLayer), c.countersSize);
+    EXPECT_EQ(Position(play.m_pHexNutLabel), c.nutLabel);
+    EXPECT_EQ(Size(play.m_pHexNutLabel), c.nutLabelSize);
+    EXPECT_EQ(Position(play.m_pThrustLabel), c.thrustLabel);
+    EXPECT_TRUE(play.m_pHexNutLabel->m_sTitle.IsEmpty()) << "the counters start without text";
+    EXPECT_EQ(Position(play.m_pContainerWindow), c.container);
+    EXPECT_EQ(Size(play.m_pContainerWindow), c.containerSize);
+    EXPECT_TRUE(play.m_pContainerWindow->m_oOnDraw.m_bSet);
+    for (zCVhBoard* board : {play.m_pTopBoard, play.m_pLeftBorderBoard, play.m_pRightBorderBoard, play.m_pBottomBoard}) {
+      EXPECT_TRUE(board->IsClosed()) << "out of sight until the play starts";
+      EXPECT_EQ(board->GetParent(), run.manager.m_oHudManager.GetLayer("MidLayer"_zl));
+    }
+  }
+}
+
+TEST(zVhRunConsole, TheGridLightsHeldContainersAndDarkensFreePlaces) {
+  struct zSCase {
+    zInt32 iHeight;
+    zUInt uHeld, uCapacity;
+    zUInt uCells, uLit;
+    zFloat fStep;
+  };
+  const zSCase cases[] = {
+      {1440, 5, 8, 8, 5, 32.0f}, {1440, 20, 8, 18, 18, 32.0f}, {1440, 0, 0, 0, 0, 32.0f}, {1080, 5, 8, 8, 5, 24.0f},
+  };
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.uHeld << " of " << c.uCapacity << " at " << c.iHeight);
+    zSConsoleRun run(c.iHeight);
+    zCTexture lit, empty;
+    for (zCTexture* t : {&lit, &empty}) {
+      t->SetDimensions(zCUInt2(24, 18));
+      t->m_uLoaded = 1;
+    }
+    run.play.m_hContainerLit = &lit;
+    run.play.m_hContainerEmpty = &empty;
+    run.Cargo(c.uHeld, c.uCapacity);
+    zVhStartRunPlay(run.play);
+    EXPECT_EQ(run.manager.m_oRunData.m_uContainerCapacity, c.uCapacity) << "recorded at the start";
+    zCNull2dRenderModule module;
+    zSUIRenderContext context;
+    context.m_oDraw.m_pModule = &module;
+    context.m_i2Origin = context.m_i2ContentOrigin = zCInt2(100, 200);
+    zSUIDrawEvent event{run.play.m_pContainerWindow, &context};
+    run.play.DrawContainerGrid(&event);
+    const auto calls = module.Calls(zRENDER_CALL_DRAW_TEXTURED_QUADS);
+    ASSERT_EQ(calls.GetCount(), c.uCells);
+    for (zUInt i = 0; i < c.uCells; ++i) {
+      EXPECT_EQ(calls[i]->m_pObject, i < c.uLit ? &lit : &empty) << "cell " << i;
+      const zS2dQuad& q = calls[i]->m_aQuads[0];
+      EXPECT_FLOAT_EQ(q.m_fX0, 100.0f + c.fStep * zFloat(i % 6)) << i;
+      EXPECT_FLOAT_EQ(q.m_fY0, 200.0f + c.fStep * zFloat(i / 6)) << i;
+    }
+    zVhStopRunPlay(run.play);
+    run.play.m_hContainerLit.Release();
+    run.play.m_hContainerEmpty.Release();
+  }
+}
+
+TEST(zVhRunConsole, FloatingBuildButtonsAndTheirPanelsAt1440) {
+  zSConsoleRun run(1440);
+  zCVhRunPlay& play = run.play;
+  zCUIWindow* front = run.manager.m_oHudManager.GetLayer("FrontLayer"_zl);
+  for (zInt32 c = 0; c < 3; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(Position(play.m_apCategoryButtons[c]), zCInt2(320 + 152 * c, 32));
+    EXPECT_EQ(Size(play.m_apCategoryButtons[c]), zCInt2(128, 96));
+    EXPECT_EQ(play.m_apCategoryButtons[c]->m_eMode, zCVhButton::Toggle);
+    EXPECT_EQ(play.m_apCategoryPanels[c]->GetParent(), front);
+    EXPECT_EQ(Position(play.m_apCategoryPanels[c]), zCInt2(-8, 570)) << "968 left of the middle";
+    EXPECT_EQ(Size(play.m_apCategoryPanels[c]), zCInt2(512, 684));
+    EXPECT_FALSE(play.m_apCategoryPanels[c]->IsVisible());
+  }
+  // One button per kind of categories 0 to 2, in library order; the cargo kind gets none.
+  ASSERT_EQ(play.m_aBuildButtons.GetCount(), 5u);
+  const zInt32 order[] = {3, 4, 5, 6, 8};
+  for (zUInt i = 0; i < 5; ++i) {
+    EXPECT_EQ(play.m_aBuildButtons[i].m_iKey, order[i]);
+    EXPECT_EQ(play.m_aBuildButtons[i].m_pButton->m_uId, std::uintptr_t(order[i]));
+  }
+  EXPECT_EQ(play.m_apBuildKeyLabels.GetCount(), 5u);
+  // Places 0 and 1 share the bottom row; place 10 starts above the panel.
+  EXPECT_EQ(Position(run.Button(3)), zCInt2(0, 556));
+  EXPECT_EQ(Position(run.Button(8)), zCInt2(256, 556));
+  EXPECT_EQ(Position(run.Button(4)), zCInt2(0, -84));
+  EXPECT_EQ(Size(run.Button(3)), zCInt2(256, 128));
+  EXPECT_EQ(run.Button(3)->m_iRank, 2);
+  EXPECT_EQ(run.Button(3)->m_aiFigures[0], 150) << "truncated";
+  EXPECT_EQ(run.Button(3)->m_aiFigures[1], 3);
+  EXPECT_EQ(run.Button(3)->m_aiFigures[2], 2);
+  // A locked kind's button is kept, hidden, outside its panel.
+  EXPECT_EQ(run.Button(5)->GetParent(), nullptr);
+  EXPECT_FALSE(run.Button(5)->IsVisible());
+  // Its category has nothing to build: Disabled, without key picture, deaf to clicks.
+  EXPECT_EQ(play.m_apCategoryButtons[1]->m_eState, zCVhButton::Disabled);
+  EXPECT_FALSE(play.m_apCategoryKeyPictures[1]->IsVisible());
+  EXPECT_TRUE(play.m_apCategoryKeyPictures[0]->IsVisible());
+  // Key names: place 0 is binding 3; place 19 lies past the bindings and names nothing.
+  const zCVhControlSettings& controls = run.player.m_oControlSettings;
+  EXPECT_TRUE(play.m_apBuildKeyLabels[0]->m_sTitle.Equals(zGetKeyShortName(zInt32(controls.GetKey(3)))));
+  EXPECT_FALSE(play.m_apBuildKeyLabels[0]->m_sTitle.IsEmpty());
+  EXPECT_TRUE(play.m_apBuildKeyLabels[3]->m_sTitle.IsEmpty()) << "place 19";
+  EXPECT_TRUE(play.m_apCategoryKeyLabels[2]->m_sTitle.Equals(zGetKeyShortName(zInt32(controls.GetKey(2)))));
+}
+
+TEST(zVhRunConsole, CategoryPanelsOpenCloseAndHandOverTheCurrentWindow) {
+  zSConsoleRun run(1440);
+  zCVhRunPlay& play = run.play;
+  zVhStartRunPlay(play);
+  play.m_apCategoryButtons[1]->Click();
+  EXPECT_EQ(play.m_apCategoryButtons[1]->m_eState, zCVhButton::Disabled) << "a disabled category ignores clicks";
+  EXPECT_FALSE(play.m_apCategoryPanels[1]->IsVisible());
+
+  play.m_apCategoryButtons[0]->Click();
+  EXPECT_EQ(play.m_apCategoryButtons[0]->m_eState, zCVhButton::Active);
+  EXPECT_TRUE(play.m_apCategoryPanels[0]->IsVisible());
+  EXPECT_EQ(run.KeyWindow(), play.m_apCategoryPanels[0]);
+  // A build button becoming the current window hands it to its panel, which stays open.
+  run.m_oUi.SetKeyWindow(run.Button(3));
+  EXPECT_EQ(run.KeyWindow(), play.m_apCategoryPanels[0]);
+  EXPECT_TRUE(play.m_apCategoryPanels[0]->IsVisible());
+  // The open category's button again closes it.
+  play.m_apCategoryButtons[0]->Click();
+  EXPECT_FALSE(play.m_apCategoryPanels[0]->IsVisible());
+  EXPECT_NE(play.m_apCategoryButtons[0]->m_eState, zCVhButton::Active);
+
+  // Another window becoming current closes the open panel.
+  zVhOpenCategoryPanel(play, 2);
+  EXPECT_TRUE(play.m_apCategoryPanels[2]->IsVisible());
+  run.m_oUi.SetKeyWindow(play.m_pBottomBoard);
+  EXPECT_FALSE(play.m_apCategoryPanels[2]->IsVisible());
+  EXPECT_EQ(play.m_apCategoryButtons[2]->m_eState, zCVhButton::Standard);
+  zVhStopRunPlay(play);
+}
+
+TEST(zVhRunConsole, ChoosingAKindMakesOneAbilityAndItsButtonActive) {
+  zSConsoleRun run(1440);
+  zCVhRunPlay& play = run.play;
+  zVhStartRunPlay(play);
+  run.ship->m_fHexNuts = 1000.0f;
+  play.m_uNextBuildAngle = 3;
+  zVhOpenCategoryPanel(play, 0);
+  run.Button(3)->Click();
+  zCVhBuildHexAbility* first = play.m_pBuildAbility;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->m_iHexLibraryIndex, 3);
+  EXPECT_EQ(first->m_iAngle, 3) << "the angle handed over";
+  EXPECT_EQ(play.m_uNextBuildAngle, 0u) << "then cleared";
+  EXPECT_EQ(run.Button(3)->m_eState, zCVhButton::Active);
+  EXPECT_FALSE(play.m_apCategoryPanels[0]->IsVisible()) << "the panels close";
+
+  zVhSelectHexToBuild(play, 8);
+  ASSERT_NE(play.m_pBuildAbility, nullptr);
+  EXPECT_NE(play.m_pBuildAbility, first) << "another kind replaces the pending ability";
+  EXPECT_FALSE(first->m_oOnConfirmed.IsSet());
+  EXPECT_EQ(run.Button(8)->m_eState, zCVhButton::Active);
+  EXPECT_EQ(run.Button(3)->m_eState, zCVhButton::Standard);
+
+  // The play's stop cancels it and puts every build button back.
+  zCVhBuildHexAbility* pending = play.m_pBuildAbility;
+  zVhStopRunPlay(play);
+  EXPECT_EQ(play.m_pBuildAbility, nullptr);
+  EXPECT_FALSE(pending->m_oOnConfirmed.IsSet());
+  EXPECT_FALSE(pending->m_oOnCancelled.IsSet());
+  EXPECT_EQ(run.Button(8)->m_eState, zCVhButton::Standard);
+  EXPECT_FALSE(play.IsPlaying());
+}
+
+TEST(zVhRunConsole, StartingTwiceResetsTheCountersAndStoppingClosesTheBoards) {
+  zSConsoleRun run(1440);
+  zCVhRunPlay& play = run.play;
+  zVhStartRunPlay(play);
+  EXPECT_TRUE(play.IsPlaying());
+  play.m_fChrono = 12.0f;
+  play.m_afRankTrackPos[1] = 40.0f;
+  play.m_bSuppressed = true;
+  for (zCVhBoard* board : {play.m_pTopBoard, play.m_pBottomBoard}) board->Open(true);
+  zVhStartRunPlay(play);
+  EXPECT_EQ(play.m_fChrono, 0.0f);
+  EXPECT_EQ(play.m_afRankTrackPos[1], 0.0f);
+  EXPECT_FALSE(play.m_bSuppressed);
+  EXPECT_TRUE(play.m_pBottomBoard->IsOpen()) << "an open board stays open";
+
+  zVhOpenCategoryPanel(play, 0);
+  zVhStopRunPlay(play);
+  EXPECT_FALSE(play.m_apCategoryPanels[0]->IsVisible());
+  EXPECT_EQ(play.m_apCategoryButtons[0]->m_eState, zCVhButton::Standard);
+  EXPECT_FALSE(play.IsPlaying());
+  // The boards slide out: after the frames of the slide each rests closed.
+  for (int i = 0; i < 120; ++i) zVhStepConsoleBoards(play, zSTimePair{1.0f / 60.0f, 0.0f});
+  for (zCVhBoard* board : {play.m_pTopBoard, play.m_pLeftBorderBoard, play.m_pRightBorderBoard, play.m_pBottomBoard})
+    EXPECT_TRUE(board->IsClosed());
+}
+
+TEST(zVhRunConsole, StoppingLetsTheHudForgetItsHoveredAndSelectedHexes) {
+  zSConsoleRun run(1440);
+  zCVhGameUiManager& hud = run.manager.m_oHudManager;
+  zCVhShipHex* hex = run.Add<zCVhShipHex>(*run.ship, 0, 0, 0);
+  ASSERT_NE(hex, nullptr);
+  zVhStartRunPlay(run.play);
+  hud.SetHoveredHex(hex);
+  hud.SelectHex(hex);
+  zVhStopRunPlay(run.play);
+  EXPECT_EQ(hud.GetHoveredHex(), nullptr);
+  EXPECT_EQ(hud.GetSelectedHex(), nullptr);
+}
+
+TEST(zVhRunConsole, TeardownLeavesNoConsoleWindowAndNoMember) {
+  zSConsoleRun run(1080);
+  zCVhRunPlay& play = run.play;
+  zCUIWindow* mid = run.manager.m_oHudManager.GetLayer("MidLayer"_zl);
+  zCUIWindow* front = run.manager.m_oHudManager.GetLayer("FrontLayer"_zl);
+  const zUInt32 frontBefore = front->m_oChildren.m_uCount;
+  EXPECT_EQ(mid->m_oChildren.m_uCount, 4u);
+  play.ReleaseFrame();
+  zVhReleaseConsole(play);
+  EXPECT_EQ(mid->m_oChildren.m_uCount, 0u);
+  EXPECT_EQ(front->m_oChildren.m_uCount, frontBefore - 3) << "the three build panels";
+  for (const void* member : {static_cast<const void*>(play.m_pTopBoard), static_cast<const void*>(play.m_pLeftBorderBoard),
+                             static_cast<const void*>(play.m_pRightBorderBoard), static_cast<const void*>(play.m_pBottomBoard),
+                             static_cast<const void*>(play.m_pCountersLayer), static_cast<const void*>(play.m_pHexNutLabel),
+                             static_cast<const void*>(play.m_pThrustLabel), static_cast<const void*>(play.m_pContainerWindow)})
+    EXPECT_EQ(member, nullptr);
+  for (zUInt32 c = 0; c < 3; ++c) {
+    EXPECT_EQ(play.m_apCategoryButtons[c], nullptr);
+    EXPECT_EQ(play.m_apCategoryPanels[c], nullptr);
+    EXPECT_EQ(play.m_apCategoryKeyPictures[c], nullptr);
+    EXPECT_EQ(play.m_apCategoryKeyLabels[c], nullptr);
+  }
+  EXPECT_EQ(play.m_aBuildButtons.GetCount(), 0u);
+  EXPECT_EQ(play.m_apBuildKeyLabels.GetCount(), 0u);
+}
