@@ -33,14 +33,14 @@ const zCColor kMessageWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 zUInt32 ChannelOf(const zCVhMessageBox& box) { return box.IsFloating() ? 1u : 0u; }
 
-zInt32 T(const zCVhGameUiManager& hud, zFloat v) { return zSaturateToInt32(v * hud.GetUIScale()); }
-zInt32 R(const zCVhGameUiManager& hud, zFloat v) { return hud.ScaleRounded(v); }
+zInt32 BoxT(const zCVhGameUiManager& hud, zFloat v) { return zSaturateToInt32(v * hud.GetUIScale()); }
+zInt32 BoxR(const zCVhGameUiManager& hud, zFloat v) { return hud.ScaleRounded(v); }
 
 void Place(zCUIWindow* pWindow, const zCVhGameUiManager& hud, zFloat x, zFloat y, zFloat w, zFloat h) {
   pWindow->SetAutoWidth(false);
   pWindow->SetAutoHeight(false);
-  pWindow->SetPosition(R(hud, x), R(hud, y));
-  pWindow->SetSizeRaw(T(hud, w), T(hud, h));
+  pWindow->SetPosition(BoxR(hud, x), BoxR(hud, y));
+  pWindow->SetSizeRaw(BoxT(hud, w), BoxT(hud, h));
 }
 
 zCUIPicture* AddPicture(zCUIWindow* pParent, const zCResourceHandle& texture, const zCVhGameUiManager& hud, zFloat x,
@@ -54,11 +54,11 @@ zCUIPicture* AddPicture(zCUIWindow* pParent, const zCResourceHandle& texture, co
 
 zCUILabel* AddLabel(zCUIWindow* pParent, zCVhGameUiManager& hud, zFloat x, zFloat y, zFloat w, zFloat h, zUInt32 uFont,
                     const zCColor& colour, zInt32 iHAlign, zInt32 iVAlign, const zCStringView& text) {
-  zCUILabel* pLabel = zVhAddHudLabel(pParent, zCInt2(R(hud, x), R(hud, y)), zCInt2(T(hud, w), T(hud, h)),
+  zCUILabel* pLabel = zVhAddHudLabel(pParent, zCInt2(BoxR(hud, x), BoxR(hud, y)), zCInt2(BoxT(hud, w), BoxT(hud, h)),
                                      hud.GetFont(uFont), colour, iHAlign, iVAlign);
   pLabel->SetAutoWidth(false);
   pLabel->SetAutoHeight(false);
-  pLabel->SetSizeRaw(T(hud, w), T(hud, h));
+  pLabel->SetSizeRaw(BoxT(hud, w), BoxT(hud, h));
   pLabel->SetTitle(text);
   return pLabel;
 }
@@ -70,8 +70,8 @@ zCVhWindowLayer* NewPanel(zCVhGameUiManager& hud, const zCStringView& background
   const zCResourceHandle texture = zVhBoardPicture(background);
   const zCTexture* pTexture = zTextureOf(texture);
   const bool loaded = pTexture && pTexture->IsLoaded();
-  const zInt32 w = loaded ? T(hud, zFloat(pTexture->GetWidth())) : 0;
-  const zInt32 h = loaded ? T(hud, zFloat(pTexture->GetHeight())) : 0;
+  const zInt32 w = loaded ? BoxT(hud, zFloat(pTexture->GetWidth())) : 0;
+  const zInt32 h = loaded ? BoxT(hud, zFloat(pTexture->GetHeight())) : 0;
   pPanel->SetAutoWidth(false);
   pPanel->SetAutoHeight(false);
   pPanel->SetSizeRaw(w, h);

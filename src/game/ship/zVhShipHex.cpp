@@ -13,6 +13,7 @@
 #include "game/run/zVhTrackObjectiveGo.h"
 #include "game/ship/zHexGeometry.h"
 #include "game/ship/zVhAbility.h"
+#include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShip.h"
 #include "game/ship/zVhShipHexExt.h"
 #include "game/ship/zVhShipHexSettings.h"
