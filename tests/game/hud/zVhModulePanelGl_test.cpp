@@ -12,6 +12,11 @@
 #include "game/hud/zVhStaticPictures.h"
 #include "game/hud/zVhToolTip.h"
 #include "game/hud/zVhWindowLayer.h"
+#include "game/hud/zVhHudPlacement.h"
+#include "game/run/zVhAsteroidEntity.h"
+#include "game/run/zVhDesignDataGo.h"
+#include "game/run/zVhStarfighterEntity.h"
+#include "game/run/zVhThreatPictos.h"
 #include "game/ship/zVhKindRun.h"
 #include "game/ship/zVhShipHexCargo.h"
 #include "tools/zSampleData.h"
@@ -271,6 +276,143 @@ TEST_F(zVhModulePanelGl, AWeaponCardShowsTheWeaponTopPictureAtItsTop) {
   const std::array<int, 3> outside = UiPixel(90, 60);
   EXPECT_GT(std::abs(outside[0] - int(top.m_aColour[0])), 3) << "left of the card";
   delete pPanel;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Threat pictograms: the same pictograms and numbers in a kind's tool tip and on its logbook card.
+
+struct zSPicto {
+  const zCUIPicture* picture = nullptr;
+  zCString number;  // empty without a number
+};
+
+zSPicto PictoOf(const zCUIPicture* picture) {
+  zSPicto picto;
+  picto.picture = picture;
+  if (picture) {
+    const auto labels = ChildrenOf<zCUILabel>(picture);
+    if (!labels.empty()) picto.number = labels[0]->m_sTitle;
+  }
+  return picto;
+}
+
+// The tool tip's row (0 first, 1 second) and the card's line, place by place while filled.
+std::vector<zSPicto> TipRow(zCVhGameUiManager& hud, const zCUIWindow* tip, zUInt32 row) {
+  std::vector<zSPicto> pictos;
+  for (zUInt32 i = 0;; ++i) {
+    const zCInt2 at = zVhPictoSlot(hud, row, i);
+    const zCUIPicture* picture = PictureAt(tip, at.m_iX, at.m_iY);
+    if (!picture) return pictos;
+    pictos.push_back(PictoOf(picture));
+  }
+}
+std::vector<zSPicto> CardLine(const zCUIWindow* panel, zUInt32 line) {
+  std::vector<zSPicto> pictos;
+  for (zInt32 n = 0; n < 5; ++n) {
+    const zCUIPicture* picture = PictureAt(panel, 24 + 44 * n, line == 0 ? 204 : 248);
+    if (!picture || ShowsStream(picture->m_hTexture, "UI\\Pictos80x80\\empty.png")) break;
+    pictos.push_back(PictoOf(picture));
+  }
+  return pictos;
+}
+
+struct zSExpected {
+  const char* picture;
+  const char* number;  // null: none
+};
+
+void ExpectRow(const std::vector<zSPicto>& row, std::initializer_list<zSExpected> expected, const char* where) {
+  SCOPED_TRACE(where);
+  ASSERT_EQ(row.size(), expected.size());
+  size_t i = 0;
+  for (const zSExpected& e : expected) {
+    EXPECT_TRUE(ShowsStream(row[i].picture->m_hTexture, e.picture)) << "place " << i << ": " << e.picture;
+    EXPECT_EQ(row[i].number, zCString(zCStringView::FromSz(e.number ? e.number : ""))) << "place " << i;
+    ++i;
+  }
+}
+
+TEST_F(zVhModulePanelGl, AnAsteroidShowsLifeAndSizeInTheSecondLineAndItsCollisionAndSplitInTheFirst) {
+  zSCardRun run(m_pDesktop);
+  zCVhGameUiManager& hud = run.manager.m_oHudManager;
+  for (const bool big : {false, true}) {
+    SCOPED_TRACE(big ? "big" : "small");
+    zCVhAsteroidEntitySettings rock;
+    rock.m_fStructurePoint = 30.7f;
+    rock.m_bSmall = true;
+    rock.m_fCollisionDamage = 50.0f;
+    rock.m_bBigOne = big;
+    zCUIWindow* tip = zVhBuildThreatToolTip(rock, run.manager);
+    zCVhWindowLayer* card = zVhBuildRunEntityDescPanel(rock, run.manager);
+    const char* split = "UI\\Pictos80x80\\split.png";
+    for (const bool onCard : {false, true}) {
+      const std::vector<zSPicto> first = onCard ? CardLine(card, 0) : TipRow(hud, tip, 0);
+      const std::vector<zSPicto> second = onCard ? CardLine(card, 1) : TipRow(hud, tip, 1);
+      const char* where = onCard ? "card" : "tool tip";
+      ExpectRow(second, {{"UI\\Pictos80x80\\life.png", "30"}, {"UI\\Pictos80x80\\small.png", nullptr}}, where);
+      if (big)
+        ExpectRow(first, {{"UI\\Pictos80x80\\collision_attack.png", "50"}, {split, nullptr}}, where);
+      else
+        ExpectRow(first, {{"UI\\Pictos80x80\\collision_attack.png", "50"}}, where);
+    }
+    delete card;
+    delete tip;
+  }
+}
+
+TEST_F(zVhModulePanelGl, AStarfighterShowsItsWeaponsDamageRateFromTheProjectileOrTheLaunchedEntity) {
+  zCVhProjectileMissileGo missile;
+  missile.m_oProjectileSettings.m_fDamagePoint = 12.5f;
+  zCVhProjectileLaserGo laser;
+  laser.m_oProjectileSettings.m_fDamagePoint = 2.0f;
+  zCVhAsteroidEntityGo bomb;
+  bomb.m_oSettings.m_fCollisionDamage = 40.0f;
+  zSCardRun run(m_pDesktop);
+  run.library.m_apProjectiles[3].Bind(&missile, 0);
+  run.library.m_apProjectiles[4].Bind(&laser, 0);
+  run.library.m_apRunEntities[5].Bind(&bomb, 0);
+  zCVhGameUiManager& hud = run.manager.m_oHudManager;
+  const char* torpedo = "UI\\Pictos80x80\\weapon_torpedo.png";
+  const char* laserPicto = "UI\\Pictos80x80\\weapon_laser.png";
+  const char* bombPicto = "UI\\Pictos80x80\\collision_attack.png";
+  struct Case {
+    zInt32 projectile, launched;
+    zUInt32 shots;
+    zFloat frequency;
+    const char* picture;
+    const char* rate;
+    zInt32 salvo;
+  } cases[] = {
+      {3, -1, 3, 0.5f, torpedo, "18", 37},       // 0.5 x 37.5 = 18.75
+      {4, 5, 3, 2.0f, laserPicto, "12", 6},      // a projectile comes first
+      {7, 5, 2, 1.0f, bombPicto, "80", 80},      // an empty projectile slot: the launched entity
+      {-1, 9, 2, 1.0f, bombPicto, "0", 0},       // a bomb from an empty slot
+      {-1, -1, 4, 1.0f, laserPicto, "0", 0},     // nothing set
+      {20, -1, 4, 1.0f, laserPicto, "0", 0},     // 20 is past the projectile table
+      {-1, 20, 4, 1.0f, bombPicto, "0", 0},      // and past the run-entity table
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "projectile " << c.projectile << ", launched " << c.launched);
+    zCVhStarfighterEntitySettings fighter;
+    fighter.m_iProjectileIndex = c.projectile;
+    fighter.m_iRunEntityIndex = c.launched;
+    fighter.m_uShootInARow = c.shots;
+    fighter.m_fShootFreq = c.frequency;
+    fighter.m_bSmall = false;
+    fighter.m_fStructurePoint = 20.0f;
+    const zCVhStarfighterEntitySettings::zSWeapon weapon = fighter.GetWeapon(&run.library);
+    EXPECT_EQ(zInt32(weapon.m_fSalvo), c.salvo);
+    zCUIWindow* tip = zVhBuildThreatToolTip(fighter, run.manager);
+    zCVhWindowLayer* card = zVhBuildRunEntityDescPanel(fighter, run.manager);
+    ExpectRow(TipRow(hud, tip, 0), {{c.picture, c.rate}}, "tool tip");
+    ExpectRow(CardLine(card, 0), {{c.picture, c.rate}}, "card");
+    ExpectRow(CardLine(card, 1), {{"UI\\Pictos80x80\\life.png", "20"}}, "card's life");
+    delete card;
+    delete tip;
+  }
+  run.library.m_apProjectiles[3].Unbind(0);
+  run.library.m_apProjectiles[4].Unbind(0);
+  run.library.m_apRunEntities[5].Unbind(0);
 }
 
 }  // namespace
