@@ -6,6 +6,7 @@
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
 #include "game/flow/zVhGame.h"
+#include "game/flow/zVhRunGs.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhGameUiManager.h"
@@ -214,6 +215,30 @@ void zCVhMessageBox::OnPanelMouse(zSUIEvent* pEvent) {
   if (!pEvent) return;
   const zSUIMouseState& mouse = pEvent->m_oMouse;
   if (mouse.m_aButtons[0].m_bPressed || mouse.m_aButtons[1].m_bPressed) Close();
+}
+
+namespace {
+
+zCVhRunGs* TopRunState(const zCVhRunManager& run) {
+  zIGame* game = run.m_pScene ? run.m_pScene->m_pGame : nullptr;
+  return game ? dynamic_cast<zCVhRunGs*>(game->GetTopState()) : nullptr;
+}
+
+template <void (zCVhRunGs::*Opener)(const void*)>
+void LeadTo(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iIndex) {
+  box.m_iHelpIndex = iIndex;
+  if (box.m_pMoreButton) box.m_pMoreButton->SetWindowId(std::uintptr_t(zUInt32(iIndex)));
+  if (zCVhRunGs* state = TopRunState(run)) box.m_oMore = zCMemberCallback::Make<zCVhRunGs, Opener>(state);
+}
+
+}  // namespace
+
+void zVhLeadToHelpPage(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iPage) {
+  LeadTo<&zCVhRunGs::OnMessageMore>(box, run, iPage);
+}
+
+void zVhLeadToLogbookEntry(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iEntry) {
+  LeadTo<&zCVhRunGs::OnLogbookMore>(box, run, iEntry);
 }
 
 // ---------------------------------------------------------------------------------------------------

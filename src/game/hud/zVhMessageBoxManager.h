@@ -176,6 +176,12 @@ class zCVhMessageBoxManager {
   zCTArray<zCVhMessageBox*> m_apDeletion;
 };
 
+// Where a box's more button leads: the button's window id and the index handed to the run state's
+// opener become the page or entry; the opener is bound only while the run state is the game's top
+// state (elsewhere the button just closes the box).
+void zVhLeadToHelpPage(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iPage);
+void zVhLeadToLogbookEntry(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iEntry);
+
 // The panels, built hidden and without parent: the window layer with its background and widgets.
 zCVhWindowLayer* zVhBuildInGameMessagePanel(zCVhMessageBox& box, zCVhGameUiManager& hud);
 zCVhWindowLayer* zVhBuildStoryMessagePanel(zCVhMessageBox& box, zCVhGameUiManager& hud);
