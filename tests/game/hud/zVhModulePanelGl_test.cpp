@@ -17,11 +17,13 @@
 #include "game/run/zVhDesignDataGo.h"
 #include "game/run/zVhStarfighterEntity.h"
 #include "game/run/zVhThreatPictos.h"
+#include "game/ship/zVhModuleShop.h"
 #include "game/ship/zVhKindRun.h"
 #include "game/ship/zVhShipHexCargo.h"
 #include "tools/zSampleData.h"
 #include "zVhPicturesGlScene.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -242,6 +244,40 @@ TEST_F(zVhModulePanelGl, AnEntityCardShowsItsRewardAndTheLinesEndWithEmptyPlaces
   zVhFillEmptyModuleSlots(card);
   EXPECT_EQ(card.m_uFirstLineCount, 5u);
   delete pPanel;
+}
+
+TEST_F(zVhModulePanelGl, AKindIsLockedByReputationOrMissingPowerAndBuyableWhenUnlockedAndAffordable) {
+  zSCardRun run(m_pDesktop);
+  zCVhShipHexSettings& kind = *run.weapon;
+  run.library.m_fPriceFactor = 2.0f;
+  struct Case {
+    const char* name;
+    zFloat price;
+    zUInt32 credits;
+    zUInt32 reputation;
+    zUInt32 power;
+    bool generator;
+    bool locked;
+    bool buyable;
+  } cases[] = {
+      {"just affordable", 10.0f, 20, 0, 0, false, false, true},
+      {"one credit short", 10.0f, 19, 0, 0, false, false, false},
+      {"reputation too low", 10.0f, 100, 1, 0, false, true, false},
+      {"needs power, no generator", 10.0f, 100, 0, 2, false, true, false},
+      {"needs power, a generator", 10.0f, 100, 0, 2, true, false, true},
+      {"a price that is not a number", std::nanf(""), 100, 0, 0, false, false, false},
+      {"a price past every count", 1e30f, 4000000000u, 0, 0, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kind.m_fSpaceCredit = c.price;
+    kind.m_uReputation = c.reputation;
+    kind.m_uPowerNeeded = c.power;
+    run.player.m_uSpaceCredit = c.credits;
+    run.player.m_aoShipHexUnlock[17].m_bUnlocked = c.generator;
+    EXPECT_EQ(zVhIsModuleLocked(run.manager, kind), c.locked);
+    EXPECT_EQ(zVhIsModuleBuyable(run.manager, kind), c.buyable);
+  }
 }
 
 TEST_F(zVhModulePanelGl, AnIndexOutsideTheLibraryGivesABareCard) {
