@@ -109,6 +109,8 @@ class zCVhRunGs : public zIGameState, public zIVhSwapperSlots {
   void OpenHelpBookEntry(zInt32 iEntry);
   // A floating message's more button: the help book at the page the argument (a zInt32) names.
   void OnMessageMore(const void* pHelpIndex) { OpenHelpBookEntry(*static_cast<const zInt32*>(pHelpIndex)); }
+  // A floating message's more button: the logbook at the entry the argument (a zInt32) names.
+  void OnLogbookMore(const void* pEntry) { OpenLogbookEntry(*static_cast<const zInt32*>(pEntry)); }
   void RequestRestart() { m_bRestartRequest = 1; }
   void RequestClose() { m_bDone = 1; }
   void OnRestartClicked(zSUIEvent*) { RequestRestart(); }

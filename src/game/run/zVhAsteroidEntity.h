@@ -20,6 +20,9 @@ class zCVhAsteroidEntitySettings : public zCVhRunEntitySettings {
   bool Serialize(zISerializer& serializer) override;
 
   zCVhRunEntity* CreateEntity() override;
+  // The base's, then the collision damage and, for a big one, the split.
+  void BuildLogbookDesc(zCVhCardDesc& card, zCVhRunManager& run) override;
+  void AddToolTipPictos(zCVhRunManager& run, zCVhToolTipRunThreatDesc& content) override;
 
   bool m_bCrystaloid = false;
   zFloat m_fAsteroidRotSpeed = 1.0f;

@@ -44,6 +44,10 @@ class zCVhRunManager;
 
 // The design data of a run-entity kind (asteroids, crystaloids, starfighters, gunships), as a
 // run-entity game object embeds them and the content library's run-entity table reaches them.
+class zCVhCardDesc;
+class zCVhRunManager;
+class zCVhToolTipRunThreatDesc;
+
 class zCVhRunEntitySettings : public zISerializable {
   Z_REFLECT_OBJECT(zCVhRunEntitySettings, zISerializable, 0x51a53df, concrete)
   Z_REFLECT_MEMBERS
@@ -78,6 +82,12 @@ class zCVhRunEntitySettings : public zISerializable {
   virtual void LoadResources();
   // Lets go of everything LoadResources took; the name stops following its table.
   virtual void ReleaseResources();
+
+  // What the kind is, as pictograms: its rows on a logbook card (life and size in the second line,
+  // attacks in the first, each with a tool tip) and the same pictograms in a threat tool tip. The
+  // kinds add theirs after the base's.
+  virtual void BuildLogbookDesc(zCVhCardDesc& card, zCVhRunManager& run);
+  virtual void AddToolTipPictos(zCVhRunManager& run, zCVhToolTipRunThreatDesc& content);
 
   zUInt32 m_uThreatLevel = 0;
   zCLocalSentence m_lsRunEntityName;

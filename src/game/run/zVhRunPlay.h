@@ -167,6 +167,8 @@ class zCVhRunPlay {
   zCVhManualMesh m_oMagnetRing;
   // Frames played since the start.
   zUInt32 m_uFrameCount = 0;
+  // While set, the run's message boxes are cleared every frame; nothing sets it yet.
+  bool m_bSuppressed = false;
 
  private:
   void Report(const zSCallback& callback, zInt32 iValue);

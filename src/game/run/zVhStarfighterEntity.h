@@ -17,6 +17,8 @@
 class zCLocator;
 struct zSTrailHead;
 
+class zCVhLibraryGo;
+
 class zCVhStarfighterEntitySettings : public zCVhRunEntitySettings {
   Z_REFLECT_OBJECT(zCVhStarfighterEntitySettings, zCVhRunEntitySettings, 0x2dac2e9, concrete)
   Z_REFLECT_MEMBERS
@@ -34,6 +36,22 @@ class zCVhStarfighterEntitySettings : public zCVhRunEntitySettings {
   bool Serialize(zISerializer& serializer) override;
 
   zCVhRunEntity* CreateEntity() override;
+  // The base's, then the weapon with its rate of damage.
+  void BuildLogbookDesc(zCVhCardDesc& card, zCVhRunManager& run) override;
+  void AddToolTipPictos(zCVhRunManager& run, zCVhToolTipRunThreatDesc& content) override;
+
+  // The weapon as the pictograms tell it: the projectile's damage when its slot holds one (a
+  // missile or derived class is a missile), else a launched entity's collision damage (a bomb,
+  // even from an empty slot); a salvo's damage and the damage rate, and the pictogram.
+  struct zSWeapon {
+    zFloat m_fDamage = 0.0f;
+    bool m_bBomb = false;
+    bool m_bMissile = false;
+    zFloat m_fSalvo = 0.0f;
+    zFloat m_fRate = 0.0f;
+    zSz m_pszPicture = nullptr;
+  };
+  zSWeapon GetWeapon(const zCVhLibraryGo* pLibrary) const;
 
   // The run entity's, then the trail's graphic under the scene's root.
   void LoadResources() override;

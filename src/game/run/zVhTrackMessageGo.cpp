@@ -28,12 +28,6 @@ void DrawKeyMarker(zIDebugDrawer& drawer, zFloat x, zFloat z, zFloat size, zFloa
   drawer.DrawLineColoured(zCVec3(-halfWidth, 0.0f, z), zCVec3(halfWidth, 0.0f, z), 0.1f, colour, params);
 }
 
-// The run state on top of the game's stack, when it is the current state.
-zCVhRunGs* CurrentRunState(const zCVhRunManager& run) {
-  zIGame* game = run.m_pScene ? run.m_pScene->m_pGame : nullptr;
-  return game ? dynamic_cast<zCVhRunGs*>(game->GetTopState()) : nullptr;
-}
-
 }  // namespace
 
 // Every version's values in the order files hold them; the editor lists them in its own order.
@@ -97,12 +91,8 @@ void zCVhTrackMessageScreenGo::ShowMessage(zCVhRunManager& run) {
       break;
     case kTip:
       box = boxes.AddFloatingMessage(m_rMessagePic, text, m_bMoreButton, m_fMsgTimer, m_fMsgDelay, m_bImmediate, m_bSilent);
-      if (m_bMoreButton && m_iHelpIndex >= 0) {
-        box->m_iHelpIndex = m_iHelpIndex;
-        // The help book opens over the run only: elsewhere the button leads nowhere.
-        if (zCVhRunGs* state = CurrentRunState(run))
-          box->m_oMore = zCMemberCallback::Make<zCVhRunGs, &zCVhRunGs::OnMessageMore>(state);
-      }
+      // The help book opens over the run only: elsewhere the button leads nowhere.
+      if (m_bMoreButton && m_iHelpIndex >= 0) zVhLeadToHelpPage(*box, run, m_iHelpIndex);
       break;
     case kSubtitle: box = boxes.AddStoryMessage(text, m_fMsgTimer, m_fMsgDelay, m_bImmediate, m_bSilent); break;
     default: break;

@@ -9,6 +9,7 @@
 #include "engine/scene3d/zSceneGraph.h"
 #include "engine/ui/zUIWindow.h"
 #include "game/flow/zVhPlayer.h"
+#include "game/hud/zVhMessageBoxManager.h"
 #include "game/kit/zVhDistances.h"
 #include "game/run/zVhDebugDrawSettings.h"
 #include "game/run/zVhRunManager.h"
@@ -264,9 +265,10 @@ void zCVhAIShip::AnnounceDiscovery() {
   text += "\n - "_zl;
   // The sentence looks its text up on demand; the design stays as it is.
   text += const_cast<zCLocalSentence&>(design->m_lsShipName).GetText();
+  zCVhMessageBox* box = zVhAddFloatingMessage(m_pRunManager->m_oMessageBoxManager, design->m_rEnableTex, text, true,
+                                              kDiscoveryMessageTime, 0.0f, false, false);
   // The message's help page: the design's own, after the general pages.
-  (void)kFirstShipHelpPage;
-  m_pRunManager->m_oMessageBoxManager.AddFloatingMessage(text, kDiscoveryMessageTime);
+  zVhLeadToHelpPage(*box, *m_pRunManager, design->m_iDiscoveryIndex + kFirstShipHelpPage);
 }
 
 void zCVhAIShip::StateDying(zInt32 event, const zSTimePair* time) {

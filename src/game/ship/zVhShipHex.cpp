@@ -6,6 +6,7 @@
 #include "engine/particles/zParticlesEmitter3dObject.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "game/flow/zVhPlayer.h"
+#include "game/hud/zVhMessageBoxManager.h"
 #include "game/run/zVhParticleGo.h"
 #include "game/run/zVhRunCollision.h"
 #include "game/run/zVhRunManager.h"
@@ -13,6 +14,7 @@
 #include "game/run/zVhTrackObjectiveGo.h"
 #include "game/ship/zHexGeometry.h"
 #include "game/ship/zVhAbility.h"
+#include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShip.h"
 #include "game/ship/zVhShipHexExt.h"
 #include "game/ship/zVhShipHexSettings.h"
@@ -747,7 +749,9 @@ void zCVhShipHex::UnlockKind() {
     text += "\n-";
     text += description.GetText();
   }
-  run->m_oMessageBoxManager.AddFloatingMessage(text, kUnlockMessageTime);
+  zCVhMessageBox* box = zVhAddFloatingMessage(run->m_oMessageBoxManager, m_pSettings->m_rEnableTex, text, true,
+                                              kUnlockMessageTime, 0.0f, false, false);
+  zVhLeadToLogbookEntry(*box, *run, index);
 }
 
 void zCVhShipHex::AddCollision() {

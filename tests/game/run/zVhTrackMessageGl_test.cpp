@@ -1,10 +1,10 @@
-// A floating tip raised by a track key over a 1280 x 720 desktop drawn by the GL module: with every
-// window skinned in white, the tip's panel shows in the HUD's front layer, centred near the top,
+// A floating tip raised by a track key over a 1280 x 720 desktop drawn by the GL module with the
+// sample root's pictures: the tip's panel shows in the HUD's front layer, centred near the top,
 // while the box is shown, and is gone once it has closed.
 
 #include "engine/render/zRenderSettings.h"
-#include "engine/ui/zUIGlTestScene.h"
 #include "engine/ui/zUIWidgets.h"
+#include "game/hud/zVhPicturesGlScene.h"
 #include "game/hud/zVhMessageBoxManager.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"
@@ -14,20 +14,25 @@
 
 #include <vector>
 
-class zVhTrackMessageGl : public zCUIGlTestScene {
+class zVhTrackMessageGl : public zCVhPicturesGlScene {
  protected:
-  zVhTrackMessageGl() : zCUIGlTestScene(1280, 720) {}
+  zVhTrackMessageGl() : zCVhPicturesGlScene(1280, 720) {}
   void SetUp() override {
-    zTestBuildGl2dRegistry();
+    zCVhPicturesGlScene::SetUp();
     zResetRenderSettings();
-    ASSERT_NO_FATAL_FAILURE(OpenUiScene());
-    zTestMakeGlTexture(m_hSkin, 196, 43, std::vector<zUInt32>(196 * 43, 0xFFFFFFFFu));
-    UseSkin();
+    zLoadStaticResources();
   }
   void TearDown() override {
     m_oRun.m_oMessageBoxManager.Clear();
+    m_oRun.m_oHudManager.Unload();
     m_oRun.m_oHudManager.DestroyLayers();
-    CloseUiScene();
+    zReleaseStaticResources();
+    zCVhPicturesGlScene::TearDown();
+  }
+  // The panel's fade in or out runs its course.
+  void EndFades() {
+    const zSTimePair frame{0.5f, 0.0f};
+    m_pDesktop->m_oFrameCallbacks.Invoke(&frame);
   }
   // Whether the pixel differs from the untouched background in the screen's lower part.
   bool Drawn(int x, int y) const { return UiPixel(x, y) != UiPixel(640, 600); }
@@ -36,6 +41,7 @@ class zVhTrackMessageGl : public zCUIGlTestScene {
 
 TEST_F(zVhTrackMessageGl, ATipKeyPassedShowsItsFloatingPanelNearTheTopUntilItCloses) {
   m_oRun.m_oHudManager.CreateLayers(m_pDesktop);
+  m_oRun.m_oHudManager.Load(nullptr, nullptr);
   m_oRun.m_oMessageBoxManager.m_pRunManager = &m_oRun;
   m_oRun.m_oMessageBoxManager.m_pHudManager = &m_oRun.m_oHudManager;
   zCVhRunTrack track;
@@ -53,9 +59,10 @@ TEST_F(zVhTrackMessageGl, ATipKeyPassedShowsItsFloatingPanelNearTheTopUntilItClo
 
   track.Advance(10.0f, zSTimePair{0.1f, 0.0f});
   m_oRun.m_oMessageBoxManager.Update(zSTimePair{0.1f, 0.0f});
+  EndFades();
   DrawUiFrame();
   // At a UI scale of 0.5 the panel is 382 x 116, its top at 90, centred: x 449 to 831.
-  EXPECT_TRUE(Drawn(640, 148)) << "the panel's middle";
+  EXPECT_TRUE(Drawn(819, 190)) << "the panel's lower right";
   EXPECT_TRUE(Drawn(460, 100));
   EXPECT_FALSE(Drawn(440, 148)) << "left of the panel";
   EXPECT_FALSE(Drawn(640, 80)) << "above it";
@@ -64,7 +71,8 @@ TEST_F(zVhTrackMessageGl, ATipKeyPassedShowsItsFloatingPanelNearTheTopUntilItClo
   m_oRun.m_oMessageBoxManager.Update(zSTimePair{6.0f, 0.0f});
   EXPECT_TRUE(tip.IsClosed());
   m_oRun.m_oMessageBoxManager.Update(zSTimePair{0.1f, 0.0f});
+  EndFades();
   DrawUiFrame();
-  EXPECT_FALSE(Drawn(640, 148)) << "closed and gone";
+  EXPECT_FALSE(Drawn(819, 190)) << "closed and gone";
   track.m_apMessages.Clear();
 }

@@ -420,6 +420,8 @@ TEST(zVhTrackObjective, ShowingAMessageHandsItToTheBoxOfItsKind) {
     EXPECT_FALSE(box.m_oMore.IsSet());
     EXPECT_EQ(box.m_iHelpIndex, c.more ? c.help : -1);
     run.manager.m_oMessageBoxManager.Update(zSTimePair{1.0f, 0.0f});
+    EXPECT_FALSE(box.m_bShown) << "its delay ran out in this update";
+    run.manager.m_oMessageBoxManager.Update(zSTimePair{0.1f, 0.0f});
     EXPECT_TRUE(box.m_bShown) << "after its delay";
     run.manager.m_oMessageBoxManager.Update(zSTimePair{4.0f, 0.0f});
     EXPECT_TRUE(message.IsClosed()) << "its time ran out";

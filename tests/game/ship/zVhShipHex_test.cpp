@@ -500,7 +500,7 @@ TEST(zVhShipHex, ACategoryThreeHexUnlocksItsKindOnlyOnThePlayersShip) {
     EXPECT_EQ(run.player.m_aoShipHexUnlock[kHexB].m_bUnlocked, faction == 1);
     EXPECT_EQ(run.player.m_aoShipHexUnlock[kHexB].m_uUpgradeLevel, faction == 1 ? 3u : 0u);
     EXPECT_EQ(run.manager.m_oRunData.m_auEnemyHexes[kHexB], faction == 1 ? 0u : 1u);
-    const zCTArray<zCString>& messages = run.manager.m_oMessageBoxManager.GetFloatingTexts();
+    const zCTArray<zCVhMessageBox*>& messages = run.manager.m_oMessageBoxManager.GetBoxes();
     ASSERT_EQ(messages.GetCount(), faction == 1 ? 1u : 0u) << "the unlock is announced on the player's ship only";
     EXPECT_EQ(run.manager.m_oMessageBoxManager.GetShownCount(), 0u) << "a floating message keeps its own channel";
     if (faction == 1) {
@@ -510,7 +510,10 @@ TEST(zVhShipHex, ACategoryThreeHexUnlocksItsKindOnlyOnThePlayersShip) {
       expected += unbound.GetText();
       expected += "\n-";
       expected += unbound.GetText();
-      EXPECT_EQ(messages[0], expected) << "menu text, name, then the description after a dash";
+      EXPECT_EQ(messages[0]->m_sText, expected) << "menu text, name, then the description after a dash";
+      EXPECT_TRUE(messages[0]->IsFloating());
+      EXPECT_TRUE(messages[0]->m_bMoreButton);
+      EXPECT_EQ(messages[0]->m_iHelpIndex, kHexB) << "the more button leads to the kind's logbook entry";
     }
     run.Add(*ship, kHexB, 1, 0, 0, true);
     EXPECT_EQ(messages.GetCount(), faction == 1 ? 1u : 0u) << "a kind already unlocked is not announced again";

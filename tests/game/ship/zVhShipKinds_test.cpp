@@ -388,14 +388,19 @@ TEST(zVhAIShip, TheFirstMeetingOfADesignIsAnnouncedOncePerProfile) {
   EXPECT_FALSE(run.profile.IsAiShipThreatUnlocked(0));
   EXPECT_FALSE(run.profile.IsAiShipThreatUnlocked(1));
   EXPECT_TRUE(run.profile.IsAiShipThreatUnlocked(2));
-  EXPECT_EQ(run.manager.m_oMessageBoxManager.GetFloatingTexts().GetCount(), 1u);
+  const zCTArray<zCVhMessageBox*>& messages = run.manager.m_oMessageBoxManager.GetBoxes();
+  ASSERT_EQ(messages.GetCount(), 1u);
+  EXPECT_TRUE(messages[0]->IsFloating());
+  EXPECT_TRUE(messages[0]->m_bMoreButton);
+  EXPECT_EQ(messages[0]->m_fDisplayTime, 10.0f);
+  EXPECT_EQ(messages[0]->m_iHelpIndex, 22) << "the design's help page after the 20 general ones";
   run.SpawnAi(zCVec3(0.0f, 0.0f, 60.0f));
-  EXPECT_EQ(run.manager.m_oMessageBoxManager.GetFloatingTexts().GetCount(), 1u) << "met before: no message";
+  EXPECT_EQ(messages.GetCount(), 1u) << "met before: no message";
 
   run.ai.m_iDiscoveryIndex = 7;  // past the library's list: reported, nothing changes
   run.SpawnAi(zCVec3(0.0f, 0.0f, 80.0f));
   EXPECT_EQ(run.profile.m_aoAiShipThreatUnlock.GetCount(), 3u);
-  EXPECT_EQ(run.manager.m_oMessageBoxManager.GetFloatingTexts().GetCount(), 1u);
+  EXPECT_EQ(messages.GetCount(), 1u);
 }
 
 TEST(zVhAIShip, TheTenthDestroyedShipCompletesTheAchievementAndPiratesCount) {

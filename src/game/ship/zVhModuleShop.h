@@ -1,0 +1,15 @@
+#pragma once
+// What the player may do with a hex kind in the shop: whether it is locked (reputation too low, or
+// it needs power and no power generator is unlocked), affordable and so buyable.
+
+class zCVhRunManager;
+class zCVhShipHexSettings;
+
+// True when the player's reputation is below the kind's, or the kind needs power and none of the
+// three power generators is unlocked. Without a player nothing is locked.
+bool zVhIsModuleLocked(zCVhRunManager& run, const zCVhShipHexSettings& settings);
+// The player's space credits cover the kind's price times the library's price factor, converted
+// to an integer. Without a player or library nothing is affordable.
+bool zVhCanAffordModule(zCVhRunManager& run, const zCVhShipHexSettings& settings);
+// Not locked and affordable.
+bool zVhIsModuleBuyable(zCVhRunManager& run, const zCVhShipHexSettings& settings);
