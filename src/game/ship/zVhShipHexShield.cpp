@@ -41,6 +41,11 @@ zFloat ShieldNoiseAt(zFloat x) {
   return zCosInterpolate(zSmoothNoise1(i), zSmoothNoise1(i + 1), x - whole);
 }
 
+// Whether the object was absorbed since the frame began.
+bool ShieldAbsorbed(const zCTArray<zCVhShipHex::zSHitSource>& hits, const void* object) {
+  return std::any_of(hits.begin(), hits.end(), [object](const zCVhShipHex::zSHitSource& s) { return s.m_pObject == object; });
+}
+
 }  // namespace
 
 void zCVhShipHexShield::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 1); }
@@ -243,8 +248,7 @@ void zCVhShipHexShield::OnContacts(zCVhCollisionBody& body) {
     const zFloat damage = zVhGetCollisionDamage(contact);
     if (damage < 0.0f) continue;
     void* owner = contact.m_pOther->m_pOwner;
-    const bool seen = std::any_of(m_aShieldHits.begin(), m_aShieldHits.end(), [owner](const zSHitSource& s) { return s.m_pObject == owner; });
-    if (seen) continue;
+    if (ShieldAbsorbed(m_aShieldHits, owner)) continue;
     m_aShieldHits.Append(zSHitSource{owner, contact.m_pOther->m_pOwnerClass});
     Absorb(damage);
   }
@@ -253,9 +257,7 @@ void zCVhShipHexShield::OnContacts(zCVhCollisionBody& body) {
 zFloat zCVhShipHexShield::OnHit(const zSVhCollisionHitCall& call) {
   const zSVhCollisionHit& hit = *call.m_pHit;
   zFloat reported = 0.0f;
-  const bool seen = std::any_of(m_aShieldHits.begin(), m_aShieldHits.end(),
-                                [&hit](const zSHitSource& s) { return s.m_pObject == hit.m_pHitter; });
-  if (!seen) {
+  if (!ShieldAbsorbed(m_aShieldHits, hit.m_pHitter)) {
     m_aShieldHits.Append(zSHitSource{hit.m_pHitter, hit.m_pHitterClass});
     reported = Absorb(hit.m_fDamage);
   }

@@ -314,4 +314,27 @@ TEST(zVhShipHexShieldSettings, TheRangeRowShowsTheSizeClassOfTheRadius) {
   }
 }
 
+// The hand seeds of the object fuzz targets that older versions wrote load as those versions read.
+TEST(zVhShipHexShieldSettings, TheOlderSeedsLoad) {
+  zStartProgramRegistry();
+  struct zSCase {
+    zUInt16 minor;
+    zFloat rechargeCoolDown;
+  };
+  for (const zSCase& c : {zSCase{2, 30.0f}, zSCase{3, 11.0f}, zSCase{4, 11.0f}}) {
+    SCOPED_TRACE(c.minor);
+    zCTArray<zISerializable*> objects;
+    ASSERT_TRUE(zLoadTextSeed(("zCVhShipHexShieldSettings-1." + std::to_string(c.minor)).c_str(), objects));
+    ASSERT_EQ(objects.GetCount(), 1u);
+    auto* shield = dynamic_cast<zCVhShipHexShieldSettings*>(objects[0]);
+    ASSERT_NE(shield, nullptr);
+    EXPECT_EQ(shield->m_fStructurePoint, 250.0f);
+    EXPECT_EQ(shield->m_fShieldRadius, 3.5f);
+    EXPECT_EQ(shield->m_fRechargeSpeed, 150.0f) << "after the dropped values";
+    EXPECT_EQ(shield->m_oRechargeAbilitySettings.m_fCoolDown, c.rechargeCoolDown);
+    EXPECT_FALSE(shield->m_rShieldGeometryRef.IsNull());
+    for (zISerializable* object : objects) zDeleteInstance(*object->GetMetaClass(), object);
+  }
+}
+
 }  // namespace zvhshieldsettings_test
