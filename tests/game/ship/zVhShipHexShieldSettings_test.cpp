@@ -118,29 +118,9 @@ TEST(zVhShipHexShieldSettings, EachStoredVersionLoadsWhatItHoldsAndKeepsTheDefau
 // The kinds and names of the values after the base's that a file of the version holds, as the
 // loader reads them: top-level entries only.
 std::vector<std::string> ReadAfterBase(zCVhShipHexShieldSettings& source, zUInt16 minor) {
-  std::map<zUInt32, zSStoredVersion> versions;
-  for (zCMetaClass* meta : zCMetaClassLister::Get().GetClasses()) {
-    versions[meta->GetId()] = {meta->GetVersion().m_u16Major, meta->GetVersion().m_u16Minor};
-  }
-  versions[zCVhShipHexShieldSettings::GetStaticClassId()] = {1, minor};
-  zCRecordingSerializer base(true);
-  EXPECT_TRUE(source.zCVhShipHexSettings::Serialize(base));
-  zCRecordingSerializer saver(true);
-  zCOlderShieldWriter writer(source, minor);
-  EXPECT_TRUE(writer.Serialize(saver));
-  std::vector<std::string> input;
-  for (const auto& op : saver.ops) input.push_back(op.value);
-  zCRecordingSerializer loader(false);
-  loader.storedVersions = versions;
-  loader.Feed(input);
-  zCVhShipHexShieldSettings loaded;
-  EXPECT_TRUE(loaded.Serialize(loader));
-  EXPECT_EQ(loader.nextInput, input.size()) << "every stored value is consumed";
   std::vector<std::string> read;
-  if (base.ops.size() >= loader.ops.size()) return read;
-  const int top = loader.ops[base.ops.size()].depth;
-  for (size_t i = base.ops.size(); i < loader.ops.size(); ++i) {
-    if (loader.ops[i].depth == top) read.push_back(loader.ops[i].kind + ":" + loader.ops[i].name);
+  for (const auto& [kind, name] : zReadOlderRowsAfterBase<zCVhShipHexShieldSettings, zCVhShipHexSettings>(source, minor)) {
+    read.push_back(kind + ":" + name);
   }
   return read;
 }

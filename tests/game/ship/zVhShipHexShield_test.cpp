@@ -344,6 +344,28 @@ TEST(zVhShipHexShield, TheSpheresScaleFollowsTheRadiusAndItsOpacityFlashesAndFli
   EXPECT_FALSE(shield->IsSphereShown()) << "out of the powered state";
 }
 
+TEST(zVhShipHexShield, TheSpinSpeedChasesItsTargetByAtMostPiASecondAndTheAngleWraps) {
+  zSShieldRun run;
+  auto* shield = run.AddShield();
+  constexpr zFloat kPi = 3.14159265f;
+  run.Frames(1, 0.1f);
+  EXPECT_FLOAT_EQ(shield->m_fSpinTarget, kPi) << "full points: (1 x 0.9 + 0.1) x pi";
+  EXPECT_FLOAT_EQ(shield->m_fSpinSpeed, 0.1f * kPi) << "pi x dt at most";
+  run.Frames(12, 0.1f);
+  EXPECT_FLOAT_EQ(shield->m_fSpinSpeed, kPi) << "takes the target rather than pass it";
+  shield->m_fPoints = 50.0f;
+  shield->m_fReloadDelay = 100.0f;
+  run.Frames(1, 0.1f);
+  EXPECT_FLOAT_EQ(shield->m_fSpinTarget, (0.5f * 0.9f + 0.1f) * kPi);
+  run.Frames(20, 0.1f);
+  EXPECT_GE(shield->m_fSpinAngle, 0.0f);
+  EXPECT_LE(shield->m_fSpinAngle, 2.0f * kPi);
+  shield->SwitchWork(&zCVhShipHex::StateUnpowered);
+  EXPECT_EQ(shield->m_fSpinTarget, 0.0f);
+  run.Frames(20, 0.1f);
+  EXPECT_EQ(shield->m_fSpinSpeed, 0.0f) << "winds down unpowered";
+}
+
 TEST(zVhShipHexShield, WithoutAnFx1PointNoEffectPlaysAndTheShieldStillWorks) {
   zSShieldRun run;
   zSShieldRun::Ready(run.settings->m_oRechargeAbilitySettings, 1.0f);
