@@ -3,6 +3,8 @@
 #include "common/math/zApproach.h"
 #include "common/math/zNoise.h"
 #include "engine/components/zFxGo.h"
+#include "engine/render/zMaterial.h"
+#include "engine/render/zMeshBuffer.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "game/run/zVhRunCollision.h"
 #include "zVhKindRun.h"
@@ -364,6 +366,44 @@ TEST(zVhShipHexShield, TheSpinSpeedChasesItsTargetByAtMostPiASecondAndTheAngleWr
   EXPECT_EQ(shield->m_fSpinTarget, 0.0f);
   run.Frames(20, 0.1f);
   EXPECT_EQ(shield->m_fSpinSpeed, 0.0f) << "winds down unpowered";
+}
+
+const zSTriangleMesh* Strip(const zCVhManualMesh& mesh) {
+  const auto* buffer = static_cast<const zCMeshBuffer*>(mesh.m_hMeshBuffer.Peek());
+  return buffer ? &buffer->m_oTriMesh : nullptr;
+}
+
+TEST(zVhShipHexShield, TheRingShowsTheRadiusInTheSidesColourWhileTheRangesAreShown) {
+  zSShieldRun run;
+  zCTResourceRef<zCMaterial> material;
+  zGetMaterial(material.GetHandle(), zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
+  auto* shield = run.AddShield();
+  zCBasic3dGraphNode node;
+  ASSERT_TRUE(shield->m_oRadiusMesh.Create(&node, material, "ShieldRadiusMesh"_zl));
+  const auto vertices = [&] { return Strip(shield->m_oRadiusMesh) ? Strip(shield->m_oRadiusMesh)->m_aVertices.GetCount() : 0u; };
+  run.Frames(1, 0.1f);
+  ASSERT_EQ(vertices(), 2u * (zCVhShipHexShield::kRingSegments + 1));
+  const zSTriangleMesh& ring = *Strip(shield->m_oRadiusMesh);
+  const zSVertex& first = ring.m_aVertices[0];
+  EXPECT_NEAR(first.m_v3Position.GetNorm(), 2.4f - 0.1f, 1e-4f) << "0.2 wide round the radius";
+  EXPECT_NEAR(ring.m_aVertices[1].m_v3Position.GetNorm(), 2.4f + 0.1f, 1e-4f);
+  EXPECT_EQ(first.m_oColor, zCColor(0.0f, 1.0f, 0.9294f, 1.0f)) << "the player's colour";
+  // asin(1 / 2.4) = 0.4298: the pattern repeats 14 whole times round the ring.
+  EXPECT_NEAR(ring.m_aVertices[2 * zCVhShipHexShield::kRingSegments].m_v2TexCoord.m_fX, 1.0f - 14.0f, 1e-3f);
+
+  shield->m_fPoints = 0.0f;
+  shield->m_fReloadDelay = 100.0f;
+  run.Frames(1, 0.1f);
+  EXPECT_EQ(Strip(shield->m_oRadiusMesh)->m_aVertices[0].m_oColor, zCColor(0.75f, 0.75f, 0.75f, 1.0f)) << "grey when empty";
+  run.manager.m_bRangeDisplay = false;
+  run.Frames(1, 0.1f);
+  EXPECT_EQ(vertices(), 0u) << "cleared while the ranges are hidden";
+  run.manager.m_bRangeDisplay = true;
+  run.ship->SetShown(false);
+  run.Frames(1, 0.1f);
+  EXPECT_EQ(vertices(), 0u) << "and while the ship is";
+  shield->m_oRadiusMesh.Clear();
+  material.Release();
 }
 
 TEST(zVhShipHexShield, WithoutAnFx1PointNoEffectPlaysAndTheShieldStillWorks) {
