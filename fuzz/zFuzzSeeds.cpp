@@ -111,6 +111,7 @@
 #include "game/ship/zOlderRows.h"
 #include "game/ship/zVhShipHexStdGunSettings.h"
 #include "game/ship/zVhShipHexPowerGenSettings.h"
+#include "game/ship/zVhShipHexShieldSettings.h"
 #include "game/ship/zVhShipHexThrusterSettings.h"
 #include "game/ship/zVhShipHexGo.h"
 #include "game/ship/zVhAbilitySettings.h"
@@ -1818,6 +1819,18 @@ void PowerThrusterSeeds() {
   OlderSettingsSeeds<zCVhShipHexSettings>(generator, "zCVhShipHexPowerGenSettings", {3, 5});
 }
 
+// The shield of 1.2 (two unnamed numbers, no Recharge ability), 1.3 (an unnamed flag, the ability
+// and an unnamed number) and 1.4 (the ability and an unnamed number).
+void ShieldSeeds() {
+  zCVhShipHexShieldSettings shield;
+  shield.m_fStructurePoint = 250.0f;
+  shield.m_fShieldRadius = 3.5f;
+  shield.m_fRechargeSpeed = 150.0f;
+  shield.m_oRechargeAbilitySettings.m_fCoolDown = 11.0f;
+  shield.m_rShieldGeometryRef.Set("Meshes"_zl, "HexPrism.zgeo"_zl);
+  OlderSettingsSeeds<zCVhShipHexSettings>(shield, "zCVhShipHexShieldSettings", {2, 3, 4});
+}
+
 void ShipHexSeeds() {
   zCVhShipHexSpecialAbilitySettings ability;
   ability.m_bLogbook = true;
@@ -1833,6 +1846,7 @@ void ShipHexSeeds() {
   HexKindSeeds();
   StdGunSeeds();
   PowerThrusterSeeds();
+  ShieldSeeds();
 }
 
 // A cursor file of each image kind: 32-bit, 1-bit with its mask, PNG.

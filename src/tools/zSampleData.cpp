@@ -45,6 +45,7 @@
 #include "game/ship/zVhShipHexFactory.h"
 #include "game/ship/zVhShipHexGo.h"
 #include "game/ship/zVhShipHexPowerGenSettings.h"
+#include "game/ship/zVhShipHexShieldSettings.h"
 #include "game/ship/zVhShipHexStdGunSettings.h"
 #include "game/ship/zVhShipHexThrusterSettings.h"
 #include "game/ship/zVhRunViewGos.h"
@@ -628,6 +629,10 @@ constexpr const char* kGameLiteralPictures[] = {
     "UI\\Pictos80x80\\orientable.png",
     "UI\\Pictos80x80\\powerdrain.png",
     "UI\\Pictos80x80\\radioactive.png",
+    "UI\\Pictos80x80\\shield.png",
+    "UI\\Pictos80x80\\shield_range_2.png",
+    "UI\\Pictos80x80\\shield_range_3.png",
+    "UI\\Pictos80x80\\shield_range_4.png",
     "UI\\Pictos80x80\\target_restriction.png",
     "UI\\Pictos80x80\\thruster.png",
     "UI\\Pictos80x80\\weapon_laser.png",
@@ -1674,11 +1679,12 @@ T* NewLevelObject(zCGameLevel& level, zSz name) {
 // the cargo, the mechanic's factory, the first power generator and the first thruster, each on the
 // sample hex prism.
 template <class TGo>
-void AddLibraryHexKind(zCGameLevel& level, zCVhLibraryGo& library, zInt32 iSlot, zSz name) {
+TGo* AddLibraryHexKind(zCGameLevel& level, zCVhLibraryGo& library, zInt32 iSlot, zSz name) {
   auto* go = NewLevelObject<TGo>(level, name);
   go->GetShipHexSettings()->m_rGeometryRef.Set("Meshes"_zl, "HexPrism.zgeo"_zl);
   go->GetShipHexSettings()->m_rMaterialRef.Set("Materials"_zl, zCStringView::FromSz(kBuildingHexMaterial));
   library.m_apShipHexes[iSlot].SetTargetName(zCStringView::FromSz(name));
+  return go;
 }
 
 // The "Starfighter Laser" of run-entity slot 0: the sample dart firing the library's small laser,
@@ -1704,6 +1710,23 @@ void AddLibraryHexKinds(zCGameLevel& level, zCVhLibraryGo& library) {
   AddLibraryHexKind<zCVhShipHexFactoryGo>(level, library, 26, "Hex Factory");
   AddLibraryHexKind<zCVhShipHexPowerGenGo>(level, library, 16, "Hex Power Generator");
   AddLibraryHexKind<zCVhShipHexThrusterGo>(level, library, 19, "Hex Thruster");
+}
+
+// The three shield kinds of slots 13 to 15 ("ShieldT1" to "ShieldT3"), on the sample hex prism: each
+// tier a wider shield with more points.
+void AddLibraryShieldHexes(zCGameLevel& level, zCVhLibraryGo& library) {
+  const struct {
+    zInt32 iSlot;
+    zSz pszName;
+    zFloat fRadius;
+    zFloat fPoints;
+  } tiers[] = {{13, "Hex Shield T1", 2.4f, 300.0f}, {14, "Hex Shield T2", 4.8f, 600.0f}, {15, "Hex Shield T3", 7.2f, 1000.0f}};
+  for (const auto& tier : tiers) {
+    zCVhShipHexShieldSettings& settings =
+        AddLibraryHexKind<zCVhShipHexShieldGo>(level, library, tier.iSlot, tier.pszName)->m_oShipHexSettings;
+    settings.m_fShieldRadius = tier.fRadius;
+    settings.m_fShieldHp = tier.fPoints;
+  }
 }
 
 // The campaign's intro, after the other missions: a run of its own level, seen against the
@@ -1863,6 +1886,7 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
     waypoint->m_fSpeed = 10.0f;
   }
   AddIntroMission(level);
+  AddLibraryShieldHexes(level, *library);
   return SaveSampleLevel(w, kLibraryLevel, 0x4c696272, 0x61720001, "Library", level);
 }
 

@@ -54,6 +54,7 @@
 #include "game/ship/zVhShipHexEmpty.h"
 #include "game/ship/zVhShipHexFactory.h"
 #include "game/ship/zVhShipHexPowerGenSettings.h"
+#include "game/ship/zVhShipHexShieldSettings.h"
 #include "game/ship/zVhShipHexSettings.h"
 #include "game/ship/zVhShipHexThrusterSettings.h"
 
@@ -734,6 +735,9 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
   } kinds[] = {{0, zCVhShipHexEmptySettings::GetStaticMetaClass()},
                {1, zCVhShipHexCommandSettings::GetStaticMetaClass()},
                {2, zCVhShipHexCargoSettings::GetStaticMetaClass()},
+               {13, zCVhShipHexShieldSettings::GetStaticMetaClass()},
+               {14, zCVhShipHexShieldSettings::GetStaticMetaClass()},
+               {15, zCVhShipHexShieldSettings::GetStaticMetaClass()},
                {16, zCVhShipHexPowerGenSettings::GetStaticMetaClass()},
                {19, zCVhShipHexThrusterSettings::GetStaticMetaClass()},
                {26, zCVhShipHexFactorySettings::GetStaticMetaClass()}};
@@ -750,6 +754,10 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(IsLoadedResource(geometry.GetHandle()));
   }
+  // The shield tiers widen.
+  const auto* shieldT3 = dynamic_cast<const zCVhShipHexShieldSettings*>(library->GetShipHexSettings(15));
+  ASSERT_NE(shieldT3, nullptr);
+  EXPECT_EQ(shieldT3->m_fShieldRadius, 7.2f);
   EXPECT_NE(library->GetProjectileSettings(0), nullptr);
   EXPECT_TRUE(library->FindSoundComponent("eUI_Button_Validate"_zl)->m_oSoundRef.m_sStream.Equals("Beep~2D.wav"_zl));
   // The four asteroid kinds on the sample rock, the big and huge ones splitting; the three nuts.

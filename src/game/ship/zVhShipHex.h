@@ -556,6 +556,8 @@ zFloat zVhApplyDamageToCells(zFloat fAmount, const zCTArray<zSVhShipGridCell*>& 
 // Whether a powered shield of the hex's ship with points left covers the body of the contact; a
 // run entity only meets shields that stop bodies.
 bool zVhShieldCovers(const zCVhCollisionBody& entry, const zCVhShipHex& hex, const zSVhCollisionContact& contact);
+// The rotation that turns +Y onto the direction (the shortest arc): how impact effects face a hit.
+zCQuaternion zVhRotationYOnto(const zCVec3& direction);
 
 template <class TValue>
 void zCVhShipHex::Post(zUInt uReceiver, TValue value) {

@@ -48,8 +48,14 @@ bool HasHitSource(const zCTArray<zCVhShipHex::zSHitSource>& sources, const void*
   return std::any_of(sources.begin(), sources.end(), [object](const zCVhShipHex::zSHitSource& s) { return s.m_pObject == object; });
 }
 
+void PlayFx(zCFxGo* fx, const zCVec3& at, const zCQuaternion& rotation) {
+  if (fx) fx->PlayAt(at, rotation);
+}
+
+}  // namespace
+
 // The rotation that turns +Y onto the unit direction (the shortest arc).
-zCQuaternion RotationYOnto(const zCVec3& d) {
+zCQuaternion zVhRotationYOnto(const zCVec3& d) {
   const zFloat len = std::sqrt(d.m_fX * d.m_fX + d.m_fY * d.m_fY + d.m_fZ * d.m_fZ);
   if (len <= 0.0f) return zCQuaternion();
   const zCVec3 u = d * (1.0f / len);
@@ -59,12 +65,6 @@ zCQuaternion RotationYOnto(const zCVec3& d) {
   q.Normalize();
   return q;
 }
-
-void PlayFx(zCFxGo* fx, const zCVec3& at, const zCQuaternion& rotation) {
-  if (fx) fx->PlayAt(at, rotation);
-}
-
-}  // namespace
 
 zCRandom& zCVhShipHex::GetWreckRandom() {
   static zCRandom s_oRandom(1);
@@ -193,7 +193,7 @@ zFloat zCVhShipHex::OnProjectileHit(const zSVhCollisionHitCall& call) {
     // The projectile that took the last life tells its kill callback itself (zCVhProjectile::Strike):
     // it sees the hex before and after the hit.
   }
-  if (m_pSettings) PlayFx(m_pSettings->m_pImpactFx.Get(), hit.m_v3Point, RotationYOnto(hit.m_v3Direction));
+  if (m_pSettings) PlayFx(m_pSettings->m_pImpactFx.Get(), hit.m_v3Point, zVhRotationYOnto(hit.m_v3Direction));
   return result;
 }
 

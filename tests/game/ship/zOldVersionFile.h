@@ -4,7 +4,9 @@
 // layouts included (their steps write, when saving, what they read).
 
 #include "common/reflection/zLoadReport.h"
+#include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zObjectSerialization.h"
+#include "common/reflection/zRecordingSerializer.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/game/zGameObject.h"
 #include "zOlderRows.h"
@@ -13,8 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 
 template <class T>
@@ -60,4 +65,36 @@ inline bool zLoadTextSeed(const char* name, zCTArray<zISerializable*>& objects) 
   std::ostringstream text;
   text << file.rdbuf();
   return !text.str().empty() && zLoadObjectVectorFromText(objects, zCStringView::FromSz(text.str().c_str()));
+}
+
+// What a loader of settings T reads after the values of its base class TBase from a file of an
+// older stored minor version: the top-level entries as {kind, name}, in order. Every stored value
+// must be consumed.
+template <class T, class TBase>
+std::vector<std::pair<std::string, std::string>> zReadOlderRowsAfterBase(T& source, zUInt16 minor) {
+  std::map<zUInt32, zSStoredVersion> versions;
+  for (zCMetaClass* meta : zCMetaClassLister::Get().GetClasses()) {
+    versions[meta->GetId()] = {meta->GetVersion().m_u16Major, meta->GetVersion().m_u16Minor};
+  }
+  versions[T::GetStaticClassId()] = {1, minor};
+  zCRecordingSerializer base(true);
+  EXPECT_TRUE(source.TBase::Serialize(base));
+  zCRecordingSerializer saver(true);
+  zTOlderSettingsWriter<T, TBase> writer(source, minor);
+  EXPECT_TRUE(writer.Serialize(saver));
+  std::vector<std::string> input;
+  for (const auto& op : saver.ops) input.push_back(op.value);
+  zCRecordingSerializer loader(false);
+  loader.storedVersions = versions;
+  loader.Feed(input);
+  T loaded;
+  EXPECT_TRUE(loaded.Serialize(loader));
+  EXPECT_EQ(loader.nextInput, input.size()) << "every stored value is consumed";
+  std::vector<std::pair<std::string, std::string>> read;
+  if (base.ops.size() >= loader.ops.size()) return read;
+  const int top = loader.ops[base.ops.size()].depth;
+  for (size_t i = base.ops.size(); i < loader.ops.size(); ++i) {
+    if (loader.ops[i].depth == top) read.emplace_back(loader.ops[i].kind, loader.ops[i].name);
+  }
+  return read;
 }

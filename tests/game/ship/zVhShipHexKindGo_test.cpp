@@ -7,6 +7,7 @@
 #include "game/ship/zVhShipHexEmpty.h"
 #include "game/ship/zVhShipHexFactory.h"
 #include "game/ship/zVhShipHexPowerGen.h"
+#include "game/ship/zVhShipHexShield.h"
 #include "game/ship/zVhShipHexThruster.h"
 #include "reflect/zProgramStartup.h"
 #include "zOldVersionFile.h"
@@ -37,6 +38,7 @@ const KindCase kKinds[] = {
     {"zCVhShipHexGo", 0x15e09b, 0x2b93128, 0x47544cb, "Ship Hex - Std", 1},
     {"zCVhShipHexPowerGenGo", 0x4dcc9, 0x2ba6df4, 0x4bfba1f, "Ship Hex - Power Generator", 1},
     {"zCVhShipHexThrusterGo", 0x874bc3, 0x2ba875a, 0x10d0a8f, "Ship Hex - Thruster", 1},
+    {"zCVhShipHexShieldGo", 0x87a857, 0x2b974be, 0x10d1223, "Ship Hex - Shield", 1},
 };
 
 struct zSDeleteObject {

@@ -22,8 +22,6 @@ namespace zvhthrustersettings_test {
 
 // The settings as a file of an older stored minor version holds them: the hex base as it stands,
 // then the rows of the kind's list that such a file holds, dropped values included.
-using zCOlderThrusterWriter = zTOlderSettingsWriter<zCVhShipHexThrusterSettings, zCVhShipHexSettings>;
-
 std::string SavedAs(zCVhShipHexThrusterSettings& settings, zUInt16 minor, std::string (*save)(zISerializable&)) {
   return zSaveOlderSettings<zCVhShipHexThrusterSettings, zCVhShipHexSettings>(settings, minor, save);
 }
@@ -118,31 +116,10 @@ TEST(zVhShipHexThrusterSettings, EachStoredVersionLoadsWhatItHoldsAndKeepsTheDef
 
 // The values after the base's that a file of the version holds, top-level kinds only.
 std::vector<std::string> KindsAfterBase(zCVhShipHexThrusterSettings& source, zUInt16 minor, std::vector<std::string>* names) {
-  std::map<zUInt32, zSStoredVersion> versions;
-  for (zCMetaClass* meta : zCMetaClassLister::Get().GetClasses()) {
-    versions[meta->GetId()] = {meta->GetVersion().m_u16Major, meta->GetVersion().m_u16Minor};
-  }
-  versions[zCVhShipHexThrusterSettings::GetStaticClassId()] = {1, minor};
-  zCRecordingSerializer base(true);
-  EXPECT_TRUE(source.zCVhShipHexSettings::Serialize(base));
-  zCRecordingSerializer saver(true);
-  zCOlderThrusterWriter writer(source, minor);
-  EXPECT_TRUE(writer.Serialize(saver));
-  std::vector<std::string> input;
-  for (const auto& op : saver.ops) input.push_back(op.value);
-  zCRecordingSerializer loader(false);
-  loader.storedVersions = versions;
-  loader.Feed(input);
-  zCVhShipHexThrusterSettings loaded;
-  EXPECT_TRUE(loaded.Serialize(loader));
-  EXPECT_EQ(loader.nextInput, input.size()) << "every stored value is consumed";
   std::vector<std::string> kinds;
-  if (base.ops.size() >= loader.ops.size()) return kinds;
-  const int top = loader.ops[base.ops.size()].depth;
-  for (size_t i = base.ops.size(); i < loader.ops.size(); ++i) {
-    if (loader.ops[i].depth != top) continue;
-    kinds.push_back(loader.ops[i].kind);
-    if (names) names->push_back(loader.ops[i].name);
+  for (const auto& [kind, name] : zReadOlderRowsAfterBase<zCVhShipHexThrusterSettings, zCVhShipHexSettings>(source, minor)) {
+    kinds.push_back(kind);
+    if (names) names->push_back(name);
   }
   return kinds;
 }
