@@ -262,6 +262,15 @@ TEST(zVhShipHexShield, TheSphereJoinsTheListOfItsSideAndMovesWithHardenedAndInfl
     EXPECT_EQ(shield->GetShieldRadius(), run.settings->m_fShieldRadius);
     EXPECT_EQ(shield->m_pNormalBody->m_pLayer, run.Layer(c.normal));
     EXPECT_EQ(shield->m_pInflateBody->m_pLayer, nullptr);
+
+    // Unpowered while Hardened still charges: the sphere leaves the list it stands in (the normal
+    // one), not the hardened one it has not reached.
+    shield->m_oHardenedRt.m_oUseCall.Invoke(nullptr);
+    run.Frames(2, 0.1f);
+    ASSERT_TRUE(shield->IsShieldHardened());
+    shield->SwitchWork(&zCVhShipHex::StateUnpowered);
+    EXPECT_EQ(shield->m_pNormalBody->m_pLayer, nullptr);
+    EXPECT_EQ(run.Layer(c.normal)->m_uCount, 0u);
   }
 }
 
