@@ -3,6 +3,7 @@
 #include "common/math/zQuaternion.h"
 #include "common/math/zRandom.h"
 #include "engine/audio/zSound.h"
+#include "engine/particles/zAnimGraphic3dObject.h"
 #include "engine/components/zFxGo.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zAnimation.h"
@@ -98,7 +99,15 @@ void zCVhShipHexStdGun::ReleaseVisual() {
 
 void zCVhShipHexStdGun::CreateFx() {
   const zCVhShipHexStdGunSettings& settings = GetGunSettings();
+  // The gun's points on its model; without a model (or a point of that name) a locator stands for
+  // the hex's node alone.
+  for (zUInt i = 0; i < 3; ++i) m_aoPivots[i].Bind(m_pBody, zCStringView::FromSz(kPivotNames[i]));
   const zFloat rest = zFloat(GetAngle()) * kPi / 3.0f;
+  zCVhRunManager* run = GetRunManager();
+  zI3dGraphNode* node = m_pRootNode ? static_cast<zI3dGraphNode*>(m_pRootNode) : nullptr;
+  // Both poses are the body's current one: the range follows the gun where it stands.
+  const auto* animated = m_bAnimated ? dynamic_cast<const zCAnimGraphic3dObject*>(m_pBody) : nullptr;
+  const zSBoneMatrices* pose = animated ? &animated->GetBoneMatrices() : nullptr;
   zCVhWeaponController* controllers[3] = {&m_oMainController, &m_aoSplitControllers[0], &m_aoSplitControllers[1]};
   for (zUInt i = 0; i < 3; ++i) {
     zCVhWeaponController& controller = *controllers[i];
@@ -107,7 +116,9 @@ void zCVhShipHexStdGun::CreateFx() {
     controller.m_iFaction = m_pShip ? m_pShip->m_iFaction : 0;
     controller.m_iDisplayMode = IsOnPlayerShip() ? 1 : 0;
     controller.m_fRestAngle = rest;
-    controller.m_pLocator = m_aoPivots[i].IsBound() ? &m_aoPivots[i] : nullptr;
+    const zCVhLocator* pivot = m_aoPivots[i].IsBound() ? &m_aoPivots[i] : nullptr;
+    if (run && node) controller.CreateRangeMeshes(run, this, node, pivot, pose, pose);
+    controller.m_pLocator = pivot;
     controller.UpdateArc();
   }
   m_bDeployed = false;
@@ -118,6 +129,9 @@ void zCVhShipHexStdGun::CreateFx() {
                                       &m_aoAmmoSpots[0], &m_aoAmmoSpots[1]}) {
     set->m_vpLocators.Clear();
   }
+  for (zUInt i = 0; i < kFiringCount; ++i) m_aoFiring[i].Bind(m_pBody, zCStringView::FromSz(kFiringNames[i]));
+  m_oMainFx.Bind(m_pBody, "mainfx"_zl);
+  for (zUInt i = 0; i < kSpotCount; ++i) m_aoSpots[i].Bind(m_pBody, zCStringView::FromSz(kSpotNames[i]));
   for (zCVhLocator& firing : m_aoFiring) {
     if (!firing.IsBound()) continue;
     for (zCVhParticlesOnLocator* set : {&m_aoContinuous[0], &m_aoContinuous[1], &m_aoContinuous[2], &m_oDeployFx,
@@ -158,7 +172,7 @@ void zCVhShipHexStdGun::CreateFx() {
 
 void zCVhShipHexStdGun::ReleaseFx() {
   for (zCVhWeaponController* controller : {&m_oMainController, &m_aoSplitControllers[0], &m_aoSplitControllers[1]}) {
-    controller->ClearVisuals();
+    for (zCVhManualMesh& mesh : controller->m_aMeshes) mesh.Clear();
   }
   for (zCVhParticlesOnLocator* set : {&m_aoContinuous[0], &m_aoContinuous[1], &m_aoContinuous[2], &m_oDeployFx,
                                       &m_oRegroupFx, &m_oDeathRayAimFx, &m_aoAmmoLoaded[0], &m_aoAmmoLoaded[1],

@@ -3,6 +3,7 @@
 #include "common/math/zRandom.h"
 #include "engine/components/zFxGo.h"
 #include "engine/render/zMaterial.h"
+#include "engine/render/zMesh.h"
 #include "engine/render/zMeshBuffer.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "game/run/zVhParticleGo.h"
@@ -527,6 +528,37 @@ TEST(zVhShipHexStdGun, DeployedTheSplitControllersShowTheirRangesAndTheMainOneCl
   EXPECT_TRUE(gun->IsFiring(&zCVhShipHexStdGun::FireNormal));
   EXPECT_FALSE(gun->m_bDeployed);
   for (const zCVhWeaponController& split : gun->m_aoSplitControllers) EXPECT_EQ(Vertices(split.m_aMeshes[1]), 0u);
+}
+
+// The gun's start makes its three controllers' range meshes on the hex's node in the library's
+// materials of the player's side, the main one shows the range in flight, and the stop lets every
+// mesh go.
+TEST(zVhShipHexStdGun, TheStartMakesTheControllersRangeMeshesInTheSidesMaterialsAndTheStopLetsThemGo) {
+  zSGunRun run;
+  const zInt32 slots[3] = {9, 10, 20};
+  for (zInt32 slot : slots) {
+    zGetMaterial(run.library.m_arMaterials[slot].GetHandle(),
+                 zCResourceRef(">DYN"_zl, zCStringView::FromSz(slot == 20 ? "area" : slot == 9 ? "range" : "angle"),
+                               zCMaterial::GetStaticMetaClass()));
+  }
+  auto* gun = run.MakeGun();
+  zCVhWeaponController* controllers[3] = {&gun->m_oMainController, &gun->m_aoSplitControllers[0], &gun->m_aoSplitControllers[1]};
+  for (zCVhWeaponController* controller : controllers) {
+    EXPECT_EQ(controller->m_pRunManager, &run.manager);
+    EXPECT_EQ(controller->m_pHex, gun);
+    for (zUInt i = 0; i < 3; ++i) {
+      ASSERT_TRUE(controller->m_aMeshes[i].HasGeometry()) << i;
+      const auto* mesh = static_cast<const zCMesh*>(controller->m_aMeshes[i].m_hMesh.Peek());
+      EXPECT_EQ(mesh->m_hMaterial.Peek(), run.library.m_arMaterials[slots[i]].Peek()) << i;
+    }
+  }
+  run.Frames(1, 0.125f);
+  EXPECT_GT(Vertices(gun->m_oMainController.m_aMeshes[0]), 0u) << "the line from the minimum to the maximum range";
+  EXPECT_GT(Vertices(gun->m_oMainController.m_aMeshes[1]), 0u) << "the arc at the maximum range";
+  gun->ReleaseFx();
+  for (zCVhWeaponController* controller : controllers) {
+    for (const zCVhManualMesh& mesh : controller->m_aMeshes) EXPECT_FALSE(mesh.HasGeometry());
+  }
 }
 
 TEST(zVhShipHexStdGun, TheZoneStrikeTakesTheGunsLookAndNuke) {
