@@ -369,6 +369,9 @@ void zCVhShipHexStdGun::StatePowered(zInt32 event, const zSTimePair* time) {
     for (zCVhWeaponController* controller : {&m_oMainController, &m_aoSplitControllers[0], &m_aoSplitControllers[1]}) {
       controller->ClearVisuals();
     }
+    for (zCVhManualMesh* gauge : {&m_oSecondaryGaugeMesh, &m_oSecondaryGaugeBackMesh}) {
+      if (gauge->HasGeometry()) gauge->ClearGeometry();
+    }
     ClearAbilityCalls();
     UnregisterWeaponRecord();
     return;
@@ -386,6 +389,9 @@ void zCVhShipHexStdGun::StatePowered(zInt32 event, const zSTimePair* time) {
   }
   UpdateAbilities(time->m_fDt);
   if (m_pfnFire) (this->*m_pfnFire)(kUpdate, time);
+  zCColor gaugeColour;
+  zFloat gaugeRatio = 0.0f;
+  if (GetMagazineGauge(gaugeColour, gaugeRatio)) UpdateSecondaryGauge(gaugeColour, gaugeRatio);
   if (settings.m_bNoCanon) return;
   const bool rebuild = m_bMarked;
   if (m_bDeployed) {
@@ -398,6 +404,21 @@ void zCVhShipHexStdGun::StatePowered(zInt32 event, const zSTimePair* time) {
     if (m_oMainController.m_aMeshes[2].HasGeometry()) m_oMainController.UpdateRangeDisplay(rebuild, nullptr);
     for (zCVhWeaponController& split : m_aoSplitControllers) split.ClearVisuals();
   }
+}
+
+bool zCVhShipHexStdGun::GetMagazineGauge(zCColor& colour, zFloat& fRatio) const {
+  const zCVhShipHexStdGunSettings& settings = GetGunSettings();
+  if (!settings.m_bReload) return false;
+  if (IsFiring(&zCVhShipHexStdGun::FireReload)) {
+    colour = zCColor(1.0f, 1.0f, 1.0f, 1.0f);
+    // A reload of no time is over as soon as it starts.
+    fRatio = settings.m_fReloadTime > 0.0f ? (settings.m_fReloadTime - m_fReloadTimer) / settings.m_fReloadTime : 1.0f;
+  } else {
+    colour = zCColor(0.0f, 1.0f, 1.0f, 1.0f);
+    // A magazine of no munitions is always empty.
+    fRatio = settings.m_uMunitionNb > 0 ? zFloat(m_uMunitions) / zFloat(settings.m_uMunitionNb) : 0.0f;
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------------

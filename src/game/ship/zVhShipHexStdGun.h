@@ -149,6 +149,9 @@ class zCVhShipHexStdGun : public zCVhShipHexWeapon {
   // empty entry or an unbound locator).
   zCVhProjectile* LaunchFrom(const zCVhLocator& locator, zInt32 iIndex, zFloat fSpread, zCVhGlobalPositioningNode* pTarget,
                              bool bShotFx, zFloat fDamageFactor = 1.0f);
+  // The magazine on the hex's second gauge, with reload only: munitions left in cyan, or the
+  // reload's progress in white while reloading. False without reload.
+  bool GetMagazineGauge(zCColor& colour, zFloat& fRatio) const;
   // The ship's firing-block flag or the run's hold.
   bool IsFireBlocked() const;
   zFloat GetPitch() const { return m_fPitch; }

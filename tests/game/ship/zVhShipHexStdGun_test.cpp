@@ -561,6 +561,52 @@ TEST(zVhShipHexStdGun, TheStartMakesTheControllersRangeMeshesInTheSidesMaterials
   }
 }
 
+// With reload the hex's second gauge shows the magazine: munitions left in cyan, then the reload's
+// progress in white; without reload the gun leaves the gauge alone.
+TEST(zVhShipHexStdGun, TheSecondGaugeShowsTheMagazineInCyanAndTheReloadInWhite) {
+  zSGunRun run;
+  for (zInt32 slot : {13, 14}) {
+    // Named, so that the hex's visuals take it; made in memory.
+    const zCStringView name = zCStringView::FromSz(slot == 13 ? "gauge" : "gauge back");
+    run.library.m_arMaterials[slot].Set(">DYN"_zl, name);
+    zGetMaterial(run.library.m_arMaterials[slot].GetHandle(), zCResourceRef(">DYN"_zl, name, zCMaterial::GetStaticMetaClass()));
+  }
+  run.settings->m_uMunitionNb = 4;
+  run.settings->m_fReloadTime = 2.0f;
+  run.settings->m_oGunShootSettings.m_fShootFreq = 8.0f;
+  auto* gun = run.MakeGun();
+  run.AddTarget(20.0f);
+  const zCColor cyan(0.0f, 1.0f, 1.0f, 1.0f), white(1.0f, 1.0f, 1.0f, 1.0f);
+  zCColor colour;
+  zFloat ratio = -1.0f;
+  const struct {
+    const char* name;
+    int frames;
+    zCColor colour;
+    zFloat ratio;
+  } steps[] = {{"one shot of four", 1, cyan, 0.75f},
+               {"the fourth shot starts the reload", 3, white, 0.0f},
+               {"a quarter of the reload", 4, white, 0.25f},
+               {"refilled", 12, cyan, 1.0f}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    run.Frames(step.frames, 0.125f);
+    ASSERT_TRUE(gun->GetMagazineGauge(colour, ratio));
+    EXPECT_EQ(colour, step.colour);
+    EXPECT_FLOAT_EQ(ratio, step.ratio);
+  }
+  // The frame draws it: the filled arc in the magazine's colour.
+  run.Frames(1, 0.125f);
+  ASSERT_GT(Vertices(gun->m_oSecondaryGaugeMesh), 0u);
+  EXPECT_EQ(Strip(gun->m_oSecondaryGaugeMesh)->m_aVertices[0].m_oColor, cyan);
+  gun->StatePowered(zCVhShipHex::kLeave, &kZeroTimePair);
+  EXPECT_EQ(Vertices(gun->m_oSecondaryGaugeMesh), 0u) << "unpowered, the gauge goes";
+
+  zSGunRun plain;
+  plain.settings->m_bReload = false;
+  EXPECT_FALSE(plain.MakeGun()->GetMagazineGauge(colour, ratio));
+}
+
 TEST(zVhShipHexStdGun, TheZoneStrikeTakesTheGunsLookAndNuke) {
   zSGunRun run;
   zSGunRun::Enable(run.settings->m_oZoneStrikeAbilitySettings, 5.0f);
