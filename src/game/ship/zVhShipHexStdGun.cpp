@@ -3,8 +3,9 @@
 #include "common/math/zQuaternion.h"
 #include "common/math/zRandom.h"
 #include "engine/audio/zSound.h"
-#include "engine/particles/zAnimGraphic3dObject.h"
 #include "engine/components/zFxGo.h"
+#include "engine/game/zMemberCallback.h"
+#include "engine/particles/zAnimGraphic3dObject.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zAnimation.h"
 #include "game/run/zVhParticleGo.h"
@@ -122,6 +123,15 @@ void zCVhShipHexStdGun::CreateFx() {
     controller.UpdateArc();
   }
   m_bDeployed = false;
+  // The gun's abilities go ahead of the base's slots: the hex times its first entries.
+  if (!m_bFxStarted) {
+    auto& s = const_cast<zCVhShipHexStdGunSettings&>(settings);
+    const auto abilities = s.GetGunAbilities();
+    const auto states = GetGunAbilityStates();
+    for (zUInt i = 0; i < abilities.size(); ++i) {
+      if (abilities[i]) BindSpecialAbility(*abilities[i], *states[i]);
+    }
+  }
   zCVhShipHexWeapon::CreateFx();
   // The sets follow the bound locators only.
   for (zCVhParticlesOnLocator* set : {&m_aoContinuous[0], &m_aoContinuous[1], &m_aoContinuous[2], &m_oDeployFx,
@@ -164,10 +174,6 @@ void zCVhShipHexStdGun::CreateFx() {
     start(m_oRegroupFx, s.m_pRegroupFx);
     start(m_oDeathRayAimFx, s.m_pDeathRayAimingFx);
   }
-  auto& s = const_cast<zCVhShipHexStdGunSettings&>(settings);
-  const auto abilities = s.GetGunAbilities();
-  const auto states = GetGunAbilityStates();
-  for (zUInt i = 0; i < abilities.size(); ++i) states[i]->m_pAbilitySettings = abilities[i];
 }
 
 void zCVhShipHexStdGun::ReleaseFx() {
@@ -180,9 +186,11 @@ void zCVhShipHexStdGun::ReleaseFx() {
     set->Stop();
   }
   for (zCVhShipHexSpecialAbilityRt* rt : GetGunAbilityStates()) {
-    rt->m_pAbilitySettings = nullptr;
+    UnbindSpecialAbility(*rt);
+    rt->m_fRemaining = 0.0f;
     rt->m_bActive = false;
     rt->m_oUseCall.Clear();
+    rt->m_oEffectCall.Clear();
   }
   zCVhShipHexWeapon::ReleaseFx();
 }
@@ -340,12 +348,24 @@ void zCVhShipHexStdGun::BindAbilityCalls() {
   m_oFireRainRt.m_oUseCall = zCMemberCallback::Make<G, &G::UseFireRain>(this);
   m_oLaserBladeRt.m_oUseCall = zCMemberCallback::Make<G, &G::UseLaserBlade>(this);
   m_oDeathRayRt.m_oUseCall = zCMemberCallback::Make<G, &G::UseDeathRay>(this);
-  m_oEnergyShotRt.m_oUseCall = zCMemberCallback::Make<G, &G::UseEnergyShot>(this);
-  m_oHasteRt.m_oUseCall = zCMemberCallback::Make<G, &G::UseHaste>(this);
+  // Energy shot and haste act through their being in effect alone: no call of their own.
+  // The ends the hex's ability machinery posts when a duration runs out (or the run cancels it).
+  m_oZoneStrikeRt.m_oEffectCall = zCMemberCallback::Make<G, &G::OnZoneStrikeEnd>(this);
+  m_oAlt1Rt.m_oEffectCall = zCMemberCallback::Make<G, &G::OnAmmo1End>(this);
+  m_oAlt2Rt.m_oEffectCall = zCMemberCallback::Make<G, &G::OnAmmo2End>(this);
 }
 
 void zCVhShipHexStdGun::ClearAbilityCalls() {
-  for (zCVhShipHexSpecialAbilityRt* rt : GetGunAbilityStates()) rt->m_oUseCall.Clear();
+  zCTNodeList<zCDeferredCall>* calls = GetCallList();
+  for (zCVhShipHexSpecialAbilityRt* rt : GetGunAbilityStates()) {
+    // A posted call must not reach a receiver that is cleared.
+    if (calls) {
+      zDropMemberCalls(*calls, rt->m_oUseCall);
+      zDropMemberCalls(*calls, rt->m_oEffectCall);
+    }
+    rt->m_oUseCall.Clear();
+    rt->m_oEffectCall.Clear();
+  }
 }
 
 void zCVhShipHexStdGun::StatePowered(zInt32 event, const zSTimePair* time) {
@@ -387,7 +407,6 @@ void zCVhShipHexStdGun::StatePowered(zInt32 event, const zSTimePair* time) {
   if (splits) {
     for (zCVhWeaponController& split : m_aoSplitControllers) split.Update(*time);
   }
-  UpdateAbilities(time->m_fDt);
   if (m_pfnFire) (this->*m_pfnFire)(kUpdate, time);
   zCColor gaugeColour;
   zFloat gaugeRatio = 0.0f;
@@ -425,36 +444,9 @@ bool zCVhShipHexStdGun::GetMagazineGauge(zCColor& colour, zFloat& fRatio) const 
 // Abilities.
 
 void zCVhShipHexStdGun::ActivateAbility(zCVhShipHexSpecialAbilityRt& rt) {
-  if (!rt.m_pAbilitySettings) return;
-  const zCVhShipHexSpecialAbilitySettings& settings = *rt.m_pAbilitySettings;
-  if (m_pShip) m_pShip->m_fHexNuts -= settings.m_fHexNut;
-  rt.m_afValues[1] = settings.m_fCoolDown;
-  if (settings.m_bPassive) {
-    rt.m_bActive = !rt.m_bActive;
-    return;
-  }
-  rt.m_bActive = true;
-  rt.m_afValues[0] = settings.m_fDuration;
-}
-
-bool zCVhShipHexStdGun::IsInEffect(const zCVhShipHexSpecialAbilityRt& rt) {
-  if (!rt.m_pAbilitySettings) return false;
-  return rt.m_pAbilitySettings->m_bPassive ? rt.m_bActive : rt.m_afValues[0] > 0.0f;
-}
-
-void zCVhShipHexStdGun::UpdateAbilities(zFloat fDt) {
-  for (zCVhShipHexSpecialAbilityRt* rt : GetGunAbilityStates()) {
-    if (!rt->m_pAbilitySettings) continue;
-    rt->m_afValues[1] = std::max(0.0f, rt->m_afValues[1] - fDt);
-    if (rt->m_pAbilitySettings->m_bPassive || rt->m_afValues[0] <= 0.0f) continue;
-    rt->m_afValues[0] -= fDt;
-    if (rt->m_afValues[0] > 0.0f) continue;
-    rt->m_afValues[0] = 0.0f;
-    rt->m_bActive = false;
-    if (rt == &m_oZoneStrikeRt) EndZoneStrike();
-    else if (rt == &m_oAlt1Rt) EndAlternativeAmmo(1);
-    else if (rt == &m_oAlt2Rt) EndAlternativeAmmo(2);
-  }
+  ActivateSpecialAbility(rt);
+  // The toggle: the ability has been used (the zone strike's worth reads it).
+  if (rt.m_pAbilitySettings) rt.m_bActive = true;
 }
 
 const zCVhGunShootSettings& zCVhShipHexStdGun::GetCurrentProfile() const {
@@ -467,8 +459,8 @@ const zCVhGunShootSettings& zCVhShipHexStdGun::GetCurrentProfile() const {
 }
 
 zUInt zCVhShipHexStdGun::GetCurrentProfileIndex() const {
-  if (IsInEffect(m_oAlt1Rt)) return 1;
-  if (IsInEffect(m_oAlt2Rt)) return 2;
+  if (IsSpecialAbilityActive(m_oAlt1Rt)) return 1;
+  if (IsSpecialAbilityActive(m_oAlt2Rt)) return 2;
   return 0;
 }
 
@@ -559,7 +551,7 @@ bool zCVhShipHexStdGun::RunFireTimer(zFloat& fTimer, bool bOnTarget, zFloat fDt)
     if (fTimer <= 0.0f) {
       const zCVhShipHexStdGunSettings& settings = GetGunSettings();
       zFloat freq = GetCurrentProfile().m_fShootFreq;
-      if (IsInEffect(m_oHasteRt)) freq *= settings.m_fHasteFreqMul;
+      if (IsSpecialAbilityActive(m_oHasteRt)) freq *= settings.m_fHasteFreqMul;
       fTimer += freq > 0.0f ? 1.0f / freq : 0.0f;
       if (settings.m_bReload && m_uMunitions > 0) --m_uMunitions;
       due = true;
@@ -613,7 +605,7 @@ void zCVhShipHexStdGun::ShootFrom(const zCVhLocator& locator, zCVhGlobalPosition
   if (!locator.IsBound()) return;
   const zCVhShipHexStdGunSettings& settings = GetGunSettings();
   const zCVhGunShootSettings& profile = GetCurrentProfile();
-  const zFloat damage = IsInEffect(m_oEnergyShotRt) ? settings.m_fEnergyShotDamageMul : 1.0f;
+  const zFloat damage = IsSpecialAbilityActive(m_oEnergyShotRt) ? settings.m_fEnergyShotDamageMul : 1.0f;
   LaunchFrom(locator, GetProjectileIndex(profile), profile.m_fRandShootSpread, pTarget, true, damage);
   m_oShotSound.Stop();
   zCSound* sound = profile.m_oShotSound.m_oSoundRef.Peek();
@@ -645,7 +637,7 @@ void zCVhShipHexStdGun::StopAmmoLoops() {
 
 void zCVhShipHexStdGun::UpdateAmmoSets(bool bOnTarget, const zSTimePair& time) {
   const zCVhShipHexStdGunSettings& settings = GetGunSettings();
-  const bool inEffect[2] = {IsInEffect(m_oAlt1Rt), IsInEffect(m_oAlt2Rt)};
+  const bool inEffect[2] = {IsSpecialAbilityActive(m_oAlt1Rt), IsSpecialAbilityActive(m_oAlt2Rt)};
   if (bOnTarget) {
     m_aoContinuous[GetCurrentProfileIndex()].Update(time, false);
     for (zUInt i = 0; i < 2; ++i) {

@@ -91,11 +91,12 @@ struct zSGunRun : zSVhKindRun {
       ++log.frame;
     }
   }
-  // The ability ready and long.
+  // The ability ready and long: free, and usable on the power the test ship gives (none).
   static void Enable(zCVhShipHexSpecialAbilitySettings& ability, zFloat duration) {
     ability.m_bEnable = true;
     ability.m_fDuration = duration;
     ability.m_fHexNut = 0.0f;
+    ability.m_uPower = 0;
   }
 
   zCVhShipHexStdGunSettings* settings = nullptr;
@@ -245,6 +246,44 @@ TEST(zVhShipHexStdGun, AnEmptyEntryOrIndexMinusOneFiresNothingAndTheAlternativeP
   }
 }
 
+// The gun's abilities live on the hex's ability machinery: the enabled ones listed in the fixed
+// order ahead of the hex's own (so that the hex times them), a running one blocking the others, and
+// an ammunition's end posted by the hex when its duration runs out or the run cancels it.
+TEST(zVhShipHexStdGun, TheHexListsTimesAndEndsTheGunsAbilities) {
+  zSGunRun run;
+  run.settings->m_bReload = false;
+  zSGunRun::Enable(run.settings->m_oBarrageAbilitySettings, 1.0f);
+  zSGunRun::Enable(run.settings->m_oAlternativeAmmo1AbilitySettings, 1.0f);
+  run.settings->m_oAlternativeAmmo1AbilitySettings.m_fCoolDown = 3.0f;
+  run.settings->m_fLoadAmmo1Duration = 0.25f;
+  const zCVhWeaponControllerSettings* normal = &run.settings->m_oGunShootSettings.m_oWeaponCtrlSettings;
+  const zCVhWeaponControllerSettings* loaded = &run.settings->m_oAlt1GunShootSettings.m_oWeaponCtrlSettings;
+  auto* gun = run.MakeGun();
+  zUInt alt = 0, barrage = 0;
+  ASSERT_TRUE(gun->m_apAbilityRt.Find(&gun->m_oAlt1Rt, &alt));
+  ASSERT_TRUE(gun->m_apAbilityRt.Find(&gun->m_oBarrageRt, &barrage));
+  EXPECT_LT(alt, barrage) << "the fixed order, whatever order they were enabled in";
+  EXPECT_LT(barrage, zCVhShipHex::kTimedAbilities) << "both timed";
+  EXPECT_FALSE(gun->m_apAbilityRt.Find(&gun->m_oHasteRt, nullptr)) << "disabled, not listed";
+
+  gun->ActivateAlternativeAmmo(1);
+  EXPECT_TRUE(zCVhShipHex::IsSpecialAbilityActive(gun->m_oAlt1Rt));
+  EXPECT_TRUE(gun->m_oBarrageRt.m_bBlocked) << "a running timed ability holds the others back";
+  EXPECT_EQ(gun->m_oMainController.m_pSettings, loaded);
+  run.Frames(8, 0.125f);
+  EXPECT_FALSE(zCVhShipHex::IsSpecialAbilityActive(gun->m_oAlt1Rt));
+  EXPECT_EQ(gun->m_oMainController.m_pSettings, normal) << "the end came through the hex";
+  EXPECT_FALSE(gun->m_oBarrageRt.m_bBlocked);
+  EXPECT_FLOAT_EQ(gun->m_oAlt1Rt.m_fCoolDownLeft, 2.0f);
+
+  gun->ActivateAlternativeAmmo(1);
+  run.Frames(1, 0.125f);
+  EXPECT_EQ(gun->m_oMainController.m_pSettings, loaded);
+  gun->CancelSpecialAbilities();
+  run.scene.FlushDeferredCalls();
+  EXPECT_EQ(gun->m_oMainController.m_pSettings, normal) << "the run's cancel ends the ammunition too";
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Strikes.
 
@@ -341,8 +380,9 @@ TEST(zVhShipHexStdGun, TheTwoLaserBladesSweepTheArcAndCoincideAtItsMiddleHalfWay
   auto* gun = run.MakeGun();
   gun->ActivateLaserBlade();
   ASSERT_TRUE(gun->IsFiring(&zCVhShipHexStdGun::FireLaserBlade));
-  run.Frames(8, 0.125f);
-  // One second of two: half the duration left.
+  // The hex times its abilities after the gun's work: the ninth frame starts with one second of two
+  // passed, half the duration left.
+  run.Frames(9, 0.125f);
   const zCVec3 origin = gun->GetWorldCentre();
   for (zUInt i = 0; i < 2; ++i) {
     const zCVec3 along = gun->m_av3BladeEnd[i] - origin;
@@ -380,7 +420,8 @@ TEST(zVhShipHexStdGun, ALaserBladeIsCutAtTheNearestBodyOfLayerTenAndDamagesWhatI
   run.manager.m_oCollisionManager.AddBody(10, &nearBody);
   run.manager.m_oCollisionManager.AddBody(10, &farBody);
   gun->ActivateLaserBlade();
-  run.Frames(8, 0.125f);
+  // Half way through: both blades straight ahead.
+  run.Frames(9, 0.125f);
   run.manager.m_oCollisionManager.RemoveBody(10, &nearBody);
   run.manager.m_oCollisionManager.RemoveBody(10, &farBody);
   EXPECT_NEAR((gun->m_av3BladeEnd[0] - gun->GetWorldCentre()).m_fZ, 14.0f, 1e-3f) << "cut at the near body";
@@ -421,7 +462,7 @@ TEST(zVhShipHexStdGun, ADeathRayFiresExactlyOneProjectileAfterItsLoadAndClosingT
   ability = gun->m_pDirSelectAbility;
   ability->GetOnCancelled()->InvokeIfSet(ability);
   EXPECT_TRUE(gun->IsFiring(&zCVhShipHexStdGun::FireNormal));
-  EXPECT_FALSE(zCVhShipHexStdGun::IsInEffect(gun->m_oDeathRayRt));
+  EXPECT_FALSE(zCVhShipHex::IsSpecialAbilityActive(gun->m_oDeathRayRt));
   EXPECT_EQ(run.ship->m_fHexNuts, nuts);
   run.manager.m_oAbilityLauncher.Stop();
 }
