@@ -4,6 +4,7 @@
 #include "common/math/zRandom.h"
 #include "engine/audio/zSound.h"
 #include "engine/components/zFxGo.h"
+#include "engine/game/zGameScene.h"
 #include "engine/game/zMemberCallback.h"
 #include "engine/particles/zAnimGraphic3dObject.h"
 #include "engine/scene3d/z3dGraphNode.h"
@@ -73,13 +74,13 @@ zCVhShipHexStdGun::~zCVhShipHexStdGun() {
 void zCVhShipHexStdGun::CreateVisual() {
   zCVhShipHexWeapon::CreateVisual();
   const zCVhShipHexStdGunSettings& settings = GetGunSettings();
-  zCVhRunManager* run = GetRunManager();
-  if (run && run->m_pScene && !settings.m_rLaserBladeMaterialRef.IsNull()) {
-    zI3dGraphNode* root = m_pRootNode ? static_cast<zI3dGraphNode*>(m_pRootNode) : nullptr;
-    if (root) {
-      m_aoLaserBladeMeshes[0].Create(root, settings.m_rLaserBladeMaterialRef, "Laser Blade 1"_zl);
-      m_aoLaserBladeMeshes[1].Create(root, settings.m_rLaserBladeMaterialRef, "Laser Blade 2"_zl);
-    }
+  // The blades are cut in the world: their beams hang under the scene's root, not the hex's node
+  // (which moves and turns with the ship). The visual is made before the hex joins its ship, so
+  // the scene comes through the library.
+  zCGameScene* scene = m_pLibrary ? m_pLibrary->m_pScene : nullptr;
+  if (scene && !settings.m_rLaserBladeMaterialRef.IsNull()) {
+    m_aoLaserBladeMeshes[0].Create(&scene->m_oSceneGraph.m_oRoot, settings.m_rLaserBladeMaterialRef, "Laser Blade 1"_zl);
+    m_aoLaserBladeMeshes[1].Create(&scene->m_oSceneGraph.m_oRoot, settings.m_rLaserBladeMaterialRef, "Laser Blade 2"_zl);
   }
   // The dictionary is the design's: the animations it found are shared, not owned.
   auto& dictionary = const_cast<zCAnimDictionnary&>(settings.m_oAnimDictionary);
