@@ -4,15 +4,9 @@
 // name in the look's parameter set, timed in turns in the same run. Counter "kept_over_lookup":
 // kept-handle frame time / look-up frame time.
 #include "common/reflection/zMetaClassLister.h"
-#include "engine/game/zGameScene.h"
 #include "engine/render/zShaderParam.h"
-#include "game/flow/zVhPlayer.h"
-#include "game/run/zVhRunManager.h"
-#include "game/run/zVhRunTrack.h"
-#include "game/ship/zVhLibraryGo.h"
-#include "game/ship/zVhShip.h"
 #include "game/ship/zVhShipHexGo.h"
-#include "game/ship/zVhShipSettings.h"
+#include "zBenchShipRun.h"
 #include "zBenchTime.h"
 
 #include <benchmark/benchmark.h>
@@ -26,39 +20,22 @@ namespace {
 constexpr zInt kSide = 20;
 constexpr zInt kRows = 10;
 
-struct zSGlowRun {
-  zSGlowRun() {
+struct zSGlowRun : zbench::zSShipRun {
+  zSGlowRun() : zSShipRun(kSide, kSide) {
     plain.GetShipHexSettings()->m_fStructurePoint = 1.0e9f;
     library.m_apShipHexes[0].Bind(&plain, 0);
-    library.m_pScene = &scene;
-    manager.m_pScene = &scene;
-    manager.m_pLibrary = &library;
-    manager.m_pPlayer = &player;
-    manager.m_pTrack = &track;
-    design.m_oShipShape.m_oGrid.SetSize(zCUInt2(kSide, kSide));
-    design.m_oShipShape.m_oGrid.m_i2Center = zCInt2(kSide / 2, kSide / 2);
   }
 
+  // A ship not flagged as the player's, 200 plain hexes on its first rows.
   std::unique_ptr<zCVhShip> MakeShip(std::vector<zCVhShipHex*>& hexes) {
-    auto ship = std::make_unique<zCVhShip>(&design);
-    ship->m_pLibrary = &library;
-    ship->m_iFaction = 1;
-    ship->Build();
-    ship->m_pRunManager = &manager;
-    ship->EnterRun();
+    auto ship = zSShipRun::MakeShip(false);
     for (zInt y = 0; y < kRows; ++y) {
       for (zInt x = 0; x < kSide; ++x) hexes.push_back(ship->AddHex(0, 0, zCInt2(x - kSide / 2, y - kSide / 2), true));
     }
     return ship;
   }
 
-  zCGameScene scene;
-  zCVhLibraryGo library;
-  zCVhRunManager manager;
-  zCVhPlayer player;
-  zCVhRunTrack track;
   zCVhShipHexGo plain;
-  zCVhShipSettings design;
 };
 
 void BM_HexGlowFrame(benchmark::State& state) {
@@ -102,10 +79,7 @@ void BM_HexGlowFrame(benchmark::State& state) {
   }
   state.counters["kept_over_lookup"] = keptTime / lookedTime;
   run.scene.FlushDeferredCalls();
-  for (zCVhShip* ship : {keptShip.get(), lookedShip.get()}) {
-    ship->LeaveRun();
-    ship->Release();
-  }
+  for (zCVhShip* ship : {keptShip.get(), lookedShip.get()}) zbench::EndShip(*ship);
 }
 BENCHMARK(BM_HexGlowFrame)->Unit(benchmark::kMicrosecond);
 

@@ -5,14 +5,8 @@
 // wave's frame time / the plain loop's.
 #include "common/reflection/zMetaClassLister.h"
 #include "engine/components/zFxGo.h"
-#include "engine/game/zGameScene.h"
-#include "game/flow/zVhPlayer.h"
-#include "game/run/zVhRunManager.h"
-#include "game/run/zVhRunTrack.h"
-#include "game/ship/zVhLibraryGo.h"
-#include "game/ship/zVhShip.h"
 #include "game/ship/zVhShipHexPowerGen.h"
-#include "game/ship/zVhShipSettings.h"
+#include "zBenchShipRun.h"
 #include "zBenchTime.h"
 
 #include <benchmark/benchmark.h>
@@ -26,29 +20,15 @@ constexpr zInt kWidth = 20;
 constexpr zInt kHeight = 15;
 constexpr zUInt kNodes = kWidth * kHeight;
 
-struct zSWaveRun {
-  zSWaveRun() {
+struct zSWaveRun : zbench::zSShipRun {
+  zSWaveRun() : zSShipRun(kWidth, kHeight) {
     library.m_apShipHexes[0].Bind(&plain, 0);
     library.m_apShipHexes[16].Bind(&generator, 0);
-    library.m_pScene = &scene;
-    manager.m_pScene = &scene;
-    manager.m_pLibrary = &library;
-    manager.m_pPlayer = &player;
-    manager.m_pTrack = &track;
-    player.m_uNewGameState = 2;
-    design.m_oShipShape.m_oGrid.SetSize(zCUInt2(kWidth, kHeight));
-    design.m_oShipShape.m_oGrid.m_i2Center = zCInt2(kWidth / 2, kHeight / 2);
   }
 
   // The generator in the middle, plain hexes on every other cell.
   std::unique_ptr<zCVhShip> MakeShip() {
-    auto ship = std::make_unique<zCVhShip>(&design);
-    ship->m_pLibrary = &library;
-    ship->m_iFaction = 1;
-    ship->Build();
-    ship->m_bPlayerShip = true;
-    ship->m_pRunManager = &manager;
-    ship->EnterRun();
+    auto ship = zSShipRun::MakeShip(true);
     hex = static_cast<zCVhShipHexPowerGen*>(ship->AddHex(16, 0, zCInt2(0, 0), true));
     for (zInt y = 0; y < kHeight; ++y) {
       for (zInt x = 0; x < kWidth; ++x) {
@@ -59,14 +39,8 @@ struct zSWaveRun {
     return ship;
   }
 
-  zCGameScene scene;
-  zCVhLibraryGo library;
-  zCVhRunManager manager;
-  zCVhPlayer player;
-  zCVhRunTrack track;
   zCVhShipHexGo plain;
   zCVhShipHexPowerGenGo generator;
-  zCVhShipSettings design;
   zCVhShipHexPowerGen* hex = nullptr;
 };
 
@@ -111,8 +85,7 @@ void BM_RepairWaveFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(plainHits);
   }
   state.counters["wave_over_plain"] = waveTime / plainTime;
-  ship->LeaveRun();
-  ship->Release();
+  zbench::EndShip(*ship);
 }
 BENCHMARK(BM_RepairWaveFrame)->Unit(benchmark::kMicrosecond);
 

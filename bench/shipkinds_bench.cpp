@@ -3,17 +3,11 @@
 // hexes, timed in turns in the same run. Counter "kinds_over_plain": kinds frame time / plain frame
 // time. A frame is the ship's update and the scene's deferred calls.
 #include "common/reflection/zMetaClassLister.h"
-#include "engine/game/zGameScene.h"
-#include "game/flow/zVhPlayer.h"
-#include "game/run/zVhRunManager.h"
-#include "game/run/zVhRunTrack.h"
-#include "game/ship/zVhLibraryGo.h"
-#include "game/ship/zVhShip.h"
 #include "game/ship/zVhShipHexCargo.h"
 #include "game/ship/zVhShipHexCommand.h"
 #include "game/ship/zVhShipHexEmpty.h"
 #include "game/ship/zVhShipHexFactory.h"
-#include "game/ship/zVhShipSettings.h"
+#include "zBenchShipRun.h"
 #include "zBenchTime.h"
 
 #include <benchmark/benchmark.h>
@@ -25,32 +19,18 @@ namespace {
 constexpr zInt kSide = 20;
 constexpr zInt kRows = 10;
 
-struct zSKindsRun {
-  zSKindsRun() {
+struct zSKindsRun : zbench::zSShipRun {
+  zSKindsRun() : zSShipRun(kSide, kSide) {
     library.m_apShipHexes[0].Bind(&plain, 0);
     library.m_apShipHexes[1].Bind(&command, 0);
     library.m_apShipHexes[2].Bind(&factory, 0);
     library.m_apShipHexes[3].Bind(&cargo, 0);
     library.m_apShipHexes[4].Bind(&empty, 0);
-    library.m_pScene = &scene;
-    manager.m_pScene = &scene;
-    manager.m_pLibrary = &library;
-    manager.m_pPlayer = &player;
-    manager.m_pTrack = &track;
-    player.m_uNewGameState = 2;
-    design.m_oShipShape.m_oGrid.SetSize(zCUInt2(kSide, kSide));
-    design.m_oShipShape.m_oGrid.m_i2Center = zCInt2(kSide / 2, kSide / 2);
   }
 
   // 200 hexes on the ship's first ten rows, of the kinds in turn or all plain.
   std::unique_ptr<zCVhShip> MakeShip(bool kinds) {
-    auto ship = std::make_unique<zCVhShip>(&design);
-    ship->m_pLibrary = &library;
-    ship->m_iFaction = 1;
-    ship->Build();
-    ship->m_bPlayerShip = true;
-    ship->m_pRunManager = &manager;
-    ship->EnterRun();
+    auto ship = zSShipRun::MakeShip(true);
     zInt32 n = 0;
     for (zInt y = 0; y < kRows; ++y) {
       for (zInt x = 0; x < kSide; ++x, ++n) {
@@ -61,17 +41,11 @@ struct zSKindsRun {
     return ship;
   }
 
-  zCGameScene scene;
-  zCVhLibraryGo library;
-  zCVhRunManager manager;
-  zCVhPlayer player;
-  zCVhRunTrack track;
   zCVhShipHexGo plain;
   zCVhShipHexCommandGo command;
   zCVhShipHexFactoryGo factory;
   zCVhShipHexCargoGo cargo;
   zCVhShipHexEmptyGo empty;
-  zCVhShipSettings design;
 };
 
 void BM_ShipKindsFrame(benchmark::State& state) {
@@ -102,10 +76,7 @@ void BM_ShipKindsFrame(benchmark::State& state) {
   }
   if (kinds->m_fHexNuts <= 0.0f) state.SkipWithError("the kinds earned nothing");
   state.counters["kinds_over_plain"] = kindsTime / plainTime;
-  for (zCVhShip* ship : {kinds.get(), plain.get()}) {
-    ship->LeaveRun();
-    ship->Release();
-  }
+  for (zCVhShip* ship : {kinds.get(), plain.get()}) zbench::EndShip(*ship);
 }
 BENCHMARK(BM_ShipKindsFrame)->Unit(benchmark::kMicrosecond);
 

@@ -3,16 +3,10 @@
 // loop to a std::vector, timed in turns in the same run. Counter "guns_over_plain": the guns' frame
 // time / the plain loop's.
 #include "common/reflection/zMetaClassLister.h"
-#include "engine/game/zGameScene.h"
 #include "engine/scene3d/zLocator.h"
-#include "game/flow/zVhPlayer.h"
 #include "game/run/zVhDesignDataGo.h"
-#include "game/run/zVhRunManager.h"
-#include "game/run/zVhRunTrack.h"
-#include "game/ship/zVhLibraryGo.h"
-#include "game/ship/zVhShip.h"
 #include "game/ship/zVhShipHexStdGun.h"
-#include "game/ship/zVhShipSettings.h"
+#include "zBenchShipRun.h"
 #include "zBenchTime.h"
 
 #include <benchmark/benchmark.h>
@@ -34,18 +28,10 @@ struct zSShotList : zIVhGunShotSink {
   std::vector<zSVhGunShot> shots;
 };
 
-struct zSGunsRun {
-  zSGunsRun() {
+struct zSGunsRun : zbench::zSShipRun {
+  zSGunsRun() : zSShipRun(kSide, kSide) {
     library.m_apShipHexes[1].Bind(&gun, 0);
     library.m_apProjectiles[0].Bind(&laser, 0);
-    library.m_pScene = &scene;
-    manager.m_pScene = &scene;
-    manager.m_pLibrary = &library;
-    manager.m_pPlayer = &player;
-    manager.m_pTrack = &track;
-    player.m_uNewGameState = 2;
-    design.m_oShipShape.m_oGrid.SetSize(zCUInt2(kSide, kSide));
-    design.m_oShipShape.m_oGrid.m_i2Center = zCInt2(kSide / 2, kSide / 2);
     zCVhShipHexStdGunSettings& settings = gun.m_oShipHexSettings;
     settings.m_bReload = false;
     settings.m_oGunShootSettings.m_fShootFreq = 100.0f;
@@ -56,13 +42,7 @@ struct zSGunsRun {
 
   // 100 guns, each firing from a bound locator at its own place.
   std::unique_ptr<zCVhShip> MakeShip() {
-    auto ship = std::make_unique<zCVhShip>(&design);
-    ship->m_pLibrary = &library;
-    ship->m_iFaction = 1;
-    ship->Build();
-    ship->m_bPlayerShip = true;
-    ship->m_pRunManager = &manager;
-    ship->EnterRun();
+    auto ship = zSShipRun::MakeShip(true);
     for (zInt y = 0; y < kSide; ++y) {
       for (zInt x = 0; x < kSide; ++x) {
         auto* hex = static_cast<zCVhShipHexStdGun*>(ship->AddHex(1, 0, zCInt2(x - kSide / 2, y - kSide / 2), true));
@@ -77,14 +57,8 @@ struct zSGunsRun {
     return ship;
   }
 
-  zCGameScene scene;
-  zCVhLibraryGo library;
-  zCVhRunManager manager;
-  zCVhPlayer player;
-  zCVhRunTrack track;
   zCVhShipHexStdGunGo gun;
   zCVhProjectileLaserGo laser;
-  zCVhShipSettings design;
   zCLocator dummies[kGuns];
   std::vector<zCVhShipHexStdGun*> guns;
   zSShotList list;
@@ -122,8 +96,7 @@ void BM_StdGunFrame(benchmark::State& state) {
   }
   if (run.list.shots.size() != kGuns) state.SkipWithError("not every gun fired");
   state.counters["guns_over_plain"] = gunsTime / plainTime;
-  ship->LeaveRun();
-  ship->Release();
+  zbench::EndShip(*ship);
 }
 BENCHMARK(BM_StdGunFrame)->Unit(benchmark::kMicrosecond);
 

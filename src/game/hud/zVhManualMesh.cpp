@@ -232,7 +232,8 @@ void zCVhManualMesh::BuildLine(const zCVec3& a, const zCVec3& b, zFloat fWidth, 
   for (zUInt32 i = 0; i < 2; ++i) {
     for (zUInt32 j = 0; j < 2; ++j) {
       zSVertex& v = pMesh->m_aVertices[2 * i + j];
-      Put(v, j == 0 ? ends[i] - side : ends[i] + side, zFloat(i), j == 0 ? 1.0f : 0.0f);
+      // The pairs run as the other straight builders': the band faces up like theirs.
+      Put(v, j == 0 ? ends[i] + side : ends[i] - side, zFloat(i), j == 0 ? 1.0f : 0.0f);
       v.m_oColor = colour;
     }
   }

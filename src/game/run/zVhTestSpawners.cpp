@@ -11,6 +11,8 @@
 #include "game/flow/zVhGameScene.h"
 #include "game/kit/zVhMemberRows.h"
 #include "game/run/zVhBonus.h"
+#include "game/run/zVhRunEntityGroup.h"
+#include "game/run/zVhRunEntityGroupGo.h"
 #include "game/run/zVhRunManager.h"
 #include "game/ship/zVhAIShip.h"
 #include "game/ship/zVhLibraryObjects.h"
@@ -486,11 +488,19 @@ zCVhSpawnFakeEntityGo::~zCVhSpawnFakeEntityGo() {
   if (m_pRunManager) m_oSpawn.ReleaseFromRun();
 }
 
+zCVhRunEntityGroupGo* zCVhSpawnFakeEntityGo::GetGroupGo() const {
+  return dynamic_cast<zCVhRunEntityGroupGo*>(m_pEntityGroupSettings.Get());
+}
+
 void zCVhSpawnFakeEntityGo::TakePattern() {
   const zIVhShipGo* ship = m_pAiShipSettings.Get();
   const auto* settings = ship ? dynamic_cast<const zCVhAIShipSettings*>(ship->m_pSettings) : nullptr;
-  // The entity group objects hand their settings' pattern once they exist.
-  m_oSpawnData.m_pPattern = settings ? &settings->m_oPatternData : nullptr;
+  if (settings) {
+    m_oSpawnData.m_pPattern = &settings->m_oPatternData;
+    return;
+  }
+  zCVhRunEntityGroupGo* group = GetGroupGo();
+  m_oSpawnData.m_pPattern = group ? &group->GetSettings()->m_oPatternData : nullptr;
 }
 
 void zCVhSpawnFakeEntityGo::PostRegister() {
@@ -527,10 +537,22 @@ void zCVhSpawnFakeEntityGo::Spawn() {
   BindByName(m_pAiShipSettings);
   BindByName(m_pEntityGroupSettings);
   zIVhShipGo* ship = m_pAiShipSettings.Get();
-  if (!ship || !ship->m_pSettings) return;
-  TakePattern();
+  if (ship && ship->m_pSettings) {
+    TakePattern();
+    m_oSpawnData.BuildPath();
+    m_oSpawn.SpawnShip(*ship->m_pSettings, m_oSpawnData.m_v3SpawnPoint, &m_oSpawnData, 2, false);
+    return;
+  }
+  zCVhRunEntityGroupGo* groupGo = GetGroupGo();
+  if (!groupGo) return;
+  zCVhRunEntityGroupSettings& settings = *groupGo->GetSettings();
+  m_oSpawnData.m_pPattern = &settings.m_oPatternData;
   m_oSpawnData.BuildPath();
-  m_oSpawn.SpawnShip(*ship->m_pSettings, m_oSpawnData.m_v3SpawnPoint, &m_oSpawnData, 2, false);
+  zCVhRunEntityGroup* group = zVhSpawnEntityGroup(m_oSpawn, settings, m_oSpawnData.m_v3SpawnPoint, &m_oSpawnData, 2);
+  if (!group) return;
+  group->m_uEntityCount = m_uEntityCount;
+  // A tested group skips its approach: the alive call is the first of the spawning state.
+  if (m_pScene) zPostMemberCall(m_pScene->m_oDeferredCalls, group->m_aoCallbacks[zCVhRunEntityGroup::kCallAlive], 0);
 }
 
 void zCVhSpawnFakeEntityGo::Stop() {

@@ -13,6 +13,7 @@
 #include "game/run/zVhSpawnData.h"
 #include "game/ship/zVhShipSettings.h"
 
+class zCVhRunEntityGroupGo;
 class zCVhRunManager;
 class zCVhShip;
 class zCVhShipHex;
@@ -223,7 +224,8 @@ class zCVhSpawnFakeEntityGo : public zCPosRotGo {
   void Update(const zSTimePair* time) override;
   void DrawDebug(zIDebugDrawer& drawer) override;
 
-  // The AI ship of the bound design at the spawn point; entity groups wait for their game object.
+  // The AI ship of the bound design at the spawn point; without one, a group of the bound group
+  // object with the spawner's entity count, made alive at once. Both for faction 2.
   void Spawn();
 
   zCVhSpawnData m_oSpawnData;
@@ -236,8 +238,9 @@ class zCVhSpawnFakeEntityGo : public zCPosRotGo {
   zFloat m_fElapsedDelay = 0.0f;
 
  private:
-  // The pattern of the bound AI ship design; none without one.
+  // The pattern of the bound AI ship design, else of the bound group object; none without either.
   void TakePattern();
+  zCVhRunEntityGroupGo* GetGroupGo() const;
   bool m_bSpawned = false;
   zCVhRunManager* m_pRunManager = nullptr;
 };

@@ -97,8 +97,9 @@ public:
   // Seconds of cool-down left; for a passive ability, the time to its next periodic use.
   zFloat m_fCoolDownLeft = 0.0f;
 
-  // The standard gun's own timing (its active flag and its two timers) until it moves onto the
-  // hex's machinery.
+  // The ability's toggle: set when a kind's activation uses it (the standard gun's zone strike is
+  // worth nothing to take until then), cleared by the resets. The values are kept for the record's
+  // layout; nothing reads them.
   bool m_bActive = false;
   zFloat m_afValues[8] = {};
 };

@@ -4,6 +4,9 @@
 #include "common/math/zRandom.h"
 #include "engine/audio/zSound.h"
 #include "engine/components/zFxGo.h"
+#include "engine/game/zGameScene.h"
+#include "engine/game/zMemberCallback.h"
+#include "engine/particles/zAnimGraphic3dObject.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zAnimation.h"
 #include "game/run/zVhParticleGo.h"
@@ -71,13 +74,13 @@ zCVhShipHexStdGun::~zCVhShipHexStdGun() {
 void zCVhShipHexStdGun::CreateVisual() {
   zCVhShipHexWeapon::CreateVisual();
   const zCVhShipHexStdGunSettings& settings = GetGunSettings();
-  zCVhRunManager* run = GetRunManager();
-  if (run && run->m_pScene && !settings.m_rLaserBladeMaterialRef.IsNull()) {
-    zI3dGraphNode* root = m_pRootNode ? static_cast<zI3dGraphNode*>(m_pRootNode) : nullptr;
-    if (root) {
-      m_aoLaserBladeMeshes[0].Create(root, settings.m_rLaserBladeMaterialRef, "Laser Blade 1"_zl);
-      m_aoLaserBladeMeshes[1].Create(root, settings.m_rLaserBladeMaterialRef, "Laser Blade 2"_zl);
-    }
+  // The blades are cut in the world: their beams hang under the scene's root, not the hex's node
+  // (which moves and turns with the ship). The visual is made before the hex joins its ship, so
+  // the scene comes through the library.
+  zCGameScene* scene = m_pLibrary ? m_pLibrary->m_pScene : nullptr;
+  if (scene && !settings.m_rLaserBladeMaterialRef.IsNull()) {
+    m_aoLaserBladeMeshes[0].Create(&scene->m_oSceneGraph.m_oRoot, settings.m_rLaserBladeMaterialRef, "Laser Blade 1"_zl);
+    m_aoLaserBladeMeshes[1].Create(&scene->m_oSceneGraph.m_oRoot, settings.m_rLaserBladeMaterialRef, "Laser Blade 2"_zl);
   }
   // The dictionary is the design's: the animations it found are shared, not owned.
   auto& dictionary = const_cast<zCAnimDictionnary&>(settings.m_oAnimDictionary);
@@ -98,7 +101,15 @@ void zCVhShipHexStdGun::ReleaseVisual() {
 
 void zCVhShipHexStdGun::CreateFx() {
   const zCVhShipHexStdGunSettings& settings = GetGunSettings();
+  // The gun's points on its model; without a model (or a point of that name) a locator stands for
+  // the hex's node alone.
+  for (zUInt i = 0; i < 3; ++i) m_aoPivots[i].Bind(m_pBody, zCStringView::FromSz(kPivotNames[i]));
   const zFloat rest = zFloat(GetAngle()) * kPi / 3.0f;
+  zCVhRunManager* run = GetRunManager();
+  zI3dGraphNode* node = m_pRootNode ? static_cast<zI3dGraphNode*>(m_pRootNode) : nullptr;
+  // Both poses are the body's current one: the range follows the gun where it stands.
+  const auto* animated = m_bAnimated ? dynamic_cast<const zCAnimGraphic3dObject*>(m_pBody) : nullptr;
+  const zSBoneMatrices* pose = animated ? &animated->GetBoneMatrices() : nullptr;
   zCVhWeaponController* controllers[3] = {&m_oMainController, &m_aoSplitControllers[0], &m_aoSplitControllers[1]};
   for (zUInt i = 0; i < 3; ++i) {
     zCVhWeaponController& controller = *controllers[i];
@@ -107,10 +118,21 @@ void zCVhShipHexStdGun::CreateFx() {
     controller.m_iFaction = m_pShip ? m_pShip->m_iFaction : 0;
     controller.m_iDisplayMode = IsOnPlayerShip() ? 1 : 0;
     controller.m_fRestAngle = rest;
-    controller.m_pLocator = m_aoPivots[i].IsBound() ? &m_aoPivots[i] : nullptr;
+    const zCVhLocator* pivot = m_aoPivots[i].IsBound() ? &m_aoPivots[i] : nullptr;
+    if (run && node) controller.CreateRangeMeshes(run, this, node, pivot, pose, pose);
+    controller.m_pLocator = pivot;
     controller.UpdateArc();
   }
   m_bDeployed = false;
+  // The gun's abilities go ahead of the base's slots: the hex times its first entries.
+  if (!m_bFxStarted) {
+    auto& s = const_cast<zCVhShipHexStdGunSettings&>(settings);
+    const auto abilities = s.GetGunAbilities();
+    const auto states = GetGunAbilityStates();
+    for (zUInt i = 0; i < abilities.size(); ++i) {
+      if (abilities[i]) BindSpecialAbility(*abilities[i], *states[i]);
+    }
+  }
   zCVhShipHexWeapon::CreateFx();
   // The sets follow the bound locators only.
   for (zCVhParticlesOnLocator* set : {&m_aoContinuous[0], &m_aoContinuous[1], &m_aoContinuous[2], &m_oDeployFx,
@@ -118,6 +140,9 @@ void zCVhShipHexStdGun::CreateFx() {
                                       &m_aoAmmoSpots[0], &m_aoAmmoSpots[1]}) {
     set->m_vpLocators.Clear();
   }
+  for (zUInt i = 0; i < kFiringCount; ++i) m_aoFiring[i].Bind(m_pBody, zCStringView::FromSz(kFiringNames[i]));
+  m_oMainFx.Bind(m_pBody, "mainfx"_zl);
+  for (zUInt i = 0; i < kSpotCount; ++i) m_aoSpots[i].Bind(m_pBody, zCStringView::FromSz(kSpotNames[i]));
   for (zCVhLocator& firing : m_aoFiring) {
     if (!firing.IsBound()) continue;
     for (zCVhParticlesOnLocator* set : {&m_aoContinuous[0], &m_aoContinuous[1], &m_aoContinuous[2], &m_oDeployFx,
@@ -150,15 +175,11 @@ void zCVhShipHexStdGun::CreateFx() {
     start(m_oRegroupFx, s.m_pRegroupFx);
     start(m_oDeathRayAimFx, s.m_pDeathRayAimingFx);
   }
-  auto& s = const_cast<zCVhShipHexStdGunSettings&>(settings);
-  const auto abilities = s.GetGunAbilities();
-  const auto states = GetGunAbilityStates();
-  for (zUInt i = 0; i < abilities.size(); ++i) states[i]->m_pAbilitySettings = abilities[i];
 }
 
 void zCVhShipHexStdGun::ReleaseFx() {
   for (zCVhWeaponController* controller : {&m_oMainController, &m_aoSplitControllers[0], &m_aoSplitControllers[1]}) {
-    controller->ClearVisuals();
+    for (zCVhManualMesh& mesh : controller->m_aMeshes) mesh.Clear();
   }
   for (zCVhParticlesOnLocator* set : {&m_aoContinuous[0], &m_aoContinuous[1], &m_aoContinuous[2], &m_oDeployFx,
                                       &m_oRegroupFx, &m_oDeathRayAimFx, &m_aoAmmoLoaded[0], &m_aoAmmoLoaded[1],
@@ -166,9 +187,11 @@ void zCVhShipHexStdGun::ReleaseFx() {
     set->Stop();
   }
   for (zCVhShipHexSpecialAbilityRt* rt : GetGunAbilityStates()) {
-    rt->m_pAbilitySettings = nullptr;
+    UnbindSpecialAbility(*rt);
+    rt->m_fRemaining = 0.0f;
     rt->m_bActive = false;
     rt->m_oUseCall.Clear();
+    rt->m_oEffectCall.Clear();
   }
   zCVhShipHexWeapon::ReleaseFx();
 }
@@ -326,12 +349,24 @@ void zCVhShipHexStdGun::BindAbilityCalls() {
   m_oFireRainRt.m_oUseCall = zCMemberCallback::Make<G, &G::UseFireRain>(this);
   m_oLaserBladeRt.m_oUseCall = zCMemberCallback::Make<G, &G::UseLaserBlade>(this);
   m_oDeathRayRt.m_oUseCall = zCMemberCallback::Make<G, &G::UseDeathRay>(this);
-  m_oEnergyShotRt.m_oUseCall = zCMemberCallback::Make<G, &G::UseEnergyShot>(this);
-  m_oHasteRt.m_oUseCall = zCMemberCallback::Make<G, &G::UseHaste>(this);
+  // Energy shot and haste act through their being in effect alone: no call of their own.
+  // The ends the hex's ability machinery posts when a duration runs out (or the run cancels it).
+  m_oZoneStrikeRt.m_oEffectCall = zCMemberCallback::Make<G, &G::OnZoneStrikeEnd>(this);
+  m_oAlt1Rt.m_oEffectCall = zCMemberCallback::Make<G, &G::OnAmmo1End>(this);
+  m_oAlt2Rt.m_oEffectCall = zCMemberCallback::Make<G, &G::OnAmmo2End>(this);
 }
 
 void zCVhShipHexStdGun::ClearAbilityCalls() {
-  for (zCVhShipHexSpecialAbilityRt* rt : GetGunAbilityStates()) rt->m_oUseCall.Clear();
+  zCTNodeList<zCDeferredCall>* calls = GetCallList();
+  for (zCVhShipHexSpecialAbilityRt* rt : GetGunAbilityStates()) {
+    // A posted call must not reach a receiver that is cleared.
+    if (calls) {
+      zDropMemberCalls(*calls, rt->m_oUseCall);
+      zDropMemberCalls(*calls, rt->m_oEffectCall);
+    }
+    rt->m_oUseCall.Clear();
+    rt->m_oEffectCall.Clear();
+  }
 }
 
 void zCVhShipHexStdGun::StatePowered(zInt32 event, const zSTimePair* time) {
@@ -355,6 +390,9 @@ void zCVhShipHexStdGun::StatePowered(zInt32 event, const zSTimePair* time) {
     for (zCVhWeaponController* controller : {&m_oMainController, &m_aoSplitControllers[0], &m_aoSplitControllers[1]}) {
       controller->ClearVisuals();
     }
+    for (zCVhManualMesh* gauge : {&m_oSecondaryGaugeMesh, &m_oSecondaryGaugeBackMesh}) {
+      if (gauge->HasGeometry()) gauge->ClearGeometry();
+    }
     ClearAbilityCalls();
     UnregisterWeaponRecord();
     return;
@@ -370,8 +408,10 @@ void zCVhShipHexStdGun::StatePowered(zInt32 event, const zSTimePair* time) {
   if (splits) {
     for (zCVhWeaponController& split : m_aoSplitControllers) split.Update(*time);
   }
-  UpdateAbilities(time->m_fDt);
   if (m_pfnFire) (this->*m_pfnFire)(kUpdate, time);
+  zCColor gaugeColour;
+  zFloat gaugeRatio = 0.0f;
+  if (GetMagazineGauge(gaugeColour, gaugeRatio)) UpdateSecondaryGauge(gaugeColour, gaugeRatio);
   if (settings.m_bNoCanon) return;
   const bool rebuild = m_bMarked;
   if (m_bDeployed) {
@@ -386,40 +426,28 @@ void zCVhShipHexStdGun::StatePowered(zInt32 event, const zSTimePair* time) {
   }
 }
 
+bool zCVhShipHexStdGun::GetMagazineGauge(zCColor& colour, zFloat& fRatio) const {
+  const zCVhShipHexStdGunSettings& settings = GetGunSettings();
+  if (!settings.m_bReload) return false;
+  if (IsFiring(&zCVhShipHexStdGun::FireReload)) {
+    colour = zCColor(1.0f, 1.0f, 1.0f, 1.0f);
+    // A reload of no time is over as soon as it starts.
+    fRatio = settings.m_fReloadTime > 0.0f ? (settings.m_fReloadTime - m_fReloadTimer) / settings.m_fReloadTime : 1.0f;
+  } else {
+    colour = zCColor(0.0f, 1.0f, 1.0f, 1.0f);
+    // A magazine of no munitions is always empty.
+    fRatio = settings.m_uMunitionNb > 0 ? zFloat(m_uMunitions) / zFloat(settings.m_uMunitionNb) : 0.0f;
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Abilities.
 
 void zCVhShipHexStdGun::ActivateAbility(zCVhShipHexSpecialAbilityRt& rt) {
-  if (!rt.m_pAbilitySettings) return;
-  const zCVhShipHexSpecialAbilitySettings& settings = *rt.m_pAbilitySettings;
-  if (m_pShip) m_pShip->m_fHexNuts -= settings.m_fHexNut;
-  rt.m_afValues[1] = settings.m_fCoolDown;
-  if (settings.m_bPassive) {
-    rt.m_bActive = !rt.m_bActive;
-    return;
-  }
-  rt.m_bActive = true;
-  rt.m_afValues[0] = settings.m_fDuration;
-}
-
-bool zCVhShipHexStdGun::IsInEffect(const zCVhShipHexSpecialAbilityRt& rt) {
-  if (!rt.m_pAbilitySettings) return false;
-  return rt.m_pAbilitySettings->m_bPassive ? rt.m_bActive : rt.m_afValues[0] > 0.0f;
-}
-
-void zCVhShipHexStdGun::UpdateAbilities(zFloat fDt) {
-  for (zCVhShipHexSpecialAbilityRt* rt : GetGunAbilityStates()) {
-    if (!rt->m_pAbilitySettings) continue;
-    rt->m_afValues[1] = std::max(0.0f, rt->m_afValues[1] - fDt);
-    if (rt->m_pAbilitySettings->m_bPassive || rt->m_afValues[0] <= 0.0f) continue;
-    rt->m_afValues[0] -= fDt;
-    if (rt->m_afValues[0] > 0.0f) continue;
-    rt->m_afValues[0] = 0.0f;
-    rt->m_bActive = false;
-    if (rt == &m_oZoneStrikeRt) EndZoneStrike();
-    else if (rt == &m_oAlt1Rt) EndAlternativeAmmo(1);
-    else if (rt == &m_oAlt2Rt) EndAlternativeAmmo(2);
-  }
+  ActivateSpecialAbility(rt);
+  // The toggle: the ability has been used (the zone strike's worth reads it).
+  if (rt.m_pAbilitySettings) rt.m_bActive = true;
 }
 
 const zCVhGunShootSettings& zCVhShipHexStdGun::GetCurrentProfile() const {
@@ -432,8 +460,8 @@ const zCVhGunShootSettings& zCVhShipHexStdGun::GetCurrentProfile() const {
 }
 
 zUInt zCVhShipHexStdGun::GetCurrentProfileIndex() const {
-  if (IsInEffect(m_oAlt1Rt)) return 1;
-  if (IsInEffect(m_oAlt2Rt)) return 2;
+  if (IsSpecialAbilityActive(m_oAlt1Rt)) return 1;
+  if (IsSpecialAbilityActive(m_oAlt2Rt)) return 2;
   return 0;
 }
 
@@ -524,7 +552,7 @@ bool zCVhShipHexStdGun::RunFireTimer(zFloat& fTimer, bool bOnTarget, zFloat fDt)
     if (fTimer <= 0.0f) {
       const zCVhShipHexStdGunSettings& settings = GetGunSettings();
       zFloat freq = GetCurrentProfile().m_fShootFreq;
-      if (IsInEffect(m_oHasteRt)) freq *= settings.m_fHasteFreqMul;
+      if (IsSpecialAbilityActive(m_oHasteRt)) freq *= settings.m_fHasteFreqMul;
       fTimer += freq > 0.0f ? 1.0f / freq : 0.0f;
       if (settings.m_bReload && m_uMunitions > 0) --m_uMunitions;
       due = true;
@@ -578,7 +606,7 @@ void zCVhShipHexStdGun::ShootFrom(const zCVhLocator& locator, zCVhGlobalPosition
   if (!locator.IsBound()) return;
   const zCVhShipHexStdGunSettings& settings = GetGunSettings();
   const zCVhGunShootSettings& profile = GetCurrentProfile();
-  const zFloat damage = IsInEffect(m_oEnergyShotRt) ? settings.m_fEnergyShotDamageMul : 1.0f;
+  const zFloat damage = IsSpecialAbilityActive(m_oEnergyShotRt) ? settings.m_fEnergyShotDamageMul : 1.0f;
   LaunchFrom(locator, GetProjectileIndex(profile), profile.m_fRandShootSpread, pTarget, true, damage);
   m_oShotSound.Stop();
   zCSound* sound = profile.m_oShotSound.m_oSoundRef.Peek();
@@ -610,7 +638,7 @@ void zCVhShipHexStdGun::StopAmmoLoops() {
 
 void zCVhShipHexStdGun::UpdateAmmoSets(bool bOnTarget, const zSTimePair& time) {
   const zCVhShipHexStdGunSettings& settings = GetGunSettings();
-  const bool inEffect[2] = {IsInEffect(m_oAlt1Rt), IsInEffect(m_oAlt2Rt)};
+  const bool inEffect[2] = {IsSpecialAbilityActive(m_oAlt1Rt), IsSpecialAbilityActive(m_oAlt2Rt)};
   if (bOnTarget) {
     m_aoContinuous[GetCurrentProfileIndex()].Update(time, false);
     for (zUInt i = 0; i < 2; ++i) {

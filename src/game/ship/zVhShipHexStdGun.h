@@ -124,13 +124,10 @@ class zCVhShipHexStdGun : public zCVhShipHexWeapon {
   void EndZoneStrike();
   void EndAlternativeAmmo(zUInt uAmmo);
 
-  // Pays the ability's hex nuts from the ship and starts its cool-down and duration; a passive one
-  // toggles instead.
+  // The hex's activation (payment, cool-down, duration, the blocks of a timed ability), and the
+  // ability's toggle on. The hex's ability machinery then times it and posts the end of the zone
+  // strike and of the ammunitions; the others are in effect while IsSpecialAbilityActive says so.
   void ActivateAbility(zCVhShipHexSpecialAbilityRt& rt);
-  // A passive ability is in effect while toggled on, any other while its duration runs.
-  static bool IsInEffect(const zCVhShipHexSpecialAbilityRt& rt);
-  // Counts the durations and cool-downs down; a duration that runs out ends its ability.
-  void UpdateAbilities(zFloat fDt);
 
   // The current profile: alternative 1 while in effect, else alternative 2, else the normal one.
   const zCVhGunShootSettings& GetCurrentProfile() const;
@@ -149,6 +146,9 @@ class zCVhShipHexStdGun : public zCVhShipHexWeapon {
   // empty entry or an unbound locator).
   zCVhProjectile* LaunchFrom(const zCVhLocator& locator, zInt32 iIndex, zFloat fSpread, zCVhGlobalPositioningNode* pTarget,
                              bool bShotFx, zFloat fDamageFactor = 1.0f);
+  // The magazine on the hex's second gauge, with reload only: munitions left in cyan, or the
+  // reload's progress in white while reloading. False without reload.
+  bool GetMagazineGauge(zCColor& colour, zFloat& fRatio) const;
   // The ship's firing-block flag or the run's hold.
   bool IsFireBlocked() const;
   zFloat GetPitch() const { return m_fPitch; }
@@ -267,8 +267,9 @@ class zCVhShipHexStdGun : public zCVhShipHexWeapon {
   void UseFireRain(const void*) { ActivateFireRain(); }
   void UseLaserBlade(const void*) { ActivateLaserBlade(); }
   void UseDeathRay(const void*) { ActivateDeathRay(); }
-  void UseEnergyShot(const void*) { ActivateEnergyShot(); }
-  void UseHaste(const void*) { ActivateHaste(); }
+  void OnZoneStrikeEnd(const void*) { EndZoneStrike(); }
+  void OnAmmo1End(const void*) { EndAlternativeAmmo(1); }
+  void OnAmmo2End(const void*) { EndAlternativeAmmo(2); }
   void BindAbilityCalls();
   void ClearAbilityCalls();
   // The ten run-time states, in the settings' fixed order.

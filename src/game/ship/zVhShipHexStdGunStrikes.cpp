@@ -197,7 +197,7 @@ void zCVhShipHexStdGun::FireBarrage(zInt32 event, const zSTimePair* time) {
     }
     m_fFireTimer -= time->m_fDt;
   }
-  if (!IsInEffect(m_oBarrageRt)) SwitchFire(&zCVhShipHexStdGun::FireNormal);
+  if (!IsSpecialAbilityActive(m_oBarrageRt)) SwitchFire(&zCVhShipHexStdGun::FireNormal);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -235,7 +235,7 @@ void zCVhShipHexStdGun::FireRain(zInt32 event, const zSTimePair* time) {
     --m_uShots;
   }
   m_fFireTimer -= time->m_fDt;
-  if (!IsInEffect(m_oFireRainRt)) SwitchFire(&zCVhShipHexStdGun::FireNormal);
+  if (!IsSpecialAbilityActive(m_oFireRainRt)) SwitchFire(&zCVhShipHexStdGun::FireNormal);
 }
 
 void zCVhShipHexStdGun::OnFireRainHit(zCVhProjectile*) {
@@ -313,12 +313,12 @@ void zCVhShipHexStdGun::FireLaserBlade(zInt32 event, const zSTimePair* time) {
     }
     return;
   }
-  if (!IsInEffect(m_oLaserBladeRt)) {
+  if (!IsSpecialAbilityActive(m_oLaserBladeRt)) {
     SwitchFire(&zCVhShipHexStdGun::FireNormal);
     return;
   }
   const zFloat duration = settings.m_oLaserBladeAbilitySettings.m_fDuration;
-  const zFloat progress = duration > 0.0f ? m_oLaserBladeRt.m_afValues[0] / duration : 0.0f;
+  const zFloat progress = duration > 0.0f ? m_oLaserBladeRt.m_fRemaining / duration : 0.0f;
   ComputeLaserBlades(progress);
   DamageAlongBlades(settings.m_fLaserBladeDps * time->m_fDt);
   for (zUInt i = 0; i < 2; ++i) {
@@ -420,7 +420,7 @@ void zCVhShipHexStdGun::FireDeathRay(zInt32 event, const zSTimePair* time) {
     }
     ++m_uShots;
   }
-  if (!IsInEffect(m_oDeathRayRt)) SwitchFire(&zCVhShipHexStdGun::FireNormal);
+  if (!IsSpecialAbilityActive(m_oDeathRayRt)) SwitchFire(&zCVhShipHexStdGun::FireNormal);
 }
 
 void zCVhShipHexStdGun::OnProjectileKill(const zSVhProjectileKill& kill) {

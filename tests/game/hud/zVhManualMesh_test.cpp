@@ -351,6 +351,34 @@ TEST(zVhManualMesh, LinesSquaresAndRibbonsPlaceTheirRows) {
   EXPECT_EQ(ribbon.m_aVertices[9].m_oColor, zCColor(1, 1, 1, 1));
 }
 
+// Seen from above, every straight builder's triangles face the same way, whichever way the line
+// runs: a view that culls back faces shows all of them or none.
+TEST(zVhManualMesh, StraightBuildersWindTheirTrianglesAlikeInEveryDirection) {
+  // The up component of the first triangle's normal, by the order of its corners.
+  const auto facing = [](const zSTriangleMesh& strip) {
+    const zSTriangle& t = strip.m_aTriangles[0];
+    const zCVec3 a = strip.m_aVertices[t.m_uIndex0].m_v3Position;
+    const zCVec3 b = strip.m_aVertices[t.m_uIndex1].m_v3Position;
+    const zCVec3 c = strip.m_aVertices[t.m_uIndex2].m_v3Position;
+    const zCVec3 u = b - a, v = c - a;
+    return u.m_fZ * v.m_fX - u.m_fX * v.m_fZ;
+  };
+  zSBuiltMesh built;
+  const zCVec3 ends[] = {zCVec3(0, 0, 5), zCVec3(0, 0, -5), zCVec3(5, 0, 0), zCVec3(-3, 0, 4)};
+  for (const zCVec3& end : ends) {
+    SCOPED_TRACE(testing::Message() << end.m_fX << " " << end.m_fZ);
+    built.mesh.BuildQuadLine(zCVec3(), end, 1, 0, 1);
+    const zFloat reference = facing(built.Shape());
+    ASSERT_NE(reference, 0.0f);
+    built.mesh.BuildLine(zCVec3(), end, 1, zCColor(1, 1, 1, 1));
+    EXPECT_GT(facing(built.Shape()) * reference, 0.0f) << "line";
+    built.mesh.BuildCappedLine(zCVec3(), end, 1);
+    EXPECT_GT(facing(built.Shape()) * reference, 0.0f) << "capped line";
+    built.mesh.BuildBezierRibbon(zCVec3(), end, 1, 2, 1, 1, 4, 0.05f);
+    EXPECT_GT(facing(built.Shape()) * reference, 0.0f) << "ribbon";
+  }
+}
+
 TEST(zVhManualMesh, ARebuildKeepsColoursItDoesNotWriteAndSetColorWritesThemAll) {
   zSBuiltMesh built;
   const zCColor inner(1, 0, 0, 1), outer(0, 0, 1, 1), white(1, 1, 1, 1);

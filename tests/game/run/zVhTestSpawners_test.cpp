@@ -4,7 +4,10 @@
 #include "engine/game/zGameLevel.h"
 #include "engine/particles/zParticlesEmitter3dObject.h"
 #include "game/flow/zVhGameScene.h"
+#include "game/run/zVhDesignDataGo.h"
 #include "game/run/zVhParticleGo.h"
+#include "game/run/zVhRunEntityGroup.h"
+#include "game/run/zVhRunEntityGroupGo.h"
 #include "game/run/zVhRunManager.h"
 #include "game/ship/zVhAIShip.h"
 #include "game/ship/zVhLibraryGo.h"
@@ -214,6 +217,51 @@ TEST(zVhSpawnFakeEntityGo, WithoutDelayTheShipSpawnsAtStart) {
   spawner->m_pAiShipSettings.SetTargetName("Pirate"_zl);
   world.Start();
   EXPECT_EQ(spawner->m_oSpawn.m_apShips.GetCount(), 1u);
+}
+
+// Without a ship design the spawner tests a group: the group object's pattern gives the path, the
+// group takes the spawner's entity count and comes alive at the next flush without an approach;
+// a ship design, when bound too, is spawned instead.
+TEST(zVhSpawnFakeEntityGo, AGroupObjectSpawnsAGroupThatComesAliveAtTheNextFlush) {
+  zSTestLevel world;
+  auto* library = world.Add<zCVhLibraryGo>("Library");
+  world.Add<zCVhAsteroidEntityGo>("Rock");
+  library->m_apRunEntities[6].SetTargetName("Rock"_zl);
+  auto* groupGo = world.Add<zCVhRunEntityGroupGo>("Rocks");
+  groupGo->m_oSettings.m_iEntityIndex = 6;
+  auto* spawner = world.Add<zCVhSpawnFakeEntityGo>("Spawner");
+  spawner->m_pEntityGroupSettings.SetTargetName("Rocks"_zl);
+  spawner->m_uEntityCount = 3;
+  world.Start();
+  EXPECT_EQ(spawner->m_oSpawnData.m_pPattern, &groupGo->m_oSettings.m_oPatternData);
+  EXPECT_TRUE(spawner->m_oSpawn.m_apShips.IsEmpty());
+  ASSERT_EQ(spawner->m_oSpawn.m_apGroups.GetCount(), 1u);
+  zCVhRunEntityGroup* group = spawner->m_oSpawn.m_apGroups[0];
+  EXPECT_EQ(group->m_pSettings, &groupGo->m_oSettings);
+  EXPECT_EQ(group->m_iFaction, 2);
+  EXPECT_EQ(group->m_uEntityCount, 3u);
+  EXPECT_EQ(group->m_pSpawnData, &spawner->m_oSpawnData);
+  EXPECT_EQ(group->m_v3Position, spawner->m_oSpawnData.m_v3SpawnPoint);
+  EXPECT_EQ(world.Run().m_oGroups.Begin(), group) << "among the run's groups";
+  EXPECT_TRUE(group->IsInState(&zCVhRunEntityGroup::StateSpawning));
+  world.scene.FlushDeferredCalls();
+  EXPECT_TRUE(group->IsInState(&zCVhRunEntityGroup::StateAlive)) << "no approach";
+  EXPECT_EQ(group->m_apEntities.GetCount(), 3u);
+  world.scene.Stop();
+  EXPECT_TRUE(spawner->m_oSpawn.m_apGroups.IsEmpty());
+  EXPECT_TRUE(world.Run().m_oGroups.IsEmpty());
+  EXPECT_EQ(spawner->m_oSpawn.m_pLibrary, nullptr);
+
+  // With a ship design bound as well, the ship goes and no group.
+  zSTestLevel both(true);
+  both.Add<zCVhRunEntityGroupGo>("Rocks");
+  both.Add<zCVhAIShipGo>("Pirate");
+  auto* second = both.Add<zCVhSpawnFakeEntityGo>("Spawner");
+  second->m_pEntityGroupSettings.SetTargetName("Rocks"_zl);
+  second->m_pAiShipSettings.SetTargetName("Pirate"_zl);
+  both.Start();
+  EXPECT_EQ(second->m_oSpawn.m_apShips.GetCount(), 1u);
+  EXPECT_TRUE(second->m_oSpawn.m_apGroups.IsEmpty());
 }
 
 // The hex's list of abilities hands the test tool its use receivers; the fourth entry is the

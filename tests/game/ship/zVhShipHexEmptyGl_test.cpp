@@ -4,8 +4,7 @@
 #include "game/ship/zVhShipHexEmpty.h"
 
 #include "game/hud/zVhManualMesh.h"
-#include "zTestGlWindow.h"
-#include "zVhKindRun.h"
+#include "zVhKindGlView.h"
 
 #include <gtest/gtest.h>
 
@@ -14,26 +13,11 @@
 
 namespace {
 
-constexpr int kViewWidth = 160;
-constexpr int kViewHeight = 120;
-
 TEST(zVhShipHexEmptyGl, TheHexMeshColoursItsCellUntilAHexIsBuiltThere) {
   zSVhKindRun run;
-  zResetRenderSettings();
-  zCTestNoDesktop ui;
-  zCUntexturedGlModule module;
-  zGlEngine engine;
-  zCGfxView* view = nullptr;
-  ASSERT_TRUE(zTestOpenGlWindow(engine, module, &ui, kViewWidth, kViewHeight, &view));
-  zCCamera camera;
-  zTestLookDownGlCamera(camera, 20.0f);
-  zCSceneGraph& graph = run.scene.m_oSceneGraph;
-  graph.m_pUpdateList = &graph.m_oUpdaters;
-  zTestAddGlSceneLayer(*view, graph, camera);
-
-  zCTResourceRef<zCMaterial> material;
-  zGetMaterial(material.GetHandle(), zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
-  material.Peek()->m_eAlphaMode = zMATERIAL_ALPHA_OPAQUE;
+  zSVhKindGlView gl(run);
+  ASSERT_TRUE(gl.Open(zEmptyViewA));
+  const zCTResourceRef<zCMaterial>& material = gl.m_rMaterial;
   {
     // The hex mesh: a green disc of radius 1; the empty look: a red one of radius 0.4.
     const auto disc = [&](zCVhManualMesh& mesh, zSz name, zFloat radius, const zCColor& colour,
@@ -56,13 +40,10 @@ TEST(zVhShipHexEmptyGl, TheHexMeshColoursItsCellUntilAHexIsBuiltThere) {
     ASSERT_NE(empty->m_pEmptyLookMesh, nullptr);
 
     const std::array<int, 3> clear{0, 0, 0};
-    const auto at = [&](zFloat x) { return zTestGlPixelAt(camera, kViewWidth, kViewHeight, zCVec3(x, 0, 0)); };
+    const auto at = [&](zFloat x) { return gl.At(zCVec3(x, 0, 0)); };
     const auto green = [&](zFloat x) { const auto p = at(x); return p[1] > 128 && p[0] < 64; };
     const auto red = [&](zFloat x) { const auto p = at(x); return p[0] > 128 && p[1] < 64; };
-    const auto frame = [&] {
-      graph.m_oRoot.UpdateTransforms(true);
-      zRenderViewLayers(*view->m_pLayers, *view);
-    };
+    const auto frame = [&] { gl.Draw(); };
     frame();
     EXPECT_TRUE(green(0.7f)) << "the hex mesh covers the cell";
     EXPECT_TRUE(green(0.0f)) << "the empty look stays hidden";
@@ -85,11 +66,6 @@ TEST(zVhShipHexEmptyGl, TheHexMeshColoursItsCellUntilAHexIsBuiltThere) {
     run.library.m_arGeometries[0].Release();
     go->m_oShipHexSettings.m_rGeometryRef.Release();
   }
-  zGetGeometryManager().PurgeUnusedAll(false);
-  zGetMeshManager().PurgeUnusedAll(false);
-  zGetMeshBufferManager().PurgeUnusedAll(false);
-  material.Release();
-  zTestCloseRenderWindow(engine, module);
 }
 
 }  // namespace

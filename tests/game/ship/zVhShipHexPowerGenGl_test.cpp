@@ -3,8 +3,7 @@
 #include "game/ship/zVhShipHexPowerGen.h"
 
 #include "game/hud/zVhManualMesh.h"
-#include "zTestGlWindow.h"
-#include "zVhKindRun.h"
+#include "zVhKindGlView.h"
 
 #include <gtest/gtest.h>
 
@@ -13,26 +12,11 @@
 
 namespace {
 
-constexpr int kViewWidth = 160;
-constexpr int kViewHeight = 120;
-
 TEST(zVhShipHexPowerGenGl, TheLightingMeshIsDrawnOnlyWhileOverHeatRuns) {
   zSVhKindRun run;
-  zResetRenderSettings();
-  zCTestNoDesktop ui;
-  zCUntexturedGlModule module;
-  zGlEngine engine;
-  zCGfxView* view = nullptr;
-  ASSERT_TRUE(zTestOpenGlWindow(engine, module, &ui, kViewWidth, kViewHeight, &view));
-  zCCamera camera;
-  zTestLookDownGlCamera(camera, 20.0f);
-  zCSceneGraph& graph = run.scene.m_oSceneGraph;
-  graph.m_pUpdateList = &graph.m_oUpdaters;
-  zTestAddGlSceneLayer(*view, graph, camera);
-
-  zCTResourceRef<zCMaterial> material;
-  zGetMaterial(material.GetHandle(), zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
-  material.Peek()->m_eAlphaMode = zMATERIAL_ALPHA_OPAQUE;
+  zSVhKindGlView gl(run);
+  ASSERT_TRUE(gl.Open(zEmptyViewA));
+  const zCTResourceRef<zCMaterial>& material = gl.m_rMaterial;
   {
     zCVhManualMesh glow;
     ASSERT_TRUE(glow.Create(nullptr, material, "GeneratorGlowDisc"_zl));
@@ -53,12 +37,11 @@ TEST(zVhShipHexPowerGenGl, TheLightingMeshIsDrawnOnlyWhileOverHeatRuns) {
     ASSERT_NE(generator->m_pLightingMesh, nullptr);
 
     const std::array<int, 3> clear{0, 0, 0};
-    const auto at = [&](zFloat x) { return zTestGlPixelAt(camera, kViewWidth, kViewHeight, zCVec3(x, 0, 0)); };
+    const auto at = [&](zFloat x) { return gl.At(zCVec3(x, 0, 0)); };
     const auto green = [&](zFloat x) { const auto p = at(x); return p[1] > 128 && p[0] < 64; };
     const auto frame = [&](zFloat dt) {
       run.Frame(*ship, dt);
-      graph.m_oRoot.UpdateTransforms(true);
-      zRenderViewLayers(*view->m_pLayers, *view);
+      gl.Draw();
     };
     frame(0.25f);
     EXPECT_EQ(at(0.0f), clear) << "hidden before OverHeat";
@@ -73,11 +56,6 @@ TEST(zVhShipHexPowerGenGl, TheLightingMeshIsDrawnOnlyWhileOverHeatRuns) {
     ship.reset();
     settings.m_rLightingGeometryRef.Release();
   }
-  zGetGeometryManager().PurgeUnusedAll(false);
-  zGetMeshManager().PurgeUnusedAll(false);
-  zGetMeshBufferManager().PurgeUnusedAll(false);
-  material.Release();
-  zTestCloseRenderWindow(engine, module);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "common/math/zRandom.h"
 #include "engine/components/zFxGo.h"
 #include "engine/render/zMaterial.h"
+#include "engine/render/zMesh.h"
 #include "engine/render/zMeshBuffer.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "game/run/zVhParticleGo.h"
@@ -90,11 +91,12 @@ struct zSGunRun : zSVhKindRun {
       ++log.frame;
     }
   }
-  // The ability ready and long.
+  // The ability ready and long: free, and usable on the power the test ship gives (none).
   static void Enable(zCVhShipHexSpecialAbilitySettings& ability, zFloat duration) {
     ability.m_bEnable = true;
     ability.m_fDuration = duration;
     ability.m_fHexNut = 0.0f;
+    ability.m_uPower = 0;
   }
 
   zCVhShipHexStdGunSettings* settings = nullptr;
@@ -244,6 +246,44 @@ TEST(zVhShipHexStdGun, AnEmptyEntryOrIndexMinusOneFiresNothingAndTheAlternativeP
   }
 }
 
+// The gun's abilities live on the hex's ability machinery: the enabled ones listed in the fixed
+// order ahead of the hex's own (so that the hex times them), a running one blocking the others, and
+// an ammunition's end posted by the hex when its duration runs out or the run cancels it.
+TEST(zVhShipHexStdGun, TheHexListsTimesAndEndsTheGunsAbilities) {
+  zSGunRun run;
+  run.settings->m_bReload = false;
+  zSGunRun::Enable(run.settings->m_oBarrageAbilitySettings, 1.0f);
+  zSGunRun::Enable(run.settings->m_oAlternativeAmmo1AbilitySettings, 1.0f);
+  run.settings->m_oAlternativeAmmo1AbilitySettings.m_fCoolDown = 3.0f;
+  run.settings->m_fLoadAmmo1Duration = 0.25f;
+  const zCVhWeaponControllerSettings* normal = &run.settings->m_oGunShootSettings.m_oWeaponCtrlSettings;
+  const zCVhWeaponControllerSettings* loaded = &run.settings->m_oAlt1GunShootSettings.m_oWeaponCtrlSettings;
+  auto* gun = run.MakeGun();
+  zUInt alt = 0, barrage = 0;
+  ASSERT_TRUE(gun->m_apAbilityRt.Find(&gun->m_oAlt1Rt, &alt));
+  ASSERT_TRUE(gun->m_apAbilityRt.Find(&gun->m_oBarrageRt, &barrage));
+  EXPECT_LT(alt, barrage) << "the fixed order, whatever order they were enabled in";
+  EXPECT_LT(barrage, zCVhShipHex::kTimedAbilities) << "both timed";
+  EXPECT_FALSE(gun->m_apAbilityRt.Find(&gun->m_oHasteRt, nullptr)) << "disabled, not listed";
+
+  gun->ActivateAlternativeAmmo(1);
+  EXPECT_TRUE(zCVhShipHex::IsSpecialAbilityActive(gun->m_oAlt1Rt));
+  EXPECT_TRUE(gun->m_oBarrageRt.m_bBlocked) << "a running timed ability holds the others back";
+  EXPECT_EQ(gun->m_oMainController.m_pSettings, loaded);
+  run.Frames(8, 0.125f);
+  EXPECT_FALSE(zCVhShipHex::IsSpecialAbilityActive(gun->m_oAlt1Rt));
+  EXPECT_EQ(gun->m_oMainController.m_pSettings, normal) << "the end came through the hex";
+  EXPECT_FALSE(gun->m_oBarrageRt.m_bBlocked);
+  EXPECT_FLOAT_EQ(gun->m_oAlt1Rt.m_fCoolDownLeft, 2.0f);
+
+  gun->ActivateAlternativeAmmo(1);
+  run.Frames(1, 0.125f);
+  EXPECT_EQ(gun->m_oMainController.m_pSettings, loaded);
+  gun->CancelSpecialAbilities();
+  run.scene.FlushDeferredCalls();
+  EXPECT_EQ(gun->m_oMainController.m_pSettings, normal) << "the run's cancel ends the ammunition too";
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Strikes.
 
@@ -340,8 +380,9 @@ TEST(zVhShipHexStdGun, TheTwoLaserBladesSweepTheArcAndCoincideAtItsMiddleHalfWay
   auto* gun = run.MakeGun();
   gun->ActivateLaserBlade();
   ASSERT_TRUE(gun->IsFiring(&zCVhShipHexStdGun::FireLaserBlade));
-  run.Frames(8, 0.125f);
-  // One second of two: half the duration left.
+  // The hex times its abilities after the gun's work: the ninth frame starts with one second of two
+  // passed, half the duration left.
+  run.Frames(9, 0.125f);
   const zCVec3 origin = gun->GetWorldCentre();
   for (zUInt i = 0; i < 2; ++i) {
     const zCVec3 along = gun->m_av3BladeEnd[i] - origin;
@@ -379,7 +420,8 @@ TEST(zVhShipHexStdGun, ALaserBladeIsCutAtTheNearestBodyOfLayerTenAndDamagesWhatI
   run.manager.m_oCollisionManager.AddBody(10, &nearBody);
   run.manager.m_oCollisionManager.AddBody(10, &farBody);
   gun->ActivateLaserBlade();
-  run.Frames(8, 0.125f);
+  // Half way through: both blades straight ahead.
+  run.Frames(9, 0.125f);
   run.manager.m_oCollisionManager.RemoveBody(10, &nearBody);
   run.manager.m_oCollisionManager.RemoveBody(10, &farBody);
   EXPECT_NEAR((gun->m_av3BladeEnd[0] - gun->GetWorldCentre()).m_fZ, 14.0f, 1e-3f) << "cut at the near body";
@@ -420,7 +462,7 @@ TEST(zVhShipHexStdGun, ADeathRayFiresExactlyOneProjectileAfterItsLoadAndClosingT
   ability = gun->m_pDirSelectAbility;
   ability->GetOnCancelled()->InvokeIfSet(ability);
   EXPECT_TRUE(gun->IsFiring(&zCVhShipHexStdGun::FireNormal));
-  EXPECT_FALSE(zCVhShipHexStdGun::IsInEffect(gun->m_oDeathRayRt));
+  EXPECT_FALSE(zCVhShipHex::IsSpecialAbilityActive(gun->m_oDeathRayRt));
   EXPECT_EQ(run.ship->m_fHexNuts, nuts);
   run.manager.m_oAbilityLauncher.Stop();
 }
@@ -527,6 +569,83 @@ TEST(zVhShipHexStdGun, DeployedTheSplitControllersShowTheirRangesAndTheMainOneCl
   EXPECT_TRUE(gun->IsFiring(&zCVhShipHexStdGun::FireNormal));
   EXPECT_FALSE(gun->m_bDeployed);
   for (const zCVhWeaponController& split : gun->m_aoSplitControllers) EXPECT_EQ(Vertices(split.m_aMeshes[1]), 0u);
+}
+
+// The gun's start makes its three controllers' range meshes on the hex's node in the library's
+// materials of the player's side, the main one shows the range in flight, and the stop lets every
+// mesh go.
+TEST(zVhShipHexStdGun, TheStartMakesTheControllersRangeMeshesInTheSidesMaterialsAndTheStopLetsThemGo) {
+  zSGunRun run;
+  const zInt32 slots[3] = {9, 10, 20};
+  for (zInt32 slot : slots) {
+    zGetMaterial(run.library.m_arMaterials[slot].GetHandle(),
+                 zCResourceRef(">DYN"_zl, zCStringView::FromSz(slot == 20 ? "area" : slot == 9 ? "range" : "angle"),
+                               zCMaterial::GetStaticMetaClass()));
+  }
+  auto* gun = run.MakeGun();
+  zCVhWeaponController* controllers[3] = {&gun->m_oMainController, &gun->m_aoSplitControllers[0], &gun->m_aoSplitControllers[1]};
+  for (zCVhWeaponController* controller : controllers) {
+    EXPECT_EQ(controller->m_pRunManager, &run.manager);
+    EXPECT_EQ(controller->m_pHex, gun);
+    for (zUInt i = 0; i < 3; ++i) {
+      ASSERT_TRUE(controller->m_aMeshes[i].HasGeometry()) << i;
+      const auto* mesh = static_cast<const zCMesh*>(controller->m_aMeshes[i].m_hMesh.Peek());
+      EXPECT_EQ(mesh->m_hMaterial.Peek(), run.library.m_arMaterials[slots[i]].Peek()) << i;
+    }
+  }
+  run.Frames(1, 0.125f);
+  EXPECT_GT(Vertices(gun->m_oMainController.m_aMeshes[0]), 0u) << "the line from the minimum to the maximum range";
+  EXPECT_GT(Vertices(gun->m_oMainController.m_aMeshes[1]), 0u) << "the arc at the maximum range";
+  gun->ReleaseFx();
+  for (zCVhWeaponController* controller : controllers) {
+    for (const zCVhManualMesh& mesh : controller->m_aMeshes) EXPECT_FALSE(mesh.HasGeometry());
+  }
+}
+
+// With reload the hex's second gauge shows the magazine: munitions left in cyan, then the reload's
+// progress in white; without reload the gun leaves the gauge alone.
+TEST(zVhShipHexStdGun, TheSecondGaugeShowsTheMagazineInCyanAndTheReloadInWhite) {
+  zSGunRun run;
+  for (zInt32 slot : {13, 14}) {
+    // Named, so that the hex's visuals take it; made in memory.
+    const zCStringView name = zCStringView::FromSz(slot == 13 ? "gauge" : "gauge back");
+    run.library.m_arMaterials[slot].Set(">DYN"_zl, name);
+    zGetMaterial(run.library.m_arMaterials[slot].GetHandle(), zCResourceRef(">DYN"_zl, name, zCMaterial::GetStaticMetaClass()));
+  }
+  run.settings->m_uMunitionNb = 4;
+  run.settings->m_fReloadTime = 2.0f;
+  run.settings->m_oGunShootSettings.m_fShootFreq = 8.0f;
+  auto* gun = run.MakeGun();
+  run.AddTarget(20.0f);
+  const zCColor cyan(0.0f, 1.0f, 1.0f, 1.0f), white(1.0f, 1.0f, 1.0f, 1.0f);
+  zCColor colour;
+  zFloat ratio = -1.0f;
+  const struct {
+    const char* name;
+    int frames;
+    zCColor colour;
+    zFloat ratio;
+  } steps[] = {{"one shot of four", 1, cyan, 0.75f},
+               {"the fourth shot starts the reload", 3, white, 0.0f},
+               {"a quarter of the reload", 4, white, 0.25f},
+               {"refilled", 12, cyan, 1.0f}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    run.Frames(step.frames, 0.125f);
+    ASSERT_TRUE(gun->GetMagazineGauge(colour, ratio));
+    EXPECT_EQ(colour, step.colour);
+    EXPECT_FLOAT_EQ(ratio, step.ratio);
+  }
+  // The frame draws it: the filled arc in the magazine's colour.
+  run.Frames(1, 0.125f);
+  ASSERT_GT(Vertices(gun->m_oSecondaryGaugeMesh), 0u);
+  EXPECT_EQ(Strip(gun->m_oSecondaryGaugeMesh)->m_aVertices[0].m_oColor, cyan);
+  gun->StatePowered(zCVhShipHex::kLeave, &kZeroTimePair);
+  EXPECT_EQ(Vertices(gun->m_oSecondaryGaugeMesh), 0u) << "unpowered, the gauge goes";
+
+  zSGunRun plain;
+  plain.settings->m_bReload = false;
+  EXPECT_FALSE(plain.MakeGun()->GetMagazineGauge(colour, ratio));
 }
 
 TEST(zVhShipHexStdGun, TheZoneStrikeTakesTheGunsLookAndNuke) {
