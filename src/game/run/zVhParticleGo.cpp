@@ -97,6 +97,16 @@ zCParticlesEmitter3dObject* zCVhParticleGo::CreateInstance(zI3dGraphNode* pParen
   return instance;
 }
 
+void zVhRunParticleInstance(zCParticlesEmitter3dObject& instance, const zSTimePair& time, const zSParticleCallback& callback) {
+  instance.EmitContinuous(zSParticleEmitRequest{&time, callback});
+  instance.Update(&time);
+}
+
+zSParticleCallback zVhAddingVelocity(const zCVec3& v3Velocity) {
+  return zSParticleCallback{[](void* velocity, zSParticle& particle) { particle.m_v3Velocity += *static_cast<const zCVec3*>(velocity); },
+                            const_cast<zCVec3*>(&v3Velocity)};
+}
+
 void zVhDestroyParticleInstance(zCParticlesEmitter3dObject*& pInstance) {
   if (!pInstance) return;
   pInstance->SetEmitting(false);

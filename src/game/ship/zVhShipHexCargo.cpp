@@ -155,12 +155,7 @@ bool zCVhShipHexCargo::CanRunTimedAbilities() const {
 void zCVhShipHexCargo::RunEffect(zCParticlesEmitter3dObject* pFx, const zSTimePair& time) {
   if (!pFx || !m_pShip) return;
   if (m_pRootNode) pFx->m_oEffect.SetWorldMatrix(m_pRootNode->GetWorldMatrix());
-  const zSParticleCallback withShip{[](void* ship, zSParticle& particle) {
-                                      particle.m_v3Velocity += *static_cast<zCVhShip*>(ship)->GetVelocity();
-                                    },
-                                    m_pShip};
-  pFx->EmitContinuous(zSParticleEmitRequest{&time, withShip});
-  pFx->Update(&time);
+  zVhRunParticleInstance(*pFx, time, zVhAddingVelocity(*m_pShip->GetVelocity()));
 }
 
 void zCVhShipHexCargo::UpdateExpert(const zSTimePair& time) {
