@@ -99,7 +99,9 @@ zCParticlesEmitter3dObject* zCVhParticleGo::CreateInstance(zI3dGraphNode* pParen
 
 void zVhRunParticleInstance(zCParticlesEmitter3dObject& instance, const zSTimePair& time, const zSParticleCallback& callback) {
   instance.EmitContinuous(zSParticleEmitRequest{&time, callback});
-  instance.Update(&time);
+  // An instance in a scene with an emitter updater is stepped there once it emitted; stepping it
+  // here too would move its particles twice a frame and end their lives at half their length.
+  if (!instance.IsRegistered()) instance.Update(&time);
 }
 
 zSParticleCallback zVhAddingVelocity(const zCVec3& v3Velocity) {
