@@ -233,8 +233,10 @@ void zCVhShipHexCargo::StatePowered(zInt32 event, const zSTimePair* time) {
     m_oPlunderRt.m_oEffectCall = zCMemberCallback::Make<zCVhShipHexCargo, &zCVhShipHexCargo::OnPlunderEnd>(this);
     zVhDestroyParticleInstance(m_pPlunderFx);
     zVhDestroyParticleInstance(m_pExpertFx);
-    if (zCVhParticleGo* plunder = settings.m_pPlunderFx.Get()) m_pPlunderFx = plunder->CreateInstance(m_pRootNode);
-    if (zCVhParticleGo* expert = settings.m_pExpertFx.Get()) m_pExpertFx = expert->CreateInstance(m_pRootNode);
+    // In world space, where their particles are born at the hex node's world matrix: hung under
+    // the node they would be carried by its transform a second time.
+    if (zCVhParticleGo* plunder = settings.m_pPlunderFx.Get()) m_pPlunderFx = plunder->CreateInstance(nullptr);
+    if (zCVhParticleGo* expert = settings.m_pExpertFx.Get()) m_pExpertFx = expert->CreateInstance(nullptr);
     // Cargo hexes of one ship do not all fire together.
     m_oSpawnRandomRt.m_fCoolDownLeft = m_fPrevSpawnRandomCoolDown =
         zFloat(zRand() % 1000) * 0.001f * settings.m_oSpawnRandomAbilitySettings.m_fCoolDown;

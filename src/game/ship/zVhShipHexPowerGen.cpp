@@ -209,7 +209,8 @@ void zCVhShipHexPowerGen::StatePowered(zInt32 event, const zSTimePair* time) {
     for (zSVhShipGridCell* cell : m_apFedCells) cell->m_apPowerSources.FindOrAdd(this);
     if (!m_bPlaced && m_pShip) m_pShip->NotifyPowerChanged();
     zVhDestroyParticleInstance(m_pRepairEmitter);
-    if (zCVhParticleGo* repair = settings.m_pRepairFx.Get()) m_pRepairEmitter = repair->CreateInstance(m_pRootNode);
+    // In world space, as the cargo's effects: it follows the node's world matrix.
+    if (zCVhParticleGo* repair = settings.m_pRepairFx.Get()) m_pRepairEmitter = repair->CreateInstance(nullptr);
     return;
   }
   if (event == kLeave) {

@@ -218,6 +218,41 @@ TEST(zVhShipHexCargo, TheAbilitiesComeBeforeTheBaseOnesOnThePlayersSideOnly) {
   EXPECT_EQ(high->m_oExpertRt.m_pAbilitySettings, nullptr);
 }
 
+// The Plunder effect of a hex off the ship's centre is drawn where its particles are born, on the
+// hex: its instance stands in world space (an instance hung under the hex's node was carried by the
+// node a second time), and its particles fly with the ship.
+TEST(zVhShipHexCargo, ThePlunderEffectIsDrawnOnTheHexAndFliesWithTheShip) {
+  zSCargoRun run;
+  run.settings->m_iCategory = 3;
+  zSTestParticleProbe plunder(run.scene);
+  run.settings->m_pPlunderFx.Bind(&plunder.m_oGo, 0);
+  run.design.m_fShipNavFriction = 0.0f;
+  {
+    auto ship = run.MakeShip();
+    const zCVec3 flight(0.0f, 0.0f, 5.0f);
+    *ship->GetVelocity() = flight;
+    run.Add<zCVhShipHexCargo>(*ship, kCargo, 0, 0);
+    auto* cargo = run.Add<zCVhShipHexCargo>(*ship, kCargo, 2, 1);
+    run.Frame(*ship, 0.0f);
+    run.scene.m_oSceneGraph.m_oRoot.UpdateTransforms(true);
+    ASSERT_NE(cargo->m_pPlunderFx, nullptr);
+    cargo->m_oPlunderRt.m_oUseCall.Invoke(nullptr);
+    run.Frame(*ship, 0.5f);
+    zCParticlesEmitter3dObject& fx = *cargo->m_pPlunderFx;
+    ASSERT_EQ(fx.GetLivingCount(), 10u);
+    const zCVec3 hex = cargo->m_pRootNode->GetWorldMatrix().GetTranslation();
+    ASSERT_GT(hex.GetSquaredNorm(), 1.0f) << "off the centre";
+    const zCMatrix4& drawn = fx.m_pNode->GetWorldMatrix();
+    for (zUInt32 i = 0; i < fx.GetLivingCount(); ++i) {
+      zCVec3 at;
+      zCMatrix4::TransformPoint(at, fx.GetParticle(i).m_v3Position, drawn);
+      EXPECT_LT((at - hex).GetSquaredNorm(), 1e-6f) << "drawn on the hex";
+      EXPECT_EQ(fx.GetParticle(i).m_v3Velocity, flight);
+    }
+  }
+  run.settings->m_pPlunderFx.Unbind(0);
+}
+
 TEST(zVhShipHexCargo, PlunderPaysAHundredASecondThenTheHexGoesAndOneCargoAloneCannot) {
   zSCargoRun run;
   // Category 3 hexes with a value make the ship's cargo list.
