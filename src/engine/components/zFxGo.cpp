@@ -26,23 +26,29 @@ zCMatrix4 PlaceMatrix(const zCQuaternion& rotation, const zCVec3& position) {
 }
 
 // The three start operations, the same whether a part starts within the play or after its delay.
-void StartSound(zCGoComponent& part, const zCVec3& position, const zCQuaternion&) {
+void StartSound(zCGoComponent& part, const zSFxPlace& place) {
   // Fire and forget: the FX keeps no handle of what it played.
-  static_cast<zCGoCptSoundDelay&>(part).PlayAt(nullptr, position);
+  static_cast<zCGoCptSoundDelay&>(part).PlayAt(nullptr, place.m_v3Position);
 }
 
-void StartParticle(zCGoComponent& part, const zCVec3& position, const zCQuaternion& rotation) {
+void StartParticle(zCGoComponent& part, const zSFxPlace& place) {
   auto& particles = static_cast<zCGoCptParticleDelay&>(part);
-  particles.SetEmissionPosition(position);
-  particles.SetEmissionRotation(rotation);
+  particles.SetEmissionPosition(place.m_v3Position);
+  particles.SetEmissionRotation(place.m_qRotation);
   // An impulse of the part's whole duration; emitting only once the part has its emitter.
   particles.Trigger();
 }
 
-void StartParticleEffect(zCGoComponent& part, const zCVec3& position, const zCQuaternion& rotation) {
+void AddVelocity(void* velocity, zSParticle& particle) { particle.m_v3Velocity += *static_cast<const zCVec3*>(velocity); }
+
+void StartParticleEffect(zCGoComponent& part, const zSFxPlace& place) {
   auto& effect = static_cast<zCGoCptParticleEffectDelay&>(part);
-  effect.SetWorldMatrix(PlaceMatrix(rotation, position));
-  effect.Play();
+  effect.SetWorldMatrix(PlaceMatrix(place.m_qRotation, place.m_v3Position));
+  // The burst is emitted within the call: the place outlives every use of the callback.
+  zSParticleCallback callback;
+  if (place.m_v3AddedVelocity != zCVec3::Zero)
+    callback = zSParticleCallback{&AddVelocity, const_cast<zCVec3*>(&place.m_v3AddedVelocity)};
+  effect.Play(callback);
 }
 
 }  // namespace
@@ -302,36 +308,34 @@ void zCFxGo::ApplyState(zISerializable* state) {
   if (saved && saved->m_bIsPlaying) PlayAt(GetPos(), GetRot());
 }
 
-void zCFxGo::Schedule(zFloat delay, zCGoComponent& part, void (*start)(zCGoComponent&, const zCVec3&, const zCQuaternion&),
-                      const zCVec3& position, const zCQuaternion& rotation) {
+void zCFxGo::Schedule(zFloat delay, zCGoComponent& part, void (*start)(zCGoComponent&, const zSFxPlace&), const zSFxPlace& place) {
   if (delay <= 0.0f) {
-    start(part, position, rotation);
+    start(part, place);
     return;
   }
   zSFxPendingStart record;
   record.m_fTimeLeft = delay;
   record.m_pPart = &part;
   record.m_pfnStart = start;
-  record.m_v3Position = position;
-  record.m_qRotation = rotation;
+  record.m_oPlace = place;
   m_aPending.Insert(0, record);
 }
 
-void zCFxGo::PlayAt(const zCVec3& position, const zCQuaternion& rotation) {
+void zCFxGo::PlayAt(const zCVec3& position, const zCQuaternion& rotation, const zCVec3& addedVelocity) {
   if (!IsVisible()) SetVisible(true);
   m_bPlaying = true;
+  const zSFxPlace place{position, rotation, addedVelocity};
 
   const zUInt32 soundCount = m_vpSounds.GetCount();
   if (m_bRandomizeSounds && soundCount > 1) {
     // One draw of the program's generator per play; a single sound needs none.
     zCGoCptSoundDelay* chosen = m_vpSounds[zUInt32(zRand()) % soundCount];
-    Schedule(chosen->m_fDelay, *chosen, &StartSound, position, rotation);
+    Schedule(chosen->m_fDelay, *chosen, &StartSound, place);
   } else {
-    for (zCGoCptSoundDelay* part : m_vpSounds) Schedule(part->m_fDelay, *part, &StartSound, position, rotation);
+    for (zCGoCptSoundDelay* part : m_vpSounds) Schedule(part->m_fDelay, *part, &StartSound, place);
   }
-  for (zCGoCptParticleDelay* part : m_vpParticles) Schedule(part->m_fDelay, *part, &StartParticle, position, rotation);
-  for (zCGoCptParticleEffectDelay* part : m_vpParticleEffects)
-    Schedule(part->m_fDelay, *part, &StartParticleEffect, position, rotation);
+  for (zCGoCptParticleDelay* part : m_vpParticles) Schedule(part->m_fDelay, *part, &StartParticle, place);
+  for (zCGoCptParticleEffectDelay* part : m_vpParticleEffects) Schedule(part->m_fDelay, *part, &StartParticleEffect, place);
 
   if (!m_aPending.IsEmpty() && !m_bInFrameList) {
     JoinClassFrameList<zCFxGoList>(this);
@@ -353,7 +357,7 @@ void zCFxGo::UpdatePending(const zSTimePair* time) {
     }
     const zSFxPendingStart fired = record;
     m_aPending.RemoveAt(i);
-    fired.m_pfnStart(*fired.m_pPart, fired.m_v3Position, fired.m_qRotation);
+    fired.m_pfnStart(*fired.m_pPart, fired.m_oPlace);
   }
   if (m_aPending.IsEmpty()) LeaveFrameList();
 }

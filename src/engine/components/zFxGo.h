@@ -70,13 +70,20 @@ class zCFxGoState : public zIGoState {
   bool m_bIsPlaying = false;
 };
 
+// Where and how a play starts its parts: the place, and a velocity every particle of the
+// particle-effect parts' start gets added (the velocity of what the effect leaves behind).
+struct zSFxPlace {
+  zCVec3 m_v3Position;
+  zCQuaternion m_qRotation;
+  zCVec3 m_v3AddedVelocity;
+};
+
 // A part whose start waits for its delay; the newest stands first.
 struct zSFxPendingStart {
   zFloat m_fTimeLeft = 0.0f;
   zCGoComponent* m_pPart = nullptr;
-  void (*m_pfnStart)(zCGoComponent& part, const zCVec3& position, const zCQuaternion& rotation) = nullptr;
-  zCVec3 m_v3Position;
-  zCQuaternion m_qRotation;
+  void (*m_pfnStart)(zCGoComponent& part, const zSFxPlace& place) = nullptr;
+  zSFxPlace m_oPlace;
 };
 
 class zCFxGo : public zTGoWithSignals<zCPosRotGo> {
@@ -121,8 +128,11 @@ class zCFxGo : public zTGoWithSignals<zCPosRotGo> {
   void ApplyState(zISerializable* state) override;
 
   // Shows the object, starts every part now or after its delay and fires the signal with the point
-  // as the sender's position. Needs the object's scene.
-  void PlayAt(const zCVec3& position, const zCQuaternion& rotation);
+  // as the sender's position. Needs the object's scene. The particles each particle-effect part
+  // emits when it starts (now or after its delay) get the added velocity: effects left by
+  // something moving keep its motion. The velocity is taken by value, so that a delayed start
+  // needs nothing of the caller any more; the continuous emission after a start is the scene's.
+  void PlayAt(const zCVec3& position, const zCQuaternion& rotation, const zCVec3& addedVelocity = zCVec3::Zero);
   // Counts the waiting parts down by the frame's dt and starts those whose time ran out; leaves
   // the frame list when none waits any more.
   void UpdatePending(const zSTimePair* time);
@@ -170,8 +180,7 @@ class zCFxGo : public zTGoWithSignals<zCPosRotGo> {
   template <class F>
   void ForEachPart(F&& visit);
   void PlaceParts(const zCVec3& position, const zCQuaternion& rotation);
-  void Schedule(zFloat delay, zCGoComponent& part, void (*start)(zCGoComponent&, const zCVec3&, const zCQuaternion&),
-                const zCVec3& position, const zCQuaternion& rotation);
+  void Schedule(zFloat delay, zCGoComponent& part, void (*start)(zCGoComponent&, const zSFxPlace&), const zSFxPlace& place);
   void LeaveFrameList();
   void DestroyParts();
 

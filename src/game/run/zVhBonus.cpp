@@ -194,12 +194,7 @@ void zCVhBonus::Behave(zFloat fDt) {
   if (track && std::hypot(m_v3Position.m_fX, m_v3Position.m_fZ) > track->m_fUnspawnDist) m_bCollected = true;
 
   if (!m_bMagnetized && m_pParticles) {
-    const zSTimePair time{fDt, 0.0f};
-    zSParticleEmitRequest request;
-    request.m_pTime = &time;
-    request.m_oCallback = zSParticleCallback{&zCVhBonus::OnParticleEmitted, this};
-    m_pParticles->EmitContinuous(request);
-    m_pParticles->Update(&time);
+    zVhRunParticleInstance(*m_pParticles, zSTimePair{fDt, 0.0f}, zSParticleCallback{&zCVhBonus::OnParticleEmitted, this});
   }
 
   // The spin: about +X at a quarter turn a second, and the bonus's own Y and Z speeds.

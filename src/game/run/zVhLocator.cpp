@@ -70,16 +70,16 @@ void zCVhLocator::UpdateFollower(zSVhLocatorFollower& follower) const {
   }
 }
 
-void zCVhLocator::PlayFx(zCFxGo* pFx, bool bForce) const {
+void zCVhLocator::PlayFx(zCFxGo* pFx, bool bForce, const zCVec3& v3AddedVelocity) const {
   if (!pFx || (!IsBound() && !bForce)) return;
   const zCMatrix4 world = GetWorldMatrix();
   zCQuaternion rotation;
   zCQuaternion::SetFromMatrix(rotation, world);
-  pFx->PlayAt(world.GetTranslation(), rotation);
+  pFx->PlayAt(world.GetTranslation(), rotation, v3AddedVelocity);
 }
 
-void zCVhLocator::PlayFxAtAll(const zCTArray<zCVhLocator*>& locators, zCFxGo* pFx, bool bForce) {
+void zCVhLocator::PlayFxAtAll(const zCTArray<zCVhLocator*>& locators, zCFxGo* pFx, bool bForce, const zCVec3& v3AddedVelocity) {
   for (const zCVhLocator* locator : locators) {
-    if (locator) locator->PlayFx(pFx, bForce);
+    if (locator) locator->PlayFx(pFx, bForce, v3AddedVelocity);
   }
 }

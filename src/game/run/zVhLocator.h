@@ -50,11 +50,13 @@ class zCVhLocator {
   // second, array times its node's world matrix; both the locator's world matrix without a bone.
   void UpdateFollower(zSVhLocatorFollower& follower) const;
 
-  // Plays the effect at the world matrix's translation, turned by its rotation; a locator with
-  // neither bone nor named point plays nothing unless forced.
-  void PlayFx(zCFxGo* pFx, bool bForce) const;
+  // Plays the effect at the world matrix's translation, turned by its rotation, its particles
+  // getting the added velocity; a locator with neither bone nor named point plays nothing unless
+  // forced.
+  void PlayFx(zCFxGo* pFx, bool bForce, const zCVec3& v3AddedVelocity = zCVec3::Zero) const;
   // The same for every locator of the array, in order.
-  static void PlayFxAtAll(const zCTArray<zCVhLocator*>& locators, zCFxGo* pFx, bool bForce);
+  static void PlayFxAtAll(const zCTArray<zCVhLocator*>& locators, zCFxGo* pFx, bool bForce,
+                          const zCVec3& v3AddedVelocity = zCVec3::Zero);
 
   // Neither a bone nor a named point: the locator stands for the node alone.
   bool IsBound() const { return m_iBone != -1 || m_pDummy != nullptr; }

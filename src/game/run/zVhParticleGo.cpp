@@ -97,6 +97,18 @@ zCParticlesEmitter3dObject* zCVhParticleGo::CreateInstance(zI3dGraphNode* pParen
   return instance;
 }
 
+void zVhRunParticleInstance(zCParticlesEmitter3dObject& instance, const zSTimePair& time, const zSParticleCallback& callback) {
+  instance.EmitContinuous(zSParticleEmitRequest{&time, callback});
+  // An instance in a scene with an emitter updater is stepped there once it emitted; stepping it
+  // here too would move its particles twice a frame and end their lives at half their length.
+  if (!instance.IsRegistered()) instance.Update(&time);
+}
+
+zSParticleCallback zVhAddingVelocity(const zCVec3& v3Velocity) {
+  return zSParticleCallback{[](void* velocity, zSParticle& particle) { particle.m_v3Velocity += *static_cast<const zCVec3*>(velocity); },
+                            const_cast<zCVec3*>(&v3Velocity)};
+}
+
 void zVhDestroyParticleInstance(zCParticlesEmitter3dObject*& pInstance) {
   if (!pInstance) return;
   pInstance->SetEmitting(false);

@@ -61,6 +61,15 @@ class zCVhParticleGo : public zCPosRotGo {
   void PlacePreview();
 };
 
+// One frame of an instance its owner runs: the frame's emission, each new particle through the
+// callback when it has one, then the frame itself unless the scene's emitter updater steps the
+// instance (it does from its first emission on, until its particles are gone). An instance no
+// longer run stops emitting; its particles live on.
+void zVhRunParticleInstance(zCParticlesEmitter3dObject& instance, const zSTimePair& time, const zSParticleCallback& callback = {});
+// A callback that adds the velocity to each new particle; the velocity must outlive the run it is
+// handed to (a ship's, or a local of the caller).
+zSParticleCallback zVhAddingVelocity(const zCVec3& v3Velocity);
+
 // The end of an instance CreateInstance made: it stops emitting, leaves its node and is freed; the
 // pointer is cleared. Nothing for null.
 void zVhDestroyParticleInstance(zCParticlesEmitter3dObject*& pInstance);

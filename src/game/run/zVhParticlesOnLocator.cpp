@@ -66,14 +66,16 @@ void zCVhParticlesOnLocator::Start(zCVhParticleGo* pParticles, zI3dGraphNode* pP
   }
 }
 
-void zCVhParticlesOnLocator::Update(const zSTimePair& time, bool bForce) {
+void zCVhParticlesOnLocator::Update(const zSTimePair& time, bool bForce, const zSParticleCallback& callback) {
   if (!m_pParticles) return;
   for (zUInt32 i = 0; i < m_vpInstances.GetCount() && i < m_vpLocators.GetCount(); ++i) {
     zCParticlesEmitter3dObject* instance = m_vpInstances[i];
     const zCVhLocator* locator = m_vpLocators[i];
     if (!instance || !locator || (!locator->IsBound() && !bForce)) continue;
     if (m_bFollow) instance->m_oEffect.SetWorldMatrix(locator->GetWorldMatrix());
-    instance->Update(&time);
+    // The set drives its instances' emission itself: they never emit by themselves, so a set
+    // left without updates falls quiet at once.
+    zVhRunParticleInstance(*instance, time, callback);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "common/core/zArray.h"
 #include "common/core/zFrameUpdater.h"
 #include "common/math/zVec.h"
+#include "engine/particles/zParticleEffect.h"
 #include "common/reflection/zReflect.h"
 #include "game/run/zVhPattern.h"
 
@@ -37,9 +38,11 @@ class zCVhParticlesOnLocator {
   // its effect per locator, in order, hung where the object hangs its instances and placed at its
   // locator.
   void Start(zCVhParticleGo* pParticles, zI3dGraphNode* pParent);
-  // Places (when following) and runs every instance; an instance on a locator that stands for its
-  // node alone stays where it is and is not run unless forced. Nothing while stopped.
-  void Update(const zSTimePair& time, bool bForce);
+  // Places (when following) and runs every instance for the frame: it emits, each new particle
+  // through the callback when there is one, and its particles move. An instance on a locator that
+  // stands for its node alone stays where it is and is not run unless forced. Nothing while
+  // stopped. A set no longer updated emits no more; its particles live on.
+  void Update(const zSTimePair& time, bool bForce, const zSParticleCallback& callback = {});
   // Stops, unhooks and frees every instance; a set never started only forgets its two pointers.
   void Stop();
 

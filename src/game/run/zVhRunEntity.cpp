@@ -558,7 +558,7 @@ zFloat zCVhRunEntity::OnHit(const zSVhCollisionHitCall& call) {
     TakeDamage(hit.m_fDamage);
     if (projectile && m_fLife <= 0.0f) projectile->m_oKillCallback.InvokeIfSet({this, GetStaticMetaClass()});
     if (zCFxGo* fx = m_pSettings ? m_pSettings->m_pImpactFx.Get() : nullptr)
-      fx->PlayAt(hit.m_v3Point, zVhRotationFromForward(hit.m_v3Direction));
+      fx->PlayAt(hit.m_v3Point, zVhRotationFromForward(hit.m_v3Direction), m_v3Velocity * kImpactFxVelocityShare);
   }
   m_aHitSources.Append({hit.m_pHitter, hit.m_pHitterClass});
   return taken;
@@ -569,7 +569,7 @@ void zCVhRunEntity::TakeDamage(zFloat fDamage) {
   m_fLife -= fDamage;
   if (m_fLife > 0.0f) return;
   m_fLife = 0.0f;
-  if (zCFxGo* fx = m_pSettings ? m_pSettings->m_pDestructionFx.Get() : nullptr) fx->PlayAt(m_v3Position, m_oRotation);
+  if (zCFxGo* fx = m_pSettings ? m_pSettings->m_pDestructionFx.Get() : nullptr) fx->PlayAt(m_v3Position, m_oRotation, m_v3Velocity);
   if (m_bKilledByPlayer && m_pRunManager && m_pSettings)
     m_pRunManager->SpawnLoot(m_pSettings->m_fBonus, zCVhRunManager::kLootNut, this, m_v3Position);
   if (zCTNodeList<zCDeferredCall>* calls = GetDeferredCalls()) zPostMemberCall(*calls, m_oKilledCall, 0);

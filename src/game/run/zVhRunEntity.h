@@ -262,6 +262,8 @@ class zCVhRunEntity {
 
   // How long an impact lights the body, in seconds.
   static constexpr zFloat kImpactFlash = 0.3f;
+  // The share of the entity's velocity its impact effect keeps.
+  static constexpr zFloat kImpactFxVelocityShare = 0.3f;
 
   zCTNodeList<zCDeferredCall>* GetDeferredCalls() const;
   zCVhRunCollisionManager* GetCollisionManager() const;

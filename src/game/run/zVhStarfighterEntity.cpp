@@ -514,7 +514,8 @@ void zCVhStarfighterEntity::FireShot() {
   zCMatrix4 m = root;
   if (muzzle) zCMatrix4::MultiplyFull(muzzle->m_m4Transform, root, m);
   const zCVec3 at = m.GetTranslation();
-  if (zCFxGo* fx = s.m_pShootFx.Get()) fx->PlayAt(at, m_oRotation);
+  // The muzzle flash flies on with the fighter.
+  if (zCFxGo* fx = s.m_pShootFx.Get()) fx->PlayAt(at, m_oRotation, m_v3Velocity);
   if (m_pRunManager && s.m_iProjectileIndex >= 0) {
     zCVec3 along = m.GetRow(2);
     if (!along.SafeNormalize()) along = SfForward(m_oRotation);

@@ -854,7 +854,9 @@ zCParticlesEmitter3dObject* zCVhShipHex::StartParticles(zInt32 iParticle, bool b
 }
 
 void zCVhShipHex::PlayLibraryFx(zInt32 iFx) {
-  if (zCFxGo* fx = m_pLibrary ? m_pLibrary->GetFxGo(iFx) : nullptr) fx->PlayAt(CellToWorld(GetCell()), zCQuaternion());
+  // The building effects fly on with the ship.
+  const zCVec3 velocity = m_pShip ? *m_pShip->GetVelocity() : zCVec3::Zero;
+  if (zCFxGo* fx = m_pLibrary ? m_pLibrary->GetFxGo(iFx) : nullptr) fx->PlayAt(CellToWorld(GetCell()), zCQuaternion(), velocity);
 }
 
 void zCVhShipHex::TellObjective(bool bTutorial, zCMemberCallback zCVhTrackObjectiveGo::*receiver) {

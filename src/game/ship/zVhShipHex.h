@@ -419,6 +419,8 @@ class zCVhShipHex {
   zSVhShipGridCell* CellUnder(const zCVhCollisionBody& body) const;
   // The current track speed (the player's ship's speed ratio), 0 without a track.
   zFloat GetTrackSpeed() const;
+  // The velocity of effects left behind by the hex: that share of the track speed, backwards along z.
+  zCVec3 TrackDrift(zFloat fShare) const;
 
   // Visuals (zVhShipHexVisual.cpp).
   // Open while the hex's pop-up shows: the selection glow pulses.

@@ -155,12 +155,7 @@ bool zCVhShipHexCargo::CanRunTimedAbilities() const {
 void zCVhShipHexCargo::RunEffect(zCParticlesEmitter3dObject* pFx, const zSTimePair& time) {
   if (!pFx || !m_pShip) return;
   if (m_pRootNode) pFx->m_oEffect.SetWorldMatrix(m_pRootNode->GetWorldMatrix());
-  const zSParticleCallback withShip{[](void* ship, zSParticle& particle) {
-                                      particle.m_v3Velocity += *static_cast<zCVhShip*>(ship)->GetVelocity();
-                                    },
-                                    m_pShip};
-  pFx->EmitContinuous(zSParticleEmitRequest{&time, withShip});
-  pFx->Update(&time);
+  zVhRunParticleInstance(*pFx, time, zVhAddingVelocity(*m_pShip->GetVelocity()));
 }
 
 void zCVhShipHexCargo::UpdateExpert(const zSTimePair& time) {
@@ -238,8 +233,10 @@ void zCVhShipHexCargo::StatePowered(zInt32 event, const zSTimePair* time) {
     m_oPlunderRt.m_oEffectCall = zCMemberCallback::Make<zCVhShipHexCargo, &zCVhShipHexCargo::OnPlunderEnd>(this);
     zVhDestroyParticleInstance(m_pPlunderFx);
     zVhDestroyParticleInstance(m_pExpertFx);
-    if (zCVhParticleGo* plunder = settings.m_pPlunderFx.Get()) m_pPlunderFx = plunder->CreateInstance(m_pRootNode);
-    if (zCVhParticleGo* expert = settings.m_pExpertFx.Get()) m_pExpertFx = expert->CreateInstance(m_pRootNode);
+    // In world space, where their particles are born at the hex node's world matrix: hung under
+    // the node they would be carried by its transform a second time.
+    if (zCVhParticleGo* plunder = settings.m_pPlunderFx.Get()) m_pPlunderFx = plunder->CreateInstance(nullptr);
+    if (zCVhParticleGo* expert = settings.m_pExpertFx.Get()) m_pExpertFx = expert->CreateInstance(nullptr);
     // Cargo hexes of one ship do not all fire together.
     m_oSpawnRandomRt.m_fCoolDownLeft = m_fPrevSpawnRandomCoolDown =
         zFloat(zRand() % 1000) * 0.001f * settings.m_oSpawnRandomAbilitySettings.m_fCoolDown;

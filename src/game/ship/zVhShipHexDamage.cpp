@@ -48,8 +48,8 @@ bool HasHitSource(const zCTArray<zCVhShipHex::zSHitSource>& sources, const void*
   return std::any_of(sources.begin(), sources.end(), [object](const zCVhShipHex::zSHitSource& s) { return s.m_pObject == object; });
 }
 
-void PlayFx(zCFxGo* fx, const zCVec3& at, const zCQuaternion& rotation) {
-  if (fx) fx->PlayAt(at, rotation);
+void PlayFx(zCFxGo* fx, const zCVec3& at, const zCQuaternion& rotation, const zCVec3& velocity) {
+  if (fx) fx->PlayAt(at, rotation, velocity);
 }
 
 }  // namespace
@@ -79,6 +79,8 @@ zCVec3 zCVhShipHex::GetWorldPosition() const {
 zCQuaternion zCVhShipHex::GetShipRotation() const {
   return m_pShip && m_pShip->m_pNode ? m_pShip->m_pNode->m_qRotation : zCQuaternion();
 }
+
+zCVec3 zCVhShipHex::TrackDrift(zFloat fShare) const { return zCVec3(0.0f, 0.0f, -fShare * GetTrackSpeed()); }
 
 zFloat zCVhShipHex::GetTrackSpeed() const {
   const zCVhRunManager* run = GetRunManager();
@@ -193,7 +195,7 @@ zFloat zCVhShipHex::OnProjectileHit(const zSVhCollisionHitCall& call) {
     // The projectile that took the last life tells its kill callback itself (zCVhProjectile::Strike):
     // it sees the hex before and after the hit.
   }
-  if (m_pSettings) PlayFx(m_pSettings->m_pImpactFx.Get(), hit.m_v3Point, zVhRotationYOnto(hit.m_v3Direction));
+  if (m_pSettings) PlayFx(m_pSettings->m_pImpactFx.Get(), hit.m_v3Point, zVhRotationYOnto(hit.m_v3Direction), TrackDrift(0.5f));
   return result;
 }
 
@@ -247,7 +249,7 @@ void zCVhShipHex::ReportDestruction() {
 }
 
 void zCVhShipHex::OnDestroyed(const void*) {
-  if (m_pSettings) PlayFx(m_pSettings->m_pDestructionFx.Get(), GetWorldPosition(), GetShipRotation());
+  if (m_pSettings) PlayFx(m_pSettings->m_pDestructionFx.Get(), GetWorldPosition(), GetShipRotation(), TrackDrift(1.0f));
   if (m_pShip && m_pShip->m_iFaction != 1 && m_bHitByFaction1 && m_pSettings) SpawnLootAt(m_pSettings->m_fBonusNut, GetWorldPosition());
   KillSiteBuilders();
   ReportDestruction();
@@ -273,8 +275,9 @@ void zCVhShipHex::OnDestroyed(const void*) {
     const zCTHexGrid<zSVhShipGridCell>& grid = m_pShip->m_oGrid.m_oGrid;
     return CellToWorld(zVhGridIndexToCell(grid, static_cast<zUInt>(cell - grid.m_aoCells.begin())));
   };
-  for (const zSVhShipGridCell* cell : own) fx->PlayAt(centreOf(cell), rotation);
-  for (const zSVhShipGridCell* cell : neighbours) fx->PlayAt(centreOf(cell), rotation);
+  const zCVec3 drift = TrackDrift(0.5f);
+  for (const zSVhShipGridCell* cell : own) fx->PlayAt(centreOf(cell), rotation, drift);
+  for (const zSVhShipGridCell* cell : neighbours) fx->PlayAt(centreOf(cell), rotation, drift);
 }
 
 void zCVhShipHex::DropLoot(const void* argument) {
@@ -320,7 +323,9 @@ void zCVhShipHex::StateWreck(zInt32 event, const zSTimePair* time) {
     return;
   }
   if (event == kLeave) {
-    if (m_bDestroyed && !m_bNoDebris && m_pLibrary) PlayFx(m_pLibrary->GetFxGo(kHexDestructionFx), GetWorldPosition(), GetShipRotation());
+    if (m_bDestroyed && !m_bNoDebris && m_pLibrary) {
+      PlayFx(m_pLibrary->GetFxGo(kHexDestructionFx), GetWorldPosition(), GetShipRotation(), TrackDrift(1.0f));
+    }
     return;
   }
   const zFloat dt = time->m_fDt;

@@ -181,7 +181,8 @@ void zCVhShipHexEmpty::SubStateEmptyLook(zInt32 event, const zSTimePair* time) {
     ShowLooks(true, false);
   } else {
     FeedEmptyLook();
-    if (time) m_aoSets[2].Update(*time, false);
+    // The glow of the empty look flies with the ship.
+    if (time && m_pShip) m_aoSets[2].Update(*time, false, zVhAddingVelocity(*m_pShip->GetVelocity()));
   }
 }
 
@@ -203,8 +204,10 @@ void zCVhShipHexEmpty::StatePowered(zInt32 event, const zSTimePair* time) {
 void zCVhShipHexEmpty::StateWreck(zInt32 event, const zSTimePair* time) {
   zCVhShipHex::StateWreck(event, time);
   if (event != kUpdate || !m_bDestroyed || !time) return;
-  m_aoSets[0].Update(*time, false);
-  m_aoSets[1].Update(*time, false);
+  // The wreck's smoke falls behind: it loses five times the run's track speed along z.
+  const zCVec3 behind(0.0f, 0.0f, -kWreckSmokeTrackFactor * GetTrackSpeed());
+  m_aoSets[0].Update(*time, false, zVhAddingVelocity(behind));
+  m_aoSets[1].Update(*time, false, zVhAddingVelocity(behind));
 }
 
 Z_MEMBER_LIST(zCVhShipHexEmptyGo,

@@ -42,6 +42,8 @@ class zCVhShipHexEmpty : public zCVhShipHex {
   // The library's particles of the three sets: smoke and fire on the hex mesh (sets A and B, run
   // while the hex lies wrecked), sparkles on the empty look (set C, run while a hex is built over it).
   static constexpr zInt32 kSetParticles[3] = {4, 5, 9};
+  // How many track speeds the wreck's smoke and fire lose along z.
+  static constexpr zFloat kWreckSmokeTrackFactor = 5.0f;
   // The library's geometry and material of the empty look.
   static constexpr zInt32 kEmptyLookGeometry = 0;
   static constexpr zInt32 kEmptyLookMaterial = 0;

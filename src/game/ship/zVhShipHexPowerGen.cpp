@@ -209,7 +209,8 @@ void zCVhShipHexPowerGen::StatePowered(zInt32 event, const zSTimePair* time) {
     for (zSVhShipGridCell* cell : m_apFedCells) cell->m_apPowerSources.FindOrAdd(this);
     if (!m_bPlaced && m_pShip) m_pShip->NotifyPowerChanged();
     zVhDestroyParticleInstance(m_pRepairEmitter);
-    if (zCVhParticleGo* repair = settings.m_pRepairFx.Get()) m_pRepairEmitter = repair->CreateInstance(m_pRootNode);
+    // In world space, as the cargo's effects: it follows the node's world matrix.
+    if (zCVhParticleGo* repair = settings.m_pRepairFx.Get()) m_pRepairEmitter = repair->CreateInstance(nullptr);
     return;
   }
   if (event == kLeave) {
@@ -236,7 +237,9 @@ void zCVhShipHexPowerGen::StatePowered(zInt32 event, const zSTimePair* time) {
               settings.m_fInfusePowerWavePeriod, time->m_fDt);
     }
   }
-  if (IsSpecialAbilityActive(m_oBuildFrenzyRt)) m_oBuildFrenzySet.Update(*time, false);
+  if (IsSpecialAbilityActive(m_oBuildFrenzyRt) && m_pShip) {
+    m_oBuildFrenzySet.Update(*time, false, zVhAddingVelocity(*m_pShip->GetVelocity()));
+  }
   if (IsSpecialAbilityActive(m_oRepairAdjRt) && !settings.m_bInstantRepairAll) UpdateRepair(*time);
 }
 
@@ -257,12 +260,7 @@ void zCVhShipHexPowerGen::UpdateRepair(const zSTimePair& time) {
   m_fRepaired += RepairHexes(targets, rate * time.m_fDt);
   if (m_pRepairEmitter && m_pShip) {
     if (m_pRootNode) m_pRepairEmitter->m_oEffect.SetWorldMatrix(m_pRootNode->GetWorldMatrix());
-    const zSParticleCallback withShip{[](void* ship, zSParticle& particle) {
-                                        particle.m_v3Velocity += *static_cast<zCVhShip*>(ship)->GetVelocity();
-                                      },
-                                      m_pShip};
-    m_pRepairEmitter->EmitContinuous(zSParticleEmitRequest{&time, withShip});
-    m_pRepairEmitter->Update(&time);
+    zVhRunParticleInstance(*m_pRepairEmitter, time, zVhAddingVelocity(*m_pShip->GetVelocity()));
   }
   zCVhRunManager* run = GetRunManager();
   if (settings.m_bMassRepair && run && run->m_pPlayer && m_fRepaired >= kMassRepairAchievementPoints) {

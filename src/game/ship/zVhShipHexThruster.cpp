@@ -4,6 +4,7 @@
 #include "common/math/zRandom.h"
 #include "common/reflection/zMetaClass.h"
 #include "engine/components/zFxGo.h"
+#include "engine/render/zParticle.h"
 #include "engine/scene3d/zGeometry.h"
 #include "game/run/zVhBonus.h"
 #include "game/run/zVhParticleGo.h"
@@ -176,12 +177,34 @@ zCVec3 zCVhShipHexThruster::GetExhaustPosition() const {
 
 void zCVhShipHexThruster::PlayAtThrusters(zCFxGo* pFx) const {
   if (!pFx) return;
-  for (const zCVhLocator& locator : m_aoThrusters) locator.PlayFx(pFx, false);
+  // The start effects fly on with the ship.
+  const zCVec3 velocity = m_pShip ? *m_pShip->GetVelocity() : zCVec3::Zero;
+  for (const zCVhLocator& locator : m_aoThrusters) locator.PlayFx(pFx, false, velocity);
 }
 
 void zCVhShipHexThruster::UpdateSet(zUInt uSet, const zSTimePair& time) {
   ++m_auSetUpdates[uSet];
-  m_aoSets[uSet].Update(time, false);
+  zSParticleCallback callback;
+  zFloat throttle = 0.0f;
+  switch (uSet) {
+    case kThrustSet:
+    case kRetroSet:
+    case kBoostSet:
+    case kTimeStretchSet:
+      // The exhaust is as strong as the throttle asks, forwards or back.
+      throttle = std::fabs(GetThrottle());
+      callback = zSParticleCallback{[](void* scale, zSParticle& particle) { particle.m_v3Velocity *= *static_cast<const zFloat*>(scale); },
+                                    &throttle};
+      break;
+    case kBreakSet:
+    case kBreak2Set:
+    case kBurnSet:
+      if (m_pShip) callback = zVhAddingVelocity(*m_pShip->GetVelocity());
+      break;
+    default:
+      break;
+  }
+  m_aoSets[uSet].Update(time, false, callback);
 }
 
 void zCVhShipHexThruster::InnerCharge(zInt32 event, const zSTimePair* time) {

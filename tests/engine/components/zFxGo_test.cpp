@@ -211,6 +211,44 @@ TEST_F(FxObjects, ADelayedPartStartsAtTheFrameWhoseSummedStepsReachItsDelay) {
   EXPECT_EQ(zTestListedFx(m_oScene), 0u) << "the list goes with its last waiting object";
 }
 
+// A moving source's effect keeps its motion: every particle of a particle-effect part's start burst
+// gets the velocity the play was given, also when the part starts after its delay (the velocity
+// was kept with the waiting start); a play without one leaves the emitter's own velocity.
+TEST_F(FxObjects, EveryParticleOfAStartBurstGetsThePlaysAddedVelocityAlsoAfterADelay) {
+  zC3dParticleEmitterPointSettings point;  // the groups keep copies
+  point.m_uEmissionBatch = 4;
+  point.m_fEmissionRate = 0.0f;
+  point.m_oLifeTime = zCFloatInterval(10.0f, 10.0f);
+  point.m_v3SpeedMean = zCVec3(0.0f, 1.0f, 0.0f);
+  zCGoCptParticleEffectDelay* now = m_oFx.AddParticleEffect();
+  zCGoCptParticleEffectDelay* later = m_oFx.AddParticleEffect();
+  now->m_oParticleSetting.m_oEmitSettings.AddSettings(&point);
+  later->m_oParticleSetting.m_oEmitSettings.AddSettings(&point);
+  later->m_fDelay = 0.5f;
+  m_oFx.Register();
+  const auto velocities = [](zCGoCptParticleEffectDelay* part) {
+    std::vector<zCVec3> out;
+    zCParticlesEmitter3dObject& effect = *part->GetEffect();
+    for (zUInt32 i = 0; i < effect.GetLivingCount(); ++i) out.push_back(effect.GetParticle(i).m_v3Velocity);
+    return out;
+  };
+  const std::vector<zCVec3> moved(4, zCVec3(3.0f, 1.0f, -2.0f));
+
+  {
+    zCVec3 velocity(3.0f, 0.0f, -2.0f);
+    m_oFx.PlayAt(zCVec3::Zero, zCQuaternion::Identity, velocity);
+    velocity = zCVec3(100.0f, 100.0f, 100.0f);  // the caller's value is not looked at again
+  }
+  EXPECT_EQ(velocities(now), moved);
+  EXPECT_TRUE(velocities(later).empty());
+  Frame(0.5f);
+  EXPECT_EQ(velocities(later), moved) << "the waiting start kept the velocity";
+
+  m_oFx.StopAndKill();
+  m_oFx.PlayAt(zCVec3::Zero, zCQuaternion::Identity);
+  EXPECT_EQ(velocities(now), std::vector<zCVec3>(4, zCVec3(0.0f, 1.0f, 0.0f))) << "nothing added without a velocity";
+}
+
 TEST_F(FxObjects, PartsThatFireInOneFrameStartNewestFirst) {
   AddSound("A.wav", 0.5f);
   AddSound("B.wav", 0.5f);

@@ -279,7 +279,12 @@ TEST_F(VhParticlesOnLocators, StartPlacesOneInstancePerLocatorAndStopFreesThem) 
 TEST_F(VhParticlesOnLocators, UpdateFollowsAndRunsBoundInstancesAndTheUnboundOnlyWhenForced) {
   m_oSet.Start(&m_oGo, nullptr);
   const zSTimePair time{0.1f, 0.1f};
-  m_oSet.Update(time, false);
+  // The set's update, then the scene's frame, whose emitter updater runs what emitted.
+  const auto frame = [&](bool force) {
+    m_oSet.Update(time, force);
+    m_oScene.RunUpdaters(&time);
+  };
+  frame(false);
   // An idle instance runs its renderers more than once a frame: count in whole updates.
   const zUInt32 run = Updates(0);
   ASSERT_GT(run, 0u);
@@ -288,10 +293,10 @@ TEST_F(VhParticlesOnLocators, UpdateFollowsAndRunsBoundInstancesAndTheUnboundOnl
   // The node moves: the bound instance follows it, the unbound one only when forced.
   m_oNode.m_m4 = Rows({1, 0, 0}, {0, 0, 1}, {0, -1, 0}, {0, 0, 20});
   m_oNode.UpdateTransforms(true);
-  m_oSet.Update(time, false);
+  frame(false);
   zExpectRunVec(PlacedAt(0), {0, 1, 23});
   zExpectRunVec(PlacedAt(1), {1, 0, 10});
-  m_oSet.Update(time, true);
+  frame(true);
   EXPECT_EQ(Updates(0), 3 * run);
   EXPECT_EQ(Updates(1), run);
   zExpectRunVec(PlacedAt(1), {1, 0, 20});
@@ -300,9 +305,39 @@ TEST_F(VhParticlesOnLocators, UpdateFollowsAndRunsBoundInstancesAndTheUnboundOnl
   m_oSet.m_bFollow = 0;
   m_oNode.m_m4 = kWorld;
   m_oNode.UpdateTransforms(true);
-  m_oSet.Update(time, true);
+  frame(true);
   EXPECT_EQ(Updates(0), 4 * run);
   zExpectRunVec(PlacedAt(0), {0, 1, 23});
+}
+
+// The set drives its instances' emission: each update emits the frame's particles, every one
+// through the callback, on the bound locator only; a set no longer updated emits nothing more while
+// the scene lets its particles live on.
+TEST_F(VhParticlesOnLocators, AnUpdateEmitsTheFramesParticlesThroughTheCallbackAndASetLeftAloneFallsQuiet) {
+  m_oSet.Start(&m_oGo, nullptr);
+  zTestEmitterOf(Instance(0).m_oEffect).m_fLife = 10.0f;
+  const zCVec3 drift(0.0f, 0.0f, -4.0f);
+  m_oSet.Update(zSTimePair{0.5f, 0.5f}, false, zVhAddingVelocity(drift));
+  const zUInt32 emitted = zTestEmitterOf(Instance(0).m_oEffect).m_uEmitted;
+  EXPECT_EQ(emitted, 5u) << "ten a second over half a second";
+  ASSERT_EQ(Instance(0).GetLivingCount(), emitted);
+  for (zUInt32 i = 0; i < emitted; ++i) zExpectRunVec(Instance(0).GetParticle(i).m_v3Velocity, drift);
+  EXPECT_EQ(Instance(1).GetLivingCount(), 0u) << "nothing on a locator standing for its node alone";
+
+  const zSTimePair frame{0.25f, 0.75f};
+  m_oScene.RunUpdaters(&frame);
+  m_oScene.RunUpdaters(&frame);
+  EXPECT_EQ(zTestEmitterOf(Instance(0).m_oEffect).m_uEmitted, emitted) << "no update, no emission";
+  EXPECT_EQ(Instance(0).GetLivingCount(), emitted) << "the particles live on";
+  // Moved once a frame, by the scene's emitter updater alone: half a second at the drift.
+  for (zUInt32 i = 0; i < emitted; ++i) zExpectRunVec(Instance(0).GetParticle(i).m_v3Position, drift * 0.5f);
+
+  m_oSet.Update(zSTimePair{0.5f, 1.25f}, false);
+  EXPECT_EQ(zTestEmitterOf(Instance(0).m_oEffect).m_uEmitted, 2 * emitted);
+  ASSERT_EQ(Instance(0).GetLivingCount(), 2 * emitted);
+  zUInt32 still = 0;
+  for (zUInt32 i = 0; i < 2 * emitted; ++i) still += Instance(0).GetParticle(i).m_v3Velocity == zCVec3::Zero ? 1u : 0u;
+  EXPECT_EQ(still, emitted) << "no callback, nothing added";
 }
 
 TEST_F(VhParticlesOnLocators, AStoppedSetDoesNothingAndANeverStartedStopOnlyForgetsItsPointers) {

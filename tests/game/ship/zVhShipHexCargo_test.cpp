@@ -8,6 +8,7 @@
 #include "game/ship/zVhShipHexEmpty.h"
 #include "game/ship/zVhShipHexFactory.h"
 #include "zOldVersionFile.h"
+#include "zVhParticleProbe.h"
 #include "zTestSerialize.h"
 #include "zVhKindRun.h"
 
@@ -215,6 +216,41 @@ TEST(zVhShipHexCargo, TheAbilitiesComeBeforeTheBaseOnesOnThePlayersSideOnly) {
   high->ReleaseFx();
   EXPECT_TRUE(high->m_apAbilityRt.IsEmpty());
   EXPECT_EQ(high->m_oExpertRt.m_pAbilitySettings, nullptr);
+}
+
+// The Plunder effect of a hex off the ship's centre is drawn where its particles are born, on the
+// hex: its instance stands in world space (an instance hung under the hex's node was carried by the
+// node a second time), and its particles fly with the ship.
+TEST(zVhShipHexCargo, ThePlunderEffectIsDrawnOnTheHexAndFliesWithTheShip) {
+  zSCargoRun run;
+  run.settings->m_iCategory = 3;
+  zSTestParticleProbe plunder(run.scene);
+  run.settings->m_pPlunderFx.Bind(&plunder.m_oGo, 0);
+  run.design.m_fShipNavFriction = 0.0f;
+  {
+    auto ship = run.MakeShip();
+    const zCVec3 flight(0.0f, 0.0f, 5.0f);
+    *ship->GetVelocity() = flight;
+    run.Add<zCVhShipHexCargo>(*ship, kCargo, 0, 0);
+    auto* cargo = run.Add<zCVhShipHexCargo>(*ship, kCargo, 2, 1);
+    run.Frame(*ship, 0.0f);
+    run.scene.m_oSceneGraph.m_oRoot.UpdateTransforms(true);
+    ASSERT_NE(cargo->m_pPlunderFx, nullptr);
+    cargo->m_oPlunderRt.m_oUseCall.Invoke(nullptr);
+    run.Frame(*ship, 0.5f);
+    zCParticlesEmitter3dObject& fx = *cargo->m_pPlunderFx;
+    ASSERT_EQ(fx.GetLivingCount(), 10u);
+    const zCVec3 hex = cargo->m_pRootNode->GetWorldMatrix().GetTranslation();
+    ASSERT_GT(hex.GetSquaredNorm(), 1.0f) << "off the centre";
+    const zCMatrix4& drawn = fx.m_pNode->GetWorldMatrix();
+    for (zUInt32 i = 0; i < fx.GetLivingCount(); ++i) {
+      zCVec3 at;
+      zCMatrix4::TransformPoint(at, fx.GetParticle(i).m_v3Position, drawn);
+      EXPECT_LT((at - hex).GetSquaredNorm(), 1e-6f) << "drawn on the hex";
+      EXPECT_EQ(fx.GetParticle(i).m_v3Velocity, flight);
+    }
+  }
+  run.settings->m_pPlunderFx.Unbind(0);
 }
 
 TEST(zVhShipHexCargo, PlunderPaysAHundredASecondThenTheHexGoesAndOneCargoAloneCannot) {
@@ -479,6 +515,65 @@ TEST(zVhShipHexEmpty, EveryHexLocatorJoinsSetsAAndBBoundOrNot) {
   empty->DetachFromShip();
   empty->AttachToShip();
   EXPECT_EQ(empty->m_aoSets[0].m_vpLocators.GetCount(), 3u);
+}
+
+// The sets' particles: the empty look's sparkles fly with the ship; the wreck's smoke and fire lose
+// five track speeds along z, so that they fall behind.
+TEST(zVhShipHexEmpty, TheEmptyLooksSparklesFlyWithTheShipAndTheWrecksSmokeFallsBehind) {
+  zSCargoRun run;
+  zSTestPointsGeometry points({{"fx1", zCVec3(0.3f, 0, 0)}, {"fx2", zCVec3(-0.3f, 0, 0)}, {"fx3", zCVec3(0, 0, 0.3f)}});
+  // Both meshes hang on named references: the points are found through them.
+  zCTResourceRef<zCGeometry>& hexMesh = run.gos[2]->GetShipHexSettings()->m_rGeometryRef;
+  zCTResourceRef<zCGeometry>& emptyLook = run.library.m_arGeometries[zCVhShipHexEmpty::kEmptyLookGeometry];
+  for (zCTResourceRef<zCGeometry>* ref : {&hexMesh, &emptyLook}) {
+    *ref = zCTResourceRef<zCGeometry>(">DYN"_zl, "EffectPoints"_zl);
+    ref->GetHandle() = &points.m_oGeometry;
+  }
+  zSTestParticleProbe smoke(run.scene), fire(run.scene), sparkles(run.scene);
+  const zSTestParticleProbe* probes[3] = {&smoke, &fire, &sparkles};
+  for (zUInt set = 0; set < 3; ++set) {
+    run.library.m_apParticles[zCVhShipHexEmpty::kSetParticles[set]].Bind(const_cast<zCVhParticleGo*>(&probes[set]->m_oGo), 0);
+  }
+  // Nothing slows the ship: it keeps the velocity the test gives it.
+  run.design.m_fShipNavFriction = 0.0f;
+  {
+    auto ship = run.MakeShip();
+    run.manager.m_pPlayerShip = ship.get();
+    ship->m_fSpeedRatio = 2.0f;
+    const zCVec3 flight(1.0f, 0.0f, 3.0f);
+    *ship->GetVelocity() = flight;
+    auto* empty = run.Add<zCVhShipHexEmpty>(*ship, kEmpty, 1, 1);
+    const auto velocities = [&](zUInt set) {
+      std::vector<zCVec3> all;
+      for (const zCParticlesEmitter3dObject* instance : empty->m_aoSets[set].m_vpInstances) {
+        const std::vector<zCVec3> some = zTestParticleVelocities(instance);
+        all.insert(all.end(), some.begin(), some.end());
+      }
+      return all;
+    };
+
+    empty->Post(zCVhShipHex::kSiteCall, true);
+    run.scene.FlushDeferredCalls();
+    run.Frame(*ship, 0.5f);
+    ASSERT_EQ(empty->m_aoSets[2].m_vpInstances.GetCount(), 2u);
+    EXPECT_EQ(velocities(2), std::vector<zCVec3>(20, flight)) << "ten on each of the look's two points";
+    EXPECT_TRUE(velocities(0).empty()) << "no smoke on a whole hex";
+
+    empty->TakeDamage(1.0e6f);
+    run.scene.FlushDeferredCalls();
+    run.Frame(*ship, 0.5f);
+    ASSERT_TRUE(empty->IsMain(&zCVhShipHex::StateWreck));
+    ASSERT_TRUE(empty->m_bDestroyed);
+    // The track speed is the player ship's speed ratio, as the frame left it.
+    ASSERT_GT(ship->m_fSpeedRatio, 0.5f);
+    const zCVec3 behind(0.0f, 0.0f, -5.0f * ship->m_fSpeedRatio);
+    EXPECT_EQ(velocities(0), std::vector<zCVec3>(30, behind)) << "ten on each of the mesh's three points";
+    EXPECT_EQ(velocities(1), std::vector<zCVec3>(30, behind));
+    run.manager.m_pPlayerShip = nullptr;
+  }
+  for (zInt32 index : zCVhShipHexEmpty::kSetParticles) run.library.m_apParticles[index].Unbind(0);
+  emptyLook.Release();
+  hexMesh.Release();
 }
 
 // The cargo offers its own abilities before the base's Register runs; the base must keep them.

@@ -9,6 +9,7 @@
 #include "game/ship/zVhShipHexExt.h"
 #include "game/ship/zVhShipHexSettings.h"
 #include "zVhKindRun.h"
+#include "zVhParticleProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,40 @@ TEST(zVhShipHexDamage, ReinforcementCountsMoreAndCostsLessAndTheOvershootIsTaken
     EXPECT_FLOAT_EQ(hex->m_fImpactIntensity, c.reinforced ? 0.8f : 0.3f);
     EXPECT_FLOAT_EQ(hex->m_fImpactTimer, 5.0f);
   }
+}
+
+// A hex's effects stay where the run leaves them: the impact's particles lose half the track speed
+// along z, the destruction's the whole of it (the track speed is the player ship's speed ratio).
+TEST(zVhShipHexDamage, TheImpactAndDestructionEffectsFallBehindWithTheTrack) {
+  zSDamageRun run;
+  zSTestFxProbe impact(run.scene), destruction(run.scene);
+  run.Kind(kSlotVictim).m_fStructurePoint = 100.0f;
+  run.Kind(kSlotVictim).m_pImpactFx.Bind(&impact.m_oFx, 0);
+  run.Kind(kSlotVictim).m_pDestructionFx.Bind(&destruction.m_oFx, 0);
+  {
+    auto ship = run.MakeShip();
+    run.manager.m_pPlayerShip = ship.get();
+    ship->m_fSpeedRatio = 4.0f;
+    zCDamageHex* hex = run.Put(*ship, kSlotVictim, 0, 0);
+    run.Frame(*ship, 0.0f);
+    const zSVhCollisionHit hit{&run, nullptr, zCVec3(), zCVec3(0.0f, -1.0f, 0.0f), 10.0f};
+    hex->OnProjectileHit(HitOf(*hex, hit));
+    EXPECT_EQ(impact.Take(), std::vector<zCVec3>(2, zCVec3(0.0f, 0.0f, -2.0f)));
+    EXPECT_TRUE(destruction.Take().empty());
+    hex->Post(zCVhShipHex::kDestroyedCall);
+    run.scene.FlushDeferredCalls();
+    EXPECT_EQ(destruction.Take(), std::vector<zCVec3>(2, zCVec3(0.0f, 0.0f, -4.0f)));
+
+    // Without a track the run has no speed to lose.
+    run.manager.m_pTrack = nullptr;
+    zCDamageHex* other = run.Put(*ship, kSlotVictim, 1, 0);
+    other->OnProjectileHit(HitOf(*other, hit));
+    EXPECT_EQ(impact.Take(), std::vector<zCVec3>(2, zCVec3::Zero));
+    run.manager.m_pTrack = &run.track;
+    run.manager.m_pPlayerShip = nullptr;
+  }
+  run.Kind(kSlotVictim).m_pImpactFx.Unbind(0);
+  run.Kind(kSlotVictim).m_pDestructionFx.Unbind(0);
 }
 
 TEST(zVhShipHexDamage, EachSourceCountsOncePerFrameAndAnInvulnerableHexTakesNothing) {

@@ -3,6 +3,7 @@
 #include "game/run/zVhBonus.h"
 #include "game/run/zVhDesignDataGo.h"
 #include "zVhKindRun.h"
+#include "zVhParticleProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,74 @@ TEST(zVhShipHexThruster, ItChargesBeforeThrustingUnlessStartedQuietlyOrReversing
   thruster->SwitchWork(&zCVhShipHex::StateUnpowered);
   thruster->SwitchWork(&zCVhShipHex::StatePowered);
   EXPECT_TRUE(thruster->IsInner(&zCVhShipHexThruster::InnerNormal)) << "reversing needs no charge";
+}
+
+// The start effects and the Break and Burn exhausts fly with the ship; the thrust exhaust flies as
+// fast as the throttle asks, backwards too.
+TEST(zVhShipHexThruster, StartEffectsAndTheBurnExhaustFlyWithTheShipAndTheThrustExhaustWithTheThrottle) {
+  zSThrusterRun run;
+  zSTestPointsGeometry points({{"thruster1", zCVec3(0, 0, -1)}, {"retrothruster1", zCVec3(0, 0, 1)}});
+  run.settings->m_rGeometryRef.GetHandle() = &points.m_oGeometry;
+  zSTestFxProbe start(run.scene);
+  zSTestParticleProbe thrust(run.scene, zCVec3(0, 0, -4)), retro(run.scene, zCVec3(0, 0, 4)), burn(run.scene);
+  run.settings->m_pThrustStartFx.Bind(&start.m_oFx, 0);
+  run.settings->m_pThrustOnFx.Bind(&thrust.m_oGo, 0);
+  run.settings->m_pRetroThrustOnFx.Bind(&retro.m_oGo, 0);
+  run.settings->m_pBurnOnFx.Bind(&burn.m_oGo, 0);
+  run.Ready(run.settings->m_oBurnAbilitySettings);
+  run.settings->m_fThrustForce = 0.0f;
+  run.settings->m_fThrustBoostForce = 0.0f;
+  // Nothing slows the ship: it keeps the velocity the test gives it.
+  run.design.m_fShipNavFriction = 0.0f;
+  {
+    auto* thruster = run.MakeThruster();
+    const zCVec3 flight(2.0f, 0.0f, 6.0f);
+    *run.ship->GetVelocity() = flight;
+    const auto velocities = [&](zUInt set) {
+      const std::vector<zCVec3> out = zTestParticleVelocities(thruster->m_aoSets[set].m_vpInstances[0]);
+      thruster->m_aoSets[set].m_vpInstances[0]->ClearParticles();
+      return out;
+    };
+
+    // The charge plays the start effect at the thruster point.
+    thruster->m_bPlaced = false;
+    thruster->SwitchWork(&zCVhShipHex::StateUnpowered);
+    thruster->SwitchWork(&zCVhShipHex::StatePowered);
+    ASSERT_TRUE(thruster->IsInner(&zCVhShipHexThruster::InnerCharge));
+    EXPECT_EQ(start.Take(), std::vector<zCVec3>(2, flight));
+
+    // Throttle table: the thrust set below the throttle's share of its speed, the retro set likewise.
+    run.Frames(5, 0.5f);
+    ASSERT_TRUE(thruster->IsInner(&zCVhShipHexThruster::InnerNormal));
+    velocities(zCVhShipHexThruster::kThrustSet);
+    const struct {
+      zFloat throttle;
+      zUInt set;
+      zCVec3 velocity;
+    } cases[] = {{1.0f, zCVhShipHexThruster::kThrustSet, zCVec3(0, 0, -4)},
+                 {0.25f, zCVhShipHexThruster::kThrustSet, zCVec3(0, 0, -1)},
+                 {-0.5f, zCVhShipHexThruster::kRetroSet, zCVec3(0, 0, 2)}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.throttle);
+      run.ship->m_fThrustFactor = c.throttle;
+      run.Frames(1, 0.5f);
+      EXPECT_EQ(velocities(c.set), std::vector<zCVec3>(10, c.velocity));
+    }
+
+    // Burn: after its start, its exhaust gets the ship's velocity.
+    run.ship->m_fThrustFactor = 1.0f;
+    thruster->m_oBurnRt.m_oUseCall.Invoke(nullptr);
+    run.Frames(3, 0.5f);
+    ASSERT_TRUE(thruster->IsInner(&zCVhShipHexThruster::InnerBurn));
+    velocities(zCVhShipHexThruster::kBurnSet);
+    run.Frames(1, 0.5f);
+    EXPECT_EQ(velocities(zCVhShipHexThruster::kBurnSet), std::vector<zCVec3>(10, flight));
+    run.ship.reset();
+  }
+  for (zCVhParticleGoPtr* pointer : {&run.settings->m_pThrustOnFx, &run.settings->m_pRetroThrustOnFx, &run.settings->m_pBurnOnFx})
+    pointer->Unbind(0);
+  run.settings->m_pThrustStartFx.Unbind(0);
+  run.settings->m_rGeometryRef.Release();
 }
 
 TEST(zVhShipHexThruster, OptimizationMultipliesTheForceAlsoDuringBoost) {
