@@ -50,6 +50,7 @@
 #include "game/run/zVhRunTrack.h"
 #include "game/run/zVhTestSpawners.h"
 #include "game/run/zVhTrackMessageGo.h"
+#include "game/run/zVhTrackObjectGo.h"
 #include "game/run/zVhTrailSettings.h"
 #include "game/run/zVhWeaponController.h"
 #include "game/ship/zShipHexCellAdapters.h"

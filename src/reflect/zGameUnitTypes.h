@@ -16,7 +16,7 @@
 #define Z_GAME_UNIT_TYPES(ROW, LATER, ROW_OF, LATER_OF) \
   ROW(zCVhHexGridManager) ROW(zCVhPlayerShipSettings) ROW(zCVhPlayerShip) ROW(zCVhLevelSettingsGo) \
   ROW(zCVhPlayerShipGo) ROW(zCVhDialogLine) ROW(zCVhCommunicationGo) ROW(zCVhMissionStartingAbility) \
-  ROW(zCVhMissionDataGo) LATER(zCVhTrackObjectGo) ROW(zCVhTrackMessageScreenGo) ROW(zCVhTrackCinematicGo) \
+  ROW(zCVhMissionDataGo) ROW(zCVhTrackObjectGo) ROW(zCVhTrackMessageScreenGo) ROW(zCVhTrackCinematicGo) \
   ROW(zCVhShipHexCargoSettings) ROW(zCVhShipHexCargo) ROW(zCVhWindowLayer) ROW(zCVhPanelAnim) \
   ROW(zCVhBoard) ROW(zIVhAbilitySettings) ROW(zIVhAbility) ROW(zCVhBuildHexAbilitySettings) \
   ROW(zCVhBuildHexAbility) ROW(zCVhScrollPanel) LATER(zCVhHexToolTip) ROW(zCVhToolTipZone) \

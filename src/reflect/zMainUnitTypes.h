@@ -14,7 +14,7 @@
   ROW(zI3dGraphNode) ROW(zC3dRootNode) ROW(zCBasic3dGraphNode) ROW(zC3dLightBase) ROW(zC3dOmniLight) \
   ROW(zC3dSpotLight) ROW(zC3dDirectionalLight) ROW(zCSceneGraph) ROW(zIGame) ROW(zCVhPanelBlink) \
   ROW(zCInt2) ROW(zCIntRect) ROW(zCTypedPtr) ROW(zCTexture) ROW(zCUIWindow) ROW(zCUILayoutWindow) \
-  ROW(zCVhButton) LATER(zCVhRunWarmupStartingShipHex) ROW(zCVhRunWarmup) ROW(zCGoComponent) \
+  ROW(zCVhButton) ROW(zCVhRunWarmupStartingShipHex) ROW(zCVhRunWarmup) ROW(zCGoComponent) \
   ROW(zCGameObject) ROW(zCLocator) ROW(zCGeometry) ROW(zIShaderParam) ROW(zCShaderParamSet) \
   ROW(zCShaderVariant) ROW(zIMapStorage) ROW(zCShader) ROW(zCTriBool) ROW(zCMaterial) \
   ROW(zCFloatRamp) ROW(zCColorRamp) ROW(zIRsSettings) ROW(zIRsRuntime) ROW(zCExtentUnion) \

@@ -36,6 +36,8 @@
 #include "game/run/zVhTrackMessageGo.h"
 #include "game/run/zVhTrackObjectiveGo.h"
 #include "game/run/zVhRunEntityGroupGo.h"
+#include "engine/golibrary/zMultiGameObject.h"
+#include "game/run/zVhTrackObjectGo.h"
 #include "game/run/zVhTrackZoneGo.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
@@ -1843,6 +1845,10 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
   mission->m_uReputationRequirement = 0;
   mission->m_rMissionLevel.Set("Zt"_zl, "Runs\\Run01.level.zt"_zl);
   mission->m_rBackGroundLevel.Set("Zt"_zl, "BackScene\\Run01Bkg.level.zt"_zl);
+  // Two factories the player places for free in the warm-up.
+  mission->UiAddStartingAbility();
+  mission->m_vpStartingAbility[0]->m_uCount = 2;
+  mission->m_vpStartingAbility[0]->m_iHexIndex = 26;
   // A second company's two tiers, on the same run level.
   const zUInt32 secondTiers[] = {0, 5};
   for (zUInt32 i = 0; i < 2; ++i) {
@@ -2018,9 +2024,38 @@ zCVhLevelSettingsGo* AddRunSettings(zCGameLevel& level, zFloat fTrackLength, zUI
   return settings;
 }
 
+// The track's scenery prefab: one small hex prism, which the track shows as it nears the run's start
+// and its end.
+constexpr const char* kBeaconPrefabLevel = "Prefabs\\Beacon.level.zt";
+
+bool WriteBeaconPrefabLevel(zSSampleWriter& w) {
+  zCGameLevel level;
+  AddMesh(level, "Beacon Mesh", "HexPrism.zgeo", zCVec3(0.0f, 0.0f, 0.0f), 2.0f);
+  return SaveSampleLevel(w, kBeaconPrefabLevel, 0x42656163, 0x6f6e0001, "Beacon", level);
+}
+
+// A start and an end marker of the run, each showing its own instance of the beacon prefab beside
+// the track.
+void AddTrackMarkers(zCGameLevel& level) {
+  const struct {
+    zSz m_pszName;
+    zSz m_pszPrefab;
+    bool m_bStarting;
+  } markers[] = {{"Track Start", "Beacon Start", true}, {"Track End", "Beacon End", false}};
+  for (const auto& marker : markers) {
+    auto* prefab = NewLevelObject<zCMultiGameObject>(level, marker.m_pszPrefab);
+    prefab->m_oLevelRef.Set("Zt"_zl, zCStringView::FromSz(kBeaconPrefabLevel));
+    auto* object = NewLevelObject<zCVhTrackObjectGo>(level, marker.m_pszName);
+    object->SetPosition(zCVec3(12.0f, 0.0f, 0.0f));
+    object->m_bStartingTrackObject = marker.m_bStarting;
+    object->m_bEndingTrackObject = !marker.m_bStarting;
+    object->m_pPrefab.SetTargetName(zCStringView::FromSz(marker.m_pszPrefab));
+  }
+}
+
 // The delivery mission's run: its level settings with a track of 1000 and one zone halfway, and the
 // player's ship, a 3 x 3 design with the command bridge at its centre cell (0, 0); then the zones of
-// the asteroid field, of the starfighters and of the pirate.
+// the asteroid field, of the starfighters and of the pirate, and the start and end markers.
 bool WriteRunLevel(zSSampleWriter& w) {
   zCGameLevel level;
   AddRunSettings(level, 1000.0f, 3);
@@ -2031,6 +2066,7 @@ bool WriteRunLevel(zSSampleWriter& w) {
   AddAsteroidZone(level);
   AddStarfighterZone(level);
   AddAiShipZone(level);
+  AddTrackMarkers(level);
   return SaveSampleLevel(w, kRunLevel, 0x52756e30, 0x31000001, "Run01", level);
 }
 
@@ -2199,7 +2235,8 @@ bool zWriteSampleDataRoot(const std::string& folder, std::vector<zSSampleFile>* 
                   RescanArchives(w) && CookMaterials(w) && WriteGeometries(w) && RescanArchives(w) && CookGeometries(w) &&
                   CompileTextTables(w) && CompileRunTextTable(w) && CookSounds(w) && WriteGameTextTables(w) && CompileGameTextTables(w) && WriteLibraryLevel(w) &&
                   WriteRunLevel(w) && WriteRunBackLevel(w) && WriteMenuBackLevel(w) &&
-                  WriteIntroLevel(w) && WriteIntroBackLevel(w) && WriteForegroundLevel(w);
+                  WriteIntroLevel(w) && WriteIntroBackLevel(w) && WriteForegroundLevel(w) &&
+                  WriteBeaconPrefabLevel(w);
   ReleaseAllResources();
   zDestroyAllArchives();
   zSetArchiveScanFlag(scanCooked);

@@ -16,7 +16,10 @@
 #include "engine/game/zGameLevel.h"
 #include "engine/render/zCursorFile.h"
 #include "game/run/zVhTrackMessageGo.h"
+#include "game/run/zVhTrackObjectGo.h"
+#include "game/ship/zVhAbilitySettings.h"
 #include "game/run/zVhTrackObjectiveGo.h"
+#include "engine/golibrary/zMultiGameObject.h"
 #include "game/hud/zVhGameTexts.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhStaticPictures.h"
@@ -359,7 +362,8 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       if (file.m_sPath == "Zt/Library.level.zt") break;
       // The run levels, each under its short id: the runs' own (started by their tests), without
       // light or mesh; the backgrounds of the run (with its planet), the intro and the main menu,
-      // each with a light and a mesh; the run's foreground, with only a light.
+      // each with a light and a mesh; the run's foreground, with only a light; the track's scenery
+      // prefab, one mesh.
       const struct {
         const char* path;
         const char* shortId;
@@ -370,7 +374,8 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
                        {"Zt/BackScene/Run01Bkg.level.zt", "Run01Bkg", 2, 1},
                        {"Zt/BackScene/IntroBkg.level.zt", "IntroBkg", 1, 1},
                        {"Zt/BackScene/background3.level.zt", "background3", 1, 1},
-                       {"Zt/FrontScene/foreground.level.zt", "foreground", 0, 1}};
+                       {"Zt/FrontScene/foreground.level.zt", "foreground", 0, 1},
+                       {"Zt/Prefabs/Beacon.level.zt", "Beacon", 1, 0}};
       bool runLevel = false;
       for (const auto& r : runLevels) {
         if (file.m_sPath != r.path) continue;
@@ -397,6 +402,21 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
         }
         EXPECT_EQ(tips, delivery ? 1 : 0) << r.path;
         EXPECT_EQ(objectives, delivery ? 1 : 0) << r.path;
+        // Its start and end markers, each naming a prefab of the level that shows the beacon.
+        int starts = 0, ends = 0;
+        for (zCGameObject* object : level.m_vpGos) {
+          auto* marker = dynamic_cast<zCVhTrackObjectGo*>(object);
+          if (!marker) continue;
+          starts += marker->IsStartMarker();
+          ends += marker->IsEndMarker();
+          bool named = false;
+          for (zCGameObject* other : level.m_vpGos)
+            if (auto* prefab = dynamic_cast<zCMultiGameObject*>(other); prefab && prefab->m_sGoName.Equals(marker->m_pPrefab.GetTargetName()))
+              named = std::string(prefab->m_oLevelRef.m_sStream.GetText()) == "Prefabs\\Beacon.level.zt";
+          EXPECT_TRUE(named) << marker->m_sGoName.GetText();
+        }
+        EXPECT_EQ(starts, delivery ? 1 : 0) << r.path;
+        EXPECT_EQ(ends, delivery ? 1 : 0) << r.path;
       }
       if (runLevel) break;
       EXPECT_STREQ(id.GetLevelShortId().GetText(), "MenuBg");
@@ -840,6 +860,13 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
     EXPECT_EQ(mission.m_iCompanyIndex, missions[i].iCompany);
     EXPECT_EQ(mission.m_uReputationRequirement, missions[i].uRequirement);
   }
+  // The first delivery's warm-up: two free factories (library hex slot 26), a real kind of the library.
+  const zCVhMissionDataGo& delivery = *library->m_apMissionData[0];
+  ASSERT_EQ(delivery.m_vpStartingAbility.GetCount(), 1u);
+  EXPECT_EQ(delivery.m_vpStartingAbility[0]->m_uCount, 2u);
+  EXPECT_EQ(delivery.m_vpStartingAbility[0]->m_iHexIndex, 26);
+  EXPECT_FALSE(delivery.m_vpStartingAbility[0]->m_bFake);
+  EXPECT_NE(library->GetShipHexSettings(26), nullptr);
   const zCVhCommunicationGo* communication = library->GetCommunicationGo(0);
   ASSERT_NE(communication, nullptr);
   ASSERT_EQ(communication->m_apDialogLines.GetCount(), 2u);

@@ -166,6 +166,8 @@ void zCVhRunGs::OnActivate(const zSTimePair* pTime) {
     run.m_pLibrary = m_pGameScene->m_pLibrary;
     run.m_pRunPlay = &m_oPlay;
     run.m_pRunWarmup = &m_oWarmup;
+    m_oWarmup.m_pRunManager = &run;
+    m_oWarmup.m_pLibrary = run.m_pLibrary;
     // The run's hexes show their details; only the intro's cinematic hides them.
     run.m_oHudManager.m_bHexDetails = true;
   }
@@ -232,12 +234,14 @@ void zCVhRunGs::BuildRunWindows() {
   m_pWarmupButton = zVhBuildWarmupBoards(*pHud, zVhMenuSounds(m_pGameScene),
                                          zSTCallback<void(zSUIEvent*)>::Bind<&zCVhRunWarmup::OnStartMission>(&m_oWarmup));
   m_oWarmup.m_pStartButton = m_pWarmupButton;
+  zVhBuildStartingBoards(*pHud, zVhMenuSounds(m_pGameScene), m_oWarmup);
   m_pScoreScreen = zVhBuildScoreScreen(*pHud, zVhMenuSounds(m_pGameScene),
                                        zSTCallback<void(zSUIEvent*)>::Bind<&zCVhRunScore::OnContinue>(&m_oScore));
   m_oScore.m_pScreen = m_pScoreScreen;
 }
 
 void zCVhRunGs::DestroyRunWindows() {
+  zVhDestroyStartingBoards(m_oWarmup);
   for (zCUIWindow** ppWindow : {&m_pWarmupButton, &m_pScoreScreen, reinterpret_cast<zCUIWindow**>(&m_pGameOverUpper),
                                 reinterpret_cast<zCUIWindow**>(&m_pGameOverLower)}) {
     delete *ppWindow;

@@ -27,6 +27,7 @@ class zCVhOffscreenIndicator;
 class zCVhRunEntity;
 class zCVhRunEntityGroup;
 class zCVhRunManager;
+class zCGameObject;
 class zCVhSpawn;
 class zCVhSpawnData;
 class zIDebugDrawer;
@@ -56,6 +57,12 @@ class zCVhRunEntityGroupSettings : public zISerializable {
   // A new run-time group of these settings; the caller owns it.
   virtual zCVhRunEntityGroup* CreateRunTimeObject();
 
+  // The steps of the game object that holds the settings: it becomes their owner while it is
+  // registered. The settings bind no pointer of their own.
+  void Register(zCGameObject* pOwner) { m_pOwnerObject = pOwner; }
+  void PostRegister(zCGameObject*) {}
+  void Unregister(zCGameObject*) { m_pOwnerObject = nullptr; }
+
   // The formation's places about the centre for the count (at most kMaxEntities), lines across
   // the direction or rings, before the scatter: appended to out.
   void ComputeFormation(const zCVec3& centre, const zCVec3& direction, zUInt32 uCount, zCTArray<zCVec3>& out) const;
@@ -75,6 +82,8 @@ class zCVhRunEntityGroupSettings : public zISerializable {
   zCVec3 m_v3TestPatternPos{0.0f, 0.0f, 100.0f};
   bool m_bTestMirror = false;
   zCVhPatternData m_oPatternData;
+  // The registered game object holding the settings; not saved, not owned.
+  zCGameObject* m_pOwnerObject = nullptr;
 };
 
 class zCVhRunEntityGroup {

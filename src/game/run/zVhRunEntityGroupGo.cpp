@@ -18,6 +18,21 @@ void zCVhRunEntityGroupGo::StaticConstructor(zCMetaClass* meta) {
   zDeclareMemberList(meta, GetMemberList());
 }
 
+void zCVhRunEntityGroupGo::Register() {
+  m_oSettings.Register(this);
+  zCGameObject::Register();
+}
+
+void zCVhRunEntityGroupGo::PostRegister() {
+  zCGameObject::PostRegister();
+  m_oSettings.PostRegister(this);
+}
+
+void zCVhRunEntityGroupGo::Unregister() {
+  m_oSettings.Unregister(this);
+  zCGameObject::Unregister();
+}
+
 void zCVhRunEntityGroupGo::DrawDebug(zIDebugDrawer& drawer) {
   zCPosRotGo::DrawDebug(drawer);
   m_oSettings.DrawPreview(drawer, GetPosition());

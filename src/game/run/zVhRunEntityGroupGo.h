@@ -19,9 +19,16 @@ class zCVhRunEntityGroupGo : public zCPosRotGo {
 
   // The placed object, then the settings as a nested object.
   bool Serialize(zISerializer& serializer) override;
+  // The settings take this object as their owner and run their step, then the base.
+  void Register() override;
+  // The base, then the settings' step.
+  void PostRegister() override;
+  // The settings' step (they let go of this object), then the base.
+  void Unregister() override;
   // The object's own view, then the group's formation preview at the object's place.
   void DrawDebug(zIDebugDrawer& drawer) override;
 
+  // The zones' and the library's way to the settings.
   virtual zCVhRunEntityGroupSettings* GetSettings() { return &m_oSettings; }
 
   zCVhRunEntityGroupSettings m_oSettings;

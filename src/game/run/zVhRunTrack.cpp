@@ -13,7 +13,9 @@
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrackZone.h"
 #include "game/run/zVhTrackMessageGo.h"
+#include "game/run/zVhTrackObjectGo.h"
 #include "game/run/zVhTrackObjectiveGo.h"
+#include "engine/golibrary/zMultiGameObject.h"
 #include "game/run/zVhTrackZoneGo.h"
 #include "game/ship/zVhLibraryGo.h"
 
@@ -138,6 +140,28 @@ void zCVhRunTrack::BindToScene() {
       m_aoObjectiveLoops.Append(zSVhTrackLoop{objective->m_fTrackPos, objective->m_fObjectiveLoopLength});
     } else if (auto* cinematic = dynamic_cast<zCVhTrackCinematicGo*>(object)) {
       m_apCinematics.Append(cinematic);
+    } else if (auto* decor = dynamic_cast<zCVhTrackObjectGo*>(object)) {
+      if (library && decor->IsStartMarker()) decor->m_fTrackPos = -library->m_fStartingDist;
+      else if (library && decor->IsEndMarker()) decor->m_fTrackPos = m_fTrackLength + library->m_fEndingDist;
+      m_apTrackObjects.Append(decor);
+    }
+  }
+  PlaceTrackObjects();
+}
+
+void zCVhRunTrack::PlaceTrackObjects() {
+  const zCVhLibraryGo* library = m_pRunManager ? m_pRunManager->m_pLibrary : nullptr;
+  if (!library) return;
+  for (zCVhTrackObjectGo* decor : m_apTrackObjects) {
+    zCMultiGameObject* prefab = decor->GetPrefab();
+    if (!prefab) continue;
+    zFloat offset = 0.0f;
+    if (zVhPlaceTrackObject(m_fPosition, decor->m_fTrackPos, library->m_fObjectSpawnTrackDist, library->m_fObjectSpawnDist,
+                            offset)) {
+      decor->PlacePrefab(offset);
+      prefab->SetVisible(true);
+    } else {
+      prefab->SetVisible(false);
     }
   }
 }
@@ -148,6 +172,7 @@ void zCVhRunTrack::UnbindFromScene() {
   m_apMessages.Clear();
   m_apObjectives.Clear();
   m_apCinematics.Clear();
+  m_apTrackObjects.Clear();
   m_aoObjectiveLoops.Clear();
   for (zCVhZoneList* list : {&m_oWaitingZones, &m_oActiveZones, &m_oFinishedZones}) {
     while (!list->IsEmpty()) list->Begin()->UnlinkFromRun();
@@ -236,6 +261,7 @@ void zCVhRunTrack::Advance(zFloat fPosition, const zSTimePair& time) {
   }
   for (zCVhTrackCinematicGo* cinematic : m_apCinematics)
     if (!cinematic->m_bPlayed && cinematic->m_fTrackPos <= m_fPosition) cinematic->PlayOnce();
+  PlaceTrackObjects();
 }
 
 void zCVhRunTrack::RearmZones(zFloat fStart, zFloat fEnd) {

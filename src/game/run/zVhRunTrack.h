@@ -15,6 +15,7 @@ class zCVhRunTrack;
 class zCVhRunTrackZone;
 class zCVhTrackCinematicGo;
 class zCVhTrackMessageScreenGo;
+class zCVhTrackObjectGo;
 class zCVhTrackObjectiveGo;
 class zIDebugDrawer;
 class zCVec3;
@@ -86,14 +87,19 @@ class zCVhRunTrack : public zISerializable {
   // the position 0; the lists are filled again from the scene's game objects, in the scene's
   // order: each track zone object's zone waits first in line, and a prepared one's spawn record
   // joins the run manager; the message keys the track shows (place "Run Track"), every objective
-  // key with its loop and every cinematic key are listed. The track objects are not built yet.
+  // key with its loop and every cinematic key are listed; the track objects are listed (the start
+  // and end markers moved to the library's starting and ending distances) and placed for position 0.
   void BindToScene();
   // The end of a run: the current objective ends, every zone leaves its list and its spawn record
   // the run (what it spawned is destroyed), the keys and the objective loops are forgotten. The
   // track can be bound again.
   void UnbindFromScene();
+  // Every listed track object's prefab shown at its offset for the position, or hidden (the
+  // library's object spawn distances; nothing without a library). One without a prefab is skipped.
+  void PlaceTrackObjects();
   // The run moved to the position: the keys passed act, in the order messages, the current
-  // objective (its update and its loop), new objectives, cinematics. While the current objective
+  // objective (its update and its loop), new objectives, cinematics; then the track objects are
+  // placed. While the current objective
   // runs, passing its loop's end moves the position back by the loop's length and makes the zones
   // of the loop spawn again; when it finishes, the position goes to the loop's end.
   void Advance(zFloat fPosition, const zSTimePair& time);
@@ -125,6 +131,7 @@ class zCVhRunTrack : public zISerializable {
   zCTArray<zCVhTrackMessageScreenGo*> m_apMessages;
   zCTArray<zCVhTrackObjectiveGo*> m_apObjectives;
   zCTArray<zCVhTrackCinematicGo*> m_apCinematics;
+  zCTArray<zCVhTrackObjectGo*> m_apTrackObjects;
   // Waiting zones closer ahead than this spawn; the content library's radar range replaces it.
   zFloat m_fZoneLookAhead = 20.0f;
   bool m_bZonesEnabled = false;

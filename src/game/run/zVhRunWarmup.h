@@ -9,11 +9,41 @@
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
 
+#include "common/core/zArray.h"
+
+class zCUILabel;
 class zCUIWindow;
+class zCVhBoard;
+class zCVhButton;
 class zCVhBuildHexAbility;
+class zCVhLibraryGo;
+class zCVhMissionStartingAbility;
 class zCVhRunManager;
+class zCVhTrackObjectiveGo;
 class zIVhAbility;
 struct zSUIEvent;
+
+// One hex of an older warm-up's list of hexes placed at its start: nothing current saves or reads
+// it. Three values, copied member by member.
+class zCVhRunWarmupStartingShipHex {
+  Z_REFLECT(zCVhRunWarmupStartingShipHex, zCNullClass, 0x19cf1026, concrete)
+
+ public:
+  // Label "Warmup Starting ShipHex", version 1.1; no field.
+  static void StaticConstructor(zCMetaClass* meta);
+
+  zInt32 m_iColumn = 0;
+  zInt32 m_iRow = 0;
+  zInt32 m_iHexIndex = -1;
+};
+
+// A starting ability of the mission during the warm-up: its source, how many are still to place
+// (none for a fake one) and the hex kind to place. Not saved.
+struct zSVhWarmupEntry {
+  zCVhMissionStartingAbility* m_pAbility = nullptr;
+  zUInt32 m_uRemaining = 0;
+  zInt32 m_iHexIndex = -1;
+};
 
 class zCVhRunWarmup : public zISerializable {
   Z_REFLECT_OBJECT(zCVhRunWarmup, zISerializable, 0x2c8b2df, concrete)
@@ -27,17 +57,24 @@ class zCVhRunWarmup : public zISerializable {
   static void StaticConstructor(zCMetaClass* meta);
 
   zCVhRunWarmup() = default;
+  // Callbacks, values, flags and the five arrays' contents; the widgets and entries are shared.
+  zCVhRunWarmup(const zCVhRunWarmup&) = default;
+  zCVhRunWarmup& operator=(const zCVhRunWarmup&) = default;
+  // Frees the arrays and lets go of the callbacks; the widgets and the entries are the starting
+  // abilities' clean-up's (ClearStartingAbilities).
+  ~zCVhRunWarmup() override = default;
 
   // Versions 1.1 on hold the old starting hexes and 1.2 on a number after them, read and dropped;
   // written as an empty array and 0.
   bool Serialize(zISerializer& serializer) override;
 
-  // Active, with the callback of its end; the start button shows.
+  // Active, with the callback of its end; the start button and the starting boards show, every
+  // entry back to its full count.
   void Start(const zSCallback& onDone);
   // Leaving the warm-up, in this order: the boards slide out, a free build in use is dropped and
   // cancelled, the run's cinematic slot frees and the camera goes back to its run height, the
-  // selected hex is let go; last the warm-up turns inactive (counters, callback and start button
-  // cleared). Stopping a warm-up that is not running changes nothing else.
+  // selected hex is let go; last the warm-up turns inactive (counters, callback, start button and
+  // starting boards cleared or hidden). Stopping a warm-up that is not running changes nothing else.
   void Stop();
   bool IsActive() const { return m_bActive; }
   // The start button's click, in this order: the player ship resumes its flight, the level's music
@@ -48,12 +85,39 @@ class zCVhRunWarmup : public zISerializable {
   void OnStartMission(zSUIEvent*);
   // A free starting build the player gave up: forgotten, and no entry selected.
   void OnStartingBuildCancelled(zIVhAbility* pAbility);
+  // An entry button's click selects its entry (the button's window id).
+  void OnEntryActivated(zSUIEvent* pEvent);
   // An entry button back to Standard gives up the second entry it was.
   void OnEntryStandard(zInt32 iEntry);
 
+  // The starting abilities of the run's mission (the library's mission at the run manager's
+  // mission index) become the entries, in their order: a fake one has nothing to place.
+  void BuildStartingAbilities();
+  // Every entry back to its source's count (0 when fake), its button, count text and picture with
+  // it; then the counter.
+  void RefreshStartingAbilities();
+  // The free build of the selected entry placed its hex: the next build starts at its angle, the
+  // entry counts one less (its button disabled at 0) and is selected again while some remain.
+  void OnStartingAbilityPlaced(zIVhAbility* pAbility);
+  // Placed of total, and the start picture and text: ready once nothing remains, when the waiting
+  // objectives start and the fourth board slides out.
+  void UpdateStartingCounter();
+  // The counter and start widgets and every entry destroyed; the entries' widgets are the boards'.
+  void ClearStartingAbilities();
+  // The entry's button selected (the others back to Standard) and a free build of its hex kind
+  // armed on the run's launcher with the next angle; -1 or an entry with nothing left arms none.
+  void SelectEntry(zInt32 iEntry);
+  // Placed and total counts of the entries.
+  zUInt32 GetRemainingCount() const;
+  zUInt32 GetTotalCount() const;
+
+  // Called on a condition of the warm-up phase's own.
+  zSCallback m_oFirstCallback;
   // The start button, built with the run's windows; not owned.
   zCUIWindow* m_pStartButton = nullptr;
   zSCallback m_oOnDone;
+  // Its mission list gives the starting abilities; the run manager's when null.
+  zCVhLibraryGo* m_pLibrary = nullptr;
   // Starting builds placed in this warm-up.
   zUInt32 m_uPlacedCount = 0;
   bool m_bActive = false;
@@ -68,4 +132,27 @@ class zCVhRunWarmup : public zISerializable {
   bool m_bStartBoardIn = false;
   bool m_bFourthBoardIn = false;
   bool m_abFurtherPhases[2] = {};
+  // The hex angle the next free build starts with.
+  zInt32 m_iNextAngle = 0;
+  // Owned entries, freed by ClearStartingAbilities.
+  zCTArray<zSVhWarmupEntry*> m_apEntries;
+  // Started once every starting hex is placed; not owned.
+  zCTArray<zCVhTrackObjectiveGo*> m_apTrackObjectives;
+  // The warm-up boards and their widgets (not owned, but for the counter's four, which
+  // ClearStartingAbilities frees) and the phase's values.
+  zCVhBoard* m_pFirstBoard = nullptr;
+  zInt32 m_aiPhaseValues[3] = {};
+  zInt32 m_aiPhaseData[5] = {};
+  zCVhBoard* m_pSetupBoard = nullptr;
+  zCTArray<zCVhButton*> m_apEntryButtons;
+  zCTArray<zCUIWindow*> m_apEntryPictures;
+  zCTArray<zCUILabel*> m_apEntryCountTexts;
+  zInt32 m_iSetupValue = 0;
+  zCVhBoard* m_pStartBoard = nullptr;
+  zCUILabel* m_pPlacedCountText = nullptr;
+  zCUILabel* m_pTotalText = nullptr;
+  zCUILabel* m_pStartButtonText = nullptr;
+  zCVhButton* m_pStartButtonPicture = nullptr;
+  zCVhBoard* m_pFourthBoard = nullptr;
+  zInt32 m_iLastValue = 0;
 };

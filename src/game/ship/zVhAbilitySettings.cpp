@@ -1,5 +1,6 @@
 #include "game/ship/zVhAbilitySettings.h"
 
+#include "common/reflection/zFieldConstraint.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
 
@@ -73,6 +74,9 @@ void zCVhMissionStartingAbility::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Mission Starting Ability"_zl);
   meta->SetVersion(1, 1);
   zDeclareMemberList(meta, GetMemberList());
+  // A starting ability gives at least one hex: the editor raises a count below 1.
+  if (zCMetaField* field = meta->FindFieldByOffset(zOffsetInClass(&zCVhMissionStartingAbility::m_uCount)))
+    field->AddHandler(zNewValueMinimum<zUInt>(1));
   zDescribeMetaMethod(Z_META_METHOD(meta, zCVhMissionStartingAbility, UiDeleteStartingAbility, 0x4bec0c8), nullptr,
                       "Delete")
       ->SetFlags(zMETA_EDITOR_COMMAND, 0);

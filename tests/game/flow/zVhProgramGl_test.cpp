@@ -28,6 +28,8 @@
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhPlayerButton.h"
+#include "game/run/zVhRunWarmup.h"
+#include "game/ship/zVhAbility.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
 #include "tools/zSampleData.h"
@@ -303,6 +305,13 @@ struct zSDeliveryRun {
   int stage = 0;  // 0 to Play, 1 in the intro, 2 back in the campaign, 3 in the delivery, 4 back again, 5 menu
   zUInt32 stateAfterIntro = 0;
   bool warmup = false;      // the delivery began in its warm-up
+  // The warm-up's start picture before and after its two free factories are placed: its centre row
+  // as the last frame showed it, and its state.
+  int warmupFrames = 0;
+  zUInt32 entries = 0;
+  std::string totalText;
+  std::vector<std::array<int, 3>> disabledRow, enabledRow;
+  zInt32 stateBefore = -1, stateAfter = -1;
   bool played = false;      // the start button led to the play
   bool scoreShown = false;  // the scripted delivery showed the score screen
   zUInt32 stateAfterScore = 0;
@@ -347,7 +356,39 @@ void PlayTheDelivery(zCGfxView& view, zIGame& game) {
     } else {
       run.stage = 3;
       run.warmup = run.warmup || pRun->IsPhase(&zCVhRunGs::WarmupPhase);
-      if (pRun->IsPhase(&zCVhRunGs::WarmupPhase) && pRun->m_pWarmupButton) {
+      zCVhRunWarmup& warmup = pRun->m_oWarmup;
+      if (pRun->IsPhase(&zCVhRunGs::WarmupPhase) && warmup.m_pStartButtonPicture && run.warmupFrames < 8) {
+        ++run.warmupFrames;
+        zCVhButton& picture = *warmup.m_pStartButtonPicture;
+        // The run draws into the view's own target: the windows are drawn over this frame's view
+        // layers there and read back at once.
+        const auto row = [&] {
+          zCGlWindow* pMain = pEngine->GetMainGlWindow();
+          if (pEngine->m_pUIDesktop && pMain && pMain->GetUiRootWindow())
+            zRenderUiWindowTree(*pEngine->m_pUIDesktop, pMain->GetUiRootWindow(), view);
+          std::vector<std::array<int, 3>> pixels;
+          const zCInt2 at = picture.GetScreenPosition();
+          for (int i = 1; i < 8; ++i)
+            pixels.push_back(LastFramePixel(view, zCInt2(at.m_iX + picture.GetWidth() * i / 8, at.m_iY + picture.GetHeight() / 2)));
+          return pixels;
+        };
+        if (run.warmupFrames == 3) {
+          run.disabledRow = row();
+          run.stateBefore = picture.m_eState;
+          run.entries = warmup.m_apEntries.GetCount();
+          // Both factories placed, as the free builds report a placement; each build is then let go.
+          warmup.SelectEntry(0);
+          for (int i = 0; i < 2 && warmup.m_pBuildAbility; ++i) {
+            zCVhBuildHexAbility* build = warmup.m_pBuildAbility;
+            build->GetOnConfirmed()->Invoke(build);
+            build->RequestCancel();
+          }
+          run.stateAfter = picture.m_eState;
+          run.totalText = warmup.m_pTotalText ? warmup.m_pTotalText->GetTitleRef().GetText() : "";
+        } else if (run.warmupFrames == 6) {
+          run.enabledRow = row();
+        }
+      } else if (pRun->IsPhase(&zCVhRunGs::WarmupPhase) && pRun->m_pWarmupButton) {
         g_oPointer.ClickStep(*static_cast<zCVhButton*>(pRun->m_pWarmupButton));
       } else if (pRun->IsPhase(&zCVhRunGs::PlayPhase)) {
         run.played = true;
@@ -394,6 +435,12 @@ void RunTheProgramThroughTheIntroAndADelivery() {
   EXPECT_FALSE(run.forcedEnd) << "stage " << run.stage;
   EXPECT_EQ(run.stateAfterIntro, 2u) << "the intro's end moves the profile on";
   EXPECT_TRUE(run.warmup) << "the delivery begins in its warm-up";
+  EXPECT_EQ(run.entries, 1u) << "the delivery's two free factories";
+  EXPECT_EQ(run.totalText, "/2");
+  EXPECT_EQ(run.stateBefore, zCVhButton::Disabled);
+  EXPECT_EQ(run.stateAfter, zCVhButton::Standard) << "enabled once both are placed";
+  ASSERT_EQ(run.disabledRow.size(), 7u);
+  EXPECT_NE(run.disabledRow, run.enabledRow) << "the start picture shows the change";
   EXPECT_TRUE(run.played) << "the warm-up's start button led to the play";
   EXPECT_TRUE(run.scoreShown);
   EXPECT_EQ(run.stateAfterScore, 3u) << "the score's close moves the profile on and the campaign comes back";
