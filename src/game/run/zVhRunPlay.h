@@ -138,7 +138,7 @@ class zCVhRunPlay {
   zFloat m_afRankTrackPos[3] = {};
   zFloat m_fChrono = 0.0f;
   zFloat m_fRadarSweep = 0.0f;
-  // While set the console stays closed.
+  // While set the console stays closed and the run's message boxes are cleared every frame.
   bool m_bSuppressed = false;
   zFloat m_afBuildTimers[kBuildTimerCount] = {};
   zCVhBoard* m_pTopBoard = nullptr;
@@ -167,8 +167,6 @@ class zCVhRunPlay {
   zCVhManualMesh m_oMagnetRing;
   // Frames played since the start.
   zUInt32 m_uFrameCount = 0;
-  // While set, the run's message boxes are cleared every frame; nothing sets it yet.
-  bool m_bSuppressed = false;
 
  private:
   void Report(const zSCallback& callback, zInt32 iValue);
