@@ -111,6 +111,7 @@
 #include "game/ship/zOlderRows.h"
 #include "game/ship/zVhShipHexStdGunSettings.h"
 #include "game/ship/zVhShipHexPowerGenSettings.h"
+#include "game/ship/zVhShipHexSentrySettings.h"
 #include "game/ship/zVhShipHexThrusterSettings.h"
 #include "game/ship/zVhShipHexGo.h"
 #include "game/ship/zVhAbilitySettings.h"
@@ -1818,6 +1819,21 @@ void PowerThrusterSeeds() {
   OlderSettingsSeeds<zCVhShipHexSettings>(generator, "zCVhShipHexPowerGenSettings", {3, 5});
 }
 
+// The sentry of 1.2 (Overload and Deviation, no flags nor drones), 1.4 (drones without the eject
+// speed), 1.5 (with it) and 1.12 (no gravity-beam catch effect).
+void SentrySeeds() {
+  zCVhShipHexSentrySettings sentry;
+  sentry.m_fStructurePoint = 250.0f;
+  sentry.m_fFireRate = 2.0f;
+  sentry.m_bDroneSentry = true;
+  sentry.m_uMaxDroneCount = 6;
+  sentry.m_fDroneSpawnEjectSpeed = 4.0f;
+  sentry.m_fOverloadFireRate = 5.0f;
+  sentry.m_pEmpWaveStartFx.SetTargetName("fx:wave"_zl);
+  sentry.m_pGravityBeamCatchFx.SetTargetName("fx:catch"_zl);
+  OlderSettingsSeeds<zCVhShipHexSettings>(sentry, "zCVhShipHexSentrySettings", {2, 4, 5, 12});
+}
+
 void ShipHexSeeds() {
   zCVhShipHexSpecialAbilitySettings ability;
   ability.m_bLogbook = true;
@@ -1833,6 +1849,7 @@ void ShipHexSeeds() {
   HexKindSeeds();
   StdGunSeeds();
   PowerThrusterSeeds();
+  SentrySeeds();
 }
 
 // A cursor file of each image kind: 32-bit, 1-bit with its mask, PNG.

@@ -324,4 +324,30 @@ TEST(zVhShipHexSentrySettings, TheToolTipHasTheIonAndTheAntiMissileRowsOfTheFitt
   }
 }
 
+TEST(zVhShipHexSentrySettings, TheOlderSeedsLoadWhatTheirVersionsHold) {
+  zStartProgramRegistry();
+  struct zSCase {
+    zUInt16 minor;
+    bool drones, eject, wave, catchFx;
+  };
+  for (const zSCase& c : {zSCase{2, false, false, false, false}, zSCase{4, true, false, false, false},
+                          zSCase{5, true, true, false, false}, zSCase{12, true, true, true, false}}) {
+    SCOPED_TRACE(c.minor);
+    zCTArray<zISerializable*> objects;
+    ASSERT_TRUE(zLoadTextSeed(("zCVhShipHexSentrySettings-1." + std::to_string(c.minor)).c_str(), objects));
+    ASSERT_EQ(objects.GetCount(), 1u);
+    auto* sentry = dynamic_cast<zCVhShipHexSentrySettings*>(objects[0]);
+    ASSERT_NE(sentry, nullptr);
+    EXPECT_EQ(sentry->m_fStructurePoint, 250.0f);
+    EXPECT_EQ(sentry->m_fFireRate, 2.0f);
+    EXPECT_EQ(sentry->m_fOverloadFireRate, 5.0f);
+    EXPECT_EQ(sentry->m_bDroneSentry, c.drones);
+    EXPECT_EQ(sentry->m_uMaxDroneCount, c.drones ? 6u : 4u);
+    EXPECT_EQ(sentry->m_fDroneSpawnEjectSpeed, c.eject ? 4.0f : 2.75f);
+    EXPECT_EQ(sentry->m_pEmpWaveStartFx.GetTargetName().IsEmpty(), !c.wave);
+    EXPECT_EQ(sentry->m_pGravityBeamCatchFx.GetTargetName().IsEmpty(), !c.catchFx);
+    for (zISerializable* object : objects) zDeleteInstance(*object->GetMetaClass(), object);
+  }
+}
+
 }  // namespace zvhsentrysettings_test
