@@ -118,7 +118,7 @@ zCVhShipHexSentry::~zCVhShipHexSentry() {
   m_oOverloadFx.Stop();
   m_oDeviationFx.Stop();
   ClearSentryMeshes();
-  m_oLaserMesh.Clear();
+  ReleaseLaserMesh();
   m_oIffJammerMesh.Clear();
 }
 
@@ -130,16 +130,13 @@ zInt32 zCVhShipHexSentry::GetFaction() const { return m_pShip ? m_pShip->m_iFact
 void zCVhShipHexSentry::CreateVisual() {
   zCVhShipHex::CreateVisual();
   const zCVhShipHexSentrySettings& settings = GetSentrySettings();
-  zCVhRunManager* run = GetRunManager();
   zI3dGraphNode* node = m_pRootNode ? static_cast<zI3dGraphNode*>(m_pRootNode) : nullptr;
   // Only materials that are there: a mesh without one would report it every time a hex is made.
   if (node && m_pLibrary && m_pLibrary->m_arMaterials[kSentryRangeMaterial].Peek()) {
     m_oRadiusMesh.Create(node, m_pLibrary->m_arMaterials[kSentryRangeMaterial], "SentryRadiusMesh"_zl);
     m_oFullRangeMesh.Create(node, m_pLibrary->m_arMaterials[kSentryRangeMaterial], "SentryFullRangeMesh"_zl);
   }
-  if (run && run->m_pScene && settings.m_rLaserMaterialRef.Peek()) {
-    m_oLaserMesh.Create(&run->m_pScene->m_oSceneGraph.m_oRoot, settings.m_rLaserMaterialRef, "SentryLaser"_zl);
-  }
+  CreateLaserMesh();
   if (node && settings.m_rIffMaterialRef.Peek()) m_oIffJammerMesh.Create(node, settings.m_rIffMaterialRef, "IffJammerMesh"_zl);
   m_fGatlingAngle = 0.0f;
   m_iGatlingBone = -1;
@@ -157,9 +154,31 @@ void zCVhShipHexSentry::CreateVisual() {
   }
 }
 
+void zCVhShipHexSentry::CreateLaserMesh() {
+  // The beam lies in the world, under the scene's root: a hex made before it joins a ship's run
+  // makes it when it starts.
+  const zCVhShipHexSentrySettings& settings = GetSentrySettings();
+  zCVhRunManager* run = GetRunManager();
+  if (m_oLaserMesh.m_pGraphic || !run || !run->m_pScene || !settings.m_rLaserMaterialRef.Peek()) return;
+  // On a node of its own: the root draws what its child nodes carry.
+  if (!m_pLaserNode) {
+    m_pLaserNode = zNewBasic3dGraphNode();
+    m_pLaserNode->AttachTo(&run->m_pScene->m_oSceneGraph.m_oRoot);
+  }
+  m_oLaserMesh.Create(m_pLaserNode, settings.m_rLaserMaterialRef, "SentryLaser"_zl);
+}
+
+void zCVhShipHexSentry::ReleaseLaserMesh() {
+  m_oLaserMesh.Clear();
+  if (!m_pLaserNode) return;
+  if (m_pLaserNode->GetParent()) m_pLaserNode->Detach(m_pLaserNode->GetParent());
+  delete m_pLaserNode;
+  m_pLaserNode = nullptr;
+}
+
 void zCVhShipHexSentry::ReleaseVisual() {
   ClearSentryMeshes();
-  m_oLaserMesh.Clear();
+  ReleaseLaserMesh();
   m_oIffJammerMesh.Clear();
   m_oRadiusMesh.Clear();
   m_oFullRangeMesh.Clear();
@@ -191,7 +210,10 @@ void zCVhShipHexSentry::CreateFx() {
   const zCVhShipHexSentrySettings& settings = GetSentrySettings();
   const zCGeometry* geometry = settings.m_rGeometryRef.Peek();
   zI3dGraphNode* node = m_pRootNode ? static_cast<zI3dGraphNode*>(m_pRootNode) : nullptr;
-  if (settings.m_bMissileSentry) zVhBindHexPoint(m_oBeam, node, geometry, "beam"_zl);
+  if (settings.m_bMissileSentry) {
+    zVhBindHexPoint(m_oBeam, node, geometry, "beam"_zl);
+    CreateLaserMesh();
+  }
   if (settings.m_bIonCanon) {
     zVhBindHexPoint(m_oWeapon, node, geometry, "weapon"_zl);
     zVhBindHexPoint(m_oFiring, node, geometry, "firing1"_zl);
@@ -504,7 +526,9 @@ zCMatrix4 zCVhShipHexSentry::GetBeamMatrix() const {
 
 void zCVhShipHexSentry::ShowLaser(const zCVec3& from, const zCVec3& to) {
   m_fLaserTimer = kLaserShowTime;
-  if (m_oLaserMesh.m_pGraphic) m_oLaserMesh.BuildLine(from, to, kLaserWidth, zCColor(1.0f, 1.0f, 1.0f, 1.0f));
+  if (!m_oLaserMesh.m_pGraphic) return;
+  m_oLaserMesh.BuildQuadLine(from, to, kLaserWidth, 0.0f, 1.0f);
+  m_oLaserMesh.SetColor(zCColor(1.0f, 1.0f, 1.0f, 1.0f));
 }
 
 void zCVhShipHexSentry::StepAntiMissile(const zSTimePair& time) {

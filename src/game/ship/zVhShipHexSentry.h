@@ -115,6 +115,9 @@ class zCVhShipHexSentry : public zCVhShipHex {
   zCVhGlobalPositioningNode* FindDeviationTarget(const zCVec3& origin, const zCVec3& forward) const;
   // The laser beam from the missile to the origin, shown for kLaserShowTime.
   void ShowLaser(const zCVec3& from, const zCVec3& to);
+  // "SentryLaser" under the scene's root with the settings' material, once the run is known.
+  void CreateLaserMesh();
+  void ReleaseLaserMesh();
 
   // Draws the pitch again: 0.95 + 0.05 r.
   void DrawPitch();
@@ -213,6 +216,8 @@ class zCVhShipHexSentry : public zCVhShipHex {
   zCVhManualMesh m_oRadiusMesh;
   zCVhManualMesh m_oFullRangeMesh;
   zCVhManualMesh m_oLaserMesh;
+  // The laser's node under the scene's root; the sentry owns it.
+  zCBasic3dGraphNode* m_pLaserNode = nullptr;
   // What the sentry did, for the run's tests and statistics: laser shots, ion shots, drones spawned,
   // EMP waves and the starfighters the last IFF activation found.
   zUInt m_uLaserShots = 0;
