@@ -372,6 +372,37 @@ TEST(zVhShipHexSentry, TheSecondaryButtonOrEscapeLeavesTheGravityBeamAndAPickRef
   EXPECT_TRUE(sentry->IsMode(&zCVhShipHexSentry::StateWorking));
   EXPECT_EQ(sentry->m_pPickedHex, nullptr);
   EXPECT_FALSE(plain->m_bSelected) << "the pick is unmarked on leaving";
+  run.manager.m_oInput.m_bCursorOverWindow = false;
+  run.manager.m_oInput.m_aoKeys[zSVhRunInput::kSecondary].m_bWentDown = 0;
+
+  // A picked hex whose ship goes is forgotten, never read again.
+  sentry->m_oGravityBeamRt.m_oUseCall.Invoke(nullptr);
+  run.Frames(1, 0.125f);
+  ASSERT_EQ(sentry->m_pPickedHex, plain);
+  zCVhGlobalPositioningNode::Unlink(&enemy->m_oPositioningNode, enemy->m_oPositioningNode.m_pParent);
+  run.enemies.clear();
+  enemy->LeaveRun();
+  enemy->Release();
+  EXPECT_EQ(sentry->m_pPickedHex, nullptr);
+  run.enemyShips.clear();
+  run.Frames(1, 0.125f);
+}
+
+TEST(zVhShipHexSentry, DeviationAimsTheMissileAtTheNearestEnemyOfTheWidenedSector) {
+  zSSentryRun run;
+  run.Enable(run.settings->m_oDeviationAbilitySettings, 5.0f);
+  auto* sentry = run.MakeSentry();
+  sentry->m_oDeviationRt.m_oUseCall.Invoke(nullptr);
+  // Beyond the laser's 25 m but within five times it; the farther one and the one behind lose.
+  run.AddFighters({run.origin + zCVec3(0.0f, 0.0f, 110.0f), run.origin + zCVec3(10.0f, 0.0f, 60.0f),
+                   run.origin + zCVec3(0.0f, 0.0f, -30.0f)});
+  zCVhProjectileMissile* missile = run.AddMissile(12.0f);
+  run.Frames(1, 0.125f);
+  ASSERT_EQ(sentry->m_uLaserShots, 1u);
+  const zCVec3 nearest = run.fighters.m_apEntities[1]->m_v3Position;
+  EXPECT_NEAR(missile->m_v3Aim.m_fX, nearest.m_fX, 1e-3f);
+  EXPECT_NEAR(missile->m_v3Aim.m_fZ, nearest.m_fZ, 1e-3f);
+  EXPECT_EQ(missile->m_v3Aim.m_fY, 0.6f);
 }
 
 }  // namespace zvhsentry_test
