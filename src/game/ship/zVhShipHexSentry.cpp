@@ -901,8 +901,8 @@ zUInt zCVhShipHexSentry::JamStarfighters() {
   PostSkinUpdate(kZeroTimePair);
   const zCMatrix4& aim = m_oIonController.m_oFollower.m_am4World[0];
   const zCVec3 origin = aim.GetTranslation();
-  const zCVec3 direction = SentryTurnAboutUp(FlatForward(GetBeamMatrix()),
-                                       (m_oIonController.m_fLowerLimit + m_oIonController.m_fUpperLimit) * 0.5f);
+  // The canon's sector as its controller aims through it.
+  const zCVec3 direction = m_oIonController.GetCenterDirection();
   const zFloat halfWidth = (m_oIonController.m_fUpperLimit - m_oIonController.m_fLowerLimit) * 0.5f;
   zCVhGlobalPositioningNode::zCNodeArray roots;
   run->GetHostileEntityLists(GetFaction(), roots);
@@ -966,8 +966,7 @@ zCVhShipHex* zCVhShipHexSentry::PickEnemyHex(const zCVec3& groundPoint) const {
   const zFloat distance = std::sqrt(dx * dx + dz * dz);
   const zCVhWeaponControllerSettings* controller = m_oIonController.m_pSettings;
   if (!controller || distance > controller->m_fWeaponMaxRange) return nullptr;
-  const zCVec3 middle = SentryTurnAboutUp(FlatForward(GetBeamMatrix()),
-                                    (m_oIonController.m_fLowerLimit + m_oIonController.m_fUpperLimit) * 0.5f);
+  const zCVec3 middle = m_oIonController.GetCenterDirection();
   const zFloat half = (m_oIonController.m_fUpperLimit - m_oIonController.m_fLowerLimit) * 0.5f;
   if (distance > 0.0f && (dx * middle.m_fX + dz * middle.m_fZ) / distance < std::cos(half)) return nullptr;
   return hex;
@@ -1054,6 +1053,8 @@ void zCVhShipHexSentry::StateGravityBeam(zInt32 event, const zSTimePair* time) {
   zCVhRunManager* run = GetRunManager();
   if (!run) return;
   const zSVhRunInput& input = run->m_oInput;
+  // The canon stands where the ship has taken it.
+  PostSkinUpdate(*time);
   if (!m_pCatchAbility && !IsSpecialAbilityActive(m_oGravityBeamRt)) {
     if (!input.m_bCursorOverWindow) SetPickedHex(PickEnemyHex(input.m_v3GroundPoint));
     if (input.m_aoKeys[zSVhRunInput::kPrimary].m_bWentDown) {
