@@ -276,6 +276,37 @@ TEST(zVhShipHexSentry, TheIonPitchRisesPerShotToTheCapAndIsDrawnAgainOffTarget) 
   EXPECT_EQ(sentry->m_uIonShots, 42u);
 }
 
+TEST(zVhShipHexSentry, DefenseBoostStrengthensTheIonShotsWhileItRuns) {
+  for (bool boost : {false, true}) {
+    SCOPED_TRACE(boost);
+    zSSentryRun run;
+    zCVhProjectileLaserGo laser;
+    run.library.m_apProjectiles[0].Bind(&laser, 0);
+    run.settings->m_bMissileSentry = false;
+    run.settings->m_bIonCanon = true;
+    run.settings->m_oIonShootSettings.m_iPlayerProjectileIndex = 0;
+    run.settings->m_oIonShootSettings.m_oWeaponCtrlSettings.m_bDetectOcclusion = false;
+    run.settings->m_fParalyzeBoost = 1.5f;
+    // A shot every frame: the passive ability is found usable at the end of the first.
+    run.settings->m_oIonShootSettings.m_fShootFreq = 100.0f;
+    zCVhShipHexSpecialAbilitySettings& defense = run.settings->m_oDefenseBoostAbilitySettings;
+    run.Enable(defense, 0.0f);
+    defense.m_bPassive = true;
+    defense.m_bEnable = boost;
+    auto* sentry = run.MakeSentry();
+    zCVhGlobalPositioningNode target;
+    target.m_iKind = 4;
+    target.m_bHasPosition = true;
+    target.m_v3Position = run.origin + zCVec3(0.0f, 0.0f, 20.0f);
+    zCVhGlobalPositioningNode::AddChild(run.manager.GetFactionRoot(2), &target);
+    run.Frames(2, 0.01f);
+    zCVhGlobalPositioningNode::Unlink(&target, run.manager.GetFactionRoot(2));
+    ASSERT_GE(run.manager.m_oProjectileManager.GetCount(), 1u);
+    EXPECT_EQ(run.manager.m_oProjectileManager.GetProjectile(run.manager.m_oProjectileManager.GetCount() - 1)->m_fDamageFactor,
+              boost ? 1.5f : 1.0f);
+  }
+}
+
 TEST(zVhShipHexSentry, AnEmpWaveReachesEveryHostileShipAndStarfighterHoweverFarAndOnlyWeaponHexes) {
   zSSentryRun run;
   run.Enable(run.settings->m_oEmpAbilitySettings, 2.5f);
