@@ -112,6 +112,7 @@
 #include "game/ship/zVhShipHexStdGunSettings.h"
 #include "game/ship/zVhShipHexPowerGenSettings.h"
 #include "game/ship/zVhShipHexShieldSettings.h"
+#include "game/ship/zVhShipHexSentrySettings.h"
 #include "game/ship/zVhShipHexThrusterSettings.h"
 #include "game/ship/zVhShipHexGo.h"
 #include "game/ship/zVhAbilitySettings.h"
@@ -1831,6 +1832,21 @@ void ShieldSeeds() {
   OlderSettingsSeeds<zCVhShipHexSettings>(shield, "zCVhShipHexShieldSettings", {2, 3, 4});
 }
 
+// The sentry of 1.2 (Overload and Deviation, no flags nor drones), 1.4 (drones without the eject
+// speed), 1.5 (with it) and 1.12 (no gravity-beam catch effect).
+void SentrySeeds() {
+  zCVhShipHexSentrySettings sentry;
+  sentry.m_fStructurePoint = 250.0f;
+  sentry.m_fFireRate = 2.0f;
+  sentry.m_bDroneSentry = true;
+  sentry.m_uMaxDroneCount = 6;
+  sentry.m_fDroneSpawnEjectSpeed = 4.0f;
+  sentry.m_fOverloadFireRate = 5.0f;
+  sentry.m_pEmpWaveStartFx.SetTargetName("fx:wave"_zl);
+  sentry.m_pGravityBeamCatchFx.SetTargetName("fx:catch"_zl);
+  OlderSettingsSeeds<zCVhShipHexSettings>(sentry, "zCVhShipHexSentrySettings", {2, 4, 5, 12});
+}
+
 void ShipHexSeeds() {
   zCVhShipHexSpecialAbilitySettings ability;
   ability.m_bLogbook = true;
@@ -1847,6 +1863,7 @@ void ShipHexSeeds() {
   StdGunSeeds();
   PowerThrusterSeeds();
   ShieldSeeds();
+  SentrySeeds();
 }
 
 // A cursor file of each image kind: 32-bit, 1-bit with its mask, PNG.

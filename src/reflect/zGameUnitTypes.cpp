@@ -67,6 +67,7 @@
 #include "game/ship/zVhShipHexGo.h"
 #include "game/ship/zVhShipHexPowerGen.h"
 #include "game/ship/zVhShipHexShield.h"
+#include "game/ship/zVhShipHexSentry.h"
 #include "game/ship/zVhShipHexStdGun.h"
 #include "game/ship/zVhShipHexThruster.h"
 #include "game/ship/zVhShipHexWeapon.h"

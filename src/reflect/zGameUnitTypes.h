@@ -47,13 +47,13 @@
   ROW_OF(Vector, zCVhPatternWaypoint) ROW_OF(Buffer, zCVhPatternWaypoint) ROW(zCVhButtonOnBoard) \
   ROW(zCVhInfoButton) ROW(zCVhBuyButton) ROW(zCVhMissionButton) ROW(zCVhStretchPicture) \
   ROW(zCVhPlayerButton) ROW(zCVhGetPlayerNameGs) ROW(zCVhMainMenuGs) ROW(zCVhMessageGs) \
-  ROW(zCVhCreditsGs) LATER(zCVhHexActionToolTip) LATER(zCVhShipHexSentrySettings) LATER(zCVhShipHexSentry) \
+  ROW(zCVhCreditsGs) LATER(zCVhHexActionToolTip) ROW(zCVhShipHexSentrySettings) ROW(zCVhShipHexSentry) \
   ROW(zCVhShipHexEmptySettings) ROW(zCVhShipHexEmpty) ROW(zCVhShipHexFactorySettings) \
   ROW(zCVhShipHexFactory) ROW(zCVhShipHexShieldSettings) ROW(zCVhShipHexShield) ROW(zCVhShipHexCargoGo) \
   ROW(zCVhStatsSampleGo) ROW(zCVhBackGroundSwapGo) ROW(zCVhLogoGs) ROW(zCVhPauseMenuGs) \
   ROW(zCVhStartMenuBoard) ROW(zIGoPtr) ROW_OF(ResourceRef, zCMusic) ROW(zCVhShipHexCommandGo) \
   ROW(zCVhShipHexPowerGenGo) ROW(zCVhShipHexFactoryGo) ROW(zCVhShipHexThrusterGo) \
-  ROW(zCVhShipHexShieldGo) ROW(zCVhShipHexStdGunGo) ROW(zCVhShipHexEmptyGo) LATER(zCVhShipHexSentryGo) \
+  ROW(zCVhShipHexShieldGo) ROW(zCVhShipHexStdGunGo) ROW(zCVhShipHexEmptyGo) ROW(zCVhShipHexSentryGo) \
   ROW(zCVhShipHexGo) ROW(zCShipHexCellPick3dAdapter) ROW(zCShipHexCellDraw3dAdapter) \
   ROW(zCVhStarfighterEntityGo) ROW(zCVhAsteroidEntityGo) ROW(zCVhSpawnFakeGpnGo) \
   ROW(zCVhSpawnFakeBonusGo) ROW(zCVhSpawnFakeShipHexGo) ROW(zCVhSpawnFakePlayerShipGo) \

@@ -48,6 +48,7 @@
 #include "game/ship/zVhShipHexGo.h"
 #include "game/ship/zVhShipHexPowerGenSettings.h"
 #include "game/ship/zVhShipHexShieldSettings.h"
+#include "game/ship/zVhShipHexSentrySettings.h"
 #include "game/ship/zVhShipHexStdGunSettings.h"
 #include "game/ship/zVhShipHexThrusterSettings.h"
 #include "game/ship/zVhRunViewGos.h"
@@ -624,8 +625,10 @@ const zSSamplePictureFamily kPictureFamilies[] = {
 // The pictures the game's code builds paths of itself, beside its static references: code that
 // names another adds it here (a test checks every "UI\\..." literal of the game's sources).
 constexpr const char* kGameLiteralPictures[] = {
+    "UI\\Pictos80x80\\anti_missile.png",
     "UI\\Pictos80x80\\fire_range.png",
     "UI\\Pictos80x80\\generator.png",
+    "UI\\Pictos80x80\\ionshot.png",
     "UI\\Pictos80x80\\life.png",
     "UI\\Pictos80x80\\no_repair.png",
     "UI\\Pictos80x80\\orientable.png",
@@ -1709,6 +1712,18 @@ void AddLibraryStarfighters(zCGameLevel& level, zCVhLibraryGo& library) {
   library.m_apRunEntities[0].SetTargetName("Starfighter Laser"_zl);
 }
 
+// The sentry's two slots on the sample hex prism: the anti-missile laser and the ion canon firing
+// the library's small laser.
+void AddLibrarySentries(zCGameLevel& level, zCVhLibraryGo& library) {
+  AddLibraryHexKind<zCVhShipHexSentryGo>(level, library, 28, "Hex Anti Missile");
+  auto* ion = AddLibraryHexKind<zCVhShipHexSentryGo>(level, library, 29, "Hex Ion Canon");
+  zCVhShipHexSentrySettings& settings = ion->m_oShipHexSettings;
+  settings.m_bMissileSentry = false;
+  settings.m_bIonCanon = true;
+  settings.m_oIonShootSettings.m_iPlayerProjectileIndex = 0;
+  settings.m_oIonShootSettings.m_iEnemyProjectileIndex = 0;
+}
+
 void AddLibraryHexKinds(zCGameLevel& level, zCVhLibraryGo& library) {
   AddLibraryHexKind<zCVhShipHexEmptyGo>(level, library, 0, "Hex Empty");
   AddLibraryHexKind<zCVhShipHexCommandGo>(level, library, kCommandHexSlot, "Hex Command Bridge");
@@ -1716,6 +1731,7 @@ void AddLibraryHexKinds(zCGameLevel& level, zCVhLibraryGo& library) {
   AddLibraryHexKind<zCVhShipHexFactoryGo>(level, library, 26, "Hex Factory");
   AddLibraryHexKind<zCVhShipHexPowerGenGo>(level, library, 16, "Hex Power Generator");
   AddLibraryHexKind<zCVhShipHexThrusterGo>(level, library, 19, "Hex Thruster");
+  AddLibrarySentries(level, library);
 }
 
 // The three shield kinds of slots 13 to 15 ("ShieldT1" to "ShieldT3"), on the sample hex prism: each

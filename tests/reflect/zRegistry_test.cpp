@@ -227,6 +227,8 @@ const zSRoundTripException kRoundTripExceptions[] = {
     {"zCVhStationShipGo", "it embeds a station ship design"},
     {"zCVhRunLightGo", "its spot cone's angles start at pi / 8 and pi / 16"},
     {"zCVhSpawnFakeShipHexGo", "it embeds a ship design"},
+    {"zCVhShipHexSentrySettings", "its sectors start at 2 pi / 3 and its gatling's speed at 2 pi"},
+    {"zCVhShipHexSentryGo", "it embeds the sentry's settings"},
 };
 
 const char* RoundTripException(const zCMetaClass& meta) {

@@ -59,6 +59,7 @@
 #include "game/ship/zVhShipHexPowerGenSettings.h"
 #include "game/ship/zVhShipHexShieldSettings.h"
 #include "game/ship/zVhShipHexSettings.h"
+#include "game/ship/zVhShipHexSentrySettings.h"
 #include "game/ship/zVhShipHexThrusterSettings.h"
 
 #include <gtest/gtest.h>
@@ -760,7 +761,9 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
                {15, zCVhShipHexShieldSettings::GetStaticMetaClass()},
                {16, zCVhShipHexPowerGenSettings::GetStaticMetaClass()},
                {19, zCVhShipHexThrusterSettings::GetStaticMetaClass()},
-               {26, zCVhShipHexFactorySettings::GetStaticMetaClass()}};
+               {26, zCVhShipHexFactorySettings::GetStaticMetaClass()},
+               {28, zCVhShipHexSentrySettings::GetStaticMetaClass()},
+               {29, zCVhShipHexSentrySettings::GetStaticMetaClass()}};
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.iSlot);
     const zCVhShipHexSettings* settings = library->GetShipHexSettings(kind.iSlot);

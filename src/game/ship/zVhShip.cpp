@@ -17,6 +17,7 @@
 #include "game/run/zVhSpawn.h"
 #include "game/ship/zHexGeometry.h"
 #include "game/ship/zHexShape.h"
+#include "game/ship/zVhAbility.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShipHexExt.h"
 #include "game/ship/zVhShipHexSettings.h"
@@ -721,4 +722,10 @@ void zCVhShip::UpdateIndicator(const zSTimePair& time) {
   m_pIndicator->m_bFadeOut = length < range;
   if (m_pRunManager->m_pCamera) m_pIndicator->PlaceAtWorldPoint(point, m_pRunManager->m_pCamera->m_oCamera);
   m_pIndicator->Update(time);
+}
+
+zCVhShipHex* zCVhShip::GetHexAtWorldPoint(const zCVec3& point) const {
+  const zCInt2 cell = zVhShipCellAt(*this, point);
+  const zSVhShipGridCell* at = m_oGrid.m_oGrid.FindCell(cell.m_iX, cell.m_iY);
+  return at ? at->m_pHex : nullptr;
 }

@@ -117,6 +117,9 @@ class zCVhShip {
 
   // Whether the ship is shown: its hexes draw their ranges and gauges only then.
   bool IsShown() const { return m_bShown; }
+  // The hex on the ship's cell under the world point (the point taken into the ship's frame); none
+  // outside the grid or on a free cell.
+  zCVhShipHex* GetHexAtWorldPoint(const zCVec3& point) const;
   void SetShown(bool shown) { m_bShown = shown; }
   // Shown and its run's range display on; a ship outside a run shows no ranges.
   bool ShowsRanges() const;
