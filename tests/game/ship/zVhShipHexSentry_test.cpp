@@ -293,7 +293,7 @@ TEST(zVhShipHexSentry, DefenseBoostStrengthensTheIonShotsWhileItRuns) {
     run.Enable(defense, 0.0f);
     defense.m_bPassive = true;
     defense.m_bEnable = boost;
-    auto* sentry = run.MakeSentry();
+    run.MakeSentry();
     zCVhGlobalPositioningNode target;
     target.m_iKind = 4;
     target.m_bHasPosition = true;
