@@ -6,14 +6,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <string>
 
 TEST(zDllDirectory, ALibraryFolderIsSearchedFirstForBareNames) {
+  // The maths library's own file, found through its own handle: in a position-dependent program the
+  // address of a library function is the program's stub, and dladdr would name the program.
   Dl_info info{};
-  double (*pfnCos)(double) = &std::cos;
-  ASSERT_NE(dladdr(reinterpret_cast<void*>(pfnCos), &info), 0);
+  void* pMaths = dlopen("libm.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  ASSERT_NE(pMaths, nullptr);
+  ASSERT_NE(dladdr(dlsym(pMaths, "cos"), &info), 0);
+  dlclose(pMaths);
   char folder[] = "/tmp/zlibdirXXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   const std::string link = std::string(folder) + "/libzprobe.so";
