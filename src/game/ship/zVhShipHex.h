@@ -42,6 +42,7 @@ class zCVhBuildHexAbility;
 class zCVhReorientHexAbility;
 class zIVhAbility;
 class zCVhShipHexSettings;
+class zCVhToolTipPictoDesc;
 class zCVhTrackObjectiveGo;
 class zIDebugDrawer;
 struct zSVhCollisionContact;
@@ -391,11 +392,14 @@ class zCVhShipHex {
   // Runs under the root node while the hex repairs.
   zCParticlesEmitter3dObject* m_pRepairFx = nullptr;
   // The displays (the gauges' meshes and the pop-up flag are the visuals'): the two indicator
-  // windows, and the hex menu's recycle and repair buttons while the menu is open on the hex.
+  // windows, and the hex menu's recycle and repair buttons and the tool tips filled for them while
+  // the menu is open on the hex.
   zCVhEnergyIndicator* m_pPowerIndicator = nullptr;
   zCVhActionIndicator* m_pActionIndicator = nullptr;
   zCVhHexButton* m_pRecycleButton = nullptr;
   zCVhHexButton* m_pRepairButton = nullptr;
+  zCVhToolTipPictoDesc* m_pRecycleToolTip = nullptr;
+  zCVhToolTipPictoDesc* m_pRepairToolTip = nullptr;
 
   // Damage, destruction and the wreck (zVhShipHexDamage.cpp).
   // The drift of a destroyed wreck: its velocity and its spin (rad/s), both slowing every frame.

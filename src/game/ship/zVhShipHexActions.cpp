@@ -76,7 +76,11 @@ void zCVhShipHex::BuildActionPictos() {
   zCVhGameUiManager* pHud = pRun ? &pRun->m_oHudManager : nullptr;
   zCVhHexMenu* pMenu = pHud ? pHud->m_pHexMenu : nullptr;
   m_pRecycleButton = m_pRepairButton = nullptr;
-  for (zCVhShipHexSpecialAbilityRt* pRt : m_apAbilityRt) pRt->m_pButton = nullptr;
+  m_pRecycleToolTip = m_pRepairToolTip = nullptr;
+  for (zCVhShipHexSpecialAbilityRt* pRt : m_apAbilityRt) {
+    pRt->m_pButton = nullptr;
+    pRt->m_pToolTip = nullptr;
+  }
   if (!pMenu || !m_pSettings) return;
   // The places of another hex's actions go empty.
   for (zCVhHexButton* pButton : pMenu->m_apButtons) {
@@ -97,13 +101,14 @@ void zCVhShipHex::BuildActionPictos() {
     zUInt32 uName, uDesc, uBinding;
     bool bHint;
     zCVhHexButton** ppButton;
+    zCVhToolTipPictoDesc** ppToolTip;
   } actions[2] = {
       {m_pSettings->m_bCanBeRecycled && !(m_pShip && m_pShip->m_bRecycleLocked), kRecyclePlace,
        "UI\\PictosHex80x80\\recycle.png", kRecycleCall, kRecycleName, kRecycleDesc, kRecycleBinding,
-       m_pShip && m_pShip->m_bRecycleTutorial, &m_pRecycleButton},
+       m_pShip && m_pShip->m_bRecycleTutorial, &m_pRecycleButton, &m_pRecycleToolTip},
       {m_pSettings->m_bCanBeRepaired && !(m_pShip && m_pShip->m_bRepairLocked), kRepairPlace,
        "UI\\PictosHex80x80\\repair.png", kRepairCall, kRepairName, kRepairDesc, kRepairBinding,
-       m_pShip && m_pShip->m_bRepairTutorial, &m_pRepairButton},
+       m_pShip && m_pShip->m_bRepairTutorial, &m_pRepairButton, &m_pRepairToolTip},
   };
   for (const auto& action : actions) {
     zCVhHexButton* pButton = pMenu->m_apButtons[action.iPlace];
@@ -124,7 +129,8 @@ void zCVhShipHex::BuildActionPictos() {
       zFormatBraces(pHud->GetAbilityText(action.uDesc).GetText(), text, zSaturateToInt32(m_fRecycleDuration));
     else
       text = pHud->GetAbilityText(action.uDesc);
-    FillToolTip(pMenu->m_aoToolTips[action.iPlace], *pHud, title, picture.GetHandle(), text);
+    *action.ppToolTip = &pMenu->m_aoToolTips[action.iPlace];
+    FillToolTip(**action.ppToolTip, *pHud, title, picture.GetHandle(), text);
   }
 
   for (zUInt i = 0; i < kTimedAbilities && i < m_apAbilityRt.GetCount(); ++i) {
@@ -146,6 +152,7 @@ void zCVhShipHex::BuildActionPictos() {
     rt.m_pButton = pButton;
     zCString body;
     zVhFormatAbilityBody(body, *pHud, *pAbility);
-    FillToolTip(pMenu->m_aoToolTips[kAbilityPlaces[i]], *pHud, title, pAbility->m_rEnableTex.GetHandle(), body);
+    rt.m_pToolTip = &pMenu->m_aoToolTips[kAbilityPlaces[i]];
+    FillToolTip(*rt.m_pToolTip, *pHud, title, pAbility->m_rEnableTex.GetHandle(), body);
   }
 }

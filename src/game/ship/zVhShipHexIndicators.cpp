@@ -287,4 +287,5 @@ void zCVhShipHex::ClosePopup() {
     if (*button) (*button)->ClearAction();
     *button = nullptr;
   }
+  m_pRecycleToolTip = m_pRepairToolTip = nullptr;
 }

@@ -66,6 +66,7 @@ public:
 };
 
 class zCVhHexButton;
+class zCVhToolTipPictoDesc;
 
 // What a running hex keeps per ability: reorient, the three slots, reinforced, and those its kind
 // binds. The hex's ability machinery (zCVhShipHex::BindSpecialAbility and the operations beside it)
@@ -88,8 +89,9 @@ public:
   // The ability's effect, armed by the kind: true when an instant ability fires or a timed one
   // ends; an empty call when the run cancels it.
   zCMemberCallback m_oEffectCall;
-  // The ability's button while the hex menu is open on the hex.
+  // The ability's button and the tool tip filled for it while the hex menu is open on the hex.
   zCVhHexButton* m_pButton = nullptr;
+  zCVhToolTipPictoDesc* m_pToolTip = nullptr;
   // Another timed ability, recycling or repairing holds it back.
   bool m_bBlocked = false;
   // Seconds left of a running timed ability.

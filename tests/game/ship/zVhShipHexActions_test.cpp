@@ -105,6 +105,7 @@ TEST(zVhShipHexActions, RecycleRepairAndTheFirstThreeAbilitiesTakeTheirPlaces) {
   zCVhHexButton& recycle = run.Button(5);
   EXPECT_TRUE(recycle.IsVisible());
   EXPECT_EQ(hex.m_pRecycleButton, &recycle);
+  EXPECT_EQ(hex.m_pRecycleToolTip, &run.m_pMenu->m_aoToolTips[5]);
   EXPECT_EQ(recycle.m_pAction, &hex.m_aoReceivers[zCVhShipHex::kRecycleCall]);
   EXPECT_TRUE(recycle.m_bRefund);
   EXPECT_EQ(recycle.m_iHotKey, 49);
@@ -113,6 +114,7 @@ TEST(zVhShipHexActions, RecycleRepairAndTheFirstThreeAbilitiesTakeTheirPlaces) {
 
   zCVhHexButton& repair = run.Button(1);
   EXPECT_EQ(hex.m_pRepairButton, &repair);
+  EXPECT_EQ(hex.m_pRepairToolTip, &run.m_pMenu->m_aoToolTips[1]);
   EXPECT_EQ(repair.m_pAction, &hex.m_aoReceivers[zCVhShipHex::kRepairCall]);
   EXPECT_TRUE(repair.m_bRepair);
   EXPECT_FALSE(repair.m_bRefund);
@@ -125,6 +127,7 @@ TEST(zVhShipHexActions, RecycleRepairAndTheFirstThreeAbilitiesTakeTheirPlaces) {
     zCVhHexButton& button = run.Button(2 + i);
     EXPECT_TRUE(button.IsVisible());
     EXPECT_EQ(hex.m_apAbilityRt[zUInt(i)]->m_pButton, &button);
+    EXPECT_EQ(hex.m_apAbilityRt[zUInt(i)]->m_pToolTip, &run.m_pMenu->m_aoToolTips[2 + i]);
     EXPECT_EQ(button.m_pAction, &hex.m_apAbilityRt[zUInt(i)]->m_oUseCall);
     EXPECT_EQ(button.m_iHotKey, aiHotKeys[i]) << "the first two abilities answer bindings 20 and 21";
     EXPECT_EQ(button.m_iCost, 12);
@@ -172,8 +175,10 @@ TEST(zVhShipHexActions, AHexThatCannotBeRecycledOrRepairedLeavesThosePlacesEmpty
     const bool bRepairs = c.bKindRepairs && !c.bShipLocksRepairs;
     EXPECT_EQ(run.Button(5).IsVisible(), bRecycles);
     EXPECT_EQ(run.m_pHex->m_pRecycleButton != nullptr, bRecycles);
+    EXPECT_EQ(run.m_pHex->m_pRecycleToolTip != nullptr, bRecycles);
     EXPECT_EQ(run.Button(1).IsVisible(), bRepairs);
     EXPECT_EQ(run.m_pHex->m_pRepairButton != nullptr, bRepairs);
+    EXPECT_EQ(run.m_pHex->m_pRepairToolTip != nullptr, bRepairs);
     if (!bRecycles) {
       EXPECT_EQ(run.Button(5).m_pAction, nullptr);
     }
@@ -188,4 +193,31 @@ TEST(zVhShipHexActions, TheShipsHintsMakeTheirButtonsBlink) {
   EXPECT_TRUE(run.Button(5).m_oBlink.m_bBlinking);
   EXPECT_FLOAT_EQ(run.Button(5).m_oBlink.m_fPhase, -std::numbers::pi_v<zFloat> / 2.0f);
   EXPECT_FALSE(run.Button(1).m_oBlink.m_bBlinking);
+}
+
+TEST(zVhShipHexActions, ClosingTheMenuForgetsTheActionsButtonsAndToolTipsAndReopeningFindsThemAgain) {
+  MenuRun run;
+  run.Open();
+  zCVhShipHex& hex = *run.m_pHex;
+  ASSERT_NE(hex.m_pRecycleToolTip, nullptr);
+  ASSERT_NE(hex.m_pRepairToolTip, nullptr);
+  hex.ClosePopup();
+  EXPECT_FALSE(hex.m_bPopupOpen);
+  EXPECT_EQ(hex.m_pRecycleButton, nullptr);
+  EXPECT_EQ(hex.m_pRepairButton, nullptr);
+  EXPECT_EQ(hex.m_pRecycleToolTip, nullptr);
+  EXPECT_EQ(hex.m_pRepairToolTip, nullptr);
+
+  // Opened again on a hex whose kind lost its third ability, that ability's record is cleared.
+  run.m_pSettings->m_bCanBeRepaired = false;
+  zCVhShipHexSpecialAbilityRt& third = *hex.m_apAbilityRt[2];
+  const zCVhShipHexSpecialAbilitySettings* pThird = third.m_pAbilitySettings;
+  third.m_pAbilitySettings = nullptr;
+  hex.BuildActionPictos();
+  EXPECT_EQ(hex.m_pRecycleToolTip, &run.m_pMenu->m_aoToolTips[5]);
+  EXPECT_EQ(hex.m_pRepairToolTip, nullptr);
+  EXPECT_EQ(hex.m_apAbilityRt[0]->m_pToolTip, &run.m_pMenu->m_aoToolTips[2]);
+  EXPECT_EQ(third.m_pButton, nullptr);
+  EXPECT_EQ(third.m_pToolTip, nullptr);
+  third.m_pAbilitySettings = pThird;
 }
