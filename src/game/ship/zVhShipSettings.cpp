@@ -1,23 +1,31 @@
 #include "game/ship/zVhShipSettings.h"
 
+#include "common/core/zFormatBraces.h"
 #include "common/core/zPhysicalUnit.h"
+#include "common/core/zRoutines.h"
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/game/zGameObject.h"
+#include "game/hud/zVhEnergyIndicator.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhHudPlacement.h"
+#include "game/hud/zVhModulePanel.h"
 #include "game/hud/zVhShipGridPicto.h"
 #include "game/hud/zVhStaticPictures.h"
 #include "game/hud/zVhToolTip.h"
 #include "game/hud/zVhToolTipContents.h"
 #include "game/kit/zVhMemberRows.h"
+#include "game/ship/zVhLibraryGo.h"
+#include "game/ship/zVhShipHexSettings.h"
 #include "game/ship/zVhAIShip.h"
 #include "game/ship/zVhPlayerShip.h"
 #include "game/ship/zVhStationShip.h"
 #include "game/ship/zVhShip.h"
 #include "game/run/zVhRunManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -252,6 +260,54 @@ zCUIWindow* zCVhPlayerShipSettings::BuildShipPicto(zCVhRunManager& run, zCVhShip
 }
 
 zCVhShip* zCVhAIShipSettings::CreateShip() { return new zCVhAIShip(this); }
+
+zInt32 zCVhAIShipSettings::GetLootValue(const zCVhLibraryGo* pLibrary) const {
+  if (!pLibrary) return 0;
+  zInt64 loot = 0;
+  for (const zCHexCell& cell : m_oShipShape.m_oGrid.m_aoCells) {
+    if (cell.m_iHexLibraryIndex < 0) continue;
+    // The library refuses an index outside its table: such a cell leaves nothing.
+    if (const zCVhShipHexSettings* pKind = pLibrary->GetShipHexSettings(cell.m_iHexLibraryIndex))
+      loot += zSaturateToInt32(zDouble(pKind->m_fBonusNut));
+  }
+  return zInt32(std::clamp<zInt64>(loot, INT32_MIN, INT32_MAX));
+}
+
+namespace {
+
+// Keys of the card-description workbook and the first company's name among the common sentences.
+enum : zUInt32 { kShipOwnerName = 27, kCompanyDetail = 28, kPirateDetail = 29 };
+constexpr zUInt32 kFirstCompanyName = 8;
+constexpr zInt32 kCompanyCount = 5;
+
+}  // namespace
+
+zCVhWindowLayer* zCVhAIShipSettings::BuildLogbookDesc(zCVhRunManager& run) {
+  zCVhGameUiManager& hud = run.m_oHudManager;
+  zCVhCardDesc card;
+  zVhBuildEntityModulePanel(card, run, m_rEnableTex, m_rDisableTex, m_lsShipName.GetText(), GetLootValue(run.m_pLibrary));
+  if (!card.m_pPanel) return nullptr;
+  zCVhShipGridPicto* pGrid = zCVhShipGridPicto::CreateLarge(&m_oShipShape, card);
+  pGrid->SetLibrary(run.m_pLibrary);
+  // A company index from a file that names none of the companies shows the ship as the pirates',
+  // as its picture does: no company's name can stand in the sentence.
+  const bool bCompany = m_iCompanyIndex >= 0 && m_iCompanyIndex < kCompanyCount;
+  zCString owner;
+  if (bCompany)
+    zFormatBraces(hud.GetCardDescText(kCompanyDetail).GetText(), owner,
+                  hud.GetNameText(kFirstCompanyName + zUInt32(m_iCompanyIndex)));
+  else
+    owner = hud.GetCardDescText(kPirateDetail);
+  zCString text;
+  zVhFormatInfoBulletList(text, hud, owner, {}, {}, {});
+  zVhModulePanelAddPictureRow(card, zVhCompanyPictoOf(bCompany ? m_iCompanyIndex : -1).m_hResource,
+                              hud.GetCardDescText(kShipOwnerName), text);
+  return card.m_pPanel;
+}
+
+zCVhWindowLayer* zVhBuildAiShipDescPanel(zCVhAIShipSettings& settings, zCVhRunManager& run) {
+  return settings.BuildLogbookDesc(run);
+}
 
 void zCVhAIShipSettings::DrawDebug(zIDebugDrawer& drawer, zFloat fX, zFloat fY, zFloat fZ) const {
   m_oPatternData.DrawPreview(drawer, 3, m_v3TestPatternPos, zCVec3(fX, fY, fZ), 1.0f, m_bTestMirror);

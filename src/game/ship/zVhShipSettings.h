@@ -18,10 +18,12 @@
 class zCGameObject;
 class zCUIWindow;
 class zCVhRunManager;
+class zCVhLibraryGo;
 class zCVhShip;
 class zCVhShipGridPicto;
 class zCVhStationShip;
 class zCVhToolTipRunThreatDesc;
+class zCVhWindowLayer;
 class zIDebugDrawer;
 
 class zCVhShipSettings : public zISerializable {
@@ -141,6 +143,12 @@ class zCVhAIShipSettings : public zCVhShipSettings {
   // An AI ship, listed among the boarding ships when the design says so.
   zCVhShip* CreateShip() override;
   zInt32 GetCompanyIndex() const override { return m_iCompanyIndex; }
+  // The logbook's card of the design: its name and pictures, the loot its modules leave (each kind's
+  // hex nuts, truncated, summed over the layout's modules), its layout and its owner's picture with
+  // a tool tip naming the company, or the pirates when it has none. The panel is the caller's.
+  zCVhWindowLayer* BuildLogbookDesc(zCVhRunManager& run);
+  // The hex nuts the layout's modules leave, each module's kind's truncated; 0 without a library.
+  zInt32 GetLootValue(const zCVhLibraryGo* pLibrary) const;
   // The pattern's preview from the test position, heading index 3, at scale 1, mirrored as the test
   // switch says.
   void DrawDebug(zIDebugDrawer& drawer, zFloat fX, zFloat fY, zFloat fZ) const override;
@@ -177,3 +185,6 @@ class zCVhStationShipSettings : public zCVhShipSettings {
   // plain ship, which behaves the same. The caller owns it.
   virtual zCVhStationShip* CreateStationShip();
 };
+
+// The logbook's threat card of an AI design (its BuildLogbookDesc). The panel is the caller's.
+zCVhWindowLayer* zVhBuildAiShipDescPanel(zCVhAIShipSettings& settings, zCVhRunManager& run);

@@ -3,12 +3,15 @@
 // pictograms and tips, an entity's reward, the pictogram lines and their empty places, a card for a
 // library index outside the table, and a weapon card drawn and read back.
 
+#include "common/files/zLocalText.h"
 #include "engine/ui/zUIWidgets.h"
 #include "game/hud/zVhBlinkPicture.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhEnergyIndicator.h"
+#include "game/hud/zVhGameTexts.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhModulePanel.h"
+#include "game/hud/zVhShipGridPicto.h"
 #include "game/hud/zVhStaticPictures.h"
 #include "game/hud/zVhToolTip.h"
 #include "game/hud/zVhWindowLayer.h"
@@ -20,6 +23,7 @@
 #include "game/ship/zVhModuleShop.h"
 #include "game/ship/zVhKindRun.h"
 #include "game/ship/zVhShipHexCargo.h"
+#include "game/ship/zVhShipSettings.h"
 #include "tools/zSampleData.h"
 #include "zVhPicturesGlScene.h"
 
@@ -449,6 +453,124 @@ TEST_F(zVhModulePanelGl, AStarfighterShowsItsWeaponsDamageRateFromTheProjectileO
   run.library.m_apProjectiles[3].Unbind(0);
   run.library.m_apProjectiles[4].Unbind(0);
   run.library.m_apRunEntities[5].Unbind(0);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// An AI design's card: the loot its layout leaves, its layout and its owner.
+
+// Workbooks of the owner's sentences in place of the sample ones, which have no "{0}"; the HUD takes
+// them while the record lives and the sample ones again after.
+struct zSOwnerTexts {
+  zCLocalText m_oCard, m_oNames;
+  zCResourceHandle m_hCard, m_hNames;
+  zCVhGameUiManager& m_rHud;
+  static void Fill(zCLocalText& text, std::initializer_list<std::pair<const char*, const char*>> rows) {
+    for (const auto& [id, sentence] : rows) {
+      text.m_aIds.Append(zCString(zCStringView::FromSz(id)));
+      text.m_aSentences.Append(zCString(zCStringView::FromSz(sentence)));
+    }
+    text.m_uLoaded = 1;
+  }
+  explicit zSOwnerTexts(zCVhGameUiManager& hud) : m_rHud(hud) {
+    Fill(m_oCard, {{"Common_Details_Name", "Details"}, {"Threat_ShipOwner_Name", "Owner"},
+                   {"Threat_Company_Detail", "owned by {0}"}, {"Threat_Pirate_Detail", "pirates"}});
+    Fill(m_oNames, {{"Name_BC", "Bc"}, {"Name_NS", "Ns"}, {"Name_VIP", "Vip"}, {"Name_ALIEN", "Alien"}, {"Name_AI", "Ai"}});
+    m_hCard = zVhTextWorkbook(zVH_WORKBOOK_CARD_DESC).m_hResource;
+    m_hNames = zVhTextWorkbook(zVH_WORKBOOK_COMMON).m_hResource;
+    zVhTextWorkbook(zVH_WORKBOOK_CARD_DESC).m_hResource = &m_oCard;
+    zVhTextWorkbook(zVH_WORKBOOK_COMMON).m_hResource = &m_oNames;
+    hud.TakeWorkbooks();
+  }
+  ~zSOwnerTexts() {
+    zVhTextWorkbook(zVH_WORKBOOK_CARD_DESC).m_hResource = m_hCard;
+    zVhTextWorkbook(zVH_WORKBOOK_COMMON).m_hResource = m_hNames;
+    m_rHud.TakeWorkbooks();
+  }
+};
+
+// A design whose layout holds a module of each given library index, one cell each.
+void Layout(zCVhAIShipSettings& design, std::initializer_list<zInt32> modules) {
+  design.m_oShipShape.m_oGrid.SetSize(zCUInt2(zUInt32(modules.size()) + 1, 2));
+  zUInt32 x = 0;
+  for (const zInt32 index : modules) design.m_oShipShape.m_oGrid.GetCell(x++, 1).m_iHexLibraryIndex = index;
+}
+
+TEST_F(zVhModulePanelGl, AnAiShipsLootIsItsModulesHexNutsEachTruncated) {
+  zSCardRun run(m_pDesktop);
+  run.weapon->m_fBonusNut = 10.9f;
+  run.cargo->m_fBonusNut = 3.5f;
+  run.plainCargo->m_fBonusNut = -2.7f;
+  const struct {
+    const char* name;
+    std::initializer_list<zInt32> modules;
+    zInt32 loot;
+    const char* shown;
+  } cases[] = {
+      {"no modules", {}, 0, "+0"},
+      {"one module, truncated", {4}, 10, "+10"},
+      {"each module counts, truncated one by one", {4, 4, 2}, 23, "+23"},
+      {"a negative value truncates toward zero", {3, 2}, 1, "+1"},
+      {"an empty slot and an index outside the library leave nothing", {7, 42, 4}, 10, "+10"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    zCVhAIShipSettings design;
+    Layout(design, c.modules);
+    EXPECT_EQ(design.GetLootValue(&run.library), c.loot);
+    EXPECT_EQ(design.GetLootValue(nullptr), 0);
+    zCVhWindowLayer* pPanel = zVhBuildAiShipDescPanel(design, run.manager);
+    ASSERT_NE(pPanel, nullptr);
+    const std::vector<zSZone> zones = Zones(pPanel);
+    ASSERT_EQ(zones.size(), 1u);
+    EXPECT_EQ(zones[0].value, zCString(zCStringView::FromSz(c.shown)));
+    delete pPanel;
+  }
+}
+
+TEST_F(zVhModulePanelGl, AnAiShipsCardShowsItsLayoutAndItsOwnersPictureAndSentence) {
+  zSCardRun run(m_pDesktop);
+  zSOwnerTexts texts(run.manager.m_oHudManager);
+  const struct {
+    zInt32 company;
+    const zCTStaticResourceRef<zCTexture>* picture;
+    const char* text;
+  } cases[] = {
+      {-1, &zVhPiratePicto[0], "Details\n- pirates"},
+      {0, &zVhCompanyPictos[0], "Details\n- owned by Bc"},
+      {4, &zVhCompanyPictos[4], "Details\n- owned by Ai"},
+      {5, &zVhPiratePicto[0], "Details\n- pirates"},
+      {-7, &zVhPiratePicto[0], "Details\n- pirates"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.company);
+    zCVhAIShipSettings design;
+    design.m_iCompanyIndex = c.company;
+    Layout(design, {4, 2});
+    zCVhWindowLayer* pPanel = design.BuildLogbookDesc(run.manager);
+    ASSERT_NE(pPanel, nullptr);
+
+    const std::vector<zCVhShipGridPicto*> grids = ChildrenOf<zCVhShipGridPicto>(pPanel);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0]->m_pShape, &design.m_oShipShape);
+    EXPECT_EQ(grids[0]->m_pLibrary, &run.library);
+
+    // The owner's picture is the first line's first place, 80 units square at half scale.
+    const zCUIPicture* pOwner = PictureAt(pPanel, 24, 204);
+    ASSERT_NE(pOwner, nullptr);
+    EXPECT_EQ(pOwner->GetWidth(), 40);
+    EXPECT_EQ(pOwner->m_hTexture.Peek(), c.picture->m_hResource.Peek());
+    EXPECT_EQ(PictureAt(pPanel, 68, 204), nullptr) << "the card's other places stay free for the layout";
+    const std::vector<zCVhToolTipZone*> zones = ChildrenOf<zCVhToolTipZone>(pOwner);
+    ASSERT_EQ(zones.size(), 1u);
+    const zCUIWindow* pTip = zones[0]->m_pToolTip;
+    ASSERT_NE(pTip, nullptr);
+    EXPECT_EQ(pTip->m_sTitle, zCString("Owner"_zl));
+    bool bFound = false;
+    for (const zCUILabel* pLabel : ChildrenOf<zCUILabel>(pTip))
+      bFound = bFound || pLabel->m_sTitle == zCString(zCStringView::FromSz(c.text));
+    EXPECT_TRUE(bFound) << c.text;
+    delete pPanel;
+  }
 }
 
 }  // namespace
