@@ -16,7 +16,9 @@
 #include "game/run/zVhLevelSettingsGo.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunPlay.h"
+#include "game/run/zVhRunTrack.h"
 #include "game/ship/zVhLibraryGo.h"
+#include "game/ship/zVhPlayerShip.h"
 #include "game/ship/zVhShip.h"
 #include "game/ship/zVhShipHexSettings.h"
 
@@ -137,6 +139,17 @@ zCGoCptMusic* LevelMusic(zCVhRunPlay& play) {
   const zCVhLevelSettingsGo* pSettings = pRun ? pRun->m_pLevelSettings : nullptr;
   if (!pSettings || !play.m_pLibrary || pSettings->GetMusicIndex() < 0) return nullptr;
   return play.m_pLibrary->GetMusicCpt(pSettings->GetMusicIndex());
+}
+
+// The run's ship of the moment: a restart may have made a new one since the console was built.
+zCVhShip* PlayShip(const zCVhRunPlay& play) {
+  return play.m_pRunManager ? play.m_pRunManager->m_pPlayerShip : play.m_pPlayerShip;
+}
+
+// While the play runs the track's zones may spawn and the player's ship counts as flying it.
+void SetPlayFlags(const zCVhRunPlay& play, bool bPlaying) {
+  if (zCVhRunTrack* pTrack = play.m_pRunManager ? play.m_pRunManager->m_pTrack : nullptr) pTrack->m_bZonesEnabled = bPlaying;
+  if (auto* pShip = dynamic_cast<zCVhPlayerShip*>(PlayShip(play))) pShip->m_bActive = bPlaying;
 }
 
 template <class T>
@@ -304,6 +317,7 @@ void zVhStartRunPlay(zCVhRunPlay& play) {
   play.Start();
   play.m_fChrono = 0.0f;
   play.m_bSuppressed = false;
+  SetPlayFlags(play, true);
   if (play.m_pRunManager && play.m_pPlayerShip)
     play.m_pRunManager->m_oRunData.m_uContainerCapacity = zUInt32(play.m_pPlayerShip->SumNominalCargoValue());
   play.SlideFrameIn();
@@ -315,7 +329,14 @@ void zVhStartRunPlay(zCVhRunPlay& play) {
 void zVhStopRunPlay(zCVhRunPlay& play) {
   play.CancelBuild();
   play.CloseCategories();
-  if (zCGoCptMusic* pMusic = LevelMusic(play); pMusic && pMusic->IsPlaying()) pMusic->Stop();
+  // The fight music too: a play that ends mid-fight must not carry it into the next phase.
+  for (zCGoCptMusic* pMusic : {LevelMusic(play), play.m_pLibrary ? play.m_pLibrary->m_pCombatMusic : nullptr})
+    if (pMusic && pMusic->IsPlaying()) pMusic->Stop();
+  if (zCVhShip* pShip = PlayShip(play)) {
+    // A boost or a timed ability still running would outlive the play it was bought for.
+    pShip->StopBoost();
+    pShip->ResetHexAbilities();
+  }
   if (zCVhRunManager* pRun = play.m_pRunManager) {
     pRun->SetTimeFactor(1.0f, false);
     zCVhGameUiManager& hud = pRun->m_oHudManager;
@@ -323,6 +344,7 @@ void zVhStopRunPlay(zCVhRunPlay& play) {
     if (hud.GetSelectedHex()) hud.CloseHexMenu();
   }
   play.SlideFrameOut();
+  SetPlayFlags(play, false);
   play.Stop();
 }
 

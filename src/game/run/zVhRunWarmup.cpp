@@ -47,7 +47,25 @@ void zCVhRunWarmup::Start(const zSCallback& onDone) {
   if (m_pStartButton) m_pStartButton->SetVisibleNow(true);
   for (zCVhBoard* board : {m_pSetupBoard, m_pStartBoard})
     if (board) board->SetVisibleNow(true);
+  // A restarted run begins its warm-up afresh: the entries are made again from the mission and no
+  // entry stays selected from the last warm-up, its free build given up.
+  CancelStartingBuild();
+  BuildStartingAbilities();
+  SelectEntry(-1);
   RefreshStartingAbilities();
+}
+
+void zCVhRunWarmup::CancelStartingBuild() {
+  zCVhBuildHexAbility* build = m_pBuildAbility;
+  if (!build) return;
+  *build->GetOnConfirmed() = {};
+  *build->GetOnCancelled() = {};
+  // Without its ship it has nothing left to do once cancelled.
+  build->m_pShip = nullptr;
+  build->RequestCancel();
+  m_pBuildAbility = nullptr;
+  m_iSelectedEntry = -1;
+  m_iSecondEntry = -1;
 }
 
 namespace {
@@ -61,16 +79,7 @@ void zCVhRunWarmup::Stop() {
   m_bBoardSwitch = false;
   m_bStartBoardIn = false;
   m_bFourthBoardIn = false;
-  if (zCVhBuildHexAbility* build = m_pBuildAbility) {
-    *build->GetOnConfirmed() = {};
-    *build->GetOnCancelled() = {};
-    // Without its ship it has nothing left to do once cancelled.
-    build->m_pShip = nullptr;
-    build->RequestCancel();
-    m_pBuildAbility = nullptr;
-    m_iSelectedEntry = -1;
-    m_iSecondEntry = -1;
-  }
+  CancelStartingBuild();
   if (zCVhRunManager* run = m_pRunManager) {
     run->m_bHold = false;
     if (run->m_pCamera) run->m_pCamera->m_fTargetHeight = run->m_pCamera->m_fRunHeight;

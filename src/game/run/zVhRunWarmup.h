@@ -68,8 +68,9 @@ class zCVhRunWarmup : public zISerializable {
   // written as an empty array and 0.
   bool Serialize(zISerializer& serializer) override;
 
-  // Active, with the callback of its end; the start button and the starting boards show, every
-  // entry back to its full count.
+  // Active, with the callback of its end; the start button and the starting boards show, a free
+  // build still in use is cancelled, the entries are made again from the mission at their full
+  // counts and none is selected.
   void Start(const zSCallback& onDone);
   // Leaving the warm-up, in this order: the boards slide out, a free build in use is dropped and
   // cancelled, the run's cinematic slot frees and the camera goes back to its run height, the
@@ -107,6 +108,8 @@ class zCVhRunWarmup : public zISerializable {
   // The entry's button selected (the others back to Standard) and a free build of its hex kind
   // armed on the run's launcher with the next angle; -1 or an entry with nothing left arms none.
   void SelectEntry(zInt32 iEntry);
+  // A free build in use dropped and cancelled; then no entry is selected.
+  void CancelStartingBuild();
   // Placed and total counts of the entries.
   zUInt32 GetRemainingCount() const;
   zUInt32 GetTotalCount() const;

@@ -46,6 +46,8 @@ class zCVhPlayerShip : public zCVhShip {
   void PostPlayerCall(zUInt uReceiver);
 
   zFnPlayerState m_oPlayerState = nullptr;
+  // Set while the run's play phase lasts: from the play's start to its stop.
+  bool m_bActive = false;
   zCMemberCallback m_aoPlayerReceivers[kPlayerReceiverCount];
   zFloat m_fDisplaySpeed = 0.0f;
   zFloat m_fEndCovered = 0.0f;

@@ -3,6 +3,8 @@
 
 #include "game/run/zVhRunConsole.h"
 
+#include "engine/audio/zSound.h"
+#include "engine/components/zGoCptSound.h"
 #include "engine/input/zInputKeyNames.h"
 #include "engine/render/zNullRenderModule.h"
 #include "engine/ui/zUIManager.h"
@@ -11,8 +13,11 @@
 #include "game/hud/zVhButtonKinds.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhWindowLayer.h"
+#include "game/run/zVhLevelSettingsGo.h"
 #include "game/run/zVhRunPlay.h"
+#include "game/run/zVhRunTrack.h"
 #include "game/ship/zVhAbility.h"
+#include "game/ship/zVhPlayerShip.h"
 #include "game/ship/zVhShipHex.h"
 #include "game/ship/zVhShipHexSettings.h"
 #include "../ship/zVhKindRun.h"
@@ -333,6 +338,59 @@ TEST(zVhRunConsole, StoppingLetsTheHudForgetItsHoveredAndSelectedHexes) {
   zVhStopRunPlay(run.play);
   EXPECT_EQ(hud.GetHoveredHex(), nullptr);
   EXPECT_EQ(hud.GetSelectedHex(), nullptr);
+}
+
+TEST(zVhRunConsole, ThePlayLetsTheTrackSpawnAndMarksTheRunsPlayerShipActive) {
+  zSConsoleRun run(1440);
+  // A restart made a new player ship since the console took the first one: the run's counts.
+  zCVhPlayerShip pilot(&run.design);
+  run.manager.m_pPlayerShip = &pilot;
+  zVhStartRunPlay(run.play);
+  EXPECT_TRUE(run.track.m_bZonesEnabled);
+  EXPECT_TRUE(pilot.m_bActive);
+  zVhStopRunPlay(run.play);
+  EXPECT_FALSE(run.track.m_bZonesEnabled) << "no zone spawns once the play has stopped";
+  EXPECT_FALSE(pilot.m_bActive);
+  run.manager.m_pPlayerShip = run.ship.get();
+}
+
+TEST(zVhRunConsole, StoppingEndsBothMusicsTheBoostAndTheHexesRunningWork) {
+  zSConsoleRun run(1440);
+  zCMusic levelTune, fightTune;
+  zCGoCptMusic fight;
+  zCGoCptMusic& level = *run.library.GetMusicCpt(1);
+  level.m_oMusicRef.GetHandle() = &levelTune;
+  fight.m_oMusicRef.GetHandle() = &fightTune;
+  run.library.m_pCombatMusic = &fight;
+  zCVhLevelSettingsGo settings;
+  settings.m_iMusicIndex = 1;
+  run.manager.m_pLevelSettings = &settings;
+  zCVhShipHex* hex = run.Add<zCVhShipHex>(*run.ship, 0, 0, 0);
+  ASSERT_NE(hex, nullptr);
+
+  zVhStartRunPlay(run.play);
+  EXPECT_TRUE(level.IsPlaying());
+  // The play ends mid-fight, boosting, with a hex being recycled.
+  fight.Play();
+  run.ship->StartBoost(5.0f, 1.0f, 0.5f);
+  hex->m_iActionState = 3;
+  hex->m_fActionProgress = 0.5f;
+  hex->m_bRecycleBlocked = true;
+  zVhStopRunPlay(run.play);
+  EXPECT_FALSE(level.IsPlaying());
+  EXPECT_FALSE(fight.IsPlaying());
+  EXPECT_FALSE(run.ship->m_bBoosting);
+  EXPECT_FALSE(run.manager.m_bBoosting);
+  EXPECT_EQ(run.manager.m_fTimeFactor, 1.0f);
+  EXPECT_NE(run.ship->m_oPositioningNode.m_pParent, nullptr) << "back in its faction's queries";
+  EXPECT_EQ(hex->m_iActionState, zCVhShipHex::kActionNone);
+  EXPECT_EQ(hex->m_fActionProgress, 0.0f);
+  EXPECT_FALSE(hex->m_bRecycleBlocked);
+
+  run.manager.m_pLevelSettings = nullptr;
+  run.library.m_pCombatMusic = nullptr;
+  fight.m_oMusicRef.Release();
+  level.m_oMusicRef.Release();
 }
 
 TEST(zVhRunConsole, TeardownLeavesNoConsoleWindowAndNoMember) {

@@ -218,6 +218,43 @@ TEST(zVhRunWarmup, AMissionIndexOutsideTheLibrarysListBuildsNoEntry) {
   }
 }
 
+TEST(zVhRunWarmup, ARestartedWarmupRemakesItsEntriesFromTheMissionWithNoneSelected) {
+  constexpr zInt32 kOtherKind = 5;
+  zSWarmupRun run({{2, false}, {1, false}});
+  run.Slot(kOtherKind, std::make_unique<zCVhShipHexGo>());
+  zCVhRunWarmup& w = run.warmup;
+  w.Start(zCVhRunWarmup::zSCallback());
+  w.SelectEntry(0);
+  run.Place();
+  ASSERT_EQ(w.m_iSelectedEntry, 0);
+  ASSERT_EQ(w.m_apEntryButtons[0]->m_eState, zCVhButton::Active);
+
+  // The run restarts: its warm-up stops and starts again, and the mission's second ability now
+  // grants another kind.
+  w.Stop();
+  run.missionData.m_vpStartingAbility[1]->m_iHexIndex = kOtherKind;
+  w.Start(zCVhRunWarmup::zSCallback());
+  EXPECT_EQ(w.m_iSelectedEntry, -1);
+  EXPECT_EQ(w.m_pBuildAbility, nullptr);
+  EXPECT_EQ(w.m_apEntryButtons[0]->m_eState, zCVhButton::Standard) << "no button shows a selection nothing arms";
+  EXPECT_EQ(run.Text(w.m_apEntryCountTexts[0]), "x2");
+  EXPECT_EQ(run.Text(w.m_pPlacedCountText), "0");
+  ASSERT_EQ(w.m_apEntries.GetCount(), 2u);
+  EXPECT_EQ(w.m_apEntries[1]->m_iHexIndex, kOtherKind) << "made again from the mission";
+
+  // Started again with a free build still armed: the build is given up.
+  w.SelectEntry(1);
+  zCVhBuildHexAbility* armed = w.m_pBuildAbility;
+  ASSERT_NE(armed, nullptr);
+  EXPECT_EQ(armed->m_iHexLibraryIndex, kOtherKind);
+  w.Start(zCVhRunWarmup::zSCallback());
+  EXPECT_EQ(w.m_pBuildAbility, nullptr);
+  EXPECT_FALSE(armed->GetOnConfirmed()->IsSet());
+  EXPECT_FALSE(armed->GetOnCancelled()->IsSet());
+  EXPECT_EQ(w.m_apEntryButtons[1]->m_eState, zCVhButton::Standard);
+  w.Stop();
+}
+
 TEST(zVhRunWarmup, ClearingFreesTheCounterWidgetsAndTheEntries) {
   zSWarmupRun run({{1, false}, {1, false}});
   zCVhBoard board;
