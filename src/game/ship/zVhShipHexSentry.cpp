@@ -182,11 +182,30 @@ void zCVhShipHexSentry::ReleaseVisual() {
   m_oIffJammerMesh.Clear();
   m_oRadiusMesh.Clear();
   m_oFullRangeMesh.Clear();
-  m_oIonController.ClearVisuals();
-  m_oDroneController.ClearVisuals();
+  // The controllers' meshes hang on the node the base lets go.
+  FreeControllerMeshes();
   for (zCAnimation*& anim : m_apAnims) anim = nullptr;
   m_iAnim = kAnimNone;
   zCVhShipHex::ReleaseVisual();
+}
+
+void zCVhShipHexSentry::CreateControllerMeshes(zCVhWeaponController& controller, const zCVhLocator& locator) {
+  // Without a model (or a point of that name) the controller stands on the hex's node alone.
+  const zCVhLocator* at = locator.IsBound() ? &locator : nullptr;
+  zCVhRunManager* run = GetRunManager();
+  zI3dGraphNode* node = m_pRootNode ? static_cast<zI3dGraphNode*>(m_pRootNode) : nullptr;
+  // Both poses are the body's current one: the range follows the weapon where it stands. The
+  // controller's faction is set first: it chooses the side's materials.
+  const auto* animated = m_bAnimated ? dynamic_cast<const zCAnimGraphic3dObject*>(m_pBody) : nullptr;
+  const zSBoneMatrices* pose = animated ? &animated->GetBoneMatrices() : nullptr;
+  if (run && node) controller.CreateRangeMeshes(run, this, node, at, pose, pose);
+  controller.m_pLocator = at;
+}
+
+void zCVhShipHexSentry::FreeControllerMeshes() {
+  for (zCVhWeaponController* controller : {&m_oIonController, &m_oDroneController}) {
+    for (zCVhManualMesh& mesh : controller->m_aMeshes) mesh.Clear();
+  }
 }
 
 void zCVhShipHexSentry::SetupIonController() {
@@ -198,7 +217,7 @@ void zCVhShipHexSentry::SetupIonController() {
   controller.m_iFaction = GetFaction();
   controller.m_iDisplayMode = IsOnPlayerShip() ? 1 : 0;
   controller.m_fRestAngle = zFloat(GetAngle()) * kSentryPi / 3.0f;
-  controller.m_pLocator = m_oWeapon.IsBound() ? &m_oWeapon : nullptr;
+  CreateControllerMeshes(controller, m_oWeapon);
   controller.m_pProjectileSettings = GetIonProjectile();
   controller.UpdateArc();
   PostSkinUpdate(kZeroTimePair);
@@ -248,7 +267,7 @@ void zCVhShipHexSentry::ReleaseFx() {
   m_oOverloadFx.Stop();
   m_oDeviationFx.Stop();
   ReleaseDrones();
-  m_oIonController.ClearVisuals();
+  FreeControllerMeshes();
   zCVhShipHex::ReleaseFx();
 }
 
@@ -287,7 +306,7 @@ void zCVhShipHexSentry::SetupDrones() {
   controller.m_pRunManager = run;
   controller.m_iFaction = GetFaction();
   controller.m_iDisplayMode = IsOnPlayerShip() ? 1 : 0;
-  controller.m_pLocator = m_oSpawn.IsBound() ? &m_oSpawn : nullptr;
+  CreateControllerMeshes(controller, m_oSpawn);
   controller.UpdateArc();
   m_pPendingDrone = nullptr;
   m_iPendingSlot = -1;

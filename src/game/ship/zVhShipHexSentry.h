@@ -244,6 +244,10 @@ class zCVhShipHexSentry : public zCVhShipHex {
   void ClearAbilityCalls();
   // The fitted controllers reset and their ranges shown again.
   void RefreshControllers();
+  // The controller's range meshes made on the hex's node at the locator (the node itself when the
+  // locator found nothing), following the body's pose; freed when the sentry stops.
+  void CreateControllerMeshes(zCVhWeaponController& controller, const zCVhLocator& locator);
+  void FreeControllerMeshes();
   void SetupIonController();
   void SetupDrones();
   void ReleaseDrones();

@@ -5,6 +5,7 @@
 #include "common/reflection/zMetaClass.h"
 #include "engine/components/zFxGo.h"
 #include "engine/particles/zAnimGraphic3dObject.h"
+#include "engine/render/zParticle.h"
 #include "engine/scene3d/zSkeleton.h"
 #include "engine/render/zShaderParam.h"
 #include "engine/scene3d/z3dGraphNode.h"
@@ -39,6 +40,18 @@ zFloat ShieldNoiseAt(zFloat x) {
   const zFloat whole = std::floor(x);
   const zInt32 i = zInt32(whole);
   return zCosInterpolate(zSmoothNoise1(i), zSmoothNoise1(i + 1), x - whole);
+}
+
+// How the shield's particles leave: their own speed scaled, then the ship's velocity added, so
+// that they stay with the ship.
+struct zSShieldParticleMotion {
+  zFloat m_fSpeedFactor = 1.0f;
+  zCVec3 m_v3Velocity = zCVec3::Zero;
+};
+
+void MoveShieldParticle(void* motion, zSParticle& particle) {
+  const auto& m = *static_cast<const zSShieldParticleMotion*>(motion);
+  particle.m_v3Velocity = particle.m_v3Velocity * m.m_fSpeedFactor + m.m_v3Velocity;
 }
 
 // Whether the object was absorbed since the frame began.
@@ -261,7 +274,10 @@ zFloat zCVhShipHexShield::OnHit(const zSVhCollisionHitCall& call) {
     m_aShieldHits.Append(zSHitSource{hit.m_pHitter, hit.m_pHitterClass});
     reported = Absorb(hit.m_fDamage);
   }
-  if (zCFxGo* fx = GetShieldSettings().m_pImpactShielFx.Get()) fx->PlayAt(hit.m_v3Point, zVhRotationYOnto(hit.m_v3Direction));
+  // Like a hex's own impacts, the sparks fall behind with the track.
+  if (zCFxGo* fx = GetShieldSettings().m_pImpactShielFx.Get()) {
+    fx->PlayAt(hit.m_v3Point, zVhRotationYOnto(hit.m_v3Direction), TrackDrift(0.5f));
+  }
   return reported;
 }
 
@@ -477,7 +493,9 @@ void zCVhShipHexShield::StatePowered(zInt32 event, const zSTimePair* time) {
   // 7. The particles.
   const zUInt set = m_bReloading ? 1 : 0;
   ++m_auSetUpdates[set];
-  (set == 1 ? m_oBoostSet : m_oIdleSet).Update(*time, false);
+  zSShieldParticleMotion motion{kParticleSpeedFactor * (recharge ? kRechargeParticleSpeedup : 1.0f),
+                                m_pShip ? *m_pShip->GetVelocity() : zCVec3::Zero};
+  (set == 1 ? m_oBoostSet : m_oIdleSet).Update(*time, false, zSParticleCallback{&MoveShieldParticle, &motion});
   // 8. Hardened's charge.
   if (IsRunning(m_oHardenedRt) && m_fHardenedCharge > 0.0f) {
     m_fHardenedCharge -= dt;

@@ -31,6 +31,10 @@ class zCVhShipHexShield : public zCVhShipHex {
   static constexpr zInt32 kRingMaterial = 2;
   // The visible radius at or below which Collapse protects the ship.
   static constexpr zFloat kCollapseProtectRadius = 0.5f;
+  // The shield's particles leave at this factor of their own speed, sped up further while Recharge
+  // runs, and carry the ship's velocity on top.
+  static constexpr zFloat kParticleSpeedFactor = 2.0f;
+  static constexpr zFloat kRechargeParticleSpeedup = 1.5f;
 
   // Registers the class version only, without a display name.
   static void StaticConstructor(zCMetaClass* meta);

@@ -1,6 +1,9 @@
 #include "game/ship/zVhShipHexSentry.h"
 
 #include "common/math/zRandom.h"
+#include "engine/render/zMaterial.h"
+#include "engine/render/zMesh.h"
+#include "engine/render/zMeshBuffer.h"
 #include "game/run/zVhDesignDataGo.h"
 #include "game/run/zVhProjectile.h"
 #include "game/run/zVhProjectileSettings.h"
@@ -434,6 +437,60 @@ TEST(zVhShipHexSentry, DeviationAimsTheMissileAtTheNearestEnemyOfTheWidenedSecto
   EXPECT_NEAR(missile->m_v3Aim.m_fX, nearest.m_fX, 1e-3f);
   EXPECT_NEAR(missile->m_v3Aim.m_fZ, nearest.m_fZ, 1e-3f);
   EXPECT_EQ(missile->m_v3Aim.m_fY, 0.6f);
+}
+
+zUInt32 Vertices(const zCVhManualMesh& mesh) {
+  const auto* buffer = static_cast<const zCMeshBuffer*>(mesh.m_hMeshBuffer.Peek());
+  return buffer ? buffer->m_oTriMesh.m_aVertices.GetCount() : 0;
+}
+
+// The start makes the ion canon's and the drone launcher's range meshes on the hex's node in the
+// library's materials of the ship's side (the range and angle materials differ by side, the full
+// range is shared), the selected sentry shows the ion range, and the stop lets every mesh go.
+TEST(zVhShipHexSentry, TheStartMakesTheControllersRangeMeshesInTheSidesMaterialsAndTheStopLetsThemGo) {
+  struct zSCase {
+    zInt32 faction;
+    zInt32 slots[3];
+  };
+  for (const zSCase& c : {zSCase{1, {9, 10, 20}}, zSCase{2, {18, 19, 20}}}) {
+    SCOPED_TRACE(c.faction);
+    zSSentryRun run;
+    const struct {
+      zInt32 slot;
+      const char* name;
+    } materials[] = {{9, "range"}, {10, "angle"}, {18, "enemy range"}, {19, "enemy angle"}, {20, "area"}};
+    for (const auto& m : materials) {
+      zGetMaterial(run.library.m_arMaterials[m.slot].GetHandle(),
+                   zCResourceRef(">DYN"_zl, zCStringView::FromSz(m.name), zCMaterial::GetStaticMetaClass()));
+    }
+    run.settings->m_bIonCanon = true;
+    run.settings->m_bDroneSentry = true;
+    run.settings->m_oIonShootSettings.m_oWeaponCtrlSettings.m_bDetectOcclusion = false;
+    run.ship = run.MakeShip();
+    run.ship->m_iFaction = c.faction;
+    auto* sentry = run.Add<zCVhShipHexSentry>(*run.ship, kSentry, 0, 0);
+    run.scene.FlushDeferredCalls();
+    zCVhWeaponController* controllers[2] = {&sentry->m_oIonController, &sentry->m_oDroneController};
+    for (zCVhWeaponController* controller : controllers) {
+      EXPECT_EQ(controller->m_pRunManager, &run.manager);
+      EXPECT_EQ(controller->m_pHex, sentry);
+      EXPECT_EQ(controller->m_oFollower.m_pNode, static_cast<zI3dGraphNode*>(sentry->m_pRootNode))
+          << "the controller follows the hex's node";
+      for (zUInt i = 0; i < 3; ++i) {
+        ASSERT_TRUE(controller->m_aMeshes[i].HasGeometry()) << i;
+        const auto* mesh = static_cast<const zCMesh*>(controller->m_aMeshes[i].m_hMesh.Peek());
+        EXPECT_EQ(mesh->m_hMaterial.Peek(), run.library.m_arMaterials[c.slots[i]].Peek()) << i;
+      }
+    }
+    sentry->m_bSelected = true;
+    run.Frames(1, 0.125f);
+    EXPECT_GT(Vertices(sentry->m_oIonController.m_aMeshes[0]), 0u) << "the line from the minimum to the maximum range";
+    EXPECT_GT(Vertices(sentry->m_oIonController.m_aMeshes[1]), 0u) << "the arc at the maximum range";
+    sentry->ReleaseFx();
+    for (zCVhWeaponController* controller : controllers) {
+      for (const zCVhManualMesh& mesh : controller->m_aMeshes) EXPECT_FALSE(mesh.HasGeometry());
+    }
+  }
 }
 
 }  // namespace zvhsentry_test

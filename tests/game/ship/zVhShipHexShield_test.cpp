@@ -8,11 +8,13 @@
 #include "engine/scene3d/z3dGraphNode.h"
 #include "game/run/zVhRunCollision.h"
 #include "zVhKindRun.h"
+#include "zVhParticleProbe.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace zvhshield_test {
 
@@ -440,6 +442,91 @@ TEST(zVhShipHexShield, WithoutAnFx1PointNoEffectPlaysAndTheShieldStillWorks) {
                                                          &run.settings->m_pHardenedFx}) {
     pointer->Unbind(0);
   }
+}
+
+// The shield's particles leave at twice their own speed (three times while Recharge runs) and fly
+// on with the ship: the idle set while the shield is not reloading, the boost set while it is.
+TEST(zVhShipHexShield, ItsParticlesLeaveFasterWhileRechargingAndFlyOnWithTheShip) {
+  zSShieldRun run;
+  zSShieldRun::Ready(run.settings->m_oRechargeAbilitySettings, 5.0f);
+  run.settings->m_fTimeBeforeReload = 0.0f;
+  // Registered first: the registration binds the geometry by its name, which this one has not.
+  run.settings->Register(nullptr);
+  run.registered = true;
+  zSTestPointsGeometry points({{"fx1", zCVec3(0.0f, 0.5f, 0.0f)}});
+  run.settings->m_rGeometryRef.GetHandle() = &points.m_oGeometry;
+  const zCVec3 own(0.0f, 1.0f, 0.0f);
+  zSTestParticleProbe idle(run.scene, own), boost(run.scene, own);
+  run.settings->m_pShielOnFx.Bind(&idle.m_oGo, 0);
+  run.settings->m_pShielOnBoostFx.Bind(&boost.m_oGo, 0);
+  // Nothing slows the ship: it keeps the velocity the test gives it.
+  run.design.m_fShipNavFriction = 0.0f;
+  {
+    auto* shield = run.AddShield();
+    ASSERT_TRUE(shield->m_oFx1.IsBound());
+    const zCVec3 flight(2.0f, 0.0f, 6.0f);
+    *run.ship->GetVelocity() = flight;
+    const auto take = [](zCVhParticlesOnLocator& set) {
+      zCParticlesEmitter3dObject* instance = set.m_vpInstances.IsEmpty() ? nullptr : set.m_vpInstances[0];
+      const std::vector<zCVec3> out = zTestParticleVelocities(instance);
+      if (instance) instance->ClearParticles();
+      return out;
+    };
+    run.Frames(1, 0.5f);
+    take(shield->m_oIdleSet);
+    take(shield->m_oBoostSet);
+    const struct {
+      const char* name;
+      zFloat absorbed;
+      bool recharge;
+      zCVhParticlesOnLocator* set;
+      zFloat factor;
+    } cases[] = {{"full: the idle set", 0.0f, false, &shield->m_oIdleSet, 2.0f},
+                 {"reloading: the boost set", 60.0f, false, &shield->m_oBoostSet, 2.0f},
+                 {"recharging: the boost set, faster", 0.0f, true, &shield->m_oBoostSet, 3.0f}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      if (c.absorbed > 0.0f) shield->Absorb(c.absorbed);
+      if (c.recharge) {
+        ASSERT_TRUE(shield->CanUseSpecialAbility(shield->m_oRechargeRt));
+        shield->m_oRechargeRt.m_oUseCall.Invoke(nullptr);
+      }
+      run.Frames(1, 0.5f);
+      ASSERT_EQ(shield->m_bReloading, c.set == &shield->m_oBoostSet);
+      EXPECT_EQ(take(*c.set), std::vector<zCVec3>(10, own * c.factor + flight));
+      zCVhParticlesOnLocator& other = c.set == &shield->m_oIdleSet ? shield->m_oBoostSet : shield->m_oIdleSet;
+      EXPECT_TRUE(take(other).empty()) << "one set at a time";
+    }
+    run.ship.reset();
+  }
+  run.settings->m_pShielOnFx.Unbind(0);
+  run.settings->m_pShielOnBoostFx.Unbind(0);
+  run.settings->m_rGeometryRef.Release();
+}
+
+// Like a hex's own impacts, the shield's sparks lose half the track speed along z (the track speed
+// is the player ship's speed ratio), and keep still without a track.
+TEST(zVhShipHexShield, ItsImpactSparksFallBehindWithTheTrack) {
+  zSShieldRun run;
+  zSTestFxProbe impact(run.scene);
+  run.settings->m_pImpactShielFx.Bind(&impact.m_oFx, 0);
+  {
+    auto* shield = run.AddShield();
+    run.Frames(1, 0.1f);
+    ASSERT_NE(shield->m_pRegisteredBody, nullptr);
+    run.manager.m_pPlayerShip = run.ship.get();
+    run.ship->m_fSpeedRatio = 4.0f;
+    int hitter = 0;
+    zVhCollisionDeliverHit(*shield->m_pRegisteredBody, &hitter, nullptr, zCVec3(), zCVec3(0, 0, 1), 10.0f);
+    EXPECT_EQ(impact.Take(), std::vector<zCVec3>(2, zCVec3(0.0f, 0.0f, -2.0f)));
+    run.manager.m_pTrack = nullptr;
+    zVhCollisionDeliverHit(*shield->m_pRegisteredBody, &hitter, nullptr, zCVec3(), zCVec3(0, 0, 1), 10.0f);
+    EXPECT_EQ(impact.Take(), std::vector<zCVec3>(2, zCVec3::Zero));
+    run.manager.m_pTrack = &run.track;
+    run.manager.m_pPlayerShip = nullptr;
+    run.ship.reset();
+  }
+  run.settings->m_pImpactShielFx.Unbind(0);
 }
 
 TEST(zVhShipHexShield, TheShipsContactTestAndTheQueriesSeeTheShield) {
