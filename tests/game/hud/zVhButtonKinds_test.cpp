@@ -41,9 +41,9 @@ const zSRenderCall& Text(const zSVhDrawn& drawn, zUInt i) { return *drawn.m_oMod
 }  // namespace
 
 TEST(zVhBuildButton, DrawsIconRankAndThreeFigureRowsWithDisabledColours) {
+  zSVhTestTexture icon, rows[3], ranks[4];  // outlive the screen whose buttons hold them
   KindScreen<zCVhBuildButton> screen(192, 96);
   zCVhBuildButton& button = *screen.m_pButton;
-  zSVhTestTexture icon, rows[3], ranks[4];
   icon.Into(button.m_arPictures[zCVhButton::kIconOffset]);
   for (zUInt32 i = 0; i < 3; ++i) rows[i].Into(button.m_arBuildPictures[i]);
   for (zUInt32 i = 0; i < 4; ++i) ranks[i].Into(button.m_arBuildPictures[zCVhBuildButton::kRankPictureOffset + i]);
@@ -100,10 +100,10 @@ TEST(zVhBuildButton, ARankOutsideZeroToThreeIsClamped) {
 }
 
 TEST(zVhBuyButton, TheSecondPriceIsRedWithItsCurrencyEvenWhenAffordable) {
+  zSVhTestTexture first, second;  // outlive the screen whose buttons hold them
   KindScreen<zCVhBuyButton> screen(300, 100);
   zCVhBuyButton& button = *screen.m_pButton;
   EXPECT_EQ(button.m_bClipChildren, 0) << "its price may reach past it";
-  zSVhTestTexture first, second;
   first.Into(button.m_arCurrencyPictures[0]);
   second.Into(button.m_arCurrencyPictures[1]);
   button.SetPrices(1200, 15);
@@ -140,9 +140,9 @@ TEST(zVhBuyButton, TheSecondPriceIsRedWithItsCurrencyEvenWhenAffordable) {
 }
 
 TEST(zVhMissionButton, ShowsEarnedStarsWhenEnabledAndTheRequirementWhenDisabled) {
+  zSVhTestTexture full(40, 40), empty(40, 40);  // outlive the screen whose buttons hold them
   KindScreen<zCVhMissionButton> screen(600, 100);
   zCVhMissionButton& button = *screen.m_pButton;
-  zSVhTestTexture full(40, 40), empty(40, 40);
   full.Into(button.m_arStarPictures[0]);
   empty.Into(button.m_arStarPictures[1]);
   button.SetTitle("Run"_zl);
@@ -179,9 +179,9 @@ TEST(zVhMissionButton, ShowsEarnedStarsWhenEnabledAndTheRequirementWhenDisabled)
 }
 
 TEST(zVhPlayerButton, TitleIsTopAlignedAndFiguresVerticallyCentred) {
+  zSVhTestTexture pictures[2];  // outlive the screen whose buttons hold them
   KindScreen<zCVhPlayerButton> screen(400, 80);
   zCVhPlayerButton& button = *screen.m_pButton;
-  zSVhTestTexture pictures[2];
   zCTResourceRef<zCTexture> refs[2];
   for (zUInt32 i = 0; i < 2; ++i) {
     pictures[i].Into(refs[i]);
@@ -199,11 +199,11 @@ TEST(zVhPlayerButton, TitleIsTopAlignedAndFiguresVerticallyCentred) {
 }
 
 TEST(zVhInfoButton, TitleInTheBandAndTheCaptionPictureInItsLeftSquare) {
+  zSVhTestTexture icon, caption;  // outlive the screen whose buttons hold them
   KindScreen<zCVhInfoButton> screen(200, 100);
   zCVhInfoButton& button = *screen.m_pButton;
   button.m_iBandHeight = 20;
   button.SetTitle("Gun"_zl);
-  zSVhTestTexture icon, caption;
   icon.Into(button.m_arPictures[zCVhButton::kIconOffset]);
   {
     const zSVhDrawn drawn(button);
@@ -220,13 +220,13 @@ TEST(zVhInfoButton, TitleInTheBandAndTheCaptionPictureInItsLeftSquare) {
 }
 
 TEST(zVhButtonOnBoard, EachPlacingMakesOnePictureButtonOfTheBoardsSize) {
+  zSVhTestTexture picture, hover;  // outlive the screen whose buttons hold them
   zSVhHudWidgetScreen screen;
   auto* pBoard = static_cast<zCVhButtonOnBoard*>(zNewInstance(*zCVhButtonOnBoard::GetStaticMetaClass()));
   ASSERT_NE(pBoard, nullptr);
   zCUIWindow::SetParent(pBoard, screen.m_oHud.GetLayer("FrontLayer"_zl));
   pBoard->SetHudManager(&screen.m_oHud);
   pBoard->SetSizeRaw(120, 60);
-  zSVhTestTexture picture, hover;
   zCTResourceRef<zCTexture> refs[2];
   picture.Into(refs[0]);
   hover.Into(refs[1]);

@@ -208,6 +208,8 @@ TEST(zVhRunPlayControls, TheHexMenusHotKeysActivateOneButtonAFrame) {
     }
     hud.SelectHex(nullptr);
   }
+  // The hex forgets the menu's buttons before the test's menu goes (the ship outlives it here).
+  hex->ClosePopup();
   hud.m_pHexMenu = nullptr;
 }
 

@@ -18,12 +18,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include <string>
 
 namespace zvhtrackobjectgo_test {
 
 // A scene with a library and a run manager whose track is the level settings' own; objects added
-// are detached again in reverse order.
+// are detached again in reverse order. Objects a test adds are made by the scene (Make), so that
+// they outlive their detachment.
 struct zSTrackScene {
   zSTrackScene() {
     zStartProgramRegistry();
@@ -37,6 +41,11 @@ struct zSTrackScene {
   ~zSTrackScene() {
     for (auto it = added.rbegin(); it != added.rend(); ++it) scene.DetachObject(*it);
   }
+  template <class T>
+  T& Make() {
+    owned.push_back(std::make_unique<T>());
+    return static_cast<T&>(*owned.back());
+  }
   void Add(zCGameObject& object) {
     scene.AddObject(&object);
     added.push_back(&object);
@@ -47,6 +56,7 @@ struct zSTrackScene {
   zCVhLibraryGo library;
   zCVhRunManager manager;
   zCVhLevelSettingsGo settings;
+  std::vector<std::unique_ptr<zCGameObject>> owned;
   std::vector<zCGameObject*> added;
 };
 
@@ -69,7 +79,7 @@ TEST(zVhTrackObjectGo, TheTrackMovesTheStartAndEndMarkersToTheLibrarysDistancesW
     zSTrackScene run;
     run.Track().m_fTrackLength = 1000.0f;
     run.library.m_fEndingDist = 50.0f;
-    zCVhTrackObjectGo object;
+    zCVhTrackObjectGo& object = run.Make<zCVhTrackObjectGo>();
     object.SetPosition(zCVec3(4.0f, 0.0f, 120.0f));
     object.m_bStartingTrackObject = c.starting;
     object.m_bEndingTrackObject = c.ending;
@@ -93,14 +103,14 @@ TEST(zVhTrackObjectGo, ThePrefabBindsAtRegistrationHidesAtStartAndFollowsTheTrac
   zSTrackScene run;
   run.library.m_fObjectSpawnTrackDist = 15.0f;
   run.library.m_fObjectSpawnDist = 1500.0f;
-  zCMultiGameObject prefab;
+  zCMultiGameObject& prefab = run.Make<zCMultiGameObject>();
   prefab.m_sGoName = "Rock"_zl;
   prefab.SetPosition(zCVec3(7.0f, 8.0f, 9.0f));
   run.Add(prefab);
-  zCVhTrackObjectGo object;
+  zCVhTrackObjectGo& object = run.Make<zCVhTrackObjectGo>();
   object.m_pPrefab.SetTargetName("Rock"_zl);
   object.SetPosition(zCVec3(12.0f, 1.0f, 10.0f));
-  zCVhTrackObjectGo bare;
+  zCVhTrackObjectGo& bare = run.Make<zCVhTrackObjectGo>();
   bare.SetPosition(zCVec3(0.0f, 0.0f, 5.0f));
   run.Add(object);
   run.Add(bare);
