@@ -26,6 +26,7 @@
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhButtonKinds.h"
 #include "game/hud/zVhEnergyIndicator.h"
+#include "game/hud/zVhFramedToolTips.h"
 #include "game/hud/zVhHexMenu.h"
 #include "game/hud/zVhShipGridPicto.h"
 #include "game/hud/zVhOffscreenIcon.h"

@@ -19,14 +19,14 @@
   ROW(zCVhMissionDataGo) ROW(zCVhTrackObjectGo) ROW(zCVhTrackMessageScreenGo) ROW(zCVhTrackCinematicGo) \
   ROW(zCVhShipHexCargoSettings) ROW(zCVhShipHexCargo) ROW(zCVhWindowLayer) ROW(zCVhPanelAnim) \
   ROW(zCVhBoard) ROW(zIVhAbilitySettings) ROW(zIVhAbility) ROW(zCVhBuildHexAbilitySettings) \
-  ROW(zCVhBuildHexAbility) ROW(zCVhScrollPanel) LATER(zCVhHexToolTip) ROW(zCVhToolTipZone) \
-  ROW(zCVhCardDesc) ROW(zCVhProgressBoard) ROW(zCVhBuildButton) LATER(zCVhShipToolTip) ROW(zCVhHexMenu) \
+  ROW(zCVhBuildHexAbility) ROW(zCVhScrollPanel) ROW(zCVhHexToolTip) ROW(zCVhToolTipZone) \
+  ROW(zCVhCardDesc) ROW(zCVhProgressBoard) ROW(zCVhBuildButton) ROW(zCVhShipToolTip) ROW(zCVhHexMenu) \
   ROW(zCVhBlinkPicture) ROW(zCVhRunEntitySettings) ROW(zCVhRunEntity) ROW(zCVhBasicEntitySettings) \
   ROW(zCVhBasicEntity) ROW(zCVhSteeringEntitySettings) ROW(zCVhSteeringEntity) ROW(zCVhBonusSettings) \
   ROW(zCVhBonus) ROW(zCVhOption) ROW(zCVhScrollBar) ROW(zCVhLogbook) ROW(zCVhCampaignGs) \
   ROW(zCVhShipHexPowerGenSettings) ROW(zCVhShipHexPowerGen) ROW(zCVhLogbookListButton) \
   ROW(zIVhRunEntityGo) ROW(zCVhProjectileSettings) ROW(zCVhProjectile) ROW(zCVhDebugDrawSettings) \
-  ROW(zCVhZoneStrikeAbility) ROW(zCVhActionIndicator) LATER(zCVhGroupToolTip) ROW(zCVhOffscreenIcon) \
+  ROW(zCVhZoneStrikeAbility) ROW(zCVhActionIndicator) ROW(zCVhGroupToolTip) ROW(zCVhOffscreenIcon) \
   ROW(zCVhTrailSettings) ROW(zCVhStarfighterEntitySettings) ROW(zCVhStarfighterEntity) \
   ROW(zCVhParticleGo) ROW(zCVhProjectileMissileSettings) ROW(zCVhProjectileMissile) \
   ROW(zCVhAsteroidEntitySettings) ROW(zCVhAsteroidEntity) ROW(zCVhOffscreenIndicator) ROW(zCVh2dHandle) \
@@ -47,7 +47,7 @@
   ROW_OF(Vector, zCVhPatternWaypoint) ROW_OF(Buffer, zCVhPatternWaypoint) ROW(zCVhButtonOnBoard) \
   ROW(zCVhInfoButton) ROW(zCVhBuyButton) ROW(zCVhMissionButton) ROW(zCVhStretchPicture) \
   ROW(zCVhPlayerButton) ROW(zCVhGetPlayerNameGs) ROW(zCVhMainMenuGs) ROW(zCVhMessageGs) \
-  ROW(zCVhCreditsGs) LATER(zCVhHexActionToolTip) ROW(zCVhShipHexSentrySettings) ROW(zCVhShipHexSentry) \
+  ROW(zCVhCreditsGs) ROW(zCVhHexActionToolTip) ROW(zCVhShipHexSentrySettings) ROW(zCVhShipHexSentry) \
   ROW(zCVhShipHexEmptySettings) ROW(zCVhShipHexEmpty) ROW(zCVhShipHexFactorySettings) \
   ROW(zCVhShipHexFactory) ROW(zCVhShipHexShieldSettings) ROW(zCVhShipHexShield) ROW(zCVhShipHexCargoGo) \
   ROW(zCVhStatsSampleGo) ROW(zCVhBackGroundSwapGo) ROW(zCVhLogoGs) ROW(zCVhPauseMenuGs) \
