@@ -37,10 +37,6 @@ zCVhWindowLayer* NewHostedWindow(zCUIWindow* pParent) {
 
 }  // namespace
 
-zCVhWindowLayer* zVhBuildHelpbookWindow(zCVhHelpbook& helpbook, zCUIWindow* pParent) {
-  return helpbook.m_pWindow = NewHostedWindow(pParent);
-}
-
 zCVhWindowLayer* zVhBuildLogbookWindow(zCVhLogbook& logbook, zCUIWindow* pParent, bool bCampaign) {
   logbook.m_bCampaign = bCampaign;
   return logbook.m_pWindow = NewHostedWindow(pParent);

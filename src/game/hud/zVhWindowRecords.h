@@ -24,6 +24,7 @@ class zCVhLogbookListButton;
 class zCVhRunManager;
 class zCVhScrollBar;
 class zCVhScrollPanel;
+class zCVhToolTipZone;
 
 class zCVhOption {
   Z_REFLECT(zCVhOption, zCNullClass, 0x2c96e7a, concrete)
@@ -177,6 +178,24 @@ class zCVhHelpbook {
   void SelectPage(zInt32 iPage) { ShowPage(iPage); }
   // The page buttons' listener: the page of the button's id.
   void OnPageButton(zSUIEvent* pEvent);
+  void OnTabClicked(zSUIEvent* pEvent) { OnPageButton(pEvent); }
+
+  // ---- The window (zVhHelpbookWindow.cpp) --------------------------------------------------------
+  // Page p's picture, the page window: trunc(1280 s) x trunc(728 s) at (R(0), R(240)) in the window.
+  zCUIWindow* CreatePage(zInt32 iPage);
+  // Each page's picture with its labels and hotspots.
+  zCUIWindow* BuildViewPage();
+  zCUIWindow* BuildConstructionPage();
+  zCUIWindow* BuildEconomyPage();
+  zCUIWindow* BuildActionsPage();
+  zCUIWindow* BuildRadarPage();
+  zCUIWindow* BuildTrackPage();
+  zCUIWindow* BuildEnergyPage();
+  // An 80 x 80 zone at (trunc(x s), trunc(y s)) whose picto tool tip (the help picture, the title,
+  // the description) opens on the placement's side (zCVhToolTipZone: 0 above, 1 below, 2 right,
+  // 3 left); the zone owns the tool tip and the caller makes the zone a child of its page.
+  zCVhToolTipZone* AddHotspot(const zCInt2& position, const zCStringView& title, const zCStringView& description,
+                              zInt32 iPlacement);
 };
 
 class zCVhLogbook {
@@ -240,10 +259,12 @@ struct zSVhPagedWindow {
 };
 void zVhShowWindowPage(const zSVhPagedWindow& window, zInt32 iPage);
 
-// The hosted windows of the help-book and logbook boards, as empty layers in the parent that their
-// records keep. The pages and entries are filled in by the windows' own builders. (The option
-// window builds itself: zCVhOption::BuildWindow.)
+// The help book's window "HelpbookWindow" (trunc(1280 s) x trunc(976 s)) in the parent, for a book
+// whose run manager is set (null without one): the page picture and title, the seven tabs and
+// their pages, the track page shown. The record keeps what it built; the parent's tree owns it.
 zCVhWindowLayer* zVhBuildHelpbookWindow(zCVhHelpbook& helpbook, zCUIWindow* pParent);
+// The hosted window of the logbook board, as an empty layer in the parent that its record keeps;
+// the logbook's own builder fills it. (The option window builds itself: zCVhOption::BuildWindow.)
 // Campaign mode on the campaign screen, in-game mode on the pause screen.
 zCVhWindowLayer* zVhBuildLogbookWindow(zCVhLogbook& logbook, zCUIWindow* pParent, bool bCampaign);
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+// Named, so that its helpers never meet those of the other files of a test batch.
+namespace zframed_tool_tip_tests {
 namespace {
 
 const zCColor kWhite(1.0f, 1.0f, 1.0f, 1.0f);
@@ -272,3 +274,5 @@ TEST(zVhFramedToolTips, AFrameThatDidNotLoadIsLeftOutAndTheRestStillDraws) {
   EXPECT_TRUE(drawn.Textures().empty());
   EXPECT_EQ(drawn.Texts(), std::vector<std::string>{"Recycle"});
 }
+
+}  // namespace zframed_tool_tip_tests
