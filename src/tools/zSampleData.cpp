@@ -591,6 +591,8 @@ const zSSamplePictureFamily kPictureFamilies[] = {
     // A weapon's module card shows its own top colour, which a test looks for.
     {"Mission&Crew\\module_panel_top_weapon.png", {210, 70, 40, 255}, 544, 360},
     {"HelpBook\\UI_HelpBook_panel.png", {48, 40, 70, 255}, 1440, 1104, zESamplePictureLook::Framed},
+    // The help book's track page, the one it opens on, in a colour of its own.
+    {"HelpBook\\UI_HelpBook_02_RunTrack.png", {120, 70, 200, 255}, 64, 32},
     {"UI_inGame_Logbook_panel.png", {40, 64, 56, 255}, 1440, 1104, zESamplePictureLook::Framed},
     {"Mission&Crew\\UI_Logbook_panel.png", {56, 64, 40, 255}, 1440, 1104, zESamplePictureLook::Framed},
     {"Buttons\\UI_FloatingButton_1Selected", {70, 140, 240, 255}, 32, 32},
@@ -665,6 +667,7 @@ constexpr const char* kGameLiteralPictures[] = {
     "UI\\UI_GameOver_panel_down.png",
     "UI\\Portrait\\Tip.png",
     "UI\\HelpBook\\UI_HelpBook_panel.png",
+    "UI\\Pictos80x80\\Help.png",
     "UI\\UI_inGame_Logbook_panel.png",
     "UI\\Mission&Crew\\UI_Logbook_panel.png",
     "UI\\Mission&Crew\\bkg_crew.png",
