@@ -263,6 +263,23 @@ TEST(zVhHelpbookWindow, ATabClickShowsItsPageAndTheReselectedPageChangesNothing)
   EXPECT_EQ(Title(book.m_pTitle), "HelpBook_Economy");
 }
 
+TEST(zVhHelpbookWindow, APageOutsideTheBookHidesEveryPageAndKeepsPictureAndTitle) {
+  BookScene scene(1080);
+  zCVhHelpbook& book = scene.m_oBook;
+  book.SelectPage(9);
+  for (zInt32 i = 0; i < zCVhHelpbook::kPageCount; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(book.m_apPages[i]->IsVisible());
+    EXPECT_NE(book.m_apPageButtons[i]->GetState(), zCVhButton::Active);
+  }
+  EXPECT_EQ(scene.Picture(), &scene.m_aoTabPictures[5]);
+  EXPECT_EQ(Title(book.m_pTitle), "HelpBook_Track");
+  // A tab still brings its page back.
+  book.m_apPageButtons[0]->Click();
+  EXPECT_TRUE(book.m_apPages[0]->IsVisible());
+  EXPECT_EQ(Title(book.m_pTitle), "HelpBook_View");
+}
+
 TEST(zVhHelpbookWindow, WithoutARunManagerNothingIsBuilt) {
   zCVhHelpbook book;
   zCUIManager manager;
