@@ -31,7 +31,11 @@ zEVhLevelPicture zVhLevelPictureOf(zFloat fValue) {
 // ---------------------------------------------------------------------------------------------------
 // What the four kinds share
 
-zCVhFramedToolTip::zCVhFramedToolTip() { SetMargins(0); }
+zCVhFramedToolTip::zCVhFramedToolTip() {
+  SetMargins(0);
+  // Like every tool tip, it never takes the pointer from the element it describes.
+  SetTakesMouse(false);
+}
 
 zCVhFramedToolTip::~zCVhFramedToolTip() { m_rFrame.Release(); }
 

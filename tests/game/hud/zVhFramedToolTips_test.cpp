@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,28 @@ TEST(zVhFramedToolTips, EachKindSlicesItsFrameAtItsOwnSplitsOverTheWholeWindow) 
   ExpectFrame<zCVhShipToolTip>(58, 30, 400 - 64, 300 - 31, 256, 192);
   ExpectFrame<zCVhGroupToolTip>(58, 30, 400 - 64, 300 - 31, 256, 192);
   ExpectFrame<zCVhHexActionToolTip>(75, 34, 400 - 59, 300 - 39, 412, 200);
+}
+
+TEST(zVhFramedToolTips, AFreshToolTipHasNoMarginsNeverTakesThePointerAndHoldsNothing) {
+  const zCVhShipToolTip ship;
+  const zCVhGroupToolTip group;
+  const zCVhHexToolTip hex;
+  const zCVhHexActionToolTip action;
+  for (const zCVhFramedToolTip* pTip : std::initializer_list<const zCVhFramedToolTip*>{&ship, &group, &hex, &action}) {
+    EXPECT_EQ(pTip->GetMarginTopLeft(), zCInt2(0, 0));
+    EXPECT_EQ(pTip->GetWidthLessRightMargin(), pTip->GetWidth());
+    EXPECT_EQ(pTip->GetHeightLessBottomMargin(), pTip->GetHeight());
+    EXPECT_FALSE(pTip->TakesMouse());
+    EXPECT_EQ(pTip->m_pHudManager, nullptr);
+  }
+  EXPECT_EQ(ship.m_fBonus, 0.0f);
+  EXPECT_EQ(ship.m_fValue, 0.0f);
+  EXPECT_EQ(ship.m_oCells.m_aoCells.GetCount(), 0u);
+  EXPECT_EQ(group.m_uColumns, 0u);
+  EXPECT_EQ(group.m_afLevels.GetCount(), 0u);
+  for (const zUInt32 u : hex.m_auWords) EXPECT_EQ(u, 0u);
+  EXPECT_TRUE(action.m_sDescription.IsEmpty());
+  EXPECT_FALSE(action.m_bFlag);
 }
 
 TEST(zVhFramedToolTips, LevelPicturesByValue) {
