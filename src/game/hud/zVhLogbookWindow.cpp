@@ -28,7 +28,7 @@
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
 #include "game/ship/zVhModuleShop.h"
-#include "game/ship/zVhShipHexPowerGenSettings.h"
+#include "common/reflection/zMetaClass.h"
 #include "game/ship/zVhShipHexSettings.h"
 #include "game/ship/zVhShipHexSpecialAbility.h"
 #include "game/ship/zVhShipHexToolTips.h"
@@ -203,7 +203,8 @@ void AddThreatEntries(zCVhLogbook& logbook, zCVhLibraryGo& library, zCVhPlayer* 
   }
   for (zUInt32 i = 0; i < library.m_apAIShips.GetCount(); ++i) {
     zCVhAIShipGo* pShip = library.m_apAIShips[i];
-    if (!pShip || !pPlayer->IsAiShipThreatUnlocked(i)) continue;
+    // A design past the player's records has not been met: locked, without a warning.
+    if (!pShip || i >= pPlayer->m_aoAiShipThreatUnlock.GetCount() || !pPlayer->IsAiShipThreatUnlocked(i)) continue;
     zCVhAIShipSettings& settings = pShip->m_oShipSettings;
     AddThreatEntry(logbook, kFirstAiShipId + zInt32(i), settings.m_uThreatLevel, settings.m_lsShipName.GetText(),
                    settings.m_rEnableTex, settings.m_rDisableTex);
@@ -235,6 +236,14 @@ void MarkSelected(zCVhLogbook& logbook, zInt32 iId) {
     else
       pEntry->Deactivate();
   }
+}
+
+// The power generators' settings, or a kind derived from them. Asked by the class's name: the
+// generators' code stands above the HUD's.
+bool IsPowerGenerator(const zCVhShipHexSettings& hex) {
+  for (const zCMetaClass* pMeta = hex.GetMetaClass(); pMeta; pMeta = pMeta->GetParent())
+    if (pMeta->GetName() == "zCVhShipHexPowerGenSettings"_zl) return true;
+  return false;
 }
 
 void CompleteAchievement(zCVhLogbook& logbook, zCVhPlayer& player, zUInt32 uIndex) {
@@ -280,6 +289,8 @@ zCVhWindowLayer* zVhBuildLogbookWindow(zCVhLogbook& logbook, zCUIWindow* pParent
   logbook.m_pCategoryPicture = pPicture;
   logbook.m_pCategoryTitle = zVhAddHudLabel(pWindow, zCInt2(u.r(128), u.r(32)), zCInt2(u.t(448), u.t(48)), hud.GetFont(1),
                                             kWhite, 0, 1);
+  zVhFixedWidgetFrame(*logbook.m_pCategoryTitle);
+  logbook.m_pCategoryTitle->SetSizeRaw(u.t(448), u.t(48));
 
   for (zInt32 c = 0; c < zCVhLogbook::kCategoryCount; ++c) {
     zCVhButton* pTab = zCVhButton::New();
@@ -320,6 +331,8 @@ zCVhWindowLayer* zVhBuildLogbookWindow(zCVhLogbook& logbook, zCUIWindow* pParent
   logbook.m_pDescriptionPanel = NewLogbookScroll(hud, pWindow, "CompanyDescScroll"_zl, 734, 870, 546, 100, 16, 64);
   logbook.m_pDescriptionText = zVhAddHudLabel(logbook.m_pDescriptionPanel->GetScrollingLayer(), zCInt2(0, 0),
                                               zCInt2(u.t(530), u.t(100)), hud.GetFont(3), kCyan, 0, 0);
+  zVhFixedWidgetFrame(*logbook.m_pDescriptionText);
+  logbook.m_pDescriptionText->SetSizeRaw(u.t(530), u.t(100));
   logbook.RefreshHexEntries();
   logbook.SelectCategory(0);
   return pWindow;
@@ -359,7 +372,8 @@ void zCVhLogbook::SelectCategory(zInt32 iCategory) {
       if (pList) pList->SetVisible(false, true);
       continue;
     }
-    WriteTabState(pTab, zCVhButton::Active);
+    // An empty category's tab stays Disabled for the window's life, even while it is shown.
+    if (pTab && pTab->m_eState != zCVhButton::Disabled) WriteTabState(pTab, zCVhButton::Active);
     if (pList) pList->SetVisible(true, true);
     if (auto* pPicture = dynamic_cast<zCUIPicture*>(m_pCategoryPicture))
       pPicture->SetTexture(zVhHexCategoryPictures[i].m_hResource);
@@ -465,7 +479,7 @@ void zCVhLogbook::BuyOrUpgradeHex(zSUIEvent* pEvent) {
     if (!zVhCanAffordModule(run, *pHex)) return;
     pPlayer->SpendSpaceCredit(zUInt32(zSaturateToInt32(pHex->m_fSpaceCredit * pLibrary->m_fPriceFactor)));
     pPlayer->UnlockHex(zUInt32(j));
-    if (dynamic_cast<zCVhShipHexPowerGenSettings*>(pHex)) {
+    if (IsPowerGenerator(*pHex)) {
       CompleteAchievement(*this, *pPlayer, kAchievementPowerGenerator);
       if (!pPlayer->IsHelpScreenUnlocked(kEnergyHelpPage)) {
         pPlayer->UnlockHelpScreen(kEnergyHelpPage);
@@ -486,7 +500,7 @@ void zCVhLogbook::BuyOrUpgradeHex(zSUIEvent* pEvent) {
   pPlayer->Save();
   RefreshHexEntries();
   SelectHexEntry(j);
-  m_oOnPurchase.Invoke(this);
+  if (m_oOnPurchase.IsSet()) m_oOnPurchase.Invoke(this);
 }
 
 void zCVhLogbook::ShowHelpTip(zInt32 iPage, const zCStringView& titleKey) {
