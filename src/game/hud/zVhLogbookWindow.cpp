@@ -10,6 +10,7 @@
 #include "engine/ui/zUIWidgets.h"
 #include "game/flow/zVhCampaignGs.h"
 #include "game/flow/zVhPlayer.h"
+#include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhEnergyIndicator.h"
 #include "game/hud/zVhGameUiManager.h"
@@ -66,7 +67,7 @@ const zCStringView kCategoryTitleKeys[zCVhLogbook::kCategoryCount] = {
 const zCColor kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const zCColor kCyan(0.0f, 1.0f, 0.9294f, 1.0f);
 
-const zCTResourceRef<zCTexture> kHelpTipPicture("White"_zl, "UI\\Portrait\\Tip.png"_zl);
+constexpr zCStringView kHelpTipPicture = zCStringView::Literal("UI\\Portrait\\Tip.png");
 
 // The logbook's units: t truncates sizes (in double), r rounds positions the HUD way.
 struct zSLogbookUnits {
@@ -341,7 +342,11 @@ zCVhWindowLayer* zVhBuildLogbookWindow(zCVhLogbook& logbook, zCUIWindow* pParent
 void zVhLogbookOpenPage(zCVhLogbook& logbook, zInt32 iPageKind, zInt32 iEntry) {
   const bool bList = iPageKind == kVhLogbookListPage;
   logbook.m_iSelectedEntry = bList ? -1 : iEntry;
-  if (!logbook.m_pWindow || !logbook.m_pRunManager || bList) return;
+  if (!logbook.m_pWindow || !logbook.m_pRunManager) return;
+  if (bList) {
+    logbook.ClearSelection();
+    return;
+  }
   // The threats' list first: a threat's id may also be a hex kind's index.
   for (zInt32 c = zCVhLogbook::kCategoryCount - 1; c >= 0; --c) {
     const zCVhLogbookListButton* pEntry = logbook.FindEntry(c, iEntry);
@@ -510,8 +515,11 @@ void zCVhLogbook::ShowHelpTip(zInt32 iPage, const zCStringView& titleKey) {
   zCString text(LogbookMenuText(hud, "Play_NewHelp"_zl));
   text.Append("\n - "_zl);
   text.Append(LogbookMenuText(hud, titleKey));
+  zCTResourceRef<zCTexture> picture("White"_zl, kHelpTipPicture);
+  // A picture that does not resolve is reported once by the loader; the tip shows without it.
+  picture.GetHandle() = zVhBoardPicture(kHelpTipPicture);
   zCVhMessageBox* pBox =
-      zVhAddFloatingMessage(run.m_oMessageBoxManager, kHelpTipPicture, text, true, kHelpTipTime, 0.0f, false, false);
+      zVhAddFloatingMessage(run.m_oMessageBoxManager, picture, text, true, kHelpTipTime, 0.0f, false, false);
   if (!pBox) return;
   pBox->m_iHelpIndex = iPage;
   if (pBox->m_pMoreButton) pBox->m_pMoreButton->SetWindowId(std::uintptr_t(zUInt32(iPage)));

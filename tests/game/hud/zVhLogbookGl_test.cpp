@@ -6,6 +6,7 @@
 #include "engine/ui/zUIWidgets.h"
 #include "game/flow/zSaveFolder.h"
 #include "game/hud/zVhBlinkPicture.h"
+#include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhButtonKinds.h"
 #include "game/hud/zVhGameUiManager.h"
@@ -369,7 +370,10 @@ TEST_F(zVhLogbookGl, TheFirstUpgradeAndTheFirstPowerGeneratorShowTheirTipsOncePe
   run.Buy(4);
   run.Buy(4);
   ASSERT_EQ(run.Tips().size(), 1u) << "one tip for the upgrades";
-  EXPECT_EQ(run.manager.m_oMessageBoxManager.GetBoxes()[0]->m_iHelpIndex, 3);
+  const zCVhMessageBox* tip = run.manager.m_oMessageBoxManager.GetBoxes()[0];
+  EXPECT_EQ(tip->m_iHelpIndex, 3);
+  EXPECT_EQ(tip->m_rPicture.Peek(), zVhBoardPicture("UI\\Portrait\\Tip.png"_zl).Peek());
+  EXPECT_NE(tip->m_rPicture.Peek(), nullptr) << "the tip's picture from the generated root";
   EXPECT_TRUE(run.Saved()->IsHelpScreenUnlocked(3));
   run.Buy(16);
   ASSERT_EQ(run.Tips().size(), 2u);
@@ -559,6 +563,77 @@ TEST_F(zVhLogbookGl, TheWindowOpensOnTheWeaponsWithTheFirstEntrysCardShown) {
   const zSSamplePictureFamily& top = zSamplePictureFamilyOf("UI\\Mission&Crew\\module_panel_top_weapon.png");
   const std::array<int, 3> pixel = UiPixel(card.m_iX + 200, card.m_iY + 20);
   for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(pixel[ch], top.m_aColour[ch], 3) << "channel " << ch;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(zVhLogbookGl, TheLogbooksPicturesLoadFromTheGeneratedRoot) {
+  // The pictures the window names itself; the static sets it draws from go with the HUD's sweep.
+  for (const char* stream : {"UI\\Portrait\\Tip.png", "UI\\UI_inGame_Logbook_panel.png",
+                             "UI\\Mission&Crew\\UI_Logbook_panel.png"}) {
+    const zCResourceHandle picture = zVhBoardPicture(zCStringView::FromSz(stream));
+    const zCTexture* texture = static_cast<const zCTexture*>(picture.Peek());
+    ASSERT_NE(texture, nullptr) << stream;
+    EXPECT_TRUE(texture->IsLoaded()) << stream;
+  }
+  const struct {
+    const char* name;
+    zCTStaticResourceRef<zCTexture>* set;
+    zUInt32 count;
+  } sets[] = {{"tabs", zVhCategoriesButtonPictures, 5},     {"list buttons", zVhLogbookListButtonPictures, 10},
+              {"buy buttons", zVhPurchaseButtonPictures, 5}, {"category icons", zVhHexCategoryPictures, 5},
+              {"category icons off", zVhHexCategoryOffPictures, 5}, {"weapon kit", zVhListIconWeaponPictures, 4},
+              {"weapon ranks", zVhRankWeaponPictures, 5}};
+  for (const auto& s : sets) {
+    for (zUInt32 i = 0; i < s.count; ++i) {
+      const zCTexture* texture = static_cast<const zCTexture*>(s.set[i].m_hResource.Peek());
+      ASSERT_NE(texture, nullptr) << s.name << " " << i;
+      EXPECT_TRUE(texture->IsLoaded()) << s.name << " " << i;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(zVhLogbookGl, OpeningOnAnEntryShowsItsCategoryWithItSelected) {
+  zSLogbookRun run(m_pDesktop);
+  run.Kind(3, 3);
+  run.player.UnlockHex(3);
+  run.Kind(4, 0);
+  run.player.UnlockHex(4);
+  zCVhAsteroidEntityGo rock;
+  run.library.m_apRunEntities[3].Bind(&rock, 0);
+  run.player.m_aoThreatEntityUnlock[3].m_bUnlocked = true;
+  struct Case {
+    const char* name;
+    zInt32 kind;
+    zInt32 entry;
+    zInt32 category;
+    zInt32 selected;
+  } cases[] = {
+      {"a threat sharing its id with a cargo kind", kVhLogbookEntryPage, 3, 4, 3},
+      {"a weapon", kVhLogbookEntryPage, 4, 0, 4},
+      {"the list", kVhLogbookListPage, 4, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    run.Open(false);
+    zVhLogbookOpenPage(run.logbook, c.kind, c.entry);
+    EXPECT_EQ(run.logbook.m_iCurrentCategory, c.category);
+    EXPECT_EQ(run.logbook.m_iSelectedEntry, c.selected);
+    if (c.selected >= 0) {
+      EXPECT_EQ(run.Entry(c.category, c.selected)->m_eState, zCVhButton::Active);
+    } else {
+      EXPECT_EQ(run.Entry(0, 4)->m_eState, zCVhButton::Standard);
+      EXPECT_EQ(run.logbook.m_pDetail, nullptr);
+    }
+    run.logbook.Release();
+  }
+  run.library.m_apRunEntities[3].Unbind(0);
 }
 
 }  // namespace
