@@ -128,6 +128,11 @@ class zCVhCampaignGs : public zIGameState {
   void OpenDeliveryPage(zSUIEvent*);
   void OpenEngineeringPage(zSUIEvent*);
   void OpenHelpPage(zSUIEvent*);
+  // A help tip's more button: the help book opened on the tip's page.
+  void OnHelpTipMore(const void* pPage) {
+    OpenHelpPage(nullptr);
+    m_oHelpbook.ShowPage(*static_cast<const zInt32*>(pPage));
+  }
   void OpenOptionPage(zSUIEvent*);
   void ResetTabs();
   // Delivery, Help and Settings back from disabled; Engineering only from new-game state 3.

@@ -27,24 +27,6 @@ void zCVhLogbook::StaticConstructor(zCMetaClass* meta) {
   meta->SetVersion(1, 0);
 }
 
-namespace {
-
-zCVhWindowLayer* NewHostedWindow(zCUIWindow* pParent) {
-  auto* pWindow = new zCVhWindowLayer();
-  zCUIWindow::SetParent(pWindow, pParent);
-  return pWindow;
-}
-
-}  // namespace
-
-zCVhWindowLayer* zVhBuildLogbookWindow(zCVhLogbook& logbook, zCUIWindow* pParent, bool bCampaign) {
-  logbook.m_bCampaign = bCampaign;
-  return logbook.m_pWindow = NewHostedWindow(pParent);
-}
-
-void zVhLogbookOpenPage(zCVhLogbook& logbook, zInt32 iPageKind, zInt32 iEntry) {
-  logbook.m_iSelectedEntry = iPageKind == kVhLogbookListPage ? -1 : iEntry;
-}
 
 // ---------------------------------------------------------------------------------------------------
 // Page switches of the help book and the option window
@@ -111,10 +93,13 @@ void zCVhLogbook::ClearDetail() {
   }
   delete m_pDetail;
   m_pDetail = nullptr;
-  if (m_pDescriptionText) m_pDescriptionText->SetTitle(zCStringView());
-  const zInt32 iHeight = m_pRunManager ? m_pRunManager->m_oHudManager.ScaleRounded(10.0f) : 10;
-  zCUIWindow* apShrunk[2] = {m_pDescriptionText, m_pDescriptionPanel ? m_pDescriptionPanel->GetScrollingLayer() : nullptr};
-  for (zCUIWindow* pWindow : apShrunk) {
+  SetDescription(zCStringView(), m_pRunManager ? m_pRunManager->m_oHudManager.ScaleRounded(10.0f) : 10);
+}
+
+void zCVhLogbook::SetDescription(const zCStringView& text, zInt32 iHeight) {
+  if (m_pDescriptionText) m_pDescriptionText->SetTitle(text);
+  zCUIWindow* apSized[2] = {m_pDescriptionText, m_pDescriptionPanel ? m_pDescriptionPanel->GetScrollingLayer() : nullptr};
+  for (zCUIWindow* pWindow : apSized) {
     if (!pWindow) continue;
     pWindow->SetAutoHeight(false);
     if (pWindow->GetHeight() != iHeight) pWindow->SetHeight(iHeight);

@@ -224,7 +224,7 @@ class zCVhLogbook {
   zInt32 m_iCurrentCategory = -1;
   zCUIWindow* m_pCategoryPicture = nullptr;
   zCUIWindow* m_pCategoryTitle = nullptr;
-  zCUIWindow* m_apCategoryLists[kCategoryCount] = {};
+  zCVhScrollPanel* m_apCategoryLists[kCategoryCount] = {};
   // The id of the selected list button, -1 for none.
   zInt32 m_iSelectedEntry = -1;
   zCTArray<zCVhLogbookListButton*> m_aapCategoryEntries[kCategoryCount];
@@ -234,6 +234,32 @@ class zCVhLogbook {
 
   // The window destroyed and the five lists' storage freed.
   void Release();
+
+  // ---- The window (zVhLogbookWindow.cpp) -----------------------------------------------------------
+  // Category c shown: its tab Active (written), its list shown, its picture and title; its first
+  // entry that is not Disabled selected, or nothing. Every other tab back to Standard, list hidden.
+  void SelectCategory(zInt32 iCategory);
+  // The entry of that id in the current category becomes the Active one and its card is shown.
+  void SelectHexEntry(zInt32 iId);
+  void SelectThreatEntry(zInt32 iId);
+  // The card of the hex kind with its long text (scrolled to the top), or of a threat (no text).
+  void ShowHexDesc(zInt32 iHexKind);
+  void ShowThreatDesc(zInt32 iId);
+  // The tool tips of the hex entries of categories 0 to 2 built anew; an entry is shown while its
+  // kind asks at most five reputation points more than the player has.
+  void RefreshHexEntries();
+  // The purchase listener of hex entries: the kind bought, or its next upgrade.
+  void BuyOrUpgradeHex(zSUIEvent* pEvent);
+  void OnCategoryClicked(zSUIEvent* pEvent);
+  void OnHexEntryClicked(zSUIEvent* pEvent);
+  void OnThreatEntryClicked(zSUIEvent* pEvent);
+  // The floating tip that points the player to a help-book page the first time it matters.
+  void ShowHelpTip(zInt32 iPage, const zCStringView& titleKey);
+  // The description label's text and the height of it and of the scroll panel's layer, the panel
+  // scrolled back to the top.
+  void SetDescription(const zCStringView& text, zInt32 iHeight);
+  // The list button of that id in the category's list, or null.
+  zCVhLogbookListButton* FindEntry(zInt32 iCategory, zInt32 iId) const;
   // No entry selected: the current category's Active buttons back to Standard, the detail page
   // destroyed, the description emptied and R(10) high, the scroll panel back at the top.
   void ClearDetail();

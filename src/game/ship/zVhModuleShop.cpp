@@ -4,6 +4,7 @@
 #include "game/run/zVhRunManager.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShipHexSettings.h"
+#include "game/ship/zVhShipHexToolTips.h"
 
 #include <cmath>
 
@@ -33,4 +34,12 @@ bool zVhCanAffordModule(zCVhRunManager& run, const zCVhShipHexSettings& settings
 
 bool zVhIsModuleBuyable(zCVhRunManager& run, const zCVhShipHexSettings& settings) {
   return !zVhIsModuleLocked(run, settings) && zVhCanAffordModule(run, settings);
+}
+
+bool zVhIsUpgradeLocked(zInt32 iUpgrade, const zCVhShipHexSettings& settings, zCVhRunManager& run) {
+  return zVhIsAbilityLocked(&run, settings, iUpgrade);
+}
+
+bool zVhCanAffordUpgrade(const zCVhShipHexSettings& settings, zCVhRunManager& run, zInt32 iUpgrade) {
+  return zVhIsAbilityAffordable(settings, &run, iUpgrade);
 }

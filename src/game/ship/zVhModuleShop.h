@@ -11,5 +11,10 @@ bool zVhIsModuleLocked(zCVhRunManager& run, const zCVhShipHexSettings& settings)
 // The player's space credits cover the kind's price times the library's price factor, converted
 // to an integer. Without a player or library nothing is affordable.
 bool zVhCanAffordModule(zCVhRunManager& run, const zCVhShipHexSettings& settings);
+// The same two tests for the kind's upgrade i (its special ability in slot i of the offered list):
+// locked by its own reputation or need of power; an upgrade the kind does not offer is locked and
+// never affordable.
+bool zVhIsUpgradeLocked(zInt32 iUpgrade, const zCVhShipHexSettings& settings, zCVhRunManager& run);
+bool zVhCanAffordUpgrade(const zCVhShipHexSettings& settings, zCVhRunManager& run, zInt32 iUpgrade);
 // Not locked and affordable.
 bool zVhIsModuleBuyable(zCVhRunManager& run, const zCVhShipHexSettings& settings);

@@ -255,6 +255,19 @@ void zVhBuildAbilitySimpleToolTip(zCVhShipHexSpecialAbilitySettings& ability, zC
   zVhLayoutPictoToolTip(record, hud);
 }
 
+zCVhToolTip* zVhBuildHexToolTipDesc(zCVhShipHexSettings& hex, zCVhGameUiManager& hud) {
+  zCVhToolTipPictoDesc record;
+  zVhBuildHexSimpleToolTip(record, hud, hex);
+  return record.m_pToolTip;
+}
+
+zCVhToolTip* zVhBuildAbilityToolTipDesc(zCVhShipHexSpecialAbilitySettings& ability, zCVhGameUiManager& hud,
+                                        zInt32 iHexKind, zInt32 iSlot) {
+  zCVhToolTipPictoDesc record;
+  zVhBuildAbilitySimpleToolTip(ability, record, hud, iHexKind, iSlot);
+  return record.m_pToolTip;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Logbook pages
 

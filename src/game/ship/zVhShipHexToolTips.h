@@ -13,6 +13,7 @@ class zCUIWindow;
 class zCVhButton;
 class zCVhCardDesc;
 class zCVhGameUiManager;
+class zCVhToolTip;
 class zCVhToolTipZone;
 class zCVhWindowLayer;
 class zCVhRunManager;
@@ -51,6 +52,11 @@ void zVhBuildHexSimpleToolTip(zCVhToolTipPictoDesc& record, zCVhGameUiManager& h
 // energy, "- " text and "- " passive or duration line, and the reason it is locked.
 void zVhBuildAbilitySimpleToolTip(zCVhShipHexSpecialAbilitySettings& ability, zCVhToolTipPictoDesc& record,
                                   zCVhGameUiManager& hud, zInt32 iHexKind, zInt32 iSlot);
+// The same two tool tips as windows of their own, for the logbook's list entries: the caller hands
+// each to the zone that shows it, which owns it from then on.
+zCVhToolTip* zVhBuildHexToolTipDesc(zCVhShipHexSettings& hex, zCVhGameUiManager& hud);
+zCVhToolTip* zVhBuildAbilityToolTipDesc(zCVhShipHexSpecialAbilitySettings& ability, zCVhGameUiManager& hud,
+                                        zInt32 iHexKind, zInt32 iSlot);
 // "- " and the ability's display text, then "\n- " and the passive sentence, or the duration
 // sentence with the whole seconds: the body of the ability's tool tips.
 void zVhFormatAbilityBody(zCString& out, zCVhGameUiManager& hud, const zCVhShipHexSpecialAbilitySettings& ability);
