@@ -49,6 +49,10 @@ constexpr zInt32 kMenuMusic = 10;
 constexpr zInt32 kScoreScreenMusic = 11;
 // The library's cinematic that ends the intro run.
 constexpr zInt32 kEndCinematic = 0;
+// The library's material of the bonus catch circle ("Bonus Line Catch") and the override it is
+// drawn through.
+constexpr zInt32 kBonusCatchMaterial = 5;
+constexpr zInt32 kBonusCatchOverride = 1;
 
 // The game-over texts among the menu keys: the title, the reasons by reason and three tips each.
 constexpr zUInt32 kGameOverTitle = 193;
@@ -183,6 +187,7 @@ void zCVhRunGs::OnActivate(const zSTimePair* pTime) {
   const zCVhLevelSettingsGo* pSettings = m_pGameScene ? m_pGameScene->GetRunManager().m_pLevelSettings : nullptr;
   if (pSettings) m_pIntroCinematic = pSettings->m_pIntroCine.Get();
   BuildRunWindows();
+  CreateBonusCatchCircle();
   BuildGameOverPanel();
   if (m_pGameScene && m_pGameScene->GetRunManager().m_oHudManager.GetLayer("MidLayer"_zl)) {
     // The console is built once per activation, closed until the play starts.
@@ -252,6 +257,17 @@ void zCVhRunGs::DestroyRunWindows() {
   m_pGameOverReason = m_pGameOverTip = nullptr;
 }
 
+void zCVhRunGs::CreateBonusCatchCircle() {
+  zCVhManualMesh& circle = m_oPlay.m_oBonusCatchCircle;
+  circle.Clear();
+  zCVhLibraryGo* pLibrary = Library();
+  zCTResourceRef<zCMaterial>* pMaterial = pLibrary ? pLibrary->GetMaterial(kBonusCatchMaterial) : nullptr;
+  // A library without the entry draws no circle: the run plays on without it.
+  if (!m_pGameScene || !pMaterial || pMaterial->IsNull()) return;
+  circle.Create(&m_pGameScene->m_oSceneGraph.m_oRoot, *pMaterial, "BonusCatchCircleMesh"_zl,
+                pLibrary->GetMaterialOverride(kBonusCatchOverride));
+}
+
 void zCVhRunGs::BuildGameOverPanel() {
   zCVhGameUiManager* pHud = m_pGameScene ? &m_pGameScene->GetRunManager().m_oHudManager : nullptr;
   zCUIWindow* pLayer = pHud ? pHud->GetLayer("FrontLayer"_zl) : nullptr;
@@ -297,6 +313,8 @@ void zCVhRunGs::OnDeactivate(const zSTimePair* pTime) {
   zVhReleaseConsole(m_oPlay);
   m_oPlay.m_pRunManager = nullptr;
   m_oPlay.m_pPlayerShip = nullptr;
+  // The circle hangs in the game scene, which outlives this state's run.
+  m_oPlay.m_oBonusCatchCircle.Clear();
   UnloadRunLevels();
   DestroyRunWindows();
   if (pRun) {

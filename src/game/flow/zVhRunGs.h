@@ -75,6 +75,9 @@ class zCVhRunGs : public zIGameState, public zIVhSwapperSlots {
   // front scene. A level that does not load is reported in one line and the run goes on without it.
   void LoadRunLevels(bool bIntro);
   void UnloadRunLevels();
+  // The play's bonus catch circle "BonusCatchCircleMesh" under the game scene's root, in the
+  // library's bonus-catch material; none without the library's entry.
+  void CreateBonusCatchCircle();
   // The game-over panel's two boards in "FrontLayer", closed and hidden.
   void BuildGameOverPanel();
   // The warm-up's start button and the score screen.
