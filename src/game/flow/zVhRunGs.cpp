@@ -255,6 +255,7 @@ void zCVhRunGs::DestroyRunWindows() {
   m_oWarmup.m_pStartButton = nullptr;
   m_oScore.m_pScreen = nullptr;
   m_pGameOverReason = m_pGameOverTip = nullptr;
+  m_pGameOverRestart = nullptr;
 }
 
 void zCVhRunGs::CreateBonusCatchCircle() {
@@ -291,9 +292,10 @@ void zCVhRunGs::BuildGameOverPanel() {
   pPortrait->SetSize(zVhUiSize(hud, 128, 128));
   m_pGameOverTip = zVhCreateMenuLabel(hud, m_pGameOverLower, zCStringView(), zCInt2(1088, 576), zCInt2(528, 128),
                                       kVhStandardFont, kVhStandardTextColour, 0, 1);
-  zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_pGameOverLower, zVhSolidButtonPictures, zCInt2(1392, 848),
-                      zCInt2(512, 96), hud.GetMenuText(zVH_TEXT_MAIN_RESTART), kVhStandardTextColour,
-                      zSTCallback<void(zSUIEvent*)>::Bind<&zCVhRunGs::OnRestartClicked>(this));
+  m_pGameOverRestart =
+      zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_pGameOverLower, zVhSolidButtonPictures, zCInt2(1392, 848),
+                          zCInt2(512, 96), hud.GetMenuText(zVH_TEXT_MAIN_RESTART), kVhStandardTextColour,
+                          zSTCallback<void(zSUIEvent*)>::Bind<&zCVhRunGs::OnRestartClicked>(this));
   zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_pGameOverLower, zVhSolidButtonPictures, zCInt2(656, 848),
                       zCInt2(512, 96), hud.GetMenuText(zVH_TEXT_MAIN_QUIT), kVhStandardTextColour,
                       zSTCallback<void(zSUIEvent*)>::Bind<&zCVhRunGs::OnQuitClicked>(this));

@@ -23,6 +23,7 @@ class zCGameLevel;
 class zCUILabel;
 class zCUIWindow;
 class zCVhBoard;
+class zCVhButton;
 class zCVhGameScene;
 class zCVhLibraryGo;
 class zCVhPauseMenuGs;
@@ -159,6 +160,7 @@ class zCVhRunGs : public zIGameState, public zIVhSwapperSlots {
   zCVhBoard* m_pGameOverLower = nullptr;
   zCUILabel* m_pGameOverReason = nullptr;
   zCUILabel* m_pGameOverTip = nullptr;
+  zCVhButton* m_pGameOverRestart = nullptr;
   zInt32 m_iGameOverReason = 0;
   zFloat m_fGameOverTimer = 0.0f;
   bool m_bSecondDoorSoundPlayed = false;
