@@ -344,6 +344,17 @@ struct zSDeliveryRun {
 zSDeliveryRun g_oDelivery;
 zCVhPlayer* RunPlayer(zCVhGameScene* pScene) { return pScene ? pScene->GetRunManager().m_pPlayer : nullptr; }
 
+// The delivery's two free factories placed, as the free builds report a placement; each build is
+// then let go.
+void PlaceTheFreeFactories(zCVhRunWarmup& warmup) {
+  warmup.SelectEntry(0);
+  for (int i = 0; i < 2 && warmup.m_pBuildAbility; ++i) {
+    zCVhBuildHexAbility* build = warmup.m_pBuildAbility;
+    build->GetOnConfirmed()->Invoke(build);
+    build->RequestCancel();
+  }
+}
+
 // The story line the intro's cinematic shows, while it is shown at full opacity; else null.
 const zCVhMessageBox* ShownStoryBox(const zCVhRunManager& run) {
   for (const zCVhMessageBox* box : run.m_oMessageBoxManager.GetBoxes())
@@ -445,13 +456,7 @@ void PlayTheDelivery(zCGfxView& view, zIGame& game) {
           run.disabledRow = row();
           run.stateBefore = picture.m_eState;
           run.entries = warmup.m_apEntries.GetCount();
-          // Both factories placed, as the free builds report a placement; each build is then let go.
-          warmup.SelectEntry(0);
-          for (int i = 0; i < 2 && warmup.m_pBuildAbility; ++i) {
-            zCVhBuildHexAbility* build = warmup.m_pBuildAbility;
-            build->GetOnConfirmed()->Invoke(build);
-            build->RequestCancel();
-          }
+          PlaceTheFreeFactories(warmup);
           run.stateAfter = picture.m_eState;
           run.totalText = warmup.m_pTotalText ? warmup.m_pTotalText->GetTitleRef().GetText() : "";
         } else if (run.warmupFrames == 6) {
@@ -534,6 +539,103 @@ void RunTheProgramThroughTheIntroAndADelivery() {
   zVhSetSaveRootFolder(zCStringView());
 }
 
+// ---- A lost delivery: the game-over boards and the restart -----------------------------------------
+
+struct zSLossRun {
+  int frames = 0;
+  bool played = false;        // the delivery reached its play, where the loss is scripted
+  int boardsOpenFrames = 0;   // frames with both game-over boards fully open
+  std::array<int, 3> upper{}, lower{};
+  std::string reason;
+  bool restartClicked = false;
+  bool backInWarmup = false;  // the restart returned to the warm-up
+  bool forcedEnd = false;
+};
+zSLossRun g_oLoss;
+
+// A point of a game-over board away from its labels and buttons, where its picture shows.
+zCInt2 BoardProbe(const zCVhBoard& board) { return board.ToScreen(board.GetWidth() / 4, board.GetHeight() / 2); }
+
+void LoseTheDelivery(zCGfxView& view, zIGame& game) {
+  zSLossRun& run = g_oLoss;
+  // Read before this frame draws: both boards as the last frame showed them at rest.
+  if (auto* pOver = dynamic_cast<zCVhRunGs*>(game.GetTopState()); pOver && pOver->IsPhase(&zCVhRunGs::GameOverPhase) &&
+                                                                  pOver->m_pGameOverUpper && pOver->m_pGameOverLower) {
+    const bool bOpen = pOver->m_pGameOverUpper->IsOpen() && pOver->m_pGameOverLower->IsOpen();
+    run.boardsOpenFrames = bOpen ? run.boardsOpenFrames + 1 : 0;
+    if (run.boardsOpenFrames == 3) {
+      run.upper = LastFramePixel(view, BoardProbe(*pOver->m_pGameOverUpper));
+      run.lower = LastFramePixel(view, BoardProbe(*pOver->m_pGameOverLower));
+      run.reason = pOver->m_pGameOverReason ? pOver->m_pGameOverReason->GetTitleRef().GetText() : "";
+    }
+  }
+  zRenderGameViewLayers(view, game);
+  ++run.frames;
+  auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
+  if (!pEngine || !dynamic_cast<zCVhRootGs*>(game.GetRootState())) return;
+  g_oPointer.m_bEscape = false;
+  zIGameState* pTop = game.GetTopState();
+  if (auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(pTop); pPrompt && pPrompt->m_pCreateButton && !pPrompt->m_bDone) {
+    g_oPointer.ClickStep(*pPrompt->m_pCreateButton);
+  } else if (auto* pMenu = dynamic_cast<zCVhMainMenuGs*>(pTop);
+             pMenu && pMenu->GetProfileCount() > 0 && pMenu->m_pMainPanel && pMenu->m_pMainPanel->IsOpen()) {
+    g_oPointer.ClickStep(*pMenu->m_pPlayButton);
+  } else if (auto* pRun = dynamic_cast<zCVhRunGs*>(pTop)) {
+    if (pRun->m_bIntroRun) {
+      // The intro skipped, then its end scripted.
+      if (pRun->IsPhase(&zCVhRunGs::IntroPhase)) g_oPointer.m_bEscape = true;
+      if (pRun->IsPhase(&zCVhRunGs::StartPhase)) pRun->m_oPlay.ReportIntroRunDone();
+    } else if (pRun->IsPhase(&zCVhRunGs::WarmupPhase)) {
+      if (run.restartClicked) {
+        run.backInWarmup = true;
+        pEngine->m_bQuit = 1;
+      } else if (pRun->m_oWarmup.m_pStartButtonPicture && pRun->m_oWarmup.m_pStartButtonPicture->m_eState == zCVhButton::Disabled) {
+        PlaceTheFreeFactories(pRun->m_oWarmup);
+      } else if (pRun->m_pWarmupButton) {
+        g_oPointer.ClickStep(*static_cast<zCVhButton*>(pRun->m_pWarmupButton));
+      }
+    } else if (pRun->IsPhase(&zCVhRunGs::PlayPhase)) {
+      run.played = true;
+      pRun->m_oPlay.ReportLost(zCVhRunPlay::kLostDestroyed);
+    } else if (pRun->IsPhase(&zCVhRunGs::GameOverPhase) && run.boardsOpenFrames > 3 && pRun->m_pGameOverRestart) {
+      if (g_oPointer.ClickStep(*pRun->m_pGameOverRestart)) run.restartClicked = true;
+    }
+  } else if (auto* pCampaign = dynamic_cast<zCVhCampaignGs*>(pTop); pCampaign && pCampaign->m_pCampaignPanel) {
+    if (pCampaign->m_pCampaignPanel->IsOpen() && pCampaign->IsPhase(&zCVhCampaignGs::MainPhase)) {
+      pCampaign->SelectMission(0);
+      pCampaign->StartMission();
+    }
+  }
+  if (run.frames > 3000) {
+    run.forcedEnd = true;
+    pEngine->m_bQuit = 1;
+  }
+}
+
+void RunTheProgramThroughALostDelivery() {
+  zTestFolder saves;
+  zVhSetSaveRootFolder(zCStringView::FromSz(saves.Path().c_str()));
+  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oPointer);
+  char szProgram[] = "voidhaul";
+  char* apszArgs[] = {szProgram, nullptr};
+  EXPECT_EQ(zVhRunProgram(1, apszArgs, &LoseTheDelivery), 0);
+
+  const zSLossRun& run = g_oLoss;
+  EXPECT_FALSE(run.forcedEnd);
+  EXPECT_TRUE(run.played);
+  ASSERT_GE(run.boardsOpenFrames, 3) << "both game-over boards came and opened";
+  const zSSamplePictureFamily& upper = zSamplePictureFamilyOf("UI\\UI_GameOver_panel_up.png");
+  const zSSamplePictureFamily& lower = zSamplePictureFamilyOf("UI\\UI_GameOver_panel_down.png");
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(run.upper[k], upper.m_aColour[k], 3) << "upper board channel " << k;
+    EXPECT_NEAR(run.lower[k], lower.m_aColour[k], 3) << "lower board channel " << k;
+  }
+  EXPECT_FALSE(run.reason.empty()) << "the destroyed ship's reason";
+  EXPECT_TRUE(run.restartClicked);
+  EXPECT_TRUE(run.backInWarmup) << "the restart of a warm-up mission returns to its warm-up";
+  zVhSetSaveRootFolder(zCStringView());
+}
+
 }  // namespace
 
 TEST(zVhProgram, TheSplashThenTheMenuWhoseQuitButtonEndsTheProgram) { zRunInAFreshProcess(&RunTheProgramAndQuitFromTheMenu); }
@@ -544,4 +646,8 @@ TEST(zVhProgram, PlayReachesTheCampaignThenTheIntroRunAndItsPauseOverTheFrozenRu
 
 TEST(zVhProgram, TheIntroEndsThenADeliveryGoesFromItsWarmupThroughItsScoreBackToTheCampaign) {
   zRunInAFreshProcess(&RunTheProgramThroughTheIntroAndADelivery);
+}
+
+TEST(zVhProgram, ALostDeliveryShowsTheGameOverBoardsAndItsRestartReturnsToTheWarmup) {
+  zRunInAFreshProcess(&RunTheProgramThroughALostDelivery);
 }
