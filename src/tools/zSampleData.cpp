@@ -1423,6 +1423,12 @@ bool CompileSentenceTable(zSSampleWriter& w, const char* table) {
 
 bool CompileTextTables(zSSampleWriter& w) { return CompileSentenceTable(w, kMenuText); }
 
+// A sentence of one of the sample's tables in archive "Text".
+void SetSampleSentence(zCLocalSentence& sentence, const char* table, zSz id) {
+  sentence.m_oTable.Set("Text"_zl, zCStringView::FromSz(table));
+  sentence.m_sSentenceId = zCStringView::FromSz(id);
+}
+
 // --- The sample run's texts: what its track keys say.
 
 constexpr const char* kRunText = "Run01~GAM.csv";
@@ -1977,10 +1983,7 @@ void AddRunView(zCGameLevel& level) {
 // The run's keys: a floating tip near the start and a first objective, collecting hex nuts, with
 // their texts in the run's sentence table.
 void AddRunTrackKeys(zCGameLevel& level) {
-  const auto text = [](zCLocalSentence& sentence, zSz id) {
-    sentence.m_oTable.Set("Text"_zl, zCStringView::FromSz(kRunText));
-    sentence.m_sSentenceId = zCStringView::FromSz(id);
-  };
+  const auto text = [](zCLocalSentence& sentence, zSz id) { SetSampleSentence(sentence, kRunText, id); };
   auto* tip = NewLevelObject<zCVhTrackMessageScreenGo>(level, "Tip Hex Nuts");
   tip->SetPosition(zCVec3(0.0f, 0.0f, 10.0f));
   tip->m_iMessageId = zCVhTrackMessageScreenGo::kTip;
@@ -2142,10 +2145,7 @@ bool WriteMenuBackLevel(zSSampleWriter& w) {
 constexpr zFloat kIntroLineDuration = 2.0f;
 
 void AddIntroLines(zCCinematic& cine) {
-  const auto text = [](zCLocalSentence& sentence, zSz id) {
-    sentence.m_oTable.Set("Text"_zl, zCStringView::FromSz(kIntroText));
-    sentence.m_sSentenceId = zCStringView::FromSz(id);
-  };
+  const auto text = [](zCLocalSentence& sentence, zSz id) { SetSampleSentence(sentence, kIntroText, id); };
   // Made as the cinematic destroys them, through the class's own allocation.
   const auto newBloc = [&cine] {
     auto* bloc = static_cast<zCVhMessageCineBloc*>(zNewInstance(*zCVhMessageCineBloc::GetStaticMetaClass()));
