@@ -72,6 +72,25 @@ struct zSProgramRun {
 zSProgramRun g_oRun;
 zCVhTestPointer g_oPointer;
 
+// The program on the sample data root, its saves in the test's folder and its keys from the test's
+// pointer, each frame handed to the test's callback; its exit code.
+int RunTheProgram(const zTestFolder& saves, zFnRenderViewLayers pfnFrame) {
+  zVhSetSaveRootFolder(zCStringView::FromSz(saves.Path().c_str()));
+  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oPointer);
+  char szProgram[] = "voidhaul";
+  char* apszArgs[] = {szProgram, nullptr};
+  const int iExit = zVhRunProgram(1, apszArgs, pfnFrame);
+  zVhSetSaveRootFolder(zCStringView());
+  return iExit;
+}
+
+// The names of the profile files the program saved.
+std::vector<std::string> SavedProfiles(const zTestFolder& saves) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(saves / "Save/Player")) files.push_back(entry.path().filename().string());
+  return files;
+}
+
 // The splash picture (256 x 128 in the sample data) sits centred at the UI scale (height / 1440);
 // its band of the game's text colour lies 96 to 112 texels down. The desktop draws after the view's
 // layers, so the picture is read from the last frame, before this frame draws: the virtual
@@ -125,12 +144,7 @@ void RenderAndPlay(zCGfxView& view, zIGame& game) {
 
 void RunTheProgramAndQuitFromTheMenu() {
   zTestFolder saves;
-  zVhSetSaveRootFolder(zCStringView::FromSz(saves.Path().c_str()));
-  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oPointer);
-  char szProgram[] = "voidhaul";
-  char* apszArgs[] = {szProgram, nullptr};
-  EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderAndPlay), 0);
-  zVhSetSaveRootFolder(zCStringView());
+  EXPECT_EQ(RunTheProgram(saves, &RenderAndPlay), 0);
 
   const zSProgramRun& run = g_oRun;
   EXPECT_GT(run.splashFrames, 0) << "the root loads behind the loading screen";
@@ -143,8 +157,7 @@ void RunTheProgramAndQuitFromTheMenu() {
   // The root picks English before the menu reads its workbook's texts (the French column differs).
   EXPECT_EQ(run.playTitle, "Play");
   // The prompt's default name, the menu text "Main_DefaultPlayerName", is the profile's.
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(saves / "Save/Player")) files.push_back(entry.path().filename().string());
+  const std::vector<std::string> files = SavedProfiles(saves);
   ASSERT_EQ(files.size(), 1u) << "the prompt's profile was saved";
   EXPECT_EQ(files[0].rfind("Pilot", 0), 0u) << files[0];
 }
@@ -269,11 +282,7 @@ void PlayTheCampaign(zCGfxView& view, zIGame& game) {
 
 void RunTheProgramThroughTheCampaignAndTheIntro() {
   zTestFolder saves;
-  zVhSetSaveRootFolder(zCStringView::FromSz(saves.Path().c_str()));
-  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oPointer);
-  char szProgram[] = "voidhaul";
-  char* apszArgs[] = {szProgram, nullptr};
-  EXPECT_EQ(zVhRunProgram(1, apszArgs, &PlayTheCampaign), 0);
+  EXPECT_EQ(RunTheProgram(saves, &PlayTheCampaign), 0);
 
   const zSCampaignRun& run = g_oCampaign;
   EXPECT_FALSE(run.forcedEnd) << "stage " << run.stage;
@@ -299,10 +308,8 @@ void RunTheProgramThroughTheCampaignAndTheIntro() {
   // The pause's Quit tab, clicked with the pointer, ended the run; the campaign it uncovered closed
   // back to the menu in the same frame, as the profile is still in its intro.
   EXPECT_TRUE(run.menuAfterQuit) << "stage " << run.stage;
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(saves / "Save/Player")) files.push_back(entry.path().filename().string());
+  const std::vector<std::string> files = SavedProfiles(saves);
   EXPECT_EQ(files.size(), 1u) << "the profile was saved";
-  zVhSetSaveRootFolder(zCStringView());
 }
 
 // ---- The intro's end, then the delivery mission from its warm-up to its score ---------------------
@@ -499,11 +506,7 @@ void PlayTheDelivery(zCGfxView& view, zIGame& game) {
 
 void RunTheProgramThroughTheIntroAndADelivery() {
   zTestFolder saves;
-  zVhSetSaveRootFolder(zCStringView::FromSz(saves.Path().c_str()));
-  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oPointer);
-  char szProgram[] = "voidhaul";
-  char* apszArgs[] = {szProgram, nullptr};
-  EXPECT_EQ(zVhRunProgram(1, apszArgs, &PlayTheDelivery), 0);
+  EXPECT_EQ(RunTheProgram(saves, &PlayTheDelivery), 0);
 
   const zSDeliveryRun& run = g_oDelivery;
   EXPECT_FALSE(run.forcedEnd) << "stage " << run.stage;
@@ -533,10 +536,8 @@ void RunTheProgramThroughTheIntroAndADelivery() {
   EXPECT_TRUE(run.scoreShown);
   EXPECT_EQ(run.stateAfterScore, 3u) << "the score's close moves the profile on and the campaign comes back";
   EXPECT_TRUE(run.quitClicked) << "Escape closed the campaign and the menu's Quit ended the program";
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(saves / "Save/Player")) files.push_back(entry.path().filename().string());
+  const std::vector<std::string> files = SavedProfiles(saves);
   EXPECT_EQ(files.size(), 1u) << "the profile was saved";
-  zVhSetSaveRootFolder(zCStringView());
 }
 
 // ---- A lost delivery: the game-over boards and the restart -----------------------------------------
@@ -614,11 +615,7 @@ void LoseTheDelivery(zCGfxView& view, zIGame& game) {
 
 void RunTheProgramThroughALostDelivery() {
   zTestFolder saves;
-  zVhSetSaveRootFolder(zCStringView::FromSz(saves.Path().c_str()));
-  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oPointer);
-  char szProgram[] = "voidhaul";
-  char* apszArgs[] = {szProgram, nullptr};
-  EXPECT_EQ(zVhRunProgram(1, apszArgs, &LoseTheDelivery), 0);
+  EXPECT_EQ(RunTheProgram(saves, &LoseTheDelivery), 0);
 
   const zSLossRun& run = g_oLoss;
   EXPECT_FALSE(run.forcedEnd);
@@ -633,7 +630,6 @@ void RunTheProgramThroughALostDelivery() {
   EXPECT_FALSE(run.reason.empty()) << "the destroyed ship's reason";
   EXPECT_TRUE(run.restartClicked);
   EXPECT_TRUE(run.backInWarmup) << "the restart of a warm-up mission returns to its warm-up";
-  zVhSetSaveRootFolder(zCStringView());
 }
 
 }  // namespace
