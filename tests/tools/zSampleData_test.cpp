@@ -883,6 +883,29 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
   delete level;
 }
 
+// The library level and a run level of the generated root read into a game scene, the run level's
+// objects registered; both unloaded, the run level first, when it goes.
+struct zSRunBesideTheLibrary {
+  zSRunBesideTheLibrary(const zSGeneratedRoot& root, const char* file) {
+    const char* files[2] = {"Zt/Library.level.zt", file};
+    for (int i = 0; i < 2 && read; ++i) {
+      zCGameLevelIdentifier id;
+      zCGameLevelLinks links;
+      read = zReadLevelStreamFromText((DataRootIn(root.folder) + files[i]).c_str(), &id, &links, levels[i]);
+      if (read) scene.AddLevel(levels[i], i == 1);
+    }
+  }
+  ~zSRunBesideTheLibrary() {
+    for (zCGameLevel* level : {levels[1], levels[0]}) {
+      if (level->m_pScene) scene.UnloadLevel(level);
+      delete level;
+    }
+  }
+  zCGameLevel* levels[2] = {new zCGameLevel(), new zCGameLevel()};
+  zCVhGameScene scene;
+  bool read = true;
+};
+
 // The delivery's and the intro's run levels, each loaded beside the library into a game scene and
 // started, put the player's ship at the origin and hand their zones to the run's track; the intro's
 // level settings name its cinematic. Stopped, no ship remains.
@@ -898,15 +921,9 @@ TEST(zSampleData, EachRunLevelStartedBesideTheLibraryPutsThePlayersShipAtTheOrig
   } runs[] = {{"Zt/Runs/Run01.level.zt", 1000.0f, 4, false}, {"Zt/Runs/Intro.level.zt", 300.0f, 0, true}};
   for (const auto& r : runs) {
     SCOPED_TRACE(r.file);
-    zCGameLevel* levels[2] = {new zCGameLevel(), new zCGameLevel()};
-    const char* files[2] = {"Zt/Library.level.zt", r.file};
-    zCVhGameScene scene;
-    for (int i = 0; i < 2; ++i) {
-      zCGameLevelIdentifier id;
-      zCGameLevelLinks links;
-      ASSERT_TRUE(zReadLevelStreamFromText((DataRootIn(root.folder) + files[i]).c_str(), &id, &links, levels[i])) << files[i];
-      scene.AddLevel(levels[i], i == 1);
-    }
+    zSRunBesideTheLibrary levels(root, r.file);
+    ASSERT_TRUE(levels.read);
+    zCVhGameScene& scene = levels.scene;
     ASSERT_NE(scene.m_pLibrary, nullptr);
     scene.Start();
     zCVhRunManager& run = scene.GetRunManager();
@@ -931,10 +948,6 @@ TEST(zSampleData, EachRunLevelStartedBesideTheLibraryPutsThePlayersShipAtTheOrig
     scene.Stop();
     EXPECT_EQ(run.m_pPlayerShip, nullptr);
     EXPECT_EQ(run.m_pCamera, nullptr);
-    for (zCGameLevel* level : {levels[1], levels[0]}) {
-      scene.UnloadLevel(level);
-      delete level;
-    }
   }
 }
 
@@ -946,15 +959,9 @@ TEST(zSampleData, TheIntroCinematicTellsItsStoryThenTheWelcomeWithAVoice) {
   zCSampleRootScope scope(DataRootIn(root.folder));
   // The texts in English, the program's language.
   const zCTestHook<zFnCurrentLanguage> english{&zSetLocalTextCurrentLanguageGetter, [] { return zUInt32(0); }};
-  zCGameLevel* levels[2] = {new zCGameLevel(), new zCGameLevel()};
-  const char* files[2] = {"Zt/Library.level.zt", "Zt/Runs/Intro.level.zt"};
-  zCVhGameScene scene;
-  for (int i = 0; i < 2; ++i) {
-    zCGameLevelIdentifier id;
-    zCGameLevelLinks links;
-    ASSERT_TRUE(zReadLevelStreamFromText((DataRootIn(root.folder) + files[i]).c_str(), &id, &links, levels[i])) << files[i];
-    scene.AddLevel(levels[i], i == 1);
-  }
+  zSRunBesideTheLibrary levels(root, "Zt/Runs/Intro.level.zt");
+  ASSERT_TRUE(levels.read);
+  zCVhGameScene& scene = levels.scene;
   scene.Start();
   zCVhRunManager& run = scene.GetRunManager();
   ASSERT_NE(run.m_pLevelSettings, nullptr);
@@ -987,10 +994,6 @@ TEST(zSampleData, TheIntroCinematicTellsItsStoryThenTheWelcomeWithAVoice) {
   EXPECT_NE(welcome->m_rVoice.Peek(), nullptr) << "the voice the cinematic loaded";
   run.m_oMessageBoxManager.Clear();
   scene.Stop();
-  for (zCGameLevel* level : {levels[1], levels[0]}) {
-    scene.UnloadLevel(level);
-    delete level;
-  }
 }
 
 // ---------------------------------------------------------------------------------------------------
