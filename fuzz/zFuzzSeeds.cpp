@@ -734,6 +734,9 @@ void LevelStreamSeeds() {
   // The generated run level as the game ships it: level settings, its player ship and a zone.
   const std::string run = ReadFile(ZFUZZ_SAMPLE_ROOT "Zt/Runs/Run01.level.zt");
   if (!run.empty()) Seed("level_stream", "text-run01", "\x07" + run);
+  // The generated intro level: its cinematic holds the game's message blocs.
+  const std::string intro = ReadFile(ZFUZZ_SAMPLE_ROOT "Zt/Runs/Intro.level.zt");
+  if (!intro.empty()) Seed("level_stream", "text-intro", "\x07" + intro);
   // A level of a static mesh and the simple visual objects, each under its class's name.
   zCGameLevel visuals;
   for (zCMetaClass* meta : {zCStaticMeshGO::GetStaticMetaClass(), zCPosRotSolidGO::GetStaticMetaClass(), zCDummyGo::GetStaticMetaClass(),

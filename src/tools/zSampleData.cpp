@@ -30,6 +30,7 @@
 #include "game/run/zVhDesignDataGo.h"
 #include "game/hud/zVhNameTables.h"
 #include "game/flow/zVhBackGroundSwapGo.h"
+#include "game/flow/zVhGameCineBlocs.h"
 #include "engine/particles/zParticleEmitterKinds.h"
 #include "game/run/zVhLevelSettingsGo.h"
 #include "game/run/zVhParticleGo.h"
@@ -1425,6 +1426,12 @@ bool CompileSentenceTable(zSSampleWriter& w, const char* table) {
 
 bool CompileTextTables(zSSampleWriter& w) { return CompileSentenceTable(w, kMenuText); }
 
+// A sentence of one of the sample's tables in archive "Text".
+void SetSampleSentence(zCLocalSentence& sentence, const char* table, zSz id) {
+  sentence.m_oTable.Set("Text"_zl, zCStringView::FromSz(table));
+  sentence.m_sSentenceId = zCStringView::FromSz(id);
+}
+
 // --- The sample run's texts: what its track keys say.
 
 constexpr const char* kRunText = "Run01~GAM.csv";
@@ -1439,6 +1446,23 @@ bool WriteRunTextTable(zSSampleWriter& w) {
 }
 
 bool CompileRunTextTable(zSSampleWriter& w) { return CompileSentenceTable(w, kRunText); }
+
+// --- The intro's texts: what its cinematic says, a story line and then the dispatcher's welcome.
+
+constexpr const char* kIntroText = "Intro~GAM.csv";
+
+bool WriteIntroTextTable(zSSampleWriter& w) {
+  const std::string csv =
+      "ID,RAW,EN,FR\n"
+      "INTRO_STORY,The belt needs haulers,The belt needs haulers and you have a ship,La ceinture manque de "
+      "transporteurs et vous avez un vaisseau\n"
+      "INTRO_SPEAKER,Dispatch,Dispatch,Regulation\n"
+      "INTRO_WELCOME,Welcome aboard,Welcome aboard: your first cargo waits down the lane,Bienvenue a bord : votre "
+      "premiere cargaison attend au bout du couloir\n";
+  return w.WriteText(std::string("Text/") + kIntroText, csv, zESampleFileKind::TextTable);
+}
+
+bool CompileIntroTextTable(zSSampleWriter& w) { return CompileSentenceTable(w, kIntroText); }
 
 // --- The game's workbooks
 
@@ -1962,10 +1986,7 @@ void AddRunView(zCGameLevel& level) {
 // The run's keys: a floating tip near the start and a first objective, collecting hex nuts, with
 // their texts in the run's sentence table.
 void AddRunTrackKeys(zCGameLevel& level) {
-  const auto text = [](zCLocalSentence& sentence, zSz id) {
-    sentence.m_oTable.Set("Text"_zl, zCStringView::FromSz(kRunText));
-    sentence.m_sSentenceId = zCStringView::FromSz(id);
-  };
+  const auto text = [](zCLocalSentence& sentence, zSz id) { SetSampleSentence(sentence, kRunText, id); };
   auto* tip = NewLevelObject<zCVhTrackMessageScreenGo>(level, "Tip Hex Nuts");
   tip->SetPosition(zCVec3(0.0f, 0.0f, 10.0f));
   tip->m_iMessageId = zCVhTrackMessageScreenGo::kTip;
@@ -2122,13 +2143,44 @@ bool WriteMenuBackLevel(zSSampleWriter& w) {
   return SaveSampleLevel(w, kMenuBackLevel, 0x426b6733, 0x00000001, "background3", level);
 }
 
-// The intro's run: its level settings with a short track and the cinematic the intro opens with (a
-// few seconds over the intro's backdrop), and the player's ship on its command bridge.
+// The intro cinematic's lines, on the timeline one after the other: the story as a subtitle, then
+// the dispatcher's welcome in a box with the tip portrait and a voice.
+constexpr zFloat kIntroLineDuration = 2.0f;
+
+void AddIntroLines(zCCinematic& cine) {
+  const auto text = [](zCLocalSentence& sentence, zSz id) { SetSampleSentence(sentence, kIntroText, id); };
+  // Made as the cinematic destroys them, through the class's own allocation.
+  const auto newBloc = [&cine] {
+    auto* bloc = static_cast<zCVhMessageCineBloc*>(zNewInstance(*zCVhMessageCineBloc::GetStaticMetaClass()));
+    bloc->m_pOwnerCinematic = &cine;
+    return bloc;
+  };
+  auto* story = newBloc();
+  story->m_sBlocName = "Story"_zl;
+  story->m_fDuration = kIntroLineDuration;
+  story->m_bSubtitle = true;
+  text(story->m_lsText, "INTRO_STORY");
+  auto* welcome = newBloc();
+  welcome->m_sBlocName = "Welcome"_zl;
+  welcome->m_fStartTime = kIntroLineDuration;
+  welcome->m_uLine = 1;
+  welcome->m_fDuration = kIntroLineDuration;
+  welcome->m_rPicture.Set("White"_zl, "UI\\Portrait\\Tip.png"_zl);
+  text(welcome->m_lsTitle, "INTRO_SPEAKER");
+  text(welcome->m_lsText, "INTRO_WELCOME");
+  welcome->m_rVoice.Set("Sounds"_zl, zCStringView::FromSz(kBeep));
+  cine.m_vpBlocs.Append(story);
+  cine.m_vpBlocs.Append(welcome);
+  cine.m_fDuration = 2.0f * kIntroLineDuration;
+}
+
+// The intro's run: its level settings with a short track and the cinematic the intro opens with
+// (its lines over the intro's backdrop), and the player's ship on its command bridge.
 bool WriteIntroLevel(zSSampleWriter& w) {
   zCGameLevel level;
   AddRunSettings(level, 300.0f, 1)->m_pIntroCine.SetTargetName("Intro Cinematic"_zl);
   auto* cinematic = NewLevelObject<zCCinematicGo>(level, "Intro Cinematic");
-  cinematic->m_oCinematicCpt.m_oCine.m_fDuration = 4.0f;
+  AddIntroLines(cinematic->m_oCinematicCpt.m_oCine);
   return SaveSampleLevel(w, kIntroLevel, 0x496e7472, 0x6f000001, "Intro", level);
 }
 
@@ -2251,12 +2303,12 @@ bool zWriteSampleDataRoot(const std::string& folder, std::vector<zSSampleFile>* 
   zSetArchiveScanFlag(false);
   zSetDataRoot(ViewOf(w.m_sRoot));
   const bool ok = WriteShaders(w) && WriteShaderNodes(w) && WriteTextureSources(w) && WriteMenuLevel(w) && WriteTextTables(w) &&
-                  WriteRunTextTable(w) &&
+                  WriteRunTextTable(w) && WriteIntroTextTable(w) &&
                   WriteSounds(w) && WriteFonts(w) && WriteCursor(w) && WriteGamePictureSources(w) && RescanArchives(w) &&
                   WriteCookedTextures(w) && WriteCookedGamePictures(w) &&
                   WriteCookedFontPages(w) && WriteMaterials(w) &&
                   RescanArchives(w) && CookMaterials(w) && WriteGeometries(w) && RescanArchives(w) && CookGeometries(w) &&
-                  CompileTextTables(w) && CompileRunTextTable(w) && CookSounds(w) && WriteGameTextTables(w) && CompileGameTextTables(w) && WriteLibraryLevel(w) &&
+                  CompileTextTables(w) && CompileRunTextTable(w) && CompileIntroTextTable(w) && CookSounds(w) && WriteGameTextTables(w) && CompileGameTextTables(w) && WriteLibraryLevel(w) &&
                   WriteRunLevel(w) && WriteRunBackLevel(w) && WriteMenuBackLevel(w) &&
                   WriteIntroLevel(w) && WriteIntroBackLevel(w) && WriteForegroundLevel(w) &&
                   WriteBeaconPrefabLevel(w);

@@ -39,6 +39,7 @@
 #include "platform/audio/zsndCodec.h"
 #include "platform/audio/zsndEvents.h"
 #include "zTestFolder.h"
+#include "zTestHook.h"
 
 #include "game/flow/zVhCommunication.h"
 #include "game/flow/zVhGameScene.h"
@@ -47,6 +48,7 @@
 #include "game/run/zVhAsteroidEntity.h"
 #include "game/run/zVhStarfighterEntity.h"
 #include "game/run/zVhBonus.h"
+#include "game/hud/zVhMessageBoxManager.h"
 #include "game/run/zVhLevelSettingsGo.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/ship/zVhLibraryGo.h"
@@ -464,7 +466,8 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
         zUInt32 count;
         zCStringView key;
         zInt32 index;
-      } tables[] = {{"Menu~GAM.csv", 5, "MENU_QUIT"_zl, 3}, {"Run01~GAM.csv", 3, "RUN01_NUTS_TIP"_zl, 2}};
+      } tables[] = {{"Menu~GAM.csv", 5, "MENU_QUIT"_zl, 3}, {"Run01~GAM.csv", 3, "RUN01_NUTS_TIP"_zl, 2},
+                    {"Intro~GAM.csv", 3, "INTRO_WELCOME"_zl, 2}};
       bool known = false;
       for (const auto& t : tables) {
         if (source.find(t.table) == std::string::npos) continue;
@@ -880,6 +883,29 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
   delete level;
 }
 
+// The library level and a run level of the generated root read into a game scene, the run level's
+// objects registered; both unloaded, the run level first, when it goes.
+struct zSRunBesideTheLibrary {
+  zSRunBesideTheLibrary(const zSGeneratedRoot& root, const char* file) {
+    const char* files[2] = {"Zt/Library.level.zt", file};
+    for (int i = 0; i < 2 && read; ++i) {
+      zCGameLevelIdentifier id;
+      zCGameLevelLinks links;
+      read = zReadLevelStreamFromText((DataRootIn(root.folder) + files[i]).c_str(), &id, &links, levels[i]);
+      if (read) scene.AddLevel(levels[i], i == 1);
+    }
+  }
+  ~zSRunBesideTheLibrary() {
+    for (zCGameLevel* level : {levels[1], levels[0]}) {
+      if (level->m_pScene) scene.UnloadLevel(level);
+      delete level;
+    }
+  }
+  zCGameLevel* levels[2] = {new zCGameLevel(), new zCGameLevel()};
+  zCVhGameScene scene;
+  bool read = true;
+};
+
 // The delivery's and the intro's run levels, each loaded beside the library into a game scene and
 // started, put the player's ship at the origin and hand their zones to the run's track; the intro's
 // level settings name its cinematic. Stopped, no ship remains.
@@ -895,15 +921,9 @@ TEST(zSampleData, EachRunLevelStartedBesideTheLibraryPutsThePlayersShipAtTheOrig
   } runs[] = {{"Zt/Runs/Run01.level.zt", 1000.0f, 4, false}, {"Zt/Runs/Intro.level.zt", 300.0f, 0, true}};
   for (const auto& r : runs) {
     SCOPED_TRACE(r.file);
-    zCGameLevel* levels[2] = {new zCGameLevel(), new zCGameLevel()};
-    const char* files[2] = {"Zt/Library.level.zt", r.file};
-    zCVhGameScene scene;
-    for (int i = 0; i < 2; ++i) {
-      zCGameLevelIdentifier id;
-      zCGameLevelLinks links;
-      ASSERT_TRUE(zReadLevelStreamFromText((DataRootIn(root.folder) + files[i]).c_str(), &id, &links, levels[i])) << files[i];
-      scene.AddLevel(levels[i], i == 1);
-    }
+    zSRunBesideTheLibrary levels(root, r.file);
+    ASSERT_TRUE(levels.read);
+    zCVhGameScene& scene = levels.scene;
     ASSERT_NE(scene.m_pLibrary, nullptr);
     scene.Start();
     zCVhRunManager& run = scene.GetRunManager();
@@ -928,11 +948,52 @@ TEST(zSampleData, EachRunLevelStartedBesideTheLibraryPutsThePlayersShipAtTheOrig
     scene.Stop();
     EXPECT_EQ(run.m_pPlayerShip, nullptr);
     EXPECT_EQ(run.m_pCamera, nullptr);
-    for (zCGameLevel* level : {levels[1], levels[0]}) {
-      scene.UnloadLevel(level);
-      delete level;
-    }
   }
+}
+
+// The intro's cinematic, played in its started run: first the story as a subtitle, then the
+// dispatcher's welcome in a box with the tip portrait, handed the voice; both in the intro's texts.
+TEST(zSampleData, TheIntroCinematicTellsItsStoryThenTheWelcomeWithAVoice) {
+  const zSGeneratedRoot& root = GeneratedRoot();
+  ASSERT_TRUE(root.ok);
+  zCSampleRootScope scope(DataRootIn(root.folder));
+  // The texts in English, the program's language.
+  const zCTestHook<zFnCurrentLanguage> english{&zSetLocalTextCurrentLanguageGetter, [] { return zUInt32(0); }};
+  zSRunBesideTheLibrary levels(root, "Zt/Runs/Intro.level.zt");
+  ASSERT_TRUE(levels.read);
+  zCVhGameScene& scene = levels.scene;
+  scene.Start();
+  zCVhRunManager& run = scene.GetRunManager();
+  ASSERT_NE(run.m_pLevelSettings, nullptr);
+  zCCinematicGo* cinematic = run.m_pLevelSettings->m_pIntroCine.Get();
+  ASSERT_NE(cinematic, nullptr);
+  EXPECT_EQ(cinematic->m_oCinematicCpt.m_oCine.m_vpBlocs.GetCount(), 2u);
+  cinematic->PlayOnce();
+  const auto str = [](const zCString& text) { return std::string(text.GetText(), text.GetLength()); };
+  // The story's text as its box had it, and the welcome box, each at the frame it came.
+  std::string story;
+  const zCVhMessageBox* welcome = nullptr;
+  zFloat fTime = 0.0f;
+  for (int i = 0; i < 60 && !welcome; ++i) {
+    fTime += 0.1f;
+    const zSTimePair frame{0.1f, fTime};
+    scene.Update(&frame);
+    for (const zCVhMessageBox* box : run.m_oMessageBoxManager.GetBoxes()) {
+      if (box->m_iKind == zCVhMessageBox::kStory && story.empty()) story = str(box->m_sText);
+      if (box->m_iKind == zCVhMessageBox::kInGame) welcome = box;
+    }
+    if (!welcome) continue;
+    EXPECT_GE(fTime, 2.0f) << "the welcome follows the story's two seconds";
+  }
+  EXPECT_EQ(story, "The belt needs haulers and you have a ship") << "the story line came first";
+  ASSERT_NE(welcome, nullptr) << "then the welcome";
+  EXPECT_EQ(str(welcome->m_sSpeaker), "Dispatch");
+  EXPECT_EQ(str(welcome->m_sText), "Welcome aboard: your first cargo waits down the lane");
+  EXPECT_EQ(str(welcome->m_rPicture.m_sStream), "UI\\Portrait\\Tip.png");
+  EXPECT_EQ(str(welcome->m_rVoice.m_sStream), "Beep~2D.wav");
+  EXPECT_NE(welcome->m_rVoice.Peek(), nullptr) << "the voice the cinematic loaded";
+  run.m_oMessageBoxManager.Clear();
+  scene.Stop();
 }
 
 // ---------------------------------------------------------------------------------------------------

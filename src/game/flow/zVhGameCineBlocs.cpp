@@ -224,6 +224,8 @@ void zCVhMessageCineBloc::GetDebugName(zCString& out) const { out = m_lsText.Get
 
 void zCVhMessageCineBloc::Prepare() {
   zICineBloc::Prepare();
+  zCVhGameScene* pScene = zVhCineGameScene(*this);
+  m_pRunManager = pScene ? &pScene->GetRunManager() : nullptr;
   BindNamed(m_rPicture);
   zVhAttachText(m_lsTitle);
   zVhAttachText(m_lsText);
@@ -232,6 +234,7 @@ void zCVhMessageCineBloc::Prepare() {
 
 void zCVhMessageCineBloc::Release() {
   zICineBloc::Release();
+  m_pRunManager = nullptr;
   m_lsTitle.Detach();
   m_lsText.Detach();
   m_rPicture.Release();
@@ -240,14 +243,22 @@ void zCVhMessageCineBloc::Release() {
 
 void zCVhMessageCineBloc::Begin(const zSTimePair& time) {
   zICineBloc::Begin(time);
-  zCVhGameScene* pScene = zVhCineGameScene(*this);
+  zCVhRunManager* pRun = m_pRunManager;
+  if (!pRun) {
+    zCVhGameScene* pScene = zVhCineGameScene(*this);
+    pRun = pScene ? &pScene->GetRunManager() : nullptr;
+  }
   // The run's boxes exist only while its run manager is initialised.
-  if (!pScene || !pScene->GetRunManager().m_pScene) return;
-  zCVhMessageBoxManager& boxes = pScene->GetRunManager().m_oMessageBoxManager;
-  if (m_bSubtitle)
-    boxes.AddFloatingMessage(m_lsText.GetText(), m_fDuration);
-  else
-    boxes.Show(m_fDuration);
+  if (!pRun || !pRun->m_pScene) return;
+  zCVhMessageBoxManager& boxes = pRun->m_oMessageBoxManager;
+  // The cinematic times its lines itself: shown at once, beside what the run already shows.
+  zCVhMessageBox* pBox =
+      m_bSubtitle ? boxes.AddStoryMessage(m_lsText.GetText(), m_fDuration, 0.0f, false, false)
+                  : boxes.AddInGameMessage(m_rPicture, m_lsTitle.GetText(), m_lsText.GetText(), m_fDuration, 0.0f, false, false);
+  if (!pBox) return;
+  // The box holds its own use of the voice: it may outlive the bloc's release.
+  pBox->m_rVoice = m_rVoice;
+  if (m_rVoice.Peek()) pBox->m_rVoice.GetHandle() = static_cast<zIResource*>(m_rVoice.Peek());
   ++m_uShownCount;
 }
 

@@ -94,9 +94,11 @@ class zCVhMessageCineBloc : public zICineBloc {
   zFloat GetDuration() const override { return m_fDuration; }
   // The text's sentence id.
   void GetDebugName(zCString& out) const override;
+  // The run of the scene, kept for the bloc's play; let go with the texts and resources.
   void Prepare() override;
   void Release() override;
-  // A box (or a subtitle) of the run for the duration; nothing while no run is initialised.
+  // A box with the picture, the title and the text (or, as a subtitle, a story line with the text)
+  // of the run for the duration, handed the voice; nothing while no run is initialised.
   void Begin(const zSTimePair& time) override;
 
   zFloat m_fDuration = 5.0f;
@@ -107,6 +109,7 @@ class zCVhMessageCineBloc : public zICineBloc {
   zCTResourceRef<zCSound> m_rVoice;
   // Boxes and subtitles this bloc showed.
   zUInt32 m_uShownCount = 0;
+  zCVhRunManager* m_pRunManager = nullptr;
 };
 
 class zCVhTargetShipCineBloc : public zICineBloc {

@@ -49,6 +49,10 @@ constexpr zInt32 kMenuMusic = 10;
 constexpr zInt32 kScoreScreenMusic = 11;
 // The library's cinematic that ends the intro run.
 constexpr zInt32 kEndCinematic = 0;
+// The library's material of the bonus catch circle ("Bonus Line Catch") and the override it is
+// drawn through.
+constexpr zInt32 kBonusCatchMaterial = 5;
+constexpr zInt32 kBonusCatchOverride = 1;
 
 // The game-over texts among the menu keys: the title, the reasons by reason and three tips each.
 constexpr zUInt32 kGameOverTitle = 193;
@@ -183,6 +187,7 @@ void zCVhRunGs::OnActivate(const zSTimePair* pTime) {
   const zCVhLevelSettingsGo* pSettings = m_pGameScene ? m_pGameScene->GetRunManager().m_pLevelSettings : nullptr;
   if (pSettings) m_pIntroCinematic = pSettings->m_pIntroCine.Get();
   BuildRunWindows();
+  CreateBonusCatchCircle();
   BuildGameOverPanel();
   if (m_pGameScene && m_pGameScene->GetRunManager().m_oHudManager.GetLayer("MidLayer"_zl)) {
     // The console is built once per activation, closed until the play starts.
@@ -250,6 +255,18 @@ void zCVhRunGs::DestroyRunWindows() {
   m_oWarmup.m_pStartButton = nullptr;
   m_oScore.m_pScreen = nullptr;
   m_pGameOverReason = m_pGameOverTip = nullptr;
+  m_pGameOverRestart = nullptr;
+}
+
+void zCVhRunGs::CreateBonusCatchCircle() {
+  zCVhManualMesh& circle = m_oPlay.m_oBonusCatchCircle;
+  circle.Clear();
+  zCVhLibraryGo* pLibrary = Library();
+  zCTResourceRef<zCMaterial>* pMaterial = pLibrary ? pLibrary->GetMaterial(kBonusCatchMaterial) : nullptr;
+  // A library without the entry draws no circle: the run plays on without it.
+  if (!m_pGameScene || !pMaterial || pMaterial->IsNull()) return;
+  circle.Create(&m_pGameScene->m_oSceneGraph.m_oRoot, *pMaterial, "BonusCatchCircleMesh"_zl,
+                pLibrary->GetMaterialOverride(kBonusCatchOverride));
 }
 
 void zCVhRunGs::BuildGameOverPanel() {
@@ -275,9 +292,10 @@ void zCVhRunGs::BuildGameOverPanel() {
   pPortrait->SetSize(zVhUiSize(hud, 128, 128));
   m_pGameOverTip = zVhCreateMenuLabel(hud, m_pGameOverLower, zCStringView(), zCInt2(1088, 576), zCInt2(528, 128),
                                       kVhStandardFont, kVhStandardTextColour, 0, 1);
-  zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_pGameOverLower, zVhSolidButtonPictures, zCInt2(1392, 848),
-                      zCInt2(512, 96), hud.GetMenuText(zVH_TEXT_MAIN_RESTART), kVhStandardTextColour,
-                      zSTCallback<void(zSUIEvent*)>::Bind<&zCVhRunGs::OnRestartClicked>(this));
+  m_pGameOverRestart =
+      zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_pGameOverLower, zVhSolidButtonPictures, zCInt2(1392, 848),
+                          zCInt2(512, 96), hud.GetMenuText(zVH_TEXT_MAIN_RESTART), kVhStandardTextColour,
+                          zSTCallback<void(zSUIEvent*)>::Bind<&zCVhRunGs::OnRestartClicked>(this));
   zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_pGameOverLower, zVhSolidButtonPictures, zCInt2(656, 848),
                       zCInt2(512, 96), hud.GetMenuText(zVH_TEXT_MAIN_QUIT), kVhStandardTextColour,
                       zSTCallback<void(zSUIEvent*)>::Bind<&zCVhRunGs::OnQuitClicked>(this));
@@ -297,6 +315,8 @@ void zCVhRunGs::OnDeactivate(const zSTimePair* pTime) {
   zVhReleaseConsole(m_oPlay);
   m_oPlay.m_pRunManager = nullptr;
   m_oPlay.m_pPlayerShip = nullptr;
+  // The circle hangs in the game scene, which outlives this state's run.
+  m_oPlay.m_oBonusCatchCircle.Clear();
   UnloadRunLevels();
   DestroyRunWindows();
   if (pRun) {

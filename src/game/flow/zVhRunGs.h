@@ -23,6 +23,7 @@ class zCGameLevel;
 class zCUILabel;
 class zCUIWindow;
 class zCVhBoard;
+class zCVhButton;
 class zCVhGameScene;
 class zCVhLibraryGo;
 class zCVhPauseMenuGs;
@@ -75,6 +76,9 @@ class zCVhRunGs : public zIGameState, public zIVhSwapperSlots {
   // front scene. A level that does not load is reported in one line and the run goes on without it.
   void LoadRunLevels(bool bIntro);
   void UnloadRunLevels();
+  // The play's bonus catch circle "BonusCatchCircleMesh" under the game scene's root, in the
+  // library's bonus-catch material; none without the library's entry.
+  void CreateBonusCatchCircle();
   // The game-over panel's two boards in "FrontLayer", closed and hidden.
   void BuildGameOverPanel();
   // The warm-up's start button and the score screen.
@@ -156,6 +160,7 @@ class zCVhRunGs : public zIGameState, public zIVhSwapperSlots {
   zCVhBoard* m_pGameOverLower = nullptr;
   zCUILabel* m_pGameOverReason = nullptr;
   zCUILabel* m_pGameOverTip = nullptr;
+  zCVhButton* m_pGameOverRestart = nullptr;
   zInt32 m_iGameOverReason = 0;
   zFloat m_fGameOverTimer = 0.0f;
   bool m_bSecondDoorSoundPlayed = false;

@@ -165,6 +165,9 @@ class zCVhRunPlay {
   zFloat m_fMagnetIntensity = 0.0f;
   zFloat m_fMagnetAngle = 0.0f;
   zCVhManualMesh m_oMagnetRing;
+  // The ring round the player's ship inside which bonuses are caught; made by the run state when
+  // it activates, under the game scene's root.
+  zCVhManualMesh m_oBonusCatchCircle;
   // Frames played since the start.
   zUInt32 m_uFrameCount = 0;
 

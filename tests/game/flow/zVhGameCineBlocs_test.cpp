@@ -5,6 +5,8 @@
 
 #include "common/files/zLocalText.h"
 #include "common/reflection/zMetaTypeOf.h"
+#include "game/flow/zVhGameScene.h"
+#include "game/hud/zVhMessageBoxManager.h"
 #include "game/run/zVhRunManager.h"
 #include "game/ship/zVhAIShip.h"
 #include "game/ship/zVhShipSettings.h"
@@ -193,6 +195,41 @@ TEST(zVhGameCineBlocs, AMessageBegunWithoutAnInitialisedRunShowsNothing) {
   zCVhMessageCineBloc bloc;
   bloc.Begin(zSTimePair{0.0f, 0.0f});
   EXPECT_EQ(bloc.m_uShownCount, 0u);
+}
+
+// Begun in an initialised run: a box with the picture, the title and the text, or as a subtitle a
+// story line with the text alone, shown at once for the bloc's duration and holding the voice.
+TEST(zVhGameCineBlocs, AMessageBegunInARunRaisesItsBoxOrSubtitleWithTheVoice) {
+  const struct {
+    bool bSubtitle;
+    zInt32 iKind;
+  } cases[] = {{false, zCVhMessageBox::kInGame}, {true, zCVhMessageBox::kStory}};
+  for (const auto& c : cases) {
+    zCVhGameScene scene;
+    zCVhRunManager& run = scene.GetRunManager();
+    run.m_pScene = &scene;
+    zCVhMessageCineBloc bloc;
+    FillMessage(bloc);
+    bloc.m_bSubtitle = c.bSubtitle;
+    bloc.m_pRunManager = &run;
+    bloc.Begin(zSTimePair{0.0f, 0.0f});
+    EXPECT_EQ(bloc.m_uShownCount, 1u);
+    const zCTArray<zCVhMessageBox*>& boxes = run.m_oMessageBoxManager.GetBoxes();
+    ASSERT_EQ(boxes.GetCount(), 1u) << c.bSubtitle;
+    const zCVhMessageBox& box = *boxes[0];
+    EXPECT_EQ(box.m_iKind, c.iKind);
+    EXPECT_FLOAT_EQ(box.m_fDisplayTime, 3.0f);
+    EXPECT_FLOAT_EQ(box.m_fStartDelay, 0.0f);
+    EXPECT_FALSE(box.m_bSilent);
+    EXPECT_TRUE(box.m_sText == bloc.m_lsText.GetText());
+    EXPECT_TRUE(box.m_rVoice.m_sStream == "Hello.wav"_zl) << "the box plays the bloc's voice";
+    if (c.bSubtitle)
+      EXPECT_TRUE(box.m_rPicture.IsNull()) << "a subtitle shows no picture";
+    else
+      EXPECT_TRUE(box.m_rPicture.m_sStream == "UI\\Portrait\\Tip.png"_zl);
+    run.m_oMessageBoxManager.Clear();
+    run.m_pScene = nullptr;
+  }
 }
 
 TEST(zVhGameCineBlocs, TheTargetShipBlocFollowsTheShipUnlessToldNotTo) {

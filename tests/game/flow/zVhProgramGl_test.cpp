@@ -4,15 +4,18 @@
 // program ends by itself with exit code 0. The menu speaks the root's language. A second run goes
 // from the menu's Play to the campaign screen and, once the test has added an intro mission to the
 // library, into the intro run and its pause, whose "Main_Quit" tab, clicked with the pointer, returns
-// to the campaign, which closes back to the menu for a profile still in its intro. A third run ends
-// the intro by script, then starts the sample library's delivery mission from the campaign: its
-// warm-up's start button is clicked, a scripted delivery shows the score screen, whose button is
-// clicked, and the campaign it returns to closes on Escape before the menu's Quit.
+// to the campaign, which closes back to the menu for a profile still in its intro. A third run plays
+// the sample library's intro: its cinematic's story line shows over the intro's backdrop, Escape
+// skips it, and its end is scripted; then it starts the sample library's delivery mission from the
+// campaign: its warm-up's start button is clicked, a scripted delivery shows the score screen, whose
+// button is clicked, and the campaign it returns to closes on Escape before the menu's Quit.
 
 #include "game/flow/zVhStandIn.h"
 
 #include "engine/app/zEngine.h"
 #include "engine/app/zGame.h"
+#include "engine/components/zCinematicGo.h"
+#include "engine/game/zGameLevel.h"
 #include "engine/glengine/zGlEngine.h"
 #include "engine/glengine/zGlWindow.h"
 #include "engine/ui/zUIWidgets.h"
@@ -27,11 +30,15 @@
 #include "game/flow/zVhRunGs.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
+#include "game/hud/zVhMessageBoxManager.h"
 #include "game/hud/zVhPlayerButton.h"
+#include "game/run/zVhRunManager.h"
+#include "game/run/zVhRunTrack.h"
 #include "game/run/zVhRunWarmup.h"
 #include "game/ship/zVhAbility.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
+#include "game/ship/zVhShip.h"
 #include "tools/zSampleData.h"
 
 #include <GL/glew.h>
@@ -64,6 +71,25 @@ struct zSProgramRun {
 };
 zSProgramRun g_oRun;
 zCVhTestPointer g_oPointer;
+
+// The program on the sample data root, its saves in the test's folder and its keys from the test's
+// pointer, each frame handed to the test's callback; its exit code.
+int RunTheProgram(const zTestFolder& saves, zFnRenderViewLayers pfnFrame) {
+  zVhSetSaveRootFolder(zCStringView::FromSz(saves.Path().c_str()));
+  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oPointer);
+  char szProgram[] = "voidhaul";
+  char* apszArgs[] = {szProgram, nullptr};
+  const int iExit = zVhRunProgram(1, apszArgs, pfnFrame);
+  zVhSetSaveRootFolder(zCStringView());
+  return iExit;
+}
+
+// The names of the profile files the program saved.
+std::vector<std::string> SavedProfiles(const zTestFolder& saves) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(saves / "Save/Player")) files.push_back(entry.path().filename().string());
+  return files;
+}
 
 // The splash picture (256 x 128 in the sample data) sits centred at the UI scale (height / 1440);
 // its band of the game's text colour lies 96 to 112 texels down. The desktop draws after the view's
@@ -118,12 +144,7 @@ void RenderAndPlay(zCGfxView& view, zIGame& game) {
 
 void RunTheProgramAndQuitFromTheMenu() {
   zTestFolder saves;
-  zVhSetSaveRootFolder(zCStringView::FromSz(saves.Path().c_str()));
-  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oPointer);
-  char szProgram[] = "voidhaul";
-  char* apszArgs[] = {szProgram, nullptr};
-  EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderAndPlay), 0);
-  zVhSetSaveRootFolder(zCStringView());
+  EXPECT_EQ(RunTheProgram(saves, &RenderAndPlay), 0);
 
   const zSProgramRun& run = g_oRun;
   EXPECT_GT(run.splashFrames, 0) << "the root loads behind the loading screen";
@@ -136,8 +157,7 @@ void RunTheProgramAndQuitFromTheMenu() {
   // The root picks English before the menu reads its workbook's texts (the French column differs).
   EXPECT_EQ(run.playTitle, "Play");
   // The prompt's default name, the menu text "Main_DefaultPlayerName", is the profile's.
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(saves / "Save/Player")) files.push_back(entry.path().filename().string());
+  const std::vector<std::string> files = SavedProfiles(saves);
   ASSERT_EQ(files.size(), 1u) << "the prompt's profile was saved";
   EXPECT_EQ(files[0].rfind("Pilot", 0), 0u) << files[0];
 }
@@ -262,11 +282,7 @@ void PlayTheCampaign(zCGfxView& view, zIGame& game) {
 
 void RunTheProgramThroughTheCampaignAndTheIntro() {
   zTestFolder saves;
-  zVhSetSaveRootFolder(zCStringView::FromSz(saves.Path().c_str()));
-  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oPointer);
-  char szProgram[] = "voidhaul";
-  char* apszArgs[] = {szProgram, nullptr};
-  EXPECT_EQ(zVhRunProgram(1, apszArgs, &PlayTheCampaign), 0);
+  EXPECT_EQ(RunTheProgram(saves, &PlayTheCampaign), 0);
 
   const zSCampaignRun& run = g_oCampaign;
   EXPECT_FALSE(run.forcedEnd) << "stage " << run.stage;
@@ -292,10 +308,8 @@ void RunTheProgramThroughTheCampaignAndTheIntro() {
   // The pause's Quit tab, clicked with the pointer, ended the run; the campaign it uncovered closed
   // back to the menu in the same frame, as the profile is still in its intro.
   EXPECT_TRUE(run.menuAfterQuit) << "stage " << run.stage;
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(saves / "Save/Player")) files.push_back(entry.path().filename().string());
+  const std::vector<std::string> files = SavedProfiles(saves);
   EXPECT_EQ(files.size(), 1u) << "the profile was saved";
-  zVhSetSaveRootFolder(zCStringView());
 }
 
 // ---- The intro's end, then the delivery mission from its warm-up to its score ---------------------
@@ -303,7 +317,23 @@ void RunTheProgramThroughTheCampaignAndTheIntro() {
 struct zSDeliveryRun {
   int frames = 0;
   int stage = 0;  // 0 to Play, 1 in the intro, 2 back in the campaign, 3 in the delivery, 4 back again, 5 menu
+  // The sample intro's cinematic: what its first frame showed, the story line's panel as the last
+  // frame drew it at full opacity, and the start that Escape led to.
+  bool introCinematic = false;
+  bool introShipHidden = false;
+  bool introHexDetails = true;
+  bool introBackdrop = false;    // the intro's own backdrop stood in the back scene
+  int storyFrames = 0;           // frames with the story line's panel fully shown
+  std::array<int, 3> storyPanel{};
+  bool introEscapeSent = false;
+  int escapeFrame = 0, framesToStart = 0;
+  bool cinematicPlayingAtEscape = false;
+  bool introStarted = false;     // the start after the cinematic was probed
+  zFloat introTrack = 0.0f, startingDist = 0.0f;
+  bool introHeld = false;
+  bool introBoxesCleared = false;
   zUInt32 stateAfterIntro = 0;
+  bool catchCircle = false;  // the delivery's bonus catch circle hangs in the game scene
   bool warmup = false;      // the delivery began in its warm-up
   // The warm-up's start picture before and after its two free factories are placed: its centre row
   // as the last frame showed it, and its state.
@@ -319,13 +349,76 @@ struct zSDeliveryRun {
   bool forcedEnd = false;
 };
 zSDeliveryRun g_oDelivery;
-// The intro mission the test adds; the sample library's first mission is the delivery.
-zCVhMissionDataGo* g_pDeliveryIntro = nullptr;
-
 zCVhPlayer* RunPlayer(zCVhGameScene* pScene) { return pScene ? pScene->GetRunManager().m_pPlayer : nullptr; }
+
+// The delivery's two free factories placed, as the free builds report a placement; each build is
+// then let go.
+void PlaceTheFreeFactories(zCVhRunWarmup& warmup) {
+  warmup.SelectEntry(0);
+  for (int i = 0; i < 2 && warmup.m_pBuildAbility; ++i) {
+    zCVhBuildHexAbility* build = warmup.m_pBuildAbility;
+    build->GetOnConfirmed()->Invoke(build);
+    build->RequestCancel();
+  }
+}
+
+// The story line the intro's cinematic shows, while it is shown at full opacity; else null.
+const zCVhMessageBox* ShownStoryBox(const zCVhRunManager& run) {
+  for (const zCVhMessageBox* box : run.m_oMessageBoxManager.GetBoxes())
+    if (box->m_iKind == zCVhMessageBox::kStory && box->IsVisible() && box->m_pPanel && box->m_pPanel->GetAlpha() >= 1.0f)
+      return box;
+  return nullptr;
+}
+
+// Before this frame draws, while the intro's cinematic plays: the story line's panel as the last
+// frame showed it, once it has stood at full opacity for two frames.
+void ProbeTheStory(zSDeliveryRun& run, zCVhRunGs& state, const zCGfxView& view) {
+  const zCVhMessageBox* story = ShownStoryBox(state.m_pGameScene->GetRunManager());
+  run.storyFrames = story ? run.storyFrames + 1 : 0;
+  if (story && run.storyFrames == 3) run.storyPanel = LastFramePixel(view, story->m_pPanel->ToScreen(4, 4));
+}
+
+// The sample intro: its cinematic plays with the ship and the hex details hidden over the intro's
+// backdrop and tells its story; once the story was probed, Escape skips it to the start, held
+// behind the track's start; the intro's end is then scripted.
+void PlayTheIntro(zSDeliveryRun& run, zCVhRunGs& state) {
+  zCVhRunManager& manager = state.m_pGameScene->GetRunManager();
+  if (state.IsPhase(&zCVhRunGs::IntroPhase)) {
+    if (run.stage == 0) {
+      run.introCinematic = state.m_pIntroCinematic && state.m_pIntroCinematic->Sc_IsPlayingCinematic();
+      run.introShipHidden = manager.m_pPlayerShip && !manager.m_pPlayerShip->IsShown();
+      run.introHexDetails = manager.m_oHudManager.m_bHexDetails;
+      run.introBackdrop = state.m_pIntroBackgroundLevel && state.m_pIntroBackgroundLevel->m_bInScene;
+    }
+    run.stage = 1;
+    if (run.storyFrames == 3 && !run.introEscapeSent) {
+      run.cinematicPlayingAtEscape = state.m_pIntroCinematic && state.m_pIntroCinematic->Sc_IsPlayingCinematic();
+      g_oPointer.m_bEscape = true;
+      run.introEscapeSent = true;
+      run.escapeFrame = run.frames;
+    }
+    return;
+  }
+  run.stage = 1;
+  if (state.IsPhase(&zCVhRunGs::StartPhase)) {
+    if (!run.introStarted) {
+      run.introStarted = true;
+      run.framesToStart = run.frames - run.escapeFrame;
+      run.introTrack = manager.m_pTrack ? manager.m_pTrack->m_fPosition : 0.0f;
+      run.startingDist = manager.m_pLibrary ? manager.m_pLibrary->m_fStartingDist : 0.0f;
+      run.introHeld = manager.m_bHold && manager.m_bSecondHold;
+      run.introBoxesCleared = manager.m_oMessageBoxManager.GetBoxes().GetCount() == 0;
+    }
+    // The intro's scripted end.
+    state.m_oPlay.ReportIntroRunDone();
+  }
+}
 
 void PlayTheDelivery(zCGfxView& view, zIGame& game) {
   zSDeliveryRun& run = g_oDelivery;
+  if (auto* pIntro = dynamic_cast<zCVhRunGs*>(game.GetTopState());
+      pIntro && pIntro->m_bIntroRun && pIntro->m_pGameScene && pIntro->IsPhase(&zCVhRunGs::IntroPhase))
+    ProbeTheStory(run, *pIntro, view);
   zRenderGameViewLayers(view, game);
   ++run.frames;
   auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
@@ -340,22 +433,16 @@ void PlayTheDelivery(zCGfxView& view, zIGame& game) {
     if (run.stage == 5) {
       if (g_oPointer.ClickStep(*pMenu->m_pQuitButton)) run.quitClicked = true;
     } else {
-      if (!g_pDeliveryIntro && pMenu->m_pGameScene && pMenu->m_pGameScene->m_pLibrary) {
-        g_pDeliveryIntro = new zCVhMissionDataGo();
-        g_pDeliveryIntro->m_iMissionType = 0;
-        g_pDeliveryIntro->m_iCompanyIndex = -1;
-        pMenu->m_pGameScene->m_pLibrary->m_apMissionData.Append(g_pDeliveryIntro);
-      }
+      // A new profile goes straight into the sample library's intro.
       g_oPointer.ClickStep(*pMenu->m_pPlayButton);
     }
   } else if (auto* pRun = dynamic_cast<zCVhRunGs*>(pTop)) {
     if (pRun->m_bIntroRun) {
-      run.stage = 1;
-      // The intro's scripted end, once it has started.
-      if (pRun->IsPhase(&zCVhRunGs::StartPhase)) pRun->m_oPlay.ReportIntroRunDone();
+      if (pRun->m_pGameScene) PlayTheIntro(run, *pRun);
     } else {
       run.stage = 3;
       run.warmup = run.warmup || pRun->IsPhase(&zCVhRunGs::WarmupPhase);
+      run.catchCircle = run.catchCircle || pRun->m_oPlay.m_oBonusCatchCircle.m_pGraphic != nullptr;
       zCVhRunWarmup& warmup = pRun->m_oWarmup;
       if (pRun->IsPhase(&zCVhRunGs::WarmupPhase) && warmup.m_pStartButtonPicture && run.warmupFrames < 8) {
         ++run.warmupFrames;
@@ -376,13 +463,7 @@ void PlayTheDelivery(zCGfxView& view, zIGame& game) {
           run.disabledRow = row();
           run.stateBefore = picture.m_eState;
           run.entries = warmup.m_apEntries.GetCount();
-          // Both factories placed, as the free builds report a placement; each build is then let go.
-          warmup.SelectEntry(0);
-          for (int i = 0; i < 2 && warmup.m_pBuildAbility; ++i) {
-            zCVhBuildHexAbility* build = warmup.m_pBuildAbility;
-            build->GetOnConfirmed()->Invoke(build);
-            build->RequestCancel();
-          }
+          PlaceTheFreeFactories(warmup);
           run.stateAfter = picture.m_eState;
           run.totalText = warmup.m_pTotalText ? warmup.m_pTotalText->GetTitleRef().GetText() : "";
         } else if (run.warmupFrames == 6) {
@@ -425,15 +506,25 @@ void PlayTheDelivery(zCGfxView& view, zIGame& game) {
 
 void RunTheProgramThroughTheIntroAndADelivery() {
   zTestFolder saves;
-  zVhSetSaveRootFolder(zCStringView::FromSz(saves.Path().c_str()));
-  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oPointer);
-  char szProgram[] = "voidhaul";
-  char* apszArgs[] = {szProgram, nullptr};
-  EXPECT_EQ(zVhRunProgram(1, apszArgs, &PlayTheDelivery), 0);
+  EXPECT_EQ(RunTheProgram(saves, &PlayTheDelivery), 0);
 
   const zSDeliveryRun& run = g_oDelivery;
   EXPECT_FALSE(run.forcedEnd) << "stage " << run.stage;
+  EXPECT_TRUE(run.introCinematic) << "the intro opens with its level's cinematic";
+  EXPECT_TRUE(run.introShipHidden);
+  EXPECT_FALSE(run.introHexDetails);
+  EXPECT_TRUE(run.introBackdrop) << "over the intro's own backdrop";
+  ASSERT_TRUE(run.introEscapeSent) << "the cinematic's story line was shown";
+  const zSSamplePictureFamily& story = zSamplePictureFamilyOf("UI\\Intro\\Story-panel.png");
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(run.storyPanel[k], story.m_aColour[k], 3) << "story panel channel " << k;
+  EXPECT_TRUE(run.cinematicPlayingAtEscape) << "Escape came while the cinematic played";
+  ASSERT_TRUE(run.introStarted);
+  EXPECT_EQ(run.framesToStart, 1) << "Escape skipped the cinematic to the start in the next frame";
+  EXPECT_FLOAT_EQ(run.introTrack, -run.startingDist) << "held behind the track's start";
+  EXPECT_TRUE(run.introHeld);
+  EXPECT_TRUE(run.introBoxesCleared) << "the skipped cinematic's lines went with it";
   EXPECT_EQ(run.stateAfterIntro, 2u) << "the intro's end moves the profile on";
+  EXPECT_TRUE(run.catchCircle) << "the delivery's bonus catch circle";
   EXPECT_TRUE(run.warmup) << "the delivery begins in its warm-up";
   EXPECT_EQ(run.entries, 1u) << "the delivery's two free factories";
   EXPECT_EQ(run.totalText, "/2");
@@ -445,10 +536,100 @@ void RunTheProgramThroughTheIntroAndADelivery() {
   EXPECT_TRUE(run.scoreShown);
   EXPECT_EQ(run.stateAfterScore, 3u) << "the score's close moves the profile on and the campaign comes back";
   EXPECT_TRUE(run.quitClicked) << "Escape closed the campaign and the menu's Quit ended the program";
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(saves / "Save/Player")) files.push_back(entry.path().filename().string());
+  const std::vector<std::string> files = SavedProfiles(saves);
   EXPECT_EQ(files.size(), 1u) << "the profile was saved";
-  zVhSetSaveRootFolder(zCStringView());
+}
+
+// ---- A lost delivery: the game-over boards and the restart -----------------------------------------
+
+struct zSLossRun {
+  int frames = 0;
+  bool played = false;        // the delivery reached its play, where the loss is scripted
+  int boardsOpenFrames = 0;   // frames with both game-over boards fully open
+  std::array<int, 3> upper{}, lower{};
+  std::string reason;
+  bool restartClicked = false;
+  bool backInWarmup = false;  // the restart returned to the warm-up
+  bool forcedEnd = false;
+};
+zSLossRun g_oLoss;
+
+// A point of a game-over board away from its labels and buttons, where its picture shows.
+zCInt2 BoardProbe(const zCVhBoard& board) { return board.ToScreen(board.GetWidth() / 4, board.GetHeight() / 2); }
+
+void LoseTheDelivery(zCGfxView& view, zIGame& game) {
+  zSLossRun& run = g_oLoss;
+  // Read before this frame draws: both boards as the last frame showed them at rest.
+  if (auto* pOver = dynamic_cast<zCVhRunGs*>(game.GetTopState()); pOver && pOver->IsPhase(&zCVhRunGs::GameOverPhase) &&
+                                                                  pOver->m_pGameOverUpper && pOver->m_pGameOverLower) {
+    const bool bOpen = pOver->m_pGameOverUpper->IsOpen() && pOver->m_pGameOverLower->IsOpen();
+    run.boardsOpenFrames = bOpen ? run.boardsOpenFrames + 1 : 0;
+    if (run.boardsOpenFrames == 3) {
+      run.upper = LastFramePixel(view, BoardProbe(*pOver->m_pGameOverUpper));
+      run.lower = LastFramePixel(view, BoardProbe(*pOver->m_pGameOverLower));
+      run.reason = pOver->m_pGameOverReason ? pOver->m_pGameOverReason->GetTitleRef().GetText() : "";
+    }
+  }
+  zRenderGameViewLayers(view, game);
+  ++run.frames;
+  auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
+  if (!pEngine || !dynamic_cast<zCVhRootGs*>(game.GetRootState())) return;
+  g_oPointer.m_bEscape = false;
+  zIGameState* pTop = game.GetTopState();
+  if (auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(pTop); pPrompt && pPrompt->m_pCreateButton && !pPrompt->m_bDone) {
+    g_oPointer.ClickStep(*pPrompt->m_pCreateButton);
+  } else if (auto* pMenu = dynamic_cast<zCVhMainMenuGs*>(pTop);
+             pMenu && pMenu->GetProfileCount() > 0 && pMenu->m_pMainPanel && pMenu->m_pMainPanel->IsOpen()) {
+    g_oPointer.ClickStep(*pMenu->m_pPlayButton);
+  } else if (auto* pRun = dynamic_cast<zCVhRunGs*>(pTop)) {
+    if (pRun->m_bIntroRun) {
+      // The intro skipped, then its end scripted.
+      if (pRun->IsPhase(&zCVhRunGs::IntroPhase)) g_oPointer.m_bEscape = true;
+      if (pRun->IsPhase(&zCVhRunGs::StartPhase)) pRun->m_oPlay.ReportIntroRunDone();
+    } else if (pRun->IsPhase(&zCVhRunGs::WarmupPhase)) {
+      if (run.restartClicked) {
+        run.backInWarmup = true;
+        pEngine->m_bQuit = 1;
+      } else if (pRun->m_oWarmup.m_pStartButtonPicture && pRun->m_oWarmup.m_pStartButtonPicture->m_eState == zCVhButton::Disabled) {
+        PlaceTheFreeFactories(pRun->m_oWarmup);
+      } else if (pRun->m_pWarmupButton) {
+        g_oPointer.ClickStep(*static_cast<zCVhButton*>(pRun->m_pWarmupButton));
+      }
+    } else if (pRun->IsPhase(&zCVhRunGs::PlayPhase)) {
+      run.played = true;
+      pRun->m_oPlay.ReportLost(zCVhRunPlay::kLostDestroyed);
+    } else if (pRun->IsPhase(&zCVhRunGs::GameOverPhase) && run.boardsOpenFrames > 3 && pRun->m_pGameOverRestart) {
+      if (g_oPointer.ClickStep(*pRun->m_pGameOverRestart)) run.restartClicked = true;
+    }
+  } else if (auto* pCampaign = dynamic_cast<zCVhCampaignGs*>(pTop); pCampaign && pCampaign->m_pCampaignPanel) {
+    if (pCampaign->m_pCampaignPanel->IsOpen() && pCampaign->IsPhase(&zCVhCampaignGs::MainPhase)) {
+      pCampaign->SelectMission(0);
+      pCampaign->StartMission();
+    }
+  }
+  if (run.frames > 3000) {
+    run.forcedEnd = true;
+    pEngine->m_bQuit = 1;
+  }
+}
+
+void RunTheProgramThroughALostDelivery() {
+  zTestFolder saves;
+  EXPECT_EQ(RunTheProgram(saves, &LoseTheDelivery), 0);
+
+  const zSLossRun& run = g_oLoss;
+  EXPECT_FALSE(run.forcedEnd);
+  EXPECT_TRUE(run.played);
+  ASSERT_GE(run.boardsOpenFrames, 3) << "both game-over boards came and opened";
+  const zSSamplePictureFamily& upper = zSamplePictureFamilyOf("UI\\UI_GameOver_panel_up.png");
+  const zSSamplePictureFamily& lower = zSamplePictureFamilyOf("UI\\UI_GameOver_panel_down.png");
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(run.upper[k], upper.m_aColour[k], 3) << "upper board channel " << k;
+    EXPECT_NEAR(run.lower[k], lower.m_aColour[k], 3) << "lower board channel " << k;
+  }
+  EXPECT_FALSE(run.reason.empty()) << "the destroyed ship's reason";
+  EXPECT_TRUE(run.restartClicked);
+  EXPECT_TRUE(run.backInWarmup) << "the restart of a warm-up mission returns to its warm-up";
 }
 
 }  // namespace
@@ -461,4 +642,8 @@ TEST(zVhProgram, PlayReachesTheCampaignThenTheIntroRunAndItsPauseOverTheFrozenRu
 
 TEST(zVhProgram, TheIntroEndsThenADeliveryGoesFromItsWarmupThroughItsScoreBackToTheCampaign) {
   zRunInAFreshProcess(&RunTheProgramThroughTheIntroAndADelivery);
+}
+
+TEST(zVhProgram, ALostDeliveryShowsTheGameOverBoardsAndItsRestartReturnsToTheWarmup) {
+  zRunInAFreshProcess(&RunTheProgramThroughALostDelivery);
 }

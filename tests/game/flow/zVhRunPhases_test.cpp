@@ -6,6 +6,9 @@
 #include "game/flow/zVhRunGs.h"
 
 #include "engine/components/zCinematicGo.h"
+#include "engine/render/zMaterial.h"
+#include "engine/render/zMesh.h"
+#include "engine/scene3d/zGeometry.h"
 #include "engine/ui/zUIWidgets.h"
 #include "game/flow/zVhCampaignGs.h"
 #include "game/flow/zVhGame.h"
@@ -375,6 +378,37 @@ TEST_F(zVhRunPhases, ALevelThatDoesNotLoadIsReportedOnceAndTheRunGoesOn) {
   EXPECT_NE(written.find("Run: the mission level \"Zt/Runs\\Missing.level.zt\" could not be loaded"), std::string::npos)
       << written;
   run->OnDeactivate(&kZero);
+}
+
+// The play's bonus catch circle hangs under the game scene's root in the library's bonus-catch
+// material while the run is active; a library without that entry gets no circle and no line about it.
+TEST_F(zVhRunPhases, TheBonusCatchCircleIsMadeInTheLibrarysMaterialAndGoesWithTheRun) {
+  for (const bool bEntry : {true, false}) {
+    SCOPED_TRACE(bEntry);
+    if (bEntry) {
+      m_oLibrary.m_arMaterials[5].Set(">DYN"_zl, "bonus line catch"_zl);
+      zGetMaterial(m_oLibrary.m_arMaterials[5].GetHandle(),
+                   zCResourceRef(">DYN"_zl, "bonus line catch"_zl, zCMaterial::GetStaticMetaClass()));
+    }
+    zCLogCapture log;
+    zCVhRunGs& run = Start(1);
+    const zCVhManualMesh& circle = run.m_oPlay.m_oBonusCatchCircle;
+    EXPECT_EQ(circle.HasGeometry(), bEntry);
+    if (bEntry) {
+      const auto* mesh = static_cast<const zCMesh*>(circle.m_hMesh.Peek());
+      ASSERT_NE(mesh, nullptr);
+      EXPECT_EQ(mesh->m_hMaterial.Peek(), m_oLibrary.m_arMaterials[5].Peek());
+      ASSERT_NE(circle.m_pGraphic, nullptr);
+      EXPECT_EQ(m_oScene.m_oSceneGraph.m_oRoot.GetFirstObject(), circle.m_pGraphic) << "under the scene's root";
+    }
+    run.OnDeactivate(&kZero);
+    EXPECT_FALSE(circle.HasGeometry()) << "the circle goes with the run";
+    EXPECT_EQ(m_oScene.m_oSceneGraph.m_oRoot.GetObjectCount(), 0u);
+    // The fixture's screens miss their pictures; the circle adds no line of its own.
+    EXPECT_EQ(log.Written().find("aterial"), std::string::npos) << log.Written();
+    m_pRun.reset();
+    m_oLibrary.m_arMaterials[5] = zCTResourceRef<zCMaterial>();
+  }
 }
 
 TEST(zVhRunGs, TheFrontBackdropsPieceFollowsTheRunSpeed) {
