@@ -1,6 +1,7 @@
 #include "engine/components/zCinematicGo.h"
 #include "engine/components/zSoundTestModule.h"
 #include "game/hud/zVhMessageBoxManager.h"
+#include "game/hud/zVhBlinkPicture.h"
 #include "game/hud/zVhButton.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhRunPlay.h"
@@ -203,6 +204,34 @@ TEST(zVhTrackObjective, TheCameraTutorialNeedsAllFourSlidesThenTheCentring) {
   objective.UpdateState(kStep);
   EXPECT_TRUE(objective.IsState(&Objective::StateDone));
   EXPECT_FALSE(camera.m_bCentreExpected);
+  run.manager.m_pCamera = nullptr;
+}
+
+TEST(zVhTrackObjective, TheCameraTutorialsArrowsBlinkUntilTheirSlideIsDoneAndGoWithTheStage) {
+  zSObjectiveRun run;
+  zCVhRunCamera camera;
+  run.manager.m_pCamera = &camera;
+  Objective objective;
+  objective.m_iObjectiveId = Objective::kCameraTuto;
+  objective.m_fCameraScrollDist = 5.0f;
+  objective.BeginObjective(run.manager);
+  for (const zCVhBlinkPicture* arrow : objective.m_apArrows) {
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(arrow->IsVisible());
+    EXPECT_TRUE(arrow->m_oBlink.m_bBlinking);
+  }
+  camera.m_bSlideTracking = true;
+  camera.AddOffset(0.0f, 0.0f, -6.0f);
+  objective.UpdateState(kStep);
+  EXPECT_TRUE(objective.m_apArrows[0]->IsVisible()) << "up not slid yet";
+  EXPECT_FALSE(objective.m_apArrows[1]->IsVisible()) << "down slid far enough";
+  EXPECT_TRUE(objective.m_apArrows[2]->IsVisible());
+  camera.AddOffset(-5.0f, 0.0f, 5.0f);
+  camera.AddOffset(5.0f, 0.0f, 0.0f);
+  objective.UpdateState(kStep);
+  ASSERT_TRUE(objective.IsState(&Objective::StateCameraCenter));
+  for (const zCVhBlinkPicture* arrow : objective.m_apArrows) EXPECT_EQ(arrow, nullptr) << "gone with the stage";
+  objective.EndObjective();
   run.manager.m_pCamera = nullptr;
 }
 
