@@ -929,7 +929,7 @@ TEST(zSampleData, EachRunLevelStartedBesideTheLibraryPutsThePlayersShipAtTheOrig
     zCVhRunManager& run = scene.GetRunManager();
     ASSERT_NE(run.m_pTrack, nullptr);
     EXPECT_EQ(run.m_pTrack->m_fTrackLength, r.fTrackLength);
-    EXPECT_EQ(run.m_pTrack->m_oWaitingZones.GetCount(), r.uZones);
+    EXPECT_EQ(run.m_pTrack->m_oPendingZones.GetCount(), r.uZones);
     ASSERT_NE(run.m_pLevelSettings, nullptr);
     EXPECT_EQ(run.m_pLevelSettings->m_pIntroCine.Get() != nullptr, r.bIntroCinematic);
     ASSERT_NE(run.m_pPlayerShip, nullptr);

@@ -50,6 +50,7 @@ void zCVhPauseMenuGs::OnActivate(const zSTimePair* pTime) {
   if (m_pGameScene) m_pGameScene->SetPaused(true);
   if (pScene) BuildScreen(pScene->GetRunManager().m_oHudManager, pScene->m_pLibrary);
   if (m_bOpenLogbook) {
+    if (m_iLogbookCategory >= 0 && m_iLogbookCategory < zCVhLogbook::kCategoryCount) m_oLogbook.m_iCurrentCategory = m_iLogbookCategory;
     zVhLogbookOpenPage(m_oLogbook, m_iLogbookPageKind, m_iLogbookEntry);
     EnterFirstPhase(&zCVhPauseMenuGs::LogbookPhase, pTime);
   } else if (m_bOpenHelpBook) {

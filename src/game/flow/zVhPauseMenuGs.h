@@ -65,6 +65,8 @@ class zCVhPauseMenuGs : public zIGameState {
   zUInt8 m_bOpenLogbook = 0;
   zInt32 m_iLogbookPageKind = 0;
   zInt32 m_iLogbookEntry = 0;
+  // The logbook's category to open on; -1 keeps the logbook's own.
+  zInt32 m_iLogbookCategory = -1;
   zUInt8 m_bOpenHelpBook = 0;
   zInt32 m_iHelpBookEntry = 0;
   zUInt8 m_bRestartRequest = 0;

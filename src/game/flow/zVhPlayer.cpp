@@ -306,6 +306,10 @@ bool zCVhPlayer::IsThreatUnlocked(zUInt32 uThreat) const {
   return VhPlayerIndexInRange(uThreat, kThreatEntityCount, kIndexThreat) && m_aoThreatEntityUnlock[uThreat].m_bUnlocked;
 }
 
+void zCVhPlayer::UnlockThreat(zUInt32 uThreat) {
+  if (VhPlayerIndexInRange(uThreat, kThreatEntityCount, kIndexThreat)) m_aoThreatEntityUnlock[uThreat].m_bUnlocked = true;
+}
+
 bool zCVhPlayer::IsAiShipThreatUnlocked(zUInt32 uShip) const {
   return VhPlayerIndexInRange(uShip, m_aoAiShipThreatUnlock.GetCount(), kIndexAiShipThreat) &&
          m_aoAiShipThreatUnlock[uShip].m_bUnlocked;

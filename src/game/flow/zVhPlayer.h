@@ -142,6 +142,8 @@ class zCVhPlayer : public zISerializable {
   bool HasHexUpgradeAbove(zUInt32 uHex, zUInt32 uLevel) const;
 
   bool IsThreatUnlocked(zUInt32 uThreat) const;
+  // Marks the run-entity kind of that index as met; an index out of range is reported once.
+  void UnlockThreat(zUInt32 uThreat);
   bool IsAiShipThreatUnlocked(zUInt32 uShip) const;
   // Marks the AI design of that place in the library's ship list (of uShipCount designs) as met.
   // A profile saved before the library held that many designs has a shorter list: it grows to the

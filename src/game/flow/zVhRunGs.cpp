@@ -145,11 +145,15 @@ zFloat zCVhRunGs::RunSpeed() const {
 }
 
 void zCVhRunGs::SetTrackPosition(zFloat fPosition) {
-  if (zCVhRunTrack* pTrack = m_pGameScene ? m_pGameScene->GetRunManager().m_pTrack : nullptr) pTrack->m_fPosition = fPosition;
+  // A new start: every key and zone of the track is armed again.
+  if (zCVhRunTrack* pTrack = m_pGameScene ? m_pGameScene->GetRunManager().m_pTrack : nullptr)
+    pTrack->Reset(m_pGameScene->m_oRunTime, fPosition);
 }
 
 void zCVhRunGs::AdvanceTrack(zFloat fDistance) {
-  if (zCVhRunTrack* pTrack = m_pGameScene ? m_pGameScene->GetRunManager().m_pTrack : nullptr) pTrack->m_fPosition += fDistance;
+  // What the ship passes fires: messages, objectives, cinematics, zones, background keys.
+  if (zCVhRunTrack* pTrack = m_pGameScene ? m_pGameScene->GetRunManager().m_pTrack : nullptr)
+    pTrack->Advance(pTrack->m_fTrackPos + fDistance, m_pGameScene->m_oRunTime);
 }
 
 void zCVhRunGs::ResetTally() {
@@ -637,9 +641,10 @@ void zCVhRunGs::OpenPauseIntro() {
   Push(pause);
 }
 
-void zCVhRunGs::OpenLogbookEntry(zInt32 iEntry) {
+void zCVhRunGs::OpenLogbookEntry(zInt32 iEntry, zInt32 iCategory) {
   zCVhPauseMenuGs& pause = NewPause(BookPauseMayRestart());
   pause.m_bOpenLogbook = 1;
+  pause.m_iLogbookCategory = iCategory;
   pause.m_iLogbookPageKind = kVhLogbookEntryPage;
   pause.m_iLogbookEntry = iEntry;
   Push(pause);

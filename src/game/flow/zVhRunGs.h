@@ -108,13 +108,18 @@ class zCVhRunGs : public zIGameState, public zIVhSwapperSlots {
   void OpenPauseRestartable();
   void OpenPause();
   void OpenPauseIntro();
-  void OpenLogbookEntry(zInt32 iEntry);
+  // The logbook's category of threats.
+  static constexpr zInt32 kLogbookThreats = 4;
+  // The pause with the logbook at the entry; with a category (0 to 4), in that category.
+  void OpenLogbookEntry(zInt32 iEntry, zInt32 iCategory = -1);
   void OpenLogbookList();
   void OpenHelpBookEntry(zInt32 iEntry);
   // A floating message's more button: the help book at the page the argument (a zInt32) names.
   void OnMessageMore(const void* pHelpIndex) { OpenHelpBookEntry(*static_cast<const zInt32*>(pHelpIndex)); }
   // A floating message's more button: the logbook at the entry the argument (a zInt32) names.
   void OnLogbookMore(const void* pEntry) { OpenLogbookEntry(*static_cast<const zInt32*>(pEntry)); }
+  // A new threat's message: the logbook's threat category at the kind the argument (a zInt32) names.
+  void OnThreatMore(const void* pKind) { OpenLogbookEntry(*static_cast<const zInt32*>(pKind), kLogbookThreats); }
   void RequestRestart() { m_bRestartRequest = 1; }
   void RequestClose() { m_bDone = 1; }
   void OnRestartClicked(zSUIEvent*) { RequestRestart(); }

@@ -241,6 +241,10 @@ void zVhLeadToLogbookEntry(zCVhMessageBox& box, const zCVhRunManager& run, zInt3
   LeadTo<&zCVhRunGs::OnLogbookMore>(box, run, iEntry);
 }
 
+void zVhLeadToThreatEntry(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iKind) {
+  LeadTo<&zCVhRunGs::OnThreatMore>(box, run, iKind);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // The panels
 

@@ -181,6 +181,8 @@ class zCVhMessageBoxManager {
 // state (elsewhere the button just closes the box).
 void zVhLeadToHelpPage(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iPage);
 void zVhLeadToLogbookEntry(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iEntry);
+// The logbook's threat category at the run-entity kind.
+void zVhLeadToThreatEntry(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iKind);
 
 // The panels, built hidden and without parent: the window layer with its background and widgets.
 zCVhWindowLayer* zVhBuildInGameMessagePanel(zCVhMessageBox& box, zCVhGameUiManager& hud);

@@ -74,7 +74,7 @@ zCVhLevelSettingsGo::~zCVhLevelSettingsGo() {
   // Only a run this object started is ended here: its run manager is still the one it gave the
   // track and the spawn to.
   if (m_pStartedRunManager) {
-    m_oRunTrack.UnbindFromScene();
+    m_oRunTrack.ReleaseZones();
     m_oStartingSpawn.ReleaseFromRun();
     if (m_pStartedRunManager->m_pTrack == &m_oRunTrack) m_pStartedRunManager->m_pTrack = nullptr;
     if (m_pStartedRunManager->m_pLevelSettings == this) m_pStartedRunManager->m_pLevelSettings = nullptr;
@@ -140,7 +140,7 @@ void zCVhLevelSettingsGo::Start() {
 
 void zCVhLevelSettingsGo::Stop() {
   zCVhRunManager* manager = m_pStartedRunManager;
-  m_oRunTrack.UnbindFromScene();
+  m_oRunTrack.ReleaseZones();
   m_oRunTrack.m_pRunManager = nullptr;
   if (manager && manager->m_pTrack == &m_oRunTrack) manager->m_pTrack = nullptr;
   // A spawn record that never ran holds no ship: releasing it changes nothing.

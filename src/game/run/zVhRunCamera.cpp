@@ -79,6 +79,11 @@ void zCVhRunCamera::SetWarmup(bool bWarmup) {
 }
 
 void zCVhRunCamera::AddOffset(zFloat x, zFloat y, zFloat z) {
+  if (m_bSlideTracking) {
+    // The tutorial counts each way apart: up the track, down it, to the left, to the right.
+    m_afSlideDistances[z > 0.0f ? 0 : 1] += std::fabs(z);
+    m_afSlideDistances[x < 0.0f ? 2 : 3] += std::fabs(x);
+  }
   m_bTravelling = false;
   m_v3PendingOffset += zCVec3(x, y, z);
   m_bOffsetPending = true;

@@ -57,7 +57,8 @@ class zCVhRunCamera : public zISerializable {
   // and shake state cleared.
   void Reset(bool bWarmup);
   void SetWarmup(bool bWarmup);
-  // Stops travelling; the offset is added to the look point at the next update.
+  // Stops travelling; the offset is added to the look point at the next update. While the slide is
+  // tracked, the offset's length along z counts up (+z) or down, along x left (-x) or right.
   void AddOffset(zFloat x, zFloat y, zFloat z);
   // The filtered speed starts from the main entity's speed, without excess.
   void ResetShake();

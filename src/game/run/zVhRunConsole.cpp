@@ -148,7 +148,7 @@ zCVhShip* PlayShip(const zCVhRunPlay& play) {
 
 // While the play runs the track's zones may spawn and the player's ship counts as flying it.
 void SetPlayFlags(const zCVhRunPlay& play, bool bPlaying) {
-  if (zCVhRunTrack* pTrack = play.m_pRunManager ? play.m_pRunManager->m_pTrack : nullptr) pTrack->m_bZonesEnabled = bPlaying;
+  if (zCVhRunTrack* pTrack = play.m_pRunManager ? play.m_pRunManager->m_pTrack : nullptr) pTrack->m_bSpawning = bPlaying;
   if (auto* pShip = dynamic_cast<zCVhPlayerShip*>(PlayShip(play))) pShip->m_bActive = bPlaying;
 }
 
@@ -345,6 +345,11 @@ void zVhStopRunPlay(zCVhRunPlay& play) {
   }
   play.SlideFrameOut();
   SetPlayFlags(play, false);
+  if (zCVhRunManager* pRun = play.m_pRunManager) {
+    // What the run spawned goes through the records that own it, so no list keeps a freed one.
+    pRun->DestroySpawnedObjects();
+    if (pRun->m_pTrack) pRun->m_pTrack->StopZones();
+  }
   play.Stop();
 }
 

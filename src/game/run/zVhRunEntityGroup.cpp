@@ -8,7 +8,12 @@
 #include "engine/game/zGameScene.h"
 #include "engine/ui/zUIWindow.h"
 #include "game/flow/zVhFormations.h"
+#include "game/flow/zVhPlayer.h"
+#include "game/hud/zVhGameUiManager.h"
+#include "game/hud/zVhMessageBoxManager.h"
+#include "game/hud/zVhNameTables.h"
 #include "game/hud/zVhOffscreenIcon.h"
+#include "game/hud/zVhStaticPictures.h"
 #include "game/kit/zVhMemberRows.h"
 #include "game/run/zVhDebugDrawSettings.h"
 #include "game/run/zVhRunCamera.h"
@@ -17,6 +22,7 @@
 #include "game/run/zVhRunTrack.h"
 #include "game/run/zVhSpawn.h"
 #include "game/run/zVhSpawnData.h"
+#include "game/run/zVhThreatPictos.h"
 #include "game/ship/zVhLibraryGo.h"
 
 #include <algorithm>
@@ -30,6 +36,12 @@ constexpr zFloat kNoTrackViewDist = 100000.0f;
 constexpr zFloat kMinDirectionSq = 3.0e-6f;
 // The follower's reach of a path point while the group flies.
 constexpr zFloat kValidationDist = 0.1f;
+// The library sounds of a group coming in and of its members appearing.
+constexpr zUInt32 kIncomingSound = 7;
+constexpr zUInt32 kEngagedSound = 8;
+// The menu text announcing a kind never met, and how long its message stays.
+constexpr zUInt32 kNewThreatText = 189;
+constexpr zFloat kNewThreatTime = 10.0f;
 
 }  // namespace
 
@@ -125,6 +137,7 @@ zCVhRunEntityGroup::~zCVhRunEntityGroup() {
   m_oPathParticles.Destroy();
   delete m_pIndicator;
   delete m_pMarker;
+  delete m_pToolTip;
   for (zCVhGlobalPositioningNode& node : m_aoPositioningNodes) {
     if (node.m_pParent) zCVhGlobalPositioningNode::Unlink(&node, node.m_pParent);
   }
@@ -261,17 +274,63 @@ void zCVhRunEntityGroup::UpdateIndicator(const zSTimePair& time) {
   m_pIndicator->Update(time);
 }
 
-void zCVhRunEntityGroup::EnterRun() {
+zCVhRunEntitySettings* zCVhRunEntityGroup::GetKindSettings() const {
+  // The index comes from a level file: only the library's twenty slots name a kind.
+  const zInt32 kind = m_pSettings ? m_pSettings->m_iEntityIndex : -1;
+  if (!m_pLibrary || kind < 0 || kind >= kKindCount) return nullptr;
+  return m_pLibrary->GetRunEntitySettings(kind);
+}
+
+void zCVhRunEntityGroup::Start() {
+  zCVhRunEntitySettings* kind = GetKindSettings();
   if (m_pRunManager) {
-    if (zCVhGlobalPositioningNode* root = m_pRunManager->GetFactionRoot(m_iFaction); root && !m_aoPositioningNodes[0].m_pParent)
-      zCVhGlobalPositioningNode::AddChild(root, &m_aoPositioningNodes[0]);
-    if (!m_aoPositioningNodes[1].m_pParent) zCVhGlobalPositioningNode::AddChild(&m_pRunManager->m_oWorldRoot, &m_aoPositioningNodes[1]);
+    zCVhGlobalPositioningNode& first = m_aoPositioningNodes[0];
+    zCVhGlobalPositioningNode& second = m_aoPositioningNodes[1];
+    for (zCVhGlobalPositioningNode* node : {&first, &second}) {
+      node->m_bHasRadius = true;
+      node->m_fRadius = 1.0f;
+      node->m_bHasPosition = true;
+      node->m_v3Position = m_v3Position;
+    }
+    if (zCVhGlobalPositioningNode* root = m_pRunManager->GetFactionRoot(m_iFaction); root && !first.m_pParent)
+      zCVhGlobalPositioningNode::AddChild(root, &first);
+    // The second node stands among the other side's: the player's groups among faction 2, any
+    // other among faction 1.
+    if (zCVhGlobalPositioningNode* root = m_pRunManager->GetFactionRoot(m_iFaction == 1 ? 2 : 1); root && !second.m_pParent)
+      zCVhGlobalPositioningNode::AddChild(root, &second);
     if (m_pRunManager->m_pScene)
       m_oPathParticles.Create(&m_pRunManager->m_pScene->m_oSceneGraph.m_oRoot, m_pLibrary, GetPath(), &m_oFollower);
   }
   m_aoCallbacks[kCallPreview] = zCMemberCallback::Make<zCVhRunEntityGroup, &zCVhRunEntityGroup::OnPreviewCall>(this);
   m_aoCallbacks[kCallAimCamera] = zCMemberCallback::Make<zCVhRunEntityGroup, &zCVhRunEntityGroup::OnAimCameraCall>(this);
-  SwitchState(&zCVhRunEntityGroup::StateSpawning);
+  m_aoCallbacks[kCallHover] = zCMemberCallback::Make<zCVhRunEntityGroup, &zCVhRunEntityGroup::OnHoverCall>(this);
+  if (m_pRunManager && !m_pIndicator) CreateIcon(kind);
+  if (m_pRunManager && kind && !m_pToolTip) {
+    m_pToolTip = zVhBuildThreatToolTip(*kind, *m_pRunManager);
+    if (m_pIndicator) m_pIndicator->m_pToolTip = m_pToolTip;
+  }
+  SwitchState(GetInitialState());
+}
+
+void zCVhRunEntityGroup::CreateIcon(const zCVhRunEntitySettings* pKind) {
+  zCVhGameUiManager& hud = m_pRunManager->m_oHudManager;
+  auto* icon = zCVhOffscreenIcon::New();
+  if (zCUIWindow* layer = hud.GetLayer("BackLayer"_zl)) icon->SetParent(layer);
+  icon->m_pHudManager = &hud;
+  const bool small = !pKind || pKind->m_bSmall;
+  icon->SetPictures(m_iFaction == 2 ? zVhOffscreenPictures : small ? zVhOffscreenNeutralPictures : zVhOffscreenBigNeutralPictures);
+  if (pKind) {
+    for (zUInt32 i : {zCVhOffscreenIcon::EnabledEmblem, zCVhOffscreenIcon::DisabledEmblem}) {
+      zCTResourceRef<zCTexture>& emblem = icon->m_arPictures[i];
+      emblem = i == zCVhOffscreenIcon::EnabledEmblem ? pKind->m_rEnableTex : pKind->m_rDisableTex;
+      if (!emblem.IsNull()) emblem.Bind();
+    }
+  }
+  icon->m_uCount = m_uEntityCount;
+  icon->m_pOnHover = &m_aoCallbacks[kCallHover];
+  icon->m_pOnClick = &m_aoCallbacks[kCallAimCamera];
+  icon->SetVisibleNow(false);
+  m_pIndicator = icon;
 }
 
 void zCVhRunEntityGroup::LeaveRun() {
@@ -282,9 +341,12 @@ void zCVhRunEntityGroup::LeaveRun() {
   m_pIndicator = nullptr;
   delete m_pMarker;
   m_pMarker = nullptr;
+  delete m_pToolTip;
+  m_pToolTip = nullptr;
   m_oPathParticles.Destroy();
   m_aoCallbacks[kCallPreview].Clear();
   m_aoCallbacks[kCallAimCamera].Clear();
+  m_aoCallbacks[kCallHover].Clear();
   for (zCVhGlobalPositioningNode& node : m_aoPositioningNodes) {
     if (node.m_pParent) zCVhGlobalPositioningNode::Unlink(&node, node.m_pParent);
   }
@@ -305,47 +367,89 @@ void zCVhRunEntityGroup::ResetFollower() {
   m_oFollower.m_fValidationDist = kValidationDist;
 }
 
-void zCVhRunEntityGroup::StateSpawning(zInt32 iEvent, const zSTimePair&) {
+void zCVhRunEntityGroup::WaitAtSpawn(zInt32 iEvent, const zSTimePair&) {
   if (iEvent == kLeave) {
     m_aoCallbacks[kCallAlive].Clear();
     m_aoCallbacks[kCallApproach].Clear();
     return;
   }
   if (iEvent == kEnter) {
-    m_aoCallbacks[kCallAlive] = zCMemberCallback::Make<zCVhRunEntityGroup, &zCVhRunEntityGroup::OnAliveCall>(this);
-    m_aoCallbacks[kCallApproach] = zCMemberCallback::Make<zCVhRunEntityGroup, &zCVhRunEntityGroup::OnApproachCall>(this);
+    m_aoCallbacks[kCallAlive] = zCMemberCallback::Make<zCVhRunEntityGroup, &zCVhRunEntityGroup::GoEngaged>(this);
+    m_aoCallbacks[kCallApproach] = zCMemberCallback::Make<zCVhRunEntityGroup, &zCVhRunEntityGroup::GoIncoming>(this);
   }
   if (m_pSpawnData) m_v3Position = m_pSpawnData->m_v3SpawnPoint;
 }
 
-void zCVhRunEntityGroup::StateApproach(zInt32 iEvent, const zSTimePair&) {
+void zCVhRunEntityGroup::PlayLibrarySound(zUInt32 uSound) {
+  if (m_pLibrary && !IsSilent()) m_pLibrary->PlaySoundComponent(zVhLibrarySoundNames[uSound]);
+}
+
+void zCVhRunEntityGroup::Incoming(zInt32 iEvent, const zSTimePair&) {
+  const zCVhRunTrack* track = m_pRunManager ? m_pRunManager->m_pTrack : nullptr;
   if (iEvent == kEnter) {
-    m_aoCallbacks[kCallApproachDone] = zCMemberCallback::Make<zCVhRunEntityGroup, &zCVhRunEntityGroup::OnAliveCall>(this);
+    m_aoCallbacks[kCallApproachDone] = zCMemberCallback::Make<zCVhRunEntityGroup, &zCVhRunEntityGroup::GoEngaged>(this);
+    PlayLibrarySound(kIncomingSound);
     m_fPreviewTimer = kPreviewTime;
+    if (m_pIndicator) {
+      m_pIndicator->m_bEnabled = false;
+      m_pIndicator->m_uCount = m_uEntityCount;
+    }
     ResetFollower();
   } else if (iEvent == kLeave) {
     m_aoCallbacks[kCallApproachDone].Clear();
   } else {
     // Without a track there is nothing to wait for.
-    const zCVhRunTrack* track = m_pRunManager ? m_pRunManager->m_pTrack : nullptr;
-    if (!track || m_fTrackPosition <= track->m_fPosition) PostCall(kCallApproachDone);
-    if (m_pIndicator && track) m_pIndicator->m_fValue = m_fTrackPosition - track->m_fPosition;
+    if (!track || m_fTrackPosition <= track->m_fTrackPos) PostCall(kCallApproachDone);
+    if (m_pIndicator) {
+      if (track) {
+        m_pIndicator->m_fValueScale = track->m_fSpawnAhead;
+        m_pIndicator->m_fValue = m_fTrackPosition - track->m_fTrackPos;
+      }
+      m_pIndicator->m_uCount = m_uEntityCount;
+      m_pIndicator->m_bEnabled = false;
+    }
   }
 }
 
-void zCVhRunEntityGroup::StateAlive(zInt32 iEvent, const zSTimePair& time) {
+void zCVhRunEntityGroup::Engaged(zInt32 iEvent, const zSTimePair& time) {
   if (iEvent == kEnter) {
-    if (m_uEntityCount != 0) SpawnEntities();
-    ResetFollower();
-    m_fPreviewTimer = kPreviewTime;
     m_aoCallbacks[kCallDestroyed] = zCMemberCallback::Make<zCVhRunEntityGroup, &zCVhRunEntityGroup::OnDestroyedCall>(this);
+    if (m_uEntityCount != 0) SpawnEntities();
+    if (!IsSilent()) {
+      PlayLibrarySound(kEngagedSound);
+      AnnounceNewThreat();
+    }
+    if (m_pIndicator) m_pIndicator->m_bEnabled = true;
+    m_fPreviewTimer = kPreviewTime;
+    ResetFollower();
   } else if (iEvent == kLeave) {
+    DestroyAllEntities();
     m_aoCallbacks[kCallDestroyed].Clear();
   } else {
-    FollowPath(time.m_fDt);
+    if (m_pSpawnData) FollowPath(time.m_fDt);
     UpdateEntities(time);
-    if (m_bDestroyWhenEmpty && m_apEntities.IsEmpty()) PostCall(kCallDestroyed);
+    const zUInt32 alive = m_apEntities.GetCount();
+    if (m_bDestroyWhenEmpty && alive == 0) PostCall(kCallDestroyed);
+    if (m_pIndicator) m_pIndicator->m_uCount = alive;
   }
+}
+
+void zCVhRunEntityGroup::AnnounceNewThreat() {
+  zCVhPlayer* player = m_pRunManager ? m_pRunManager->m_pPlayer : nullptr;
+  zCVhRunEntitySettings* kind = GetKindSettings();
+  if (!player || !kind) return;
+  const zUInt32 index = zUInt32(m_pSettings->m_iEntityIndex);
+  if (player->IsThreatUnlocked(index)) return;
+  player->UnlockThreat(index);
+  zCVhRunManager& run = *m_pRunManager;
+  // A copy resolves the name without touching the shared settings.
+  zCLocalSentence name = kind->m_lsRunEntityName;
+  zCString text = run.m_oHudManager.GetMenuText(kNewThreatText);
+  text += "\n - ";
+  text += name.GetText();
+  zCVhMessageBox* box = zVhAddFloatingMessage(run.m_oMessageBoxManager, kind->m_rEnableTex, text, true, kNewThreatTime,
+                                              0.0f, false, false);
+  if (box) zVhLeadToThreatEntry(*box, run, zInt32(index));
 }
 
 void zCVhRunEntityGroup::StateDestroyed(zInt32 iEvent, const zSTimePair&) {
@@ -396,9 +500,11 @@ void zCVhRunEntityGroup::AimCameraAtGroup() {
   camera->SetAimPoint(aim);
 }
 
-void zCVhRunEntityGroup::OnAliveCall(const void*) { SwitchState(&zCVhRunEntityGroup::StateAlive); }
-void zCVhRunEntityGroup::OnApproachCall(const void*) { SwitchState(&zCVhRunEntityGroup::StateApproach); }
 void zCVhRunEntityGroup::OnDestroyedCall(const void*) { EnterDestroyedState(); }
+void zCVhRunEntityGroup::OnHoverCall(const void* pHovered) {
+  m_fPreviewTimer = kPreviewTime;
+  m_bHovered = pHovered && *static_cast<const bool*>(pHovered);
+}
 void zCVhRunEntityGroup::OnPreviewCall(const void* pText) {
   // The call carries the text's address in its argument.
   RestartPreview(pText ? *static_cast<const zCString* const*>(pText) : nullptr);
@@ -437,8 +543,13 @@ zCVhRunEntityGroup* zVhSpawnEntityGroup(zCVhSpawn& spawn, zCVhRunEntityGroupSett
     run->m_oGroups.PushFrontNode(group);
     group->m_pRunManager = run;
   }
-  group->EnterRun();
+  group->Start();
   return group;
+}
+
+zCVhRunEntityGroup* zVhSpawnEntityGroupAt(zCVhSpawnData& spawnData, zInt32 iFaction, zCVhSpawn& spawn,
+                                          zCVhRunEntityGroupSettings& settings) {
+  return zVhSpawnEntityGroup(spawn, settings, spawnData.m_v3SpawnPoint, &spawnData, iFaction);
 }
 
 void zVhUnlinkAndDeleteMember(zCVhRunEntityGroup* pGroup, zCVhSpawn* pSpawn) {
@@ -449,8 +560,12 @@ void zVhUnlinkAndDeleteMember(zCVhRunEntityGroup* pGroup, zCVhSpawn* pSpawn) {
       if (slot != zCVhRunEntityGroup::kCallUnused) zDropMemberCalls(*calls, pGroup->m_aoCallbacks[slot]);
     }
   }
-  if (pGroup->m_pRunManager) pGroup->m_pRunManager->DestroyEntityGroup(pGroup);
-  else pGroup->LeaveRun();
+  if (pGroup->m_pRunManager) {
+    pGroup->m_pRunManager->DestroyEntityGroup(pGroup);
+  } else {
+    pGroup->LeaveRun();
+    if (pGroup->IsListed()) zCTIntrusiveList<zCVhRunEntityGroup>::Unlink(pGroup);
+  }
   if (pSpawn) {
     pSpawn->m_apGroups.RemoveValue(pGroup);
     pSpawn->m_apGroupsToDestroy.RemoveValue(pGroup);

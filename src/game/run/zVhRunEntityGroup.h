@@ -19,11 +19,13 @@
 #include "game/hud/zVhGlobalPositioningNode.h"
 #include "game/run/zVhParticlesOnLocator.h"
 #include "game/run/zVhPattern.h"
+#include "game/run/zVhSpawnData.h"
 
 class zCUIWindow;
 class zCVhDebugDrawSettings;
 class zCVhLibraryGo;
-class zCVhOffscreenIndicator;
+class zCVhOffscreenIcon;
+class zCVhRunEntitySettings;
 class zCVhRunEntity;
 class zCVhRunEntityGroup;
 class zCVhRunManager;
@@ -100,15 +102,18 @@ class zCVhRunEntityGroup {
 
   // The callbacks, by slot.
   enum : zUInt32 {
-    kCallAlive,         // to the alive state
-    kCallApproach,      // to the approach state
+    kCallAlive,         // go-engaged: to the engaged state
+    kCallApproach,      // go-incoming: to the incoming state
     kCallUnused,        // armed by no state
-    kCallApproachDone,  // from the approach to the alive state
-    kCallDestroyed,     // EnterDestroyedState
+    kCallApproachDone,  // next state: from the incoming to the engaged state
+    kCallDestroyed,     // done: EnterDestroyedState
     kCallPreview,       // RestartPreview, with a text
-    kCallAimCamera,     // AimCameraAtGroup
+    kCallAimCamera,     // AimCameraAtGroup: the icon's click
+    kCallHover,         // the icon's hover, with the hover flag
     kCallCount
   };
+  // The members' kinds are the library's run-entity slots 0 to 19.
+  static constexpr zInt32 kKindCount = 20;
   // Seconds of path preview after a reset.
   static constexpr zFloat kPreviewTime = 4.0f;
   // Node kind of entity groups in the positioning tree.
@@ -152,9 +157,18 @@ class zCVhRunEntityGroup {
   // The per-frame step: state, path preview, nodes, indicator, then the flush of released entities.
   void Update(const zSTimePair& time);
 
-  // Enters the run: nodes linked, the preview and camera callbacks armed, the path particles made,
-  // in the spawning state.
-  void EnterRun();
+  // Enters the run: both nodes linked (the first under its faction's root, the second under the
+  // other side's), the preview, hover and camera callbacks armed, the path particles made, the
+  // off-screen icon (its pictures by faction and size, the kind's emblems) and the threat tool tip
+  // built, then the initial state entered.
+  void Start();
+  // The settings of the members' kind in the library; null for an index outside 0 to 19 or an
+  // empty slot.
+  zCVhRunEntitySettings* GetKindSettings() const;
+  // Whether the spawn data mutes the group (no sounds, no threat unlock).
+  bool IsSilent() const { return m_pSpawnData && m_pSpawnData->m_bHideIndicator; }
+  // Queues the go-incoming call: the group comes in after the current update.
+  void QueueGoIncoming() { PostCall(kCallApproach); }
   // Leaves the run: the state left and cleared, every entity destroyed, the widgets and the path
   // particles destroyed, the preview and camera callbacks cleared, both nodes unlinked.
   void LeaveRun();
@@ -162,12 +176,19 @@ class zCVhRunEntityGroup {
   // Leaves the current state and enters the given one; nothing when it already is current.
   void SwitchState(FnState pfnState);
   bool IsInState(FnState pfnState) const { return m_pfnState == pfnState; }
-  // Stays at the spawn point until its first or second callback is called.
-  void StateSpawning(zInt32 iEvent, const zSTimePair& time);
-  // Waits until the run reaches the group's track position.
-  void StateApproach(zInt32 iEvent, const zSTimePair& time);
-  // Spawns the entities, flies the path, updates them; asks for its end once they are all gone.
-  void StateAlive(zInt32 iEvent, const zSTimePair& time);
+  // The state a started group enters first.
+  virtual FnState GetInitialState() const { return &zCVhRunEntityGroup::WaitAtSpawn; }
+  // Stays at the spawn point until its go-engaged or go-incoming callback is called.
+  void WaitAtSpawn(zInt32 iEvent, const zSTimePair& time);
+  // Waits until the run reaches the group's engage position, its icon telling the distance left;
+  // the switch to engaged is queued.
+  void Incoming(zInt32 iEvent, const zSTimePair& time);
+  // Spawns the members (announcing a kind never met), flies the path, updates them, counts the
+  // living on the icon; asks for its end once they are all gone.
+  void Engaged(zInt32 iEvent, const zSTimePair& time);
+  // The switches the callbacks make (the argument is not read).
+  void GoIncoming(const void* = nullptr) { SwitchState(&zCVhRunEntityGroup::Incoming); }
+  void GoEngaged(const void* = nullptr) { SwitchState(&zCVhRunEntityGroup::Engaged); }
   // No preview; the group waits in its spawn record's groups to destroy.
   void StateDestroyed(zInt32 iEvent, const zSTimePair& time);
   void EnterDestroyedState();
@@ -207,8 +228,10 @@ class zCVhRunEntityGroup {
   // The entities whose destruction is pending.
   zCTArray<zCVhRunEntity*> m_apDeadEntities;
   bool m_bDestroyWhenEmpty = true;
-  zCVhOffscreenIndicator* m_pIndicator = nullptr;
+  zCVhOffscreenIcon* m_pIndicator = nullptr;
   zCUIWindow* m_pMarker = nullptr;
+  // The threat tool tip the icon shows; the group's.
+  zCUIWindow* m_pToolTip = nullptr;
   zFloat m_fHoverTime = 0.0f;
   bool m_bHovered = false;
   bool m_bPreviewPaused = false;
@@ -229,10 +252,16 @@ class zCVhRunEntityGroup {
   static void Release(zCVhRunEntity* pEntity);
   void ResetFollower();
   void UpdateIndicator(const zSTimePair& time);
+  // The icon under the HUD's back layer, its pictures by faction and the kind's size and emblems.
+  void CreateIcon(const zCVhRunEntitySettings* pKind);
+  // The library's sound of that index, unless the group is silent.
+  void PlayLibrarySound(zUInt32 uSound);
+  // A kind the player never met is marked met and announced with a message leading to its
+  // logbook entry.
+  void AnnounceNewThreat();
 
-  void OnAliveCall(const void*);
-  void OnApproachCall(const void*);
   void OnDestroyedCall(const void*);
+  void OnHoverCall(const void* pHovered);
   void OnPreviewCall(const void* pText);
   void OnAimCameraCall(const void*);
 
@@ -243,14 +272,17 @@ class zCVhRunEntityGroup {
 
 // The spawn step of a zone or test spawner: the settings create the group, which takes the record's
 // library and the faction, joins the record's groups and knows it, stands at the position, takes
-// the spawn data's path, joins the run manager's spawned groups and enters the run. Null without
-// settings.
+// the spawn data's path, joins the run manager's spawned groups and starts. Null without settings.
 zCVhRunEntityGroup* zVhSpawnEntityGroup(zCVhSpawn& spawn, zCVhRunEntityGroupSettings& settings, const zCVec3& position,
                                         zCVhSpawnData* pSpawnData, zInt32 iFaction);
 
 // The end of a group: it leaves the run manager's spawned groups (and so the run), leaves the spawn
 // record, its pending calls are dropped and it is freed.
 void zVhUnlinkAndDeleteMember(zCVhRunEntityGroup* pGroup, zCVhSpawn* pSpawn);
+
+// zVhSpawnEntityGroup at the spawn data's spawn point, with the spawn data.
+zCVhRunEntityGroup* zVhSpawnEntityGroupAt(zCVhSpawnData& spawnData, zInt32 iFaction, zCVhSpawn& spawn,
+                                          zCVhRunEntityGroupSettings& settings);
 
 // Destroys the groups the spawn record queued (zVhUnlinkAndDeleteMember), in queue order.
 void zVhFlushGroupsToDestroy(zCVhSpawn& spawn);

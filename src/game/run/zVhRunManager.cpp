@@ -171,13 +171,30 @@ void zCVhRunManager::RemoveAiShip(zCVhAIShip* pShip) {
   if (pShip->IsListed()) zCTList<zCVhAIShip>::Unlink(pShip);
 }
 
-void zCVhRunManager::AddEntityGroup(zCVhRunEntityGroup* pGroup) { m_oGroups.LinkBack(pGroup); }
+void zCVhRunManager::AddEntityGroup(zCVhRunEntityGroup* pGroup) {
+  m_oGroups.LinkBack(pGroup);
+  // A listed group knows its run: its end takes it out of this list.
+  pGroup->m_pRunManager = this;
+}
 
 void zCVhRunManager::DestroyEntityGroup(zCVhRunEntityGroup* pGroup) {
   pGroup->LeaveRun();
   pGroup->m_pRunManager = nullptr;
   if (pGroup->IsListed()) zCTList<zCVhRunEntityGroup>::Unlink(pGroup);
   if (m_pHoveredGroup == pGroup) m_pHoveredGroup = nullptr;
+}
+
+void zCVhRunManager::DestroySpawnedObjects() {
+  while (!m_oGroups.IsEmpty()) {
+    zCVhRunEntityGroup* group = m_oGroups.Begin();
+    if (group->m_pSpawn) group->m_pSpawn->DestroyGroup(group);
+    else DestroyEntityGroup(group);
+  }
+  while (!m_apShips.IsEmpty()) {
+    zCVhShip* ship = m_apShips[0];
+    if (ship->m_pSpawn) ship->m_pSpawn->DestroyShip(ship);
+    else m_apShips.RemoveAt(0);
+  }
 }
 
 void zCVhRunManager::UpdateGroups(const zSTimePair& time) {

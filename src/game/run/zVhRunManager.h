@@ -121,6 +121,9 @@ class zCVhRunManager {
   void AddEntityGroup(zCVhRunEntityGroup* pGroup);
   // The group leaves the run (its entities destroyed) and the spawned groups, and forgets the run.
   void DestroyEntityGroup(zCVhRunEntityGroup* pGroup);
+  // Empties the spawned groups and ships: each is destroyed by the spawn record that holds it (one
+  // without a record is only unlisted). The player ship stays.
+  void DestroySpawnedObjects();
   // Every spawned group's frame, then the groups the spawn records queued are destroyed.
   void UpdateGroups(const zSTimePair& time);
   void AddBoardingShip(zCVhAIShip* pShip);

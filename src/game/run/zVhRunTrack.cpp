@@ -19,6 +19,9 @@
 #include "game/run/zVhTrackZoneGo.h"
 #include "game/ship/zVhLibraryGo.h"
 
+#include "common/core/zFormatBraces.h"
+#include "common/core/zString.h"
+
 #include <cmath>
 
 namespace {
@@ -101,7 +104,7 @@ void zCVhRunTrack::StaticConstructor(zCMetaClass* meta) {
 }
 
 zCVhRunTrack::~zCVhRunTrack() {
-  UnbindFromScene();
+  ReleaseZones();
   zDestroyOwnedItems(m_vpBkgIndex);
 }
 
@@ -124,17 +127,17 @@ bool zCVhRunTrack::RemoveBkgKey(zCVhTrackBkgKey* key) {
 
 void zCVhRunTrack::BindToScene() {
   // A second binding without an unbinding between starts from empty lists all the same.
-  UnbindFromScene();
-  m_fPosition = 0.0f;
+  ReleaseZones();
+  m_fTrackPos = 0.0f;
   const zCVhLibraryGo* library = m_pRunManager ? m_pRunManager->m_pLibrary : nullptr;
-  if (library) m_fZoneLookAhead = library->m_fRadarRange;
+  if (library) m_fSpawnAhead = library->m_fRadarRange;
   zCGameScene* scene = m_pRunManager ? m_pRunManager->m_pScene : nullptr;
   if (!scene) return;
   for (zCGameObject* object : scene->GetObjects()) {
     if (auto* zoneGo = dynamic_cast<zCVhTrackZoneGo*>(object)) zoneGo->m_oTrackZone.LinkToRun(*this);
     else if (auto* message = dynamic_cast<zCVhTrackMessageScreenGo*>(object)) {
       // The warm-up and the objectives show the messages of the other places.
-      if (message->GetMessagePlace() == zCVhTrackMessageScreenGo::kPlaceRunTrack) m_apMessages.Append(message);
+      if (message->GetMessagePlace() == zCVhTrackMessageScreenGo::kPlaceRunTrack) m_apMessageScreens.Append(message);
     } else if (auto* objective = dynamic_cast<zCVhTrackObjectiveGo*>(object)) {
       m_apObjectives.Append(objective);
       m_aoObjectiveLoops.Append(zSVhTrackLoop{objective->m_fTrackPos, objective->m_fObjectiveLoopLength});
@@ -156,7 +159,7 @@ void zCVhRunTrack::PlaceTrackObjects() {
     zCMultiGameObject* prefab = decor->GetPrefab();
     if (!prefab) continue;
     zFloat offset = 0.0f;
-    if (zVhPlaceTrackObject(m_fPosition, decor->m_fTrackPos, library->m_fObjectSpawnTrackDist, library->m_fObjectSpawnDist,
+    if (zVhPlaceTrackObject(m_fTrackPos, decor->m_fTrackPos, library->m_fObjectSpawnTrackDist, library->m_fObjectSpawnDist,
                             offset)) {
       decor->PlacePrefab(offset);
       prefab->SetVisible(true);
@@ -166,17 +169,17 @@ void zCVhRunTrack::PlaceTrackObjects() {
   }
 }
 
-void zCVhRunTrack::UnbindFromScene() {
+void zCVhRunTrack::ReleaseZones() {
+  for (zCVhZoneList* list : {&m_oPendingZones, &m_oFinishedZones, &m_oActiveZones}) {
+    while (!list->IsEmpty()) list->Begin()->Release(*this);
+  }
   if (m_pCurrentObjective) m_pCurrentObjective->EndObjective();
   m_pCurrentObjective = nullptr;
-  m_apMessages.Clear();
+  m_apMessageScreens.Clear();
   m_apObjectives.Clear();
   m_apCinematics.Clear();
   m_apTrackObjects.Clear();
   m_aoObjectiveLoops.Clear();
-  for (zCVhZoneList* list : {&m_oWaitingZones, &m_oActiveZones, &m_oFinishedZones}) {
-    while (!list->IsEmpty()) list->Begin()->UnlinkFromRun();
-  }
 }
 
 void zCVhRunTrack::DrawDebug(const zCVec3& position, zIDebugDrawer& drawer) const {
@@ -204,7 +207,7 @@ void zCVhRunTrack::DrawDebug(const zCVec3& position, zIDebugDrawer& drawer) cons
 }
 
 bool zCVhRunTrack::IsInView(zFloat x, zFloat z) const {
-  const zFloat dz = z - m_fPosition;
+  const zFloat dz = z - m_fTrackPos;
   return std::sqrt(x * x + dz * dz) < m_fViewDist;
 }
 
@@ -233,12 +236,33 @@ zFloat zCVhRunTrack::GetLengthWithoutLoops() const {
   return result;
 }
 
+namespace {
+
+// Walks the list from head to tail and hands every zone the test accepts to the action, which may
+// move it to another list: the next zone is taken before the action runs.
+template <class TTest, class TAction>
+void ForZones(zCVhZoneList& list, TTest test, TAction action) {
+  for (zCVhRunTrackZone* zone = list.Begin(); !zCVhZoneList::AtEnd(zone);) {
+    zCVhRunTrackZone* next = zCVhZoneList::Next(zone);
+    if (test(*zone)) action(*zone);
+    zone = next;
+  }
+}
+
+void MoveZone(zCVhRunTrackZone& zone, zCVhZoneList& to) {
+  zCVhZoneList::Unlink(&zone);
+  to.PushBackNode(&zone);
+}
+
+}  // namespace
+
 void zCVhRunTrack::Advance(zFloat fPosition, const zSTimePair& time) {
-  m_fPosition = fPosition;
+  const zFloat old = m_fTrackPos;
+  m_fTrackPos = fPosition;
   zCVhRunManager* run = m_pRunManager;
   if (run) {
-    for (zCVhTrackMessageScreenGo* message : m_apMessages)
-      if (!message->IsShown() && message->m_fTrackPos <= m_fPosition) message->ShowMessage(*run);
+    for (zCVhTrackMessageScreenGo* message : m_apMessageScreens)
+      if (!message->IsShown() && message->m_fTrackPos <= m_fTrackPos) message->ShowMessage(*run);
   }
   if (zCVhTrackObjectiveGo* objective = m_pCurrentObjective) {
     const zFloat start = objective->m_fTrackPos;
@@ -246,44 +270,85 @@ void zCVhRunTrack::Advance(zFloat fPosition, const zSTimePair& time) {
     if (objective->UpdateState(time)) {
       objective->EndObjective();
       m_pCurrentObjective = nullptr;
-      m_fPosition = loopEnd;
-    } else if (m_fPosition > loopEnd && objective->m_fObjectiveLoopLength > 0.0f) {
-      m_fPosition -= objective->m_fObjectiveLoopLength;
+      SkipZones(m_fTrackPos, loopEnd);
+      m_fTrackPos = loopEnd;
+    } else if (m_fTrackPos > loopEnd) {
+      m_fTrackPos -= objective->m_fObjectiveLoopLength;
       RearmZones(start, loopEnd);
     }
   }
   if (run) {
     for (zCVhTrackObjectiveGo* objective : m_apObjectives) {
-      if (objective->m_bBegun || objective->m_fTrackPos > m_fPosition || objective->m_iObjectiveId == -1) continue;
+      if (objective->m_bBegun || objective->m_fTrackPos > m_fTrackPos || objective->m_iObjectiveId == -1) continue;
       m_pCurrentObjective = objective;
       objective->BeginObjective(*run);
     }
   }
   for (zCVhTrackCinematicGo* cinematic : m_apCinematics)
-    if (!cinematic->m_bPlayed && cinematic->m_fTrackPos <= m_fPosition) cinematic->PlayOnce();
+    if (!cinematic->m_bPlayed && cinematic->m_fTrackPos <= m_fTrackPos) cinematic->PlayOnce();
+  if (run) {
+    zCString line;
+    zFormatBraces("\nPlayer Pos {0}", line, m_fTrackPos);
+    run->m_oHudManager.AppendDebugText(line);
+  }
+  if (m_bSpawning) {
+    const zFloat reach = m_fTrackPos + m_fSpawnAhead;
+    ForZones(m_oPendingZones, [&](const zCVhRunTrackZone& zone) { return zone.m_fPosOnTrack <= reach; },
+             [&](zCVhRunTrackZone& zone) {
+               MoveZone(zone, m_oActiveZones);
+               zone.Spawn();
+             });
+    ForZones(m_oActiveZones, [](const zCVhRunTrackZone& zone) { return zone.m_oSpawn.IsEmpty(); },
+             [&](zCVhRunTrackZone& zone) { MoveZone(zone, m_oFinishedZones); });
+  }
   PlaceTrackObjects();
+  ApplyBackgroundKeys(old, m_fTrackPos);
+}
+
+void zCVhRunTrack::SkipZones(zFloat fFrom, zFloat fTo) {
+  const auto within = [&](const zCVhRunTrackZone& zone) { return fFrom < zone.m_fPosOnTrack && zone.m_fPosOnTrack <= fTo; };
+  // A waiting zone that still holds something from an earlier pass is done with; an empty one
+  // goes through the active list, which retires it at the next spawning step.
+  ForZones(m_oPendingZones, within, [&](zCVhRunTrackZone& zone) {
+    MoveZone(zone, zone.m_oSpawn.IsEmpty() ? m_oActiveZones : m_oFinishedZones);
+  });
+  ForZones(m_oActiveZones, within, [&](zCVhRunTrackZone& zone) {
+    zone.DeleteSpawned();
+    MoveZone(zone, m_oFinishedZones);
+  });
 }
 
 void zCVhRunTrack::RearmZones(zFloat fStart, zFloat fEnd) {
-  for (zCVhZoneList* list : {&m_oActiveZones, &m_oFinishedZones}) {
-    for (zCVhRunTrackZone* zone = list->Begin(); !zCVhZoneList::AtEnd(zone);) {
-      zCVhRunTrackZone* next = zone;
-      zCVhZoneList::NextOf(next);
-      if (!zone->m_bSpawnOnce && fStart < zone->m_fPosOnTrack && zone->m_fPosOnTrack <= fEnd) {
-        zCVhZoneList::Unlink(zone);
-        // Intrusive lists of the run insert at the front.
-        m_oWaitingZones.PushFrontNode(zone);
-      }
-      zone = next;
-    }
-  }
+  const auto again = [&](const zCVhRunTrackZone& zone) {
+    return !zone.m_bSpawnOnce && fStart < zone.m_fPosOnTrack && zone.m_fPosOnTrack <= fEnd;
+  };
+  for (zCVhZoneList* list : {&m_oActiveZones, &m_oFinishedZones})
+    ForZones(*list, again, [&](zCVhRunTrackZone& zone) { MoveZone(zone, m_oPendingZones); });
 }
 
-void zCVhRunTrack::Restart(const zSTimePair& time, zFloat fStart) {
-  for (zCVhTrackMessageScreenGo* message : m_apMessages) message->ResetShown();
+void zCVhRunTrack::Reset(const zSTimePair& time, zFloat fStart) {
+  m_fTrackPos = fStart;
+  const auto all = [](const zCVhRunTrackZone&) { return true; };
+  ForZones(m_oActiveZones, all, [&](zCVhRunTrackZone& zone) {
+    zone.DeleteSpawned();
+    MoveZone(zone, m_oFinishedZones);
+  });
+  ForZones(m_oFinishedZones, all, [&](zCVhRunTrackZone& zone) { MoveZone(zone, m_oPendingZones); });
+  for (zCVhTrackMessageScreenGo* message : m_apMessageScreens) message->ResetShown();
   if (m_pCurrentObjective) m_pCurrentObjective->EndObjective();
   m_pCurrentObjective = nullptr;
   for (zCVhTrackObjectiveGo* objective : m_apObjectives) objective->m_bBegun = false;
   for (zCVhTrackCinematicGo* cinematic : m_apCinematics) cinematic->m_bPlayed = false;
   Advance(fStart, time);
+}
+
+void zCVhRunTrack::StopZones() {
+  const auto all = [](const zCVhRunTrackZone&) { return true; };
+  ForZones(m_oFinishedZones, all, [](zCVhRunTrackZone& zone) { zone.DeleteSpawned(); });
+  for (zCVhZoneList* list : {&m_oPendingZones, &m_oActiveZones}) {
+    ForZones(*list, all, [&](zCVhRunTrackZone& zone) {
+      zone.DeleteSpawned();
+      MoveZone(zone, m_oFinishedZones);
+    });
+  }
 }

@@ -90,24 +90,33 @@ class zCVhRunTrack : public zISerializable {
   // key with its loop and every cinematic key are listed; the track objects are listed (the start
   // and end markers moved to the library's starting and ending distances) and placed for position 0.
   void BindToScene();
-  // The end of a run: the current objective ends, every zone leaves its list and its spawn record
-  // the run (what it spawned is destroyed), the keys and the objective loops are forgotten. The
-  // track can be bound again.
-  void UnbindFromScene();
+  // The level's track is let go: every zone leaves its list, an enabled one's spawn record
+  // destroying what it holds and leaving the run manager; the current objective ends; the keys, the
+  // track objects and the objective loops are forgotten. The track can be bound again.
+  void ReleaseZones();
   // Every listed track object's prefab shown at its offset for the position, or hidden (the
   // library's object spawn distances; nothing without a library). One without a prefab is skipped.
   void PlaceTrackObjects();
-  // The run moved to the position: the keys passed act, in the order messages, the current
-  // objective (its update and its loop), new objectives, cinematics; then the track objects are
-  // placed. While the current objective
-  // runs, passing its loop's end moves the position back by the loop's length and makes the zones
-  // of the loop spawn again; when it finishes, the position goes to the loop's end.
+  // The run moved to the position: in this order, the messages reached show, the current objective
+  // updates (once it is over the ship jumps to its loop's end, the zones of the rest of the loop
+  // skipped; while it runs, passing the loop's end takes the ship back by the loop's length and the
+  // loop's zones wait again), new objectives begin (the last one begun stays current), cinematics
+  // reached play, the debug line tells the position, and while spawning is on the zones within the
+  // look-ahead spawn and those whose spawn is over retire; then the track objects are placed and the
+  // background keys passed since the old position act (the last one wins).
   void Advance(zFloat fPosition, const zSTimePair& time);
-  // The run starts again: every key may act once more, the current objective ends, and the track
-  // advances to the start.
-  void Restart(const zSTimePair& time, zFloat fStart = 0.0f);
+  // The run starts again: the active zones lose what they spawned and every zone waits again, every
+  // key may act once more, the current objective ends, and the track advances to the start.
+  void Reset(const zSTimePair& time, zFloat fStart = 0.0f);
   // Active and finished zones of (start, end] that may spawn again wait once more.
   void RearmZones(zFloat fStart, zFloat fEnd);
+  // An objective's loop ended at `from`: waiting zones of (from, to] are passed without spawning
+  // (to the finished list when they still hold something, else through the active list), active
+  // ones there lose what they spawned and finish.
+  void SkipZones(zFloat fFrom, zFloat fTo);
+  // The play is over: every zone ends in the finished list (the former finished first, then the
+  // waiting, then the active ones, each in order) and the enabled ones hold nothing any more.
+  void StopZones();
   // The track's axis, ticks every 10, the player, view and unspawn circles about the position and
   // the background keys, offset by the position (the level settings object's place).
   void DrawDebug(const zCVec3& position, zIDebugDrawer& drawer) const;
@@ -124,21 +133,21 @@ class zCVhRunTrack : public zISerializable {
   // Run-time state: set by the run, never saved.
   zCVhRunManager* m_pRunManager = nullptr;
   zUInt32 m_uCurrentBkgIndex = 0;
-  zFloat m_fPosition = 0.0f;
+  zFloat m_fTrackPos = 0.0f;
   // The objective begun and not yet ended, or null; not owned.
   zCVhTrackObjectiveGo* m_pCurrentObjective = nullptr;
   // The keys of the bound scene, in the scene's order; not owned.
-  zCTArray<zCVhTrackMessageScreenGo*> m_apMessages;
+  zCTArray<zCVhTrackMessageScreenGo*> m_apMessageScreens;
   zCTArray<zCVhTrackObjectiveGo*> m_apObjectives;
   zCTArray<zCVhTrackCinematicGo*> m_apCinematics;
   zCTArray<zCVhTrackObjectGo*> m_apTrackObjects;
   // Waiting zones closer ahead than this spawn; the content library's radar range replaces it.
-  zFloat m_fZoneLookAhead = 20.0f;
-  bool m_bZonesEnabled = false;
+  zFloat m_fSpawnAhead = 20.0f;
+  bool m_bSpawning = false;
   // The objective keys' places and loops, collected at binding.
   zCTArray<zSVhTrackLoop> m_aoObjectiveLoops;
   // Zones move from list to list while the run walks them: the lists' iterators allow it.
-  zCVhZoneList m_oWaitingZones;
+  zCVhZoneList m_oPendingZones;
   zCVhZoneList m_oActiveZones;
   zCVhZoneList m_oFinishedZones;
 

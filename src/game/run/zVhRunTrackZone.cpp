@@ -5,10 +5,12 @@
 #include "common/reflection/zReflectMembers.h"
 #include "engine/components/zCinematicGo.h"
 #include "game/kit/zVhMemberRows.h"
+#include "game/run/zVhRunEntityGroup.h"
 #include "game/run/zVhRunEntityGroupGo.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/ship/zVhLibraryObjects.h"
+#include "game/ship/zVhShip.h"
 #include "game/ship/zVhShipSettings.h"
 
 namespace {
@@ -132,7 +134,7 @@ void zCVhRunTrackZone::UnbindPointers() {
 
 void zCVhRunTrackZone::LinkToRun(zCVhRunTrack& track) {
   if (m_pOwner) zCTIntrusiveList<zCVhRunTrackZone>::Unlink(this);
-  track.m_oWaitingZones.PushFrontNode(this);
+  track.m_oPendingZones.PushFrontNode(this);
   m_pTrack = &track;
   LinkSpawnToRun();
 }
@@ -146,4 +148,47 @@ void zCVhRunTrackZone::UnlinkFromRun() {
   if (m_pOwner) zCTIntrusiveList<zCVhRunTrackZone>::Unlink(this);
   m_pTrack = nullptr;
   m_oSpawn.ReleaseFromRun();
+}
+
+void zCVhRunTrackZone::Spawn() {
+  if (!m_bEnabled) return;
+  if (m_iTrackZoneSpawnId != kSpawnAiShip) {
+    auto* groupGo = dynamic_cast<zCVhRunEntityGroupGo*>(m_pEntityGroup.Get());
+    zCVhRunEntityGroupSettings* settings = groupGo ? groupGo->GetSettings() : nullptr;
+    if (!settings) return;
+    m_oSpawnData.m_pPattern = &settings->m_oPatternData;
+    m_oSpawnData.BuildPath();
+    zCVhRunEntityGroup* group = zVhSpawnEntityGroupAt(m_oSpawnData, m_iFactionId, m_oSpawn, *settings);
+    if (!group) return;
+    group->m_fTrackPosition = m_fPosOnTrack;
+    group->m_uEntityCount = m_uRunEntityCount;
+    group->QueueGoIncoming();
+    return;
+  }
+  zIVhShipGo* shipGo = m_pAiShip.Get();
+  if (!shipGo || !shipGo->m_pSettings) return;
+  m_oSpawnData.m_pPattern = FindPattern(kSpawnAiShip);
+  m_oSpawnData.BuildPath();
+  zCVhShip* ship = m_oSpawn.SpawnShip(*shipGo->m_pSettings, m_oSpawnData.m_v3SpawnPoint, &m_oSpawnData, m_iFactionId, false);
+  if (!ship) return;
+  ship->m_fTrackDistance = m_fPosOnTrack;
+  ship->m_pArrivalCinematic = m_pSpawnCinematic.Get();
+  ship->m_pDestroyedCinematic = m_pVictoryCinematic.Get();
+  ship->m_pBoardingEndCinematic = m_pRetreatCinematic.Get();
+}
+
+void zCVhRunTrackZone::DeleteSpawned() {
+  if (m_bEnabled) m_oSpawn.DeleteSpawned();
+}
+
+void zCVhRunTrackZone::ReleaseSpawn() {
+  if (m_bEnabled) m_oSpawn.ReleaseFromRun();
+}
+
+void zCVhRunTrackZone::Release(zCVhRunTrack& track) {
+  ReleaseSpawn();
+  m_pTrack = nullptr;
+  // A zone whose list is neither the waiting nor the finished one counts as active.
+  if (m_pOwner == &track.m_oPendingZones || m_pOwner == &track.m_oFinishedZones || m_pOwner == &track.m_oActiveZones)
+    zCVhZoneList::Unlink(this);
 }

@@ -68,6 +68,17 @@ class zCVhRunTrackZone : public zISerializable {
   // Out of its track list, the spawn record out of the run: the end of a run for the zone.
   void UnlinkFromRun();
 
+  // Spawns what the zone holds into its record: nothing when disabled or without the settings of
+  // its type. A group is told to come in once the current update is over.
+  void Spawn();
+  // Destroys the ships, then the groups, the record holds; a disabled zone keeps them.
+  void DeleteSpawned();
+  // An enabled zone's record destroys what it holds and leaves the run manager.
+  void ReleaseSpawn();
+  // ReleaseSpawn, then the zone forgets its track and leaves the list that holds it (it must be in
+  // one of the track's lists).
+  void Release(zCVhRunTrack& track);
+
   // The movement pattern of what the type spawns: the AI ship's design's, or the entity group's.
   // Null when the pointer is unbound or its object gives none.
   const zCVhPatternData* FindPattern(zInt32 iType) const;
@@ -83,6 +94,8 @@ class zCVhRunTrackZone : public zISerializable {
   zCVhRunTrack* m_pTrack = nullptr;
   // Set once the spawn path has been built from a library's data.
   bool m_bPrepared = false;
+  // Run-time only: a disabled zone spawns nothing, and the track leaves what it spawned alone.
+  bool m_bEnabled = true;
   zCVhSpawn m_oSpawn;
   // A loop of the track back over the zone does not arm it again.
   bool m_bSpawnOnce = false;

@@ -84,17 +84,8 @@ void zCVhSpawn::AddGroup(zCVhRunEntityGroup* pGroup) {
 }
 
 void zCVhSpawn::DestroyGroup(zCVhRunEntityGroup* pGroup) {
-  if (!pGroup) return;
-  if (m_pRunManager) {
-    m_pRunManager->DestroyEntityGroup(pGroup);
-  } else {
-    pGroup->DestroyEntities();
-    if (pGroup->IsListed()) zCTIntrusiveList<zCVhRunEntityGroup>::Unlink(pGroup);
-  }
-  m_apGroups.RemoveValue(pGroup);
-  // A group destroyed outside the flush leaves no stale entry for it.
-  m_apGroupsToDestroy.RemoveValue(pGroup);
-  delete pGroup;
+  // One way out for a group: its calls still queued on the scene go before it is freed.
+  if (pGroup) zVhUnlinkAndDeleteMember(pGroup, this);
 }
 
 void zCVhSpawn::FlushGroupsToDestroy() {
@@ -105,6 +96,20 @@ void zCVhSpawn::DestroyAllGroups() {
   while (!m_apGroups.IsEmpty()) DestroyGroup(m_apGroups[0]);
   // A queued group the record never held is not its to free.
   m_apGroupsToDestroy.Clear();
+}
+
+void zCVhSpawn::DeleteSpawned() {
+  while (!m_apShips.IsEmpty()) DestroyShip(m_apShips[0]);
+  DeleteRunObjects();
+}
+
+void zCVhSpawn::DeleteRunObjects() {
+  while (!m_apGroups.IsEmpty()) DestroyGroup(m_apGroups[0]);
+}
+
+void zCVhSpawn::DeleteArrays() {
+  FlushShipsToDestroy();
+  DeleteArrayObjects();
 }
 
 zUInt32 zCVhSpawn::CountGroupEntities() const {

@@ -61,13 +61,22 @@ class zCVhSpawn : public zISerializable {
 
   // A group spawned through the record: listed first among its groups, which it then owns.
   void AddGroup(zCVhRunEntityGroup* pGroup);
-  // The group's entities leave the run and the group its run list; then it leaves the record and
-  // is freed.
+  // The group leaves the run and the record, its pending calls are dropped, and it is freed.
   void DestroyGroup(zCVhRunEntityGroup* pGroup);
   // Destroys the queued groups in queue order and empties the queue.
   void FlushGroupsToDestroy();
   // Destroys every group the record holds, queued or not.
   void DestroyAllGroups();
+  // Whether the record holds neither a ship nor a group.
+  bool IsEmpty() const { return m_apShips.IsEmpty() && m_apGroups.IsEmpty(); }
+  // Empties both lists, always taking the first left: the ships, then the groups.
+  void DeleteSpawned();
+  // The second half of DeleteSpawned alone: the groups.
+  void DeleteRunObjects();
+  // Destroys the queued groups; the queue is left empty.
+  void DeleteArrayObjects() { FlushGroupsToDestroy(); }
+  // The queued ships, then the queued groups.
+  void DeleteArrays();
   // The live entities of all the record's groups.
   zUInt32 CountGroupEntities() const;
   // The debug view of every spawned ship.

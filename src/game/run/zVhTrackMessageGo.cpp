@@ -15,6 +15,8 @@
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr zSz kMessageGroup = "Message";
@@ -78,6 +80,15 @@ void zCVhTrackMessageScreenGo::DrawOnTrack(const zCVhRunTrack&, zIDebugDrawer& d
   const zFloat x = m_iMessagePlace == kPlaceRunTrack ? -2.0f : m_v3InitPos.m_fX;
   const zCColor colour = m_iMessageId == kTip ? zCColor(0.0f, 0.0f, 1.0f, 1.0f) : zCColor(0.0f, 1.0f, 0.0f, 1.0f);
   DrawKeyMarker(drawer, x, m_fTrackPos, 0.2f, 1.0f, colour);
+  if (m_fMsgDelay <= 0.0f) return;
+  // The designer sees the whole seconds a delayed message waits.
+  char seconds[16];
+  std::snprintf(seconds, sizeof seconds, "%d", zInt32(m_fMsgDelay));
+  zSDebugText text;
+  text.m_sText = seconds;
+  text.m_v3Position = zCVec3(x + 0.5f, 0.0f, m_fTrackPos);
+  text.m_cColor = zCColor(1.0f, 1.0f, 1.0f, 1.0f);
+  drawer.DrawTextRef(text, zCTResourceRef<zCFont>());
 }
 
 void zCVhTrackMessageScreenGo::ShowMessage(zCVhRunManager& run) {

@@ -11,6 +11,8 @@
 #include "game/flow/zVhCommunication.h"
 #include "game/flow/zVhGameCategory.h"
 #include "game/flow/zVhPlayer.h"
+#include "engine/ui/zUIManager.h"
+#include "game/hud/zVhBlinkPicture.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhKeyTables.h"
@@ -421,6 +423,57 @@ void zCVhTrackObjectiveGo::StateShipTutoSecond(zInt32 event, const zSTimePair* t
   }
 }
 
+namespace {
+
+const zCStringView kCameraArrowPictures[4] = {"UI\\Tutorial\\Tuto_Camera_Top.png"_zl, "UI\\Tutorial\\Tuto_Camera_Bottom.png"_zl,
+                                             "UI\\Tutorial\\Tuto_Camera_Left.png"_zl, "UI\\Tutorial\\Tuto_Camera_Right.png"_zl};
+// The bottom arrow stands clear of the bottom console, in units.
+constexpr zFloat kBottomArrowRaise = 144.0f;
+
+}  // namespace
+
+void zCVhTrackObjectiveGo::CreateCameraArrows() {
+  if (!m_pRunManager) return;
+  zCVhGameUiManager& hud = m_pRunManager->m_oHudManager;
+  zCUIWindow* layer = hud.GetLayer("BackLayer"_zl);
+  for (zUInt32 i = 0; i < 4; ++i) {
+    if (m_apArrows[i]) continue;
+    zCVhBlinkPicture* arrow = zCVhBlinkPicture::New();
+    if (layer) zCUIWindow::SetParent(arrow, layer);
+    arrow->AttachToHud(&hud);
+    const zCTResourceRef<zCTexture> picture("White"_zl, kCameraArrowPictures[i]);
+    arrow->SetPicture(zCVhBlinkPicture::Lit, picture);
+    arrow->SetLit();
+    arrow->SetSize(hud.GetScaledTextureSize(arrow->m_rLitPicture));
+    arrow->SetFadeDuration(0.5f);
+    arrow->CenterInParent();
+    arrow->StartBlinking();
+    arrow->m_oBlink.m_fPhase = -0.5f * zPI;
+    switch (i) {
+      case 0: arrow->AlignTop(); break;
+      case 1:
+        arrow->AlignBottom();
+        arrow->SetPosition(arrow->GetX(), arrow->GetY() - hud.ScaleRounded(kBottomArrowRaise));
+        break;
+      case 2: arrow->AlignLeft(); break;
+      default: arrow->AlignRight(); break;
+    }
+    arrow->SetVisibleNow(true);
+    m_apArrows[i] = arrow;
+  }
+}
+
+void zCVhTrackObjectiveGo::DestroyCameraArrows() {
+  zCUIManager* ui = zCUIManager::Get();
+  for (zCVhBlinkPicture*& arrow : m_apArrows) {
+    if (!arrow) continue;
+    arrow->SetVisibleFaded(false);
+    if (ui && ui->m_pCapture == arrow) ui->ReleaseCapture();
+    delete arrow;
+    arrow = nullptr;
+  }
+}
+
 void zCVhTrackObjectiveGo::StateCameraSlide(zInt32 event, const zSTimePair* time) {
   zCVhRunCamera* camera = m_pRunManager ? m_pRunManager->m_pCamera : nullptr;
   if (event == kEnter) {
@@ -430,12 +483,19 @@ void zCVhTrackObjectiveGo::StateCameraSlide(zInt32 event, const zSTimePair* time
       for (zFloat& distance : camera->m_afSlideDistances) distance = 0.0f;
     }
     m_asLines[1] = MenuText("Objective_CameraSlide"_zl);
+    CreateCameraArrows();
   } else if (event == kUpdate) {
     if (!camera) return;
     bool all = true;
-    for (const zFloat distance : camera->m_afSlideDistances) all = all && distance >= m_fCameraScrollDist;
+    for (zUInt32 i = 0; i < 4; ++i) {
+      const bool done = camera->m_afSlideDistances[i] >= m_fCameraScrollDist;
+      if (done && m_apArrows[i]) m_apArrows[i]->SetVisibleNow(false);
+      all = all && done;
+    }
     if (all) ChangeState(&zCVhTrackObjectiveGo::StateCameraCenter, time);
-  } else if (event == kLeave && camera) {
+  } else if (event == kLeave) {
+    DestroyCameraArrows();
+    if (!camera) return;
     camera->m_bSlideTracking = false;
     for (zFloat& distance : camera->m_afSlideDistances) distance = 0.0f;
   }

@@ -15,6 +15,7 @@
 
 class zCCinematicGo;
 class zCVhRunManager;
+class zCVhBlinkPicture;
 class zCVhShip;
 class zCVhTrackMessageScreenGo;
 class zCVhTrackZoneGo;
@@ -136,8 +137,13 @@ class zCVhTrackObjectiveGo : public zCVhTrackKeyGo {
   zFloat m_fCurrentThrust = 0.0f;
   zUInt32 m_uCannonDirections = 0;
   bool m_bDestroyWaiting = false;
+  // The camera tutorial's blinking arrows: up, down, left, right; each goes once its slide is done.
+  zCVhBlinkPicture* m_apArrows[4] = {};
 
  private:
+  // The four arrows of the camera tutorial in the HUD's back layer, blinking; and their end.
+  void CreateCameraArrows();
+  void DestroyCameraArrows();
   // The stage's message pointers: stage 0, 1 or 2.
   zCTGoPtr<zCVhTrackMessageScreenGo>* StageMessages(zInt32 iStage);
   // Every pointer, for binding and unbinding.

@@ -480,7 +480,7 @@ void zCVhShip::StateWaiting(zInt32 event, const zSTimePair*) {
     if (m_pGridPicto) m_pGridPicto->SetHealthView(false);
   } else if (event == kUpdate) {
     const zCVhRunTrack* track = m_pRunManager ? m_pRunManager->m_pTrack : nullptr;
-    const zFloat progress = track ? track->m_fPosition : 0.0f;
+    const zFloat progress = track ? track->m_fTrackPos : 0.0f;
     if (m_fTrackDistance <= progress) Arrive();
     // The waiting ship's icon counts down the track left before it arrives.
     if (m_pIndicator) {

@@ -41,7 +41,7 @@ zCVhShipHexCommand::zCVhShipHexCommand(const zCVhShipHexCommandSettings* setting
 
 bool zCVhShipHexCommand::MayEarn() const {
   const zCVhRunManager* run = GetRunManager();
-  if (!run || !run->m_pTrack || run->m_pTrack->m_fPosition < 0.0f) return false;
+  if (!run || !run->m_pTrack || run->m_pTrack->m_fTrackPos < 0.0f) return false;
   // The first start's guided sequence earns nothing.
   return !run->m_pPlayer || run->m_pPlayer->m_uNewGameState >= 2;
 }

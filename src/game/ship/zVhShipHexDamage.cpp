@@ -242,7 +242,7 @@ void zCVhShipHex::ReportDestruction() {
   zCVhRunData::CountKind(data.m_auLostHexes, index);
   const zCVhRunTrack* track = run->m_pTrack;
   if (track && track->m_fTrackLength > 0.0f) {
-    const zFloat tenth = std::floor(10.0f * track->m_fPosition / track->m_fTrackLength);
+    const zFloat tenth = std::floor(10.0f * track->m_fTrackPos / track->m_fTrackLength);
     if (tenth >= 0.0f && tenth < 10.0f) ++data.m_auLostHexesByTenth[static_cast<zUInt>(tenth)];
   }
   if (std::find(std::begin(kSilentLosses), std::end(kSilentLosses), index) == std::end(kSilentLosses)) run->QueueHexDestroyedVoice();

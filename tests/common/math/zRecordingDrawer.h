@@ -94,7 +94,12 @@ public:
                           const zSDrawParams& params) override {
     Log("BoxCornersWide", {min, max}, width, colour, {}, params);
   }
-  void DrawTextRef(const zSDebugText&, const zCTResourceRef<zCFont>&) override { Log("TextRef"); }
+  void DrawTextRef(const zSDebugText& text, const zCTResourceRef<zCFont>&) override {
+    Log("TextRef", {text.m_v3Position}, text.m_fSize, text.m_cColor);
+    texts.push_back(text.m_sText.GetText());
+  }
+  // The texts of DrawTextRef, in call order.
+  std::vector<std::string> texts;
   void DrawText(const zSDebugText&, zCFont&) override { Log("Text"); }
   void DrawTextEx(const zSDebugTextEx&, zCFont&) override { Log("TextEx"); }
   void DrawTextExRef(const zSDebugTextEx&, const zCTResourceRef<zCFont>&) override { Log("TextExRef"); }

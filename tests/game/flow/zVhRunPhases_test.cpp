@@ -247,7 +247,7 @@ TEST_F(zVhRunPhases, EscapeDuringTheIntroCinematicStartsTheRunHeldBehindTheStart
   Step(0.1f);
   Press(zKEY_ESCAPE, false);
   EXPECT_TRUE(run.IsPhase(&zCVhRunGs::StartPhase));
-  EXPECT_FLOAT_EQ(m_oTrack.m_fPosition, -7.0f);
+  EXPECT_FLOAT_EQ(m_oTrack.m_fTrackPos, -7.0f);
   EXPECT_TRUE(Run().m_bHold);
   EXPECT_TRUE(Run().m_bSecondHold);
   EXPECT_FALSE(cinematic.Sc_IsPlayingCinematic()) << "leaving the intro stops it";
@@ -356,9 +356,9 @@ TEST_F(zVhRunPhases, TheIntroRunsEndSendsThePlayersShipIntoItsEndingAndMarksTheC
 }
 
 TEST_F(zVhRunPhases, AnOrdinaryStartPutsTheTrackAtZeroWithoutHolds) {
-  m_oTrack.m_fPosition = 12.0f;
+  m_oTrack.m_fTrackPos = 12.0f;
   zCVhRunGs& run = Start(2);
-  EXPECT_FLOAT_EQ(m_oTrack.m_fPosition, 0.0f);
+  EXPECT_FLOAT_EQ(m_oTrack.m_fTrackPos, 0.0f);
   EXPECT_FALSE(Run().m_bHold);
   EXPECT_TRUE(run.m_oPlay.IsPlaying());
 }

@@ -83,12 +83,12 @@ TEST(zVhLevelSettingsGo, WithoutALibraryTheTrackIsBoundAndNoShipSpawns) {
     EXPECT_EQ(run.settings->m_oRunTrack.m_pRunManager, &run.Run());
     EXPECT_EQ(run.Run().m_pLevelSettings, run.settings);
     EXPECT_EQ(run.Run().m_pPlayerShip, nullptr);
-    EXPECT_EQ(run.settings->m_oRunTrack.m_oWaitingZones.GetCount(), 1u) << "the zone waits, unprepared";
+    EXPECT_EQ(run.settings->m_oRunTrack.m_oPendingZones.GetCount(), 1u) << "the zone waits, unprepared";
     EXPECT_TRUE(run.Run().m_oSpawns.IsEmpty());
     run.scene.Stop();
     EXPECT_EQ(run.Run().m_pTrack, nullptr);
     EXPECT_EQ(run.Run().m_pLevelSettings, nullptr);
-    EXPECT_TRUE(run.settings->m_oRunTrack.m_oWaitingZones.IsEmpty());
+    EXPECT_TRUE(run.settings->m_oRunTrack.m_oPendingZones.IsEmpty());
   }
 }
 
@@ -109,7 +109,7 @@ TEST(zVhLevelSettingsGo, WithALibraryEachStartSpawnsThePlayerShipAndEachStopDest
     zExpectRunVec(ship->m_v3Position, zCVec3::Zero);
     EXPECT_EQ(run.settings->m_oStartingSpawn.m_apShips.GetCount(), 1u) << "exactly one ship";
     EXPECT_TRUE(run.Run().m_apShips.IsEmpty()) << "the player's ship is not among the others";
-    EXPECT_EQ(run.settings->m_oRunTrack.m_fZoneLookAhead, 42.0f);
+    EXPECT_EQ(run.settings->m_oRunTrack.m_fSpawnAhead, 42.0f);
     EXPECT_EQ(run.Run().m_oSpawns.GetCount(), 2u) << "the starting spawn and the prepared zone's";
     run.scene.Stop();
     EXPECT_EQ(run.Run().m_pPlayerShip, nullptr);

@@ -279,6 +279,21 @@ TEST(zVhRunCamera, TravellingStopsOnTheDestinationAndAnOffsetStopsIt) {
   zExpectRunVec(camera.m_v3PendingOffset, {0, 0, 0});
 }
 
+TEST(zVhRunCamera, WhileTheSlideIsTrackedEachWayAddsUpApart) {
+  zCVhRunCamera camera;
+  camera.AddOffset(5.0f, 0.0f, 5.0f);
+  for (const zFloat distance : camera.m_afSlideDistances) EXPECT_EQ(distance, 0.0f) << "not tracked";
+  camera.m_bSlideTracking = true;
+  const struct {
+    zFloat x, z;
+  } slides[] = {{0.0f, 3.0f}, {0.0f, 2.0f}, {0.0f, -4.0f}, {-1.5f, 0.0f}, {6.0f, -1.0f}};
+  for (const auto& slide : slides) camera.AddOffset(slide.x, 0.0f, slide.z);
+  EXPECT_EQ(camera.m_afSlideDistances[0], 5.0f) << "up";
+  EXPECT_EQ(camera.m_afSlideDistances[1], 5.0f) << "down";
+  EXPECT_EQ(camera.m_afSlideDistances[2], 1.5f) << "left";
+  EXPECT_EQ(camera.m_afSlideDistances[3], 6.0f) << "right";
+}
+
 TEST(zVhRunCamera, AnAimPointIsKeptAndTellsACentreOnlyWhenOneIsExpected) {
   const struct {
     bool expected;

@@ -21,10 +21,13 @@
 #include "game/ship/zVhShipHex.h"
 #include "game/ship/zVhShipHexSettings.h"
 #include "../ship/zVhKindRun.h"
+#include "zVhTrackZones.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -346,12 +349,48 @@ TEST(zVhRunConsole, ThePlayLetsTheTrackSpawnAndMarksTheRunsPlayerShipActive) {
   zCVhPlayerShip pilot(&run.design);
   run.manager.m_pPlayerShip = &pilot;
   zVhStartRunPlay(run.play);
-  EXPECT_TRUE(run.track.m_bZonesEnabled);
+  EXPECT_TRUE(run.track.m_bSpawning);
   EXPECT_TRUE(pilot.m_bActive);
   zVhStopRunPlay(run.play);
-  EXPECT_FALSE(run.track.m_bZonesEnabled) << "no zone spawns once the play has stopped";
+  EXPECT_FALSE(run.track.m_bSpawning) << "no zone spawns once the play has stopped";
   EXPECT_FALSE(pilot.m_bActive);
   run.manager.m_pPlayerShip = run.ship.get();
+}
+
+// A scripted run at speed 10 in frames of 0.1 s for 30 s: the zones spawn in track order, and the
+// play's stop leaves every zone finished and empty, the run without a spawned group.
+TEST(zVhRunConsole, ARunSpawnsItsZonesInTrackOrderAndStoppingThePlayEmptiesThem) {
+  zSConsoleRun run(1440);
+  zSVhTrackZones zones(run.library, run.manager, run.track);
+  const zFloat places[] = {150.0f, 40.0f, 280.0f, 90.0f, 220.0f, 120.0f};
+  for (zFloat at : places) zones.Zone(at);
+  zones.zones.back()->m_bEnabled = false;
+  zVhStartRunPlay(run.play);
+  std::vector<zFloat> spawned;
+  const zSTimePair step{0.1f, 0.0f};
+  for (int frame = 1; frame <= 300; ++frame) {
+    run.track.Advance(run.track.m_fTrackPos + 10.0f * step.m_fDt, step);
+    for (const auto& zone : zones.zones) {
+      const zCVhRunEntityGroup* group = zSVhTrackZones::GroupOf(*zone);
+      if (group && std::find(spawned.begin(), spawned.end(), zone->m_fPosOnTrack) == spawned.end())
+        spawned.push_back(zone->m_fPosOnTrack);
+    }
+    run.manager.UpdateGroups(step);
+    run.scene.FlushDeferredCalls();
+  }
+  EXPECT_NEAR(run.track.m_fTrackPos, 300.0f, 0.01f);
+  EXPECT_EQ(spawned, (std::vector<zFloat>{40.0f, 90.0f, 150.0f, 220.0f, 280.0f})) << "the disabled zone spawns nothing";
+  ASSERT_FALSE(run.manager.m_oGroups.IsEmpty()) << "some still fight when the play stops";
+
+  zVhStopRunPlay(run.play);
+  EXPECT_EQ(run.track.m_oFinishedZones.GetCount(), zones.zones.size());
+  for (const auto& zone : zones.zones) {
+    EXPECT_EQ(zone->m_pOwner, &run.track.m_oFinishedZones) << zone->m_fPosOnTrack;
+    EXPECT_TRUE(zone->m_oSpawn.IsEmpty()) << zone->m_fPosOnTrack;
+  }
+  EXPECT_TRUE(run.manager.m_oGroups.IsEmpty());
+  EXPECT_TRUE(run.manager.m_oEntities.IsEmpty());
+  run.scene.FlushDeferredCalls();
 }
 
 TEST(zVhRunConsole, StoppingEndsBothMusicsTheBoostAndTheHexesRunningWork) {

@@ -117,7 +117,7 @@ TEST_F(zVhRunEntityGroupLife, EqualRadiiScatterEachEntityByExactlyThatLength) {
   zCVhRunEntityGroup* group = Group(8);
   zCTArray<zCVec3> places;
   settings.ComputeFormation(zCVec3::Zero, zCVec3(0, 0, 1), 8, places);
-  group->SwitchState(&zCVhRunEntityGroup::StateAlive);
+  group->SwitchState(&zCVhRunEntityGroup::Engaged);
   ASSERT_EQ(group->m_apEntities.GetCount(), 8u);
   // Walked from the last place to the first.
   for (zUInt i = 0; i < 8; ++i) {
@@ -132,7 +132,7 @@ TEST_F(zVhRunEntityGroupLife, EqualRadiiScatterEachEntityByExactlyThatLength) {
 
 TEST_F(zVhRunEntityGroupLife, AGroupOfAMillionFromAFileCreatesAThousand) {
   zCVhRunEntityGroup* group = Group(1000000);
-  group->SwitchState(&zCVhRunEntityGroup::StateAlive);
+  group->SwitchState(&zCVhRunEntityGroup::Engaged);
   EXPECT_EQ(group->m_apEntities.GetCount(), zCVhRunEntityGroupSettings::kMaxEntities);
 }
 
@@ -146,11 +146,11 @@ TEST_F(zVhRunEntityGroupLife, AGroupWithoutEntitiesQueuesItsEndInItsFirstAliveUp
     SCOPED_TRACE(c.name);
     settings.m_iEntityIndex = c.index;
     zCVhRunEntityGroup* group = Group(c.count);
-    EXPECT_TRUE(group->IsInState(&zCVhRunEntityGroup::StateSpawning)) << "entering the run";
-    group->SwitchState(&zCVhRunEntityGroup::StateAlive);
+    EXPECT_TRUE(group->IsInState(&zCVhRunEntityGroup::WaitAtSpawn)) << "entering the run";
+    group->SwitchState(&zCVhRunEntityGroup::Engaged);
     EXPECT_TRUE(group->m_apEntities.IsEmpty());
     group->Update({0.1f, 0.1f});
-    EXPECT_TRUE(group->IsInState(&zCVhRunEntityGroup::StateAlive)) << "the switch waits for the flush";
+    EXPECT_TRUE(group->IsInState(&zCVhRunEntityGroup::Engaged)) << "the switch waits for the flush";
     scene.FlushDeferredCalls();
     EXPECT_TRUE(group->IsInState(&zCVhRunEntityGroup::StateDestroyed));
     EXPECT_EQ(group->m_fPreviewTimer, 0.0f);
@@ -166,15 +166,15 @@ TEST_F(zVhRunEntityGroupLife, TheApproachWaitsForTheRunToReachTheGroupsTrackPosi
   run.m_pTrack = &track;
   zCVhRunEntityGroup* group = Group(2);
   group->m_fTrackPosition = 50.0f;
-  group->SwitchState(&zCVhRunEntityGroup::StateApproach);
-  track.m_fPosition = 49.0f;
+  group->SwitchState(&zCVhRunEntityGroup::Incoming);
+  track.m_fTrackPos = 49.0f;
   group->Update({0.1f, 0.1f});
   scene.FlushDeferredCalls();
-  EXPECT_TRUE(group->IsInState(&zCVhRunEntityGroup::StateApproach));
-  track.m_fPosition = 50.0f;
+  EXPECT_TRUE(group->IsInState(&zCVhRunEntityGroup::Incoming));
+  track.m_fTrackPos = 50.0f;
   group->Update({0.1f, 0.2f});
   scene.FlushDeferredCalls();
-  EXPECT_TRUE(group->IsInState(&zCVhRunEntityGroup::StateAlive));
+  EXPECT_TRUE(group->IsInState(&zCVhRunEntityGroup::Engaged));
   EXPECT_EQ(group->m_apEntities.GetCount(), 2u);
 }
 
@@ -189,7 +189,7 @@ TEST_F(zVhRunEntityGroupLife, FliesItsPathAtThePatternsSpeedAndTakesThePointsSta
   data.m_aPath[1].m_fSpeed = 4.0f;
   data.m_aPath[1].m_iState = 3;
   zCVhRunEntityGroup* group = Group(1, &data);
-  group->SwitchState(&zCVhRunEntityGroup::StateAlive);
+  group->SwitchState(&zCVhRunEntityGroup::Engaged);
   EXPECT_EQ(group->m_apEntities[0]->m_v3Velocity, zCVec3(0.0f, 0.0f, 4.0f)) << "the spawn direction at the first speed";
   group->FollowPath(0.5f);
   zExpectRunVec(group->GetPosition(), zCVec3(0, 0, 2));
@@ -205,7 +205,7 @@ TEST_F(zVhRunEntityGroupLife, FliesItsPathAtThePatternsSpeedAndTakesThePointsSta
 
 TEST_F(zVhRunEntityGroupLife, TheIndicatorShowsWhilePlayingUnlessTheWaypointStateIs2) {
   zCVhRunEntityGroup* group = Group(0);
-  group->m_pIndicator = zCVhOffscreenIndicator::New();
+  ASSERT_NE(group->m_pIndicator, nullptr) << "made at the start";
   group->m_iWaypointState = 0;
   group->Update({0.1f, 0.1f});
   EXPECT_TRUE(group->m_pIndicator->IsVisible());
@@ -220,10 +220,11 @@ TEST_F(zVhRunEntityGroupLife, TheIndicatorShowsWhilePlayingUnlessTheWaypointStat
 
 TEST_F(zVhRunEntityGroupLife, LeavingTheRunDestroysEverythingItHolds) {
   zCVhRunEntityGroup* group = Group(3);
-  group->SwitchState(&zCVhRunEntityGroup::StateAlive);
+  group->SwitchState(&zCVhRunEntityGroup::Engaged);
   ASSERT_EQ(group->m_apEntities.GetCount(), 3u);
   group->MarkForRelease(group->m_apEntities[0]);
-  group->m_pIndicator = zCVhOffscreenIndicator::New();
+  ASSERT_NE(group->m_pIndicator, nullptr) << "made at the start";
+  ASSERT_NE(group->m_pToolTip, nullptr) << "the kind has settings";
   group->m_pMarker = zCVhOffscreenIndicator::New();
   EXPECT_NE(group->m_aoPositioningNodes[0].m_pParent, nullptr);
   EXPECT_NE(group->m_aoPositioningNodes[1].m_pParent, nullptr);
@@ -232,6 +233,7 @@ TEST_F(zVhRunEntityGroupLife, LeavingTheRunDestroysEverythingItHolds) {
   EXPECT_TRUE(group->m_apDeadEntities.IsEmpty());
   EXPECT_EQ(group->m_pIndicator, nullptr);
   EXPECT_EQ(group->m_pMarker, nullptr);
+  EXPECT_EQ(group->m_pToolTip, nullptr);
   EXPECT_EQ(group->m_pfnState, nullptr);
   EXPECT_FALSE(group->m_aoCallbacks[zCVhRunEntityGroup::kCallPreview].IsSet());
   EXPECT_FALSE(group->m_aoCallbacks[zCVhRunEntityGroup::kCallAimCamera].IsSet());

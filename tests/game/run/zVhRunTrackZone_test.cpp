@@ -212,16 +212,16 @@ TEST(zVhRunTrackZone, LinkingToARunListsTheZoneFirstAndAPreparedZonesSpawnWithTh
   first.LinkToRun(track);
   second.LinkToRun(track);
   unprepared.LinkToRun(track);
-  ASSERT_EQ(track.m_oWaitingZones.GetCount(), 3u);
-  EXPECT_EQ(track.m_oWaitingZones.Begin(), &unprepared) << "the latest first";
+  ASSERT_EQ(track.m_oPendingZones.GetCount(), 3u);
+  EXPECT_EQ(track.m_oPendingZones.Begin(), &unprepared) << "the latest first";
   EXPECT_EQ(second.m_pTrack, &track);
   ASSERT_EQ(manager.m_oSpawns.GetCount(), 2u);
   EXPECT_EQ(manager.m_oSpawns.Begin(), &second.m_oSpawn);
   EXPECT_EQ(second.m_oSpawn.m_pRunManager, &manager);
   EXPECT_EQ(unprepared.m_oSpawn.m_pOwner, nullptr);
 
-  track.UnbindFromScene();
-  EXPECT_TRUE(track.m_oWaitingZones.IsEmpty());
+  track.ReleaseZones();
+  EXPECT_TRUE(track.m_oPendingZones.IsEmpty());
   EXPECT_TRUE(manager.m_oSpawns.IsEmpty());
   EXPECT_EQ(first.m_pTrack, nullptr);
   // Linked again, then destroyed while listed: the zone leaves the list it is in.
@@ -230,7 +230,7 @@ TEST(zVhRunTrackZone, LinkingToARunListsTheZoneFirstAndAPreparedZonesSpawnWithTh
     passing.m_bPrepared = true;
     passing.LinkToRun(track);
   }
-  EXPECT_TRUE(track.m_oWaitingZones.IsEmpty());
+  EXPECT_TRUE(track.m_oPendingZones.IsEmpty());
   EXPECT_TRUE(manager.m_oSpawns.IsEmpty());
 }
 

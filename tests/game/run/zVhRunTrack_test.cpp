@@ -176,7 +176,7 @@ TEST(zVhRunTrack, ViewBackgroundKeysAndTrackObjectsFollowTheirBounds) {
   PrepareTrackClasses();
   zCVhRunTrack track;
   track.m_fViewDist = 50.0f;
-  track.m_fPosition = 100.0f;
+  track.m_fTrackPos = 100.0f;
   EXPECT_TRUE(track.IsInView(30.0f, 139.9f));
   EXPECT_FALSE(track.IsInView(30.0f, 140.0f)) << "a distance of exactly the view distance is out";
   EXPECT_FALSE(track.IsInView(50.0f, 100.0f));
@@ -201,18 +201,18 @@ TEST(zVhRunTrack, ViewBackgroundKeysAndTrackObjectsFollowTheirBounds) {
 
 TEST(zVhRunTrack, BindingTakesTheRadarRangeAsLookAheadAndStartsAtZero) {
   zCVhRunTrack track;
-  track.m_fPosition = 70.0f;
+  track.m_fTrackPos = 70.0f;
   track.m_aoObjectiveLoops.Append({1.0f, 1.0f});
   track.BindToScene();
-  EXPECT_EQ(track.m_fZoneLookAhead, 20.0f) << "without a run manager the default stays";
+  EXPECT_EQ(track.m_fSpawnAhead, 20.0f) << "without a run manager the default stays";
   zCVhLibraryGo library;
   library.m_fRadarRange = 42.0f;
   zCVhRunManager manager;
   manager.m_pLibrary = &library;
   track.m_pRunManager = &manager;
   track.BindToScene();
-  EXPECT_EQ(track.m_fZoneLookAhead, 42.0f);
-  EXPECT_EQ(track.m_fPosition, 0.0f);
+  EXPECT_EQ(track.m_fSpawnAhead, 42.0f);
+  EXPECT_EQ(track.m_fTrackPos, 0.0f);
   EXPECT_TRUE(track.m_aoObjectiveLoops.IsEmpty());
 }
 

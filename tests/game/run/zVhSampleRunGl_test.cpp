@@ -131,7 +131,7 @@ TEST_F(zVhSampleRunGl, TheAsteroidZoneShowsItsAsteroidsAtTheirRingPlacesWithTheB
                                                   &zone->m_oSpawnData, zone->m_iFactionId);
   ASSERT_NE(group, nullptr);
   group->m_uEntityCount = zone->m_uRunEntityCount;
-  group->SwitchState(&zCVhRunEntityGroup::StateAlive);
+  group->SwitchState(&zCVhRunEntityGroup::Engaged);
   m_oScene.FlushDeferredCalls();
   ASSERT_EQ(group->m_apEntities.GetCount(), 7u);
 
@@ -164,7 +164,7 @@ TEST_F(zVhSampleRunGl, TheStarfighterZoneShowsItsThreeFightersSideBySide) {
                                                   &zone->m_oSpawnData, zone->m_iFactionId);
   ASSERT_NE(group, nullptr);
   group->m_uEntityCount = zone->m_uRunEntityCount;
-  group->SwitchState(&zCVhRunEntityGroup::StateAlive);
+  group->SwitchState(&zCVhRunEntityGroup::Engaged);
   m_oScene.FlushDeferredCalls();
   ASSERT_EQ(group->m_apEntities.GetCount(), 3u);
 

@@ -243,9 +243,9 @@ TEST(zVhSpawnFakeEntityGo, AGroupObjectSpawnsAGroupThatComesAliveAtTheNextFlush)
   EXPECT_EQ(group->m_pSpawnData, &spawner->m_oSpawnData);
   EXPECT_EQ(group->m_v3Position, spawner->m_oSpawnData.m_v3SpawnPoint);
   EXPECT_EQ(world.Run().m_oGroups.Begin(), group) << "among the run's groups";
-  EXPECT_TRUE(group->IsInState(&zCVhRunEntityGroup::StateSpawning));
+  EXPECT_TRUE(group->IsInState(&zCVhRunEntityGroup::WaitAtSpawn));
   world.scene.FlushDeferredCalls();
-  EXPECT_TRUE(group->IsInState(&zCVhRunEntityGroup::StateAlive)) << "no approach";
+  EXPECT_TRUE(group->IsInState(&zCVhRunEntityGroup::Engaged)) << "no approach";
   EXPECT_EQ(group->m_apEntities.GetCount(), 3u);
   world.scene.Stop();
   EXPECT_TRUE(spawner->m_oSpawn.m_apGroups.IsEmpty());

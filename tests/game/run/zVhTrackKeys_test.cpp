@@ -254,4 +254,30 @@ TEST(zVhTrackKeys, AKeyTakesTheTrackOfTheLastLevelSettingsAndDrawsItsMarkerOnlyW
     scene.DetachObject(object);
 }
 
+TEST(zVhTrackKeys, AMessageMarkerShowsTheWholeSecondsOfItsDelayInWhite) {
+  zStartProgramRegistry();
+  const struct {
+    zFloat delay;
+    const char* shown;
+  } cases[] = {{2.7f, "2"}, {0.5f, "0"}, {0.0f, nullptr}, {-1.0f, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.delay);
+    zCVhTrackMessageScreenGo message;
+    message.SetPosition(zCVec3(0.0f, 0.0f, 12.0f));
+    message.m_fMsgDelay = c.delay;
+    zCVhRunTrack track;
+    zCRecordingDrawer drawer;
+    message.DrawOnTrack(track, drawer);
+    if (!c.shown) {
+      EXPECT_TRUE(drawer.texts.empty());
+      continue;
+    }
+    ASSERT_EQ(drawer.texts.size(), 1u);
+    EXPECT_EQ(drawer.texts[0], c.shown);
+    const zCRecordingDrawer::zSCall& call = drawer.calls.back();
+    EXPECT_EQ(call.colour, zCColor(1.0f, 1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(call.points[0].m_fZ, 12.0f) << "beside the marker";
+  }
+}
+
 }  // namespace zvhtrackkeys_test

@@ -50,7 +50,7 @@ TEST_F(zVhTrackMessageGl, ATipKeyPassedShowsItsFloatingPanelNearTheTopUntilItClo
   tip.SetPosition(zCVec3(0.0f, 0.0f, 10.0f));
   tip.m_iMessageId = zCVhTrackMessageScreenGo::kTip;
   tip.m_fMsgTimer = 6.0f;
-  track.m_apMessages.Append(&tip);
+  track.m_apMessageScreens.Append(&tip);
 
   track.Advance(9.0f, zSTimePair{0.1f, 0.0f});
   m_oRun.m_oMessageBoxManager.Update(zSTimePair{0.1f, 0.0f});
@@ -74,5 +74,5 @@ TEST_F(zVhTrackMessageGl, ATipKeyPassedShowsItsFloatingPanelNearTheTopUntilItClo
   EndFades();
   DrawUiFrame();
   EXPECT_FALSE(Drawn(819, 190)) << "closed and gone";
-  track.m_apMessages.Clear();
+  track.m_apMessageScreens.Clear();
 }

@@ -90,7 +90,7 @@ TEST(zVhTrackObjectGo, TheTrackMovesTheStartAndEndMarkersToTheLibrarysDistancesW
     EXPECT_EQ(object.m_fTrackPos, c.expected);
     ASSERT_EQ(run.Track().m_apTrackObjects.GetCount(), 1u);
     EXPECT_EQ(run.Track().m_apTrackObjects[0], &object);
-    run.Track().UnbindFromScene();
+    run.Track().ReleaseZones();
     EXPECT_EQ(run.Track().m_apTrackObjects.GetCount(), 0u);
     object.Unregister();
   }
@@ -143,7 +143,7 @@ TEST(zVhTrackObjectGo, ThePrefabBindsAtRegistrationHidesAtStartAndFollowsTheTrac
       EXPECT_EQ(prefab.GetPosition().m_fX, 12.0f);
     }
   }
-  run.Track().UnbindFromScene();
+  run.Track().ReleaseZones();
   object.Stop();
   bare.Unregister();
   object.Unregister();

@@ -1,6 +1,7 @@
 #include "engine/components/zCinematicGo.h"
 #include "engine/components/zSoundTestModule.h"
 #include "game/hud/zVhMessageBoxManager.h"
+#include "game/hud/zVhBlinkPicture.h"
 #include "game/hud/zVhButton.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhRunPlay.h"
@@ -206,6 +207,34 @@ TEST(zVhTrackObjective, TheCameraTutorialNeedsAllFourSlidesThenTheCentring) {
   run.manager.m_pCamera = nullptr;
 }
 
+TEST(zVhTrackObjective, TheCameraTutorialsArrowsBlinkUntilTheirSlideIsDoneAndGoWithTheStage) {
+  zSObjectiveRun run;
+  zCVhRunCamera camera;
+  run.manager.m_pCamera = &camera;
+  Objective objective;
+  objective.m_iObjectiveId = Objective::kCameraTuto;
+  objective.m_fCameraScrollDist = 5.0f;
+  objective.BeginObjective(run.manager);
+  for (const zCVhBlinkPicture* arrow : objective.m_apArrows) {
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(arrow->IsVisible());
+    EXPECT_TRUE(arrow->m_oBlink.m_bBlinking);
+  }
+  camera.m_bSlideTracking = true;
+  camera.AddOffset(0.0f, 0.0f, -6.0f);
+  objective.UpdateState(kStep);
+  EXPECT_TRUE(objective.m_apArrows[0]->IsVisible()) << "up not slid yet";
+  EXPECT_FALSE(objective.m_apArrows[1]->IsVisible()) << "down slid far enough";
+  EXPECT_TRUE(objective.m_apArrows[2]->IsVisible());
+  camera.AddOffset(-5.0f, 0.0f, 5.0f);
+  camera.AddOffset(5.0f, 0.0f, 0.0f);
+  objective.UpdateState(kStep);
+  ASSERT_TRUE(objective.IsState(&Objective::StateCameraCenter));
+  for (const zCVhBlinkPicture* arrow : objective.m_apArrows) EXPECT_EQ(arrow, nullptr) << "gone with the stage";
+  objective.EndObjective();
+  run.manager.m_pCamera = nullptr;
+}
+
 // Kinds the file may hold but the game cannot run go to the done state at once, told once.
 TEST(zVhTrackObjective, AnUnknownKindOrABuildTutorialWithoutItsButtonIsDoneWithAnError) {
   struct Case {
@@ -316,7 +345,7 @@ TEST(zVhTrackObjective, MessagesOfOnePlaceFireInOneAdvanceInListOrderAndOnlyOnce
   warmup->m_iMessagePlace = zCVhTrackMessageScreenGo::kPlaceWarmup;
   for (auto& message : held) run.Add(*message);
   run.Bind();
-  ASSERT_EQ(run.track.m_apMessages.GetCount(), 2u) << "the warm-up shows its own";
+  ASSERT_EQ(run.track.m_apMessageScreens.GetCount(), 2u) << "the warm-up shows its own";
   run.track.Advance(4.9f, kStep);
   EXPECT_TRUE(run.manager.m_oMessageBoxManager.GetBoxes().IsEmpty());
   run.track.Advance(5.0f, kStep);
@@ -330,7 +359,7 @@ TEST(zVhTrackObjective, MessagesOfOnePlaceFireInOneAdvanceInListOrderAndOnlyOnce
   EXPECT_TRUE(first->IsClosed());
 
   run.manager.m_oMessageBoxManager.Clear();
-  run.track.Restart(kStep);
+  run.track.Reset(kStep);
   EXPECT_FALSE(first->IsShown());
   EXPECT_FALSE(first->IsClosed());
   run.track.Advance(5.0f, kStep);
@@ -366,8 +395,8 @@ TEST(zVhTrackObjective, WhileAnObjectiveRunsTheTrackLoopsAndAShownMessageStaysSh
   for (int lap = 0; lap < 2; ++lap) {
     SCOPED_TRACE(lap);
     run.track.Advance(31.0f, kStep);
-    EXPECT_FLOAT_EQ(run.track.m_fPosition, 11.0f) << "back by the loop's length";
-    EXPECT_EQ(zone.m_oTrackZone.m_pOwner, &run.track.m_oWaitingZones) << "the loop's zones spawn again";
+    EXPECT_FLOAT_EQ(run.track.m_fTrackPos, 11.0f) << "back by the loop's length";
+    EXPECT_EQ(zone.m_oTrackZone.m_pOwner, &run.track.m_oPendingZones) << "the loop's zones spawn again";
     run.track.Advance(16.0f, kStep);
     EXPECT_EQ(run.manager.m_oMessageBoxManager.GetBoxes().GetCount(), 1u) << "a shown message is not shown again";
   }
@@ -376,10 +405,10 @@ TEST(zVhTrackObjective, WhileAnObjectiveRunsTheTrackLoopsAndAShownMessageStaysSh
   EXPECT_EQ(run.track.m_pCurrentObjective, &objective) << "done, but the done state runs two seconds";
   run.track.Advance(18.0f, zSTimePair{2.0f, 0.0f});
   EXPECT_EQ(run.track.m_pCurrentObjective, nullptr);
-  EXPECT_EQ(run.track.m_fPosition, 30.0f) << "the loop's end";
+  EXPECT_EQ(run.track.m_fTrackPos, 30.0f) << "the loop's end";
   run.track.Advance(50.0f, kStep);
   EXPECT_EQ(run.track.m_pCurrentObjective, nullptr) << "an objective begins once a run";
-  run.track.UnbindFromScene();
+  run.track.ReleaseZones();
 }
 
 TEST(zVhTrackObjective, ShowingAMessageHandsItToTheBoxOfItsKind) {

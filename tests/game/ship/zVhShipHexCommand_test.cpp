@@ -44,7 +44,7 @@ TEST(zVhShipHexCommand, EarnsOnlyOnceTheTrackRunsAndThePlayerIsPastTheFirstStart
     auto ship = run.MakeShip();
     auto* bridge = run.Add<zCVhShipHexCommand>(*ship, kBridge, 0, 0);
     ASSERT_TRUE(bridge->IsWork(&zCVhShipHex::StatePowered));
-    run.track.m_fPosition = c.position;
+    run.track.m_fTrackPos = c.position;
     run.player.m_uNewGameState = c.newGameState;
     if (!c.player) run.manager.m_pPlayer = nullptr;
     ship->m_fHexNuts = 0.0f;

@@ -388,7 +388,7 @@ TEST(zVhShipHexDamage, TheRunCountsLossesByKindAndTenthAndTheCrewMournsAllButThe
     zSDamageRun run;
     if (c.kind >= kSlotCount) run.Slot(c.kind, std::make_unique<zCDamageHexGo>());
     run.track.m_fTrackLength = 1000.0f;
-    run.track.m_fPosition = c.position;
+    run.track.m_fTrackPos = c.position;
     auto ship = run.MakeShipOf(c.faction);
     run.Put(*ship, c.kind, 0, 0)->TakeDamage(1000.0f);
     run.scene.FlushDeferredCalls();

@@ -24,7 +24,7 @@ struct zSFactoryRun : zSVhKindRun {
 
 TEST(zVhShipHexFactory, EarnsItsRateWhileWorkingWhateverTheTrackOrThePlayer) {
   zSFactoryRun run;
-  run.track.m_fPosition = -1.0f;
+  run.track.m_fTrackPos = -1.0f;
   run.player.m_uNewGameState = 0;
   auto ship = run.MakeShip();
   auto* factory = run.Add<zCVhShipHexFactory>(*ship, kFactory, 0, 0);

@@ -344,7 +344,7 @@ TEST(zVhAIShip, ABoardingShipThatStopsAttackingRetractsItsChainOverOneSecond) {
 TEST(zVhAIShip, AnArrivalWaitsForTheSlotThenArrivesWithoutItsCinematic) {
   zSKindsRun run;
   zCVhRunTrack track;
-  track.m_fPosition = 50.0f;
+  track.m_fTrackPos = 50.0f;
   run.manager.m_pTrack = &track;
   zCCinematicGo arrival;
   zCVhAIShip& ship = run.SpawnAi(zCVec3(0.0f, 0.0f, 40.0f));
@@ -367,7 +367,7 @@ TEST(zVhAIShip, AnArrivalWaitsForTheSlotThenArrivesWithoutItsCinematic) {
 TEST(zVhAIShip, AShipWithoutAnArrivalCinematicArrivesAtOnceAndStartsNoFight) {
   zSKindsRun run;
   zCVhRunTrack track;
-  track.m_fPosition = 50.0f;
+  track.m_fTrackPos = 50.0f;
   run.manager.m_pTrack = &track;
   zCVhAIShip& ship = run.SpawnAi(zCVec3(0.0f, 0.0f, 40.0f));
   run.Step(0.1f);

@@ -355,11 +355,11 @@ TEST(zVhShip, AWaitingShipArrivesWhenTheTrackReachesItAndThenFlies) {
   run.manager.m_pTrack = &track;
   auto ship = run.Spawn({{0, 0, kCommand}}, false);
   ship->m_fTrackDistance = 10.0f;
-  track.m_fPosition = 9.0f;
+  track.m_fTrackPos = 9.0f;
   run.Frame(*ship, 0.1f);
   EXPECT_TRUE(ship->IsInState(&zCVhShip::StateWaiting));
   EXPECT_EQ(ship->CountActiveHexes(), 0u) << "a waiting ship's hexes stand pending";
-  track.m_fPosition = 10.0f;
+  track.m_fTrackPos = 10.0f;
   run.Frame(*ship, 0.1f);
   EXPECT_TRUE(ship->IsInState(&zCVhShip::StateFlying));
   EXPECT_TRUE(ship->m_pNode->IsVisible());
@@ -640,13 +640,13 @@ TEST(zVhShip, AWaitingShipsIconCountsDownTheTrackLeftAndIsOutOfTheRun) {
   run.manager.m_pTrack = &track;
   auto ship = run.Spawn({{0, 0, kCommand}}, false);
   ship->m_fTrackDistance = 40.0f;
-  track.m_fPosition = 15.0f;
+  track.m_fTrackPos = 15.0f;
   run.Frame(*ship, 0.1f);
   ASSERT_NE(ship->m_pIndicator, nullptr);
   EXPECT_EQ(ship->m_pIndicator->m_fValue, 25.0f);
   EXPECT_EQ(ship->m_pIndicator->m_fValueScale, track.m_fTrackLength);
   EXPECT_FALSE(ship->m_pIndicator->m_bEnabled);
-  track.m_fPosition = 40.0f;
+  track.m_fTrackPos = 40.0f;
   run.Frame(*ship, 0.1f);
   EXPECT_TRUE(ship->m_pIndicator->m_bEnabled) << "flying: in the run";
 }
@@ -679,7 +679,7 @@ TEST(zVhShip, TheShipsCardShowsTheDesignWhileWaitingAndEachCellsHealthInFlight) 
   run.Frame(*ship, 0.1f);
   EXPECT_FALSE(grid->m_bHealthView) << "waiting: the design's modules";
 
-  track.m_fPosition = 10.0f;
+  track.m_fTrackPos = 10.0f;
   run.Frame(*ship, 0.1f);  // arrives
   HexAt(*ship, 1, 0)->m_fLife = 50.0f;
   HexAt(*ship, -1, 0)->m_bAltCollisionLayer = true;
