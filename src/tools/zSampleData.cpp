@@ -968,6 +968,9 @@ constexpr const char* kVertexColourShader = "u_DiffuseVxColor.cg.px";
 // The hexes' body: texture, livery mask, power and impact glow, ghost colour.
 constexpr const char* kHexBodyShader = "HexBody.cg.px";
 constexpr const char* kBuildingHexMaterial = "BuildingHex.mat.zt";
+// The shield's sphere: the vertex colour blended over the scene by the shield's opacity.
+constexpr const char* kShieldSphereShader = "ShieldSphere.cg.px";
+constexpr const char* kShieldSphereMaterial = "ShieldSphere.mat.zt";
 constexpr const char* kHologramMaterial = "Hologram.mat.zt";
 
 struct zSSampleMaterial {
@@ -994,6 +997,9 @@ const zSSampleMaterial kFixedMaterials[] = {
     {"Materials", kBuildingHexMaterial, kHexBodyShader, "Textures", "Hull.png", zCColor(1.0f, 1.0f, 1.0f, 1.0f), 0.0f,
      zMATERIAL_ALPHA_OPAQUE, 2},
     {"Materials", kHologramMaterial, kHexBodyShader, "Textures", "Hull.png", zCColor(1.0f, 1.0f, 1.0f, 1.0f), 0.0f,
+     zMATERIAL_ALPHA_BLEND, 2},
+    // Without a texture: the render module's white one leaves the sphere its vertex colours.
+    {"Materials", kShieldSphereMaterial, kShieldSphereShader, nullptr, nullptr, zCColor(1.0f, 1.0f, 1.0f, 1.0f), 0.0f,
      zMATERIAL_ALPHA_BLEND, 2},
 };
 
@@ -1044,10 +1050,12 @@ bool WriteMaterials(zSSampleWriter& w) {
     material->m_cDiffuse = spec.m_cDiffuse;
     material->m_fSpecIntensityMul = spec.m_fSpecIntensity;
     material->SetShaderRef(zCResourceRef("shaders"_zl, zCStringView::FromSz(spec.m_pszShader), zCShader::GetStaticMetaClass()));
-    zGetTexture(material->m_ahTextures[zMATERIAL_SLOT_DIFFUSE],
-                zCResourceRef(zCStringView::FromSz(spec.m_pszTextureArchive), zCStringView::FromSz(spec.m_pszTexture),
-                              zCTexture::GetStaticMetaClass()),
-                zMATERIAL_TEXTURE_OPTIONS);
+    if (spec.m_pszTexture) {
+      zGetTexture(material->m_ahTextures[zMATERIAL_SLOT_DIFFUSE],
+                  zCResourceRef(zCStringView::FromSz(spec.m_pszTextureArchive), zCStringView::FromSz(spec.m_pszTexture),
+                                zCTexture::GetStaticMetaClass()),
+                  zMATERIAL_TEXTURE_OPTIONS);
+    }
     zCString text;
     const bool saved = material->SaveToText(text);
     material->ReleaseContent();
@@ -1169,6 +1177,29 @@ void BuildNoisySphere(zSTriangleMesh& mesh) {
   }
 }
 
+// The shield's unit sphere, smooth, in the shield's pale blue.
+void BuildShieldSphere(zSTriangleMesh& mesh) {
+  const int rings = 12, segments = 24;
+  for (int i = 0; i <= rings; ++i) {
+    const double theta = kPi * i / rings;
+    for (int j = 0; j <= segments; ++j) {
+      const double phi = 2 * kPi * j / segments;
+      zSVertex v;
+      v.m_v3Position = zCVec3(float(std::sin(theta) * std::cos(phi)), float(std::cos(theta)), float(std::sin(theta) * std::sin(phi)));
+      v.m_v2TexCoord = zCVec2(float(j) / segments, float(i) / rings);
+      v.m_oColor = zCColor(0.35f, 0.75f, 1.0f, 1.0f);
+      mesh.m_aVertices.Append(v);
+    }
+  }
+  for (int i = 0; i < rings; ++i) {
+    for (int j = 0; j < segments; ++j) {
+      const zUInt a = zUInt(i * (segments + 1) + j), b = a + 1, c = a + segments + 1, d = c + 1;
+      if (i != 0) mesh.m_aTriangles.Append(zSTriangle{a, b, c});
+      if (i != rings - 1) mesh.m_aTriangles.Append(zSTriangle{b, d, c});
+    }
+  }
+}
+
 // A small dart of a starfighter, its nose along +z: a flat belly, a raised spine and two swept wings.
 void BuildStarfighter(zSTriangleMesh& mesh) {
   const zCVec3 points[] = {{0.0f, 0.0f, 1.2f},   {-1.0f, 0.0f, -0.8f}, {1.0f, 0.0f, -0.8f},
@@ -1206,6 +1237,7 @@ constexpr zSSampleMesh kMeshes[] = {
     {"HexPrism", "Hull.mat.zt", &BuildBevelledHexPrism},
     {"Asteroid", "Rock.mat.zt", &BuildNoisySphere},
     {"Starfighter", "Hull.mat.zt", &BuildStarfighter, kStarfighterPoints, zUInt32(std::size(kStarfighterPoints))},
+    {"ShieldSphere", kShieldSphereMaterial, &BuildShieldSphere},
 };
 
 // Each geometry file holds its one mesh in full (its buffer too) and its material by path: the
@@ -1748,6 +1780,8 @@ void AddLibraryShieldHexes(zCGameLevel& level, zCVhLibraryGo& library) {
         AddLibraryHexKind<zCVhShipHexShieldGo>(level, library, tier.iSlot, tier.pszName)->m_oShipHexSettings;
     settings.m_fShieldRadius = tier.fRadius;
     settings.m_fShieldHp = tier.fPoints;
+    settings.m_rShieldGeometryRef.Set("Meshes"_zl, "ShieldSphere.zgeo"_zl);
+    settings.m_rShieldMaterialRef.Set("Materials"_zl, zCStringView::FromSz(kShieldSphereMaterial));
   }
 }
 
