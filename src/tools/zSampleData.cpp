@@ -428,6 +428,9 @@ void PaintRunArrow(zUInt8* rgba) {
   }
 }
 
+// The shield's sphere: plain white, opaque; its vertices give the tint and the shield its opacity.
+void PaintShieldSphere(zUInt8* rgba) { std::fill(rgba, rgba + kRunTextureSize * kRunTextureSize * 4, zUInt8(255)); }
+
 struct zSSampleTexture {
   const char* m_pszFolder;
   const char* m_pszName;
@@ -479,6 +482,8 @@ const zSSampleTexture kTextures[] = {
     {"Textures", "RunDots.png", kRunTextureSize, kRunTextureSize, &PaintRunDots, zTEXTURE_ALPHA_BLEND,
      zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},
     {"Textures", "RunArrow.png", kRunTextureSize, kRunTextureSize, &PaintRunArrow, zTEXTURE_ALPHA_BLEND,
+     zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},
+    {"Textures", "ShieldSphere.png", kRunTextureSize, kRunTextureSize, &PaintShieldSphere, zTEXTURE_ALPHA_OPAQUE,
      zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},
 };
 
@@ -998,9 +1003,8 @@ const zSSampleMaterial kFixedMaterials[] = {
      zMATERIAL_ALPHA_OPAQUE, 2},
     {"Materials", kHologramMaterial, kHexBodyShader, "Textures", "Hull.png", zCColor(1.0f, 1.0f, 1.0f, 1.0f), 0.0f,
      zMATERIAL_ALPHA_BLEND, 2},
-    // Without a texture: the render module's white one leaves the sphere its vertex colours.
-    {"Materials", kShieldSphereMaterial, kShieldSphereShader, nullptr, nullptr, zCColor(1.0f, 1.0f, 1.0f, 1.0f), 0.0f,
-     zMATERIAL_ALPHA_BLEND, 2},
+    {"Materials", kShieldSphereMaterial, kShieldSphereShader, "Textures", "ShieldSphere.png", zCColor(1.0f, 1.0f, 1.0f, 1.0f),
+     0.0f, zMATERIAL_ALPHA_BLEND, 2},
 };
 
 // The content library's material slots from 2 on (0 and 1 are the building hex and the hologram):
@@ -1050,12 +1054,10 @@ bool WriteMaterials(zSSampleWriter& w) {
     material->m_cDiffuse = spec.m_cDiffuse;
     material->m_fSpecIntensityMul = spec.m_fSpecIntensity;
     material->SetShaderRef(zCResourceRef("shaders"_zl, zCStringView::FromSz(spec.m_pszShader), zCShader::GetStaticMetaClass()));
-    if (spec.m_pszTexture) {
-      zGetTexture(material->m_ahTextures[zMATERIAL_SLOT_DIFFUSE],
-                  zCResourceRef(zCStringView::FromSz(spec.m_pszTextureArchive), zCStringView::FromSz(spec.m_pszTexture),
-                                zCTexture::GetStaticMetaClass()),
-                  zMATERIAL_TEXTURE_OPTIONS);
-    }
+    zGetTexture(material->m_ahTextures[zMATERIAL_SLOT_DIFFUSE],
+                zCResourceRef(zCStringView::FromSz(spec.m_pszTextureArchive), zCStringView::FromSz(spec.m_pszTexture),
+                              zCTexture::GetStaticMetaClass()),
+                zMATERIAL_TEXTURE_OPTIONS);
     zCString text;
     const bool saved = material->SaveToText(text);
     material->ReleaseContent();

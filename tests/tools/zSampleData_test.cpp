@@ -660,7 +660,7 @@ TEST(zSampleData, MeshTrianglesFaceOutwards) {
     EXPECT_EQ(inward, 0);
     EXPECT_EQ(disagreeing, 0);
   }
-  EXPECT_EQ(meshes, 3);
+  EXPECT_EQ(meshes, 4);
 }
 
 // A damaged file of the generated data: one line names it from the data root, says what is wrong

@@ -103,7 +103,8 @@ TEST(zVhShipHexShieldGl, TheGeneratedSphereIsBrighterRightAfterAHitAndGoneWithIt
   zAddResourceManagerAttribute(zGetGeometryManager());
   zAddResourceManagerAttribute(zGetSkeletonManager());
   zResetRenderSettings();
-  const zCTestSampleRoot root({"Materials/ShieldSphere.mat.zt", "Meshes/ShieldSphere.zgeo",
+  const zCTestSampleRoot root({"Materials/ShieldSphere.mat.zt", "Textures/ShieldSphere.png",
+                               "_Cooking/Textures/ShieldSphere.png.Texture.gen", "Meshes/ShieldSphere.zgeo",
                                "_Cooking/Meshes/ShieldSphere.zgeo.Geometry.gen"});
   zSTestTopDownGlScene gl;
   ASSERT_TRUE(gl.Open(kViewWidth, kViewHeight, 20.0f, &run.scene.m_oSceneGraph));
