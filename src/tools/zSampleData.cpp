@@ -1153,20 +1153,17 @@ void BuildBevelledHexPrism(zSTriangleMesh& mesh) {
   }
 }
 
-// A sphere whose radius wanders with value noise of the position, as a small asteroid. The noise is
-// a function of the position, so the vertices of the texture seam stay together.
-void BuildNoisySphere(zSTriangleMesh& mesh) {
-  const int rings = 16, segments = 24;
+// A sphere of rings x segments quads (the poles' fans of triangles), its texture coordinates along
+// the segments and rings; the vertex of each unit direction is placed by the given function.
+template <class TPlace>
+void BuildUvSphere(zSTriangleMesh& mesh, int rings, int segments, TPlace place) {
   for (int i = 0; i <= rings; ++i) {
     const double theta = kPi * i / rings;
     for (int j = 0; j <= segments; ++j) {
       const double phi = 2 * kPi * j / segments;
       const double x = std::sin(theta) * std::cos(phi), y = std::cos(theta), z = std::sin(theta) * std::sin(phi);
-      const double bump = 0.18 * zInterpolatedNoise2(float(x * 2.5 + 7.0), float(y * 2.5 + z * 1.5 + 7.0)) +
-                          0.08 * zInterpolatedNoise2(float(z * 5.0 + 13.0), float(x * 5.0 - y * 3.0 + 13.0));
-      const double r = 1.0 + bump;
       zSVertex v;
-      v.m_v3Position = zCVec3(float(x * r), float(y * r), float(z * r));
+      place(v, x, y, z);
       v.m_v2TexCoord = zCVec2(float(j) / segments, float(i) / rings);
       mesh.m_aVertices.Append(v);
     }
@@ -1180,27 +1177,23 @@ void BuildNoisySphere(zSTriangleMesh& mesh) {
   }
 }
 
+// A sphere whose radius wanders with value noise of the position, as a small asteroid. The noise is
+// a function of the position, so the vertices of the texture seam stay together.
+void BuildNoisySphere(zSTriangleMesh& mesh) {
+  BuildUvSphere(mesh, 16, 24, [](zSVertex& v, double x, double y, double z) {
+    const double bump = 0.18 * zInterpolatedNoise2(float(x * 2.5 + 7.0), float(y * 2.5 + z * 1.5 + 7.0)) +
+                        0.08 * zInterpolatedNoise2(float(z * 5.0 + 13.0), float(x * 5.0 - y * 3.0 + 13.0));
+    const double r = 1.0 + bump;
+    v.m_v3Position = zCVec3(float(x * r), float(y * r), float(z * r));
+  });
+}
+
 // The shield's unit sphere, smooth, in the shield's pale blue.
 void BuildShieldSphere(zSTriangleMesh& mesh) {
-  const int rings = 12, segments = 24;
-  for (int i = 0; i <= rings; ++i) {
-    const double theta = kPi * i / rings;
-    for (int j = 0; j <= segments; ++j) {
-      const double phi = 2 * kPi * j / segments;
-      zSVertex v;
-      v.m_v3Position = zCVec3(float(std::sin(theta) * std::cos(phi)), float(std::cos(theta)), float(std::sin(theta) * std::sin(phi)));
-      v.m_v2TexCoord = zCVec2(float(j) / segments, float(i) / rings);
-      v.m_oColor = zCColor(0.35f, 0.75f, 1.0f, 1.0f);
-      mesh.m_aVertices.Append(v);
-    }
-  }
-  for (int i = 0; i < rings; ++i) {
-    for (int j = 0; j < segments; ++j) {
-      const zUInt a = zUInt(i * (segments + 1) + j), b = a + 1, c = a + segments + 1, d = c + 1;
-      if (i != 0) mesh.m_aTriangles.Append(zSTriangle{a, b, c});
-      if (i != rings - 1) mesh.m_aTriangles.Append(zSTriangle{b, d, c});
-    }
-  }
+  BuildUvSphere(mesh, 12, 24, [](zSVertex& v, double x, double y, double z) {
+    v.m_v3Position = zCVec3(float(x), float(y), float(z));
+    v.m_oColor = zCColor(0.35f, 0.75f, 1.0f, 1.0f);
+  });
 }
 
 // A small dart of a starfighter, its nose along +z: a flat belly, a raised spine and two swept wings.

@@ -147,8 +147,8 @@ TEST_F(AnimGraphicObjects, TheBoxComesFromTheBoneBounds) {
   }
 }
 
-TEST_F(AnimGraphicObjects, TheSceneStepPlaysTheAnimationAndAPauseKeepsThePose) {
-  zCAnimation animation;
+// One second moving the root from the origin to x = 2.
+void MoveRootAlongX(zCAnimation& animation) {
   zCAnimationTrack& track = animation.m_vAnimTracks.Append(zCAnimationTrack());
   track.m_sTrackName = "root"_zl;
   track.m_vKeyTimes.Append(0.0f);
@@ -156,6 +156,11 @@ TEST_F(AnimGraphicObjects, TheSceneStepPlaysTheAnimationAndAPauseKeepsThePose) {
   track.m_vKeys.Append(zSBonePose{zCQuaternion::Identity, zCVec3(0.0f, 0.0f, 0.0f)});
   track.m_vKeys.Append(zSBonePose{zCQuaternion::Identity, zCVec3(2.0f, 0.0f, 0.0f)});
   animation.m_fDuration = 1.0f;
+}
+
+TEST_F(AnimGraphicObjects, TheSceneStepPlaysTheAnimationAndAPauseKeepsThePose) {
+  zCAnimation animation;
+  MoveRootAlongX(animation);
 
   zCAnimGraphic3dObject* object = Attached();
   const zSTimePair paused{0.0f, 0.0f}, half{0.5f, 0.5f};
@@ -199,13 +204,7 @@ TEST_F(AnimGraphicObjects, TheSceneStepPlaysTheAnimationAndAPauseKeepsThePose) {
 
 TEST_F(AnimGraphicObjects, AnOwnerSteppedObjectLeavesTheSceneAndTurnsBonesBeforeTheSkinning) {
   zCAnimation animation;
-  zCAnimationTrack& track = animation.m_vAnimTracks.Append(zCAnimationTrack());
-  track.m_sTrackName = "root"_zl;
-  track.m_vKeyTimes.Append(0.0f);
-  track.m_vKeyTimes.Append(1.0f);
-  track.m_vKeys.Append(zSBonePose{zCQuaternion::Identity, zCVec3(0.0f, 0.0f, 0.0f)});
-  track.m_vKeys.Append(zSBonePose{zCQuaternion::Identity, zCVec3(2.0f, 0.0f, 0.0f)});
-  animation.m_fDuration = 1.0f;
+  MoveRootAlongX(animation);
 
   zCAnimGraphic3dObject* object = Attached();
   object->SetSteppedByOwner(true);
