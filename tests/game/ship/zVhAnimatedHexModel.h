@@ -12,6 +12,8 @@
 #include "game/ship/zVhShip.h"
 #include "game/ship/zVhShipHexSettings.h"
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <initializer_list>
 #include <memory>
@@ -91,3 +93,10 @@ struct zSVhAnimatedHexModel {
   std::vector<zCVhShipHexSettings*> bound;
   std::unique_ptr<zCVhShip>* ship = nullptr;
 };
+
+// A place or axis of a bone within 1e-4 of the expected one.
+inline void zExpectNearVec(const zCVec3& v, const zCVec3& expected, const char* what) {
+  EXPECT_NEAR(v.m_fX, expected.m_fX, 1e-4f) << what;
+  EXPECT_NEAR(v.m_fY, expected.m_fY, 1e-4f) << what;
+  EXPECT_NEAR(v.m_fZ, expected.m_fZ, 1e-4f) << what;
+}

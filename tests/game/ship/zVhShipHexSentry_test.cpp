@@ -63,6 +63,14 @@ struct zSSentryRun : zSVhKindRun {
   void Frames(int count, zFloat dt) {
     for (int i = 0; i < count; ++i) Frame(*ship, dt);
   }
+  // A drone sentry (no laser) trying a spawn every half second, its drones the library's starfighter.
+  void ReadyDrones() {
+    settings->m_bMissileSentry = false;
+    settings->m_bDroneSentry = true;
+    settings->m_iPlayerDroneIndex = 0;
+    settings->m_fDroneSpawnRate = 2.0f;
+    library.m_apRunEntities[0].Bind(&fighterKind, 0);
+  }
   static void Enable(zCVhShipHexSpecialAbilitySettings& ability, zFloat duration) {
     ability.m_bEnable = true;
     ability.m_fDuration = duration;
@@ -225,11 +233,7 @@ TEST(zVhShipHexSentry, DronePlacesSpreadOverTheSectorAndOneDroneLeavesPerTry) {
   }
 
   zSSentryRun run;
-  run.settings->m_bMissileSentry = false;
-  run.settings->m_bDroneSentry = true;
-  run.settings->m_iPlayerDroneIndex = 0;
-  run.settings->m_fDroneSpawnRate = 2.0f;
-  run.library.m_apRunEntities[0].Bind(&run.fighterKind, 0);
+  run.ReadyDrones();
   auto* sentry = run.MakeSentry();
   run.Frames(1, 0.125f);
   EXPECT_EQ(sentry->m_uDronesSpawned, 1u) << "one drone per try";
@@ -255,11 +259,7 @@ TEST(zVhShipHexSentry, DronePlacesSpreadOverTheSectorAndOneDroneLeavesPerTry) {
 // through the call queue.
 TEST(zVhShipHexSentry, ReleasingADroneNotifiesItsSlotGroupAndThenTheDrone) {
   zSSentryRun run;
-  run.settings->m_bMissileSentry = false;
-  run.settings->m_bDroneSentry = true;
-  run.settings->m_iPlayerDroneIndex = 0;
-  run.settings->m_fDroneSpawnRate = 2.0f;
-  run.library.m_apRunEntities[0].Bind(&run.fighterKind, 0);
+  run.ReadyDrones();
   auto* sentry = run.MakeSentry();
   run.Frames(4, 0.125f);
   ASSERT_EQ(sentry->m_uDronesSpawned, 1u);
@@ -308,15 +308,10 @@ TEST(zVhShipHexSentry, OnAModelTheCanonTurnsToTheAimAndTheGatlingSpinsWhileTheRa
   const zCTArray<zCMatrix4>& bones = sentry->GetBodyPalette()->m_vMatrices;
   ASSERT_EQ(bones.GetCount(), 3u);
   const zCVec3 turnedX(std::cos(a), 0.0f, -std::sin(a)), turnedZ(std::sin(a), 0.0f, std::cos(a));
-  const auto near = [](const zCVec3& v, const zCVec3& e, const char* what) {
-    EXPECT_NEAR(v.m_fX, e.m_fX, 1e-4f) << what;
-    EXPECT_NEAR(v.m_fY, e.m_fY, 1e-4f) << what;
-    EXPECT_NEAR(v.m_fZ, e.m_fZ, 1e-4f) << what;
-  };
-  near(bones[1].GetRow(2), turnedZ, "the canon's forward follows the angle");
-  near(bones[2].GetTranslation(), zCVec3(0, 0.5f, 0) + turnedZ * 0.5f, "the barrels swing with the canon");
-  near(bones[2].GetRow(0), turnedX * std::cos(r) + zCVec3(0, 1, 0) * std::sin(r), "the barrels spin about their length");
-  near(sentry->GetSecondPalette()->m_vMatrices[1].GetRow(2), zCVec3(0, 0, 1), "the range's pose is the animation's own");
+  zExpectNearVec(bones[1].GetRow(2), turnedZ, "the canon's forward follows the angle");
+  zExpectNearVec(bones[2].GetTranslation(), zCVec3(0, 0.5f, 0) + turnedZ * 0.5f, "the barrels swing with the canon");
+  zExpectNearVec(bones[2].GetRow(0), turnedX * std::cos(r) + zCVec3(0, 1, 0) * std::sin(r), "the barrels spin about their length");
+  zExpectNearVec(sentry->GetSecondPalette()->m_vMatrices[1].GetRow(2), zCVec3(0, 0, 1), "the range's pose is the animation's own");
   EXPECT_EQ(sentry->m_oWeapon.m_iBone, 1);
   EXPECT_EQ(sentry->m_oFiring.m_iBone, 2) << "the firing point rides the barrels";
 }

@@ -22,6 +22,15 @@ namespace {
 constexpr int kViewWidth = 160;
 constexpr int kViewHeight = 120;
 
+// The shield kind of slot 13: radius 3, 100 points, reloading only after 100 s.
+zCVhShipHexShieldSettings& ShieldKind(zSVhKindRun& run) {
+  zCVhShipHexShieldSettings& settings = run.Slot(13, std::make_unique<zCVhShipHexShieldGo>())->m_oShipHexSettings;
+  settings.m_fShieldRadius = 3.0f;
+  settings.m_fShieldHp = 100.0f;
+  settings.m_fTimeBeforeReload = 100.0f;
+  return settings;
+}
+
 TEST(zVhShipHexShieldGl, TheSphereColoursADiscOfItsRadiusWhileThePointsLast) {
   zSVhKindRun run;
   zResetRenderSettings();
@@ -43,13 +52,9 @@ TEST(zVhShipHexShieldGl, TheSphereColoursADiscOfItsRadiusWhileThePointsLast) {
     zCVhManualMesh disc;
     ASSERT_TRUE(disc.Create(nullptr, material, "ShieldUnitDisc"_zl));
     disc.BuildArcBetween(zCVec3(0, 0, 0), 0.0f, 1.0f, 0.0f, 2.0f * std::numbers::pi_v<zFloat>, 1, 0, 0, 0, zCColor(0, 1, 0, 1));
-    auto* go = run.Slot(13, std::make_unique<zCVhShipHexShieldGo>());
-    zCVhShipHexShieldSettings& settings = go->m_oShipHexSettings;
+    zCVhShipHexShieldSettings& settings = ShieldKind(run);
     settings.m_rShieldGeometryRef = zCTResourceRef<zCGeometry>(">DYN"_zl, "ShieldUnitDisc"_zl);
     settings.m_rShieldGeometryRef.GetHandle() = disc.m_hGeometry;
-    settings.m_fShieldRadius = 3.0f;
-    settings.m_fShieldHp = 100.0f;
-    settings.m_fTimeBeforeReload = 100.0f;
 
     auto ship = run.MakeShip();
     ship->m_pNode->SetVisible(true);
@@ -109,13 +114,9 @@ TEST(zVhShipHexShieldGl, TheGeneratedSphereIsBrighterRightAfterAHitAndGoneWithIt
   zSTestTopDownGlScene gl;
   ASSERT_TRUE(gl.Open(kViewWidth, kViewHeight, 20.0f, &run.scene.m_oSceneGraph));
   {
-    auto* go = run.Slot(13, std::make_unique<zCVhShipHexShieldGo>());
-    zCVhShipHexShieldSettings& settings = go->m_oShipHexSettings;
+    zCVhShipHexShieldSettings& settings = ShieldKind(run);
     settings.m_rShieldGeometryRef.Set("Meshes"_zl, "ShieldSphere.zgeo"_zl);
     settings.m_rShieldMaterialRef.Set("Materials"_zl, "ShieldSphere.mat.zt"_zl);
-    settings.m_fShieldRadius = 3.0f;
-    settings.m_fShieldHp = 100.0f;
-    settings.m_fTimeBeforeReload = 100.0f;
     auto ship = run.MakeShip();
     ship->m_pNode->SetVisible(true);
     auto* shield = run.Add<zCVhShipHexShield>(*ship, 13, 0, 0);

@@ -760,12 +760,6 @@ zSVhAnimatedHexModel GunModel() {
                               {{"firing1", "gatling"}});
 }
 
-void ExpectNear(const zCVec3& v, const zCVec3& expected, const char* what) {
-  EXPECT_NEAR(v.m_fX, expected.m_fX, 1e-4f) << what;
-  EXPECT_NEAR(v.m_fY, expected.m_fY, 1e-4f) << what;
-  EXPECT_NEAR(v.m_fZ, expected.m_fZ, 1e-4f) << what;
-}
-
 // Aiming at a target off to the side, the gun's pivot bone turns by the controller's angle about
 // the up axis and the barrel rolls about its own length on top of it, before the skinning: the
 // bones under them follow, the range's pose stays where the animation has it.
@@ -789,22 +783,22 @@ TEST(zVhShipHexStdGun, OnAModelThePivotTurnsToTheAimAndTheBarrelRollsWhileTheRan
   const zCTArray<zCMatrix4>& bones = gun->GetBodyPalette()->m_vMatrices;
   ASSERT_EQ(bones.GetCount(), 4u);
   const zCVec3 turnedX(std::cos(a), 0.0f, -std::sin(a)), turnedZ(std::sin(a), 0.0f, std::cos(a));
-  ExpectNear(bones[1].GetRow(2), turnedZ, "the pivot's forward follows the angle");
-  ExpectNear(bones[1].GetTranslation(), zCVec3(0, 0.5f, 0), "the pivot keeps its place");
-  ExpectNear(bones[2].GetTranslation(), zCVec3(0, 0.5f, 0) + turnedZ * 0.5f, "the barrel swings with the pivot");
-  ExpectNear(bones[2].GetRow(0), turnedX * std::cos(r) + zCVec3(0, 1, 0) * std::sin(r), "the barrel rolls about its length");
-  ExpectNear(bones[2].GetRow(2), turnedZ, "rolling leaves the barrel's length where it points");
-  ExpectNear(bones[3].GetTranslation() - bones[2].GetTranslation(),
+  zExpectNearVec(bones[1].GetRow(2), turnedZ, "the pivot's forward follows the angle");
+  zExpectNearVec(bones[1].GetTranslation(), zCVec3(0, 0.5f, 0), "the pivot keeps its place");
+  zExpectNearVec(bones[2].GetTranslation(), zCVec3(0, 0.5f, 0) + turnedZ * 0.5f, "the barrel swings with the pivot");
+  zExpectNearVec(bones[2].GetRow(0), turnedX * std::cos(r) + zCVec3(0, 1, 0) * std::sin(r), "the barrel rolls about its length");
+  zExpectNearVec(bones[2].GetRow(2), turnedZ, "rolling leaves the barrel's length where it points");
+  zExpectNearVec(bones[3].GetTranslation() - bones[2].GetTranslation(),
              (turnedX * -std::sin(r) + zCVec3(0, 1, 0) * std::cos(r)), "the bone above the barrel rolls with it");
-  ExpectNear(bones[0].GetRow(2), zCVec3(0, 0, 1), "the root is not turned");
+  zExpectNearVec(bones[0].GetRow(2), zCVec3(0, 0, 1), "the root is not turned");
   const zSBoneMatrices* range = gun->GetSecondPalette();
   ASSERT_NE(range, nullptr);
-  ExpectNear(range->m_vMatrices[1].GetRow(2), zCVec3(0, 0, 1), "the range's pose is the animation's own");
+  zExpectNearVec(range->m_vMatrices[1].GetRow(2), zCVec3(0, 0, 1), "the range's pose is the animation's own");
   // The follower is refreshed after the skinning: its first pose is the turned pivot in the world.
   const zCMatrix4& world = gun->m_pBody->m_pNode->GetWorldMatrix();
   zCVec3 expected;
   zCMatrix4::TransformPoint(expected, zCVec3(0, 0.5f, 0), world);
-  ExpectNear(gun->m_oMainController.m_oFollower.m_am4World[0].GetTranslation(), expected, "the follower stands on the pivot");
+  zExpectNearVec(gun->m_oMainController.m_oFollower.m_am4World[0].GetTranslation(), expected, "the follower stands on the pivot");
 }
 
 // The gun's animations: firing plays the model's "Static" looping, deploying plays "GunDeploy"
